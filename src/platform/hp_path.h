@@ -1,0 +1,36 @@
+// Platform seam: board paths, the host root, the guard and the command journal.
+// On the board every call is the identity or the plain system call; on the host every
+// board path is mapped under one host root and nothing outside it is written or run.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// Host root: KORVEL_HOST_ROOT, else "./korvel-root" (made absolute at first use). Tests set it.
+void HP_SetRoot(const char* dir);
+const char* HP_Root(void);
+
+// Maps a board path to the real path: identity on the board; on the host ROOT + path for
+// /usr/korvel (always the data directory), /mnt, /dev, /sys, /tmp, /etc/network and
+// /var/lib/bluetooth. Other paths are returned unchanged.
+std::string HP_Path(const char* boardPath);
+// The reverse map, for comparing a path the kernel gives with a board path.
+std::string HP_BoardPath(const char* realPath);
+// The data directory as a real path: KORVEL_CWD, else (host) ROOT/usr/korvel or (board) /usr/korvel.
+const char* HP_DataDir(void);
+
+// TRUE when writing, removing or creating realPath is allowed (host: it lies under the root).
+bool HP_bMayWrite(const char* realPath);
+// Appends "ms verdict argv" to ROOT/tmp/host-commands.log (host); nothing on the board.
+void HP_Journal(const char* verdict, const char* what);
+
+// system() seam. Host: a small table decides; the clock is never set (journal, status 0);
+// anything not allowed is refused with status 127.
+int HP_System(const char* cmdline);
+// vfork/exec seam: argv ends with a null pointer. wait: wait for the child and return its
+// status; otherwise return the child's pid. stdoutFd: when not null receives a pipe read end.
+int HP_RunProgram(const char* const argv[], bool wait, int* stdoutFd);
+
+// Host initialisation (once, on first use of any seam call): fds 0-2 open, default tree.
+void HP_vInit(void);
