@@ -117,9 +117,6 @@ double dConvertToInternal(double dValue, DATA_TYPE DataType, UNIT_TYPE FromUnits
 // From one unit to another through the internal unit, always computed (no shortcut).
 double dGenericConvert(double dValue, UNIT_TYPE From, UNIT_TYPE To);
 
-// The internal unit of a kind (U_NONE for kinds without one).
-UNIT_TYPE U_CONVERT_eInternalUnits(DATA_TYPE DataType);
-
 // The settings key that holds the user's unit for a kind and the unit used when that key
 // is absent. FALSE (key 0) for kinds without a unit setting; *pDefault is still filled
 // (U_VOLTS for D_VOLTAGE, else U_NONE). Either output may be null.
