@@ -1,0 +1,27 @@
+// Memory partitions, 1..8: equal fixed-size blocks with an owner per block.
+#pragma once
+
+#include "l_types.h"
+
+typedef struct {
+  U32 MParamBlockSize;  // bytes per block
+  U32 MParamBlockMax;   // blocks; 0 = slot unused
+} MAP_PARAM;
+
+// Partition names (one empty entry: partitions have no names).
+extern const char* const str_memblocks[1];
+
+// Makes the eight slots; a second call does nothing.
+ERC MEM_Init(void);
+// Takes the first unused slot for body (blockSize x blockCount bytes, kept by the caller).
+// Returns the MAP, or -lsMAP_INVALID, -lsMAP_NO_MEMORY, -lsMAP_NONE_AVAIL.
+MAP L_MEM_Create(void* body, U32 blockSize, U32 blockCount);
+// The lowest-numbered free block, owned by the caller; none when full or the number is bad.
+void* L_MEM_Allocate(MAP map);
+void* L_MEM_AllocateWait(MAP map);
+void* L_MEM_AllocateWaitTicks(MAP map, TICKS ticks);
+void* L_MEM_AllocateWaitSeconds(MAP map, U32 seconds);
+// -lsMAP_CROSSED when block is not the start of one of the partition's blocks.
+ERC L_MEM_Free(MAP map, void* block);
+S32 L_MEM_GetBlockSize(MAP map);
+void L_MEM_Debug(void);

@@ -1,0 +1,52 @@
+// The service-layer clock (milliseconds since the first reading) and timers that signal semaphores.
+#pragma once
+
+#include <signal.h>
+#include <time.h>
+
+#include "l_types.h"
+
+// Time since the clock origin (the first reading of CLOCK_MONOTONIC by any of these calls).
+U64 L_CLOCK_qwGetTimeInNans(void);
+U64 L_CLOCK_qwGetTimeInMicros(void);
+U64 L_CLOCK_qwGetTimeInMillis(void);
+U64 L_CLOCK_qwGetTimeInTicks(void);
+// Absolute CLOCK_MONOTONIC deadline = now + the interval.
+void L_CLOCK_PrepTimeoutTicks(struct timespec* deadline, TICKS ticks);
+void L_CLOCK_PrepTimeoutSeconds(struct timespec* deadline, U32 seconds);
+// First expiry and period of a timer setting.
+void L_CLOCK_StoreTimerspec(struct itimerspec* spec, TICKS startTicks, TICKS recurTicks);
+// Remaining time of the first field in milliseconds, rounded to the nearest.
+U32 L_CLOCK_ScanTimerspec(const struct itimerspec* spec);
+void L_CLOCK_Sleep(TICKS ticks);
+
+enum { NUM_TIMERS = 75 };
+enum { TIMER_IDLE = 0, TIMER_RUNNING = 1, TIMER_CYCLING = 2 };
+
+typedef struct TIMER_INFO {
+  volatile U8 u8TimerState;   // TIMER_IDLE, TIMER_RUNNING (once) or TIMER_CYCLING
+  volatile U8 u8TimerSignal;  // non-zero while an expiry is queued for the timer thread
+  TASK OwningTaskID;          // 0 = slot free
+  SEMA Semaphore;             // signalled on expiry; 0 = none
+  timer_t TimerID;
+  U32 timer_fired_count;
+  U32 timer_queue_count;
+} TIMER_INFO;
+typedef TIMER_INFO CLKBLK;
+
+// Makes the 75 slots, the expiry pipe and the timer thread.
+ERC TIMER_Init(void);
+// First free slot, owned by the caller and idle; none when the table is full or missing.
+TIMER_INFO* L_TIMER_Allocate(void);
+// Arms a timer (allocating one when timer is none); start 0 signals at once, recur 0 runs once.
+// sema below 0 keeps the timer's semaphore. None when no slot or the caller does not own it.
+TIMER_INFO* L_TIMER_Start(TIMER_INFO* timer, TICKS startTicks, TICKS recurTicks, SEMA sema);
+ERC L_TIMER_Stop(TIMER_INFO* timer);
+ERC L_TIMER_Release(TIMER_INFO* timer);
+// Milliseconds to the next expiry; 0 when none or idle.
+U32 L_TIMER_GetRemaining(TIMER_INFO* timer);
+// Ticks since *since, which is then set to now (wraps harmlessly).
+U32 L_TIMER_GetElapsed(TICKS* since);
+// Prepares a timer kept outside the table for owner.
+ERC L_TIMER_InitTimer(TIMER_INFO* timer, TASK owner);
+void L_TIMER_Debug(void);
