@@ -1,0 +1,8 @@
+#include "h_accpower.h"
+
+void H_ACCPOWER_vPowerOn(void) { DD_ACCPOWER_vPowerOn(); }
+void H_ACCPOWER_vPowerOff(void) { DD_ACCPOWER_vPowerOff(); }
+void DD_ACCPOWER_vPowerOn(void) {}
+void DD_ACCPOWER_vPowerOff(void) {}
+
+void H_RECSELECT_vConnectElementToReceiver(U32) {}
