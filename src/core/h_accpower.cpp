@@ -4,5 +4,3 @@ void H_ACCPOWER_vPowerOn(void) { DD_ACCPOWER_vPowerOn(); }
 void H_ACCPOWER_vPowerOff(void) { DD_ACCPOWER_vPowerOff(); }
 void DD_ACCPOWER_vPowerOn(void) {}
 void DD_ACCPOWER_vPowerOff(void) {}
-
-void H_RECSELECT_vConnectElementToReceiver(U32) {}
