@@ -1,0 +1,679 @@
+// Settings database: a 512-bucket hash table of items, each with a value, attributes, the
+// priority of its last writer and the mailboxes registered for its events.
+#include "h_database.h"
+
+#include <string.h>
+
+#include "h_memory.h"
+#include "l_mbox.h"
+#include "l_mutex.h"
+#include "l_utils.h"
+#include "u_shutdown.h"
+
+static const char s_dbFile[] = "./Working/SOURCE/h_database";
+static const int LINE_NOT_FOUND = 988;
+static const int LINE_BAD_TYPE = 1154;
+static const int LINE_BAD_UNITS = 1392;
+
+enum { DB_BUCKETS = 512, NUM_LANGUAGES = 27 };
+
+typedef struct tagLlistMbox {
+  struct {
+    DB_CONDITION_FLAGS Condition;  // the events this mailbox wants
+    MBOX Mailbox;
+  } RegisteredMbox;
+  struct tagLlistMbox* pNext;
+} MAILBOX_LIST_NODE;
+
+typedef struct {
+  FOURCHARID Id;
+  DB_DATA_TYPE dbValue;
+  DB_ATTRIBUTES ExtraData;
+  time_t TimeStamp;  // calendar seconds of the last accepted write
+  U32 u32Priority;   // ITEM_PRIORITY of the last accepted writer
+  MBOX mboxOwner;
+  MAILBOX_LIST_NODE* pMboxList;  // newest registration first
+  DB_CONDITION_FLAGS Condition;
+  BOOLEAN bCreated;  // a write was accepted and the item was not deleted since
+} DATABASE_ELEMENT;
+
+// Nodes are never freed, so pointers into them stay valid for iterators.
+struct tagDatabaseNode {
+  DATABASE_ELEMENT Element;
+  struct tagDatabaseNode* pNext;
+};
+typedef struct tagDatabaseNode DATABASE_LIST_NODE;
+
+static DATABASE_LIST_NODE* s_buckets[DB_BUCKETS];
+static time_t (*s_pfnNow)(void);
+
+// ---------------------------------------------------------------------------------------
+
+static time_t s_now(void)
+{
+  return s_pfnNow ? s_pfnNow() : time(NULL);
+}
+
+static void s_lock(void)
+{
+  L_MUTEX_LockWait(RES_DATABASE);
+}
+
+static void s_unlock(void)
+{
+  L_MUTEX_Unlock(RES_DATABASE);
+}
+
+static U32 s_bucketOf(FOURCHARID k)
+{
+  return (k ^ (k >> 10) ^ (k >> 5)) & (DB_BUCKETS - 1);
+}
+
+static char s_firstChar(FOURCHARID k)
+{
+  return (char)(k >> 24);
+}
+
+static BOOLEAN s_sameValue(const DB_DATA_TYPE& a, const DB_DATA_TYPE& b)
+{
+  return memcmp(&a, &b, sizeof a) == 0;
+}
+
+static BOOLEAN s_bFresh(const DATABASE_ELEMENT* e, time_t now)
+{
+  if (e->ExtraData.u32TimeOut == DB_NEVER_STALE) return TRUE;
+  // unsigned on purpose: a clock set back before the stamp makes the item stale
+  return (U32)(now - e->TimeStamp) < e->ExtraData.u32TimeOut;
+}
+
+static BOOLEAN s_bBlankAttributes(const DB_ATTRIBUTES* a)
+{
+  return a->DataType == D_UNKNOWN && a->ppcText == NULL && a->u32TimeOut == DB_NEVER_STALE;
+}
+
+static DATABASE_LIST_NODE* s_find(FOURCHARID id)
+{
+  for (DATABASE_LIST_NODE* n = s_buckets[s_bucketOf(id)]; n; n = n->pNext)
+    if (n->Element.Id == id) return n;
+  return NULL;
+}
+
+static DATABASE_ELEMENT* s_findCreated(FOURCHARID id)
+{
+  DATABASE_LIST_NODE* n = s_find(id);
+  return (n && n->Element.bCreated) ? &n->Element : NULL;
+}
+
+static DATABASE_LIST_NODE* s_findOrCreate(FOURCHARID id, const DB_ATTRIBUTES* attr)
+{
+  DATABASE_LIST_NODE** link = &s_buckets[s_bucketOf(id)];
+  for (; *link; link = &(*link)->pNext)
+    if ((*link)->Element.Id == id) return *link;
+  DATABASE_LIST_NODE* n = (DATABASE_LIST_NODE*)H_MEMORY_pvMalloc(sizeof *n);
+  memset(n, 0, sizeof *n);
+  DATABASE_ELEMENT* e = &n->Element;
+  e->Id = id;
+  e->ExtraData.DataType = D_UNKNOWN;
+  e->ExtraData.u32TimeOut = DB_NEVER_STALE;
+  if (attr) e->ExtraData = *attr;
+  e->TimeStamp = s_now();
+  e->u32Priority = P_UNOWNED;
+  e->Condition.bInvalid = TRUE;
+  *link = n;
+  return n;
+}
+
+// Mail that cannot be had at once is dropped: a receiver that does not drain its mail must
+// not stall every writer behind the database lock.
+static void s_sendNewData(MBOX mbox, const DATABASE_ELEMENT* e)
+{
+  MESSAGE_NEW_DATA* mail = (MESSAGE_NEW_DATA*)H_MEMORY_pvMallocNoWait(sizeof *mail);
+  if (!mail) {
+    log_me("[%d]%s: no memory, notification of %08X to mailbox %d dropped", __LINE__, __func__,
+           (unsigned)e->Id, (int)mbox);
+    return;
+  }
+  memset(mail, 0, sizeof *mail);
+  mail->Header.Cmd = CMD_ID_NEW_DATA;
+  mail->FourCharId = e->Id;
+  mail->dbValue = e->dbValue;
+  mail->bValid = !e->Condition.bInvalid;
+  if (L_MBOX_Send(mbox, &mail->Header.msghdr, DATABASE_PRIORITY, 0) != 0) H_MEMORY_vFree(mail);
+}
+
+static BOOLEAN s_bWants(const DB_CONDITION_FLAGS* want, const DB_CONDITION_FLAGS* have)
+{
+  return (want->bChanged && have->bChanged) || (want->bUpdated && have->bUpdated) ||
+         (want->bInvalid && have->bInvalid);
+}
+
+static void s_notify(DATABASE_ELEMENT* e, MBOX except)
+{
+  for (MAILBOX_LIST_NODE* r = e->pMboxList; r; r = r->pNext) {
+    MBOX mbox = r->RegisteredMbox.Mailbox;
+    if (mbox == 0 || mbox == except) continue;
+    if (s_bWants(&r->RegisteredMbox.Condition, &e->Condition)) s_sendNewData(mbox, e);
+  }
+  e->Condition.bChanged = FALSE;
+  e->Condition.bUpdated = FALSE;
+}
+
+static BOOLEAN s_bRefused(const DATABASE_ELEMENT* e, U32 priority, time_t now)
+{
+  return e->u32Priority < priority && s_bFresh(e, now) && e->bCreated;
+}
+
+static void s_accept(DATABASE_ELEMENT* e, DB_DATA_TYPE v, U32 priority, const DB_ATTRIBUTES* a,
+                     time_t now)
+{
+  e->Condition.bChanged = e->Condition.bInvalid || !s_sameValue(e->dbValue, v);
+  e->Condition.bUpdated = TRUE;
+  e->Condition.bInvalid = FALSE;
+  e->u32Priority = priority;
+  e->TimeStamp = now;
+  e->dbValue = v;
+  e->bCreated = TRUE;
+  if (a) {
+    e->ExtraData.DataType = a->DataType;
+    e->ExtraData.ppcText = a->ppcText;
+    if (a->u32TimeOut != 0) e->ExtraData.u32TimeOut = a->u32TimeOut;
+  }
+}
+
+static BOOLEAN s_update(FOURCHARID id, DB_DATA_TYPE v, U32 priority, const DB_ATTRIBUTES* a,
+                        MBOX except)
+{
+  s_lock();
+  DATABASE_ELEMENT* e = &s_findOrCreate(id, a)->Element;
+  time_t now = s_now();
+  if (!s_bRefused(e, priority, now)) {
+    s_accept(e, v, priority, a, now);
+  } else if (a && s_bBlankAttributes(&e->ExtraData)) {
+    e->ExtraData.DataType = a->DataType;
+    e->ExtraData.ppcText = a->ppcText;
+    e->ExtraData.u32TimeOut = a->u32TimeOut;
+  }
+  s_notify(e, except);
+  BOOLEAN bDiffers = !s_sameValue(e->dbValue, v);
+  s_unlock();
+  return bDiffers;
+}
+
+static DB_DATA_TYPE s_u32(U32 x)
+{
+  DB_DATA_TYPE v = {};
+  v.u32Val = x;
+  return v;
+}
+
+static DB_DATA_TYPE s_s32(S32 x)
+{
+  DB_DATA_TYPE v = {};
+  v.s32Val = x;
+  return v;
+}
+
+static DB_DATA_TYPE s_float(F32 x)
+{
+  DB_DATA_TYPE v = {};
+  v.fVal = x;
+  return v;
+}
+
+static DB_DATA_TYPE s_pointer(void* x)
+{
+  DB_DATA_TYPE v = {};
+  v.vpPointer = x;
+  return v;
+}
+
+static BOOLEAN s_updateEverything(FOURCHARID id, DB_DATA_TYPE v, U32 priority, DATA_TYPE type,
+                                  DB_TEXT_TABLE text, U32 timeOut)
+{
+  DB_ATTRIBUTES a = {type, text, timeOut};
+  return s_update(id, v, priority, &a, 0);
+}
+
+// Walks every existing item, calling fn under the database lock.
+template <typename Fn>
+static void s_forEachCreated(Fn fn)
+{
+  for (U32 b = 0; b < DB_BUCKETS; b++)
+    for (DATABASE_LIST_NODE* n = s_buckets[b]; n; n = n->pNext)
+      if (n->Element.bCreated) fn(&n->Element);
+}
+
+static BOOLEAN s_bRegistered(const DATABASE_ELEMENT* e, MBOX mbox)
+{
+  for (MAILBOX_LIST_NODE* r = e->pMboxList; r; r = r->pNext)
+    if (r->RegisteredMbox.Mailbox == mbox) return TRUE;
+  return FALSE;
+}
+
+static void s_fatal(int line, const char* text)
+{
+  ERROR_error(s_dbFile, line, text);
+  U_RESET_vReset(FALSE, FALSE);
+}
+
+// ---------------------------------------------------------------------------------------
+
+void H_DATABASE_vInit(void)
+{
+  s_lock();
+  memset(s_buckets, 0, sizeof s_buckets);
+  s_unlock();
+}
+
+BOOLEAN H_DATABASE_bUpdateValue(FOURCHARID id, DB_DATA_TYPE value, U32 priority)
+{
+  return s_update(id, value, priority, NULL, 0);
+}
+
+BOOLEAN H_DATABASE_bUpdateValueU32(FOURCHARID id, U32 value, U32 priority)
+{
+  return s_update(id, s_u32(value), priority, NULL, 0);
+}
+
+BOOLEAN H_DATABASE_bUpdateValueS32(FOURCHARID id, S32 value, U32 priority)
+{
+  return s_update(id, s_s32(value), priority, NULL, 0);
+}
+
+BOOLEAN H_DATABASE_bUpdateValueFloat(FOURCHARID id, F32 value, U32 priority)
+{
+  return s_update(id, s_float(value), priority, NULL, 0);
+}
+
+BOOLEAN H_DATABASE_bUpdateValueVoidPointer(FOURCHARID id, void* value, U32 priority)
+{
+  return s_update(id, s_pointer(value), priority, NULL, 0);
+}
+
+BOOLEAN H_DATABASE_bUpdateValueBoolean(FOURCHARID id, BOOLEAN value, U32 priority)
+{
+  return s_update(id, s_u32(value ? 1 : 0), priority, NULL, 0);
+}
+
+BOOLEAN H_DATABASE_bUpdateValueU32Except(FOURCHARID id, U32 value, U32 priority, MBOX except)
+{
+  return s_update(id, s_u32(value), priority, NULL, except);
+}
+
+BOOLEAN H_DATABASE_bUpdateEverything(FOURCHARID id, DB_DATA_TYPE value, U32 priority,
+                                     DATA_TYPE type, DB_TEXT_TABLE text, U32 timeOut)
+{
+  return s_updateEverything(id, value, priority, type, text, timeOut);
+}
+
+BOOLEAN H_DATABASE_bUpdateEverythingU32(FOURCHARID id, U32 value, U32 priority, DATA_TYPE type,
+                                        DB_TEXT_TABLE text, U32 timeOut)
+{
+  return s_updateEverything(id, s_u32(value), priority, type, text, timeOut);
+}
+
+BOOLEAN H_DATABASE_bUpdateEverythingS32(FOURCHARID id, S32 value, U32 priority, DATA_TYPE type,
+                                        DB_TEXT_TABLE text, U32 timeOut)
+{
+  return s_updateEverything(id, s_s32(value), priority, type, text, timeOut);
+}
+
+BOOLEAN H_DATABASE_bUpdateEverythingFloat(FOURCHARID id, F32 value, U32 priority, DATA_TYPE type,
+                                          DB_TEXT_TABLE text, U32 timeOut)
+{
+  return s_updateEverything(id, s_float(value), priority, type, text, timeOut);
+}
+
+BOOLEAN H_DATABASE_bUpdateEverythingVoidPointer(FOURCHARID id, void* value, U32 priority,
+                                                DATA_TYPE type, DB_TEXT_TABLE text, U32 timeOut)
+{
+  return s_updateEverything(id, s_pointer(value), priority, type, text, timeOut);
+}
+
+BOOLEAN H_DATABASE_bUpdateEverythingBoolean(FOURCHARID id, BOOLEAN value, U32 priority,
+                                            DATA_TYPE type, DB_TEXT_TABLE text, U32 timeOut)
+{
+  return s_updateEverything(id, s_u32(value ? 1 : 0), priority, type, text, timeOut);
+}
+
+BOOLEAN H_DATABASE_bFetch(FOURCHARID id, DB_DATA_TYPE* pValue, BOOLEAN* pbValid,
+                          DB_ATTRIBUTES* pAttributes)
+{
+  s_lock();
+  const DATABASE_ELEMENT* e = s_findCreated(id);
+  if (e) {
+    if (pValue) *pValue = e->dbValue;
+    if (pAttributes) *pAttributes = e->ExtraData;
+  }
+  if (pbValid) *pbValid = e ? s_bFresh(e, s_now()) : FALSE;
+  s_unlock();
+  return e ? TRUE : FALSE;
+}
+
+BOOLEAN H_DATABASE_bFetchU32(FOURCHARID id, U32* pValue, BOOLEAN* pbValid,
+                             DB_ATTRIBUTES* pAttributes)
+{
+  DB_DATA_TYPE v;
+  BOOLEAN found = H_DATABASE_bFetch(id, &v, pbValid, pAttributes);
+  if (found && pValue) *pValue = v.u32Val;
+  return found;
+}
+
+BOOLEAN H_DATABASE_bFetchS32(FOURCHARID id, S32* pValue, BOOLEAN* pbValid,
+                             DB_ATTRIBUTES* pAttributes)
+{
+  DB_DATA_TYPE v;
+  BOOLEAN found = H_DATABASE_bFetch(id, &v, pbValid, pAttributes);
+  if (found && pValue) *pValue = v.s32Val;
+  return found;
+}
+
+BOOLEAN H_DATABASE_bFetchFloat(FOURCHARID id, F32* pValue, BOOLEAN* pbValid,
+                               DB_ATTRIBUTES* pAttributes)
+{
+  DB_DATA_TYPE v;
+  BOOLEAN found = H_DATABASE_bFetch(id, &v, pbValid, pAttributes);
+  if (found && pValue) *pValue = v.fVal;
+  return found;
+}
+
+BOOLEAN H_DATABASE_bFetchVoidPointer(FOURCHARID id, void** pValue, BOOLEAN* pbValid,
+                                     DB_ATTRIBUTES* pAttributes)
+{
+  DB_DATA_TYPE v;
+  BOOLEAN found = H_DATABASE_bFetch(id, &v, pbValid, pAttributes);
+  if (found && pValue) *pValue = v.vpPointer;
+  return found;
+}
+
+BOOLEAN H_DATABASE_bFetchBoolean(FOURCHARID id, BOOLEAN* pValue, BOOLEAN* pbValid,
+                                 DB_ATTRIBUTES* pAttributes)
+{
+  DB_DATA_TYPE v;
+  BOOLEAN found = H_DATABASE_bFetch(id, &v, pbValid, pAttributes);
+  if (found && pValue) *pValue = (BOOLEAN)(v.RawData & 0xFF);
+  return found;
+}
+
+BOOLEAN H_DATABASE_bRegisterForDataWithConditions(FOURCHARID id, MBOX mbox, BOOLEAN bChanged,
+                                                  BOOLEAN bInvalid, BOOLEAN bUpdated)
+{
+  DB_CONDITION_FLAGS want = {bChanged, bUpdated, bInvalid};
+  s_lock();
+  DATABASE_ELEMENT* e = &s_findOrCreate(id, NULL)->Element;
+  MAILBOX_LIST_NODE* r = e->pMboxList;
+  while (r && r->RegisteredMbox.Mailbox != mbox) r = r->pNext;
+  if (!r) {
+    r = (MAILBOX_LIST_NODE*)H_MEMORY_pvMalloc(sizeof *r);
+    r->RegisteredMbox.Mailbox = mbox;
+    r->pNext = e->pMboxList;
+    e->pMboxList = r;
+  }
+  r->RegisteredMbox.Condition = want;
+  s_unlock();
+  return TRUE;
+}
+
+void H_DATABASE_vUnregisterMailbox(FOURCHARID id, MBOX mbox)
+{
+  s_lock();
+  DATABASE_LIST_NODE* n = s_find(id);
+  MAILBOX_LIST_NODE** link = n ? &n->Element.pMboxList : NULL;
+  while (link && *link) {
+    MAILBOX_LIST_NODE* r = *link;
+    if (r->RegisteredMbox.Mailbox == mbox) {
+      *link = r->pNext;
+      H_MEMORY_vFree(r);
+    } else {
+      link = &r->pNext;
+    }
+  }
+  s_unlock();
+}
+
+void H_DATABASE_vSendMailboxAllRegisteredItems(MBOX mbox)
+{
+  s_lock();
+  s_forEachCreated([mbox](DATABASE_ELEMENT* e) {
+    if (s_bRegistered(e, mbox)) s_sendNewData(mbox, e);
+  });
+  s_unlock();
+}
+
+void H_DATABASE_vSendMailboxAllItemsBeginningWith(char c, MBOX mbox)
+{
+  s_lock();
+  s_forEachCreated([c, mbox](DATABASE_ELEMENT* e) {
+    if (c == 0 || s_firstChar(e->Id) == c) s_sendNewData(mbox, e);
+  });
+  s_unlock();
+}
+
+// Continues after the iterator's node: along its chain, then through the later buckets.
+static DATABASE_LIST_NODE* s_nextMatching(MULTI_FETCH_CONTROL_STRUCTURE* c)
+{
+  DATABASE_LIST_NODE* n = c->__pItem ? c->__pItem->pNext : s_buckets[c->__index];
+  for (;;) {
+    for (; n; n = n->pNext)
+      if (n->Element.bCreated && s_firstChar(n->Element.Id) == c->__cMatch) return n;
+    if (++c->__index >= DB_BUCKETS) return NULL;
+    n = s_buckets[c->__index];
+  }
+}
+
+BOOLEAN H_DATABASE_bFetchNextBeginningWith(MULTI_FETCH_CONTROL_STRUCTURE* pCtrl)
+{
+  if (!pCtrl->__bNotFirst) {
+    if (pCtrl->cMatch < 'A' || pCtrl->cMatch > 'Z') return FALSE;
+    pCtrl->__bNotFirst = TRUE;
+    pCtrl->__index = 0;
+    pCtrl->__pItem = NULL;
+    pCtrl->__cMatch = pCtrl->cMatch;
+  }
+  if (pCtrl->__index >= DB_BUCKETS) return FALSE;
+  s_lock();
+  DATABASE_LIST_NODE* n = s_nextMatching(pCtrl);
+  if (n) {
+    pCtrl->__pItem = n;
+    pCtrl->id = n->Element.Id;
+    pCtrl->data = n->Element.dbValue;
+    pCtrl->extras = n->Element.ExtraData;
+    pCtrl->bValid = s_bFresh(&n->Element, s_now());
+  }
+  s_unlock();
+  return n ? TRUE : FALSE;
+}
+
+void H_DATABASE_vSendAllInvalidData(void)
+{
+  s_lock();
+  time_t now = s_now();
+  s_forEachCreated([now](DATABASE_ELEMENT* e) {
+    if (e->Condition.bInvalid || e->ExtraData.u32TimeOut == DB_NEVER_STALE) return;
+    if (s_bFresh(e, now)) return;
+    e->Condition = {TRUE, TRUE, TRUE};
+    s_notify(e, 0);
+  });
+  s_unlock();
+}
+
+void H_DATABASE_vRelinquishOwnership(FOURCHARID id)
+{
+  s_lock();
+  DATABASE_ELEMENT* e = s_findCreated(id);
+  if (e) {
+    e->Condition = {TRUE, TRUE, TRUE};
+    e->u32Priority = P_UNOWNED;
+    s_notify(e, 0);
+  }
+  s_unlock();
+  if (!e) s_fatal(LINE_NOT_FOUND, "Requested ID not found");
+}
+
+void H_DATABASE_vReadOrSetDefault(FOURCHARID id, DB_DATA_TYPE* pValue, U32 priority,
+                                  const DB_ATTRIBUTES* pAttributes)
+{
+  s_lock();
+  DATABASE_ELEMENT* e = &s_findOrCreate(id, pAttributes)->Element;
+  if (pAttributes) e->ExtraData = *pAttributes;
+  if (e->bCreated) {
+    *pValue = e->dbValue;
+  } else {
+    e->dbValue = *pValue;
+    e->u32Priority = priority;
+    e->TimeStamp = s_now();
+    e->Condition = {FALSE, FALSE, FALSE};
+    e->bCreated = TRUE;
+  }
+  s_unlock();
+}
+
+void H_DATABASE_vDeleteEntry(FOURCHARID id)
+{
+  s_lock();
+  DATABASE_LIST_NODE* n = s_find(id);
+  if (n) n->Element.bCreated = FALSE;
+  s_unlock();
+}
+
+DATA_FORMAT H_DATABASE_DataType(DATA_TYPE type)
+{
+  switch (type) {
+    case D_UNKNOWN: case D_DATETIME: case D_TIME: case D_LONG_TIME: case D_MAILBOX:
+    case D_FCID: case D_SAT_DATA: case D_FREQUENCY:
+      return DF_UNSIGNED32;
+    case D_UNITS:
+      return DF_ENUMERATED;
+    case D_POINTER:
+      return DF_VOID_POINTER;
+    case D_POSITION_LAT_MM: case D_POSITION_LON_MM: case D_PERCENT: case D_SIGNED32:
+    case D_ELEVATION_ANGLE:
+      return DF_SIGNED32;
+    case D_POSITION: case D_WAYPOINT: case D_UNSIGNED32: case D_FIXED_POINT:
+      break;
+    default:
+      if (type >= D_TEMPERATURE && type <= D_DISTANCE_SHORT) return DF_FLOAT;
+      break;
+  }
+  s_fatal(LINE_BAD_TYPE, "Invalid data type");
+  return DF_ERROR;
+}
+
+UNIT_TYPE H_DATABASE_CurrentUnits(DATA_TYPE type)
+{
+  if (type < D_TEMPERATURE || type > D_DISTANCE_SHORT) return U_NONE;
+  FOURCHARID key = 0;
+  UNIT_TYPE unit = U_NONE;
+  if (!U_CONVERT_bUnitSettingKey(type, &key, &unit)) return unit;
+  U32 stored;
+  if (H_DATABASE_bFetchU32(key, &stored, NULL, NULL)) unit = (UNIT_TYPE)stored;
+  return unit;
+}
+
+// ---- unit abbreviations --------------------------------------------------------------
+
+// A text as a wide string: 16-bit code units, high byte first, zero-terminated.
+template <size_t N>
+struct s_WideText {
+  char s[2 * N];
+  constexpr s_WideText(const char (&a)[N]) : s{}
+  {
+    for (size_t i = 0; i < N; i++) s[2 * i + 1] = a[i];
+  }
+};
+
+#define S_DEGREE "\xB0"
+#define S_TEXT_TABLE(name, text)                                                             \
+  static constexpr s_WideText s_w_##name(text);                                              \
+  static const char* const name[NUM_LANGUAGES] = {                                           \
+      text, text, text, text, text, text, text, text, text, text, text,                      \
+      text, text, text, text, text, text, text, text, text, text, text,                      \
+      s_w_##name.s, s_w_##name.s, s_w_##name.s, s_w_##name.s, s_w_##name.s};
+
+S_TEXT_TABLE(s_txtNone, "")
+S_TEXT_TABLE(meters_per_sec, "m/s")
+S_TEXT_TABLE(sm, "sm")
+S_TEXT_TABLE(km, "km")
+S_TEXT_TABLE(kts_LC, "kts")
+S_TEXT_TABLE(mph_LC, "mph")
+S_TEXT_TABLE(kph_LC, "kph")
+S_TEXT_TABLE(m, "m")
+S_TEXT_TABLE(ft, "ft")
+S_TEXT_TABLE(fthm, "fthm")
+S_TEXT_TABLE(seconds, "seconds")
+S_TEXT_TABLE(InHg, "In.Hg")
+S_TEXT_TABLE(mmHg, "mmHg")
+S_TEXT_TABLE(mb, "mb")
+S_TEXT_TABLE(Pressure_hPa, "hPa")
+S_TEXT_TABLE(Volume_Gallons, "U.S. Gallons")
+S_TEXT_TABLE(Volume_Liters, "Liters")
+S_TEXT_TABLE(V, "V")
+S_TEXT_TABLE(Degrees_C, S_DEGREE "C")
+S_TEXT_TABLE(Degrees_F, S_DEGREE "F")
+S_TEXT_TABLE(Degrees_T, S_DEGREE "t")
+S_TEXT_TABLE(Degrees_M, S_DEGREE "m")
+S_TEXT_TABLE(nm, "nm")
+S_TEXT_TABLE(Degrees, S_DEGREE)
+S_TEXT_TABLE(Mid_psi, "psi")
+S_TEXT_TABLE(Mid_kpa, "kPa")
+
+static DB_TEXT_TABLE s_unitText(UNIT_TYPE unit)
+{
+  switch (unit) {
+    case U_MPS: return meters_per_sec;
+    case U_STAT_MILES: return sm;
+    case U_KM: return km;
+    case U_KNOTS: return kts_LC;
+    case U_MPH: return mph_LC;
+    case U_KPH: return kph_LC;
+    case U_METRES: return m;
+    case U_FEET: return ft;
+    case U_FATHOMS: return fthm;
+    case U_SECONDS: return seconds;
+    case U_INCHESHG: return InHg;
+    case U_MMHG: return mmHg;
+    case U_MILLIBAR: return mb;
+    case U_HECTOPASCALS: return Pressure_hPa;
+    case U_USGALLONS: case U_UKGALLONS: return Volume_Gallons;
+    case U_LITRES: return Volume_Liters;
+    case U_VOLTS: return V;
+    case U_CELSIUS: return Degrees_C;
+    case U_FAHRENHEIT: return Degrees_F;
+    case U_DEG_TRUE: return Degrees_T;
+    case U_DEG_MAGNETIC: return Degrees_M;
+    case U_NAUT_MILES_FT: case U_NAUT_MILES_M: return nm;
+    case U_DEG_GEOMETRIC: return Degrees;
+    case U_PSI: return Mid_psi;
+    case U_KPA: return Mid_kpa;
+    case U_NONE: case U_NAUT_MILES: case U_LATLON: case U_INCH: case U_M3: case U_PPMO2:
+    case U_MOLPERM3: case U_AMPERES: case U_MILLIAMPERES:
+      return s_txtNone;
+    default:
+      return NULL;
+  }
+}
+
+const char* H_DATABASE_pcUnitsString(UNIT_TYPE unit, U32 language)
+{
+  DB_TEXT_TABLE t = s_unitText(unit);
+  if (!t) {
+    s_fatal(LINE_BAD_UNITS, "Unknown units");
+    return s_txtNone[0];
+  }
+  return t[language < NUM_LANGUAGES ? language : 0];
+}
+
+void H_DATABASE_vCheckForValidUnits(FOURCHARID id, const UNIT_TYPE* allowed, U32 n,
+                                    UNIT_TYPE defaultUnit)
+{
+  U32 current = 0;
+  H_DATABASE_bFetchU32(id, &current, NULL, NULL);
+  for (U32 i = 0; i < n; i++)
+    if ((U32)allowed[i] == current) return;
+  H_DATABASE_bUpdateValueU32(id, (U32)defaultUnit, P_NORMAL);
+}
+
+void H_DATABASE_vSetClockForTest(time_t (*pfnNow)(void))
+{
+  s_pfnNow = pfnNow;
+}
