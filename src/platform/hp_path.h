@@ -10,6 +10,8 @@
 // Host root: KORVEL_HOST_ROOT, else "./korvel-root" (made absolute at first use). Tests set it.
 void HP_SetRoot(const char* dir);
 const char* HP_Root(void);
+// HP_SetRoot and then the default tree of stand-in files under it (tests of the devices).
+void HP_SetRootWithTree(const char* dir);
 
 // Maps a board path to the real path: identity on the board; on the host ROOT + path for
 // /usr/korvel (always the data directory), /mnt, /dev, /sys, /tmp, /etc/network and

@@ -1,0 +1,159 @@
+#include "a_main.h"
+
+#include <errno.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "a_tasks.h"
+#include "h_database.h"
+#include "h_memory.h"
+#include "h_platform.h"
+#include "l_mbox.h"
+#include "l_mem.h"
+#include "l_mutex.h"
+#include "l_options.h"
+#include "l_queue.h"
+#include "l_sema.h"
+#include "l_task.h"
+#include "l_timer.h"
+#include "l_utils.h"
+#include "u_convert.h"
+
+// Mailbox:semaphore pairs bound at start; the other mailboxes get theirs from their own task.
+static const struct {
+  MBOX mbox;
+  SEMA sema;
+} s_mailboxSemas[] = {
+    {2, 34},   {3, 36},   {4, 35},   {5, 55},   {6, 56},   {10, 41},  {7, 25},   {11, 51},  {9, 50},   {31, 37},
+    {8, 48},   {15, 42},  {12, 38},  {13, 31},  {16, 44},  {14, 46},  {17, 52},  {18, 54},  {19, 45},  {20, 26},
+    {21, 47},  {22, 28},  {24, 53},  {25, 27},  {26, 40},  {23, 23},  {27, 24},  {29, 43},  {32, 30},  {33, 57},
+    {34, 58},  {35, 59},  {36, 60},  {37, 61},  {39, 29},  {40, 32},  {41, 33},  {45, 139}, {80, 297}, {46, 165},
+    {53, 190}, {54, 192}, {57, 204}, {58, 206}, {83, 329}, {66, 240}, {49, 182}, {55, 195}, {59, 209}, {60, 210},
+    {61, 211}, {63, 212}, {64, 223}, {78, 288}, {79, 290}, {62, 234}, {69, 251}, {72, 269}, {71, 264}, {77, 39},
+    {81, 305}, {82, 324}, {73, 270}, {74, 275}, {75, 276}, {76, 278},
+};
+
+// Tasks Main starts after the start-up task is up, in this order.
+static const TASK s_mainStartOrder[] = {27, 40, 70, 42, 49, 46, 47, 48, 50, 51, 62, 67, 65, 66, 68, 19,
+                                        10, 24, 64, 9,  29, 13, 38, 39, 16, 32, 20, 21, 26, 22, 25, 12,
+                                        55, 61, 11, 30, 52, 53, 54, 56, 69, 57, 73, 58, 63, 17, 71, 72};
+
+static const struct {
+  const char* word;
+  BOOLEAN* flag;
+} s_flags[] = {
+    {"fake_transducer", &opt_fake_transducer}, {"no_log", &opt_nolog},           {"no_adc", &opt_noadc},
+    {"fsync", &opt_fsync},                     {"nodisclaimer", &opt_nodisclaimer}, {"notone", &opt_notone},
+};
+
+// A decimal number that fills the whole word; anything else stops the process.
+static U64 s_parseNumber(const char* word)
+{
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long v = strtoull(word, &end, 10);
+  if (word[0] == '\0' || word[0] == '-' || *end != '\0' || errno != 0)
+    bail_out("invalid argument %s", word);
+  return v;
+}
+
+// Marks each task of a comma list; numbers outside 1..73 and words that are no number are skipped.
+static void s_markTasks(const char* list, BOOLEAN disabled)
+{
+  const char* p = list;
+  while (*p) {
+    char* end = nullptr;
+    long task = strtol(p, &end, 10);
+    if (end == p || (*end != ',' && *end != '\0')) {
+      log_me("ignoring task number in \"%s\"", list);
+      while (*p && *p != ',') ++p;
+    } else {
+      if (task >= 1 && task <= NUM_TASKS) task_disabled[task - 1] = disabled;
+      p = end;
+    }
+    if (*p == ',') ++p;
+  }
+}
+
+static bool s_parseFlag(const char* word)
+{
+  for (const auto& f : s_flags) {
+    if (strcmp(word, f.word) == 0) {
+      *f.flag = TRUE;
+      return true;
+    }
+  }
+  return false;
+}
+
+void A_MAIN_vParseOptions(int argc, char** argv)
+{
+  for (int i = 1; i < argc; ++i) {
+    const char* word = argv[i];
+    if (strcmp(word, "task_flush") == 0) {
+      memset(task_disabled, TRUE, sizeof task_disabled);
+      continue;
+    }
+    if (s_parseFlag(word)) continue;
+    static const char* const valued[] = {"task_add", "task_rem", "quit_sec", "fake_key", "debug_sec", "sleeper"};
+    bool takesValue = false;
+    for (const char* v : valued) takesValue = takesValue || strcmp(word, v) == 0;
+    if (!takesValue) bail_out("invalid argument %s", word);
+    if (i + 1 >= argc) bail_out("specifier required for argument %s", word);
+    const char* value = argv[++i];
+    if (strcmp(word, "task_add") == 0) s_markTasks(value, FALSE);
+    else if (strcmp(word, "task_rem") == 0) s_markTasks(value, TRUE);
+    else if (strcmp(word, "quit_sec") == 0) quit_seconds = s_parseNumber(value) * 1000;
+    else if (strcmp(word, "fake_key") == 0) opt_fakekey = (U32)s_parseNumber(value);
+    else if (strcmp(word, "debug_sec") == 0) debug_seconds = (U32)s_parseNumber(value);
+    else opt_sleeper = s_parseNumber(value) * 1000;
+  }
+}
+
+static void s_initServiceLayer(void)
+{
+  // The timer set-up starts the timer thread; the task set-up records this thread as task 74.
+  MUTEX_Init();
+  SEMA_Init();
+  MEM_Init();
+  TIMER_Init();
+  MBOX_Init();
+  QUEUE_Init();
+  TASK_Init(TaskParams);
+}
+
+int A_MAIN_iMain(int argc, char** argv)
+{
+  signal(SIGPIPE, SIG_IGN);
+  log_me("%s start", model_string);
+  A_MAIN_vParseOptions(argc, argv);
+  s_initServiceLayer();
+  Main();
+}
+
+static void s_waitForStartupTask(void)
+{
+  if (task_disabled[STARTTASK - 1]) {
+    // Nobody would ever say the unit is up.
+    log_me("[%d]%s: start-up task disabled, nothing to run", __LINE__, __func__);
+    lm_exit(__FILE__, __LINE__, 1);
+  }
+  while (!bStartupTaskInitialized) usleep(1);
+}
+
+void Main(void)
+{
+  H_DATABASE_vInit();
+  srand((unsigned)time(nullptr));
+  H_PLATFORM_vSetup();
+  for (const auto& b : s_mailboxSemas) L_MBOX_DefineSema(b.mbox, b.sema);
+  U_CONVERT_vInitialiseConversionUtility();
+  L_TASK_Start(UARTTASK);
+  L_TASK_Start(STARTTASK);
+  s_waitForStartupTask();
+  for (TASK t : s_mainStartOrder) L_TASK_Start(t);
+  for (;;) sleep(3600);
+}

@@ -1,0 +1,166 @@
+// Stand-ins for the tasks whose modules are not built yet, and the placeholder tasks that
+// end at once. A stand-in logs its start, publishes its mailbox under its key and disposes
+// of every mail it gets, so the rest of the unit finds it where the real task will be.
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "h_database.h"
+#include "h_memory.h"
+#include "l_mbox.h"
+#include "l_sema.h"
+#include "l_task.h"
+#include "l_utils.h"
+#include "u_shutdown.h"
+
+struct StandIn {
+  TASK task;
+  MBOX mbox;        // 0: the task owns no mailbox
+  FOURCHARID key;   // 0: it publishes nothing
+};
+
+static const StandIn s_standIns[] = {
+    {UARTTASK, M_COM1A, 'TURT'},         {DISPTASK, M_DISPLAY, 'TDSP'},
+    {VIEWTASK, M_VIEW, 'TVUE'},          {VIEWKEYTASK, M_VIEWKEY, 'TVKY'},
+    {KBDTASK, M_KEYB, 'TKBD'},           {SPEEDTASK, M_SPEED, 'TSPD'},
+    {INFOTASK, M_INFO, 'TINF'},          {PROCESSTASK, M_PROCESS, 'TSNR'},
+    {PINGTASK, M_PING, 'TPNG'},          {CHARTTASK, M_CHART, 'TCRT'},
+    {MENUTASK, M_MENU, 'TMNU'},          {NAVTASK, M_NAV, 'TNAV'},
+    {BTNCTASK, M_BTNC, 'TBTM'},          {TONETASK, M_TONE, 'TTON'},
+    {NMEATASK, M_NMEA, 'TNME'},          {ALARMTASK, M_ALARM, 'TALR'},
+    {PCCTASK, M_PCCOM, 'TPCC'},          {ACCTASK, M_ACCESSORY, 'TAUX'},
+    {WTEMPTASK, M_WTEMP, 'TTEM'},        {BATTTASK, M_BATTERY, 'TBAT'},
+    {INLINETESTTASK, M_INLINETEST, 'TTST'}, {MMCTASK, M_MMC, 'TMMC'},
+    {HISTORYTASK, M_HISTORY, 'TSMG'},    {CHARTINFOTASK, M_CHART_INFO, 'TCIN'},
+    {CHART3DTASK, M_CHART3D, 'TC3D'},    {HTMLTASK, M_HTML, 'THTM'},
+    {ETHERNETTASK, M_ETHERNET, 'TETH'},  {GMSGTASK, M_GMSG, 'TMSG'},
+    {GMSGSOCKETTASK, 0, 0},              {SLPCLIENTTASK, M_SLPCLIENT, 'TSLC'},
+    {SUDPIN, M_SUDPIN, 0},               {SUDPOUT, M_SUDPOUT, 0},
+    {RADARTASK, M_RADAR, 'TRDR'},        {RADARDATATASK, M_RADAR_DATA, 'TRDD'},
+    {RADARSERVERTASK, M_RADAR_SERVER, 'TRDS'}, {PINGRECORDREADTASK, 0, 0},
+    {RADARCLIENTTASK, M_RADAR_CLIENT, 'TRDC'}, {ETHBCASTTASK, 0, 0},
+    {ETHUPDATERTASK, M_ETHUPDATE, 'TEUD'}, {NETPINGRECEIVETASK, M_NETPING, 0},
+    {CORVIOTASK, M_CORVIO, 'TIP2'},      {BTREMOTETASK, M_BT_REMOTE, 'TBTR'},
+    {MESSAGEBOXTASK, M_MESSAGEBOX, 'TMBX'}, {DEPTHORALIVETASK, M_DEPTHORA_LIVE, 'TDPL'},
+    {QUARROWTASK, M_QUARROW, 'TSMK'},    {CORVIOREMOTETASK, M_CORVIO_REMOTE, 'TIPR'},
+    {PLOTVAULTTASK, M_PLOTVAULT, 'TCSM'}, {CHIRPRADARSERVERTASK, M_CHIRP_RADAR_SERVER, 'TRCS'},
+    {FCIDSERVERTASK, M_FCIDSERVER, 'TFSM'}, {VAREKNETWORKTASK, M_VAREK_NETWORKING, 'TBTN'},
+    {QUANDELNETWORKTASK, M_QUANDEL_NETWORKING, 'TOPN'},
+};
+
+static const StandIn* s_find(TASK task)
+{
+  for (const StandIn& s : s_standIns)
+    if (s.task == task) return &s;
+  return nullptr;
+}
+
+static void s_logStart(int line, const char* entry)
+{
+  log_me("[%d]%s: LWP ID %ld", line, entry, (long)syscall(SYS_gettid));
+}
+
+void A_STANDIN_vPublishMailbox(FOURCHARID key, MBOX mbox)
+{
+  if (H_DATABASE_bUpdateEverythingU32(key, (U32)mbox, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
+    ERROR_error(__FILE__, __LINE__, "Somebody else registered the task mailbox");
+    U_RESET_vReset(FALSE, FALSE);
+  }
+}
+
+static void s_run(const char* entry)
+{
+  TASK task = L_TASK_GetID(0);
+  s_logStart(__LINE__, entry);
+  const StandIn* s = s_find(task);
+  if (!s || s->mbox == 0) return;
+  if (s->key) A_STANDIN_vPublishMailbox(s->key, s->mbox);
+  // The start-up task waits for this signal before it starts the view task.
+  if (task == DISPTASK) L_SEMA_Signal(SEMA_DISPINIT_COMPLETE);
+  for (;;) {
+    RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(s->mbox, 1000);
+    while (mail) {
+      H_MEMORY_vDumpMail(mail);
+      mail = L_MBOX_Receive(s->mbox);
+    }
+  }
+}
+
+#define STANDIN(entry) \
+  void entry(void) { s_run(#entry); }
+#define PLACEHOLDER(entry) \
+  void entry(void) {}
+#define PLACEHOLDER_LOGGED(entry) \
+  void entry(void) { s_logStart(__LINE__, #entry); }
+
+STANDIN(T_UART_vMain)
+STANDIN(T_DISPLAY_vMain)
+STANDIN(T_VIEW_vMain)
+STANDIN(T_VIEWKEY_vMain)
+STANDIN(T_KEYBOARD_vMain)
+STANDIN(T_SPEED_vMain)
+STANDIN(T_INFO_vMain)
+STANDIN(T_N_PROCESS_vMain)
+STANDIN(T_N_PING_vMain)
+STANDIN(T_CHART_vMain)
+STANDIN(T_MENU_vMain)
+STANDIN(T_NAV_vMain)
+STANDIN(T_BTNC_vMain)
+STANDIN(T_TONE_vMain)
+STANDIN(T_NMEA_vMain)
+STANDIN(T_ALARM_vMain)
+STANDIN(T_PCC_vMain)
+STANDIN(T_ACC_vMain)
+STANDIN(T_TEMP_vMain)
+STANDIN(T_BATTERY_vMain)
+STANDIN(T_INLINETEST_vMain)
+STANDIN(T_MMC_vMain)
+STANDIN(T_N_HISTORY_vMain)
+STANDIN(T_CHART_INFO_vMain)
+STANDIN(T_CHART_3D_vMain)
+STANDIN(T_HTML_vMain)
+STANDIN(T_ETHERNET_vMain)
+STANDIN(T_GMSG_vMain)
+STANDIN(T_GMSG_vSocketMain)
+STANDIN(T_SLP_CLIENT_vMain)
+STANDIN(T_SUDP_IN_vMain)
+STANDIN(T_SUDP_OUT_vMain)
+STANDIN(T_RADAR_vMain)
+STANDIN(T_RADAR_DATA_vMain)
+STANDIN(T_RADAR_SERVER_vMain)
+STANDIN(T_READ_RECORD_PINGDATA_vMain)
+STANDIN(T_RADAR_CLIENT_vMain)
+STANDIN(T_ETHBCAST_vMain)
+STANDIN(T_ETH_UPDATER_vMain)
+STANDIN(T_NET_PING_RECEIVE_vMain)
+STANDIN(T_CORVIO_vMain)
+STANDIN(T_BTREMOTE_vMain)
+STANDIN(T_MESSAGEBOX_vMain)
+STANDIN(T_DEPTHORA_LIVE_vMain)
+STANDIN(T_QUARROW_vMain)
+STANDIN(T_CORVIO_REMOTE_vMain)
+STANDIN(T_PLOTVAULT_vMain)
+STANDIN(T_RADAR_SERVER_CHIRP_vMain)
+STANDIN(T_FCIDSERVER_vMain)
+STANDIN(T_VAREK_NETWORKING_vMain)
+STANDIN(T_QUANDEL_NETWORKING_vMain)
+
+// Tasks that have nothing to do in this configuration: they end their thread at once by
+// returning (never by a signal, which could end them holding a lock).
+PLACEHOLDER(T_DUMMY_vMain)
+PLACEHOLDER(T_BAROMETER_vMain)
+PLACEHOLDER(T_ACC_COMM_vMain)
+PLACEHOLDER(T_BUTTON_vMain)
+PLACEHOLDER(T_3D_HISTORY_vMain)
+PLACEHOLDER(T_3D_PROCESS_vMain)
+PLACEHOLDER(T_DEVELOPMENT_vMain)
+PLACEHOLDER(T_3D_HISTORY_RENDER_vMain)
+PLACEHOLDER(T_BATHYMETRY_vMain)
+PLACEHOLDER(T_SOUND_vMain)
+PLACEHOLDER(T_MSSCONTROL_vMain)
+PLACEHOLDER(T_MSSBCAST_vMain)
+PLACEHOLDER(T_GMSG_vTestMain)
+PLACEHOLDER(T_NMEA2K_STACK_vMain)
+PLACEHOLDER(T_SLPTEST_vMain)
+PLACEHOLDER(T_XDUCERID_vMain)
+PLACEHOLDER_LOGGED(T_SLPD_vMain)
+PLACEHOLDER_LOGGED(T_SOCKET_vMain)

@@ -1,0 +1,316 @@
+// Host backend of the path seam: every board path lives under one host root, nothing is
+// written, removed or run outside it, and every outside request is journaled.
+#include "hp_path.h"
+#include "hp_spawn.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <pthread.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+static std::mutex s_lock;
+static std::string s_root;
+static std::string s_dataDir;
+static pthread_once_t s_initOnce = PTHREAD_ONCE_INIT;
+
+static const char* const s_mappedPrefixes[] = {"/mnt", "/dev", "/sys", "/tmp", "/etc/network", "/var/lib/bluetooth"};
+static const char s_boardDataDir[] = "/usr/korvel";
+
+// Folds "." and ".." and repeated slashes without touching the file system.
+static std::string s_normalise(const std::string& path)
+{
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i < path.size()) {
+    size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    std::string part = path.substr(i, j - i);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  std::string out;
+  for (const std::string& p : parts) out += "/" + p;
+  return out.empty() ? "/" : out;
+}
+
+static std::string s_absolute(const char* dir)
+{
+  std::string d = dir;
+  if (d.empty() || d[0] != '/') {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd)) d = std::string(cwd) + "/" + d;
+  }
+  return s_normalise(d);
+}
+
+static bool s_hasPrefix(const std::string& path, const std::string& prefix)
+{
+  if (prefix == "/") return true;
+  return path.compare(0, prefix.size(), prefix) == 0 && (path.size() == prefix.size() || path[prefix.size()] == '/');
+}
+
+static void s_mkdirs(const std::string& path)
+{
+  std::string cur;
+  size_t i = 1;
+  while (i <= path.size()) {
+    size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    cur = path.substr(0, j);
+    mkdir(cur.c_str(), 0755);
+    i = j + 1;
+  }
+}
+
+void HP_SetRoot(const char* dir)
+{
+  std::lock_guard<std::mutex> g(s_lock);
+  s_root = s_absolute(dir);
+  s_dataDir.clear();
+  s_mkdirs(s_root);
+}
+
+static void s_createDefaultTree(void);
+
+void HP_SetRootWithTree(const char* dir)
+{
+  HP_SetRoot(dir);
+  s_createDefaultTree();
+}
+
+const char* HP_Root(void)
+{
+  std::lock_guard<std::mutex> g(s_lock);
+  if (s_root.empty()) {
+    const char* env = getenv("KORVEL_HOST_ROOT");
+    s_root = s_absolute(env && *env ? env : "./korvel-root");
+    s_mkdirs(s_root);
+  }
+  return s_root.c_str();
+}
+
+const char* HP_DataDir(void)
+{
+  std::string root = HP_Root();
+  std::lock_guard<std::mutex> g(s_lock);
+  if (s_dataDir.empty()) {
+    const char* env = getenv("KORVEL_CWD");
+    s_dataDir = env && *env ? s_absolute(env) : root + s_boardDataDir;
+    s_mkdirs(s_dataDir);
+  }
+  return s_dataDir.c_str();
+}
+
+std::string HP_Path(const char* boardPath)
+{
+  if (!boardPath) return std::string();
+  std::string p = boardPath;
+  if (p.empty() || p[0] != '/') return p;
+  std::string n = s_normalise(p);
+  if (s_hasPrefix(n, s_boardDataDir)) return HP_DataDir() + n.substr(strlen(s_boardDataDir));
+  for (const char* prefix : s_mappedPrefixes)
+    if (s_hasPrefix(n, prefix)) return HP_Root() + n;
+  return p;
+}
+
+std::string HP_BoardPath(const char* realPath)
+{
+  if (!realPath) return std::string();
+  std::string n = s_normalise(realPath);
+  std::string data = HP_DataDir();
+  if (s_hasPrefix(n, data)) return s_boardDataDir + n.substr(data.size());
+  std::string root = HP_Root();
+  if (s_hasPrefix(n, root) && n.size() > root.size()) return n.substr(root.size());
+  return realPath;
+}
+
+// The real location of a path whose last parts may not exist yet: the deepest existing
+// ancestor is resolved (symbolic links included) and the rest appended.
+static std::string s_resolve(const std::string& path)
+{
+  std::string head = s_absolute(path.c_str());
+  std::string tail;
+  while (head != "/") {
+    char buf[PATH_MAX];
+    if (realpath(head.c_str(), buf)) return s_normalise(std::string(buf) + tail);
+    size_t cut = head.rfind('/');
+    tail = head.substr(cut) + tail;
+    head = cut == 0 ? "/" : head.substr(0, cut);
+  }
+  return s_normalise(tail);
+}
+
+bool HP_bMayWrite(const char* realPath)
+{
+  if (!realPath || !*realPath) return false;
+  std::string p = s_resolve(realPath);
+  char buf[PATH_MAX];
+  std::string root = realpath(HP_Root(), buf) ? std::string(buf) : std::string(HP_Root());
+  std::string data = realpath(HP_DataDir(), buf) ? std::string(buf) : std::string(HP_DataDir());
+  if (s_hasPrefix(p, root) || s_hasPrefix(p, data)) return true;
+  HP_Journal("refused-write", realPath);
+  return false;
+}
+
+void HP_Journal(const char* verdict, const char* what)
+{
+  std::string dir = std::string(HP_Root()) + "/tmp";
+  s_mkdirs(dir);
+  std::string log = dir + "/host-commands.log";
+  int fd = open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  long long ms = (long long)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+  dprintf(fd, "%lld %s %s\n", ms, verdict, what ? what : "");
+  close(fd);
+}
+
+static bool s_startsWith(const char* s, const char* prefix)
+{
+  return strncmp(s, prefix, strlen(prefix)) == 0;
+}
+
+int HP_System(const char* cmdline)
+{
+  HP_vInit();
+  if (!cmdline) return 127;
+  // Setting the clock and restarting the network interface are the PC's business, not the unit's.
+  static const char* const journalOnly[] = {"date -u -s ", "sudo date -u -s ", "sudo ntpdate ", "/sbin/ifdown eth0",
+                                            "/sbin/ifup eth0"};
+  for (const char* prefix : journalOnly) {
+    if (s_startsWith(cmdline, prefix)) {
+      HP_Journal("journal", cmdline);
+      return 0;
+    }
+  }
+  HP_Journal("refused", cmdline);
+  return 127;
+}
+
+static std::string s_joinArgv(const char* const argv[])
+{
+  std::string s;
+  for (int i = 0; argv[i]; ++i) s += (i ? " " : "") + std::string(argv[i]);
+  return s;
+}
+
+// Real tools that are run with their path arguments mapped under the host root.
+static bool s_isAllowedTool(const char* prog)
+{
+  static const char* const tools[] = {"/bin/cp", "/bin/mv", "/bin/rm", "/bin/gunzip", "/usr/bin/sha1sum", "/bin/uname"};
+  for (const char* t : tools)
+    if (strcmp(prog, t) == 0) return true;
+  return false;
+}
+
+static bool s_mapArguments(const char* const argv[], std::vector<std::string>& out)
+{
+  out.push_back(argv[0]);
+  for (int i = 1; argv[i]; ++i) {
+    if (argv[i][0] != '/') {
+      out.push_back(argv[i]);
+      continue;
+    }
+    std::string mapped = HP_Path(argv[i]);
+    if (!HP_bMayWrite(mapped.c_str())) return false;
+    out.push_back(mapped);
+  }
+  return true;
+}
+
+int HP_RunProgram(const char* const argv[], bool wait, int* stdoutFd)
+{
+  HP_vInit();
+  if (!argv || !argv[0]) return -1;
+  std::string line = s_joinArgv(argv);
+  std::vector<std::string> mapped;
+  if (!s_isAllowedTool(argv[0]) || !s_mapArguments(argv, mapped)) {
+    HP_Journal("refused", line.c_str());
+    return wait ? 127 << 8 : -1;
+  }
+  HP_Journal("run", line.c_str());
+  std::vector<char*> args;
+  for (std::string& a : mapped) args.push_back(a.data());
+  args.push_back(nullptr);
+  return HP_Spawn(args.data(), wait, stdoutFd);
+}
+
+static void s_openStandardFds(void)
+{
+  // Callers treat descriptor 0 as "no device"; CI has no standard input at all.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) < 0) {
+      int n = open("/dev/null", O_RDWR);
+      if (n >= 0 && n != fd) {
+        dup2(n, fd);
+        close(n);
+      }
+    }
+  }
+}
+
+static void s_writeDefault(const std::string& path, const void* data, size_t size)
+{
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return;  // already there: never overwrite what a test or a person left
+  if (size && write(fd, data, size) < 0) {
+  }
+  close(fd);
+}
+
+static void s_writeRaw12(const std::string& path, unsigned raw)
+{
+  unsigned char b[2] = {(unsigned char)(raw & 0xFF), (unsigned char)(raw >> 8)};
+  s_writeDefault(path, b, 2);
+}
+
+static void s_createDefaultTree(void)
+{
+  std::string r = HP_Root();
+  HP_DataDir();
+  static const char* const dirs[] = {"/usr/korvel/sbin", "/usr/korvel/SONARSIM", "/dev/input", "/sys/class/backlight/pwm-backlight",
+                                     "/sys/class/pwm/ehrpwm.2:0", "/sys/module/board_am335x_sabrell/parameters",
+                                     "/sys/class/mmc_host/mmc0", "/sys/class/mmc_host/mmc2", "/mnt/mmc0", "/mnt/mmc1",
+                                     "/mnt/mmc_ext4", "/etc/network", "/tmp/korvel"};
+  for (const char* d : dirs) s_mkdirs(HP_Path(d));
+  s_mkdirs(r + "/screen");
+  mkfifo((r + "/dev/input/event6").c_str(), 0644);
+  s_writeRaw12(r + "/dev/ainput0", 2168);  // 13.01 V battery
+  s_writeRaw12(r + "/dev/ainput1", 4095);
+  s_writeRaw12(r + "/dev/ainput2", 4095);  // no thermistor
+  const unsigned char zero[4] = {0, 0, 0, 0};
+  s_writeDefault(r + "/dev/paddlewheel", zero, 4);
+  s_writeDefault(r + "/dev/sonar1", nullptr, 0);
+  const char scene[] = "transducer=1 depth_m=10 noise=20\n";
+  s_writeDefault(r + "/dev/sonar2", scene, strlen(scene));
+  s_writeDefault(r + "/dev/buzzer0", nullptr, 0);
+  s_writeDefault(r + "/sys/class/backlight/pwm-backlight/brightness", nullptr, 0);
+  s_writeDefault(r + "/sys/class/pwm/ehrpwm.2:0/run", nullptr, 0);
+  s_writeDefault(r + "/sys/module/board_am335x_sabrell/parameters/system_id", "0", 1);
+}
+
+static void s_init(void)
+{
+  s_openStandardFds();
+  s_createDefaultTree();
+}
+
+void HP_vInit(void)
+{
+  pthread_once(&s_initOnce, s_init);
+}
