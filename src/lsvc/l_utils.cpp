@@ -50,6 +50,7 @@ static std::atomic<U32> s_prevLineMs{0};
 static std::atomic<U32> s_lastLoggedMs{0};
 static std::atomic<TASK> s_dumpTask{0};
 static std::atomic<bool> s_watchdogStarted{false};
+static std::atomic<bool> s_quitTimerStarted{false};
 static U32 s_lastSysDate;
 static char* s_dataDir;
 
@@ -174,14 +175,35 @@ static void* lm_debug(void*)
   return nullptr;
 }
 
+static void s_quit(void)
+{
+  if (!s_beginDump()) return;
+  L_UTILS_vDumpAll();
+  s_writeLine("quit seconds expired");
+  lm_exit(s_utilsFile, LINE_QUIT, 4);
+}
+
+// The quit time also holds when nothing logs any more: a thread waits for it.
+static void* s_quitTimer(void*)
+{
+  for (;;) {
+    U64 now = lm_gettime(nullptr);
+    if (now >= quit_seconds) break;
+    U64 left = quit_seconds - now;
+    struct timespec ts = {(time_t)(left / 1000), (long)(left % 1000) * 1000000L};
+    nanosleep(&ts, nullptr);
+  }
+  s_quit();
+  return nullptr;
+}
+
 static void s_checkQuitAndWatchdog(void)
 {
-  if (quit_seconds != 0 && (U64)lm_gettime(nullptr) >= quit_seconds && s_beginDump()) {
-    L_UTILS_vDumpAll();
-    s_writeLine("quit seconds expired");
-    lm_exit(s_utilsFile, LINE_QUIT, 4);
-  }
+  if (quit_seconds != 0 && (U64)lm_gettime(nullptr) >= quit_seconds) s_quit();
   bool no = false;
+  if (quit_seconds != 0 && s_quitTimerStarted.compare_exchange_strong(no, true))
+    L_UTILS_threadCreateSimpleThread("quit", s_quitTimer, nullptr);
+  no = false;
   if (debug_seconds != 0 && s_watchdogStarted.compare_exchange_strong(no, true))
     L_UTILS_threadCreateSimpleThread("lm_debug", lm_debug, nullptr);
 }
@@ -384,6 +406,7 @@ void L_UTILS_vResetForTest(void)
 {
   s_dumpTask.store(0);
   s_watchdogStarted.store(false);
+  s_quitTimerStarted.store(false);
   s_lastSysDate = 0;
   free(s_dataDir);
   s_dataDir = nullptr;

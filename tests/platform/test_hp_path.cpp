@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "hp_path.h"
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+class HostPath : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    char tmpl[] = "/tmp/ornax-hp-XXXXXX";
+    root = mkdtemp(tmpl);
+    unsetenv("KORVEL_CWD");
+    HP_SetRootWithTree(root.c_str());
+  }
+  std::string root;
+};
+
+}  // namespace
+
+TEST_F(HostPath, MapsBoardPrefixesUnderTheRoot)
+{
+  struct Case {
+    const char* board;
+    std::string real;
+  } cases[] = {
+      {"/usr/korvel/nvr_entries.dat", root + "/usr/korvel/nvr_entries.dat"},
+      {"/usr/korvel", root + "/usr/korvel"},
+      {"/mnt/mmc0/S00001.PNG", root + "/mnt/mmc0/S00001.PNG"},
+      {"/dev/fb0", root + "/dev/fb0"},
+      {"/sys/class/backlight/pwm-backlight/brightness", root + "/sys/class/backlight/pwm-backlight/brightness"},
+      {"/tmp/up_fname.txt", root + "/tmp/up_fname.txt"},
+      {"/etc/network/interfaces", root + "/etc/network/interfaces"},
+      {"/var/lib/bluetooth/x", root + "/var/lib/bluetooth/x"},
+      {"/devices/x", "/devices/x"},
+      {"/usr/korvelx/y", "/usr/korvelx/y"},
+      {"/etc/passwd", "/etc/passwd"},
+      {"relative/name", "relative/name"},
+      {"/mnt/../etc/shadow", "/mnt/../etc/shadow"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HP_Path(c.board), c.real) << c.board;
+}
+
+TEST_F(HostPath, DataDirectoryFollowsKorvelCwd)
+{
+  std::string data = root + "/elsewhere";
+  setenv("KORVEL_CWD", data.c_str(), 1);
+  HP_SetRoot(root.c_str());
+  EXPECT_EQ(std::string(HP_DataDir()), data);
+  EXPECT_EQ(HP_Path("/usr/korvel/sonar.dat"), data + "/sonar.dat");
+  EXPECT_EQ(HP_BoardPath((data + "/download/x.bin").c_str()), "/usr/korvel/download/x.bin");
+  unsetenv("KORVEL_CWD");
+}
+
+TEST_F(HostPath, ReverseMap)
+{
+  EXPECT_EQ(HP_BoardPath((root + "/mnt/mmc1/R00001").c_str()), "/mnt/mmc1/R00001");
+  EXPECT_EQ(HP_BoardPath((root + "/usr/korvel/download/a").c_str()), "/usr/korvel/download/a");
+  EXPECT_EQ(HP_BoardPath("/proc/self/fd/3"), "/proc/self/fd/3");
+}
+
+TEST_F(HostPath, GuardRefusesWritesOutsideTheRoot)
+{
+  EXPECT_TRUE(HP_bMayWrite((root + "/mnt/mmc0/new.txt").c_str()));
+  EXPECT_TRUE(HP_bMayWrite((root + "/not/yet/made").c_str()));
+  EXPECT_FALSE(HP_bMayWrite("/etc/network/interfaces"));
+  EXPECT_FALSE(HP_bMayWrite((root + "/../outside").c_str()));
+  // A link that leads out of the root does not open a way out.
+  ASSERT_EQ(symlink("/etc", (root + "/mnt/escape").c_str()), 0);
+  EXPECT_FALSE(HP_bMayWrite((root + "/mnt/escape/passwd").c_str()));
+  EXPECT_NE(readFile(root + "/tmp/host-commands.log").find("refused-write /etc/network/interfaces"), std::string::npos);
+}
+
+TEST_F(HostPath, ClockAndNetworkCommandsAreOnlyJournaled)
+{
+  EXPECT_EQ(HP_System("date -u -s 2026.01.02-03:04:05 > /dev/null"), 0);
+  EXPECT_EQ(HP_System("sudo ntpdate -s -u pool"), 0);
+  EXPECT_EQ(HP_System("/sbin/ifdown eth0"), 0);
+  EXPECT_EQ(HP_System("rm -rf /"), 127);
+  EXPECT_EQ(HP_System("l anything"), 127);
+  std::string journal = readFile(root + "/tmp/host-commands.log");
+  EXPECT_NE(journal.find("journal date -u -s 2026.01.02-03:04:05"), std::string::npos);
+  EXPECT_NE(journal.find("refused rm -rf /"), std::string::npos);
+}
+
+TEST_F(HostPath, ProgramsRunWithMappedArgumentsOnly)
+{
+  std::string src = root + "/mnt/mmc0/a.txt";
+  std::ofstream(src) << "card data";
+  const char* const copy[] = {"/bin/cp", "/mnt/mmc0/a.txt", "/usr/korvel/b.txt", nullptr};
+  int status = HP_RunProgram(copy, true, nullptr);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(readFile(root + "/usr/korvel/b.txt"), "card data");
+
+  const char* const escape[] = {"/bin/rm", "-rf", "/mnt/../../etc", nullptr};
+  EXPECT_EQ(WEXITSTATUS(HP_RunProgram(escape, true, nullptr)), 127);
+  const char* const shell[] = {"/bin/sh", "-c", "true", nullptr};
+  EXPECT_EQ(WEXITSTATUS(HP_RunProgram(shell, true, nullptr)), 127);
+
+  const char* const sum[] = {"/usr/bin/sha1sum", "/mnt/mmc0/a.txt", nullptr};
+  int out = -1;
+  int pid = HP_RunProgram(sum, false, &out);
+  ASSERT_GT(pid, 0);
+  char buf[128] = {};
+  ASSERT_GT(read(out, buf, sizeof buf - 1), 40);
+  close(out);
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(std::string(buf).find(root + "/mnt/mmc0/a.txt"), 42u);
+}
+
+TEST_F(HostPath, DefaultTreeHasTheStandIns)
+{
+  struct stat st;
+  ASSERT_EQ(stat((root + "/dev/input/event6").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(readFile(root + "/dev/ainput0"), std::string("\x78\x08", 2));  // 2168
+  EXPECT_EQ(readFile(root + "/dev/paddlewheel"), std::string(4, '\0'));
+  EXPECT_EQ(readFile(root + "/sys/module/board_am335x_sabrell/parameters/system_id"), "0");
+  EXPECT_NE(stat((root + "/dev/ttyO5").c_str(), &st), 0);
+  // A second set-up keeps what a test left.
+  std::ofstream(root + "/dev/sonar2") << "transducer=0";
+  HP_SetRootWithTree(root.c_str());
+  EXPECT_EQ(readFile(root + "/dev/sonar2"), "transducer=0");
+}
