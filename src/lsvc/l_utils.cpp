@@ -48,7 +48,9 @@ static pthread_once_t s_firstCall = PTHREAD_ONCE_INIT;
 static std::atomic<FILE*> s_out{nullptr};
 static std::atomic<U32> s_prevLineMs{0};
 static std::atomic<U32> s_lastLoggedMs{0};
-static std::atomic<TASK> s_dumpTask{0};
+// The thread that is dumping (helper threads all count as task 74, so the thread is kept).
+static std::atomic<bool> s_dumping{false};
+static pthread_t s_dumpThread;
 static std::atomic<bool> s_watchdogStarted{false};
 static std::atomic<bool> s_quitTimerStarted{false};
 static U32 s_lastSysDate;
@@ -87,9 +89,9 @@ static void s_writeLine(const char* text)
 // other tasks' log calls then pause so the dump is not interleaved.
 static bool s_beginDump(void)
 {
-  TASK none = 0;
-  TASK me = L_TASK_GetID(0);
-  if (!s_dumpTask.compare_exchange_strong(none, me)) return false;
+  bool no = false;
+  if (!s_dumping.compare_exchange_strong(no, true)) return false;
+  s_dumpThread = pthread_self();
   s_out.store(stderr);
   return true;
 }
@@ -177,7 +179,8 @@ static void* lm_debug(void*)
 
 static void s_quit(void)
 {
-  if (!s_beginDump()) return;
+  // Another thread is already dumping on its way out: wait here for the exit.
+  if (!s_beginDump()) for (;;) pause();
   L_UTILS_vDumpAll();
   s_writeLine("quit seconds expired");
   lm_exit(s_utilsFile, LINE_QUIT, 4);
@@ -210,8 +213,7 @@ static void s_checkQuitAndWatchdog(void)
 
 void log_me(const char* fmt, ...)
 {
-  TASK dumper = s_dumpTask.load();
-  if (dumper != 0 && dumper != L_TASK_GetID(0)) s_sleepSeconds(DUMP_FREEZE_SECONDS);
+  if (s_dumping.load() && !pthread_equal(s_dumpThread, pthread_self())) s_sleepSeconds(DUMP_FREEZE_SECONDS);
   pthread_once(&s_firstCall, s_installSignalHandling);
   if (opt_nolog) {
     s_prevLineMs.store(lm_gettime(nullptr));
@@ -223,7 +225,7 @@ void log_me(const char* fmt, ...)
     va_end(ap);
     s_writeLine(text);
   }
-  if (s_dumpTask.load() == 0) s_checkQuitAndWatchdog();
+  if (!s_dumping.load()) s_checkQuitAndWatchdog();
 }
 
 void bail_out(const char* fmt, ...)
@@ -404,7 +406,7 @@ void rtxcbug(void) {}
 
 void L_UTILS_vResetForTest(void)
 {
-  s_dumpTask.store(0);
+  s_dumping.store(false);
   s_watchdogStarted.store(false);
   s_quitTimerStarted.store(false);
   s_lastSysDate = 0;
