@@ -9,6 +9,7 @@
 #include "h_memory.h"
 #include "l_mbox.h"
 #include "l_sema.h"
+#include "dd_power.h"
 #include "l_utils.h"
 
 static const char s_shutdownFile[] = "./Working/SOURCE/u_shutdown";
@@ -77,6 +78,6 @@ void U_RESET_vReset(BOOLEAN bUpload, BOOLEAN bBootROM)
 
 void H_SHUTDOWN_vShutdown(void)
 {
-  lm_exit(s_shutdownFile, __LINE__, 10);
+  DD_POWER_vShutdown();
   for (;;) pause();
 }

@@ -1,0 +1,645 @@
+// Settings files. The entries and bitmap files are held as images in memory and written back
+// whole: each save writes new files beside the old ones, syncs them, and only then renames
+// them into place, so that a power cut never leaves a torn or mixed store.
+#include "h_nvram.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "dd_util.h"
+#include "hp_path.h"
+#include "l_utils.h"
+
+enum {
+  S_SLOTS = 46656,
+  SLOT_NVER = 46656,
+  SLOT_CREV = 46657,
+  SLOT_FFST = 46658,
+  NO_SLOT = 0xFFFFFFFFu,
+  ENTRIES_BYTES = NVR_ENTRY_SLOTS * 4,
+  STATBIT_WORDS = NVR_STATBIT_BYTES / 4,
+  SPECIAL_WORD = 1458,
+  EXTRA_MAX = 1024,
+  EXTRA_RECORD_BYTES = 8,
+  EMPTY_HEADER_ROW = 0xFFFFFFF0u,
+};
+
+static const mode_t FILE_MODE = 0644;
+static const mode_t DIR_MODE = 0755;
+
+static const char* const s_fileNames[NUM_NVRAM_FILES] = {"sonar.dat", "personal.dat",
+                                                         "nvr_statbit.dat", "nvr_entries.dat"};
+// Items that have no slot of their own in the entries file ('F' keys, 'S' keys with
+// characters outside 0-9 and A-Z) are kept here as (key, value) records.
+static const char s_extraName[] = "nvr_extra.dat";
+// Exists only while a complete set of new files is being renamed into place.
+static const char s_commitName[] = "nvr_commit";
+static const char s_newSuffix[] = ".new";
+static const char s_tempDir[] = "/tmp/korvel";
+
+static const FOURCHARID s_unitHeader[NVR_HEADER_ROWS] = {
+    'NVER', 'CREV', 'SCFO', 'SMDL', 'SENB', 'SENU', 'SEDB', 'SEDU', 'SEIB', 'SEIU',
+    'SETB', 'SCOM', 'SSTD', 'SMAC', EMPTY_HEADER_ROW, EMPTY_HEADER_ROW, EMPTY_HEADER_ROW,
+    EMPTY_HEADER_ROW, EMPTY_HEADER_ROW, EMPTY_HEADER_ROW};
+
+typedef struct {
+  FOURCHARID id;
+  U32 value;
+} s_ExtraItem;
+
+static BOOLEAN s_bOpen;
+static U8 s_entries[ENTRIES_BYTES];
+static U32 s_entriesLen;  // the file's length: slots beyond it were never written
+static U8 s_statbit[NVR_STATBIT_BYTES];
+static s_ExtraItem s_extra[EXTRA_MAX];
+static U32 s_extraCount;
+static BOOLEAN s_dirtyEntries, s_dirtyStatbit, s_dirtyExtra;
+static U32 s_sCursor, s_fCursor, s_xCursor;
+
+// Power-cut simulation: a budget of bytes written plus file operations; once spent, every
+// further file operation fails without touching the disk.
+static long s_cutBudget = -1;
+static BOOLEAN s_bPowerCut;
+
+// ---- little-endian words ----------------------------------------------------------------
+
+static U32 s_u32ReadLE(const U8* p)
+{
+  return (U32)p[0] | ((U32)p[1] << 8) | ((U32)p[2] << 16) | ((U32)p[3] << 24);
+}
+
+static void s_u32WriteLE(U8* p, U32 v)
+{
+  p[0] = (U8)v;
+  p[1] = (U8)(v >> 8);
+  p[2] = (U8)(v >> 16);
+  p[3] = (U8)(v >> 24);
+}
+
+// ---- file operations --------------------------------------------------------------------
+
+static std::string s_path(const char* name)
+{
+  return std::string(L_UTILS_cpGetPathnamePtr()) + "/" + name;
+}
+
+static std::string s_newPath(const char* name)
+{
+  return s_path(name) + s_newSuffix;
+}
+
+// One file operation's share of the power-cut budget; FALSE once the power is gone.
+static BOOLEAN s_bSpend(long cost)
+{
+  if (s_bPowerCut) return FALSE;
+  if (s_cutBudget < 0) return TRUE;
+  if (s_cutBudget < cost) {
+    s_bPowerCut = TRUE;
+    return FALSE;
+  }
+  s_cutBudget -= cost;
+  return TRUE;
+}
+
+// Bytes the power-cut budget still allows of a write of len bytes.
+static size_t s_allowedBytes(size_t len)
+{
+  if (s_bPowerCut) return 0;
+  if (s_cutBudget < 0 || (long)len <= s_cutBudget) return len;
+  return (size_t)s_cutBudget;
+}
+
+static BOOLEAN s_bWriteAll(int fd, const U8* p, size_t len)
+{
+  size_t allowed = s_allowedBytes(len);
+  while (allowed > 0) {
+    ssize_t n = write(fd, p, allowed);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return FALSE;
+    if (s_cutBudget >= 0) s_cutBudget -= n;
+    p += n;
+    len -= (size_t)n;
+    allowed -= (size_t)n;
+  }
+  if (len > 0) s_bPowerCut = TRUE;  // the rest never reached the disk
+  return len == 0;
+}
+
+static void s_fsyncDir(void)
+{
+  if (!s_bSpend(1)) return;
+  int fd = open(L_UTILS_cpGetPathnamePtr(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// Writes a complete file under name + ".new" and syncs it.
+static BOOLEAN s_bWriteNew(const char* name, const U8* p, size_t len)
+{
+  std::string path = s_newPath(name);
+  if (!HP_bMayWrite(path.c_str()) || !s_bSpend(1)) return FALSE;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, FILE_MODE);
+  if (fd < 0) return FALSE;
+  BOOLEAN ok = s_bWriteAll(fd, p, len) && s_bSpend(1) && fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
+static BOOLEAN s_bRenameNew(const char* name)
+{
+  if (!s_bSpend(1)) return FALSE;
+  return rename(s_newPath(name).c_str(), s_path(name).c_str()) == 0;
+}
+
+static void s_unlink(const std::string& path)
+{
+  if (s_bSpend(1)) unlink(path.c_str());
+}
+
+static BOOLEAN s_bExists(const std::string& path)
+{
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// Reads up to max bytes from the start of a file: the count, or -1 when it cannot be read.
+static long s_readFile(const char* name, U8* p, size_t max)
+{
+  int fd = open(s_path(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  size_t got = 0;
+  while (got < max) {
+    ssize_t n = read(fd, p + got, max - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      return -1;
+    }
+    if (n == 0) break;
+    got += (size_t)n;
+  }
+  close(fd);
+  return (long)got;
+}
+
+// Replaces one file by a complete new one (the blocks).
+static BOOLEAN s_bReplaceFile(const char* name, const U8* p, size_t len)
+{
+  if (!s_bWriteNew(name, p, len) || !s_bRenameNew(name)) {
+    if (!s_bPowerCut) unlink(s_newPath(name).c_str());
+    return FALSE;
+  }
+  s_fsyncDir();
+  return TRUE;
+}
+
+static void s_mkdirs(const std::string& path)
+{
+  for (size_t i = 1; i <= path.size(); i++) {
+    if (i < path.size() && path[i] != '/') continue;
+    std::string part = path.substr(0, i);
+    if (HP_bMayWrite(part.c_str())) mkdir(part.c_str(), DIR_MODE);
+  }
+}
+
+// ---- the commit of entries, extra items and bitmap -------------------------------------
+
+static const char* const s_storeFiles[] = {"nvr_entries.dat", s_extraName, "nvr_statbit.dat"};
+
+// After a crash: a commit marker means every new file was complete, so the renames are
+// finished; without it the new files are incomplete and dropped.
+static void s_recover(void)
+{
+  if (s_bExists(s_path(s_commitName))) {
+    for (const char* name : s_storeFiles)
+      if (s_bExists(s_newPath(name))) s_bRenameNew(name);
+    s_fsyncDir();
+    s_unlink(s_path(s_commitName));
+  }
+  for (const char* name : s_storeFiles) s_unlink(s_newPath(name));
+  s_unlink(s_newPath(s_fileNames[nfSONAR_DATA]));
+  s_unlink(s_newPath(s_fileNames[nfPERSONAL_DATA]));
+}
+
+static size_t s_extraImage(U8* out)
+{
+  for (U32 i = 0; i < s_extraCount; i++) {
+    U8* r = out + i * EXTRA_RECORD_BYTES;
+    for (int k = 0; k < 4; k++) r[k] = (U8)(s_extra[i].id >> (24 - 8 * k));
+    s_u32WriteLE(r + 4, s_extra[i].value);
+  }
+  return s_extraCount * EXTRA_RECORD_BYTES;
+}
+
+static BOOLEAN s_bWriteDirtyNew(void)
+{
+  static U8 extraImage[EXTRA_MAX * EXTRA_RECORD_BYTES];
+  if (s_dirtyEntries && !s_bWriteNew("nvr_entries.dat", s_entries, s_entriesLen)) return FALSE;
+  if (s_dirtyExtra && !s_bWriteNew(s_extraName, extraImage, s_extraImage(extraImage)))
+    return FALSE;
+  if (s_dirtyStatbit && !s_bWriteNew("nvr_statbit.dat", s_statbit, sizeof s_statbit))
+    return FALSE;
+  return TRUE;
+}
+
+static BOOLEAN s_bMarkCommit(void)
+{
+  std::string path = s_path(s_commitName);
+  if (!s_bSpend(1)) return FALSE;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, FILE_MODE);
+  if (fd < 0) return FALSE;
+  close(fd);
+  s_fsyncDir();
+  return !s_bPowerCut;
+}
+
+static void s_dropNew(void)
+{
+  if (s_bPowerCut) return;
+  for (const char* name : s_storeFiles) unlink(s_newPath(name).c_str());
+}
+
+static BOOLEAN s_bRenameDirty(void)
+{
+  return (!s_dirtyEntries || s_bRenameNew("nvr_entries.dat")) &&
+         (!s_dirtyExtra || s_bRenameNew(s_extraName)) &&
+         (!s_dirtyStatbit || s_bRenameNew("nvr_statbit.dat"));
+}
+
+static BOOLEAN s_bCommit(void)
+{
+  if (!(s_dirtyEntries || s_dirtyExtra || s_dirtyStatbit)) return TRUE;
+  if (!s_bWriteDirtyNew()) {
+    s_dropNew();
+    return FALSE;
+  }
+  s_fsyncDir();
+  if (!s_bMarkCommit()) {
+    s_dropNew();
+    return FALSE;
+  }
+  BOOLEAN ok = s_bRenameDirty();
+  s_fsyncDir();
+  if (!ok) return FALSE;  // the marker stays: the next start finishes the renames
+  s_unlink(s_path(s_commitName));
+  s_dirtyEntries = s_dirtyExtra = s_dirtyStatbit = FALSE;
+  return TRUE;
+}
+
+// ---- the store in memory ----------------------------------------------------------------
+
+static void s_loadExtra(void)
+{
+  static U8 image[EXTRA_MAX * EXTRA_RECORD_BYTES];
+  long n = s_readFile(s_extraName, image, sizeof image);
+  s_extraCount = 0;
+  for (long off = 0; off + EXTRA_RECORD_BYTES <= n; off += EXTRA_RECORD_BYTES) {
+    const U8* r = image + off;
+    FOURCHARID id = FOURCC(r[0], r[1], r[2], r[3]);
+    s_extra[s_extraCount].id = id;
+    s_extra[s_extraCount].value = s_u32ReadLE(r + 4);
+    s_extraCount++;
+  }
+}
+
+static BOOLEAN s_bCreatable(const char* name)
+{
+  std::string path = s_path(name);
+  if (!HP_bMayWrite(path.c_str())) return FALSE;
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, FILE_MODE);
+  if (fd < 0) return FALSE;
+  close(fd);
+  return TRUE;
+}
+
+// Loads the store once; FALSE when its files cannot be opened.
+static BOOLEAN s_bOpenStore(void)
+{
+  if (s_bOpen) return TRUE;
+  if (s_bPowerCut) return FALSE;
+  s_recover();
+  if (!s_bCreatable("nvr_entries.dat") || !s_bCreatable("nvr_statbit.dat")) return FALSE;
+  memset(s_entries, 0, sizeof s_entries);
+  memset(s_statbit, 0, sizeof s_statbit);
+  long n = s_readFile("nvr_entries.dat", s_entries, sizeof s_entries);
+  s_entriesLen = n > 0 ? (U32)n : 0;
+  if (s_readFile("nvr_statbit.dat", s_statbit, sizeof s_statbit) < 0) return FALSE;
+  s_loadExtra();
+  s_dirtyEntries = s_dirtyExtra = s_dirtyStatbit = FALSE;
+  s_bOpen = TRUE;
+  return TRUE;
+}
+
+static BOOLEAN s_bCapNumeric(U8 c)
+{
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+}
+
+// The entries-file slot of a key, or NO_SLOT for keys kept among the extra items.
+static U32 s_slotOf(FOURCHARID id)
+{
+  if (id == 'NVER') return SLOT_NVER;
+  if (id == 'CREV') return SLOT_CREV;
+  if (id == 'FFST') return SLOT_FFST;
+  U8 c2 = (U8)(id >> 16), c3 = (U8)(id >> 8), c4 = (U8)id;
+  if ((id >> 24) != 'S' || !s_bCapNumeric(c2) || !s_bCapNumeric(c3) || !s_bCapNumeric(c4))
+    return NO_SLOT;
+  return DD_UTIL_XlatCapNumeric(c2) * 1296 + DD_UTIL_XlatCapNumeric(c3) * 36 +
+         DD_UTIL_XlatCapNumeric(c4);
+}
+
+static FOURCHARID s_keyOfSlot(U32 slot)
+{
+  if (slot == SLOT_NVER) return 'NVER';
+  if (slot == SLOT_CREV) return 'CREV';
+  if (slot == SLOT_FFST) return 'FFST';
+  if (slot >= S_SLOTS) return 0xFFFFFFFFu;
+  return FOURCC('S', DD_UTIL_FormCapNumeric(slot / 1296), DD_UTIL_FormCapNumeric(slot / 36 % 36),
+                DD_UTIL_FormCapNumeric(slot % 36));
+}
+
+static BOOLEAN s_bHeaderKey(FOURCHARID id)
+{
+  for (FOURCHARID k : s_unitHeader)
+    if (k == id && k != EMPTY_HEADER_ROW) return TRUE;
+  return FALSE;
+}
+
+static BOOLEAN s_bStorable(FOURCHARID id)
+{
+  char c = (char)(id >> 24);
+  return c == 'F' || c == 'S' || s_bHeaderKey(id);
+}
+
+static BOOLEAN s_bBitSet(U32 slot)
+{
+  return (s_u32ReadLE(s_statbit + 4 * (slot / 32)) >> (slot % 32)) & 1;
+}
+
+static void s_setBit(U32 slot)
+{
+  if (s_bBitSet(slot)) return;
+  U8* w = s_statbit + 4 * (slot / 32);
+  s_u32WriteLE(w, s_u32ReadLE(w) | (1u << (slot % 32)));
+  s_dirtyStatbit = TRUE;
+}
+
+static BOOLEAN s_bReadSlot(U32 slot, U32* pValue)
+{
+  if (slot >= NVR_ENTRY_SLOTS || !s_bBitSet(slot) || 4 * slot + 4 > s_entriesLen) return FALSE;
+  *pValue = s_u32ReadLE(s_entries + 4 * slot);
+  return TRUE;
+}
+
+static void s_writeSlot(U32 slot, U32 value)
+{
+  U32 stored;
+  if (s_bReadSlot(slot, &stored) && stored == value) return;  // the file would not change
+  if (4 * slot + 4 > s_entriesLen) s_entriesLen = 4 * slot + 4;  // the gap reads as zeros
+  s_u32WriteLE(s_entries + 4 * slot, value);
+  s_dirtyEntries = TRUE;
+  s_setBit(slot);
+}
+
+static s_ExtraItem* s_findExtra(FOURCHARID id)
+{
+  for (U32 i = 0; i < s_extraCount; i++)
+    if (s_extra[i].id == id) return &s_extra[i];
+  return NULL;
+}
+
+static BOOLEAN s_bWriteExtra(FOURCHARID id, U32 value)
+{
+  s_ExtraItem* x = s_findExtra(id);
+  if (!x) {
+    if (s_extraCount >= EXTRA_MAX) return FALSE;
+    x = &s_extra[s_extraCount++];
+    x->id = id;
+  } else if (x->value == value) {
+    return TRUE;
+  }
+  x->value = value;
+  s_dirtyExtra = TRUE;
+  return TRUE;
+}
+
+static void s_failEntry(NVR_ENTRY* pEntry)
+{
+  pEntry->id = 0xFFFFFFFFu;
+  pEntry->data = DB_DATA_TYPE{};
+  pEntry->data.RawData = 0xFFFFFFFFu;
+}
+
+static DB_DATA_TYPE s_word(U32 value)
+{
+  DB_DATA_TYPE d = {};
+  d.RawData = value;
+  return d;
+}
+
+// Next stored slot from *pCursor below `end`, as an entry.
+static BOOLEAN s_nextSlotEntry(U32* pCursor, U32 end, NVR_ENTRY* pEntry)
+{
+  for (; *pCursor < end; (*pCursor)++) {
+    U32 value;
+    if (!s_bReadSlot(*pCursor, &value)) continue;
+    pEntry->id = s_keyOfSlot(*pCursor);
+    pEntry->data = s_word(value);
+    (*pCursor)++;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// ---------------------------------------------------------------------------------------
+
+NVR_STATE H_NVRAM_eInit(void)
+{
+  std::string dir = L_UTILS_cpGetPathnamePtr();
+  s_mkdirs(dir);
+  s_mkdirs(HP_Path(s_tempDir));
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return STATE_HARDWARE_FAILURE;
+  if (!s_bOpen) s_recover();
+  if (stat(s_path("nvr_statbit.dat").c_str(), &st) != 0 || st.st_size == 0) return STATE_VIRGIN;
+  return STATE_ACTIVE;
+}
+
+BOOLEAN H_NVRAM_bWriteFCID(NVR_ENTRY entry)
+{
+  if (!s_bStorable(entry.id) || !s_bOpenStore()) return FALSE;
+  U32 slot = s_slotOf(entry.id);
+  if (slot == NO_SLOT) return s_bWriteExtra(entry.id, entry.data.RawData);
+  s_writeSlot(slot, entry.data.RawData);
+  return TRUE;
+}
+
+BOOLEAN H_NVRAM_bGetItemByID(NVR_ENTRY* pEntry)
+{
+  if (!s_bStorable(pEntry->id)) return FALSE;
+  U32 slot = s_slotOf(pEntry->id);
+  U32 value;
+  BOOLEAN found = FALSE;
+  if (s_bOpenStore()) {
+    if (slot != NO_SLOT) {
+      found = s_bReadSlot(slot, &value);
+    } else if (const s_ExtraItem* x = s_findExtra(pEntry->id)) {
+      value = x->value;
+      found = TRUE;
+    }
+  }
+  if (!found) {
+    s_failEntry(pEntry);
+    return FALSE;
+  }
+  pEntry->data = s_word(value);
+  return TRUE;
+}
+
+BOOLEAN H_NVRAM_bGetItemByNumber(U32 slot, NVR_ENTRY* pEntry)
+{
+  U32 value;
+  if (!s_bOpenStore() || !s_bReadSlot(slot, &value)) return FALSE;
+  pEntry->data = s_word(value);
+  return TRUE;
+}
+
+FOURCHARID H_NVRAM_u32UnitHeaderKey(U32 row)
+{
+  return row < NVR_HEADER_ROWS ? s_unitHeader[row] : 0;
+}
+
+BOOLEAN H_NVRAM_bReadUnitHeaderEntry(U32 row, NVR_ENTRY* pEntry)
+{
+  if (row >= NVR_HEADER_ROWS) return FALSE;
+  if (s_unitHeader[row] == EMPTY_HEADER_ROW) {
+    pEntry->id = 0xFFFFFFFFu;
+    return FALSE;
+  }
+  pEntry->id = s_unitHeader[row];
+  return H_NVRAM_bGetItemByID(pEntry);
+}
+
+BOOLEAN H_NVRAM_bReadSEntry(U32 index, NVR_ENTRY* pEntry)
+{
+  if (index == 0) s_sCursor = 0;
+  return s_bOpenStore() && s_nextSlotEntry(&s_sCursor, S_SLOTS, pEntry);
+}
+
+BOOLEAN H_NVRAM_bReadFEntry(U32 index, NVR_ENTRY* pEntry)
+{
+  if (index == 0 || s_fCursor < S_SLOTS) s_fCursor = S_SLOTS;
+  return s_bOpenStore() && s_nextSlotEntry(&s_fCursor, NVR_ENTRY_SLOTS, pEntry);
+}
+
+BOOLEAN H_NVRAM_bReadExtraEntry(U32 index, NVR_ENTRY* pEntry)
+{
+  if (index == 0) s_xCursor = 0;
+  if (!s_bOpenStore() || s_xCursor >= s_extraCount) return FALSE;
+  pEntry->id = s_extra[s_xCursor].id;
+  pEntry->data = s_word(s_extra[s_xCursor].value);
+  s_xCursor++;
+  return TRUE;
+}
+
+BOOLEAN H_NVRAM_bReadBlock(NVRAM_FILENAMES_ED file, void* pBuffer, U32 size)
+{
+  if ((U32)file >= NUM_NVRAM_FILES) return FALSE;
+  if (file == nfFCID_STATBIT || file == nfFCID_ENTRIES) {
+    s_bOpen = FALSE;  // reloads the images from the files
+    if (!s_bOpenStore()) return FALSE;
+  }
+  return s_readFile(s_fileNames[file], (U8*)pBuffer, size) == (long)size;
+}
+
+BOOLEAN H_NVRAM_bWriteBlock(NVRAM_FILENAMES_ED file, const void* pBuffer, U32 size)
+{
+  if ((U32)file >= NUM_NVRAM_FILES) return FALSE;
+  if (file == nfSONAR_DATA || file == nfPERSONAL_DATA)
+    return s_bReplaceFile(s_fileNames[file], (const U8*)pBuffer, size);
+  U8* image = file == nfFCID_STATBIT ? s_statbit : s_entries;
+  U32 max = file == nfFCID_STATBIT ? sizeof s_statbit : sizeof s_entries;
+  if (size > max || !s_bOpenStore()) return FALSE;
+  memset(image, 0, max);
+  memcpy(image, pBuffer, size);
+  if (file == nfFCID_STATBIT) {
+    s_dirtyStatbit = TRUE;
+  } else {
+    s_entriesLen = size;
+    s_dirtyEntries = TRUE;
+  }
+  return s_bCommit();
+}
+
+BOOLEAN H_NVRAM_bReadSonarData(SONAR_DATA_BLOCK* pBlock)
+{
+  return H_NVRAM_bReadBlock(nfSONAR_DATA, pBlock->au8Data, sizeof pBlock->au8Data);
+}
+
+BOOLEAN H_NVRAM_bWriteSonarData(const SONAR_DATA_BLOCK* pBlock)
+{
+  return H_NVRAM_bWriteBlock(nfSONAR_DATA, pBlock->au8Data, sizeof pBlock->au8Data);
+}
+
+BOOLEAN H_NVRAM_bReadPersonalizationData(PERSONALIZATION_DATA_BLOCK* pBlock)
+{
+  return H_NVRAM_bReadBlock(nfPERSONAL_DATA, pBlock->au8Data, sizeof pBlock->au8Data);
+}
+
+BOOLEAN H_NVRAM_bWritePersonalizationData(const PERSONALIZATION_DATA_BLOCK* pBlock)
+{
+  return H_NVRAM_bWriteBlock(nfPERSONAL_DATA, pBlock->au8Data, sizeof pBlock->au8Data);
+}
+
+void H_NVRAM_vFlashWriteBack(void)
+{
+  if (s_bOpen && !s_bCommit() && !s_bPowerCut)
+    log_me("[%d]%s: settings not saved, error %d %s", __LINE__, __func__, errno, strerror(errno));
+}
+
+BOOLEAN H_NVRAM_bScratchNVR(U32 code1, U32 code2)
+{
+  if (code1 != NVR_SCRATCH_CODE1 || code2 != NVR_SCRATCH_CODE2) return FALSE;
+  s_bOpen = FALSE;
+  memset(s_statbit, 0, sizeof s_statbit);
+  s_extraCount = 0;
+  s_dirtyEntries = s_dirtyExtra = s_dirtyStatbit = FALSE;
+  for (const char* name : s_fileNames) {
+    s_unlink(s_path(name));
+    s_unlink(s_newPath(name));
+  }
+  s_unlink(s_path(s_extraName));
+  s_unlink(s_newPath(s_extraName));
+  s_unlink(s_path(s_commitName));
+  s_fsyncDir();
+  s_mkdirs(L_UTILS_cpGetPathnamePtr());
+  s_mkdirs(HP_Path(s_tempDir));
+  return TRUE;
+}
+
+void H_NVRAM_vVersionChangeFindAndSave(FOURCHARID id)
+{
+  NVR_ENTRY e;
+  e.id = id;
+  if (H_NVRAM_bGetItemByID(&e)) H_DATABASE_bUpdateValue(id, e.data, P_NORMAL);
+}
+
+void H_NVRAM_vResetForTest(void)
+{
+  s_bOpen = FALSE;
+  s_cutBudget = -1;
+  s_bPowerCut = FALSE;
+  s_sCursor = s_fCursor = s_xCursor = 0;
+}
+
+void H_NVRAM_vCutPowerAfterForTest(long budget)
+{
+  s_cutBudget = budget;
+  s_bPowerCut = FALSE;
+}
