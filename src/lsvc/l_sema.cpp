@@ -1,14 +1,265 @@
-// Placeholder bodies; the module is being written.
+// Binary semaphores and the one wait routine behind L_SEMA_Wait, its timed forms and
+// L_SEMA_WaitMultiple. A waiter marks every listed semaphore, then sleeps on its own task
+// condition; a signal wakes the task recorded on the semaphore.
 #include "l_sema.h"
 
-ERC SEMA_Init(void) { return 0; }
-ERC L_SEMA_Signal(SEMA) { return 0; }
-ERC L_SEMA_SignalMultiple(const SEMA*) { return 0; }
-ERC L_SEMA_Wait(SEMA) { return 0; }
-ERC L_SEMA_WaitTicks(SEMA, TICKS) { return 0; }
-ERC L_SEMA_WaitSeconds(SEMA, U32) { return 0; }
-SEMA L_SEMA_WaitMultiple(const SEMA*) { return 0; }
-ERC L_SEMA_SetPending(SEMA) { return 0; }
-ERC L_SEMA_SetPendingMultiple(const SEMA*) { return 0; }
-TASK L_SEMA_GetWaitingTaskID(SEMA) { return 0; }
-void L_SEMA_Debug(void) {}
+#include <pthread.h>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+#include "l_task.h"
+#include "l_timer.h"
+#include "l_utils.h"
+
+static const U8 STATE_WAITING = 0x01;
+static const U8 STATE_SIGNALLED = 0x02;
+static const size_t SMALL_LIST = 32;
+
+struct SEMA_INFO {
+  std::atomic<U8> u8SemaState;
+  std::atomic<TASK> WaitingTaskID;
+  U64 u64FireTimestamp;
+  pthread_mutex_t SemaMutex;
+};
+
+static SEMA_INFO* s_rows;  // index = number; 0 unused
+
+static SEMA_INFO* s_table(void) { return __atomic_load_n(&s_rows, __ATOMIC_ACQUIRE); }
+static bool s_inRange(SEMA sema) { return sema >= 1 && sema <= NUM_SEMAS; }
+
+static SEMA_INFO* s_row(SEMA sema)
+{
+  SEMA_INFO* rows = s_table();
+  return rows != nullptr && s_inRange(sema) ? &rows[sema] : nullptr;
+}
+
+ERC SEMA_Init(void)
+{
+  if (s_table() != nullptr) return 0;
+  SEMA_INFO* rows = new SEMA_INFO[NUM_SEMAS + 1]();
+  for (int i = 1; i <= NUM_SEMAS; i++) pthread_mutex_init(&rows[i].SemaMutex, nullptr);
+  __atomic_store_n(&s_rows, rows, __ATOMIC_RELEASE);
+  return 0;
+}
+
+ERC L_SEMA_Signal(SEMA sema)
+{
+  SEMA_INFO* row = s_row(sema);
+  if (row == nullptr) return -lsSEMA_INVALID;
+  pthread_mutex_lock(&row->SemaMutex);
+  U8 state = row->u8SemaState.load();
+  if (state & STATE_SIGNALLED) {
+    pthread_mutex_unlock(&row->SemaMutex);
+    return -lsSEMA_OVERRUN;
+  }
+  row->u64FireTimestamp = L_CLOCK_qwGetTimeInNans();
+  row->u8SemaState.store(state | STATE_SIGNALLED);
+  if (state & STATE_WAITING) L_TASK_SignalConditional(row->WaitingTaskID.load());
+  pthread_mutex_unlock(&row->SemaMutex);
+  return 0;
+}
+
+ERC L_SEMA_SignalMultiple(const SEMA* list)
+{
+  if (list == nullptr || s_table() == nullptr) return -lsSEMA_INVALID;
+  bool any = false;
+  for (const SEMA* p = list; *p != 0; p++) {
+    if (!s_inRange(*p)) continue;
+    any = true;
+    L_SEMA_Signal(*p);
+  }
+  return any ? 0 : -lsSEMA_INVALID;
+}
+
+// ---- waiting ----
+
+// The in-range numbers of a wait list, sorted and without repeats: the semaphore mutexes are
+// always taken in ascending order, so two tasks waiting on overlapping lists cannot deadlock.
+struct WaitSet {
+  SEMA small[SMALL_LIST];
+  std::vector<SEMA> large;
+  SEMA* ids = small;
+  size_t count = 0;
+};
+
+static bool s_buildSet(const SEMA* list, WaitSet* set)
+{
+  size_t n = 0;
+  for (const SEMA* p = list; *p != 0; p++) n += s_inRange(*p) ? 1 : 0;
+  if (n == 0) return false;
+  if (n > SMALL_LIST) {
+    set->large.resize(n);
+    set->ids = set->large.data();
+  }
+  for (const SEMA* p = list; *p != 0; p++) {
+    if (s_inRange(*p)) set->ids[set->count++] = *p;
+  }
+  std::sort(set->ids, set->ids + set->count);
+  set->count = (size_t)(std::unique(set->ids, set->ids + set->count) - set->ids);
+  return true;
+}
+
+static void s_lockSet(SEMA_INFO* rows, const WaitSet& set)
+{
+  for (size_t i = 0; i < set.count; i++) pthread_mutex_lock(&rows[set.ids[i]].SemaMutex);
+}
+
+static void s_unlockSet(SEMA_INFO* rows, const WaitSet& set)
+{
+  for (size_t i = set.count; i-- > 0;) pthread_mutex_unlock(&rows[set.ids[i]].SemaMutex);
+}
+
+static bool s_anySignalled(SEMA_INFO* rows, const WaitSet& set)
+{
+  for (size_t i = 0; i < set.count; i++) {
+    if (rows[set.ids[i]].u8SemaState.load() & STATE_SIGNALLED) return true;
+  }
+  return false;
+}
+
+static void s_markWaiting(SEMA_INFO* rows, const WaitSet& set, TASK me)
+{
+  for (size_t i = 0; i < set.count; i++) {
+    SEMA_INFO* row = &rows[set.ids[i]];
+    row->WaitingTaskID.store(me);
+    row->u8SemaState.fetch_or(STATE_WAITING);
+  }
+}
+
+static void s_clearWaiting(SEMA_INFO* rows, const WaitSet& set)
+{
+  for (size_t i = 0; i < set.count; i++) {
+    SEMA_INFO* row = &rows[set.ids[i]];
+    row->u8SemaState.fetch_and((U8)~STATE_WAITING);
+    row->WaitingTaskID.store(0);
+  }
+}
+
+// Among the signalled semaphores, the one signalled first; equal stamps keep the one listed first.
+static SEMA s_takeOldest(SEMA_INFO* rows, const SEMA* list)
+{
+  SEMA chosen = 0;
+  U64 stamp = 0;
+  for (const SEMA* p = list; *p != 0; p++) {
+    if (!s_inRange(*p) || !(rows[*p].u8SemaState.load() & STATE_SIGNALLED)) continue;
+    if (chosen == 0 || rows[*p].u64FireTimestamp < stamp) {
+      chosen = *p;
+      stamp = rows[*p].u64FireTimestamp;
+    }
+  }
+  if (chosen != 0) rows[chosen].u8SemaState.fetch_and((U8)~STATE_SIGNALLED);
+  return chosen;
+}
+
+// Sleeps on the caller's task condition until a listed semaphore is signalled or the deadline passes.
+static ERC s_sleep(SEMA_INFO* rows, const WaitSet& set, TASK me, const struct timespec* deadline)
+{
+  while (!s_anySignalled(rows, set)) {
+    ERC rc = deadline ? L_TASK_WaitConditionalTimed(me, deadline) : L_TASK_WaitConditional(me);
+    if (rc == -lsTIMEOUT) return -lsTIMEOUT;
+  }
+  return 0;
+}
+
+static SEMA s_wait(const SEMA* list, const struct timespec* deadline)
+{
+  SEMA_INFO* rows = s_table();
+  WaitSet set;
+  if (rows == nullptr || list == nullptr || !s_buildSet(list, &set)) return -lsSEMA_INVALID;
+  TASK me = L_TASK_GetID(0);
+  s_lockSet(rows, set);
+  for (size_t i = 0; i < set.count; i++) {
+    if (rows[set.ids[i]].u8SemaState.load() & STATE_WAITING) {
+      s_unlockSet(rows, set);
+      return -lsSEMA_WAIT_CONFLICT;
+    }
+  }
+  if (L_TASK_LockMutex(me) != 0) {
+    s_unlockSet(rows, set);
+    return -lsTASK_INVALID;
+  }
+  s_markWaiting(rows, set, me);
+  s_unlockSet(rows, set);
+  ERC rc = s_sleep(rows, set, me, deadline);
+  L_TASK_UnlockMutex(me);
+  s_lockSet(rows, set);
+  SEMA result = rc == 0 ? s_takeOldest(rows, list) : rc;
+  s_clearWaiting(rows, set);
+  s_unlockSet(rows, set);
+  return result;
+}
+
+static ERC s_waitOne(SEMA sema, const struct timespec* deadline)
+{
+  if (!s_inRange(sema)) return -lsSEMA_INVALID;
+  SEMA list[2] = {sema, 0};
+  SEMA rc = s_wait(list, deadline);
+  return rc > 0 ? 0 : rc;
+}
+
+ERC L_SEMA_Wait(SEMA sema) { return s_waitOne(sema, nullptr); }
+
+ERC L_SEMA_WaitTicks(SEMA sema, TICKS ticks)
+{
+  struct timespec deadline;
+  L_CLOCK_PrepTimeoutTicks(&deadline, ticks);
+  return s_waitOne(sema, &deadline);
+}
+
+ERC L_SEMA_WaitSeconds(SEMA sema, U32 seconds)
+{
+  struct timespec deadline;
+  L_CLOCK_PrepTimeoutSeconds(&deadline, seconds);
+  return s_waitOne(sema, &deadline);
+}
+
+SEMA L_SEMA_WaitMultiple(const SEMA* list) { return s_wait(list, nullptr); }
+
+// ---- state ----
+
+ERC L_SEMA_SetPending(SEMA sema)
+{
+  SEMA_INFO* row = s_row(sema);
+  if (row == nullptr) return -lsSEMA_INVALID;
+  pthread_mutex_lock(&row->SemaMutex);
+  if (!(row->u8SemaState.load() & STATE_WAITING)) row->u8SemaState.store(0);
+  pthread_mutex_unlock(&row->SemaMutex);
+  return 0;
+}
+
+ERC L_SEMA_SetPendingMultiple(const SEMA* list)
+{
+  if (list == nullptr || s_table() == nullptr) return -lsSEMA_INVALID;
+  for (const SEMA* p = list; *p != 0; p++) {
+    if (s_inRange(*p)) L_SEMA_SetPending(*p);
+  }
+  return 0;
+}
+
+TASK L_SEMA_GetWaitingTaskID(SEMA sema)
+{
+  SEMA_INFO* row = s_row(sema);
+  if (row == nullptr) return -lsSEMA_INVALID;
+  pthread_mutex_lock(&row->SemaMutex);
+  U8 state = row->u8SemaState.load();
+  TASK result = (state & STATE_WAITING) ? row->WaitingTaskID.load()
+                : (state & STATE_SIGNALLED) ? -lsSEMA_DONE
+                                            : -lsSEMA_PENDING;
+  pthread_mutex_unlock(&row->SemaMutex);
+  return result;
+}
+
+void L_SEMA_Debug(void)
+{
+  static const char* const stateNames[] = {"pending", "waiting", "done", "reset"};
+  SEMA_INFO* rows = s_table();
+  log_me("semaphore information (%d total)", rows ? NUM_SEMAS : 0);
+  for (int i = 1; rows != nullptr && i <= NUM_SEMAS; i++) {
+    U8 state = rows[i].u8SemaState.load() & 3;
+    TASK waiter = rows[i].WaitingTaskID.load();
+    log_me("  %03d %s: %s task #%d (%s) mutex.lock %d", i, str_semaphores[i], stateNames[state], (int)waiter,
+           get_task_name((U32)waiter), rows[i].SemaMutex.__data.__lock);
+  }
+}

@@ -1,0 +1,150 @@
+#include "l_task.h"
+
+#include <string>
+
+#include "l_utils.h"
+#include "lsvc_fixture.h"
+
+using namespace lsvc_test;
+
+class Task : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitServiceLayer(); }
+  void TearDown() override { L_OPTIONS_vReset(); }
+};
+
+TEST_F(Task, BadNumbersGiveTaskInvalid)
+{
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  struct Case {
+    const char* what;
+    S32 got;
+  } cases[] = {
+      {"Start -1", L_TASK_Start(-1)},
+      {"Start 0", L_TASK_Start(0)},
+      {"Start 74", L_TASK_Start(MAINTHREAD)},
+      {"Start 75", L_TASK_Start(75)},
+      {"GetPriority 75", L_TASK_GetPriority(75)},
+      {"SetPriority -1", L_TASK_SetPriority(-1, 50)},
+      {"Terminate 75", L_TASK_Terminate(75)},
+      {"LockMutex -1", L_TASK_LockMutex(-1)},
+      {"UnlockMutex 75", L_TASK_UnlockMutex(75)},
+      {"SignalConditional 75", L_TASK_SignalConditional(75)},
+      {"WaitConditional -1", L_TASK_WaitConditional(-1)},
+      {"WaitConditionalTimed 75", L_TASK_WaitConditionalTimed(75, &now)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(-lsTASK_INVALID, c.got) << c.what;
+}
+
+TEST_F(Task, IdentityOfTasksMainThreadAndHelpers)
+{
+  EXPECT_EQ(MAINTHREAD, L_TASK_GetID(0));
+  std::atomic<TASK> inTask{0};
+  ASSERT_EQ(0, StartTask(9, [&] { inTask = L_TASK_GetID(0); }));
+  ASSERT_TRUE(WaitFinished(9));
+  EXPECT_EQ(9, inTask.load());
+
+  static std::atomic<TASK> inHelper{0};
+  inHelper = 0;
+  ASSERT_NE(0u, L_UTILS_threadCreateSimpleThread("helper", [](void*) -> void* {
+              inHelper = L_TASK_GetID(0);
+              return nullptr;
+            }, nullptr));
+  for (int i = 0; i < 2000 && inHelper.load() == 0; i++) L_CLOCK_Sleep(1);
+  EXPECT_EQ(MAINTHREAD, inHelper.load());
+}
+
+TEST_F(Task, DisabledTaskIsNotStarted)
+{
+  task_disabled[10 - 1] = TRUE;
+  std::atomic<bool> ran{false};
+  EXPECT_EQ(0, StartTask(10, [&] { ran = true; }));
+  L_CLOCK_Sleep(20);
+  EXPECT_FALSE(ran.load());
+  EXPECT_EQ(0, g_finished[10].load());
+}
+
+TEST_F(Task, SecondStartOfARunningTaskIsRefused)
+{
+  std::atomic<bool> release{false};
+  ASSERT_EQ(0, StartTask(11, [&] {
+              while (!release) L_CLOCK_Sleep(1);
+            }));
+  EXPECT_EQ(-lsTASK_START, L_TASK_Start(11));
+  release = true;
+  ASSERT_TRUE(WaitFinished(11));
+}
+
+TEST_F(Task, TaskEndingItselfNeverReturnsAndCanBeStartedAgain)
+{
+  std::atomic<int> after{0};
+  ASSERT_EQ(0, StartTask(12, [&] {
+              L_TASK_Terminate(0);
+              after++;
+            }));
+  // The row is free again once the thread has gone: a new start succeeds.
+  ERC restart = -1;
+  for (int i = 0; i < 2000 && restart != 0; i++) {
+    L_CLOCK_Sleep(1);
+    restart = StartTask(12, [] {});
+  }
+  EXPECT_EQ(0, restart);
+  ASSERT_TRUE(WaitFinished(12));
+  EXPECT_EQ(0, after.load());
+}
+
+TEST_F(Task, AnotherTaskIsEndedByTerminate)
+{
+  std::atomic<int> beats{0};
+  ASSERT_EQ(0, StartTask(13, [&] {
+              for (;;) {
+                beats++;
+                L_CLOCK_Sleep(1);
+              }
+            }));
+  while (beats.load() < 3) L_CLOCK_Sleep(1);
+  EXPECT_EQ(0, L_TASK_Terminate(13));
+  L_CLOCK_Sleep(20);
+  int seen = beats.load();
+  L_CLOCK_Sleep(30);
+  EXPECT_EQ(seen, beats.load());
+  EXPECT_EQ(0, L_TASK_Terminate(13));  // no thread any more: nothing to do
+}
+
+TEST_F(Task, PrioritiesOnLinuxAllReportOneHundred)
+{
+  for (TASK t : {1, 15, 66, 73}) EXPECT_EQ(100, L_TASK_GetPriority(t)) << t;
+  EXPECT_EQ(0, L_TASK_SetPriority(20, 50));  // no thread
+  std::atomic<bool> release{false};
+  ASSERT_EQ(0, StartTask(14, [&] {
+              while (!release) L_CLOCK_Sleep(1);
+            }));
+  EXPECT_EQ(0, L_TASK_SetPriority(14, 50));
+  EXPECT_EQ(100, L_TASK_GetPriority(14));
+  release = true;
+  ASSERT_TRUE(WaitFinished(14));
+}
+
+TEST_F(Task, TimedConditionalWaitEndsAtDeadline)
+{
+  struct timespec deadline;
+  L_CLOCK_PrepTimeoutTicks(&deadline, 5);
+  ASSERT_EQ(0, L_TASK_LockMutex(0));
+  ERC rc = 0;
+  while (rc == 0) rc = L_TASK_WaitConditionalTimed(0, &deadline);
+  EXPECT_EQ(0, L_TASK_UnlockMutex(0));
+  EXPECT_EQ(-lsTIMEOUT, rc);
+}
+
+TEST_F(Task, DumpListsEveryRow)
+{
+  testing::internal::CaptureStdout();
+  L_TASK_Debug();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(std::string::npos, out.find("run time "));
+  EXPECT_NE(std::string::npos, out.find(" task information (74 total)"));
+  EXPECT_NE(std::string::npos, out.find("  05 VIEWTASK: active 0 time ("));
+  EXPECT_NE(std::string::npos, out.find("  74 MAINTHREAD: active 1 time (")) << out.substr(out.size() > 400 ? out.size() - 400 : 0);
+  EXPECT_NE(std::string::npos, out.find("%) "));
+}
