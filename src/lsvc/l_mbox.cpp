@@ -1,15 +1,200 @@
-// Placeholder bodies; the module is being written.
+// Mailboxes: a priority-ordered list of mail records per mailbox. The arrival semaphore is
+// signalled only when a mailbox goes from empty to non-empty, so a receiver drains it fully.
 #include "l_mbox.h"
 
-ERC MBOX_Init(void) { return 0; }
-ERC L_MBOX_DefineSema(MBOX, SEMA) { return 0; }
-ERC L_MBOX_Send(MBOX, RTXCMSG*, PRIORITY, SEMA) { return 0; }
-ERC L_MBOX_SendWait(MBOX, RTXCMSG*, PRIORITY, SEMA) { return 0; }
-ERC L_MBOX_SendWaitTicks(MBOX, RTXCMSG*, PRIORITY, SEMA, TICKS) { return 0; }
-ERC L_MBOX_SendWaitSeconds(MBOX, RTXCMSG*, PRIORITY, SEMA, U32) { return 0; }
-RTXCMSG* L_MBOX_Receive(MBOX) { return nullptr; }
-RTXCMSG* L_MBOX_ReceiveWait(MBOX) { return nullptr; }
-RTXCMSG* L_MBOX_ReceiveWaitTicks(MBOX, TICKS) { return nullptr; }
-RTXCMSG* L_MBOX_ReceiveWaitSeconds(MBOX, U32) { return nullptr; }
-ERC L_MBOX_AckMessage(RTXCMSG*) { return 0; }
-void L_MBOX_Debug(void) {}
+#include <errno.h>
+#include <pthread.h>
+
+#include "l_sema.h"
+#include "l_task.h"
+#include "l_timer.h"
+#include "l_utils.h"
+
+struct MBOX_INFO {
+  RTXCMSG* MboxHeadPtr;
+  SEMA MboxSemaphore;
+  pthread_mutex_t MboxMutex;  // recursive
+  pthread_condattr_t MboxCondAttr;
+  pthread_cond_t MboxCond;  // on CLOCK_MONOTONIC, for blocking receives
+};
+
+static MBOX_INFO* s_rows;  // index = number; 0 unused
+
+static MBOX_INFO* s_row(MBOX mbox)
+{
+  MBOX_INFO* rows = __atomic_load_n(&s_rows, __ATOMIC_ACQUIRE);
+  return rows != nullptr && mbox >= 1 && mbox <= NUM_MBOXES ? &rows[mbox] : nullptr;
+}
+
+static void s_initRow(MBOX_INFO* row)
+{
+  pthread_mutexattr_t ma;
+  pthread_mutexattr_init(&ma);
+  pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
+  pthread_mutex_init(&row->MboxMutex, &ma);
+  pthread_mutexattr_destroy(&ma);
+  pthread_condattr_init(&row->MboxCondAttr);
+  pthread_condattr_setclock(&row->MboxCondAttr, CLOCK_MONOTONIC);
+  pthread_cond_init(&row->MboxCond, &row->MboxCondAttr);
+}
+
+ERC MBOX_Init(void)
+{
+  if (__atomic_load_n(&s_rows, __ATOMIC_ACQUIRE) != nullptr) return 0;
+  MBOX_INFO* rows = new MBOX_INFO[NUM_MBOXES + 1]();
+  for (int i = 1; i <= NUM_MBOXES; i++) s_initRow(&rows[i]);
+  __atomic_store_n(&s_rows, rows, __ATOMIC_RELEASE);
+  return 0;
+}
+
+ERC L_MBOX_DefineSema(MBOX mbox, SEMA sema)
+{
+  MBOX_INFO* row = s_row(mbox);
+  if (row == nullptr) return -lsMBOX_INVALID;
+  if (sema < 0 || sema > NUM_SEMAS) return -lsSEMA_INVALID;
+  pthread_mutex_lock(&row->MboxMutex);
+  row->MboxSemaphore = sema;
+  pthread_mutex_unlock(&row->MboxMutex);
+  return 0;
+}
+
+// Inserts after the last record whose priority is not greater: equal priorities keep sending order.
+static void s_insert(MBOX_INFO* row, RTXCMSG* msg)
+{
+  RTXCMSG* head = row->MboxHeadPtr;
+  if (msg->MsgPriority < head->MsgPriority) {
+    msg->MsgNext = head;
+    row->MboxHeadPtr = msg;
+    return;
+  }
+  RTXCMSG* at = head;
+  while (at->MsgNext != nullptr && at->MsgNext->MsgPriority <= msg->MsgPriority) at = at->MsgNext;
+  msg->MsgNext = at->MsgNext;
+  at->MsgNext = msg;
+}
+
+ERC L_MBOX_Send(MBOX mbox, RTXCMSG* msg, PRIORITY priority, SEMA ackSema)
+{
+  MBOX_INFO* row = s_row(mbox);
+  if (row == nullptr || msg == nullptr) return -lsMBOX_INVALID;
+  msg->sema = ackSema;
+  msg->MsgPriority = priority;
+  msg->task = L_TASK_GetID(0);
+  msg->MsgNext = nullptr;
+  pthread_mutex_lock(&row->MboxMutex);
+  if (row->MboxHeadPtr == nullptr) {
+    row->MboxHeadPtr = msg;
+    if (row->MboxSemaphore > 0) L_SEMA_Signal(row->MboxSemaphore);
+    pthread_cond_broadcast(&row->MboxCond);
+  } else {
+    s_insert(row, msg);
+  }
+  pthread_mutex_unlock(&row->MboxMutex);
+  return 0;
+}
+
+enum AckWait { ACK_FOREVER, ACK_TICKS, ACK_SECONDS };
+
+// Clears a stale acknowledgement first, so that only this record's acknowledgement ends the wait.
+static ERC s_sendWait(MBOX mbox, RTXCMSG* msg, PRIORITY priority, SEMA ackSema, AckWait how, U32 amount)
+{
+  if (s_row(mbox) == nullptr || msg == nullptr) return -lsMBOX_INVALID;
+  ERC rc = L_SEMA_SetPending(ackSema);
+  if (rc != 0) return rc;
+  rc = L_MBOX_Send(mbox, msg, priority, ackSema);
+  if (rc != 0) return rc;
+  switch (how) {
+    case ACK_TICKS:
+      return L_SEMA_WaitTicks(ackSema, amount);
+    case ACK_SECONDS:
+      return L_SEMA_WaitSeconds(ackSema, amount);
+    default:
+      return L_SEMA_Wait(ackSema);
+  }
+}
+
+ERC L_MBOX_SendWait(MBOX mbox, RTXCMSG* msg, PRIORITY priority, SEMA ackSema)
+{
+  return s_sendWait(mbox, msg, priority, ackSema, ACK_FOREVER, 0);
+}
+
+ERC L_MBOX_SendWaitTicks(MBOX mbox, RTXCMSG* msg, PRIORITY priority, SEMA ackSema, TICKS ticks)
+{
+  return s_sendWait(mbox, msg, priority, ackSema, ACK_TICKS, ticks);
+}
+
+ERC L_MBOX_SendWaitSeconds(MBOX mbox, RTXCMSG* msg, PRIORITY priority, SEMA ackSema, U32 seconds)
+{
+  return s_sendWait(mbox, msg, priority, ackSema, ACK_SECONDS, seconds);
+}
+
+static RTXCMSG* s_pop(MBOX_INFO* row)
+{
+  RTXCMSG* msg = row->MboxHeadPtr;
+  if (msg != nullptr) {
+    row->MboxHeadPtr = msg->MsgNext;
+    msg->MsgNext = nullptr;
+  }
+  return msg;
+}
+
+static RTXCMSG* s_receive(MBOX mbox, bool wait, const struct timespec* deadline)
+{
+  MBOX_INFO* row = s_row(mbox);
+  if (row == nullptr) return nullptr;
+  pthread_mutex_lock(&row->MboxMutex);
+  if (wait && row->MboxHeadPtr == nullptr) {
+    L_TASK_Deactivate();
+    int rc = 0;
+    while (row->MboxHeadPtr == nullptr && rc != ETIMEDOUT) {
+      rc = deadline ? pthread_cond_timedwait(&row->MboxCond, &row->MboxMutex, deadline)
+                    : pthread_cond_wait(&row->MboxCond, &row->MboxMutex);
+    }
+    L_TASK_Activate();
+  }
+  RTXCMSG* msg = s_pop(row);
+  pthread_mutex_unlock(&row->MboxMutex);
+  return msg;
+}
+
+RTXCMSG* L_MBOX_Receive(MBOX mbox) { return s_receive(mbox, false, nullptr); }
+RTXCMSG* L_MBOX_ReceiveWait(MBOX mbox) { return s_receive(mbox, true, nullptr); }
+
+RTXCMSG* L_MBOX_ReceiveWaitTicks(MBOX mbox, TICKS ticks)
+{
+  struct timespec deadline;
+  L_CLOCK_PrepTimeoutTicks(&deadline, ticks);
+  return s_receive(mbox, true, &deadline);
+}
+
+RTXCMSG* L_MBOX_ReceiveWaitSeconds(MBOX mbox, U32 seconds)
+{
+  struct timespec deadline;
+  L_CLOCK_PrepTimeoutSeconds(&deadline, seconds);
+  return s_receive(mbox, true, &deadline);
+}
+
+ERC L_MBOX_AckMessage(RTXCMSG* msg)
+{
+  if (msg == nullptr) return -lsMBOX_INVALID;
+  return L_SEMA_Signal(msg->sema);
+}
+
+void L_MBOX_Debug(void)
+{
+  MBOX_INFO* rows = __atomic_load_n(&s_rows, __ATOMIC_ACQUIRE);
+  log_me("mailbox information (%d total)", rows ? NUM_MBOXES : 0);
+  for (int i = 1; rows != nullptr && i <= NUM_MBOXES; i++) {
+    MBOX_INFO* row = &rows[i];
+    // The dump may run in a signal handler: never wait for a mailbox lock here (-1 = busy).
+    int count = -1;
+    if (pthread_mutex_trylock(&row->MboxMutex) == 0) {
+      count = 0;
+      for (RTXCMSG* m = row->MboxHeadPtr; m != nullptr; m = m->MsgNext) count++;
+      pthread_mutex_unlock(&row->MboxMutex);
+    }
+    SEMA sema = row->MboxSemaphore;
+    log_me("  %02d %s: sema %d (%s) count %d mutex.lock %d", i, str_mailboxes[i], (int)sema,
+           get_semaphore_name((U32)sema), count, row->MboxMutex.__data.__lock);
+  }
+}

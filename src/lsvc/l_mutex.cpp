@@ -1,10 +1,110 @@
-// Placeholder bodies; the module is being written.
+// Nested mutexes owned by task number: the service layer counts the nesting, and a plain POSIX
+// mutex is held while the row has an owner.
 #include "l_mutex.h"
 
-ERC MUTEX_Init(void) { return 0; }
-ERC L_MUTEX_Lock(MUTEX) { return 0; }
-ERC L_MUTEX_LockWait(MUTEX) { return 0; }
-ERC L_MUTEX_LockTime(MUTEX, TICKS) { return 0; }
-ERC L_MUTEX_Unlock(MUTEX) { return 0; }
-TASK L_MUTEX_GetOwnerTaskID(MUTEX) { return 0; }
-void L_MUTEX_Debug(void) {}
+#include <errno.h>
+#include <pthread.h>
+
+#include <atomic>
+
+#include "l_task.h"
+#include "l_timer.h"
+#include "l_utils.h"
+
+struct MUTEX_INFO {
+  std::atomic<TASK> OwningTaskID;  // 0 = free
+  U32 NestLevel;                   // touched only by the owner
+  pthread_mutex_t MutexStruct;
+};
+
+enum LockMode { LOCK_TRY, LOCK_WAIT, LOCK_UNTIL };
+
+static MUTEX_INFO* s_rows;  // index = number; 0 unused
+
+static MUTEX_INFO* s_row(MUTEX mutex)
+{
+  MUTEX_INFO* rows = __atomic_load_n(&s_rows, __ATOMIC_ACQUIRE);
+  return rows != nullptr && mutex >= 1 && mutex <= NUM_MUTEXES ? &rows[mutex] : nullptr;
+}
+
+ERC MUTEX_Init(void)
+{
+  if (__atomic_load_n(&s_rows, __ATOMIC_ACQUIRE) != nullptr) return 0;
+  MUTEX_INFO* rows = new MUTEX_INFO[NUM_MUTEXES + 1]();
+  for (int i = 1; i <= NUM_MUTEXES; i++) pthread_mutex_init(&rows[i].MutexStruct, nullptr);
+  __atomic_store_n(&s_rows, rows, __ATOMIC_RELEASE);
+  return 0;
+}
+
+static bool s_take(MUTEX_INFO* row, LockMode mode, const struct timespec* deadline)
+{
+  switch (mode) {
+    case LOCK_TRY:
+      return pthread_mutex_trylock(&row->MutexStruct) == 0;
+    case LOCK_WAIT: {
+      L_TASK_Deactivate();
+      int rc = pthread_mutex_lock(&row->MutexStruct);
+      L_TASK_Activate();
+      return rc == 0;
+    }
+    case LOCK_UNTIL: {
+      L_TASK_Deactivate();
+      int rc;
+      while ((rc = pthread_mutex_clocklock(&row->MutexStruct, CLOCK_MONOTONIC, deadline)) == EINTR) {
+      }
+      L_TASK_Activate();
+      return rc == 0;
+    }
+  }
+  return false;
+}
+
+static ERC s_lock(MUTEX mutex, LockMode mode, const struct timespec* deadline)
+{
+  MUTEX_INFO* row = s_row(mutex);
+  if (row == nullptr) return -lsMUTEX_INVALID;
+  TASK me = L_TASK_GetID(0);
+  if (row->OwningTaskID.load() != me) {
+    if (!s_take(row, mode, deadline)) return -lsMUTEX_BUSY;
+    row->OwningTaskID.store(me);
+  }
+  return row->NestLevel++ == 0 ? 0 : -lsMUTEX_NESTED;
+}
+
+ERC L_MUTEX_Lock(MUTEX mutex) { return s_lock(mutex, LOCK_TRY, nullptr); }
+ERC L_MUTEX_LockWait(MUTEX mutex) { return s_lock(mutex, LOCK_WAIT, nullptr); }
+
+ERC L_MUTEX_LockTime(MUTEX mutex, TICKS ticks)
+{
+  struct timespec deadline;
+  L_CLOCK_PrepTimeoutTicks(&deadline, ticks);
+  return s_lock(mutex, LOCK_UNTIL, &deadline);
+}
+
+ERC L_MUTEX_Unlock(MUTEX mutex)
+{
+  MUTEX_INFO* row = s_row(mutex);
+  if (row == nullptr) return -lsMUTEX_INVALID;
+  if (row->OwningTaskID.load() != L_TASK_GetID(0) || row->NestLevel == 0) return -lsMUTEX_BUSY;
+  if (--row->NestLevel != 0) return -lsMUTEX_NESTED;
+  row->OwningTaskID.store(0);
+  pthread_mutex_unlock(&row->MutexStruct);
+  return 0;
+}
+
+TASK L_MUTEX_GetOwnerTaskID(MUTEX mutex)
+{
+  MUTEX_INFO* row = s_row(mutex);
+  return row != nullptr ? row->OwningTaskID.load() : -lsMUTEX_INVALID;
+}
+
+void L_MUTEX_Debug(void)
+{
+  MUTEX_INFO* rows = __atomic_load_n(&s_rows, __ATOMIC_ACQUIRE);
+  log_me("mutex information (%d total)", rows ? NUM_MUTEXES : 0);
+  for (int i = 1; rows != nullptr && i <= NUM_MUTEXES; i++) {
+    TASK owner = rows[i].OwningTaskID.load();
+    log_me("  %02d %s: task #%d (%s) nest %d mutex.lock %d", i, str_mutexes[i], (int)owner,
+           get_task_name((U32)owner), (int)rows[i].NestLevel, rows[i].MutexStruct.__data.__lock);
+  }
+}
