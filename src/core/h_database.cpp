@@ -8,6 +8,7 @@
 #include "l_mbox.h"
 #include "l_mutex.h"
 #include "l_utils.h"
+#include "model.h"
 #include "u_shutdown.h"
 
 static const char s_dbFile[] = "./Working/SOURCE/h_database";
@@ -166,7 +167,8 @@ static BOOLEAN s_bRefused(const DATABASE_ELEMENT* e, U32 priority, time_t now)
 static void s_accept(DATABASE_ELEMENT* e, DB_DATA_TYPE v, U32 priority, const DB_ATTRIBUTES* a,
                      time_t now)
 {
-  e->Condition.bChanged = e->Condition.bInvalid || !s_sameValue(e->dbValue, v);
+  // an item coming back from invalid or from deletion is news whatever its value
+  e->Condition.bChanged = e->Condition.bInvalid || !e->bCreated || !s_sameValue(e->dbValue, v);
   e->Condition.bUpdated = TRUE;
   e->Condition.bInvalid = FALSE;
   e->u32Priority = priority;
@@ -666,6 +668,7 @@ const char* H_DATABASE_pcUnitsString(UNIT_TYPE unit, U32 language)
 void H_DATABASE_vCheckForValidUnits(FOURCHARID id, const UNIT_TYPE* allowed, U32 n,
                                     UNIT_TYPE defaultUnit)
 {
+  if (!MODEL_bDomesticModel()) return;
   U32 current = 0;
   H_DATABASE_bFetchU32(id, &current, NULL, NULL);
   for (U32 i = 0; i < n; i++)

@@ -1,0 +1,330 @@
+// Settings database: source priorities, time-outs, notification, iteration and the unit texts.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "../lsvc/lsvc_fixture.h"
+#include "h_database.h"
+#include "h_memory.h"
+#include "model.h"
+
+namespace {
+
+time_t g_now = 1000000;
+time_t s_clock() { return g_now; }
+
+const MBOX MB_A = M_DUMMY;
+const MBOX MB_B = M_SPEED;
+
+struct Mail {
+  FOURCHARID id;
+  U32 value;
+  BOOLEAN bValid;
+};
+
+std::vector<Mail> Drain(MBOX mbox)
+{
+  std::vector<Mail> got;
+  while (RTXCMSG* m = L_MBOX_Receive(mbox)) {
+    const MESSAGE_NEW_DATA* n = (const MESSAGE_NEW_DATA*)m;
+    EXPECT_EQ(CMD_ID_NEW_DATA, n->Header.Cmd);
+    got.push_back({n->FourCharId, n->dbValue.u32Val, n->bValid});
+    H_MEMORY_vDumpMail(m);
+  }
+  return got;
+}
+
+class Database : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    lsvc_test::InitServiceLayer();
+    H_DATABASE_vInit();
+    H_DATABASE_vSetClockForTest(s_clock);
+    g_now = 1000000;
+    Drain(MB_A);
+    Drain(MB_B);
+  }
+  void TearDown() override { H_DATABASE_vSetClockForTest(NULL); }
+};
+
+TEST_F(Database, WeakerSourceRefusedWhileFreshAcceptedOnceStale)
+{
+  EXPECT_FALSE(H_DATABASE_bUpdateEverythingU32('YDPT', 5, P_NORMAL, D_DEPTH, NULL, 10));
+  g_now += 5;
+  EXPECT_TRUE(H_DATABASE_bUpdateValueU32('YDPT', 7, P_DEFAULT_SETTING));  // refused
+  U32 v = 0;
+  BOOLEAN valid = FALSE;
+  EXPECT_TRUE(H_DATABASE_bFetchU32('YDPT', &v, &valid, NULL));
+  EXPECT_EQ(5u, v);
+  EXPECT_TRUE(valid);
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('YDPT', 5, P_DEFAULT_SETTING));  // same value: FALSE
+  g_now += 6;                                                              // 11 s after the first
+  EXPECT_TRUE(H_DATABASE_bFetchU32('YDPT', &v, &valid, NULL));
+  EXPECT_FALSE(valid);
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('YDPT', 7, P_DEFAULT_SETTING));
+  EXPECT_TRUE(H_DATABASE_bFetchU32('YDPT', &v, &valid, NULL));
+  EXPECT_EQ(7u, v);
+  EXPECT_TRUE(valid);
+  // equal priority wins; a stronger one too
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('YDPT', 8, P_DEFAULT_SETTING));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('YDPT', 9, P_HIGHEST));
+}
+
+TEST_F(Database, ChangeAndUpdateRegistrations)
+{
+  EXPECT_TRUE(H_DATABASE_bRegisterForDataWithConditions('SLNG', MB_A, FALSE, FALSE, TRUE));
+  EXPECT_TRUE(H_DATABASE_bRegisterForDataWithConditions('SLNG', MB_A, TRUE, FALSE, FALSE));
+  EXPECT_TRUE(H_DATABASE_bRegisterForDataWithConditions('SLNG', MB_B, FALSE, FALSE, TRUE));
+  // a registration alone does not make the item exist
+  BOOLEAN valid = TRUE;
+  EXPECT_FALSE(H_DATABASE_bFetch('SLNG', NULL, &valid, NULL));
+  EXPECT_FALSE(valid);
+
+  H_DATABASE_bUpdateValueU32('SLNG', 3, P_NORMAL);
+  H_DATABASE_bUpdateValueU32('SLNG', 3, P_NORMAL);
+  std::vector<Mail> a = Drain(MB_A), b = Drain(MB_B);
+  ASSERT_EQ(1u, a.size());  // one registration, for changes only
+  EXPECT_EQ((FOURCHARID)'SLNG', a[0].id);
+  EXPECT_EQ(3u, a[0].value);
+  EXPECT_TRUE(a[0].bValid);
+  EXPECT_EQ(2u, b.size());  // every accepted write
+
+  H_DATABASE_vUnregisterMailbox('SLNG', MB_B);
+  H_DATABASE_bUpdateValueU32Except('SLNG', 4, P_NORMAL, MB_A);
+  EXPECT_TRUE(Drain(MB_A).empty());
+  EXPECT_TRUE(Drain(MB_B).empty());
+  // nobody registered: no mail, FALSE
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('SXXX', 1, P_NORMAL));
+}
+
+TEST_F(Database, DeletedItemIsAbsentAndComesBackAsAChange)
+{
+  H_DATABASE_bUpdateValueU32('CVEW', 12, P_HIGHEST);
+  H_DATABASE_bRegisterForDataWithConditions('CVEW', MB_A, TRUE, FALSE, FALSE);
+  H_DATABASE_vDeleteEntry('CVEW');
+  U32 v = 99;
+  BOOLEAN valid = TRUE;
+  EXPECT_FALSE(H_DATABASE_bFetchU32('CVEW', &v, &valid, NULL));
+  EXPECT_EQ(99u, v);
+  EXPECT_FALSE(valid);
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('CVEW', 12, P_UNOWNED));  // any source recreates it
+  std::vector<Mail> a = Drain(MB_A);
+  EXPECT_EQ(1u, a.size());
+  EXPECT_TRUE(H_DATABASE_bFetchU32('CVEW', &v, NULL, NULL));
+}
+
+TEST_F(Database, RelinquishedItemIsReportedInvalidAndOpenToAnySource)
+{
+  H_DATABASE_bUpdateValueU32('IGPS', 1, P_HIGHEST);
+  H_DATABASE_bRegisterForDataWithConditions('IGPS', MB_A, FALSE, TRUE, FALSE);
+  H_DATABASE_vRelinquishOwnership('IGPS');
+  std::vector<Mail> a = Drain(MB_A);
+  ASSERT_EQ(1u, a.size());
+  EXPECT_FALSE(a[0].bValid);
+  BOOLEAN valid = FALSE;
+  EXPECT_TRUE(H_DATABASE_bFetch('IGPS', NULL, &valid, NULL));
+  EXPECT_TRUE(valid);  // never stale: readers still see it valid
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('IGPS', 2, P_DEFAULT_SETTING));
+}
+
+TEST_F(Database, RelinquishingAMissingItemIsFatal)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(H_DATABASE_vRelinquishOwnership('QQQQ'), ::testing::ExitedWithCode(10), "");
+}
+
+TEST_F(Database, StaleItemsGoInvalidOnceAndComeBackAsAChange)
+{
+  H_DATABASE_bUpdateEverythingFloat('ITMP', 20.5f, P_NORMAL, D_TEMPERATURE, NULL, 10);
+  H_DATABASE_bUpdateEverythingFloat('ISPD', 1.0f, P_NORMAL, D_SPEED, NULL, DB_NEVER_STALE);
+  H_DATABASE_bRegisterForDataWithConditions('ITMP', MB_A, TRUE, TRUE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions('ISPD', MB_A, TRUE, TRUE, FALSE);
+  Drain(MB_A);
+  g_now += 9;
+  H_DATABASE_vSendAllInvalidData();
+  EXPECT_TRUE(Drain(MB_A).empty());
+  g_now += 2;
+  H_DATABASE_vSendAllInvalidData();
+  H_DATABASE_vSendAllInvalidData();
+  std::vector<Mail> a = Drain(MB_A);
+  ASSERT_EQ(1u, a.size());
+  EXPECT_EQ((FOURCHARID)'ITMP', a[0].id);
+  EXPECT_FALSE(a[0].bValid);
+  H_DATABASE_bUpdateValueFloat('ITMP', 20.5f, P_NORMAL);  // same value, but back from invalid
+  a = Drain(MB_A);
+  ASSERT_EQ(1u, a.size());
+  EXPECT_TRUE(a[0].bValid);
+}
+
+TEST_F(Database, ClockSetBackMakesItemsStale)
+{
+  H_DATABASE_bUpdateEverythingU32('YPOS', 1, P_HIGHEST, D_UNSIGNED32, NULL, 3600);
+  g_now -= 100;
+  BOOLEAN valid = TRUE;
+  H_DATABASE_bFetch('YPOS', NULL, &valid, NULL);
+  EXPECT_FALSE(valid);
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('YPOS', 2, P_UNOWNED));
+}
+
+TEST_F(Database, AttributesOnCreationRefusalAndAcceptance)
+{
+  static const char* const name[27] = {"Depth"};
+  DB_ATTRIBUTES at;
+  // a refused write gives a blank item the attributes it carries
+  H_DATABASE_bUpdateValueU32('YDEP', 1, P_HIGHEST);
+  EXPECT_TRUE(H_DATABASE_bUpdateEverythingU32('YDEP', 2, P_NORMAL, D_DEPTH, name, 30));
+  ASSERT_TRUE(H_DATABASE_bFetch('YDEP', NULL, NULL, &at));
+  EXPECT_EQ(D_DEPTH, at.DataType);
+  EXPECT_EQ(name, at.ppcText);
+  EXPECT_EQ(30u, at.u32TimeOut);
+  // an accepted write with time-out 0 keeps the stored time-out
+  H_DATABASE_bUpdateEverythingU32('YDEP', 3, P_HIGHEST, D_DISTANCE, NULL, 0);
+  ASSERT_TRUE(H_DATABASE_bFetch('YDEP', NULL, NULL, &at));
+  EXPECT_EQ(D_DISTANCE, at.DataType);
+  EXPECT_EQ(30u, at.u32TimeOut);
+
+  DB_DATA_TYPE v = {};
+  v.u32Val = 77;
+  DB_ATTRIBUTES def = {D_UNITS, NULL, DB_NEVER_STALE};
+  H_DATABASE_bRegisterForDataWithConditions('SUDP', MB_A, TRUE, TRUE, TRUE);
+  H_DATABASE_vReadOrSetDefault('SUDP', &v, P_DEFAULT_SETTING, &def);
+  EXPECT_TRUE(Drain(MB_A).empty());  // created without notification
+  v.u32Val = 1;
+  H_DATABASE_vReadOrSetDefault('SUDP', &v, P_DEFAULT_SETTING, &def);
+  EXPECT_EQ(77u, v.u32Val);
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('SUDP', 11, P_NVR));  // P_NVR beats the default
+}
+
+TEST_F(Database, FetchNextWalksEveryItemOfALetterOnce)
+{
+  MULTI_FETCH_CONTROL_STRUCTURE c = {};
+  c.cMatch = 's';
+  EXPECT_FALSE(H_DATABASE_bFetchNextBeginningWith(&c));
+
+  std::set<FOURCHARID> written;
+  for (U32 i = 0; i < 600; i++) {
+    FOURCHARID k = FOURCC('T', 'A' + i % 26, 'A' + i / 26 % 26, '0' + i % 10);
+    written.insert(k);
+    H_DATABASE_bUpdateValueU32(k, i, P_NORMAL);
+  }
+  H_DATABASE_bUpdateValueU32('SLNG', 1, P_NORMAL);
+  H_DATABASE_bRegisterForDataWithConditions('TZZZ', MB_A, TRUE, TRUE, TRUE);  // absent
+  H_DATABASE_vDeleteEntry(*written.begin());
+  written.erase(written.begin());
+
+  std::set<FOURCHARID> seen;
+  c = {};
+  c.cMatch = 'T';
+  while (H_DATABASE_bFetchNextBeginningWith(&c)) {
+    EXPECT_TRUE(seen.insert(c.id).second);
+    EXPECT_TRUE(c.bValid);
+  }
+  EXPECT_EQ(written, seen);
+  EXPECT_FALSE(H_DATABASE_bFetchNextBeginningWith(&c));
+}
+
+TEST_F(Database, SendAllItemsOfAMailbox)
+{
+  H_DATABASE_bUpdateValueU32('SAAA', 1, P_NORMAL);
+  H_DATABASE_bUpdateValueU32('SBBB', 2, P_NORMAL);
+  H_DATABASE_bUpdateValueU32('CAAA', 3, P_NORMAL);
+  H_DATABASE_bRegisterForDataWithConditions('SBBB', MB_A, TRUE, FALSE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions('SCCC', MB_A, TRUE, FALSE, FALSE);  // absent
+  H_DATABASE_vSendMailboxAllRegisteredItems(MB_A);
+  std::vector<Mail> a = Drain(MB_A);
+  ASSERT_EQ(1u, a.size());
+  EXPECT_EQ((FOURCHARID)'SBBB', a[0].id);
+  H_DATABASE_vSendMailboxAllItemsBeginningWith('S', MB_B);
+  EXPECT_EQ(2u, Drain(MB_B).size());
+  H_DATABASE_vSendMailboxAllItemsBeginningWith(0, MB_B);
+  EXPECT_EQ(3u, Drain(MB_B).size());
+}
+
+// A mailbox nobody drains must not stall writers once its mail has used up the allocator:
+// the notifications that cannot be had are dropped.
+TEST_F(Database, UndrainedMailboxDoesNotBlockWriters)
+{
+  H_DATABASE_bRegisterForDataWithConditions('YSLO', MB_A, FALSE, FALSE, TRUE);
+  const U32 writes = 9000;  // more mail than all partitions hold
+  for (U32 i = 0; i < writes; i++) H_DATABASE_bUpdateValueU32('YSLO', i, P_NORMAL);
+  size_t delivered = Drain(MB_A).size();
+  EXPECT_LT(delivered, writes);
+  EXPECT_GT(delivered, 4000u);
+  H_DATABASE_bUpdateValueU32('YSLO', 1, P_NORMAL);  // the allocator is usable again
+  EXPECT_EQ(1u, Drain(MB_A).size());
+}
+
+TEST(DatabaseTypes, StorageFormats)
+{
+  struct Case {
+    DATA_TYPE type;
+    DATA_FORMAT format;
+  } cases[] = {
+      {D_UNKNOWN, DF_UNSIGNED32},    {D_MAILBOX, DF_UNSIGNED32},  {D_FREQUENCY, DF_UNSIGNED32},
+      {D_UNITS, DF_ENUMERATED},      {D_POINTER, DF_VOID_POINTER}, {D_PERCENT, DF_SIGNED32},
+      {D_POSITION_LAT_MM, DF_SIGNED32}, {D_ELEVATION_ANGLE, DF_SIGNED32},
+      {D_TEMPERATURE, DF_FLOAT},     {D_DEPTH, DF_FLOAT},         {D_DISTANCE_SHORT, DF_FLOAT},
+      {D_POSITION_LAT, DF_FLOAT},    {D_FUEL_ECON, DF_FLOAT},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.format, H_DATABASE_DataType(c.type)) << c.type;
+}
+
+TEST(DatabaseTypes, InvalidDataTypeIsFatal)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  lsvc_test::InitServiceLayer();
+  EXPECT_EXIT(H_DATABASE_DataType(D_RPM), ::testing::ExitedWithCode(10), "");
+  EXPECT_EXIT(H_DATABASE_DataType(D_WAYPOINT), ::testing::ExitedWithCode(10), "");
+}
+
+TEST_F(Database, CurrentUnitsAndTheirTexts)
+{
+  EXPECT_EQ(U_NONE, H_DATABASE_CurrentUnits(D_TEMPERATURE));
+  EXPECT_EQ(U_VOLTS, H_DATABASE_CurrentUnits(D_VOLTAGE));
+  EXPECT_EQ(U_NONE, H_DATABASE_CurrentUnits(D_MAILBOX));
+  H_DATABASE_bUpdateValueU32('SUTE', U_FAHRENHEIT, P_NORMAL);
+  H_DATABASE_bUpdateValueU32('YUDP', U_FATHOMS, P_NORMAL);
+  EXPECT_EQ(U_FAHRENHEIT, H_DATABASE_CurrentUnits(D_TEMPERATURE));
+  EXPECT_EQ(U_FAHRENHEIT, H_DATABASE_CurrentUnits(D_TEMPERATURE_OFFSET));
+  EXPECT_EQ(U_FATHOMS, H_DATABASE_CurrentUnits(D_DEPTH));
+
+  EXPECT_STREQ("fthm", H_DATABASE_pcUnitsString(U_FATHOMS, 0));
+  EXPECT_STREQ("U.S. Gallons", H_DATABASE_pcUnitsString(U_UKGALLONS, 5));
+  EXPECT_STREQ("\xB0" "F", H_DATABASE_pcUnitsString(U_FAHRENHEIT, 0));
+  EXPECT_STREQ("", H_DATABASE_pcUnitsString(U_AMPERES, 0));
+  const char* wide = H_DATABASE_pcUnitsString(U_KNOTS, 22);  // high byte first, zero unit
+  const char expect[] = {0, 'k', 0, 't', 0, 's', 0, 0};
+  EXPECT_EQ(0, memcmp(expect, wide, sizeof expect));
+}
+
+TEST_F(Database, UnknownUnitIsFatal)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(H_DATABASE_pcUnitsString(U_MINUTES, 0), ::testing::ExitedWithCode(10), "");
+  EXPECT_EXIT(H_DATABASE_pcUnitsString(U_KM_PER_LITER, 0), ::testing::ExitedWithCode(10), "");
+}
+
+TEST_F(Database, CheckForValidUnitsReplacesAForbiddenChoiceOnDomesticModels)
+{
+  static const UNIT_TYPE depth[] = {U_FEET, U_FATHOMS};
+  struct Case {
+    U32 model;
+    U32 before, after;
+  } cases[] = {
+      {MODEL_DOMESTIC, U_METRES, U_FEET},
+      {MODEL_DOMESTIC, U_FATHOMS, U_FATHOMS},
+      {MODEL_DEFAULT, U_METRES, U_METRES},  // international: any unit stays
+  };
+  for (const Case& c : cases) {
+    H_DATABASE_bUpdateValueU32('SMDL', c.model, P_NORMAL);
+    H_DATABASE_bUpdateValueU32('YUDP', c.before, P_NORMAL);
+    H_DATABASE_vCheckForValidUnits('YUDP', depth, 2, U_FEET);
+    U32 v = 0;
+    H_DATABASE_bFetchU32('YUDP', &v, NULL, NULL);
+    EXPECT_EQ(c.after, v) << c.model << " " << c.before;
+  }
+}
+
+}  // namespace
