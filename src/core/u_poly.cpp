@@ -2,7 +2,6 @@
 // vertex flows as soon as it is read, then the emit stage that builds the result.
 #include "u_poly.h"
 
-
 namespace {
 
 enum { STAGE_LEFT, STAGE_RIGHT, STAGE_TOP, STAGE_BOTTOM, STAGE_EMIT };
