@@ -1,12 +1,191 @@
-// Placeholder bodies; the module is being written.
+// Memory partitions: equal blocks over a body the creator supplies, one owner entry per block.
 #include "l_mem.h"
 
-ERC MEM_Init(void) { return 0; }
-MAP L_MEM_Create(void*, U32, U32) { return 0; }
-void* L_MEM_Allocate(MAP) { return nullptr; }
-void* L_MEM_AllocateWait(MAP) { return nullptr; }
-void* L_MEM_AllocateWaitTicks(MAP, TICKS) { return nullptr; }
-void* L_MEM_AllocateWaitSeconds(MAP, U32) { return nullptr; }
-ERC L_MEM_Free(MAP, void*) { return 0; }
-S32 L_MEM_GetBlockSize(MAP) { return 0; }
-void L_MEM_Debug(void) {}
+#include <errno.h>
+#include <pthread.h>
+#include <stdint.h>
+
+#include <new>
+
+#include "l_task.h"
+#include "l_timer.h"
+#include "l_utils.h"
+
+struct BLOCK_CTRL_INFO {
+  TASK BlockOwner;  // 0 = free
+};
+
+struct MAP_INFO {
+  MAP_PARAM MapParam;  // MParamBlockMax 0 = slot unused
+  BLOCK_CTRL_INFO* MapCtrlArray;
+  U8* MapBlockArray;
+  U32 firstMaybeFree;  // every block below it is owned: keeps the lowest-free scan short
+  U32 freeCount;
+  pthread_mutex_t MapMutex;  // recursive
+  pthread_condattr_t MapCondAttr;
+  pthread_cond_t MapCond;  // on CLOCK_MONOTONIC; requesters wait here for a free block
+};
+
+enum MemWait { MEM_NOWAIT, MEM_FOREVER, MEM_UNTIL };
+
+static MAP_INFO* s_maps;  // index = MAP; 0 unused
+static pthread_mutex_t s_createLock = PTHREAD_MUTEX_INITIALIZER;
+
+static MAP_INFO* s_table(void) { return __atomic_load_n(&s_maps, __ATOMIC_ACQUIRE); }
+
+// A created partition, else none.
+static MAP_INFO* s_map(MAP map)
+{
+  MAP_INFO* maps = s_table();
+  if (maps == nullptr || map < 1 || map > NUM_MAPS) return nullptr;
+  MAP_INFO* m = &maps[map];
+  return __atomic_load_n(&m->MapParam.MParamBlockMax, __ATOMIC_ACQUIRE) != 0 ? m : nullptr;
+}
+
+static void s_initSlot(MAP_INFO* m)
+{
+  pthread_mutexattr_t ma;
+  pthread_mutexattr_init(&ma);
+  pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
+  pthread_mutex_init(&m->MapMutex, &ma);
+  pthread_mutexattr_destroy(&ma);
+  pthread_condattr_init(&m->MapCondAttr);
+  pthread_condattr_setclock(&m->MapCondAttr, CLOCK_MONOTONIC);
+  pthread_cond_init(&m->MapCond, &m->MapCondAttr);
+}
+
+ERC MEM_Init(void)
+{
+  pthread_mutex_lock(&s_createLock);
+  if (s_table() == nullptr) {
+    MAP_INFO* maps = new MAP_INFO[NUM_MAPS + 1]();
+    for (int i = 1; i <= NUM_MAPS; i++) s_initSlot(&maps[i]);
+    __atomic_store_n(&s_maps, maps, __ATOMIC_RELEASE);
+  }
+  pthread_mutex_unlock(&s_createLock);
+  return 0;
+}
+
+MAP L_MEM_Create(void* body, U32 blockSize, U32 blockCount)
+{
+  if (body == nullptr || blockSize == 0 || blockCount == 0) return -lsMAP_INVALID;
+  MAP_INFO* maps = s_table();
+  if (maps == nullptr) return -lsMAP_NO_MEMORY;
+  pthread_mutex_lock(&s_createLock);
+  MAP found = -lsMAP_NONE_AVAIL;
+  for (int i = 1; i <= NUM_MAPS && found < 0; i++) {
+    if (maps[i].MapParam.MParamBlockMax == 0) found = i;
+  }
+  if (found > 0) {
+    MAP_INFO* m = &maps[found];
+    m->MapCtrlArray = new (std::nothrow) BLOCK_CTRL_INFO[blockCount]();
+    if (m->MapCtrlArray == nullptr) {
+      found = -lsMAP_NO_MEMORY;
+    } else {
+      m->MapBlockArray = (U8*)body;
+      m->MapParam.MParamBlockSize = blockSize;
+      m->freeCount = blockCount;
+      __atomic_store_n(&m->MapParam.MParamBlockMax, blockCount, __ATOMIC_RELEASE);
+    }
+  }
+  pthread_mutex_unlock(&s_createLock);
+  return found;
+}
+
+// Takes the lowest-numbered free block. Called with the partition's mutex held.
+static void* s_take(MAP_INFO* m, TASK me)
+{
+  U32 max = m->MapParam.MParamBlockMax;
+  for (U32 i = m->firstMaybeFree; i < max; i++) {
+    if (m->MapCtrlArray[i].BlockOwner == 0) {
+      m->MapCtrlArray[i].BlockOwner = me;
+      m->firstMaybeFree = i + 1;
+      m->freeCount--;
+      return m->MapBlockArray + (size_t)i * m->MapParam.MParamBlockSize;
+    }
+  }
+  m->firstMaybeFree = max;
+  return nullptr;
+}
+
+static void* s_allocate(MAP map, MemWait wait, const struct timespec* deadline)
+{
+  MAP_INFO* m = s_map(map);
+  if (m == nullptr) return nullptr;
+  TASK me = L_TASK_GetID(0);
+  pthread_mutex_lock(&m->MapMutex);
+  void* block = s_take(m, me);
+  if (block == nullptr && wait != MEM_NOWAIT) {
+    L_TASK_Deactivate();
+    int rc = 0;
+    while (block == nullptr && rc != ETIMEDOUT) {
+      rc = wait == MEM_UNTIL ? pthread_cond_timedwait(&m->MapCond, &m->MapMutex, deadline)
+                             : pthread_cond_wait(&m->MapCond, &m->MapMutex);
+      block = s_take(m, me);
+    }
+    L_TASK_Activate();
+  }
+  pthread_mutex_unlock(&m->MapMutex);
+  return block;
+}
+
+void* L_MEM_Allocate(MAP map) { return s_allocate(map, MEM_NOWAIT, nullptr); }
+void* L_MEM_AllocateWait(MAP map) { return s_allocate(map, MEM_FOREVER, nullptr); }
+
+void* L_MEM_AllocateWaitTicks(MAP map, TICKS ticks)
+{
+  struct timespec deadline;
+  L_CLOCK_PrepTimeoutTicks(&deadline, ticks);
+  return s_allocate(map, MEM_UNTIL, &deadline);
+}
+
+void* L_MEM_AllocateWaitSeconds(MAP map, U32 seconds)
+{
+  struct timespec deadline;
+  L_CLOCK_PrepTimeoutSeconds(&deadline, seconds);
+  return s_allocate(map, MEM_UNTIL, &deadline);
+}
+
+ERC L_MEM_Free(MAP map, void* block)
+{
+  MAP_INFO* m = s_map(map);
+  if (m == nullptr) return -lsMAP_INVALID;
+  uintptr_t base = (uintptr_t)m->MapBlockArray;
+  uintptr_t at = (uintptr_t)block;
+  U32 size = m->MapParam.MParamBlockSize;
+  if (at < base || (at - base) % size != 0 || (at - base) / size >= m->MapParam.MParamBlockMax) return -lsMAP_CROSSED;
+  U32 index = (U32)((at - base) / size);
+  pthread_mutex_lock(&m->MapMutex);
+  if (m->MapCtrlArray[index].BlockOwner != 0) {
+    m->MapCtrlArray[index].BlockOwner = 0;
+    m->freeCount++;
+    if (index < m->firstMaybeFree) m->firstMaybeFree = index;
+    pthread_cond_signal(&m->MapCond);
+  }
+  pthread_mutex_unlock(&m->MapMutex);
+  return 0;
+}
+
+S32 L_MEM_GetBlockSize(MAP map)
+{
+  MAP_INFO* m = s_map(map);
+  return m != nullptr ? (S32)m->MapParam.MParamBlockSize : -lsMAP_INVALID;
+}
+
+void L_MEM_Debug(void)
+{
+  MAP_INFO* maps = s_table();
+  int dynamic = 0;
+  for (int i = 1; maps != nullptr && i <= NUM_MAPS; i++) dynamic += s_map(i) != nullptr;
+  log_me("memory block information (%d static %d dynamic)", 0, dynamic);
+  for (int i = 1; i <= NUM_MAPS; i++) {
+    MAP_INFO* m = s_map(i);
+    if (m == nullptr) continue;
+    log_me("  %02d %s: available %d size %d max %d mutex.lock %d", i, get_memory_name((U32)i), (int)m->freeCount,
+           (int)m->MapParam.MParamBlockSize, (int)m->MapParam.MParamBlockMax, m->MapMutex.__data.__lock);
+    for (U32 b = 0; b < m->MapParam.MParamBlockMax; b++) {
+      TASK owner = m->MapCtrlArray[b].BlockOwner;
+      if (owner != 0) log_me("    blk #%d owned by task #%d (%s)", (int)b, (int)owner, get_task_name((U32)owner));
+    }
+  }
+}

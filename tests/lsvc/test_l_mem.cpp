@@ -1,0 +1,86 @@
+#include "l_mem.h"
+
+#include <string>
+
+#include "lsvc_fixture.h"
+
+using namespace lsvc_test;
+
+class Mem : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite()
+  {
+    InitServiceLayer();
+    s_map = L_MEM_Create(s_body, BLOCK, COUNT);
+  }
+  static const U32 BLOCK = 32, COUNT = 4;
+  alignas(16) static inline U8 s_body[BLOCK * COUNT];
+  static inline MAP s_map;
+};
+
+TEST_F(Mem, CreateRefusesBadArgumentsAndAFullTable)
+{
+  static U8 body[64];
+  EXPECT_EQ(-lsMAP_INVALID, L_MEM_Create(nullptr, 8, 8));
+  EXPECT_EQ(-lsMAP_INVALID, L_MEM_Create(body, 0, 8));
+  EXPECT_EQ(-lsMAP_INVALID, L_MEM_Create(body, 8, 0));
+  ASSERT_GT(s_map, 0);
+  MAP last = s_map;
+  for (int i = 0; i < NUM_MAPS && last > 0; i++) {
+    MAP m = L_MEM_Create(body, 8, 8);
+    if (m < 0) {
+      EXPECT_EQ(-lsMAP_NONE_AVAIL, m);
+      break;
+    }
+    last = m;
+  }
+  EXPECT_EQ(NUM_MAPS, last);
+  EXPECT_EQ(-lsMAP_NONE_AVAIL, L_MEM_Create(body, 8, 8));
+}
+
+TEST_F(Mem, LowestFreeBlockFirstAndBadFrees)
+{
+  U8* a = (U8*)L_MEM_Allocate(s_map);
+  U8* b = (U8*)L_MEM_Allocate(s_map);
+  U8* c = (U8*)L_MEM_Allocate(s_map);
+  EXPECT_EQ(s_body, a);
+  EXPECT_EQ(s_body + BLOCK, b);
+  EXPECT_EQ(s_body + 2 * BLOCK, c);
+  EXPECT_EQ(0, L_MEM_Free(s_map, b));
+  EXPECT_EQ(b, L_MEM_Allocate(s_map));
+
+  EXPECT_EQ(-lsMAP_CROSSED, L_MEM_Free(s_map, b + 1));
+  EXPECT_EQ(-lsMAP_CROSSED, L_MEM_Free(s_map, s_body + BLOCK * COUNT));
+  EXPECT_EQ(-lsMAP_CROSSED, L_MEM_Free(s_map, s_body - BLOCK));
+  EXPECT_EQ(-lsMAP_INVALID, L_MEM_Free(0, a));
+  EXPECT_EQ(-lsMAP_INVALID, L_MEM_Free(9, a));
+  EXPECT_EQ(nullptr, L_MEM_Allocate(0));
+  EXPECT_EQ(nullptr, L_MEM_AllocateWait(9));
+  EXPECT_EQ(-lsMAP_INVALID, L_MEM_GetBlockSize(9));
+  EXPECT_EQ((S32)BLOCK, L_MEM_GetBlockSize(s_map));
+  for (U8* p : {a, b, c}) EXPECT_EQ(0, L_MEM_Free(s_map, p));
+}
+
+TEST_F(Mem, FullPartitionWaitsForAFree)
+{
+  void* blocks[COUNT];
+  for (U32 i = 0; i < COUNT; i++) ASSERT_NE(nullptr, blocks[i] = L_MEM_Allocate(s_map));
+  EXPECT_EQ(nullptr, L_MEM_Allocate(s_map));
+  EXPECT_EQ(nullptr, L_MEM_AllocateWaitTicks(s_map, 5));
+  std::atomic<void*> got{nullptr};
+  ASSERT_EQ(0, StartTask(35, [&] { got = L_MEM_AllocateWait(s_map); }));
+  L_CLOCK_Sleep(5);
+  EXPECT_EQ(nullptr, got.load());
+  EXPECT_EQ(0, L_MEM_Free(s_map, blocks[2]));
+  ASSERT_TRUE(WaitFinished(35));
+  EXPECT_EQ(blocks[2], got.load());
+
+  testing::internal::CaptureStdout();
+  L_MEM_Debug();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(std::string::npos, out.find(" memory block information (0 static "));
+  EXPECT_NE(std::string::npos, out.find(": available 0 size 32 max 4 mutex.lock "));
+  EXPECT_NE(std::string::npos, out.find("    blk #0 owned by task #74 (MAINTHREAD)\r\n"));
+  EXPECT_NE(std::string::npos, out.find("    blk #2 owned by task #35 (DEVELOPMENTTASK)\r\n"));
+  for (void* p : blocks) L_MEM_Free(s_map, p);
+}
