@@ -1,0 +1,152 @@
+#include "l_timer.h"
+
+#include <string>
+#include <vector>
+
+#include "lsvc_fixture.h"
+
+using namespace lsvc_test;
+
+class Timer : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitServiceLayer(); }
+};
+
+static S64 NanosBetween(const struct timespec& a, const struct timespec& b)
+{
+  return ((S64)b.tv_sec - a.tv_sec) * 1000000000ll + (b.tv_nsec - a.tv_nsec);
+}
+
+TEST_F(Timer, ClockConversions)
+{
+  struct itimerspec spec;
+  L_CLOCK_StoreTimerspec(&spec, 1500, 250);
+  EXPECT_EQ(1, spec.it_value.tv_sec);
+  EXPECT_EQ(500000000, spec.it_value.tv_nsec);
+  EXPECT_EQ(0, spec.it_interval.tv_sec);
+  EXPECT_EQ(250000000, spec.it_interval.tv_nsec);
+
+  struct Case {
+    time_t sec;
+    long nsec;
+    U32 ms;
+  } cases[] = {{0, 499999, 0}, {0, 500000, 1}, {0, 1499999, 1}, {2, 500000, 2001}, {600, 0, 600000}};
+  for (const Case& c : cases) {
+    spec.it_value.tv_sec = c.sec;
+    spec.it_value.tv_nsec = c.nsec;
+    EXPECT_EQ(c.ms, L_CLOCK_ScanTimerspec(&spec)) << c.sec << "." << c.nsec;
+  }
+
+  struct timespec before, deadline;
+  clock_gettime(CLOCK_MONOTONIC, &before);
+  L_CLOCK_PrepTimeoutTicks(&deadline, 1999);
+  EXPECT_LT(deadline.tv_nsec, 1000000000);
+  S64 d = NanosBetween(before, deadline);
+  EXPECT_GE(d, 1999000000ll);
+  EXPECT_LT(d, 2100000000ll);
+  L_CLOCK_PrepTimeoutSeconds(&deadline, 3);
+  EXPECT_GE(NanosBetween(before, deadline), 3000000000ll);
+
+  EXPECT_EQ(L_CLOCK_qwGetTimeInMillis(), L_CLOCK_qwGetTimeInTicks());
+  TICKS since = (TICKS)L_CLOCK_qwGetTimeInTicks() - 250;
+  U32 elapsed = L_TIMER_GetElapsed(&since);
+  EXPECT_GE(elapsed, 250u);
+  EXPECT_LT(elapsed, 350u);
+  EXPECT_LE(L_TIMER_GetElapsed(&since), 100u);  // measured from the previous call now
+}
+
+TEST_F(Timer, ZeroStartSignalsAtOnceAndStaysIdle)
+{
+  const SEMA s = SEMA_TIMER_KEYB;
+  TIMER_INFO* t = L_TIMER_Start(nullptr, 0, 0, s);
+  ASSERT_NE(nullptr, t);
+  EXPECT_EQ(0, L_SEMA_WaitTicks(s, 0));
+  EXPECT_EQ(TIMER_IDLE, t->u8TimerState);
+  EXPECT_EQ(-lsTIMER_INACTIVE, L_TIMER_Stop(t));
+  EXPECT_EQ(0u, L_TIMER_GetRemaining(t));
+  EXPECT_EQ(0, L_TIMER_Release(t));
+}
+
+TEST_F(Timer, OneShotAndCyclingExpiriesSignalTheSemaphore)
+{
+  const SEMA s = SEMA_TIMER_NAV;
+  TIMER_INFO* t = L_TIMER_Allocate();
+  ASSERT_NE(nullptr, t);
+  ASSERT_EQ(t, L_TIMER_Start(t, 5, 0, s));
+  EXPECT_EQ(0, L_SEMA_WaitTicks(s, 2000));
+  for (int i = 0; i < 100 && t->u8TimerState != TIMER_IDLE; i++) L_CLOCK_Sleep(1);
+  EXPECT_EQ(-lsTIMER_INACTIVE, L_TIMER_Stop(t));
+
+  ASSERT_EQ(t, L_TIMER_Start(t, 0, 5, -1));  // keeps the semaphore; signals at once, then cycles
+  EXPECT_EQ(TIMER_CYCLING, t->u8TimerState);
+  for (int i = 0; i < 3; i++) EXPECT_EQ(0, L_SEMA_WaitTicks(s, 2000)) << i;
+  EXPECT_EQ(0, L_TIMER_Stop(t));
+  EXPECT_EQ(0, L_TIMER_Release(t));
+  L_CLOCK_Sleep(10);
+  L_SEMA_SetPending(s);
+}
+
+TEST_F(Timer, RestartRearmsFromNowAndClearsAnOldSignal)
+{
+  const SEMA s = SEMA_TIMER_NVRAM;
+  TIMER_INFO* t = L_TIMER_Start(nullptr, 600000, 600000, s);
+  ASSERT_NE(nullptr, t);
+  U32 left = L_TIMER_GetRemaining(t);
+  EXPECT_GT(left, 599000u);
+  EXPECT_LE(left, 600000u);
+  L_SEMA_Signal(s);
+  ASSERT_EQ(t, L_TIMER_Start(t, 10000, 0, s));
+  EXPECT_EQ(-lsTIMEOUT, L_SEMA_WaitTicks(s, 0));
+  EXPECT_EQ(TIMER_RUNNING, t->u8TimerState);
+  left = L_TIMER_GetRemaining(t);
+  EXPECT_GT(left, 9000u);
+  EXPECT_LE(left, 10000u);
+  EXPECT_EQ(0, L_TIMER_Release(t));  // disarms a running timer
+  EXPECT_EQ(0u, L_TIMER_GetRemaining(t));
+}
+
+TEST_F(Timer, OnlyTheOwnerMayUseATimer)
+{
+  std::atomic<TIMER_INFO*> theirs{nullptr};
+  ASSERT_EQ(0, StartTask(36, [&] { theirs = L_TIMER_Allocate(); }));
+  ASSERT_TRUE(WaitFinished(36));
+  TIMER_INFO* t = theirs.load();
+  ASSERT_NE(nullptr, t);
+  EXPECT_EQ(36, t->OwningTaskID);
+  EXPECT_EQ(nullptr, L_TIMER_Start(t, 10, 0, SEMA_TIMER_POS));
+  EXPECT_EQ(-lsTIMER_ILLEGAL, L_TIMER_Stop(t));
+  EXPECT_EQ(-lsTIMER_ILLEGAL, L_TIMER_Release(t));
+  EXPECT_EQ(-lsTIMER_ILLEGAL, L_TIMER_Stop(nullptr));
+  EXPECT_EQ(-lsTIMER_ILLEGAL, L_TIMER_Release(nullptr));
+  EXPECT_EQ(0u, L_TIMER_GetRemaining(nullptr));
+  EXPECT_EQ(-lsTIMER_ILLEGAL, L_TIMER_InitTimer(nullptr, 5));
+  t->OwningTaskID = 0;  // hand the slot back for the other tests
+}
+
+TEST_F(Timer, FullTableGivesNone)
+{
+  std::vector<TIMER_INFO*> taken;
+  while (TIMER_INFO* t = L_TIMER_Allocate()) taken.push_back(t);
+  EXPECT_LE(taken.size(), (size_t)NUM_TIMERS);
+  EXPECT_EQ(nullptr, L_TIMER_Start(nullptr, 10, 0, SEMA_TIMER_POS));
+  for (TIMER_INFO* t : taken) EXPECT_EQ(0, L_TIMER_Release(t));
+  TIMER_INFO* again = L_TIMER_Allocate();
+  ASSERT_NE(nullptr, again);
+  EXPECT_EQ(0, L_TIMER_Release(again));
+}
+
+TEST_F(Timer, TimerOutsideTheTable)
+{
+  static TIMER_INFO own;
+  ASSERT_EQ(0, L_TIMER_InitTimer(&own, MAINTHREAD));
+  ASSERT_EQ(&own, L_TIMER_Start(&own, 3, 0, SEMA_TIMER_SPEED));
+  EXPECT_EQ(0, L_SEMA_WaitTicks(SEMA_TIMER_SPEED, 2000));
+}
+
+TEST_F(Timer, DumpHeader)
+{
+  testing::internal::CaptureStdout();
+  L_TIMER_Debug();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(std::string::npos, out.find(" timer information (75 total)"));
+}
