@@ -1,0 +1,133 @@
+// Drawing of IMAGE32 and IMAGE pictures: whole-picture blits written straight into the buffer,
+// per-pixel clipped forms, halves and bar-graph parts.
+#include "g_image.h"
+
+static bool s_bDrawable(const IMAGE32* p) {
+  return p != nullptr && p->data != nullptr && p->s32Width > 0 && p->s32Height > 0;
+}
+
+static bool s_bWhollyInside(const BITMAP* pDest, const IMAGE32* p, const POINT* pt) {
+  return pt->x >= pDest->s32ClipLeft && (S64)pt->x + p->s32Width - 1 <= pDest->s32ClipRight &&
+         pt->y >= pDest->s32ClipBottom && (S64)pt->y + p->s32Height - 1 <= pDest->s32ClipTop;
+}
+
+// Direct write with the shift-by-8 blend.
+static inline void s_vBlendDirect(BITMAP* pDest, PIXEL x, PIXEL y, const G_IMAGE32_RECORD& rec) {
+  if (rec.a == 0 || x >= pDest->pixels_wide || y >= pDest->pixels_high) return;
+  COLOR* p = G_BMP_pLogical(pDest, x, y);
+  *p = rec.a == 255 ? G_IMAGE32_colorOf(&rec) : G_IMAGE32_colorBlend(&rec, *p, true);
+}
+
+// Clipped write with the division-by-255 blend.
+static inline void s_vBlendClipped(BITMAP* pDest, PIXEL x, PIXEL y, const G_IMAGE32_RECORD& rec) {
+  if (rec.a == 0 || !G_BMP_bInClip(pDest, x, y)) return;
+  COLOR* p = G_BMP_pLogical(pDest, x, y);
+  *p = rec.a == 255 ? G_IMAGE32_colorOf(&rec) : G_IMAGE32_colorBlend(&rec, *p, false);
+}
+
+static bool s_bInHalf(U8 u8Which, S32 v, S32 size) {
+  if (u8Which == 1) return v <= size / 2;
+  if (u8Which == 2) return v >= size / 2;
+  return true;
+}
+
+static float s_fClamp01(float f) { return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f); }
+
+void G_IMAGE32_vPut(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptLowerLeft) {
+  G_IMAGE32_vPut_Half(pDest, pImage32, pptLowerLeft, 0, 0);
+}
+
+void G_IMAGE32_vPutBitmap(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptLowerLeft) {
+  G_IMAGE32_vPut(pDest, pImage32, pptLowerLeft);
+}
+
+void G_IMAGE32_vPut_Half(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptLowerLeft, U8 u8Top,
+                         U8 u8Left) {
+  if (!s_bDrawable(pImage32) || !s_bWhollyInside(pDest, pImage32, pptLowerLeft)) return;
+  const PIXEL x0 = pptLowerLeft->x, y0 = pptLowerLeft->y;
+  const S32 W = pImage32->s32Width, H = pImage32->s32Height;
+  if (u8Top != 1 && u8Top != 2 && u8Left != 1 && u8Left != 2) {
+    G_IMAGE32_vWalk(pImage32, H, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
+      s_vBlendDirect(pDest, x0 + c, y0 + r, rec);
+    });
+    return;
+  }
+  G_IMAGE32_vWalk(pImage32, H, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
+    if (s_bInHalf(u8Top, r, H) && s_bInHalf(u8Left, c, W)) s_vBlendDirect(pDest, x0 + c, y0 + r, rec);
+  });
+}
+
+void G_IMAGE32_vPutOld(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptLowerLeft) {
+  if (!s_bDrawable(pImage32)) return;
+  const PIXEL x0 = pptLowerLeft->x, y0 = pptLowerLeft->y;
+  G_IMAGE32_vWalk(pImage32, pImage32->s32Height, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
+    s_vBlendClipped(pDest, x0 + c, y0 + r, rec);
+  });
+}
+
+void G_IMAGE32_PART_vPutNew(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptLowerLeft,
+                            float fwidthPercent, float fHightPercent) {
+  if (!s_bDrawable(pImage32)) return;
+  const S32 rows = (S32)(s_fClamp01(fHightPercent) * pImage32->s32Height);
+  const S32 cols = (S32)(s_fClamp01(fwidthPercent) * pImage32->s32Width);
+  const PIXEL x0 = pptLowerLeft->x, y0 = pptLowerLeft->y;
+  G_IMAGE32_vWalk(pImage32, rows, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
+    if (c < cols) s_vBlendClipped(pDest, x0 + c, y0 + r, rec);
+  });
+}
+
+// ---- 16-bit pictures ----
+
+static bool s_bDrawable16(const IMAGE* p) {
+  return p != nullptr && p->data != nullptr && p->s32Width > 0 && p->s32Height > 0;
+}
+
+// Draws the lowest s32Rows rows of an escaped 16-bit stream, s32Cols pixels of each.
+static void s_vPut16(BITMAP* pDest, const IMAGE* p, const POINT* pt, S32 s32Rows, S32 s32Cols) {
+  const COLOR* d = p->data;
+  const COLOR* end = p->u32DataSize != 0 ? d + p->u32DataSize / 2 : nullptr;
+  for (S32 row = 0; row < s32Rows; row++) {
+    COLOR last = 0;
+    S32 col = 0;
+    while (col < p->s32Width) {
+      if (end != nullptr && d >= end) return;
+      const COLOR w = *d++;
+      U32 n = 1;
+      if (w == IMAGE_RUN_ESCAPE) {
+        if (end != nullptr && d >= end) return;
+        n = *d++;
+      } else {
+        last = w;
+      }
+      for (; n > 0 && col < p->s32Width; n--, col++)
+        if (col < s32Cols) G_PIXEL_vPut(pDest, pt->x + col, pt->y + row, last);
+    }
+  }
+}
+
+void G_IMAGE_vPut(BITMAP* pDest, const IMAGE* pImage, const POINT* pptLowerLeft) {
+  if (!s_bDrawable16(pImage)) return;
+  s_vPut16(pDest, pImage, pptLowerLeft, pImage->s32Height, pImage->s32Width);
+}
+
+void G_IMAGE_PART_vPutNew(BITMAP* pDest, const IMAGE* pImage, const POINT* pptLowerLeft, float fwidthPercent,
+                          float fHightPercent) {
+  if (!s_bDrawable16(pImage)) return;
+  s_vPut16(pDest, pImage, pptLowerLeft, (S32)(s_fClamp01(fHightPercent) * pImage->s32Height),
+           (S32)(s_fClamp01(fwidthPercent) * pImage->s32Width));
+}
+
+void G_IMAGE_PART_vPut(BITMAP* pDest, const IMAGE* pImage, const POINT* pptLowerLeft, float fwidthPercent,
+                       float fHightPercent) {
+  if (!s_bDrawable16(pImage)) return;
+  const S32 W = pImage->s32Width;
+  const S32 rows = (S32)(s_fClamp01(fHightPercent) * pImage->s32Height);
+  const S32 cols = (S32)(s_fClamp01(fwidthPercent) * W);
+  const U64 words = pImage->u32DataSize / 2;
+  for (S32 r = 0; r < rows; r++)
+    for (S32 c = 0; c < cols; c++) {
+      const U64 i = (U64)c + (U64)W * r;
+      if (pImage->u32DataSize != 0 && i >= words) return;
+      G_PIXEL_vPut(pDest, pptLowerLeft->x + c, pptLowerLeft->y + r, pImage->data[i]);
+    }
+}

@@ -1,0 +1,69 @@
+#include "golden.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+static std::string s_Path(const char* name) { return std::string(ORNAX_GOLDEN_DIR) + "/" + name + ".png"; }
+
+// RGB565 widened to 8 bits per channel; narrowing again gives back the exact 565 value.
+static void s_vToRgb(COLOR c, png_byte* out) {
+  const unsigned r = c >> 11, g = (c >> 5) & 63, b = c & 31;
+  out[0] = (png_byte)(r << 3 | r >> 2);
+  out[1] = (png_byte)(g << 2 | g >> 4);
+  out[2] = (png_byte)(b << 3 | b >> 2);
+}
+
+static COLOR s_FromRgb(const png_byte* in) {
+  return (COLOR)((in[0] >> 3) << 11 | (in[1] >> 2) << 5 | (in[2] >> 3));
+}
+
+static bool s_bWrite(const BITMAP* p, const std::string& path) {
+  png_image img = {};
+  img.version = PNG_IMAGE_VERSION;
+  img.width = (png_uint_32)p->pixels_wide;
+  img.height = (png_uint_32)p->pixels_high;
+  img.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb((size_t)img.width * img.height * 3);
+  for (S32 row = 0; row < p->pixels_high; row++)
+    for (S32 x = 0; x < p->pixels_wide; x++)
+      s_vToRgb(*G_BMP_pLogical(p, x, p->pixels_high - 1 - row), &rgb[((size_t)row * img.width + x) * 3]);
+  return png_image_write_to_file(&img, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
+::testing::AssertionResult GOLDEN_Matches(const BITMAP* p, const char* name) {
+  const std::string path = s_Path(name);
+  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
+  if (update != nullptr && update[0] == '1') {
+    if (!s_bWrite(p, path)) return ::testing::AssertionFailure() << "cannot write " << path;
+    return ::testing::AssertionSuccess() << "rewrote " << path;
+  }
+  png_image img = {};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str()))
+    return ::testing::AssertionFailure() << "missing " << path << " (ORNAX_UPDATE_GOLDEN=1 writes it)";
+  img.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> rgb(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr))
+    return ::testing::AssertionFailure() << "cannot read " << path;
+  if ((S32)img.width != p->pixels_wide || (S32)img.height != p->pixels_high)
+    return ::testing::AssertionFailure() << path << " is " << img.width << "x" << img.height;
+  int differing = 0;
+  std::string first;
+  for (S32 row = 0; row < p->pixels_high; row++)
+    for (S32 x = 0; x < p->pixels_wide; x++) {
+      const PIXEL y = p->pixels_high - 1 - row;
+      const COLOR want = s_FromRgb(&rgb[((size_t)row * img.width + x) * 3]);
+      const COLOR got = *G_BMP_pLogical(p, x, y);
+      if (want != got && differing++ == 0) {
+        char buf[96];
+        snprintf(buf, sizeof buf, "first at (%d, %d): %04X, expected %04X", x, y, got, want);
+        first = buf;
+      }
+    }
+  if (differing != 0) return ::testing::AssertionFailure() << differing << " pixels differ from " << path << ", " << first;
+  return ::testing::AssertionSuccess();
+}

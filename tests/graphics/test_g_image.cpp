@@ -1,0 +1,147 @@
+// Pictures: run escapes, the two blend rules, clipping, halves, parts and 16-bit pictures.
+#include <gtest/gtest.h>
+
+#include "canvas.h"
+#include "picture.h"
+
+static const COLOR RED = RGB565(31, 0, 0);
+
+TEST(Image32, RunEscapeRepeatsPreviousAndStopsAtRowEnd) {
+  Picture p(10, 2);
+  p.px(255, 0, 0, 255).run(9);  // row 0: ten red
+  p.px(0, 0, 255, 255).run(20);  // row 1: blue, the run is cut at the row end
+  Canvas c(12, 4);
+  const POINT at = {1, 1};
+  const IMAGE32 img = p.image();
+  G_IMAGE32_vPut(c.bmp, &img, &at);
+  EXPECT_EQ(c.count(RED), 10);
+  EXPECT_EQ(c.count(RGB565(0, 0, 31)), 10);
+  EXPECT_EQ(c.at(1, 1), RED);
+  EXPECT_EQ(c.at(10, 2), RGB565(0, 0, 31));
+}
+
+TEST(Image32, EscapeAfterTransparentRecordLeavesPixels) {
+  Picture p(5, 1);
+  p.px(10, 20, 30, 0).run(4);
+  Canvas c(6, 2, 0x1234);
+  const POINT at = {0, 0};
+  const IMAGE32 img = p.image();
+  G_IMAGE32_vPutOld(c.bmp, &img, &at);
+  EXPECT_EQ(c.count(0x1234), 12);
+  Picture q(3, 1);
+  q.run(2).px(255, 255, 255, 255);  // an escape first repeats opaque black
+  const IMAGE32 iq = q.image();
+  G_IMAGE32_vPutOld(c.bmp, &iq, &at);
+  EXPECT_EQ(c.at(0, 0), 0x0000);
+  EXPECT_EQ(c.at(1, 0), 0x0000);
+  EXPECT_EQ(c.at(2, 0), 0xFFFF);
+}
+
+TEST(Image32, BlendRules) {
+  struct Case { U8 alpha; COLOR shift8, div255; } cases[] = {
+      {128, RGB565(15, 0, 0), RGB565(15, 0, 0)}, {255, RED, RED}, {0, 0, 0}, {1, 0, 0}, {254, RGB565(30, 0, 0), RGB565(30, 0, 0)}};
+  for (const Case& k : cases) {
+    Picture p(1, 1);
+    p.px(255, 0, 0, k.alpha);
+    const IMAGE32 img = p.image();
+    Canvas a(2, 2), b(2, 2);
+    const POINT at = {0, 0};
+    G_IMAGE32_vPut(a.bmp, &img, &at);
+    G_IMAGE32_vPutOld(b.bmp, &img, &at);
+    EXPECT_EQ(a.at(0, 0), k.shift8) << (int)k.alpha;
+    EXPECT_EQ(b.at(0, 0), k.div255) << (int)k.alpha;
+  }
+  // the rules differ over a white background: (128*0 + 127*31) >> 8 = 15, / 255 = 15; green 63: 31 vs 31
+  Picture p(1, 1);
+  p.px(0, 0, 0, 200);
+  const IMAGE32 img = p.image();
+  Canvas a(1, 1, 0xFFFF), b(1, 1, 0xFFFF);
+  const POINT at = {0, 0};
+  G_IMAGE32_vPut(a.bmp, &img, &at);
+  G_IMAGE32_vPutOld(b.bmp, &img, &at);
+  EXPECT_EQ(a.at(0, 0), RGB565(55 * 31 >> 8, 55 * 63 >> 8, 55 * 31 >> 8));
+  EXPECT_EQ(b.at(0, 0), RGB565(55 * 31 / 255, 55 * 63 / 255, 55 * 31 / 255));
+}
+
+TEST(Image32, WholePictureClipVersusPerPixel) {
+  Picture p(10, 10);
+  p.fill(255, 0, 0, 255);
+  const IMAGE32 img = p.image();
+  Canvas a(20, 20), b(20, 20);
+  a.clip(0, 0, 10, 19);
+  b.clip(0, 0, 10, 19);
+  const POINT at = {2, 2};  // right column at x = 11, one beyond the clip
+  G_IMAGE32_vPut(a.bmp, &img, &at);
+  G_IMAGE32_vPutOld(b.bmp, &img, &at);
+  EXPECT_EQ(a.count(RED), 0);
+  EXPECT_EQ(b.count(RED), 90);
+  const POINT off = {-5, -5};
+  G_IMAGE32_vPutOld(b.bmp, &img, &off);  // partly off the bitmap: clipped
+  EXPECT_EQ(b.count(RED), 90 + 25 - 9);
+}
+
+TEST(Image32, HalvesAndParts) {
+  struct Case { U8 top, left; int rows, cols; } cases[] = {{1, 0, 6, 4}, {2, 0, 5, 4}, {0, 1, 10, 3}, {0, 2, 10, 2}, {1, 1, 6, 3}};
+  for (const Case& k : cases) {
+    Picture p(4, 10);
+    p.fill(255, 0, 0, 255);
+    const IMAGE32 img = p.image();
+    Canvas c(6, 12);
+    const POINT at = {0, 0};
+    G_IMAGE32_vPut_Half(c.bmp, &img, &at, k.top, k.left);
+    EXPECT_EQ(c.count(RED), k.rows * k.cols) << (int)k.top << "," << (int)k.left;
+  }
+  Canvas c(6, 12);
+  const POINT at = {0, 0};
+  G_IMAGE32_vPut_Half(c.bmp, nullptr, &at, 1, 0);
+  struct Part { float f; int rows; } parts[] = {{0.5f, 4}, {-1.0f, 0}, {2.0f, 9}, {1.0f, 9}};
+  for (const Part& k : parts) {
+    Picture p(3, 9);
+    p.fill(255, 0, 0, 255);
+    const IMAGE32 img = p.image();
+    Canvas d(4, 10);
+    G_IMAGE32_PART_vPutNew(d.bmp, &img, &at, 1.0f, k.f);
+    EXPECT_EQ(d.count(RED), k.rows * 3) << k.f;
+    if (k.rows > 0) EXPECT_EQ(d.at(0, 0), RED);  // the lowest rows
+  }
+}
+
+TEST(Image32, TruncatedStreamStopsInsideItsData) {
+  Picture p(8, 8);
+  p.px(255, 0, 0, 255).run(7).px(0, 255, 0, 255);  // 2 rows' worth of a 64-pixel picture
+  const IMAGE32 img = p.image();  // sized: the routines know it is 12 bytes
+  Canvas c(10, 10);
+  const POINT at = {0, 0};
+  G_IMAGE32_vPutOld(c.bmp, &img, &at);
+  G_IMAGE32_vPut(c.bmp, &img, &at);
+  G_IMAGE32_PART_vPutNew(c.bmp, &img, &at, 1.0f, 1.0f);
+  EXPECT_EQ(c.count(RED), 8);
+  EXPECT_EQ(c.count(RGB565(0, 63, 0)), 1);
+  const IMAGE32 empty = {p.bytes.data(), nullptr, 0, 5, 5, 0};
+  G_IMAGE32_vPut(c.bmp, &empty, &at);
+  const IMAGE32 none = {nullptr, nullptr, 4, 4, 5, 0};
+  G_IMAGE32_vPutOld(c.bmp, &none, &at);
+}
+
+TEST(Image16, EscapesRepeatLastColourOfTheRow) {
+  // row 0: 0x1111, run of 3; row 1: a run first (black), then 0x2222, run cut at the row end
+  std::vector<COLOR> d = {0x1111, 0xFFFF, 3, 0xFFFF, 1, 0x2222, 0xFFFF, 9};
+  const IMAGE img = {d.data(), nullptr, 4, 2, 0, (U32)(d.size() * 2)};
+  Canvas c(4, 2, 0x0F0F);
+  const POINT at = {0, 0};
+  G_IMAGE_vPut(c.bmp, &img, &at);
+  EXPECT_EQ(c.count(0x1111), 4);
+  EXPECT_EQ(c.at(0, 1), 0x0000);
+  EXPECT_EQ(c.count(0x2222), 3);
+  Canvas e(4, 2, 0x0F0F);
+  G_IMAGE_PART_vPutNew(e.bmp, &img, &at, 1.0f, 0.5f);
+  EXPECT_EQ(e.count(0x1111), 4);
+  EXPECT_EQ(e.count(0x0F0F), 4);
+  std::vector<COLOR> plain = {1, 2, 3, 4, 5, 6};
+  const IMAGE raw = {plain.data(), nullptr, 3, 2, 0, 12};
+  Canvas f(3, 2, 0x0F0F);
+  G_IMAGE_PART_vPut(f.bmp, &raw, &at, 0.7f, 3.0f);  // 2 columns of both rows; the fraction above 1 is capped
+  EXPECT_EQ(f.at(0, 0), 1);
+  EXPECT_EQ(f.at(1, 1), 5);
+  EXPECT_EQ(f.count(0x0F0F), 2);
+}
