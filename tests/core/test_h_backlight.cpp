@@ -9,6 +9,8 @@
 
 #include "h_backlight.h"
 #include "h_database.h"
+#include "h_memory.h"
+#include "l_mbox.h"
 #include "hp_devices.h"
 #include "hp_path.h"
 
@@ -82,6 +84,23 @@ TEST_F(Backlight, SetupNamesTheItemAndNeverTimesItOut) {
   ASSERT_NE(attr.ppcText, nullptr);
   EXPECT_STREQ(attr.ppcText[0], "Light");
   EXPECT_EQ(attr.u32TimeOut, (U32)DB_NEVER_STALE);
+}
+
+TEST_F(Backlight, TheDisplayMailboxHearsLevelChanges) {
+  const MBOX kDisplay = 4;
+  ASSERT_EQ(MBOX_Init(), 0);
+  while (RTXCMSG* stale = L_MBOX_Receive(kDisplay)) H_MEMORY_vDumpMail(stale);
+  H_BACKLIGHT_vSetup(kDisplay);
+  while (RTXCMSG* first = L_MBOX_Receive(kDisplay)) H_MEMORY_vDumpMail(first);
+  ASSERT_TRUE(H_BACKLIGHT_bChange(-2));
+  RTXCMSG* mail = L_MBOX_Receive(kDisplay);
+  ASSERT_NE(mail, nullptr);
+  const MESSAGE_NEW_DATA* m = (const MESSAGE_NEW_DATA*)mail;
+  EXPECT_EQ(m->Header.Cmd, CMD_ID_NEW_DATA);
+  EXPECT_EQ(m->FourCharId, (FOURCHARID)'SBAK');
+  EXPECT_EQ(m->dbValue.u32Val, 8u);
+  H_MEMORY_vDumpMail(mail);
+  H_DATABASE_vUnregisterMailbox('SBAK', kDisplay);
 }
 
 TEST_F(Backlight, IntensityTableAndShorterValuesReplaceLongerOnes) {
