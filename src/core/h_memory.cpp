@@ -1,10 +1,188 @@
-// Placeholder bodies; the module is being written.
+// The program allocator over eight block partitions of growing size. Each block starts with a
+// prefix holding its partition number, so a free needs only the pointer. A full partition
+// sends the request to larger ones before it waits.
 #include "h_memory.h"
 
-void H_MEMORY_vInit(void) {}
-void* H_MEMORY_pvMalloc(size_t) { return nullptr; }
-void* H_MEMORY_pvMallocNoWait(size_t) { return nullptr; }
-void* H_MEMORY_pvCalloc(size_t, size_t) { return nullptr; }
-void* H_MEMORY_pvRealloc(void*, size_t) { return nullptr; }
-void H_MEMORY_vFree(void*) {}
-void H_MEMORY_vDumpMail(RTXCMSG*) {}
+#include <pthread.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <algorithm>
+
+#include "l_mem.h"
+#include "l_utils.h"
+
+// The prefix keeps every returned address aligned for any type: 16 bytes on 64-bit hosts,
+// the board's 4 bytes on 32 bits. Usable sizes are the same on both.
+static const size_t PREFIX = sizeof(void*) == 8 ? 16 : 4;
+static const size_t ALIGN = sizeof(void*) == 8 ? 16 : 4;
+static const int PARTITIONS = 8;
+
+static constexpr size_t s_blockSize(size_t usable)
+{
+  return (usable + (sizeof(void*) == 8 ? 16 : 4) + (ALIGN - 1)) / ALIGN * ALIGN;
+}
+
+#define PARTITION_BODY(name, usable, count) alignas(16) static U8 name[s_blockSize(usable) * (count)]
+PARTITION_BODY(s_body1, 60, 4050);
+PARTITION_BODY(s_body2, 340, 2500);
+PARTITION_BODY(s_body3, 1024, 120);
+PARTITION_BODY(s_body4, 4096, 600);
+PARTITION_BODY(s_body5, 8796, 250);
+PARTITION_BODY(s_body6, 16384, 15);
+PARTITION_BODY(s_body7, 131076, 10);
+PARTITION_BODY(s_body8, 819896, 8);
+
+struct PartitionConfig {
+  U8* body;
+  U32 usable;
+  U32 count;
+};
+
+static const PartitionConfig s_partitionConfig[PARTITIONS] = {
+    {s_body1, 60, 4050},  {s_body2, 340, 2500},   {s_body3, 1024, 120},  {s_body4, 4096, 600},
+    {s_body5, 8796, 250}, {s_body6, 16384, 15}, {s_body7, 131076, 10}, {s_body8, 819896, 8},
+};
+
+struct Partition {
+  U32 usable;
+  MAP map;
+};
+
+static Partition s_partitions[PARTITIONS];  // ascending usable size
+static int s_partitionCount;
+static pthread_once_t s_once = PTHREAD_ONCE_INIT;
+
+// The file and line the fatal record has always carried.
+static const char s_fatalFile[] = "./Working/SOURCE/h_memory";
+static const int FATAL_LINE = 520;
+
+static void s_create(void)
+{
+  MEM_Init();
+  for (const PartitionConfig& c : s_partitionConfig) {
+    if (c.usable == 0 || c.count == 0) continue;
+    MAP map = L_MEM_Create(c.body, (U32)s_blockSize(c.usable), c.count);
+    if (map <= 0) {
+      log_me("[%d]%s: L_MEM_Create %d", __LINE__, __func__, (int)map);
+      continue;
+    }
+    s_partitions[s_partitionCount++] = {c.usable, map};
+  }
+  std::sort(s_partitions, s_partitions + s_partitionCount,
+            [](const Partition& a, const Partition& b) { return a.usable < b.usable; });
+}
+
+void H_MEMORY_vInit(void) { pthread_once(&s_once, s_create); }
+
+[[noreturn]] static void s_tooLarge(void)
+{
+  ERROR_error(s_fatalFile, FATAL_LINE, "Requesting a partition that is too large");
+  lm_exit(__FILE__, __LINE__, 10);
+}
+
+// Index of the smallest partition that fits; fatal when none does.
+static int s_fitting(size_t size)
+{
+  H_MEMORY_vInit();
+  for (int i = 0; i < s_partitionCount; i++) {
+    if (s_partitions[i].usable >= size) return i;
+  }
+  s_tooLarge();
+}
+
+static void* s_publish(void* block, MAP map)
+{
+  U8* p = (U8*)block;
+  memset(p, 0, PREFIX);
+  for (int i = 0; i < 4; i++) p[i] = (U8)((U32)map >> (8 * i));
+  return p + PREFIX;
+}
+
+// Tries the fitting partition, then each strictly larger one, without waiting.
+static void* s_tryUpward(int first)
+{
+  for (int i = first; i < s_partitionCount;) {
+    void* block = L_MEM_Allocate(s_partitions[i].map);
+    if (block != nullptr) return s_publish(block, s_partitions[i].map);
+    U32 usable = s_partitions[i].usable;
+    while (i < s_partitionCount && s_partitions[i].usable <= usable) i++;
+  }
+  return nullptr;
+}
+
+static void* s_malloc(int fit)
+{
+  void* p = s_tryUpward(fit);
+  if (p != nullptr) return p;
+  MAP map = s_partitions[fit].map;
+  return s_publish(L_MEM_AllocateWait(map), map);
+}
+
+void* H_MEMORY_pvMalloc(size_t size) { return s_malloc(s_fitting(size)); }
+
+void* H_MEMORY_pvMallocNoWait(size_t size)
+{
+  int fit = s_fitting(size);
+  void* p = s_tryUpward(fit);
+  if (p != nullptr) return p;
+  MAP map = s_partitions[fit].map;
+  void* block = L_MEM_Allocate(map);
+  return block != nullptr ? s_publish(block, map) : nullptr;
+}
+
+void* H_MEMORY_pvCalloc(size_t count, size_t size)
+{
+  size_t total = 0;
+  if (__builtin_mul_overflow(count, size, &total)) s_tooLarge();
+  void* p = H_MEMORY_pvMalloc(total);
+  memset(p, 0, total);
+  return p;
+}
+
+// The partition of an allocator pointer, or -1 when the prefix names none of ours.
+static int s_partitionOf(const void* pointer)
+{
+  const U8* p = (const U8*)pointer - PREFIX;
+  MAP map = (MAP)((U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24);
+  for (int i = 0; i < s_partitionCount; i++) {
+    if (s_partitions[i].map == map) return i;
+  }
+  return -1;
+}
+
+void* H_MEMORY_pvRealloc(void* pointer, size_t size)
+{
+  if (pointer == nullptr) return H_MEMORY_pvMalloc(size);
+  int fit = s_fitting(size);
+  int own = s_partitionOf(pointer);
+  if (own < 0) {
+    log_me("[%d]%s: not an allocator block %p", __LINE__, __func__, pointer);
+    return nullptr;
+  }
+  if (s_partitions[fit].map == s_partitions[own].map) return pointer;
+  void* fresh = s_malloc(fit);
+  int got = s_partitionOf(fresh);
+  memcpy(fresh, pointer, std::min(s_partitions[own].usable, s_partitions[got].usable));
+  H_MEMORY_vFree(pointer);
+  return fresh;
+}
+
+void H_MEMORY_vFree(void* pointer)
+{
+  if (pointer == nullptr) return;
+  H_MEMORY_vInit();
+  int own = s_partitionOf(pointer);
+  ERC rc = own < 0 ? -lsMAP_INVALID : L_MEM_Free(s_partitions[own].map, (U8*)pointer - PREFIX);
+  if (rc != 0) log_me("[%d]%s: free of %p refused %d", __LINE__, __func__, pointer, (int)rc);
+}
+
+void H_MEMORY_vDumpMail(RTXCMSG* msg)
+{
+  if (msg == nullptr) return;
+  if (msg->sema != 0) {
+    L_MBOX_AckMessage(msg);
+  } else {
+    H_MEMORY_vFree(msg);
+  }
+}

@@ -100,27 +100,38 @@ static void s_onTerminateSignal(int)
   pthread_exit(nullptr);
 }
 
+// Makes the rows once; the calling thread becomes task 74.
+static TASK_INFO* s_createTable(void)
+{
+  static pthread_mutex_t createLock = PTHREAD_MUTEX_INITIALIZER;
+  pthread_mutex_lock(&createLock);
+  TASK_INFO* rows = s_table();
+  if (rows == nullptr) {
+    rows = new TASK_INFO[TASK_ROWS + 1]();
+    for (int t = 1; t <= TASK_ROWS; t++) s_initRow(&rows[t]);
+    rows[MAINTHREAD].active_count = 1;
+    rows[MAINTHREAD].activ_time = L_CLOCK_qwGetTimeInNans();
+    rows[MAINTHREAD].ThreadID = pthread_self();
+    rows[MAINTHREAD].kernelTid = (int)syscall(SYS_gettid);
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = s_onTerminateSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGUSR2, &sa, nullptr);
+    __atomic_store_n(&s_rows, rows, __ATOMIC_RELEASE);
+  }
+  pthread_mutex_unlock(&createLock);
+  return rows;
+}
+
 ERC TASK_Init(const TASK_PARAM* params)
 {
   if (params == nullptr) return -lsTASK_PARAMS;
-  TASK_INFO* rows = s_table();
-  if (rows != nullptr) {
-    s_copyParams(rows, params);
-    return 0;
-  }
-  rows = new TASK_INFO[TASK_ROWS + 1]();
-  for (int t = 1; t <= TASK_ROWS; t++) s_initRow(&rows[t]);
-  s_copyParams(rows, params);
+  TASK_INFO* rows = s_createTable();
+  // The initialising thread is the first thread, also when a wait made the rows earlier.
   rows[MAINTHREAD].ThreadID = pthread_self();
   rows[MAINTHREAD].kernelTid = (int)syscall(SYS_gettid);
-  rows[MAINTHREAD].active_count = 1;
-  rows[MAINTHREAD].activ_time = L_CLOCK_qwGetTimeInNans();
-  struct sigaction sa;
-  memset(&sa, 0, sizeof sa);
-  sa.sa_handler = s_onTerminateSignal;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGUSR2, &sa, nullptr);
-  __atomic_store_n(&s_rows, rows, __ATOMIC_RELEASE);
+  s_copyParams(rows, params);
   return 0;
 }
 
@@ -293,6 +304,9 @@ static TASK_INFO* s_row(TASK task)
 
 ERC L_TASK_LockMutex(TASK task)
 {
+  // Waits work before TASK_Init (early start-up, tests of single modules): the rows are made
+  // here, without any task parameters.
+  if (s_table() == nullptr) s_createTable();
   TASK_INFO* row = s_row(task);
   if (row == nullptr) return -lsTASK_INVALID;
   pthread_mutex_lock(&row->TaskMutex);
