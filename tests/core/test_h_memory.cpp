@@ -23,9 +23,15 @@ class Memory : public ::testing::Test {
  protected:
   static void SetUpTestSuite()
   {
-    char tmpl[] = "/tmp/ornax-h-memory-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
-    s_dir = tmpl;
+    // A death test's child is this program run again: it inherits the parent's directory.
+    if (const char* inherited = getenv("ORNAX_TEST_H_MEMORY_DIR")) {
+      s_dir = inherited;
+    } else {
+      char tmpl[] = "/tmp/ornax-h-memory-XXXXXX";
+      ASSERT_NE(nullptr, mkdtemp(tmpl));
+      s_dir = tmpl;
+      setenv("ORNAX_TEST_H_MEMORY_DIR", tmpl, 1);
+    }
     HP_SetRoot(s_dir.c_str());
     setenv("KORVEL_CWD", s_dir.c_str(), 1);
     static TASK_PARAM table[NUM_TASKS];
