@@ -19,9 +19,9 @@ struct StandIn {
 };
 
 static const StandIn s_standIns[] = {
-    {UARTTASK, M_COM1A, 'TURT'},         {DISPTASK, M_DISPLAY, 'TDSP'},
+    {DISPTASK, M_DISPLAY, 'TDSP'},
     {VIEWTASK, M_VIEW, 'TVUE'},          {VIEWKEYTASK, M_VIEWKEY, 'TVKY'},
-    {KBDTASK, M_KEYB, 'TKBD'},           {SPEEDTASK, M_SPEED, 'TSPD'},
+    {SPEEDTASK, M_SPEED, 'TSPD'},
     {INFOTASK, M_INFO, 'TINF'},          {PROCESSTASK, M_PROCESS, 'TSNR'},
     {PINGTASK, M_PING, 'TPNG'},          {CHARTTASK, M_CHART, 'TCRT'},
     {MENUTASK, M_MENU, 'TMNU'},          {NAVTASK, M_NAV, 'TNAV'},
@@ -92,11 +92,9 @@ static void s_run(const char* entry)
 #define PLACEHOLDER_LOGGED(entry) \
   void entry(void) { s_logStart(__LINE__, #entry); }
 
-STANDIN(T_UART_vMain)
 STANDIN(T_DISPLAY_vMain)
 STANDIN(T_VIEW_vMain)
 STANDIN(T_VIEWKEY_vMain)
-STANDIN(T_KEYBOARD_vMain)
 STANDIN(T_SPEED_vMain)
 STANDIN(T_INFO_vMain)
 STANDIN(T_N_PROCESS_vMain)

@@ -1,0 +1,18 @@
+// Keypad driver: a reader thread on the keypad's input device keeps the raw pressed state of
+// thirteen key slots; the key layer polls it.
+#pragma once
+
+#include "l_types.h"
+
+enum { DD_KEYBOARD_NUM_SLOTS = 13 };
+
+// Starts the reader thread once (slots cleared first); later calls do nothing.
+void DD_KEYBOARD_vInit(void);
+// Copies the 13 slots (TRUE = held) into pbList, after advancing the fake key of fake_key.
+void DD_KEYBOARD_vGetState(BOOLEAN* pbList);
+void DD_KEYBOARD_vPhasedScan(void);
+
+// The millisecond clock of the keypad, its key layer and the keyboard task (lm_gettime).
+U32 DD_KEYBOARD_u32Now(void);
+// Tests only: the clock read by DD_KEYBOARD_u32Now (null: lm_gettime).
+void DD_KEYBOARD_vSetClockForTest(U32 (*pfnNow)(void));

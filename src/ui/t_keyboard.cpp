@@ -1,0 +1,497 @@
+#include "t_keyboard.h"
+
+#include <string.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "dd_keyboard.h"
+#include "h_database.h"
+#include "h_keyboard.h"
+#include "h_memory.h"
+#include "l_sema.h"
+#include "l_task.h"
+#include "l_timer.h"
+#include "l_utils.h"
+#include "u_keyboard.h"
+#include "u_shutdown.h"
+#include "u_wstring.h"
+
+typedef struct tag_KEY_USER {
+  U32 key_ID;  // the key bit
+  KEY_USAGE usage;
+  KEY_STATE state;  // the transitions the owner wants
+  CURSOR_MODE cursor_mode;
+  BOOLEAN repeat;
+  BOOLEAN accelerate;
+  MBOX mailbox;
+  U32 flag;
+  struct tag_KEY_USER* next;
+} KEY_USER;
+
+typedef struct {
+  HKEY_ID hKey;
+  U32 KeyName;  // the key bit
+} KEY_CROSS_REFERENCE;
+
+typedef enum { FIRST_SHUTDOWN_MESSAGE = 1, SECOND_SHUTDOWN_MESSAGE = 2, LAST_SHUTDOWN_MESSAGE = 3 } SHUTDOWN_MESSAGE;
+typedef enum { POWER_DOWN = 1, RESET = 2 } SHUTDOWN_TYPE;
+
+enum { OWN_MAILBOX = M_KEYB };
+static const TICKS POLL_FIRST_MS = 10;
+static const TICKS POLL_PERIOD_MS = 25;
+static const U32 LONG_PRESS_MS = 1499;  // strictly more than this
+static const U32 LONG_INFO_MS = 1498;
+static const U32 POWER_FIRST_MS = 1000;
+static const U32 POWER_SECOND_MS = 2000;
+static const U32 POWER_OFF_MS = 2999;  // strictly more than this
+static const TICKS TASK_ACK_MS = 500;
+static const TICKS SLEEPER_ACK_MS = 2000;
+static const TICKS SLEEPER_EXTRA_MS = 2000;
+static const TICKS POWER_RELEASE_LOOK_MS = 250;
+static const int POWER_RELEASE_LOOKS = 20;
+static const U32 SHUTDOWN_TEXT_MAX = 98;
+
+// Row index = hKey.
+static const KEY_CROSS_REFERENCE s_crossKey[HKEY_NUM_KEYS] = {
+    {HKEY_POWER, KEY_BIT_POWER},     {HKEY_MENU, KEY_BIT_MENU},         {HKEY_EXIT, KEY_BIT_EXIT},
+    {HKEY_VIEW, KEY_BIT_VIEW},       {HKEY_CURSOR, KEY_BIT_CURSOR},     {HKEY_ZOOM_IN, KEY_BIT_ZOOM_IN},
+    {HKEY_ZOOM_OUT, KEY_BIT_ZOOM_OUT}, {HKEY_MARK, KEY_BIT_MARK},       {HKEY_GOTO, KEY_BIT_GOTO},
+    {HKEY_INFO, KEY_BIT_INFO},
+};
+// Orders in which a mask's bits are stored and taken off.
+static const HKEY_ID s_registerOrder[] = {HKEY_MENU, HKEY_VIEW, HKEY_EXIT, HKEY_CURSOR, HKEY_ZOOM_IN,
+                                          HKEY_ZOOM_OUT, HKEY_MARK, HKEY_GOTO, HKEY_INFO};
+static const HKEY_ID s_unregisterOrder[] = {HKEY_POWER, HKEY_VIEW, HKEY_MENU, HKEY_EXIT, HKEY_CURSOR,
+                                            HKEY_ZOOM_IN, HKEY_ZOOM_OUT, HKEY_MARK, HKEY_GOTO, HKEY_INFO};
+
+static const FOURCHARID s_noKillList[] = {'TDSP', 'TKBD', 'TSND', 'TMSG', 'TSLP', 'TETH', 0};
+static const FOURCHARID s_lateShutdown[] = {'TMSG', 'TSLP', 'TETH', 'TDSP'};
+
+static const char s_acShutdownWide[] = {0, 'S', 0, 'h', 0, 'u', 0, 't', 0, 'd', 0, 'o', 0, 'w', 0, 'n', 0, ' ',
+                                        0, 'i', 0, 'n', 0, ' ', 0, '{', 0, '#', 0, '}', 0, ' ', 0, 's', 0, 'e',
+                                        0, 'c', 0, 'o', 0, 'n', 0, 'd', 0, 's', 0, 0};
+static const ARRAY_OF_STRING_PTRS Shutdown_in_seconds = {
+    "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds",
+    "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds",
+    "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds",
+    "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds",
+    "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds",
+    "Shutdown in {#} seconds", "Shutdown in {#} seconds", s_acShutdownWide, s_acShutdownWide,
+    s_acShutdownWide, s_acShutdownWide, s_acShutdownWide};
+static const char s_acShuttingWide[] = {0, 'S', 0, 'h', 0, 'u', 0, 't', 0, 't', 0, 'i', 0, 'n', 0, 'g', 0, ' ',
+                                        0, 'D', 0, 'o', 0, 'w', 0, 'n', 0, '.', 0, '.', 0, '.', 0, 0};
+static const ARRAY_OF_STRING_PTRS Shutting_Down = {
+    "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...",
+    "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...",
+    "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...",
+    "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...",
+    "Shutting Down...", "Shutting Down...", s_acShuttingWide, s_acShuttingWide, s_acShuttingWide,
+    s_acShuttingWide, s_acShuttingWide};
+
+// Registration lists (highest usage first, newest first among equals) and the head each key
+// was last configured for. Only this task touches them.
+static KEY_USER* s_pKeyHead[HKEY_NUM_KEYS];
+static KEY_USER* s_pKeyOld[HKEY_NUM_KEYS];
+
+// Long presses: the press start of each key, and for go-to, mark and information the start
+// last seen with its triggered flag.
+static TICKS s_pressStart[HKEY_NUM_KEYS];
+static BOOLEAN s_bDown[HKEY_NUM_KEYS];  // the key's last event was a press (repeats follow)
+static TICKS s_startSeen[HKEY_NUM_KEYS];
+static BOOLEAN s_bTriggered[HKEY_NUM_KEYS];
+
+// Power-off countdown; the message is read by the view task's draw of the shutdown layer.
+static U32 s_u32PowerStage;
+static std::atomic<U32> s_shutdown_message{FIRST_SHUTDOWN_MESSAGE};
+static std::atomic<BOOLEAN> s_bShutdownLayerShown{FALSE};
+
+static TIMER_INFO* s_pPollTimer;
+
+// ---- registrations
+
+static BOOLEAN s_bWantsDown(const KEY_USER* p) { return p->state == KEY_DOWN || p->state == KEY_CHANGE; }
+static BOOLEAN s_bWantsUp(const KEY_USER* p) { return p->state == KEY_UP || p->state == KEY_CHANGE; }
+
+static U32 T_KEYBOARD_u32GetCrossPeferenceIndexHKEY(HKEY_ID hKey) { return (U32)hKey; }
+
+static KEY_USER* T_KEYBOARD_pkey_userInitEntry(const MSG_REGISTER_FOR_KEYS* msg, U32 keyBit)
+{
+  KEY_USER* p = (KEY_USER*)H_MEMORY_pvMalloc(sizeof *p);
+  memset(p, 0, sizeof *p);
+  p->key_ID = keyBit;
+  p->usage = msg->usage;
+  p->state = msg->state;
+  p->cursor_mode = msg->cursor_mode;
+  p->repeat = msg->repeat;
+  p->accelerate = msg->accelerate;
+  p->mailbox = msg->mailbox;
+  p->flag = msg->flag;
+  return p;
+}
+
+// Before the first registration of equal or lower usage: among equals the newest is first.
+static void T_KEYBOARD_bInsertKey(KEY_USER** ppHead, KEY_USER* pNew)
+{
+  KEY_USER** pp = ppHead;
+  while (*pp && (U32)(*pp)->usage > (U32)pNew->usage) pp = &(*pp)->next;
+  pNew->next = *pp;
+  *pp = pNew;
+}
+
+static void s_store(const MSG_REGISTER_FOR_KEYS* msg, HKEY_ID hKey)
+{
+  U32 row = T_KEYBOARD_u32GetCrossPeferenceIndexHKEY(hKey);
+  T_KEYBOARD_bInsertKey(&s_pKeyHead[row], T_KEYBOARD_pkey_userInitEntry(msg, s_crossKey[row].KeyName));
+}
+
+static void T_KEYBOARD_vConfigure(HKEY_ID hKey, const KEY_USER* pHead)
+{
+  if (pHead)
+    H_KEYBOARD_vSetupKey(hKey, pHead->repeat, pHead->accelerate, pHead->cursor_mode);
+  else
+    H_KEYBOARD_vSetupKey(hKey, FALSE, FALSE, CURSOR_4);
+}
+
+// The power key never repeats, so it is never configured.
+static void T_KEYBOARD_vReConfigure(void)
+{
+  for (HKEY_ID hKey : s_registerOrder) {
+    if (s_pKeyHead[hKey] == s_pKeyOld[hKey]) continue;
+    s_pKeyOld[hKey] = s_pKeyHead[hKey];
+    T_KEYBOARD_vConfigure(hKey, s_pKeyHead[hKey]);
+  }
+}
+
+// A mask that is exactly the power bit registers the power key; in any other mask the power
+// bit is ignored, as are bits that name no key.
+static void T_KEYBOARD_vRegisterKey(MSG_REGISTER_FOR_KEYS* msg)
+{
+  if (msg->keys == KEY_BIT_POWER) {
+    s_store(msg, HKEY_POWER);
+  } else {
+    for (HKEY_ID hKey : s_registerOrder)
+      if (msg->keys & s_crossKey[hKey].KeyName) s_store(msg, hKey);
+  }
+  msg->pass = TRUE;
+  T_KEYBOARD_vReConfigure();
+}
+
+// Takes off the first registration of mbox only; a list without one is left as it is.
+static void T_KEYBOARD_vDeleteKey(KEY_USER** ppHead, MBOX mbox)
+{
+  for (KEY_USER** pp = ppHead; *pp; pp = &(*pp)->next) {
+    if ((*pp)->mailbox != mbox) continue;
+    KEY_USER* gone = *pp;
+    *pp = gone->next;
+    H_MEMORY_vFree(gone);
+    return;
+  }
+}
+
+static void T_KEYBOARD_vUnRegisterKey(const MSG_UNREGISTER_FOR_KEYS* msg)
+{
+  for (HKEY_ID hKey : s_unregisterOrder)
+    if (msg->keys & s_crossKey[hKey].KeyName) T_KEYBOARD_vDeleteKey(&s_pKeyHead[hKey], msg->mailbox);
+  T_KEYBOARD_vReConfigure();
+}
+
+// ---- key events
+
+static void T_KEYBOARD_vSendKeyMail(const KEY_USER* pHead, const MSG_KEY_CHANGE* pTemplate)
+{
+  MSG_KEY_CHANGE* msg = (MSG_KEY_CHANGE*)H_MEMORY_pvMalloc(sizeof *msg);
+  *msg = *pTemplate;
+  if (L_MBOX_Send(pHead->mailbox, &msg->header.msghdr, EXTREMELY_HIGH_PRIORITY, 0) != 0) H_MEMORY_vFree(msg);
+}
+
+static BOOLEAN s_bFlag(FOURCHARID id)
+{
+  BOOLEAN bValue = FALSE, bValid = FALSE;
+  return H_DATABASE_bFetchBoolean(id, &bValue, &bValid, nullptr) && bValid && bValue ? TRUE : FALSE;
+}
+
+static BOOLEAN s_bAnchorConnected(void) { return s_bFlag('IBTT') || s_bFlag('YBTT'); }
+
+static void s_showShutdownLayer(void) { s_bShutdownLayerShown.store(TRUE); }
+static void s_hideShutdownLayer(void) { s_bShutdownLayerShown.store(FALSE); }
+
+// Press starts of the long-press keys. Only a real press starts the timing: a repeat of a held
+// key, whatever its count, does not restart it.
+static void s_notePress(HKEY_ID hKey, KEY_STATE state)
+{
+  BOOLEAN bNewPress = state == KEY_DOWN && !s_bDown[hKey];
+  s_bDown[hKey] = state == KEY_DOWN;
+  if (hKey == HKEY_POWER && state == KEY_UP) s_hideShutdownLayer();
+  if (!bNewPress) return;
+  if (hKey == HKEY_GOTO || hKey == HKEY_MARK || hKey == HKEY_INFO || hKey == HKEY_POWER)
+    s_pressStart[hKey] = DD_KEYBOARD_u32Now();
+}
+
+// The information key while an anchor is connected: its press is held back, and a short press
+// is delivered on release; a long press is the anchor's.
+static void T_KEYBOARD_vHandleKeys(HKEY_ID hKey, KEY_STATE state, U32 count, CURSOR_POSITION cursor, BOOLEAN bAnchor)
+{
+  s_notePress(hKey, state);
+  BOOLEAN bHeldBack = hKey == HKEY_INFO && bAnchor;
+  const KEY_USER* pHead = s_pKeyHead[T_KEYBOARD_u32GetCrossPeferenceIndexHKEY(hKey)];
+  if (!pHead) {
+    if ((state == KEY_DOWN && !bHeldBack) || (state == KEY_UP && bHeldBack && !s_bTriggered[HKEY_INFO]))
+      L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+    return;
+  }
+  MSG_KEY_CHANGE msg;
+  memset(&msg, 0, sizeof msg);
+  msg.header.Cmd = CMD_ID_KEY_CHANGE;
+  msg.key = pHead->key_ID;
+  msg.state = state;
+  msg.count = count;
+  msg.cursor = cursor;
+  msg.flag = pHead->flag;
+  if (state == KEY_DOWN) {
+    if (s_bWantsDown(pHead) && !bHeldBack) T_KEYBOARD_vSendKeyMail(pHead, &msg);
+    return;
+  }
+  if (bHeldBack && s_bWantsDown(pHead) && !s_bTriggered[HKEY_INFO]) T_KEYBOARD_vSendKeyMail(pHead, &msg);
+  if (s_bWantsUp(pHead) && !(bHeldBack && s_bTriggered[HKEY_INFO])) T_KEYBOARD_vSendKeyMail(pHead, &msg);
+}
+
+// Go-to, mark and information: one signal per press once it is held long enough.
+static void s_processLongPress(HKEY_ID hKey, U32 u32LimitMs, SEMA sema)
+{
+  if (s_pressStart[hKey] != s_startSeen[hKey]) {
+    s_startSeen[hKey] = s_pressStart[hKey];
+    s_bTriggered[hKey] = FALSE;
+  }
+  if (s_bTriggered[hKey] || DD_KEYBOARD_u32Now() - s_pressStart[hKey] <= u32LimitMs) return;
+  L_SEMA_Signal(sema);
+  s_bTriggered[hKey] = TRUE;
+}
+
+static void T_KEYBOARD_vProcessGoTo(void) { s_processLongPress(HKEY_GOTO, LONG_PRESS_MS, SEMA_KEYBOARD_LONG_GOTO); }
+static void T_KEYBOARD_vProcessMark(void) { s_processLongPress(HKEY_MARK, LONG_PRESS_MS, SEMA_KEYBOARD_LONG_MARK); }
+static void T_KEYBOARD_vProcessInfo(void) { s_processLongPress(HKEY_INFO, LONG_INFO_MS, SEMA_KEYBOARD_LONG_INFO); }
+
+static void T_KEYBOARD_vShutdown(SHUTDOWN_TYPE type);
+
+static void T_KEYBOARD_vProcessPowerDown(void)
+{
+  U32 t = DD_KEYBOARD_u32Now() - s_pressStart[HKEY_POWER];
+  if (t < POWER_FIRST_MS) {
+    s_u32PowerStage = 0;
+  } else if (s_u32PowerStage == 0) {
+    s_u32PowerStage = 1;
+    s_shutdown_message.store(FIRST_SHUTDOWN_MESSAGE);
+    s_showShutdownLayer();
+  } else if (s_u32PowerStage == 1 && t >= POWER_SECOND_MS) {
+    s_u32PowerStage = 2;
+    s_shutdown_message.store(SECOND_SHUTDOWN_MESSAGE);
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
+  } else if (s_u32PowerStage == 2 && t > POWER_OFF_MS) {
+    s_shutdown_message.store(LAST_SHUTDOWN_MESSAGE);
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    T_KEYBOARD_vShutdown(POWER_DOWN);
+  }
+}
+
+// Only the first long press that applies is looked at.
+static void s_checkLongPresses(BOOLEAN bAnchor)
+{
+  if (H_KEYBOARD_bIsDown(HKEY_GOTO))
+    T_KEYBOARD_vProcessGoTo();
+  else if (H_KEYBOARD_bIsDown(HKEY_POWER))
+    T_KEYBOARD_vProcessPowerDown();
+  else if (H_KEYBOARD_bIsDown(HKEY_MARK))
+    T_KEYBOARD_vProcessMark();
+  else if (bAnchor && H_KEYBOARD_bIsDown(HKEY_INFO))
+    T_KEYBOARD_vProcessInfo();
+}
+
+static void T_KEYBOARD_vPollKeys(void)
+{
+  BOOLEAN bAnchor = s_bAnchorConnected();
+  if (H_KEYBOARD_bProcessKeys()) {
+    HKEY_ID hKey;
+    KEY_STATE state;
+    U32 count;
+    CURSOR_POSITION cursor;
+    while (H_KEYBOARD_bFetchKeyEvent(&hKey, &state, &count, &cursor))
+      T_KEYBOARD_vHandleKeys(hKey, state, count, cursor, bAnchor);
+  }
+  s_checkLongPresses(bAnchor);
+}
+
+// ---- shutdown, reset messages and factory defaults
+
+static BOOLEAN s_bMailbox(FOURCHARID id, MBOX* pMbox)
+{
+  U32 u32Mbox = 0;
+  BOOLEAN bValid = FALSE;
+  if (!H_DATABASE_bFetchU32(id, &u32Mbox, &bValid, nullptr) || !bValid) return FALSE;
+  *pMbox = (MBOX)u32Mbox;
+  return TRUE;
+}
+
+// A record whose acknowledgement was missed may still sit in the task's mailbox: it stays there.
+static void s_shutdownTask(MBOX mbox, TICKS ticks)
+{
+  GENERIC_MESSAGE* msg = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof *msg);
+  memset(msg, 0, sizeof *msg);
+  msg->Cmd = CMD_ID_SHUTDOWN;
+  ERC rc = L_MBOX_SendWaitTicks(mbox, &msg->msghdr, SHUTDOWN_PRIORITY, SEMA_SHUTDOWN_KEYB, ticks);
+  if (rc == 0 || rc == -lsMBOX_INVALID) H_MEMORY_vFree(msg);
+}
+
+static void T_KEYBOARD_vShutdown(SHUTDOWN_TYPE type)
+{
+  U_SHUTDOWN_vShutdown(s_noKillList);
+  for (FOURCHARID id : s_lateShutdown) {
+    MBOX mbox;
+    if (!s_bMailbox(id, &mbox)) continue;
+    if (id == 'TSLP') {
+      s_shutdownTask(mbox, SLEEPER_ACK_MS);
+      L_CLOCK_Sleep(SLEEPER_EXTRA_MS);
+    } else {
+      s_shutdownTask(mbox, TASK_ACK_MS);
+    }
+  }
+  if (type == RESET) U_RESET_vReset(FALSE, FALSE);
+  for (int look = 0; look < POWER_RELEASE_LOOKS && H_KEYBOARD_bIsPowerPressed(); look++)
+    L_CLOCK_Sleep(POWER_RELEASE_LOOK_MS);
+  H_SHUTDOWN_vShutdown();
+}
+
+static void T_KEYBOARD_vSendResetMessages(void)
+{
+  MULTI_FETCH_CONTROL_STRUCTURE walk;
+  memset(&walk, 0, sizeof walk);
+  walk.cMatch = 'T';
+  while (H_DATABASE_bFetchNextBeginningWith(&walk)) {
+    if (walk.data.u32Val == OWN_MAILBOX) continue;
+    GENERIC_MESSAGE* msg = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof *msg);
+    memset(msg, 0, sizeof *msg);
+    msg->Cmd = CMD_ID_RESET_POS;
+    if (L_MBOX_Send((MBOX)walk.data.u32Val, &msg->msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(msg);
+  }
+}
+
+void T_KEYBOARD_vRestoreFactoryDefaults(void)
+{
+  H_DATABASE_bUpdateValueBoolean('SDBV', TRUE, P_NORMAL);
+  H_DATABASE_bUpdateValueU32('SBAK', s_bFlag('SICE') ? 7 : 10, P_NORMAL);
+  T_KEYBOARD_vSendResetMessages();
+  H_DATABASE_bUpdateValueBoolean('SRDF', TRUE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean('SCDW', FALSE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean('SCIW', FALSE, P_NORMAL);
+  if (L_TASK_GetID(0) != STARTTASK) L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
+}
+
+// ---- countdown text
+
+// Narrow: the text up to the opening brace, the digit, the text after the closing brace.
+static void s_putDigitNarrow(const char* pTemplate, const char* pDigit, char* pOut)
+{
+  const char* open = strchr(pTemplate, '{');
+  const char* close = open ? strchr(open, '}') : nullptr;
+  if (!open || !close) {
+    strncpy(pOut, pTemplate, SHUTDOWN_TEXT_MAX);
+    return;
+  }
+  size_t n = (size_t)(open - pTemplate);
+  if (n > SHUTDOWN_TEXT_MAX) n = SHUTDOWN_TEXT_MAX;
+  memcpy(pOut, pTemplate, n);
+  if (n < SHUTDOWN_TEXT_MAX) pOut[n++] = pDigit[0];
+  strncpy(pOut + n, close + 1, SHUTDOWN_TEXT_MAX - n);
+}
+
+BOOLEAN T_KEYBOARD_bGetShutdownMessage(char* pBuffer)
+{
+  if (!s_bShutdownLayerShown.load()) return FALSE;
+  U32 message = s_shutdown_message.load();
+  BOOLEAN bWide = U_WSTRING_bIsUnicodeLanguage();
+  int language = nCurrentLanguage();
+  // The last two bytes stay zero: a wide text of exactly 98 bytes is terminated too.
+  memset(pBuffer, 0, SHUTDOWN_MESSAGE_BUFFER_SIZE);
+  if (message == LAST_SHUTDOWN_MESSAGE) {
+    U_WSTRING_vw_strncpy(pBuffer, Shutting_Down[language], SHUTDOWN_TEXT_MAX, FALSE);
+    return TRUE;
+  }
+  const char* pDigit = message == FIRST_SHUTDOWN_MESSAGE ? "2" : "1";
+  if (!bWide) {
+    s_putDigitNarrow(Shutdown_in_seconds[language], pDigit, pBuffer);
+    return TRUE;
+  }
+  char wide[4 * SHUTDOWN_MESSAGE_BUFFER_SIZE] = {};
+  U_WSTRING_vReplaceCrossHatchWithNString(Shutdown_in_seconds[language], wide, &pDigit, 1, FALSE, TRUE);
+  U_WSTRING_vw_strncpy(pBuffer, wide, SHUTDOWN_TEXT_MAX, FALSE);
+  return TRUE;
+}
+
+// ---- the task
+
+static void T_KEYBOARD_vHandleSystemStart(void)
+{
+  H_DATABASE_bRegisterForDataWithConditions('CCST', OWN_MAILBOX, TRUE, FALSE, FALSE);
+}
+
+static void T_KEYBOARD_bHandleNewData(const MESSAGE_NEW_DATA* msg)
+{
+  if (msg->FourCharId == 'SMDL') T_KEYBOARD_vSendResetMessages();
+}
+
+static void s_handleInitiateShutdown(const MSG_INITIATE_SHUTDOWN* msg)
+{
+  if (msg->bReset && !msg->bPowerOff) T_KEYBOARD_vShutdown(RESET);
+  if (msg->bPowerOff && !msg->bReset) T_KEYBOARD_vShutdown(POWER_DOWN);
+}
+
+static void s_handleMail(GENERIC_MESSAGE* mail)
+{
+  switch (mail->Cmd) {
+    case CMD_ID_REGISTER_FOR_KEYS: T_KEYBOARD_vRegisterKey((MSG_REGISTER_FOR_KEYS*)mail); break;
+    case CMD_ID_UNREGISTER_FOR_KEYS: T_KEYBOARD_vUnRegisterKey((MSG_UNREGISTER_FOR_KEYS*)mail); break;
+    case CMD_ID_INITIATE_SHUTDOWN: s_handleInitiateShutdown((MSG_INITIATE_SHUTDOWN*)mail); break;
+    case CMD_ID_SHUTDOWN: T_KEYBOARD_vShutdown(POWER_DOWN); break;
+    case CMD_ID_RUN_SYSTEM: T_KEYBOARD_vHandleSystemStart(); break;
+    case CMD_ID_NEW_DATA: T_KEYBOARD_bHandleNewData((MESSAGE_NEW_DATA*)mail); break;
+    default: break;
+  }
+}
+
+static void s_drainMailbox(void)
+{
+  for (RTXCMSG* mail = L_MBOX_Receive(OWN_MAILBOX); mail; mail = L_MBOX_Receive(OWN_MAILBOX)) {
+    s_handleMail((GENERIC_MESSAGE*)mail);
+    H_MEMORY_vDumpMail(mail);
+  }
+}
+
+static void T_KEYBOARD_vInit(void)
+{
+  H_DATABASE_bRegisterForDataWithConditions('SMDL', OWN_MAILBOX, TRUE, FALSE, FALSE);
+  H_KEYBOARD_vInit();
+  H_DATABASE_bUpdateValueBoolean('CKCK', TRUE, P_NORMAL);
+  s_pPollTimer = L_TIMER_Allocate();
+  if (!L_TIMER_Start(s_pPollTimer, POLL_FIRST_MS, POLL_PERIOD_MS, SEMA_TIMER_KEYB))
+    log_me("[%d]%s: no poll timer; keys are not read", __LINE__, __func__);
+  H_DATABASE_bUpdateValueBoolean('CDSM', FALSE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean('PPOS', FALSE, P_NORMAL);
+}
+
+void T_KEYBOARD_vMain(void)
+{
+  log_me("[%d]%s: LWP ID %ld", __LINE__, __func__, (long)syscall(SYS_gettid));
+  if (H_DATABASE_bUpdateEverythingU32('TKBD', OWN_MAILBOX, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
+    ERROR_error(__FILE__, __LINE__, "Somebody else registered the Keyboard Task Maibox");
+    U_RESET_vReset(FALSE, FALSE);
+  }
+  T_KEYBOARD_vInit();
+  static const SEMA waitList[] = {SEMA_MBOX_KEYB, SEMA_TIMER_KEYB, SEMA_TIMER_POS, SEMA_SERIAL_KEYBOARD_DISABLE, 0};
+  for (;;) {
+    SEMA woken = L_SEMA_WaitMultiple(waitList);
+    if (woken == SEMA_MBOX_KEYB) s_drainMailbox();
+    else if (woken == SEMA_TIMER_KEYB) T_KEYBOARD_vPollKeys();
+    else if (woken < 0) L_CLOCK_Sleep(POLL_PERIOD_MS);
+  }
+}
