@@ -69,8 +69,10 @@ static void s_create(void)
     }
     s_partitions[s_partitionCount++] = {c.usable, map};
   }
-  std::sort(s_partitions, s_partitions + s_partitionCount,
-            [](const Partition& a, const Partition& b) { return a.usable < b.usable; });
+  for (int i = 1; i < s_partitionCount; i++) {  // insertion sort by usable size
+    for (int j = i; j > 0 && s_partitions[j - 1].usable > s_partitions[j].usable; j--)
+      std::swap(s_partitions[j - 1], s_partitions[j]);
+  }
 }
 
 void H_MEMORY_vInit(void) { pthread_once(&s_once, s_create); }

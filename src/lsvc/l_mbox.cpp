@@ -82,14 +82,19 @@ ERC L_MBOX_Send(MBOX mbox, RTXCMSG* msg, PRIORITY priority, SEMA ackSema)
   msg->task = L_TASK_GetID(0);
   msg->MsgNext = nullptr;
   pthread_mutex_lock(&row->MboxMutex);
-  if (row->MboxHeadPtr == nullptr) {
+  bool wasEmpty = row->MboxHeadPtr == nullptr;
+  SEMA arrival = row->MboxSemaphore;
+  if (wasEmpty) {
     row->MboxHeadPtr = msg;
-    if (row->MboxSemaphore > 0) L_SEMA_Signal(row->MboxSemaphore);
     pthread_cond_broadcast(&row->MboxCond);
   } else {
     s_insert(row, msg);
   }
   pthread_mutex_unlock(&row->MboxMutex);
+  // Signalled after the unlock so the woken receiver does not block on our mutex. Every
+  // empty-to-non-empty change is still followed by a signal; at worst the receiver wakes once
+  // to a mailbox it has already drained.
+  if (wasEmpty && arrival > 0) L_SEMA_Signal(arrival);
   return 0;
 }
 

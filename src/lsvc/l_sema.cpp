@@ -56,8 +56,11 @@ ERC L_SEMA_Signal(SEMA sema)
   }
   row->u64FireTimestamp = L_CLOCK_qwGetTimeInNans();
   row->u8SemaState.store(state | STATE_SIGNALLED);
-  if (state & STATE_WAITING) L_TASK_SignalConditional(row->WaitingTaskID.load());
+  TASK waiter = (state & STATE_WAITING) ? row->WaitingTaskID.load() : 0;
   pthread_mutex_unlock(&row->SemaMutex);
+  // Woken outside the row's mutex, which the waiter takes again as soon as it runs. A waiter
+  // that has left meanwhile only re-checks its list.
+  if (waiter != 0) L_TASK_SignalConditional(waiter);
   return 0;
 }
 

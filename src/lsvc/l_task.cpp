@@ -43,6 +43,9 @@ static pthread_mutex_t s_startLock = PTHREAD_MUTEX_INITIALIZER;
 static pthread_cond_t s_startCond = PTHREAD_COND_INITIALIZER;
 static bool s_startSignalled;
 static thread_local TASK_INFO* s_myRow;  // the calling thread's row while it is a table task
+// Set once a search found the calling thread in no row: a thread never becomes a table task
+// later (task threads record themselves first), so it stays 74.
+static thread_local bool s_notATask;
 
 static TASK_INFO* s_table(void) { return __atomic_load_n(&s_rows, __ATOMIC_ACQUIRE); }
 
@@ -219,15 +222,18 @@ TASK L_TASK_GetID(pthread_t thread)
 {
   TASK_INFO* rows = s_table();
   if (rows == nullptr) return MAINTHREAD;
-  if (thread == 0) {
+  bool self = thread == 0;
+  if (self) {
     TASK_INFO* mine = s_myRow;
     thread = pthread_self();
     if (mine != nullptr && pthread_equal(mine->ThreadID.load(std::memory_order_relaxed), thread))
       return (TASK)(mine - rows);
+    if (s_notATask) return MAINTHREAD;
   }
   for (int t = 1; t <= TASK_ROWS; t++) {
     if (pthread_equal(rows[t].ThreadID.load(std::memory_order_relaxed), thread)) return t;
   }
+  if (self) s_notATask = true;
   return MAINTHREAD;
 }
 
@@ -326,10 +332,12 @@ ERC L_TASK_SignalConditional(TASK task)
   TASK_INFO* row = s_row(task);
   if (row == nullptr) return -lsTASK_INVALID;
   if (row->ThreadID.load() == 0) return 0;
+  // Passing the mutex orders this wake after a waiter's last check of its list; waking after
+  // the unlock spares the woken task from blocking at once on the mutex we hold.
   pthread_mutex_lock(&row->TaskMutex);
+  pthread_mutex_unlock(&row->TaskMutex);
   // Broadcast: every helper thread shares task 74's condition, and each one re-checks its own list.
   pthread_cond_broadcast(&row->TaskCond);
-  pthread_mutex_unlock(&row->TaskMutex);
   return 0;
 }
 

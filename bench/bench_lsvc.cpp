@@ -1,0 +1,111 @@
+// Service-layer latencies: a mail round trip between two tasks, and a semaphore ping-pong.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+
+#include "h_memory.h"
+#include "l_mbox.h"
+#include "l_mem.h"
+#include "l_mutex.h"
+#include "l_options.h"
+#include "l_queue.h"
+#include "l_sema.h"
+#include "l_task.h"
+#include "l_timer.h"
+
+static const MBOX ECHO_MBOX = M_INFO;
+static const SEMA ECHO_SEMA = SEMA_MBOX_INFO;
+static const MBOX REPLY_MBOX = M_SPEED;
+static const SEMA REPLY_SEMA = SEMA_MBOX_SPEED;
+static const SEMA PING_SEMA = SEMA_USER_TEST;
+static const SEMA PONG_SEMA = SEMA_TEST_PARAMS;
+
+// Task 10: answers every mail with a fresh one, freeing what it received.
+static void s_echoTask(void)
+{
+  const SEMA waits[] = {ECHO_SEMA, 0};
+  for (;;) {
+    L_SEMA_WaitMultiple(waits);
+    while (RTXCMSG* msg = L_MBOX_Receive(ECHO_MBOX)) {
+      GENERIC_MESSAGE* in = (GENERIC_MESSAGE*)msg;
+      CMD_ID cmd = in->Cmd;
+      H_MEMORY_vDumpMail(msg);
+      GENERIC_MESSAGE* out = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof *out);
+      out->Cmd = cmd;
+      L_MBOX_Send(REPLY_MBOX, &out->msghdr, NORMAL_PRIORITY, 0);
+    }
+  }
+}
+
+// Task 9: answers every ping semaphore with a pong.
+static void s_pongTask(void)
+{
+  for (;;) {
+    if (L_SEMA_Wait(PING_SEMA) == 0) L_SEMA_Signal(PONG_SEMA);
+  }
+}
+
+static void s_idle(void) {}
+
+static void s_setUp(void)
+{
+  static bool done = false;
+  if (done) return;
+  done = true;
+  opt_nolog = TRUE;
+  static TASK_PARAM table[NUM_TASKS];
+  for (TASK_PARAM& row : table) row = {1024, 100, s_idle};
+  table[10 - 1].TParamStartFunction = s_echoTask;
+  table[9 - 1].TParamStartFunction = s_pongTask;
+  MUTEX_Init();
+  SEMA_Init();
+  MEM_Init();
+  TIMER_Init();
+  MBOX_Init();
+  QUEUE_Init();
+  TASK_Init(table);
+  H_MEMORY_vInit();
+  L_MBOX_DefineSema(ECHO_MBOX, ECHO_SEMA);
+  L_MBOX_DefineSema(REPLY_MBOX, REPLY_SEMA);
+  L_TASK_Start(10);
+  L_TASK_Start(9);
+}
+
+// One iteration: allocate and send, the echo task wakes, receives, frees and answers; we wake
+// on our mailbox semaphore, receive and free the answer.
+static void BM_MailRoundTrip(benchmark::State& state)
+{
+  s_setUp();
+  for (auto _ : state) {
+    GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof *m);
+    m->Cmd = CMD_ID_USER_TEST;
+    L_MBOX_Send(ECHO_MBOX, &m->msghdr, NORMAL_PRIORITY, 0);
+    L_SEMA_Wait(REPLY_SEMA);
+    while (RTXCMSG* reply = L_MBOX_Receive(REPLY_MBOX)) H_MEMORY_vDumpMail(reply);
+  }
+}
+BENCHMARK(BM_MailRoundTrip)->UseRealTime();
+
+// One iteration: two signal-to-wake hand-overs between two threads.
+static void BM_SemaphorePingPong(benchmark::State& state)
+{
+  s_setUp();
+  for (auto _ : state) {
+    L_SEMA_Signal(PING_SEMA);
+    L_SEMA_Wait(PONG_SEMA);
+  }
+}
+BENCHMARK(BM_SemaphorePingPong)->UseRealTime();
+
+static void BM_MallocFree(benchmark::State& state)
+{
+  s_setUp();
+  for (auto _ : state) {
+    void* p = H_MEMORY_pvMalloc(48);
+    benchmark::DoNotOptimize(p);
+    H_MEMORY_vFree(p);
+  }
+}
+BENCHMARK(BM_MallocFree);
+
+BENCHMARK_MAIN();
