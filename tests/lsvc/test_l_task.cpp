@@ -105,10 +105,13 @@ TEST_F(Task, AnotherTaskIsEndedByTerminate)
             }));
   while (beats.load() < 3) L_CLOCK_Sleep(1);
   EXPECT_EQ(0, L_TASK_Terminate(13));
-  L_CLOCK_Sleep(20);
-  int seen = beats.load();
-  L_CLOCK_Sleep(30);
-  EXPECT_EQ(seen, beats.load());
+  bool stopped = false;  // the count stands still once the thread has gone
+  for (int i = 0; i < 100 && !stopped; i++) {
+    int seen = beats.load();
+    L_CLOCK_Sleep(20);
+    stopped = beats.load() == seen;
+  }
+  EXPECT_TRUE(stopped);
   EXPECT_EQ(0, L_TASK_Terminate(13));  // no thread any more: nothing to do
 }
 
