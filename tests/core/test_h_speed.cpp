@@ -27,7 +27,7 @@ void WriteCount(U32 count, size_t bytes = 4) {
 
 double MetresPerSecond(double knots) { return knots * (double)0.5144456f; }
 
-class Speed : public ::testing::Test {
+class PaddleWheelSpeed : public ::testing::Test {
  protected:
   void SetUp() override {
     char tmpl[] = "/tmp/ornax-speed-XXXXXX";
@@ -58,7 +58,7 @@ class Speed : public ::testing::Test {
   std::string root_;
 };
 
-TEST_F(Speed, RateBandChoosesTheCalibration) {
+TEST_F(PaddleWheelSpeed, RateBandChoosesTheCalibration) {
   struct Case {
     U32 pulses, ms;
     double knots;
@@ -83,7 +83,7 @@ TEST_F(Speed, RateBandChoosesTheCalibration) {
   }
 }
 
-TEST_F(Speed, NoPulsesGivesZeroAndKeepsTheFoundState) {
+TEST_F(PaddleWheelSpeed, NoPulsesGivesZeroAndKeepsTheFoundState) {
   Start(0);
   g_nowMs += 1000;
   WriteCount(12);
@@ -94,7 +94,7 @@ TEST_F(Speed, NoPulsesGivesZeroAndKeepsTheFoundState) {
   EXPECT_EQ(v, 0.0f);
 }
 
-TEST_F(Speed, NoElapsedTimeWritesNothingAndKeepsThePulses) {
+TEST_F(PaddleWheelSpeed, NoElapsedTimeWritesNothingAndKeepsThePulses) {
   Start(0);
   WriteCount(6);
   F32 v = -1.0f;
@@ -105,7 +105,7 @@ TEST_F(Speed, NoElapsedTimeWritesNothingAndKeepsThePulses) {
   EXPECT_NEAR(v, MetresPerSecond(12 * (double)2.0027227f * 0.1), 1e-5);
 }
 
-TEST_F(Speed, CounterAndClockWrapAround) {
+TEST_F(PaddleWheelSpeed, CounterAndClockWrapAround) {
   g_nowMs = 0xFFFFFE00u;
   Start(0xFFFFFFF8u);
   g_nowMs += 1000;  // wraps
@@ -115,7 +115,7 @@ TEST_F(Speed, CounterAndClockWrapAround) {
   EXPECT_NEAR(v, MetresPerSecond(12 * (double)2.0027227f * 0.1), 1e-5);
 }
 
-TEST_F(Speed, ShortReadCountsNoPulses) {
+TEST_F(PaddleWheelSpeed, ShortReadCountsNoPulses) {
   H_SPEED_vInit();
   WriteCount(100);
   EXPECT_EQ(DD_SPEED_u32GetPulses(), 0u);  // first reading
@@ -125,7 +125,7 @@ TEST_F(Speed, ShortReadCountsNoPulses) {
   EXPECT_EQ(DD_SPEED_u32GetPulses(), 12u);
 }
 
-TEST_F(Speed, MissingDeviceIsFatal) {
+TEST_F(PaddleWheelSpeed, MissingDeviceIsFatal) {
   unlink(HP_Path("/dev/paddlewheel").c_str());
   EXPECT_EXIT(H_SPEED_vInit(), ::testing::ExitedWithCode(10), "");
 }

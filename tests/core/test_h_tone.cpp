@@ -25,7 +25,7 @@ std::vector<unsigned> Played(const char* boardPath) {
   return hz;
 }
 
-class Tone : public ::testing::Test {
+class BuzzerTone : public ::testing::Test {
  protected:
   void SetUp() override {
     char tmpl[] = "/tmp/ornax-tone-XXXXXX";
@@ -44,7 +44,7 @@ class Tone : public ::testing::Test {
   std::string root_;
 };
 
-TEST_F(Tone, PitchChangesWhileSoundingAndStopSilences) {
+TEST_F(BuzzerTone, PitchChangesWhileSoundingAndStopSilences) {
   H_TONE_vInit();
   H_TONE_vStartTone(440.7f);
   H_TONE_vStartTone(880.0f);
@@ -53,7 +53,7 @@ TEST_F(Tone, PitchChangesWhileSoundingAndStopSilences) {
   EXPECT_EQ(Played("/dev/buzzer0"), (std::vector<unsigned>{440, 880, 0}));
 }
 
-TEST_F(Tone, FallsBackToTheSecondDevice) {
+TEST_F(BuzzerTone, FallsBackToTheSecondDevice) {
   unlink(HP_Path("/dev/buzzer0").c_str());
   { std::ofstream(HP_Path("/dev/buzzer")); }
   H_TONE_vStartTone(2000.0f);
@@ -62,7 +62,7 @@ TEST_F(Tone, FallsBackToTheSecondDevice) {
   EXPECT_NE(access(HP_Path("/dev/buzzer0").c_str(), F_OK), 0);
 }
 
-TEST_F(Tone, MissingDevicesAndNoToneStaySilent) {
+TEST_F(BuzzerTone, MissingDevicesAndNoToneStaySilent) {
   opt_notone = TRUE;
   H_TONE_vStartTone(440.0f);
   H_TONE_vStopTone();
@@ -76,7 +76,7 @@ TEST_F(Tone, MissingDevicesAndNoToneStaySilent) {
   EXPECT_NE(access(HP_Path("/dev/buzzer").c_str(), F_OK), 0);
 }
 
-TEST_F(Tone, NoToneStillChangesAToneAlreadySounding) {
+TEST_F(BuzzerTone, NoToneStillChangesAToneAlreadySounding) {
   H_TONE_vStartTone(440.0f);
   opt_notone = TRUE;
   H_TONE_vStartTone(660.0f);

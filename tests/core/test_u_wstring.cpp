@@ -45,7 +45,7 @@ class WideLanguage : public ::testing::Test {
   void TearDown() override { SetLanguage(LANGUAGE_ENGLISH); }
 };
 
-TEST(Language, FollowsSlngWhenValidAndInRange) {
+TEST(CurrentLanguage, FollowsSlngWhenValidAndInRange) {
   H_DATABASE_vInit();
   EXPECT_EQ(nCurrentLanguage(), 0);  // absent
   struct Case {
@@ -68,7 +68,7 @@ TEST(Language, FollowsSlngWhenValidAndInRange) {
   H_DATABASE_vSetClockForTest(nullptr);
 }
 
-TEST(Language, FontSetsFollowTheScripts) {
+TEST(CurrentLanguage, FontSetsFollowTheScripts) {
   EXPECT_EQ(g_eFontSet[LANGUAGE_ENGLISH], FONT_SET_1);
   EXPECT_EQ(g_eFontSet[LANGUAGE_CZECH], FONT_SET_1);
   EXPECT_EQ(g_eFontSet[LANGUAGE_CROATIAN], FONT_SET_2);
@@ -248,7 +248,7 @@ TEST_F(WideLanguage, ReplaceNarrowWithWideWidensInPlace) {
   EXPECT_FALSE(U_WSTRING_bIsStringNull(W("A").c_str()));
 }
 
-TEST(CharEqual, MatchesTheFullWidthForm) {
+TEST(WideCharEqual, MatchesTheFullWidthForm) {
   EXPECT_TRUE(U_WSTRING_bIsCharEqual(0x0041, 'A'));
   EXPECT_TRUE(U_WSTRING_bIsCharEqual(0xFF21, 'A'));
   EXPECT_FALSE(U_WSTRING_bIsCharEqual(0xFF22, 'A'));
@@ -274,7 +274,7 @@ std::string Substitute(const TemplateCase& c) {
   return Held(out);
 }
 
-TEST(CrossHatch, PlaceholdersTakeTheArgumentsInOrder) {
+TEST(WideCrossHatch, PlaceholdersTakeTheArgumentsInOrder) {
   const TemplateCase cases[] = {
       {u"Shutdown in {#} seconds", {u"5"}, FALSE, TRUE, u"Shutdown in 5 seconds"},
       {u"Version #.###", {u"2.320"}, TRUE, FALSE, u"Version 2.320"},
