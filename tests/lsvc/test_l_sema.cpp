@@ -6,6 +6,21 @@
 
 using namespace lsvc_test;
 
+// Runs before the fixture below makes the task table (and alone under ctest): waits work
+// before TASK_Init.
+TEST(SemaBeforeTaskInit, WaitsWork)
+{
+  EXPECT_EQ(-lsSEMA_INVALID, L_SEMA_Signal(7));  // no semaphore table yet
+  SEMA_Init();
+  EXPECT_EQ(-lsTIMEOUT, L_SEMA_WaitTicks(7, 1));
+  std::thread t([] {
+    L_CLOCK_Sleep(5);
+    L_SEMA_Signal(7);
+  });
+  EXPECT_EQ(0, L_SEMA_WaitTicks(7, 5000));
+  t.join();
+}
+
 class Sema : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitServiceLayer(); }

@@ -7,6 +7,17 @@
 
 using namespace lsvc_test;
 
+// Runs before the fixture below sets the tables up (and alone under ctest).
+TEST(TimerBeforeInit, CallsWithoutATableAreRefused)
+{
+  TIMER_INFO own = {};
+  EXPECT_EQ(nullptr, L_TIMER_Allocate());
+  EXPECT_EQ(nullptr, L_TIMER_Start(nullptr, 10, 0, 5));
+  EXPECT_EQ(-lsTIMER_UNINIT, L_TIMER_Release(&own));
+  EXPECT_EQ(-lsTIMER_ILLEGAL, L_TIMER_Stop(&own));
+  L_TIMER_Debug();
+}
+
 class Timer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { InitServiceLayer(); }
