@@ -19,7 +19,7 @@ struct StandIn {
 };
 
 static const StandIn s_standIns[] = {
-    {UARTTASK, M_COM1A, 'TURT'},         {DISPTASK, M_DISPLAY, 'TDSP'},
+    {DISPTASK, M_DISPLAY, 'TDSP'},
     {VIEWTASK, M_VIEW, 'TVUE'},          {VIEWKEYTASK, M_VIEWKEY, 'TVKY'},
     {SPEEDTASK, M_SPEED, 'TSPD'},
     {INFOTASK, M_INFO, 'TINF'},          {PROCESSTASK, M_PROCESS, 'TSNR'},
@@ -92,7 +92,6 @@ static void s_run(const char* entry)
 #define PLACEHOLDER_LOGGED(entry) \
   void entry(void) { s_logStart(__LINE__, #entry); }
 
-STANDIN(T_UART_vMain)
 STANDIN(T_DISPLAY_vMain)
 STANDIN(T_VIEW_vMain)
 STANDIN(T_VIEWKEY_vMain)

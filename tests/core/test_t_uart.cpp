@@ -1,0 +1,269 @@
+// The UART task and its client calls over pseudo-terminals linked as the three ports, and
+// the whole unit answering on a pseudo-terminal linked as its third port.
+#include "t_uart.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../lsvc/lsvc_fixture.h"
+#include "dd_uart.h"
+#include "h_database.h"
+#include "hp_path.h"
+#include "l_queue.h"
+#include "u_uart.h"
+#include "uart_fixture.h"
+
+using namespace uart_test;
+
+namespace {
+
+const TICKS INIT_TICKS = 200;
+
+Pty g_line[UART_PORTS];
+
+// Runs body as table task `task` and waits for it to return.
+void AsTask(TASK task, std::function<void()> body)
+{
+  int before = lsvc_test::g_finished[task].load();
+  ASSERT_EQ(0, lsvc_test::StartTask(task, std::move(body)));
+  ASSERT_TRUE(lsvc_test::WaitFinished(task, before + 1));
+}
+
+// Mail is handled in the order sent: once an allocation of port 0 by the main thread and
+// its release have both been seen, every mail sent before them has been handled.
+void Sync()
+{
+  ASSERT_TRUE(U_UART_bAllocateChannel(0));
+  ASSERT_TRUE(WaitUntil([] { return T_UART_bChannelIsOwned(0) == TRUE; }));
+  ASSERT_TRUE(U_UART_bReleaseChannel(0, FALSE));
+  ASSERT_TRUE(WaitUntil([] { return T_UART_bChannelIsOwned(0) == FALSE; }));
+}
+
+// Up to n bytes from a channel's receive queue, each within a time limit.
+std::string Receive(U8 port, size_t n, TICKS limit = 1000)
+{
+  std::string got;
+  U8 byte;
+  while (got.size() < n && L_QUEUE_GetWaitTicks(T_UART_nGetQueue(port, FALSE), &byte, limit) == 0) got += (char)byte;
+  return got;
+}
+
+// Waits until the task has taken every byte written to the port so far.
+void Settle(U8 port)
+{
+  ASSERT_TRUE(WaitUntil([&] { return g_line[port].Pending() == 0 && !DD_UART_bRxCharAvail(port); }));
+  usleep(20000);
+}
+
+class UartTask : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite()
+  {
+    lsvc_test::InitServiceLayer();
+    H_DATABASE_vInit();
+    std::string root = MakeTempDir("t-uart");
+    HP_SetRootWithTree(root.c_str());
+    const char* devices[UART_PORTS] = {"/dev/ttyO4", "/dev/ttyO5", "/dev/ttyO3"};
+    for (int p = 0; p < UART_PORTS; p++) ASSERT_TRUE(g_line[p].Open(root, devices[p]));
+    L_MBOX_DefineSema(M_COM1A, SEMA_MBOX_COM1A);
+    T_UART_vSetInitPeriodForTest(INIT_TICKS);
+    ASSERT_FALSE(U_UART_bAllocateChannel(1)) << "no mailbox published yet";
+    ASSERT_EQ(0, lsvc_test::StartTask(UARTTASK, [] { T_UART_vMain(); }));
+    ASSERT_TRUE(WaitUntil([] { return H_DATABASE_bFetchU32('TURT', nullptr, nullptr, nullptr) == TRUE; }));
+    // Port 1 is taken at once; what arrives on it while the start period lasts must vanish.
+    ASSERT_TRUE(U_UART_bAllocateChannel(1));
+    ASSERT_TRUE(WaitUntil([] { return T_UART_bChannelIsOwned(1) == TRUE; }));
+    ASSERT_TRUE(g_line[1].Write("EARLY\r\n"));
+    usleep((INIT_TICKS + 100) * 1000);
+    ASSERT_TRUE(U_UART_bReleaseChannel(1, FALSE));
+  }
+};
+
+}  // namespace
+
+TEST_F(UartTask, PortsOpenRawAtTheirSpeedsAndBytesOfTheStartPeriodVanish)
+{
+  Sync();
+  const speed_t speeds[UART_PORTS] = {B4800, B38400, B38400};
+  for (int p = 0; p < UART_PORTS; p++) {
+    EXPECT_TRUE(g_line[p].IsRaw()) << p;
+    EXPECT_EQ(speeds[p], g_line[p].Speed()) << p;
+  }
+  ASSERT_TRUE(U_UART_bAllocateChannel(1));
+  ASSERT_TRUE(WaitUntil([] { return T_UART_bChannelIsOwned(1) == TRUE; }));
+  ASSERT_TRUE(g_line[1].Write("NOW\r\n"));
+  EXPECT_EQ("NOW\r\n", Receive(1, 5)) << "nothing of the start period came through";
+  ASSERT_TRUE(U_UART_bReleaseChannel(1, FALSE));
+  Sync();
+}
+
+TEST_F(UartTask, LineStartClaimsTakeTheChannelAtTheirFirstLine)
+{
+  AsTask(NMEATASK, [] { ASSERT_TRUE(U_UART_bRegisterForChannel(2, '$', SEMA_NMEA_DETECTED)); });
+  AsTask(PCCTASK, [] { ASSERT_TRUE(U_UART_bRegisterForChannel(2, '#', SEMA_PC_CONNECT)); });
+  Sync();
+  // The fragment before the first line end is dropped; so are lines nobody claims, and a
+  // trigger inside a line claims nothing.
+  ASSERT_TRUE(g_line[2].Write("ment of a line\r\nG$RBAGE\x01\xff\x80\r\n\r\n!AIVDM\n$GPGGA,1\r\nnext\r\n"));
+  EXPECT_EQ(0, L_SEMA_WaitTicks(SEMA_NMEA_DETECTED, 2000));
+  EXPECT_EQ("$GPGGA,1\r\nnext\r\n", Receive(2, 16));
+  EXPECT_TRUE(T_UART_bChannelIsOwned(2));
+  EXPECT_EQ(-lsTIMEOUT, L_SEMA_WaitTicks(SEMA_PC_CONNECT, 0));
+
+  AsTask(PCCTASK, [] { U_UART_bReleaseChannel(2, TRUE); });
+  Sync();
+  EXPECT_TRUE(T_UART_bChannelIsOwned(2)) << "only the owner releases";
+  AsTask(NMEATASK, [] { U_UART_bReleaseChannel(2, TRUE); });
+  Sync();
+  EXPECT_FALSE(T_UART_bChannelIsOwned(2));
+  EXPECT_EQ(B4800, g_line[2].Speed()) << "released with the 4800 baud choice";
+
+  // Claims stay after a release: the next '#' line goes to the PC-connect task.
+  ASSERT_TRUE(g_line[2].Write("rest\r\n#PC\r\n"));
+  EXPECT_EQ(0, L_SEMA_WaitTicks(SEMA_PC_CONNECT, 2000));
+  EXPECT_EQ("#PC\r\n", Receive(2, 5));
+  AsTask(PCCTASK, [] { U_UART_bReleaseChannel(2, FALSE); });
+  Sync();
+  EXPECT_EQ(B38400, g_line[2].Speed());
+}
+
+TEST_F(UartTask, AllocationBaudChangesAndRefusals)
+{
+  AsTask(NMEATASK, [] { U_UART_bAllocateChannel(1); });
+  AsTask(PCCTASK, [] {
+    U_UART_bAllocateChannel(1);       // refused: owned by another task
+    U_UART_bChangeBaudRate(1, 9600);  // refused likewise
+    U_UART_bRegisterForChannel(1, '!', SEMA_TEST_CONNECT);  // owned and nobody waits: refused
+  });
+  Sync();
+  EXPECT_EQ(B38400, g_line[1].Speed());
+
+  struct Case {
+    U32 baud;
+    speed_t line;
+  } steps[] = {{9600, B9600}, {14400, B9600}, {19200, B19200}};
+  for (const Case& c : steps) {
+    AsTask(NMEATASK, [&] { U_UART_bChangeBaudRate(1, c.baud); });
+    Sync();
+    EXPECT_EQ(c.line, g_line[1].Speed()) << c.baud;
+  }
+  AsTask(PCCTASK, [] { U_UART_bReleaseChannel(1, FALSE); });
+  Sync();
+  EXPECT_TRUE(T_UART_bChannelIsOwned(1));
+  AsTask(NMEATASK, [] { U_UART_bReleaseChannel(1, FALSE); });
+  Sync();
+  EXPECT_FALSE(T_UART_bChannelIsOwned(1));
+  EXPECT_EQ(B38400, g_line[1].Speed()) << "back to the first rate";
+
+  // The refused claim left nothing behind.
+  ASSERT_TRUE(g_line[1].Write("x\r\n!AIVDM\r\n"));
+  Settle(1);
+  EXPECT_FALSE(T_UART_bChannelIsOwned(1));
+  EXPECT_EQ(-lsTIMEOUT, L_SEMA_WaitTicks(SEMA_TEST_CONNECT, 0));
+
+  EXPECT_FALSE(U_UART_bAllocateChannel(3));
+  EXPECT_FALSE(U_UART_bRegisterForChannel(3, '$', SEMA_NMEA_DETECTED));
+  EXPECT_FALSE(U_UART_bChangeBaudRate(3, 9600));
+  EXPECT_FALSE(U_UART_bReleaseChannel(3, TRUE));
+  EXPECT_EQ(-1, T_UART_nGetQueue(3, TRUE));
+  EXPECT_FALSE(T_UART_bChannelIsOwned(3));
+}
+
+TEST_F(UartTask, TransmitWaitsForRoomAndKeepsOrder)
+{
+  std::string block;
+  for (int i = 0; i < 1000; i++) block += (char)(i * 7);  // far more than the queue's 128 bytes
+  EXPECT_TRUE(U_UART_bTransmitData(2, block.data(), (S32)block.size()));
+  EXPECT_EQ(block, g_line[2].Read(block.size()));
+  bool ok = false;
+  AsTask(NMEATASK, [&] { ok = U_UART_bTransmitData(2, "$GPRMC\r\n", 8); });
+  EXPECT_TRUE(ok);
+  EXPECT_EQ("$GPRMC\r\n", g_line[2].Read(8));
+  EXPECT_TRUE(U_UART_bTransmitData(2, "x", 0));
+  EXPECT_TRUE(U_UART_bTransmitData(2, "x", -5));
+  EXPECT_FALSE(U_UART_bTransmitData(3, "x", 1));
+  EXPECT_EQ("", g_line[2].Read(1, 50));
+}
+
+TEST_F(UartTask, OverlongLineFillsTheQueueAndTheChannelGoesOn)
+{
+  ASSERT_TRUE(U_UART_bAllocateChannel(2));
+  ASSERT_TRUE(WaitUntil([] { return T_UART_bChannelIsOwned(2) == TRUE; }));
+  std::string line = "$";
+  for (int i = 0; i < 3000; i++) line += (char)('0' + i % 10);
+  ASSERT_TRUE(g_line[2].Write(line));
+  Settle(2);
+  EXPECT_EQ(256, L_QUEUE_Inquire(T_UART_nGetQueue(2, FALSE))) << "one byte per element, full";
+  EXPECT_EQ(line.substr(0, 256), Receive(2, 1000, 50)) << "what did not fit is lost, not garbled";
+  ASSERT_TRUE(g_line[2].Write("\r\n$OK\r\n"));
+  EXPECT_EQ("\r\n$OK\r\n", Receive(2, 7));
+  ASSERT_TRUE(U_UART_bReleaseChannel(2, FALSE));
+  Sync();
+}
+
+// ---- the unit as a process --------------------------------------------------------------
+
+namespace {
+
+std::string BuildDir()
+{
+  char exe[4096];
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return "";
+  std::string path(exe, (size_t)n);
+  for (int i = 0; i < 3; i++) path = path.substr(0, path.rfind('/'));  // build/tests/core/<exe>
+  return path;
+}
+
+std::string ReadAll(const std::string& path)
+{
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+TEST(UartUnit, RunningUnitTakesItsThirdPortRawAndSurvivesNoise)
+{
+  std::string unit = BuildDir() + "/ornax";
+  if (access(unit.c_str(), X_OK) != 0) GTEST_SKIP() << "the unit is not built: " << unit;
+  std::string root = MakeTempDir("uart-unit");
+  HP_SetRootWithTree(root.c_str());  // the tree first, so the line below is the only device added
+  Pty line;
+  ASSERT_TRUE(line.Open(root, "/dev/ttyO3"));
+  std::string out = root + ".log";
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    setenv("KORVEL_HOST_ROOT", root.c_str(), 1);
+    unsetenv("KORVEL_CWD");
+    execl(unit.c_str(), unit.c_str(), "quit_sec", "3", "nodisclaimer", (char*)nullptr);
+    _exit(99);
+  }
+  EXPECT_TRUE(WaitUntil([&] { return line.IsRaw(); }, 3000)) << ReadAll(out);
+  EXPECT_EQ(B38400, line.Speed());
+  // Noise, an overlong line and a line nobody claims: the unit drops them and runs on.
+  std::string noise;
+  for (int i = 0; i < 2048; i++) noise += (char)((i * 37) & 0xFF);
+  EXPECT_TRUE(line.Write(noise + "\r\n" + std::string(4000, '$') + "\r\n$GPGGA,junk*00\r\n"));
+  int status = 0;
+  ASSERT_TRUE(WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 15000)) << ReadAll(out);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << ReadAll(out);
+  std::string log = ReadAll(out);
+  EXPECT_NE(log.find("T_UART_vMain: LWP ID"), std::string::npos);
+  EXPECT_NE(log.find("/dev/ttyO4: No such file or directory"), std::string::npos) << "absent ports stay closed";
+  EXPECT_EQ(log.find("/dev/ttyO3:"), std::string::npos) << log;
+  EXPECT_EQ(line.Pending(), 0) << "the unit kept reading its line";
+  line.Close();
+}
