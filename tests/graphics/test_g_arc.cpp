@@ -5,6 +5,10 @@
 
 #include "canvas.h"
 #include "g_arc.h"
+#include "g_box.h"
+#include "g_circle.h"
+#include "g_line.h"
+#include "golden.h"
 
 static std::set<std::pair<int, int>> s_Arc(float a0, float a1, U32 r = 20) {
   Canvas c(64, 64);
@@ -54,4 +58,24 @@ TEST(Arc, AnglesReducedOrRefused) {
   EXPECT_TRUE(s_Arc(NAN, 90).empty());
   EXPECT_TRUE(s_Arc(0, INFINITY).empty());
   EXPECT_EQ(s_Arc(1e30f, 90).size() > 0, true);  // huge angles are reduced, not looped on for ever
+}
+
+TEST(Shapes, GoldenRangeRingsAndPanels) {
+  // range rings, sector arcs, a translucent rounded panel and dashed grid lines over a dark face
+  Canvas c(200, 160, RGB565(0, 8, 6));
+  const POINT centre = {100, 70};
+  for (U32 d = 30; d <= 150; d += 40) G_CIRCLE_vDrawWithNoBound(c.bmp, RGB565(10, 40, 20), &centre, d);
+  G_ARC_vDraw(c.bmp, RGB565(31, 50, 0), &centre, 55, 30, 150);
+  G_ARC_vDraw(c.bmp, RGB565(31, 0, 0), &centre, 35, 300, 30);
+  G_CIRCLE_vDrawFilled(c.bmp, RGB565(31, 63, 31), &centre, 6);
+  for (PIXEL y = 10; y < 160; y += 30) {
+    POINT a = {0, y}, b = {199, y};
+    G_LINE_vDrawPatterned(c.bmp, RGB565(8, 20, 12), &a, &b, 0xCCCC);
+  }
+  const POINT panel = {120, 110};
+  G_BOX_vDrawRoundedFilledAlpha(c.bmp, RGB565(31, 63, 31), &panel, 70, 40, 8, 160);
+  G_BOX_vDrawRounded(c.bmp, RGB565(31, 63, 31), &panel, 70, 40, 8);
+  const POINT s0 = {10, 150}, s1 = {90, 120};
+  G_LINE_vDrawThick(c.bmp, RGB565(0, 40, 31), &s0, &s1, 3);
+  EXPECT_TRUE(GOLDEN_Matches(c.bmp, "shapes"));
 }

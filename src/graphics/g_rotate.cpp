@@ -1,0 +1,189 @@
+// Rotated pictures in 16.16 fixed point with bilinear weights, the angle-limited drawing and the
+// gauge-sector fill.
+#include "g_rotate.h"
+
+#include <algorithm>
+#include <cmath>
+
+static const double s_dDegToRad = 0.017453;
+
+// Gauge sector state, rewritten by every gauge fill (the view task draws gauges one at a time).
+static tag_ePARTSTATUS parts[4];
+static S32 x_start_test, y_start_test, x_end_test, y_end_test;
+static float s_ks, s_bs, s_ke, s_be;
+
+// ---- angle-limited drawing ----
+
+void G_IMAGE32_PART_vPut(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptLowerLeft,
+                         const POINT* pptCenter, U32 u32RotatedAngle) {
+  if (pImage32 == nullptr || pImage32->data == nullptr || pImage32->s32Width <= 0 || pImage32->s32Height <= 0)
+    return;
+  const double t = std::tan(u32RotatedAngle * M_PI / 180.0);
+  const double cx = pptCenter->x, cy = pptCenter->y;
+  const bool bUpper = u32RotatedAngle >= 1 && u32RotatedAngle <= 180;
+  G_IMAGE32_vWalk(pImage32, pImage32->s32Height, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
+    const PIXEL x = pptLowerLeft->x + c, y = pptLowerLeft->y + r;
+    const bool bSide = bUpper ? (y < cy - (cx - x) / t && x < cx) : !(y < cy + (x - cx) / t && x > cx);
+    if (!bSide || rec.a == 0 || !G_BMP_bInClip(pDest, x, y)) return;
+    COLOR* p = G_BMP_pLogical(pDest, x, y);
+    *p = rec.a == 255 ? G_IMAGE32_colorOf(&rec) : G_IMAGE32_colorBlend(&rec, *p, false);
+  });
+}
+
+// ---- gauge fill ----
+
+// Whole degrees of an angle; negative and not-a-number angles count as 0 (saturating conversion).
+static U32 s_u32Degrees(float f) {
+  if (!(f > 0.0f)) return 0;
+  if (f >= 4294967295.0f) return 0xFFFFFFFFu;
+  return (U32)f;
+}
+
+static void s_vQuadrants(float fStart, float fEnd) {
+  const U32 ds = s_u32Degrees(fStart), de = s_u32Degrees(fEnd);
+  const U32 qs = (ds / 90) % 4, qe = (de / 90) % 4;
+  for (tag_ePARTSTATUS& p : parts) p = EMPTY;
+  if (qs != qe) {
+    parts[qs] = START;
+    parts[qe] = END;
+    for (U32 k = (qs + 1) % 4; k != qe; k = (k + 1) % 4) parts[k] = FULL;
+  } else {
+    parts[qs] = (ds % 360) < (de % 360) ? SAME_LOW : SAME_HIGH;
+  }
+}
+
+static void s_vRay(const POINT* c, U32 R, float fDeg, S32 d, S32* px, S32* py, float* pk, float* pb, bool bStart) {
+  const double th = fDeg * s_dDegToRad;
+  *px = (S32)(c->x - R * std::cos(th));
+  *py = (S32)(c->y - d * (double)R * std::sin(th));
+  const bool bVertical = bStart ? std::abs(*px - c->x) <= 1 : *px == c->x;
+  if (bVertical) {
+    *pk = (float)d * 10000.0f;
+    *pb = 0.0f;
+  } else {
+    *pk = (float)(*py - c->y) / (float)(*px - c->x);
+    *pb = (float)*py - *pk * (float)*px;
+  }
+}
+
+static int s_nQuadrantOf(PIXEL x, PIXEL y, const POINT* c, S32 d) {
+  const bool bUpper = y > c->y, bRight = x > c->x;
+  if (d <= 0) return bUpper ? (bRight ? 1 : 0) : (bRight ? 2 : 3);
+  return bUpper ? (bRight ? 2 : 3) : (bRight ? 1 : 0);
+}
+
+static bool s_bInSector(PIXEL x, PIXEL y, const POINT* c, S32 d) {
+  if (std::abs(x_end_test - c->x) <= 2 && x > c->x) return false;
+  const int q = s_nQuadrantOf(x, y, c, d);
+  switch (parts[q]) {
+    case START:
+    case FULL: return true;
+    case EMPTY: return false;
+    default: {
+      const float v = (float)d * (s_be + s_ke * (float)x - (float)y);
+      return (q == 0 || q == 3) ? v <= 0.0f : v >= 0.0f;
+    }
+  }
+}
+
+void G_IMAGE32_vPutCondition(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptLowerLeft, U32 u32Radius,
+                             float fStartAngle, float fEndAngle, const POINT* archor, S32 direction) {
+  if (pImage32 == nullptr || pImage32->data == nullptr || pImage32->s32Width <= 0 || pImage32->s32Height <= 0)
+    return;
+  s_vQuadrants(fStartAngle, fEndAngle);
+  s_vRay(archor, u32Radius, fStartAngle, direction, &x_start_test, &y_start_test, &s_ks, &s_bs, true);
+  s_vRay(archor, u32Radius, fEndAngle, direction, &x_end_test, &y_end_test, &s_ke, &s_be, false);
+  // the screen limits, and the bitmap's own when it is smaller
+  const PIXEL xMax = std::min<PIXEL>(SCREEN_WIDTH, pDest->pixels_wide);
+  const PIXEL yMax = std::min<PIXEL>(SCREEN_HEIGHT, pDest->pixels_high);
+  G_IMAGE32_vWalk(pImage32, pImage32->s32Height, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
+    const PIXEL x = pptLowerLeft->x + c, y = pptLowerLeft->y + r;
+    if (rec.a == 0 || x < 0 || y < 0 || x >= xMax || y >= yMax) return;
+    if (!s_bInSector(x, y, archor, direction)) return;
+    COLOR* p = G_BMP_pLogical(pDest, x, y);
+    *p = rec.a == 255 ? G_IMAGE32_colorOf(&rec) : G_IMAGE32_colorBlend(&rec, *p, true);
+  });
+}
+
+// ---- rotation ----
+
+typedef struct {
+  S32 x0, x1, y0, y1;  // box, upper limits exclusive
+} s_BOX;
+
+static s_BOX s_Box(const IMAGE32* p, const POINT* a, const POINT* c, double sn, double cs, S32 wMax, S32 hMax) {
+  const double cx[4] = {0.0 - c->x, (double)p->s32Width - c->x, 0.0 - c->x, (double)p->s32Width - c->x};
+  const double cy[4] = {0.0 - c->y, 0.0 - c->y, (double)p->s32Height - c->y, (double)p->s32Height - c->y};
+  double xmin = 1e18, xmax = -1e18, ymin = 1e18, ymax = -1e18;
+  for (int i = 0; i < 4; i++) {
+    const double x = a->x + cs * cx[i] - sn * cy[i], y = a->y + sn * cx[i] + cs * cy[i];
+    xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+  }
+  auto clamp = [](double v, S32 hi) { return (S32)std::max(0.0, std::min((double)hi, v)); };
+  return {clamp((double)(S64)xmin - 1, wMax), clamp((double)(S64)xmax + 2, wMax), clamp((double)(S64)ymin - 1, hMax),
+          clamp((double)(S64)ymax + 2, hMax)};
+}
+
+typedef struct {
+  U64 A, r, g, b;
+} s_SUMS;
+
+static void s_vAddNeighbour(const IMAGE32* p, S32 u, S32 v, U64 w, s_SUMS* s) {
+  if (u < 0 || v < 0 || u >= p->s32Width || v >= p->s32Height || w == 0) return;
+  const U8* rec = p->data + 4 * ((U64)u + (U64)p->s32Width * v);
+  if (rec[3] == 0) return;
+  const U64 aw = (U64)rec[3] * w;
+  s->A += aw, s->r += rec[0] * aw, s->g += rec[1] * aw, s->b += rec[2] * aw;
+}
+
+static COLOR s_colorResolve(const s_SUMS& s, COLOR d, bool bOld) {
+  U64 r, g, b;
+  const U64 full = bOld ? 255ull * 65536 : 1ull << 24;
+  if (s.A > 0xFDFFFF) {
+    r = s.r / 8 / full, g = s.g / 4 / full, b = s.b / 8 / full;
+  } else {
+    const U64 rest = full > s.A ? full - s.A : 0;
+    r = (s.r / 8 + (U64)(d >> 11) * rest) / full;
+    g = (s.g / 4 + (U64)((d >> 5) & 63) * rest) / full;
+    b = (s.b / 8 + (U64)(d & 31) * rest) / full;
+  }
+  return (COLOR)(std::min<U64>(r, 31) << 11 | std::min<U64>(g, 63) << 5 | std::min<U64>(b, 31));
+}
+
+static S64 s_s64Fixed(double v) { return (S64)std::max(-65536.0, std::min(65536.0, v * 65536.0)); }
+
+static void s_vPutRotated(BITMAP* pDest, const IMAGE32* p, const POINT* a, const POINT* c, double angle, bool bOld) {
+  if (p == nullptr || p->data == nullptr || p->s32Width <= 0 || p->s32Height <= 0 || !std::isfinite(angle)) return;
+  if (p->u32DataSize != 0 && (U64)p->u32DataSize < 4ull * p->s32Width * p->s32Height) return;
+  const double sn = std::sin(angle), cs = std::cos(angle);
+  const s_BOX box = bOld ? s_Box(p, a, c, sn, cs, SCREEN_WIDTH, SCREEN_HEIGHT)
+                         : s_Box(p, a, c, sn, cs, pDest->pixels_wide, pDest->pixels_high);
+  const S64 S = s_s64Fixed(sn), C = s_s64Fixed(cs);
+  const S64 W = (S64)p->s32Width << 16, H = (S64)p->s32Height << 16;
+  for (S32 y = box.y0; y < box.y1; y++)
+    for (S32 x = box.x0; x < box.x1; x++) {
+      const S64 u = ((S64)c->x << 16) + C * (x - a->x) + S * (y - a->y);
+      const S64 v = ((S64)c->y << 16) - S * (x - a->x) + C * (y - a->y);
+      if (u <= -65536 || v <= -65536 || u >= W || v >= H) continue;
+      const S32 iu = (S32)(u >> 16), iv = (S32)(v >> 16);
+      const U64 wl = (U64)((((S64)(iu + 1) << 16) - u) >> 8), wb = (U64)((((S64)(iv + 1) << 16) - v) >> 8);
+      s_SUMS s = {0, 0, 0, 0};
+      s_vAddNeighbour(p, iu, iv, wl * wb, &s);
+      s_vAddNeighbour(p, iu, iv + 1, wl * (256 - wb), &s);
+      s_vAddNeighbour(p, iu + 1, iv, (256 - wl) * wb, &s);
+      s_vAddNeighbour(p, iu + 1, iv + 1, (256 - wl) * (256 - wb), &s);
+      if (s.A <= 65536) continue;
+      const COLOR d = G_BMP_bInClip(pDest, x, y) ? *G_BMP_pLogical(pDest, x, y) : 0;
+      G_PIXEL_vPut(pDest, x, y, s_colorResolve(s, d, bOld));
+    }
+}
+
+void G_IMAGE32_vPutRotated(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptAnchor,
+                           const POINT* pptRotateCenter, double dRotateAngle) {
+  s_vPutRotated(pDest, pImage32, pptAnchor, pptRotateCenter, dRotateAngle, false);
+}
+
+void G_IMAGE32_vPutRotatedOld(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptAnchor,
+                              const POINT* pptRotateCenter, double dRotateAngle) {
+  s_vPutRotated(pDest, pImage32, pptAnchor, pptRotateCenter, dRotateAngle, true);
+}

@@ -1,0 +1,25 @@
+// IMAGE32 pictures rotated by any angle with bilinear filtering, drawn on one side of a line,
+// or limited to the sector of a dial (the gauge fill).
+#pragma once
+
+#include "g_image.h"
+
+// Gauge sector state: the status of each quadrant of the dial.
+typedef enum { EMPTY = 0, START = 1, FULL = 2, END = 3, SAME_LOW = 4, SAME_HIGH = 5 } tag_ePARTSTATUS;
+typedef enum { PART0 = 0, PART1 = 1, PART2 = 2, PART3 = 3 } tag_ePART;
+
+// As G_IMAGE32_vPutOld, each pixel record drawn only on one side of the line through pptCenter at
+// u32RotatedAngle degrees.
+void G_IMAGE32_PART_vPut(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptLowerLeft,
+                         const POINT* pptCenter, U32 u32RotatedAngle);
+// The gauge fill: the picture's pixels inside the dial sector from fStartAngle to fEndAngle
+// (degrees; 0 points left of the centre; direction -1 grows through the top, +1 through the bottom).
+void G_IMAGE32_vPutCondition(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptLowerLeft, U32 u32Radius,
+                             float fStartAngle, float fEndAngle, const POINT* archor, S32 direction);
+// Plain IMAGE32 data (one record per pixel) rotated counter-clockwise by dRotateAngle radians about
+// pptRotateCenter (picture pixels, row 0 at the bottom), which lands on pptAnchor.
+void G_IMAGE32_vPutRotated(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptAnchor,
+                           const POINT* pptRotateCenter, double dRotateAngle);
+// The same for rotated picture icons: box limited to the 800 x 480 screen, channels divided by 255.
+void G_IMAGE32_vPutRotatedOld(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptAnchor,
+                              const POINT* pptRotateCenter, double dRotateAngle);

@@ -1,0 +1,332 @@
+// TrueType text. Faces are opened from the compiled-in files by the cache manager's callback;
+// glyph bitmaps come from the small-bitmap cache, character codes through the character-map
+// cache. Glyphs too large for the small-bitmap cache are rendered directly.
+#include "g_truetype.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_CACHE_H
+
+#include <algorithm>
+
+#include "g_fixnum.h"
+#include "l_mutex.h"
+#include "l_utils.h"
+#include "model.h"
+#include "u_wstring.h"
+
+extern "C" const U8 G_FONTDATA_au8Bold[], G_FONTDATA_au8BoldEnd[];
+extern "C" const U8 G_FONTDATA_au8Regular[], G_FONTDATA_au8RegularEnd[];
+extern "C" const U8 G_FONTDATA_au8Unicode[], G_FONTDATA_au8UnicodeEnd[];
+
+enum { FACE_BOLD = 0, FACE_REGULAR = 1, FACE_UNICODE = 2, FACE_COUNT = 3 };
+static const U32 s_u32UnicodeSizeLimit = 130;  // largest size drawn in the 16-bit mode
+static const FT_Int32 s_s32LoadFlags = FT_LOAD_RENDER;
+
+typedef struct {
+  const U8* pData;
+  U32 nSize;
+  FT_Face face;  // the face the manager last asked for; the manager owns it
+} FontFaceDescriptor;
+
+typedef struct {
+  FTC_ScalerRec scaler;
+  FTC_ImageTypeRec imageType;
+} FontInfo;
+
+static FontFaceDescriptor s_FontFaceDesciptor[FACE_COUNT];
+static FontInfo s_FontInfo[FACE_COUNT][TTF_SIZE_COUNT];
+static S32 s_s32Heights[TTF_SIZE_COUNT];
+static S32 s_s32Sizes[TTF_SIZE_COUNT];
+static FT_Library s_library;
+static FTC_Manager s_manager;
+static FTC_SBitCache s_sbitCache;
+static FTC_CMapCache s_cmapCache;
+static int s_nCharmap = 0;
+static BOOLEAN s_bASCII = FALSE;
+
+FONT_DEF myriad_pro_fonts[2][TTF_SIZE_COUNT];
+FONT_DEF arialuni_fonts[1][TTF_SIZE_COUNT];
+FONT_DEF MyriadPro_Bold_QZcoding;
+FONT_DEF MyriadPro_Regular_QZcoding;
+FONT_DEF ARIALUNI;
+
+#define G_TRUETYPE_DEFINE_SIZE(s)                                          \
+  FONT_DEF* myriad_pro_size##s##_font_def_ptr = &myriad_pro_fonts[1][s];      \
+  FONT_DEF* myriad_pro_bold_size##s##_font_def_ptr = &myriad_pro_fonts[0][s]; \
+  FONT_DEF* arialuni_size##s##_font_def_ptr = &arialuni_fonts[0][s];
+G_TRUETYPE_SIZE_POINTERS(G_TRUETYPE_DEFINE_SIZE)
+FONT_DEF* myriad_pro_bold_size9_font_def_ptr = &myriad_pro_fonts[0][9];
+FONT_DEF* arialuni_size9_font_def_ptr = &arialuni_fonts[0][9];
+
+// ---- lock ----
+
+void G_TRUETYPE_vLock(void) { L_MUTEX_LockWait(RES_TRUETYPE_FONT); }
+void G_TRUETYPE_vUnlock(void) { L_MUTEX_Unlock(RES_TRUETYPE_FONT); }
+
+// ---- faces and size records ----
+
+static FT_Error G_TRUETYPE_FaceRequester(FTC_FaceID faceId, FT_Library library, FT_Pointer, FT_Face* aface) {
+  FontFaceDescriptor* d = (FontFaceDescriptor*)faceId;
+  if (d < &s_FontFaceDesciptor[0] || d >= &s_FontFaceDesciptor[FACE_COUNT]) {
+    log_me("Unknown face id: %p", faceId);
+    return 1;
+  }
+  if (d->pData == nullptr) return FT_Err_Invalid_Argument;
+  // a fresh face each time: the manager only asks for faces it does not hold, and frees them
+  FT_Error err = FT_New_Memory_Face(library, d->pData, (FT_Long)d->nSize, 0, &d->face);
+  if (err != 0) return err;
+  *aface = d->face;
+  if (d == &s_FontFaceDesciptor[FACE_UNICODE]) return FT_Select_Charmap(d->face, FT_ENCODING_UNICODE);
+  return 0;
+}
+
+static void s_vFontFile(FONT_DEF* f, const U8* start, const U8* end) {
+  *f = FONT_DEF{};
+  f->pu8TTFdata = start;
+  f->u32MaxWidth = (U32)(end - start);
+}
+
+static void s_vFillSizeTable(FONT_DEF* table, int face) {
+  for (int s = 0; s < TTF_SIZE_COUNT; s++) {
+    FontInfo* info = &s_FontInfo[face][s];
+    info->scaler.face_id = &s_FontFaceDesciptor[face];
+    info->scaler.width = info->scaler.height = (FT_UInt)s_s32Heights[s];
+    info->scaler.pixel = 1;
+    info->scaler.x_res = info->scaler.y_res = 0;
+    info->imageType.face_id = &s_FontFaceDesciptor[face];
+    info->imageType.width = info->imageType.height = (FT_UInt)s_s32Heights[s];
+    info->imageType.flags = s_s32LoadFlags;
+    table[s] = FONT_DEF{};
+    table[s].pu8TTFdata = info;
+    table[s].u32Height = (U32)s_s32Sizes[s];
+  }
+}
+
+// The size record behind a size entry; null for anything that is not one of ours.
+static const FontInfo* s_pInfo(const FONT_DEF* f) {
+  if (f == nullptr) return nullptr;
+  const FontInfo* p = (const FontInfo*)f->pu8TTFdata;
+  const FontInfo* first = &s_FontInfo[0][0];
+  if (p < first || p >= first + (int)FACE_COUNT * (int)TTF_SIZE_COUNT) return nullptr;
+  return p;
+}
+
+// Looks the size up and answers its face; the FT_Size itself may be flushed by any later cache
+// call, the face stays (the manager holds every face).
+static FT_Face s_faceLookupSize(const FontInfo* info) {
+  if (s_manager == nullptr || info == nullptr || info->scaler.width == 0) return nullptr;
+  FT_Size size;
+  if (FTC_Manager_LookupSize(s_manager, const_cast<FTC_Scaler>(&info->scaler), &size) != 0) return nullptr;
+  return size->face;
+}
+
+static FT_Face s_faceOf(int face) {
+  FT_Face f;
+  if (s_manager == nullptr || FTC_Manager_LookupFace(s_manager, &s_FontFaceDesciptor[face], &f) != 0) return nullptr;
+  return f;
+}
+
+BOOLEAN G_TRUETYPE_bSizeAvailable(const FONT_DEF* pFont) { return s_faceLookupSize(s_pInfo(pFont)) != nullptr; }
+
+// ---- glyphs ----
+
+static FT_UInt s_uGlyphIndex(const FontInfo* info, U32 code, bool bWide, bool bAscii) {
+  if (bWide) {
+    FT_Face f = s_faceOf(FACE_UNICODE);
+    return f != nullptr ? FT_Get_Char_Index(f, code) : 0;
+  }
+  if (bAscii) {
+    FT_Face f = s_faceOf(FACE_BOLD);
+    return f != nullptr ? FT_Get_Char_Index(f, code) : 0;
+  }
+  return FTC_CMapCache_Lookup(s_cmapCache, info->imageType.face_id, s_nCharmap, code);
+}
+
+// The glyph's bitmap from the small-bitmap cache or, when it is too large for that cache,
+// rendered in the face's own slot. FALSE when no bitmap can be had.
+static bool s_bGlyph(const FontInfo* info, FT_UInt gi, G_TRUETYPE_GLYPH* g) {
+  FTC_SBit sbit;
+  if (FTC_SBitCache_Lookup(s_sbitCache, const_cast<FTC_ImageType>(&info->imageType), gi, &sbit, nullptr) != 0)
+    return false;
+  if (sbit->buffer != nullptr || (sbit->width == 0 && sbit->height == 0 && sbit->xadvance != 0)) {
+    *g = {sbit->width, sbit->height, sbit->top, sbit->pitch, sbit->buffer, sbit->format == FT_PIXEL_MODE_MONO};
+    return true;
+  }
+  FT_Face face = s_faceLookupSize(info);  // also makes this size the face's active one
+  if (face == nullptr || FT_Load_Glyph(face, gi, s_s32LoadFlags) != 0) return false;
+  const FT_Bitmap& b = face->glyph->bitmap;
+  if (b.pixel_mode != FT_PIXEL_MODE_GRAY && b.pixel_mode != FT_PIXEL_MODE_MONO) return false;
+  *g = {(S32)b.width, (S32)b.rows, face->glyph->bitmap_top, b.pitch, b.buffer, b.pixel_mode == FT_PIXEL_MODE_MONO};
+  return true;
+}
+
+static bool s_bIsSpace(U32 code, bool bWide) { return code == 0x20 || (bWide && code == 0x3000); }
+
+S32 G_TRUETYPE_s32Walk(const FONT_DEF* pFont, U32 u32AdvanceSize, const char* pText, U32 u32Bytes, S32 x,
+                       G_TRUETYPE_WALK eMode, G_TRUETYPE_PFN_GLYPH pfnGlyph, void* pCtx, BOOLEAN* pbSized) {
+  const FontInfo* info = s_pInfo(pFont);
+  FT_Face sizeFace = s_faceLookupSize(info);
+  if (pbSized != nullptr) *pbSized = sizeFace != nullptr;
+  if (sizeFace == nullptr || pText == nullptr) return x;
+  const U32 adv = u32AdvanceSize != 0 ? u32AdvanceSize : pFont->u32Height;
+  const bool bWide = eMode == G_TRUETYPE_WALK_TEXT && U_WSTRING_bIsUnicodeLanguage();
+  const bool bAscii = eMode != G_TRUETYPE_WALK_BYTES && s_bASCII;
+  const U8* p = (const U8*)pText;
+  if (u32Bytes == G_TRUETYPE_WHOLE_TEXT) u32Bytes = U_WSTRING_u32w_strlen(pText, FALSE);
+  const U32 u32Step = bWide ? 2 : 1;
+  FT_UInt prev = 0;
+  for (U32 i = 0; i + u32Step <= u32Bytes; i += u32Step) {
+    const U32 code = bWide ? ((U32)p[i] << 8 | p[i + 1]) : p[i];
+    if (s_bIsSpace(code, bWide)) {
+      x += (S32)(adv / 2);
+      prev = 0;
+      continue;
+    }
+    const FT_UInt gi = s_uGlyphIndex(info, code, bWide, bAscii);
+    if (gi == 0) {
+      prev = 0;
+      continue;
+    }
+    if (prev != 0) {
+      FT_Vector k;
+      if (FT_Get_Kerning(sizeFace, prev, gi, FT_KERNING_UNFITTED, &k) == 0) x += (S32)(k.x >> 6);
+    }
+    prev = gi;
+    G_TRUETYPE_GLYPH g;
+    if (!s_bGlyph(info, gi, &g)) continue;
+    if (pfnGlyph != nullptr && !pfnGlyph(pCtx, x, &g)) return x;
+    x += g.s32Width + (S32)(adv / 64) + 1;
+  }
+  return x;
+}
+
+// ---- set-up ----
+
+static void s_vStoreMetrics(FONT_DEF* table, int face) {
+  for (int s = 0; s < TTF_SIZE_COUNT; s++) {
+    const FontInfo* info = &s_FontInfo[face][s];
+    FT_Size size;
+    if (info->scaler.width == 0 ||
+        FTC_Manager_LookupSize(s_manager, const_cast<FTC_Scaler>(&info->scaler), &size) != 0)
+      continue;
+    table[s].u32Ascender = (U32)(size->metrics.height / 64);
+    table[s].u32Descender = (U32)(-size->metrics.descender / 64);
+    table[s].u32MaxWidth = (U32)(size->metrics.max_advance / 64);
+  }
+}
+
+BOOLEAN G_TRUETYPE_bInit(void) {
+  G_TRUETYPE_vLock();
+  const bool bDomestic = MODEL_bDomesticModel();
+  for (int s = 0; s < TTF_SIZE_COUNT; s++) s_s32Heights[s] = s * 60 / 44, s_s32Sizes[s] = s;
+  s_vFontFile(&MyriadPro_Bold_QZcoding, G_FONTDATA_au8Bold, G_FONTDATA_au8BoldEnd);
+  s_vFontFile(&MyriadPro_Regular_QZcoding, G_FONTDATA_au8Regular, G_FONTDATA_au8RegularEnd);
+  s_vFontFile(&ARIALUNI, G_FONTDATA_au8Unicode, G_FONTDATA_au8UnicodeEnd);
+  const FONT_DEF* files[FACE_COUNT] = {&MyriadPro_Bold_QZcoding, &MyriadPro_Regular_QZcoding, &ARIALUNI};
+  for (int f = 0; f < FACE_COUNT; f++) {
+    const bool bUsed = f != FACE_UNICODE || !bDomestic;
+    s_FontFaceDesciptor[f] = {bUsed ? (const U8*)files[f]->pu8TTFdata : nullptr, bUsed ? files[f]->u32MaxWidth : 0,
+                              nullptr};
+  }
+  s_vFillSizeTable(myriad_pro_fonts[0], FACE_BOLD);
+  s_vFillSizeTable(myriad_pro_fonts[1], FACE_REGULAR);
+  if (!bDomestic) s_vFillSizeTable(arialuni_fonts[0], FACE_UNICODE);
+  const FT_UInt maxFaces = bDomestic ? 2 : 3, maxSizes = bDomestic ? 4 : 1;
+  const FT_ULong maxBytes = bDomestic ? 0x40000 : 0x8000;
+  if (s_library == nullptr && FT_Init_FreeType(&s_library) != 0) {
+    s_library = nullptr;
+    G_TRUETYPE_vUnlock();
+    return FALSE;
+  }
+  if (s_manager == nullptr &&
+      (FTC_Manager_New(s_library, maxFaces, maxSizes, maxBytes, G_TRUETYPE_FaceRequester, nullptr, &s_manager) != 0 ||
+       FTC_SBitCache_New(s_manager, &s_sbitCache) != 0 || FTC_CMapCache_New(s_manager, &s_cmapCache) != 0)) {
+    G_TRUETYPE_vUnlock();
+    return FALSE;
+  }
+  s_vStoreMetrics(myriad_pro_fonts[0], FACE_BOLD);
+  s_vStoreMetrics(myriad_pro_fonts[1], FACE_REGULAR);
+  if (!bDomestic) s_vStoreMetrics(arialuni_fonts[0], FACE_UNICODE);
+  G_FIXNUM_vMeasureWidths(!bDomestic);
+  G_TRUETYPE_vUnlock();
+  return TRUE;
+}
+
+// ---- measuring and drawing ----
+
+U32 G_TRUETYPE_M_u32GetWidth(const char* pText, const FONT_DEF* pFontPtr) {
+  G_TRUETYPE_vLock();
+  BOOLEAN bSized;
+  const S32 w = G_TRUETYPE_s32Walk(pFontPtr, 0, pText, G_TRUETYPE_WHOLE_TEXT, 0, G_TRUETYPE_WALK_TEXT, nullptr, nullptr, &bSized);
+  G_TRUETYPE_vUnlock();
+  return bSized && w > 0 ? (U32)w : 0;
+}
+
+typedef struct {
+  BITMAP* pBmp;
+  COLOR color;
+  PIXEL baseline;
+} s_DRAW;
+
+static COLOR s_colorCoverage(COLOR t, COLOR o, U32 a) {
+  const U32 r = ((t >> 11) * a + (o >> 11) * (255 - a)) / 255;
+  const U32 g = (((t >> 5) & 63) * a + ((o >> 5) & 63) * (255 - a)) / 255;
+  const U32 b = ((t & 31) * a + (o & 31) * (255 - a)) / 255;
+  return (COLOR)(r << 11 | g << 5 | b);
+}
+
+static BOOLEAN s_bDrawGlyph(void* pCtx, S32 x, const G_TRUETYPE_GLYPH* g) {
+  const s_DRAW* d = (const s_DRAW*)pCtx;
+  BITMAP* b = d->pBmp;
+  const S32 y0 = d->baseline + g->s32Top - g->s32Rows;
+  if (y0 + g->s32Rows >= b->pixels_high || y0 < 0) return FALSE;
+  const S32 cols = std::min<S32>(g->s32Width, b->pixels_wide - x);
+  for (S32 i = 0; i < g->s32Rows; i++) {
+    COLOR* row = G_BMP_pLogical(b, 0, y0 + i);
+    for (S32 c = x < 0 ? -x : 0; c < cols; c++) {
+      const U32 a = G_TRUETYPE_u8Coverage(g, c, g->s32Rows - 1 - i);
+      if (a == 0) continue;
+      row[x + c] = a == 255 ? d->color : s_colorCoverage(d->color, row[x + c], a);
+    }
+  }
+  return TRUE;
+}
+
+void G_TRUETYPE_M_vPut(BITMAP* pBmp, const char* pText, POINT* pAnchor, COLOR colorText, const FONT_DEF* pFontPtr) {
+  if (pBmp == nullptr || pAnchor == nullptr || pText == nullptr) return;
+  if (pAnchor->x < pBmp->s32ClipLeft || pAnchor->x > pBmp->s32ClipRight) return;
+  G_TRUETYPE_vLock();
+  if (!G_TRUETYPE_bSizeAvailable(pFontPtr) || pAnchor->x + (S32)G_TRUETYPE_M_u32GetWidth(pText, pFontPtr) == 0 ||
+      (U32)pAnchor->x >= (U32)pBmp->pixels_wide) {
+    G_TRUETYPE_vUnlock();
+    return;
+  }
+  s_DRAW d = {pBmp, colorText, pAnchor->y};
+  pAnchor->x = G_TRUETYPE_s32Walk(pFontPtr, 0, pText, G_TRUETYPE_WHOLE_TEXT, pAnchor->x, G_TRUETYPE_WALK_TEXT, s_bDrawGlyph, &d, nullptr);
+  G_TRUETYPE_vUnlock();
+}
+
+const FONT_DEF* G_TRUETYPE_pGetSizeEntry(U32 u32Size, U32 u32FontStyle) {
+  if (u32Size < 1 || u32Size > TTF_SIZE_161) return nullptr;
+  if (U_WSTRING_bIsUnicodeLanguage()) return &arialuni_fonts[0][u32Size];
+  return &myriad_pro_fonts[u32FontStyle == TTF_STYLE_REGULAR ? 1 : 0][u32Size];
+}
+
+U32 G_TRUETYPE_u32GetWidth(const char* pText, U32 u32Size, U32 u32FontStyle) {
+  const FONT_DEF* f = G_TRUETYPE_pGetSizeEntry(u32Size, u32FontStyle);
+  return f != nullptr ? G_TRUETYPE_M_u32GetWidth(pText, f) : 0;
+}
+
+void G_TRUETYPE_vPut(BITMAP* pBmp, const char* pText, const POINT* pAnchor, COLOR colorText, U32 u32Height,
+                     U32 u32FontStyle) {
+  if (pAnchor == nullptr) return;
+  if (U_WSTRING_bIsUnicodeLanguage() && u32Height > s_u32UnicodeSizeLimit) u32Height = s_u32UnicodeSizeLimit;
+  const FONT_DEF* f = G_TRUETYPE_pGetSizeEntry(u32Height, u32FontStyle);
+  if (f == nullptr) return;
+  POINT at = *pAnchor;
+  G_TRUETYPE_M_vPut(pBmp, pText, &at, colorText, f);
+}
+
+void G_TRUETYPE_vSelectFontSet(int nSelectSet) { s_nCharmap = (nSelectSet == 1 || nSelectSet == 2) ? nSelectSet : 0; }
+void G_TRUETYPE_vSetASCIIMode(BOOLEAN bASCII) { s_bASCII = bASCII; }

@@ -1,0 +1,118 @@
+// Rotated pictures and the gauge-sector fill.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "canvas.h"
+#include "g_rotate.h"
+#include "golden.h"
+#include "picture.h"
+
+TEST(Rotate, ZeroAngleKeepsOffsetsAndOpaqueWhite) {
+  Picture p(5, 3);
+  for (int i = 0; i < 15; i++) p.px(255, 255, 255, (i % 2) ? 255 : 0);
+  p.bytes[4 * 6 + 0] = 255, p.bytes[4 * 6 + 1] = 0, p.bytes[4 * 6 + 2] = 0, p.bytes[4 * 6 + 3] = 255;  // (1, 1) red
+  const IMAGE32 img = p.image();
+  for (bool old : {false, true}) {
+    Canvas c(20, 20, 0x0000);
+    const POINT anchor = {7, 8}, centre = {0, 0};
+    if (old)
+      G_IMAGE32_vPutRotatedOld(c.bmp, &img, &anchor, &centre, 0.0);
+    else
+      G_IMAGE32_vPutRotated(c.bmp, &img, &anchor, &centre, 0.0);
+    for (int i = 0; i < 15; i++) {
+      const int col = i % 5, row = i / 5;
+      const COLOR want = i == 6 ? RGB565(31, 0, 0) : ((i % 2) ? 0xFFFF : 0x0000);
+      EXPECT_EQ(c.at(7 + col, 8 + row), want) << old << " " << i;
+    }
+    EXPECT_EQ(c.changed().size(), 8u);
+  }
+}
+
+TEST(Rotate, QuarterTurnMapsRowsToColumns) {
+  Picture p(4, 1);
+  p.fill(255, 255, 255, 255);
+  const IMAGE32 img = p.image();
+  Canvas c(20, 20);
+  const POINT anchor = {10, 10}, centre = {0, 0};
+  G_IMAGE32_vPutRotated(c.bmp, &img, &anchor, &centre, M_PI / 2);
+  // counter-clockwise: the row now runs upwards from the anchor
+  int column10 = 0;
+  for (auto& q : c.changed()) column10 += q.first == 9 || q.first == 10;
+  EXPECT_GE(column10, 4);
+  for (auto& q : c.changed()) EXPECT_GE(q.second, 9);
+}
+
+TEST(Rotate, BoxStaysInsideSmallBitmaps) {
+  Picture p(30, 30);
+  p.fill(255, 0, 0, 255);
+  const IMAGE32 img = p.image();
+  Canvas c(10, 10);
+  const POINT anchor = {5, 5}, centre = {15, 15};
+  G_IMAGE32_vPutRotated(c.bmp, &img, &anchor, &centre, 0.3);
+  G_IMAGE32_vPutRotatedOld(c.bmp, &img, &anchor, &centre, 0.3);  // box limited to 800 x 480, then clipped
+  EXPECT_EQ(c.count(RGB565(31, 0, 0)), 100);
+  const IMAGE32 cut = {p.bytes.data(), nullptr, 30, 30, 5, 100};  // data shorter than 30 x 30 records
+  Canvas d(10, 10);
+  G_IMAGE32_vPutRotated(d.bmp, &cut, &anchor, &centre, 0.3);
+  EXPECT_TRUE(d.changed().empty());
+}
+
+// Gauge fill over a 41 x 41 picture centred on the dial centre (20, 20).
+static std::set<std::pair<int, int>> s_Fill(float a0, float a1, S32 dir) {
+  Picture p(41, 41);
+  p.fill(255, 255, 255, 255);
+  const IMAGE32 img = p.image();
+  Canvas c(41, 41);
+  const POINT at = {0, 0}, centre = {20, 20};
+  G_IMAGE32_vPutCondition(c.bmp, &img, &at, 20, a0, a1, &centre, dir);
+  return c.changed();
+}
+
+TEST(GaugeFill, FirstOctantOfUpperLeftQuadrant) {
+  const auto s = s_Fill(0, 45, -1);
+  ASSERT_FALSE(s.empty());
+  for (auto& q : s) {
+    EXPECT_LE(q.first, 20);
+    EXPECT_GT(q.second, 20);
+    EXPECT_LE(q.second - 20, 20 - q.first) << q.first << "," << q.second;  // on or below the 45-degree ray
+  }
+  EXPECT_TRUE(s.count({0, 21}));
+  EXPECT_FALSE(s.count({19, 40}));
+}
+
+TEST(GaugeFill, IntoTheUpperRightQuadrant) {
+  const auto s = s_Fill(0, 135, -1);
+  for (int x = 0; x <= 20; x++)
+    for (int y = 21; y <= 40; y++) EXPECT_TRUE(s.count({x, y})) << x << "," << y;  // whole upper-left quadrant
+  for (auto& q : s) {
+    EXPECT_GT(q.second, 20);  // nothing below the centre
+    if (q.first > 20) EXPECT_GE(q.second - 20, q.first - 20) << q.first << "," << q.second;
+  }
+  EXPECT_TRUE(s.count({30, 40}));
+  EXPECT_FALSE(s.count({40, 21}));
+  // direction +1 mirrors the dial: the angles grow through the bottom
+  for (auto& q : s_Fill(0, 45, 1)) EXPECT_LE(q.second, 20);
+}
+
+TEST(GaugeFill, PictureBeyondTheBitmapIsCut) {
+  Picture p(60, 60);
+  p.fill(255, 255, 255, 255);
+  const IMAGE32 img = p.image();
+  Canvas c(30, 30);
+  const POINT at = {-10, -10}, centre = {15, 15};
+  G_IMAGE32_vPutCondition(c.bmp, &img, &at, 40, 0, 359, &centre, -1);
+  EXPECT_GT(c.count(0xFFFF), 0);
+}
+
+TEST(Rotate, GoldenNeedle) {
+  // a needle picture turned about its base by 30-degree steps: a dial face
+  Picture p(60, 5);
+  for (int r = 0; r < 5; r++)
+    for (int c = 0; c < 60; c++) p.px(255, (U8)(c * 4), 0, r == 0 || r == 4 ? 128 : 255);
+  const IMAGE32 img = p.image();
+  Canvas c(160, 160, RGB565(2, 4, 8));
+  const POINT anchor = {80, 80}, centre = {0, 2};
+  for (int k = 0; k < 12; k++) G_IMAGE32_vPutRotated(c.bmp, &img, &anchor, &centre, k * M_PI / 6);
+  EXPECT_TRUE(GOLDEN_Matches(c.bmp, "rotated_needles"));
+}
