@@ -1,0 +1,122 @@
+// The keypad driver reading raw input events from the keypad FIFO of a private host root.
+#include <gtest/gtest.h>
+
+#include "keypad_fifo.h"
+#include "l_options.h"
+
+using namespace keypad_test;
+
+namespace {
+
+void StartDriver()
+{
+  Keypad();
+  DD_KEYBOARD_vInit();
+}
+
+bool Held(int slot)
+{
+  BOOLEAN state[DD_KEYBOARD_NUM_SLOTS];
+  DD_KEYBOARD_vGetState(state);
+  return state[slot] != 0;
+}
+
+// Pressing a slot that is known to work shows that everything written before it was read.
+void Flush()
+{
+  Press(S_MARK);
+  Release(S_MARK);
+}
+
+}  // namespace
+
+TEST(DdKeyboard, EveryKeyCodeSetsAndClearsItsOwnSlot)
+{
+  StartDriver();
+  for (int slot = 0; slot < DD_KEYBOARD_NUM_SLOTS; slot++) {
+    Press(slot);
+    for (int other = 0; other < DD_KEYBOARD_NUM_SLOTS; other++) {
+      if (other != slot) {
+        EXPECT_FALSE(Held(other)) << slot << " also set " << other;
+      }
+    }
+    Release(slot);
+  }
+}
+
+TEST(DdKeyboard, UnknownCodesRepeatsAndOtherEventsChangeNoSlot)
+{
+  StartDriver();
+  Fifo& f = Keypad();
+  f.Key(KEY_Z, true);                    // not a key of the unit
+  f.Event(EV_KEY, KEY_MAX, 1);
+  f.Event(EV_KEY, KEY_M, 2);             // auto-repeat of a key that is not held
+  f.Event(EV_KEY, KEY_M, 7);             // no such value
+  f.Event(EV_ABS, KEY_M, 1);             // the menu key's code in another event type
+  f.Event(EV_MSC, MSC_SCAN, KEY_M);
+  Flush();
+  for (int slot = 0; slot < DD_KEYBOARD_NUM_SLOTS; slot++) EXPECT_FALSE(Held(slot)) << slot;
+  Press(S_MENU);
+  f.Event(EV_KEY, KEY_M, 2);             // a repeat leaves a held key held
+  Flush();
+  EXPECT_TRUE(Held(S_MENU));
+  Release(S_MENU);
+}
+
+TEST(DdKeyboard, RecordSplitOverTwoWritesIsReadWhole)
+{
+  StartDriver();
+  Fifo& f = Keypad();
+  struct input_event ev = Fifo::Record(EV_KEY, KEY_O, 1);
+  const unsigned char* bytes = (const unsigned char*)&ev;
+  f.Bytes(bytes, 5);
+  L_CLOCK_Sleep(20);
+  EXPECT_FALSE(Held(S_INFO));
+  f.Bytes(bytes + 5, sizeof ev - 5);
+  EXPECT_TRUE(WaitSlot(S_INFO, true));
+  Release(S_INFO);
+}
+
+TEST(DdKeyboard, AWriterClosingItsEndDoesNotEndTheReader)
+{
+  StartDriver();
+  int other = open((Keypad().root + "/dev/input/event6").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  struct input_event ev = Fifo::Record(EV_KEY, KEY_E, 1);
+  ASSERT_EQ(write(other, &ev, sizeof ev), (ssize_t)sizeof ev);
+  close(other);
+  EXPECT_TRUE(WaitSlot(S_GOTO, true));
+  Release(S_GOTO);
+  Press(S_VIEW);
+  Release(S_VIEW);
+}
+
+TEST(DdKeyboard, FakeKeyIsPressedForOneHundredAndReleasedForTwoHundredFiftyMs)
+{
+  StartDriver();
+  g_now = 150;
+  opt_fakekey = S_EXIT;
+  EXPECT_FALSE(Held(S_EXIT));
+  struct Step {
+    U32 now;
+    bool held;
+  } steps[] = {{200, false}, {201, true}, {300, true}, {301, true}, {302, false}, {552, false}, {553, true}, {654, false}};
+  for (const Step& s : steps) {
+    g_now = s.now;
+    EXPECT_EQ(Held(S_EXIT), s.held) << "at " << s.now;
+  }
+  opt_fakekey = 0xFFFFFFFFu;
+}
+
+TEST(DdKeyboard, FakeKeyNamingNoSlotIsIgnored)
+{
+  StartDriver();
+  for (U32 bad : {13u, 1000u, 0x7FFFFFFFu}) {
+    opt_fakekey = bad;
+    for (U32 t = 300; t < 2000; t += 50) {
+      g_now = t;
+      for (int slot = 0; slot < DD_KEYBOARD_NUM_SLOTS; slot++) EXPECT_FALSE(Held(slot));
+    }
+  }
+  opt_fakekey = 0xFFFFFFFFu;
+}
