@@ -397,11 +397,29 @@ static BOOLEAN s_bReadSlot(U32 slot, U32* pValue)
   return TRUE;
 }
 
+static void s_clearBit(U32 slot)
+{
+  U8* w = s_statbit + 4 * (slot / 32);
+  s_u32WriteLE(w, s_u32ReadLE(w) & ~(1u << (slot % 32)));
+  s_dirtyStatbit = TRUE;
+}
+
+// Grows the file image to hold `slot`. Slots in the gap read as zeros, so bits that claim a
+// value there (a file cut short) are cleared rather than letting zeros pass as values.
+static void s_growTo(U32 slot)
+{
+  if (4 * slot + 4 <= s_entriesLen) return;
+  for (U32 gap = s_entriesLen / 4; gap < slot; gap++)
+    if (s_bBitSet(gap)) s_clearBit(gap);
+  memset(s_entries + s_entriesLen, 0, 4 * slot - s_entriesLen);
+  s_entriesLen = 4 * slot + 4;
+}
+
 static void s_writeSlot(U32 slot, U32 value)
 {
   U32 stored;
   if (s_bReadSlot(slot, &stored) && stored == value) return;  // the file would not change
-  if (4 * slot + 4 > s_entriesLen) s_entriesLen = 4 * slot + 4;  // the gap reads as zeros
+  s_growTo(slot);
   s_u32WriteLE(s_entries + 4 * slot, value);
   s_dirtyEntries = TRUE;
   s_setBit(slot);
@@ -638,8 +656,10 @@ void H_NVRAM_vResetForTest(void)
   s_sCursor = s_fCursor = s_xCursor = 0;
 }
 
-void H_NVRAM_vCutPowerAfterForTest(long budget)
+long H_NVRAM_lCutPowerAfterForTest(long budget)
 {
+  long left = s_cutBudget;
   s_cutBudget = budget;
   s_bPowerCut = FALSE;
+  return left;
 }

@@ -86,6 +86,6 @@ void H_NVRAM_vVersionChangeFindAndSave(FOURCHARID id);
 // Tests only. Forgets everything loaded, so the next call reads the files again as after a
 // restart, and restores the power. Cutting the power: after `budget` units (one per byte
 // written, one per file operation) every file operation fails without touching the disk;
-// -1 never.
+// -1 never. Returns what was left of the previous budget.
 void H_NVRAM_vResetForTest(void);
-void H_NVRAM_vCutPowerAfterForTest(long budget);
+long H_NVRAM_lCutPowerAfterForTest(long budget);

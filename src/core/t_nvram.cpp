@@ -262,8 +262,14 @@ void T_NVRAM_vInitHardware(void)
 {
   s_checkStore();
   NVR_ENTRY version;
-  if (!H_NVRAM_bReadUnitHeaderEntry(0, &version))
-    s_fatal(LINE_NO_VERSION, "NVRAM - no NVR version number");
+  if (!H_NVRAM_bReadUnitHeaderEntry(0, &version)) {
+    // A store damaged from outside (files cut short): what is readable is kept and the
+    // version stamped again; a reset would only come back to the same files.
+    log_me("[%d]%s: store has no version number, stamping it", __LINE__, __func__);
+    s_writeVersion();
+    if (!H_NVRAM_bReadUnitHeaderEntry(0, &version))
+      s_fatal(LINE_NO_VERSION, "NVRAM - no NVR version number");
+  }
   if (version.data.u32Val == NVR_VERSION) return;
   log_me("[%d]%s: store version %08X, erasing", __LINE__, __func__, (unsigned)version.data.u32Val);
   H_NVRAM_vVersionChangeFindAndSave('SMDL');

@@ -1,0 +1,242 @@
+// Settings-storage task: first start, restore over defaults, version change, save passes,
+// unit-header write-through, its mail, and stores it cannot use.
+#include "h_memory.h"
+#include "nvr_fixture.h"
+#include "t_nvram.h"
+
+using namespace nvr_test;
+
+namespace {
+
+const MBOX MB_OWNER = M_DUMMY;
+
+U32 Db(FOURCHARID id, U32 absent = 0xDEADBEEF)
+{
+  U32 v = absent;
+  H_DATABASE_bFetchU32(id, &v, NULL, NULL);
+  return v;
+}
+
+size_t DrainCount(MBOX mbox)
+{
+  size_t n = 0;
+  while (RTXCMSG* m = L_MBOX_Receive(mbox)) {
+    H_MEMORY_vDumpMail(m);
+    n++;
+  }
+  return n;
+}
+
+class StorageTask : public Store {
+ protected:
+  void SetUp() override
+  {
+    Store::SetUp();
+    DrainCount(M_NVRAM);
+    DrainCount(MB_OWNER);
+  }
+  // The unit restarts: empty database, files read again, the task's start-up steps.
+  static void Boot()
+  {
+    H_DATABASE_vInit();
+    Restart();
+    T_NVRAM_vStartForTest();
+  }
+  static void Send(GENERIC_MESSAGE* m, SEMA ack = 0)
+  {
+    ASSERT_EQ(0, L_MBOX_Send(M_NVRAM, &m->msghdr, NORMAL_PRIORITY, ack));
+    T_NVRAM_vServeMailForTest();
+  }
+  static void SendId(CMD_ID cmd, FOURCHARID id)
+  {
+    MSG_NVRAM_WRITE_TO_NVR* m = (MSG_NVRAM_WRITE_TO_NVR*)H_MEMORY_pvMalloc(sizeof *m);
+    memset(m, 0, sizeof *m);
+    m->Header.Cmd = cmd;
+    m->id = id;
+    Send(&m->Header);
+  }
+};
+
+TEST_F(StorageTask, FirstStartWritesTheLayoutVersion)
+{
+  Boot();
+  std::vector<unsigned char> entries = ReadBytes("nvr_entries.dat");
+  std::vector<unsigned char> bits = ReadBytes("nvr_statbit.dat");
+  ASSERT_EQ(186628u, entries.size());
+  EXPECT_EQ(0xFFFFFFF8u, U32At(entries, 186624));
+  EXPECT_EQ(1u, U32At(bits, 1458 * 4));
+  EXPECT_EQ(1u, Db('CNVR'));
+  EXPECT_EQ((U32)M_NVRAM, Db('TNVR'));
+  EXPECT_EQ(0xFFFFFFF8u, Db('NVER'));
+}
+
+TEST_F(StorageTask, StoredValuesReplaceDefaultsAndAreAnnounced)
+{
+  Boot();
+  H_DATABASE_bUpdateValueU32('SLNG', 5, P_NORMAL);
+  H_DATABASE_bUpdateValueU32('SDt0', 6, P_NORMAL);
+  H_DATABASE_bUpdateValueU32('FABC', 7, P_NORMAL);
+  H_DATABASE_bUpdateValueU32('CCST', 3, P_NORMAL);
+  T_NVRAM_vHandleDataSave();
+
+  H_DATABASE_vInit();
+  Restart();
+  H_DATABASE_bUpdateEverythingU32('SLNG', 0, P_DEFAULT_SETTING, D_UNKNOWN, NULL, DB_NEVER_STALE);
+  H_DATABASE_bRegisterForDataWithConditions('SLNG', MB_OWNER, TRUE, FALSE, FALSE);
+  T_NVRAM_vStartForTest();
+  EXPECT_EQ(5u, Db('SLNG'));
+  EXPECT_EQ(6u, Db('SDt0'));
+  EXPECT_EQ(7u, Db('FABC'));
+  EXPECT_EQ(0xDEADBEEFu, Db('CCST'));  // live values are not stored
+  EXPECT_EQ(1u, DrainCount(MB_OWNER));
+}
+
+TEST_F(StorageTask, AnotherLayoutVersionKeepsOnlyModelAndScfo)
+{
+  Boot();
+  H_DATABASE_bUpdateValueU32('SMDL', 586, P_NORMAL);
+  H_DATABASE_bUpdateValueU32('SCFO', 9, P_NORMAL);
+  H_DATABASE_bUpdateValueU32('SLNG', 4, P_NORMAL);
+  H_DATABASE_bUpdateValueU32('CCST', 3, P_NORMAL);
+  T_NVRAM_vHandleDataSave();
+  H_NVRAM_bWriteFCID(Entry('NVER', 0xFFFFFFF9));
+  H_NVRAM_vFlashWriteBack();
+
+  Boot();
+  EXPECT_EQ(586u, Db('SMDL'));
+  EXPECT_EQ(9u, Db('SCFO'));
+  EXPECT_EQ(0xDEADBEEFu, Db('SLNG'));
+  EXPECT_EQ((long)0xFFFFFFF8, Stored('NVER'));
+  EXPECT_EQ(-1, Stored('SLNG'));
+  EXPECT_EQ(586, Stored('SMDL'));  // the header item is written back from the database
+}
+
+TEST_F(StorageTask, SavePassesByState)
+{
+  Boot();
+  H_DATABASE_bUpdateValueU32('SXYZ', 1, P_NORMAL);
+  T_NVRAM_vHandleDataSave();  // no system state yet: nothing is saved
+  EXPECT_EQ(-1, Stored('SXYZ'));
+
+  struct Case {
+    U32 state;
+    bool savesOrdinary;
+  } cases[] = {{3, true}, {6, false}, {2, false}, {4, true}};
+  U32 value = 10;
+  for (const Case& c : cases) {
+    value++;
+    H_DATABASE_bUpdateValueU32('CCST', c.state, P_NORMAL);
+    H_DATABASE_bUpdateValueU32('SXYZ', value, P_NORMAL);
+    H_DATABASE_bUpdateValueU32('SLNG', value, P_NORMAL);  // save-always
+    H_DATABASE_bUpdateValueU32('FQQQ', value, P_NORMAL);
+    T_NVRAM_vHandleDataSave();
+    Restart();
+    EXPECT_EQ((long)value, Stored('SLNG')) << c.state;
+    EXPECT_EQ(c.savesOrdinary, Stored('SXYZ') == (long)value) << c.state;
+    EXPECT_EQ(c.savesOrdinary, Stored('FQQQ') == (long)value) << c.state;
+  }
+}
+
+TEST_F(StorageTask, UnitHeaderItemsAreWrittenThroughOnChange)
+{
+  Boot();
+  H_DATABASE_bUpdateValueU32('SMAC', 0x1234, P_NORMAL);
+  T_NVRAM_vServeMailForTest();
+  Restart();
+  EXPECT_EQ(0x1234, Stored('SMAC'));
+  H_DATABASE_bUpdateValueU32('SXYZ', 5, P_NORMAL);  // not a header item: waits for a save
+  T_NVRAM_vServeMailForTest();
+  EXPECT_EQ(-1, Stored('SXYZ'));
+}
+
+TEST_F(StorageTask, MailCommands)
+{
+  Boot();
+  H_DATABASE_bUpdateValueU32('SXYZ', 8, P_NORMAL);
+  H_DATABASE_bUpdateValueU32('CXYZ', 8, P_NORMAL);
+  SendId(CMD_ID_WRITE_TO_NVR, 'SXYZ');
+  SendId(CMD_ID_WRITE_TO_NVR, 'CXYZ');
+  SendId(CMD_ID_WRITE_TO_NVR, 'SNOT');  // not in the database
+  Restart();
+  EXPECT_EQ(8, Stored('SXYZ'));
+  EXPECT_EQ(-1, Stored('CXYZ'));
+  EXPECT_EQ(-1, Stored('SNOT'));
+
+  // language back from the file after a point-of-sale reset
+  H_NVRAM_bWriteFCID(Entry('SLNG', 12));
+  H_NVRAM_vFlashWriteBack();
+  H_DATABASE_bUpdateValueU32('SLNG', 1, P_NORMAL);
+  GENERIC_MESSAGE* reset = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof *reset);
+  memset(reset, 0, sizeof *reset);
+  reset->Cmd = CMD_ID_RESET_POS;
+  Send(reset);
+  EXPECT_EQ(12u, Db('SLNG'));
+
+  // the sonar block through mail with an acknowledgement: the record stays the sender's
+  static SONAR_DATA_BLOCK block;
+  memset(block.au8Data, 0x5A, sizeof block.au8Data);
+  MSG_WRITE_SONAR_DATA* w = (MSG_WRITE_SONAR_DATA*)H_MEMORY_pvMalloc(sizeof *w);
+  memset(w, 0, sizeof *w);
+  w->Header.Cmd = CMD_ID_WRITE_SONAR_DATA;
+  w->pSonarData = &block;
+  L_SEMA_SetPending(SEMA_TEST_PARAMS);
+  Send(&w->Header, SEMA_TEST_PARAMS);
+  EXPECT_EQ(0, L_SEMA_WaitTicks(SEMA_TEST_PARAMS, 0));
+  EXPECT_TRUE(w->bSuccess);
+  H_MEMORY_vFree(w);
+  EXPECT_EQ(508u, ReadBytes("sonar.dat").size());
+
+  GENERIC_MESSAGE* scratch = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof *scratch);
+  memset(scratch, 0, sizeof *scratch);
+  scratch->Cmd = CMD_ID_SCRATCH_NVR;
+  Send(scratch);
+  EXPECT_FALSE(Exists("nvr_entries.dat"));
+  EXPECT_FALSE(Exists("sonar.dat"));
+}
+
+TEST_F(StorageTask, UnusableStoresEndInAReset)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // every write fails (a read-only or dead medium): no version number can be had
+  EXPECT_EXIT(
+      {
+        H_NVRAM_lCutPowerAfterForTest(0);
+        T_NVRAM_vStartForTest();
+      },
+      ::testing::ExitedWithCode(10), "");
+  // the data directory is a file
+  std::string dir = DataDir();
+  ASSERT_EQ(0, rmdir(dir.c_str()));
+  { std::ofstream f(dir); f << "x"; }
+  EXPECT_EXIT(T_NVRAM_vStartForTest(), ::testing::ExitedWithCode(10), "");
+  unlink(dir.c_str());
+  mkdir(dir.c_str(), 0755);
+}
+
+// Files cut short from outside: what is readable is restored, the rest keeps its default,
+// and the store is stamped with its version again instead of resetting for ever.
+TEST_F(StorageTask, CutShortFilesKeepWhatIsReadable)
+{
+  Boot();
+  H_DATABASE_bUpdateValueU32('CCST', 3, P_NORMAL);
+  H_DATABASE_bUpdateValueU32('S001', 1, P_NORMAL);
+  H_DATABASE_bUpdateValueU32('SZZZ', 2, P_NORMAL);
+  T_NVRAM_vHandleDataSave();
+  std::vector<unsigned char> e = ReadBytes("nvr_entries.dat");
+  e.resize(1000);
+  WriteBytes("nvr_entries.dat", e);
+  H_DATABASE_vInit();
+  Restart();
+  H_DATABASE_bUpdateEverythingU32('SZZZ', 77, P_DEFAULT_SETTING, D_UNKNOWN, NULL, DB_NEVER_STALE);
+  T_NVRAM_vStartForTest();
+  EXPECT_EQ(77u, Db('SZZZ'));
+  EXPECT_EQ(1u, Db('S001'));
+  EXPECT_EQ((long)0xFFFFFFF8, Stored('NVER'));
+
+  WriteBytes("nvr_statbit.dat", {0xFF});  // a bitmap of one byte
+  Boot();
+  EXPECT_EQ(1u, Db('S001'));
+  EXPECT_EQ((long)0xFFFFFFF8, Stored('NVER'));
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Orderly shutdown: who is told, the 500 ms allowance, the storage task last and waited for,
+// and the reset's exit status.
+#include <atomic>
+#include <set>
+
+#include "h_memory.h"
+#include "nvr_fixture.h"
+#include "t_nvram.h"
+#include "u_shutdown.h"
+
+using namespace nvr_test;
+
+namespace {
+
+// A table task standing in for a real one: takes its mail and acknowledges each record
+// after `delayMs`, counting the shutdown mails and remembering the records it got.
+// Its thread runs for the rest of the program, so it is made once and never destroyed.
+struct FakeTask {
+  FakeTask(TASK t, MBOX m, U32 ms) : task(t), mbox(m), delayMs(ms) {}
+  TASK task;
+  MBOX mbox;
+  U32 delayMs;
+  std::atomic<int> shutdowns{0};
+  std::atomic<int> acked{0};
+  std::set<void*> records;
+
+  void Start()
+  {
+    ASSERT_EQ(0, lsvc_test::StartTask(task, [this] {
+      for (;;) {
+        RTXCMSG* m = L_MBOX_ReceiveWait(mbox);
+        if (((GENERIC_MESSAGE*)m)->Cmd == CMD_ID_SHUTDOWN) {
+          records.insert(m);
+          shutdowns++;
+        }
+        if (delayMs) L_CLOCK_Sleep(delayMs);
+        acked++;
+        H_MEMORY_vDumpMail(m);
+      }
+    }));
+  }
+};
+
+void Publish(FOURCHARID key, MBOX mbox)
+{
+  H_DATABASE_bUpdateEverythingU32(key, (U32)mbox, P_NORMAL, D_MAILBOX, NULL, DB_NEVER_STALE);
+}
+
+class Shutdown : public Store {};
+
+TEST_F(Shutdown, NothingToTellReturnsAtOnce)
+{
+  H_DATABASE_bUpdateValueU32('SLNG', 1, P_NORMAL);
+  U_SHUTDOWN_vShutdown(NULL);
+  SUCCEED();
+}
+
+TEST_F(Shutdown, KeyboardAndKeptTasksAreNotTold)
+{
+  FakeTask& menu = *new FakeTask(MENUTASK, M_MENU, 0);
+  FakeTask& alarm = *new FakeTask(ALARMTASK, M_ALARM, 0);
+  menu.Start();
+  alarm.Start();
+  Publish('TMNU', M_MENU);
+  Publish('TALR', M_ALARM);
+  Publish('TVUE', M_VIEW);  // kept
+  Publish('TKBD', M_KEYB);  // the usual caller
+  const FOURCHARID keep[] = {'TVUE', 0};
+  U_SHUTDOWN_vShutdown(keep);
+  EXPECT_EQ(1, menu.shutdowns.load());
+  EXPECT_EQ(1, alarm.shutdowns.load());
+  EXPECT_EQ(NULL, L_MBOX_Receive(M_VIEW));
+  EXPECT_EQ(NULL, L_MBOX_Receive(M_KEYB));
+}
+
+// A task that misses its 500 ms acknowledges later, while the storage task is saving: that
+// late acknowledgement must not end the wait for the storage task.
+TEST_F(Shutdown, LateAcknowledgementDoesNotEndTheFinalWait)
+{
+  FakeTask& slow = *new FakeTask(NAVTASK, M_NAV, 600);
+  FakeTask& storage = *new FakeTask(CHARTINFOTASK, M_CHART_INFO, 250);
+  slow.Start();
+  storage.Start();
+  Publish('TNAV', M_NAV);
+  Publish('TNVR', M_CHART_INFO);
+  U_SHUTDOWN_vShutdown(NULL);
+  EXPECT_EQ(1, storage.acked.load());  // returned only after the storage task's own answer
+  EXPECT_EQ(1, slow.shutdowns.load());
+  // the record the slow task still held was not sent on to the storage task
+  EXPECT_EQ(0u, storage.records.count(*slow.records.begin()));
+}
+
+TEST_F(Shutdown, SettingChangedJustBeforeShutdownIsInTheFiles)
+{
+  L_MBOX_DefineSema(M_NVRAM, SEMA_MBOX_NVRAM);  // as Main binds it
+  ASSERT_EQ(0, lsvc_test::StartTask(NVRTASK, T_NVRAM_vMain));
+  for (int i = 0; i < 2000 && !H_DATABASE_bFetch('TNVR', NULL, NULL, NULL); i++) L_CLOCK_Sleep(1);
+  ASSERT_TRUE(H_DATABASE_bFetch('TNVR', NULL, NULL, NULL));
+  H_DATABASE_bUpdateValueU32('CCST', 3, P_NORMAL);
+  H_DATABASE_bUpdateValueU32('SXYZ', 42, P_NORMAL);
+  U_SHUTDOWN_vShutdown(NULL);
+  Restart();
+  EXPECT_EQ(42, Stored('SXYZ'));
+}
+
+TEST(Reset, EndsTheProcessWithStatusTen)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(U_RESET_vReset(TRUE, TRUE), ::testing::ExitedWithCode(10), "");
+  EXPECT_EXIT(H_SHUTDOWN_vShutdown(), ::testing::ExitedWithCode(10), "");
+}
+
+}  // namespace
