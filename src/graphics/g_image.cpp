@@ -2,6 +2,8 @@
 // per-pixel clipped forms, halves and bar-graph parts.
 #include "g_image.h"
 
+#include <algorithm>
+
 static bool s_bDrawable(const IMAGE32* p) {
   return p != nullptr && p->data != nullptr && p->s32Width > 0 && p->s32Height > 0;
 }
@@ -33,7 +35,47 @@ static bool s_bInHalf(U8 u8Which, S32 v, S32 size) {
 
 static float s_fClamp01(float f) { return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f); }
 
+static inline void s_vBlendInto(COLOR* p, const G_IMAGE32_RECORD& rec) {
+  if (rec.a == 0) return;
+  *p = rec.a == 255 ? G_IMAGE32_colorOf(&rec) : G_IMAGE32_colorBlend(&rec, *p, true);
+}
+
+// The whole picture inside the bitmap: rows written through a row pointer, runs as loops.
+static void s_vPutRows(BITMAP* pDest, const IMAGE32* p, PIXEL x0, PIXEL y0) {
+  const U8* d = p->data;
+  const U8* end = p->u32DataSize != 0 ? d + p->u32DataSize : nullptr;
+  G_IMAGE32_RECORD prev = {0, 0, 0, 255};
+  for (S32 row = 0; row < p->s32Height; row++) {
+    COLOR* dst = G_BMP_pLogical(pDest, x0, y0 + row);
+    S32 col = 0;
+    while (col < p->s32Width) {
+      if (end != nullptr && end - d < 4) return;
+      const G_IMAGE32_RECORD rec = {d[0], d[1], d[2], d[3]};
+      d += 4;
+      if (rec.r != IMAGE32_RUN_ESCAPE_RED || rec.a != 0) {
+        prev = rec;
+        s_vBlendInto(dst + col++, rec);
+        continue;
+      }
+      S32 n = std::min<S32>((S32)((U32)rec.g | (U32)rec.b << 8), p->s32Width - col);
+      if (prev.a == 255) {
+        const COLOR c = G_IMAGE32_colorOf(&prev);
+        for (S32 k = 0; k < n; k++) dst[col + k] = c;
+      } else if (prev.a != 0) {
+        for (S32 k = 0; k < n; k++) s_vBlendInto(dst + col + k, prev);
+      }
+      col += n;
+    }
+  }
+}
+
 void G_IMAGE32_vPut(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptLowerLeft) {
+  if (s_bDrawable(pImage32) && s_bWhollyInside(pDest, pImage32, pptLowerLeft) &&
+      (S64)pptLowerLeft->x + pImage32->s32Width <= pDest->pixels_wide &&
+      (S64)pptLowerLeft->y + pImage32->s32Height <= pDest->pixels_high) {
+    s_vPutRows(pDest, pImage32, pptLowerLeft->x, pptLowerLeft->y);
+    return;
+  }
   G_IMAGE32_vPut_Half(pDest, pImage32, pptLowerLeft, 0, 0);
 }
 
