@@ -20,7 +20,7 @@ struct StandIn {
 
 static const StandIn s_standIns[] = {
     {DISPTASK, M_DISPLAY, 'TDSP'},
-    {VIEWTASK, M_VIEW, 'TVUE'},          {VIEWKEYTASK, M_VIEWKEY, 'TVKY'},
+    {VIEWKEYTASK, M_VIEWKEY, 'TVKY'},
     {SPEEDTASK, M_SPEED, 'TSPD'},
     {INFOTASK, M_INFO, 'TINF'},          {PROCESSTASK, M_PROCESS, 'TSNR'},
     {PINGTASK, M_PING, 'TPNG'},          {CHARTTASK, M_CHART, 'TCRT'},
@@ -93,7 +93,6 @@ static void s_run(const char* entry)
   void entry(void) { s_logStart(__LINE__, #entry); }
 
 STANDIN(T_DISPLAY_vMain)
-STANDIN(T_VIEW_vMain)
 STANDIN(T_VIEWKEY_vMain)
 STANDIN(T_SPEED_vMain)
 STANDIN(T_INFO_vMain)

@@ -1,0 +1,579 @@
+// View task: the layer list, the redraw pacing and the composition of each page.
+//
+// Sharing: the list is changed only here, under RES_VIEW_LIST; other tasks read it only
+// through the calls that take that lock, so the redraw walks it without the lock. The current
+// view, the active pane and the redraw flags are read and written by several tasks (the
+// view-key task, any caller of the expedited request) and are atomics; the expedited state
+// changes under s_expediteLock because each change tests the state first.
+#include "t_view.h"
+
+#include <ctype.h>
+#include <string.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "g_box.h"
+#include "g_color.h"
+#include "h_display.h"
+#include "h_memory.h"
+#include "l_mutex.h"
+#include "l_sema.h"
+#include "l_task.h"
+#include "l_timer.h"
+#include "l_utils.h"
+#include "t_view_nbr.h"
+#include "t_view_split.h"
+#include "u_shutdown.h"
+#include "u_wstring.h"
+
+typedef enum { EVU_DONE = 0, EVU_REQUESTED = 1, EVU_IN_PROGRESS = 2 } EXPEDITED_STATE;
+
+static const TICKS REDRAW_INTERVAL = 100;
+static const S32 PRIORITY_UNSET = 101;
+static const S32 PRIORITY_RAISE = 30;
+static const U32 NO_VIEW_COLOR = 34;
+static const size_t VIEW_NAME_MAX = 43;
+static const SEMA s_waitList[] = {SEMA_MBOX_VIEW,      SEMA_VIEW_RELEASE_BITMAP, SEMA_KEYBOARD_LONG_MARK,
+                                  SEMA_TIMER_SIM_MSG,  SEMA_TIMER_VIEW_UPDATE,   SEMA_VIEW_UPDATE,
+                                  0};
+
+#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+static const char* const s_txtViews[27] = TEXT27("Views");
+static const char* const s_txtHidden[27] = TEXT27("Hidden");
+static const char* const s_txtVisible[27] = TEXT27("Visible");
+
+static LAYER_ITEM* s_playerHeadPointer = nullptr;
+static WINDOW_SPECIFICATION s_windowSpec;  // the view task's, handed to every draw call
+static std::atomic<S32> s_currentLayer{NO_VIEW_PRIORITY};
+static std::atomic<S32> s_activeWindow{SPLIT_RIGHT_WINDOW};
+static std::atomic<bool> s_bViewUpdateCancelled{false};
+static std::atomic<bool> s_bViewChanged{false};
+static std::mutex s_expediteLock;
+static EXPEDITED_STATE s_eExpeditedViewUpdateState = EVU_DONE;
+static std::atomic<S32> s_priorityNormal{PRIORITY_UNSET};
+static std::atomic<S32> s_priorityHigh{PRIORITY_UNSET};
+static U64 s_lastRedrawTicks = 0;
+static TIMER_INFO* s_viewUpdateTimer = nullptr;
+static bool s_bListLogged = false;
+
+struct ListLock {
+  ListLock() { L_MUTEX_LockWait(RES_VIEW_LIST); }
+  ~ListLock() { L_MUTEX_Unlock(RES_VIEW_LIST); }
+};
+
+// ---- the list
+
+static LAYER_ITEM* s_findLayer(LAYER_ID layer, LAYER_ITEM** ppPrev)
+{
+  LAYER_ITEM* prev = nullptr;
+  for (LAYER_ITEM* p = s_playerHeadPointer; p != nullptr; prev = p, p = p->next) {
+    if (p->layer == layer) {
+      if (ppPrev) *ppPrev = prev;
+      return p;
+    }
+    if (p->layer > layer) break;
+  }
+  return nullptr;
+}
+
+// The record before a chain is followed by `next` from the chain head and from every partner.
+static void s_setFollower(LAYER_ITEM* pPrev, LAYER_ITEM* pNext)
+{
+  if (pPrev == nullptr) {
+    s_playerHeadPointer = pNext;
+    return;
+  }
+  for (LAYER_ITEM* m = pPrev; m != nullptr; m = m->pSplit) m->next = pNext;
+}
+
+static bool s_refusedPartner(const LAYER_ITEM* pHead, const LAYER_ITEM* pNew)
+{
+  if (pNew->eSplit == SPLIT_FULL_WINDOW || pNew->fcidSplitControl != pHead->fcidSplitControl) return true;
+  for (const LAYER_ITEM* m = pHead; m != nullptr; m = m->pSplit)
+    if (m->eSplit == pNew->eSplit || m->eSplit == SPLIT_FULL_WINDOW) return true;
+  return false;
+}
+
+static void s_appendPartner(LAYER_ITEM* pHead, LAYER_ITEM* pNew)
+{
+  LAYER_ITEM* last = pHead;
+  while (last->pSplit != nullptr) last = last->pSplit;
+  last->pSplit = pNew;
+  pNew->next = last->next;
+  pNew->where_used = last->where_used;
+  pNew->fcidDisplay = last->fcidDisplay;
+  pNew->bDefault = last->bDefault;
+  pNew->bCurrentDisplayMode = last->bCurrentDisplayMode;
+  pNew->s32SplitPercentage = last->s32SplitPercentage;
+  pNew->pString = last->pString;
+  pNew->bHorizontalSplit = last->bHorizontalSplit;
+}
+
+// A view with a display key becomes an item of the "Views" menu under the key's name.
+static void s_followDisplayKey(LAYER_ITEM* p)
+{
+  DB_DATA_TYPE v = {};
+  DB_ATTRIBUTES a = {};
+  if (!H_DATABASE_bFetch(p->fcidDisplay, &v, nullptr, &a)) return;
+  p->bCurrentDisplayMode = v.u32Val != 0;
+  H_DATABASE_bRegisterForDataWithConditions(p->fcidDisplay, M_VIEW, TRUE, FALSE, FALSE);
+  p->pString = a.ppcText;
+  if (p->pString == nullptr) {
+    const FOURCHARID k = p->fcidDisplay;
+    log_me("!!!Error!!! Try to register menu with null pointer! %s,%u  %c%c%c%c\n", __FILE__, (unsigned)__LINE__,
+           (char)(k >> 24), (char)(k >> 16), (char)(k >> 8), (char)k);
+    return;
+  }
+  static const DB_TEXT_TABLE choices[2] = {s_txtHidden, s_txtVisible};
+  static const U32 values[2] = {0, 1};
+  U_MENU_bRegisterMainSelectorMenu(p->pString, s_txtViews, (MENU_PRIORITY)p->layer, p->fcidDisplay, 2, choices,
+                                   values, M_BASIC);
+  GUI_vSetViewRegisteration(p->layer, TRUE);
+}
+
+static void s_linkNew(LAYER_ITEM* pPrev, LAYER_ITEM* pNext, LAYER_ITEM* p)
+{
+  p->next = pNext;
+  s_setFollower(pPrev, p);
+  // a display key not yet in the database leaves the layer as its registration asked
+  p->bCurrentDisplayMode = p->fcidDisplay == 0 ? TRUE : p->bDefault;
+  if (p->fcidDisplay != 0) s_followDisplayKey(p);
+  S32 percent = 0;
+  if (p->fcidSplitControl != 0 && H_DATABASE_bFetchS32(p->fcidSplitControl, &percent, nullptr, nullptr)) {
+    H_DATABASE_bRegisterForDataWithConditions(p->fcidSplitControl, M_VIEW, TRUE, FALSE, FALSE);
+    p->s32SplitPercentage = percent;
+  }
+}
+
+static LAYER_ITEM* s_newRecord(const MSG_REGISTER_LAYER* m)
+{
+  LAYER_ITEM* p = (LAYER_ITEM*)H_MEMORY_pvCalloc(1, sizeof(LAYER_ITEM));
+  p->layer = m->layer;
+  p->where_used = m->where_used;
+  p->pDrawFunction = m->pDrawFunction;
+  p->fcidDisplay = m->fcidDisplayFlag;
+  p->bDefault = m->bDisplay;
+  p->pPlaybackString = m->pPlaybackString;
+  p->pSimString = m->pSimString;
+  p->pPOSString = m->pPOSString;
+  p->user = m->user;
+  p->eSplit = m->eLocation;
+  p->fcidSplitControl = m->fcidSplitControl;
+  p->bHorizontalSplit = m->bHorizontalSplit;
+  return p;
+}
+
+static void s_register(MSG_REGISTER_LAYER* m)
+{
+  LAYER_ITEM* p = s_newRecord(m);
+  ListLock lock;
+  LAYER_ITEM* prev = nullptr;
+  LAYER_ITEM* at = s_playerHeadPointer;
+  while (at != nullptr && at->layer < p->layer) prev = at, at = at->next;
+  BOOLEAN bTaken = TRUE;
+  if (at != nullptr && at->layer == p->layer) {
+    bTaken = s_refusedPartner(at, p) ? FALSE : TRUE;
+    if (bTaken) s_appendPartner(at, p);
+  } else {
+    s_linkNew(prev, at, p);
+  }
+  m->flag = bTaken;
+  // also for a refused one: its items replace any of the same identity
+  if (p->eSplit != SPLIT_FULL_WINDOW) T_VIEW_vSetupSplitControls(p);
+  if (!bTaken) H_MEMORY_vFree(p);
+}
+
+static void s_removeHead(LAYER_ITEM* pPrev, LAYER_ITEM* pHead)
+{
+  LAYER_ITEM* replacement = pHead->pSplit;
+  if (replacement == nullptr) {
+    replacement = pHead->next;
+    if (pHead->fcidDisplay != 0) {
+      U_MENU_bUnregisterMainMenuItem(pHead->pString, s_txtViews);
+      GUI_vSetViewRegisteration(pHead->layer, FALSE);
+    }
+  }
+  s_setFollower(pPrev, replacement);
+  if (pHead->eSplit != SPLIT_FULL_WINDOW) T_VIEW_vRemoveSplitControls(pHead);
+  H_MEMORY_vFree(pHead);
+}
+
+static BOOLEAN s_removePartner(LAYER_ITEM* pHead, SPLIT_WINDOW_TYPE eWindow)
+{
+  for (LAYER_ITEM* before = pHead; before->pSplit != nullptr; before = before->pSplit) {
+    LAYER_ITEM* m = before->pSplit;
+    if (m->eSplit != eWindow) continue;
+    before->pSplit = m->pSplit;
+    if (m->eSplit != SPLIT_FULL_WINDOW) T_VIEW_vRemoveSplitControls(m);
+    H_MEMORY_vFree(m);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+static void s_unregister(MSG_UNREGISTER_LAYER* m)
+{
+  ListLock lock;
+  // the screen moves on before the view goes
+  if (m->layer == s_currentLayer.load()) T_VIEW_vSetNextBackgroundLayer();
+  LAYER_ITEM* prev = nullptr;
+  LAYER_ITEM* head = s_findLayer(m->layer, &prev);
+  BOOLEAN bRemoved = FALSE;
+  if (head != nullptr && head->eSplit == m->eLocation) {
+    s_removeHead(prev, head);
+    bRemoved = TRUE;
+  } else if (head != nullptr) {
+    bRemoved = s_removePartner(head, m->eLocation);
+  }
+  m->flag = bRemoved;
+}
+
+// ---- choosing the view
+
+static void s_updateView(LAYER_ID view)
+{
+  // only a change of view asks for an early redraw: the redraw that finds no shown view sets
+  // NO_VIEW_PRIORITY again, and must not ask for itself over and over
+  if (s_currentLayer.exchange(view) != view) T_VIEW_vRequestExpeditedViewUpdate();
+}
+
+// The task's own write is not mailed back to it, so a later change by another task is never
+// taken for the echo of this one.
+static void s_setView(LAYER_ID view)
+{
+  log_me("[%d]%s: update CVEW to %d", __LINE__, __func__, (int)view);
+  H_DATABASE_bUpdateValueU32Except('CVEW', (U32)(S32)view, P_NORMAL, M_VIEW);
+  s_updateView(view);
+}
+
+static bool s_isShownView(const LAYER_ITEM* p) { return p->where_used == USED_BY_NONE && p->bCurrentDisplayMode; }
+
+static LAYER_ID s_nextShownView(LAYER_ID current)
+{
+  const LAYER_ITEM* p = s_findLayer(current, nullptr);
+  if (p != nullptr && p->bCurrentDisplayMode)
+    for (const LAYER_ITEM* q = p->next; q != nullptr; q = q->next)
+      if (s_isShownView(q)) return q->layer;
+  for (const LAYER_ITEM* q = s_playerHeadPointer; q != nullptr; q = q->next)
+    if (s_isShownView(q)) return q->layer;
+  return NO_VIEW_PRIORITY;
+}
+
+void T_VIEW_vSetNextBackgroundLayer(void)
+{
+  LAYER_ID next;
+  {
+    ListLock lock;
+    next = s_nextShownView((LAYER_ID)s_currentLayer.load());
+  }
+  log_me("[%d]%s: call T_VIEWKEY_vSetBackgroundLayer(%d)", __LINE__, __func__, (int)next);
+  s_setView(next);
+}
+
+void T_VIEW_vSetBackgroundLayer(LAYER_ID view)
+{
+  s_setView(view);
+  s_bViewChanged.store(true);
+  s_bViewUpdateCancelled.store(true);
+}
+
+// ---- settings changes
+
+static void s_followKey(FOURCHARID id, DB_DATA_TYPE v)
+{
+  ListLock lock;
+  for (LAYER_ITEM* p = s_playerHeadPointer; p != nullptr; p = p->next) {
+    if (p->fcidDisplay == id) {
+      for (LAYER_ITEM* m = p; m != nullptr; m = m->pSplit) m->bCurrentDisplayMode = v.u32Val != 0;
+      return;
+    }
+    if (p->fcidSplitControl == id) {
+      for (LAYER_ITEM* m = p; m != nullptr; m = m->pSplit) m->s32SplitPercentage = v.s32Val;
+      return;
+    }
+  }
+}
+
+static void s_onNewData(const MESSAGE_NEW_DATA* m)
+{
+  GUI_vHandleNewData(m);
+  switch (m->FourCharId) {
+    case 'CVEW': s_updateView((LAYER_ID)m->dbValue.s32Val); break;
+    case 'CVAS':
+      s_activeWindow.store(m->dbValue.s32Val);
+      L_SEMA_Signal(SEMA_VIEW_UPDATE);
+      break;
+    case 'SDBO': T_VIEW_vSetDataBoxOption((DATA_BOXES_OPTION)m->dbValue.u32Val); break;
+    default: s_followKey(m->FourCharId, m->dbValue); break;
+  }
+}
+
+// ---- composition
+
+static LAYER_ITEM* s_findShownCurrent(LAYER_ID current)
+{
+  LAYER_ITEM* p = s_findLayer(current, nullptr);
+  return p != nullptr && p->bCurrentDisplayMode ? p : nullptr;
+}
+
+static void s_draw(BITMAP* b, const LAYER_ITEM* p)
+{
+  T_VIEW_vSetupWindow(b, p, &s_windowSpec);
+  s_windowSpec.u32User = p->user;
+  if (p->pDrawFunction != nullptr) p->pDrawFunction(b, &s_windowSpec);
+}
+
+// The current view, each pane of it and the divider; returns where the later layers start.
+static LAYER_ITEM* s_drawView(BITMAP* b, LAYER_ITEM* pView)
+{
+  U32 menu = 0;
+  H_DATABASE_bFetchU32('CMNU', &menu, nullptr, nullptr);
+  for (const LAYER_ITEM* m = pView; m != nullptr && !s_bViewUpdateCancelled.load(); m = m->pSplit) {
+    s_draw(b, m);
+    T_VIEW_vDrawActivePaneMarks(b, pView, &s_windowSpec, menu);
+  }
+  if (pView->eSplit != SPLIT_FULL_WINDOW) T_VIEW_vDrawSplitDivider(b, pView);
+  return pView->next;
+}
+
+static void s_drawLaterLayers(BITMAP* b, const LAYER_ITEM* p, LAYER_ID current)
+{
+  // the chart disclaimer stands alone on the screen
+  if (current == STARTUP_CHART_DISCLAIMER) return;
+  for (; p != nullptr && !s_bViewUpdateCancelled.load(); p = p->next)
+    if (p->where_used == current || p->where_used == USED_BY_ALL) s_draw(b, p);
+}
+
+static void s_composeInto(BITMAP* b)
+{
+  s_bViewChanged.store(false);
+  s_bViewUpdateCancelled.store(false);
+  LAYER_ID current = (LAYER_ID)s_currentLayer.load();
+  LAYER_ITEM* view = current == NO_VIEW_PRIORITY ? nullptr : s_findShownCurrent(current);
+  if (view == nullptr) {
+    T_VIEW_vSetNextBackgroundLayer();
+    current = (LAYER_ID)s_currentLayer.load();
+    view = s_findShownCurrent(current);
+  }
+  s_windowSpec.currentLayer = current;
+  s_windowSpec.activeWindow = (SPLIT_WINDOW_TYPE)s_activeWindow.load();
+  LAYER_ITEM* later = s_playerHeadPointer;
+  if (view != nullptr) later = s_drawView(b, view);
+  else G_BMP_vSet(b, gCOLOR_pcolColorTable[NO_VIEW_COLOR]);
+  s_drawLaterLayers(b, later, current);
+}
+
+static void s_handleRefreshDisplay(void)
+{
+  GUI_OnTick();
+  U32* page = H_DISPLAY_pu32GetDisplayBuffer();
+  if (page == nullptr) return;
+  BITMAP* b = G_BUFFERS_pCreateFullScreenBitmapHeader();
+  b->pBuffer = page;
+  s_composeInto(b);
+  if (s_bViewUpdateCancelled.load()) H_DISPLAY_vFreeDisplayBuffer(page);
+  else H_DISPLAY_vDisplayBitmap(b);
+  G_BUFFERS_vFreeFullScreenBitmapHeader(b);
+}
+
+// ---- redraw pacing
+
+void T_VIEW_vRequestExpeditedViewUpdate(void)
+{
+  std::lock_guard<std::mutex> g(s_expediteLock);
+  switch (s_eExpeditedViewUpdateState) {
+    case EVU_DONE:
+      s_bViewUpdateCancelled.store(true);
+      s_eExpeditedViewUpdateState = EVU_REQUESTED;
+      L_SEMA_Signal(SEMA_VIEW_UPDATE);
+      if (s_priorityHigh.load() != PRIORITY_UNSET) L_TASK_SetPriority(VIEWTASK, (PRIORITY)s_priorityHigh.load());
+      break;
+    case EVU_IN_PROGRESS:
+      s_eExpeditedViewUpdateState = EVU_REQUESTED;
+      L_SEMA_Signal(SEMA_VIEW_UPDATE);
+      break;
+    case EVU_REQUESTED: break;
+  }
+}
+
+static bool s_beginExpedited(void)
+{
+  std::lock_guard<std::mutex> g(s_expediteLock);
+  if (s_eExpeditedViewUpdateState != EVU_REQUESTED) return false;
+  s_eExpeditedViewUpdateState = EVU_IN_PROGRESS;
+  return true;
+}
+
+static void s_endExpedited(void)
+{
+  std::lock_guard<std::mutex> g(s_expediteLock);
+  if (s_eExpeditedViewUpdateState != EVU_IN_PROGRESS) return;  // another request came meanwhile
+  s_eExpeditedViewUpdateState = EVU_DONE;
+  if (s_priorityNormal.load() != PRIORITY_UNSET) L_TASK_SetPriority(VIEWTASK, (PRIORITY)s_priorityNormal.load());
+}
+
+static void s_onViewUpdate(void)
+{
+  if (s_beginExpedited()) {
+    GUI_vSetRedrawStaticPart();
+    s_lastRedrawTicks = L_CLOCK_qwGetTimeInTicks();
+    L_TIMER_Stop(s_viewUpdateTimer);
+    s_windowSpec.bExpedited = TRUE;
+    s_handleRefreshDisplay();
+    s_windowSpec.bExpedited = FALSE;
+    s_endExpedited();
+    return;
+  }
+  // a running timer will redraw when it expires
+  if (s_viewUpdateTimer != nullptr && L_TIMER_GetRemaining(s_viewUpdateTimer) != 0) return;
+  U64 now = L_CLOCK_qwGetTimeInTicks();
+  U64 elapsed = now - s_lastRedrawTicks;
+  if (elapsed < REDRAW_INTERVAL && s_viewUpdateTimer != nullptr) {
+    L_TIMER_Start(s_viewUpdateTimer, (TICKS)(REDRAW_INTERVAL - elapsed), 0, SEMA_TIMER_VIEW_UPDATE);
+    return;
+  }
+  s_lastRedrawTicks = now;
+  s_handleRefreshDisplay();
+}
+
+static void s_onTimer(void)
+{
+  L_SEMA_SetPending(SEMA_VIEW_UPDATE);
+  s_lastRedrawTicks = L_CLOCK_qwGetTimeInTicks();
+  s_handleRefreshDisplay();
+}
+
+// ---- mail and start
+
+static void s_takePriorities(void)
+{
+  if (s_priorityNormal.load() != PRIORITY_UNSET) return;
+  S32 own = L_TASK_GetPriority(VIEWTASK);
+  if (own <= PRIORITY_RAISE || own == PRIORITY_UNSET) return;
+  s_priorityHigh.store(own - PRIORITY_RAISE);
+  s_priorityNormal.store(own);
+}
+
+static void s_handleMail(RTXCMSG* pMail)
+{
+  GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)pMail;
+  switch (g->Cmd) {
+    case CMD_ID_NEW_DATA: s_onNewData((MESSAGE_NEW_DATA*)g); break;
+    case CMD_ID_REGISTER_LAYER: s_register((MSG_REGISTER_LAYER*)g); break;
+    case CMD_ID_UNREGISTER_LAYER: s_unregister((MSG_UNREGISTER_LAYER*)g); break;
+    case CMD_ID_SET_VIEW: T_VIEW_vSetBackgroundLayer(((MSG_LAYER_FROM_HOT*)g)->layer); break;
+    case CMD_ID_RUN_SYSTEM: s_takePriorities(); break;
+    default: break;
+  }
+  H_MEMORY_vDumpMail(pMail);
+}
+
+static void s_drainMailbox(void)
+{
+  RTXCMSG* mail;
+  while ((mail = L_MBOX_Receive(M_VIEW)) != nullptr) s_handleMail(mail);
+}
+
+static void s_writeDefault(FOURCHARID id, S32 value)
+{
+  H_DATABASE_bUpdateEverythingS32(id, value, P_DEFAULT_SETTING, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bRegisterForDataWithConditions(id, M_VIEW, TRUE, FALSE, FALSE);
+}
+
+static void s_start(void)
+{
+  log_me("[%d]%s: LWP ID %ld", __LINE__, "T_VIEW_vMain", (long)syscall(SYS_gettid));
+  // the display task sets the screen up before this task starts; until it exists, do it here
+  H_DISPLAY_vInitScreen(M_VIEW);
+  s_writeDefault('CVEW', NO_VIEW_PRIORITY);
+  s_writeDefault('CVAS', SPLIT_RIGHT_WINDOW);
+  s_currentLayer.store(NO_VIEW_PRIORITY);
+  s_activeWindow.store(SPLIT_RIGHT_WINDOW);
+  U32 dataBoxes = 0;
+  if (H_DATABASE_bFetchU32('SDBO', &dataBoxes, nullptr, nullptr)) T_VIEW_vSetDataBoxOption((DATA_BOXES_OPTION)dataBoxes);
+  H_DATABASE_bRegisterForDataWithConditions('SDBO', M_VIEW, TRUE, FALSE, FALSE);
+  if (H_DATABASE_bUpdateEverythingU32('TVUE', M_VIEW, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
+    ERROR_error(__FILE__, __LINE__, "Somebody else registered the View Task Maibox");
+    U_RESET_vReset(FALSE, FALSE);
+  }
+  NMEA2kSource_bInit();
+  GUI_bStart();
+  s_viewUpdateTimer = L_TIMER_Allocate();
+  // a first page at once, so the screen is defined before any layer asks for one
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+void T_VIEW_vMain(void)
+{
+  s_start();
+  for (;;) {
+    SEMA fired = L_SEMA_WaitMultiple(s_waitList);
+    switch (fired) {
+      case SEMA_MBOX_VIEW: s_drainMailbox(); break;
+      case SEMA_VIEW_UPDATE: s_onViewUpdate(); break;
+      case SEMA_TIMER_VIEW_UPDATE: s_onTimer(); break;
+      case SEMA_VIEW_RELEASE_BITMAP:
+      case SEMA_KEYBOARD_LONG_MARK:
+      case SEMA_TIMER_SIM_MSG: break;  // frozen pictures, capture and notices have no owner yet
+      default: L_CLOCK_Sleep(100); break;  // a refused wait must not spin
+    }
+  }
+}
+
+// ---- calls for other tasks
+
+BOOLEAN T_VIEW_bViewUpdateCancelled(void) { return s_bViewUpdateCancelled.load() ? TRUE : FALSE; }
+
+BOOLEAN T_VIEW_bViewChangedWhileRendering(void) { return s_bViewChanged.load() ? TRUE : FALSE; }
+
+BOOLEAN T_VIEW_bIsLayerActive(LAYER_ID layer)
+{
+  ListLock lock;
+  return s_findLayer(layer, nullptr) != nullptr ? TRUE : FALSE;
+}
+
+static void s_logViewNames(void)
+{
+  for (const LAYER_ITEM* p = s_playerHeadPointer; p != nullptr; p = p->next) {
+    if (p->fcidDisplay == 0) continue;
+    if (p->pString != nullptr) log_me("[%d]%s: layer %d: %s", __LINE__, __func__, (int)p->layer, p->pString[0]);
+    else log_me("[%d]%s: layer %d has no name table", __LINE__, __func__, (int)p->layer);
+  }
+}
+
+// The view's name in the current language, narrowed and upper-cased.
+static void s_upperName(const LAYER_ITEM* p, char* out)
+{
+  const char* name = p->pString[nCurrentLanguage()];
+  if (name == nullptr) name = "";
+  if (U_WSTRING_bIsUnicodeLanguage()) U_WSTRING_vUnicode2Ascii(out, name, VIEW_NAME_MAX, FALSE);
+  else strncpy(out, name, VIEW_NAME_MAX);
+  out[VIEW_NAME_MAX] = 0;
+  for (char* c = out; *c; c++) *c = (char)toupper((unsigned char)*c);
+}
+
+LAYER_ID T_VIEW_GetSelectableView(const char* pName)
+{
+  ListLock lock;
+  if (!s_bListLogged) {
+    s_bListLogged = true;
+    s_logViewNames();
+  }
+  for (const LAYER_ITEM* p = s_playerHeadPointer; p != nullptr && pName != nullptr; p = p->next) {
+    if (p->fcidDisplay == 0) continue;
+    if (p->pString == nullptr) {
+      log_me("[%d]%s: layer %d has no name table", __LINE__, __func__, (int)p->layer);
+      continue;
+    }
+    char name[VIEW_NAME_MAX + 1];
+    s_upperName(p, name);
+    if (strcmp(name, pName) == 0) {
+      H_DATABASE_bUpdateValueBoolean(p->fcidDisplay, TRUE, P_NORMAL);
+      return p->layer;
+    }
+  }
+  return UNKNOWN_VIEW;
+}

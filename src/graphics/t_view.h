@@ -1,0 +1,47 @@
+// View task: owns the screen picture. It keeps the registered layers in one list sorted by
+// LAYER_ID, knows the current view, and on each redraw composes a whole page (the current view,
+// each of its panes, then every later layer of that view or of all views) into a free
+// frame-buffer page and shows it. Redraws are paced to one per 100 ms unless an early one is asked.
+#pragma once
+
+#include "u_view.h"
+
+// One registration. Registrations of the same layer for other windows are split partners: the
+// first is the chain head in the main list, the others hang behind it through pSplit and carry
+// a copy of the head's next.
+typedef struct tag_LAYER_ITEM {
+  LAYER_ID layer;
+  LAYER_ID where_used;
+  DRAW_FUNCTION* pDrawFunction;
+  FOURCHARID fcidDisplay;
+  BOOLEAN bDefault;
+  BOOLEAN bCurrentDisplayMode;  // shown now: the display key's value, TRUE without a key
+  DB_TEXT_TABLE pString;        // the display key's name table: the view's name
+  DB_TEXT_TABLE pPlaybackString;
+  DB_TEXT_TABLE pSimString;
+  DB_TEXT_TABLE pPOSString;
+  U32 user;
+  struct tag_LAYER_ITEM* next;
+  struct tag_LAYER_ITEM* pSplit;
+  FOURCHARID fcidSplitControl;
+  S32 s32SplitPercentage;
+  SPLIT_WINDOW_TYPE eSplit;
+  BOOLEAN bHorizontalSplit;
+} LAYER_ITEM;
+
+void T_VIEW_vMain(void);
+
+// Any task: asks for an early redraw; the first request after an idle time cancels a redraw under way.
+void T_VIEW_vRequestExpeditedViewUpdate(void);
+// Long draw functions poll these and return early.
+BOOLEAN T_VIEW_bViewUpdateCancelled(void);
+BOOLEAN T_VIEW_bViewChangedWhileRendering(void);
+// TRUE when the main list holds a registration of the layer, shown or not.
+BOOLEAN T_VIEW_bIsLayerActive(LAYER_ID layer);
+// Makes the view current (and drops the redraw under way).
+void T_VIEW_vSetBackgroundLayer(LAYER_ID view);
+// The next shown view after the current one in LAYER_ID order, wrapping; NO_VIEW_PRIORITY when none.
+void T_VIEW_vSetNextBackgroundLayer(void);
+// The view whose upper-cased name in the current language equals pName: its display key is
+// switched on and it is returned; UNKNOWN_VIEW when none matches.
+LAYER_ID T_VIEW_GetSelectableView(const char* pName);

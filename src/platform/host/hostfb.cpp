@@ -1,0 +1,358 @@
+// Host frame buffer: ROOT/dev/fb0 is a file of four RGB565 pages mapped shared, so other
+// processes (korvel-hostctl screenshot, tests) see what the unit draws; the shown page number
+// is written into ROOT/dev/fb0.pan. A presenter thread shows the shown page: in an SDL window
+// when there is a display, else as ROOT/screen/last.png, at most once a second when it changed.
+// "Vertical sync" is the next 16.7 ms tick of the monotonic clock. The PC's own /dev/fb0 is
+// never opened.
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/input.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#ifdef KORVEL_HAVE_SDL
+#include <SDL2/SDL.h>
+#endif
+
+#include "hp_path.h"
+#include "hp_png.h"
+#include "omapfbvideoout.h"
+
+static const uint32_t LINE_BYTES = OMAPFB_WIDTH * 2;
+static const size_t FILE_BYTES = (size_t)OMAPFB_PAGE_BYTES * OMAPFB_PAGES;
+static const long long VSYNC_PERIOD_NS = 16666667;
+static const auto PNG_MIN_INTERVAL = std::chrono::seconds(1);
+
+static std::mutex s_lock;  // presenter start/stop and its wake-up
+static std::condition_variable s_wake;
+static bool s_stop = false;
+static std::thread s_presenter;
+static std::atomic<uint8_t*> s_base{nullptr};
+static std::atomic<int> s_shownPage{-1};
+static int s_panFd = -1;
+static int s_colorKey = -1;
+
+static std::mutex s_pngLock;  // the presenter and HP_FB_vFlushScreen
+static bool s_pngWritten = false;
+static uLong s_pngCrc = 0;
+
+static const uint16_t* s_shownPixels(void)
+{
+  uint8_t* base = s_base.load();
+  int page = s_shownPage.load();
+  if (base == nullptr || page < 0) return nullptr;
+  return (const uint16_t*)(base + (size_t)page * OMAPFB_PAGE_BYTES);
+}
+
+// The same picture on another page is no news: the test is the content's CRC.
+static bool s_writePngIfChanged(void)
+{
+  std::lock_guard<std::mutex> g(s_pngLock);
+  const uint16_t* px = s_shownPixels();
+  if (px == nullptr) return false;
+  uLong crc = crc32(0L, (const Bytef*)px, OMAPFB_PAGE_BYTES);
+  if (s_pngWritten && crc == s_pngCrc) return false;
+  std::string dir = std::string(HP_Root()) + "/screen";
+  mkdir(dir.c_str(), 0755);
+  if (!HP_PNG_bWriteRGB565(dir + "/last.png", px, OMAPFB_WIDTH, OMAPFB_HEIGHT, LINE_BYTES)) return false;
+  s_pngWritten = true;
+  s_pngCrc = crc;
+  return true;
+}
+
+static void s_headlessLoop(void)
+{
+  std::unique_lock<std::mutex> lk(s_lock);
+  auto lastWrite = std::chrono::steady_clock::now() - PNG_MIN_INTERVAL;
+  while (!s_stop) {
+    s_wake.wait_for(lk, PNG_MIN_INTERVAL);  // a pan wakes it early
+    if (s_stop) break;
+    auto due = lastWrite + PNG_MIN_INTERVAL;
+    if (s_wake.wait_until(lk, due, [] { return s_stop; })) break;
+    lk.unlock();
+    bool wrote = s_writePngIfChanged();
+    lk.lock();
+    if (wrote) lastWrite = std::chrono::steady_clock::now();
+  }
+}
+
+#ifdef KORVEL_HAVE_SDL
+// Keys of the window become keypad events in the keypad FIFO, as the board's keypad sends them.
+static int s_keyCode(SDL_Keycode k)
+{
+  static const struct {
+    SDL_Keycode sym;
+    int code;
+  } map[] = {
+      {SDLK_c, KEY_C},         {SDLK_p, KEY_C},         {SDLK_m, KEY_M},         {SDLK_SPACE, KEY_M},
+      {SDLK_a, KEY_A},         {SDLK_ESCAPE, KEY_A},    {SDLK_RETURN, KEY_ENTER}, {SDLK_TAB, KEY_ENTER},
+      {SDLK_RIGHT, KEY_RIGHT}, {SDLK_PLUS, KEY_RIGHT},  {SDLK_KP_PLUS, KEY_RIGHT}, {SDLK_UP, KEY_UP},
+      {SDLK_MINUS, KEY_UP},    {SDLK_KP_MINUS, KEY_UP}, {SDLK_j, KEY_J},         {SDLK_e, KEY_E},
+      {SDLK_o, KEY_O},         {SDLK_LEFT, KEY_LEFT},   {SDLK_KP_8, KEY_LEFT},   {SDLK_DOWN, KEY_DOWN},
+      {SDLK_KP_2, KEY_DOWN},   {SDLK_i, KEY_I},         {SDLK_KP_4, KEY_I},      {SDLK_n, KEY_N},
+      {SDLK_KP_6, KEY_N},
+  };
+  for (const auto& m : map)
+    if (m.sym == k) return m.code;
+  return -1;
+}
+
+static void s_sendKey(int code, bool down)
+{
+  static int fd = -1;
+  if (fd < 0) fd = open(HP_Path("/dev/input/event6").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct input_event ev = {};
+  gettimeofday(&ev.time, nullptr);
+  ev.type = EV_KEY;
+  ev.code = (uint16_t)code;
+  ev.value = down ? 1 : 0;
+  if (write(fd, &ev, sizeof ev) != (ssize_t)sizeof ev) return;  // a full FIFO drops the key
+}
+
+static void s_sdlEvent(const SDL_Event& ev)
+{
+  if (ev.type == SDL_QUIT) {
+    kill(getpid(), SIGTERM);  // the unit's own signal path ends it with status 2
+  } else if ((ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) && !ev.key.repeat) {
+    int code = s_keyCode(ev.key.keysym.sym);
+    if (code >= 0) s_sendKey(code, ev.type == SDL_KEYDOWN);
+  }
+}
+
+static int s_readNumber(const char* boardPath, int dflt)
+{
+  char buf[16] = {};
+  int fd = open(HP_Path(boardPath).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return dflt;
+  ssize_t n = pread(fd, buf, sizeof buf - 1, 0);
+  close(fd);
+  return n > 0 ? atoi(buf) : dflt;
+}
+
+// Brightness 1..250 dims the picture; a PWM run file of 0 (standby) shows black.
+static void s_sdlPresent(SDL_Renderer* ren, SDL_Texture* tex)
+{
+  int level = s_readNumber("/sys/class/backlight/pwm-backlight/brightness", 250);
+  bool on = s_readNumber("/sys/class/pwm/ehrpwm.2:0/run", 1) != 0;
+  Uint8 mod = (Uint8)(level <= 0 ? 0 : level >= 250 ? 255 : level * 255 / 250);
+  SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
+  SDL_RenderClear(ren);
+  const uint16_t* px = s_shownPixels();
+  if (px != nullptr && on) {
+    SDL_UpdateTexture(tex, nullptr, px, (int)LINE_BYTES);
+    SDL_SetTextureColorMod(tex, mod, mod, mod);
+    SDL_RenderCopy(ren, tex, nullptr, nullptr);
+  }
+  SDL_RenderPresent(ren);
+}
+
+// One thread owns SDL from start to end. False when no window can be had.
+static bool s_sdlLoop(void)
+{
+  if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) return false;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  SDL_Window* win = SDL_CreateWindow("Ornax", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, OMAPFB_WIDTH,
+                                     OMAPFB_HEIGHT, 0);
+  SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, 0) : nullptr;
+  SDL_Texture* tex = ren ? SDL_CreateTexture(ren, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                             OMAPFB_WIDTH, OMAPFB_HEIGHT)
+                         : nullptr;
+  if (tex == nullptr) {
+    if (ren) SDL_DestroyRenderer(ren);
+    if (win) SDL_DestroyWindow(win);
+    SDL_Quit();
+    return false;
+  }
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> g(s_lock);
+      if (s_stop) break;
+    }
+    SDL_Event ev;
+    if (SDL_WaitEventTimeout(&ev, 16)) {
+      do s_sdlEvent(ev);
+      while (SDL_PollEvent(&ev));
+    }
+    s_sdlPresent(ren, tex);
+  }
+  SDL_DestroyTexture(tex);
+  SDL_DestroyRenderer(ren);
+  SDL_DestroyWindow(win);
+  SDL_Quit();
+  return true;
+}
+#endif
+
+static void s_presenterMain(void)
+{
+#ifdef KORVEL_HAVE_SDL
+  if (s_sdlLoop()) return;
+#endif
+  s_headlessLoop();
+}
+
+static void s_waitForVsync(void)
+{
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  long long ns = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+  long long next = (ns / VSYNC_PERIOD_NS + 1) * VSYNC_PERIOD_NS;
+  struct timespec at = {(time_t)(next / 1000000000LL), (long)(next % 1000000000LL)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
+}
+
+static void s_recordPan(int page)
+{
+  if (s_panFd < 0) {
+    std::string path = HP_Path("/dev/fb0.pan");
+    if (HP_bMayWrite(path.c_str())) s_panFd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  }
+  if (s_panFd >= 0) {
+    // one digit rewritten in place: a reader never finds the file empty
+    char text[2] = {(char)('0' + page), '\n'};
+    if (pwrite(s_panFd, text, sizeof text, 0) != (ssize_t)sizeof text) perror("fb0.pan");
+  }
+  s_shownPage.store(page);
+  s_wake.notify_all();
+}
+
+static void s_fillScreenInfo(omapfb_osal_surface_t* pS)
+{
+  memset(&pS->fixInfo, 0, sizeof pS->fixInfo);
+  strncpy(pS->fixInfo.id, "hostfb", sizeof pS->fixInfo.id - 1);
+  pS->fixInfo.line_length = LINE_BYTES;
+  pS->fixInfo.smem_len = (uint32_t)FILE_BYTES;
+  memset(&pS->varInfo, 0, sizeof pS->varInfo);
+  pS->varInfo.xres = OMAPFB_WIDTH;
+  pS->varInfo.yres = OMAPFB_HEIGHT;
+  pS->varInfo.xres_virtual = OMAPFB_WIDTH;
+  pS->varInfo.yres_virtual = OMAPFB_HEIGHT * OMAPFB_PAGES;
+  pS->varInfo.bits_per_pixel = 16;
+  pS->varInfo.red = {11, 5, 0};
+  pS->varInfo.green = {5, 6, 0};
+  pS->varInfo.blue = {0, 5, 0};
+}
+
+int omapfb_open(omapfb_osal_surface_t* pS)
+{
+  g_pS = pS;
+  std::string path = HP_Path("/dev/fb0");
+  pS->s.fd = HP_bMayWrite(path.c_str()) ? open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
+  if (pS->s.fd < 0) {
+    perror("omapfb_open");
+    return -1;
+  }
+  struct stat st;
+  if (fstat(pS->s.fd, &st) != 0 || ((size_t)st.st_size != FILE_BYTES && ftruncate(pS->s.fd, (off_t)FILE_BYTES) != 0)) {
+    perror("omapfb_open");
+    return -1;
+  }
+  s_fillScreenInfo(pS);
+  pS->displayIdx = 0;
+  pS->s.displaySize = pS->varInfo.yres * pS->fixInfo.line_length;
+  g_offset = 0;
+  return 0;
+}
+
+int omapfb_start(omapfb_osal_surface_t* pS)
+{
+  size_t len = (size_t)pS->varInfo.yres_virtual * pS->fixInfo.line_length;
+  void* base = mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_SHARED, pS->s.fd, 0);
+  if (base == MAP_FAILED) {
+    perror("omapfb_start");
+    return -1;
+  }
+  for (int k = 0; k < OMAPFB_PAGES; k++) pS->s.virtDisplays[k] = (uint8_t*)base + (size_t)k * pS->s.displaySize;
+  s_base.store((uint8_t*)base);
+  std::lock_guard<std::mutex> g(s_lock);
+  if (!s_presenter.joinable()) {
+    s_stop = false;
+    s_presenter = std::thread(s_presenterMain);
+    pthread_setname_np(s_presenter.native_handle(), "hostfb");
+  }
+  return 0;
+}
+
+int omapfb_set_chromakey(omapfb_osal_surface_t*, int value)
+{
+  s_colorKey = value;  // recorded only: the host has no video overlay to key
+  return 0;
+}
+
+int omapfb_putpbuff(omapfb_osal_surface_t* pS, osal_buf_t* pBuf)
+{
+  pS->varInfo.xoffset = (uint32_t)g_offset;
+  pS->varInfo.yoffset = pS->varInfo.yres * (uint32_t)pBuf->displayIdx;
+  s_recordPan(pBuf->displayIdx);
+  s_waitForVsync();
+  return 0;
+}
+
+int omapfb_pan(omapfb_osal_surface_t*, int xOffset)
+{
+  g_offset = xOffset;
+  if (g_pS == nullptr) return -1;
+  g_pS->varInfo.xoffset = (uint32_t)xOffset;
+  s_waitForVsync();
+  return 0;
+}
+
+int omapfb_setformat(omapfb_osal_surface_t* pS, int width, int height, osalcolorspaceenum format)
+{
+  // the file holds RGB565 pages of the one screen size and nothing else
+  if (format != OSAL_VIDEO_RGB565 || width != OMAPFB_WIDTH || height != OMAPFB_HEIGHT) {
+    printf("%d, %d, %d\n", (int)pS->varInfo.xres, (int)pS->varInfo.yres, (int)pS->varInfo.bits_per_pixel);
+    return -1;
+  }
+  pS->s.displaySize = (uint32_t)height * pS->fixInfo.line_length;
+  return 0;
+}
+
+static void s_stopPresenter(void)
+{
+  {
+    std::lock_guard<std::mutex> g(s_lock);
+    s_stop = true;
+  }
+  s_wake.notify_all();
+  if (s_presenter.joinable()) s_presenter.join();
+}
+
+int omapfb_stop(omapfb_osal_surface_t* pS)
+{
+  s_stopPresenter();
+  HP_FB_vFlushScreen();
+  size_t len = (size_t)pS->varInfo.yres_virtual * pS->fixInfo.line_length;
+  s_base.store(nullptr);
+  s_shownPage.store(-1);
+  if (munmap(pS->s.virtDisplays[0], len) != 0) {
+    perror("omapfb_stop");
+    return -1;
+  }
+  return 0;
+}
+
+int omapfb_close(omapfb_osal_surface_t* pS)
+{
+  if (s_panFd >= 0) close(s_panFd);
+  s_panFd = -1;
+  return close(pS->s.fd);
+}
+
+void HP_FB_vFlushScreen(void) { s_writePngIfChanged(); }
