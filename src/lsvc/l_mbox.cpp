@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <pthread.h>
 
+#include "l_lock.h"
 #include "l_sema.h"
 #include "l_task.h"
 #include "l_timer.h"
@@ -28,11 +29,7 @@ static MBOX_INFO* s_row(MBOX mbox)
 
 static void s_initRow(MBOX_INFO* row)
 {
-  pthread_mutexattr_t ma;
-  pthread_mutexattr_init(&ma);
-  pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
-  pthread_mutex_init(&row->MboxMutex, &ma);
-  pthread_mutexattr_destroy(&ma);
+  L_LOCK_vInit(&row->MboxMutex, true);
   pthread_condattr_init(&row->MboxCondAttr);
   pthread_condattr_setclock(&row->MboxCondAttr, CLOCK_MONOTONIC);
   pthread_cond_init(&row->MboxCond, &row->MboxCondAttr);
@@ -52,7 +49,7 @@ ERC L_MBOX_DefineSema(MBOX mbox, SEMA sema)
   MBOX_INFO* row = s_row(mbox);
   if (row == nullptr) return -lsMBOX_INVALID;
   if (sema < 0 || sema > NUM_SEMAS) return -lsSEMA_INVALID;
-  pthread_mutex_lock(&row->MboxMutex);
+  L_LOCK_vLock(&row->MboxMutex);
   row->MboxSemaphore = sema;
   pthread_mutex_unlock(&row->MboxMutex);
   return 0;
@@ -81,7 +78,7 @@ ERC L_MBOX_Send(MBOX mbox, RTXCMSG* msg, PRIORITY priority, SEMA ackSema)
   msg->MsgPriority = priority;
   msg->task = L_TASK_GetID(0);
   msg->MsgNext = nullptr;
-  pthread_mutex_lock(&row->MboxMutex);
+  L_LOCK_vLock(&row->MboxMutex);
   bool wasEmpty = row->MboxHeadPtr == nullptr;
   SEMA arrival = row->MboxSemaphore;
   if (wasEmpty) {
@@ -147,13 +144,14 @@ static RTXCMSG* s_receive(MBOX mbox, bool wait, const struct timespec* deadline)
 {
   MBOX_INFO* row = s_row(mbox);
   if (row == nullptr) return nullptr;
-  pthread_mutex_lock(&row->MboxMutex);
+  L_LOCK_vLock(&row->MboxMutex);
   if (wait && row->MboxHeadPtr == nullptr) {
     L_TASK_Deactivate();
     int rc = 0;
     while (row->MboxHeadPtr == nullptr && rc != ETIMEDOUT) {
       rc = deadline ? pthread_cond_timedwait(&row->MboxCond, &row->MboxMutex, deadline)
                     : pthread_cond_wait(&row->MboxCond, &row->MboxMutex);
+      rc = L_LOCK_iRecover(&row->MboxMutex, rc);
     }
     L_TASK_Activate();
   }
@@ -193,7 +191,7 @@ void L_MBOX_Debug(void)
     MBOX_INFO* row = &rows[i];
     // The dump may run in a signal handler: never wait for a mailbox lock here (-1 = busy).
     int count = -1;
-    if (pthread_mutex_trylock(&row->MboxMutex) == 0) {
+    if (L_LOCK_iRecover(&row->MboxMutex, pthread_mutex_trylock(&row->MboxMutex)) == 0) {
       count = 0;
       for (RTXCMSG* m = row->MboxHeadPtr; m != nullptr; m = m->MsgNext) count++;
       pthread_mutex_unlock(&row->MboxMutex);

@@ -7,6 +7,7 @@
 
 #include <new>
 
+#include "l_lock.h"
 #include "l_task.h"
 #include "l_timer.h"
 #include "l_utils.h"
@@ -44,11 +45,7 @@ static MAP_INFO* s_map(MAP map)
 
 static void s_initSlot(MAP_INFO* m)
 {
-  pthread_mutexattr_t ma;
-  pthread_mutexattr_init(&ma);
-  pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
-  pthread_mutex_init(&m->MapMutex, &ma);
-  pthread_mutexattr_destroy(&ma);
+  L_LOCK_vInit(&m->MapMutex, true);
   pthread_condattr_init(&m->MapCondAttr);
   pthread_condattr_setclock(&m->MapCondAttr, CLOCK_MONOTONIC);
   pthread_cond_init(&m->MapCond, &m->MapCondAttr);
@@ -113,7 +110,7 @@ static void* s_allocate(MAP map, MemWait wait, const struct timespec* deadline)
   MAP_INFO* m = s_map(map);
   if (m == nullptr) return nullptr;
   TASK me = L_TASK_GetID(0);
-  pthread_mutex_lock(&m->MapMutex);
+  L_LOCK_vLock(&m->MapMutex);
   void* block = s_take(m, me);
   if (block == nullptr && wait != MEM_NOWAIT) {
     L_TASK_Deactivate();
@@ -121,6 +118,7 @@ static void* s_allocate(MAP map, MemWait wait, const struct timespec* deadline)
     while (block == nullptr && rc != ETIMEDOUT) {
       rc = wait == MEM_UNTIL ? pthread_cond_timedwait(&m->MapCond, &m->MapMutex, deadline)
                              : pthread_cond_wait(&m->MapCond, &m->MapMutex);
+      rc = L_LOCK_iRecover(&m->MapMutex, rc);
       block = s_take(m, me);
     }
     L_TASK_Activate();
@@ -155,7 +153,7 @@ ERC L_MEM_Free(MAP map, void* block)
   U32 size = m->MapParam.MParamBlockSize;
   if (at < base || (at - base) % size != 0 || (at - base) / size >= m->MapParam.MParamBlockMax) return -lsMAP_CROSSED;
   U32 index = (U32)((at - base) / size);
-  pthread_mutex_lock(&m->MapMutex);
+  L_LOCK_vLock(&m->MapMutex);
   if (m->MapCtrlArray[index].BlockOwner != 0) {
     m->MapCtrlArray[index].BlockOwner = 0;
     m->freeCount++;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+#include "l_lock.h"
 #include "l_task.h"
 #include "l_timer.h"
 #include "l_utils.h"
@@ -31,32 +32,32 @@ ERC MUTEX_Init(void)
 {
   if (__atomic_load_n(&s_rows, __ATOMIC_ACQUIRE) != nullptr) return 0;
   MUTEX_INFO* rows = new MUTEX_INFO[NUM_MUTEXES + 1]();
-  for (int i = 1; i <= NUM_MUTEXES; i++) pthread_mutex_init(&rows[i].MutexStruct, nullptr);
+  for (int i = 1; i <= NUM_MUTEXES; i++) L_LOCK_vInit(&rows[i].MutexStruct, false);
   __atomic_store_n(&s_rows, rows, __ATOMIC_RELEASE);
   return 0;
 }
 
-static bool s_take(MUTEX_INFO* row, LockMode mode, const struct timespec* deadline)
+static int s_acquire(MUTEX_INFO* row, LockMode mode, const struct timespec* deadline)
 {
-  switch (mode) {
-    case LOCK_TRY:
-      return pthread_mutex_trylock(&row->MutexStruct) == 0;
-    case LOCK_WAIT: {
-      L_TASK_Deactivate();
-      int rc = pthread_mutex_lock(&row->MutexStruct);
-      L_TASK_Activate();
-      return rc == 0;
-    }
-    case LOCK_UNTIL: {
-      L_TASK_Deactivate();
-      int rc;
-      while ((rc = pthread_mutex_clocklock(&row->MutexStruct, CLOCK_MONOTONIC, deadline)) == EINTR) {
-      }
-      L_TASK_Activate();
-      return rc == 0;
+  if (mode == LOCK_TRY) return pthread_mutex_trylock(&row->MutexStruct);
+  L_TASK_Deactivate();
+  int rc;
+  if (mode == LOCK_WAIT) {
+    rc = pthread_mutex_lock(&row->MutexStruct);
+  } else {
+    while ((rc = pthread_mutex_clocklock(&row->MutexStruct, CLOCK_MONOTONIC, deadline)) == EINTR) {
     }
   }
-  return false;
+  L_TASK_Activate();
+  return rc;
+}
+
+// A holder that died (a task ended by L_TASK_Terminate) leaves its nesting behind: start afresh.
+static bool s_take(MUTEX_INFO* row, LockMode mode, const struct timespec* deadline)
+{
+  int rc = s_acquire(row, mode, deadline);
+  if (rc == EOWNERDEAD) row->NestLevel = 0;
+  return L_LOCK_iRecover(&row->MutexStruct, rc) == 0;
 }
 
 static ERC s_lock(MUTEX mutex, LockMode mode, const struct timespec* deadline)

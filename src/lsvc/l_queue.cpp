@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "l_lock.h"
 #include "l_sema.h"
 #include "l_task.h"
 #include "l_timer.h"
@@ -56,11 +57,7 @@ static QUEUE_INFO* s_row(QUEUE queue)
 static void s_initRow(QUEUE_INFO* row, const QUEUE_PARAM& param)
 {
   row->QueueParam = param;
-  pthread_mutexattr_t ma;
-  pthread_mutexattr_init(&ma);
-  pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
-  pthread_mutex_init(&row->QueueMutex, &ma);
-  pthread_mutexattr_destroy(&ma);
+  L_LOCK_vInit(&row->QueueMutex, true);
   pthread_condattr_init(&row->QueueCondAttr);
   pthread_condattr_setclock(&row->QueueCondAttr, CLOCK_MONOTONIC);
   pthread_cond_init(&row->QueueCond, &row->QueueCondAttr);
@@ -114,7 +111,7 @@ ERC L_QUEUE_Define(QUEUE queue, U32 width, U32 depth, void* buffer, U32 count)
 {
   QUEUE_INFO* row = s_row(queue);
   if (row == nullptr || width == 0 || depth == 0 || (buffer != nullptr && count > depth)) return -lsQUEUE_INVALID;
-  pthread_mutex_lock(&row->QueueMutex);
+  L_LOCK_vLock(&row->QueueMutex);
   ERC rc = 0;
   if (buffer != nullptr) {
     free(row->ptrQueueCreated);
@@ -175,7 +172,7 @@ static ERC s_run(QUEUE queue, void* element, QueueOp op, ERC failure, QueueWait 
 {
   QUEUE_INFO* row = s_row(queue);
   if (row == nullptr || element == nullptr) return -lsQUEUE_INVALID;
-  pthread_mutex_lock(&row->QueueMutex);
+  L_LOCK_vLock(&row->QueueMutex);
   if (!s_ready(row)) {
     pthread_mutex_unlock(&row->QueueMutex);
     return -lsQUEUE_INVALID;
@@ -187,6 +184,7 @@ static ERC s_run(QUEUE queue, void* element, QueueOp op, ERC failure, QueueWait 
     while (rc == failure && w != ETIMEDOUT) {
       w = wait == QWAIT_UNTIL ? pthread_cond_timedwait(&row->QueueCond, &row->QueueMutex, deadline)
                               : pthread_cond_wait(&row->QueueCond, &row->QueueMutex);
+      w = L_LOCK_iRecover(&row->QueueMutex, w);
       if (s_ready(row)) rc = op(row, element);
     }
     L_TASK_Activate();
@@ -254,7 +252,7 @@ ERC L_QUEUE_Purge(QUEUE queue)
 {
   QUEUE_INFO* row = s_row(queue);
   if (row == nullptr) return -lsQUEUE_INVALID;
-  pthread_mutex_lock(&row->QueueMutex);
+  L_LOCK_vLock(&row->QueueMutex);
   if (row->QueueCount != 0) {
     bool wasFull = row->QueueCount >= row->QueueParam.QParamDepth;
     row->QueueCount = 0;
@@ -273,7 +271,7 @@ ERC L_QUEUE_DefineSema(QUEUE queue, SEMA sema, U32 condition)
   if (row == nullptr) return -lsQUEUE_INVALID;
   if (condition >= QCOND_COUNT) return -lsQCOND_INVALID;
   if (sema < 0 || sema > NUM_SEMAS) return -lsSEMA_INVALID;
-  pthread_mutex_lock(&row->QueueMutex);
+  L_LOCK_vLock(&row->QueueMutex);
   row->QueueSemas[condition] = sema;
   pthread_mutex_unlock(&row->QueueMutex);
   return 0;
@@ -283,7 +281,7 @@ S32 L_QUEUE_Inquire(QUEUE queue)
 {
   QUEUE_INFO* row = s_row(queue);
   if (row == nullptr) return -lsQUEUE_INVALID;
-  pthread_mutex_lock(&row->QueueMutex);
+  L_LOCK_vLock(&row->QueueMutex);
   S32 count = (S32)row->QueueCount;
   pthread_mutex_unlock(&row->QueueMutex);
   return count;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <vector>
 
+#include "l_lock.h"
 #include "l_task.h"
 #include "l_timer.h"
 #include "l_utils.h"
@@ -39,7 +40,7 @@ ERC SEMA_Init(void)
 {
   if (s_table() != nullptr) return 0;
   SEMA_INFO* rows = new SEMA_INFO[NUM_SEMAS + 1]();
-  for (int i = 1; i <= NUM_SEMAS; i++) pthread_mutex_init(&rows[i].SemaMutex, nullptr);
+  for (int i = 1; i <= NUM_SEMAS; i++) L_LOCK_vInit(&rows[i].SemaMutex, false);
   __atomic_store_n(&s_rows, rows, __ATOMIC_RELEASE);
   return 0;
 }
@@ -48,7 +49,7 @@ ERC L_SEMA_Signal(SEMA sema)
 {
   SEMA_INFO* row = s_row(sema);
   if (row == nullptr) return -lsSEMA_INVALID;
-  pthread_mutex_lock(&row->SemaMutex);
+  L_LOCK_vLock(&row->SemaMutex);
   U8 state = row->u8SemaState.load();
   if (state & STATE_SIGNALLED) {
     pthread_mutex_unlock(&row->SemaMutex);
@@ -106,7 +107,7 @@ static bool s_buildSet(const SEMA* list, WaitSet* set)
 
 static void s_lockSet(SEMA_INFO* rows, const WaitSet& set)
 {
-  for (size_t i = 0; i < set.count; i++) pthread_mutex_lock(&rows[set.ids[i]].SemaMutex);
+  for (size_t i = 0; i < set.count; i++) L_LOCK_vLock(&rows[set.ids[i]].SemaMutex);
 }
 
 static void s_unlockSet(SEMA_INFO* rows, const WaitSet& set)
@@ -138,6 +139,17 @@ static void s_clearWaiting(SEMA_INFO* rows, const WaitSet& set)
     row->u8SemaState.fetch_and((U8)~STATE_WAITING);
     row->WaitingTaskID.store(0);
   }
+}
+
+// A waiting mark left by a task that was ended inside its wait is dropped: the task can
+// never take the semaphore. Called with the row's mutex held.
+static bool s_hasLiveWaiter(SEMA_INFO* row)
+{
+  if (!(row->u8SemaState.load() & STATE_WAITING)) return false;
+  if (L_TASK_bIsRunning(row->WaitingTaskID.load())) return true;
+  row->u8SemaState.fetch_and((U8)~STATE_WAITING);
+  row->WaitingTaskID.store(0);
+  return false;
 }
 
 // Among the signalled semaphores, the one signalled first; equal stamps keep the one listed first.
@@ -174,7 +186,7 @@ static SEMA s_wait(const SEMA* list, const struct timespec* deadline)
   TASK me = L_TASK_GetID(0);
   s_lockSet(rows, set);
   for (size_t i = 0; i < set.count; i++) {
-    if (rows[set.ids[i]].u8SemaState.load() & STATE_WAITING) {
+    if (s_hasLiveWaiter(&rows[set.ids[i]])) {
       s_unlockSet(rows, set);
       return -lsSEMA_WAIT_CONFLICT;
     }
@@ -226,8 +238,8 @@ ERC L_SEMA_SetPending(SEMA sema)
 {
   SEMA_INFO* row = s_row(sema);
   if (row == nullptr) return -lsSEMA_INVALID;
-  pthread_mutex_lock(&row->SemaMutex);
-  if (!(row->u8SemaState.load() & STATE_WAITING)) row->u8SemaState.store(0);
+  L_LOCK_vLock(&row->SemaMutex);
+  if (!s_hasLiveWaiter(row)) row->u8SemaState.store(0);
   pthread_mutex_unlock(&row->SemaMutex);
   return 0;
 }
@@ -245,7 +257,8 @@ TASK L_SEMA_GetWaitingTaskID(SEMA sema)
 {
   SEMA_INFO* row = s_row(sema);
   if (row == nullptr) return -lsSEMA_INVALID;
-  pthread_mutex_lock(&row->SemaMutex);
+  L_LOCK_vLock(&row->SemaMutex);
+  s_hasLiveWaiter(row);
   U8 state = row->u8SemaState.load();
   TASK result = (state & STATE_WAITING) ? row->WaitingTaskID.load()
                 : (state & STATE_SIGNALLED) ? -lsSEMA_DONE

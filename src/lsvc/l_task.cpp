@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "l_lock.h"
 #include "l_options.h"
 #include "l_timer.h"
 #include "l_utils.h"
@@ -68,11 +69,7 @@ static int s_policy(PRIORITY osPriority) { return osPriority != 0 ? SCHED_FIFO :
 
 static void s_initRow(TASK_INFO* row)
 {
-  pthread_mutexattr_t ma;
-  pthread_mutexattr_init(&ma);
-  pthread_mutexattr_settype(&ma, PTHREAD_MUTEX_RECURSIVE);
-  pthread_mutex_init(&row->TaskMutex, &ma);
-  pthread_mutexattr_destroy(&ma);
+  L_LOCK_vInit(&row->TaskMutex, true);
   pthread_condattr_init(&row->TaskCondAttr);
   pthread_condattr_setclock(&row->TaskCondAttr, CLOCK_MONOTONIC);
   pthread_cond_init(&row->TaskCond, &row->TaskCondAttr);
@@ -277,6 +274,12 @@ ERC L_TASK_Terminate(TASK task)
   return 0;
 }
 
+BOOLEAN L_TASK_bIsRunning(TASK task)
+{
+  TASK_INFO* rows = s_table();
+  return rows != nullptr && s_valid(task) && rows[task].ThreadID.load() != 0;
+}
+
 // ---- bookkeeping ----
 
 static TASK_INFO* s_callerRow(void)
@@ -301,6 +304,9 @@ void L_TASK_Deactivate(void)
 
 // ---- wait primitive ----
 
+static void s_lockRow(TASK_INFO* row) { L_LOCK_vLock(&row->TaskMutex); }
+static int s_afterWait(TASK_INFO* row, int rc) { return L_LOCK_iRecover(&row->TaskMutex, rc); }
+
 static TASK_INFO* s_row(TASK task)
 {
   TASK_INFO* rows = s_table();
@@ -315,7 +321,7 @@ ERC L_TASK_LockMutex(TASK task)
   if (s_table() == nullptr) s_createTable();
   TASK_INFO* row = s_row(task);
   if (row == nullptr) return -lsTASK_INVALID;
-  pthread_mutex_lock(&row->TaskMutex);
+  s_lockRow(row);
   return 0;
 }
 
@@ -334,7 +340,7 @@ ERC L_TASK_SignalConditional(TASK task)
   if (row->ThreadID.load() == 0) return 0;
   // Passing the mutex orders this wake after a waiter's last check of its list; waking after
   // the unlock spares the woken task from blocking at once on the mutex we hold.
-  pthread_mutex_lock(&row->TaskMutex);
+  s_lockRow(row);
   pthread_mutex_unlock(&row->TaskMutex);
   // Broadcast: every helper thread shares task 74's condition, and each one re-checks its own list.
   pthread_cond_broadcast(&row->TaskCond);
@@ -346,7 +352,7 @@ ERC L_TASK_WaitConditional(TASK task)
   TASK_INFO* row = s_row(task);
   if (row == nullptr) return -lsTASK_INVALID;
   L_TASK_Deactivate();
-  pthread_cond_wait(&row->TaskCond, &row->TaskMutex);
+  s_afterWait(row, pthread_cond_wait(&row->TaskCond, &row->TaskMutex));
   L_TASK_Activate();
   return 0;
 }
@@ -356,7 +362,7 @@ ERC L_TASK_WaitConditionalTimed(TASK task, const struct timespec* deadline)
   TASK_INFO* row = s_row(task);
   if (row == nullptr || deadline == nullptr) return -lsTASK_INVALID;
   L_TASK_Deactivate();
-  int rc = pthread_cond_timedwait(&row->TaskCond, &row->TaskMutex, deadline);
+  int rc = s_afterWait(row, pthread_cond_timedwait(&row->TaskCond, &row->TaskMutex, deadline));
   L_TASK_Activate();
   return rc == ETIMEDOUT ? -lsTIMEOUT : 0;
 }

@@ -58,6 +58,8 @@ S32 L_TASK_GetPriority(TASK task);
 ERC L_TASK_SetPriority(TASK task, PRIORITY priority);
 // Ends the task's thread; for the calling task (or 0) the call does not return.
 ERC L_TASK_Terminate(TASK task);
+// TRUE while the task has a thread (74: always, once the table exists).
+BOOLEAN L_TASK_bIsRunning(TASK task);
 // The calling task's bookkeeping after and before a blocking wait.
 void L_TASK_Activate(void);
 void L_TASK_Deactivate(void);

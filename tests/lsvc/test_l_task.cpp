@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "l_sema.h"
 #include "l_utils.h"
 #include "lsvc_fixture.h"
 
@@ -150,4 +151,45 @@ TEST_F(Task, DumpListsEveryRow)
   EXPECT_NE(std::string::npos, out.find("  05 VIEWTASK: active 0 time ("));
   EXPECT_NE(std::string::npos, out.find("  74 MAINTHREAD: active 1 time (")) << out.substr(out.size() > 400 ? out.size() - 400 : 0);
   EXPECT_NE(std::string::npos, out.find("%) "));
+}
+
+// A task ended while it sleeps in a semaphore wait: the row must stay usable for a restart.
+TEST_F(Task, RestartAfterBeingEndedInsideAWait)
+{
+  ASSERT_EQ(0, StartTask(15, [] { L_SEMA_Wait(SEMA_USER_TEST); }));
+  while (L_SEMA_GetWaitingTaskID(SEMA_USER_TEST) != 15) L_CLOCK_Sleep(1);
+  EXPECT_EQ(0, L_TASK_Terminate(15));
+  L_CLOCK_Sleep(20);
+  EXPECT_EQ(-lsSEMA_PENDING, L_SEMA_GetWaitingTaskID(SEMA_USER_TEST));  // its mark is gone
+  EXPECT_EQ(-lsTIMEOUT, L_SEMA_WaitTicks(SEMA_USER_TEST, 0));
+  std::atomic<ERC> rc{1};
+  ERC started = -1;
+  for (int i = 0; i < 200 && started != 0; i++) {
+    started = StartTask(15, [&] { rc = L_SEMA_WaitTicks(SEMA_TEST_PARAMS, 10); });
+    if (started != 0) L_CLOCK_Sleep(1);
+  }
+  ASSERT_EQ(0, started);
+  ASSERT_TRUE(WaitFinished(15));
+  EXPECT_EQ(-lsTIMEOUT, rc.load());
+}
+
+// A task ended while it holds a service mutex or waits for mail leaves both usable.
+TEST_F(Task, EndedHolderLeavesMutexAndMailboxUsable)
+{
+  std::atomic<bool> holding{false};
+  ASSERT_EQ(0, StartTask(16, [&] {
+              L_MUTEX_LockWait(RES_NAV_DATA);
+              L_MUTEX_LockWait(RES_NAV_DATA);
+              holding = true;
+              L_MBOX_ReceiveWait(M_NAV);
+            }));
+  while (!holding) L_CLOCK_Sleep(1);
+  L_CLOCK_Sleep(5);
+  EXPECT_EQ(0, L_TASK_Terminate(16));
+  L_CLOCK_Sleep(20);
+  EXPECT_EQ(0, L_MUTEX_LockTime(RES_NAV_DATA, 2000));  // a first lock: the dead nesting is gone
+  EXPECT_EQ(0, L_MUTEX_Unlock(RES_NAV_DATA));
+  GENERIC_MESSAGE m = {};
+  EXPECT_EQ(0, L_MBOX_Send(M_NAV, &m.msghdr, NORMAL_PRIORITY, 0));
+  EXPECT_EQ(&m.msghdr, L_MBOX_ReceiveWaitTicks(M_NAV, 2000));
 }
