@@ -50,9 +50,9 @@ void G_ARC_vDraw(BITMAP* pDest, COLOR color, const POINT* pCenter, U32 u32Radius
   const int xe = (int)(cx + std::cos(de) * R), ye = (int)(cy + std::sin(de) * R);
   ARC_CONDITIONS cond[8];
   s_vOctants(cond, fStartAngle, fEndAngle);
-  S32 px = 0, py = 2 * R, sum = -2 * R;
+  S64 px = 0, py = 2 * (S64)R, sum = -2 * (S64)R;
   do {
-    const PIXEL a = px >> 1, b = py >> 1;
+    const PIXEL a = (PIXEL)(px >> 1), b = (PIXEL)(py >> 1);
     struct {
       int octant;
       PIXEL x, y;

@@ -2,6 +2,8 @@
 // doubled grid (the radius doubled, half-pixel steps, coordinates halved when plotted).
 #include "g_box.h"
 
+#include <algorithm>
+
 #include "g_line.h"
 
 typedef struct {
@@ -13,9 +15,11 @@ typedef struct {
 static s_SHAPE s_Shape(const POINT* pAnchor, U32 u32Width, U32 u32Height, U32 u32Radius) {
   s_SHAPE s;
   s.X0 = pAnchor->x, s.Y0 = pAnchor->y;
-  s.X1 = s.X0 + (PIXEL)u32Width - 1, s.Y1 = s.Y0 + (PIXEL)u32Height - 1;
+  // sizes far beyond any bitmap wrap instead of overflowing; what they draw is clipped anyway
+  s.X1 = (PIXEL)((U32)s.X0 + u32Width - 1), s.Y1 = (PIXEL)((U32)s.Y0 + u32Height - 1);
   s.R = (S32)u32Radius;
-  s.LCX = s.X0 + s.R, s.RCX = s.X1 - s.R, s.BCY = s.Y0 + s.R, s.TCY = s.Y1 - s.R;
+  s.LCX = (PIXEL)((U32)s.X0 + u32Radius), s.RCX = (PIXEL)((U32)s.X1 - u32Radius);
+  s.BCY = (PIXEL)((U32)s.Y0 + u32Radius), s.TCY = (PIXEL)((U32)s.Y1 - u32Radius);
   return s;
 }
 
@@ -46,8 +50,12 @@ static void s_vOutline(BITMAP* pDest, COLOR color, const POINT* pAnchor, U32 w, 
 }
 
 static void s_vFilled(BITMAP* pDest, COLOR color, const POINT* pAnchor, U32 w, U32 h, bool bAlpha, U8 a) {
-  const s_SHAPE s = s_Shape(pAnchor, w, h, 0);
-  for (U32 j = 0; j < h; j++) s_vRow(pDest, color, s.Y0 + (PIXEL)j, s.X0, s.X1, bAlpha, a);
+  if (h == 0) return;
+  // rows outside the clip rectangle draw nothing: only the visible ones are visited
+  const S64 y0 = std::max<S64>(pAnchor->y, pDest->s32ClipBottom);
+  const S64 y1 = std::min<S64>((S64)pAnchor->y + h - 1, pDest->s32ClipTop);
+  const PIXEL x1 = (PIXEL)((S64)pAnchor->x + w - 1);
+  for (S64 y = y0; y <= y1; y++) s_vRow(pDest, color, (PIXEL)y, pAnchor->x, x1, bAlpha, a);
 }
 
 void G_BOX_vDraw(BITMAP* pDest, COLOR color, const POINT* pAnchor, U32 u32Width, U32 u32Height) {
@@ -71,9 +79,9 @@ void G_BOX_vDrawFilledAlpha(BITMAP* pDest, COLOR color, const POINT* pAnchor, U3
 // ---- rounded outlines ----
 
 static void s_vCornerPoints(BITMAP* pDest, COLOR color, const s_SHAPE* s, bool bAlpha, U8 u8Alpha) {
-  S32 px = 0, py = 2 * s->R, sum = -2 * s->R;
+  S64 px = 0, py = 2 * (S64)s->R, sum = -2 * (S64)s->R;
   do {
-    const PIXEL a = px >> 1, b = py >> 1;
+    const PIXEL a = (PIXEL)(px >> 1), b = (PIXEL)(py >> 1);
     const POINT pts[8] = {{s->LCX - b, s->TCY + a}, {s->LCX - b, s->BCY - a}, {s->LCX - a, s->TCY + b},
                           {s->LCX - a, s->BCY - b}, {s->RCX + b, s->TCY + a}, {s->RCX + b, s->BCY - a},
                           {s->RCX + a, s->TCY + b}, {s->RCX + a, s->BCY - b}};
@@ -118,10 +126,10 @@ void G_BOX_vDrawRoundedFilled(BITMAP* pDest, COLOR color, const POINT* pAnchor, 
                               U32 u32Height, U32 u32Radius) {
   const s_SHAPE s = s_Shape(pAnchor, u32Width, u32Height, u32Radius);
   for (PIXEL y = s.BCY; y <= s.TCY; y++) s_vRow(pDest, color, y, s.X0, s.X1, false, 0);
-  S32 px = 0, py = 2 * s.R, sum = -2 * s.R;
+  S64 px = 0, py = 2 * (S64)s.R, sum = -2 * (S64)s.R;
   do {
     if ((px & 1) == 0) {
-      const PIXEL a = px >> 1, b = py >> 1;
+      const PIXEL a = (PIXEL)(px >> 1), b = (PIXEL)(py >> 1);
       s_vRow(pDest, color, s.TCY + b, s.LCX - a, s.RCX + a, false, 0);
       s_vRow(pDest, color, s.TCY + a, s.LCX - b, s.RCX + b, false, 0);
       s_vRow(pDest, color, s.BCY - b, s.LCX - a, s.RCX + a, false, 0);
@@ -142,7 +150,7 @@ void G_BOX_vDrawRoundedFilledAlpha(BITMAP* pDest, COLOR color, const POINT* pAnc
                                    U32 u32Height, U32 u32Radius, U8 u8Alpha) {
   const s_SHAPE s = s_Shape(pAnchor, u32Width, u32Height, u32Radius);
   for (PIXEL y = s.BCY + 1; y <= s.TCY - 1; y++) s_vRow(pDest, color, y, s.X0, s.X1, true, u8Alpha);
-  S32 px = 0, py = 2 * s.R, sum = -2 * s.R;
+  S64 px = 0, py = 2 * (S64)s.R, sum = -2 * (S64)s.R;
   PIXEL aP = 0, bP = s.R;
   bool bPending = false;
   auto drawPending = [&]() {
@@ -152,7 +160,7 @@ void G_BOX_vDrawRoundedFilledAlpha(BITMAP* pDest, COLOR color, const POINT* pAnc
   };
   do {
     if ((px & 1) == 0) {
-      const PIXEL a = px >> 1, b = py >> 1;
+      const PIXEL a = (PIXEL)(px >> 1), b = (PIXEL)(py >> 1);
       if (b != bP && bPending) drawPending();
       s_vRow(pDest, color, s.TCY + a, s.LCX - b, s.RCX + b, true, u8Alpha);
       s_vRow(pDest, color, s.BCY - a, s.LCX - b, s.RCX + b, true, u8Alpha);

@@ -9,9 +9,9 @@ static PIXEL s_Clamp(PIXEL v, PIXEL lo, PIXEL hi) { return v < lo ? lo : (v > hi
 // Calls visit(h, k) at every even step of the walk.
 template <typename F>
 static void s_vWalk(U32 u32Diameter, F visit) {
-  S32 x = 0, y = (S32)u32Diameter, disc = -(S32)u32Diameter;
+  S64 x = 0, y = u32Diameter, disc = -(S64)u32Diameter;  // 64-bit: no diameter overflows the steps
   do {
-    if ((x & 1) == 0) visit(x >> 1, y >> 1);
+    if ((x & 1) == 0) visit((PIXEL)(x >> 1), (PIXEL)(y >> 1));
     disc += 2 * x + 1;
     x++;
     if (disc >= 0) {

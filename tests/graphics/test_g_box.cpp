@@ -19,6 +19,10 @@ TEST(Box, OutlineAndFill) {
   EXPECT_TRUE(c.changed().empty());
   G_BOX_vDrawFilled(c.bmp, 1, &at, 1, 3);
   EXPECT_EQ(c.changed(), (std::set<std::pair<int, int>>{{2, 3}, {2, 4}, {2, 5}}));
+  // a box far larger than the bitmap fills just the visible part, without visiting every row
+  const POINT far = {-100000, -2000000000};
+  G_BOX_vDrawFilled(c.bmp, 2, &far, 100010, 0xFFFFFFFFu);
+  EXPECT_EQ(c.count(2), 10 * 20);
 }
 
 TEST(Box, AlphaFillBlendsOnceOutlineCornersTwice) {

@@ -116,3 +116,16 @@ TEST(Rotate, GoldenNeedle) {
   for (int k = 0; k < 12; k++) G_IMAGE32_vPutRotated(c.bmp, &img, &anchor, &centre, k * M_PI / 6);
   EXPECT_TRUE(GOLDEN_Matches(c.bmp, "rotated_needles"));
 }
+
+TEST(Rotate, OneSideOfALine) {
+  Picture p(20, 20);
+  p.fill(255, 255, 255, 255);
+  const IMAGE32 img = p.image();
+  const POINT at = {0, 0}, centre = {10, 10};
+  Canvas a(20, 20), b(20, 20);
+  G_IMAGE32_PART_vPut(a.bmp, &img, &at, &centre, 90);  // below the centre row, left of the centre column
+  for (auto& q : a.changed()) EXPECT_TRUE(q.first < 10 && q.second < 10) << q.first << "," << q.second;
+  EXPECT_EQ(a.changed().size(), 100u);
+  G_IMAGE32_PART_vPut(b.bmp, &img, &at, &centre, 0);  // angle 0: everything up to the centre column
+  EXPECT_EQ(b.changed().size(), 11u * 20);
+}
