@@ -17,6 +17,8 @@ static const int LINE_BAD_TYPE = 1154;
 static const int LINE_BAD_UNITS = 1392;
 
 enum { DB_BUCKETS = 512, NUM_LANGUAGES = 27 };
+// Notifications are the most numerous mail: they must fit the smallest blocks (60 bytes).
+static_assert(sizeof(MESSAGE_NEW_DATA) <= 60, "notification outgrows the smallest block");
 
 typedef struct tagLlistMbox {
   struct {
@@ -105,12 +107,8 @@ static DATABASE_ELEMENT* s_findCreated(FOURCHARID id)
   return (n && n->Element.bCreated) ? &n->Element : NULL;
 }
 
-static DATABASE_LIST_NODE* s_findOrCreate(FOURCHARID id, const DB_ATTRIBUTES* attr)
+static void s_initNode(DATABASE_LIST_NODE* n, FOURCHARID id, const DB_ATTRIBUTES* attr)
 {
-  DATABASE_LIST_NODE** link = &s_buckets[s_bucketOf(id)];
-  for (; *link; link = &(*link)->pNext)
-    if ((*link)->Element.Id == id) return *link;
-  DATABASE_LIST_NODE* n = (DATABASE_LIST_NODE*)H_MEMORY_pvMalloc(sizeof *n);
   memset(n, 0, sizeof *n);
   DATABASE_ELEMENT* e = &n->Element;
   e->Id = id;
@@ -120,19 +118,47 @@ static DATABASE_LIST_NODE* s_findOrCreate(FOURCHARID id, const DB_ATTRIBUTES* at
   e->TimeStamp = s_now();
   e->u32Priority = P_UNOWNED;
   e->Condition.bInvalid = TRUE;
-  *link = n;
-  return n;
 }
 
+// Called with the database lock held; returns with it held. A new node's memory may have to
+// be waited for, and that wait happens outside the lock: a task that would free memory may
+// itself be waiting for the database.
+static DATABASE_LIST_NODE* s_findOrCreate(FOURCHARID id, const DB_ATTRIBUTES* attr)
+{
+  DATABASE_LIST_NODE* n = s_find(id);
+  if (n) return n;
+  s_unlock();
+  DATABASE_LIST_NODE* spare = (DATABASE_LIST_NODE*)H_MEMORY_pvMalloc(sizeof *spare);
+  s_lock();
+  DATABASE_LIST_NODE** link = &s_buckets[s_bucketOf(id)];
+  for (; *link; link = &(*link)->pNext) {
+    if ((*link)->Element.Id == id) {  // created meanwhile by another task
+      H_MEMORY_vFree(spare);
+      return *link;
+    }
+  }
+  s_initNode(spare, id, attr);
+  *link = spare;
+  return spare;
+}
+
+static U32 s_u32Dropped;  // notifications dropped since the last one delivered
+
 // Mail that cannot be had at once is dropped: a receiver that does not drain its mail must
-// not stall every writer behind the database lock.
+// not stall every writer behind the database lock. The first drop of a run is logged, and
+// the count when mail can be had again.
 static void s_sendNewData(MBOX mbox, const DATABASE_ELEMENT* e)
 {
   MESSAGE_NEW_DATA* mail = (MESSAGE_NEW_DATA*)H_MEMORY_pvMallocNoWait(sizeof *mail);
   if (!mail) {
-    log_me("[%d]%s: no memory, notification of %08X to mailbox %d dropped", __LINE__, __func__,
-           (unsigned)e->Id, (int)mbox);
+    if (s_u32Dropped++ == 0)
+      log_me("[%d]%s: no memory, notification of %08X to mailbox %d dropped", __LINE__,
+             __func__, (unsigned)e->Id, (int)mbox);
     return;
+  }
+  if (s_u32Dropped) {
+    log_me("[%d]%s: %u notifications dropped", __LINE__, __func__, (unsigned)s_u32Dropped);
+    s_u32Dropped = 0;
   }
   memset(mail, 0, sizeof *mail);
   mail->Header.Cmd = CMD_ID_NEW_DATA;
@@ -401,18 +427,22 @@ BOOLEAN H_DATABASE_bRegisterForDataWithConditions(FOURCHARID id, MBOX mbox, BOOL
                                                   BOOLEAN bInvalid, BOOLEAN bUpdated)
 {
   DB_CONDITION_FLAGS want = {bChanged, bUpdated, bInvalid};
+  // allocated before the lock is taken, for the reason given at s_findOrCreate
+  MAILBOX_LIST_NODE* spare = (MAILBOX_LIST_NODE*)H_MEMORY_pvMalloc(sizeof *spare);
   s_lock();
   DATABASE_ELEMENT* e = &s_findOrCreate(id, NULL)->Element;
   MAILBOX_LIST_NODE* r = e->pMboxList;
   while (r && r->RegisteredMbox.Mailbox != mbox) r = r->pNext;
   if (!r) {
-    r = (MAILBOX_LIST_NODE*)H_MEMORY_pvMalloc(sizeof *r);
+    r = spare;
+    spare = NULL;
     r->RegisteredMbox.Mailbox = mbox;
     r->pNext = e->pMboxList;
     e->pMboxList = r;
   }
   r->RegisteredMbox.Condition = want;
   s_unlock();
+  H_MEMORY_vFree(spare);
   return TRUE;
 }
 
