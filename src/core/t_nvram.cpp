@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "h_backlight.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "l_mbox.h"
@@ -19,6 +20,7 @@ static const int LINE_HARDWARE = 349;
 static const int LINE_NO_VERSION = 650;
 static const int LINE_HEADER_WRITE = 730;
 static const TICKS SAVE_PERIOD_TICKS = 600000;
+static const MBOX BACKLIGHT_MBOX = M_DISPLAY;  // the display task follows the backlight level
 static const FOURCHARID EMPTY_ROW = 0xFFFFFFF0u;
 
 // System states ('CCST') in which only the save-always keys are saved.
@@ -301,6 +303,7 @@ void T_NVRAM_vMain(void)
   log_me("[%d]%s: LWP ID %ld", __LINE__, __func__, (long)syscall(SYS_gettid));
   s_start();
   s_pSaveTimer = L_TIMER_Start(NULL, SAVE_PERIOD_TICKS, SAVE_PERIOD_TICKS, SEMA_NVRAM_UPDATE);
+  H_BACKLIGHT_vSetup(BACKLIGHT_MBOX);
   static const SEMA waitList[] = {SEMA_MBOX_NVRAM, SEMA_NVRAM_UPDATE, 0};
   for (;;) {
     SEMA fired = L_SEMA_WaitMultiple(waitList);
