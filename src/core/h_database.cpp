@@ -115,6 +115,8 @@ static void s_initNode(DATABASE_LIST_NODE* n, FOURCHARID id, const DB_ATTRIBUTES
   e->ExtraData.DataType = D_UNKNOWN;
   e->ExtraData.u32TimeOut = DB_NEVER_STALE;
   if (attr) e->ExtraData = *attr;
+  // a time-out of 0 means none given, at creation as on later writes: the default stays
+  if (e->ExtraData.u32TimeOut == 0) e->ExtraData.u32TimeOut = DB_NEVER_STALE;
   e->TimeStamp = s_now();
   e->u32Priority = P_UNOWNED;
   e->Condition.bInvalid = TRUE;

@@ -184,6 +184,13 @@ TEST_F(Database, AttributesOnCreationRefusalAndAcceptance)
   ASSERT_TRUE(H_DATABASE_bFetch('YDEP', NULL, NULL, &at));
   EXPECT_EQ(D_DISTANCE, at.DataType);
   EXPECT_EQ(30u, at.u32TimeOut);
+  // created with a time-out of 0: none given, never stale
+  H_DATABASE_bUpdateEverythingS32('JCSV', 3, P_NORMAL, D_UNKNOWN, NULL, 0);
+  BOOLEAN valid = FALSE;
+  g_now += 1000;
+  ASSERT_TRUE(H_DATABASE_bFetch('JCSV', NULL, &valid, &at));
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(DB_NEVER_STALE, at.u32TimeOut);
 
   DB_DATA_TYPE v = {};
   v.u32Val = 77;
