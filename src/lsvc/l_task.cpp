@@ -37,12 +37,12 @@ struct TASK_INFO {
   std::atomic<S32> active_count;
   std::atomic<U64> activ_time;  // service-layer clock, nanoseconds
   std::atomic<U64> accum_time;
+  bool startSignalled;  // under s_startLock: this row's new thread runs
 };
 
 static TASK_INFO* s_rows;  // index = task number; 0 unused
 static pthread_mutex_t s_startLock = PTHREAD_MUTEX_INITIALIZER;
 static pthread_cond_t s_startCond = PTHREAD_COND_INITIALIZER;
-static bool s_startSignalled;
 static thread_local TASK_INFO* s_myRow;  // the calling thread's row while it is a table task
 // Set once a search found the calling thread in no row: a thread never becomes a table task
 // later (task threads record themselves first), so it stays 74.
@@ -156,9 +156,11 @@ static void* s_kickOff(void* arg)
   row->activ_time = L_CLOCK_qwGetTimeInNans();
   pthread_detach(pthread_self());
   s_applySchedule(row);
+  // Several starters may wait at once (a task just started can start others before its own
+  // starter has woken): each waits for its own row, so everyone is woken.
   pthread_mutex_lock(&s_startLock);
-  s_startSignalled = true;
-  pthread_cond_signal(&s_startCond);
+  row->startSignalled = true;
+  pthread_cond_broadcast(&s_startCond);
   pthread_mutex_unlock(&s_startLock);
   row->TaskParam.TParamStartFunction();
   s_deactivateRow(row);
@@ -195,7 +197,7 @@ ERC L_TASK_Start(TASK task)
   ERC rc = s_prepareAttr(&attr, row);
   if (rc != 0) return rc;
   pthread_mutex_lock(&s_startLock);
-  s_startSignalled = false;
+  row->startSignalled = false;
   pthread_t thread;
   int created = pthread_create(&thread, &attr, s_kickOff, row);
   pthread_attr_destroy(&attr);
@@ -207,7 +209,7 @@ ERC L_TASK_Start(TASK task)
   snprintf(name, sizeof name, "%s", str_tasks[task]);
   pthread_setname_np(thread, name);
   L_TASK_Deactivate();
-  while (!s_startSignalled) pthread_cond_wait(&s_startCond, &s_startLock);
+  while (!row->startSignalled) pthread_cond_wait(&s_startCond, &s_startLock);
   L_TASK_Activate();
   pthread_mutex_unlock(&s_startLock);
   return 0;

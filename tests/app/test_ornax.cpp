@@ -32,12 +32,12 @@ bool haveUnshare()
   return ok == 1;
 }
 
-struct Run {
+struct UnitProcess {
   std::string root;
   std::string out;
   pid_t pid = -1;
 
-  explicit Run(std::vector<std::string> args)
+  explicit UnitProcess(std::vector<std::string> args)
   {
     char tmpl[] = "/tmp/ornax-run-XXXXXX";
     root = mkdtemp(tmpl);
@@ -91,7 +91,7 @@ struct Run {
 
 TEST(Ornax, QuitTimeStopsTheUnitWithFourAfterTheDumps)
 {
-  Run run({"quit_sec", "2", "nodisclaimer"});
+  UnitProcess run({"quit_sec", "2", "nodisclaimer"});
   EXPECT_EQ(run.wait(30), 4);
   std::string log = run.log();
   std::string first = log.substr(0, log.find('\n'));
@@ -116,7 +116,7 @@ TEST(Ornax, BadCommandLinesStopWithOne)
       {{"task_flush"}, "start-up task disabled"},
   };
   for (const Case& c : cases) {
-    Run run(c.args);
+    UnitProcess run(c.args);
     EXPECT_EQ(run.wait(20), 1) << c.args[0];
     EXPECT_NE(run.log().find(c.text), std::string::npos) << run.log();
   }
@@ -124,7 +124,7 @@ TEST(Ornax, BadCommandLinesStopWithOne)
 
 TEST(Ornax, TerminationSignalStopsWithTwo)
 {
-  Run run({"quit_sec", "60"});
+  UnitProcess run({"quit_sec", "60"});
   ASSERT_TRUE(run.waitForText("T_QUANDEL_NETWORKING_vMain: LWP ID", 20)) << run.log();
   // unshare execs the unit itself, so the pid is the unit's.
   kill(run.pid, SIGTERM);
@@ -134,7 +134,7 @@ TEST(Ornax, TerminationSignalStopsWithTwo)
 
 TEST(Ornax, WatchdogStopsASilentUnitWithThree)
 {
-  Run run({"debug_sec", "1", "quit_sec", "60"});
+  UnitProcess run({"debug_sec", "1", "quit_sec", "60"});
   EXPECT_EQ(run.wait(30), 3) << run.log();
   EXPECT_NE(run.log().find("after sleep"), std::string::npos);
 }

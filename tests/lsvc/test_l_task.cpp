@@ -193,3 +193,23 @@ TEST_F(Task, EndedHolderLeavesMutexAndMailboxUsable)
   EXPECT_EQ(0, L_MBOX_Send(M_NAV, &m.msghdr, NORMAL_PRIORITY, 0));
   EXPECT_EQ(&m.msghdr, L_MBOX_ReceiveWaitTicks(M_NAV, 2000));
 }
+
+// A task that starts another at once, while its own starter is still waking, must not take
+// that starter's wake-up: every start returns (the unit's start-up task does exactly this).
+TEST_F(Task, NestedStartsAllReturn)
+{
+  for (int round = 0; round < 20; ++round) {
+    std::atomic<int> started{0};
+    ASSERT_EQ(StartTask(40, [&] {
+      EXPECT_EQ(StartTask(41, [&] { started++; }), 0);
+      EXPECT_EQ(StartTask(42, [&] { started++; }), 0);
+      started++;
+    }), 0);
+    ASSERT_TRUE(WaitFinished(40, round + 1));
+    ASSERT_TRUE(WaitFinished(41, round + 1));
+    ASSERT_TRUE(WaitFinished(42, round + 1));
+    EXPECT_EQ(started.load(), 3);
+    for (int i = 0; i < 2000 && (L_TASK_bIsRunning(40) || L_TASK_bIsRunning(41) || L_TASK_bIsRunning(42)); i++)
+      L_CLOCK_Sleep(1);
+  }
+}

@@ -1,6 +1,7 @@
 // Host backend of the path seam: every board path lives under one host root, nothing is
 // written, removed or run outside it, and every outside request is journaled.
 #include "hp_path.h"
+#include "hp_devices.h"
 #include "hp_spawn.h"
 
 #include <errno.h>
@@ -293,15 +294,10 @@ static void s_createDefaultTree(void)
   s_writeRaw12(r + "/dev/ainput0", 2168);  // 13.01 V battery
   s_writeRaw12(r + "/dev/ainput1", 4095);
   s_writeRaw12(r + "/dev/ainput2", 4095);  // no thermistor
-  const unsigned char zero[4] = {0, 0, 0, 0};
-  s_writeDefault(r + "/dev/paddlewheel", zero, 4);
   s_writeDefault(r + "/dev/sonar1", nullptr, 0);
   const char scene[] = "transducer=1 depth_m=10 noise=20\n";
   s_writeDefault(r + "/dev/sonar2", scene, strlen(scene));
-  s_writeDefault(r + "/dev/buzzer0", nullptr, 0);
-  s_writeDefault(r + "/sys/class/backlight/pwm-backlight/brightness", nullptr, 0);
-  s_writeDefault(r + "/sys/class/pwm/ehrpwm.2:0/run", nullptr, 0);
-  s_writeDefault(r + "/sys/module/board_am335x_sabrell/parameters/system_id", "0", 1);
+  HP_DEVICES_vCreateDefaults(r.c_str());
 }
 
 static void s_init(void)
