@@ -59,7 +59,7 @@ static void s_vSet(const s_RENDER* r, S32 x, S32 y, const U8 rgb[3], U8 a) {
 static BOOLEAN s_bGlyph(void* pCtx, S32 x, const G_TRUETYPE_GLYPH* g) {
   s_RENDER* r = (s_RENDER*)pCtx;
   const S32 y0 = g->s32Top - g->s32Rows + r->part->s32Shift;
-  if (g->s32Top >= r->L->s32StopRows) return FALSE;  // glyph height + bottom row reach the destination's height
+  if (g->s32Rows + y0 >= r->L->s32StopRows) return FALSE;  // a glyph as high as the destination ends the text
   const S32 m = r->L->bOutline ? 1 : 0;
   if (r->pic == nullptr) {
     s_EXTENT* e = r->ext;

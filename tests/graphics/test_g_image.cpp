@@ -102,7 +102,9 @@ TEST(Image32, HalvesAndParts) {
     Canvas d(4, 10);
     G_IMAGE32_PART_vPutNew(d.bmp, &img, &at, 1.0f, k.f);
     EXPECT_EQ(d.count(RED), k.rows * 3) << k.f;
-    if (k.rows > 0) EXPECT_EQ(d.at(0, 0), RED);  // the lowest rows
+    if (k.rows > 0) {
+      EXPECT_EQ(d.at(0, 0), RED);  // the lowest rows
+    }
   }
 }
 

@@ -87,7 +87,9 @@ TEST(GaugeFill, IntoTheUpperRightQuadrant) {
     for (int y = 21; y <= 40; y++) EXPECT_TRUE(s.count({x, y})) << x << "," << y;  // whole upper-left quadrant
   for (auto& q : s) {
     EXPECT_GT(q.second, 20);  // nothing below the centre
-    if (q.first > 20) EXPECT_GE(q.second - 20, q.first - 20) << q.first << "," << q.second;
+    if (q.first > 20) {
+      EXPECT_GE(q.second - 20, q.first - 20) << q.first << "," << q.second;
+    }
   }
   EXPECT_TRUE(s.count({30, 40}));
   EXPECT_FALSE(s.count({40, 21}));
