@@ -294,48 +294,6 @@ static BOOLEAN s_bCommit(void)
 
 // ---- the store in memory ----------------------------------------------------------------
 
-static void s_loadExtra(void)
-{
-  static U8 image[EXTRA_MAX * EXTRA_RECORD_BYTES];
-  long n = s_readFile(s_extraName, image, sizeof image);
-  s_extraCount = 0;
-  for (long off = 0; off + EXTRA_RECORD_BYTES <= n; off += EXTRA_RECORD_BYTES) {
-    const U8* r = image + off;
-    FOURCHARID id = FOURCC(r[0], r[1], r[2], r[3]);
-    s_extra[s_extraCount].id = id;
-    s_extra[s_extraCount].value = s_u32ReadLE(r + 4);
-    s_extraCount++;
-  }
-}
-
-static BOOLEAN s_bCreatable(const char* name)
-{
-  std::string path = s_path(name);
-  if (!HP_bMayWrite(path.c_str())) return FALSE;
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, FILE_MODE);
-  if (fd < 0) return FALSE;
-  close(fd);
-  return TRUE;
-}
-
-// Loads the store once; FALSE when its files cannot be opened.
-static BOOLEAN s_bOpenStore(void)
-{
-  if (s_bOpen) return TRUE;
-  if (s_bPowerCut) return FALSE;
-  s_recover();
-  if (!s_bCreatable("nvr_entries.dat") || !s_bCreatable("nvr_statbit.dat")) return FALSE;
-  memset(s_entries, 0, sizeof s_entries);
-  memset(s_statbit, 0, sizeof s_statbit);
-  long n = s_readFile("nvr_entries.dat", s_entries, sizeof s_entries);
-  s_entriesLen = n > 0 ? (U32)n : 0;
-  if (s_readFile("nvr_statbit.dat", s_statbit, sizeof s_statbit) < 0) return FALSE;
-  s_loadExtra();
-  s_dirtyEntries = s_dirtyExtra = s_dirtyStatbit = FALSE;
-  s_bOpen = TRUE;
-  return TRUE;
-}
-
 static BOOLEAN s_bCapNumeric(U8 c)
 {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
@@ -430,6 +388,54 @@ static s_ExtraItem* s_findExtra(FOURCHARID id)
   for (U32 i = 0; i < s_extraCount; i++)
     if (s_extra[i].id == id) return &s_extra[i];
   return NULL;
+}
+
+// Records that do not belong here (keys with a slot of their own, other families) are
+// ignored, and of a key written twice the later record counts.
+static void s_loadExtra(void)
+{
+  static U8 image[EXTRA_MAX * EXTRA_RECORD_BYTES];
+  long n = s_readFile(s_extraName, image, sizeof image);
+  s_extraCount = 0;
+  for (long off = 0; off + EXTRA_RECORD_BYTES <= n; off += EXTRA_RECORD_BYTES) {
+    const U8* r = image + off;
+    FOURCHARID id = FOURCC(r[0], r[1], r[2], r[3]);
+    if (s_slotOf(id) != 0xFFFFFFFFu || !s_bStorable(id)) continue;
+    s_ExtraItem* x = s_findExtra(id);
+    if (!x) {
+      x = &s_extra[s_extraCount++];
+      x->id = id;
+    }
+    x->value = s_u32ReadLE(r + 4);
+  }
+}
+
+static BOOLEAN s_bCreatable(const char* name)
+{
+  std::string path = s_path(name);
+  if (!HP_bMayWrite(path.c_str())) return FALSE;
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, FILE_MODE);
+  if (fd < 0) return FALSE;
+  close(fd);
+  return TRUE;
+}
+
+// Loads the store once; FALSE when its files cannot be opened.
+static BOOLEAN s_bOpenStore(void)
+{
+  if (s_bOpen) return TRUE;
+  if (s_bPowerCut) return FALSE;
+  s_recover();
+  if (!s_bCreatable("nvr_entries.dat") || !s_bCreatable("nvr_statbit.dat")) return FALSE;
+  memset(s_entries, 0, sizeof s_entries);
+  memset(s_statbit, 0, sizeof s_statbit);
+  long n = s_readFile("nvr_entries.dat", s_entries, sizeof s_entries);
+  s_entriesLen = n > 0 ? (U32)n : 0;
+  if (s_readFile("nvr_statbit.dat", s_statbit, sizeof s_statbit) < 0) return FALSE;
+  s_loadExtra();
+  s_dirtyEntries = s_dirtyExtra = s_dirtyStatbit = FALSE;
+  s_bOpen = TRUE;
+  return TRUE;
 }
 
 static BOOLEAN s_bWriteExtra(FOURCHARID id, U32 value)

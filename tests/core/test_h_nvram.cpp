@@ -143,9 +143,16 @@ TEST_F(Store, ShortEmptyAndOversizedFiles)
   Restart();
   EXPECT_EQ(5, Stored('S002'));
 
-  WriteBytes("nvr_extra.dat", Bytes{'F', 'A', 'B', 'C', 1, 0, 0, 0, 'F', 'X'});  // torn record
+  // a torn record, a key written twice, and a key that has a slot of its own
+  WriteBytes("nvr_extra.dat", Bytes{'F', 'A', 'B', 'C', 1, 0, 0, 0, 'F', 'A', 'B', 'C', 2, 0, 0, 0,
+                                    'S', '0', '0', '2', 9, 0, 0, 0, 'F', 'X'});
   Restart();
-  EXPECT_EQ(1, Stored('FABC'));
+  EXPECT_EQ(2, Stored('FABC'));
+  EXPECT_EQ(5, Stored('S002'));
+  NVR_ENTRY x;
+  U32 extras = 0;
+  for (U32 i = 0; H_NVRAM_bReadExtraEntry(i, &x); i++) extras++;
+  EXPECT_EQ(1u, extras);
 }
 
 TEST_F(Store, EraseNeedsBothGuardCodes)
