@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "canvas.h"
 #include "g_wptnames.h"
@@ -93,4 +94,5 @@ TEST(StringsDeathTest, NullFontIsFatal) {
   Canvas a(10, 10);
   POINT p = {0, 0};
   EXPECT_EXIT(G_FONTS_vPut(a.bmp, 0xFFFF, &p, nullptr, 'A'), ::testing::ExitedWithCode(10), "");
+  std::filesystem::remove_all(dir);
 }

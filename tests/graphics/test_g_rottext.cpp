@@ -62,6 +62,21 @@ TEST(RotatedText, QuarterTurnRunsUpwards) {
   EXPECT_LE(b.x1, 152);  // the glyphs' tops now point left
 }
 
+TEST(RotatedText, SixteenBitTextIsReadByteByByte) {
+  // the high byte 0 of each 16-bit character has no glyph; the low bytes draw as 8-bit text
+  Canvas wide(300, 100), narrow(300, 100);
+  const POINT anchor = {10, 40}, centre = {0, 0};
+  {
+    NarrowAfter restore;
+    TEXT_vSetLanguage(LANGUAGE_KOREAN);
+    G_TRUETYPE_M_vPutRotated(wide.bmp, TEXT_Wide({'A', 'B'}).c_str(), &anchor, 0xFFFF, &myriad_pro_fonts[0][21],
+                             &centre, 0.0);
+  }
+  G_TRUETYPE_M_vPutRotated(narrow.bmp, "AB", &anchor, 0xFFFF, &myriad_pro_fonts[0][21], &centre, 0.0);
+  EXPECT_FALSE(wide.changed().empty());
+  EXPECT_EQ(wide.changed(), narrow.changed());
+}
+
 TEST(RotatedText, SizesOutsideTheTablesDrawNothing) {
   Canvas c(100, 100);
   const POINT anchor = {50, 50}, centre = {0, 0};
