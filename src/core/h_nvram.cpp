@@ -275,6 +275,8 @@ static BOOLEAN s_bRenameDirty(void)
 static BOOLEAN s_bCommit(void)
 {
   if (!(s_dirtyEntries || s_dirtyExtra || s_dirtyStatbit)) return TRUE;
+  // a marker left by renames that failed would vouch for the files about to be rewritten
+  s_recover();
   if (!s_bWriteDirtyNew()) {
     s_dropNew();
     return FALSE;
