@@ -46,8 +46,8 @@ typedef struct {
 // directory is not a directory, STATE_VIRGIN when "nvr_statbit.dat" is missing or empty.
 NVR_STATE H_NVRAM_eInit(void);
 
-// Stores entry.data under entry.id and marks it valid; FALSE when the store cannot be opened.
-// Kept in memory until H_NVRAM_vFlashWriteBack.
+// Stores entry.data under entry.id and marks it valid, in memory until H_NVRAM_vFlashWriteBack;
+// FALSE when the store cannot be opened or the key is not one it keeps ('F', 'S', unit header).
 BOOLEAN H_NVRAM_bWriteFCID(NVR_ENTRY entry);
 // Keys beginning with 'F' or 'S' and the unit-header keys: TRUE and the value when stored;
 // FALSE with id and data 0xFFFFFFFF when not; other keys FALSE, entry unchanged.
