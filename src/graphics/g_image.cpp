@@ -3,6 +3,7 @@
 #include "g_image.h"
 
 #include <algorithm>
+#include <cstdint>
 
 static bool s_bDrawable(const IMAGE32* p) {
   return p != nullptr && p->data != nullptr && p->s32Width > 0 && p->s32Height > 0;
@@ -40,31 +41,37 @@ static inline void s_vBlendInto(COLOR* p, const G_IMAGE32_RECORD& rec) {
   *p = rec.a == 255 ? G_IMAGE32_colorOf(&rec) : G_IMAGE32_colorBlend(&rec, *p, true);
 }
 
-// The whole picture inside the bitmap: rows written through a row pointer, runs as loops.
+// The whole picture inside the bitmap: rows written through a row pointer, runs as loops,
+// opaque records (the common case) tested first.
 static void s_vPutRows(BITMAP* pDest, const IMAGE32* p, PIXEL x0, PIXEL y0) {
-  const U8* d = p->data;
-  const U8* end = p->u32DataSize != 0 ? d + p->u32DataSize : nullptr;
+  const U8* __restrict d = p->data;
+  const uintptr_t last = p->u32DataSize != 0 ? (uintptr_t)d + p->u32DataSize - 4 : UINTPTR_MAX;
+  if (p->u32DataSize != 0 && p->u32DataSize < 4) return;
   G_IMAGE32_RECORD prev = {0, 0, 0, 255};
+  const S32 W = p->s32Width;
   for (S32 row = 0; row < p->s32Height; row++) {
-    COLOR* dst = G_BMP_pLogical(pDest, x0, y0 + row);
+    COLOR* __restrict dst = G_BMP_pLogical(pDest, x0, y0 + row);
     S32 col = 0;
-    while (col < p->s32Width) {
-      if (end != nullptr && end - d < 4) return;
+    while (col < W) {
+      if ((uintptr_t)d > last) return;
       const G_IMAGE32_RECORD rec = {d[0], d[1], d[2], d[3]};
       d += 4;
-      if (rec.r != IMAGE32_RUN_ESCAPE_RED || rec.a != 0) {
+      if (rec.a == 255) {
+        prev = rec;
+        dst[col++] = G_IMAGE32_colorOf(&rec);
+      } else if (rec.r != IMAGE32_RUN_ESCAPE_RED || rec.a != 0) {
         prev = rec;
         s_vBlendInto(dst + col++, rec);
-        continue;
+      } else {
+        const S32 n = std::min<S32>((S32)((U32)rec.g | (U32)rec.b << 8), W - col);
+        if (prev.a == 255) {
+          const COLOR c = G_IMAGE32_colorOf(&prev);
+          for (S32 k = 0; k < n; k++) dst[col + k] = c;
+        } else if (prev.a != 0) {
+          for (S32 k = 0; k < n; k++) s_vBlendInto(dst + col + k, prev);
+        }
+        col += n;
       }
-      S32 n = std::min<S32>((S32)((U32)rec.g | (U32)rec.b << 8), p->s32Width - col);
-      if (prev.a == 255) {
-        const COLOR c = G_IMAGE32_colorOf(&prev);
-        for (S32 k = 0; k < n; k++) dst[col + k] = c;
-      } else if (prev.a != 0) {
-        for (S32 k = 0; k < n; k++) s_vBlendInto(dst + col + k, prev);
-      }
-      col += n;
     }
   }
 }

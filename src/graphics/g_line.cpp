@@ -85,11 +85,10 @@ typedef struct {
   bool bReverse;  // x and y exchanged for the walk
 } s_WALK;
 
-static void s_vPlot(const s_WALK* w, PIXEL a, PIXEL b) {
-  if (w->bReverse)
-    G_PIXEL_vPut(w->pDest, b, a, w->color);
-  else
-    G_PIXEL_vPut(w->pDest, a, b, w->color);
+// The clipped pixel write of G_PIXEL_vPut, inlined: the walk plots every pixel through it.
+static inline void s_vPlot(const s_WALK* w, PIXEL a, PIXEL b) {
+  const PIXEL x = w->bReverse ? b : a, y = w->bReverse ? a : b;
+  if (G_BMP_bInClip(w->pDest, x, y)) *G_BMP_pLogical(w->pDest, x, y) = w->color;
 }
 
 // Plots the remaining 0..3 pixels in the pattern the final decision variable selects.
