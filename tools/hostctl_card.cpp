@@ -1,9 +1,225 @@
+// korvel-hostctl card: puts a card into a slot of the host stand-in, or takes it out.
+// A card is its files in ROOT/dev/mmcblkNp1/, its entry in the device tree
+// ROOT/sys/class/mmc_host/<host>/<host>:0001/ (cid, type, block/mmcblkN/) and the node
+// ROOT/dev/mmcblkN, made last because the unit's watcher reacts to it. Removal takes the
+// device-tree entry first and the node after it; the card's files stay where they are.
+#include <ctype.h>
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "hostctl.h"
+#include "hp_path.h"
 
-int HOSTCTL_iCard(int, char**)
+static const char s_defaultCid[] = "035344534430344780a1b2c3d4012345";
+
+struct Slot {
+  const char* host;
+  int block;
+};
+static const Slot s_slots[] = {{"mmc0", 0}, {"mmc2", 2}};
+
+static int s_usage(void)
 {
-  fprintf(stderr, "korvel-hostctl card: not available in this build\n");
+  fprintf(stderr, "usage: korvel-hostctl card insert SLOT DIR [--protect] [--cid HEX] | card remove SLOT\n");
   return 2;
+}
+
+static const Slot* s_slot(const char* word)
+{
+  if (strcmp(word, "0") == 0) return &s_slots[0];
+  if (strcmp(word, "1") == 0) return &s_slots[1];
+  return nullptr;
+}
+
+static std::string s_entry(const Slot* s)
+{
+  return HP_Path("/sys/class/mmc_host") + "/" + s->host + "/" + s->host + ":0001";
+}
+static std::string s_node(const Slot* s) { return HP_Path("/dev/mmcblk") + std::to_string(s->block); }
+static std::string s_files(const Slot* s) { return s_node(s) + "p1"; }
+
+static bool s_exists(const std::string& path)
+{
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+static bool s_writeFile(const std::string& path, const char* text)
+{
+  if (!HP_bMayWrite(path.c_str())) return false;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t len = strlen(text);
+  bool ok = write(fd, text, len) == (ssize_t)len;
+  return close(fd) == 0 && ok;
+}
+
+static bool s_mkdir(const std::string& path)
+{
+  return HP_bMayWrite(path.c_str()) && (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST);
+}
+
+// Removes a tree below the host root; symbolic links are removed, never followed.
+static bool s_removeTree(const std::string& path)
+{
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (!HP_bMayWrite(path.c_str())) return false;
+  if (!S_ISDIR(st.st_mode)) return unlink(path.c_str()) == 0;
+  DIR* d = opendir(path.c_str());
+  if (!d) return false;
+  bool ok = true;
+  while (struct dirent* e = readdir(d)) {
+    if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+    ok = s_removeTree(path + "/" + e->d_name) && ok;
+  }
+  closedir(d);
+  return rmdir(path.c_str()) == 0 && ok;
+}
+
+static bool s_copyFile(const std::string& from, const std::string& to)
+{
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0 || !HP_bMayWrite(to.c_str())) {
+    if (in >= 0) close(in);
+    return false;
+  }
+  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = out >= 0;
+  char buf[65536];
+  ssize_t n;
+  while (ok && (n = read(in, buf, sizeof buf)) > 0) ok = write(out, buf, (size_t)n) == n;
+  close(in);
+  if (out >= 0 && close(out) != 0) ok = false;
+  return ok;
+}
+
+// Copies directories and regular files; other entries (links, devices) are left out.
+static bool s_copyTree(const std::string& from, const std::string& to)
+{
+  if (!s_mkdir(to)) return false;
+  DIR* d = opendir(from.c_str());
+  if (!d) return false;
+  bool ok = true;
+  while (struct dirent* e = readdir(d)) {
+    if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
+    std::string src = from + "/" + e->d_name;
+    std::string dst = to + "/" + e->d_name;
+    struct stat st;
+    if (lstat(src.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) ok = s_copyTree(src, dst) && ok;
+    else if (S_ISREG(st.st_mode)) ok = s_copyFile(src, dst) && ok;
+  }
+  closedir(d);
+  return ok;
+}
+
+static bool s_isHex(const char* text)
+{
+  size_t n = strlen(text);
+  if (n == 0 || n > 32) return false;
+  for (size_t i = 0; i < n; i++)
+    if (!isxdigit((unsigned char)text[i])) return false;
+  return true;
+}
+
+static std::string s_real(const char* path)
+{
+  char buf[PATH_MAX];
+  return realpath(path, buf) ? std::string(buf) : std::string();
+}
+
+static bool s_within(const std::string& path, const std::string& dir)
+{
+  return path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/';
+}
+
+// The card's files: a copy of dir, unless dir already is the card directory.
+static bool s_placeFiles(const Slot* s, const char* dir, bool protect)
+{
+  std::string files = s_files(s);
+  std::string source = s_real(dir);
+  std::string current = s_real(files.c_str());
+  if (current.empty()) current = s_real(HP_Path("/dev").c_str()) + files.substr(files.rfind('/'));
+  if (source != current) {
+    // Neither may hold the other: the old card is cleared before the copy.
+    if (s_within(source, current) || s_within(current, source)) {
+      fprintf(stderr, "korvel-hostctl card: %s overlaps the card directory %s\n", dir, files.c_str());
+      return false;
+    }
+    if (!s_removeTree(files) || !s_copyTree(source, files)) return false;
+  }
+  return !protect || s_writeFile(files + "/.write-protect", "");
+}
+
+static bool s_placeEntry(const Slot* s, const char* cid)
+{
+  std::string entry = s_entry(s);
+  std::string text = std::string(cid) + "\n";
+  return s_mkdir(HP_Path("/sys/class/mmc_host") + "/" + s->host) && s_mkdir(entry) &&
+         s_writeFile(entry + "/cid", text.c_str()) && s_writeFile(entry + "/type", "SD\n") &&
+         s_mkdir(entry + "/block") && s_mkdir(entry + "/block/mmcblk" + std::to_string(s->block));
+}
+
+static int s_insert(int argc, char** argv)
+{
+  if (argc < 2) return s_usage();
+  const Slot* s = s_slot(argv[0]);
+  const char* dir = argv[1];
+  bool protect = false;
+  const char* cid = s_defaultCid;
+  for (int i = 2; i < argc; i++) {
+    if (strcmp(argv[i], "--protect") == 0) protect = true;
+    else if (strcmp(argv[i], "--cid") == 0 && i + 1 < argc) cid = argv[++i];
+    else return s_usage();
+  }
+  struct stat st;
+  if (!s) return s_usage();
+  if (stat(dir, &st) != 0 || !S_ISDIR(st.st_mode)) {
+    fprintf(stderr, "korvel-hostctl card: %s is not a directory\n", dir);
+    return 2;
+  }
+  if (!s_isHex(cid)) {
+    fprintf(stderr, "korvel-hostctl card: the CID is 1 to 32 hexadecimal digits\n");
+    return 2;
+  }
+  HP_vInit();
+  if (s_exists(s_node(s)) || s_exists(s_entry(s))) {
+    fprintf(stderr, "korvel-hostctl card: slot %s already holds a card\n", argv[0]);
+    return 1;
+  }
+  bool ok = s_placeFiles(s, dir, protect) && s_placeEntry(s, cid) && s_writeFile(s_node(s), "");
+  if (!ok) fprintf(stderr, "korvel-hostctl card: cannot make the card under %s\n", HP_Root());
+  return ok ? 0 : 1;
+}
+
+static int s_remove(int argc, char** argv)
+{
+  if (argc != 1) return s_usage();
+  const Slot* s = s_slot(argv[0]);
+  if (!s) return s_usage();
+  HP_vInit();
+  if (!s_exists(s_node(s)) && !s_exists(s_entry(s))) {
+    fprintf(stderr, "korvel-hostctl card: slot %s is empty\n", argv[0]);
+    return 1;
+  }
+  bool ok = s_removeTree(s_entry(s)) && s_removeTree(s_node(s));
+  if (!ok) fprintf(stderr, "korvel-hostctl card: cannot take the card out under %s\n", HP_Root());
+  return ok ? 0 : 1;
+}
+
+int HOSTCTL_iCard(int argc, char** argv)
+{
+  if (argc >= 1 && strcmp(argv[0], "insert") == 0) return s_insert(argc - 1, argv + 1);
+  if (argc >= 1 && strcmp(argv[0], "remove") == 0) return s_remove(argc - 1, argv + 1);
+  return s_usage();
 }
