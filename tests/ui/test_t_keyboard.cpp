@@ -1,0 +1,427 @@
+// The keyboard task as other tasks meet it: registrations by mail, raw key events into the
+// keypad FIFO, and MSG_KEY_CHANGE mail, click and long-press semaphores coming out. The keypad
+// clock is the test's, so repeat and long-press times are stepped, not waited for.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../core/keypad_fifo.h"
+#include "../lsvc/lsvc_fixture.h"
+#include "h_database.h"
+#include "h_memory.h"
+#include "t_keyboard.h"
+#include "u_keyboard.h"
+#include "u_wstring.h"
+
+using namespace keypad_test;
+
+namespace {
+
+const MBOX kMenuOwner = M_MENU;
+const MBOX kDialogOwner = M_ALARM;
+
+void Start()
+{
+  static bool started = [] {
+    Keypad();
+    lsvc_test::InitServiceLayer();
+    H_DATABASE_vInit();
+    L_MBOX_DefineSema(M_KEYB, SEMA_MBOX_KEYB);
+    lsvc_test::StartTask(KBDTASK, T_KEYBOARD_vMain);
+    for (int i = 0; i < 2000 && !H_DATABASE_bFetchU32('TKBD', nullptr, nullptr, nullptr); i++) L_CLOCK_Sleep(1);
+    // A key read back shows the reader thread is up: the program must not end while it starts.
+    Keypad().Key(kSlotCode[S_MARK], false);
+    Keypad().Key(kSlotCode[S_ZOOM_IN], true);
+    bool up = WaitSlot(S_ZOOM_IN, true);
+    Keypad().Key(kSlotCode[S_ZOOM_IN], false);
+    return up && WaitSlot(S_ZOOM_IN, false);
+  }();
+  EXPECT_TRUE(started);
+}
+
+// Long enough for the keyboard task to poll at least once (every 25 ms).
+void Settle() { L_CLOCK_Sleep(40); }
+// Registration mail is handled as soon as it arrives, ahead of any key written after it.
+void MailSettle() { L_CLOCK_Sleep(10); }
+
+void Register(MBOX mbox, U32 keys, KEY_STATE state, KEY_USAGE usage, BOOLEAN repeat = FALSE, BOOLEAN accelerate = FALSE,
+              CURSOR_MODE mode = NOT_CURSOR_KEY)
+{
+  ASSERT_TRUE(U_KEYBOARD_bRegisterKeys(mbox, keys, state, repeat, accelerate, mode, usage));
+  MailSettle();
+}
+
+void Unregister(MBOX mbox, U32 keys)
+{
+  ASSERT_TRUE(U_KEYBOARD_bUnregisterKeys(mbox, keys));
+  MailSettle();
+}
+
+// The next mail of a mailbox, freed; Cmd CMD_ID_INVALID_ID when none came in time.
+MSG_KEY_CHANGE Next(MBOX mbox, TICKS wait = 1000)
+{
+  MSG_KEY_CHANGE out = {};
+  RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(mbox, wait);
+  if (!mail) return out;
+  if (((GENERIC_MESSAGE*)mail)->Cmd == CMD_ID_KEY_CHANGE)
+    out = *(MSG_KEY_CHANGE*)mail;
+  else
+    out.header.Cmd = ((GENERIC_MESSAGE*)mail)->Cmd;
+  H_MEMORY_vDumpMail(mail);
+  return out;
+}
+
+bool Nothing(MBOX mbox) { return Next(mbox, 50).header.Cmd == CMD_ID_INVALID_ID; }
+
+void Drain(MBOX mbox)
+{
+  while (RTXCMSG* mail = L_MBOX_Receive(mbox)) H_MEMORY_vDumpMail(mail);
+}
+
+void ExpectKey(MBOX mbox, U32 key, KEY_STATE state, U32 count = 0)
+{
+  MSG_KEY_CHANGE m = Next(mbox);
+  ASSERT_EQ(m.header.Cmd, CMD_ID_KEY_CHANGE) << "no key mail for mailbox " << mbox;
+  EXPECT_EQ(m.key, key);
+  EXPECT_EQ(m.state, state);
+  EXPECT_EQ(m.count, count);
+  EXPECT_EQ(m.flag, 0u);
+  EXPECT_EQ(m.header.msghdr.MsgPriority, EXTREMELY_HIGH_PRIORITY);
+}
+
+void Clear(SEMA sema) { L_SEMA_SetPending(sema); }
+bool Signalled(SEMA sema, TICKS wait = 500) { return L_SEMA_WaitTicks(sema, wait) == 0; }
+
+bool Eventually(const std::function<bool()>& ok)
+{
+  for (int i = 0; i < 1000; i++) {
+    if (ok()) return true;
+    L_CLOCK_Sleep(2);
+  }
+  return false;
+}
+
+std::string ShutdownText()
+{
+  char buf[SHUTDOWN_MESSAGE_BUFFER_SIZE];
+  if (!T_KEYBOARD_bGetShutdownMessage(buf)) return "";
+  return buf;
+}
+
+// The release is polled before anything else happens: a direction key pressed in the same
+// poll as another is released would be a change of direction, not a new press.
+void Tap(int slot)
+{
+  Press(slot);
+  Settle();
+  Release(slot);
+  Settle();
+}
+
+}  // namespace
+
+TEST(TKeyboard, HigherUsageGetsTheKeyWhateverTheOrderOfArrival)
+{
+  Start();
+  for (bool dialogFirst : {false, true}) {
+    if (dialogFirst) Register(kDialogOwner, KEY_BIT_MENU, KEY_CHANGE, REGISTER_DIALOG_BOX);
+    Register(kMenuOwner, KEY_BIT_MENU, KEY_CHANGE, REGISTER_MENU);
+    if (!dialogFirst) Register(kDialogOwner, KEY_BIT_MENU, KEY_CHANGE, REGISTER_DIALOG_BOX);
+    Tap(S_MENU);
+    ExpectKey(kDialogOwner, KEY_BIT_MENU, KEY_DOWN);
+    ExpectKey(kDialogOwner, KEY_BIT_MENU, KEY_UP);
+    EXPECT_TRUE(Nothing(kMenuOwner));
+    // The lower registration stayed in place and gets the key back.
+    Unregister(kDialogOwner, KEY_BIT_MENU);
+    Tap(S_MENU);
+    ExpectKey(kMenuOwner, KEY_BIT_MENU, KEY_DOWN);
+    ExpectKey(kMenuOwner, KEY_BIT_MENU, KEY_UP);
+    EXPECT_TRUE(Nothing(kDialogOwner));
+    Unregister(kMenuOwner, KEY_BIT_MENU);
+  }
+}
+
+TEST(TKeyboard, NewestOfEqualUsageWinsAndTheOlderGetsItsRepeatBack)
+{
+  Start();
+  Register(kMenuOwner, KEY_BIT_ZOOM_IN, KEY_DOWN, REGISTER_VIEW, TRUE, TRUE);
+  Register(kDialogOwner, KEY_BIT_ZOOM_IN, KEY_DOWN, REGISTER_VIEW);
+  Press(S_ZOOM_IN);
+  ExpectKey(kDialogOwner, KEY_BIT_ZOOM_IN, KEY_DOWN, 0);
+  Advance(1000);
+  EXPECT_TRUE(Nothing(kDialogOwner)) << "the newer registration does not repeat";
+  Release(S_ZOOM_IN);
+  EXPECT_TRUE(Nothing(kDialogOwner)) << "a KEY_DOWN registration gets no release";
+
+  Unregister(kDialogOwner, KEY_BIT_ZOOM_IN);
+  Press(S_ZOOM_IN);
+  ExpectKey(kMenuOwner, KEY_BIT_ZOOM_IN, KEY_DOWN, 1);
+  Advance(500);
+  ExpectKey(kMenuOwner, KEY_BIT_ZOOM_IN, KEY_DOWN, 2);
+  Advance(125);
+  ExpectKey(kMenuOwner, KEY_BIT_ZOOM_IN, KEY_DOWN, 3);
+  Release(S_ZOOM_IN);
+  EXPECT_TRUE(Nothing(kMenuOwner));
+  EXPECT_TRUE(Nothing(kDialogOwner));
+  Unregister(kMenuOwner, KEY_BIT_ZOOM_IN);
+}
+
+TEST(TKeyboard, OneUnregistrationTakesOffOnlyTheNewestOfTwoFromOneMailbox)
+{
+  Start();
+  Register(kMenuOwner, KEY_BIT_VIEW, KEY_CHANGE, REGISTER_VIEW);
+  Register(kMenuOwner, KEY_BIT_VIEW, KEY_UP, REGISTER_VIEW);
+  Press(S_VIEW);
+  EXPECT_TRUE(Nothing(kMenuOwner)) << "a KEY_UP registration gets no press";
+  Release(S_VIEW);
+  ExpectKey(kMenuOwner, KEY_BIT_VIEW, KEY_UP);
+  Unregister(kMenuOwner, KEY_BIT_VIEW);
+  Tap(S_VIEW);
+  ExpectKey(kMenuOwner, KEY_BIT_VIEW, KEY_DOWN);
+  ExpectKey(kMenuOwner, KEY_BIT_VIEW, KEY_UP);
+  Unregister(kMenuOwner, KEY_BIT_VIEW);
+  Unregister(kMenuOwner, KEY_BIT_VIEW);  // nothing left to take off
+  Clear(SEMA_KEYCLICK_BAD);
+  Press(S_VIEW);
+  EXPECT_TRUE(Signalled(SEMA_KEYCLICK_BAD));
+  Release(S_VIEW);
+}
+
+TEST(TKeyboard, PowerIsTakenOnlyAsTheSoleBitAndBitsAboveInfoAreIgnored)
+{
+  Start();
+  Register(kMenuOwner, KEY_BIT_POWER | KEY_BIT_MENU, KEY_DOWN, REGISTER_CONTRAST);
+  Register(kDialogOwner, 0x400 | 0x10000 | KEY_BIT_ZOOM_OUT, KEY_DOWN, REGISTER_BASIC);
+  Clear(SEMA_KEYCLICK_BAD);
+  Tap(S_POWER);
+  EXPECT_TRUE(Signalled(SEMA_KEYCLICK_BAD)) << "nobody owns the power key";
+  EXPECT_TRUE(Nothing(kMenuOwner));
+  Tap(S_MENU);
+  ExpectKey(kMenuOwner, KEY_BIT_MENU, KEY_DOWN);
+  Tap(S_ZOOM_OUT);
+  ExpectKey(kDialogOwner, KEY_BIT_ZOOM_OUT, KEY_DOWN);
+
+  Register(kMenuOwner, KEY_BIT_POWER, KEY_DOWN, REGISTER_CONTRAST);
+  Tap(S_POWER);
+  ExpectKey(kMenuOwner, KEY_BIT_POWER, KEY_DOWN);
+  Unregister(kMenuOwner, KEY_BIT_POWER | KEY_BIT_MENU);
+  Unregister(kDialogOwner, 0x1FFFE);
+}
+
+TEST(TKeyboard, EveryKeyButPowerWithTheWideMask)
+{
+  Start();
+  Register(kMenuOwner, 0x1FFFE, KEY_DOWN, REGISTER_BASIC, FALSE, FALSE, CURSOR_8);
+  struct Case {
+    int slot;
+    U32 bit;
+  } cases[] = {{S_MENU, KEY_BIT_MENU}, {S_VIEW, KEY_BIT_VIEW}, {S_INFO, KEY_BIT_INFO}, {S_SOUTH, KEY_BIT_CURSOR}};
+  for (const Case& c : cases) {
+    Tap(c.slot);
+    ExpectKey(kMenuOwner, c.bit, KEY_DOWN);
+  }
+  Press(S_NORTH);
+  Press(S_WEST);
+  MSG_KEY_CHANGE m = Next(kMenuOwner);
+  EXPECT_EQ(m.key, (U32)KEY_BIT_CURSOR);
+  EXPECT_TRUE(m.cursor == CURSOR_NORTH || m.cursor == CURSOR_NORTH_WEST) << m.cursor;
+  Release(S_NORTH);
+  Release(S_WEST);
+  Clear(SEMA_KEYCLICK_BAD);
+  Tap(S_POWER);
+  EXPECT_TRUE(Signalled(SEMA_KEYCLICK_BAD));
+  Unregister(kMenuOwner, 0x1FFFE);
+  Drain(kMenuOwner);
+}
+
+TEST(TKeyboard, InformationKeyWhileAnAnchorIsConnected)
+{
+  Start();
+  H_DATABASE_bUpdateValueBoolean('IBTT', TRUE, P_NORMAL);
+  // Nobody owns it: the press is silent, a short press clicks bad on release.
+  Clear(SEMA_KEYCLICK_BAD);
+  Press(S_INFO);
+  EXPECT_FALSE(Signalled(SEMA_KEYCLICK_BAD, 50));
+  Release(S_INFO);
+  EXPECT_TRUE(Signalled(SEMA_KEYCLICK_BAD));
+
+  // A KEY_CHANGE owner gets nothing on the press and two releases after a short press.
+  Register(kMenuOwner, KEY_BIT_INFO, KEY_CHANGE, REGISTER_BASIC);
+  Tap(S_INFO);
+  ExpectKey(kMenuOwner, KEY_BIT_INFO, KEY_UP);
+  ExpectKey(kMenuOwner, KEY_BIT_INFO, KEY_UP);
+  EXPECT_TRUE(Nothing(kMenuOwner));
+
+  // A long press is signalled and its release is not delivered.
+  Clear(SEMA_KEYBOARD_LONG_INFO);
+  Press(S_INFO);
+  Settle();
+  Advance(1499);
+  EXPECT_TRUE(Signalled(SEMA_KEYBOARD_LONG_INFO));
+  Release(S_INFO);
+  EXPECT_TRUE(Nothing(kMenuOwner));
+  Unregister(kMenuOwner, KEY_BIT_INFO);
+  H_DATABASE_bUpdateValueBoolean('IBTT', FALSE, P_NORMAL);
+
+  // Without an anchor the information key has no long press and its press is delivered.
+  Register(kMenuOwner, KEY_BIT_INFO, KEY_DOWN, REGISTER_BASIC);
+  Press(S_INFO);
+  ExpectKey(kMenuOwner, KEY_BIT_INFO, KEY_DOWN);
+  Advance(3000);
+  EXPECT_FALSE(Signalled(SEMA_KEYBOARD_LONG_INFO, 50));
+  Release(S_INFO);
+  Unregister(kMenuOwner, KEY_BIT_INFO);
+}
+
+// The go-to key repeats here without acceleration: its repeats must not restart the timing.
+TEST(TKeyboard, LongPressIsSignalledOncePerPress)
+{
+  Start();
+  Register(kMenuOwner, KEY_BIT_GOTO, KEY_DOWN, REGISTER_BASIC, TRUE, FALSE);
+  struct Case {
+    int slot;
+    SEMA sema;
+    int presses;
+  } cases[] = {{S_GOTO, SEMA_KEYBOARD_LONG_GOTO, 2}, {S_MARK, SEMA_KEYBOARD_LONG_MARK, 1}};
+  for (const Case& c : cases) {
+    for (int press = 0; press < c.presses; press++) {
+      Clear(c.sema);
+      Press(c.slot);
+      Settle();
+      // The go-to key repeats a dozen times while it catches up with this step.
+      Advance(1499);
+      EXPECT_FALSE(Signalled(c.sema, 50)) << "not before 1.5 s";
+      Advance(1);
+      EXPECT_TRUE(Signalled(c.sema)) << "slot " << c.slot << " press " << press;
+      Advance(5000);
+      EXPECT_FALSE(Signalled(c.sema, 50)) << "only once while held";
+      Release(c.slot);
+      Settle();
+    }
+  }
+  Unregister(kMenuOwner, KEY_BIT_GOTO);
+  Drain(kMenuOwner);
+}
+
+TEST(TKeyboard, PowerKeyCountdownShownAndRemovedOnRelease)
+{
+  Start();
+  Press(S_POWER);
+  Settle();
+  EXPECT_EQ(ShutdownText(), "");
+  Advance(1000);
+  EXPECT_TRUE(Eventually([] { return ShutdownText() == "Shutdown in 2 seconds"; })) << ShutdownText();
+  Advance(1000);
+  EXPECT_TRUE(Eventually([] { return ShutdownText() == "Shutdown in 1 seconds"; })) << ShutdownText();
+  Release(S_POWER);
+  EXPECT_TRUE(Eventually([] { return ShutdownText().empty(); }));
+  // A new press starts the countdown again from the beginning.
+  Press(S_POWER);
+  Settle();
+  Advance(999);
+  Settle();
+  EXPECT_EQ(ShutdownText(), "");
+  Advance(1);
+  EXPECT_TRUE(Eventually([] { return ShutdownText() == "Shutdown in 2 seconds"; }));
+  Release(S_POWER);
+  EXPECT_TRUE(Eventually([] { return ShutdownText().empty(); }));
+}
+
+TEST(TKeyboard, CountdownTextInAWideLanguage)
+{
+  Start();
+  H_DATABASE_bUpdateValueU32('SLNG', LANGUAGE_JAPANESE, P_NORMAL);
+  U_WSTRING_vUpdateCurrentLanguage();
+  Press(S_POWER);
+  Settle();
+  Advance(1000);
+  char buf[SHUTDOWN_MESSAGE_BUFFER_SIZE];
+  EXPECT_TRUE(Eventually([&] { return T_KEYBOARD_bGetShutdownMessage(buf) == TRUE; }));
+  const char* want = "Shutdown in 2 seconds";
+  for (size_t i = 0; i <= strlen(want); i++) {
+    EXPECT_EQ(buf[2 * i], 0) << i;
+    EXPECT_EQ(buf[2 * i + 1], want[i]) << i;
+  }
+  Release(S_POWER);
+  H_DATABASE_bUpdateValueU32('SLNG', LANGUAGE_ENGLISH, P_NORMAL);
+  U_WSTRING_vUpdateCurrentLanguage();
+}
+
+TEST(TKeyboard, PowerHeldPastThreeSecondsPowersOffAfterTheRelease)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Start();
+        Press(S_POWER);
+        Settle();
+        for (const char* text : {"Shutdown in 2 seconds", "Shutdown in 1 seconds", "Shutting Down..."}) {
+          Advance(1000);
+          if (!Eventually([&] { return ShutdownText() == text; })) _exit(3);
+        }
+        Release(S_POWER);
+        L_CLOCK_Sleep(5000);
+        _exit(4);
+      },
+      ::testing::ExitedWithCode(10), "");
+}
+
+TEST(TKeyboard, FactoryDefaultsTellEveryOtherTaskAndClickGood)
+{
+  Start();
+  H_DATABASE_bUpdateEverythingU32('TMNU', kMenuOwner, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32('TALR', kDialogOwner, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  struct Case {
+    BOOLEAN ice;
+    U32 backlight;
+  } cases[] = {{FALSE, 10}, {TRUE, 7}};
+  for (const Case& c : cases) {
+    Drain(kMenuOwner);
+    Drain(kDialogOwner);
+    H_DATABASE_bUpdateValueBoolean('SICE', c.ice, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean('SRDF', FALSE, P_NORMAL);
+    Clear(SEMA_KEYCLICK_GOOD);
+    T_KEYBOARD_vRestoreFactoryDefaults();
+    EXPECT_EQ(Next(kMenuOwner).header.Cmd, CMD_ID_RESET_POS);
+    EXPECT_EQ(Next(kDialogOwner).header.Cmd, CMD_ID_RESET_POS);
+    EXPECT_EQ(L_MBOX_Receive(M_KEYB), nullptr) << "the keyboard task does not tell itself";
+    U32 backlight = 0;
+    BOOLEAN rdf = FALSE, dbv = FALSE;
+    H_DATABASE_bFetchU32('SBAK', &backlight, nullptr, nullptr);
+    H_DATABASE_bFetchBoolean('SRDF', &rdf, nullptr, nullptr);
+    H_DATABASE_bFetchBoolean('SDBV', &dbv, nullptr, nullptr);
+    EXPECT_EQ(backlight, c.backlight);
+    EXPECT_TRUE(rdf);
+    EXPECT_TRUE(dbv);
+    EXPECT_TRUE(Signalled(SEMA_KEYCLICK_GOOD));
+  }
+}
+
+TEST(TKeyboard, ModelChangeSendsTheResetMessages)
+{
+  Start();
+  H_DATABASE_bUpdateEverythingU32('TMNU', kMenuOwner, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  Drain(kMenuOwner);
+  H_DATABASE_bUpdateValueU32('SMDL', 1234, P_NORMAL);
+  EXPECT_EQ(Next(kMenuOwner).header.Cmd, CMD_ID_RESET_POS);
+}
+
+TEST(TKeyboard, InitiateShutdownWithBothOrNeitherFlagDoesNothing)
+{
+  Start();
+  for (int flags = 0; flags < 2; flags++) {
+    MSG_INITIATE_SHUTDOWN* m = (MSG_INITIATE_SHUTDOWN*)H_MEMORY_pvMalloc(sizeof *m);
+    memset(m, 0, sizeof *m);
+    m->header.Cmd = CMD_ID_INITIATE_SHUTDOWN;
+    m->bReset = m->bPowerOff = flags ? TRUE : FALSE;
+    ASSERT_EQ(L_MBOX_Send(M_KEYB, &m->header.msghdr, NORMAL_PRIORITY, 0), 0);
+  }
+  Register(kMenuOwner, KEY_BIT_EXIT, KEY_DOWN, REGISTER_BASIC);
+  Tap(S_EXIT);
+  ExpectKey(kMenuOwner, KEY_BIT_EXIT, KEY_DOWN);
+  Unregister(kMenuOwner, KEY_BIT_EXIT);
+}
