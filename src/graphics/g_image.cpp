@@ -57,8 +57,13 @@ static void s_vPutRows(BITMAP* pDest, const IMAGE32* p, PIXEL x0, PIXEL y0) {
       const G_IMAGE32_RECORD rec = {d[0], d[1], d[2], d[3]};
       d += 4;
       if (rec.a == 255) {
-        prev = rec;
         dst[col++] = G_IMAGE32_colorOf(&rec);
+        // a run of opaque records: the previous record is only needed by the escape after it
+        while (col < W && (uintptr_t)d <= last && d[3] == 255) {
+          dst[col++] = (COLOR)((d[0] >> 3) << 11 | (d[1] >> 2) << 5 | (d[2] >> 3));
+          d += 4;
+        }
+        prev = {d[-4], d[-3], d[-2], d[-1]};
       } else if (rec.r != IMAGE32_RUN_ESCAPE_RED || rec.a != 0) {
         prev = rec;
         s_vBlendInto(dst + col++, rec);
