@@ -8,10 +8,13 @@ using namespace keypad_test;
 
 namespace {
 
+// A key read back shows the reader thread is up: the program must not end while it starts.
 void StartDriver()
 {
   Keypad();
   DD_KEYBOARD_vInit();
+  Press(S_ZOOM_OUT);
+  Release(S_ZOOM_OUT);
 }
 
 bool Held(int slot)
@@ -119,4 +122,30 @@ TEST(DdKeyboard, FakeKeyNamingNoSlotIsIgnored)
     }
   }
   opt_fakekey = 0xFFFFFFFFu;
+}
+
+// A device that ends (here a plain file in place of the FIFO) is read to its end, and the end
+// is logged rather than leaving the keypad dead without a word.
+TEST(DdKeyboard, EndOfInputIsLoggedAfterTheLastRecord)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);  // the log goes to standard output
+        char tmpl[] = "/tmp/ornax-keys-end-XXXXXX";
+        std::string root = mkdtemp(tmpl);
+        HP_SetRootWithTree(root.c_str());
+        std::string dev = root + "/dev/input/event6";
+        unlink(dev.c_str());
+        int fd = open(dev.c_str(), O_WRONLY | O_CREAT, 0644);
+        struct input_event ev = Fifo::Record(EV_KEY, KEY_C, 1);
+        if (write(fd, &ev, sizeof ev) != (ssize_t)sizeof ev) _exit(3);
+        close(fd);
+        DD_KEYBOARD_vInit();
+        if (!WaitSlot(S_POWER, true)) _exit(4);
+        L_CLOCK_Sleep(100);
+        fflush(stdout);
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "end of input on /dev/input/event6; no more keys");
 }
