@@ -1,9 +1,40 @@
 #include "h_platform.h"
 
+#include "dd_sd.h"
 #include "hp_path.h"
+#include "l_utils.h"
+
+// Steps whose libraries are not part of this build yet: each says so in the log, so a run
+// shows which board services are missing.
+static void s_notInBuild(int line, const char* step)
+{
+  log_me("[%d]%s: %s: not in this build", line, "H_PLATFORM_vSetup", step);
+}
+
+static void s_setIconPalette(void) { s_notInBuild(__LINE__, "G_ICON_vSetIconPalette"); }
+static void s_initChartCache(void) { s_notInBuild(__LINE__, "U_CHART_CACHE_vInit"); }
+static void s_setVendorPalette(void) { s_notInBuild(__LINE__, "gr_SetColorPalette"); }
+static void s_installVendorFonts(void) { s_notInBuild(__LINE__, "gr_AddFont"); }
+static void s_installVendorPatterns(void) { s_notInBuild(__LINE__, "plt_InstallPatternsAndBitmaps"); }
+static void s_initImageToolkit(void) { s_notInBuild(__LINE__, "T_CHART_3D_vInitImageToolkit"); }
 
 void H_PLATFORM_vSetup(void)
 {
   // On the host this makes the host root with its stand-in devices.
   HP_vInit();
+  s_setIconPalette();
+  DD_SD_vInit();
+  s_initChartCache();
+  s_setVendorPalette();
+  s_installVendorFonts();
+  s_installVendorPatterns();
+  s_initImageToolkit();
+  H_PLATFORM_vInitBluetooth();
+}
+
+void H_PLATFORM_vInitBluetooth(void)
+{
+  // The host journals the request and starts nothing: a PC's own adapter is not the unit's.
+  static const char* const argv[] = {"/bin/sh", "/usr/korvel/sbin/InitBluetooth.sh", nullptr};
+  if (HP_RunProgram(argv, false, nullptr) < 0) log_me("[%d]%s: vfork() error", __LINE__, __func__);
 }
