@@ -5,8 +5,6 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "hp_path.h"
-
 static void s_put32(std::vector<uint8_t>& out, uint32_t v)
 {
   out.push_back((uint8_t)(v >> 24));
@@ -81,7 +79,7 @@ bool HP_PNG_bWriteRGB565(const std::string& path, const uint16_t* pixels, int wi
 {
   std::vector<uint8_t> png = HP_PNG_vEncodeRGB565(pixels, width, height, strideBytes);
   std::string tmp = path + ".tmp";
-  if (png.empty() || !HP_bMayWrite(path.c_str()) || !HP_bMayWrite(tmp.c_str())) return false;
+  if (png.empty()) return false;
   int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool ok = s_writeAll(fd, png);

@@ -6,6 +6,7 @@
 // never opened.
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <linux/input.h>
 #include <signal.h>
 #include <stdio.h>
@@ -37,16 +38,22 @@ static const size_t FILE_BYTES = (size_t)OMAPFB_PAGE_BYTES * OMAPFB_PAGES;
 static const long long VSYNC_PERIOD_NS = 16666667;
 static const auto PNG_MIN_INTERVAL = std::chrono::seconds(1);
 
-static std::mutex s_lock;  // presenter start/stop and its wake-up
-static std::condition_variable s_wake;
+// The presenter may still run while the process exits: what it uses is never destroyed.
+static std::mutex& s_lock = *new std::mutex;  // presenter start/stop and its wake-up
+static std::condition_variable& s_wake = *new std::condition_variable;
 static bool s_stop = false;
-static std::thread s_presenter;
+static std::thread* s_presenter = nullptr;  // never destroyed: it may outlive static destruction
 static std::atomic<uint8_t*> s_base{nullptr};
 static std::atomic<int> s_shownPage{-1};
 static int s_panFd = -1;
 static int s_colorKey = -1;
 
-static std::mutex s_pngLock;  // the presenter and HP_FB_vFlushScreen
+static std::mutex& s_pngLock = *new std::mutex;  // the presenter and HP_FB_vFlushScreen
+static char s_pngDir[PATH_MAX];
+static char s_pngPath[PATH_MAX];
+static char s_keyFifoPath[PATH_MAX];
+static char s_brightnessPath[PATH_MAX];
+static char s_pwmRunPath[PATH_MAX];
 static bool s_pngWritten = false;
 static uLong s_pngCrc = 0;
 
@@ -66,9 +73,9 @@ static bool s_writePngIfChanged(void)
   if (px == nullptr) return false;
   uLong crc = crc32(0L, (const Bytef*)px, OMAPFB_PAGE_BYTES);
   if (s_pngWritten && crc == s_pngCrc) return false;
-  std::string dir = std::string(HP_Root()) + "/screen";
-  mkdir(dir.c_str(), 0755);
-  if (!HP_PNG_bWriteRGB565(dir + "/last.png", px, OMAPFB_WIDTH, OMAPFB_HEIGHT, LINE_BYTES)) return false;
+  if (s_pngPath[0] == 0) return false;
+  mkdir(s_pngDir, 0755);
+  if (!HP_PNG_bWriteRGB565(s_pngPath, px, OMAPFB_WIDTH, OMAPFB_HEIGHT, LINE_BYTES)) return false;
   s_pngWritten = true;
   s_pngCrc = crc;
   return true;
@@ -114,7 +121,7 @@ static int s_keyCode(SDL_Keycode k)
 static void s_sendKey(int code, bool down)
 {
   static int fd = -1;
-  if (fd < 0) fd = open(HP_Path("/dev/input/event6").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) fd = open(s_keyFifoPath, O_RDWR | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return;
   struct input_event ev = {};
   gettimeofday(&ev.time, nullptr);
@@ -134,10 +141,10 @@ static void s_sdlEvent(const SDL_Event& ev)
   }
 }
 
-static int s_readNumber(const char* boardPath, int dflt)
+static int s_readNumber(const char* path, int dflt)
 {
   char buf[16] = {};
-  int fd = open(HP_Path(boardPath).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return dflt;
   ssize_t n = pread(fd, buf, sizeof buf - 1, 0);
   close(fd);
@@ -147,8 +154,8 @@ static int s_readNumber(const char* boardPath, int dflt)
 // Brightness 1..250 dims the picture; a PWM run file of 0 (standby) shows black.
 static void s_sdlPresent(SDL_Renderer* ren, SDL_Texture* tex)
 {
-  int level = s_readNumber("/sys/class/backlight/pwm-backlight/brightness", 250);
-  bool on = s_readNumber("/sys/class/pwm/ehrpwm.2:0/run", 1) != 0;
+  int level = s_readNumber(s_brightnessPath, 250);
+  bool on = s_readNumber(s_pwmRunPath, 1) != 0;
   Uint8 mod = (Uint8)(level <= 0 ? 0 : level >= 250 ? 255 : level * 255 / 250);
   SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
   SDL_RenderClear(ren);
@@ -249,10 +256,30 @@ static void s_fillScreenInfo(omapfb_osal_surface_t* pS)
   pS->varInfo.blue = {0, 5, 0};
 }
 
+static void s_copyPath(char* out, const std::string& path)
+{
+  if (path.size() < PATH_MAX) snprintf(out, PATH_MAX, "%s", path.c_str());
+}
+
+// Taken once: the root's name is not to be looked up while the process exits.
+static void s_notePaths(void)
+{
+  std::lock_guard<std::mutex> g(s_pngLock);
+  s_copyPath(s_keyFifoPath, HP_Path("/dev/input/event6"));
+  s_copyPath(s_brightnessPath, HP_Path("/sys/class/backlight/pwm-backlight/brightness"));
+  s_copyPath(s_pwmRunPath, HP_Path("/sys/class/pwm/ehrpwm.2:0/run"));
+  std::string dir = std::string(HP_Root()) + "/screen";
+  std::string path = dir + "/last.png";
+  if (!HP_bMayWrite(path.c_str()) || path.size() >= sizeof s_pngPath) return;
+  snprintf(s_pngDir, sizeof s_pngDir, "%s", dir.c_str());
+  snprintf(s_pngPath, sizeof s_pngPath, "%s", path.c_str());
+}
+
 int omapfb_open(omapfb_osal_surface_t* pS)
 {
   g_pS = pS;
   std::string path = HP_Path("/dev/fb0");
+  mkdir(path.substr(0, path.rfind('/')).c_str(), 0755);
   pS->s.fd = HP_bMayWrite(path.c_str()) ? open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
   if (pS->s.fd < 0) {
     perror("omapfb_open");
@@ -280,11 +307,12 @@ int omapfb_start(omapfb_osal_surface_t* pS)
   }
   for (int k = 0; k < OMAPFB_PAGES; k++) pS->s.virtDisplays[k] = (uint8_t*)base + (size_t)k * pS->s.displaySize;
   s_base.store((uint8_t*)base);
+  s_notePaths();
   std::lock_guard<std::mutex> g(s_lock);
-  if (!s_presenter.joinable()) {
+  if (s_presenter == nullptr) {
     s_stop = false;
-    s_presenter = std::thread(s_presenterMain);
-    pthread_setname_np(s_presenter.native_handle(), "hostfb");
+    s_presenter = new std::thread(s_presenterMain);
+    pthread_setname_np(s_presenter->native_handle(), "hostfb");
   }
   return 0;
 }
@@ -331,7 +359,10 @@ static void s_stopPresenter(void)
     s_stop = true;
   }
   s_wake.notify_all();
-  if (s_presenter.joinable()) s_presenter.join();
+  if (s_presenter == nullptr) return;
+  s_presenter->join();
+  delete s_presenter;
+  s_presenter = nullptr;
 }
 
 int omapfb_stop(omapfb_osal_surface_t* pS)

@@ -1,0 +1,433 @@
+// The view task as other tasks meet it: layers and views registered by mail, redraws asked
+// for, and the page on display read back to check what was drawn where.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "../lsvc/lsvc_fixture.h"
+#include "g_box.h"
+#include "g_color.h"
+#include "h_database.h"
+#include "h_display.h"
+#include "h_memory.h"
+#include "hp_path.h"
+#include "t_view.h"
+#include "t_view_split.h"
+#include "u_view.h"
+
+namespace {
+
+// ---- what the test layers draw
+
+// Counts every draw call per user value, so a test can see which registrations were drawn.
+std::mutex g_callsLock;
+std::map<U32, int> g_calls;
+std::atomic<U16> g_frame{0};
+
+void s_count(U32 user)
+{
+  std::lock_guard<std::mutex> g(g_callsLock);
+  g_calls[user]++;
+}
+
+int calls(U32 user)
+{
+  std::lock_guard<std::mutex> g(g_callsLock);
+  return g_calls[user];
+}
+
+// Fills its window with the colour in the user value.
+void fillWindow(BITMAP* b, WINDOW_SPECIFICATION_POINTER w)
+{
+  s_count(w->u32User);
+  const WINDOW_LOCATION& r = w->drawWindow;
+  POINT a = {r.s32ClipLeft, r.s32ClipBottom};
+  G_BOX_vDrawFilled(b, (COLOR)w->u32User, &a, (U32)(r.s32ClipRight - r.s32ClipLeft + 1),
+                    (U32)(r.s32ClipTop - r.s32ClipBottom + 1));
+}
+
+// A 20 x 20 box at x = the user value's high half, y = 100, in the colour of its low half.
+void box(BITMAP* b, WINDOW_SPECIFICATION_POINTER w)
+{
+  s_count(w->u32User);
+  POINT a = {(PIXEL)(w->u32User >> 16), 100};
+  G_BOX_vDrawFilled(b, (COLOR)(w->u32User & 0xFFFF), &a, 20, 20);
+}
+
+// The frame number in the bottom-right pixel: a redraw is recognised on the screen by it.
+void stamp(BITMAP* b, WINDOW_SPECIFICATION_POINTER)
+{
+  G_PIXEL_vPut(b, 799, 0, (COLOR)(g_frame.fetch_add(1) + 1));
+}
+
+void fillAndStamp(BITMAP* b, WINDOW_SPECIFICATION_POINTER w)
+{
+  fillWindow(b, w);
+  stamp(b, w);
+}
+
+U32 boxAt(int x, COLOR c) { return (U32)x << 16 | c; }
+
+COLOR table(U32 n) { return gCOLOR_pcolColorTable[n]; }
+
+// ---- the screen
+
+struct Screen {
+  std::vector<U16> px = std::vector<U16>(800 * 480);
+  COLOR at(int x, int y) const { return px[(size_t)x + 800 * (size_t)(479 - y)]; }
+};
+
+Screen dump()
+{
+  Screen s;
+  H_DISPLAY_vScreenDump(s.px.data());
+  return s;
+}
+
+bool waitFor(const std::function<bool()>& done)
+{
+  for (int i = 0; i < 1500; i++) {
+    if (done()) return true;
+    L_CLOCK_Sleep(2);
+  }
+  return false;
+}
+
+// Asks for a redraw and returns the page shown after it (a dropped redraw is asked for again).
+Screen shownAfterRequest()
+{
+  const U16 want = (U16)(g_frame.load() + 1);
+  Screen s;
+  for (int attempt = 0; attempt < 20; attempt++) {
+    T_VIEW_vRequestExpeditedViewUpdate();
+    for (int i = 0; i < 100; i++) {
+      s = dump();
+      if ((S16)(s.at(799, 0) - want) >= 0) return s;
+      L_CLOCK_Sleep(2);
+    }
+  }
+  ADD_FAILURE() << "no redraw reached the screen";
+  return s;
+}
+
+// A page composed after everything the test did so far: a redraw already asked for may still
+// start before the view task reads its mail, so the second one is the one that counts.
+Screen frame()
+{
+  shownAfterRequest();
+  return shownAfterRequest();
+}
+
+void setS32(FOURCHARID id, S32 v) { H_DATABASE_bUpdateEverythingS32(id, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
+
+LAYER_ID currentView() { return U_VIEW_eCurrentView(); }
+
+// ---- the task
+
+void startViewTask()
+{
+  static std::once_flag once;
+  std::call_once(once, [] {
+    char tmpl[] = "/tmp/ornax-view-XXXXXX";
+    HP_SetRoot(mkdtemp(tmpl));
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    lsvc_test::InitServiceLayer();
+    H_DATABASE_vInit();
+    L_MBOX_DefineSema(M_VIEW, SEMA_MBOX_VIEW);
+    lsvc_test::StartTask(VIEWTASK, T_VIEW_vMain);
+    ASSERT_TRUE(waitFor([] { return H_DATABASE_bFetchU32('TVUE', nullptr, nullptr, nullptr); }));
+  });
+}
+
+// Every test registers its own layers and takes them all out again at the end, so the tests
+// also pass when they run one after the other in one process.
+class View : public ::testing::Test {
+ protected:
+  struct Reg {
+    LAYER_ID layer;
+    SPLIT_WINDOW_TYPE window;
+  };
+  std::vector<Reg> regs;
+
+  void SetUp() override
+  {
+    startViewTask();
+    add(stamp, VIRTUAL_DISPLAY_VIEW_LAYER, USED_BY_ALL, 0);
+  }
+  void TearDown() override
+  {
+    for (const Reg& r : regs) U_VIEW_bUnRegisterLayerSplit(r.layer, r.window);
+    setS32('CMNU', 0);
+    setS32('CVAS', SPLIT_RIGHT_WINDOW);
+    T_VIEW_vCorvioVirtualRemoteView(FALSE);
+    for (const Reg& r : regs) EXPECT_TRUE(waitFor([&] { return !T_VIEW_bIsLayerActive(r.layer); })) << r.layer;
+  }
+  void add(DRAW_FUNCTION* f, LAYER_ID layer, LAYER_ID where, U32 user, FOURCHARID key = 0)
+  {
+    ASSERT_TRUE(U_VIEW_bRegisterLayer(f, layer, where, user, key, TRUE, nullptr, nullptr, nullptr));
+    regs.push_back({layer, SPLIT_FULL_WINDOW});
+    ASSERT_TRUE(waitFor([&] { return T_VIEW_bIsLayerActive(layer); }));
+  }
+  void addPane(LAYER_ID layer, SPLIT_WINDOW_TYPE window, U32 user, FOURCHARID splitKey, bool horizontal = false)
+  {
+    auto reg = horizontal ? U_VIEW_bRegisterLayerSplitHorizontal : U_VIEW_bRegisterLayerSplit;
+    ASSERT_TRUE(reg(fillWindow, layer, USED_BY_NONE, user, 0, TRUE, nullptr, nullptr, nullptr, window, splitKey));
+    regs.push_back({layer, window});
+    ASSERT_TRUE(waitFor([&] { return T_VIEW_bIsLayerActive(layer); }));
+  }
+  void show(LAYER_ID view)
+  {
+    T_VIEW_vSetBackgroundLayer(view);
+    ASSERT_EQ(currentView(), view);
+  }
+};
+
+const COLOR RED = 0xF800, GREEN = 0x07E0, BLUE = 0x001F, YELLOW = 0xFFE0, CYAN = 0x07FF, WHITE = 0xFFFF;
+
+}  // namespace
+
+TEST(ViewRegistration, RefusedWhileTheViewTaskHasNoMailbox)
+{
+  startViewTask();
+  H_DATABASE_vDeleteEntry('TVUE');
+  EXPECT_FALSE(U_VIEW_bRegisterLayer(fillWindow, SONAR_VIEW_PRIORITY, USED_BY_NONE, RED, 0, TRUE, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(U_VIEW_bUnRegisterLayer(SONAR_VIEW_PRIORITY));
+  H_DATABASE_bUpdateEverythingU32('TVUE', M_VIEW, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  L_CLOCK_Sleep(20);
+  EXPECT_FALSE(T_VIEW_bIsLayerActive(SONAR_VIEW_PRIORITY)) << "no trace left";
+}
+
+TEST_F(View, StartsWithNoViewOnTheRightPane)
+{
+  EXPECT_EQ(U_VIEW_eCurrentSplit(), SPLIT_RIGHT_WINDOW);
+}
+
+TEST_F(View, NoShownViewFillsColour34AndStillDrawsLayersOfAllViews)
+{
+  add(box, SWEEP_NOTE_LAYER, USED_BY_ALL, boxAt(300, CYAN));
+  show(NO_VIEW_PRIORITY);
+  Screen s = frame();
+  EXPECT_EQ(s.at(400, 400), table(34));
+  EXPECT_EQ(s.at(305, 105), CYAN);
+}
+
+TEST_F(View, CurrentViewThenLaterLayersInLayerOrder)
+{
+  // registered out of order; the higher layer draws over the lower one
+  add(box, INFO_CHART_LAYER, CHART_VIEW_PRIORITY, boxAt(100, GREEN));
+  add(box, INFO_SONAR_VIEW_LAYER, USED_BY_ALL, boxAt(100, RED));
+  add(box, INFO_BIRDS_EYE_LAYER, BIRDS_EYE_VIEW_PRIORITY, boxAt(200, YELLOW));  // another view's layer
+  add(fillWindow, BIRDS_EYE_VIEW_PRIORITY, USED_BY_NONE, BLUE);
+  add(fillWindow, CHART_VIEW_PRIORITY, USED_BY_NONE, WHITE);
+  show(CHART_VIEW_PRIORITY);
+  Screen s = frame();
+  EXPECT_EQ(s.at(10, 400), WHITE);
+  EXPECT_EQ(s.at(110, 110), GREEN);
+  EXPECT_EQ(s.at(210, 110), WHITE) << "a layer of another view is not drawn";
+  EXPECT_EQ(calls(BLUE), 0) << "a view is drawn only as the current view";
+}
+
+TEST_F(View, ChartDisclaimerStandsAlone)
+{
+  add(box, ALARM_LAYER, USED_BY_ALL, boxAt(50, RED));
+  add(fillAndStamp, STARTUP_CHART_DISCLAIMER, USED_BY_NONE, GREEN);
+  show(STARTUP_CHART_DISCLAIMER);
+  Screen s = frame();
+  EXPECT_EQ(s.at(55, 105), GREEN) << "not even a layer of all views is drawn";
+}
+
+TEST_F(View, VerticalSplitPanesDividerAndActiveMark)
+{
+  setS32('SSPV', 50);
+  addPane(SONAR_2D_PLUS_DI_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, RED, 'SSPV');
+  addPane(SONAR_2D_PLUS_DI_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, GREEN, 'SSPV');
+  show(SONAR_2D_PLUS_DI_VIEW_PRIORITY);
+  Screen s = frame();
+  EXPECT_EQ(s.at(0, 200), RED);
+  EXPECT_EQ(s.at(397, 200), RED);
+  EXPECT_EQ(s.at(403, 200), GREEN);
+  EXPECT_EQ(s.at(799, 200), GREEN);
+  const U32 divider[5] = {128, 131, 131, 131, 128};
+  for (int k = 0; k < 5; k++) EXPECT_EQ(s.at(398 + k, 200), table(divider[k])) << 398 + k;
+  // the right pane is active: the mark 14 pixels inside its left edge, 66 below its top
+  EXPECT_EQ(s.at(403 + 14 + 7, 479 - 66 + 10), (COLOR)0xFD00);
+
+  setS32('SSPV', 30);  // a change of the split key moves the panes
+  s = frame();
+  EXPECT_EQ(s.at(237, 200), RED);
+  EXPECT_EQ(s.at(240, 200), table(131));
+  EXPECT_EQ(s.at(243, 200), GREEN);
+}
+
+TEST_F(View, HorizontalSplitPanesAndDivider)
+{
+  setS32('SSPH', 30);
+  addPane(SI_ON_TOP_AND_DI_ON_BOTTOM_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, RED, 'SSPH', true);
+  addPane(SI_ON_TOP_AND_DI_ON_BOTTOM_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, BLUE, 'SSPH', true);
+  show(SI_ON_TOP_AND_DI_ON_BOTTOM_VIEW_PRIORITY);
+  Screen s = frame();
+  EXPECT_EQ(s.at(100, 339), RED);
+  EXPECT_EQ(s.at(100, 479), RED);
+  EXPECT_EQ(s.at(100, 333), BLUE);
+  EXPECT_EQ(s.at(100, 1), BLUE);
+  const U32 divider[5] = {128, 131, 131, 131, 128};
+  for (int k = 0; k < 5; k++) EXPECT_EQ(s.at(100, 334 + k), table(divider[k])) << 334 + k;
+}
+
+TEST_F(View, ASplitChainRefusesRepeatsFullWindowsAndOtherKeys)
+{
+  setS32('SSPC', 50);
+  addPane(DI_PLUS_SI_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, RED, 'SSPC');
+  addPane(DI_PLUS_SI_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, GREEN, 'SSPC');
+  // colours no other test draws with, so the counts are this test's own
+  const COLOR again = 0x1111, otherKey = 0x2222, full = 0x3333;
+  addPane(DI_PLUS_SI_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, again, 'SSPC');
+  addPane(DI_PLUS_SI_VIEW_PRIORITY, SPLIT_REMOTE_WINDOW, otherKey, 'SSPX');
+  ASSERT_TRUE(U_VIEW_bRegisterLayer(fillWindow, DI_PLUS_SI_VIEW_PRIORITY, USED_BY_NONE, full, 0, TRUE, nullptr, nullptr, nullptr));
+  add(box, INFO_DI_PLUS_SI_VIEW_LAYER, DI_PLUS_SI_VIEW_PRIORITY, boxAt(600, WHITE));
+  show(DI_PLUS_SI_VIEW_PRIORITY);
+  Screen s = frame();
+  EXPECT_GT(calls(RED), 0);
+  EXPECT_GT(calls(GREEN), 0);
+  EXPECT_EQ(calls(again) + calls(otherKey) + calls(full), 0) << "refused registrations are never drawn";
+  EXPECT_EQ(s.at(605, 105), WHITE) << "the layer after a split view follows it";
+
+  // the head goes: the right pane takes its place with the same follower
+  const int redBefore = calls(RED);
+  ASSERT_TRUE(U_VIEW_bUnRegisterLayerSplit(DI_PLUS_SI_VIEW_PRIORITY, SPLIT_LEFT_WINDOW));
+  ASSERT_TRUE(U_VIEW_bUnRegisterLayerSplit(DI_PLUS_SI_VIEW_PRIORITY, SPLIT_FULL_WINDOW));  // names no registration
+  s = frame();
+  EXPECT_TRUE(T_VIEW_bIsLayerActive(DI_PLUS_SI_VIEW_PRIORITY));
+  EXPECT_EQ(calls(RED), redBefore);
+  EXPECT_EQ(s.at(700, 300), GREEN);
+  EXPECT_EQ(s.at(605, 105), WHITE);
+}
+
+TEST_F(View, NextViewCyclesThroughShownViewsAndSkipsHiddenOnes)
+{
+  H_DATABASE_bUpdateEverythingBoolean('SV23', FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  add(fillWindow, SONAR_VIEW_PRIORITY, USED_BY_NONE, RED);
+  add(fillWindow, DOWNSCANVUE_VIEW_PRIORITY, USED_BY_NONE, BLUE, 'SV23');
+  add(fillWindow, SONAR_SIDEVIEW, USED_BY_NONE, GREEN);
+  show(SONAR_VIEW_PRIORITY);
+  T_VIEW_vSetNextBackgroundLayer();
+  EXPECT_EQ(currentView(), SONAR_SIDEVIEW) << "the hidden view is skipped";
+  T_VIEW_vSetNextBackgroundLayer();
+  EXPECT_EQ(currentView(), SONAR_VIEW_PRIORITY) << "wraps to the first shown view";
+
+  H_DATABASE_bUpdateValueBoolean('SV23', TRUE, P_NORMAL);  // the display key is followed
+  Screen s = frame();
+  T_VIEW_vSetNextBackgroundLayer();
+  EXPECT_EQ(currentView(), DOWNSCANVUE_VIEW_PRIORITY);
+  s = frame();
+  EXPECT_EQ(s.at(400, 240), BLUE);
+}
+
+TEST_F(View, RemovingTheCurrentViewMovesToTheNextOne)
+{
+  add(fillWindow, ZORB_DIGIT_VIEW_PRIORITY, USED_BY_NONE, RED);
+  add(fillWindow, SONAR_PPI_DISPLAY_VIEW_PRIORITY, USED_BY_NONE, GREEN);
+  show(ZORB_DIGIT_VIEW_PRIORITY);
+  ASSERT_TRUE(U_VIEW_bUnRegisterLayer(ZORB_DIGIT_VIEW_PRIORITY));
+  ASSERT_TRUE(waitFor([] { return !T_VIEW_bIsLayerActive(ZORB_DIGIT_VIEW_PRIORITY); }));
+  EXPECT_EQ(currentView(), SONAR_PPI_DISPLAY_VIEW_PRIORITY);
+  EXPECT_EQ(frame().at(400, 240), GREEN);
+}
+
+// The task's own write of an unchanged view sends no notification; the next change by another
+// task must still switch the view.
+TEST_F(View, AnotherTasksViewChangeFollowsAnUnchangedOwnWrite)
+{
+  add(fillWindow, CHART_PLUS_CHART_VIEW_PRIORITY, USED_BY_NONE, RED);
+  add(fillWindow, NO_INFO_CHART_VIEW_PRIORITY, USED_BY_NONE, GREEN);
+  show(CHART_PLUS_CHART_VIEW_PRIORITY);
+  T_VIEW_vSetBackgroundLayer(CHART_PLUS_CHART_VIEW_PRIORITY);  // same value again
+  EXPECT_EQ(frame().at(400, 240), RED);
+  H_DATABASE_bUpdateValueS32('CVEW', NO_INFO_CHART_VIEW_PRIORITY, P_NORMAL);
+  EXPECT_EQ(frame().at(400, 240), GREEN);
+}
+
+// While a Swiftel menu covers the view, the inactive pane is dimmed and the active one framed.
+TEST_F(View, SwiftelMenuDimsTheInactivePaneAndFramesTheActiveOne)
+{
+  setS32('SSPM', 50);
+  addPane(SONAR_SIDESCAN_PLUS_2D_PRIORITY, SPLIT_LEFT_WINDOW, RED, 'SSPM');
+  addPane(SONAR_SIDESCAN_PLUS_2D_PRIORITY, SPLIT_RIGHT_WINDOW, GREEN, 'SSPM');
+  setS32('CMNU', SWIFTEL_MENU);
+  setS32('CVAS', SPLIT_LEFT_WINDOW);
+  show(SONAR_SIDESCAN_PLUS_2D_PRIORITY);
+  Screen s = frame();
+  EXPECT_EQ(s.at(600, 200), G_BMP_colorBlendWeight(table(131), GREEN, 0x33));
+  EXPECT_EQ(s.at(0, 479), table(240)) << "outer outline of the active pane";
+  EXPECT_EQ(s.at(3, 200), table(241));
+  EXPECT_EQ(s.at(7, 200), table(32)) << "inner outline";
+  EXPECT_EQ(s.at(100, 200), RED);
+}
+
+TEST(SplitGeometry, PanesOfTheScreen)
+{
+  struct Case {
+    SPLIT_WINDOW_TYPE window;
+    bool horizontal;
+    bool remote;
+    S32 percent;
+    WINDOW_LOCATION expected;
+  } cases[] = {
+      {SPLIT_LEFT_WINDOW, false, false, 50, {0, 479, 397, 0}},
+      {SPLIT_RIGHT_WINDOW, false, false, 50, {403, 479, 799, 0}},
+      {SPLIT_RIGHT_WINDOW, false, true, 50, {270, 479, 529, 0}},
+      {SPLIT_REMOTE_WINDOW, false, true, 50, {534, 479, 799, 0}},
+      {SPLIT_FULL_WINDOW, false, true, 0, {0, 479, 529, 0}},
+      {SPLIT_LEFT_WINDOW, true, false, 30, {0, 479, 799, 339}},
+      {SPLIT_RIGHT_WINDOW, true, false, 30, {0, 333, 799, 0}},
+      {SPLIT_QUICK_WINDOW, false, false, 0, {0, 479, 799, 0}},
+  };
+  BITMAP* b = G_BUFFERS_pCreateFullScreenBitmapHeader();
+  for (const Case& c : cases) {
+    T_VIEW_vCorvioVirtualRemoteView(c.remote);
+    LAYER_ITEM item = {};
+    item.eSplit = c.window;
+    item.bHorizontalSplit = c.horizontal;
+    item.s32SplitPercentage = c.percent;
+    WINDOW_SPECIFICATION w = {};
+    T_VIEW_vSetupWindow(b, &item, &w);
+    EXPECT_EQ(w.drawWindowType, c.window);
+    EXPECT_EQ(w.drawWindow.s32ClipLeft, c.expected.s32ClipLeft) << c.window << " remote " << c.remote;
+    EXPECT_EQ(w.drawWindow.s32ClipTop, c.expected.s32ClipTop) << c.window;
+    EXPECT_EQ(w.drawWindow.s32ClipRight, c.expected.s32ClipRight) << c.window << " remote " << c.remote;
+    EXPECT_EQ(w.drawWindow.s32ClipBottom, c.expected.s32ClipBottom) << c.window;
+  }
+  T_VIEW_vCorvioVirtualRemoteView(FALSE);
+  G_BUFFERS_vFreeFullScreenBitmapHeader(b);
+
+  EXPECT_EQ(T_VIEW_s32SplitViewLeftWidth(800, 50), 398);
+  EXPECT_EQ(T_VIEW_s32SplitViewRightWidth(800, 50), 397);
+  EXPECT_EQ(T_VIEW_s32SplitViewClipRight(800, 50, SPLIT_LEFT_WINDOW), 397);
+  EXPECT_EQ(T_VIEW_s32SplitViewClipLeft(800, 50, SPLIT_RIGHT_WINDOW), 403);
+  EXPECT_EQ(T_VIEW_s32SplitViewClipRight(800, 50, SPLIT_RIGHT_WINDOW), 799);
+  T_VIEW_vCorvioVirtualRemoteView(TRUE);
+  EXPECT_EQ(T_VIEW_s32SplitViewLeftWidth(800, 50), 265);
+  EXPECT_TRUE(T_VIEW_bIsCorvioVirtualRemoteView());
+  T_VIEW_vCorvioVirtualRemoteView(FALSE);
+}
+
+TEST_F(View, ViewByNameSwitchesItsDisplayKeyOn)
+{
+  static const char* names[27];
+  for (const char*& n : names) n = "Chart Big Digits";
+  H_DATABASE_bUpdateEverythingBoolean('SVBD', FALSE, P_NORMAL, D_UNKNOWN, names, DB_NEVER_STALE);
+  add(fillWindow, CHART_BIG_DIGITS_VIEW_PRIORITY, USED_BY_NONE, RED, 'SVBD');
+  EXPECT_EQ(T_VIEW_GetSelectableView("NO SUCH VIEW"), UNKNOWN_VIEW);
+  EXPECT_EQ(T_VIEW_GetSelectableView("CHART BIG DIGITS"), CHART_BIG_DIGITS_VIEW_PRIORITY);
+  BOOLEAN shown = FALSE;
+  EXPECT_TRUE(H_DATABASE_bFetchBoolean('SVBD', &shown, nullptr, nullptr));
+  EXPECT_TRUE(shown);
+}
