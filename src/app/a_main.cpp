@@ -20,6 +20,7 @@
 #include "l_task.h"
 #include "l_timer.h"
 #include "l_utils.h"
+#include "h_fs.h"
 #include "u_convert.h"
 
 // Mailbox:semaphore pairs bound at start; the other mailboxes get theirs from their own task.
@@ -151,6 +152,7 @@ void Main(void)
   H_PLATFORM_vSetup();
   for (const auto& b : s_mailboxSemas) L_MBOX_DefineSema(b.mbox, b.sema);
   U_CONVERT_vInitialiseConversionUtility();
+  LS_sync_vInit();
   L_TASK_Start(UARTTASK);
   L_TASK_Start(STARTTASK);
   s_waitForStartupTask();

@@ -206,7 +206,10 @@ int HP_System(const char* cmdline)
 static std::string s_joinArgv(const char* const argv[])
 {
   std::string s;
-  for (int i = 0; argv[i]; ++i) s += (i ? " " : "") + std::string(argv[i]);
+  for (int i = 0; argv[i]; ++i) {
+    if (i) s += ' ';
+    s += argv[i];
+  }
   return s;
 }
 
