@@ -4,32 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../lsvc/lsvc_fixture.h"
 #include "hp_path.h"
 #include "l_sema.h"
+#include "unit_run.h"
 
 namespace {
 
 std::string g_root;
 
-std::string ReadAll(const std::string& path)
-{
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using unit_run::ReadAll;
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -258,33 +250,7 @@ TEST_F(DdSd, BusyCardIsTriedFiveTimesThenTheSlotReadsEmpty)
 
 namespace {
 
-std::string Hostctl()
-{
-  char exe[4096];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  std::string path(exe, n > 0 ? (size_t)n : 0);
-  for (int i = 0; i < 3; i++) path = path.substr(0, path.rfind('/'));  // build/tests/core/<exe>
-  return path + "/korvel-hostctl";
-}
-
-int RunHostctl(std::vector<std::string> args)
-{
-  std::string tool = Hostctl();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 2);
-    setenv("KORVEL_HOST_ROOT", g_root.c_str(), 1);
-    std::vector<char*> argv{tool.data()};
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(tool.c_str(), argv.data());
-    _exit(99);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int RunHostctl(std::vector<std::string> args) { return unit_run::Hostctl(g_root, std::move(args)); }
 
 class Hostctl : public DdSd {
  protected:
@@ -292,7 +258,7 @@ class Hostctl : public DdSd {
 
   void SetUp() override
   {
-    if (access(::Hostctl().c_str(), X_OK) != 0) GTEST_SKIP() << "korvel-hostctl is not built";
+    if (!unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "korvel-hostctl is not built";
     DdSd::SetUp();
     char tmpl[] = "/tmp/dd-sd-card-XXXXXX";
     dir = mkdtemp(tmpl);

@@ -4,42 +4,26 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../lsvc/lsvc_fixture.h"
 #include "hp_path.h"
+#include "unit_run.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path)
-{
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+using unit_run::ReadAll;
 
 std::string TempDir(const char* stem)
 {
   std::string tmpl = std::string("/tmp/") + stem + "-XXXXXX";
   return mkdtemp(tmpl.data());
-}
-
-std::string BuildDir()
-{
-  char exe[4096];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  std::string path(exe, n > 0 ? (size_t)n : 0);
-  for (int i = 0; i < 3; i++) path = path.substr(0, path.rfind('/'));  // build/tests/core/<exe>
-  return path;
 }
 
 // Where each text first appears in the log; npos when missing.
@@ -81,23 +65,12 @@ TEST(Platform, SetUpRunsItsStepsInOrderAndOnlyJournalsTheBluetoothScript)
 
 TEST(Platform, RunningUnitSeesACardPutIntoASlot)
 {
-  std::string unit = BuildDir() + "/ornax";
-  std::string tool = BuildDir() + "/korvel-hostctl";
-  if (access(unit.c_str(), X_OK) != 0 || access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "unit or tool not built";
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit or tool not built";
   std::string root = TempDir("platform-unit");
   std::string card = TempDir("platform-card");
   std::ofstream(card + "/POSDemo.txt") << "demo";
   std::string out = root + ".log";
-  pid_t pid = fork();
-  if (pid == 0) {
-    int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    setenv("KORVEL_HOST_ROOT", root.c_str(), 1);
-    unsetenv("KORVEL_CWD");
-    execl(unit.c_str(), unit.c_str(), "quit_sec", "4", "nodisclaimer", (char*)nullptr);
-    _exit(99);
-  }
+  pid_t pid = unit_run::StartUnit(root, out, {"quit_sec", "4", "nodisclaimer"});
   auto logHas = [&](const char* text) {
     for (int i = 0; i < 300; i++) {
       if (ReadAll(out).find(text) != std::string::npos) return true;
@@ -106,16 +79,12 @@ TEST(Platform, RunningUnitSeesACardPutIntoASlot)
     return false;
   };
   ASSERT_TRUE(logHas("T_UART_vMain: LWP ID")) << ReadAll(out);
-  std::string cmd = "KORVEL_HOST_ROOT=" + root + " " + tool + " card insert 0 " + card;
-  EXPECT_EQ(0, system(cmd.c_str()));
+  EXPECT_EQ(0, unit_run::Hostctl(root, {"card", "insert", "0", card}));
   EXPECT_TRUE(logHas("SD card 1 inserted")) << ReadAll(out);
-  cmd = "KORVEL_HOST_ROOT=" + root + " " + tool + " card remove 0";
-  EXPECT_EQ(0, system(cmd.c_str()));
+  EXPECT_EQ(0, unit_run::Hostctl(root, {"card", "remove", "0"}));
   // The watcher lets two seconds pass after each change before it looks again.
   EXPECT_TRUE(logHas("SD card 1 removed")) << ReadAll(out);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << ReadAll(out);
+  EXPECT_EQ(4, unit_run::WaitExit(pid, 20)) << ReadAll(out);
   EXPECT_EQ("demo", ReadAll(root + "/dev/mmcblk0p1/POSDemo.txt"));
   EXPECT_NE(ReadAll(root + "/tmp/host-commands.log").find("InitBluetooth.sh"), std::string::npos);
 }

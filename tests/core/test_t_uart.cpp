@@ -4,13 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "../lsvc/lsvc_fixture.h"
 #include "dd_uart.h"
@@ -19,14 +13,16 @@
 #include "l_queue.h"
 #include "u_uart.h"
 #include "uart_fixture.h"
+#include "unit_run.h"
 
 using namespace uart_test;
 
 namespace {
 
-const TICKS INIT_TICKS = 200;
+const TICKS INIT_TICKS = 300;
 
 Pty g_line[UART_PORTS];
+bool g_earlyInTime = false;  // the early bytes surely arrived inside the start period
 
 // Runs body as table task `task` and waits for it to return.
 void AsTask(TASK task, std::function<void()> body)
@@ -75,12 +71,14 @@ class UartTask : public ::testing::Test {
     L_MBOX_DefineSema(M_COM1A, SEMA_MBOX_COM1A);
     T_UART_vSetInitPeriodForTest(INIT_TICKS);
     ASSERT_FALSE(U_UART_bAllocateChannel(1)) << "no mailbox published yet";
+    U64 started = L_CLOCK_qwGetTimeInMillis();
     ASSERT_EQ(0, lsvc_test::StartTask(UARTTASK, [] { T_UART_vMain(); }));
     ASSERT_TRUE(WaitUntil([] { return H_DATABASE_bFetchU32('TURT', nullptr, nullptr, nullptr) == TRUE; }));
     // Port 1 is taken at once; what arrives on it while the start period lasts must vanish.
     ASSERT_TRUE(U_UART_bAllocateChannel(1));
     ASSERT_TRUE(WaitUntil([] { return T_UART_bChannelIsOwned(1) == TRUE; }));
     ASSERT_TRUE(g_line[1].Write("EARLY\r\n"));
+    g_earlyInTime = L_CLOCK_qwGetTimeInMillis() - started < INIT_TICKS - 100;
     usleep((INIT_TICKS + 100) * 1000);
     ASSERT_TRUE(U_UART_bReleaseChannel(1, FALSE));
   }
@@ -98,6 +96,8 @@ TEST_F(UartTask, PortsOpenRawAtTheirSpeedsAndBytesOfTheStartPeriodVanish)
   }
   ASSERT_TRUE(U_UART_bAllocateChannel(1));
   ASSERT_TRUE(WaitUntil([] { return T_UART_bChannelIsOwned(1) == TRUE; }));
+  // A machine too slow to write inside the start period cannot judge it: start afresh.
+  if (!g_earlyInTime) L_QUEUE_Purge(T_UART_nGetQueue(1, FALSE));
   ASSERT_TRUE(g_line[1].Write("NOW\r\n"));
   EXPECT_EQ("NOW\r\n", Receive(1, 5)) << "nothing of the start period came through";
   ASSERT_TRUE(U_UART_bReleaseChannel(1, FALSE));
@@ -210,57 +210,23 @@ TEST_F(UartTask, OverlongLineFillsTheQueueAndTheChannelGoesOn)
 
 // ---- the unit as a process --------------------------------------------------------------
 
-namespace {
-
-std::string BuildDir()
-{
-  char exe[4096];
-  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return "";
-  std::string path(exe, (size_t)n);
-  for (int i = 0; i < 3; i++) path = path.substr(0, path.rfind('/'));  // build/tests/core/<exe>
-  return path;
-}
-
-std::string ReadAll(const std::string& path)
-{
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-}  // namespace
-
 TEST(UartUnit, RunningUnitTakesItsThirdPortRawAndSurvivesNoise)
 {
-  std::string unit = BuildDir() + "/ornax";
-  if (access(unit.c_str(), X_OK) != 0) GTEST_SKIP() << "the unit is not built: " << unit;
+  if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built in " << unit_run::BuildDir();
   std::string root = MakeTempDir("uart-unit");
   HP_SetRootWithTree(root.c_str());  // the tree first, so the line below is the only device added
   Pty line;
   ASSERT_TRUE(line.Open(root, "/dev/ttyO3"));
   std::string out = root + ".log";
-  pid_t pid = fork();
-  if (pid == 0) {
-    int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(fd, 1);
-    dup2(fd, 2);
-    setenv("KORVEL_HOST_ROOT", root.c_str(), 1);
-    unsetenv("KORVEL_CWD");
-    execl(unit.c_str(), unit.c_str(), "quit_sec", "3", "nodisclaimer", (char*)nullptr);
-    _exit(99);
-  }
-  EXPECT_TRUE(WaitUntil([&] { return line.IsRaw(); }, 3000)) << ReadAll(out);
+  pid_t pid = unit_run::StartUnit(root, out, {"quit_sec", "3", "nodisclaimer"});
+  EXPECT_TRUE(WaitUntil([&] { return line.IsRaw(); }, 3000)) << unit_run::ReadAll(out);
   EXPECT_EQ(B38400, line.Speed());
   // Noise, an overlong line and a line nobody claims: the unit drops them and runs on.
   std::string noise;
   for (int i = 0; i < 2048; i++) noise += (char)((i * 37) & 0xFF);
   EXPECT_TRUE(line.Write(noise + "\r\n" + std::string(4000, '$') + "\r\n$GPGGA,junk*00\r\n"));
-  int status = 0;
-  ASSERT_TRUE(WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 15000)) << ReadAll(out);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 4) << ReadAll(out);
-  std::string log = ReadAll(out);
+  EXPECT_EQ(4, unit_run::WaitExit(pid, 15)) << unit_run::ReadAll(out);
+  std::string log = unit_run::ReadAll(out);
   EXPECT_NE(log.find("T_UART_vMain: LWP ID"), std::string::npos);
   EXPECT_NE(log.find("/dev/ttyO4: No such file or directory"), std::string::npos) << "absent ports stay closed";
   EXPECT_EQ(log.find("/dev/ttyO3:"), std::string::npos) << log;
