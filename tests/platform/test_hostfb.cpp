@@ -1,0 +1,188 @@
+// The host frame buffer as outside tools see it: PNG files of the shown page, the pages file
+// and the pan file, from the unit running as a process and from korvel-hostctl screenshot.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <libgen.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hp_png.h"
+
+namespace {
+
+uint32_t be32(const uint8_t* p) { return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3]; }
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;  // top row first
+  bool operator==(const Picture& o) const { return width == o.width && height == o.height && rgb == o.rgb; }
+};
+
+// Reads the PNG files the writer makes (8-bit RGB, filter 0), checking every chunk's CRC.
+::testing::AssertionResult decode(const std::vector<uint8_t>& f, Picture* out)
+{
+  static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (f.size() < 8 || memcmp(f.data(), sig, 8) != 0) return ::testing::AssertionFailure() << "no PNG signature";
+  std::vector<uint8_t> z;
+  size_t at = 8;
+  while (at + 12 <= f.size()) {
+    uint32_t len = be32(&f[at]);
+    if (at + 12 + len > f.size()) return ::testing::AssertionFailure() << "chunk runs past the end";
+    std::string type((const char*)&f[at + 4], 4);
+    const uint8_t* data = &f[at + 8];
+    if (crc32(0L, &f[at + 4], len + 4) != be32(data + len)) return ::testing::AssertionFailure() << type << " CRC";
+    if (type == "IHDR") {
+      out->width = (int)be32(data), out->height = (int)be32(data + 4);
+      if (data[8] != 8 || data[9] != 2) return ::testing::AssertionFailure() << "not 8-bit RGB";
+    }
+    if (type == "IDAT") z.insert(z.end(), data, data + len);
+    at += 12 + len;
+    if (type == "IEND") break;
+  }
+  const size_t row = 1 + (size_t)out->width * 3;
+  std::vector<uint8_t> raw(row * out->height);
+  uLongf rawLen = raw.size();
+  if (uncompress(raw.data(), &rawLen, z.data(), z.size()) != Z_OK || rawLen != raw.size())
+    return ::testing::AssertionFailure() << "IDAT does not inflate to the picture";
+  out->rgb.clear();
+  for (int y = 0; y < out->height; y++) {
+    if (raw[row * y] != 0) return ::testing::AssertionFailure() << "filter " << (int)raw[row * y];
+    out->rgb.insert(out->rgb.end(), raw.begin() + row * y + 1, raw.begin() + row * (y + 1));
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::vector<uint8_t> readFile(const std::string& path)
+{
+  std::ifstream f(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// The build directory: this program lives in BUILD/tests/platform/.
+std::string buildDir()
+{
+  char exe[PATH_MAX] = {};
+  ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return ".";
+  std::string dir = dirname(exe);
+  return dir + "/../..";
+}
+
+// The unit's network traffic stays in a namespace of its own where the system allows it.
+bool haveUnshare()
+{
+  static int ok = -1;
+  if (ok < 0) ok = system("unshare --net true >/dev/null 2>&1") == 0;
+  return ok == 1;
+}
+
+// Runs a program of the build with the host root; its exit status, or -1 after the limit.
+int run(const std::vector<std::string>& args, const std::string& root, const std::string& log, int seconds)
+{
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    close(0);
+    setenv("KORVEL_HOST_ROOT", root.c_str(), 1);
+    unsetenv("KORVEL_CWD");
+    unsetenv("DISPLAY");  // headless: the page goes to ROOT/screen/last.png
+    unsetenv("WAYLAND_DISPLAY");
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back((char*)a.c_str());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(99);
+  }
+  for (int i = 0; i < seconds * 100; i++) {
+    int status;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+}  // namespace
+
+TEST(Png, WidensRgb565AndRoundTripsThroughInflate)
+{
+  const uint16_t px[2 * 3] = {0xFFFF, 0x0000, 0xF800, 0x07E0, 0x001F, 0x8410};
+  std::vector<uint8_t> png = HP_PNG_vEncodeRGB565(px, 3, 2, 3 * 2);
+  Picture p;
+  ASSERT_TRUE(decode(png, &p));
+  EXPECT_EQ(p.width, 3);
+  EXPECT_EQ(p.height, 2);
+  const std::vector<uint8_t> expected = {255, 255, 255, 0, 0, 0, 255, 0, 0,  //
+                                         0, 255, 0, 0, 0, 255, 132, 130, 132};
+  EXPECT_EQ(p.rgb, expected);
+}
+
+TEST(Png, StrideSkipsThePaddingOfEachRow)
+{
+  const uint16_t px[2 * 4] = {0xF800, 0xF800, 0x1234, 0x1234, 0x001F, 0x001F, 0x1234, 0x1234};
+  Picture p;
+  ASSERT_TRUE(decode(HP_PNG_vEncodeRGB565(px, 2, 2, 4 * 2), &p));
+  EXPECT_EQ(p.rgb[0], 255);
+  EXPECT_EQ(p.rgb[8], 255) << "second row blue";
+}
+
+TEST(Png, AnUnwritableFileIsReportedAndNothingIsLeft)
+{
+  const uint16_t px[1] = {0};
+  EXPECT_FALSE(HP_PNG_bWriteRGB565("/nonexistent-dir/x.png", px, 1, 1, 2));
+  char tmpl[] = "/tmp/ornax-png-XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  EXPECT_TRUE(HP_PNG_bWriteRGB565(dir + "/a.png", px, 1, 1, 2));
+  struct stat st;
+  EXPECT_NE(stat((dir + "/a.png.tmp").c_str(), &st), 0) << "the temporary file is renamed away";
+}
+
+// The unit headless: its first page (no view yet: colour 34 everywhere) reaches
+// ROOT/screen/last.png, and korvel-hostctl screenshot reads the same page from outside.
+TEST(HostScreen, TheRunningUnitShowsItsPageToOutsideTools)
+{
+  char tmpl[] = "/tmp/ornax-screen-XXXXXX";
+  std::string root = mkdtemp(tmpl);
+  const std::string build = buildDir();
+  std::vector<std::string> args = {build + "/ornax", "quit_sec", "3", "nodisclaimer"};
+  if (haveUnshare()) args.insert(args.begin(), {"/usr/bin/unshare", "--net", "--"});
+  int status = run(args, root, root + ".log", 30);
+  EXPECT_EQ(status, 4) << "quit time";
+  struct stat st;
+  ASSERT_EQ(stat((root + "/dev/fb0").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 3072000);
+  Picture last;
+  ASSERT_TRUE(decode(readFile(root + "/screen/last.png"), &last));
+  ASSERT_EQ(last.width, 800);
+  ASSERT_EQ(last.height, 480);
+  bool uniform = true;
+  for (size_t i = 3; i < last.rgb.size(); i++) uniform = uniform && last.rgb[i] == last.rgb[i % 3];
+  EXPECT_TRUE(uniform) << "one colour with no view registered";
+
+  EXPECT_EQ(run({build + "/korvel-hostctl", "screenshot", root + "/shot.png"}, root, root + ".ctl.log", 10), 0);
+  Picture shot;
+  ASSERT_TRUE(decode(readFile(root + "/shot.png"), &shot));
+  EXPECT_TRUE(shot == last);
+}
+
+TEST(HostScreen, ScreenshotBeforeAnyPageIsShownFails)
+{
+  char tmpl[] = "/tmp/ornax-screen-XXXXXX";
+  std::string root = mkdtemp(tmpl);
+  EXPECT_EQ(run({buildDir() + "/korvel-hostctl", "screenshot", root + "/shot.png"}, root, root + ".log", 10), 1);
+  struct stat st;
+  EXPECT_NE(stat((root + "/shot.png").c_str(), &st), 0);
+}
