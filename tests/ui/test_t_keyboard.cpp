@@ -112,6 +112,13 @@ std::string ShutdownText()
   return buf;
 }
 
+// Releases a key and lets a poll see it, so that a press after it is a new press.
+void Up(int slot)
+{
+  Release(slot);
+  Settle();
+}
+
 // The release is polled before anything else happens: a direction key pressed in the same
 // poll as another is released would be a change of direction, not a new press.
 void Tap(int slot)
@@ -154,7 +161,7 @@ TEST(TKeyboard, NewestOfEqualUsageWinsAndTheOlderGetsItsRepeatBack)
   ExpectKey(kDialogOwner, KEY_BIT_ZOOM_IN, KEY_DOWN, 0);
   Advance(1000);
   EXPECT_TRUE(Nothing(kDialogOwner)) << "the newer registration does not repeat";
-  Release(S_ZOOM_IN);
+  Up(S_ZOOM_IN);
   EXPECT_TRUE(Nothing(kDialogOwner)) << "a KEY_DOWN registration gets no release";
 
   Unregister(kDialogOwner, KEY_BIT_ZOOM_IN);
@@ -164,7 +171,7 @@ TEST(TKeyboard, NewestOfEqualUsageWinsAndTheOlderGetsItsRepeatBack)
   ExpectKey(kMenuOwner, KEY_BIT_ZOOM_IN, KEY_DOWN, 2);
   Advance(125);
   ExpectKey(kMenuOwner, KEY_BIT_ZOOM_IN, KEY_DOWN, 3);
-  Release(S_ZOOM_IN);
+  Up(S_ZOOM_IN);
   EXPECT_TRUE(Nothing(kMenuOwner));
   EXPECT_TRUE(Nothing(kDialogOwner));
   Unregister(kMenuOwner, KEY_BIT_ZOOM_IN);
@@ -177,7 +184,7 @@ TEST(TKeyboard, OneUnregistrationTakesOffOnlyTheNewestOfTwoFromOneMailbox)
   Register(kMenuOwner, KEY_BIT_VIEW, KEY_UP, REGISTER_VIEW);
   Press(S_VIEW);
   EXPECT_TRUE(Nothing(kMenuOwner)) << "a KEY_UP registration gets no press";
-  Release(S_VIEW);
+  Up(S_VIEW);
   ExpectKey(kMenuOwner, KEY_BIT_VIEW, KEY_UP);
   Unregister(kMenuOwner, KEY_BIT_VIEW);
   Tap(S_VIEW);
@@ -188,7 +195,7 @@ TEST(TKeyboard, OneUnregistrationTakesOffOnlyTheNewestOfTwoFromOneMailbox)
   Clear(SEMA_KEYCLICK_BAD);
   Press(S_VIEW);
   EXPECT_TRUE(Signalled(SEMA_KEYCLICK_BAD));
-  Release(S_VIEW);
+  Up(S_VIEW);
 }
 
 TEST(TKeyboard, PowerIsTakenOnlyAsTheSoleBitAndBitsAboveInfoAreIgnored)
@@ -229,8 +236,8 @@ TEST(TKeyboard, EveryKeyButPowerWithTheWideMask)
   MSG_KEY_CHANGE m = Next(kMenuOwner);
   EXPECT_EQ(m.key, (U32)KEY_BIT_CURSOR);
   EXPECT_TRUE(m.cursor == CURSOR_NORTH || m.cursor == CURSOR_NORTH_WEST) << m.cursor;
-  Release(S_NORTH);
-  Release(S_WEST);
+  Up(S_NORTH);
+  Up(S_WEST);
   Clear(SEMA_KEYCLICK_BAD);
   Tap(S_POWER);
   EXPECT_TRUE(Signalled(SEMA_KEYCLICK_BAD));
@@ -246,7 +253,7 @@ TEST(TKeyboard, InformationKeyWhileAnAnchorIsConnected)
   Clear(SEMA_KEYCLICK_BAD);
   Press(S_INFO);
   EXPECT_FALSE(Signalled(SEMA_KEYCLICK_BAD, 50));
-  Release(S_INFO);
+  Up(S_INFO);
   EXPECT_TRUE(Signalled(SEMA_KEYCLICK_BAD));
 
   // A KEY_CHANGE owner gets nothing on the press and two releases after a short press.
@@ -262,7 +269,7 @@ TEST(TKeyboard, InformationKeyWhileAnAnchorIsConnected)
   Settle();
   Advance(1499);
   EXPECT_TRUE(Signalled(SEMA_KEYBOARD_LONG_INFO));
-  Release(S_INFO);
+  Up(S_INFO);
   EXPECT_TRUE(Nothing(kMenuOwner));
   Unregister(kMenuOwner, KEY_BIT_INFO);
   H_DATABASE_bUpdateValueBoolean('IBTT', FALSE, P_NORMAL);
@@ -273,7 +280,7 @@ TEST(TKeyboard, InformationKeyWhileAnAnchorIsConnected)
   ExpectKey(kMenuOwner, KEY_BIT_INFO, KEY_DOWN);
   Advance(3000);
   EXPECT_FALSE(Signalled(SEMA_KEYBOARD_LONG_INFO, 50));
-  Release(S_INFO);
+  Up(S_INFO);
   Unregister(kMenuOwner, KEY_BIT_INFO);
 }
 
@@ -299,7 +306,7 @@ TEST(TKeyboard, LongPressIsSignalledOncePerPress)
       EXPECT_TRUE(Signalled(c.sema)) << "slot " << c.slot << " press " << press;
       Advance(5000);
       EXPECT_FALSE(Signalled(c.sema, 50)) << "only once while held";
-      Release(c.slot);
+      Up(c.slot);
       Settle();
     }
   }
@@ -317,7 +324,7 @@ TEST(TKeyboard, PowerKeyCountdownShownAndRemovedOnRelease)
   EXPECT_TRUE(Eventually([] { return ShutdownText() == "Shutdown in 2 seconds"; })) << ShutdownText();
   Advance(1000);
   EXPECT_TRUE(Eventually([] { return ShutdownText() == "Shutdown in 1 seconds"; })) << ShutdownText();
-  Release(S_POWER);
+  Up(S_POWER);
   EXPECT_TRUE(Eventually([] { return ShutdownText().empty(); }));
   // A new press starts the countdown again from the beginning.
   Press(S_POWER);
@@ -327,7 +334,7 @@ TEST(TKeyboard, PowerKeyCountdownShownAndRemovedOnRelease)
   EXPECT_EQ(ShutdownText(), "");
   Advance(1);
   EXPECT_TRUE(Eventually([] { return ShutdownText() == "Shutdown in 2 seconds"; }));
-  Release(S_POWER);
+  Up(S_POWER);
   EXPECT_TRUE(Eventually([] { return ShutdownText().empty(); }));
 }
 
@@ -346,7 +353,7 @@ TEST(TKeyboard, CountdownTextInAWideLanguage)
     EXPECT_EQ(buf[2 * i], 0) << i;
     EXPECT_EQ(buf[2 * i + 1], want[i]) << i;
   }
-  Release(S_POWER);
+  Up(S_POWER);
   H_DATABASE_bUpdateValueU32('SLNG', LANGUAGE_ENGLISH, P_NORMAL);
   U_WSTRING_vUpdateCurrentLanguage();
 }
@@ -363,7 +370,7 @@ TEST(TKeyboard, PowerHeldPastThreeSecondsPowersOffAfterTheRelease)
           Advance(1000);
           if (!Eventually([&] { return ShutdownText() == text; })) _exit(3);
         }
-        Release(S_POWER);
+        Up(S_POWER);
         L_CLOCK_Sleep(5000);
         _exit(4);
       },
