@@ -1,6 +1,8 @@
 #include "h_platform.h"
 
 #include "dd_sd.h"
+#include "g_color.h"
+#include "g_icon.h"
 #include "hp_path.h"
 #include "l_utils.h"
 
@@ -11,7 +13,6 @@ static void s_notInBuild(int line, const char* step)
   log_me("[%d]%s: %s: not in this build", line, "H_PLATFORM_vSetup", step);
 }
 
-static void s_setIconPalette(void) { s_notInBuild(__LINE__, "G_ICON_vSetIconPalette"); }
 static void s_initChartCache(void) { s_notInBuild(__LINE__, "U_CHART_CACHE_vInit"); }
 static void s_setVendorPalette(void) { s_notInBuild(__LINE__, "gr_SetColorPalette"); }
 static void s_installVendorFonts(void) { s_notInBuild(__LINE__, "gr_AddFont"); }
@@ -22,7 +23,7 @@ void H_PLATFORM_vSetup(void)
 {
   // On the host this makes the host root with its stand-in devices.
   HP_vInit();
-  s_setIconPalette();
+  G_ICON_vSetIconPalette(&gCOLOR_pcolColorTable[80]);
   DD_SD_vInit();
   s_initChartCache();
   s_setVendorPalette();

@@ -32,6 +32,8 @@ void HP_Journal(const char* verdict, const char* what);
 int HP_System(const char* cmdline);
 // vfork/exec seam: argv ends with a null pointer. wait: wait for the child and return its
 // status; otherwise return the child's pid. stdoutFd: when not null receives a pipe read end.
+// Host: the Bluetooth helpers are only journaled and give 0 (no child to wait for); programs
+// that are neither allowed nor journaled are refused (status 127 << 8, or -1 without wait).
 int HP_RunProgram(const char* const argv[], bool wait, int* stdoutFd);
 
 // Host initialisation (once, on first use of any seam call): fds 0-2 open, default tree.

@@ -14,7 +14,7 @@
 
 #include "../lsvc/lsvc_fixture.h"
 #include "hp_path.h"
-#include "unit_run.h"
+#include "../core/unit_run.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(Platform, SetUpRunsItsStepsInOrderAndOnlyJournalsTheBluetoothScript)
   testing::internal::CaptureStdout();
   H_PLATFORM_vSetup();
   std::string log = testing::internal::GetCapturedStdout();
-  std::vector<std::string> steps = {"G_ICON_vSetIconPalette",       "umount /mnt/mmc0",
+  std::vector<std::string> steps = {"umount /mnt/mmc0",
                                     "umount /mnt/mmc1",             "U_CHART_CACHE_vInit",
                                     "gr_SetColorPalette",           "gr_AddFont",
                                     "plt_InstallPatternsAndBitmaps", "T_CHART_3D_vInitImageToolkit",

@@ -222,6 +222,15 @@ static bool s_isAllowedTool(const char* prog)
   return false;
 }
 
+// Board helpers that would drive the PC's own Bluetooth adapter: only journaled, as if they ran.
+static bool s_isJournalOnlyProgram(const char* const argv[])
+{
+  static const char* const programs[] = {"/usr/bin/hciconfig", "/usr/bin/pkill", "/usr/bin/bluetoothctl"};
+  for (const char* p : programs)
+    if (strcmp(argv[0], p) == 0) return true;
+  return strcmp(argv[0], "/bin/sh") == 0 && argv[1] && strcmp(argv[1], "/usr/korvel/sbin/InitBluetooth.sh") == 0;
+}
+
 static bool s_mapArguments(const char* const argv[], std::vector<std::string>& out)
 {
   out.push_back(argv[0]);
@@ -242,6 +251,10 @@ int HP_RunProgram(const char* const argv[], bool wait, int* stdoutFd)
   HP_vInit();
   if (!argv || !argv[0]) return -1;
   std::string line = s_joinArgv(argv);
+  if (s_isJournalOnlyProgram(argv)) {
+    HP_Journal("journal", line.c_str());
+    return 0;
+  }
   std::vector<std::string> mapped;
   if (!s_isAllowedTool(argv[0]) || !s_mapArguments(argv, mapped)) {
     HP_Journal("refused", line.c_str());
