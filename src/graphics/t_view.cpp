@@ -233,7 +233,7 @@ static void s_unregister(MSG_UNREGISTER_LAYER* m)
 
 // ---- choosing the view
 
-static void s_updateView(LAYER_ID view)
+void T_VIEW_vUpdateView(LAYER_ID view)
 {
   // only a change of view asks for an early redraw: the redraw that finds no shown view sets
   // NO_VIEW_PRIORITY again, and must not ask for itself over and over
@@ -246,7 +246,7 @@ static void s_setView(LAYER_ID view)
 {
   log_me("[%d]%s: update CVEW to %d", __LINE__, __func__, (int)view);
   H_DATABASE_bUpdateValueU32Except('CVEW', (U32)(S32)view, P_NORMAL, M_VIEW);
-  s_updateView(view);
+  T_VIEW_vUpdateView(view);
 }
 
 static bool s_isShownView(const LAYER_ITEM* p) { return p->where_used == USED_BY_NONE && p->bCurrentDisplayMode; }
@@ -297,11 +297,19 @@ static void s_followKey(FOURCHARID id, DB_DATA_TYPE v)
   }
 }
 
+// The item's value now, not the mailed one: a notice that waited in the mailbox behind a later
+// change must not bring an old view back.
+static void s_onViewWritten(void)
+{
+  S32 view = NO_VIEW_PRIORITY;
+  if (H_DATABASE_bFetchS32('CVEW', &view, nullptr, nullptr)) T_VIEW_vUpdateView((LAYER_ID)view);
+}
+
 static void s_onNewData(const MESSAGE_NEW_DATA* m)
 {
   GUI_vHandleNewData(m);
   switch (m->FourCharId) {
-    case 'CVEW': s_updateView((LAYER_ID)m->dbValue.s32Val); break;
+    case 'CVEW': s_onViewWritten(); break;
     case 'CVAS':
       s_activeWindow.store(m->dbValue.s32Val);
       L_SEMA_Signal(SEMA_VIEW_UPDATE);

@@ -40,6 +40,10 @@ BOOLEAN T_VIEW_bViewChangedWhileRendering(void);
 BOOLEAN T_VIEW_bIsLayerActive(LAYER_ID layer);
 // Makes the view current (and drops the redraw under way).
 void T_VIEW_vSetBackgroundLayer(LAYER_ID view);
+// Makes the view current in the view task (an early redraw when it changes). A task that
+// writes 'CVEW' itself calls this after the write; the view task's notice of the write then
+// finds the view already current.
+void T_VIEW_vUpdateView(LAYER_ID view);
 // The next shown view after the current one in LAYER_ID order, wrapping; NO_VIEW_PRIORITY when none.
 void T_VIEW_vSetNextBackgroundLayer(void);
 // The view whose upper-cased name in the current language equals pName: its display key is
