@@ -73,6 +73,21 @@ void fillAndStamp(BITMAP* b, WINDOW_SPECIFICATION_POINTER w)
   stamp(b, w);
 }
 
+// A view that, when told to, asks for two early redraws while it is being drawn.
+std::atomic<int> g_requestsToMake{0};
+std::atomic<int> g_requestingDraws{0};
+std::atomic<bool> g_cancelSeen{false};
+
+void requestingView(BITMAP* b, WINDOW_SPECIFICATION_POINTER w)
+{
+  g_requestingDraws++;
+  fillWindow(b, w);
+  if (g_requestsToMake.exchange(0) == 0) return;
+  T_VIEW_vRequestExpeditedViewUpdate();
+  T_VIEW_vRequestExpeditedViewUpdate();
+  g_cancelSeen = T_VIEW_bViewUpdateCancelled() != FALSE;
+}
+
 U32 boxAt(int x, COLOR c) { return (U32)x << 16 | c; }
 
 COLOR table(U32 n) { return gCOLOR_pcolColorTable[n]; }
@@ -370,6 +385,29 @@ TEST_F(View, SwiftelMenuDimsTheInactivePaneAndFramesTheActiveOne)
   EXPECT_EQ(s.at(3, 200), table(241));
   EXPECT_EQ(s.at(7, 200), table(32)) << "inner outline";
   EXPECT_EQ(s.at(100, 200), RED);
+}
+
+// During an early redraw further requests queue exactly one more and cancel nothing; during a
+// paced redraw the first request cancels it, and the early one follows.
+TEST_F(View, RequestsDuringARedrawQueueOneMoreOrCancelIt)
+{
+  add(requestingView, SONAR_DUAL_BEAM_VIEW_PRIORITY, USED_BY_NONE, 0x4444);
+  show(SONAR_DUAL_BEAM_VIEW_PRIORITY);
+  frame();
+  const int base = g_requestingDraws.load();
+  g_requestsToMake = 1;
+  T_VIEW_vRequestExpeditedViewUpdate();
+  ASSERT_TRUE(waitFor([&] { return g_requestingDraws.load() >= base + 2; }));
+  L_CLOCK_Sleep(150);
+  EXPECT_EQ(g_requestingDraws.load(), base + 2);
+  EXPECT_FALSE(g_cancelSeen.load());
+
+  g_requestsToMake = 1;
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);  // a paced redraw: the last one was over 100 ms ago
+  ASSERT_TRUE(waitFor([&] { return g_requestingDraws.load() >= base + 4; }));
+  EXPECT_TRUE(g_cancelSeen.load());
+  L_CLOCK_Sleep(50);
+  EXPECT_EQ(g_requestingDraws.load(), base + 4);
 }
 
 TEST(SplitGeometry, PanesOfTheScreen)
