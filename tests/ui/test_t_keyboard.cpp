@@ -432,3 +432,20 @@ TEST(TKeyboard, InitiateShutdownWithBothOrNeitherFlagDoesNothing)
   ExpectKey(kMenuOwner, KEY_BIT_EXIT, KEY_DOWN);
   Unregister(kMenuOwner, KEY_BIT_EXIT);
 }
+
+TEST(TKeyboard, AnotherOwnerOfItsMailboxKeyIsFatal)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);  // the log goes to standard output
+        Keypad();
+        lsvc_test::InitServiceLayer();
+        H_DATABASE_vInit();
+        H_DATABASE_bUpdateEverythingU32('TKBD', M_MENU, P_HIGHEST, D_MAILBOX, nullptr, DB_NEVER_STALE);
+        lsvc_test::StartTask(KBDTASK, T_KEYBOARD_vMain);
+        L_CLOCK_Sleep(5000);
+        _exit(4);
+      },
+      ::testing::ExitedWithCode(10), "Somebody else registered the Keyboard Task Maibox");
+}
