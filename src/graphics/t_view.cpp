@@ -29,6 +29,9 @@
 #include "u_shutdown.h"
 #include "u_wstring.h"
 
+// The menu module is above this library: its declarations are taken from its headers.
+#include "../ui/u_menu.h"
+
 typedef enum { EVU_DONE = 0, EVU_REQUESTED = 1, EVU_IN_PROGRESS = 2 } EXPEDITED_STATE;
 
 static const TICKS REDRAW_INTERVAL = 100;
@@ -129,6 +132,7 @@ static void s_followDisplayKey(LAYER_ITEM* p)
   }
   static const DB_TEXT_TABLE choices[2] = {s_txtHidden, s_txtVisible};
   static const U32 values[2] = {0, 1};
+  // the view's item is known by its layer number
   U_MENU_bRegisterMainSelectorMenu(p->pString, s_txtViews, (MENU_PRIORITY)p->layer, p->fcidDisplay, 2, choices,
                                    values, M_BASIC);
   GUI_vSetViewRegisteration(p->layer, TRUE);

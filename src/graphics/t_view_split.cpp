@@ -7,6 +7,11 @@
 #include "g_box.h"
 #include "g_color.h"
 #include "g_line.h"
+#include "t_view_nbr.h"
+
+// The menu module is above this library: its declarations are taken from its headers.
+#include "../ui/t_menu.h"
+#include "../ui/u_menu.h"
 
 static const S32 PANE_GAP = 3;             // pane edges lie this far either side of the split line
 static const S32 REMOTE_RIGHT_GAP = 270;   // a full or right window ends this far left of the clip edge
@@ -206,7 +211,7 @@ void T_VIEW_vDrawActivePaneMarks(BITMAP* b, const LAYER_ITEM* h, const WINDOW_SP
 {
   if (h->eSplit == SPLIT_FULL_WINDOW && !s_bCorvioVirtualRemoteView.load()) return;
   const bool covered =
-      u32ActiveMenu == SWIFTEL_MENU && T_MENU_u32GetHotMenuView() != (U32)VIRTUAL_DISPLAY_VIEW_LAYER;
+      u32ActiveMenu == (U32)SWIFTEL_MENU && T_MENU_u32GetHotMenuView() != (U32)VIRTUAL_DISPLAY_VIEW_LAYER;
   if (w->drawWindowType != w->activeWindow) {
     if (covered) s_dimPane(b, w->drawWindow);
     return;
@@ -225,7 +230,8 @@ static void s_registerActivePane(LAYER_ID view, SPLIT_WINDOW_TYPE pane, U32 n, c
 
 static void s_registerSplitSlider(const LAYER_ITEM* p, DB_TEXT_TABLE left, DB_TEXT_TABLE right)
 {
-  const MENU_LIMITS limits = {0, 20.0f, 80.0f, 10.0f};
+  // one entry of unit U_NONE, which ends the table; the menu task keeps the pointer
+  static const MENU_LIMITS limits[1] = {{U_NONE, 20.0f, 80.0f, 10.0f}};
   U_MENU_bRegisterHotSliderMenu(s_txtSplitPosition, &adjust_screen_size, MENU_SET_SPLIT_LOCATION,
                                 p->fcidSplitControl, limits, left, right, nullptr, M_BASIC, p->layer, p->eSplit);
 }

@@ -6,7 +6,6 @@
 
 #include "g_image.h"
 #include "t_view.h"
-#include "t_view_nbr.h"
 
 typedef enum { DATA_BOXES_OFF = 0, DATA_BOXES_OVERLAY = 1, DATA_BOXES_ON = 2 } DATA_BOXES_OPTION;
 

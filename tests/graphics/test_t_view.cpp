@@ -376,7 +376,7 @@ TEST_F(View, SwiftelMenuDimsTheInactivePaneAndFramesTheActiveOne)
   setS32('SSPM', 50);
   addPane(SONAR_SIDESCAN_PLUS_2D_PRIORITY, SPLIT_LEFT_WINDOW, RED, 'SSPM');
   addPane(SONAR_SIDESCAN_PLUS_2D_PRIORITY, SPLIT_RIGHT_WINDOW, GREEN, 'SSPM');
-  setS32('CMNU', SWIFTEL_MENU);
+  setS32('CMNU', 2);  // 'CMNU' of an open Swiftel menu
   setS32('CVAS', SPLIT_LEFT_WINDOW);
   show(SONAR_SIDESCAN_PLUS_2D_PRIORITY);
   Screen s = frame();
