@@ -13,6 +13,7 @@
 
 #include "../lsvc/lsvc_fixture.h"
 #include "g_box.h"
+#include "golden.h"
 #include "g_color.h"
 #include "h_database.h"
 #include "h_display.h"
@@ -138,6 +139,15 @@ Screen frame()
 {
   shownAfterRequest();
   return shownAfterRequest();
+}
+
+// The page against its reviewed picture, the frame stamp left out.
+::testing::AssertionResult matchesGolden(Screen s, const char* name)
+{
+  s.px[800 * 480 - 1] = s.px[800 * 480 - 2];
+  BITMAP b;
+  G_BUFFERS_pCreateBitmap(800, 480, &b, (U32*)s.px.data());
+  return GOLDEN_Matches(&b, name);
 }
 
 void setS32(FOURCHARID id, S32 v) { H_DATABASE_bUpdateEverythingS32(id, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
@@ -274,6 +284,7 @@ TEST_F(View, VerticalSplitPanesDividerAndActiveMark)
   for (int k = 0; k < 5; k++) EXPECT_EQ(s.at(398 + k, 200), table(divider[k])) << 398 + k;
   // the right pane is active: the mark 14 pixels inside its left edge, 66 below its top
   EXPECT_EQ(s.at(403 + 14 + 7, 479 - 66 + 10), (COLOR)0xFD00);
+  EXPECT_TRUE(matchesGolden(s, "view_split_vertical"));
 
   setS32('SSPV', 30);  // a change of the split key moves the panes
   s = frame();
@@ -385,6 +396,7 @@ TEST_F(View, SwiftelMenuDimsTheInactivePaneAndFramesTheActiveOne)
   EXPECT_EQ(s.at(3, 200), table(241));
   EXPECT_EQ(s.at(7, 200), table(32)) << "inner outline";
   EXPECT_EQ(s.at(100, 200), RED);
+  EXPECT_TRUE(matchesGolden(s, "view_split_swiftel_menu"));
 }
 
 // During an early redraw further requests queue exactly one more and cancel nothing; during a
