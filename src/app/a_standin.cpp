@@ -23,7 +23,7 @@ static const StandIn s_standIns[] = {
     {VIEWKEYTASK, M_VIEWKEY, 'TVKY'},
     {SPEEDTASK, M_SPEED, 'TSPD'},
     {INFOTASK, M_INFO, 'TINF'},          {PROCESSTASK, M_PROCESS, 'TSNR'},
-    {PINGTASK, M_PING, 'TPNG'},          {CHARTTASK, M_CHART, 'TCRT'},
+    {CHARTTASK, M_CHART, 'TCRT'},
     {MENUTASK, M_MENU, 'TMNU'},          {NAVTASK, M_NAV, 'TNAV'},
     {BTNCTASK, M_BTNC, 'TBTM'},          {TONETASK, M_TONE, 'TTON'},
     {NMEATASK, M_NMEA, 'TNME'},          {ALARMTASK, M_ALARM, 'TALR'},
@@ -97,7 +97,6 @@ STANDIN(T_VIEWKEY_vMain)
 STANDIN(T_SPEED_vMain)
 STANDIN(T_INFO_vMain)
 STANDIN(T_N_PROCESS_vMain)
-STANDIN(T_N_PING_vMain)
 STANDIN(T_CHART_vMain)
 STANDIN(T_MENU_vMain)
 STANDIN(T_NAV_vMain)

@@ -1,0 +1,302 @@
+// Transmit orders: byte images of pulses, sequences and orders, and the order builders.
+#include "s_coproc.h"
+
+#include <string.h>
+
+#include <initializer_list>
+
+#include "t_n_ping_nbr.h"
+
+static const U8 DUTY_FIFTY = 50, DUTY_LONG = 65;
+static const U8 SAMPLE_RATE_CODE = 26;
+static const U16 NOISE_SAMPLES = 50;
+static const U8 CHANNEL_2D = 0, CHANNEL_LEFT = 1, CHANNEL_RIGHT = 2, CHANNEL_DOWN = 3;
+static const U16 NOISE_FILTER_OFF_BELOW_KHZ = 75;
+
+static U32 s_u32LastSetDepth;
+
+namespace {
+struct Beam {
+  U8 cycles;
+  U32 samples;
+  U16 start;
+  U16 end;
+  TXPOWER power;
+};
+}  // namespace
+
+static void s_put16(U8* p, U16 v)
+{
+  p[0] = (U8)v;
+  p[1] = (U8)(v >> 8);
+}
+
+static void s_put32(U8* p, U32 v)
+{
+  for (int i = 0; i < 4; ++i) p[i] = (U8)(v >> (8 * i));
+}
+
+static U16 s_get16(const U8* p) { return (U16)(p[0] | p[1] << 8); }
+
+static U32 s_get32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
+
+void S_COPROC_vPutTxPulse(U8* p, const TX_PULSE* pPulse)
+{
+  p[TXP_CHANNEL] = pPulse->u8ChannelId;
+  s_put16(p + TXP_TX_FREQ, pPulse->u16TxFreq);
+  s_put16(p + TXP_END_FREQ, pPulse->u16EndFreq);
+  s_put16(p + TXP_CYCLES, pPulse->u16TxCycles);
+  p[TXP_MODE] = (U8)pPulse->eTxMode;
+  p[TXP_OUTPUT] = pPulse->u8TxOutput;
+  p[TXP_DUTY] = pPulse->u8DutyCycle;
+  p[TXP_DELAY] = pPulse->u8Delay;
+}
+
+void S_COPROC_vGetTxPulse(const U8* p, TX_PULSE* pPulse)
+{
+  pPulse->u8ChannelId = p[TXP_CHANNEL];
+  pPulse->u16TxFreq = s_get16(p + TXP_TX_FREQ);
+  pPulse->u16EndFreq = s_get16(p + TXP_END_FREQ);
+  pPulse->u16TxCycles = s_get16(p + TXP_CYCLES);
+  pPulse->eTxMode = (TXMODE)p[TXP_MODE];
+  pPulse->u8TxOutput = p[TXP_OUTPUT];
+  pPulse->u8DutyCycle = p[TXP_DUTY];
+  pPulse->u8Delay = p[TXP_DELAY];
+}
+
+void S_COPROC_vPutTxSequence(U8* p, const TX_SEQUENCE* s)
+{
+  S_COPROC_vPutTxPulse(p, &s->TxPulse);
+  s_put32(p + TXS_POWER0, (U32)s->eTxPower0);
+  s_put32(p + TXS_POWER1, (U32)s->eTxPower1);
+  p[TXS_TX0_LEVEL] = s->u8Tx0Level;
+  p[TXS_TX1_LEVEL] = s->u8Tx1Level;
+  p[TXS_PING_RATE] = s->u8PingRate;
+  p[TXS_SAMPLE_RATE] = s->u8SampleRate;
+  s_put32(p + TXS_SAMPLES, s->u32Samples);
+  s_put16(p + TXS_NOISE, s->u16NoiseSamples);
+  p[TXS_RX_FREQ] = s->bRxFrequency;
+  p[TXS_BANDWIDTH] = s->bBandwidth;
+  p[TXS_RX_ENABLE] = s->bRxEnable;
+  p[TXS_BURSTS] = s->u8NumberOfBursts;
+  p[TXS_TX_FAIL] = s->bTxFail;
+}
+
+void S_COPROC_vGetTxSequence(const U8* p, TX_SEQUENCE* s)
+{
+  S_COPROC_vGetTxPulse(p, &s->TxPulse);
+  s->eTxPower0 = (TXPOWER)s_get32(p + TXS_POWER0);
+  s->eTxPower1 = (TXPOWER)s_get32(p + TXS_POWER1);
+  s->u8Tx0Level = p[TXS_TX0_LEVEL];
+  s->u8Tx1Level = p[TXS_TX1_LEVEL];
+  s->u8PingRate = p[TXS_PING_RATE];
+  s->u8SampleRate = p[TXS_SAMPLE_RATE];
+  s->u32Samples = s_get32(p + TXS_SAMPLES);
+  s->u16NoiseSamples = s_get16(p + TXS_NOISE);
+  s->bRxFrequency = p[TXS_RX_FREQ];
+  s->bBandwidth = p[TXS_BANDWIDTH];
+  s->bRxEnable = p[TXS_RX_ENABLE];
+  s->u8NumberOfBursts = p[TXS_BURSTS];
+  s->bTxFail = p[TXS_TX_FAIL];
+}
+
+void S_COPROC_vPutMultiTx(U8* p, const MULTI_TX* m)
+{
+  for (int i = 0; i < MULTI_TX_SEQUENCES; ++i) S_COPROC_vPutTxSequence(p + i * TX_SEQUENCE_BYTES, &m->MultiSonar[i]);
+  s_put32(p + MTX_SET_DEPTH, m->u32SetDepth);
+  p[MTX_COUNT] = m->u8NumberOfSequences;
+  p[MTX_DUMMY] = m->u8Dummy;
+}
+
+void S_COPROC_vGetMultiTx(const U8* p, MULTI_TX* m)
+{
+  for (int i = 0; i < MULTI_TX_SEQUENCES; ++i) S_COPROC_vGetTxSequence(p + i * TX_SEQUENCE_BYTES, &m->MultiSonar[i]);
+  m->u32SetDepth = s_get32(p + MTX_SET_DEPTH);
+  m->u8NumberOfSequences = p[MTX_COUNT];
+  m->u8Dummy = p[MTX_DUMMY];
+}
+
+void S_COPROC_vCopyAndConvertEndianTxSequence(const TX_SEQUENCE* pSrc, TX_SEQUENCE* pDest)
+{
+  if (pSrc != pDest) *pDest = *pSrc;
+}
+
+void vSetTxPulse(TX_PULSE* p, U16 u16FrequencykHz, U8 u8TxCycles, TXMODE eTxMode, U8 u8TxOutput,
+                 BOOLEAN bFiftyPercentDutyCycle, U16 u16EndFrequencykHz)
+{
+  p->eTxMode = eTxMode;
+  p->u16TxFreq = u16FrequencykHz;
+  p->u16TxCycles = u8TxCycles;
+  p->u8TxOutput = u8TxOutput;
+  p->u8Delay = 0;
+  p->u8DutyCycle = bFiftyPercentDutyCycle ? DUTY_FIFTY : DUTY_LONG;
+  p->u16EndFreq = u16EndFrequencykHz;
+  if (u16FrequencykHz == 0 || u16EndFrequencykHz == 0) p->u8ChannelId = TX_CHANNEL_NONE;
+}
+
+U8 S_COPROC_u8SetRxFrequencies(RXFREQ eR3Freq, RXFREQ eR2Freq, RXFREQ eR1Freq)
+{
+  U8 bits = 0;
+  if (eR1Freq == RXFREQ_83KHZ) bits = 2;
+  else if (eR1Freq == RXFREQ_200KHZ) bits = 3;
+  if (eR2Freq == RXFREQ_260KHZ) bits &= 0xF3;
+  else if (eR2Freq == RXFREQ_800KHZ) bits |= 0x0C;
+  else if (eR2Freq == RXFREQ_200KHZ) bits &= 0xF7;
+  if (eR3Freq == RXFREQ_260KHZ) bits &= 0xF3;
+  return bits;
+}
+
+U32 S_COPROC_u32GetLastSetDepth(void) { return s_u32LastSetDepth; }
+
+static void s_storeSetDepth(U8* pMultiTx)
+{
+  s_u32LastSetDepth = T_N_HISTORY_u32GetDisplayedLowerRangeInFeet();
+  s_put32(pMultiTx + MTX_SET_DEPTH, s_u32LastSetDepth);
+}
+
+// A low-frequency CHIRP that ends below 75 kHz is received without the noise filter.
+static U8 s_noiseFilter(const Beam& lf, U8 u8NoiseFilter)
+{
+  if (lf.samples != 0 && lf.end >= 1 && lf.end < NOISE_FILTER_OFF_BELOW_KHZ) return 0;
+  return u8NoiseFilter;
+}
+
+static void s_putPulse(U8* pSlot, const Beam& b, U8 channel, U8 output)
+{
+  TX_PULSE p = {};
+  p.u8ChannelId = channel;
+  vSetTxPulse(&p, b.start, b.cycles, TXMODE_TIMER, output, TRUE, b.end);
+  S_COPROC_vPutTxPulse(pSlot, &p);
+}
+
+// One sequence of the single-transmit order.
+static void s_putSingleSequence(U8* pSeq, const Beam& b, U8 channel, U32 u32Transducer, U8 nf, U8 ice)
+{
+  TX_SEQUENCE s = {};
+  s.TxPulse.u8ChannelId = channel;
+  vSetTxPulse(&s.TxPulse, b.start, b.cycles, TXMODE_TIMER, 0, TRUE, b.end);
+  s.eTxPower0 = b.power;
+  s.u8SampleRate = SAMPLE_RATE_CODE;
+  s.u32Samples = b.samples;
+  s.u16NoiseSamples = NOISE_SAMPLES;
+  s.bRxFrequency = (U8)u32Transducer;
+  s.bBandwidth = nf;
+  s.bRxEnable = ice;
+  s.u8NumberOfBursts = 1;
+  S_COPROC_vPutTxSequence(pSeq, &s);
+}
+
+void S_COPROC_vBuildTxSequenceForAllBeamsSingleTx(U8* pMultiTx, U8 u8Cycles200, U32 u32Samples200, U16 u16Start200,
+                                                  U16 u16End200, TXPOWER ePower200, U8 u8CyclesLF,
+                                                  U32 u32SamplesLF, U16 u16StartLF, U16 u16EndLF, TXPOWER ePowerLF,
+                                                  U8 u8CyclesSide, U32 u32SamplesSide, U16 u16StartSide,
+                                                  U16 u16EndSide, TXPOWER ePowerSide, U8 u8CyclesDown,
+                                                  U32 u32SamplesDown, U16 u16StartDown, U16 u16EndDown,
+                                                  TXPOWER ePowerDown, SIDECHANNELS eSideChannels,
+                                                  U32 u32Transducer, U8 u8IceMode, U8 u8NoiseFilter)
+{
+  const Beam hf = {u8Cycles200, u32Samples200, u16Start200, u16End200, ePower200};
+  const Beam lf = {u8CyclesLF, u32SamplesLF, u16StartLF, u16EndLF, ePowerLF};
+  const Beam side = {u8CyclesSide, u32SamplesSide, u16StartSide, u16EndSide, ePowerSide};
+  const Beam down = {u8CyclesDown, u32SamplesDown, u16StartDown, u16EndDown, ePowerDown};
+  s_storeSetDepth(pMultiTx);
+  U8 nf = s_noiseFilter(lf, u8NoiseFilter);
+  const bool left = eSideChannels == BOTH || eSideChannels == LEFT_SIDE;
+  const bool right = eSideChannels == BOTH || eSideChannels == RIGHT_SIDE;
+  const struct {
+    const Beam* beam;
+    U8 channel;
+    bool wanted;
+  } order[] = {{&hf, CHANNEL_2D, true},      {&lf, CHANNEL_2D, true},      {&side, CHANNEL_LEFT, left},
+               {&side, CHANNEL_RIGHT, right}, {&down, CHANNEL_DOWN, true}};
+  int n = 0;
+  for (const auto& o : order) {
+    // The order holds four sequences: a fifth beam is left out rather than written past it.
+    if (!o.wanted || o.beam->samples == 0 || n == MULTI_TX_SEQUENCES) continue;
+    s_putSingleSequence(pMultiTx + n * TX_SEQUENCE_BYTES, *o.beam, o.channel, u32Transducer, nf, u8IceMode);
+    ++n;
+  }
+  if (n < MULTI_TX_SEQUENCES) pMultiTx[n * TX_SEQUENCE_BYTES + TXS_BURSTS] = 0;
+  pMultiTx[MTX_COUNT] = (U8)n;
+}
+
+// The receive fields a pulse of the parallel order sets in its sequence.
+static void s_putReceiveFields(U8* pSeq, U32 u32Samples)
+{
+  pSeq[TXS_PING_RATE] = 0;
+  s_put16(pSeq + TXS_NOISE, NOISE_SAMPLES);
+  s_put32(pSeq + TXS_SAMPLES, u32Samples);
+  pSeq[TXS_SAMPLE_RATE] = SAMPLE_RATE_CODE;
+}
+
+static void s_putParallel2D(U8* pSeq, const Beam& b, U32 s, U32 u32Transducer, U32 u32MaxDownMode, U8 nf)
+{
+  s_put32(pSeq + TXS_POWER0, (U32)b.power);
+  s_putReceiveFields(pSeq, s);
+  pSeq[TXS_RX_FREQ] = (U8)u32Transducer;
+  pSeq[TXS_BANDWIDTH] = (U8)u32MaxDownMode;
+  pSeq[TXS_RX_ENABLE] = nf;
+  s_putPulse(pSeq, b, CHANNEL_2D, 0);
+}
+
+// The down-looking element is output 3 on these transducers and output 2 on the others.
+static U8 s_downOutput(U32 u32Transducer)
+{
+  static const U32 onThree[] = {26, 28, 30, 31, 35, 36, 37};
+  for (U32 t : onThree)
+    if (t == u32Transducer) return 3;
+  return 2;
+}
+
+static void s_putParallelSlot(U8* pSeq, int* pSlot, const Beam& b, U32 s, U8 channel, U8 output)
+{
+  s_put32(pSeq + TXS_POWER1, (U32)b.power);
+  s_putReceiveFields(pSeq, s);
+  s_putPulse(pSeq + TX_PULSE_BYTES * (*pSlot)++, b, channel, output);
+}
+
+void S_COPROC_vBuildTxSequenceForAllBeams(U8* pMultiTx, U8 u8Cycles200, U32 u32Samples200, U16 u16Start200,
+                                          U16 u16End200, TXPOWER ePower200, U8 u8CyclesLF, U32 u32SamplesLF,
+                                          U16 u16StartLF, U16 u16EndLF, TXPOWER ePowerLF, U8 u8CyclesSide,
+                                          U32 u32SamplesSide, U16 u16StartSide, U16 u16EndSide,
+                                          TXPOWER ePowerSide, U8 u8CyclesDown, U32 u32SamplesDown,
+                                          U16 u16StartDown, U16 u16EndDown, TXPOWER ePowerDown,
+                                          SIDECHANNELS eSideChannels, U32 u32Transducer, U32 u32MaxDownMode,
+                                          U8 u8NoiseFilter)
+{
+  const Beam hf = {u8Cycles200, u32Samples200, u16Start200, u16End200, ePower200};
+  const Beam lf = {u8CyclesLF, u32SamplesLF, u16StartLF, u16EndLF, ePowerLF};
+  const Beam side = {u8CyclesSide, u32SamplesSide, u16StartSide, u16EndSide, ePowerSide};
+  const Beam down = {u8CyclesDown, u32SamplesDown, u16StartDown, u16EndDown, ePowerDown};
+  s_storeSetDepth(pMultiTx);
+  U32 s = hf.samples;
+  for (const Beam* b : {&lf, &side, &down})
+    if (b->samples > s) s = b->samples;
+  U8 nf = s_noiseFilter(lf, u8NoiseFilter);
+  int sequences, firstUnused;
+  if (hf.samples && lf.samples) {
+    sequences = 2;
+    firstUnused = 1;
+  } else if (s == 0) {
+    return;
+  } else {
+    sequences = 1;
+    firstUnused = 0;
+  }
+  for (int i = firstUnused; i < MULTI_TX_SEQUENCES; ++i) pMultiTx[i * TX_SEQUENCE_BYTES + TXP_CHANNEL] = TX_CHANNEL_NONE;
+  int next = 0;
+  if (hf.samples) s_putParallel2D(pMultiTx + TX_SEQUENCE_BYTES * next++, hf, s, u32Transducer, u32MaxDownMode, nf);
+  if (lf.samples) s_putParallel2D(pMultiTx + TX_SEQUENCE_BYTES * next++, lf, s, u32Transducer, u32MaxDownMode, nf);
+  const int firstFree = next ? 1 : 0;
+  for (int q = 0; q < sequences; ++q) {
+    U8* pSeq = pMultiTx + q * TX_SEQUENCE_BYTES;
+    int slot = firstFree;
+    pSeq[TXS_BURSTS] = 1;
+    if (down.samples) s_putParallelSlot(pSeq, &slot, down, s, s_downOutput(u32Transducer), s_downOutput(u32Transducer));
+    if (side.samples && (eSideChannels == BOTH || eSideChannels == LEFT_SIDE))
+      s_putParallelSlot(pSeq, &slot, side, s, CHANNEL_LEFT, 1);
+    if (side.samples && (eSideChannels == BOTH || eSideChannels == RIGHT_SIDE))
+      s_putParallelSlot(pSeq, &slot, side, s, CHANNEL_RIGHT, 2);
+  }
+  pMultiTx[MTX_COUNT] = (U8)sequences;
+}
