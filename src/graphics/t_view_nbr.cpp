@@ -2,9 +2,6 @@
 // owner's definition wins wherever the owner's module is linked.
 #include "t_view_nbr.h"
 
-#include "../ui/t_menu.h"
-#include "../ui/u_menu.h"
-
 #define LEAST_FORM __attribute__((weak))
 
 LEAST_FORM BOOLEAN T_N_HISTORY_bInSideImageView(void) { return FALSE; }

@@ -10,6 +10,9 @@
 #include "h_database.h"
 #include "u_view.h"
 
+#include "../ui/t_menu.h"
+#include "../ui/u_menu.h"
+
 // Sonar history: TRUE when the current view shows side imaging.
 BOOLEAN T_N_HISTORY_bInSideImageView(void);
 // Navigation: TRUE for the chart instrument views; UNKNOWN_VIEW asks about the current view.
