@@ -39,6 +39,7 @@ static const S32 PRIORITY_UNSET = 101;
 static const S32 PRIORITY_RAISE = 30;
 static const U32 NO_VIEW_COLOR = 34;
 static const size_t VIEW_NAME_MAX = 43;
+static const U32 REVIEW_KEYS = 0x010;  // the cursor key
 static const SEMA s_waitList[] = {SEMA_MBOX_VIEW,      SEMA_VIEW_RELEASE_BITMAP, SEMA_KEYBOARD_LONG_MARK,
                                   SEMA_TIMER_SIM_MSG,  SEMA_TIMER_VIEW_UPDATE,   SEMA_VIEW_UPDATE,
                                   0};
@@ -61,6 +62,7 @@ static std::atomic<S32> s_priorityHigh{PRIORITY_UNSET};
 static U64 s_lastRedrawTicks = 0;
 static TIMER_INFO* s_viewUpdateTimer = nullptr;
 static bool s_bListLogged = false;
+static std::atomic<bool> s_bReviewKeysHeld{false};
 
 struct ListLock {
   ListLock() { L_MUTEX_LockWait(RES_VIEW_LIST); }
@@ -237,11 +239,21 @@ static void s_unregister(MSG_UNREGISTER_LAYER* m)
 
 // ---- choosing the view
 
+// The review view moves through its pictures with the cursor key.
+static void s_holdReviewKeys(bool bHold)
+{
+  if (bHold && !s_bReviewKeysHeld.exchange(true))
+    U_KEYBOARD_bRegisterKeys(M_VIEW, REVIEW_KEYS, KEY_DOWN, TRUE, FALSE, CURSOR_4, REGISTER_VIEW);
+  else if (!bHold && s_bReviewKeysHeld.exchange(false))
+    U_KEYBOARD_bUnregisterKeys(M_VIEW, REVIEW_KEYS);
+}
+
 void T_VIEW_vUpdateView(LAYER_ID view)
 {
   // only a change of view asks for an early redraw: the redraw that finds no shown view sets
   // NO_VIEW_PRIORITY again, and must not ask for itself over and over
   if (s_currentLayer.exchange(view) != view) T_VIEW_vRequestExpeditedViewUpdate();
+  s_holdReviewKeys(view == CAPTURE_REVIEW_VIEW_PRIORITY);
 }
 
 // The task's own write is not mailed back to it, so a later change by another task is never

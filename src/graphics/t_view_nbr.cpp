@@ -61,6 +61,13 @@ LEAST_FORM BOOLEAN U_MENU_bRegisterMainSelectorMenu(DB_TEXT_TABLE, DB_TEXT_TABLE
 
 LEAST_FORM BOOLEAN U_MENU_bUnregisterMainMenuItem(DB_TEXT_TABLE, DB_TEXT_TABLE) { return FALSE; }
 
+LEAST_FORM BOOLEAN U_KEYBOARD_bRegisterKeys(MBOX, U32, KEY_STATE, BOOLEAN, BOOLEAN, CURSOR_MODE, KEY_USAGE)
+{
+  return FALSE;
+}
+
+LEAST_FORM BOOLEAN U_KEYBOARD_bUnregisterKeys(MBOX, U32) { return FALSE; }
+
 // Both menu icons are a plain 16 x 16 square until the menu artwork exists.
 static const U8 s_squareIcon[] = {0xFF, 0xFF, 0xFF, 0xFF, 0x5A, 0xFF, 0x00, 0x00};
 LEAST_FORM extern const ICON select_active_side = {s_squareIcon, nullptr, 16, 16, ICON_PNG_IMAGE32, sizeof s_squareIcon, 0};

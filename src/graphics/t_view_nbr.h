@@ -3,7 +3,7 @@
 // subsystems' own modules are built. The least forms are weak definitions: a module that
 // defines the same call replaces them at link time. The menu calls and the active-menu query
 // are declared by the menu module (ui/u_menu.h, ui/t_menu.h); weak least forms of those stand
-// in where the menu module is not linked (the graphics tests).
+// in where the menu module is not linked (the graphics tests); so do the key registrations.
 #pragma once
 
 #include "g_icon.h"
@@ -11,6 +11,7 @@
 #include "u_view.h"
 
 #include "../ui/t_menu.h"
+#include "../ui/u_keyboard.h"
 #include "../ui/u_menu.h"
 
 // Sonar history: TRUE when the current view shows side imaging.
