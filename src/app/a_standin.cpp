@@ -25,7 +25,7 @@ static const StandIn s_standIns[] = {
     {INFOTASK, M_INFO, 'TINF'},          {PROCESSTASK, M_PROCESS, 'TSNR'},
     {CHARTTASK, M_CHART, 'TCRT'},
     {MENUTASK, M_MENU, 'TMNU'},          {NAVTASK, M_NAV, 'TNAV'},
-    {BTNCTASK, M_BTNC, 'TBTM'},          {TONETASK, M_TONE, 'TTON'},
+    {BTNCTASK, M_BTNC, 'TBTM'},
     {NMEATASK, M_NMEA, 'TNME'},          {ALARMTASK, M_ALARM, 'TALR'},
     {PCCTASK, M_PCCOM, 'TPCC'},          {ACCTASK, M_ACCESSORY, 'TAUX'},
     {WTEMPTASK, M_WTEMP, 'TTEM'},        {BATTTASK, M_BATTERY, 'TBAT'},
@@ -101,7 +101,6 @@ STANDIN(T_CHART_vMain)
 STANDIN(T_MENU_vMain)
 STANDIN(T_NAV_vMain)
 STANDIN(T_BTNC_vMain)
-STANDIN(T_TONE_vMain)
 STANDIN(T_NMEA_vMain)
 STANDIN(T_ALARM_vMain)
 STANDIN(T_PCC_vMain)
