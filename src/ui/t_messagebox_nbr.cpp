@@ -1,0 +1,17 @@
+// Least forms of the phone and chart calls of the message boxes: no phone messages, no
+// base-map data and no update running.
+#include "t_messagebox_nbr.h"
+
+U32 T_BTNC_u32GetTextMessage(const char** ppSender, const char** ppText, U8* pu8Attachment)
+{
+  if (ppSender) *ppSender = nullptr;
+  if (ppText) *ppText = nullptr;
+  if (pu8Attachment) *pu8Attachment = 0;
+  return 0;
+}
+
+U32 T_BTNC_u32GetNextMessage(void) { return 0; }
+
+U32 U_CHART_GENERIC_u32GetBrenmarDataCurrentVersionNumber(void) { return 0; }
+
+U32 U_CHART_GENERIC_u32GetUpdateMapdataPercent(void) { return 0; }

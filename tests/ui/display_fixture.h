@@ -1,0 +1,177 @@
+// Test support for the screen tasks: the service layer in a private host root, a stand-in for
+// the keyboard task (its mailbox published under 'TKBD' and read by the test, so key
+// registrations can be checked and keys sent as the keyboard task would), the view task with a
+// frame stamp, and the shown page read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+#include "../lsvc/lsvc_fixture.h"
+#include "g_bmp.h"
+#include "g_truetype.h"
+#include "h_database.h"
+#include "h_display.h"
+#include "h_memory.h"
+#include "hp_path.h"
+#include "t_view.h"
+#include "u_keyboard.h"
+#include "u_view.h"
+
+namespace display_test {
+
+// The keyboard task's mailbox, read by the test instead.
+const MBOX kKeyboard = M_KEYB;
+
+inline bool WaitFor(const std::function<bool()>& done, int ms = 3000)
+{
+  for (int i = 0; i < ms / 2; i++) {
+    if (done()) return true;
+    L_CLOCK_Sleep(2);
+  }
+  return done();
+}
+
+inline void StartServices()
+{
+  static bool done = [] {
+    char tmpl[] = "/tmp/ornax-display-XXXXXX";
+    HP_SetRootWithTree(mkdtemp(tmpl));
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    lsvc_test::InitServiceLayer();
+    H_DATABASE_vInit();
+    G_TRUETYPE_bInit();
+    H_DATABASE_bUpdateEverythingU32('TKBD', kKeyboard, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    return true;
+  }();
+  (void)done;
+}
+
+// A started task, once its mailbox key is published.
+inline void StartTask(TASK task, MBOX mbox, SEMA sema, void (*entry)(void), FOURCHARID key)
+{
+  L_MBOX_DefineSema(mbox, sema);
+  lsvc_test::StartTask(task, entry);
+  ASSERT_TRUE(WaitFor([&] { return H_DATABASE_bFetchU32(key, nullptr, nullptr, nullptr) != FALSE; })) << key;
+}
+
+inline void SendBare(MBOX mbox, CMD_ID cmd)
+{
+  GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof *m);
+  m->Cmd = cmd;
+  ASSERT_EQ(L_MBOX_Send(mbox, &m->msghdr, NORMAL_PRIORITY, 0), 0);
+}
+
+// A key message as the keyboard task sends it to the head registration.
+inline void SendKey(MBOX mbox, U32 key, KEY_STATE state, CURSOR_POSITION cursor = CURSOR_UP)
+{
+  MSG_KEY_CHANGE* m = (MSG_KEY_CHANGE*)H_MEMORY_pvCalloc(1, sizeof *m);
+  m->header.Cmd = CMD_ID_KEY_CHANGE;
+  m->key = key;
+  m->state = state;
+  m->cursor = cursor;
+  ASSERT_EQ(L_MBOX_Send(mbox, &m->header.msghdr, EXTREMELY_HIGH_PRIORITY, 0), 0);
+}
+
+// ---- registrations that reached the keyboard stand-in
+
+struct KeyMail {
+  CMD_ID cmd;
+  U32 keys;
+  MBOX mailbox;
+  KEY_STATE state;
+  KEY_USAGE usage;
+  BOOLEAN repeat;
+  CURSOR_MODE cursor_mode;
+};
+
+inline std::vector<KeyMail> KeyMails(TICKS waitFirst = 300)
+{
+  std::vector<KeyMail> out;
+  for (RTXCMSG* m = L_MBOX_ReceiveWaitTicks(kKeyboard, waitFirst); m; m = L_MBOX_ReceiveWaitTicks(kKeyboard, 30)) {
+    const GENERIC_MESSAGE* g = (const GENERIC_MESSAGE*)m;
+    KeyMail k = {g->Cmd, 0, 0, KEY_UP, REGISTER_BASIC, FALSE, CURSOR_4};
+    if (g->Cmd == CMD_ID_REGISTER_FOR_KEYS) {
+      const MSG_REGISTER_FOR_KEYS* r = (const MSG_REGISTER_FOR_KEYS*)g;
+      k = {g->Cmd, r->keys, r->mailbox, r->state, r->usage, r->repeat, r->cursor_mode};
+    } else if (g->Cmd == CMD_ID_UNREGISTER_FOR_KEYS) {
+      const MSG_UNREGISTER_FOR_KEYS* u = (const MSG_UNREGISTER_FOR_KEYS*)g;
+      k.keys = u->keys;
+      k.mailbox = u->mailbox;
+    }
+    out.push_back(k);
+    H_MEMORY_vDumpMail(m);
+  }
+  return out;
+}
+
+inline void DrainKeyMails()
+{
+  while (RTXCMSG* m = L_MBOX_Receive(kKeyboard)) H_MEMORY_vDumpMail(m);
+}
+
+// ---- clicks
+
+inline void ClearClicks()
+{
+  L_SEMA_SetPending(SEMA_KEYCLICK_GOOD);
+  L_SEMA_SetPending(SEMA_KEYCLICK_BAD);
+}
+inline bool Clicked(SEMA sema, TICKS wait = 500) { return L_SEMA_WaitTicks(sema, wait) == 0; }
+
+// ---- the screen
+
+inline std::atomic<U16> g_frame{0};
+
+// The frame number in the bottom-right pixel: a redraw is recognised on the screen by it.
+inline void Stamp(BITMAP* b, WINDOW_SPECIFICATION_POINTER) { G_PIXEL_vPut(b, 799, 0, (COLOR)(g_frame.fetch_add(1) + 1)); }
+
+struct Screen {
+  std::vector<U16> px = std::vector<U16>(800 * 480);
+  COLOR at(int x, int y) const { return px[(size_t)x + 800 * (size_t)(479 - y)]; }
+  // Pixels of row y (x from 1 to 798) that differ from the background at its left end.
+  int drawnInRow(int y) const
+  {
+    int n = 0;
+    for (int x = 1; x < 799; x++) n += at(x, y) != at(0, y);
+    return n;
+  }
+};
+
+inline void StartViewTask()
+{
+  StartTask(VIEWTASK, M_VIEW, SEMA_MBOX_VIEW, T_VIEW_vMain, 'TVUE');
+  ASSERT_TRUE(U_VIEW_bRegisterLayer(Stamp, VIRTUAL_DISPLAY_VIEW_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr,
+                                    nullptr));
+  ASSERT_TRUE(WaitFor([] { return T_VIEW_bIsLayerActive(VIRTUAL_DISPLAY_VIEW_LAYER) != FALSE; }));
+}
+
+// A page composed after everything the test did so far (a redraw already under way may have
+// started before, so the one after it counts).
+inline Screen Frame()
+{
+  Screen s;
+  for (int round = 0; round < 2; round++) {
+    const U16 want = (U16)(g_frame.load() + 1);
+    bool shown = false;
+    for (int attempt = 0; attempt < 20 && !shown; attempt++) {
+      T_VIEW_vRequestExpeditedViewUpdate();
+      for (int i = 0; i < 100 && !shown; i++) {
+        H_DISPLAY_vScreenDump(s.px.data());
+        shown = (S16)(s.at(799, 0) - want) >= 0;
+        if (!shown) L_CLOCK_Sleep(2);
+      }
+    }
+    EXPECT_TRUE(shown) << "no redraw reached the screen";
+  }
+  return s;
+}
+
+}  // namespace display_test
