@@ -20,10 +20,10 @@ struct StandIn {
 
 static const StandIn s_standIns[] = {
     {SPEEDTASK, M_SPEED, 'TSPD'},
-    {INFOTASK, M_INFO, 'TINF'},          {PROCESSTASK, M_PROCESS, 'TSNR'},
+    {PROCESSTASK, M_PROCESS, 'TSNR'},
     {CHARTTASK, M_CHART, 'TCRT'},
-    {MENUTASK, M_MENU, 'TMNU'},          {NAVTASK, M_NAV, 'TNAV'},
-    {BTNCTASK, M_BTNC, 'TBTM'},          {TONETASK, M_TONE, 'TTON'},
+    {NAVTASK, M_NAV, 'TNAV'},
+    {BTNCTASK, M_BTNC, 'TBTM'},
     {NMEATASK, M_NMEA, 'TNME'},          {ALARMTASK, M_ALARM, 'TALR'},
     {PCCTASK, M_PCCOM, 'TPCC'},          {ACCTASK, M_ACCESSORY, 'TAUX'},
     {WTEMPTASK, M_WTEMP, 'TTEM'},        {BATTTASK, M_BATTERY, 'TBAT'},
@@ -91,13 +91,10 @@ static void s_run(const char* entry)
   void entry(void) { s_logStart(__LINE__, #entry); }
 
 STANDIN(T_SPEED_vMain)
-STANDIN(T_INFO_vMain)
 STANDIN(T_N_PROCESS_vMain)
 STANDIN(T_CHART_vMain)
-STANDIN(T_MENU_vMain)
 STANDIN(T_NAV_vMain)
 STANDIN(T_BTNC_vMain)
-STANDIN(T_TONE_vMain)
 STANDIN(T_NMEA_vMain)
 STANDIN(T_ALARM_vMain)
 STANDIN(T_PCC_vMain)

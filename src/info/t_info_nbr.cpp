@@ -1,0 +1,42 @@
+// Least forms of the neighbouring subsystems' calls made by the readout engine.
+#include "t_info_nbr.h"
+
+#include <math.h>
+#include <stdio.h>
+
+// Weak: the owner's definition wins wherever the owner's module is linked.
+#define LEAST_FORM __attribute__((weak))
+
+LEAST_FORM void T_ALARM_vCheckTimer(void) {}
+
+LEAST_FORM void IBRF_vRenderBluetoothMobileInfoBox(BITMAP*, POINT*, int, U32) {}
+LEAST_FORM void IBRF_vRenderPellorLineOutInfoBox(BITMAP*, POINT*, int, U32) {}
+LEAST_FORM void IBRF_vRenderTimeOnlyZorbInfoBox(BITMAP*, POINT*, U32, S32, S32) {}
+LEAST_FORM BOOLEAN T_NAV_GROUP_bIsWPMWindowUp(void) { return FALSE; }
+
+LEAST_FORM void T_NAV_INFOBOX_vGetCorvioActiveStr(char* pBuffer, U32 u32Size)
+{
+  if (pBuffer && u32Size) pBuffer[0] = 0;
+}
+
+LEAST_FORM void T_NAV_vCopyWaypointName(U32, char* pBuffer, U32 u32Size)
+{
+  if (pBuffer && u32Size) pBuffer[0] = 0;
+}
+
+// Degrees and decimal minutes with the hemisphere letter.
+LEAST_FORM void U_NAV_vFormatPosition(DATA_TYPE eType, double dDegrees, char* pBuffer, U32, U32, INFO_POSITION_SEPARATOR eSep)
+{
+  if (pBuffer == nullptr) return;
+  const bool lat = eType == D_POSITION_LAT;
+  const char hemi = lat ? (dDegrees < 0 ? 'S' : 'N') : (dDegrees < 0 ? 'W' : 'E');
+  const double a = fabs(dDegrees);
+  const int deg = (int)a;
+  snprintf(pBuffer, 24, lat ? "%02d\xb0%06.3f'%s%c" : "%03d\xb0%06.3f'%s%c", deg, (a - deg) * 60.0,
+           eSep == IPS_SPACE ? " " : "", hemi);
+}
+
+LEAST_FORM BOOLEAN T_CORVIO_bIsNavigationPaused(void) { return FALSE; }
+LEAST_FORM BOOLEAN T_CORVIO_bIsAnchorixActive(void) { return FALSE; }
+LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void) { return FALSE; }
+LEAST_FORM BOOLEAN T_N_HISTORY_bIsProbrixDataEnabled(LAYER_ID) { return FALSE; }

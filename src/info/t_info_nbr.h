@@ -1,0 +1,49 @@
+// Calls the readout engine makes into neighbouring subsystems (alarm task, navigation screens,
+// navigation task, waypoints, autopilot, sonar history), in the least form it needs until those
+// subsystems' own modules are built; each then moves to its owner's module.
+#pragma once
+
+#include "g_bmp.h"
+#include "g_icon.h"
+#include "u_convert.h"
+#include "u_view.h"
+
+// Alarm task: advances the count-down timer and refreshes 'ITAW' (no timer runs yet).
+void T_ALARM_vCheckTimer(void);
+
+// Custom data-box renderers of the Bluetooth task and the downrigger code (draw nothing yet).
+void IBRF_vRenderBluetoothMobileInfoBox(BITMAP* pBitmap, POINT* pptAnchor, int eDirection, U32 u32Lang);
+void IBRF_vRenderPellorLineOutInfoBox(BITMAP* pBitmap, POINT* pptAnchor, int eDirection, U32 u32Lang);
+// Navigation screens: the time of day in large digits in a panel.
+void IBRF_vRenderTimeOnlyZorbInfoBox(BITMAP* pBitmap, POINT* pptAnchor, U32 u32Lang, S32 nWidth, S32 nHeight);
+// Navigation screens: TRUE while the navigation data manager window is shown.
+BOOLEAN T_NAV_GROUP_bIsWPMWindowUp(void);
+// Navigation screens: what the autopilot is doing, as ASCII text.
+void T_NAV_INFOBOX_vGetCorvioActiveStr(char* pBuffer, U32 u32Size);
+
+// Waypoints: the name of a waypoint (empty while no waypoint store exists).
+void T_NAV_vCopyWaypointName(U32 u32Index, char* pBuffer, U32 u32Size);
+// Waypoints: a latitude (D_POSITION_LAT) or longitude (D_POSITION_LON) in a position format.
+typedef enum { IPS_NONE = 0, IPS_SPACE = 1 } INFO_POSITION_SEPARATOR;
+void U_NAV_vFormatPosition(DATA_TYPE eType, double dDegrees, char* pBuffer, U32 u32Format, U32 u32Lang,
+                           INFO_POSITION_SEPARATOR eSeparator);
+
+// Autopilot.
+BOOLEAN T_CORVIO_bIsNavigationPaused(void);
+BOOLEAN T_CORVIO_bIsAnchorixActive(void);
+BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void);
+
+// Sonar history: TRUE when probe data is shown in the view.
+BOOLEAN T_N_HISTORY_bIsProbrixDataEnabled(LAYER_ID eView);
+
+// Icons of the readouts.
+extern const ICON CorvioNav_prop_A_icon;
+extern const ICON CorvioNav_prop_B_icon;
+extern const ICON CorvioNav_prop_C_icon;
+extern const ICON Corvio_Cruise_icon;
+extern const ICON Corvio_Autopilot_icon;
+extern const ICON Corvio_autopilot_legacy_icon;
+extern const ICON Bearing_needle_icon;
+extern const ICON XTE_boat_icon;
+extern const ICON XTE_boat_inverted_icon;
+extern const ICON XTE_boat_red_icon;
