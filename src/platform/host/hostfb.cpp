@@ -387,3 +387,10 @@ int omapfb_close(omapfb_osal_surface_t* pS)
 }
 
 void HP_FB_vFlushScreen(void) { s_writePngIfChanged(); }
+
+// The pages file takes no control calls.
+int xioctl_trace(int, unsigned long, const char*, void*)
+{
+  errno = ENOTTY;
+  return -1;
+}
