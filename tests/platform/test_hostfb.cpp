@@ -191,11 +191,22 @@ TEST(HostScreen, TheRunningUnitShowsItsPageToOutsideTools)
   EXPECT_TRUE(shot == shownPage(root)) << "the screenshot is the page fb0.pan names";
 }
 
-TEST(HostScreen, ScreenshotBeforeAnyPageIsShownFails)
+// No page shown yet, a pan file naming no page, a pages file cut short: refused, nothing written.
+TEST(HostScreen, ScreenshotRefusesWhatIsNoShownPage)
 {
-  char tmpl[] = "/tmp/ornax-screen-XXXXXX";
-  std::string root = mkdtemp(tmpl);
-  EXPECT_EQ(run({buildDir() + "/korvel-hostctl", "screenshot", root + "/shot.png"}, root, root + ".log", 10), 1);
-  struct stat st;
-  EXPECT_NE(stat((root + "/shot.png").c_str(), &st), 0);
+  struct Case {
+    const char* pan;  // null: no pan file
+    size_t fbBytes;
+  } cases[] = {{nullptr, 3072000}, {"7\n", 3072000}, {"x\n", 3072000}, {"1\n", 1000}};
+  for (const Case& c : cases) {
+    char tmpl[] = "/tmp/ornax-screen-XXXXXX";
+    std::string root = mkdtemp(tmpl);
+    mkdir((root + "/dev").c_str(), 0755);
+    std::ofstream(root + "/dev/fb0", std::ios::binary) << std::string(c.fbBytes, '\0');
+    if (c.pan) std::ofstream(root + "/dev/fb0.pan") << c.pan;
+    EXPECT_EQ(run({buildDir() + "/korvel-hostctl", "screenshot", root + "/shot.png"}, root, root + ".log", 10), 1)
+        << (c.pan ? c.pan : "no pan file") << c.fbBytes;
+    struct stat st;
+    EXPECT_NE(stat((root + "/shot.png").c_str(), &st), 0);
+  }
 }
