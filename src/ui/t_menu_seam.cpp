@@ -1,0 +1,93 @@
+#include "t_menu_seam.h"
+
+#include <atomic>
+
+#include "l_sema.h"
+#include "l_utils.h"
+#include "t_startup.h"
+#include "t_view.h"
+
+// Weak references: present once their modules are linked, never pulled in for them.
+__attribute__((weak)) void T_STARTUP_vRemoveQuickConfigMenu(void);
+__attribute__((weak)) void T_VIEW_vRequestExpeditedViewUpdate(void);
+__attribute__((weak)) void T_MESSAGEBOX_vSetupLanguageModeChangeWarnMessageWithTitle(const char* pTitle,
+                                                                                     const char* pStatement,
+                                                                                     void (*pNo)(void),
+                                                                                     void (*pYes)(void),
+                                                                                     BOOLEAN bLeftChoiceAllowed,
+                                                                                     U32 u32Timer);
+__attribute__((weak)) void T_MESSAGEBOX_vSetupBasicMessage(const char* pStatement, U32 u32Timer);
+
+static std::atomic<MENU_LANGUAGE_WARNING_FN> s_pfnWarning{nullptr};
+static std::atomic<MENU_BASIC_MESSAGE_FN> s_pfnBasic{nullptr};
+
+void T_MENU_SEAM_vSetMessageBoxes(MENU_LANGUAGE_WARNING_FN pfnWarning, MENU_BASIC_MESSAGE_FN pfnBasic)
+{
+  s_pfnWarning.store(pfnWarning);
+  s_pfnBasic.store(pfnBasic);
+}
+
+// With nobody to ask, the destructive answer is never taken.
+void T_MENU_SEAM_vLanguageWarning(const char* pTitle, const char* pStatement, MENU_FUNCTION pNo, MENU_FUNCTION pYes)
+{
+  MENU_LANGUAGE_WARNING_FN pfn = s_pfnWarning.load();
+  if (pfn) {
+    pfn(pTitle, pStatement, pNo, pYes);
+    return;
+  }
+  if (T_MESSAGEBOX_vSetupLanguageModeChangeWarnMessageWithTitle) {
+    T_MESSAGEBOX_vSetupLanguageModeChangeWarnMessageWithTitle(pTitle, pStatement, pNo, pYes, TRUE, 0);
+    return;
+  }
+  log_me("[%d]%s: no message box, language mode kept", __LINE__, __func__);
+  if (pNo) pNo();
+}
+
+void T_MENU_SEAM_vBasicMessage(const char* pStatement, U32 u32Seconds)
+{
+  MENU_BASIC_MESSAGE_FN pfn = s_pfnBasic.load();
+  if (pfn)
+    pfn(pStatement, u32Seconds);
+  else if (T_MESSAGEBOX_vSetupBasicMessage)
+    T_MESSAGEBOX_vSetupBasicMessage(pStatement, u32Seconds);
+  else
+    log_me("[%d]%s: %s", __LINE__, __func__, pStatement ? pStatement : "");
+}
+
+void T_MENU_SEAM_vClearGoToMenu(void) {}
+void T_MENU_SEAM_vRemoveAccessoryDeviceMenus(void) {}
+void T_MENU_SEAM_vNavGroupShutdown(void) {}
+BOOLEAN T_MENU_SEAM_bGPSDetected(void) { return FALSE; }
+void T_MENU_SEAM_vGoToWaypointInMenu(void) {}
+void T_MENU_SEAM_vPairNewDevice(void) {}
+BOOLEAN T_MENU_SEAM_bIsMyRadarView(void) { return FALSE; }
+void T_MENU_SEAM_vHandleManualTune(void) {}
+BOOLEAN T_MENU_SEAM_bHandleTune(void) { return FALSE; }
+void T_MENU_SEAM_vResetReadoutSubMenuStatus(void) {}
+BOOLEAN T_MENU_SEAM_bGetReadoutSubMenuStatus(void) { return FALSE; }
+void T_MENU_SEAM_vRegisterReadoutSubMenuItems(void) {}
+void T_MENU_SEAM_vUpdateReadoutMenuItems(void) {}
+DB_TEXT_TABLE T_MENU_SEAM_pGetCurrentItemName(void) { return nullptr; }
+
+BOOLEAN T_MENU_SEAM_bRemoveQuickConfigMenu(void)
+{
+  if (!T_STARTUP_vRemoveQuickConfigMenu) return FALSE;
+  T_STARTUP_vRemoveQuickConfigMenu();
+  return TRUE;
+}
+
+void T_MENU_SEAM_vRequestExpeditedViewUpdate(void)
+{
+  if (T_VIEW_vRequestExpeditedViewUpdate)
+    T_VIEW_vRequestExpeditedViewUpdate();
+  else
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+void T_MENU_vDrawHotMenuLayer(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+void T_MENU_vDrawMainMenuLayer(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+void T_MENU_vDrawSubMenuLayer(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+void T_MENU_vDrawTabMenuLayer(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+void T_MENU_vDrawQuickMenuLayer(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+void T_MENU_vDrawConfirmMenuLayer(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+void T_MENU_SEAM_vItemValueText(void*, BOOLEAN) {}

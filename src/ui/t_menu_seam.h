@@ -1,0 +1,45 @@
+// Calls of the menu task into modules that are not built yet (message boxes, navigation,
+// Bluetooth, radar, the NMEA 2000 readout editor, the menu layers' drawing). Each does the
+// least the menu task needs and moves to its owner once that module exists.
+#pragma once
+
+#include "u_menu.h"
+
+// The language-mode warning: pNo is the refusing answer, the one EXIT and the "No" choice give;
+// pYes (which wipes all navigation data) only the "Yes" choice.
+typedef void (*MENU_LANGUAGE_WARNING_FN)(const char* pTitle, const char* pStatement, MENU_FUNCTION pNo,
+                                         MENU_FUNCTION pYes);
+typedef void (*MENU_BASIC_MESSAGE_FN)(const char* pStatement, U32 u32Seconds);
+// They go to the message-box task when it is linked; without it the warning is answered No at
+// once and basic messages are only logged. A test may install its own queueing (null: default).
+void T_MENU_SEAM_vSetMessageBoxes(MENU_LANGUAGE_WARNING_FN pfnWarning, MENU_BASIC_MESSAGE_FN pfnBasic);
+void T_MENU_SEAM_vLanguageWarning(const char* pTitle, const char* pStatement, MENU_FUNCTION pNo, MENU_FUNCTION pYes);
+void T_MENU_SEAM_vBasicMessage(const char* pStatement, U32 u32Seconds);
+
+void T_MENU_SEAM_vClearGoToMenu(void);
+void T_MENU_SEAM_vRemoveAccessoryDeviceMenus(void);
+void T_MENU_SEAM_vNavGroupShutdown(void);
+BOOLEAN T_MENU_SEAM_bGPSDetected(void);
+void T_MENU_SEAM_vGoToWaypointInMenu(void);
+void T_MENU_SEAM_vPairNewDevice(void);
+BOOLEAN T_MENU_SEAM_bIsMyRadarView(void);
+void T_MENU_SEAM_vHandleManualTune(void);
+BOOLEAN T_MENU_SEAM_bHandleTune(void);
+void T_MENU_SEAM_vResetReadoutSubMenuStatus(void);
+BOOLEAN T_MENU_SEAM_bGetReadoutSubMenuStatus(void);
+void T_MENU_SEAM_vRegisterReadoutSubMenuItems(void);
+void T_MENU_SEAM_vUpdateReadoutMenuItems(void);
+DB_TEXT_TABLE T_MENU_SEAM_pGetCurrentItemName(void);
+// TRUE when the start-up task closed its quick set-up menu (and gave back its keys).
+BOOLEAN T_MENU_SEAM_bRemoveQuickConfigMenu(void);
+void T_MENU_SEAM_vRequestExpeditedViewUpdate(void);
+
+// Draw functions of the menu layers; they draw nothing until the menu drawing is built.
+void T_MENU_vDrawHotMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
+void T_MENU_vDrawMainMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
+void T_MENU_vDrawSubMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
+void T_MENU_vDrawTabMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
+void T_MENU_vDrawQuickMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
+void T_MENU_vDrawConfirmMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
+// The value texts of an item (value_string); nothing until the menu drawing is built.
+void T_MENU_SEAM_vItemValueText(void* pItem, BOOLEAN bForce);

@@ -1,0 +1,586 @@
+// The menu task as other tasks meet it: menus registered by mail from the test, driven with the
+// key mail the keyboard task would send, and the settings the items write read back from the
+// database. The keyboard task's mailbox 'TKBD' is the test's, so the key registrations the menu
+// task makes can be counted. The key-timing clock is the test's: no test waits out a hold-off.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../lsvc/lsvc_fixture.h"
+#include "h_database.h"
+#include "h_memory.h"
+#include "t_menu.h"
+#include "t_menu_seam.h"
+#include "u_keyboard.h"
+#include "u_menu.h"
+#include "u_wstring.h"
+
+namespace {
+
+#define T27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+typedef const char* const TEXT[27];
+
+static TEXT kTab = T27("Tab");
+TEXT kNone = T27("None");
+const MBOX kKeyboard = M_KEYB;  // the test's own, published as 'TKBD'
+const MBOX kNavigation = M_NAV;
+const LAYER_ID kView = SONAR_VIEW_PRIORITY;
+
+std::atomic<U64> g_now{1000000};
+U64 Now() { return g_now.load(); }
+void PassHoldOff() { g_now += 600; }
+
+// Net key registrations of the menu task per key bit, from the mail it sent to 'TKBD'.
+std::map<U32, int> g_keys;
+
+void CountKeyMail()
+{
+  while (RTXCMSG* mail = L_MBOX_Receive(kKeyboard)) {
+    GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)mail;
+    U32 keys = g->Cmd == CMD_ID_REGISTER_FOR_KEYS ? ((MSG_REGISTER_FOR_KEYS*)g)->keys
+                                                  : ((MSG_UNREGISTER_FOR_KEYS*)g)->keys;
+    int d = g->Cmd == CMD_ID_REGISTER_FOR_KEYS ? 1 : -1;
+    for (U32 bit = KEY_BIT_VIEW; bit <= KEY_BIT_INFO; bit <<= 1)
+      if (keys & bit) g_keys[bit] += d;
+    H_MEMORY_vDumpMail(mail);
+  }
+}
+
+// Every mail sent before it has been handled when it returns.
+void Sync() { ASSERT_TRUE(U_MENU_bUnregisterSubMenuItemWait(kNone, kNone, SEMA_MBOX_STARTUP)); }
+
+void Bare(CMD_ID cmd)
+{
+  GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE));
+  m->Cmd = cmd;
+  L_MBOX_Send(M_MENU, &m->msghdr, NORMAL_PRIORITY, 0);
+  Sync();
+}
+
+void Key(U32 key, KEY_STATE state, CURSOR_POSITION cursor = CURSOR_UP, U32 count = 1)
+{
+  MSG_KEY_CHANGE* m = (MSG_KEY_CHANGE*)H_MEMORY_pvCalloc(1, sizeof(MSG_KEY_CHANGE));
+  m->header.Cmd = CMD_ID_KEY_CHANGE;
+  m->key = key;
+  m->state = state;
+  m->count = count;
+  m->cursor = cursor;
+  L_MBOX_Send(M_MENU, &m->header.msghdr, EXTREMELY_HIGH_PRIORITY, 0);
+  Sync();
+}
+
+void Press(U32 key) { Key(key, KEY_DOWN); }
+void Cursor(CURSOR_POSITION d, U32 count = 1) { Key(KEY_BIT_CURSOR, KEY_DOWN, d, count); }
+void Release() { Key(KEY_BIT_CURSOR, KEY_UP, CURSOR_UP, 0); }
+void Tap(CURSOR_POSITION d)
+{
+  Cursor(d);
+  Release();
+}
+
+U32 Get(FOURCHARID id)
+{
+  U32 v = 0xDEADBEEF;
+  H_DATABASE_bFetchU32(id, &v, nullptr, nullptr);
+  return v;
+}
+
+void SetU(FOURCHARID id, U32 v, DATA_TYPE type = D_UNKNOWN)
+{
+  H_DATABASE_bUpdateEverythingU32(id, v, P_NORMAL, type, nullptr, DB_NEVER_STALE);
+}
+
+std::vector<DB_TEXT_TABLE> Rows()
+{
+  DB_TEXT_TABLE t[100];
+  U32 n = T_MENU_u32GetActiveTitles(t, 100);
+  return std::vector<DB_TEXT_TABLE>(t, t + n);
+}
+
+void Start()
+{
+  static bool started = [] {
+    lsvc_test::InitServiceLayer();
+    H_DATABASE_vInit();
+    T_MENU_vSetClockForTest(Now);
+    SetU('TKBD', kKeyboard, D_MAILBOX);
+    SetU('CVEW', kView);
+    SetU('CVAS', SPLIT_FULL_WINDOW);
+    L_MBOX_DefineSema(M_MENU, SEMA_MBOX_MENU);
+    lsvc_test::StartTask(MENUTASK, T_MENU_vMain);
+    for (int i = 0; i < 2000 && !H_DATABASE_bFetchU32('TMNU', nullptr, nullptr, nullptr); i++) L_CLOCK_Sleep(1);
+    Bare(CMD_ID_RUN_SYSTEM);
+    U_MENU_bRegisterTab(kTab, ALARM_TAB_PRIORITY, nullptr, M_BASIC);
+    Sync();
+    return true;
+  }();
+  ASSERT_TRUE(started);
+  ASSERT_EQ(T_MENU_eActiveMenu(), NO_MENU);
+}
+
+// Closes whatever is open and ends the exit-key grace period with a key that is not EXIT.
+void CloseAll()
+{
+  U_MENU_vClearMenus();
+  Sync();
+  Press(KEY_BIT_VIEW);
+  PassHoldOff();
+}
+
+// The main menu, opened on a view without a Swiftel menu, with the tab bar moved to the tab.
+void OpenMainOnTab(DB_TEXT_TABLE tab)
+{
+  SetU('CVEW', DEVELOPMENT_VIEW_PRIORITY);
+  Press(KEY_BIT_MENU);
+  SetU('CVEW', kView);
+  ASSERT_EQ(T_MENU_eActiveMenu(), MAIN_MENU);
+  PassHoldOff();
+  for (int i = 0; i < NUM_TAB_PRIORITIES && T_MENU_aGetActiveMenuTitle() != tab; i++) Tap(CURSOR_EAST);
+  ASSERT_EQ(T_MENU_aGetActiveMenuTitle(), tab);
+}
+
+// The Swiftel menu of the test's view with the highlight on the item titled title.
+void OpenSwiftelOn(DB_TEXT_TABLE title)
+{
+  SetU('CVEW', kView);
+  Press(KEY_BIT_MENU);
+  ASSERT_EQ(T_MENU_eActiveMenu(), SWIFTEL_MENU);
+  for (int i = 0; i < 20 && T_MENU_pGetHighlightedTitle() != title; i++) Tap(CURSOR_SOUTH);
+  ASSERT_EQ(T_MENU_pGetHighlightedTitle(), title);
+}
+
+}  // namespace
+
+// ---- registration and order
+
+TEST(TMenu, ItemsStandByPriorityAndASecondRegistrationOfATitleReplacesInPlace)
+{
+  Start();
+  static TEXT a = T27("p5"), b = T27("p3"), c = T27("none"), d = T27("p4"), e = T27("p3 newer"), f = T27("none2");
+  static const U32 values[] = {0, 1};
+  static const DB_TEXT_TABLE choices[] = {kNone, kNone};
+  static TEXT tab = T27("Order");
+  U_MENU_bRegisterTab(tab, SONAR_TAB_PRIORITY, nullptr, M_BASIC);
+  struct { DB_TEXT_TABLE title; MENU_PRIORITY prio; } order[] = {
+      {a, MENU_PRIORITY_5}, {b, MENU_PRIORITY_3}, {c, NO_PRIORITY}, {d, MENU_PRIORITY_4}, {e, MENU_PRIORITY_3},
+      {f, NO_PRIORITY}};
+  for (auto& o : order) U_MENU_bRegisterMainSelectorMenu(o.title, tab, o.prio, 'TORD', 2, choices, values, M_BASIC);
+  // Same title, other priority: the content changes, the place does not.
+  U_MENU_bRegisterMainSelectorMenu(a, tab, MENU_PRIORITY_0, 'TOR2', 2, choices, values, M_BASIC);
+  // A removal naming another table with the same words removes nothing.
+  static TEXT aCopy = T27("p5");
+  U_MENU_bUnregisterMainMenuItem(aCopy, tab);
+  Sync();
+  OpenMainOnTab(tab);
+  std::vector<DB_TEXT_TABLE> want = {b, e, d, a, c, f};
+  EXPECT_EQ(Rows(), want);
+  U_MENU_bUnregisterMainMenuItem(d, tab);
+  Sync();
+  want = {b, e, a, c, f};
+  EXPECT_EQ(Rows(), want);
+  CloseAll();
+}
+
+TEST(TMenu, SwiftelMenusTakeViewItemsAndAllViewsItems)
+{
+  Start();
+  static TEXT own = T27("own"), all = T27("all"), other = T27("other side");
+  const LAYER_ID view = CHART_VIEW_PRIORITY;
+  // Before any Swiftel menu exists an all-views item reaches none.
+  U_MENU_bRegisterHotActionMenu(all, nullptr, MENU_PRIORITY_1, nullptr, FALSE, M_BASIC, USED_BY_ALL, SPLIT_FULL_WINDOW);
+  U_MENU_bRegisterHotActionMenu(own, nullptr, MENU_PRIORITY_2, nullptr, FALSE, M_BASIC, view, SPLIT_FULL_WINDOW);
+  U_MENU_bRegisterHotActionMenu(other, nullptr, MENU_PRIORITY_3, nullptr, FALSE, M_BASIC, view, SPLIT_LEFT_WINDOW);
+  U_MENU_vActivateSpecifiedHotMenu(view);
+  Sync();
+  ASSERT_EQ(T_MENU_eActiveMenu(), SWIFTEL_MENU);
+  EXPECT_EQ(Rows(), std::vector<DB_TEXT_TABLE>{own});
+  // Registered while Swiftel menus exist, it reaches them and those set up later.
+  U_MENU_bRegisterHotActionMenu(all, nullptr, MENU_PRIORITY_1, nullptr, FALSE, M_BASIC, USED_BY_ALL, SPLIT_FULL_WINDOW);
+  Sync();
+  EXPECT_EQ(Rows(), (std::vector<DB_TEXT_TABLE>{all, own}));
+  U_MENU_bRegisterSwiftelMenu(RADAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+  U_MENU_vActivateSpecifiedHotMenu(RADAR_VIEW_PRIORITY);
+  Sync();
+  EXPECT_EQ(Rows(), std::vector<DB_TEXT_TABLE>{all});
+  U_MENU_bUnregisterHotMenuItem(all, USED_BY_ALL, SPLIT_FULL_WINDOW);
+  Sync();
+  EXPECT_TRUE(Rows().empty());
+  CloseAll();
+}
+
+// ---- values written through the keys
+
+TEST(TMenu, SliderStepsInDisplayUnitsAndWritesOnRelease)
+{
+  Start();
+  static TEXT title = T27("Gain");
+  static const MENU_LIMITS limits[] = {{U_NONE, 0.0f, 30.0f, 1.0f}};
+  SetU('TSLD', 5);
+  U_MENU_bRegisterHotSliderMenu(title, nullptr, MENU_SENSITIVITY, 'TSLD', limits, nullptr, nullptr, nullptr, M_BASIC,
+                                kView, SPLIT_FULL_WINDOW);
+  Sync();
+  OpenSwiftelOn(title);
+  EXPECT_EQ(Get('CMNU'), (U32)SWIFTEL_MENU);
+  Cursor(CURSOR_EAST);  // within the hold-off after the menu opened: ignored
+  Release();
+  EXPECT_EQ(Get('TSLD'), 5u);
+  PassHoldOff();
+  Cursor(CURSOR_EAST);
+  EXPECT_EQ(Get('TSLD'), 5u) << "a slider writes when the key is released";
+  Release();
+  EXPECT_EQ(Get('TSLD'), 6u);
+  // Held: the first 19 repeats step by one, the 25th by six.
+  Cursor(CURSOR_EAST, 1);
+  Cursor(CURSOR_EAST, 25);
+  Release();
+  EXPECT_EQ(Get('TSLD'), 13u);
+  // One below the maximum with a big step count: the maximum, then the limit holds.
+  SetU('TSLD', 29);
+  CloseAll();
+  OpenSwiftelOn(title);
+  PassHoldOff();
+  Cursor(CURSOR_EAST, 24);
+  Release();
+  EXPECT_EQ(Get('TSLD'), 30u);
+  Tap(CURSOR_EAST);
+  EXPECT_EQ(Get('TSLD'), 30u);
+  Tap(CURSOR_WEST);
+  EXPECT_EQ(Get('TSLD'), 29u);
+  CloseAll();
+}
+
+TEST(TMenu, ValueStepsSnapFloatsToTheGridAndClampIntegers)
+{
+  struct Case {
+    DATA_FORMAT format;
+    double start, min, max, step;
+    U32 k;
+    bool up;
+    double want;
+    BOOLEAN moved;
+  } cases[] = {
+      {DF_FLOAT, 3.7, 0, 10, 0.5, 1, true, 4.0, TRUE},   {DF_FLOAT, 3.7, 0, 10, 0.5, 1, false, 3.0, TRUE},
+      {DF_FLOAT, 10, 0, 10, 0.5, 1, true, 10, FALSE},    {DF_FLOAT, 9.5, 0, 10, 0.5, 5, true, 10, TRUE},
+      {DF_UNSIGNED32, 3, 2, 10, 4, 1, false, 2, TRUE},   {DF_UNSIGNED32, 2, 2, 10, 4, 1, false, 2, FALSE},
+      {DF_UNSIGNED32, 1, 0, 10, 4, 1, false, 0, TRUE},   {DF_SIGNED32, -3, -5, 5, 2, 3, false, -5, TRUE},
+      {DF_SIGNED32, 4, -5, 5, 2, 1, true, 5, TRUE},
+  };
+  auto word = [](DATA_FORMAT f, double d) {
+    DB_DATA_TYPE v = {};
+    if (f == DF_FLOAT) v.fVal = (F32)d;
+    else if (f == DF_SIGNED32) v.s32Val = (S32)d;
+    else v.u32Val = (U32)d;
+    return v;
+  };
+  for (const Case& c : cases) {
+    DB_DATA_TYPE units = word(c.format, c.start), value = {};
+    DATA_TYPE type = c.format == DF_FLOAT ? D_FLOAT : c.format == DF_SIGNED32 ? D_SIGNED32 : D_UNKNOWN;
+    BOOLEAN moved = c.up ? T_MENU_bIncrementValue(type, &value, &units, c.format, U_NONE, word(c.format, c.max),
+                                                  word(c.format, c.step), c.k)
+                         : T_MENU_bDecrementValue(type, &value, &units, c.format, U_NONE, word(c.format, c.min),
+                                                  word(c.format, c.max), word(c.format, c.step), c.k);
+    EXPECT_EQ(moved, c.moved) << c.start;
+    EXPECT_EQ(units.RawData, word(c.format, c.want).RawData) << c.start << (c.up ? " up" : " down");
+    EXPECT_EQ(value.RawData, word(c.format, c.want).RawData) << "internal value";
+  }
+}
+
+TEST(TMenu, SelectorsWriteAtOnceAndKeepTheUpperBitsOfTwoBitKeys)
+{
+  Start();
+  static TEXT tab = T27("Selectors"), sel = T27("Choice"), sn = T27("Beam");
+  static const U32 values[] = {10, 20, 30};
+  static const U32 bits[] = {0, 1, 2};
+  static const DB_TEXT_TABLE choices[] = {kNone, kNone, kNone};
+  SetU('TSEL', 20);
+  SetU('SN03', 0x1D);
+  U_MENU_bRegisterTab(tab, SIDEVIEW_TAB_PRIORITY, nullptr, M_BASIC);
+  U_MENU_bRegisterMainSelectorMenu(sel, tab, MENU_PRIORITY_1, 'TSEL', 3, choices, values, M_BASIC);
+  U_MENU_bRegisterMainSelectorMenu(sn, tab, MENU_PRIORITY_2, 'SN03', 3, choices, bits, M_BASIC);
+  Sync();
+  OpenMainOnTab(tab);
+  Tap(CURSOR_SOUTH);  // from the tab bar into the list
+  PassHoldOff();
+  Cursor(CURSOR_EAST);
+  EXPECT_EQ(Get('TSEL'), 30u) << "a selector writes at once";
+  Release();
+  Tap(CURSOR_EAST);  // at the last choice: no wrap-round outside a looping menu
+  EXPECT_EQ(Get('TSEL'), 30u);
+  Tap(CURSOR_WEST);
+  Tap(CURSOR_WEST);
+  Tap(CURSOR_WEST);  // never wraps to the west
+  EXPECT_EQ(Get('TSEL'), 10u);
+  Tap(CURSOR_SOUTH);
+  PassHoldOff();
+  Tap(CURSOR_EAST);  // shown as choice 1 (low bits 01); choice 2 has value 2
+  EXPECT_EQ(Get('SN03'), 0x1Eu);
+  CloseAll();
+}
+
+TEST(TMenu, ActionWithConfirmationRunsOnTheSecondEastOnly)
+{
+  Start();
+  static std::atomic<int> runs{0};
+  static TEXT title = T27("Reset");
+  U_MENU_bRegisterHotActionMenu(title, nullptr, MENU_PRIORITY_9, [] { runs++; }, TRUE, M_BASIC, kView,
+                                SPLIT_FULL_WINDOW);
+  Sync();
+  OpenSwiftelOn(title);
+  PassHoldOff();
+  Tap(CURSOR_EAST);
+  EXPECT_EQ(runs.load(), 0);
+  Tap(CURSOR_WEST);  // withdraws
+  Tap(CURSOR_EAST);
+  EXPECT_EQ(runs.load(), 0);
+  Press(KEY_BIT_EXIT);  // withdraws, menu stays
+  EXPECT_EQ(T_MENU_eActiveMenu(), SWIFTEL_MENU);
+  Tap(CURSOR_EAST);
+  Tap(CURSOR_EAST);
+  EXPECT_EQ(runs.load(), 1);
+  CloseAll();
+}
+
+// ---- menus, levels and user modes
+
+TEST(TMenu, SubMenusNestFourDeepAndADeeperOneIsRefused)
+{
+  Start();
+  static TEXT tab = T27("Deep"), s1 = T27("S1"), s2 = T27("S2"), s3 = T27("S3"), s4 = T27("S4"), s5 = T27("S5");
+  static TEXT i0 = T27("to S1"), i1 = T27("to S2"), i2 = T27("to S3"), i3 = T27("to S4"), i4 = T27("to S5"), leaf = T27("leaf");
+  static const DB_TEXT_TABLE n1[] = {s1}, n2[] = {s2}, n3[] = {s3}, n4[] = {s4}, n5[] = {s5};
+  U_MENU_bRegisterTab(tab, SONAR_3D_TAB_PRIORITY, nullptr, M_BASIC);
+  U_MENU_bRegisterMainSubMenu(i0, tab, MENU_PRIORITY_0, n1, n1, nullptr, 1, M_BASIC);
+  U_MENU_bRegisterSubMenuSubMenu(i1, s1, nullptr, MENU_PRIORITY_0, n2, n2, nullptr, 1, M_BASIC);
+  U_MENU_bRegisterSubMenuSubMenu(i2, s2, nullptr, MENU_PRIORITY_0, n3, n3, nullptr, 1, M_BASIC);
+  U_MENU_bRegisterSubMenuSubMenu(i3, s3, nullptr, MENU_PRIORITY_0, n4, n4, nullptr, 1, M_BASIC);
+  U_MENU_bRegisterSubMenuSubMenu(i4, s4, nullptr, MENU_PRIORITY_0, n5, n5, nullptr, 1, M_BASIC);
+  U_MENU_bRegisterSubMenuActionMenu(leaf, s5, nullptr, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
+  Sync();
+  OpenMainOnTab(tab);
+  Tap(CURSOR_SOUTH);
+  const ACTIVE_MENU levels[] = {MAIN_SUB_MENU, MAIN_SUB_MENU_1, MAIN_SUB_MENU_2, MAIN_SUB_MENU_3};
+  for (ACTIVE_MENU want : levels) {
+    PassHoldOff();
+    Tap(CURSOR_EAST);
+    EXPECT_EQ(T_MENU_eActiveMenu(), want);
+  }
+  EXPECT_EQ(T_MENU_aGetActiveMenuTitle(), (DB_TEXT_TABLE)s4);
+  PassHoldOff();
+  Tap(CURSOR_EAST);  // a fifth level does not fit
+  EXPECT_EQ(T_MENU_eActiveMenu(), MAIN_SUB_MENU_3);
+  EXPECT_EQ(T_MENU_aGetActiveMenuTitle(), (DB_TEXT_TABLE)s4);
+  Press(KEY_BIT_EXIT);
+  EXPECT_EQ(T_MENU_aGetActiveMenuTitle(), (DB_TEXT_TABLE)s3);
+  Press(KEY_BIT_MENU);  // MENU in a main sub-menu closes everything
+  EXPECT_EQ(T_MENU_eActiveMenu(), NO_MENU);
+  CloseAll();
+}
+
+TEST(TMenu, UserModeDecidesWhichItemsAreListed)
+{
+  Start();
+  static TEXT tab = T27("Levels"), basic = T27("basic"), adv = T27("advanced"), excl = T27("basic only");
+  U_MENU_bRegisterTab(tab, NAV_TAB_PRIORITY, nullptr, M_BASIC);
+  U_MENU_bRegisterMainActionMenu(basic, tab, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
+  U_MENU_bRegisterMainActionMenu(adv, tab, MENU_PRIORITY_1, nullptr, FALSE, M_ADVANCED);
+  U_MENU_bRegisterMainActionMenu(excl, tab, MENU_PRIORITY_2, nullptr, FALSE, M_EXCLUSIVE_BASIC);
+  Sync();
+  OpenMainOnTab(tab);
+  EXPECT_EQ(Rows(), (std::vector<DB_TEXT_TABLE>{basic, excl}));
+  H_DATABASE_bUpdateValueU32('CUSR', M_ADVANCED, P_NORMAL);
+  Sync();
+  EXPECT_EQ(Rows(), (std::vector<DB_TEXT_TABLE>{basic, adv}));
+  H_DATABASE_bUpdateValueU32('CUSR', M_BASIC, P_NORMAL);
+  CloseAll();
+}
+
+// ---- bad registrations
+
+TEST(TMenu, RegistrationsThatCannotBePlacedAreDropped)
+{
+  Start();
+  static TEXT unknown = T27("unknown"), item = T27("item"), tab = T27("Full");
+  static const MENU_LIMITS limits[] = {{U_NONE, 0.0f, 1.0f, 1.0f}};
+  U_MENU_bRegisterMainActionMenu(item, unknown, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
+  U_MENU_bRegisterSubMenuSliderMenu(item, unknown, nullptr, MENU_PRIORITY_0, 'TBAD', limits, nullptr, nullptr,
+                                    nullptr, M_BASIC);
+  U_MENU_bRegisterInfoActionMenu(item, unknown, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
+  U_MENU_bRegisterTabMenuActionMenu(item, unknown, unknown, nullptr, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
+  for (S32 slot : {99, -1}) {
+    MSG_ADD_MENU_TAB* t = (MSG_ADD_MENU_TAB*)H_MEMORY_pvCalloc(1, sizeof(MSG_ADD_MENU_TAB));
+    t->header.Cmd = CMD_ID_REGISTER_MENU_TAB;
+    t->pTabName = unknown;
+    memcpy(&t->priority, &slot, sizeof slot);  // a word no enumerator names
+    L_MBOX_Send(M_MENU, &t->header.msghdr, NORMAL_PRIORITY, 0);
+  }
+  // A tabbed menu of seven tabs does not fit the six of a tabbed menu.
+  static const DB_TEXT_TABLE seven[] = {kNone, kNone, kNone, kNone, kNone, kNone, kNone};
+  static BOOLEAN on[7] = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
+  U_MENU_bRegisterTab(tab, CHART_TAB_PRIORITY, nullptr, M_BASIC);
+  U_MENU_bRegisterMainTabMenu(item, tab, MENU_PRIORITY_0, seven, 7, nullptr, nullptr, nullptr, on, M_BASIC);
+  // An unknown control and a key of a type no control steps.
+  SetU('TPOS', 0, D_POSITION);
+  U_MENU_bRegisterMainSliderMenu(unknown, tab, MENU_PRIORITY_1, 'TPOS', limits, nullptr, nullptr, nullptr, M_BASIC);
+  MSG_ADD_MENU_ITEM* bad = (MSG_ADD_MENU_ITEM*)H_MEMORY_pvCalloc(1, sizeof(MSG_ADD_MENU_ITEM));
+  bad->header.Cmd = CMD_ID_REGISTER_MENU_ITEM;
+  bad->pTabName = tab;
+  bad->descriptor.pMenuName = kNone;
+  const S32 control = 99;
+  memcpy(&bad->descriptor.control, &control, sizeof control);
+  L_MBOX_Send(M_MENU, &bad->header.msghdr, NORMAL_PRIORITY, 0);
+  // Ninety items: the open menu lists the first eighty.
+  static TEXT many[90] = {};
+  static const char* manyText[90][27];
+  for (int i = 0; i < 90; i++) {
+    for (auto& s : manyText[i]) s = "row";
+    U_MENU_bRegisterMainActionMenu((DB_TEXT_TABLE)manyText[i], tab, MENU_PRIORITY_2, nullptr, FALSE, M_BASIC);
+  }
+  (void)many;
+  Sync();
+  OpenMainOnTab(tab);
+  std::vector<DB_TEXT_TABLE> rows = Rows();
+  ASSERT_EQ(rows.size(), 80u);
+  EXPECT_EQ(rows[0], (DB_TEXT_TABLE)unknown) << "the slider bound to an unsteppable key is listed, inert";
+  Tap(CURSOR_NORTH);  // from the tab bar onto the last listed row, inside the eighty
+  EXPECT_EQ(T_MENU_u32GetCurrentIndex(), 79u);
+  CloseAll();
+  // An info menu that is not registered opens nothing.
+  const DB_TEXT_TABLE active[] = {item};
+  U_MENU_ActivateInfoMenu(unknown, active, 1, FALSE, nullptr);
+  Sync();
+  EXPECT_EQ(T_MENU_eActiveMenu(), NO_MENU);
+}
+
+TEST(TMenu, SubMenuTableHoldsOneHundredAndDropsTheRest)
+{
+  Start();
+  static const char* names[101][27];
+  for (auto& n : names)
+    for (auto& s : n) s = "sub";
+  for (auto& n : names) U_MENU_bRegisterSubMenu((DB_TEXT_TABLE)n, NO_PRIORITY, nullptr, M_BASIC);
+  static TEXT item = T27("in the 101st");
+  U_MENU_bRegisterSubMenuActionMenu(item, (DB_TEXT_TABLE)names[100], nullptr, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
+  // An item whose sub-menus cannot be registered is dropped whole.
+  static const DB_TEXT_TABLE one[] = {(DB_TEXT_TABLE)names[100]};
+  static TEXT tab = T27("SubFull");
+  U_MENU_bRegisterTab(tab, QZ_CARTOGRAPHY_TAB_PRIORITY, nullptr, M_BASIC);
+  U_MENU_bRegisterMainSubMenu(item, tab, MENU_PRIORITY_0, one, one, nullptr, 1, M_BASIC);
+  Sync();
+  OpenMainOnTab(tab);
+  EXPECT_TRUE(Rows().empty());
+  CloseAll();
+}
+
+// ---- key registrations stay balanced
+
+TEST(TMenu, KeyRegistrationsAreGivenBackAsOftenAsTaken)
+{
+  Start();
+  static TEXT item = T27("held");
+  U_MENU_bRegisterHotActionMenu(item, nullptr, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC, kView, SPLIT_FULL_WINDOW);
+  Sync();
+  CountKeyMail();
+  std::map<U32, int> before = g_keys;
+  OpenSwiftelOn(item);
+  Press(KEY_BIT_MENU);  // on to the main menu
+  U_MENU_vActivateSpecifiedHotMenu(kView);  // opened again over it, twice
+  U_MENU_vActivateSpecifiedHotMenu(kView);
+  Sync();
+  CountKeyMail();
+  EXPECT_EQ(g_keys[KEY_BIT_MARK] - before[KEY_BIT_MARK], 1) << "one registration while a menu is open";
+  EXPECT_EQ(g_keys[KEY_BIT_CURSOR] - before[KEY_BIT_CURSOR], 1);
+  U_MENU_vClearMenus();
+  Sync();
+  CountKeyMail();
+  EXPECT_EQ(g_keys[KEY_BIT_MARK], before[KEY_BIT_MARK]);
+  EXPECT_EQ(g_keys[KEY_BIT_EXIT] - before[KEY_BIT_EXIT], 1) << "EXIT is kept for the grace period";
+  Press(KEY_BIT_EXIT);  // swallowed: nothing opens, nothing is given back
+  CountKeyMail();
+  EXPECT_EQ(g_keys[KEY_BIT_EXIT] - before[KEY_BIT_EXIT], 1);
+  EXPECT_EQ(T_MENU_eActiveMenu(), NO_MENU);
+  Press(KEY_BIT_VIEW);  // any other key ends the grace period at once
+  CountKeyMail();
+  for (U32 bit = KEY_BIT_VIEW; bit <= KEY_BIT_INFO; bit <<= 1)
+    EXPECT_EQ(g_keys[bit], before[bit]) << "key bit " << bit;
+  EXPECT_EQ(g_keys[KEY_BIT_MENU], 1) << "the MENU key stays with the menu task";
+  PassHoldOff();
+}
+
+// ---- the language-mode change
+
+namespace {
+struct Question {
+  std::string title, text;
+  MENU_FUNCTION pNo = nullptr, pYes = nullptr;
+  int asked = 0;
+};
+Question g_q;
+void Ask(const char* pTitle, const char* pStatement, MENU_FUNCTION pNo, MENU_FUNCTION pYes)
+{
+  g_q.title = pTitle ? pTitle : "";
+  g_q.text = pStatement ? pStatement : "";
+  g_q.pNo = pNo;
+  g_q.pYes = pYes;
+  g_q.asked++;
+}
+bool WipeMail()
+{
+  bool seen = false;
+  while (RTXCMSG* mail = L_MBOX_Receive(kNavigation)) {
+    seen = seen || ((GENERIC_MESSAGE*)mail)->Cmd == CMD_ID_NAV_WIPE_FLASH;
+    H_MEMORY_vDumpMail(mail);
+  }
+  return seen;
+}
+}  // namespace
+
+TEST(TMenu, LanguageModeWarningCancelsToThePreviousLanguageAndExitNeverWipes)
+{
+  Start();
+  T_MENU_SEAM_vSetMessageBoxes(Ask, nullptr);
+  SetU('TNAV', kNavigation, D_MAILBOX);
+  SetU('SLNS', 0);
+  H_DATABASE_bUpdateValueU32('SLNG', LANGUAGE_GERMAN, P_NORMAL);
+  Sync();
+  g_q = Question{};
+  H_DATABASE_bUpdateValueU32('SLNG', LANGUAGE_ENGLISH_UNICODE, P_NORMAL);
+  Sync();
+  ASSERT_EQ(g_q.asked, 1);
+  EXPECT_EQ(g_q.title, "Asian Mode");
+  EXPECT_EQ(g_q.text.rfind("WARNING: Changing language mode will delete all waypoints", 0), 0u);
+  // EXIT and "No" answer pNo: it must be the cancelling answer.
+  EXPECT_EQ(g_q.pNo, &T_MENU_vCancelLanguageModeChange);
+  EXPECT_EQ(g_q.pYes, &T_MENU_vConfirmLanguageModeChange);
+  H_DATABASE_bUpdateValueU32('SLNG', LANGUAGE_FRENCH, P_NORMAL);  // a second change asks nothing
+  Sync();
+  EXPECT_EQ(g_q.asked, 1);
+  g_q.pNo();
+  Sync();
+  EXPECT_EQ(Get('SLNG'), (U32)LANGUAGE_GERMAN) << "the language in force before the change";
+  g_q.pYes();  // a late confirmation of an answered question does nothing
+  Sync();
+  EXPECT_EQ(Get('SLNS'), 0u);
+  EXPECT_FALSE(WipeMail());
+
+  H_DATABASE_bUpdateValueU32('SLNG', LANGUAGE_ENGLISH_UNICODE, P_NORMAL);
+  Sync();
+  ASSERT_EQ(g_q.asked, 2);
+  g_q.pYes();
+  Sync();
+  EXPECT_EQ(Get('SLNS'), 1u);
+  EXPECT_EQ(Get('SRDF'), 1u);
+  EXPECT_EQ(Get('SSRD'), 1u);
+  EXPECT_EQ(Get('SDBV'), 1u);
+  EXPECT_TRUE(WipeMail());
+  g_q.pNo();  // the answer is taken once
+  g_q.pYes();
+  Sync();
+  EXPECT_EQ(Get('SLNS'), 1u);
+  EXPECT_FALSE(WipeMail());
+  T_MENU_SEAM_vSetMessageBoxes(nullptr, nullptr);
+}

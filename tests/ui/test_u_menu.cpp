@@ -1,0 +1,122 @@
+// The registration calls as a sending task meets them: no mail without a published menu
+// mailbox, and the records that arrive when there is one.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+
+#include "../lsvc/lsvc_fixture.h"
+#include "h_database.h"
+#include "h_memory.h"
+#include "u_menu.h"
+
+namespace {
+
+const char* const kTitle[27] = {"Gain"};
+const char* const kTab[27] = {"Sonar"};
+const MENU_LIMITS kLimits[] = {{U_NONE, 0.0f, 10.0f, 1.0f}};
+
+void Start()
+{
+  static bool started = [] {
+    lsvc_test::InitServiceLayer();
+    H_DATABASE_vInit();
+    return true;
+  }();
+  (void)started;
+}
+
+void Publish() { H_DATABASE_bUpdateEverythingU32('TMNU', M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE); }
+
+GENERIC_MESSAGE* Next() { return (GENERIC_MESSAGE*)L_MBOX_ReceiveWaitTicks(M_MENU, 200); }
+
+}  // namespace
+
+TEST(UMenu, NothingIsSentBeforeTheMenuTaskPublishesItsMailbox)
+{
+  Start();
+  EXPECT_FALSE(U_MENU_bRegisterTab(kTab, SONAR_TAB_PRIORITY, nullptr, M_BASIC));
+  EXPECT_FALSE(U_MENU_bRegisterHotSliderMenu(kTitle, nullptr, MENU_SENSITIVITY, 'SSEN', kLimits, nullptr, nullptr,
+                                             nullptr, M_BASIC, SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW));
+  EXPECT_FALSE(U_MENU_bUnregisterSubMenuItemWait(kTab, kTitle, SEMA_MBOX_STARTUP));
+  U_MENU_vClearMenus();
+  EXPECT_EQ(L_MBOX_Receive(M_MENU), nullptr);
+}
+
+TEST(UMenu, ItemRecordsCarryPlacementAndControl)
+{
+  Start();
+  Publish();
+  ASSERT_TRUE(U_MENU_bRegisterHotSliderMenu(kTitle, nullptr, MENU_SENSITIVITY, 'SSEN', kLimits, nullptr, nullptr,
+                                            nullptr, M_ADVANCED, SONAR_VIEW_PRIORITY, SPLIT_LEFT_WINDOW));
+  MSG_ADD_MENU_ITEM* m = (MSG_ADD_MENU_ITEM*)Next();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->header.Cmd, CMD_ID_REGISTER_MENU_ITEM);
+  EXPECT_EQ(m->header.msghdr.MsgPriority, NORMAL_PRIORITY);
+  EXPECT_EQ(m->pTabName, nullptr);
+  EXPECT_EQ(m->view, SONAR_VIEW_PRIORITY);
+  EXPECT_EQ(m->splitType, SPLIT_LEFT_WINDOW);
+  EXPECT_EQ(m->descriptor.pMenuName, kTitle);
+  EXPECT_EQ(m->descriptor.menuPriority, MENU_SENSITIVITY);
+  EXPECT_EQ(m->descriptor.menuUserLevel, M_ADVANCED);
+  EXPECT_EQ(m->descriptor.control, M_SLIDER);
+  EXPECT_EQ(m->descriptor.parameters.slider.FourCharId, (FOURCHARID)'SSEN');
+  EXPECT_EQ(m->descriptor.parameters.slider.pLimits, kLimits);
+  H_MEMORY_vDumpMail(&m->header.msghdr);
+
+  ASSERT_TRUE(U_MENU_bRegisterQuickSelectorMenu(kTitle, MENU_PRIORITY_0, 'SLNG', 0, nullptr, nullptr, M_BASIC));
+  m = (MSG_ADD_MENU_ITEM*)Next();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->view, USED_BY_ALL);
+  EXPECT_EQ(m->splitType, SPLIT_QUICK_WINDOW);
+  H_MEMORY_vDumpMail(&m->header.msghdr);
+
+  ASSERT_TRUE(U_MENU_bRegisterFloatingActionMenu(kTab, kTitle, nullptr, MENU_GO_TO, nullptr, TRUE, M_BASIC));
+  m = (MSG_ADD_MENU_ITEM*)Next();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->header.Cmd, CMD_ID_REGISTER_FLOATING_MENU_ITEM);
+  EXPECT_EQ(m->pTabName, kTab);  // the floating menu's name
+  EXPECT_TRUE(m->descriptor.parameters.action.confirm);
+  H_MEMORY_vDumpMail(&m->header.msghdr);
+}
+
+TEST(UMenu, AlternativeNamesAreCutTo39CharactersAndNeedAText)
+{
+  Start();
+  Publish();
+  std::string longName(50, 'x');
+  ASSERT_TRUE(U_MENU_bRegisterFloatingMenu(kTab, nullptr, nullptr, TRUE, longName.c_str()));
+  MSG_ADD_FLOATING_MENU* f = (MSG_ADD_FLOATING_MENU*)Next();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->bDisplayAltName);
+  EXPECT_EQ(std::string(f->aStrAltName), std::string(39, 'x'));
+  H_MEMORY_vDumpMail(&f->header.msghdr);
+
+  ASSERT_TRUE(U_MENU_bRegisterFloatingMenu(kTab, nullptr, nullptr, TRUE, nullptr));
+  f = (MSG_ADD_FLOATING_MENU*)Next();
+  ASSERT_NE(f, nullptr);
+  EXPECT_FALSE(f->bDisplayAltName);
+  H_MEMORY_vDumpMail(&f->header.msghdr);
+}
+
+TEST(UMenu, WaitingRemovalReturnsOnlyAfterTheMenuTaskHandledIt)
+{
+  Start();
+  Publish();
+  std::atomic<bool> handled{false};
+  lsvc_test::StartTask(MENUTASK, [&] {
+    RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(M_MENU, 2000);
+    if (!mail) return;
+    MSG_REMOVE_MENU* r = (MSG_REMOVE_MENU*)mail;
+    EXPECT_EQ(r->header.Cmd, CMD_ID_UNREGISTER_MENU_ITEM);
+    EXPECT_EQ(r->pSubMenuName, kTab);
+    EXPECT_EQ(r->pMenuName, kTitle);
+    L_CLOCK_Sleep(20);
+    handled = true;
+    H_MEMORY_vDumpMail(mail);  // acknowledges: the record stays the sender's
+  });
+  EXPECT_TRUE(U_MENU_bUnregisterSubMenuItemWait(kTab, kTitle, SEMA_MBOX_STARTUP));
+  EXPECT_TRUE(handled.load());
+  EXPECT_TRUE(lsvc_test::WaitFinished(MENUTASK));
+}
