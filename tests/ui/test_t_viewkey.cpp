@@ -1,0 +1,128 @@
+// The view-key task with the real view task: three views registered, key mail sent as the
+// keyboard task sends it, and the current view read from 'CVEW' and the saved one from 'SVEW'.
+#include <gtest/gtest.h>
+
+#include "display_fixture.h"
+#include "g_box.h"
+#include "t_startup.h"
+#include "t_viewkey.h"
+
+using namespace display_test;
+
+namespace {
+
+void Fill(BITMAP* b, WINDOW_SPECIFICATION_POINTER w)
+{
+  POINT a = {w->drawWindow.s32ClipLeft, w->drawWindow.s32ClipBottom};
+  G_BOX_vDrawFilled(b, (COLOR)w->u32User, &a, 100, 100);
+}
+
+const LAYER_ID kViews[] = {SONAR_VIEW_PRIORITY, CHART_VIEW_PRIORITY, CHART_PLUS_2D_VIEW_PRIORITY};  // 21, 43, 55
+
+S32 S32Item(FOURCHARID id)
+{
+  S32 v = -100;
+  H_DATABASE_bFetchS32(id, &v, nullptr, nullptr);
+  return v;
+}
+
+void SetS32(FOURCHARID id, S32 v) { H_DATABASE_bUpdateEverythingS32(id, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
+
+bool ViewBecomes(LAYER_ID view) { return WaitFor([&] { return S32Item('CVEW') == view; }); }
+
+// At the first run the saved view becomes current and the view and exit keys are taken.
+void StartViewKeyTask()
+{
+  static bool started = [] {
+    StartServices();
+    StartViewTask();
+    for (LAYER_ID v : kViews) U_VIEW_bRegisterLayer(Fill, v, USED_BY_NONE, 0x07E0, 0, TRUE, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(WaitFor([] { return T_VIEW_bIsLayerActive(CHART_PLUS_2D_VIEW_PRIORITY) != FALSE; }));
+    SetS32('CCST', STATE_NORMAL_RUN);
+    SetS32('SVEW', CHART_VIEW_PRIORITY);
+    StartTask(VIEWKEYTASK, M_VIEWKEY, SEMA_MBOX_VIEWKEY, T_VIEWKEY_vMain, 'TVKY');
+    DrainKeyMails();
+    SendBare(M_VIEWKEY, CMD_ID_RUN_SYSTEM);
+    std::vector<KeyMail> mails = KeyMails(1000);
+    EXPECT_EQ(mails.size(), 1u);
+    EXPECT_TRUE(!mails.empty() && mails[0].keys == (U32)(KEY_BIT_VIEW | KEY_BIT_EXIT) &&
+                mails[0].state == KEY_CHANGE && mails[0].usage == REGISTER_EXCLUSIVE &&
+                mails[0].cursor_mode == NOT_CURSOR_KEY);
+    return ViewBecomes(CHART_VIEW_PRIORITY);
+  }();
+  ASSERT_TRUE(started) << "the saved view is current after the first run";
+}
+
+class ViewKey : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    StartViewKeyTask();
+    ClearClicks();
+  }
+  void Press(U32 key)
+  {
+    SendKey(M_VIEWKEY, key, KEY_DOWN);
+    SendKey(M_VIEWKEY, key, KEY_UP);
+  }
+};
+
+}  // namespace
+
+TEST_F(ViewKey, ViewStepsForwardAndExitStepsBackBothWrapping)
+{
+  struct Step {
+    U32 key;
+    LAYER_ID from, to;
+  };
+  const Step steps[] = {
+      {KEY_BIT_VIEW, CHART_VIEW_PRIORITY, CHART_PLUS_2D_VIEW_PRIORITY},
+      {KEY_BIT_VIEW, CHART_PLUS_2D_VIEW_PRIORITY, SONAR_VIEW_PRIORITY},
+      {KEY_BIT_EXIT, SONAR_VIEW_PRIORITY, CHART_PLUS_2D_VIEW_PRIORITY},
+      {KEY_BIT_EXIT, CHART_PLUS_2D_VIEW_PRIORITY, CHART_VIEW_PRIORITY},
+  };
+  SetS32('CVEW', CHART_VIEW_PRIORITY);
+  ASSERT_TRUE(ViewBecomes(CHART_VIEW_PRIORITY));
+  for (const Step& s : steps) {
+    ASSERT_EQ(S32Item('CVEW'), s.from);
+    ClearClicks();
+    Press(s.key);
+    EXPECT_TRUE(ViewBecomes(s.to)) << s.key << " from " << s.from;
+    EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  }
+}
+
+TEST_F(ViewKey, OtherKeysAreRefusedAndReleasesIgnored)
+{
+  LAYER_ID before = (LAYER_ID)S32Item('CVEW');
+  SendKey(M_VIEWKEY, KEY_BIT_MENU, KEY_DOWN);
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  SendKey(M_VIEWKEY, KEY_BIT_EXIT, KEY_UP);
+  SendKey(M_VIEWKEY, KEY_BIT_MENU, KEY_UP);
+  EXPECT_FALSE(Clicked(SEMA_KEYCLICK_GOOD, 80));
+  EXPECT_FALSE(Clicked(SEMA_KEYCLICK_BAD, 1));
+  EXPECT_EQ(S32Item('CVEW'), before);
+}
+
+TEST_F(ViewKey, PreviousViewOfAnUnknownOrNoView)
+{
+  EXPECT_EQ(T_VIEWKEY_ePreviousView(CHART_VIEW_PRIORITY), SONAR_VIEW_PRIORITY);
+  EXPECT_EQ(T_VIEWKEY_ePreviousView(SONAR_VIEW_PRIORITY), CHART_PLUS_2D_VIEW_PRIORITY);
+  for (LAYER_ID unknown : {NO_VIEW_PRIORITY, RADAR_VIEW_PRIORITY, (LAYER_ID)500})
+    EXPECT_EQ(T_VIEWKEY_ePreviousView(unknown), CHART_PLUS_2D_VIEW_PRIORITY) << unknown;
+}
+
+TEST_F(ViewKey, ShutdownSavesTheViewOnlyWhileRunning)
+{
+  SetS32('CVEW', CHART_PLUS_2D_VIEW_PRIORITY);
+  ASSERT_TRUE(ViewBecomes(CHART_PLUS_2D_VIEW_PRIORITY));
+  SetS32('SVEW', SONAR_VIEW_PRIORITY);
+  SetS32('CCST', STATE_POINT_OF_SALE);
+  SendBare(M_VIEWKEY, CMD_ID_SHUTDOWN);
+  L_CLOCK_Sleep(50);
+  EXPECT_EQ(S32Item('SVEW'), SONAR_VIEW_PRIORITY) << "the demonstration state keeps the saved view";
+
+  SetS32('CCST', STATE_NORMAL_RUN);
+  SendBare(M_VIEWKEY, CMD_ID_SHUTDOWN);
+  EXPECT_TRUE(WaitFor([] { return S32Item('SVEW') == CHART_PLUS_2D_VIEW_PRIORITY; }));
+}
