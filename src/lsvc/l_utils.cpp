@@ -17,6 +17,7 @@
 #include <atomic>
 
 #include "hp_path.h"
+#include "omapfbvideoout.h"
 #include "l_mbox.h"
 #include "l_mem.h"
 #include "l_mutex.h"
@@ -245,6 +246,7 @@ void lm_exit(const char* file, int line, int status)
   char text[LOG_TEXT_MAX];
   snprintf(text, sizeof text, "exit from file %s line #%d status %d", file, line, status);
   if (!opt_nolog) s_writeLine(text);
+  HP_FB_vFlushScreen();  // the host's picture of the screen shows the last page
   fflush(stdout);
   fflush(stderr);
   // Other tasks are still running: leave without static destructors pulling state from under them.
