@@ -246,14 +246,15 @@ static void s_vAckSpeed(const MSG_KEY_CHANGE* pMsg, S32 s, BOOLEAN (*pfnYes)(con
   if (s == SPEED_ALARM) s_vTellPeers(s);
 }
 
-static void s_vAckEntry(const MSG_KEY_CHANGE* pMsg, S32 s)
+// TRUE when the key acknowledged the entry.
+static BOOLEAN s_bAckEntry(const MSG_KEY_CHANGE* pMsg, S32 s)
 {
   ALARM_SET_MESSAGE* p = pAlarmSetMessageList[s];
   if (p->bExtended) {
     BOOLEAN bRight = s_bCursor(pMsg, CURSOR_EAST), bLeft = s_bCursor(pMsg, CURSOR_WEST);
     if (!bRight && !bLeft) {
       s_vClick(FALSE);
-      return;
+      return FALSE;
     }
     s_vClick(TRUE);
     ALARM_FUNCTION pfn = bRight ? p->pFunctionCbRightKeyAction : p->pFunctionCbLeftKeyAction;
@@ -263,6 +264,7 @@ static void s_vAckEntry(const MSG_KEY_CHANGE* pMsg, S32 s)
     if (p->pFunctionAlarmCancel) p->pFunctionAlarmCancel();
   }
   s_vRemoveShown();
+  return TRUE;
 }
 
 static void s_vKey(const MSG_KEY_CHANGE* pMsg)
@@ -279,9 +281,9 @@ static void s_vKey(const MSG_KEY_CHANGE* pMsg)
   }
   if (s < 0) return s_vClick(TRUE);
   s_vLock();
-  if (pAlarmSetMessageList[s]) s_vAckEntry(pMsg, s);
+  BOOLEAN bAcknowledged = pAlarmSetMessageList[s] && s_bAckEntry(pMsg, s);
   s_vUnlock();
-  s_vTellPeers(s);
+  if (bAcknowledged) s_vTellPeers(s);
 }
 
 // ---- peers ----
