@@ -9,6 +9,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include "g_truetype.h"
 #include "h_database.h"
 #include "h_memory.h"
@@ -156,7 +158,15 @@ static BOOLEAN s_bSameText(const char* a, const char* b)
 
 // ---- timers
 
-static U32 s_u32Now(void) { return H_TICK_u32ReadFreeRunningTimerInMilliSeconds(); }
+static std::atomic<U32 (*)(void)> s_pfnNow{nullptr};
+
+static U32 s_u32Now(void)
+{
+  U32 (*pfnNow)(void) = s_pfnNow.load();
+  return pfnNow ? pfnNow() : H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
+}
+
+void T_MESSAGEBOX_vSetClockForTest(U32 (*pfnNowMs)(void)) { s_pfnNow.store(pfnNowMs); }
 
 // The lifetime starts at the first drawing; TRUE once it has passed.
 static BOOLEAN s_bTimerExpired(U32 u32Timer, U32* pu32Expire)

@@ -101,6 +101,9 @@ void T_MESSAGEBOX_vRemoveAllMatchingInfo(const char* pStatement);
 void T_MESSAGEBOX_vRemoveAllMatchingIcon(const ICON* pIcon);
 void T_MESSAGEBOX_vRemoveBaseMapUpdate(void);
 
+// Tests only: the millisecond clock of the box timers (null: the free-running timer).
+void T_MESSAGEBOX_vSetClockForTest(U32 (*pfnNowMs)(void));
+
 // The draw functions of MESSAGEBOX_LAYER (full boxes and notices) and SWEEP_NOTE_LAYER (pane boxes).
 void T_MESSAGEBOX_vDrawMessageBoxLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
 void T_MESSAGEBOX_vDrawLocalMessageBoxLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);

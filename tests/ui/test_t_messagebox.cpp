@@ -3,6 +3,7 @@
 // functions seen running in the message-box task.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -39,6 +40,9 @@ void QueueFollowUp()
   Answer("followUp");
   T_MESSAGEBOX_vSetupConfMessageWithTitle("Follow-up question", nullptr, YesB, TRUE, 0);
 }
+
+std::atomic<U32> g_nowMs{5000};
+U32 FakeNow(void) { return g_nowMs.load(); }
 
 const char kShort[] = "Delete?";
 const char kLong[] = "Delete every waypoint, route and track stored in this unit now?";
@@ -173,6 +177,34 @@ TEST_F(MessageBox, AnAnswerMayQueueTheNextBox)
   SendKey(M_MESSAGEBOX, KEY_BIT_CURSOR, KEY_DOWN, CURSOR_EAST);
   ASSERT_TRUE(AnswersBecome(2));
   EXPECT_EQ(Answers()[1], "yesB@mbox");
+}
+
+// A box's lifetime starts at its first drawing: one waiting behind another does not age.
+TEST_F(MessageBox, TimersRunFromTheFirstDrawing)
+{
+  T_MESSAGEBOX_vSetClockForTest(FakeNow);
+  T_MESSAGEBOX_vSetupConfMessageWithTitle(kShort, NoA, YesA, TRUE, 2);
+  T_MESSAGEBOX_vSetupBasicMessage(kLong, 3);
+  T_MESSAGEBOX_vSetupInfoMessage("Saved", 1);
+  int withNotice = BoxHeight(Frame());
+  g_nowMs += 1000;
+  Frame();  // the drawing that finds the time up takes the notice away
+  int shortHeight = BoxHeight(Frame());
+  EXPECT_LT(shortHeight, withNotice) << "the notice went after its second";
+  g_nowMs += 999;
+  EXPECT_EQ(BoxHeight(Frame()), shortHeight) << "the first box for its two seconds";
+  g_nowMs += 1;
+  Frame();  // the drawing that finds the time up takes the box away
+  int longHeight = BoxHeight(Frame());
+  EXPECT_GT(longHeight, 0);
+  EXPECT_NE(longHeight, shortHeight) << "the second box shows";
+  g_nowMs += 2999;
+  EXPECT_GT(BoxHeight(Frame()), 0) << "its three seconds started at its own first drawing";
+  g_nowMs += 1;
+  Frame();
+  EXPECT_EQ(BoxWidth(Frame()), 0);
+  EXPECT_TRUE(Answers().empty()) << "a box that times out answers nothing";
+  T_MESSAGEBOX_vSetClockForTest(nullptr);
 }
 
 TEST_F(MessageBox, RemovalByTextTakesEveryMatchAndKeepsTheOthersInOrder)
