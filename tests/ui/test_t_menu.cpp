@@ -51,6 +51,19 @@ void CountKeyMail()
   }
 }
 
+// Net layer registrations of the menu task per layer, from the mail it sent to 'TVUE'.
+std::map<int, int> g_layers;
+
+void CountLayerMail()
+{
+  while (RTXCMSG* mail = L_MBOX_Receive(M_VIEW)) {
+    GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)mail;
+    if (g->Cmd == CMD_ID_REGISTER_LAYER) g_layers[((MSG_REGISTER_LAYER*)g)->layer]++;
+    if (g->Cmd == CMD_ID_UNREGISTER_LAYER) g_layers[((MSG_UNREGISTER_LAYER*)g)->layer]--;
+    H_MEMORY_vDumpMail(mail);
+  }
+}
+
 // Every mail sent before it has been handled when it returns.
 void Sync() { ASSERT_TRUE(U_MENU_bUnregisterSubMenuItemWait(kNone, kNone, SEMA_MBOX_STARTUP)); }
 
@@ -109,6 +122,7 @@ void Start()
     H_DATABASE_vInit();
     T_MENU_vSetClockForTest(Now);
     SetU('TKBD', kKeyboard, D_MAILBOX);
+    SetU('TVUE', M_VIEW, D_MAILBOX);
     SetU('CVEW', kView);
     SetU('CVAS', SPLIT_FULL_WINDOW);
     L_MBOX_DefineSema(M_MENU, SEMA_MBOX_MENU);
@@ -485,6 +499,7 @@ TEST(TMenu, KeyRegistrationsAreGivenBackAsOftenAsTaken)
   U_MENU_bRegisterHotActionMenu(item, nullptr, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC, kView, SPLIT_FULL_WINDOW);
   Sync();
   CountKeyMail();
+  CountLayerMail();
   std::map<U32, int> before = g_keys;
   OpenSwiftelOn(item);
   Press(KEY_BIT_MENU);  // on to the main menu
@@ -508,7 +523,85 @@ TEST(TMenu, KeyRegistrationsAreGivenBackAsOftenAsTaken)
   for (U32 bit = KEY_BIT_VIEW; bit <= KEY_BIT_INFO; bit <<= 1)
     EXPECT_EQ(g_keys[bit], before[bit]) << "key bit " << bit;
   EXPECT_EQ(g_keys[KEY_BIT_MENU], 1) << "the MENU key stays with the menu task";
+  CountLayerMail();
+  for (auto& [layer, n] : g_layers) EXPECT_EQ(n, 0) << "layer " << layer << " left registered";
+  EXPECT_TRUE(g_layers.count(SWIFTEL_MENU_LAYER) && g_layers.count(MAIN_MENU_LAYER));
   PassHoldOff();
+}
+
+TEST(TMenu, AFifthFloatingMenuTakesTheFourthSlotAndItsKeysCallItsHandlers)
+{
+  Start();
+  static TEXT f1 = T27("F1"), f2 = T27("F2"), f3 = T27("F3"), f4 = T27("F4"), f5 = T27("F5"), item = T27("go");
+  static std::atomic<int> gotos{0}, exits{0};
+  for (DB_TEXT_TABLE f : {f1, f2, f3, f4}) U_MENU_bRegisterFloatingMenu(f, nullptr, nullptr, FALSE, nullptr);
+  U_MENU_bRegisterFloatingActionMenu(f4, item, nullptr, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
+  U_MENU_bRegisterFloatingMenu(f5, [] { gotos++; }, [] { exits++; }, FALSE, nullptr);
+  U_MENU_bRegisterFloatingActionMenu(f5, item, nullptr, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
+  U_MENU_ActivateFloatingMenu(f4);  // no longer registered
+  Sync();
+  EXPECT_EQ(T_MENU_eActiveMenu(), NO_MENU);
+  U_MENU_ActivateFloatingMenu(f5);
+  Sync();
+  ASSERT_EQ(T_MENU_eActiveMenu(), FLOATING_MENU);
+  EXPECT_EQ(Get('CMNU'), (U32)FLOATING_MENU);
+  Press(KEY_BIT_GOTO);
+  EXPECT_EQ(gotos.load(), 1);
+  Press(KEY_BIT_EXIT);
+  EXPECT_EQ(exits.load(), 1);
+  EXPECT_EQ(T_MENU_eActiveMenu(), NO_MENU);
+  CloseAll();
+}
+
+TEST(TMenu, InfoMenuListsTheItemsNamedWhenItOpens)
+{
+  Start();
+  static TEXT info = T27("Waypoint"), a = T27("a"), b = T27("b"), c = T27("c");
+  U_MENU_bRegisterInfoMenu(info);
+  for (DB_TEXT_TABLE t : {a, b, c}) U_MENU_bRegisterInfoActionMenu(t, info, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
+  static const DB_TEXT_TABLE shown[] = {a, c};
+  U_MENU_ActivateInfoMenu(info, shown, 2, TRUE, "Alt");
+  Sync();
+  ASSERT_EQ(T_MENU_eActiveMenu(), INFO_MENU);
+  // Equal priorities: each later item goes directly after the head (a c b), b is not named.
+  EXPECT_EQ(Rows(), (std::vector<DB_TEXT_TABLE>{a, c}));
+  Press(KEY_BIT_INFO);
+  EXPECT_EQ(T_MENU_eActiveMenu(), NO_MENU);
+  CloseAll();
+}
+
+TEST(TMenu, SingleCentredSelectorOpensAtOnceAndLoopsWhenAsked)
+{
+  Start();
+  static TEXT title = T27("Loop");
+  static const U32 values[] = {1, 2, 3};
+  static const DB_TEXT_TABLE choices[] = {kNone, kNone, kNone};
+  SetU('TLOP', 3);
+  U_MENU_bRegisterSingleCenteredMenuSelectorMenu(title, 'TLOP', 3, choices, values, TRUE, TRUE);
+  Sync();
+  ASSERT_EQ(T_MENU_eActiveMenu(), SINGLE_CENTERED_MENU);
+  EXPECT_EQ(T_MENU_aGetActiveMenuTitle(), (DB_TEXT_TABLE)title);
+  PassHoldOff();
+  Tap(CURSOR_EAST);
+  EXPECT_EQ(Get('TLOP'), 1u) << "past the last choice it starts again";
+  T_MENU_vDoRemoveSingleCenteredMenu();
+  EXPECT_EQ(T_MENU_eActiveMenu(), NO_MENU);
+  CloseAll();
+}
+
+TEST(TMenu, UserModeIsSavedAtShutdownAndBasicInPointOfSale)
+{
+  Start();
+  H_DATABASE_bUpdateValueU32('CUSR', M_ADVANCED, P_NORMAL);
+  Bare(CMD_ID_SHUTDOWN);
+  EXPECT_EQ(Get('SUSR'), (U32)M_ADVANCED);
+  Bare(CMD_ID_RUN_SYSTEM);
+  EXPECT_EQ(Get('CUSR'), (U32)M_ADVANCED);
+  SetU('CCST', 6);  // point of sale
+  Bare(CMD_ID_RUN_SYSTEM);
+  EXPECT_EQ(Get('CUSR'), (U32)M_BASIC);
+  SetU('CCST', 3);
+  CloseAll();
 }
 
 // ---- the language-mode change
