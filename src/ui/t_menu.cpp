@@ -1121,7 +1121,7 @@ static void s_vDispatch(GENERIC_MESSAGE* mail)
     case CMD_ID_RESTORE_MENU: g_menu.bMenuHidden = FALSE; break;
     case CMD_ID_KEY_CHANGE: s_vKeyChange((MSG_KEY_CHANGE*)mail); break;
     case CMD_ID_RUN_SYSTEM: s_vHandleRunSystem(); break;
-    default: break;
+    default: log_me("[%d]%s: ignored command %d", __LINE__, __func__, (int)mail->Cmd); break;
   }
 }
 

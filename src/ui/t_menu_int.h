@@ -263,8 +263,6 @@ void T_MENU_vCheckMarkToggle(MENU_ITEM* pItem);
 // Milliseconds of the key-timing clock.
 U64 T_MENU_u64Now(void);
 
-// ---- texts the menu task recognises by address
-extern const ARRAY_OF_STRING_PTRS Setup, User_Mode, Angler, Custom, Select_Readouts, Select_CNavigating_Readouts,
-    Asian_Mode, International_Mode, Change_Language_Set_Warning, Pellor, Accessories, GoTo_, View_Sonar, View_Radar,
-    View_Chart, View_System, Installation, Trigger_Delays, Manual_Tune, Tune, Auto_Up, Goto_Depth_Presets, Cycle_Mode,
-    Bottom_Tracking, Change_To_RadarView, Hidden;
+// ---- the menu task's own texts
+extern const ARRAY_OF_STRING_PTRS User_Mode, Angler, Custom, Asian_Mode, International_Mode,
+    Change_Language_Set_Warning, Change_To_RadarView;

@@ -12,6 +12,7 @@
 #include "u_convert.h"
 #include "u_menu_priority.h"
 #include "u_view.h"
+#include "u_wstring.h"
 
 typedef enum { M_BASIC = 1, M_ADVANCED = 2, M_SUPER_USER = 3, M_DIAGNOSTIC = 4, M_EXCLUSIVE_BASIC = 5 } MENU_USER_LEVEL;
 
@@ -355,6 +356,12 @@ typedef struct {
 typedef struct {
   GENERIC_MESSAGE header;
 } MSG_CLEAR_MENU;
+
+// Names the menu task recognises by address: a task that registers or places by one of these
+// must pass this very table. Hidden as a value suffix shows no value text at all.
+extern const ARRAY_OF_STRING_PTRS Setup, Select_Readouts, Select_CNavigating_Readouts, Pellor, Accessories, GoTo_,
+    View_Sonar, View_Radar, View_Chart, View_System, Installation, Trigger_Delays, Manual_Tune, Tune, Auto_Up,
+    Goto_Depth_Presets, Cycle_Mode, Bottom_Tracking, Hidden;
 
 // ---- containers, opening and closing
 
