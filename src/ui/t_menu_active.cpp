@@ -335,8 +335,18 @@ void T_MENU_vActivateMainMenu(void)
   T_MENU_vShowLayer(MAIN_MENU_LAYER);
 }
 
+// The calls other tasks make take RES_MENU (it nests for item functions, which hold it already),
+// so the menu task never sees its state half changed.
+namespace {
+struct MenuLock {
+  MenuLock() { L_MUTEX_LockWait(RES_MENU); }
+  ~MenuLock() { L_MUTEX_Unlock(RES_MENU); }
+};
+}  // namespace
+
 void T_MENU_vActivateQuickMenu(void)
 {
+  MenuLock lock;
   g_menu.bShowMenuList = TRUE;
   g_menu.menuLevel = 0;
   g_menu.activeMenuItemIndex = 0;
@@ -501,17 +511,22 @@ void T_MENU_vCloseMenus(void)
   }
 }
 
-void T_MENU_vRemoveMenus(void) { T_MENU_vCloseMenus(); }
+void T_MENU_vRemoveMenus(void)
+{
+  MenuLock lock;
+  T_MENU_vCloseMenus();
+}
 
 void T_MENU_vUpdateActivateMenu(ACTIVE_MENU menu)
 {
+  MenuLock lock;
   if (menu != NO_MENU) T_MENU_vDoRemoveMenus(TRUE);
   T_MENU_vSetActiveMenu(menu);
 }
 
 void T_MENU_vDoRemoveSingleCenteredMenu(void)
 {
-  L_MUTEX_LockWait(RES_MENU);
+  MenuLock lock;
   for (LAYER_ID layer : s_menuLayers) T_MENU_vHideLayer(layer);
   if (g_menu.bViewkeysRegistered) {
     g_menu.bViewkeysRegistered = FALSE;
@@ -522,7 +537,6 @@ void T_MENU_vDoRemoveSingleCenteredMenu(void)
   T_MENU_vSetActiveMenu(NO_MENU);
   for (MENU_ITEM*& pCaller : g_menu.subMenuCallingItem) pCaller = nullptr;
   g_menu.menuLevel = 0;
-  L_MUTEX_Unlock(RES_MENU);
 }
 
 // ---- menus opened by mail
@@ -707,7 +721,11 @@ void T_MENU_vOpenTabMenu(S32 slot, BOOLEAN bFromItem)
   T_MENU_vUpdateActiveMenuList();
 }
 
-void T_MENU_vSetJumpReady(BOOLEAN bReady) { g_menu.bJumpIntoSubMenuReady = bReady; }
+void T_MENU_vSetJumpReady(BOOLEAN bReady)
+{
+  MenuLock lock;
+  g_menu.bJumpIntoSubMenuReady = bReady;
+}
 
 static void s_vOpenMainMenuInList(void)
 {
@@ -718,6 +736,7 @@ static void s_vOpenMainMenuInList(void)
 
 void T_MENU_vJumpIntoSubMenu(DB_TEXT_TABLE pTitle, BOOLEAN bKeyRegister)
 {
+  MenuLock lock;
   if (!g_menu.bJumpIntoSubMenuReady) return;
   g_menu.bJumpIntoSubMenuReady = FALSE;
   s_vOpenMainMenuInList();
@@ -739,6 +758,7 @@ void T_MENU_vJumpIntoSubMenu(DB_TEXT_TABLE pTitle, BOOLEAN bKeyRegister)
 
 void T_MENU_vJumpIntoTabMenu(DB_TEXT_TABLE pTitle)
 {
+  MenuLock lock;
   s_vOpenMainMenuInList();
   S32 slot = -1;
   for (S32 i = 0; i < NUM_TAB_MENUS && g_menu.tabMenus[i].menuRegistered; i++)
@@ -754,6 +774,7 @@ void T_MENU_vJumpIntoTabMenu(DB_TEXT_TABLE pTitle)
 
 void T_MENU_vSetSubMenuFocus(DB_TEXT_TABLE pTitle)
 {
+  MenuLock lock;
   if (!pTitle) return;
   S32 i = s_s32PositionOfTitle(pTitle);
   if (i >= 0) g_menu.activeMenuItemIndex = i;
@@ -762,6 +783,7 @@ void T_MENU_vSetSubMenuFocus(DB_TEXT_TABLE pTitle)
 
 void T_MENU_vRemoveHotMenuListIfActive(DB_TEXT_TABLE pTitle)
 {
+  MenuLock lock;
   MENU_ITEM* p = T_MENU_pHighlighted();
   if (g_menu.activeMenu == SWIFTEL_MENU && !g_menu.bShowMenuList && p && p->pMenuTitle == pTitle) T_MENU_vCloseMenus();
 }
@@ -771,7 +793,7 @@ void T_MENU_vRemoveHotMenuListIfActive(DB_TEXT_TABLE pTitle)
 U32 T_MENU_u32GetSelection(DB_TEXT_TABLE pTitle, char* pBuffer)
 {
   U32 u32Result = (U32)-1;
-  L_MUTEX_LockWait(RES_MENU);
+  MenuLock lock;
   MENU_ITEM* p = T_MENU_pHighlighted();
   if (g_menu.activeMenu == SINGLE_CENTERED_MENU && p && p->pMenuTitle == pTitle) {
     if (p->control == M_SELECTION_BOX && !p->parameters.selector.pSelectionList) {
@@ -781,7 +803,6 @@ U32 T_MENU_u32GetSelection(DB_TEXT_TABLE pTitle, char* pBuffer)
       if (pBuffer) memcpy(pBuffer, p->value_string, MENU_VALUE_STRING_SIZE);
     }
   }
-  L_MUTEX_Unlock(RES_MENU);
   return u32Result;
 }
 

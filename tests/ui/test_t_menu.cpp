@@ -529,6 +529,28 @@ TEST(TMenu, KeyRegistrationsAreGivenBackAsOftenAsTaken)
   PassHoldOff();
 }
 
+TEST(TMenu, QuickSetUpMenuListsEveryLevelAndExitGivesItsKeysBack)
+{
+  Start();
+  static TEXT a = T27("quick a"), b = T27("quick b");
+  static const MENU_LIMITS limits[] = {{U_NONE, 0.0f, 5.0f, 1.0f}};
+  U_MENU_bRegisterQuickSliderMenu(b, MENU_PRIORITY_2, 'TQK1', limits, nullptr, nullptr, nullptr, M_SUPER_USER);
+  U_MENU_bRegisterQuickSliderMenu(a, MENU_PRIORITY_1, 'TQK2', limits, nullptr, nullptr, nullptr, M_BASIC);
+  Sync();
+  CountKeyMail();
+  std::map<U32, int> before = g_keys;
+  T_MENU_vActivateQuickMenu();
+  EXPECT_EQ(T_MENU_eActiveMenu(), QUICK_SETUP_MENU);
+  EXPECT_EQ(Get('CMNU'), (U32)QUICK_SETUP_MENU);
+  EXPECT_EQ(Rows(), (std::vector<DB_TEXT_TABLE>{a, b}));
+  Press(KEY_BIT_EXIT);
+  EXPECT_EQ(T_MENU_eActiveMenu(), NO_MENU);
+  CountKeyMail();
+  for (U32 bit = KEY_BIT_VIEW; bit <= KEY_BIT_INFO; bit <<= 1)
+    EXPECT_EQ(g_keys[bit], before[bit]) << "key bit " << bit;
+  CloseAll();
+}
+
 TEST(TMenu, AFifthFloatingMenuTakesTheFourthSlotAndItsKeysCallItsHandlers)
 {
   Start();
