@@ -41,6 +41,7 @@ struct Wrapper {
   U32 widthTrim;  // subtracted from a line's sum when it is stored
   size_t start, len;
   U32 sum;
+  bool afterBreak;  // the open line follows a forced break: a word's leading spaces are dropped
 
   bool full() const { return n >= MAX_LINES_OF_TEXT; }
   U32 charWidth(size_t i) const { return G_FONTS_u32GetWidth(font, (U8)text[i]); }
@@ -96,6 +97,7 @@ static void s_forcedBreak(Wrapper& w)
   w.len -= 2;
   w.endLine();
   w.start += 2;
+  w.afterBreak = true;
 }
 
 static void s_addWord(Wrapper& w, size_t ws, size_t ns, size_t we)
@@ -109,6 +111,11 @@ static void s_addWord(Wrapper& w, size_t ws, size_t ns, size_t we)
     ws = ns;
     wordWidth = w.widthOf(ws, we);
   }
+  if (w.len == 0 && w.afterBreak && ws != ns) {
+    ws = ns;
+    wordWidth = w.widthOf(ws, we);
+  }
+  w.afterBreak = false;
   if (w.len == 0) w.start = ws;
   if (w.len == 0 && (wordWidth >= w.width || we - ws > w.maxBytes)) {
     s_cutWord(w, ws, we);
@@ -122,7 +129,7 @@ static void s_addWord(Wrapper& w, size_t ws, size_t ns, size_t we)
 static U16 s_wrapWords(const char* text, size_t length, const FONT_DEF* pFont, U32 width, BOOLEAN bIndent,
                        LINEOFTEXT* out, U32 maxBytes, U32 widthTrim)
 {
-  Wrapper w = {text, pFont, width, bIndent, out, 0, maxBytes, widthTrim, 0, 0, 0};
+  Wrapper w = {text, pFont, width, bIndent, out, 0, maxBytes, widthTrim, 0, 0, 0, false};
   size_t i = 0;
   while (i < length && !w.full()) {
     const size_t ws = i;

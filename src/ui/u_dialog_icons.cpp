@@ -13,8 +13,8 @@ constexpr int iabs(int v) { return v < 0 ? -v : v; }
 constexpr bool inside(Shape s, int x, int y, int w, int h)
 {
   switch (s) {
-    case LEFT: return (w - 1 - x) * (h - 1) >= iabs(2 * y - (h - 1)) * (w - 1);
-    case RIGHT: return x * (h - 1) >= iabs(2 * y - (h - 1)) * (w - 1);
+    case LEFT: return x * (h - 1) >= iabs(2 * y - (h - 1)) * (w - 1);
+    case RIGHT: return (w - 1 - x) * (h - 1) >= iabs(2 * y - (h - 1)) * (w - 1);
     case UP: return (h - 1 - y) * (w - 1) >= iabs(2 * x - (w - 1)) * (h - 1) / 2 && y >= h / 2 - 1;
     case DOWN: return y * (w - 1) >= iabs(2 * x - (w - 1)) * (h - 1) / 2 && y <= h / 2;
     case UPDOWN: return inside(UP, x, y, w, h) || inside(DOWN, x, y, w, h);

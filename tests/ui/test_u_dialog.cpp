@@ -76,10 +76,11 @@ TEST(DialogWrap, BackslashNEndsALineOnlyAtTheEndOfAWord)
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"abc\\n def", {"abc", " def"}},
+      {"abc\\n def", {"abc", "def"}},
       {"abc\\n", {"abc"}},
       {"a\\nb c", {"a\\nb c"}},
-      {"x\\n\\n y", {"x\\n", " y"}},
+      {"x\\n\\n y", {"x\\n", "y"}},
+      {"x\\n    y", {"x", "y"}},
   };
   for (const Case& c : cases) {
     LINEOFTEXT lines[MAX_LINES_OF_TEXT];
