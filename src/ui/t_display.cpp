@@ -48,6 +48,7 @@ static TIMER_INFO* s_pA2DTimer;
 static BOOLEAN s_bKeysRegistered;
 static BOOLEAN s_bTimerStarted;
 static BOOLEAN s_bStateRegistered;
+static BOOLEAN s_bShutdownLayerRegistered;
 
 // ---- settings
 
@@ -222,6 +223,10 @@ static void s_drawShutdownMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
 
 // ---- start-up registrations with their retry timer
 
+// The countdown layer goes in as soon as the view task is there, so a power key held during
+// start-up shows its countdown too.
+static BOOLEAN s_bAllRegistered(void) { return s_bKeysRegistered && s_bStateRegistered && s_bShutdownLayerRegistered; }
+
 static void s_tryRegistrations(void)
 {
   if (!s_bKeysRegistered)
@@ -232,11 +237,14 @@ static void s_tryRegistrations(void)
     U32 state = 0;
     if (s_bStateRegistered && s_bFetchState(&state)) s_applyState(state);
   }
+  if (!s_bShutdownLayerRegistered)
+    s_bShutdownLayerRegistered = U_VIEW_bRegisterLayer(s_drawShutdownMessage, SHUTDOWN_LAYER, USED_BY_ALL, 0, 0, TRUE,
+                                                       nullptr, nullptr, nullptr);
 }
 
 static void s_startRetryTimer(void)
 {
-  if (s_bTimerStarted || (s_bKeysRegistered && s_bStateRegistered)) return;
+  if (s_bTimerStarted || s_bAllRegistered()) return;
   if (s_pA2DTimer == nullptr) s_pA2DTimer = L_TIMER_Allocate();
   s_bTimerStarted = L_TIMER_Start(s_pA2DTimer, RETRY_TICKS, RETRY_TICKS, SEMA_TIMER_DISPLAY1) != nullptr;
 }
@@ -245,7 +253,7 @@ static void s_onRetryTimer(void)
 {
   if (s_pA2DTimer == nullptr) return;
   s_tryRegistrations();
-  if (!s_bKeysRegistered || !s_bStateRegistered) return;
+  if (!s_bAllRegistered()) return;
   L_TIMER_Stop(s_pA2DTimer);
   L_TIMER_Release(s_pA2DTimer);
   s_pA2DTimer = nullptr;
@@ -265,7 +273,6 @@ static void s_handleNewData(const MESSAGE_NEW_DATA* m)
 static void s_handleRunSystem(void)
 {
   U_PALETTE_vRegisterMenuItem();
-  U_VIEW_bRegisterLayer(s_drawShutdownMessage, SHUTDOWN_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
 }
 
 static void s_handleResetPos(void)
