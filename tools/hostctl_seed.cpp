@@ -1,9 +1,52 @@
+// seed: takes the data directory of the host root past first start and burn-in, as the
+// factory leaves a unit: serial number and date code, the model, and the quick set-up done.
+// Written through the settings-file layer the unit itself reads at start.
 #include <stdio.h>
 
+#include "h_nvram.h"
 #include "hostctl.h"
+#include "hp_path.h"
 
-int HOSTCTL_iSeed(int, char**)
+static const struct {
+  FOURCHARID id;
+  U32 value;
+} s_items[] = {
+    {'SENU', 1},    // serial number
+    {'SEDU', 1},    // date code
+    {'SMDL', 587},  // the model this software serves
+    {'SQCD', 1},    // quick set-up done: no factory reset, no quick set-up menu
+};
+
+static BOOLEAN s_write(FOURCHARID id, U32 value)
 {
-  fprintf(stderr, "korvel-hostctl seed: not available in this build\n");
-  return 2;
+  NVR_ENTRY e;
+  e.id = id;
+  e.data = {};
+  e.data.u32Val = value;
+  return H_NVRAM_bWriteFCID(e);
+}
+
+int HOSTCTL_iSeed(int argc, char**)
+{
+  if (argc != 0) {
+    fprintf(stderr, "usage: korvel-hostctl seed\n");
+    return 2;
+  }
+  HP_vInit();
+  if (H_NVRAM_eInit() == STATE_HARDWARE_FAILURE) {
+    fprintf(stderr, "korvel-hostctl seed: data directory %s is not usable\n", HP_DataDir());
+    return 1;
+  }
+  // A store without its layout version would be erased by the unit at start.
+  NVR_ENTRY version;
+  if (!H_NVRAM_bReadUnitHeaderEntry(0, &version) && !s_write('NVER', NVR_VERSION)) return 1;
+  for (const auto& item : s_items) {
+    if (!s_write(item.id, item.value)) {
+      fprintf(stderr, "korvel-hostctl seed: cannot store an item in %s\n", HP_DataDir());
+      return 1;
+    }
+  }
+  H_NVRAM_vFlashWriteBack();
+  printf("seeded %s\n", HP_DataDir());
+  return 0;
 }

@@ -37,6 +37,8 @@ struct HostRoot {
     root = mkdtemp(tmpl);
     std::string data = root + "/usr/korvel";
     setenv("KORVEL_CWD", data.c_str(), 1);
+    HP_SetRoot(root.c_str());
+    HP_vInit();  // the first use of the seam makes its tree once: let it happen here
     HP_SetRootWithTree(root.c_str());
   }
   ~HostRoot() { std::filesystem::remove_all(root); }

@@ -156,7 +156,8 @@ static size_t s_makeBlock(Device& d, unsigned char* out, size_t size, unsigned l
     else if (i < sizeof head + noise) out[i] = (unsigned char)s_nextNoise(d, d.scene.noise);
     else out[i] = (unsigned char)s_sample(d, i - sizeof head - noise, bottomIndex, bottomWidth);
   }
-  *pSamples = samples;
+  size_t before = sizeof head + noise;
+  *pSamples = len > before ? len - before : 0;  // the samples this block carries
   return len;
 }
 
