@@ -15,6 +15,8 @@
 #include "l_timer.h"
 #include "l_utils.h"
 #include "u_keyboard.h"
+#include "u_menu.h"
+#include "u_menu_priority.h"
 #include "u_shutdown.h"
 #include "u_wstring.h"
 
@@ -89,6 +91,16 @@ static const ARRAY_OF_STRING_PTRS Shutting_Down = {
     "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...",
     "Shutting Down...", "Shutting Down...", s_acShuttingWide, s_acShuttingWide, s_acShuttingWide,
     s_acShuttingWide, s_acShuttingWide};
+
+static const char s_acRestoreWide[] = {0, 'R', 0, 'e', 0, 's', 0, 't', 0, 'o', 0, 'r', 0, 'e', 0, ' ', 0, 'D',
+                                       0, 'e', 0, 'f', 0, 'a', 0, 'u', 0, 'l', 0, 't', 0, 's', 0, 0};
+static const ARRAY_OF_STRING_PTRS Restore_Defaults = {
+    "Restore Defaults", "Restore Defaults", "Restore Defaults", "Restore Defaults", "Restore Defaults",
+    "Restore Defaults", "Restore Defaults", "Restore Defaults", "Restore Defaults", "Restore Defaults",
+    "Restore Defaults", "Restore Defaults", "Restore Defaults", "Restore Defaults", "Restore Defaults",
+    "Restore Defaults", "Restore Defaults", "Restore Defaults", "Restore Defaults", "Restore Defaults",
+    "Restore Defaults", "Restore Defaults", s_acRestoreWide, s_acRestoreWide, s_acRestoreWide,
+    s_acRestoreWide, s_acRestoreWide};
 
 // Registration lists (highest usage first, newest first among equals) and the head each key
 // was last configured for. Only this task touches them.
@@ -214,8 +226,18 @@ static BOOLEAN s_bFlag(FOURCHARID id)
 
 static BOOLEAN s_bAnchorConnected(void) { return s_bFlag('IBTT') || s_bFlag('YBTT'); }
 
-static void s_showShutdownLayer(void) { s_bShutdownLayerShown.store(TRUE); }
-static void s_hideShutdownLayer(void) { s_bShutdownLayerShown.store(FALSE); }
+// The shutdown layer itself stays registered (by the display task); it draws only while the
+// countdown is shown, so showing and hiding it asks for a redraw.
+static void s_showShutdownLayer(void)
+{
+  s_bShutdownLayerShown.store(TRUE);
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+static void s_hideShutdownLayer(void)
+{
+  if (s_bShutdownLayerShown.exchange(FALSE)) L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
 
 // Press starts of the long-press keys. Only a real press starts the timing: a repeat of a held
 // key, whatever its count, does not restart it.
@@ -432,6 +454,8 @@ BOOLEAN T_KEYBOARD_bGetShutdownMessage(char* pBuffer)
 
 static void T_KEYBOARD_vHandleSystemStart(void)
 {
+  U_MENU_bRegisterMainActionMenu(Restore_Defaults, Setup, MENU_RESTORE_FACTORY_DEFAULTS,
+                                 T_KEYBOARD_vRestoreFactoryDefaults, TRUE, M_BASIC);
   H_DATABASE_bRegisterForDataWithConditions('CCST', OWN_MAILBOX, TRUE, FALSE, FALSE);
 }
 

@@ -15,6 +15,7 @@
 #include "h_memory.h"
 #include "t_keyboard.h"
 #include "u_keyboard.h"
+#include "u_menu.h"
 #include "u_wstring.h"
 
 using namespace keypad_test;
@@ -320,8 +321,10 @@ TEST(TKeyboard, PowerKeyCountdownShownAndRemovedOnRelease)
   Press(S_POWER);
   Settle();
   EXPECT_EQ(ShutdownText(), "");
+  Clear(SEMA_VIEW_UPDATE);
   Advance(1000);
   EXPECT_TRUE(Eventually([] { return ShutdownText() == "Shutdown in 2 seconds"; })) << ShutdownText();
+  EXPECT_TRUE(Signalled(SEMA_VIEW_UPDATE)) << "the countdown is drawn at once";
   Advance(1000);
   EXPECT_TRUE(Eventually([] { return ShutdownText() == "Shutdown in 1 seconds"; })) << ShutdownText();
   Up(S_POWER);
@@ -406,6 +409,28 @@ TEST(TKeyboard, FactoryDefaultsTellEveryOtherTaskAndClickGood)
     EXPECT_TRUE(dbv);
     EXPECT_TRUE(Signalled(SEMA_KEYCLICK_GOOD));
   }
+}
+
+TEST(TKeyboard, SystemStartPutsRestoreDefaultsIntoTheSetupTab)
+{
+  Start();
+  H_DATABASE_bUpdateEverythingU32('TMNU', kMenuOwner, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  Drain(kMenuOwner);
+  GENERIC_MESSAGE* run = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof *run);
+  memset(run, 0, sizeof *run);
+  run->Cmd = CMD_ID_RUN_SYSTEM;
+  ASSERT_EQ(L_MBOX_Send(M_KEYB, &run->msghdr, NORMAL_PRIORITY, 0), 0);
+  RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(kMenuOwner, 1000);
+  ASSERT_NE(mail, nullptr);
+  MSG_ADD_MENU_ITEM* item = (MSG_ADD_MENU_ITEM*)mail;
+  EXPECT_EQ(item->header.Cmd, CMD_ID_REGISTER_MENU_ITEM);
+  EXPECT_EQ(item->pTabName, (DB_TEXT_TABLE)::Setup) << "tabs are known by the address of their name";
+  EXPECT_STREQ(item->descriptor.pMenuName[LANGUAGE_ENGLISH], "Restore Defaults");
+  EXPECT_EQ(item->descriptor.menuPriority, MENU_RESTORE_FACTORY_DEFAULTS);
+  EXPECT_EQ(item->descriptor.control, M_ACTION);
+  EXPECT_EQ(item->descriptor.parameters.action.pt2Function, &T_KEYBOARD_vRestoreFactoryDefaults);
+  EXPECT_TRUE(item->descriptor.parameters.action.confirm);
+  H_MEMORY_vDumpMail(mail);
 }
 
 TEST(TKeyboard, ModelChangeSendsTheResetMessages)
