@@ -377,10 +377,13 @@ static BOOLEAN s_bMail(GENERIC_MESSAGE* pMsg)
       s_bRunning = FALSE;
       return FALSE;
     case CMD_ID_RESET_POS:
+      T_ALARM_vResetN2kSettings();
       T_ALARM_TIMER_vFactoryReset();
+      T_ALARM_vRegisterMenu();
       return FALSE;
     case CMD_ID_NEW_DATA:
     case CMD_ID_RUN_SYSTEM:
+      T_ALARM_vRegisterMenu();
       return FALSE;
     default:
       break;

@@ -18,6 +18,11 @@ BOOLEAN T_ALARM_TIMER_bConfirmUp(void);  // the expiry confirmation is up
 void T_ALARM_TIMER_vHandleKey(const MSG_KEY_CHANGE* pMsg);
 void T_ALARM_TIMER_vFactoryReset(void);
 
+// NMEA 2000 alarm settings: the menus follow 'SNID' and 'CCST' (once per change); the factory
+// values of the thresholds.
+void T_ALARM_vRegisterMenu(void);
+void T_ALARM_vResetN2kSettings(void);
+
 // Neighbours, in the least form the alarm task needs until their modules exist.
 // The anchor speed alarm of the Bluetooth accessories: no such accessory yet, nothing drawn.
 BOOLEAN U_VAREK_SPEEDALARM_bHandleKeys(const MSG_KEY_CHANGE* pMsg);

@@ -115,6 +115,7 @@ class AlarmTask : public ::testing::Test {
     H_DATABASE_bUpdateEverythingU32('TTON', M_TONE, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     H_DATABASE_bUpdateEverythingU32('TKBD', M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     H_DATABASE_bUpdateEverythingU32('TVUE', M_VIEW, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingU32('TMNU', M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     H_DATABASE_bUpdateValueU32('CCST', STATE_NORMAL_RUN, P_NORMAL);
     T_ALARM_GMSG_vSetSink(Sink);
     T_ALARM_vSetTimerClockForTest(Now);
@@ -403,6 +404,40 @@ TEST_F(AlarmTask, TheTimerAlarmRemindsBackToBack)
   EXPECT_EQ(tones[0].a, (U32)TONE_ALARM_ALERT);
   EXPECT_EQ(tones[1].a, (U32)TONE_ALARM_ALERT);
   Clear(TIMER_ALARM);
+}
+
+TEST_F(AlarmTask, Nmea2000AlarmMenusFollowTheDataAndResetToFactoryValues)
+{
+  Drain(M_MENU);
+  H_DATABASE_bUpdateValueU32('SNID', 1, P_NORMAL);
+  Barrier();
+  std::vector<Out> menu = Drain(M_MENU);
+  EXPECT_EQ(Count(menu, CMD_ID_REGISTER_MENU_ITEM, 0), 3 + 5 + 9);
+  F32 f = 1;
+  EXPECT_TRUE(H_DATABASE_bFetchFloat('SDA1', &f, nullptr, nullptr));  // made to exist for its slider
+  H_DATABASE_bUpdateValueU32('CCST', STATE_SIMULATION, P_NORMAL);    // still wanted: nothing again
+  Barrier();
+  EXPECT_TRUE(Drain(M_MENU).empty());
+  H_DATABASE_bUpdateValueU32('SNID', 0, P_NORMAL);
+  Barrier();
+  EXPECT_TRUE(Drain(M_MENU).empty());
+  H_DATABASE_bUpdateValueU32('CCST', STATE_NORMAL_RUN, P_NORMAL);
+  Barrier();
+  EXPECT_EQ(Count(Drain(M_MENU), CMD_ID_UNREGISTER_MENU_ITEM, 0), 3 + 5 + 9);
+
+  H_DATABASE_bUpdateValueFloat('SATP', 20.0f, P_NORMAL);
+  H_DATABASE_bUpdateValueU32('SAI5', 1, P_NORMAL);
+  GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof *m);
+  m->Cmd = CMD_ID_RESET_POS;
+  Post(m);
+  U32 u = 9;
+  ASSERT_TRUE(H_DATABASE_bFetchFloat('SATP', &f, nullptr, nullptr));
+  EXPECT_EQ(f, -41.0f);
+  ASSERT_TRUE(H_DATABASE_bFetchU32('SAI5', &u, nullptr, nullptr));
+  EXPECT_EQ(u, 0u);
+  ASSERT_TRUE(H_DATABASE_bFetchU32('STAW', &u, nullptr, nullptr));
+  EXPECT_EQ(u, 0u);
+  Drain(M_MENU);
 }
 
 // ---- count-down timer ----
