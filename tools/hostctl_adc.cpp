@@ -30,7 +30,7 @@ static bool s_number(const char* text, double* out)
 }
 
 // The battery monitor reads v = floor((floor(raw / 4) x 227 + 7147) / 100) / 100 volts; the
-// smallest reading that shows the voltage asked for.
+// smallest reading that shows at least the voltage asked for (the scale has 2.27 mV steps).
 static long s_rawForVolts(double volts)
 {
   long centivolts = lround(volts * 100.0);

@@ -1,0 +1,104 @@
+// The ping task as a running task: its descriptors through the free queue, null pings, the
+// system start and the stop after a shutdown.
+#include <gtest/gtest.h>
+
+#include "h_memory.h"
+#include "l_mbox.h"
+#include "l_queue.h"
+#include "l_sema.h"
+#include "sonar_fixture.h"
+#include "t_n_ping.h"
+#include "u_ping.h"
+
+namespace {
+
+template <typename Pred>
+bool Eventually(Pred pred)
+{
+  for (int i = 0; i < 200; ++i) {
+    if (pred()) return true;
+    L_CLOCK_Sleep(5);
+  }
+  return false;
+}
+
+void Mail(CMD_ID cmd)
+{
+  auto* m = (GENERIC_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE));
+  m->Cmd = cmd;
+  ASSERT_EQ(L_MBOX_Send(M_PING, &m->msghdr, NORMAL_PRIORITY, 0), 0);
+}
+
+void NewData(FOURCHARID id, U32 value)
+{
+  auto* m = (MESSAGE_NEW_DATA*)H_MEMORY_pvCalloc(1, sizeof(MESSAGE_NEW_DATA));
+  m->Header.Cmd = CMD_ID_NEW_DATA;
+  m->FourCharId = id;
+  m->dbValue.u32Val = value;
+  m->bValid = TRUE;
+  ASSERT_EQ(L_MBOX_Send(M_PING, &m->Header.msghdr, NORMAL_PRIORITY, 0), 0);
+}
+
+class PingTask : public ::testing::Test {
+ protected:
+  static sonar_test::HostRoot* root;
+  static void SetUpTestSuite()
+  {
+    root = new sonar_test::HostRoot;
+    L_MBOX_DefineSema(M_PING, SEMA_MBOX_PING);
+    H_DATABASE_bUpdateValueU32('ITXD', 1, P_NORMAL);
+    H_DATABASE_bUpdateEverythingU32('TSMG', M_HISTORY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    lsvc_test::StartTask(PINGTASK, T_N_PING_vMain);
+    Eventually([] { return H_DATABASE_bFetchU32('TPNG', nullptr, nullptr, nullptr); });
+  }
+};
+sonar_test::HostRoot* PingTask::root;
+
+}  // namespace
+
+TEST_F(PingTask, StartsWithTwelveFreeDescriptorsThatNullPingsKeepTurning)
+{
+  EXPECT_EQ(sonar_test::FetchU32('TPNG'), (U32)M_PING);
+  EXPECT_EQ(sonar_test::FetchU32('ISEN'), (U32)TRUE) << "a transducer answered and the sonar is on";
+  // The loop keeps taking a descriptor and putting it back.
+  EXPECT_TRUE(Eventually([] { return L_QUEUE_Inquire(Q_PING) == PING_DESCRIPTORS; }));
+  PING_DESCRIPTOR* seen[PING_DESCRIPTORS] = {};
+  for (auto& p : seen) ASSERT_EQ(L_QUEUE_GetWait(Q_PING, &p), 0);
+  for (int i = 0; i < (int)PING_DESCRIPTORS; ++i) {
+    ASSERT_NE(seen[i]->pu8RawSonarData, nullptr);
+    EXPECT_EQ(seen[i]->pu8TvgdData, seen[i]->pu8RawSonarData + PING_SAMPLE_BUFFER_BYTES);
+    seen[i]->pu8RawSonarData[PING_SAMPLE_BUFFER_BYTES - 1] = 1;  // buffers are whole
+    seen[i]->pu8TvgdData[PING_SAMPLE_BUFFER_BYTES - 1] = 1;
+  }
+  // All in flight: the task only serves mail, and applies the system state it is told.
+  H_DATABASE_bUpdateValueU32('CCST', STATE_SIMULATION, P_NORMAL);
+  H_DATABASE_vDeleteEntry('ISEN');
+  Mail(CMD_ID_RUN_SYSTEM);
+  EXPECT_TRUE(Eventually([] { return U_PING_eGetSystemState() == STATE_SIMULATION; }));
+  EXPECT_TRUE(Eventually([] { return sonar_test::FetchU32('ISEN', 0) == TRUE; })) << "simulation senses";
+  EXPECT_EQ(L_QUEUE_Inquire(Q_PING), 0);
+  for (auto& p : seen) ASSERT_EQ(L_QUEUE_Put(Q_PING, &p), 0);
+  EXPECT_TRUE(Eventually([] { return L_QUEUE_Inquire(Q_PING) == PING_DESCRIPTORS; }));
+}
+
+TEST_F(PingTask, FollowsTheSystemStateItSubscribedTo)
+{
+  NewData('CCST', STATE_NORMAL_RUN);
+  EXPECT_TRUE(Eventually([] { return U_PING_eGetSystemState() == STATE_NORMAL_RUN; }));
+  EXPECT_FALSE(U_PING_bGetPlayback());
+  NewData('CCST', STATE_PLAYBACK);
+  EXPECT_TRUE(Eventually([] { return U_PING_bGetPlayback() == TRUE; }));
+}
+
+TEST_F(PingTask, AfterAShutdownNoSettingIsApplied)
+{
+  NewData('CCST', STATE_NORMAL_RUN);
+  EXPECT_TRUE(Eventually([] { return U_PING_eGetSystemState() == STATE_NORMAL_RUN; }));
+  H_DATABASE_bUpdateValueU32('ENPM', 5, P_NORMAL);
+  Mail(CMD_ID_SHUTDOWN);
+  EXPECT_TRUE(Eventually([] { return sonar_test::FetchU32('ENPM') == 0; }));
+  NewData('CCST', STATE_SIMULATION);
+  L_CLOCK_Sleep(50);
+  EXPECT_EQ(U_PING_eGetSystemState(), STATE_NORMAL_RUN);
+  EXPECT_EQ(L_QUEUE_Inquire(Q_PING), PING_DESCRIPTORS) << "nothing is in flight";
+}
