@@ -53,7 +53,6 @@ static const TONE_BURST* const s_apStandardTones[NUM_STANDARD_TONES] = {
 static const char* const s_txtAlarmTone[27] = TEXT27("Alarm Tone");
 static const char* const s_txtToneModeName[27] = TEXT27("/Tone Mode");
 static const char* const s_txtSoundControl[27] = TEXT27("Sound Control");
-static const char* const s_txtSetup[27] = TEXT27("Setup");
 static const char* const s_txtHigh[27] = TEXT27("High");
 static const char* const s_txtMedium[27] = TEXT27("Medium");
 static const char* const s_txtLow[27] = TEXT27("Low");
@@ -261,7 +260,7 @@ static void s_vRegisterMenus(void)
 {
   U_MENU_bRegisterMainSelectorMenu(s_txtAlarmTone, T_ALARM_TEXT_Alarms, MENU_TONE_FREQUENCY, 'STON', 3, s_apPitchChoices,
                                    s_au32PitchValues, M_BASIC);
-  U_MENU_bRegisterMainSelectorMenu(s_txtSoundControl, s_txtSetup, MENU_TONE_MODE, 'STMD', 3, s_apModeChoices,
+  U_MENU_bRegisterMainSelectorMenu(s_txtSoundControl, Setup, MENU_TONE_MODE, 'STMD', 3, s_apModeChoices,
                                    s_au32ModeValues, M_ADVANCED);
 }
 

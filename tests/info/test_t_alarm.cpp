@@ -14,11 +14,15 @@
 #include <vector>
 
 #include "../lsvc/lsvc_fixture.h"
+#include "canvas.h"
+#include "g_color.h"
+#include "g_truetype.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"
 #include "t_alarm.h"
 #include "t_startup.h"
+#include "u_dialog.h"
 #include "u_keyboard.h"
 
 namespace {
@@ -111,6 +115,8 @@ class AlarmTask : public ::testing::Test {
     HP_SetRoot(s_root.c_str());
     lsvc_test::InitServiceLayer();
     H_DATABASE_vInit();
+    ASSERT_TRUE(G_TRUETYPE_bInit());
+    COLOR_vResetTable();
     L_MBOX_DefineSema(M_ALARM, SEMA_MBOX_ALARM);
     H_DATABASE_bUpdateEverythingU32('TTON', M_TONE, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     H_DATABASE_bUpdateEverythingU32('TKBD', M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
@@ -438,6 +444,34 @@ TEST_F(AlarmTask, Nmea2000AlarmMenusFollowTheDataAndResetToFactoryValues)
   ASSERT_TRUE(H_DATABASE_bFetchU32('STAW', &u, nullptr, nullptr));
   EXPECT_EQ(u, 0u);
   Drain(M_MENU);
+}
+
+// The alarm layer draws exactly the box of the shown alarm, through the dialog toolkit.
+TEST_F(AlarmTask, TheLayerDrawsTheShownAlarm)
+{
+  const COLOR kSea = 0x2A8F;
+  const FONT_DEF* pFont = myriad_pro_size17_font_def_ptr;
+  auto same = [&](const std::function<void(BITMAP*)>& expected) {
+    Canvas drawn(800, 480, kSea), want(800, 480, kSea);
+    vDrawCurrentAlarm(drawn.bmp, nullptr);
+    expected(want.bmp);
+    return drawn.storage == want.storage;
+  };
+  Raise(LOW_BATTERY_ALARM, "Battery Low");
+  Raise(DATASOURCE_ALARM_DEPTH, "Depth source lost");
+  EXPECT_TRUE(same([](BITMAP* b) { U_DIALOG_vDrawDialogAlarm(b, "Battery Low"); }));
+  Canvas page(800, 480, kSea);
+  vDrawCurrentAlarm(page.bmp, nullptr);
+  EXPECT_GT(page.changed(kSea).size(), 1000u);
+  Clear(LOW_BATTERY_ALARM);
+  EXPECT_TRUE(same([&](BITMAP* b) {
+    U_DIALOG_vDrawDialogWithConfirm(b, "Lost Source", "Depth source lost", pFont, nullptr, nullptr,
+                                    JUSTIFICATION_CENTER, JUSTIFICATION_CENTER, FALSE, FALSE, FALSE, 0);
+  }));
+  Clear(DATASOURCE_ALARM_DEPTH);
+  Post(&NewAlarm(TIMER_ALARM, nullptr)->header);  // no text: the timer draws its own box
+  EXPECT_TRUE(same([](BITMAP*) {}));
+  Clear(TIMER_ALARM);
 }
 
 // ---- count-down timer ----
