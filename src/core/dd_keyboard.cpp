@@ -12,7 +12,7 @@
 #include "l_options.h"
 #include "l_utils.h"
 
-static const char devname[] = "/dev/input/event6";
+static const char s_acDevName[] = "/dev/input/event6";
 
 // Linux key code of each slot; slots 9 to 12 are the cursor's north, south, west and east.
 static const U16 s_au16SlotCode[DD_KEYBOARD_NUM_SLOTS] = {
@@ -27,7 +27,7 @@ static const U32 FAKE_RELEASED_MS = 250;
 
 // Written by the reader thread (and the fake key), copied by the keyboard task.
 static std::atomic<BOOLEAN> s_state[DD_KEYBOARD_NUM_SLOTS];
-static pthread_t hw_thread = 0;
+static pthread_t s_hwThread = 0;
 static pthread_mutex_t s_initLock = PTHREAD_MUTEX_INITIALIZER;
 static U32 s_u32FakeSwitchMs = FAKE_FIRST_SWITCH_MS;
 static std::atomic<U32 (*)(void)> s_pfnClock{nullptr};
@@ -55,11 +55,11 @@ static void s_readEvents(int fd)
     ssize_t n = read(fd, buf + have, sizeof buf - have);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      log_me("[%d]%s: read of %s failed: %s; no more keys", __LINE__, __func__, devname, strerror(errno));
+      log_me("[%d]%s: read of %s failed: %s; no more keys", __LINE__, __func__, s_acDevName, strerror(errno));
       return;
     }
     if (n == 0) {
-      log_me("[%d]%s: end of input on %s; no more keys", __LINE__, __func__, devname);
+      log_me("[%d]%s: end of input on %s; no more keys", __LINE__, __func__, s_acDevName);
       return;
     }
     have += (size_t)n;
@@ -74,16 +74,16 @@ static void s_readEvents(int fd)
   }
 }
 
-static void* DD_KEYBOARD_vThread(void*)
+static void* s_pvReaderThread(void*)
 {
   int rc = HP_KEYPAD_nRaisePriority();
   if (rc < 0) log_me("[%d]%s: SCHED_FIFO 98 not applied on this platform", __LINE__, __func__);
   else if (rc > 0) log_me("[%d]%s: pthread_setschedparam %d", __LINE__, __func__, rc);
   pthread_detach(pthread_self());
   show_linux_priority("key thread");
-  int fd = HP_KEYPAD_nOpen(devname);
+  int fd = HP_KEYPAD_nOpen(s_acDevName);
   if (fd <= 0) {
-    log_me("[%d]%s: cannot open %s: %s; no keys", __LINE__, __func__, devname, strerror(errno));
+    log_me("[%d]%s: cannot open %s: %s; no keys", __LINE__, __func__, s_acDevName, strerror(errno));
     return nullptr;
   }
   s_readEvents(fd);
@@ -105,9 +105,9 @@ static void s_advanceFakeKey(void)
 void DD_KEYBOARD_vInit(void)
 {
   pthread_mutex_lock(&s_initLock);
-  if (hw_thread == 0) {
+  if (s_hwThread == 0) {
     for (auto& slot : s_state) slot.store(FALSE, std::memory_order_relaxed);
-    hw_thread = L_UTILS_threadCreateSimpleThread("keyboard", DD_KEYBOARD_vThread, nullptr);
+    s_hwThread = L_UTILS_threadCreateSimpleThread("keyboard", s_pvReaderThread, nullptr);
   }
   pthread_mutex_unlock(&s_initLock);
 }

@@ -44,7 +44,7 @@ static std::atomic<U32> s_keyType{NO_MENU_KEY_TYPE};
 static H_KEY_STATE s_keyState[HKEY_NUM_KEYS];
 
 // The cursor's first repeat comes sooner than other keys', and later while a menu is open.
-static void H_KEYBOARD_vInitRepeat(HKEY_ID hKey)
+static void s_vInitRepeat(HKEY_ID hKey)
 {
   H_KEY_STATE* k = &s_keyState[hKey];
   if (hKey == HKEY_CURSOR)
@@ -68,7 +68,7 @@ static BOOLEAN s_bRepeatDue(H_KEY_STATE* k)
   return TRUE;
 }
 
-static BOOLEAN H_KEYBOARD_bCheck(HKEY_ID hKey, BOOLEAN bKeyState)
+static BOOLEAN s_bCheck(HKEY_ID hKey, BOOLEAN bKeyState)
 {
   H_KEY_STATE* k = &s_keyState[hKey];
   if (!bKeyState) {
@@ -80,7 +80,7 @@ static BOOLEAN H_KEYBOARD_bCheck(HKEY_ID hKey, BOOLEAN bKeyState)
   if (k->state == KEY_DOWN) return s_bRepeatDue(k);
   k->state = KEY_DOWN;
   k->changed = TRUE;
-  if (k->repeat) H_KEYBOARD_vInitRepeat(hKey);
+  if (k->repeat) s_vInitRepeat(hKey);
   return TRUE;
 }
 
@@ -98,7 +98,7 @@ static BOOLEAN s_bCheckCursor(void)
     k->cursor = position;
     k->changed = TRUE;
   }
-  return H_KEYBOARD_bCheck(HKEY_CURSOR, bits != 0);
+  return s_bCheck(HKEY_CURSOR, bits != 0);
 }
 
 void H_KEYBOARD_vInit(void)
@@ -125,7 +125,7 @@ void H_KEYBOARD_vSetupKey(HKEY_ID key, BOOLEAN bRepeat, BOOLEAN bAccelerate, CUR
   k->repeat = bRepeat;
   k->changed = FALSE;
   if (bRepeat) {
-    H_KEYBOARD_vInitRepeat(key);
+    s_vInitRepeat(key);
   } else {
     k->elapsed = 0;
     k->count_down = 0;
@@ -138,7 +138,7 @@ BOOLEAN H_KEYBOARD_bProcessKeys(void)
   DD_KEYBOARD_vGetState(s_bState);
   BOOLEAN bAny = FALSE;
   for (int slot = 0; slot < SLOT_FIRST_DIRECTION; slot++)
-    if (H_KEYBOARD_bCheck(s_slotKey[slot], s_bState[slot])) bAny = TRUE;
+    if (s_bCheck(s_slotKey[slot], s_bState[slot])) bAny = TRUE;
   if (s_bCheckCursor()) bAny = TRUE;
   return bAny;
 }

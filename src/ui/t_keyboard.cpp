@@ -126,9 +126,9 @@ static TIMER_INFO* s_pPollTimer;
 static BOOLEAN s_bWantsDown(const KEY_USER* p) { return p->state == KEY_DOWN || p->state == KEY_CHANGE; }
 static BOOLEAN s_bWantsUp(const KEY_USER* p) { return p->state == KEY_UP || p->state == KEY_CHANGE; }
 
-static U32 T_KEYBOARD_u32GetCrossPeferenceIndexHKEY(HKEY_ID hKey) { return (U32)hKey; }
+static U32 s_u32CrossReferenceIndex(HKEY_ID hKey) { return (U32)hKey; }
 
-static KEY_USER* T_KEYBOARD_pkey_userInitEntry(const MSG_REGISTER_FOR_KEYS* msg, U32 keyBit)
+static KEY_USER* s_pNewKeyUser(const MSG_REGISTER_FOR_KEYS* msg, U32 keyBit)
 {
   KEY_USER* p = (KEY_USER*)H_MEMORY_pvMalloc(sizeof *p);
   memset(p, 0, sizeof *p);
@@ -144,7 +144,7 @@ static KEY_USER* T_KEYBOARD_pkey_userInitEntry(const MSG_REGISTER_FOR_KEYS* msg,
 }
 
 // Before the first registration of equal or lower usage: among equals the newest is first.
-static void T_KEYBOARD_bInsertKey(KEY_USER** ppHead, KEY_USER* pNew)
+static void s_vInsertKey(KEY_USER** ppHead, KEY_USER* pNew)
 {
   KEY_USER** pp = ppHead;
   while (*pp && (U32)(*pp)->usage > (U32)pNew->usage) pp = &(*pp)->next;
@@ -154,11 +154,11 @@ static void T_KEYBOARD_bInsertKey(KEY_USER** ppHead, KEY_USER* pNew)
 
 static void s_store(const MSG_REGISTER_FOR_KEYS* msg, HKEY_ID hKey)
 {
-  U32 row = T_KEYBOARD_u32GetCrossPeferenceIndexHKEY(hKey);
-  T_KEYBOARD_bInsertKey(&s_pKeyHead[row], T_KEYBOARD_pkey_userInitEntry(msg, s_crossKey[row].KeyName));
+  U32 row = s_u32CrossReferenceIndex(hKey);
+  s_vInsertKey(&s_pKeyHead[row], s_pNewKeyUser(msg, s_crossKey[row].KeyName));
 }
 
-static void T_KEYBOARD_vConfigure(HKEY_ID hKey, const KEY_USER* pHead)
+static void s_vConfigure(HKEY_ID hKey, const KEY_USER* pHead)
 {
   if (pHead)
     H_KEYBOARD_vSetupKey(hKey, pHead->repeat, pHead->accelerate, pHead->cursor_mode);
@@ -167,18 +167,18 @@ static void T_KEYBOARD_vConfigure(HKEY_ID hKey, const KEY_USER* pHead)
 }
 
 // The power key never repeats, so it is never configured.
-static void T_KEYBOARD_vReConfigure(void)
+static void s_vReConfigure(void)
 {
   for (HKEY_ID hKey : s_registerOrder) {
     if (s_pKeyHead[hKey] == s_pKeyOld[hKey]) continue;
     s_pKeyOld[hKey] = s_pKeyHead[hKey];
-    T_KEYBOARD_vConfigure(hKey, s_pKeyHead[hKey]);
+    s_vConfigure(hKey, s_pKeyHead[hKey]);
   }
 }
 
 // A mask that is exactly the power bit registers the power key; in any other mask the power
 // bit is ignored, as are bits that name no key.
-static void T_KEYBOARD_vRegisterKey(MSG_REGISTER_FOR_KEYS* msg)
+static void s_vRegisterKey(MSG_REGISTER_FOR_KEYS* msg)
 {
   if (msg->keys == KEY_BIT_POWER) {
     s_store(msg, HKEY_POWER);
@@ -187,11 +187,11 @@ static void T_KEYBOARD_vRegisterKey(MSG_REGISTER_FOR_KEYS* msg)
       if (msg->keys & s_crossKey[hKey].KeyName) s_store(msg, hKey);
   }
   msg->pass = TRUE;
-  T_KEYBOARD_vReConfigure();
+  s_vReConfigure();
 }
 
 // Takes off the first registration of mbox only; a list without one is left as it is.
-static void T_KEYBOARD_vDeleteKey(KEY_USER** ppHead, MBOX mbox)
+static void s_vDeleteKey(KEY_USER** ppHead, MBOX mbox)
 {
   for (KEY_USER** pp = ppHead; *pp; pp = &(*pp)->next) {
     if ((*pp)->mailbox != mbox) continue;
@@ -202,16 +202,16 @@ static void T_KEYBOARD_vDeleteKey(KEY_USER** ppHead, MBOX mbox)
   }
 }
 
-static void T_KEYBOARD_vUnRegisterKey(const MSG_UNREGISTER_FOR_KEYS* msg)
+static void s_vUnRegisterKey(const MSG_UNREGISTER_FOR_KEYS* msg)
 {
   for (HKEY_ID hKey : s_unregisterOrder)
-    if (msg->keys & s_crossKey[hKey].KeyName) T_KEYBOARD_vDeleteKey(&s_pKeyHead[hKey], msg->mailbox);
-  T_KEYBOARD_vReConfigure();
+    if (msg->keys & s_crossKey[hKey].KeyName) s_vDeleteKey(&s_pKeyHead[hKey], msg->mailbox);
+  s_vReConfigure();
 }
 
 // ---- key events
 
-static void T_KEYBOARD_vSendKeyMail(const KEY_USER* pHead, const MSG_KEY_CHANGE* pTemplate)
+static void s_vSendKeyMail(const KEY_USER* pHead, const MSG_KEY_CHANGE* pTemplate)
 {
   MSG_KEY_CHANGE* msg = (MSG_KEY_CHANGE*)H_MEMORY_pvMalloc(sizeof *msg);
   *msg = *pTemplate;
@@ -253,11 +253,11 @@ static void s_notePress(HKEY_ID hKey, KEY_STATE state)
 
 // The information key while an anchor is connected: its press is held back, and a short press
 // is delivered on release; a long press is the anchor's.
-static void T_KEYBOARD_vHandleKeys(HKEY_ID hKey, KEY_STATE state, U32 count, CURSOR_POSITION cursor, BOOLEAN bAnchor)
+static void s_vHandleKey(HKEY_ID hKey, KEY_STATE state, U32 count, CURSOR_POSITION cursor, BOOLEAN bAnchor)
 {
   s_notePress(hKey, state);
   BOOLEAN bHeldBack = hKey == HKEY_INFO && bAnchor;
-  const KEY_USER* pHead = s_pKeyHead[T_KEYBOARD_u32GetCrossPeferenceIndexHKEY(hKey)];
+  const KEY_USER* pHead = s_pKeyHead[s_u32CrossReferenceIndex(hKey)];
   if (!pHead) {
     if ((state == KEY_DOWN && !bHeldBack) || (state == KEY_UP && bHeldBack && !s_bTriggered[HKEY_INFO]))
       L_SEMA_Signal(SEMA_KEYCLICK_BAD);
@@ -272,11 +272,11 @@ static void T_KEYBOARD_vHandleKeys(HKEY_ID hKey, KEY_STATE state, U32 count, CUR
   msg.cursor = cursor;
   msg.flag = pHead->flag;
   if (state == KEY_DOWN) {
-    if (s_bWantsDown(pHead) && !bHeldBack) T_KEYBOARD_vSendKeyMail(pHead, &msg);
+    if (s_bWantsDown(pHead) && !bHeldBack) s_vSendKeyMail(pHead, &msg);
     return;
   }
-  if (bHeldBack && s_bWantsDown(pHead) && !s_bTriggered[HKEY_INFO]) T_KEYBOARD_vSendKeyMail(pHead, &msg);
-  if (s_bWantsUp(pHead) && !(bHeldBack && s_bTriggered[HKEY_INFO])) T_KEYBOARD_vSendKeyMail(pHead, &msg);
+  if (bHeldBack && s_bWantsDown(pHead) && !s_bTriggered[HKEY_INFO]) s_vSendKeyMail(pHead, &msg);
+  if (s_bWantsUp(pHead) && !(bHeldBack && s_bTriggered[HKEY_INFO])) s_vSendKeyMail(pHead, &msg);
 }
 
 // Go-to, mark and information: one signal per press once it is held long enough.
@@ -291,13 +291,13 @@ static void s_processLongPress(HKEY_ID hKey, U32 u32LimitMs, SEMA sema)
   s_bTriggered[hKey] = TRUE;
 }
 
-static void T_KEYBOARD_vProcessGoTo(void) { s_processLongPress(HKEY_GOTO, LONG_PRESS_MS, SEMA_KEYBOARD_LONG_GOTO); }
-static void T_KEYBOARD_vProcessMark(void) { s_processLongPress(HKEY_MARK, LONG_PRESS_MS, SEMA_KEYBOARD_LONG_MARK); }
-static void T_KEYBOARD_vProcessInfo(void) { s_processLongPress(HKEY_INFO, LONG_INFO_MS, SEMA_KEYBOARD_LONG_INFO); }
+static void s_vProcessGoTo(void) { s_processLongPress(HKEY_GOTO, LONG_PRESS_MS, SEMA_KEYBOARD_LONG_GOTO); }
+static void s_vProcessMark(void) { s_processLongPress(HKEY_MARK, LONG_PRESS_MS, SEMA_KEYBOARD_LONG_MARK); }
+static void s_vProcessInfo(void) { s_processLongPress(HKEY_INFO, LONG_INFO_MS, SEMA_KEYBOARD_LONG_INFO); }
 
-static void T_KEYBOARD_vShutdown(SHUTDOWN_TYPE type);
+static void s_vShutdown(SHUTDOWN_TYPE type);
 
-static void T_KEYBOARD_vProcessPowerDown(void)
+static void s_vProcessPowerDown(void)
 {
   U32 t = DD_KEYBOARD_u32Now() - s_pressStart[HKEY_POWER];
   if (t < POWER_FIRST_MS) {
@@ -313,7 +313,7 @@ static void T_KEYBOARD_vProcessPowerDown(void)
   } else if (s_u32PowerStage == 2 && t > POWER_OFF_MS) {
     s_shutdown_message.store(LAST_SHUTDOWN_MESSAGE);
     L_SEMA_Signal(SEMA_VIEW_UPDATE);
-    T_KEYBOARD_vShutdown(POWER_DOWN);
+    s_vShutdown(POWER_DOWN);
   }
 }
 
@@ -321,16 +321,16 @@ static void T_KEYBOARD_vProcessPowerDown(void)
 static void s_checkLongPresses(BOOLEAN bAnchor)
 {
   if (H_KEYBOARD_bIsDown(HKEY_GOTO))
-    T_KEYBOARD_vProcessGoTo();
+    s_vProcessGoTo();
   else if (H_KEYBOARD_bIsDown(HKEY_POWER))
-    T_KEYBOARD_vProcessPowerDown();
+    s_vProcessPowerDown();
   else if (H_KEYBOARD_bIsDown(HKEY_MARK))
-    T_KEYBOARD_vProcessMark();
+    s_vProcessMark();
   else if (bAnchor && H_KEYBOARD_bIsDown(HKEY_INFO))
-    T_KEYBOARD_vProcessInfo();
+    s_vProcessInfo();
 }
 
-static void T_KEYBOARD_vPollKeys(void)
+static void s_vPollKeys(void)
 {
   BOOLEAN bAnchor = s_bAnchorConnected();
   if (H_KEYBOARD_bProcessKeys()) {
@@ -339,7 +339,7 @@ static void T_KEYBOARD_vPollKeys(void)
     U32 count;
     CURSOR_POSITION cursor;
     while (H_KEYBOARD_bFetchKeyEvent(&hKey, &state, &count, &cursor))
-      T_KEYBOARD_vHandleKeys(hKey, state, count, cursor, bAnchor);
+      s_vHandleKey(hKey, state, count, cursor, bAnchor);
   }
   s_checkLongPresses(bAnchor);
 }
@@ -365,7 +365,7 @@ static void s_shutdownTask(MBOX mbox, TICKS ticks)
   if (rc == 0 || rc == -lsMBOX_INVALID) H_MEMORY_vFree(msg);
 }
 
-static void T_KEYBOARD_vShutdown(SHUTDOWN_TYPE type)
+static void s_vShutdown(SHUTDOWN_TYPE type)
 {
   U_SHUTDOWN_vShutdown(s_noKillList);
   for (FOURCHARID id : s_lateShutdown) {
@@ -384,7 +384,7 @@ static void T_KEYBOARD_vShutdown(SHUTDOWN_TYPE type)
   H_SHUTDOWN_vShutdown();
 }
 
-static void T_KEYBOARD_vSendResetMessages(void)
+static void s_vSendResetMessages(void)
 {
   MULTI_FETCH_CONTROL_STRUCTURE walk;
   memset(&walk, 0, sizeof walk);
@@ -402,7 +402,7 @@ void T_KEYBOARD_vRestoreFactoryDefaults(void)
 {
   H_DATABASE_bUpdateValueBoolean('SDBV', TRUE, P_NORMAL);
   H_DATABASE_bUpdateValueU32('SBAK', s_bFlag('SICE') ? 7 : 10, P_NORMAL);
-  T_KEYBOARD_vSendResetMessages();
+  s_vSendResetMessages();
   H_DATABASE_bUpdateValueBoolean('SRDF', TRUE, P_NORMAL);
   H_DATABASE_bUpdateValueBoolean('SCDW', FALSE, P_NORMAL);
   H_DATABASE_bUpdateValueBoolean('SCIW', FALSE, P_NORMAL);
@@ -452,33 +452,33 @@ BOOLEAN T_KEYBOARD_bGetShutdownMessage(char* pBuffer)
 
 // ---- the task
 
-static void T_KEYBOARD_vHandleSystemStart(void)
+static void s_vHandleSystemStart(void)
 {
   U_MENU_bRegisterMainActionMenu(Restore_Defaults, Setup, MENU_RESTORE_FACTORY_DEFAULTS,
                                  T_KEYBOARD_vRestoreFactoryDefaults, TRUE, M_BASIC);
   H_DATABASE_bRegisterForDataWithConditions('CCST', OWN_MAILBOX, TRUE, FALSE, FALSE);
 }
 
-static void T_KEYBOARD_bHandleNewData(const MESSAGE_NEW_DATA* msg)
+static void s_vHandleNewData(const MESSAGE_NEW_DATA* msg)
 {
-  if (msg->FourCharId == 'SMDL') T_KEYBOARD_vSendResetMessages();
+  if (msg->FourCharId == 'SMDL') s_vSendResetMessages();
 }
 
 static void s_handleInitiateShutdown(const MSG_INITIATE_SHUTDOWN* msg)
 {
-  if (msg->bReset && !msg->bPowerOff) T_KEYBOARD_vShutdown(RESET);
-  if (msg->bPowerOff && !msg->bReset) T_KEYBOARD_vShutdown(POWER_DOWN);
+  if (msg->bReset && !msg->bPowerOff) s_vShutdown(RESET);
+  if (msg->bPowerOff && !msg->bReset) s_vShutdown(POWER_DOWN);
 }
 
 static void s_handleMail(GENERIC_MESSAGE* mail)
 {
   switch (mail->Cmd) {
-    case CMD_ID_REGISTER_FOR_KEYS: T_KEYBOARD_vRegisterKey((MSG_REGISTER_FOR_KEYS*)mail); break;
-    case CMD_ID_UNREGISTER_FOR_KEYS: T_KEYBOARD_vUnRegisterKey((MSG_UNREGISTER_FOR_KEYS*)mail); break;
+    case CMD_ID_REGISTER_FOR_KEYS: s_vRegisterKey((MSG_REGISTER_FOR_KEYS*)mail); break;
+    case CMD_ID_UNREGISTER_FOR_KEYS: s_vUnRegisterKey((MSG_UNREGISTER_FOR_KEYS*)mail); break;
     case CMD_ID_INITIATE_SHUTDOWN: s_handleInitiateShutdown((MSG_INITIATE_SHUTDOWN*)mail); break;
-    case CMD_ID_SHUTDOWN: T_KEYBOARD_vShutdown(POWER_DOWN); break;
-    case CMD_ID_RUN_SYSTEM: T_KEYBOARD_vHandleSystemStart(); break;
-    case CMD_ID_NEW_DATA: T_KEYBOARD_bHandleNewData((MESSAGE_NEW_DATA*)mail); break;
+    case CMD_ID_SHUTDOWN: s_vShutdown(POWER_DOWN); break;
+    case CMD_ID_RUN_SYSTEM: s_vHandleSystemStart(); break;
+    case CMD_ID_NEW_DATA: s_vHandleNewData((MESSAGE_NEW_DATA*)mail); break;
     default: break;
   }
 }
@@ -491,7 +491,7 @@ static void s_drainMailbox(void)
   }
 }
 
-static void T_KEYBOARD_vInit(void)
+static void s_vInit(void)
 {
   H_DATABASE_bRegisterForDataWithConditions('SMDL', OWN_MAILBOX, TRUE, FALSE, FALSE);
   H_KEYBOARD_vInit();
@@ -510,12 +510,12 @@ void T_KEYBOARD_vMain(void)
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the Keyboard Task Maibox");
     U_RESET_vReset(FALSE, FALSE);
   }
-  T_KEYBOARD_vInit();
+  s_vInit();
   static const SEMA waitList[] = {SEMA_MBOX_KEYB, SEMA_TIMER_KEYB, SEMA_TIMER_POS, SEMA_SERIAL_KEYBOARD_DISABLE, 0};
   for (;;) {
     SEMA woken = L_SEMA_WaitMultiple(waitList);
     if (woken == SEMA_MBOX_KEYB) s_drainMailbox();
-    else if (woken == SEMA_TIMER_KEYB) T_KEYBOARD_vPollKeys();
+    else if (woken == SEMA_TIMER_KEYB) s_vPollKeys();
     else if (woken < 0) L_CLOCK_Sleep(POLL_PERIOD_MS);
   }
 }
