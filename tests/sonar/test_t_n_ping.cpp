@@ -41,10 +41,9 @@ void NewData(FOURCHARID id, U32 value)
 
 class PingTask : public ::testing::Test {
  protected:
-  static sonar_test::HostRoot* root;
   static void SetUpTestSuite()
   {
-    root = new sonar_test::HostRoot;
+    static sonar_test::HostRoot root;  // outlives the task's last use of the devices
     L_MBOX_DefineSema(M_PING, SEMA_MBOX_PING);
     H_DATABASE_bUpdateValueU32('ITXD', 1, P_NORMAL);
     H_DATABASE_bUpdateEverythingU32('TSMG', M_HISTORY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
@@ -52,7 +51,6 @@ class PingTask : public ::testing::Test {
     Eventually([] { return H_DATABASE_bFetchU32('TPNG', nullptr, nullptr, nullptr); });
   }
 };
-sonar_test::HostRoot* PingTask::root;
 
 }  // namespace
 
