@@ -1,0 +1,39 @@
+// The tone and alarm tasks in the running unit: both start in their places, and the start tone
+// reaches the buzzer journal of the host root at the medium pitch.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../core/unit_run.h"
+
+namespace {
+
+TEST(AlarmUnit, TasksStartAndTheStartToneSounds)
+{
+  if (!unit_run::Built("ornax")) GTEST_SKIP() << "unit not built";
+  char tmpl[] = "/tmp/ornax-alarmunit-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string root = tmpl, log = root + "/unit.log";
+  pid_t pid = unit_run::StartUnit(root, log, {"quit_sec", "3", "nodisclaimer"});
+  EXPECT_EQ(unit_run::WaitExit(pid, 60), 4);
+  std::string out = unit_run::ReadAll(log);
+  EXPECT_NE(out.find("T_TONE_vMain: LWP ID"), std::string::npos);
+  EXPECT_NE(out.find("T_ALARM_vMain: LWP ID"), std::string::npos);
+
+  std::istringstream journal(unit_run::ReadAll(root + "/dev/buzzer0"));
+  std::vector<unsigned> hz;
+  long long ms;
+  unsigned f;
+  while (journal >> ms >> f) hz.push_back(f);
+  ASSERT_GE(hz.size(), 2u);
+  EXPECT_EQ(hz[0], 1000u);  // the start tone at the medium pitch, then silence
+  EXPECT_EQ(hz[1], 0u);
+  std::string cmd = "rm -rf '" + root + "'";
+  EXPECT_EQ(system(cmd.c_str()), 0);
+}
+
+}  // namespace
