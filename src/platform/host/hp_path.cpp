@@ -19,9 +19,10 @@
 #include <string>
 #include <vector>
 
-static std::mutex s_lock;
-static std::string s_root;
-static std::string s_dataDir;
+// Never destroyed: tasks may still map paths while the process exits.
+static std::mutex& s_lock = *new std::mutex;
+static std::string& s_root = *new std::string;
+static std::string& s_dataDir = *new std::string;
 static pthread_once_t s_initOnce = PTHREAD_ONCE_INIT;
 
 static const char* const s_mappedPrefixes[] = {"/mnt", "/dev", "/sys", "/tmp", "/etc/network", "/var/lib/bluetooth"};
