@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "canvas.h"
 #include "g_color.h"
@@ -14,6 +15,15 @@
 #include "u_convert.h"
 
 static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+
+// The time-of-day panel belongs to the navigation screens: here it records where it was asked for.
+static std::vector<POINT> s_timePanels;
+void IBRF_vRenderTimeOnlyZorbInfoBox(BITMAP*, POINT* pptAnchor, U32, S32 nWidth, S32 nHeight)
+{
+  EXPECT_EQ(nWidth, 300);
+  EXPECT_EQ(nHeight, 160);
+  s_timePanels.push_back(*pptAnchor);
+}
 
 namespace {
 
@@ -271,4 +281,21 @@ TEST_F(Boxes, CrossTrackBoatAgainstTheLimit)
     ASSERT_GE(span.first, 0) << c.xte;
     EXPECT_NEAR((span.first + span.second) / 2.0, c.centre, 1.0) << c.xte;
   }
+}
+
+TEST_F(Boxes, BigDigitPanelsShowTheTimeWhereAnItemIsMissing)
+{
+  Float('IDEP', 12.5f, D_DEPTH);
+  Float('ITMP', 18.0f, D_TEMPERATURE);
+  Set('CVEW', ZORB_DIGIT_VIEW_PRIORITY);
+  Canvas page(800, 480, kBackground);
+  WINDOW_SPECIFICATION w = {};
+  w.currentLayer = ZORB_DIGIT_VIEW_PRIORITY;
+  s_timePanels.clear();
+  T_INFO_vDrawInfoLayer_Instrumentation_SonarView(page.bmp, &w);
+  ASSERT_EQ(s_timePanels.size(), 1u);  // no speed sensor: the bottom panel
+  EXPECT_EQ(s_timePanels[0].y, 0);
+  EXPECT_EQ(page.at(10, 180), Entry(238));  // the temperature panel's background
+  EXPECT_EQ(page.at(150, 80), kBackground);
+  EXPECT_EQ(page.at(500, 250), kBackground);  // nothing right of the panels
 }

@@ -110,3 +110,20 @@ TEST_F(Screens, ChartInstrumentViewWithBoxes)
   T_INFO_vDrawInfoLayer_Instrumentation_ChartInstrumentView(page.bmp, &w);
   EXPECT_TRUE(GOLDEN_Matches(page.bmp, "chart_instrument_boxes"));
 }
+
+TEST_F(Screens, BigDigitView)
+{
+  Set('CVEW', ZORB_DIGIT_VIEW_PRIORITY);
+  Set('YUDP', U_FEET);
+  Set('SUSP', U_MPH);
+  Set('SUTE', U_FAHRENHEIT);
+  Set('SFMT', SMALL_TENTHS);
+  Float('IDEP', 45.72f, D_DEPTH);
+  Float('ITMP', 12.0f, D_TEMPERATURE);
+  Float('ISPD', 2.3f, D_SPEED);
+  Canvas page(800, 480, kSea);
+  WINDOW_SPECIFICATION w = {};
+  w.currentLayer = ZORB_DIGIT_VIEW_PRIORITY;
+  T_INFO_vDrawInfoLayer_Instrumentation_SonarView(page.bmp, &w);
+  EXPECT_TRUE(GOLDEN_Matches(page.bmp, "big_digits"));
+}
