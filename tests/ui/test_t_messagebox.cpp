@@ -37,8 +37,8 @@ void NoB() { Answer("noB"); }
 // An answer that queues the next question from inside the message-box task.
 void QueueFollowUp()
 {
-  Answer("followUp");
   T_MESSAGEBOX_vSetupConfMessageWithTitle("Follow-up question", nullptr, YesB, TRUE, 0);
+  Answer("followUp");
 }
 
 std::atomic<U32> g_nowMs{5000};
@@ -272,6 +272,19 @@ TEST_F(MessageBox, BaseMapDialogFollowsTheUpdateState)
   Frame();
   EXPECT_TRUE(WaitFor([&] { return ibmu() == 0 && !ppos(); }));
   EXPECT_EQ(BoxWidth(Frame()), 0);
+}
+
+// No phone is connected: the pop-up shows an empty message from "Unknown", is queued once,
+// refuses the next-message key without two unread messages, and EXIT closes it.
+TEST_F(MessageBox, PhoneMessagePopupIsQueuedOnce)
+{
+  T_MESSAGEBOX_vSetupBTMobileMessagePopup(1);
+  T_MESSAGEBOX_vSetupBTMobileMessagePopup(1);
+  EXPECT_GT(BoxWidth(Frame()), 0);
+  EXPECT_TRUE(Key(KEY_BIT_CURSOR, CURSOR_EAST, SEMA_KEYCLICK_BAD));
+  EXPECT_TRUE(Key(KEY_BIT_CURSOR, CURSOR_SOUTH, SEMA_KEYCLICK_BAD)) << "nothing to scroll";
+  SendKey(M_MESSAGEBOX, KEY_BIT_EXIT, KEY_DOWN);
+  EXPECT_TRUE(WaitFor([] { return BoxWidth(Frame()) == 0; })) << "one pop-up only";
 }
 
 TEST_F(MessageBox, InformationNoticeShowsOverTheScreenUntilRemoved)
