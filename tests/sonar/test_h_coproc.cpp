@@ -103,9 +103,23 @@ TEST_F(Coproc, AReadNeverAsksForMoreThanTheTransferBuffer)
 {
   H_COPROC_vInitialize();
   root.Scene("transducer=1 truncate=64");
+  Order({{100000, 50}});  // above 89,000 and above 16 bits: clamped, not wrapped
+  EXPECT_EQ(H_COPROC_u32ReceiveSizeForTest(), (U32)COPROC_TRANSFER_BYTES);
   Order({{0xFFFFFFF0u, 0xFFFF}});
   EXPECT_EQ(H_COPROC_u32ReceiveSizeForTest(), (U32)COPROC_TRANSFER_BYTES);
   EXPECT_EQ(Receive(), 64);
+}
+
+TEST_F(Coproc, APulseThatIsNotTransmittedComesBackWithChannel255)
+{
+  H_COPROC_vInitialize();
+  U8* p = gpu8NonCachedDataBlock;
+  memset(p, 0, MULTI_TX_BYTES);
+  S_COPROC_vBuildTxSequenceForAllBeamsSingleTx(p, 11, 100, 0, 200, TXPOWER_HI, 0, 0, 0, 0, TXPOWER_AUTO, 0, 0, 0, 0,
+                                               TXPOWER_AUTO, 0, 0, 0, 0, TXPOWER_AUTO, BOTH, 4, 0, 1);
+  H_COPROC_s32Transfer(p, MULTI_TX_BYTES, SEND_TO_COPROC);
+  EXPECT_EQ(Receive(), 38 + 50 + 100);
+  EXPECT_EQ(Echo().TxPulse.u8ChannelId, TX_CHANNEL_NONE);
 }
 
 TEST_F(Coproc, SceneChangesAreSeenAtTheNextRead)
