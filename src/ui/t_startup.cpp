@@ -26,8 +26,10 @@
 #include "model.h"
 #include "s_detect.h"
 #include "t_keyboard.h"
+#include "t_menu.h"
 #include "t_nvram.h"
 #include "u_keyboard.h"
+#include "u_menu.h"
 #include "u_shutdown.h"
 #include "u_view.h"
 #include "u_wstring.h"
@@ -55,6 +57,16 @@ static const ARRAY_OF_STRING_PTRS s_txtSystemStatus = T27("System Status");
 static const ARRAY_OF_STRING_PTRS s_txtPcConnect = T27("PC Connect");
 static const ARRAY_OF_STRING_PTRS s_txtTimeOfOperation = T27("Time of Operation");
 static const ARRAY_OF_STRING_PTRS s_txtSelfTest = T27("Self Test");
+static const ARRAY_OF_STRING_PTRS s_txtViewsTab = T27("Views");
+static const ARRAY_OF_STRING_PTRS s_txtAlarmsTab = T27("Alarms");
+static const ARRAY_OF_STRING_PTRS s_txtSonar = T27("Sonar");
+static const ARRAY_OF_STRING_PTRS s_txtDemonstration = T27("Demonstration");
+static const ARRAY_OF_STRING_PTRS s_txtOff = T27("Off");
+static const ARRAY_OF_STRING_PTRS s_txtOn = T27("On");
+static const ARRAY_OF_STRING_PTRS s_txtVisible = T27("Visible");
+static const DB_TEXT_TABLE s_sonarChoices[] = {s_txtOff, s_txtOn};
+static const DB_TEXT_TABLE s_demoChoices[] = {s_txtOff, s_txtVisible};
+static const U32 s_offOnValues[] = {0, 1};
 
 static const struct {
   DB_TEXT_TABLE text;
@@ -388,6 +400,16 @@ static void s_operatingTimeAndModes(void)
   s_put('SDEN', TRUE, P_UNOWNED);  // a stored choice stays
 }
 
+static void s_registerMenus(void)
+{
+  U_MENU_bRegisterTab(s_txtViewsTab, SELECT_VIEWS_TAB_PRIORITY, nullptr, M_BASIC);
+  U_MENU_bRegisterTab(s_txtAlarmsTab, ALARM_TAB_PRIORITY, nullptr, M_ADVANCED);
+  U_MENU_bRegisterTab(Setup, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
+  U_MENU_bRegisterTab(Accessories, ACCESSORY_TAB_PRIORITY, nullptr, M_BASIC);
+  U_MENU_bRegisterMainSelectorMenu(s_txtSonar, Setup, MENU_SONAR_ENABLED, 'SSEN', 2, s_sonarChoices, s_offOnValues,
+                                   M_ADVANCED);
+}
+
 static void s_selfTestView(void)
 {
   if (!s_exists('SVST')) H_DATABASE_bUpdateEverythingU32('SVST', FALSE, P_NORMAL, D_UNKNOWN, s_txtSelfTest, DB_NEVER_STALE);
@@ -470,6 +492,7 @@ void T_STARTUP_vInit(void)
   s_operatingTimeAndModes();
   s_startTask(MENUTASK);
   s_waitForKey('TMNU', MENUTASK);
+  s_registerMenus();
   s_selfTestView();
   s_eDataBoxOption = s_fetchU32('SDBO', 0);
   H_DATABASE_bRegisterForDataWithConditions('SDBO', M_STARTUP, TRUE, FALSE, FALSE);
@@ -529,6 +552,7 @@ static void s_factoryDefaultsIfAsked(void)
     if (s_fetchTrue('SRDF')) {
       s_put('SQCD', FALSE, P_NORMAL);
       L_CLOCK_Sleep(1000);
+      T_MENU_vActivateQuickMenu();
       s_bQuickConfigMenuDisplayed = TRUE;
       s_redraw();
     }
@@ -569,6 +593,9 @@ static void s_enterRunningState(U32 transducer)
   for (LAYER_ID l : {STARTUP_MENU_VIEW_PRIORITY, STARTUP_ICE_MODE_DISCLAIMER, STARTUP_CHART_DISCLAIMER})
     U_VIEW_bUnRegisterLayer(l);
   s_bInIceNote = FALSE;
+  if (s_eState == STATE_NORMAL_RUN || s_eState == STATE_SIMULATION)
+    U_MENU_bRegisterMainSelectorMenu(s_txtDemonstration, Setup, MENU_DEMO_ENABLED, 'SDEN', 2, s_demoChoices,
+                                     s_offOnValues, M_BASIC);
 }
 
 void T_STARTUP_vStartSystem(void)
