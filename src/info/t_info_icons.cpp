@@ -6,7 +6,7 @@
 #include "t_info_nbr.h"
 
 namespace {
-enum Shape { PROP_A, PROP_B, PROP_C, CRUISE, PILOT, NEEDLE, BOAT };
+enum Shape { PROP_A, PROP_B, PROP_C, CRUISE, PILOT, NEEDLE, BOAT, CURSOR };
 
 constexpr int iabs(int v) { return v < 0 ? -v : v; }
 
@@ -23,6 +23,7 @@ constexpr bool inside(Shape s, int x, int y, int w, int h)
     }
     case PILOT: return y == 0 || y == h - 1 || x == 0 || x == w - 1 || iabs(cy) <= 2;
     case NEEDLE: return iabs(cx) * (h - 1) <= y * (w - 1);
+    case CURSOR: return iabs(cx) <= 1 || iabs(cy) <= 1;
     case BOAT: return y < h - w / 2 ? iabs(cx) < w - 1 : iabs(cx) * (w / 2) <= (w - 1) * (h - 1 - y);
   }
   return false;
@@ -50,6 +51,7 @@ constexpr auto s_needle = picture<16, 20>(NEEDLE, 255, 200, 0);
 constexpr auto s_boat = picture<20, 34>(BOAT, 0, 0, 0);
 constexpr auto s_boatInverted = picture<20, 34>(BOAT, 255, 255, 255);
 constexpr auto s_boatRed = picture<20, 34>(BOAT, 230, 0, 0);
+constexpr auto s_whiteCursor = picture<21, 21>(CURSOR, 255, 255, 255);
 }  // namespace
 
 #define PICTURE_ICON(name, px, w, h) \
@@ -65,3 +67,4 @@ PICTURE_ICON(Bearing_needle_icon, s_needle, 16, 20);
 PICTURE_ICON(XTE_boat_icon, s_boat, 20, 34);
 PICTURE_ICON(XTE_boat_inverted_icon, s_boatInverted, 20, 34);
 PICTURE_ICON(XTE_boat_red_icon, s_boatRed, 20, 34);
+PICTURE_ICON(WhiteCursor_icon, s_whiteCursor, 21, 21);

@@ -2,13 +2,16 @@
 // column with its frame lines, the big-digit panels and the layer functions the owners of the
 // views register.
 #include <stdlib.h>
+#include <algorithm>
 #include <initializer_list>
+#include <utility>
 #include <string.h>
 
 #include "g_box.h"
 #include "g_color.h"
 #include "t_info.h"
 #include "t_info_nbr.h"
+#include "t_info_text.h"
 #include "u_wstring.h"
 
 enum {
@@ -168,6 +171,102 @@ static void s_autopilotMark(BITMAP* b)
   G_ICON_vPut(b, s_u32('SATO', 1) == 0 ? &Corvio_autopilot_legacy_icon : &Corvio_Autopilot_icon, &at);
 }
 
+static bool s_navigatingOrPilot(bool withHold)
+{
+  return T_INFO_bFCIDNonZero('INIP') || T_INFO_bFCIDNonZero('IPNO') || (withHold && T_CORVIO_bIsAnchorixActive());
+}
+
+static S32 s_textWidth(const FONT_DEF* f, DB_TEXT_TABLE t, U32 lang) { return (S32)G_STRING_u32GetWidth(f, t[lang]); }
+
+static S32 s_cursorCellWidth(DB_TEXT_TABLE title, FOURCHARID item, U32 lang)
+{
+  const FONT_DEF *f14 = T_INFO_pFont(14), *f32 = T_INFO_pFont(32);
+  return std::max(T_INFO_nMeasureInfoBox(0, item, f32, f14, IBS_NONE, lang) + 12, s_textWidth(f14, title, lang) + 10);
+}
+
+// One titled readout cell of the 360 cursor bar; returns the x after its separator.
+static S32 s_cursorCell(BITMAP* b, S32 x, S32 y, DB_TEXT_TABLE title, FOURCHARID item, U32 lang)
+{
+  const FONT_DEF *f14 = T_INFO_pFont(14), *f32 = T_INFO_pFont(32);
+  const S32 w = s_cursorCellWidth(title, item, lang);
+  T_INFO_nDrawInfoBox(b, w, 56, x, y, item, f32, f14, IBS_NONE, JUSTIFY_RIGHT, lang);
+  T_INFO_vDrawText(b, x + 5, y + 58 - (S32)G_FONTS_u32GetCoreHeight(f14), title, f14, lang);
+  s_fill(b, 236, x + w, y + 2, 2, 52);
+  return x + w + 2;
+}
+
+// The cursor readout at the top of the 360 pane.
+static void s_mssCursorBar(BITMAP* b, DATA_BOXES_OPTION opt, U32 lang)
+{
+  S32 hach = 0;
+  H_DATABASE_bFetchS32('HACH', &hach, nullptr, nullptr);
+  const S32 x = opt == DATA_BOXES_ON ? 158 : 0, y = 423 - hach;
+  const S32 cw = (S32)G_ICON_u32GetWidth(&WhiteCursor_icon), ch = (S32)G_ICON_u32GetHeight(&WhiteCursor_icon);
+  S32 width = cw + 12;
+  for (const auto& [title, item] : {std::pair{T_INFO_TEXT_Bearing, (FOURCHARID)'ICMB'}, std::pair{T_INFO_TEXT_Distance, (FOURCHARID)'ICBD'}})
+    width += s_cursorCellWidth(title, item, lang) + 2;
+  s_fill(b, 239, x, y, 1, 59);
+  T_INFO_vDrawInfoBar(b, width, 56, x + 1, y, IBS_ORNAX_DARK_GRAY_BAR);
+  const POINT icon = {x + 5, y + 28 - ch / 2};
+  G_ICON_vPut(b, &WhiteCursor_icon, &icon);
+  S32 cx = x + 1 + cw + 10;
+  cx = s_cursorCell(b, cx, y, T_INFO_TEXT_Bearing, 'ICMB', lang);
+  s_cursorCell(b, cx, y, T_INFO_TEXT_Distance, 'ICBD', lang);
+  T_INFO_vDrawCursor(b, lang, TRUE);
+}
+
+static void s_cursorReadout(BITMAP* b, WINDOW_SPECIFICATION_POINTER w, DATA_BOXES_OPTION opt, U32 lang)
+{
+  if (T_INFO_bIsMssView()) {
+    if (T_INFO_bFCIDNonZero('ICAC')) s_mssCursorBar(b, opt, lang);
+    return;
+  }
+  T_INFO_vDrawInfoLayer_ActiveCursor(b, w, POINT{-2, 421});
+}
+
+static S32 s_radarReadouts(BITMAP* b, LAYER_ID view)
+{
+  if (view == RADAR_VIEW_PRIORITY) return T_RADAR_vDrawReadoutInfoBox(b, 0, -1);
+  if (!T_RADAR_bIsMyRadarSplitView(view)) return 0;
+  return T_RADAR_vDrawReadoutInfoBox(b, T_RADAR_s32CalculateSplitPosition(b->pixels_wide, (S32)s_u32('SZRC', 50)), -1);
+}
+
+// The man-overboard bar: where the waypoint lies and how long ago it was marked.
+static void s_mobBar(BITMAP* b, S32 x0, U32 lang)
+{
+  const S32 w = b->pixels_wide - x0;
+  const FONT_DEF *f17 = T_INFO_pFont(17), *f21 = T_INFO_pFont(21), *f32 = T_INFO_pFont(32);
+  s_fill(b, 238, x0, 0, w, 48);
+  s_fill(b, 239, x0, 47, w, 1);
+  s_fill(b, 239, x0, 0, 1, 48);
+  s_fill(b, 239, x0 + w - 1, 0, 1, 48);
+  s_fill(b, 36, x0 + 46, 2, 2, 43);
+  s_fill(b, 36, x0 + 356, 2, 2, 43);
+  const S32 mobText = s_textWidth(f17, T_INFO_TEXT_MobAt, lang);
+  // the position boxes end 4 pixels before the second mark
+  T_INFO_vDrawText(b, x0 + 48, 16, T_INFO_TEXT_MobAt, f17, lang);
+  T_INFO_nDrawInfoBox(b, 304 - mobText, 24, x0 + 48 + mobText, 24, 'MOBY', f17, f17, IBS_NONE, JUSTIFY_RIGHT, lang);
+  T_INFO_nDrawInfoBox(b, 304 - mobText, 24, x0 + 48 + mobText, 0, 'MOBX', f17, f17, IBS_NONE, JUSTIFY_RIGHT, lang);
+  const S32 timeText = s_textWidth(f17, T_INFO_TEXT_ElapsedTime, lang);
+  T_INFO_vDrawText(b, x0 + 362, 16, T_INFO_TEXT_ElapsedTime, f17, lang);
+  const S32 boxX = x0 + 362 + timeText;
+  T_INFO_nDrawInfoBox(b, x0 + w - 6 - boxX, 48, boxX, 0, 'MOBT', f32, f21, IBS_NONE, JUSTIFY_RIGHT, lang);
+  const ICON* icon = g_NAV_Icons_Large[T_NAV_u8GetWaypointIcon(s_u32('IDWP', 0)) % NAV_LARGE_ICONS];
+  if (icon) {
+    const POINT at = {x0 + 4, (48 - (S32)G_ICON_u32GetHeight(icon)) / 2};
+    G_ICON_vPut(b, icon, &at);
+  }
+}
+
+static void s_navigationBar(BITMAP* b, LAYER_ID view, DATA_BOXES_OPTION opt, U32 lang)
+{
+  const S32 x0 = opt == DATA_BOXES_ON && T_INFO_bFCIDIsValidSelection('SC54') ? COLUMN_WIDTH : 0;
+  const S32 radar = s_radarReadouts(b, view);
+  if (T_NAV_bIsMOBInProgress()) return s_mobBar(b, x0, lang);
+  POINT at = {x0, view == RADAR_VIEW_PRIORITY && radar > 0 ? radar + 4 : 0};
+  T_INFO_vDrawInfoLayer_WaypointIndicatorBar(b, &at);
+}
+
 void T_INFO_vDrawInfoLayer_Instrumentation_Common(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow,
                                                   const FOURCHARID* pSelection, S32 nBoxes)
 {
@@ -184,7 +283,9 @@ void T_INFO_vDrawInfoLayer_Instrumentation_Common(BITMAP* pBitmap, WINDOW_SPECIF
     if (T_INFO_u32XOrigin() != 0 && solid) s_fill(pBitmap, 238, 0, 0, COLUMN_WIDTH, SCREEN_HEIGHT);
     s_drawColumn(pBitmap, pSelection, nBoxes, view, lang);
   }
-  s_autopilotMark(pBitmap);
+  s_cursorReadout(pBitmap, pWindow, opt, lang);
+  if (s_navigatingOrPilot(true)) s_navigationBar(pBitmap, view, opt, lang);
+  else s_autopilotMark(pBitmap);
 }
 
 // ---- big-digit panels ----
@@ -263,11 +364,6 @@ static void s_bigDigitPanels(BITMAP* b, U32 lang)
 
 // ---- layer functions ----
 
-static bool s_navigatingOrPilot(bool withHold)
-{
-  return T_INFO_bFCIDNonZero('INIP') || T_INFO_bFCIDNonZero('IPNO') || (withHold && T_CORVIO_bIsAnchorixActive());
-}
-
 static bool s_sideImagingWithoutReadouts(LAYER_ID v)
 {
   BOOLEAN siro = FALSE;
@@ -282,7 +378,7 @@ void T_INFO_vDrawInfoLayer_Instrumentation_SonarView(BITMAP* pBitmap, WINDOW_SPE
   T_INFO_vSetAlpha(pWindow->u32User);
   const LAYER_ID view = pWindow->currentLayer;
   if (s_isBigDigitView(view)) return s_bigDigitPanels(pBitmap, (U32)nCurrentLanguage());
-  if (s_sideImagingWithoutReadouts(view)) return;
+  if (s_sideImagingWithoutReadouts(view)) return T_INFO_vDrawInfoLayer_ActiveCursor(pBitmap, pWindow, POINT{-2, 421});
   const FOURCHARID* sel = s_navigatingOrPilot(false) ? fcidSelectionNavigation : fcidSelectionSonar;
   T_INFO_vDrawInfoLayer_Instrumentation_Common(pBitmap, pWindow, sel, INFO_BOXES);
 }
@@ -304,7 +400,10 @@ void T_INFO_vDrawInfoLayer_Instrumentation_ChartInstrumentView(BITMAP* pBitmap, 
   T_INFO_vDrawInfoLayer_Instrumentation_Common(pBitmap, pWindow, sel, INFO_BOXES);
 }
 
-void T_INFO_vDrawInfoLayer_Instrumentation_Bare(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+void T_INFO_vDrawInfoLayer_Instrumentation_Bare(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow)
+{
+  if (pBitmap) T_INFO_vDrawInfoLayer_ActiveCursor(pBitmap, pWindow, POINT{-2, 421});
+}
 
 void T_INFO_vDrawInfoLayer_Debug(BITMAP* pBitmap, INFO_JUSTIFICATION eJustification, U32 nLang)
 {

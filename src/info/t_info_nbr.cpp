@@ -40,3 +40,18 @@ LEAST_FORM BOOLEAN T_CORVIO_bIsNavigationPaused(void) { return FALSE; }
 LEAST_FORM BOOLEAN T_CORVIO_bIsAnchorixActive(void) { return FALSE; }
 LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void) { return FALSE; }
 LEAST_FORM BOOLEAN T_N_HISTORY_bIsProbrixDataEnabled(LAYER_ID) { return FALSE; }
+
+LEAST_FORM BOOLEAN T_NAV_bIsMOBInProgress(void) { return FALSE; }
+LEAST_FORM U8 T_NAV_u8GetWaypointIcon(U32) { return 0; }
+LEAST_FORM extern const ICON* const g_NAV_Icons_Large[NAV_LARGE_ICONS] = {};
+
+LEAST_FORM S32 T_RADAR_vDrawReadoutInfoBox(BITMAP*, S32, S32) { return 0; }
+LEAST_FORM BOOLEAN T_RADAR_bIsMyRadarSplitView(LAYER_ID) { return FALSE; }
+LEAST_FORM S32 T_RADAR_s32CalculateSplitPosition(S32 s32ScreenWidth, S32 s32SplitPercent)
+{
+  return s32ScreenWidth * s32SplitPercent / 100;
+}
+
+LEAST_FORM void T_INFO_vDrawInfoLayer_ActiveCursor(BITMAP*, WINDOW_SPECIFICATION_POINTER, POINT) {}
+LEAST_FORM void T_INFO_vDrawCursor(BITMAP*, U32, BOOLEAN) {}
+LEAST_FORM void T_INFO_vDrawInfoLayer_WaypointIndicatorBar(BITMAP*, POINT*) {}

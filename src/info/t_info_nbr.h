@@ -36,6 +36,22 @@ BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void);
 // Sonar history: TRUE when probe data is shown in the view.
 BOOLEAN T_N_HISTORY_bIsProbrixDataEnabled(LAYER_ID eView);
 
+// Navigation task: TRUE while a man-overboard waypoint is active; the large waypoint icons.
+BOOLEAN T_NAV_bIsMOBInProgress(void);
+U8 T_NAV_u8GetWaypointIcon(U32 u32Index);
+enum { NAV_LARGE_ICONS = 83 };
+extern const ICON* const g_NAV_Icons_Large[NAV_LARGE_ICONS];
+
+// Radar: the readout boxes of the radar view (returns their height) and the split position.
+S32 T_RADAR_vDrawReadoutInfoBox(BITMAP* pBitmap, S32 x, S32 y);
+BOOLEAN T_RADAR_bIsMyRadarSplitView(LAYER_ID eView);
+S32 T_RADAR_s32CalculateSplitPosition(S32 s32ScreenWidth, S32 s32SplitPercent);
+
+// Readouts of their own modules: the cursor readout bar and cursor icon, the waypoint bar.
+void T_INFO_vDrawInfoLayer_ActiveCursor(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow, POINT ptAnchor);
+void T_INFO_vDrawCursor(BITMAP* pBitmap, U32 nLang, BOOLEAN bWaypointCursorEnabled);
+void T_INFO_vDrawInfoLayer_WaypointIndicatorBar(BITMAP* pBitmap, POINT* pptAnchor);
+
 // Icons of the readouts.
 extern const ICON CorvioNav_prop_A_icon;
 extern const ICON CorvioNav_prop_B_icon;
@@ -47,3 +63,4 @@ extern const ICON Bearing_needle_icon;
 extern const ICON XTE_boat_icon;
 extern const ICON XTE_boat_inverted_icon;
 extern const ICON XTE_boat_red_icon;
+extern const ICON WhiteCursor_icon;

@@ -11,7 +11,8 @@
   X(Overlay, "Overlay") X(SelectReadouts, "Select Readouts") X(SelectNavReadouts, "Select Nav Readouts")  \
   X(hrs, "hrs") X(V, "V") X(Percent, "%") X(gal, "gal") X(Mid_L, "L") X(Mid_galhr, "gal/h")              \
   X(Mid_L_hr, "L/h") X(Mid_mpg, "mpg") X(Mid_km_L, "km/L") X(Degrees, "\xb0") X(am, "am") X(pm, "pm")    \
-  X(North, "N") X(East, "E") X(South, "S") X(West, "W")
+  X(North, "N") X(East, "E") X(South, "S") X(West, "W") X(Bearing, "Bearing") X(Distance, "Distance")   \
+  X(MobAt, "MOB at:") X(ElapsedTime, "Elapsed Time:")
 
 #define T_INFO_TEXT_DECLARE(name, text) extern const char* const T_INFO_TEXT_##name[27];
 T_INFO_TEXT_LIST(T_INFO_TEXT_DECLARE)

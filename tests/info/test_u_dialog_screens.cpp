@@ -14,6 +14,10 @@
 
 static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
+// The navigation task's man-overboard state, as the test sets it.
+static bool s_bMob = false;
+BOOLEAN T_NAV_bIsMOBInProgress(void) { return s_bMob; }
+
 namespace {
 
 const COLOR kSea = 0x2A8F;  // a blue picture behind the dialogs
@@ -126,4 +130,30 @@ TEST_F(Screens, BigDigitView)
   w.currentLayer = ZORB_DIGIT_VIEW_PRIORITY;
   T_INFO_vDrawInfoLayer_Instrumentation_SonarView(page.bmp, &w);
   EXPECT_TRUE(GOLDEN_Matches(page.bmp, "big_digits"));
+}
+
+TEST_F(Screens, ManOverboardBarAnd360CursorReadout)
+{
+  Set('CVEW', SONAR_PPI_DISPLAY_VIEW_PRIORITY);
+  Set('INIP', 1);
+  Set('ICAC', 1);
+  Set('SIPF', 0);
+  Set('SUDS', U_NAUT_MILES_M);
+  Float('ICMB', 123.0f, D_HEADING);
+  Float('ICBD', 250.0f, D_DISTANCE);
+  H_DATABASE_bUpdateEverythingFloat('MOBY', 45.5f, P_NORMAL, D_POSITION_LAT, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingFloat('MOBX', -93.25f, P_NORMAL, D_POSITION_LON, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingS32('MOBT', 754, P_NORMAL, D_LONG_TIME, nullptr, DB_NEVER_STALE);
+  MESSAGE_NEW_DATA m = {};
+  m.Header.Cmd = CMD_ID_RUN_SYSTEM;
+  T_INFO_vHandleMail(&m.Header);
+  m.Header.Cmd = CMD_ID_NEW_DATA, m.FourCharId = 'SDBO', m.dbValue.u32Val = DATA_BOXES_OFF;
+  T_INFO_vHandleMail(&m.Header);
+  s_bMob = true;
+  Canvas page(800, 480, kSea);
+  WINDOW_SPECIFICATION w = {};
+  w.currentLayer = SONAR_PPI_DISPLAY_VIEW_PRIORITY;
+  T_INFO_vDrawInfoLayer_Instrumentation_Common(page.bmp, &w, fcidSelectionNavigation, 5);
+  s_bMob = false;
+  EXPECT_TRUE(GOLDEN_Matches(page.bmp, "mob_and_360_cursor"));
 }
