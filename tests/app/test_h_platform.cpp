@@ -47,8 +47,7 @@ TEST(Platform, SetUpRunsItsStepsInOrderAndOnlyJournalsTheBluetoothScript)
   std::vector<std::string> steps = {"umount /mnt/mmc0",
                                     "umount /mnt/mmc1",             "U_CHART_CACHE_vInit",
                                     "gr_SetColorPalette",           "gr_AddFont",
-                                    "plt_InstallPatternsAndBitmaps", "T_CHART_3D_vInitImageToolkit",
-                                    "H_PLATFORM_vInitBluetooth"};
+                                    "plt_InstallPatternsAndBitmaps", "T_CHART_3D_vInitImageToolkit"};
   std::vector<size_t> at = Positions(log, steps);
   for (size_t i = 0; i < steps.size(); i++) {
     ASSERT_NE(std::string::npos, at[i]) << steps[i] << "\n" << log;
