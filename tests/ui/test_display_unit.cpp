@@ -141,12 +141,13 @@ TEST(DisplayUnit, HoldingPowerShowsTheCountdownOverTheScreen)
   std::vector<unsigned short> before = unit.Page();
 
   unit.Key(KEY_C, 1);  // the power key
-  usleep(2400 * 1000);  // past the second message, before the power-off at three seconds
+  usleep(1600 * 1000);  // past the first message at one second, well before the power-off at three
   std::vector<unsigned short> held = unit.Page();
   unit.Key(KEY_C, 0);
   EXPECT_GT(ChangedInMiddle(before, held), 10000) << "the countdown box covers the middle of the screen";
 
-  usleep(1500 * 1000);
-  EXPECT_EQ(unit.Log().find("exit from file"), std::string::npos) << "released in time: the unit runs on";
+  usleep(800 * 1000);
+  EXPECT_LT(ChangedInMiddle(before, unit.Page()), 1000) << "released in time: the box goes";
+  EXPECT_EQ(unit.Log().find("exit from file"), std::string::npos) << "and the unit runs on";
   EXPECT_EQ(unit.Stop(), 2);
 }
