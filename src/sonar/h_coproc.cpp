@@ -123,7 +123,8 @@ void H_COPROC_vReadAdcInputs(void)
   for (int i = 0; i < NUM_ADC; ++i) {
     U8 raw[2];
     // A failed read, or an input never opened, keeps the previous reading.
-    if (s_aiAdcFileHandles[i] >= 1 && HP_SONAR_nReadAdc(s_aiAdcFileHandles[i], raw, 2) == 2) s_au16Adc[i] = (U16)(raw[0] | raw[1] << 8);
+    if (s_aiAdcFileHandles[i] >= 1 && HP_SONAR_nReadAdc(s_aiAdcFileHandles[i], raw, 2) == 2)
+      s_au16Adc[i] = (U16)(raw[0] | raw[1] << 8);
   }
   H_DATABASE_bUpdateEverythingU32('AD05', (U32)s_au16Adc[0] << 4, P_NORMAL, D_UNKNOWN, nullptr, ADC_TIME_OUT);
   H_DATABASE_bUpdateEverythingU32('AD02', (U32)s_au16Adc[2] << 4, P_NORMAL, D_UNKNOWN, nullptr, ADC_TIME_OUT);

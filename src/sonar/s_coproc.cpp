@@ -283,7 +283,8 @@ void S_COPROC_vBuildTxSequenceForAllBeams(U8* pMultiTx, U8 u8Cycles200, U32 u32S
     sequences = 1;
     firstUnused = 0;
   }
-  for (int i = firstUnused; i < MULTI_TX_SEQUENCES; ++i) pMultiTx[i * TX_SEQUENCE_BYTES + TXP_CHANNEL] = TX_CHANNEL_NONE;
+  for (int i = firstUnused; i < MULTI_TX_SEQUENCES; ++i)
+    pMultiTx[i * TX_SEQUENCE_BYTES + TXP_CHANNEL] = TX_CHANNEL_NONE;
   int next = 0;
   if (hf.samples) s_putParallel2D(pMultiTx + TX_SEQUENCE_BYTES * next++, hf, s, u32Transducer, u32MaxDownMode, nf);
   if (lf.samples) s_putParallel2D(pMultiTx + TX_SEQUENCE_BYTES * next++, lf, s, u32Transducer, u32MaxDownMode, nf);

@@ -299,7 +299,8 @@ static void s_unregisterForAllNetworkData(void)
   for (U16 i = 0; i < NUM_SONAR_SOURCES; ++i) {
     GMSG_ADDRESS a;
     U_PING_vGetServerAddress(&a, i);
-    log_me("[%d]: t_n_ping - T_N_PING_bUnregisterForAllNetworkData(%d), ip 0x%x\n", __LINE__, i, a.uAddr.sockAddr.u32Address);
+    log_me("[%d]: t_n_ping - T_N_PING_bUnregisterForAllNetworkData(%d), ip 0x%x\n", __LINE__, i,
+           a.uAddr.sockAddr.u32Address);
     if (a.uAddr.sockAddr.u32Address == 0) {
       log_me("[%d]%s: reset client state for source %d to NETWORK_CLIENT_STATE_DISCONNECTED", __LINE__,
              "T_N_PING_bUnregisterForAllNetworkData", i);
@@ -321,6 +322,17 @@ static void s_removeAllClients(void)
   L_MUTEX_Unlock(RES_SONAR_SHARE);
 }
 
+// Factory defaults: no network server; without a network address no client either.
+static void s_resetPositions(void)
+{
+  s_unregisterForAllNetworkData();
+  if (T_ETHERNET_bIsAddressReady()) return;
+  s_removeAllClients();
+  s_u32ClientPingMask = 0;
+  for (FOURCHARID id : {(FOURCHARID)'ENPM', (FOURCHARID)'ECPM', (FOURCHARID)'YST4'})
+    H_DATABASE_bUpdateValueU32(id, 0, P_NORMAL);
+}
+
 static void s_handleMail(GENERIC_MESSAGE* m)
 {
   switch (m->Cmd) {
@@ -332,7 +344,7 @@ static void s_handleMail(GENERIC_MESSAGE* m)
     case CMD_ID_NEW_DATA:
       if (!s_bShutDown) vHandleNewData((const MESSAGE_NEW_DATA*)m);
       break;
-    case CMD_ID_RESET_POS: s_unregisterForAllNetworkData(); break;
+    case CMD_ID_RESET_POS: s_resetPositions(); break;
     case CMD_ID_RUN_SYSTEM:
       if (!s_bShutDown) s_runSystem();
       break;

@@ -55,7 +55,8 @@ void U_PING_vSetMSSDeployState(BOOLEAN bDeploy) { s_bDeploy = bDeploy; }
 
 static void s_printWholeList(const sonarRegisteredClientNode* node)
 {
-  for (; node; node = node->next) printf("[%d]: u_ping - (add node) whole list %08X\n", __LINE__, node->u32ClientAddress);
+  for (; node; node = node->next)
+    printf("[%d]: u_ping - (add node) whole list %08X\n", __LINE__, node->u32ClientAddress);
 }
 
 void U_PING_vAddClientNode(sonarRegisteredClientNode** p, U32 u32ClientAddress)
@@ -92,9 +93,11 @@ void U_PING_vDeleteClientNode(sonarRegisteredClientNode** p, U32 u32ClientAddres
     sonarRegisteredClientNode* node = *link;
     if (node->u32ClientAddress != u32ClientAddress) continue;
     if (link == p && !node->next)
-      printf("[%d]: u_ping - deleted address %08X (only member in list) for sonar source\n", __LINE__, u32ClientAddress);
+      printf("[%d]: u_ping - deleted address %08X (only member in list) for sonar source\n", __LINE__,
+             u32ClientAddress);
     else if (link == p)
-      printf("[%d]: u_ping - deleted address %08X (first member in list) for sonar source\n", __LINE__, u32ClientAddress);
+      printf("[%d]: u_ping - deleted address %08X (first member in list) for sonar source\n", __LINE__,
+             u32ClientAddress);
     else
       printf("[%d]: u_ping - deleted address %08X for sonar source\n", __LINE__, u32ClientAddress);
     *link = node->next;

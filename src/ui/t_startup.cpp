@@ -83,7 +83,8 @@ static const S32 MENU_LINES = 3;  // the cursor never reaches "PC Connect"
 static const MBOX mboxTaskMailboxes[] = {4,  10, 15, 14, 6,  5,  2,  26, 18, 12, 23, 11, 29, 13,
                                          40, 41, 16, 33, 19, 20, 21, 24, 25, 8,  9,  31, 69, 59,
                                          60, 61, 63, 64, 78, 70, 62, 72, 73, 71, 77, 82, 83};
-static const LAYER_ID layerSequence[] = {DIAGNOSTIC_SELF_TEST, DIAGNOSTIC_ACCESSORY_CATALOG, DIAGNOSTIC_GPS_CARTOGRAPHY};
+static const LAYER_ID layerSequence[] = {DIAGNOSTIC_SELF_TEST, DIAGNOSTIC_ACCESSORY_CATALOG,
+                                         DIAGNOSTIC_GPS_CARTOGRAPHY};
 
 // The hidden cursor sequence that switches the extended service settings on and off.
 static const CURSOR_POSITION s_superUserSequence[] = {CURSOR_NORTH, CURSOR_NORTH, CURSOR_SOUTH,
@@ -412,7 +413,8 @@ static void s_registerMenus(void)
 
 static void s_selfTestView(void)
 {
-  if (!s_exists('SVST')) H_DATABASE_bUpdateEverythingU32('SVST', FALSE, P_NORMAL, D_UNKNOWN, s_txtSelfTest, DB_NEVER_STALE);
+  if (!s_exists('SVST'))
+    H_DATABASE_bUpdateEverythingU32('SVST', FALSE, P_NORMAL, D_UNKNOWN, s_txtSelfTest, DB_NEVER_STALE);
   U_VIEW_bRegisterLayer(T_STARTUP_vDrawSelfTestView, DIAGNOSTIC_SELF_TEST, USED_BY_NONE, 0, 'SVST', FALSE, nullptr,
                         nullptr, nullptr);
 }

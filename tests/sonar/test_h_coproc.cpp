@@ -43,7 +43,10 @@ class Coproc : public ::testing::Test {
     p[MTX_COUNT] = n;
     EXPECT_EQ(H_COPROC_s32Transfer(p, MULTI_TX_BYTES, SEND_TO_COPROC), -1);
   }
-  static S32 Receive() { return H_COPROC_s32Transfer(gpu8NonCachedDataBlock, COPROC_TRANSFER_BYTES, RECEIVE_FROM_COPROC); }
+  static S32 Receive()
+  {
+    return H_COPROC_s32Transfer(gpu8NonCachedDataBlock, COPROC_TRANSFER_BYTES, RECEIVE_FROM_COPROC);
+  }
   static TX_SEQUENCE Echo()
   {
     TX_SEQUENCE s;

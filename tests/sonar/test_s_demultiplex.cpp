@@ -38,7 +38,8 @@ TEST(Demultiplex, SamplesFollowTheNamedNoiseAtTheChannelOffset)
     U32 samples;
     bool noiseBuffer;
     U8 firstNoise, firstSample;
-  } cases[] = {{0, 10, 4, true, 38, 48}, {3, 10, 4, true, 41, 51}, {0, 10, 4, false, 0xEE, 48}, {0, 0, 4, true, 0xEE, 38}};
+  } cases[] = {
+      {0, 10, 4, true, 38, 48}, {3, 10, 4, true, 41, 51}, {0, 10, 4, false, 0xEE, 48}, {0, 0, 4, true, 0xEE, 38}};
   for (const Case& c : cases) {
     U8 noise[16], sonar[16];
     memset(noise, 0xEE, sizeof noise);
