@@ -595,9 +595,13 @@ void U_DIALOG_vDrawTextMsgPopup(BITMAP* pBitmap, const char* pTitle, const LINEO
   char title[64];
   const char* shownTitle = pTitle;
   if (pTitle && G_STRING_u32GetWidth(U_DIALOG_pBoldFont(19), pTitle) >= 211) {
-    memcpy(title, pTitle, 17);
-    title[17] = 0, title[18] = 0;
-    U_WSTRING_vw_strncat(title, U_WSTRING_bIsUnicodeLanguage() ? "\0.\0.\0.\0" : "...", 8, FALSE);
+    // 17 bytes, never past the title's end nor through a 16-bit character
+    const bool wide = U_WSTRING_bIsUnicodeLanguage();
+    U32 keep = U_WSTRING_u32w_strlen(pTitle, FALSE);
+    if (keep > 17) keep = wide ? 16 : 17;
+    memcpy(title, pTitle, keep);
+    title[keep] = 0, title[keep + 1] = 0;
+    U_WSTRING_vw_strncat(title, wide ? "\0.\0.\0.\0" : "...", 8, FALSE);
     shownTitle = title;
   }
   char more[64] = "";

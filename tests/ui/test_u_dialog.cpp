@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../graphics/canvas.h"
 #include "../graphics/text_env.h"
@@ -295,4 +296,19 @@ TEST(DialogBlocksDeathTest, BadBoxJustificationFromCodeIsFatal)
                                            50, 0, 0xFFFF),
               ::testing::ExitedWithCode(10), "");
   std::filesystem::remove_all(dir);
+}
+
+TEST(DialogSizes, ShortButWideMessageTitleIsNotReadPastItsEnd)
+{
+  // twelve wide letters pass the 211-pixel limit in fewer than 17 bytes; the exact-size copy
+  // lets the sanitizer see any read beyond the title
+  const std::string text = "WWWWWWWWWWWW";
+  std::vector<char> title(text.begin(), text.end());
+  title.push_back(0);
+  ASSERT_GE(G_STRING_u32GetWidth(myriad_pro_bold_size19_font_def_ptr, title.data()), 211u);
+  LINEOFTEXT lines[MAX_LINES_OF_TEXT];
+  const U16 n = U_DIALOG_u16ExtractTextIntoLines("See you there", lines, Bold17(), 326, FALSE);
+  Canvas page(800, 480, kBackground);
+  U_DIALOG_vDrawTextMsgPopup(page.bmp, title.data(), lines, (U8)n, Bold17(), 3, 1, 0);
+  EXPECT_EQ(Drawn(page).w, 420);
 }
