@@ -17,6 +17,7 @@
 #include "canvas.h"
 #include "g_color.h"
 #include "g_truetype.h"
+#include "golden.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"
@@ -611,6 +612,35 @@ TEST_F(AlarmTimer, DialogLimitsExitQuestionAndZeroDuration)
   EXPECT_FALSE(st.bExitWarning);
   EXPECT_EQ(st.u32Duration, before);
   EXPECT_EQ(st.u32Hours, before / 3600);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AlarmTimer, HoldingTheCursorSpeedsUpOnRedraws)
+{
+  SetDuration(0, 0, 0);
+  for (int i = 0; i < 2; i++) Key(KEY_BIT_CURSOR, CURSOR_NORTH);  // minutes
+  ASSERT_EQ(State().u32Row, 1u);
+  Key(KEY_BIT_CURSOR, CURSOR_EAST);  // the press adds one
+  Canvas page(800, 480);
+  std::vector<U32> minutes;
+  for (int redraw = 1; redraw <= 6; redraw++) {
+    T_ALARM_vDrawTimer(page.bmp, nullptr);
+    minutes.push_back(State().u32Minutes);
+  }
+  // Redraws 1..3 add nothing, then floor(steps / 5) + 1 each: 1, 2, 2.
+  EXPECT_EQ(minutes, (std::vector<U32>{1, 1, 1, 2, 4, 6}));
+  Key(KEY_BIT_CURSOR, CURSOR_UP, KEY_UP);  // released: no more steps, no click
+  EXPECT_FALSE(Clicked(SEMA_KEYCLICK_BAD));
+  T_ALARM_vDrawTimer(page.bmp, nullptr);
+  EXPECT_EQ(State().u32Minutes, 6u);
+  EXPECT_EQ(State().u32Duration, 360u);
+  EXPECT_GT(page.changed(0).size(), 10000u);  // the dialog was drawn
+  Canvas shot(800, 480, 0x2A8F);
+  T_ALARM_vDrawTimer(shot.bmp, nullptr);
+  EXPECT_TRUE(GOLDEN_Matches(shot.bmp, "alarm_timer_setup"));
 }
 
 }  // namespace
