@@ -72,8 +72,6 @@ static void s_run(const char* entry)
   const StandIn* s = s_find(task);
   if (!s || s->mbox == 0) return;
   if (s->key) A_STANDIN_vPublishMailbox(s->key, s->mbox);
-  // The start-up task waits for this signal before it starts the view task.
-  if (task == DISPTASK) L_SEMA_Signal(SEMA_DISPINIT_COMPLETE);
   for (;;) {
     RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(s->mbox, 1000);
     while (mail) {
