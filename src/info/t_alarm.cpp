@@ -16,6 +16,7 @@
 #include "l_utils.h"
 #include "s_speedalarm.h"
 #include "t_alarm_int.h"
+#include "t_display.h"
 #include "t_startup.h"
 #include "u_dialog.h"
 #include "u_shutdown.h"
@@ -356,7 +357,7 @@ static void s_vReminder(void)
   if (s >= 0 && pAlarmSetMessageList[s] && s_bHasReminder(pAlarmSetMessageList[s])) {
     ALARM_SET_MESSAGE* p = pAlarmSetMessageList[s];
     BOOLEAN bStandby = FALSE;
-    if (H_DATABASE_bFetchBoolean('CSBM', &bStandby, nullptr, nullptr) && bStandby) T_ALARM_NBR_vWakeDisplay();
+    if (H_DATABASE_bFetchBoolean('CSBM', &bStandby, nullptr, nullptr) && bStandby) T_DISPLAY_vStandbyMode(FALSE);
     s_vPlayTone(p->ReminderToneID, p->pReminderCustomTone);
     s_vStartReminder(T_TONE_u32CalculateToneLength(p->ReminderToneID, p->pReminderCustomTone));
   }

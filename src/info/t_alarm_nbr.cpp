@@ -1,10 +1,13 @@
-// Least forms of the neighbours the alarm task reaches, until their own modules exist.
+// Least forms of the neighbours the alarm and tone tasks reach, until their own modules exist.
 #include "t_alarm_int.h"
 
-BOOLEAN U_VAREK_SPEEDALARM_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
+// Weak: the owner's definition wins wherever the owner's module is linked.
+#define LEAST_FORM __attribute__((weak))
 
-void U_VAREK_SPEEDALARM_vRender(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+LEAST_FORM void T_N_HISTORY_vUpdateToneState(BOOLEAN) {}
 
-void T_ALARM_NBR_vWakeDisplay(void) {}
+LEAST_FORM BOOLEAN U_VAREK_SPEEDALARM_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
+
+LEAST_FORM void U_VAREK_SPEEDALARM_vRender(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
 
 void T_ALARM_NBR_vDrawMaskBackground(BITMAP*) {}

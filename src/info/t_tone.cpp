@@ -130,6 +130,7 @@ static void s_vPulseStart(void)
   if (s_u32PulseSequence < s_u32Pulses(s_pCurrentBurst)) {
     const TONE_PULSE* pPulse = &s_pCurrentBurst->tone[s_u32PulseSequence];
     H_TONE_vStartTone(s_fFrequency(pPulse));
+    T_N_HISTORY_vUpdateToneState(FALSE);
     s_vArm(pPulse->ticksToneDuration, SEMA_TIMER_TONE1);
     return;
   }
@@ -145,6 +146,7 @@ static void s_vPulseStart(void)
 static void s_vPulseEnd(void)
 {
   H_TONE_vStopTone();
+  T_N_HISTORY_vUpdateToneState(TRUE);
   s_vStopTimer();
   if (!s_pCurrentBurst) return;
   TICKS space = s_pCurrentBurst->tone[s_u32PulseSequence].ticksSpaceDuration;

@@ -41,8 +41,9 @@ static void vAlarmCancelledCallback(void)
 
 static void vRemoteAlarmCancelledCallback(void) { s_bAlarmActive[1].store(SPEED_ALARM_MANUALLY_CANCELLED); }
 
-// Retraction of the sweep transducer belongs to the sonar history, not built yet.
-static void s_vRetract(void) {}
+// The sonar history retracts the sweep transducer; weak until its module is linked.
+void T_N_HISTORY_vRetractAction(void);
+__attribute__((weak)) void T_N_HISTORY_vRetractAction(void) {}
 
 void vPostSpeedAlarmMessage(SPEED_SOURCE eSpeedSource, SPEED_ALARM_STATE AlarmState)
 {
@@ -106,7 +107,7 @@ void S_SPEEDALARM_vCompareNewSpeedAgainstAlarmSetPoint(SPEED_SOURCE eSpeedSource
 
 BOOLEAN S_SPEEDALARM_bHandleKeys(const MSG_KEY_CHANGE*)
 {
-  s_vRetract();
+  T_N_HISTORY_vRetractAction();
   s_bAlarmActive[0].store(SPEED_ALARM_CLEARED);
   s_u32SpeedAlarmNextAvailableTime.store(s_u32Now() + RETRACT_HOLD_MS);
   return FALSE;
