@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,12 +31,14 @@ struct Unit {
   std::string out;
   pid_t pid = -1;
 
-  explicit Unit(std::vector<std::string> args)
+  explicit Unit(std::vector<std::string> args, bool seeded = true)
   {
     char tmpl[] = "/tmp/ornax-startup-unit-XXXXXX";
     root = mkdtemp(tmpl);
     out = root + ".log";
-    EXPECT_EQ(Hostctl("seed >/dev/null"), 0);
+    if (seeded) {
+      EXPECT_EQ(Hostctl("seed >/dev/null"), 0);
+    }
     bool unshare = system("unshare --net true >/dev/null 2>&1") == 0;
     std::vector<std::string> argv;
     if (unshare) argv = {"/usr/bin/unshare", "--net", "--"};
@@ -116,14 +119,37 @@ TEST(StartupUnit, SeededUnitWithATransducerReachesNormalRunningOnExit)
   EXPECT_EQ(st.st_size, 22908);
 }
 
-TEST(StartupUnit, StartupOptionsChooseTheSimulator)
+TEST(StartupUnit, StartupOptionsChooseTheState)
 {
-  Unit unit({"quit_sec", "4", "nodisclaimer"});
-  ASSERT_TRUE(unit.WaitForText("attempt #5 ping_energy", 4)) << unit.Log();
-  // With a transducer the highlight starts on "Normal": down to "Simulator", right selects.
-  EXPECT_EQ(unit.Key("menu"), 0);
-  EXPECT_EQ(unit.Key("south"), 0);
-  EXPECT_EQ(unit.Key("east"), 0);
-  EXPECT_TRUE(unit.WaitForText("T_STARTUP_vStartSystem: system state 4", 3)) << unit.Log();
-  EXPECT_EQ(unit.Wait(6), 4);
+  // With a transducer the highlight starts on "Normal"; the cursor stops at "System Status".
+  struct Case {
+    std::vector<const char*> keys;
+    const char* state;
+  } cases[] = {{{"menu", "south", "east"}, "system state 4"},
+               {{"menu", "south", "south", "south", "east"}, "system state 7"}};
+  std::vector<std::unique_ptr<Unit>> units;
+  for (size_t i = 0; i < 2; ++i)
+    units.push_back(std::make_unique<Unit>(std::vector<std::string>{"quit_sec", "4", "nodisclaimer"}));
+  for (size_t i = 0; i < 2; ++i) {
+    ASSERT_TRUE(units[i]->WaitForText("attempt #5 ping_energy", 4)) << units[i]->Log();
+    for (const char* key : cases[i].keys) EXPECT_EQ(units[i]->Key(key), 0);
+  }
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_TRUE(units[i]->WaitForText(std::string("T_STARTUP_vStartSystem: ") + cases[i].state, 3)) << units[i]->Log();
+    EXPECT_EQ(units[i]->Wait(6), 4);
+  }
+}
+
+TEST(StartupUnit, WithoutATransducerASetUpUnitDemonstratesAndANewOneBurnsIn)
+{
+  // Outside normal running an early EXIT waits until the splash has shown for 6 s (at most 3 s).
+  Unit demo({"quit_sec", "5", "nodisclaimer", "fake_transducer"});
+  Unit fresh({"quit_sec", "5", "nodisclaimer"}, false);
+  for (Unit* u : {&demo, &fresh}) ASSERT_TRUE(u->WaitForText("T_MENU_vMain: LWP ID", 4)) << u->Log();
+  ASSERT_TRUE(fresh.WaitForText("attempt #5 ping_energy", 4)) << fresh.Log();
+  for (Unit* u : {&demo, &fresh}) EXPECT_EQ(u->Key("exit"), 0);
+  EXPECT_TRUE(demo.WaitForText("T_STARTUP_vStartSystem: system state 6", 4)) << demo.Log();
+  EXPECT_TRUE(fresh.WaitForText("T_STARTUP_vStartSystem: system state 2", 4)) << fresh.Log();
+  EXPECT_EQ(demo.Log().find("ping_energy"), std::string::npos) << "no test pings with fake_transducer";
+  for (Unit* u : {&demo, &fresh}) EXPECT_EQ(u->Wait(6), 4);
 }
