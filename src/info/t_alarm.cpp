@@ -11,7 +11,6 @@
 #include "h_memory.h"
 #include "l_mutex.h"
 #include "l_sema.h"
-#include "l_task.h"
 #include "l_timer.h"
 #include "l_utils.h"
 #include "s_speedalarm.h"
@@ -46,7 +45,7 @@ static void s_vUnlock(void) { L_MUTEX_Unlock(RES_ALARMLIST); }
 
 static BOOLEAN s_bValidPriority(S64 s64Priority) { return s64Priority >= 0 && s64Priority < NUMBER_OF_SUPPORTED_ALARMS; }
 
-static void s_vWriteHach(void) { H_DATABASE_bUpdateValueS32('HACH', 0, P_NORMAL); }
+static void s_vWriteHach(void) { H_DATABASE_bUpdateValueS32(FCC("HACH"), 0, P_NORMAL); }
 
 static void s_vStopReminder(void)
 {
@@ -169,7 +168,7 @@ static void s_vClick(BOOLEAN bGood) { L_SEMA_Signal(bGood ? SEMA_KEYCLICK_GOOD :
 static void s_vRaise(ALARM_SET_MESSAGE* pMsg)
 {
   U32 u32State = 0;
-  if (!s_bValidPriority(pMsg->Priority) || !H_DATABASE_bFetchU32('CCST', &u32State, nullptr, nullptr)) {
+  if (!s_bValidPriority(pMsg->Priority) || !H_DATABASE_bFetchU32(FCC("CCST"), &u32State, nullptr, nullptr)) {
     H_MEMORY_vFree(pMsg);
     return;
   }
@@ -297,14 +296,12 @@ static void s_vPeer(ALARM_NETWORK_PEER_ADD_MSG* pMsg)
   s_vUnlock();
 }
 
+// Peers are listed on the alarm port, whatever port the disconnect names.
 static void s_vDisconnect(const MSG_GMSG_DISCONNECT* pMsg)
 {
   GMSG_ADDRESS addr = pMsg->address;
-  s_vLock();
-  // Removal whatever port the peer was listed with.
   addr.uAddr.sockAddr.u32Port = ALARM_SERVICE_PORT;
-  T_ALARM_GMSG_bDestination(&networkDestinations, &addr, FALSE);
-  addr = pMsg->address;
+  s_vLock();
   T_ALARM_GMSG_bDestination(&networkDestinations, &addr, FALSE);
   s_vUnlock();
 }
@@ -357,7 +354,7 @@ static void s_vReminder(void)
   if (s >= 0 && pAlarmSetMessageList[s] && s_bHasReminder(pAlarmSetMessageList[s])) {
     ALARM_SET_MESSAGE* p = pAlarmSetMessageList[s];
     BOOLEAN bStandby = FALSE;
-    if (H_DATABASE_bFetchBoolean('CSBM', &bStandby, nullptr, nullptr) && bStandby) T_DISPLAY_vStandbyMode(FALSE);
+    if (H_DATABASE_bFetchBoolean(FCC("CSBM"), &bStandby, nullptr, nullptr) && bStandby) T_DISPLAY_vStandbyMode(FALSE);
     s_vPlayTone(p->ReminderToneID, p->pReminderCustomTone);
     s_vStartReminder(T_TONE_u32CalculateToneLength(p->ReminderToneID, p->pReminderCustomTone));
   }
@@ -417,21 +414,21 @@ static BOOLEAN s_bMail(GENERIC_MESSAGE* pMsg)
 
 static void s_vStart(void)
 {
-  if (H_DATABASE_bUpdateEverythingU32('TALR', M_ALARM, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
+  if (H_DATABASE_bUpdateEverythingU32(FCC("TALR"), M_ALARM, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the Alarm Task Maibox");
     U_RESET_vReset(FALSE, FALSE);
   }
   s_vWriteHach();
   U32 u32Tone = 0;
-  while (!H_DATABASE_bFetchU32('TTON', &u32Tone, nullptr, nullptr)) L_CLOCK_Sleep(1);
+  while (!H_DATABASE_bFetchU32(FCC("TTON"), &u32Tone, nullptr, nullptr)) L_CLOCK_Sleep(1);
   s_ToneMailbox = (MBOX)u32Tone;
   s_pReminderToneTimer = L_TIMER_Allocate();
   if (!s_pReminderToneTimer) {
     ERROR_error(__FILE__, __LINE__, "Unable to allocate an Alarm Timer");
     U_RESET_vReset(FALSE, FALSE);
   }
-  H_DATABASE_bRegisterForDataWithConditions('SNID', M_ALARM, TRUE, FALSE, FALSE);
-  H_DATABASE_bRegisterForDataWithConditions('CCST', M_ALARM, TRUE, FALSE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("SNID"), M_ALARM, TRUE, FALSE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("CCST"), M_ALARM, TRUE, FALSE, FALSE);
   L_SEMA_SetPending(SEMA_CLEAR_ALARMS);
   T_ALARM_TIMER_vStart();
 }

@@ -119,15 +119,15 @@ class AlarmTask : public ::testing::Test {
     ASSERT_TRUE(G_TRUETYPE_bInit());
     COLOR_vResetTable();
     L_MBOX_DefineSema(M_ALARM, SEMA_MBOX_ALARM);
-    H_DATABASE_bUpdateEverythingU32('TTON', M_TONE, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
-    H_DATABASE_bUpdateEverythingU32('TKBD', M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
-    H_DATABASE_bUpdateEverythingU32('TVUE', M_VIEW, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
-    H_DATABASE_bUpdateEverythingU32('TMNU', M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
-    H_DATABASE_bUpdateValueU32('CCST', STATE_NORMAL_RUN, P_NORMAL);
+    H_DATABASE_bUpdateEverythingU32(FCC("TTON"), M_TONE, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingU32(FCC("TVUE"), M_VIEW, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
     T_ALARM_GMSG_vSetSink(Sink);
     T_ALARM_vSetTimerClockForTest(Now);
     ASSERT_EQ(lsvc_test::StartTask(ALARMTASK, T_ALARM_vMain), 0);
-    ASSERT_TRUE(WaitFor([] { return H_DATABASE_bFetchU32('TALR', nullptr, nullptr, nullptr); }));
+    ASSERT_TRUE(WaitFor([] { return H_DATABASE_bFetchU32(FCC("TALR"), nullptr, nullptr, nullptr); }));
     GMSG_ADDRESS peer = {};
     peer.uAddr.sockAddr.u32Address = 0x0201A8C0;
     ASSERT_TRUE(U_ALARM_bAddPeer(&peer));
@@ -145,7 +145,7 @@ class AlarmTask : public ::testing::Test {
     Barrier();
     ASSERT_TRUE(WaitFor([] { return T_ALARM_u32ActiveAlarms() == 0; }));
     Barrier();
-    H_DATABASE_bUpdateValueU32('CCST', STATE_NORMAL_RUN, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
     Drain(M_TONE);
     Drain(M_KEYB);
     Drain(M_VIEW);
@@ -260,7 +260,7 @@ TEST_F(AlarmTask, MostSeriousIsShownAndAcknowledgingShowsTheNextWithItsFirstTone
   EXPECT_EQ(tones[0].a, (U32)TONE_ALARM_ALERT);
   EXPECT_EQ(PeerRemovals(), (std::vector<U32>{DEPTH_ALARM}));
 
-  H_DATABASE_bUpdateValueS32('HACH', 7, P_NORMAL);
+  H_DATABASE_bUpdateValueS32(FCC("HACH"), 7, P_NORMAL);
   Clear(LOW_BATTERY_ALARM);  // a withdrawal calls no function of the sender
   EXPECT_EQ(g_cancels.load(), 1);
   EXPECT_EQ(T_ALARM_s32ShownAlarm(), -1);
@@ -269,7 +269,7 @@ TEST_F(AlarmTask, MostSeriousIsShownAndAcknowledgingShowsTheNextWithItsFirstTone
   EXPECT_EQ(Count(keys, CMD_ID_UNREGISTER_FOR_KEYS, 0x3FE), 1);
   EXPECT_EQ(Count(view, CMD_ID_UNREGISTER_LAYER, ALARM_LAYER), 1);
   S32 hach = 1;
-  ASSERT_TRUE(H_DATABASE_bFetchS32('HACH', &hach, nullptr, nullptr));
+  ASSERT_TRUE(H_DATABASE_bFetchS32(FCC("HACH"), &hach, nullptr, nullptr));
   EXPECT_EQ(hach, 0);
   EXPECT_EQ(PeerRemovals(), (std::vector<U32>{LOW_BATTERY_ALARM}));
 }
@@ -371,11 +371,20 @@ TEST_F(AlarmTask, WithdrawalsTellPeersExceptTheAnchorSpeedAlarm)
   ASSERT_TRUE(U_ALARM_bRemovePeer(&second));
   Clear(NAV_DRIFT_ALARM);
   EXPECT_EQ(PeerRemovals(), (std::vector<U32>{NAV_DRIFT_ALARM}));
+
+  ASSERT_TRUE(U_ALARM_bAddPeer(&second));
+  MSG_GMSG_DISCONNECT* gone = (MSG_GMSG_DISCONNECT*)H_MEMORY_pvCalloc(1, sizeof *gone);
+  gone->header.Cmd = CMD_ID_GMSG_DISCONNECT;
+  gone->address = second;
+  gone->address.uAddr.sockAddr.u32Port = 1234;  // the peer's own port: still the same unit
+  Post(&gone->header);
+  Clear(NAV_DRIFT_ALARM);
+  EXPECT_EQ(PeerRemovals(), (std::vector<U32>{NAV_DRIFT_ALARM}));
 }
 
 TEST_F(AlarmTask, InTheInLineTestStateAlarmsAreRefusedAtOnce)
 {
-  H_DATABASE_bUpdateValueU32('CCST', STATE_INLINE_TEST, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_INLINE_TEST, P_NORMAL);
   Raise(DEPTH_ALARM, "Depth Alarm", TONE_GENERAL_ALERT);
   EXPECT_EQ(g_cancels.load(), 1);
   EXPECT_EQ(T_ALARM_u32ActiveAlarms(), 0u);
@@ -416,33 +425,33 @@ TEST_F(AlarmTask, TheTimerAlarmRemindsBackToBack)
 TEST_F(AlarmTask, Nmea2000AlarmMenusFollowTheDataAndResetToFactoryValues)
 {
   Drain(M_MENU);
-  H_DATABASE_bUpdateValueU32('SNID', 1, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SNID"), 1, P_NORMAL);
   Barrier();
   std::vector<Out> menu = Drain(M_MENU);
   EXPECT_EQ(Count(menu, CMD_ID_REGISTER_MENU_ITEM, 0), 3 + 5 + 9);
   F32 f = 1;
-  EXPECT_TRUE(H_DATABASE_bFetchFloat('SDA1', &f, nullptr, nullptr));  // made to exist for its slider
-  H_DATABASE_bUpdateValueU32('CCST', STATE_SIMULATION, P_NORMAL);    // still wanted: nothing again
+  EXPECT_TRUE(H_DATABASE_bFetchFloat(FCC("SDA1"), &f, nullptr, nullptr));  // made to exist for its slider
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_SIMULATION, P_NORMAL);    // still wanted: nothing again
   Barrier();
   EXPECT_TRUE(Drain(M_MENU).empty());
-  H_DATABASE_bUpdateValueU32('SNID', 0, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SNID"), 0, P_NORMAL);
   Barrier();
   EXPECT_TRUE(Drain(M_MENU).empty());
-  H_DATABASE_bUpdateValueU32('CCST', STATE_NORMAL_RUN, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
   Barrier();
   EXPECT_EQ(Count(Drain(M_MENU), CMD_ID_UNREGISTER_MENU_ITEM, 0), 3 + 5 + 9);
 
-  H_DATABASE_bUpdateValueFloat('SATP', 20.0f, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('SAI5', 1, P_NORMAL);
+  H_DATABASE_bUpdateValueFloat(FCC("SATP"), 20.0f, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SAI5"), 1, P_NORMAL);
   GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof *m);
   m->Cmd = CMD_ID_RESET_POS;
   Post(m);
   U32 u = 9;
-  ASSERT_TRUE(H_DATABASE_bFetchFloat('SATP', &f, nullptr, nullptr));
+  ASSERT_TRUE(H_DATABASE_bFetchFloat(FCC("SATP"), &f, nullptr, nullptr));
   EXPECT_EQ(f, -41.0f);
-  ASSERT_TRUE(H_DATABASE_bFetchU32('SAI5', &u, nullptr, nullptr));
+  ASSERT_TRUE(H_DATABASE_bFetchU32(FCC("SAI5"), &u, nullptr, nullptr));
   EXPECT_EQ(u, 0u);
-  ASSERT_TRUE(H_DATABASE_bFetchU32('STAW', &u, nullptr, nullptr));
+  ASSERT_TRUE(H_DATABASE_bFetchU32(FCC("STAW"), &u, nullptr, nullptr));
   EXPECT_EQ(u, 0u);
   Drain(M_MENU);
 }
@@ -501,7 +510,7 @@ class AlarmTimer : public AlarmTask {
   static S32 Itaw()
   {
     S32 v = -1;
-    H_DATABASE_bFetchS32('ITAW', &v, nullptr, nullptr);
+    H_DATABASE_bFetchS32(FCC("ITAW"), &v, nullptr, nullptr);
     return v;
   }
   // Opens the dialog and sets the duration with the cursor key from zero.
@@ -529,7 +538,7 @@ TEST_F(AlarmTimer, RunsOutRaisesTheTimerAlarmAndClosesItself)
   EXPECT_TRUE(st.bLaunched);
   EXPECT_FALSE(st.bDisplayed);
   U32 staw = 0;
-  ASSERT_TRUE(H_DATABASE_bFetchU32('STAW', &staw, nullptr, nullptr));
+  ASSERT_TRUE(H_DATABASE_bFetchU32(FCC("STAW"), &staw, nullptr, nullptr));
   EXPECT_EQ(staw, 5u);
 
   g_nowMs += 2000;
