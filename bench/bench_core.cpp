@@ -58,7 +58,7 @@ static void s_setUp(void)
   H_MEMORY_vInit();
   H_DATABASE_vInit();
   for (U32 i = 0; i < SETTINGS; i++) H_DATABASE_bUpdateValueU32(s_key(i * 23), i, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('CCST', 3, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), 3, P_NORMAL);
   T_NVRAM_vStartForTest();
 }
 
@@ -83,10 +83,10 @@ BENCHMARK(BM_FetchU32);
 static void BM_StoreWithNotification(benchmark::State& state)
 {
   s_setUp();
-  H_DATABASE_bRegisterForDataWithConditions('YDPT', NOTIFY_MBOX, TRUE, FALSE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("YDPT"), NOTIFY_MBOX, TRUE, FALSE, FALSE);
   U32 v = 0;
   for (auto _ : state) {
-    H_DATABASE_bUpdateValueU32('YDPT', ++v, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("YDPT"), ++v, P_NORMAL);
     if ((v & 1023) == 0) {
       state.PauseTiming();
       s_drain(NOTIFY_MBOX);

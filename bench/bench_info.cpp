@@ -22,12 +22,12 @@ void Setup()
     U_CONVERT_vInitialiseConversionUtility();
     G_TRUETYPE_bInit();
     auto set = [](FOURCHARID k, U32 v) { H_DATABASE_bUpdateEverythingU32(k, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); };
-    set('YUDP', U_FEET), set('SUSP', U_KNOTS), set('SUTE', U_FAHRENHEIT), set('SFMT', SMALL_TENTHS);
-    set('SDBO', DATA_BOXES_ON), set('CVEW', SONAR_VIEW_PRIORITY), set('SUHD', U_DEG_TRUE);
+    set(FCC("YUDP"), U_FEET), set(FCC("SUSP"), U_KNOTS), set(FCC("SUTE"), U_FAHRENHEIT), set(FCC("SFMT"), SMALL_TENTHS);
+    set(FCC("SDBO"), DATA_BOXES_ON), set(FCC("CVEW"), SONAR_VIEW_PRIORITY), set(FCC("SUHD"), U_DEG_TRUE);
     auto live = [](FOURCHARID k, F32 v, DATA_TYPE t) { H_DATABASE_bUpdateEverythingFloat(k, v, P_NORMAL, t, nullptr, DB_NEVER_STALE); };
-    live('IDEP', 12.5f, D_DEPTH), live('ITMP', 18.0f, D_TEMPERATURE), live('ISPD', 3.1f, D_SPEED);
-    live('IVLT', 12.6f, D_VOLTAGE), live('IHDG', 47.0f, D_HEADING);
-    const FOURCHARID boxes[5][2] = {{'BDEP', 'IDEP'}, {'BTMP', 'ITMP'}, {'BSPD', 'ISPD'}, {'BVLT', 'IVLT'}, {'BHDG', 'IHDG'}};
+    live(FCC("IDEP"), 12.5f, D_DEPTH), live(FCC("ITMP"), 18.0f, D_TEMPERATURE), live(FCC("ISPD"), 3.1f, D_SPEED);
+    live(FCC("IVLT"), 12.6f, D_VOLTAGE), live(FCC("IHDG"), 47.0f, D_HEADING);
+    const FOURCHARID boxes[5][2] = {{FCC("BDEP"), FCC("IDEP")}, {FCC("BTMP"), FCC("ITMP")}, {FCC("BSPD"), FCC("ISPD")}, {FCC("BVLT"), FCC("IVLT")}, {FCC("BHDG"), FCC("IHDG")}};
     for (int k = 0; k < 5; k++) {
       H_DATABASE_bUpdateEverythingU32(boxes[k][0], boxes[k][1], P_NORMAL, D_FCID, nullptr, DB_NEVER_STALE);
       H_DATABASE_bUpdateEverythingU32(fcidSelectionSonar[k], boxes[k][0], P_NORMAL, D_FCID, nullptr, DB_NEVER_STALE);
@@ -35,7 +35,7 @@ void Setup()
     MESSAGE_NEW_DATA m = {};
     m.Header.Cmd = CMD_ID_RUN_SYSTEM;
     T_INFO_vHandleMail(&m.Header);
-    m.Header.Cmd = CMD_ID_NEW_DATA, m.FourCharId = 'SDBO', m.dbValue.u32Val = DATA_BOXES_ON;
+    m.Header.Cmd = CMD_ID_NEW_DATA, m.FourCharId = FCC("SDBO"), m.dbValue.u32Val = DATA_BOXES_ON;
     T_INFO_vHandleMail(&m.Header);
     return true;
   }();
@@ -54,7 +54,7 @@ void BM_FormatDepth(benchmark::State& state)
   char value[INFO_VALUE_STRING_SIZE];
   const char* units = nullptr;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(T_INFO_nInfoStrings(value, &units, nullptr, 158, 'IDEP', T_INFO_pFont(62), T_INFO_pFont(17),
+    benchmark::DoNotOptimize(T_INFO_nInfoStrings(value, &units, nullptr, 158, FCC("IDEP"), T_INFO_pFont(62), T_INFO_pFont(17),
                                                  T_INFO_pFont(32), DONT_FORCE, 0, 40, nullptr, nullptr));
   }
 }

@@ -103,7 +103,7 @@ void startUnit()
   H_DATABASE_vInit();
   L_MBOX_DefineSema(M_VIEW, SEMA_MBOX_VIEW);
   L_TASK_Start(VIEWTASK);
-  waitUntil([] { return (bool)H_DATABASE_bFetchU32('TVUE', nullptr, nullptr, nullptr); });
+  waitUntil([] { return (bool)H_DATABASE_bFetchU32(FCC("TVUE"), nullptr, nullptr, nullptr); });
   U_VIEW_bRegisterLayer(viewLayer, CHART_VIEW_PRIORITY, USED_BY_NONE, 0, 0, TRUE, nullptr, nullptr, nullptr);
   for (U32 i = 0; i < 10; i++)
     U_VIEW_bRegisterLayer(overlayLayer, (LAYER_ID)(INFO_CHART_LAYER + (S32)i), USED_BY_ALL, i, 0, TRUE, nullptr, nullptr,

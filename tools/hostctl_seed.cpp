@@ -11,10 +11,10 @@ static const struct {
   FOURCHARID id;
   U32 value;
 } s_items[] = {
-    {'SENU', 1},    // serial number
-    {'SEDU', 1},    // date code
-    {'SMDL', 587},  // the model this software serves
-    {'SQCD', 1},    // quick set-up done: no factory reset, no quick set-up menu
+    {FCC("SENU"), 1},    // serial number
+    {FCC("SEDU"), 1},    // date code
+    {FCC("SMDL"), 587},  // the model this software serves
+    {FCC("SQCD"), 1},    // quick set-up done: no factory reset, no quick set-up menu
 };
 
 static BOOLEAN s_write(FOURCHARID id, U32 value)
@@ -39,7 +39,7 @@ int HOSTCTL_iSeed(int argc, char**)
   }
   // A store without its layout version would be erased by the unit at start.
   NVR_ENTRY version;
-  if (!H_NVRAM_bReadUnitHeaderEntry(0, &version) && !s_write('NVER', NVR_VERSION)) return 1;
+  if (!H_NVRAM_bReadUnitHeaderEntry(0, &version) && !s_write(FCC("NVER"), NVR_VERSION)) return 1;
   for (const auto& item : s_items) {
     if (!s_write(item.id, item.value)) {
       fprintf(stderr, "korvel-hostctl seed: cannot store an item in %s\n", HP_DataDir());

@@ -38,12 +38,12 @@ static DISPLAY_BACKLIGHT s_BacklightLevelSaved = DISPLAY_BACKLIGHT_DEFAULT;
 
 static BOOLEAN s_bFetchLevel(U32* pLevel) {
   BOOLEAN bValid = FALSE;
-  return (H_DATABASE_bFetchU32('SBAK', pLevel, &bValid, NULL) && bValid) ? TRUE : FALSE;
+  return (H_DATABASE_bFetchU32(FCC("SBAK"), pLevel, &bValid, NULL) && bValid) ? TRUE : FALSE;
 }
 
 static BOOLEAN s_bIceMode(void) {
   BOOLEAN bIce = FALSE;
-  return (H_DATABASE_bFetchBoolean('SICE', &bIce, NULL, NULL) && bIce) ? TRUE : FALSE;
+  return (H_DATABASE_bFetchBoolean(FCC("SICE"), &bIce, NULL, NULL) && bIce) ? TRUE : FALSE;
 }
 
 static int s_nReadRevisionBits(void) {
@@ -74,7 +74,7 @@ static void s_vApplyStoredLevel(U32 u32Default) {
   }
   if (level < LOWEST_RESTORED_LEVEL) level = LOWEST_RESTORED_LEVEL;  // never start too dim to read
   if (level <= DISPLAY_BACKLIGHT_MAX) H_BACKLIGHT_vChangeIntensity(level);
-  H_DATABASE_bUpdateValueU32('SBAK', level, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SBAK"), level, P_NORMAL);
 }
 
 void H_BACKLIGHT_vSetup(MBOX mailbox) {
@@ -84,8 +84,8 @@ void H_BACKLIGHT_vSetup(MBOX mailbox) {
 
   U32 u32Default = s_bIceMode() ? ICE_DEFAULT_LEVEL : (U32)DISPLAY_BACKLIGHT_DEFAULT;
   // weak source: a level restored from the settings files wins
-  H_DATABASE_bUpdateEverythingU32('SBAK', u32Default, P_DEFAULT_SETTING, D_UNKNOWN, Light, DB_NEVER_STALE);
-  H_DATABASE_bRegisterForDataWithConditions('SBAK', mailbox, TRUE, FALSE, FALSE);
+  H_DATABASE_bUpdateEverythingU32(FCC("SBAK"), u32Default, P_DEFAULT_SETTING, D_UNKNOWN, Light, DB_NEVER_STALE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("SBAK"), mailbox, TRUE, FALSE, FALSE);
   s_vApplyStoredLevel(u32Default);
 }
 
@@ -100,7 +100,7 @@ BOOLEAN H_BACKLIGHT_bChange(S32 s32Amount) {
     if (level >= DISPLAY_BACKLIGHT_MAX) return FALSE;
     if (next > DISPLAY_BACKLIGHT_MAX) next = DISPLAY_BACKLIGHT_MAX;
   }
-  H_DATABASE_bUpdateValueU32('SBAK', (U32)next, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SBAK"), (U32)next, P_NORMAL);
   return TRUE;
 }
 
@@ -109,6 +109,6 @@ void H_BACKLIGHT_vSave(void) {
   if (s_bFetchLevel(&level)) s_BacklightLevelSaved = (DISPLAY_BACKLIGHT)level;
 }
 
-void H_BACKLIGHT_vRestore(void) { H_DATABASE_bUpdateValueU32('SBAK', (U32)s_BacklightLevelSaved, P_NORMAL); }
+void H_BACKLIGHT_vRestore(void) { H_DATABASE_bUpdateValueU32(FCC("SBAK"), (U32)s_BacklightLevelSaved, P_NORMAL); }
 
 void H_BACKLIGHT_vProcessRevisionBits(int) {}

@@ -74,7 +74,7 @@ static U32 s_bucketOf(FOURCHARID k)
 
 static char s_firstChar(FOURCHARID k)
 {
-  return (char)(k >> 24);
+  return FCC_cChar(k, 0);
 }
 
 static BOOLEAN s_sameValue(const DB_DATA_TYPE& a, const DB_DATA_TYPE& b)

@@ -43,8 +43,8 @@ static const char s_newSuffix[] = ".new";
 static const char s_tempDir[] = "/tmp/korvel";
 
 static const FOURCHARID s_unitHeader[NVR_HEADER_ROWS] = {
-    'NVER', 'CREV', 'SCFO', 'SMDL', 'SENB', 'SENU', 'SEDB', 'SEDU', 'SEIB', 'SEIU',
-    'SETB', 'SCOM', 'SSTD', 'SMAC', EMPTY_HEADER_ROW, EMPTY_HEADER_ROW, EMPTY_HEADER_ROW,
+    FCC("NVER"), FCC("CREV"), FCC("SCFO"), FCC("SMDL"), FCC("SENB"), FCC("SENU"), FCC("SEDB"), FCC("SEDU"), FCC("SEIB"), FCC("SEIU"),
+    FCC("SETB"), FCC("SCOM"), FCC("SSTD"), FCC("SMAC"), EMPTY_HEADER_ROW, EMPTY_HEADER_ROW, EMPTY_HEADER_ROW,
     EMPTY_HEADER_ROW, EMPTY_HEADER_ROW, EMPTY_HEADER_ROW};
 
 typedef struct {
@@ -231,7 +231,7 @@ static size_t s_extraImage(U8* out)
 {
   for (U32 i = 0; i < s_extraCount; i++) {
     U8* r = out + i * EXTRA_RECORD_BYTES;
-    for (int k = 0; k < 4; k++) r[k] = (U8)(s_extra[i].id >> (24 - 8 * k));
+    for (int k = 0; k < 4; k++) r[k] = (U8)FCC_cChar(s_extra[i].id, k);
     s_u32WriteLE(r + 4, s_extra[i].value);
   }
   return s_extraCount * EXTRA_RECORD_BYTES;
@@ -304,11 +304,11 @@ static BOOLEAN s_bCapNumeric(U8 c)
 // The entries-file slot of a key, or NO_SLOT for keys kept among the extra items.
 static U32 s_slotOf(FOURCHARID id)
 {
-  if (id == 'NVER') return SLOT_NVER;
-  if (id == 'CREV') return SLOT_CREV;
-  if (id == 'FFST') return SLOT_FFST;
-  U8 c2 = (U8)(id >> 16), c3 = (U8)(id >> 8), c4 = (U8)id;
-  if ((id >> 24) != 'S' || !s_bCapNumeric(c2) || !s_bCapNumeric(c3) || !s_bCapNumeric(c4))
+  if (id == FCC("NVER")) return SLOT_NVER;
+  if (id == FCC("CREV")) return SLOT_CREV;
+  if (id == FCC("FFST")) return SLOT_FFST;
+  U8 c2 = (U8)FCC_cChar(id, 1), c3 = (U8)FCC_cChar(id, 2), c4 = (U8)FCC_cChar(id, 3);
+  if (FCC_cChar(id, 0) != 'S' || !s_bCapNumeric(c2) || !s_bCapNumeric(c3) || !s_bCapNumeric(c4))
     return NO_SLOT;
   return DD_UTIL_XlatCapNumeric(c2) * 1296 + DD_UTIL_XlatCapNumeric(c3) * 36 +
          DD_UTIL_XlatCapNumeric(c4);
@@ -316,9 +316,9 @@ static U32 s_slotOf(FOURCHARID id)
 
 static FOURCHARID s_keyOfSlot(U32 slot)
 {
-  if (slot == SLOT_NVER) return 'NVER';
-  if (slot == SLOT_CREV) return 'CREV';
-  if (slot == SLOT_FFST) return 'FFST';
+  if (slot == SLOT_NVER) return FCC("NVER");
+  if (slot == SLOT_CREV) return FCC("CREV");
+  if (slot == SLOT_FFST) return FCC("FFST");
   if (slot >= S_SLOTS) return 0xFFFFFFFFu;
   return FOURCC('S', DD_UTIL_FormCapNumeric(slot / 1296), DD_UTIL_FormCapNumeric(slot / 36 % 36),
                 DD_UTIL_FormCapNumeric(slot % 36));
@@ -333,7 +333,7 @@ static BOOLEAN s_bHeaderKey(FOURCHARID id)
 
 static BOOLEAN s_bStorable(FOURCHARID id)
 {
-  char c = (char)(id >> 24);
+  char c = FCC_cChar(id, 0);
   return c == 'F' || c == 'S' || s_bHeaderKey(id);
 }
 

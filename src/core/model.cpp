@@ -212,13 +212,13 @@ static const char s_acNoModelText[] = "     ";
 
 static MODEL_TYPE s_eCurrentModel(void) {
   U32 u32Model = 0;
-  if (!H_DATABASE_bFetchU32('SMDL', &u32Model, NULL, NULL)) return MODEL_DEFAULT;
+  if (!H_DATABASE_bFetchU32(FCC("SMDL"), &u32Model, NULL, NULL)) return MODEL_DEFAULT;
   return (MODEL_TYPE)u32Model;
 }
 
 static U32 s_u32InternationalType(void) {
   U32 u32Type = 0;
-  if (!H_DATABASE_bFetchU32('SIMT', &u32Type, NULL, NULL)) return 1;
+  if (!H_DATABASE_bFetchU32(FCC("SIMT"), &u32Type, NULL, NULL)) return 1;
   return u32Type;
 }
 
@@ -286,7 +286,7 @@ S32 MODEL_s32FindModel(const char* modelString) {
 
 S32 MODEL_s32GetNMEA2000ProductCode(void) {
   U32 u32Model = 0;
-  if (!H_DATABASE_bFetchU32('SMDL', &u32Model, NULL, NULL)) return -1;
+  if (!H_DATABASE_bFetchU32(FCC("SMDL"), &u32Model, NULL, NULL)) return -1;
   for (const MODEL_PRODUCT_NUMBER& row : s_productNum)
     if ((U32)row.eModel == u32Model) return row.s32ProductNum;
   return -1;

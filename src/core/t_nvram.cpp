@@ -29,9 +29,9 @@ static const U32 STATE_POINT_OF_SALE = 6;
 
 // Saved even in the burn-in and point-of-sale states.
 static const FOURCHARID s_4chSaveAlways[] = {
-    'SCUO', 'CREV', 'SCFO', 'SFVR', 'SMDL', 'SENB', 'SENU', 'SEDB', 'SEDU',
-    'SEIB', 'SEIU', 'SETB', 'SLNG', 'SIMT', 'SCOM', 'SCOP', 'SNNS', 'SFID',
-    'SFSR', 'STMD', 'SDBV', 'SDEN', 'SNNT', 'SMAC', 'SNMV', 'SNNI'};
+    FCC("SCUO"), FCC("CREV"), FCC("SCFO"), FCC("SFVR"), FCC("SMDL"), FCC("SENB"), FCC("SENU"), FCC("SEDB"), FCC("SEDU"),
+    FCC("SEIB"), FCC("SEIU"), FCC("SETB"), FCC("SLNG"), FCC("SIMT"), FCC("SCOM"), FCC("SCOP"), FCC("SNNS"), FCC("SFID"),
+    FCC("SFSR"), FCC("STMD"), FCC("SDBV"), FCC("SDEN"), FCC("SNNT"), FCC("SMAC"), FCC("SNMV"), FCC("SNNI")};
 
 typedef struct {
   FOURCHARID id;
@@ -81,7 +81,7 @@ static void s_writeVersion(void)
 {
   DB_DATA_TYPE v = {};
   v.u32Val = NVR_VERSION;
-  s_bWrite('NVER', v);
+  s_bWrite(FCC("NVER"), v);
   H_NVRAM_vFlashWriteBack();
 }
 
@@ -89,7 +89,7 @@ static void s_checkStore(void)
 {
   NVR_STATE state = H_NVRAM_eInit();
   if (state == STATE_HARDWARE_FAILURE) s_fatal(LINE_HARDWARE, "NVR Hardware Failure");
-  H_DATABASE_bUpdateValueBoolean('CNVR', TRUE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("CNVR"), TRUE, P_NORMAL);
   if (state == STATE_VIRGIN) s_writeVersion();
 }
 
@@ -149,14 +149,14 @@ static void s_restoreAll(void)
 // mailbox appears, so other tasks see the stored values first.
 static void s_start(void)
 {
-  if (H_DATABASE_bUpdateEverythingBoolean('CNVR', FALSE, P_NORMAL, D_UNKNOWN, NULL,
+  if (H_DATABASE_bUpdateEverythingBoolean(FCC("CNVR"), FALSE, P_NORMAL, D_UNKNOWN, NULL,
                                           DB_NEVER_STALE))
     s_fatal(__LINE__, "Somebody else registered the NVR status");
   s_initHeaderTable();
   T_NVRAM_vInitHardware();
   s_restoreHeader();
   s_restoreAll();
-  if (H_DATABASE_bUpdateEverythingU32('TNVR', M_NVRAM, P_NORMAL, D_MAILBOX, NULL, DB_NEVER_STALE))
+  if (H_DATABASE_bUpdateEverythingU32(FCC("TNVR"), M_NVRAM, P_NORMAL, D_MAILBOX, NULL, DB_NEVER_STALE))
     s_fatal(__LINE__, "Somebody else registered the NVR Task Maibox");
 }
 
@@ -189,7 +189,7 @@ static void s_onWriteToHeader(const MSG_NVRAM_WRITE_TO_HEADER* m)
 
 static void s_onWriteToNvr(const MSG_NVRAM_WRITE_TO_NVR* m)
 {
-  char c = (char)(m->id >> 24);
+  char c = FCC_cChar(m->id, 0);
   DB_DATA_TYPE value;
   if ((c != 'F' && c != 'S') || !H_DATABASE_bFetch(m->id, &value, NULL, NULL)) return;
   s_bWrite(m->id, value);
@@ -201,7 +201,7 @@ static void s_handleMail(GENERIC_MESSAGE* m)
   switch (m->Cmd) {
     case CMD_ID_SHUTDOWN: s_onShutdown(); break;
     case CMD_ID_NEW_DATA: s_onNewData((MESSAGE_NEW_DATA*)m); break;
-    case CMD_ID_RESET_POS: H_NVRAM_vVersionChangeFindAndSave('SLNG'); break;
+    case CMD_ID_RESET_POS: H_NVRAM_vVersionChangeFindAndSave(FCC("SLNG")); break;
     case CMD_ID_WRITE_TO_HEADER: s_onWriteToHeader((MSG_NVRAM_WRITE_TO_HEADER*)m); break;
     case CMD_ID_WRITE_TO_NVR: s_onWriteToNvr((MSG_NVRAM_WRITE_TO_NVR*)m); break;
     case CMD_ID_SCRATCH_NVR: H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2); break;
@@ -274,8 +274,8 @@ void T_NVRAM_vInitHardware(void)
   }
   if (version.data.u32Val == NVR_VERSION) return;
   log_me("[%d]%s: store version %08X, erasing", __LINE__, __func__, (unsigned)version.data.u32Val);
-  H_NVRAM_vVersionChangeFindAndSave('SMDL');
-  H_NVRAM_vVersionChangeFindAndSave('SCFO');
+  H_NVRAM_vVersionChangeFindAndSave(FCC("SMDL"));
+  H_NVRAM_vVersionChangeFindAndSave(FCC("SCFO"));
   H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2);
   s_checkStore();
   s_writeVersion();
@@ -284,7 +284,7 @@ void T_NVRAM_vInitHardware(void)
 void T_NVRAM_vHandleDataSave(void)
 {
   U32 state;
-  if (!H_DATABASE_bFetchU32('CCST', &state, NULL, NULL)) return;
+  if (!H_DATABASE_bFetchU32(FCC("CCST"), &state, NULL, NULL)) return;
   BOOLEAN bSaveAlwaysOnly = state == STATE_POINT_OF_SALE || state == STATE_BURN_IN;
   s_saveBeginningWith('F', bSaveAlwaysOnly);
   s_saveBeginningWith('S', bSaveAlwaysOnly);

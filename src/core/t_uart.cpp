@@ -323,7 +323,7 @@ static void s_dispatch(SEMA sema)
 void T_UART_vMain(void)
 {
   log_me("[%d]%s: LWP ID %ld", __LINE__, __func__, (long)syscall(SYS_gettid));
-  if (H_DATABASE_bUpdateEverythingU32('TURT', M_COM1A, P_NORMAL, D_MAILBOX, NULL, DB_NEVER_STALE))
+  if (H_DATABASE_bUpdateEverythingU32(FCC("TURT"), M_COM1A, P_NORMAL, D_MAILBOX, NULL, DB_NEVER_STALE))
     s_fatal(__LINE__, "Somebody else registered the UART Task Mailbox");
   for (U8 p = 0; p < UART_PORTS; p++) s_initChannel(p);
   s_pInitTimer = L_TIMER_Start(NULL, s_initTicks, 0, SEMA_TIMER_UART_INIT);

@@ -106,15 +106,15 @@ BOOLEAN U_CONVERT_bUnitSettingKey(DATA_TYPE DataType, FOURCHARID* pKey, UNIT_TYP
   FOURCHARID key = 0;
   UNIT_TYPE eDefault = U_NONE;
   switch (DataType) {
-    case D_TEMPERATURE: key = 'SUTE'; break;
-    case D_SPEED: key = 'SUSP'; break;
-    case D_DISTANCE: key = 'SUDS'; break;
-    case D_HEADING: key = 'SUHD'; break;
-    case D_DEPTH: key = 'YUDP'; break;
-    case D_PRESSURE: key = 'SUPR'; break;
-    case D_ALTITUDE: key = 'SUAT'; break;
-    case D_TEMPERATURE_OFFSET: key = 'SUTE'; break;  // offsets follow the temperature unit
-    case D_DISTANCE_SHORT: key = 'SUSD'; break;
+    case D_TEMPERATURE: key = FCC("SUTE"); break;
+    case D_SPEED: key = FCC("SUSP"); break;
+    case D_DISTANCE: key = FCC("SUDS"); break;
+    case D_HEADING: key = FCC("SUHD"); break;
+    case D_DEPTH: key = FCC("YUDP"); break;
+    case D_PRESSURE: key = FCC("SUPR"); break;
+    case D_ALTITUDE: key = FCC("SUAT"); break;
+    case D_TEMPERATURE_OFFSET: key = FCC("SUTE"); break;  // offsets follow the temperature unit
+    case D_DISTANCE_SHORT: key = FCC("SUSD"); break;
     case D_VOLTAGE: eDefault = U_VOLTS; break;
     default: break;
   }

@@ -57,9 +57,9 @@ void U_SHUTDOWN_vShutdown(const FOURCHARID* pNoKillList)
   memset(&walk, 0, sizeof walk);
   walk.cMatch = 'T';
   while (H_DATABASE_bFetchNextBeginningWith(&walk)) {
-    if (walk.id == 'TNVR') {
+    if (walk.id == FCC("TNVR")) {
       storageMbox = (MBOX)walk.data.u32Val;
-    } else if (walk.id != 'TKBD' && !s_bKept(walk.id, pNoKillList)) {
+    } else if (walk.id != FCC("TKBD") && !s_bKept(walk.id, pNoKillList)) {
       s_tellTask((MBOX)walk.data.u32Val);
     }
   }

@@ -11,7 +11,7 @@
 static BOOLEAN s_bFindMailbox(MBOX* pMbox)
 {
   U32 mbox = 0;
-  if (!H_DATABASE_bFetchU32('TURT', &mbox, NULL, NULL) || mbox == 0) return FALSE;
+  if (!H_DATABASE_bFetchU32(FCC("TURT"), &mbox, NULL, NULL) || mbox == 0) return FALSE;
   *pMbox = (MBOX)mbox;
   return TRUE;
 }

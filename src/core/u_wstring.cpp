@@ -79,7 +79,7 @@ static void s_vNarrowCat(char* pDest, const char* pSource, U32 M) {
 int nCurrentLanguage(void) {
   U32 u32Language = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32('SLNG', &u32Language, &bValid, NULL) || !bValid) return 0;
+  if (!H_DATABASE_bFetchU32(FCC("SLNG"), &u32Language, &bValid, NULL) || !bValid) return 0;
   return u32Language < NUMBER_OF_LANGUAGES ? (int)u32Language : 0;
 }
 

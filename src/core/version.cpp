@@ -33,7 +33,7 @@ static void s_vFill(VERSION_INFO* pInfo) {
   // bounded by the room the number left, in either string form
   U_WSTRING_vAscii2UnicodeCat(pInfo->speed, "Mhz", sizeof pInfo->speed - 2 * strlen(text));
   U32 u32Rev = 0;
-  if (H_DATABASE_bFetchU32('CREV', &u32Rev, NULL, NULL))
+  if (H_DATABASE_bFetchU32(FCC("CREV"), &u32Rev, NULL, NULL))
     snprintf(text, sizeof text, "%d", (int)u32Rev);
   else
     strcpy(text, "---");
@@ -51,13 +51,13 @@ const VERSION_INFO* VERSION_pversion_infoGetCurrentVersion(void) {
 
 BOOLEAN VERSION_bDetectVersionChange(void) {
   U32 u32Stored = 0, u32Start = 0, u32End = 0;
-  BOOLEAN bHaveVersion = s_bFetchValid('SFVR', &u32Stored);
+  BOOLEAN bHaveVersion = s_bFetchValid(FCC("SFVR"), &u32Stored);
   s_bVersionChanged = (bHaveVersion && u32Stored == VERSION_NUMBER) ? FALSE : TRUE;
-  BOOLEAN bGroupsReady = bHaveVersion && s_bFetchValid('SAGS', &u32Start) && s_bFetchValid('SAGE', &u32End) &&
+  BOOLEAN bGroupsReady = bHaveVersion && s_bFetchValid(FCC("SAGS"), &u32Start) && s_bFetchValid(FCC("SAGE"), &u32End) &&
                          u32End == u32Start;
   s_bUpgradingToGroupedWaypointManagement = bGroupsReady ? FALSE : TRUE;
   if (!s_bVersionChanged) return FALSE;
-  H_DATABASE_bUpdateValueU32('SFVR', VERSION_NUMBER, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SFVR"), VERSION_NUMBER, P_NORMAL);
   return TRUE;
 }
 

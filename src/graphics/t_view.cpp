@@ -129,7 +129,7 @@ static void s_followDisplayKey(LAYER_ITEM* p)
   if (p->pString == nullptr) {
     const FOURCHARID k = p->fcidDisplay;
     log_me("!!!Error!!! Try to register menu with null pointer! %s,%u  %c%c%c%c\n", __FILE__, (unsigned)__LINE__,
-           (char)(k >> 24), (char)(k >> 16), (char)(k >> 8), (char)k);
+           FCC_cChar(k, 0), FCC_cChar(k, 1), FCC_cChar(k, 2), FCC_cChar(k, 3));
     return;
   }
   static const DB_TEXT_TABLE choices[2] = {s_txtHidden, s_txtVisible};
@@ -261,7 +261,7 @@ void T_VIEW_vUpdateView(LAYER_ID view)
 static void s_setView(LAYER_ID view)
 {
   log_me("[%d]%s: update CVEW to %d", __LINE__, __func__, (int)view);
-  H_DATABASE_bUpdateValueU32Except('CVEW', (U32)(S32)view, P_NORMAL, M_VIEW);
+  H_DATABASE_bUpdateValueU32Except(FCC("CVEW"), (U32)(S32)view, P_NORMAL, M_VIEW);
   T_VIEW_vUpdateView(view);
 }
 
@@ -318,19 +318,19 @@ static void s_followKey(FOURCHARID id, DB_DATA_TYPE v)
 static void s_onViewWritten(void)
 {
   S32 view = NO_VIEW_PRIORITY;
-  if (H_DATABASE_bFetchS32('CVEW', &view, nullptr, nullptr)) T_VIEW_vUpdateView((LAYER_ID)view);
+  if (H_DATABASE_bFetchS32(FCC("CVEW"), &view, nullptr, nullptr)) T_VIEW_vUpdateView((LAYER_ID)view);
 }
 
 static void s_onNewData(const MESSAGE_NEW_DATA* m)
 {
   GUI_vHandleNewData(m);
   switch (m->FourCharId) {
-    case 'CVEW': s_onViewWritten(); break;
-    case 'CVAS':
+    case FCC("CVEW"): s_onViewWritten(); break;
+    case FCC("CVAS"):
       s_activeWindow.store(m->dbValue.s32Val);
       L_SEMA_Signal(SEMA_VIEW_UPDATE);
       break;
-    case 'SDBO': T_VIEW_vSetDataBoxOption((DATA_BOXES_OPTION)m->dbValue.u32Val); break;
+    case FCC("SDBO"): T_VIEW_vSetDataBoxOption((DATA_BOXES_OPTION)m->dbValue.u32Val); break;
     default: s_followKey(m->FourCharId, m->dbValue); break;
   }
 }
@@ -354,7 +354,7 @@ static void s_draw(BITMAP* b, const LAYER_ITEM* p)
 static LAYER_ITEM* s_drawView(BITMAP* b, LAYER_ITEM* pView)
 {
   U32 menu = 0;
-  H_DATABASE_bFetchU32('CMNU', &menu, nullptr, nullptr);
+  H_DATABASE_bFetchU32(FCC("CMNU"), &menu, nullptr, nullptr);
   for (const LAYER_ITEM* m = pView; m != nullptr && !s_bViewUpdateCancelled.load(); m = m->pSplit) {
     s_draw(b, m);
     T_VIEW_vDrawActivePaneMarks(b, pView, &s_windowSpec, menu);
@@ -512,14 +512,14 @@ static void s_start(void)
   log_me("[%d]%s: LWP ID %ld", __LINE__, "T_VIEW_vMain", (long)syscall(SYS_gettid));
   // the display task sets the screen up before this task starts; until it exists, do it here
   H_DISPLAY_vInitScreen(M_VIEW);
-  s_writeDefault('CVEW', NO_VIEW_PRIORITY);
-  s_writeDefault('CVAS', SPLIT_RIGHT_WINDOW);
+  s_writeDefault(FCC("CVEW"), NO_VIEW_PRIORITY);
+  s_writeDefault(FCC("CVAS"), SPLIT_RIGHT_WINDOW);
   s_currentLayer.store(NO_VIEW_PRIORITY);
   s_activeWindow.store(SPLIT_RIGHT_WINDOW);
   U32 dataBoxes = 0;
-  if (H_DATABASE_bFetchU32('SDBO', &dataBoxes, nullptr, nullptr)) T_VIEW_vSetDataBoxOption((DATA_BOXES_OPTION)dataBoxes);
-  H_DATABASE_bRegisterForDataWithConditions('SDBO', M_VIEW, TRUE, FALSE, FALSE);
-  if (H_DATABASE_bUpdateEverythingU32('TVUE', M_VIEW, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
+  if (H_DATABASE_bFetchU32(FCC("SDBO"), &dataBoxes, nullptr, nullptr)) T_VIEW_vSetDataBoxOption((DATA_BOXES_OPTION)dataBoxes);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("SDBO"), M_VIEW, TRUE, FALSE, FALSE);
+  if (H_DATABASE_bUpdateEverythingU32(FCC("TVUE"), M_VIEW, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the View Task Maibox");
     U_RESET_vReset(FALSE, FALSE);
   }

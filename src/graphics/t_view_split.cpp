@@ -188,7 +188,7 @@ static bool s_iconAnchor(const LAYER_ITEM* h, const WINDOW_SPECIFICATION* w, POI
   if (!split && active == SPLIT_FULL_WINDOW) x = r.s32ClipRight - 14;
   if (T_NAV_bIsMyInstrumentView(w->currentLayer)) {
     y -= 81;
-    if (T_INFO_bFCIDNonZero('ICAC')) y -= 56;
+    if (T_INFO_bFCIDNonZero(FCC("ICAC"))) y -= 56;
   }
   if (split && active == SPLIT_LEFT_WINDOW) x = r.s32ClipRight - 14;
   if (split && active == SPLIT_RIGHT_WINDOW) {
@@ -224,7 +224,7 @@ void T_VIEW_vDrawActivePaneMarks(BITMAP* b, const LAYER_ITEM* h, const WINDOW_SP
 static void s_registerActivePane(LAYER_ID view, SPLIT_WINDOW_TYPE pane, U32 n, const DB_TEXT_TABLE* texts,
                                  const U32* values)
 {
-  U_MENU_bRegisterHotSelectorMenu(s_txtActivePane, &select_active_side, MENU_SELECT_ACTIVE_SIDE, 'CVAS', n, texts,
+  U_MENU_bRegisterHotSelectorMenu(s_txtActivePane, &select_active_side, MENU_SELECT_ACTIVE_SIDE, FCC("CVAS"), n, texts,
                                   values, M_BASIC, view, pane);
 }
 

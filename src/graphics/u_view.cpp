@@ -8,7 +8,7 @@ static BOOLEAN s_viewMailbox(MBOX* pMbox)
 {
   U32 mbox = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32('TVUE', &mbox, &bValid, nullptr) || !bValid) return FALSE;
+  if (!H_DATABASE_bFetchU32(FCC("TVUE"), &mbox, &bValid, nullptr) || !bValid) return FALSE;
   *pMbox = (MBOX)mbox;
   return TRUE;
 }
@@ -94,11 +94,11 @@ BOOLEAN U_VIEW_bUnRegisterLayerSplit(LAYER_ID layer, SPLIT_WINDOW_TYPE eWindow) 
 LAYER_ID U_VIEW_eCurrentView(void)
 {
   S32 v = 0;
-  return H_DATABASE_bFetchS32('CVEW', &v, nullptr, nullptr) ? (LAYER_ID)v : NO_VIEW_PRIORITY;
+  return H_DATABASE_bFetchS32(FCC("CVEW"), &v, nullptr, nullptr) ? (LAYER_ID)v : NO_VIEW_PRIORITY;
 }
 
 SPLIT_WINDOW_TYPE U_VIEW_eCurrentSplit(void)
 {
   S32 v = 0;
-  return H_DATABASE_bFetchS32('CVAS', &v, nullptr, nullptr) ? (SPLIT_WINDOW_TYPE)v : NO_SPLIT_WINDOW;
+  return H_DATABASE_bFetchS32(FCC("CVAS"), &v, nullptr, nullptr) ? (SPLIT_WINDOW_TYPE)v : NO_SPLIT_WINDOW;
 }

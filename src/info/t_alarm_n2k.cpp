@@ -54,13 +54,13 @@ struct SLIDER {
   F32 fReset;
 };
 static const SLIDER s_aSliders[] = {
-    {s_txtDepth, s_txtShallow, MENU_SONAR_GROUP_SHALLOW_WATER2, 'SDA1', D_DEPTH, DepthAlarmLimits, nullptr, 0},
-    {s_txtDepth, s_txtDeep, MENU_SONAR_GROUP_DEEP_WATER2, 'SDA2', D_DEPTH, DepthAlarmLimits, nullptr, 0},
-    {s_txtEnvironment, s_txtAir, MENU_ENVIRONMENT_GROUP_ST_HIGH1, 'SATP', D_TEMPERATURE, EnvironmentSTAlarmLimits,
+    {s_txtDepth, s_txtShallow, MENU_SONAR_GROUP_SHALLOW_WATER2, FCC("SDA1"), D_DEPTH, DepthAlarmLimits, nullptr, 0},
+    {s_txtDepth, s_txtDeep, MENU_SONAR_GROUP_DEEP_WATER2, FCC("SDA2"), D_DEPTH, DepthAlarmLimits, nullptr, 0},
+    {s_txtEnvironment, s_txtAir, MENU_ENVIRONMENT_GROUP_ST_HIGH1, FCC("SATP"), D_TEMPERATURE, EnvironmentSTAlarmLimits,
      nullptr, -41.0f},
-    {s_txtEnvironment, s_txtWater, MENU_ENVIRONMENT_GROUP_ST_HIGH2, 'SWTP', D_TEMPERATURE,
+    {s_txtEnvironment, s_txtWater, MENU_ENVIRONMENT_GROUP_ST_HIGH2, FCC("SWTP"), D_TEMPERATURE,
      EnvironmentWaterSTAlarmLimits, nullptr, 0},
-    {s_txtEngine, s_txtFuel, MENU_ENGINE_GROUP_TOTAL_FUEL, 'SAI1', D_PERCENT, EngineTotalFuelAlarmLimits, s_txtPercent, 0},
+    {s_txtEngine, s_txtFuel, MENU_ENGINE_GROUP_TOTAL_FUEL, FCC("SAI1"), D_PERCENT, EngineTotalFuelAlarmLimits, s_txtPercent, 0},
 };
 
 struct SELECTOR {
@@ -69,15 +69,15 @@ struct SELECTOR {
   FOURCHARID fcid;
 };
 static const SELECTOR s_aSelectors[] = {
-    {s_txtCheck, MENU_ENGINE_GROUP_CHECK_ENGINE, 'SAI2'},
-    {s_txtOverTemp, MENU_ENGINE_GROUP_OVER_TEMPERATURE, 'SAI4'},
-    {s_txtOilPressure, MENU_ENGINE_GROUP_LOW_OIL_PRESSURE, 'SAI5'},
-    {s_txtOilLevel, MENU_ENGINE_GROUP_LOW_OIL_LEVEL, 'SAI6'},
-    {s_txtFuelPressure, MENU_ENGINE_GROUP_LOW_FUEL_PRESSURE, 'SAI7'},
-    {s_txtVoltage, MENU_ENGINE_GROUP_LOW_SYSTEM_VOLTAGE, 'SAI8'},
-    {s_txtCoolant, MENU_ENGINE_GROUP_LOW_COOLANT_LEVEL, 'SAI9'},
-    {s_txtWaterFlow, MENU_ENGINE_GROUP_WATER_FLOW, 'SAIA'},
-    {s_txtCharge, MENU_ENGINE_GROUP_CHARGE_INDICATOR, 'SAIC'},
+    {s_txtCheck, MENU_ENGINE_GROUP_CHECK_ENGINE, FCC("SAI2")},
+    {s_txtOverTemp, MENU_ENGINE_GROUP_OVER_TEMPERATURE, FCC("SAI4")},
+    {s_txtOilPressure, MENU_ENGINE_GROUP_LOW_OIL_PRESSURE, FCC("SAI5")},
+    {s_txtOilLevel, MENU_ENGINE_GROUP_LOW_OIL_LEVEL, FCC("SAI6")},
+    {s_txtFuelPressure, MENU_ENGINE_GROUP_LOW_FUEL_PRESSURE, FCC("SAI7")},
+    {s_txtVoltage, MENU_ENGINE_GROUP_LOW_SYSTEM_VOLTAGE, FCC("SAI8")},
+    {s_txtCoolant, MENU_ENGINE_GROUP_LOW_COOLANT_LEVEL, FCC("SAI9")},
+    {s_txtWaterFlow, MENU_ENGINE_GROUP_WATER_FLOW, FCC("SAIA")},
+    {s_txtCharge, MENU_ENGINE_GROUP_CHARGE_INDICATOR, FCC("SAIC")},
 };
 static const DB_TEXT_TABLE s_apOffOn[2] = {s_txtOff, s_txtOn};
 static const U32 s_au32OffOn[2] = {0, 1};
@@ -88,8 +88,8 @@ static BOOLEAN s_bMenusRegistered = FALSE;
 static BOOLEAN s_bWanted(void)
 {
   U32 u32Snid = 0, u32State = 0;
-  BOOLEAN bSnid = H_DATABASE_bFetchU32('SNID', &u32Snid, nullptr, nullptr) && u32Snid != 0;
-  BOOLEAN bState = H_DATABASE_bFetchU32('CCST', &u32State, nullptr, nullptr) &&
+  BOOLEAN bSnid = H_DATABASE_bFetchU32(FCC("SNID"), &u32Snid, nullptr, nullptr) && u32Snid != 0;
+  BOOLEAN bState = H_DATABASE_bFetchU32(FCC("CCST"), &u32State, nullptr, nullptr) &&
                    (u32State == STATE_SIMULATION || u32State == STATE_POINT_OF_SALE);
   return bSnid || bState;
 }

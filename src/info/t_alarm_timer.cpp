@@ -80,10 +80,10 @@ static void s_vRecompute(void)
   s_u32TimerValue = s_u32TimerValueHours * 3600 + s_u32TimerValueMinutes * 60 + s_u32TimerValueSeconds;
 }
 
-static void s_vWriteItaw(S32 s32Seconds) { H_DATABASE_bUpdateValueS32('ITAW', s32Seconds, P_NORMAL); }
+static void s_vWriteItaw(S32 s32Seconds) { H_DATABASE_bUpdateValueS32(FCC("ITAW"), s32Seconds, P_NORMAL); }
 static void s_vWriteStaw(void)
 {
-  H_DATABASE_bUpdateEverythingU32('STAW', s_u32TimerValue, P_NORMAL, D_TIME, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("STAW"), s_u32TimerValue, P_NORMAL, D_TIME, nullptr, DB_NEVER_STALE);
 }
 
 static void s_vMenuStop(BOOLEAN bShowStop)
@@ -97,7 +97,7 @@ static void s_vMenuStop(BOOLEAN bShowStop)
 static void s_vAlarmMail(BOOLEAN bRaise)
 {
   U32 u32Mbox = 0;
-  if (!H_DATABASE_bFetchU32('TALR', &u32Mbox, nullptr, nullptr)) return;
+  if (!H_DATABASE_bFetchU32(FCC("TALR"), &u32Mbox, nullptr, nullptr)) return;
   GENERIC_MESSAGE* pMsg;
   if (bRaise) {
     ALARM_SET_MESSAGE* p = (ALARM_SET_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof *p);
@@ -267,7 +267,7 @@ void T_ALARM_TIMER_vStart(void)
   U_MENU_bRegisterMainActionMenu(s_txtStartTimer, T_ALARM_TEXT_Alarms, MENU_ALARM_TIMER_START, T_ALARM_vStartTimer,
                                  FALSE, M_BASIC);
   U32 u32Value = 0;
-  s_vSplit(H_DATABASE_bFetchU32('STAW', &u32Value, nullptr, nullptr) ? u32Value : 0);
+  s_vSplit(H_DATABASE_bFetchU32(FCC("STAW"), &u32Value, nullptr, nullptr) ? u32Value : 0);
 }
 
 BOOLEAN T_ALARM_TIMER_bDialogUp(void)
@@ -286,7 +286,7 @@ void T_ALARM_TIMER_vFactoryReset(void)
 {
   std::lock_guard<std::recursive_mutex> lock(s_mtx);
   U32 u32Before = s_u32TimerValue;
-  H_DATABASE_bUpdateEverythingU32('STAW', 0, P_NORMAL, D_TIME, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("STAW"), 0, P_NORMAL, D_TIME, nullptr, DB_NEVER_STALE);
   s_vStop(FALSE, u32Before);
   s_vSplit(0);
   s_u32TimerValueOld = s_u32StartTimer = s_u32ExceedTimer = 0;

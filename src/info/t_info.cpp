@@ -50,9 +50,9 @@ struct DefaultSelection {
 }  // namespace
 
 static const DefaultSelection s_defaults[] = {
-    {'SIS1', 'BDEP', 'BDEP'}, {'SIS2', 'BTMP', 'BTMO'}, {'SIS3', 'BPOS', 'BBAT'}, {'SIS4', 'BTMO', 'BVLT'},
-    {'SIS5', 'BSPD', 'BPOS'}, {'SC50', 'BDEP', 'BDEP'}, {'SC51', 'BHDG', 'BHDG'}, {'SC52', 'QBRG', 'QBRG'},
-    {'SC53', 'QCTD', 'QCTD'}, {'SC54', 'QTSP', 'QTSP'},
+    {FCC("SIS1"), FCC("BDEP"), FCC("BDEP")}, {FCC("SIS2"), FCC("BTMP"), FCC("BTMO")}, {FCC("SIS3"), FCC("BPOS"), FCC("BBAT")}, {FCC("SIS4"), FCC("BTMO"), FCC("BVLT")},
+    {FCC("SIS5"), FCC("BSPD"), FCC("BPOS")}, {FCC("SC50"), FCC("BDEP"), FCC("BDEP")}, {FCC("SC51"), FCC("BHDG"), FCC("BHDG")}, {FCC("SC52"), FCC("QBRG"), FCC("QBRG")},
+    {FCC("SC53"), FCC("QCTD"), FCC("QCTD")}, {FCC("SC54"), FCC("QTSP"), FCC("QTSP")},
 };
 
 // ---- shared state ----
@@ -115,7 +115,7 @@ U32 T_INFO_u32XOrigin(void)
   const LAYER_ID view = U_VIEW_eCurrentView();
   const bool alwaysOn = s_isBigDigitView(view) ||
                         s_in(view, {DIAGNOSTIC_SELF_TEST, DIAGNOSTIC_GPS_CARTOGRAPHY, DIAGNOSTIC_ACCESSORY_CATALOG});
-  if (s_u32Setting('SDBO', DATA_BOXES_OVERLAY) != DATA_BOXES_ON && !alwaysOn) return 0;
+  if (s_u32Setting(FCC("SDBO"), DATA_BOXES_OVERLAY) != DATA_BOXES_ON && !alwaysOn) return 0;
   if (s_isBigDigitView(view)) return BIG_DIGIT_ORIGIN;
   if (s_in(view, {0, 1, 2, 4, 6, 7, 8, SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY,
                   SONAR_FLASHER_ICE_PRIORITY, CHART_PLUS_FLASHER_ICE_VIEW_PRIORITY, CAPTURE_REVIEW_VIEW_PRIORITY,
@@ -132,11 +132,11 @@ void T_INFO_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults)
 {
   const U32 priority = bForceFactoryDefaults ? P_NORMAL : P_DEFAULT_SETTING;
   BOOLEAN bIce = FALSE;
-  H_DATABASE_bFetchBoolean('SICE', &bIce, nullptr, nullptr);
+  H_DATABASE_bFetchBoolean(FCC("SICE"), &bIce, nullptr, nullptr);
   for (const DefaultSelection& d : s_defaults)
     H_DATABASE_bUpdateEverythingU32(d.key, bIce ? d.ice : d.normal, priority, D_FCID, nullptr, DB_NEVER_STALE);
-  H_DATABASE_bUpdateEverythingU32('SDBO', DATA_BOXES_OVERLAY, priority, D_FCID, nullptr, DB_NEVER_STALE);
-  H_DATABASE_bUpdateEverythingU32('SFMT', SMALL_TENTHS, priority, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("SDBO"), DATA_BOXES_OVERLAY, priority, D_FCID, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("SFMT"), SMALL_TENTHS, priority, D_UNKNOWN, nullptr, DB_NEVER_STALE);
 }
 
 // ---- start-up ----
@@ -144,43 +144,43 @@ void T_INFO_vSetDefaultSettings(BOOLEAN bForceFactoryDefaults)
 static void s_selectFontSet(void)
 {
   U32 lang = 0;
-  if (H_DATABASE_bFetchU32('SLNG', &lang, nullptr, nullptr)) U_FONTS_vSelectFontSet((int)lang);
+  if (H_DATABASE_bFetchU32(FCC("SLNG"), &lang, nullptr, nullptr)) U_FONTS_vSelectFontSet((int)lang);
 }
 
 static void s_publishBluetoothBox(void)
 {
-  H_DATABASE_bUpdateEverythingVoidPointer('BBTM', (void*)IBRF_vRenderBluetoothMobileInfoBox, P_NORMAL, D_POINTER,
+  H_DATABASE_bUpdateEverythingVoidPointer(FCC("BBTM"), (void*)IBRF_vRenderBluetoothMobileInfoBox, P_NORMAL, D_POINTER,
                                           T_INFO_TEXT_PhoneBluetooth, DB_NEVER_STALE);
 }
 
 static void s_publishLineOutBox(void)
 {
-  H_DATABASE_bUpdateEverythingVoidPointer('BCRB', (void*)IBRF_vRenderPellorLineOutInfoBox, P_NORMAL, D_POINTER,
+  H_DATABASE_bUpdateEverythingVoidPointer(FCC("BCRB"), (void*)IBRF_vRenderPellorLineOutInfoBox, P_NORMAL, D_POINTER,
                                           T_INFO_TEXT_LineOut, DB_NEVER_STALE);
 }
 
 static void s_init(void)
 {
   T_INFO_vSetDefaultSettings(FALSE);
-  H_DATABASE_bRegisterForDataWithConditions('SLNG', M_INFO, TRUE, FALSE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("SLNG"), M_INFO, TRUE, FALSE, FALSE);
   s_selectFontSet();
   BOOLEAN b = FALSE;
-  if (H_DATABASE_bFetchBoolean('CCLO', &b, nullptr, nullptr)) s_bChirpLabelOn.store(b);
-  H_DATABASE_bRegisterForDataWithConditions('CCLO', M_INFO, TRUE, FALSE, TRUE);
-  H_DATABASE_bRegisterForDataWithConditions('SDBO', M_INFO, TRUE, FALSE, FALSE);
+  if (H_DATABASE_bFetchBoolean(FCC("CCLO"), &b, nullptr, nullptr)) s_bChirpLabelOn.store(b);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("CCLO"), M_INFO, TRUE, FALSE, TRUE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("SDBO"), M_INFO, TRUE, FALSE, FALSE);
   U32 v = 0;
-  if (H_DATABASE_bFetchU32('SDBO', &v, nullptr, nullptr)) s_eDataBoxOption.store((DATA_BOXES_OPTION)v);
-  H_DATABASE_bRegisterForDataWithConditions('SPAL', M_INFO, TRUE, FALSE, FALSE);
+  if (H_DATABASE_bFetchU32(FCC("SDBO"), &v, nullptr, nullptr)) s_eDataBoxOption.store((DATA_BOXES_OPTION)v);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("SPAL"), M_INFO, TRUE, FALSE, FALSE);
   v = 0;
-  H_DATABASE_bFetchU32('SPAL', &v, nullptr, nullptr);
+  H_DATABASE_bFetchU32(FCC("SPAL"), &v, nullptr, nullptr);
   T_INFO_vSetInfoPalette(v);
-  H_DATABASE_bRegisterForDataWithConditions('SICE', M_INFO, TRUE, FALSE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("SICE"), M_INFO, TRUE, FALSE, FALSE);
   b = FALSE;
-  if (H_DATABASE_bFetchBoolean('SBMO', &b, nullptr, nullptr) && b) s_publishBluetoothBox();
-  for (FOURCHARID key : {(FOURCHARID)'SBMO', (FOURCHARID)'OBCL', (FOURCHARID)'OBCR'})
+  if (H_DATABASE_bFetchBoolean(FCC("SBMO"), &b, nullptr, nullptr) && b) s_publishBluetoothBox();
+  for (FOURCHARID key : {(FOURCHARID)FCC("SBMO"), (FOURCHARID)FCC("OBCL"), (FOURCHARID)FCC("OBCR")})
     H_DATABASE_bRegisterForDataWithConditions(key, M_INFO, TRUE, FALSE, TRUE);
-  H_DATABASE_bUpdateEverythingS32('ITAW', 0, P_NORMAL, D_TIME, nullptr, DB_NEVER_STALE);
-  H_DATABASE_bUpdateEverythingU32('BTAW', 'ITAW', P_NORMAL, D_FCID, T_INFO_TEXT_Timer, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingS32(FCC("ITAW"), 0, P_NORMAL, D_TIME, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("BTAW"), FCC("ITAW"), P_NORMAL, D_FCID, T_INFO_TEXT_Timer, DB_NEVER_STALE);
 }
 
 // ---- mail ----
@@ -189,13 +189,13 @@ static void s_registerSetupMenus(void)
 {
   static const DB_TEXT_TABLE digitsChoices[] = {T_INFO_TEXT_SmallTenths, T_INFO_TEXT_LargeTenths, T_INFO_TEXT_NoTenths};
   static const U32 digitsValues[] = {SMALL_TENTHS, LARGE_TENTHS, NO_TENTHS};
-  U_MENU_bRegisterMainSelectorMenu(T_INFO_TEXT_DigitsFormat, T_INFO_TEXT_Setup, MENU_DIGITS_FORMAT, 'SFMT', 3,
+  U_MENU_bRegisterMainSelectorMenu(T_INFO_TEXT_DigitsFormat, T_INFO_TEXT_Setup, MENU_DIGITS_FORMAT, FCC("SFMT"), 3,
                                    digitsChoices, digitsValues, M_ADVANCED);
   static const DB_TEXT_TABLE depthChoices[] = {T_INFO_TEXT_Meters, T_INFO_TEXT_Feet, T_INFO_TEXT_Fathoms};
   static const U32 depthValues[] = {U_METRES, U_FEET, U_FATHOMS};
   // domestic models offer feet and fathoms only
   const U32 first = MODEL_bDomesticModel() ? 1 : 0;
-  U_MENU_bRegisterMainSelectorMenu(T_INFO_TEXT_UnitsDepth, T_INFO_TEXT_Setup, MENU_UNITS_DEPTH, 'YUDP', 3 - first,
+  U_MENU_bRegisterMainSelectorMenu(T_INFO_TEXT_UnitsDepth, T_INFO_TEXT_Setup, MENU_UNITS_DEPTH, FCC("YUDP"), 3 - first,
                                    depthChoices + first, depthValues + first, M_BASIC);
 }
 
@@ -216,24 +216,24 @@ static void T_INFO_vHandleNewData(const MESSAGE_NEW_DATA* m)
 {
   const U32 v = m->dbValue.u32Val;
   switch (m->FourCharId) {
-    case 'SLNG':
+    case FCC("SLNG"):
       T_INFO_vUpdateInfoboxChoices(FALSE);
       U_FONTS_vSelectFontSet((int)v);
       break;
-    case 'SPAL': T_INFO_vSetInfoPalette(v); break;
-    case 'SICE':
+    case FCC("SPAL"): T_INFO_vSetInfoPalette(v); break;
+    case FCC("SICE"):
       T_INFO_vSetDefaultSettings(TRUE);
       T_INFO_vUpdateInfoboxChoices(FALSE);
       log_me("[%d]%s: ice mode change done", 942, "T_INFO_vHandleNewData");
       break;
-    case 'CCLO': s_bChirpLabelOn.store((BOOLEAN)(v & 0xFF)); break;
-    case 'SDBO': s_eDataBoxOption.store((DATA_BOXES_OPTION)v); break;
-    case 'SBMO':
+    case FCC("CCLO"): s_bChirpLabelOn.store((BOOLEAN)(v & 0xFF)); break;
+    case FCC("SDBO"): s_eDataBoxOption.store((DATA_BOXES_OPTION)v); break;
+    case FCC("SBMO"):
       if (v) s_publishBluetoothBox();
       T_INFO_vUpdateInfoboxChoices(FALSE);
       break;
-    case 'OBCL':
-    case 'OBCR':
+    case FCC("OBCL"):
+    case FCC("OBCR"):
       if ((BOOLEAN)(v & 0xFF) != s_bPellorActive) s_publishLineOutBox();
       s_bPellorActive = (BOOLEAN)(v & 0xFF);
       T_INFO_vUpdateInfoboxChoices(FALSE);
@@ -278,7 +278,7 @@ static void s_drainMailbox(void)
 void T_INFO_vMain(void)
 {
   log_me("[%d]%s: LWP ID %ld", 369, "T_INFO_vMain", (long)syscall(SYS_gettid));
-  if (H_DATABASE_bUpdateEverythingU32('TINF', M_INFO, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
+  if (H_DATABASE_bUpdateEverythingU32(FCC("TINF"), M_INFO, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the Info Task Maibox");
     U_RESET_vReset(FALSE, FALSE);
   }

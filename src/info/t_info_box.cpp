@@ -128,7 +128,7 @@ static void s_format(BoxText& t, FOURCHARID fcid, S32 nMinWidth, const FONT_DEF*
 {
   t.units = nullptr, t.valueWidth = 0, t.unitsWidth = 0, t.valid = FALSE;
   memset(t.value, 0, sizeof t.value);
-  if (fcid == 'INVL') {
+  if (fcid == FCC("INVL")) {
     memcpy(t.value, s_dashes(), 8);
     t.valid = TRUE, t.exists = TRUE;
     t.valueWidth = (S32)s_width(vf, t.value);
@@ -157,18 +157,18 @@ static const FONT_DEF* s_smaller(const FONT_DEF* f)
   }
 }
 
-static bool s_autopilotUp(void) { return s_flag('IPUF'); }
+static bool s_autopilotUp(void) { return s_flag(FCC("IPUF")); }
 
 static bool s_dashed(FOURCHARID fcid, const BoxText& t)
 {
   if (!t.exists || !t.valid) return true;
   const bool paused = T_CORVIO_bIsNavigationPaused();
-  if ((fcid == 'IXTE' || fcid == 'IVMG') && s_flag('SNCM') && s_flag('CCNC')) return true;
+  if ((fcid == FCC("IXTE") || fcid == FCC("IVMG")) && s_flag(FCC("SNCM")) && s_flag(FCC("CCNC"))) return true;
   if (!s_autopilotUp()) return false;
-  const U32 mode = s_u32('IPMD', 0);
-  if (fcid == 'IXTE' && paused) return true;
-  if (mode == 9 && (fcid == 'IDTG' || fcid == 'ITTG')) return true;
-  const bool navItem = fcid == 'IXTE' || fcid == 'IDTG' || fcid == 'ITTG' || fcid == 'IDST' || fcid == 'IVMG';
+  const U32 mode = s_u32(FCC("IPMD"), 0);
+  if (fcid == FCC("IXTE") && paused) return true;
+  if (mode == 9 && (fcid == FCC("IDTG") || fcid == FCC("ITTG"))) return true;
+  const bool navItem = fcid == FCC("IXTE") || fcid == FCC("IDTG") || fcid == FCC("ITTG") || fcid == FCC("IDST") || fcid == FCC("IVMG");
   return navItem && (mode == 3 || paused);
 }
 
@@ -208,7 +208,7 @@ static void s_drawUnits(BITMAP* b, FOURCHARID fcid, const BoxText& t, INFO_JUSTI
 {
   const FONT_DEF* f14 = T_INFO_pFont(14);
   if (s_tickLayout(j)) {
-    const S32 ux = x + width - t.unitsWidth - 2 - (fcid == 'STLD' ? 1 : 0);
+    const S32 ux = x + width - t.unitsWidth - 2 - (fcid == FCC("STLD") ? 1 : 0);
     const S32 uy = y + nHeight - (S32)G_FONTS_u32GetCoreHeight(uf) + 7;
     POINT at = {ux, uy};
     s_put(b, TEXT_COLOR, &at, f14, t.units);
@@ -225,14 +225,14 @@ S32 T_INFO_nDrawDigitsInfoBox(BITMAP* pBitmap, S32 nMinWidth, S32 nHeight, S32 n
                               INFO_JUSTIFICATION eJustification, U32 nLang)
 {
   if (pBitmap == nullptr) return 0;
-  const DIGITS_FORMAT fmt = eForceFormat != DONT_FORCE ? eForceFormat : (DIGITS_FORMAT)s_u32('SFMT', SMALL_TENTHS);
+  const DIGITS_FORMAT fmt = eForceFormat != DONT_FORCE ? eForceFormat : (DIGITS_FORMAT)s_u32(FCC("SFMT"), SMALL_TENTHS);
   const FONT_DEF* vf = pValueFont;
-  if (fcid == 'IBRB') {
+  if (fcid == FCC("IBRB")) {
     U32 v = 1;
     BOOLEAN valid = FALSE;
-    if (H_DATABASE_bFetchU32('IBRB', &v, &valid, nullptr) && valid && v == 0) eStyle = IBS_RED_BAR;
+    if (H_DATABASE_bFetchU32(FCC("IBRB"), &v, &valid, nullptr) && valid && v == 0) eStyle = IBS_RED_BAR;
   }
-  if (fcid == 'ITAW' || fcid == 'IRPM' || fcid == 'IRP1' || fcid == 'IRP2') vf = T_INFO_pFont(44);
+  if (fcid == FCC("ITAW") || fcid == FCC("IRPM") || fcid == FCC("IRP1") || fcid == FCC("IRP2")) vf = T_INFO_pFont(44);
   const FONT_DEF* tf = fmt == LARGE_TENTHS ? vf : pTenthsFont;
   BoxText t;
   s_format(t, fcid, nMinWidth, vf, pUnitsFont, tf, fmt, nLang);
@@ -260,7 +260,7 @@ S32 T_INFO_nDrawDigitsInfoBox(BITMAP* pBitmap, S32 nMinWidth, S32 nHeight, S32 n
   S32 x = nXPosition, y = nYPosition;
   s_resolve(pBitmap, &x, &y);
   T_INFO_vDrawInfoBar(pBitmap, width, nHeight, x, y, eStyle);
-  if (fcid == 'IPPT') t.unitsWidth = 0;
+  if (fcid == FCC("IPPT")) t.unitsWidth = 0;
   const S32 vx = s_valueX(eJustification, x, width, t.valueWidth, t.unitsWidth);
   const S32 valueEnd = s_drawValue(pBitmap, t, vx, y + 4, vf, tf, fmt, dashed);
   if (t.unitsWidth != 0) s_drawUnits(pBitmap, fcid, t, eJustification, x, y, width, nHeight, valueEnd, pUnitsFont);
@@ -270,7 +270,7 @@ S32 T_INFO_nDrawDigitsInfoBox(BITMAP* pBitmap, S32 nMinWidth, S32 nHeight, S32 n
   T_INFO_vDrawInfoBoxTitle(pBitmap, &title, fcid, titleFont, nLang);
   if (s_autopilotUp()) {
     if (titleFont != T_INFO_pFont(14)) title.x -= 10;
-    if (fcid == 'ISPD' || fcid == 'ISOG') T_INFO_vDisplayCorvioSpeedBoxIcons(pBitmap, fcid, &title);
+    if (fcid == FCC("ISPD") || fcid == FCC("ISOG")) T_INFO_vDisplayCorvioSpeedBoxIcons(pBitmap, fcid, &title);
   }
   return width;
 }
@@ -346,32 +346,32 @@ const char* const s_tBleBattery[27] = TEXT27("/BLE Battery");
 const char* const s_tBleKeys[27] = TEXT27("/BLE Keys");
 
 const Title s_titles[] = {
-    {'IDEP', s_tDepth, nullptr},    {'IDER', s_tRDepth, nullptr},      {'ITMP', s_tTemp, s_tTemp1},
-    {'ITMT', s_tTemp, s_tTemp1},    {'IRTP', s_tRTemp, s_tTemp3},      {'ITMS', s_tAuxTemp, s_tTemp2},
-    {'IRTS', s_tRATemp, s_tTemp4},  {'ISPD', s_tSpeed, nullptr},       {'ISOG', s_tSOG, nullptr},
-    {'ISTW', s_tSTW, nullptr},      {'IHDG', s_tCOG, nullptr},         {'IHDC', s_tHeading, nullptr},
-    {'IBRG', s_tBearing, nullptr},  {'IDTG', s_tDTG, nullptr},         {'IDTF', s_tDTG, nullptr},
-    {'ITTG', s_tTTG, nullptr},      {'ITTF', s_tTTG, nullptr},         {'IETA', s_tETA, nullptr},
-    {'IETF', s_tETA, nullptr},      {'IXTE', s_tXTE, nullptr},         {'IVMG', s_tVMG, nullptr},
-    {'ICMG', s_tCMG, nullptr},      {'ISMG', s_tSMG, nullptr},         {'TRLX', s_tTRK, nullptr},
-    {'IDST', s_tDIST, nullptr},     {'IBAT', s_tBattery, nullptr},     {'IVLT', s_tVLT, nullptr},
-    {'ITAW', s_tTimer, nullptr},    {'ITMO', s_tTime, nullptr},        {'IPPT', s_tPropSpeed, nullptr},
-    {'IPTH', s_tPitch, nullptr},    {'IROL', s_tRoll, nullptr},        {'IBRB', s_tBleBattery, nullptr},
-    {'IBRK', s_tBleKeys, nullptr},
+    {FCC("IDEP"), s_tDepth, nullptr},    {FCC("IDER"), s_tRDepth, nullptr},      {FCC("ITMP"), s_tTemp, s_tTemp1},
+    {FCC("ITMT"), s_tTemp, s_tTemp1},    {FCC("IRTP"), s_tRTemp, s_tTemp3},      {FCC("ITMS"), s_tAuxTemp, s_tTemp2},
+    {FCC("IRTS"), s_tRATemp, s_tTemp4},  {FCC("ISPD"), s_tSpeed, nullptr},       {FCC("ISOG"), s_tSOG, nullptr},
+    {FCC("ISTW"), s_tSTW, nullptr},      {FCC("IHDG"), s_tCOG, nullptr},         {FCC("IHDC"), s_tHeading, nullptr},
+    {FCC("IBRG"), s_tBearing, nullptr},  {FCC("IDTG"), s_tDTG, nullptr},         {FCC("IDTF"), s_tDTG, nullptr},
+    {FCC("ITTG"), s_tTTG, nullptr},      {FCC("ITTF"), s_tTTG, nullptr},         {FCC("IETA"), s_tETA, nullptr},
+    {FCC("IETF"), s_tETA, nullptr},      {FCC("IXTE"), s_tXTE, nullptr},         {FCC("IVMG"), s_tVMG, nullptr},
+    {FCC("ICMG"), s_tCMG, nullptr},      {FCC("ISMG"), s_tSMG, nullptr},         {FCC("TRLX"), s_tTRK, nullptr},
+    {FCC("IDST"), s_tDIST, nullptr},     {FCC("IBAT"), s_tBattery, nullptr},     {FCC("IVLT"), s_tVLT, nullptr},
+    {FCC("ITAW"), s_tTimer, nullptr},    {FCC("ITMO"), s_tTime, nullptr},        {FCC("IPPT"), s_tPropSpeed, nullptr},
+    {FCC("IPTH"), s_tPitch, nullptr},    {FCC("IROL"), s_tRoll, nullptr},        {FCC("IBRB"), s_tBleBattery, nullptr},
+    {FCC("IBRK"), s_tBleKeys, nullptr},
 };
 }  // namespace
 
 static const char* const* s_titleOf(FOURCHARID fcid)
 {
   for (const Title& t : s_titles)
-    if (t.item == fcid) return t.alternative && s_u32('SFEF', 0) == 1 ? t.alternative : t.text;
+    if (t.item == fcid) return t.alternative && s_u32(FCC("SFEF"), 0) == 1 ? t.alternative : t.text;
   return nullptr;
 }
 
 static bool s_rightAlignedTitle(FOURCHARID f)
 {
-  return f == 'IDTG' || f == 'IXTE' || f == 'ITTG' || f == 'IDST' || f == 'ICMG' || f == 'ISMG' || f == 'TRLX' ||
-         f == 'ITTF' || f == 'IDTF' || f == 'IETA' || f == 'IETF';
+  return f == FCC("IDTG") || f == FCC("IXTE") || f == FCC("ITTG") || f == FCC("IDST") || f == FCC("ICMG") || f == FCC("ISMG") || f == FCC("TRLX") ||
+         f == FCC("ITTF") || f == FCC("IDTF") || f == FCC("IETA") || f == FCC("IETF");
 }
 
 void T_INFO_vDrawInfoBoxTitle(BITMAP* pBitmap, POINT* ppt, FOURCHARID fcid, const FONT_DEF* pUnitsFont, U32 nLang)
@@ -384,7 +384,7 @@ void T_INFO_vDrawInfoBoxTitle(BITMAP* pBitmap, POINT* ppt, FOURCHARID fcid, cons
   const char* text = table[lang];
   S32 x = ppt->x;
   if (pUnitsFont == T_INFO_pFont(14)) {
-    if (fcid == 'ISPD' && !U_WSTRING_bIsUnicodeLanguage()) text = s_tSOG[lang];
+    if (fcid == FCC("ISPD") && !U_WSTRING_bIsUnicodeLanguage()) text = s_tSOG[lang];
     x = s_rightAlignedTitle(fcid) ? 156 - (S32)s_width(pUnitsFont, text) : ppt->x + 2;
     ppt->y += 1;
   }
@@ -430,16 +430,16 @@ void T_INFO_vDisplayCorvioSpeedBoxIcons(BITMAP* pBitmap, FOURCHARID, POINT* tpPo
   if (pBitmap == nullptr || tpPointPos == nullptr || !U_NAV_CORVIO_bIsCorvioNavigationEnabled()) return;
   const ICON* frame = &CorvioNav_prop_A_icon;
   bool shown = false, blinks = false;
-  if (s_flag('IPRP')) {
+  if (s_flag(FCC("IPRP"))) {
     F32 prop = 0;
-    H_DATABASE_bFetchFloat('IPPT', &prop, nullptr, nullptr);
+    H_DATABASE_bFetchFloat(FCC("IPPT"), &prop, nullptr, nullptr);
     if (fabsf(prop) < 0.00001f) T_INFO_vResetPropeller();
     else frame = T_INFO_pPropellerIcon();
     shown = true;
-  } else if (s_u32('IPMD', 0) != 0 || s_u32('IPAH', 0) >= 1 || s_u32('IPCA', 0) != 0) {
+  } else if (s_u32(FCC("IPMD"), 0) != 0 || s_u32(FCC("IPAH"), 0) >= 1 || s_u32(FCC("IPCA"), 0) != 0) {
     blinks = true;
     T_INFO_vResetPropeller();
-  } else if (s_flag('IPRA')) {
+  } else if (s_flag(FCC("IPRA"))) {
     T_INFO_vResetPropeller();
   } else {
     frame = T_INFO_pPropellerIcon();
@@ -450,7 +450,7 @@ void T_INFO_vDisplayCorvioSpeedBoxIcons(BITMAP* pBitmap, FOURCHARID, POINT* tpPo
     const POINT at = {tpPointPos->x + 11, oldY - fh - 1};
     G_ICON_vPut(pBitmap, frame, &at);
   }
-  if (s_flag('IPCA')) {
+  if (s_flag(FCC("IPCA"))) {
     const POINT at = {tpPointPos->x + (S32)G_ICON_u32GetWidth(frame) + 12, tpPointPos->y + 6};
     G_ICON_vPut(pBitmap, &Corvio_Cruise_icon, &at);
   }

@@ -10,9 +10,9 @@
 
 enum { NAME_COMPARE_CHARS = 10 };
 
-const FOURCHARID fcidSelectionSonar[INFO_BOXES] = {'SIS1', 'SIS2', 'SIS3', 'SIS4', 'SIS5'};
-const FOURCHARID fcidSelectionTrackChart[INFO_BOXES] = {'SIS1', 'SIS2', 'SIS3', 'SIS4', 'SIS5'};
-const FOURCHARID fcidSelectionNavigation[INFO_BOXES] = {'SC50', 'SC51', 'SC52', 'SC53', 'SC54'};
+const FOURCHARID fcidSelectionSonar[INFO_BOXES] = {FCC("SIS1"), FCC("SIS2"), FCC("SIS3"), FCC("SIS4"), FCC("SIS5")};
+const FOURCHARID fcidSelectionTrackChart[INFO_BOXES] = {FCC("SIS1"), FCC("SIS2"), FCC("SIS3"), FCC("SIS4"), FCC("SIS5")};
+const FOURCHARID fcidSelectionNavigation[INFO_BOXES] = {FCC("SC50"), FCC("SC51"), FCC("SC52"), FCC("SC53"), FCC("SC54")};
 
 static DB_TEXT_TABLE aBoxBChoices[INFO_BOX_CHOICES];
 static U32 aBoxBValues[INFO_BOX_CHOICES];
@@ -93,7 +93,7 @@ static void s_registerReadoutsOption(void)
 {
   static const DB_TEXT_TABLE choices[] = {T_INFO_TEXT_Boxes, T_INFO_TEXT_Overlay, T_INFO_TEXT_Off};
   static const U32 values[] = {DATA_BOXES_ON, DATA_BOXES_OVERLAY, DATA_BOXES_OFF};
-  U_MENU_bRegisterMainSelectorMenu(T_INFO_TEXT_DigitalReadouts, T_INFO_TEXT_Setup, MENU_READOUTS_OPTION, 'SDBO', 3,
+  U_MENU_bRegisterMainSelectorMenu(T_INFO_TEXT_DigitalReadouts, T_INFO_TEXT_Setup, MENU_READOUTS_OPTION, FCC("SDBO"), 3,
                                    choices, values, M_ADVANCED);
 }
 
@@ -110,7 +110,7 @@ static const char* const s_txtNavReadout[INFO_BOXES][27] = {
 static void s_registerSubMenuEntries(void)
 {
   U32 option = DATA_BOXES_OVERLAY;
-  H_DATABASE_bFetchU32('SDBO', &option, nullptr, nullptr);
+  H_DATABASE_bFetchU32(FCC("SDBO"), &option, nullptr, nullptr);
   const MENU_USER_LEVEL level = option == DATA_BOXES_ON ? M_ADVANCED : M_SUPER_USER;
   static const DB_TEXT_TABLE readouts[] = {T_INFO_TEXT_SelectReadouts};
   static const DB_TEXT_TABLE navReadouts[] = {T_INFO_TEXT_SelectNavReadouts};
@@ -143,11 +143,11 @@ static void s_registerSelectors(void)
 static void s_createBatteryBox(void)
 {
   BOOLEAN bIce = FALSE;
-  H_DATABASE_bFetchBoolean('SICE', &bIce, nullptr, nullptr);
+  H_DATABASE_bFetchBoolean(FCC("SICE"), &bIce, nullptr, nullptr);
   DB_DATA_TYPE v = {};
-  v.u32Val = 'IBAT';
+  v.u32Val = FCC("IBAT");
   const DB_ATTRIBUTES attributes = {D_FCID, bIce ? T_INFO_TEXT_Battery : nullptr, DB_NEVER_STALE};
-  H_DATABASE_vReadOrSetDefault('BBAT', &v, P_NORMAL, &attributes);
+  H_DATABASE_vReadOrSetDefault(FCC("BBAT"), &v, P_NORMAL, &attributes);
 }
 
 void T_INFO_vUpdateInfoboxChoices(BOOLEAN)
@@ -198,7 +198,7 @@ BOOLEAN T_INFO_bFCIDIsValidSelection(FOURCHARID fcid)
 
 const FOURCHARID* T_INFO_pSelectionSetInForce(void)
 {
-  return T_INFO_bFCIDNonZero('INIP') ? fcidSelectionNavigation : fcidSelectionSonar;
+  return T_INFO_bFCIDNonZero(FCC("INIP")) ? fcidSelectionNavigation : fcidSelectionSonar;
 }
 
 BOOLEAN T_INFO_bFCIDIsValidBoxSelection(int nBox)

@@ -62,11 +62,11 @@ static bool s_float(FOURCHARID key, F32* v)
 static S32 s_heading(void)
 {
   F32 h = 0;
-  if (!s_float('IHDG', &h)) return 0;
+  if (!s_float(FCC("IHDG"), &h)) return 0;
   U32 ref = U_DEG_TRUE;
-  H_DATABASE_bFetchU32('SUHD', &ref, nullptr, nullptr);
+  H_DATABASE_bFetchU32(FCC("SUHD"), &ref, nullptr, nullptr);
   F32 variation = 0;
-  if (ref == U_DEG_MAGNETIC && H_DATABASE_bFetchFloat('IMGV', &variation, nullptr, nullptr))
+  if (ref == U_DEG_MAGNETIC && H_DATABASE_bFetchFloat(FCC("IMGV"), &variation, nullptr, nullptr))
     h = (F32)fmod(h + 360 - variation, 360);
   const S32 r = (S32)lround(h);
   return ((r % 360) + 360) % 360;
@@ -110,7 +110,7 @@ static void s_drawTape(BITMAP* b, const Tape& t)
   for (S32 d = first; d <= heading + span; d += 5)
     s_mark(b, t, ((d % 360) + 360) % 360, t.x0 + t.centre + (d - heading) * ppd);
   F32 bearing = 0;
-  if (T_INFO_bFCIDNonZero('INIP') && s_float('IBRG', &bearing)) {
+  if (T_INFO_bFCIDNonZero(FCC("INIP")) && s_float(FCC("IBRG"), &bearing)) {
     double off = fmod(bearing - heading + 540.0, 360.0) - 180.0;
     const S32 nw = (S32)G_ICON_u32GetWidth(&Bearing_needle_icon);
     const S32 x = t.x0 + t.centre + (S32)lround(off * ppd) - nw / 2;
@@ -127,10 +127,10 @@ static void s_limitBoxes(BITMAP* b, const Tape& t, U32 user)
   const FONT_DEF* f = T_INFO_pFont(17);
   const U32 lang = (U32)nCurrentLanguage();
   T_INFO_vSetAlpha(LIMIT_BOX_ALPHA);
-  T_INFO_nDrawDigitsInfoBox(b, 0, 26, t.x0 + t.leftLimit + 8, 27, 'SNAO', f, f, f, DONT_FORCE,
+  T_INFO_nDrawDigitsInfoBox(b, 0, 26, t.x0 + t.leftLimit + 8, 27, FCC("SNAO"), f, f, f, DONT_FORCE,
                             IBS_SEMITRANSPARENT_ORNAX_DARK_GRAY_BAR, JUSTIFY_RIGHT, lang);
-  const S32 w = T_INFO_nMeasureInfoBox(0, 'SNAO', f, f, IBS_SEMITRANSPARENT_ORNAX_DARK_GRAY_BAR, lang);
-  T_INFO_nDrawDigitsInfoBox(b, 0, 26, t.x0 + t.width - 75 - 4 - w, 27, 'SNAO', f, f, f, DONT_FORCE,
+  const S32 w = T_INFO_nMeasureInfoBox(0, FCC("SNAO"), f, f, IBS_SEMITRANSPARENT_ORNAX_DARK_GRAY_BAR, lang);
+  T_INFO_nDrawDigitsInfoBox(b, 0, 26, t.x0 + t.width - 75 - 4 - w, 27, FCC("SNAO"), f, f, f, DONT_FORCE,
                             IBS_SEMITRANSPARENT_ORNAX_DARK_GRAY_BAR, JUSTIFY_RIGHT, lang);
   T_INFO_vSetAlpha(user);
 }
@@ -138,8 +138,8 @@ static void s_limitBoxes(BITMAP* b, const Tape& t, U32 user)
 static void s_boat(BITMAP* b, const Tape& t)
 {
   F32 xte = 0, limit = 0;
-  if (!T_INFO_bFCIDNonZero('INIP') || !s_float('IXTE', &xte)) return;
-  const bool haveLimit = s_float('SNAO', &limit) && limit > 0;
+  if (!T_INFO_bFCIDNonZero(FCC("INIP")) || !s_float(FCC("IXTE"), &xte)) return;
+  const bool haveLimit = s_float(FCC("SNAO"), &limit) && limit > 0;
   const ICON* icon = T_INFO_bUseInvertedXTEBoatIcon() ? &XTE_boat_inverted_icon : &XTE_boat_icon;
   const S32 ih = (S32)G_ICON_u32GetHeight(icon);
   S32 cx;

@@ -94,7 +94,7 @@ static U32 s_width(const FONT_DEF* f, const char* s) { return f && s ? G_STRING_
 static void s_heading(Item& it)
 {
   const FOURCHARID k = it.fcid;
-  if (k == 'IWAA' || k == 'IWTA' || k == 'IPTH' || k == 'IROL' || k == 'IROT') {
+  if (k == FCC("IWAA") || k == FCC("IWTA") || k == FCC("IPTH") || k == FCC("IROL") || k == FCC("IROT")) {
     it.units = s_text(T_INFO_TEXT_Degrees, it.lang);
     if (it.v < 0) it.v += 360;
   } else {
@@ -102,7 +102,7 @@ static void s_heading(Item& it)
     it.units = s_unitText(u, it.lang);
     if (u == U_DEG_MAGNETIC) {
       F32 variation = 0;
-      if (!H_DATABASE_bFetchFloat('IMGV', &variation, nullptr, nullptr)) return s_dash(it);
+      if (!H_DATABASE_bFetchFloat(FCC("IMGV"), &variation, nullptr, nullptr)) return s_dash(it);
       it.v = fmod(it.v + 360 - variation, 360);
     }
   }
@@ -145,7 +145,7 @@ static void s_longTime(Item& it)
 {
   const S32 s = it.raw.s32Val;
   const FOURCHARID k = it.fcid;
-  const bool hours = k == 'IEH1' || k == 'IEH2' || k == 'IEHR' || k == 'IFTE';
+  const bool hours = k == FCC("IEH1") || k == FCC("IEH2") || k == FCC("IEHR") || k == FCC("IFTE");
   if (hours) it.units = s_text(T_INFO_TEXT_hrs, it.lang);
   if (s < 0) return s_dash(it);
   if (!hours) {
@@ -159,7 +159,7 @@ static void s_longTime(Item& it)
 // Fuel unit 'SUFR': 0 US gallons, 1 UK gallons, 2 litres.
 static int s_fuelSystem(void)
 {
-  const U32 u = s_u32Setting('SUFR', U_USGALLONS);
+  const U32 u = s_u32Setting(FCC("SUFR"), U_USGALLONS);
   return u == U_UKGALLONS ? 1 : u == U_LITRES ? 2 : 0;
 }
 
@@ -189,7 +189,7 @@ static void s_fuel(Item& it)
 
 static void s_pressure(Item& it)
 {
-  const UNIT_TYPE u = (UNIT_TYPE)s_u32Setting(it.type == D_PRESSURE ? 'SUPR' : 'SUPN', H_DATABASE_CurrentUnits(D_PRESSURE));
+  const UNIT_TYPE u = (UNIT_TYPE)s_u32Setting(it.type == D_PRESSURE ? FCC("SUPR") : FCC("SUPN"), H_DATABASE_CurrentUnits(D_PRESSURE));
   it.units = s_unitText(u, it.lang);
   const double d = dConvertFromInternal(it.v, D_PRESSURE, u);
   if (it.type == D_ENGINE_PRESSURE && u == U_INCHESHG) s_tenths(it, d);
@@ -199,7 +199,7 @@ static void s_pressure(Item& it)
 static void s_position(Item& it)
 {
   U32 format = 0;
-  if (!H_DATABASE_bFetchU32('SIPF', &format, nullptr, nullptr)) return s_dash(it);
+  if (!H_DATABASE_bFetchU32(FCC("SIPF"), &format, nullptr, nullptr)) return s_dash(it);
   U_NAV_vFormatPosition(it.type, it.v, it.ascii, format, it.lang, IPS_SPACE);
 }
 
@@ -207,7 +207,7 @@ static void s_percent(Item& it)
 {
   it.units = s_text(T_INFO_TEXT_Percent, it.lang);
   const FOURCHARID k = it.fcid;
-  if (k == 'SSZB' || k == 'SCAS' || k == 'IBAT') snprintf(it.ascii, sizeof it.ascii, "%u", (unsigned)it.raw.u32Val);
+  if (k == FCC("SSZB") || k == FCC("SCAS") || k == FCC("IBAT")) snprintf(it.ascii, sizeof it.ascii, "%u", (unsigned)it.raw.u32Val);
   else s_print(it, "%.0f", it.raw.fVal);
 }
 
@@ -258,14 +258,14 @@ static void s_byType(Item& it)
 
 static void s_byKey(Item& it)
 {
-  if (it.fcid == 'IDWP') {
+  if (it.fcid == FCC("IDWP")) {
     T_NAV_INFOBOX_vGetCorvioActiveStr(it.ascii, sizeof it.ascii);
     it.units = s_empty;
-  } else if (it.fcid == 'IPPT') {
+  } else if (it.fcid == FCC("IPPT")) {
     it.units = s_empty;
-    if (T_INFO_bFCIDNonZero('IPUF')) s_print(it, "%.1f", it.v);
+    if (T_INFO_bFCIDNonZero(FCC("IPUF"))) s_print(it, "%.1f", it.v);
     else strcpy(it.ascii, s_dashes);
-  } else if (it.fcid == 'IHDC' && !it.valid) {
+  } else if (it.fcid == FCC("IHDC") && !it.valid) {
     strcpy(it.ascii, s_dashes);
   }
 }
@@ -308,7 +308,7 @@ static S32 s_valueWidth(const char* sValue, const FONT_DEF* vf, const FONT_DEF* 
 
 static DIGITS_FORMAT s_resolveFormat(DIGITS_FORMAT f)
 {
-  return f != DONT_FORCE ? f : (DIGITS_FORMAT)s_u32Setting('SFMT', SMALL_TENTHS);
+  return f != DONT_FORCE ? f : (DIGITS_FORMAT)s_u32Setting(FCC("SFMT"), SMALL_TENTHS);
 }
 
 S32 T_INFO_nInfoStrings(char* sValue, const char** psUnits, BOOLEAN* pbDataValid, S32 nMinWidth, FOURCHARID fcid,
@@ -365,7 +365,7 @@ void T_INFO_vGetData(FOURCHARID fcid, BOOLEAN* pbDataValid, char* psValue, char*
 static void s_clock(char* sTime, const struct tm& t, BOOLEAN bSec, BOOLEAN bAMPM, BOOLEAN bWide)
 {
   U32 format = 0;
-  if (!H_DATABASE_bFetchU32('SITF', &format, nullptr, nullptr)) {
+  if (!H_DATABASE_bFetchU32(FCC("SITF"), &format, nullptr, nullptr)) {
     strcpy(sTime, s_dashes);
     return;
   }
@@ -395,7 +395,7 @@ static void s_clock(char* sTime, const struct tm& t, BOOLEAN bSec, BOOLEAN bAMPM
 static void s_date(char* sDate, const struct tm& t)
 {
   U32 format = 0;
-  if (!H_DATABASE_bFetchU32('SIDF', &format, nullptr, nullptr)) {
+  if (!H_DATABASE_bFetchU32(FCC("SIDF"), &format, nullptr, nullptr)) {
     strcpy(sDate, s_dashes);
     return;
   }
@@ -416,7 +416,7 @@ void T_INFO_vFormatTimeAscii(time_t nTime, BOOLEAN bIncludeSeconds, BOOLEAN bInc
   }
   S32 zone = 0;
   BOOLEAN dst = FALSE;
-  if (H_DATABASE_bFetchS32('SLTZ', &zone, nullptr, nullptr) && H_DATABASE_bFetchBoolean('SDST', &dst, nullptr, nullptr))
+  if (H_DATABASE_bFetchS32(FCC("SLTZ"), &zone, nullptr, nullptr) && H_DATABASE_bFetchBoolean(FCC("SDST"), &dst, nullptr, nullptr))
     nTime += (time_t)zone * 60 + (dst ? 3600 : 0);
   // the zone is the unit's own setting: the time is broken down without the host's zone
   struct tm t = {};
@@ -425,7 +425,7 @@ void T_INFO_vFormatTimeAscii(time_t nTime, BOOLEAN bIncludeSeconds, BOOLEAN bInc
   if (sTime) {
     s_clock(sTime, t, bIncludeSeconds, bIncludeAMPM, bWide);
     U32 format = 0;
-    const bool narrowForm = !H_DATABASE_bFetchU32('SITF', &format, nullptr, nullptr) || format == 4;
+    const bool narrowForm = !H_DATABASE_bFetchU32(FCC("SITF"), &format, nullptr, nullptr) || format == 4;
     if (bWide && narrowForm) U_WSTRING_vReplaceNarrowWithWide(sTime);
   }
   if (sDate) {

@@ -89,7 +89,7 @@ BOOLEAN T_INFO_bIsMssView(void)
 {
   U32 v = 0;
   BOOLEAN valid = FALSE;
-  if (!H_DATABASE_bFetchU32('CVEW', &v, &valid, nullptr) || !valid) return FALSE;
+  if (!H_DATABASE_bFetchU32(FCC("CVEW"), &v, &valid, nullptr) || !valid) return FALSE;
   if (v == SONAR_PPI_DISPLAY_VIEW_PRIORITY) return TRUE;
   const bool split = v == SONAR_PPI_PLUS_2D_VIEW_PRIORITY || v == SONAR_PPI_PLUS_DI_VIEW_PRIORITY ||
                      v == SONAR_PPI_PLUS_2D_PLUS_DI_VIEW_PRIORITY || v == SONAR_PPI_PLUS_CHART_VIEW_PRIORITY;
@@ -107,8 +107,8 @@ BOOLEAN T_INFO_bIsMssSplit(void)
 
 static bool s_tenthsItem(FOURCHARID f)
 {
-  return f == 'ISPD' || f == 'ISOG' || f == 'ISTW' || f == 'ITMP' || f == 'ITMS' || f == 'IVLT' || f == 'IVMG' ||
-         f == 'IDEP' || f == 'IRTP' || f == 'IRTS' || f == 'ITMT';
+  return f == FCC("ISPD") || f == FCC("ISOG") || f == FCC("ISTW") || f == FCC("ITMP") || f == FCC("ITMS") || f == FCC("IVLT") || f == FCC("IVMG") ||
+         f == FCC("IDEP") || f == FCC("IRTP") || f == FCC("IRTS") || f == FCC("ITMT");
 }
 
 // Draws one box of the column; FALSE when its selection is empty.
@@ -160,20 +160,20 @@ static void s_drawColumn(BITMAP* b, const FOURCHARID* sel, S32 nBoxes, LAYER_ID 
 static bool s_noBoxesForIceDeclutter(LAYER_ID view)
 {
   BOOLEAN ice = FALSE;
-  H_DATABASE_bFetchBoolean('SICE', &ice, nullptr, nullptr);
-  return ice && s_u32('SICS', 0) == 1 && s_in(view, {72, 73, 75, 76, 77, 78, 81});
+  H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, nullptr, nullptr);
+  return ice && s_u32(FCC("SICS"), 0) == 1 && s_in(view, {72, 73, 75, 76, 77, 78, 81});
 }
 
 static void s_autopilotMark(BITMAP* b)
 {
-  if (!T_INFO_bFCIDNonZero('IPUF') || s_u32('IPMD', 0) == 4 || s_u32('IPAH', 0) == 0) return;
+  if (!T_INFO_bFCIDNonZero(FCC("IPUF")) || s_u32(FCC("IPMD"), 0) == 4 || s_u32(FCC("IPAH"), 0) == 0) return;
   const POINT at = {159, 0};
-  G_ICON_vPut(b, s_u32('SATO', 1) == 0 ? &Corvio_autopilot_legacy_icon : &Corvio_Autopilot_icon, &at);
+  G_ICON_vPut(b, s_u32(FCC("SATO"), 1) == 0 ? &Corvio_autopilot_legacy_icon : &Corvio_Autopilot_icon, &at);
 }
 
 static bool s_navigatingOrPilot(bool withHold)
 {
-  return T_INFO_bFCIDNonZero('INIP') || T_INFO_bFCIDNonZero('IPNO') || (withHold && T_CORVIO_bIsAnchorixActive());
+  return T_INFO_bFCIDNonZero(FCC("INIP")) || T_INFO_bFCIDNonZero(FCC("IPNO")) || (withHold && T_CORVIO_bIsAnchorixActive());
 }
 
 static S32 s_textWidth(const FONT_DEF* f, DB_TEXT_TABLE t, U32 lang) { return (S32)G_STRING_u32GetWidth(f, t[lang]); }
@@ -199,26 +199,26 @@ static S32 s_cursorCell(BITMAP* b, S32 x, S32 y, DB_TEXT_TABLE title, FOURCHARID
 static void s_mssCursorBar(BITMAP* b, DATA_BOXES_OPTION opt, U32 lang)
 {
   S32 hach = 0;
-  H_DATABASE_bFetchS32('HACH', &hach, nullptr, nullptr);
+  H_DATABASE_bFetchS32(FCC("HACH"), &hach, nullptr, nullptr);
   const S32 x = opt == DATA_BOXES_ON ? 158 : 0, y = 423 - hach;
   const S32 cw = (S32)G_ICON_u32GetWidth(&WhiteCursor_icon), ch = (S32)G_ICON_u32GetHeight(&WhiteCursor_icon);
   S32 width = cw + 12;
-  for (const auto& [title, item] : {std::pair{T_INFO_TEXT_Bearing, (FOURCHARID)'ICMB'}, std::pair{T_INFO_TEXT_Distance, (FOURCHARID)'ICBD'}})
+  for (const auto& [title, item] : {std::pair{T_INFO_TEXT_Bearing, (FOURCHARID)FCC("ICMB")}, std::pair{T_INFO_TEXT_Distance, (FOURCHARID)FCC("ICBD")}})
     width += s_cursorCellWidth(title, item, lang) + 2;
   s_fill(b, 239, x, y, 1, 59);
   T_INFO_vDrawInfoBar(b, width, 56, x + 1, y, IBS_ORNAX_DARK_GRAY_BAR);
   const POINT icon = {x + 5, y + 28 - ch / 2};
   G_ICON_vPut(b, &WhiteCursor_icon, &icon);
   S32 cx = x + 1 + cw + 10;
-  cx = s_cursorCell(b, cx, y, T_INFO_TEXT_Bearing, 'ICMB', lang);
-  s_cursorCell(b, cx, y, T_INFO_TEXT_Distance, 'ICBD', lang);
+  cx = s_cursorCell(b, cx, y, T_INFO_TEXT_Bearing, FCC("ICMB"), lang);
+  s_cursorCell(b, cx, y, T_INFO_TEXT_Distance, FCC("ICBD"), lang);
   T_INFO_vDrawCursor(b, lang, TRUE);
 }
 
 static void s_cursorReadout(BITMAP* b, WINDOW_SPECIFICATION_POINTER w, DATA_BOXES_OPTION opt, U32 lang)
 {
   if (T_INFO_bIsMssView()) {
-    if (T_INFO_bFCIDNonZero('ICAC')) s_mssCursorBar(b, opt, lang);
+    if (T_INFO_bFCIDNonZero(FCC("ICAC"))) s_mssCursorBar(b, opt, lang);
     return;
   }
   T_INFO_vDrawInfoLayer_ActiveCursor(b, w, POINT{-2, 421});
@@ -228,7 +228,7 @@ static S32 s_radarReadouts(BITMAP* b, LAYER_ID view)
 {
   if (view == RADAR_VIEW_PRIORITY) return T_RADAR_vDrawReadoutInfoBox(b, 0, -1);
   if (!T_RADAR_bIsMyRadarSplitView(view)) return 0;
-  return T_RADAR_vDrawReadoutInfoBox(b, T_RADAR_s32CalculateSplitPosition(b->pixels_wide, (S32)s_u32('SZRC', 50)), -1);
+  return T_RADAR_vDrawReadoutInfoBox(b, T_RADAR_s32CalculateSplitPosition(b->pixels_wide, (S32)s_u32(FCC("SZRC"), 50)), -1);
 }
 
 // The man-overboard bar: where the waypoint lies and how long ago it was marked.
@@ -245,13 +245,13 @@ static void s_mobBar(BITMAP* b, S32 x0, U32 lang)
   const S32 mobText = s_textWidth(f17, T_INFO_TEXT_MobAt, lang);
   // the position boxes end 4 pixels before the second mark
   T_INFO_vDrawText(b, x0 + 48, 16, T_INFO_TEXT_MobAt, f17, lang);
-  T_INFO_nDrawInfoBox(b, 304 - mobText, 24, x0 + 48 + mobText, 24, 'MOBY', f17, f17, IBS_NONE, JUSTIFY_RIGHT, lang);
-  T_INFO_nDrawInfoBox(b, 304 - mobText, 24, x0 + 48 + mobText, 0, 'MOBX', f17, f17, IBS_NONE, JUSTIFY_RIGHT, lang);
+  T_INFO_nDrawInfoBox(b, 304 - mobText, 24, x0 + 48 + mobText, 24, FCC("MOBY"), f17, f17, IBS_NONE, JUSTIFY_RIGHT, lang);
+  T_INFO_nDrawInfoBox(b, 304 - mobText, 24, x0 + 48 + mobText, 0, FCC("MOBX"), f17, f17, IBS_NONE, JUSTIFY_RIGHT, lang);
   const S32 timeText = s_textWidth(f17, T_INFO_TEXT_ElapsedTime, lang);
   T_INFO_vDrawText(b, x0 + 362, 16, T_INFO_TEXT_ElapsedTime, f17, lang);
   const S32 boxX = x0 + 362 + timeText;
-  T_INFO_nDrawInfoBox(b, x0 + w - 6 - boxX, 48, boxX, 0, 'MOBT', f32, f21, IBS_NONE, JUSTIFY_RIGHT, lang);
-  const ICON* icon = g_NAV_Icons_Large[T_NAV_u8GetWaypointIcon(s_u32('IDWP', 0)) % NAV_LARGE_ICONS];
+  T_INFO_nDrawInfoBox(b, x0 + w - 6 - boxX, 48, boxX, 0, FCC("MOBT"), f32, f21, IBS_NONE, JUSTIFY_RIGHT, lang);
+  const ICON* icon = g_NAV_Icons_Large[T_NAV_u8GetWaypointIcon(s_u32(FCC("IDWP"), 0)) % NAV_LARGE_ICONS];
   if (icon) {
     const POINT at = {x0 + 4, (48 - (S32)G_ICON_u32GetHeight(icon)) / 2};
     G_ICON_vPut(b, icon, &at);
@@ -260,7 +260,7 @@ static void s_mobBar(BITMAP* b, S32 x0, U32 lang)
 
 static void s_navigationBar(BITMAP* b, LAYER_ID view, DATA_BOXES_OPTION opt, U32 lang)
 {
-  const S32 x0 = opt == DATA_BOXES_ON && T_INFO_bFCIDIsValidSelection('SC54') ? COLUMN_WIDTH : 0;
+  const S32 x0 = opt == DATA_BOXES_ON && T_INFO_bFCIDIsValidSelection(FCC("SC54")) ? COLUMN_WIDTH : 0;
   const S32 radar = s_radarReadouts(b, view);
   if (T_NAV_bIsMOBInProgress()) return s_mobBar(b, x0, lang);
   POINT at = {x0, view == RADAR_VIEW_PRIORITY && radar > 0 ? radar + 4 : 0};
@@ -296,14 +296,14 @@ static void s_panelValue(BITMAP* b, FOURCHARID item, S32 y, U32 lang)
   const FONT_DEF* f62 = T_INFO_pFont(62);
   char value[INFO_VALUE_STRING_SIZE * 2] = {};
   BOOLEAN valid = FALSE;
-  DIGITS_FORMAT fmt = item == 'IBAT' ? NO_TENTHS : (DIGITS_FORMAT)s_u32('SFMT', SMALL_TENTHS);
+  DIGITS_FORMAT fmt = item == FCC("IBAT") ? NO_TENTHS : (DIGITS_FORMAT)s_u32(FCC("SFMT"), SMALL_TENTHS);
   T_INFO_nInfoStrings(value, nullptr, &valid, 1, item, f100, f100, f62, fmt, lang, INFO_VALUE_STRING_SIZE, nullptr,
                       nullptr);
   char narrow[INFO_VALUE_STRING_SIZE * 2];
   U_WSTRING_vUnicode2Ascii(narrow, value, sizeof narrow, FALSE);
   const long whole = labs(atol(narrow));
-  if (item != 'IBAT' && whole > 999) fmt = NO_TENTHS;
-  else if (item != 'IBAT' && whole > 99) fmt = SMALL_TENTHS;
+  if (item != FCC("IBAT") && whole > 999) fmt = NO_TENTHS;
+  else if (item != FCC("IBAT") && whole > 99) fmt = SMALL_TENTHS;
   T_INFO_nInfoStrings(value, nullptr, &valid, 1, item, f100, f100, f62, fmt, lang, INFO_VALUE_STRING_SIZE, nullptr,
                       nullptr);
   if (!valid) memcpy(value, U_WSTRING_bIsUnicodeLanguage() ? "\0-\0-\0-\0" : "---\0\0\0\0", 8);
@@ -350,9 +350,9 @@ static void s_panel(BITMAP* b, FOURCHARID item, S32 y, U32 lang)
 static void s_bigDigitPanels(BITMAP* b, U32 lang)
 {
   BOOLEAN ice = FALSE;
-  H_DATABASE_bFetchBoolean('SICE', &ice, nullptr, nullptr);
-  const FOURCHARID items[3] = {ice ? (FOURCHARID)'IBAT' : (FOURCHARID)'ISPD', ice ? (FOURCHARID)'IBTM' : (FOURCHARID)'ITMP',
-                               'IDEP'};
+  H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, nullptr, nullptr);
+  const FOURCHARID items[3] = {ice ? (FOURCHARID)FCC("IBAT") : (FOURCHARID)FCC("ISPD"), ice ? (FOURCHARID)FCC("IBTM") : (FOURCHARID)FCC("ITMP"),
+                               FCC("IDEP")};
   for (int k = 0; k < 3; k++) s_panel(b, items[k], PANEL_HEIGHT * k, lang);
   for (int k = 1; k < 3; k++) {
     s_fill(b, 236, 0, PANEL_HEIGHT * k, PANEL_WIDTH, 1);
@@ -367,7 +367,7 @@ static void s_bigDigitPanels(BITMAP* b, U32 lang)
 static bool s_sideImagingWithoutReadouts(LAYER_ID v)
 {
   BOOLEAN siro = FALSE;
-  H_DATABASE_bFetchBoolean('SIRO', &siro, nullptr, nullptr);
+  H_DATABASE_bFetchBoolean(FCC("SIRO"), &siro, nullptr, nullptr);
   return !siro && (v == SONAR_SIDEVIEW || v == SONAR_SIDE_PLUS_SIDE_VIEW_PRIORITY ||
                    v == SI_ON_TOP_AND_DI_ON_BOTTOM_VIEW_PRIORITY || v == SI_ON_TOP_AND_2D_DI_ON_BOTTOM_VIEW_PRIORITY);
 }
@@ -407,7 +407,7 @@ void T_INFO_vDrawInfoLayer_Instrumentation_Bare(BITMAP* pBitmap, WINDOW_SPECIFIC
 
 void T_INFO_vDrawInfoLayer_Debug(BITMAP* pBitmap, INFO_JUSTIFICATION eJustification, U32 nLang)
 {
-  static const FOURCHARID items[] = {'DDB1', 'DDB2', 'DDB3', 'DDB4', 'DDB5', 'DDB6'};
+  static const FOURCHARID items[] = {FCC("DDB1"), FCC("DDB2"), FCC("DDB3"), FCC("DDB4"), FCC("DDB5"), FCC("DDB6")};
   const FONT_DEF* f = T_INFO_pFont(14);
   for (int k = 0; k < 6; k++)
     T_INFO_nDrawInfoBox(pBitmap, 20, 24, 0, -24 * (k + 1), items[k], f, f, IBS_WHITE_BAR, eJustification, nLang);

@@ -92,7 +92,7 @@ static U32 s_u32Pulses(const TONE_BURST* p)
 static BOOLEAN s_bIceMode(void)
 {
   BOOLEAN bIce = FALSE, bValid = FALSE;
-  return H_DATABASE_bFetchBoolean('SICE', &bIce, &bValid, nullptr) && bValid && bIce;
+  return H_DATABASE_bFetchBoolean(FCC("SICE"), &bIce, &bValid, nullptr) && bValid && bIce;
 }
 
 static U32 s_u32DefaultMode(void) { return s_bIceMode() ? TONE_MODE_ALARMS_ONLY : TONE_MODE_ALL; }
@@ -186,7 +186,7 @@ static void s_vPitchChange(U32 u32Pitch)
 {
   if (u32Pitch == 0 || u32Pitch > PITCH_LOW) {
     // The corrected value comes back as a change of its own.
-    H_DATABASE_bUpdateValueU32('STON', u32Pitch == 0 ? PITCH_HIGH : PITCH_LOW, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("STON"), u32Pitch == 0 ? PITCH_HIGH : PITCH_LOW, P_NORMAL);
     return;
   }
   if (u32Pitch == s_eTonePitch) return;
@@ -198,19 +198,19 @@ static void s_vNewData(const MESSAGE_NEW_DATA* pMsg)
 {
   if (!pMsg->bValid) return;
   switch (pMsg->FourCharId) {
-    case 'STMD':
+    case FCC("STMD"):
       s_eToneMode = pMsg->dbValue.u32Val;
       break;
-    case 'SICE':
+    case FCC("SICE"):
       s_eToneMode = pMsg->dbValue.u32Val ? TONE_MODE_ALARMS_ONLY : TONE_MODE_ALL;
-      H_DATABASE_bUpdateValueU32('STMD', s_eToneMode, P_NORMAL);
+      H_DATABASE_bUpdateValueU32(FCC("STMD"), s_eToneMode, P_NORMAL);
       L_SEMA_Signal(SEMA_NVRAM_UPDATE);
       log_me("[%d]%s: ice mode change done", __LINE__, "T_TONE_vHandleNewData");
       break;
-    case 'CKCK':
+    case FCC("CKCK"):
       s_bKeyclickOn = pMsg->dbValue.u32Val ? TRUE : FALSE;
       break;
-    case 'STON':
+    case FCC("STON"):
       s_vPitchChange(pMsg->dbValue.u32Val);
       break;
     default:
@@ -220,8 +220,8 @@ static void s_vNewData(const MESSAGE_NEW_DATA* pMsg)
 
 static void s_vWriteDefaults(U32 priority)
 {
-  H_DATABASE_bUpdateEverythingU32('STON', PITCH_MEDIUM, priority, D_UNSIGNED32, s_txtAlarmTone, DB_NEVER_STALE);
-  H_DATABASE_bUpdateEverythingU32('STMD', s_u32DefaultMode(), priority, D_UNSIGNED32, s_txtToneModeName,
+  H_DATABASE_bUpdateEverythingU32(FCC("STON"), PITCH_MEDIUM, priority, D_UNSIGNED32, s_txtAlarmTone, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("STMD"), s_u32DefaultMode(), priority, D_UNSIGNED32, s_txtToneModeName,
                                   DB_NEVER_STALE);
 }
 
@@ -260,9 +260,9 @@ static void s_vFish(const TONE_BURST* pBurst)
 
 static void s_vRegisterMenus(void)
 {
-  U_MENU_bRegisterMainSelectorMenu(s_txtAlarmTone, T_ALARM_TEXT_Alarms, MENU_TONE_FREQUENCY, 'STON', 3, s_apPitchChoices,
+  U_MENU_bRegisterMainSelectorMenu(s_txtAlarmTone, T_ALARM_TEXT_Alarms, MENU_TONE_FREQUENCY, FCC("STON"), 3, s_apPitchChoices,
                                    s_au32PitchValues, M_BASIC);
-  U_MENU_bRegisterMainSelectorMenu(s_txtSoundControl, Setup, MENU_TONE_MODE, 'STMD', 3, s_apModeChoices,
+  U_MENU_bRegisterMainSelectorMenu(s_txtSoundControl, Setup, MENU_TONE_MODE, FCC("STMD"), 3, s_apModeChoices,
                                    s_au32ModeValues, M_ADVANCED);
 }
 
@@ -270,19 +270,19 @@ static void s_vReadSettings(void)
 {
   U32 u32 = 0;
   BOOLEAN bValid = FALSE;
-  if (H_DATABASE_bFetchU32('STON', &u32, &bValid, nullptr)) s_eTonePitch = u32;
-  H_DATABASE_bRegisterForDataWithConditions('STON', M_TONE, TRUE, FALSE, FALSE);
-  if (H_DATABASE_bFetchU32('STMD', &u32, &bValid, nullptr) && bValid) {
+  if (H_DATABASE_bFetchU32(FCC("STON"), &u32, &bValid, nullptr)) s_eTonePitch = u32;
+  H_DATABASE_bRegisterForDataWithConditions(FCC("STON"), M_TONE, TRUE, FALSE, FALSE);
+  if (H_DATABASE_bFetchU32(FCC("STMD"), &u32, &bValid, nullptr) && bValid) {
     s_eToneMode = u32;
   } else {
     s_eToneMode = s_u32DefaultMode();
-    H_DATABASE_bUpdateValueU32('STMD', s_eToneMode, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("STMD"), s_eToneMode, P_NORMAL);
   }
-  H_DATABASE_bRegisterForDataWithConditions('STMD', M_TONE, TRUE, FALSE, FALSE);
-  H_DATABASE_bRegisterForDataWithConditions('SICE', M_TONE, TRUE, FALSE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("STMD"), M_TONE, TRUE, FALSE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("SICE"), M_TONE, TRUE, FALSE, FALSE);
   s_bKeyclickOn = TRUE;
-  H_DATABASE_bUpdateValueBoolean('CKCK', TRUE, P_NORMAL);
-  H_DATABASE_bRegisterForDataWithConditions('CKCK', M_TONE, TRUE, FALSE, FALSE);
+  H_DATABASE_bUpdateValueBoolean(FCC("CKCK"), TRUE, P_NORMAL);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("CKCK"), M_TONE, TRUE, FALSE, FALSE);
 }
 
 // ---- public ----
@@ -300,7 +300,7 @@ U32 T_TONE_u32CalculateToneLength(TONE_SEQUENCE tone_sequence, const TONE_BURST*
 void T_TONE_vSetup(void)
 {
   H_TONE_vInit();
-  if (H_DATABASE_bUpdateEverythingU32('TTON', M_TONE, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
+  if (H_DATABASE_bUpdateEverythingU32(FCC("TTON"), M_TONE, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the Tone Task Maibox");
     U_RESET_vReset(FALSE, FALSE);
   }

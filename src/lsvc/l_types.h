@@ -70,7 +70,16 @@ typedef enum {
   lsCOUNT
 } LINUX_SVC_RETURN_CODES;
 
-// A settings key of four ASCII characters, first character in the high byte: FOURCC('S','L','N','G').
+// A settings key: four ASCII characters in memory order, the first in the low byte, so that
+// FCC("SLNG") is 0x474E4C53 on every processor and a key's bytes in a file or on the wire are
+// its characters in order. Keys are always written FCC("...") (never as multi-character
+// literals, whose value the compiler chooses; the build refuses those).
 typedef U32 FOURCHARID;
+constexpr FOURCHARID FCC(const char (&k)[5])
+{
+  return (FOURCHARID)(U8)k[0] | (FOURCHARID)(U8)k[1] << 8 | (FOURCHARID)(U8)k[2] << 16 | (FOURCHARID)(U8)k[3] << 24;
+}
 #define FOURCC(a, b, c, d) \
-  ((FOURCHARID)(((U32)(U8)(a) << 24) | ((U32)(U8)(b) << 16) | ((U32)(U8)(c) << 8) | (U32)(U8)(d)))
+  ((FOURCHARID)(U8)(a) | ((FOURCHARID)(U8)(b) << 8) | ((FOURCHARID)(U8)(c) << 16) | ((FOURCHARID)(U8)(d) << 24))
+// Character i (0 = the first) of a key.
+constexpr char FCC_cChar(FOURCHARID k, int i) { return (char)(U8)(k >> (8 * i)); }

@@ -126,9 +126,9 @@ void H_COPROC_vReadAdcInputs(void)
     if (s_aiAdcFileHandles[i] >= 1 && HP_SONAR_nReadAdc(s_aiAdcFileHandles[i], raw, 2) == 2)
       s_au16Adc[i] = (U16)(raw[0] | raw[1] << 8);
   }
-  H_DATABASE_bUpdateEverythingU32('AD05', (U32)s_au16Adc[0] << 4, P_NORMAL, D_UNKNOWN, nullptr, ADC_TIME_OUT);
-  H_DATABASE_bUpdateEverythingU32('AD02', (U32)s_au16Adc[2] << 4, P_NORMAL, D_UNKNOWN, nullptr, ADC_TIME_OUT);
-  H_DATABASE_bUpdateEverythingU32('AD00', (U32)s_au16Adc[1] << 4, P_NORMAL, D_UNKNOWN, nullptr, ADC_TIME_OUT);
+  H_DATABASE_bUpdateEverythingU32(FCC("AD05"), (U32)s_au16Adc[0] << 4, P_NORMAL, D_UNKNOWN, nullptr, ADC_TIME_OUT);
+  H_DATABASE_bUpdateEverythingU32(FCC("AD02"), (U32)s_au16Adc[2] << 4, P_NORMAL, D_UNKNOWN, nullptr, ADC_TIME_OUT);
+  H_DATABASE_bUpdateEverythingU32(FCC("AD00"), (U32)s_au16Adc[1] << 4, P_NORMAL, D_UNKNOWN, nullptr, ADC_TIME_OUT);
   s_u32LastAdcTime = now;
 }
 

@@ -35,7 +35,7 @@ static void vRemoteAlarmCancelledCallback(void) { s_bAlarmActive[1].store(DEPTH_
 static void s_vPost(DEPTH_SOURCE eSource, DEPTH_ALARM_STATE eState, DB_TEXT_TABLE pAlarmMsg, DB_TEXT_TABLE pDefault)
 {
   U32 u32Mbox = 0;
-  if (!H_DATABASE_bFetchU32('TALR', &u32Mbox, nullptr, nullptr)) return;
+  if (!H_DATABASE_bFetchU32(FCC("TALR"), &u32Mbox, nullptr, nullptr)) return;
   BOOLEAN bLocal = s_nSource(eSource) == 0;
   GENERIC_MESSAGE* pMsg;
   if (eState == DEPTH_ALARM_ACTIVE) {

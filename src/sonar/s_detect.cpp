@@ -12,7 +12,7 @@
 #include "s_demultiplex.h"
 #include "t_n_ping_nbr.h"
 
-static const FOURCHARID detect_fcids[] = {'DET1', 'DET2', 'DET3', 'DET4', 'DET5'};
+static const FOURCHARID detect_fcids[] = {FCC("DET1"), FCC("DET2"), FCC("DET3"), FCC("DET4"), FCC("DET5")};
 static const U32 DEFAULT_MARGIN = 32;
 static const U32 THERMISTOR_MAX = 64767;  // a sensor pulls the input below full scale
 static const int ATTEMPTS = 10, PASSES_NEEDED = 6;
@@ -44,9 +44,9 @@ static void s_buildTestOrder(U8* pOrder)
 static S32 s_requiredMargin(void)
 {
   U32 sdet = 0;
-  if (!H_DATABASE_bFetchU32('SDET', &sdet, nullptr, nullptr) || (sdet & 0xFF) == 0) {
+  if (!H_DATABASE_bFetchU32(FCC("SDET"), &sdet, nullptr, nullptr) || (sdet & 0xFF) == 0) {
     sdet = DEFAULT_MARGIN;
-    H_DATABASE_bUpdateValueU32('SDET', sdet, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SDET"), sdet, P_NORMAL);
   }
   return (S32)((sdet * 256) / 90);
 }
@@ -55,7 +55,7 @@ static BOOLEAN s_thermistorPresent(void)
 {
   U32 raw = 0;
   BOOLEAN valid = FALSE;
-  return H_DATABASE_bFetchU32('AD02', &raw, &valid, nullptr) && valid && raw <= THERMISTOR_MAX;
+  return H_DATABASE_bFetchU32(FCC("AD02"), &raw, &valid, nullptr) && valid && raw <= THERMISTOR_MAX;
 }
 
 static U8 s_mean(const U8* p, U32 n)

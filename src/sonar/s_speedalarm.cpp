@@ -48,7 +48,7 @@ __attribute__((weak)) void T_N_HISTORY_vRetractAction(void) {}
 void vPostSpeedAlarmMessage(SPEED_SOURCE eSpeedSource, SPEED_ALARM_STATE AlarmState)
 {
   U32 u32Mbox = 0;
-  if (!H_DATABASE_bFetchU32('TALR', &u32Mbox, nullptr, nullptr)) return;
+  if (!H_DATABASE_bFetchU32(FCC("TALR"), &u32Mbox, nullptr, nullptr)) return;
   BOOLEAN bLocal = s_nSource(eSpeedSource) == 0;
   GENERIC_MESSAGE* pMsg;
   PRIORITY priority = NORMAL_PRIORITY;

@@ -65,7 +65,7 @@ static U8 s_side(U32 u32Transducer)
     if (t != u32Transducer) continue;
     U32 key = 0;
     BOOLEAN valid = FALSE;
-    if (H_DATABASE_bFetchU32('SSIF', &key, &valid, nullptr) && valid) return key == 'SSF5' ? 17 : 7;
+    if (H_DATABASE_bFetchU32(FCC("SSIF"), &key, &valid, nullptr) && valid) return key == FCC("SSF5") ? 17 : 7;
   }
   return 7;
 }

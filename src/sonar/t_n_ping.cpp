@@ -75,7 +75,7 @@ static BOOLEAN s_isSimulationState(SYSTEM_STATE s) { return s == STATE_SIMULATIO
 
 static void s_publishMailbox(void)
 {
-  if (H_DATABASE_bUpdateEverythingU32('TPNG', M_PING, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE))
+  if (H_DATABASE_bUpdateEverythingU32(FCC("TPNG"), M_PING, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE))
     s_fatal("Somebody else registered the Ping Task Mailbox");
 }
 
@@ -83,9 +83,9 @@ static void s_publishMailbox(void)
 static void s_writeSensing(void)
 {
   U32 itxd = 0;
-  BOOLEAN read = H_DATABASE_bFetchU32('ITXD', &itxd, nullptr, nullptr);
-  s_bSonarEnabled = (BOOLEAN)(s_fetchU32('SSEN', TRUE) != 0);
-  H_DATABASE_bUpdateValueBoolean('ISEN', read && itxd == 1 && s_bSonarEnabled, P_NORMAL);
+  BOOLEAN read = H_DATABASE_bFetchU32(FCC("ITXD"), &itxd, nullptr, nullptr);
+  s_bSonarEnabled = (BOOLEAN)(s_fetchU32(FCC("SSEN"), TRUE) != 0);
+  H_DATABASE_bUpdateValueBoolean(FCC("ISEN"), read && itxd == 1 && s_bSonarEnabled, P_NORMAL);
 }
 
 // Three blocks of four descriptors' sample buffers, allocated once and never freed.
@@ -129,7 +129,7 @@ static void s_start(void)
   s_buildPool();
   S32 priority = L_TASK_GetPriority(0);
   if (priority > 5) L_TASK_SetPriority(0, (PRIORITY)(priority - 5));
-  while (!H_DATABASE_bFetchU32('TSMG', nullptr, nullptr, nullptr)) L_CLOCK_Sleep(HISTORY_POLL_TICKS);
+  while (!H_DATABASE_bFetchU32(FCC("TSMG"), nullptr, nullptr, nullptr)) L_CLOCK_Sleep(HISTORY_POLL_TICKS);
   s_allocateTimers();
   s_u32Last360CheckMs = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
 }
@@ -151,7 +151,7 @@ static void s_chooseReturnSource(void)
     s_bZeroAllPingDataBeforeSending = TRUE;
   }
   H_COPROC_vSimulate(s_bSimulateCoprocessor);
-  if (s_isSimulationState(state)) H_DATABASE_bUpdateValueBoolean('ISEN', TRUE, P_NORMAL);
+  if (s_isSimulationState(state)) H_DATABASE_bUpdateValueBoolean(FCC("ISEN"), TRUE, P_NORMAL);
   L_MUTEX_Unlock(RES_SONAR_SHARE);
 }
 
@@ -180,7 +180,7 @@ static BOOLEAN s_chooseImaging(void)
 {
   if (s_isSimulationState(U_PING_eGetSystemState())) return TRUE;
   if (s_u32ClientPingMask & ((1u << SONAR_SOURCE_SI) | (1u << SONAR_SOURCE_DI))) return TRUE;
-  return !s_is360Transducer(s_fetchU32('YST3', 0)) || s_fetchU32('YST4', 0) != TRANSDUCER_360;
+  return !s_is360Transducer(s_fetchU32(FCC("YST3"), 0)) || s_fetchU32(FCC("YST4"), 0) != TRANSDUCER_360;
 }
 
 // The cycle of the selected transducer; FALSE when it has none (a null ping instead).
@@ -224,7 +224,7 @@ static void s_pingDecision(void)
 static BOOLEAN s_shouldSystemPing(SYSTEM_STATE state)
 {
   BOOLEAN linked = FALSE, valid = FALSE;
-  BOOLEAN network = H_DATABASE_bFetchBoolean('SFEF', &linked, &valid, nullptr) && valid && linked;
+  BOOLEAN network = H_DATABASE_bFetchBoolean(FCC("SFEF"), &linked, &valid, nullptr) && valid && linked;
   if (state == STATE_PLAYBACK) {
     U32 m = s_u32PlaybackMode;
     return !((m >= 2 && m <= 10) || (m >= 13 && m <= 16));
@@ -236,7 +236,7 @@ static BOOLEAN s_shouldSystemPing(SYSTEM_STATE state)
 
 static void s_writeNoDepth(void)
 {
-  for (FOURCHARID id : {(FOURCHARID)'IDE2', (FOURCHARID)'IDE8'})
+  for (FOURCHARID id : {(FOURCHARID)FCC("IDE2"), (FOURCHARID)FCC("IDE8")})
     H_DATABASE_bUpdateEverythingFloat(id, 0, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_STALE);
 }
 
@@ -245,13 +245,13 @@ static void s_updateSystemState(SYSTEM_STATE eNew)
   const SYSTEM_STATE old = U_PING_eGetSystemState();
   if (eNew == old) return;
   U32 quality = 0;
-  if (old == STATE_PLAYBACK && H_DATABASE_bFetchU32('SSQS', &quality, nullptr, nullptr))
-    H_DATABASE_bUpdateEverythingU32('SSPS', quality, P_NORMAL, D_UNKNOWN, nullptr, 0);
+  if (old == STATE_PLAYBACK && H_DATABASE_bFetchU32(FCC("SSQS"), &quality, nullptr, nullptr))
+    H_DATABASE_bUpdateEverythingU32(FCC("SSPS"), quality, P_NORMAL, D_UNKNOWN, nullptr, 0);
   s_bSimulateCoprocessor = s_isSimulationState(eNew);
   H_COPROC_vSimulate(s_bSimulateCoprocessor);
   U_PING_vSetPlayback(eNew == STATE_PLAYBACK);
   if (s_isSimulationState(eNew) || eNew == STATE_PLAYBACK) s_writeNoDepth();
-  if (eNew == STATE_PLAYBACK) H_DATABASE_bUpdateValueU32('CSBP', 0, P_NORMAL);
+  if (eNew == STATE_PLAYBACK) H_DATABASE_bUpdateValueU32(FCC("CSBP"), 0, P_NORMAL);
   U_PING_vSetSystemState(eNew);
 }
 
@@ -267,17 +267,17 @@ static void s_applySystemState(U32 state)
 static void s_runSystem(void)
 {
   U32 state = 0;
-  if (H_DATABASE_bFetchU32('CCST', &state, nullptr, nullptr)) s_applySystemState(state);
+  if (H_DATABASE_bFetchU32(FCC("CCST"), &state, nullptr, nullptr)) s_applySystemState(state);
   if (s_bSystemPinging) H_COPROC_vInitialize();
-  H_DATABASE_bRegisterForDataWithConditions('CCST', M_PING, TRUE, FALSE, FALSE);
-  H_DATABASE_bFetchU32('CPSP', &s_u32PlaybackMode, nullptr, nullptr);
-  H_DATABASE_bRegisterForDataWithConditions('CPSP', M_PING, TRUE, FALSE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("CCST"), M_PING, TRUE, FALSE, FALSE);
+  H_DATABASE_bFetchU32(FCC("CPSP"), &s_u32PlaybackMode, nullptr, nullptr);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("CPSP"), M_PING, TRUE, FALSE, FALSE);
   U32 recording = 0;
-  if (H_DATABASE_bFetchU32('CSRE', &recording, nullptr, nullptr)) s_bRecordingActive = recording != 0;
-  H_DATABASE_bRegisterForDataWithConditions('CSRE', M_PING, TRUE, FALSE, FALSE);
-  s_db_TransducerSelect = s_fetchU32('SSTS', s_db_TransducerSelect);
-  s_u32LocalPingMask = s_fetchU32('ELPM', s_u32LocalPingMask);
-  s_u32MaxPingsPerSecond = s_fetchU32('SRPS', s_u32MaxPingsPerSecond);
+  if (H_DATABASE_bFetchU32(FCC("CSRE"), &recording, nullptr, nullptr)) s_bRecordingActive = recording != 0;
+  H_DATABASE_bRegisterForDataWithConditions(FCC("CSRE"), M_PING, TRUE, FALSE, FALSE);
+  s_db_TransducerSelect = s_fetchU32(FCC("SSTS"), s_db_TransducerSelect);
+  s_u32LocalPingMask = s_fetchU32(FCC("ELPM"), s_u32LocalPingMask);
+  s_u32MaxPingsPerSecond = s_fetchU32(FCC("SRPS"), s_u32MaxPingsPerSecond);
 }
 
 // The settings this task follows. CCST, CPSP and CSRE are subscribed at system start.
@@ -285,10 +285,10 @@ static void vHandleNewData(const MESSAGE_NEW_DATA* m)
 {
   const U32 v = m->dbValue.u32Val;
   switch (m->FourCharId) {
-    case 'CCST': s_applySystemState(v); break;
-    case 'CPSP': s_u32PlaybackMode = v; break;
-    case 'CSRE': s_bRecordingActive = v != 0; break;
-    case 'CSIC': s_bICEModeChanged = TRUE; break;
+    case FCC("CCST"): s_applySystemState(v); break;
+    case FCC("CPSP"): s_u32PlaybackMode = v; break;
+    case FCC("CSRE"): s_bRecordingActive = v != 0; break;
+    case FCC("CSIC"): s_bICEModeChanged = TRUE; break;
     default: break;
   }
 }
@@ -308,7 +308,7 @@ static void s_unregisterForAllNetworkData(void)
     }
   }
   s_u32NetworkPingMask = 0;
-  H_DATABASE_bUpdateValueU32('ENPM', 0, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("ENPM"), 0, P_NORMAL);
   L_MUTEX_Unlock(RES_SONAR_SHARE);
 }
 
@@ -329,7 +329,7 @@ static void s_resetPositions(void)
   if (T_ETHERNET_bIsAddressReady()) return;
   s_removeAllClients();
   s_u32ClientPingMask = 0;
-  for (FOURCHARID id : {(FOURCHARID)'ENPM', (FOURCHARID)'ECPM', (FOURCHARID)'YST4'})
+  for (FOURCHARID id : {(FOURCHARID)FCC("ENPM"), (FOURCHARID)FCC("ECPM"), (FOURCHARID)FCC("YST4")})
     H_DATABASE_bUpdateValueU32(id, 0, P_NORMAL);
 }
 
@@ -368,7 +368,7 @@ static void s_drainForever(void)
 static void s_turn(void)
 {
   if (s_bICEModeChanged) {
-    static const FOURCHARID keep[] = {'TPCC', 'TVUE', 'TDSP', 0};
+    static const FOURCHARID keep[] = {FCC("TPCC"), FCC("TVUE"), FCC("TDSP"), 0};
     U_SHUTDOWN_vShutdown(keep);
     lm_exit(__FILE__, __LINE__, ICE_MODE_RESTART_STATUS);
   }

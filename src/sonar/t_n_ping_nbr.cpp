@@ -12,7 +12,7 @@ U32 T_N_HISTORY_u32GetDisplayedLowerRangeInFeet(void)
 {
   F32 metres = 0;
   BOOLEAN valid = FALSE;
-  if (!H_DATABASE_bFetchFloat('YSLD', &metres, &valid, nullptr) || !valid) return 0;
+  if (!H_DATABASE_bFetchFloat(FCC("YSLD"), &metres, &valid, nullptr) || !valid) return 0;
   if (!(metres > 0)) return 0;
   F32 feet = metres / METRES_PER_FOOT + 0.5f;
   return feet >= 4294967040.0f ? 0xFFFFFF00u : (U32)feet;
@@ -21,12 +21,12 @@ U32 T_N_HISTORY_u32GetDisplayedLowerRangeInFeet(void)
 BOOLEAN S_TRANSDUCER_bIsDefaultTransducer(void)
 {
   U32 selected = 0, stored = 0, state = 0;
-  if (!H_DATABASE_bFetchU32('SSTS', &selected, nullptr, nullptr)) return TRUE;
-  if (H_DATABASE_bFetchU32('SSTD', &stored, nullptr, nullptr)) return selected == stored;
+  if (!H_DATABASE_bFetchU32(FCC("SSTS"), &selected, nullptr, nullptr)) return TRUE;
+  if (H_DATABASE_bFetchU32(FCC("SSTD"), &stored, nullptr, nullptr)) return selected == stored;
   BOOLEAN ice = FALSE;
-  H_DATABASE_bFetchBoolean('SICE', &ice, nullptr, nullptr);
+  H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, nullptr, nullptr);
   // The store demonstration of an open-water model runs on the standard transducer.
-  H_DATABASE_bFetchU32('CCST', &state, nullptr, nullptr);
+  H_DATABASE_bFetchU32(FCC("CCST"), &state, nullptr, nullptr);
   if (state == STATE_POINT_OF_SALE && !MODEL_bIceModel()) ice = FALSE;
   return ice ? selected == TRANSDUCER_ICE : selected == TRANSDUCER_STANDARD;
 }
@@ -34,7 +34,7 @@ BOOLEAN S_TRANSDUCER_bIsDefaultTransducer(void)
 U32 S_TRANSDUCER_u32LFBeamFrequencyHertz(void)
 {
   U32 kHz = 0;
-  H_DATABASE_bFetchU32('CSFL', &kHz, nullptr, nullptr);
+  H_DATABASE_bFetchU32(FCC("CSFL"), &kHz, nullptr, nullptr);
   return kHz * 1000;
 }
 

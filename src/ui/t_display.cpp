@@ -60,7 +60,7 @@ static BOOLEAN s_bFlag(FOURCHARID id)
 
 static BOOLEAN s_bFetchState(U32* pState)
 {
-  return H_DATABASE_bFetchU32('CCST', pState, nullptr, nullptr);
+  return H_DATABASE_bFetchU32(FCC("CCST"), pState, nullptr, nullptr);
 }
 
 static void s_write(FOURCHARID id, U32 value) { H_DATABASE_bUpdateValueU32(id, value, P_NORMAL); }
@@ -79,19 +79,19 @@ static void s_applyState(U32 u32State)
   s_eCurrentState = (SYSTEM_STATE)u32State;
   switch (u32State) {
     case STATE_POINT_OF_SALE:
-      s_write('SBAK', FULL_BACKLIGHT);
-      s_write('SPAL', PALETTE1);
+      s_write(FCC("SBAK"), FULL_BACKLIGHT);
+      s_write(FCC("SPAL"), PALETTE1);
       COLOR_vSetPOSPalette();
       break;
     case STATE_INLINE_TEST:
-      s_write('SBAK', FULL_BACKLIGHT);
-      s_write('SPAL', PALETTE1);
+      s_write(FCC("SBAK"), FULL_BACKLIGHT);
+      s_write(FCC("SPAL"), PALETTE1);
       COLOR_vSetStandardPalette();
       break;
     case STATE_BURN_IN:
-      s_write('SBAK', FULL_BACKLIGHT);
+      s_write(FCC("SBAK"), FULL_BACKLIGHT);
       COLOR_vSetStandardPalette();
-      s_write('SPAL', PALETTE1);
+      s_write(FCC("SPAL"), PALETTE1);
       break;
     default: COLOR_vSetStandardPalette(); break;
   }
@@ -102,10 +102,10 @@ static void s_applyState(U32 u32State)
 static void s_keyClick(KEY_STATE state, BOOLEAN bAccepted)
 {
   if (state == KEY_DOWN) {
-    if (s_bPointOfSale()) H_DATABASE_bUpdateValueBoolean('CKCK', TRUE, P_NORMAL);
+    if (s_bPointOfSale()) H_DATABASE_bUpdateValueBoolean(FCC("CKCK"), TRUE, P_NORMAL);
     L_SEMA_Signal(bAccepted ? SEMA_KEYCLICK_GOOD : SEMA_KEYCLICK_BAD);
   } else if (s_bPointOfSale()) {
-    H_DATABASE_bUpdateValueBoolean('CKCK', FALSE, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("CKCK"), FALSE, P_NORMAL);
   }
 }
 
@@ -178,7 +178,7 @@ void T_DISPLAY_vStandbyMode(BOOLEAN bOn)
     H_BACKLIGHT_vEnableDisableBacklight(TRUE);
     s_unregisterPanelKeys();
   }
-  H_DATABASE_bUpdateValueBoolean('CSBM', bOn, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("CSBM"), bOn, P_NORMAL);
 }
 
 static BOOLEAN s_bRepeatKey(U32 key) { return key == KEY_BIT_CURSOR || key == KEY_BIT_ZOOM_IN || key == KEY_BIT_ZOOM_OUT; }
@@ -186,10 +186,10 @@ static BOOLEAN s_bRepeatKey(U32 key) { return key == KEY_BIT_CURSOR || key == KE
 static void s_handleKey(const MSG_KEY_CHANGE* k)
 {
   if (k->state == KEY_UP) {
-    if (s_bPointOfSale()) H_DATABASE_bUpdateValueBoolean('CKCK', FALSE, P_NORMAL);
+    if (s_bPointOfSale()) H_DATABASE_bUpdateValueBoolean(FCC("CKCK"), FALSE, P_NORMAL);
     if (!s_bRepeatKey(k->key)) return;
   }
-  if (s_bFlag('CSBM')) {
+  if (s_bFlag(FCC("CSBM"))) {
     // standby: only POWER counts, every other key is swallowed without a click
     if (k->key != KEY_BIT_POWER) return;
     T_DISPLAY_vStandbyMode(FALSE);
@@ -202,7 +202,7 @@ static void s_handleKey(const MSG_KEY_CHANGE* k)
     if (k->key != KEY_BIT_POWER || k->state != KEY_DOWN) return;
     s_keyClick(k->state, TRUE);
     H_BACKLIGHT_vSave();
-    if (s_bPointOfSale() || s_bFlag('SQCD')) s_openPanel();
+    if (s_bPointOfSale() || s_bFlag(FCC("SQCD"))) s_openPanel();
     s_bBacklightChanged = FALSE;
     return;
   }
@@ -233,7 +233,7 @@ static void s_tryRegistrations(void)
     s_bKeysRegistered =
         U_KEYBOARD_bRegisterKeys(M_DISPLAY, KEY_BIT_POWER, KEY_DOWN, FALSE, FALSE, CURSOR_4, REGISTER_CONTRAST);
   if (!s_bStateRegistered) {
-    s_bStateRegistered = H_DATABASE_bRegisterForDataWithConditions('CCST', M_DISPLAY, TRUE, FALSE, FALSE);
+    s_bStateRegistered = H_DATABASE_bRegisterForDataWithConditions(FCC("CCST"), M_DISPLAY, TRUE, FALSE, FALSE);
     U32 state = 0;
     if (s_bStateRegistered && s_bFetchState(&state)) s_applyState(state);
   }
@@ -264,8 +264,8 @@ static void s_onRetryTimer(void)
 static void s_handleNewData(const MESSAGE_NEW_DATA* m)
 {
   switch (m->FourCharId) {
-    case 'SBAK': H_BACKLIGHT_vChangeIntensity(m->dbValue.u32Val); break;
-    case 'CCST': s_applyState(m->dbValue.u32Val); break;
+    case FCC("SBAK"): H_BACKLIGHT_vChangeIntensity(m->dbValue.u32Val); break;
+    case FCC("CCST"): s_applyState(m->dbValue.u32Val); break;
     default: break;
   }
 }
@@ -278,9 +278,9 @@ static void s_handleRunSystem(void)
 static void s_handleResetPos(void)
 {
   U32 state = 0;
-  if (s_bFetchState(&state) && state == STATE_POINT_OF_SALE) s_write('SBAK', FULL_BACKLIGHT);
+  if (s_bFetchState(&state) && state == STATE_POINT_OF_SALE) s_write(FCC("SBAK"), FULL_BACKLIGHT);
   s_closePanel();
-  s_write('SPAL', PALETTE1);
+  s_write(FCC("SPAL"), PALETTE1);
 }
 
 static void s_handleDisplayScreen(const MSG_DISPLAY_SCREEN* m)
@@ -309,7 +309,7 @@ static void s_handleMail(RTXCMSG* pMail)
 
 static void s_publish(void)
 {
-  if (H_DATABASE_bUpdateEverythingU32('TDSP', M_DISPLAY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
+  if (H_DATABASE_bUpdateEverythingU32(FCC("TDSP"), M_DISPLAY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the Display Task Maibox");
     U_RESET_vReset(FALSE, FALSE);
   }
@@ -318,7 +318,7 @@ static void s_publish(void)
 static void s_publishFrameBuffer(void)
 {
   void* pPage = H_DISPLAY_psbGetFrameBufferPointer();
-  if (H_DATABASE_bUpdateEverythingVoidPointer('DSFB', pPage, P_NORMAL, D_POINTER, nullptr, DB_NEVER_STALE)) {
+  if (H_DATABASE_bUpdateEverythingVoidPointer(FCC("DSFB"), pPage, P_NORMAL, D_POINTER, nullptr, DB_NEVER_STALE)) {
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the Screen Frame Buffer Pointer");
     U_RESET_vReset(FALSE, FALSE);
   }
@@ -326,10 +326,10 @@ static void s_publishFrameBuffer(void)
 
 static void s_writeDefaults(void)
 {
-  s_writeDefault('SPAL', PALETTE1, s_txtColorPalette);
-  s_writeDefault('SICE', MODEL_bIceModel() ? TRUE : FALSE, s_txtIceFishingMode);
-  s_writeDefault('MBMS', 0, nullptr);
-  H_DATABASE_bUpdateEverythingBoolean('CSBM', FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  s_writeDefault(FCC("SPAL"), PALETTE1, s_txtColorPalette);
+  s_writeDefault(FCC("SICE"), MODEL_bIceModel() ? TRUE : FALSE, s_txtIceFishingMode);
+  s_writeDefault(FCC("MBMS"), 0, nullptr);
+  H_DATABASE_bUpdateEverythingBoolean(FCC("CSBM"), FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
 }
 
 void T_DISPLAY_vMain(void)

@@ -68,8 +68,8 @@ static const HKEY_ID s_registerOrder[] = {HKEY_MENU, HKEY_VIEW, HKEY_EXIT, HKEY_
 static const HKEY_ID s_unregisterOrder[] = {HKEY_POWER, HKEY_VIEW, HKEY_MENU, HKEY_EXIT, HKEY_CURSOR,
                                             HKEY_ZOOM_IN, HKEY_ZOOM_OUT, HKEY_MARK, HKEY_GOTO, HKEY_INFO};
 
-static const FOURCHARID s_noKillList[] = {'TDSP', 'TKBD', 'TSND', 'TMSG', 'TSLP', 'TETH', 0};
-static const FOURCHARID s_lateShutdown[] = {'TMSG', 'TSLP', 'TETH', 'TDSP'};
+static const FOURCHARID s_noKillList[] = {FCC("TDSP"), FCC("TKBD"), FCC("TSND"), FCC("TMSG"), FCC("TSLP"), FCC("TETH"), 0};
+static const FOURCHARID s_lateShutdown[] = {FCC("TMSG"), FCC("TSLP"), FCC("TETH"), FCC("TDSP")};
 
 static const char s_acShutdownWide[] = {0, 'S', 0, 'h', 0, 'u', 0, 't', 0, 'd', 0, 'o', 0, 'w', 0, 'n', 0, ' ',
                                         0, 'i', 0, 'n', 0, ' ', 0, '{', 0, '#', 0, '}', 0, ' ', 0, 's', 0, 'e',
@@ -224,7 +224,7 @@ static BOOLEAN s_bFlag(FOURCHARID id)
   return H_DATABASE_bFetchBoolean(id, &bValue, &bValid, nullptr) && bValid && bValue ? TRUE : FALSE;
 }
 
-static BOOLEAN s_bAnchorConnected(void) { return s_bFlag('IBTT') || s_bFlag('YBTT'); }
+static BOOLEAN s_bAnchorConnected(void) { return s_bFlag(FCC("IBTT")) || s_bFlag(FCC("YBTT")); }
 
 // The shutdown layer itself stays registered (by the display task); it draws only while the
 // countdown is shown, so showing and hiding it asks for a redraw.
@@ -371,7 +371,7 @@ static void s_vShutdown(SHUTDOWN_TYPE type)
   for (FOURCHARID id : s_lateShutdown) {
     MBOX mbox;
     if (!s_bMailbox(id, &mbox)) continue;
-    if (id == 'TSLP') {
+    if (id == FCC("TSLP")) {
       s_shutdownTask(mbox, SLEEPER_ACK_MS);
       L_CLOCK_Sleep(SLEEPER_EXTRA_MS);
     } else {
@@ -400,12 +400,12 @@ static void s_vSendResetMessages(void)
 
 void T_KEYBOARD_vRestoreFactoryDefaults(void)
 {
-  H_DATABASE_bUpdateValueBoolean('SDBV', TRUE, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('SBAK', s_bFlag('SICE') ? 7 : 10, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("SDBV"), TRUE, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SBAK"), s_bFlag(FCC("SICE")) ? 7 : 10, P_NORMAL);
   s_vSendResetMessages();
-  H_DATABASE_bUpdateValueBoolean('SRDF', TRUE, P_NORMAL);
-  H_DATABASE_bUpdateValueBoolean('SCDW', FALSE, P_NORMAL);
-  H_DATABASE_bUpdateValueBoolean('SCIW', FALSE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("SRDF"), TRUE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("SCDW"), FALSE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("SCIW"), FALSE, P_NORMAL);
   if (L_TASK_GetID(0) != STARTTASK) L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
 }
 
@@ -456,12 +456,12 @@ static void s_vHandleSystemStart(void)
 {
   U_MENU_bRegisterMainActionMenu(Restore_Defaults, Setup, MENU_RESTORE_FACTORY_DEFAULTS,
                                  T_KEYBOARD_vRestoreFactoryDefaults, TRUE, M_BASIC);
-  H_DATABASE_bRegisterForDataWithConditions('CCST', OWN_MAILBOX, TRUE, FALSE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("CCST"), OWN_MAILBOX, TRUE, FALSE, FALSE);
 }
 
 static void s_vHandleNewData(const MESSAGE_NEW_DATA* msg)
 {
-  if (msg->FourCharId == 'SMDL') s_vSendResetMessages();
+  if (msg->FourCharId == FCC("SMDL")) s_vSendResetMessages();
 }
 
 static void s_handleInitiateShutdown(const MSG_INITIATE_SHUTDOWN* msg)
@@ -493,20 +493,20 @@ static void s_drainMailbox(void)
 
 static void s_vInit(void)
 {
-  H_DATABASE_bRegisterForDataWithConditions('SMDL', OWN_MAILBOX, TRUE, FALSE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("SMDL"), OWN_MAILBOX, TRUE, FALSE, FALSE);
   H_KEYBOARD_vInit();
-  H_DATABASE_bUpdateValueBoolean('CKCK', TRUE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("CKCK"), TRUE, P_NORMAL);
   s_pPollTimer = L_TIMER_Allocate();
   if (!L_TIMER_Start(s_pPollTimer, POLL_FIRST_MS, POLL_PERIOD_MS, SEMA_TIMER_KEYB))
     log_me("[%d]%s: no poll timer; keys are not read", __LINE__, __func__);
-  H_DATABASE_bUpdateValueBoolean('CDSM', FALSE, P_NORMAL);
-  H_DATABASE_bUpdateValueBoolean('PPOS', FALSE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("CDSM"), FALSE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("PPOS"), FALSE, P_NORMAL);
 }
 
 void T_KEYBOARD_vMain(void)
 {
   log_me("[%d]%s: LWP ID %ld", __LINE__, __func__, (long)syscall(SYS_gettid));
-  if (H_DATABASE_bUpdateEverythingU32('TKBD', OWN_MAILBOX, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
+  if (H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), OWN_MAILBOX, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the Keyboard Task Maibox");
     U_RESET_vReset(FALSE, FALSE);
   }

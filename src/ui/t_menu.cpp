@@ -77,14 +77,14 @@ void T_MENU_vClick(BOOLEAN bGood) { L_SEMA_Signal(bGood ? SEMA_KEYCLICK_GOOD : S
 void T_MENU_vSetActiveMenu(ACTIVE_MENU menu)
 {
   g_menu.activeMenu = menu;
-  H_DATABASE_bUpdateValueU32('CMNU', (U32)menu, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CMNU"), (U32)menu, P_NORMAL);
 }
 
 U32 T_MENU_u32UserMode(void)
 {
   U32 u32Mode = M_BASIC;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32('CUSR', &u32Mode, &bValid, nullptr) || !bValid) return M_BASIC;
+  if (!H_DATABASE_bFetchU32(FCC("CUSR"), &u32Mode, &bValid, nullptr) || !bValid) return M_BASIC;
   return u32Mode;
 }
 
@@ -940,7 +940,7 @@ static void s_vNewLanguage(U32 u32Language)
   s_u32LanguageInForce = u32Language;
   if (s_languageChange.load() != LANGUAGE_CHANGE_NONE) return;
   U32 u32Set = 0;
-  H_DATABASE_bFetchU32('SLNS', &u32Set, nullptr, nullptr);
+  H_DATABASE_bFetchU32(FCC("SLNS"), &u32Set, nullptr, nullptr);
   if (u32Language == LANGUAGE_ENGLISH_UNICODE && u32Set == 0)
     s_vAskLanguageMode(LANGUAGE_ENGLISH_UNICODE, Asian_Mode, u32Before);
   else if (u32Language == LANGUAGE_ENGLISH && u32Set == 1)
@@ -957,20 +957,20 @@ static void s_vHandleNewData(const MESSAGE_NEW_DATA* msg)
 {
   U32 u32 = msg->dbValue.u32Val;
   switch (msg->FourCharId) {
-    case 'SDt0': case 'SDt1': case 'SDt2': s_vDataBoxSwitched(u32); break;
-    case 'SLNG': s_vNewLanguage(u32); break;
-    case 'SDBO': {
+    case FCC("SDt0"): case FCC("SDt1"): case FCC("SDt2"): s_vDataBoxSwitched(u32); break;
+    case FCC("SLNG"): s_vNewLanguage(u32); break;
+    case FCC("SDBO"): {
       MENU_USER_LEVEL level = u32 == 2 ? M_ADVANCED : M_SUPER_USER;
       s_vChangeMenuActiveLevel(Setup, Select_Readouts, level);
       s_vChangeMenuActiveLevel(Setup, Select_CNavigating_Readouts, level);
       break;
     }
-    case 'SBMO': g_menu.bBluetoothMobileOn = u32 ? TRUE : FALSE; break;
-    case 'CUSR': T_MENU_vUpdateActiveMenuList(); break;
-    case 'CVAS': case 'CVEW':
+    case FCC("SBMO"): g_menu.bBluetoothMobileOn = u32 ? TRUE : FALSE; break;
+    case FCC("CUSR"): T_MENU_vUpdateActiveMenuList(); break;
+    case FCC("CVAS"): case FCC("CVEW"):
       if (g_menu.activeMenu == SWIFTEL_MENU) T_MENU_vUpdateActiveHotMenu();
       break;
-    case 'IPCS':
+    case FCC("IPCS"):
       if (T_MENU_SEAM_bGPSDetected()) L_SEMA_Signal(SEMA_GPS_DETECTED);
       T_MENU_vUpdateActiveMenuList();
       break;
@@ -985,7 +985,7 @@ void T_MENU_vCancelLanguageModeChange(void)
   int expected = LANGUAGE_CHANGE_ASKED;
   if (!s_languageChange.compare_exchange_strong(expected, LANGUAGE_CHANGE_NONE)) return;
   T_MENU_vClick(TRUE);
-  H_DATABASE_bUpdateValueU32('SLNG', s_u32LanguageBefore.load(), P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), s_u32LanguageBefore.load(), P_NORMAL);
 }
 
 // Only the answer to a question still open confirms: a late or repeated call after No (or
@@ -995,15 +995,15 @@ void T_MENU_vConfirmLanguageModeChange(void)
   int expected = LANGUAGE_CHANGE_ASKED;
   if (!s_languageChange.compare_exchange_strong(expected, LANGUAGE_CHANGE_CONFIRMED)) return;
   U32 u32Set = 0;
-  H_DATABASE_bFetchU32('SLNS', &u32Set, nullptr, nullptr);
+  H_DATABASE_bFetchU32(FCC("SLNS"), &u32Set, nullptr, nullptr);
   if (u32Set == 0) log_me("[%d]%s: switching to the Asian language set", __LINE__, __func__);
-  H_DATABASE_bUpdateValueU32('SLNS', u32Set == 0 ? 1 : 0, P_NORMAL);
-  H_DATABASE_bUpdateEverythingBoolean('SDBV', TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
-  H_DATABASE_bUpdateValueBoolean('SRDF', TRUE, P_NORMAL);
-  H_DATABASE_bUpdateValueBoolean('SSRD', TRUE, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SLNS"), u32Set == 0 ? 1 : 0, P_NORMAL);
+  H_DATABASE_bUpdateEverythingBoolean(FCC("SDBV"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateValueBoolean(FCC("SRDF"), TRUE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("SSRD"), TRUE, P_NORMAL);
   U32 u32Nav = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32('TNAV', &u32Nav, &bValid, nullptr) || !bValid) return;
+  if (!H_DATABASE_bFetchU32(FCC("TNAV"), &u32Nav, &bValid, nullptr) || !bValid) return;
   MSG_WIPE_FLASH* wipe = (MSG_WIPE_FLASH*)H_MEMORY_pvCalloc(1, sizeof(MSG_WIPE_FLASH));
   wipe->header.Cmd = CMD_ID_NAV_WIPE_FLASH;
   if (L_MBOX_Send((MBOX)u32Nav, &wipe->header.msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(wipe);
@@ -1014,23 +1014,23 @@ void T_MENU_vConfirmLanguageModeChange(void)
 static void s_vSaveUserMode(void)
 {
   U32 u32Mode = T_MENU_u32UserMode();
-  H_DATABASE_bUpdateValueU32('SUSR', u32Mode == M_ADVANCED ? M_ADVANCED : M_BASIC, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SUSR"), u32Mode == M_ADVANCED ? M_ADVANCED : M_BASIC, P_NORMAL);
 }
 
 static void s_vHandleRunSystem(void)
 {
   U32 u32State = 0, u32Mode = M_BASIC, u32Saved = 0;
   BOOLEAN bValid = FALSE;
-  H_DATABASE_bFetchU32('CCST', &u32State, nullptr, nullptr);
-  if (u32State != STATE_POINT_OF_SALE && H_DATABASE_bFetchU32('SUSR', &u32Saved, &bValid, nullptr) && bValid)
+  H_DATABASE_bFetchU32(FCC("CCST"), &u32State, nullptr, nullptr);
+  if (u32State != STATE_POINT_OF_SALE && H_DATABASE_bFetchU32(FCC("SUSR"), &u32Saved, &bValid, nullptr) && bValid)
     u32Mode = u32Saved;
-  H_DATABASE_bUpdateValueU32('CUSR', u32Mode, P_NORMAL);
-  H_DATABASE_bRegisterForDataWithConditions('CUSR', M_MENU, TRUE, FALSE, FALSE);
+  H_DATABASE_bUpdateValueU32(FCC("CUSR"), u32Mode, P_NORMAL);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("CUSR"), M_MENU, TRUE, FALSE, FALSE);
   if (!g_menu.bMenuKeyBase) {
     T_MENU_vTakeKeys(KEY_BIT_MENU, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_EXCLUSIVE);
     g_menu.bMenuKeyBase = g_menu.au8KeysHeld[s_keyIndex(KEY_BIT_MENU)] > 0;
   }
-  U_MENU_bRegisterMainSelectorMenu(User_Mode, Setup, MENU_USER_MODE, 'CUSR', 2, s_apUserModeChoices,
+  U_MENU_bRegisterMainSelectorMenu(User_Mode, Setup, MENU_USER_MODE, FCC("CUSR"), 2, s_apUserModeChoices,
                                    s_au32UserModeValues, M_BASIC);
 }
 
@@ -1042,7 +1042,7 @@ static void s_vResetPosition(void)
       g_menu.activeTab = t;
       break;
     }
-  H_DATABASE_bUpdateValueU32('CUSR', M_BASIC, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CUSR"), M_BASIC, P_NORMAL);
   T_MENU_vCloseMenus();
 }
 
@@ -1128,7 +1128,7 @@ static void s_vDispatch(GENERIC_MESSAGE* mail)
 static void s_vInit(void)
 {
   log_me("[%d]%s: LWP ID %ld", __LINE__, "T_MENU_vMain", (long)syscall(SYS_gettid));
-  if (H_DATABASE_bUpdateEverythingU32('TMNU', M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
+  if (H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
     ERROR_error("t_menu", __LINE__, "Somebody else registered the Menu Task Maibox");
     U_RESET_vReset(FALSE, FALSE);
   }
@@ -1139,17 +1139,17 @@ static void s_vInit(void)
   s_languageChange.store(LANGUAGE_CHANGE_NONE);
   U_WSTRING_vUpdateCurrentLanguage();
   s_u32LanguageInForce = (U32)nCurrentLanguage();
-  H_DATABASE_bRegisterForDataWithConditions('SLNG', M_MENU, TRUE, FALSE, FALSE);
-  H_DATABASE_bRegisterForDataWithConditions('CVEW', M_MENU, TRUE, FALSE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("SLNG"), M_MENU, TRUE, FALSE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("CVEW"), M_MENU, TRUE, FALSE, FALSE);
   BOOLEAN bOn = FALSE;
-  H_DATABASE_bFetchBoolean('SBMO', &bOn, nullptr, nullptr);
+  H_DATABASE_bFetchBoolean(FCC("SBMO"), &bOn, nullptr, nullptr);
   g_menu.bBluetoothMobileOn = bOn;
-  H_DATABASE_bRegisterForDataWithConditions('SBMO', M_MENU, TRUE, FALSE, TRUE);
-  H_DATABASE_bRegisterForDataWithConditions('CVAS', M_MENU, TRUE, FALSE, FALSE);
-  H_DATABASE_bRegisterForDataWithConditions('IPCS', M_MENU, TRUE, FALSE, FALSE);
-  H_DATABASE_bUpdateEverythingU32('CMNU', NO_MENU, P_DEFAULT_SETTING, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("SBMO"), M_MENU, TRUE, FALSE, TRUE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("CVAS"), M_MENU, TRUE, FALSE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("IPCS"), M_MENU, TRUE, FALSE, FALSE);
+  H_DATABASE_bUpdateEverythingU32(FCC("CMNU"), NO_MENU, P_DEFAULT_SETTING, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   g_menu.bIceModel = MODEL_bIceModel();
-  for (FOURCHARID id : {(FOURCHARID)'SDBO', (FOURCHARID)'SDt0', (FOURCHARID)'SDt1', (FOURCHARID)'SDt2'})
+  for (FOURCHARID id : {(FOURCHARID)FCC("SDBO"), (FOURCHARID)FCC("SDt0"), (FOURCHARID)FCC("SDt1"), (FOURCHARID)FCC("SDt2")})
     H_DATABASE_bRegisterForDataWithConditions(id, M_MENU, TRUE, FALSE, FALSE);
 }
 

@@ -280,7 +280,7 @@ static S32 s_s32FindHotSlot(LAYER_ID view, SPLIT_WINDOW_TYPE side)
 static SPLIT_WINDOW_TYPE s_eSide(void)
 {
   U32 u32Side = SPLIT_FULL_WINDOW;
-  H_DATABASE_bFetchU32('CVAS', &u32Side, nullptr, nullptr);
+  H_DATABASE_bFetchU32(FCC("CVAS"), &u32Side, nullptr, nullptr);
   return (SPLIT_WINDOW_TYPE)u32Side;
 }
 
@@ -308,7 +308,7 @@ void T_MENU_vActivateHotMenu(void)
 {
   s_vStamp();
   U32 u32View = 0;
-  H_DATABASE_bFetchU32('CVEW', &u32View, nullptr, nullptr);
+  H_DATABASE_bFetchU32(FCC("CVEW"), &u32View, nullptr, nullptr);
   SPLIT_WINDOW_TYPE side = s_eSide();
   LAYER_ID view = side == SPLIT_REMOTE_WINDOW ? CORVIO_REMOTE_VIEW_PRIORITY : (LAYER_ID)(S32)u32View;
   g_menu.activeHotMenu = 0;
@@ -405,7 +405,7 @@ void T_MENU_vActivateSubMenu(S32 slot)
   SUB_MENU* s = &g_menu.subMenus[slot];
   MENU_ITEM* pCaller = T_MENU_pHighlighted();
   U32 u32View = 0;
-  H_DATABASE_bFetchU32('CVEW', &u32View, nullptr, nullptr);
+  H_DATABASE_bFetchU32(FCC("CVEW"), &u32View, nullptr, nullptr);
   if (u32View >= NMEA2K_GAGUE_VIEW && u32View <= NMEA2K_DATA_VIEW && pCaller && pCaller->pMenuTitle == Select_Readouts)
     g_menu.bReadoutMenuActivate = TRUE;
   if (!s_bRadarSubMenuAllowed(s->pSubMenuName)) return;
@@ -544,7 +544,7 @@ void T_MENU_vDoRemoveSingleCenteredMenu(void)
 void T_MENU_vUpdateActiveHotMenu(void)
 {
   U32 u32View = 0;
-  H_DATABASE_bFetchU32('CVEW', &u32View, nullptr, nullptr);
+  H_DATABASE_bFetchU32(FCC("CVEW"), &u32View, nullptr, nullptr);
   SPLIT_WINDOW_TYPE side = s_eSide();
   LAYER_ID view = side == SPLIT_REMOTE_WINDOW ? CORVIO_REMOTE_VIEW_PRIORITY : (LAYER_ID)(S32)u32View;
   S32 slot = s_s32FindHotSlot(view, side);

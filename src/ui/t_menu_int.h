@@ -225,7 +225,7 @@ void T_MENU_vStopExitGrace(void);
 // 'SN01'..'SN16' and 'SO01'..'SO16' keep their selection in the two lowest bits.
 inline BOOLEAN T_MENU_bTwoBitKey(FOURCHARID id)
 {
-  U32 c0 = id >> 24, c1 = (id >> 16) & 0xFF, c2 = (id >> 8) & 0xFF, c3 = id & 0xFF;
+  U32 c0 = (U8)FCC_cChar(id, 0), c1 = (U8)FCC_cChar(id, 1), c2 = (U8)FCC_cChar(id, 2), c3 = (U8)FCC_cChar(id, 3);
   if (c0 != 'S' || (c1 != 'N' && c1 != 'O') || c2 < '0' || c2 > '1' || c3 < '0' || c3 > '9') return FALSE;
   U32 n = (c2 - '0') * 10 + (c3 - '0');
   return n >= 1 && n <= 16;

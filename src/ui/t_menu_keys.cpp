@@ -233,7 +233,7 @@ static void s_vStepSelection(MENU_ITEM* p, BOOLEAN bUp, U32 q)
     return;
   }
   if (bUp) {
-    if (s->FourCharId == 'CVAS') g_menu.bShowMenuList = TRUE;
+    if (s->FourCharId == FCC("CVAS")) g_menu.bShowMenuList = TRUE;
     if (s->CurSelection + 1U >= s->numberSelections) {
       if (!g_menu.bLoopSelections) {
         T_MENU_vClick(FALSE);

@@ -449,7 +449,7 @@ void T_MESSAGEBOX_vSetupBTMobileMessagePopup(U32)
 static U32 s_u32BaseMapState(void)
 {
   U32 v = 0;
-  H_DATABASE_bFetchU32('IBMU', &v, nullptr, nullptr);
+  H_DATABASE_bFetchU32(FCC("IBMU"), &v, nullptr, nullptr);
   return v;
 }
 
@@ -459,7 +459,7 @@ void T_MESSAGEBOX_vSetupUpdateBaseMapDialog(U32 u32CurrentVersion, U32 u32NewVer
     printf("Already popup and during the handle, cannot popup again\n");
     return;
   }
-  H_DATABASE_bUpdateValueBoolean('PPOS', TRUE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("PPOS"), TRUE, P_NORMAL);
   if (s_bHeadIs(MESSAGE_BOX_TYPE_BT_MSG_POPUP)) return;
   {
     ConfLock lock;
@@ -821,9 +821,9 @@ static void s_buildBaseMapText(U32 u32State)
 
 static void s_endBaseMapDialog(void)
 {
-  H_DATABASE_bUpdateValueU32('IBMU', 0, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("IBMU"), 0, P_NORMAL);
   T_MESSAGEBOX_vResetConfState();
-  H_DATABASE_bUpdateValueBoolean('PPOS', FALSE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("PPOS"), FALSE, P_NORMAL);
 }
 
 // FALSE when the dialog ended at this drawing.
@@ -959,7 +959,7 @@ static BOOLEAN s_baseMapKeys(const MSG_KEY_CHANGE* k)
     return FALSE;
   }
   if (bForward) {
-    H_DATABASE_bUpdateValueU32('IBMU', state + 1, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("IBMU"), state + 1, P_NORMAL);
     s_bBasemapMessageSetup = FALSE;
   } else {
     s_endBaseMapDialog();
@@ -1080,13 +1080,13 @@ static BOOLEAN s_bPointOfSale(void)
 {
   U32 state = 0;
   BOOLEAN bValid = FALSE;
-  return H_DATABASE_bFetchU32('CCST', &state, &bValid, nullptr) && bValid && state == STATE_POINT_OF_SALE;
+  return H_DATABASE_bFetchU32(FCC("CCST"), &state, &bValid, nullptr) && bValid && state == STATE_POINT_OF_SALE;
 }
 
 static void s_handleKey(const MSG_KEY_CHANGE* k)
 {
   BOOLEAN bPOS = s_bPointOfSale();
-  if (bPOS) H_DATABASE_bUpdateValueBoolean('CKCK', TRUE, P_NORMAL);
+  if (bPOS) H_DATABASE_bUpdateValueBoolean(FCC("CKCK"), TRUE, P_NORMAL);
   {
     ConfLock lock;
     BOOLEAN bHandled = FALSE;
@@ -1097,7 +1097,7 @@ static void s_handleKey(const MSG_KEY_CHANGE* k)
       s_giveBackKeys();
     }
   }
-  if (bPOS) H_DATABASE_bUpdateValueBoolean('CKCK', FALSE, P_NORMAL);
+  if (bPOS) H_DATABASE_bUpdateValueBoolean(FCC("CKCK"), FALSE, P_NORMAL);
 }
 
 // ---- the task
@@ -1131,7 +1131,7 @@ static void s_handleMail(RTXCMSG* pMail)
 void T_MESSAGEBOX_vMain(void)
 {
   log_me("[%d]%s: LWP ID %ld", __LINE__, __func__, (long)syscall(SYS_gettid));
-  if (H_DATABASE_bUpdateEverythingU32('TMBX', M_MESSAGEBOX, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
+  if (H_DATABASE_bUpdateEverythingU32(FCC("TMBX"), M_MESSAGEBOX, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the MessageBox Task Maibox");
     U_RESET_vReset(FALSE, FALSE);
   }

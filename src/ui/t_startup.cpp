@@ -149,7 +149,7 @@ static void s_put(FOURCHARID id, U32 value, U32 priority)
 static void s_redraw(void) { L_SEMA_Signal(SEMA_VIEW_UPDATE); }
 static void s_goodClick(void) { L_SEMA_Signal(SEMA_KEYCLICK_GOOD); }
 static void s_badClick(void) { L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
-static void s_setView(LAYER_ID view) { H_DATABASE_bUpdateValueU32('CVEW', (U32)view, P_NORMAL); }
+static void s_setView(LAYER_ID view) { H_DATABASE_bUpdateValueU32(FCC("CVEW"), (U32)view, P_NORMAL); }
 
 static BOOLEAN s_iceDisagreesWithModel(void) { return s_bIceMode ? !MODEL_bIceModel() : MODEL_bIceModel(); }
 
@@ -191,7 +191,7 @@ static void T_STARTUP_vDisplaySplashScreen(BITMAP* b, WINDOW_SPECIFICATION_POINT
 {
   H_COPROC_vInitialize();  // the splash is the first drawing: the sonar devices come up with it
   s_fill(b, BLACK);
-  s_centred(b, MODEL_pcFetchModelText((MODEL_TYPE)s_fetchU32('SMDL', DEFAULT_MODEL)), b->pixels_high / 2, 38, WHITE);
+  s_centred(b, MODEL_pcFetchModelText((MODEL_TYPE)s_fetchU32(FCC("SMDL"), DEFAULT_MODEL)), b->pixels_high / 2, 38, WHITE);
   if (s_bDisplayFullSplashScreen) s_centred(b, "Press MENU for Startup Options", 30, 14, WHITE);
 }
 
@@ -207,7 +207,7 @@ static void T_STARTUP_vDisplayStartupMenu(BITMAP* b, WINDOW_SPECIFICATION_POINTE
     }
     s_centred(b, s_structStartupMenu[i].text[nCurrentLanguage()], y, 26, WHITE);
   }
-  if (!s_bTransducerConnected && s_fetchU32('SSTS', 0) != TRANSDUCER_ICE)
+  if (!s_bTransducerConnected && s_fetchU32(FCC("SSTS"), 0) != TRANSDUCER_ICE)
     s_centred(b, "Transducer not connected", 404, 19, WARNING);
 }
 
@@ -247,7 +247,7 @@ static void s_registerFullWindow(DRAW_FUNCTION* fn, LAYER_ID layer, LAYER_ID whe
 static void s_registerAndWait(DRAW_FUNCTION* fn, LAYER_ID layer)
 {
   U32 view = 0;
-  if (!H_DATABASE_bFetchU32('TVUE', &view, nullptr, nullptr) || view == 0) return;
+  if (!H_DATABASE_bFetchU32(FCC("TVUE"), &view, nullptr, nullptr) || view == 0) return;
   auto* m = (MSG_REGISTER_LAYER*)H_MEMORY_pvCalloc(1, sizeof(MSG_REGISTER_LAYER));
   m->header.Cmd = CMD_ID_REGISTER_LAYER;
   m->layer = layer;
@@ -273,7 +273,7 @@ void T_STARTUP_vUnRegisterSplashScreen(void)
 static void s_removeBanner(void)
 {
   U_VIEW_bUnRegisterLayer(TRANSDUCER_NOT_DETECTED_LAYER);
-  H_DATABASE_bUpdateValueU32('HACH', 0, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("HACH"), 0, P_NORMAL);
 }
 
 // ---- the start-up sequence ----
@@ -295,22 +295,22 @@ static void s_waitForKey(FOURCHARID key, TASK task)
 
 static void s_writeStartItems(void)
 {
-  if (H_DATABASE_bUpdateEverythingU32('TTAR', M_STARTUP, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE))
+  if (H_DATABASE_bUpdateEverythingU32(FCC("TTAR"), M_STARTUP, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE))
     s_fatal("Somebody else registered the Startup Task Mailbox");
   s_bTransducerConnected = FALSE;
-  s_put('CCST', STATE_STARTUP, P_NORMAL);
-  s_put('ITXD', 0xFFFFFFFFu, P_NORMAL);
-  for (FOURCHARID id : {'ECPM', 'ELPM', 'ENPM'}) s_put((FOURCHARID)id, 0, P_NORMAL);
+  s_put(FCC("CCST"), STATE_STARTUP, P_NORMAL);
+  s_put(FCC("ITXD"), 0xFFFFFFFFu, P_NORMAL);
+  for (FOURCHARID id : {FCC("ECPM"), FCC("ELPM"), FCC("ENPM")}) s_put((FOURCHARID)id, 0, P_NORMAL);
   static const struct {
     FOURCHARID id;
     U32 value;
-  } defaults[] = {{'SLNG', 0}, {'SLNS', 0}, {'SBM1', 0}, {'SBM2', 0}, {'SBMM', 1},
-                  {'SBMO', FALSE}, {'SBMP', TRUE}, {'SBMS', TRUE}};
+  } defaults[] = {{FCC("SLNG"), 0}, {FCC("SLNS"), 0}, {FCC("SBM1"), 0}, {FCC("SBM2"), 0}, {FCC("SBMM"), 1},
+                  {FCC("SBMO"), FALSE}, {FCC("SBMP"), TRUE}, {FCC("SBMS"), TRUE}};
   for (const auto& d : defaults) s_put(d.id, d.value, P_DEFAULT_SETTING);
-  s_put('IBTT', FALSE, P_NORMAL);
-  s_put('SDEN', TRUE, P_UNOWNED);
-  for (FOURCHARID id : {'SSPM', 'SSMS', 'SSCS'}) s_put((FOURCHARID)id, 0, P_NORMAL);
-  H_DATABASE_bRegisterForDataWithConditions('CCST', M_STARTUP, TRUE, FALSE, FALSE);
+  s_put(FCC("IBTT"), FALSE, P_NORMAL);
+  s_put(FCC("SDEN"), TRUE, P_UNOWNED);
+  for (FOURCHARID id : {FCC("SSPM"), FCC("SSMS"), FCC("SSCS")}) s_put((FOURCHARID)id, 0, P_NORMAL);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("CCST"), M_STARTUP, TRUE, FALSE, FALSE);
 }
 
 static void s_startDisplayAndView(void)
@@ -318,7 +318,7 @@ static void s_startDisplayAndView(void)
   s_startTask(DISPTASK);
   if (!s_taskLeftOut(DISPTASK)) L_SEMA_Wait(SEMA_DISPINIT_COMPLETE);
   s_startTask(VIEWTASK);
-  s_waitForKey('TVUE', VIEWTASK);
+  s_waitForKey(FCC("TVUE"), VIEWTASK);
   T_STARTUP_vRegisterSplashScreen();
   s_setView(STARTUP_SPLASH_VIEW_PRIORITY);
 }
@@ -330,7 +330,7 @@ static void s_startStorage(void)
   for (int i = 0; i < NVR_POLLS; ++i) {
     U32 mbox = 0;
     BOOLEAN valid = FALSE;
-    if (H_DATABASE_bFetchU32('TNVR', &mbox, &valid, nullptr) && valid && mbox != 0) return;
+    if (H_DATABASE_bFetchU32(FCC("TNVR"), &mbox, &valid, nullptr) && valid && mbox != 0) return;
     L_CLOCK_Sleep(NVR_POLL_TICKS);
   }
   s_fatal("STARTUP: Where's tNVRAM");
@@ -341,15 +341,15 @@ static void s_startStorage(void)
 static void s_createIdentityItems(void)
 {
   U32 model = 0;
-  if (!H_DATABASE_bFetchU32('SMDL', &model, nullptr, nullptr) || model == 0) {
-    s_put('SMDL', DEFAULT_MODEL, P_NORMAL);
-    s_mailNvram(CMD_ID_WRITE_TO_HEADER, 'SMDL');
+  if (!H_DATABASE_bFetchU32(FCC("SMDL"), &model, nullptr, nullptr) || model == 0) {
+    s_put(FCC("SMDL"), DEFAULT_MODEL, P_NORMAL);
+    s_mailNvram(CMD_ID_WRITE_TO_HEADER, FCC("SMDL"));
   }
-  if (!s_exists('CREV')) {
-    s_put('CREV', 0, P_NORMAL);
-    s_mailNvram(CMD_ID_WRITE_TO_HEADER, 'CREV');
+  if (!s_exists(FCC("CREV"))) {
+    s_put(FCC("CREV"), 0, P_NORMAL);
+    s_mailNvram(CMD_ID_WRITE_TO_HEADER, FCC("CREV"));
   }
-  for (FOURCHARID id : {'SEDB', 'SEDU', 'SEIB', 'SEIU', 'SENB', 'SENU', 'SETB'}) {
+  for (FOURCHARID id : {FCC("SEDB"), FCC("SEDU"), FCC("SEIB"), FCC("SEIU"), FCC("SENB"), FCC("SENU"), FCC("SETB")}) {
     if (s_exists((FOURCHARID)id)) continue;
     s_put((FOURCHARID)id, UNSET_IDENTITY, P_NORMAL);
     s_mailNvram(CMD_ID_WRITE_TO_HEADER, (FOURCHARID)id);
@@ -382,9 +382,9 @@ static void s_registerModel(void)
 {
   U32 model = 0;
   BOOLEAN valid = FALSE;
-  if (!H_DATABASE_bFetchU32('SMDL', &model, &valid, nullptr) || !valid) s_fatal("Registering for SMDL");
+  if (!H_DATABASE_bFetchU32(FCC("SMDL"), &model, &valid, nullptr) || !valid) s_fatal("Registering for SMDL");
   MODEL_bRegisterModel((MODEL_TYPE)model);
-  H_DATABASE_bRegisterForDataWithConditions('SMDL', M_STARTUP, TRUE, FALSE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("SMDL"), M_STARTUP, TRUE, FALSE, FALSE);
   s_redraw();
   VERSION_bDetectVersionChange();
 }
@@ -392,13 +392,13 @@ static void s_registerModel(void)
 static void s_operatingTimeAndModes(void)
 {
   U32 age = 0;
-  if (!H_DATABASE_bFetchU32('SAGE', &age, nullptr, nullptr))
-    H_DATABASE_bUpdateEverythingU32('SAGE', 0, P_NORMAL, D_TIME, s_txtTimeOfOperation, 18000);
-  H_DATABASE_bUpdateEverythingU32('SAGS', age, P_NORMAL, D_TIME, s_txtTimeOfOperation, 18000);
+  if (!H_DATABASE_bFetchU32(FCC("SAGE"), &age, nullptr, nullptr))
+    H_DATABASE_bUpdateEverythingU32(FCC("SAGE"), 0, P_NORMAL, D_TIME, s_txtTimeOfOperation, 18000);
+  H_DATABASE_bUpdateEverythingU32(FCC("SAGS"), age, P_NORMAL, D_TIME, s_txtTimeOfOperation, 18000);
   BOOLEAN ice = FALSE;
-  H_DATABASE_bFetchBoolean('SICE', &ice, nullptr, nullptr);
+  H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, nullptr, nullptr);
   s_bIceMode = ice;
-  s_put('SDEN', TRUE, P_UNOWNED);  // a stored choice stays
+  s_put(FCC("SDEN"), TRUE, P_UNOWNED);  // a stored choice stays
 }
 
 static void s_registerMenus(void)
@@ -407,59 +407,59 @@ static void s_registerMenus(void)
   U_MENU_bRegisterTab(s_txtAlarmsTab, ALARM_TAB_PRIORITY, nullptr, M_ADVANCED);
   U_MENU_bRegisterTab(Setup, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
   U_MENU_bRegisterTab(Accessories, ACCESSORY_TAB_PRIORITY, nullptr, M_BASIC);
-  U_MENU_bRegisterMainSelectorMenu(s_txtSonar, Setup, MENU_SONAR_ENABLED, 'SSEN', 2, s_sonarChoices, s_offOnValues,
+  U_MENU_bRegisterMainSelectorMenu(s_txtSonar, Setup, MENU_SONAR_ENABLED, FCC("SSEN"), 2, s_sonarChoices, s_offOnValues,
                                    M_ADVANCED);
 }
 
 static void s_selfTestView(void)
 {
-  if (!s_exists('SVST'))
-    H_DATABASE_bUpdateEverythingU32('SVST', FALSE, P_NORMAL, D_UNKNOWN, s_txtSelfTest, DB_NEVER_STALE);
-  U_VIEW_bRegisterLayer(T_STARTUP_vDrawSelfTestView, DIAGNOSTIC_SELF_TEST, USED_BY_NONE, 0, 'SVST', FALSE, nullptr,
+  if (!s_exists(FCC("SVST")))
+    H_DATABASE_bUpdateEverythingU32(FCC("SVST"), FALSE, P_NORMAL, D_UNKNOWN, s_txtSelfTest, DB_NEVER_STALE);
+  U_VIEW_bRegisterLayer(T_STARTUP_vDrawSelfTestView, DIAGNOSTIC_SELF_TEST, USED_BY_NONE, 0, FCC("SVST"), FALSE, nullptr,
                         nullptr, nullptr);
 }
 
 static void s_quickConfiguration(void)
 {
-  if (!s_exists('SQCD')) {
-    s_put('SQCD', FALSE, P_NORMAL);
-    s_put('SSRD', TRUE, P_NORMAL);
+  if (!s_exists(FCC("SQCD"))) {
+    s_put(FCC("SQCD"), FALSE, P_NORMAL);
+    s_put(FCC("SSRD"), TRUE, P_NORMAL);
     T_KEYBOARD_vRestoreFactoryDefaults();
   }
-  if (s_fetchTrue('SRDF')) {
-    H_DATABASE_bUpdateEverythingU32('SSMD', 0, P_DEFAULT_SETTING, D_DEPTH, nullptr, DB_NEVER_STALE);
-    if (!s_exists('SSWA')) s_put('SSWA', 0, 5);
+  if (s_fetchTrue(FCC("SRDF"))) {
+    H_DATABASE_bUpdateEverythingU32(FCC("SSMD"), 0, P_DEFAULT_SETTING, D_DEPTH, nullptr, DB_NEVER_STALE);
+    if (!s_exists(FCC("SSWA"))) s_put(FCC("SSWA"), 0, 5);
   }
 }
 
 static void s_detectTransducer(void)
 {
-  const BOOLEAN demo = s_fetchTrue('SDEN');
-  if (s_fetchU32('SSTS', 0) == TRANSDUCER_ICE) {
+  const BOOLEAN demo = s_fetchTrue(FCC("SDEN"));
+  if (s_fetchU32(FCC("SSTS"), 0) == TRANSDUCER_ICE) {
     s_bTransducerConnected = FALSE;
     s_s32TransducerConnectedTimer = 0;
     s_eState = demo ? STATE_PRE_POINT_OF_SALE : STATE_NORMAL_RUN;
   }
   s_bTransducerConnected = S_DETECT_bTransducerConnected();
   if (!demo) s_bTransducerConnected = TRUE;
-  for (FOURCHARID id : {'SSPM', 'SSMS', 'SSCS'}) s_put((FOURCHARID)id, 0, P_NORMAL);
-  s_put('ITXD', s_bTransducerConnected, P_NORMAL);
+  for (FOURCHARID id : {FCC("SSPM"), FCC("SSMS"), FCC("SSCS")}) s_put((FOURCHARID)id, 0, P_NORMAL);
+  s_put(FCC("ITXD"), s_bTransducerConnected, P_NORMAL);
 }
 
 // 'SSEN' not made yet counts as on.
-static BOOLEAN s_sonarEnabled(void) { return s_fetchU32('SSEN', TRUE) != 0; }
+static BOOLEAN s_sonarEnabled(void) { return s_fetchU32(FCC("SSEN"), TRUE) != 0; }
 
 static void s_chooseFirstState(void)
 {
-  if (!s_sonarEnabled() || !s_fetchTrue('SDEN')) {
+  if (!s_sonarEnabled() || !s_fetchTrue(FCC("SDEN"))) {
     s_eState = STATE_NORMAL_RUN;
     s_s32TransducerConnectedTimer = 0;
     return;
   }
-  if (s_fetchU32('SSTS', 0) == TRANSDUCER_ICE) return;
-  const BOOLEAN unset = s_fetchU32('SENU', UNSET_IDENTITY) == UNSET_IDENTITY;
+  if (s_fetchU32(FCC("SSTS"), 0) == TRANSDUCER_ICE) return;
+  const BOOLEAN unset = s_fetchU32(FCC("SENU"), UNSET_IDENTITY) == UNSET_IDENTITY;
   const BOOLEAN connected = s_bTransducerConnected && !unset;
-  if (connected || s_fetchTrue('SFEF')) {
+  if (connected || s_fetchTrue(FCC("SFEF"))) {
     s_eState = STATE_NORMAL_RUN;
     s_s32TransducerConnectedTimer = 0;
     return;
@@ -467,7 +467,7 @@ static void s_chooseFirstState(void)
   s_registerFullWindow(T_STARTUP_vDrawTransducerNotDetected, TRANSDUCER_NOT_DETECTED_LAYER, USED_BY_ALL);
   if (unset) {
     s_eState = STATE_BURN_IN;
-    s_put('ITXD', 1, P_NORMAL);
+    s_put(FCC("ITXD"), 1, P_NORMAL);
     s_tBurnInTimerStart = time(nullptr);
   } else {
     s_eState = STATE_POINT_OF_SALE;
@@ -488,16 +488,16 @@ void T_STARTUP_vInit(void)
   s_createIdentityItems();
   s_readPersonalText();
   s_startTask(KBDTASK);
-  s_waitForKey('TKBD', KBDTASK);
+  s_waitForKey(FCC("TKBD"), KBDTASK);
   s_registerKeys(KEY_DOWN, REGISTER_STARTUP);
   s_registerModel();
   s_operatingTimeAndModes();
   s_startTask(MENUTASK);
-  s_waitForKey('TMNU', MENUTASK);
+  s_waitForKey(FCC("TMNU"), MENUTASK);
   s_registerMenus();
   s_selfTestView();
-  s_eDataBoxOption = s_fetchU32('SDBO', 0);
-  H_DATABASE_bRegisterForDataWithConditions('SDBO', M_STARTUP, TRUE, FALSE, FALSE);
+  s_eDataBoxOption = s_fetchU32(FCC("SDBO"), 0);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("SDBO"), M_STARTUP, TRUE, FALSE, FALSE);
   s_quickConfiguration();
   s_detectTransducer();
   s_chooseFirstState();
@@ -511,7 +511,7 @@ static void s_markIceTransducerConnected(void)
 {
   s_bTransducerConnected = TRUE;
   s_bIceTranducerConnected = TRUE;
-  s_put('ITXD', 1, P_NORMAL);
+  s_put(FCC("ITXD"), 1, P_NORMAL);
 }
 
 // TRUE when the disclaimer is now showing and the start waits for it.
@@ -534,9 +534,9 @@ static BOOLEAN s_showDisclaimer(U32 transducer)
 static void s_enterStateKeys(void)
 {
   if (s_eState == STATE_DIAGNOSTIC) {
-    s_bSavedSelfTest = s_fetchTrue('SVST');
+    s_bSavedSelfTest = s_fetchTrue(FCC("SVST"));
     s_bDiagnosticMode = TRUE;
-    H_DATABASE_bUpdateValueU32('SVST', TRUE, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SVST"), TRUE, P_NORMAL);
     s_registerKeys(KEY_CHANGE, REGISTER_SYSTEM_STATUS);
     s_setView(DIAGNOSTIC_SELF_TEST);
   } else {
@@ -547,21 +547,21 @@ static void s_enterStateKeys(void)
 static void s_factoryDefaultsIfAsked(void)
 {
   if (s_eState == STATE_NORMAL_RUN || s_eState == STATE_SIMULATION) {
-    if (!s_exists('SQCD')) {
-      s_put('SSRD', TRUE, P_NORMAL);
+    if (!s_exists(FCC("SQCD"))) {
+      s_put(FCC("SSRD"), TRUE, P_NORMAL);
       T_KEYBOARD_vRestoreFactoryDefaults();
     }
-    if (s_fetchTrue('SRDF')) {
-      s_put('SQCD', FALSE, P_NORMAL);
+    if (s_fetchTrue(FCC("SRDF"))) {
+      s_put(FCC("SQCD"), FALSE, P_NORMAL);
       L_CLOCK_Sleep(1000);
       T_MENU_vActivateQuickMenu();
       s_bQuickConfigMenuDisplayed = TRUE;
       s_redraw();
     }
   }
-  if (s_fetchTrue('SSRD')) {
+  if (s_fetchTrue(FCC("SSRD"))) {
     T_KEYBOARD_vRestoreFactoryDefaults();
-    H_DATABASE_bUpdateValueU32('SSRD', FALSE, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SSRD"), FALSE, P_NORMAL);
   }
 }
 
@@ -580,7 +580,7 @@ static void s_enterRunningState(U32 transducer)
   L_TIMER_Stop(s_pTimer);
   if (transducer == TRANSDUCER_ICE && s_eState == STATE_NORMAL_RUN) s_markIceTransducerConnected();
   if (s_bInMenu) s_eState = s_structStartupMenu[s_s32MenuLine].state;
-  s_put('CCST', (U32)s_eState, P_NORMAL);
+  s_put(FCC("CCST"), (U32)s_eState, P_NORMAL);
   log_me("[%d]%s: system state %d", __LINE__, "T_STARTUP_vStartSystem", (int)s_eState);
   s_enterStateKeys();
   s_factoryDefaultsIfAsked();
@@ -596,13 +596,13 @@ static void s_enterRunningState(U32 transducer)
     U_VIEW_bUnRegisterLayer(l);
   s_bInIceNote = FALSE;
   if (s_eState == STATE_NORMAL_RUN || s_eState == STATE_SIMULATION)
-    U_MENU_bRegisterMainSelectorMenu(s_txtDemonstration, Setup, MENU_DEMO_ENABLED, 'SDEN', 2, s_demoChoices,
+    U_MENU_bRegisterMainSelectorMenu(s_txtDemonstration, Setup, MENU_DEMO_ENABLED, FCC("SDEN"), 2, s_demoChoices,
                                      s_offOnValues, M_BASIC);
 }
 
 void T_STARTUP_vStartSystem(void)
 {
-  const U32 transducer = s_fetchU32('SSTS', 0);
+  const U32 transducer = s_fetchU32(FCC("SSTS"), 0);
   if (s_eDisclaimerState == 0 && !s_bSystemStarted) {
     if (s_bInMenu) s_eState = s_structStartupMenu[s_s32MenuLine].state;
     if (transducer == TRANSDUCER_ICE && s_eState == STATE_NORMAL_RUN) s_markIceTransducerConnected();
@@ -624,8 +624,8 @@ void T_STARTUP_vRemoveQuickConfigMenu(void)
   U_VIEW_bUnRegisterLayer(QUICK_CONFIGURE_LAYER);
   s_bQuickConfigMenuDisplayed = FALSE;
   s_redraw();
-  H_DATABASE_bUpdateValueU32('SRDF', FALSE, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('SQCD', TRUE, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SRDF"), FALSE, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SQCD"), TRUE, P_NORMAL);
 }
 
 // ---- keys ----
@@ -651,7 +651,7 @@ static void s_openMenu(void)
 {
   s_goodClick();
   s_s32MenuLine = s_bTransducerConnected ? 0 : 1;
-  H_DATABASE_bUpdateValueU32('HACH', 0, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("HACH"), 0, P_NORMAL);
   L_TIMER_Stop(s_pTimer);
   s_registerAndWait(T_STARTUP_vDisplayStartupMenu, STARTUP_MENU_VIEW_PRIORITY);
   s_setView(STARTUP_MENU_VIEW_PRIORITY);
@@ -703,7 +703,7 @@ static void s_disclaimerKey(void)
 {
   if (s_eState == STATE_PRE_POINT_OF_SALE) {
     s_eState = STATE_NORMAL_RUN;
-    if (s_fetchU32('SSTS', 0) == TRANSDUCER_ICE) s_markIceTransducerConnected();
+    if (s_fetchU32(FCC("SSTS"), 0) == TRANSDUCER_ICE) s_markIceTransducerConnected();
   }
   s_earlyExitPause();
   s_eDisclaimerState = 2;
@@ -718,7 +718,7 @@ static LAYER_ID s_stepDiagnosticView(int direction)
   static int index;
   for (int tries = 0; tries < n; ++tries) {
     index = (index + direction + n) % n;
-    if (layerSequence[index] != DIAGNOSTIC_GPS_CARTOGRAPHY || s_fetchTrue('IPFI')) break;
+    if (layerSequence[index] != DIAGNOSTIC_GPS_CARTOGRAPHY || s_fetchTrue(FCC("IPFI"))) break;
   }
   return layerSequence[index];
 }
@@ -734,7 +734,7 @@ static void s_superUserCursor(CURSOR_POSITION c)
   if (++numSequence < n) return;
   numSequence = 0;
   const BOOLEAN on = (++u32SuperUserCount % 2) == 1;
-  H_DATABASE_bUpdateValueBoolean('SMSU', on, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("SMSU"), on, P_NORMAL);
   L_SEMA_Signal(SEMA_NVRAM_UPDATE);
   L_CLOCK_Sleep(500);
   L_SEMA_Signal(on ? SEMA_FISH_ALARM_LARGE : SEMA_FISH_ALARM_SMALL);
@@ -779,9 +779,9 @@ static void s_handleKey(const MSG_KEY_CHANGE* k)
 static void s_newData(const MESSAGE_NEW_DATA* m)
 {
   const U32 v = m->dbValue.u32Val;
-  if (m->FourCharId == 'SDBO') {
+  if (m->FourCharId == FCC("SDBO")) {
     s_eDataBoxOption = v;
-  } else if (m->FourCharId == 'CCST') {
+  } else if (m->FourCharId == FCC("CCST")) {
     s_bInMenu = FALSE;
     s_eState = (SYSTEM_STATE)v;
     if (s_eState == STATE_INLINE_TEST) {
@@ -789,10 +789,10 @@ static void s_newData(const MESSAGE_NEW_DATA* m)
       s_redraw();
     }
     if (!s_bSystemStarted) T_STARTUP_vStartSystem();
-  } else if (m->FourCharId == 'SMDL') {
+  } else if (m->FourCharId == FCC("SMDL")) {
     MODEL_bRegisterModel((MODEL_TYPE)v);
-    H_DATABASE_bUpdateValueU32('SLNG', s_fetchU32('SLNS', 0) == 1 ? 26 : 0, P_NORMAL);
-    s_mailNvram(CMD_ID_WRITE_TO_NVR, 'SLNG');
+    H_DATABASE_bUpdateValueU32(FCC("SLNG"), s_fetchU32(FCC("SLNS"), 0) == 1 ? 26 : 0, P_NORMAL);
+    s_mailNvram(CMD_ID_WRITE_TO_NVR, FCC("SLNG"));
   }
 }
 
@@ -805,7 +805,7 @@ static void s_shutdown(void)
   T_STARTUP_vUnRegisterSplashScreen();
   for (LAYER_ID l : {STARTUP_MENU_VIEW_PRIORITY, STARTUP_ICE_MODE_DISCLAIMER, STARTUP_CHART_DISCLAIMER})
     U_VIEW_bUnRegisterLayer(l);
-  if (s_bDiagnosticMode) H_DATABASE_bUpdateValueU32('SVST', s_bSavedSelfTest, P_NORMAL);
+  if (s_bDiagnosticMode) H_DATABASE_bUpdateValueU32(FCC("SVST"), s_bSavedSelfTest, P_NORMAL);
   s_bShutDown = TRUE;
 }
 
@@ -860,9 +860,9 @@ static void s_poll(void)
   if (!s_bSystemStarted) return;
   if (--u32AgeCountdown == 0) {
     u32AgeCountdown = AGE_POLLS;
-    U32 age = s_fetchU32('SAGE', 0) + AGE_STEP_SECONDS;
-    H_DATABASE_bUpdateValueU32('SAGE', age, P_NORMAL);
-    H_DATABASE_bUpdateValueU32('SAGS', age, P_NORMAL);
+    U32 age = s_fetchU32(FCC("SAGE"), 0) + AGE_STEP_SECONDS;
+    H_DATABASE_bUpdateValueU32(FCC("SAGE"), age, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SAGS"), age, P_NORMAL);
   }
   s_banner();
 }

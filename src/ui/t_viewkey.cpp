@@ -28,14 +28,14 @@ static BOOLEAN s_bFirstPass = TRUE;
 
 // ---- settings
 
-static BOOLEAN s_bFetchState(U32* pState) { return H_DATABASE_bFetchU32('CCST', pState, nullptr, nullptr); }
+static BOOLEAN s_bFetchState(U32* pState) { return H_DATABASE_bFetchU32(FCC("CCST"), pState, nullptr, nullptr); }
 
 // 'CVEW' must exist and be valid whenever the view is stepped back or saved.
 static LAYER_ID s_currentViewOrReset(void)
 {
   S32 view = NO_VIEW_PRIORITY;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchS32('CVEW', &view, &bValid, nullptr)) {
+  if (!H_DATABASE_bFetchS32(FCC("CVEW"), &view, &bValid, nullptr)) {
     ERROR_error(__FILE__, __LINE__, "T_VIEW, no CVEW item");
     U_RESET_vReset(FALSE, FALSE);
   }
@@ -79,7 +79,7 @@ static void s_firstView(void)
     return;
   }
   if (state == STATE_INLINE_TEST || state == STATE_DIAGNOSTIC) return;
-  if (state == STATE_POINT_OF_SALE || !H_DATABASE_bFetchS32('SVEW', &saved, nullptr, nullptr))
+  if (state == STATE_POINT_OF_SALE || !H_DATABASE_bFetchS32(FCC("SVEW"), &saved, nullptr, nullptr))
     s_setView(CHART_PLUS_2D_VIEW_PRIORITY);
   else
     s_setView((LAYER_ID)saved);
@@ -112,7 +112,7 @@ static void s_handleShutdown(void)
   if (bRunning) {
     LAYER_ID view = s_currentViewOrReset();
     if (view != NO_VIEW_PRIORITY)
-      H_DATABASE_bUpdateEverythingS32('SVEW', view, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+      H_DATABASE_bUpdateEverythingS32(FCC("SVEW"), view, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   }
   GUI_vSaveN2KViewsVisibility();
 }
@@ -147,7 +147,7 @@ static void s_onQuickViewTimer(void)
   U32 state = 0;
   BOOLEAN bPOS = s_bFetchState(&state) && state == STATE_POINT_OF_SALE;
   BOOLEAN bClick = FALSE;
-  H_DATABASE_bFetchBoolean('CKCK', &bClick, nullptr, nullptr);
+  H_DATABASE_bFetchBoolean(FCC("CKCK"), &bClick, nullptr, nullptr);
   if (s_eViewKeyState == KEY_DOWN && (!bPOS || bClick)) {
     L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
     GUI_vUnRegisterSelectViewMenu();
@@ -176,7 +176,7 @@ void T_VIEWKEY_vMain(void)
 {
   log_me("[%d]%s: LWP ID %ld", __LINE__, __func__, (long)syscall(SYS_gettid));
   s_pQuickViewMenuTimer = L_TIMER_Allocate();
-  if (H_DATABASE_bUpdateEverythingU32('TVKY', M_VIEWKEY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
+  if (H_DATABASE_bUpdateEverythingU32(FCC("TVKY"), M_VIEWKEY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the View Key Task Maibox");
     U_RESET_vReset(FALSE, FALSE);
   }

@@ -93,7 +93,7 @@ U32 U_DIALOG_u32GetMaxWordLength(const char* pString, const FONT_DEF* pFont)
 
 static S32 s_alarmGap(void)
 {
-  const bool cursor = T_INFO_bFCIDNonZero('ICAC');
+  const bool cursor = T_INFO_bFCIDNonZero(FCC("ICAC"));
   const bool birdsEye = cursor && T_NAV_bIsMyBirdsEyeCursorView(UNKNOWN_VIEW, UNKNOWN_SPLIT);
   if (T_NAV_bIsMyInstrumentView(UNKNOWN_VIEW)) return !cursor ? 85 : birdsEye ? 87 : 143;
   return cursor && !birdsEye ? 56 : 0;

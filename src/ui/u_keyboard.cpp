@@ -9,7 +9,7 @@ static BOOLEAN s_bKeyboardMailbox(MBOX* pMbox)
 {
   U32 u32Mbox = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32('TKBD', &u32Mbox, &bValid, nullptr) || !bValid) return FALSE;
+  if (!H_DATABASE_bFetchU32(FCC("TKBD"), &u32Mbox, &bValid, nullptr) || !bValid) return FALSE;
   *pMbox = (MBOX)u32Mbox;
   return TRUE;
 }

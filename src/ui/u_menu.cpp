@@ -10,7 +10,7 @@ static BOOLEAN s_bMenuMailbox(MBOX* pMbox)
 {
   U32 u32Mbox = 0;
   BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchU32('TMNU', &u32Mbox, &bValid, nullptr) || !bValid) return FALSE;
+  if (!H_DATABASE_bFetchU32(FCC("TMNU"), &u32Mbox, &bValid, nullptr) || !bValid) return FALSE;
   *pMbox = (MBOX)u32Mbox;
   return TRUE;
 }

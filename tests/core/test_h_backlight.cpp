@@ -28,7 +28,7 @@ std::string ReadBoardFile(const char* boardPath) {
 
 U32 Level() {
   U32 v = 0xDEAD;
-  H_DATABASE_bFetchU32('SBAK', &v, nullptr, nullptr);
+  H_DATABASE_bFetchU32(FCC("SBAK"), &v, nullptr, nullptr);
   return v;
 }
 
@@ -69,8 +69,8 @@ TEST_F(Backlight, StartLevelFollowsTheStoredSetting) {
   for (const auto& c : cases) {
     TearDown();  // a fresh root and database for each case
     SetUp();
-    if (c.stored != 0xFFFFFFFF) H_DATABASE_bUpdateValueU32('SBAK', c.stored, P_NVR);
-    if (c.ice) H_DATABASE_bUpdateValueBoolean('SICE', TRUE, P_NORMAL);
+    if (c.stored != 0xFFFFFFFF) H_DATABASE_bUpdateValueU32(FCC("SBAK"), c.stored, P_NVR);
+    if (c.ice) H_DATABASE_bUpdateValueBoolean(FCC("SICE"), TRUE, P_NORMAL);
     H_BACKLIGHT_vSetup(4);
     EXPECT_EQ(Level(), c.level) << c.stored << " ice " << c.ice;
     EXPECT_EQ(ReadBoardFile(kBrightness), c.brightness) << c.stored << " ice " << c.ice;
@@ -80,7 +80,7 @@ TEST_F(Backlight, StartLevelFollowsTheStoredSetting) {
 TEST_F(Backlight, SetupNamesTheItemAndNeverTimesItOut) {
   H_BACKLIGHT_vSetup(4);
   DB_ATTRIBUTES attr = {};
-  ASSERT_TRUE(H_DATABASE_bFetch('SBAK', nullptr, nullptr, &attr));
+  ASSERT_TRUE(H_DATABASE_bFetch(FCC("SBAK"), nullptr, nullptr, &attr));
   ASSERT_NE(attr.ppcText, nullptr);
   EXPECT_STREQ(attr.ppcText[0], "Light");
   EXPECT_EQ(attr.u32TimeOut, (U32)DB_NEVER_STALE);
@@ -97,10 +97,10 @@ TEST_F(Backlight, TheDisplayMailboxHearsLevelChanges) {
   ASSERT_NE(mail, nullptr);
   const MESSAGE_NEW_DATA* m = (const MESSAGE_NEW_DATA*)mail;
   EXPECT_EQ(m->Header.Cmd, CMD_ID_NEW_DATA);
-  EXPECT_EQ(m->FourCharId, (FOURCHARID)'SBAK');
+  EXPECT_EQ(m->FourCharId, (FOURCHARID)FCC("SBAK"));
   EXPECT_EQ(m->dbValue.u32Val, 8u);
   H_MEMORY_vDumpMail(mail);
-  H_DATABASE_vUnregisterMailbox('SBAK', kDisplay);
+  H_DATABASE_vUnregisterMailbox(FCC("SBAK"), kDisplay);
 }
 
 TEST_F(Backlight, IntensityTableAndShorterValuesReplaceLongerOnes) {
@@ -145,24 +145,24 @@ TEST_F(Backlight, StepStopsAtTheEnds) {
       {3, -5, TRUE, 0}, {5, 0, FALSE, 5},   {4, 2, TRUE, 6},    {6, -10, TRUE, 0},
   };
   for (const auto& c : cases) {
-    H_DATABASE_bUpdateValueU32('SBAK', c.start, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SBAK"), c.start, P_NORMAL);
     EXPECT_EQ(H_BACKLIGHT_bChange(c.amount), c.result) << c.start << " by " << c.amount;
     EXPECT_EQ(Level(), c.level) << c.start << " by " << c.amount;
   }
-  H_DATABASE_vDeleteEntry('SBAK');
+  H_DATABASE_vDeleteEntry(FCC("SBAK"));
   EXPECT_FALSE(H_BACKLIGHT_bChange(1));
 }
 
 TEST_F(Backlight, RestoreBringsBackTheSavedLevel) {
-  H_DATABASE_bUpdateValueU32('SBAK', 6, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SBAK"), 6, P_NORMAL);
   H_BACKLIGHT_vSave();
-  H_DATABASE_bUpdateValueU32('SBAK', 2, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SBAK"), 2, P_NORMAL);
   H_BACKLIGHT_vRestore();
   EXPECT_EQ(Level(), 6u);
   // an invalid level is not remembered
-  H_DATABASE_vDeleteEntry('SBAK');
+  H_DATABASE_vDeleteEntry(FCC("SBAK"));
   H_BACKLIGHT_vSave();
-  H_DATABASE_bUpdateValueU32('SBAK', 1, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SBAK"), 1, P_NORMAL);
   H_BACKLIGHT_vRestore();
   EXPECT_EQ(Level(), 6u);
 }

@@ -51,96 +51,96 @@ class Database : public ::testing::Test {
 
 TEST_F(Database, WeakerSourceRefusedWhileFreshAcceptedOnceStale)
 {
-  EXPECT_FALSE(H_DATABASE_bUpdateEverythingU32('YDPT', 5, P_NORMAL, D_DEPTH, NULL, 10));
+  EXPECT_FALSE(H_DATABASE_bUpdateEverythingU32(FCC("YDPT"), 5, P_NORMAL, D_DEPTH, NULL, 10));
   g_now += 5;
-  EXPECT_TRUE(H_DATABASE_bUpdateValueU32('YDPT', 7, P_DEFAULT_SETTING));  // refused
+  EXPECT_TRUE(H_DATABASE_bUpdateValueU32(FCC("YDPT"), 7, P_DEFAULT_SETTING));  // refused
   U32 v = 0;
   BOOLEAN valid = FALSE;
-  EXPECT_TRUE(H_DATABASE_bFetchU32('YDPT', &v, &valid, NULL));
+  EXPECT_TRUE(H_DATABASE_bFetchU32(FCC("YDPT"), &v, &valid, NULL));
   EXPECT_EQ(5u, v);
   EXPECT_TRUE(valid);
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('YDPT', 5, P_DEFAULT_SETTING));  // same value: FALSE
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(FCC("YDPT"), 5, P_DEFAULT_SETTING));  // same value: FALSE
   g_now += 6;                                                              // 11 s after the first
-  EXPECT_TRUE(H_DATABASE_bFetchU32('YDPT', &v, &valid, NULL));
+  EXPECT_TRUE(H_DATABASE_bFetchU32(FCC("YDPT"), &v, &valid, NULL));
   EXPECT_FALSE(valid);
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('YDPT', 7, P_DEFAULT_SETTING));
-  EXPECT_TRUE(H_DATABASE_bFetchU32('YDPT', &v, &valid, NULL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(FCC("YDPT"), 7, P_DEFAULT_SETTING));
+  EXPECT_TRUE(H_DATABASE_bFetchU32(FCC("YDPT"), &v, &valid, NULL));
   EXPECT_EQ(7u, v);
   EXPECT_TRUE(valid);
   // equal priority wins; a stronger one too
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('YDPT', 8, P_DEFAULT_SETTING));
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('YDPT', 9, P_HIGHEST));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(FCC("YDPT"), 8, P_DEFAULT_SETTING));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(FCC("YDPT"), 9, P_HIGHEST));
 }
 
 TEST_F(Database, ChangeAndUpdateRegistrations)
 {
-  EXPECT_TRUE(H_DATABASE_bRegisterForDataWithConditions('SLNG', MB_A, FALSE, FALSE, TRUE));
-  EXPECT_TRUE(H_DATABASE_bRegisterForDataWithConditions('SLNG', MB_A, TRUE, FALSE, FALSE));
-  EXPECT_TRUE(H_DATABASE_bRegisterForDataWithConditions('SLNG', MB_B, FALSE, FALSE, TRUE));
+  EXPECT_TRUE(H_DATABASE_bRegisterForDataWithConditions(FCC("SLNG"), MB_A, FALSE, FALSE, TRUE));
+  EXPECT_TRUE(H_DATABASE_bRegisterForDataWithConditions(FCC("SLNG"), MB_A, TRUE, FALSE, FALSE));
+  EXPECT_TRUE(H_DATABASE_bRegisterForDataWithConditions(FCC("SLNG"), MB_B, FALSE, FALSE, TRUE));
   // a registration alone does not make the item exist
   BOOLEAN valid = TRUE;
-  EXPECT_FALSE(H_DATABASE_bFetch('SLNG', NULL, &valid, NULL));
+  EXPECT_FALSE(H_DATABASE_bFetch(FCC("SLNG"), NULL, &valid, NULL));
   EXPECT_FALSE(valid);
 
-  H_DATABASE_bUpdateValueU32('SLNG', 3, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('SLNG', 3, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), 3, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), 3, P_NORMAL);
   std::vector<Mail> a = Drain(MB_A), b = Drain(MB_B);
   ASSERT_EQ(1u, a.size());  // one registration, for changes only
-  EXPECT_EQ((FOURCHARID)'SLNG', a[0].id);
+  EXPECT_EQ((FOURCHARID)FCC("SLNG"), a[0].id);
   EXPECT_EQ(3u, a[0].value);
   EXPECT_TRUE(a[0].bValid);
   EXPECT_EQ(2u, b.size());  // every accepted write
 
-  H_DATABASE_vUnregisterMailbox('SLNG', MB_B);
-  H_DATABASE_bUpdateValueU32Except('SLNG', 4, P_NORMAL, MB_A);
+  H_DATABASE_vUnregisterMailbox(FCC("SLNG"), MB_B);
+  H_DATABASE_bUpdateValueU32Except(FCC("SLNG"), 4, P_NORMAL, MB_A);
   EXPECT_TRUE(Drain(MB_A).empty());
   EXPECT_TRUE(Drain(MB_B).empty());
   // nobody registered: no mail, FALSE
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('SXXX', 1, P_NORMAL));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(FCC("SXXX"), 1, P_NORMAL));
 }
 
 TEST_F(Database, DeletedItemIsAbsentAndComesBackAsAChange)
 {
-  H_DATABASE_bUpdateValueU32('CVEW', 12, P_HIGHEST);
-  H_DATABASE_bRegisterForDataWithConditions('CVEW', MB_A, TRUE, FALSE, FALSE);
-  H_DATABASE_vDeleteEntry('CVEW');
+  H_DATABASE_bUpdateValueU32(FCC("CVEW"), 12, P_HIGHEST);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("CVEW"), MB_A, TRUE, FALSE, FALSE);
+  H_DATABASE_vDeleteEntry(FCC("CVEW"));
   U32 v = 99;
   BOOLEAN valid = TRUE;
-  EXPECT_FALSE(H_DATABASE_bFetchU32('CVEW', &v, &valid, NULL));
+  EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("CVEW"), &v, &valid, NULL));
   EXPECT_EQ(99u, v);
   EXPECT_FALSE(valid);
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('CVEW', 12, P_UNOWNED));  // any source recreates it
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(FCC("CVEW"), 12, P_UNOWNED));  // any source recreates it
   std::vector<Mail> a = Drain(MB_A);
   EXPECT_EQ(1u, a.size());
-  EXPECT_TRUE(H_DATABASE_bFetchU32('CVEW', &v, NULL, NULL));
+  EXPECT_TRUE(H_DATABASE_bFetchU32(FCC("CVEW"), &v, NULL, NULL));
 }
 
 TEST_F(Database, RelinquishedItemIsReportedInvalidAndOpenToAnySource)
 {
-  H_DATABASE_bUpdateValueU32('IGPS', 1, P_HIGHEST);
-  H_DATABASE_bRegisterForDataWithConditions('IGPS', MB_A, FALSE, TRUE, FALSE);
-  H_DATABASE_vRelinquishOwnership('IGPS');
+  H_DATABASE_bUpdateValueU32(FCC("IGPS"), 1, P_HIGHEST);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("IGPS"), MB_A, FALSE, TRUE, FALSE);
+  H_DATABASE_vRelinquishOwnership(FCC("IGPS"));
   std::vector<Mail> a = Drain(MB_A);
   ASSERT_EQ(1u, a.size());
   EXPECT_FALSE(a[0].bValid);
   BOOLEAN valid = FALSE;
-  EXPECT_TRUE(H_DATABASE_bFetch('IGPS', NULL, &valid, NULL));
+  EXPECT_TRUE(H_DATABASE_bFetch(FCC("IGPS"), NULL, &valid, NULL));
   EXPECT_TRUE(valid);  // never stale: readers still see it valid
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('IGPS', 2, P_DEFAULT_SETTING));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(FCC("IGPS"), 2, P_DEFAULT_SETTING));
 }
 
 TEST_F(Database, RelinquishingAMissingItemIsFatal)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(H_DATABASE_vRelinquishOwnership('QQQQ'), ::testing::ExitedWithCode(10), "");
+  EXPECT_EXIT(H_DATABASE_vRelinquishOwnership(FCC("QQQQ")), ::testing::ExitedWithCode(10), "");
 }
 
 TEST_F(Database, StaleItemsGoInvalidOnceAndComeBackAsAChange)
 {
-  H_DATABASE_bUpdateEverythingFloat('ITMP', 20.5f, P_NORMAL, D_TEMPERATURE, NULL, 10);
-  H_DATABASE_bUpdateEverythingFloat('ISPD', 1.0f, P_NORMAL, D_SPEED, NULL, DB_NEVER_STALE);
-  H_DATABASE_bRegisterForDataWithConditions('ITMP', MB_A, TRUE, TRUE, FALSE);
-  H_DATABASE_bRegisterForDataWithConditions('ISPD', MB_A, TRUE, TRUE, FALSE);
+  H_DATABASE_bUpdateEverythingFloat(FCC("ITMP"), 20.5f, P_NORMAL, D_TEMPERATURE, NULL, 10);
+  H_DATABASE_bUpdateEverythingFloat(FCC("ISPD"), 1.0f, P_NORMAL, D_SPEED, NULL, DB_NEVER_STALE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("ITMP"), MB_A, TRUE, TRUE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("ISPD"), MB_A, TRUE, TRUE, FALSE);
   Drain(MB_A);
   g_now += 9;
   H_DATABASE_vSendAllInvalidData();
@@ -150,9 +150,9 @@ TEST_F(Database, StaleItemsGoInvalidOnceAndComeBackAsAChange)
   H_DATABASE_vSendAllInvalidData();
   std::vector<Mail> a = Drain(MB_A);
   ASSERT_EQ(1u, a.size());
-  EXPECT_EQ((FOURCHARID)'ITMP', a[0].id);
+  EXPECT_EQ((FOURCHARID)FCC("ITMP"), a[0].id);
   EXPECT_FALSE(a[0].bValid);
-  H_DATABASE_bUpdateValueFloat('ITMP', 20.5f, P_NORMAL);  // same value, but back from invalid
+  H_DATABASE_bUpdateValueFloat(FCC("ITMP"), 20.5f, P_NORMAL);  // same value, but back from invalid
   a = Drain(MB_A);
   ASSERT_EQ(1u, a.size());
   EXPECT_TRUE(a[0].bValid);
@@ -160,12 +160,12 @@ TEST_F(Database, StaleItemsGoInvalidOnceAndComeBackAsAChange)
 
 TEST_F(Database, ClockSetBackMakesItemsStale)
 {
-  H_DATABASE_bUpdateEverythingU32('YPOS', 1, P_HIGHEST, D_UNSIGNED32, NULL, 3600);
+  H_DATABASE_bUpdateEverythingU32(FCC("YPOS"), 1, P_HIGHEST, D_UNSIGNED32, NULL, 3600);
   g_now -= 100;
   BOOLEAN valid = TRUE;
-  H_DATABASE_bFetch('YPOS', NULL, &valid, NULL);
+  H_DATABASE_bFetch(FCC("YPOS"), NULL, &valid, NULL);
   EXPECT_FALSE(valid);
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('YPOS', 2, P_UNOWNED));
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(FCC("YPOS"), 2, P_UNOWNED));
 }
 
 TEST_F(Database, AttributesOnCreationRefusalAndAcceptance)
@@ -173,35 +173,35 @@ TEST_F(Database, AttributesOnCreationRefusalAndAcceptance)
   static const char* const name[27] = {"Depth"};
   DB_ATTRIBUTES at;
   // a refused write gives a blank item the attributes it carries
-  H_DATABASE_bUpdateValueU32('YDEP', 1, P_HIGHEST);
-  EXPECT_TRUE(H_DATABASE_bUpdateEverythingU32('YDEP', 2, P_NORMAL, D_DEPTH, name, 30));
-  ASSERT_TRUE(H_DATABASE_bFetch('YDEP', NULL, NULL, &at));
+  H_DATABASE_bUpdateValueU32(FCC("YDEP"), 1, P_HIGHEST);
+  EXPECT_TRUE(H_DATABASE_bUpdateEverythingU32(FCC("YDEP"), 2, P_NORMAL, D_DEPTH, name, 30));
+  ASSERT_TRUE(H_DATABASE_bFetch(FCC("YDEP"), NULL, NULL, &at));
   EXPECT_EQ(D_DEPTH, at.DataType);
   EXPECT_EQ(name, at.ppcText);
   EXPECT_EQ(30u, at.u32TimeOut);
   // an accepted write with time-out 0 keeps the stored time-out
-  H_DATABASE_bUpdateEverythingU32('YDEP', 3, P_HIGHEST, D_DISTANCE, NULL, 0);
-  ASSERT_TRUE(H_DATABASE_bFetch('YDEP', NULL, NULL, &at));
+  H_DATABASE_bUpdateEverythingU32(FCC("YDEP"), 3, P_HIGHEST, D_DISTANCE, NULL, 0);
+  ASSERT_TRUE(H_DATABASE_bFetch(FCC("YDEP"), NULL, NULL, &at));
   EXPECT_EQ(D_DISTANCE, at.DataType);
   EXPECT_EQ(30u, at.u32TimeOut);
   // created with a time-out of 0: none given, never stale
-  H_DATABASE_bUpdateEverythingS32('JCSV', 3, P_NORMAL, D_UNKNOWN, NULL, 0);
+  H_DATABASE_bUpdateEverythingS32(FCC("JCSV"), 3, P_NORMAL, D_UNKNOWN, NULL, 0);
   BOOLEAN valid = FALSE;
   g_now += 1000;
-  ASSERT_TRUE(H_DATABASE_bFetch('JCSV', NULL, &valid, &at));
+  ASSERT_TRUE(H_DATABASE_bFetch(FCC("JCSV"), NULL, &valid, &at));
   EXPECT_TRUE(valid);
   EXPECT_EQ(DB_NEVER_STALE, at.u32TimeOut);
 
   DB_DATA_TYPE v = {};
   v.u32Val = 77;
   DB_ATTRIBUTES def = {D_UNITS, NULL, DB_NEVER_STALE};
-  H_DATABASE_bRegisterForDataWithConditions('SUDP', MB_A, TRUE, TRUE, TRUE);
-  H_DATABASE_vReadOrSetDefault('SUDP', &v, P_DEFAULT_SETTING, &def);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("SUDP"), MB_A, TRUE, TRUE, TRUE);
+  H_DATABASE_vReadOrSetDefault(FCC("SUDP"), &v, P_DEFAULT_SETTING, &def);
   EXPECT_TRUE(Drain(MB_A).empty());  // created without notification
   v.u32Val = 1;
-  H_DATABASE_vReadOrSetDefault('SUDP', &v, P_DEFAULT_SETTING, &def);
+  H_DATABASE_vReadOrSetDefault(FCC("SUDP"), &v, P_DEFAULT_SETTING, &def);
   EXPECT_EQ(77u, v.u32Val);
-  EXPECT_FALSE(H_DATABASE_bUpdateValueU32('SUDP', 11, P_NVR));  // P_NVR beats the default
+  EXPECT_FALSE(H_DATABASE_bUpdateValueU32(FCC("SUDP"), 11, P_NVR));  // P_NVR beats the default
 }
 
 TEST_F(Database, FetchNextWalksEveryItemOfALetterOnce)
@@ -216,8 +216,8 @@ TEST_F(Database, FetchNextWalksEveryItemOfALetterOnce)
     written.insert(k);
     H_DATABASE_bUpdateValueU32(k, i, P_NORMAL);
   }
-  H_DATABASE_bUpdateValueU32('SLNG', 1, P_NORMAL);
-  H_DATABASE_bRegisterForDataWithConditions('TZZZ', MB_A, TRUE, TRUE, TRUE);  // absent
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), 1, P_NORMAL);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("TZZZ"), MB_A, TRUE, TRUE, TRUE);  // absent
   H_DATABASE_vDeleteEntry(*written.begin());
   written.erase(written.begin());
 
@@ -234,15 +234,15 @@ TEST_F(Database, FetchNextWalksEveryItemOfALetterOnce)
 
 TEST_F(Database, SendAllItemsOfAMailbox)
 {
-  H_DATABASE_bUpdateValueU32('SAAA', 1, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('SBBB', 2, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('CAAA', 3, P_NORMAL);
-  H_DATABASE_bRegisterForDataWithConditions('SBBB', MB_A, TRUE, FALSE, FALSE);
-  H_DATABASE_bRegisterForDataWithConditions('SCCC', MB_A, TRUE, FALSE, FALSE);  // absent
+  H_DATABASE_bUpdateValueU32(FCC("SAAA"), 1, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SBBB"), 2, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CAAA"), 3, P_NORMAL);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("SBBB"), MB_A, TRUE, FALSE, FALSE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("SCCC"), MB_A, TRUE, FALSE, FALSE);  // absent
   H_DATABASE_vSendMailboxAllRegisteredItems(MB_A);
   std::vector<Mail> a = Drain(MB_A);
   ASSERT_EQ(1u, a.size());
-  EXPECT_EQ((FOURCHARID)'SBBB', a[0].id);
+  EXPECT_EQ((FOURCHARID)FCC("SBBB"), a[0].id);
   H_DATABASE_vSendMailboxAllItemsBeginningWith('S', MB_B);
   EXPECT_EQ(2u, Drain(MB_B).size());
   H_DATABASE_vSendMailboxAllItemsBeginningWith(0, MB_B);
@@ -253,13 +253,13 @@ TEST_F(Database, SendAllItemsOfAMailbox)
 // the notifications that cannot be had are dropped.
 TEST_F(Database, UndrainedMailboxDoesNotBlockWriters)
 {
-  H_DATABASE_bRegisterForDataWithConditions('YSLO', MB_A, FALSE, FALSE, TRUE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("YSLO"), MB_A, FALSE, FALSE, TRUE);
   const U32 writes = 9000;  // more mail than all partitions hold
-  for (U32 i = 0; i < writes; i++) H_DATABASE_bUpdateValueU32('YSLO', i, P_NORMAL);
+  for (U32 i = 0; i < writes; i++) H_DATABASE_bUpdateValueU32(FCC("YSLO"), i, P_NORMAL);
   size_t delivered = Drain(MB_A).size();
   EXPECT_LT(delivered, writes);
   EXPECT_GT(delivered, 4000u);
-  H_DATABASE_bUpdateValueU32('YSLO', 1, P_NORMAL);  // the allocator is usable again
+  H_DATABASE_bUpdateValueU32(FCC("YSLO"), 1, P_NORMAL);  // the allocator is usable again
   EXPECT_EQ(1u, Drain(MB_A).size());
 }
 
@@ -291,8 +291,8 @@ TEST_F(Database, CurrentUnitsAndTheirTexts)
   EXPECT_EQ(U_NONE, H_DATABASE_CurrentUnits(D_TEMPERATURE));
   EXPECT_EQ(U_VOLTS, H_DATABASE_CurrentUnits(D_VOLTAGE));
   EXPECT_EQ(U_NONE, H_DATABASE_CurrentUnits(D_MAILBOX));
-  H_DATABASE_bUpdateValueU32('SUTE', U_FAHRENHEIT, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('YUDP', U_FATHOMS, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SUTE"), U_FAHRENHEIT, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("YUDP"), U_FATHOMS, P_NORMAL);
   EXPECT_EQ(U_FAHRENHEIT, H_DATABASE_CurrentUnits(D_TEMPERATURE));
   EXPECT_EQ(U_FAHRENHEIT, H_DATABASE_CurrentUnits(D_TEMPERATURE_OFFSET));
   EXPECT_EQ(U_FATHOMS, H_DATABASE_CurrentUnits(D_DEPTH));
@@ -325,11 +325,11 @@ TEST_F(Database, CheckForValidUnitsReplacesAForbiddenChoiceOnDomesticModels)
       {MODEL_DEFAULT, U_METRES, U_METRES},  // international: any unit stays
   };
   for (const Case& c : cases) {
-    H_DATABASE_bUpdateValueU32('SMDL', c.model, P_NORMAL);
-    H_DATABASE_bUpdateValueU32('YUDP', c.before, P_NORMAL);
-    H_DATABASE_vCheckForValidUnits('YUDP', depth, 2, U_FEET);
+    H_DATABASE_bUpdateValueU32(FCC("SMDL"), c.model, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("YUDP"), c.before, P_NORMAL);
+    H_DATABASE_vCheckForValidUnits(FCC("YUDP"), depth, 2, U_FEET);
     U32 v = 0;
-    H_DATABASE_bFetchU32('YUDP', &v, NULL, NULL);
+    H_DATABASE_bFetchU32(FCC("YUDP"), &v, NULL, NULL);
     EXPECT_EQ(c.after, v) << c.model << " " << c.before;
   }
 }

@@ -15,8 +15,8 @@ TEST_F(Store, SlotsAndBitsLieWhereTheBoardPutsThem)
   struct Case {
     FOURCHARID id;
     U32 slot;
-  } cases[] = {{'SLNG', 28060}, {'S000', 0}, {'SZZZ', 46655}, {'SD00', 13 * 1296},
-               {'NVER', 46656}, {'CREV', 46657}, {'FFST', 46658}};
+  } cases[] = {{FCC("SLNG"), 28060}, {FCC("S000"), 0}, {FCC("SZZZ"), 46655}, {FCC("SD00"), 13 * 1296},
+               {FCC("NVER"), 46656}, {FCC("CREV"), 46657}, {FCC("FFST"), 46658}};
   for (const Case& c : cases) {
     EmptyDataDir();
     Restart();
@@ -35,8 +35,8 @@ TEST_F(Store, SlotsAndBitsLieWhereTheBoardPutsThem)
 
 TEST_F(Store, IrregularKeysKeepSlotsOfTheirOwn)
 {
-  const FOURCHARID clean[] = {'SD00', 'SD01', 'SD02'};
-  const FOURCHARID odd[] = {'SDt0', 'SDt1', 'SDt2', 'FABC', 'Sd00'};
+  const FOURCHARID clean[] = {FCC("SD00"), FCC("SD01"), FCC("SD02")};
+  const FOURCHARID odd[] = {FCC("SDt0"), FCC("SDt1"), FCC("SDt2"), FCC("FABC"), FCC("Sd00")};
   for (U32 i = 0; i < 3; i++) ASSERT_TRUE(H_NVRAM_bWriteFCID(Entry(clean[i], 100 + i)));
   for (U32 i = 0; i < 5; i++) ASSERT_TRUE(H_NVRAM_bWriteFCID(Entry(odd[i], 200 + i)));
   H_NVRAM_vFlashWriteBack();
@@ -50,34 +50,34 @@ TEST_F(Store, IrregularKeysKeepSlotsOfTheirOwn)
   NVR_ENTRY e;
   for (U32 i = 0; H_NVRAM_bReadSEntry(i, &e); i++) s[e.id] = e.data.u32Val;
   for (U32 i = 0; H_NVRAM_bReadExtraEntry(i, &e); i++) x[e.id] = e.data.u32Val;
-  EXPECT_EQ((std::map<FOURCHARID, U32>{{'SD00', 100}, {'SD01', 101}, {'SD02', 102}}), s);
+  EXPECT_EQ((std::map<FOURCHARID, U32>{{FCC("SD00"), 100}, {FCC("SD01"), 101}, {FCC("SD02"), 102}}), s);
   EXPECT_EQ(5u, x.size());
-  EXPECT_EQ(200u, x['SDt0']);
-  EXPECT_EQ(204u, x['Sd00']);
+  EXPECT_EQ(200u, x[FCC("SDt0")]);
+  EXPECT_EQ(204u, x[FCC("Sd00")]);
 }
 
 TEST_F(Store, IteratorsRebuildKeysInSlotOrder)
 {
-  H_NVRAM_bWriteFCID(Entry('SZZZ', 3));
-  H_NVRAM_bWriteFCID(Entry('S0A9', 2));
-  H_NVRAM_bWriteFCID(Entry('FFST', 5));
-  H_NVRAM_bWriteFCID(Entry('NVER', 4));
+  H_NVRAM_bWriteFCID(Entry(FCC("SZZZ"), 3));
+  H_NVRAM_bWriteFCID(Entry(FCC("S0A9"), 2));
+  H_NVRAM_bWriteFCID(Entry(FCC("FFST"), 5));
+  H_NVRAM_bWriteFCID(Entry(FCC("NVER"), 4));
   H_NVRAM_vFlashWriteBack();
   Restart();
   std::vector<FOURCHARID> s, f;
   NVR_ENTRY e;
   for (U32 i = 0; H_NVRAM_bReadSEntry(i, &e); i++) s.push_back(e.id);
   for (U32 i = 0; H_NVRAM_bReadFEntry(i, &e); i++) f.push_back(e.id);
-  EXPECT_EQ((std::vector<FOURCHARID>{'S0A9', 'SZZZ'}), s);
-  EXPECT_EQ((std::vector<FOURCHARID>{'NVER', 'FFST'}), f);
+  EXPECT_EQ((std::vector<FOURCHARID>{FCC("S0A9"), FCC("SZZZ")}), s);
+  EXPECT_EQ((std::vector<FOURCHARID>{FCC("NVER"), FCC("FFST")}), f);
   // a key outside the store's families is refused and left alone
-  e.id = 'CCST';
+  e.id = FCC("CCST");
   e.data.RawData = 7;
   EXPECT_FALSE(H_NVRAM_bGetItemByID(&e));
   EXPECT_EQ(7u, e.data.RawData);
-  EXPECT_FALSE(H_NVRAM_bWriteFCID(Entry('CCST', 1)));
+  EXPECT_FALSE(H_NVRAM_bWriteFCID(Entry(FCC("CCST"), 1)));
   // a key not stored reads back as the failure entry
-  e.id = 'SQQQ';
+  e.id = FCC("SQQQ");
   EXPECT_FALSE(H_NVRAM_bGetItemByID(&e));
   EXPECT_EQ(0xFFFFFFFFu, e.id);
   EXPECT_EQ(0xFFFFFFFFu, e.data.RawData);
@@ -88,7 +88,7 @@ TEST_F(Store, FirstStartStateAndOrdinaryModes)
   EXPECT_EQ(STATE_VIRGIN, H_NVRAM_eInit());
   WriteBytes("nvr_statbit.dat", {});
   EXPECT_EQ(STATE_VIRGIN, H_NVRAM_eInit());
-  H_NVRAM_bWriteFCID(Entry('NVER', NVR_VERSION));
+  H_NVRAM_bWriteFCID(Entry(FCC("NVER"), NVR_VERSION));
   H_NVRAM_vFlashWriteBack();
   EXPECT_EQ(STATE_ACTIVE, H_NVRAM_eInit());
   EXPECT_EQ(0644u, ModeOf(PathOf("nvr_entries.dat")));
@@ -111,44 +111,44 @@ TEST_F(Store, DataDirectoryThatIsAFileIsAHardwareFailure)
 // the layout is used, nothing beyond it, and the next save writes a well-formed store.
 TEST_F(Store, ShortEmptyAndOversizedFiles)
 {
-  H_NVRAM_bWriteFCID(Entry('S001', 11));
-  H_NVRAM_bWriteFCID(Entry('SLNG', 22));
+  H_NVRAM_bWriteFCID(Entry(FCC("S001"), 11));
+  H_NVRAM_bWriteFCID(Entry(FCC("SLNG"), 22));
   H_NVRAM_vFlashWriteBack();
 
   Bytes entries = ReadBytes("nvr_entries.dat");
   entries.resize(100);  // 'SLNG' lies beyond the end now, its bit still set
   WriteBytes("nvr_entries.dat", entries);
   Restart();
-  EXPECT_EQ(11, Stored('S001'));
-  EXPECT_EQ(-1, Stored('SLNG'));
+  EXPECT_EQ(11, Stored(FCC("S001")));
+  EXPECT_EQ(-1, Stored(FCC("SLNG")));
 
   Bytes bits = ReadBytes("nvr_statbit.dat");
   bits.resize(3);  // a bitmap cut inside its first word
   WriteBytes("nvr_statbit.dat", bits);
   Restart();
-  EXPECT_EQ(11, Stored('S001'));
+  EXPECT_EQ(11, Stored(FCC("S001")));
 
   Bytes huge(400000, 0xFF);
   WriteBytes("nvr_entries.dat", huge);
   WriteBytes("nvr_statbit.dat", Bytes(9000, 0xFF));
   Restart();
-  EXPECT_EQ((long)0xFFFFFFFF, Stored('SZZZ'));
+  EXPECT_EQ((long)0xFFFFFFFF, Stored(FCC("SZZZ")));
   NVR_ENTRY e;
   U32 n = 0;
   for (U32 i = 0; H_NVRAM_bReadSEntry(i, &e); i++) n++;
   EXPECT_EQ(46656u, n);
-  H_NVRAM_bWriteFCID(Entry('S002', 5));
+  H_NVRAM_bWriteFCID(Entry(FCC("S002"), 5));
   H_NVRAM_vFlashWriteBack();
   EXPECT_EQ(186636u, ReadBytes("nvr_entries.dat").size());
   Restart();
-  EXPECT_EQ(5, Stored('S002'));
+  EXPECT_EQ(5, Stored(FCC("S002")));
 
   // a torn record, a key written twice, and a key that has a slot of its own
   WriteBytes("nvr_extra.dat", Bytes{'F', 'A', 'B', 'C', 1, 0, 0, 0, 'F', 'A', 'B', 'C', 2, 0, 0, 0,
                                     'S', '0', '0', '2', 9, 0, 0, 0, 'F', 'X'});
   Restart();
-  EXPECT_EQ(2, Stored('FABC'));
-  EXPECT_EQ(5, Stored('S002'));
+  EXPECT_EQ(2, Stored(FCC("FABC")));
+  EXPECT_EQ(5, Stored(FCC("S002")));
   NVR_ENTRY x;
   U32 extras = 0;
   for (U32 i = 0; H_NVRAM_bReadExtraEntry(i, &x); i++) extras++;
@@ -157,18 +157,18 @@ TEST_F(Store, ShortEmptyAndOversizedFiles)
 
 TEST_F(Store, EraseNeedsBothGuardCodes)
 {
-  H_NVRAM_bWriteFCID(Entry('SLNG', 3));
-  H_NVRAM_bWriteFCID(Entry('FABC', 3));
+  H_NVRAM_bWriteFCID(Entry(FCC("SLNG"), 3));
+  H_NVRAM_bWriteFCID(Entry(FCC("FABC"), 3));
   H_NVRAM_vFlashWriteBack();
   SONAR_DATA_BLOCK sonar = {};
   ASSERT_TRUE(H_NVRAM_bWriteSonarData(&sonar));
   EXPECT_FALSE(H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, 0));
-  EXPECT_EQ(3, Stored('SLNG'));
+  EXPECT_EQ(3, Stored(FCC("SLNG")));
   EXPECT_TRUE(H_NVRAM_bScratchNVR(NVR_SCRATCH_CODE1, NVR_SCRATCH_CODE2));
   for (const char* f : {"nvr_entries.dat", "nvr_statbit.dat", "sonar.dat", "nvr_extra.dat"})
     EXPECT_FALSE(Exists(f)) << f;
-  EXPECT_EQ(-1, Stored('SLNG'));
-  EXPECT_EQ(-1, Stored('FABC'));
+  EXPECT_EQ(-1, Stored(FCC("SLNG")));
+  EXPECT_EQ(-1, Stored(FCC("FABC")));
   EXPECT_EQ(STATE_VIRGIN, H_NVRAM_eInit());
 }
 
@@ -199,7 +199,7 @@ TEST_F(Store, BlocksMoveWhole)
 
 typedef std::map<FOURCHARID, long> Values;
 
-const FOURCHARID kKeys[] = {'SLNG', 'S000', 'SZZZ', 'SDt0', 'FABC', 'SNEW', 'FNEW', 'CREV'};
+const FOURCHARID kKeys[] = {FCC("SLNG"), FCC("S000"), FCC("SZZZ"), FCC("SDt0"), FCC("FABC"), FCC("SNEW"), FCC("FNEW"), FCC("CREV")};
 
 Values ReadAll()
 {
@@ -216,10 +216,10 @@ void WriteAll(const Values& v)
 
 TEST_F(Store, EveryRestartAfterACutSaveSeesOldOrNewValues)
 {
-  const Values before = {{'SLNG', 1}, {'S000', 2}, {'SZZZ', 3}, {'SDt0', 4}, {'FABC', 5},
-                         {'SNEW', -1}, {'FNEW', -1}, {'CREV', 6}};
-  const Values after = {{'SLNG', 10}, {'S000', 2}, {'SZZZ', 30}, {'SDt0', 40}, {'FABC', 5},
-                        {'SNEW', 60}, {'FNEW', 70}, {'CREV', 6}};
+  const Values before = {{FCC("SLNG"), 1}, {FCC("S000"), 2}, {FCC("SZZZ"), 3}, {FCC("SDt0"), 4}, {FCC("FABC"), 5},
+                         {FCC("SNEW"), -1}, {FCC("FNEW"), -1}, {FCC("CREV"), 6}};
+  const Values after = {{FCC("SLNG"), 10}, {FCC("S000"), 2}, {FCC("SZZZ"), 30}, {FCC("SDt0"), 40}, {FCC("FABC"), 5},
+                        {FCC("SNEW"), 60}, {FCC("FNEW"), 70}, {FCC("CREV"), 6}};
   WriteAll(before);
   H_NVRAM_vFlashWriteBack();
   const Bytes oldEntries = ReadBytes("nvr_entries.dat"), oldBits = ReadBytes("nvr_statbit.dat"),

@@ -9,8 +9,8 @@ const U32 ABSENT = 0xFFFFFFFF;
 
 void SetIdentity(U32 model, U32 type) {
   H_DATABASE_vInit();
-  if (model != ABSENT) H_DATABASE_bUpdateValueU32('SMDL', model, P_NORMAL);
-  if (type != ABSENT) H_DATABASE_bUpdateValueU32('SIMT', type, P_NORMAL);
+  if (model != ABSENT) H_DATABASE_bUpdateValueU32(FCC("SMDL"), model, P_NORMAL);
+  if (type != ABSENT) H_DATABASE_bUpdateValueU32(FCC("SIMT"), type, P_NORMAL);
 }
 
 struct Answers {

@@ -65,58 +65,58 @@ TEST_F(StorageTask, FirstStartWritesTheLayoutVersion)
   ASSERT_EQ(186628u, entries.size());
   EXPECT_EQ(0xFFFFFFF8u, U32At(entries, 186624));
   EXPECT_EQ(1u, U32At(bits, 1458 * 4));
-  EXPECT_EQ(1u, Db('CNVR'));
-  EXPECT_EQ((U32)M_NVRAM, Db('TNVR'));
-  EXPECT_EQ(0xFFFFFFF8u, Db('NVER'));
+  EXPECT_EQ(1u, Db(FCC("CNVR")));
+  EXPECT_EQ((U32)M_NVRAM, Db(FCC("TNVR")));
+  EXPECT_EQ(0xFFFFFFF8u, Db(FCC("NVER")));
 }
 
 TEST_F(StorageTask, StoredValuesReplaceDefaultsAndAreAnnounced)
 {
   Boot();
-  H_DATABASE_bUpdateValueU32('SLNG', 5, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('SDt0', 6, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('FABC', 7, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('CCST', 3, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), 5, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SDt0"), 6, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("FABC"), 7, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), 3, P_NORMAL);
   T_NVRAM_vHandleDataSave();
 
   H_DATABASE_vInit();
   Restart();
-  H_DATABASE_bUpdateEverythingU32('SLNG', 0, P_DEFAULT_SETTING, D_UNKNOWN, NULL, DB_NEVER_STALE);
-  H_DATABASE_bRegisterForDataWithConditions('SLNG', MB_OWNER, TRUE, FALSE, FALSE);
+  H_DATABASE_bUpdateEverythingU32(FCC("SLNG"), 0, P_DEFAULT_SETTING, D_UNKNOWN, NULL, DB_NEVER_STALE);
+  H_DATABASE_bRegisterForDataWithConditions(FCC("SLNG"), MB_OWNER, TRUE, FALSE, FALSE);
   T_NVRAM_vStartForTest();
-  EXPECT_EQ(5u, Db('SLNG'));
-  EXPECT_EQ(6u, Db('SDt0'));
-  EXPECT_EQ(7u, Db('FABC'));
-  EXPECT_EQ(0xDEADBEEFu, Db('CCST'));  // live values are not stored
+  EXPECT_EQ(5u, Db(FCC("SLNG")));
+  EXPECT_EQ(6u, Db(FCC("SDt0")));
+  EXPECT_EQ(7u, Db(FCC("FABC")));
+  EXPECT_EQ(0xDEADBEEFu, Db(FCC("CCST")));  // live values are not stored
   EXPECT_EQ(1u, DrainCount(MB_OWNER));
 }
 
 TEST_F(StorageTask, AnotherLayoutVersionKeepsOnlyModelAndScfo)
 {
   Boot();
-  H_DATABASE_bUpdateValueU32('SMDL', 586, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('SCFO', 9, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('SLNG', 4, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('CCST', 3, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SMDL"), 586, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SCFO"), 9, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), 4, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), 3, P_NORMAL);
   T_NVRAM_vHandleDataSave();
-  H_NVRAM_bWriteFCID(Entry('NVER', 0xFFFFFFF9));
+  H_NVRAM_bWriteFCID(Entry(FCC("NVER"), 0xFFFFFFF9));
   H_NVRAM_vFlashWriteBack();
 
   Boot();
-  EXPECT_EQ(586u, Db('SMDL'));
-  EXPECT_EQ(9u, Db('SCFO'));
-  EXPECT_EQ(0xDEADBEEFu, Db('SLNG'));
-  EXPECT_EQ((long)0xFFFFFFF8, Stored('NVER'));
-  EXPECT_EQ(-1, Stored('SLNG'));
-  EXPECT_EQ(586, Stored('SMDL'));  // the header item is written back from the database
+  EXPECT_EQ(586u, Db(FCC("SMDL")));
+  EXPECT_EQ(9u, Db(FCC("SCFO")));
+  EXPECT_EQ(0xDEADBEEFu, Db(FCC("SLNG")));
+  EXPECT_EQ((long)0xFFFFFFF8, Stored(FCC("NVER")));
+  EXPECT_EQ(-1, Stored(FCC("SLNG")));
+  EXPECT_EQ(586, Stored(FCC("SMDL")));  // the header item is written back from the database
 }
 
 TEST_F(StorageTask, SavePassesByState)
 {
   Boot();
-  H_DATABASE_bUpdateValueU32('SXYZ', 1, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SXYZ"), 1, P_NORMAL);
   T_NVRAM_vHandleDataSave();  // no system state yet: nothing is saved
-  EXPECT_EQ(-1, Stored('SXYZ'));
+  EXPECT_EQ(-1, Stored(FCC("SXYZ")));
 
   struct Case {
     U32 state;
@@ -125,52 +125,52 @@ TEST_F(StorageTask, SavePassesByState)
   U32 value = 10;
   for (const Case& c : cases) {
     value++;
-    H_DATABASE_bUpdateValueU32('CCST', c.state, P_NORMAL);
-    H_DATABASE_bUpdateValueU32('SXYZ', value, P_NORMAL);
-    H_DATABASE_bUpdateValueU32('SLNG', value, P_NORMAL);  // save-always
-    H_DATABASE_bUpdateValueU32('FQQQ', value, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("CCST"), c.state, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SXYZ"), value, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SLNG"), value, P_NORMAL);  // save-always
+    H_DATABASE_bUpdateValueU32(FCC("FQQQ"), value, P_NORMAL);
     T_NVRAM_vHandleDataSave();
     Restart();
-    EXPECT_EQ((long)value, Stored('SLNG')) << c.state;
-    EXPECT_EQ(c.savesOrdinary, Stored('SXYZ') == (long)value) << c.state;
-    EXPECT_EQ(c.savesOrdinary, Stored('FQQQ') == (long)value) << c.state;
+    EXPECT_EQ((long)value, Stored(FCC("SLNG"))) << c.state;
+    EXPECT_EQ(c.savesOrdinary, Stored(FCC("SXYZ")) == (long)value) << c.state;
+    EXPECT_EQ(c.savesOrdinary, Stored(FCC("FQQQ")) == (long)value) << c.state;
   }
 }
 
 TEST_F(StorageTask, UnitHeaderItemsAreWrittenThroughOnChange)
 {
   Boot();
-  H_DATABASE_bUpdateValueU32('SMAC', 0x1234, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SMAC"), 0x1234, P_NORMAL);
   T_NVRAM_vServeMailForTest();
   Restart();
-  EXPECT_EQ(0x1234, Stored('SMAC'));
-  H_DATABASE_bUpdateValueU32('SXYZ', 5, P_NORMAL);  // not a header item: waits for a save
+  EXPECT_EQ(0x1234, Stored(FCC("SMAC")));
+  H_DATABASE_bUpdateValueU32(FCC("SXYZ"), 5, P_NORMAL);  // not a header item: waits for a save
   T_NVRAM_vServeMailForTest();
-  EXPECT_EQ(-1, Stored('SXYZ'));
+  EXPECT_EQ(-1, Stored(FCC("SXYZ")));
 }
 
 TEST_F(StorageTask, MailCommands)
 {
   Boot();
-  H_DATABASE_bUpdateValueU32('SXYZ', 8, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('CXYZ', 8, P_NORMAL);
-  SendId(CMD_ID_WRITE_TO_NVR, 'SXYZ');
-  SendId(CMD_ID_WRITE_TO_NVR, 'CXYZ');
-  SendId(CMD_ID_WRITE_TO_NVR, 'SNOT');  // not in the database
+  H_DATABASE_bUpdateValueU32(FCC("SXYZ"), 8, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CXYZ"), 8, P_NORMAL);
+  SendId(CMD_ID_WRITE_TO_NVR, FCC("SXYZ"));
+  SendId(CMD_ID_WRITE_TO_NVR, FCC("CXYZ"));
+  SendId(CMD_ID_WRITE_TO_NVR, FCC("SNOT"));  // not in the database
   Restart();
-  EXPECT_EQ(8, Stored('SXYZ'));
-  EXPECT_EQ(-1, Stored('CXYZ'));
-  EXPECT_EQ(-1, Stored('SNOT'));
+  EXPECT_EQ(8, Stored(FCC("SXYZ")));
+  EXPECT_EQ(-1, Stored(FCC("CXYZ")));
+  EXPECT_EQ(-1, Stored(FCC("SNOT")));
 
   // language back from the file after a point-of-sale reset
-  H_NVRAM_bWriteFCID(Entry('SLNG', 12));
+  H_NVRAM_bWriteFCID(Entry(FCC("SLNG"), 12));
   H_NVRAM_vFlashWriteBack();
-  H_DATABASE_bUpdateValueU32('SLNG', 1, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), 1, P_NORMAL);
   GENERIC_MESSAGE* reset = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof *reset);
   memset(reset, 0, sizeof *reset);
   reset->Cmd = CMD_ID_RESET_POS;
   Send(reset);
-  EXPECT_EQ(12u, Db('SLNG'));
+  EXPECT_EQ(12u, Db(FCC("SLNG")));
 
   // the sonar block through mail with an acknowledgement: the record stays the sender's
   static SONAR_DATA_BLOCK block;
@@ -218,25 +218,25 @@ TEST_F(StorageTask, UnusableStoresEndInAReset)
 TEST_F(StorageTask, CutShortFilesKeepWhatIsReadable)
 {
   Boot();
-  H_DATABASE_bUpdateValueU32('CCST', 3, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('S001', 1, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('SZZZ', 2, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), 3, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("S001"), 1, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SZZZ"), 2, P_NORMAL);
   T_NVRAM_vHandleDataSave();
   std::vector<unsigned char> e = ReadBytes("nvr_entries.dat");
   e.resize(1000);
   WriteBytes("nvr_entries.dat", e);
   H_DATABASE_vInit();
   Restart();
-  H_DATABASE_bUpdateEverythingU32('SZZZ', 77, P_DEFAULT_SETTING, D_UNKNOWN, NULL, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("SZZZ"), 77, P_DEFAULT_SETTING, D_UNKNOWN, NULL, DB_NEVER_STALE);
   T_NVRAM_vStartForTest();
-  EXPECT_EQ(77u, Db('SZZZ'));
-  EXPECT_EQ(1u, Db('S001'));
-  EXPECT_EQ((long)0xFFFFFFF8, Stored('NVER'));
+  EXPECT_EQ(77u, Db(FCC("SZZZ")));
+  EXPECT_EQ(1u, Db(FCC("S001")));
+  EXPECT_EQ((long)0xFFFFFFF8, Stored(FCC("NVER")));
 
   WriteBytes("nvr_statbit.dat", {0xFF});  // a bitmap of one byte
   Boot();
-  EXPECT_EQ(1u, Db('S001'));
-  EXPECT_EQ((long)0xFFFFFFF8, Stored('NVER'));
+  EXPECT_EQ(1u, Db(FCC("S001")));
+  EXPECT_EQ((long)0xFFFFFFF8, Stored(FCC("NVER")));
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ class UartTask : public ::testing::Test {
     ASSERT_FALSE(U_UART_bAllocateChannel(1)) << "no mailbox published yet";
     U64 started = L_CLOCK_qwGetTimeInMillis();
     ASSERT_EQ(0, lsvc_test::StartTask(UARTTASK, [] { T_UART_vMain(); }));
-    ASSERT_TRUE(WaitUntil([] { return H_DATABASE_bFetchU32('TURT', nullptr, nullptr, nullptr) == TRUE; }));
+    ASSERT_TRUE(WaitUntil([] { return H_DATABASE_bFetchU32(FCC("TURT"), nullptr, nullptr, nullptr) == TRUE; }));
     // Port 1 is taken at once; what arrives on it while the start period lasts must vanish.
     ASSERT_TRUE(U_UART_bAllocateChannel(1));
     ASSERT_TRUE(WaitUntil([] { return T_UART_bChannelIsOwned(1) == TRUE; }));

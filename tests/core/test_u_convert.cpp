@@ -91,11 +91,11 @@ TEST(UnitSettingKey, EachKindHasItsKeyAndDefault) {
     UNIT_TYPE def;
   };
   const Case cases[] = {
-      {D_TEMPERATURE, 'SUTE', U_NONE}, {D_SPEED, 'SUSP', U_NONE},
-      {D_DISTANCE, 'SUDS', U_NONE},    {D_HEADING, 'SUHD', U_NONE},
-      {D_DEPTH, 'YUDP', U_NONE},       {D_PRESSURE, 'SUPR', U_NONE},
-      {D_ALTITUDE, 'SUAT', U_NONE},    {D_TEMPERATURE_OFFSET, 'SUTE', U_NONE},
-      {D_DISTANCE_SHORT, 'SUSD', U_NONE}, {D_VOLTAGE, 0, U_VOLTS},
+      {D_TEMPERATURE, FCC("SUTE"), U_NONE}, {D_SPEED, FCC("SUSP"), U_NONE},
+      {D_DISTANCE, FCC("SUDS"), U_NONE},    {D_HEADING, FCC("SUHD"), U_NONE},
+      {D_DEPTH, FCC("YUDP"), U_NONE},       {D_PRESSURE, FCC("SUPR"), U_NONE},
+      {D_ALTITUDE, FCC("SUAT"), U_NONE},    {D_TEMPERATURE_OFFSET, FCC("SUTE"), U_NONE},
+      {D_DISTANCE_SHORT, FCC("SUSD"), U_NONE}, {D_VOLTAGE, 0, U_VOLTS},
       {D_VOLUME, 0, U_NONE},           {D_UNITS, 0, U_NONE},
       {D_WIND_SPEED, 0, U_NONE},
   };
@@ -106,7 +106,7 @@ TEST(UnitSettingKey, EachKindHasItsKeyAndDefault) {
     EXPECT_EQ(key, c.key) << c.type;
     EXPECT_EQ(def, c.def) << c.type;
   }
-  EXPECT_EQ(FOURCC('Y', 'U', 'D', 'P'), (FOURCHARID)'YUDP');
+  EXPECT_EQ(FOURCC('Y', 'U', 'D', 'P'), (FOURCHARID)FCC("YUDP"));
 }
 
 }  // namespace

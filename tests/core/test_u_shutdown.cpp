@@ -50,7 +50,7 @@ class Shutdown : public Store {};
 
 TEST_F(Shutdown, NothingToTellReturnsAtOnce)
 {
-  H_DATABASE_bUpdateValueU32('SLNG', 1, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), 1, P_NORMAL);
   U_SHUTDOWN_vShutdown(NULL);
   SUCCEED();
 }
@@ -61,11 +61,11 @@ TEST_F(Shutdown, KeyboardAndKeptTasksAreNotTold)
   FakeTask& alarm = *new FakeTask(ALARMTASK, M_ALARM, 0);
   menu.Start();
   alarm.Start();
-  Publish('TMNU', M_MENU);
-  Publish('TALR', M_ALARM);
-  Publish('TVUE', M_VIEW);  // kept
-  Publish('TKBD', M_KEYB);  // the usual caller
-  const FOURCHARID keep[] = {'TVUE', 0};
+  Publish(FCC("TMNU"), M_MENU);
+  Publish(FCC("TALR"), M_ALARM);
+  Publish(FCC("TVUE"), M_VIEW);  // kept
+  Publish(FCC("TKBD"), M_KEYB);  // the usual caller
+  const FOURCHARID keep[] = {FCC("TVUE"), 0};
   U_SHUTDOWN_vShutdown(keep);
   EXPECT_EQ(1, menu.shutdowns.load());
   EXPECT_EQ(1, alarm.shutdowns.load());
@@ -81,8 +81,8 @@ TEST_F(Shutdown, LateAcknowledgementDoesNotEndTheFinalWait)
   FakeTask& storage = *new FakeTask(CHARTINFOTASK, M_CHART_INFO, 250);
   slow.Start();
   storage.Start();
-  Publish('TNAV', M_NAV);
-  Publish('TNVR', M_CHART_INFO);
+  Publish(FCC("TNAV"), M_NAV);
+  Publish(FCC("TNVR"), M_CHART_INFO);
   U_SHUTDOWN_vShutdown(NULL);
   EXPECT_EQ(1, storage.acked.load());  // returned only after the storage task's own answer
   EXPECT_EQ(1, slow.shutdowns.load());
@@ -94,13 +94,13 @@ TEST_F(Shutdown, SettingChangedJustBeforeShutdownIsInTheFiles)
 {
   L_MBOX_DefineSema(M_NVRAM, SEMA_MBOX_NVRAM);  // as Main binds it
   ASSERT_EQ(0, lsvc_test::StartTask(NVRTASK, T_NVRAM_vMain));
-  for (int i = 0; i < 2000 && !H_DATABASE_bFetch('TNVR', NULL, NULL, NULL); i++) L_CLOCK_Sleep(1);
-  ASSERT_TRUE(H_DATABASE_bFetch('TNVR', NULL, NULL, NULL));
-  H_DATABASE_bUpdateValueU32('CCST', 3, P_NORMAL);
-  H_DATABASE_bUpdateValueU32('SXYZ', 42, P_NORMAL);
+  for (int i = 0; i < 2000 && !H_DATABASE_bFetch(FCC("TNVR"), NULL, NULL, NULL); i++) L_CLOCK_Sleep(1);
+  ASSERT_TRUE(H_DATABASE_bFetch(FCC("TNVR"), NULL, NULL, NULL));
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), 3, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SXYZ"), 42, P_NORMAL);
   U_SHUTDOWN_vShutdown(NULL);
   Restart();
-  EXPECT_EQ(42, Stored('SXYZ'));
+  EXPECT_EQ(42, Stored(FCC("SXYZ")));
 }
 
 TEST(Reset, EndsTheProcessWithStatusTen)

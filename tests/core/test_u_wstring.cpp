@@ -31,7 +31,7 @@ std::string Held(const char* p) {
 }
 
 void SetLanguage(U32 language) {
-  H_DATABASE_bUpdateValueU32('SLNG', language, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), language, P_NORMAL);
   U_WSTRING_vUpdateCurrentLanguage();
 }
 
@@ -62,7 +62,7 @@ TEST(CurrentLanguage, FollowsSlngWhenValidAndInRange) {
   }
   // a stale value counts as absent
   H_DATABASE_vInit();
-  H_DATABASE_bUpdateEverythingU32('SLNG', 23, P_NORMAL, D_UNKNOWN, nullptr, 1);
+  H_DATABASE_bUpdateEverythingU32(FCC("SLNG"), 23, P_NORMAL, D_UNKNOWN, nullptr, 1);
   H_DATABASE_vSetClockForTest([] { return time(nullptr) + 5; });
   EXPECT_EQ(nCurrentLanguage(), 0);
   H_DATABASE_vSetClockForTest(nullptr);

@@ -24,7 +24,7 @@ std::string Held(const char* p) {
 }
 
 void SetLanguage(U32 language) {
-  H_DATABASE_bUpdateValueU32('SLNG', language, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), language, P_NORMAL);
   U_WSTRING_vUpdateCurrentLanguage();
 }
 
@@ -36,14 +36,14 @@ TEST(VersionRecord, NarrowTexts) {
   EXPECT_STREQ(info->date, "Jul 27 2020");
   EXPECT_STREQ(info->speed, "800Mhz");
   EXPECT_STREQ(info->rev, "---");  // no 'CREV'
-  H_DATABASE_bUpdateValueU32('CREV', 3, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CREV"), 3, P_NORMAL);
   EXPECT_STREQ(VERSION_pversion_infoGetCurrentVersion()->rev, "3");
 }
 
 TEST(VersionRecord, EveryFieldIsWideInAWideLanguage) {
   H_DATABASE_vInit();
   SetLanguage(LANGUAGE_KOREAN);
-  H_DATABASE_bUpdateValueU32('CREV', 12, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CREV"), 12, P_NORMAL);
   const VERSION_INFO* info = VERSION_pversion_infoGetCurrentVersion();
   EXPECT_EQ(Held(info->version), W("2.320"));
   EXPECT_EQ(Held(info->date), W("Jul 27 2020"));
@@ -60,11 +60,11 @@ TEST(VersionChange, DetectedAgainstTheStoredNumber) {
   const Case cases[] = {{0, TRUE}, {2310, TRUE}, {2320, FALSE}, {2330, TRUE}};
   for (const auto& c : cases) {
     H_DATABASE_vInit();
-    if (c.stored) H_DATABASE_bUpdateValueU32('SFVR', c.stored, P_NVR);
+    if (c.stored) H_DATABASE_bUpdateValueU32(FCC("SFVR"), c.stored, P_NVR);
     EXPECT_EQ(VERSION_bDetectVersionChange(), c.changed) << c.stored;
     EXPECT_EQ(VERSION_bIsVersionChanged(), c.changed);
     U32 now = 0;
-    ASSERT_TRUE(H_DATABASE_bFetchU32('SFVR', &now, nullptr, nullptr));
+    ASSERT_TRUE(H_DATABASE_bFetchU32(FCC("SFVR"), &now, nullptr, nullptr));
     EXPECT_EQ(now, 2320u);
     // the next start sees the new number
     EXPECT_FALSE(VERSION_bDetectVersionChange());
@@ -86,9 +86,9 @@ TEST(VersionChange, GroupedWaypointUpgradeNeedsMatchingAgeMarks) {
   };
   for (const auto& c : cases) {
     H_DATABASE_vInit();
-    if (c.version) H_DATABASE_bUpdateValueU32('SFVR', 2320, P_NORMAL);
-    if (c.start) H_DATABASE_bUpdateValueU32('SAGS', c.startValue, P_NORMAL);
-    if (c.end) H_DATABASE_bUpdateValueU32('SAGE', c.endValue, P_NORMAL);
+    if (c.version) H_DATABASE_bUpdateValueU32(FCC("SFVR"), 2320, P_NORMAL);
+    if (c.start) H_DATABASE_bUpdateValueU32(FCC("SAGS"), c.startValue, P_NORMAL);
+    if (c.end) H_DATABASE_bUpdateValueU32(FCC("SAGE"), c.endValue, P_NORMAL);
     VERSION_bDetectVersionChange();
     EXPECT_EQ(VERSION_bIsUpgradingToGroupedWaypointManagement(), c.upgrading);
   }

@@ -168,7 +168,7 @@ void startViewTask()
     H_DATABASE_vInit();
     L_MBOX_DefineSema(M_VIEW, SEMA_MBOX_VIEW);
     lsvc_test::StartTask(VIEWTASK, T_VIEW_vMain);
-    ASSERT_TRUE(waitFor([] { return H_DATABASE_bFetchU32('TVUE', nullptr, nullptr, nullptr); }));
+    ASSERT_TRUE(waitFor([] { return H_DATABASE_bFetchU32(FCC("TVUE"), nullptr, nullptr, nullptr); }));
   });
 }
 
@@ -190,8 +190,8 @@ class View : public ::testing::Test {
   void TearDown() override
   {
     for (const Reg& r : regs) U_VIEW_bUnRegisterLayerSplit(r.layer, r.window);
-    setS32('CMNU', 0);
-    setS32('CVAS', SPLIT_RIGHT_WINDOW);
+    setS32(FCC("CMNU"), 0);
+    setS32(FCC("CVAS"), SPLIT_RIGHT_WINDOW);
     T_VIEW_vCorvioVirtualRemoteView(FALSE);
     for (const Reg& r : regs) EXPECT_TRUE(waitFor([&] { return !T_VIEW_bIsLayerActive(r.layer); })) << r.layer;
   }
@@ -222,10 +222,10 @@ const COLOR RED = 0xF800, GREEN = 0x07E0, BLUE = 0x001F, YELLOW = 0xFFE0, CYAN =
 TEST(ViewRegistration, RefusedWhileTheViewTaskHasNoMailbox)
 {
   startViewTask();
-  H_DATABASE_vDeleteEntry('TVUE');
+  H_DATABASE_vDeleteEntry(FCC("TVUE"));
   EXPECT_FALSE(U_VIEW_bRegisterLayer(fillWindow, SONAR_VIEW_PRIORITY, USED_BY_NONE, RED, 0, TRUE, nullptr, nullptr, nullptr));
   EXPECT_FALSE(U_VIEW_bUnRegisterLayer(SONAR_VIEW_PRIORITY));
-  H_DATABASE_bUpdateEverythingU32('TVUE', M_VIEW, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("TVUE"), M_VIEW, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
   L_CLOCK_Sleep(20);
   EXPECT_FALSE(T_VIEW_bIsLayerActive(SONAR_VIEW_PRIORITY)) << "no trace left";
 }
@@ -271,9 +271,9 @@ TEST_F(View, ChartDisclaimerStandsAlone)
 
 TEST_F(View, VerticalSplitPanesDividerAndActiveMark)
 {
-  setS32('SSPV', 50);
-  addPane(SONAR_2D_PLUS_DI_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, RED, 'SSPV');
-  addPane(SONAR_2D_PLUS_DI_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, GREEN, 'SSPV');
+  setS32(FCC("SSPV"), 50);
+  addPane(SONAR_2D_PLUS_DI_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, RED, FCC("SSPV"));
+  addPane(SONAR_2D_PLUS_DI_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, GREEN, FCC("SSPV"));
   show(SONAR_2D_PLUS_DI_VIEW_PRIORITY);
   Screen s = frame();
   EXPECT_EQ(s.at(0, 200), RED);
@@ -286,7 +286,7 @@ TEST_F(View, VerticalSplitPanesDividerAndActiveMark)
   EXPECT_EQ(s.at(403 + 14 + 7, 479 - 66 + 10), (COLOR)0xFD00);
   EXPECT_TRUE(matchesGolden(s, "view_split_vertical"));
 
-  setS32('SSPV', 30);  // a change of the split key moves the panes
+  setS32(FCC("SSPV"), 30);  // a change of the split key moves the panes
   s = frame();
   EXPECT_EQ(s.at(237, 200), RED);
   EXPECT_EQ(s.at(240, 200), table(131));
@@ -295,9 +295,9 @@ TEST_F(View, VerticalSplitPanesDividerAndActiveMark)
 
 TEST_F(View, HorizontalSplitPanesAndDivider)
 {
-  setS32('SSPH', 30);
-  addPane(SI_ON_TOP_AND_DI_ON_BOTTOM_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, RED, 'SSPH', true);
-  addPane(SI_ON_TOP_AND_DI_ON_BOTTOM_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, BLUE, 'SSPH', true);
+  setS32(FCC("SSPH"), 30);
+  addPane(SI_ON_TOP_AND_DI_ON_BOTTOM_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, RED, FCC("SSPH"), true);
+  addPane(SI_ON_TOP_AND_DI_ON_BOTTOM_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, BLUE, FCC("SSPH"), true);
   show(SI_ON_TOP_AND_DI_ON_BOTTOM_VIEW_PRIORITY);
   Screen s = frame();
   EXPECT_EQ(s.at(100, 339), RED);
@@ -310,13 +310,13 @@ TEST_F(View, HorizontalSplitPanesAndDivider)
 
 TEST_F(View, ASplitChainRefusesRepeatsFullWindowsAndOtherKeys)
 {
-  setS32('SSPC', 50);
-  addPane(DI_PLUS_SI_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, RED, 'SSPC');
-  addPane(DI_PLUS_SI_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, GREEN, 'SSPC');
+  setS32(FCC("SSPC"), 50);
+  addPane(DI_PLUS_SI_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, RED, FCC("SSPC"));
+  addPane(DI_PLUS_SI_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, GREEN, FCC("SSPC"));
   // colours no other test draws with, so the counts are this test's own
   const COLOR again = 0x1111, otherKey = 0x2222, full = 0x3333;
-  addPane(DI_PLUS_SI_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, again, 'SSPC');
-  addPane(DI_PLUS_SI_VIEW_PRIORITY, SPLIT_REMOTE_WINDOW, otherKey, 'SSPX');
+  addPane(DI_PLUS_SI_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, again, FCC("SSPC"));
+  addPane(DI_PLUS_SI_VIEW_PRIORITY, SPLIT_REMOTE_WINDOW, otherKey, FCC("SSPX"));
   ASSERT_TRUE(U_VIEW_bRegisterLayer(fillWindow, DI_PLUS_SI_VIEW_PRIORITY, USED_BY_NONE, full, 0, TRUE, nullptr, nullptr, nullptr));
   add(box, INFO_DI_PLUS_SI_VIEW_LAYER, DI_PLUS_SI_VIEW_PRIORITY, boxAt(600, WHITE));
   show(DI_PLUS_SI_VIEW_PRIORITY);
@@ -339,9 +339,9 @@ TEST_F(View, ASplitChainRefusesRepeatsFullWindowsAndOtherKeys)
 
 TEST_F(View, NextViewCyclesThroughShownViewsAndSkipsHiddenOnes)
 {
-  H_DATABASE_bUpdateEverythingBoolean('SV23', FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingBoolean(FCC("SV23"), FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   add(fillWindow, SONAR_VIEW_PRIORITY, USED_BY_NONE, RED);
-  add(fillWindow, DOWNSCANVUE_VIEW_PRIORITY, USED_BY_NONE, BLUE, 'SV23');
+  add(fillWindow, DOWNSCANVUE_VIEW_PRIORITY, USED_BY_NONE, BLUE, FCC("SV23"));
   add(fillWindow, SONAR_SIDEVIEW, USED_BY_NONE, GREEN);
   show(SONAR_VIEW_PRIORITY);
   T_VIEW_vSetNextBackgroundLayer();
@@ -349,7 +349,7 @@ TEST_F(View, NextViewCyclesThroughShownViewsAndSkipsHiddenOnes)
   T_VIEW_vSetNextBackgroundLayer();
   EXPECT_EQ(currentView(), SONAR_VIEW_PRIORITY) << "wraps to the first shown view";
 
-  H_DATABASE_bUpdateValueBoolean('SV23', TRUE, P_NORMAL);  // the display key is followed
+  H_DATABASE_bUpdateValueBoolean(FCC("SV23"), TRUE, P_NORMAL);  // the display key is followed
   Screen s = frame();
   T_VIEW_vSetNextBackgroundLayer();
   EXPECT_EQ(currentView(), DOWNSCANVUE_VIEW_PRIORITY);
@@ -377,18 +377,18 @@ TEST_F(View, AnotherTasksViewChangeFollowsAnUnchangedOwnWrite)
   show(CHART_PLUS_CHART_VIEW_PRIORITY);
   T_VIEW_vSetBackgroundLayer(CHART_PLUS_CHART_VIEW_PRIORITY);  // same value again
   EXPECT_EQ(frame().at(400, 240), RED);
-  H_DATABASE_bUpdateValueS32('CVEW', NO_INFO_CHART_VIEW_PRIORITY, P_NORMAL);
+  H_DATABASE_bUpdateValueS32(FCC("CVEW"), NO_INFO_CHART_VIEW_PRIORITY, P_NORMAL);
   EXPECT_EQ(frame().at(400, 240), GREEN);
 }
 
 // While a Swiftel menu covers the view, the inactive pane is dimmed and the active one framed.
 TEST_F(View, SwiftelMenuDimsTheInactivePaneAndFramesTheActiveOne)
 {
-  setS32('SSPM', 50);
-  addPane(SONAR_SIDESCAN_PLUS_2D_PRIORITY, SPLIT_LEFT_WINDOW, RED, 'SSPM');
-  addPane(SONAR_SIDESCAN_PLUS_2D_PRIORITY, SPLIT_RIGHT_WINDOW, GREEN, 'SSPM');
-  setS32('CMNU', 2);  // 'CMNU' of an open Swiftel menu
-  setS32('CVAS', SPLIT_LEFT_WINDOW);
+  setS32(FCC("SSPM"), 50);
+  addPane(SONAR_SIDESCAN_PLUS_2D_PRIORITY, SPLIT_LEFT_WINDOW, RED, FCC("SSPM"));
+  addPane(SONAR_SIDESCAN_PLUS_2D_PRIORITY, SPLIT_RIGHT_WINDOW, GREEN, FCC("SSPM"));
+  setS32(FCC("CMNU"), 2);  // 'CMNU' of an open Swiftel menu
+  setS32(FCC("CVAS"), SPLIT_LEFT_WINDOW);
   show(SONAR_SIDESCAN_PLUS_2D_PRIORITY);
   Screen s = frame();
   EXPECT_EQ(s.at(600, 200), G_BMP_colorBlendWeight(table(131), GREEN, 0x33));
@@ -473,11 +473,11 @@ TEST_F(View, ViewByNameSwitchesItsDisplayKeyOn)
 {
   static const char* names[27];
   for (const char*& n : names) n = "Chart Big Digits";
-  H_DATABASE_bUpdateEverythingBoolean('SVBD', FALSE, P_NORMAL, D_UNKNOWN, names, DB_NEVER_STALE);
-  add(fillWindow, CHART_BIG_DIGITS_VIEW_PRIORITY, USED_BY_NONE, RED, 'SVBD');
+  H_DATABASE_bUpdateEverythingBoolean(FCC("SVBD"), FALSE, P_NORMAL, D_UNKNOWN, names, DB_NEVER_STALE);
+  add(fillWindow, CHART_BIG_DIGITS_VIEW_PRIORITY, USED_BY_NONE, RED, FCC("SVBD"));
   EXPECT_EQ(T_VIEW_GetSelectableView("NO SUCH VIEW"), UNKNOWN_VIEW);
   EXPECT_EQ(T_VIEW_GetSelectableView("CHART BIG DIGITS"), CHART_BIG_DIGITS_VIEW_PRIORITY);
   BOOLEAN shown = FALSE;
-  EXPECT_TRUE(H_DATABASE_bFetchBoolean('SVBD', &shown, nullptr, nullptr));
+  EXPECT_TRUE(H_DATABASE_bFetchBoolean(FCC("SVBD"), &shown, nullptr, nullptr));
   EXPECT_TRUE(shown);
 }

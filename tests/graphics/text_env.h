@@ -23,7 +23,7 @@ class TextEnvironment : public ::testing::Environment {
 
 // Selects a language through the settings item, as the menu task does.
 static inline void TEXT_vSetLanguage(U32 language) {
-  H_DATABASE_bUpdateEverythingU32('SLNG', language, 2, D_UNSIGNED32, nullptr, 0xFFFFFFFF);
+  H_DATABASE_bUpdateEverythingU32(FCC("SLNG"), language, 2, D_UNSIGNED32, nullptr, 0xFFFFFFFF);
   U_WSTRING_vUpdateCurrentLanguage();
 }
 

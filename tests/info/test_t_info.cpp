@@ -50,25 +50,25 @@ class InfoTask : public ::testing::Test {
 
 TEST_F(InfoTask, StartUpDefaultsLeaveStoredChoicesAndResetOverwritesThem)
 {
-  H_DATABASE_bUpdateEverythingU32('SIS2', 'BSPD', P_NVR, D_FCID, nullptr, DB_NEVER_STALE);
-  H_DATABASE_bUpdateEverythingU32('SDBO', DATA_BOXES_ON, P_NVR, D_FCID, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("SIS2"), FCC("BSPD"), P_NVR, D_FCID, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("SDBO"), DATA_BOXES_ON, P_NVR, D_FCID, nullptr, DB_NEVER_STALE);
   T_INFO_vSetDefaultSettings(FALSE);
-  EXPECT_EQ(Value('SIS2'), (U32)'BSPD');
-  EXPECT_EQ(Value('SDBO'), (U32)DATA_BOXES_ON);
-  EXPECT_EQ(Value('SIS1'), (U32)'BDEP');
-  EXPECT_EQ(Value('SC53'), (U32)'QCTD');
-  EXPECT_EQ(Value('SFMT'), (U32)SMALL_TENTHS);
+  EXPECT_EQ(Value(FCC("SIS2")), (U32)FCC("BSPD"));
+  EXPECT_EQ(Value(FCC("SDBO")), (U32)DATA_BOXES_ON);
+  EXPECT_EQ(Value(FCC("SIS1")), (U32)FCC("BDEP"));
+  EXPECT_EQ(Value(FCC("SC53")), (U32)FCC("QCTD"));
+  EXPECT_EQ(Value(FCC("SFMT")), (U32)SMALL_TENTHS);
   Mail(CMD_ID_RESET_POS);  // in any state
-  EXPECT_EQ(Value('SIS2'), (U32)'BTMP');
-  EXPECT_EQ(Value('SDBO'), (U32)DATA_BOXES_OVERLAY);
+  EXPECT_EQ(Value(FCC("SIS2")), (U32)FCC("BTMP"));
+  EXPECT_EQ(Value(FCC("SDBO")), (U32)DATA_BOXES_OVERLAY);
   // ice fishing has its own column
-  H_DATABASE_bUpdateEverythingBoolean('SICE', TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingBoolean(FCC("SICE"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   T_INFO_vSetDefaultSettings(TRUE);
-  const std::pair<FOURCHARID, FOURCHARID> ice[] = {{'SIS1', 'BDEP'}, {'SIS2', 'BTMO'}, {'SIS3', 'BBAT'}, {'SIS4', 'BVLT'},
-                                                   {'SIS5', 'BPOS'}, {'SC51', 'BHDG'}, {'SC54', 'QTSP'}};
+  const std::pair<FOURCHARID, FOURCHARID> ice[] = {{FCC("SIS1"), FCC("BDEP")}, {FCC("SIS2"), FCC("BTMO")}, {FCC("SIS3"), FCC("BBAT")}, {FCC("SIS4"), FCC("BVLT")},
+                                                   {FCC("SIS5"), FCC("BPOS")}, {FCC("SC51"), FCC("BHDG")}, {FCC("SC54"), FCC("QTSP")}};
   for (auto& [key, want] : ice) EXPECT_EQ(Value(key), (U32)want) << key;
   DB_ATTRIBUTES a = {};
-  H_DATABASE_bFetch('SIS3', nullptr, nullptr, &a);
+  H_DATABASE_bFetch(FCC("SIS3"), nullptr, nullptr, &a);
   EXPECT_EQ(a.DataType, D_FCID);
 }
 
@@ -115,52 +115,52 @@ TEST_F(InfoTask, NothingHappensBeforeTheSystemRuns)
 {
   ASSERT_FALSE(T_INFO_bSystemRunning());
   T_INFO_vSetDefaultSettings(FALSE);
-  H_DATABASE_bUpdateEverythingBoolean('SICE', TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
-  NewData('SICE', TRUE);
-  EXPECT_EQ(Value('SIS2'), (U32)'BTMP');  // not the ice default
-  NewData('OBCL', 1);
-  EXPECT_FALSE(H_DATABASE_bFetch('BCRB', nullptr, nullptr, nullptr));
+  H_DATABASE_bUpdateEverythingBoolean(FCC("SICE"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  NewData(FCC("SICE"), TRUE);
+  EXPECT_EQ(Value(FCC("SIS2")), (U32)FCC("BTMP"));  // not the ice default
+  NewData(FCC("OBCL"), 1);
+  EXPECT_FALSE(H_DATABASE_bFetch(FCC("BCRB"), nullptr, nullptr, nullptr));
   T_INFO_vOnInfoboxUpdate();
-  EXPECT_FALSE(H_DATABASE_bFetch('BBAT', nullptr, nullptr, nullptr));  // no rebuild
+  EXPECT_FALSE(H_DATABASE_bFetch(FCC("BBAT"), nullptr, nullptr, nullptr));  // no rebuild
 }
 
 TEST_F(InfoTask, RunningTaskFollowsItsSettings)
 {
   Mail(CMD_ID_RUN_SYSTEM);
   ASSERT_TRUE(T_INFO_bSystemRunning());
-  EXPECT_TRUE(H_DATABASE_bFetch('BBAT', nullptr, nullptr, nullptr));  // the choices were built
+  EXPECT_TRUE(H_DATABASE_bFetch(FCC("BBAT"), nullptr, nullptr, nullptr));  // the choices were built
   Mail(CMD_ID_RUN_SYSTEM);                                              // a second one does nothing more
   EXPECT_TRUE(T_INFO_bSystemRunning());
 
-  NewData('SDBO', DATA_BOXES_ON);
+  NewData(FCC("SDBO"), DATA_BOXES_ON);
   EXPECT_EQ(T_INFO_eDataBoxOption(), DATA_BOXES_ON);
-  NewData('CCLO', 0x101);  // low byte only
+  NewData(FCC("CCLO"), 0x101);  // low byte only
   EXPECT_EQ(T_INFO_bChirpLabelOn(), TRUE);
-  NewData('SPAL', 3);
+  NewData(FCC("SPAL"), 3);
   EXPECT_EQ(gCOLOR_pcolColorTable[128], 0x0000);
-  NewData('SPAL', 0);
+  NewData(FCC("SPAL"), 0);
 
   // the line-out box is published when the downrigger activity changes, not on a repeat
-  NewData('OBCL', 1);
-  EXPECT_TRUE(H_DATABASE_bFetch('BCRB', nullptr, nullptr, nullptr));
-  H_DATABASE_vDeleteEntry('BCRB');
-  NewData('OBCR', 1);
-  EXPECT_FALSE(H_DATABASE_bFetch('BCRB', nullptr, nullptr, nullptr));
-  NewData('OBCR', 0);
-  EXPECT_TRUE(H_DATABASE_bFetch('BCRB', nullptr, nullptr, nullptr));
+  NewData(FCC("OBCL"), 1);
+  EXPECT_TRUE(H_DATABASE_bFetch(FCC("BCRB"), nullptr, nullptr, nullptr));
+  H_DATABASE_vDeleteEntry(FCC("BCRB"));
+  NewData(FCC("OBCR"), 1);
+  EXPECT_FALSE(H_DATABASE_bFetch(FCC("BCRB"), nullptr, nullptr, nullptr));
+  NewData(FCC("OBCR"), 0);
+  EXPECT_TRUE(H_DATABASE_bFetch(FCC("BCRB"), nullptr, nullptr, nullptr));
 
-  NewData('SBMO', TRUE);
+  NewData(FCC("SBMO"), TRUE);
   DB_ATTRIBUTES a = {};
-  ASSERT_TRUE(H_DATABASE_bFetch('BBTM', nullptr, nullptr, &a));
+  ASSERT_TRUE(H_DATABASE_bFetch(FCC("BBTM"), nullptr, nullptr, &a));
   EXPECT_EQ(a.DataType, D_POINTER);
   ASSERT_NE(a.ppcText, nullptr);
   EXPECT_STREQ(a.ppcText[0], "Phone Bluetooth");
 
   // an ice-fishing change writes the ice defaults over the user's choices
-  H_DATABASE_bUpdateValueU32('SIS2', 'BSPD', P_NORMAL);
-  H_DATABASE_bUpdateEverythingBoolean('SICE', TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
-  NewData('SICE', TRUE);
-  EXPECT_EQ(Value('SIS2'), (U32)'BTMO');
+  H_DATABASE_bUpdateValueU32(FCC("SIS2"), FCC("BSPD"), P_NORMAL);
+  H_DATABASE_bUpdateEverythingBoolean(FCC("SICE"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  NewData(FCC("SICE"), TRUE);
+  EXPECT_EQ(Value(FCC("SIS2")), (U32)FCC("BTMO"));
   Mail(CMD_ID_SHUTDOWN);  // disposed of like any other command
 }
 
@@ -168,9 +168,9 @@ TEST_F(InfoTask, TaskPublishesItsMailboxAndTimerItems)
 {
   L_MBOX_DefineSema(M_INFO, SEMA_MBOX_INFO);
   ASSERT_EQ(lsvc_test::StartTask(INFOTASK, T_INFO_vMain), 0);
-  for (int i = 0; i < 2000 && !H_DATABASE_bFetch('BTAW', nullptr, nullptr, nullptr); i++) L_CLOCK_Sleep(1);
-  EXPECT_EQ(Value('TINF'), (U32)M_INFO);
-  EXPECT_EQ(Value('BTAW'), (U32)'ITAW');
-  EXPECT_EQ(Value('ITAW'), 0u);
-  EXPECT_EQ(Value('SIS1'), (U32)'BDEP');
+  for (int i = 0; i < 2000 && !H_DATABASE_bFetch(FCC("BTAW"), nullptr, nullptr, nullptr); i++) L_CLOCK_Sleep(1);
+  EXPECT_EQ(Value(FCC("TINF")), (U32)M_INFO);
+  EXPECT_EQ(Value(FCC("BTAW")), (U32)FCC("ITAW"));
+  EXPECT_EQ(Value(FCC("ITAW")), 0u);
+  EXPECT_EQ(Value(FCC("SIS1")), (U32)FCC("BDEP"));
 }

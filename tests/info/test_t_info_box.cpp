@@ -39,7 +39,7 @@ class Boxes : public ::testing::Test {
     U_CONVERT_vInitialiseConversionUtility();
     COLOR_vResetTable();
     T_INFO_vSetInfoPalette(0);
-    Set('YUDP', U_METRES);
+    Set(FCC("YUDP"), U_METRES);
   }
   static void Set(FOURCHARID key, U32 v) { H_DATABASE_bUpdateEverythingU32(key, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
   static void Float(FOURCHARID key, F32 v, DATA_TYPE t, U32 timeout = DB_NEVER_STALE)
@@ -100,16 +100,16 @@ TEST_F(Boxes, GrayBorderInvertsInThe360Pane)
   T_INFO_vDrawInfoBar(plain.bmp, 40, 30, 5, 0, IBS_GRAY_ROUNDED_BORDER);
   EXPECT_EQ(plain.at(25, 0), Entry(130));
   EXPECT_EQ(plain.at(25, 15), Entry(128));
-  Set('CVEW', SONAR_PPI_DISPLAY_VIEW_PRIORITY);
+  Set(FCC("CVEW"), SONAR_PPI_DISPLAY_VIEW_PRIORITY);
   Canvas sweep(60, 40, kBackground);
   T_INFO_vDrawInfoBar(sweep.bmp, 40, 30, 5, 0, IBS_GRAY_ROUNDED_BORDER);
   EXPECT_EQ(sweep.at(25, 0), Entry(128));
   EXPECT_EQ(sweep.at(25, 15), Entry(131));
   EXPECT_TRUE(T_INFO_bIsMssView());
-  Set('CVEW', SONAR_PPI_PLUS_2D_VIEW_PRIORITY);
+  Set(FCC("CVEW"), SONAR_PPI_PLUS_2D_VIEW_PRIORITY);
   EXPECT_FALSE(T_INFO_bIsMssView());  // only its right pane
   EXPECT_TRUE(T_INFO_bIsMssSplit());
-  Set('CVAS', SPLIT_RIGHT_WINDOW);
+  Set(FCC("CVAS"), SPLIT_RIGHT_WINDOW);
   EXPECT_TRUE(T_INFO_bIsMssView());
 }
 
@@ -119,82 +119,82 @@ TEST_F(Boxes, InvalidOrMissingItemsShowDashes)
   const FONT_DEF* f17 = T_INFO_pFont(17);
   const S32 dashes = (S32)G_STRING_u32GetWidth(f62, "---");
   Canvas page(400, 120, kBackground);
-  EXPECT_EQ(T_INFO_nDrawInfoBox(page.bmp, 0, 94, 0, 0, 'NONE', f62, f17, IBS_NONE, INSTRUMENTATION_JUSTIFY_RIGHT, 0),
+  EXPECT_EQ(T_INFO_nDrawInfoBox(page.bmp, 0, 94, 0, 0, FCC("NONE"), f62, f17, IBS_NONE, INSTRUMENTATION_JUSTIFY_RIGHT, 0),
             std::max(4, dashes));
-  Float('IDEP', 123.4f, D_DEPTH, 1);
+  Float(FCC("IDEP"), 123.4f, D_DEPTH, 1);
   time_t (*later)(void) = [] { return time(nullptr) + 100; };
   H_DATABASE_vSetClockForTest(later);
-  EXPECT_EQ(T_INFO_nDrawInfoBox(page.bmp, 0, 94, 0, 0, 'IDEP', f62, f17, IBS_NONE, INSTRUMENTATION_JUSTIFY_RIGHT, 0),
+  EXPECT_EQ(T_INFO_nDrawInfoBox(page.bmp, 0, 94, 0, 0, FCC("IDEP"), f62, f17, IBS_NONE, INSTRUMENTATION_JUSTIFY_RIGHT, 0),
             std::max(4, dashes));
   H_DATABASE_vSetClockForTest(nullptr);
-  EXPECT_EQ(T_INFO_nDrawInfoBox(page.bmp, 158, 94, 0, 0, 'INVL', f62, f17, IBS_NONE, INSTRUMENTATION_JUSTIFY_RIGHT, 0),
+  EXPECT_EQ(T_INFO_nDrawInfoBox(page.bmp, 158, 94, 0, 0, FCC("INVL"), f62, f17, IBS_NONE, INSTRUMENTATION_JUSTIFY_RIGHT, 0),
             158);
   // the autopilot's paused navigation dashes the cross-track error
-  Set('SUDS', U_KM);
-  Float('IXTE', 12, D_DISTANCE);
-  Set('IPUF', 1);
-  Set('IPMD', 3);
+  Set(FCC("SUDS"), U_KM);
+  Float(FCC("IXTE"), 12, D_DISTANCE);
+  Set(FCC("IPUF"), 1);
+  Set(FCC("IPMD"), 3);
   // "12.0" is wider than 158 pixels in the 62-pixel face: the dashes come in the 44-pixel one
-  EXPECT_EQ(T_INFO_nDrawInfoBox(page.bmp, 0, 94, 0, 0, 'IXTE', f62, f17, IBS_NONE, INSTRUMENTATION_JUSTIFY_RIGHT, 0),
+  EXPECT_EQ(T_INFO_nDrawInfoBox(page.bmp, 0, 94, 0, 0, FCC("IXTE"), f62, f17, IBS_NONE, INSTRUMENTATION_JUSTIFY_RIGHT, 0),
             (S32)G_STRING_u32GetWidth(T_INFO_pFont(44), "---"));
 }
 
 TEST_F(Boxes, FiveCharacterValueFallsBackToASmallerFace)
 {
   const time_t t = 1700006400 + 10 * 3600 + 35 * 60;
-  Set('SITF', 4);
-  H_DATABASE_bUpdateEverythingU32('ITMO', (U32)t, P_NORMAL, D_DATETIME, nullptr, DB_NEVER_STALE);
+  Set(FCC("SITF"), 4);
+  H_DATABASE_bUpdateEverythingU32(FCC("ITMO"), (U32)t, P_NORMAL, D_DATETIME, nullptr, DB_NEVER_STALE);
   Canvas page(400, 120, kBackground);
-  const S32 w = T_INFO_nDrawInfoBox(page.bmp, 0, 94, 0, 0, 'ITMO', T_INFO_pFont(71), T_INFO_pFont(17), IBS_NONE,
+  const S32 w = T_INFO_nDrawInfoBox(page.bmp, 0, 94, 0, 0, FCC("ITMO"), T_INFO_pFont(71), T_INFO_pFont(17), IBS_NONE,
                                     JUSTIFY_LEFT, 0);
   EXPECT_EQ(w, (S32)G_STRING_u32GetWidth(T_INFO_pFont(44), "10:35"));
   // the timer item always uses the 44-pixel face
-  H_DATABASE_bUpdateEverythingS32('ITAW', 65, P_NORMAL, D_TIME, nullptr, DB_NEVER_STALE);
-  EXPECT_EQ(T_INFO_nDrawInfoBox(page.bmp, 0, 94, 0, 0, 'ITAW', T_INFO_pFont(71), T_INFO_pFont(17), IBS_NONE,
+  H_DATABASE_bUpdateEverythingS32(FCC("ITAW"), 65, P_NORMAL, D_TIME, nullptr, DB_NEVER_STALE);
+  EXPECT_EQ(T_INFO_nDrawInfoBox(page.bmp, 0, 94, 0, 0, FCC("ITAW"), T_INFO_pFont(71), T_INFO_pFont(17), IBS_NONE,
                                 JUSTIFY_LEFT, 0),
             (S32)G_STRING_u32GetWidth(T_INFO_pFont(44), "1:05"));
 }
 
 TEST_F(Boxes, BleBatteryAtZeroTurnsTheBarRed)
 {
-  H_DATABASE_bUpdateEverythingU32('IBRB', 0, P_NORMAL, D_PERCENT, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("IBRB"), 0, P_NORMAL, D_PERCENT, nullptr, DB_NEVER_STALE);
   Canvas red(200, 100, kBackground);
-  T_INFO_nDrawInfoBox(red.bmp, 158, 60, 0, 0, 'IBRB', T_INFO_pFont(32), T_INFO_pFont(14), IBS_WHITE_BAR,
+  T_INFO_nDrawInfoBox(red.bmp, 158, 60, 0, 0, FCC("IBRB"), T_INFO_pFont(32), T_INFO_pFont(14), IBS_WHITE_BAR,
                       INSTRUMENTATION_JUSTIFY_RIGHT, 0);
   EXPECT_EQ(red.at(2, 30), Entry(132));
-  H_DATABASE_bUpdateValueU32('IBRB', 1, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("IBRB"), 1, P_NORMAL);
   Canvas white(200, 100, kBackground);
-  T_INFO_nDrawInfoBox(white.bmp, 158, 60, 0, 0, 'IBRB', T_INFO_pFont(32), T_INFO_pFont(14), IBS_WHITE_BAR,
+  T_INFO_nDrawInfoBox(white.bmp, 158, 60, 0, 0, FCC("IBRB"), T_INFO_pFont(32), T_INFO_pFont(14), IBS_WHITE_BAR,
                       INSTRUMENTATION_JUSTIFY_RIGHT, 0);
   EXPECT_EQ(white.at(2, 30), Entry(128));
 }
 
 TEST_F(Boxes, ColumnTakesTheLeftEdgeOnlyWhenBoxesAreShown)
 {
-  Float('IDEP', 3, D_DEPTH);
-  Shows('BDEP', 'IDEP');
+  Float(FCC("IDEP"), 3, D_DEPTH);
+  Shows(FCC("BDEP"), FCC("IDEP"));
   for (FOURCHARID k : fcidSelectionSonar) Selection(k, 0);
   for (FOURCHARID k : fcidSelectionNavigation) Selection(k, 0);
-  Set('CVEW', SONAR_VIEW_PRIORITY);
-  Set('SDBO', DATA_BOXES_ON);
+  Set(FCC("CVEW"), SONAR_VIEW_PRIORITY);
+  Set(FCC("SDBO"), DATA_BOXES_ON);
   EXPECT_EQ(T_INFO_u32XOrigin(), 0u);  // every selection "Off"
-  H_DATABASE_bUpdateValueU32('SIS3', 'BDEP', P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SIS3"), FCC("BDEP"), P_NORMAL);
   EXPECT_EQ(T_INFO_u32XOrigin(), 160u);
-  H_DATABASE_bUpdateValueU32('SDBO', DATA_BOXES_OVERLAY, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SDBO"), DATA_BOXES_OVERLAY, P_NORMAL);
   EXPECT_EQ(T_INFO_u32XOrigin(), 0u);
-  H_DATABASE_bUpdateValueU32('CVEW', ZORB_DIGIT_VIEW_PRIORITY, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CVEW"), ZORB_DIGIT_VIEW_PRIORITY, P_NORMAL);
   EXPECT_EQ(T_INFO_u32XOrigin(), 300u);  // the big-digit views whatever the option
-  H_DATABASE_bUpdateValueU32('SDBO', DATA_BOXES_ON, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SDBO"), DATA_BOXES_ON, P_NORMAL);
   for (U32 view : {(U32)CAPTURE_REVIEW_VIEW_PRIORITY, (U32)SONAR_FLASHER_ICE_PRIORITY, (U32)NMEA2K_DATA_VIEW, 4u}) {
-    H_DATABASE_bUpdateValueU32('CVEW', view, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("CVEW"), view, P_NORMAL);
     EXPECT_EQ(T_INFO_u32XOrigin(), 0u) << view;
   }
   // only box 3: its band is 189..290
   EXPECT_EQ(T_INFO_nBoxWidth_Common(0, 150, fcidSelectionSonar), 0);
   EXPECT_EQ(T_INFO_nBoxWidth_Common(0, 200, fcidSelectionSonar), 162);
   EXPECT_EQ(T_INFO_nBoxWidth_SonarView(291, 480), 0);
-  H_DATABASE_bUpdateEverythingVoidPointer('BPOS', nullptr, P_NORMAL, D_POINTER, nullptr, DB_NEVER_STALE);
-  H_DATABASE_bUpdateValueU32('SIS1', 'BPOS', P_NORMAL);
+  H_DATABASE_bUpdateEverythingVoidPointer(FCC("BPOS"), nullptr, P_NORMAL, D_POINTER, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateValueU32(FCC("SIS1"), FCC("BPOS"), P_NORMAL);
   EXPECT_EQ(T_INFO_nBoxWidth_SonarView(400, 480), 162);  // a renderer counts
 }
 
@@ -203,14 +203,14 @@ TEST_F(Boxes, ColumnFrameLinesAroundDrawnBoxes)
   MESSAGE_NEW_DATA on = {};
   on.Header.Cmd = CMD_ID_RUN_SYSTEM;
   T_INFO_vHandleMail(&on.Header);  // running: settings news are followed
-  on.Header.Cmd = CMD_ID_NEW_DATA, on.FourCharId = 'SDBO', on.dbValue.u32Val = DATA_BOXES_ON;
+  on.Header.Cmd = CMD_ID_NEW_DATA, on.FourCharId = FCC("SDBO"), on.dbValue.u32Val = DATA_BOXES_ON;
   T_INFO_vHandleMail(&on.Header);
-  Float('IDEP', 3, D_DEPTH);
-  Shows('BDEP', 'IDEP');
-  H_DATABASE_bUpdateEverythingVoidPointer('BPOS', nullptr, P_NORMAL, D_POINTER, nullptr, DB_NEVER_STALE);
-  const FOURCHARID sel[] = {'BPOS', 'BDEP', 0, 'BDEP', 0};
+  Float(FCC("IDEP"), 3, D_DEPTH);
+  Shows(FCC("BDEP"), FCC("IDEP"));
+  H_DATABASE_bUpdateEverythingVoidPointer(FCC("BPOS"), nullptr, P_NORMAL, D_POINTER, nullptr, DB_NEVER_STALE);
+  const FOURCHARID sel[] = {FCC("BPOS"), FCC("BDEP"), 0, FCC("BDEP"), 0};
   for (int k = 0; k < 5; k++) Selection(fcidSelectionSonar[k], sel[k]);
-  Set('CVEW', SONAR_VIEW_PRIORITY);
+  Set(FCC("CVEW"), SONAR_VIEW_PRIORITY);
   Canvas page(800, 480, kBackground);
   WINDOW_SPECIFICATION w = {};
   w.currentLayer = SONAR_VIEW_PRIORITY;
@@ -229,10 +229,10 @@ TEST_F(Boxes, ColumnFrameLinesAroundDrawnBoxes)
 
 TEST_F(Boxes, CompassTapeWithoutAndWithTheColumn)
 {
-  Set('SUHD', U_DEG_TRUE);
-  Float('IHDG', 358.6f, D_HEADING);
-  Set('SDBO', DATA_BOXES_OVERLAY);
-  Set('CVEW', CHART_INSTRUMENT_VIEW_PRIORITY);
+  Set(FCC("SUHD"), U_DEG_TRUE);
+  Float(FCC("IHDG"), 358.6f, D_HEADING);
+  Set(FCC("SDBO"), DATA_BOXES_OVERLAY);
+  Set(FCC("CVEW"), CHART_INSTRUMENT_VIEW_PRIORITY);
   WINDOW_SPECIFICATION w = {};
   w.currentLayer = CHART_INSTRUMENT_VIEW_PRIORITY;
   Canvas page(800, 480, kBackground);
@@ -244,10 +244,10 @@ TEST_F(Boxes, CompassTapeWithoutAndWithTheColumn)
   EXPECT_NE(page.at(404 + 40, 445), Entry(35));
   EXPECT_EQ(page.at(404 + 120, 435), Entry(35));  // 030: 6 by 45
   // with the column: 9 pixels per degree from the tape centre at 159 + 321
-  Float('IDEP', 3, D_DEPTH);
-  Shows('BDEP', 'IDEP');
-  Selection('SIS1', 'BDEP');
-  H_DATABASE_bUpdateValueU32('SDBO', DATA_BOXES_ON, P_NORMAL);
+  Float(FCC("IDEP"), 3, D_DEPTH);
+  Shows(FCC("BDEP"), FCC("IDEP"));
+  Selection(FCC("SIS1"), FCC("BDEP"));
+  H_DATABASE_bUpdateValueU32(FCC("SDBO"), DATA_BOXES_ON, P_NORMAL);
   ASSERT_EQ(T_INFO_u32XOrigin(), 160u);
   Canvas narrow(800, 480, kBackground);
   T_INFO_vDrawCompassAndXte(narrow.bmp, &w);
@@ -259,9 +259,9 @@ TEST_F(Boxes, CompassTapeWithoutAndWithTheColumn)
 
 TEST_F(Boxes, CrossTrackBoatAgainstTheLimit)
 {
-  Set('CVEW', CHART_INSTRUMENT_VIEW_PRIORITY);
-  Set('INIP', 1);
-  Float('SNAO', 100, D_DISTANCE);
+  Set(FCC("CVEW"), CHART_INSTRUMENT_VIEW_PRIORITY);
+  Set(FCC("INIP"), 1);
+  Float(FCC("SNAO"), 100, D_DISTANCE);
   WINDOW_SPECIFICATION w = {};
   w.currentLayer = CHART_INSTRUMENT_VIEW_PRIORITY;
   const COLOR boat = 0x0000, red = (COLOR)((230 >> 3) << 11);
@@ -273,8 +273,8 @@ TEST_F(Boxes, CrossTrackBoatAgainstTheLimit)
   };
   for (const Case& c : {Case{50, true, boat, 563}, Case{0, true, boat, 400}, Case{-250, true, red, 37},
                         Case{250, true, red, 762}, Case{5, false, red, 762}}) {
-    if (!c.present) H_DATABASE_vDeleteEntry('SNAO');
-    Float('IXTE', c.xte, D_DISTANCE);
+    if (!c.present) H_DATABASE_vDeleteEntry(FCC("SNAO"));
+    Float(FCC("IXTE"), c.xte, D_DISTANCE);
     Canvas page(800, 480, kBackground);
     T_INFO_vDrawCompassAndXte(page.bmp, &w);
     const auto span = Span(page, 40, c.color);
@@ -285,9 +285,9 @@ TEST_F(Boxes, CrossTrackBoatAgainstTheLimit)
 
 TEST_F(Boxes, BigDigitPanelsShowTheTimeWhereAnItemIsMissing)
 {
-  Float('IDEP', 12.5f, D_DEPTH);
-  Float('ITMP', 18.0f, D_TEMPERATURE);
-  Set('CVEW', ZORB_DIGIT_VIEW_PRIORITY);
+  Float(FCC("IDEP"), 12.5f, D_DEPTH);
+  Float(FCC("ITMP"), 18.0f, D_TEMPERATURE);
+  Set(FCC("CVEW"), ZORB_DIGIT_VIEW_PRIORITY);
   Canvas page(800, 480, kBackground);
   WINDOW_SPECIFICATION w = {};
   w.currentLayer = ZORB_DIGIT_VIEW_PRIORITY;

@@ -31,7 +31,7 @@ class Format : public ::testing::Test {
     H_DATABASE_vInit();
     U_CONVERT_vInitialiseConversionUtility();
     H_DATABASE_vSetClockForTest(Now);
-    Set('SFMT', SMALL_TENTHS);
+    Set(FCC("SFMT"), SMALL_TENTHS);
   }
   void TearDown() override { H_DATABASE_vSetClockForTest(nullptr); }
   static void Set(FOURCHARID key, U32 v) { H_DATABASE_bUpdateEverythingU32(key, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
@@ -87,49 +87,49 @@ TEST_F(Format, TableOfValues)
     std::string units;
   };
   const Case cases[] = {
-      {"depth below 99.95", 'YUDP', U_METRES, D_DEPTH, 'IDEP', F(99.94f), DONT_FORCE, "99.9", Unit(U_METRES)},
-      {"depth at 99.95", 'YUDP', U_METRES, D_DEPTH, 'IDEP', F(99.95f), DONT_FORCE, "100", Unit(U_METRES)},
-      {"depth no tenths", 'YUDP', U_METRES, D_DEPTH, 'IDEP', F(12.3f), NO_TENTHS, "12", Unit(U_METRES)},
-      {"depth fathoms", 'YUDP', U_FATHOMS, D_DEPTH, 'IDEP', F((F32)(99.94 * 1.8288)), DONT_FORCE, "99.9",
+      {"depth below 99.95", FCC("YUDP"), U_METRES, D_DEPTH, FCC("IDEP"), F(99.94f), DONT_FORCE, "99.9", Unit(U_METRES)},
+      {"depth at 99.95", FCC("YUDP"), U_METRES, D_DEPTH, FCC("IDEP"), F(99.95f), DONT_FORCE, "100", Unit(U_METRES)},
+      {"depth no tenths", FCC("YUDP"), U_METRES, D_DEPTH, FCC("IDEP"), F(12.3f), NO_TENTHS, "12", Unit(U_METRES)},
+      {"depth fathoms", FCC("YUDP"), U_FATHOMS, D_DEPTH, FCC("IDEP"), F((F32)(99.94 * 1.8288)), DONT_FORCE, "99.9",
        Unit(U_FATHOMS)},
-      {"depth fathoms deep", 'YUDP', U_FATHOMS, D_DEPTH, 'IDEP', F((F32)(99.96 * 1.8288)), DONT_FORCE, "100",
+      {"depth fathoms deep", FCC("YUDP"), U_FATHOMS, D_DEPTH, FCC("IDEP"), F((F32)(99.96 * 1.8288)), DONT_FORCE, "100",
        Unit(U_FATHOMS)},
-      {"depth 123.4", 'YUDP', U_METRES, D_DEPTH, 'IDEP', F(123.4f), DONT_FORCE, "123", Unit(U_METRES)},
-      {"speed -9.96", 'SUSP', U_MPS, D_SPEED, 'ISPD', F(-9.96f), DONT_FORCE, "-10", Unit(U_MPS)},
-      {"speed 9.94", 'SUSP', U_MPS, D_SPEED, 'ISPD', F(9.94f), DONT_FORCE, "9.9", Unit(U_MPS)},
-      {"speed no tenths", 'SUSP', U_MPS, D_SPEED, 'ISPD', F(3.3f), NO_TENTHS, "3", Unit(U_MPS)},
-      {"short nm in feet", 'SUDS', U_NAUT_MILES_FT, D_DISTANCE, 'IDTG', F(0.05f * 1852), DONT_FORCE, "304",
+      {"depth 123.4", FCC("YUDP"), U_METRES, D_DEPTH, FCC("IDEP"), F(123.4f), DONT_FORCE, "123", Unit(U_METRES)},
+      {"speed -9.96", FCC("SUSP"), U_MPS, D_SPEED, FCC("ISPD"), F(-9.96f), DONT_FORCE, "-10", Unit(U_MPS)},
+      {"speed 9.94", FCC("SUSP"), U_MPS, D_SPEED, FCC("ISPD"), F(9.94f), DONT_FORCE, "9.9", Unit(U_MPS)},
+      {"speed no tenths", FCC("SUSP"), U_MPS, D_SPEED, FCC("ISPD"), F(3.3f), NO_TENTHS, "3", Unit(U_MPS)},
+      {"short nm in feet", FCC("SUDS"), U_NAUT_MILES_FT, D_DISTANCE, FCC("IDTG"), F(0.05f * 1852), DONT_FORCE, "304",
        Unit(U_FEET)},
-      {"half a km", 'SUDS', U_KM, D_DISTANCE, 'IDTG', F(500), DONT_FORCE, "500", Unit(U_METRES)},
-      {"negative distance", 'SUDS', U_KM, D_DISTANCE, 'IXTE', F(-3000), DONT_FORCE, "3.0", Unit(U_KM)},
-      {"heading 359.6", 'SUHD', U_DEG_TRUE, D_HEADING, 'IHDG', F(359.6f), DONT_FORCE, "000", Unit(U_DEG_TRUE)},
-      {"heading 7", 'SUHD', U_DEG_TRUE, D_HEADING, 'IHDG', F(7.2f), DONT_FORCE, "007", Unit(U_DEG_TRUE)},
-      {"pitch -10", 'SUHD', U_DEG_TRUE, D_HEADING, 'IPTH', F(-10), DONT_FORCE, "350", "\xb0"},
-      {"magnetic without variation", 'SUHD', U_DEG_MAGNETIC, D_HEADING, 'IHDG', F(5), DONT_FORCE, "---", ""},
-      {"timer over an hour", 0, 0, D_TIME, 'ITAW', S(3725), DONT_FORCE, "1:02", ""},
-      {"timer minutes", 0, 0, D_TIME, 'ITAW', S(125), DONT_FORCE, "2:05", ""},
-      {"timer not running", 0, 0, D_TIME, 'ITAW', S(-1), DONT_FORCE, "---", ""},
-      {"long time", 0, 0, D_LONG_TIME, 'ITRT', S(3725), DONT_FORCE, "01:02:05", ""},
-      {"engine hours", 0, 0, D_LONG_TIME, 'IEH1', S(36000), DONT_FORCE, "10.0", "hrs"},
-      {"engine hours no tenths", 0, 0, D_LONG_TIME, 'IEH1', S(36000), NO_TENTHS, "10", "hrs"},
-      {"many engine hours", 0, 0, D_LONG_TIME, 'IEH2', S(200000), DONT_FORCE, "56", "hrs"},
-      {"voltage", 0, 0, D_VOLTAGE, 'IVLT', F(12.34f), DONT_FORCE, "12.3", "V"},
-      {"battery percent", 0, 0, D_PERCENT, 'IBAT', U(87), DONT_FORCE, "87", "%"},
-      {"other percent", 0, 0, D_PERCENT, 'ITRM', F(45.6f), DONT_FORCE, "46", "%"},
-      {"raw word", 0, 0, D_UNKNOWN, 'DRAW', U(7), DONT_FORCE, "7", ""},
-      {"signed", 0, 0, D_SIGNED32, 'DSGN', S(-5), DONT_FORCE, "-5", ""},
-      {"float", 0, 0, D_FLOAT, 'DFLT', F(1.234f), DONT_FORCE, "1.23", ""},
-      {"fixed point", 0, 0, D_FIXED_POINT, 'DFXP', S(98304), DONT_FORCE, "1.50", ""},
-      {"rpm", 0, 0, D_RPM, 'IRPM', F(2450.4f), DONT_FORCE, "2450", ""},
-      {"other type", 0, 0, D_SAT_DATA, 'ISAT', U(0xAB), DONT_FORCE, "000000ab", ""},
-      {"no reading", 'SUTE', U_CELSIUS, D_TEMPERATURE, 'ITMP', F(NAN), DONT_FORCE, "---", ""},
-      {"temperature", 'SUTE', U_CELSIUS, D_TEMPERATURE, 'ITMP', F(18.26f), DONT_FORCE, "18.3", Unit(U_CELSIUS)},
-      {"prop speed, autopilot off", 0, 0, D_FLOAT, 'IPPT', F(3.5f), DONT_FORCE, "---", ""},
-      {"waypoint name", 0, 0, D_WAYPOINT, 'IDWP', U(3), DONT_FORCE, "Northpoint", ""},
+      {"half a km", FCC("SUDS"), U_KM, D_DISTANCE, FCC("IDTG"), F(500), DONT_FORCE, "500", Unit(U_METRES)},
+      {"negative distance", FCC("SUDS"), U_KM, D_DISTANCE, FCC("IXTE"), F(-3000), DONT_FORCE, "3.0", Unit(U_KM)},
+      {"heading 359.6", FCC("SUHD"), U_DEG_TRUE, D_HEADING, FCC("IHDG"), F(359.6f), DONT_FORCE, "000", Unit(U_DEG_TRUE)},
+      {"heading 7", FCC("SUHD"), U_DEG_TRUE, D_HEADING, FCC("IHDG"), F(7.2f), DONT_FORCE, "007", Unit(U_DEG_TRUE)},
+      {"pitch -10", FCC("SUHD"), U_DEG_TRUE, D_HEADING, FCC("IPTH"), F(-10), DONT_FORCE, "350", "\xb0"},
+      {"magnetic without variation", FCC("SUHD"), U_DEG_MAGNETIC, D_HEADING, FCC("IHDG"), F(5), DONT_FORCE, "---", ""},
+      {"timer over an hour", 0, 0, D_TIME, FCC("ITAW"), S(3725), DONT_FORCE, "1:02", ""},
+      {"timer minutes", 0, 0, D_TIME, FCC("ITAW"), S(125), DONT_FORCE, "2:05", ""},
+      {"timer not running", 0, 0, D_TIME, FCC("ITAW"), S(-1), DONT_FORCE, "---", ""},
+      {"long time", 0, 0, D_LONG_TIME, FCC("ITRT"), S(3725), DONT_FORCE, "01:02:05", ""},
+      {"engine hours", 0, 0, D_LONG_TIME, FCC("IEH1"), S(36000), DONT_FORCE, "10.0", "hrs"},
+      {"engine hours no tenths", 0, 0, D_LONG_TIME, FCC("IEH1"), S(36000), NO_TENTHS, "10", "hrs"},
+      {"many engine hours", 0, 0, D_LONG_TIME, FCC("IEH2"), S(200000), DONT_FORCE, "56", "hrs"},
+      {"voltage", 0, 0, D_VOLTAGE, FCC("IVLT"), F(12.34f), DONT_FORCE, "12.3", "V"},
+      {"battery percent", 0, 0, D_PERCENT, FCC("IBAT"), U(87), DONT_FORCE, "87", "%"},
+      {"other percent", 0, 0, D_PERCENT, FCC("ITRM"), F(45.6f), DONT_FORCE, "46", "%"},
+      {"raw word", 0, 0, D_UNKNOWN, FCC("DRAW"), U(7), DONT_FORCE, "7", ""},
+      {"signed", 0, 0, D_SIGNED32, FCC("DSGN"), S(-5), DONT_FORCE, "-5", ""},
+      {"float", 0, 0, D_FLOAT, FCC("DFLT"), F(1.234f), DONT_FORCE, "1.23", ""},
+      {"fixed point", 0, 0, D_FIXED_POINT, FCC("DFXP"), S(98304), DONT_FORCE, "1.50", ""},
+      {"rpm", 0, 0, D_RPM, FCC("IRPM"), F(2450.4f), DONT_FORCE, "2450", ""},
+      {"other type", 0, 0, D_SAT_DATA, FCC("ISAT"), U(0xAB), DONT_FORCE, "000000ab", ""},
+      {"no reading", FCC("SUTE"), U_CELSIUS, D_TEMPERATURE, FCC("ITMP"), F(NAN), DONT_FORCE, "---", ""},
+      {"temperature", FCC("SUTE"), U_CELSIUS, D_TEMPERATURE, FCC("ITMP"), F(18.26f), DONT_FORCE, "18.3", Unit(U_CELSIUS)},
+      {"prop speed, autopilot off", 0, 0, D_FLOAT, FCC("IPPT"), F(3.5f), DONT_FORCE, "---", ""},
+      {"waypoint name", 0, 0, D_WAYPOINT, FCC("IDWP"), U(3), DONT_FORCE, "Northpoint", ""},
   };
   for (const Case& c : cases) {
     H_DATABASE_vInit();
-    Set('SFMT', SMALL_TENTHS);
+    Set(FCC("SFMT"), SMALL_TENTHS);
     if (c.unitKey) Set(c.unitKey, c.unit);
     Item(c.key, c.type, c.value);
     const auto shown = Show(c.key, c.format);
@@ -140,21 +140,21 @@ TEST_F(Format, TableOfValues)
 
 TEST_F(Format, MagneticHeadingAndKeyRules)
 {
-  Set('SUHD', U_DEG_MAGNETIC);
-  Item('IMGV', D_FLOAT, F(10));
-  Item('IHDG', D_HEADING, F(5));
-  EXPECT_EQ(Show('IHDG').first, "355");
-  Item('IPUF', D_UNKNOWN, U(1));
-  Item('IPPT', D_FLOAT, F(3.45f));
-  EXPECT_EQ(Show('IPPT').first, "3.5");
-  EXPECT_EQ(Show('IPPT').second, "");
+  Set(FCC("SUHD"), U_DEG_MAGNETIC);
+  Item(FCC("IMGV"), D_FLOAT, F(10));
+  Item(FCC("IHDG"), D_HEADING, F(5));
+  EXPECT_EQ(Show(FCC("IHDG")).first, "355");
+  Item(FCC("IPUF"), D_UNKNOWN, U(1));
+  Item(FCC("IPPT"), D_FLOAT, F(3.45f));
+  EXPECT_EQ(Show(FCC("IPPT")).first, "3.5");
+  EXPECT_EQ(Show(FCC("IPPT")).second, "");
   // an invalid heading-compass reading shows dashes; other invalid items keep their value
-  Item('IHDC', D_HEADING, F(90), 1);
-  Item('IHDG', D_HEADING, F(90), 1);
+  Item(FCC("IHDC"), D_HEADING, F(90), 1);
+  Item(FCC("IHDG"), D_HEADING, F(90), 1);
   s_now += 10;
   H_DATABASE_vSendAllInvalidData();
-  EXPECT_EQ(Show('IHDC').first, "---");
-  EXPECT_EQ(Show('IHDG').first, "080");
+  EXPECT_EQ(Show(FCC("IHDC")).first, "---");
+  EXPECT_EQ(Show(FCC("IHDG")).first, "080");
 }
 
 TEST_F(Format, MissingItemLeavesEverythingAndMeasures)
@@ -163,7 +163,7 @@ TEST_F(Format, MissingItemLeavesEverythingAndMeasures)
   const char* units = "kept";
   BOOLEAN valid = 7;
   S32 vw = -1;
-  EXPECT_EQ(T_INFO_nInfoStrings(value, &units, &valid, 0, 'NONE', myriad_pro_bold_size62_font_def_ptr,
+  EXPECT_EQ(T_INFO_nInfoStrings(value, &units, &valid, 0, FCC("NONE"), myriad_pro_bold_size62_font_def_ptr,
                                 myriad_pro_bold_size17_font_def_ptr, myriad_pro_bold_size32_font_def_ptr, DONT_FORCE, 0,
                                 40, &vw, nullptr),
             0);
@@ -172,27 +172,27 @@ TEST_F(Format, MissingItemLeavesEverythingAndMeasures)
   EXPECT_EQ(valid, 7);
   EXPECT_EQ(vw, -1);
   // small tenths measure the integer part, a tenths digit and 8 pixels
-  Set('YUDP', U_METRES);
-  Item('IDEP', D_DEPTH, F(12.5f));
+  Set(FCC("YUDP"), U_METRES);
+  Item(FCC("IDEP"), D_DEPTH, F(12.5f));
   S32 uw = 0;
   const FONT_DEF *v = myriad_pro_bold_size62_font_def_ptr, *t = myriad_pro_bold_size32_font_def_ptr;
-  const S32 total = T_INFO_nInfoStrings(value, &units, &valid, 0, 'IDEP', v, myriad_pro_bold_size17_font_def_ptr, t,
+  const S32 total = T_INFO_nInfoStrings(value, &units, &valid, 0, FCC("IDEP"), v, myriad_pro_bold_size17_font_def_ptr, t,
                                         SMALL_TENTHS, 0, 40, &vw, &uw);
   EXPECT_EQ(vw, (S32)(G_STRING_u32GetWidth(v, "12") + G_STRING_u32GetWidth(t, "4") + 8));
   EXPECT_EQ(total, vw + uw);
-  T_INFO_nInfoStrings(value, &units, &valid, 0, 'IDEP', v, nullptr, t, LARGE_TENTHS, 0, 40, &vw, &uw);
+  T_INFO_nInfoStrings(value, &units, &valid, 0, FCC("IDEP"), v, nullptr, t, LARGE_TENTHS, 0, 40, &vw, &uw);
   EXPECT_EQ(vw, (S32)G_STRING_u32GetWidth(v, "12.5"));
 }
 
 TEST_F(Format, WaypointNameIsCutToTheWidthBetweenCharacters)
 {
-  Item('IDWP', D_WAYPOINT, U(1));
+  Item(FCC("IDWP"), D_WAYPOINT, U(1));
   const FONT_DEF* f = myriad_pro_bold_size62_font_def_ptr;
   char value[INFO_VALUE_STRING_SIZE];
   const S32 limit = (S32)G_STRING_u32GetWidth(f, "North");
-  T_INFO_nInfoStrings(value, nullptr, nullptr, limit, 'IDWP', f, f, f, DONT_FORCE, 0, 40, nullptr, nullptr);
+  T_INFO_nInfoStrings(value, nullptr, nullptr, limit, FCC("IDWP"), f, f, f, DONT_FORCE, 0, 40, nullptr, nullptr);
   EXPECT_STREQ(value, "North");
-  T_INFO_nInfoStrings(value, nullptr, nullptr, -1, 'IDWP', f, f, f, DONT_FORCE, 0, 40, nullptr, nullptr);
+  T_INFO_nInfoStrings(value, nullptr, nullptr, -1, FCC("IDWP"), f, f, f, DONT_FORCE, 0, 40, nullptr, nullptr);
   EXPECT_STREQ(value, "");
 }
 
@@ -211,7 +211,7 @@ TEST_F(Format, ClockAndDate)
       {4, 13 * 3600 + 7 * 60, TRUE, "13:07"},   {4, 9 * 3600 + 5, TRUE, "09:00"},
   };
   for (const Case& c : cases) {
-    Set('SITF', c.format);
+    Set(FCC("SITF"), c.format);
     char t[64] = "", d[64] = "";
     T_INFO_vFormatTimeAscii(midnight + c.seconds, FALSE, c.ampm, t, d, nullptr, FALSE);
     EXPECT_STREQ(t, c.text) << c.seconds;
@@ -221,26 +221,26 @@ TEST_F(Format, ClockAndDate)
   T_INFO_vFormatTimeAscii(midnight + 3661, TRUE, FALSE, t, nullptr, nullptr, FALSE);
   EXPECT_STREQ(t, "01:01:01");
   // the unit's zone and summer time
-  H_DATABASE_bUpdateEverythingS32('SLTZ', 60, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_STALE);
-  Set('SDST', 1);
-  Set('SIDF', 1);
+  H_DATABASE_bUpdateEverythingS32(FCC("SLTZ"), 60, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_STALE);
+  Set(FCC("SDST"), 1);
+  Set(FCC("SIDF"), 1);
   BOOLEAN blink = 9;
   T_INFO_vFormatTimeAscii(midnight + 3661, FALSE, FALSE, t, d, &blink, FALSE);
   EXPECT_STREQ(t, "03:01");
   EXPECT_STREQ(d, "15.11.23");
   EXPECT_EQ(blink, T_INFO_bBlinkState());
-  Set('SIDF', 2);
+  Set(FCC("SIDF"), 2);
   T_INFO_vFormatTimeAscii(midnight, FALSE, FALSE, nullptr, d, nullptr, FALSE);
   EXPECT_STREQ(d, "23.11.15");
-  Set('SIDF', 0);
+  Set(FCC("SIDF"), 0);
   T_INFO_vFormatTimeAscii(midnight, FALSE, FALSE, nullptr, d, nullptr, FALSE);
   EXPECT_STREQ(d, "11/15/23");
   T_INFO_vFormatTimeAscii(0, FALSE, FALSE, t, d, nullptr, FALSE);
   EXPECT_STREQ(t, "");
   EXPECT_STREQ(d, "");
-  H_DATABASE_bUpdateEverythingU32('ITOD', (U32)(midnight + 3661), P_NORMAL, D_DATETIME, nullptr, DB_NEVER_STALE);
-  Set('SITF', 4);
-  EXPECT_EQ(Show('ITOD').first, "03:01");
+  H_DATABASE_bUpdateEverythingU32(FCC("ITOD"), (U32)(midnight + 3661), P_NORMAL, D_DATETIME, nullptr, DB_NEVER_STALE);
+  Set(FCC("SITF"), 4);
+  EXPECT_EQ(Show(FCC("ITOD")).first, "03:01");
 }
 
 TEST_F(Format, DistancesDepthsAndTenths)
@@ -285,17 +285,17 @@ TEST_F(Format, SixteenBitLanguageTextsFitTheCallersBuffer)
 {
   NarrowAfter restore;
   TEXT_vSetLanguage(LANGUAGE_JAPANESE);
-  Set('YUDP', U_METRES);
-  Item('IDEP', D_DEPTH, F(12.5f));
+  Set(FCC("YUDP"), U_METRES);
+  Item(FCC("IDEP"), D_DEPTH, F(12.5f));
   char value[INFO_VALUE_STRING_SIZE];
-  T_INFO_nInfoStrings(value, nullptr, nullptr, 0, 'IDEP', arialuni_size62_font_def_ptr, arialuni_size17_font_def_ptr,
+  T_INFO_nInfoStrings(value, nullptr, nullptr, 0, FCC("IDEP"), arialuni_size62_font_def_ptr, arialuni_size17_font_def_ptr,
                       arialuni_size32_font_def_ptr, DONT_FORCE, 22, 40, nullptr, nullptr);
   EXPECT_EQ(std::string(value, 8), TEXT_Wide({'1', '2', '.', '5'}).substr(0, 8));
   // a long hexadecimal-like text is cut so that its 16-bit form ends inside 40 bytes
-  Item('IHEX', D_FLOAT, F(1e30f));
+  Item(FCC("IHEX"), D_FLOAT, F(1e30f));
   char big[INFO_VALUE_STRING_SIZE + 8];
   memset(big, 0x7E, sizeof big);
-  T_INFO_nInfoStrings(big, nullptr, nullptr, 0, 'IHEX', arialuni_size62_font_def_ptr, arialuni_size17_font_def_ptr,
+  T_INFO_nInfoStrings(big, nullptr, nullptr, 0, FCC("IHEX"), arialuni_size62_font_def_ptr, arialuni_size17_font_def_ptr,
                       arialuni_size32_font_def_ptr, DONT_FORCE, 22, 40, nullptr, nullptr);
   for (size_t i = INFO_VALUE_STRING_SIZE; i < sizeof big; i++) EXPECT_EQ(big[i], 0x7E) << i;
 }

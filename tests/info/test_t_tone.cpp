@@ -61,9 +61,9 @@ class ToneTask : public ::testing::Test {
   {
     opt_notone = FALSE;
     Finish();
-    SetU32('STMD', TONE_MODE_ALL);
-    SetU32('STON', 2);
-    H_DATABASE_bUpdateValueBoolean('CKCK', TRUE, P_NORMAL);
+    SetU32(FCC("STMD"), TONE_MODE_ALL);
+    SetU32(FCC("STON"), 2);
+    H_DATABASE_bUpdateValueBoolean(FCC("CKCK"), TRUE, P_NORMAL);
     Mail();
     Finish();
     truncate(HP_Path("/dev/buzzer0").c_str(), 0);
@@ -144,7 +144,7 @@ TEST_F(ToneTask, StandardPatternsAtTheMediumPitch)
 
 TEST_F(ToneTask, PitchSettingPicksTheFrequencyAndIsClamped)
 {
-  SetU32('STON', 1);  // a new pitch plays the test tone
+  SetU32(FCC("STON"), 1);  // a new pitch plays the test tone
   Mail();
   std::vector<Step> high = Finish();
   ASSERT_EQ(high.size(), 6u);
@@ -152,10 +152,10 @@ TEST_F(ToneTask, PitchSettingPicksTheFrequencyAndIsClamped)
   EXPECT_EQ(high[2].hz, 3500u);
 
   truncate(HP_Path("/dev/buzzer0").c_str(), 0);
-  SetU32('STON', 5);  // stored as 3, which comes back as a change
+  SetU32(FCC("STON"), 5);  // stored as 3, which comes back as a change
   Mail();
   U32 v = 0;
-  ASSERT_TRUE(H_DATABASE_bFetchU32('STON', &v, nullptr, nullptr));
+  ASSERT_TRUE(H_DATABASE_bFetchU32(FCC("STON"), &v, nullptr, nullptr));
   EXPECT_EQ(v, 3u);
   Mail();
   std::vector<Step> low = Finish();
@@ -164,15 +164,15 @@ TEST_F(ToneTask, PitchSettingPicksTheFrequencyAndIsClamped)
   EXPECT_EQ(low[1].hz, 250u);
 
   truncate(HP_Path("/dev/buzzer0").c_str(), 0);
-  SetU32('STON', 0);
+  SetU32(FCC("STON"), 0);
   Mail();
-  ASSERT_TRUE(H_DATABASE_bFetchU32('STON', &v, nullptr, nullptr));
+  ASSERT_TRUE(H_DATABASE_bFetchU32(FCC("STON"), &v, nullptr, nullptr));
   EXPECT_EQ(v, 1u);
   Mail();
   EXPECT_EQ(Finish().size(), 6u);
 
   truncate(HP_Path("/dev/buzzer0").c_str(), 0);
-  NewData('STON', 1);  // the same pitch again: silent
+  NewData(FCC("STON"), 1);  // the same pitch again: silent
   Mail();
   EXPECT_FALSE(T_TONE_bPlaying());
   EXPECT_TRUE(Journal().empty());
@@ -180,7 +180,7 @@ TEST_F(ToneTask, PitchSettingPicksTheFrequencyAndIsClamped)
 
 TEST_F(ToneTask, SoundModesGateRequestsClicksAndFish)
 {
-  SetU32('STMD', TONE_MODE_ALARMS_ONLY);
+  SetU32(FCC("STMD"), TONE_MODE_ALARMS_ONLY);
   Mail();
   Play(TONE_GENERAL_ALERT, nullptr, FALSE);  // not an alarm: dropped
   EXPECT_FALSE(T_TONE_bPlaying());
@@ -192,20 +192,20 @@ TEST_F(ToneTask, SoundModesGateRequestsClicksAndFish)
   EXPECT_EQ(Finish().size(), 1u);
 
   truncate(HP_Path("/dev/buzzer0").c_str(), 0);
-  SetU32('STMD', TONE_MODE_SILENT);
+  SetU32(FCC("STMD"), TONE_MODE_SILENT);
   Mail();
   Play(TONE_ALARM_ALERT, nullptr, TRUE);
   T_TONE_vHandleEvent(SEMA_FISH_ALARM_LARGE);
   T_TONE_vHandleEvent(SEMA_KEYCLICK_BAD);
   EXPECT_FALSE(T_TONE_bPlaying());
-  SetU32('STON', 3);  // settings are still taken, but the test tone stays silent
+  SetU32(FCC("STON"), 3);  // settings are still taken, but the test tone stays silent
   Mail();
   EXPECT_FALSE(T_TONE_bPlaying());
   EXPECT_TRUE(Journal().empty());
 
-  SetU32('STMD', TONE_MODE_ALL);
+  SetU32(FCC("STMD"), TONE_MODE_ALL);
   Mail();
-  H_DATABASE_bUpdateValueBoolean('CKCK', FALSE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("CKCK"), FALSE, P_NORMAL);
   Mail();
   T_TONE_vHandleEvent(SEMA_KEYCLICK_GOOD);
   EXPECT_FALSE(T_TONE_bPlaying());
@@ -260,16 +260,16 @@ TEST_F(ToneTask, NotoneKeepsTheBuzzerClosedButTheTimingRuns)
 TEST_F(ToneTask, IceModeSetsAlarmsOnlyAndSavesTheSettings)
 {
   L_SEMA_SetPending(SEMA_NVRAM_UPDATE);
-  H_DATABASE_bUpdateValueBoolean('SICE', TRUE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("SICE"), TRUE, P_NORMAL);
   Mail();
   U32 mode = 99;
-  ASSERT_TRUE(H_DATABASE_bFetchU32('STMD', &mode, nullptr, nullptr));
+  ASSERT_TRUE(H_DATABASE_bFetchU32(FCC("STMD"), &mode, nullptr, nullptr));
   EXPECT_EQ(mode, (U32)TONE_MODE_ALARMS_ONLY);
   EXPECT_EQ(L_SEMA_GetWaitingTaskID(SEMA_NVRAM_UPDATE), -lsSEMA_DONE);
   Mail();
-  H_DATABASE_bUpdateValueBoolean('SICE', FALSE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("SICE"), FALSE, P_NORMAL);
   Mail();
-  ASSERT_TRUE(H_DATABASE_bFetchU32('STMD', &mode, nullptr, nullptr));
+  ASSERT_TRUE(H_DATABASE_bFetchU32(FCC("STMD"), &mode, nullptr, nullptr));
   EXPECT_EQ(mode, (U32)TONE_MODE_ALL);
 }
 

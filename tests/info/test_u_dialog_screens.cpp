@@ -83,29 +83,29 @@ TEST_F(Screens, TextMessagePopup)
 
 TEST_F(Screens, ChartInstrumentViewWithBoxes)
 {
-  Set('CVEW', CHART_INSTRUMENT_VIEW_PRIORITY);
-  Set('YUDP', U_METRES);
-  Set('SUSP', U_KNOTS);
-  Set('SUTE', U_CELSIUS);
-  Set('SUHD', U_DEG_TRUE);
-  Set('SUDS', U_NAUT_MILES_M);
-  Set('SFMT', SMALL_TENTHS);
-  Set('SDBO', DATA_BOXES_ON);
-  Set('INIP', 1);
-  Float('IDEP', 12.5f, D_DEPTH);
-  Float('ITMP', 18.26f, D_TEMPERATURE);
-  Float('ISPD', 3.2f, D_SPEED);
-  Float('IHDG', 47.2f, D_HEADING);
-  Float('IBRG', 60.0f, D_HEADING);
-  Float('IXTE', -40.0f, D_DISTANCE);
-  Float('SNAO', 100.0f, D_DISTANCE);
-  Box('BDEP', 'IDEP'), Box('BTMP', 'ITMP'), Box('BSPD', 'ISPD'), Box('BHDG', 'IHDG'), Box('QXTE', 'IXTE');
-  const FOURCHARID nav[] = {'BDEP', 'BTMP', 'BSPD', 'BHDG', 'QXTE'};
+  Set(FCC("CVEW"), CHART_INSTRUMENT_VIEW_PRIORITY);
+  Set(FCC("YUDP"), U_METRES);
+  Set(FCC("SUSP"), U_KNOTS);
+  Set(FCC("SUTE"), U_CELSIUS);
+  Set(FCC("SUHD"), U_DEG_TRUE);
+  Set(FCC("SUDS"), U_NAUT_MILES_M);
+  Set(FCC("SFMT"), SMALL_TENTHS);
+  Set(FCC("SDBO"), DATA_BOXES_ON);
+  Set(FCC("INIP"), 1);
+  Float(FCC("IDEP"), 12.5f, D_DEPTH);
+  Float(FCC("ITMP"), 18.26f, D_TEMPERATURE);
+  Float(FCC("ISPD"), 3.2f, D_SPEED);
+  Float(FCC("IHDG"), 47.2f, D_HEADING);
+  Float(FCC("IBRG"), 60.0f, D_HEADING);
+  Float(FCC("IXTE"), -40.0f, D_DISTANCE);
+  Float(FCC("SNAO"), 100.0f, D_DISTANCE);
+  Box(FCC("BDEP"), FCC("IDEP")), Box(FCC("BTMP"), FCC("ITMP")), Box(FCC("BSPD"), FCC("ISPD")), Box(FCC("BHDG"), FCC("IHDG")), Box(FCC("QXTE"), FCC("IXTE"));
+  const FOURCHARID nav[] = {FCC("BDEP"), FCC("BTMP"), FCC("BSPD"), FCC("BHDG"), FCC("QXTE")};
   for (int k = 0; k < 5; k++) Box(fcidSelectionNavigation[k], nav[k]);
   MESSAGE_NEW_DATA m = {};
   m.Header.Cmd = CMD_ID_RUN_SYSTEM;
   T_INFO_vHandleMail(&m.Header);
-  m.Header.Cmd = CMD_ID_NEW_DATA, m.FourCharId = 'SDBO', m.dbValue.u32Val = DATA_BOXES_ON;
+  m.Header.Cmd = CMD_ID_NEW_DATA, m.FourCharId = FCC("SDBO"), m.dbValue.u32Val = DATA_BOXES_ON;
   T_INFO_vHandleMail(&m.Header);
   Canvas page(800, 480, kSea);
   WINDOW_SPECIFICATION w = {};
@@ -117,14 +117,14 @@ TEST_F(Screens, ChartInstrumentViewWithBoxes)
 
 TEST_F(Screens, BigDigitView)
 {
-  Set('CVEW', ZORB_DIGIT_VIEW_PRIORITY);
-  Set('YUDP', U_FEET);
-  Set('SUSP', U_MPH);
-  Set('SUTE', U_FAHRENHEIT);
-  Set('SFMT', SMALL_TENTHS);
-  Float('IDEP', 45.72f, D_DEPTH);
-  Float('ITMP', 12.0f, D_TEMPERATURE);
-  Float('ISPD', 2.3f, D_SPEED);
+  Set(FCC("CVEW"), ZORB_DIGIT_VIEW_PRIORITY);
+  Set(FCC("YUDP"), U_FEET);
+  Set(FCC("SUSP"), U_MPH);
+  Set(FCC("SUTE"), U_FAHRENHEIT);
+  Set(FCC("SFMT"), SMALL_TENTHS);
+  Float(FCC("IDEP"), 45.72f, D_DEPTH);
+  Float(FCC("ITMP"), 12.0f, D_TEMPERATURE);
+  Float(FCC("ISPD"), 2.3f, D_SPEED);
   Canvas page(800, 480, kSea);
   WINDOW_SPECIFICATION w = {};
   w.currentLayer = ZORB_DIGIT_VIEW_PRIORITY;
@@ -134,20 +134,20 @@ TEST_F(Screens, BigDigitView)
 
 TEST_F(Screens, ManOverboardBarAnd360CursorReadout)
 {
-  Set('CVEW', SONAR_PPI_DISPLAY_VIEW_PRIORITY);
-  Set('INIP', 1);
-  Set('ICAC', 1);
-  Set('SIPF', 0);
-  Set('SUDS', U_NAUT_MILES_M);
-  Float('ICMB', 123.0f, D_HEADING);
-  Float('ICBD', 250.0f, D_DISTANCE);
-  H_DATABASE_bUpdateEverythingFloat('MOBY', 45.5f, P_NORMAL, D_POSITION_LAT, nullptr, DB_NEVER_STALE);
-  H_DATABASE_bUpdateEverythingFloat('MOBX', -93.25f, P_NORMAL, D_POSITION_LON, nullptr, DB_NEVER_STALE);
-  H_DATABASE_bUpdateEverythingS32('MOBT', 754, P_NORMAL, D_LONG_TIME, nullptr, DB_NEVER_STALE);
+  Set(FCC("CVEW"), SONAR_PPI_DISPLAY_VIEW_PRIORITY);
+  Set(FCC("INIP"), 1);
+  Set(FCC("ICAC"), 1);
+  Set(FCC("SIPF"), 0);
+  Set(FCC("SUDS"), U_NAUT_MILES_M);
+  Float(FCC("ICMB"), 123.0f, D_HEADING);
+  Float(FCC("ICBD"), 250.0f, D_DISTANCE);
+  H_DATABASE_bUpdateEverythingFloat(FCC("MOBY"), 45.5f, P_NORMAL, D_POSITION_LAT, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingFloat(FCC("MOBX"), -93.25f, P_NORMAL, D_POSITION_LON, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingS32(FCC("MOBT"), 754, P_NORMAL, D_LONG_TIME, nullptr, DB_NEVER_STALE);
   MESSAGE_NEW_DATA m = {};
   m.Header.Cmd = CMD_ID_RUN_SYSTEM;
   T_INFO_vHandleMail(&m.Header);
-  m.Header.Cmd = CMD_ID_NEW_DATA, m.FourCharId = 'SDBO', m.dbValue.u32Val = DATA_BOXES_OFF;
+  m.Header.Cmd = CMD_ID_NEW_DATA, m.FourCharId = FCC("SDBO"), m.dbValue.u32Val = DATA_BOXES_OFF;
   T_INFO_vHandleMail(&m.Header);
   s_bMob = true;
   Canvas page(800, 480, kSea);

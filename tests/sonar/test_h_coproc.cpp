@@ -21,7 +21,7 @@ class Coproc : public ::testing::Test {
   {
     L_OPTIONS_vReset();
     H_COPROC_vResetForTest();
-    for (FOURCHARID id : {'AD05', 'AD02', 'AD00'}) H_DATABASE_vDeleteEntry((FOURCHARID)id);
+    for (FOURCHARID id : {FCC("AD05"), FCC("AD02"), FCC("AD00")}) H_DATABASE_vDeleteEntry((FOURCHARID)id);
   }
   void TearDown() override { H_COPROC_vResetForTest(); }
 
@@ -147,15 +147,15 @@ TEST_F(Coproc, AnalogueInputsAreSampledAfterARealReturnAtMostEvery500ms)
   Order({{16, 0}});
   root.Scene("transducer=1 truncate=8");
   Receive();
-  EXPECT_FALSE(H_DATABASE_bFetchU32('AD05', nullptr, nullptr, nullptr)) << "a block of 8 bytes samples nothing";
+  EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("AD05"), nullptr, nullptr, nullptr)) << "a block of 8 bytes samples nothing";
   root.Scene("transducer=1");
   Receive();
-  EXPECT_EQ(sonar_test::FetchU32('AD05'), 2168u << 4);
-  EXPECT_EQ(sonar_test::FetchU32('AD02'), 2400u << 4);
-  EXPECT_EQ(sonar_test::FetchU32('AD00'), 4095u << 4);
+  EXPECT_EQ(sonar_test::FetchU32(FCC("AD05")), 2168u << 4);
+  EXPECT_EQ(sonar_test::FetchU32(FCC("AD02")), 2400u << 4);
+  EXPECT_EQ(sonar_test::FetchU32(FCC("AD00")), 4095u << 4);
   root.WriteRaw12("/dev/ainput0", 1000);
   Receive();
-  EXPECT_EQ(sonar_test::FetchU32('AD05'), 2168u << 4) << "within 500 ms of the last reading";
+  EXPECT_EQ(sonar_test::FetchU32(FCC("AD05")), 2168u << 4) << "within 500 ms of the last reading";
 }
 
 TEST_F(Coproc, NoAdcLeavesTheInputsUnread)
@@ -165,7 +165,7 @@ TEST_F(Coproc, NoAdcLeavesTheInputsUnread)
   Order({{16, 0}});
   Receive();
   H_COPROC_vReadAdcInputs();
-  EXPECT_FALSE(H_DATABASE_bFetchU32('AD05', nullptr, nullptr, nullptr));
+  EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("AD05"), nullptr, nullptr, nullptr));
 }
 
 TEST_F(Coproc, AMissingInputSwitchesTheReadingsOff)

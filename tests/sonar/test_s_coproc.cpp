@@ -24,7 +24,7 @@ class Builders : public ::testing::Test {
   sonar_test::HostRoot root;
   void SetUp() override  // the screen shows 0..60 ft
   {
-    H_DATABASE_bUpdateEverythingFloat('YSLD', 18.288f, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingFloat(FCC("YSLD"), 18.288f, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_STALE);
   }
 };
 

@@ -39,7 +39,7 @@ class SonarAlarms : public ::testing::Test {
   }
   void SetUp() override
   {
-    H_DATABASE_bUpdateEverythingU32('TALR', kAlarmBox, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingU32(FCC("TALR"), kAlarmBox, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     // Back to the armed state for both sources.
     for (DEPTH_SOURCE s : {DEPTH_SOURCE_LOCAL_DEPTH, DEPTH_SOURCE_REMOTE_DEPTH}) {
       S_DEPTHALARM_vCompareNewDepthAgainstAlarmSetPoint(s, 100.0f, 0.0f);
@@ -143,7 +143,7 @@ TEST_F(SonarAlarms, RemoteDepthAndAMissingAlarmTask)
   EXPECT_EQ(m[0].text, "Remote Depth Alarm");
   EXPECT_EQ(S_DEPTHALARM_eState(DEPTH_SOURCE_LOCAL_DEPTH), DEPTH_ALARM_CLEARED);
 
-  H_DATABASE_vDeleteEntry('TALR');
+  H_DATABASE_vDeleteEntry(FCC("TALR"));
   Depth(1.0f);  // the state moves on, but no mail is built
   EXPECT_EQ(S_DEPTHALARM_eState(DEPTH_SOURCE_LOCAL_DEPTH), DEPTH_ALARM_ACTIVE);
   EXPECT_TRUE(Take().empty());

@@ -15,7 +15,7 @@ class Detect : public ::testing::Test {
   {
     L_OPTIONS_vReset();
     H_COPROC_vResetForTest();
-    for (FOURCHARID id : {'SSTS', 'SSTD', 'SICE', 'SDET', 'AD05', 'AD02', 'AD00', 'DET1', 'DET5'})
+    for (FOURCHARID id : {FCC("SSTS"), FCC("SSTD"), FCC("SICE"), FCC("SDET"), FCC("AD05"), FCC("AD02"), FCC("AD00"), FCC("DET1"), FCC("DET5")})
       H_DATABASE_vDeleteEntry((FOURCHARID)id);
   }
   void TearDown() override { H_COPROC_vResetForTest(); }
@@ -26,23 +26,23 @@ class Detect : public ::testing::Test {
 TEST_F(Detect, ARingingTransducerPassesSixOfTenPings)
 {
   EXPECT_TRUE(S_DETECT_bTransducerConnected());
-  EXPECT_EQ(sonar_test::FetchU32('SDET'), 32u) << "the default margin is stored";
-  U32 shown = sonar_test::FetchU32('DET1');
+  EXPECT_EQ(sonar_test::FetchU32(FCC("SDET")), 32u) << "the default margin is stored";
+  U32 shown = sonar_test::FetchU32(FCC("DET1"));
   EXPECT_GE(shown, 32u);
   EXPECT_LT(shown, 90u);
-  EXPECT_NEAR(sonar_test::FetchU32('DET5'), shown, 2) << "the first five attempts are shown";
+  EXPECT_NEAR(sonar_test::FetchU32(FCC("DET5")), shown, 2) << "the first five attempts are shown";
 }
 
 TEST_F(Detect, NoiseAloneIsNoTransducer)
 {
   root.Scene("transducer=0 noise=20");
   EXPECT_FALSE(S_DETECT_bTransducerConnected());
-  EXPECT_LT(sonar_test::FetchU32('DET1'), 3u);
+  EXPECT_LT(sonar_test::FetchU32(FCC("DET1")), 3u);
 }
 
 TEST_F(Detect, ALargerRequiredMarginRefusesTheSameReturns)
 {
-  H_DATABASE_bUpdateValueU32('SDET', 60, P_NORMAL);  // 60 x 256 / 90 = 170 above the noise
+  H_DATABASE_bUpdateValueU32(FCC("SDET"), 60, P_NORMAL);  // 60 x 256 / 90 = 170 above the noise
   EXPECT_FALSE(S_DETECT_bTransducerConnected());
 }
 
@@ -55,7 +55,7 @@ TEST_F(Detect, ATemperatureSensorBelowFullScaleCountsAsConnected)
   } cases[] = {{4047, TRUE}, {4048, FALSE}};
   for (const Case& c : cases) {
     H_COPROC_vResetForTest();
-    H_DATABASE_vDeleteEntry('AD02');
+    H_DATABASE_vDeleteEntry(FCC("AD02"));
     root.WriteRaw12("/dev/ainput2", c.raw);
     EXPECT_EQ(S_DETECT_bTransducerConnected(), c.connected) << c.raw;
   }
@@ -63,11 +63,11 @@ TEST_F(Detect, ATemperatureSensorBelowFullScaleCountsAsConnected)
 
 TEST_F(Detect, ConfigurationAndTheFakeFlagAnswerWithoutPinging)
 {
-  H_DATABASE_bUpdateValueU32('SSTS', 4, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SSTS"), 4, P_NORMAL);
   root.Scene("transducer=0");
   EXPECT_TRUE(S_DETECT_bTransducerConnected()) << "a chosen transducer that is not the default";
-  EXPECT_FALSE(H_DATABASE_bFetchU32('DET1', nullptr, nullptr, nullptr));
-  H_DATABASE_bUpdateValueU32('SSTS', 1, P_NORMAL);
+  EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("DET1"), nullptr, nullptr, nullptr));
+  H_DATABASE_bUpdateValueU32(FCC("SSTS"), 1, P_NORMAL);
   root.Scene("transducer=1");
   opt_fake_transducer = TRUE;
   EXPECT_FALSE(S_DETECT_bTransducerConnected());

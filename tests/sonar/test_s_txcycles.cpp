@@ -21,7 +21,7 @@ TEST(TxCycles, CountsAtTheBreakPointsOfEveryBeamClass)
       {50, 1, 26, 27, 8},        {50, 1, 30, 27, 9},        {50, 2, 10, 1, 7},   {50, 3, 10, 1, 7},
   };
   for (const Case& c : cases) {
-    H_DATABASE_bUpdateEverythingU32('CSFL', c.lfKHz, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingU32(FCC("CSFL"), c.lfKHz, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
     EXPECT_EQ(S_TXCYCLES_u8CalculateTxCycles(c.beam, c.depth, 0, c.transducer), c.cycles)
         << "beam " << (int)c.beam << " at " << c.depth << " m, " << c.lfKHz << " kHz, transducer " << c.transducer;
   }
@@ -30,10 +30,10 @@ TEST(TxCycles, CountsAtTheBreakPointsOfEveryBeamClass)
 TEST(TxCycles, SideBeamsTakeTheLongPulseOnlyForTheHighSideFrequency)
 {
   sonar_test::InitOnce();
-  H_DATABASE_bUpdateEverythingU32('SSIF', 'SSF5', P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("SSIF"), FCC("SSF5"), P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   EXPECT_EQ(S_TXCYCLES_u8CalculateTxCycles(2, 10, 0, 26), 17);
   EXPECT_EQ(S_TXCYCLES_u8CalculateTxCycles(3, 10, 0, 5), 7);
-  H_DATABASE_bUpdateEverythingU32('SSIF', 'SSF4', P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("SSIF"), FCC("SSF4"), P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   EXPECT_EQ(S_TXCYCLES_u8CalculateTxCycles(2, 10, 0, 26), 7);
 }
 

@@ -45,10 +45,10 @@ class PingTask : public ::testing::Test {
   {
     static sonar_test::HostRoot root;  // outlives the task's last use of the devices
     L_MBOX_DefineSema(M_PING, SEMA_MBOX_PING);
-    H_DATABASE_bUpdateValueU32('ITXD', 1, P_NORMAL);
-    H_DATABASE_bUpdateEverythingU32('TSMG', M_HISTORY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateValueU32(FCC("ITXD"), 1, P_NORMAL);
+    H_DATABASE_bUpdateEverythingU32(FCC("TSMG"), M_HISTORY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     lsvc_test::StartTask(PINGTASK, T_N_PING_vMain);
-    Eventually([] { return H_DATABASE_bFetchU32('TPNG', nullptr, nullptr, nullptr); });
+    Eventually([] { return H_DATABASE_bFetchU32(FCC("TPNG"), nullptr, nullptr, nullptr); });
   }
 };
 
@@ -56,8 +56,8 @@ class PingTask : public ::testing::Test {
 
 TEST_F(PingTask, StartsWithTwelveFreeDescriptorsThatNullPingsKeepTurning)
 {
-  EXPECT_EQ(sonar_test::FetchU32('TPNG'), (U32)M_PING);
-  EXPECT_EQ(sonar_test::FetchU32('ISEN'), (U32)TRUE) << "a transducer answered and the sonar is on";
+  EXPECT_EQ(sonar_test::FetchU32(FCC("TPNG")), (U32)M_PING);
+  EXPECT_EQ(sonar_test::FetchU32(FCC("ISEN")), (U32)TRUE) << "a transducer answered and the sonar is on";
   // The loop keeps taking a descriptor and putting it back.
   EXPECT_TRUE(Eventually([] { return L_QUEUE_Inquire(Q_PING) == PING_DESCRIPTORS; }));
   PING_DESCRIPTOR* seen[PING_DESCRIPTORS] = {};
@@ -69,11 +69,11 @@ TEST_F(PingTask, StartsWithTwelveFreeDescriptorsThatNullPingsKeepTurning)
     seen[i]->pu8TvgdData[PING_SAMPLE_BUFFER_BYTES - 1] = 1;
   }
   // All in flight: the task only serves mail, and applies the system state it is told.
-  H_DATABASE_bUpdateValueU32('CCST', STATE_SIMULATION, P_NORMAL);
-  H_DATABASE_vDeleteEntry('ISEN');
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_SIMULATION, P_NORMAL);
+  H_DATABASE_vDeleteEntry(FCC("ISEN"));
   Mail(CMD_ID_RUN_SYSTEM);
   EXPECT_TRUE(Eventually([] { return U_PING_eGetSystemState() == STATE_SIMULATION; }));
-  EXPECT_TRUE(Eventually([] { return sonar_test::FetchU32('ISEN', 0) == TRUE; })) << "simulation senses";
+  EXPECT_TRUE(Eventually([] { return sonar_test::FetchU32(FCC("ISEN"), 0) == TRUE; })) << "simulation senses";
   EXPECT_EQ(L_QUEUE_Inquire(Q_PING), 0);
   for (auto& p : seen) ASSERT_EQ(L_QUEUE_Put(Q_PING, &p), 0);
   EXPECT_TRUE(Eventually([] { return L_QUEUE_Inquire(Q_PING) == PING_DESCRIPTORS; }));
@@ -81,21 +81,21 @@ TEST_F(PingTask, StartsWithTwelveFreeDescriptorsThatNullPingsKeepTurning)
 
 TEST_F(PingTask, FollowsTheSystemStateItSubscribedTo)
 {
-  NewData('CCST', STATE_NORMAL_RUN);
+  NewData(FCC("CCST"), STATE_NORMAL_RUN);
   EXPECT_TRUE(Eventually([] { return U_PING_eGetSystemState() == STATE_NORMAL_RUN; }));
   EXPECT_FALSE(U_PING_bGetPlayback());
-  NewData('CCST', STATE_PLAYBACK);
+  NewData(FCC("CCST"), STATE_PLAYBACK);
   EXPECT_TRUE(Eventually([] { return U_PING_bGetPlayback() == TRUE; }));
 }
 
 TEST_F(PingTask, AfterAShutdownNoSettingIsApplied)
 {
-  NewData('CCST', STATE_NORMAL_RUN);
+  NewData(FCC("CCST"), STATE_NORMAL_RUN);
   EXPECT_TRUE(Eventually([] { return U_PING_eGetSystemState() == STATE_NORMAL_RUN; }));
-  H_DATABASE_bUpdateValueU32('ENPM', 5, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("ENPM"), 5, P_NORMAL);
   Mail(CMD_ID_SHUTDOWN);
-  EXPECT_TRUE(Eventually([] { return sonar_test::FetchU32('ENPM') == 0; }));
-  NewData('CCST', STATE_SIMULATION);
+  EXPECT_TRUE(Eventually([] { return sonar_test::FetchU32(FCC("ENPM")) == 0; }));
+  NewData(FCC("CCST"), STATE_SIMULATION);
   L_CLOCK_Sleep(50);
   EXPECT_EQ(U_PING_eGetSystemState(), STATE_NORMAL_RUN);
   EXPECT_EQ(L_QUEUE_Inquire(Q_PING), PING_DESCRIPTORS) << "nothing is in flight";

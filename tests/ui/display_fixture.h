@@ -48,7 +48,7 @@ inline void StartServices()
     lsvc_test::InitServiceLayer();
     H_DATABASE_vInit();
     G_TRUETYPE_bInit();
-    H_DATABASE_bUpdateEverythingU32('TKBD', kKeyboard, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), kKeyboard, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     return true;
   }();
   (void)done;
@@ -147,7 +147,7 @@ struct Screen {
 
 inline void StartViewTask()
 {
-  StartTask(VIEWTASK, M_VIEW, SEMA_MBOX_VIEW, T_VIEW_vMain, 'TVUE');
+  StartTask(VIEWTASK, M_VIEW, SEMA_MBOX_VIEW, T_VIEW_vMain, FCC("TVUE"));
   ASSERT_TRUE(U_VIEW_bRegisterLayer(Stamp, VIRTUAL_DISPLAY_VIEW_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr,
                                     nullptr));
   ASSERT_TRUE(WaitFor([] { return T_VIEW_bIsLayerActive(VIRTUAL_DISPLAY_VIEW_LAYER) != FALSE; }));

@@ -38,13 +38,13 @@ void StartDisplayTask()
   static bool started = [] {
     StartServices();
     StartViewTask();
-    H_DATABASE_vDeleteEntry('TKBD');
+    H_DATABASE_vDeleteEntry(FCC("TKBD"));
     L_SEMA_SetPending(SEMA_DISPINIT_COMPLETE);
     L_MBOX_DefineSema(M_DISPLAY, SEMA_MBOX_DISPLAY);
     lsvc_test::StartTask(DISPTASK, T_DISPLAY_vMain);
     EXPECT_EQ(L_SEMA_WaitTicks(SEMA_DISPINIT_COMPLETE, 3000), 0) << "the start-up task is told the screen is up";
     EXPECT_TRUE(KeyMails(150).empty());
-    H_DATABASE_bUpdateEverythingU32('TKBD', kKeyboard, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), kKeyboard, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     std::vector<KeyMail> mails = KeyMails(1000);
     EXPECT_EQ(mails.size(), 1u);
     EXPECT_TRUE(!mails.empty() && mails[0].keys == (U32)KEY_BIT_POWER && mails[0].state == KEY_DOWN &&
@@ -70,39 +70,39 @@ class Display : public ::testing::Test {
 
 TEST_F(Display, PublishesItsMailboxAndDefaults)
 {
-  EXPECT_EQ(U32Item('TDSP'), (U32)M_DISPLAY);
-  EXPECT_EQ(U32Item('SPAL'), (U32)PALETTE1);
-  EXPECT_EQ(U32Item('MBMS'), 0u);
-  EXPECT_EQ(U32Item('CSBM'), (U32)FALSE);
-  EXPECT_TRUE(H_DATABASE_bFetch('DSFB', nullptr, nullptr, nullptr));
+  EXPECT_EQ(U32Item(FCC("TDSP")), (U32)M_DISPLAY);
+  EXPECT_EQ(U32Item(FCC("SPAL")), (U32)PALETTE1);
+  EXPECT_EQ(U32Item(FCC("MBMS")), 0u);
+  EXPECT_EQ(U32Item(FCC("CSBM")), (U32)FALSE);
+  EXPECT_TRUE(H_DATABASE_bFetch(FCC("DSFB"), nullptr, nullptr, nullptr));
   DB_ATTRIBUTES a = {};
-  ASSERT_TRUE(H_DATABASE_bFetch('SPAL', nullptr, nullptr, &a));
+  ASSERT_TRUE(H_DATABASE_bFetch(FCC("SPAL"), nullptr, nullptr, &a));
   ASSERT_NE(a.ppcText, nullptr);
   EXPECT_STREQ(a.ppcText[0], "Color Palette");
 }
 
 TEST_F(Display, PointOfSaleStateTakesFullBacklightAndFirstPalette)
 {
-  SetU32('SBAK', 4);
-  SetU32('SPAL', PALETTE3);
-  SetU32('CCST', 3);
+  SetU32(FCC("SBAK"), 4);
+  SetU32(FCC("SPAL"), PALETTE3);
+  SetU32(FCC("CCST"), 3);
   L_CLOCK_Sleep(30);
-  EXPECT_EQ(U32Item('SBAK'), 4u) << "normal running changes only the colour table";
-  SetU32('CCST', 6);
-  EXPECT_TRUE(WaitFor([] { return U32Item('SBAK') == 10 && U32Item('SPAL') == PALETTE1; }));
-  SetU32('CCST', 3);
+  EXPECT_EQ(U32Item(FCC("SBAK")), 4u) << "normal running changes only the colour table";
+  SetU32(FCC("CCST"), 6);
+  EXPECT_TRUE(WaitFor([] { return U32Item(FCC("SBAK")) == 10 && U32Item(FCC("SPAL")) == PALETTE1; }));
+  SetU32(FCC("CCST"), 3);
   L_CLOCK_Sleep(30);  // key mail goes ahead of settings notices: let the state arrive first
 }
 
 TEST_F(Display, PowerPressOpensThePanelOnlyWhenAllowed)
 {
-  SetU32('CCST', 3);
-  SetU32('SQCD', FALSE);
+  SetU32(FCC("CCST"), 3);
+  SetU32(FCC("SQCD"), FALSE);
   SendKey(M_DISPLAY, KEY_BIT_POWER, KEY_DOWN);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
   EXPECT_TRUE(KeyMails(100).empty()) << "no panel without the quick set-up done";
 
-  SetU32('SQCD', TRUE);
+  SetU32(FCC("SQCD"), TRUE);
   SendKey(M_DISPLAY, KEY_BIT_POWER, KEY_DOWN);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
   std::vector<KeyMail> mails = KeyMails();
@@ -123,14 +123,14 @@ TEST_F(Display, PowerPressOpensThePanelOnlyWhenAllowed)
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
   EXPECT_TRUE(HasMail(KeyMails(), CMD_ID_UNREGISTER_FOR_KEYS, 0x1FFFE));
   EXPECT_TRUE(WaitFor([] { return T_VIEW_bIsLayerActive(CONTRAST_LAYER) == FALSE; }));
-  SetU32('SQCD', FALSE);
+  SetU32(FCC("SQCD"), FALSE);
 }
 
 TEST_F(Display, StandbySwallowsEveryKeyButPower)
 {
   T_DISPLAY_vStandbyMode(TRUE);
   T_DISPLAY_vStandbyMode(TRUE);
-  EXPECT_EQ(U32Item('CSBM'), (U32)TRUE);
+  EXPECT_EQ(U32Item(FCC("CSBM")), (U32)TRUE);
   EXPECT_EQ(KeyMails().size(), 3u) << "the panel rows are taken once, however often standby is asked for";
 
   for (U32 key : {KEY_BIT_MENU, KEY_BIT_EXIT, KEY_BIT_VIEW, KEY_BIT_CURSOR, KEY_BIT_ZOOM_IN}) {
@@ -138,12 +138,12 @@ TEST_F(Display, StandbySwallowsEveryKeyButPower)
     SendKey(M_DISPLAY, key, KEY_UP, CURSOR_UP);
   }
   EXPECT_TRUE(NoClick());
-  EXPECT_EQ(U32Item('CSBM'), (U32)TRUE);
+  EXPECT_EQ(U32Item(FCC("CSBM")), (U32)TRUE);
   EXPECT_FALSE(T_VIEW_bIsLayerActive(CONTRAST_LAYER));
 
   SendKey(M_DISPLAY, KEY_BIT_POWER, KEY_DOWN);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
-  EXPECT_TRUE(WaitFor([] { return U32Item('CSBM') == FALSE; }));
+  EXPECT_TRUE(WaitFor([] { return U32Item(FCC("CSBM")) == FALSE; }));
   EXPECT_TRUE(HasMail(KeyMails(), CMD_ID_UNREGISTER_FOR_KEYS, 0x1FFFE));
   EXPECT_FALSE(T_VIEW_bIsLayerActive(CONTRAST_LAYER)) << "leaving standby opens nothing";
 }

@@ -33,7 +33,7 @@ void Start()
     H_DATABASE_vInit();
     L_MBOX_DefineSema(M_KEYB, SEMA_MBOX_KEYB);
     lsvc_test::StartTask(KBDTASK, T_KEYBOARD_vMain);
-    for (int i = 0; i < 2000 && !H_DATABASE_bFetchU32('TKBD', nullptr, nullptr, nullptr); i++) L_CLOCK_Sleep(1);
+    for (int i = 0; i < 2000 && !H_DATABASE_bFetchU32(FCC("TKBD"), nullptr, nullptr, nullptr); i++) L_CLOCK_Sleep(1);
     // A key read back shows the reader thread is up: the program must not end while it starts.
     Keypad().Key(kSlotCode[S_MARK], false);
     Keypad().Key(kSlotCode[S_ZOOM_IN], true);
@@ -249,7 +249,7 @@ TEST(TKeyboard, EveryKeyButPowerWithTheWideMask)
 TEST(TKeyboard, InformationKeyWhileAnAnchorIsConnected)
 {
   Start();
-  H_DATABASE_bUpdateValueBoolean('IBTT', TRUE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("IBTT"), TRUE, P_NORMAL);
   // Nobody owns it: the press is silent, a short press clicks bad on release.
   Clear(SEMA_KEYCLICK_BAD);
   Press(S_INFO);
@@ -273,7 +273,7 @@ TEST(TKeyboard, InformationKeyWhileAnAnchorIsConnected)
   Up(S_INFO);
   EXPECT_TRUE(Nothing(kMenuOwner));
   Unregister(kMenuOwner, KEY_BIT_INFO);
-  H_DATABASE_bUpdateValueBoolean('IBTT', FALSE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("IBTT"), FALSE, P_NORMAL);
 
   // Without an anchor the information key has no long press and its press is delivered.
   Register(kMenuOwner, KEY_BIT_INFO, KEY_DOWN, REGISTER_BASIC);
@@ -344,7 +344,7 @@ TEST(TKeyboard, PowerKeyCountdownShownAndRemovedOnRelease)
 TEST(TKeyboard, CountdownTextInAWideLanguage)
 {
   Start();
-  H_DATABASE_bUpdateValueU32('SLNG', LANGUAGE_JAPANESE, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), LANGUAGE_JAPANESE, P_NORMAL);
   U_WSTRING_vUpdateCurrentLanguage();
   Press(S_POWER);
   Settle();
@@ -357,7 +357,7 @@ TEST(TKeyboard, CountdownTextInAWideLanguage)
     EXPECT_EQ(buf[2 * i + 1], want[i]) << i;
   }
   Up(S_POWER);
-  H_DATABASE_bUpdateValueU32('SLNG', LANGUAGE_ENGLISH, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), LANGUAGE_ENGLISH, P_NORMAL);
   U_WSTRING_vUpdateCurrentLanguage();
 }
 
@@ -383,8 +383,8 @@ TEST(TKeyboard, PowerHeldPastThreeSecondsPowersOffAfterTheRelease)
 TEST(TKeyboard, FactoryDefaultsTellEveryOtherTaskAndClickGood)
 {
   Start();
-  H_DATABASE_bUpdateEverythingU32('TMNU', kMenuOwner, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
-  H_DATABASE_bUpdateEverythingU32('TALR', kDialogOwner, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), kMenuOwner, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("TALR"), kDialogOwner, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
   struct Case {
     BOOLEAN ice;
     U32 backlight;
@@ -392,8 +392,8 @@ TEST(TKeyboard, FactoryDefaultsTellEveryOtherTaskAndClickGood)
   for (const Case& c : cases) {
     Drain(kMenuOwner);
     Drain(kDialogOwner);
-    H_DATABASE_bUpdateValueBoolean('SICE', c.ice, P_NORMAL);
-    H_DATABASE_bUpdateValueBoolean('SRDF', FALSE, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("SICE"), c.ice, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("SRDF"), FALSE, P_NORMAL);
     Clear(SEMA_KEYCLICK_GOOD);
     T_KEYBOARD_vRestoreFactoryDefaults();
     EXPECT_EQ(Next(kMenuOwner).header.Cmd, CMD_ID_RESET_POS);
@@ -401,9 +401,9 @@ TEST(TKeyboard, FactoryDefaultsTellEveryOtherTaskAndClickGood)
     EXPECT_EQ(L_MBOX_Receive(M_KEYB), nullptr) << "the keyboard task does not tell itself";
     U32 backlight = 0;
     BOOLEAN rdf = FALSE, dbv = FALSE;
-    H_DATABASE_bFetchU32('SBAK', &backlight, nullptr, nullptr);
-    H_DATABASE_bFetchBoolean('SRDF', &rdf, nullptr, nullptr);
-    H_DATABASE_bFetchBoolean('SDBV', &dbv, nullptr, nullptr);
+    H_DATABASE_bFetchU32(FCC("SBAK"), &backlight, nullptr, nullptr);
+    H_DATABASE_bFetchBoolean(FCC("SRDF"), &rdf, nullptr, nullptr);
+    H_DATABASE_bFetchBoolean(FCC("SDBV"), &dbv, nullptr, nullptr);
     EXPECT_EQ(backlight, c.backlight);
     EXPECT_TRUE(rdf);
     EXPECT_TRUE(dbv);
@@ -414,7 +414,7 @@ TEST(TKeyboard, FactoryDefaultsTellEveryOtherTaskAndClickGood)
 TEST(TKeyboard, SystemStartPutsRestoreDefaultsIntoTheSetupTab)
 {
   Start();
-  H_DATABASE_bUpdateEverythingU32('TMNU', kMenuOwner, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), kMenuOwner, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
   Drain(kMenuOwner);
   GENERIC_MESSAGE* run = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof *run);
   memset(run, 0, sizeof *run);
@@ -436,9 +436,9 @@ TEST(TKeyboard, SystemStartPutsRestoreDefaultsIntoTheSetupTab)
 TEST(TKeyboard, ModelChangeSendsTheResetMessages)
 {
   Start();
-  H_DATABASE_bUpdateEverythingU32('TMNU', kMenuOwner, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), kMenuOwner, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
   Drain(kMenuOwner);
-  H_DATABASE_bUpdateValueU32('SMDL', 1234, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SMDL"), 1234, P_NORMAL);
   EXPECT_EQ(Next(kMenuOwner).header.Cmd, CMD_ID_RESET_POS);
 }
 
@@ -467,7 +467,7 @@ TEST(TKeyboard, AnotherOwnerOfItsMailboxKeyIsFatal)
         Keypad();
         lsvc_test::InitServiceLayer();
         H_DATABASE_vInit();
-        H_DATABASE_bUpdateEverythingU32('TKBD', M_MENU, P_HIGHEST, D_MAILBOX, nullptr, DB_NEVER_STALE);
+        H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), M_MENU, P_HIGHEST, D_MAILBOX, nullptr, DB_NEVER_STALE);
         lsvc_test::StartTask(KBDTASK, T_KEYBOARD_vMain);
         L_CLOCK_Sleep(5000);
         _exit(4);

@@ -121,13 +121,13 @@ void Start()
     lsvc_test::InitServiceLayer();
     H_DATABASE_vInit();
     T_MENU_vSetClockForTest(Now);
-    SetU('TKBD', kKeyboard, D_MAILBOX);
-    SetU('TVUE', M_VIEW, D_MAILBOX);
-    SetU('CVEW', kView);
-    SetU('CVAS', SPLIT_FULL_WINDOW);
+    SetU(FCC("TKBD"), kKeyboard, D_MAILBOX);
+    SetU(FCC("TVUE"), M_VIEW, D_MAILBOX);
+    SetU(FCC("CVEW"), kView);
+    SetU(FCC("CVAS"), SPLIT_FULL_WINDOW);
     L_MBOX_DefineSema(M_MENU, SEMA_MBOX_MENU);
     lsvc_test::StartTask(MENUTASK, T_MENU_vMain);
-    for (int i = 0; i < 2000 && !H_DATABASE_bFetchU32('TMNU', nullptr, nullptr, nullptr); i++) L_CLOCK_Sleep(1);
+    for (int i = 0; i < 2000 && !H_DATABASE_bFetchU32(FCC("TMNU"), nullptr, nullptr, nullptr); i++) L_CLOCK_Sleep(1);
     Bare(CMD_ID_RUN_SYSTEM);
     U_MENU_bRegisterTab(kTab, ALARM_TAB_PRIORITY, nullptr, M_BASIC);
     Sync();
@@ -149,9 +149,9 @@ void CloseAll()
 // The main menu, opened on a view without a Swiftel menu, with the tab bar moved to the tab.
 void OpenMainOnTab(DB_TEXT_TABLE tab)
 {
-  SetU('CVEW', DEVELOPMENT_VIEW_PRIORITY);
+  SetU(FCC("CVEW"), DEVELOPMENT_VIEW_PRIORITY);
   Press(KEY_BIT_MENU);
-  SetU('CVEW', kView);
+  SetU(FCC("CVEW"), kView);
   ASSERT_EQ(T_MENU_eActiveMenu(), MAIN_MENU);
   PassHoldOff();
   for (int i = 0; i < NUM_TAB_PRIORITIES && T_MENU_aGetActiveMenuTitle() != tab; i++) Tap(CURSOR_EAST);
@@ -161,7 +161,7 @@ void OpenMainOnTab(DB_TEXT_TABLE tab)
 // The Swiftel menu of the test's view with the highlight on the item titled title.
 void OpenSwiftelOn(DB_TEXT_TABLE title)
 {
-  SetU('CVEW', kView);
+  SetU(FCC("CVEW"), kView);
   Press(KEY_BIT_MENU);
   ASSERT_EQ(T_MENU_eActiveMenu(), SWIFTEL_MENU);
   for (int i = 0; i < 20 && T_MENU_pGetHighlightedTitle() != title; i++) Tap(CURSOR_SOUTH);
@@ -183,9 +183,9 @@ TEST(TMenu, ItemsStandByPriorityAndASecondRegistrationOfATitleReplacesInPlace)
   struct { DB_TEXT_TABLE title; MENU_PRIORITY prio; } order[] = {
       {a, MENU_PRIORITY_5}, {b, MENU_PRIORITY_3}, {c, NO_PRIORITY}, {d, MENU_PRIORITY_4}, {e, MENU_PRIORITY_3},
       {f, NO_PRIORITY}};
-  for (auto& o : order) U_MENU_bRegisterMainSelectorMenu(o.title, tab, o.prio, 'TORD', 2, choices, values, M_BASIC);
+  for (auto& o : order) U_MENU_bRegisterMainSelectorMenu(o.title, tab, o.prio, FCC("TORD"), 2, choices, values, M_BASIC);
   // Same title, other priority: the content changes, the place does not.
-  U_MENU_bRegisterMainSelectorMenu(a, tab, MENU_PRIORITY_0, 'TOR2', 2, choices, values, M_BASIC);
+  U_MENU_bRegisterMainSelectorMenu(a, tab, MENU_PRIORITY_0, FCC("TOR2"), 2, choices, values, M_BASIC);
   // A removal naming another table with the same words removes nothing.
   static TEXT aCopy = T27("p5");
   U_MENU_bUnregisterMainMenuItem(aCopy, tab);
@@ -234,37 +234,37 @@ TEST(TMenu, SliderStepsInDisplayUnitsAndWritesOnRelease)
   Start();
   static TEXT title = T27("Gain");
   static const MENU_LIMITS limits[] = {{U_NONE, 0.0f, 30.0f, 1.0f}};
-  SetU('TSLD', 5);
-  U_MENU_bRegisterHotSliderMenu(title, nullptr, MENU_SENSITIVITY, 'TSLD', limits, nullptr, nullptr, nullptr, M_BASIC,
+  SetU(FCC("TSLD"), 5);
+  U_MENU_bRegisterHotSliderMenu(title, nullptr, MENU_SENSITIVITY, FCC("TSLD"), limits, nullptr, nullptr, nullptr, M_BASIC,
                                 kView, SPLIT_FULL_WINDOW);
   Sync();
   OpenSwiftelOn(title);
-  EXPECT_EQ(Get('CMNU'), (U32)SWIFTEL_MENU);
+  EXPECT_EQ(Get(FCC("CMNU")), (U32)SWIFTEL_MENU);
   Cursor(CURSOR_EAST);  // within the hold-off after the menu opened: ignored
   Release();
-  EXPECT_EQ(Get('TSLD'), 5u);
+  EXPECT_EQ(Get(FCC("TSLD")), 5u);
   PassHoldOff();
   Cursor(CURSOR_EAST);
-  EXPECT_EQ(Get('TSLD'), 5u) << "a slider writes when the key is released";
+  EXPECT_EQ(Get(FCC("TSLD")), 5u) << "a slider writes when the key is released";
   Release();
-  EXPECT_EQ(Get('TSLD'), 6u);
+  EXPECT_EQ(Get(FCC("TSLD")), 6u);
   // Held: the first 19 repeats step by one, the 25th by six.
   Cursor(CURSOR_EAST, 1);
   Cursor(CURSOR_EAST, 25);
   Release();
-  EXPECT_EQ(Get('TSLD'), 13u);
+  EXPECT_EQ(Get(FCC("TSLD")), 13u);
   // One below the maximum with a big step count: the maximum, then the limit holds.
-  SetU('TSLD', 29);
+  SetU(FCC("TSLD"), 29);
   CloseAll();
   OpenSwiftelOn(title);
   PassHoldOff();
   Cursor(CURSOR_EAST, 24);
   Release();
-  EXPECT_EQ(Get('TSLD'), 30u);
+  EXPECT_EQ(Get(FCC("TSLD")), 30u);
   Tap(CURSOR_EAST);
-  EXPECT_EQ(Get('TSLD'), 30u);
+  EXPECT_EQ(Get(FCC("TSLD")), 30u);
   Tap(CURSOR_WEST);
-  EXPECT_EQ(Get('TSLD'), 29u);
+  EXPECT_EQ(Get(FCC("TSLD")), 29u);
   CloseAll();
 }
 
@@ -311,28 +311,28 @@ TEST(TMenu, SelectorsWriteAtOnceAndKeepTheUpperBitsOfTwoBitKeys)
   static const U32 values[] = {10, 20, 30};
   static const U32 bits[] = {0, 1, 2};
   static const DB_TEXT_TABLE choices[] = {kNone, kNone, kNone};
-  SetU('TSEL', 20);
-  SetU('SN03', 0x1D);
+  SetU(FCC("TSEL"), 20);
+  SetU(FCC("SN03"), 0x1D);
   U_MENU_bRegisterTab(tab, SIDEVIEW_TAB_PRIORITY, nullptr, M_BASIC);
-  U_MENU_bRegisterMainSelectorMenu(sel, tab, MENU_PRIORITY_1, 'TSEL', 3, choices, values, M_BASIC);
-  U_MENU_bRegisterMainSelectorMenu(sn, tab, MENU_PRIORITY_2, 'SN03', 3, choices, bits, M_BASIC);
+  U_MENU_bRegisterMainSelectorMenu(sel, tab, MENU_PRIORITY_1, FCC("TSEL"), 3, choices, values, M_BASIC);
+  U_MENU_bRegisterMainSelectorMenu(sn, tab, MENU_PRIORITY_2, FCC("SN03"), 3, choices, bits, M_BASIC);
   Sync();
   OpenMainOnTab(tab);
   Tap(CURSOR_SOUTH);  // from the tab bar into the list
   PassHoldOff();
   Cursor(CURSOR_EAST);
-  EXPECT_EQ(Get('TSEL'), 30u) << "a selector writes at once";
+  EXPECT_EQ(Get(FCC("TSEL")), 30u) << "a selector writes at once";
   Release();
   Tap(CURSOR_EAST);  // at the last choice: no wrap-round outside a looping menu
-  EXPECT_EQ(Get('TSEL'), 30u);
+  EXPECT_EQ(Get(FCC("TSEL")), 30u);
   Tap(CURSOR_WEST);
   Tap(CURSOR_WEST);
   Tap(CURSOR_WEST);  // never wraps to the west
-  EXPECT_EQ(Get('TSEL'), 10u);
+  EXPECT_EQ(Get(FCC("TSEL")), 10u);
   Tap(CURSOR_SOUTH);
   PassHoldOff();
   Tap(CURSOR_EAST);  // shown as choice 1 (low bits 01); choice 2 has value 2
-  EXPECT_EQ(Get('SN03'), 0x1Eu);
+  EXPECT_EQ(Get(FCC("SN03")), 0x1Eu);
   CloseAll();
 }
 
@@ -406,10 +406,10 @@ TEST(TMenu, UserModeDecidesWhichItemsAreListed)
   Sync();
   OpenMainOnTab(tab);
   EXPECT_EQ(Rows(), (std::vector<DB_TEXT_TABLE>{basic, excl}));
-  H_DATABASE_bUpdateValueU32('CUSR', M_ADVANCED, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CUSR"), M_ADVANCED, P_NORMAL);
   Sync();
   EXPECT_EQ(Rows(), (std::vector<DB_TEXT_TABLE>{basic, adv}));
-  H_DATABASE_bUpdateValueU32('CUSR', M_BASIC, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CUSR"), M_BASIC, P_NORMAL);
   CloseAll();
 }
 
@@ -421,7 +421,7 @@ TEST(TMenu, RegistrationsThatCannotBePlacedAreDropped)
   static TEXT unknown = T27("unknown"), item = T27("item"), tab = T27("Full");
   static const MENU_LIMITS limits[] = {{U_NONE, 0.0f, 1.0f, 1.0f}};
   U_MENU_bRegisterMainActionMenu(item, unknown, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
-  U_MENU_bRegisterSubMenuSliderMenu(item, unknown, nullptr, MENU_PRIORITY_0, 'TBAD', limits, nullptr, nullptr,
+  U_MENU_bRegisterSubMenuSliderMenu(item, unknown, nullptr, MENU_PRIORITY_0, FCC("TBAD"), limits, nullptr, nullptr,
                                     nullptr, M_BASIC);
   U_MENU_bRegisterInfoActionMenu(item, unknown, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
   U_MENU_bRegisterTabMenuActionMenu(item, unknown, unknown, nullptr, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
@@ -438,8 +438,8 @@ TEST(TMenu, RegistrationsThatCannotBePlacedAreDropped)
   U_MENU_bRegisterTab(tab, CHART_TAB_PRIORITY, nullptr, M_BASIC);
   U_MENU_bRegisterMainTabMenu(item, tab, MENU_PRIORITY_0, seven, 7, nullptr, nullptr, nullptr, on, M_BASIC);
   // An unknown control and a key of a type no control steps.
-  SetU('TPOS', 0, D_POSITION);
-  U_MENU_bRegisterMainSliderMenu(unknown, tab, MENU_PRIORITY_1, 'TPOS', limits, nullptr, nullptr, nullptr, M_BASIC);
+  SetU(FCC("TPOS"), 0, D_POSITION);
+  U_MENU_bRegisterMainSliderMenu(unknown, tab, MENU_PRIORITY_1, FCC("TPOS"), limits, nullptr, nullptr, nullptr, M_BASIC);
   MSG_ADD_MENU_ITEM* bad = (MSG_ADD_MENU_ITEM*)H_MEMORY_pvCalloc(1, sizeof(MSG_ADD_MENU_ITEM));
   bad->header.Cmd = CMD_ID_REGISTER_MENU_ITEM;
   bad->pTabName = tab;
@@ -534,14 +534,14 @@ TEST(TMenu, QuickSetUpMenuListsEveryLevelAndExitGivesItsKeysBack)
   Start();
   static TEXT a = T27("quick a"), b = T27("quick b");
   static const MENU_LIMITS limits[] = {{U_NONE, 0.0f, 5.0f, 1.0f}};
-  U_MENU_bRegisterQuickSliderMenu(b, MENU_PRIORITY_2, 'TQK1', limits, nullptr, nullptr, nullptr, M_SUPER_USER);
-  U_MENU_bRegisterQuickSliderMenu(a, MENU_PRIORITY_1, 'TQK2', limits, nullptr, nullptr, nullptr, M_BASIC);
+  U_MENU_bRegisterQuickSliderMenu(b, MENU_PRIORITY_2, FCC("TQK1"), limits, nullptr, nullptr, nullptr, M_SUPER_USER);
+  U_MENU_bRegisterQuickSliderMenu(a, MENU_PRIORITY_1, FCC("TQK2"), limits, nullptr, nullptr, nullptr, M_BASIC);
   Sync();
   CountKeyMail();
   std::map<U32, int> before = g_keys;
   T_MENU_vActivateQuickMenu();
   EXPECT_EQ(T_MENU_eActiveMenu(), QUICK_SETUP_MENU);
-  EXPECT_EQ(Get('CMNU'), (U32)QUICK_SETUP_MENU);
+  EXPECT_EQ(Get(FCC("CMNU")), (U32)QUICK_SETUP_MENU);
   EXPECT_EQ(Rows(), (std::vector<DB_TEXT_TABLE>{a, b}));
   Press(KEY_BIT_EXIT);
   EXPECT_EQ(T_MENU_eActiveMenu(), NO_MENU);
@@ -566,7 +566,7 @@ TEST(TMenu, AFifthFloatingMenuTakesTheFourthSlotAndItsKeysCallItsHandlers)
   U_MENU_ActivateFloatingMenu(f5);
   Sync();
   ASSERT_EQ(T_MENU_eActiveMenu(), FLOATING_MENU);
-  EXPECT_EQ(Get('CMNU'), (U32)FLOATING_MENU);
+  EXPECT_EQ(Get(FCC("CMNU")), (U32)FLOATING_MENU);
   Press(KEY_BIT_GOTO);
   EXPECT_EQ(gotos.load(), 1);
   Press(KEY_BIT_EXIT);
@@ -598,14 +598,14 @@ TEST(TMenu, SingleCentredSelectorOpensAtOnceAndLoopsWhenAsked)
   static TEXT title = T27("Loop");
   static const U32 values[] = {1, 2, 3};
   static const DB_TEXT_TABLE choices[] = {kNone, kNone, kNone};
-  SetU('TLOP', 3);
-  U_MENU_bRegisterSingleCenteredMenuSelectorMenu(title, 'TLOP', 3, choices, values, TRUE, TRUE);
+  SetU(FCC("TLOP"), 3);
+  U_MENU_bRegisterSingleCenteredMenuSelectorMenu(title, FCC("TLOP"), 3, choices, values, TRUE, TRUE);
   Sync();
   ASSERT_EQ(T_MENU_eActiveMenu(), SINGLE_CENTERED_MENU);
   EXPECT_EQ(T_MENU_aGetActiveMenuTitle(), (DB_TEXT_TABLE)title);
   PassHoldOff();
   Tap(CURSOR_EAST);
-  EXPECT_EQ(Get('TLOP'), 1u) << "past the last choice it starts again";
+  EXPECT_EQ(Get(FCC("TLOP")), 1u) << "past the last choice it starts again";
   T_MENU_vDoRemoveSingleCenteredMenu();
   EXPECT_EQ(T_MENU_eActiveMenu(), NO_MENU);
   CloseAll();
@@ -614,15 +614,15 @@ TEST(TMenu, SingleCentredSelectorOpensAtOnceAndLoopsWhenAsked)
 TEST(TMenu, UserModeIsSavedAtShutdownAndBasicInPointOfSale)
 {
   Start();
-  H_DATABASE_bUpdateValueU32('CUSR', M_ADVANCED, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CUSR"), M_ADVANCED, P_NORMAL);
   Bare(CMD_ID_SHUTDOWN);
-  EXPECT_EQ(Get('SUSR'), (U32)M_ADVANCED);
+  EXPECT_EQ(Get(FCC("SUSR")), (U32)M_ADVANCED);
   Bare(CMD_ID_RUN_SYSTEM);
-  EXPECT_EQ(Get('CUSR'), (U32)M_ADVANCED);
-  SetU('CCST', 6);  // point of sale
+  EXPECT_EQ(Get(FCC("CUSR")), (U32)M_ADVANCED);
+  SetU(FCC("CCST"), 6);  // point of sale
   Bare(CMD_ID_RUN_SYSTEM);
-  EXPECT_EQ(Get('CUSR'), (U32)M_BASIC);
-  SetU('CCST', 3);
+  EXPECT_EQ(Get(FCC("CUSR")), (U32)M_BASIC);
+  SetU(FCC("CCST"), 3);
   CloseAll();
 }
 
@@ -658,12 +658,12 @@ TEST(TMenu, LanguageModeWarningCancelsToThePreviousLanguageAndExitNeverWipes)
 {
   Start();
   T_MENU_SEAM_vSetMessageBoxes(Ask, nullptr);
-  SetU('TNAV', kNavigation, D_MAILBOX);
-  SetU('SLNS', 0);
-  H_DATABASE_bUpdateValueU32('SLNG', LANGUAGE_GERMAN, P_NORMAL);
+  SetU(FCC("TNAV"), kNavigation, D_MAILBOX);
+  SetU(FCC("SLNS"), 0);
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), LANGUAGE_GERMAN, P_NORMAL);
   Sync();
   g_q = Question{};
-  H_DATABASE_bUpdateValueU32('SLNG', LANGUAGE_ENGLISH_UNICODE, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), LANGUAGE_ENGLISH_UNICODE, P_NORMAL);
   Sync();
   ASSERT_EQ(g_q.asked, 1);
   EXPECT_EQ(g_q.title, "Asian Mode");
@@ -671,31 +671,31 @@ TEST(TMenu, LanguageModeWarningCancelsToThePreviousLanguageAndExitNeverWipes)
   // EXIT and "No" answer pNo: it must be the cancelling answer.
   EXPECT_EQ(g_q.pNo, &T_MENU_vCancelLanguageModeChange);
   EXPECT_EQ(g_q.pYes, &T_MENU_vConfirmLanguageModeChange);
-  H_DATABASE_bUpdateValueU32('SLNG', LANGUAGE_FRENCH, P_NORMAL);  // a second change asks nothing
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), LANGUAGE_FRENCH, P_NORMAL);  // a second change asks nothing
   Sync();
   EXPECT_EQ(g_q.asked, 1);
   g_q.pNo();
   Sync();
-  EXPECT_EQ(Get('SLNG'), (U32)LANGUAGE_GERMAN) << "the language in force before the change";
+  EXPECT_EQ(Get(FCC("SLNG")), (U32)LANGUAGE_GERMAN) << "the language in force before the change";
   g_q.pYes();  // a late confirmation of an answered question does nothing
   Sync();
-  EXPECT_EQ(Get('SLNS'), 0u);
+  EXPECT_EQ(Get(FCC("SLNS")), 0u);
   EXPECT_FALSE(WipeMail());
 
-  H_DATABASE_bUpdateValueU32('SLNG', LANGUAGE_ENGLISH_UNICODE, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), LANGUAGE_ENGLISH_UNICODE, P_NORMAL);
   Sync();
   ASSERT_EQ(g_q.asked, 2);
   g_q.pYes();
   Sync();
-  EXPECT_EQ(Get('SLNS'), 1u);
-  EXPECT_EQ(Get('SRDF'), 1u);
-  EXPECT_EQ(Get('SSRD'), 1u);
-  EXPECT_EQ(Get('SDBV'), 1u);
+  EXPECT_EQ(Get(FCC("SLNS")), 1u);
+  EXPECT_EQ(Get(FCC("SRDF")), 1u);
+  EXPECT_EQ(Get(FCC("SSRD")), 1u);
+  EXPECT_EQ(Get(FCC("SDBV")), 1u);
   EXPECT_TRUE(WipeMail());
   g_q.pNo();  // the answer is taken once
   g_q.pYes();
   Sync();
-  EXPECT_EQ(Get('SLNS'), 1u);
+  EXPECT_EQ(Get(FCC("SLNS")), 1u);
   EXPECT_FALSE(WipeMail());
   T_MENU_SEAM_vSetMessageBoxes(nullptr, nullptr);
 }

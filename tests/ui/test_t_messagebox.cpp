@@ -70,7 +70,7 @@ class MessageBox : public ::testing::Test {
     static bool started = [] {
       StartServices();
       StartViewTask();
-      StartTask(MESSAGEBOXTASK, M_MESSAGEBOX, SEMA_MBOX_MESSAGEBOX, T_MESSAGEBOX_vMain, 'TMBX');
+      StartTask(MESSAGEBOXTASK, M_MESSAGEBOX, SEMA_MBOX_MESSAGEBOX, T_MESSAGEBOX_vMain, FCC("TMBX"));
       SendBare(M_MESSAGEBOX, CMD_ID_RUN_SYSTEM);
       return WaitFor([] { return T_VIEW_bIsLayerActive(MESSAGEBOX_LAYER) && T_VIEW_bIsLayerActive(SWEEP_NOTE_LAYER); });
     }();
@@ -85,7 +85,7 @@ class MessageBox : public ::testing::Test {
   void TearDown() override
   {
     for (const char* t : {kShort, kLong, "Follow-up question", "Saved", "pane"}) T_MESSAGEBOX_vRemoveAllMatching(t);
-    H_DATABASE_bUpdateValueU32('IBMU', 0, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("IBMU"), 0, P_NORMAL);
     T_MESSAGEBOX_vRemoveBaseMapUpdate();
     EXPECT_EQ(BoxWidth(Frame()), 0) << "a box was left on the screen";
   }
@@ -226,11 +226,11 @@ TEST_F(MessageBox, RemovalByTextTakesEveryMatchAndKeepsTheOthersInOrder)
 
 TEST_F(MessageBox, APaneBoxTakesTheCursorOnlyWhileItsPaneIsActive)
 {
-  H_DATABASE_bUpdateValueS32('CVAS', SPLIT_RIGHT_WINDOW, P_NORMAL);
+  H_DATABASE_bUpdateValueS32(FCC("CVAS"), SPLIT_RIGHT_WINDOW, P_NORMAL);
   T_MESSAGEBOX_vSetupLocalConfMessageWithTitle("pane", NoA, YesA, TRUE, 0, 0, SPLIT_LEFT_WINDOW);
   EXPECT_GT(BoxWidth(Frame()), 0);
   EXPECT_TRUE(KeyMails(100).empty()) << "its pane is not the active one";
-  H_DATABASE_bUpdateValueS32('CVAS', SPLIT_LEFT_WINDOW, P_NORMAL);
+  H_DATABASE_bUpdateValueS32(FCC("CVAS"), SPLIT_LEFT_WINDOW, P_NORMAL);
   Frame();
   std::vector<KeyMail> mails = KeyMails();
   ASSERT_EQ(mails.size(), 1u);
@@ -240,21 +240,21 @@ TEST_F(MessageBox, APaneBoxTakesTheCursorOnlyWhileItsPaneIsActive)
   SendKey(M_MESSAGEBOX, KEY_BIT_CURSOR, KEY_DOWN, CURSOR_WEST);
   ASSERT_TRUE(AnswersBecome(1));
   EXPECT_EQ(Answers()[0], "noA@mbox");
-  H_DATABASE_bUpdateValueS32('CVAS', SPLIT_RIGHT_WINDOW, P_NORMAL);
+  H_DATABASE_bUpdateValueS32(FCC("CVAS"), SPLIT_RIGHT_WINDOW, P_NORMAL);
 }
 
 TEST_F(MessageBox, BaseMapDialogFollowsTheUpdateState)
 {
-  H_DATABASE_bUpdateEverythingU32('IBMU', 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("IBMU"), 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   T_MESSAGEBOX_vSetupUpdateBaseMapDialog(2015, 3001, 2);
   auto ibmu = [] {
     U32 v = 99;
-    H_DATABASE_bFetchU32('IBMU', &v, nullptr, nullptr);
+    H_DATABASE_bFetchU32(FCC("IBMU"), &v, nullptr, nullptr);
     return v;
   };
   auto ppos = [] {
     BOOLEAN b = FALSE;
-    H_DATABASE_bFetchBoolean('PPOS', &b, nullptr, nullptr);
+    H_DATABASE_bFetchBoolean(FCC("PPOS"), &b, nullptr, nullptr);
     return b;
   };
   EXPECT_TRUE(ppos());
@@ -268,7 +268,7 @@ TEST_F(MessageBox, BaseMapDialogFollowsTheUpdateState)
   EXPECT_GT(BoxWidth(Frame()), 0);
   // a second dialog while one is handled is refused
   T_MESSAGEBOX_vSetupUpdateBaseMapDialog(1, 2, 0);
-  H_DATABASE_bUpdateValueU32('IBMU', 3, P_NORMAL);  // the chart task is done
+  H_DATABASE_bUpdateValueU32(FCC("IBMU"), 3, P_NORMAL);  // the chart task is done
   Frame();
   EXPECT_TRUE(WaitFor([&] { return ibmu() == 0 && !ppos(); }));
   EXPECT_EQ(BoxWidth(Frame()), 0);
@@ -321,7 +321,7 @@ TEST_F(MessageBox, OversizeStatementsAreCut)
   EXPECT_EQ(Answers()[1], "yesB@mbox");
 
   // a 16-bit language: units high byte first, ended by a zero unit
-  H_DATABASE_bUpdateEverythingU32('SLNG', 22, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("SLNG"), 22, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   U_WSTRING_vUpdateCurrentLanguage();
   std::vector<char> wide(20002, 0);
   for (size_t i = 0; i + 2 < wide.size(); i += 2) wide[i + 1] = (i % 16 == 14) ? ' ' : 'M';
@@ -329,6 +329,6 @@ TEST_F(MessageBox, OversizeStatementsAreCut)
   EXPECT_GT(BoxWidth(Frame()), 0);
   SendKey(M_MESSAGEBOX, KEY_BIT_CURSOR, KEY_DOWN, CURSOR_EAST);
   ASSERT_TRUE(AnswersBecome(3));
-  H_DATABASE_bUpdateValueU32('SLNG', 0, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), 0, P_NORMAL);
   U_WSTRING_vUpdateCurrentLanguage();
 }

@@ -28,7 +28,7 @@ S32 S32Item(FOURCHARID id)
 
 void SetS32(FOURCHARID id, S32 v) { H_DATABASE_bUpdateEverythingS32(id, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
 
-bool ViewBecomes(LAYER_ID view) { return WaitFor([&] { return S32Item('CVEW') == view; }); }
+bool ViewBecomes(LAYER_ID view) { return WaitFor([&] { return S32Item(FCC("CVEW")) == view; }); }
 
 // At the first run the saved view becomes current and the view and exit keys are taken.
 void StartViewKeyTask()
@@ -38,9 +38,9 @@ void StartViewKeyTask()
     StartViewTask();
     for (LAYER_ID v : kViews) U_VIEW_bRegisterLayer(Fill, v, USED_BY_NONE, 0x07E0, 0, TRUE, nullptr, nullptr, nullptr);
     EXPECT_TRUE(WaitFor([] { return T_VIEW_bIsLayerActive(CHART_PLUS_2D_VIEW_PRIORITY) != FALSE; }));
-    SetS32('CCST', STATE_NORMAL_RUN);
-    SetS32('SVEW', CHART_VIEW_PRIORITY);
-    StartTask(VIEWKEYTASK, M_VIEWKEY, SEMA_MBOX_VIEWKEY, T_VIEWKEY_vMain, 'TVKY');
+    SetS32(FCC("CCST"), STATE_NORMAL_RUN);
+    SetS32(FCC("SVEW"), CHART_VIEW_PRIORITY);
+    StartTask(VIEWKEYTASK, M_VIEWKEY, SEMA_MBOX_VIEWKEY, T_VIEWKEY_vMain, FCC("TVKY"));
     DrainKeyMails();
     SendBare(M_VIEWKEY, CMD_ID_RUN_SYSTEM);
     std::vector<KeyMail> mails = KeyMails(1000);
@@ -81,10 +81,10 @@ TEST_F(ViewKey, ViewStepsForwardAndExitStepsBackBothWrapping)
       {KEY_BIT_EXIT, SONAR_VIEW_PRIORITY, CHART_PLUS_2D_VIEW_PRIORITY},
       {KEY_BIT_EXIT, CHART_PLUS_2D_VIEW_PRIORITY, CHART_VIEW_PRIORITY},
   };
-  SetS32('CVEW', CHART_VIEW_PRIORITY);
+  SetS32(FCC("CVEW"), CHART_VIEW_PRIORITY);
   ASSERT_TRUE(ViewBecomes(CHART_VIEW_PRIORITY));
   for (const Step& s : steps) {
-    ASSERT_EQ(S32Item('CVEW'), s.from);
+    ASSERT_EQ(S32Item(FCC("CVEW")), s.from);
     ClearClicks();
     Press(s.key);
     EXPECT_TRUE(ViewBecomes(s.to)) << s.key << " from " << s.from;
@@ -94,14 +94,14 @@ TEST_F(ViewKey, ViewStepsForwardAndExitStepsBackBothWrapping)
 
 TEST_F(ViewKey, OtherKeysAreRefusedAndReleasesIgnored)
 {
-  LAYER_ID before = (LAYER_ID)S32Item('CVEW');
+  LAYER_ID before = (LAYER_ID)S32Item(FCC("CVEW"));
   SendKey(M_VIEWKEY, KEY_BIT_MENU, KEY_DOWN);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
   SendKey(M_VIEWKEY, KEY_BIT_EXIT, KEY_UP);
   SendKey(M_VIEWKEY, KEY_BIT_MENU, KEY_UP);
   EXPECT_FALSE(Clicked(SEMA_KEYCLICK_GOOD, 80));
   EXPECT_FALSE(Clicked(SEMA_KEYCLICK_BAD, 1));
-  EXPECT_EQ(S32Item('CVEW'), before);
+  EXPECT_EQ(S32Item(FCC("CVEW")), before);
 }
 
 TEST_F(ViewKey, PreviousViewOfAnUnknownOrNoView)
@@ -114,15 +114,15 @@ TEST_F(ViewKey, PreviousViewOfAnUnknownOrNoView)
 
 TEST_F(ViewKey, ShutdownSavesTheViewOnlyWhileRunning)
 {
-  SetS32('CVEW', CHART_PLUS_2D_VIEW_PRIORITY);
+  SetS32(FCC("CVEW"), CHART_PLUS_2D_VIEW_PRIORITY);
   ASSERT_TRUE(ViewBecomes(CHART_PLUS_2D_VIEW_PRIORITY));
-  SetS32('SVEW', SONAR_VIEW_PRIORITY);
-  SetS32('CCST', STATE_POINT_OF_SALE);
+  SetS32(FCC("SVEW"), SONAR_VIEW_PRIORITY);
+  SetS32(FCC("CCST"), STATE_POINT_OF_SALE);
   SendBare(M_VIEWKEY, CMD_ID_SHUTDOWN);
   L_CLOCK_Sleep(50);
-  EXPECT_EQ(S32Item('SVEW'), SONAR_VIEW_PRIORITY) << "the demonstration state keeps the saved view";
+  EXPECT_EQ(S32Item(FCC("SVEW")), SONAR_VIEW_PRIORITY) << "the demonstration state keeps the saved view";
 
-  SetS32('CCST', STATE_NORMAL_RUN);
+  SetS32(FCC("CCST"), STATE_NORMAL_RUN);
   SendBare(M_VIEWKEY, CMD_ID_SHUTDOWN);
-  EXPECT_TRUE(WaitFor([] { return S32Item('SVEW') == CHART_PLUS_2D_VIEW_PRIORITY; }));
+  EXPECT_TRUE(WaitFor([] { return S32Item(FCC("SVEW")) == CHART_PLUS_2D_VIEW_PRIORITY; }));
 }

@@ -34,8 +34,8 @@ class DateTime : public ::testing::Test {
     HP_SetRoot(s_root.c_str());
     lsvc_test::InitServiceLayer();
     H_DATABASE_vInit();
-    H_DATABASE_bUpdateEverythingU32('TKBD', M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
-    H_DATABASE_bUpdateEverythingU32('TVUE', M_VIEW, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingU32(FCC("TVUE"), M_VIEW, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
   }
   static void TearDownTestSuite()
   {

@@ -23,7 +23,7 @@ void Start()
 
 void Publish(U32 timeOut = DB_NEVER_STALE)
 {
-  H_DATABASE_bUpdateEverythingU32('TKBD', M_KEYB, P_NORMAL, D_MAILBOX, nullptr, timeOut);
+  H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr, timeOut);
 }
 
 }  // namespace

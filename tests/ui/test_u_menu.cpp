@@ -27,7 +27,7 @@ void Start()
   (void)started;
 }
 
-void Publish() { H_DATABASE_bUpdateEverythingU32('TMNU', M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE); }
+void Publish() { H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE); }
 
 GENERIC_MESSAGE* Next() { return (GENERIC_MESSAGE*)L_MBOX_ReceiveWaitTicks(M_MENU, 200); }
 
@@ -37,7 +37,7 @@ TEST(UMenu, NothingIsSentBeforeTheMenuTaskPublishesItsMailbox)
 {
   Start();
   EXPECT_FALSE(U_MENU_bRegisterTab(kTab, SONAR_TAB_PRIORITY, nullptr, M_BASIC));
-  EXPECT_FALSE(U_MENU_bRegisterHotSliderMenu(kTitle, nullptr, MENU_SENSITIVITY, 'SSEN', kLimits, nullptr, nullptr,
+  EXPECT_FALSE(U_MENU_bRegisterHotSliderMenu(kTitle, nullptr, MENU_SENSITIVITY, FCC("SSEN"), kLimits, nullptr, nullptr,
                                              nullptr, M_BASIC, SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW));
   EXPECT_FALSE(U_MENU_bUnregisterSubMenuItemWait(kTab, kTitle, SEMA_MBOX_STARTUP));
   U_MENU_vClearMenus();
@@ -48,7 +48,7 @@ TEST(UMenu, ItemRecordsCarryPlacementAndControl)
 {
   Start();
   Publish();
-  ASSERT_TRUE(U_MENU_bRegisterHotSliderMenu(kTitle, nullptr, MENU_SENSITIVITY, 'SSEN', kLimits, nullptr, nullptr,
+  ASSERT_TRUE(U_MENU_bRegisterHotSliderMenu(kTitle, nullptr, MENU_SENSITIVITY, FCC("SSEN"), kLimits, nullptr, nullptr,
                                             nullptr, M_ADVANCED, SONAR_VIEW_PRIORITY, SPLIT_LEFT_WINDOW));
   MSG_ADD_MENU_ITEM* m = (MSG_ADD_MENU_ITEM*)Next();
   ASSERT_NE(m, nullptr);
@@ -61,11 +61,11 @@ TEST(UMenu, ItemRecordsCarryPlacementAndControl)
   EXPECT_EQ(m->descriptor.menuPriority, MENU_SENSITIVITY);
   EXPECT_EQ(m->descriptor.menuUserLevel, M_ADVANCED);
   EXPECT_EQ(m->descriptor.control, M_SLIDER);
-  EXPECT_EQ(m->descriptor.parameters.slider.FourCharId, (FOURCHARID)'SSEN');
+  EXPECT_EQ(m->descriptor.parameters.slider.FourCharId, (FOURCHARID)FCC("SSEN"));
   EXPECT_EQ(m->descriptor.parameters.slider.pLimits, kLimits);
   H_MEMORY_vDumpMail(&m->header.msghdr);
 
-  ASSERT_TRUE(U_MENU_bRegisterQuickSelectorMenu(kTitle, MENU_PRIORITY_0, 'SLNG', 0, nullptr, nullptr, M_BASIC));
+  ASSERT_TRUE(U_MENU_bRegisterQuickSelectorMenu(kTitle, MENU_PRIORITY_0, FCC("SLNG"), 0, nullptr, nullptr, M_BASIC));
   m = (MSG_ADD_MENU_ITEM*)Next();
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->view, USED_BY_ALL);
