@@ -1,14 +1,17 @@
-// Least forms of the neighbouring subsystems' calls (see the header).
+// Least forms of the neighbouring subsystems' calls (see the header). Each is weak: the
+// owner's module replaces it when it is linked.
 #include "t_n_ping_nbr.h"
 
 #include "h_database.h"
 #include "model.h"
 #include "t_startup.h"
 
+#define LEAST_FORM __attribute__((weak))
+
 static const float METRES_PER_FOOT = 0.3048f;
 static const U32 TRANSDUCER_STANDARD = 1, TRANSDUCER_ICE = 27;
 
-U32 T_N_HISTORY_u32GetDisplayedLowerRangeInFeet(void)
+LEAST_FORM U32 T_N_HISTORY_u32GetDisplayedLowerRangeInFeet(void)
 {
   F32 metres = 0;
   BOOLEAN valid = FALSE;
@@ -18,7 +21,7 @@ U32 T_N_HISTORY_u32GetDisplayedLowerRangeInFeet(void)
   return feet >= 4294967040.0f ? 0xFFFFFF00u : (U32)feet;
 }
 
-BOOLEAN S_TRANSDUCER_bIsDefaultTransducer(void)
+LEAST_FORM BOOLEAN S_TRANSDUCER_bIsDefaultTransducer(void)
 {
   U32 selected = 0, stored = 0, state = 0;
   if (!H_DATABASE_bFetchU32(FCC("SSTS"), &selected, nullptr, nullptr)) return TRUE;
@@ -31,11 +34,11 @@ BOOLEAN S_TRANSDUCER_bIsDefaultTransducer(void)
   return ice ? selected == TRANSDUCER_ICE : selected == TRANSDUCER_STANDARD;
 }
 
-U32 S_TRANSDUCER_u32LFBeamFrequencyHertz(void)
+LEAST_FORM U32 S_TRANSDUCER_u32LFBeamFrequencyHertz(void)
 {
   U32 kHz = 0;
   H_DATABASE_bFetchU32(FCC("CSFL"), &kHz, nullptr, nullptr);
   return kHz * 1000;
 }
 
-BOOLEAN T_ETHERNET_bIsAddressReady(void) { return FALSE; }
+LEAST_FORM BOOLEAN T_ETHERNET_bIsAddressReady(void) { return FALSE; }
