@@ -1,7 +1,8 @@
 // Least forms of the neighbours the alarm and tone tasks reach, until their own modules exist.
 #include "t_alarm_int.h"
 
-// Weak: the owner's definition wins wherever the owner's module is linked.
+// Weak so that a test can supply its own; whoever builds the real call deletes its least form
+// here, so that no least form ever hides a real definition left out of the link.
 #define LEAST_FORM __attribute__((weak))
 
 LEAST_FORM void T_N_HISTORY_vUpdateToneState(BOOLEAN) {}

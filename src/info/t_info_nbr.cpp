@@ -4,10 +4,9 @@
 #include <math.h>
 #include <stdio.h>
 
-// Weak: the owner's definition wins wherever the owner's module is linked.
+// Weak so that a test can supply its own; whoever builds the real call deletes its least form
+// here, so that no least form ever hides a real definition left out of the link.
 #define LEAST_FORM __attribute__((weak))
-
-LEAST_FORM void T_ALARM_vCheckTimer(void) {}
 
 LEAST_FORM void IBRF_vRenderBluetoothMobileInfoBox(BITMAP*, POINT*, int, U32) {}
 LEAST_FORM void IBRF_vRenderPellorLineOutInfoBox(BITMAP*, POINT*, int, U32) {}

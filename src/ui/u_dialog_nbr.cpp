@@ -1,7 +1,8 @@
 // Least forms of the navigation calls of the dialog toolkit.
 #include "u_dialog_nbr.h"
 
-// Weak: the owner's definition wins wherever the owner's module is linked.
+// Weak so that a test can supply its own; whoever builds the real call deletes its least form
+// here, so that no least form ever hides a real definition left out of the link.
 #define LEAST_FORM __attribute__((weak))
 
 LEAST_FORM BOOLEAN T_NAV_bIsMyBirdsEyeCursorView(LAYER_ID, SPLIT_WINDOW_TYPE) { return FALSE; }
