@@ -5,22 +5,10 @@
 // default) in the bytes the serializer would put on the wire.
 #pragma once
 
+#include "gmsg_address.h"
 #include "l_mbox.h"
 #include "l_types.h"
 
-typedef struct {
-  U32 u32Address;  // IPv4, first octet in the lowest byte
-  U32 u32Port;
-  U32 u32Unused1;
-  U32 u32Unused2;
-} GSOCKET_ADDRESS;
-
-typedef struct {
-  U32 MsgAddressType;
-  union {
-    GSOCKET_ADDRESS sockAddr;
-  } uAddr;
-} GMSG_ADDRESS;
 
 enum {
   GMSG_ID_ALARM_RECEIVE_DATA = 0x190001,

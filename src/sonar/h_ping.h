@@ -4,6 +4,7 @@
 #pragma once
 
 #include "l_mbox.h"
+#include "gmsg_address.h"
 #include "l_types.h"
 
 // The beam a ping belongs to.
@@ -111,17 +112,4 @@ typedef enum {
   NETWORK_CLIENT_STATE_DISCONNECTED = 5,
 } NETWORK_CLIENT_STATE;
 
-// A unit-network address: its type word and, for sockets, the IPv4 address (first octet in
-// the lowest byte) and port. 20 bytes.
-typedef struct {
-  U32 u32Address;
-  U32 u32Port;
-  U32 u32Unused1;
-  U32 u32Unused2;
-} GSOCKET_ADDRESS;
-typedef struct {
-  U32 MsgAddressType;
-  union {
-    GSOCKET_ADDRESS sockAddr;
-  } uAddr;
-} GMSG_ADDRESS;
+
