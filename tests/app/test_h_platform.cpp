@@ -14,7 +14,7 @@
 
 #include "../lsvc/lsvc_fixture.h"
 #include "hp_path.h"
-#include "../core/unit_run.h"
+#include "unit_run.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../core/unit_run.h"
+#include "unit_run.h"
 
 namespace {
 

@@ -16,89 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "unit_run.h"
+
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
 
-struct Unit {
-  std::string root;
-  std::string out;
-  pid_t pid = -1;
-
-  explicit Unit(std::vector<std::string> args, bool seeded = true)
-  {
-    char tmpl[] = "/tmp/ornax-startup-unit-XXXXXX";
-    root = mkdtemp(tmpl);
-    out = root + ".log";
-    if (seeded) {
-      EXPECT_EQ(Hostctl("seed >/dev/null"), 0);
-    }
-    bool unshare = system("unshare --net true >/dev/null 2>&1") == 0;
-    std::vector<std::string> argv;
-    if (unshare) argv = {"/usr/bin/unshare", "--net", "--"};
-    argv.push_back(ORNAX_BIN);
-    argv.insert(argv.end(), args.begin(), args.end());
-    pid = fork();
-    if (pid == 0) {
-      int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(fd, 1);
-      dup2(fd, 2);
-      close(0);
-      setenv("KORVEL_HOST_ROOT", root.c_str(), 1);
-      unsetenv("KORVEL_CWD");
-      std::vector<char*> cargv;
-      for (std::string& a : argv) cargv.push_back(a.data());
-      cargv.push_back(nullptr);
-      execv(cargv[0], cargv.data());
-      _exit(99);
-    }
-  }
-  ~Unit()
-  {
-    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    std::filesystem::remove_all(root);
-    unlink(out.c_str());
-  }
-
-  int Hostctl(const std::string& words) const
-  {
-    std::string cmd = "KORVEL_HOST_ROOT='" + root + "' " HOSTCTL_BIN " " + words;
-    return system(cmd.c_str());
-  }
+struct Unit : unit_run::UnitProcess {
+  explicit Unit(std::vector<std::string> args, bool seeded = true) : UnitProcess(std::move(args), seeded) {}
   int Key(const char* name) const { return Hostctl(std::string("key ") + name + " tap"); }
-
-  int Wait(int seconds)
-  {
-    for (int i = 0; i < seconds * 100; ++i) {
-      int status;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      usleep(10000);
-    }
-    return -1;
-  }
-
-  bool WaitForText(const std::string& text, int seconds) const
-  {
-    for (int i = 0; i < seconds * 100; ++i) {
-      if (Log().find(text) != std::string::npos) return true;
-      usleep(10000);
-    }
-    return false;
-  }
-
-  std::string Log() const { return ReadFile(out); }
 };
 
 }  // namespace

@@ -13,76 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "unit_run.h"
+
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
 
-struct Unit {
-  std::string root;
-  std::string out;
-  pid_t pid = -1;
-
-  explicit Unit(std::vector<std::string> args)
-  {
-    char tmpl[] = "/tmp/ornax-keys-unit-XXXXXX";
-    root = mkdtemp(tmpl);
-    out = root + ".log";
-    bool unshare = system("unshare --net true >/dev/null 2>&1") == 0;
-    std::vector<std::string> argv;
-    if (unshare) argv = {"/usr/bin/unshare", "--net", "--"};
-    argv.push_back(ORNAX_BIN);
-    argv.insert(argv.end(), args.begin(), args.end());
-    pid = fork();
-    if (pid == 0) {
-      int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(fd, 1);
-      dup2(fd, 2);
-      close(0);
-      setenv("KORVEL_HOST_ROOT", root.c_str(), 1);
-      unsetenv("KORVEL_CWD");
-      std::vector<char*> cargv;
-      for (std::string& a : argv) cargv.push_back(a.data());
-      cargv.push_back(nullptr);
-      execv(cargv[0], cargv.data());
-      _exit(99);
-    }
-  }
-
-  int Key(const char* name, const char* action) const
-  {
-    std::string cmd = "KORVEL_HOST_ROOT='" + root + "' " HOSTCTL_BIN " key " + name + " " + action;
-    return system(cmd.c_str());
-  }
-
-  // The exit status, or -1 when the unit had to be killed after the limit.
-  int Wait(int seconds)
-  {
-    for (int i = 0; i < seconds * 100; ++i) {
-      int status;
-      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      usleep(10000);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-  }
-
-  bool WaitForText(const std::string& text, int seconds) const
-  {
-    for (int i = 0; i < seconds * 100; ++i) {
-      if (Log().find(text) != std::string::npos) return true;
-      usleep(10000);
-    }
-    return false;
-  }
-
-  std::string Log() const { return ReadFile(out); }
+struct Unit : unit_run::UnitProcess {
+  using UnitProcess::UnitProcess;
+  int Key(const char* name, const char* action) const { return Hostctl(std::string("key ") + name + " " + action); }
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <utility>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -57,6 +58,8 @@ inline pid_t StartUnit(const std::string& root, const std::string& log, std::vec
     close(0);  // as under CI: no standard input
     setenv("KORVEL_HOST_ROOT", root.c_str(), 1);
     unsetenv("KORVEL_CWD");
+    unsetenv("DISPLAY");  // headless: the screen goes to ROOT/screen/last.png
+    unsetenv("WAYLAND_DISPLAY");
     std::vector<char*> cargv;
     for (std::string& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
@@ -98,5 +101,60 @@ inline int Hostctl(const std::string& root, std::vector<std::string> args)
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// Runs korvel-hostctl on root with the words of a command line: its exit status.
+inline int Hostctl(const std::string& root, const std::string& words)
+{
+  std::string cmd = "KORVEL_HOST_ROOT='" + root + "' '" + BuildDir() + "/korvel-hostctl' " + words;
+  int status = system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline bool WaitForFileText(const std::string& path, const std::string& text, int seconds)
+{
+  for (int i = 0; i < seconds * 100; ++i) {
+    if (ReadAll(path).find(text) != std::string::npos) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+// The unit running on a fresh host root of its own (made under /tmp), its output in ROOT.log.
+// Killed if still running when the object goes.
+struct UnitProcess {
+  std::string root;
+  std::string out;
+  pid_t pid = -1;
+
+  // seeded: the data directory is past first start and burn-in (korvel-hostctl seed).
+  explicit UnitProcess(std::vector<std::string> args, bool seeded = false)
+  {
+    char tmpl[] = "/tmp/ornax-unit-XXXXXX";
+    root = mkdtemp(tmpl);
+    out = root + ".log";
+    if (seeded) Hostctl("seed >/dev/null");
+    pid = StartUnit(root, out, std::move(args));
+  }
+  UnitProcess(const UnitProcess&) = delete;
+  UnitProcess& operator=(const UnitProcess&) = delete;
+  ~UnitProcess()
+  {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+
+  // The exit status, or -1 when the unit had to be killed after the limit.
+  int Wait(int seconds)
+  {
+    int status = WaitExit(pid, seconds);
+    pid = -1;
+    return status;
+  }
+  bool WaitForText(const std::string& text, int seconds) const { return WaitForFileText(out, text, seconds); }
+  std::string Log() const { return ReadAll(out); }
+  int Hostctl(const std::string& words) const { return unit_run::Hostctl(root, words); }
+};
 
 }  // namespace unit_run
