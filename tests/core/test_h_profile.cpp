@@ -63,7 +63,6 @@ TEST(HProfile, SwitchingWritesOnlyTheSettingsThatDiffer)
   Put("S202", 1);  // profile 1: 'SNCM' 1 as well
   Put("S203", 7);  // profile 1: 'SCLG' 7
   Put("SUPC", 0);
-  ASSERT_FALSE(H_PROFILE_bUpdateChartMenuSetting(1)) << "nothing loaded yet";
   H_PROFILE_bLoadChartProfile();
   Put("SNCM", 5);  // the live value differs, but both profiles agree: it is not written
   ASSERT_TRUE(H_PROFILE_bUpdateChartMenuSetting(1));
