@@ -1,4 +1,5 @@
 #include "t_keyboard.h"
+#include "t_keyboard_pos.h"
 
 #include <string.h>
 #include <sys/syscall.h>
@@ -334,6 +335,7 @@ static void s_vPollKeys(void)
 {
   BOOLEAN bAnchor = s_bAnchorConnected();
   if (H_KEYBOARD_bProcessKeys()) {
+    T_KEYBOARD_vPOSKeysChanged();
     HKEY_ID hKey;
     KEY_STATE state;
     U32 count;
@@ -384,7 +386,7 @@ static void s_vShutdown(SHUTDOWN_TYPE type)
   H_SHUTDOWN_vShutdown();
 }
 
-static void s_vSendResetMessages(void)
+void T_KEYBOARD_vSendResetMessages(void)
 {
   MULTI_FETCH_CONTROL_STRUCTURE walk;
   memset(&walk, 0, sizeof walk);
@@ -398,11 +400,35 @@ static void s_vSendResetMessages(void)
   }
 }
 
+// The point-of-sale script's key presses go to the first registration that is not this
+// task's own tutorial registration.
+void T_KEYBOARD_vSendSimulatedKey(U32 keyBit, CURSOR_POSITION cursor)
+{
+  for (const KEY_CROSS_REFERENCE& row : s_crossKey) {
+    if (row.KeyName != keyBit) continue;
+    const KEY_USER* p = s_pKeyHead[s_u32CrossReferenceIndex(row.hKey)];
+    while (p && p->mailbox == OWN_MAILBOX) p = p->next;
+    if (!p) return;
+    MSG_KEY_CHANGE msg;
+    memset(&msg, 0, sizeof msg);
+    msg.header.Cmd = CMD_ID_KEY_CHANGE;
+    msg.key = p->key_ID;
+    msg.state = KEY_DOWN;
+    msg.count = 1;
+    msg.cursor = cursor;
+    msg.flag = p->flag;
+    s_vSendKeyMail(p, &msg);
+    msg.state = KEY_UP;
+    s_vSendKeyMail(p, &msg);
+    return;
+  }
+}
+
 void T_KEYBOARD_vRestoreFactoryDefaults(void)
 {
   H_DATABASE_bUpdateValueBoolean(FCC("SDBV"), TRUE, P_NORMAL);
   H_DATABASE_bUpdateValueU32(FCC("SBAK"), s_bFlag(FCC("SICE")) ? 7 : 10, P_NORMAL);
-  s_vSendResetMessages();
+  T_KEYBOARD_vSendResetMessages();
   H_DATABASE_bUpdateValueBoolean(FCC("SRDF"), TRUE, P_NORMAL);
   H_DATABASE_bUpdateValueBoolean(FCC("SCDW"), FALSE, P_NORMAL);
   H_DATABASE_bUpdateValueBoolean(FCC("SCIW"), FALSE, P_NORMAL);
@@ -457,11 +483,13 @@ static void s_vHandleSystemStart(void)
   U_MENU_bRegisterMainActionMenu(Restore_Defaults, Setup, MENU_RESTORE_FACTORY_DEFAULTS,
                                  T_KEYBOARD_vRestoreFactoryDefaults, TRUE, M_BASIC);
   H_DATABASE_bRegisterForDataWithConditions(FCC("CCST"), OWN_MAILBOX, TRUE, FALSE, FALSE);
+  T_KEYBOARD_vPOSSystemStart();
 }
 
 static void s_vHandleNewData(const MESSAGE_NEW_DATA* msg)
 {
-  if (msg->FourCharId == FCC("SMDL")) s_vSendResetMessages();
+  if (msg->FourCharId == FCC("SMDL")) T_KEYBOARD_vSendResetMessages();
+  else T_KEYBOARD_vPOSNewData(msg);
 }
 
 static void s_handleInitiateShutdown(const MSG_INITIATE_SHUTDOWN* msg)
@@ -479,6 +507,7 @@ static void s_handleMail(GENERIC_MESSAGE* mail)
     case CMD_ID_SHUTDOWN: s_vShutdown(POWER_DOWN); break;
     case CMD_ID_RUN_SYSTEM: s_vHandleSystemStart(); break;
     case CMD_ID_NEW_DATA: s_vHandleNewData((MESSAGE_NEW_DATA*)mail); break;
+    case CMD_ID_KEY_CHANGE: T_KEYBOARD_vPOSKeyChange((MSG_KEY_CHANGE*)mail); break;
     default: break;
   }
 }
@@ -501,6 +530,7 @@ static void s_vInit(void)
     log_me("[%d]%s: no poll timer; keys are not read", __LINE__, __func__);
   H_DATABASE_bUpdateValueBoolean(FCC("CDSM"), FALSE, P_NORMAL);
   H_DATABASE_bUpdateValueBoolean(FCC("PPOS"), FALSE, P_NORMAL);
+  T_KEYBOARD_vInitPOS();
 }
 
 void T_KEYBOARD_vMain(void)
@@ -516,6 +546,7 @@ void T_KEYBOARD_vMain(void)
     SEMA woken = L_SEMA_WaitMultiple(waitList);
     if (woken == SEMA_MBOX_KEYB) s_drainMailbox();
     else if (woken == SEMA_TIMER_KEYB) s_vPollKeys();
+    else if (woken == SEMA_TIMER_POS) T_KEYBOARD_vHandlePOSTimer();
     else if (woken < 0) L_CLOCK_Sleep(POLL_PERIOD_MS);
   }
 }

@@ -1,0 +1,22 @@
+// Least forms of neighbours' calls used by the point-of-sale demonstration.
+#include "t_keyboard_pos_nbr.h"
+
+#include "h_database.h"
+#include "t_startup.h"
+
+// The view task's snapshot loader (snapshot and recording review) owns this; until it exists
+// no photo can be loaded.
+BOOLEAN T_VIEW_bRequestSnapshotImage(BITMAP** ppBitmap, const char*, SEMA)
+{
+  if (ppBitmap) *ppBitmap = nullptr;
+  return FALSE;
+}
+
+// The chart front end owns this.
+void U_CHART_GENERIC_vSetPOSMode(BOOLEAN bPOSMode)
+{
+  U32 state = 0;
+  BOOLEAN bValid = FALSE;
+  BOOLEAN bShop = H_DATABASE_bFetchU32(FCC("CCST"), &state, &bValid, nullptr) && bValid && state == STATE_POINT_OF_SALE;
+  H_DATABASE_bUpdateEverythingBoolean(FCC("IPCG"), bShop ? bPOSMode : FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+}
