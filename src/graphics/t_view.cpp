@@ -24,6 +24,7 @@
 #include "l_task.h"
 #include "l_timer.h"
 #include "l_utils.h"
+#include "t_view_hook.h"
 #include "t_view_nbr.h"
 #include "t_view_split.h"
 #include "u_shutdown.h"
@@ -484,6 +485,7 @@ static void s_takePriorities(void)
 static void s_handleMail(RTXCMSG* pMail)
 {
   GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)pMail;
+  T_VIEW_HOOK_vMail(g);
   switch (g->Cmd) {
     case CMD_ID_NEW_DATA: s_onNewData((MESSAGE_NEW_DATA*)g); break;
     case CMD_ID_REGISTER_LAYER: s_register((MSG_REGISTER_LAYER*)g); break;
@@ -537,11 +539,16 @@ void T_VIEW_vMain(void)
     SEMA fired = L_SEMA_WaitMultiple(s_waitList);
     switch (fired) {
       case SEMA_MBOX_VIEW: s_drainMailbox(); break;
-      case SEMA_VIEW_UPDATE: s_onViewUpdate(); break;
-      case SEMA_TIMER_VIEW_UPDATE: s_onTimer(); break;
+      case SEMA_VIEW_UPDATE:
+        if (!T_VIEW_HOOK_bFrozen()) s_onViewUpdate();  // a frozen picture ignores redraw requests
+        break;
+      case SEMA_TIMER_VIEW_UPDATE:
+        if (T_VIEW_HOOK_bFrozen()) T_VIEW_HOOK_vSemaphore(fired);
+        else s_onTimer();
+        break;
       case SEMA_VIEW_RELEASE_BITMAP:
       case SEMA_KEYBOARD_LONG_MARK:
-      case SEMA_TIMER_SIM_MSG: break;  // frozen pictures, capture and notices have no owner yet
+      case SEMA_TIMER_SIM_MSG: T_VIEW_HOOK_vSemaphore(fired); break;
       default: L_CLOCK_Sleep(100); break;  // a refused wait must not spin
     }
   }

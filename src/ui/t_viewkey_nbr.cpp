@@ -1,11 +1,7 @@
-// Least forms of the navigation, review and NMEA 2000 calls of the view-key task.
+// Least forms of the navigation and NMEA 2000 calls of the view-key task.
 #include "t_viewkey_nbr.h"
 
 void T_NAV_vUnRegisterSnapshotPreviewLayer(void) {}
-
-BOOLEAN T_VIEW_bIsPlayingBack(void) { return FALSE; }
-
-void T_VIEW_vStopPlayback(void) {}
 
 void GUI_vRegisterSelectViewMenu(void) {}
 

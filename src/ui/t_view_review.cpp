@@ -1,0 +1,1174 @@
+// Snapshot and recording review: the thumbnail list of the cards in three rotating slots, the
+// full-screen snapshot, recording and playback with their figures, the review menu and the
+// cursor key. Runs in the view task; the card task fills the slot buffers and sets flags.
+#include "t_view_review.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <atomic>
+
+#include "g_box.h"
+#include "g_color.h"
+#include "g_fonts.h"
+#include "g_line.h"
+#include "g_truetype.h"
+#include "h_database.h"
+#include "h_display.h"
+#include "h_memory.h"
+#include "l_sema.h"
+#include "l_utils.h"
+#include "t_menu.h"
+#include "t_startup.h"
+#include "t_view.h"
+#include "u_dialog.h"
+#include "u_file.h"
+#include "u_keyboard.h"
+#include "u_menu.h"
+#include "u_menu_priority.h"
+#include "u_wstring.h"
+
+#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+static const char* const s_txtStartRec[27] = TEXT27("Start Recording");
+static const char* const s_txtStopRec[27] = TEXT27("Stop Recording");
+static const char* const s_txtDeleteImage[27] = TEXT27("Delete Image");
+static const char* const s_txtDeleteRec[27] = TEXT27("Delete Recording");
+static const char* const s_txtDeleteAllImages[27] = TEXT27("Delete All Images");
+static const char* const s_txtDeleteAllRecs[27] = TEXT27("Delete All Recordings");
+static const char* const s_txtStopPlayback[27] = TEXT27("Stop Playback");
+static const char* const s_txtPlaybackSpeed[27] = TEXT27("Playback Speed");
+static const char* const s_txtSonarTab[27] = TEXT27("Sonar");
+static const char* const s_txtNoImages = "No Images Found";
+static const char* const s_txtCannotPlay = "Recording Cannot Be Played";
+
+enum { SLOTS = 3, SLOT_X = 35, LIST_PANEL_WIDTH = 271 };
+static const S32 s_slotY[SLOTS] = {324, 156, 12};
+
+typedef struct {
+  THUMBNAIL_HEADER_TYPE header;
+  THUMBNAIL_DATA_FILE data;
+  SONAR_RECORD_THUMB_HEADER record;
+} SLOT_STORE;
+
+typedef struct {
+  U32 u32TopThumbNailPosition;
+  U32 u32MiddleThumbNailPosition;
+  U32 u32BottomThumbNailPosition;
+  int nThumbNailsDisplayed;
+  int eScrollState;  // 0 none, 1 up, 2 down, 3 left, 4 right
+} THUMBNAIL_SCROLL_INFO;
+
+static SLOT_STORE s_store[SLOTS];
+static THUMBNAIL_HEADER_TYPE* s_psCurrentThumbnail = &s_store[0].header;
+static THUMBNAIL_HEADER_TYPE* s_psNextThumbnail = &s_store[1].header;
+static THUMBNAIL_HEADER_TYPE* s_psNextNextThumbnail = &s_store[2].header;
+static THUMBNAIL_SCROLL_INFO s_ScreenCaptureScrollInfo;
+static SR_VIEW_STATE s_eSRViewState = SR_VIEW_INIT;
+static THUMBNAIL_TYPE s_ePreviousThumbNail = THUMBNAIL_NONE;
+static std::atomic<bool> s_bInitialThumbNailSearch{true};
+static std::atomic<int> s_eLatestThumbNailType{THUMBNAIL_NONE};
+static bool s_bDeleteCurrentImage = false, s_bDeleteAllImages = false, s_bDeleteAllRecordings = false;
+static std::atomic<bool> s_bAllDeleted{false};
+static bool s_bCannotPlay = false;
+static BITMAP* s_pFileImage = nullptr;
+static U32 s_u32LatestRequestID = 0;
+static S32 s_s32PlaybackCard = -1;
+
+// Recording figures.
+static U32 s_u32TimeFromStartMs, s_u32SizeFromStartKB, s_u32RemainingSizeKB, s_u32TotalFileTimeMs;
+static S32 s_s32RemainingTimeMs;
+static U32 s_u32TotalFileSizeKB, s_u32TotalCardTimeMs, s_u32TotalCardSizeKB, s_u32AvailCardSizeKB;
+static U32 s_u32CurPingPeriodMs, s_u32AvgPingPeriodMs, s_u32RecordStartDateTime;
+static U8 s_u8DeviceNumber = 0;
+static char s_sRecordFilename[14] = " ";
+
+// Playback.
+static U32 s_u32PlaybackSpeedMenu = 0;
+static U32 s_u32StateBeforePlayback = STATE_NORMAL_RUN;
+static BOOLEAN s_bSonarSaved = FALSE;
+static U32 s_saved[10];  // SCFE SCFT SCIE SDIF (key), its value, SCJE SSIF (key), its value
+static SR_VIEW_STATE s_eMenuState = SR_VIEW_INIT;
+static THUMBNAIL_TYPE s_eMenuType = THUMBNAIL_NONE;
+static U32 s_u32MenuSpeedList = 0xFFFFFFFF;
+
+// The review's fonts; the languages of 16-bit characters take the Unicode face of the size.
+static const FONT_DEF* s_font(U32 u32Size, bool bBold)
+{
+  if (U_WSTRING_bIsUnicodeLanguage())
+    return u32Size == 14 ? arialuni_size14_font_def_ptr : u32Size == 19 ? arialuni_size19_font_def_ptr
+                                                                         : arialuni_size17_font_def_ptr;
+  if (u32Size == 14) return bBold ? myriad_pro_bold_size14_font_def_ptr : myriad_pro_size14_font_def_ptr;
+  if (u32Size == 19) return bBold ? myriad_pro_bold_size19_font_def_ptr : myriad_pro_size19_font_def_ptr;
+  return bBold ? myriad_pro_bold_size17_font_def_ptr : myriad_pro_size17_font_def_ptr;
+}
+static const FONT_DEF* s_bold(U32 u32Size) { return s_font(u32Size, true); }
+static const FONT_DEF* s_regular(U32 u32Size) { return s_font(u32Size, false); }
+
+static COLOR s_col(U32 n) { return gCOLOR_pcolColorTable[n]; }
+static void s_click(bool bGood) { L_SEMA_Signal(bGood ? SEMA_KEYCLICK_GOOD : SEMA_KEYCLICK_BAD); }
+static U32 s_fetchU32(FOURCHARID id, U32 dflt)
+{
+  U32 v = dflt;
+  H_DATABASE_bFetchU32(id, &v, nullptr, nullptr);
+  return v;
+}
+static void s_writeU32(FOURCHARID id, U32 v) { H_DATABASE_bUpdateValueU32(id, v, P_NORMAL); }
+
+// ---- slots
+
+static void s_emptySlot(THUMBNAIL_HEADER_TYPE* s)
+{
+  s->eType = THUMBNAIL_NONE;
+  s->sName[0] = 0;
+}
+
+static void s_attachBuffers(void)
+{
+  for (SLOT_STORE& st : s_store) {
+    st.header.snapshot = &st.data;
+    st.header.recording = &st.record;
+  }
+}
+
+static void s_sendLoad(CMD_ID cmd, THUMBNAIL_HEADER_TYPE* s)
+{
+  U32 mbox = 0;
+  BOOLEAN bValid = FALSE;
+  if (!H_DATABASE_bFetchU32(FCC("TMMC"), &mbox, &bValid, nullptr) || !bValid) return;
+  MSG_LOAD_THUMBNAIL* m = (MSG_LOAD_THUMBNAIL*)H_MEMORY_pvCalloc(1, sizeof *m);
+  m->header.Cmd = cmd;
+  m->pFilename = (char*)H_MEMORY_pvMalloc(THUMB_NAME_CHARS);
+  snprintf(m->pFilename, THUMB_NAME_CHARS, "%s", s->sName);
+  m->pThumbnailDestination = s;
+  L_MBOX_Send((MBOX)mbox, &m->header.msghdr, NORMAL_PRIORITY, 0);
+}
+
+static void s_requestLoad(THUMBNAIL_HEADER_TYPE* s)
+{
+  if (s->eType == THUMBNAIL_NONE) return;
+  s->bWrongSizeThumbnail = FALSE;
+  s->u32CardSizeKB = s->u32CardAvailableKB = 0;
+  if (s->eType == THUMBNAIL_RECORDING_TYPE) {
+    memset(s->recording, 0, sizeof *s->recording);
+    s_sendLoad(CMD_ID_LOAD_RECORDING, s);
+  } else {
+    s->snapshot->Header.WaypointValid = FALSE;
+    for (COLOR& c : s->snapshot->ImageData) c = s_col(34);  // an unfinished load shows a plain box
+    s_sendLoad(CMD_ID_LOAD_THUMBNAIL, s);
+  }
+}
+
+static void s_loadThreeFromCurrent(void)
+{
+  s_emptySlot(s_psNextThumbnail);
+  s_emptySlot(s_psNextNextThumbnail);
+  if (s_psCurrentThumbnail->eType == THUMBNAIL_NONE) return;
+  s_requestLoad(s_psCurrentThumbnail);
+  s_psNextThumbnail->eType = T_MMC_eFindNextThumbNail(s_psCurrentThumbnail->sName, s_psNextThumbnail->sName,
+                                                      &s_ScreenCaptureScrollInfo.u32MiddleThumbNailPosition);
+  s_requestLoad(s_psNextThumbnail);
+  if (s_psNextThumbnail->eType == THUMBNAIL_NONE) return;
+  s_psNextNextThumbnail->eType = T_MMC_eFindNextThumbNail(
+      s_psNextThumbnail->sName, s_psNextNextThumbnail->sName, &s_ScreenCaptureScrollInfo.u32BottomThumbNailPosition);
+  s_requestLoad(s_psNextNextThumbnail);
+}
+
+static THUMBNAIL_TYPE s_findPreviousOf(const char* pName)
+{
+  return T_MMC_eFindPreviousThumbNail(pName, nullptr, nullptr);
+}
+
+static void s_rotateUp(void)
+{
+  THUMBNAIL_HEADER_TYPE* old = s_psCurrentThumbnail;
+  s_psCurrentThumbnail = s_psNextThumbnail;
+  s_psNextThumbnail = s_psNextNextThumbnail;
+  s_psNextNextThumbnail = old;
+  s_ScreenCaptureScrollInfo.u32TopThumbNailPosition = s_ScreenCaptureScrollInfo.u32MiddleThumbNailPosition;
+  s_ScreenCaptureScrollInfo.u32MiddleThumbNailPosition = s_ScreenCaptureScrollInfo.u32BottomThumbNailPosition;
+  s_emptySlot(s_psNextNextThumbnail);
+  if (s_psNextThumbnail->eType == THUMBNAIL_NONE) return;
+  s_psNextNextThumbnail->eType = T_MMC_eFindNextThumbNail(
+      s_psNextThumbnail->sName, s_psNextNextThumbnail->sName, &s_ScreenCaptureScrollInfo.u32BottomThumbNailPosition);
+  s_requestLoad(s_psNextNextThumbnail);
+}
+
+static void s_rotateDown(void)
+{
+  THUMBNAIL_HEADER_TYPE* old = s_psNextNextThumbnail;
+  s_psNextNextThumbnail = s_psNextThumbnail;
+  s_psNextThumbnail = s_psCurrentThumbnail;
+  s_psCurrentThumbnail = old;
+  s_ScreenCaptureScrollInfo.u32BottomThumbNailPosition = s_ScreenCaptureScrollInfo.u32MiddleThumbNailPosition;
+  s_ScreenCaptureScrollInfo.u32MiddleThumbNailPosition = s_ScreenCaptureScrollInfo.u32TopThumbNailPosition;
+  s_psCurrentThumbnail->eType = T_MMC_eFindPreviousThumbNail(s_psNextThumbnail->sName, s_psCurrentThumbnail->sName,
+                                                            &s_ScreenCaptureScrollInfo.u32TopThumbNailPosition);
+  s_requestLoad(s_psCurrentThumbnail);
+  s_ePreviousThumbNail = s_findPreviousOf(s_psCurrentThumbnail->sName);
+}
+
+static void s_updateMenu(void);
+
+static bool s_moveUp(void)
+{
+  if (s_psCurrentThumbnail->eType == THUMBNAIL_NONE) return false;
+  if (s_ePreviousThumbNail != THUMBNAIL_NONE) {
+    s_rotateDown();
+  } else if (s_ScreenCaptureScrollInfo.u32TopThumbNailPosition == 1) {
+    s_emptySlot(s_psNextThumbnail);
+    s_emptySlot(s_psNextNextThumbnail);
+    s_psCurrentThumbnail->eType =
+        T_MMC_eFindLastThumbNail(s_psCurrentThumbnail->sName, &s_ScreenCaptureScrollInfo.u32TopThumbNailPosition);
+    s_requestLoad(s_psCurrentThumbnail);
+    s_ePreviousThumbNail = s_findPreviousOf(s_psCurrentThumbnail->sName);
+  } else {
+    return false;
+  }
+  s_updateMenu();
+  return true;
+}
+
+static bool s_moveDown(void)
+{
+  if (s_psNextThumbnail->eType != THUMBNAIL_NONE) {
+    s_ePreviousThumbNail = s_psCurrentThumbnail->eType;
+    s_rotateUp();
+  } else if (s_psCurrentThumbnail->eType != THUMBNAIL_NONE &&
+             s_ScreenCaptureScrollInfo.u32TopThumbNailPosition == T_MMC_u32ThumbNailsInList()) {
+    s_bInitialThumbNailSearch.store(true);
+    for (THUMBNAIL_HEADER_TYPE* s : {s_psCurrentThumbnail, s_psNextThumbnail, s_psNextNextThumbnail}) s_emptySlot(s);
+    return true;
+  } else {
+    return false;
+  }
+  s_updateMenu();
+  return true;
+}
+
+// ---- review state
+
+static void s_clearFigures(void)
+{
+  s_u32TimeFromStartMs = s_u32SizeFromStartKB = 0;
+  s_s32RemainingTimeMs = 0;
+  s_u32RemainingSizeKB = s_u32TotalCardTimeMs = s_u32TotalCardSizeKB = s_u32AvailCardSizeKB = 0;
+  snprintf(s_sRecordFilename, sizeof s_sRecordFilename, " ");
+}
+
+static void s_restoreStateAndReview(void)
+{
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), s_u32StateBeforePlayback, P_NORMAL);
+  T_VIEW_vSetBackgroundLayer(CAPTURE_REVIEW_VIEW_PRIORITY);
+}
+
+static void s_enterPlayback(void)
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("SSQS"), s_fetchU32(FCC("SSPS"), 0), P_NORMAL, D_UNKNOWN, nullptr,
+                                  DB_NEVER_STALE);
+  s_u32StateBeforePlayback = s_fetchU32(FCC("CCST"), STATE_NORMAL_RUN);
+  s_writeU32(FCC("CCST"), STATE_PLAYBACK);
+  s_writeU32(FCC("CPSP"), PLAYBACK_MODE_FORWARD);
+  const SONAR_RECORD_THUMB_HEADER* r = s_psCurrentThumbnail->recording;
+  H_DATABASE_bUpdateEverythingU32(FCC("CRST"), r->RecordingStartWaypoint.u32DateTime, P_NORMAL, D_UNKNOWN, nullptr,
+                                  DB_NEVER_STALE);
+  T_VIEW_vSetBackgroundLayer(CHART_PLUS_2D_VIEW_PRIORITY);
+  s_u32PlaybackSpeedMenu = 0;
+}
+
+void T_VIEW_vSetSRViewState(SR_VIEW_STATE eState)
+{
+  SR_VIEW_STATE old = s_eSRViewState;
+  if (eState == old) return;
+  if (eState == SR_VIEW_RECORDING) {
+    H_DATABASE_bUpdateValueBoolean(FCC("CSRE"), TRUE, P_NORMAL);
+    s_writeU32(FCC("CPSP"), PLAYBACK_MODE_RECORD);
+  }
+  if (old == SR_VIEW_RECORDING) {
+    BOOLEAN bOn = FALSE;
+    if (H_DATABASE_bFetchBoolean(FCC("CSRE"), &bOn, nullptr, nullptr) && bOn)
+      H_DATABASE_bUpdateValueBoolean(FCC("CSRE"), FALSE, P_NORMAL);
+  }
+  if (eState == SR_VIEW_PLAYBACK) s_enterPlayback();
+  if (old == SR_VIEW_PLAYBACK) {
+    T_MMC_bOpenPlaybackFile(FALSE, nullptr);
+    s_s32PlaybackCard = -1;
+    s_restoreStateAndReview();
+  }
+  if (eState == SR_VIEW_RECORDING || eState == SR_VIEW_PLAYBACK) s_clearFigures();
+  else s_writeU32(FCC("CPSP"), PLAYBACK_MODE_STOP);
+  s_eSRViewState = eState;
+  s_updateMenu();
+}
+
+SR_VIEW_STATE T_VIEW_eSRViewState(void) { return s_eSRViewState; }
+
+const char* T_VIEW_pcCurrentThumbnail(THUMBNAIL_TYPE* peType)
+{
+  if (peType != nullptr) *peType = s_psCurrentThumbnail->eType;
+  return s_psCurrentThumbnail->eType == THUMBNAIL_NONE ? "" : s_psCurrentThumbnail->sName;
+}
+
+// ---- the review menu
+
+static void s_removeMenuItems(SR_VIEW_STATE st, THUMBNAIL_TYPE type)
+{
+  if (st == SR_VIEW_PLAYBACK) {
+    U_MENU_bUnregisterHotMenuItem(s_txtStopPlayback, USED_BY_ALL, SPLIT_FULL_WINDOW);
+    U_MENU_bUnregisterHotMenuItem(s_txtPlaybackSpeed, USED_BY_ALL, SPLIT_FULL_WINDOW);
+  } else if (st == SR_VIEW_RECORDING) {
+    U_MENU_bUnregisterHotMenuItem(s_txtStopRec, USED_BY_ALL, SPLIT_FULL_WINDOW);
+  } else {
+    const LAYER_ID v = CAPTURE_REVIEW_VIEW_PRIORITY;
+    U_MENU_bUnregisterHotMenuItem(s_txtStartRec, v, SPLIT_FULL_WINDOW);
+    U_MENU_bUnregisterHotMenuItem(type == THUMBNAIL_RECORDING_TYPE ? s_txtDeleteRec : s_txtDeleteImage, v,
+                                  SPLIT_FULL_WINDOW);
+    U_MENU_bUnregisterHotMenuItem(s_txtDeleteAllImages, v, SPLIT_FULL_WINDOW);
+    U_MENU_bUnregisterHotMenuItem(s_txtDeleteAllRecs, v, SPLIT_FULL_WINDOW);
+  }
+}
+
+static void s_registerSpeedItem(void)
+{
+  static const char* const names[11][27] = {
+      TEXT27("Begin"), TEXT27("4x Reverse"), TEXT27("2x Reverse"), TEXT27("Reverse"), TEXT27("Slow Reverse"),
+      TEXT27("Pause"), TEXT27("Slow Play"),  TEXT27("Play"),       TEXT27("2x Forward"), TEXT27("4x Forward"),
+      TEXT27("End")};
+  static DB_TEXT_TABLE choices[11];
+  static U32 values[11];
+  U32 first = PLAYBACK_MODE_BEGIN, count = 11;
+  if (s_u32PlaybackSpeedMenu == 1) first = PLAYBACK_MODE_PAUSED, count = 6;
+  if (s_u32PlaybackSpeedMenu == 2) count = 6;
+  if (s_u32PlaybackSpeedMenu == 3) first = PLAYBACK_MODE_END, count = 1;
+  for (U32 i = 0; i < count; i++) {
+    values[i] = first + i;
+    choices[i] = names[first + i - 1];
+  }
+  U_MENU_bRegisterHotSelectorMenu(s_txtPlaybackSpeed, nullptr, MENU_PLAYBACK_SPEED, FCC("CPSM"), count, choices,
+                                  values, M_BASIC, USED_BY_ALL, SPLIT_FULL_WINDOW);
+  s_u32MenuSpeedList = s_u32PlaybackSpeedMenu;
+}
+
+static void s_addMenuItems(SR_VIEW_STATE st, THUMBNAIL_TYPE type)
+{
+  const LAYER_ID v = CAPTURE_REVIEW_VIEW_PRIORITY;
+  if (st == SR_VIEW_PLAYBACK) {
+    U_MENU_bRegisterHotActionMenu(s_txtStopPlayback, nullptr, MENU_STOP_PLAYBACK, T_VIEW_vStopPlayback, FALSE, M_BASIC,
+                                  USED_BY_ALL, SPLIT_FULL_WINDOW);
+    s_registerSpeedItem();
+  } else if (st == SR_VIEW_RECORDING) {
+    U_MENU_bRegisterHotActionMenu(s_txtStopRec, nullptr, MENU_STOP_RECORDING, T_VIEW_vToggleRecordingState, FALSE,
+                                  M_BASIC, USED_BY_ALL, SPLIT_FULL_WINDOW);
+  } else {
+    U_MENU_bRegisterHotActionMenu(s_txtStartRec, nullptr, MENU_START_RECORDING, T_VIEW_vToggleRecordingState, FALSE,
+                                  M_BASIC, v, SPLIT_FULL_WINDOW);
+    if (type == THUMBNAIL_IMAGE_TYPE)
+      U_MENU_bRegisterHotActionMenu(s_txtDeleteImage, nullptr, MENU_DELETE_IMAGE, T_VIEW_vDeleteCurrentImage, TRUE,
+                                    M_BASIC, v, SPLIT_FULL_WINDOW);
+    if (type == THUMBNAIL_RECORDING_TYPE)
+      U_MENU_bRegisterHotActionMenu(s_txtDeleteRec, nullptr, MENU_DELETE_RECORDING, T_VIEW_vDeleteCurrentImage, TRUE,
+                                    M_BASIC, v, SPLIT_FULL_WINDOW);
+    U_MENU_bRegisterHotActionMenu(s_txtDeleteAllImages, nullptr, MENU_DELETE_ALL_IMAGES, T_VIEW_vDeleteAllImages,
+                                  TRUE, M_BASIC, v, SPLIT_FULL_WINDOW);
+    U_MENU_bRegisterHotActionMenu(s_txtDeleteAllRecs, nullptr, MENU_DELETE_ALL_RECORDINGS,
+                                  T_VIEW_vDeleteAllRecordings, TRUE, M_BASIC, v, SPLIT_FULL_WINDOW);
+  }
+}
+
+static void s_updateMenu(void)
+{
+  if (s_eSRViewState == SR_VIEW_INIT) s_eSRViewState = SR_VIEW_THUMBNAILS;
+  THUMBNAIL_TYPE type = s_psCurrentThumbnail->eType;
+  if (s_eSRViewState == s_eMenuState && type == s_eMenuType) {
+    if (s_eSRViewState == SR_VIEW_PLAYBACK && s_u32MenuSpeedList != s_u32PlaybackSpeedMenu) s_registerSpeedItem();
+    return;
+  }
+  s_removeMenuItems(s_eMenuState, s_eMenuType);
+  s_addMenuItems(s_eSRViewState, type);
+  s_eMenuState = s_eSRViewState;
+  s_eMenuType = type;
+}
+
+void T_VIEW_REVIEW_vUpdateMenu(void) { s_updateMenu(); }
+
+// ---- deletions and callbacks
+
+static bool s_mayDelete(void)
+{
+  return (s_eSRViewState == SR_VIEW_THUMBNAILS || s_eSRViewState == SR_VIEW_FULLIMAGE) &&
+         s_psCurrentThumbnail->eType != THUMBNAIL_NONE;
+}
+
+static void s_askDelete(bool* pFlag)
+{
+  if (!s_mayDelete()) {
+    s_click(false);
+    return;
+  }
+  *pFlag = true;
+  s_click(true);
+  if (s_eSRViewState == SR_VIEW_FULLIMAGE) T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+void T_VIEW_vDeleteCurrentImage(void) { s_askDelete(&s_bDeleteCurrentImage); }
+void T_VIEW_vDeleteAllImages(void) { s_askDelete(&s_bDeleteAllImages); }
+void T_VIEW_vDeleteAllRecordings(void) { s_askDelete(&s_bDeleteAllRecordings); }
+
+void T_VIEW_vDeleteComplete(void) { s_bAllDeleted.store(true); }
+void T_VIEW_vDeleteAllComplete(void)
+{
+  s_bAllDeleted.store(true);
+  s_bInitialThumbNailSearch.store(true);
+}
+void T_VIEW_vRecordingSaveComplete(void) { s_eLatestThumbNailType.store(THUMBNAIL_RECORDING_TYPE); }
+
+static void s_sendDelete(const char* pName)
+{
+  U32 mbox = 0;
+  BOOLEAN bValid = FALSE;
+  if (!H_DATABASE_bFetchU32(FCC("TMMC"), &mbox, &bValid, nullptr) || !bValid) return;
+  MSG_DELETE_IMAGE* m = (MSG_DELETE_IMAGE*)H_MEMORY_pvCalloc(1, sizeof *m);
+  m->header.Cmd = CMD_ID_DELETE_IMAGE;
+  snprintf(m->FileName, sizeof m->FileName, "%s", pName);
+  L_MBOX_Send((MBOX)mbox, &m->header.msghdr, NORMAL_PRIORITY, 0);
+}
+
+static void s_deleteCurrent(void)
+{
+  char name[THUMB_NAME_CHARS];
+  snprintf(name, sizeof name, "%s", s_psCurrentThumbnail->sName);
+  THUMBNAIL_TYPE prevType = s_ePreviousThumbNail;
+  char prev[THUMB_NAME_CHARS] = "";
+  if (prevType != THUMBNAIL_NONE) T_MMC_eFindPreviousThumbNail(name, prev, nullptr);
+  s_sendDelete(name);
+  if (s_psNextThumbnail->eType != THUMBNAIL_NONE) {
+    s_rotateUp();
+  } else if (prevType != THUMBNAIL_NONE) {
+    snprintf(s_psCurrentThumbnail->sName, THUMB_NAME_CHARS, "%s", prev);
+    s_psCurrentThumbnail->eType = prevType;
+    if (s_ScreenCaptureScrollInfo.u32TopThumbNailPosition > 1) s_ScreenCaptureScrollInfo.u32TopThumbNailPosition--;
+    s_requestLoad(s_psCurrentThumbnail);
+    s_ePreviousThumbNail = s_findPreviousOf(prev);
+  } else {
+    s_emptySlot(s_psCurrentThumbnail);
+  }
+}
+
+static void s_doPendingDeletions(void)
+{
+  if (s_bDeleteAllImages || s_bDeleteAllRecordings) {
+    for (THUMBNAIL_HEADER_TYPE* s : {s_psCurrentThumbnail, s_psNextThumbnail, s_psNextNextThumbnail}) s_emptySlot(s);
+    s_sendDelete(s_bDeleteAllImages ? "all images" : "all recordings");
+  } else if (s_bDeleteCurrentImage && s_psCurrentThumbnail->eType != THUMBNAIL_NONE) {
+    s_deleteCurrent();
+  } else {
+    s_bDeleteCurrentImage = false;
+    return;
+  }
+  s_bDeleteAllImages = s_bDeleteAllRecordings = s_bDeleteCurrentImage = false;
+  s_updateMenu();
+}
+
+// ---- figures
+
+static void s_thumbnailFigures(const SONAR_RECORD_THUMB_HEADER* r)
+{
+  s_u32TimeFromStartMs = s_u32SizeFromStartKB = 0;
+  s_u32TotalFileTimeMs = r->u32TotalTimeMs;
+  s_s32RemainingTimeMs = (S32)r->u32TotalTimeMs;
+  s_u32CurPingPeriodMs = r->u32FirstPingPeriodMs;
+  s_u32TotalFileSizeKB = (U32)((U64)r->u32NumberOfPings * r->u32PingSizeBytes / 1024);
+  s_u32RemainingSizeKB = s_u32TotalFileSizeKB;
+  U32 beams = (U32)__builtin_popcount(r->u32BeamMask);
+  // a recording without pings has no average: the first period stands for it
+  s_u32AvgPingPeriodMs = r->u32NumberOfPings == 0
+                             ? r->u32FirstPingPeriodMs
+                             : (U32)((U64)r->u32TotalTimeMs * beams / r->u32NumberOfPings);
+}
+
+static void s_liveFigures(void)
+{
+  s_u32TimeFromStartMs = s_fetchU32(FCC("CRTS"), 0);
+  s_u32SizeFromStartKB = s_fetchU32(FCC("CRBS"), 0) / 1024;
+  s_u32CurPingPeriodMs = s_fetchU32(FCC("CRCP"), 0);
+  s_u32AvgPingPeriodMs = s_fetchU32(FCC("CRAV"), 0);
+  U32 mode = s_fetchU32(FCC("CPSP"), PLAYBACK_MODE_STOP);
+  if (s_eSRViewState == SR_VIEW_PLAYBACK) {
+    bool bBackward = mode == PLAYBACK_MODE_END_FILL || (mode >= PLAYBACK_MODE_4XREVERSE && mode <= PLAYBACK_MODE_REVERSE_SLOW);
+    s_s32RemainingTimeMs = bBackward ? (S32)s_u32TimeFromStartMs : (S32)(s_u32TotalFileTimeMs - s_u32TimeFromStartMs);
+    s_u32RemainingSizeKB = bBackward ? s_u32SizeFromStartKB : s_u32TotalFileSizeKB - s_u32SizeFromStartKB;
+    return;
+  }
+  U32 bytesPerPing = s_fetchU32(FCC("CRPB"), 0);
+  if (bytesPerPing == 0) return;
+  s_u32RemainingSizeKB = s_u32AvailCardSizeKB > s_u32SizeFromStartKB ? s_u32AvailCardSizeKB - s_u32SizeFromStartKB : 0;
+  U64 k = (U64)s_u32AvgPingPeriodMs * 1024 / bytesPerPing;
+  s_u32TotalCardTimeMs = (U32)(k * s_u32TotalCardSizeKB);
+  s_s32RemainingTimeMs = (S32)(k * s_u32RemainingSizeKB);
+}
+
+static void s_formatSize(char* out, size_t n, U32 kb, const char* sign)
+{
+  if (kb > 0xFFFFF) snprintf(out, n, "%s%.1fGB", sign, kb / 1048576.0);
+  else if (kb < 102400) snprintf(out, n, "%s%.1fMB", sign, kb / 1024.0);
+  else snprintf(out, n, "%s%.0fMB", sign, kb / 1024.0);
+}
+
+static void s_formatTime(char* out, size_t n, S32 ms)
+{
+  if (ms < 0) ms = 0;
+  snprintf(out, n, "%d:%02d", (int)(ms / 60000), (int)(ms / 1000 % 60));
+}
+
+// ---- drawing
+
+static void s_box(BITMAP* b, U32 color, S32 x, S32 y, U32 w, U32 h, bool bFilled)
+{
+  POINT p = {x, y};
+  if (bFilled) G_BOX_vDrawFilled(b, s_col(color), &p, w, h);
+  else G_BOX_vDraw(b, s_col(color), &p, w, h);
+}
+
+static void s_line(BITMAP* b, U32 color, S32 x0, S32 y0, S32 x1, S32 y1)
+{
+  POINT a = {x0, y0}, e = {x1, y1};
+  G_LINE_vDraw(b, s_col(color), &a, &e);
+}
+
+static void s_text(BITMAP* b, U32 color, S32 x, S32 y, const FONT_DEF* f, const char* t)
+{
+  POINT p = {x, y};
+  G_STRING_vPut(b, s_col(color), &p, f, t);
+}
+
+static void s_textRight(BITMAP* b, U32 color, S32 xEnd, S32 y, const FONT_DEF* f, const char* t)
+{
+  s_text(b, color, xEnd - (S32)G_STRING_u32GetWidth(f, t), y, f, t);
+}
+
+static void s_textCentred(BITMAP* b, U32 color, S32 xMid, S32 y, const FONT_DEF* f, const char* t)
+{
+  s_text(b, color, xMid - (S32)G_STRING_u32GetWidth(f, t) / 2, y, f, t);
+}
+
+static void s_background(BITMAP* b, int mode)
+{
+  if (mode == 2) {
+    for (int i = 0; i < 3; i++) s_box(b, 241, i, i, (U32)(800 - 2 * i), (U32)(480 - 2 * i), false);
+    return;
+  }
+  s_box(b, 32, 0, 0, LIST_PANEL_WIDTH, 480, false);
+  s_box(b, 237, 1, 1, LIST_PANEL_WIDTH - 2, 478, true);
+  s_line(b, 236, 1, 478, LIST_PANEL_WIDTH - 2, 478);
+  s_line(b, 239, LIST_PANEL_WIDTH - 2, 1, LIST_PANEL_WIDTH - 2, 478);
+  s_box(b, 239, 1, 1, 6, 477, true);
+  s_box(b, 32, 270, 0, 530, 480, false);
+  s_box(b, 237, 271, 1, 528, 478, true);
+  s_line(b, 236, 271, 478, 798, 478);
+  s_box(b, 238, 272, 440, 526, 38, true);
+  s_line(b, 239, 272, 439, 797, 439);
+  s_line(b, 32, 272, 438, 797, 438);
+  s_textCentred(b, 35, 535, 452, s_bold(19), "Screen Snapshot View");
+}
+
+static void s_boldBox(BITMAP* b, U32 frame, S32 y)
+{
+  for (int i = 0; i < 3; i++) s_box(b, frame, SLOT_X + i, y + i, (U32)(206 - 2 * i), (U32)(126 - 2 * i), false);
+}
+
+// A small arrow head of the review pointing up (dir 1), down (2), left (3) or right (4).
+static void s_arrow(BITMAP* b, S32 x, S32 y, int dir, bool bHighlighted)
+{
+  U32 color = bHighlighted ? 241 : 35;
+  for (S32 i = 0; i < 8; i++) {
+    if (dir == 1) s_line(b, color, x + i, y + i, x + 16 - i, y + i);
+    if (dir == 2) s_line(b, color, x + i, y + 8 - i, x + 16 - i, y + 8 - i);
+    if (dir == 3) s_line(b, color, x + i, y + 8 - i, x + i, y + 8 + i);
+    if (dir == 4) s_line(b, color, x + 8 - i, y + 8 - i, x + 8 - i, y + 8 + i);
+  }
+}
+
+static void s_drawPicture(BITMAP* b, const THUMBNAIL_DATA_FILE* d, S32 y)
+{
+  for (S32 r = 0; r < THUMB_HEIGHT; r++)
+    for (S32 c = 0; c < THUMB_WIDTH; c++) G_PIXEL_vPut(b, 38 + c, y + 3 + r, d->ImageData[r * THUMB_WIDTH + c]);
+}
+
+static void s_drawThumbNail(BITMAP* b, const THUMBNAIL_HEADER_TYPE* s, int location)
+{
+  S32 y = s_slotY[location];
+  bool bTop = location == 0;
+  U32 frame = bTop ? 241 : 131;
+  if (s->eType == THUMBNAIL_RECORDING_TYPE || s->bWrongSizeThumbnail) {
+    if (bTop) s_boldBox(b, frame, y);
+    s_box(b, 238, 38, y + 3, 200, 120, true);
+  }
+  if (s->eType == THUMBNAIL_RECORDING_TYPE) {
+    char name[13];
+    snprintf(name, sizeof name, "%.11s", s->recording->RecordingStartWaypoint.sName);
+    if (char* dot = strchr(name, '.')) *dot = 0;
+    s_box(b, 241, 75 + 40, y + 44, 48, 36, false);  // the recording mark
+    s_textCentred(b, 241, 75 + 63, y + 17, s_bold(14), name);
+  } else if (s->bWrongSizeThumbnail) {
+    s_line(b, 241, 91, y + 17, 91 + 90, y + 17 + 90);  // the improper-picture mark
+    s_line(b, 241, 91, y + 17 + 90, 91 + 90, y + 17);
+  } else {
+    s_drawPicture(b, s->snapshot, y);
+    s_boldBox(b, frame, y);
+  }
+  if (!bTop) return;
+  int scroll = s_ScreenCaptureScrollInfo.eScrollState;
+  S32 ax = SLOT_X + (200 - 16) / 2 + 3;
+  s_arrow(b, ax, y + 130, 1, scroll == 1);
+  s_arrow(b, ax, y - 8 - 7, 2, scroll == 2);
+  if (s->eType == THUMBNAIL_IMAGE_TYPE && !s->bWrongSizeThumbnail) s_arrow(b, SLOT_X + 207, y + (120 - 16) / 2, 4, scroll == 4);
+}
+
+static void s_infoRow(BITMAP* b, S32* y, const char* label, const char* value)
+{
+  if (value[0] == 0) return;
+  const FONT_DEF* reg = s_regular(14);
+  const FONT_DEF* bold = s_bold(14);
+  char l[32];
+  snprintf(l, sizeof l, "%s:", label);
+  s_text(b, 35, 309, *y, reg, l);
+  if (strcmp(value, " ") != 0) {
+    S32 vx = 758 - (S32)G_STRING_u32GetWidth(bold, value);
+    s_text(b, 241, vx, *y, bold, value);
+    S32 x0 = 309 + (S32)G_STRING_u32GetWidth(reg, l) + 10;
+    if (vx - 10 > x0) s_line(b, 236, x0, *y, vx - 10, *y);
+  }
+  *y -= 25;
+}
+
+static void s_drawInformation(BITMAP* b, const THUMBNAIL_HEADER_TYPE* s)
+{
+  s_box(b, 239, 300, 11, 474, 420, false);
+  s_box(b, 239, 301, 12, 472, 418, false);
+  s_box(b, 238, 302, 13, 472, 416, true);
+  char name[32] = "", cur[16] = "", avg[16] = "", remaining[40] = "";
+  bool bLive = s_eSRViewState == SR_VIEW_RECORDING || s_eSRViewState == SR_VIEW_PLAYBACK;
+  if (s->eType == THUMBNAIL_IMAGE_TYPE && !bLive) snprintf(name, sizeof name, "%.24s", s->snapshot->Header.Image_Waypoint.sName);
+  if (s->eType == THUMBNAIL_RECORDING_TYPE || bLive) {
+    const char* n = s_eSRViewState == SR_VIEW_RECORDING ? s_sRecordFilename : s->recording->RecordingStartWaypoint.sName;
+    snprintf(name, sizeof name, "%.24s", n);
+    snprintf(cur, sizeof cur, "%d mS", (int)s_u32CurPingPeriodMs);
+    snprintf(avg, sizeof avg, "%d mS", (int)s_u32AvgPingPeriodMs);
+    s_formatTime(remaining, sizeof remaining, s_s32RemainingTimeMs);
+    if (s_eSRViewState != SR_VIEW_PLAYBACK)
+      s_formatSize(remaining + strlen(remaining), sizeof remaining - strlen(remaining), s_u32RemainingSizeKB, "-");
+  }
+  S32 y = 408;
+  s_infoRow(b, &y, "Name", name);
+  s_infoRow(b, &y, "Current Ping", cur);
+  s_infoRow(b, &y, "Average Ping", avg);
+  s_infoRow(b, &y, "Remaining", remaining);
+}
+
+static void s_drawProgressBar(BITMAP* b, const THUMBNAIL_HEADER_TYPE* s)
+{
+  POINT p = {331, 135};
+  G_BOX_vDrawRoundedFilled(b, s_col(32), &p, 405, 68, 3);
+  const FONT_DEF* f = s_regular(17);
+  char end[24] = "";
+  double frac = 0;
+  bool bTime = true;
+  if (s_eSRViewState == SR_VIEW_PLAYBACK) {
+    s_formatTime(end, sizeof end, (S32)s_u32TotalFileTimeMs);
+    frac = s_u32TotalFileTimeMs ? (double)s_u32TimeFromStartMs / s_u32TotalFileTimeMs : 0;
+  } else if (s_eSRViewState == SR_VIEW_RECORDING) {
+    s_formatTime(end, sizeof end, (S32)s_u32TotalCardTimeMs);
+    frac = s_u32TotalCardSizeKB ? (double)s_u32SizeFromStartKB / s_u32TotalCardSizeKB : 0;
+  } else if (s->eType == THUMBNAIL_RECORDING_TYPE) {
+    s_formatTime(end, sizeof end, (S32)s_u32TotalFileTimeMs);
+  } else {
+    bTime = false;
+    s_formatSize(end, sizeof end, s->u32CardSizeKB, "");
+    frac = s->u32CardSizeKB ? 1.0 - (double)s->u32CardAvailableKB / s->u32CardSizeKB : 0;
+  }
+  if (frac > 1) frac = 1;
+  if (frac < 0) frac = 0;
+  s_text(b, 35, 333, 106, f, bTime ? "0:00" : "0");
+  s_textRight(b, 35, 732, 106, f, end);
+  U32 w = (U32)(frac * (bTime ? 403 : 401));
+  if (w > 0) s_box(b, 241, 333, 137, w, 64, true);
+  if (bTime && (s_eSRViewState == SR_VIEW_PLAYBACK || s_eSRViewState == SR_VIEW_RECORDING)) {
+    char now[16];
+    s_formatTime(now, sizeof now, (S32)s_u32TimeFromStartMs);
+    s_textCentred(b, 241, 331 + (S32)(frac * 403 + 0.5) - 1, 213, s_bold(17), now);
+  }
+}
+
+static void s_drawScrollBar(BITMAP* b)
+{
+  U32 n = T_MMC_u32ThumbNailsInList();
+  if (n == 0 || s_ScreenCaptureScrollInfo.nThumbNailsDisplayed == 0) return;
+  const U32 pos[SLOTS] = {s_ScreenCaptureScrollInfo.u32TopThumbNailPosition,
+                          s_ScreenCaptureScrollInfo.u32MiddleThumbNailPosition,
+                          s_ScreenCaptureScrollInfo.u32BottomThumbNailPosition};
+  U32 lowest = pos[s_ScreenCaptureScrollInfo.nThumbNailsDisplayed - 1];
+  S32 h = n < 3 ? 477 : (300 / n > 2 ? (S32)((300 / n) * 477 / 100) : 10);
+  S32 y = 478 - (S32)((lowest * 100 / n) * 477 / 100);
+  s_box(b, 240, 1, y, 6, (U32)h, false);
+  if (h > 2) s_box(b, 241, 2, y + 1, 4, (U32)(h - 2), true);
+  s_line(b, 242, 2, y, 6, y);
+  s_line(b, 242, 6, y, 6, y + h - 2);
+}
+
+static void s_drawEmptyCard(BITMAP* b)
+{
+  s_box(b, 241, 35, 324, 206, 126, false);
+  s_box(b, 241, 36, 325, 204, 124, false);
+  s_box(b, 241, 37, 326, 202, 122, false);
+  s_box(b, 238, 38, 327, 200, 120, true);
+  s_textCentred(b, 241, 35 + 103, 341, s_bold(14), s_txtNoImages);
+}
+
+static void s_findLatest(void)
+{
+  THUMBNAIL_TYPE want = (THUMBNAIL_TYPE)s_eLatestThumbNailType.exchange(THUMBNAIL_NONE);
+  if (want == THUMBNAIL_NONE) return;
+  s_psCurrentThumbnail->eType =
+      T_MMC_eFindLatestThumbnail(s_psCurrentThumbnail->sName, want, &s_ScreenCaptureScrollInfo.u32TopThumbNailPosition);
+  if (s_psCurrentThumbnail->eType != THUMBNAIL_NONE) {
+    s_loadThreeFromCurrent();
+    s_ePreviousThumbNail = s_findPreviousOf(s_psCurrentThumbnail->sName);
+    s_bInitialThumbNailSearch.store(false);
+  } else {
+    s_bInitialThumbNailSearch.store(true);
+  }
+  s_updateMenu();
+}
+
+// FALSE when the card holds nothing: the empty card is drawn.
+static bool s_initialSearch(BITMAP* b)
+{
+  if (!s_bInitialThumbNailSearch.load()) return true;
+  s_psCurrentThumbnail->eType =
+      T_MMC_eFindFirstThumbNail(s_psCurrentThumbnail->sName, &s_ScreenCaptureScrollInfo.u32TopThumbNailPosition);
+  if (s_psCurrentThumbnail->eType == THUMBNAIL_NONE) {
+    for (THUMBNAIL_HEADER_TYPE* s : {s_psCurrentThumbnail, s_psNextThumbnail, s_psNextNextThumbnail}) s_emptySlot(s);
+    s_updateMenu();
+    s_drawEmptyCard(b);
+    return false;
+  }
+  s_loadThreeFromCurrent();
+  s_ePreviousThumbNail = THUMBNAIL_NONE;
+  s_bInitialThumbNailSearch.store(false);
+  s_updateMenu();
+  return true;
+}
+
+static void s_drawThumbnails(BITMAP* b)
+{
+  s_background(b, 3);
+  s_findLatest();
+  s_initialSearch(b);
+  if (s_psCurrentThumbnail->eType == THUMBNAIL_RECORDING_TYPE) s_thumbnailFigures(s_psCurrentThumbnail->recording);
+  int shown = 0;
+  const THUMBNAIL_HEADER_TYPE* slots[SLOTS] = {s_psCurrentThumbnail, s_psNextThumbnail, s_psNextNextThumbnail};
+  for (int i = 0; i < SLOTS && slots[i]->eType != THUMBNAIL_NONE; i++, shown++) {
+    s_drawThumbNail(b, slots[i], i);
+    if (i == 0) {
+      s_drawInformation(b, slots[0]);
+      s_drawProgressBar(b, slots[0]);
+      s_bAllDeleted.store(false);
+    }
+  }
+  s_ScreenCaptureScrollInfo.nThumbNailsDisplayed = shown;
+  s_drawScrollBar(b);
+  s_ScreenCaptureScrollInfo.eScrollState = 0;
+  s_doPendingDeletions();
+  if (s_bAllDeleted.load())
+    U_DIALOG_vDrawDialog(b, s_txtNoImages, s_bold(17), nullptr, nullptr, JUSTIFICATION_CENTER,
+                         JUSTIFICATION_CENTER);
+  if (s_bCannotPlay)
+    U_DIALOG_vDrawDialog(b, s_txtCannotPlay, s_bold(17), nullptr, nullptr, JUSTIFICATION_CENTER,
+                         JUSTIFICATION_CENTER);
+}
+
+static void s_drawFullImage(BITMAP* b)
+{
+  if (s_psCurrentThumbnail->eType == THUMBNAIL_IMAGE_TYPE && s_pFileImage != nullptr)
+    G_BMP_vCopyRegion(s_pFileImage, b, 0, 0, 800);
+  else s_background(b, 1);
+  s_background(b, 2);
+  int scroll = s_ScreenCaptureScrollInfo.eScrollState;
+  s_arrow(b, 400 - 8, 473 - 8, 1, scroll == 1);
+  s_arrow(b, 400 - 8, 7, 2, scroll == 2);
+  s_arrow(b, 9 + 16, 240 - 8, 3, scroll == 3);
+  s_ScreenCaptureScrollInfo.eScrollState = 0;
+}
+
+static void s_drawLive(BITMAP* b)
+{
+  s_background(b, 3);
+  if (s_eSRViewState == SR_VIEW_RECORDING || s_eSRViewState == SR_VIEW_PLAYBACK) s_liveFigures();
+  s_drawInformation(b, s_psCurrentThumbnail);
+  s_drawProgressBar(b, s_psCurrentThumbnail);
+  s_box(b, 241, 38 + (200 - 48) / 2, 324 + (120 - 36) / 2, 48, 36, false);
+}
+
+void T_VIEW_vDrawCaptureReviewView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
+{
+  s_attachBuffers();
+  switch (s_eSRViewState) {
+    case SR_VIEW_INIT:
+    case SR_VIEW_THUMBNAILS: s_drawThumbnails(pBitmap); break;
+    case SR_VIEW_FULLIMAGE: s_drawFullImage(pBitmap); break;
+    case SR_VIEW_RECORDING:
+    case SR_VIEW_PLAYBACK: s_drawLive(pBitmap); break;
+  }
+}
+
+// ---- the full image
+
+static bool s_takeImagePage(void)
+{
+  if (s_pFileImage != nullptr) return true;
+  U32* page = H_DISPLAY_pu32GetDisplayBuffer();
+  if (page == nullptr) return false;
+  s_pFileImage = G_BUFFERS_pCreateFullScreenBitmapHeader();
+  s_pFileImage->pBuffer = page;
+  return true;
+}
+
+static void s_releaseImagePage(void)
+{
+  if (s_pFileImage == nullptr) return;
+  H_DISPLAY_vFreeDisplayBuffer(s_pFileImage->pBuffer);
+  G_BUFFERS_vFreeFullScreenBitmapHeader(s_pFileImage);
+  s_pFileImage = nullptr;
+}
+
+// The picture's name: the entry's name cut at its first "." with the extension "PNG".
+static char* s_pictureName(const char* pEntry)
+{
+  char* name = (char*)H_MEMORY_pvMalloc(THUMB_NAME_CHARS + 4);
+  snprintf(name, THUMB_NAME_CHARS, "%s", pEntry);
+  if (char* dot = strchr(name, '.')) *dot = 0;
+  U_FILE_vAddExtension(name, "PNG");
+  return name;
+}
+
+static void s_sendLoadBitmap(BITMAP* pBitmap, const char* pEntry, SEMA ack)
+{
+  char* name = s_pictureName(pEntry);
+  U32 mbox = 0;
+  BOOLEAN bValid = FALSE;
+  if (!H_DATABASE_bFetchU32(FCC("TMMC"), &mbox, &bValid, nullptr) || !bValid) {
+    H_MEMORY_vFree(name);
+    return;
+  }
+  MSG_LOAD_BITMAP* m = (MSG_LOAD_BITMAP*)H_MEMORY_pvCalloc(1, sizeof *m);
+  m->header.Cmd = CMD_ID_LOAD_BMP;
+  m->pBitmap = pBitmap;
+  m->pFileName = name;
+  m->u32RequestID = ++s_u32LatestRequestID;
+  m->pu32LatestRequestID = &s_u32LatestRequestID;
+  L_MBOX_Send((MBOX)mbox, &m->header.msghdr, NORMAL_PRIORITY, ack);
+}
+
+static void s_loadFullViewImage(void)
+{
+  s_loadThreeFromCurrent();
+  s_ePreviousThumbNail = s_findPreviousOf(s_psCurrentThumbnail->sName);
+  if (s_takeImagePage()) {
+    G_BMP_vSet(s_pFileImage, s_col(34));
+    s_sendLoadBitmap(s_pFileImage, s_psCurrentThumbnail->sName, 0);
+  }
+  s_updateMenu();
+}
+
+static bool s_stepFullImage(bool bBack)
+{
+  THUMBNAIL_HEADER_TYPE* s = s_psCurrentThumbnail;
+  char name[THUMB_NAME_CHARS];
+  U32* pos = &s_ScreenCaptureScrollInfo.u32TopThumbNailPosition;
+  THUMBNAIL_TYPE t = bBack ? T_MMC_eFindPreviousThumbNailImage(s->sName, name, pos)
+                           : T_MMC_eFindNextThumbNailImage(s->sName, name, pos);
+  if (t == THUMBNAIL_NONE) t = bBack ? T_MMC_eFindLastThumbNailImage(name, pos) : T_MMC_eFindFirstThumbNailImage(name, pos);
+  if (t == THUMBNAIL_NONE) return false;
+  snprintf(s->sName, THUMB_NAME_CHARS, "%s", name);
+  s->eType = t;
+  s_loadFullViewImage();
+  return true;
+}
+
+// ---- the cursor key
+
+static void s_highlight(int scroll)
+{
+  s_ScreenCaptureScrollInfo.eScrollState = scroll;
+  T_VIEW_vRequestExpeditedViewUpdate();
+}
+
+static bool s_openCurrentRecording(void)
+{
+  char name[THUMB_NAME_CHARS + 4];
+  snprintf(name, THUMB_NAME_CHARS, "%s", s_psCurrentThumbnail->sName);
+  // the recording is opened before the unit leaves its state: a recording that cannot be
+  // played leaves everything as it was
+  if (!T_MMC_bOpenPlaybackFile(TRUE, name)) {
+    s_bCannotPlay = true;
+    return false;
+  }
+  s_s32PlaybackCard = T_MMC_s32CardOfName(name);
+  T_VIEW_vSetSRViewState(SR_VIEW_PLAYBACK);
+  T_VIEW_vSetupPlaybackSonar(s_psCurrentThumbnail->recording->u32BeamMask);
+  return true;
+}
+
+static bool s_right(void)
+{
+  if (s_eSRViewState == SR_VIEW_PLAYBACK) return T_VIEW_bUpdatePlaybackMode(TRUE) != FALSE;
+  if (s_eSRViewState != SR_VIEW_THUMBNAILS) return false;
+  THUMBNAIL_HEADER_TYPE* s = s_psCurrentThumbnail;
+  if (s->eType == THUMBNAIL_RECORDING_TYPE) return s_openCurrentRecording();
+  if (s->eType != THUMBNAIL_IMAGE_TYPE || s->bWrongSizeThumbnail) return false;
+  s_highlight(4);
+  if (!s_takeImagePage()) return false;
+  G_BMP_vSet(s_pFileImage, s_col(34));
+  s_sendLoadBitmap(s_pFileImage, s->sName, 0);
+  T_VIEW_vSetSRViewState(SR_VIEW_FULLIMAGE);
+  return true;
+}
+
+static bool s_left(void)
+{
+  if (s_eSRViewState == SR_VIEW_PLAYBACK) return T_VIEW_bUpdatePlaybackMode(FALSE) != FALSE;
+  if (s_eSRViewState != SR_VIEW_FULLIMAGE) return false;
+  if (s_pFileImage != nullptr) {
+    s_highlight(3);
+    s_releaseImagePage();
+  }
+  T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
+  return true;
+}
+
+BOOLEAN T_VIEW_bReviewCursor(CURSOR_POSITION eCursor)
+{
+  s_attachBuffers();
+  s_bCannotPlay = false;
+  bool bGood = false;
+  bool bHandled = true;
+  switch (eCursor) {
+    case CURSOR_NORTH:
+    case CURSOR_SOUTH: {
+      bool bUp = eCursor == CURSOR_NORTH;
+      s_highlight(bUp ? 1 : 2);
+      if (s_eSRViewState == SR_VIEW_THUMBNAILS) bGood = bUp ? s_moveUp() : s_moveDown();
+      else if (s_eSRViewState == SR_VIEW_FULLIMAGE) bGood = s_stepFullImage(bUp);
+      break;
+    }
+    case CURSOR_EAST: bGood = s_right(); break;
+    case CURSOR_WEST: bGood = s_left(); break;
+    default: bHandled = false; break;
+  }
+  if (bHandled) s_click(bGood);
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
+  return bGood ? TRUE : FALSE;
+}
+
+// ---- cards and recordings
+
+void T_VIEW_REVIEW_vCardChanged(U8 u8Slot, BOOLEAN bPresent)
+{
+  s_bInitialThumbNailSearch.store(true);
+  if (bPresent) return;
+  bool bRecordingHere = s_eSRViewState == SR_VIEW_RECORDING && s_u8DeviceNumber == u8Slot;
+  bool bPlayingHere = s_eSRViewState == SR_VIEW_PLAYBACK && s_s32PlaybackCard == (S32)u8Slot;
+  if (bRecordingHere || bPlayingHere) {
+    if (bPlayingHere) log_me("[%d]%s: card %d left during playback", __LINE__, __func__, (int)u8Slot);
+    if (bPlayingHere) T_VIEW_vStopPlayback();
+    else T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
+  }
+}
+
+void T_VIEW_REVIEW_vPingStart(const MSG_PING_VIEW_START* m)
+{
+  s_u32RecordStartDateTime = m->u32StartDateTime;
+  if (s_eSRViewState != SR_VIEW_RECORDING) return;
+  s_u32AvailCardSizeKB = m->u32CardAvailableKB;
+  s_u32TotalCardSizeKB = m->u32CardSizeKB;
+  s_u8DeviceNumber = m->u8DeviceNumber;
+  snprintf(s_sRecordFilename, sizeof s_sRecordFilename, "%.8s", m->sFileName);
+  U_FILE_vAddExtension(s_sRecordFilename, "SON");
+}
+
+BOOLEAN T_VIEW_bRequestSnapshotImage(BITMAP** ppBitmap, const char* pName, SEMA sema)
+{
+  if (*ppBitmap == nullptr) {
+    U32* page = H_DISPLAY_pu32GetDisplayBuffer();
+    if (page == nullptr) return FALSE;
+    *ppBitmap = G_BUFFERS_pCreateFullScreenBitmapHeader();
+    (*ppBitmap)->pBuffer = page;
+  }
+  G_BMP_vSet(*ppBitmap, s_col(34));
+  s_sendLoadBitmap(*ppBitmap, pName, sema);
+  return TRUE;
+}
+
+// ---- recording and playback control
+
+void T_VIEW_vToggleRecordingState(void)
+{
+  if (s_eSRViewState == SR_VIEW_THUMBNAILS || s_eSRViewState == SR_VIEW_FULLIMAGE) {
+    T_VIEW_vSetSRViewState(SR_VIEW_RECORDING);
+  } else if (s_eSRViewState == SR_VIEW_RECORDING) {
+    T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
+    s_click(true);
+  }
+}
+
+// The down-looking imaging frequency of a 3-bit (or 4-bit) field: its key and its value.
+static void s_imagingFrequency(U32 field, FOURCHARID* pKey, U32* pValue)
+{
+  switch (field) {
+    case 1: *pKey = FCC("SSF3"), *pValue = 262; break;
+    case 3: *pKey = FCC("SSF5"), *pValue = 812; break;
+    case 4: *pKey = FCC("SSF1"), *pValue = 1210; break;
+    default: *pKey = FCC("SSF4"), *pValue = 462; break;
+  }
+}
+
+static void s_saveSonar(void)
+{
+  s_saved[0] = s_fetchU32(FCC("SCFE"), 0);
+  s_saved[1] = s_fetchU32(FCC("SCFT"), 0);
+  s_saved[2] = s_fetchU32(FCC("SCIE"), 0);
+  s_saved[3] = s_fetchU32(FCC("SDIF"), FCC("SSF4"));
+  s_saved[4] = s_fetchU32((FOURCHARID)s_saved[3], 0);
+  s_saved[5] = s_fetchU32(FCC("SCJE"), 0);
+  s_saved[6] = s_fetchU32(FCC("SSIF"), FCC("SSF4"));
+  s_saved[7] = s_fetchU32((FOURCHARID)s_saved[6], 0);
+  s_bSonarSaved = TRUE;
+}
+
+void T_VIEW_vSetupPlaybackSonar(U32 m)
+{
+  static const char* const items[6][27] = {
+      TEXT27("Imaging Display Frequency"), TEXT27("Imaging CHIRP Display Frequency"), TEXT27("SI Display Frequency"),
+      TEXT27("SI CHIRP Display Frequency"), TEXT27("DI Display Frequency"), TEXT27("DI CHIRP Display Frequency")};
+  s_saveSonar();
+  s_writeU32(FCC("SCFE"), m > 0x100000 ? 1 : 0);
+  if (m > 0x100000) s_writeU32(FCC("SCFT"), (m >> 16) & 0xF);
+  for (const auto& t : items) U_MENU_bUnregisterMainMenuItem(t, s_txtSonarTab);
+  FOURCHARID key;
+  U32 value;
+  s_writeU32(FCC("SCIE"), (m >> 27) & 1);
+  s_imagingFrequency((m >> 24) & 7, &key, &value);
+  s_writeU32(FCC("SDIF"), key);
+  s_writeU32(key, value);
+  s_writeU32(FCC("SCJE"), (m >> 28) & 1);
+  if (m - 0x40000000u < 0x20000000u) key = FCC("SSF1"), value = 1210;
+  else if (m - 0x20000000u < 0x20000000u) key = FCC("SSF4"), value = 462;
+  else {
+    s_imagingFrequency((m >> 24) & 0xF, &key, &value);
+    s_writeU32(FCC("SCIE"), 1);
+    s_writeU32(FCC("SDIF"), key);
+    s_writeU32(key, value);
+  }
+  s_writeU32(FCC("SSIF"), key);
+  s_writeU32(key, value);
+}
+
+static void s_restoreSonar(void)
+{
+  if (!s_bSonarSaved) return;
+  s_writeU32(FCC("SCFE"), s_saved[0]);
+  s_writeU32(FCC("SCFT"), s_saved[1]);
+  // written twice so that the followers are told even when the value did not change
+  s_writeU32(FCC("SCIE"), s_saved[2] ? 0 : 1);
+  s_writeU32(FCC("SCIE"), s_saved[2]);
+  s_writeU32((FOURCHARID)s_saved[3], s_saved[4]);
+  s_writeU32(FCC("SDIF"), s_saved[3]);
+  s_writeU32(FCC("SCJE"), s_saved[5] ? 0 : 1);
+  s_writeU32(FCC("SCJE"), s_saved[5]);
+  s_writeU32((FOURCHARID)s_saved[6], s_saved[7]);
+  s_writeU32(FCC("SSIF"), s_saved[6]);
+  s_bSonarSaved = FALSE;
+}
+
+static void s_postExitKey(void)
+{
+  MSG_KEY_CHANGE* k = (MSG_KEY_CHANGE*)H_MEMORY_pvCalloc(1, sizeof *k);
+  k->header.Cmd = CMD_ID_KEY_CHANGE;
+  k->key = 0x8;
+  k->state = KEY_DOWN;
+  k->count = 0;
+  k->cursor = CURSOR_ILLEGAL;
+  k->flag = 0;
+  L_MBOX_Send(M_MENU, &k->header.msghdr, NORMAL_PRIORITY, 0);
+}
+
+void T_VIEW_vStopPlayback(void)
+{
+  if (s_eSRViewState != SR_VIEW_PLAYBACK) {
+    s_click(false);
+    return;
+  }
+  bool bInReview = U_VIEW_eCurrentView() == CAPTURE_REVIEW_VIEW_PRIORITY;
+  if (!bInReview) s_postExitKey();
+  T_MENU_vRemoveMenus();
+  T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
+  s_restoreSonar();
+  if (bInReview) s_click(true);
+}
+
+static const U32 s_speedChain[] = {PLAYBACK_MODE_4XREVERSE, PLAYBACK_MODE_2XREVERSE,     PLAYBACK_MODE_REVERSE,
+                                   PLAYBACK_MODE_REVERSE_SLOW, PLAYBACK_MODE_PAUSED,     PLAYBACK_MODE_FORWARD_SLOW,
+                                   PLAYBACK_MODE_FORWARD,   PLAYBACK_MODE_2XFORWARD,     PLAYBACK_MODE_4XFORWARD};
+
+BOOLEAN T_VIEW_bUpdatePlaybackMode(BOOLEAN bFaster)
+{
+  U32 mode = s_fetchU32(FCC("CPSP"), PLAYBACK_MODE_STOP);
+  U32 next = 0;
+  if (bFaster && mode == PLAYBACK_MODE_PAUSED_BEGIN) next = PLAYBACK_MODE_FORWARD_SLOW;
+  if (!bFaster && mode == PLAYBACK_MODE_PAUSED_END) next = PLAYBACK_MODE_REVERSE_SLOW;
+  const int n = (int)(sizeof s_speedChain / sizeof s_speedChain[0]);
+  for (int i = 0; i < n && next == 0; i++) {
+    if (s_speedChain[i] != mode) continue;
+    int j = bFaster ? i + 1 : i - 1;
+    if (j >= 0 && j < n) next = s_speedChain[j];
+    break;
+  }
+  if (next == 0) return FALSE;
+  s_writeU32(FCC("CPSP"), next);
+  return TRUE;
+}
+
+void T_VIEW_vUpdatePlaybackSpeedState(BOOLEAN bMenuChanged)
+{
+  U32 play = s_fetchU32(FCC("CPSP"), PLAYBACK_MODE_STOP);
+  U32 menu = s_fetchU32(FCC("CPSM"), PLAYBACK_MODE_PAUSED);
+  if (play == menu) return;
+  if (bMenuChanged) {
+    if (menu >= 1 && menu <= 11 && menu != PLAYBACK_MODE_PAUSED) s_writeU32(FCC("CPSP"), menu);
+    else if (menu == PLAYBACK_MODE_PAUSED && play != PLAYBACK_MODE_PAUSED_BEGIN && play != PLAYBACK_MODE_PAUSED_END)
+      s_writeU32(FCC("CPSP"), menu);
+    return;
+  }
+  if (play >= 1 && play <= 11) s_writeU32(FCC("CPSM"), play);
+  else if (play == PLAYBACK_MODE_PAUSED_BEGIN || play == PLAYBACK_MODE_PAUSED_END)
+    s_writeU32(FCC("CPSM"), PLAYBACK_MODE_PAUSED);
+}
+
+void T_VIEW_REVIEW_vPlaybackModeChanged(U32 mode)
+{
+  if (mode >= 1 && mode <= 16) {
+    s_u32PlaybackSpeedMenu = 0;
+    if (mode == PLAYBACK_MODE_BEGIN || mode == PLAYBACK_MODE_PAUSED_BEGIN) s_u32PlaybackSpeedMenu = 1;
+    if (mode == PLAYBACK_MODE_END || mode == PLAYBACK_MODE_PAUSED_END) s_u32PlaybackSpeedMenu = 2;
+    if (mode == PLAYBACK_MODE_END_FILL) s_u32PlaybackSpeedMenu = 3;
+  }
+  T_VIEW_vUpdatePlaybackSpeedState(FALSE);
+  s_updateMenu();
+}
+
+// For the snapshot: a capture while the review records is refused.
+BOOLEAN T_VIEW_REVIEW_bRecording(void) { return s_eSRViewState == SR_VIEW_RECORDING ? TRUE : FALSE; }
+BOOLEAN T_VIEW_REVIEW_bPlayback(void) { return s_eSRViewState == SR_VIEW_PLAYBACK ? TRUE : FALSE; }
+BOOLEAN T_VIEW_bIsPlayingBack(void) { return T_VIEW_REVIEW_bPlayback(); }
+
+void T_VIEW_REVIEW_vSnapshotSaved(void) { s_eLatestThumbNailType.store(THUMBNAIL_IMAGE_TYPE); }

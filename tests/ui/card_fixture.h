@@ -1,0 +1,98 @@
+// Card directories of the host root for the card-task least form and the review: snapshot
+// thumbnails, recording headers and beam files written byte by byte, as the unit writes them.
+#pragma once
+
+#include <stdio.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "display_fixture.h"
+#include "h_memory.h"
+#include "hp_path.h"
+#include "l_mbox.h"
+#include "t_mmc_nbr.h"
+
+namespace card_test {
+
+inline std::string Real(const std::string& board) { return HP_Path(board.c_str()); }
+
+inline void WriteBytes(const std::string& board, const std::vector<unsigned char>& b)
+{
+  std::filesystem::create_directories(std::filesystem::path(Real(board)).parent_path());
+  FILE* f = fopen(Real(board).c_str(), "wb");
+  ASSERT_NE(f, nullptr) << board;
+  if (!b.empty()) fwrite(b.data(), 1, b.size(), f);
+  fclose(f);
+}
+
+inline void Put32(std::vector<unsigned char>& b, size_t at, unsigned v)
+{
+  b[at] = (unsigned char)(v >> 24), b[at + 1] = (unsigned char)(v >> 16), b[at + 2] = (unsigned char)(v >> 8);
+  b[at + 3] = (unsigned char)v;
+}
+
+// A thumbnail file; date 0 means no waypoint. Every pixel has the given colour.
+inline void WriteThumb(const std::string& board, unsigned date, size_t bytes = THUMB_FILE_BYTES,
+                       unsigned short color = 0xF800)
+{
+  std::vector<unsigned char> b(bytes, 0);
+  if (bytes >= 32) {
+    b[1] = date != 0;
+    Put32(b, 8, date);
+  }
+  for (size_t i = 32; i + 1 < bytes; i += 2) b[i] = (unsigned char)(color >> 8), b[i + 1] = (unsigned char)color;
+  WriteBytes(board, b);
+}
+
+struct Recording {
+  unsigned pings = 1000, pingBytes = 2048, totalMs = 60000, firstMs = 100, mask = 0x13000001, date = 0;
+  size_t headerBytes = RECORD_HEADER_BYTES;
+};
+
+inline void WriteRecordHeader(const std::string& board, const Recording& r)
+{
+  std::vector<unsigned char> b(RECORD_HEADER_BYTES, 0);
+  b[0] = 0xC1;
+  b[3] = r.date != 0;
+  Put32(b, 20, r.date);
+  snprintf((char*)b.data() + 32, 12, "%s", "R00001.SON");
+  Put32(b, 44, r.pings);
+  Put32(b, 48, r.totalMs);
+  Put32(b, 52, r.pingBytes);
+  Put32(b, 56, r.firstMs);
+  Put32(b, 60, r.mask);
+  b.resize(r.headerBytes);
+  WriteBytes(board, b);
+}
+
+// Beam 0's data and index files beside a header "<folder>.DAT".
+inline void WriteBeam(const std::string& folder, size_t dataBytes, size_t indexBytes)
+{
+  WriteBytes(folder + "/B000.SON", std::vector<unsigned char>(dataBytes, 0x21));
+  WriteBytes(folder + "/B000.IDX", std::vector<unsigned char>(indexBytes, 0));
+}
+
+// Empties both cards and marks them present.
+inline void FreshCards()
+{
+  display_test::StartServices();
+  for (int s = 0; s < 2; s++) {
+    std::string root = Real("/mnt/mmc" + std::to_string(s));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    T_MMC_vSetCardPresent((U8)s, TRUE);
+  }
+}
+
+// Handles the mail queued for the card task, as the card task would.
+inline void PumpCard()
+{
+  while (RTXCMSG* m = L_MBOX_Receive(M_MMC)) {
+    T_MMC_vHandleMail((GENERIC_MESSAGE*)m);
+    H_MEMORY_vDumpMail(m);
+  }
+}
+
+}  // namespace card_test

@@ -1,0 +1,266 @@
+// Snapshot and recording review in the view task's place: the list moves and wraps, deletion
+// picks the neighbour, recordings open before the unit goes into playback, a card leaving
+// ends only its own playback, speed steps and the sonar set-up of a playback, and the frozen
+// snapshot picture that lets go when no save is reported.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include "card_fixture.h"
+#include "g_bmp.h"
+#include "h_database.h"
+#include "h_display.h"
+#include "t_startup.h"
+#include "t_view_review.h"
+
+using namespace card_test;
+
+namespace {
+
+U32 Fetch(FOURCHARID id)
+{
+  U32 v = 0;
+  H_DATABASE_bFetchU32(id, &v, nullptr, nullptr);
+  return v;
+}
+
+void Write(FOURCHARID id, U32 v) { H_DATABASE_bUpdateEverythingU32(id, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
+
+struct Review : ::testing::Test {
+  BITMAP* page = nullptr;
+  void SetUp() override
+  {
+    FreshCards();
+    H_DISPLAY_vInitScreen(0);
+    H_DATABASE_bUpdateEverythingU32(FCC("TMMC"), M_MMC, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    if (T_VIEW_eSRViewState() == SR_VIEW_PLAYBACK) T_VIEW_vStopPlayback();
+    T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
+    Write(FCC("CCST"), STATE_NORMAL_RUN);
+    page = G_BUFFERS_pCreateFullScreenBitmap();
+  }
+  void TearDown() override
+  {
+    PumpCard();
+    G_BUFFERS_vFreeFullScreenBitmap(page);
+  }
+  // The cards changed: the review starts again from the first entry at the next redraw.
+  void Cards()
+  {
+    T_MMC_vSetCardPresent(0, TRUE);
+    T_MMC_vSetCardPresent(1, TRUE);
+    T_VIEW_REVIEW_vCardChanged(0, TRUE);
+    Draw();
+  }
+  void Draw()
+  {
+    T_VIEW_vDrawCaptureReviewView(page, nullptr);
+    PumpCard();
+    T_VIEW_vDrawCaptureReviewView(page, nullptr);
+  }
+  std::string Current() { return T_VIEW_pcCurrentThumbnail(nullptr); }
+  bool Key(CURSOR_POSITION c)
+  {
+    display_test::ClearClicks();
+    bool b = T_VIEW_bReviewCursor(c) != FALSE;
+    PumpCard();
+    Draw();
+    EXPECT_TRUE(display_test::Clicked(b ? SEMA_KEYCLICK_GOOD : SEMA_KEYCLICK_BAD, 50));
+    return b;
+  }
+};
+
+std::string Snap(int n)
+{
+  char s[48];
+  snprintf(s, sizeof s, "/mnt/mmc0/SNAPSHOT/S%05d.DAT", n);
+  return s;
+}
+
+}  // namespace
+
+TEST_F(Review, EmptyCardShowsNothingToOpen)
+{
+  Cards();
+  EXPECT_EQ(Current(), "");
+  EXPECT_FALSE(Key(CURSOR_EAST));
+  EXPECT_FALSE(Key(CURSOR_NORTH));
+  EXPECT_FALSE(Key(CURSOR_SOUTH));
+}
+
+TEST_F(Review, FiveEntriesMoveDownAndWrapBothWays)
+{
+  for (int i = 1; i <= 5; i++) WriteThumb(Snap(i), 0);
+  Cards();
+  EXPECT_EQ(Current(), Snap(1));
+  for (int i = 2; i <= 5; i++) {
+    EXPECT_TRUE(Key(CURSOR_SOUTH));
+    EXPECT_EQ(Current(), Snap(i));
+  }
+  EXPECT_TRUE(Key(CURSOR_SOUTH));  // past the last: the first again
+  EXPECT_EQ(Current(), Snap(1));
+  EXPECT_TRUE(Key(CURSOR_NORTH));  // before the first: the last
+  EXPECT_EQ(Current(), Snap(5));
+  EXPECT_TRUE(Key(CURSOR_NORTH));
+  EXPECT_EQ(Current(), Snap(4));
+}
+
+TEST_F(Review, DeletingTheLastEntryMakesThePreviousCurrent)
+{
+  for (int i = 1; i <= 3; i++) WriteThumb(Snap(i), 0);
+  Cards();
+  Key(CURSOR_SOUTH);
+  Key(CURSOR_SOUTH);
+  ASSERT_EQ(Current(), Snap(3));
+  T_VIEW_vDeleteCurrentImage();
+  Draw();
+  EXPECT_EQ(Current(), Snap(2));
+  EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 2u);
+  T_VIEW_vDeleteAllImages();
+  Draw();
+  Draw();
+  EXPECT_EQ(Current(), "");
+  EXPECT_EQ(T_MMC_u32ThumbNailsInList(), 0u);
+}
+
+// A thumbnail of the wrong size is drawn as improper and never opens full screen.
+TEST_F(Review, WrongSizeThumbnailDoesNotOpen)
+{
+  WriteThumb(Snap(1), 0, 48000);
+  WriteThumb(Snap(2), 0);
+  Cards();
+  ASSERT_EQ(Current(), Snap(1));
+  EXPECT_FALSE(Key(CURSOR_EAST));
+  EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_THUMBNAILS);
+  Key(CURSOR_SOUTH);
+  EXPECT_TRUE(Key(CURSOR_EAST));
+  EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_FULLIMAGE);
+  EXPECT_TRUE(Key(CURSOR_WEST));
+  EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_THUMBNAILS);
+}
+
+// Recordings that cannot be played leave the unit in its state; zero pings draw without a fault.
+TEST_F(Review, UnplayableRecordingsLeaveTheStateAlone)
+{
+  struct Case {
+    const char* what;
+    size_t data, index;
+    unsigned pings;
+  } cases[] = {{"no beam files", 0, 0, 1000}, {"broken index", 100, 13, 1000}, {"no pings", 0, 0, 0}};
+  for (const Case& c : cases) {
+    FreshCards();
+    Recording r;
+    r.pings = c.pings;
+    WriteRecordHeader("/mnt/mmc1/RECORD/R00001.DAT", r);
+    if (c.data) WriteBeam("/mnt/mmc1/RECORD/R00001", c.data, c.index);
+    Cards();
+    ASSERT_EQ(Current(), "/mnt/mmc1/RECORD/R00001.DAT") << c.what;
+    EXPECT_FALSE(Key(CURSOR_EAST)) << c.what;
+    EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_THUMBNAILS) << c.what;
+    EXPECT_EQ(Fetch(FCC("CCST")), (U32)STATE_NORMAL_RUN) << c.what;
+    EXPECT_EQ(Fetch(FCC("CPSP")), (U32)PLAYBACK_MODE_STOP) << c.what;
+  }
+}
+
+// Playback from card 1: removing card 0 changes nothing, removing card 1 ends the playback
+// and brings the state and the sonar settings back.
+TEST_F(Review, PlaybackEndsWhenItsOwnCardLeaves)
+{
+  WriteRecordHeader("/mnt/mmc1/RECORD/R00001.DAT", Recording{});
+  WriteBeam("/mnt/mmc1/RECORD/R00001", 100, 16);
+  Write(FCC("SCIE"), 0);
+  Write(FCC("SDIF"), FCC("SSF4"));
+  Cards();
+  ASSERT_TRUE(Key(CURSOR_EAST));
+  EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_PLAYBACK);
+  EXPECT_EQ(Fetch(FCC("CCST")), (U32)STATE_PLAYBACK);
+  EXPECT_EQ(Fetch(FCC("CPSP")), (U32)PLAYBACK_MODE_FORWARD);
+  // beam mask 0x13000001: 2-D CHIRP on with 0, down-looking field 3 and side-looking field 3
+  EXPECT_EQ(Fetch(FCC("SCFE")), 1u);
+  EXPECT_EQ(Fetch(FCC("SCFT")), 0u);
+  EXPECT_EQ(Fetch(FCC("SDIF")), (U32)FCC("SSF5"));
+  EXPECT_EQ(Fetch(FCC("SSF5")), 812u);
+  EXPECT_EQ(Fetch(FCC("SCJE")), 1u);
+  EXPECT_EQ(Fetch(FCC("SSIF")), (U32)FCC("SSF5"));
+  Draw();  // the playback page with its figures
+
+  T_VIEW_REVIEW_vCardChanged(0, FALSE);
+  EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_PLAYBACK);
+  T_VIEW_REVIEW_vCardChanged(1, FALSE);
+  EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_THUMBNAILS);
+  EXPECT_EQ(Fetch(FCC("CCST")), (U32)STATE_NORMAL_RUN);
+  EXPECT_EQ(Fetch(FCC("CPSP")), (U32)PLAYBACK_MODE_STOP);
+  EXPECT_EQ(Fetch(FCC("SCIE")), 0u);
+  EXPECT_EQ(Fetch(FCC("SDIF")), (U32)FCC("SSF4"));
+}
+
+TEST_F(Review, SpeedStepsStopAtBothEnds)
+{
+  struct Case {
+    U32 from;
+    bool bFaster;
+    U32 to;  // 0: refused
+  } cases[] = {{PLAYBACK_MODE_PAUSED, true, PLAYBACK_MODE_FORWARD_SLOW},
+               {PLAYBACK_MODE_4XREVERSE, true, PLAYBACK_MODE_2XREVERSE},
+               {PLAYBACK_MODE_4XFORWARD, true, 0},
+               {PLAYBACK_MODE_4XREVERSE, false, 0},
+               {PLAYBACK_MODE_PAUSED_BEGIN, true, PLAYBACK_MODE_FORWARD_SLOW},
+               {PLAYBACK_MODE_PAUSED_BEGIN, false, 0},
+               {PLAYBACK_MODE_PAUSED_END, false, PLAYBACK_MODE_REVERSE_SLOW},
+               {PLAYBACK_MODE_PAUSED_END, true, 0},
+               {PLAYBACK_MODE_STOP, true, 0}};
+  for (const Case& c : cases) {
+    Write(FCC("CPSP"), c.from);
+    EXPECT_EQ(T_VIEW_bUpdatePlaybackMode(c.bFaster ? TRUE : FALSE) != FALSE, c.to != 0) << c.from;
+    EXPECT_EQ(Fetch(FCC("CPSP")), c.to ? c.to : c.from) << c.from;
+  }
+  Write(FCC("CPSP"), PLAYBACK_MODE_PAUSED_END);
+  Write(FCC("CPSM"), PLAYBACK_MODE_FORWARD);
+  T_VIEW_vUpdatePlaybackSpeedState(FALSE);
+  EXPECT_EQ(Fetch(FCC("CPSM")), (U32)PLAYBACK_MODE_PAUSED);
+  T_VIEW_vUpdatePlaybackSpeedState(TRUE);  // the menu's pause keeps the end pause
+  EXPECT_EQ(Fetch(FCC("CPSP")), (U32)PLAYBACK_MODE_PAUSED_END);
+}
+
+TEST_F(Review, StopPlaybackOutsidePlaybackIsRefused)
+{
+  display_test::ClearClicks();
+  T_VIEW_vStopPlayback();
+  EXPECT_TRUE(display_test::Clicked(SEMA_KEYCLICK_BAD, 50));
+  EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_THUMBNAILS);
+}
+
+// Without a card task nothing reports the save: the picture lets go by itself and the next
+// snapshot is taken again.
+TEST_F(Review, FrozenSnapshotWithoutCardTaskUnfreezes)
+{
+  for (int round = 0; round < 2; round++) {
+    display_test::ClearClicks();
+    T_VIEW_REVIEW_vHandleSemaphore(SEMA_KEYBOARD_LONG_MARK);
+    ASSERT_TRUE(display_test::Clicked(SEMA_KEYCLICK_GOOD, 50));
+    ASSERT_TRUE(T_VIEW_REVIEW_bFrozen());
+    while (RTXCMSG* m = L_MBOX_Receive(M_MMC)) H_MEMORY_vDumpMail(m);  // the card task never answers
+    display_test::ClearClicks();
+    T_VIEW_REVIEW_vHandleSemaphore(SEMA_KEYBOARD_LONG_MARK);  // still saving: refused
+    EXPECT_TRUE(display_test::Clicked(SEMA_KEYCLICK_BAD, 50));
+    for (int i = 0; i < CAPTURE_RELEASE_TICKS && T_VIEW_REVIEW_bFrozen(); i++)
+      T_VIEW_REVIEW_vHandleSemaphore(SEMA_TIMER_VIEW_UPDATE);
+    EXPECT_FALSE(T_VIEW_REVIEW_bFrozen());
+  }
+}
+
+// A reported save ends the freeze at once and selects the new snapshot.
+TEST_F(Review, SavedSnapshotReleasesAndBecomesCurrent)
+{
+  WriteThumb(Snap(1), 0);
+  Cards();
+  Write(FCC("SFID"), 1);
+  display_test::ClearClicks();
+  T_VIEW_REVIEW_vHandleSemaphore(SEMA_KEYBOARD_LONG_MARK);
+  ASSERT_TRUE(T_VIEW_REVIEW_bFrozen());
+  PumpCard();  // the dump is written as S00002 and the release signalled
+  ASSERT_EQ(L_SEMA_WaitTicks(SEMA_VIEW_RELEASE_BITMAP, 50), 0);
+  T_VIEW_REVIEW_vHandleSemaphore(SEMA_VIEW_RELEASE_BITMAP);
+  EXPECT_FALSE(T_VIEW_REVIEW_bFrozen());
+  Draw();
+  EXPECT_EQ(Current(), Snap(2));
+}
