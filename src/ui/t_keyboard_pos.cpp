@@ -10,6 +10,7 @@
 #include "g_color.h"
 #include "g_fonts.h"
 #include "g_truetype.h"
+#include "h_display.h"
 #include "h_fs.h"
 #include "h_memory.h"
 #include "hp_path.h"
@@ -314,9 +315,13 @@ static void s_setError(ERROR_CODE e) { s_scriptError = e; }
 
 static void s_setView(LAYER_ID view) { H_DATABASE_bUpdateValueU32(FCC("CVEW"), (U32)view, P_NORMAL); }
 
+// The photo lives in a display page lent by the view task, under a header of its own.
 static void s_freePhoto(void)
 {
-  if (s_pPhotoImage) G_BUFFERS_vFreeFullScreenBitmap(s_pPhotoImage);
+  if (s_pPhotoImage) {
+    H_DISPLAY_vFreeDisplayBuffer(s_pPhotoImage->pBuffer);
+    G_BUFFERS_vFreeFullScreenBitmapHeader(s_pPhotoImage);
+  }
   s_pPhotoImage = nullptr;
   s_bShowImage = FALSE;
 }

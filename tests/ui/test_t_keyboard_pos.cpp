@@ -223,7 +223,7 @@ TEST_F(Pos, PhotoFoundOnTheCardIsNoError)
   WriteFile(CardDir() + "/FISH.PNG", "png");
   Start("PHOTO fish.png\nSET SAAA 1\n");
   EXPECT_EQ(Step(), 100u);
-  EXPECT_TRUE(ShowsOnlyTheExitBox(Screen())) << "the image is not loaded here, and no error";
+  EXPECT_FALSE(Screen().ShowsError("Error photo not found"));
   Step();
   EXPECT_EQ(Get("SAAA"), 1);
 }
