@@ -445,8 +445,11 @@ void T_MMC_vSetCardPresent(U8 u8Slot, BOOLEAN bPresent)
 static void s_checkCards(void)
 {
   for (U8 slot = 0; slot < DD_SD_SLOTS; slot++) {
-    bool bPresent = DD_SD_bIsCardPresent(slot) && DD_SD_bInitCard(slot);
-    if (bPresent != s_bCardPresent[slot].load()) T_MMC_vSetCardPresent(slot, bPresent ? TRUE : FALSE);
+    bool bInSlot = DD_SD_bIsCardPresent(slot) != FALSE;
+    if (bInSlot == s_bCardPresent[slot].load()) continue;
+    bool bPresent = bInSlot && DD_SD_bInitCard(slot);
+    if (!bInSlot) DD_SD_vUmount(slot);
+    T_MMC_vSetCardPresent(slot, bPresent ? TRUE : FALSE);
   }
 }
 
