@@ -1,0 +1,110 @@
+// The point-of-sale demonstration inside the running keyboard task: system start in the shop
+// state starts the tutorial from the card, its simulated keys go to the registration below the
+// task's own, and the exit key restarts the tutorial and hands the keys back.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <fstream>
+#include <string>
+
+#include "../core/keypad_fifo.h"
+#include "../lsvc/lsvc_fixture.h"
+#include "h_database.h"
+#include "h_memory.h"
+#include "hp_path.h"
+#include "t_keyboard.h"
+#include "t_startup.h"
+#include "u_keyboard.h"
+
+using namespace keypad_test;
+
+namespace {
+
+const MBOX kViewOwner = M_MENU;
+
+MSG_KEY_CHANGE Next(MBOX mbox, TICKS wait = 1000)
+{
+  MSG_KEY_CHANGE out = {};
+  RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(mbox, wait);
+  if (!mail) return out;
+  if (((GENERIC_MESSAGE*)mail)->Cmd == CMD_ID_KEY_CHANGE) out = *(MSG_KEY_CHANGE*)mail;
+  else out.header.Cmd = ((GENERIC_MESSAGE*)mail)->Cmd;
+  H_MEMORY_vDumpMail(mail);
+  return out;
+}
+
+bool Eventually(bool (*ok)())
+{
+  for (int i = 0; i < 500; i++) {
+    if (ok()) return true;
+    L_CLOCK_Sleep(2);
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(PosTask, ShopStateAtSystemStartRunsTheTutorialWithSimulatedKeysAndExitRestartsIt)
+{
+  char tmpl[] = "/tmp/pos-task-XXXXXX";
+  std::string root = mkdtemp(tmpl);
+  HP_SetRootWithTree(root.c_str());
+  // The card's script at the mount point of slot 0: two simulated presses of the view key.
+  std::string mnt = HP_Path("/mnt/mmc0");
+  ASSERT_EQ(0, system(("mkdir -p " + mnt).c_str()));
+  std::ofstream(mnt + "/POSDemo.txt") << "KEY VIEW\nKEY CURSOR_RIGHT\nWAIT 600\n";
+
+  Keypad();
+  lsvc_test::InitServiceLayer();
+  H_DATABASE_vInit();
+  L_MBOX_DefineSema(M_KEYB, SEMA_MBOX_KEYB);
+  lsvc_test::StartTask(KBDTASK, T_KEYBOARD_vMain);
+  ASSERT_TRUE(Eventually([] { return H_DATABASE_bFetchU32(FCC("TKBD"), nullptr, nullptr, nullptr) == TRUE; }));
+  // A key read back shows the keypad reader is up.
+  Keypad().Key(kSlotCode[S_ZOOM_IN], true);
+  ASSERT_TRUE(WaitSlot(S_ZOOM_IN, true));
+  Keypad().Key(kSlotCode[S_ZOOM_IN], false);
+  ASSERT_TRUE(WaitSlot(S_ZOOM_IN, false));
+  ASSERT_TRUE(U_KEYBOARD_bRegisterKeys(kViewOwner, KEY_BIT_VIEW | KEY_BIT_CURSOR, KEY_CHANGE, FALSE, FALSE, CURSOR_4,
+                                       REGISTER_VIEW));
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_POINT_OF_SALE, P_NORMAL);
+  GENERIC_MESSAGE* run = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof *run);
+  memset(run, 0, sizeof *run);
+  run->Cmd = CMD_ID_RUN_SYSTEM;
+  ASSERT_EQ(L_MBOX_Send(M_KEYB, &run->msghdr, NORMAL_PRIORITY, 0), 0);
+
+  // 100 ms after the start the tutorial begins; 100 ms later the first preamble step presses
+  // the view key on the shopper's behalf, past the tutorial's own registration of every key.
+  MSG_KEY_CHANGE down = Next(kViewOwner, 2000);
+  ASSERT_EQ(down.header.Cmd, CMD_ID_KEY_CHANGE);
+  EXPECT_EQ(down.key, (U32)KEY_BIT_VIEW);
+  EXPECT_EQ(down.state, KEY_DOWN);
+  EXPECT_EQ(down.count, 1u);
+  MSG_KEY_CHANGE up = Next(kViewOwner);
+  EXPECT_EQ(up.state, KEY_UP);
+  BOOLEAN bClick = TRUE;
+  H_DATABASE_bFetchBoolean(FCC("CKCK"), &bClick, nullptr, nullptr);
+  EXPECT_FALSE(bClick) << "no key clicks while the demonstration runs";
+
+  // A real press of the view key belongs to the tutorial now: the owner below hears nothing.
+  Press(S_VIEW);
+  L_CLOCK_Sleep(40);
+  Release(S_VIEW);
+  EXPECT_EQ(Next(kViewOwner, 100).header.Cmd, CMD_ID_INVALID_ID);
+
+  // EXIT restarts the tutorial, which gives the keys back.
+  L_SEMA_SetPending(SEMA_KEYCLICK_GOOD);
+  Press(S_EXIT);
+  EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_GOOD, 1000), 0);
+  Release(S_EXIT);
+  L_CLOCK_Sleep(40);
+  Press(S_VIEW);
+  down = Next(kViewOwner);
+  EXPECT_EQ(down.header.Cmd, CMD_ID_KEY_CHANGE);
+  EXPECT_EQ(down.state, KEY_DOWN);
+  EXPECT_EQ(down.count, 0u) << "a real press";
+  Release(S_VIEW);
+  EXPECT_EQ(Next(kViewOwner).state, KEY_UP);
+}
