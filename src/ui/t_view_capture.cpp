@@ -54,6 +54,7 @@ static bool s_bSimPlaybackMsgEnabled = true;
 static bool s_bSonarRecordDispInProgress = false, s_bTrlxRecordDispInProgress = false;
 static bool s_bShowSonarRecMsg = false, s_bShowTrlxRecMsg = false;
 static bool s_bFirstRun = true;
+static DRAW_FUNCTION* s_pNoticeDraw = nullptr;  // the notice registered now
 
 static bool s_isModeState(U32 st) { return st == STATE_SIMULATION || st == STATE_POINT_OF_SALE || st == STATE_PLAYBACK; }
 static void s_redraw(void) { T_VIEW_vRequestExpeditedViewUpdate(); }
@@ -72,6 +73,7 @@ static void s_noticeShow(DRAW_FUNCTION* pDraw)
 {
   s_noticeTimerStart();
   if (s_bNoticeLayer) U_VIEW_bUnRegisterLayer(SIMULATION_MESSAGE_LAYER);
+  s_pNoticeDraw = pDraw;
   U_VIEW_bRegisterLayer(pDraw, SIMULATION_MESSAGE_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
   s_bNoticeLayer = true;
   s_bDisplaySimMessage = true;
@@ -83,6 +85,7 @@ static void s_noticeStop(void)
   if (s_noticeTimer != nullptr) L_TIMER_Stop(s_noticeTimer);
   if (s_bNoticeLayer) U_VIEW_bUnRegisterLayer(SIMULATION_MESSAGE_LAYER);
   s_bNoticeLayer = false;
+  s_pNoticeDraw = nullptr;
   s_bDisplaySimMessage = false;
   s_redraw();
 }
@@ -160,7 +163,8 @@ static BOOLEAN s_fetchBool(FOURCHARID id)
 
 void T_VIEW_vDrawSimMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
 {
-  if (s_fetchBool(FCC("CDSM")) || !s_bDisplaySimMessage) return;
+  // a registration mailed before the swap may still draw once: only the current notice shows
+  if (s_pNoticeDraw != T_VIEW_vDrawSimMessage || s_fetchBool(FCC("CDSM")) || !s_bDisplaySimMessage) return;
   U32 mode = 0;
   H_DATABASE_bFetchU32(FCC("CPSP"), &mode, nullptr, nullptr);
   const char* text = nullptr;
@@ -173,7 +177,7 @@ void T_VIEW_vDrawSimMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
 
 void T_VIEW_vDrawRecordingMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
 {
-  if (!s_bDisplaySimMessage) return;
+  if (s_pNoticeDraw != T_VIEW_vDrawRecordingMessage || !s_bDisplaySimMessage) return;
   if (s_bShowTrlxRecMsg) U_DIALOG_vDrawDialogGenericNotification(pBitmap, "Track Recording");
   else if (s_bShowSonarRecMsg) U_DIALOG_vDrawDialogGenericNotification(pBitmap, s_txtRecording);
 }

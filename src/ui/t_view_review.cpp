@@ -5,6 +5,8 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <time.h>
+#include <math.h>
 
 #include <atomic>
 
@@ -22,6 +24,8 @@
 #include "t_startup.h"
 #include "t_view.h"
 #include "u_dialog.h"
+#include "nv_nbr.h"
+#include "u_datum.h"
 #include "u_file.h"
 #include "u_keyboard.h"
 #include "u_menu.h"
@@ -641,6 +645,64 @@ static void s_infoRow(BITMAP* b, S32* y, const char* label, const char* value)
   *y -= 25;
 }
 
+typedef struct {
+  char lat[24], lon[24], time[16], date[16];
+} PLACE_TEXT;
+
+// Degrees and minutes with the hemisphere after a blank.
+static void s_formatPosition(char* out, size_t n, double deg, bool bLat)
+{
+  char hemi = bLat ? (deg < 0 ? 'S' : 'N') : (deg < 0 ? 'W' : 'E');
+  double a = fabs(deg);
+  int whole = (int)a;
+  snprintf(out, n, bLat ? "%02d\xb0%06.3f' %c" : "%03d\xb0%06.3f' %c", whole, (a - whole) * 60.0, hemi);
+}
+
+// A position in chart millimetres, in the map datum of 'SDTM' when it is set.
+static void s_placeText(PLACE_TEXT* t, POINT mm, bool bPosition, U32 u32DateTime, bool bTime)
+{
+  if (bPosition) {
+    POINT m = {mm.x / 1000, mm.y / 1000};
+    double lat = 0, lon = 0;
+    nv_MeterToDegr(m, &lat, &lon);
+    U32 datum = 0;
+    if (H_DATABASE_bFetchU32(FCC("SDTM"), &datum, nullptr, nullptr)) WGS84_2_Datum(lat, lon, &lat, &lon, (DATUM_PLANE)datum);
+    s_formatPosition(t->lat, sizeof t->lat, lat, true);
+    s_formatPosition(t->lon, sizeof t->lon, lon, false);
+  }
+  if (bTime) {
+    time_t when = (time_t)u32DateTime;
+    struct tm tmv;
+    gmtime_r(&when, &tmv);
+    snprintf(t->time, sizeof t->time, "%02d:%02d:%02d", tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
+    snprintf(t->date, sizeof t->date, "%02d/%02d/%04d", tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_year + 1900);
+  }
+}
+
+// The place and time rows of the current slot or of the running recording or playback.
+static void s_slotPlace(PLACE_TEXT* t, const THUMBNAIL_HEADER_TYPE* s)
+{
+  snprintf(t->lat, sizeof t->lat, " ");
+  snprintf(t->lon, sizeof t->lon, " ");
+  snprintf(t->time, sizeof t->time, " ");
+  t->date[0] = 0;
+  if (s_eSRViewState == SR_VIEW_RECORDING || s_eSRViewState == SR_VIEW_PLAYBACK) {
+    S32 lat = 0, lon = 0;
+    BOOLEAN bLat = FALSE, bLon = FALSE;
+    H_DATABASE_bFetchS32(FCC("ILAT"), &lat, &bLat, nullptr);
+    H_DATABASE_bFetchS32(FCC("ILON"), &lon, &bLon, nullptr);
+    U32 when = s_u32RecordStartDateTime + s_u32TimeFromStartMs / 1000;
+    if (s_eSRViewState == SR_VIEW_PLAYBACK) when = s_fetchU32(FCC("IDTM"), 0);
+    s_placeText(t, POINT{lon, lat}, bLat && bLon, when, true);
+  } else if (s->eType == THUMBNAIL_IMAGE_TYPE && s->snapshot->Header.WaypointValid) {
+    const THUMB_WAYPOINT& w = s->snapshot->Header.Image_Waypoint;
+    s_placeText(t, w.pt, true, w.u32DateTime, true);
+  } else if (s->eType == THUMBNAIL_RECORDING_TYPE && s->recording->bWaypointValid) {
+    const THUMB_WAYPOINT& w = s->recording->RecordingStartWaypoint;
+    s_placeText(t, w.pt, true, w.u32DateTime, true);
+  }
+}
+
 static void s_drawInformation(BITMAP* b, const THUMBNAIL_HEADER_TYPE* s)
 {
   s_box(b, 239, 300, 11, 474, 420, false);
@@ -663,6 +725,12 @@ static void s_drawInformation(BITMAP* b, const THUMBNAIL_HEADER_TYPE* s)
   s_infoRow(b, &y, "Current Ping", cur);
   s_infoRow(b, &y, "Average Ping", avg);
   s_infoRow(b, &y, "Remaining", remaining);
+  PLACE_TEXT place;
+  s_slotPlace(&place, s);
+  s_infoRow(b, &y, "Latitude", place.lat);
+  s_infoRow(b, &y, "Longitude", place.lon);
+  s_infoRow(b, &y, "Created", place.time);
+  if (place.date[0]) s_textRight(b, 241, 758, y + 5, s_bold(14), place.date);
 }
 
 static void s_drawProgressBar(BITMAP* b, const THUMBNAIL_HEADER_TYPE* s)
