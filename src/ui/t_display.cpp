@@ -21,6 +21,7 @@
 #include "l_utils.h"
 #include "dd_util.h"
 #include "model.h"
+#include "t_display_panel.h"
 #include "t_keyboard.h"
 #include "t_messagebox_text.h"
 #include "t_startup.h"
@@ -37,11 +38,9 @@ static const U32 FULL_BACKLIGHT = 10;
 
 T_MESSAGEBOX_TEXT27(s_txtColorPalette, "Color Palette");
 T_MESSAGEBOX_TEXT27(s_txtIceFishingMode, "Ice Fishing Mode");
-T_MESSAGEBOX_TEXT27(s_txtPressPower, "Press and hold POWER to turn unit Off");
 
 static SYSTEM_STATE s_eCurrentState = STATE_STARTUP;
 static std::atomic<BOOLEAN> s_bContrastMenuDisplayed{FALSE};
-static BOOLEAN s_bBacklightChanged;
 static BOOLEAN s_bPanelKeysRegistered;  // the three panel rows are held (panel or standby)
 static std::recursive_mutex s_panelLock;
 static TIMER_INFO* s_pA2DTimer;
@@ -109,6 +108,8 @@ static void s_keyClick(KEY_STATE state, BOOLEAN bAccepted)
   }
 }
 
+void T_DISPLAY_vKeyClick(KEY_STATE state, BOOLEAN bAccepted) { s_keyClick(state, bAccepted); }
+
 // The three rows that bring every key to this task; held once however often they are asked for.
 static void s_registerPanelKeys(void)
 {
@@ -147,24 +148,12 @@ static void s_closePanel(void)
   L_SEMA_Signal(SEMA_VIEW_UPDATE);
 }
 
-// The panel's rows are not built: POWER and EXIT close it (restoring the backlight level of
-// its opening unless it was changed from the panel); other presses are refused.
-static void s_panelKey(const MSG_KEY_CHANGE* k)
-{
-  if (k->state != KEY_DOWN) return;
-  if (k->key != KEY_BIT_POWER && k->key != KEY_BIT_EXIT) {
-    s_keyClick(KEY_DOWN, FALSE);
-    return;
-  }
-  s_keyClick(KEY_DOWN, TRUE);
-  s_closePanel();
-  if (!s_bBacklightChanged) H_BACKLIGHT_vRestore();
-}
+void T_DISPLAY_vClosePanel(void) { s_closePanel(); }
 
-void T_DISPLAY_vDrawLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
+void T_DISPLAY_vDrawLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow)
 {
   if (!s_bContrastMenuDisplayed.load()) return;
-  U_DIALOG_vDrawDialogGenericNotification(pBitmap, s_txtPressPower[nCurrentLanguage()]);
+  T_DISPLAY_PANEL_vDraw(pBitmap, pWindow);
 }
 
 void T_DISPLAY_vStandbyMode(BOOLEAN bOn)
@@ -203,10 +192,10 @@ static void s_handleKey(const MSG_KEY_CHANGE* k)
     s_keyClick(k->state, TRUE);
     H_BACKLIGHT_vSave();
     if (s_bPointOfSale() || s_bFlag(FCC("SQCD"))) s_openPanel();
-    s_bBacklightChanged = FALSE;
+    T_DISPLAY_PANEL_vOpened();
     return;
   }
-  s_panelKey(k);
+  T_DISPLAY_PANEL_vKey(k);
 }
 
 // ---- the countdown of a held power key
@@ -266,13 +255,14 @@ static void s_handleNewData(const MESSAGE_NEW_DATA* m)
   switch (m->FourCharId) {
     case FCC("SBAK"): H_BACKLIGHT_vChangeIntensity(m->dbValue.u32Val); break;
     case FCC("CCST"): s_applyState(m->dbValue.u32Val); break;
-    default: break;
+    default: T_DISPLAY_PANEL_bNewData(m); break;
   }
 }
 
 static void s_handleRunSystem(void)
 {
   U_PALETTE_vRegisterMenuItem();
+  T_DISPLAY_PANEL_vRunSystem();
 }
 
 static void s_handleResetPos(void)
@@ -349,7 +339,9 @@ void T_DISPLAY_vMain(void)
       for (RTXCMSG* m = L_MBOX_Receive(M_DISPLAY); m != nullptr; m = L_MBOX_Receive(M_DISPLAY)) s_handleMail(m);
     } else if (woken == SEMA_TIMER_DISPLAY1) {
       s_onRetryTimer();
-    } else if (woken != SEMA_TIMER_DISPLAY2) {
+    } else if (woken == SEMA_TIMER_DISPLAY2) {
+      T_DISPLAY_PANEL_vTick();
+    } else {
       L_CLOCK_Sleep(100);  // a refused wait must not spin
     }
   }

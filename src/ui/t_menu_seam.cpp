@@ -83,13 +83,3 @@ void T_MENU_SEAM_vRequestExpeditedViewUpdate(void)
   else
     L_SEMA_Signal(SEMA_VIEW_UPDATE);
 }
-
-// Weak: the menu drawing's own definitions take their place once linked.
-#define MENU_DRAW_LEAST_FORM __attribute__((weak))
-MENU_DRAW_LEAST_FORM void T_MENU_vDrawHotMenuLayer(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-MENU_DRAW_LEAST_FORM void T_MENU_vDrawMainMenuLayer(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-MENU_DRAW_LEAST_FORM void T_MENU_vDrawSubMenuLayer(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-MENU_DRAW_LEAST_FORM void T_MENU_vDrawTabMenuLayer(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-MENU_DRAW_LEAST_FORM void T_MENU_vDrawQuickMenuLayer(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-MENU_DRAW_LEAST_FORM void T_MENU_vDrawConfirmMenuLayer(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-MENU_DRAW_LEAST_FORM void T_MENU_SEAM_vItemValueText(void*, BOOLEAN) {}

@@ -1,0 +1,615 @@
+// The main menu with its tab bar, the tabbed menus, the sub-menus (main, Swiftel, info, floating
+// and single centred) and the Swiftel menu of the current view: draw functions of the menu
+// layers, run in the view task with RES_MENU held for all menu drawing.
+#include <string.h>
+
+#include "g_box.h"
+#include "g_line.h"
+#include "g_truetype.h"
+#include "l_mutex.h"
+#include "t_menu_draw.h"
+#include "t_menu_nbr.h"
+#include "t_menu_seam.h"
+#include "t_messagebox_text.h"
+#include "u_dialog.h"
+
+T_MESSAGEBOX_TEXT27(s_txtViews, "Views");
+
+enum { ROW_H = 54, FOOTER_H = 24, SWIFTEL_ROWS = 7, MIN_SUB_W = 410, MIN_SWIFTEL_W = 378 };
+
+// ---- drawing steps shared by the menu files
+
+void T_MENU_vText(BITMAP* b, U32 color, S32 x, S32 y, const FONT_DEF* f, const char* s)
+{
+  if (!s) return;
+  POINT at = {(PIXEL)x, (PIXEL)y};
+  G_STRING_vPut(b, U_MENU_colorOf(color), &at, f, s);
+}
+
+U32 T_MENU_u32Width(const FONT_DEF* f, const char* s) { return s ? G_STRING_u32GetWidth(f, s) : 0; }
+
+void T_MENU_vFill(BITMAP* b, U32 color, S32 x, S32 y, S32 w, S32 h)
+{
+  if (w <= 0 || h <= 0) return;
+  POINT at = {(PIXEL)x, (PIXEL)y};
+  G_BOX_vDrawFilled(b, U_MENU_colorOf(color), &at, (U32)w, (U32)h);
+}
+
+void T_MENU_vOutline(BITMAP* b, U32 color, S32 x, S32 y, S32 w, S32 h)
+{
+  if (w <= 0 || h <= 0) return;
+  POINT at = {(PIXEL)x, (PIXEL)y};
+  G_BOX_vDraw(b, U_MENU_colorOf(color), &at, (U32)w, (U32)h);
+}
+
+void T_MENU_vLine(BITMAP* b, U32 color, S32 x0, S32 y0, S32 x1, S32 y1)
+{
+  POINT p = {(PIXEL)x0, (PIXEL)y0}, q = {(PIXEL)x1, (PIXEL)y1};
+  G_LINE_vDraw(b, U_MENU_colorOf(color), &p, &q);
+}
+
+void T_MENU_vIcon(BITMAP* b, const ICON* i, S32 x, S32 y)
+{
+  if (!i) return;
+  POINT at = {(PIXEL)x, (PIXEL)y};
+  G_ICON_vPut(b, i, &at);
+}
+
+S32 T_MENU_s32IconWidth(const ICON* i) { return i ? (S32)G_ICON_u32GetWidth(i) : 0; }
+S32 T_MENU_s32IconHeight(const ICON* i) { return i ? (S32)G_ICON_u32GetHeight(i) : 0; }
+
+void T_MENU_vDrawMaskBackground(BITMAP*) {}
+
+void T_MENU_vDrawMoreDownTab(BITMAP* b, S32 x, S32 y, U32 W, BOOLEAN bUp, BOOLEAN bDown)
+{
+  const ICON* i = bUp && bDown ? &Footer_UpDown_icon : bUp ? &QZ_Ornax_Footer_Up : bDown ? &QZ_Ornax_Footer_Down : nullptr;
+  if (!i) return;
+  T_MENU_vIcon(b, i, x + ((S32)W - T_MENU_s32IconWidth(i)) / 2, y + (FOOTER_H - T_MENU_s32IconHeight(i)) / 2);
+}
+
+static const FONT_DEF* s_reg(void) { return U_MENU_pRegularFont(17); }
+static const FONT_DEF* s_bold(void) { return U_MENU_pBoldFont(17); }
+
+static S32 s_leftAnchor(void)
+{
+  const S32 l = T_MENU_s32FindLeftMenuAnchor();
+  return l < 0 ? 0 : l;
+}
+
+struct MenuLock {
+  MenuLock() { L_MUTEX_LockWait(RES_MENU); }
+  ~MenuLock() { L_MUTEX_Unlock(RES_MENU); }
+};
+
+// ---- one row
+
+static BOOLEAN s_bBoldAbove(MENU_PRIORITY p)
+{
+  return p == MENU_DEPTHORA_HIGHLIGHT_1 || p == MENU_DEPTHORA_HIGHLIGHT_2 || p == MENU_DEPTHORA_HIGHLIGHT_3 ||
+         p == MENU_DEPTHORA_HIGHLIGHT_4 || p == MENU_DEPTHORA_DH_SHALLOW_HIGHLIGHT || p == MENU_DEPTHORA_CHART_STYLE ||
+         p == MENU_DEPTHORA_DATA_SOURCE_BOUNDRIES;
+}
+
+static BOOLEAN s_bBoldBelow(MENU_PRIORITY p) { return p == MENU_DEPTHORA_DATA_SOURCE_NAVIGATION || p == MENU_RESTORE_PRESET; }
+
+typedef enum { ROWS_MAIN, ROWS_TAB, ROWS_SUB, ROWS_SWIFTEL } ROW_STYLE;
+
+static const ICON* s_choiceIcon(const MENU_ITEM* p)
+{
+  const M_SELECTION_BOX_PARAMETERS* s = &p->parameters.selector;
+  if (!s->pSelectionIcons || s->numberSelections == 0) return nullptr;
+  return s->pSelectionIcons[s->CurSelection < s->numberSelections ? s->CurSelection : 0];
+}
+
+static BOOLEAN s_bEmpty(const char* s) { return !s[0] && !(U_WSTRING_bIsUnicodeLanguage() && s[1]); }
+
+static void s_rowTitle(BITMAP* b, const MENU_ITEM* p, S32 x, S32 y, S32 W, ROW_STYLE style)
+{
+  char name[MENU_VALUE_STRING_SIZE];
+  const ICON* pList = nullptr;
+  const char* title = T_MENU_pcRowTitle(p, name, sizeof name, &pList);
+  S32 tx = x + 11;
+  if (pList && style == ROWS_SWIFTEL) {
+    T_MENU_vIcon(b, pList, x + 3, y + 55 - T_MENU_s32IconHeight(pList));
+    tx += T_MENU_s32IconWidth(pList);
+    const FOURCHARID id = p->parameters.actionList.FourCharId;
+    const ICON* mark = id == FCC("CLWC") || id == FCC("CLRT") ? &QZ_Ornax_Last_Saved_Wpt : &QZ_Ornax_Cursor_Wpt;
+    T_MENU_vIcon(b, mark, x + W - T_MENU_s32IconWidth(mark) - 2, y + 1);
+  }
+  if (p->control == M_ACTION_EXT && p->parameters.actionExt.bDispIconAlways && p->pMenuIcon && style == ROWS_SUB) {
+    if (p->parameters.actionExt.bDispIconOnly) {
+      T_MENU_vIcon(b, p->pMenuIcon, x + 18, y + 13);
+    } else {
+      const S32 h = T_MENU_s32IconHeight(p->pMenuIcon), hh = h > 24 ? 2 * h - 25 : h;
+      T_MENU_vIcon(b, p->pMenuIcon, x + 11, y + 45 - hh / 2);
+      tx = x + 11 + T_MENU_s32IconWidth(p->pMenuIcon) + 10;
+    }
+  }
+  T_MENU_vText(b, 35, tx, y + 32, s_reg(), title);
+}
+
+static void s_rowValue(BITMAP* b, const MENU_ITEM* p, S32 x, S32 y, S32 W, ROW_STYLE style)
+{
+  const S32 inset = style == ROWS_MAIN ? 10 : 9;
+  const BOOLEAN bSelectorIcon = p->control == M_SELECTION_BOX && s_bEmpty(p->value_string);
+  if (bSelectorIcon) {
+    const ICON* i = s_choiceIcon(p);
+    S32 iy = y;
+    if (style == ROWS_SWIFTEL && p->parameters.selector.FourCharId == FCC("CPSM")) iy += 6;
+    if (i) T_MENU_vIcon(b, i, x + W - T_MENU_s32IconWidth(i) - (style == ROWS_SUB ? 4 : 11), iy);
+  } else {
+    T_MENU_vText(b, 241, x + W - (S32)T_MENU_u32Width(s_bold(), p->value_string) - inset, y + 8, s_bold(),
+                 p->value_string);
+  }
+  if ((p->control == M_SUB_MENU || p->control == M_SUB_MENU_HOT) && p->pMenuIcon && style == ROWS_MAIN)
+    T_MENU_vIcon(b, p->pMenuIcon, x + W - T_MENU_s32IconWidth(p->pMenuIcon) - 10,
+                 y + (ROW_H - T_MENU_s32IconHeight(p->pMenuIcon)) / 2);
+  if (p->control == M_CHECK_MARK) {
+    const ICON* i = p->value.u32Val ? &QZ_Ornax_9_10_Checkbox_On : &QZ_Ornax_9_10_Checkbox_Off;
+    T_MENU_vIcon(b, i, x + W - T_MENU_s32IconWidth(i) - 5, y);
+  }
+  if ((p->control == M_CHECK_LIST || p->control == M_CHECK_BOX) && style != ROWS_MAIN && style != ROWS_SWIFTEL) {
+    const ICON* i = p->unitsValue.u32Val ? &Ornax_9_10_Radio_On : &Ornax_9_10_Radio_Off;
+    T_MENU_vIcon(b, i, x + W - T_MENU_s32IconWidth(i) - 5, y);
+  }
+  const ICON* sel = nullptr;
+  if (p->control == M_ACTION) sel = p->parameters.action.pSelectorIcon;
+  if (p->control == M_ACTION_LIST) sel = p->parameters.actionList.pSelectorIcon;
+  if (sel && style != ROWS_MAIN) T_MENU_vIcon(b, sel, x + W - T_MENU_s32IconWidth(sel) - 10, y);
+  if (p->control == M_SLIDER && p->parameters.slider.pSelectorIcon && style != ROWS_MAIN) {
+    const ICON* i = p->parameters.slider.pSelectorIcon;
+    T_MENU_vIcon(b, i, x + W / 2 - T_MENU_s32IconWidth(i) / 2 - 10, y);
+  }
+}
+
+// Rows first to last from yTop downwards; the separator under the lowest row only when asked.
+static void s_drawRows(BITMAP* b, S32 x, S32 yTop, S32 W, S32 first, S32 last, BOOLEAN bLastSeparator,
+                       ROW_STYLE style)
+{
+  for (S32 i = first; i <= last && i < g_menu.numActiveMenuItems; i++) {
+    const MENU_ITEM* p = g_menu.activeMenuList[i];
+    if (!p) continue;
+    const S32 y = yTop - (i - first) * ROW_H;
+    s_rowTitle(b, p, x, y, W, style);
+    s_rowValue(b, p, x, y, W, style);
+    const BOOLEAN bSeparator = i < last || bLastSeparator;
+    if (bSeparator) {
+      if (style == ROWS_MAIN && s_bBoldBelow(p->priority)) {
+        T_MENU_vLine(b, 32, x + 1, y, x + W, y);
+        T_MENU_vLine(b, 32, x + 1, y - 1, x + W, y - 1);
+      } else if (style == ROWS_SWIFTEL) {
+        T_MENU_vLine(b, 236, x + 10, y, x + W - 11, y);
+      } else {
+        T_MENU_vLine(b, 236, x + 11, y, x + W - 10, y);
+        if (style == ROWS_SUB && s_bBoldBelow(p->priority)) T_MENU_vLine(b, 32, x + 11, y + 1, x + W - 10, y + 1);
+      }
+      if (style == ROWS_MAIN && s_bBoldAbove(p->priority)) {
+        T_MENU_vLine(b, 32, x + 1, y + 54, x + W, y + 54);
+        T_MENU_vLine(b, 32, x + 1, y + 53, x + W, y + 53);
+      }
+    }
+    if (i == g_menu.activeMenuItemIndex) g_activeItemAnchor = {(PIXEL)x, (PIXEL)y};
+  }
+}
+
+static void s_saveRange(S32 top)
+{
+  if (g_menu.menuLevel < 0 || g_menu.menuLevel >= MAX_MENU_LEVEL) return;
+  g_menu.menuItemRange[g_menu.menuLevel] = {g_menu.bottomMenuItem, top, g_menu.activeMenuItemIndex};
+}
+
+// ---- main menu
+
+static BOOLEAN s_bOwnLayerOpen(void)
+{
+  const ACTIVE_MENU m = g_menu.activeMenu;
+  return m == MAIN_TAB_MENU || (m >= MAIN_SUB_MENU && m <= MAIN_SUB_MENU_3);
+}
+
+static U32 s_activeTabWidth(const MENU_TAB* t)
+{
+  U32 A = T_MENU_u32Width(s_reg(), U_MENU_pcText(t->pTabTitle)) + (U32)T_MENU_s32IconWidth(t->pTabIcon) + 36;
+  return A <= 184 ? 185 : A;
+}
+
+static S32 s_drawTabs(BITMAP* b, S32* pLeft)
+{
+  S32 shown = 0;
+  for (S32 i = 0; i <= g_menu.lastTabIndex && i < NUM_TAB_PRIORITIES; i++) shown += g_menu.mainMenuTabs[i].bTabActive ? 1 : 0;
+  if (g_menu.activeTab < 0 || g_menu.activeTab >= NUM_TAB_PRIORITIES || !g_menu.mainMenuTabs[g_menu.activeTab].bTabActive)
+    g_menu.activeTab = SETUP_TAB_PRIORITY;
+  const MENU_TAB* act = &g_menu.mainMenuTabs[g_menu.activeTab];
+  const S32 A = (S32)s_activeTabWidth(act);
+  S32 W = (S32)T_MENU_u32FindMinMenuWidths(g_menu.numActiveMenuItems);
+  if (shown > 0 && (shown - 1) * ROW_H + A > W) W = (shown - 1) * ROW_H + A;
+  g_u32MinMenuWidth = (U32)W;
+  const S32 left = s_leftAnchor();
+  *pLeft = left;
+  T_MENU_vOutline(b, 32, left, 440, W + 2, 40);
+  T_MENU_vLine(b, 236, left + 1, 439, left + 1 + W, 439);
+  S32 xl = left + 1, xr = left + W - 52;
+  for (S32 i = 0; i <= g_menu.lastTabIndex && i < NUM_TAB_PRIORITIES; i++) {
+    const MENU_TAB* t = &g_menu.mainMenuTabs[i];
+    if (!t->bTabActive || i == g_menu.activeTab) continue;
+    const BOOLEAN bLeft = i < g_menu.activeTab;
+    S32 x = bLeft ? xl : xr;
+    if (bLeft) xl += ROW_H;
+    else continue;
+    T_MENU_vOutline(b, 236, x, 441, 53, 38);
+    T_MENU_vLine(b, 32, x + 53, 441, x + 53, 479);
+    T_MENU_vLine(b, 239, x + 52, 441, x + 52, 478);
+    T_MENU_vFill(b, 238, x + 1, 441, 51, 37);
+    T_MENU_vIcon(b, t->pTabIcon, x + (54 - T_MENU_s32IconWidth(t->pTabIcon)) / 2 - 1,
+                 439 + (40 - T_MENU_s32IconHeight(t->pTabIcon)) / 2 + 1);
+  }
+  for (S32 i = NUM_TAB_PRIORITIES - 1; i > g_menu.activeTab; i--) {
+    const MENU_TAB* t = &g_menu.mainMenuTabs[i];
+    if (i > g_menu.lastTabIndex || !t->bTabActive) continue;
+    const S32 x = xr;
+    xr -= ROW_H;
+    T_MENU_vOutline(b, 236, x, 441, 53, 38);
+    T_MENU_vLine(b, 32, x + 53, 441, x + 53, 479);
+    T_MENU_vLine(b, 239, x + 52, 441, x + 52, 478);
+    T_MENU_vFill(b, 238, x + 1, 441, 51, 37);
+    T_MENU_vIcon(b, t->pTabIcon, x + (54 - T_MENU_s32IconWidth(t->pTabIcon)) / 2,
+                 439 + (40 - T_MENU_s32IconHeight(t->pTabIcon)) / 2);
+  }
+  const S32 xa = xl;
+  if (g_menu.bMenuItemActive) {
+    T_MENU_vOutline(b, 236, xa, 440, A, 39);
+    T_MENU_vLine(b, 32, xa + A, 479, xa + A, 440);
+    T_MENU_vLine(b, 239, xa + A - 1, 478, xa + A - 1, 439);
+    T_MENU_vFill(b, 237, xa + 1, 439, A - 2, 39);
+  } else {
+    T_MENU_vFill(b, 237, xa, 439, A - 1, 39);
+    T_MENU_vOutline(b, 241, xa, 439, A, 40);
+    T_MENU_vOutline(b, 241, xa + 1, 440, A - 2, 38);
+    T_MENU_vOutline(b, 241, xa + 2, 441, A - 4, 36);
+    T_MENU_vLine(b, 32, xa + A, 440, xa + A, 478);
+  }
+  const S32 h = (S32)G_STRING_u32GetHeight(s_reg()), a = (S32)G_FONTS_u32GetAscenderHeight(s_reg()),
+            d = (S32)G_FONTS_u32GetDescenderHeight(s_reg());
+  const S32 line = 439 + (40 - h) / 2 + d - 1;
+  const ICON* icon = act->pTabIcon;
+  T_MENU_vIcon(b, icon, xa + 9, line + (h - d - a) / 2 - T_MENU_s32IconHeight(icon) / 2 + 2);
+  T_MENU_vText(b, 35, xa + T_MENU_s32IconWidth(icon) + 16, line, s_bold(), U_MENU_pcText(act->pTabTitle));
+  return W;
+}
+
+static void s_drawMainItems(BITMAP* b, S32 left, S32 W)
+{
+  const S32 n = g_menu.numActiveMenuItems;
+  const S32 top = g_menu.topMenuItem, bottom = n > 0 ? g_menu.bottomMenuItem : -1;
+  const S32 k = n > 0 ? bottom - top + 1 : 1;
+  const BOOLEAN bUp = top > 0, bDown = n > 0 && bottom < n - 1;
+  const S32 f = bUp || bDown ? FOOTER_H : 0, base = 440 - k * ROW_H - f;
+  T_MENU_vLine(b, 32, left, 441, left, base - 2);
+  T_MENU_vLine(b, 32, left + W + 1, 441, left + W + 1, base - 2);
+  T_MENU_vLine(b, 32, left, base - 2, left + W + 1, base - 2);
+  T_MENU_vFill(b, 237, left + 1, base - 1, W, k * ROW_H + f);
+  s_saveRange(top);
+  if (n == 0) {
+    T_MENU_vText(b, 35, left + 11, 417, s_reg(), U_MENU_pcText(No_Menus_Available));
+    return;
+  }
+  s_drawRows(b, left, 385, W, top, bottom, f > 0, ROWS_MAIN);
+  if (f) {
+    T_MENU_vDrawMoreDownTab(b, left, base, (U32)W, bUp, bDown);
+    T_MENU_vLine(b, 239, left + 1, base - 1, left + W, base - 1);
+  }
+}
+
+void T_MENU_vDrawMainMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
+{
+  if (g_menu.bMenuHidden || T_ETHERNET_bIsEthMenuUp()) return;
+  if (g_menu.bActivatingMainMenu) {
+    MenuLock lock;
+    T_MENU_vUpdateActiveMenuList();
+    g_menu.bActivatingMainMenu = FALSE;
+  }
+  if (!s_bOwnLayerOpen()) T_MENU_vDrawMaskBackground(pBitmap);
+  MenuLock lock;
+  if (s_bOwnLayerOpen() || g_menu.activeMenu != MAIN_MENU) return;
+  S32 left = 0;
+  const S32 W = s_drawTabs(pBitmap, &left);
+  s_drawMainItems(pBitmap, left, W);
+  if (g_menu.bMenuItemActive && g_menu.numActiveMenuItems > 0) T_MENU_vDrawMenuActiveItem(pBitmap, nullptr);
+}
+
+// ---- tabbed menu
+
+void T_MENU_vDrawTabMenuLayer(BITMAP* b, WINDOW_SPECIFICATION_POINTER)
+{
+  if (g_menu.activeMenu != MAIN_TAB_MENU || g_menu.numActiveMenuItems < 1) return;
+  T_MENU_vDrawMaskBackground(b);
+  MenuLock lock;
+  if (g_menu.activeMenu != MAIN_TAB_MENU || g_menu.activeTabMenu < 0 || g_menu.activeTabMenu >= NUM_TAB_MENUS) return;
+  TAB_MENU* t = &g_menu.tabMenus[g_menu.activeTabMenu];
+  S32 W = (S32)T_MENU_u32FindMinMenuWidths(g_menu.numActiveMenuItems);
+  if (W < MIN_SUB_W) W = MIN_SUB_W;
+  const S32 nameW = (S32)T_MENU_u32Width(s_bold(), U_MENU_pcText(t->pTabMenuName));
+  if (nameW > W - 25) W = nameW + 25;
+  g_u32MinMenuWidth = (U32)W;
+  T_MENU_vOutline(b, 32, 0, 441, W + 2, 41);
+  T_MENU_vOutline(b, 236, 1, 442, W, 38);
+  T_MENU_vOutline(b, 239, 2, 442, W - 1, 37);
+  T_MENU_vFill(b, 238, 2, 443, W - 2, 36);
+  T_MENU_vText(b, 35, 9, 453, s_bold(), U_MENU_pcText(t->pTabMenuName));
+  T_MENU_vOutline(b, 32, 0, 402, W + 2, 40);
+  T_MENU_vOutline(b, 237, 1, 403, W, 38);
+  T_MENU_vFill(b, 237, 2, 404, W - 1, 37);
+  const S32 n = g_menu.numActiveMenuItems, top = g_menu.topTabMenuItem, bottom = g_menu.bottomMenuItem;
+  const S32 k = bottom - top + 1;
+  const BOOLEAN bUp = top > 0, bDown = bottom < n - 1, bFooter = bUp || bDown;
+  const S32 lowEdge = bFooter ? 376 - k * ROW_H : 400 - k * ROW_H;
+  T_MENU_vOutline(b, 32, 0, lowEdge, W + 2, k * ROW_H + (bFooter ? 66 : 42));
+  T_MENU_vFill(b, 237, 1, lowEdge + 1, W, (k - 1) * ROW_H + (bFooter ? 79 : 55));
+  if (bFooter) T_MENU_vDrawMoreDownTab(b, 0, lowEdge + 1, (U32)W, bUp, bDown);
+  T_MENU_vLine(b, 238, 1, lowEdge + 1, W, lowEdge + 1);
+  S32 x = 2, xa = 2, wa = 0;
+  for (S32 i = 0; i < t->numTabs && i < NUM_TAB_MENU_TABS; i++) {
+    const TAB_MENU_TAB* tab = &t->tabs[i];
+    const char* name = U_MENU_pcText(tab->pTabName);
+    const BOOLEAN bActive = i == t->activeTab;
+    const ICON* icon = tab->pTabActive && *tab->pTabActive ? tab->pTabIconActive : tab->pTabIconInactive;
+    S32 w = (S32)T_MENU_u32Width(s_bold(), name) + (tab->pTabName ? 18 : 12) + T_MENU_s32IconWidth(tab->pTabIconActive);
+    if (!bActive && tab->pTabIconActive) w = 12 + T_MENU_s32IconWidth(tab->pTabIconActive);
+    if (bActive) {
+      xa = x, wa = w;
+    } else {
+      T_MENU_vOutline(b, 32, x - 2, 402, w + 2, 40);
+      T_MENU_vOutline(b, 236, x - 1, 403, w, 38);
+      T_MENU_vOutline(b, 239, x, 403, w - 1, 37);
+      T_MENU_vFill(b, 238, x, 404, w - 2, 36);
+      if (icon)
+        T_MENU_vIcon(b, icon, x + (w - T_MENU_s32IconWidth(icon)) / 2, 421 - T_MENU_s32IconHeight(icon) / 2);
+      else
+        T_MENU_vText(b, 35, x + (w - (S32)T_MENU_u32Width(s_bold(), name)) / 2, 414, s_bold(), name);
+    }
+    x += w + 1;
+  }
+  if (t->activeTab >= 0 && t->activeTab < t->numTabs) {
+    const TAB_MENU_TAB* tab = &t->tabs[t->activeTab];
+    const char* name = U_MENU_pcText(tab->pTabName);
+    const S32 nw = (S32)T_MENU_u32Width(s_bold(), name);
+    T_MENU_vOutline(b, 32, xa - 2, 402, wa + 2, 40);
+    T_MENU_vOutline(b, 236, xa - 1, 402, wa, 39);
+    T_MENU_vOutline(b, 239, xa, 402, wa - 1, 38);
+    T_MENU_vFill(b, 237, xa, 397, wa - 2, 43);
+    if (tab->pTabIconActive) {
+      const S32 iw = T_MENU_s32IconWidth(tab->pTabIconActive);
+      const S32 ix = xa + (tab->pTabName ? (wa - nw - iw) / 2 - 3 : (wa - iw) / 2);
+      T_MENU_vIcon(b, tab->pTabIconActive, ix, 421 - T_MENU_s32IconHeight(tab->pTabIconActive) / 2);
+      T_MENU_vText(b, 35, ix + iw + 5, 414, s_bold(), name);
+    } else {
+      T_MENU_vText(b, 35, xa + (wa - nw) / 2, 413, s_bold(), name);
+    }
+    if (!g_menu.bTabMenuItemActive) {
+      T_MENU_vOutline(b, 241, xa - 2, 401, wa + 2, 40);
+      T_MENU_vOutline(b, 241, xa - 1, 402, wa, 38);
+      T_MENU_vOutline(b, 241, xa, 403, wa - 2, 36);
+    }
+  }
+  s_drawRows(b, 0, 346, W, top, bottom, bFooter, ROWS_TAB);
+  if (t->pDrawDatabox) t->pDrawDatabox(b, POINT{0, (PIXEL)lowEdge}, W + 2, t->activeTab);
+  if (g_menu.bTabMenuItemActive) T_MENU_vDrawMenuActiveItem(b, nullptr);
+}
+
+// ---- sub menus
+
+static BOOLEAN s_bSubMenuKind(ACTIVE_MENU m)
+{
+  return (m >= MAIN_SUB_MENU && m <= MAIN_SUB_MENU_3) || m == SWIFTEL_SUB_MENU || m == SWIFTEL_SUB_MENU1 ||
+         m == INFO_MENU || m == INFO_SUB_MENU || m == FLOATING_MENU || m == SINGLE_CENTERED_MENU;
+}
+
+static DB_TEXT_TABLE s_subMenuName(void)
+{
+  const S32 level = g_menu.menuLevel;
+  if (level < 0 || level >= MAX_MENU_LEVEL) return nullptr;
+  const S32 slot = g_menu.activeSubMenu[level];
+  if (slot < 0 || slot >= NUM_SUB_MENUS) return nullptr;
+  return g_menu.subMenus[slot].pSubMenuName;
+}
+
+static S32 s_firstShown(void)
+{
+  switch (g_menu.activeMenu) {
+    case INFO_MENU: case INFO_SUB_MENU: return g_menu.topMenuItem;
+    case FLOATING_MENU: return g_menu.topFloatingMenuItem;
+    case SINGLE_CENTERED_MENU: return g_menu.topSingleCenteredMenuItem;
+    default: return g_menu.topSubMenuItem;
+  }
+}
+
+// The header text of the open sub menu and whether it is drawn in the regular font.
+static const char* s_header(BOOLEAN* pRegular)
+{
+  const ACTIVE_MENU m = g_menu.activeMenu;
+  *pRegular = FALSE;
+  if ((m == INFO_MENU || m == INFO_SUB_MENU) && g_menu.activeInfoMenu >= 0 && g_menu.activeInfoMenu < NUM_INFO_MENUS) {
+    const INFO_MENU_TYPE* i = &g_menu.infoMenus[g_menu.activeInfoMenu];
+    *pRegular = TRUE;
+    if (m == INFO_MENU) return i->bDisplayAltName ? i->aStrAltName : U_MENU_pcText(i->pInfoMenuName);
+  }
+  if (m == FLOATING_MENU && g_menu.activeFloatingMenu >= 0 && g_menu.activeFloatingMenu < NUM_FLOATING_MENUS) {
+    const FLOATING_MENU_TYPE* f = &g_menu.floatingMenus[g_menu.activeFloatingMenu];
+    *pRegular = TRUE;
+    return f->bDisplayAltName ? f->aStrAltName : U_MENU_pcText(f->pFloatingMenuName);
+  }
+  return U_MENU_pcText(s_subMenuName());
+}
+
+static const ICON* s_headerIcon(void)
+{
+  const ACTIVE_MENU m = g_menu.activeMenu;
+  if (m != SWIFTEL_SUB_MENU && m != SWIFTEL_SUB_MENU1) return nullptr;
+  if (s_subMenuName() == View_Sonar || s_subMenuName() == View_Radar || s_subMenuName() == View_Chart ||
+      s_subMenuName() == View_System)
+    return &ViewTab_icon_over;
+  return nullptr;
+}
+
+static void s_drawSubMenuItems(BITMAP* b)
+{
+  const ACTIVE_MENU m = g_menu.activeMenu;
+  const S32 n = g_menu.numActiveMenuItems, first = s_firstShown(), last = g_menu.bottomMenuItem;
+  if (m >= MAIN_SUB_MENU && m <= MAIN_SUB_MENU_3) s_saveRange(first);
+  S32 W = (S32)T_MENU_u32FindMinMenuWidths((S16)n);
+  if (W < MIN_SUB_W) W = MIN_SUB_W;
+  g_u32MinMenuWidth = (U32)W;
+  S32 x = s_leftAnchor();
+  const DB_TEXT_TABLE name = s_subMenuName();
+  if ((m == SWIFTEL_SUB_MENU || m == SWIFTEL_SUB_MENU1 || m == MAIN_SUB_MENU_3 || m == INFO_SUB_MENU) &&
+      name == Trigger_Delays)
+    x = 800 - W;
+  BOOLEAN bRegular = FALSE;
+  const char* header = s_header(&bRegular);
+  const FONT_DEF* hf = bRegular ? s_reg() : s_bold();
+  const ICON* hIcon = s_headerIcon();
+  const S32 hw = (S32)T_MENU_u32Width(hf, header) + (hIcon ? T_MENU_s32IconWidth(hIcon) + 12 : 0);
+  if (m != SINGLE_CENTERED_MENU && hw > W - 25) {
+    W = hw + 25;
+    if (m == MAIN_SUB_MENU_2) x = 775 - hw;
+  }
+  if (x + W + 2 > 800) x = 800 - W - 2;  // a widened menu stays on the screen
+  if (x < 0) x = 0;
+  g_u32MinMenuWidth = (U32)W;
+  if (m != SINGLE_CENTERED_MENU) {
+    T_MENU_vOutline(b, 32, x, 440, W + 2, 40);
+    T_MENU_vOutline(b, 236, x + 1, 441, W, 38);
+    T_MENU_vOutline(b, 239, x + 2, 441, W - 1, 37);
+    T_MENU_vFill(b, 238, x + 2, 442, W - 2, 36);
+    S32 tx = x + 9;
+    if (hIcon) {
+      T_MENU_vIcon(b, hIcon, x + 9, 442 + (40 - T_MENU_s32IconHeight(hIcon)) / 2 - 1);
+      tx += T_MENU_s32IconWidth(hIcon) + 12;
+    }
+    T_MENU_vText(b, 35, tx, 452, hf, header);
+  }
+  const S32 k = last - first + 1;
+  const BOOLEAN bUp = first > 0, bDown = last < n - 1, bFooter = bUp || bDown;
+  const S32 base = bFooter ? 415 - k * ROW_H : 439 - k * ROW_H;
+  T_MENU_vOutline(b, 32, x, base, W + 2, k * ROW_H + (bFooter ? 26 : 2));
+  T_MENU_vFill(b, 237, x + 1, base + 1, W, k * ROW_H + (bFooter ? 24 : 0));
+  if (bFooter) T_MENU_vDrawMoreDownTab(b, x + 1, base + 1, (U32)W, bUp, bDown);
+  T_MENU_vLine(b, 238, x + 1, base + 1, x + W, base + 1);
+  T_MENU_vLine(b, 236, x + 1, 439, x + W, 439);
+  s_drawRows(b, x, 386, W, first, last, bFooter, ROWS_SUB);
+}
+
+void T_MENU_vDrawSubMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow)
+{
+  if (!s_bSubMenuKind(g_menu.activeMenu) || g_menu.numActiveMenuItems < 1 || g_menu.bMenuHidden) return;
+  T_MENU_vDrawMaskBackground(pBitmap);
+  MenuLock lock;
+  if (!s_bSubMenuKind(g_menu.activeMenu) || g_menu.numActiveMenuItems < 1) return;
+  s_drawSubMenuItems(pBitmap);
+  T_MENU_vDrawMenuActiveItem(pBitmap, pWindow);
+}
+
+// ---- Swiftel menu
+
+// The list window: at most seven rows, ending at the highlighted row when it lies below.
+static void s_swiftelWindow(S32 n)
+{
+  const S32 h = g_menu.activeMenuItemIndex;
+  if (n < SWIFTEL_ROWS) {
+    g_menu.topMenuItem = 0;
+    g_menu.bottomMenuItem = n - 1;
+    return;
+  }
+  if (h <= 0) {
+    g_menu.topMenuItem = 0;
+    g_menu.bottomMenuItem = SWIFTEL_ROWS - 1;
+  } else if (h > g_menu.bottomMenuItem) {
+    g_menu.bottomMenuItem = h;
+    g_menu.topMenuItem = h - (SWIFTEL_ROWS - 1);
+  } else if (h < g_menu.topMenuItem) {
+    g_menu.topMenuItem = h;
+    g_menu.bottomMenuItem = h + SWIFTEL_ROWS - 1;
+  }
+  if (g_menu.bottomMenuItem > n - 1) g_menu.bottomMenuItem = n - 1;
+  if (g_menu.bottomMenuItem - g_menu.topMenuItem + 1 > SWIFTEL_ROWS) g_menu.topMenuItem = g_menu.bottomMenuItem - SWIFTEL_ROWS + 1;
+  if (g_menu.topMenuItem < 0) g_menu.topMenuItem = 0;
+}
+
+static void s_drawHotMenuItems(BITMAP* b)
+{
+  const S32 n = g_menu.numActiveMenuItems;
+  s_swiftelWindow(n);
+  const BOOLEAN bTitle = g_menu.hotMenus[g_menu.activeHotMenu].view == VIRTUAL_DISPLAY_VIEW_LAYER;
+  S32 W = (S32)T_MENU_u32FindMinMenuWidths((S16)n);
+  if (W < MIN_SWIFTEL_W) W = MIN_SWIFTEL_W;
+  if (bTitle && W < MIN_SUB_W) W = MIN_SUB_W;
+  g_u32MinMenuWidth = (U32)W;
+  const S32 T = bTitle ? 40 : 0, top = g_menu.topMenuItem, last = g_menu.bottomMenuItem;
+  const BOOLEAN bUp = top > 0, bDown = last < n - 1;
+  const S32 F = bUp || bDown ? FOOTER_H : 0, r = last - top + 1;
+  const BOOLEAN bPhone = g_menu.bBluetoothMobileOn && bTitle;
+  const S32 e = 478 - r * ROW_H - T - F - (bPhone ? 104 : 0);
+  const S32 x = s_leftAnchor();
+  T_MENU_vFill(b, 237, x, e, W + 2, 480 - e);
+  T_MENU_vOutline(b, 32, x, e - 1, W + 2, 481 - e);
+  T_MENU_vLine(b, 239, x + 1, e + 1, x + W, e + 1);
+  if (bTitle) {
+    T_MENU_vFill(b, 238, x + 2, 441, W - 2, 37);
+    T_MENU_vLine(b, 236, x + 1, 440, x + 1, 478);
+    T_MENU_vLine(b, 32, x + 1, 440, x + 1 + W, 440);
+    T_MENU_vLine(b, 239, x + W, 477, x + W, 441);
+    T_MENU_vIcon(b, &ViewTab_icon_over, x + 11, 440 + (40 - T_MENU_s32IconHeight(&ViewTab_icon_over)) / 2);
+    T_MENU_vText(b, 35, x + 11 + T_MENU_s32IconWidth(&ViewTab_icon_over) + 12, 453, s_bold(), U_MENU_pcText(s_txtViews));
+  }
+  if (F) T_MENU_vDrawMoreDownTab(b, x, e + (bPhone ? 104 : 0), (U32)W, bUp, bDown);
+  T_MENU_vLine(b, 236, x + 1, bTitle ? 439 : 478, x + W, bTitle ? 439 : 478);
+  s_drawRows(b, x, bTitle ? 386 : 425, W, top, last, F > 0 || bPhone, ROWS_SWIFTEL);
+}
+
+static void s_drawSwiftelTabs(BITMAP* b)
+{
+  MENU_ITEM* p = T_MENU_pHighlighted();
+  if (!p) return;
+  T_MENU_vUpdateDisplayStrings(p, FALSE);
+  const S32 x = g_activeItemAnchor.x, y = g_activeItemAnchor.y, W = (S32)g_u32MinMenuWidth;
+  const S32 n = g_menu.numActiveMenuItems, h = g_menu.activeMenuItemIndex;
+  const BOOLEAN bFirst = h == 0, bLast = h == n - 1;
+  if (n > 1) {
+    if (bLast)
+      T_MENU_vOutline(b, 32, x, y - 1, W + 2, 79);
+    else if (bFirst)
+      T_MENU_vOutline(b, 32, x, y - 24, W + 2, 79);
+    else
+      T_MENU_vOutline(b, 32, x, y - 24, W + 2, 102);
+  }
+  if (!bFirst || n == 1) {
+    T_MENU_vFill(b, 237, x + 1, y + 54, W, 23);
+    T_MENU_vLine(b, 236, x + 1, y + 76, x + W, y + 76);
+    if (n > 1)
+      T_MENU_vIcon(b, &QZ_Ornax_Footer_Up, x + 1 + (W - T_MENU_s32IconWidth(&QZ_Ornax_Footer_Up)) / 2, y + 55);
+  }
+  if (!bLast) {
+    T_MENU_vFill(b, 237, x + 1, y - 23, W, 23);
+    T_MENU_vLine(b, 239, x + 1, y - 23, x + W, y - 23);
+    T_MENU_vIcon(b, &QZ_Ornax_Footer_Down, x + 1 + (W - T_MENU_s32IconWidth(&QZ_Ornax_Footer_Down)) / 2, y - 22);
+  }
+}
+
+void T_MENU_vDrawHotMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow)
+{
+  if (g_menu.bMenuHidden || g_menu.activeMenu != SWIFTEL_MENU) return;
+  T_MENU_vDrawMaskBackground(pBitmap);
+  MenuLock lock;
+  if (g_menu.activeMenu != SWIFTEL_MENU) return;
+  if (g_menu.numActiveMenuItems < 1) {
+    T_MENU_vRemoveMenus();
+    return;
+  }
+  if (g_menu.bShowMenuList) {
+    s_drawHotMenuItems(pBitmap);
+    T_MENU_vDrawMenuActiveItem(pBitmap, pWindow);
+  } else {
+    if (g_u32MinMenuWidth == 0) T_MENU_u32FindMinMenuWidths(g_menu.numActiveMenuItems);
+    s_drawSwiftelTabs(pBitmap);
+    T_MENU_vDrawMenuActiveItem(pBitmap, pWindow);
+  }
+}

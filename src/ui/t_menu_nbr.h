@@ -1,0 +1,12 @@
+// Calls of the menu drawing into modules that are not built yet, in their least form.
+#pragma once
+
+#include "l_types.h"
+
+// Waypoints, routes and tracks: the name of a stored route or recorded autopilot track (empty
+// while no store exists). The waypoint name comes from the readout engine's neighbour calls.
+void T_NAV_vCopyRouteName(U32 u32Index, char* pBuffer, U32 u32Size);
+void T_NAV_vCopyTrailixName(U32 u32Index, char* pBuffer, U32 u32Size);
+void T_NAV_vCopyWaypointName(U32 u32Index, char* pBuffer, U32 u32Size);
+// Unit network: TRUE while the network-source dialog is on screen.
+BOOLEAN T_ETHERNET_bIsEthMenuUp(void);
