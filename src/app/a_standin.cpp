@@ -19,14 +19,12 @@ struct StandIn {
 };
 
 static const StandIn s_standIns[] = {
-    {SPEEDTASK, M_SPEED, FCC("TSPD")},
     {PROCESSTASK, M_PROCESS, FCC("TSNR")},
     {CHARTTASK, M_CHART, FCC("TCRT")},
     {NAVTASK, M_NAV, FCC("TNAV")},
     {BTNCTASK, M_BTNC, FCC("TBTM")},
     {NMEATASK, M_NMEA, FCC("TNME")},
     {PCCTASK, M_PCCOM, FCC("TPCC")},          {ACCTASK, M_ACCESSORY, FCC("TAUX")},
-    {WTEMPTASK, M_WTEMP, FCC("TTEM")},        {BATTTASK, M_BATTERY, FCC("TBAT")},
     {INLINETESTTASK, M_INLINETEST, FCC("TTST")},
     {HISTORYTASK, M_HISTORY, FCC("TSMG")},    {CHARTINFOTASK, M_CHART_INFO, FCC("TCIN")},
     {CHART3DTASK, M_CHART3D, FCC("TC3D")},    {HTMLTASK, M_HTML, FCC("THTM")},
@@ -88,7 +86,6 @@ static void s_run(const char* entry)
 #define PLACEHOLDER_LOGGED(entry) \
   void entry(void) { s_logStart(__LINE__, #entry); }
 
-STANDIN(T_SPEED_vMain)
 STANDIN(T_N_PROCESS_vMain)
 STANDIN(T_CHART_vMain)
 STANDIN(T_NAV_vMain)
@@ -96,8 +93,6 @@ STANDIN(T_BTNC_vMain)
 STANDIN(T_NMEA_vMain)
 STANDIN(T_PCC_vMain)
 STANDIN(T_ACC_vMain)
-STANDIN(T_TEMP_vMain)
-STANDIN(T_BATTERY_vMain)
 STANDIN(T_INLINETEST_vMain)
 STANDIN(T_N_HISTORY_vMain)
 STANDIN(T_CHART_INFO_vMain)
