@@ -532,6 +532,26 @@ static void s_start(void)
   L_SEMA_Signal(SEMA_VIEW_UPDATE);
 }
 
+// The frozen snapshot picture again, with the card messages and alarms drawn over it, so they
+// stay visible while the card task saves the picture (the hook may let the picture go first).
+static void s_refreshFrozen(SEMA fired)
+{
+  T_VIEW_HOOK_vSemaphore(fired);
+  BITMAP* frozen = T_VIEW_HOOK_pFrozenPicture();
+  U32* page = frozen != nullptr ? H_DISPLAY_pu32GetDisplayBuffer() : nullptr;
+  if (page == nullptr) return;
+  BITMAP* b = G_BUFFERS_pCreateFullScreenBitmapHeader();
+  b->pBuffer = page;
+  G_BMP_vCopyRegion(frozen, b, 0, 0, 800);
+  for (const LAYER_ITEM* p = s_playerHeadPointer; p != nullptr; p = p->next) {
+    if (p->layer != MMC_MESSAGE_LAYER && p->layer != ALARM_LAYER && p->layer != MMC_VAVUDIZIZ_MESSAGE) continue;
+    s_windowSpec.u32User = p->user;
+    if (p->pDrawFunction != nullptr) p->pDrawFunction(b, &s_windowSpec);
+  }
+  H_DISPLAY_vDisplayBitmap(b);
+  G_BUFFERS_vFreeFullScreenBitmapHeader(b);
+}
+
 void T_VIEW_vMain(void)
 {
   s_start();
@@ -543,8 +563,8 @@ void T_VIEW_vMain(void)
         if (!T_VIEW_HOOK_bFrozen()) s_onViewUpdate();  // a frozen picture ignores redraw requests
         break;
       case SEMA_TIMER_VIEW_UPDATE:
-        if (T_VIEW_HOOK_bFrozen()) T_VIEW_HOOK_vSemaphore(fired);
-        else s_onTimer();
+        if (!T_VIEW_HOOK_bFrozen()) s_onTimer();
+        else s_refreshFrozen(fired);
         break;
       case SEMA_VIEW_RELEASE_BITMAP:
       case SEMA_KEYBOARD_LONG_MARK:

@@ -21,10 +21,12 @@ void T_VIEW_HOOK_vSemaphore(SEMA sema)
   if (h != nullptr && h->pfnSemaphore != nullptr) h->pfnSemaphore(sema);
 }
 
-BOOLEAN T_VIEW_HOOK_bFrozen(void)
+BITMAP* T_VIEW_HOOK_pFrozenPicture(void)
 {
   const T_VIEW_HOOKS* h = s_pHooks.load();
-  return h != nullptr && h->pfnFrozen != nullptr ? h->pfnFrozen() : FALSE;
+  return h != nullptr && h->pfnFrozenPicture != nullptr ? h->pfnFrozenPicture() : nullptr;
 }
+
+BOOLEAN T_VIEW_HOOK_bFrozen(void) { return T_VIEW_HOOK_pFrozenPicture() != nullptr ? TRUE : FALSE; }
 
 BOOLEAN T_VIEW_HOOK_bRunSystemSeen(void) { return s_bRunSystemSeen.load() ? TRUE : FALSE; }

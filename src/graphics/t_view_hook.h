@@ -3,6 +3,7 @@
 // their handlers here; without them the view task ignores the semaphores and mails they own.
 #pragma once
 
+#include "g_bmp.h"
 #include "l_mbox.h"
 #include "l_sema.h"
 #include "l_types.h"
@@ -13,13 +14,15 @@ typedef struct {
   // SEMA_KEYBOARD_LONG_MARK, SEMA_VIEW_RELEASE_BITMAP, SEMA_TIMER_SIM_MSG, and
   // SEMA_TIMER_VIEW_UPDATE while the picture is frozen.
   void (*pfnSemaphore)(SEMA sema);
-  // TRUE while a snapshot holds the picture: redraw requests are ignored then.
-  BOOLEAN (*pfnFrozen)(void);
+  // The picture a snapshot holds, null when none: redraw requests are ignored while it is
+  // held, and each refresh shows it with only the card messages and alarms over it.
+  BITMAP* (*pfnFrozenPicture)(void);
 } T_VIEW_HOOKS;
 
 void T_VIEW_HOOK_vInstall(const T_VIEW_HOOKS* pHooks);
 void T_VIEW_HOOK_vMail(GENERIC_MESSAGE* pMail);
 void T_VIEW_HOOK_vSemaphore(SEMA sema);
 BOOLEAN T_VIEW_HOOK_bFrozen(void);
+BITMAP* T_VIEW_HOOK_pFrozenPicture(void);
 // TRUE once the view task has handled CMD_ID_RUN_SYSTEM: a later installer replays it.
 BOOLEAN T_VIEW_HOOK_bRunSystemSeen(void);

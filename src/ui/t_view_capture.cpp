@@ -243,34 +243,27 @@ static void s_capture(void)
   s_sendScreenDump();
 }
 
-// Shows the frozen picture again; a save that never reports (no card task, or one that hangs)
+// Counts the refreshes of the frozen picture (the view task draws them); a save that never reports (no card task, or one that hangs)
 // lets the picture go after CAPTURE_RELEASE_TICKS expiries, so the screen never stays frozen.
-static void s_refreshFrozen(void)
+static void s_countFrozen(void)
 {
   if (s_pFrozenBitmap == nullptr) return;
   if (++s_u32FrozenTicks >= CAPTURE_RELEASE_TICKS) {
     log_me("[%d]%s: no save reported, the frozen picture is released", __LINE__, __func__);
     s_unfreeze();
     s_bOkToCapture.store(true);
-    return;
   }
-  U32* page = H_DISPLAY_pu32GetDisplayBuffer();
-  if (page == nullptr) return;
-  BITMAP* b = G_BUFFERS_pCreateFullScreenBitmapHeader();
-  b->pBuffer = page;
-  G_BMP_vCopyRegion(s_pFrozenBitmap, b, 0, 0, 800);
-  H_DISPLAY_vDisplayBitmap(b);
-  G_BUFFERS_vFreeFullScreenBitmapHeader(b);
 }
 
 BOOLEAN T_VIEW_REVIEW_bFrozen(void) { return s_pFrozenBitmap != nullptr ? TRUE : FALSE; }
+static BITMAP* s_frozenPicture(void) { return s_pFrozenBitmap; }
 
 void T_VIEW_REVIEW_vHandleSemaphore(SEMA sema)
 {
   switch (sema) {
     case SEMA_KEYBOARD_LONG_MARK: s_capture(); break;
     case SEMA_VIEW_RELEASE_BITMAP: s_unfreeze(); break;
-    case SEMA_TIMER_VIEW_UPDATE: s_refreshFrozen(); break;
+    case SEMA_TIMER_VIEW_UPDATE: s_countFrozen(); break;
     case SEMA_TIMER_SIM_MSG: s_onNoticeTick(); break;
     default: break;
   }
@@ -364,7 +357,7 @@ void T_VIEW_REVIEW_vHandleMail(GENERIC_MESSAGE* g)
   }
 }
 
-static const T_VIEW_HOOKS s_hooks = {T_VIEW_REVIEW_vHandleMail, T_VIEW_REVIEW_vHandleSemaphore, T_VIEW_REVIEW_bFrozen};
+static const T_VIEW_HOOKS s_hooks = {T_VIEW_REVIEW_vHandleMail, T_VIEW_REVIEW_vHandleSemaphore, s_frozenPicture};
 
 void T_VIEW_REVIEW_vInstall(void)
 {
