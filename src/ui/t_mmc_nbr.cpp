@@ -487,9 +487,9 @@ static void s_loadBitmap(MSG_LOAD_BITMAP* m)
 {
   bool bLatest = m->pu32LatestRequestID == nullptr || *m->pu32LatestRequestID == m->u32RequestID;
   if (m->pBitmap != nullptr && m->pBitmap->pBuffer != nullptr && m->pFileName != nullptr && bLatest) {
-    std::vector<U8> f(1 << 20);
-    long size = 0;
-    long n = s_readFile(m->pFileName, f.data(), f.size(), &size);
+    // a level-1 picture of a busy screen can be larger than its raw pixels
+    std::vector<U8> f(4 << 20);
+    long n = s_readFile(m->pFileName, f.data(), f.size(), nullptr);
     f.resize(n > 0 ? (size_t)n : 0);
     if (!s_decodePng(f, m->pBitmap)) log_me("[%d]%s: %s is no snapshot picture", __LINE__, __func__, m->pFileName);
   }

@@ -165,7 +165,8 @@ TEST(MmcDelete, AllImagesTakesEveryPictureFileAndLeavesRecordings)
   T_MMC_vDelete("/mnt/mmc0/RECORD/R09999.DAT");  // not in the list: nothing, still reported
 }
 
-// A snapshot written by the screen dump loads back for review; a picture of another size does not.
+// A snapshot written by the screen dump loads back for review; a picture of another size, a
+// cut file or a missing one leave the bitmap as it was.
 TEST(MmcSnapshot, ScreenDumpWritesPictureAndThumbnailThatLoadBack)
 {
   FreshCards();
@@ -185,9 +186,15 @@ TEST(MmcSnapshot, ScreenDumpWritesPictureAndThumbnailThatLoadBack)
   struct Case {
     const char* file;
     COLOR topLeft, other;
-  } cases[] = {{"/mnt/mmc0/SNAPSHOT/S00001.PNG", 0x001F, 0xF800}, {"/mnt/mmc0/SNAPSHOT/S00002.PNG", 0, 0}};
+  } cases[] = {{"/mnt/mmc0/SNAPSHOT/S00001.PNG", 0x001F, 0xF800},
+               {"/mnt/mmc0/SNAPSHOT/S00002.PNG", 0, 0},   // 640 x 480
+               {"/mnt/mmc0/SNAPSHOT/S00003.PNG", 0, 0},   // cut short
+               {"/mnt/mmc0/SNAPSHOT/S00009.PNG", 0, 0}};  // missing
   std::vector<uint16_t> small(640 * 480, 0xFFFF);
   HP_PNG_bWriteRGB565(Real(cases[1].file), small.data(), 640, 480, 640 * 2);
+  std::string whole = Real(cases[0].file);
+  std::filesystem::copy_file(whole, Real(cases[2].file));
+  std::filesystem::resize_file(Real(cases[2].file), std::filesystem::file_size(whole) / 2);
   U32 latest = 7;
   for (const Case& c : cases) {
     G_BMP_vSet(back, 0);
