@@ -19,7 +19,6 @@ struct StandIn {
 };
 
 static const StandIn s_standIns[] = {
-    {PROCESSTASK, M_PROCESS, FCC("TSNR")},
     {CHARTTASK, M_CHART, FCC("TCRT")},
     {NAVTASK, M_NAV, FCC("TNAV")},
     {BTNCTASK, M_BTNC, FCC("TBTM")},
@@ -86,7 +85,6 @@ static void s_run(const char* entry)
 #define PLACEHOLDER_LOGGED(entry) \
   void entry(void) { s_logStart(__LINE__, #entry); }
 
-STANDIN(T_N_PROCESS_vMain)
 STANDIN(T_CHART_vMain)
 STANDIN(T_NAV_vMain)
 STANDIN(T_BTNC_vMain)

@@ -1,0 +1,41 @@
+// Calls the processing task makes into modules not built yet: the beam accumulators and the
+// column scheduling (sonar history side of the chain), fish detection, the sonar history and
+// the card task's sonar recording. The least forms are weak, in t_n_process_nbr.cpp; each
+// moves to its owner's module when that is built.
+#pragma once
+
+#include "h_ping.h"
+#include "s_tvg.h"
+
+// Beam accumulators (called under the beam's mutex).
+void T_N_PROCESS_vClearAllAccumulators(void);
+void vClearAccumulator(BEAM Beam, BOOLEAN bClearAll);
+void vPlaceInAccumulator(BEAM Beam, PING_DESCRIPTOR* pReturn, FISH_TARGET_LIST* pFishTargetList);
+void vOverwriteAccumulator(BEAM Beam, PING_DESCRIPTOR* pReturn);
+
+// Column scheduling: clears the beam sequences and column counters; whether the beam's source
+// is shown; counts and adds the columns of one processed ping.
+void T_N_PROCESS_vInitColumnScheduling(void);
+BOOLEAN bCheckAddColumns(BEAM Beam, U8 u8TransmitCycles, U8 u8Transducer);
+void vAddNewColumns(BEAM Beam, U8 u8Transducer);
+
+// Fish detection: the fish of one ping, at most six, strongest first.
+void S_FISHID_vScanForFish(FISH_TARGET_LIST* pFishTargetList, PING_DESCRIPTOR* pReturn, WATER_TYPE eWaterType,
+                           U8 u8FishSensitivity);
+
+// Sonar history.
+void T_N_HISTORY_vProcessPPISonar(S32 s32CurrentPosition, BEAM Beam, U32 u32TargetFactor, BOOLEAN bClockwise);
+void T_N_HISTORY_vPrepareForPlayback(void);
+BOOLEAN T_N_HISTORY_bReverseScrollForMode(U32 u32PlaybackMode, BOOLEAN bCurrentDirection);
+void T_N_HISTORY_vSetReverseScroll(BOOLEAN bReverseScroll, BOOLEAN bEndFill);
+void T_N_HISTORY_vLookupColumnPingTimeStamps(BOOLEAN bReverseScroll, U32 au32TimeStamps[5]);
+// TRUE once the history task exists to signal SEMA_TNHIST_WAIT; until then the processing
+// task does not wait for it.
+BOOLEAN T_N_HISTORY_bSignalsProcessingStart(void);
+
+// Card task: sonar recording and playback.
+BOOLEAN T_MMC_bOpenSonarMMCFiles(void);
+void T_MMC_vCloseSonarMMCFiles(BOOLEAN bRemove);
+void T_MMC_vDrawErrorMessage(void);
+void T_MMC_vSaveRawDataToMMC(PING_DESCRIPTOR* pPing);
+void T_MMC_vSeekPingsInPlaybackFile(U32 au32TimeStamps[5]);
