@@ -19,6 +19,8 @@
 #include "l_timer.h"
 #include "l_utils.h"
 #include "t_n_ping_cycles.h"
+#include "t_n_ping_int.h"
+#include "t_n_ping_settings.h"
 #include "t_n_ping_nbr.h"
 #include "t_startup.h"
 #include "u_ping.h"
@@ -36,20 +38,20 @@ static PING_DESCRIPTOR PingDescriptor[PING_DESCRIPTORS];
 static PING_DESCRIPTOR* QueueOfAvailableDescriptorPointers[PING_DESCRIPTORS];
 static sonarRegisteredClientNode* sonarSourcesArray[NUM_SONAR_SOURCES];
 
-static U32 s_db_TransducerSelect;
-static BOOLEAN s_bSonarEnabled = TRUE;
-static U32 s_u32LocalPingMask, s_u32ClientPingMask, s_u32NetworkPingMask;
-static BOOLEAN s_bInStandByMode;
-static volatile BOOLEAN s_bSystemPinging;
-static volatile BOOLEAN s_bSystemPausePinging;
-static BOOLEAN s_bBurnInMode;
-static BOOLEAN s_bSimulateCoprocessor;
-static BOOLEAN s_bZeroAllPingDataBeforeSending;
-static BOOLEAN s_bRecordingActive;
-static U32 s_u32MaxPingsPerSecond = NO_RATE_LIMIT;
+U32 s_db_TransducerSelect;
+BOOLEAN s_bSonarEnabled = TRUE;
+U32 s_u32LocalPingMask, s_u32ClientPingMask, s_u32NetworkPingMask;
+BOOLEAN s_bInStandByMode;
+volatile BOOLEAN s_bSystemPinging;
+volatile BOOLEAN s_bSystemPausePinging;
+BOOLEAN s_bBurnInMode;
+BOOLEAN s_bSimulateCoprocessor;
+BOOLEAN s_bZeroAllPingDataBeforeSending;
+BOOLEAN s_bRecordingActive;
+U32 s_u32MaxPingsPerSecond = NO_RATE_LIMIT;
 static TICKS s_TimeStampOfLastPing;
-static U32 s_u32PlaybackMode;
-static BOOLEAN s_bICEModeChanged;
+U32 s_u32PlaybackMode;
+BOOLEAN s_bICEModeChanged;
 static BOOLEAN s_bShutDown;
 static S32 s_s32RemoteZorb360Mode;
 static U32 s_u32Last360CheckMs;
@@ -72,21 +74,6 @@ static U32 s_fetchU32(FOURCHARID id, U32 fallback)
 }
 
 static BOOLEAN s_isSimulationState(SYSTEM_STATE s) { return s == STATE_SIMULATION || s == STATE_POINT_OF_SALE; }
-
-static void s_publishMailbox(void)
-{
-  if (H_DATABASE_bUpdateEverythingU32(FCC("TPNG"), M_PING, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE))
-    s_fatal("Somebody else registered the Ping Task Mailbox");
-}
-
-// 'ISEN': the sonar senses something, when a transducer answered and the sonar is on.
-static void s_writeSensing(void)
-{
-  U32 itxd = 0;
-  BOOLEAN read = H_DATABASE_bFetchU32(FCC("ITXD"), &itxd, nullptr, nullptr);
-  s_bSonarEnabled = (BOOLEAN)(s_fetchU32(FCC("SSEN"), TRUE) != 0);
-  H_DATABASE_bUpdateValueBoolean(FCC("ISEN"), read && itxd == 1 && s_bSonarEnabled, P_NORMAL);
-}
 
 // Three blocks of four descriptors' sample buffers, allocated once and never freed.
 static void s_buildPool(void)
@@ -123,9 +110,8 @@ static void s_allocateTimers(void)
 static void s_start(void)
 {
   log_me("[%d]%s: LWP ID %ld", __LINE__, "T_N_PING_vMain", (long)syscall(SYS_gettid));
-  s_publishMailbox();
   for (auto& head : sonarSourcesArray) head = nullptr;
-  s_writeSensing();
+  vRegisterDatabaseItems(FALSE);
   s_buildPool();
   S32 priority = L_TASK_GetPriority(0);
   if (priority > 5) L_TASK_SetPriority(0, (PRIORITY)(priority - 5));
@@ -280,18 +266,9 @@ static void s_runSystem(void)
   s_u32MaxPingsPerSecond = s_fetchU32(FCC("SRPS"), s_u32MaxPingsPerSecond);
 }
 
-// The settings this task follows. CCST, CPSP and CSRE are subscribed at system start.
-static void vHandleNewData(const MESSAGE_NEW_DATA* m)
-{
-  const U32 v = m->dbValue.u32Val;
-  switch (m->FourCharId) {
-    case FCC("CCST"): s_applySystemState(v); break;
-    case FCC("CPSP"): s_u32PlaybackMode = v; break;
-    case FCC("CSRE"): s_bRecordingActive = v != 0; break;
-    case FCC("CSIC"): s_bICEModeChanged = TRUE; break;
-    default: break;
-  }
-}
+void T_N_PING_vApplySystemState(U32 u32State) { s_applySystemState(u32State); }
+
+BOOLEAN T_N_PING_bShouldSystemPing(void) { return s_shouldSystemPing(U_PING_eGetSystemState()); }
 
 static void s_unregisterForAllNetworkData(void)
 {
@@ -344,7 +321,10 @@ static void s_handleMail(GENERIC_MESSAGE* m)
     case CMD_ID_NEW_DATA:
       if (!s_bShutDown) vHandleNewData((const MESSAGE_NEW_DATA*)m);
       break;
-    case CMD_ID_RESET_POS: s_resetPositions(); break;
+    case CMD_ID_RESET_POS:
+      s_resetPositions();
+      vRegisterDatabaseItems(TRUE);
+      break;
     case CMD_ID_RUN_SYSTEM:
       if (!s_bShutDown) s_runSystem();
       break;

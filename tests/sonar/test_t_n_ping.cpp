@@ -57,7 +57,8 @@ class PingTask : public ::testing::Test {
 TEST_F(PingTask, StartsWithTwelveFreeDescriptorsThatNullPingsKeepTurning)
 {
   EXPECT_EQ(sonar_test::FetchU32(FCC("TPNG")), (U32)M_PING);
-  EXPECT_EQ(sonar_test::FetchU32(FCC("ISEN")), (U32)TRUE) << "a transducer answered and the sonar is on";
+  EXPECT_EQ(sonar_test::FetchU32(FCC("ISEN")), (U32)FALSE)
+      << "a transducer answered, but no source is local until the start-up task detects it";
   // The loop keeps taking a descriptor and putting it back.
   EXPECT_TRUE(Eventually([] { return L_QUEUE_Inquire(Q_PING) == PING_DESCRIPTORS; }));
   PING_DESCRIPTOR* seen[PING_DESCRIPTORS] = {};

@@ -1,0 +1,15 @@
+// The ping task's settings: registration of every item it owns (defaults, subscriptions of
+// M_PING, the statics it keeps) and the handler of their change notifications.
+#pragma once
+
+#include "h_database.h"
+
+// Defaults with priority 15 (a stored user value stays), or 2 after a factory reset; ends by
+// publishing 'TPNG' and asking for one notification of every subscribed item.
+void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults);
+// Applies one notification (key and value; unknown keys are ignored). Runs in the ping task.
+void vHandleNewData(const MESSAGE_NEW_DATA* pMsg);
+// Recomputes 'ISEN': a playback runs, or a network unit shows here, or the local sonar senses.
+void T_N_PING_vSetSonarViewEnable(void);
+// 'SSSR', 'SSDR', 'YSSR' back to 100 ft (domestic models) or 30 m.
+void T_N_PING_vResetSIRange(void);

@@ -1,0 +1,125 @@
+// Playback of the simulation files, with small crafted files: records in turn, the wrap at
+// the end of the index, the live position, missing and damaged files, the fatal errors.
+#include <gtest/gtest.h>
+
+#include "ping_fixture.h"
+#include "s_synthsim.h"
+
+using ping_test::SimRecord;
+
+namespace {
+
+class SynthSim : public ::testing::Test {
+ protected:
+  ping_test::Root root;
+  std::vector<U8> buffer = std::vector<U8>(PING_SAMPLE_BUFFER_BYTES);
+  PING_DESCRIPTOR d{};
+  void SetUp() override
+  {
+    S_SYNTHSIM_vResetForTest();
+    d.pu8RawSonarData = buffer.data();
+  }
+  void TearDown() override { S_SYNTHSIM_vResetForTest(); }
+  BOOLEAN Play()
+  {
+    S_SYNTHSIM_fSynthesizeReturn(&d);
+    return S_SYNTHSIM_bLastReturnFilled();
+  }
+};
+
+}  // namespace
+
+TEST_F(SynthSim, PlaysRecordsInTurnAndWrapsAtTheEndOfTheIndex)
+{
+  ping_test::WriteSim(root, {{1, 200000, 300, 26, 0x11}, {0, 83000, 500, 26, 0x22}, {6, 455000, 40, 13, 0x33}});
+  struct Expect {
+    BEAM beam;
+    U32 hertz, samples, period, ppi;
+    U8 fill;
+  } expect[] = {{1, 200000, 300, 26, PPI_NOT_A_SWEEP_PING, 0x11},
+                {0, 83000, 500, 26, PPI_NOT_A_SWEEP_PING, 0x22},
+                {BEAM_SIDE_RIGHT, 455000, 40, 13, 1, 0x33},
+                {1, 200000, 300, 26, PPI_NOT_A_SWEEP_PING, 0x11}};
+  for (const Expect& e : expect) {
+    ASSERT_TRUE(Play());
+    EXPECT_EQ(d.Beam, e.beam);
+    EXPECT_EQ(d.u32TransmitFrequencyHertz, e.hertz);
+    EXPECT_EQ(d.u32NumberOfSamples, e.samples);
+    EXPECT_EQ(d.u32SamplePeriodMicroSeconds, e.period);
+    EXPECT_EQ(d.u32PPIPositionInfo, e.ppi);
+    EXPECT_EQ(d.u8TransmitCycles, 5);
+    EXPECT_EQ(d.u8TransmitPower, 2);
+    EXPECT_EQ(d.pu8RawSonarData[0], e.fill);
+    EXPECT_EQ(d.pu8RawSonarData[e.samples - 1], e.fill);
+    EXPECT_FALSE(d.bSimulated);
+  }
+}
+
+TEST_F(SynthSim, TheLivePositionReplacesTheRecordedOne)
+{
+  SimRecord r{1, 200000, 10, 26, 1};
+  r.lat = 111, r.lon = 222;
+  ping_test::WriteSim(root, {r});
+  H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), 5000, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingS32(FCC("ILON"), -7000, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  ASSERT_TRUE(Play());
+  EXPECT_TRUE(d.Location.bPositionValid);
+  EXPECT_EQ(d.Location.s32LatitudeMM, 5000);
+  EXPECT_EQ(d.Location.s32LongitudeMM, -7000);
+  H_DATABASE_vDeleteEntry(FCC("ILON"));
+  ASSERT_TRUE(Play());
+  EXPECT_FALSE(d.Location.bPositionValid);
+}
+
+TEST_F(SynthSim, MissingFilesLeaveTheDescriptorAndAreTriedAgain)
+{
+  d.Beam = 77;
+  EXPECT_FALSE(Play());
+  EXPECT_EQ(d.Beam, 77) << "untouched";
+  ping_test::WriteSim(root, {{0, 50000, 8, 26, 9}});
+  EXPECT_TRUE(Play()) << "the next call opens the new files";
+  EXPECT_EQ(d.Beam, 0);
+}
+
+TEST_F(SynthSim, ATruncatedRecordIsSkipped)
+{
+  ping_test::WriteSim(root, {{1, 200000, 100, 26, 1}, {0, 83000, 100, 26, 2}}, "HDSI", 30);
+  ASSERT_TRUE(Play());
+  EXPECT_EQ(d.Beam, 1);
+  ASSERT_TRUE(Play()) << "the cut record is passed over and playback wraps";
+  EXPECT_EQ(d.Beam, 1);
+}
+
+TEST_F(SynthSim, FilesOfOnlyBadRecordsGiveUpWithinTheCallAndReportOnce)
+{
+  std::string index;
+  for (int i = 0; i < 40; ++i) ping_test::PutBE32(index, 1000000);  // past the end of the data
+  root.Write("/usr/korvel/SONARSIM/HDSI.SON", ping_test::RecordBytes({1, 200000, 10, 26, 1}));
+  root.Write("/usr/korvel/SONARSIM/HDSI.IDX", index);
+  EXPECT_FALSE(Play());
+  EXPECT_EQ(d.Beam, BEAM_NONE) << "nothing usable: the cycle drops it";
+  EXPECT_FALSE(Play());
+  EXPECT_GT(root.Size("/usr/korvel/FATAL.LOG"), 0);
+}
+
+TEST(SynthSimDeathTest, BeamsAboveSixAndOversizedRecordsResetTheUnit)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    SimRecord record;
+    const char* fault;
+  } cases[] = {{{7, 200000, 10, 26, 0}, "Invalid simulation Beam number"},
+               {{1, 200000, 89001, 26, 0}, "Invalid Simulation sample size"}};
+  for (const Case& c : cases) {
+    EXPECT_EXIT(
+        {
+          ping_test::Root root;
+          ping_test::WriteSim(root, {c.record});
+          std::vector<U8> buffer(PING_SAMPLE_BUFFER_BYTES + 10);
+          PING_DESCRIPTOR d{};
+          d.pu8RawSonarData = buffer.data();
+          S_SYNTHSIM_fSynthesizeReturn(&d);
+        },
+        ::testing::ExitedWithCode(10), "") << c.fault;
+  }
+}
