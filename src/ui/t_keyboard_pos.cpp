@@ -125,8 +125,10 @@ static const U32 NUM_SCRIPT_ITEMS = sizeof s_scriptItems / sizeof s_scriptItems[
 static const ARRAY_OF_STRING_PTRS Press_exit_to_leave_demo = POS_T27("Press EXIT to leave demo");
 static const ARRAY_OF_STRING_PTRS Press_for_more_information = POS_T27("Press > for more information");
 static const ARRAY_OF_STRING_PTRS Demo_Balloons = POS_T27("Demo Balloons");
+// The menus' own Hidden table is the empty value suffix, not this choice's text.
+static const ARRAY_OF_STRING_PTRS Balloons_Hidden = POS_T27("Hidden");
 static const ARRAY_OF_STRING_PTRS Visible = POS_T27("Visible");
-static const DB_TEXT_TABLE s_balloonChoices[] = {Hidden, Visible};
+static const DB_TEXT_TABLE s_balloonChoices[] = {Balloons_Hidden, Visible};
 static const U32 s_balloonValues[] = {FALSE, TRUE};
 
 // The built-in tutorial: the first language only; the others have none.
