@@ -482,6 +482,19 @@ static void s_takePriorities(void)
   s_priorityNormal.store(own);
 }
 
+// Point-of-sale reset: every view with a display key back to its registered default, except
+// during the in-line test.
+static void s_resetViewDefaults(void)
+{
+  static const U32 STATE_INLINE_TEST_VALUE = 9;
+  U32 state = 0;
+  if (H_DATABASE_bFetchU32(FCC("CCST"), &state, nullptr, nullptr) && state == STATE_INLINE_TEST_VALUE) return;
+  ListLock lock;
+  for (const LAYER_ITEM* p = s_playerHeadPointer; p != nullptr; p = p->next)
+    if (p->where_used == USED_BY_NONE && p->fcidDisplay != 0)
+      H_DATABASE_bUpdateValueBoolean(p->fcidDisplay, p->bDefault, P_NORMAL);
+}
+
 static void s_handleMail(RTXCMSG* pMail)
 {
   GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)pMail;
@@ -492,6 +505,7 @@ static void s_handleMail(RTXCMSG* pMail)
     case CMD_ID_UNREGISTER_LAYER: s_unregister((MSG_UNREGISTER_LAYER*)g); break;
     case CMD_ID_SET_VIEW: T_VIEW_vSetBackgroundLayer(((MSG_LAYER_FROM_HOT*)g)->layer); break;
     case CMD_ID_RUN_SYSTEM: s_takePriorities(); break;
+    case CMD_ID_RESET_POS: s_resetViewDefaults(); break;
     default: break;
   }
   H_MEMORY_vDumpMail(pMail);

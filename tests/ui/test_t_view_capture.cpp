@@ -1,0 +1,73 @@
+// The review, capture and notices inside the running view task: the start registers the
+// review view, the point-of-sale reset gives views their defaults back, and a long mark press
+// freezes the screen, mails the dump to the card task and ends with the card task's release.
+#include <gtest/gtest.h>
+
+#include "card_fixture.h"
+#include "display_fixture.h"
+#include "h_database.h"
+#include "t_view.h"
+#include "t_view_review.h"
+
+using display_test::WaitFor;
+
+namespace {
+
+BOOLEAN Fetch(FOURCHARID id)
+{
+  BOOLEAN b = FALSE;
+  H_DATABASE_bFetchBoolean(id, &b, nullptr, nullptr);
+  return b;
+}
+
+void StartReview()
+{
+  static bool done = [] {
+    display_test::StartServices();
+    T_VIEW_REVIEW_vInstall();
+    display_test::StartViewTask();
+    H_DATABASE_bUpdateEverythingU32(FCC("TMMC"), M_MMC, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    display_test::SendBare(M_VIEW, CMD_ID_RUN_SYSTEM);
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
+TEST(ViewCapture, RunSystemRegistersTheReviewAndResetGivesViewsTheirDefaults)
+{
+  StartReview();
+  ASSERT_TRUE(WaitFor([] { return T_VIEW_bIsLayerActive(CAPTURE_REVIEW_VIEW_PRIORITY) != FALSE; }));
+  EXPECT_TRUE(Fetch(FCC("SVCR")));
+  H_DATABASE_bUpdateEverythingBoolean(FCC("XTST"), FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  ASSERT_TRUE(U_VIEW_bRegisterLayer(display_test::Stamp, COLOR_BOX_PRIORITY, USED_BY_NONE, 0, FCC("XTST"), TRUE,
+                                    nullptr, nullptr, nullptr));
+  ASSERT_TRUE(WaitFor([] { return T_VIEW_bIsLayerActive(COLOR_BOX_PRIORITY) != FALSE; }));
+  H_DATABASE_bUpdateValueBoolean(FCC("SVCR"), FALSE, P_NORMAL);
+  H_DATABASE_bUpdateEverythingU32(FCC("CCST"), 9, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);  // in-line test
+  display_test::SendBare(M_VIEW, CMD_ID_RESET_POS);
+  EXPECT_TRUE(WaitFor([] { return Fetch(FCC("SVCR")) != FALSE; }));  // the review's own key, always
+  L_CLOCK_Sleep(30);  // the same mail goes on to the views
+  EXPECT_FALSE(Fetch(FCC("XTST")));
+  H_DATABASE_bUpdateEverythingU32(FCC("CCST"), 3, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  display_test::SendBare(M_VIEW, CMD_ID_RESET_POS);
+  EXPECT_TRUE(WaitFor([] { return Fetch(FCC("XTST")) != FALSE; }));
+}
+
+TEST(ViewCapture, LongMarkFreezesUntilTheCardTaskReleases)
+{
+  StartReview();
+  while (RTXCMSG* m = L_MBOX_Receive(M_MMC)) H_MEMORY_vDumpMail(m);
+  L_SEMA_Signal(SEMA_KEYBOARD_LONG_MARK);
+  RTXCMSG* dump = L_MBOX_ReceiveWaitTicks(M_MMC, 300);
+  ASSERT_NE(dump, nullptr);
+  EXPECT_EQ(((GENERIC_MESSAGE*)dump)->Cmd, CMD_ID_SCREEN_DUMP);
+  EXPECT_NE(((MSG_GET_SCREEN_DUMP*)dump)->pBitmap, nullptr);
+  EXPECT_TRUE(T_VIEW_REVIEW_bFrozen());
+  H_MEMORY_vDumpMail(dump);
+  L_SEMA_Signal(SEMA_VIEW_RELEASE_BITMAP);
+  T_VIEW_vSnapshotSaveComplete();
+  EXPECT_TRUE(WaitFor([] { return T_VIEW_REVIEW_bFrozen() == FALSE; }));
+  display_test::Frame();  // redraws reach the screen again
+}
