@@ -419,3 +419,30 @@ TEST_F(Pos, DefaultCycleAndTheShoppersPause)
   H_DATABASE_bUpdateEverythingU32(FCC("SLNG"), 0, P_NORMAL, D_UNSIGNED32, nullptr, DB_NEVER_STALE);
   U_WSTRING_vUpdateCurrentLanguage();
 }
+
+TEST_F(Pos, ACardArrivingWithAScriptRestartsTheTutorial)
+{
+  MESSAGE_NEW_DATA msg = {};
+  msg.FourCharId = FCC("CCST");
+  msg.bValid = TRUE;
+  msg.dbValue.u32Val = STATE_POINT_OF_SALE;
+  T_KEYBOARD_vPOSNewData(&msg);
+  Step();  // the tutorial starts with the built-in script
+  for (int i = 0; i < 8; i++) Step();
+  EXPECT_EQ(Get("SAAA"), -1);
+
+  msg.FourCharId = FCC("CSD1");
+  msg.dbValue.u32Val = TRUE;
+  T_KEYBOARD_vPOSNewData(&msg);
+  EXPECT_EQ(T_KEYBOARD_u32POSDelayForTest(), 100u) << "the built-in script's step delay";
+  Step();
+  EXPECT_EQ(Get("SAAA"), -1) << "no script on the card in slot 1: no restart";
+
+  WriteFile(CardDir() + "/POSDemo.txt", "SET SAAA 1\n");
+  msg.FourCharId = FCC("CSD0");
+  T_KEYBOARD_vPOSNewData(&msg);
+  Step();  // the tutorial starts again, now from the card
+  for (int i = 0; i < 7; i++) EXPECT_EQ(Step(), 10000u) << "the preamble comes again";
+  Step();
+  EXPECT_EQ(Get("SAAA"), 1);
+}
