@@ -446,3 +446,18 @@ TEST_F(Pos, ACardArrivingWithAScriptRestartsTheTutorial)
   Step();
   EXPECT_EQ(Get("SAAA"), 1);
 }
+
+TEST_F(Pos, BuiltInScriptRunsRoundItsChapterWithoutAnError)
+{
+  Put("SDBV", TRUE);
+  Start("");  // no card script: the built-in one
+  U32 waits = 0;
+  for (int i = 0; i < 120; i++) {
+    if (Step() >= 1000) waits++;
+    if (i % 30 != 29) continue;
+    Screen s;
+    for (U32 e = ERR_NO_VIEW; e < NUM_POS_ERRORS; e++)
+      ASSERT_FALSE(s.ShowsError(T_KEYBOARD_pcPOSErrorText((ERROR_CODE)e))) << "step " << i << ": error " << e;
+  }
+  EXPECT_GT(waits, 10u) << "the script kept going round";
+}
