@@ -4,14 +4,6 @@
 #include "h_database.h"
 #include "t_startup.h"
 
-// The view task's snapshot loader (snapshot and recording review) owns this; until it exists
-// no photo can be loaded.
-BOOLEAN T_VIEW_bRequestSnapshotImage(BITMAP** ppBitmap, const char*, SEMA)
-{
-  if (ppBitmap) *ppBitmap = nullptr;
-  return FALSE;
-}
-
 // The chart front end owns this.
 void U_CHART_GENERIC_vSetPOSMode(BOOLEAN bPOSMode)
 {
