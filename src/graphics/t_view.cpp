@@ -590,6 +590,17 @@ void T_VIEW_vMain(void)
 
 // ---- calls for other tasks
 
+BOOLEAN T_VIEW_HOOK_bCurrentViewCaptions(DB_TEXT_TABLE* ppPlayback, DB_TEXT_TABLE* ppSim, DB_TEXT_TABLE* ppPOS)
+{
+  ListLock lock;
+  const LAYER_ITEM* p = s_findShownCurrent((LAYER_ID)s_currentLayer.load());
+  if (p == nullptr) return FALSE;
+  *ppPlayback = p->pPlaybackString;
+  *ppSim = p->pSimString;
+  *ppPOS = p->pPOSString;
+  return TRUE;
+}
+
 BOOLEAN T_VIEW_bViewUpdateCancelled(void) { return s_bViewUpdateCancelled.load() ? TRUE : FALSE; }
 
 BOOLEAN T_VIEW_bViewChangedWhileRendering(void) { return s_bViewChanged.load() ? TRUE : FALSE; }

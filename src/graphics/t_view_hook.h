@@ -4,6 +4,7 @@
 #pragma once
 
 #include "g_bmp.h"
+#include "h_database.h"
 #include "l_mbox.h"
 #include "l_sema.h"
 #include "l_types.h"
@@ -26,3 +27,7 @@ BOOLEAN T_VIEW_HOOK_bFrozen(void);
 BITMAP* T_VIEW_HOOK_pFrozenPicture(void);
 // TRUE once the view task has handled CMD_ID_RUN_SYSTEM: a later installer replays it.
 BOOLEAN T_VIEW_HOOK_bRunSystemSeen(void);
+
+// Defined by the view task: the captions the current view registered for playback, simulation
+// and point-of-sale (each may be null); FALSE when the current view is not shown.
+BOOLEAN T_VIEW_HOOK_bCurrentViewCaptions(DB_TEXT_TABLE* ppPlayback, DB_TEXT_TABLE* ppSim, DB_TEXT_TABLE* ppPOS);

@@ -165,19 +165,23 @@ void T_VIEW_vDrawSimMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
 {
   // a registration mailed before the swap may still draw once: only the current notice shows
   if (s_pNoticeDraw != T_VIEW_vDrawSimMessage || s_fetchBool(FCC("CDSM")) || !s_bDisplaySimMessage) return;
+  DB_TEXT_TABLE playback = nullptr, sim = nullptr, pos = nullptr;
+  if (!T_VIEW_HOOK_bCurrentViewCaptions(&playback, &sim, &pos)) return;
   U32 mode = 0;
   H_DATABASE_bFetchU32(FCC("CPSP"), &mode, nullptr, nullptr);
-  const char* text = nullptr;
-  int lang = nCurrentLanguage();
-  if (s_state == STATE_PLAYBACK)
-    text = (mode == 6 || mode == 15 || mode == 16) ? s_txtPlaybackPaused : s_txtPlayback[lang];
-  else if (s_state == STATE_SIMULATION || s_state == STATE_POINT_OF_SALE) text = s_txtSimulation[lang];
+  bool bPaused = mode == PLAYBACK_MODE_PAUSED || mode == PLAYBACK_MODE_PAUSED_BEGIN || mode == PLAYBACK_MODE_PAUSED_END;
+  DB_TEXT_TABLE caption = s_state == STATE_POINT_OF_SALE ? pos : s_state == STATE_PLAYBACK ? playback
+                          : s_state == STATE_SIMULATION ? sim : nullptr;
+  const char* text = caption != nullptr ? caption[nCurrentLanguage()] : nullptr;
+  if (s_state == STATE_PLAYBACK && bPaused) text = s_txtPlaybackPaused;
   if (text != nullptr) U_DIALOG_vDrawDialogGenericNotification(pBitmap, text);
 }
 
 void T_VIEW_vDrawRecordingMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
 {
+  DB_TEXT_TABLE unused[3];
   if (s_pNoticeDraw != T_VIEW_vDrawRecordingMessage || !s_bDisplaySimMessage) return;
+  if (!T_VIEW_HOOK_bCurrentViewCaptions(&unused[0], &unused[1], &unused[2])) return;
   if (s_bShowTrlxRecMsg) U_DIALOG_vDrawDialogGenericNotification(pBitmap, "Track Recording");
   else if (s_bShowSonarRecMsg) U_DIALOG_vDrawDialogGenericNotification(pBitmap, s_txtRecording);
 }

@@ -10,6 +10,7 @@
 #include "g_bmp.h"
 #include "h_database.h"
 #include "t_startup.h"
+#include "t_view.h"
 #include "t_view_review.h"
 
 namespace {
@@ -51,9 +52,19 @@ std::string Blink(int ticks)
 
 }  // namespace
 
+#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+static const char* const s_sim[27] = TEXT27("Sonar Simulation");
+static const char* const s_play[27] = TEXT27("Sonar Playback");
+
 TEST(ViewNotice, SimulationThenRecordingsThenSimulationAgain)
 {
   display_test::StartServices();
+  display_test::StartViewTask();
+  // the current view's captions are the notice's texts
+  ASSERT_TRUE(U_VIEW_bRegisterLayer(display_test::Stamp, SONAR_VIEW_PRIORITY, USED_BY_NONE, 0, 0, TRUE, s_play, s_sim,
+                                    nullptr));
+  ASSERT_TRUE(display_test::WaitFor([] { return T_VIEW_bIsLayerActive(SONAR_VIEW_PRIORITY) != FALSE; }));
+  T_VIEW_vSetBackgroundLayer(SONAR_VIEW_PRIORITY);
   H_DATABASE_bUpdateEverythingU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   EXPECT_EQ(Shown(), "");
   Notice(FCC("CCST"), STATE_SIMULATION);
@@ -82,6 +93,9 @@ TEST(ViewNotice, SimulationThenRecordingsThenSimulationAgain)
   Notice(FCC("CSRE"), 0);
   EXPECT_EQ(Shown(), sim);  // the mode notice is back
 
+  Notice(FCC("CCST"), STATE_POINT_OF_SALE);  // this view has no point-of-sale caption
+  EXPECT_EQ(Shown(), "");
+  Notice(FCC("CCST"), STATE_PLAYBACK);
   Notice(FCC("CCST"), STATE_NORMAL_RUN);
   EXPECT_EQ(Shown(), "");
 }
