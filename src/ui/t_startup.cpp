@@ -11,9 +11,7 @@
 #include <initializer_list>
 
 #include "dd_util.h"
-#include "g_box.h"
 #include "g_truetype.h"
-#include "h_coproc.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "h_tick.h"
@@ -28,6 +26,7 @@
 #include "t_keyboard.h"
 #include "t_menu.h"
 #include "t_nvram.h"
+#include "t_startup_screens.h"
 #include "u_keyboard.h"
 #include "u_menu.h"
 #include "u_shutdown.h"
@@ -170,72 +169,22 @@ static void s_restartTimer(TICKS first, TICKS period, SEMA sema)
   L_TIMER_Start(s_pTimer, first, period, sema);
 }
 
-// ---- screens (the least drawing: what the user must read to act) ----
+// ---- screens (drawn by the screens module from this state) ----
 
-static const COLOR BLACK = 0x0000, WHITE = 0xFFFF, HIGHLIGHT = 0x3A08, WARNING = 0xFDC4;
-
-static void s_fill(BITMAP* b, COLOR c)
+static void s_readScreenState(STARTUP_SCREEN_STATE* p)
 {
-  POINT origin = {0, 0};
-  G_BOX_vDrawFilled(b, c, &origin, (U32)b->pixels_wide, (U32)b->pixels_high);
-}
-
-static void s_centred(BITMAP* b, const char* text, PIXEL y, U32 size, COLOR c)
-{
-  U32 w = G_TRUETYPE_u32GetWidth(text, size, TTF_STYLE_BOLD);
-  POINT at = {(PIXEL)(((S32)b->pixels_wide - (S32)w) / 2), y};
-  G_TRUETYPE_vPut(b, text, &at, c, size, TTF_STYLE_BOLD);
-}
-
-static void T_STARTUP_vDisplaySplashScreen(BITMAP* b, WINDOW_SPECIFICATION_POINTER)
-{
-  H_COPROC_vInitialize();  // the splash is the first drawing: the sonar devices come up with it
-  s_fill(b, BLACK);
-  s_centred(b, MODEL_pcFetchModelText((MODEL_TYPE)s_fetchU32(FCC("SMDL"), DEFAULT_MODEL)), b->pixels_high / 2, 38, WHITE);
-  if (s_bDisplayFullSplashScreen) s_centred(b, "Press MENU for Startup Options", 30, 14, WHITE);
-}
-
-static void T_STARTUP_vDisplayStartupMenu(BITMAP* b, WINDOW_SPECIFICATION_POINTER)
-{
-  s_fill(b, BLACK);
-  s_centred(b, "Press Right Cursor Arrow to Select", b->pixels_high - 40, 19, WHITE);
-  for (S32 i = 0; i < MENU_LINES; ++i) {
-    PIXEL y = (PIXEL)(b->pixels_high / 2 + 60 - i * 60);
-    if (i == s_s32MenuLine) {
-      POINT at = {(PIXEL)(b->pixels_wide / 4), (PIXEL)(y - 18)};
-      G_BOX_vDrawFilled(b, HIGHLIGHT, &at, (U32)b->pixels_wide / 2, 54);
-    }
-    s_centred(b, s_structStartupMenu[i].text[nCurrentLanguage()], y, 26, WHITE);
-  }
-  if (!s_bTransducerConnected && s_fetchU32(FCC("SSTS"), 0) != TRANSDUCER_ICE)
-    s_centred(b, "Transducer not connected", 404, 19, WARNING);
-}
-
-static void T_STARTUP_vDisplayDisclaimer(BITMAP* b, WINDOW_SPECIFICATION_POINTER)
-{
-  s_fill(b, BLACK);
-  s_centred(b, "WARNING", 394, 26, WARNING);
-  s_centred(b, "Press EXIT to continue", 30, 19, WHITE);
-}
-
-static void T_STARTUP_vDisplayIceNotification(BITMAP* b, WINDOW_SPECIFICATION_POINTER)
-{
-  s_fill(b, BLACK);
-  s_centred(b, "Attention:", 394, 26, WARNING);
-  s_centred(b, "This unit is currently in:", 288, 17, WHITE);
-  s_centred(b, s_bIceMode ? "QOR Mode" : "Open Water", 230, 21, WHITE);
-  s_centred(b, "Press EXIT to continue", 30, 19, WHITE);
-}
-
-static void T_STARTUP_vDrawTransducerNotDetected(BITMAP* b, WINDOW_SPECIFICATION_POINTER)
-{
-  s_centred(b, s_eState == STATE_BURN_IN ? "Burn-In" : "Transducer not connected", b->pixels_high / 2, 19, WARNING);
-}
-
-static void T_STARTUP_vDrawSelfTestView(BITMAP* b, WINDOW_SPECIFICATION_POINTER)
-{
-  s_fill(b, BLACK);
-  s_centred(b, "System Status", 452, 19, WHITE);
+  p->eState = s_eState;
+  p->bInMenu = s_bInMenu;
+  p->s32MenuLine = s_s32MenuLine;
+  p->bTransducerConnected = s_bTransducerConnected;
+  p->bIceMode = s_bIceMode;
+  p->pcPersonalString = s_personalString;
+  p->nDemoModeCounter = s_nDemoModeCounter;
+  p->tBurnInTimerStart = s_tBurnInTimerStart;
+  p->bSystemStarted = s_bSystemStarted;
+  p->eDisclaimerState = s_eDisclaimerState;
+  p->bDisplayFullSplashScreen = s_bDisplayFullSplashScreen;
+  for (S32 i = 0; i < MENU_LINES; ++i) p->apMenuText[i] = s_structStartupMenu[i].text;
 }
 
 static void s_registerFullWindow(DRAW_FUNCTION* fn, LAYER_ID layer, LAYER_ID whereUsed)
@@ -477,6 +426,7 @@ static void s_chooseFirstState(void)
 
 void T_STARTUP_vInit(void)
 {
+  T_STARTUP_SCREENS_vSetReader(s_readScreenState);
   s_writeStartItems();
   G_TRUETYPE_bInit();
   U_FONTS_vSelectFontSet(LANGUAGE_ENGLISH);

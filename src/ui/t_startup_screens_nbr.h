@@ -1,0 +1,24 @@
+// Calls the system status page makes into the network, Bluetooth, card, chart and internal
+// flash modules, in the least form it needs until those modules are built.
+#pragma once
+
+#include "l_types.h"
+
+// Cards: the storage of a running chart transfer (0 card 1, else card 2; negative none).
+void T_MMC_vPlotvaultDevice(S32* ps32Storage);
+// Bluetooth: the storage (0 internal, 1 and 2 the card slots, negative none) and the product of
+// a running software transfer.
+S32 T_BTNC_s32SoftwareUpdateStorageDevice(void);
+const char* T_BTNC_pcModelNameSoftwareXfer(void);
+// Network: dynamic addressing, the address being ready, the interface's IPv4 address (first
+// octet in the lowest byte), and the address texts of the set-up screens.
+BOOLEAN T_ETHERNET_bIsDynamic(void);
+BOOLEAN T_ETHERNET_bIsAddressReady(void);
+void T_ETHERNET_vGetIPAddress(U32* pu32Address);
+void T_STARTUP_EDIT_vFormatMACAddress(char* pBuffer, U32 u32Size);
+void T_STARTUP_EDIT_vFormatAddress(char* pBuffer, U32 u32Size, U32 u32Address);
+// Charts: the software number of the internal base chart data, or null.
+const char* U_CHART_GENERIC_pcGetBrenmarDataCurrentSoftwareNumber(void);
+// Internal flash: its state and the state's text.
+int U_MOVINAND_eGetMovinandState(int nDevice);
+const char* U_MOVINAND_pcGetMovinandStateText(int eState);

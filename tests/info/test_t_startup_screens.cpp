@@ -1,0 +1,152 @@
+// The start-up screens and the system status page: reviewed screenshots of the splash, the
+// start-up options, the disclaimer and the status page, and the rules read back from drawn
+// pages (model check, personal text lines, burn-in time limit, status page values).
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "../lsvc/lsvc_fixture.h"
+#include "canvas.h"
+#include "g_color.h"
+#include "golden.h"
+#include "h_database.h"
+#include "hp_path.h"
+#include "model.h"
+#include "t_info.h"
+#include "t_startup_screens.h"
+#include "text_env.h"
+#include "u_convert.h"
+
+static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+
+namespace {
+
+#define T27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+const ARRAY_OF_STRING_PTRS kNormal = T27("Normal");
+const ARRAY_OF_STRING_PTRS kSimulator = T27("Simulator");
+const ARRAY_OF_STRING_PTRS kStatus = T27("System Status");
+
+STARTUP_SCREEN_STATE g_state;
+void Reader(STARTUP_SCREEN_STATE* p) { *p = g_state; }
+
+class StartupScreens : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite()
+  {
+    lsvc_test::InitServiceLayer();
+    char tmpl[] = "/tmp/ornax-screens-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    s_root = tmpl;
+    HP_SetRootWithTree(s_root.c_str());  // the sonar devices the splash brings up
+    setenv("KORVEL_CWD", (s_root + "/usr/korvel").c_str(), 1);
+  }
+  static void TearDownTestSuite() { EXPECT_EQ(system(("rm -rf '" + s_root + "'").c_str()), 0); }
+  void SetUp() override
+  {
+    H_DATABASE_vInit();
+    U_CONVERT_vInitialiseConversionUtility();
+    COLOR_vResetTable();
+    TEXT_vSetLanguage(0);
+    Set(FCC("SMDL"), 587);
+    MODEL_bRegisterModel((MODEL_TYPE)587);
+    g_state = STARTUP_SCREEN_STATE{};
+    g_state.eState = STATE_STARTUP;
+    g_state.bDisplayFullSplashScreen = TRUE;
+    g_state.bTransducerConnected = TRUE;
+    g_state.pcPersonalString = "";
+    g_state.apMenuText[0] = kNormal;
+    g_state.apMenuText[1] = kSimulator;
+    g_state.apMenuText[2] = kStatus;
+    T_STARTUP_SCREENS_vSetReader(Reader);
+  }
+  static void Set(FOURCHARID key, U32 v) { H_DATABASE_bUpdateEverythingU32(key, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
+  static std::string s_root;
+};
+std::string StartupScreens::s_root;
+
+TEST_F(StartupScreens, SplashWithPersonalText)
+{
+  Canvas page(800, 480);
+  g_state.pcPersonalString = "Lake Runner\x03\x03" "Call 555-0100 if found";
+  T_STARTUP_vDisplaySplashScreen(page.bmp, nullptr);
+  EXPECT_TRUE(GOLDEN_Matches(page.bmp, "startup_splash"));
+}
+
+TEST_F(StartupScreens, SplashOfAnUnknownModelIsThePictureOnly)
+{
+  Canvas known(800, 480), unknown(800, 480);
+  T_STARTUP_vDisplaySplashScreen(known.bmp, nullptr);
+  Set(FCC("SMDL"), 123);
+  T_STARTUP_vDisplaySplashScreen(unknown.bmp, nullptr);
+  // the picture is drawn; the model name and the prompt at the bottom are not
+  EXPECT_EQ(unknown.at(5, 5), known.at(5, 5));
+  int differ = 0;
+  for (PIXEL y = 0; y < 60; ++y)
+    for (PIXEL x = 0; x < 800; ++x) differ += unknown.at(x, y) != known.at(x, y);
+  EXPECT_GT(differ, 100);
+  Canvas none(800, 480, 0x1234);
+  g_state.bDisplayFullSplashScreen = FALSE;  // nothing at all outside the point-of-sale state
+  T_STARTUP_vDisplaySplashScreen(none.bmp, nullptr);
+  EXPECT_TRUE(none.changed(0x1234).empty());
+}
+
+TEST_F(StartupScreens, PersonalTextKeepsEmptyLines)
+{
+  char lines[4][64];
+  ASSERT_EQ(T_STARTUP_SCREENS_u32PersonalLines("A\x03\x03" "B", lines), 3u);
+  EXPECT_STREQ(lines[0], "A");
+  EXPECT_STREQ(lines[1], "");
+  EXPECT_STREQ(lines[2], "B");
+  EXPECT_EQ(T_STARTUP_SCREENS_u32PersonalLines("1\x03" "2\x03" "3\x03" "4\x03" "5", lines), 4u);
+  EXPECT_EQ(T_STARTUP_SCREENS_u32PersonalLines("", lines), 0u);
+}
+
+TEST_F(StartupScreens, OptionsMenuWithTheSecondLineChosen)
+{
+  Canvas page(800, 480);
+  g_state.bInMenu = TRUE;
+  g_state.s32MenuLine = 1;
+  g_state.bTransducerConnected = FALSE;
+  T_STARTUP_vDisplayStartupMenu(page.bmp, nullptr);
+  EXPECT_TRUE(GOLDEN_Matches(page.bmp, "startup_options"));
+}
+
+TEST_F(StartupScreens, Disclaimer)
+{
+  Canvas page(800, 480);
+  g_state.eDisclaimerState = 1;
+  T_STARTUP_vDisplayDisclaimer(page.bmp, nullptr);
+  EXPECT_TRUE(GOLDEN_Matches(page.bmp, "startup_disclaimer"));
+}
+
+TEST_F(StartupScreens, BurnInTimeStopsAtTheLastHundredHours)
+{
+  struct Case {
+    long seconds;
+    const char* text;
+  } cases[] = {{0, " 00:00:00 "}, {3723, " 01:02:03 "}, {359999, " 99:59:59 "}, {400000, " 99:59:59 "}};
+  char out[16];
+  for (const Case& c : cases) {
+    T_STARTUP_SCREENS_vFormatRunningTime(out, sizeof out, c.seconds);
+    EXPECT_STREQ(out, c.text) << c.seconds;
+  }
+}
+
+TEST_F(StartupScreens, SystemStatusPage)
+{
+  Canvas page(800, 480);
+  Set(FCC("SAGE"), 7199);  // one hour
+  H_DATABASE_bUpdateEverythingFloat(FCC("IVLT"), 12.46f, P_NORMAL, D_VOLTAGE, nullptr, DB_NEVER_STALE);
+  Set(FCC("SMAC"), 0x12ABCD);
+  Set(FCC("SIPA"), 0x6401A8C0);  // 192.168.1.100
+  Set(FCC("SEDU"), 1234);
+  Set(FCC("SEIU"), 7);
+  Set(FCC("SENU"), 42);
+  T_STARTUP_vDrawSelfTestView(page.bmp, nullptr);
+  EXPECT_TRUE(GOLDEN_Matches(page.bmp, "system_status"));
+}
+
+}  // namespace
