@@ -1,5 +1,5 @@
 // Calls of the menu task into modules that are not built yet (message boxes, navigation,
-// Bluetooth, radar, the NMEA 2000 readout editor, the menu layers' drawing). Each does the
+// Bluetooth, radar, the NMEA 2000 readout editor). Each does the
 // least the menu task needs and moves to its owner once that module exists.
 #pragma once
 
@@ -34,12 +34,12 @@ DB_TEXT_TABLE T_MENU_SEAM_pGetCurrentItemName(void);
 BOOLEAN T_MENU_SEAM_bRemoveQuickConfigMenu(void);
 void T_MENU_SEAM_vRequestExpeditedViewUpdate(void);
 
-// Draw functions of the menu layers; they draw nothing until the menu drawing is built.
+// Draw functions of the menu layers (t_menu_layers.cpp, t_menu_item.cpp).
 void T_MENU_vDrawHotMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
 void T_MENU_vDrawMainMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
 void T_MENU_vDrawSubMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
 void T_MENU_vDrawTabMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
 void T_MENU_vDrawQuickMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
 void T_MENU_vDrawConfirmMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
-// The value texts of an item (value_string); nothing until the menu drawing is built.
+// The value texts of an item (value_string), after the menu task applied value and units.
 void T_MENU_SEAM_vItemValueText(void* pItem, BOOLEAN bForce);

@@ -1,0 +1,114 @@
+// The highlighted row, the quick set-up menu and the confirmation layer, drawn from menu state
+// built by hand into bitmaps and read back.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include "../graphics/canvas.h"
+#include "../graphics/text_env.h"
+#include "../lsvc/lsvc_fixture.h"
+#include "g_color.h"
+#include "t_menu_draw.h"
+#include "t_menu_seam.h"
+#include "u_convert.h"
+#include "u_dialog.h"
+
+static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+
+namespace {
+
+#define T27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+typedef const char* const TEXT[27];
+TEXT kWaypoint = T27("Waypoint"), kDelete = T27("Delete"), kRename = T27("Rename"), kDepth = T27("Depth"),
+     kA = T27("A"), kB = T27("B"), kC = T27("C"), kD = T27("D"), kE = T27("E");
+
+const COLOR kBg = 0x2A8F;
+
+class MenuItem : public ::testing::Test {
+ protected:
+  MENU_ITEM items[6] = {};
+  void SetUp() override
+  {
+    static bool once = [] {
+      lsvc_test::InitServiceLayer();
+      U_CONVERT_vInitialiseConversionUtility();
+      COLOR_vResetTable();
+      return true;
+    }();
+    (void)once;
+    memset(&g_menu.activeMenuList, 0, sizeof g_menu.activeMenuList);
+    g_menu.quickMenu.numMenuItems = 0;
+    g_menu.numActiveMenuItems = 0;
+    g_menu.activeMenuItemIndex = 0;
+    g_menu.topMenuItem = g_menu.bottomMenuItem = 0;
+    g_menu.bIceModel = FALSE;
+  }
+  void List(int n)
+  {
+    for (int i = 0; i < n; i++) g_menu.activeMenuList[i] = &items[i];
+    g_menu.numActiveMenuItems = (S16)n;
+  }
+  static COLOR C(U32 i) { return gCOLOR_pcolColorTable[i]; }
+};
+
+}  // namespace
+
+TEST_F(MenuItem, ConfirmationAsksWithTheChosenActionAndTheTitle)
+{
+  static const DB_TEXT_TABLE choices[] = {kDelete, kRename};
+  items[0].pMenuTitle = kWaypoint;
+  items[0].control = M_ACTION_LIST;
+  items[0].parameters.actionList.pActionListChoices = choices;
+  items[0].parameters.actionList.numberChoices = 2;
+  items[0].value.u32Val = 1;
+  List(1);
+  Canvas drawn(800, 480, kBg), expected(800, 480, kBg);
+  T_MENU_vDrawConfirmMenuLayer(drawn.bmp, nullptr);
+  U_DIALOG_vDrawDialogWithConfirm(expected.bmp, "Confirm:", "Rename Waypoint", U_MENU_pRegularFont(17), "No", "Yes",
+                                  JUSTIFICATION_CENTER, JUSTIFICATION_CENTER, TRUE, TRUE, FALSE, 0);
+  EXPECT_EQ(drawn.changed(kBg), expected.changed(kBg));
+  EXPECT_GT(drawn.changed(kBg).size(), 1000u);
+}
+
+TEST_F(MenuItem, QuickMenuIsAtLeast418WideAndEndsAtTheHighlightedRow)
+{
+  TEXT* titles[] = {&kA, &kB, &kC, &kD, &kE};
+  for (int i = 0; i < 5; i++) items[i].pMenuTitle = *titles[i], items[i].control = M_ACTION;
+  List(5);
+  g_menu.quickMenu.numMenuItems = 5;
+  g_menu.activeMenuItemIndex = 4;
+  g_menu.topMenuItem = 0, g_menu.bottomMenuItem = 3;
+  Canvas page(800, 480, kBg);
+  T_MENU_vDrawQuickMenuLayer(page.bmp, nullptr);
+  EXPECT_EQ(g_menu.bottomMenuItem, 4);
+  EXPECT_EQ(g_menu.topMenuItem, 1) << "four rows shown, the highlighted one last";
+  const int x = (800 - 418) / 2 - 1, y0 = 438 - 5 * 54;
+  EXPECT_EQ(page.at((PIXEL)x, (PIXEL)y0), C(32));
+  EXPECT_EQ(page.at((PIXEL)(x + 419), (PIXEL)(y0 + 10)), C(32)) << "the box is 418 + 2 wide";
+  EXPECT_NE(page.at((PIXEL)(x - 1), (PIXEL)(y0 + 10)), C(32));
+  EXPECT_EQ(g_activeItemAnchor.y, 386 - 3 * 54);
+}
+
+TEST_F(MenuItem, NumericEntryBoxIsCentredInTheHighlightedRow)
+{
+  static const MENU_LIMITS limits[] = {{U_NONE, 0.0f, 150.0f, 0.1f}};
+  MENU_ITEM* p = &items[0];
+  p->pMenuTitle = kDepth;
+  p->control = M_NUMERIC_ENTRY;
+  p->dataFormat = DF_FLOAT;
+  p->parameters.numEntry.pLimits = limits;
+  p->parameters.numEntry.maxValue.fVal = 150.0f;
+  p->parameters.numEntry.u8precision = 1;
+  p->unitsValue.fVal = 42.5f;
+  List(1);
+  g_u32MinMenuWidth = 400;
+  g_activeItemAnchor = {100, 200};
+  Canvas page(800, 480, kBg);
+  T_MENU_vDrawMenuActiveItem(page.bmp, nullptr);
+  const int box = (int)G_STRING_u32GetWidth(U_MENU_pBoldFont(14), "0000") + 6, bx = 100 + (400 - box) / 2;
+  // the box's sides (its top and bottom lie under the focus frame) and its fill
+  EXPECT_EQ(page.at((PIXEL)bx, 227), C(67));
+  EXPECT_EQ(page.at((PIXEL)(bx + box - 1), 227), C(67));
+  EXPECT_EQ(page.at((PIXEL)(bx + 1), 204), C(66));
+  EXPECT_EQ(page.at(101, 200), C(241)) << "focus frame";
+}
