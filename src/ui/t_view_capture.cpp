@@ -300,6 +300,7 @@ static void s_firstRun(void)
   H_DATABASE_bUpdateEverythingU32(FCC("CPSP"), PLAYBACK_MODE_STOP, P_DEFAULT_SETTING, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   H_DATABASE_bUpdateEverythingU32(FCC("CPSM"), PLAYBACK_MODE_PAUSED, P_DEFAULT_SETTING, D_UNKNOWN, nullptr,
                                   DB_NEVER_STALE);
+  T_VIEW_vUpdateProgressIcons(PLAYBACK_MODE_STOP);
   for (FOURCHARID id : {FCC("CSRE"), FCC("CPSP"), FCC("CPSM"), FCC("CSD0"), FCC("CSD1"), FCC("IPRA")}) s_follow(id);
 }
 

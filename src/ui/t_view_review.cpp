@@ -95,6 +95,13 @@ static SR_VIEW_STATE s_eMenuState = SR_VIEW_INIT;
 static THUMBNAIL_TYPE s_eMenuType = THUMBNAIL_NONE;
 static U32 s_u32MenuSpeedList = 0xFFFFFFFF;
 
+// The nine icons of the progress panel.
+typedef enum { PI_REWIND, PI_REVERSE, PI_SLOW_REVERSE, PI_PAUSE, PI_SLOW_PLAY, PI_PLAY, PI_FAST_FORWARD, PI_RECORD, PI_STOP, PI_COUNT } PROGRESS_ICON;
+typedef enum { PIS_INACTIVE, PIS_ACTIVE, PIS_ACTIVE_FAST, PIS_NOT_AVAILABLE } PROGRESS_ICON_STATE;
+static PROGRESS_ICON_STATE s_pProgressIcon[PI_COUNT];
+static const POINT s_progressIconAt[PI_COUNT] = {{328, 70}, {399, 70}, {453, 70}, {518, 70}, {572, 70},
+                                                 {637, 70}, {685, 70}, {491, 29}, {545, 29}};
+
 // The review's fonts; the languages of 16-bit characters take the Unicode face of the size.
 static const FONT_DEF* s_font(U32 u32Size, bool bBold)
 {
@@ -767,6 +774,47 @@ static void s_drawProgressBar(BITMAP* b, const THUMBNAIL_HEADER_TYPE* s)
   }
 }
 
+void T_VIEW_vUpdateProgressIcons(U32 mode)
+{
+  for (PROGRESS_ICON_STATE& st : s_pProgressIcon) st = PIS_INACTIVE;
+  switch (mode) {
+    case PLAYBACK_MODE_4XREVERSE: s_pProgressIcon[PI_REWIND] = PIS_ACTIVE_FAST; break;
+    case PLAYBACK_MODE_2XREVERSE: s_pProgressIcon[PI_REWIND] = PIS_ACTIVE; break;
+    case PLAYBACK_MODE_REVERSE: s_pProgressIcon[PI_REVERSE] = PIS_ACTIVE; break;
+    case PLAYBACK_MODE_REVERSE_SLOW: s_pProgressIcon[PI_SLOW_REVERSE] = PIS_ACTIVE; break;
+    case PLAYBACK_MODE_FORWARD_SLOW: s_pProgressIcon[PI_SLOW_PLAY] = PIS_ACTIVE; break;
+    case PLAYBACK_MODE_FORWARD: s_pProgressIcon[PI_PLAY] = PIS_ACTIVE; break;
+    case PLAYBACK_MODE_2XFORWARD: s_pProgressIcon[PI_FAST_FORWARD] = PIS_ACTIVE; break;
+    case PLAYBACK_MODE_4XFORWARD: s_pProgressIcon[PI_FAST_FORWARD] = PIS_ACTIVE_FAST; break;
+    case PLAYBACK_MODE_STOP: s_pProgressIcon[PI_STOP] = PIS_ACTIVE; break;
+    case PLAYBACK_MODE_RECORD: s_pProgressIcon[PI_RECORD] = PIS_ACTIVE; break;
+    case PLAYBACK_MODE_BEGIN:
+    case PLAYBACK_MODE_END: break;
+    default:
+      if (mode <= PLAYBACK_MODE_PAUSED_END) s_pProgressIcon[PI_PAUSE] = PIS_ACTIVE;
+      break;
+  }
+  if (mode == PLAYBACK_MODE_PAUSED_BEGIN)
+    for (PROGRESS_ICON i : {PI_REWIND, PI_REVERSE, PI_SLOW_REVERSE}) s_pProgressIcon[i] = PIS_NOT_AVAILABLE;
+  if (mode == PLAYBACK_MODE_PAUSED_END)
+    for (PROGRESS_ICON i : {PI_SLOW_PLAY, PI_PLAY, PI_FAST_FORWARD}) s_pProgressIcon[i] = PIS_NOT_AVAILABLE;
+}
+
+// Each icon is a 32 x 24 key: outlined when inactive, filled when active (a second frame
+// inside for the fast speeds), dimmed when not available.
+static void s_drawProgressIcons(BITMAP* b)
+{
+  for (int i = 0; i < PI_COUNT; i++) {
+    S32 x = s_progressIconAt[i].x, y = s_progressIconAt[i].y;
+    switch (s_pProgressIcon[i]) {
+      case PIS_INACTIVE: s_box(b, 35, x, y, 32, 24, false); break;
+      case PIS_NOT_AVAILABLE: s_box(b, 239, x, y, 32, 24, false); break;
+      case PIS_ACTIVE_FAST: s_box(b, 241, x, y, 32, 24, true), s_box(b, 32, x + 4, y + 4, 24, 16, false); break;
+      case PIS_ACTIVE: s_box(b, 241, x, y, 32, 24, true); break;
+    }
+  }
+}
+
 static void s_drawScrollBar(BITMAP* b)
 {
   U32 n = T_MMC_u32ThumbNailsInList();
@@ -874,6 +922,7 @@ static void s_drawLive(BITMAP* b)
   if (s_eSRViewState == SR_VIEW_RECORDING || s_eSRViewState == SR_VIEW_PLAYBACK) s_liveFigures();
   s_drawInformation(b, s_psCurrentThumbnail);
   s_drawProgressBar(b, s_psCurrentThumbnail);
+  if (s_psCurrentThumbnail->eType == THUMBNAIL_RECORDING_TYPE || s_eSRViewState == SR_VIEW_RECORDING) s_drawProgressIcons(b);
   s_box(b, 241, 38 + (200 - 48) / 2, 324 + (120 - 36) / 2, 48, 36, false);
 }
 
@@ -1224,6 +1273,7 @@ void T_VIEW_vUpdatePlaybackSpeedState(BOOLEAN bMenuChanged)
 
 void T_VIEW_REVIEW_vPlaybackModeChanged(U32 mode)
 {
+  T_VIEW_vUpdateProgressIcons(mode);
   if (mode >= 1 && mode <= 16) {
     s_u32PlaybackSpeedMenu = 0;
     if (mode == PLAYBACK_MODE_BEGIN || mode == PLAYBACK_MODE_PAUSED_BEGIN) s_u32PlaybackSpeedMenu = 1;

@@ -65,6 +65,8 @@ BOOLEAN T_VIEW_bUpdatePlaybackMode(BOOLEAN bFaster);
 void T_VIEW_vUpdatePlaybackSpeedState(BOOLEAN bMenuChanged);
 // Sets the sonar up for a playback from the recording's beam mask, saving what it changes.
 void T_VIEW_vSetupPlaybackSonar(U32 u32BeamMask);
+// The progress panel's icons for a playback mode ('CPSP').
+void T_VIEW_vUpdateProgressIcons(U32 u32Mode);
 
 // Screen capture and notices.
 void T_VIEW_vDrawSimMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);

@@ -8,6 +8,7 @@
 
 #include "card_fixture.h"
 #include "g_bmp.h"
+#include "g_color.h"
 #include "h_database.h"
 #include "h_display.h"
 #include "t_startup.h"
@@ -181,7 +182,21 @@ TEST_F(Review, PlaybackEndsWhenItsOwnCardLeaves)
   EXPECT_EQ(Fetch(FCC("SSF5")), 812u);
   EXPECT_EQ(Fetch(FCC("SCJE")), 1u);
   EXPECT_EQ(Fetch(FCC("SSIF")), (U32)FCC("SSF5"));
-  Draw();  // the playback page with its figures
+  // the progress panel follows the mode: play lit, then the backward keys unavailable at the start
+  struct Icon {
+    U32 mode;
+    int x, y;
+    COLOR want;
+  } icons[] = {{PLAYBACK_MODE_FORWARD, 637, 70, gCOLOR_pcolColorTable[241]},
+               {PLAYBACK_MODE_FORWARD, 518, 70, gCOLOR_pcolColorTable[35]},
+               {PLAYBACK_MODE_PAUSED_BEGIN, 518, 70, gCOLOR_pcolColorTable[241]},
+               {PLAYBACK_MODE_PAUSED_BEGIN, 328, 70, gCOLOR_pcolColorTable[239]}};
+  for (const Icon& i : icons) {
+    T_VIEW_REVIEW_vPlaybackModeChanged(i.mode);
+    Draw();
+    const U16* px = (const U16*)page->pBuffer;
+    EXPECT_EQ(px[(479 - i.y) * 800 + i.x], i.want) << i.mode << " at " << i.x;  // the lower-left corner
+  }
 
   T_VIEW_REVIEW_vCardChanged(0, FALSE);
   EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_PLAYBACK);
