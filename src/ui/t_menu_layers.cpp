@@ -125,7 +125,11 @@ static void s_rowTitle(BITMAP* b, const MENU_ITEM* p, S32 x, S32 y, S32 W, ROW_S
       tx = x + 11 + T_MENU_s32IconWidth(p->pMenuIcon) + 10;
     }
   }
-  T_MENU_vText(b, 35, tx, y + 32, s_reg(), title);
+  U32 color = 35;
+  if (style == ROWS_SUB && p->priority >= MENU_DATA_SOURCES_LIST_START && p->priority <= MENU_DATA_SOURCES_LIST_END &&
+      p->control == M_SELECTION_BOX && !GUI_bIsSourceAvailable(p->parameters.selector.FourCharId))
+    color = 34;
+  T_MENU_vText(b, color, tx, y + 32, s_reg(), title);
 }
 
 static void s_rowValue(BITMAP* b, const MENU_ITEM* p, S32 x, S32 y, S32 W, ROW_STYLE style)
@@ -314,6 +318,9 @@ void T_MENU_vDrawMainMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
   const S32 W = s_drawTabs(pBitmap, &left);
   s_drawMainItems(pBitmap, left, W);
   if (g_menu.bMenuItemActive && g_menu.numActiveMenuItems > 0) T_MENU_vDrawMenuActiveItem(pBitmap, nullptr);
+  const MENU_ITEM* h = T_MENU_pHighlighted();
+  if (h && h->priority >= MENU_BLUETOOTH_MOBILE && h->priority <= MENU_BLUETOOTH_FORGET_DEVICE_END)
+    T_BTNC_vResetRetryCount();
 }
 
 // ---- tabbed menu
@@ -472,6 +479,8 @@ static void s_drawSubMenuItems(BITMAP* b)
     W = hw + 25;
     if (m == MAIN_SUB_MENU_2) x = 775 - hw;
   }
+  const MENU_ITEM* h = T_MENU_pHighlighted();
+  if (h && h->priority >= MENU_NMEA2K_DATA_BOX1 && h->priority <= MENU_NMEA2K_DATA_BOX18) x = 10;
   if (x + W + 2 > 800) x = 800 - W - 2;  // a widened menu stays on the screen
   if (x < 0) x = 0;
   g_u32MinMenuWidth = (U32)W;

@@ -1,5 +1,5 @@
-// Least forms of the navigation store's and the Ethernet task's calls made by the menu drawing;
-// each goes when its owner's module is built.
+// Least forms of the calls the menu drawing makes into the navigation store, the Ethernet task,
+// the Bluetooth task and the NMEA 2000 sources; each goes when its owner's module is built.
 #include "t_menu_nbr.h"
 
 // Navigation store (waypoints, routes and tracks).
@@ -16,3 +16,9 @@ void T_NAV_vCopyTrailixName(U32, char* pBuffer, U32 u32Size)
 
 // Ethernet task (unit network).
 BOOLEAN T_ETHERNET_bIsEthMenuUp(void) { return FALSE; }
+
+// Bluetooth task (Bluetooth link and phone).
+void T_BTNC_vResetRetryCount(void) {}
+
+// NMEA 2000 data sources: every source counts as available until the bus is read.
+BOOLEAN GUI_bIsSourceAvailable(FOURCHARID) { return TRUE; }

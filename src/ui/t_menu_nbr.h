@@ -10,3 +10,7 @@ void T_NAV_vCopyTrailixName(U32 u32Index, char* pBuffer, U32 u32Size);
 void T_NAV_vCopyWaypointName(U32 u32Index, char* pBuffer, U32 u32Size);
 // Unit network: TRUE while the network-source dialog is on screen.
 BOOLEAN T_ETHERNET_bIsEthMenuUp(void);
+// Bluetooth task: its reconnect retries start over while the user is in its menu.
+void T_BTNC_vResetRetryCount(void);
+// NMEA 2000 data sources: FALSE when the source named by the key is not on the bus.
+BOOLEAN GUI_bIsSourceAvailable(FOURCHARID source);
