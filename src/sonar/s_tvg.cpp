@@ -8,7 +8,7 @@
 #include "h_database.h"
 #include "s_transducer.h"
 
-enum { MAX_CURVE_ENTRIES = 133, SUPPRESSION_TIME_US = 8192 };
+enum { MAX_CURVE_ENTRIES = 198, SUPPRESSION_TIME_US = 8192 };
 
 // A curve is built once from its size, its first and last entries and the shape of its
 // family (attenuation at a few times since the transmit); the entries between follow the

@@ -1,0 +1,221 @@
+// The processing task as a running task: synthetic pings through its mailbox, the descriptor
+// back on Q_PING before columns are added, the published depths, the best depth of two beams,
+// the depth offset, a sonar switched off, and the bad pings that must not crash it.
+#include "t_n_process.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "h_database.h"
+#include "h_memory.h"
+#include "l_mbox.h"
+#include "l_queue.h"
+#include "l_sema.h"
+#include "process_fixture.h"
+#include "s_bottom.h"
+#include "sonar_fixture.h"
+#include "t_n_process_nbr.h"
+
+using process_test::Fill;
+using process_test::MetresPerSample;
+using process_test::SampleOfDepth;
+using process_test::SyntheticPing;
+
+// The accumulators and the column scheduling as this test sees them.
+static std::atomic<int> g_placed{0}, g_columns{0}, g_queueAtColumns{-1};
+void vPlaceInAccumulator(BEAM, PING_DESCRIPTOR*, FISH_TARGET_LIST*) { g_placed++; }
+void vAddNewColumns(BEAM, U8)
+{
+  g_queueAtColumns = L_QUEUE_Inquire(Q_PING);
+  g_columns++;
+}
+
+namespace {
+
+template <typename Pred>
+bool Eventually(Pred pred)
+{
+  for (int i = 0; i < 400; ++i) {
+    if (pred()) return true;
+    L_CLOCK_Sleep(5);
+  }
+  return false;
+}
+
+float FetchFloat(FOURCHARID id, float fallback = -99)
+{
+  F32 v = fallback;
+  H_DATABASE_bFetchFloat(id, &v, nullptr, nullptr);
+  return v;
+}
+
+void SetFloat(FOURCHARID id, float v) { H_DATABASE_bUpdateEverythingFloat(id, v, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_STALE); }
+
+class ProcessTask : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite()
+  {
+    sonar_test::InitOnce();
+    U_CONVERT_vInitialiseConversionUtility();
+    L_MBOX_DefineSema(M_PROCESS, SEMA_MBOX_PROCESS);
+    L_QUEUE_Define(Q_PING, sizeof(PING_DESCRIPTOR*), PING_DESCRIPTORS, nullptr, 0);
+    // Stored user values, stronger than the task's defaults: no 2-of-2 filter and no averaging,
+    // so that every ping stands on its own.
+    H_DATABASE_bUpdateValueU32(FCC("YSNF"), 0, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("SEAS"), FALSE, P_NORMAL);
+    lsvc_test::StartTask(PROCESSTASK, T_N_PROCESS_vMain);
+    Eventually([] { return H_DATABASE_bFetchU32(FCC("TSNR"), nullptr, nullptr, nullptr); });
+  }
+  void SetUp() override
+  {
+    SetFloat(FCC("YDPO"), 0);
+    H_DATABASE_bUpdateValueBoolean(FCC("ISEN"), TRUE, P_NORMAL);
+    S_DEPTH_vResetForTest();  // the task is idle between tests: every test starts its own bottom track
+  }
+
+  // Lends the ping to the task and takes it back once the columns were asked for (or at once
+  // when expectColumns is FALSE).
+  static void Process(SyntheticPing& p, bool expectColumns = true)
+  {
+    int before = g_columns;
+    auto* m = (PING_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof(PING_MESSAGE));
+    m->Header.Cmd = CMD_ID_SONAR_PROCESS_PING;
+    m->pReturnDescriptor = &p.d;
+    ASSERT_EQ(L_MBOX_Send(M_PROCESS, &m->Header.msghdr, NORMAL_PRIORITY, 0), 0);
+    if (expectColumns) {
+      ASSERT_TRUE(Eventually([&] { return g_columns > before; }));
+    }
+    PING_DESCRIPTOR* back = nullptr;
+    ASSERT_EQ(L_QUEUE_GetWaitSeconds(Q_PING, &back, 5), 0);
+    ASSERT_EQ(back, &p.d);
+  }
+
+  static void Ping200(SyntheticPing& p, float depth, U8 noise, U32 stamp)
+  {
+    p.d.Beam = 1;
+    p.d.u32TransmitFrequencyHertz = 200000;
+    p.d.u8Transducer = 1;
+    p.d.u8TransmitCycles = 8;
+    p.d.u32TimeStampMilliSeconds = stamp;
+    Fill(p, 4000, SampleOfDepth(depth), noise, 250, 40, stamp);
+  }
+};
+
+}  // namespace
+
+TEST_F(ProcessTask, PublishesTheBottomOfASyntheticPingAfterReturningTheDescriptor)
+{
+  SyntheticPing p;
+  Ping200(p, 10, 40, 1000);
+  int placed = g_placed;
+  Process(p);
+  EXPECT_GE(g_queueAtColumns, 1) << "the descriptor was back on Q_PING before columns were added";
+  EXPECT_EQ(g_placed, placed + 1);
+  EXPECT_NEAR(FetchFloat(FCC("IDE2")), 10.0, 5 * MetresPerSample());
+  EXPECT_NEAR(FetchFloat(FCC("IDEP")), dConvertToInternal(10.0, D_DEPTH, U_METRES), dConvertToInternal(0.1, D_DEPTH, U_METRES));
+  EXPECT_NEAR(p.d.fDepthMetres, 10.0, 5 * MetresPerSample()) << "the descriptor carries the best depth";
+  F32 hardness = 0;
+  EXPECT_TRUE(H_DATABASE_bFetchFloat(FCC("ITWE"), &hardness, nullptr, nullptr));
+  EXPECT_EQ(hardness, -1.0f) << "not valid after one ping";
+  // Following pings track the same bottom.
+  for (U32 i = 1; i < 7; i++) {
+    Ping200(p, 10, 40, 1000 + 100 * i);
+    Process(p);
+  }
+  EXPECT_NEAR(FetchFloat(FCC("IDE2")), 10.0, 5 * MetresPerSample());
+}
+
+TEST_F(ProcessTask, BestDepthOfTwoBeamsFollowsTheHysteresis)
+{
+  SyntheticPing hf, lf;
+  for (U32 i = 0; i < 3; i++) {
+    Ping200(hf, 20, 30, 2000 + 100 * i);
+    Process(hf);
+    lf.d.Beam = 0;
+    lf.d.u32TransmitFrequencyHertz = 83000;
+    lf.d.u8Transducer = 1;
+    lf.d.u32TimeStampMilliSeconds = 2050 + 100 * i;
+    Fill(lf, 12000, SampleOfDepth(180), 30, 250, 60, i + 7);
+    Process(lf);
+  }
+  EXPECT_NEAR(FetchFloat(FCC("IDE8")), 180.0, 0.3);
+  EXPECT_NEAR(lf.d.fDepthMetres, 20.0, 0.2) << "fresh water: the 200 kHz depth unless the range is deep";
+  // The choice itself: against an established 200 kHz depth a short-transmit depth of at most
+  // 6 m wins on its sixth valid call; 6.1 m does not count.
+  for (int i = 0; i < 5; i++) EXPECT_FLOAT_EQ(T_N_PROCESS_fSelectBestDepthInMeters(20, 0, 6), 20) << i;
+  EXPECT_FLOAT_EQ(T_N_PROCESS_fSelectBestDepthInMeters(20, 0, 6), 6);
+  EXPECT_FLOAT_EQ(T_N_PROCESS_fSelectBestDepthInMeters(20, 0, 6.1f), 20);
+  EXPECT_FLOAT_EQ(T_N_PROCESS_fSelectBestDepthInMeters(100, 180, 0), 100);
+}
+
+TEST_F(ProcessTask, DepthOffsetMovesTheBottomAndAnOffsetPastThePingEmptiesIt)
+{
+  SyntheticPing p;
+  SetFloat(FCC("YDPO"), 1.0f);
+  Ping200(p, 10, 40, 5000);
+  Process(p);
+  U32 n = (U32)(1.0f * 2000000.0f / g_u32SpeedOfSoundInWater);
+  EXPECT_EQ(p.d.u32NumberOfSamples, 4000 + (n + 13) / 26);
+  EXPECT_NEAR(p.d.fDepthOffsetFeet, 3.2808333, 1e-4);
+  EXPECT_NEAR(FetchFloat(FCC("IDE2")), 11.0, 5 * MetresPerSample());
+  struct Case {
+    float offset;
+    U32 count;
+  };
+  for (Case c : {Case{0.03f, 4000}, Case{-0.03f, 4000}, Case{2000.0f, 89000}, Case{-2000.0f, 0}, Case{-70.0f, 319}, Case{-80.0f, 0}}) {
+    SetFloat(FCC("YDPO"), c.offset);
+    Ping200(p, 10, 40, 6000);
+    p.d.pu8TvgdData[PING_SAMPLE_BUFFER_BYTES - 1] = 77;
+    Process(p);
+    EXPECT_EQ(p.d.u32NumberOfSamples, c.count) << "offset " << c.offset;
+    if (c.offset == 2000.0f || c.offset == -2000.0f) {
+      EXPECT_EQ(p.d.pu8TvgdData[PING_SAMPLE_BUFFER_BYTES - 1], 0) << "the whole buffer is cleared";
+    }
+  }
+}
+
+TEST_F(ProcessTask, LocalPingsWhileTheSonarIsOffGoBackUntouched)
+{
+  H_DATABASE_bUpdateValueBoolean(FCC("ISEN"), FALSE, P_NORMAL);
+  SyntheticPing p;
+  Ping200(p, 10, 40, 7000);
+  int placed = g_placed;
+  // Mail is served in order: once a later peer ping is processed, ISEN has been seen.
+  ASSERT_TRUE(Eventually([] { return !H_DATABASE_bFetch(FCC("IDEP"), nullptr, nullptr, nullptr); }));
+  Process(p, false);
+  EXPECT_EQ(p.d.pu8TvgdData[0], p.d.pu8RawSonarData[0]) << "no gain was applied";
+  EXPECT_EQ(g_placed, placed);
+  p.d.bIsLocal = FALSE;
+  Process(p);
+  EXPECT_EQ(g_placed, placed + 1) << "a peer's ping is processed";
+}
+
+TEST_F(ProcessTask, BadPingsAreHandledWithoutACrash)
+{
+  SyntheticPing p;
+  int placed = g_placed;
+  Ping200(p, 10, 40, 8000);
+  p.d.u8TransmitCycles = 0;
+  U8 before = p.d.pu8TvgdData[100];
+  Process(p);
+  EXPECT_EQ(p.d.pu8TvgdData[100], before) << "zero transmit cycles: not processed";
+  EXPECT_EQ(g_placed, placed);
+  for (U32 n : {0u, 1u, 250u, 4000u}) {
+    Ping200(p, 10, 0, 8100);
+    p.d.u32NumberOfSamples = n;
+    for (U32 i = 0; i < n; i++) p.d.pu8RawSonarData[i] = 0;
+    Process(p);
+    EXPECT_EQ(p.d.u32NumberOfSamples, n);
+  }
+  EXPECT_EQ(FetchFloat(FCC("IDE2")), 0.0f) << "no bottom in an empty ping";
+  Ping200(p, 10, 40, 8200);
+  p.d.u32NumberOfSamples = 200000;  // more than a buffer holds
+  Process(p);
+  EXPECT_EQ(p.d.u32NumberOfSamples, (U32)PING_SAMPLE_BUFFER_BYTES);
+  for (FOURCHARID k : {FCC("SSCL"), FCC("YDPO"), FCC("SSZC"), FCC("YSNF"), FCC("CSRB")}) H_DATABASE_vDeleteEntry(k);
+  Ping200(p, 10, 40, 8300);
+  Process(p);
+  EXPECT_NEAR(FetchFloat(FCC("IDE2")), 10.0, 5 * MetresPerSample()) << "missing settings take their defaults";
+  H_DATABASE_bUpdateValueU32(FCC("YSNF"), 0, P_NORMAL);
+}
