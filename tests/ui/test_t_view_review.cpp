@@ -279,3 +279,32 @@ TEST_F(Review, SavedSnapshotReleasesAndBecomesCurrent)
   Draw();
   EXPECT_EQ(Current(), Snap(2));
 }
+
+// Recording from the review: the settings follow, the card figures come with the ping start,
+// and taking out the recording's card ends it.
+TEST_F(Review, RecordingStartsAndEndsWithItsCard)
+{
+  Cards();
+  T_VIEW_vToggleRecordingState();
+  EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_RECORDING);
+  BOOLEAN bOn = FALSE;
+  H_DATABASE_bFetchBoolean(FCC("CSRE"), &bOn, nullptr, nullptr);
+  EXPECT_TRUE(bOn);
+  EXPECT_EQ(Fetch(FCC("CPSP")), (U32)PLAYBACK_MODE_RECORD);
+  MSG_PING_VIEW_START start = {};
+  start.u32CardSizeKB = 1 << 20;
+  start.u32CardAvailableKB = 1 << 19;
+  start.u8DeviceNumber = 1;
+  memcpy(start.sFileName, "R00007", 7);
+  T_VIEW_REVIEW_vPingStart(&start);
+  Write(FCC("CRPB"), 2048);
+  Write(FCC("CRAV"), 100);
+  Draw();
+  T_VIEW_REVIEW_vCardChanged(0, FALSE);
+  EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_RECORDING);
+  T_VIEW_REVIEW_vCardChanged(1, FALSE);
+  EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_THUMBNAILS);
+  H_DATABASE_bFetchBoolean(FCC("CSRE"), &bOn, nullptr, nullptr);
+  EXPECT_FALSE(bOn);
+  EXPECT_EQ(Fetch(FCC("CPSP")), (U32)PLAYBACK_MODE_STOP);
+}
