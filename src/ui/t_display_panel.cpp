@@ -505,8 +505,7 @@ static void s_powerOrExit(const MSG_KEY_CHANGE* k)
     return;
   }
   if (s_u32ActiveMenuIndex != 0) {
-    s_u32ActiveMenuIndex = s_u32TopMenuIndex = 0;
-    L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    s_u32ActiveMenuIndex = s_u32TopMenuIndex = 0;  // shown at the next redraw
     return;
   }
   T_DISPLAY_vClosePanel();
@@ -1094,6 +1093,7 @@ U32 T_DISPLAY_PANEL_u32Rows(POWER_KEY_MENU_ITEMS* pRows, U32 u32Max)
 
 U32 T_DISPLAY_PANEL_u32Selected(void) { return s_u32ActiveMenuIndex; }
 U32 T_DISPLAY_PANEL_u32Top(void) { return s_u32TopMenuIndex; }
+U32 T_DISPLAY_PANEL_u32Bottom(void) { return s_u32BottomMenuIndex; }
 COMBO_BOX_STATE T_DISPLAY_PANEL_eComboState(void) { return s_eComboBoxState; }
 BOOLEAN T_DISPLAY_PANEL_bJigChargeOn(void) { return s_bJigChargeOn; }
 U32 T_DISPLAY_PANEL_u32JigCounter(void) { return s_jigChargeCounter; }

@@ -52,10 +52,11 @@ void T_DISPLAY_vJigChargeMode(void);
 // ---- tests
 // The millisecond clock of the panel (null: the service-layer clock).
 void T_DISPLAY_PANEL_vSetClockForTest(U64 (*pfnNow)(void));
-// The rows of the last rebuild, their count, the selection and the window top.
+// The rows (rebuilt now) and their count, the selection, the window top and its last row.
 U32 T_DISPLAY_PANEL_u32Rows(POWER_KEY_MENU_ITEMS* pRows, U32 u32Max);
 U32 T_DISPLAY_PANEL_u32Selected(void);
 U32 T_DISPLAY_PANEL_u32Top(void);
+U32 T_DISPLAY_PANEL_u32Bottom(void);
 COMBO_BOX_STATE T_DISPLAY_PANEL_eComboState(void);
 BOOLEAN T_DISPLAY_PANEL_bJigChargeOn(void);
 U32 T_DISPLAY_PANEL_u32JigCounter(void);

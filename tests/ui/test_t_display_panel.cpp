@@ -178,6 +178,28 @@ TEST_F(Panel, WindowScrollsSixRowsAndWrapsBothWays)
   EXPECT_EQ(T_DISPLAY_PANEL_u32Top(), 0u);
 }
 
+TEST_F(Panel, ComboRowStaysOnTopWhileTheRowsBelowScroll)
+{
+  SetU(FCC("IPRP"), 1);
+  Mirror(FCC("IPNE"), 1);
+  Mirror(FCC("IP30"), 1);
+  ASSERT_EQ(Rows().size(), 7u);  // combo, prop, cruise, sonar, light, night mode, standby
+  Rows();
+  EXPECT_EQ(T_DISPLAY_PANEL_u32Bottom(), 3u) << "three slots under the combo row";
+  for (int i = 0; i < 4; i++) Tap(CURSOR_SOUTH);
+  EXPECT_EQ(T_DISPLAY_PANEL_u32Selected(), 4u);
+  EXPECT_EQ(T_DISPLAY_PANEL_u32Top(), 2u) << "the top jumps from 0 to 2 past the combo row";
+  Rows();
+  EXPECT_EQ(T_DISPLAY_PANEL_u32Bottom(), 4u) << "t + s - 4 with t = 2 and six slots";
+  Tap(CURSOR_NORTH);
+  Tap(CURSOR_NORTH);
+  EXPECT_EQ(T_DISPLAY_PANEL_u32Selected(), 2u);
+  Tap(CURSOR_NORTH);
+  EXPECT_EQ(T_DISPLAY_PANEL_u32Top(), 1u);
+  Rows();
+  EXPECT_EQ(T_DISPLAY_PANEL_u32Bottom(), 3u) << "with the top at row 1 the slots show rows 1 to 3";
+}
+
 TEST_F(Panel, NightModeSetsTheBacklightFromTheKeyAndDrawingWritesNothing)
 {
   SelectRow(PwrMnu_Contrast_Adj);
