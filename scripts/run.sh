@@ -9,12 +9,14 @@ source "$(dirname "$0")/env.sh"
 cd "$top"
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$JOBS" --target ornax korvel-hostctl
+cmake --build build -j "$JOBS" --target ornax korvel-hostctl ornax-gen-sonarsim
 export KORVEL_HOST_ROOT="${KORVEL_HOST_ROOT:-$top/korvel-root}"
 data="${KORVEL_CWD:-$KORVEL_HOST_ROOT/usr/korvel}"
 if [ ! -e "$data/nvr_statbit.dat" ]; then
   build/korvel-hostctl seed
 fi
+# The simulator and the store demonstration play these files; made once per host root.
+build/ornax-gen-sonarsim --if-missing
 while true; do
   status=0
   build/ornax "$@" || status=$?

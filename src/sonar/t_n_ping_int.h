@@ -68,6 +68,3 @@ extern BOOLEAN s_b360Traveling;
 extern U16 s_u16PPISectorStepFactor;
 extern BOOLEAN s_bPPIClockwise;
 extern S32 s_s32PPIStepperPosition;
-
-// Noise filter value of a 'YSNF' menu value.
-U32 T_N_PING_u32NoiseFilterValue(U32 u32Menu);

@@ -13,3 +13,5 @@ void vHandleNewData(const MESSAGE_NEW_DATA* pMsg);
 void T_N_PING_vSetSonarViewEnable(void);
 // 'SSSR', 'SSDR', 'YSSR' back to 100 ft (domestic models) or 30 m.
 void T_N_PING_vResetSIRange(void);
+// The receiver noise filter of a noise-filter menu value ('YSNF'): 2, 1 or 0 (off).
+U32 T_N_PING_u32NoiseFilterValue(U32 u32Menu);

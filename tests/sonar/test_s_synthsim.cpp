@@ -5,6 +5,10 @@
 #include "ping_fixture.h"
 #include "s_synthsim.h"
 
+#include <stdlib.h>
+
+#include <string>
+
 using ping_test::SimRecord;
 
 namespace {
@@ -122,4 +126,25 @@ TEST(SynthSimDeathTest, BeamsAboveSixAndOversizedRecordsResetTheUnit)
         },
         ::testing::ExitedWithCode(10), "") << c.fault;
   }
+}
+
+TEST_F(SynthSim, TheGeneratedFilesPlayThroughAndWrap)
+{
+  const std::string cmd = "KORVEL_HOST_ROOT='" + root.root + "' KORVEL_CWD='" + root.root + "/usr/korvel' " +
+                          GEN_SONARSIM_BIN;
+  ASSERT_EQ(system(cmd.c_str()), 0);
+  EXPECT_GT(root.Size("/usr/korvel/SONARSIM/2D_ICE.SON"), 0);
+  const off_t index = root.Size("/usr/korvel/SONARSIM/HDSI.IDX");
+  ASSERT_GT(index, 0);
+  const int records = (int)(index / 4);
+  BEAM first = 0;
+  for (int i = 0; i <= records; ++i) {
+    ASSERT_TRUE(Play()) << "record " << i;
+    if (i == 0) first = d.Beam;
+    EXPECT_EQ(d.Beam, (i % records) % 2 == 0 ? BEAM_HIGH_FREQUENCY : BEAM_LOW_FREQUENCY);
+    EXPECT_EQ(d.u32TransmitFrequencyHertz, d.Beam == 1 ? 200000u : 83000u);
+    EXPECT_EQ(d.u32SamplePeriodMicroSeconds, 26u);
+    EXPECT_GT(d.u32NumberOfSamples, 500u);
+  }
+  EXPECT_EQ(d.Beam, first) << "after the last record the first comes again";
 }

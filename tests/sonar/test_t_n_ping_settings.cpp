@@ -1,0 +1,143 @@
+// Ping settings: the defaults and subscriptions of the registration, and what a change does.
+#include <gtest/gtest.h>
+#include <math.h>
+
+#include "ping_fixture.h"
+#include "t_n_ping_list.h"
+#include "u_ping.h"
+
+using ping_test::Set;
+using ping_test::SetFloat;
+using sonar_test::FetchU32;
+
+namespace {
+
+class PingSettings : public ::testing::Test {
+ protected:
+  ping_test::Root root;
+  // The keys of the notifications waiting in the ping mailbox, which is emptied.
+  static std::vector<FOURCHARID> Notified()
+  {
+    std::vector<FOURCHARID> keys;
+    while (RTXCMSG* m = L_MBOX_Receive(M_PING)) {
+      keys.push_back(((MESSAGE_NEW_DATA*)m)->FourCharId);
+      H_MEMORY_vDumpMail(m);
+    }
+    return keys;
+  }
+  static bool Has(const std::vector<FOURCHARID>& keys, FOURCHARID k)
+  {
+    for (FOURCHARID x : keys)
+      if (x == k) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST_F(PingSettings, RegistrationWritesDefaultsBelowStoredValuesAndPublishesTheMailbox)
+{
+  H_DATABASE_bUpdateEverythingFloat(FCC("SSSR"), 25.0f, P_NVR, D_DISTANCE_SHORT, nullptr, DB_NEVER_STALE);
+  Set(FCC("SSTS"), 15);
+  Notified();
+  vRegisterDatabaseItems(FALSE);
+  EXPECT_FLOAT_EQ(ping_test::FetchFloat(FCC("SSSR")), 25.0f) << "a stored user value stays";
+  struct Case {
+    FOURCHARID key;
+    U32 value;
+  } cases[] = {{FCC("CSFL"), 83},   {FCC("SSTP"), 0},    {FCC("SUDP"), U_FEET}, {FCC("SSF1"), 1210},
+               {FCC("SSIF"), FCC("SSF4")}, {FCC("SRPS"), 11}, {FCC("SCHL"), 185}, {FCC("SCHU"), 225},
+               {FCC("SCTL"), 440},  {FCC("SCF3"), 140},  {FCC("SC2U"), 300},   {FCC("YC2L"), 210},
+               {FCC("SSPA"), 360},  {FCC("TPNG"), M_PING}, {FCC("CSF2"), 200},  {FCC("SC4L"), 420}};
+  for (const Case& c : cases) EXPECT_EQ(FetchU32(c.key), c.value) << std::string((const char*)&c.key, 4);
+  EXPECT_NEAR(ping_test::FetchFloat(FCC("SC1L")), 1.15f, 1e-6);
+  EXPECT_NEAR(ping_test::FetchFloat(FCC("SM1U")), 1.175f, 1e-6);
+  const auto keys = Notified();
+  for (FOURCHARID k : {FCC("SSEN"), FCC("SSMD"), FCC("SCHU"), FCC("SCIE"), FCC("YM1L"), FCC("SSTS")})
+    EXPECT_TRUE(Has(keys, k)) << "a notification of " << std::string((const char*)&k, 4);
+  EXPECT_FALSE(Has(keys, FCC("CSFL"))) << "not followed";
+}
+
+TEST_F(PingSettings, ImagingBandsByTransducer)
+{
+  Set(FCC("SSTS"), 37);
+  vRegisterDatabaseItems(FALSE);
+  Notified();
+  EXPECT_EQ(FetchU32(FCC("SCEL")), 400u);
+  EXPECT_EQ(FetchU32(FCC("YCEU")), 500u);
+  EXPECT_NEAR(ping_test::FetchFloat(FCC("SCAL")), 1.025f, 1e-6);
+  EXPECT_EQ(FetchU32(FCC("SC8L")), 790u);
+}
+
+TEST_F(PingSettings, NoiseFilterValueOfTheMenu)
+{
+  for (auto [menu, value] : {std::pair{0u, 2u}, {25u, 2u}, {75u, 2u}, {50u, 1u}, {100u, 1u}, {30u, 0u}, {60u, 0u}})
+    EXPECT_EQ(T_N_PING_u32NoiseFilterValue(menu), value) << menu;
+}
+
+TEST_F(PingSettings, ConeAngleSetsTheHighFrequency)
+{
+  Set(FCC("SCFE"), 0);
+  struct Case {
+    U32 transducer, cone, kHz;
+  } cases[] = {{33, 1, 170}, {32, 1, 200}, {33, 2, 210}, {33, 0, 210}, {33, 3, 200}};
+  for (const Case& c : cases) {
+    Set(FCC("SSTS"), c.transducer);
+    Set(FCC("YICA"), c.cone);
+    EXPECT_EQ(FetchU32(FCC("CSF2")), c.kHz) << "transducer " << c.transducer << " cone " << c.cone;
+  }
+  Set(FCC("SCFE"), 1);
+  EXPECT_EQ(FetchU32(FCC("CSF2")), 200u) << "CHIRP on";
+}
+
+TEST_F(PingSettings, MasksSwitchTheSweepRotation)
+{
+  Set(FCC("ECPM"), 0);
+  Set(FCC("ELPM"), 1);
+  EXPECT_EQ(FetchU32(FCC("S36R")), (U32)FALSE);
+  Set(FCC("ELPM"), 9);
+  EXPECT_EQ(FetchU32(FCC("S36R")), (U32)TRUE);
+  Set(FCC("ELPM"), 1);
+  Set(FCC("ECPM"), 4);
+  EXPECT_EQ(FetchU32(FCC("S36R")), (U32)TRUE) << "a network client keeps it turning";
+  Set(FCC("ECPM"), 0);
+  EXPECT_EQ(FetchU32(FCC("S36R")), (U32)FALSE);
+}
+
+TEST_F(PingSettings, SonarOffAndOnRestoresTheLocalMaskOutsideSimulation)
+{
+  Set(FCC("CCST"), STATE_NORMAL_RUN);
+  Set(FCC("ELPM"), 5);
+  Set(FCC("SSEN"), 0);
+  EXPECT_EQ(FetchU32(FCC("ELPM")), 0u);
+  Set(FCC("ELPM"), 0);
+  Set(FCC("SSEN"), 1);
+  EXPECT_EQ(FetchU32(FCC("ELPM")), 5u);
+  Set(FCC("ELPM"), 5);
+  Set(FCC("SSEN"), 0);
+  Set(FCC("ELPM"), 0);
+  Set(FCC("CCST"), STATE_SIMULATION);
+  Set(FCC("SSEN"), 1);
+  EXPECT_EQ(FetchU32(FCC("ELPM")), 0u) << "not restored in simulation";
+}
+
+TEST_F(PingSettings, RequestFlagsAreWrittenBackAndViewsReevaluated)
+{
+  Set(FCC("CLDC"), 1);
+  EXPECT_EQ(FetchU32(FCC("CLDC")), (U32)FALSE);
+  U_PING_vSetNetworkClientState(NETWORK_CLIENT_STATE_LOCAL, SONAR_SOURCE_2D);
+  H_DATABASE_bUpdateEverythingS32(FCC("ITXD"), 1, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  Set(FCC("SSEN"), 1);
+  EXPECT_EQ(FetchU32(FCC("ISEN")), (U32)TRUE);
+  H_DATABASE_bUpdateEverythingS32(FCC("ITXD"), -1, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  T_N_PING_vSetSonarViewEnable();
+  EXPECT_EQ(FetchU32(FCC("ISEN")), (U32)FALSE) << "no transducer";
+}
+
+TEST_F(PingSettings, SideRangeResetsToThirtyMetresOrAHundredFeet)
+{
+  T_N_PING_vResetSIRange();
+  const float r = ping_test::FetchFloat(FCC("SSSR"));
+  EXPECT_TRUE(fabsf(r - 30.0f) < 1e-3 || fabsf(r - 30.48f) < 1e-3) << r;
+  EXPECT_FLOAT_EQ(ping_test::FetchFloat(FCC("YSSR")), r);
+}
