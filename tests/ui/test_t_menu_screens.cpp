@@ -25,6 +25,12 @@ TEXT kSonarTab = T27("Sonar"), kNavTab = T27("Navigation"), kSensitivity = T27("
      kLow = T27("Low"), kMedium = T27("Medium"), kHigh = T27("High"), kOff = T27("Off"), kAuto = T27("Auto"),
      kZoom = T27("Zoom"), kNone = T27("None"), kDepthRange = T27("Depth Range"), kUltra = T27("Ultra");
 
+TEXT kRigs = T27("Downrigger Setup"), kRigDepth = T27("Depth"), kRigSpeed = T27("Speed"), kUnits = T27("Units"),
+     kZero = T27("Zero Counter"), kFeet = T27("Feet"), kMetres = T27("Metres");
+const DB_TEXT_TABLE kRigTabs[] = {kRigDepth, kRigSpeed};
+const DB_TEXT_TABLE kUnitChoices[] = {kFeet, kMetres};
+BOOLEAN g_rigTabsShown[] = {TRUE, TRUE};
+
 const LAYER_ID kView = SONAR_VIEW_PRIORITY;
 const MENU_LIMITS kTen[] = {{U_NONE, 1.0f, 20.0f, 1.0f}};
 const MENU_LIMITS kFast[] = {{U_NONE, 0.0f, 9.0f, 1.0f}};
@@ -104,6 +110,12 @@ void Start()
                                         kValues, M_BASIC);
     U_MENU_bRegisterSubMenuSelectorMenu(kSurface, kFilters, nullptr, (MENU_PRIORITY)2, FCC("SSCL"), 4, kNoiseChoices,
                                         kValues, M_BASIC);
+    U_MENU_bRegisterMainTabMenu(kRigs, kNavTab, (MENU_PRIORITY)1, kRigTabs, 2, nullptr, nullptr, nullptr, g_rigTabsShown,
+                                M_BASIC);
+    U_MENU_bRegisterTabMenuSelectorMenu(kUnits, kRigs, kRigDepth, nullptr, (MENU_PRIORITY)1, FCC("SRGU"), 2,
+                                        kUnitChoices, kValues, M_BASIC);
+    U_MENU_bRegisterTabMenuActionMenu(kZero, kRigs, kRigDepth, nullptr, (MENU_PRIORITY)2, nullptr, FALSE, M_BASIC);
+    SetU(FCC("SRGU"), 1);
     U_MENU_bRegisterSwiftelMenu(kView, SPLIT_FULL_WINDOW);
     U_MENU_bRegisterHotSliderMenu(kSensitivity, nullptr, (MENU_PRIORITY)1, FCC("SSNS"), kTen, nullptr, nullptr,
                                   nullptr, M_BASIC, kView, SPLIT_FULL_WINDOW);
@@ -217,4 +229,22 @@ TEST(MenuScreens, PowerKeyPanelWithTheLightRowSelected)
   SendKey(M_DISPLAY, KEY_BIT_EXIT, KEY_DOWN);
   SendKey(M_DISPLAY, KEY_BIT_EXIT, KEY_DOWN);
   EXPECT_TRUE(WaitFor([] { return T_VIEW_bIsLayerActive(CONTRAST_LAYER) == FALSE; }));
+}
+
+TEST(MenuScreens, TabbedMenuAtTheLeftEdge)
+{
+  Start();
+  CloseAll();
+  SetU(FCC("CVEW"), DEVELOPMENT_VIEW_PRIORITY);
+  Key(KEY_BIT_MENU, KEY_DOWN);
+  SetU(FCC("CVEW"), kView);
+  for (int i = 0; i < NUM_TAB_PRIORITIES && T_MENU_aGetActiveMenuTitle() != kNavTab; i++) Tap(CURSOR_EAST);
+  ASSERT_EQ(T_MENU_aGetActiveMenuTitle(), kNavTab);
+  Tap(CURSOR_SOUTH);
+  ASSERT_EQ(T_MENU_pGetHighlightedTitle(), kRigs);
+  Tap(CURSOR_EAST);
+  ASSERT_EQ(T_MENU_eActiveMenu(), MAIN_TAB_MENU);
+  Tap(CURSOR_SOUTH);
+  Page page(Frame());
+  EXPECT_TRUE(GOLDEN_Matches(page.c.bmp, "tabbed_menu"));
 }
