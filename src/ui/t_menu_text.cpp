@@ -60,6 +60,12 @@ static void s_formatNumber(char* out, F64 v, DATA_FORMAT f, U8 precision)
   U_WSTRING_vAscii2Unicode(out, narrow, MENU_LIMIT_STRING_SIZE, FALSE);
 }
 
+// The name of a display unit; none for a unit number no table knows.
+static const char* s_unitName(UNIT_TYPE unit)
+{
+  return unit < NUMBER_OF_UNIT_TYPES ? H_DATABASE_pcUnitsString(unit, (U32)nCurrentLanguage()) : "";
+}
+
 static void s_copy(char* dest, const char* src) { U_WSTRING_vw_strncpy(dest, src, MENU_VALUE_STRING_SIZE - 2, FALSE); }
 static void s_append(char* dest, const char* src)
 {
@@ -155,7 +161,7 @@ static void s_valueText(MENU_ITEM* p)
   if (f.suffix)
     s_append(p->value_string, U_MENU_pcText(f.suffix));
   else
-    s_append(p->value_string, H_DATABASE_pcUnitsString(p->units, (U32)nCurrentLanguage()));
+    s_append(p->value_string, s_unitName(p->units));
 }
 
 static FOURCHARID s_valueKey(const MENU_ITEM* p)
@@ -382,7 +388,7 @@ static const char* s_endText(DB_TEXT_TABLE t, const char* fallback) { return t ?
 
 static U32 s_unitWidth(const MENU_ITEM* p, const FONT_DEF* f)
 {
-  return T_MENU_u32Width(f, H_DATABASE_pcUnitsString(p->units, (U32)nCurrentLanguage()));
+  return T_MENU_u32Width(f, s_unitName(p->units));
 }
 
 // Top (title and value) and bottom (control) widths of one row.
