@@ -3,6 +3,8 @@
 // layers, run in the view task with RES_MENU held for all menu drawing.
 #include <string.h>
 
+#include <initializer_list>
+
 #include "g_box.h"
 #include "g_line.h"
 #include "g_truetype.h"
@@ -543,6 +545,27 @@ static void s_swiftelWindow(S32 n)
   if (g_menu.topMenuItem < 0) g_menu.topMenuItem = 0;
 }
 
+// The phone box under the Swiftel list of the view-selection menu, origin (o, t).
+static void s_drawPhoneBox(BITMAP* b, S32 o, S32 t)
+{
+  const char* name = T_BTNC_pGetPhoneName();
+  if (!name || !name[0]) {
+    T_MENU_vIcon(b, &QZ_Bluetooth_Mobile_DataBox_Inactive, o + 176, t + 23);
+    return;
+  }
+  for (S32 dx : {108, 204, 300}) T_MENU_vLine(b, 236, o + dx, t + 17, o + dx, t + 65);
+  T_MENU_vIcon(b, T_BTNC_pNewMsgIcon(), o + 23, t + 21);
+  T_MENU_vIcon(b, T_BTNC_pMissedCallIcon(), o + 120, t + 21);
+  T_MENU_vIcon(b, T_BTNC_pGetBatteryIcon(), o + 217, t + 25);
+  T_MENU_vIcon(b, T_BTNC_pGetSignalIcon(), o + 315, t + 25);
+  char text[2 * 50 + 2];
+  char narrow[50];
+  strncpy(narrow, name, 49);
+  narrow[49] = 0;
+  U_WSTRING_vAscii2Unicode(text, narrow, sizeof text, FALSE);
+  T_MENU_vText(b, DD_Bluetooth_bAreWeConnectedToAnyProfiles() ? 35 : 236, o + 10, t + 77, s_reg(), text);
+}
+
 static void s_drawHotMenuItems(BITMAP* b)
 {
   const S32 n = g_menu.numActiveMenuItems;
@@ -572,6 +595,7 @@ static void s_drawHotMenuItems(BITMAP* b)
   if (F) T_MENU_vDrawMoreDownTab(b, x, e + (bPhone ? 104 : 0), (U32)W, bUp, bDown);
   T_MENU_vLine(b, 236, x + 1, bTitle ? 439 : 478, x + W, bTitle ? 439 : 478);
   s_drawRows(b, x, bTitle ? 386 : 425, W, top, last, F > 0 || bPhone, ROWS_SWIFTEL);
+  if (bPhone) s_drawPhoneBox(b, x + 1, e + 1);
 }
 
 static void s_drawSwiftelTabs(BITMAP* b)

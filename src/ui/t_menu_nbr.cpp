@@ -22,3 +22,11 @@ void T_BTNC_vResetRetryCount(void) {}
 
 // NMEA 2000 data sources: every source counts as available until the bus is read.
 BOOLEAN GUI_bIsSourceAvailable(FOURCHARID) { return TRUE; }
+
+// Bluetooth task: no phone is known yet.
+const char* T_BTNC_pGetPhoneName(void) { return nullptr; }
+const ICON* T_BTNC_pGetSignalIcon(void) { return nullptr; }
+const ICON* T_BTNC_pGetBatteryIcon(void) { return nullptr; }
+const ICON* T_BTNC_pMissedCallIcon(void) { return nullptr; }
+const ICON* T_BTNC_pNewMsgIcon(void) { return nullptr; }
+BOOLEAN DD_Bluetooth_bAreWeConnectedToAnyProfiles(void) { return FALSE; }

@@ -1,6 +1,7 @@
 // Calls of the menu drawing into modules that are not built yet, in their least form.
 #pragma once
 
+#include "g_icon.h"
 #include "l_types.h"
 
 // Waypoints, routes and tracks: the name of a stored route or recorded autopilot track (empty
@@ -14,3 +15,11 @@ BOOLEAN T_ETHERNET_bIsEthMenuUp(void);
 void T_BTNC_vResetRetryCount(void);
 // NMEA 2000 data sources: FALSE when the source named by the key is not on the bus.
 BOOLEAN GUI_bIsSourceAvailable(FOURCHARID source);
+// Bluetooth task: the connected phone's name (none without a phone), its status icons and
+// whether any profile is connected.
+const char* T_BTNC_pGetPhoneName(void);
+const ICON* T_BTNC_pGetSignalIcon(void);
+const ICON* T_BTNC_pGetBatteryIcon(void);
+const ICON* T_BTNC_pMissedCallIcon(void);
+const ICON* T_BTNC_pNewMsgIcon(void);
+BOOLEAN DD_Bluetooth_bAreWeConnectedToAnyProfiles(void);

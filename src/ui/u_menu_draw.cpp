@@ -79,6 +79,7 @@ constexpr auto s_minus = picture<30, 30>(S_MINUS, 255, 255, 255);
 constexpr auto s_steerLeft = picture<24, 30>(S_LEFT, 255, 255, 255);
 constexpr auto s_steerRight = picture<24, 30>(S_RIGHT, 255, 255, 255);
 constexpr auto s_hsb = picture<30, 30>(S_FLAG, 255, 60, 60);
+constexpr auto s_phoneBox = picture<48, 48>(S_BOX, 120, 120, 120);
 }  // namespace
 
 #define MENU_PICTURE(name, px, w, h) \
@@ -110,6 +111,7 @@ MENU_PICTURE(QZ_Ornax_Prop_Minus, s_minus, 30, 30);
 MENU_PICTURE(QZ_Ornax_Steer_Left, s_steerLeft, 24, 30);
 MENU_PICTURE(QZ_Ornax_Steer_Right, s_steerRight, 24, 30);
 MENU_PICTURE(Corvio_HSB_Active, s_hsb, 30, 30);
+MENU_PICTURE(QZ_Bluetooth_Mobile_DataBox_Inactive, s_phoneBox, 48, 48);
 
 // ---- shared helpers
 
