@@ -218,49 +218,20 @@ static U32 s_activeTabWidth(const MENU_TAB* t)
   return A <= 184 ? 185 : A;
 }
 
-static S32 s_drawTabs(BITMAP* b, S32* pLeft)
+// One inactive tab of the main menu at x; tabs left of the active one sit one pixel further left.
+static void s_inactiveTab(BITMAP* b, const MENU_TAB* t, S32 x, BOOLEAN bLeftOfActive)
 {
-  S32 shown = 0;
-  for (S32 i = 0; i <= g_menu.lastTabIndex && i < NUM_TAB_PRIORITIES; i++) shown += g_menu.mainMenuTabs[i].bTabActive ? 1 : 0;
-  if (g_menu.activeTab < 0 || g_menu.activeTab >= NUM_TAB_PRIORITIES || !g_menu.mainMenuTabs[g_menu.activeTab].bTabActive)
-    g_menu.activeTab = SETUP_TAB_PRIORITY;
-  const MENU_TAB* act = &g_menu.mainMenuTabs[g_menu.activeTab];
-  const S32 A = (S32)s_activeTabWidth(act);
-  S32 W = (S32)T_MENU_u32FindMinMenuWidths(g_menu.numActiveMenuItems);
-  if (shown > 0 && (shown - 1) * ROW_H + A > W) W = (shown - 1) * ROW_H + A;
-  g_u32MinMenuWidth = (U32)W;
-  const S32 left = s_leftAnchor();
-  *pLeft = left;
-  T_MENU_vOutline(b, 32, left, 440, W + 2, 40);
-  T_MENU_vLine(b, 236, left + 1, 439, left + 1 + W, 439);
-  S32 xl = left + 1, xr = left + W - 52;
-  for (S32 i = 0; i <= g_menu.lastTabIndex && i < NUM_TAB_PRIORITIES; i++) {
-    const MENU_TAB* t = &g_menu.mainMenuTabs[i];
-    if (!t->bTabActive || i == g_menu.activeTab) continue;
-    const BOOLEAN bLeft = i < g_menu.activeTab;
-    S32 x = bLeft ? xl : xr;
-    if (bLeft) xl += ROW_H;
-    else continue;
-    T_MENU_vOutline(b, 236, x, 441, 53, 38);
-    T_MENU_vLine(b, 32, x + 53, 441, x + 53, 479);
-    T_MENU_vLine(b, 239, x + 52, 441, x + 52, 478);
-    T_MENU_vFill(b, 238, x + 1, 441, 51, 37);
-    T_MENU_vIcon(b, t->pTabIcon, x + (54 - T_MENU_s32IconWidth(t->pTabIcon)) / 2 - 1,
-                 439 + (40 - T_MENU_s32IconHeight(t->pTabIcon)) / 2 + 1);
-  }
-  for (S32 i = NUM_TAB_PRIORITIES - 1; i > g_menu.activeTab; i--) {
-    const MENU_TAB* t = &g_menu.mainMenuTabs[i];
-    if (i > g_menu.lastTabIndex || !t->bTabActive) continue;
-    const S32 x = xr;
-    xr -= ROW_H;
-    T_MENU_vOutline(b, 236, x, 441, 53, 38);
-    T_MENU_vLine(b, 32, x + 53, 441, x + 53, 479);
-    T_MENU_vLine(b, 239, x + 52, 441, x + 52, 478);
-    T_MENU_vFill(b, 238, x + 1, 441, 51, 37);
-    T_MENU_vIcon(b, t->pTabIcon, x + (54 - T_MENU_s32IconWidth(t->pTabIcon)) / 2,
-                 439 + (40 - T_MENU_s32IconHeight(t->pTabIcon)) / 2);
-  }
-  const S32 xa = xl;
+  T_MENU_vOutline(b, 236, x, 441, 53, 38);
+  T_MENU_vLine(b, 32, x + 53, 441, x + 53, 479);
+  T_MENU_vLine(b, 239, x + 52, 441, x + 52, 478);
+  T_MENU_vFill(b, 238, x + 1, 441, 51, 37);
+  const S32 shift = bLeftOfActive ? 1 : 0;
+  T_MENU_vIcon(b, t->pTabIcon, x + (54 - T_MENU_s32IconWidth(t->pTabIcon)) / 2 - shift,
+               439 + (40 - T_MENU_s32IconHeight(t->pTabIcon)) / 2 + shift);
+}
+
+static void s_activeTab(BITMAP* b, const MENU_TAB* t, S32 xa, S32 A)
+{
   if (g_menu.bMenuItemActive) {
     T_MENU_vOutline(b, 236, xa, 440, A, 39);
     T_MENU_vLine(b, 32, xa + A, 479, xa + A, 440);
@@ -276,9 +247,34 @@ static S32 s_drawTabs(BITMAP* b, S32* pLeft)
   const S32 h = (S32)G_STRING_u32GetHeight(s_reg()), a = (S32)G_FONTS_u32GetAscenderHeight(s_reg()),
             d = (S32)G_FONTS_u32GetDescenderHeight(s_reg());
   const S32 line = 439 + (40 - h) / 2 + d - 1;
-  const ICON* icon = act->pTabIcon;
-  T_MENU_vIcon(b, icon, xa + 9, line + (h - d - a) / 2 - T_MENU_s32IconHeight(icon) / 2 + 2);
-  T_MENU_vText(b, 35, xa + T_MENU_s32IconWidth(icon) + 16, line, s_bold(), U_MENU_pcText(act->pTabTitle));
+  T_MENU_vIcon(b, t->pTabIcon, xa + 9, line + (h - d - a) / 2 - T_MENU_s32IconHeight(t->pTabIcon) / 2 + 2);
+  T_MENU_vText(b, 35, xa + T_MENU_s32IconWidth(t->pTabIcon) + 16, line, s_bold(), U_MENU_pcText(t->pTabTitle));
+}
+
+static BOOLEAN s_bTabShown(S32 i) { return i <= g_menu.lastTabIndex && g_menu.mainMenuTabs[i].bTabActive; }
+
+// The tab bar; returns the menu width and sets the menu's left edge.
+static S32 s_drawTabs(BITMAP* b, S32* pLeft)
+{
+  S32 shown = 0;
+  for (S32 i = 0; i < NUM_TAB_PRIORITIES; i++) shown += s_bTabShown(i) ? 1 : 0;
+  if (g_menu.activeTab < 0 || g_menu.activeTab >= NUM_TAB_PRIORITIES || !g_menu.mainMenuTabs[g_menu.activeTab].bTabActive)
+    g_menu.activeTab = SETUP_TAB_PRIORITY;
+  const MENU_TAB* act = &g_menu.mainMenuTabs[g_menu.activeTab];
+  const S32 A = (S32)s_activeTabWidth(act);
+  S32 W = (S32)T_MENU_u32FindMinMenuWidths(g_menu.numActiveMenuItems);
+  if (shown > 0 && (shown - 1) * ROW_H + A > W) W = (shown - 1) * ROW_H + A;
+  g_u32MinMenuWidth = (U32)W;
+  const S32 left = s_leftAnchor();
+  *pLeft = left;
+  T_MENU_vOutline(b, 32, left, 440, W + 2, 40);
+  T_MENU_vLine(b, 236, left + 1, 439, left + 1 + W, 439);
+  S32 xl = left + 1, xr = left + W - 52;
+  for (S32 i = 0; i < g_menu.activeTab; i++)
+    if (s_bTabShown(i)) s_inactiveTab(b, &g_menu.mainMenuTabs[i], xl, TRUE), xl += ROW_H;
+  for (S32 i = NUM_TAB_PRIORITIES - 1; i > g_menu.activeTab; i--)
+    if (s_bTabShown(i)) s_inactiveTab(b, &g_menu.mainMenuTabs[i], xr, FALSE), xr -= ROW_H;
+  s_activeTab(b, act, xl, A);
   return W;
 }
 
@@ -327,18 +323,16 @@ void T_MENU_vDrawMainMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
 
 // ---- tabbed menu
 
-void T_MENU_vDrawTabMenuLayer(BITMAP* b, WINDOW_SPECIFICATION_POINTER)
+// Width of a tab of the strip: an inactive tab with an active icon shows only its icon.
+static S32 s_tabWidth(const TAB_MENU_TAB* tab, BOOLEAN bActive)
 {
-  if (g_menu.activeMenu != MAIN_TAB_MENU || g_menu.numActiveMenuItems < 1) return;
-  T_MENU_vDrawMaskBackground(b);
-  MenuLock lock;
-  if (g_menu.activeMenu != MAIN_TAB_MENU || g_menu.activeTabMenu < 0 || g_menu.activeTabMenu >= NUM_TAB_MENUS) return;
-  TAB_MENU* t = &g_menu.tabMenus[g_menu.activeTabMenu];
-  S32 W = (S32)T_MENU_u32FindMinMenuWidths(g_menu.numActiveMenuItems);
-  if (W < MIN_SUB_W) W = MIN_SUB_W;
-  const S32 nameW = (S32)T_MENU_u32Width(s_bold(), U_MENU_pcText(t->pTabMenuName));
-  if (nameW > W - 25) W = nameW + 25;
-  g_u32MinMenuWidth = (U32)W;
+  if (!bActive && tab->pTabIconActive) return 12 + T_MENU_s32IconWidth(tab->pTabIconActive);
+  return (S32)T_MENU_u32Width(s_bold(), U_MENU_pcText(tab->pTabName)) + (tab->pTabName ? 18 : 12) +
+         T_MENU_s32IconWidth(tab->pTabIconActive);
+}
+
+static void s_tabMenuTitle(BITMAP* b, const TAB_MENU* t, S32 W)
+{
   T_MENU_vOutline(b, 32, 0, 441, W + 2, 41);
   T_MENU_vOutline(b, 236, 1, 442, W, 38);
   T_MENU_vOutline(b, 239, 2, 442, W - 1, 37);
@@ -347,6 +341,75 @@ void T_MENU_vDrawTabMenuLayer(BITMAP* b, WINDOW_SPECIFICATION_POINTER)
   T_MENU_vOutline(b, 32, 0, 402, W + 2, 40);
   T_MENU_vOutline(b, 237, 1, 403, W, 38);
   T_MENU_vFill(b, 237, 2, 404, W - 1, 37);
+}
+
+static void s_inactiveTabMenuTab(BITMAP* b, const TAB_MENU_TAB* tab, S32 x, S32 w)
+{
+  T_MENU_vOutline(b, 32, x - 2, 402, w + 2, 40);
+  T_MENU_vOutline(b, 236, x - 1, 403, w, 38);
+  T_MENU_vOutline(b, 239, x, 403, w - 1, 37);
+  T_MENU_vFill(b, 238, x, 404, w - 2, 36);
+  const ICON* icon = tab->pTabActive && *tab->pTabActive ? tab->pTabIconActive : tab->pTabIconInactive;
+  const char* name = U_MENU_pcText(tab->pTabName);
+  if (icon)
+    T_MENU_vIcon(b, icon, x + (w - T_MENU_s32IconWidth(icon)) / 2, 421 - T_MENU_s32IconHeight(icon) / 2);
+  else
+    T_MENU_vText(b, 35, x + (w - (S32)T_MENU_u32Width(s_bold(), name)) / 2, 414, s_bold(), name);
+}
+
+// The active tab drawn over the strip so that it joins the list, with the focus frame while
+// the strip has the focus.
+static void s_activeTabMenuTab(BITMAP* b, const TAB_MENU_TAB* tab, S32 xa, S32 wa)
+{
+  const char* name = U_MENU_pcText(tab->pTabName);
+  const S32 nw = (S32)T_MENU_u32Width(s_bold(), name);
+  T_MENU_vOutline(b, 32, xa - 2, 402, wa + 2, 40);
+  T_MENU_vOutline(b, 236, xa - 1, 402, wa, 39);
+  T_MENU_vOutline(b, 239, xa, 402, wa - 1, 38);
+  T_MENU_vFill(b, 237, xa, 397, wa - 2, 43);
+  if (tab->pTabIconActive) {
+    const S32 iw = T_MENU_s32IconWidth(tab->pTabIconActive);
+    const S32 ix = xa + (tab->pTabName ? (wa - nw - iw) / 2 - 3 : (wa - iw) / 2);
+    T_MENU_vIcon(b, tab->pTabIconActive, ix, 421 - T_MENU_s32IconHeight(tab->pTabIconActive) / 2);
+    T_MENU_vText(b, 35, ix + iw + 5, 414, s_bold(), name);
+  } else {
+    T_MENU_vText(b, 35, xa + (wa - nw) / 2, 413, s_bold(), name);
+  }
+  if (!g_menu.bTabMenuItemActive) {
+    T_MENU_vOutline(b, 241, xa - 2, 401, wa + 2, 40);
+    T_MENU_vOutline(b, 241, xa - 1, 402, wa, 38);
+    T_MENU_vOutline(b, 241, xa, 403, wa - 2, 36);
+  }
+}
+
+static void s_tabMenuTabs(BITMAP* b, const TAB_MENU* t)
+{
+  S32 x = 2, xa = -1, wa = 0;
+  for (S32 i = 0; i < t->numTabs && i < NUM_TAB_MENU_TABS; i++) {
+    const BOOLEAN bActive = i == t->activeTab;
+    const S32 w = s_tabWidth(&t->tabs[i], bActive);
+    if (bActive)
+      xa = x, wa = w;
+    else
+      s_inactiveTabMenuTab(b, &t->tabs[i], x, w);
+    x += w + 1;
+  }
+  if (xa >= 0) s_activeTabMenuTab(b, &t->tabs[t->activeTab], xa, wa);
+}
+
+void T_MENU_vDrawTabMenuLayer(BITMAP* b, WINDOW_SPECIFICATION_POINTER)
+{
+  if (g_menu.activeMenu != MAIN_TAB_MENU || g_menu.numActiveMenuItems < 1) return;
+  T_MENU_vDrawMaskBackground(b);
+  MenuLock lock;
+  if (g_menu.activeMenu != MAIN_TAB_MENU || g_menu.activeTabMenu < 0 || g_menu.activeTabMenu >= NUM_TAB_MENUS) return;
+  const TAB_MENU* t = &g_menu.tabMenus[g_menu.activeTabMenu];
+  S32 W = (S32)T_MENU_u32FindMinMenuWidths(g_menu.numActiveMenuItems);
+  if (W < MIN_SUB_W) W = MIN_SUB_W;
+  const S32 nameW = (S32)T_MENU_u32Width(s_bold(), U_MENU_pcText(t->pTabMenuName));
+  if (nameW > W - 25) W = nameW + 25;
+  g_u32MinMenuWidth = (U32)W;
+  s_tabMenuTitle(b, t, W);
   const S32 n = g_menu.numActiveMenuItems, top = g_menu.topTabMenuItem, bottom = g_menu.bottomMenuItem;
   const S32 k = bottom - top + 1;
   const BOOLEAN bUp = top > 0, bDown = bottom < n - 1, bFooter = bUp || bDown;
@@ -355,50 +418,7 @@ void T_MENU_vDrawTabMenuLayer(BITMAP* b, WINDOW_SPECIFICATION_POINTER)
   T_MENU_vFill(b, 237, 1, lowEdge + 1, W, (k - 1) * ROW_H + (bFooter ? 79 : 55));
   if (bFooter) T_MENU_vDrawMoreDownTab(b, 0, lowEdge + 1, (U32)W, bUp, bDown);
   T_MENU_vLine(b, 238, 1, lowEdge + 1, W, lowEdge + 1);
-  S32 x = 2, xa = 2, wa = 0;
-  for (S32 i = 0; i < t->numTabs && i < NUM_TAB_MENU_TABS; i++) {
-    const TAB_MENU_TAB* tab = &t->tabs[i];
-    const char* name = U_MENU_pcText(tab->pTabName);
-    const BOOLEAN bActive = i == t->activeTab;
-    const ICON* icon = tab->pTabActive && *tab->pTabActive ? tab->pTabIconActive : tab->pTabIconInactive;
-    S32 w = (S32)T_MENU_u32Width(s_bold(), name) + (tab->pTabName ? 18 : 12) + T_MENU_s32IconWidth(tab->pTabIconActive);
-    if (!bActive && tab->pTabIconActive) w = 12 + T_MENU_s32IconWidth(tab->pTabIconActive);
-    if (bActive) {
-      xa = x, wa = w;
-    } else {
-      T_MENU_vOutline(b, 32, x - 2, 402, w + 2, 40);
-      T_MENU_vOutline(b, 236, x - 1, 403, w, 38);
-      T_MENU_vOutline(b, 239, x, 403, w - 1, 37);
-      T_MENU_vFill(b, 238, x, 404, w - 2, 36);
-      if (icon)
-        T_MENU_vIcon(b, icon, x + (w - T_MENU_s32IconWidth(icon)) / 2, 421 - T_MENU_s32IconHeight(icon) / 2);
-      else
-        T_MENU_vText(b, 35, x + (w - (S32)T_MENU_u32Width(s_bold(), name)) / 2, 414, s_bold(), name);
-    }
-    x += w + 1;
-  }
-  if (t->activeTab >= 0 && t->activeTab < t->numTabs) {
-    const TAB_MENU_TAB* tab = &t->tabs[t->activeTab];
-    const char* name = U_MENU_pcText(tab->pTabName);
-    const S32 nw = (S32)T_MENU_u32Width(s_bold(), name);
-    T_MENU_vOutline(b, 32, xa - 2, 402, wa + 2, 40);
-    T_MENU_vOutline(b, 236, xa - 1, 402, wa, 39);
-    T_MENU_vOutline(b, 239, xa, 402, wa - 1, 38);
-    T_MENU_vFill(b, 237, xa, 397, wa - 2, 43);
-    if (tab->pTabIconActive) {
-      const S32 iw = T_MENU_s32IconWidth(tab->pTabIconActive);
-      const S32 ix = xa + (tab->pTabName ? (wa - nw - iw) / 2 - 3 : (wa - iw) / 2);
-      T_MENU_vIcon(b, tab->pTabIconActive, ix, 421 - T_MENU_s32IconHeight(tab->pTabIconActive) / 2);
-      T_MENU_vText(b, 35, ix + iw + 5, 414, s_bold(), name);
-    } else {
-      T_MENU_vText(b, 35, xa + (wa - nw) / 2, 413, s_bold(), name);
-    }
-    if (!g_menu.bTabMenuItemActive) {
-      T_MENU_vOutline(b, 241, xa - 2, 401, wa + 2, 40);
-      T_MENU_vOutline(b, 241, xa - 1, 402, wa, 38);
-      T_MENU_vOutline(b, 241, xa, 403, wa - 2, 36);
-    }
-  }
+  s_tabMenuTabs(b, t);
   s_drawRows(b, 0, 346, W, top, bottom, bFooter, ROWS_TAB);
   if (t->pDrawDatabox) t->pDrawDatabox(b, POINT{0, (PIXEL)lowEdge}, W + 2, t->activeTab);
   if (g_menu.bTabMenuItemActive) T_MENU_vDrawMenuActiveItem(b, nullptr);
