@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "h_coproc.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"
@@ -77,6 +78,7 @@ void Setup()
     HP_SetRootWithTree(root.c_str());
     mkdir(HP_Path("/usr/korvel/SONARSIM").c_str(), 0755);
     WriteRecord(HP_Path("/usr/korvel/SONARSIM"));
+    H_COPROC_vInitialize();  // the transfer buffer the orders are built in
     L_QUEUE_Define(Q_PING, sizeof(PING_DESCRIPTOR*), PING_DESCRIPTORS, s_slots, 0);
     for (int i = 0; i < 2; ++i) {
       s_pool[i].pu8RawSonarData = s_buffers.data() + 2 * i * PING_SAMPLE_BUFFER_BYTES;
