@@ -50,7 +50,3 @@ LEAST_FORM S32 T_RADAR_s32CalculateSplitPosition(S32 s32ScreenWidth, S32 s32Spli
 {
   return s32ScreenWidth * s32SplitPercent / 100;
 }
-
-LEAST_FORM void T_INFO_vDrawInfoLayer_ActiveCursor(BITMAP*, WINDOW_SPECIFICATION_POINTER, POINT) {}
-LEAST_FORM void T_INFO_vDrawCursor(BITMAP*, U32, BOOLEAN) {}
-LEAST_FORM void T_INFO_vDrawInfoLayer_WaypointIndicatorBar(BITMAP*, POINT*) {}

@@ -1,0 +1,370 @@
+// The data-box overlays: the main readings written straight onto sonar, chart, radar and
+// ice-fishing pictures in large outlined digits, and the colour pair that stays readable on
+// the picture's palette. Each line is value, tenths and units along one pen; a reading that is
+// not shown takes no room.
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+
+#include <initializer_list>
+
+#include "g_color.h"
+#include "g_fonts.h"
+#include "t_info.h"
+#include "t_info_nbr.h"
+#include "t_info_readout.h"
+#include "t_info_readout_nbr.h"
+#include "t_info_text.h"
+#include "u_wstring.h"
+
+#define T27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+
+static const U32 ENTRY_BLACK = 32, ENTRY_WHITE = 35;
+static const COLOR CHART_TEXT = 0x94B2;
+
+typedef struct {
+  BITMAP* b;
+  COLOR text, outline;
+  POINT pen;
+  DIGITS_FORMAT format;
+  U32 lang;
+} OVERLAY;
+
+// ---- colours ----
+
+static U32 s_u32(FOURCHARID id, U32 fallback)
+{
+  U32 v = fallback;
+  H_DATABASE_bFetchU32(id, &v, nullptr, nullptr);
+  return v;
+}
+
+static BOOLEAN s_in(S32 v, std::initializer_list<S32> set)
+{
+  for (S32 s : set)
+    if (s == v) return TRUE;
+  return FALSE;
+}
+
+static BOOLEAN s_darkPicture(LAYER_ID v)
+{
+  const U32 sspl = s_u32(FCC("SSPL"), 0);
+  if (v == SONAR_VIEW_PRIORITY || s_in(v, {26, 29, 31, 34, 35, 39, 42, 55, 75, 76, 78, 81}))
+    return (sspl >= 8 && sspl <= 17) || (sspl >= 19 && sspl <= 22);
+  if (s_in(v, {23, 28, 36, 56})) return s_u32(FCC("SDSC"), 0) != 2;
+  if (s_in(v, {24, 38, 41, 57, 58})) return s_u32(FCC("SSSC"), 0) != 2;
+  return s_in(v, {25, 32, 65, RADAR_VIEW_PRIORITY});
+}
+
+U32 T_INFO_u32GetDataBoxOverlayColor(LAYER_ID eView, U32* pu32ColorOutline)
+{
+  const COLOR black = gCOLOR_pcolColorTable[ENTRY_BLACK], white = gCOLOR_pcolColorTable[ENTRY_WHITE];
+  U32 text = black, outline = white;
+  if (s_in(eView, {43, 44, 45, 47, 49, 50, 51, 59, 60, 61, 62})) {
+    U32 pal = 0;
+    const U32 source = U_CHART_GENERIC_eGetChartSourceMode();
+    if (H_DATABASE_bFetchU32(FCC("SPAL"), &pal, nullptr, nullptr) && pal != 1 && (source == 0 || source == 4))
+      text = CHART_TEXT;
+  } else if (s_darkPicture(eView)) {
+    text = white, outline = black;
+  }
+  if (pu32ColorOutline) *pu32ColorOutline = outline;
+  return text;
+}
+
+// ---- drawing a line ----
+
+static void s_put(OVERLAY* o, const FONT_DEF* f, const char* ascii)
+{
+  char text[INFO_VALUE_STRING_SIZE * 2];
+  U_WSTRING_vAscii2Unicode(text, ascii, sizeof text / 2 - 1, FALSE);
+  G_STRING_vPutWithOutline(o->b, o->text, &o->pen, f, text, o->outline);
+}
+
+// "%0.1f" split at the decimal point: the tenths in the value face, the 32-pixel face or not at all.
+static void s_value(OVERLAY* o, double v, U32 size, const char* pcFormat = "%0.1f")
+{
+  char text[32];
+  snprintf(text, sizeof text, pcFormat, v);
+  char* dot = strchr(text, '.');
+  if (dot && o->format != LARGE_TENTHS) {
+    char tenths[16];
+    snprintf(tenths, sizeof tenths, "%s", dot);
+    *dot = 0;
+    s_put(o, T_INFO_pFont(size), text);
+    if (o->format == SMALL_TENTHS) s_put(o, T_INFO_pFont(32), tenths);
+    return;
+  }
+  s_put(o, T_INFO_pFont(size), text);
+}
+
+static void s_units(OVERLAY* o, const char* units) { s_put(o, T_INFO_pFont(21), units); }
+
+// Ends a drawn line: the pen goes back to the left and on by the line's step.
+static void s_next(OVERLAY* o, S32 x0, S32 step)
+{
+  o->pen.x = (PIXEL)x0;
+  o->pen.y = (PIXEL)(o->pen.y + step);
+}
+
+static BOOLEAN s_item(FOURCHARID box, F32* pf)
+{
+  U32 item = 0;
+  BOOLEAN valid = FALSE;
+  if (!H_DATABASE_bFetchU32(box, &item, nullptr, nullptr) || item == 0) return FALSE;
+  DB_DATA_TYPE v = {};
+  DB_ATTRIBUTES a = {};
+  if (!H_DATABASE_bFetch(item, &v, &valid, &a) || !valid) return FALSE;
+  *pf = a.DataType == D_PERCENT || H_DATABASE_DataType(a.DataType) == DF_UNSIGNED32 ? (F32)v.u32Val : v.fVal;
+  return TRUE;
+}
+
+static const char* s_unitText(UNIT_TYPE u, U32 lang) { return H_DATABASE_pcUnitsString(u, lang); }
+
+static UNIT_TYPE s_depthUnits(void)
+{
+  const U32 u = s_u32(FCC("YUDP"), U_FEET);
+  return u == U_METRES || u == U_FATHOMS ? (UNIT_TYPE)u : U_FEET;
+}
+
+static UNIT_TYPE s_speedUnits(void)
+{
+  const U32 u = s_u32(FCC("SUSP"), U_MPH);
+  return u == U_KNOTS || u == U_KPH ? (UNIT_TYPE)u : U_MPH;
+}
+
+static UNIT_TYPE s_tempUnits(void) { return s_u32(FCC("SUTE"), U_CELSIUS) == U_FAHRENHEIT ? U_FAHRENHEIT : U_CELSIUS; }
+
+static BOOLEAN s_depthLine(OVERLAY* o)
+{
+  F32 v = 0;
+  if (!s_item(FCC("BDEP"), &v)) return FALSE;
+  const UNIT_TYPE u = s_depthUnits();
+  s_value(o, dConvertFromInternal(v, D_DEPTH, u), 62);
+  s_units(o, u == U_FEET ? "ft" : s_unitText(u, o->lang));
+  return TRUE;
+}
+
+static BOOLEAN s_speedLine(OVERLAY* o, U32 size)
+{
+  F32 v = 0;
+  if (!s_item(FCC("BSPD"), &v)) return FALSE;
+  const UNIT_TYPE u = s_speedUnits();
+  s_value(o, dConvertFromInternal(v, D_SPEED, u), size);
+  s_units(o, s_unitText(u, o->lang));
+  return TRUE;
+}
+
+static BOOLEAN s_tempLine(OVERLAY* o)
+{
+  F32 v = 0;
+  if (!s_item(FCC("BTMP"), &v)) return FALSE;
+  const UNIT_TYPE u = s_tempUnits();
+  s_value(o, dConvertFromInternal(v, D_TEMPERATURE, u), 44);
+  s_units(o, s_unitText(u, o->lang));
+  return TRUE;
+}
+
+static BOOLEAN s_timeLine(OVERLAY* o, U32 size)
+{
+  U32 now = 0;
+  BOOLEAN valid = FALSE;
+  if (!H_DATABASE_bFetchU32(FCC("IDTM"), &now, &valid, nullptr) || !valid) return FALSE;
+  char text[24] = "";
+  T_INFO_vFormatTimeAscii((time_t)now, FALSE, FALSE, text, nullptr, nullptr, FALSE);
+  s_put(o, T_INFO_pFont(size), text);
+  return TRUE;
+}
+
+static BOOLEAN s_navigating(void) { return s_u32(FCC("INIP"), 0) != 0; }
+
+static BOOLEAN s_distanceLine(OVERLAY* o)
+{
+  F32 v = 0;
+  BOOLEAN valid = FALSE;
+  if (!s_navigating() || !H_DATABASE_bFetchFloat(FCC("IDTG"), &v, &valid, nullptr) || !valid) return FALSE;
+  const U32 suds = s_u32(FCC("SUDS"), U_STAT_MILES);
+  const UNIT_TYPE u = suds == 3 ? U_NAUT_MILES : suds == 4 ? U_KM : U_STAT_MILES;
+  s_value(o, dConvertFromInternal(v, D_DISTANCE, u), 44);
+  s_units(o, s_unitText(u, o->lang));
+  return TRUE;
+}
+
+static BOOLEAN s_headingLine(OVERLAY* o)
+{
+  F32 v = 0;
+  if (!s_item(FCC("BHDG"), &v)) return FALSE;
+  if (s_u32(FCC("SUHD"), U_DEG_TRUE) != U_DEG_MAGNETIC) {
+    s_value(o, v, 44, "%0.0f");
+    s_units(o, s_unitText(U_DEG_TRUE, o->lang));
+    return TRUE;
+  }
+  F32 var = 0;
+  BOOLEAN valid = FALSE;
+  if (!H_DATABASE_bFetchFloat(FCC("IMGV"), &var, &valid, nullptr)) {
+    s_put(o, T_INFO_pFont(44), "---");
+  } else {
+    const double m = fmod((double)v + 360.0 - var, 360.0);
+    s_value(o, m >= 359.5 ? 0.0 : m, 44, "%0.0f");
+  }
+  s_units(o, s_unitText(U_DEG_MAGNETIC, o->lang));
+  return TRUE;
+}
+
+static OVERLAY s_start(BITMAP* b, LAYER_ID view, S32 x, S32 y)
+{
+  OVERLAY o = {};
+  o.b = b;
+  U32 outline = 0;
+  o.text = (COLOR)T_INFO_u32GetDataBoxOverlayColor(view, &outline);
+  o.outline = (COLOR)outline;
+  o.pen = POINT{(PIXEL)x, (PIXEL)y};
+  o.format = (DIGITS_FORMAT)s_u32(FCC("SFMT"), SMALL_TENTHS);
+  o.lang = (U32)nCurrentLanguage();
+  return o;
+}
+
+static S32 s_chirpRaise(void)
+{
+  if (!T_INFO_bChirpLabelOn()) return 0;
+  const FONT_DEF* f17 = T_INFO_pFont(17);
+  return (S32)G_FONTS_u32GetHeight(f17) - (S32)G_FONTS_u32GetAscenderHeight(f17) + 4;
+}
+
+static BOOLEAN s_timeShown(LAYER_ID view, BOOLEAN chartOrRadar)
+{
+  if (s_in(view, {33, 38, 39, 41, 42})) return FALSE;
+  return !(chartOrRadar && s_navigating());
+}
+
+// ---- the overlays ----
+
+void T_INFO_vDrawSonarDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView)
+{
+  if (!pBitmap || T_INFO_eDataBoxOption() == DATA_BOXES_OFF) return;
+  OVERLAY o = s_start(pBitmap, eView, 10, 12 + s_chirpRaise());
+  if (s_timeShown(eView, FALSE) && s_timeLine(&o, 32)) s_next(&o, 10, 39);
+  if (s_tempLine(&o)) s_next(&o, 10, 51);
+  if (s_speedLine(&o, 44)) s_next(&o, 10, 51);
+  s_depthLine(&o);
+}
+
+static void s_radarOverlay(OVERLAY* o)
+{
+  if (T_INFO_bFCIDNonZero(FCC("ICAC"))) o->pen.y = (PIXEL)(o->pen.y - 45);
+  if (s_depthLine(o)) s_next(o, 10, -58);
+  if (s_speedLine(o, 44)) s_next(o, 10, -58);
+  if (s_headingLine(o)) s_next(o, 10, -59);
+  s_distanceLine(o);
+}
+
+void T_INFO_vDrawChartDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView)
+{
+  if (!pBitmap || T_INFO_eDataBoxOption() == DATA_BOXES_OFF) return;
+  if (eView == RADAR_VIEW_PRIORITY) {
+    OVERLAY o = s_start(pBitmap, eView, 10, 408);
+    return s_radarOverlay(&o);
+  }
+  OVERLAY o = s_start(pBitmap, eView, 10, 13 + (T_NAV_bIsMyInstrumentView(eView) ? 86 : 0));
+  if (s_timeShown(eView, TRUE) && s_timeLine(&o, 32)) s_next(&o, 10, 40);
+  if (s_distanceLine(&o)) s_next(&o, 10, 52);
+  if (s_headingLine(&o)) s_next(&o, 10, 52);
+  if (s_speedLine(&o, 44)) s_next(&o, 10, 52);
+  s_depthLine(&o);
+}
+
+// ---- ice fishing: sun and moon ----
+
+static const ICON* const aMoonPhaseIcon[8] = {nullptr, &QZ_Moon_Phase_New, nullptr, &QZ_Moon_Phase_First,
+                                              nullptr, &QZ_Moon_Phase_Full, nullptr, &QZ_Moon_Phase_Third};
+
+static void s_icon(OVERLAY* o, const ICON* icon)
+{
+  if (!icon) return;
+  G_ICON_vPut(o->b, icon, &o->pen);
+  o->pen.x = (PIXEL)(o->pen.x + (S32)G_ICON_u32GetWidth(icon) + 6);
+}
+
+static time_t s_dayTime(const struct tm* day, int hour, int minute, int plusDays)
+{
+  struct tm t = *day;
+  t.tm_hour = hour, t.tm_min = minute, t.tm_sec = 0;
+  t.tm_mday += plusDays;
+  return timegm(&t);
+}
+
+// The next sunrise or sunset after now, as a local time text with the AM/PM marker.
+static void s_nextSunEvent(char* out, U32 size, double lat, double lon, const struct tm* local, time_t now)
+{
+  int rh = 0, rm = 0, sh = 0, sm = 0;
+  ASTRO_bGetSunriseSunsetTimes(lat, lon, local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, &rh, &rm, &sh, &sm);
+  const time_t rise = s_dayTime(local, rh, rm, 0), set = s_dayTime(local, sh, sm, sh < 12 ? 1 : 0);
+  int hour = rh, minute = rm;
+  if (now >= rise && now < set) {
+    hour = sh, minute = sm;
+  } else if (now >= set) {
+    int d = local->tm_mday, m = local->tm_mon + 1, y = local->tm_year + 1900;
+    if (!ASTRO_bGetDateTomorrow(&d, &m, &y) ||
+        !ASTRO_bGetSunriseSunsetTimes(lat, lon, y, m, d, &hour, &minute, &sh, &sm)) {
+      snprintf(out, size, "----");
+      return;
+    }
+  }
+  const int h12 = hour % 12 == 0 ? 12 : hour % 12;
+  snprintf(out, size, "%d:%02d", h12, minute);
+  IBRF_vAddAmPm(out, size, hour);
+}
+
+static BOOLEAN s_sunAndMoon(OVERLAY* o, BOOLEAN sonarView)
+{
+  F32 lat = 0, lon = 0;
+  BOOLEAN vl = FALSE, vn = FALSE, vt = FALSE;
+  U32 now = 0;
+  if (!H_DATABASE_bFetchFloat(FCC("ILTD"), &lat, &vl, nullptr) || !vl) return FALSE;
+  if (!H_DATABASE_bFetchFloat(FCC("ILND"), &lon, &vn, nullptr) || !vn) return FALSE;
+  if (!H_DATABASE_bFetchU32(FCC("IDTM"), &now, &vt, nullptr) || !vt) return FALSE;
+  S32 zone = 0;
+  BOOLEAN dst = FALSE;
+  H_DATABASE_bFetchS32(FCC("SLTZ"), &zone, nullptr, nullptr);
+  H_DATABASE_bFetchBoolean(FCC("SDST"), &dst, nullptr, nullptr);
+  const time_t local = (time_t)now + (time_t)zone * 60 + (dst ? 3600 : 0);
+  struct tm day = {};
+  gmtime_r(&local, &day);
+  int rh, rm, sh, sm;
+  if (!ASTRO_bGetSunriseSunsetTimes(lat, lon, day.tm_year + 1900, day.tm_mon + 1, day.tm_mday, &rh, &rm, &sh, &sm))
+    return FALSE;
+  int phase = 0, month = 0, mday = 0;
+  if (sonarView && ASTRO_bGetNextMoonPhase(lat, lon, day.tm_year + 1900, day.tm_mon + 1, day.tm_mday, &phase, &month, &mday)) {
+    char date[12];
+    snprintf(date, sizeof date, "%02d/%02d", month, mday);
+    s_icon(o, aMoonPhaseIcon[phase & 7]);
+    s_put(o, T_INFO_pFont(32), date);
+    s_next(o, 10, 40);
+  }
+  char text[24];
+  s_nextSunEvent(text, sizeof text, lat, lon, &day, local);
+  s_icon(o, o->text == gCOLOR_pcolColorTable[ENTRY_BLACK] ? &QZ_Sunrise_Sunset_Icon_Ornax_9_White
+                                                          : &QZ_Sunrise_Sunset_Icon_Ornax_9);
+  s_put(o, T_INFO_pFont(32), text);
+  s_next(o, 10, 40);
+  return TRUE;
+}
+
+void T_INFO_vDrawIceDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView)
+{
+  if (!pBitmap || T_INFO_eDataBoxOption() == DATA_BOXES_OFF) return;
+  const BOOLEAN sonarView = eView == SONAR_VIEW_PRIORITY || s_in(eView, {26, 29, 31, 34, 35, 55, 75, 76, 78, 81});
+  OVERLAY o = s_start(pBitmap, eView, 10, 13 + (sonarView ? s_chirpRaise() : 0));
+  s_sunAndMoon(&o, sonarView);
+  if (s_timeLine(&o, 44)) s_next(&o, 10, 57);
+  F32 battery = 0;
+  if (s_item(FCC("BBAT"), &battery)) {
+    char text[12];
+    snprintf(text, sizeof text, "%d", (int)battery);
+    s_put(&o, T_INFO_pFont(44), text);
+    s_units(&o, "%");
+    s_next(&o, 10, 57);
+  }
+  s_depthLine(&o);
+}

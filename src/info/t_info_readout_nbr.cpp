@@ -1,0 +1,39 @@
+// Least forms of the neighbouring calls of the cursor readout, waypoint bar and overlays.
+#include "t_info_readout_nbr.h"
+
+#include <stdio.h>
+#include <string.h>
+
+// Weak so that a test can supply its own; whoever builds the real call deletes its least form
+// here, so that no least form ever hides a real definition left out of the link.
+#define LEAST_FORM __attribute__((weak))
+
+LEAST_FORM BOOLEAN T_N_HISTORY_bIsMyCursorView(LAYER_ID, SPLIT_WINDOW_TYPE) { return FALSE; }
+LEAST_FORM BOOLEAN T_N_HISTORY_bDrawSiZoomWindow(BITMAP*, U32*) { return FALSE; }
+LEAST_FORM BOOLEAN T_N_HISTORY_bDrawDiZoomWindow(BITMAP*, U32*) { return FALSE; }
+LEAST_FORM BOOLEAN T_N_HISTORY_bInSideImageView(void) { return FALSE; }
+LEAST_FORM BOOLEAN T_N_HISTORY_bInDownImageView(void) { return FALSE; }
+LEAST_FORM BOOLEAN T_N_HISTORY_bMSSCursorOffset(S32* ps32X, S32* ps32Y)
+{
+  if (ps32X) *ps32X = 0;
+  if (ps32Y) *ps32Y = 0;
+  return FALSE;
+}
+LEAST_FORM BOOLEAN T_NAV_bIsMyChartCursorView(LAYER_ID, SPLIT_WINDOW_TYPE) { return FALSE; }
+LEAST_FORM BOOLEAN T_NAV_bIsFTCCircleMode(void) { return FALSE; }
+LEAST_FORM BOOLEAN T_RADAR_bIsMyRadarInfoView(LAYER_ID) { return FALSE; }
+LEAST_FORM S32 T_RADAR_vComputeLeftReadoutBoxWidth(void) { return 0; }
+LEAST_FORM void T_CORVIO_vGetActiveStr(char* pBuffer, U32 u32Size)
+{
+  if (pBuffer && u32Size) pBuffer[0] = 0;
+}
+LEAST_FORM U16 T_CORVIO_u16GetAnchorixIndex(void) { return 0xFFFF; }
+LEAST_FORM U32 U_CHART_GENERIC_eGetChartSourceMode(void) { return 4; }
+LEAST_FORM BOOLEAN ASTRO_bGetSunriseSunsetTimes(double, double, int, int, int, int*, int*, int*, int*) { return FALSE; }
+LEAST_FORM BOOLEAN ASTRO_bGetNextMoonPhase(double, double, int, int, int, int*, int*, int*) { return FALSE; }
+LEAST_FORM BOOLEAN ASTRO_bGetDateTomorrow(int*, int*, int*) { return FALSE; }
+LEAST_FORM void IBRF_vAddAmPm(char* pBuffer, U32 u32Size, int nHour)
+{
+  const size_t n = strlen(pBuffer);
+  if (n < u32Size) snprintf(pBuffer + n, u32Size - n, "%s", nHour < 12 ? "AM" : "PM");
+}

@@ -1,0 +1,37 @@
+// Calls the cursor readout, waypoint bar and overlays make into the sonar history, navigation,
+// radar, autopilot, chart and almanac modules, in the least form they need until those
+// modules are built; each then moves to its owner's module.
+#pragma once
+
+#include "g_icon.h"
+#include "u_view.h"
+
+// Sonar history: the cursor views, the zoom windows (TRUE when drawn, with their factor), the
+// imaging views and the 360 display's cursor offset.
+BOOLEAN T_N_HISTORY_bIsMyCursorView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
+BOOLEAN T_N_HISTORY_bDrawSiZoomWindow(BITMAP* pBitmap, U32* pu32ZoomFactor);
+BOOLEAN T_N_HISTORY_bDrawDiZoomWindow(BITMAP* pBitmap, U32* pu32ZoomFactor);
+BOOLEAN T_N_HISTORY_bInSideImageView(void);
+BOOLEAN T_N_HISTORY_bInDownImageView(void);
+BOOLEAN T_N_HISTORY_bMSSCursorOffset(S32* ps32X, S32* ps32Y);
+// Navigation: the chart cursor views, the chart-instrument views and follow-the-contour circles.
+BOOLEAN T_NAV_bIsMyChartCursorView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
+BOOLEAN T_NAV_bIsMyInstrumentView(LAYER_ID view);
+BOOLEAN T_NAV_bIsFTCCircleMode(void);
+// Radar: its info views and the width of its left readout box.
+BOOLEAN T_RADAR_bIsMyRadarInfoView(LAYER_ID eView);
+S32 T_RADAR_vComputeLeftReadoutBoxWidth(void);
+// Autopilot: what it is doing as text, and the position-hold waypoint.
+void T_CORVIO_vGetActiveStr(char* pBuffer, U32 u32Size);
+U16 T_CORVIO_u16GetAnchorixIndex(void);
+// Charts: the active chart source (0 vendor charts, 1 lake maps, 4 the in-house engine).
+U32 U_CHART_GENERIC_eGetChartSourceMode(void);
+// Almanac: sunrise and sunset of a day; the next principal moon phase (odd codes 1..7) after it;
+// the next day's date.
+BOOLEAN ASTRO_bGetSunriseSunsetTimes(double dLat, double dLon, int nYear, int nMonth, int nDay, int* pnRiseHour,
+                                     int* pnRiseMin, int* pnSetHour, int* pnSetMin);
+BOOLEAN ASTRO_bGetNextMoonPhase(double dLat, double dLon, int nYear, int nMonth, int nDay, int* pnPhase,
+                                int* pnMonth, int* pnDay);
+BOOLEAN ASTRO_bGetDateTomorrow(int* pnDay, int* pnMonth, int* pnYear);
+// Navigation screens: the AM/PM marker of a time text.
+void IBRF_vAddAmPm(char* pBuffer, U32 u32Size, int nHour);
