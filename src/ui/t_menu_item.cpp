@@ -165,7 +165,7 @@ void T_MENU_vDrawQuickMenuLayer(BITMAP* b, WINDOW_SPECIFICATION_POINTER pWindow)
   T_MENU_vDrawMaskBackground(b);
   L_MUTEX_LockWait(RES_MENU);
   const S32 n = g_menu.numActiveMenuItems;
-  if (g_menu.quickMenu.numMenuItems > 0 && n > 0) {
+  if (g_menu.quickMenu.numMenuItems > 0 && n > 0 && g_menu.activeMenu == QUICK_SETUP_MENU) {
     S32 W = QUICK_MIN_W;
     const S32 w = (S32)T_MENU_u32FindMinMenuWidths((S16)n);
     if (w >= QUICK_MIN_W + 1) W = w;

@@ -76,6 +76,7 @@ TEST_F(MenuItem, QuickMenuIsAtLeast418WideAndEndsAtTheHighlightedRow)
   for (int i = 0; i < 5; i++) items[i].pMenuTitle = *titles[i], items[i].control = M_ACTION;
   List(5);
   g_menu.quickMenu.numMenuItems = 5;
+  g_menu.activeMenu = QUICK_SETUP_MENU;
   g_menu.activeMenuItemIndex = 4;
   g_menu.topMenuItem = 0, g_menu.bottomMenuItem = 3;
   Canvas page(800, 480, kBg);
