@@ -115,6 +115,11 @@ TEST_F(ProcessTask, PublishesTheBottomOfASyntheticPingAfterReturningTheDescripto
   EXPECT_NEAR(FetchFloat(FCC("IDE2")), 10.0, 5 * MetresPerSample());
   EXPECT_NEAR(FetchFloat(FCC("IDEP")), dConvertToInternal(10.0, D_DEPTH, U_METRES), dConvertToInternal(0.1, D_DEPTH, U_METRES));
   EXPECT_NEAR(p.d.fDepthMetres, 10.0, 5 * MetresPerSample()) << "the descriptor carries the best depth";
+  DB_ATTRIBUTES a = {};
+  ASSERT_TRUE(H_DATABASE_bFetch(FCC("IDE2"), nullptr, nullptr, &a));
+  EXPECT_EQ(a.u32TimeOut, 2u);
+  ASSERT_TRUE(H_DATABASE_bFetch(FCC("IDEP"), nullptr, nullptr, &a));
+  EXPECT_EQ(a.u32TimeOut, 6u);
   F32 hardness = 0;
   EXPECT_TRUE(H_DATABASE_bFetchFloat(FCC("ITWE"), &hardness, nullptr, nullptr));
   EXPECT_EQ(hardness, -1.0f) << "not valid after one ping";
@@ -218,4 +223,59 @@ TEST_F(ProcessTask, BadPingsAreHandledWithoutACrash)
   Process(p);
   EXPECT_NEAR(FetchFloat(FCC("IDE2")), 10.0, 5 * MetresPerSample()) << "missing settings take their defaults";
   H_DATABASE_bUpdateValueU32(FCC("YSNF"), 0, P_NORMAL);
+}
+
+TEST_F(ProcessTask, DepthIsPublishedAtMostEveryQuarterSecond)
+{
+  L_CLOCK_Sleep(260);
+  T_N_PROCESS_vUpdateDepthInDatabase(12.0f);
+  EXPECT_NEAR(FetchFloat(FCC("IDEP")), dConvertToInternal(12.0, D_DEPTH, U_METRES), 1e-3);
+  T_N_PROCESS_vUpdateDepthInDatabase(13.0f);
+  EXPECT_NEAR(FetchFloat(FCC("IDEP")), dConvertToInternal(12.0, D_DEPTH, U_METRES), 1e-3) << "the second is dropped";
+}
+
+TEST(WaterColumnBoost, NegativeLevelDarkensTheWaterColumnWithATaperIntoTheBottom)
+{
+  SyntheticPing p;
+  p.d.Beam = 2;
+  p.d.u32NumberOfSamples = 1000;
+  U32 bottom = 400;
+  for (U32 i = 0; i < 1000; i++) p.d.pu8TvgdData[i] = i < bottom ? 30 : 200;
+  p.d.fDepthMetres = bottom * MetresPerSample();
+  // A clean step fits equally well either side of it: the first candidate, the last water sample.
+  const U32 t = bottom - 1;
+  EXPECT_EQ(u32RefineDepthEstimate2(p.d.pu8TvgdData, 1000, bottom + 2), t);
+  std::vector<U8> before(p.d.pu8TvgdData, p.d.pu8TvgdData + 1000);
+  EXPECT_FALSE(bWaterColBoost(&p.d, p.d.pu8TvgdData, 0));
+  p.d.fDepthMetres = 0.4f;
+  EXPECT_FALSE(bWaterColBoost(&p.d, p.d.pu8TvgdData, -1)) << "bottom shallower than 0.5 m";
+  EXPECT_EQ(std::vector<U8>(p.d.pu8TvgdData, p.d.pu8TvgdData + 1000), before);
+  p.d.fDepthMetres = bottom * MetresPerSample();
+  EXPECT_TRUE(bWaterColBoost(&p.d, p.d.pu8TvgdData, -1));
+  EXPECT_EQ(p.d.pu8TvgdData[0], 5);
+  EXPECT_EQ(p.d.pu8TvgdData[t - 6], 5);
+  const U8 taper[5] = {5, 10, 15, 20, 25};  // 30 less 25, 20, 15, 10, 5
+  for (U32 k = 0; k < 5; k++) EXPECT_EQ(p.d.pu8TvgdData[t - 5 + k], taper[k]) << k;
+  EXPECT_EQ(p.d.pu8TvgdData[t], 30) << "samples from the refined bottom on are never changed";
+  EXPECT_EQ(p.d.pu8TvgdData[bottom], 200);
+}
+
+TEST(WaterColumnBoost, PositiveLevelRaisesOnlyWhatStandsOutAndSaturates)
+{
+  SyntheticPing p;
+  p.d.Beam = 3;
+  p.d.u32NumberOfSamples = 1000;
+  U32 bottom = 400;
+  for (U32 i = 0; i < 1000; i++) p.d.pu8TvgdData[i] = i < bottom ? 30 : 200;
+  p.d.pu8TvgdData[300] = 65;   // the threshold (mean 30 + 35): not boosted
+  p.d.pu8TvgdData[301] = 90;   // a fish: raised by 25 x 2
+  p.d.pu8TvgdData[302] = 210;  // at or above 255 - 50: saturates
+  p.d.pu8TvgdData[20] = 90;    // samples 0..39 stay
+  p.d.fDepthMetres = bottom * MetresPerSample();
+  EXPECT_TRUE(bWaterColBoost(&p.d, p.d.pu8TvgdData, 2));
+  EXPECT_EQ(p.d.pu8TvgdData[300], 65);
+  EXPECT_EQ(p.d.pu8TvgdData[301], 140);
+  EXPECT_EQ(p.d.pu8TvgdData[302], 255);
+  EXPECT_EQ(p.d.pu8TvgdData[20], 90);
+  EXPECT_EQ(p.d.pu8TvgdData[200], 30);
 }
