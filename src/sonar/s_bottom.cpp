@@ -137,7 +137,10 @@ void S_DEPTH_vMedianThresholdDepthDep2018b(const PING_DESCRIPTOR* pPing, U8* T, 
 
 // ---- candidates ----
 
-void S_DEPTH_vSetEnergyCriteriaFlag(BOOLEAN bEngeryAboveThreshold) { m_bUseEngergyAbvThreshold = bEngeryAboveThreshold; }
+void S_DEPTH_vSetEnergyCriteriaFlag(BOOLEAN bEngeryAboveThreshold)
+{
+  m_bUseEngergyAbvThreshold = bEngeryAboveThreshold;
+}
 
 static U64 s_key(const TARGETCANDIDATE& c) { return m_bUseEngergyAbvThreshold ? c.u64Energy : c.u64EnergyTotal; }
 
@@ -173,7 +176,8 @@ U8 S_DEPTH_u8GetMinimumSlopeValue(U32* pu32Next, U32 u32Samples, const SLOPETEST
 // Sample index of a depth of f feet below the transducer face, with the ping's depth offset.
 static U32 s_idxFeet(const PING_DESCRIPTOR* p, float f)
 {
-  U32 x = (U32)((p->fDepthOffsetFeet + f) * 609600.0f / (float)g_u32SpeedOfSoundInWater + (float)(p->u32SamplePeriodMicroSeconds / 2));
+  U32 x = (U32)((p->fDepthOffsetFeet + f) * 609600.0f / (float)g_u32SpeedOfSoundInWater +
+                (float)(p->u32SamplePeriodMicroSeconds / 2));
   return x / p->u32SamplePeriodMicroSeconds;
 }
 
@@ -485,7 +489,7 @@ U8 S_DEPTH_u8DepthAlgorithmsWindowTest2018(TARGETCANDIDATE* c, const PING_DESCRI
   S32 k = -1;
   U32 best = 0;
   for (U32 i = 0; i < n; i++)
-    if (s_within20(c[i].u32PeakIndex, t->u32LastPeakIndex) && (k < 0 || (U32)c[i].u64Energy > best))
+    if (s_within20(c[i].u32PeakIndex, t->u32LastPeakIndex) && (U32)c[i].u64Energy > best)
       k = (S32)i, best = (U32)c[i].u64Energy;
   U8 chosen = NO_CHOICE;
   if (k < 0) {

@@ -17,9 +17,9 @@ typedef struct {
 } BOTTOMTRACKER;
 
 // Index of the chosen candidate, or 255.
-U8 S_DEPTHALGORITHMS_u8WindowTest(const TARGETCANDIDATE* pCandidates, U32 u32Candidates, U32 u32SamplePeriodMicroseconds,
-                                  BOTTOMTRACKER* pBottomTrackerInfo, BOOLEAN bUsePeak, U32 u32TimeStampMs,
-                                  BOOLEAN bUseEnenergyAboveThreshold);
+U8 S_DEPTHALGORITHMS_u8WindowTest(const TARGETCANDIDATE* pCandidates, U32 u32Candidates,
+                                  U32 u32SamplePeriodMicroseconds, BOTTOMTRACKER* pBottomTrackerInfo, BOOLEAN bUsePeak,
+                                  U32 u32TimeStampMs, BOOLEAN bUseEnenergyAboveThreshold);
 // The shallowest candidate with a strong echo at twice its depth, or 255.
 U8 S_DEPTHALGORITHMS_u8SecondReturnTest(const TARGETCANDIDATE* pCandidates, U32 u32Candidates,
                                         U32 u32SamplePeriodMicroseconds, BOTTOMTRACKER* pBottomTrackerInfo,

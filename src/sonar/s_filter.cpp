@@ -25,7 +25,10 @@ void S_FILTER_v2of2Filter(U32 u32NumberOfSamples, const U8* pu8Input, U8* pu8Pre
   }
 }
 
-void S_FILTER_vInitExponentialAverageData(void) { memset(s_u8ExponentialAverageData, 0, sizeof s_u8ExponentialAverageData); }
+void S_FILTER_vInitExponentialAverageData(void)
+{
+  memset(s_u8ExponentialAverageData, 0, sizeof s_u8ExponentialAverageData);
+}
 
 void S_FILTER_vGetExponentialAverageData(U32 u32NumberOfSamples, BEAM Beam, const U8* pu8RawSonarData,
                                          U8* pu8DecayedAverageData, U8 u8AveragingFactor)

@@ -75,7 +75,8 @@ static double s_shapeAt(const CURVE_SPEC& c, double t)
   if (t <= p[0].u32TimeUs) return p[0].s32Attenuation;
   for (U32 i = 1; i < n; i++) {
     if (t <= p[i].u32TimeUs) {
-      double f = (log(t) - log((double)p[i - 1].u32TimeUs)) / (log((double)p[i].u32TimeUs) - log((double)p[i - 1].u32TimeUs));
+      double f =
+          (log(t) - log((double)p[i - 1].u32TimeUs)) / (log((double)p[i].u32TimeUs) - log((double)p[i - 1].u32TimeUs));
       return p[i - 1].s32Attenuation + f * (p[i].s32Attenuation - p[i - 1].s32Attenuation);
     }
   }

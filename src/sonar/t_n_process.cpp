@@ -106,7 +106,8 @@ static void vFilterSonarData(PING_DESCRIPTOR* p, U32* pu32NoiseCutoff)
 
 static BOOLEAN s_isOverwritePing(const PING_DESCRIPTOR* p)
 {
-  U32 side = S_TRANSDUCER_u8CurrentTransducer(SONAR_SOURCE_SI), down = S_TRANSDUCER_u8CurrentTransducer(SONAR_SOURCE_DI);
+  U32 side = S_TRANSDUCER_u8CurrentTransducer(SONAR_SOURCE_SI),
+      down = S_TRANSDUCER_u8CurrentTransducer(SONAR_SOURCE_DI);
   if ((p->Beam == 2 || p->Beam == 3) && S_TVG_bIsSideImagingTransducer(side)) return TRUE;
   if (p->Beam == 3 && S_TVG_bIsSideImagingTransducer(down)) return TRUE;
   return p->Beam == 4 && S_TVG_bIsDownImagingTransducer(down);
@@ -447,7 +448,9 @@ static BOOLEAN s_handleMail(GENERIC_MESSAGE* m)
     case CMD_ID_RESET_POS: T_N_PROCESS_vRegisterDatabaseItems(TRUE); break;
     case CMD_ID_SONAR_PROCESS_PING: s_processPing(((PING_MESSAGE*)m)->pReturnDescriptor); break;
     case CMD_ID_BLANK_SCROLL_PING: s_blankScroll(((MSG_BLANK_SCROLL_PING*)m)->Beam); break;
-    case CMD_ID_NEW_PLAYBACK_STATE: T_N_PROCESS_vSetPlaybackMode(((MSG_NEW_PLAYBACK_STATE*)m)->u32NewPlaybackState); break;
+    case CMD_ID_NEW_PLAYBACK_STATE:
+      T_N_PROCESS_vSetPlaybackMode(((MSG_NEW_PLAYBACK_STATE*)m)->u32NewPlaybackState);
+      break;
     default: break;
   }
   return TRUE;

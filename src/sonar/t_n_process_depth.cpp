@@ -60,7 +60,8 @@ static void s_updateCounters(float f200, float fLF, float fST)
   BEAM_DEPTH_HISTORY& h = s_history;
   s_count(fST > 0 && fST <= 6, &h.u32ShortTxBeamValidCnt, &h.u32ShortTxBeamInValidCnt);
   if (f200 > 0) {
-    if (f200 <= 150 || (C().u32BeamSelection == 1 && !s_isDualView())) s_count(TRUE, &h.u32HFBeamValidCnt, &h.u32HFBeamInValidCnt);
+    if (f200 <= 150 || (C().u32BeamSelection == 1 && !s_isDualView()))
+      s_count(TRUE, &h.u32HFBeamValidCnt, &h.u32HFBeamInValidCnt);
   } else {
     s_count(FALSE, &h.u32HFBeamValidCnt, &h.u32HFBeamInValidCnt);
   }

@@ -183,7 +183,8 @@ static void s_beamSelectionChirp(U32 v)
   PROCESS_COPIES& c = T_N_PROCESS_tCopies;
   if (!c.bSourceChirp) return;
   c.u32BeamSelection = v;
-  U32 m = S_TRANSDUCER_u32GetBeamsForTransducerAndSource(c.u32Transducer2D, SONAR_SOURCE_2D_INDEX) & c.u32SupportedBeams;
+  U32 m =
+      S_TRANSDUCER_u32GetBeamsForTransducerAndSource(c.u32Transducer2D, SONAR_SOURCE_2D_INDEX) & c.u32SupportedBeams;
   if (!(m & 0x30) && (v == CHIRP_ANY || v <= 5)) c.u32BeamSelection = CHIRP_ANY;
   else if (!(m & 0x8) && v == 0) c.u32BeamSelection = CHIRP_ANY;
   else if ((m & 0x8) && (v == CHIRP_SELECT_HIGH || v == CHIRP_SELECT_LOW)) T_N_PROCESS_vPreferLowFrequency();
@@ -194,7 +195,8 @@ static void s_beamSelectionPlain(U32 v)
   PROCESS_COPIES& c = T_N_PROCESS_tCopies;
   if (c.bSourceChirp) return;
   c.u32BeamSelection = v < 5 ? v : 5;
-  U32 m = S_TRANSDUCER_u32GetBeamsForTransducerAndSource(c.u32Transducer2D, SONAR_SOURCE_2D_INDEX) & c.u32SupportedBeams;
+  U32 m =
+      S_TRANSDUCER_u32GetBeamsForTransducerAndSource(c.u32Transducer2D, SONAR_SOURCE_2D_INDEX) & c.u32SupportedBeams;
   if (!(m & 0x6) && (c.u32BeamSelection == 0 || c.u32BeamSelection == 5)) c.u32BeamSelection = 1;
   else if ((m & 0x8) && c.u32BeamSelection == 0) T_N_PROCESS_vPreferLowFrequency();
   else if (c.u32BeamSelection == 0) c.u32BeamSelection = 1;

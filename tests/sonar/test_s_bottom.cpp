@@ -63,7 +63,8 @@ TEST_F(Bottom, SyntheticBottomIsFoundAtItsRangeOnEveryDetectedBeam)
     p.d.u32TransmitFrequencyHertz = c.frequency;
     p.d.u8Transducer = c.transducer;
     float got = DetectSeries(p, 6, c.depthM, c.noise);
-    EXPECT_NEAR(got, c.expectedM, 5 * s) << "depth " << c.depthM << " noise " << (int)c.noise << " beam " << (int)c.beam;
+    EXPECT_NEAR(got, c.expectedM, 5 * s) << "depth " << c.depthM << " noise " << (int)c.noise << " beam "
+                                         << (int)c.beam;
   }
 }
 
@@ -200,7 +201,8 @@ TEST_F(Bottom, ImagingTrackerLimitsTheRateOfTheLockedDepth)
 {
   BOTTOMTRACKER t = {};
   t.u8LockedCounter = 10;
-  U32 tenM = (U32)(10 * 2000000.0 / g_u32SpeedOfSoundInWater), twelveM = (U32)(12 * 2000000.0 / g_u32SpeedOfSoundInWater);
+  U32 tenM = (U32)(10 * 2000000.0 / g_u32SpeedOfSoundInWater),
+      twelveM = (U32)(12 * 2000000.0 / g_u32SpeedOfSoundInWater);
   t.u32LastLockedDepthMicroseconds = tenM;
   t.u32PrevTallestDepthMicroseconds = twelveM;
   t.u32LastLockTimeMs = 1000;

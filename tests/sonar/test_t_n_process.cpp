@@ -50,7 +50,10 @@ float FetchFloat(FOURCHARID id, float fallback = -99)
   return v;
 }
 
-void SetFloat(FOURCHARID id, float v) { H_DATABASE_bUpdateEverythingFloat(id, v, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_STALE); }
+void SetFloat(FOURCHARID id, float v)
+{
+  H_DATABASE_bUpdateEverythingFloat(id, v, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_STALE);
+}
 
 class ProcessTask : public ::testing::Test {
  protected:
@@ -113,7 +116,8 @@ TEST_F(ProcessTask, PublishesTheBottomOfASyntheticPingAfterReturningTheDescripto
   EXPECT_GE(g_queueAtColumns, 1) << "the descriptor was back on Q_PING before columns were added";
   EXPECT_EQ(g_placed, placed + 1);
   EXPECT_NEAR(FetchFloat(FCC("IDE2")), 10.0, 5 * MetresPerSample());
-  EXPECT_NEAR(FetchFloat(FCC("IDEP")), dConvertToInternal(10.0, D_DEPTH, U_METRES), dConvertToInternal(0.1, D_DEPTH, U_METRES));
+  EXPECT_NEAR(FetchFloat(FCC("IDEP")), dConvertToInternal(10.0, D_DEPTH, U_METRES),
+              dConvertToInternal(0.1, D_DEPTH, U_METRES));
   EXPECT_NEAR(p.d.fDepthMetres, 10.0, 5 * MetresPerSample()) << "the descriptor carries the best depth";
   DB_ATTRIBUTES a = {};
   ASSERT_TRUE(H_DATABASE_bFetch(FCC("IDE2"), nullptr, nullptr, &a));
@@ -168,7 +172,8 @@ TEST_F(ProcessTask, DepthOffsetMovesTheBottomAndAnOffsetPastThePingEmptiesIt)
     float offset;
     U32 count;
   };
-  for (Case c : {Case{0.03f, 4000}, Case{-0.03f, 4000}, Case{2000.0f, 89000}, Case{-2000.0f, 0}, Case{-70.0f, 319}, Case{-80.0f, 0}}) {
+  for (Case c : {Case{0.03f, 4000}, Case{-0.03f, 4000}, Case{2000.0f, 89000}, Case{-2000.0f, 0}, Case{-70.0f, 319},
+                 Case{-80.0f, 0}}) {
     SetFloat(FCC("YDPO"), c.offset);
     Ping200(p, 10, 40, 6000);
     p.d.pu8TvgdData[PING_SAMPLE_BUFFER_BYTES - 1] = 77;
