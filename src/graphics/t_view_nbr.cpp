@@ -6,8 +6,6 @@
 // here, so that no least form ever hides a real definition left out of the link.
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM BOOLEAN T_N_HISTORY_bInSideImageView(void) { return FALSE; }
-
 LEAST_FORM BOOLEAN T_NAV_bIsMyInstrumentView(LAYER_ID view)
 {
   if (view == UNKNOWN_VIEW) view = U_VIEW_eCurrentView();

@@ -38,7 +38,6 @@ LEAST_FORM void U_NAV_vFormatPosition(DATA_TYPE eType, double dDegrees, char* pB
 LEAST_FORM BOOLEAN T_CORVIO_bIsNavigationPaused(void) { return FALSE; }
 LEAST_FORM BOOLEAN T_CORVIO_bIsAnchorixActive(void) { return FALSE; }
 LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void) { return FALSE; }
-LEAST_FORM BOOLEAN T_N_HISTORY_bIsProbrixDataEnabled(LAYER_ID) { return FALSE; }
 
 LEAST_FORM BOOLEAN T_NAV_bIsMOBInProgress(void) { return FALSE; }
 LEAST_FORM U8 T_NAV_u8GetWaypointIcon(U32) { return 0; }

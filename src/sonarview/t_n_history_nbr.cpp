@@ -1,0 +1,38 @@
+// Least forms of the neighbouring calls of the sonar views (see the header). Weak so that a
+// test can supply its own; whoever builds the real call deletes its least form here.
+#include "t_n_history_nbr.h"
+
+#include <string.h>
+
+#define LEAST_FORM __attribute__((weak))
+
+// Fresh water until the processing task chooses by the water type.
+LEAST_FORM U32 g_u32SpeedOfSoundInWater = 1463;
+
+LEAST_FORM void S_TSU_vResetColumn(TSU_STORE_COLUMN* pColumn)
+{
+  U8* data = pColumn->au8Data;
+  memset(pColumn, 0, sizeof *pColumn);
+  pColumn->au8Data = data;
+  pColumn->u32TSUDataLength = TSU_DATA_LENGTH;
+}
+
+LEAST_FORM void S_FISHID_vInitialiseHistory(FISH_TARGET_HISTORY* pHistory) { memset(pHistory, 0, sizeof *pHistory); }
+
+// A linear ramp of the 32 palette entries over the sample range.
+LEAST_FORM void S_GRAYSCALE_vRecalulateGrayScaleTable(GRAYSCALE_TABLE* pTable, U8, U8, U8, POST_PROCESS_MODE eMode, U8, U8)
+{
+  for (U32 i = 0; i < 256; i++) pTable->acColor[i] = (U16)(i / 8);
+  pTable->ePostProcessMode = eMode;
+}
+
+LEAST_FORM U32 U_QUANDEL_CONTROL_PROFILE_eGetDeviceIdFromLabel(QUANDEL_DEVICE_LABEL eLabel) { return (U32)eLabel; }
+LEAST_FORM BOOLEAN U_QUANDEL_CONTROL_PROFILE_bDeviceConnected(U32) { return FALSE; }
+
+LEAST_FORM void vSelectPingMode(void) {}
+LEAST_FORM void vCheckFlasherCursorKeys(LAYER_ID) {}
+LEAST_FORM void T_N_HISTORY_vCircularFlasherSetup(BOOLEAN) {}
+
+// A plain 16 x 16 square until the menu artwork exists.
+static const U8 s_squareIcon[] = {0xFF, 0xFF, 0xFF, 0xFF, 0x5A, 0xFF, 0x00, 0x00};
+LEAST_FORM extern const ICON BottomRange_icon = {s_squareIcon, nullptr, 16, 16, ICON_PNG_IMAGE32, sizeof s_squareIcon, 0};
