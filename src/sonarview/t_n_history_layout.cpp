@@ -216,9 +216,11 @@ static void s_vReshape(U32 w, bool bHalfHeight)
   } else if (bHalfHeight) {
     high = 240;
   }
+  L_MUTEX_LockWait((MUTEX)win->ScreenHistory.Resource);
   G_BUFFERS_pCreateBitmap(wide, high, bmp, bmp->pBuffer);
   // A ring position past the new width would write outside the picture.
   if (win->ScreenHistory.u16NextFreeColumn >= wide) win->ScreenHistory.u16NextFreeColumn = 0;
+  L_MUTEX_Unlock((MUTEX)win->ScreenHistory.Resource);
 }
 
 static void s_vDetachAll(void)
@@ -229,7 +231,10 @@ static void s_vDetachAll(void)
     w.Beam = SONAR_WINDOW_FREE;
     w.bVerticalScroll = FALSE;
     // Empty history shows the palette's background, not raw pixel 0.
-    if (w.ScreenHistory.pBmp) G_BMP_vSet(w.ScreenHistory.pBmp, empty);
+    if (w.ScreenHistory.pBmp == nullptr) continue;
+    L_MUTEX_LockWait((MUTEX)w.ScreenHistory.Resource);
+    G_BMP_vSet(w.ScreenHistory.pBmp, empty);
+    L_MUTEX_Unlock((MUTEX)w.ScreenHistory.Resource);
   }
   SonarViewInfo.RTSBeam = BEAM_NONE;
 }

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <vector>
+
+#include "h_memory.h"
+#include "l_mbox.h"
 #include "model.h"
 #include "s_depth.h"
 #include "sonarview_fixture.h"
@@ -255,6 +259,44 @@ TEST_F(SonarRanges, LowerRangeForDisplay)
   SetFloat("YSLD", 30.48f);
   EXPECT_FLOAT_EQ(T_N_HISTORY_fGetLowerRangeForDisplay(), 30.48f);
   EXPECT_EQ(T_N_HISTORY_u32GetDisplayedLowerRangeInFeet(), 100u);
+}
+
+}  // namespace
+
+namespace {
+
+// Mail that reached the menu task's mailbox, by command, the mail freed.
+std::vector<U32> MenuMail()
+{
+  std::vector<U32> cmds;
+  while (RTXCMSG* m = L_MBOX_Receive(M_MENU)) {
+    cmds.push_back(((GENERIC_MESSAGE*)m)->Cmd);
+    H_MEMORY_vDumpMail(m);
+  }
+  return cmds;
+}
+
+TEST_F(SonarRanges, BottomRangeMenuFollowsTheBottomLockedZoom)
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  MenuMail();
+  SonarViewInfo.bFloorholdZoom = TRUE;
+  vSetupZoomLevelOrBottomRangeMenu();
+  EXPECT_EQ(MenuMail().size(), 1u);  // the zoom view
+  s_bIceMode = TRUE;
+  vSetupZoomLevelOrBottomRangeMenu();
+  EXPECT_EQ(MenuMail().size(), 2u);  // both ice zoom views
+  SonarViewInfo.bFloorholdZoom = FALSE;
+  vSetupZoomLevelOrBottomRangeMenu();
+  const std::vector<U32> removed = MenuMail();
+  ASSERT_EQ(removed.size(), 2u);
+  EXPECT_EQ(removed[0], (U32)CMD_ID_UNREGISTER_MENU_ITEM);
+
+  s_bTrackBottomZoom = FALSE;
+  T_N_HISTORY_vResetBottomZoom();
+  EXPECT_TRUE(s_bTrackBottomZoom);
+  EXPECT_EQ(MenuMail(), std::vector<U32>{CMD_ID_CLEAR_MENU});
+  H_DATABASE_vDeleteEntry(FCC("TMNU"));
 }
 
 }  // namespace
