@@ -197,3 +197,26 @@ TEST_F(TransducerCatalogue, FrequencyLabels)
 }
 
 }  // namespace
+
+namespace {
+
+// In a 16-bit language the label is one wide text that reads the same once narrowed.
+TEST_F(TransducerCatalogue, LabelsInAWideLanguage)
+{
+  Set("SLNG", LANGUAGE_JAPANESE);
+  U_WSTRING_vUpdateCurrentLanguage();
+  struct Case { U32 value, source; const char* label; } cases[] = {
+      {26, SONAR_SOURCE_SI, "455/800 ZORB"}, {29, SONAR_SOURCE_2D, "Full"}, {1, SONAR_SOURCE_2D, "83/200"},
+      {38, SONAR_SOURCE_360, "455/ZORB"},    {5, SONAR_SOURCE_SI, "455/262"}};
+  for (const Case& c : cases) {
+    const char* wide = S_TRANSDUCER_pbyteGetFrequencyString(c.value, c.source, 1);
+    EXPECT_EQ(wide[0], 0) << c.label;  // high byte of the first unit
+    char narrow[64] = {};
+    U_WSTRING_vUnicode2Ascii(narrow, wide, sizeof narrow, FALSE);
+    EXPECT_STREQ(narrow, c.label);
+  }
+  H_DATABASE_vDeleteEntry(FCC("SLNG"));
+  U_WSTRING_vUpdateCurrentLanguage();
+}
+
+}  // namespace
