@@ -16,6 +16,7 @@
 #include "s_bottom.h"
 #include "sonar_fixture.h"
 #include "t_n_process_nbr.h"
+#include "t_startup.h"
 
 using process_test::Fill;
 using process_test::MetresPerSample;
@@ -283,4 +284,33 @@ TEST(WaterColumnBoost, PositiveLevelRaisesOnlyWhatStandsOutAndSaturates)
   EXPECT_EQ(p.d.pu8TvgdData[302], 255);
   EXPECT_EQ(p.d.pu8TvgdData[20], 90);
   EXPECT_EQ(p.d.pu8TvgdData[200], 30);
+}
+
+TEST_F(ProcessTask, AfterAPlaybackSeekSevenPingsAddNoColumns)
+{
+  auto mode = [](U32 m) {
+    auto* mail = (MSG_NEW_PLAYBACK_STATE*)H_MEMORY_pvCalloc(1, sizeof(MSG_NEW_PLAYBACK_STATE));
+    mail->Header.Cmd = CMD_ID_NEW_PLAYBACK_STATE;
+    mail->u32NewPlaybackState = m;
+    ASSERT_EQ(L_MBOX_Send(M_PROCESS, &mail->Header.msghdr, NORMAL_PRIORITY, 0), 0);
+  };
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_PLAYBACK, P_NORMAL);
+  mode(8);  // forward
+  mode(4);  // reverse: the history is searched backwards and the accumulators refill
+  SyntheticPing p;
+  int columns = g_columns, placed = g_placed;
+  for (U32 i = 0; i < 7; i++) {
+    Ping200(p, 10, 40, 9000 + 100 * i);
+    Process(p, false);
+  }
+  EXPECT_EQ(g_placed, placed + 7) << "the pings still fill the accumulators";
+  EXPECT_EQ(g_columns, columns);
+  Ping200(p, 10, 40, 9800);
+  Process(p);
+  EXPECT_EQ(g_columns, columns + 1);
+  // Back in normal running the direction resets without a seek.
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
+  mode(8);
+  Ping200(p, 10, 40, 9900);
+  Process(p);
 }
