@@ -314,3 +314,19 @@ TEST_F(ProcessTask, AfterAPlaybackSeekSevenPingsAddNoColumns)
   Ping200(p, 10, 40, 9900);
   Process(p);
 }
+
+TEST_F(ProcessTask, OwnsItsSettingsItemsAndFactoryDefaultsWinOverStoredValues)
+{
+  EXPECT_EQ(sonar_test::FetchU32(FCC("TSNR")), (U32)M_PROCESS);
+  EXPECT_EQ(sonar_test::FetchU32(FCC("BDEP")), FCC("IDEP"));
+  EXPECT_EQ(sonar_test::FetchU32(FCC("SEAF")), 3u);
+  EXPECT_EQ(sonar_test::FetchU32(FCC("SSN2")), 160u);
+  EXPECT_EQ(sonar_test::FetchU32(FCC("SDDS")), 1u);
+  EXPECT_EQ(sonar_test::FetchU32(FCC("YSNF")), 0u) << "a stored value survives the start-up defaults";
+  auto* m = (GENERIC_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE));
+  m->Cmd = CMD_ID_RESET_POS;
+  ASSERT_EQ(L_MBOX_Send(M_PROCESS, &m->msghdr, NORMAL_PRIORITY, 0), 0);
+  EXPECT_TRUE(Eventually([] { return sonar_test::FetchU32(FCC("YSNF")) == 25u; })) << "factory defaults";
+  EXPECT_EQ(sonar_test::FetchU32(FCC("SSCL")), 5u);
+  H_DATABASE_bUpdateValueU32(FCC("YSNF"), 0, P_NORMAL);
+}
