@@ -14,7 +14,6 @@
 static const char s_dbFile[] = "./Working/SOURCE/h_database";
 static const int LINE_NOT_FOUND = 988;
 static const int LINE_BAD_TYPE = 1154;
-static const int LINE_BAD_UNITS = 1392;
 
 enum { DB_BUCKETS = 512, NUM_LANGUAGES = 27 };
 // Notifications are the most numerous mail: they must fit the smallest blocks (60 bytes).
@@ -691,7 +690,8 @@ const char* H_DATABASE_pcUnitsString(UNIT_TYPE unit, U32 language)
 {
   DB_TEXT_TABLE t = s_unitText(unit);
   if (!t) {
-    s_fatal(LINE_BAD_UNITS, "Unknown units");
+    // Minutes and the fuel units have no abbreviation: shown without one, never a reset.
+    log_me("[%d]%s: no text for units %d", __LINE__, __func__, (int)unit);
     return s_txtNone[0];
   }
   return t[language < NUM_LANGUAGES ? language : 0];

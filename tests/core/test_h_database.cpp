@@ -306,11 +306,13 @@ TEST_F(Database, CurrentUnitsAndTheirTexts)
   EXPECT_EQ(0, memcmp(expect, wide, sizeof expect));
 }
 
-TEST_F(Database, UnknownUnitIsFatal)
+// A unit without an abbreviation (minutes, the fuel units, a number out of range) shows none:
+// a readout or menu row in such a unit must not reset the unit.
+TEST_F(Database, UnitWithoutAbbreviationGivesTheEmptyText)
 {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(H_DATABASE_pcUnitsString(U_MINUTES, 0), ::testing::ExitedWithCode(10), "");
-  EXPECT_EXIT(H_DATABASE_pcUnitsString(U_KM_PER_LITER, 0), ::testing::ExitedWithCode(10), "");
+  EXPECT_STREQ("", H_DATABASE_pcUnitsString(U_MINUTES, 0));
+  EXPECT_STREQ("", H_DATABASE_pcUnitsString(U_KM_PER_LITER, 3));
+  EXPECT_STREQ("", H_DATABASE_pcUnitsString((UNIT_TYPE)200, 0));
 }
 
 TEST_F(Database, CheckForValidUnitsReplacesAForbiddenChoiceOnDomesticModels)
