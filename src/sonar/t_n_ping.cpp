@@ -30,7 +30,6 @@ static const U32 POOL_BLOCKS = 3, DESCRIPTORS_PER_BLOCK = 4;
 static const U32 POOL_BLOCK_BYTES = DESCRIPTORS_PER_BLOCK * 2 * PING_SAMPLE_BUFFER_BYTES;  // 712,000
 static const TICKS IDLE_SLEEP_TICKS = 2, PAUSED_SLEEP_TICKS = 250, HISTORY_POLL_TICKS = 5;
 static const int ICE_MODE_RESTART_STATUS = 25;
-static const U32 NO_RATE_LIMIT = 11;
 static const U32 TRANSDUCER_360 = 16, TRANSDUCER_360_SI = 38;
 static const SEMA s_waitList[] = {SEMA_MBOX_PING, SEMA_PING_QNE, SEMA_TIMER_360_KEEP_ALIVE, 0};
 
@@ -38,20 +37,7 @@ static PING_DESCRIPTOR PingDescriptor[PING_DESCRIPTORS];
 static PING_DESCRIPTOR* QueueOfAvailableDescriptorPointers[PING_DESCRIPTORS];
 static sonarRegisteredClientNode* sonarSourcesArray[NUM_SONAR_SOURCES];
 
-U32 s_db_TransducerSelect;
-BOOLEAN s_bSonarEnabled = TRUE;
-U32 s_u32LocalPingMask, s_u32ClientPingMask, s_u32NetworkPingMask;
-BOOLEAN s_bInStandByMode;
-volatile BOOLEAN s_bSystemPinging;
-volatile BOOLEAN s_bSystemPausePinging;
-BOOLEAN s_bBurnInMode;
-BOOLEAN s_bSimulateCoprocessor;
-BOOLEAN s_bZeroAllPingDataBeforeSending;
-BOOLEAN s_bRecordingActive;
-U32 s_u32MaxPingsPerSecond = NO_RATE_LIMIT;
 static TICKS s_TimeStampOfLastPing;
-U32 s_u32PlaybackMode;
-BOOLEAN s_bICEModeChanged;
 static BOOLEAN s_bShutDown;
 static S32 s_s32RemoteZorb360Mode;
 static U32 s_u32Last360CheckMs;

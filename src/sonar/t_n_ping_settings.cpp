@@ -23,28 +23,6 @@
 #include "u_shutdown.h"
 #include "u_wstring.h"
 
-// ----- state shared with the cycles, the list and the depth search -----
-ChirpInfo s_ChirpSettings;
-float s_db_MaximumDepthToPing;
-U32 s_db_u32TransmitCycles, s_db_u32TransmitPower;
-BOOLEAN s_bAutoDepthRange;
-U32 s_eConeAngleSelection, s_eInterferenceRejection;
-BOOLEAN s_bSIBackgroundPinging = TRUE;
-U32 s_u32MaxDI = 1;
-BOOLEAN s_bSelectTvgView = TRUE;
-U32 s_u32NoiseFilterMenu, s_u32NoiseFilterValue = 2;
-BOOLEAN s_bJiggingModeOn, s_bFlasherICEOn;
-U32 s_u32WaterType;
-UNIT_TYPE s_unitsDepth = U_FEET;
-U32 s_u32SIOrientation;
-float s_db_SideBeamRange = 10.0f;
-BOOLEAN s_bPingMaskChanged, s_bSwitchToLocalPing, s_bNewSIRange;
-U32 s_u32LocalMSSTransducer, s_u32MSSState;
-BOOLEAN s_b360Traveling;
-U16 s_u16PPISectorStepFactor = 4;
-BOOLEAN s_bPPIClockwise;
-S32 s_s32PPIStepperPosition;
-
 static const U32 NO_TIMEOUT = DB_NEVER_STALE;
 static const TICKS FACTORY_PAUSE_TICKS = 2000, SONAR_ON_SETTLE_TICKS = 2;
 static const U32 DEFAULT_CHIRP_TYPE = 15;
