@@ -258,3 +258,46 @@ TEST_F(PingCycles, TheEchoedSequenceNamesTheBeam)
   }
   Set(FCC("YSIO"), 0);
 }
+
+TEST_F(PingCycles, TheSideScanCycleOrdersTheSideBeamsAndIgnoresTheBandwidth)
+{
+  Simulate();
+  Set(FCC("SSTS"), 5);
+  Set(FCC("ELPM"), 5);  // 2-D and side-looking
+  Set(FCC("SCJE"), 0);
+  H_DATABASE_bUpdateEverythingU32(FCC("SSF4"), 462, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  Set(FCC("SSIF"), FCC("SSF4"));
+  SetFloat(FCC("SSSR"), 20, D_DISTANCE_SHORT);
+  Beams({BEAM_HIGH_FREQUENCY, BEAM_SIDE_LEFT, BEAM_SIDE_RIGHT});
+  for (int i = 0; i < 4; ++i) vPerformSideScanPing(), ping_test::TakeProcessed();
+  const MULTI_TX m = LastOrder();
+  ASSERT_EQ(m.u8NumberOfSequences, 3);
+  EXPECT_EQ(m.MultiSonar[1].TxPulse.u8ChannelId, 1);
+  EXPECT_EQ(m.MultiSonar[2].TxPulse.u8ChannelId, 2);
+  EXPECT_EQ(m.MultiSonar[1].TxPulse.u16TxFreq, 462);
+  EXPECT_EQ(m.MultiSonar[1].u32Samples, Samples(20));
+  EXPECT_EQ(m.MultiSonar[1].eTxPower0, TXPOWER_HI) << "automatic power is high on the side beams";
+  EXPECT_FLOAT_EQ(ping_test::FetchFloat(FCC("CSSD")), 20.0f);
+  H_DATABASE_bUpdateValueFloat(FCC("CSPD"), -1, P_NORMAL);
+  Set(FCC("SSW2"), 2);
+  for (int i = 0; i < 4; ++i) vPerformSideScanPing(), ping_test::TakeProcessed();
+  EXPECT_FLOAT_EQ(ping_test::FetchFloat(FCC("CSPD")), -1.0f) << "no new order for a bandwidth change";
+  Set(FCC("SSW2"), 0);
+}
+
+TEST_F(PingCycles, TheImagingCyclePlaysThreeChannelsInSimulation)
+{
+  ping_test::WriteSim(*root, {{1, 200000, 16, 0, 1}, {5, 455000, 16, 0, 2}, {2, 455000, 16, 0, 3}});
+  Set(FCC("CCST"), STATE_SIMULATION);
+  Set(FCC("SSTS"), 26);
+  Set(FCC("ELPM"), 7);
+  Beams({BEAM_HIGH_FREQUENCY, BEAM_SIDE_LEFT, BEAM_SIDE_RIGHT, BEAM_DOWN_IMAGING});
+  vPerformZorbImagingPing();
+  auto pings = ping_test::TakeProcessed();
+  ASSERT_EQ(pings.size(), 3u);
+  EXPECT_EQ(pings[0].Beam, BEAM_HIGH_FREQUENCY);
+  EXPECT_EQ(pings[1].u8Transducer, 38) << "a sweep record is a 360 ping";
+  EXPECT_NE(pings[1].u32PPIPositionInfo, (U32)PPI_NOT_A_SWEEP_PING);
+  EXPECT_EQ(pings[2].u8Transducer, 31) << "a plain side record is a side-looking ping";
+  EXPECT_EQ(ping_test::FreeDescriptors(), 4);
+}
