@@ -4,6 +4,8 @@
 #include <math.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "h_database.h"
 #include "s_depthalgorithms.h"
 
@@ -52,15 +54,7 @@ static U8 s_median25(const U8* D, U32 n, S32 first, S32 step)
     S32 i = first + k * step;
     w[k] = (i >= 0 && (U32)i < n) ? D[i] : 0;
   }
-  // Selection of the 13th smallest: 13 passes of a partial selection sort.
-  for (int a = 0; a <= 12; a++) {
-    int m = a;
-    for (int b = a + 1; b < 25; b++)
-      if (w[b] < w[m]) m = b;
-    U8 t = w[a];
-    w[a] = w[m];
-    w[m] = t;
-  }
+  std::nth_element(w, w + 12, w + 25);  // the 13th smallest
   return w[12];
 }
 
@@ -77,17 +71,17 @@ static void s_interpolate(U8* T, S32 pos, S32 end, S32 d)
 
 static void s_deviationLift(U8* T, const U8* D, U32 n, S32 half)
 {
-  U64 deviation = 0, excess = 0, above = 0;
+  // 89,000 samples of at most 255 fit 32-bit sums; the loop has no branch.
+  U32 deviation = 0, excess = 0, above = 0;
   for (S32 i = 120; i < (S32)n - half; i++) {
-    S32 diff = (S32)T[i] - (S32)D[i];
-    deviation += (U64)(diff < 0 ? -diff : diff);
-    if (D[i] > T[i]) {
-      excess += (U64)(D[i] - T[i]);
-      above++;
-    }
+    S32 diff = (S32)D[i] - (S32)T[i];
+    U32 over = diff > 0;
+    deviation += (U32)(diff < 0 ? -diff : diff);
+    excess += over * (U32)diff;
+    above += over;
   }
   S64 span = (S64)n - half - 120;
-  U64 lift64 = above ? excess / above : (span > 0 ? deviation / (U64)span : 0);
+  U64 lift64 = above ? excess / above : (span > 0 ? deviation / (U64)span : 0u);
   U32 lift = (U32)(lift64 & 0xFF);
   for (U32 i = 0; i < n; i++) {
     U32 v = T[i] + lift;

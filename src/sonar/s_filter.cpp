@@ -36,9 +36,12 @@ void S_FILTER_vGetExponentialAverageData(U32 u32NumberOfSamples, BEAM Beam, cons
   if (!pu8RawSonarData || !pu8DecayedAverageData || u8AveragingFactor <= 1 || u32NumberOfSamples == 0) return;
   if (Beam >= AVERAGE_BEAMS) return;
   U32 n = s_clampCount(u32NumberOfSamples), f = u8AveragingFactor;
+  // Both divisions by the factor come from tables made once per ping: no division per sample.
+  U8 decayed[256], added[256];
+  for (U32 v = 0; v < 256; v++) decayed[v] = (U8)(((f - 1) * v) / f), added[v] = (U8)(v / f);
   U8* a = s_u8ExponentialAverageData[Beam];
   for (U32 i = 0; i < n; i++) {
-    a[i] = (U8)(((f - 1) * a[i]) / f + pu8RawSonarData[i] / f);
+    a[i] = (U8)(decayed[a[i]] + added[pu8RawSonarData[i]]);
     pu8DecayedAverageData[i] = a[i];
   }
 }
@@ -47,7 +50,7 @@ void S_FILTER_vNoiseRemoval(U32 u32NumberOfSamples, const U8* pu8NoiseIn, const 
                             U8 u8NoiseLevel)
 {
   U32 n = s_clampCount(u32NumberOfSamples);
-  for (U32 i = 0; i < n; i++) pu8FilterOut[i] = pu8NoiseIn[i] < u8NoiseLevel ? 0 : pu8FilterIn[i];
+  for (U32 i = 0; i < n; i++) pu8FilterOut[i] = (U8)(pu8FilterIn[i] & -(U8)(pu8NoiseIn[i] >= u8NoiseLevel));
 }
 
 void S_FILTER_vFilterAndNoiseRemoval(U32 u32NumberOfSamples, const U8* pu8RawSonarData, U8* pu8FilteredData,

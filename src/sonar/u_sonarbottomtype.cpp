@@ -35,12 +35,20 @@ static void s_take(BT_FILTER* f, BOOLEAN bHasSample, double sample)
 // Nearest sample of a two-way time of x microseconds.
 static U32 s_index(double x, U32 p) { return (p / 2 + (x <= 0 ? 0u : x >= 4e9 ? 4000000000u : (U32)x)) / p; }
 
+// Sum over the window of 10^((raw[i] / 8 + i x dda) / 10): the sample term from a table, the
+// absorption term by a running product (one power per window instead of one per sample).
 static double s_windowEnergy(const U8* raw, U32 from, U32 to, double dda)
 {
-  double sum = 0;
+  static const double* sampleTerm = [] {
+    static double t[256];
+    for (int v = 0; v < 256; v++) t[v] = pow(10.0, 0.0125 * v);
+    return t;
+  }();
+  if (from >= to) return 0;
+  double step = pow(10.0, 0.1 * dda), absorption = pow(10.0, 0.1 * dda * from), sum = 0;
   for (U32 i = from; i < to; i++) {
-    double t = pow(10.0, 0.05 * (i * dda + 0.125 * raw[i]));
-    sum += t * t;
+    sum += sampleTerm[raw[i]] * absorption;
+    absorption *= step;
   }
   return sum;
 }

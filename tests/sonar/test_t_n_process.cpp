@@ -69,7 +69,8 @@ class ProcessTask : public ::testing::Test {
     H_DATABASE_bUpdateValueU32(FCC("YSNF"), 0, P_NORMAL);
     H_DATABASE_bUpdateValueBoolean(FCC("SEAS"), FALSE, P_NORMAL);
     lsvc_test::StartTask(PROCESSTASK, T_N_PROCESS_vMain);
-    Eventually([] { return H_DATABASE_bFetchU32(FCC("TSNR"), nullptr, nullptr, nullptr); });
+    // 'SDDS' is the last item the task writes when it registers its settings.
+    Eventually([] { return H_DATABASE_bFetchU32(FCC("SDDS"), nullptr, nullptr, nullptr); });
   }
   void SetUp() override
   {
