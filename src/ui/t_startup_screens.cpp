@@ -213,7 +213,7 @@ void T_STARTUP_vDisplaySplashScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTE
     blockHeight = s_block(pBitmap, s_text(s_txtPressMenu), 30, s_bold(14), BLACK, WHITE);
     s_personalText(pBitmap, s.pcPersonalString);
   } else {
-    blockHeight = s_block(nullptr, s_text(s_txtPressMenu), 30, s_bold(14), BLACK, WHITE);
+    blockHeight = s_block(nullptr, s_text(s_txtPressMenu), 30, s_bold(14), BLACK, WHITE, 0, pBitmap->pixels_wide);
   }
   if (MODEL_bInternationalModel2())
     s_right(pBitmap, "B", pBitmap->s32ClipRight, (S32)blockHeight + 1, s_bold(17), WHITE);

@@ -87,6 +87,15 @@ TEST_F(StartupScreens, SplashOfAnUnknownModelIsThePictureOnly)
   for (PIXEL y = 0; y < 60; ++y)
     for (PIXEL x = 0; x < 800; ++x) differ += unknown.at(x, y) != known.at(x, y);
   EXPECT_GT(differ, 100);
+  // in the point-of-sale state without the full content: the picture and name, no prompt
+  Canvas pos(800, 480, 0x1234);
+  g_state.eState = STATE_POINT_OF_SALE;
+  g_state.bDisplayFullSplashScreen = FALSE;
+  Set(FCC("SMDL"), 587);
+  T_STARTUP_vDisplaySplashScreen(pos.bmp, nullptr);
+  EXPECT_EQ(pos.at(5, 5), known.at(5, 5));
+  EXPECT_NE(pos.at(400, 30), known.at(400, 30));
+  g_state.eState = STATE_STARTUP;
   Canvas none(800, 480, 0x1234);
   g_state.bDisplayFullSplashScreen = FALSE;  // nothing at all outside the point-of-sale state
   T_STARTUP_vDisplaySplashScreen(none.bmp, nullptr);
