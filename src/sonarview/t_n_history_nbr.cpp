@@ -7,7 +7,6 @@
 #define LEAST_FORM __attribute__((weak))
 
 // Fresh water until the processing task chooses by the water type.
-LEAST_FORM U32 g_u32SpeedOfSoundInWater = 1463;
 
 LEAST_FORM void S_TSU_vResetColumn(TSU_STORE_COLUMN* pColumn)
 {

@@ -4,12 +4,13 @@
 // t_n_history_nbr.cpp; each moves to its owner's module when that is built.
 #pragma once
 
+#include "s_bottom.h"  // g_u32SpeedOfSoundInWater
+
 #include "h_ping.h"
 #include "l_types.h"
 #include "u_view.h"
 
 // Processing task: the speed of sound of every depth-to-sample conversion (m/s).
-extern U32 g_u32SpeedOfSoundInWater;
 
 enum { TSU_COLUMNS = 820, TSU_DATA_LENGTH = 2048, FISH_HISTORY_LENGTH = 820 };
 
