@@ -158,4 +158,30 @@ TEST_F(StartupScreens, SystemStatusPage)
   EXPECT_TRUE(GOLDEN_Matches(page.bmp, "system_status"));
 }
 
+// Runs after the status page screenshot: a transfer line, once shown, stays until a restart.
+TEST_F(StartupScreens, SoftwareTransferLineWinsAndStays)
+{
+  auto boolean = [](FOURCHARID key, BOOLEAN v) {
+    H_DATABASE_bUpdateEverythingBoolean(key, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  };
+  H_DATABASE_bUpdateEverythingFloat(FCC("DLPC"), 50.0f, P_NORMAL, D_PERCENT, nullptr, DB_NEVER_STALE);
+  boolean(FCC("DCIP"), TRUE);
+  Canvas map(800, 480), both(800, 480), after(800, 480);
+  T_STARTUP_vDrawSelfTestView(map.bmp, nullptr);
+  boolean(FCC("DLIP"), TRUE);
+  T_STARTUP_vDrawSelfTestView(both.bmp, nullptr);
+  boolean(FCC("DCIP"), FALSE);
+  boolean(FCC("DLIP"), FALSE);
+  T_STARTUP_vDrawSelfTestView(after.bmp, nullptr);
+  EXPECT_GT(both.count(0x07E0), 100);  // the progress bar at half
+  int differ = 0, same = 0;
+  for (PIXEL y = 0; y < 480; ++y)
+    for (PIXEL x = 0; x < 800; ++x) {
+      differ += map.at(x, y) != both.at(x, y);
+      same += both.at(x, y) != after.at(x, y);
+    }
+  EXPECT_GT(differ, 100) << "the software transfer's line replaces the map transfer's";
+  EXPECT_EQ(same, 0) << "the line stays after the transfer";
+}
+
 }  // namespace
