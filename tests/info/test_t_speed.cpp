@@ -15,6 +15,7 @@
 #include "h_speed.h"
 #include "hp_devices.h"
 #include "hp_path.h"
+#include "model.h"
 #include "t_speed.h"
 #include "t_startup.h"
 #include "u_convert.h"
@@ -186,6 +187,16 @@ TEST_F(Speed, NothingIsPolledBeforeTheSystemRuns)
   H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_INLINE_TEST, P_NORMAL);  // the in-line test starts it
   T_SPEED_vOnTimer();
   EXPECT_FLOAT_EQ(Float(FCC("ISPD")), 3.0f);
+}
+
+TEST_F(Speed, DomesticModelForcesItsDistanceUnitsAtStart)
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("SUDS"), U_KM, P_NVR, D_UNITS, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("SUSP"), U_KNOTS, P_NVR, D_UNITS, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("SMDL"), MODEL_DOMESTIC, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  T_SPEED_vSetDefaultSettings(FALSE);
+  EXPECT_EQ(U(FCC("SUDS")), (U32)U_STAT_MILES);
+  EXPECT_EQ(U(FCC("SUSP")), (U32)U_KNOTS);  // allowed on a domestic model: kept
 }
 
 }  // namespace
