@@ -9,6 +9,7 @@
 #include "../graphics/canvas.h"
 #include "display_fixture.h"
 #include "g_color.h"
+#include "h_backlight.h"
 #include "t_display_nbr.h"
 #include "t_display_panel.h"
 #include "u_convert.h"
@@ -106,6 +107,7 @@ class Panel : public ::testing::Test {
                           FCC("SICE"), FCC("YST4"), FCC("YMSS"), FCC("YBMT"), FCC("ENPM"), FCC("SSEN"), FCC("IPRP")})
       SetU(id, 0);
     SetU(FCC("SBAK"), 8);
+    H_BACKLIGHT_vSave();  // as the power press that opens the panel does: closing it restores 8
     SetU(FCC("SPAL"), 1);
     for (FOURCHARID id : {FCC("IPNE"), FCC("IPPL"), FCC("IPMS"), FCC("IPMT"), FCC("IPHS"), FCC("IPCA"), FCC("IP30"),
                           FCC("IPJG")})
