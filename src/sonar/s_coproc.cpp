@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "t_n_ping_nbr.h"
+#include "t_n_history.h"
 
 static const U8 DUTY_FIFTY = 50, DUTY_LONG = 65;
 static const U8 SAMPLE_RATE_CODE = 26;

@@ -10,7 +10,7 @@
 #include "l_utils.h"
 #include "s_coproc.h"
 #include "s_demultiplex.h"
-#include "t_n_ping_nbr.h"
+#include "s_transducer.h"
 
 static const FOURCHARID detect_fcids[] = {FCC("DET1"), FCC("DET2"), FCC("DET3"), FCC("DET4"), FCC("DET5")};
 static const U32 DEFAULT_MARGIN = 32;

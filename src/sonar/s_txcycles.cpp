@@ -5,13 +5,13 @@
 
 #include "h_database.h"
 #include "l_utils.h"
-#include "t_n_ping_nbr.h"
+#include "s_transducer.h"
 #include "u_shutdown.h"
 
 static const float SLOPE_LF83 = 0.085714288f, SLOPE_LF50 = 0.097727269f;
 static const float SLOPE_HF_SHALLOW = 0.12919897f, SLOPE_HF_DEEP = 0.33234861f;
 static const U32 LF83_ABOVE_HZ = 82999;
-static const U32 TRANSDUCER_ICE = 27, TRANSDUCER_LONG_HF_PULSE = 11;
+static const U32 TRANSDUCER_LONG_HF_PULSE = 11;
 
 // base + (d - from) x slope, truncated, or cap when the count would pass capAbove.
 static U8 s_sloped(float base, float d, float from, float slope, U8 capAbove, U8 cap)

@@ -30,7 +30,6 @@
 #include "t_n_ping_director.h"
 #include "t_n_ping_int.h"
 #include "t_n_ping_list.h"
-#include "t_n_ping_nbr.h"
 #include "u_ping.h"
 
 static const TICKS PAUSED_SLEEP_TICKS = 250, EMPTY_LIST_SLEEP_TICKS = 100, NO_SOURCE_SLEEP_TICKS = 100;

@@ -1,5 +1,5 @@
-// Least forms of the neighbouring subsystems' calls (see the header). Each is weak: the
-// owner's module replaces it when it is linked.
+// Least form of the unit network's call (see the header). It is weak: the network
+// task's module replaces it when it is linked.
 #include "t_n_ping_nbr.h"
 
 #define LEAST_FORM __attribute__((weak))
