@@ -7,6 +7,7 @@
 
 #include "s_coproc.h"
 #include "sonar_fixture.h"
+#include "u_convert.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ class Builders : public ::testing::Test {
   sonar_test::HostRoot root;
   void SetUp() override  // the screen shows 0..60 ft
   {
+    U_CONVERT_vInitialiseConversionUtility();  // the order's set depth is the range in feet
     H_DATABASE_bUpdateEverythingFloat(FCC("YSLD"), 18.288f, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_STALE);
   }
 };
