@@ -120,6 +120,7 @@ TEST_F(DepthToPing, JiggingNearTheSurfaceCapsAtTwelveMetres)
 
 TEST(DepthRange, AutomaticBelowOneUnitOrTwoFeet)
 {
+  ping_test::Root root;  // the unit conversion the test reads the setting through
   struct Case {
     float metres;
     UNIT_TYPE unit;
