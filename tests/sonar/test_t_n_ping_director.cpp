@@ -41,6 +41,11 @@ class Director : public ::testing::Test {
     root = new ping_test::Root;
     pool = new ping_test::Pool(2);
   }
+  static void TearDownTestSuite()
+  {
+    delete pool;
+    delete root;
+  }
   void SetUp() override
   {
     g_sent = Sent{};
