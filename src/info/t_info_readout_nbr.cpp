@@ -8,11 +8,8 @@
 // here, so that no least form ever hides a real definition left out of the link.
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM BOOLEAN T_N_HISTORY_bIsMyCursorView(LAYER_ID, SPLIT_WINDOW_TYPE) { return FALSE; }
 LEAST_FORM BOOLEAN T_N_HISTORY_bDrawSiZoomWindow(BITMAP*, U32*) { return FALSE; }
 LEAST_FORM BOOLEAN T_N_HISTORY_bDrawDiZoomWindow(BITMAP*, U32*) { return FALSE; }
-LEAST_FORM BOOLEAN T_N_HISTORY_bInSideImageView(void) { return FALSE; }
-LEAST_FORM BOOLEAN T_N_HISTORY_bInDownImageView(void) { return FALSE; }
 LEAST_FORM BOOLEAN T_N_HISTORY_bMSSCursorOffset(S32* ps32X, S32* ps32Y)
 {
   if (ps32X) *ps32X = 0;

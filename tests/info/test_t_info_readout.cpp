@@ -23,10 +23,9 @@
 static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 // The neighbours' answers, as each test sets them.
-static bool s_chartCursorView = false, s_sonarCursorView = false;
+static bool s_chartCursorView = false;
 static const char* s_waypointName = "";
 BOOLEAN T_NAV_bIsMyChartCursorView(LAYER_ID, SPLIT_WINDOW_TYPE) { return s_chartCursorView; }
-BOOLEAN T_N_HISTORY_bIsMyCursorView(LAYER_ID, SPLIT_WINDOW_TYPE) { return s_sonarCursorView; }
 void T_NAV_vCopyWaypointName(U32, char* pBuffer, U32 u32Size) { snprintf(pBuffer, u32Size, "%s", s_waypointName); }
 
 namespace {
@@ -48,7 +47,7 @@ class Readouts : public ::testing::Test {
     U_CONVERT_vInitialiseConversionUtility();
     COLOR_vResetTable();
     T_INFO_vSetInfoPalette(0);
-    s_chartCursorView = s_sonarCursorView = false;
+    s_chartCursorView = false;
     s_waypointName = "";
     Option(DATA_BOXES_OVERLAY);
   }
@@ -110,7 +109,6 @@ TEST_F(Readouts, InactiveCursorDrawsNothingInAnyView)
   Set(FCC("ICAC"), FALSE);
   for (bool chart : {false, true}) {
     s_chartCursorView = chart;
-    s_sonarCursorView = !chart;
     Canvas page(800, 480, kSea);
     WINDOW_SPECIFICATION w = Window(chart ? CHART_VIEW_PRIORITY : SONAR_VIEW_PRIORITY);
     T_INFO_vDrawInfoLayer_ActiveCursor(page.bmp, &w, POINT{-2, 421});
@@ -138,7 +136,6 @@ TEST_F(Readouts, ChartBarStartsRightOfTheBoxColumnAndReachesTheSameEdge)
 TEST_F(Readouts, SonarBarKeepsAnEmptyDepthCell)
 {
   CursorItems();
-  s_sonarCursorView = true;
   WINDOW_SPECIFICATION w = Window(SONAR_VIEW_PRIORITY);
   Canvas valid(800, 480, kSea), invalid(800, 480, kSea);
   Float(FCC("ICDP"), 6.5f, D_DEPTH);
@@ -234,7 +231,6 @@ TEST_F(Readouts, OverlaysDrawNothingWhenReadoutsAreOff)
 TEST_F(Readouts, SonarOverlayAndCursorBarScreenshot)
 {
   CursorItems();
-  s_sonarCursorView = true;
   Float(FCC("ICDP"), 6.5f, D_DEPTH);
   Set(FCC("YUDP"), U_METRES);
   Set(FCC("SUSP"), U_KNOTS);
