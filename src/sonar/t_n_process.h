@@ -5,13 +5,7 @@
 
 #include "h_ping.h"
 #include "s_tvg.h"
-
-// CMD_ID_BLANK_SCROLL_PING: the history scrolls a blank column of the beam.
-typedef struct {
-  GENERIC_MESSAGE Header;
-  BEAM Beam;
-  U32 u32TransmitFrequencyHertz;
-} MSG_BLANK_SCROLL_PING;
+#include "t_n_ping_director.h"  // MSG_BLANK_SCROLL_PING, the director's mail
 
 // CMD_ID_NEW_PLAYBACK_STATE.
 typedef struct {
