@@ -18,6 +18,7 @@
 #include "t_n_ping_int.h"
 #include "t_n_ping_list.h"
 #include "t_startup.h"
+#include "t_view_review.h"
 #include "u_convert.h"
 #include "u_ping.h"
 #include "u_shutdown.h"
@@ -184,7 +185,7 @@ static void s_firstGroup(U32 P)
   L_MUTEX_Unlock(RES_SONAR_SHARE);
   s_bRecordingActive = FALSE;
   s_bNeedSeekPing = s_bReverseScroll = FALSE;
-  s_u32PlaybackMode = 13;  // PLAYBACK_MODE_STOP
+  s_u32PlaybackMode = PLAYBACK_MODE_STOP;
   T_N_PING_vSetSonarViewEnable();
 }
 
@@ -665,7 +666,7 @@ static void s_playbackMode(U32 mode)
   const BOOLEAN changed = reverse != s_bReverseScroll;
   s_u32PlaybackMode = mode;
   s_bReverseScroll = reverse;
-  if (changed && mode != 6) s_bNeedSeekPing = TRUE;  // 6: PLAYBACK_MODE_END_FILL
+  if (changed && mode != PLAYBACK_MODE_END_FILL) s_bNeedSeekPing = TRUE;
   s_bSystemPinging = T_N_PING_bShouldSystemPing();
 }
 
