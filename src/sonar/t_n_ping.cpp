@@ -27,7 +27,11 @@
 #include "u_shutdown.h"
 
 static const U32 POOL_BLOCKS = 3, DESCRIPTORS_PER_BLOCK = 4;
-static const U32 POOL_BLOCK_BYTES = DESCRIPTORS_PER_BLOCK * 2 * PING_SAMPLE_BUFFER_BYTES;  // 712,000
+// A descriptor's raw buffer, then its gained buffer with one byte more: the column resampling
+// reads one sample past the last of a full ping, which must stay inside the gained buffer.
+static const U32 GAINED_BUFFER_BYTES = PING_SAMPLE_BUFFER_BYTES + 1;
+static const U32 DESCRIPTOR_BYTES = PING_SAMPLE_BUFFER_BYTES + GAINED_BUFFER_BYTES;
+static const U32 POOL_BLOCK_BYTES = DESCRIPTORS_PER_BLOCK * DESCRIPTOR_BYTES;  // 712,004
 static const TICKS IDLE_SLEEP_TICKS = 2, PAUSED_SLEEP_TICKS = 250, HISTORY_POLL_TICKS = 5;
 static const int ICE_MODE_RESTART_STATUS = 25;
 static const U32 TRANSDUCER_360 = 16, TRANSDUCER_360_SI = 38;
@@ -68,7 +72,7 @@ static void s_buildPool(void)
     U8* block = (U8*)H_MEMORY_pvMalloc(POOL_BLOCK_BYTES);
     for (U32 k = 0; k < DESCRIPTORS_PER_BLOCK; ++k) {
       PING_DESCRIPTOR* d = &PingDescriptor[b * DESCRIPTORS_PER_BLOCK + k];
-      d->pu8RawSonarData = block + k * 2 * PING_SAMPLE_BUFFER_BYTES;
+      d->pu8RawSonarData = block + k * DESCRIPTOR_BYTES;
       d->pu8TvgdData = d->pu8RawSonarData + PING_SAMPLE_BUFFER_BYTES;
       d->u16MilliSecondsBetweenPings = 0;
       d->u16MilliSecondsBeforeNextPing = 0;

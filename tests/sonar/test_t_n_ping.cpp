@@ -69,6 +69,10 @@ TEST_F(PingTask, StartsWithTwelveFreeDescriptorsThatNullPingsKeepTurning)
     seen[i]->pu8RawSonarData[PING_SAMPLE_BUFFER_BYTES - 1] = 1;  // buffers are whole
     seen[i]->pu8TvgdData[PING_SAMPLE_BUFFER_BYTES - 1] = 1;
   }
+  // The column resampling reads one sample past a full gained buffer: that byte is no other
+  // descriptor's data.
+  for (PING_DESCRIPTOR* a : seen)
+    for (PING_DESCRIPTOR* b : seen) EXPECT_NE(b->pu8RawSonarData, a->pu8TvgdData + PING_SAMPLE_BUFFER_BYTES);
   // All in flight: the task only serves mail, and applies the system state it is told.
   H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_SIMULATION, P_NORMAL);
   H_DATABASE_vDeleteEntry(FCC("ISEN"));
