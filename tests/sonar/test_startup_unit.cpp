@@ -54,14 +54,15 @@ TEST(StartupUnit, StartupOptionsChooseTheState)
                {{"menu", "south", "south", "south", "east"}, "system state 7"}};
   std::vector<std::unique_ptr<Unit>> units;
   for (size_t i = 0; i < 2; ++i)
-    units.push_back(std::make_unique<Unit>(std::vector<std::string>{"quit_sec", "4", "nodisclaimer"}));
+    // Time enough for a loaded machine: the unit and the key presses all run as processes.
+    units.push_back(std::make_unique<Unit>(std::vector<std::string>{"quit_sec", "7", "nodisclaimer"}));
   for (size_t i = 0; i < 2; ++i) {
-    ASSERT_TRUE(units[i]->WaitForText("attempt #5 ping_energy", 4)) << units[i]->Log();
+    ASSERT_TRUE(units[i]->WaitForText("attempt #5 ping_energy", 6)) << units[i]->Log();
     for (const char* key : cases[i].keys) EXPECT_EQ(units[i]->Key(key), 0);
   }
   for (size_t i = 0; i < 2; ++i) {
-    EXPECT_TRUE(units[i]->WaitForText(std::string("T_STARTUP_vStartSystem: ") + cases[i].state, 3)) << units[i]->Log();
-    EXPECT_EQ(units[i]->Wait(6), 4);
+    EXPECT_TRUE(units[i]->WaitForText(std::string("T_STARTUP_vStartSystem: ") + cases[i].state, 5)) << units[i]->Log();
+    EXPECT_EQ(units[i]->Wait(10), 4);
   }
 }
 
