@@ -3,12 +3,13 @@
 // tape and the boat of the cross-track strip.
 #include <array>
 
+#include "g_iconart.h"
 #include "t_info_nbr.h"
 
 namespace {
 enum Shape { PROP_A, PROP_B, PROP_C, CRUISE, PILOT, NEEDLE, BOAT, CURSOR };
 
-constexpr int iabs(int v) { return v < 0 ? -v : v; }
+constexpr int iabs(int v) { return G_ICONART_iAbs(v); }
 
 constexpr bool inside(Shape s, int x, int y, int w, int h)
 {
@@ -30,15 +31,9 @@ constexpr bool inside(Shape s, int x, int y, int w, int h)
 }
 
 template <int W, int H>
-constexpr std::array<U8, W * H * 4> picture(Shape s, U8 r, U8 g, U8 b)
+constexpr auto picture(Shape s, U8 r, U8 g, U8 b)
 {
-  std::array<U8, W * H * 4> a{};
-  for (int y = 0; y < H; y++)
-    for (int x = 0; x < W; x++) {
-      U8* p = &a[(size_t)(y * W + x) * 4];
-      p[0] = r, p[1] = g, p[2] = b, p[3] = inside(s, x, y, W, H) ? 255 : 0;
-    }
-  return a;
+  return G_ICONART_Picture<W, H>([s](int x, int y, int w, int h) { return inside(s, x, y, w, h); }, r, g, b);
 }
 
 constexpr auto s_propA = picture<20, 20>(PROP_A, 255, 255, 255);
@@ -54,8 +49,7 @@ constexpr auto s_boatRed = picture<20, 34>(BOAT, 230, 0, 0);
 constexpr auto s_whiteCursor = picture<21, 21>(CURSOR, 255, 255, 255);
 }  // namespace
 
-#define PICTURE_ICON(name, px, w, h) \
-  const ICON name = {px.data(), nullptr, w, h, ICON_PNG_IMAGE32, (U32)px.size(), 0}
+#define PICTURE_ICON(name, px, w, h) G_ICONART_ICON(name, px, w, h)
 
 PICTURE_ICON(CorvioNav_prop_A_icon, s_propA, 20, 20);
 PICTURE_ICON(CorvioNav_prop_B_icon, s_propB, 20, 20);

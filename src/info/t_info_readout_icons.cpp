@@ -2,12 +2,13 @@
 // time: cursors, autopilot marks, moon phases, the sunrise mark and the probe marks.
 #include <array>
 
+#include "g_iconart.h"
 #include "t_info_readout.h"
 
 namespace {
 enum Shape { CROSS, RING_CROSS, BOAT_ARROW, PAUSE, FLAG, DISC, RING, MOON_NEW, MOON_FIRST, MOON_THIRD, SUN, WAVE, PROBE };
 
-constexpr int iabs(int v) { return v < 0 ? -v : v; }
+constexpr int iabs(int v) { return G_ICONART_iAbs(v); }
 
 constexpr bool inside(Shape s, int x, int y, int w, int h)
 {
@@ -32,15 +33,9 @@ constexpr bool inside(Shape s, int x, int y, int w, int h)
 }
 
 template <int W, int H>
-constexpr std::array<unsigned char, W * H * 4> picture(Shape s, unsigned char r, unsigned char g, unsigned char b)
+constexpr auto picture(Shape s, U8 r, U8 g, U8 b)
 {
-  std::array<unsigned char, W * H * 4> a{};
-  for (int y = 0; y < H; y++)
-    for (int x = 0; x < W; x++) {
-      unsigned char* p = &a[(size_t)(y * W + x) * 4];
-      p[0] = r, p[1] = g, p[2] = b, p[3] = inside(s, x, y, W, H) ? 255 : 0;
-    }
-  return a;
+  return G_ICONART_Picture<W, H>([s](int x, int y, int w, int h) { return inside(s, x, y, w, h); }, r, g, b);
 }
 
 constexpr auto s_cursor = picture<21, 21>(CROSS, 0, 0, 0);
@@ -63,8 +58,7 @@ constexpr auto s_probeBlack = picture<20, 32>(PROBE, 0, 0, 0);
 constexpr auto s_probeWhite = picture<20, 32>(PROBE, 255, 255, 255);
 }  // namespace
 
-#define PICTURE_ICON(name, px, w, h) \
-  const ICON name = {px.data(), nullptr, w, h, ICON_PNG_IMAGE32, (U32)px.size(), 0}
+#define PICTURE_ICON(name, px, w, h) G_ICONART_ICON(name, px, w, h)
 
 PICTURE_ICON(Cursor_icon, s_cursor, 21, 21);
 PICTURE_ICON(Waypointcursor_icon, s_wptCursor, 25, 25);

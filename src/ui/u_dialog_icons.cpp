@@ -2,12 +2,13 @@
 // the message and phone icons and the footer arrows of the message pop-up.
 #include <array>
 
+#include "g_iconart.h"
 #include "u_dialog.h"
 
 namespace {
 enum Shape { LEFT, RIGHT, UP, DOWN, UPDOWN, ENVELOPE, CLIP_ENVELOPE, HANDSET };
 
-constexpr int iabs(int v) { return v < 0 ? -v : v; }
+constexpr int iabs(int v) { return G_ICONART_iAbs(v); }
 
 // Whether pixel (x, y) (y from the bottom) of a w x h picture belongs to the shape.
 constexpr bool inside(Shape s, int x, int y, int w, int h)
@@ -31,15 +32,9 @@ constexpr bool inside(Shape s, int x, int y, int w, int h)
 }
 
 template <int W, int H>
-constexpr std::array<U8, W * H * 4> picture(Shape s, U8 r, U8 g, U8 b)
+constexpr auto picture(Shape s, U8 r, U8 g, U8 b)
 {
-  std::array<U8, W * H * 4> a{};
-  for (int y = 0; y < H; y++)
-    for (int x = 0; x < W; x++) {
-      U8* p = &a[(size_t)(y * W + x) * 4];
-      p[0] = r, p[1] = g, p[2] = b, p[3] = inside(s, x, y, W, H) ? 255 : 0;
-    }
-  return a;
+  return G_ICONART_Picture<W, H>([s](int x, int y, int w, int h) { return inside(s, x, y, w, h); }, r, g, b);
 }
 
 constexpr auto s_left = picture<22, 22>(LEFT, 255, 255, 255);
@@ -53,8 +48,7 @@ constexpr auto s_incoming = picture<18, 18>(HANDSET, 0, 200, 0);
 constexpr auto s_missed = picture<18, 18>(HANDSET, 230, 0, 0);
 }  // namespace
 
-#define PICTURE_ICON(name, px, w, h) \
-  const ICON name = {px.data(), nullptr, w, h, ICON_PNG_IMAGE32, (U32)px.size(), 0}
+#define PICTURE_ICON(name, px, w, h) G_ICONART_ICON(name, px, w, h)
 
 PICTURE_ICON(Ornax_Action_Left_icon, s_left, 22, 22);
 PICTURE_ICON(Ornax_Action_Right_icon, s_right, 22, 22);

@@ -1,4 +1,5 @@
 // Control drawers of the menu rows and the built-in pictures they use.
+#include "g_iconart.h"
 #include "u_menu_draw.h"
 
 #include <stdio.h>
@@ -18,7 +19,7 @@
 namespace {
 enum Shape { S_RIGHT, S_LEFT, S_TRAY, S_FILL, S_RING, S_DOT, S_BOX, S_TICK, S_UP, S_DOWN, S_PLUS, S_MINUS, S_FLAG };
 
-constexpr int iabs(int v) { return v < 0 ? -v : v; }
+constexpr int iabs(int v) { return G_ICONART_iAbs(v); }
 
 constexpr bool inside(Shape s, int x, int y, int w, int h)
 {
@@ -42,15 +43,9 @@ constexpr bool inside(Shape s, int x, int y, int w, int h)
 }
 
 template <int W, int H>
-constexpr std::array<U8, W * H * 4> picture(Shape s, U8 r, U8 g, U8 b)
+constexpr auto picture(Shape s, U8 r, U8 g, U8 b)
 {
-  std::array<U8, W * H * 4> a{};
-  for (int y = 0; y < H; y++)
-    for (int x = 0; x < W; x++) {
-      U8* p = &a[(size_t)(y * W + x) * 4];
-      p[0] = r, p[1] = g, p[2] = b, p[3] = inside(s, x, y, W, H) ? 255 : 0;
-    }
-  return a;
+  return G_ICONART_Picture<W, H>([s](int x, int y, int w, int h) { return inside(s, x, y, w, h); }, r, g, b);
 }
 
 constexpr auto s_actionArrow = picture<12, 20>(S_RIGHT, 255, 255, 255);
@@ -82,8 +77,7 @@ constexpr auto s_hsb = picture<30, 30>(S_FLAG, 255, 60, 60);
 constexpr auto s_phoneBox = picture<48, 48>(S_BOX, 120, 120, 120);
 }  // namespace
 
-#define MENU_PICTURE(name, px, w, h) \
-  const ICON name = {px.data(), nullptr, w, h, ICON_PNG_IMAGE32, (U32)px.size(), 0}
+#define MENU_PICTURE(name, px, w, h) G_ICONART_ICON(name, px, w, h)
 
 MENU_PICTURE(QZ_Ornax_Action_Arrow, s_actionArrow, 12, 20);
 MENU_PICTURE(QZ_Ornax_Action_Arrow_Left, s_actionArrowLeft, 12, 20);
