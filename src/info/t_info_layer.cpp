@@ -11,6 +11,7 @@
 #include "g_color.h"
 #include "t_info.h"
 #include "t_info_nbr.h"
+#include "t_info_readout.h"
 #include "t_info_text.h"
 #include "u_wstring.h"
 
@@ -157,11 +158,16 @@ static void s_drawColumn(BITMAP* b, const FOURCHARID* sel, S32 nBoxes, LAYER_ID 
   }
 }
 
-static bool s_noBoxesForIceDeclutter(LAYER_ID view)
+static bool s_iceMode(void)
 {
   BOOLEAN ice = FALSE;
   H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, nullptr, nullptr);
-  return ice && s_u32(FCC("SICS"), 0) == 1 && s_in(view, {72, 73, 75, 76, 77, 78, 81});
+  return ice;
+}
+
+static bool s_noBoxesForIceDeclutter(LAYER_ID view)
+{
+  return s_iceMode() && s_u32(FCC("SICS"), 0) == 1 && s_in(view, {72, 73, 75, 76, 77, 78, 81});
 }
 
 static void s_autopilotMark(BITMAP* b)
@@ -267,6 +273,49 @@ static void s_navigationBar(BITMAP* b, LAYER_ID view, DATA_BOXES_OPTION opt, U32
   T_INFO_vDrawInfoLayer_WaypointIndicatorBar(b, &at);
 }
 
+static bool s_chartOverlayView(LAYER_ID v)
+{
+  return s_in(v, {CHART_VIEW_PRIORITY, CHART_INSTRUMENT_VIEW_PRIORITY, BIRDS_EYE_INSTRUMENT_VIEW_PRIORITY, 47, 48, 49,
+                  50, 51, 53, 54, 60, 63, 79, 82, RADAR_VIEW_PRIORITY});
+}
+
+static bool s_sonarOverlayView(LAYER_ID v)
+{
+  if (s_u32(FCC("SICS"), 0) == 1 && s_in(v, {72, 73, 75, 76, 77, 78, 81})) return false;
+  return (v >= 21 && v <= 26) || (v >= 28 && v <= 36) || (v >= 55 && v <= 59) || (v >= 75 && v <= 78) ||
+         s_in(v, {38, 39, 41, 42, 61, 62, 64, 65, 81});
+}
+
+// The big outlined readings written over the picture of a chart or sonar view.
+static void s_viewOverlay(BITMAP* b, LAYER_ID view)
+{
+  const bool chart = s_chartOverlayView(view);
+  if (!chart && !s_sonarOverlayView(view)) return;
+  if (s_iceMode()) T_INFO_vDrawIceDataBoxOverlay(b, view);
+  else if (chart) T_INFO_vDrawChartDataBoxOverlay(b, view);
+  else T_INFO_vDrawSonarDataBoxOverlay(b, view);
+}
+
+static void s_probeOverlay(BITMAP* b, LAYER_ID view, DATA_BOXES_OPTION opt)
+{
+  if (T_N_HISTORY_bIsProbrixDataEnabled(view)) T_INFO_vDrawProbrixOverlay(b, view, opt);
+}
+
+static bool s_boxesShown(LAYER_ID view)
+{
+  return !s_noBoxesForIceDeclutter(view) &&
+         !s_in(view, {SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY,
+                      CHART_PLUS_FLASHER_ICE_VIEW_PRIORITY});
+}
+
+static void s_boxColumn(BITMAP* b, const FOURCHARID* sel, S32 nBoxes, LAYER_ID view, U32 lang)
+{
+  const bool solid = s_in(view, {24, 38, 41, 42, 58}) ||
+                     (T_NAV_GROUP_bIsWPMWindowUp() && s_in(view, {43, 44, 47, 49, 50, 59, 60, 61, 62, 79, 82}));
+  if (T_INFO_u32XOrigin() != 0 && solid) s_fill(b, 238, 0, 0, COLUMN_WIDTH, SCREEN_HEIGHT);
+  s_drawColumn(b, sel, nBoxes, view, lang);
+}
+
 void T_INFO_vDrawInfoLayer_Instrumentation_Common(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow,
                                                   const FOURCHARID* pSelection, S32 nBoxes)
 {
@@ -275,14 +324,9 @@ void T_INFO_vDrawInfoLayer_Instrumentation_Common(BITMAP* pBitmap, WINDOW_SPECIF
   DATA_BOXES_OPTION opt = T_INFO_eDataBoxOption();
   if (view >= DIAGNOSTIC_SELF_TEST && view <= DIAGNOSTIC_ACCESSORY_CATALOG) opt = DATA_BOXES_ON;
   const U32 lang = (U32)nCurrentLanguage();
-  if (opt == DATA_BOXES_ON && !s_noBoxesForIceDeclutter(view) &&
-      !s_in(view, {SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY,
-                   CHART_PLUS_FLASHER_ICE_VIEW_PRIORITY})) {
-    const bool solid = s_in(view, {24, 38, 41, 42, 58}) ||
-                       (T_NAV_GROUP_bIsWPMWindowUp() && s_in(view, {43, 44, 47, 49, 50, 59, 60, 61, 62, 79, 82}));
-    if (T_INFO_u32XOrigin() != 0 && solid) s_fill(pBitmap, 238, 0, 0, COLUMN_WIDTH, SCREEN_HEIGHT);
-    s_drawColumn(pBitmap, pSelection, nBoxes, view, lang);
-  }
+  if (opt == DATA_BOXES_OVERLAY) s_viewOverlay(pBitmap, view);
+  else if (opt == DATA_BOXES_ON && s_boxesShown(view)) s_boxColumn(pBitmap, pSelection, nBoxes, view, lang);
+  s_probeOverlay(pBitmap, view, opt);
   s_cursorReadout(pBitmap, pWindow, opt, lang);
   if (s_navigatingOrPilot(true)) s_navigationBar(pBitmap, view, opt, lang);
   else s_autopilotMark(pBitmap);
@@ -378,7 +422,12 @@ void T_INFO_vDrawInfoLayer_Instrumentation_SonarView(BITMAP* pBitmap, WINDOW_SPE
   T_INFO_vSetAlpha(pWindow->u32User);
   const LAYER_ID view = pWindow->currentLayer;
   if (s_isBigDigitView(view)) return s_bigDigitPanels(pBitmap, (U32)nCurrentLanguage());
-  if (s_sideImagingWithoutReadouts(view)) return T_INFO_vDrawInfoLayer_ActiveCursor(pBitmap, pWindow, POINT{-2, 421});
+  if (s_sideImagingWithoutReadouts(view)) {
+    T_INFO_vDrawInfoLayer_ActiveCursor(pBitmap, pWindow, POINT{-2, 421});
+    if (s_iceMode()) T_INFO_vDrawIceDataBoxOverlay(pBitmap, view);
+    else T_INFO_vDrawSonarDataBoxOverlay(pBitmap, view);
+    return;
+  }
   const FOURCHARID* sel = s_navigatingOrPilot(false) ? fcidSelectionNavigation : fcidSelectionSonar;
   T_INFO_vDrawInfoLayer_Instrumentation_Common(pBitmap, pWindow, sel, INFO_BOXES);
 }

@@ -11,6 +11,7 @@
 #include "h_database.h"
 #include "t_info.h"
 #include "t_info_nbr.h"
+#include "t_info_readout.h"
 #include "text_env.h"
 #include "u_convert.h"
 
@@ -298,4 +299,34 @@ TEST_F(Boxes, BigDigitPanelsShowTheTimeWhereAnItemIsMissing)
   EXPECT_EQ(page.at(10, 180), Entry(238));  // the temperature panel's background
   EXPECT_EQ(page.at(150, 80), kBackground);
   EXPECT_EQ(page.at(500, 250), kBackground);  // nothing right of the panels
+}
+
+TEST_F(Boxes, OverlayOptionWritesTheOverlayOfTheView)
+{
+  MESSAGE_NEW_DATA on = {};
+  on.Header.Cmd = CMD_ID_RUN_SYSTEM;
+  T_INFO_vHandleMail(&on.Header);
+  on.Header.Cmd = CMD_ID_NEW_DATA, on.FourCharId = FCC("SDBO"), on.dbValue.u32Val = DATA_BOXES_OVERLAY;
+  T_INFO_vHandleMail(&on.Header);
+  Float(FCC("IDEP"), 37.5f, D_DEPTH);
+  Shows(FCC("BDEP"), FCC("IDEP"));
+  Float(FCC("ISPD"), 2.5f, D_SPEED);
+  Shows(FCC("BSPD"), FCC("ISPD"));
+  struct Case {
+    LAYER_ID view;
+    void (*overlay)(BITMAP*, LAYER_ID);
+  } cases[] = {{SONAR_VIEW_PRIORITY, T_INFO_vDrawSonarDataBoxOverlay},
+               {CHART_VIEW_PRIORITY, T_INFO_vDrawChartDataBoxOverlay},
+               {(LAYER_ID)4, nullptr}};
+  for (const Case& c : cases) {
+    Set(FCC("CVEW"), c.view);
+    Canvas layer(800, 480, kBackground), alone(800, 480, kBackground);
+    WINDOW_SPECIFICATION w = {};
+    w.currentLayer = c.view;
+    T_INFO_vDrawInfoLayer_Instrumentation_SonarView(layer.bmp, &w);
+    if (c.overlay) c.overlay(alone.bmp, c.view);
+    EXPECT_EQ(layer.changed(kBackground), alone.changed(kBackground)) << c.view;
+    EXPECT_EQ(c.overlay == nullptr, layer.changed(kBackground).empty()) << c.view;
+    EXPECT_EQ(layer.at(158, 430), kBackground) << "no box column with the overlay";
+  }
 }
