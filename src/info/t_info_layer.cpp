@@ -12,6 +12,7 @@
 #include "t_info.h"
 #include "t_info_nbr.h"
 #include "t_info_readout.h"
+#include "t_n_history.h"
 #include "t_info_text.h"
 #include "u_wstring.h"
 

@@ -33,9 +33,6 @@ BOOLEAN T_CORVIO_bIsNavigationPaused(void);
 BOOLEAN T_CORVIO_bIsAnchorixActive(void);
 BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void);
 
-// Sonar history: TRUE when probe data is shown in the view.
-BOOLEAN T_N_HISTORY_bIsProbrixDataEnabled(LAYER_ID eView);
-
 // Navigation task: TRUE while a man-overboard waypoint is active; the large waypoint icons.
 BOOLEAN T_NAV_bIsMOBInProgress(void);
 U8 T_NAV_u8GetWaypointIcon(U32 u32Index);
