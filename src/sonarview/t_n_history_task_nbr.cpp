@@ -1,0 +1,27 @@
+// Least forms of the calls of the sonar history task (see the header). Weak so that a test
+// can supply its own; whoever builds the real call deletes its least form here.
+#include "t_n_history_task_nbr.h"
+
+#define LEAST_FORM __attribute__((weak))
+
+LEAST_FORM void T_N_HISTORY_vSelectionItemChanged(FOURCHARID, U32) {}
+LEAST_FORM void T_N_HISTORY_vTransducerSwitchOver(void) {}
+LEAST_FORM void T_N_HISTORY_vSetDIBeamBlend(void) {}
+LEAST_FORM void T_N_HISTORY_vSetCompositeDIMode(void) {}
+LEAST_FORM void T_N_HISTORY_vChirpItemChanged(FOURCHARID, U32) {}
+LEAST_FORM void T_N_HISTORY_v360ItemChanged(FOURCHARID, U32) {}
+LEAST_FORM void T_N_HISTORY_vNoticeItemChanged(FOURCHARID, U32) {}
+LEAST_FORM void T_N_HISTORY_vClearMessage(void) {}
+LEAST_FORM void T_N_HISTORY_vRecalculateMSSData(void) {}
+LEAST_FORM void T_N_HISTORY_vRaiseRetractionAlarm(void) {}
+LEAST_FORM void T_N_HISTORY_vClearDeploymentAlarm(void) {}
+LEAST_FORM void vHandleKeys(const MSG_KEY_CHANGE*) {}
+LEAST_FORM void vMakeCursorInactive(void) {}
+LEAST_FORM void vUpdateCursorDepthHorizScroll(void) {}
+LEAST_FORM void S_TRANSDUCER_vUpdateICEMenus(U32, BOOLEAN, U32) {}
+LEAST_FORM void S_TRANSDUCER_vUpdateBeamSelect(U32) {}
+LEAST_FORM void vMenuSideScanRangeOffset(BOOLEAN) {}
+LEAST_FORM void vMenuZorb360Mode(BOOLEAN) {}
+LEAST_FORM void vMenuProbrixData(BOOLEAN) {}
+LEAST_FORM void vHandlResetBottomAndShowCursorMenu(BOOLEAN) {}
+LEAST_FORM void H_PPI_MOTOR_vInitialize(void) {}

@@ -1,0 +1,39 @@
+// Calls the sonar history task makes into modules not built yet: the transducer and source
+// selection, the sonar menus, keys and cursor, notices, CHIRP ranges and the 360 sweep. The
+// least forms are weak, in t_n_history_task_nbr.cpp; whoever builds a call deletes its least
+// form there.
+#pragma once
+
+#include "l_types.h"
+#include "u_keyboard.h"
+#include "u_view.h"
+
+// Sonar view and ping-mode selection (sonar history): the reactions to the transducer, source,
+// view and system-state items, the switch-over after a local transducer change, the blends.
+void T_N_HISTORY_vSelectionItemChanged(FOURCHARID key, U32 u32Value);
+void T_N_HISTORY_vTransducerSwitchOver(void);
+void T_N_HISTORY_vSetDIBeamBlend(void);
+// Column insertion: whether the down-looking picture is composed from side beams.
+void T_N_HISTORY_vSetCompositeDIMode(void);
+// Reactions owned by the CHIRP ranges, the 360 status and the notices of the sonar history.
+void T_N_HISTORY_vChirpItemChanged(FOURCHARID key, U32 u32Value);
+void T_N_HISTORY_v360ItemChanged(FOURCHARID key, U32 u32Value);
+void T_N_HISTORY_vNoticeItemChanged(FOURCHARID key, U32 u32Value);
+void T_N_HISTORY_vClearMessage(void);
+void T_N_HISTORY_vRetractAction(void);  // its least form is the speed alarm's
+void T_N_HISTORY_vRecalculateMSSData(void);
+void T_N_HISTORY_vRaiseRetractionAlarm(void);
+void T_N_HISTORY_vClearDeploymentAlarm(void);
+// Sonar keys and cursor.
+void vHandleKeys(const MSG_KEY_CHANGE* pMsg);
+void vMakeCursorInactive(void);
+void vUpdateCursorDepthHorizScroll(void);
+// Sonar menus (transducer and sonar settings).
+void S_TRANSDUCER_vUpdateICEMenus(U32 u32Item, BOOLEAN bOn, U32 u32Value);
+void S_TRANSDUCER_vUpdateBeamSelect(U32 u32Transducer);
+void vMenuSideScanRangeOffset(BOOLEAN bEnable);
+void vMenuZorb360Mode(BOOLEAN bEnable);
+void vMenuProbrixData(BOOLEAN bEnable);
+void vHandlResetBottomAndShowCursorMenu(BOOLEAN bEnable);
+// 360 motor (sonar chain).
+void H_PPI_MOTOR_vInitialize(void);
