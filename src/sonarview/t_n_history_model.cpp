@@ -46,6 +46,7 @@ static void s_vResetStore(U32 u32Beam)
   FULL_SCREEN_TSU* store = &TSUStore[u32Beam];
   for (U32 c = 0; c < TSU_COLUMNS; c++) {
     store->aTsuStore[c].au8Data = s_pu8ColumnSlot(u32Beam, c);
+    store->aTsuStore[c].u32TSUDataLength = TSU_DATA_LENGTH;  // the clear keeps the slot's size
     S_TSU_vResetColumn(&store->aTsuStore[c]);
   }
   store->u32NextFreeColumn = 0;

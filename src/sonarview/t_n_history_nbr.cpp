@@ -8,22 +8,7 @@
 
 // Fresh water until the processing task chooses by the water type.
 
-LEAST_FORM void S_TSU_vResetColumn(TSU_STORE_COLUMN* pColumn)
-{
-  U8* data = pColumn->au8Data;
-  memset(pColumn, 0, sizeof *pColumn);
-  pColumn->au8Data = data;
-  pColumn->u32TSUDataLength = TSU_DATA_LENGTH;
-}
-
 LEAST_FORM void S_FISHID_vInitialiseHistory(FISH_TARGET_HISTORY* pHistory) { memset(pHistory, 0, sizeof *pHistory); }
-
-// A linear ramp of the 32 palette entries over the sample range.
-LEAST_FORM void S_GRAYSCALE_vRecalulateGrayScaleTable(GRAYSCALE_TABLE* pTable, U8, U8, U8, POST_PROCESS_MODE eMode, U8, U8)
-{
-  for (U32 i = 0; i < 256; i++) pTable->acColor[i] = (U16)(i / 8);
-  pTable->ePostProcessMode = eMode;
-}
 
 LEAST_FORM U32 U_QUANDEL_CONTROL_PROFILE_eGetDeviceIdFromLabel(QUANDEL_DEVICE_LABEL eLabel) { return (U32)eLabel; }
 LEAST_FORM BOOLEAN U_QUANDEL_CONTROL_PROFILE_bDeviceConnected(U32) { return FALSE; }

@@ -7,57 +7,21 @@
 #include "s_bottom.h"  // g_u32SpeedOfSoundInWater
 
 #include "h_ping.h"
+#include "s_grayscale.h"
+#include "s_tsu.h"
 #include "l_types.h"
 #include "u_view.h"
 
 // Processing task: the speed of sound of every depth-to-sample conversion (m/s).
 
-enum { TSU_COLUMNS = 820, TSU_DATA_LENGTH = 2048, FISH_HISTORY_LENGTH = 820 };
-
-typedef struct {
-  U8 u8SampleFactor;  // decimation of the stored samples; 0 = empty column
-  U32 u32SamplesInStore;
-  U8* au8Data;        // the column's own data slot
-  SONAR_PING_LOCATION Location;
-  float fDepthMetres;
-  U32 u32SmoothedDepthInSamples;
-  BOOLEAN bNoiseTooHighForBlend;
-  U32 u32TimeStamp;
-  U32 u32TSUDataLength;
-  U32 HeadingSource;
-  float fHeadingTrueDegrees;
-  U32 u32PingIndex;
-} TSU_STORE_COLUMN;
-
-typedef struct {
-  U32 u32NextFreeColumn;  // 0..819
-  U32 u32ColumnsInUse;    // 0..820
-  TSU_STORE_COLUMN aTsuStore[TSU_COLUMNS];
-} FULL_SCREEN_TSU;
+enum { FISH_HISTORY_LENGTH = 820 };
 
 typedef struct {
   U32 u32Newest;
   FISH_TARGET_LIST aList[FISH_HISTORY_LENGTH];
 } FISH_TARGET_HISTORY;
 
-typedef enum {
-  POST_PROCESS_NONE = 0,
-  POST_PROCESS_WHITE_LINE = 1,
-  POST_PROCESS_BOTTOM_BLACK = 2,
-  POST_PROCESS_INVERSE = 3,
-  POST_PROCESS_SIDESCAN = 4,
-} POST_PROCESS_MODE;
-
-typedef struct {
-  U16 acColor[256];
-  S32* ps32IndexTable;
-  POST_PROCESS_MODE ePostProcessMode;
-} GRAYSCALE_TABLE;
-
-void S_TSU_vResetColumn(TSU_STORE_COLUMN* pColumn);
 void S_FISHID_vInitialiseHistory(FISH_TARGET_HISTORY* pHistory);
-void S_GRAYSCALE_vRecalulateGrayScaleTable(GRAYSCALE_TABLE* pTable, U8 u8Sensitivity, U8 u8Gamma, U8 u8Contrast,
-                                           POST_PROCESS_MODE eMode, U8 u8WhiteLineLevel, U8 u8Flags);
 
 // Bluetooth accessories: the downrigger controllers by label.
 typedef enum {
