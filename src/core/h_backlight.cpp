@@ -26,11 +26,7 @@ static const BACKLIGHT_LEVELS s_nBacklightLevels[DISPLAY_BACKLIGHT_MAX + 1] = {
 static const U32 ICE_DEFAULT_LEVEL = DISPLAY_BACKLIGHT_7;
 static const U32 LOWEST_RESTORED_LEVEL = DISPLAY_BACKLIGHT_5;
 
-static const char s_acLightWide[] = {0, 'L', 0, 'i', 0, 'g', 0, 'h', 0, 't', 0, 0};
-static const ARRAY_OF_STRING_PTRS Light = {
-    "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light",
-    "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light", "Light",
-    s_acLightWide, s_acLightWide, s_acLightWide, s_acLightWide, s_acLightWide};
+static const ARRAY_OF_STRING_PTRS Light = U_WSTRING_TEXT27("Light");
 
 static int s_nRevisionBits = 0;
 // A restore before any save brings the default level back, never a dark screen.

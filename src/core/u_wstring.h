@@ -47,6 +47,28 @@ enum { NUMBER_OF_LANGUAGES = 27, FIRST_UNICODE_LANGUAGE = LANGUAGE_JAPANESE };
 // A user-visible text: one string per language, indexed by nCurrentLanguage().
 typedef const char* ARRAY_OF_STRING_PTRS[NUMBER_OF_LANGUAGES];
 
+// The 16-bit form (high byte first, two zero bytes at the end) of a narrow text, made at
+// compile time: U_WSTRING_pcWide<"Depth">() is the wide "Depth".
+template <unsigned N>
+struct U_WSTRING_WIDE_TEXT {
+  char acText[2 * N];
+  constexpr U_WSTRING_WIDE_TEXT(const char (&s)[N]) : acText{}
+  {
+    for (unsigned i = 0; i < N; ++i) acText[2 * i + 1] = s[i];
+  }
+};
+template <U_WSTRING_WIDE_TEXT W>
+constexpr const char* U_WSTRING_pcWide(void)
+{
+  return W.acText;
+}
+
+// A text table of one English text: the narrow text for the 8-bit languages, its wide form
+// for the Unicode languages (FIRST_UNICODE_LANGUAGE on), as the text functions read them.
+#define U_WSTRING_TEXT27(s)                                                                              \
+  {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, U_WSTRING_pcWide<s>(),                 \
+   U_WSTRING_pcWide<s>(), U_WSTRING_pcWide<s>(), U_WSTRING_pcWide<s>(), U_WSTRING_pcWide<s>()}
+
 // Glyph sets of the fonts; the narrow code page differs between FONT_SET_1 and FONT_SET_2.
 typedef enum { FONT_SET_1 = 0, FONT_SET_2 = 1, FONT_SET_3 = 2, FONT_SET_4 = 3 } FONT_SET;
 extern const FONT_SET g_eFontSet[NUMBER_OF_LANGUAGES];

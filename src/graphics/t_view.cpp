@@ -45,7 +45,7 @@ static const SEMA s_waitList[] = {SEMA_MBOX_VIEW,      SEMA_VIEW_RELEASE_BITMAP,
                                   SEMA_TIMER_SIM_MSG,  SEMA_TIMER_VIEW_UPDATE,   SEMA_VIEW_UPDATE,
                                   0};
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 static const char* const s_txtViews[27] = TEXT27("Views");
 static const char* const s_txtHidden[27] = TEXT27("Hidden");
 static const char* const s_txtVisible[27] = TEXT27("Visible");

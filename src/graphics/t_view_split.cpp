@@ -12,6 +12,7 @@
 // The menu module is above this library: its declarations are taken from its headers.
 #include "../ui/t_menu.h"
 #include "../ui/u_menu.h"
+#include "u_wstring.h"
 
 static const S32 PANE_GAP = 3;             // pane edges lie this far either side of the split line
 static const S32 REMOTE_RIGHT_GAP = 270;   // a full or right window ends this far left of the clip edge
@@ -23,7 +24,7 @@ static const U32 DIM_TRANSPARENCY = 0x333333;
 static std::atomic<int> s_eDataBoxOption{DATA_BOXES_OFF};
 static std::atomic<bool> s_bCorvioVirtualRemoteView{false};
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 static const char* const s_txtActivePane[27] = TEXT27("Active Pane");
 static const char* const s_txtSplitPosition[27] = TEXT27("Split Position");
 static const char* const s_txtUpper[27] = TEXT27("Upper");

@@ -6,8 +6,9 @@
 #include "t_startup.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
+#include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 
 static const char* const s_txtEngine[27] = TEXT27("NMEA2K Engine");
 static const char* const s_txtEnvironment[27] = TEXT27("NMEA2K Environment");

@@ -24,7 +24,7 @@
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 
 enum { ROW_HOURS = 0, ROW_MINUTES = 1, ROW_SECONDS = 2, ROW_START = 3, ROW_SAVE = 4 };
 enum { MAX_DURATION = 23 * 3600 + 59 * 60 + 59, CONFIRM_SECONDS = 30 };

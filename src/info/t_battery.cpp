@@ -15,7 +15,7 @@
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 
-#define T27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define T27(s) U_WSTRING_TEXT27(s)
 
 static const F32 OFF_SETPOINT = 8.0f;       // 'SLBV' at or below: no low-battery alarm
 static const F32 SHUTDOWN_VOLTS = 8.0f;     // filtered supply below: power off

@@ -12,7 +12,7 @@
 
 enum { TEXT_COLOR = 35, WIDE_BOX = 158, TICK_BOX = 157 };
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 
 // ---- helpers ----
 

@@ -98,7 +98,7 @@ static void s_registerReadoutsOption(void)
 }
 
 // Each sub-menu has its own five title tables: an item is identified by its title table.
-#define T_INFO_TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define T_INFO_TEXT27(s) U_WSTRING_TEXT27(s)
 static const char* const s_txtReadout[INFO_BOXES][27] = {
     T_INFO_TEXT27("Readout 1"), T_INFO_TEXT27("Readout 2"), T_INFO_TEXT27("Readout 3"), T_INFO_TEXT27("Readout 4"),
     T_INFO_TEXT27("Readout 5")};

@@ -12,7 +12,7 @@
 #include "u_dialog_nbr.h"
 #include "u_wstring.h"
 
-#define T27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define T27(s) U_WSTRING_TEXT27(s)
 
 static const ARRAY_OF_STRING_PTRS s_txtBRG = T27("BRG");
 static const ARRAY_OF_STRING_PTRS s_txtDepth = T27("Depth");

@@ -18,7 +18,7 @@
 #include "t_info_text.h"
 #include "u_wstring.h"
 
-#define T27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define T27(s) U_WSTRING_TEXT27(s)
 
 static const U32 ENTRY_BLACK = 32, ENTRY_WHITE = 35;
 static const COLOR CHART_TEXT = 0x94B2;

@@ -23,7 +23,7 @@
 #include "u_shutdown.h"
 #include "u_wstring.h"
 
-#define T27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define T27(s) U_WSTRING_TEXT27(s)
 
 static const TICKS POLL_TICKS = 1000;
 static const F32 SIM_START = 4.0f, SIM_MAX = 9.9f;

@@ -19,7 +19,7 @@
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 
-#define T27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define T27(s) U_WSTRING_TEXT27(s)
 
 static const F32 RANGE_LOW = -20.0f, RANGE_HIGH = 80.0f;
 static const F32 ALARM_OFF_BELOW = 0.1f;

@@ -15,7 +15,7 @@
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 
-#define T27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define T27(s) U_WSTRING_TEXT27(s)
 
 static const U32 USER_DATA_LIMIT = 256;
 static const U32 SEND_ERRORS_BEFORE_DROP = 10;

@@ -15,8 +15,9 @@
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_shutdown.h"
+#include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 
 enum { PITCH_HIGH = 1, PITCH_MEDIUM = 2, PITCH_LOW = 3 };
 

@@ -7,7 +7,7 @@
 #include "l_timer.h"
 #include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 
 enum { DEPTH_ALARM_HOLD_MS = 5001 };
 

@@ -11,7 +11,7 @@
 #include "u_dialog.h"
 #include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 
 enum { CANCEL_HOLD_MS = 5000, RETRACT_HOLD_MS = 10000 };
 

@@ -17,6 +17,7 @@
 #include "t_n_history_int.h"
 #include "t_n_ping_depth.h"
 #include "u_menu.h"
+#include "u_wstring.h"
 
 float s_fCurrentDepth = 0;
 float s_fCurrentDisplayedLowerRange = 0;
@@ -44,7 +45,7 @@ static float s_fLastSideRange1 = -1, s_fLastSideRange4 = -1;
 static const U8 u8ZoomLevelTable[4] = {2, 4, 6, 8};
 static const float fIceModeZoomLevelTable[4] = {1.5f, 3.0f, 4.5f, 6.0f};
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 static const char* const s_txtBottomRange[27] = TEXT27("Bottom Range");
 static const MENU_LIMITS s_aBottomRangeLimits[] = {
     {U_FEET, 5.0f, 100.0f, 1.0f}, {U_FATHOMS, 1.0f, 16.0f, 1.0f}, {U_NONE, 2.0f, 30.0f, 1.0f}};

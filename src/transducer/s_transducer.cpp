@@ -8,8 +8,9 @@
 #include "l_utils.h"
 #include "model.h"
 #include "t_startup.h"
+#include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 
 enum { LABEL_BYTES = 64, SLOT_BYTES = 30 };
 // Bits 10 and 24: the side beam and the 360 beam of the first 360 unit, always shown.

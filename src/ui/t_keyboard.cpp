@@ -72,36 +72,9 @@ static const HKEY_ID s_unregisterOrder[] = {HKEY_POWER, HKEY_VIEW, HKEY_MENU, HK
 static const FOURCHARID s_noKillList[] = {FCC("TDSP"), FCC("TKBD"), FCC("TSND"), FCC("TMSG"), FCC("TSLP"), FCC("TETH"), 0};
 static const FOURCHARID s_lateShutdown[] = {FCC("TMSG"), FCC("TSLP"), FCC("TETH"), FCC("TDSP")};
 
-static const char s_acShutdownWide[] = {0, 'S', 0, 'h', 0, 'u', 0, 't', 0, 'd', 0, 'o', 0, 'w', 0, 'n', 0, ' ',
-                                        0, 'i', 0, 'n', 0, ' ', 0, '{', 0, '#', 0, '}', 0, ' ', 0, 's', 0, 'e',
-                                        0, 'c', 0, 'o', 0, 'n', 0, 'd', 0, 's', 0, 0};
-static const ARRAY_OF_STRING_PTRS Shutdown_in_seconds = {
-    "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds",
-    "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds",
-    "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds",
-    "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds",
-    "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds", "Shutdown in {#} seconds",
-    "Shutdown in {#} seconds", "Shutdown in {#} seconds", s_acShutdownWide, s_acShutdownWide,
-    s_acShutdownWide, s_acShutdownWide, s_acShutdownWide};
-static const char s_acShuttingWide[] = {0, 'S', 0, 'h', 0, 'u', 0, 't', 0, 't', 0, 'i', 0, 'n', 0, 'g', 0, ' ',
-                                        0, 'D', 0, 'o', 0, 'w', 0, 'n', 0, '.', 0, '.', 0, '.', 0, 0};
-static const ARRAY_OF_STRING_PTRS Shutting_Down = {
-    "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...",
-    "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...",
-    "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...",
-    "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...", "Shutting Down...",
-    "Shutting Down...", "Shutting Down...", s_acShuttingWide, s_acShuttingWide, s_acShuttingWide,
-    s_acShuttingWide, s_acShuttingWide};
-
-static const char s_acRestoreWide[] = {0, 'R', 0, 'e', 0, 's', 0, 't', 0, 'o', 0, 'r', 0, 'e', 0, ' ', 0, 'D',
-                                       0, 'e', 0, 'f', 0, 'a', 0, 'u', 0, 'l', 0, 't', 0, 's', 0, 0};
-static const ARRAY_OF_STRING_PTRS Restore_Defaults = {
-    "Restore Defaults", "Restore Defaults", "Restore Defaults", "Restore Defaults", "Restore Defaults",
-    "Restore Defaults", "Restore Defaults", "Restore Defaults", "Restore Defaults", "Restore Defaults",
-    "Restore Defaults", "Restore Defaults", "Restore Defaults", "Restore Defaults", "Restore Defaults",
-    "Restore Defaults", "Restore Defaults", "Restore Defaults", "Restore Defaults", "Restore Defaults",
-    "Restore Defaults", "Restore Defaults", s_acRestoreWide, s_acRestoreWide, s_acRestoreWide,
-    s_acRestoreWide, s_acRestoreWide};
+static const ARRAY_OF_STRING_PTRS Shutdown_in_seconds = U_WSTRING_TEXT27("Shutdown in {#} seconds");
+static const ARRAY_OF_STRING_PTRS Shutting_Down = U_WSTRING_TEXT27("Shutting Down...");
+static const ARRAY_OF_STRING_PTRS Restore_Defaults = U_WSTRING_TEXT27("Restore Defaults");
 
 // Registration lists (highest usage first, newest first among equals) and the head each key
 // was last configured for. Only this task touches them.

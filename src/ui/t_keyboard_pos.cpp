@@ -121,7 +121,7 @@ static const POS_SCRIPT_ITEM s_scriptItems[] = {
 };
 static const U32 NUM_SCRIPT_ITEMS = sizeof s_scriptItems / sizeof s_scriptItems[0];
 
-#define POS_T27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define POS_T27(s) U_WSTRING_TEXT27(s)
 static const ARRAY_OF_STRING_PTRS Press_exit_to_leave_demo = POS_T27("Press EXIT to leave demo");
 static const ARRAY_OF_STRING_PTRS Press_for_more_information = POS_T27("Press > for more information");
 static const ARRAY_OF_STRING_PTRS Demo_Balloons = POS_T27("Demo Balloons");

@@ -17,8 +17,9 @@
 #include "t_menu_seam.h"
 #include "t_startup.h"
 #include "u_shutdown.h"
+#include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 
 const ARRAY_OF_STRING_PTRS Setup = TEXT27("Setup");
 const ARRAY_OF_STRING_PTRS User_Mode = TEXT27("User Mode");

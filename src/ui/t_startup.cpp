@@ -34,7 +34,7 @@
 #include "u_wstring.h"
 #include "version.h"
 
-#define T27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define T27(s) U_WSTRING_TEXT27(s)
 
 static const TICKS SPLASH_TICKS = 12000, MENU_TICKS = 5000, POLL_TICKS = 2000, DEMO_TICK = 1000;
 static const int DEMO_SECONDS = 30;

@@ -19,7 +19,7 @@
 #include "u_wstring.h"
 #include "version.h"
 
-#define T27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define T27(s) U_WSTRING_TEXT27(s)
 
 static const U32 MODEL_586 = 586, MODEL_587 = 587, TRANSDUCER_ICE = 27, JAPANESE = 22;
 static const U32 MAX_BURN_IN_SECONDS = 359999;
@@ -70,6 +70,33 @@ static STARTUP_SCREEN_STATE s_state(void)
 }
 
 static const char* s_text(DB_TEXT_TABLE t) { return t[nCurrentLanguage()]; }
+
+// Texts composed here (numbers, names, addresses, a table text with a number put in) are made
+// narrow and shown in the form the language draws: s_narrow gives a table text in narrow form,
+// s_shown widens a narrow text in the Unicode languages. A few results stay valid at a time.
+enum { SHOWN_BYTES = 256, SHOWN_SLOTS = 8 };
+static char* s_slot(void)
+{
+  static thread_local char ring[SHOWN_SLOTS][SHOWN_BYTES];
+  static thread_local unsigned next;
+  return ring[next++ % SHOWN_SLOTS];
+}
+
+static const char* s_narrow(DB_TEXT_TABLE t)
+{
+  if (!U_WSTRING_bIsUnicodeLanguage()) return s_text(t);
+  char* out = s_slot();
+  U_WSTRING_vUnicode2Ascii(out, s_text(t), SHOWN_BYTES, FALSE);
+  return out;
+}
+
+static const char* s_shown(const char* narrow)
+{
+  if (!U_WSTRING_bIsUnicodeLanguage()) return narrow;
+  char* out = s_slot();
+  U_WSTRING_vAscii2Unicode(out, narrow, SHOWN_BYTES, FALSE);
+  return out;
+}
 static const FONT_DEF* s_bold(U32 size) { return G_TRUETYPE_pGetSizeEntry(size, TTF_STYLE_BOLD); }
 static const FONT_DEF* s_regular(U32 size) { return G_TRUETYPE_pGetSizeEntry(size, TTF_STYLE_REGULAR); }
 static S32 s_margin(void) { return U_WSTRING_bIsUnicodeLanguage() ? 40 : 20; }
@@ -166,7 +193,7 @@ static void s_modelPicture(BITMAP* b, U32 model)
   const FONT_DEF* f = s_bold(44);
   const char* name = MODEL_pcFetchModelText((MODEL_TYPE)model);
   const S32 h = f ? (S32)G_FONTS_u32GetHeight(f) : 0;
-  s_centred(b, name, 221 - h, f, WHITE);
+  s_centred(b, s_shown(name), 221 - h, f, WHITE);
 }
 
 U32 T_STARTUP_SCREENS_u32PersonalLines(const char* pcText, char aLines[4][64])
@@ -193,7 +220,7 @@ static void s_personalText(BITMAP* b, const char* text)
   const FONT_DEF* f = s_bold(17);
   if (n == 0 || !f) return;
   const S32 lh = (S32)G_FONTS_u32GetHeight(f), centre = 418 - lh, top = centre + (S32)n * lh / 2;
-  for (U32 i = 0; i < n; ++i) s_centred(b, lines[i], top - (S32)(i + 1) * lh, f, PERSONAL_COLOR);
+  for (U32 i = 0; i < n; ++i) s_centred(b, s_shown(lines[i]), top - (S32)(i + 1) * lh, f, PERSONAL_COLOR);
 }
 
 void T_STARTUP_vDisplaySplashScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
@@ -216,7 +243,7 @@ void T_STARTUP_vDisplaySplashScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTE
     blockHeight = s_block(nullptr, s_text(s_txtPressMenu), 30, s_bold(14), BLACK, WHITE, 0, pBitmap->pixels_wide);
   }
   if (MODEL_bInternationalModel2())
-    s_right(pBitmap, "B", pBitmap->s32ClipRight, (S32)blockHeight + 1, s_bold(17), WHITE);
+    s_right(pBitmap, s_shown("B"), pBitmap->s32ClipRight, (S32)blockHeight + 1, s_bold(17), WHITE);
 }
 
 // ---- start-up options ----
@@ -287,12 +314,12 @@ void T_STARTUP_vDisplayDisclaimer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
   if (s_fetchU32(FCC("SSTS"), 0) == TRANSDUCER_ICE && s.eState == STATE_PRE_POINT_OF_SALE) {
     char text[80], count[12];
     snprintf(count, sizeof count, "%d", s.nDemoModeCounter);
-    const char* tmpl = s_text(s_txtDemoIn);
+    const char* tmpl = s_narrow(s_txtDemoIn);
     const char* hash = strstr(tmpl, "##");
     if (hash) snprintf(text, sizeof text, "%.*s%s%s", (int)(hash - tmpl), tmpl, count, hash + 2);
     else snprintf(text, sizeof text, "%s", tmpl);
     const FONT_DEF* df = s_bold(19);
-    s_centred(pBitmap, text, H - 5 - (df ? (S32)G_FONTS_u32GetHeight(df) : 0), df, WARNING);
+    s_centred(pBitmap, s_shown(text), H - 5 - (df ? (S32)G_FONTS_u32GetHeight(df) : 0), df, WARNING);
   }
 }
 
@@ -329,9 +356,9 @@ void T_STARTUP_vDrawTransducerNotDetected(BITMAP* pBitmap, WINDOW_SPECIFICATION_
   char text[56], running[16] = "";
   if (s.tBurnInTimerStart)
     T_STARTUP_SCREENS_vFormatRunningTime(running, sizeof running, (long)(time(nullptr) - s.tBurnInTimerStart));
-  snprintf(text, sizeof text, "%s\\n \\n %s\\n %s", s_text(s_txtBurnIn),
+  snprintf(text, sizeof text, "%s\\n \\n %s\\n %s", s_narrow(s_txtBurnIn),
            U_MOVINAND_pcGetMovinandStateText(U_MOVINAND_eGetMovinandState(0)), running);
-  U_DIALOG_vDrawDialog(pBitmap, text, s_bold(19), nullptr, nullptr, JUSTIFICATION_CENTER,
+  U_DIALOG_vDrawDialog(pBitmap, s_shown(text), s_bold(19), nullptr, nullptr, JUSTIFICATION_CENTER,
                        s.bSystemStarted ? JUSTIFICATION_CENTER : JUSTIFICATION_SCREEN_CENTER);
 }
 
@@ -383,9 +410,10 @@ static void s_transferState(void)
   }
 }
 
-// Label at the left margin, a leader line, the value right-aligned.
-static void s_statusLine(BITMAP* b, S32 x0, S32 y, const char* label, const char* value)
+// Label (as drawn) at the left margin, a leader line, the value (narrow) right-aligned.
+static void s_statusLine(BITMAP* b, S32 x0, S32 y, const char* label, const char* narrowValue)
 {
+  const char* value = s_shown(narrowValue);
   const FONT_DEF* f = s_bold(17);
   s_put(b, label, x0 + 21, y, f, WHITE);
   const S32 labelEnd = x0 + 21 + s_width(label, f) + 6, valueStart = VALUE_RIGHT - s_width(value, f) - 6;
@@ -396,8 +424,8 @@ static void s_statusLine(BITMAP* b, S32 x0, S32 y, const char* label, const char
 static const char* s_cardText(S32 storage, BOOLEAN software)
 {
   if (storage < 0) return "";
-  if (software) return s_text(storage == 0 ? s_txtInternal : storage == 1 ? s_txtSdCard1 : s_txtSdCard2);
-  return s_text(storage == 0 ? s_txtSdCard1 : s_txtSdCard2);
+  if (software) return s_narrow(storage == 0 ? s_txtInternal : storage == 1 ? s_txtSdCard1 : s_txtSdCard2);
+  return s_narrow(storage == 0 ? s_txtSdCard1 : s_txtSdCard2);
 }
 
 // The transfer icon: a small arrow into a tray.
@@ -415,12 +443,12 @@ static void s_transferLine(BITMAP* b, S32 x0, S32 y)
   char label[96];
   const S32 storage = software ? s_s32SoftwareDownloadStorageLocation : s_s32MapDownloadStorageLocation;
   const char* card = s_cardText(storage, software);
-  snprintf(label, sizeof label, "%s%s%s%s%s%s", s_text(software ? s_txtSoftwareTransfer : s_txtMapTransfer),
+  snprintf(label, sizeof label, "%s%s%s%s%s%s", s_narrow(software ? s_txtSoftwareTransfer : s_txtMapTransfer),
            *card ? " (" : "", card, *card ? ")" : "", software ? " " : "", software ? T_BTNC_pcModelNameSoftwareXfer() : "");
   // the product name is shortened to leave room for the bar
-  while (strlen(label) > 0 && s_width(label, f) > 380) label[strlen(label) - 1] = 0;
+  while (strlen(label) > 0 && s_width(s_shown(label), f) > 380) label[strlen(label) - 1] = 0;
   s_transferIcon(b, x0 + 21, y);
-  s_put(b, label, x0 + 45, y, f, WHITE);
+  s_put(b, s_shown(label), x0 + 45, y, f, WHITE);
   F32 pct = 0;
   H_DATABASE_bFetchFloat(FCC("DLPC"), &pct, nullptr, nullptr);
   if (s_fetchTrue(FCC("DLTF"))) {
@@ -484,20 +512,20 @@ void T_STARTUP_vDrawSelfTestView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
   s_ipAddress(value, sizeof value);
   s_statusLine(pBitmap, x0, y, s_text(s_txtIpAddress), value);
   y += step;
-  snprintf(value, sizeof value, "%u %s", (unsigned)(s_fetchU32(FCC("SAGE"), 0) / 3600), s_text(s_txtHrs));
+  snprintf(value, sizeof value, "%u %s", (unsigned)(s_fetchU32(FCC("SAGE"), 0) / 3600), s_narrow(s_txtHrs));
   s_statusLine(pBitmap, x0, y, s_text(s_txtTotalTime), value);
   y += step;
   F32 volts = 0;
   H_DATABASE_bFetchFloat(FCC("IVLT"), &volts, nullptr, nullptr);
-  snprintf(value, sizeof value, "%0.1f %s", (double)volts, s_text(s_txtVolt));
+  snprintf(value, sizeof value, "%0.1f %s", (double)volts, s_narrow(s_txtVolt));
   s_statusLine(pBitmap, x0, y, s_text(s_txtVoltage), value);
   y += step;
   char label[64];
   const U32 version = U_CHART_GENERIC_u32GetBrenmarDataCurrentVersionNumber();
-  if (version >= 2) snprintf(label, sizeof label, "%s %u ", s_text(s_txtBasemap), (unsigned)version);
-  else snprintf(label, sizeof label, "%s", s_text(s_txtBasemap));
+  if (version >= 2) snprintf(label, sizeof label, "%s %u ", s_narrow(s_txtBasemap), (unsigned)version);
+  else snprintf(label, sizeof label, "%s", s_narrow(s_txtBasemap));
   const char* number = U_CHART_GENERIC_pcGetBrenmarDataCurrentSoftwareNumber();
-  s_statusLine(pBitmap, x0, y, label, number ? number : "----");
+  s_statusLine(pBitmap, x0, y, s_shown(label), number ? number : "----");
   y += step;
   s_statusLine(pBitmap, x0, y, s_text(s_txtSoftwareVersion), VERSION_pversion_infoGetCurrentVersion()->version);
   y += step;
@@ -506,5 +534,5 @@ void T_STARTUP_vDrawSelfTestView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
   s_serialNumber(value, sizeof value);
   s_statusLine(pBitmap, x0, y, s_text(s_txtSerialNumber), value);
   y += step;
-  s_statusLine(pBitmap, x0, y, s_text(s_txtSelfTest), s_text(s_txtPassed));
+  s_statusLine(pBitmap, x0, y, s_text(s_txtSelfTest), s_narrow(s_txtPassed));
 }

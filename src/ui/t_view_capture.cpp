@@ -23,8 +23,9 @@
 #include "u_keyboard.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
+#include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 static const char* const s_txtSimMsg[27] = TEXT27("/Simulation Playback Messages");
 static const char* const s_txtSetup[27] = TEXT27("Setup");
 static const char* const s_txtAccessories[27] = TEXT27("Accessories");

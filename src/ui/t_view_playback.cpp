@@ -10,8 +10,9 @@
 #include "t_view_review.h"
 #include "u_keyboard.h"
 #include "u_menu.h"
+#include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 static const char* const s_txtSonarTab[27] = TEXT27("Sonar");
 
 static BOOLEAN s_bSonarSaved = FALSE;

@@ -31,7 +31,7 @@
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 static const char* const s_txtStartRec[27] = TEXT27("Start Recording");
 static const char* const s_txtStopRec[27] = TEXT27("Stop Recording");
 static const char* const s_txtDeleteImage[27] = TEXT27("Delete Image");

@@ -13,7 +13,7 @@
 #include "l_utils.h"
 #include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 
 enum { DATETIME_KEYS = 0x1FFEF, X0 = 288, Y0 = 105 };
 enum { COLOR_SELECTED = 64, COLOR_OUTLINE = 67, COLOR_TEXT = 68, COLOR_BODY = 129, COLOR_ARROW = 131, COLOR_QUESTION = 71 };

@@ -2,9 +2,10 @@
 #pragma once
 
 #include "u_dialog.h"
+#include "u_wstring.h"
 
 // A text shown alike in every language.
-#define U_DIALOG_TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define U_DIALOG_TEXT27(s) U_WSTRING_TEXT27(s)
 
 COLOR U_DIALOG_colorOf(U32 u32Index);
 // Filled box in colour-table entry u32Color; nothing for an empty size.

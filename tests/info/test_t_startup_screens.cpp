@@ -185,3 +185,29 @@ TEST_F(StartupScreens, SoftwareTransferLineWinsAndStays)
 }
 
 }  // namespace
+
+TEST_F(StartupScreens, ScreensDrawInASixteenBitLanguage)
+{
+  NarrowAfter narrow;
+  TEXT_vSetLanguage(LANGUAGE_CHINESE_SIMPLIFIED);
+  const std::string wide = TEXT_Wide({0x6B63, 0x5E38});
+  const char* const wideTable[27] = {wide.c_str(), wide.c_str(), wide.c_str(), wide.c_str(), wide.c_str(), wide.c_str(),
+                                     wide.c_str(), wide.c_str(), wide.c_str(), wide.c_str(), wide.c_str(), wide.c_str(),
+                                     wide.c_str(), wide.c_str(), wide.c_str(), wide.c_str(), wide.c_str(), wide.c_str(),
+                                     wide.c_str(), wide.c_str(), wide.c_str(), wide.c_str(), wide.c_str(), wide.c_str(),
+                                     wide.c_str(), wide.c_str(), wide.c_str()};
+  for (int i = 0; i < 3; ++i) g_state.apMenuText[i] = wideTable;
+  g_state.bInMenu = TRUE;
+  g_state.eDisclaimerState = 1;
+  g_state.pcPersonalString = "Lake Runner";
+  g_state.eState = STATE_BURN_IN;
+  g_state.tBurnInTimerStart = 1;
+  Set(FCC("SSTS"), 27);
+  for (auto draw : {T_STARTUP_vDisplaySplashScreen, T_STARTUP_vDisplayStartupMenu, T_STARTUP_vDisplayDisclaimer,
+                    T_STARTUP_vDisplayIceNotification, T_STARTUP_vDrawTransducerNotDetected,
+                    T_STARTUP_vDrawSelfTestView}) {
+    Canvas page(800, 480, 0x1234);
+    draw(page.bmp, nullptr);
+    EXPECT_FALSE(page.changed(0x1234).empty());
+  }
+}

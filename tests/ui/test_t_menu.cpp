@@ -635,10 +635,19 @@ struct Question {
   int asked = 0;
 };
 Question g_q;
+// The question comes in the form of the language being chosen: 16-bit for the Unicode ones.
+std::string Narrow(const char* p)
+{
+  std::string s;
+  if (p == nullptr) return s;
+  if (p[0] != 0) return p;
+  for (; p[0] != 0 || p[1] != 0; p += 2) s += p[1];
+  return s;
+}
 void Ask(const char* pTitle, const char* pStatement, MENU_FUNCTION pNo, MENU_FUNCTION pYes)
 {
-  g_q.title = pTitle ? pTitle : "";
-  g_q.text = pStatement ? pStatement : "";
+  g_q.title = Narrow(pTitle);
+  g_q.text = Narrow(pStatement);
   g_q.pNo = pNo;
   g_q.pYes = pYes;
   g_q.asked++;
