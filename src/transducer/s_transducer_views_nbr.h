@@ -1,0 +1,23 @@
+// Draw callbacks of the sonar views drawn by later parts of the sonar history (zoom, flasher,
+// side-looking, down-looking and 360 panes) and the ice-fishing menu items the flasher view
+// brings. Their least forms, in s_transducer_views_nbr.cpp, are weak and draw nothing; each
+// goes when its owner builds the real one.
+#pragma once
+
+#include "l_types.h"
+#include "u_view.h"
+
+DRAW_FUNCTION T_N_HISTORY_vDrawZoomSonar;
+DRAW_FUNCTION T_N_HISTORY_vDrawCircularFlasher;
+DRAW_FUNCTION T_N_HISTORY_vDrawSonarFlasherSplit;
+DRAW_FUNCTION T_N_HISTORY_vDrawZoomSonarFlasherSplit;
+DRAW_FUNCTION T_N_HISTORY_vDrawVerticalScrollView;
+DRAW_FUNCTION T_N_HISTORY_vDrawDownScanvue;
+DRAW_FUNCTION T_N_HISTORY_vDrawDownScanvueSplit;
+DRAW_FUNCTION T_N_HISTORY_vDrawDownScanvueHalfHorizontal;
+DRAW_FUNCTION T_N_HISTORY_vDrawSplit2DAndDownScanvue;
+DRAW_FUNCTION T_N_HISTORY_vDrawDownScanvueSonarSplit;
+DRAW_FUNCTION T_N_HISTORY_vDrawPPIDisplay;
+
+// Accessory and ice menus: the "Ice Fishing" / "Open Water" action and the flasher items.
+void vMenuIceFishing(void);
