@@ -11,6 +11,7 @@
 
 #include "h_coproc.h"
 #include "h_database.h"
+#include "h_ppi_motor.h"
 #include "h_tick.h"
 #include "h_xmitpower.h"
 #include "l_mutex.h"
@@ -412,7 +413,7 @@ static U32 s_ppiWord(void)
 
 static void s_step360(void)
 {
-  if (s_isSimState()) s_s32PPIStepperPosition = H_PPI_MOTOR_s32Step(s_u16PPISectorStepFactor, s_bPPIClockwise);
+  if (s_isSimState()) s_s32PPIStepperPosition = H_PPI_MOTOR_s32Step(s_u16PPISectorStepFactor, &s_bPPIClockwise);
 }
 
 // Step 15: one simulated ping; FALSE when none could be played (the descriptor is back).

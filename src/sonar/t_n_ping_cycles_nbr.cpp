@@ -19,5 +19,3 @@ LEAST_FORM void T_N_PING_vSwitchToLocalSonar(U16 u16Index)
 
 LEAST_FORM void T_N_PING_vUpdateSonarSource(S32, U16) {}
 
-LEAST_FORM S32 H_PPI_MOTOR_s32Step(U16, BOOLEAN) { return 0; }
-

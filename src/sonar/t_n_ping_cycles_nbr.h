@@ -1,5 +1,5 @@
 // Calls the ping cycles, the ping list, the depth search and the data director make into
-// neighbouring subsystems (sonar history, unit network, 360 motor, sonar sharing) in the least form pinging needs until those modules exist. Each is weak.
+// neighbouring subsystems (sonar history, unit network, sonar sharing) in the least form pinging needs until those modules exist. Each is weak.
 #pragma once
 
 #include "h_ping.h"
@@ -16,6 +16,3 @@ BOOLEAN T_N_PING_bSendToNetworkDestinations(U32 u32ProcessType, PING_DESCRIPTOR*
 // Sonar sharing (client side): makes source u16Index local (client state and ping list).
 void T_N_PING_vSwitchToLocalSonar(U16 u16Index);
 void T_N_PING_vUpdateSonarSource(S32 s32Value, U16 u16Index);
-
-// 360 motor: the new stepper position after one step.
-S32 H_PPI_MOTOR_s32Step(U16 u16StepFactor, BOOLEAN bClockwise);
