@@ -16,7 +16,10 @@
 #include "s_bottom.h"
 #include "s_depthalarm.h"
 #include "s_filter.h"
+#include "s_fishid.h"
 #include "s_transducer.h"
+#include "t_n_process_accum.h"
+#include "t_n_process_columns.h"
 #include "t_n_process_copies.h"
 #include "t_n_process_nbr.h"
 #include "t_startup.h"
@@ -39,6 +42,8 @@ static U8 s_u8TmpTvgData[WORK_BYTES];
 static float s_fPreviousNoiseCutoff[BEAMS];
 static U32 s_u32ThresholdCntForExpAvg[BEAMS];
 static FISH_TARGET_LIST s_fishList;
+
+U8* T_N_PROCESS_pu8GetTmpTvgData(void) { return s_u8TmpTvgData; }
 
 float T_N_PROCESS_fCurrentDepth;
 static BOOLEAN s_bReverseScroll;

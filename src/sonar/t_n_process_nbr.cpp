@@ -2,25 +2,26 @@
 // owner's module replaces it when it is linked.
 #include "t_n_process_nbr.h"
 
+#include "t_n_process_accum.h"
+
 #define LEAST_FORM __attribute__((weak))
 
-// Beam accumulators and column scheduling: owned by the sonar history side of the chain.
-LEAST_FORM void T_N_PROCESS_vClearAllAccumulators(void) {}
-LEAST_FORM void vClearAccumulator(BEAM, BOOLEAN) {}
-LEAST_FORM void vPlaceInAccumulator(BEAM, PING_DESCRIPTOR*, FISH_TARGET_LIST*) {}
-LEAST_FORM void vOverwriteAccumulator(BEAM, PING_DESCRIPTOR*) {}
-LEAST_FORM void T_N_PROCESS_vInitColumnScheduling(void) {}
-LEAST_FORM BOOLEAN bCheckAddColumns(BEAM Beam, U8, U8) { return Beam <= BEAM_DOWN_IMAGING; }
-LEAST_FORM void vAddNewColumns(BEAM, U8) {}
-
-// Fish detection: owned by the fish module; no fish until it exists.
-LEAST_FORM void S_FISHID_vScanForFish(FISH_TARGET_LIST* pFishTargetList, PING_DESCRIPTOR*, WATER_TYPE, U8)
-{
-  pFishTargetList->u8NumberOfTargets = 0;
-  pFishTargetList->bSimulatedFishList = FALSE;
-}
-
 // Sonar history: owned by the sonar views.
+// Takes each column out of the beam's accumulator as the history does, so that the next pings
+// start a new column; keeps the newest column of each beam.
+LEAST_FORM void T_N_HISTORY_vAddColumns(U32 u32NumColumns, BEAM Beam, U8)
+{
+  static U8 s_data[ACCUMULATOR_BEAMS][TSU_DATA_LENGTH];
+  static TSU_STORE_COLUMN s_column[ACCUMULATOR_BEAMS];
+  static FISH_TARGET_LIST s_fish[ACCUMULATOR_BEAMS];
+  if (u32NumColumns == 0 || Beam >= ACCUMULATOR_BEAMS) return;
+  TSU_STORE_COLUMN* c = &s_column[Beam];
+  c->au8Data = s_data[Beam];
+  c->u32TSUDataLength = TSU_DATA_LENGTH;
+  BOOLEAN noise = FALSE;
+  T_N_PROCESS_eGetDataForDisplay(Beam, c, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0, &s_fish[Beam], 0, 0, 0, FALSE,
+                                 &noise, nullptr, 0, nullptr, 0);
+}
 LEAST_FORM void T_N_HISTORY_vProcessPPISonar(S32, BEAM, U32, BOOLEAN) {}
 LEAST_FORM void T_N_HISTORY_vPrepareForPlayback(void) {}
 LEAST_FORM BOOLEAN T_N_HISTORY_bReverseScrollForMode(U32 m, BOOLEAN bCurrent)

@@ -1,29 +1,13 @@
-// Calls the processing task makes into modules not built yet: the beam accumulators and the
-// column scheduling (sonar history side of the chain), fish detection, the sonar history and
-// the card task's sonar recording. The least forms are weak, in t_n_process_nbr.cpp; each
+// Calls the processing task makes into modules not built yet: the sonar history and the card
+// task's sonar recording. The least forms are weak, in t_n_process_nbr.cpp; each
 // moves to its owner's module when that is built.
 #pragma once
 
 #include "h_ping.h"
 #include "s_tvg.h"
 
-// Beam accumulators (called under the beam's mutex).
-void T_N_PROCESS_vClearAllAccumulators(void);
-void vClearAccumulator(BEAM Beam, BOOLEAN bClearAll);
-void vPlaceInAccumulator(BEAM Beam, PING_DESCRIPTOR* pReturn, FISH_TARGET_LIST* pFishTargetList);
-void vOverwriteAccumulator(BEAM Beam, PING_DESCRIPTOR* pReturn);
-
-// Column scheduling: clears the beam sequences and column counters; whether the beam's source
-// is shown; counts and adds the columns of one processed ping.
-void T_N_PROCESS_vInitColumnScheduling(void);
-BOOLEAN bCheckAddColumns(BEAM Beam, U8 u8TransmitCycles, U8 u8Transducer);
-void vAddNewColumns(BEAM Beam, U8 u8Transducer);
-
-// Fish detection: the fish of one ping, at most six, strongest first.
-void S_FISHID_vScanForFish(FISH_TARGET_LIST* pFishTargetList, PING_DESCRIPTOR* pReturn, WATER_TYPE eWaterType,
-                           U8 u8FishSensitivity);
-
-// Sonar history.
+// Sonar history. The column entry takes each due column of the beam out of its accumulator.
+void T_N_HISTORY_vAddColumns(U32 u32NumColumns, BEAM Beam, U8 u8Transducer);
 void T_N_HISTORY_vProcessPPISonar(S32 s32CurrentPosition, BEAM Beam, U32 u32TargetFactor, BOOLEAN bClockwise);
 void T_N_HISTORY_vPrepareForPlayback(void);
 BOOLEAN T_N_HISTORY_bReverseScrollForMode(U32 u32PlaybackMode, BOOLEAN bCurrentDirection);

@@ -8,8 +8,6 @@
 
 // Fresh water until the processing task chooses by the water type.
 
-LEAST_FORM void S_FISHID_vInitialiseHistory(FISH_TARGET_HISTORY* pHistory) { memset(pHistory, 0, sizeof *pHistory); }
-
 LEAST_FORM U32 U_QUANDEL_CONTROL_PROFILE_eGetDeviceIdFromLabel(QUANDEL_DEVICE_LABEL eLabel) { return (U32)eLabel; }
 LEAST_FORM BOOLEAN U_QUANDEL_CONTROL_PROFILE_bDeviceConnected(U32) { return FALSE; }
 

@@ -14,14 +14,7 @@
 
 // Processing task: the speed of sound of every depth-to-sample conversion (m/s).
 
-enum { FISH_HISTORY_LENGTH = 820 };
-
-typedef struct {
-  U32 u32Newest;
-  FISH_TARGET_LIST aList[FISH_HISTORY_LENGTH];
-} FISH_TARGET_HISTORY;
-
-void S_FISHID_vInitialiseHistory(FISH_TARGET_HISTORY* pHistory);
+#include "s_fishid.h"  // the fish history of each beam
 
 // Bluetooth accessories: the downrigger controllers by label.
 typedef enum {

@@ -50,12 +50,6 @@ LEAST_FORM void S_GRAYSCALE_vCategorize(const U8* pu8Samples, COLOR* pColors, S3
   }
 }
 
-LEAST_FORM void T_N_PROCESS_vGetRtsDataForDisplay(BEAM, U8*, U32, U32, U32) {}
-LEAST_FORM void S_FISHID_vDrawStandardFishHistory(BITMAP*, FISH_TARGET_HISTORY*, U32, U32, U32, U32, U32, U32, UNIT_TYPE,
-                                                  COLOR, BOOLEAN)
-{
-}
-
 // The weight depth item 'RDLC' of downrigger n as 'RDL1'..'RDL4'.
 LEAST_FORM FOURCHARID U_QUANDEL_CONTROL_PROFILE_fcidGetMappedControlHeadDbItem(U32 u32DeviceId, FOURCHARID fcidItem)
 {

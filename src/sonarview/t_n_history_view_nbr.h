@@ -8,6 +8,7 @@
 #include "g_bmp.h"
 #include "h_ping.h"
 #include "t_n_history_int.h"
+#include "t_n_process_accum.h"  // the real-time column of a beam
 #include "u_convert.h"
 
 // Sonar history: rebuilds a window from its stored columns; copies the newest columns of a
@@ -21,11 +22,6 @@ void S_FRESAMPLE_vFastResample(const U8* pu8Input, U32 u32InputSamples, U32 u32V
                                U32 u32OutputLength);
 void S_GRAYSCALE_vCategorize(const U8* pu8Samples, COLOR* pColors, S32* ps32Index, U32 u32Length,
                              const GRAYSCALE_TABLE* pTable, U32 u32BottomBlackStart, S8 s8Gain);
-void T_N_PROCESS_vGetRtsDataForDisplay(BEAM beam, U8* pu8Destination, U32 u32FirstSample, U32 u32Samples,
-                                       U32 u32DestinationLength);
-void S_FISHID_vDrawStandardFishHistory(BITMAP* pBitmap, FISH_TARGET_HISTORY* pHistory, U32 u32OldestX, U32 u32NewestX,
-                                       U32 u32LowestY, U32 u32HighestY, U32 u32UpperSample, U32 u32LowerSample,
-                                       UNIT_TYPE unitsDepth, COLOR colorNumber, BOOLEAN bSlanted);
 
 // Bluetooth accessories: this unit's settings key for a downrigger's item.
 FOURCHARID U_QUANDEL_CONTROL_PROFILE_fcidGetMappedControlHeadDbItem(U32 u32DeviceId, FOURCHARID fcidItem);

@@ -15,7 +15,8 @@
 #include "process_fixture.h"
 #include "s_bottom.h"
 #include "sonar_fixture.h"
-#include "t_n_process_nbr.h"
+#include "t_n_process_accum.h"
+#include "t_n_process_columns.h"
 #include "t_startup.h"
 
 using process_test::Fill;
@@ -23,12 +24,23 @@ using process_test::MetresPerSample;
 using process_test::SampleOfDepth;
 using process_test::SyntheticPing;
 
-// The accumulators and the column scheduling as this test sees them.
+// The columns as the sonar history takes them: each due column out of the beam's accumulator.
+// g_placed counts the columns that held new pings; g_firstStamp is the time stamp of the first
+// ping of the latest such column.
 static std::atomic<int> g_placed{0}, g_columns{0}, g_queueAtColumns{-1};
-void vPlaceInAccumulator(BEAM, PING_DESCRIPTOR*, FISH_TARGET_LIST*) { g_placed++; }
-void vAddNewColumns(BEAM, U8)
+static std::atomic<U32> g_firstStamp{0};
+static void TakeColumns(U32, BEAM Beam, U8)
 {
   g_queueAtColumns = L_QUEUE_Inquire(Q_PING);
+  static U8 data[TSU_DATA_LENGTH];
+  TSU_STORE_COLUMN c = {};
+  c.au8Data = data;
+  c.u32TSUDataLength = TSU_DATA_LENGTH;
+  if (T_N_PROCESS_eGetDataForDisplay(Beam, &c, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0, nullptr, 0, 0, 0, FALSE,
+                                     nullptr, nullptr, 0, nullptr, 0) == ACCUMULATOR_HAD_NEW_DATA) {
+    g_firstStamp = c.u32TimeStamp;
+    g_placed++;
+  }
   g_columns++;
 }
 
@@ -68,6 +80,10 @@ class ProcessTask : public ::testing::Test {
     // so that every ping stands on its own.
     H_DATABASE_bUpdateValueU32(FCC("YSNF"), 0, P_NORMAL);
     H_DATABASE_bUpdateValueBoolean(FCC("SEAS"), FALSE, P_NORMAL);
+    // One column a ping, for a 2-D transducer.
+    H_DATABASE_bUpdateValueU32(FCC("SSSP"), 5, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("YST1"), 1, P_NORMAL);
+    T_N_PROCESS_vSetColumnSinkForTest(TakeColumns);
     lsvc_test::StartTask(PROCESSTASK, T_N_PROCESS_vMain);
     // 'SDDS' is the last item the task writes when it registers its settings.
     Eventually([] { return H_DATABASE_bFetchU32(FCC("SDDS"), nullptr, nullptr, nullptr); });
@@ -199,8 +215,12 @@ TEST_F(ProcessTask, LocalPingsWhileTheSonarIsOffGoBackUntouched)
   EXPECT_EQ(p.d.pu8TvgdData[0], p.d.pu8RawSonarData[0]) << "no gain was applied";
   EXPECT_EQ(g_placed, placed);
   p.d.bIsLocal = FALSE;
+  p.d.u32TimeStampMilliSeconds = 7050;
+  H_DATABASE_bUpdateValueU32(FCC("ENPM"), 1, P_NORMAL);  // the 2-D source comes from another unit
   Process(p);
+  H_DATABASE_bUpdateValueU32(FCC("ENPM"), 0, P_NORMAL);
   EXPECT_EQ(g_placed, placed + 1) << "a peer's ping is processed";
+  EXPECT_EQ(g_firstStamp, 7050u) << "the local ping was not accumulated";
 }
 
 TEST_F(ProcessTask, BadPingsAreHandledWithoutACrash)
@@ -304,11 +324,12 @@ TEST_F(ProcessTask, AfterAPlaybackSeekSevenPingsAddNoColumns)
     Ping200(p, 10, 40, 9000 + 100 * i);
     Process(p, false);
   }
-  EXPECT_EQ(g_placed, placed + 7) << "the pings still fill the accumulators";
   EXPECT_EQ(g_columns, columns);
   Ping200(p, 10, 40, 9800);
   Process(p);
   EXPECT_EQ(g_columns, columns + 1);
+  EXPECT_EQ(g_placed, placed + 1);
+  EXPECT_EQ(g_firstStamp, 9000u) << "the seven pings still filled the accumulator";
   // Back in normal running the direction resets without a seek.
   H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
   mode(8);
