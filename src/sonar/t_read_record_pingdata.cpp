@@ -136,7 +136,10 @@ void T_N_PING_vRecordPlayback(void)
   }
 
   PING_DESCRIPTOR* p = nullptr;
-  L_QUEUE_GetWait(Q_PING, &p);
+  if (L_QUEUE_GetWait(Q_PING, &p) != 0 || p == nullptr) {  // no descriptor pool (ping task not running)
+    s_pfnSleepMs(IDLE_SLEEP_MS);
+    return;
+  }
   s_vClearForReading(p);
   S32 delay = 0;
   const U32 result = T_MMC_u32ReadPingFromMMC(p, &delay, mode, &s_bNeedSeekPing);
