@@ -26,30 +26,6 @@ LEAST_FORM void vCopyHistoryToBitmap(BITMAP* pBmp, SONAR_HISTORY* pHistory, U32 
   L_MUTEX_Unlock((MUTEX)pHistory->Resource);
 }
 
-// Mean per output sample when shrinking, nearest when enlarging, 0 beyond the valid input.
-LEAST_FORM void S_FRESAMPLE_vFastResample(const U8* pIn, U32 u32In, U32 u32Valid, U8* pOut, U32 u32OutLength)
-{
-  for (U32 o = 0; o < u32OutLength; o++) {
-    const U32 a = (U32)((U64)o * u32In / u32OutLength), b = (U32)((U64)(o + 1) * u32In / u32OutLength);
-    U32 sum = 0, count = 0;
-    for (U32 i = a; i < (b > a ? b : a + 1); i++, count++) sum += i < u32Valid && i < u32In ? pIn[i] : 0;
-    pOut[o] = (U8)(count ? sum / count : 0);
-  }
-}
-
-LEAST_FORM void S_GRAYSCALE_vCategorize(const U8* pu8Samples, COLOR* pColors, S32* pu8Index, U32 u32Length,
-                                        const GRAYSCALE_TABLE* pTable, U32 u32BottomBlack, S8 s8Gain)
-{
-  for (U32 i = 0; i < u32Length; i++) {
-    S32 v = pu8Samples[i] == 0 ? 0 : pu8Samples[i] + s8Gain;
-    v = v < 0 ? 0 : v > 255 ? 255 : v;
-    const bool black = pTable->ePostProcessMode == POST_PROCESS_BOTTOM_BLACK && u32BottomBlack > 0 &&
-                       u32BottomBlack < u32Length && i >= u32BottomBlack;
-    pColors[i] = black ? 0x0000 : pTable->acColor[v];
-    if (pu8Index) pu8Index[i] = (S32)(pTable->ps32IndexTable ? pTable->ps32IndexTable[v] : v / 8);
-  }
-}
-
 // The weight depth item 'RDLC' of downrigger n as 'RDL1'..'RDL4'.
 LEAST_FORM FOURCHARID U_QUANDEL_CONTROL_PROFILE_fcidGetMappedControlHeadDbItem(U32 u32DeviceId, FOURCHARID fcidItem)
 {

@@ -18,10 +18,8 @@ void vTotalScreenUpdate(SONAR_WINDOW* pSonarWindow, U32 u32ScreenHeight, U32 u32
 void vCopyHistoryToBitmap(BITMAP* pBmp, SONAR_HISTORY* pHistory, U32 u32DestinationWidthInPixels, U32 u32XOffset);
 
 // Sonar chain.
-void S_FRESAMPLE_vFastResample(const U8* pu8Input, U32 u32InputSamples, U32 u32ValidSamples, U8* pu8Output,
-                               U32 u32OutputLength);
-void S_GRAYSCALE_vCategorize(const U8* pu8Samples, COLOR* pColors, S32* ps32Index, U32 u32Length,
-                             const GRAYSCALE_TABLE* pTable, U32 u32BottomBlackStart, S8 s8Gain);
+#include "s_fresamp.h"
+#include "s_grayscale.h"
 
 // Bluetooth accessories: this unit's settings key for a downrigger's item.
 FOURCHARID U_QUANDEL_CONTROL_PROFILE_fcidGetMappedControlHeadDbItem(U32 u32DeviceId, FOURCHARID fcidItem);

@@ -473,3 +473,23 @@ TEST_F(FishHistory, BottomLockedSymbolsFollowTheirColumnsBottom)
   S_FISHID_vDrawFloorholdFishHistory(none.b, &h, &store, 300, 100, 200, 100, 100, U_METRES, 0xFFFF);
   EXPECT_FALSE(none.Any()) << "right edge left of the left edge";
 }
+
+// A vertical pane from the shallow-youngest corner (100, 400) to the deep-oldest (300, 100):
+// the newest list on row 400, depth across 201 columns of 1,000 samples.
+TEST_F(FishHistory, VerticalSymbolsRunAcrossByDepthAndBroadvaneShowsOnlyTheFirst)
+{
+  FISH_TARGET near = Fish(500, FISH_SIZE_LARGE, BEAM_SIDE_LEFT), far = Fish(900, FISH_SIZE_SMALL, BEAM_SIDE_LEFT);
+  h.Items[0] = List({near, far});
+  POINT youngest = {100, 400}, oldest = {300, 100};
+  const ICON* large = FishIconsVertical[3 * 2 + FISH_SIZE_LARGE];
+  S32 w = (S32)G_ICON_u32GetWidth(large), ht = (S32)G_ICON_u32GetHeight(large);
+  Screen s;
+  S_FISHID_vDrawVerticalFishHistory(&h, s.b, &oldest, &youngest, 1000, U_METRES, FALSE);
+  EXPECT_TRUE(s.Drawn(200 - w, 199, 400 - ht / 2, 400 - ht / 2 + ht - 1)) << "500 of 1,000 samples: x 200 less the width";
+  EXPECT_TRUE(s.Drawn(280 - 10, 279, 390, 410)) << "the second fish at 900";
+  Screen b;
+  S_FISHID_vDrawVerticalFishHistory(&h, b.b, &oldest, &youngest, 1000, U_METRES, TRUE);
+  EXPECT_TRUE(b.Drawn(150, 199, 390, 410));
+  EXPECT_FALSE(b.Drawn(240, 300, 0, SCREEN_HEIGHT - 1)) << "only the first fish of a list";
+  EXPECT_FALSE(b.Drawn(0, 99, 0, SCREEN_HEIGHT - 1));
+}
