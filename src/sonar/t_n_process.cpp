@@ -283,7 +283,9 @@ static void s_fishOfPing(PING_DESCRIPTOR* p, BOOLEAN bOverwrite, float offset, U
       if (offset > 0.03f) d += offsetSamples;
       else if (offset <= -0.03f) d = d > offsetSamples ? d - offsetSamples : 0;
     }
-  } else if (!bOverwrite && p->u8PeakNoiseLevel < s_fishCutoff(p)) {
+  } else if (!bOverwrite && p->Beam < BEAMS && p->u8PeakNoiseLevel < s_fishCutoff(p)) {
+    // A beam without an accumulator shows no fish; the detector takes such a beam for a fault
+    // and resets the unit, which a peer's ping must never do.
     S_FISHID_vScanForFish(&s_fishList, p, C().eWaterType, C().u8FishSensitivity);
   }
 }

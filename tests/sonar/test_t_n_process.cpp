@@ -16,6 +16,7 @@
 #include "s_bottom.h"
 #include "sonar_fixture.h"
 #include "t_n_process_accum.h"
+#include "t_n_history.h"
 #include "t_n_process_columns.h"
 #include "t_startup.h"
 
@@ -84,6 +85,7 @@ class ProcessTask : public ::testing::Test {
     H_DATABASE_bUpdateValueU32(FCC("SSSP"), 5, P_NORMAL);
     H_DATABASE_bUpdateValueU32(FCC("YST1"), 1, P_NORMAL);
     T_N_PROCESS_vSetColumnSinkForTest(TakeColumns);
+    T_N_HISTORY_vInitSonarViewModel();  // the history the task tells of playback and seeks
     lsvc_test::StartTask(PROCESSTASK, T_N_PROCESS_vMain);
     // 'SDDS' is the last item the task writes when it registers its settings.
     Eventually([] { return H_DATABASE_bFetchU32(FCC("SDDS"), nullptr, nullptr, nullptr); });
@@ -245,6 +247,14 @@ TEST_F(ProcessTask, BadPingsAreHandledWithoutACrash)
   p.d.u32NumberOfSamples = 200000;  // more than a buffer holds
   Process(p);
   EXPECT_EQ(p.d.u32NumberOfSamples, (U32)PING_SAMPLE_BUFFER_BYTES);
+  // A beam without an accumulator (a peer's bad record) is passed through: no fish scan, no
+  // columns, and the task goes on.
+  Ping200(p, 10, 40, 8250);
+  p.d.Beam = 7;
+  p.d.bIsLocal = FALSE;
+  p.d.u8PeakNoiseLevel = 0;
+  Process(p, false);
+  p.d.bIsLocal = TRUE;
   for (FOURCHARID k : {FCC("SSCL"), FCC("YDPO"), FCC("SSZC"), FCC("YSNF"), FCC("CSRB")}) H_DATABASE_vDeleteEntry(k);
   Ping200(p, 10, 40, 8300);
   Process(p);
