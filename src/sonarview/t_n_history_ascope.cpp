@@ -18,7 +18,7 @@
 
 enum { COLOR_BLACK = 32, COLOR_WHITE = 35, ROWS = 480, NARROW_TEXT = FREQUENCY_TEXT_SIZE / 2 - 1 };
 
-ChirpInfo s_ChirpInfo = {CHIRP_TYPE_NONE, 0, 0, 0, 0, 0, 0, 0, 0, FALSE, {}, {}, {}};
+HISTORY_CHIRP_INFO s_ChirpInfo = {CHIRP_TYPE_NONE, 0, 0, 0, 0, 0, 0, 0, 0, FALSE, {}, {}, {}};
 
 static const ARRAY_OF_STRING_PTRS s_txtKHz = TEXT27("kHz");
 static const ARRAY_OF_STRING_PTRS s_txtMHz = TEXT27("MHz");
@@ -38,6 +38,9 @@ static U32 s_u32Fetch(FOURCHARID key, U32 u32Default)
   H_DATABASE_bFetchU32(key, &v, nullptr, nullptr);
   return v;
 }
+
+// The system state 'CCST': recorded sonar is labelled from the values stored with it.
+static bool s_bPlayback(void) { return s_u32Fetch(FCC("CCST"), 0) == STATE_PLAYBACK; }
 
 static const char* s_pText(const ARRAY_OF_STRING_PTRS& t) { return t[nCurrentLanguage()]; }
 
@@ -124,8 +127,8 @@ static void s_vBand(char* s, const char* fmt, U32 lo, U32 hi, BOOLEAN bAddUnits)
 // The CHIRP text of a type: the band limits live, the band names in playback.
 static void s_vChirpText(char* s, U32 type, BOOLEAN bAddUnits)
 {
-  const ChirpInfo& c = s_ChirpInfo;
-  if (T_N_HISTORY_tTask.u32SystemState == STATE_PLAYBACK) {
+  const HISTORY_CHIRP_INFO& c = s_ChirpInfo;
+  if (s_bPlayback()) {
     if (type >= CHIRP_TYPE_LOW && type <= CHIRP_TYPE_HIGH_455) snprintf(s, NARROW_TEXT, "%s", s_pText(s_txtChirpWords[type - CHIRP_TYPE_LOW]));
     return;
   }
@@ -149,7 +152,7 @@ static void s_vChirpText(char* s, U32 type, BOOLEAN bAddUnits)
 // The frequencies of the beam selection and the 2-D transducer; "" when it names none.
 static void s_vFrequencyText(char* s, BOOLEAN bAddUnits)
 {
-  const bool playback = T_N_HISTORY_tTask.u32SystemState == STATE_PLAYBACK;
+  const bool playback = s_bPlayback();
   const U32 sel = s_u32Fetch(playback ? FCC("SSSV") : FCC("YSSV"), 0), id = s_u32Fetch(FCC("YST1"), 0);
   const bool cone21 = s_u32Fetch(FCC("YICA"), 0) == 1;
   const bool fifty = s_bIn(id, {4, 5, 8, 18, 19, 22, 25});
@@ -226,7 +229,7 @@ typedef struct {
   bool b360;
   U32 u32Frequency, u32Transducer;
   bool bChirpable, bChirpOn;
-  const ImagingInfo* pBands;
+  const HISTORY_IMAGING_INFO* pBands;
 } IMAGING_SOURCE;
 
 static U32 s_u32FrequencyOf(FOURCHARID fcidFrequency) { return s_u32Fetch(fcidFrequency, 0); }
@@ -234,7 +237,7 @@ static U32 s_u32FrequencyOf(FOURCHARID fcidFrequency) { return s_u32Fetch(fcidFr
 static IMAGING_SOURCE s_tImagingSource(NET_SOURCE_TYPE eSource)
 {
   IMAGING_SOURCE s = {};
-  const bool playback = T_N_HISTORY_tTask.u32SystemState == STATE_PLAYBACK;
+  const bool playback = s_bPlayback();
   s.bSideSource = eSource == SONAR_SOURCE_SI;
   s.bSide = eSource == SONAR_SOURCE_SI || (eSource != SONAR_SOURCE_360 && s_bCompositeDIMode);
   s.b360 = eSource == SONAR_SOURCE_360;
@@ -286,7 +289,7 @@ static void s_vPlainImagingText(char* s, U32 f)
 
 static void s_vChirpImagingText(char* s, const IMAGING_SOURCE& src)
 {
-  const ImagingInfo& b = *src.pBands;
+  const HISTORY_IMAGING_INFO& b = *src.pBands;
   U32 lo = 0, hi = 0;
   switch (src.u32Frequency) {
     case FREQ_1210:
@@ -321,7 +324,7 @@ void T_N_HISTORY_vGetImagingFreqencyString(char* sFreq, NET_SOURCE_TYPE eSourceT
 {
   const IMAGING_SOURCE src = s_tImagingSource(eSourceType);
   const bool chirp = src.bChirpable && src.bChirpOn;
-  if (T_N_HISTORY_tTask.u32SystemState == STATE_PLAYBACK) {
+  if (s_bPlayback()) {
     s_vPlainImagingText(sFreq, src.u32Frequency);
     if (chirp && !s_bNotSupported(sFreq)) {
       const size_t n = strlen(sFreq);

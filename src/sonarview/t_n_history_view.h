@@ -28,14 +28,15 @@ enum { RTS_MONO = 100, RTS_COLOR_FULL = 66, RTS_COLOR_ASCOPE = 67, RTS_OFF = 0 }
 
 enum { PELLORS = 4, FREQUENCY_TEXT_SIZE = 100 };
 
-// Band limits in kHz of one imaging kind.
+// CHIRP bands as the sonar views label them (the ping task keeps its own record). Band limits
+// in kHz of one imaging kind:
 typedef struct {
   U32 u32Low262, u32Upper262;
   U32 u32Low455, u32Upper455;
   U32 u32Low800, u32Upper800;
   U32 u32Low1200, u32Upper1200;
   BOOLEAN bSourceChirpOn;
-} ImagingInfo;
+} HISTORY_IMAGING_INFO;
 
 typedef struct {
   U32 u32ChirpType;
@@ -44,8 +45,8 @@ typedef struct {
   U32 u32HighFreqLowLimit, u32HighFreqUpperLimit;
   U32 u32High455FreqLowLimit, u32High455FreqUpperLimit;
   BOOLEAN bSourceChirpOn;
-  ImagingInfo ImagingDI, ImagingSI, Imaging360;
-} ChirpInfo;
+  HISTORY_IMAGING_INFO ImagingDI, ImagingSI, Imaging360;
+} HISTORY_CHIRP_INFO;
 
 typedef struct {
   BOOLEAN bConnected[PELLORS];  // downrigger 1..4 connected and ready
@@ -115,7 +116,7 @@ extern WINDOW_LOCATION CursorWindow;  // clip rectangle of the pane that owns th
 extern const U32 s_u32PellorRtsWidth[PELLORS];
 
 // ---- state the views read, set by the settings items and the history task ----
-extern ChirpInfo s_ChirpInfo;
+extern HISTORY_CHIRP_INFO s_ChirpInfo;
 extern BOOLEAN s_bFrequencyLabelOn;
 extern BOOLEAN s_bCorvioRemoteViewOn;   // the autopilot remote panel takes the right 266 pixels
 extern BOOLEAN s_bImagingSIChirpable, s_bImagingDIChirpable;

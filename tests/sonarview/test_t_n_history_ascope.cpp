@@ -35,10 +35,10 @@ struct SonarStrip : ::testing::Test {
   void SetUp() override
   {
     T_N_HISTORY_tTask.bSelectTvgView = FALSE;
-    T_N_HISTORY_tTask.u32SystemState = STATE_NORMAL_RUN;
+    SetU32("CCST", STATE_NORMAL_RUN);
     T_N_HISTORY_tTask.u32MaxDI = 1;
     T_N_HISTORY_tTask.bZorbImagingCapable = FALSE;
-    s_ChirpInfo = ChirpInfo{};
+    s_ChirpInfo = HISTORY_CHIRP_INFO{};
     s_ChirpInfo.u32ChirpType = CHIRP_TYPE_NONE;
     s_bFrequencyLabelOn = TRUE;
     s_bImagingSIChirpable = s_bImagingDIChirpable = FALSE;
@@ -148,7 +148,7 @@ TEST_F(SonarStrip, TwoDLabelByBeamSelectionAndTransducer)
       {3, 1, 0, true, "455 kHz"},      {2, 1, 0, true, ""},             {3, 1, 0, false, ""},
   };
   for (const Case& k : cases) {
-    T_N_HISTORY_tTask.u32SystemState = k.playback ? STATE_PLAYBACK : STATE_NORMAL_RUN;
+    SetU32("CCST", k.playback ? STATE_PLAYBACK : STATE_NORMAL_RUN);
     SetU32(k.playback ? "SSSV" : "YSSV", k.selection);
     SetU32("YST1", k.transducer);
     SetU32("YICA", k.cone);
@@ -159,7 +159,7 @@ TEST_F(SonarStrip, TwoDLabelByBeamSelectionAndTransducer)
 
 TEST_F(SonarStrip, TwoDChirpLabels)
 {
-  ChirpInfo& c = s_ChirpInfo;
+  HISTORY_CHIRP_INFO& c = s_ChirpInfo;
   c.bSourceChirpOn = TRUE;
   c.u32LowFreqLowLimit = 28, c.u32LowFreqUpperLimit = 75;
   c.u32MedFreqLowLimit = 75, c.u32MedFreqUpperLimit = 155;
@@ -170,7 +170,7 @@ TEST_F(SonarStrip, TwoDChirpLabels)
   EXPECT_EQ(Label2D(CHIRP_TYPE_LOW_HIGH, FALSE), "28-75/150-240");
   EXPECT_EQ(Label2D(CHIRP_TYPE_HIGH_455), "420-520 kHz");
   EXPECT_EQ(Label2D(9), "");
-  T_N_HISTORY_tTask.u32SystemState = STATE_PLAYBACK;
+  SetU32("CCST", STATE_PLAYBACK);
   EXPECT_EQ(Label2D(CHIRP_TYPE_MEDIUM_HIGH), "MEDIUM / HIGH");
   EXPECT_EQ(Label2D(CHIRP_TYPE_HIGH_455), "HIGH (455 kHz)");
   // CHIRP off at the source: the frequencies again.
@@ -232,7 +232,7 @@ TEST_F(SonarStrip, ImagingLabels)
     SetU32(k.source == SONAR_SOURCE_360 ? "YST4" : "YST3", k.transducer);
     SetU32("SCJE", 1);
     s_bImagingSIChirpable = k.chirpable;
-    T_N_HISTORY_tTask.u32SystemState = k.playback ? STATE_PLAYBACK : STATE_NORMAL_RUN;
+    SetU32("CCST", k.playback ? STATE_PLAYBACK : STATE_NORMAL_RUN);
     T_N_HISTORY_tTask.bZorbImagingCapable = k.zorb;
     T_N_HISTORY_tTask.u32MaxDI = k.maxDI;
     char s[FREQUENCY_TEXT_SIZE];
