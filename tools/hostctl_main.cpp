@@ -19,7 +19,7 @@ static int s_usage(void)
           "       korvel-hostctl adc battery VOLTS | adc N RAW\n"
           "       korvel-hostctl card insert SLOT DIR [--protect] [--cid HEX] | card remove SLOT\n"
           "       korvel-hostctl screenshot FILE.png\n"
-          "       korvel-hostctl seed\n");
+          "       korvel-hostctl seed [KEY=VALUE ...]\n");
   return 2;
 }
 

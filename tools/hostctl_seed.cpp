@@ -1,7 +1,11 @@
 // seed: takes the data directory of the host root past first start and burn-in, as the
 // factory leaves a unit: serial number and date code, the model, and the quick set-up done.
+// Further KEY=VALUE arguments store settings the unit restores at start (a number with a
+// decimal point is stored as a float, any other as an unsigned or negative integer).
 // Written through the settings-file layer the unit itself reads at start.
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include "h_nvram.h"
 #include "hostctl.h"
@@ -26,10 +30,28 @@ static BOOLEAN s_write(FOURCHARID id, U32 value)
   return H_NVRAM_bWriteFCID(e);
 }
 
-int HOSTCTL_iSeed(int argc, char**)
+// "SICE=1", "SSDA=2.5": the key's four characters, then the value.
+static BOOLEAN s_parse(const char* arg, NVR_ENTRY* e)
 {
-  if (argc != 0) {
-    fprintf(stderr, "usage: korvel-hostctl seed\n");
+  if (strlen(arg) < 6 || arg[4] != '=') return FALSE;
+  const char* text = arg + 5;
+  char* end = nullptr;
+  e->id = FOURCC(arg[0], arg[1], arg[2], arg[3]);
+  e->data = {};
+  if (strchr(text, '.')) e->data.fVal = strtof(text, &end);
+  else if (text[0] == '-') e->data.s32Val = (S32)strtol(text, &end, 0);
+  else e->data.u32Val = (U32)strtoul(text, &end, 0);
+  return end != text && *end == 0;
+}
+
+int HOSTCTL_iSeed(int argc, char** argv)
+{
+  NVR_ENTRY extra[32];
+  if (argc > (int)(sizeof extra / sizeof extra[0])) argc = -1;
+  for (int i = 0; i < argc; ++i)
+    if (!s_parse(argv[i], &extra[i])) argc = -1;
+  if (argc < 0) {
+    fprintf(stderr, "usage: korvel-hostctl seed [KEY=VALUE ...]\n");
     return 2;
   }
   HP_vInit();
@@ -43,6 +65,12 @@ int HOSTCTL_iSeed(int argc, char**)
   for (const auto& item : s_items) {
     if (!s_write(item.id, item.value)) {
       fprintf(stderr, "korvel-hostctl seed: cannot store an item in %s\n", HP_DataDir());
+      return 1;
+    }
+  }
+  for (int i = 0; i < argc; ++i) {
+    if (!H_NVRAM_bWriteFCID(extra[i])) {
+      fprintf(stderr, "korvel-hostctl seed: cannot store %s in %s\n", argv[i], HP_DataDir());
       return 1;
     }
   }
