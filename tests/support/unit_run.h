@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,13 +127,20 @@ struct UnitProcess {
   std::string out;
   pid_t pid = -1;
 
-  // seeded: the data directory is past first start and burn-in (korvel-hostctl seed).
-  explicit UnitProcess(std::vector<std::string> args, bool seeded = false)
+  // seeded: the data directory is past first start and burn-in (korvel-hostctl seed), with
+  // the settings of seedItems ("SICE=1 SSDA=2.5") stored too; simulation: the simulation files
+  // are made (ornax-gen-sonarsim) before the unit starts.
+  explicit UnitProcess(std::vector<std::string> args, bool seeded = false, const std::string& seedItems = "",
+                       bool simulation = false)
   {
     char tmpl[] = "/tmp/ornax-unit-XXXXXX";
     root = mkdtemp(tmpl);
     out = root + ".log";
-    if (seeded) Hostctl("seed >/dev/null");
+    if (seeded) Hostctl("seed " + seedItems + " >/dev/null");
+    if (simulation) {
+      const std::string gen = "KORVEL_HOST_ROOT='" + root + "' '" + BuildDir() + "/ornax-gen-sonarsim' >/dev/null";
+      if (system(gen.c_str()) != 0) fprintf(stderr, "ornax-gen-sonarsim failed for %s\n", root.c_str());
+    }
     pid = StartUnit(root, out, std::move(args));
   }
   UnitProcess(const UnitProcess&) = delete;
