@@ -35,7 +35,6 @@ LEAST_FORM void T_N_HISTORY_vLookupColumnPingTimeStamps(BOOLEAN, U32 au32TimeSta
 {
   for (int i = 0; i < 5; i++) au32TimeStamps[i] = 0;
 }
-LEAST_FORM BOOLEAN T_N_HISTORY_bSignalsProcessingStart(void) { return FALSE; }
 
 // Card task: no recording can be opened until it exists.
 LEAST_FORM BOOLEAN T_MMC_bOpenSonarMMCFiles(void) { return FALSE; }

@@ -372,39 +372,39 @@ static void s_chooseLocalTransducer(U32 mode)
 {
   U32 local;
   if (s_bForced && mode == 0) {
-    for (BOOLEAN& b : T().bTransducerUpdated) b = TRUE;
+    for (BOOLEAN& b : s_bTransducerUpdated) b = TRUE;
     local = s_fetchU32(FCC("SSTD"), 0);
     if (local == 0) local = S_TRANSDUCER_u32GetDefaultTransducer();
   } else {
     local = s_fetchU32(FCC("SSTS"), 0);
   }
-  for (U32 slot = SONAR_SLOT_2D; slot <= SONAR_SLOT_SI; slot++) T().db_TransducerSelectArray[slot] = local;
-  T().u32LocalTransducer = local;
-  T().db_SonarElementSelect = S_TRANSDUCER_u32GetSonarSources(local & 0xFF);
+  for (U32 slot = SONAR_SLOT_2D; slot <= SONAR_SLOT_SI; slot++) s_db_TransducerSelectArray[slot] = local;
+  s_u32LocalTransducer = local;
+  s_db_SonarElementSelect = S_TRANSDUCER_u32GetSonarSources(local & 0xFF);
   U32 detected360 = 0;
   BOOLEAN valid = FALSE;
   if (s_bForced && mode == 0 && s_fetchU32(FCC("SSTD"), 0) == 0 &&
       H_DATABASE_bFetchU32(FCC("SSMS"), &detected360, &valid, nullptr) && valid)
-    T().db_SonarElementSelect |= S_TRANSDUCER_u32GetSonarSources(detected360 & 0xFF);
+    s_db_SonarElementSelect |= S_TRANSDUCER_u32GetSonarSources(detected360 & 0xFF);
 }
 
 static U32 s_sourceMask(U32 state)
 {
-  if (state == STATE_SIMULATION || state == STATE_POINT_OF_SALE) return T().db_SonarElementSelect;
+  if (state == STATE_SIMULATION || state == STATE_POINT_OF_SALE) return s_db_SonarElementSelect;
   U32 itxd = 0;
   if (!H_DATABASE_bFetchU32(FCC("ITXD"), &itxd, nullptr, nullptr) || itxd == 0xFFFFFFFFu || itxd == 0) {
-    T().u32LocalTransducer = 0;
-    T().db_SonarElementSelect = 0;
+    s_u32LocalTransducer = 0;
+    s_db_SonarElementSelect = 0;
     return 0;
   }
-  return T().db_SonarElementSelect;
+  return s_db_SonarElementSelect;
 }
 
 static void s_writeSlot(FOURCHARID key, U32 id) { s_u32(key, id, N_NONE, s_txtConnectedTransducer); }
 
 static void s_imagingSlots(U32 mode, U32 state)
 {
-  const U32 sel = T().db_SonarElementSelect, local = T().u32LocalTransducer;
+  const U32 sel = s_db_SonarElementSelect, local = s_u32LocalTransducer;
   const U32 yst3 = mode == 1 ? (U32)TRANSDUCER_360_REMOTE : (sel & SONAR_SOURCE_BIT_SI) ? local : 0;
   log_me("[%d]%s: update YST3 to %d\n", __LINE__, "vRegisterDatabaseItems", (int)yst3);
   s_writeSlot(FCC("YST3"), yst3);
@@ -436,14 +436,14 @@ static void s_selectTransducers(U32 state)
   const U32 mode = T().u32Zorb360Mode;
   s_chooseLocalTransducer(mode);
   s_pfnSleep(TRANSDUCER_SETTLE_MS);
-  if (mode == 1) T().u32LocalTransducer = 0;
-  s_u32(FCC("SSTS"), T().u32LocalTransducer, N_NONE, s_txtConnectedTransducer);
+  if (mode == 1) s_u32LocalTransducer = 0;
+  s_u32(FCC("SSTS"), s_u32LocalTransducer, N_NONE, s_txtConnectedTransducer);
   s_u32(FCC("SUST"), 1);
-  s_u32(FCC("SSES"), T().db_SonarElementSelect, N_NONE, s_txtConnectedTransducer);
+  s_u32(FCC("SSES"), s_db_SonarElementSelect, N_NONE, s_txtConnectedTransducer);
   const U32 mask = s_sourceMask(state);
-  s_writeSlot(FCC("YST1"), (mask & SONAR_SOURCE_BIT_2D) ? T().u32LocalTransducer : 0);
+  s_writeSlot(FCC("YST1"), (mask & SONAR_SOURCE_BIT_2D) ? s_u32LocalTransducer : 0);
   if (!s_bIceMode) s_imagingSlots(mode, state);
-  s_u32(FCC("LSTS"), T().u32LocalTransducer, N_NONE, s_txtConnectedTransducer, D_UNKNOWN, P_NORMAL);
+  s_u32(FCC("LSTS"), s_u32LocalTransducer, N_NONE, s_txtConnectedTransducer, D_UNKNOWN, P_NORMAL);
   T_N_HISTORY_vSetCompositeDIMode();
 }
 
@@ -609,7 +609,7 @@ static void s_chirpItems(void)
 
 static void s_dataBoxesAndGamma(void)
 {
-  S_TRANSDUCER_vUpdateBeamSelect(T().u32LocalTransducer);
+  S_TRANSDUCER_vUpdateBeamSelect(s_u32LocalTransducer);
   s_eDataBoxOption = s_fetchU32(FCC("SDBO"), s_eDataBoxOption);
   s_followAll({FCC("SDBO"), FCC("SIS1"), FCC("SIS2"), FCC("SIS3"), FCC("SIS4"), FCC("SIS5"), FCC("SC50"),
                FCC("SC51"), FCC("SC52"), FCC("SC53"), FCC("SC54")});
@@ -634,10 +634,10 @@ void T_N_HISTORY_vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults)
 {
   s_bForced = bForceFactoryDefaults;
   s_P = bForceFactoryDefaults ? P_NORMAL : P_DEFAULT_SETTING;
-  if (bForceFactoryDefaults) T().bTransducerChanged = TRUE;
+  if (bForceFactoryDefaults) s_bTransducerChanged = TRUE;
   if (T().u32PPIQuarter == 0) T().u32PPIQuarter = 1600 / 4;
   const U32 state = s_waitForSystemState();
-  T().u32SystemState = state;
+  s_u32SystemState = state;
   s_iceMode(state);
   s_viewEnables();
   s_imagingAndPalette();

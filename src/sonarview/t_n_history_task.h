@@ -25,20 +25,27 @@ void T_N_HISTORY_vCheckDataBoxes(void);
 // The shared redraw request: every window rebuilt, resampled, the view task signalled.
 void T_N_HISTORY_vRedrawRequest(void);
 void T_N_HISTORY_vRecalculate2DGrayScale(void);
+// The side-imaging views, every 360 view among them.
+BOOLEAN T_N_HISTORY_bIsSideImagingViewSet(LAYER_ID eView);
 
 enum { SONAR_SLOT_2D = 0, SONAR_SLOT_DI = 1, SONAR_SLOT_SI = 2, SONAR_SLOT_360 = 3, NUM_SONAR_SLOTS = 4 };
 enum { SONAR_SOURCE_BIT_2D = 1, SONAR_SOURCE_BIT_DI = 2, SONAR_SOURCE_BIT_SI = 4, SONAR_SOURCE_BIT_360 = 8 };
 
-// The task's state. Ice-fishing mode ('SICE') is s_bIceMode of the sonar view model.
+// Transducer and source selection state, shared with the view and ping-mode selection.
+extern U32 s_u32SystemState;  // 'CCST'
+extern U32 db_SonarEnabled;   // 'ISEN'
+extern U32 s_db_SonarElementSelect;  // sources whose menus and views are enabled
+extern U32 s_db_TransducerSelectArray[NUM_SONAR_SLOTS];  // 'YST1'..'YST4'
+extern BOOLEAN s_bTransducerUpdated[NUM_SONAR_SLOTS];   // apply the slot's next message even if unchanged
+extern U32 s_u32LocalTransducer;  // 'SSTS'
+extern BOOLEAN s_bTransducerChanged;  // a transducer change is being applied
+extern U32 s_u32ReadBeamPingMask;  // 'CSBP'
+extern TIMER_INFO* s_pTransducerSelectionDelay;  // the switch-over delay, allocated by the task
+
+// The rest of the task's state. Ice-fishing mode ('SICE') is s_bIceMode of the sonar view model.
 typedef struct {
-  U32 u32SystemState;  // 'CCST'
-  U32 db_SonarEnabled;  // 'ISEN'
-  U32 u32LocalPingMask, u32NetworkPingMask, u32ClientPingMask;  // 'ELPM', 'ENPM', 'ECPM'
-  U32 db_SonarElementSelect;  // sources whose menus and views are enabled
-  U32 db_TransducerSelectArray[NUM_SONAR_SLOTS];  // 'YST1'..'YST4'
-  BOOLEAN bTransducerUpdated[NUM_SONAR_SLOTS];  // apply the slot's next message even if unchanged
-  U32 u32LocalTransducer;  // 'SSTS'
-  BOOLEAN bTransducerChanged;  // a transducer change is being applied
+  // 'ELPM', 'ENPM', 'ECPM' as the selection applied them (the ping task keeps its own).
+  U32 u32LocalPingMask, u32NetworkPingMask, u32ClientPingMask;
   BOOLEAN bIceModeChanged;
   BOOLEAN bSelectTvgView;  // 'YTVG'
   BOOLEAN bSuperUserMenuSetting;  // 'SMSU'
@@ -49,7 +56,6 @@ typedef struct {
   BOOLEAN bDrawDepthLine;  // 'SDLN'
   U32 u32Language;  // 'SLNG'
   U32 u32MaxDI;  // 'YMDI'
-  U32 u32ReadBeamPingMask;  // 'CSBP'
   // Grey-scale inputs.
   U8 u8FullScreenSensitivity200kHz, u8ContrastDL, u8DerudAdizLevel;
   U32 u32SonarGamma;
@@ -84,7 +90,6 @@ typedef struct {
   BOOLEAN bFlasherZoomOn, bFlasherCurorOn, bShowCursorData;
   BOOLEAN bSiEnhanceDialogActive, bDiEnhanceDialogActive;
   // Timers, allocated by the task at start (only the task may start or stop them).
-  TIMER_INFO* pTransducerSelectionDelay;
   TIMER_INFO* pMSSDepthDelayTimer;
   TIMER_INFO* pSweepSpeedAlarmDelay;
   TIMER_INFO* pMSSViewOffsetDelayTimer;

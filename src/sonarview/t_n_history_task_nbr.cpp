@@ -2,12 +2,13 @@
 // can supply its own; whoever builds the real call deletes its least form here.
 #include "t_n_history_task_nbr.h"
 
+#include "t_n_history_task.h"
+
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_N_HISTORY_vSelectionItemChanged(FOURCHARID, U32) {}
+LEAST_FORM BOOLEAN T_N_HISTORY_bHandleSelectionItem(FOURCHARID, U32) { return FALSE; }
 LEAST_FORM void T_N_HISTORY_vTransducerSwitchOver(void) {}
 LEAST_FORM void T_N_HISTORY_vSetDIBeamBlend(void) {}
-LEAST_FORM void T_N_HISTORY_vSetCompositeDIMode(void) {}
 LEAST_FORM void T_N_HISTORY_vChirpItemChanged(FOURCHARID, U32) {}
 LEAST_FORM void T_N_HISTORY_v360ItemChanged(FOURCHARID, U32) {}
 LEAST_FORM void T_N_HISTORY_vNoticeItemChanged(FOURCHARID, U32) {}
@@ -18,6 +19,7 @@ LEAST_FORM void T_N_HISTORY_vClearDeploymentAlarm(void) {}
 LEAST_FORM void vHandleKeys(const MSG_KEY_CHANGE*) {}
 LEAST_FORM void vMakeCursorInactive(void) {}
 LEAST_FORM void vUpdateCursorDepthHorizScroll(void) {}
+LEAST_FORM void T_N_HISTORY_vFlasherZoomChanged(U32) {}
 LEAST_FORM void S_TRANSDUCER_vUpdateICEMenus(U32, BOOLEAN, U32) {}
 LEAST_FORM void S_TRANSDUCER_vUpdateBeamSelect(U32) {}
 LEAST_FORM void vMenuSideScanRangeOffset(BOOLEAN) {}
@@ -25,3 +27,14 @@ LEAST_FORM void vMenuZorb360Mode(BOOLEAN) {}
 LEAST_FORM void vMenuProbrixData(BOOLEAN) {}
 LEAST_FORM void vHandlResetBottomAndShowCursorMenu(BOOLEAN) {}
 LEAST_FORM void H_PPI_MOTOR_vInitialize(void) {}
+
+// The selection state until the view and ping-mode selection defines it.
+LEAST_FORM U32 s_u32SystemState = 0;
+LEAST_FORM U32 db_SonarEnabled = 0;
+LEAST_FORM U32 s_db_SonarElementSelect = 0;
+LEAST_FORM U32 s_db_TransducerSelectArray[NUM_SONAR_SLOTS] = {};
+LEAST_FORM BOOLEAN s_bTransducerUpdated[NUM_SONAR_SLOTS] = {};
+LEAST_FORM U32 s_u32LocalTransducer = 0;
+LEAST_FORM BOOLEAN s_bTransducerChanged = FALSE;
+LEAST_FORM U32 s_u32ReadBeamPingMask = 0;
+LEAST_FORM TIMER_INFO* s_pTransducerSelectionDelay = nullptr;

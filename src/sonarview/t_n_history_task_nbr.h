@@ -10,7 +10,7 @@
 
 // Sonar view and ping-mode selection (sonar history): the reactions to the transducer, source,
 // view and system-state items, the switch-over after a local transducer change, the blends.
-void T_N_HISTORY_vSelectionItemChanged(FOURCHARID key, U32 u32Value);
+BOOLEAN T_N_HISTORY_bHandleSelectionItem(FOURCHARID key, U32 u32Value);
 void T_N_HISTORY_vTransducerSwitchOver(void);
 void T_N_HISTORY_vSetDIBeamBlend(void);
 // Column insertion: whether the down-looking picture is composed from side beams.
@@ -28,6 +28,8 @@ void T_N_HISTORY_vClearDeploymentAlarm(void);
 void vHandleKeys(const MSG_KEY_CHANGE* pMsg);
 void vMakeCursorInactive(void);
 void vUpdateCursorDepthHorizScroll(void);
+// Flasher zoom steps in ice mode ('CICZ').
+void T_N_HISTORY_vFlasherZoomChanged(U32 u32Value);
 // Sonar menus (transducer and sonar settings).
 void S_TRANSDUCER_vUpdateICEMenus(U32 u32Item, BOOLEAN bOn, U32 u32Value);
 void S_TRANSDUCER_vUpdateBeamSelect(U32 u32Transducer);
