@@ -244,6 +244,45 @@ TEST_F(SonarView2D, DualViewWithDataBoxesShiftsBothPanes)
   EXPECT_EQ(c.at(600, Row(205)), ECHO);
 }
 
+// Behind the big digits the depth lines start at the digits' column; without a strip there is
+// no frequency label either.
+TEST_F(SonarView2D, BigDigitViewStripAndLabelOnlyWithAnRtsWindow)
+{
+  LayOut(ZORB_DIGIT_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+  ASSERT_EQ(T_INFO_u32XOrigin(), 300u);
+  Canvas off(800, 480, UNTOUCHED), on(800, 480, UNTOUCHED);
+  Draw(T_N_HISTORY_vDrawZorbDigitsScreenSonar, off, Spec(ZORB_DIGIT_VIEW_PRIORITY, SPLIT_FULL_WINDOW));
+  EXPECT_EQ(off.at(799, Row(105)), NEWEST);
+  EXPECT_EQ(off.at(298, 120), BackGroundColor);
+  EXPECT_EQ(off.at(301, 120), colorSonar(35));
+  EXPECT_EQ(off.at(305, 5), BOTTOM);
+  SonarViewInfo.u32RTSWidth = RTS_MONO;
+  SonarViewInfo.RTSBeam = BEAM_HIGH_FREQUENCY;
+  Draw(T_N_HISTORY_vDrawZorbDigitsScreenSonar, on, Spec(ZORB_DIGIT_VIEW_PRIORITY, SPLIT_FULL_WINDOW));
+  EXPECT_EQ(on.at(696, Row(105)), NEWEST);  // 796 - 100
+  EXPECT_EQ(on.at(750, 300), BackGroundColor);
+  EXPECT_NE(on.at(305, 5), BOTTOM);  // the label's box
+}
+
+// A 133-pixel chart pane with a 66-pixel strip has no room for its own scale: lines and scale
+// go over everything, with a divider left of the strip.
+TEST_F(SonarView2D, NarrowChartPaneDrawsItsScaleOverTheStrip)
+{
+  LayOut(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+  T_N_HISTORY_tTask.db_u32ComboViewSonarWindowWidth = 133;
+  T_N_HISTORY_tTask.db_u32ComboViewSonarWindowHeight = 480;
+  SonarViewInfo.u32RTSWidth = RTS_COLOR_FULL;
+  SonarViewInfo.RTSBeam = BEAM_HIGH_FREQUENCY;
+  Canvas c(800, 480, UNTOUCHED);
+  Draw(T_N_HISTORY_vDrawComboViewSonarOverlay, c, Spec(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_FULL_WINDOW));
+  EXPECT_FALSE(s_bSonarDoNotDisplayScale);
+  EXPECT_EQ(c.at(730, Row(105)), NEWEST);  // 796 - 66
+  EXPECT_EQ(c.at(666, Row(205)), UNTOUCHED);
+  EXPECT_EQ(c.at(732, 300), colorSonar(131));
+  EXPECT_EQ(c.at(760, 300), RTS_ZERO);
+  EXPECT_EQ(c.at(740, 240), colorSonar(35));  // the 30 ft line crosses the strip
+}
+
 TEST_F(SonarView2D, WindowWithoutHistoryDrawsNothing)
 {
   BITMAP* keep = SonarViewInfo.Window[0].ScreenHistory.pBmp;
