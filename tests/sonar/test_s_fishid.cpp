@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "g_bmp.h"
+#include "g_fonts.h"
+#include "g_truetype.h"
+#include "u_convert.h"
 #include "h_database.h"
 #include "l_sema.h"
 #include "s_bottom.h"
@@ -492,4 +496,31 @@ TEST_F(FishHistory, VerticalSymbolsRunAcrossByDepthAndBroadvaneShowsOnlyTheFirst
   EXPECT_TRUE(b.Drawn(150, 199, 390, 410));
   EXPECT_FALSE(b.Drawn(240, 300, 0, SCREEN_HEIGHT - 1)) << "only the first fish of a list";
   EXPECT_FALSE(b.Drawn(0, 99, 0, SCREEN_HEIGHT - 1));
+}
+
+// The label's shaded box spans the text and 4 pixels left and 1 right of it: its width tells
+// the text. 523 samples are 9.947 m ("9.9"), 524 are 9.966 m ("10").
+TEST_F(FishHistory, DepthLabelsKeepOneDecimalBelowNineNinetyFive)
+{
+  ASSERT_TRUE(G_TRUETYPE_bInit());
+  U_CONVERT_vInitialiseConversionUtility();
+  struct Case {
+    U32 samples;
+    const char* text;
+  } cases[] = {{523, "9.9"}, {524, "10"}, {200, "3.8"}};
+  for (const Case& c : cases) {
+    FISH_TARGET f = Fish(c.samples, FISH_SIZE_MEDIUM);
+    f.bIdPlusThisFish = TRUE;
+    h.Items[h.u16IndexToMostRecentTargets] = List({f});
+    Screen s;
+    S_FISHID_vDrawStandardFishHistory(s.b, &h, 0, 150, 0, 99, 0, 1000, U_METRES, 0xFFFF, FALSE);
+    const ICON* icon = FishIconsHorizontal[3 * 1 + FISH_SIZE_MEDIUM];
+    S32 yq = 100 - (S32)(c.samples * 100 / 1000), row = yq + (S32)G_ICON_u32GetHeight(icon) + 2;
+    S32 w = (S32)G_STRING_u32GetWidth(myriad_pro_bold_size14_font_def_ptr, c.text), t = 150 - w / 2;
+    S32 first = -1, last = -1;
+    for (S32 x = 0; x < SCREEN_WIDTH; x++)
+      if (*G_BMP_pLogical(s.b, x, row)) last = x, first = first < 0 ? x : first;
+    EXPECT_EQ(first, t - 4) << c.text;
+    EXPECT_EQ(last, std::min(t + w, 150)) << c.text << ": clipped at the newest column";
+  }
 }
