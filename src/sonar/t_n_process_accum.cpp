@@ -53,8 +53,6 @@ static U8 s_au8SideFilter[SF_BUFFERS][SIDE_ROWS_BYTES];
 static S32 s_as32SideFilterLine[SF_BUFFERS];
 static BOOLEAN s_bSideFilterFirstUse = TRUE;
 
-U8* T_N_PROCESS_pu8GetTmpTvgData(void);
-
 // ---- helpers ----
 
 static U32 s_depthInSamples(float fMetres)
@@ -262,6 +260,28 @@ static void s_displayColumns(BEAM b, const TSU_STORE_COLUMN* c, U32 factor, U32 
   }
 }
 
+// The buffer a column comes from: the one in use when it holds samples, else (forced) the
+// other one. FALSE, with the status to report, when there is no column to take; the fish and
+// stamps of the column in making then restart.
+static BOOLEAN s_columnBuffer(RETURN_ACCUMULATOR& a, BOOLEAN bForce, U8* pu, BOOLEAN* pbNoise, ACCUMULATOR_STATUS* pStatus)
+{
+  U8 u = a.u8Use;
+  if (u > 1) log_me("[%d]: t_n_process - <QVX> bNoiseTooHigh array index (%d) out of bounds\n", __LINE__, u);
+  if (u <= 1 && a.u32NumberOfSamples[u] != 0) {
+    *pu = u;
+    *pbNoise = a.bNoiseTooHigh[u];
+    return TRUE;
+  }
+  U8 o = s_other(u);
+  *pu = o;
+  *pbNoise = u > 1 ? TRUE : a.bNoiseTooHigh[o];
+  if (bForce) return TRUE;
+  s_emptyFish(a);
+  a.u32TimeStamp = a.u32PingIndex = 0;
+  *pStatus = a.u32NumberOfSamples[o] ? ACCUMULATOR_HAD_NO_NEW_DATA : ACCUMULATOR_HAD_NO_DATA;
+  return FALSE;
+}
+
 ACCUMULATOR_STATUS T_N_PROCESS_eGetDataForDisplay(
     BEAM Beam, TSU_STORE_COLUMN* pTsuStore, U8* pu8DisplayDestination, U32 u32InputOffset, U32 u32InputSamplesToUse,
     U8* pu8ZoomDestination, U32 u32ZoomInputOffset, U32 u32ZoomInputSamplesToUse, U8* pu8DownScanvueDestination,
@@ -274,29 +294,17 @@ ACCUMULATOR_STATUS T_N_PROCESS_eGetDataForDisplay(
   RETURN_ACCUMULATOR& a = Accumulator[Beam];
   L_MUTEX_LockWait(s_Resource[Beam]);
   U32 localOffset = T_N_PROCESS_tCopies.u32TerrainMode ? s_depthInSamples(a.fDepthMetres) : u32InputOffset;
-  U8 u = a.u8Use;
-  BOOLEAN noise = TRUE;
-  if (u > 1) log_me("[%d]: t_n_process - <QVX> bNoiseTooHigh array index (%d) out of bounds\n", __LINE__, u);
-  if (u <= 1 && a.u32NumberOfSamples[u] != 0) {
-    noise = a.bNoiseTooHigh[u];
-  } else {
-    U8 o = s_other(u);
-    noise = a.bNoiseTooHigh[o];
-    if (!bForceResample) {
-      if (pbNoiseTooHigh) *pbNoiseTooHigh = noise;
-      s_emptyFish(a);
-      a.u32TimeStamp = a.u32PingIndex = 0;
-      ACCUMULATOR_STATUS e = a.u32NumberOfSamples[o] ? ACCUMULATOR_HAD_NO_NEW_DATA : ACCUMULATOR_HAD_NO_DATA;
-      L_MUTEX_Unlock(s_Resource[Beam]);
-      return e;
-    }
-    u = o;
-  }
+  U8 u;
+  BOOLEAN noise;
+  ACCUMULATOR_STATUS none;
+  BOOLEAN take = s_columnBuffer(a, bForceResample, &u, &noise, &none);
   if (pbNoiseTooHigh) *pbNoiseTooHigh = noise;
-  U32 factor = 1, displayLength = 0;
+  if (!take) {
+    L_MUTEX_Unlock(s_Resource[Beam]);
+    return none;
+  }
   if (pTsuStore) {
-    factor = s_fillStoreColumn(a, u, pTsuStore);
-    displayLength = u32InputSamplesToUse / factor;
+    U32 factor = s_fillStoreColumn(a, u, pTsuStore), displayLength = u32InputSamplesToUse / factor;
     const DISPLAY_TARGET targets[3] = {
         {pu8DisplayDestination, u32SizeOfDisplayDestination, SF_LEFT, SF_RIGHT},
         {pu8LowerDisplayDestination, u32SizeOfLowerDisplayDestination, SF_LOWER_LEFT, SF_LOWER_RIGHT},
