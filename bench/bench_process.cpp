@@ -20,7 +20,9 @@
 #include "l_task.h"
 #include "l_timer.h"
 #include "s_bottom.h"
+#include "s_fishid.h"
 #include "t_n_process.h"
+#include "t_n_process_accum.h"
 #include "u_convert.h"
 
 static std::atomic<long> g_news{0};
@@ -136,8 +138,59 @@ void BM_ProcessPing89000(benchmark::State& state) { RunPings(state, PING_SAMPLE_
 // At 40 pings a second the share of one core is 40 x the time of one ping.
 void BM_ProcessPing4000(benchmark::State& state) { RunPings(state, 4000, 40.0f); }
 
+// One ping of the largest size merged into a beam's accumulator, and its column taken into a
+// store slot and an 800-pixel display column, as the history does once per column.
+void BM_AccumulateAndTakeColumn89000(benchmark::State& state)
+{
+  Setup();
+  Ping p(PING_SAMPLE_BUFFER_BYTES, 500.0f);
+  p.Refill(1000);
+  p.d.Beam = BEAM_SIDE_LEFT;
+  memcpy(p.d.pu8TvgdData, p.raw.data(), p.raw.size());
+  std::vector<U8> slot(TSU_DATA_LENGTH), display(800);
+  TSU_STORE_COLUMN column = {};
+  column.au8Data = slot.data();
+  column.u32TSUDataLength = TSU_DATA_LENGTH;
+  FISH_TARGET_LIST fish = {};
+  long news = 0, columns = 0;
+  for (auto _ : state) {
+    long before = g_news.load();
+    vPlaceInAccumulator(BEAM_SIDE_LEFT, &p.d, &fish);
+    T_N_PROCESS_eGetDataForDisplay(BEAM_SIDE_LEFT, &column, display.data(), 0, PING_SAMPLE_BUFFER_BYTES, nullptr, 0, 0,
+                                   nullptr, 0, 0, &fish, 800, 0, 0, FALSE, nullptr, nullptr, 0, nullptr, 0);
+    news += g_news.load() - before;
+    columns++;
+  }
+  state.counters["allocs_per_column"] = columns ? (double)news / columns : 0;
+}
+
+// The fish scan of the largest ping: silent water with an echo every 500 samples down to the
+// bottom at 88,000.
+void BM_ScanForFish89000(benchmark::State& state)
+{
+  Setup();
+  Ping p(PING_SAMPLE_BUFFER_BYTES, 0);
+  p.Refill(1000);
+  U8* s = p.d.pu8TvgdData;
+  memset(s, 0, PING_SAMPLE_BUFFER_BYTES);
+  for (U32 i = 0; i < 20; i++) s[i] = 100;
+  for (U32 e = 1000; e < 88000; e += 500)
+    for (U32 j = 0; j < 21; j++) s[e + j] = (U8)(20 + 8 * (10 - (j > 10 ? j - 10 : 10 - j)));
+  for (U32 i = 88000; i < 88040; i++) s[i] = 250;
+  p.d.u8TransmitCycles = 40;
+  p.d.fDepthMetres = 88000 * 26.0f * g_u32SpeedOfSoundInWater * 0.0000005f;
+  FISH_TARGET_LIST fish;
+  for (auto _ : state) {
+    S_FISHID_vScanForFish(&fish, &p.d, WATER_FRESH, 5);
+    benchmark::DoNotOptimize(fish.u8NumberOfTargets);
+  }
+  state.counters["fish"] = fish.u8NumberOfTargets;
+}
+
 }  // namespace
 
+BENCHMARK(BM_AccumulateAndTakeColumn89000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScanForFish89000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProcessPing89000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ProcessPing4000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_MAIN();
