@@ -157,6 +157,20 @@ TEST_F(HistoryTask, RealTimeColumnsAreRelayedOnlyWhileAViewNeedsThem)
   EXPECT_EQ(L_SEMA_WaitTicks(SEMA_VIEW_UPDATE, 3000), 0) << "the pending signal, relayed";
 }
 
+// A factory reset of the sonar views puts the user's stored settings back to their defaults.
+TEST_F(HistoryTask, AFactoryResetForcesTheDefaults)
+{
+  H_DATABASE_bUpdateValueU32(FCC("SSS2"), 17, P_NVR);
+  H_DATABASE_bUpdateValueU32(FCC("YCFT"), 2, P_NORMAL);
+  SendBare(CMD_ID_RESET_POS);
+  EXPECT_TRUE(Eventually([] {
+    U32 sens = 0, chirp = 0;
+    H_DATABASE_bFetchU32(FCC("SSS2"), &sens, nullptr, nullptr);
+    H_DATABASE_bFetchU32(FCC("YCFT"), &chirp, nullptr, nullptr);
+    return sens == 10 && chirp == 13;
+  }));
+}
+
 // Runs last: the task drains its mailbox from here on.
 TEST_F(HistoryTask, ChangesAfterAShutdownInTheSameBatchAreNotApplied)
 {
