@@ -160,7 +160,8 @@ static void vAddFishToList(POTENTIAL_FISH_TARGET_LIST* pList, const FISH_TARGET*
   if (pList->u8NumberOfTargets < FISH_POTENTIAL_TARGETS) pList->target[pList->u8NumberOfTargets++] = *pFish;
 }
 
-const FISH_SIZING_TABLE* S_FISHID_pGetSizingTable(const PING_DESCRIPTOR* pReturn, WATER_TYPE eWaterType)
+// By beam, frequency, transducer and water; none for a beam above 4.
+static const FISH_SIZING_TABLE* s_sizingTable(const PING_DESCRIPTOR* pReturn, WATER_TYPE eWaterType)
 {
   BOOLEAN salt = eWaterType != WATER_FRESH;
   switch (pReturn->Beam) {
@@ -225,7 +226,7 @@ static void vExtractFishFromReturnIntoList(PING_DESCRIPTOR* pReturn, POTENTIAL_F
   U32 p = pReturn->u32SamplePeriodMicroSeconds, count = pReturn->u32NumberOfSamples;
   if (count > PING_SAMPLE_BUFFER_BYTES) count = PING_SAMPLE_BUFFER_BYTES;
   if (p == 0 || count == 0) return;
-  const FISH_SIZING_TABLE* table = S_FISHID_pGetSizingTable(pReturn, eWaterType);
+  const FISH_SIZING_TABLE* table = s_sizingTable(pReturn, eWaterType);
   ECHO_BOUNDS bounds = s_echoBounds(pReturn, table, u8FishSensitivity);
   // A bottom below the ping's last sample is searched to the last sample only.
   U32 b = (u32DepthInMicroSeconds + p / 2) / p;

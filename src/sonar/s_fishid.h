@@ -43,9 +43,6 @@ typedef struct {
 // The fish of one ping, at most six, strongest first. A sensitivity above 10 is taken as 10.
 void S_FISHID_vScanForFish(FISH_TARGET_LIST* pFishTargetList, PING_DESCRIPTOR* pReturn, WATER_TYPE eWaterType,
                            U8 u8FishSensitivity);
-// The sizing table the detector uses for the ping (beam, frequency, transducer, water);
-// none for a beam above 4.
-const FISH_SIZING_TABLE* S_FISHID_pGetSizingTable(const PING_DESCRIPTOR* pReturn, WATER_TYPE eWaterType);
 
 // A ping's fish into a column's list: a fish close to one listed only enlarges it.
 void S_FISHID_vMergeFishTargetLists(FISH_TARGET_LIST* pExistingFish, const FISH_TARGET_LIST* pNewFish);
@@ -53,7 +50,7 @@ void S_FISHID_vCopyFishTargetList(FISH_TARGET_LIST* pDestination, const FISH_TAR
 
 void S_FISHID_vInitialiseHistory(FISH_TARGET_HISTORY* pFishTargetHistory);
 void S_FISHID_vSetReverseScroll(BOOLEAN bState);
-BOOLEAN S_FISHID_bReverseScroll(void);
+BOOLEAN S_FISHID_bReverseScroll(void);  // the direction last set
 // A column's list as the newest column, its fish linked to the previous twelve columns (the
 // flags and sizes the linking sets are left in the caller's list too).
 void S_FISHID_vAddFishTargetListToHistory(FISH_TARGET_HISTORY* pFishTargetHistory, FISH_TARGET_LIST* pFishTargetList);
