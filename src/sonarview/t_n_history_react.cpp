@@ -429,7 +429,7 @@ static bool s_layoutItem(FOURCHARID key, U32 v)
     case FCC("SSZW"): T().u32UnZoomedWidth = v, s_layoutMarking(false); return true;
     case FCC("SIRO"): s_layoutMarking(false); return true;
     case FCC("SSQL"):
-      SonarViewInfo.eQuadLayout = (QUAD_LAYOUT)(v <= QUAD_LAYOUT_3_PANE_SLANTED ? v : (U32)QUAD_LAYOUT_HORIZONTAL);
+      SonarViewInfo.eQuadLayout = (QUAD_LAYOUT)v;
       if (CurrentView == SONAR_SIDEVIEW_AND_DOWN) s_layoutMarking(true);
       return true;
     case FCC("SDBW"):
