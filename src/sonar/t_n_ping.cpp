@@ -20,6 +20,7 @@
 #include "l_utils.h"
 #include "t_n_ping_cycles.h"
 #include "t_n_ping_int.h"
+#include "t_n_ping_net_int.h"
 #include "t_n_ping_settings.h"
 #include "t_n_ping_nbr.h"
 #include "t_startup.h"
@@ -39,7 +40,6 @@ static const SEMA s_waitList[] = {SEMA_MBOX_PING, SEMA_PING_QNE, SEMA_TIMER_360_
 
 static PING_DESCRIPTOR PingDescriptor[PING_DESCRIPTORS];
 static PING_DESCRIPTOR* QueueOfAvailableDescriptorPointers[PING_DESCRIPTORS];
-static sonarRegisteredClientNode* sonarSourcesArray[NUM_SONAR_SOURCES];
 
 static TICKS s_TimeStampOfLastPing;
 static BOOLEAN s_bShutDown;
@@ -309,7 +309,11 @@ static void s_handleMail(GENERIC_MESSAGE* m)
       s_bShutDown = TRUE;
       break;
     case CMD_ID_NEW_DATA:
-      if (!s_bShutDown) vHandleNewData((const MESSAGE_NEW_DATA*)m);
+      if (s_bShutDown) break;
+      // Shared settings reach the other units first, then this unit's handler.
+      T_N_PING_bControlChangeSend(((const MESSAGE_NEW_DATA*)m)->FourCharId,
+                                  ((const MESSAGE_NEW_DATA*)m)->dbValue.u32Val, 0, nullptr);
+      vHandleNewData((const MESSAGE_NEW_DATA*)m);
       break;
     case CMD_ID_RESET_POS:
       s_resetPositions();
@@ -318,7 +322,9 @@ static void s_handleMail(GENERIC_MESSAGE* m)
     case CMD_ID_RUN_SYSTEM:
       if (!s_bShutDown) s_runSystem();
       break;
-    default: break;
+    default:
+      if (!s_bShutDown) T_N_PING_bHandleShareMail(m);
+      break;
   }
   H_MEMORY_vDumpMail(&m->msghdr);
 }

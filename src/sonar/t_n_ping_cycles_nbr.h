@@ -8,11 +8,5 @@
 // Sonar history (subsystem 7): whether a view is a sweeping (360) view.
 BOOLEAN T_N_HISTORY_bIsSweepingView(LAYER_ID view);
 
-// Unit network (subsystem 22): the next network destination after pPrevious (null: the first);
-// null when there is none. The director's sender to the destinations of a source.
-void* U_NETWORKDEST_gapNext(void* pPrevious);
-BOOLEAN T_N_PING_bSendToNetworkDestinations(U32 u32ProcessType, PING_DESCRIPTOR* pPing, NET_SOURCE_TYPE eSource);
-
-// Sonar sharing (client side): makes source u16Index local (client state and ping list).
-void T_N_PING_vSwitchToLocalSonar(U16 u16Index);
-void T_N_PING_vUpdateSonarSource(S32 s32Value, U16 u16Index);
+// Sonar sharing: the destinations, the sender of a source's pings and the source switches.
+#include "t_n_ping_net.h"

@@ -1,0 +1,197 @@
+// Sonar sharing in the ping task: the message map of the ping mailbox, the dispatch of
+// received messages and lost peers, and the helpers the server, client and exchange files
+// share.
+#include <string.h>
+
+#include "h_database.h"
+#include "h_memory.h"
+#include "l_utils.h"
+#include "t_n_ping_net_int.h"
+#include "t_n_ping_settings.h"
+#include "t_net_ping_receive.h"
+#include "t_temp_gmsg.h"
+
+sonarRegisteredClientNode* sonarSourcesArray[NUM_SONAR_SOURCES];
+
+static const GMSG_MAP_INFO s_PING_MsgMapInfo[] = {
+    {GMSG_ID_SONAR_REQUEST_DATA, T_N_PING_bHandleNewDataRequest, DT_SONAR_REQUEST_DATA, 0, 0},
+    {GMSG_ID_SONAR_RECEIVE_DATA, T_N_PING_bHandleDataRecieve, DT_PING_DESCRIPTOR, 0, 0},
+    {GMSG_ID_SONAR_CONTROL_CHANGE, T_N_PING_bHandleControlChangeRecieve, DT_CONTROL_CHANGE, 0, 0},
+    {GMSG_ID_SONAR_PING_DEPTH_DATA, T_N_PING_bHandleReceivePingDepth, DT_SONAR_PING_DEPTH, 0, 0},
+    {GMSG_ID_SONAR_TRANSDUCER_CHANGE, T_N_PING_bHandleTransducerChange, DT_SONAR_TRANSDUCER_CHANGE, 0, 0},
+    {GMSG_ID_STATUS, T_N_PING_bHandleNiceMessageAboutSomethingInThePast, DT_GMSG_STATUS, 0, 0},
+    {0, nullptr, DT_NONE, 0, 0},
+};
+
+const GMSG_MAP_INFO* T_N_PING_pMsgMap(void) { return s_PING_MsgMapInfo; }
+
+// ----- helpers of the sharing files -----
+
+U32 s_netFetchU32(FOURCHARID id, U32 fallback)
+{
+  U32 v = fallback;
+  H_DATABASE_bFetchU32(id, &v, nullptr, nullptr);
+  return v;
+}
+
+BOOLEAN s_netFetchValidU32(FOURCHARID id, U32* pValue)
+{
+  BOOLEAN valid = FALSE;
+  return H_DATABASE_bFetchU32(id, pValue, &valid, nullptr) && valid;
+}
+
+void s_netWriteU32(FOURCHARID id, U32 value) { H_DATABASE_bUpdateValueU32(id, value, P_NORMAL); }
+
+BOOLEAN s_netBit(U32 mask, U32 bit) { return (mask >> bit) & 1u; }
+
+U32 s_netIp(const GMSG_ADDRESS* a) { return a ? a->uAddr.sockAddr.u32Address : 0; }
+
+BOOLEAN s_netListHolds(const sonarRegisteredClientNode* node, U32 ip)
+{
+  for (; node; node = node->next)
+    if (node->u32ClientAddress == ip) return TRUE;
+  return FALSE;
+}
+
+GMSG_ADDRESS s_netServer(U32 source)
+{
+  GMSG_ADDRESS a;
+  U_PING_vGetServerAddress(&a, (U16)source);
+  return a;
+}
+
+static perClientDataType* s_clientData(const GMSG_ADDRESS* pDest)
+{
+  NETWORK_DESTINATION_LIST* list = T_N_PING_pNetworkDestinations();
+  if (!list) return nullptr;
+  for (U32 i = 0; i < list->u32Count; ++i)
+    if (s_netIp(&list->aAddress[i]) == s_netIp(pDest)) return list->apClientData[i];
+  return nullptr;
+}
+
+BOOLEAN s_netCountedSend(const GMSG_ADDRESS* pDest, U32 u32MsgId, const U8* pu8, U32 u32Length, const char* pcFn)
+{
+  const BOOLEAN ok = T_N_PING_GMSG_bSend(pDest, u32MsgId, pu8, u32Length);
+  perClientDataType* data = s_clientData(pDest);
+  if (!data) return ok;
+  if (ok) {
+    data->u32SendConsecutiveErrorCount = 0;
+    return TRUE;
+  }
+  if (data->u32SendConsecutiveErrorCount++ > SHARE_MAX_SEND_ERRORS) {
+    log_me("%s: calling U_GMSG_bDisconnect.\n", pcFn);
+    const GMSG_ADDRESS peer = *pDest;  // the entry holding pDest may go with the unregistration
+    T_N_PING_GMSG_vDisconnect(&peer);
+    T_N_PING_bRegisterNetworkDestination(T_N_PING_pNetworkDestinations(), &peer, FALSE, ALL_ONES);
+  }
+  return FALSE;
+}
+
+BOOLEAN s_netSendControl(const GMSG_ADDRESS* pDest, FOURCHARID fcid, U32 value, U32 advise, BOOLEAN bCounted,
+                         const char* pcFn)
+{
+  const controlChangeType c = {fcid, value, advise};
+  U8 bytes[SONAR_CONTROL_CHANGE_BYTES];
+  const U32 n = T_N_PING_SHARE_u32EncodeControlChange(&c, bytes);
+  if (bCounted) return s_netCountedSend(pDest, GMSG_ID_SONAR_CONTROL_CHANGE, bytes, n, pcFn);
+  return T_N_PING_GMSG_bSend(pDest, GMSG_ID_SONAR_CONTROL_CHANGE, bytes, n);
+}
+
+void s_netWriteSourceKey(U32 source, U32 transducer)
+{
+  static const FOURCHARID keys[NUM_SONAR_SOURCES] = {FCC("YST1"), FCC("YST2"), FCC("YST3"), FCC("YST4")};
+  if (source < NUM_SONAR_SOURCES)
+    H_DATABASE_bUpdateEverythingU32(keys[source], transducer, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+}
+
+void s_netApply(FOURCHARID id, U32 value)
+{
+  MESSAGE_NEW_DATA m;
+  memset(&m, 0, sizeof m);
+  m.FourCharId = id;
+  m.dbValue.u32Val = value;
+  m.bValid = TRUE;
+  vHandleNewData(&m);
+}
+
+// ----- receiving -----
+
+typedef union {
+  sonarRequestDataType request;
+  controlChangeType change;
+  sonarPingDepthType depth;
+  sonarTransducerChangeType transducer;
+  GMSG_STATUS status;
+} FIXED_PAYLOAD;
+
+static BOOLEAN s_decodeFixed(GMSG_DESCRIPTOR d, const U8* pu8, U32 n, FIXED_PAYLOAD* p)
+{
+  switch (d) {
+    case DT_SONAR_REQUEST_DATA: return T_N_PING_SHARE_bDecodeRequest(pu8, n, &p->request);
+    case DT_CONTROL_CHANGE: return T_N_PING_SHARE_bDecodeControlChange(pu8, n, &p->change);
+    case DT_SONAR_PING_DEPTH: return T_N_PING_SHARE_bDecodePingDepth(pu8, n, &p->depth);
+    case DT_SONAR_TRANSDUCER_CHANGE: return T_N_PING_SHARE_bDecodeTransducerChange(pu8, n, &p->transducer);
+    case DT_GMSG_STATUS: return T_N_PING_SHARE_bDecodeStatus(pu8, n, &p->status);
+    default: return FALSE;
+  }
+}
+
+// A ping message gets a sample buffer of its own for the handler, as the serialiser gives one.
+static BOOLEAN s_callWithPing(const GMSG_MAP_INFO* e, GMSG_MSG_HEADER* h, const U8* pu8, U32 n)
+{
+  PING_DESCRIPTOR ping;
+  memset(&ping, 0, sizeof ping);
+  ping.pu8RawSonarData = (U8*)H_MEMORY_pvMallocNoWait(PING_SAMPLE_BUFFER_BYTES);
+  if (!ping.pu8RawSonarData) return FALSE;
+  BOOLEAN ok = T_N_PING_SHARE_bDecodePingMessage(pu8, n, &ping, PING_SAMPLE_BUFFER_BYTES);
+  if (ok) {
+    GMSG_INFO info = {h, &ping};
+    e->pfnHandler(M_PING, &info, 0, 0);
+  }
+  H_MEMORY_vFree(ping.pu8RawSonarData);
+  return ok;
+}
+
+BOOLEAN T_N_PING_bHandleReceive(const GMSG_ADDRESS* pSource, U32 u32MsgId, const U8* pu8Payload, U32 u32Length)
+{
+  const GMSG_MAP_INFO* e = s_PING_MsgMapInfo;
+  while (e->pfnHandler && e->u32MsgId != u32MsgId) ++e;
+  if (!e->pfnHandler) return FALSE;
+  GMSG_MSG_HEADER h = {*pSource, u32MsgId};
+  if (e->eDescriptor == DT_PING_DESCRIPTOR) return s_callWithPing(e, &h, pu8Payload, u32Length);
+  FIXED_PAYLOAD p;
+  if (!s_decodeFixed(e->eDescriptor, pu8Payload, u32Length, &p)) return FALSE;
+  GMSG_INFO info = {&h, &p};
+  return e->pfnHandler(M_PING, &info, 0, 0);
+}
+
+BOOLEAN T_N_PING_bHandleNiceMessageAboutSomethingInThePast(MBOX, GMSG_INFO* pMsgInfo, U32, U32)
+{
+  const GMSG_STATUS* MsgStatus = (const GMSG_STATUS*)pMsgInfo->pStructMsg;
+  log_me("T_N_PING_bHandleNiceMessageAboutSomethingInThePast: MsgStatus->u32MsgId = %u MsgStatus->u32MsgStatus = %u "
+         "MsgStatus->u64Token = %lu\n",
+         MsgStatus->u32MsgId, MsgStatus->u32MsgStatus, (unsigned long)MsgStatus->u64Token);
+  return TRUE;
+}
+
+BOOLEAN T_N_PING_bHandleShareMail(GENERIC_MESSAGE* pMail)
+{
+  switch (pMail->Cmd) {
+    case CMD_ID_GMSG_RECEIVE: {
+      const MSG_SONAR_GMSG_RECEIVE* m = (const MSG_SONAR_GMSG_RECEIVE*)pMail;
+      if (!T_N_PING_bHandleReceive(&m->SrcAddress, m->u32MsgId, m->au8Payload, m->u32Length))
+        log_me("[%d]%s: dropped message 0x%x of %u bytes from %08X\n", __LINE__, "T_N_PING_bHandleShareMail",
+               m->u32MsgId, m->u32Length, m->SrcAddress.uAddr.sockAddr.u32Address);
+      return TRUE;
+    }
+    case CMD_ID_GMSG_DISCONNECT:
+      T_N_PING_vSetClientLost(TRUE);
+      T_N_PING_bHandlePeerDisconnect((const MSG_GMSG_DISCONNECT*)pMail, FALSE);
+      return TRUE;
+    case CMD_ID_SERVER_MONITOR_TIMEOUT:
+      T_N_PING_bHandlePeerDisconnect((const MSG_GMSG_DISCONNECT*)pMail, TRUE);
+      T_NET_PING_RECEIVE_vServerLost();
+      return TRUE;
+    default: return FALSE;
+  }
+}

@@ -1,0 +1,24 @@
+// Calls the sonar sharing makes into neighbouring subsystems (navigation views, transducer menus,
+// sonar history, unit network). Those without a module yet have a weak least form here.
+#pragma once
+
+#include "gmsg_address.h"
+#include "l_types.h"
+
+// Navigation (subsystem 8): the chart and side-looking combination views, the 360 views.
+void T_NAV_vEnableSonarSIDisplays(BOOLEAN bEnable, U32 u32Transducer);
+void T_NAV_vEnableSonar360Displays(BOOLEAN bEnable);
+// Transducers and sonar settings (subsystem 6): menus that follow the source's transducer.
+void vMenuPPIDisplay(BOOLEAN bOn);
+void vMenuSweepingSonarSettings(BOOLEAN bOn);
+void vMenuDIFrequency(U32 u32Transducer);
+void vMenuSIFrequency(U32 u32Transducer);
+void S_TRANSDUCER_vUpdateBeamSelect(U32 u32Transducer);
+void S_TRANSDUCER_vUpdateChirpImagingDIFreqMenu(void);
+void S_TRANSDUCER_vUpdateChirpImagingSIFreqMenu(void);
+void S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(void);
+// Sonar history (subsystem 7): recomputes the composite down-looking mode.
+void T_N_HISTORY_vSetCompositeDIMode(void);
+// Unit network (subsystem 22).
+void T_ETHERNET_vAdd360AsSISource(U32 u32ServerIp);
+void T_FCIDSERVER_vRequestData(U32 u32IpHostOrder, FOURCHARID fcid);

@@ -1,0 +1,68 @@
+// libFuzzer target of the sonar sharing decoders: any bytes as a framed message of port 50688,
+// as each payload, and as a raw ping record. Whatever decodes must encode to the same length
+// and decode again to the same fields; nothing may read or write out of bounds.
+#include <stdlib.h>
+#include <string.h>
+
+#include <vector>
+
+#include "t_n_ping_share.h"
+
+static std::vector<U8> s_samples(PING_SAMPLE_BUFFER_BYTES), s_again(PING_SAMPLE_BUFFER_BYTES);
+
+static void s_payloads(const U8* p, U32 n)
+{
+  sonarRequestDataType r;
+  controlChangeType c;
+  sonarPingDepthType d;
+  sonarTransducerChangeType t;
+  GMSG_STATUS s;
+  U8 out[SONAR_STATUS_BYTES];
+  if (T_N_PING_SHARE_bDecodeRequest(p, n, &r) && T_N_PING_SHARE_u32EncodeRequest(&r, out) != n) abort();
+  if (T_N_PING_SHARE_bDecodeControlChange(p, n, &c) && (T_N_PING_SHARE_u32EncodeControlChange(&c, out) != n ||
+                                                         memcmp(out, p, n) != 0))
+    abort();
+  if (T_N_PING_SHARE_bDecodePingDepth(p, n, &d) && T_N_PING_SHARE_u32EncodePingDepth(&d, out) != n) abort();
+  if (T_N_PING_SHARE_bDecodeTransducerChange(p, n, &t) && T_N_PING_SHARE_u32EncodeTransducerChange(&t, out) != n)
+    abort();
+  if (T_N_PING_SHARE_bDecodeStatus(p, n, &s) && T_N_PING_SHARE_u32EncodeStatus(&s, out) != n) abort();
+  if (c.fcid) T_N_PING_SHARE_pFindKey(c.fcid);
+}
+
+static void s_pings(const U8* p, U32 n)
+{
+  PING_DESCRIPTOR d;
+  memset(&d, 0, sizeof d);
+  d.pu8RawSonarData = s_samples.data();
+  if (T_N_PING_SHARE_bDecodeRawRecord(p, n, &d, PING_SAMPLE_BUFFER_BYTES)) {
+    std::vector<U8> out(T_N_PING_SHARE_u32RawRecordBytes(&d));
+    if (T_N_PING_SHARE_u32EncodeRawRecord(&d, out.data()) != n) abort();
+    PING_DESCRIPTOR e;
+    memset(&e, 0, sizeof e);
+    e.pu8RawSonarData = s_again.data();
+    if (!T_N_PING_SHARE_bDecodeRawRecord(out.data(), n, &e, PING_SAMPLE_BUFFER_BYTES)) abort();
+    if (e.u32PingIndex != d.u32PingIndex || e.SimulatedFishList.u8NumberOfTargets > FISH_TARGETS_PER_PING) abort();
+    if (memcmp(s_again.data(), s_samples.data(), d.u32NumberOfSamples) != 0) abort();
+  }
+  memset(&d, 0, sizeof d);
+  d.pu8RawSonarData = s_samples.data();
+  if (T_N_PING_SHARE_bDecodePingMessage(p, n, &d, PING_SAMPLE_BUFFER_BYTES)) {
+    std::vector<U8> out(SONAR_PING_MESSAGE_FIXED_BYTES + d.u32NumberOfSamples);
+    if (T_N_PING_SHARE_u32EncodePingMessage(&d, out.data()) != n) abort();
+  }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  if (size > 200000) return 0;
+  const U32 n = (U32)size;
+  U32 id = 0, length = 0;
+  const U8* payload = nullptr;
+  if (T_N_PING_SHARE_bParseFrame(data, n, &id, &payload, &length)) {
+    s_payloads(payload, length);
+    if (id == GMSG_ID_SONAR_RECEIVE_DATA) s_pings(payload, length);
+  }
+  s_payloads(data, n);
+  s_pings(data, n);
+  return 0;
+}
