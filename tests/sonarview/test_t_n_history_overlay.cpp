@@ -88,6 +88,10 @@ TEST_F(SonarOverlays, MovingWeightLine)
     const PIXEL y = (PIXEL)(480.0f * (1.0f - depths[f] / 20.0f) - 11.0f);
     EXPECT_EQ(c.at(100, y + 11) != PANE, line[f]) << "frame " << f;
   }
+  // A pane without a range (upper = lower) puts the marker at the bottom edge instead of
+  // converting an infinite row.
+  Canvas flat(800, 480, PANE);
+  vDrawPellorWeight(flat.bmp, &d, 799, 5.0f, 5.0f);
   d.bCwEnable = FALSE;
   Canvas c(800, 480, PANE);
   vDrawPellorWeight(c.bmp, &d, 799, 0.0f, 20.0f);
