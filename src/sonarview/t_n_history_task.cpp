@@ -8,6 +8,7 @@
 
 #include "h_database.h"
 #include "h_memory.h"
+#include "h_ppi_motor.h"
 #include "l_mbox.h"
 #include "l_mutex.h"
 #include "l_options.h"

@@ -37,5 +37,3 @@ void vMenuSideScanRangeOffset(BOOLEAN bEnable);
 void vMenuZorb360Mode(BOOLEAN bEnable);
 void vMenuProbrixData(BOOLEAN bEnable);
 void vHandlResetBottomAndShowCursorMenu(BOOLEAN bEnable);
-// 360 motor (sonar chain).
-void H_PPI_MOTOR_vInitialize(void);
