@@ -26,7 +26,6 @@ LEAST_FORM void S_TRANSDUCER_vUpdateBeamSelect(U32) {}
 LEAST_FORM void vMenuSideScanRangeOffset(BOOLEAN) {}
 LEAST_FORM void vMenuZorb360Mode(BOOLEAN) {}
 LEAST_FORM void vMenuProbrixData(BOOLEAN) {}
-LEAST_FORM void vHandlResetBottomAndShowCursorMenu(BOOLEAN) {}
 
 // The selection state until the view and ping-mode selection defines it.
 LEAST_FORM U32 s_u32SystemState = 0;

@@ -1,0 +1,62 @@
+// Least forms of the menus the sonar source enabling names (see the header):
+// weak, and empty until their owners build them.
+#include "s_transducer_nbr.h"
+
+#define LEAST_FORM __attribute__((weak))
+
+// CHIRP menus.
+LEAST_FORM void vMenuChirpConfig(BOOLEAN) {}
+LEAST_FORM void vMenuChirpSelect(BOOLEAN) {}
+LEAST_FORM void vMenuImagingChirpSelect(BOOLEAN) {}
+LEAST_FORM void S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(U32) {}
+LEAST_FORM void S_TRANSDUCER_vUpdateChirpFreqMenu(void) {}
+LEAST_FORM void S_TRANSDUCER_vUpdateChirpConfigMenu(void) {}
+
+// Beam, frequency and sensitivity menus.
+LEAST_FORM void vMenuBeam83kHzSelect(BOOLEAN) {}
+LEAST_FORM void vMenuBeam50kHzSelect(BOOLEAN) {}
+LEAST_FORM void vMenuBeam200kHzSelect(BOOLEAN) {}
+LEAST_FORM void vMenu83kHzSensitivity(BOOLEAN) {}
+LEAST_FORM void vMenu50kHzSensitivity(BOOLEAN) {}
+LEAST_FORM void vMenu455kHzSensitivity(BOOLEAN) {}
+LEAST_FORM void vSetLFBeam83kHz(BOOLEAN) {}
+LEAST_FORM void vSetLFBeam50kHz(BOOLEAN) {}
+LEAST_FORM void vMenuDIFrequency(U32) {}
+LEAST_FORM void vMenuSIFrequency(U32) {}
+LEAST_FORM void vMenu360Frequency(U32) {}
+
+// Depth range menus.
+LEAST_FORM void vMenuLowerRange240ft(BOOLEAN) {}
+LEAST_FORM void vMenuUpperRange240ft(BOOLEAN) {}
+LEAST_FORM void vMenuLowerRange400ft(BOOLEAN) {}
+LEAST_FORM void vMenuUpperRange400ft(BOOLEAN) {}
+LEAST_FORM void vMenuLowerRange1000ft(BOOLEAN) {}
+LEAST_FORM void vMenuUpperRange1000ft(BOOLEAN) {}
+LEAST_FORM void vMenuLowerRange1875ft(BOOLEAN) {}
+LEAST_FORM void vMenuUpperRange1875ft(BOOLEAN) {}
+LEAST_FORM void vMenuLowerRange3500ft(BOOLEAN) {}
+LEAST_FORM void vMenuUpperRange3500ft(BOOLEAN) {}
+
+// Imaging settings menus.
+LEAST_FORM void vMenuDISettings(BOOLEAN) {}
+LEAST_FORM void vMenuSideScanGrayscaleAdjustAllSideViews(BOOLEAN) {}
+LEAST_FORM void vMenuSideScanRange(BOOLEAN) {}
+LEAST_FORM void vMenuSideView(BOOLEAN) {}
+LEAST_FORM void vMenuSideScanSettingsNormal(BOOLEAN) {}
+LEAST_FORM void vMenuSideScanSettingsCompact(BOOLEAN) {}
+LEAST_FORM void vMenuSideScanSettingsHiDef(BOOLEAN) {}
+LEAST_FORM void vMenuSideScanSettingsZorb500kHz(BOOLEAN) {}
+LEAST_FORM void vMenuSideScanSettingsZorb(BOOLEAN) {}
+LEAST_FORM void vMenuSideScanSettingsZorbXR(BOOLEAN) {}
+LEAST_FORM void vMenuSideScanSettingsIntZorbXR(BOOLEAN) {}
+LEAST_FORM void vMenuSideScanSettingsHWZorb(BOOLEAN) {}
+LEAST_FORM void vDigitalDepthSelectMenu(BOOLEAN) {}
+
+// 360 sweep and accessory menus.
+LEAST_FORM void vMenuSweepingSonarSettings(BOOLEAN) {}
+LEAST_FORM void vMenuPPIDisplay(BOOLEAN) {}
+LEAST_FORM void S_MSS_vMotorTestMenus(void) {}
+LEAST_FORM void vMenuJigging(U32, U32) {}
+
+// Sonar notices.
+LEAST_FORM void T_N_HISTORY_vShowCursor(void) {}

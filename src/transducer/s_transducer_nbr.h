@@ -1,0 +1,69 @@
+// Registrars and menu calls the sonar source enabling names that belong to sonar menus not
+// built yet (CHIRP, beam and frequency, depth range, imaging, 360 and accessory menus). Their
+// least forms, in s_transducer_nbr.cpp, are weak and do nothing; each goes when its owner's
+// module defines the real one.
+#pragma once
+
+#include "l_types.h"
+
+// CHIRP menus.
+void vMenuChirpConfig(BOOLEAN bEnable);
+void vMenuChirpSelect(BOOLEAN bEnable);
+void vMenuImagingChirpSelect(BOOLEAN bEnable);
+void S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(U32 u32Transducer);
+void S_TRANSDUCER_vUpdateChirpFreqMenu(void);
+void S_TRANSDUCER_vUpdateChirpConfigMenu(void);
+
+// Beam, frequency and sensitivity menus.
+void vMenuBeam83kHzSelect(BOOLEAN bEnable);
+void vMenuBeam50kHzSelect(BOOLEAN bEnable);
+void vMenuBeam200kHzSelect(BOOLEAN bEnable);
+void vMenu83kHzSensitivity(BOOLEAN bEnable);
+void vMenu50kHzSensitivity(BOOLEAN bEnable);
+void vMenu455kHzSensitivity(BOOLEAN bEnable);
+void vSetLFBeam83kHz(BOOLEAN bEnable);
+void vSetLFBeam50kHz(BOOLEAN bEnable);
+void vMenuDIFrequency(U32 u32Transducer);
+void vMenuSIFrequency(U32 u32Transducer);
+void vMenu360Frequency(U32 u32Transducer);
+// Least form with the sonar history task's calls.
+void S_TRANSDUCER_vUpdateBeamSelect(U32 u32Transducer);
+
+// Depth range menus.
+void vMenuLowerRange240ft(BOOLEAN bEnable);
+void vMenuUpperRange240ft(BOOLEAN bEnable);
+void vMenuLowerRange400ft(BOOLEAN bEnable);
+void vMenuUpperRange400ft(BOOLEAN bEnable);
+void vMenuLowerRange1000ft(BOOLEAN bEnable);
+void vMenuUpperRange1000ft(BOOLEAN bEnable);
+void vMenuLowerRange1875ft(BOOLEAN bEnable);
+void vMenuUpperRange1875ft(BOOLEAN bEnable);
+void vMenuLowerRange3500ft(BOOLEAN bEnable);
+void vMenuUpperRange3500ft(BOOLEAN bEnable);
+
+// Imaging settings menus.
+void vMenuDISettings(BOOLEAN bEnable);
+void vMenuSideScanGrayscaleAdjustAllSideViews(BOOLEAN bEnable);
+void vMenuSideScanRange(BOOLEAN bEnable);
+void vMenuSideView(BOOLEAN bEnable);
+void vMenuSideScanSettingsNormal(BOOLEAN bEnable);
+void vMenuSideScanSettingsCompact(BOOLEAN bEnable);
+void vMenuSideScanSettingsHiDef(BOOLEAN bEnable);
+void vMenuSideScanSettingsZorb500kHz(BOOLEAN bEnable);
+void vMenuSideScanSettingsZorb(BOOLEAN bEnable);
+void vMenuSideScanSettingsZorbXR(BOOLEAN bEnable);
+void vMenuSideScanSettingsIntZorbXR(BOOLEAN bEnable);
+void vMenuSideScanSettingsHWZorb(BOOLEAN bEnable);
+void vDigitalDepthSelectMenu(BOOLEAN bEnable);
+
+// 360 sweep and accessory menus.
+void vMenuSweepingSonarSettings(BOOLEAN bEnable);
+void vMenuPPIDisplay(BOOLEAN bEnable);
+void S_MSS_vMotorTestMenus(void);
+void vMenuJigging(U32 u32Transducer2D, U32 u32TransducerSI);
+
+// Unit network: this unit's network address is set up (least form with the start-up screens).
+BOOLEAN T_ETHERNET_bIsAddressReady(void);
+
+// Sonar notices: the menu action "Show Cursor".
+void T_N_HISTORY_vShowCursor(void);
