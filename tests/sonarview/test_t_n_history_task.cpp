@@ -87,6 +87,17 @@ void DrainSema(SEMA s)
   }
 }
 
+bool g_started = false;
+
+void StartTheTask()
+{
+  g_started = true;
+  lsvc_test::StartTask(HISTORYTASK, T_N_HISTORY_vMain);
+}
+
+bool Running() { return H_DATABASE_bFetchU32(FCC("ICCV"), nullptr, nullptr, nullptr) != FALSE; }
+
+// The task runs once per program; each case starts it unless an earlier one did.
 class HistoryTask : public ::testing::Test {
  protected:
   static void SetUpTestSuite()
@@ -98,14 +109,27 @@ class HistoryTask : public ::testing::Test {
     Publish("TVUE", M_VIEW);
     Publish("TPNG", M_PING);
   }
+  void SetUp() override
+  {
+    if (g_started) return;
+    Publish("TSNR", M_PROCESS);
+    StartTheTask();
+    ASSERT_TRUE(Eventually(Running));
+  }
+};
+
+class HistoryTaskStart : public HistoryTask {
+ protected:
+  void SetUp() override {}
 };
 
 // The windows exist before the processing task may start; the task then waits, saying so
 // once, for the processing task's mailbox.
-TEST_F(HistoryTask, SignalsTheProcessingTaskThenWaitsForItsMailbox)
+TEST_F(HistoryTaskStart, SignalsTheProcessingTaskThenWaitsForItsMailbox)
 {
+  if (g_started) GTEST_SKIP() << "the task already runs";
   std::string log = CaptureStdout([] {
-    lsvc_test::StartTask(HISTORYTASK, T_N_HISTORY_vMain);
+    StartTheTask();
     EXPECT_EQ(L_SEMA_WaitTicks(SEMA_TNHIST_WAIT, 5000), 0);
     U32 mbox = 0;
     EXPECT_TRUE(H_DATABASE_bFetchU32(FCC("TSMG"), &mbox, nullptr, nullptr));
@@ -113,7 +137,7 @@ TEST_F(HistoryTask, SignalsTheProcessingTaskThenWaitsForItsMailbox)
     L_CLOCK_Sleep(60);
     EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("ICCV"), nullptr, nullptr, nullptr));
     Publish("TSNR", M_PROCESS);
-    EXPECT_TRUE(Eventually([] { return H_DATABASE_bFetchU32(FCC("ICCV"), nullptr, nullptr, nullptr) != FALSE; }));
+    EXPECT_TRUE(Eventually(Running));
   });
   EXPECT_EQ(Count(log, "waiting for the TSNR mailbox"), 1) << log;
   EXPECT_EQ(Count(log, "waiting for the TVUE mailbox"), 0);
