@@ -68,3 +68,15 @@ extern BOOLEAN s_b360Traveling;
 extern U16 s_u16PPISectorStepFactor;
 extern BOOLEAN s_bPPIClockwise;
 extern S32 s_s32PPIStepperPosition;
+
+// Transducer change and 360 sweep: set by their handlers and the settings registration.
+extern BOOLEAN s_bTransducerChanged;
+extern U32 s_u32Zorb360Mode, s_u32SweepMode;
+extern BOOLEAN s_b360Rotate, s_bPodIsBowMounted, s_bUsingNetworkZorb360;
+extern BOOLEAN s_bInIsolateSweep, s_bInQuickSweep, s_bSettingQuickSweep;
+extern U32 s_u32IsoPartialSweepStart, s_u32IsoPartialSweepRange;
+extern U16 s_u16MotorSpeed, s_u16MotorDelay;
+extern U8 s_u8MicroStepFactor;
+// This unit's multicast group of each sonar source, first octet in the lowest byte.
+extern U32 s_u32Sonar2DMulticastIpAddress, s_u32SonarDIMulticastIpAddress, s_u32SonarSIMulticastIpAddress,
+    s_u32Sonar360MulticastIpAddress;

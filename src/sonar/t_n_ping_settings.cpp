@@ -17,6 +17,8 @@
 #include "t_n_process_nbr.h"
 #include "t_n_ping_int.h"
 #include "t_n_ping_list.h"
+#include "t_n_ping_360.h"
+#include "t_n_ping_xdcr.h"
 #include "t_startup.h"
 #include "t_view_review.h"
 #include "u_convert.h"
@@ -30,13 +32,11 @@ static const U32 DEFAULT_CHIRP_TYPE = 15;
 static const U32 MAX_DELAY_AFTER_LF_MS = 0;
 
 static BOOLEAN s_bSuperUserMenuSetting;
-static BOOLEAN s_bTransducerChanged;
 static S32 s_s32LocalPingMaskSonarOff;
 static U32 s_u32DelayAfterLFBeamMS = MAX_DELAY_AFTER_LF_MS;
 static S32 s_s32SelectImagingTvgView;
-static U32 s_u32Zorb360Mode;
 static float s_f360PingRange = 10.0f;
-static BOOLEAN s_b360Rotate = TRUE, s_bZ360PingEnabled = TRUE;
+static BOOLEAN s_bZ360PingEnabled = TRUE;
 static BOOLEAN s_bReverseScroll, s_bNeedSeekPing;
 
 // First entries of the name tables; every language shows the same text until translated.
@@ -742,6 +742,10 @@ static BOOLEAN s_modeKeys(FOURCHARID key, DB_DATA_TYPE v)
     case FCC("ENPM"):
       s_u32NetworkPingMask = u;
       log_me("[%d]: t_n_ping - ENPM = %d\n", __LINE__, (int)u);
+      if (!(u & (1u << SONAR_SOURCE_360)))
+        s_bUsingNetworkZorb360 = FALSE;
+      else if (s_fetchU32(FCC("YST4"), 0) == TRANSDUCER_MSS_3200)
+        s_bUsingNetworkZorb360 = TRUE;
       break;
     case FCC("SSEN"): s_sonarSwitch(u != 0); break;
     case FCC("CCST"): s_systemState(u); break;
@@ -833,10 +837,11 @@ void vHandleNewData(const MESSAGE_NEW_DATA* pMsg)
 {
   const FOURCHARID key = pMsg->FourCharId;
   const DB_DATA_TYPE v = pMsg->dbValue;
-  if (key == FCC("SSTS")) {
-    s_db_TransducerSelect = v.u32Val;  // the selection; the full transducer change is not built here
+  if (key == FCC("SSCS") || key == FCC("SSTS") || key == FCC("SSMS") || key == FCC("ITXD")) {
+    T_N_PING_vHandleTransducerChange(key, v.u32Val);
     return;
   }
+  if (T_N_PING_bHandle360Key(key, v)) return;
   if (s_storedOnly(key, v) || s_chirpLimit(key, v) || s_modeKeys(key, v)) return;
   s_chirpKeys(key, v);
 }

@@ -38,3 +38,9 @@ BOOLEAN s_b360Traveling;
 U16 s_u16PPISectorStepFactor = 4;
 BOOLEAN s_bPPIClockwise;
 S32 s_s32PPIStepperPosition;
+BOOLEAN s_bTransducerChanged;
+U32 s_u32Zorb360Mode;
+BOOLEAN s_b360Rotate = TRUE;
+BOOLEAN s_bUsingNetworkZorb360;
+U32 s_u32Sonar2DMulticastIpAddress, s_u32SonarDIMulticastIpAddress, s_u32SonarSIMulticastIpAddress,
+    s_u32Sonar360MulticastIpAddress;

@@ -13,13 +13,23 @@
 #include "l_queue.h"
 #include "sonar_fixture.h"
 #include "t_n_ping_settings.h"
+#include "t_startup.h"
 #include "u_convert.h"
 
 namespace ping_test {
 
 // A private host root with the unit conversion the depth rules need.
+// Unless a test set them, the unit is past start-up: the system state is published and a
+// transducer is detected, which the ping task's transducer change waits for and reads.
 struct Root : sonar_test::HostRoot {
-  Root() { U_CONVERT_vInitialiseConversionUtility(); }
+  Root()
+  {
+    U_CONVERT_vInitialiseConversionUtility();
+    if (!H_DATABASE_bFetchU32(FCC("CCST"), nullptr, nullptr, nullptr))
+      H_DATABASE_bUpdateEverythingU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    if (!H_DATABASE_bFetchU32(FCC("ITXD"), nullptr, nullptr, nullptr))
+      H_DATABASE_bUpdateEverythingU32(FCC("ITXD"), 1, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  }
 };
 
 // One simulation record as the files hold it (big-endian fields).

@@ -51,6 +51,7 @@ TEST_F(PpiMotor, SectorSweepBouncesBetweenItsEdges)
   };
   for (const Case& c : cases) {
     H_PPI_MOTOR_vSetMaxPPISectors(3200);
+    H_PPI_MOTOR_vInitialize();  // else the first step initialises and leaves the area's start
     H_PPI_MOTOR_vSetSweepArea(c.start, c.range);
     EXPECT_FALSE(H_PPI_MOTOR_bIsTurningClockwise()) << c.start;
     EXPECT_EQ(StepUntilReversed(10), c.firstTurn) << c.start;

@@ -46,6 +46,8 @@ class PingTask : public ::testing::Test {
     static sonar_test::HostRoot root;  // outlives the task's last use of the devices
     L_MBOX_DefineSema(M_PING, SEMA_MBOX_PING);
     H_DATABASE_bUpdateValueU32(FCC("ITXD"), 1, P_NORMAL);
+    // Published by the start-up task before the ping task starts; a transducer change waits for it.
+    H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_STARTUP, P_NORMAL);
     H_DATABASE_bUpdateEverythingU32(FCC("TSMG"), M_HISTORY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     lsvc_test::StartTask(PINGTASK, T_N_PING_vMain);
     Eventually([] { return H_DATABASE_bFetchU32(FCC("TPNG"), nullptr, nullptr, nullptr); });
