@@ -484,11 +484,14 @@ BOOLEAN T_N_PING_bHandleTransducerChange(MBOX, GMSG_INFO* pMsgInfo, U32, U32)
 
 // ----- the streams -----
 
+// The source's CHIRP flag as shown: its network key, written before anyone is told of it.
 static BOOLEAN s_sourceChirp(U32 s)
 {
-  const ChirpInfo& c = s_ChirpSettings;
-  return s == SONAR_SOURCE_2D ? c.bSourceChirpOn : s == SONAR_SOURCE_DI ? c.ImagingDI.bSourceChirpOn
-                                                 : s == SONAR_SOURCE_SI ? c.ImagingSI.bSourceChirpOn : FALSE;
+  static const FOURCHARID keys[] = {FCC("YCFE"), FCC("YCIE"), FCC("YCJE")};
+  if (s > SONAR_SOURCE_SI) return FALSE;
+  BOOLEAN on = TRUE;
+  H_DATABASE_bFetchBoolean(keys[s], &on, nullptr, nullptr);
+  return on;
 }
 
 static void s_stream(BOOLEAN join, U32 s, BOOLEAN chirp, U32 serverIp)

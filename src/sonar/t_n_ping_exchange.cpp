@@ -138,6 +138,8 @@ BOOLEAN T_N_PING_bControlChangeSend(FOURCHARID fcid, U32 value, U32 advise, cons
         U_PING_eGetNetworkClientState((U16)s) == NETWORK_CLIENT_STATE_CONNECTED) {
       value = s_outgoing(fcid, value, "T_N_PING_bControlChangeSend");
       s_sendToServer(s, fcid, value);
+      // The server does not echo the change back: its stream moves, and so must this unit.
+      if (s_chirpSource(fcid) == s) T_N_PING_vRejoinPingStream(s);
     }
   }
   L_MUTEX_Unlock(RES_SONAR_SHARE);

@@ -158,7 +158,7 @@ TEST_F(Client, AChirpChangeMovesToTheOtherStream)
   Unit::ShowFrom(Ip(192, 168, 1, 23), SONAR_SOURCE_DI);
   H_DATABASE_bUpdateEverythingU32(FCC("ENPM"), 2, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   H_DATABASE_bUpdateEverythingU32(FCC("YST2"), 36, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
-  s_ChirpSettings.ImagingDI.bSourceChirpOn = TRUE;
+  H_DATABASE_bUpdateValueBoolean(FCC("YCIE"), TRUE, P_NORMAL);
   T_N_PING_vRejoinPingStream(SONAR_SOURCE_DI);
   ASSERT_TRUE(T_N_PING_GMSG_bNextStreamRequest(&r));
   EXPECT_FALSE(r.bJoin);

@@ -39,6 +39,25 @@ TEST_F(Exchange, AClientsChangeGoesToItsServerOncePerConnectedSource)
   EXPECT_TRUE(Outbox().empty()) << "a key in no row is not passed on";
 }
 
+TEST_F(Exchange, AClientsChirpChangeMovesItToTheServersOtherStream)
+{
+  Unit::ShowFrom(SERVER, SONAR_SOURCE_2D);
+  SONAR_STREAM_REQUEST r;
+  while (T_N_PING_GMSG_bNextStreamRequest(&r)) {
+  }
+  // The menu wrote 'YCFE' off; its notification reaches the forwarder first.
+  H_DATABASE_bUpdateValueBoolean(FCC("YCFE"), FALSE, P_NORMAL);
+  T_N_PING_bControlChangeSend(FCC("YCFE"), 0, 0, nullptr);
+  ASSERT_EQ(ChangesOf(FCC("YCFE"), SERVER).size(), 1u);
+  ASSERT_TRUE(T_N_PING_GMSG_bNextStreamRequest(&r));
+  EXPECT_FALSE(r.bJoin);
+  EXPECT_EQ(r.u32Port, 50884u) << "leaves the CHIRP stream";
+  ASSERT_TRUE(T_N_PING_GMSG_bNextStreamRequest(&r));
+  EXPECT_TRUE(r.bJoin);
+  EXPECT_EQ(r.u32Group, Ip(239, 0, 0, 5));
+  EXPECT_EQ(r.u32Port, 50880u);
+}
+
 TEST_F(Exchange, AServerPassesAClientsChangeToTheOthersButNotBack)
 {
   s_u32LocalPingMask = 1;
