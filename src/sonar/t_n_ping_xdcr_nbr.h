@@ -1,6 +1,6 @@
 // Calls the transducer change and the 360 sweep settings make into modules not built yet:
-// sonar sharing (the ping task's server and client side), the unit network, the transducer
-// menus and the sonar history. Each has a weak least form in t_n_ping_xdcr_nbr.cpp that its
+// sonar sharing (the ping task's server and client side), the unit network and the sonar
+// history. Each has a weak least form in t_n_ping_xdcr_nbr.cpp that its
 // owner's module replaces.
 #pragma once
 
@@ -24,12 +24,8 @@ void T_ETHERNET_vGetMulticastIpAddress(U32 eSource, U32* pu32Address);
 void T_ETHERNET_vAddLocalZorb360Source(U32 u32Transducer);
 void U_SERVER_MONITOR_vReceivedMessage(U32 u32Handle);
 
-// Transducer menus: the imaging frequency menus of a transducer; the 360 view menus and the
-// 360 settings sub-menu (TRUE registers, FALSE removes).
-void vMenuDIFrequency(U32 u32Transducer);
-void vMenuSIFrequency(U32 u32Transducer);
-void vMenuPPIDisplay(BOOLEAN bOn);
-void vMenuSweepingSonarSettings(BOOLEAN bOn);
+// The transducer menus (imaging frequencies, 360 views and settings) are declared there.
+#include "s_transducer_nbr.h"
 
 // Sonar history: whether the down-looking picture comes from a side-looking transducer; the
 // 360 sweeping setting; the "Resume Full Sweep" item; the "Isolate Sweep Area" action.
