@@ -169,6 +169,17 @@ TEST_F(Sweep360, StoredValuesAndTheirBadForms)
   EXPECT_FLOAT_EQ(ping_test::FetchFloat(FCC("SMDD")), 12.5f);
 }
 
+TEST_F(Sweep360, RetractOfABowMountedPodStopsIt)
+{
+  Set(FCC("MSSS"), 2);
+  Set(FCC("YBMT"), 1);
+  H_DATABASE_bUpdateValueBoolean(FCC("YMRR"), TRUE, P_NORMAL);
+  T_N_PING_vRetract();
+  EXPECT_FALSE(U_PING_bGetMSSDeployState());
+  EXPECT_EQ(FetchU32(FCC("YMSS")), 1u);
+  EXPECT_EQ(FetchU32(FCC("YMRR")), (U32)FALSE);
+}
+
 TEST_F(Sweep360, NetworkSweepAndSideLooking360)
 {
   Put(FCC("YST4"), 38);
