@@ -9,7 +9,6 @@
 LEAST_FORM BOOLEAN T_N_HISTORY_bHandleSelectionItem(FOURCHARID, U32) { return FALSE; }
 LEAST_FORM void T_N_HISTORY_vTransducerSwitchOver(void) {}
 LEAST_FORM void T_N_HISTORY_vSetDIBeamBlend(void) {}
-LEAST_FORM void T_N_HISTORY_vSetCompositeDIMode(void) {}
 LEAST_FORM void T_N_HISTORY_vChirpItemChanged(FOURCHARID, U32) {}
 LEAST_FORM void T_N_HISTORY_v360ItemChanged(FOURCHARID, U32) {}
 LEAST_FORM void T_N_HISTORY_vNoticeItemChanged(FOURCHARID, U32) {}
