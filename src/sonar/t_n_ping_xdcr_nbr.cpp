@@ -1,15 +1,8 @@
-// Least forms of the neighbours' calls (see the header). Owners: sonar sharing for the
-// T_N_PING_ calls and the two variables, the unit network for T_ETHERNET_ and
-// U_SERVER_MONITOR_, the transducer menus for vMenu..., the sonar history for T_N_HISTORY_.
+// Least forms of the neighbours' calls (see the header). Owners: the unit network for
+// T_ETHERNET_ and U_SERVER_MONITOR_, the sonar history for T_N_HISTORY_.
 #include "t_n_ping_xdcr_nbr.h"
 
 #define LEAST_FORM __attribute__((weak))
-
-LEAST_FORM void T_N_PING_vSendTransducerChange(U32) {}
-LEAST_FORM void T_N_PING_vSelectNetworkPingMode(void) {}
-LEAST_FORM void T_N_PING_vCheckRemote360State(void) {}
-LEAST_FORM U32 s_u32SonarSourceMAC[NUM_SONAR_SOURCES] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
-LEAST_FORM TIMER_INFO* s_pZ360NetworkKeepaliveTimer = nullptr;
 
 // 239.g.0.0 with g of the source; the real one takes c.d from this unit's address.
 LEAST_FORM void T_ETHERNET_vGetMulticastIpAddress(U32 eSource, U32* pu32Address)
@@ -20,11 +13,6 @@ LEAST_FORM void T_ETHERNET_vGetMulticastIpAddress(U32 eSource, U32* pu32Address)
 }
 LEAST_FORM void T_ETHERNET_vAddLocalZorb360Source(U32) {}
 LEAST_FORM void U_SERVER_MONITOR_vReceivedMessage(U32) {}
-
-LEAST_FORM void vMenuDIFrequency(U32) {}
-LEAST_FORM void vMenuSIFrequency(U32) {}
-LEAST_FORM void vMenuPPIDisplay(BOOLEAN) {}
-LEAST_FORM void vMenuSweepingSonarSettings(BOOLEAN) {}
 
 LEAST_FORM U32 T_N_HISTORY_u32GetSweepingSetting(void) { return 0; }
 LEAST_FORM void T_N_HISTORY_vSetSweepingSetting(U32, BOOLEAN) {}
