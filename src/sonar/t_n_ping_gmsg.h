@@ -11,11 +11,9 @@
 #include "h_ping.h"
 #include "l_mbox.h"
 #include "t_alarm_gmsg.h"
+#include "t_n_ping_share.h"
 
-enum : U32 {
-  SONAR_STREAM_PIECE_BYTES = 60000,
-  GMSG_ADDRESS_TYPE_SOCKET = 1,
-};
+enum : U32 { GMSG_ADDRESS_TYPE_SOCKET = 1 };
 
 // A message of the map as the ping task receives it: CMD_ID_GMSG_RECEIVE with the sender and
 // the payload bytes that follow the record.

@@ -24,8 +24,8 @@
 typedef struct {
   S32 fd;
   U32 u32Group, u32Port;
-  std::vector<U8> record;  // a record being joined from its pieces
-  U32 u32Expected;
+  std::vector<U8> buffer;  // the joiner's
+  SONAR_RECORD_JOINER joiner;
 } STREAM;
 
 typedef struct {
@@ -112,7 +112,8 @@ static void s_applyStreamRequests(void)
       HP_UDP_vClose(fd);
       continue;
     }
-    s_streams.push_back({fd, r.u32Group, r.u32Port, {}, 0});
+    s_streams.push_back({fd, r.u32Group, r.u32Port, std::vector<U8>(SONAR_RAW_RECORD_MAX_BYTES), {}});
+    s_streams.back().joiner.pu8Buffer = s_streams.back().buffer.data();
   }
 }
 
@@ -120,28 +121,6 @@ static void s_takeRecord(const U8* pu8, U32 n)
 {
   if (!T_N_PING_SHARE_bDecodeRawRecord(pu8, n, &s_scratch, PING_SAMPLE_BUFFER_BYTES)) return;
   T_N_PING_vTakeNetworkPing(&s_scratch);
-}
-
-// Pieces of one record arrive in order; a piece that does not fit the record being joined
-// starts a new one (a lost piece costs that record only).
-static void s_streamPiece(STREAM& st, const U8* pu8, U32 n)
-{
-  const BOOLEAN continues = !st.record.empty() && st.record.size() + n <= st.u32Expected &&
-                            (n == SONAR_STREAM_PIECE_BYTES || st.record.size() + n == st.u32Expected);
-  if (!continues) {
-    st.record.clear();
-    if (n < SONAR_RAW_RECORD_HEAD_BYTES) return;
-    const U32 samples = (U32)pu8[4] | (U32)pu8[5] << 8 | (U32)pu8[6] << 16 | (U32)pu8[7] << 24;
-    if (samples > PING_SAMPLE_BUFFER_BYTES) return;
-    st.u32Expected = SONAR_RAW_RECORD_HEAD_BYTES + samples;
-    if (n == st.u32Expected) return s_takeRecord(pu8, n);
-    if (n != SONAR_STREAM_PIECE_BYTES || n > st.u32Expected) return;
-  }
-  st.record.insert(st.record.end(), pu8, pu8 + n);
-  if (st.record.size() == st.u32Expected) {
-    s_takeRecord(st.record.data(), (U32)st.record.size());
-    st.record.clear();
-  }
 }
 
 static BOOLEAN s_readSockets(U8* buffer)
@@ -159,7 +138,9 @@ static BOOLEAN s_readSockets(U8* buffer)
   for (STREAM& st : s_streams)
     while ((n = HP_UDP_s32Receive(st.fd, buffer, HP_UDP_MAX_DATAGRAM, &from, &port, 0)) > 0) {
       any = TRUE;
-      s_streamPiece(st, buffer, (U32)n);
+      const U8* record = nullptr;
+      const U32 whole = T_N_PING_SHARE_u32JoinPiece(&st.joiner, buffer, (U32)n, &record);
+      if (whole) s_takeRecord(record, whole);
     }
   return any;
 }

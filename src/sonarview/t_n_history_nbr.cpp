@@ -11,7 +11,6 @@
 LEAST_FORM U32 U_QUANDEL_CONTROL_PROFILE_eGetDeviceIdFromLabel(QUANDEL_DEVICE_LABEL eLabel) { return (U32)eLabel; }
 LEAST_FORM BOOLEAN U_QUANDEL_CONTROL_PROFILE_bDeviceConnected(U32) { return FALSE; }
 
-LEAST_FORM void vSelectPingMode(void) {}
 LEAST_FORM void vCheckFlasherCursorKeys(LAYER_ID) {}
 LEAST_FORM void T_N_HISTORY_vCircularFlasherSetup(BOOLEAN) {}
 

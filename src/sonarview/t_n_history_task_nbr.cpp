@@ -26,13 +26,11 @@ LEAST_FORM void vMenuSideScanRangeOffset(BOOLEAN) {}
 LEAST_FORM void vMenuZorb360Mode(BOOLEAN) {}
 LEAST_FORM void vMenuProbrixData(BOOLEAN) {}
 
-// The selection state until the view and ping-mode selection defines it.
 LEAST_FORM U32 s_u32SystemState = 0;
 LEAST_FORM U32 db_SonarEnabled = 0;
 LEAST_FORM U32 s_db_SonarElementSelect = 0;
 LEAST_FORM U32 s_db_TransducerSelectArray[NUM_SONAR_SLOTS] = {};
 LEAST_FORM BOOLEAN s_bTransducerUpdated[NUM_SONAR_SLOTS] = {};
 LEAST_FORM U32 s_u32LocalTransducer = 0;
-LEAST_FORM BOOLEAN s_bTransducerChanged = FALSE;
 LEAST_FORM U32 s_u32ReadBeamPingMask = 0;
 LEAST_FORM TIMER_INFO* s_pTransducerSelectionDelay = nullptr;

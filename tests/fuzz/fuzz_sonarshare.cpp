@@ -1,6 +1,7 @@
 // libFuzzer target of the sonar sharing decoders: any bytes as a framed message of port 50688,
-// as each payload, and as a raw ping record. Whatever decodes must encode to the same length
-// and decode again to the same fields; nothing may read or write out of bounds.
+// as each payload, as a raw ping record and as a piece of a stream. Whatever decodes must
+// encode to the same length and decode again to the same fields; nothing may read or write
+// out of bounds.
 #include <stdlib.h>
 #include <string.h>
 
@@ -9,6 +10,8 @@
 #include "t_n_ping_share.h"
 
 static std::vector<U8> s_samples(PING_SAMPLE_BUFFER_BYTES), s_again(PING_SAMPLE_BUFFER_BYTES);
+static std::vector<U8> s_joined(SONAR_RAW_RECORD_MAX_BYTES);
+static SONAR_RECORD_JOINER s_joiner = {s_joined.data(), 0, 0};
 
 static void s_payloads(const U8* p, U32 n)
 {
@@ -64,5 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   }
   s_payloads(data, n);
   s_pings(data, n);
+  // Stream datagrams join across inputs, as they do across a stream.
+  const U8* record = nullptr;
+  const U32 whole = T_N_PING_SHARE_u32JoinPiece(&s_joiner, data, n, &record);
+  if (whole) s_pings(record, whole);
   return 0;
 }

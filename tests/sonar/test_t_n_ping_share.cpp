@@ -209,6 +209,42 @@ TEST(SonarShareWire, PingMessageLayoutAndRefusals)
   EXPECT_FALSE(T_N_PING_SHARE_bDecodePingMessage(m.data(), 66, &q.d, 2)) << "more samples than the cap";
 }
 
+TEST(SonarShareWire, StreamPiecesJoinIntoWholeRecords)
+{
+  std::vector<U8> buffer(SONAR_RAW_RECORD_MAX_BYTES);
+  SONAR_RECORD_JOINER j = {buffer.data(), 0, 0};
+  const U8* out = nullptr;
+  auto record = [](U32 n, U32 index) {
+    Ping p = Filled(n);
+    p.d.u32PingIndex = index;
+    std::vector<U8> r(276 + n);
+    T_N_PING_SHARE_u32EncodeRawRecord(&p.d, r.data());
+    return r;
+  };
+  const U32 P = SONAR_STREAM_PIECE_BYTES;
+  // A small record is one datagram.
+  std::vector<U8> small = record(100, 1);
+  ASSERT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, small.data(), 376, &out), 376u);
+  EXPECT_EQ(out, small.data());
+  // The largest record comes in two pieces.
+  std::vector<U8> big = record(PING_SAMPLE_BUFFER_BYTES, 2);
+  EXPECT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, big.data(), P, &out), 0u);
+  ASSERT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, big.data() + P, (U32)big.size() - P, &out), big.size());
+  EXPECT_EQ(memcmp(out, big.data(), big.size()), 0);
+  // A lost second piece: the next record's first datagram starts afresh and is not glued on.
+  EXPECT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, big.data(), P, &out), 0u);
+  ASSERT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, small.data(), 376, &out), 376u);
+  EXPECT_EQ(out, small.data());
+  // Pieces that cannot start a record are dropped.
+  U8 junk[300] = {};
+  junk[7] = 0x7F;  // a sample count far above the buffer
+  EXPECT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, junk, sizeof junk, &out), 0u);
+  EXPECT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, junk, 100, &out), 0u);
+  EXPECT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, big.data() + P, (U32)big.size() - P, &out), 0u) << "a tail alone";
+  std::vector<U8> cut = record(500, 3);
+  EXPECT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, cut.data(), 700, &out), 0u) << "a short record";
+}
+
 TEST(SonarShareKeys, TableLookupsTakeTheFirstRowOfEitherKey)
 {
   const FCID_TRANSLATE_TYPE* t = T_N_PING_SHARE_pTranslateTable();
