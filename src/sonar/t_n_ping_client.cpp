@@ -314,7 +314,7 @@ static void s_connectedSourceKeys(U32 s, U32 t, BOOLEAN bComposite)
     default:
       s_netWriteSourceKey(s, t);
       log_me("[%d]%s: update YST4: u32CurrentTransducer=[%u]\n", __LINE__, fn, t);
-      S_TRANSDUCER_vUpdateChirpImaging360FreqMenu();
+      S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(t);
       break;
   }
 }

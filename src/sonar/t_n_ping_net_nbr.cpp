@@ -5,13 +5,7 @@
 
 LEAST_FORM void T_NAV_vEnableSonarSIDisplays(BOOLEAN, U32) {}
 LEAST_FORM void T_NAV_vEnableSonar360Displays(BOOLEAN) {}
-LEAST_FORM void vMenuPPIDisplay(BOOLEAN) {}
-LEAST_FORM void vMenuSweepingSonarSettings(BOOLEAN) {}
-LEAST_FORM void vMenuDIFrequency(U32) {}
-LEAST_FORM void vMenuSIFrequency(U32) {}
-LEAST_FORM void S_TRANSDUCER_vUpdateBeamSelect(U32) {}
 LEAST_FORM void S_TRANSDUCER_vUpdateChirpImagingDIFreqMenu(void) {}
 LEAST_FORM void S_TRANSDUCER_vUpdateChirpImagingSIFreqMenu(void) {}
-LEAST_FORM void S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(void) {}
 LEAST_FORM void T_ETHERNET_vAdd360AsSISource(U32) {}
 LEAST_FORM void T_FCIDSERVER_vRequestData(U32, FOURCHARID) {}

@@ -1,5 +1,6 @@
 // Calls the sonar sharing makes into neighbouring subsystems (navigation views, transducer menus,
-// sonar history, unit network). Those without a module yet have a weak least form here.
+// sonar history, unit network). Those that have no form anywhere yet have a weak least form
+// here; the others are declared as their owners give them.
 #pragma once
 
 #include "gmsg_address.h"
@@ -16,7 +17,7 @@ void vMenuSIFrequency(U32 u32Transducer);
 void S_TRANSDUCER_vUpdateBeamSelect(U32 u32Transducer);
 void S_TRANSDUCER_vUpdateChirpImagingDIFreqMenu(void);
 void S_TRANSDUCER_vUpdateChirpImagingSIFreqMenu(void);
-void S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(void);
+void S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(U32 u32Transducer);
 // Sonar history (subsystem 7): recomputes the composite down-looking mode.
 void T_N_HISTORY_vSetCompositeDIMode(void);
 // Unit network (subsystem 22).
