@@ -6,9 +6,6 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM BOOLEAN T_N_HISTORY_bHandleSelectionItem(FOURCHARID, U32) { return FALSE; }
-LEAST_FORM void T_N_HISTORY_vTransducerSwitchOver(void) {}
-LEAST_FORM void T_N_HISTORY_vSetDIBeamBlend(void) {}
 LEAST_FORM void T_N_HISTORY_vChirpItemChanged(FOURCHARID, U32) {}
 LEAST_FORM void T_N_HISTORY_v360ItemChanged(FOURCHARID, U32) {}
 LEAST_FORM void T_N_HISTORY_vNoticeItemChanged(FOURCHARID, U32) {}
@@ -25,12 +22,3 @@ LEAST_FORM void S_TRANSDUCER_vUpdateBeamSelect(U32) {}
 LEAST_FORM void vMenuSideScanRangeOffset(BOOLEAN) {}
 LEAST_FORM void vMenuZorb360Mode(BOOLEAN) {}
 LEAST_FORM void vMenuProbrixData(BOOLEAN) {}
-
-LEAST_FORM U32 s_u32SystemState = 0;
-LEAST_FORM U32 db_SonarEnabled = 0;
-LEAST_FORM U32 s_db_SonarElementSelect = 0;
-LEAST_FORM U32 s_db_TransducerSelectArray[NUM_SONAR_SLOTS] = {};
-LEAST_FORM BOOLEAN s_bTransducerUpdated[NUM_SONAR_SLOTS] = {};
-LEAST_FORM U32 s_u32LocalTransducer = 0;
-LEAST_FORM U32 s_u32ReadBeamPingMask = 0;
-LEAST_FORM TIMER_INFO* s_pTransducerSelectionDelay = nullptr;
