@@ -197,4 +197,32 @@ TEST_F(Selection, IceModeChange)
   T_N_HISTORY_vSetSleepForTest(nullptr);
 }
 
+TEST_F(Selection, LocalTransducerChangeWaitsForTheSwitchOver)
+{
+  s_u32SystemState = STATE_NORMAL_RUN;
+  H_DATABASE_bUpdateValueBoolean(FCC("ISEN"), TRUE, P_HIGHEST);
+  if (!s_pTransducerSelectionDelay) s_pTransducerSelectionDelay = L_TIMER_Allocate();
+  ASSERT_NE(s_pTransducerSelectionDelay, nullptr);
+  s_db_SonarElementSelect = SONAR_SOURCE_BIT_2D;
+  s_db_TransducerSelectArray[SONAR_SLOT_2D] = 1;
+  T_N_HISTORY_vUpdateAllViews();  // the first enabling applies at once
+  EXPECT_EQ(S_TRANSDUCER_u8CurrentTransducer(SONAR_SOURCE_2D), 1);
+  // A later local change: the 2-D slot waits for the switch-over.
+  T_N_HISTORY_bHandleSelectionItem(FCC("SSTS"), 1);
+  T_N_HISTORY_bHandleSelectionItem(FCC("SSTS"), 29);
+  EXPECT_TRUE(s_bTransducerChanged);
+  s_db_TransducerSelectArray[SONAR_SLOT_2D] = 29;
+  T_N_HISTORY_vUpdateAllViews();
+  EXPECT_EQ(S_TRANSDUCER_u8CurrentTransducer(SONAR_SOURCE_2D), 1);
+  EXPECT_GT(L_TIMER_GetRemaining(s_pTransducerSelectionDelay), 0u);
+  T_N_HISTORY_vTransducerSwitchOver();
+  EXPECT_EQ(S_TRANSDUCER_u8CurrentTransducer(SONAR_SOURCE_2D), 29);
+  EXPECT_EQ(L_TIMER_GetRemaining(s_pTransducerSelectionDelay), 0u);
+  EXPECT_FALSE(s_bTransducerChanged);  // the next change is followed again
+  // Applied: the next view update enables at once.
+  s_db_TransducerSelectArray[SONAR_SLOT_2D] = 1;
+  T_N_HISTORY_vUpdateAllViews();
+  EXPECT_EQ(S_TRANSDUCER_u8CurrentTransducer(SONAR_SOURCE_2D), 1);
+}
+
 }  // namespace
