@@ -31,7 +31,6 @@
 #include "u_ping.h"
 #include "u_shutdown.h"
 
-extern U32 s_u32NetworkPingMask;  // the ping task's beams served by a network source
 
 enum { COLUMN = COLOR_COLUMN_LENGTH, DOWN_COLUMN_MAX = 480, DOWN_FILTER_ROW = 480 };
 enum { SOURCE_DOWN = 1, SOURCE_SIDE = 2, MSS_TRANSDUCER = 16, COLOR_BELOW_BOTTOM = 32, COLOR_DEPTH_MARK = 35 };
@@ -500,7 +499,7 @@ static bool s_bGetAccumulatorAndResample(BEAM Beam, BOOLEAN* pbNoise)
   const ACCUMULATOR_STATUS st = s_eFetch(Beam, dst, &s->aTsuStore[j], pbNoise);
   bool newColumn = st == ACCUMULATOR_HAD_NEW_DATA;
   if (st == ACCUMULATOR_HAD_NO_DATA ||
-      (st == ACCUMULATOR_HAD_NO_NEW_DATA && !b->bPinging && !(s_u32NetworkPingMask & s_u32NetworkBit(Beam)))) {
+      (st == ACCUMULATOR_HAD_NO_NEW_DATA && !b->bPinging && !(T_N_HISTORY_tTask.u32NetworkPingMask & s_u32NetworkBit(Beam)))) {
     s_vEmptyStoreColumn(&s->aTsuStore[j]);
     S_FISHID_vAddEmptyFishTargetListToHistory(&b->FishHistory);
   } else if (st == ACCUMULATOR_HAD_NO_NEW_DATA) {

@@ -634,7 +634,7 @@ void T_N_HISTORY_vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults)
 {
   s_bForced = bForceFactoryDefaults;
   s_P = bForceFactoryDefaults ? P_NORMAL : P_DEFAULT_SETTING;
-  if (bForceFactoryDefaults) s_bTransducerChanged = TRUE;
+  if (bForceFactoryDefaults) T_N_HISTORY_tTask.bTransducerChanged = TRUE;
   if (T().u32PPIQuarter == 0) T().u32PPIQuarter = 1600 / 4;
   const U32 state = s_waitForSystemState();
   s_u32SystemState = state;

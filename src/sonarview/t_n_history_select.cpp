@@ -34,8 +34,6 @@ U32 s_db_SonarElementSelect = 0;
 U32 s_db_TransducerSelectArray[NUM_SONAR_SLOTS] = {};
 BOOLEAN s_bTransducerUpdated[NUM_SONAR_SLOTS] = {};
 U32 s_u32LocalTransducer = 0;
-// s_bTransducerChanged is the ping task's flag of a transducer change being applied: the ping
-// task defines it, and the sonar history sets and clears the same flag.
 U32 s_u32ReadBeamPingMask = 0;
 TIMER_INFO* s_pTransducerSelectionDelay = nullptr;
 U32 s_u32CurrentTransducer = 0;
@@ -233,7 +231,7 @@ void T_N_HISTORY_vTransducerSwitchOver(void)
   log_me("[%d]%s: update the CHIRP frequency menu", __LINE__, __func__);
   S_TRANSDUCER_vUpdateChirpFreqMenu();
   // The change is applied: later CHIRP limit pairs are ordered again.
-  s_bTransducerChanged = FALSE;
+  T_N_HISTORY_tTask.bTransducerChanged = FALSE;
 }
 
 // ---- blends
@@ -304,7 +302,7 @@ static void s_vImagingFrequencyMenus(void)
 static void s_vYST1(U32 v)
 {
   if (!s_bSlotChanged(SONAR_SLOT_2D, v)) return;
-  s_bTransducerChanged = TRUE;
+  T_N_HISTORY_tTask.bTransducerChanged = TRUE;
   s_db_TransducerSelectArray[SONAR_SLOT_2D] = v;
   vMenuJigging(v, s_db_TransducerSelectArray[SONAR_SLOT_SI]);
   const U32 beams = S_TRANSDUCER_u32GetBeamsForTransducerAndSource(v, SONAR_SOURCE_2D);
@@ -320,7 +318,7 @@ static void s_vYST1(U32 v)
 static void s_vYST2(U32 v)
 {
   if (!s_bSlotChanged(SONAR_SLOT_DI, v)) return;
-  s_bTransducerChanged = TRUE;
+  T_N_HISTORY_tTask.bTransducerChanged = TRUE;
   s_db_TransducerSelectArray[SONAR_SLOT_DI] = v;
   s_vResetMaxDI();
   T_N_HISTORY_vSetDIBeamBlend();
@@ -347,7 +345,7 @@ static void s_vCopy360ChirpLimits(void)
 static void s_vYST3(U32 v)
 {
   if (!s_bSlotChanged(SONAR_SLOT_SI, v)) return;
-  s_bTransducerChanged = TRUE;
+  T_N_HISTORY_tTask.bTransducerChanged = TRUE;
   s_db_TransducerSelectArray[SONAR_SLOT_SI] = v;
   log_me("[%d]%s: YST3 changed to %d", __LINE__, __func__, (int)v);
   if (v == TRANSDUCER_MSS_1600 || v == TRANSDUCER_MSS_3200) s_vCopy360ChirpLimits();
@@ -388,7 +386,7 @@ static void s_v360Geometry(U32 v)
 static void s_vYST4(U32 v)
 {
   if (s_bSlotChanged(SONAR_SLOT_360, v)) {
-    s_bTransducerChanged = TRUE;
+    T_N_HISTORY_tTask.bTransducerChanged = TRUE;
     T().bPPIDisplayReset = TRUE;
     s_db_TransducerSelectArray[SONAR_SLOT_360] = v;
     if (!s_bPlayback()) vMenu360Frequency(v);
@@ -519,8 +517,8 @@ static void s_vSSTS(U32 v)
   if (!T().u32Zorb360Mode) s_vWriteU32("SUST", v);
   const bool known = s_u32SSTSUpdateTransducer != 0;
   s_bTransducerWarning = v >= 19 && v <= 25 && known;
-  if (v != s_u32LocalTransducer) s_bTransducerChanged = TRUE;
-  if ((v != s_u32LocalTransducer || s_bTransducerChanged || T().bIceModeChanged) && known) {
+  if (v != s_u32LocalTransducer) T_N_HISTORY_tTask.bTransducerChanged = TRUE;
+  if ((v != s_u32LocalTransducer || T_N_HISTORY_tTask.bTransducerChanged || T().bIceModeChanged) && known) {
     static const U8 highOnly[] = {21, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37};
     T().bIceModeChanged = FALSE;
     s_bLocalTransducerChange = TRUE;

@@ -172,7 +172,7 @@ static void s_sideRangeCopy(void)
 static void s_transducerSwitchOver(void)
 {
   T_N_HISTORY_vTransducerSwitchOver();
-  s_bTransducerChanged = FALSE;
+  T_N_HISTORY_tTask.bTransducerChanged = FALSE;
 }
 
 static void s_timerExpired(SEMA sema)

@@ -38,7 +38,6 @@ extern U32 s_db_SonarElementSelect;  // sources whose menus and views are enable
 extern U32 s_db_TransducerSelectArray[NUM_SONAR_SLOTS];  // 'YST1'..'YST4'
 extern BOOLEAN s_bTransducerUpdated[NUM_SONAR_SLOTS];   // apply the slot's next message even if unchanged
 extern U32 s_u32LocalTransducer;  // 'SSTS'
-extern BOOLEAN s_bTransducerChanged;  // a transducer change is being applied
 extern U32 s_u32ReadBeamPingMask;  // 'CSBP'
 extern TIMER_INFO* s_pTransducerSelectionDelay;  // the switch-over delay, allocated by the task
 
@@ -46,6 +45,8 @@ extern TIMER_INFO* s_pTransducerSelectionDelay;  // the switch-over delay, alloc
 typedef struct {
   // 'ELPM', 'ENPM', 'ECPM' as the selection applied them (the ping task keeps its own).
   U32 u32LocalPingMask, u32NetworkPingMask, u32ClientPingMask;
+  // A transducer change is being applied (the ping task has a flag of the same meaning of its own).
+  BOOLEAN bTransducerChanged;
   BOOLEAN bIceModeChanged;
   BOOLEAN bSelectTvgView;  // 'YTVG'
   BOOLEAN bSuperUserMenuSetting;  // 'SMSU'

@@ -423,7 +423,7 @@ TEST_F(SonarItems, ForcedDefaultsTakeTheCatalogueDefaultAndAddTheDetected360)
   const U32 def = S_TRANSDUCER_u32GetDefaultTransducer();
   EXPECT_EQ(Get("SSTS"), def);
   EXPECT_EQ(Get("SSES"), S_TRANSDUCER_u32GetSonarSources(def) | S_TRANSDUCER_u32GetSonarSources(38));
-  EXPECT_TRUE(s_bTransducerChanged);
+  EXPECT_TRUE(T_N_HISTORY_tTask.bTransducerChanged);
   for (BOOLEAN b : s_bTransducerUpdated) EXPECT_TRUE(b);
 }
 

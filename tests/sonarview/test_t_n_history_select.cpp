@@ -210,7 +210,7 @@ TEST_F(Selection, LocalTransducerChangeWaitsForTheSwitchOver)
   // A later local change: the 2-D slot waits for the switch-over.
   T_N_HISTORY_bHandleSelectionItem(FCC("SSTS"), 1);
   T_N_HISTORY_bHandleSelectionItem(FCC("SSTS"), 29);
-  EXPECT_TRUE(s_bTransducerChanged);
+  EXPECT_TRUE(T_N_HISTORY_tTask.bTransducerChanged);
   s_db_TransducerSelectArray[SONAR_SLOT_2D] = 29;
   T_N_HISTORY_vUpdateAllViews();
   EXPECT_EQ(S_TRANSDUCER_u8CurrentTransducer(SONAR_SOURCE_2D), 1);
@@ -218,7 +218,7 @@ TEST_F(Selection, LocalTransducerChangeWaitsForTheSwitchOver)
   T_N_HISTORY_vTransducerSwitchOver();
   EXPECT_EQ(S_TRANSDUCER_u8CurrentTransducer(SONAR_SOURCE_2D), 29);
   EXPECT_EQ(L_TIMER_GetRemaining(s_pTransducerSelectionDelay), 0u);
-  EXPECT_FALSE(s_bTransducerChanged);  // the next change is followed again
+  EXPECT_FALSE(T_N_HISTORY_tTask.bTransducerChanged);  // the next change is followed again
   // Applied: the next view update enables at once.
   s_db_TransducerSelectArray[SONAR_SLOT_2D] = 1;
   T_N_HISTORY_vUpdateAllViews();

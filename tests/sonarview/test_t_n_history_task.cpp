@@ -158,9 +158,9 @@ TEST_F(HistoryTask, TheSwitchOverEndsTheTransducerChange)
   db_SonarEnabled = 1;
   SendNewData(FCC("SSZB"), 20);  // wakes the task, which then waits on its timers too
   ASSERT_TRUE(Eventually([] { return T_N_HISTORY_tTask.s32ZoomBias == 20; }));
-  s_bTransducerChanged = TRUE;
+  T_N_HISTORY_tTask.bTransducerChanged = TRUE;
   L_SEMA_Signal(SEMA_TIMER_TRANSELECTION);
-  EXPECT_TRUE(Eventually([] { return s_bTransducerChanged == FALSE; }));
+  EXPECT_TRUE(Eventually([] { return T_N_HISTORY_tTask.bTransducerChanged == FALSE; }));
 }
 
 // The real-time column signal waits while no strip needs it and is relayed once one does.
