@@ -10,12 +10,6 @@
 
 LEAST_FORM BOOLEAN T_N_HISTORY_bDrawSiZoomWindow(BITMAP*, U32*) { return FALSE; }
 LEAST_FORM BOOLEAN T_N_HISTORY_bDrawDiZoomWindow(BITMAP*, U32*) { return FALSE; }
-LEAST_FORM BOOLEAN T_N_HISTORY_bMSSCursorOffset(S32* ps32X, S32* ps32Y)
-{
-  if (ps32X) *ps32X = 0;
-  if (ps32Y) *ps32Y = 0;
-  return FALSE;
-}
 LEAST_FORM BOOLEAN T_NAV_bIsMyChartCursorView(LAYER_ID, SPLIT_WINDOW_TYPE) { return FALSE; }
 LEAST_FORM BOOLEAN T_NAV_bIsFTCCircleMode(void) { return FALSE; }
 LEAST_FORM BOOLEAN T_RADAR_bIsMyRadarInfoView(LAYER_ID) { return FALSE; }

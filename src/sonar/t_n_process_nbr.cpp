@@ -7,7 +7,6 @@
 #define LEAST_FORM __attribute__((weak))
 
 // Sonar history: owned by the sonar views.
-LEAST_FORM void T_N_HISTORY_vProcessPPISonar(S32, BEAM, U32, BOOLEAN) {}
 
 // Card task: no recording can be opened until it exists.
 LEAST_FORM BOOLEAN T_MMC_bOpenSonarMMCFiles(void) { return FALSE; }
