@@ -10,7 +10,6 @@ LEAST_FORM void T_N_HISTORY_vChirpItemChanged(FOURCHARID, U32) {}
 LEAST_FORM void T_N_HISTORY_v360ItemChanged(FOURCHARID, U32) {}
 LEAST_FORM void T_N_HISTORY_vNoticeItemChanged(FOURCHARID, U32) {}
 LEAST_FORM void T_N_HISTORY_vClearMessage(void) {}
-LEAST_FORM void T_N_HISTORY_vRecalculateMSSData(void) {}
 LEAST_FORM void T_N_HISTORY_vRaiseRetractionAlarm(void) {}
 LEAST_FORM void T_N_HISTORY_vClearDeploymentAlarm(void) {}
 LEAST_FORM void vHandleKeys(const MSG_KEY_CHANGE*) {}
