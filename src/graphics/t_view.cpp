@@ -46,7 +46,6 @@ static const SEMA s_waitList[] = {SEMA_MBOX_VIEW,      SEMA_VIEW_RELEASE_BITMAP,
                                   0};
 
 #define TEXT27(s) U_WSTRING_TEXT27(s)
-static const char* const s_txtViews[27] = TEXT27("Views");
 static const char* const s_txtHidden[27] = TEXT27("Hidden");
 static const char* const s_txtVisible[27] = TEXT27("Visible");
 
@@ -136,7 +135,7 @@ static void s_followDisplayKey(LAYER_ITEM* p)
   static const DB_TEXT_TABLE choices[2] = {s_txtHidden, s_txtVisible};
   static const U32 values[2] = {0, 1};
   // the view's item is known by its layer number
-  U_MENU_bRegisterMainSelectorMenu(p->pString, s_txtViews, (MENU_PRIORITY)p->layer, p->fcidDisplay, 2, choices,
+  U_MENU_bRegisterMainSelectorMenu(p->pString, Views, (MENU_PRIORITY)p->layer, p->fcidDisplay, 2, choices,
                                    values, M_BASIC);
   GUI_vSetViewRegisteration(p->layer, TRUE);
 }
@@ -199,7 +198,7 @@ static void s_removeHead(LAYER_ITEM* pPrev, LAYER_ITEM* pHead)
   if (replacement == nullptr) {
     replacement = pHead->next;
     if (pHead->fcidDisplay != 0) {
-      U_MENU_bUnregisterMainMenuItem(pHead->pString, s_txtViews);
+      U_MENU_bUnregisterMainMenuItem(pHead->pString, Views);
       GUI_vSetViewRegisteration(pHead->layer, FALSE);
     }
   }

@@ -9,7 +9,7 @@
 enum { ALARM_KEYS_ALL_BUT_POWER = 0x3FE, ALARM_TIMER_DIALOG_KEYS = 0x3EE };
 
 // The "Alarms" menu tab as the alarm and tone tasks name it.
-extern const char* const T_ALARM_TEXT_Alarms[27];
+extern const char* const (&T_ALARM_TEXT_Alarms)[27];  // the menu task's "Alarms" tab
 
 // Timer: loads 'STAW', registers the two menu actions at start.
 void T_ALARM_TIMER_vStart(void);

@@ -37,12 +37,16 @@ static const MENU_LIMITS EnvironmentSTAlarmLimits[] = {{U_FAHRENHEIT, -41, 140, 
 static const MENU_LIMITS EnvironmentWaterSTAlarmLimits[] = {{U_FAHRENHEIT, 32, 120, 1}, {U_CELSIUS, 0, 50, 1}, {U_NONE, 0, 50, 1}};
 static const MENU_LIMITS EngineTotalFuelAlarmLimits[] = {{U_NONE, 0, 100, 1}};
 
+// A group's one sub-menu page is named like the group; the menu keeps the page list, so it
+// lives as long as the program.
 struct GROUP {
   DB_TEXT_TABLE pName;
   MENU_PRIORITY priority;
+  DB_TEXT_TABLE apPage[1];
 };
-static const GROUP s_aGroups[3] = {
-    {s_txtEngine, MENU_ENGINE_GROUP}, {s_txtEnvironment, MENU_ENVIRONMENT_GROUP}, {s_txtDepth, MENU_SONAR_GROUP}};
+static const GROUP s_aGroups[3] = {{s_txtEngine, MENU_ENGINE_GROUP, {s_txtEngine}},
+                                   {s_txtEnvironment, MENU_ENVIRONMENT_GROUP, {s_txtEnvironment}},
+                                   {s_txtDepth, MENU_SONAR_GROUP, {s_txtDepth}}};
 
 struct SLIDER {
   DB_TEXT_TABLE pGroup;
@@ -97,11 +101,9 @@ static BOOLEAN s_bWanted(void)
 
 static void s_vRegister(void)
 {
-  for (const GROUP& g : s_aGroups) {
-    const DB_TEXT_TABLE apPage[1] = {g.pName};
-    U_MENU_bRegisterMainSubMenuWithIcon(g.pName, T_ALARM_TEXT_Alarms, nullptr, g.priority, apPage, apPage, nullptr, 1,
-                                        M_BASIC);
-  }
+  for (const GROUP& g : s_aGroups)
+    U_MENU_bRegisterMainSubMenuWithIcon(g.pName, T_ALARM_TEXT_Alarms, nullptr, g.priority, g.apPage, g.apPage, nullptr,
+                                        1, M_BASIC);
   for (const SLIDER& s : s_aSliders) {
     F32 f = s.fReset;
     H_DATABASE_bFetchFloat(s.fcid, &f, nullptr, nullptr);

@@ -257,7 +257,7 @@ void T_ALARM_TIMER_vHandleKey(const MSG_KEY_CHANGE* pMsg)
 
 // ---- task side ----
 
-const char* const T_ALARM_TEXT_Alarms[27] = TEXT27("Alarms");
+const char* const (&T_ALARM_TEXT_Alarms)[27] = Alarms;
 
 void T_ALARM_TIMER_vStart(void)
 {

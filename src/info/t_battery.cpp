@@ -29,7 +29,6 @@ static const ARRAY_OF_STRING_PTRS s_txtInputVoltageHigh = T27("Input Voltage Hig
 static const ARRAY_OF_STRING_PTRS s_txtVoltage = T27("Voltage");
 static const ARRAY_OF_STRING_PTRS s_txtBattery = T27("Battery");
 static const ARRAY_OF_STRING_PTRS s_txtLowBatteryAlarm = T27("Low Battery Alarm");
-static const ARRAY_OF_STRING_PTRS s_txtAlarms = T27("Alarms");
 static const ARRAY_OF_STRING_PTRS s_txtOff = T27("Off");
 static const ARRAY_OF_STRING_PTRS s_txtVolt = T27("V");
 
@@ -133,7 +132,7 @@ static void s_vNewData(const MESSAGE_NEW_DATA* m)
 
 static void s_vRegisterMenu(void)
 {
-  U_MENU_bRegisterMainSliderMenu(s_txtLowBatteryAlarm, s_txtAlarms, MENU_LOW_BATT_ALARM, FCC("SLBV"), alowBattLimits,
+  U_MENU_bRegisterMainSliderMenu(s_txtLowBatteryAlarm, Alarms, MENU_LOW_BATT_ALARM, FCC("SLBV"), alowBattLimits,
                                  s_txtOff, nullptr, s_txtVolt, M_BASIC);
 }
 

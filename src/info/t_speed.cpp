@@ -35,7 +35,6 @@ static const ARRAY_OF_STRING_PTRS s_txtWaterSpeed = T27("Water Speed");
 static const ARRAY_OF_STRING_PTRS s_txtSpeed = T27("Speed");
 static const ARRAY_OF_STRING_PTRS s_txtTriplog = T27("Triplog");
 static const ARRAY_OF_STRING_PTRS s_txtTriplogReset = T27("Triplog Reset");
-static const ARRAY_OF_STRING_PTRS s_txtSetup = T27("Setup");
 static const ARRAY_OF_STRING_PTRS s_txtPercent = T27("%");
 static const ARRAY_OF_STRING_PTRS s_txtUnitsSpeed = T27("Units - Speed");
 static const ARRAY_OF_STRING_PTRS s_txtUnitsDistance = T27("Units - Distance");
@@ -202,17 +201,17 @@ void IBRF_vRenderTripLogInfoBox(BITMAP* pBitmap, POINT* ppt, VIB_DIRECTION, U32 
 static void s_vRegisterUnitMenus(void)
 {
   if (MODEL_bDomesticModel()) {
-    U_MENU_bRegisterMainSelectorMenu(s_txtUnitsSpeed, s_txtSetup, MENU_UNITS_SPEED, FCC("SUSP"), 2, s_domSpeedText,
+    U_MENU_bRegisterMainSelectorMenu(s_txtUnitsSpeed, Setup, MENU_UNITS_SPEED, FCC("SUSP"), 2, s_domSpeedText,
                                      s_domSpeedVal, M_BASIC);
-    U_MENU_bRegisterMainSelectorMenu(s_txtUnitsDistance, s_txtSetup, MENU_UNITS_DISTANCE, FCC("SUDS"), 2,
+    U_MENU_bRegisterMainSelectorMenu(s_txtUnitsDistance, Setup, MENU_UNITS_DISTANCE, FCC("SUDS"), 2,
                                      s_domDistText, s_domDistVal, M_BASIC);
   } else {
-    U_MENU_bRegisterMainSelectorMenu(s_txtUnitsSpeed, s_txtSetup, MENU_UNITS_SPEED, FCC("SUSP"), 3, s_intSpeedText,
+    U_MENU_bRegisterMainSelectorMenu(s_txtUnitsSpeed, Setup, MENU_UNITS_SPEED, FCC("SUSP"), 3, s_intSpeedText,
                                      s_intSpeedVal, M_BASIC);
-    U_MENU_bRegisterMainSelectorMenu(s_txtUnitsDistance, s_txtSetup, MENU_UNITS_DISTANCE, FCC("SUDS"), 4,
+    U_MENU_bRegisterMainSelectorMenu(s_txtUnitsDistance, Setup, MENU_UNITS_DISTANCE, FCC("SUDS"), 4,
                                      s_intDistText, s_intDistVal, M_BASIC);
   }
-  U_MENU_bRegisterMainActionMenu(s_txtTriplogReset, s_txtSetup, MENU_RESET_TRIP_LOG, T_SPEED_vResetTripLog, TRUE,
+  U_MENU_bRegisterMainActionMenu(s_txtTriplogReset, Setup, MENU_RESET_TRIP_LOG, T_SPEED_vResetTripLog, TRUE,
                                  M_ADVANCED);
 }
 
@@ -260,7 +259,7 @@ static void s_vPublishWaterSpeed(F32 speed)
 {
   if (!s_bWaterSpeedDetected) {
     s_bWaterSpeedDetected = TRUE;
-    U_MENU_bRegisterMainProgBarMenu(s_txtSpeedCalibration, s_txtSetup, MENU_SPEED_CALIBRATION, FCC("SCAS"),
+    U_MENU_bRegisterMainProgBarMenu(s_txtSpeedCalibration, Setup, MENU_SPEED_CALIBRATION, FCC("SCAS"),
                                     speedCalLimits, nullptr, nullptr, s_txtPercent, M_ADVANCED);
     H_DATABASE_bUpdateEverythingU32(FCC("BSTW"), FCC("ISTW"), P_NORMAL, D_FCID, s_txtWaterSpeed, DB_NEVER_STALE);
     L_SEMA_Signal(SEMA_INFOBOX_UPDATE);

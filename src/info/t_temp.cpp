@@ -44,8 +44,6 @@ static const ARRAY_OF_STRING_PTRS s_txtRemoteTempAlarm = T27("Remote Temp Alarm"
 static const ARRAY_OF_STRING_PTRS s_txtRemoteAuxTempAlarm = T27("Remote Aux Temp Alarm");
 static const ARRAY_OF_STRING_PTRS s_txtTempOffset = T27("Temp. Offset");
 static const ARRAY_OF_STRING_PTRS s_txtUnitsTemp = T27("Units - Temp");
-static const ARRAY_OF_STRING_PTRS s_txtSetup = T27("Setup");
-static const ARRAY_OF_STRING_PTRS s_txtAlarms = T27("Alarms");
 static const ARRAY_OF_STRING_PTRS s_txtOff = T27("Off");
 static const ARRAY_OF_STRING_PTRS s_txtDegree = T27("\xb0");
 static const ARRAY_OF_STRING_PTRS s_txtDegC = T27("\xb0" "C");
@@ -215,7 +213,7 @@ static void vCheckForTemperatureAlarm(U32 n)
 
 void T_TEMP_vRegisterLocalAlarmMenus(void)
 {
-  U_MENU_bRegisterMainSliderMenu(s_txtTempAlarm, s_txtAlarms, MENU_TEMPERATURE_ALARM, FCC("SATM"), s_sTempLimits,
+  U_MENU_bRegisterMainSliderMenu(s_txtTempAlarm, Alarms, MENU_TEMPERATURE_ALARM, FCC("SATM"), s_sTempLimits,
                                  s_txtOff, nullptr, nullptr, M_BASIC);
 }
 
@@ -227,7 +225,7 @@ static void vInitializeMenus(U32 n)
       s_sTempControl[i].fCalibration = s_sTempControl[n].fCalibration;
   if (!s_bMenusRegistered) {
     s_bMenusRegistered = TRUE;
-    U_MENU_bRegisterMainSliderMenu(s_txtTempOffset, s_txtSetup, MENU_TEMP_OFFSET, FCC("SCAT"), s_sTempOffsetLimits,
+    U_MENU_bRegisterMainSliderMenu(s_txtTempOffset, Setup, MENU_TEMP_OFFSET, FCC("SCAT"), s_sTempOffsetLimits,
                                    nullptr, nullptr, s_txtDegree, M_ADVANCED);
     T_TEMP_vRegisterLocalAlarmMenus();
     H_DATABASE_bUpdateEverythingU32(FCC("BTMP"), FCC("ITMP"), P_NORMAL, D_FCID, s_txtTemperature, DB_NEVER_STALE);
@@ -473,7 +471,7 @@ void T_TEMP_vSetup(void)
                 FCC("SRTX"), FCC("SCAT")});
   T_TEMP_NET_vUpdateNetworkTempMenus(0, TRUE);
   if (!MODEL_bDomesticModel())
-    U_MENU_bRegisterMainSelectorMenu(s_txtUnitsTemp, s_txtSetup, MENU_UNITS_TEMP, FCC("SUTE"), 2, s_unitsChoices,
+    U_MENU_bRegisterMainSelectorMenu(s_txtUnitsTemp, Setup, MENU_UNITS_TEMP, FCC("SUTE"), 2, s_unitsChoices,
                                      s_unitsValues, M_BASIC);
   s_u32AlarmMailbox = T_SENSOR_u32WaitForAlarmMailbox();
   L_SEMA_Signal(SEMA_TEMP_INIT);

@@ -26,7 +26,6 @@ static const ARRAY_OF_STRING_PTRS s_txtTemperature = T27("Temperature");
 static const ARRAY_OF_STRING_PTRS s_txtAuxTemperature = T27("Aux. Temperature");
 static const ARRAY_OF_STRING_PTRS s_txtTempAlarm = T27("Temp. Alarm");
 static const ARRAY_OF_STRING_PTRS s_txtAuxTempAlarm = T27("Aux. Temp. Alarm");
-static const ARRAY_OF_STRING_PTRS s_txtAlarms = T27("Alarms");
 static const ARRAY_OF_STRING_PTRS s_txtOff = T27("Off");
 static const ARRAY_OF_STRING_PTRS s_txtT1Alarm = T27("Temp1 Alarm");
 static const ARRAY_OF_STRING_PTRS s_txtT2Alarm = T27("Temp2 Alarm");
@@ -268,7 +267,7 @@ void T_TEMP_NET_vSetNetworkSource(U32 n)
 static void s_vRebuildChannels(void)
 {
   for (U32 n = SENSOR_TEMP1; n < NUMBER_OF_SENSORS; ++n) s_sTempControl[n].bSensorFound = s_sTempControl[n].bMenusUp = FALSE;
-  for (const auto& c : s_channelMenus) U_MENU_bUnregisterMainMenuItem(c.slider, s_txtAlarms);
+  for (const auto& c : s_channelMenus) U_MENU_bUnregisterMainMenuItem(c.slider, Alarms);
   for (FOURCHARID id : {FCC("BTMP"), FCC("BTMX"), FCC("BRTP"), FCC("BRTX")}) H_DATABASE_vDeleteEntry(id);
   H_DATABASE_bUpdateEverythingU32(FCC("BTMP"), FCC("ITMP"), P_NORMAL, D_FCID, s_txtTemperature, DB_NEVER_STALE);
   H_DATABASE_bUpdateEverythingFloat(FCC("ITMP"), 0, P_DEFAULT_SETTING, D_TEMPERATURE, s_txtTemperature, 1);
@@ -277,7 +276,7 @@ static void s_vRebuildChannels(void)
   const BOOLEAN aux = s_sTempControl[SENSOR_PADDLEWHEEL].bSensorFound;
   if (xdcr || aux) T_TEMP_vRegisterLocalAlarmMenus();
   if (xdcr && aux) {
-    U_MENU_bRegisterMainSliderMenu(s_txtAuxTempAlarm, s_txtAlarms, MENU_AUX_TEMPERATURE_ALARM, FCC("SATX"), s_sTempLimits,
+    U_MENU_bRegisterMainSliderMenu(s_txtAuxTempAlarm, Alarms, MENU_AUX_TEMPERATURE_ALARM, FCC("SATX"), s_sTempLimits,
                                    s_txtOff, nullptr, nullptr, M_BASIC);
     H_DATABASE_bUpdateEverythingU32(FCC("BTMX"), FCC("ITMS"), P_NORMAL, D_FCID, s_txtAuxTemperature, DB_NEVER_STALE);
   }
@@ -288,13 +287,13 @@ static void s_vRebuildChannels(void)
 static void s_vChannelMenu(U32 k)
 {
   TEMP_SENSOR_CONTROL* p = &s_sTempControl[SENSOR_TEMP1 + k];
-  U_MENU_bUnregisterMainMenuItem(s_txtTempAlarm, s_txtAlarms);
-  U_MENU_bUnregisterMainMenuItem(s_txtAuxTempAlarm, s_txtAlarms);
+  U_MENU_bUnregisterMainMenuItem(s_txtTempAlarm, Alarms);
+  U_MENU_bUnregisterMainMenuItem(s_txtAuxTempAlarm, Alarms);
   if (p->bMenusUp) return;
   p->bMenusUp = TRUE;
   T_TEMP_vReadSetpoint(SENSOR_TEMP1 + k);
   H_DATABASE_bRegisterForDataWithConditions(s_channelMenus[k].setpoint, M_WTEMP, TRUE, FALSE, FALSE);
-  U_MENU_bRegisterMainSliderMenu(s_channelMenus[k].slider, s_txtAlarms, s_channelMenus[k].priority,
+  U_MENU_bRegisterMainSliderMenu(s_channelMenus[k].slider, Alarms, s_channelMenus[k].priority,
                                  s_channelMenus[k].setpoint, s_sTempLimits, s_txtOff, nullptr, nullptr, M_BASIC);
   H_DATABASE_bUpdateEverythingU32(s_channelMenus[k].source, s_channelMenus[k].value, P_NORMAL, D_FCID,
                                   s_channelMenus[k].name, DB_NEVER_STALE);

@@ -13,10 +13,7 @@
 #define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = TEXT27(s)
 
-// The alarm task's name of the "Alarms" tab.
-extern const char* const T_ALARM_TEXT_Alarms[27];
-
-const ARRAY_OF_STRING_PTRS S_TRANSDUCER_TEXT_Sonar = TEXT27("Sonar");
+const ARRAY_OF_STRING_PTRS& S_TRANSDUCER_TEXT_Sonar = Sonar;
 
 const VIEW_AND_SPLIT All2DViews[NUM_2D_VIEWS] = {
     {SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW},
@@ -424,17 +421,17 @@ void vMenuDepthOffset(BOOLEAN bEnable)
 
 void vMenuDepthAlarm(BOOLEAN bEnable)
 {
-  U_MENU_bUnregisterMainMenuItem(s_txtDepthAlarm, T_ALARM_TEXT_Alarms);
+  U_MENU_bUnregisterMainMenuItem(s_txtDepthAlarm, Alarms);
   if (bEnable)
-    U_MENU_bRegisterMainSliderMenu(s_txtDepthAlarm, T_ALARM_TEXT_Alarms, MENU_DEPTH_ALARM, FCC("YSDA"),
+    U_MENU_bRegisterMainSliderMenu(s_txtDepthAlarm, Alarms, MENU_DEPTH_ALARM, FCC("YSDA"),
                                    s_limitsDepthAlarm, s_txtOff, nullptr, nullptr, M_BASIC);
 }
 
 void vMenuFishAlarm(BOOLEAN bEnable)
 {
-  U_MENU_bUnregisterMainMenuItem(s_txtFishAlarm, T_ALARM_TEXT_Alarms);
+  U_MENU_bUnregisterMainMenuItem(s_txtFishAlarm, Alarms);
   if (bEnable)
-    U_MENU_bRegisterMainIconSelectorMenu(s_txtFishAlarm, T_ALARM_TEXT_Alarms, MENU_FISH_ID_ALARM, FCC("YSFA"), 4,
+    U_MENU_bRegisterMainIconSelectorMenu(s_txtFishAlarm, Alarms, MENU_FISH_ID_ALARM, FCC("YSFA"), 4,
                                          s_apFishAlarmIcons, s_au0123, M_BASIC);
 }
 

@@ -1,9 +1,8 @@
 // The sonar menu registrars: each registers one group of sonar menu items with the menu task
 // (TRUE) or removes the same group (FALSE). They only send mail and never wait; the form of an
 // item (ice mode, super-user menus, transducer ids) is read when it is registered. Also the
-// window lists the per-view (Swiftel) items are placed in, and the tab names they use: the
-// menu task finds a tab by the address of its name, so every task names "Sonar" by this
-// table ("Alarms" is the alarm task's T_ALARM_TEXT_Alarms).
+// window lists the per-view (Swiftel) items are placed in. The tabs are the menu task's own
+// tables (u_menu.h): it finds a tab by the address of its name.
 #pragma once
 
 #include "l_types.h"
@@ -20,7 +19,7 @@ extern const VIEW_AND_SPLIT All2DViews[NUM_2D_VIEWS];
 extern const VIEW_AND_SPLIT AllSideViews[NUM_SIDE_VIEWS];
 extern const VIEW_AND_SPLIT AllDownScanvueViews[NUM_DOWN_VIEWS];
 
-extern const ARRAY_OF_STRING_PTRS S_TRANSDUCER_TEXT_Sonar;
+extern const ARRAY_OF_STRING_PTRS& S_TRANSDUCER_TEXT_Sonar;  // the menu task's "Sonar" tab
 
 void vMenuDownScanvueBeamWidth(BOOLEAN bEnable);
 void vMenuDisplaySpectrumSelect(BOOLEAN bEnable);

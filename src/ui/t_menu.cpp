@@ -21,6 +21,9 @@
 
 #define TEXT27(s) U_WSTRING_TEXT27(s)
 
+const ARRAY_OF_STRING_PTRS Views = TEXT27("Views");
+const ARRAY_OF_STRING_PTRS Alarms = TEXT27("Alarms");
+const ARRAY_OF_STRING_PTRS Sonar = TEXT27("Sonar");
 const ARRAY_OF_STRING_PTRS Setup = TEXT27("Setup");
 const ARRAY_OF_STRING_PTRS User_Mode = TEXT27("User Mode");
 const ARRAY_OF_STRING_PTRS Angler = TEXT27("Angler");

@@ -56,8 +56,6 @@ static const ARRAY_OF_STRING_PTRS s_txtSystemStatus = T27("System Status");
 static const ARRAY_OF_STRING_PTRS s_txtPcConnect = T27("PC Connect");
 static const ARRAY_OF_STRING_PTRS s_txtTimeOfOperation = T27("Time of Operation");
 static const ARRAY_OF_STRING_PTRS s_txtSelfTest = T27("Self Test");
-static const ARRAY_OF_STRING_PTRS s_txtViewsTab = T27("Views");
-static const ARRAY_OF_STRING_PTRS s_txtAlarmsTab = T27("Alarms");
 static const ARRAY_OF_STRING_PTRS s_txtSonar = T27("Sonar");
 static const ARRAY_OF_STRING_PTRS s_txtDemonstration = T27("Demonstration");
 static const ARRAY_OF_STRING_PTRS s_txtOff = T27("Off");
@@ -352,8 +350,8 @@ static void s_operatingTimeAndModes(void)
 
 static void s_registerMenus(void)
 {
-  U_MENU_bRegisterTab(s_txtViewsTab, SELECT_VIEWS_TAB_PRIORITY, nullptr, M_BASIC);
-  U_MENU_bRegisterTab(s_txtAlarmsTab, ALARM_TAB_PRIORITY, nullptr, M_ADVANCED);
+  U_MENU_bRegisterTab(Views, SELECT_VIEWS_TAB_PRIORITY, nullptr, M_BASIC);
+  U_MENU_bRegisterTab(Alarms, ALARM_TAB_PRIORITY, nullptr, M_ADVANCED);
   U_MENU_bRegisterTab(Setup, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
   U_MENU_bRegisterTab(Accessories, ACCESSORY_TAB_PRIORITY, nullptr, M_BASIC);
   U_MENU_bRegisterMainSelectorMenu(s_txtSonar, Setup, MENU_SONAR_ENABLED, FCC("SSEN"), 2, s_sonarChoices, s_offOnValues,

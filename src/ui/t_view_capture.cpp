@@ -27,8 +27,6 @@
 
 #define TEXT27(s) U_WSTRING_TEXT27(s)
 static const char* const s_txtSimMsg[27] = TEXT27("/Simulation Playback Messages");
-static const char* const s_txtSetup[27] = TEXT27("Setup");
-static const char* const s_txtAccessories[27] = TEXT27("Accessories");
 static const char* const s_txtSnapshotWpt[27] = TEXT27("Screen Snapshot Waypoint");
 static const char* const s_txtReviewName[27] = TEXT27("Snapshot and Recording View");
 static const char* const s_txtPlayback[27] = TEXT27("Playback");
@@ -287,7 +285,7 @@ static void s_firstRun(void)
     else H_DATABASE_bUpdateEverythingBoolean(FCC("SMSG"), TRUE, P_NORMAL, D_UNKNOWN, s_txtSimMsg, DB_NEVER_STALE);
     static const DB_TEXT_TABLE choices[2] = {s_txtOff, s_txtOn};
     static const U32 values[2] = {0, 1};
-    U_MENU_bRegisterMainSelectorMenu(s_txtSimMsg, s_txtSetup, MENU_SIM_MSG_MODE, FCC("SMSG"), 2, choices, values,
+    U_MENU_bRegisterMainSelectorMenu(s_txtSimMsg, Setup, MENU_SIM_MSG_MODE, FCC("SMSG"), 2, choices, values,
                                      M_BASIC);
     s_follow(FCC("SMSG"));
   }
@@ -316,7 +314,7 @@ static void s_runSystem(void)
                         TRUE, s_txtPlayback, s_txtSimulation, s_txtSimulation);
   static const DB_TEXT_TABLE choices[2] = {s_txtOff, s_txtOn};
   static const U32 values[2] = {0, 2};
-  U_MENU_bRegisterMainSelectorMenu(s_txtSnapshotWpt, s_txtAccessories, MENU_SCREEN_CAPTURE, FCC("SCSC"), 2, choices,
+  U_MENU_bRegisterMainSelectorMenu(s_txtSnapshotWpt, Accessories, MENU_SCREEN_CAPTURE, FCC("SCSC"), 2, choices,
                                    values, M_BASIC);
   U_MENU_bRegisterSwiftelMenu(CAPTURE_REVIEW_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
   T_VIEW_REVIEW_vUpdateMenu();

@@ -13,7 +13,6 @@
 #include "u_wstring.h"
 
 #define TEXT27(s) U_WSTRING_TEXT27(s)
-static const char* const s_txtSonarTab[27] = TEXT27("Sonar");
 
 static BOOLEAN s_bSonarSaved = FALSE;
 static U32 s_saved[8];  // SCFE SCFT SCIE SDIF (a key) its value, SCJE SSIF (a key) its value
@@ -69,7 +68,7 @@ void T_VIEW_vSetupPlaybackSonar(U32 m)
   s_saveSonar();
   s_writeU32(FCC("SCFE"), m > 0x100000 ? 1 : 0);
   if (m > 0x100000) s_writeU32(FCC("SCFT"), (m >> 16) & 0xF);
-  for (const auto& t : items) U_MENU_bUnregisterMainMenuItem(t, s_txtSonarTab);
+  for (const auto& t : items) U_MENU_bUnregisterMainMenuItem(t, Sonar);
   FOURCHARID key;
   U32 value;
   s_writeU32(FCC("SCIE"), (m >> 27) & 1);

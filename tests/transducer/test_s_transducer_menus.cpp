@@ -18,7 +18,6 @@
 #include "t_startup.h"
 #include "u_menu.h"
 
-extern const char* const T_ALARM_TEXT_Alarms[27];
 
 namespace {
 
@@ -111,7 +110,7 @@ TEST_F(Menus, SonarTabOfTheStandardTransducer)
                                           "Color Bar",            "Noise Filter",        "Depth Lines", "Water Type",
                                           "Temperature Graph",    "Frequency Label"};
   EXPECT_EQ(Titles(S_TRANSDUCER_TEXT_Sonar), expected);
-  EXPECT_EQ(Titles(T_ALARM_TEXT_Alarms), (std::set<std::string>{"Depth Alarm", "Ziro RI Alarm"}));
+  EXPECT_EQ(Titles(Alarms), (std::set<std::string>{"Depth Alarm", "Ziro RI Alarm"}));
   EXPECT_EQ(Titles(::Setup), (std::set<std::string>{"Depth Offset"}));
   EXPECT_EQ(Windows("2D Sensitivity").size(), (size_t)NUM_2D_VIEWS);
   EXPECT_EQ(Values(Sonar("Water Type")), (std::vector<U32>{0, 2, 1}));  // "Salt (shallow)" is 2
@@ -123,7 +122,7 @@ TEST_F(Menus, SonarTabOfTheStandardTransducer)
   // Sonar off: every row removed.
   S_TRANSDUCER_vEnable(FALSE);
   EXPECT_EQ(Titles(S_TRANSDUCER_TEXT_Sonar), (std::set<std::string>{"Connected Transducer"}));
-  EXPECT_TRUE(Titles(T_ALARM_TEXT_Alarms).empty());
+  EXPECT_TRUE(Titles(Alarms).empty());
   EXPECT_TRUE(Windows("2D Sensitivity").empty());
 }
 
@@ -137,7 +136,7 @@ TEST_F(Menus, RegisteredOnceRemovedOnce)
   vMenuDepthAlarm(TRUE);
   vMenuFishAlarm(TRUE);
   vMenuDepthAlarm(FALSE);
-  EXPECT_EQ(Titles(T_ALARM_TEXT_Alarms), (std::set<std::string>{"Ziro RI Alarm"}));
+  EXPECT_EQ(Titles(Alarms), (std::set<std::string>{"Ziro RI Alarm"}));
 }
 
 TEST_F(Menus, SuperUserItemsFollowTheSetting)
