@@ -12,7 +12,6 @@ LEAST_FORM U32 U_QUANDEL_CONTROL_PROFILE_eGetDeviceIdFromLabel(QUANDEL_DEVICE_LA
 LEAST_FORM BOOLEAN U_QUANDEL_CONTROL_PROFILE_bDeviceConnected(U32) { return FALSE; }
 
 LEAST_FORM void vCheckFlasherCursorKeys(LAYER_ID) {}
-LEAST_FORM void T_N_HISTORY_vCircularFlasherSetup(BOOLEAN) {}
 
 // A plain 16 x 16 square until the menu artwork exists.
 static const U8 s_squareIcon[] = {0xFF, 0xFF, 0xFF, 0xFF, 0x5A, 0xFF, 0x00, 0x00};
