@@ -3,7 +3,8 @@
 # Extra arguments are the unit's own command-line options, e.g. quit_sec 30 nodisclaimer.
 # A new host root is seeded past first start and burn-in, so the unit comes up as it leaves
 # the factory; like the board's supervisor, the script starts the unit again after a reset
-# (exit status 10), a card update (20, 21) or a downloaded update (30).
+# (exit status 10), a card update (20, 21), a change of fishing mode (25) or a downloaded
+# update (30).
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$top"
@@ -21,7 +22,7 @@ while true; do
   status=0
   build/ornax "$@" || status=$?
   case "$status" in
-    10 | 20 | 21 | 30) echo "run.sh: unit exited with status $status, starting it again" >&2
+    10 | 20 | 21 | 25 | 30) echo "run.sh: unit exited with status $status, starting it again" >&2
       sleep 1 ;;
     *) exit "$status" ;;
   esac
