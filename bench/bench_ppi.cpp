@@ -1,0 +1,88 @@
+// The 360 sweep picture: one ping of the largest step inserted with averaging and the sharpness
+// filter, a full rebuild of a 3200-sector image from the stored columns, and one frame of the
+// full 360 view with range rings (the pixel map built once, as between geometry changes).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "../tests/lsvc/lsvc_fixture.h"
+#include "g_bmp.h"
+#include "g_color.h"
+#include "g_truetype.h"
+#include "h_database.h"
+#include "t_n_history_int.h"
+#include "t_n_history_ppi.h"
+#include "t_n_history_task.h"
+#include "t_n_process_accum.h"
+#include "u_convert.h"
+
+namespace {
+
+std::vector<U8> g_ping(4000);
+
+void Setup()
+{
+  static bool done = false;
+  if (done) return;
+  done = true;
+  lsvc_test::InitServiceLayer();
+  H_DATABASE_vInit();
+  U_CONVERT_vInitialiseConversionUtility();
+  G_TRUETYPE_bInit();
+  COLOR_vResetTable();
+  s_db_TransducerSelectArray[SONAR_SLOT_360] = 38;
+  SonarViewInfo.Window[4].u32UpperSample = 0;
+  SonarViewInfo.Window[4].u32LowerSample = 4000;
+  s_PPIDisplayDescriptor.u32MaxSamples = 228;
+  T_N_HISTORY_tTask.bAveragingOn = TRUE;
+  T_N_HISTORY_tTask.u32SweepScanFilter = 2;
+  for (size_t i = 0; i < g_ping.size(); i++) g_ping[i] = (U8)(i * 7);
+  PING_DESCRIPTOR d = {};
+  d.Beam = 2;
+  d.pu8TvgdData = g_ping.data();
+  d.u32NumberOfSamples = (U32)g_ping.size();
+  d.u32SamplePeriodMicroSeconds = 26;
+  vOverwriteAccumulator(2, &d);
+  for (U32 s = 0; s < PPI_MAX_SECTORS; s++) T_N_HISTORY_vProcessPPISonar((S32)s, 2, 1, TRUE);
+}
+
+void BM_InsertPing(benchmark::State& state)
+{
+  Setup();
+  S32 position = 0;
+  for (auto _ : state) {
+    T_N_HISTORY_vProcessPPISonar(position, 2, 16, TRUE);
+    position = (position + 16) % PPI_MAX_SECTORS;
+  }
+}
+BENCHMARK(BM_InsertPing)->Unit(benchmark::kMicrosecond);
+
+void BM_Rebuild(benchmark::State& state)
+{
+  Setup();
+  T_N_HISTORY_tTask.bMSSDeployed = TRUE;
+  s_bMSSConnected = TRUE;
+  s_u32PPISectorStepFactor = 4;
+  for (auto _ : state) T_N_HISTORY_vRecalculateMSSData();
+}
+BENCHMARK(BM_Rebuild)->Unit(benchmark::kMillisecond);
+
+void BM_Frame(benchmark::State& state)
+{
+  Setup();
+  T_N_HISTORY_tTask.bMSSDeployed = TRUE;
+  s_bMSSConnected = FALSE;
+  H_DATABASE_bUpdateValueBoolean(FCC("SRNG"), TRUE, P_HIGHEST);
+  H_DATABASE_bUpdateValueBoolean(FCC("SMSB"), TRUE, P_HIGHEST);
+  BITMAP* b = G_BUFFERS_pCreateFullScreenBitmap();
+  WINDOW_SPECIFICATION spec = {SONAR_PPI_DISPLAY_VIEW_PRIORITY, SPLIT_FULL_WINDOW, SPLIT_FULL_WINDOW,
+                               {0, 455, 799, 0}, FALSE, 0};
+  T_N_HISTORY_vDrawPPIDisplay(b, &spec);  // builds the pixel map
+  for (auto _ : state) T_N_HISTORY_vDrawPPIDisplay(b, &spec);
+  G_BUFFERS_vFreeFullScreenBitmap(b);
+}
+BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
