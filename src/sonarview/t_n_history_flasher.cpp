@@ -38,7 +38,6 @@ CIRCULAR_FLASHER_DESCRIPTOR FlasherDescriptor;
 U8 s_u8FlasherCursorPressed = 0;
 U8 s_u8cursor_counter = 0;
 
-static BOOLEAN s_bIceOn = FALSE;
 static bool s_bBadTickLogged = false;  // one log line per descriptor, not one per frame
 
 // Label anchors of the full-screen dial, clockwise from the top at 36-degree steps.
@@ -47,7 +46,6 @@ static const POINT s_aFullTicks[FLASHER_TICKS] = {{400, 358}, {470, 335}, {518, 
 
 void T_N_HISTORY_vCircularFlasherSetup(BOOLEAN bIceMode)
 {
-  s_bIceOn = bIceMode;
   const bool full = U_VIEW_eCurrentView() == FULL_VIEW;
   CIRCULAR_FLASHER_DESCRIPTOR& d = FlasherDescriptor;
   d.CenterX = full ? 400 : bIceMode ? 247 : 236;
@@ -66,8 +64,6 @@ void T_N_HISTORY_vCircularFlasherSetup(BOOLEAN bIceMode)
   }
   s_bBadTickLogged = false;
 }
-
-BOOLEAN T_N_HISTORY_bFlasherIceOn(void) { return s_bIceOn; }
 
 // ---- depth labels and cursor ----
 
@@ -306,7 +302,7 @@ static void s_vDrawPanel(BITMAP* b, const PANEL& p)
 
 void T_N_HISTORY_vDrawCircularFlasher(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow)
 {
-  if (!s_bIceOn) return;
+  if (!s_bIceMode) return;  // 'SICE', kept by the history task
   L_MUTEX_LockWait(RES_S_INFO);
   vVerifyAndUpdateWindowSettings(pWindow->currentLayer);
   const BEAM beam = SonarViewInfo.RTSBeam;
@@ -379,12 +375,12 @@ void T_N_HISTORY_vDrawZoomSonarFlasherSplit(BITMAP* pBitmap, WINDOW_SPECIFICATIO
 
 void T_N_HISTORY_vChangeToIceFishing(void) { H_DATABASE_bUpdateValueBoolean(FCC("SICE"), TRUE, P_NORMAL); }
 void T_N_HISTORY_vChangeToOpenWater(void) { H_DATABASE_bUpdateValueBoolean(FCC("SICE"), FALSE, P_NORMAL); }
-void T_N_HISTORY_vFishingModeChangeCancel(void) {}
+static void s_vKeepMode(void) {}
 
 static void s_vAskModeChange(const char* text, MESSAGEBOX_FUNCTION yes)
 {
   T_N_HISTORY_vClearMessage();
-  T_MESSAGEBOX_vSetupConfMessageNoTitle(text, T_N_HISTORY_vFishingModeChangeCancel, yes, TRUE, MODE_BOX_SECONDS);
+  T_MESSAGEBOX_vSetupConfMessageNoTitle(text, s_vKeepMode, yes, TRUE, MODE_BOX_SECONDS);
   L_CLOCK_Sleep(MODE_PAUSE_MS);
 }
 

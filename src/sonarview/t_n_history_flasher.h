@@ -42,7 +42,6 @@ extern U8 s_u8FlasherCursorPressed;
 extern U8 s_u8cursor_counter;
 
 void T_N_HISTORY_vCircularFlasherSetup(BOOLEAN bIceMode);
-BOOLEAN T_N_HISTORY_bFlasherIceOn(void);
 
 // Draw callbacks.
 void T_N_HISTORY_vDrawCircularFlasher(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
@@ -54,7 +53,6 @@ void T_N_HISTORY_vActionIceFishing(void);
 void T_N_HISTORY_vActionOpenWater(void);
 void T_N_HISTORY_vChangeToIceFishing(void);
 void T_N_HISTORY_vChangeToOpenWater(void);
-void T_N_HISTORY_vFishingModeChangeCancel(void);
 
 // Pieces of the drawing, for the cursor key handler and the tests.
 // The ten label depths, in display digits, for the range and the zoom state.
