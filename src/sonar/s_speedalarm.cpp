@@ -41,9 +41,7 @@ static void vAlarmCancelledCallback(void)
 
 static void vRemoteAlarmCancelledCallback(void) { s_bAlarmActive[1].store(SPEED_ALARM_MANUALLY_CANCELLED); }
 
-// The sonar history retracts the sweep transducer; weak until its module is linked.
 void T_N_HISTORY_vRetractAction(void);
-__attribute__((weak)) void T_N_HISTORY_vRetractAction(void) {}
 
 void vPostSpeedAlarmMessage(SPEED_SOURCE eSpeedSource, SPEED_ALARM_STATE AlarmState)
 {

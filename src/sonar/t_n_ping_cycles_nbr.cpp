@@ -6,6 +6,5 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM BOOLEAN T_N_HISTORY_bIsSweepingView(LAYER_ID) { return FALSE; }
 
 

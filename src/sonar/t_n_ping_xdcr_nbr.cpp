@@ -14,7 +14,3 @@ LEAST_FORM void T_ETHERNET_vGetMulticastIpAddress(U32 eSource, U32* pu32Address)
 LEAST_FORM void T_ETHERNET_vAddLocalZorb360Source(U32) {}
 LEAST_FORM void U_SERVER_MONITOR_vReceivedMessage(U32) {}
 
-LEAST_FORM U32 T_N_HISTORY_u32GetSweepingSetting(void) { return 0; }
-LEAST_FORM void T_N_HISTORY_vSetSweepingSetting(U32, BOOLEAN) {}
-LEAST_FORM void T_N_HISTORY_vUnRegisterResumeFullSweep(void) {}
-LEAST_FORM void T_N_HISTORY_vSetIsolateSweepArea(void) {}

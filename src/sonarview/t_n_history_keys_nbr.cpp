@@ -6,16 +6,8 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_N_HISTORY_vHandleKeyPPIInfo(void) {}
-LEAST_FORM void T_N_HISTORY_vHandleKeyPPICursor(U32*, U32*) {}
-LEAST_FORM U32 s_u32360HeadingOffsetEnabled = 0;
 LEAST_FORM BOOLEAN s_bMSSDataLocked = FALSE;
 LEAST_FORM BOOLEAN s_bLockedPosValid = FALSE;
-LEAST_FORM BOOLEAN s_bCursorKeysRegistered = FALSE;
-LEAST_FORM BOOLEAN s_bMSSRetracting = FALSE;
-LEAST_FORM U32 T_N_HISTORY_u32GetSweepingSetting(void) { return 0; }
-LEAST_FORM S32 s_s32HeadingOffsetDegrees = 0;
-LEAST_FORM void T_N_HISTORY_vClearIsolateSweepArea(void) {}
 LEAST_FORM BOOLEAN T_N_HISTORY_bHandleSweepExit(void) { return FALSE; }
 LEAST_FORM void T_N_HISTORY_vIsolateAreaCursor(U32, U32) {}
 LEAST_FORM void T_NAV_vUpdateCursorDistAndBearing(SONAR_PING_LOCATION, SONAR_PING_LOCATION) {}

@@ -10,19 +10,9 @@
 LEAST_FORM S32 U_NAV_nIntCos(S32 s32Degrees) { return (S32)lrint(cos(s32Degrees * M_PI / 180.0) * 65536.0); }
 LEAST_FORM S32 U_NAV_nIntSin(S32 s32Degrees) { return (S32)lrint(sin(s32Degrees * M_PI / 180.0) * 65536.0); }
 
-// The 360 sweep control's state until the sweep control defines it.
-LEAST_FORM MSS_STATUS_DESCRIPTOR s_MSSObject = {
-    FULL_SWEEP, FALSE, 1, 1, FALSE, SWEEP_SETTING_OFF, 1, PPI_SECTOR_UNSET, 0, 0, PPI_SECTOR_UNSET, 0,
-    PPI_SECTOR_UNSET, 0, FALSE, FALSE, 1, 800, 1, 1, FALSE};
-LEAST_FORM BOOLEAN s_bMSSConnected = FALSE;
-LEAST_FORM BOOLEAN s_bClearMSSBuffer = FALSE;
 LEAST_FORM BOOLEAN s_bMSSTransducerChanged = FALSE;
 LEAST_FORM U32 s_u32PPISectorStepFactor = 1;
 LEAST_FORM S32 s_s32QuickSweepLeftEdge = PPI_SECTOR_UNSET;
-LEAST_FORM BOOLEAN s_bQuickSweepLeftEdgeSet = FALSE;
-LEAST_FORM U32 s_u32360HeadingOffsetEnabled = 0;
-LEAST_FORM S32 s_s32HeadingOffsetDegrees = 0;
-LEAST_FORM BOOLEAN s_bNavInMSS = FALSE;
 LEAST_FORM U8 s_u8Source360 = 0;
 LEAST_FORM BOOLEAN s_bMSSDataLocked = FALSE;
 LEAST_FORM BOOLEAN s_bLockedPosValid = FALSE;

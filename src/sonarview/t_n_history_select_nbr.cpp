@@ -4,16 +4,8 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_N_HISTORY_vHandleSweepingStatus(LAYER_ID) {}
-LEAST_FORM void T_N_HISTORY_vTurn360RotationOn(void) {}
-LEAST_FORM void T_N_HISTORY_vTurn360RotationOff(void) {}
-LEAST_FORM void T_N_HISTORY_vShow360Message(void) {}
-LEAST_FORM void T_N_HISTORY_vDeployAction(void) {}
 LEAST_FORM void T_N_HISTORY_vSetIsolateSweepSetUp(BOOLEAN) {}
-LEAST_FORM BOOLEAN T_N_HISTORY_bIsMSSConnected(void) { return FALSE; }
 LEAST_FORM BOOLEAN T_N_HISTORY_b360InTheWaterAndPinging(void) { return FALSE; }
-LEAST_FORM U32 T_N_HISTORY_u32GetSweepStatus(void) { return 1; }
-LEAST_FORM BOOLEAN T_N_HISTORY_bIsSweepingViewActive(LAYER_ID, SPLIT_WINDOW_TYPE) { return FALSE; }
 LEAST_FORM void vCheckKeyRegistration(LAYER_ID, SPLIT_WINDOW_TYPE) {}
 LEAST_FORM void T_N_HISTORY_vResetChirpFrequencies(U32) {}
 LEAST_FORM void T_N_HISTORY_vShowLocalNotice(const char*, SPLIT_WINDOW_TYPE) {}

@@ -7,7 +7,6 @@
 #define LEAST_FORM __attribute__((weak))
 
 LEAST_FORM void T_N_HISTORY_vChirpItemChanged(FOURCHARID, U32) {}
-LEAST_FORM void T_N_HISTORY_v360ItemChanged(FOURCHARID, U32) {}
 LEAST_FORM void T_N_HISTORY_vNoticeItemChanged(FOURCHARID, U32) {}
 LEAST_FORM void T_N_HISTORY_vClearMessage(void) {}
 LEAST_FORM void T_N_HISTORY_vRaiseRetractionAlarm(void) {}
