@@ -52,6 +52,10 @@ static const char* const s_txtVisible[27] = TEXT27("Visible");
 static LAYER_ITEM* s_playerHeadPointer = nullptr;
 static WINDOW_SPECIFICATION s_windowSpec;  // the view task's, handed to every draw call
 static std::atomic<S32> s_currentLayer{NO_VIEW_PRIORITY};
+// The view the unit was told to run in, while it has not been shown: its owner may register
+// it a moment after the system starts (the sonar views follow the sonar source), and the
+// screen moved on meanwhile must come back to it.
+static std::atomic<S32> s_awaitedView{NO_VIEW_PRIORITY};
 static std::atomic<S32> s_activeWindow{SPLIT_RIGHT_WINDOW};
 static std::atomic<bool> s_bViewUpdateCancelled{false};
 static std::atomic<bool> s_bViewChanged{false};
@@ -172,9 +176,13 @@ static LAYER_ITEM* s_newRecord(const MSG_REGISTER_LAYER* m)
   return p;
 }
 
-static void s_register(MSG_REGISTER_LAYER* m)
+static bool s_isShownView(const LAYER_ITEM* p);
+static LAYER_ID s_nextShownView(LAYER_ID current);
+static void s_setView(LAYER_ID view);
+
+// Links the record in; TRUE when it is a shown view arriving while a start view is awaited.
+static bool s_link(MSG_REGISTER_LAYER* m, LAYER_ITEM* p)
 {
-  LAYER_ITEM* p = s_newRecord(m);
   ListLock lock;
   LAYER_ITEM* prev = nullptr;
   LAYER_ITEM* at = s_playerHeadPointer;
@@ -189,7 +197,31 @@ static void s_register(MSG_REGISTER_LAYER* m)
   m->flag = bTaken;
   // also for a refused one: its items replace any of the same identity
   if (p->eSplit != SPLIT_FULL_WINDOW) T_VIEW_vSetupSplitControls(p);
+  const bool bShownView = bTaken && s_isShownView(p);
   if (!bTaken) H_MEMORY_vFree(p);
+  return bShownView && s_awaitedView.load() != NO_VIEW_PRIORITY;
+}
+
+// While the start view is awaited the screen shows the view the choice would have given had
+// the views been there: the start view itself once registered, else the first shown view.
+static void s_followAwaitedView(void)
+{
+  const LAYER_ID awaited = (LAYER_ID)s_awaitedView.load();
+  if (awaited == NO_VIEW_PRIORITY) return;
+  LAYER_ID target;
+  {
+    ListLock lock;
+    const LAYER_ITEM* p = s_findLayer(awaited, nullptr);
+    target = p != nullptr && s_isShownView(p) ? awaited : s_nextShownView(awaited);
+  }
+  if (target == NO_VIEW_PRIORITY || target == (LAYER_ID)s_currentLayer.load()) return;
+  if (target == awaited) s_awaitedView.store(NO_VIEW_PRIORITY);
+  s_setView(target);
+}
+
+static void s_register(MSG_REGISTER_LAYER* m)
+{
+  if (s_link(m, s_newRecord(m))) s_followAwaitedView();
 }
 
 static void s_removeHead(LAYER_ITEM* pPrev, LAYER_ITEM* pHead)
@@ -289,8 +321,11 @@ void T_VIEW_vSetNextBackgroundLayer(void)
   s_setView(next);
 }
 
+void T_VIEW_vAwaitView(LAYER_ID view) { s_awaitedView.store(view); }
+
 void T_VIEW_vSetBackgroundLayer(LAYER_ID view)
 {
+  if (view != s_awaitedView.load()) s_awaitedView.store(NO_VIEW_PRIORITY);  // another view was chosen
   s_setView(view);
   s_bViewChanged.store(true);
   s_bViewUpdateCancelled.store(true);
@@ -385,6 +420,7 @@ static void s_composeInto(BITMAP* b)
   s_windowSpec.currentLayer = current;
   s_windowSpec.activeWindow = (SPLIT_WINDOW_TYPE)s_activeWindow.load();
   LAYER_ITEM* later = s_playerHeadPointer;
+  if (view != nullptr && current == s_awaitedView.load()) s_awaitedView.store(NO_VIEW_PRIORITY);
   if (view != nullptr) later = s_drawView(b, view);
   else G_BMP_vSet(b, gCOLOR_pcolColorTable[NO_VIEW_COLOR]);
   s_drawLaterLayers(b, later, current);

@@ -40,6 +40,9 @@ BOOLEAN T_VIEW_bViewChangedWhileRendering(void);
 BOOLEAN T_VIEW_bIsLayerActive(LAYER_ID layer);
 // Makes the view current (and drops the redraw under way).
 void T_VIEW_vSetBackgroundLayer(LAYER_ID view);
+// The view the system starts in: should it not be registered yet, the screen comes back to it
+// when it is, unless another view is chosen first.
+void T_VIEW_vAwaitView(LAYER_ID view);
 // Makes the view current in the view task (an early redraw when it changes). A task that
 // writes 'CVEW' itself calls this after the write; the view task's notice of the write then
 // finds the view already current.

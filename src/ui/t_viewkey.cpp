@@ -70,19 +70,25 @@ LAYER_ID T_VIEWKEY_ePreviousView(LAYER_ID current)
 // Writes 'CVEW', makes the view current in the view task and drops a redraw under way.
 static void s_setView(LAYER_ID view) { T_VIEW_vSetBackgroundLayer(view); }
 
+static void s_startView(LAYER_ID view)
+{
+  T_VIEW_vAwaitView(view);
+  s_setView(view);
+}
+
 static void s_firstView(void)
 {
   U32 state = 0;
   S32 saved = 0;
   if (!s_bFetchState(&state)) {
-    s_setView(CHART_PLUS_2D_VIEW_PRIORITY);
+    s_startView(CHART_PLUS_2D_VIEW_PRIORITY);
     return;
   }
   if (state == STATE_INLINE_TEST || state == STATE_DIAGNOSTIC) return;
   if (state == STATE_POINT_OF_SALE || !H_DATABASE_bFetchS32(FCC("SVEW"), &saved, nullptr, nullptr))
-    s_setView(CHART_PLUS_2D_VIEW_PRIORITY);
+    s_startView(CHART_PLUS_2D_VIEW_PRIORITY);
   else
-    s_setView((LAYER_ID)saved);
+    s_startView((LAYER_ID)saved);
 }
 
 static void s_handleRunSystem(void)

@@ -368,6 +368,33 @@ TEST_F(View, RemovingTheCurrentViewMovesToTheNextOne)
   EXPECT_EQ(frame().at(400, 240), GREEN);
 }
 
+// The view the system starts in may be registered a moment later: the screen moves on, then
+// comes back to it when it arrives, unless another view was chosen in between. While it is
+// missing, a view registered later is shown as the first shown view would be.
+TEST_F(View, TheStartViewRegisteredLateBecomesCurrent)
+{
+  add(fillWindow, CAPTURE_REVIEW_VIEW_PRIORITY, USED_BY_NONE, GREEN);
+  struct Case {
+    bool chooseAnother;
+    LAYER_ID expectedWithSonar, expectedWithChart;
+  } cases[] = {{false, SONAR_VIEW_PRIORITY, CHART_PLUS_2D_VIEW_PRIORITY},
+               {true, CAPTURE_REVIEW_VIEW_PRIORITY, CAPTURE_REVIEW_VIEW_PRIORITY}};
+  for (const Case& c : cases) {
+    T_VIEW_vAwaitView(CHART_PLUS_2D_VIEW_PRIORITY);
+    T_VIEW_vSetBackgroundLayer(CHART_PLUS_2D_VIEW_PRIORITY);
+    EXPECT_EQ(frame().at(400, 240), GREEN) << "not there yet: the next shown view";
+    if (c.chooseAnother) T_VIEW_vSetBackgroundLayer(CAPTURE_REVIEW_VIEW_PRIORITY);
+    add(fillWindow, SONAR_VIEW_PRIORITY, USED_BY_NONE, BLUE);
+    EXPECT_EQ(currentView(), c.expectedWithSonar) << c.chooseAnother;
+    add(fillWindow, CHART_PLUS_2D_VIEW_PRIORITY, USED_BY_NONE, RED);
+    EXPECT_EQ(currentView(), c.expectedWithChart) << c.chooseAnother;
+    for (LAYER_ID v : {SONAR_VIEW_PRIORITY, CHART_PLUS_2D_VIEW_PRIORITY}) {
+      ASSERT_TRUE(U_VIEW_bUnRegisterLayer(v));
+      ASSERT_TRUE(waitFor([v] { return !T_VIEW_bIsLayerActive(v); }));
+    }
+  }
+}
+
 // The task's own write of an unchanged view sends no notification; the next change by another
 // task must still switch the view.
 TEST_F(View, AnotherTasksViewChangeFollowsAnUnchangedOwnWrite)
