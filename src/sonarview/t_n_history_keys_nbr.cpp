@@ -8,8 +8,6 @@
 
 LEAST_FORM BOOLEAN s_bMSSDataLocked = FALSE;
 LEAST_FORM BOOLEAN s_bLockedPosValid = FALSE;
-LEAST_FORM BOOLEAN T_N_HISTORY_bHandleSweepExit(void) { return FALSE; }
-LEAST_FORM void T_N_HISTORY_vIsolateAreaCursor(U32, U32) {}
 LEAST_FORM void T_NAV_vUpdateCursorDistAndBearing(SONAR_PING_LOCATION, SONAR_PING_LOCATION) {}
 LEAST_FORM void T_NAV_vUpdateCursorWaypoint(U32) {}
 LEAST_FORM S32 U_NAV_nIntSin(S32 s32Degrees) { return (S32)lrint(sin(s32Degrees * M_PI / 180.0) * 65536.0); }

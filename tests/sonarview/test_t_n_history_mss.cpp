@@ -8,6 +8,7 @@
 #include "l_sema.h"
 #include "sonarview_fixture.h"
 #include "t_n_history_int.h"
+#include "t_n_history_keys_nbr.h"
 #include "t_n_history_mss.h"
 #include "t_n_history_select.h"
 #include "t_n_history_task.h"
@@ -343,6 +344,50 @@ TEST_F(Sweep, SweepingViewPredicates)
   EXPECT_FALSE(T_N_HISTORY_bIsSweepingView(SONAR_PPI_DISPLAY_HALF_VIEW_PRIORITY));
   EXPECT_TRUE(T_N_HISTORY_bIsSideOrDownView(SONAR_PPI_PLUS_DI_VIEW_PRIORITY));
   EXPECT_FALSE(T_N_HISTORY_bIsSideOrDownView(SONAR_PPI_DISPLAY_VIEW_PRIORITY));
+}
+
+TEST_F(Sweep, CursorKeysPlaceTheIsolatedArea)
+{
+  T_N_HISTORY_tTask.u32PPIQuarter = 800;  // steps of at most 160 sectors
+  struct Case {
+    U32 cursor, count;
+    S32 start, range, toStart, toRange;
+  } cases[] = {
+      {CURSOR_NORTH, 10, 1000, 300, 990, 280},
+      {CURSOR_NORTH, 50, 1000, 100, 1000, 88},   // not narrower than a 36th of the turn
+      {CURSOR_SOUTH, 500, 1000, 300, 1160, 620},  // 500 counts move 160
+      {CURSOR_SOUTH, 100, 1000, 1500, 1000, 1598},  // not wider than half a turn less 2
+      {CURSOR_EAST, 5, 3198, 300, 3, 300},
+      {CURSOR_NORTH_WEST, 5, 2, 300, 3197, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cursor * 1000 + c.count);
+    s_MSSObject.s32SweepStart = c.start, s_MSSObject.s32SweepRange = c.range;
+    T_N_HISTORY_vIsolateAreaCursor(c.count, c.cursor);
+    EXPECT_EQ(s_MSSObject.s32SweepStart, c.toStart);
+    EXPECT_EQ(s_MSSObject.s32SweepRange, c.toRange);
+  }
+}
+
+TEST_F(Sweep, ExitEndsTheMarking)
+{
+  EXPECT_FALSE(T_N_HISTORY_bHandleSweepExit());  // full circles: EXIT is not ours
+  s_MSSObject.SweepingSetting = QUICK_SWEEP_SETTING;
+  s_MSSObject.s32SweepRange = 40;
+  EXPECT_TRUE(T_N_HISTORY_bHandleSweepExit());
+  EXPECT_EQ(s_MSSObject.SweepingSetting, SWEEP_SETTING_OFF);
+  EXPECT_EQ(S32Of("YQSS"), -1);
+  EXPECT_EQ(s_MSSObject.s32SweepRange, 0);
+
+  // Placing a new area over an isolated one: EXIT goes back to the area that was on.
+  s_MSSObject.SweepingSetting = ISOLATE_SWEEP_SETTING;
+  s_MSSObject.bIsLastSweepFull = 0;
+  s_MSSObject.s32SweepStartSaved = 700, s_MSSObject.s32SweepRangeSaved = 200;
+  s_MSSObject.s32SweepStart = 1500, s_MSSObject.s32SweepRange = 900;
+  EXPECT_TRUE(T_N_HISTORY_bHandleSweepExit());
+  EXPECT_EQ(s_MSSObject.SweepingSetting, ISOLATE_SWEEP_ON);
+  EXPECT_EQ(S32Of("YISS"), 788);
+  EXPECT_EQ(S32Of("YISR"), 200);
 }
 
 }  // namespace
