@@ -8,8 +8,6 @@
 // here, so that no least form ever hides a real definition left out of the link.
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM BOOLEAN T_N_HISTORY_bDrawSiZoomWindow(BITMAP*, U32*) { return FALSE; }
-LEAST_FORM BOOLEAN T_N_HISTORY_bDrawDiZoomWindow(BITMAP*, U32*) { return FALSE; }
 LEAST_FORM BOOLEAN T_NAV_bIsMyChartCursorView(LAYER_ID, SPLIT_WINDOW_TYPE) { return FALSE; }
 LEAST_FORM BOOLEAN T_NAV_bIsFTCCircleMode(void) { return FALSE; }
 LEAST_FORM BOOLEAN T_RADAR_bIsMyRadarInfoView(LAYER_ID) { return FALSE; }

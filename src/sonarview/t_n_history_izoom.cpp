@@ -1,0 +1,417 @@
+// Imaging zoom windows. The side window's picture is built a row (one ping) at a time and the
+// down window's a column at a time, from the stored raw columns of the beams: each output line
+// lies between two stored pings and is interpolated between them, and the two line buffers
+// shift as the walk passes a ping, so that each stored column is resampled once per refill.
+#include "t_n_history_izoom.h"
+
+#include <math.h>
+#include <string.h>
+
+#include <initializer_list>
+
+#include "g_box.h"
+#include "h_database.h"
+#include "l_mutex.h"
+#include "s_fresamp.h"
+#include "t_info.h"
+#include "t_n_history_insert.h"
+#include "t_n_history_int.h"
+#include "t_n_history_view.h"
+
+enum : S32 { ZOOM_BUFFER_WORDS = 48000, START_WIDTH = 320, START_HEIGHT = 240, ROW_MAX = 400, COLUMN_MAX = 480 };
+enum : U32 { COLOR_BLACK = 32, COLOR_WHITE = 35, COLOR_GAP = 131 };
+static const U8 s_au8ZoomTable[4] = {0, 2, 4, 6};
+
+SI_ZOOM_WINDOW_TYPE SiZoomWin, DiZoomWin;
+static U32 s_u32SiZoomBuffer[ZOOM_BUFFER_WORDS], s_u32DiZoomBuffer[ZOOM_BUFFER_WORDS];
+static BITMAP s_SiHeader, s_DiHeader;
+
+void T_N_HISTORY_vInitZoomWindows(void)
+{
+  const struct {
+    SI_ZOOM_WINDOW_TYPE* w;
+    BITMAP* header;
+    U32* buffer;
+  } all[2] = {{&SiZoomWin, &s_SiHeader, s_u32SiZoomBuffer}, {&DiZoomWin, &s_DiHeader, s_u32DiZoomBuffer}};
+  for (const auto& a : all) {
+    memset(a.w, 0, sizeof *a.w);
+    a.w->pBitmap = G_BUFFERS_pCreateBitmap(START_WIDTH, START_HEIGHT, a.header, a.buffer);
+    G_BMP_vSet(a.w->pBitmap, colorSonar(0));
+    a.w->bForceUpdate = TRUE;
+  }
+}
+
+static S32 s_s32Fetch(const char (&key)[5], BOOLEAN* pbValid)
+{
+  S32 v = 0;
+  BOOLEAN valid = FALSE;
+  H_DATABASE_bFetchS32(FCC(key), &v, &valid, nullptr);
+  *pbValid = valid;
+  return v;
+}
+
+static U32 s_u32Fetch(const char (&key)[5], U32 u32Default)
+{
+  U32 v = u32Default;
+  BOOLEAN valid = FALSE;
+  H_DATABASE_bFetchU32(FCC(key), &v, &valid, nullptr);
+  return valid ? v : u32Default;
+}
+
+// Open conditions, shared by both windows: the pane, the cursor and its point, the zoom index.
+// FALSE closes the window.
+static bool s_bOpenConditions(bool bPaneFits, const char (&indexKey)[5], S32* pFactor, POINT* pCursor)
+{
+  BOOLEAN valid = FALSE;
+  const S32 index = s_s32Fetch(indexKey, &valid);
+  if (!bPaneFits || !T_INFO_bFCIDNonZero(FCC("ICAC")) || !valid || index <= 0 || index > 3) return false;
+  BOOLEAN vx = FALSE, vy = FALSE;
+  pCursor->x = s_s32Fetch("ICPX", &vx);
+  pCursor->y = s_s32Fetch("ICPY", &vy);
+  *pFactor = s_au8ZoomTable[index];
+  return vx && vy;
+}
+
+// Half the area's width and height, centred on the cursor where the area allows; the picture 4
+// pixels inside.
+static void s_vPlace(SI_ZOOM_WINDOW_TYPE* w, S32 hh)
+{
+  const S32 half = w->s32Width / 2, q = half / 2, qh = hh / 2, cx = w->ptCursor.x, cy = w->ptCursor.y;
+  w->s32ZoomWidth = half - 8;
+  w->s32ZoomHeight = hh - 8;
+  S32 x, y;
+  if (cx - w->s32LeftEdge < q)
+    x = w->s32LeftEdge;
+  else if (w->s32RightEdge - cx < q)
+    x = w->s32RightEdge - half;
+  else
+    x = cx - q;
+  if (cy - w->s32BottomEdge < qh)
+    y = w->s32BottomEdge;
+  else if (cy < w->s32TopEdge && w->s32TopEdge - cy >= qh)
+    y = cy - qh;
+  else
+    y = w->s32TopEdge - hh;
+  w->ptWindow = {x + 4, y + 4};
+}
+
+static void s_vNewPicture(SI_ZOOM_WINDOW_TYPE* w, BITMAP* header, U32* buffer)
+{
+  const S32 zw = w->s32ZoomWidth > 0 ? w->s32ZoomWidth : 1, zh = w->s32ZoomHeight > 0 ? w->s32ZoomHeight : 1;
+  if (w->pBitmap == nullptr || w->pBitmap->pixels_wide != zw || w->pBitmap->pixels_high != zh)
+    w->pBitmap = G_BUFFERS_pCreateBitmap((U32)zw, (U32)zh, header, buffer);
+  G_BMP_vSet(w->pBitmap, colorSonar(0));
+}
+
+// Samples [first, first + count) of a stored column resampled into n outputs (0 past the store).
+static void s_vResampleColumn(const FULL_SCREEN_TSU* store, U32 u32Index, float fMin, float fMax, U8* out, S32 n)
+{
+  memset(out, 0, (size_t)(n > 0 ? n : 0));
+  if (store == nullptr || n <= 0 || fMax <= fMin || fMax <= 0) return;
+  L_MUTEX_LockWait(RES_TSU);
+  const TSU_STORE_COLUMN& col = store->aTsuStore[u32Index % TSU_COLUMNS];
+  const U32 f = col.u8SampleFactor;
+  if (f != 0 && col.au8Data != nullptr) {
+    const U32 first = (U32)(fMin / (float)f), count = (U32)((fMax - fMin) / (float)f);
+    const U32 held = col.u32SamplesInStore < TSU_DATA_LENGTH ? col.u32SamplesInStore : (U32)TSU_DATA_LENGTH;
+    if (first < held && count > 0) {
+      const U32 extent = held - first, length = count < extent ? count : extent;
+      S_FRESAMPLE_vFastResample(col.au8Data + first, length, extent, out, (U32)n * length / count > 0 ? (U32)n * length / count : 1);
+    }
+  }
+  L_MUTEX_Unlock(RES_TSU);
+}
+
+static U32 s_u32NextFree(const FULL_SCREEN_TSU* a, const FULL_SCREEN_TSU* b)
+{
+  const FULL_SCREEN_TSU* s = a ? a : b;
+  if (s == nullptr) return 0;
+  L_MUTEX_LockWait(RES_TSU);
+  const U32 n = s->u32NextFreeColumn % TSU_COLUMNS;
+  L_MUTEX_Unlock(RES_TSU);
+  return n;
+}
+
+// The stored column prev a line lies after, and the fraction towards the next one.
+static U32 s_u32PrevColumn(U32 nextFree, double fPing)
+{
+  S32 prev = (S32)nextFree - 1 - (S32)trunc(fPing + 1);
+  while (prev < 0) prev += TSU_COLUMNS;
+  return (U32)prev % TSU_COLUMNS;
+}
+
+static void s_vInterpolate(const U8* prev, const U8* next, U8* out, S32 n, double d)
+{
+  for (S32 i = 0; i < n; i++) out[i] = (U8)(prev[i] + d * ((double)next[i] - prev[i]));
+}
+
+// ---- side window ----
+
+typedef struct {
+  const FULL_SCREEN_TSU *left, *right;
+  S32 lcPixel, rcPixel;
+  float minL, maxL, minR, maxR;
+} SIDE_ROW;
+
+static void s_vBuildSideRow(const SIDE_ROW& r, U32 u32Index, U8* row, S32 width)
+{
+  memset(row, 0, (size_t)width);
+  static U8 tmp[ROW_MAX];
+  if (r.left) {
+    const S32 n = r.lcPixel - 1 < width ? r.lcPixel - 1 : width;
+    if (n > 0) {
+      s_vResampleColumn(r.left, u32Index, r.minL, r.maxL, tmp, n);
+      for (S32 j = 0; j < n; j++)  // depth grows to the left
+        if (n - j < width) row[n - j] = tmp[j];
+      row[0] = 0;
+    }
+  }
+  if (r.right) {
+    const S32 from = r.rcPixel > 0 ? r.rcPixel : 0, n = width - 1 - from;
+    if (n > 0) {
+      s_vResampleColumn(r.right, u32Index, r.minR, r.maxR, tmp, n);
+      memcpy(row + from, tmp, (size_t)n);
+    }
+  }
+}
+
+static void s_vFillSide(SI_ZOOM_WINDOW_TYPE* w, const WINDOW_SPECIFICATION* spec)
+{
+  const bool view38 = spec->currentLayer == (LAYER_ID)38;
+  const U32 choice = s_u32Fetch(view38 ? (spec->activeWindow == 2 ? "SSWU" : "SSWL") : "SSWV", 0);
+  SONAR_WINDOW* winL = view38 ? (spec->activeWindow == 2 ? s_sBeamInfo[2].pUpperMain : s_sBeamInfo[2].pLowerMain) : s_sBeamInfo[2].pMain;
+  SONAR_WINDOW* winR = view38 ? (spec->activeWindow == 2 ? s_sBeamInfo[3].pUpperMain : s_sBeamInfo[3].pLowerMain) : s_sBeamInfo[3].pMain;
+  const FULL_SCREEN_TSU *storeL = s_sBeamInfo[2].pTSUStore, *storeR = s_sBeamInfo[3].pTSUStore;
+  if ((winL == nullptr && winR == nullptr) || (storeL == nullptr && storeR == nullptr) || choice < 1 || choice > 3) return;
+  const bool useL = (choice & SIDE_BEAM_LEFT) && winL && storeL, useR = (choice & SIDE_BEAM_RIGHT) && winR && storeR;
+  const bool both = (choice == SIDE_BEAM_BOTH);
+  const S32 f = w->s32ZoomFactor, cx = w->ptCursor.x, cy = w->ptCursor.y, W = w->s32ZoomWidth;
+  const S32 centreL = both ? w->s32LeftEdge + (w->s32Width - 5) / 2 : w->s32RightEdge;
+  const S32 centreR = both ? w->s32LeftEdge + (w->s32Width + 5) / 2 : w->s32LeftEdge;
+  auto zx = [&](S32 x) { return f * (x - cx) + (cx - w->ptWindow.x); };
+  SIDE_ROW r = {useL ? storeL : nullptr, useR ? storeR : nullptr, 0, 0, 0, 0, 0, 0};
+  r.lcPixel = choice == SIDE_BEAM_RIGHT ? 0 : choice == SIDE_BEAM_LEFT ? W : zx(centreL);
+  r.rcPixel = choice == SIDE_BEAM_RIGHT ? 0 : zx(centreR);
+  const float ff = (float)f;
+  const float sppL = winL && centreL > w->s32LeftEdge ? (float)(winL->u32LowerSample - winL->u32UpperSample) / (float)(centreL - w->s32LeftEdge) : 0;
+  const float sppR = winR && w->s32RightEdge > centreR ? (float)(winR->u32LowerSample - winR->u32UpperSample) / (float)(w->s32RightEdge - centreR) : 0;
+  const float minL = sppL * ((float)(centreL - cx) - (float)(w->ptWindow.x + W - cx) / ff);
+  r.minL = minL > 0 ? minL : 0;
+  r.maxL = sppL * ((float)(centreL - cx) + (float)(cx - w->ptWindow.x) / ff);
+  const float minR = sppR * ((float)(cx - centreR) - (float)(cx - w->ptWindow.x) / ff);
+  r.minR = minR > 0 ? minR : 0;
+  r.maxR = sppR * ((float)(cx - centreR) + (float)(w->ptWindow.x + W - cx) / ff);
+  const U32 nextFree = s_u32NextFree(storeL, storeR);
+  static U8 prevRow[ROW_MAX], nextRow[ROW_MAX], row[ROW_MAX];
+  static COLOR colours[ROW_MAX];
+  const S8 gain = s_sBeamInfo[useL ? 2 : 3].s8Gain;
+  U32 lastPrev = TSU_COLUMNS;
+  for (S32 y = 0; y < w->s32ZoomHeight; y++) {
+    const double fPing = (double)(spec->drawWindow.s32ClipBottom + w->s32Height - cy) - (double)(w->ptWindow.y - cy + y) / f;
+    const U32 prev = s_u32PrevColumn(nextFree, fPing), next = prev == TSU_COLUMNS - 1 ? 0 : prev + 1;
+    if (y == 0) {
+      s_vBuildSideRow(r, prev, prevRow, W);
+      s_vBuildSideRow(r, next, nextRow, W);
+    } else if (prev != lastPrev) {
+      memcpy(prevRow, nextRow, (size_t)W);
+      s_vBuildSideRow(r, next, nextRow, W);
+    }
+    lastPrev = prev;
+    s_vInterpolate(prevRow, nextRow, row, W, floor(fPing + 1) - fPing);
+    S_GRAYSCALE_vCategorize(row, colours, nullptr, (U32)W, w->pGrayScaleTable, (U32)W, gain);
+    if (both) {
+      const S32 g0 = zx(centreL) > 0 ? zx(centreL) : 0, g1 = zx(centreR) - 1 < W ? zx(centreR) - 1 : W;
+      const S32 m0 = zx(w->s32LeftEdge + (w->s32Width - 3) / 2), m1 = zx(w->s32LeftEdge + (w->s32Width + 3) / 2) - 1;
+      for (S32 x = g0; x < g1; x++) colours[x] = x >= m0 && x < m1 ? colorSonar(COLOR_GAP) : T_N_HISTORY_colorEmptyHistory();
+    }
+    for (S32 x = 0; x < W; x++) G_PIXEL_vPutDirect(w->pBitmap, (PIXEL)x, (PIXEL)y, colours[x]);
+  }
+}
+
+static bool s_bSideTable(void)
+{
+  const U32 t = s_u32Fetch("YST3", 0);
+  for (U32 id : {5u, 9u, 10u, 16u, 25u, 26u, 31u, 34u, 36u, 37u, 38u})
+    if (t == id) return true;
+  return false;
+}
+
+BOOLEAN T_N_HISTORY_bUpdateSiZoomWindow(WINDOW_SPECIFICATION_POINTER psWindowSpec)
+{
+  SI_ZOOM_WINDOW_TYPE* w = &SiZoomWin;
+  const WINDOW_SPECIFICATION* spec = psWindowSpec;
+  S32 factor = 0;
+  POINT cursor;
+  if (!s_bOpenConditions(T_N_HISTORY_bIsSideImageView(spec->currentLayer, spec->activeWindow), "ISIZ", &factor, &cursor)) {
+    w->bActive = FALSE;
+    return FALSE;
+  }
+  if (!w->bForceUpdate && w->bActive && cursor.x == w->ptCursor.x && cursor.y == w->ptCursor.y && factor == w->s32ZoomFactor)
+    return TRUE;
+  w->s32ZoomFactor = factor;
+  w->ptCursor = cursor;
+  w->eView = spec->currentLayer;
+  w->bForceUpdate = FALSE;
+  w->pGrayScaleTable = s_bSideTable() ? &SidescanGrayScaleTable[0] : &StandardBeamGrayScaleTable;
+  const WINDOW_LOCATION& c = spec->drawWindow;
+  const S32 layer = (S32)spec->currentLayer;
+  const bool half = layer == 62 || layer == 64;
+  w->s32TopOffset = 0;
+  w->s32LeftEdge = c.s32ClipLeft;
+  if (s_eDataBoxOption == 2 && s_bAtLeastOneDataboxOn && T_INFO_bFCIDNonZero(FCC("SIRO")) && w->s32LeftEdge < 160)
+    w->s32LeftEdge = 160;
+  w->s32RightEdge = c.s32ClipRight;
+  w->s32TopEdge = layer == 38 && spec->activeWindow != 2 ? c.s32ClipTop : half ? 240 : c.s32ClipTop - 56;
+  w->s32BottomEdge = half ? 0 : c.s32ClipBottom;
+  w->s32Width = w->s32RightEdge - w->s32LeftEdge;
+  w->s32Height = (half ? w->s32TopEdge : c.s32ClipTop - w->s32TopOffset) - w->s32BottomEdge;
+  s_vPlace(w, (w->s32TopEdge - 14 - w->s32BottomEdge) / 2);
+  s_vNewPicture(w, &s_SiHeader, s_u32SiZoomBuffer);
+  if (w->s32ZoomWidth > 0 && w->s32ZoomWidth <= ROW_MAX && w->s32ZoomHeight > 0) s_vFillSide(w, spec);
+  w->bActive = TRUE;
+  return TRUE;
+}
+
+// ---- down window ----
+
+static void s_vFillDown(SI_ZOOM_WINDOW_TYPE* w)
+{
+  const FULL_SCREEN_TSU* left = s_sBeamInfo[s_bIsTrueDI ? 4 : 2].pTSUStore;
+  const FULL_SCREEN_TSU* right = s_sBeamInfo[s_bIsTrueDI ? 4 : 3].pTSUStore;
+  const SONAR_WINDOW* win = s_sBeamInfo[BEAM_DI_DISPLAY].pMain;
+  if (win == nullptr || (left == nullptr && right == nullptr) || w->s32TopEdge <= w->s32BottomEdge) return;
+  const S32 f = w->s32ZoomFactor, cx = w->ptCursor.x, cy = w->ptCursor.y, H = w->s32ZoomHeight;
+  const float spp = (float)(win->u32LowerSample - win->u32UpperSample) / (float)(w->s32TopEdge - w->s32BottomEdge);
+  const float lo = spp * ((float)(w->s32TopEdge - cy) - (float)(H + w->ptWindow.y - cy) / (float)f);
+  const float fMin = lo > 0 ? lo : 0, fMax = spp * ((float)(cy - w->ptWindow.y) / (float)f + (float)(w->s32TopEdge - cy));
+  const U32 p = (S32)w->eView == 42 ? s_u32Fetch("SZD3", 0) : (S32)w->eView == 61 ? s_u32Fetch("SZC1", 0)
+                : (S32)w->eView == 26 ? s_u32Fetch("SZD2", 0) : 0;
+  const double share = p < 100 ? 100.0 / (100.0 - p) : 1.0;
+  const U32 nextFree = s_u32NextFree(left, right);
+  static U8 prevL[COLUMN_MAX], nextL[COLUMN_MAX], prevR[COLUMN_MAX], nextR[COLUMN_MAX], colL[COLUMN_MAX], colR[COLUMN_MAX],
+      down[COLUMN_MAX], combined[COLUMN_MAX];
+  static COLOR colours[COLUMN_MAX];
+  memset(down, 0, sizeof down);
+  U32 lastPrev = TSU_COLUMNS;
+  for (S32 x = 0; x < w->s32ZoomWidth; x++) {
+    double fPing = ((8 - cx) + share * w->s32Width) - (double)(w->ptWindow.x - cx + x) / f;
+    if (s_eDataBoxOption == 2) fPing += 158;
+    const U32 prev = s_u32PrevColumn(nextFree, fPing), next = prev == TSU_COLUMNS - 1 ? 0 : prev + 1;
+    if (x == 0 || prev != lastPrev) {
+      if (x == 0) {
+        s_vResampleColumn(left, prev, fMin, fMax, prevL, H);
+        s_vResampleColumn(right, prev, fMin, fMax, prevR, H);
+      } else {
+        memcpy(prevL, nextL, (size_t)H);
+        memcpy(prevR, nextR, (size_t)H);
+      }
+      s_vResampleColumn(left, next, fMin, fMax, nextL, H);
+      s_vResampleColumn(right, next, fMin, fMax, nextR, H);
+    }
+    lastPrev = prev;
+    const double d = floor(fPing + 1) - fPing;
+    memset(colL, 0, sizeof colL);
+    memset(colR, 0, sizeof colR);
+    s_vInterpolate(prevL, nextL, colL, H, d);
+    s_vInterpolate(prevR, nextR, colR, H, d);
+    memset(combined, 0, sizeof combined);
+    vCombineDownScanvueBeams(colL, colR, down, combined, s_fCurrentDepth, TRUE);
+    S_GRAYSCALE_vCategorize(combined, colours, nullptr, (U32)H, w->pGrayScaleTable, (U32)H, s_sBeamInfo[BEAM_DI_DISPLAY].s8Gain);
+    for (S32 r = 0; r < H; r++) G_PIXEL_vPutDirect(w->pBitmap, (PIXEL)x, (PIXEL)r, colours[H - 1 - r]);
+  }
+}
+
+BOOLEAN T_N_HISTORY_bUpdateDiZoomWindow(WINDOW_SPECIFICATION_POINTER psWindowSpec)
+{
+  SI_ZOOM_WINDOW_TYPE* w = &DiZoomWin;
+  const WINDOW_SPECIFICATION* spec = psWindowSpec;
+  S32 factor = 0;
+  POINT cursor;
+  if (!s_bOpenConditions(T_N_HISTORY_bIsDownImageView(spec->currentLayer, spec->activeWindow), "IDIZ", &factor, &cursor)) {
+    w->bActive = FALSE;
+    return FALSE;
+  }
+  const S32 layer = (S32)spec->currentLayer;
+  if (layer == 61) cursor.y -= 240;  // the cursor moves over the upper half; the image is below
+  if (!w->bForceUpdate && w->bActive && cursor.x == w->ptCursor.x && cursor.y == w->ptCursor.y && factor == w->s32ZoomFactor &&
+      layer != 61)
+    return TRUE;
+  w->s32ZoomFactor = factor;
+  w->ptCursor = cursor;
+  w->eView = spec->currentLayer;
+  w->bForceUpdate = FALSE;
+  w->pGrayScaleTable = &DownScanvueGrayScaleTable[0];
+  const WINDOW_LOCATION& c = spec->drawWindow;
+  const S32 origin = (S32)T_INFO_u32XOrigin();
+  w->s32TopOffset = 0;
+  w->s32LeftEdge = c.s32ClipLeft > origin ? c.s32ClipLeft : origin;
+  w->s32RightEdge = c.s32ClipRight;
+  w->s32BottomEdge = c.s32ClipBottom;
+  w->s32TopEdge = c.s32ClipTop;
+  if (layer == 61) {
+    w->s32BottomEdge = 0;
+    w->s32TopEdge = 240;
+  } else if (layer == 33 || layer == 39) {
+    w->s32BottomEdge = c.s32ClipBottom + 3 + (c.s32ClipTop - c.s32ClipBottom) / 2;
+  } else if (layer == 42) {
+    w->s32LeftEdge = (S32)(((U32)origin + (U32)(c.s32ClipRight - c.s32ClipLeft)) >> 1) + 3;
+  }
+  w->s32Width = w->s32RightEdge - w->s32LeftEdge;
+  w->s32Height = (layer == 61 ? w->s32TopEdge : c.s32ClipTop - w->s32TopOffset) - w->s32BottomEdge;
+  s_vPlace(w, (w->s32TopEdge - w->s32BottomEdge) / 2);
+  s_vNewPicture(w, &s_DiHeader, s_u32DiZoomBuffer);
+  T_N_HISTORY_vSetSonarColorTable(s_u32Fetch("SDSC", 0), s_u32Fetch("SDGC", 0));
+  if (w->s32ZoomHeight > 0 && w->s32ZoomHeight <= COLUMN_MAX && w->s32ZoomWidth > 0) s_vFillDown(w);
+  w->bActive = TRUE;
+  return TRUE;
+}
+
+// ---- drawing ----
+
+static void s_vBox(BITMAP* b, U32 colour, S32 x, S32 y, S32 wd, S32 ht)
+{
+  const POINT p = {x, y};
+  G_BOX_vDrawFilled(b, colorSonar(colour), &p, (U32)wd, (U32)ht);
+}
+
+static void s_vTick(BITMAP* b, S32 x, S32 y, bool vertical)
+{
+  s_vBox(b, COLOR_WHITE, x, y, vertical ? 4 : 38, vertical ? 38 : 4);
+  s_vBox(b, COLOR_BLACK, x + 1, y + 1, vertical ? 2 : 36, vertical ? 36 : 2);
+}
+
+static BOOLEAN s_bDraw(BITMAP* pBitmap, SI_ZOOM_WINDOW_TYPE* w, bool bPaneFits, bool bDown, U32* pu32ZoomFactor)
+{
+  if (!w->bActive || !bPaneFits || w->pBitmap == nullptr) {
+    if (pu32ZoomFactor) *pu32ZoomFactor = 0;
+    return FALSE;
+  }
+  const POINT& p = w->ptWindow;
+  const S32 zw = w->s32ZoomWidth, zh = w->s32ZoomHeight;
+  s_vBox(pBitmap, COLOR_WHITE, p.x - 4, p.y - 4, zw + 8, zh + 8);
+  s_vBox(pBitmap, COLOR_BLACK, p.x - 3, p.y - 3, zw + 6, zh + 6);
+  s_vBox(pBitmap, COLOR_WHITE, p.x - 1, p.y - 1, zw + 2, zh + 2);
+  for (S32 y = 0; y < zh; y++)
+    for (S32 x = 0; x < zw; x++)
+      G_PIXEL_vPut(pBitmap, (PIXEL)(p.x + x), (PIXEL)(p.y + y), G_PIXEL_colorGetPhysicalPixel(w->pBitmap, (PIXEL)x, (PIXEL)y));
+  const S32 cx = w->ptCursor.x, cy = w->ptCursor.y;
+  const S32 tx = cx >= w->s32RightEdge - 3 ? w->s32RightEdge - 4 : cx <= w->s32LeftEdge + 1 ? w->s32LeftEdge : cx - 2;
+  S32 ty = cy >= w->s32TopEdge - 3 ? w->s32TopEdge - 4 : cy < 2 ? 0 : cy - 2;
+  if (bDown && ty < w->s32BottomEdge + 1) ty = w->s32BottomEdge + 1;
+  s_vTick(pBitmap, tx, p.y - 25, true);
+  s_vTick(pBitmap, tx, p.y + zh - 13, true);
+  s_vTick(pBitmap, p.x - 25, ty, false);
+  s_vTick(pBitmap, p.x + zw - 13, ty, false);
+  if (pu32ZoomFactor) *pu32ZoomFactor = (U32)w->s32ZoomFactor;
+  return TRUE;
+}
+
+BOOLEAN T_N_HISTORY_bDrawSiZoomWindow(BITMAP* pBitmap, U32* pu32ZoomFactor)
+{
+  return s_bDraw(pBitmap, &SiZoomWin, T_N_HISTORY_bIsSideImageView(UNKNOWN_VIEW, UNKNOWN_SPLIT), false, pu32ZoomFactor);
+}
+
+BOOLEAN T_N_HISTORY_bDrawDiZoomWindow(BITMAP* pBitmap, U32* pu32ZoomFactor)
+{
+  return s_bDraw(pBitmap, &DiZoomWin, T_N_HISTORY_bIsDownImageView(UNKNOWN_VIEW, UNKNOWN_SPLIT), true, pu32ZoomFactor);
+}
