@@ -115,6 +115,9 @@ BOOLEAN T_N_HISTORY_bGetNon360SIOrQuadViewLastVisited(void) { return s_bNon360SI
 U8 T_N_HISTORY_u8CurrentSITransducer(void) { return (U8)s_db_TransducerSelectArray[SONAR_SLOT_SI]; }
 BOOLEAN T_N_HISTORY_bIsMSSConnected(void) { return s_bMSSConnected; }
 U32 T_N_HISTORY_u32GetSweepStatus(void) { return (U32)s_MSSObject.SweepStatus; }
+BOOLEAN T_N_HISTORY_b360InTheWaterAndPinging(void) { return s_bZ360InTheWater && s_bZ360PingEnabled; }
+// The 360 picture sets its sweep area up again when this goes FALSE.
+void T_N_HISTORY_vSetIsolateSweepSetUp(BOOLEAN bSetUp) { s_u8IsolateSweepSetuped = bSetUp ? 1 : 0; }
 
 // ---- keys of the marking phases ----
 

@@ -73,6 +73,8 @@ BOOLEAN T_N_HISTORY_bGetNon360SIOrQuadViewLastVisited(void);
 U8 T_N_HISTORY_u8CurrentSITransducer(void);
 BOOLEAN T_N_HISTORY_bIsMSSConnected(void);
 U32 T_N_HISTORY_u32GetSweepStatus(void);
+BOOLEAN T_N_HISTORY_b360InTheWaterAndPinging(void);
+void T_N_HISTORY_vSetIsolateSweepSetUp(BOOLEAN bSetUp);
 
 // ---- the history task's 360 item reactions ----
 void T_N_HISTORY_v360ItemChanged(FOURCHARID key, U32 u32Value);

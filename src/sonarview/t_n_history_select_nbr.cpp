@@ -4,8 +4,6 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_N_HISTORY_vSetIsolateSweepSetUp(BOOLEAN) {}
-LEAST_FORM BOOLEAN T_N_HISTORY_b360InTheWaterAndPinging(void) { return FALSE; }
 LEAST_FORM void vCheckKeyRegistration(LAYER_ID, SPLIT_WINDOW_TYPE) {}
 LEAST_FORM void T_N_HISTORY_vResetChirpFrequencies(U32) {}
 LEAST_FORM void T_N_HISTORY_vShowLocalNotice(const char*, SPLIT_WINDOW_TYPE) {}
