@@ -46,7 +46,6 @@ U32 s_u32NumberOf360Clients = 0;
 BOOLEAN s_bResumeFullRegistered = FALSE, s_bCursorKeysRegistered = FALSE;
 BOOLEAN s_bMSSConnectMenuRegistered = FALSE, s_bMSSDeployMenuRegistered = FALSE;
 BOOLEAN s_bLastSonarIsSweepingView = FALSE, s_bNon360SIOrQuadViewLastVisited = TRUE;
-UNIT_TYPE s_eShortDistanceUnit = U_FEET;
 
 enum {
   MSS_1600 = 16,

@@ -27,7 +27,6 @@ extern BOOLEAN s_bResumeFullRegistered, s_bCursorKeysRegistered;
 extern BOOLEAN s_bMSSConnectMenuRegistered;  // deploy/retract or start/stop-ping items
 extern BOOLEAN s_bMSSDeployMenuRegistered;   // the per-pane items of a deployed head
 extern BOOLEAN s_bLastSonarIsSweepingView, s_bNon360SIOrQuadViewLastVisited;
-extern UNIT_TYPE s_eShortDistanceUnit;
 
 // Sectors per turn of the head in the 360 slot (1600 for id 16, else 3200) and the
 // degrees-to-sectors factor of the heading offset.

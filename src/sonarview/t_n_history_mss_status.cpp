@@ -430,6 +430,9 @@ static void s_speedAlarmSetPoint(float f)
   }
 }
 
+// The short-distance unit that goes with the distance unit.
+static UNIT_TYPE s_eShortDistUnit = U_FEET;
+
 static void s_distanceUnits(U32 v)
 {
   UNIT_TYPE u;
@@ -437,7 +440,7 @@ static void s_distanceUnits(U32 v)
   else if (v == U_KM || v == U_NAUT_MILES_M) u = U_METRES;
   else return;
   H_DATABASE_bUpdateValueU32(FCC("SUSD"), u, P_NORMAL);
-  s_eShortDistanceUnit = u;
+  s_eShortDistUnit = u;
 }
 
 static bool s_speedItem(FOURCHARID key, U32 v)
