@@ -402,11 +402,16 @@ static bool s_sideIs360(void)
   return si == MSS_1600 || si == MSS_3200;
 }
 
+// Pinging pauses only when the timer that ends the pause runs: a timer belongs to the history
+// task, and a deploy from another thread (the menu task) cannot start it.
 static void s_pausePingForDeploy(void)
 {
-  T_N_PING_vPausePing(TRUE);
-  T().bPausePingFor360 = TRUE;
-  if (T().pPingPauseTimer) L_TIMER_Start(T().pPingPauseTimer, PING_PAUSE_TICKS, 0, SEMA_TIMER_UNPAUSE_PING);
+  if (T().pPingPauseTimer && L_TIMER_Start(T().pPingPauseTimer, PING_PAUSE_TICKS, 0, SEMA_TIMER_UNPAUSE_PING)) {
+    T_N_PING_vPausePing(TRUE);
+    T().bPausePingFor360 = TRUE;
+  } else {
+    log_me("[%d]%s: no ping pause, its timer cannot be started here", __LINE__, "T_N_HISTORY_vDeployAction");
+  }
   s_bLastSonarIsSweepingView = TRUE;
   T_N_HISTORY_vHandleSweepingStatus(U_VIEW_eCurrentView());
 }

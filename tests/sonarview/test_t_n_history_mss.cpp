@@ -179,8 +179,19 @@ TEST_F(Sweep, DeployAndRetract)
   EXPECT_EQ(S32Of("YMDR"), 12345);
   EXPECT_TRUE(s_bAutoDeployUserCancelled);
 
-  // Not deployed: refused unless the active menu lets it through, which also says retracted.
+  // A deploy from a thread that cannot start the history task's pause timer pings on.
   s_u32SystemState = STATE_NORMAL_RUN;
+  s_bMSSConnected = TRUE;
+  T_N_HISTORY_tTask.pPingPauseTimer = nullptr;
+  T_N_HISTORY_tTask.bPausePingFor360 = FALSE;
+  T_N_HISTORY_vDeployAction();
+  EXPECT_EQ(S32Of("YMDR"), TRUE);
+  EXPECT_EQ(S32Of("YMRR"), FALSE);
+  EXPECT_FALSE(T_N_HISTORY_tTask.bPausePingFor360);
+  Clicks();
+
+  // Not deployed: refused unless the active menu lets it through, which also says retracted.
+  H_DATABASE_vDeleteEntry(FCC("YMRR"));
   H_DATABASE_vDeleteEntry(FCC("MSSS"));
   T_N_HISTORY_vRetractAction();
   EXPECT_EQ(Clicks(), BAD);
