@@ -5,7 +5,5 @@
 
 LEAST_FORM void T_NAV_vEnableSonarSIDisplays(BOOLEAN, U32) {}
 LEAST_FORM void T_NAV_vEnableSonar360Displays(BOOLEAN) {}
-LEAST_FORM void S_TRANSDUCER_vUpdateChirpImagingDIFreqMenu(void) {}
-LEAST_FORM void S_TRANSDUCER_vUpdateChirpImagingSIFreqMenu(void) {}
 LEAST_FORM void T_ETHERNET_vAdd360AsSISource(U32) {}
 LEAST_FORM void T_FCIDSERVER_vRequestData(U32, FOURCHARID) {}

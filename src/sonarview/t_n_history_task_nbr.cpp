@@ -6,7 +6,6 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_N_HISTORY_vChirpItemChanged(FOURCHARID, U32) {}
 LEAST_FORM void T_N_HISTORY_vNoticeItemChanged(FOURCHARID, U32) {}
 LEAST_FORM void T_N_HISTORY_vClearMessage(void) {}
 LEAST_FORM void T_N_HISTORY_vRaiseRetractionAlarm(void) {}
@@ -15,8 +14,6 @@ LEAST_FORM void vHandleKeys(const MSG_KEY_CHANGE*) {}
 LEAST_FORM void vMakeCursorInactive(void) {}
 LEAST_FORM void vUpdateCursorDepthHorizScroll(void) {}
 LEAST_FORM void T_N_HISTORY_vFlasherZoomChanged(U32) {}
-LEAST_FORM void S_TRANSDUCER_vUpdateICEMenus(U32, BOOLEAN, U32) {}
-LEAST_FORM void S_TRANSDUCER_vUpdateBeamSelect(U32) {}
 LEAST_FORM void vMenuSideScanRangeOffset(BOOLEAN) {}
 LEAST_FORM void vMenuZorb360Mode(BOOLEAN) {}
 LEAST_FORM void vMenuProbrixData(BOOLEAN) {}

@@ -4,27 +4,6 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-// CHIRP menus.
-LEAST_FORM void vMenuChirpConfig(BOOLEAN) {}
-LEAST_FORM void vMenuChirpSelect(BOOLEAN) {}
-LEAST_FORM void vMenuImagingChirpSelect(BOOLEAN) {}
-LEAST_FORM void S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(U32) {}
-LEAST_FORM void S_TRANSDUCER_vUpdateChirpFreqMenu(void) {}
-LEAST_FORM void S_TRANSDUCER_vUpdateChirpConfigMenu(void) {}
-
-// Beam, frequency and sensitivity menus.
-LEAST_FORM void vMenuBeam83kHzSelect(BOOLEAN) {}
-LEAST_FORM void vMenuBeam50kHzSelect(BOOLEAN) {}
-LEAST_FORM void vMenuBeam200kHzSelect(BOOLEAN) {}
-LEAST_FORM void vMenu83kHzSensitivity(BOOLEAN) {}
-LEAST_FORM void vMenu50kHzSensitivity(BOOLEAN) {}
-LEAST_FORM void vMenu455kHzSensitivity(BOOLEAN) {}
-LEAST_FORM void vSetLFBeam83kHz(BOOLEAN) {}
-LEAST_FORM void vSetLFBeam50kHz(BOOLEAN) {}
-LEAST_FORM void vMenuDIFrequency(U32) {}
-LEAST_FORM void vMenuSIFrequency(U32) {}
-LEAST_FORM void vMenu360Frequency(U32) {}
-
 // Depth range menus.
 LEAST_FORM void vMenuLowerRange240ft(BOOLEAN) {}
 LEAST_FORM void vMenuUpperRange240ft(BOOLEAN) {}
