@@ -10,10 +10,6 @@ LEAST_FORM void T_N_HISTORY_vNoticeItemChanged(FOURCHARID, U32) {}
 LEAST_FORM void T_N_HISTORY_vClearMessage(void) {}
 LEAST_FORM void T_N_HISTORY_vRaiseRetractionAlarm(void) {}
 LEAST_FORM void T_N_HISTORY_vClearDeploymentAlarm(void) {}
-LEAST_FORM void vHandleKeys(const MSG_KEY_CHANGE*) {}
-LEAST_FORM void vMakeCursorInactive(void) {}
-LEAST_FORM void vUpdateCursorDepthHorizScroll(void) {}
-LEAST_FORM void T_N_HISTORY_vFlasherZoomChanged(U32) {}
 LEAST_FORM void vMenuSideScanRangeOffset(BOOLEAN) {}
 LEAST_FORM void vMenuZorb360Mode(BOOLEAN) {}
 LEAST_FORM void vMenuProbrixData(BOOLEAN) {}
