@@ -247,10 +247,10 @@ void vMenuChirpConfig(BOOLEAN bEnable)
     s_bChirpConfigMenuRegistered = TRUE;
   } else if (s_bChirpConfigMenuRegistered) {
     log_me("[%d]%s: tear down config config menu", __LINE__, __func__);
-    s_vCloseIfShown(s_txtChirpConfig);
+    if (T_MENU_aGetActiveMenuTitle() == s_txtChirpConfig) U_MENU_vClearMenus();
     s_vRemoveConfigTree();
     s_bChirpConfigMenuRegistered = FALSE;
-    s_bChirpMenusRegistered = FALSE;
+    s_bChirpMenusRegistered = FALSE;  // its selector went with the tree: register it again when offered
   }
 }
 

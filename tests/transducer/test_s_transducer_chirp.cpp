@@ -182,6 +182,18 @@ TEST_F(ChirpMenus, ModeSelectorsFollowCapabilityTransducerAndComposite)
   EXPECT_EQ(At("sub:CHIRP Configuration"), (Strings{"Imaging CHIRP Mode", "Local CHIRP Configuration Reset"}));
 }
 
+TEST_F(ChirpMenus, TwoDModeComesBackWhenTheConfigurationIsOfferedAgain)
+{
+  Offer();
+  vMenuChirpSelect(TRUE);
+  ASSERT_NE(Item("sub:CHIRP Configuration", "2D CHIRP Mode"), nullptr);
+  S_TRANSDUCER_vUpdateICEMenus(1, FALSE, 4);
+  EXPECT_FALSE(S_TRANSDUCER_bChirpSelectRegistered());
+  S_TRANSDUCER_vUpdateICEMenus(1, TRUE, 0);
+  S_TRANSDUCER_vUpdateBeamSelect(1);  // the 2-D source can CHIRP: the selector is registered again
+  EXPECT_NE(Item("sub:CHIRP Configuration", "2D CHIRP Mode"), nullptr);
+}
+
 TEST_F(ChirpMenus, LocalResetWritesTheFactoryBands)
 {
   const struct {
