@@ -5,7 +5,6 @@
 // here, so that no least form ever hides a real definition left out of the link.
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_N_HISTORY_vUpdateToneState(BOOLEAN) {}
 
 LEAST_FORM BOOLEAN U_VAREK_SPEEDALARM_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
 

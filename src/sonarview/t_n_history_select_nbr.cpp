@@ -4,8 +4,6 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_N_HISTORY_vShowLocalNotice(const char*, SPLIT_WINDOW_TYPE) {}
-LEAST_FORM void T_N_HISTORY_vAskInPane(const char*, SPLIT_WINDOW_TYPE, MESSAGEBOX_FUNCTION) {}
 LEAST_FORM void T_N_HISTORY_vRecalculateSideGrayScale(void) {}
 LEAST_FORM void T_N_HISTORY_vRecalculateSweepGrayScale(void) {}
 LEAST_FORM void T_N_HISTORY_vRecalculateDownGrayScale(void) {}

@@ -6,10 +6,4 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_N_HISTORY_vNoticeItemChanged(FOURCHARID, U32) {}
-LEAST_FORM void T_N_HISTORY_vClearMessage(void) {}
-LEAST_FORM void T_N_HISTORY_vRaiseRetractionAlarm(void) {}
-LEAST_FORM void T_N_HISTORY_vClearDeploymentAlarm(void) {}
 LEAST_FORM void vMenuSideScanRangeOffset(BOOLEAN) {}
-LEAST_FORM void vMenuZorb360Mode(BOOLEAN) {}
-LEAST_FORM void vMenuProbrixData(BOOLEAN) {}

@@ -16,7 +16,6 @@ LEAST_FORM FOURCHARID U_QUANDEL_CONTROL_PROFILE_fcidGetMappedControlHeadDbItem(U
 }
 
 // Settings state of the views until the sonar settings items set it.
-LEAST_FORM BOOLEAN s_bCorvioRemoteViewOn = FALSE;
 LEAST_FORM U32 s_u32MSSIconYoffset = 0;
 
 LEAST_FORM S32 s32UpperRange = 0, s32LowerRange = 0;

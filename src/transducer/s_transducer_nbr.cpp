@@ -35,7 +35,5 @@ LEAST_FORM void vDigitalDepthSelectMenu(BOOLEAN) {}
 LEAST_FORM void vMenuSweepingSonarSettings(BOOLEAN) {}
 LEAST_FORM void vMenuPPIDisplay(BOOLEAN) {}
 LEAST_FORM void S_MSS_vMotorTestMenus(void) {}
-LEAST_FORM void vMenuJigging(U32, U32) {}
 
 // Sonar notices.
-LEAST_FORM void T_N_HISTORY_vShowCursor(void) {}
