@@ -7,7 +7,9 @@
 #include "sonarview_fixture.h"
 #include "t_n_history_enhance.h"
 #include "t_n_history_keys.h"
+#include "t_info.h"
 #include "t_n_history_task.h"
+#include "t_n_history_view.h"
 
 using namespace sonarview_test;
 
@@ -114,6 +116,17 @@ TEST_F(Enhance, DrawsInBothBoxPositions)
   BITMAP* b = G_BUFFERS_pCreateFullScreenBitmap();
   ASSERT_NE(b, nullptr);
   T_N_HISTORY_vEnhanceLanguageChanged();
+  // Without the data-box column the outline starts at x = 267 on the bottom row.
+  G_BMP_vSet(b, 1);
+  T_N_HISTORY_vRenderDiEnhance(b, nullptr);
+  const COLOR outline = colorSonar(32);
+  auto at = [&](PIXEL x) {
+    return G_PIXEL_colorGetPhysicalPixel(b, x, 479) == outline || G_PIXEL_colorGetPhysicalPixel(b, x, 0) == outline;
+  };
+  if (T_INFO_u32XOrigin() == 0) {
+    EXPECT_TRUE(at(267));
+    EXPECT_FALSE(at(266));
+  }
   for (U32 focus = 1; focus <= 4; focus++) {
     T_N_HISTORY_vRenderSiEnhance(b, nullptr);
     T_N_HISTORY_vRenderDiEnhance(b, nullptr);
