@@ -6,4 +6,3 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void vMenuSideScanRangeOffset(BOOLEAN) {}

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "l_types.h"
+#include "s_mss.h"
+#include "s_transducer_imaging.h"
+#include "s_transducer_range.h"
 
 // CHIRP menus.
 void vMenuChirpConfig(BOOLEAN bEnable);
@@ -29,37 +32,7 @@ void vMenu360Frequency(U32 u32Transducer);
 // Least form with the sonar history task's calls.
 void S_TRANSDUCER_vUpdateBeamSelect(U32 u32Transducer);
 
-// Depth range menus.
-void vMenuLowerRange240ft(BOOLEAN bEnable);
-void vMenuUpperRange240ft(BOOLEAN bEnable);
-void vMenuLowerRange400ft(BOOLEAN bEnable);
-void vMenuUpperRange400ft(BOOLEAN bEnable);
-void vMenuLowerRange1000ft(BOOLEAN bEnable);
-void vMenuUpperRange1000ft(BOOLEAN bEnable);
-void vMenuLowerRange1875ft(BOOLEAN bEnable);
-void vMenuUpperRange1875ft(BOOLEAN bEnable);
-void vMenuLowerRange3500ft(BOOLEAN bEnable);
-void vMenuUpperRange3500ft(BOOLEAN bEnable);
-
-// Imaging settings menus.
-void vMenuDISettings(BOOLEAN bEnable);
-void vMenuSideScanGrayscaleAdjustAllSideViews(BOOLEAN bEnable);
-void vMenuSideScanRange(BOOLEAN bEnable);
-void vMenuSideView(BOOLEAN bEnable);
-void vMenuSideScanSettingsNormal(BOOLEAN bEnable);
-void vMenuSideScanSettingsCompact(BOOLEAN bEnable);
-void vMenuSideScanSettingsHiDef(BOOLEAN bEnable);
-void vMenuSideScanSettingsZorb500kHz(BOOLEAN bEnable);
-void vMenuSideScanSettingsZorb(BOOLEAN bEnable);
-void vMenuSideScanSettingsZorbXR(BOOLEAN bEnable);
-void vMenuSideScanSettingsIntZorbXR(BOOLEAN bEnable);
-void vMenuSideScanSettingsHWZorb(BOOLEAN bEnable);
-void vDigitalDepthSelectMenu(BOOLEAN bEnable);
-
-// 360 sweep and accessory menus.
-void vMenuSweepingSonarSettings(BOOLEAN bEnable);
-void vMenuPPIDisplay(BOOLEAN bEnable);
-void S_MSS_vMotorTestMenus(void);
+// Accessory menus.
 void vMenuJigging(U32 u32Transducer2D, U32 u32TransducerSI);
 
 // Unit network: this unit's network address is set up (least form with the start-up screens).

@@ -1,0 +1,180 @@
+// Test support: the sonar menus' mail read back into a model of what the menu task would hold
+// (an item by tab, sub-menu, view, window and title). The registrars send more mail than the
+// mail pool holds, so a drainer takes it out of the menu mailbox as the menu task would, in
+// order, and Read() applies what it took.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "../lsvc/lsvc_fixture.h"
+#include "h_database.h"
+#include "h_memory.h"
+#include "u_menu.h"
+
+namespace sonar_menu_test {
+
+using Key = std::tuple<DB_TEXT_TABLE, DB_TEXT_TABLE, int, int, std::string>;
+using Window = std::pair<int, int>;
+
+struct Drainer {
+  std::mutex lock;
+  std::vector<std::vector<unsigned char>> mail;
+  std::atomic<bool> stop{false};
+  std::thread thread;
+  void Take()  // with lock held
+  {
+    while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_MENU)) {
+      const size_t n = g->Cmd == CMD_ID_REGISTER_MENU_ITEM     ? sizeof(MSG_ADD_MENU_ITEM)
+                       : g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM ? sizeof(MSG_REMOVE_MENU)
+                       : g->Cmd == CMD_ID_UNREGISTER_MENU_TAB  ? sizeof(MSG_REMOVE_TAB)
+                                                               : sizeof(GENERIC_MESSAGE);
+      mail.emplace_back((unsigned char*)g, (unsigned char*)g + n);
+      H_MEMORY_vDumpMail(&g->msghdr);
+    }
+  }
+  void Start()
+  {
+    thread = std::thread([this] {
+      while (!stop) {
+        {
+          std::lock_guard<std::mutex> g(lock);
+          Take();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    });
+  }
+  ~Drainer()
+  {
+    stop = true;
+    if (thread.joinable()) thread.join();
+  }
+};
+
+struct MenuModel : ::testing::Test {
+  std::map<Key, MENU_DESCRIPTOR> items;
+  std::set<DB_TEXT_TABLE> removedTabs;
+  Drainer drainer;
+
+  void SetUp() override
+  {
+    static bool started = [] {
+      lsvc_test::InitServiceLayer();
+      H_DATABASE_vInit();
+      return true;
+    }();
+    (void)started;
+    drainer.Start();
+    H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    for (const char* k : {"SICE", "SMSU", "YST1", "YST2", "YST3", "YST4", "YBMT", "YSSR", "CCST", "SDIP", "PPIZ"})
+      H_DATABASE_vDeleteEntry(FOURCC(k[0], k[1], k[2], k[3]));
+    Read();
+    items.clear();
+    removedTabs.clear();
+  }
+  void TearDown() override
+  {
+    Read();
+    H_DATABASE_vDeleteEntry(FCC("TMNU"));
+  }
+  static void Set(const char (&key)[5], U32 v)
+  {
+    H_DATABASE_bUpdateEverythingU32(FCC(key), v, P_HIGHEST, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  }
+  static void SetFloat(const char (&key)[5], F32 v)
+  {
+    H_DATABASE_bUpdateEverythingFloat(FCC(key), v, P_HIGHEST, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  }
+  static Key Place(DB_TEXT_TABLE tab, DB_TEXT_TABLE sub, int view, int split, DB_TEXT_TABLE title)
+  {
+    if (tab || sub) view = split = 0;
+    return Key{tab, sub, view, split, title[0]};
+  }
+  void Read()
+  {
+    std::lock_guard<std::mutex> lk(drainer.lock);
+    drainer.Take();
+    for (auto& bytes : drainer.mail) {
+      GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)bytes.data();
+      if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM) {
+        auto* m = (MSG_ADD_MENU_ITEM*)g;
+        items[Place(m->pTabName, m->pSubMenuName, m->view, m->splitType, m->descriptor.pMenuName)] = m->descriptor;
+      } else if (g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) {
+        auto* m = (MSG_REMOVE_MENU*)g;
+        items.erase(Place(m->pTabName, m->pSubMenuName, m->view, m->splitType, m->pMenuName));
+      } else if (g->Cmd == CMD_ID_UNREGISTER_MENU_TAB) {
+        removedTabs.insert(((MSG_REMOVE_TAB*)g)->pTabName);
+      }
+    }
+    drainer.mail.clear();
+  }
+  // Titles in a tab.
+  std::set<std::string> In(DB_TEXT_TABLE tab)
+  {
+    Read();
+    std::set<std::string> s;
+    for (auto& [k, d] : items)
+      if (tab && std::get<0>(k) == tab) s.insert(std::get<4>(k));
+    return s;
+  }
+  // Titles of a sub-menu named by its text.
+  std::set<std::string> InSub(const std::string& name)
+  {
+    Read();
+    std::set<std::string> s;
+    for (auto& [k, d] : items)
+      if (std::get<1>(k) && name == std::get<1>(k)[0]) s.insert(std::get<4>(k));
+    return s;
+  }
+  std::set<Window> Windows(const std::string& title)
+  {
+    Read();
+    std::set<Window> s;
+    for (auto& [k, d] : items)
+      if (!std::get<0>(k) && !std::get<1>(k) && std::get<4>(k) == title) s.insert({std::get<2>(k), std::get<3>(k)});
+    return s;
+  }
+  const MENU_DESCRIPTOR* Hot(const std::string& title, LAYER_ID view, SPLIT_WINDOW_TYPE split)
+  {
+    Read();
+    auto it = items.find(Key{nullptr, nullptr, (int)view, (int)split, title});
+    return it == items.end() ? nullptr : &it->second;
+  }
+  const MENU_DESCRIPTOR* Find(DB_TEXT_TABLE tab, const std::string& title)
+  {
+    Read();
+    auto it = items.find(Key{tab, nullptr, 0, 0, title});
+    return it == items.end() ? nullptr : &it->second;
+  }
+  const MENU_DESCRIPTOR* FindSub(const std::string& sub, const std::string& title)
+  {
+    Read();
+    for (auto& [k, d] : items)
+      if (std::get<1>(k) && sub == std::get<1>(k)[0] && std::get<4>(k) == title) return &d;
+    return nullptr;
+  }
+};
+
+inline std::pair<F32, F32> Limits(const MENU_LIMITS* p, UNIT_TYPE u)
+{
+  for (;; p++)
+    if (p->Units == u || p->Units == U_NONE) return {p->fMinimum, p->fMaximum};
+}
+
+inline std::vector<U32> Values(const MENU_DESCRIPTOR* d)
+{
+  const M_SELECTION_BOX_PARAMETERS& p = d->parameters.selector;
+  return std::vector<U32>(p.pSelectionValueArray, p.pSelectionValueArray + p.numberSelections);
+}
+
+}  // namespace sonar_menu_test
