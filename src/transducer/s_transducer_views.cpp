@@ -8,6 +8,7 @@
 #include "s_transducer.h"
 #include "s_transducer_views_nbr.h"
 #include "t_info.h"
+#include "t_n_history_imaging.h"
 #include "t_n_history_task_nbr.h"
 #include "t_n_history_view.h"
 #include "u_view.h"

@@ -11,12 +11,6 @@ DRAW_FUNCTION T_N_HISTORY_vDrawZoomSonar;
 DRAW_FUNCTION T_N_HISTORY_vDrawCircularFlasher;
 DRAW_FUNCTION T_N_HISTORY_vDrawSonarFlasherSplit;
 DRAW_FUNCTION T_N_HISTORY_vDrawZoomSonarFlasherSplit;
-DRAW_FUNCTION T_N_HISTORY_vDrawVerticalScrollView;
-DRAW_FUNCTION T_N_HISTORY_vDrawDownScanvue;
-DRAW_FUNCTION T_N_HISTORY_vDrawDownScanvueSplit;
-DRAW_FUNCTION T_N_HISTORY_vDrawDownScanvueHalfHorizontal;
-DRAW_FUNCTION T_N_HISTORY_vDrawSplit2DAndDownScanvue;
-DRAW_FUNCTION T_N_HISTORY_vDrawDownScanvueSonarSplit;
 DRAW_FUNCTION T_N_HISTORY_vDrawPPIDisplay;
 
 // Accessory and ice menus: the "Ice Fishing" / "Open Water" action and the flasher items.
