@@ -13,6 +13,7 @@
 #include "l_utils.h"
 #include "t_info.h"
 #include "t_n_history_imaging.h"
+#include "t_n_history_izoom.h"
 #include "t_n_history_redraw.h"
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"

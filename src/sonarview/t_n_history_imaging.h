@@ -35,8 +35,6 @@ extern const ICON* const bBoatIcon[SIDE_BOAT_ICONS];
 extern const ICON c2_SI_boat_icon;
 extern const ICON Ornax_12_360_boat_icon;
 
-// Neighbours not built yet (least forms in t_n_history_imaging_nbr.cpp): the imaging zoom
-// windows, and the bearing to the navigation target.
-BOOLEAN T_N_HISTORY_bUpdateSiZoomWindow(WINDOW_SPECIFICATION_POINTER pWindow);
-BOOLEAN T_N_HISTORY_bUpdateDiZoomWindow(WINDOW_SPECIFICATION_POINTER pWindow);
+// Neighbour not built yet (least form in t_n_history_imaging_nbr.cpp): the bearing to the
+// navigation target.
 float T_NAV_vGetTargetBearing(U32 u32Target);
