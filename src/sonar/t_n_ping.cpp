@@ -243,8 +243,7 @@ static void s_applySystemState(U32 state)
 static void s_runSystem(void)
 {
   U32 state = 0;
-  // A state written before the task followed 'CCST' is taken as a change now.
-  if (H_DATABASE_bFetchU32(FCC("CCST"), &state, nullptr, nullptr)) T_N_PING_vSystemStateChanged(state);
+  if (H_DATABASE_bFetchU32(FCC("CCST"), &state, nullptr, nullptr)) s_applySystemState(state);
   if (s_bSystemPinging) H_COPROC_vInitialize();
   H_DATABASE_bRegisterForDataWithConditions(FCC("CCST"), M_PING, TRUE, FALSE, FALSE);
   H_DATABASE_bFetchU32(FCC("CPSP"), &s_u32PlaybackMode, nullptr, nullptr);

@@ -24,8 +24,6 @@ extern BOOLEAN s_bICEModeChanged;
 
 // The loop's steps the settings handler reuses.
 void T_N_PING_vApplySystemState(U32 u32State);
-// The whole reaction to a new 'CCST' (the state, then the local sources it pings).
-void T_N_PING_vSystemStateChanged(U32 u32State);
 BOOLEAN T_N_PING_bShouldSystemPing(void);
 
 // 2-D CHIRP bands and switches, one record for the unit (filled by the settings handler).

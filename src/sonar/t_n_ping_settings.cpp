@@ -652,8 +652,6 @@ static void s_systemState(U32 state)
       T_N_PING_vSwitchToLocalSonar(i);
 }
 
-void T_N_PING_vSystemStateChanged(U32 u32State) { s_systemState(u32State); }
-
 static void s_playbackMode(U32 mode)
 {
   if (mode == s_u32PlaybackMode) return;

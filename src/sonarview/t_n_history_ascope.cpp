@@ -14,7 +14,7 @@
 #include "t_startup.h"
 #include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 
 enum { COLOR_BLACK = 32, COLOR_WHITE = 35, ROWS = 480, NARROW_TEXT = FREQUENCY_TEXT_SIZE / 2 - 1 };
 

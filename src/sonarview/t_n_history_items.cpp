@@ -17,8 +17,9 @@
 #include "t_startup.h"
 #include "u_convert.h"
 #include "u_shutdown.h"
+#include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 #define NAME(var, s) static const char* const var[27] = TEXT27(s)
 
 NAME(s_txt2DView, "2D View");

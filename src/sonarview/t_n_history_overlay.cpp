@@ -16,7 +16,7 @@
 #include "u_convert.h"
 #include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 
 enum { COLOR_BLACK = 32, COLOR_WHITE = 35, DEPTH_RING = 10, WINDOW_360 = 4 };
 

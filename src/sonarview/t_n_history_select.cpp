@@ -24,7 +24,7 @@
 #include "u_ping.h"
 #include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 
 enum { SWITCH_OVER_MS = 2000, NO_BLEND = 255 };
 

@@ -27,8 +27,9 @@
 #include "u_keyboard.h"
 #include "u_ping.h"
 #include "u_shutdown.h"
+#include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 
 static const char* const s_txtToOpenWater[27] =
     TEXT27("Fishing Mode has been changed.  The unit will restart.");

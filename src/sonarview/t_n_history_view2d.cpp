@@ -18,7 +18,7 @@
 #include "t_n_history_view_nbr.h"
 #include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 
 enum { COLOR_BLACK = 32, COLOR_WHITE = 35, COLOR_DIVIDER = 131, SCREEN_RIGHT = 799, SCREEN_TOP = 479 };
 static const COLOR TEXT_BOX_COLOR = 0x3A08;

@@ -1,4 +1,6 @@
 // CHIRP settings menus (see the header).
+#include <mutex>
+
 #include "s_transducer_chirp.h"
 
 #include <initializer_list>
@@ -183,10 +185,27 @@ static void s_vRemovePair(const CHIRP_PAIR& p, DB_TEXT_TABLE pSubMenu)
   U_MENU_bUnregisterSubMenuItem(pSubMenu, p.pEnd);
 }
 
+// The one-page list of a sub-menu named pName. The menu task reads the list after the
+// registering call has returned, so it lives as long as the program: one slot per name.
+static const DB_TEXT_TABLE* s_ppPageList(DB_TEXT_TABLE pName)
+{
+  enum { MAX_PAGES = 16 };
+  static DB_TEXT_TABLE s_apPages[MAX_PAGES];
+  static std::mutex s_lock;
+  std::lock_guard<std::mutex> hold(s_lock);
+  for (auto& p : s_apPages) {
+    if (p == nullptr) p = pName;
+    if (p == pName) return &p;
+  }
+  log_me("[%d]%s: more than %d sub-menu pages", __LINE__, __func__, (int)MAX_PAGES);
+  return nullptr;
+}
+
 // A spectrum sub-menu: its entry in "CHIRP Configuration" and its own page.
 static void s_vRegisterSpectrum(DB_TEXT_TABLE pName, MENU_PRIORITY prio, MENU_USER_LEVEL level)
 {
-  const DB_TEXT_TABLE names[] = {pName};
+  const DB_TEXT_TABLE* names = s_ppPageList(pName);
+  if (names == nullptr) return;
   U_MENU_bRegisterSubMenuSubMenu(pName, s_txtChirpConfig, nullptr, prio, names, names, nullptr, 1, level);
   U_MENU_bRegisterSubMenu(pName, prio, nullptr, level);
 }
@@ -236,7 +255,7 @@ void vMenuChirpConfig(BOOLEAN bEnable)
   if (bEnable && s_eInterferenceRejection == 0 && (chirp2D || chirpDI || chirpSI)) {
     if (s_bChirpConfigMenuRegistered) return;
     log_me("[%d]%s: setup config config menu\n", __LINE__, __func__);
-    const DB_TEXT_TABLE names[] = {s_txtChirpConfig};
+    const DB_TEXT_TABLE* names = s_ppPageList(s_txtChirpConfig);
     U_MENU_bRegisterMainSubMenu(s_txtChirpConfig, Setup, MENU_CHIRP_CONFIG, names, names, nullptr, 1, M_ADVANCED);
     U_MENU_bRegisterSubMenu(s_txtChirpConfig, MENU_CHIRP_CONFIG, nullptr, M_ADVANCED);
     S_TRANSDUCER_vUpdateChirpImagingDIFreqMenu(s_slot("YST2"));

@@ -11,8 +11,9 @@
 #include "t_startup.h"
 #include "u_menu.h"
 #include "u_ping.h"
+#include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 
 enum : U32 { S2D = 1, SDI = 2, SSI = 4, S360 = 8, SALL = 0xFFFFFFFFu };
 enum : U8 { ANY = TRANSDUCER_ANY };

@@ -9,8 +9,9 @@
 #include "s_transducer_nbr.h"
 #include "t_n_history.h"
 #include "u_menu.h"
+#include "u_wstring.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = TEXT27(s)
 
 const ARRAY_OF_STRING_PTRS& S_TRANSDUCER_TEXT_Sonar = Sonar;

@@ -256,7 +256,9 @@ TEST_F(SonarItems, EveryItemHasItsTypeDefaultKindAndName)
     if (it.name) {
       ASSERT_NE(a.ppcText, nullptr);
       EXPECT_STREQ(a.ppcText[0], it.name);
-      EXPECT_STREQ(a.ppcText[26], it.name);
+      std::string wide;  // the Unicode languages hold the 16-bit form
+      for (const char* c = a.ppcText[26]; c[0] != 0 || c[1] != 0; c += 2) wide += c[1];
+      EXPECT_EQ(wide, it.name);
     } else if (it.prio != UNOWNED) {
       EXPECT_EQ(a.ppcText, nullptr);
     }

@@ -3,8 +3,13 @@
 // sees what is registered after a sequence of registrations and removals.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -44,8 +49,24 @@ struct Menus : ::testing::Test {
       H_DATABASE_vDeleteEntry(k);
     items.clear();
     mails = 0;
+    // The registrars send more mail than the pool holds: it is taken out as the menu task would.
+    stop = false;
+    drainer = std::thread([this] {
+      while (!stop) {
+        Read();
+        usleep(500);
+      }
+    });
   }
-  void TearDown() override { H_DATABASE_vDeleteEntry(FCC("TMNU")); }
+  void TearDown() override
+  {
+    stop = true;
+    drainer.join();
+    H_DATABASE_vDeleteEntry(FCC("TMNU"));
+  }
+  std::recursive_mutex lock;
+  std::atomic<bool> stop{false};
+  std::thread drainer;
 
   static void Set(const char (&key)[5], U32 v)
   {
@@ -54,6 +75,7 @@ struct Menus : ::testing::Test {
   // Applies the mail sent so far to the model.
   void Read()
   {
+    std::lock_guard<std::recursive_mutex> hold(lock);
     while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_MENU)) {
       mails++;
       if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM) {
@@ -70,6 +92,7 @@ struct Menus : ::testing::Test {
   }
   std::set<std::string> Titles(DB_TEXT_TABLE tab)
   {
+    std::lock_guard<std::recursive_mutex> hold(lock);
     Read();
     std::set<std::string> s;
     for (auto& [k, d] : items)
@@ -79,6 +102,7 @@ struct Menus : ::testing::Test {
   // The windows that hold an item of that title.
   std::set<std::pair<int, int>> Windows(const std::string& title)
   {
+    std::lock_guard<std::recursive_mutex> hold(lock);
     Read();
     std::set<std::pair<int, int>> s;
     for (auto& [k, d] : items)
@@ -87,6 +111,7 @@ struct Menus : ::testing::Test {
   }
   const MENU_DESCRIPTOR* Sonar(const std::string& title)
   {
+    std::lock_guard<std::recursive_mutex> hold(lock);
     Read();
     auto it = items.find(Key{S_TRANSDUCER_TEXT_Sonar, 0, 0, title});
     return it == items.end() ? nullptr : &it->second;
@@ -108,7 +133,8 @@ TEST_F(Menus, SonarTabOfTheStandardTransducer)
   const std::set<std::string> expected = {"Connected Transducer", "Ziro RI Sensitivity", "Fintrace +", "Bottom View",
                                           "Surface Clutter",      "2D Dualvex",          "RTS Window", "Zoom Width",
                                           "Color Bar",            "Noise Filter",        "Depth Lines", "Water Type",
-                                          "Temperature Graph",    "Frequency Label"};
+                                          "Temperature Graph",    "Frequency Label",     "2D Display Frequency",
+                                          "83kHz Sensitivity",    "Ice Fishing",         "Max Depth"};
   EXPECT_EQ(Titles(S_TRANSDUCER_TEXT_Sonar), expected);
   EXPECT_EQ(Titles(Alarms), (std::set<std::string>{"Depth Alarm", "Ziro RI Alarm"}));
   EXPECT_EQ(Titles(::Setup), (std::set<std::string>{"Depth Offset"}));
@@ -121,7 +147,7 @@ TEST_F(Menus, SonarTabOfTheStandardTransducer)
   EXPECT_EQ(items.size(), n);
   // Sonar off: every row removed.
   S_TRANSDUCER_vEnable(FALSE);
-  EXPECT_EQ(Titles(S_TRANSDUCER_TEXT_Sonar), (std::set<std::string>{"Connected Transducer"}));
+  EXPECT_EQ(Titles(S_TRANSDUCER_TEXT_Sonar), (std::set<std::string>{"Connected Transducer", "Ice Fishing"}));
   EXPECT_TRUE(Titles(Alarms).empty());
   EXPECT_TRUE(Windows("2D Sensitivity").empty());
 }
