@@ -200,6 +200,9 @@ TEST_F(UartTask, OverlongLineFillsTheQueueAndTheChannelGoesOn)
   for (int i = 0; i < 3000; i++) line += (char)('0' + i % 10);
   ASSERT_TRUE(g_line[2].Write(line));
   Settle(2);
+  // The task may still hold bytes it read from the driver: let it drop them on the full queue.
+  ASSERT_TRUE(WaitUntil([] { return L_QUEUE_Inquire(T_UART_nGetQueue(2, FALSE)) == 256; }));
+  usleep(300000);
   EXPECT_EQ(256, L_QUEUE_Inquire(T_UART_nGetQueue(2, FALSE))) << "one byte per element, full";
   EXPECT_EQ(line.substr(0, 256), Receive(2, 1000, 50)) << "what did not fit is lost, not garbled";
   ASSERT_TRUE(g_line[2].Write("\r\n$OK\r\n"));
