@@ -10,6 +10,7 @@
 #include "s_transducer_imaging_nbr.h"
 #include "s_transducer_range.h"
 #include "t_n_history_mss.h"
+#include "s_transducer_util.h"
 
 #define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = TEXT27(s)
@@ -130,19 +131,6 @@ static U32 s_u32Fetch(FOURCHARID fcid, U32 u32Default = 0)
   return v;
 }
 
-static bool s_bIce(void)
-{
-  BOOLEAN ice = FALSE;
-  H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, nullptr, nullptr);
-  return ice;
-}
-
-static bool s_bSuperUser(void)
-{
-  BOOLEAN on = FALSE, valid = FALSE;
-  return H_DATABASE_bFetchBoolean(FCC("SMSU"), &on, &valid, nullptr) && valid && on;
-}
-
 template <size_t N>
 static void s_vHotSelector(DB_TEXT_TABLE pTitle, const ICON* pIcon, MENU_PRIORITY prio, FOURCHARID key,
                            const DB_TEXT_TABLE (&choices)[N], const U32* pValues, const VIEW_AND_SPLIT& v)
@@ -202,7 +190,7 @@ static void s_vSweepWindowItems(const VIEW_AND_SPLIT& v, U32 u32Transducer, bool
 static void s_vEnablePPIDisplay(U32 u32Transducer, U32 u32BowMounted)
 {
   s_bPPIMenuActive = TRUE;
-  const bool superUser = s_bSuperUser();
+  const bool superUser = S_TRANSDUCER_bSuperUser();
   for (const VIEW_AND_SPLIT& v : AllPPIViews) s_vSweepWindowItems(v, u32Transducer, superUser);
   s_vHotSelector(s_txtDisplay, &Display_icon, MENU_PPI_DISPLAY, FCC("SSPO"), s_apDisplay, s_auDisplay, AllPPIViews[0]);
   if (u32BowMounted == 0 && u32Transducer == TRANSDUCER_MSS_1600) {
@@ -228,7 +216,7 @@ static void s_vDisablePPIDisplay(void)
 
 void vMenuPPIDisplay(BOOLEAN bEnable)
 {
-  if (s_bIce()) return;
+  if (S_TRANSDUCER_bIceMode()) return;
   const U32 bowMounted = s_u32Fetch(FCC("YBMT"));
   const U32 transducer = s_u32Fetch(FCC("YST4"));
   // While a 360 transducer is set its items stay.
@@ -271,7 +259,7 @@ static void s_vEnableSweepSettings(U32 u32Transducer, U32 u32BowMounted)
   s_vSubSelector(sub, s_txtNavOn360, MENU_NAV_IN_MSS, FCC("SNIM"), s_apOffOn, s_au01);
   s_vSubSelector(sub, s_txtRangeOverlay, MENU_360_RANGE_OVERLAY, FCC("SRNG"), s_apOffOn, s_au01);
   s_vSubSelector(sub, s_txtBoatIcon, MENU_360_BOAT_ICON, FCC("SMSB"), s_apOffOn, s_au01);
-  if (s_bSuperUser()) s_vSubSelector(sub, s_txtAveraging, MENU_360_BOAT_ICON, FCC("MAVG"), s_apOffOn, s_au01);
+  if (S_TRANSDUCER_bSuperUser()) s_vSubSelector(sub, s_txtAveraging, MENU_360_BOAT_ICON, FCC("MAVG"), s_apOffOn, s_au01);
   if (u32Transducer == TRANSDUCER_MSS_3200)
     s_vSubSelector(sub, s_txtChirpDisplay, MENU_SI_IMAGING_FREQUENCY_SELECT, FCC("YMIF"), s_apChirp, s_auChirp);
   else
@@ -298,7 +286,7 @@ static void s_vDisableSweepSettings(void)
 
 void vMenuSweepingSonarSettings(BOOLEAN bEnable)
 {
-  if (s_bIce()) return;
+  if (S_TRANSDUCER_bIceMode()) return;
   // Unreadable counts as not bow-mounted.
   const U32 bowMounted = s_u32Fetch(FCC("YBMT"), 255);
   const U32 transducer = s_u32Fetch(FCC("YST4"));

@@ -12,6 +12,7 @@
 #include "t_startup.h"
 #include "u_menu.h"
 #include "u_wstring.h"
+#include "s_transducer_util.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
 
@@ -101,14 +102,6 @@ static bool s_bPlayback(void) { return s_u32(FCC("CCST"), 0) == STATE_PLAYBACK; 
 static bool s_bModel(U32 u32Bits) { return (S_TRANSDUCER_u32GetBeamsSupportedByModel() & u32Bits) != 0; }
 static bool s_bIce(void) { return s_bOn(FCC("SICE")); }
 
-template <size_t N>
-static bool s_bIn(const U8 (&ids)[N], U32 u32Id)
-{
-  for (U8 id : ids)
-    if (id == u32Id) return true;
-  return false;
-}
-
 static const U8 s_a83[] = {1, 2, 9, 10, 11, 17, 24, 26}, s_a50[] = {4, 5, 8, 18, 22, 25},
                 s_aWide[] = {28, 29, 30, 31, 33, 34, 35, 36, 37};
 
@@ -141,11 +134,11 @@ static void s_vChirpBands(U32 id, U32 band)
     s_vWrite("YCFT", v);
   };
   const CHOICES* pList = nullptr;
-  if (s_bIn(s_a83, id)) {
+  if (S_TRANSDUCER_bIdIn(s_a83, id)) {
     force({12, 13, 16}, 13);
     vMenu83kHzSensitivity(TRUE);
     pList = &s_chirpMedHigh;
-  } else if (s_bIn(s_a50, id)) {
+  } else if (S_TRANSDUCER_bIdIn(s_a50, id)) {
     force({11, 13, 15}, 13);
     vMenu50kHzSensitivity(TRUE);
     pList = &s_chirpLowHigh;
@@ -158,7 +151,7 @@ static void s_vChirpBands(U32 id, U32 band)
   } else if (id == 23) {
     force({11, 12, 14}, 12);
     pList = &s_chirpLowMed;
-  } else if (id == TRANSDUCER_ICE || s_bIn(s_aWide, id)) {
+  } else if (id == TRANSDUCER_ICE || S_TRANSDUCER_bIdIn(s_aWide, id)) {
     s_vWrite("YCFT", 13);
     vMenuConeAngleSelect(TRUE);
     if (id == TRANSDUCER_ICE) vMenuInterferenceRejection(TRUE);
@@ -169,10 +162,10 @@ static void s_vChirpBands(U32 id, U32 band)
 static void s_vPlainBeams(U32 id)
 {
   H_DATABASE_bUpdateEverythingU32(FCC("SCFT"), 10, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
-  if (s_bIn(s_a83, id)) {
+  if (S_TRANSDUCER_bIdIn(s_a83, id)) {
     vMenu83kHzSensitivity(TRUE);
     if (s_bModel(1u << 1)) s_vSelector(s_txt2DFreq, MENU_BEAM_SELECT, FCC("YSSV"), s_beam83);
-  } else if (s_bIn(s_a50, id)) {
+  } else if (S_TRANSDUCER_bIdIn(s_a50, id)) {
     vMenu50kHzSensitivity(TRUE);
     if (s_bModel(1u << 2)) s_vSelector(s_txt2DFreq, MENU_BEAM_SELECT, FCC("YSSV"), s_beam50);
   } else if (id == 15) {
@@ -181,7 +174,7 @@ static void s_vPlainBeams(U32 id)
   } else if (id == TRANSDUCER_ICE) {
     vMenuConeAngleSelect(TRUE);
     vMenuInterferenceRejection(FALSE);
-  } else if (s_bIn(s_aWide, id)) {
+  } else if (S_TRANSDUCER_bIdIn(s_aWide, id)) {
     vMenuConeAngleSelect(TRUE);
   }
 }
@@ -311,8 +304,8 @@ void vMenuDIFrequency(U32 u32Transducer)
   const int c = capable && mode ? 1 : 0;
   const U32 id = u32Transducer;
   static const U8 di800[] = {15, 17, 18}, di3[] = {26, 28, 30, 31, 35, 36, 37};
-  const CHOICES* pList = id == 5 ? &s_f455262[c] : (id == 10 || s_bIn(di800, id)) ? &s_f455800[c]
-                       : s_bIn(di3, id) ? &s_f455800Zorb[c] : id == 34 ? &s_f4551200[c] : nullptr;
+  const CHOICES* pList = id == 5 ? &s_f455262[c] : (id == 10 || S_TRANSDUCER_bIdIn(di800, id)) ? &s_f455800[c]
+                       : S_TRANSDUCER_bIdIn(di3, id) ? &s_f455800Zorb[c] : id == 34 ? &s_f4551200[c] : nullptr;
   const bool canComposite = id == 5 || id == 10 || id == 34;
   if (id == 33) {
     s_vImagingSelector(s_txtDIChirpFreq, MENU_DI_IMAGING_FREQUENCY_SELECT, "YDIF", s_f4551200[1]);
@@ -340,7 +333,7 @@ void vMenuSIFrequency(U32 u32Transducer)
   const int c = capable && mode ? 1 : 0;
   const U32 id = u32Transducer;
   static const U8 si3[] = {26, 31, 36, 37};
-  const CHOICES* pList = id == 5 ? &s_f455262[c] : id == 10 ? &s_f455800[c] : s_bIn(si3, id) ? &s_f455800Zorb[c]
+  const CHOICES* pList = id == 5 ? &s_f455262[c] : id == 10 ? &s_f455800[c] : S_TRANSDUCER_bIdIn(si3, id) ? &s_f455800Zorb[c]
                        : id == 34 ? &s_f4551200[c] : nullptr;
   if (pList && id != 26 && id != 31 && id != 36 && id != 37 && composite) {
     log_me("[%d]%s: in composite mode", __LINE__, __func__);

@@ -15,6 +15,7 @@
 #include "u_convert.h"
 #include "u_menu.h"
 #include "u_wstring.h"
+#include "s_transducer_util.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
 #define DEG "\xC2\xBA"
@@ -156,20 +157,6 @@ static bool s_bOn(FOURCHARID key) { return s_u32(key, 0) != 0; }
 static bool s_bPlayback(void) { return s_u32(FCC("CCST"), 0) == STATE_PLAYBACK; }
 static U32 s_slot(const char (&key)[5]) { return s_u32(FCC(key), TRANSDUCER_STANDARD); }
 
-static bool s_bSuperUser(void)
-{
-  BOOLEAN on = FALSE, valid = FALSE;
-  return H_DATABASE_bFetchBoolean(FCC("SMSU"), &on, &valid, nullptr) && valid && on;
-}
-
-template <size_t N>
-static bool s_bIn(const U8 (&ids)[N], U32 u32Id)
-{
-  for (U8 id : ids)
-    if (id == u32Id) return true;
-  return false;
-}
-
 static void s_vRegisterPair(const CHIRP_PAIR& p, DB_TEXT_TABLE pSubMenu, const MENU_LIMITS* pLimits,
                             MENU_USER_LEVEL level)
 {
@@ -225,7 +212,7 @@ static void s_vCloseIfShown(DB_TEXT_TABLE pA, DB_TEXT_TABLE pB = nullptr)
 
 static const MENU_LIMITS* s_pLimits(const MENU_LIMITS* pNormal, const MENU_LIMITS* pSuper)
 {
-  return s_bSuperUser() ? pSuper : pNormal;
+  return S_TRANSDUCER_bSuperUser() ? pSuper : pNormal;
 }
 
 // ---- the configuration sub-menu
@@ -313,9 +300,9 @@ void vMenuImagingChirpSelect(BOOLEAN bEnable)
   }
   static const U8 di[] = {5, 9, 10, 15, 17, 18, 25, 26, 28, 30, 31, 33, 34, 35, 36, 37};
   static const U8 si[] = {5, 9, 10, 25, 26, 31, 34, 36, 37};
-  if (bEnable && s_bOn(FCC("SCIC")) && s_bIn(di, s_slot("YST2")))
+  if (bEnable && s_bOn(FCC("SCIC")) && S_TRANSDUCER_bIdIn(di, s_slot("YST2")))
     s_vModeSelector(s_txtDIMode, MENU_SONAR_CHIRP_DI_IMAGING_MODE, FCC("YCIE"));
-  if (bEnable && s_bOn(FCC("SCJC")) && s_bIn(si, s_slot("YST3")))
+  if (bEnable && s_bOn(FCC("SCJC")) && S_TRANSDUCER_bIdIn(si, s_slot("YST3")))
     s_vModeSelector(s_txtSIMode, MENU_SONAR_CHIRP_SI_IMAGING_MODE, FCC("YCJE"));
 }
 
@@ -333,8 +320,8 @@ static U32 s_u32Bands2D(U32 u32Id, BAND (&bands)[3])
                   full[] = {28, 29, 30, 31, 33, 34, 35, 36, 37};
   U32 n = 0;
   auto add = [&](const CHIRP_PAIR& p, const MENU_LIMITS* l) { bands[n++] = BAND{&p, l}; };
-  if (s_bIn(medHigh, u32Id)) add(s_med, chirpMediumLimit), add(s_high, chirp_200_83_HighLimit);
-  else if (s_bIn(lowHigh, u32Id)) add(s_low, chirpLowLimit), add(s_high, chirp_200_50_HighLimit);
+  if (S_TRANSDUCER_bIdIn(medHigh, u32Id)) add(s_med, chirpMediumLimit), add(s_high, chirp_200_83_HighLimit);
+  else if (S_TRANSDUCER_bIdIn(lowHigh, u32Id)) add(s_low, chirpLowLimit), add(s_high, chirp_200_50_HighLimit);
   else if (u32Id == 15) add(s_high, chirp_200_455_HighLimit), add(s_high455, chirpHigh455Limit);
   else if (u32Id == 19) add(s_low, GenericLowLimit);
   else if (u32Id == 20) add(s_med, GenericMediumLimit);
@@ -343,7 +330,7 @@ static U32 s_u32Bands2D(U32 u32Id, BAND (&bands)[3])
   else if (u32Id == 23) add(s_low, GenericLowLimit), add(s_med, GenericMediumLimit);
   else if (u32Id == 24) add(s_med, GenericMediumLimit), add(s_high, GenericHighLimit);
   else if (u32Id == TRANSDUCER_ICE) add(s_ice15, Ice15Limit), add(s_ice21, Ice21Limit), add(s_ice1521, Ice15_21Limit);
-  else if (s_bIn(full, u32Id)) add(s_full, Ice15_21Limit);
+  else if (S_TRANSDUCER_bIdIn(full, u32Id)) add(s_full, Ice15_21Limit);
   return n;
 }
 
@@ -386,7 +373,7 @@ void S_TRANSDUCER_vUpdateChirpImagingDIFreqMenu(U32 u32Transducer)
   s_vRemoveImagingSpectra(s_txtDISpectrum, {&s_di455, &s_di800, &s_di1200});
   vMenuImagingChirpSelect(TRUE);
   static const U8 ids[] = {15, 17, 18, 26, 28, 30, 31, 33, 35, 36, 37};
-  if (!capable || !mode || state == STATE_PLAYBACK || !s_bIn(ids, u32Transducer)) {
+  if (!capable || !mode || state == STATE_PLAYBACK || !S_TRANSDUCER_bIdIn(ids, u32Transducer)) {
     log_me("[%d]%s: return here bChirpCapable %d bChirpMode %d eState %d", __LINE__, __func__, capable, mode,
            (int)state);
     return;
@@ -395,7 +382,7 @@ void S_TRANSDUCER_vUpdateChirpImagingDIFreqMenu(U32 u32Transducer)
   s_vRegisterSpectrum(s_txtDISpectrum, MENU_CHIRP_DI_IMAG_FREQ_SELECT, M_ADVANCED);
   s_vRegisterImaging(s_di455, s_txtDISpectrum, 455);
   if (u32Transducer != 33) s_vRegisterImaging(s_di800, s_txtDISpectrum, 800);
-  if (s_bIn(with1200, u32Transducer)) s_vRegisterImaging(s_di1200, s_txtDISpectrum, 1200);
+  if (S_TRANSDUCER_bIdIn(with1200, u32Transducer)) s_vRegisterImaging(s_di1200, s_txtDISpectrum, 1200);
 }
 
 void S_TRANSDUCER_vUpdateChirpImagingSIFreqMenu(U32 u32Transducer)
@@ -406,7 +393,7 @@ void S_TRANSDUCER_vUpdateChirpImagingSIFreqMenu(U32 u32Transducer)
   s_vRemoveImagingSpectra(s_txtSISpectrum, {&s_si455, &s_si800, &s_si1200});
   vMenuImagingChirpSelect(TRUE);
   static const U8 ids[] = {9, 10, 25, 26, 31, 34, 36, 37};
-  if (!capable || !mode || state == STATE_PLAYBACK || !s_bIn(ids, u32Transducer)) return;
+  if (!capable || !mode || state == STATE_PLAYBACK || !S_TRANSDUCER_bIdIn(ids, u32Transducer)) return;
   if (T_N_HISTORY_bGetCompositeDIMode()) {
     s_vRegisterSpectrum(s_txtImagingSpectrum, MENU_CHIRP_IMAG_FREQ_SELECT, M_ADVANCED);
     s_vRegisterImaging(s_im455, s_txtImagingSpectrum, 455);
@@ -417,8 +404,8 @@ void S_TRANSDUCER_vUpdateChirpImagingSIFreqMenu(U32 u32Transducer)
   static const U8 with800[] = {10, 26, 31, 36, 37}, with1200[] = {26, 31, 36, 37};
   s_vRegisterSpectrum(s_txtSISpectrum, MENU_CHIRP_SI_IMAG_FREQ_SELECT, M_ADVANCED);
   s_vRegisterImaging(s_si455, s_txtSISpectrum, 455);
-  if (s_bIn(with800, u32Transducer)) s_vRegisterImaging(s_si800, s_txtSISpectrum, 800);
-  if (s_bIn(with1200, u32Transducer)) s_vRegisterImaging(s_si1200, s_txtSISpectrum, 1200);
+  if (S_TRANSDUCER_bIdIn(with800, u32Transducer)) s_vRegisterImaging(s_si800, s_txtSISpectrum, 800);
+  if (S_TRANSDUCER_bIdIn(with1200, u32Transducer)) s_vRegisterImaging(s_si1200, s_txtSISpectrum, 1200);
 }
 
 void S_TRANSDUCER_vUpdateChirpImagingDIFreqMenu(void) { S_TRANSDUCER_vUpdateChirpImagingDIFreqMenu(s_slot("YST2")); }
@@ -483,28 +470,28 @@ void S_TRANSDUCER_vChirpConfigReset(void)
   s_vPairKHz("SCLL", 40, "SCLU", 60);
   s_vPairKHz("SCML", 75, "SCMU", 95);
   if (id == 15) s_vPairKHz("SCHL", 185, "SCHU", 225);
-  else if (s_bIn(high50, id)) s_vPairKHz("SCHL", 180, "SCHU", 220);
+  else if (S_TRANSDUCER_bIdIn(high50, id)) s_vPairKHz("SCHL", 180, "SCHU", 220);
   else s_vPairKHz("SCHL", 175, "SCHU", 225);
   if (id <= 18) s_vPairKHz("SCTL", 440, "SCTU", 490);
   else s_vPairKHz("SCTL", 410, "SCTU", 500);
-  if (s_bIn(wide, id)) s_vResetWideBand(id);
+  if (S_TRANSDUCER_bIdIn(wide, id)) s_vResetWideBand(id);
   s_vPairKHz("SC2L", 210, "SC2U", 300);
   if (id == 33) s_vPairKHz("SC4L", 440, "SC4U", 500);
   else s_vPairKHz("SC4L", 420, "SC4U", 520);
-  if (s_bIn(iceDI, id)) s_vPairKHz("SC8L", 800, "SC8U", 860);
+  if (S_TRANSDUCER_bIdIn(iceDI, id)) s_vPairKHz("SC8L", 800, "SC8U", 860);
   else s_vPairKHz("SC8L", 790, "SC8U", 850);
-  if (s_bIn(iceDI, id)) s_vPairMHz("SC1L", 1.1f, "SC1U", 1.2f);
+  if (S_TRANSDUCER_bIdIn(iceDI, id)) s_vPairMHz("SC1L", 1.1f, "SC1U", 1.2f);
   else if (id == 33) s_vPairMHz("SC1L", 1.075f, "SC1U", 1.15f);
   else if (id == 37) s_vPairMHz("SC1L", 1.075f, "SC1U", 1.175f);
   else s_vPairMHz("SC1L", 1.15f, "SC1U", 1.275f);
   s_vPairKHz("SCBL", 210, "SCBU", 300);
-  if (s_bIn(si31, id)) s_vPairKHz("SCEL", 405, "SCEU", 505);
+  if (S_TRANSDUCER_bIdIn(si31, id)) s_vPairKHz("SCEL", 405, "SCEU", 505);
   else if (id == 34) s_vPairKHz("SCEL", 440, "SCEU", 500);
   else if (id == 37) s_vPairKHz("SCEL", 400, "SCEU", 500);
   else s_vPairKHz("SCEL", 420, "SCEU", 520);
-  if (s_bIn(si31, id)) s_vPairKHz("SCFL", 780, "SCFU", 840);
+  if (S_TRANSDUCER_bIdIn(si31, id)) s_vPairKHz("SCFL", 780, "SCFU", 840);
   else s_vPairKHz("SCFL", 790, "SCFU", 850);
-  if (s_bIn(si31, id)) s_vPairMHz("SCAL", 1.05f, "SCAU", 1.175f);
+  if (S_TRANSDUCER_bIdIn(si31, id)) s_vPairMHz("SCAL", 1.05f, "SCAU", 1.175f);
   else if (id == 34) s_vPairMHz("SCAL", 1.075f, "SCAU", 1.15f);
   else if (id == 37) s_vPairMHz("SCAL", 1.025f, "SCAU", 1.125f);
   else s_vPairMHz("SCAL", 1.15f, "SCAU", 1.275f);

@@ -11,6 +11,7 @@
 #include "s_transducer_menus.h"
 #include "s_transducer_range.h"
 #include "t_startup.h"
+#include "s_transducer_util.h"
 
 #define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = TEXT27(s)
@@ -94,27 +95,6 @@ static U32 s_u32Fetch(FOURCHARID fcid, U32 u32Default = 0)
   U32 v = u32Default;
   H_DATABASE_bFetchU32(fcid, &v, nullptr, nullptr);
   return v;
-}
-
-static bool s_bIce(void)
-{
-  BOOLEAN ice = FALSE;
-  H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, nullptr, nullptr);
-  return ice;
-}
-
-static bool s_bSuperUser(void)
-{
-  BOOLEAN on = FALSE, valid = FALSE;
-  return H_DATABASE_bFetchBoolean(FCC("SMSU"), &on, &valid, nullptr) && valid && on;
-}
-
-template <size_t N>
-static bool s_bIn(const U8 (&ids)[N], U32 u32Id)
-{
-  for (U8 id : ids)
-    if (id == u32Id) return true;
-  return false;
 }
 
 template <size_t N>
@@ -256,7 +236,7 @@ static U32 s_u32ImagingFrequencies(U32 u32State)
   U32 beams = 0;
   for (U32 id = 0; id < NUM_TRANSDUCERS; id++)
     if (S_TRANSDUCER_pasGetTransducerName(id)) beams |= S_TRANSDUCER_u32GetBeamsForTransducer(id);
-  if (s_bIce()) {
+  if (S_TRANSDUCER_bIceMode()) {
     const U32 ice = (u32State == STATE_POINT_OF_SALE && !MODEL_bIceModel()) ? TRANSDUCER_STANDARD : TRANSDUCER_ICE;
     beams |= S_TRANSDUCER_u32GetBeamsForTransducer(ice);
   }
@@ -276,9 +256,9 @@ static void s_vFrequencySliders(U32 u32Transducer)
   if (u32Transducer == 5) {
     s_vFrequencySlider(s_txt462Adj, MENU_462KHZ_FREQUENCY, "SSF4");
     s_vFrequencySlider(s_txt262Adj, MENU_262KHZ_FREQUENCY, "SSF3");
-  } else if (s_bIn(only462, u32Transducer)) {
+  } else if (S_TRANSDUCER_bIdIn(only462, u32Transducer)) {
     s_vFrequencySlider(s_txt462Adj, MENU_462KHZ_FREQUENCY, "SSF4");
-  } else if (s_bIn(with800, u32Transducer)) {
+  } else if (S_TRANSDUCER_bIdIn(with800, u32Transducer)) {
     s_vFrequencySlider(s_txt800Adj, MENU_800KHZ_FREQUENCY, "SSF5");
     s_vFrequencySlider(s_txt462Adj, MENU_462KHZ_FREQUENCY, "SSF4");
   }
@@ -326,7 +306,7 @@ static void s_vEnableSettings(U32 u32Transducer, U32 u32Frequencies, U32 u32Stat
 {
   static const U8 withOrientation[] = {5, 9, 10, 16, 25, 26, 31, 34, 36, 37, 38};
   U_MENU_bUnregisterMainMenuItem(s_txtSIOrientation, S_TRANSDUCER_TEXT_Sonar);
-  if (s_bIn(withOrientation, u32Transducer))
+  if (S_TRANSDUCER_bIdIn(withOrientation, u32Transducer))
     U_MENU_bRegisterMainSelectorMenu(s_txtSIOrientation, S_TRANSDUCER_TEXT_Sonar, MENU_SONAR_SI_ORIENTATION,
                                      FCC("YSIO"), 2, s_apOrientation, s_au01, M_ADVANCED);
   const U32 id = s_u32SupportedForm(u32Transducer, u32Frequencies);
@@ -355,7 +335,7 @@ void vMenuSideScanSettingsAll(BOOLEAN bEnable, U32 u32Transducer)
 {
   const U32 state = s_u32Fetch(FCC("CCST"));
   const U32 frequencies = s_u32ImagingFrequencies(state);
-  const bool superUser = s_bSuperUser();
+  const bool superUser = S_TRANSDUCER_bSuperUser();
   if (bEnable)
     s_vEnableSettings(u32Transducer, frequencies, state, superUser);
   else
@@ -375,12 +355,12 @@ void vMenuDISettings(BOOLEAN bEnable)
 {
   static const U8 ownForm[] = {17, 18, 26, 28, 30, 31, 33, 35, 36, 37};
   const U32 down = s_u32Fetch(FCC("YST2"));
-  vMenuSideScanSettingsAll(bEnable, s_bIn(ownForm, down) ? down : 15);
+  vMenuSideScanSettingsAll(bEnable, S_TRANSDUCER_bIdIn(ownForm, down) ? down : 15);
 }
 
 void vDigitalDepthSelectMenu(BOOLEAN bEnable)
 {
-  if (s_bIce() || !bEnable) {
+  if (S_TRANSDUCER_bIceMode() || !bEnable) {
     U_MENU_bUnregisterMainMenuItem(s_txtDigitalDepth, S_TRANSDUCER_TEXT_Sonar);
     return;
   }

@@ -10,6 +10,7 @@
 #include "t_n_history.h"
 #include "u_menu.h"
 #include "u_wstring.h"
+#include "s_transducer_util.h"
 
 #define TEXT27(s) U_WSTRING_TEXT27(s)
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = TEXT27(s)
@@ -231,28 +232,6 @@ static U32 s_u32Fetch(FOURCHARID fcid)
   return v;
 }
 
-static bool s_bIce(void)
-{
-  BOOLEAN ice = FALSE;
-  H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, nullptr, nullptr);
-  return ice;
-}
-
-// The super-user menus count only when 'SMSU' can be read, is valid and is on.
-static bool s_bSuperUser(void)
-{
-  BOOLEAN on = FALSE, valid = FALSE;
-  return H_DATABASE_bFetchBoolean(FCC("SMSU"), &on, &valid, nullptr) && valid && on;
-}
-
-template <size_t N>
-static bool s_bIn(const U8 (&ids)[N], U32 u32Id)
-{
-  for (U8 id : ids)
-    if (id == u32Id) return true;
-  return false;
-}
-
 template <size_t N>
 static void s_vSonarSelector(DB_TEXT_TABLE pTitle, MENU_PRIORITY prio, const char (&key)[5], const DB_TEXT_TABLE (&choices)[N],
                              const U32* pValues, MENU_USER_LEVEL level)
@@ -297,7 +276,7 @@ void vMenuDisplaySpectrumSelect(BOOLEAN bEnable)
   static const U8 wideBand[] = {28, 29, 30, 31, 33, 34, 35, 36, 37};
   if (!bEnable) {
     s_vRemoveSonar(s_txtDisplaySpectrum);
-  } else if (s_bIn(wideBand, s_u32Fetch(FCC("YST1")))) {
+  } else if (S_TRANSDUCER_bIdIn(wideBand, s_u32Fetch(FCC("YST1")))) {
     s_vSonarSelector(s_txtDisplaySpectrum, MENU_BEAM_SELECT, "YICA", s_apSpectrum, s_au012, M_BASIC);
   }
 }
@@ -323,7 +302,7 @@ void vMenuMaxDI(BOOLEAN bEnable)
   s_vRemoveSonar(s_txtMaxDI);
   const U32 down = s_u32Fetch(FCC("YST2"));
   if (!bEnable || (down != 26 && down != 37)) return;
-  const U32 n = s_bSuperUser() ? 5 : 2;
+  const U32 n = S_TRANSDUCER_bSuperUser() ? 5 : 2;
   U_MENU_bRegisterMainSelectorMenu(s_txtMaxDI, S_TRANSDUCER_TEXT_Sonar, MENU_SONAR_DI_MAX_MODE, FCC("YMDI"), n,
                                    s_apMaxDISuper, s_auMaxDI, M_BASIC);
 }
@@ -341,7 +320,7 @@ void vMenuFrequencyLabel(BOOLEAN bEnable)
 
 void vMenuDebugDepthLine(BOOLEAN bEnable)
 {
-  if (!s_bSuperUser()) return;
+  if (!S_TRANSDUCER_bSuperUser()) return;
   if (bEnable)
     s_vSonarSelector(s_txtDebugDepthLine, MENU_DEBUG_DEPTH_LINE, "SDLN", s_apOffOn, s_au01, M_BASIC);
   else
@@ -352,7 +331,7 @@ static bool s_b2DOrDownTransducer(void) { return s_u32Fetch(FCC("YST1")) != 0 ||
 
 void vMenuTemperatureOverlay(BOOLEAN bEnable)
 {
-  if (bEnable && !s_bIce() && s_b2DOrDownTransducer())
+  if (bEnable && !S_TRANSDUCER_bIceMode() && s_b2DOrDownTransducer())
     s_vSonarSelector(s_txtTemperatureGraph, MENU_TEMPERATURE_OVERLAY, "SSTO", s_apOffOn, s_au01, M_ADVANCED);
   else
     s_vRemoveSonar(s_txtTemperatureGraph);
@@ -394,7 +373,7 @@ void vMenuFishSensitivity(BOOLEAN bEnable)
 static void s_vSuperUserSlider(BOOLEAN bEnable, DB_TEXT_TABLE pTitle, MENU_PRIORITY prio, FOURCHARID key,
                                const MENU_LIMITS* pLimits)
 {
-  if (!s_bSuperUser()) return;
+  if (!S_TRANSDUCER_bSuperUser()) return;
   if (bEnable)
     U_MENU_bRegisterMainSliderMenu(pTitle, S_TRANSDUCER_TEXT_Sonar, prio, key, pLimits, nullptr, nullptr, nullptr,
                                    M_BASIC);
@@ -485,7 +464,7 @@ static void s_vRegisterSuperUserItem(const SUPER_USER_ITEM& it)
 void vMenuSuperUserExtras(BOOLEAN bEnable)
 {
   if (bEnable) {
-    if (!s_bSuperUser()) return;
+    if (!S_TRANSDUCER_bSuperUser()) return;
     for (const SUPER_USER_ITEM& it : s_aSuperUserItems) s_vRegisterSuperUserItem(it);
     s_bSuperUserMenusEnabled = TRUE;
   } else if (s_bSuperUserMenusEnabled) {
@@ -498,7 +477,7 @@ void vMenuBottomView(BOOLEAN bEnable)
 {
   if (!bEnable) {
     s_vRemoveSonar(s_txtBottomView);
-  } else if (s_bIce()) {
+  } else if (S_TRANSDUCER_bIceMode()) {
     H_DATABASE_bUpdateValueU32(FCC("SSBV"), 0, P_NORMAL);
   } else {
     s_vSonarSelector(s_txtBottomView, MENU_BOTTOM_VIEW, "SSBV", s_apBottomView, s_au01, M_ADVANCED);
@@ -509,7 +488,7 @@ void vMenuBottomView(BOOLEAN bEnable)
 
 void vMenuSonarSimplified(BOOLEAN bEnable)
 {
-  if (!s_bIce()) return;
+  if (!S_TRANSDUCER_bIceMode()) return;
   for (const VIEW_AND_SPLIT& v : All2DViews) {
     if (!s_bIceWindow(v.eView)) continue;
     if (bEnable)
@@ -555,7 +534,7 @@ void vMenuFloorholdZoom(BOOLEAN bEnable)
     U_MENU_bUnregisterHotMenuItem(s_txtFloorhold, SONAR_ZOOM_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
     U_MENU_bUnregisterHotMenuItem(s_txtFloorhold, SONAR_ZOOM_ICE_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
     U_MENU_bUnregisterHotMenuItem(s_txtFloorhold, SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY, SPLIT_RIGHT_WINDOW);
-  } else if (s_bIce()) {
+  } else if (S_TRANSDUCER_bIceMode()) {
     s_vFloorhold(SONAR_ZOOM_ICE_VIEW_PRIORITY, SPLIT_FULL_WINDOW, M_ADVANCED);
     s_vFloorhold(SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY, SPLIT_RIGHT_WINDOW, M_ADVANCED);
   } else {
@@ -570,7 +549,7 @@ void vMenu2DSonarColors(BOOLEAN bEnable)
       U_MENU_bUnregisterHotMenuItem(s_txtSonarColors, v.eView, v.eSplit);
       continue;
     }
-    const bool ice = s_bIce();
+    const bool ice = S_TRANSDUCER_bIceMode();
     const U32 first = ice ? 0 : ICE_PALETTES - OPEN_WATER_PALETTES;
     U_MENU_bRegisterHotIconSelectorMenu(s_txtSonarColors, &sonarcolorpalette_icon, MENU_SONAR_COLORS, FCC("SSPL"),
                                         ice ? ICE_PALETTES : OPEN_WATER_PALETTES, &s_apPaletteIcons[first],
@@ -611,7 +590,7 @@ void vMenuRTSWindow(BOOLEAN bEnable)
     s_vRemoveSonar(s_txtRTSWindow);
     for (DB_TEXT_TABLE t : {s_txtRTSWindow, s_txtRTSMode, s_txtZoomRTSWindow, s_txtZoomRTSMode})
       s_vRemoveHotEverywhere(t, All2DViews);
-  } else if (s_bIce()) {
+  } else if (S_TRANSDUCER_bIceMode()) {
     for (const VIEW_AND_SPLIT& v : All2DViews) s_vIceRTSWindow(v);
   } else {
     s_vSonarSelector(s_txtRTSWindow, MENU_RTS_WINDOW, "SSRW", s_apRTS, s_auRTS, M_ADVANCED);
@@ -627,7 +606,7 @@ void vMenuSurfaceClutter(BOOLEAN bEnable)
     s_vRemoveHotEverywhere(s_txtSurfaceClutter, All2DViews);
     return;
   }
-  const bool ice = s_bIce();
+  const bool ice = S_TRANSDUCER_bIceMode();
   if (ice) {
     for (const VIEW_AND_SPLIT& v : All2DViews)
       U_MENU_bRegisterHotProgBarMenu(s_txtSurfaceClutter, nullptr, MENU_SURFACE_CLUTTER_SWIFTEL, FCC("SSCL"),
@@ -685,7 +664,7 @@ static void s_vSensitivityWindow(const VIEW_AND_SPLIT& v, bool ice)
 
 void vMenuSensitivity(BOOLEAN bEnable)
 {
-  const bool ice = s_bIce();
+  const bool ice = S_TRANSDUCER_bIceMode();
   for (const VIEW_AND_SPLIT& v : All2DViews) {
     if (bEnable) {
       s_vSensitivityWindow(v, ice);
@@ -701,7 +680,7 @@ void vHandlResetBottomAndShowCursorMenu(BOOLEAN bEnable)
 {
   BOOLEAN floorhold = FALSE;
   H_DATABASE_bFetchBoolean(FCC("SSBL"), &floorhold, nullptr, nullptr);
-  if (bEnable && s_bIce() && !floorhold) {
+  if (bEnable && S_TRANSDUCER_bIceMode() && !floorhold) {
     U_MENU_bRegisterHotActionMenu(s_txtResetBottomZoom, &sonarcolorpalette_icon, MENU_SONAR_ACTION_RESET_BOTTOM_ZOOM,
                                   T_N_HISTORY_vResetBottomZoom, FALSE, M_BASIC, SONAR_ZOOM_ICE_VIEW_PRIORITY,
                                   SPLIT_FULL_WINDOW);
