@@ -12,10 +12,13 @@
 #include "g_box.h"
 #include "h_database.h"
 #include "l_mutex.h"
+#include "s_filter.h"
 #include "s_fresamp.h"
 #include "t_info.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_insert.h"
 #include "t_n_history_int.h"
+#include "t_n_history_task.h"
 #include "t_n_history_view.h"
 
 enum : S32 { ZOOM_BUFFER_WORDS = 48000, START_WIDTH = 320, START_HEIGHT = 240, ROW_MAX = 400, COLUMN_MAX = 480 };
@@ -25,6 +28,16 @@ static const U8 s_au8ZoomTable[4] = {0, 2, 4, 6};
 SI_ZOOM_WINDOW_TYPE SiZoomWin, DiZoomWin;
 static U32 s_u32SiZoomBuffer[ZOOM_BUFFER_WORDS], s_u32DiZoomBuffer[ZOOM_BUFFER_WORDS];
 static BITMAP s_SiHeader, s_DiHeader;
+
+// Sharpening across consecutive rows (side) or columns (down), each with its own history: three
+// rows spaced as the filter spaces them, which holds the longest zoom row (391 pixels in the
+// full-screen side view) and column. Cleared on first use after the windows are set up.
+typedef struct {
+  U8 au8Rows[3 * SIDE_FILTER_ROW_PIXELS];
+  S32 s32Line;
+  bool bNeedsClear;
+} ZOOM_FILTER;
+static ZOOM_FILTER s_FilterLeft, s_FilterRight, s_FilterDown;
 
 void T_N_HISTORY_vInitZoomWindows(void)
 {
@@ -39,35 +52,19 @@ void T_N_HISTORY_vInitZoomWindows(void)
     G_BMP_vSet(a.w->pBitmap, colorSonar(0));
     a.w->bForceUpdate = TRUE;
   }
-}
-
-static S32 s_s32Fetch(const char (&key)[5], BOOLEAN* pbValid)
-{
-  S32 v = 0;
-  BOOLEAN valid = FALSE;
-  H_DATABASE_bFetchS32(FCC(key), &v, &valid, nullptr);
-  *pbValid = valid;
-  return v;
-}
-
-static U32 s_u32Fetch(const char (&key)[5], U32 u32Default)
-{
-  U32 v = u32Default;
-  BOOLEAN valid = FALSE;
-  H_DATABASE_bFetchU32(FCC(key), &v, &valid, nullptr);
-  return valid ? v : u32Default;
+  s_FilterLeft.bNeedsClear = s_FilterRight.bNeedsClear = s_FilterDown.bNeedsClear = true;
 }
 
 // Open conditions, shared by both windows: the pane, the cursor and its point, the zoom index.
 // FALSE closes the window.
 static bool s_bOpenConditions(bool bPaneFits, const char (&indexKey)[5], S32* pFactor, POINT* pCursor)
 {
-  BOOLEAN valid = FALSE;
-  const S32 index = s_s32Fetch(indexKey, &valid);
+  bool valid = false;
+  const S32 index = T_N_HISTORY_s32FetchValid(FCC(indexKey), 0, &valid);
   if (!bPaneFits || !T_INFO_bFCIDNonZero(FCC("ICAC")) || !valid || index <= 0 || index > 3) return false;
-  BOOLEAN vx = FALSE, vy = FALSE;
-  pCursor->x = s_s32Fetch("ICPX", &vx);
-  pCursor->y = s_s32Fetch("ICPY", &vy);
+  bool vx = false, vy = false;
+  pCursor->x = T_N_HISTORY_s32FetchValid(FCC("ICPX"), 0, &vx);
+  pCursor->y = T_N_HISTORY_s32FetchValid(FCC("ICPY"), 0, &vy);
   *pFactor = s_au8ZoomTable[index];
   return vx && vy;
 }
@@ -103,16 +100,29 @@ static void s_vNewPicture(SI_ZOOM_WINDOW_TYPE* w, BITMAP* header, U32* buffer)
   G_BMP_vSet(w->pBitmap, colorSonar(0));
 }
 
-// Samples [first, first + count) of a stored column resampled into n outputs (0 past the store).
-static void s_vResampleColumn(const FULL_SCREEN_TSU* store, U32 u32Index, float fMin, float fMax, U8* out, S32 n)
+// The first stored sample of a column in terrain mode: its bottom, so that the water column is
+// left out.
+static U32 s_u32BottomSample(const TSU_STORE_COLUMN& col)
+{
+  if (col.fDepthMetres <= 0 || g_u32SpeedOfSoundInWater == 0) return 0;
+  return ((U32)floor(col.fDepthMetres * 2000000.0 / g_u32SpeedOfSoundInWater) + 13) / 26 / col.u8SampleFactor;
+}
+
+// Samples [min, max) of stored column u32Index (raw sample offsets) resampled into n outputs,
+// limited to what the column holds: the rest stays 0. FALSE when the beam takes no part (no
+// store, an empty span, or a column with no sample factor).
+static bool s_bResampleColumn(const FULL_SCREEN_TSU* store, U32 u32Index, float fMin, float fMax, bool bTerrain, U8* out,
+                              S32 n)
 {
   memset(out, 0, (size_t)(n > 0 ? n : 0));
-  if (store == nullptr || n <= 0 || fMax <= fMin || fMax <= 0) return;
+  if (store == nullptr || n <= 0 || fMax <= fMin || fMax <= 0) return false;
   L_MUTEX_LockWait(RES_TSU);
   const TSU_STORE_COLUMN& col = store->aTsuStore[u32Index % TSU_COLUMNS];
   const U32 f = col.u8SampleFactor;
   if (f != 0 && col.au8Data != nullptr) {
-    const U32 first = (U32)(fMin / (float)f), count = (U32)((fMax - fMin) / (float)f);
+    U32 first = (U32)(fMin / (float)f);
+    const U32 count = (U32)((fMax - fMin) / (float)f);
+    if (bTerrain && first < s_u32BottomSample(col)) first = s_u32BottomSample(col);
     const U32 held = col.u32SamplesInStore < TSU_DATA_LENGTH ? col.u32SamplesInStore : (U32)TSU_DATA_LENGTH;
     if (first < held && count > 0) {
       const U32 extent = held - first, length = count < extent ? count : extent;
@@ -120,6 +130,19 @@ static void s_vResampleColumn(const FULL_SCREEN_TSU* store, U32 u32Index, float 
     }
   }
   L_MUTEX_Unlock(RES_TSU);
+  return f != 0;
+}
+
+static void s_vSharpen(ZOOM_FILTER* f, U32 u32Type, U8* samples, S32 n)
+{
+  if (u32Type == NO_FILTER || n <= 0) return;
+  if (f->bNeedsClear) {
+    memset(f->au8Rows, 0, sizeof f->au8Rows);
+    f->s32Line = 0;
+    f->bNeedsClear = false;
+  }
+  S_FILTER_v2D_Side_Imaging_Filter((U32)n, samples, samples, (FILTER_TYPE)u32Type, &f->s32Line, f->au8Rows,
+                                   SIDE_FILTER_ROW_PIXELS);
 }
 
 static U32 s_u32NextFree(const FULL_SCREEN_TSU* a, const FULL_SCREEN_TSU* b)
@@ -147,38 +170,48 @@ static void s_vInterpolate(const U8* prev, const U8* next, U8* out, S32 n, doubl
 
 // ---- side window ----
 
+void T_N_HISTORY_vBuildSiZoomRow(U32 u32Index, U8* u8ZoomRow, S32 s32LCPixel, S32 s32RCPixel, S32 s32WindowWidth,
+                                 S32 s32MinDepthL, S32 s32MaxDepthL, S32 s32MinDepthR, S32 s32MaxDepthR,
+                                 BOOLEAN bLeftBeamActive, BOOLEAN bRightBeamActive)
+{
+  const S32 width = s32WindowWidth < ROW_MAX ? s32WindowWidth : ROW_MAX;
+  if (width <= 0) return;
+  memset(u8ZoomRow, 0, (size_t)width);
+  const bool terrain = T_N_HISTORY_tTask.bTerrainMode;
+  const U32 filter = T_N_HISTORY_tTask.u32SideScanFilter;
+  static U8 tmp[ROW_MAX];
+  const S32 nL = s32LCPixel - 1 < width ? s32LCPixel - 1 : width;
+  if (bLeftBeamActive && nL > 0 && s32MaxDepthL > 0 && s32MaxDepthL > s32MinDepthL &&
+      s_bResampleColumn(s_sBeamInfo[2].pTSUStore, u32Index, (float)s32MinDepthL, (float)s32MaxDepthL, terrain, tmp, nL)) {
+    s_vSharpen(&s_FilterLeft, filter, tmp, nL);
+    for (S32 j = 0; j < nL; j++)  // depth grows to the left, the shallowest sample next to the centre gap
+      if (nL - j < width) u8ZoomRow[nL - j] = tmp[j];
+    u8ZoomRow[0] = 0;
+  }
+  const S32 from = s32RCPixel > 0 ? s32RCPixel : 0, nR = width - 1 - from;
+  if (bRightBeamActive && nR > 0 && s32MaxDepthR > 0 && s32MaxDepthR > s32MinDepthR &&
+      s_bResampleColumn(s_sBeamInfo[3].pTSUStore, u32Index, (float)s32MinDepthR, (float)s32MaxDepthR, terrain, tmp, nR)) {
+    s_vSharpen(&s_FilterRight, filter, tmp, nR);
+    memcpy(u8ZoomRow + from, tmp, (size_t)nR);
+  }
+}
+
 typedef struct {
-  const FULL_SCREEN_TSU *left, *right;
+  BOOLEAN bLeft, bRight;
   S32 lcPixel, rcPixel;
-  float minL, maxL, minR, maxR;
+  S32 minL, maxL, minR, maxR;
 } SIDE_ROW;
 
 static void s_vBuildSideRow(const SIDE_ROW& r, U32 u32Index, U8* row, S32 width)
 {
-  memset(row, 0, (size_t)width);
-  static U8 tmp[ROW_MAX];
-  if (r.left) {
-    const S32 n = r.lcPixel - 1 < width ? r.lcPixel - 1 : width;
-    if (n > 0) {
-      s_vResampleColumn(r.left, u32Index, r.minL, r.maxL, tmp, n);
-      for (S32 j = 0; j < n; j++)  // depth grows to the left
-        if (n - j < width) row[n - j] = tmp[j];
-      row[0] = 0;
-    }
-  }
-  if (r.right) {
-    const S32 from = r.rcPixel > 0 ? r.rcPixel : 0, n = width - 1 - from;
-    if (n > 0) {
-      s_vResampleColumn(r.right, u32Index, r.minR, r.maxR, tmp, n);
-      memcpy(row + from, tmp, (size_t)n);
-    }
-  }
+  T_N_HISTORY_vBuildSiZoomRow(u32Index, row, r.lcPixel, r.rcPixel, width, r.minL, r.maxL, r.minR, r.maxR, r.bLeft,
+                              r.bRight);
 }
 
 static void s_vFillSide(SI_ZOOM_WINDOW_TYPE* w, const WINDOW_SPECIFICATION* spec)
 {
   const bool view38 = spec->currentLayer == (LAYER_ID)38;
-  const U32 choice = s_u32Fetch(view38 ? (spec->activeWindow == 2 ? "SSWU" : "SSWL") : "SSWV", 0);
+  const U32 choice = T_N_HISTORY_u32FetchValid(view38 ? (spec->activeWindow == 2 ? FCC("SSWU") : FCC("SSWL")) : FCC("SSWV"), 0);
   SONAR_WINDOW* winL = view38 ? (spec->activeWindow == 2 ? s_sBeamInfo[2].pUpperMain : s_sBeamInfo[2].pLowerMain) : s_sBeamInfo[2].pMain;
   SONAR_WINDOW* winR = view38 ? (spec->activeWindow == 2 ? s_sBeamInfo[3].pUpperMain : s_sBeamInfo[3].pLowerMain) : s_sBeamInfo[3].pMain;
   const FULL_SCREEN_TSU *storeL = s_sBeamInfo[2].pTSUStore, *storeR = s_sBeamInfo[3].pTSUStore;
@@ -189,18 +222,18 @@ static void s_vFillSide(SI_ZOOM_WINDOW_TYPE* w, const WINDOW_SPECIFICATION* spec
   const S32 centreL = both ? w->s32LeftEdge + (w->s32Width - 5) / 2 : w->s32RightEdge;
   const S32 centreR = both ? w->s32LeftEdge + (w->s32Width + 5) / 2 : w->s32LeftEdge;
   auto zx = [&](S32 x) { return f * (x - cx) + (cx - w->ptWindow.x); };
-  SIDE_ROW r = {useL ? storeL : nullptr, useR ? storeR : nullptr, 0, 0, 0, 0, 0, 0};
+  SIDE_ROW r = {useL, useR, 0, 0, 0, 0, 0, 0};
   r.lcPixel = choice == SIDE_BEAM_RIGHT ? 0 : choice == SIDE_BEAM_LEFT ? W : zx(centreL);
   r.rcPixel = choice == SIDE_BEAM_RIGHT ? 0 : zx(centreR);
   const float ff = (float)f;
   const float sppL = winL && centreL > w->s32LeftEdge ? (float)(winL->u32LowerSample - winL->u32UpperSample) / (float)(centreL - w->s32LeftEdge) : 0;
   const float sppR = winR && w->s32RightEdge > centreR ? (float)(winR->u32LowerSample - winR->u32UpperSample) / (float)(w->s32RightEdge - centreR) : 0;
   const float minL = sppL * ((float)(centreL - cx) - (float)(w->ptWindow.x + W - cx) / ff);
-  r.minL = minL > 0 ? minL : 0;
-  r.maxL = sppL * ((float)(centreL - cx) + (float)(cx - w->ptWindow.x) / ff);
+  r.minL = minL > 0 ? (S32)minL : 0;
+  r.maxL = (S32)(sppL * ((float)(centreL - cx) + (float)(cx - w->ptWindow.x) / ff));
   const float minR = sppR * ((float)(cx - centreR) - (float)(cx - w->ptWindow.x) / ff);
-  r.minR = minR > 0 ? minR : 0;
-  r.maxR = sppR * ((float)(cx - centreR) + (float)(w->ptWindow.x + W - cx) / ff);
+  r.minR = minR > 0 ? (S32)minR : 0;
+  r.maxR = (S32)(sppR * ((float)(cx - centreR) + (float)(w->ptWindow.x + W - cx) / ff));
   const U32 nextFree = s_u32NextFree(storeL, storeR);
   static U8 prevRow[ROW_MAX], nextRow[ROW_MAX], row[ROW_MAX];
   static COLOR colours[ROW_MAX];
@@ -219,7 +252,7 @@ static void s_vFillSide(SI_ZOOM_WINDOW_TYPE* w, const WINDOW_SPECIFICATION* spec
     lastPrev = prev;
     s_vInterpolate(prevRow, nextRow, row, W, floor(fPing + 1) - fPing);
     S_GRAYSCALE_vCategorize(row, colours, nullptr, (U32)W, w->pGrayScaleTable, (U32)W, gain);
-    if (both) {
+    if (both && !T_N_HISTORY_tTask.bTerrainMode) {
       const S32 g0 = zx(centreL) > 0 ? zx(centreL) : 0, g1 = zx(centreR) - 1 < W ? zx(centreR) - 1 : W;
       const S32 m0 = zx(w->s32LeftEdge + (w->s32Width - 3) / 2), m1 = zx(w->s32LeftEdge + (w->s32Width + 3) / 2) - 1;
       for (S32 x = g0; x < g1; x++) colours[x] = x >= m0 && x < m1 ? colorSonar(COLOR_GAP) : T_N_HISTORY_colorEmptyHistory();
@@ -230,7 +263,7 @@ static void s_vFillSide(SI_ZOOM_WINDOW_TYPE* w, const WINDOW_SPECIFICATION* spec
 
 static bool s_bSideTable(void)
 {
-  const U32 t = s_u32Fetch("YST3", 0);
+  const U32 t = T_N_HISTORY_u32FetchValid(FCC("YST3"), 0);
   for (U32 id : {5u, 9u, 10u, 16u, 25u, 26u, 31u, 34u, 36u, 37u, 38u})
     if (t == id) return true;
   return false;
@@ -284,8 +317,8 @@ static void s_vFillDown(SI_ZOOM_WINDOW_TYPE* w)
   const float spp = (float)(win->u32LowerSample - win->u32UpperSample) / (float)(w->s32TopEdge - w->s32BottomEdge);
   const float lo = spp * ((float)(w->s32TopEdge - cy) - (float)(H + w->ptWindow.y - cy) / (float)f);
   const float fMin = lo > 0 ? lo : 0, fMax = spp * ((float)(cy - w->ptWindow.y) / (float)f + (float)(w->s32TopEdge - cy));
-  const U32 p = (S32)w->eView == 42 ? s_u32Fetch("SZD3", 0) : (S32)w->eView == 61 ? s_u32Fetch("SZC1", 0)
-                : (S32)w->eView == 26 ? s_u32Fetch("SZD2", 0) : 0;
+  const U32 p = (S32)w->eView == 42 ? T_N_HISTORY_u32FetchValid(FCC("SZD3"), 0) : (S32)w->eView == 61 ? T_N_HISTORY_u32FetchValid(FCC("SZC1"), 0)
+                : (S32)w->eView == 26 ? T_N_HISTORY_u32FetchValid(FCC("SZD2"), 0) : 0;
   const double share = p < 100 ? 100.0 / (100.0 - p) : 1.0;
   const U32 nextFree = s_u32NextFree(left, right);
   static U8 prevL[COLUMN_MAX], nextL[COLUMN_MAX], prevR[COLUMN_MAX], nextR[COLUMN_MAX], colL[COLUMN_MAX], colR[COLUMN_MAX],
@@ -299,14 +332,14 @@ static void s_vFillDown(SI_ZOOM_WINDOW_TYPE* w)
     const U32 prev = s_u32PrevColumn(nextFree, fPing), next = prev == TSU_COLUMNS - 1 ? 0 : prev + 1;
     if (x == 0 || prev != lastPrev) {
       if (x == 0) {
-        s_vResampleColumn(left, prev, fMin, fMax, prevL, H);
-        s_vResampleColumn(right, prev, fMin, fMax, prevR, H);
+        s_bResampleColumn(left, prev, fMin, fMax, false, prevL, H);
+        s_bResampleColumn(right, prev, fMin, fMax, false, prevR, H);
       } else {
         memcpy(prevL, nextL, (size_t)H);
         memcpy(prevR, nextR, (size_t)H);
       }
-      s_vResampleColumn(left, next, fMin, fMax, nextL, H);
-      s_vResampleColumn(right, next, fMin, fMax, nextR, H);
+      s_bResampleColumn(left, next, fMin, fMax, false, nextL, H);
+      s_bResampleColumn(right, next, fMin, fMax, false, nextR, H);
     }
     lastPrev = prev;
     const double d = floor(fPing + 1) - fPing;
@@ -316,6 +349,7 @@ static void s_vFillDown(SI_ZOOM_WINDOW_TYPE* w)
     s_vInterpolate(prevR, nextR, colR, H, d);
     memset(combined, 0, sizeof combined);
     vCombineDownScanvueBeams(colL, colR, down, combined, s_fCurrentDepth, TRUE);
+    s_vSharpen(&s_FilterDown, T_N_HISTORY_tTask.u32DownScanvueFilter, combined, H);
     S_GRAYSCALE_vCategorize(combined, colours, nullptr, (U32)H, w->pGrayScaleTable, (U32)H, s_sBeamInfo[BEAM_DI_DISPLAY].s8Gain);
     for (S32 r = 0; r < H; r++) G_PIXEL_vPutDirect(w->pBitmap, (PIXEL)x, (PIXEL)r, colours[H - 1 - r]);
   }
@@ -360,7 +394,7 @@ BOOLEAN T_N_HISTORY_bUpdateDiZoomWindow(WINDOW_SPECIFICATION_POINTER psWindowSpe
   w->s32Height = (layer == 61 ? w->s32TopEdge : c.s32ClipTop - w->s32TopOffset) - w->s32BottomEdge;
   s_vPlace(w, (w->s32TopEdge - w->s32BottomEdge) / 2);
   s_vNewPicture(w, &s_DiHeader, s_u32DiZoomBuffer);
-  T_N_HISTORY_vSetSonarColorTable(s_u32Fetch("SDSC", 0), s_u32Fetch("SDGC", 0));
+  T_N_HISTORY_vSetSonarColorTable(T_N_HISTORY_u32FetchValid(FCC("SDSC"), 0), T_N_HISTORY_u32FetchValid(FCC("SDGC"), 0));
   if (w->s32ZoomHeight > 0 && w->s32ZoomHeight <= COLUMN_MAX && w->s32ZoomWidth > 0) s_vFillDown(w);
   w->bActive = TRUE;
   return TRUE;

@@ -33,6 +33,14 @@ void T_N_HISTORY_vInitZoomWindows(void);
 BOOLEAN T_N_HISTORY_bUpdateSiZoomWindow(WINDOW_SPECIFICATION_POINTER psWindowSpec);
 BOOLEAN T_N_HISTORY_bUpdateDiZoomWindow(WINDOW_SPECIFICATION_POINTER psWindowSpec);
 
+// One row of side samples from raw column u32Index of both side beams: the left beam's samples
+// from the start of the row up to s32LCPixel - 1 with depth growing to the left, the right
+// beam's from s32RCPixel with depth growing to the right, each over its span of raw sample
+// offsets and sharpened across rows when the side filter is on. Rows are at most 400 wide.
+void T_N_HISTORY_vBuildSiZoomRow(U32 u32Index, U8* u8ZoomRow, S32 s32LCPixel, S32 s32RCPixel, S32 s32WindowWidth,
+                                 S32 s32MinDepthL, S32 s32MaxDepthL, S32 s32MinDepthR, S32 s32MaxDepthR,
+                                 BOOLEAN bLeftBeamActive, BOOLEAN bRightBeamActive);
+
 // The cursor readout layer draws them over everything: TRUE (and the factor) when drawn; FALSE
 // and 0 when closed or when the current pane is not of the window's kind.
 BOOLEAN T_N_HISTORY_bDrawSiZoomWindow(BITMAP* pBitmap, U32* pu32ZoomFactor);

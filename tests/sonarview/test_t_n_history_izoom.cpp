@@ -1,12 +1,16 @@
 // Imaging zoom windows: where the side and down pictures sit around the cursor, when they open,
-// close and are reused, the frame and cursor ticks they draw, and a refill with no stored pings.
+// close and are reused, the frame and cursor ticks they draw, a refill with no stored pings, and
+// the side rows built from stored columns: orientation, terrain start and sharpening.
 #include <gtest/gtest.h>
 
 #include "../graphics/canvas.h"
 #include "g_color.h"
+#include "s_bottom.h"
+#include "s_filter.h"
 #include "sonarview_fixture.h"
 #include "t_n_history_int.h"
 #include "t_n_history_izoom.h"
+#include "t_n_history_task.h"
 #include "t_n_history_view.h"
 
 using namespace sonarview_test;
@@ -25,6 +29,8 @@ struct ImagingZoom : ::testing::Test {
   void SetUp() override
   {
     T_N_HISTORY_vInitZoomWindows();
+    T_N_HISTORY_tTask.u32SideScanFilter = T_N_HISTORY_tTask.u32DownScanvueFilter = NO_FILTER;
+    T_N_HISTORY_tTask.bTerrainMode = FALSE;
     s_eDataBoxOption = 0;
     s_bAtLeastOneDataboxOn = FALSE;
     SetView(SONAR_SIDEVIEW, SPLIT_FULL_WINDOW);
@@ -146,6 +152,106 @@ TEST_F(ImagingZoom, DownPictureInTheStackedChartView)
   EXPECT_EQ(w.s32BottomEdge, 0);
   EXPECT_EQ(w.s32ZoomHeight, 120 - 8);
   EXPECT_LE(w.ptWindow.y + w.s32ZoomHeight, 240);
+}
+
+// Every stored column of a side beam: u32Samples samples, `shallow` before sample 50 and `deep`
+// from it on, one raw sample per stored sample.
+void StoreStep(U32 u32Beam, U8 shallow, U8 deep, U32 u32Samples = 100, float fDepth = 0)
+{
+  FULL_SCREEN_TSU* store = s_sBeamInfo[u32Beam].pTSUStore;
+  ASSERT_NE(store, nullptr);
+  for (TSU_STORE_COLUMN& c : store->aTsuStore) {
+    c.u8SampleFactor = 1;
+    c.u32SamplesInStore = u32Samples;
+    c.fDepthMetres = fDepth;
+    for (U32 i = 0; i < u32Samples; i++) c.au8Data[i] = i < 50 ? shallow : deep;
+  }
+  store->u32NextFreeColumn = 10;
+}
+
+// Left beam 100 samples into x 1..100 (deepest at x 1), right beam 99 samples into x 101..199.
+struct SideRow {
+  U8 row[201];
+  void Build()
+  {
+    memset(row, 0xEE, sizeof row);
+    T_N_HISTORY_vBuildSiZoomRow(5, row, 101, 101, 201, 0, 100, 0, 99, TRUE, TRUE);
+  }
+};
+
+TEST_F(ImagingZoom, SideRowLaysTheBeamsOutwardsFromTheCentre)
+{
+  StoreStep(2, 200, 10);
+  StoreStep(3, 40, 120);
+  SideRow r;
+  r.Build();
+  EXPECT_EQ(r.row[0], 0);
+  EXPECT_EQ(r.row[100], 200) << "the left beam's shallowest sample next to the centre";
+  EXPECT_EQ(r.row[51], 200);
+  EXPECT_EQ(r.row[50], 10) << "depth grows to the left";
+  EXPECT_EQ(r.row[101], 40) << "the right beam's shallowest sample next to the centre";
+  EXPECT_EQ(r.row[101 + 50], 120);
+  EXPECT_EQ(r.row[200], 0) << "the row's last pixel stays clear";
+}
+
+TEST_F(ImagingZoom, SideRowInTerrainModeStartsAtTheBottom)
+{
+  const U32 speed = g_u32SpeedOfSoundInWater;
+  g_u32SpeedOfSoundInWater = 1300;
+  T_N_HISTORY_tTask.bTerrainMode = TRUE;
+  StoreStep(3, 40, 120, 100, 0.845f);  // bottom at sample 50
+  SideRow r;
+  T_N_HISTORY_vBuildSiZoomRow(5, r.row, 0, 0, 100, 0, 0, 0, 99, FALSE, TRUE);  // 99 pixels for 99 samples
+  EXPECT_EQ(r.row[0], 120) << "the water column is left out";
+  EXPECT_EQ(r.row[49], 120);
+  EXPECT_EQ(r.row[60], 0) << "only the samples the column holds";
+  g_u32SpeedOfSoundInWater = speed;
+}
+
+// Low sharpening across identical rows: out = (6 m - left - right) / 4, limited to 0..255. Each
+// row shows the row before it, so the first row after the set-up is all zero.
+TEST_F(ImagingZoom, SharpenedSideRowsKeepAHistoryPerBeam)
+{
+  StoreStep(2, 200, 10);
+  StoreStep(3, 40, 120);
+  T_N_HISTORY_tTask.u32SideScanFilter = SHARP_FILTER_1L;
+  SideRow r;
+  r.Build();
+  for (int x : {51, 100, 101, 150}) EXPECT_EQ(r.row[x], 0) << x;
+  r.Build();
+  r.Build();
+  struct Case {
+    int x, value;
+  } cases[] = {
+      {90, 200}, {52, 200}, {51, 247}, {50, 0}, {30, 10}, {1, 10},          // left, reversed
+      {101, 40}, {101 + 48, 40}, {101 + 49, 20}, {101 + 50, 140}, {101 + 60, 120}, {199, 120},  // right
+  };
+  for (const Case& c : cases) EXPECT_EQ(r.row[c.x], c.value) << c.x;
+}
+
+// The full-screen side view's picture is 391 wide: one beam alone fills rows of 390 samples.
+TEST_F(ImagingZoom, FullWidthPicturesStayInsideTheirBuffers)
+{
+  StoreStep(2, 200, 10);
+  StoreStep(3, 40, 120);
+  StoreStep(4, 90, 30);
+  SONAR_WINDOW win = {};
+  win.u32LowerSample = 100;
+  s_sBeamInfo[2].pMain = s_sBeamInfo[3].pMain = s_sBeamInfo[BEAM_DI_DISPLAY].pMain = &win;
+  T_N_HISTORY_tTask.u32SideScanFilter = T_N_HISTORY_tTask.u32DownScanvueFilter = SHARP_FILTER_1H;
+  for (U32 choice : {1u, 2u, 3u}) {
+    SetU32("SSWV", choice);
+    WINDOW_SPECIFICATION spec = Spec(SONAR_SIDEVIEW);
+    SiZoomWin.bForceUpdate = TRUE;
+    ASSERT_TRUE(T_N_HISTORY_bUpdateSiZoomWindow(&spec));
+    ASSERT_EQ(SiZoomWin.s32ZoomWidth, 391);
+    EXPECT_NE(G_PIXEL_colorGetPhysicalPixel(SiZoomWin.pBitmap, 200, 100), colorSonar(0)) << choice;
+  }
+  SetView(DOWNSCANVUE_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+  WINDOW_SPECIFICATION down = Spec(DOWNSCANVUE_VIEW_PRIORITY);
+  ASSERT_TRUE(T_N_HISTORY_bUpdateDiZoomWindow(&down));
+  EXPECT_GT(DiZoomWin.s32ZoomWidth, 300);
+  s_sBeamInfo[2].pMain = s_sBeamInfo[3].pMain = s_sBeamInfo[BEAM_DI_DISPLAY].pMain = nullptr;
 }
 
 }  // namespace
