@@ -13,6 +13,7 @@
 #include "s_transducer.h"
 #include "t_info.h"
 #include "t_n_history_enhance.h"
+#include "t_n_history_flasher.h"
 #include "t_n_history_int.h"
 #include "t_n_history_keys_nbr.h"
 #include "t_n_history_select.h"
@@ -48,7 +49,6 @@ enum {
 
 static U32 s_u32OldPlaybackMode = 0;
 static BOOLEAN bCursorDataValid = FALSE;
-static U8 s_u8FlasherCursorPressed = 0, s_u8cursor_counter = 0;
 static U8 s_zoomFlasherLevel = 0;
 
 static HISTORY_TASK_STATE& T(void) { return T_N_HISTORY_tTask; }

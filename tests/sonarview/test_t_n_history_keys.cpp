@@ -7,6 +7,7 @@
 
 #include "l_sema.h"
 #include "sonarview_fixture.h"
+#include "t_n_history_flasher.h"
 #include "t_n_history_int.h"
 #include "t_n_history_keys.h"
 #include "t_n_history_task.h"
@@ -305,6 +306,28 @@ TEST_F(SonarKeys, IceFlasherCursorAndZoom)
   EXPECT_EQ(Key(KEY_BIT_ZOOM_IN), 'b');   // already on
   EXPECT_EQ(Key(KEY_BIT_ZOOM_OUT), '-');  // level 0: off without a click
   EXPECT_FALSE(T_N_HISTORY_tTask.bFlasherZoomOn);
+}
+
+// The key handler and the flasher's draw share one held-key state: the draw keeps moving the
+// cursor while the key is held and stops when it is released.
+TEST_F(SonarKeys, HeldFlasherCursorKeyMovesTheDrawnCursor)
+{
+  s_bIceMode = TRUE;
+  SetView(SONAR_FLASHER_ICE_PRIORITY, NO_SPLIT_WINDOW);
+  T_N_HISTORY_tTask.bFlasherCurorOn = FALSE;
+  T_N_HISTORY_tTask.u16FlasherCursorPos = 500;
+  EXPECT_EQ(Key(KEY_BIT_CURSOR, CURSOR_SOUTH), 'g');
+  EXPECT_EQ(Key(KEY_BIT_CURSOR, CURSOR_NORTH), 'g');
+  EXPECT_EQ(T_N_HISTORY_tTask.u16FlasherCursorPos, 499);
+  EXPECT_EQ(s_u8FlasherCursorPressed, 1);
+  T_N_HISTORY_vStepFlasherCursor();  // one draw while the key is held
+  EXPECT_EQ(T_N_HISTORY_tTask.u16FlasherCursorPos, 498);
+  Key(KEY_BIT_CURSOR, CURSOR_UP);  // released
+  EXPECT_EQ(s_u8FlasherCursorPressed, 0);
+  EXPECT_EQ(s_u8cursor_counter, 0);
+  T_N_HISTORY_vStepFlasherCursor();
+  EXPECT_EQ(T_N_HISTORY_tTask.u16FlasherCursorPos, 498);
+  Key(KEY_BIT_EXIT);
 }
 
 }  // namespace
