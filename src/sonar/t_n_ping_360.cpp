@@ -11,7 +11,6 @@
 #include "t_n_history.h"
 #include "t_n_ping_int.h"
 #include "t_n_ping_xdcr_nbr.h"
-#include "u_dialog_draw.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_ping.h"
@@ -33,8 +32,6 @@ U8 s_u8MicroStepFactor;
 
 static TIMER_INFO* s_pRangeDelayTimer;
 static TIMER_INFO* s_pSpeedDelayTimer;
-
-static const char* const Isolate_Sweep_Area[NUMBER_OF_LANGUAGES] = U_DIALOG_TEXT27("Isolate Sweep Area");
 
 static const struct {
   LAYER_ID view;

@@ -4,6 +4,7 @@
 
 #include "g_bmp.h"
 #include "l_types.h"
+#include "u_wstring.h"
 #include "u_view.h"
 
 // View predicates. UNKNOWN_VIEW and UNKNOWN_SPLIT stand for the current view and pane.
@@ -32,6 +33,11 @@ BOOLEAN T_N_HISTORY_bCalculateSideScanvueGrayScaleTable(S32 s32Sensitivity, U8 u
 // The lower range shown on the 2-D screen, in metres and in whole feet.
 float T_N_HISTORY_fGetLowerRangeForDisplay(void);
 U32 T_N_HISTORY_u32GetDisplayedLowerRangeInFeet(void);
+
+// Title of the "Isolate Sweep Area" item of the 360 panes. The ping task and the sonar history
+// both register and remove the item, and the menu task finds an item by its title table's
+// address, so both use this one table.
+extern const char* const Isolate_Sweep_Area[NUMBER_OF_LANGUAGES];
 
 BOOLEAN T_N_HISTORY_bGetCompositeDIMode(void);
 void T_N_HISTORY_vClearSIBuffer(void);

@@ -62,7 +62,7 @@ static const char* const s_txtDeploy[27] = U_WSTRING_TEXT27("Deploy 360 Sonar");
 static const char* const s_txtRetractMain[27] = U_WSTRING_TEXT27("Retract 360 Sonar");
 static const char* const s_txtRetract[27] = U_WSTRING_TEXT27("Retract");
 static const char* const s_txtHome[27] = U_WSTRING_TEXT27("Home");
-static const char* const s_txtIsolate[27] = U_WSTRING_TEXT27("Isolate Sweep Area");
+const char* const Isolate_Sweep_Area[NUMBER_OF_LANGUAGES] = U_WSTRING_TEXT27("Isolate Sweep Area");
 static const char* const s_txtAskDeployBow[27] = U_WSTRING_TEXT27("360 Scanvue is not pinging. Start pinging 360 Scanvue?");
 static const char* const s_txtAskDeploy[27] = U_WSTRING_TEXT27("360 sonar unit is retracted.  Deploy 360 sonar?");
 static const char* const s_txtAutoBow[27] = U_WSTRING_TEXT27("Start pinging 360 Sonar?");
@@ -112,7 +112,7 @@ static void s_removePaneItems(void)
     const bool left = p.eSplit == SPLIT_RIGHT_WINDOW;
     s_unhot(s_txtHome, p.eView, p.eSplit);
     if (left && s_serviceMenus()) s_unhot(s_txtHome, p.eView, SPLIT_LEFT_WINDOW);
-    s_unhot(s_txtIsolate, p.eView, p.eSplit);
+    s_unhot(Isolate_Sweep_Area, p.eView, p.eSplit);
     if (s_bow()) {
       s_unhot(s_txtStopPing, p.eView, p.eSplit);
       s_startPingIn(p.eView, p.eSplit);
@@ -139,7 +139,7 @@ static void s_addPaneItems(void)
       s_hot(s_txtRetract, &Retract_icon, MENU_PPI_RETRACT, T_N_HISTORY_vRetractAction, p.eView, p.eSplit);
       if (left) s_hot(s_txtRetract, &Retract_icon, MENU_PPI_RETRACT, T_N_HISTORY_vRetractAction, p.eView, SPLIT_LEFT_WINDOW);
     }
-    s_hot(s_txtIsolate, &Isolate_icon, MENU_ISOLATE_SWEEP_AREA, T_N_HISTORY_vSetIsolateSweepArea, p.eView, p.eSplit);
+    s_hot(Isolate_Sweep_Area, &Isolate_icon, MENU_ISOLATE_SWEEP_AREA, T_N_HISTORY_vSetIsolateSweepArea, p.eView, p.eSplit);
   }
   s_bMSSDeployMenuRegistered = TRUE;
   vSetSideBeamRange(TRUE);

@@ -1,10 +1,14 @@
 // The 360 sweep control: the sweeping-setting machine on INFO, the isolated area, deploy and
 // retract, the 360 status and sweep item reactions (with stored or peer-sent values that fit no
-// state), and the 360 cursor pan.
+// state), the 360 cursor pan, and the "Isolate Sweep Area" item shared with the ping task.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <tuple>
 
+#include "h_memory.h"
+#include "l_mbox.h"
 #include "l_sema.h"
 #include "sonarview_fixture.h"
 #include "t_n_history_int.h"
@@ -12,7 +16,9 @@
 #include "t_n_history_mss.h"
 #include "t_n_history_select.h"
 #include "t_n_history_task.h"
+#include "t_n_ping_360.h"
 #include "t_startup.h"
+#include "u_menu.h"
 
 using namespace sonarview_test;
 
@@ -244,6 +250,42 @@ TEST_F(Sweep, StatusReactionsFollowTheHead)
   EXPECT_EQ(T_N_HISTORY_tTask.u32PodIsBowMounted, 1u);
   T_N_HISTORY_v360ItemChanged(FCC("YBMT"), 0);
   EXPECT_EQ(T_N_HISTORY_tTask.u32PodIsBowMounted, 0u);
+}
+
+// The hot items as the menu task keeps them: by view, window and the address of the title table,
+// which is how the menu task finds the item a removal names.
+using HotItem = std::tuple<int, int, DB_TEXT_TABLE>;
+void ReadMenuMail(std::set<HotItem>& items)
+{
+  while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_MENU)) {
+    if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM) {
+      const MSG_ADD_MENU_ITEM* m = (MSG_ADD_MENU_ITEM*)g;
+      if (m->pTabName == nullptr && m->pSubMenuName == nullptr) items.insert({m->view, m->splitType, m->descriptor.pMenuName});
+    } else if (g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) {
+      const MSG_REMOVE_MENU* m = (MSG_REMOVE_MENU*)g;
+      items.erase({m->view, m->splitType, m->pMenuName});
+    }
+    H_MEMORY_vDumpMail(&g->msghdr);
+  }
+}
+
+TEST_F(Sweep, RetractRemovesTheIsolateItemsThePingTaskRegistered)
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  std::set<HotItem> items;
+  ReadMenuMail(items);
+  items.clear();
+  T_N_PING_vResetMSSView(TRUE);
+  ReadMenuMail(items);
+  ASSERT_EQ(items.size(), 6u);
+  const std::set<HotItem> fromPing = items;
+  T_N_HISTORY_tTask.bMSSDeployed = FALSE;
+  s_bMSSConnected = FALSE;
+  T_N_HISTORY_v360ItemChanged(FCC("MSSS"), 2);  // deployed: the history adds its pane items
+  T_N_HISTORY_v360ItemChanged(FCC("MSSS"), 1);  // retracted: and takes them away again
+  ReadMenuMail(items);
+  for (const HotItem& i : fromPing) EXPECT_EQ(items.count(i), 0u) << "view " << std::get<0>(i);
+  H_DATABASE_vDeleteEntry(FCC("TMNU"));
 }
 
 TEST_F(Sweep, SweepingSettingItemWithTheQuickSweepLeftEdge)
