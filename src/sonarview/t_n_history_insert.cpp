@@ -50,7 +50,8 @@ static U8 au8MainColumn[COLUMN + 1], au8ZoomColumn[COLUMN + 1], au8DownScanvueCo
 static U8 au8DownScanvueColumnSave[COLUMN], au8DownScanvueColumn2DSave[COLUMN], au8DownScanvueSideSave[COLUMN];
 static U8 au8LowerColumn[COLUMN + 1], au8UpperColumn[COLUMN + 1], u8TsuRedrawColumn[COLUMN + 1];
 static S32 lastDepthSample[NUM_DATA_BEAMS];
-static U8 su8Filter[3 * DOWN_FILTER_ROW];
+// The sharpening filter keeps its three rows SIDE_FILTER_ROW_PIXELS apart, whatever the column length.
+static U8 su8Filter[3 * SIDE_FILTER_ROW_PIXELS];
 static S32 s32Line = 0;
 static BOOLEAN sbDiFilterNeedsInit = TRUE;
 // A window with no history: beams without a window of their own still give valid lengths.

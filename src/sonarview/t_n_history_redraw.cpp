@@ -31,7 +31,8 @@ static COLOR ColorTsuRedrawColumn[COLUMN];
 static U8 su8FilterLeft[3 * SIDE_FILTER_ROW], su8FilterRight[3 * SIDE_FILTER_ROW];
 static S32 s32LineLeft = 0, s32LineRight = 0;
 static BOOLEAN sbFilterNeedsInit = TRUE;
-static U8 su8Filter[3 * DOWN_FILTER_ROW];
+// The sharpening filter keeps its three rows SIDE_FILTER_ROW_PIXELS apart, whatever the column length.
+static U8 su8Filter[3 * SIDE_FILTER_ROW_PIXELS];
 static S32 s32Line = 0;
 static BOOLEAN sbDiFilterNeedsInit = TRUE;
 

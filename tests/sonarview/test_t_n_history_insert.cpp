@@ -3,6 +3,7 @@
 // reshaped ring, end fill of a recording, the composed down image and the water temperature.
 #include <gtest/gtest.h>
 
+#include "s_filter.h"
 #include "sonarview_columns.h"
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"
@@ -257,6 +258,28 @@ TEST(CompositeDownImage, FusionOfTheSideBeams)
   vCombineDownScanvueBeams(left, right, down, out, 0, TRUE);  // zoomed: no adjustment
   EXPECT_EQ(out[1], 20);
   T_N_HISTORY_tTask.u32AmplitudeAdjust = 0;
+}
+
+// The sharpened down image keeps its three-column history inside its buffer however many
+// columns arrive, and a flat echo stays flat once the history holds it.
+TEST(CompositeDownImage, SharpenedDownColumns)
+{
+  Start(23, BEAM_HIGH_FREQUENCY);
+  ASSERT_NE(s_sBeamInfo[BEAM_DI_DISPLAY].pMain, nullptr);
+  T_N_HISTORY_tTask.u32DownScanvueFilter = SHARP_FILTER_1H;
+  for (int i = 0; i < 5; i++) {  // each right side column composes one down column
+    for (BEAM side : {BEAM_SIDE_LEFT, BEAM_SIDE_RIGHT}) {
+      Echo(side, 0, 960, 60);
+      T_N_HISTORY_vAddColumns(1, side, 1);
+    }
+  }
+  SONAR_WINDOW* w = s_sBeamInfo[BEAM_DI_DISPLAY].pMain;
+  const BITMAP* b = w->ScreenHistory.pBmp;
+  const U32 x = (w->ScreenHistory.u16NextFreeColumn + HISTORY_COLUMNS - 1) % HISTORY_COLUMNS;
+  EXPECT_EQ(*G_BMP_pLogical(b, (PIXEL)x, b->pixels_high_full_screen - 1 - 100),
+            *G_BMP_pLogical(b, (PIXEL)x, b->pixels_high_full_screen - 1 - 300));
+  EXPECT_NE(*G_BMP_pLogical(b, (PIXEL)x, b->pixels_high_full_screen - 1 - 100), T_N_HISTORY_colorEmptyHistory());
+  T_N_HISTORY_tTask.u32DownScanvueFilter = NO_FILTER;
 }
 
 TEST_F(ColumnInsertion, WaterTemperatureHistory)
