@@ -124,13 +124,6 @@ static DB_TEXT_TABLE SweepingSonarSettingsMenu[1] = {s_txt360Settings};
 
 // ---- helpers
 
-static U32 s_u32Fetch(FOURCHARID fcid, U32 u32Default = 0)
-{
-  U32 v = u32Default;
-  H_DATABASE_bFetchU32(fcid, &v, nullptr, nullptr);
-  return v;
-}
-
 template <size_t N>
 static void s_vHotSelector(DB_TEXT_TABLE pTitle, const ICON* pIcon, MENU_PRIORITY prio, FOURCHARID key,
                            const DB_TEXT_TABLE (&choices)[N], const U32* pValues, const VIEW_AND_SPLIT& v)
@@ -217,8 +210,8 @@ static void s_vDisablePPIDisplay(void)
 void vMenuPPIDisplay(BOOLEAN bEnable)
 {
   if (S_TRANSDUCER_bIceMode()) return;
-  const U32 bowMounted = s_u32Fetch(FCC("YBMT"));
-  const U32 transducer = s_u32Fetch(FCC("YST4"));
+  const U32 bowMounted = S_TRANSDUCER_u32Fetch(FCC("YBMT"));
+  const U32 transducer = S_TRANSDUCER_u32Fetch(FCC("YST4"));
   // While a 360 transducer is set its items stay.
   if (bEnable || transducer != TRANSDUCER_NONE)
     s_vEnablePPIDisplay(transducer, bowMounted);
@@ -288,8 +281,8 @@ void vMenuSweepingSonarSettings(BOOLEAN bEnable)
 {
   if (S_TRANSDUCER_bIceMode()) return;
   // Unreadable counts as not bow-mounted.
-  const U32 bowMounted = s_u32Fetch(FCC("YBMT"), 255);
-  const U32 transducer = s_u32Fetch(FCC("YST4"));
+  const U32 bowMounted = S_TRANSDUCER_u32Fetch(FCC("YBMT"), 255);
+  const U32 transducer = S_TRANSDUCER_u32Fetch(FCC("YST4"));
   if (bEnable)
     s_vEnableSweepSettings(transducer, bowMounted);
   else

@@ -9,6 +9,7 @@
 #include "model.h"
 #include "t_startup.h"
 #include "u_wstring.h"
+#include "s_transducer_util.h"
 
 #define TEXT27(s) U_WSTRING_TEXT27(s)
 
@@ -157,10 +158,8 @@ const ARRAY_OF_STRING_PTRS* S_TRANSDUCER_pasGetTransducerName(U32 u32Id)
 
 U32 S_TRANSDUCER_u32GetDefaultTransducer(void)
 {
-  BOOLEAN ice = FALSE;
-  if (!H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, nullptr, nullptr) || !ice) return TRANSDUCER_STANDARD;
-  U32 state = 0;
-  H_DATABASE_bFetchU32(FCC("CCST"), &state, nullptr, nullptr);
+  if (!S_TRANSDUCER_bIceMode()) return TRANSDUCER_STANDARD;
+  const U32 state = S_TRANSDUCER_u32Fetch(FCC("CCST"));
   // The store demonstration of an open-water model runs on the standard transducer.
   if (state == STATE_POINT_OF_SALE) return MODEL_bIceModel() ? TRANSDUCER_ICE : TRANSDUCER_STANDARD;
   return TRANSDUCER_ICE;
@@ -244,9 +243,7 @@ void S_TRANSDUCER_vSetMaximumDepthRangeMetres(F32 fMetres) { s_fMaximumDepthRang
 
 U32 S_TRANSDUCER_u32LFBeamFrequencyHertz(void)
 {
-  U32 kHz = 0;
-  H_DATABASE_bFetchU32(FCC("CSFL"), &kHz, nullptr, nullptr);
-  return kHz * 1000;
+  return S_TRANSDUCER_u32Fetch(FCC("CSFL")) * 1000;
 }
 
 U32 S_TRANSDUCER_u32GetElementBit(U32 u32Sources, U32 u32Source)

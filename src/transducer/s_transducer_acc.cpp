@@ -12,6 +12,7 @@
 #include "t_startup.h"
 #include "u_menu.h"
 #include "u_wstring.h"
+#include "s_transducer_util.h"
 
 void T_N_HISTORY_vShowCursor(void);
 
@@ -107,9 +108,7 @@ static bool s_bJiggingPossible(U32 u32Transducer2D, U32 u32TransducerSI)
 // Jigging is switched off only when nobody, here or on the network, still takes SI pings.
 static void s_vJiggingOffUnlessSIUsed(void)
 {
-  U32 mask = 0;
-  H_DATABASE_bFetchU32(FCC("ELPM"), &mask, nullptr, nullptr);
-  if ((mask & 0x4u) != 0 || T_N_PING_bCheckActiveClientList(2)) return;
+  if ((S_TRANSDUCER_u32Fetch(FCC("ELPM")) & 0x4u) != 0 || T_N_PING_bCheckActiveClientList(2)) return;
   H_DATABASE_bUpdateValueBoolean(FCC("YJIG"), FALSE, P_NORMAL);
   log_me("[%d]%s: SI not being used locally or remotely, turn jigging off", __LINE__, "vMenuJigging");
 }
@@ -131,19 +130,10 @@ void vMenuJigging(U32 u32Transducer2D, U32 u32TransducerSI)
   }
 }
 
-static BOOLEAN s_bIceMode(void)
-{
-  BOOLEAN ice = FALSE;
-  H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, nullptr, nullptr);
-  return ice;
-}
-
 // "Ice Fishing" with open water, "Open Water" in ice mode; neither in the point-of-sale demo.
 static void s_vFishingModeAction(BOOLEAN bIce)
 {
-  U32 state = 0;
-  H_DATABASE_bFetchU32(FCC("CCST"), &state, nullptr, nullptr);
-  if (state == STATE_POINT_OF_SALE) return;
+  if (S_TRANSDUCER_u32Fetch(FCC("CCST")) == STATE_POINT_OF_SALE) return;
   U_MENU_bUnregisterMainMenuItem(bIce ? s_txtIceFishing : s_txtOpenWater, S_TRANSDUCER_TEXT_Sonar);
   if (bIce)
     U_MENU_bRegisterMainActionMenu(s_txtOpenWater, S_TRANSDUCER_TEXT_Sonar, MENU_OPEN_WATER,
@@ -155,7 +145,7 @@ static void s_vFishingModeAction(BOOLEAN bIce)
 
 void vMenuIceFishing(void)
 {
-  const BOOLEAN ice = s_bIceMode();
+  const BOOLEAN ice = S_TRANSDUCER_bIceMode();
   s_vFishingModeAction(ice);
   if (!ice) return;
   for (const VIEW_AND_SPLIT& v : s_aFlasherStyleViews)

@@ -90,17 +90,8 @@ static const CHOICES s_f360 = {2, {s_txt455C, s_txtZorbC}, {SSF4, SSF1}};
 
 // ---- helpers
 
-static U32 s_u32(FOURCHARID key, U32 u32Default)
-{
-  U32 v = u32Default;
-  BOOLEAN valid = FALSE;
-  return H_DATABASE_bFetchU32(key, &v, &valid, nullptr) && valid ? v : u32Default;
-}
-
-static bool s_bOn(FOURCHARID key) { return s_u32(key, 0) != 0; }
-static bool s_bPlayback(void) { return s_u32(FCC("CCST"), 0) == STATE_PLAYBACK; }
 static bool s_bModel(U32 u32Bits) { return (S_TRANSDUCER_u32GetBeamsSupportedByModel() & u32Bits) != 0; }
-static bool s_bIce(void) { return s_bOn(FCC("SICE")); }
+static bool s_bIce(void) { return S_TRANSDUCER_bValidOn(FCC("SICE")); }
 
 static const U8 s_a83[] = {1, 2, 9, 10, 11, 17, 24, 26}, s_a50[] = {4, 5, 8, 18, 22, 25},
                 s_aWide[] = {28, 29, 30, 31, 33, 34, 35, 36, 37};
@@ -181,20 +172,20 @@ static void s_vPlainBeams(U32 id)
 
 void S_TRANSDUCER_vUpdateBeamSelect(U32 u32Transducer)
 {
-  const bool chirp = s_bOn(FCC("YCFE"));
+  const bool chirp = S_TRANSDUCER_bValidOn(FCC("YCFE"));
   s_vRemove(s_txt2DFreq);
   s_vRemove(s_txt2DChirpFreq);
   if (chirp) {
-    U32 band = s_u32(FCC("YCFT"), 0);
+    U32 band = S_TRANSDUCER_u32FetchValid(FCC("YCFT"), 0);
     if (band == 10) {
-      band = s_u32(FCC("SCMS"), band);
+      band = S_TRANSDUCER_u32FetchValid(FCC("SCMS"), band);
       s_vWrite("YCFT", band);
     }
     s_vChirpBands(u32Transducer, band);
   } else {
     s_vPlainBeams(u32Transducer);
   }
-  const bool capable = s_bOn(FCC("SCHC")), registered = S_TRANSDUCER_bChirpSelectRegistered();
+  const bool capable = S_TRANSDUCER_bValidOn(FCC("SCHC")), registered = S_TRANSDUCER_bChirpSelectRegistered();
   if (registered != capable) {
     log_me("[%d]%s: call vMenuChirpSelect", __LINE__, __func__);
     vMenuChirpSelect(capable);
@@ -220,7 +211,7 @@ void vMenuBeam200kHzSelect(BOOLEAN bEnable)
     s_vRemove(s_txt2DFreq);
     return;
   }
-  const U32 slot = s_u32(FCC("YST1"), 0);
+  const U32 slot = S_TRANSDUCER_u32FetchValid(FCC("YST1"), 0);
   const CHOICES& c = slot == 17 ? s_pair83 : slot == 18 ? s_pair50 : s_pair455;
   const U32 bit = slot == 17 ? 1u << 1 : slot == 18 ? 1u << 2 : 1u << 3;
   if (s_bModel(bit)) s_vSelector(s_txt2DFreq, MENU_BEAM_SELECT, FCC("YSSV"), c);
@@ -250,7 +241,7 @@ void vMenu83kHzSensitivity(BOOLEAN bEnable)
   s_vRemoveLowMedSliders();
   if (!bEnable) return;
   const bool ice = s_bIce();
-  if (s_bOn(FCC("YCFE"))) {
+  if (S_TRANSDUCER_bValidOn(FCC("YCFE"))) {
     if (s_bModel(1u << 5)) s_vSlider(ice ? s_txtMedGainOff : s_txtMedSensOff, MENU_MED_SENSITIVITY, "SSS8");
   } else if (s_bModel(1u << 1)) {
     s_vSlider(ice ? s_txt83Gain : s_txt83Sens, MENU_83KHZ_SENSITIVITY, "SSS8");
@@ -262,7 +253,7 @@ void vMenu50kHzSensitivity(BOOLEAN bEnable)
   s_vRemoveLowMedSliders();
   if (!bEnable) return;
   const bool ice = s_bIce();
-  if (s_bOn(FCC("YCFE"))) {
+  if (S_TRANSDUCER_bValidOn(FCC("YCFE"))) {
     if (s_bModel(1u << 4)) s_vSlider(ice ? s_txtLowGainOff : s_txtLowSensOff, MENU_LOW_SENSITIVITY, "SSS5");
   } else if (s_bModel(1u << 2)) {
     s_vSlider(ice ? s_txt50Gain : s_txt50Sens, MENU_50KHZ_SENSITIVITY, "SSS5");
@@ -293,14 +284,14 @@ static void s_vImagingSelector(DB_TEXT_TABLE pTitle, MENU_PRIORITY prio, const c
 
 void vMenuDIFrequency(U32 u32Transducer)
 {
-  const bool capable = s_bOn(FCC("SCIC")), mode = s_bOn(FCC("YCIE"));
-  const bool composite = T_N_HISTORY_bGetCompositeDIMode() && s_u32(FCC("YST3"), 0) != 0;
+  const bool capable = S_TRANSDUCER_bValidOn(FCC("SCIC")), mode = S_TRANSDUCER_bValidOn(FCC("YCIE"));
+  const bool composite = T_N_HISTORY_bGetCompositeDIMode() && S_TRANSDUCER_u32FetchValid(FCC("YST3"), 0) != 0;
   log_me("[%d]%s: bChirpCapable %d, bChirpMode %d, bCompositeMode %d", __LINE__, __func__, capable, mode, composite);
   s_vRemove(s_txtDIFreq);
   s_vRemove(s_txtDIChirpFreq);
   s_vRemove(s_txtImFreq);
   s_vRemove(s_txtImChirpFreq);
-  if (s_bPlayback()) return;
+  if (S_TRANSDUCER_bPlayback()) return;
   const int c = capable && mode ? 1 : 0;
   const U32 id = u32Transducer;
   static const U8 di800[] = {15, 17, 18}, di3[] = {26, 28, 30, 31, 35, 36, 37};
@@ -322,14 +313,14 @@ void vMenuDIFrequency(U32 u32Transducer)
 
 void vMenuSIFrequency(U32 u32Transducer)
 {
-  const bool capable = s_bOn(FCC("SCJC")), mode = s_bOn(FCC("YCJE"));
+  const bool capable = S_TRANSDUCER_bValidOn(FCC("SCJC")), mode = S_TRANSDUCER_bValidOn(FCC("YCJE"));
   const bool composite = T_N_HISTORY_bGetCompositeDIMode();
   log_me("[%d]%s: bChirpCapable %d, bChirpMode %d, bCompositeMode %d", __LINE__, __func__, capable, mode, composite);
   s_vRemove(s_txtSIFreq);
   s_vRemove(s_txtSIChirpFreq);
   s_vRemove(s_txtImFreq);
   s_vRemove(s_txtImChirpFreq);
-  if (s_bPlayback()) return;
+  if (S_TRANSDUCER_bPlayback()) return;
   const int c = capable && mode ? 1 : 0;
   const U32 id = u32Transducer;
   static const U8 si3[] = {26, 31, 36, 37};
@@ -350,7 +341,7 @@ void vMenu360Frequency(U32 u32Transducer)
 {
   log_me("[%d]%s: bChirpCapable %d, bChirpMode %d, bCompositeMode %d", __LINE__, __func__, 1, 1, 0);
   s_vRemove(s_txt360ChirpFreq);
-  if (!s_bPlayback() && u32Transducer == TRANSDUCER_MSS_3200)
+  if (!S_TRANSDUCER_bPlayback() && u32Transducer == TRANSDUCER_MSS_3200)
     s_vImagingSelector(s_txt360ChirpFreq, MENU_SI_IMAGING_FREQUENCY_SELECT, "YMIF", s_f360);
   log_me("[%d]%s: call S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(%d)\n", __LINE__, __func__, (int)u32Transducer);
   S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(u32Transducer);

@@ -146,16 +146,7 @@ static const CHIRP_PAIR s_m1200 = {s_txt360ZorbStart, s_txt360ZorbEnd, "YM1LYM1U
 
 // ---- helpers
 
-static U32 s_u32(FOURCHARID key, U32 u32Default)
-{
-  U32 v = u32Default;
-  BOOLEAN valid = FALSE;
-  return H_DATABASE_bFetchU32(key, &v, &valid, nullptr) && valid ? v : u32Default;
-}
-
-static bool s_bOn(FOURCHARID key) { return s_u32(key, 0) != 0; }
-static bool s_bPlayback(void) { return s_u32(FCC("CCST"), 0) == STATE_PLAYBACK; }
-static U32 s_slot(const char (&key)[5]) { return s_u32(FCC(key), TRANSDUCER_STANDARD); }
+static U32 s_slot(const char (&key)[5]) { return S_TRANSDUCER_u32FetchValid(FCC(key), TRANSDUCER_STANDARD); }
 
 static void s_vRegisterPair(const CHIRP_PAIR& p, DB_TEXT_TABLE pSubMenu, const MENU_LIMITS* pLimits,
                             MENU_USER_LEVEL level)
@@ -202,7 +193,7 @@ static void s_vRemoveSpectrum(DB_TEXT_TABLE pName) { U_MENU_bUnregisterSubMenuIt
 // No page of removed items may stay on screen.
 static void s_vCloseIfShown(DB_TEXT_TABLE pA, DB_TEXT_TABLE pB = nullptr)
 {
-  const U32 menu = s_u32(FCC("CMNU"), 0);
+  const U32 menu = S_TRANSDUCER_u32FetchValid(FCC("CMNU"), 0);
   if (menu != MAIN_SUB_MENU_1) return;
   const DB_TEXT_TABLE shown = T_MENU_aGetActiveMenuTitle();
   if (shown != pA && (pB == nullptr || shown != pB)) return;
@@ -234,9 +225,9 @@ static void s_vRemoveConfigTree(void)
 
 void vMenuChirpConfig(BOOLEAN bEnable)
 {
-  const bool chirp2D = s_bOn(FCC("SCHC"));
-  const bool chirpDI = s_bOn(T_N_HISTORY_bGetCompositeDIMode() ? FCC("SCJC") : FCC("SCIC"));
-  const bool chirpSI = s_bOn(FCC("SCJC"));
+  const bool chirp2D = S_TRANSDUCER_bValidOn(FCC("SCHC"));
+  const bool chirpDI = S_TRANSDUCER_bValidOn(T_N_HISTORY_bGetCompositeDIMode() ? FCC("SCJC") : FCC("SCIC"));
+  const bool chirpSI = S_TRANSDUCER_bValidOn(FCC("SCJC"));
   log_me("[%d]%s: bChirpCapable2D %d, bChirpCapableDI %d, bChirpCapableSI %d\n", __LINE__, __func__, chirp2D, chirpDI,
          chirpSI);
   if (bEnable && s_eInterferenceRejection == 0 && (chirp2D || chirpDI || chirpSI)) {
@@ -278,10 +269,10 @@ static void s_vModeSelector(DB_TEXT_TABLE pTitle, MENU_PRIORITY prio, FOURCHARID
 
 void vMenuChirpSelect(BOOLEAN bEnable)
 {
-  if (s_bPlayback()) return;
+  if (S_TRANSDUCER_bPlayback()) return;
   U_MENU_bUnregisterSubMenuItem(s_txtChirpConfig, s_txt2DMode);
   s_bChirpMenusRegistered = FALSE;
-  if (bEnable && s_bOn(FCC("SCHC"))) {
+  if (bEnable && S_TRANSDUCER_bValidOn(FCC("SCHC"))) {
     s_vModeSelector(s_txt2DMode, MENU_SONAR_CHIRP_MODE, FCC("YCFE"));
     s_bChirpMenusRegistered = TRUE;
   }
@@ -292,17 +283,17 @@ void vMenuChirpSelect(BOOLEAN bEnable)
 void vMenuImagingChirpSelect(BOOLEAN bEnable)
 {
   for (DB_TEXT_TABLE t : {s_txtImagingMode, s_txtDIMode, s_txtSIMode}) U_MENU_bUnregisterSubMenuItem(s_txtChirpConfig, t);
-  if (s_bPlayback()) return;
+  if (S_TRANSDUCER_bPlayback()) return;
   if (T_N_HISTORY_bGetCompositeDIMode()) {
-    if (bEnable && s_bOn(FCC("SCJC")))
+    if (bEnable && S_TRANSDUCER_bValidOn(FCC("SCJC")))
       s_vModeSelector(s_txtImagingMode, MENU_SONAR_CHIRP_DI_IMAGING_MODE, FCC("YCJE"));
     return;
   }
   static const U8 di[] = {5, 9, 10, 15, 17, 18, 25, 26, 28, 30, 31, 33, 34, 35, 36, 37};
   static const U8 si[] = {5, 9, 10, 25, 26, 31, 34, 36, 37};
-  if (bEnable && s_bOn(FCC("SCIC")) && S_TRANSDUCER_bIdIn(di, s_slot("YST2")))
+  if (bEnable && S_TRANSDUCER_bValidOn(FCC("SCIC")) && S_TRANSDUCER_bIdIn(di, s_slot("YST2")))
     s_vModeSelector(s_txtDIMode, MENU_SONAR_CHIRP_DI_IMAGING_MODE, FCC("YCIE"));
-  if (bEnable && s_bOn(FCC("SCJC")) && S_TRANSDUCER_bIdIn(si, s_slot("YST3")))
+  if (bEnable && S_TRANSDUCER_bValidOn(FCC("SCJC")) && S_TRANSDUCER_bIdIn(si, s_slot("YST3")))
     s_vModeSelector(s_txtSIMode, MENU_SONAR_CHIRP_SI_IMAGING_MODE, FCC("YCJE"));
 }
 
@@ -339,7 +330,7 @@ void S_TRANSDUCER_vUpdateChirpFreqMenu(void)
   s_vCloseIfShown(s_txt2DSpectrum);
   for (const CHIRP_PAIR* p : s_a2DPairs) s_vRemovePair(*p, s_txt2DSpectrum);
   s_vRemoveSpectrum(s_txt2DSpectrum);
-  if (!s_bOn(FCC("YCFE")) || s_bPlayback()) return;
+  if (!S_TRANSDUCER_bValidOn(FCC("YCFE")) || S_TRANSDUCER_bPlayback()) return;
   const U32 id = s_slot("YST1");
   log_me("[%d]%s: u32CurrentTransducer %d\n", __LINE__, __func__, (int)id);
   BAND bands[3];
@@ -368,8 +359,8 @@ static void s_vRegisterImaging(const CHIRP_PAIR& p, DB_TEXT_TABLE pSub, U32 u32B
 void S_TRANSDUCER_vUpdateChirpImagingDIFreqMenu(U32 u32Transducer)
 {
   s_vCloseIfShown(s_txtDISpectrum);
-  const U32 state = s_u32(FCC("CCST"), 0);
-  const bool capable = s_bOn(FCC("SCIC")), mode = s_bOn(FCC("YCIE"));
+  const U32 state = S_TRANSDUCER_u32FetchValid(FCC("CCST"), 0);
+  const bool capable = S_TRANSDUCER_bValidOn(FCC("SCIC")), mode = S_TRANSDUCER_bValidOn(FCC("YCIE"));
   s_vRemoveImagingSpectra(s_txtDISpectrum, {&s_di455, &s_di800, &s_di1200});
   vMenuImagingChirpSelect(TRUE);
   static const U8 ids[] = {15, 17, 18, 26, 28, 30, 31, 33, 35, 36, 37};
@@ -388,8 +379,8 @@ void S_TRANSDUCER_vUpdateChirpImagingDIFreqMenu(U32 u32Transducer)
 void S_TRANSDUCER_vUpdateChirpImagingSIFreqMenu(U32 u32Transducer)
 {
   s_vCloseIfShown(s_txtSISpectrum, s_txtImagingSpectrum);
-  const U32 state = s_u32(FCC("CCST"), 0);
-  const bool capable = s_bOn(FCC("SCJC")), mode = s_bOn(FCC("YCJE"));
+  const U32 state = S_TRANSDUCER_u32FetchValid(FCC("CCST"), 0);
+  const bool capable = S_TRANSDUCER_bValidOn(FCC("SCJC")), mode = S_TRANSDUCER_bValidOn(FCC("YCJE"));
   s_vRemoveImagingSpectra(s_txtSISpectrum, {&s_si455, &s_si800, &s_si1200});
   vMenuImagingChirpSelect(TRUE);
   static const U8 ids[] = {9, 10, 25, 26, 31, 34, 36, 37};
@@ -418,7 +409,7 @@ void S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(U32 u32Transducer)
   for (const CHIRP_PAIR* p : {&s_m455, &s_m1200}) s_vRemovePair(*p, s_txt360Spectrum);
   s_vRemoveSpectrum(s_txt360Spectrum);
   vMenuImagingChirpSelect(TRUE);
-  if (s_bPlayback() || (u32Transducer != TRANSDUCER_MSS_3200 && u32Transducer != 39)) return;
+  if (S_TRANSDUCER_bPlayback() || (u32Transducer != TRANSDUCER_MSS_3200 && u32Transducer != 39)) return;
   s_vRegisterSpectrum(s_txt360Spectrum, MENU_CHIRP_SI_IMAG_FREQ_SELECT, M_ADVANCED);
   s_vRegisterPair(s_m455, s_txt360Spectrum, s_pLimits(chirp360Imaging455kHzLimit, chirpImaging455kHzLimitSuper),
                   M_ADVANCED);
@@ -441,7 +432,7 @@ static void s_vPairMHz(const char (&lo)[5], F32 l, const char (&hi)[5], F32 h)
 // The ice and wide-band transducers: the high band follows interference rejection or the cone.
 static void s_vResetWideBand(U32 id)
 {
-  const U32 ir = s_u32(FCC("SICR"), 0);
+  const U32 ir = S_TRANSDUCER_u32FetchValid(FCC("SICR"), 0);
   H_DATABASE_bUpdateValueU32(FCC("YSSV"), 1, P_NORMAL);
   H_DATABASE_bUpdateValueU32(FCC("YCFT"), 13, P_NORMAL);
   s_vPairKHz("SCF1", 180, "SCF2", 240);
@@ -456,7 +447,7 @@ static void s_vResetWideBand(U32 id)
     log_me("[%d]%s: SCHU to %d", __LINE__, __func__, (int)b[1]);
     return;
   }
-  const U32 cone = s_u32(FCC("SICA"), 0);
+  const U32 cone = S_TRANSDUCER_u32FetchValid(FCC("SICA"), 0);
   if (cone == 1) s_vPairKHz("SCHL", 140, "SCHU", 200);
   else if (cone == 2) s_vPairKHz("SCHL", 180, "SCHU", 240);
   else s_vPairKHz("SCHL", 150, "SCHU", 220);
@@ -464,7 +455,7 @@ static void s_vResetWideBand(U32 id)
 
 void S_TRANSDUCER_vChirpConfigReset(void)
 {
-  const U32 id = s_u32(FCC("SSTS"), 0);
+  const U32 id = S_TRANSDUCER_u32FetchValid(FCC("SSTS"), 0);
   static const U8 high50[] = {4, 5, 8, 18}, wide[] = {27, 28, 29, 30, 31, 33, 34, 35, 36, 37},
                   iceDI[] = {30, 31, 35, 36}, si31[] = {31, 36};
   s_vPairKHz("SCLL", 40, "SCLU", 60);

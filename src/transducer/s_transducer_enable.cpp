@@ -12,6 +12,7 @@
 #include "u_menu.h"
 #include "u_ping.h"
 #include "u_wstring.h"
+#include "s_transducer_util.h"
 
 #define TEXT27(s) U_WSTRING_TEXT27(s)
 
@@ -275,24 +276,9 @@ static void s_vApplyMatching(const ROW (&table)[N], U32 u32Id, BOOLEAN bEnable)
     if (s_bMatches(row.u8TransducerId, u32Id)) s_vCall(row.pvfEnableDisable, bEnable);
 }
 
-static bool s_bFetchU32(FOURCHARID fcid, U32* pValue)
-{
-  BOOLEAN valid = FALSE;
-  return H_DATABASE_bFetchU32(fcid, pValue, &valid, nullptr) && valid;
-}
-
-static bool s_bIceMode(void)
-{
-  BOOLEAN ice = FALSE, valid = FALSE;
-  return H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, &valid, nullptr) && valid && ice;
-}
-
-static U32 s_u32State(void)
-{
-  U32 state = 0;
-  H_DATABASE_bFetchU32(FCC("CCST"), &state, nullptr, nullptr);
-  return state;
-}
+// An unreadable or invalid ice-fishing mode counts as open water here.
+static bool s_bIceMode(void) { return S_TRANSDUCER_bValidOn(FCC("SICE")); }
+static U32 s_u32State(void) { return S_TRANSDUCER_u32Fetch(FCC("CCST")); }
 
 static void s_vDisableEveryTable(void)
 {
@@ -314,7 +300,7 @@ static void s_vRegisterSwiftelMenus(void)
 static void s_v360ChirpFrequencyMenu(void)
 {
   U32 u32Sweep = 0;
-  if (!s_bFetchU32(FCC("YST4"), &u32Sweep)) return;
+  if (!S_TRANSDUCER_bFetchValidU32(FCC("YST4"), &u32Sweep)) return;
   U_MENU_bUnregisterMainMenuItem(s_txt360ChirpFrequency, S_TRANSDUCER_TEXT_Sonar);
   if (s_u32State() == STATE_PLAYBACK) return;
   if (u32Sweep == TRANSDUCER_MSS_3200)
@@ -331,8 +317,8 @@ static void s_vOpenSonarTab(void)
   vTransducerSelectMenu(TRUE);
   s_vRegisterSwiftelMenus();
   U32 id = 0;
-  if (s_bFetchU32(FCC("YST2"), &id)) vMenuDIFrequency(id);
-  if (s_bFetchU32(FCC("YST3"), &id)) vMenuSIFrequency(id);
+  if (S_TRANSDUCER_bFetchValidU32(FCC("YST2"), &id)) vMenuDIFrequency(id);
+  if (S_TRANSDUCER_bFetchValidU32(FCC("YST3"), &id)) vMenuSIFrequency(id);
   s_v360ChirpFrequencyMenu();
 }
 
@@ -481,8 +467,8 @@ void vTransducerSelectMenu(BOOLEAN bEnable)
   if (s_bIceMode()) {
     s_vAddChoice(TRANSDUCER_ICE, *S_TRANSDUCER_pasGetTransducerName(TRANSDUCER_ICE));
     s_vAddChoice(TRANSDUCER_STANDARD, *S_TRANSDUCER_pasGetTransducerName(TRANSDUCER_STANDARD));
-  } else if (state != STATE_SIMULATION && state != STATE_POINT_OF_SALE && s_bFetchU32(FCC("SSMS"), &detected) &&
-             s_bFetchU32(FCC("SSPM"), &sweepMode) && (sweepMode == 1 || sweepMode == 2)) {
+  } else if (state != STATE_SIMULATION && state != STATE_POINT_OF_SALE && S_TRANSDUCER_bFetchValidU32(FCC("SSMS"), &detected) &&
+             S_TRANSDUCER_bFetchValidU32(FCC("SSPM"), &sweepMode) && (sweepMode == 1 || sweepMode == 2)) {
     // The 360 unit with the transducers it may share a cable with; with another detected
     // transducer, that transducer is the fifth choice.
     const U32 n = (detected == TRANSDUCER_MSS_3200 || detected == TRANSDUCER_NONE) ? 4 : 5;

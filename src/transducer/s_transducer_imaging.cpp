@@ -90,13 +90,6 @@ static constexpr F32 OFFSET_MINIMUM_RANGE_METRES = 16.0f;
 
 // ---- helpers
 
-static U32 s_u32Fetch(FOURCHARID fcid, U32 u32Default = 0)
-{
-  U32 v = u32Default;
-  H_DATABASE_bFetchU32(fcid, &v, nullptr, nullptr);
-  return v;
-}
-
 template <size_t N>
 static void s_vRemoveHot(DB_TEXT_TABLE pTitle, const VIEW_AND_SPLIT (&views)[N])
 {
@@ -202,7 +195,7 @@ static void s_vSIRangeItem(const VIEW_AND_SPLIT& v, U32 u32Side)
 void vMenuSideScanRange(BOOLEAN bEnable)
 {
   if (bEnable) {
-    for (const VIEW_AND_SPLIT& v : AllSideViews) s_vSIRangeItem(v, s_u32Fetch(FCC("YST3")));
+    for (const VIEW_AND_SPLIT& v : AllSideViews) s_vSIRangeItem(v, S_TRANSDUCER_u32Fetch(FCC("YST3")));
   } else {
     s_vRemoveHot(s_txtSIRange, AllSideViews);
   }
@@ -333,7 +326,7 @@ static void s_vDisableSettings(bool bSuperUser)
 
 void vMenuSideScanSettingsAll(BOOLEAN bEnable, U32 u32Transducer)
 {
-  const U32 state = s_u32Fetch(FCC("CCST"));
+  const U32 state = S_TRANSDUCER_u32Fetch(FCC("CCST"));
   const U32 frequencies = s_u32ImagingFrequencies(state);
   const bool superUser = S_TRANSDUCER_bSuperUser();
   if (bEnable)
@@ -354,7 +347,7 @@ void vMenuSideScanSettingsHWZorb(BOOLEAN bEnable) { vMenuSideScanSettingsAll(bEn
 void vMenuDISettings(BOOLEAN bEnable)
 {
   static const U8 ownForm[] = {17, 18, 26, 28, 30, 31, 33, 35, 36, 37};
-  const U32 down = s_u32Fetch(FCC("YST2"));
+  const U32 down = S_TRANSDUCER_u32Fetch(FCC("YST2"));
   vMenuSideScanSettingsAll(bEnable, S_TRANSDUCER_bIdIn(ownForm, down) ? down : 15);
 }
 
@@ -364,7 +357,7 @@ void vDigitalDepthSelectMenu(BOOLEAN bEnable)
     U_MENU_bUnregisterMainMenuItem(s_txtDigitalDepth, S_TRANSDUCER_TEXT_Sonar);
     return;
   }
-  if (s_u32Fetch(FCC("SDIP")) != 0) return;
+  if (S_TRANSDUCER_u32Fetch(FCC("SDIP")) != 0) return;
   U_MENU_bRegisterMainSelectorMenu(s_txtDigitalDepth, S_TRANSDUCER_TEXT_Sonar, MENU_DIGITAL_DEPTH_SOURCE, FCC("SDDS"),
                                    2, s_apDigitalDepth, s_au01, M_ADVANCED);
 }

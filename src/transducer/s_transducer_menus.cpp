@@ -225,13 +225,6 @@ static BOOLEAN s_bSuperUserMenusEnabled = FALSE;
 
 // ---- helpers
 
-static U32 s_u32Fetch(FOURCHARID fcid)
-{
-  U32 v = 0;
-  H_DATABASE_bFetchU32(fcid, &v, nullptr, nullptr);
-  return v;
-}
-
 template <size_t N>
 static void s_vSonarSelector(DB_TEXT_TABLE pTitle, MENU_PRIORITY prio, const char (&key)[5], const DB_TEXT_TABLE (&choices)[N],
                              const U32* pValues, MENU_USER_LEVEL level)
@@ -276,7 +269,7 @@ void vMenuDisplaySpectrumSelect(BOOLEAN bEnable)
   static const U8 wideBand[] = {28, 29, 30, 31, 33, 34, 35, 36, 37};
   if (!bEnable) {
     s_vRemoveSonar(s_txtDisplaySpectrum);
-  } else if (S_TRANSDUCER_bIdIn(wideBand, s_u32Fetch(FCC("YST1")))) {
+  } else if (S_TRANSDUCER_bIdIn(wideBand, S_TRANSDUCER_u32Fetch(FCC("YST1")))) {
     s_vSonarSelector(s_txtDisplaySpectrum, MENU_BEAM_SELECT, "YICA", s_apSpectrum, s_au012, M_BASIC);
   }
 }
@@ -300,7 +293,7 @@ void vMenuFishId(BOOLEAN bEnable)
 void vMenuMaxDI(BOOLEAN bEnable)
 {
   s_vRemoveSonar(s_txtMaxDI);
-  const U32 down = s_u32Fetch(FCC("YST2"));
+  const U32 down = S_TRANSDUCER_u32Fetch(FCC("YST2"));
   if (!bEnable || (down != 26 && down != 37)) return;
   const U32 n = S_TRANSDUCER_bSuperUser() ? 5 : 2;
   U_MENU_bRegisterMainSelectorMenu(s_txtMaxDI, S_TRANSDUCER_TEXT_Sonar, MENU_SONAR_DI_MAX_MODE, FCC("YMDI"), n,
@@ -327,7 +320,7 @@ void vMenuDebugDepthLine(BOOLEAN bEnable)
     s_vRemoveSonar(s_txtDebugDepthLine);
 }
 
-static bool s_b2DOrDownTransducer(void) { return s_u32Fetch(FCC("YST1")) != 0 || s_u32Fetch(FCC("YST2")) != 0; }
+static bool s_b2DOrDownTransducer(void) { return S_TRANSDUCER_u32Fetch(FCC("YST1")) != 0 || S_TRANSDUCER_u32Fetch(FCC("YST2")) != 0; }
 
 void vMenuTemperatureOverlay(BOOLEAN bEnable)
 {
@@ -352,8 +345,8 @@ void vMenuDepthLines(BOOLEAN bEnable)
 
 void vMenuImagingAutoPingOff(BOOLEAN bEnable)
 {
-  const U32 side = s_u32Fetch(FCC("YST3"));
-  const U32 local = s_u32Fetch(FCC("ELPM")), client = s_u32Fetch(FCC("ECPM"));
+  const U32 side = S_TRANSDUCER_u32Fetch(FCC("YST3"));
+  const U32 local = S_TRANSDUCER_u32Fetch(FCC("ELPM")), client = S_TRANSDUCER_u32Fetch(FCC("ECPM"));
   // Offered only while this unit pings both imaging sources for itself and none for a client.
   const bool offer = (side == 31 || side == 36) && (local & 0x6) == 0x6 && (client & 0x4) == 0;
   if (bEnable && offer)
@@ -516,7 +509,7 @@ void vMenuConeAngleSelect(BOOLEAN bEnable)
     s_vRemoveHotEverywhere(s_txtConeAngle, All2DViews);
     return;
   }
-  if (s_u32Fetch(FCC("YST1")) != TRANSDUCER_ICE) return;
+  if (S_TRANSDUCER_u32Fetch(FCC("YST1")) != TRANSDUCER_ICE) return;
   for (const VIEW_AND_SPLIT& v : All2DViews)
     U_MENU_bRegisterHotSelectorMenu(s_txtConeAngle, nullptr, MENU_CONE_ANGLE, FCC("YICA"), 3, s_apConeAngle, s_au012,
                                     M_BASIC, v.eView, v.eSplit);
@@ -616,7 +609,7 @@ void vMenuSurfaceClutter(BOOLEAN bEnable)
                                     s_limits1to10, nullptr, nullptr, nullptr, M_ADVANCED);
   }
   s_vSonarSelector(s_txtDualvex, MENU_SONAR_TVG_SELECT, "YTVG", s_apTvg, s_au01, M_BASIC);
-  if (!ice && (s_u32Fetch(FCC("YST2")) != 0 || s_u32Fetch(FCC("YST3")) != 0))
+  if (!ice && (S_TRANSDUCER_u32Fetch(FCC("YST2")) != 0 || S_TRANSDUCER_u32Fetch(FCC("YST3")) != 0))
     s_vSonarSelector(s_txtWaterColumn, MENU_SONAR_IMAGING_TVG_SELECT, "YISF", s_apWaterColumn, s_auWaterColumn,
                      M_BASIC);
 }

@@ -12,6 +12,7 @@
 #include "t_n_history_task_nbr.h"
 #include "t_n_history_view.h"
 #include "u_view.h"
+#include "s_transducer_util.h"
 
 #define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
 
@@ -124,13 +125,6 @@ static const SONAR_VIEW s_tPPIHalf = {SONAR_PPI_DISPLAY_HALF_VIEW_PRIORITY, FCC(
                                       {{SPLIT_FULL_WINDOW, T_N_HISTORY_vDrawPPIDisplay}}, INFO_SONAR_PPI_HALF_VIEW_LAYER,
                                       SONAR_ALPHA_USER};
 
-static BOOLEAN s_bIceFishing(void)
-{
-  BOOLEAN ice = FALSE;
-  H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, nullptr, nullptr);
-  return ice;
-}
-
 static void s_vRegisterPane(const SONAR_VIEW& v, const VIEW_PANE& p)
 {
   DB_TEXT_TABLE pos = v.bAccessoryText ? s_txtAccessoryRequired : s_txtSimulation;
@@ -184,7 +178,7 @@ static void s_vRemove(const SONAR_VIEW& v)
 static void s_vSwitchWithIce(BOOLEAN bEnable, const SONAR_VIEW& open, const SONAR_VIEW& ice)
 {
   if (bEnable) {
-    s_vRegister(s_bIceFishing() ? ice : open);
+    s_vRegister(S_TRANSDUCER_bIceMode() ? ice : open);
     return;
   }
   U_VIEW_bUnRegisterLayer(open.eInfo);
@@ -197,7 +191,7 @@ static void s_vSwitchOpenWater(BOOLEAN bEnable, const SONAR_VIEW& v)
 {
   if (!bEnable)
     s_vRemove(v);
-  else if (!s_bIceFishing())
+  else if (!S_TRANSDUCER_bIceMode())
     s_vRegister(v);
 }
 
@@ -208,7 +202,7 @@ void vView2DZoom(BOOLEAN bEnable)
   s_vSwitchWithIce(bEnable, s_tZoom, s_tZoomIce);
   if (!bEnable)
     vHandlResetBottomAndShowCursorMenu(FALSE);
-  else if (s_bIceFishing())
+  else if (S_TRANSDUCER_bIceMode())
     vHandlResetBottomAndShowCursorMenu(TRUE);
 }
 
@@ -221,9 +215,7 @@ static bool s_bDualFrequencyTransducer(void)
   U32 unit = S_TRANSDUCER_u32GetBeamsForTransducer(S_TRANSDUCER_u32GetDefaultTransducer());
   for (U32 id = 1; id < NUM_TRANSDUCERS; id++)
     if (S_TRANSDUCER_pasGetTransducerName(id) != nullptr) unit |= S_TRANSDUCER_u32GetBeamsForTransducer(id);
-  U32 id2D = 0;
-  H_DATABASE_bFetchU32(FCC("YST1"), &id2D, nullptr, nullptr);
-  return (unit & S_TRANSDUCER_u32GetBeamsForTransducer(id2D) & 0xEu) != 0;
+  return (unit & S_TRANSDUCER_u32GetBeamsForTransducer(S_TRANSDUCER_u32Fetch(FCC("YST1"))) & 0xEu) != 0;
 }
 
 void vViewDualBeamScreen(BOOLEAN bEnable)
@@ -241,7 +233,7 @@ void vViewCircularFlasher(BOOLEAN bEnable)
     return;
   }
   vMenuIceFishing();
-  if (!s_bIceFishing()) return;
+  if (!S_TRANSDUCER_bIceMode()) return;
   s_vRegister(s_tFlasher);
   s_vRegister(s_tFlasher2D);
   s_vRegister(s_tFlasherZoom);
