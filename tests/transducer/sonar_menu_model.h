@@ -1,11 +1,15 @@
 // Test support: the sonar menus' mail read back into a model of what the menu task would hold
 // (an item by tab, sub-menu, view, window and title). The registrars send more mail than the
 // mail pool holds, so a drainer takes it out of the menu mailbox as the menu task would, in
-// order, and Read() applies what it took.
+// order, and Read() applies what it took. Places can also be named as text: "tab:Sonar",
+// "sub:CHIRP Configuration", "hot:<view>/<split>".
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -64,6 +68,7 @@ struct Drainer {
 struct MenuModel : ::testing::Test {
   std::map<Key, MENU_DESCRIPTOR> items;
   std::set<DB_TEXT_TABLE> removedTabs;
+  int mails = 0;  // mail applied since SetUp
   Drainer drainer;
 
   void SetUp() override
@@ -76,24 +81,40 @@ struct MenuModel : ::testing::Test {
     (void)started;
     drainer.Start();
     H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
-    for (const char* k : {"SICE", "SMSU", "YST1", "YST2", "YST3", "YST4", "YBMT", "YSSR", "CCST", "SDIP", "PPIZ"})
+    for (const char* k : {"SICE", "SMSU", "YST1", "YST2", "YST3", "YST4", "YBMT", "YSSR", "CCST", "SDIP", "PPIZ",
+                          "CMNU", "SCHC", "SCIC", "SCJC", "YCFE", "YCIE", "YCJE", "YCFT", "SCMS", "SCFT", "SSTS",
+                          "SICR", "SICA", "YSSV", "ELPM", "ECPM", "SSBV", "SSBL"})
       H_DATABASE_vDeleteEntry(FOURCC(k[0], k[1], k[2], k[3]));
     Read();
     items.clear();
     removedTabs.clear();
+    mails = 0;
   }
   void TearDown() override
   {
     Read();
     H_DATABASE_vDeleteEntry(FCC("TMNU"));
   }
+  // At the priority the registrars write with, so that a value they force is seen.
   static void Set(const char (&key)[5], U32 v)
   {
-    H_DATABASE_bUpdateEverythingU32(FCC(key), v, P_HIGHEST, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingU32(FCC(key), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   }
   static void SetFloat(const char (&key)[5], F32 v)
   {
-    H_DATABASE_bUpdateEverythingFloat(FCC(key), v, P_HIGHEST, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingFloat(FCC(key), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  }
+  static U32 Get(const char (&key)[5])
+  {
+    U32 v = 0xDEAD;
+    H_DATABASE_bFetchU32(FCC(key), &v, nullptr, nullptr);
+    return v;
+  }
+  static float GetF(const char (&key)[5])
+  {
+    float v = -1;
+    H_DATABASE_bFetchFloat(FCC(key), &v, nullptr, nullptr);
+    return v;
   }
   static Key Place(DB_TEXT_TABLE tab, DB_TEXT_TABLE sub, int view, int split, DB_TEXT_TABLE title)
   {
@@ -106,6 +127,7 @@ struct MenuModel : ::testing::Test {
     drainer.Take();
     for (auto& bytes : drainer.mail) {
       GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)bytes.data();
+      mails++;
       if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM) {
         auto* m = (MSG_ADD_MENU_ITEM*)g;
         items[Place(m->pTabName, m->pSubMenuName, m->view, m->splitType, m->descriptor.pMenuName)] = m->descriptor;
@@ -163,6 +185,68 @@ struct MenuModel : ::testing::Test {
       if (std::get<1>(k) && sub == std::get<1>(k)[0] && std::get<4>(k) == title) return &d;
     return nullptr;
   }
+  // Window -> key of the hot selector of that title ("" for an item that is not a selector).
+  std::map<Window, std::string> HotKeys(const std::string& title)
+  {
+    Read();
+    std::map<Window, std::string> m;
+    for (auto& [k, d] : items) {
+      if (std::get<0>(k) || std::get<1>(k) || std::get<4>(k) != title) continue;
+      m[{std::get<2>(k), std::get<3>(k)}] = d.control == M_SELECTION_BOX ? KeyText(d.parameters.selector.FourCharId) : "";
+    }
+    return m;
+  }
+
+  // ---- places named as text
+
+  static std::string KeyText(FOURCHARID k)
+  {
+    std::string s;
+    for (int i = 0; i < 4; i++) s += (char)FCC_cChar(k, i);
+    return s;
+  }
+  static std::string PlaceText(const Key& k)
+  {
+    if (std::get<0>(k)) return std::string("tab:") + std::get<0>(k)[0];
+    if (std::get<1>(k)) return std::string("sub:") + std::get<1>(k)[0];
+    return "hot:" + std::to_string(std::get<2>(k)) + "/" + std::to_string(std::get<3>(k));
+  }
+  // The titles held at a place, in ascending menu priority (then title).
+  std::vector<std::string> At(const std::string& place)
+  {
+    Read();
+    std::vector<std::pair<int, std::string>> v;
+    for (auto& [k, d] : items)
+      if (PlaceText(k) == place) v.push_back({(int)d.menuPriority, std::get<4>(k)});
+    std::sort(v.begin(), v.end());
+    std::vector<std::string> s;
+    for (auto& p : v) s.push_back(p.second);
+    return s;
+  }
+  const MENU_DESCRIPTOR* Item(const std::string& place, const std::string& title)
+  {
+    Read();
+    for (auto& [k, d] : items)
+      if (std::get<4>(k) == title && PlaceText(k) == place) return &d;
+    return nullptr;
+  }
+  // A slider as "KEY min-max/step" of its first limits row.
+  static std::string Slider(const MENU_DESCRIPTOR* d)
+  {
+    if (!d) return "none";
+    const M_SLIDER_PARAMETERS& s = d->parameters.slider;
+    char b[64];
+    snprintf(b, sizeof b, "%s %g-%g/%g", KeyText(s.FourCharId).c_str(), (double)s.pLimits[0].fMinimum,
+             (double)s.pLimits[0].fMaximum, (double)s.pLimits[0].fIncrement);
+    return b;
+  }
+  // Every slider of a sub-menu, as title = slider, in menu order.
+  std::vector<std::string> Sliders(const std::string& sub)
+  {
+    std::vector<std::string> out;
+    for (const std::string& t : At("sub:" + sub)) out.push_back(t + " = " + Slider(Item("sub:" + sub, t)));
+    return out;
+  }
 };
 
 inline std::pair<F32, F32> Limits(const MENU_LIMITS* p, UNIT_TYPE u)
@@ -171,8 +255,10 @@ inline std::pair<F32, F32> Limits(const MENU_LIMITS* p, UNIT_TYPE u)
     if (p->Units == u || p->Units == U_NONE) return {p->fMinimum, p->fMaximum};
 }
 
+// A selector's values; none for no item.
 inline std::vector<U32> Values(const MENU_DESCRIPTOR* d)
 {
+  if (!d) return {};
   const M_SELECTION_BOX_PARAMETERS& p = d->parameters.selector;
   return std::vector<U32>(p.pSelectionValueArray, p.pSelectionValueArray + p.numberSelections);
 }

@@ -1,85 +1,21 @@
 // The accessory and ice menus as the menu task receives them: the menu mail is read back into
 // a model of the menus (item by place and title) so that a test sees what is registered after
 // a sequence of registrations and removals.
-#include <gtest/gtest.h>
-
-#include <map>
-#include <set>
-#include <string>
-#include <tuple>
-
-#include "../lsvc/lsvc_fixture.h"
-#include "h_database.h"
-#include "h_memory.h"
 #include "s_transducer_acc.h"
+#include "sonar_menu_model.h"
 #include "t_startup.h"
-#include "u_menu.h"
 
+using namespace sonar_menu_test;
 
 namespace {
 
-using Key = std::tuple<DB_TEXT_TABLE, int, int, std::string>;  // tab (or none), view, split, title
-using Window = std::pair<int, int>;
-
-struct AccMenus : ::testing::Test {
-  std::map<Key, MENU_DESCRIPTOR> items;
-
+struct AccMenus : MenuModel {
   void SetUp() override
   {
-    static bool started = [] {
-      lsvc_test::InitServiceLayer();
-      H_DATABASE_vInit();
-      return true;
-    }();
-    (void)started;
+    MenuModel::SetUp();
     vMenuJigging(0, 0);  // a registered jigging item from an earlier test goes
-    for (FOURCHARID k : {FCC("SICE"), FCC("CCST"), FCC("ELPM")}) H_DATABASE_vDeleteEntry(k);
-    H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     Read();
     items.clear();
-  }
-  void TearDown() override { H_DATABASE_vDeleteEntry(FCC("TMNU")); }
-
-  static void Set(const char (&key)[5], U32 v)
-  {
-    H_DATABASE_bUpdateEverythingU32(FCC(key), v, P_HIGHEST, D_UNKNOWN, nullptr, DB_NEVER_STALE);
-  }
-  void Read()
-  {
-    while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_MENU)) {
-      if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM) {
-        auto* m = (MSG_ADD_MENU_ITEM*)g;
-        const int view = m->pTabName ? 0 : (int)m->view, split = m->pTabName ? 0 : (int)m->splitType;
-        items[Key{m->pTabName, view, split, m->descriptor.pMenuName[0]}] = m->descriptor;
-      } else if (g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) {
-        auto* m = (MSG_REMOVE_MENU*)g;
-        const int view = m->pTabName ? 0 : (int)m->view, split = m->pTabName ? 0 : (int)m->splitType;
-        items.erase(Key{m->pTabName, view, split, m->pMenuName[0]});
-      }
-      H_MEMORY_vDumpMail(&g->msghdr);
-    }
-  }
-  std::set<std::string> Titles(DB_TEXT_TABLE tab)
-  {
-    Read();
-    std::set<std::string> s;
-    for (auto& [k, d] : items)
-      if (std::get<0>(k) == tab) s.insert(std::get<3>(k));
-    return s;
-  }
-  // Window -> key of the hot selector of that title.
-  std::map<Window, std::string> Hot(const std::string& title)
-  {
-    Read();
-    std::map<Window, std::string> m;
-    for (auto& [k, d] : items) {
-      if (std::get<0>(k) || std::get<3>(k) != title) continue;
-      const FOURCHARID f = d.parameters.selector.FourCharId;
-      std::string key;
-      for (int i = 0; i < 4; i++) key += (char)FCC_cChar(f, i);
-      m[{std::get<1>(k), std::get<2>(k)}] = d.control == M_SELECTION_BOX ? key : "";
-    }
-    return m;
   }
 };
 
@@ -95,10 +31,10 @@ TEST_F(AccMenus, DownriggerItemsOnePerWindowEachWithItsOwnKey)
     std::map<Window, std::string> expected;
     for (int i = 0; i < NUM_PELLOR_VIEWS; i++)
       expected[{AllPellorViews[i].eView, AllPellorViews[i].eSplit}] = std::string("SC") + c.letter + (char)('0' + i);
-    EXPECT_EQ(Hot(c.title), expected) << c.title;
-    EXPECT_EQ(Hot(c.title).count({CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_LEFT_WINDOW}), 1u);
+    EXPECT_EQ(HotKeys(c.title), expected) << c.title;
+    EXPECT_EQ(HotKeys(c.title).count({CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_LEFT_WINDOW}), 1u);
     c.fn(FALSE);
-    EXPECT_TRUE(Hot(c.title).empty()) << c.title;
+    EXPECT_TRUE(HotKeys(c.title).empty()) << c.title;
   }
 }
 
@@ -107,12 +43,12 @@ TEST_F(AccMenus, LowBatteryAlarmRegisteredOnceInAlarms)
   vMenuPellorBatteryLow(TRUE);
   vMenuPellorBatteryLow(TRUE);
   Read();
-  EXPECT_EQ(Titles(Alarms), std::set<std::string>{"Pellor - Low Battery"});
+  EXPECT_EQ(In(Alarms), std::set<std::string>{"Pellor - Low Battery"});
   const MENU_DESCRIPTOR& d = items.begin()->second;
   EXPECT_EQ(d.parameters.selector.FourCharId, FCC("SCLB"));
   EXPECT_EQ(d.menuPriority, MENU_PELLOR_LOW_BAT);
   vMenuPellorBatteryLow(FALSE);
-  EXPECT_TRUE(Titles(Alarms).empty());
+  EXPECT_TRUE(In(Alarms).empty());
 }
 
 TEST_F(AccMenus, JiggingFollowsTheTransducerPair)
@@ -127,7 +63,7 @@ TEST_F(AccMenus, JiggingFollowsTheTransducerPair)
   };
   for (const Case& c : cases) {
     vMenuJigging(c.id2D, c.idSI);
-    const auto hot = Hot("Jigging Mode");
+    const auto hot = HotKeys("Jigging Mode");
     EXPECT_EQ(hot.size(), c.windows) << c.id2D << "/" << c.idSI;
     for (auto& [w, key] : hot) EXPECT_EQ(key, "YJIG");
   }
@@ -136,7 +72,7 @@ TEST_F(AccMenus, JiggingFollowsTheTransducerPair)
   vMenuJigging(9, 5);
   Read();
   size_t n = 0;
-  for (auto& [k, d] : items) n += std::get<3>(k) == "Jigging Mode";
+  for (auto& [k, d] : items) n += std::get<4>(k) == "Jigging Mode";
   EXPECT_EQ(n, (size_t)NUM_2D_VIEWS);
 }
 
@@ -154,7 +90,7 @@ TEST_F(AccMenus, JiggingTurnedOffOnlyWhenSINoLongerPinged)
     BOOLEAN jig = FALSE;
     H_DATABASE_bFetchBoolean(FCC("YJIG"), &jig, nullptr, nullptr);
     EXPECT_EQ(jig, c.expected) << c.localPingMask;
-    EXPECT_TRUE(Hot("Jigging Mode").empty());
+    EXPECT_TRUE(HotKeys("Jigging Mode").empty());
   }
 }
 
@@ -168,21 +104,21 @@ TEST_F(AccMenus, IceFishingSwitchAndFlasherItems)
   // Open water: only "Ice Fishing" is offered.
   Set("SICE", FALSE);
   vMenuIceFishing();
-  EXPECT_EQ(Titles(S_TRANSDUCER_TEXT_Sonar), std::set<std::string>{"Ice Fishing"});
-  EXPECT_TRUE(Hot("Flasher Style").empty());
+  EXPECT_EQ(In(S_TRANSDUCER_TEXT_Sonar), std::set<std::string>{"Ice Fishing"});
+  EXPECT_TRUE(HotKeys("Flasher Style").empty());
   // Ice mode: "Open Water" replaces it and the flasher items come.
   Set("SICE", TRUE);
   vMenuIceFishing();
-  EXPECT_EQ(Titles(S_TRANSDUCER_TEXT_Sonar), std::set<std::string>{"Open Water"});
-  EXPECT_EQ(Hot("Flasher Style"), flasherStyle);
-  EXPECT_EQ(Hot("Reset Bottom Zoom"), zoomRight);
-  EXPECT_EQ(Hot("Show Cursor"), zoomRight);
+  EXPECT_EQ(In(S_TRANSDUCER_TEXT_Sonar), std::set<std::string>{"Open Water"});
+  EXPECT_EQ(HotKeys("Flasher Style"), flasherStyle);
+  EXPECT_EQ(HotKeys("Reset Bottom Zoom"), zoomRight);
+  EXPECT_EQ(HotKeys("Show Cursor"), zoomRight);
   // The demo unit offers no mode switch, but the flasher items stay.
   items.clear();
   Set("CCST", STATE_POINT_OF_SALE);
   vMenuIceFishing();
-  EXPECT_TRUE(Titles(S_TRANSDUCER_TEXT_Sonar).empty());
-  EXPECT_EQ(Hot("Flasher Style"), flasherStyle);
+  EXPECT_TRUE(In(S_TRANSDUCER_TEXT_Sonar).empty());
+  EXPECT_EQ(HotKeys("Flasher Style"), flasherStyle);
 }
 
 }  // namespace

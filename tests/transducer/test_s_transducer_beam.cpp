@@ -3,7 +3,7 @@
 // imaging display frequencies and the ice-mode hot menus.
 #include <gtest/gtest.h>
 
-#include "menu_model.h"
+#include "sonar_menu_model.h"
 #include "s_transducer.h"
 #include "s_transducer_beam.h"
 #include "s_transducer_chirp.h"
@@ -11,16 +11,16 @@
 #include "t_n_history_int.h"
 #include "t_startup.h"
 
-using menu_test::Model;
+using namespace sonar_menu_test;
 using Strings = std::vector<std::string>;
 using U32s = std::vector<U32>;
 
 namespace {
 
-struct BeamMenus : Model {
+struct BeamMenus : MenuModel {
   void SetUp() override
   {
-    Model::SetUp();
+    MenuModel::SetUp();
     s_bCompositeDIMode = FALSE;
   }
 };

@@ -3,21 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "l_sema.h"
-#include "menu_model.h"
+#include "sonar_menu_model.h"
 #include "s_transducer_beam.h"
 #include "s_transducer_chirp.h"
 #include "t_n_history_int.h"
 #include "t_startup.h"
 
-using menu_test::Model;
+using namespace sonar_menu_test;
 using Strings = std::vector<std::string>;
 
 namespace {
 
-struct ChirpMenus : Model {
+struct ChirpMenus : MenuModel {
   void SetUp() override
   {
-    Model::SetUp();
+    MenuModel::SetUp();
     s_bCompositeDIMode = FALSE;
     vMenuChirpConfig(FALSE);
     Read();

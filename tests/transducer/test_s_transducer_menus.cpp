@@ -1,126 +1,18 @@
 // The sonar menu registrars as the menu task receives them: the mail is read back from the
 // menu mailbox into a small model of the menus (item by place and title), so that a test
 // sees what is registered after a sequence of registrations and removals.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <atomic>
-#include <map>
-#include <mutex>
-#include <set>
-#include <thread>
-#include <string>
-#include <tuple>
-#include <vector>
-
-#include "../lsvc/lsvc_fixture.h"
-#include "h_database.h"
-#include "h_memory.h"
 #include "s_transducer.h"
 #include "s_transducer_enable.h"
 #include "s_transducer_menus.h"
+#include "sonar_menu_model.h"
 #include "t_startup.h"
-#include "u_menu.h"
 
+using namespace sonar_menu_test;
 
 namespace {
 
-// A place: a tab (view 0) or a view's window.
-using Place = std::tuple<DB_TEXT_TABLE, int, int>;
-using Key = std::tuple<DB_TEXT_TABLE, int, int, std::string>;
-
-struct Menus : ::testing::Test {
-  std::map<Key, MENU_DESCRIPTOR> items;  // what the menu task would hold
-  int mails = 0;
-
-  void SetUp() override
-  {
-    static bool started = [] {
-      lsvc_test::InitServiceLayer();
-      H_DATABASE_vInit();
-      return true;
-    }();
-    (void)started;
-    Read();
-    H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
-    for (FOURCHARID k : {FCC("SICE"), FCC("SMSU"), FCC("YST1"), FCC("YST2"), FCC("YST3"), FCC("ELPM"), FCC("ECPM"),
-                         FCC("SSBV"), FCC("SSBL"), FCC("CCST")})
-      H_DATABASE_vDeleteEntry(k);
-    items.clear();
-    mails = 0;
-    // The registrars send more mail than the pool holds: it is taken out as the menu task would.
-    stop = false;
-    drainer = std::thread([this] {
-      while (!stop) {
-        Read();
-        usleep(500);
-      }
-    });
-  }
-  void TearDown() override
-  {
-    stop = true;
-    drainer.join();
-    H_DATABASE_vDeleteEntry(FCC("TMNU"));
-  }
-  std::recursive_mutex lock;
-  std::atomic<bool> stop{false};
-  std::thread drainer;
-
-  static void Set(const char (&key)[5], U32 v)
-  {
-    H_DATABASE_bUpdateEverythingU32(FCC(key), v, P_HIGHEST, D_UNKNOWN, nullptr, DB_NEVER_STALE);
-  }
-  // Applies the mail sent so far to the model.
-  void Read()
-  {
-    std::lock_guard<std::recursive_mutex> hold(lock);
-    while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_MENU)) {
-      mails++;
-      if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM) {
-        auto* m = (MSG_ADD_MENU_ITEM*)g;
-        const int view = m->pTabName ? 0 : (int)m->view, split = m->pTabName ? 0 : (int)m->splitType;
-        items[Key{m->pTabName, view, split, m->descriptor.pMenuName[0]}] = m->descriptor;
-      } else if (g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) {
-        auto* m = (MSG_REMOVE_MENU*)g;
-        const int view = m->pTabName ? 0 : (int)m->view, split = m->pTabName ? 0 : (int)m->splitType;
-        items.erase(Key{m->pTabName, view, split, m->pMenuName[0]});
-      }
-      H_MEMORY_vDumpMail(&g->msghdr);
-    }
-  }
-  std::set<std::string> Titles(DB_TEXT_TABLE tab)
-  {
-    std::lock_guard<std::recursive_mutex> hold(lock);
-    Read();
-    std::set<std::string> s;
-    for (auto& [k, d] : items)
-      if (std::get<0>(k) == tab) s.insert(std::get<3>(k));
-    return s;
-  }
-  // The windows that hold an item of that title.
-  std::set<std::pair<int, int>> Windows(const std::string& title)
-  {
-    std::lock_guard<std::recursive_mutex> hold(lock);
-    Read();
-    std::set<std::pair<int, int>> s;
-    for (auto& [k, d] : items)
-      if (!std::get<0>(k) && std::get<3>(k) == title) s.insert({std::get<1>(k), std::get<2>(k)});
-    return s;
-  }
-  const MENU_DESCRIPTOR* Sonar(const std::string& title)
-  {
-    std::lock_guard<std::recursive_mutex> hold(lock);
-    Read();
-    auto it = items.find(Key{S_TRANSDUCER_TEXT_Sonar, 0, 0, title});
-    return it == items.end() ? nullptr : &it->second;
-  }
-  static std::vector<U32> Values(const MENU_DESCRIPTOR* d)
-  {
-    const M_SELECTION_BOX_PARAMETERS& p = d->parameters.selector;
-    return std::vector<U32>(p.pSelectionValueArray, p.pSelectionValueArray + p.numberSelections);
-  }
+struct Menus : MenuModel {
+  const MENU_DESCRIPTOR* Sonar(const std::string& title) { return Find(S_TRANSDUCER_TEXT_Sonar, title); }
 };
 
 TEST_F(Menus, SonarTabOfTheStandardTransducer)
@@ -135,9 +27,9 @@ TEST_F(Menus, SonarTabOfTheStandardTransducer)
                                           "Color Bar",            "Noise Filter",        "Depth Lines", "Water Type",
                                           "Temperature Graph",    "Frequency Label",     "2D Display Frequency",
                                           "83kHz Sensitivity",    "Ice Fishing",         "Max Depth"};
-  EXPECT_EQ(Titles(S_TRANSDUCER_TEXT_Sonar), expected);
-  EXPECT_EQ(Titles(Alarms), (std::set<std::string>{"Depth Alarm", "Ziro RI Alarm"}));
-  EXPECT_EQ(Titles(::Setup), (std::set<std::string>{"Depth Offset"}));
+  EXPECT_EQ(In(S_TRANSDUCER_TEXT_Sonar), expected);
+  EXPECT_EQ(In(Alarms), (std::set<std::string>{"Depth Alarm", "Ziro RI Alarm"}));
+  EXPECT_EQ(In(::Setup), (std::set<std::string>{"Depth Offset"}));
   EXPECT_EQ(Windows("2D Sensitivity").size(), (size_t)NUM_2D_VIEWS);
   EXPECT_EQ(Values(Sonar("Water Type")), (std::vector<U32>{0, 2, 1}));  // "Salt (shallow)" is 2
   // The same transducer applied again leaves one item per title.
@@ -147,8 +39,8 @@ TEST_F(Menus, SonarTabOfTheStandardTransducer)
   EXPECT_EQ(items.size(), n);
   // Sonar off: every row removed.
   S_TRANSDUCER_vEnable(FALSE);
-  EXPECT_EQ(Titles(S_TRANSDUCER_TEXT_Sonar), (std::set<std::string>{"Connected Transducer", "Ice Fishing"}));
-  EXPECT_TRUE(Titles(Alarms).empty());
+  EXPECT_EQ(In(S_TRANSDUCER_TEXT_Sonar), (std::set<std::string>{"Connected Transducer", "Ice Fishing"}));
+  EXPECT_TRUE(In(Alarms).empty());
   EXPECT_TRUE(Windows("2D Sensitivity").empty());
 }
 
@@ -156,30 +48,30 @@ TEST_F(Menus, RegisteredOnceRemovedOnce)
 {
   vMenuFishId(TRUE);
   vMenuFishId(TRUE);
-  EXPECT_EQ(Titles(S_TRANSDUCER_TEXT_Sonar), (std::set<std::string>{"Fintrace +"}));
+  EXPECT_EQ(In(S_TRANSDUCER_TEXT_Sonar), (std::set<std::string>{"Fintrace +"}));
   vMenuFishId(FALSE);
-  EXPECT_TRUE(Titles(S_TRANSDUCER_TEXT_Sonar).empty());
+  EXPECT_TRUE(In(S_TRANSDUCER_TEXT_Sonar).empty());
   vMenuDepthAlarm(TRUE);
   vMenuFishAlarm(TRUE);
   vMenuDepthAlarm(FALSE);
-  EXPECT_EQ(Titles(Alarms), (std::set<std::string>{"Ziro RI Alarm"}));
+  EXPECT_EQ(In(Alarms), (std::set<std::string>{"Ziro RI Alarm"}));
 }
 
 TEST_F(Menus, SuperUserItemsFollowTheSetting)
 {
   vMenuLFFrequency(TRUE);
   vMenuSuperUserExtras(TRUE);
-  EXPECT_TRUE(Titles(S_TRANSDUCER_TEXT_Sonar).empty());
+  EXPECT_TRUE(In(S_TRANSDUCER_TEXT_Sonar).empty());
   Set("SMSU", 1);
   vMenuLFFrequency(TRUE);
   vMenuSuperUserExtras(TRUE);
-  EXPECT_EQ(Titles(S_TRANSDUCER_TEXT_Sonar).size(), 11u);
+  EXPECT_EQ(In(S_TRANSDUCER_TEXT_Sonar).size(), 11u);
   EXPECT_EQ(Values(Sonar("/Bandwidth SI")), (std::vector<U32>{0, 1, 3, 2}));
   // Super-user off: the slider stays, the extras go (they were registered).
   Set("SMSU", 0);
   vMenuLFFrequency(FALSE);
   vMenuSuperUserExtras(FALSE);
-  EXPECT_EQ(Titles(S_TRANSDUCER_TEXT_Sonar), (std::set<std::string>{"/LF Adj"}));
+  EXPECT_EQ(In(S_TRANSDUCER_TEXT_Sonar), (std::set<std::string>{"/LF Adj"}));
   // Disabled again without registered extras: no mail at all.
   mails = 0;
   vMenuSuperUserExtras(FALSE);
@@ -232,9 +124,9 @@ TEST_F(Menus, IceModeForms)
   EXPECT_EQ(Windows("RTS Mode"), rts);
   EXPECT_EQ(Sonar("RTS Window"), nullptr);
   // The flasher-zoom pane's pair edits its own keys.
-  auto it = items.find(Key{nullptr, SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY, SPLIT_RIGHT_WINDOW, "Zoom RTS Window"});
-  ASSERT_NE(it, items.end());
-  EXPECT_EQ(it->second.parameters.selector.FourCharId, (FOURCHARID)FCC("SFRW"));
+  const MENU_DESCRIPTOR* zoomRts = Hot("Zoom RTS Window", SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY, SPLIT_RIGHT_WINDOW);
+  ASSERT_NE(zoomRts, nullptr);
+  EXPECT_EQ(zoomRts->parameters.selector.FourCharId, (FOURCHARID)FCC("SFRW"));
   EXPECT_FALSE(Windows("Zoom RTS Window").count({SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY, SPLIT_LEFT_WINDOW}));
   vMenuRTSWindow(FALSE);
   EXPECT_TRUE(Windows("RTS Window").empty() && Windows("Zoom RTS Mode").empty());
@@ -244,11 +136,10 @@ TEST_F(Menus, IceModeForms)
   EXPECT_NE(Sonar("2D Contrast"), nullptr);
   EXPECT_TRUE(Windows("2D Contrast").empty());
   vMenu2DSonarColors(TRUE);
-  Read();
-  auto colors = items.find(Key{nullptr, SONAR_ICE_VIEW_PRIORITY, SPLIT_FULL_WINDOW, "Sonar Colors"});
-  ASSERT_NE(colors, items.end());
-  EXPECT_EQ(colors->second.parameters.selector.numberSelections, 22u);
-  EXPECT_EQ(colors->second.parameters.selector.pSelectionValueArray[0], 20u);
+  const MENU_DESCRIPTOR* colors = Hot("Sonar Colors", SONAR_ICE_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+  ASSERT_NE(colors, nullptr);
+  EXPECT_EQ(colors->parameters.selector.numberSelections, 22u);
+  EXPECT_EQ(colors->parameters.selector.pSelectionValueArray[0], 20u);
 }
 
 TEST_F(Menus, ChartSpeedInEverySonarPaneButTheFlashers)
@@ -256,7 +147,7 @@ TEST_F(Menus, ChartSpeedInEverySonarPaneButTheFlashers)
   vMenuChartSpeed(TRUE);
   Read();
   int n = 0;
-  for (auto& [k, d] : items) n += std::get<3>(k) == "Chart Speed";
+  for (auto& [k, d] : items) n += std::get<4>(k) == "Chart Speed";
   // 22 of the 26 2-D windows, then 11 side and 11 down windows; some windows are in two lists.
   const auto w = Windows("Chart Speed");
   EXPECT_FALSE(w.count({SONAR_FLASHER_ICE_PRIORITY, SPLIT_FULL_WINDOW}));
