@@ -1,0 +1,96 @@
+#!/bin/sh
+# The whole unit in simulation on the 2-D sonar view: its share of one PC core over 20 s.
+# Run by hand on a Release build: bench/unit_cpu.sh BUILD_DIR [SECONDS]   (goal: under 25 %)
+# Starts BUILD_DIR/ornax on a fresh host root of its own (seeded settings, the simulation files
+# of ornax-gen-sonarsim), chooses "Simulator" on the start-up options with korvel-hostctl,
+# waits until the 2-D view scrolls (two screenshots differ), then reads the process's CPU time
+# from /proc/PID/stat at the start and the end of the window and prints it with the busiest
+# threads. Exit status 0 when measured, 1 when the unit did not get there. UNIT_CPU_KEEP=1 keeps
+# the host root (screenshots a.png, b.png at the start, c.png at the end) for a look afterwards.
+set -u
+build=$(cd "${1:?usage: unit_cpu.sh BUILD_DIR [SECONDS]}" && pwd)
+window=${2:-20}
+for p in ornax korvel-hostctl ornax-gen-sonarsim; do
+  [ -x "$build/$p" ] || { echo "$build/$p not built" >&2; exit 1; }
+done
+root=$(mktemp -d /tmp/ornax-cpu-XXXXXX)
+log=$root.log
+pid=
+measured=
+finish() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$pid" ] && wait "$pid" 2>/dev/null
+  [ -n "${UNIT_CPU_KEEP:-}" ] && return
+  rm -rf "$root"
+  [ -n "$measured" ] && rm -f "$log"  # a failed run keeps the unit's log
+}
+trap finish EXIT
+trap 'exit 1' INT TERM
+hostctl() { KORVEL_HOST_ROOT=$root "$build/korvel-hostctl" "$@"; }
+fail() { echo "unit_cpu: $1 (log: $log)" >&2; exit 1; }
+
+# Waits up to $2 s for the text $1 in the unit's log.
+wait_log() {
+  i=0
+  while [ $i -lt $(($2 * 10)) ]; do
+    grep -qF -- "$1" "$log" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+    i=$((i + 1))
+  done
+  return 1
+}
+
+# utime + stime of the process (or one thread) in clock ticks; the name field may hold blanks.
+ticks() { sed 's/^.*) //' "$1" | awk '{print $12 + $13}'; }
+
+hostctl seed >/dev/null || fail "seed failed"
+KORVEL_HOST_ROOT=$root "$build/ornax-gen-sonarsim" >/dev/null || fail "ornax-gen-sonarsim failed"
+net=
+unshare --net true 2>/dev/null && net="unshare --net --"
+# unshare execs the unit in place: $! is the unit's pid.
+env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY KORVEL_HOST_ROOT="$root" \
+  $net "$build/ornax" quit_sec $((window + 90)) nodisclaimer </dev/null >"$log" 2>&1 &
+pid=$!
+
+# The options are chosen once the sonar history has set its views up, as a person would.
+wait_log "attempt #5 ping_energy" 30 || fail "no start-up options"
+wait_log "T_N_HISTORY_vUpdateAllViews: no sonar source" 30 || fail "the sonar views did not start"
+for k in menu south east; do hostctl key $k tap || fail "key $k"; done
+wait_log "T_STARTUP_vStartSystem: system state 4" 15 || fail "not in simulation"
+wait_log "update CVEW to 21" 15 || fail "not on the 2-D sonar view"
+
+scrolls=0
+i=0
+while [ $i -lt 20 ]; do
+  hostctl screenshot "$root/a.png" >/dev/null || fail "screenshot"
+  sleep 1
+  hostctl screenshot "$root/b.png" >/dev/null || fail "screenshot"
+  if ! cmp -s "$root/a.png" "$root/b.png"; then scrolls=1; break; fi
+  i=$((i + 1))
+done
+[ $scrolls -eq 1 ] || fail "the 2-D view does not scroll (no pings?)"
+
+hz=$(getconf CLK_TCK)
+for t in /proc/$pid/task/*; do echo "$(basename "$t") $(ticks "$t/stat")"; done >"$root/threads0"
+t0=$(ticks /proc/$pid/stat)
+w0=$(date +%s.%N)
+sleep "$window"
+t1=$(ticks /proc/$pid/stat)
+w1=$(date +%s.%N)
+hostctl screenshot "$root/c.png" >/dev/null  # the picture at the end, kept with UNIT_CPU_KEEP
+for t in /proc/$pid/task/*; do
+  echo "$(basename "$t") $(ticks "$t/stat") $(cat "$t/comm" 2>/dev/null | tr ' ' '_')"
+done >"$root/threads1"
+
+awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" 'BEGIN {
+  cpu = (t1 - t0) / hz; wall = w1 - w0
+  printf "unit CPU %.2f s over %.2f s: %.1f %% of one core (goal < 25 %%)\n", cpu, wall, 100 * cpu / wall
+}'
+echo "busiest threads (tid name: % of one core):"
+awk -v hz="$hz" -v wall="$window" 'NR == FNR { before[$1] = $2; next }
+  { d = $2 - ($1 in before ? before[$1] : 0); if (d > 0) printf "  %s %s: %.1f\n", $1, $3, 100 * d / hz / wall }' \
+  "$root/threads0" "$root/threads1" | sort -t: -k2 -rn | head -8
+echo "log lines: $(wc -l <"$log"), runtime errors: $(grep -c 'runtime error' "$log")"
+measured=1
+exit 0
