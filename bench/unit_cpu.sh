@@ -3,7 +3,7 @@
 # Run by hand on a Release build: bench/unit_cpu.sh BUILD_DIR [SECONDS]   (goal: under 25 %)
 # Starts BUILD_DIR/ornax on a fresh host root of its own (seeded settings, the simulation files
 # of ornax-gen-sonarsim), chooses "Simulator" on the start-up options with korvel-hostctl,
-# waits until the 2-D view scrolls (two screenshots differ), then reads the process's CPU time
+# waits until the 2-D view scrolls (screenshots a second apart differ), then reads the process's CPU time
 # from /proc/PID/stat at the start and the end of the window and prints it with the busiest
 # threads. Exit status 0 when measured, 1 when the unit did not get there. UNIT_CPU_KEEP=1 keeps
 # the host root (screenshots a.png, b.png at the start, c.png at the end) for a look afterwards.
@@ -60,13 +60,18 @@ for k in menu south east; do hostctl key $k tap || fail "key $k"; done
 wait_log "T_STARTUP_vStartSystem: system state 4" 15 || fail "not in simulation"
 wait_log "update CVEW to 21" 15 || fail "not on the 2-D sonar view"
 
+# Scrolling changes the picture every second, twice running; a one-off change (a view coming
+# up, a notice) does not count.
 scrolls=0
+changes=0
 i=0
-while [ $i -lt 20 ]; do
-  hostctl screenshot "$root/a.png" >/dev/null || fail "screenshot"
+hostctl screenshot "$root/b.png" >/dev/null || fail "screenshot"
+while [ $i -lt 30 ]; do
+  mv "$root/b.png" "$root/a.png"
   sleep 1
   hostctl screenshot "$root/b.png" >/dev/null || fail "screenshot"
-  if ! cmp -s "$root/a.png" "$root/b.png"; then scrolls=1; break; fi
+  if cmp -s "$root/a.png" "$root/b.png"; then changes=0; else changes=$((changes + 1)); fi
+  if [ $changes -ge 2 ]; then scrolls=1; break; fi
   i=$((i + 1))
 done
 [ $scrolls -eq 1 ] || fail "the 2-D view does not scroll (no pings?)"
