@@ -3,27 +3,23 @@
 // back from the frame buffer and compared with the golden images.
 #include <gtest/gtest.h>
 
-#include "../graphics/canvas.h"
-#include "display_fixture.h"
-#include "g_color.h"
 #include "golden.h"
+#include "menu_screen_fixture.h"
 #include "t_display.h"
-#include "t_menu.h"
 #include "t_menu_draw.h"
-#include "u_convert.h"
-#include "u_menu.h"
 
 using namespace display_test;
+using namespace menu_screen;
 
 namespace {
 
-#define T27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define T27 MENU_SCREEN_T27
 typedef const char* const TEXT[27];
 TEXT kSonarTab = T27("Sonar"), kNavTab = T27("Navigation"), kSensitivity = T27("Sensitivity"),
      kColors = T27("Colors"), kChart = T27("Chart Speed"), kCalibrate = T27("Calibrate Speed"),
      kFilters = T27("Filters"), kNoise = T27("Noise Filter"), kSurface = T27("Surface Clutter"),
      kLow = T27("Low"), kMedium = T27("Medium"), kHigh = T27("High"), kOff = T27("Off"), kAuto = T27("Auto"),
-     kZoom = T27("Zoom"), kNone = T27("None"), kDepthRange = T27("Depth Range"), kUltra = T27("Ultra");
+     kZoom = T27("Zoom"), kDepthRange = T27("Depth Range"), kUltra = T27("Ultra");
 
 TEXT kRigs = T27("Downrigger Setup"), kRigDepth = T27("Depth"), kRigSpeed = T27("Speed"), kUnits = T27("Units"),
      kZero = T27("Zero Counter"), kFeet = T27("Feet"), kMetres = T27("Metres");
@@ -40,54 +36,10 @@ const DB_TEXT_TABLE kZoomChoices[] = {kOff, kAuto};
 const U32 kValues[] = {0, 1, 2, 3};
 const DB_TEXT_TABLE kFilterNames[] = {kFilters};
 
-// The views the menus open over: a plain sea-blue picture.
-void Sea(BITMAP* b, WINDOW_SPECIFICATION_POINTER) { G_BMP_vSet(b, 0x2A8F); }
-
-std::atomic<U64> g_now{1000000};
-U64 Now() { return g_now.load(); }
-
-void Sync() { ASSERT_TRUE(U_MENU_bUnregisterSubMenuItemWait(kNone, kNone, SEMA_MBOX_STARTUP)); }
-
-void Key(U32 key, KEY_STATE state, CURSOR_POSITION cursor = CURSOR_UP)
-{
-  MSG_KEY_CHANGE* m = (MSG_KEY_CHANGE*)H_MEMORY_pvCalloc(1, sizeof(MSG_KEY_CHANGE));
-  m->header.Cmd = CMD_ID_KEY_CHANGE;
-  m->key = key;
-  m->state = state;
-  m->count = 1;
-  m->cursor = cursor;
-  L_MBOX_Send(M_MENU, &m->header.msghdr, EXTREMELY_HIGH_PRIORITY, 0);
-  Sync();
-  g_now += 600;
-}
-
-void Tap(CURSOR_POSITION d)
-{
-  Key(KEY_BIT_CURSOR, KEY_DOWN, d);
-  Key(KEY_BIT_CURSOR, KEY_UP, CURSOR_UP);
-}
-
-void SetU(FOURCHARID id, U32 v, DATA_TYPE type = D_UNSIGNED32)
-{
-  H_DATABASE_bUpdateEverythingU32(id, v, P_NORMAL, type, nullptr, DB_NEVER_STALE);
-}
-
 void Start()
 {
   static bool started = [] {
-    StartServices();
-    U_CONVERT_vInitialiseConversionUtility();
-    COLOR_vResetTable();
-    StartViewTask();
-    for (LAYER_ID v : {kView, DEVELOPMENT_VIEW_PRIORITY}) {
-      EXPECT_TRUE(U_VIEW_bRegisterLayer(Sea, v, USED_BY_NONE, 0, 0, TRUE, nullptr, nullptr, nullptr));
-      EXPECT_TRUE(WaitFor([v] { return T_VIEW_bIsLayerActive(v) != FALSE; }));
-    }
-    T_MENU_vSetClockForTest(Now);
-    SetU(FCC("CVEW"), kView);
-    SetU(FCC("CVAS"), SPLIT_FULL_WINDOW);
-    StartTask(MENUTASK, M_MENU, SEMA_MBOX_MENU, T_MENU_vMain, FCC("TMNU"));
-    SendBare(M_MENU, CMD_ID_RUN_SYSTEM);
+    StartMenusOver({kView, DEVELOPMENT_VIEW_PRIORITY});
     SetU(FCC("SSNS"), 12);
     SetU(FCC("SCOL"), 1);
     SetU(FCC("SCSP"), 5);
@@ -137,17 +89,6 @@ void CloseAll()
   Key(KEY_BIT_VIEW, KEY_DOWN);
 }
 
-// The shown page as a bitmap, the redraw stamp in the corner replaced by its neighbour.
-struct Page {
-  Canvas c{800, 480};
-  explicit Page(const Screen& s)
-  {
-    for (int y = 0; y < 480; y++)
-      for (int x = 0; x < 800; x++) *G_BMP_pLogical(c.bmp, (PIXEL)x, (PIXEL)y) = s.at(x, y);
-    *G_BMP_pLogical(c.bmp, 799, 0) = s.at(798, 0);
-  }
-};
-
 int RowCount(const Screen& s, int y, COLOR c)
 {
   int n = 0;
@@ -161,12 +102,9 @@ TEST(MenuScreens, MainMenuWithTabsAndAHighlightedSlider)
 {
   Start();
   CloseAll();
-  SetU(FCC("CVEW"), DEVELOPMENT_VIEW_PRIORITY);
-  Key(KEY_BIT_MENU, KEY_DOWN);
-  SetU(FCC("CVEW"), kView);
+  OpenMainMenu(kView);
   ASSERT_EQ(T_MENU_eActiveMenu(), MAIN_MENU);
-  for (int i = 0; i < NUM_TAB_PRIORITIES && T_MENU_aGetActiveMenuTitle() != kSonarTab; i++) Tap(CURSOR_WEST);
-  ASSERT_EQ(T_MENU_aGetActiveMenuTitle(), kSonarTab);
+  GoToTab(kSonarTab, CURSOR_WEST);
   Tap(CURSOR_SOUTH);
   ASSERT_EQ(T_MENU_pGetHighlightedTitle(), kSensitivity);
   Page page(Frame());
@@ -177,10 +115,8 @@ TEST(MenuScreens, SubMenuOverTheMainMenu)
 {
   Start();
   CloseAll();
-  SetU(FCC("CVEW"), DEVELOPMENT_VIEW_PRIORITY);
-  Key(KEY_BIT_MENU, KEY_DOWN);
-  SetU(FCC("CVEW"), kView);
-  for (int i = 0; i < NUM_TAB_PRIORITIES && T_MENU_aGetActiveMenuTitle() != kSonarTab; i++) Tap(CURSOR_WEST);
+  OpenMainMenu(kView);
+  GoToTab(kSonarTab, CURSOR_WEST);
   Tap(CURSOR_SOUTH);
   for (int i = 0; i < 6 && T_MENU_pGetHighlightedTitle() != kFilters; i++) Tap(CURSOR_SOUTH);
   ASSERT_EQ(T_MENU_pGetHighlightedTitle(), kFilters);
@@ -235,11 +171,8 @@ TEST(MenuScreens, TabbedMenuAtTheLeftEdge)
 {
   Start();
   CloseAll();
-  SetU(FCC("CVEW"), DEVELOPMENT_VIEW_PRIORITY);
-  Key(KEY_BIT_MENU, KEY_DOWN);
-  SetU(FCC("CVEW"), kView);
-  for (int i = 0; i < NUM_TAB_PRIORITIES && T_MENU_aGetActiveMenuTitle() != kNavTab; i++) Tap(CURSOR_EAST);
-  ASSERT_EQ(T_MENU_aGetActiveMenuTitle(), kNavTab);
+  OpenMainMenu(kView);
+  GoToTab(kNavTab, CURSOR_EAST);
   Tap(CURSOR_SOUTH);
   ASSERT_EQ(T_MENU_pGetHighlightedTitle(), kRigs);
   Tap(CURSOR_EAST);
