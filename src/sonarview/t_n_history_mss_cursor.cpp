@@ -7,6 +7,7 @@
 #include "l_utils.h"
 #include "t_info.h"
 #include "t_messagebox.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
 #include "t_n_history_mss.h"
 #include "t_n_history_select.h"
@@ -22,14 +23,6 @@ static HISTORY_TASK_STATE& T(void) { return T_N_HISTORY_tTask; }
 static U32 s_head(void) { return s_db_TransducerSelectArray[SONAR_SLOT_360]; }
 static bool s_demo(void) { return s_u32SystemState == STATE_SIMULATION || s_u32SystemState == STATE_POINT_OF_SALE; }
 
-static float s_fetchFloat(FOURCHARID k, float dflt, bool* pOk = nullptr)
-{
-  F32 v = dflt;
-  BOOLEAN valid = FALSE;
-  const bool ok = H_DATABASE_bFetchFloat(k, &v, &valid, nullptr) && valid;
-  if (pOk) *pOk = ok;
-  return ok ? v : dflt;
-}
 
 // ---- the 360 cursor ----
 
@@ -43,8 +36,7 @@ static bool s_cursorAllowed(void)
 static void s_firstKey(U32 count)
 {
   PPI_DISPLAY_DESCRIPTOR& d = s_PPIDisplayDescriptor;
-  U32 zoom = 0;
-  H_DATABASE_bFetchU32(FCC("PPIZ"), &zoom, nullptr, nullptr);
+  const U32 zoom = T_N_HISTORY_u32Fetch(FCC("PPIZ"));
   const U32 off = T().u32PPIViewOffset;
   if ((off == 2 || off == 3) && zoom > (s_eDataBoxOption == 2 ? 2u : 1u)) {
     H_DATABASE_bUpdateValueU32(FCC("PPIZ"), 0, P_NORMAL);
@@ -60,9 +52,7 @@ static void s_firstKey(U32 count)
   s_bCursorActive = TRUE;
   H_DATABASE_bUpdateValueBoolean(FCC("ICAC"), TRUE, P_NORMAL);
   if (count == 1) L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
-  BOOLEAN nav = FALSE;
-  H_DATABASE_bFetchBoolean(FCC("SNIM"), &nav, nullptr, nullptr);
-  s_bNavInMSS = nav;
+  s_bNavInMSS = T_N_HISTORY_bFetch(FCC("SNIM"));
 }
 
 // The sector under a point dx, dy (y up) from the picture's centre; sector 0 straight up.
@@ -106,10 +96,11 @@ static POINT s_pan(POINT pan, U32 cursor, S32 step)
 static void s_crossHairPosition(POINT pan)
 {
   bool okLat = false, okLon = false, okHdg = false;
-  const float lat = s_fetchFloat(FCC("ILAT"), 0, &okLat), lon = s_fetchFloat(FCC("ILON"), 0, &okLon);
-  float heading = s_fetchFloat(s_demo() ? FCC("IHDG") : FCC("IHDC"), 0, &okHdg);
+  const S32 lat = T_N_HISTORY_s32FetchValid(FCC("ILAT"), 0, &okLat);  // Mercator grid, as the cursor items
+  const S32 lon = T_N_HISTORY_s32FetchValid(FCC("ILON"), 0, &okLon);
+  float heading = T_N_HISTORY_fFetchValid(s_demo() ? FCC("IHDG") : FCC("IHDC"), 0, &okHdg);
   if (!s_bNavInMSS || !okLat || !okLon || (!okHdg && !s_demo())) return;
-  const float range = s_fetchFloat(FCC("YASR"), 0);
+  const float range = T_N_HISTORY_fFetchValid(FCC("YASR"), 0);
   const PPI_DISPLAY_DESCRIPTOR& d = s_PPIDisplayDescriptor;
   if (range <= 0 || d.u32Width == 0) return;
   const double pxPerMetre = d.u32Width / (double)range;
@@ -132,7 +123,7 @@ static void s_bearingAndDistance(POINT pan)
     H_DATABASE_bUpdateValueFloat(FCC("ICMD"), 0, P_NORMAL);
   }
   if (d.u32Width == 0) return;  // no picture drawn yet
-  const float dist = (float)fabs((len - d.u32CenterRadius) * s_fetchFloat(FCC("YASR"), 0) / d.u32Width);
+  const float dist = (float)fabs((len - d.u32CenterRadius) * T_N_HISTORY_fFetchValid(FCC("YASR"), 0) / d.u32Width);
   H_DATABASE_bUpdateEverythingFloat(FCC("ICMD"), dist, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_STALE);
   // The cross-hair lies opposite the pan, measured clockwise from up.
   double deg = atan2(-(double)pan.x, (double)pan.y) * 180.0 / M_PI;

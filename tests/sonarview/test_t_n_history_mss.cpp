@@ -389,6 +389,28 @@ TEST_F(Sweep, CursorPansThePicture)
   EXPECT_EQ(Clicks(), BAD);
 }
 
+// The cross-hair's position is the boat's (signed grid values) less the pan turned by the heading
+// and scaled by the shown range.
+TEST_F(Sweep, CursorPositionFromTheBoatsPosition)
+{
+  PPI_DISPLAY_DESCRIPTOR& d = s_PPIDisplayDescriptor;
+  d.CenterX = 400, d.CenterY = 240, d.u32CenterRadius = 10, d.u32Width = 400, d.u8ZoomLevel = 0;
+  d.s32CursorOffset = {0, 0};
+  T_N_HISTORY_tTask.u32PPIViewOffset = 1;
+  H_DATABASE_bUpdateValueBoolean(FCC("SNIM"), TRUE, P_NORMAL);
+  H_DATABASE_bUpdateValueS32(FCC("ILAT"), 5000000, P_NORMAL);
+  H_DATABASE_bUpdateValueS32(FCC("ILON"), -3000000, P_NORMAL);
+  H_DATABASE_bUpdateValueFloat(FCC("IHDC"), 0.0f, P_NORMAL);
+  H_DATABASE_bUpdateValueFloat(FCC("YASR"), 100.0f, P_NORMAL);  // 4 pixels a metre
+  U32 count = 1, cursor = CURSOR_SOUTH;
+  T_N_HISTORY_vHandleKeyPPICursor(&count, &cursor);  // cursor on
+  count = 10;
+  T_N_HISTORY_vHandleKeyPPICursor(&count, &cursor);  // pan 20 pixels
+  ASSERT_EQ(d.s32CursorOffset.y, 20);
+  EXPECT_EQ(S32Of("ICLT"), 5000000 - 5);
+  EXPECT_EQ(S32Of("ICLN"), -3000000);
+}
+
 TEST_F(Sweep, SweepingViewPredicates)
 {
   EXPECT_TRUE(T_N_HISTORY_bIsSweepingViewActive(SONAR_PPI_DISPLAY_VIEW_PRIORITY, SPLIT_LEFT_WINDOW));
