@@ -8,6 +8,7 @@
 
 #include "g_line.h"
 #include "h_database.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"
 #include "t_n_history_view_nbr.h"
@@ -32,15 +33,9 @@ static const ARRAY_OF_STRING_PTRS s_txtChirpWords[7] = {
 // Bar length in 256ths of the strip for each palette index.
 static S32 s_s32ColorAScopeLength2D(S32 s32Index) { return s32Index <= 0 ? 0 : 8 * ((s32Index > 31 ? 31 : s32Index) + 1); }
 
-static U32 s_u32Fetch(FOURCHARID key, U32 u32Default)
-{
-  U32 v = u32Default;
-  H_DATABASE_bFetchU32(key, &v, nullptr, nullptr);
-  return v;
-}
 
 // The system state 'CCST': recorded sonar is labelled from the values stored with it.
-static bool s_bPlayback(void) { return s_u32Fetch(FCC("CCST"), 0) == STATE_PLAYBACK; }
+static bool s_bPlayback(void) { return T_N_HISTORY_u32Fetch(FCC("CCST"), 0) == STATE_PLAYBACK; }
 
 static const char* s_pText(const ARRAY_OF_STRING_PTRS& t) { return t[nCurrentLanguage()]; }
 
@@ -65,7 +60,7 @@ void vDrawMonoAScopeRTS(BITMAP* pBitmap, const U8* pu8DirectData, U32 u32XOffset
 {
   const U64 scale = T_N_HISTORY_tTask.bSelectTvgView ? 180 : 256;
   const U64 k = ((U64)u32Width * 65536) / scale;
-  const U32 palette = s_u32Fetch(FCC("SSPL"), 1);
+  const U32 palette = T_N_HISTORY_u32Fetch(FCC("SSPL"), 1);
   const bool dark = (palette >= 8 && palette <= 17) || (palette >= 19 && palette <= 22);
   const COLOR line = colorSonar(dark ? COLOR_WHITE : COLOR_BLACK);
   const S32 x = (S32)u32XOffset;
@@ -153,8 +148,9 @@ static void s_vChirpText(char* s, U32 type, BOOLEAN bAddUnits)
 static void s_vFrequencyText(char* s, BOOLEAN bAddUnits)
 {
   const bool playback = s_bPlayback();
-  const U32 sel = s_u32Fetch(playback ? FCC("SSSV") : FCC("YSSV"), 0), id = s_u32Fetch(FCC("YST1"), 0);
-  const bool cone21 = s_u32Fetch(FCC("YICA"), 0) == 1;
+  const U32 sel = T_N_HISTORY_u32Fetch(playback ? FCC("SSSV") : FCC("YSSV"), 0);
+  const U32 id = T_N_HISTORY_u32Fetch(FCC("YST1"), 0);
+  const bool cone21 = T_N_HISTORY_u32Fetch(FCC("YICA"), 0) == 1;
   const bool fifty = s_bIn(id, {4, 5, 8, 18, 19, 22, 25});
   const char* text = nullptr;
   switch (sel) {
@@ -207,8 +203,8 @@ static void s_vDrawLabel(BITMAP* b, U32 x, U32 y, U32 xEnd, const char* text, S3
 void T_N_HISTORY_vDrawSonar2DFreqency(BITMAP* pBitmap, U32 u32x, U32 u32y, U32 u32xEnd, U32 u32ChirpType)
 {
   if (!s_bFrequencyLabelOn || bSonarDecluttered()) return;
-  const U32 rejection = s_u32Fetch(FCC("YICR"), 0);
-  if (s_bIceMode && rejection != 0 && s_u32Fetch(FCC("YST1"), 0) == 27) {
+  const U32 rejection = T_N_HISTORY_u32Fetch(FCC("YICR"), 0);
+  if (s_bIceMode && rejection != 0 && T_N_HISTORY_u32Fetch(FCC("YST1"), 0) == 27) {
     const POINT p = {(S32)u32x, (S32)u32y};
     G_ICON_vPut(pBitmap, Ice_Flasher_CHIRP_Icon_2D[rejection <= 6 ? rejection - 1 : 0], &p);
     s_vPublishLabelShown(TRUE);
@@ -232,7 +228,7 @@ typedef struct {
   const HISTORY_IMAGING_INFO* pBands;
 } IMAGING_SOURCE;
 
-static U32 s_u32FrequencyOf(FOURCHARID fcidFrequency) { return s_u32Fetch(fcidFrequency, 0); }
+static U32 s_u32FrequencyOf(FOURCHARID fcidFrequency) { return T_N_HISTORY_u32Fetch(fcidFrequency, 0); }
 
 static IMAGING_SOURCE s_tImagingSource(NET_SOURCE_TYPE eSource)
 {
@@ -242,28 +238,28 @@ static IMAGING_SOURCE s_tImagingSource(NET_SOURCE_TYPE eSource)
   s.bSide = eSource == SONAR_SOURCE_SI || (eSource != SONAR_SOURCE_360 && s_bCompositeDIMode);
   s.b360 = eSource == SONAR_SOURCE_360;
   if (s.b360) {
-    s.u32Transducer = s_u32Fetch(FCC("YST4"), 0);
+    s.u32Transducer = T_N_HISTORY_u32Fetch(FCC("YST4"), 0);
     const bool second = s.u32Transducer == 38;
-    s.u32Frequency = s_u32FrequencyOf(second ? s_u32Fetch(FCC("YMIF"), 0) : FCC("SSF4"));
+    s.u32Frequency = s_u32FrequencyOf(second ? T_N_HISTORY_u32Fetch(FCC("YMIF"), 0) : FCC("SSF4"));
     s.bChirpable = s.bChirpOn = second;
     s.pBands = &s_ChirpInfo.Imaging360;
   } else if (s.bSide) {
-    s.u32Transducer = s_u32Fetch(FCC("YST3"), 0);
-    s.u32Frequency = s_u32FrequencyOf(s_u32Fetch(FCC("YSIF"), 0));
+    s.u32Transducer = T_N_HISTORY_u32Fetch(FCC("YST3"), 0);
+    s.u32Frequency = s_u32FrequencyOf(T_N_HISTORY_u32Fetch(FCC("YSIF"), 0));
     s.bChirpable = s_bImagingSIChirpable;
     s.bChirpOn = s_ChirpInfo.ImagingSI.bSourceChirpOn;
     s.pBands = &s_ChirpInfo.ImagingSI;
   } else {
-    s.u32Transducer = s_u32Fetch(FCC("YST2"), 0);
-    s.u32Frequency = s_u32FrequencyOf(s_u32Fetch(FCC("YDIF"), 0));
+    s.u32Transducer = T_N_HISTORY_u32Fetch(FCC("YST2"), 0);
+    s.u32Frequency = s_u32FrequencyOf(T_N_HISTORY_u32Fetch(FCC("YDIF"), 0));
     s.bChirpable = s_bImagingDIChirpable;
     s.bChirpOn = s_ChirpInfo.ImagingDI.bSourceChirpOn;
     s.pBands = &s_ChirpInfo.ImagingDI;
   }
   if (playback) {
     const bool side = eSource == SONAR_SOURCE_SI;
-    s.bChirpOn = s_u32Fetch(side ? FCC("SCJE") : FCC("SCIE"), 0) != 0;
-    s.u32Frequency = s_u32FrequencyOf(s_u32Fetch(side ? FCC("SSIF") : FCC("SDIF"), 0));
+    s.bChirpOn = T_N_HISTORY_u32Fetch(side ? FCC("SCJE") : FCC("SCIE"), 0) != 0;
+    s.u32Frequency = s_u32FrequencyOf(T_N_HISTORY_u32Fetch(side ? FCC("SSIF") : FCC("SDIF"), 0));
   }
   return s;
 }

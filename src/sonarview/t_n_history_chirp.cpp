@@ -5,6 +5,7 @@
 #include "l_utils.h"
 #include "s_transducer_beam.h"
 #include "s_transducer_chirp.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
 #include "t_n_history_nbr.h"
 #include "t_n_history_task.h"
@@ -28,12 +29,6 @@ static F32 s_asFloat(U32 u32Value)
   return d.fVal;
 }
 
-static U32 s_u32(FOURCHARID key, U32 u32Default)
-{
-  U32 v = u32Default;
-  BOOLEAN valid = FALSE;
-  return H_DATABASE_bFetchU32(key, &v, &valid, nullptr) && valid ? v : u32Default;
-}
 
 static void s_vU32(FOURCHARID key, U32 v) { H_DATABASE_bUpdateValueU32(key, v, P_NORMAL); }
 static void s_vMHz(FOURCHARID key, F32 v) { H_DATABASE_bUpdateValueFloat(key, v, P_NORMAL); }
@@ -42,7 +37,7 @@ static void s_vFreq(FOURCHARID key, U32 v)
   H_DATABASE_bUpdateEverythingU32(key, v, P_NORMAL, D_FREQUENCY, nullptr, DB_NEVER_STALE);
 }
 
-static U32 s_slot(FOURCHARID key) { return s_u32(key, 1); }
+static U32 s_slot(FOURCHARID key) { return T_N_HISTORY_u32FetchValid(key, 1); }
 
 static bool s_bIceTransducer(U32 id)
 {
@@ -116,7 +111,7 @@ static void s_vWriteRaw(const CHIRP_BAND& b, FOURCHARID key, U32 u32Raw)
 static void s_vBandChanged(const CHIRP_BAND& b, bool bLower, U32 u32Raw)
 {
   const bool sweep = b.sideLower != 0;
-  const U32 side = s_u32(FCC("YST3"), 0);
+  const U32 side = T_N_HISTORY_u32FetchValid(FCC("YST3"), 0);
   const bool feedSide = sweep && (side == 16 || side == 38);
   s_field(b, bLower) = s_kHz(b, u32Raw);
   U32 partnerRaw = 0;
@@ -167,7 +162,7 @@ static void s_vConeChanged(const CONE_PAIR& c, bool bLower, U32 v)
   else log_me("[%d]%s: %s high setting to %d", __LINE__, __func__, c.pName, (int)v);
   const bool inside = bLower ? v < c.u32GreatestLower : v > c.u32LeastUpper;
   if (inside) {
-    const U32 other = s_u32(partner, v);
+    const U32 other = T_N_HISTORY_u32FetchValid(partner, v);
     if (bLower ? other < v : v < other) s_vFreq(partner, v), partnerWritten = true, partnerValue = v;
   } else {
     v = bLower ? c.u32GreatestLower : c.u32LeastUpper;
@@ -201,7 +196,7 @@ static void s_vConeAngle(U32 v)
   s_eConeAngleSelection = v;
   log_me("[%d]%s: s_eConeAngleSelection = %d", __LINE__, __func__, (int)v);
   const CONE_PAIR& c = s_cone(v);
-  const U32 lo = s_u32(c.lower, 0), hi = s_u32(c.upper, 0);
+  const U32 lo = T_N_HISTORY_u32FetchValid(c.lower, 0), hi = T_N_HISTORY_u32FetchValid(c.upper, 0);
   if (s_eInterferenceRejection == 0) s_vFlasherBand(lo, hi);
 }
 
@@ -219,7 +214,7 @@ static void s_vInterferenceRejection(U32 v)
   const U32 sel = s_eConeAngleSelection;
   const FOURCHARID lo = sel == 2 ? FCC("SCF1") : sel == 1 ? FCC("SCF3") : FCC("SCF5");
   const FOURCHARID hi = sel == 2 ? FCC("SCF2") : sel == 1 ? FCC("SCF4") : FCC("SCF6");
-  s_vFlasherBand(s_u32(lo, 0), s_u32(hi, 0));
+  s_vFlasherBand(T_N_HISTORY_u32FetchValid(lo, 0), T_N_HISTORY_u32FetchValid(hi, 0));
 }
 
 // ---- CHIRP on/off and the 2-D band
@@ -233,7 +228,7 @@ static U32 s_u32BeamOfMode(U32 u32Mode)
     case 11: case 12: case 17: return 0;
     case 14: case 15: case 16: return 5;
     case 13: return 1;
-    default: return s_u32(FCC("YSSV"), s_beamSelect);
+    default: return T_N_HISTORY_u32FetchValid(FCC("YSSV"), s_beamSelect);
   }
 }
 
@@ -262,7 +257,7 @@ static void s_vChirpType(U32 v)
   vTriggerAllTotalScreenUpdate();
 }
 
-static bool s_bPlayback(void) { return s_u32(FCC("CCST"), 0) == STATE_PLAYBACK; }
+static bool s_bPlayback(void) { return T_N_HISTORY_u32FetchValid(FCC("CCST"), 0) == STATE_PLAYBACK; }
 
 static void s_vImagingDIChirp(void)
 {
@@ -343,7 +338,7 @@ static void s_vSidePart(U32 t)
   if (t == 34) {
     s_vPairMHz("YCAL", 1.075f, "YCAU", 1.15f);
     s_vPair("YCEL", 440, "YCEU", 500);
-  } else if (s_u32(FCC("YST3"), 0) != 38) {
+  } else if (T_N_HISTORY_u32FetchValid(FCC("YST3"), 0) != 38) {
     s_vPairMHz("YCAL", 1.15f, "YCAU", 1.275f);
     s_vPair("YCEL", 405, "YCEU", 535);
     s_vPair("YCFL", 780, "YCFU", 860);
@@ -361,9 +356,7 @@ static void s_vCommonTail(U32 t)
 
 static void s_vIceTail(U32 t)
 {
-  BOOLEAN valid = FALSE;
-  U32 sscs = 0;
-  const bool narrow = t == 36 || (H_DATABASE_bFetchU32(FCC("SSCS"), &sscs, &valid, nullptr) && valid && sscs == 5);
+  const bool narrow = t == 36 || T_N_HISTORY_u32FetchValid(FCC("SSCS"), 0) == 5;
   if (narrow) s_vPairMHz("YC1L", 1.075f, "YC1U", 1.175f);
   else s_vPairMHz("YC1L", 1.1f, "YC1U", 1.2f);
   s_vPair("YC4L", 420, "YC4U", 520);
@@ -410,7 +403,7 @@ void T_N_HISTORY_vResetChirpFrequencies(U32 u32Transducer)
     s_vU32(FCC("YSSV"), 1);
     s_vU32(FCC("YCFT"), 13);
     const CONE_PAIR& c = s_cone(s_eConeAngleSelection);
-    s_vPair("YCHL", s_u32(c.lower, 0), "YCHU", s_u32(c.upper, 0));
+    s_vPair("YCHL", T_N_HISTORY_u32FetchValid(c.lower, 0), "YCHU", T_N_HISTORY_u32FetchValid(c.upper, 0));
     s_vPair("YC2L", 210, "YC2U", 300);
     if (t == 30 || t == 31 || t == 35 || t == 36) s_vIceTail(t);
     else if (t == 37) s_vTail37();

@@ -5,6 +5,7 @@
 
 #include "g_color.h"
 #include "h_database.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
 
 GRAYSCALE_TABLE StandardBeamGrayScaleTable;
@@ -61,8 +62,7 @@ static const U32 BLEND_LIMIT_METRES_X2M = 440000000;  // 220 m in the sample for
 
 void T_N_HISTORY_vSet2DColorTable(U32)
 {
-  U32 palette = 1;
-  H_DATABASE_bFetchU32(FCC("SSPL"), &palette, nullptr, nullptr);
+  U32 palette = T_N_HISTORY_u32Fetch(FCC("SSPL"), 1);
   if (palette < 1 || palette > SSPL_LAST) palette = 1;
   const COLOR* p = s_apc2DPalette[palette];
   COLOR_vSetColorTableSection(0, SONAR_PALETTE_ENTRIES, p);

@@ -12,6 +12,7 @@
 #include "l_mutex.h"
 #include "l_utils.h"
 #include "t_info.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_imaging.h"
 #include "t_n_history_izoom.h"
 #include "t_n_history_redraw.h"
@@ -61,9 +62,7 @@ void s_vRebuild(const WINDOW_SPECIFICATION* spec, DOWN_COPY* c, U32 height, S32 
 
 U32 s_u32DownTransducer(void)
 {
-  U32 v = 0;
-  H_DATABASE_bFetchU32(FCC("YST2"), &v, nullptr, nullptr);
-  return v;
+  return T_N_HISTORY_u32Fetch(FCC("YST2"));
 }
 
 void s_vVLine(BITMAP* b, COLOR c, S32 x, S32 y0, S32 y1)

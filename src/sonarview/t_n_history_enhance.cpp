@@ -11,6 +11,7 @@
 #include "l_sema.h"
 #include "t_info.h"
 #include "t_menu.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"
 #include "u_keyboard.h"
@@ -125,8 +126,7 @@ void T_N_HISTORY_vEnhanceLanguageChanged(void)
 static BOOLEAN s_step(ENHANCE_DIALOG e, S32 s32Item, S32 s32Dir)
 {
   const FOURCHARID key = s_aSpec[e].aKeys[s32Item];
-  U32 raw = 0;
-  H_DATABASE_bFetchU32(key, &raw, nullptr, nullptr);
+  const U32 raw = T_N_HISTORY_u32Fetch(key);
   const S32 v = (S32)raw;
   BOOLEAN bOk = FALSE;
   switch (s32Item) {
@@ -219,8 +219,7 @@ static void s_drawValue(BITMAP* b, ENHANCE_DIALOG e, S32 k, S32 x0, S32 Y, BOOLE
 {
   const ENHANCE_STATE& s = s_aState[e];
   const FONT_DEF* f = pSonarFont(17);
-  U32 raw = 0;
-  H_DATABASE_bFetchU32(s_aSpec[e].aKeys[k], &raw, nullptr, nullptr);
+  const U32 raw = T_N_HISTORY_u32Fetch(s_aSpec[e].aKeys[k]);
   if (k == ENHANCE_SENSITIVITY || k == ENHANCE_CONTRAST) {
     char text[32];
     snprintf(text, sizeof text / 2, "%d", (int)(S32)raw);

@@ -22,6 +22,7 @@
 #include "s_grayscale.h"
 #include "s_transducer.h"
 #include "t_info.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_nbr.h"
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"
@@ -636,9 +637,9 @@ static void vProcessAccumulators(BEAM Beam)
 
 static void vProcessTemperature(void)
 {
-  F32 t = 0;
-  BOOLEAN valid = FALSE;
-  if (!H_DATABASE_bFetchFloat(FCC("ITMP"), &t, &valid, nullptr) || !valid) return;
+  bool valid = false;
+  const F32 t = T_N_HISTORY_fFetchValid(FCC("ITMP"), 0, &valid);
+  if (!valid) return;
   const bool fahrenheit = H_DATABASE_CurrentUnits(D_TEMPERATURE) == U_FAHRENHEIT;
   const float half = fahrenheit ? 10.0f : 5.0f;
   u32TemperatureRange = fahrenheit ? 20 : 10;
@@ -722,8 +723,7 @@ void T_N_HISTORY_vAddColumns(U32 u32NumColumns, BEAM Beam, U8)
 
 void T_N_HISTORY_vSetCompositeDIMode(void)
 {
-  U32 id = 0;
-  H_DATABASE_bFetchU32(FCC("YST2"), &id, nullptr, nullptr);
+  const U32 id = T_N_HISTORY_u32Fetch(FCC("YST2"));
   s_bCompositeDIMode = s_bIn((U8)id, {5, 9, 10, 25, 34}) && id < 256 ? TRUE : FALSE;
 }
 
@@ -733,9 +733,9 @@ void T_N_HISTORY_vSetColumnProviderForTest(COLUMN_PROVIDER* pfnProvider) { s_pfn
 
 static U32 s_u32FusionWeight(void)
 {
-  U32 v = 0;
-  BOOLEAN valid = FALSE;
-  if (!H_DATABASE_bFetchU32(FCC("SDBW"), &v, &valid, nullptr) || !valid) return 0;
+  bool valid = false;
+  const U32 v = T_N_HISTORY_u32FetchValid(FCC("SDBW"), 0, &valid);
+  if (!valid) return 0;
   return v == 0 ? 100 : v == 1 ? 65 : 0;
 }
 
@@ -744,11 +744,9 @@ void vCombineDownScanvueBeams(const U8* l, const U8* r, const U8* down, U8* out,
   const SONAR_WINDOW* w = s_sBeamInfo[BEAM_DI_DISPLAY].pMain;
   if (w == nullptr || w->u32HistoryHeight > DOWN_COLUMN_MAX) return;
   const U32 n = w->u32HistoryHeight;
-  U32 id = 0;
-  H_DATABASE_bFetchU32(FCC("YST2"), &id, nullptr, nullptr);
+  const U32 id = T_N_HISTORY_u32Fetch(FCC("YST2"));
   const U32 a = s_u32FusionWeight() * 256 / 100, bw = 256 - a;
-  F32 upper = 0;
-  H_DATABASE_bFetchFloat(FCC("SSUD"), &upper, nullptr, nullptr);
+  const F32 upper = T_N_HISTORY_fFetch(FCC("SSUD"));
   const U32 u = u32MetresToSamples(upper), depth = u32MetresToSamples(fDepthMetres);
   const U32 lower = u32MetresToSamples(T_N_HISTORY_fGetLowerRangeForDisplay());
   U32 P = 0;

@@ -11,6 +11,7 @@
 #include "model.h"
 #include "s_depth.h"
 #include "s_transducer.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
 #include "t_n_history_task.h"
 #include "t_n_history_task_nbr.h"
@@ -138,21 +139,8 @@ static void s_valueU32(FOURCHARID key, U32 v, U32 prio, NOTIFY n = N_NONE)
   s_follow(key, n);
 }
 
-static U32 s_fetchU32(FOURCHARID key, U32 fallback)
-{
-  U32 v = fallback;
-  H_DATABASE_bFetchU32(key, &v, nullptr, nullptr);
-  return v;
-}
 
-static BOOLEAN s_fetchBool(FOURCHARID key, BOOLEAN fallback) { return s_fetchU32(key, fallback) != 0; }
 
-static float s_fetchFloat(FOURCHARID key, float fallback)
-{
-  F32 v = fallback;
-  H_DATABASE_bFetchFloat(key, &v, nullptr, nullptr);
-  return v;
-}
 
 static double s_lengthOf(double dom, UNIT_TYPE domUnit, double metres)
 {
@@ -171,7 +159,7 @@ static U32 s_waitForSystemState(void)
 static void s_iceMode(U32 state)
 {
   s_follow(FCC("SICE"), N_CHG_UPD);
-  s_bIceMode = s_fetchBool(FCC("SICE"), FALSE);
+  s_bIceMode = T_N_HISTORY_u32Fetch(FCC("SICE"), FALSE) != 0;
   S_DEPTH_vSetIceMode(s_bIceMode);
   if (state != STATE_POINT_OF_SALE) H_DATABASE_bUpdateValueU32(FCC("SBAK"), s_bIceMode ? 7 : 10, s_P);
 }
@@ -223,7 +211,7 @@ static void s_downriggerItems(void)
   s_u32(FCC("SCLB"), 1);
   s_u32(FCC("SVMS"), 0);
   s_followAll({FCC("SOFC"), FCC("IPUF"), FCC("OFBT")});
-  for (U32 i = 0; i < 8; i++) T().au32Scw[i] = s_fetchU32(scw[i], T().au32Scw[i]);
+  for (U32 i = 0; i < 8; i++) T().au32Scw[i] = T_N_HISTORY_u32Fetch(scw[i], T().au32Scw[i]);
 }
 
 static void s_2DItems(void)
@@ -265,13 +253,13 @@ static void s_downImagingAmplitude(void)
   BOOLEAN tvg = TRUE;
   if (H_DATABASE_bFetchBoolean(FCC("YTVG"), &tvg, nullptr, nullptr)) T().bSelectTvgView = tvg;
   else T().bSelectTvgView = TRUE;
-  T().bSuperUserMenuSetting = s_fetchBool(FCC("SMSU"), FALSE);
+  T().bSuperUserMenuSetting = T_N_HISTORY_u32Fetch(FCC("SMSU"), FALSE) != 0;
   s_s32(FCC("SDSS"), 10, N_CHG, nullptr, D_SIGNED32);
   if (T().bSuperUserMenuSetting) {
     s_follow(FCC("SA2D"));
-    T().u32AmplitudeAdjust = s_fetchU32(FCC("SA2D"), T().u32AmplitudeAdjust);
+    T().u32AmplitudeAdjust = T_N_HISTORY_u32Fetch(FCC("SA2D"), T().u32AmplitudeAdjust);
   }
-  if (s_fetchU32(FCC("YST2"), 0) == TRANSDUCER_DI_AMPLITUDE) {
+  if (T_N_HISTORY_u32Fetch(FCC("YST2"), 0) == TRANSDUCER_DI_AMPLITUDE) {
     T().u32AmplitudeAdjust = T().bSelectTvgView ? 30 : 40;
     log_me("[%d]%s: %s mode SSF4 amplitude %d ", __LINE__, "vRegisterDatabaseItems",
            T().bSelectTvgView ? "Clear" : "Max", (int)T().u32AmplitudeAdjust);
@@ -291,7 +279,7 @@ static void s_downImagingAmplitude(void)
 // replaced by the model's own rather than resetting the unit.
 static void s_minimumDepthRange(void)
 {
-  UNIT_TYPE u = (UNIT_TYPE)s_fetchU32(FCC("YUDP"), MODEL_bDomesticModel() ? U_FEET : U_METRES);
+  UNIT_TYPE u = (UNIT_TYPE)T_N_HISTORY_u32Fetch(FCC("YUDP"), MODEL_bDomesticModel() ? U_FEET : U_METRES);
   if (u != U_METRES && u != U_FEET && u != U_FATHOMS) {
     UNIT_TYPE fix = MODEL_bDomesticModel() ? U_FEET : U_METRES;
     log_me("[%d]%s: Invalid units %d, using %d", __LINE__, "vRegisterDatabaseItems", (int)u, (int)fix);
@@ -327,7 +315,7 @@ static void s_iceAndStripItems(void)
   s_follow(FCC("YICA"));
   s_u32(FCC("YICR"), 0, N_CHG, nullptr, D_UNKNOWN, P_NORMAL);
   s_u32(FCC("SICR"), 0, N_NONE, nullptr, D_UNKNOWN, P_NORMAL);
-  const U32 ir = s_fetchU32(FCC("YICR"), 0);
+  const U32 ir = T_N_HISTORY_u32Fetch(FCC("YICR"), 0);
   S_TRANSDUCER_vUpdateICEMenus(1, ir == 0, ir);
   s_u32(FCC("CICZ"), 0, N_CHG);
   s_u32(FCC("SICS"), 0, N_CHG);
@@ -356,12 +344,12 @@ static void s_beamSelection(void)
 {
   s_u32(FCC("SSSV"), 1, N_NONE, s_txtBeamSelect);
   s_u32(FCC("YSSV"), 1, N_CHG_UPD, s_txtBeamSelect);
-  s_beamSelect = s_fetchU32(FCC("YSSV"), 1);
+  s_beamSelect = T_N_HISTORY_u32Fetch(FCC("YSSV"), 1);
 }
 
 static void s_360SourceMode(void)
 {
-  T().u32Zorb360Mode = s_fetchU32(FCC("SSPM"), 0);
+  T().u32Zorb360Mode = T_N_HISTORY_u32Fetch(FCC("SSPM"), 0);
   s_followAll({FCC("SSPM"), FCC("SSMS")});
   if (T().u32Zorb360Mode == 2) log_me("[%d]%s: show forget 360 menu", __LINE__, "vRegisterDatabaseItems");
   vMenuZorb360Mode(T().u32Zorb360Mode == 2);
@@ -374,17 +362,17 @@ static void s_chooseLocalTransducer(U32 mode)
   U32 local;
   if (s_bForced && mode == 0) {
     for (BOOLEAN& b : s_bTransducerUpdated) b = TRUE;
-    local = s_fetchU32(FCC("SSTD"), 0);
+    local = T_N_HISTORY_u32Fetch(FCC("SSTD"), 0);
     if (local == 0) local = S_TRANSDUCER_u32GetDefaultTransducer();
   } else {
-    local = s_fetchU32(FCC("SSTS"), 0);
+    local = T_N_HISTORY_u32Fetch(FCC("SSTS"), 0);
   }
   for (U32 slot = SONAR_SLOT_2D; slot <= SONAR_SLOT_SI; slot++) s_db_TransducerSelectArray[slot] = local;
   s_u32LocalTransducer = local;
   s_db_SonarElementSelect = S_TRANSDUCER_u32GetSonarSources(local & 0xFF);
   U32 detected360 = 0;
   BOOLEAN valid = FALSE;
-  if (s_bForced && mode == 0 && s_fetchU32(FCC("SSTD"), 0) == 0 &&
+  if (s_bForced && mode == 0 && T_N_HISTORY_u32Fetch(FCC("SSTD"), 0) == 0 &&
       H_DATABASE_bFetchU32(FCC("SSMS"), &detected360, &valid, nullptr) && valid)
     s_db_SonarElementSelect |= S_TRANSDUCER_u32GetSonarSources(detected360 & 0xFF);
 }
@@ -413,14 +401,12 @@ static void s_imagingSlots(U32 mode, U32 state)
     log_me("[%d]%s: update YST2 to %d\n", __LINE__, "vRegisterDatabaseItems", (int)local);
     s_writeSlot(FCC("YST2"), local);
   } else {
-    const U32 side = s_fetchU32(FCC("YST3"), 0);
+    const U32 side = T_N_HISTORY_u32Fetch(FCC("YST3"), 0);
     s_writeSlot(FCC("YST2"), (s_bForced && side != 0 && side != TRANSDUCER_360_REMOTE) ? side : 0);
   }
   if (sel & SONAR_SOURCE_BIT_360)
     s_writeSlot(FCC("YST4"), (state == STATE_SIMULATION || state == STATE_POINT_OF_SALE) ? TRANSDUCER_360 : 0);
-  U32 choice = 0;
-  BOOLEAN valid = FALSE;
-  const BOOLEAN chosen = H_DATABASE_bFetchU32(FCC("SSCS"), &choice, &valid, nullptr) && valid && choice != 0;
+  const BOOLEAN chosen = T_N_HISTORY_u32FetchValid(FCC("SSCS"), 0) != 0;
   if (mode == 0) {
     s_u32(FCC("SSMS"), 0, N_NONE, nullptr, D_UNSIGNED32, P_NORMAL);
     s_valueU32(FCC("IMSL"), 0, P_NORMAL);
@@ -468,7 +454,7 @@ static void s_ranges(void)
   s_float(FCC("YSSR"), si, N_CHG, s_txtSIRange, D_DISTANCE_SHORT);
   s_float(FCC("SASR"), sweep, N_NONE, s_txt360Range, D_DISTANCE_SHORT);
   s_float(FCC("YASR"), sweep, N_CHG, s_txt360Range, D_DISTANCE_SHORT);
-  s_fSIRange = s_fetchFloat(FCC("YSSR"), (float)si);
+  s_fSIRange = T_N_HISTORY_fFetch(FCC("YSSR"), (float)si);
   vMenuSideScanRangeOffset(s_fSIRange >= MIN_SIDE_RANGE_FOR_OFFSETS_METRES);
   s_float(FCC("SIOL"), 0.0, N_CHG, s_txtSIRange, D_DEPTH);
   s_float(FCC("SIOR"), 0.0, N_CHG, s_txtSIRange, D_DEPTH);
@@ -611,11 +597,11 @@ static void s_chirpItems(void)
 static void s_dataBoxesAndGamma(void)
 {
   S_TRANSDUCER_vUpdateBeamSelect(s_u32LocalTransducer);
-  s_eDataBoxOption = s_fetchU32(FCC("SDBO"), s_eDataBoxOption);
+  s_eDataBoxOption = T_N_HISTORY_u32Fetch(FCC("SDBO"), s_eDataBoxOption);
   s_followAll({FCC("SDBO"), FCC("SIS1"), FCC("SIS2"), FCC("SIS3"), FCC("SIS4"), FCC("SIS5"), FCC("SC50"),
                FCC("SC51"), FCC("SC52"), FCC("SC53"), FCC("SC54")});
   if (s_bForced) T_N_HISTORY_vSetDIBeamBlend();
-  T().u32MaxDI = s_fetchU32(FCC("SMDI"), T().u32MaxDI);
+  T().u32MaxDI = T_N_HISTORY_u32Fetch(FCC("SMDI"), T().u32MaxDI);
   s_follow(FCC("YMDI"));
   s_u32(FCC("SSGC"), 0, N_CHG);
   s_u32(FCC("SDGC"), 0, N_CHG);
@@ -655,7 +641,7 @@ void T_N_HISTORY_vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults)
   s_displayItems();
   s_360Items();
   s_follow(FCC("SLNG"));
-  T().u32Language = s_fetchU32(FCC("SLNG"), T().u32Language);
+  T().u32Language = T_N_HISTORY_u32Fetch(FCC("SLNG"), T().u32Language);
   s_360SplitViews();
   s_depthLine();
   s_chirpItems();

@@ -24,6 +24,7 @@
 #include "t_view_review.h"
 #include "u_datum.h"
 #include "nv_nbr.h"
+#include "t_n_history_fetch.h"
 
 BOOLEAN s_bShowCursor = FALSE;
 POINT s_CurrentCursorPosition = {0, 0};
@@ -56,16 +57,6 @@ static void s_good(void) { L_SEMA_Signal(SEMA_KEYCLICK_GOOD); }
 static void s_bad(void) { L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
 static void s_click(BOOLEAN bGood) { bGood ? s_good() : s_bad(); }
 
-static U32 s_u32(FOURCHARID key, U32 u32Default)
-{
-  U32 v = u32Default;
-  return H_DATABASE_bFetchU32(key, &v, nullptr, nullptr) ? v : u32Default;
-}
-static float s_float(FOURCHARID key, float fDefault)
-{
-  F32 v = fDefault;
-  return H_DATABASE_bFetchFloat(key, &v, nullptr, nullptr) ? v : fDefault;
-}
 
 // ---- views ----
 static LAYER_ID s_view(LAYER_ID v) { return v == UNKNOWN_VIEW ? U_VIEW_eCurrentView() : v; }
@@ -170,8 +161,7 @@ void T_N_HISTORY_vSetCursorActive(void)
   const WINDOW_LOCATION w = CursorWindow;
   const LAYER_ID v = U_VIEW_eCurrentView();
   s_CurrentCursorPosition.y = (w.s32ClipTop + w.s32ClipBottom) / 2;
-  BOOLEAN bReadouts = TRUE;
-  H_DATABASE_bFetchBoolean(FCC("SIRO"), &bReadouts, nullptr, nullptr);
+  const bool bReadouts = T_N_HISTORY_bFetch(FCC("SIRO"), TRUE);
   const S32 xOrigin = s_eDataBoxOption == DATA_BOXES_ON ? DATA_BOX_X : 0;
   if (!bReadouts && (v == SONAR_SIDEVIEW || v == SONAR_SIDE_PLUS_SIDE_VIEW_PRIORITY))
     s_CurrentCursorPosition.x = (w.s32ClipLeft + w.s32ClipRight) / 2;
@@ -185,7 +175,7 @@ void T_N_HISTORY_vSetCursorActive(void)
   s_bCursorActive = TRUE;
   H_DATABASE_bUpdateValueBoolean(FCC("ICAC"), TRUE, P_NORMAL);
   if (s_bPlayback()) {
-    s_u32OldPlaybackMode = s_u32(FCC("CPSP"), 0);
+    s_u32OldPlaybackMode = T_N_HISTORY_u32Fetch(FCC("CPSP"), 0);
     H_DATABASE_bUpdateValueU32(FCC("CPSP"), PLAYBACK_MODE_PAUSED, P_NORMAL);
   }
   H_DATABASE_bUpdateEverythingU32(FCC("ISIZ"), 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
@@ -246,8 +236,8 @@ static void s_publishXY(S32 x, S32 y)
 // Zoom views: TRUE when the cursor stands on the zoom pane's real-time strip (items written).
 static BOOLEAN s_bOnZoomStrip(S32 x, S32 y, S32* pR)
 {
-  const float strip = (float)s_u32(FCC("SZRW"), 0) * s_float(FCC("SZRT"), 0.0f);
-  const float E = 800.0f - (float)s_u32(FCC("SSZW"), 0) - strip;
+  const float strip = (float)T_N_HISTORY_u32Fetch(FCC("SZRW"), 0) * T_N_HISTORY_fFetch(FCC("SZRT"), 0.0f);
+  const float E = 800.0f - (float)T_N_HISTORY_u32Fetch(FCC("SSZW"), 0) - strip;
   const S32 e = (S32)E;
   if ((float)x <= E - 4.0f) {
     *pR = (S32)(E - 4.0f);
@@ -276,7 +266,7 @@ void vUpdateSonarCursorPositionHorizScroll(S32 s32RightPixel)
   if (s_bZoomView(v)) {
     if (s_bOnZoomStrip(x, y, &R)) return;
   } else if (v == SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY) {
-    R = (S32)(800.0f - (float)s_u32(FCC("SFRW"), 0) * s_float(FCC("SFRT"), 0.0f));
+    R = (S32)(800.0f - (float)T_N_HISTORY_u32Fetch(FCC("SFRW"), 0) * T_N_HISTORY_fFetch(FCC("SFRT"), 0.0f));
   } else if (s_bDualBeamView(v)) {
     const S32 edge = s_eDataBoxOption == DATA_BOXES_ON ? 477 : 397;
     if (x <= edge) R = edge;
@@ -300,9 +290,10 @@ void vUpdateCursorDepthHorizScroll(void)
   U32 w = 0;
   if (s_bZoomView(v)) {
     S32 px = 0;
-    const float strip = s_bIceMode ? (float)s_u32(FCC("SZRW"), 0) * s_float(FCC("SZRT"), 0.0f) : 0.0f;
+    const float strip =
+        s_bIceMode ? (float)T_N_HISTORY_u32Fetch(FCC("SZRW"), 0) * T_N_HISTORY_fFetch(FCC("SZRT"), 0.0f) : 0.0f;
     if (H_DATABASE_bFetchS32(FCC("ICPX"), &px, nullptr, nullptr) &&
-        (float)px <= 796.0f - (float)s_u32(FCC("SSZW"), 0) - strip)
+        (float)px <= 796.0f - (float)T_N_HISTORY_u32Fetch(FCC("SSZW"), 0) - strip)
       w = 1;
   } else if (v == SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY && CurrentSplit == SPLIT_RIGHT_WINDOW) {
     w = 1;
@@ -329,7 +320,7 @@ static U32 s_sideBeam(U32* pWindow)
     key = bUpper ? FCC("SSWU") : FCC("SSWL");
     *pWindow = bUpper ? 7 : 5;
   }
-  const U32 s = s_u32(key, SIDE_BEAM_BOTH);
+  const U32 s = T_N_HISTORY_u32Fetch(key, SIDE_BEAM_BOTH);
   if (s >= SIDE_BEAM_LEFT && s <= SIDE_BEAM_BOTH) return s;
   log_me("[%d]%s: Invalid SSWV %u, both sides used", __LINE__, __func__, (unsigned)s);
   return SIDE_BEAM_BOTH;
@@ -432,7 +423,7 @@ static void s_moveCursor(U32 count, U32 cursor)
   if (s_bSouthward(cursor)) y -= step;
   if (s_bEastward(cursor)) {
     x += step;
-    const S32 zw = (S32)s_u32(FCC("SSZW"), 0);
+    const S32 zw = (S32)T_N_HISTORY_u32Fetch(FCC("SSZW"), 0);
     if (s_bZoomView(v) && x > 796 - zw && x < 800 - zw) x = 800 - zw;
     if (s_bDualBeamView(v) && x > gapLo && x < gapHi) x = gapHi;
   }
@@ -555,8 +546,7 @@ static void s_iceZoomWindow(U32 cursor)
 // ---- zoom chain ----
 static BOOLEAN s_stepItem(FOURCHARID key, S32 s32Delta, S32 lo, S32 hi)
 {
-  S32 v = 0;
-  H_DATABASE_bFetchS32(key, &v, nullptr, nullptr);
+  const S32 v = T_N_HISTORY_s32Fetch(key);
   const S32 n = v + s32Delta;
   const BOOLEAN bChanged = n >= lo && n <= hi;
   H_DATABASE_bUpdateValueS32(key, bChanged ? n : s_clamp(v, lo, hi), P_NORMAL);
@@ -629,17 +619,17 @@ static U32 s_nextBeamSelect(U32 t, U32 beams, U32 sel)
 static void s_info2D(void)
 {
   s_good();
-  const U32 t = s_u32(FCC("YST1"), 0);
-  const BOOLEAN bChirp = s_u32(FCC("YCFE"), 0) != 0;
+  const U32 t = T_N_HISTORY_u32Fetch(FCC("YST1"), 0);
+  const BOOLEAN bChirp = T_N_HISTORY_u32Fetch(FCC("YCFE"), 0) != 0;
   if (s_bIn(t, {28, 29, 30, 31, 33, 34, 35, 36, 37}) || (t == 27 && !bChirp)) {
-    H_DATABASE_bUpdateValueU32(FCC("YICA"), s_next(s_u32(FCC("YICA"), 0), 3), P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("YICA"), s_next(T_N_HISTORY_u32Fetch(FCC("YICA"), 0), 3), P_NORMAL);
   } else if (t == 27) {
-    H_DATABASE_bUpdateValueU32(FCC("YICR"), s_next(s_u32(FCC("YICR"), 0), 7), P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("YICR"), s_next(T_N_HISTORY_u32Fetch(FCC("YICR"), 0), 7), P_NORMAL);
   } else if (bChirp) {
-    H_DATABASE_bUpdateValueU32(FCC("YCFT"), s_nextChirpType(t, s_u32(FCC("YCFT"), 0)), P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("YCFT"), s_nextChirpType(t, T_N_HISTORY_u32Fetch(FCC("YCFT"), 0)), P_NORMAL);
   } else {
     const U32 beams = S_TRANSDUCER_u32GetBeamsSupportedByModel();
-    H_DATABASE_bUpdateValueU32(FCC("YSSV"), s_nextBeamSelect(t, beams, s_u32(FCC("YSSV"), 0)), P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("YSSV"), s_nextBeamSelect(t, beams, T_N_HISTORY_u32Fetch(FCC("YSSV"), 0)), P_NORMAL);
   }
 }
 
@@ -655,10 +645,11 @@ static U32 s_swap(U32 f, U32 a, U32 b) { return f == a ? b : (f == b ? a : f); }
 
 static void s_infoSide(void)
 {
-  const U32 t = s_u32(FCC("YST3"), 0);
-  U32 f = s_u32(FCC("YSIF"), FCC("SSF4"));
+  const U32 t = T_N_HISTORY_u32Fetch(FCC("YST3"), 0);
+  U32 f = T_N_HISTORY_u32Fetch(FCC("YSIF"), FCC("SSF4"));
   if (t == 38) {
-    H_DATABASE_bUpdateValueU32(FCC("YMIF"), s_swap(s_u32(FCC("YMIF"), FCC("SSF4")), FCC("SSF4"), FCC("SSF1")), P_NORMAL);
+    const U32 other = s_swap(T_N_HISTORY_u32Fetch(FCC("YMIF"), FCC("SSF4")), FCC("SSF4"), FCC("SSF1"));
+    H_DATABASE_bUpdateValueU32(FCC("YMIF"), other, P_NORMAL);
     return s_good();
   }
   if (s_bIn(t, {26, 31, 36, 37}))
@@ -675,10 +666,10 @@ static void s_infoSide(void)
 
 static void s_infoDown(void)
 {
-  const U32 t = s_u32(FCC("YST2"), 0);
+  const U32 t = T_N_HISTORY_u32Fetch(FCC("YST2"), 0);
   U32 f = FCC("SSF4");
-  if (s_bIn(t, {15, 17, 18, 26, 28, 30, 31, 33, 35, 36, 37})) f = s_u32(FCC("YDIF"), f);
-  if (s_bIn(t, {5, 9, 10, 16, 25, 34, 38})) f = s_u32(FCC("YSIF"), f);
+  if (s_bIn(t, {15, 17, 18, 26, 28, 30, 31, 33, 35, 36, 37})) f = T_N_HISTORY_u32Fetch(FCC("YDIF"), f);
+  if (s_bIn(t, {5, 9, 10, 16, 25, 34, 38})) f = T_N_HISTORY_u32Fetch(FCC("YSIF"), f);
   BOOLEAN bGood = TRUE;
   if (s_bIn(t, {26, 28, 30, 31, 35, 36, 37}))
     f = s_wideCycle(f);
@@ -706,7 +697,7 @@ static void s_info(void)
 static void s_exitHeadingOffset(void)
 {
   H_DATABASE_bUpdateEverythingU32(FCC("MHLE"), 0, P_NORMAL, D_UNSIGNED32, nullptr, DB_NEVER_STALE);
-  H_DATABASE_bFetchS32(FCC("YMHL"), &s_s32HeadingOffsetDegrees, nullptr, nullptr);
+  s_s32HeadingOffsetDegrees = T_N_HISTORY_s32Fetch(FCC("YMHL"), s_s32HeadingOffsetDegrees);
   T_N_HISTORY_vClearIsolateSweepArea();
   H_DATABASE_bUpdateValueS32(FCC("YQSS"), -1, P_NORMAL);
   H_DATABASE_bUpdateValueS32(FCC("YQSR"), -1, P_NORMAL);

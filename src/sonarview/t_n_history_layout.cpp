@@ -3,6 +3,7 @@
 #include "g_color.h"
 #include "h_database.h"
 #include "l_mutex.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
 #include "t_view_split.h"
 
@@ -49,12 +50,6 @@ static void s_vUse(U32 w, BEAM beam, U32 length, U32 lookback, WINDOW_ROLE role 
   s_vPoint(beam, role, win);
 }
 
-static S32 s_s32Split(const char (&key)[5], S32 s32Default)
-{
-  S32 percent = s32Default;
-  H_DATABASE_bFetchS32(FCC(key), &percent, nullptr, nullptr);
-  return percent;
-}
 
 static bool s_bDataBoxesOn(void) { return s_eDataBoxOption == DATA_BOXES_ON && s_bAtLeastOneDataboxOn; }
 
@@ -78,11 +73,7 @@ static void s_vPairRule(U32 total) { s_vSidePair(W1, W2, db_u32SideBeamView, tot
 
 static void s_vSideView(void)
 {
-  const bool boxed = s_bDataBoxesOn() && [] {
-    BOOLEAN readouts = FALSE;
-    H_DATABASE_bFetchBoolean(FCC("SIRO"), &readouts, nullptr, nullptr);
-    return readouts != FALSE;
-  }();
+  const bool boxed = s_bDataBoxesOn() && T_N_HISTORY_bFetch(FCC("SIRO"));
   s_vUse(W0, BEAM_HIGH_FREQUENCY, 240, LOOKBACK);
   if (boxed)
     s_vSidePair(W1, W2, db_u32SideBeamView, BOXED_LENGTH, 318, 320, ROLE_MAIN);
@@ -109,7 +100,7 @@ static void s_vSidePlusSideView(void)
 
 static void s_vStackedView(const char (&key)[5])
 {
-  const U32 len = 480 * (U32)(100 - s_s32Split(key, 50)) / 100;
+  const U32 len = 480 * (U32)(100 - T_N_HISTORY_s32Fetch(FCC(key), 50)) / 100;
   const U32 total = s_bDataBoxesOn() ? BOXED_LENGTH : FULL_LENGTH;
   s_vUse(W0, s_beamSelected(), len, LOOKBACK);
   s_vUse(W3, BEAM_DI_DISPLAY, len, LOOKBACK);
@@ -118,8 +109,7 @@ static void s_vStackedView(const char (&key)[5])
 
 static void s_vZoomView(void)
 {
-  U32 unzoomed = 320;
-  H_DATABASE_bFetchU32(FCC("SSZW"), &unzoomed, nullptr, nullptr);
+  const U32 unzoomed = T_N_HISTORY_u32Fetch(FCC("SSZW"), 320);
   const BEAM sel = s_beamSelected();
   s_vUse(W0, sel, 480, unzoomed < (U32)ZOOM_LOOKBACK_MAX ? unzoomed : (U32)ZOOM_LOOKBACK_MAX, ROLE_MAIN);
   s_vUse(W1, sel, 480, 0, ROLE_ZOOM);
@@ -163,7 +153,7 @@ static void s_vAssignWindows(LAYER_ID view)
       break;
     case 29:
       s_vUse(W0, sel, 480, LOOKBACK);
-      s_vPairRule((U32)T_VIEW_s32SplitViewRightWidth(SCREEN_WIDTH, s_s32Split("SZS2", 30)));
+      s_vPairRule((U32)T_VIEW_s32SplitViewRightWidth(SCREEN_WIDTH, T_N_HISTORY_s32Fetch(FCC("SZS2"), 30)));
       SonarViewInfo.RTSBeam = s_beamRts();
       break;
     case 33:
@@ -178,17 +168,18 @@ static void s_vAssignWindows(LAYER_ID view)
       break;
     case 36:
       s_vUse(W0, BEAM_DI_DISPLAY, 480, LOOKBACK);
-      s_vPairRule((U32)T_VIEW_s32SplitViewRightWidth(SCREEN_WIDTH, s_s32Split("SZDS", 30)));
+      s_vPairRule((U32)T_VIEW_s32SplitViewRightWidth(SCREEN_WIDTH, T_N_HISTORY_s32Fetch(FCC("SZDS"), 30)));
       break;
     case 38: s_vSidePlusSideView(); break;
     case 39: case 64:
       s_v2DAndDownHalf();
-      s_vPairRule((U32)T_VIEW_s32SplitViewRightWidth(SCREEN_WIDTH, view == 39 ? s_s32Split("SZDZ", 30) : s_s32Split("SZC4", 30)));
+      s_vPairRule((U32)T_VIEW_s32SplitViewRightWidth(
+          SCREEN_WIDTH, T_N_HISTORY_s32Fetch(view == 39 ? FCC("SZDZ") : FCC("SZC4"), 30)));
       break;
     case 41: s_vStackedView("SZDH"); break;
     case 42: s_vStackedView("SZD3"); break;
     case 58: {
-      S32 len = T_VIEW_s32SplitViewLeftWidth(SCREEN_WIDTH, s_s32Split("SZCS", 50));
+      S32 len = T_VIEW_s32SplitViewLeftWidth(SCREEN_WIDTH, T_N_HISTORY_s32Fetch(FCC("SZCS"), 50));
       if (s_bDataBoxesOn()) len -= 160;
       s_vUse(W0, sel, 480, LOOKBACK);
       s_vPairRule(len > 0 ? (U32)len : 0);
@@ -197,7 +188,7 @@ static void s_vAssignWindows(LAYER_ID view)
     case 61: s_v2DAndDownHalf(); break;
     case 62:
       s_vUse(W0, sel, 240, LOOKBACK);
-      s_vPairRule((U32)T_VIEW_s32SplitViewRightWidth(SCREEN_WIDTH, s_s32Split("SZC2", 30)));
+      s_vPairRule((U32)T_VIEW_s32SplitViewRightWidth(SCREEN_WIDTH, T_N_HISTORY_s32Fetch(FCC("SZC2"), 30)));
       break;
     default: break;
   }

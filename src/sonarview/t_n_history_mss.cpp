@@ -15,6 +15,7 @@
 #include "l_utils.h"
 #include "t_menu.h"
 #include "t_messagebox.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
 #include "t_n_history_mss_nbr.h"
 #include "t_n_history_select.h"
@@ -67,19 +68,16 @@ static void s_putS32(FOURCHARID k, S32 v) { H_DATABASE_bUpdateValueS32(k, v, P_N
 static void s_putU32(FOURCHARID k, U32 v) { H_DATABASE_bUpdateValueU32(k, v, P_NORMAL); }
 static void s_putBool(FOURCHARID k, BOOLEAN v) { H_DATABASE_bUpdateValueBoolean(k, v, P_NORMAL); }
 
-static S32 s_fetchS32(FOURCHARID k, S32 dflt)
-{
-  S32 v = dflt;
-  H_DATABASE_bFetchS32(k, &v, nullptr, nullptr);
-  return v;
-}
 
 
 U32 T_N_HISTORY_u32MssSectors(void) { return s_head() == MSS_1600 ? 1600u : 3200u; }
 float T_N_HISTORY_fMssDegreeToSector(void) { return s_head() == MSS_1600 ? 4.45f : 8.89f; }
 
 // The heading offset in sectors, as the motor counts from the boat's bow.
-static S32 s_offsetSectors(void) { return (S32)((float)s_fetchS32(FCC("YMHL"), 0) * T_N_HISTORY_fMssDegreeToSector()); }
+static S32 s_offsetSectors(void)
+{
+  return (S32)((float)T_N_HISTORY_s32Fetch(FCC("YMHL"), 0) * T_N_HISTORY_fMssDegreeToSector());
+}
 
 // (a + o + N) mod N for any a and o, the result always inside the turn.
 static S32 s_wrap(S32 a)
@@ -263,7 +261,7 @@ void T_N_HISTORY_vSetIsolateSweepArea(void)
   U_MENU_vClearMenus();
   s_registerKey(KEY_BIT_EXIT | KEY_BIT_INFO);
   s_MSSObject.SweepingSetting = ISOLATE_SWEEP_SETTING;
-  S32 start = s_fetchS32(FCC("Y36A"), 0), range = s_fetchS32(FCC("Y36B"), 0);
+  S32 start = T_N_HISTORY_s32Fetch(FCC("Y36A"), 0), range = T_N_HISTORY_s32Fetch(FCC("Y36B"), 0);
   s_clampArea(&start, &range);
   s_MSSObject.s32SweepStart = start;
   s_MSSObject.s32SweepRange = range;
@@ -391,14 +389,12 @@ void T_N_HISTORY_vTurn360RotationOff(void) { s_rotation(0, "T_N_HISTORY_vTurn360
 
 static U32 s_activeMenu(void)
 {
-  U32 m = 0;
-  H_DATABASE_bFetchU32(FCC("CMNU"), &m, nullptr, nullptr);
-  return m;
+  return T_N_HISTORY_u32Fetch(FCC("CMNU"));
 }
 
 static bool s_sideIs360(void)
 {
-  const U32 si = s_fetchS32(FCC("YST3"), 0);
+  const U32 si = T_N_HISTORY_u32Fetch(FCC("YST3"), 0);
   return si == MSS_1600 || si == MSS_3200;
 }
 

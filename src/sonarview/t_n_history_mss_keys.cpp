@@ -2,6 +2,7 @@
 // and the cursor keys move and resize the isolated area being placed.
 #include "h_database.h"
 #include "h_ppi_motor.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_keys_nbr.h"
 #include "t_n_history_mss.h"
 #include "t_n_history_task.h"
@@ -44,8 +45,7 @@ static void s_exitQuickSetting(void)
 static void s_exitQuickInIsolate(void)
 {
   MSS_STATUS_DESCRIPTOR& m = s_MSSObject;
-  S32 deg = 0;
-  H_DATABASE_bFetchS32(FCC("YMHL"), &deg, nullptr, nullptr);
+  const S32 deg = T_N_HISTORY_s32Fetch(FCC("YMHL"));
   m.SweepingSetting = ISOLATE_SWEEP_ON;
   H_DATABASE_bUpdateValueS32(FCC("YASS"), 4, P_NORMAL);
   m.s32QuickSweepRangeInIsolate = 0;

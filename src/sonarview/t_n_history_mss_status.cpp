@@ -15,6 +15,7 @@
 #include "s_transducer_menus.h"
 #include "s_transducer_nbr.h"
 #include "t_messagebox.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
 #include "t_n_history_mss.h"
 #include "t_n_history_mss_nbr.h"
@@ -38,9 +39,7 @@ static HISTORY_TASK_STATE& T(void) { return T_N_HISTORY_tTask; }
 static bool s_demo(void) { return s_u32SystemState == STATE_SIMULATION || s_u32SystemState == STATE_POINT_OF_SALE; }
 static bool s_playback(void)
 {
-  U32 st = 0;
-  H_DATABASE_bFetchU32(FCC("CCST"), &st, nullptr, nullptr);
-  return st == STATE_PLAYBACK || s_u32SystemState == STATE_PLAYBACK;
+  return T_N_HISTORY_u32Fetch(FCC("CCST")) == STATE_PLAYBACK || s_u32SystemState == STATE_PLAYBACK;
 }
 static U32 s_head(void) { return s_db_TransducerSelectArray[SONAR_SLOT_360]; }
 static bool s_bow(void) { return T().u32PodIsBowMounted == BOW; }
@@ -101,9 +100,7 @@ static void s_mainItems(bool on)
 
 static bool s_serviceMenus(void)
 {
-  BOOLEAN on = FALSE;
-  H_DATABASE_bFetchBoolean(FCC("SMSU"), &on, nullptr, nullptr);
-  return on;
+  return T_N_HISTORY_bFetch(FCC("SMSU"));
 }
 
 static void s_removePaneItems(void)
@@ -460,9 +457,7 @@ static bool s_speedItem(FOURCHARID key, U32 v)
 static S32 s_sectors(void) { return (S32)T_N_HISTORY_u32MssSectors(); }
 static S32 s_offset(void)
 {
-  S32 d = 0;
-  H_DATABASE_bFetchS32(FCC("YMHL"), &d, nullptr, nullptr);
-  return (S32)((float)d * T_N_HISTORY_fMssDegreeToSector());
+  return (S32)((float)T_N_HISTORY_s32Fetch(FCC("YMHL")) * T_N_HISTORY_fMssDegreeToSector());
 }
 // (value + M - H) modulo M, inside the turn for any stored or peer-sent value.
 static S32 s_toDisplay(S32 v)

@@ -10,6 +10,7 @@
 #include "h_database.h"
 #include "t_info.h"
 #include "t_info_readout.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"
 #include "t_n_history_view_nbr.h"
@@ -37,11 +38,6 @@ static void s_vHLine(BITMAP* b, COLOR c, S32 x0, S32 x1, S32 y)
   G_LINE_vDraw(b, c, &p, &q);
 }
 
-static BOOLEAN s_bTrueItem(FOURCHARID key)
-{
-  BOOLEAN v = FALSE, valid = FALSE;
-  return H_DATABASE_bFetchBoolean(key, &v, &valid, nullptr) && valid && v;
-}
 
 // ---- downriggers ----
 
@@ -60,8 +56,8 @@ void T_N_HISTORY_vScanPellors(PELLOR_DISPLAY* pPellorControl, FOURCHARID cwId, F
     if (H_DATABASE_bFetchFloat(key, &depth, &valid, nullptr) && valid) p->fDepth[n - 1] = depth;
     p->u32Number++;
   }
-  p->bCwEnable = s_bTrueItem(cwId);
-  p->bFhEnable = s_bTrueItem(fhId);
+  p->bCwEnable = T_N_HISTORY_bFetchValidOn(cwId);
+  p->bFhEnable = T_N_HISTORY_bFetchValidOn(fhId);
 }
 
 void T_N_HISTORY_vResetPellorMotion(void)
@@ -255,15 +251,12 @@ void T_N_HISTORY_vDrawUnderReadoutBox(BITMAP* pBitmap, S32 x, S32 y)
   s_vFrameBox(pBitmap, colorSonar(236), x + 2, y + 44, 147, 1);
   s_vFrameBox(pBitmap, colorSonar(32), x, y + 45, 149, 2);
   s_vFrameBox(pBitmap, colorSonar(239), pBitmap->pixels_wide - 1, y, 1, 44);
-  U32 susd = 10;
-  H_DATABASE_bFetchU32(FCC("SUSD"), &susd, nullptr, nullptr);
-  const bool feet = susd == 11;
+  const bool feet = T_N_HISTORY_u32Fetch(FCC("SUSD"), 10) == 11;
   const char* unit = feet ? "ft" : "m";
   const double R = dGenericConvert(SonarViewInfo.Window[WINDOW_360].fLowerDisplayedMetres, U_METRES, feet ? U_FEET : U_METRES);
   char value[32];
   s_vTitle(pBitmap, x + 7, y + 6, s_txtRing);
-  BOOLEAN rings = FALSE;
-  H_DATABASE_bFetchBoolean(FCC("SRNG"), &rings, nullptr, nullptr);
+  const bool rings = T_N_HISTORY_bFetch(FCC("SRNG"));
   if (rings) {
     const double ring = R / 4;
     snprintf(value, sizeof value, ring == floor(ring) ? "%.0f" : "%.1f", ring);

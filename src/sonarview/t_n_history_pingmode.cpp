@@ -4,6 +4,7 @@
 #include "h_database.h"
 #include "l_mutex.h"
 #include "s_transducer.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
 #include "t_n_history_select.h"
 #include "t_n_ping_list.h"
@@ -37,8 +38,7 @@ static bool s_bPingBeam(BEAM beam, U32 u32State, U32 u32Transducer2D)
 
 void vSelectPingMode(void)
 {
-  U32 state = 0;
-  H_DATABASE_bFetchU32(FCC("CCST"), &state, nullptr, nullptr);
+  const U32 state = T_N_HISTORY_u32Fetch(FCC("CCST"));
   const U32 transducer2D = S_TRANSDUCER_u8CurrentTransducer(SONAR_SOURCE_2D);
   T_N_PING_vClearPingList(FALSE);
   if (state == STATE_PLAYBACK) {

@@ -15,6 +15,7 @@
 #include "s_filter.h"
 #include "s_fresamp.h"
 #include "s_grayscale.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
 #include "t_n_history_task.h"
 #include "t_n_process_accum.h"
@@ -61,12 +62,6 @@ static U32 s_u32MaxSamples(void)
   return n > (U32)PPI_MAX_SAMPLES ? (U32)PPI_MAX_SAMPLES : n;
 }
 
-static BOOLEAN s_bFetchBool(const char (&key)[5])
-{
-  BOOLEAN v = FALSE;
-  H_DATABASE_bFetchBoolean(FCC(key), &v, nullptr, nullptr);
-  return v;
-}
 
 // Inclusive: from start - range to start, anticlockwise, modulo the sector count.
 static bool s_bInArea(S32 s, S32 start, S32 range, S32 n)
@@ -105,8 +100,7 @@ static void s_vFilter(PPI_FILTER* f, U8* pu8Samples, U32 u32MaxSamples)
 // Range-banded colouring of the highest imaging frequency: one grey-scale table per two feet.
 static void s_vColourBanded(const U8* pu8Samples, COLOR* pRow, U32 u32Max, S8 s8Gain)
 {
-  float fRange = 0;
-  H_DATABASE_bFetchFloat(FCC("YASR"), &fRange, nullptr, nullptr);
+  const float fRange = T_N_HISTORY_fFetch(FCC("YASR"));
   const double feet = ceil(dGenericConvert(fRange, U_METRES, U_FEET));
   const U32 F = feet > 0 ? (U32)feet : 0;
   const U32 n = F < 150 ? F / BAND_FEET : (U32)NUM_IMAGING_TABLES;
@@ -268,8 +262,8 @@ static void s_vColourPing(BEAM Beam, U32 sector, U32 factor, BOOLEAN bClockwise,
 
 static void s_vPublishPosition(U32 p)
 {
-  const bool ready = !s_bFetchBool("Y36T") && s_u8Source360 == 0 && s_bFetchBool("YMEN") && s_bFetchBool("YWET") &&
-                     T_N_HISTORY_tTask.u32Zorb360Mode == 1;
+  const bool ready = !T_N_HISTORY_bFetch(FCC("Y36T")) && s_u8Source360 == 0 && T_N_HISTORY_bFetch(FCC("YMEN")) &&
+                     T_N_HISTORY_bFetch(FCC("YWET")) && T_N_HISTORY_tTask.u32Zorb360Mode == 1;
   if (ready) H_DATABASE_bUpdateValueU32(FCC("M36P"), p, P_NORMAL);
   const LAYER_ID v = U_VIEW_eCurrentView();
   if (v == SONAR_PPI_DISPLAY_VIEW_PRIORITY || v == SONAR_PPI_PLUS_2D_VIEW_PRIORITY ||
@@ -306,8 +300,7 @@ void T_N_HISTORY_vProcessPPISonar(S32 s32CurrentPosition, BEAM Beam, U32 u32Targ
   if (u32TargetFactor == 0) u32TargetFactor = 1;
   if (Beam != 2 && Beam != 3) return;
   const U32 n = T_N_HISTORY_u32PPISectors();
-  S32 s32HeadingOffset = 0;
-  H_DATABASE_bFetchS32(FCC("YMHL"), &s32HeadingOffset, nullptr, nullptr);
+  const S32 s32HeadingOffset = T_N_HISTORY_s32Fetch(FCC("YMHL"));
   const S32 offset = (S32)((float)s32HeadingOffset * T_N_HISTORY_fPPIHeadingOffsetToSector());
   const U32 p = ((U32)s32CurrentPosition + n - (U32)offset) % n;
   if (!bIsSectorInSweepArea((S32)p, bClockwise, u32TargetFactor)) {

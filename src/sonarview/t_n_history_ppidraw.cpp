@@ -15,6 +15,7 @@
 #include "l_mutex.h"
 #include "l_sema.h"
 #include "t_info.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
 #include "t_n_history_ppi.h"
 #include "t_n_history_ppi_nbr.h"
@@ -82,19 +83,7 @@ extern const ICON n360_offset_icon = {markPx.data(), nullptr, 8, 8, ICON_PNG_IMA
 
 static S32 s_s32Mod(S32 v, S32 n) { return ((v % n) + n) % n; }
 
-static U32 s_u32FetchU32(const char (&key)[5], U32 u32Default)
-{
-  U32 v = u32Default;
-  H_DATABASE_bFetchU32(FCC(key), &v, nullptr, nullptr);
-  return v;
-}
 
-static bool s_bFetchBool(const char (&key)[5])
-{
-  BOOLEAN v = FALSE;
-  H_DATABASE_bFetchBoolean(FCC(key), &v, nullptr, nullptr);
-  return v;
-}
 
 static void s_vLine(BITMAP* b, COLOR c, S32 x0, S32 y0, S32 x1, S32 y1)
 {
@@ -264,7 +253,7 @@ void vInitPPIDisplayDescriptor(WINDOW_SPECIFICATION_POINTER psWindowSpec)
   d.u32CenterRadius = CENTER_RADIUS;
   d.pIcon = &sweep_boat_icon;
   s_u32ScreenY = 240, s_u32ScreenX = (U32)(p.activeLeft + 800) / 2;
-  S32 z = (S32)s_u32FetchU32("PPIZ", 0);
+  S32 z = (S32)T_N_HISTORY_u32Fetch(FCC("PPIZ"), 0);
   if (z < 0 || z > MAX_ZOOM) z = z < 0 ? 0 : MAX_ZOOM;
   const U32 offs = T_N_HISTORY_tTask.u32PPIViewOffset;
   if (s_MSSObject.SweepingSetting >= ISOLATE_SWEEP_ON) {
@@ -468,7 +457,7 @@ static void s_vCirclesAndRings(BITMAP* b, COLOR line)
     G_CIRCLE_vDrawWithNoBound(b, line, &c, base + 2 * W);
     G_CIRCLE_vDrawWithNoBound(b, line, &c, base + 2 * W - 1);
   }
-  if (!s_bFetchBool("SRNG")) return;
+  if (!T_N_HISTORY_bFetch(FCC("SRNG"))) return;
   G_CIRCLE_vDrawWithNoBound(b, line, &c, base + 1 + (6 * W) / 4);
   G_CIRCLE_vDrawWithNoBound(b, line, &c, base + 1 + W);
   G_CIRCLE_vDrawWithNoBound(b, line, &c, base + 1 + W / 2);
@@ -521,11 +510,12 @@ static S32 s_s32SweepLinePosition(S32 pos)
   if (m.SweepingSetting == QUICK_SWEEP_SETTING) return s_bClockwise ? pos - (S32)s_u32PPISectorStepFactor : pos;
   if (s_db_TransducerSelectArray[SONAR_SLOT_360] != 38 || m.SweepingSetting == QUICK_SWEEP_IN_ISOLATE_SETTING)
     return pos;
-  const bool localReady = s_u8Source360 == 0 && s_bFetchBool("YMEN") && s_bFetchBool("YWET") &&
+  const bool localReady = s_u8Source360 == 0 && T_N_HISTORY_bFetch(FCC("YMEN")) && T_N_HISTORY_bFetch(FCC("YWET")) &&
                           T_N_HISTORY_tTask.u32Zorb360Mode == 1;
-  if (s_bFetchBool("Y36T") || (s_u8Source360 == 0 && !localReady) || (s_u8Source360 == 1 && s_bFetchBool("YSBM")))
+  if (T_N_HISTORY_bFetch(FCC("Y36T")) || (s_u8Source360 == 0 && !localReady) ||
+      (s_u8Source360 == 1 && T_N_HISTORY_bFetch(FCC("YSBM"))))
     return PARKED_SECTOR;
-  if (localReady && m.SweepStatus == FULL_SWEEP) return (S32)s_u32FetchU32("M36P", (U32)pos);
+  if (localReady && m.SweepStatus == FULL_SWEEP) return (S32)T_N_HISTORY_u32Fetch(FCC("M36P"), (U32)pos);
   return pos;
 }
 
@@ -565,10 +555,9 @@ static void s_vBoatAndOffset(BITMAP* b)
   const PPI_DISPLAY_DESCRIPTOR& d = s_PPIDisplayDescriptor;
   const S32 iw = (S32)G_ICON_u32GetWidth(d.pIcon), ih = (S32)G_ICON_u32GetHeight(d.pIcon);
   const POINT boat = {d.CenterX - iw / 2, d.CenterY - ih / 2};
-  if (!s_bFetchBool("SMSB")) return;
+  if (!T_N_HISTORY_bFetch(FCC("SMSB"))) return;
   G_ICON_vPut(b, d.pIcon, &boat);
-  S32 offset = 0;
-  H_DATABASE_bFetchS32(FCC("YMSO"), &offset, nullptr, nullptr);
+  const S32 offset = T_N_HISTORY_s32Fetch(FCC("YMSO"));
   const float D = (float)dGenericConvert(SonarViewInfo.Window[PPI_WINDOW].fLowerDisplayedMetres, U_METRES, U_FEET);
   const S32 mh = (S32)G_ICON_u32GetHeight(&n360_offset_icon), mw = (S32)G_ICON_u32GetWidth(&n360_offset_icon);
   const bool bow = T_N_HISTORY_tTask.u32PodIsBowMounted == 1;

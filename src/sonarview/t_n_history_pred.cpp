@@ -4,6 +4,7 @@
 
 #include "h_database.h"
 #include "t_n_history.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_nbr.h"
 
 // Which panes of a view a predicate holds for.
@@ -85,9 +86,7 @@ BOOLEAN T_N_HISTORY_bIsMyCursorView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit)
   const VIEW_TRAITS* t = s_pTraits(eView);
   if (t == nullptr || !s_bInPane(t->cursor, eSplit)) return FALSE;
   if (t->eView != SONAR_SIDEVIEW) return TRUE;
-  U32 side = 0;
-  H_DATABASE_bFetchU32(FCC("YST3"), &side, nullptr, nullptr);
-  return side != SIDE_BEAM_ONLY_TRANSDUCER;
+  return T_N_HISTORY_u32Fetch(FCC("YST3")) != SIDE_BEAM_ONLY_TRANSDUCER;
 }
 
 BOOLEAN T_N_HISTORY_bIsSideImageView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit)

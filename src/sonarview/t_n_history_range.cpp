@@ -14,6 +14,7 @@
 #include "l_utils.h"
 #include "model.h"
 #include "s_depth.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
 #include "t_n_ping_depth.h"
 #include "u_menu.h"
@@ -281,12 +282,6 @@ void vSetupZoomLevelOrBottomRangeMenu(void)
   }
 }
 
-static float s_fFetchMetres(const char (&key)[5])
-{
-  F32 v = 0;
-  H_DATABASE_bFetchFloat(FCC(key), &v, nullptr, nullptr);
-  return v;
-}
 
 // The side range when the side source has no side-looking transducer: window 0's lower
 // depth, capped at 50 m, 160 ft or 30 fathoms.
@@ -360,16 +355,16 @@ void vSetSideBeamRange(BOOLEAN bForce)
 {
   if (!s_bIn(CurrentView, {24, 29, 36, 38, 39, 41, 42, 58, 62, 64}) && !s_b360View(CurrentView)) return;
   SONAR_WINDOW* win = SonarViewInfo.Window;
-  U32 side = 0;
-  H_DATABASE_bFetchU32(FCC("YST3"), &side, nullptr, nullptr);
+  const U32 side = T_N_HISTORY_u32Fetch(FCC("YST3"));
   if (s_bIn((S32)side, {3, 5, 9, 10, 16, 25, 26, 31, 34, 36, 37, 38}) || s_bMssDeployed) {
-    const float range = s_bMssAsSide ? s_fFetchMetres("YASR") : s_fFetchMetres("YSSR");
+    const float range = s_bMssAsSide ? T_N_HISTORY_fFetch(FCC("YASR")) : T_N_HISTORY_fFetch(FCC("YSSR"));
     for (U32 w : {1u, 5u, 7u}) {
       win[w].fLowerDisplayedMetres = range;
       win[w].bManualDepthRange = TRUE;
     }
     s_fSIRange = range;
-    win[4].fLowerDisplayedMetres = (s_b360View(CurrentView) || s_bMssAsSide) ? s_fFetchMetres("YASR") : s_fFetchMetres("YSSR");
+    const bool sweep = s_b360View(CurrentView) || s_bMssAsSide;
+    win[4].fLowerDisplayedMetres = T_N_HISTORY_fFetch(sweep ? FCC("YASR") : FCC("YSSR"));
     win[4].bManualDepthRange = TRUE;
   } else {
     s_vSideFollowsMain();
@@ -408,7 +403,7 @@ static void s_vRecomputeRanges(void)
     vSetupZoomRange(TRUE, 0);
     return;
   }
-  win[0].fUpperDisplayedMetres = s_fFetchMetres("SSUD");
+  win[0].fUpperDisplayedMetres = T_N_HISTORY_fFetch(FCC("SSUD"));
   vCalculateDisplayedDepthRanges(TRUE);
   if (s_bIn(CurrentView, {24, 28, 29, 30, 36, 38, 39, 41, 42, 57, 58, 62, 64}) || s_b360View(CurrentView))
     vSetSideBeamRange(TRUE);
@@ -438,7 +433,7 @@ void vVerifyAndUpdateWindowSettings(LAYER_ID eLayer)
 
 float T_N_HISTORY_fGetLowerRangeForDisplay(void)
 {
-  const float lower = s_fFetchMetres("YSLD");
+  const float lower = T_N_HISTORY_fFetch(FCC("YSLD"));
   return T_N_PING_bAutoDepthRange(lower, eSonarDepthUnits()) ? s_fCurrentDisplayedLowerRange : lower;
 }
 

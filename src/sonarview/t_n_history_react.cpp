@@ -15,6 +15,7 @@
 #include "t_n_history_task_nbr.h"
 #include "t_n_ping_depth.h"
 #include "t_info.h"
+#include "t_n_history_fetch.h"
 #include "t_startup.h"
 #include "u_convert.h"
 
@@ -137,9 +138,7 @@ static bool s_frequencyAccepted(U32 freq)
 static void s_amplitudeRule(void)
 {
   if (T().bZorbImagingCapable || H_DATABASE_bFetchU32(FCC("YST2"), nullptr, nullptr, nullptr) == FALSE) return;
-  U32 yst2 = 0;
-  H_DATABASE_bFetchU32(FCC("YST2"), &yst2, nullptr, nullptr);
-  if (yst2 != DI_AMPLITUDE_TRANSDUCER) return;
+  if (T_N_HISTORY_u32Fetch(FCC("YST2")) != DI_AMPLITUDE_TRANSDUCER) return;
   const BOOLEAN tvg = T().bSelectTvgView;
   const bool ssf1 = s_fcidSIFreq == FCC("SSF1");
   T().u32AmplitudeAdjust = ssf1 ? (tvg ? 40 : 50) : (tvg ? 30 : 40);
@@ -162,9 +161,7 @@ static void s_resetGamma(U32* pGamma, FOURCHARID gammaKey)
 
 static void s_paletteChanged(void)
 {
-  U32 pal = 1;
-  H_DATABASE_bFetchU32(FCC("SPAL"), &pal, nullptr, nullptr);
-  T_N_HISTORY_vSet2DColorTable(pal);
+  T_N_HISTORY_vSet2DColorTable(T_N_HISTORY_u32Fetch(FCC("SPAL"), 1));
   T_N_HISTORY_vRecalculate2DGrayScale();
   for (U32 c = 0; c < 2; c++)
     for (U32 i = 0; i < COLOR_COLUMN_LENGTH; i++) s_aColorColumnMain[c][i] = s_aColorColumnZoom[c][i] = BackGroundColor;
@@ -174,9 +171,7 @@ static void s_paletteChanged(void)
 static void s_tvgViewChanged(U32 v)
 {
   T().bSelectTvgView = v != 0;
-  U32 sens = T().u8FullScreenSensitivity200kHz;
-  H_DATABASE_bFetchU32(FCC("SSS2"), &sens, nullptr, nullptr);
-  s_set2DSensitivity(sens);
+  s_set2DSensitivity(T_N_HISTORY_u32Fetch(FCC("SSS2"), T().u8FullScreenSensitivity200kHz));
   s_amplitudeRule();
   T_N_HISTORY_vRecalculate2DGrayScale();
   T_N_HISTORY_vRedrawRequest();
@@ -626,9 +621,7 @@ void T_N_HISTORY_vCheckDataBoxes(void)
   if (s_eDataBoxOption != DATA_BOXES_ON) return;
   static const FOURCHARID chart[5] = {FCC("SC50"), FCC("SC51"), FCC("SC52"), FCC("SC53"), FCC("SC54")};
   static const FOURCHARID sonar[5] = {FCC("SIS1"), FCC("SIS2"), FCC("SIS3"), FCC("SIS4"), FCC("SIS5")};
-  U32 inip = 0;
-  H_DATABASE_bFetchU32(FCC("INIP"), &inip, nullptr, nullptr);
-  const FOURCHARID* keys = inip ? chart : sonar;
+  const FOURCHARID* keys = T_N_HISTORY_u32Fetch(FCC("INIP")) ? chart : sonar;
   BOOLEAN any = FALSE;
   for (U32 i = 0; i < 5; i++) any = any || T_INFO_bFCIDNonZero(keys[i]);
   if (any != s_bAtLeastOneDataboxOn) s_bAtLeastOneDataboxOn = any;

@@ -15,6 +15,7 @@
 #include "s_transducer_menus.h"
 #include "s_transducer_nbr.h"
 #include "t_messagebox.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
 #include "t_n_history_select_nbr.h"
 #include "t_n_history_task_nbr.h"
@@ -91,8 +92,7 @@ static bool s_bBit(U32 u32Mask, U32 u32Source) { return S_TRANSDUCER_u32GetEleme
 
 static bool s_bSonarEnabledItem(void)
 {
-  BOOLEAN on = FALSE;
-  return H_DATABASE_bFetchBoolean(FCC("ISEN"), &on, nullptr, nullptr) && on;
+  return T_N_HISTORY_bFetch(FCC("ISEN"));
 }
 
 // A unit whose own sonar is off still shows the sources it receives.
@@ -444,9 +444,7 @@ static void s_vSourceEnabling(void)
 
 static U32 s_u32SimulatedSources(void)
 {
-  U32 local = 0;
-  if (!H_DATABASE_bFetchU32(FCC("SSTS"), &local, nullptr, nullptr)) local = S_TRANSDUCER_u32GetDefaultTransducer();
-  return S_TRANSDUCER_u32GetSonarSources(local);
+  return S_TRANSDUCER_u32GetSonarSources(T_N_HISTORY_u32Fetch(FCC("SSTS"), S_TRANSDUCER_u32GetDefaultTransducer()));
 }
 
 static void s_vLogMasks(const char* pKey, U32 v)
@@ -610,8 +608,7 @@ static void s_vSICE(U32 v)
   }
   L_SEMA_Signal(SEMA_NVRAM_UPDATE);
   log_me("[%d]%s: ice mode change done", __LINE__, __func__);
-  U32 state = 0;
-  H_DATABASE_bFetchU32(FCC("CCST"), &state, nullptr, nullptr);
+  const U32 state = T_N_HISTORY_u32Fetch(FCC("CCST"));
   if (state != STATE_POINT_OF_SALE) {
     log_me("[%d]%s: not in point of sale, reboot, s_u32SystemState %d, u32SystemState %d", __LINE__, __func__,
            (int)s_u32SystemState, (int)state);

@@ -14,6 +14,7 @@
 #include "h_database.h"
 #include "l_mutex.h"
 #include "t_info.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_imaging.h"
 #include "t_n_history_izoom.h"
 #include "t_n_history_redraw.h"
@@ -33,20 +34,6 @@ const ARRAY_OF_STRING_PTRS s_txtRight = U_WSTRING_TEXT27("Right");
 
 bool s_bStackedView(S32 v) { return v == 38 || v == 41 || v == 42; }
 bool s_bChartView(S32 v) { return v == 62 || v == 64; }
-
-BOOLEAN s_bFlag(const char (&key)[5])
-{
-  BOOLEAN b = FALSE;
-  H_DATABASE_bFetchBoolean(FCC(key), &b, nullptr, nullptr);
-  return b;
-}
-
-U32 s_u32Item(const char (&key)[5])
-{
-  U32 v = 0;
-  H_DATABASE_bFetchU32(FCC(key), &v, nullptr, nullptr);
-  return v;
-}
 
 UNIT_TYPE s_eShortDistanceUnit(void)
 {
@@ -99,27 +86,23 @@ bool s_bPlainBoatTransducer(U32 id)
 
 const ICON* s_pBoat(void)
 {
-  const U32 target = s_u32Item("INIP");
-  float heading = 0, gps = 0;
-  BOOLEAN gpsValid = FALSE;
-  H_DATABASE_bFetchFloat(FCC("IHDG"), &heading, nullptr, nullptr);
-  if (H_DATABASE_bFetchFloat(FCC("IHDC"), &gps, &gpsValid, nullptr) && gpsValid) heading = gps;
+  const U32 target = T_N_HISTORY_u32Fetch(FCC("INIP"));
+  const float heading = T_N_HISTORY_fFetchValid(FCC("IHDC"), T_N_HISTORY_fFetch(FCC("IHDG")));  // GPS when valid
   float brg = T_NAV_vGetTargetBearing(target);
   if (brg < heading) brg += 360.0f;
-  if (target != 0 && s_bFlag("SSIN")) {
+  if (target != 0 && T_N_HISTORY_bFetch(FCC("SSIN"))) {
     // A heading or bearing outside 0..360 would step past the last picture.
     const U8 step = (U8)((brg - heading) * 0.1f);
     return bBoatIcon[step % SIDE_BOAT_ICONS];
   }
-  return s_bPlainBoatTransducer(s_u32Item("YST3")) ? &c2_SI_boat_icon : &Ornax_12_360_boat_icon;
+  return s_bPlainBoatTransducer(T_N_HISTORY_u32Fetch(FCC("YST3"))) ? &c2_SI_boat_icon : &Ornax_12_360_boat_icon;
 }
 
 U32 s_u32RangeDigits(const SONAR_WINDOW& w, UNIT_TYPE units)
 {
   const UNIT_TYPE shortUnit = s_eShortDistanceUnit();
   if (units == shortUnit) return w.u32LowerDigits;
-  float metres = 0;
-  H_DATABASE_bFetchFloat(FCC("SSSR"), &metres, nullptr, nullptr);
+  const float metres = T_N_HISTORY_fFetch(FCC("SSSR"));
   return (U32)(dConvertFromInternal(metres, D_DEPTH, shortUnit) + 0.5);
 }
 
@@ -134,7 +117,7 @@ void s_vGeometry(const WINDOW_SPECIFICATION* spec, SIDE_PANE* p)
     const S32 x0 = (S32)T_INFO_u32XOrigin();
     if (x0 > p->originX) p->originX = x0;
   }
-  if (!s_bFlag("SIRO") && (p->view == 24 || p->view == 38 || p->view == 41)) p->originX = 0;
+  if (!T_N_HISTORY_bFetch(FCC("SIRO")) && (p->view == 24 || p->view == 38 || p->view == 41)) p->originX = 0;
   if (s_bChartView(p->layer)) {
     p->originX = r.s32ClipLeft;
     p->centre = (S32)(((U32)r.s32ClipLeft + (U32)r.s32ClipRight) >> 1);
@@ -386,7 +369,7 @@ void T_N_HISTORY_vDrawVerticalScrollView(BITMAP* pBitmap, WINDOW_SPECIFICATION_P
   const FONT_DEF* font = pSonarFont(14);
   s_vGeometry(pWindow, &p);
   s_vServeClearRequest();
-  p.bLines = s_bFlag("SSVL") != FALSE;
+  p.bLines = T_N_HISTORY_bFetch(FCC("SSVL")) != FALSE;
   p.boat = s_pBoat();
   p.bTerrain = T_N_HISTORY_tTask.bTerrainMode != FALSE;
   const U32 boatHeight = G_ICON_u32GetHeight(p.boat);
@@ -396,7 +379,7 @@ void T_N_HISTORY_vDrawVerticalScrollView(BITMAP* pBitmap, WINDOW_SPECIFICATION_P
   s_vCorners(&p);
   s_vCopyHistories(pBitmap, &p);
   s_vCentreLine(pBitmap, &p, boatHeight);
-  p.bCursor = s_bFlag("ICAC") != FALSE;
+  p.bCursor = T_N_HISTORY_bFetch(FCC("ICAC")) != FALSE;
   const COLOR colour = colorSonar(T_N_HISTORY_tTask.u32SIColor == 2 ? COLOR_BLACK : COLOR_WHITE);
   s_vLabels(pBitmap, &p, font, colour);
   s_vRangeScale(pBitmap, &p, pWindow, font, colour);

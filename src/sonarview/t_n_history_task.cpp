@@ -20,6 +20,7 @@
 #include "s_speedalarm.h"
 #include "s_transducer.h"
 #include "t_messagebox.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
 #include "t_n_history_task_nbr.h"
 #include "t_n_ping.h"
@@ -122,9 +123,7 @@ static void s_start(void)
   s_waitForMailbox(FCC("TPNG"));
   s_waitForMailbox(FCC("TSNR"));
   H_DATABASE_bUpdateEverythingBoolean(FCC("ICCV"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
-  BOOLEAN ice = FALSE;
-  H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, nullptr, nullptr);
-  T_N_HISTORY_vCircularFlasherSetup(ice);
+  T_N_HISTORY_vCircularFlasherSetup(T_N_HISTORY_bFetch(FCC("SICE")));
   H_PPI_MOTOR_vInitialize();
 }
 
@@ -143,8 +142,7 @@ static void s_360Depth(void)
 {
   if (T().u32PodIsBowMounted != 0) return;
   L_TIMER_Stop(T().pMSSDepthDelayTimer);
-  U32 depth = 0xFFFFFFFFu;
-  H_DATABASE_bFetchU32(FCC("SMDD"), &depth, nullptr, nullptr);
+  const U32 depth = T_N_HISTORY_u32Fetch(FCC("SMDD"), 0xFFFFFFFFu);
   if (depth >= 1 && depth <= 100) {
     H_DATABASE_bUpdateValueU32(FCC("YMSD"), depth, P_NORMAL);
   } else if (depth == 0) {
@@ -222,9 +220,7 @@ static void s_fishingModeChangeCancel(void) {}
 
 static void s_askFishingMode(void)
 {
-  U32 state = 0;
-  H_DATABASE_bFetchU32(FCC("CCST"), &state, nullptr, nullptr);
-  if (state == STATE_POINT_OF_SALE) return;
+  if (T_N_HISTORY_u32Fetch(FCC("CCST")) == STATE_POINT_OF_SALE) return;
   const U32 lang = T().u32Language < 27 ? T().u32Language : 0;
   if (s_bIceMode && !MODEL_bIceModel()) {
     T_N_HISTORY_vClearMessage();

@@ -13,6 +13,7 @@
 #include "l_mutex.h"
 #include "s_transducer.h"
 #include "t_info.h"
+#include "t_n_history_fetch.h"
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"
 #include "t_n_history_view_nbr.h"
@@ -56,16 +57,13 @@ void vDrawSonarTextBox(BITMAP* pBitmap, S32 x, S32 y, S32 s32Width, S32 s32Heigh
                          T_INFO_u8ConvertAlphaVector(SONAR_ALPHA));
 }
 
-static U32 s_u32Fetch(const char (&key)[5], U32 u32Default)
-{
-  U32 v = u32Default;
-  H_DATABASE_bFetchU32(FCC(key), &v, nullptr, nullptr);
-  return v;
-}
 
 static bool s_bIceView2D(S32 view) { return view == 72 || view == 73 || (view >= 75 && view <= 78) || view == 81; }
 
-BOOLEAN bSonarDecluttered(void) { return s_u32Fetch("SICS", 0) == 1 && s_bIceView2D((S32)s_u32Fetch("CVEW", 0)); }
+BOOLEAN bSonarDecluttered(void)
+{
+  return T_N_HISTORY_u32Fetch(FCC("SICS"), 0) == 1 && s_bIceView2D((S32)T_N_HISTORY_u32Fetch(FCC("CVEW"), 0));
+}
 
 static void s_vHLine(BITMAP* b, COLOR c, S32 x0, S32 x1, S32 y)
 {
@@ -543,7 +541,7 @@ static void s_vDualText(BITMAP* b, S32 x, S32 textX, const char* pText)
 
 static void s_vDualLabels(BITMAP* b, S32 X0, S32 P)
 {
-  const U32 id = s_u32Fetch("YST1", 0);
+  const U32 id = T_N_HISTORY_u32Fetch(FCC("YST1"), 0);
   const U32 beams = S_TRANSDUCER_u32GetBeamsForTransducerAndSource(id, 0) & S_TRANSDUCER_u32GetBeamsSupportedByModel();
   if (s_ChirpInfo.bSourceChirpOn && s_ChirpInfo.u32ChirpType != 0) {
     U32 left, right;
@@ -643,7 +641,7 @@ void T_N_HISTORY_vDrawComboViewDIOverlay(BITMAP* pBitmap, WINDOW_SPECIFICATION_P
   s_vFullUpdate(&c, 0, H, W);
   vDrawSonarWindow(pBitmap, &c.win[0], (U32)(800 - W), SCREEN_RIGHT, (U32)H, c.unitsDepth, c.u32DepthLines,
                    s_bIsTrueDI ? FALSE : c.bFishID, TRUE);
-  if (s_u32Fetch("YST2", 0) == 16 && T_N_HISTORY_tTask.bSweepingUsedAsSide) {
+  if (T_N_HISTORY_u32Fetch(FCC("YST2"), 0) == 16 && T_N_HISTORY_tTask.bSweepingUsedAsSide) {
     const POINT p = {802 - W, (S32)s_u32MSSIconYoffset - H + 482};
     G_ICON_vPut(pBitmap, &SIDI_icon, &p);
   }
