@@ -80,3 +80,6 @@ extern U8 s_u8MicroStepFactor;
 // This unit's multicast group of each sonar source, first octet in the lowest byte.
 extern U32 s_u32Sonar2DMulticastIpAddress, s_u32SonarDIMulticastIpAddress, s_u32SonarSIMulticastIpAddress,
     s_u32Sonar360MulticastIpAddress;
+// Playback: set by the settings handler when the scroll direction turns, handed to the
+// recording reader by the playback task, which defines it; the reader clears it once it seeks.
+extern BOOLEAN s_bNeedSeekPing;

@@ -14,10 +14,12 @@
 #include "s_transducer.h"
 #include "t_n_history.h"
 #include "t_n_ping_cycles_nbr.h"
+#include "t_n_process.h"
 #include "t_n_process_nbr.h"
 #include "t_n_ping_int.h"
 #include "t_n_ping_list.h"
 #include "t_n_ping_360.h"
+#include "t_n_ping_settings_nbr.h"
 #include "t_n_ping_xdcr.h"
 #include "t_startup.h"
 #include "t_view_review.h"
@@ -37,7 +39,12 @@ static U32 s_u32DelayAfterLFBeamMS = MAX_DELAY_AFTER_LF_MS;
 static S32 s_s32SelectImagingTvgView;
 static float s_f360PingRange = 10.0f;
 static BOOLEAN s_bZ360PingEnabled = TRUE;
-static BOOLEAN s_bReverseScroll, s_bNeedSeekPing;
+static BOOLEAN s_bReverseScroll;
+
+static void s_sleep(TICKS ticks) { L_CLOCK_Sleep(ticks); }
+static void (*s_pfnSleep)(TICKS) = s_sleep;
+
+void T_N_PING_vSetSettingsSleepForTest(void (*pfnSleep)(TICKS ticks)) { s_pfnSleep = pfnSleep ? pfnSleep : s_sleep; }
 
 // First entries of the name tables; every language shows the same text until translated.
 struct NameTable {
@@ -428,16 +435,18 @@ static void s_readStatics(void)
 void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults)
 {
   s_bSuperUserMenuSetting = s_fetchBool(FCC("SMSU"), FALSE);
+  U32 P = P_DEFAULT_SETTING;
+  if (bForceFactoryDefaults) {
+    s_bTransducerChanged = TRUE;
+    // the other tasks reset their settings meanwhile (the default transducer among them)
+    s_pfnSleep(FACTORY_PAUSE_TICKS);
+    P = P_NORMAL;
+  }
+  // read after the pause: the band defaults follow the transducer and ice settings as reset
   s_bFlasherICEOn = s_fetchBool(FCC("SICE"), FALSE);
   s_eInterferenceRejection = s_fetchU32(FCC("SICR"), 0);
   s_eConeAngleSelection = s_fetchU32(FCC("SICA"), 0);
   s_db_TransducerSelect = s_fetchU32(FCC("SSTS"), s_db_TransducerSelect);
-  U32 P = P_DEFAULT_SETTING;
-  if (bForceFactoryDefaults) {
-    s_bTransducerChanged = TRUE;
-    L_CLOCK_Sleep(FACTORY_PAUSE_TICKS);
-    P = P_NORMAL;
-  }
   s_firstGroup(P);
   s_360Group(P);
   s_2DChirpGroup(P);
@@ -655,13 +664,10 @@ static void s_systemState(U32 state)
 static void s_playbackMode(U32 mode)
 {
   if (mode == s_u32PlaybackMode) return;
-  struct {
-    GENERIC_MESSAGE header;
-    U32 u32Mode;
-  }* m = (decltype(m))H_MEMORY_pvCalloc(1, sizeof *m);
-  m->header.Cmd = CMD_ID_NEW_PLAYBACK_STATE;
-  m->u32Mode = mode;
-  L_MBOX_Send(M_PROCESS, &m->header.msghdr, NORMAL_PRIORITY, 0);
+  auto* m = (MSG_NEW_PLAYBACK_STATE*)H_MEMORY_pvCalloc(1, sizeof(MSG_NEW_PLAYBACK_STATE));
+  m->Header.Cmd = CMD_ID_NEW_PLAYBACK_STATE;
+  m->u32NewPlaybackState = mode;
+  L_MBOX_Send(M_PROCESS, &m->Header.msghdr, NORMAL_PRIORITY, 0);
   const BOOLEAN reverse = T_N_HISTORY_bReverseScrollForMode(mode, s_bReverseScroll);
   const BOOLEAN changed = reverse != s_bReverseScroll;
   s_u32PlaybackMode = mode;
@@ -750,10 +756,11 @@ static BOOLEAN s_modeKeys(FOURCHARID key, DB_DATA_TYPE v)
     case FCC("SSEN"): s_sonarSwitch(u != 0); break;
     case FCC("CCST"): s_systemState(u); break;
     case FCC("CPSP"): s_playbackMode(u); break;
-    case FCC("CSRE"): {
+    case FCC("CSRE"):
       s_bRecordingActive = u != 0;
+      // the recording's ping-rate limit counts from the start of the recording
+      if (s_bRecordingActive) L_TIMER_GetElapsed(&s_TimeStampOfLastPing);
       break;
-    }
     case FCC("YSWA"):
       s_u32WaterType = u & 0xFFFF;
       if (s_u32WaterType == 1) s_deepWaterOn();

@@ -15,3 +15,6 @@ void T_N_PING_vSetSonarViewEnable(void);
 void T_N_PING_vResetSIRange(void);
 // The receiver noise filter of a noise-filter menu value ('YSNF'): 2, 1 or 0 (off).
 U32 T_N_PING_u32NoiseFilterValue(U32 u32Menu);
+
+// Test seam: the sleep of the factory-defaults pause (null restores it).
+void T_N_PING_vSetSettingsSleepForTest(void (*pfnSleep)(TICKS ticks));

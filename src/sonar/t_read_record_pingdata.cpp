@@ -10,6 +10,7 @@
 #include "l_timer.h"
 #include "l_utils.h"
 #include "t_n_ping_director.h"
+#include "t_n_ping_int.h"
 #include "t_view_review.h"
 #include "u_ping.h"
 
@@ -22,7 +23,7 @@ enum {
 };
 
 static BOOLEAN s_bPlayback;
-static BOOLEAN s_bNeedSeekPing;
+BOOLEAN s_bNeedSeekPing;
 static U32 s_u32TimeOfNextRecordedPing;  // 0 = not started
 static U8 su8BeamPingCountDown[PLAYBACK_BEAMS];
 static U32 su32OldBeamPingingMask;
@@ -38,13 +39,13 @@ void T_N_PING_vSetPlaybackClockForTest(U32 (*pfnNowMs)(void), void (*pfnSleepMs)
   s_pfnSleepMs = pfnSleepMs ? pfnSleepMs : s_sleepMs;
 }
 
-// A new playback starts with no beam counted as pinging and no due time.
+// A new playback starts with no beam counted as pinging and no due time. A seek asked for by
+// the playback mode stays: the mode may change before this task sees the playback start.
 static void s_vStartPlayback(void)
 {
   for (U8& c : su8BeamPingCountDown) c = 0;
   su32OldBeamPingingMask = 0;
   s_u32TimeOfNextRecordedPing = 0;
-  s_bNeedSeekPing = FALSE;
 }
 
 static BOOLEAN s_bPaused(U32 mode)

@@ -2,8 +2,13 @@
 #include <gtest/gtest.h>
 #include <math.h>
 
+#include <functional>
+
+#include "l_timer.h"
 #include "ping_fixture.h"
+#include "t_n_ping_int.h"
 #include "t_n_ping_list.h"
+#include "t_n_ping_settings_nbr.h"
 #include "u_ping.h"
 
 using ping_test::Set;
@@ -140,4 +145,113 @@ TEST_F(PingSettings, SideRangeResetsToThirtyMetresOrAHundredFeet)
   const float r = ping_test::FetchFloat(FCC("SSSR"));
   EXPECT_TRUE(fabsf(r - 30.0f) < 1e-3 || fabsf(r - 30.48f) < 1e-3) << r;
   EXPECT_FLOAT_EQ(ping_test::FetchFloat(FCC("YSSR")), r);
+}
+
+TEST_F(PingSettings, RecordingStartRestartsTheLastPingStamp)
+{
+  const TICKS old = (TICKS)L_CLOCK_qwGetTimeInTicks() - 60000;
+  s_TimeStampOfLastPing = old;
+  Set(FCC("CSRE"), 0);
+  EXPECT_FALSE(s_bRecordingActive);
+  EXPECT_EQ(s_TimeStampOfLastPing, old) << "stopping a recording keeps the stamp";
+  const TICKS before = (TICKS)L_CLOCK_qwGetTimeInTicks();
+  Set(FCC("CSRE"), 1);
+  EXPECT_TRUE(s_bRecordingActive);
+  EXPECT_GE(s_TimeStampOfLastPing - old, before - old) << "the rate limit counts from the recording's start";
+  EXPECT_LE(s_TimeStampOfLastPing - before, (TICKS)L_CLOCK_qwGetTimeInTicks() - before);
+  Set(FCC("CSRE"), 0);
+}
+
+namespace {
+
+// The factory-defaults pause, taken without sleeping; `during` runs inside it as the other
+// tasks' own resets would.
+struct Pause {
+  static std::vector<TICKS> taken;
+  static std::function<void()> during;
+  static void Sleep(TICKS t)
+  {
+    taken.push_back(t);
+    if (during) during();
+  }
+  Pause()
+  {
+    taken.clear();
+    during = nullptr;
+    T_N_PING_vSetSettingsSleepForTest(Sleep);
+  }
+  ~Pause() { T_N_PING_vSetSettingsSleepForTest(nullptr); }
+};
+std::vector<TICKS> Pause::taken;
+std::function<void()> Pause::during;
+
+}  // namespace
+
+TEST_F(PingSettings, FactoryDefaultsPauseThenOverwriteTheUsersValuesWithPriorityTwo)
+{
+  Pause pause;
+  H_DATABASE_bUpdateValueU32(FCC("SSTS"), 15, P_NORMAL);
+  for (FOURCHARID k : {FCC("SICR"), FCC("SICA")}) H_DATABASE_bUpdateValueU32(k, 0, P_NORMAL);
+  vRegisterDatabaseItems(FALSE);
+  EXPECT_TRUE(pause.taken.empty()) << "no pause at task start";
+  ping_test::SetFloat(FCC("SSMD"), 5.0f);
+  Set(FCC("SSTC"), 7);
+  H_DATABASE_bUpdateEverythingFloat(FCC("SSSR"), 25.0f, P_NVR, D_DISTANCE_SHORT, nullptr, DB_NEVER_STALE);
+  s_bTransducerChanged = FALSE;
+
+  struct Seen {
+    float ssmd;
+    BOOLEAN transducerChanged;
+  } seen{};
+  pause.during = [&seen] {
+    seen = {ping_test::FetchFloat(FCC("SSMD")), s_bTransducerChanged};
+    // meanwhile the sonar views' reset chooses the default transducer and the cone angle
+    H_DATABASE_bUpdateValueU32(FCC("SSTS"), 36, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("SICA"), 1, P_NORMAL);
+  };
+  vRegisterDatabaseItems(TRUE);
+
+  EXPECT_EQ(pause.taken, (std::vector<TICKS>{2000}));
+  EXPECT_FLOAT_EQ(seen.ssmd, 5.0f) << "nothing is rewritten before the pause";
+  EXPECT_TRUE(seen.transducerChanged) << "the next transducer report counts as new";
+  EXPECT_TRUE(s_bTransducerChanged);
+  EXPECT_FLOAT_EQ(ping_test::FetchFloat(FCC("SSMD")), 0.0f);
+  EXPECT_FLOAT_EQ(s_db_MaximumDepthToPing, 0.0f);
+  EXPECT_EQ(FetchU32(FCC("SSTC")), 0u);
+  EXPECT_FLOAT_EQ(ping_test::FetchFloat(FCC("SSSR")), 10.0f) << "a stored value gives way too";
+  // the high band of transducer 36 at cone angle 1, chosen after the pause
+  EXPECT_EQ(FetchU32(FCC("SCHL")), 140u);
+  EXPECT_EQ(FetchU32(FCC("SCHU")), 200u);
+  EXPECT_EQ(s_ChirpSettings.u32HighFreqLowLimit, 140u);
+  EXPECT_EQ(FetchU32(FCC("CSF2")), 170u);
+  EXPECT_TRUE(H_DATABASE_bUpdateValueFloat(FCC("SSMD"), 9.0f, P_NVR)) << "held with priority 2";
+  EXPECT_TRUE(H_DATABASE_bUpdateValueU32(FCC("SCHL"), 1, P_NVR));
+  EXPECT_EQ(FetchU32(FCC("TPNG")), (U32)M_PING);
+  Notified();
+  Set(FCC("SSTS"), 15);
+}
+
+TEST_F(PingSettings, FactoryDefaultsAtPointOfSaleKeepTheSweepAndTransducerItems)
+{
+  Pause pause;
+  struct Case {
+    SYSTEM_STATE state;
+    bool kept;
+  } cases[] = {{STATE_POINT_OF_SALE, true}, {STATE_NORMAL_RUN, false}};
+  for (const Case& c : cases) {
+    U_PING_vSetSystemState(c.state);
+    for (FOURCHARID k : {FCC("SMEN"), FCC("YMEN"), FCC("MWET"), FCC("YWET")})
+      H_DATABASE_bUpdateValueBoolean(k, k == FCC("MWET") || k == FCC("YWET") ? TRUE : FALSE, P_NORMAL);
+    for (FOURCHARID k : {FCC("SSPM"), FCC("SSMS"), FCC("SSCS")}) H_DATABASE_bUpdateValueU32(k, 3, P_NORMAL);
+    vRegisterDatabaseItems(TRUE);
+    const char* where = c.kept ? "point of sale" : "normal run";
+    EXPECT_EQ(FetchU32(FCC("SMEN")), c.kept ? (U32)FALSE : (U32)TRUE) << where;
+    EXPECT_EQ(FetchU32(FCC("YMEN")), c.kept ? (U32)FALSE : (U32)TRUE) << where;
+    EXPECT_EQ(FetchU32(FCC("YWET")), c.kept ? (U32)TRUE : (U32)FALSE) << where;
+    for (FOURCHARID k : {FCC("SSPM"), FCC("SSMS"), FCC("SSCS")})
+      EXPECT_EQ(FetchU32(k), c.kept ? 3u : 0u) << where << " " << std::string((const char*)&k, 4);
+    EXPECT_EQ(FetchU32(FCC("M36T")), (U32)FALSE) << "the other items are reset in any state";
+  }
+  EXPECT_EQ(pause.taken.size(), 2u);
+  Notified();
 }

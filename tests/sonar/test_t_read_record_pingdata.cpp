@@ -10,6 +10,7 @@
 
 #include "ping_fixture.h"
 #include "t_n_ping_director.h"
+#include "t_n_ping_int.h"
 #include "t_startup.h"
 #include "t_view_review.h"
 #include "u_ping.h"
@@ -29,6 +30,7 @@ struct World {
   PING_DESCRIPTOR handed{};  // the descriptor as the reader got it
   U32 nowMs = 1000;
   std::vector<U32> sleeps;
+  std::vector<bool> seeks;  // the seek flag as each read found it
 } g;
 
 U32 FakeNow() { return g.nowMs; }
@@ -41,10 +43,12 @@ void FakeSleep(U32 ms)
 }  // namespace
 
 // This program's recording reader replaces the card module's.
-U32 T_MMC_u32ReadPingFromMMC(PING_DESCRIPTOR* pPing, S32* ps32DelayMs, U32, BOOLEAN*)
+U32 T_MMC_u32ReadPingFromMMC(PING_DESCRIPTOR* pPing, S32* ps32DelayMs, U32, BOOLEAN* pbSeek)
 {
   ++g.reads;
   g.handed = *pPing;
+  g.seeks.push_back(*pbSeek);
+  *pbSeek = FALSE;  // sought
   if (g.script.empty()) {
     *ps32DelayMs = 0;
     return RECORD_READ_NONE;
@@ -232,4 +236,31 @@ TEST_F(Playback, WithANetworkSourceShownPingsWaitForTheirDueTime)
   EXPECT_LE(routedAt[2] - routedAt[0], 402u);
   for (U32 s : g.sleeps) EXPECT_LE(s, 1u);  // no recorded delay was slept
   EXPECT_EQ(mail.size(), 3u);
+}
+
+TEST_F(Playback, ATurnOfThePlaybackDirectionMakesTheReaderSeek)
+{
+  ping_test::Set(FCC("CPSP"), PLAYBACK_MODE_FORWARD);
+  s_bNeedSeekPing = FALSE;
+  struct Case {
+    U32 mode;
+    bool seek;
+  } cases[] = {{PLAYBACK_MODE_REVERSE, true},      {PLAYBACK_MODE_4XREVERSE, false}, {PLAYBACK_MODE_2XFORWARD, true},
+               {PLAYBACK_MODE_FORWARD_SLOW, false}, {PLAYBACK_MODE_END_FILL, false},  {PLAYBACK_MODE_FORWARD, true}};
+  for (const Case& c : cases) {
+    ping_test::Set(FCC("CPSP"), c.mode);
+    Step();
+    Step();
+    ASSERT_EQ(g.seeks.size(), 2u);
+    EXPECT_EQ(g.seeks[0], c.seek) << "mode " << c.mode;
+    EXPECT_FALSE(g.seeks[1]) << "one seek per turn, mode " << c.mode;
+    g.seeks.clear();
+  }
+  // a turn just before this task sees the playback start is not lost
+  U_PING_vSetPlayback(FALSE);
+  Step();
+  ping_test::Set(FCC("CPSP"), PLAYBACK_MODE_REVERSE);
+  U_PING_vSetPlayback(TRUE);
+  Step();
+  EXPECT_EQ(g.seeks, (std::vector<bool>{true}));
 }
