@@ -208,6 +208,26 @@ static void s_vBuildSideRow(const SIDE_ROW& r, U32 u32Index, U8* row, S32 width)
                               r.bRight);
 }
 
+// Screen column x of the pane as a column of the picture, magnified around the cursor.
+static S32 s_s32ZoomX(const SI_ZOOM_WINDOW_TYPE* w, S32 x)
+{
+  return w->s32ZoomFactor * (x - w->ptCursor.x) + (w->ptCursor.x - w->ptWindow.x);
+}
+
+// The pane's range lines at eighths of its width, as wide in the picture as one screen column
+// magnified; the middle one only when one beam is shown (otherwise the centre gap is there).
+static void s_vSideRangeLines(const SI_ZOOM_WINDOW_TYPE* w, bool bBothBeams, COLOR* row)
+{
+  const COLOR c = colorSonar(T_N_HISTORY_tTask.u32SIColor == 2 ? COLOR_BLACK : COLOR_WHITE);
+  for (S32 k = 1; k <= 7; k++) {
+    if (k == 4 && bBothBeams) continue;
+    const S32 xk = w->s32LeftEdge + k * (w->s32Width / 8);
+    const S32 from = s_s32ZoomX(w, xk) > 0 ? s_s32ZoomX(w, xk) : 0;
+    const S32 to = s_s32ZoomX(w, xk + 1) < w->s32ZoomWidth ? s_s32ZoomX(w, xk + 1) : w->s32ZoomWidth;
+    for (S32 x = from; x < to; x++) row[x] = c;
+  }
+}
+
 static void s_vFillSide(SI_ZOOM_WINDOW_TYPE* w, const WINDOW_SPECIFICATION* spec)
 {
   const bool view38 = spec->currentLayer == (LAYER_ID)38;
@@ -221,7 +241,8 @@ static void s_vFillSide(SI_ZOOM_WINDOW_TYPE* w, const WINDOW_SPECIFICATION* spec
   const S32 f = w->s32ZoomFactor, cx = w->ptCursor.x, cy = w->ptCursor.y, W = w->s32ZoomWidth;
   const S32 centreL = both ? w->s32LeftEdge + (w->s32Width - 5) / 2 : w->s32RightEdge;
   const S32 centreR = both ? w->s32LeftEdge + (w->s32Width + 5) / 2 : w->s32LeftEdge;
-  auto zx = [&](S32 x) { return f * (x - cx) + (cx - w->ptWindow.x); };
+  auto zx = [w](S32 x) { return s_s32ZoomX(w, x); };
+  const bool lines = T_N_HISTORY_bFetch(FCC("SSVL"));
   SIDE_ROW r = {useL, useR, 0, 0, 0, 0, 0, 0};
   r.lcPixel = choice == SIDE_BEAM_RIGHT ? 0 : choice == SIDE_BEAM_LEFT ? W : zx(centreL);
   r.rcPixel = choice == SIDE_BEAM_RIGHT ? 0 : zx(centreR);
@@ -257,6 +278,7 @@ static void s_vFillSide(SI_ZOOM_WINDOW_TYPE* w, const WINDOW_SPECIFICATION* spec
       const S32 m0 = zx(w->s32LeftEdge + (w->s32Width - 3) / 2), m1 = zx(w->s32LeftEdge + (w->s32Width + 3) / 2) - 1;
       for (S32 x = g0; x < g1; x++) colours[x] = x >= m0 && x < m1 ? colorSonar(COLOR_GAP) : T_N_HISTORY_colorEmptyHistory();
     }
+    if (lines) s_vSideRangeLines(w, both, colours);
     for (S32 x = 0; x < W; x++) G_PIXEL_vPutDirect(w->pBitmap, (PIXEL)x, (PIXEL)y, colours[x]);
   }
 }
@@ -307,6 +329,19 @@ BOOLEAN T_N_HISTORY_bUpdateSiZoomWindow(WINDOW_SPECIFICATION_POINTER psWindowSpe
 
 // ---- down window ----
 
+// The pane's depth lines at quarters of its height, marked on the column entries they fall on.
+static void s_vDownDepthMarks(const SI_ZOOM_WINDOW_TYPE* w, COLOR* column)
+{
+  if (SonarViewInfo.u32DepthLines == 0) return;
+  const COLOR c = colorSonar(T_N_HISTORY_tTask.u32DIColor == 2 ? COLOR_BLACK : COLOR_WHITE);
+  const S32 H = w->s32ZoomHeight, cy = w->ptCursor.y;
+  for (S32 k = 1; k <= 3; k++) {
+    const S32 lineY = w->s32BottomEdge + 1 + k * (w->s32Height / 4);
+    const S32 e = (H + w->ptWindow.y - cy) - w->s32ZoomFactor * (lineY - cy);
+    if (e >= 0 && e < H) column[e] = c;
+  }
+}
+
 static void s_vFillDown(SI_ZOOM_WINDOW_TYPE* w)
 {
   const FULL_SCREEN_TSU* left = s_sBeamInfo[s_bIsTrueDI ? 4 : 2].pTSUStore;
@@ -351,6 +386,7 @@ static void s_vFillDown(SI_ZOOM_WINDOW_TYPE* w)
     vCombineDownScanvueBeams(colL, colR, down, combined, s_fCurrentDepth, TRUE);
     s_vSharpen(&s_FilterDown, T_N_HISTORY_tTask.u32DownScanvueFilter, combined, H);
     S_GRAYSCALE_vCategorize(combined, colours, nullptr, (U32)H, w->pGrayScaleTable, (U32)H, s_sBeamInfo[BEAM_DI_DISPLAY].s8Gain);
+    s_vDownDepthMarks(w, colours);
     for (S32 r = 0; r < H; r++) G_PIXEL_vPutDirect(w->pBitmap, (PIXEL)x, (PIXEL)r, colours[H - 1 - r]);
   }
 }

@@ -1,6 +1,7 @@
 // Imaging zoom windows: where the side and down pictures sit around the cursor, when they open,
 // close and are reused, the frame and cursor ticks they draw, a refill with no stored pings, and
-// the side rows built from stored columns: orientation, terrain start and sharpening.
+// the side rows built from stored columns: orientation, terrain start and sharpening, and the
+// pane's range and depth lines carried into the pictures.
 #include <gtest/gtest.h>
 
 #include "../graphics/canvas.h"
@@ -251,6 +252,55 @@ TEST_F(ImagingZoom, FullWidthPicturesStayInsideTheirBuffers)
   WINDOW_SPECIFICATION down = Spec(DOWNSCANVUE_VIEW_PRIORITY);
   ASSERT_TRUE(T_N_HISTORY_bUpdateDiZoomWindow(&down));
   EXPECT_GT(DiZoomWin.s32ZoomWidth, 300);
+  s_sBeamInfo[2].pMain = s_sBeamInfo[3].pMain = s_sBeamInfo[BEAM_DI_DISPLAY].pMain = nullptr;
+}
+
+// Full-screen panes, cursor at (400, 212), factor 2: screen column x is picture column 2x - 605,
+// and screen row 239 (the middle depth line of the down pane) is picture row 168.
+TEST_F(ImagingZoom, RangeAndDepthLinesCarryIntoThePictures)
+{
+  StoreStep(2, 200, 10);
+  StoreStep(3, 40, 120);
+  SONAR_WINDOW win = {};
+  win.u32LowerSample = 100;
+  s_sBeamInfo[2].pMain = s_sBeamInfo[3].pMain = s_sBeamInfo[BEAM_DI_DISPLAY].pMain = &win;
+  const COLOR white = colorSonar(35), black = colorSonar(32);
+  for (U32 i = 0; i < 256; i++) StandardBeamGrayScaleTable.acColor[i] = (COLOR)(0x0800 | i);  // echoes: no line colour
+  struct Case {
+    U32 choice, lines, palette;
+    S32 x;
+    bool line;
+  } cases[] = {
+      {3, 1, 0, 385, true}, {3, 1, 0, 384, false}, {3, 1, 0, 187, false},  // no middle line beside the centre gap
+      {1, 1, 0, 187, true}, {3, 0, 0, 385, false}, {3, 1, 2, 386, true},
+  };
+  for (const Case& c : cases) {
+    SetU32("SSWV", c.choice);
+    SetU32("SSVL", c.lines);
+    T_N_HISTORY_tTask.u32SIColor = c.palette;
+    WINDOW_SPECIFICATION spec = Spec(SONAR_SIDEVIEW);
+    SiZoomWin.bForceUpdate = TRUE;
+    ASSERT_TRUE(T_N_HISTORY_bUpdateSiZoomWindow(&spec));
+    const COLOR got = G_PIXEL_colorGetPhysicalPixel(SiZoomWin.pBitmap, (PIXEL)c.x, 50);
+    if (c.line)
+      EXPECT_EQ(got, c.palette == 2 ? black : white) << c.choice << "/" << c.lines << " x " << c.x;
+    else
+      EXPECT_TRUE(got != white && got != black) << c.choice << "/" << c.lines << " x " << c.x;
+  }
+  SetU32("SSVL", 0);
+  T_N_HISTORY_tTask.u32SIColor = 0;
+
+  SetView(DOWNSCANVUE_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+  WINDOW_SPECIFICATION down = Spec(DOWNSCANVUE_VIEW_PRIORITY);
+  for (U32 lines : {1u, 0u}) {
+    SonarViewInfo.u32DepthLines = lines;
+    DiZoomWin.bForceUpdate = TRUE;
+    ASSERT_TRUE(T_N_HISTORY_bUpdateDiZoomWindow(&down));
+    ASSERT_EQ(DiZoomWin.ptWindow.y, 97);
+    ASSERT_EQ(DiZoomWin.s32ZoomHeight, 231);
+    EXPECT_EQ(G_PIXEL_colorGetPhysicalPixel(DiZoomWin.pBitmap, 50, 168) == white, lines == 1);
+    EXPECT_NE(G_PIXEL_colorGetPhysicalPixel(DiZoomWin.pBitmap, 50, 167), white);
+  }
   s_sBeamInfo[2].pMain = s_sBeamInfo[3].pMain = s_sBeamInfo[BEAM_DI_DISPLAY].pMain = nullptr;
 }
 
