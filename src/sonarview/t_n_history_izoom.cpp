@@ -102,23 +102,30 @@ static void s_vNewPicture(SI_ZOOM_WINDOW_TYPE* w, BITMAP* header, U32* buffer)
 
 // The first stored sample of a column in terrain mode: its bottom, so that the water column is
 // left out.
+// A depth in metres as raw samples of 26 microseconds.
+static U32 s_u32DepthSamples(float fMetres)
+{
+  if (fMetres <= 0 || g_u32SpeedOfSoundInWater == 0) return 0;
+  return ((U32)floor(fMetres * 2000000.0 / g_u32SpeedOfSoundInWater) + 13) / 26;
+}
+
 static U32 s_u32BottomSample(const TSU_STORE_COLUMN& col)
 {
-  if (col.fDepthMetres <= 0 || g_u32SpeedOfSoundInWater == 0) return 0;
-  return ((U32)floor(col.fDepthMetres * 2000000.0 / g_u32SpeedOfSoundInWater) + 13) / 26 / col.u8SampleFactor;
+  return s_u32DepthSamples(col.fDepthMetres) / col.u8SampleFactor;
 }
 
 // Samples [min, max) of stored column u32Index (raw sample offsets) resampled into n outputs,
-// limited to what the column holds: the rest stays 0. FALSE when the beam takes no part (no
-// store, an empty span, or a column with no sample factor).
+// limited to what the column holds: the rest stays 0. The span is counted in the column's own
+// sample factor unless u32Factor names another. FALSE when the beam takes no part (no store, an
+// empty span, or a column with no sample factor).
 static bool s_bResampleColumn(const FULL_SCREEN_TSU* store, U32 u32Index, float fMin, float fMax, bool bTerrain, U8* out,
-                              S32 n)
+                              S32 n, U32 u32Factor = 0)
 {
   memset(out, 0, (size_t)(n > 0 ? n : 0));
   if (store == nullptr || n <= 0 || fMax <= fMin || fMax <= 0) return false;
   L_MUTEX_LockWait(RES_TSU);
   const TSU_STORE_COLUMN& col = store->aTsuStore[u32Index % TSU_COLUMNS];
-  const U32 f = col.u8SampleFactor;
+  const U32 f = u32Factor != 0 && col.u8SampleFactor != 0 ? u32Factor : col.u8SampleFactor;
   if (f != 0 && col.au8Data != nullptr) {
     U32 first = (U32)(fMin / (float)f);
     const U32 count = (U32)((fMax - fMin) / (float)f);
@@ -342,48 +349,99 @@ static void s_vDownDepthMarks(const SI_ZOOM_WINDOW_TYPE* w, COLOR* column)
   }
 }
 
+// The down picture's sources and its span of raw samples.
+typedef struct {
+  const FULL_SCREEN_TSU *left, *right;
+  const FULL_SCREEN_TSU* down;  // the third source of transducer 34, or none
+  float fMin, fMax;
+  S32 height;
+} DOWN_SPAN;
+
+enum { DOWN_LEFT = 0, DOWN_RIGHT = 1, DOWN_THIRD = 2, DOWN_SOURCES = 3 };
+typedef U8 DOWN_COLUMNS[DOWN_SOURCES][COLUMN_MAX];
+
+// A true down-looking element serves as both sides; otherwise the side beams, and transducer 34
+// adds its down beam. FALSE when a source the picture needs is missing.
+static bool s_bDownSources(DOWN_SPAN* s)
+{
+  s->left = s_sBeamInfo[s_bIsTrueDI ? 4 : 2].pTSUStore;
+  s->right = s_sBeamInfo[s_bIsTrueDI ? 4 : 3].pTSUStore;
+  s->down = nullptr;
+  if (!s_bIsTrueDI && T_N_HISTORY_u32FetchValid(FCC("YST2"), 0) == 34) {
+    s->down = s_sBeamInfo[1].pTSUStore;
+    if (s->down == nullptr) return false;
+  }
+  return s->left != nullptr || s->right != nullptr;
+}
+
+static U32 s_u32SampleFactor(const FULL_SCREEN_TSU* store, U32 u32Index)
+{
+  if (store == nullptr) return 0;
+  L_MUTEX_LockWait(RES_TSU);
+  const U32 f = store->aTsuStore[u32Index % TSU_COLUMNS].u8SampleFactor;
+  L_MUTEX_Unlock(RES_TSU);
+  return f;
+}
+
+// Stored column u32Index of each source over the span; the third source is counted with the left
+// column's sample factor.
+static void s_vBuildDownColumn(const DOWN_SPAN& s, U32 u32Index, DOWN_COLUMNS& out)
+{
+  s_bResampleColumn(s.left, u32Index, s.fMin, s.fMax, false, out[DOWN_LEFT], s.height);
+  s_bResampleColumn(s.right, u32Index, s.fMin, s.fMax, false, out[DOWN_RIGHT], s.height);
+  s_bResampleColumn(s.down, u32Index, s.fMin, s.fMax, false, out[DOWN_THIRD], s.height,
+                    s_u32SampleFactor(s.left ? s.left : s.right, u32Index));
+}
+
+// Transducer 34's down beam counts only below the current bottom, less the amplitude adjustment.
+static void s_vDownBelowBottom(const DOWN_SPAN& s, U8* column)
+{
+  const float b = (float)s_u32DepthSamples(s_fCurrentDepth);
+  S32 k = 0;
+  if (s.fMin < b && b < s.fMax)
+    k = (S32)((b - s.fMin) / (s.fMax - s.fMin) * (float)s.height);
+  else
+    memset(column, 0, (size_t)s.height);
+  const U32 adjust = T_N_HISTORY_tTask.u32AmplitudeAdjust;
+  for (S32 i = 0; i < s.height; i++) column[i] = column[i] > adjust ? (U8)(column[i] - adjust) : 0;
+  memset(column, 0, (size_t)(k < s.height ? k : s.height));
+}
+
 static void s_vFillDown(SI_ZOOM_WINDOW_TYPE* w)
 {
-  const FULL_SCREEN_TSU* left = s_sBeamInfo[s_bIsTrueDI ? 4 : 2].pTSUStore;
-  const FULL_SCREEN_TSU* right = s_sBeamInfo[s_bIsTrueDI ? 4 : 3].pTSUStore;
+  DOWN_SPAN src;
   const SONAR_WINDOW* win = s_sBeamInfo[BEAM_DI_DISPLAY].pMain;
-  if (win == nullptr || (left == nullptr && right == nullptr) || w->s32TopEdge <= w->s32BottomEdge) return;
+  if (win == nullptr || !s_bDownSources(&src) || w->s32TopEdge <= w->s32BottomEdge) return;
   const S32 f = w->s32ZoomFactor, cx = w->ptCursor.x, cy = w->ptCursor.y, H = w->s32ZoomHeight;
   const float spp = (float)(win->u32LowerSample - win->u32UpperSample) / (float)(w->s32TopEdge - w->s32BottomEdge);
   const float lo = spp * ((float)(w->s32TopEdge - cy) - (float)(H + w->ptWindow.y - cy) / (float)f);
-  const float fMin = lo > 0 ? lo : 0, fMax = spp * ((float)(cy - w->ptWindow.y) / (float)f + (float)(w->s32TopEdge - cy));
-  const U32 p = (S32)w->eView == 42 ? T_N_HISTORY_u32FetchValid(FCC("SZD3"), 0) : (S32)w->eView == 61 ? T_N_HISTORY_u32FetchValid(FCC("SZC1"), 0)
-                : (S32)w->eView == 26 ? T_N_HISTORY_u32FetchValid(FCC("SZD2"), 0) : 0;
-  const double share = p < 100 ? 100.0 / (100.0 - p) : 1.0;
-  const U32 nextFree = s_u32NextFree(left, right);
-  static U8 prevL[COLUMN_MAX], nextL[COLUMN_MAX], prevR[COLUMN_MAX], nextR[COLUMN_MAX], colL[COLUMN_MAX], colR[COLUMN_MAX],
-      down[COLUMN_MAX], combined[COLUMN_MAX];
+  src.fMin = lo > 0 ? lo : 0;
+  src.fMax = spp * ((float)(cy - w->ptWindow.y) / (float)f + (float)(w->s32TopEdge - cy));
+  src.height = H;
+  const S32 view = (S32)w->eView;
+  const U32 p = T_N_HISTORY_u32FetchValid(view == 42 ? FCC("SZD3") : view == 61 ? FCC("SZC1") : FCC("SZD2"), 0);
+  const double share = (view == 42 || view == 61 || view == 26) && p < 100 ? 100.0 / (100.0 - p) : 1.0;
+  const U32 nextFree = s_u32NextFree(src.left, src.right);
+  static DOWN_COLUMNS prevCols, nextCols, cols;
+  static U8 combined[COLUMN_MAX];
   static COLOR colours[COLUMN_MAX];
-  memset(down, 0, sizeof down);
   U32 lastPrev = TSU_COLUMNS;
   for (S32 x = 0; x < w->s32ZoomWidth; x++) {
     double fPing = ((8 - cx) + share * w->s32Width) - (double)(w->ptWindow.x - cx + x) / f;
     if (s_eDataBoxOption == 2) fPing += 158;
     const U32 prev = s_u32PrevColumn(nextFree, fPing), next = prev == TSU_COLUMNS - 1 ? 0 : prev + 1;
+    if (x == 0) s_vBuildDownColumn(src, prev, prevCols);
     if (x == 0 || prev != lastPrev) {
-      if (x == 0) {
-        s_bResampleColumn(left, prev, fMin, fMax, false, prevL, H);
-        s_bResampleColumn(right, prev, fMin, fMax, false, prevR, H);
-      } else {
-        memcpy(prevL, nextL, (size_t)H);
-        memcpy(prevR, nextR, (size_t)H);
-      }
-      s_bResampleColumn(left, next, fMin, fMax, false, nextL, H);
-      s_bResampleColumn(right, next, fMin, fMax, false, nextR, H);
+      if (x != 0) memcpy(prevCols, nextCols, sizeof prevCols);
+      s_vBuildDownColumn(src, next, nextCols);
     }
     lastPrev = prev;
-    const double d = floor(fPing + 1) - fPing;
-    memset(colL, 0, sizeof colL);
-    memset(colR, 0, sizeof colR);
-    s_vInterpolate(prevL, nextL, colL, H, d);
-    s_vInterpolate(prevR, nextR, colR, H, d);
+    memset(cols, 0, sizeof cols);  // the combination reads the down window's whole height
     memset(combined, 0, sizeof combined);
-    vCombineDownScanvueBeams(colL, colR, down, combined, s_fCurrentDepth, TRUE);
+    const double d = floor(fPing + 1) - fPing;
+    for (S32 i = 0; i < DOWN_SOURCES; i++) s_vInterpolate(prevCols[i], nextCols[i], cols[i], H, d);
+    if (src.down) s_vDownBelowBottom(src, cols[DOWN_THIRD]);
+    vCombineDownScanvueBeams(cols[DOWN_LEFT], cols[DOWN_RIGHT], cols[DOWN_THIRD], combined, s_fCurrentDepth, TRUE);
     s_vSharpen(&s_FilterDown, T_N_HISTORY_tTask.u32DownScanvueFilter, combined, H);
     S_GRAYSCALE_vCategorize(combined, colours, nullptr, (U32)H, w->pGrayScaleTable, (U32)H, s_sBeamInfo[BEAM_DI_DISPLAY].s8Gain);
     s_vDownDepthMarks(w, colours);

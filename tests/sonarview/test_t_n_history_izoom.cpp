@@ -304,4 +304,48 @@ TEST_F(ImagingZoom, RangeAndDepthLinesCarryIntoThePictures)
   s_sBeamInfo[2].pMain = s_sBeamInfo[3].pMain = s_sBeamInfo[BEAM_DI_DISPLAY].pMain = nullptr;
 }
 
+// Transducer 34 adds its down beam to the down picture, but only below the current bottom and
+// less the amplitude adjustment; without that beam's store the picture stays clear.
+TEST_F(ImagingZoom, DownPictureOfTransducer34ShowsItsDownBeamBelowTheBottom)
+{
+  for (U32 i = 0; i < 256; i++) DownScanvueGrayScaleTable[0].acColor[i] = (COLOR)(0x0800 | i);
+  StoreStep(1, 200, 200);
+  StoreStep(2, 0, 0);
+  StoreStep(3, 0, 0);
+  SONAR_WINDOW win = {};
+  win.u32LowerSample = 100;  // the picture spans raw samples 43 to 67
+  win.u32HistoryHeight = 480;
+  s_sBeamInfo[BEAM_DI_DISPLAY].pMain = &win;
+  SetU32("YST2", 34);
+  SetU32("SDBW", 2);  // the stronger of sides and down beam
+  T_N_HISTORY_tTask.u32AmplitudeAdjust = 40;
+  const U32 speed = g_u32SpeedOfSoundInWater;
+  g_u32SpeedOfSoundInWater = 1463;
+  SetView(DOWNSCANVUE_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+  WINDOW_SPECIFICATION down = Spec(DOWNSCANVUE_VIEW_PRIORITY);
+  auto px = [](PIXEL y) { return G_PIXEL_colorGetPhysicalPixel(DiZoomWin.pBitmap, 50, y); };
+  s_fCurrentDepth = 1.0365f;  // bottom at sample 55, near the middle of the span
+  DiZoomWin.bForceUpdate = TRUE;
+  ASSERT_TRUE(T_N_HISTORY_bUpdateDiZoomWindow(&down));
+  EXPECT_EQ(px(50), (COLOR)(0x0800 | 160));
+  const COLOR shallow = px(200);
+  EXPECT_EQ(shallow, (COLOR)0x0800);
+  s_fCurrentDepth = 0;  // no bottom: the down beam is left out
+  DiZoomWin.bForceUpdate = TRUE;
+  ASSERT_TRUE(T_N_HISTORY_bUpdateDiZoomWindow(&down));
+  EXPECT_EQ(px(50), shallow);
+  FULL_SCREEN_TSU* store = s_sBeamInfo[1].pTSUStore;
+  s_sBeamInfo[1].pTSUStore = nullptr;
+  s_fCurrentDepth = 1.0365f;
+  DiZoomWin.bForceUpdate = TRUE;
+  ASSERT_TRUE(T_N_HISTORY_bUpdateDiZoomWindow(&down));
+  EXPECT_EQ(px(50), colorSonar(0)) << "no down beam: the cleared picture";
+  s_sBeamInfo[1].pTSUStore = store;
+  s_sBeamInfo[BEAM_DI_DISPLAY].pMain = nullptr;
+  T_N_HISTORY_tTask.u32AmplitudeAdjust = 0;
+  s_fCurrentDepth = 0;
+  g_u32SpeedOfSoundInWater = speed;
+  SetU32("YST2", 0);
+}
+
 }  // namespace
