@@ -13,6 +13,8 @@
 
 struct MBOX_INFO {
   RTXCMSG* MboxHeadPtr;
+  RTXCMSG* MboxTailPtr;  // last record: most mail has the lowest priority so far and goes here
+  U32 MboxCount;         // records waiting
   SEMA MboxSemaphore;
   pthread_mutex_t MboxMutex;  // recursive
   pthread_condattr_t MboxCondAttr;
@@ -59,6 +61,11 @@ ERC L_MBOX_DefineSema(MBOX mbox, SEMA sema)
 static void s_insert(MBOX_INFO* row, RTXCMSG* msg)
 {
   RTXCMSG* head = row->MboxHeadPtr;
+  if (row->MboxTailPtr->MsgPriority <= msg->MsgPriority) {
+    row->MboxTailPtr->MsgNext = msg;
+    row->MboxTailPtr = msg;
+    return;
+  }
   if (msg->MsgPriority < head->MsgPriority) {
     msg->MsgNext = head;
     row->MboxHeadPtr = msg;
@@ -82,11 +89,12 @@ ERC L_MBOX_Send(MBOX mbox, RTXCMSG* msg, PRIORITY priority, SEMA ackSema)
   bool wasEmpty = row->MboxHeadPtr == nullptr;
   SEMA arrival = row->MboxSemaphore;
   if (wasEmpty) {
-    row->MboxHeadPtr = msg;
+    row->MboxHeadPtr = row->MboxTailPtr = msg;
     pthread_cond_broadcast(&row->MboxCond);
   } else {
     s_insert(row, msg);
   }
+  __atomic_add_fetch(&row->MboxCount, 1, __ATOMIC_RELAXED);
   pthread_mutex_unlock(&row->MboxMutex);
   // Signalled after the unlock so the woken receiver does not block on our mutex. Every
   // empty-to-non-empty change is still followed by a signal; at worst the receiver wakes once
@@ -135,7 +143,9 @@ static RTXCMSG* s_pop(MBOX_INFO* row)
   RTXCMSG* msg = row->MboxHeadPtr;
   if (msg != nullptr) {
     row->MboxHeadPtr = msg->MsgNext;
+    if (row->MboxHeadPtr == nullptr) row->MboxTailPtr = nullptr;
     msg->MsgNext = nullptr;
+    __atomic_sub_fetch(&row->MboxCount, 1, __ATOMIC_RELAXED);
   }
   return msg;
 }
@@ -158,6 +168,12 @@ static RTXCMSG* s_receive(MBOX mbox, bool wait, const struct timespec* deadline)
   RTXCMSG* msg = s_pop(row);
   pthread_mutex_unlock(&row->MboxMutex);
   return msg;
+}
+
+U32 L_MBOX_u32Pending(MBOX mbox)
+{
+  MBOX_INFO* row = s_row(mbox);
+  return row != nullptr ? __atomic_load_n(&row->MboxCount, __ATOMIC_RELAXED) : 0;
 }
 
 RTXCMSG* L_MBOX_Receive(MBOX mbox) { return s_receive(mbox, false, nullptr); }

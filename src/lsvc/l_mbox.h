@@ -163,6 +163,8 @@ RTXCMSG* L_MBOX_Receive(MBOX mbox);
 RTXCMSG* L_MBOX_ReceiveWait(MBOX mbox);
 RTXCMSG* L_MBOX_ReceiveWaitTicks(MBOX mbox, TICKS ticks);
 RTXCMSG* L_MBOX_ReceiveWaitSeconds(MBOX mbox, U32 seconds);
+// Records waiting in the mailbox (0 for a bad number).
+U32 L_MBOX_u32Pending(MBOX mbox);
 // Signals the record's acknowledgement semaphore.
 ERC L_MBOX_AckMessage(RTXCMSG* msg);
 void L_MBOX_Debug(void);

@@ -3,6 +3,9 @@
 #include <string.h>
 
 #include "h_memory.h"
+#include "l_utils.h"
+#include "l_task.h"
+#include "l_timer.h"
 
 // ---- transport
 
@@ -26,13 +29,45 @@ static void* s_pvNewRecord(size_t size, CMD_ID cmd)
   return msg;
 }
 
+// The menu task outranks the tasks that register items, so on the unit it takes each record as
+// it arrives. Threads here share the processor evenly, and a task that rebuilds its menus (a few
+// thousand records) could fill every memory partition before the menu task runs; the menu task
+// then waits for memory to add an item and nothing drains. A sender other than the menu task
+// therefore waits while the mailbox holds a full backlog. A menu task that does not drain within
+// the wait is not waited for again until its backlog has gone down.
+static const U32 MENU_BACKLOG = 256;
+static const TICKS MENU_BACKLOG_WAIT_TICKS = 500;  // ms
+static bool s_bBacklogStuck;
+
+static void s_vYieldToMenuTask(MBOX mbox)
+{
+  if (L_TASK_GetID(0) == MENUTASK) return;
+  if (L_MBOX_u32Pending(mbox) <= MENU_BACKLOG) {
+    __atomic_store_n(&s_bBacklogStuck, false, __ATOMIC_RELAXED);
+    return;
+  }
+  if (__atomic_load_n(&s_bBacklogStuck, __ATOMIC_RELAXED)) return;
+  for (TICKS waited = 0; L_MBOX_u32Pending(mbox) > MENU_BACKLOG; waited++) {
+    if (waited == MENU_BACKLOG_WAIT_TICKS) {
+      __atomic_store_n(&s_bBacklogStuck, true, __ATOMIC_RELAXED);
+      log_me("[%d]%s: menu task has %u records waiting\n", __LINE__, __func__, (unsigned)L_MBOX_u32Pending(mbox));
+      return;
+    }
+    L_CLOCK_Sleep(1);
+  }
+}
+
 // Once sent the record is the menu task's; a send that fails leaves it with the sender.
 static BOOLEAN s_bPost(void* pRecord)
 {
   if (!pRecord) return FALSE;
   GENERIC_MESSAGE* msg = (GENERIC_MESSAGE*)pRecord;
   MBOX mbox;
-  if (!s_bMenuMailbox(&mbox) || L_MBOX_Send(mbox, &msg->msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(msg);
+  if (!s_bMenuMailbox(&mbox) || L_MBOX_Send(mbox, &msg->msghdr, NORMAL_PRIORITY, 0) != 0) {
+    H_MEMORY_vFree(msg);
+    return TRUE;
+  }
+  s_vYieldToMenuTask(mbox);
   return TRUE;
 }
 

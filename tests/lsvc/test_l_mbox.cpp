@@ -59,6 +59,28 @@ TEST_F(Mbox, PriorityOrderAndOneArrivalSignal)
   EXPECT_EQ(0, L_MBOX_DefineSema(M_NVRAM, 0));
 }
 
+// The order holds when records go in after the last one, between others and at the head, also
+// once the mailbox has been drained; the pending count follows every send and receive.
+TEST_F(Mbox, OrderAndPendingCountAcrossTailAndMiddleInserts)
+{
+  GENERIC_MESSAGE m[6] = {Mail(CMD_ID_NEW_DATA), Mail(CMD_ID_NEW_DATA), Mail(CMD_ID_NEW_DATA),
+                          Mail(CMD_ID_NEW_DATA), Mail(CMD_ID_NEW_DATA), Mail(CMD_ID_NEW_DATA)};
+  const PRIORITY first[] = {NORMAL_PRIORITY, EXTREMELY_LOW_PRIORITY, EXTREMELY_HIGH_PRIORITY, NORMAL_PRIORITY};
+  for (int i = 0; i < 4; i++) {
+    ASSERT_EQ(0, L_MBOX_Send(M_NVRAM, &m[i].msghdr, first[i], 0));
+    EXPECT_EQ((U32)i + 1, L_MBOX_u32Pending(M_NVRAM));
+  }
+  for (int want : {2, 0, 3, 1}) EXPECT_EQ(&m[want].msghdr, L_MBOX_Receive(M_NVRAM));
+  EXPECT_EQ(0u, L_MBOX_u32Pending(M_NVRAM));
+  ASSERT_EQ(0, L_MBOX_Send(M_NVRAM, &m[4].msghdr, EXTREMELY_LOW_PRIORITY, 0));
+  ASSERT_EQ(0, L_MBOX_Send(M_NVRAM, &m[5].msghdr, NORMAL_PRIORITY, 0));
+  ASSERT_EQ(0, L_MBOX_Send(M_NVRAM, &m[0].msghdr, EXTREMELY_LOW_PRIORITY, 0));
+  for (int want : {5, 4, 0}) EXPECT_EQ(&m[want].msghdr, L_MBOX_Receive(M_NVRAM));
+  EXPECT_EQ(nullptr, L_MBOX_Receive(M_NVRAM));
+  EXPECT_EQ(0u, L_MBOX_u32Pending(M_NVRAM));
+  EXPECT_EQ(0u, L_MBOX_u32Pending(84));
+}
+
 TEST_F(Mbox, ReceiveWaitWakesOnMailFromAnotherTask)
 {
   GENERIC_MESSAGE m = Mail(CMD_ID_PLAY_TONE);

@@ -4,11 +4,14 @@
 
 #include <string.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 
 #include "../lsvc/lsvc_fixture.h"
 #include "h_database.h"
 #include "h_memory.h"
+#include "l_timer.h"
 #include "u_menu.h"
 
 namespace {
@@ -119,4 +122,44 @@ TEST(UMenu, WaitingRemovalReturnsOnlyAfterTheMenuTaskHandledIt)
   EXPECT_TRUE(U_MENU_bUnregisterSubMenuItemWait(kTab, kTitle, SEMA_MBOX_STARTUP));
   EXPECT_TRUE(handled.load());
   EXPECT_TRUE(lsvc_test::WaitFinished(MENUTASK));
+}
+
+// A task that registers thousands of items runs ahead of the menu task here; it waits while the
+// menu task's backlog is full, so queued records cannot take every memory block.
+TEST(UMenu, SendersWaitWhileTheMenuTaskHasAFullBacklog)
+{
+  Start();
+  Publish();
+  static std::atomic<bool> sending;
+  static std::atomic<U32> most, taken;
+  sending = true, most = 0, taken = 0;
+  const int finished = lsvc_test::g_finished[MENUTASK].load();
+  lsvc_test::StartTask(MENUTASK, [] {
+    while (sending || L_MBOX_u32Pending(M_MENU) > 0) {
+      U32 n = L_MBOX_u32Pending(M_MENU);
+      if (n > most) most = n;
+      RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(M_MENU, 50);
+      if (!mail) continue;
+      H_MEMORY_vDumpMail(mail);
+      if (++taken % 64 == 0) L_CLOCK_Sleep(1);
+    }
+  });
+  for (int i = 0; i < 3000; i++) ASSERT_TRUE(U_MENU_bUnregisterMainMenuItem(kTitle, kTab));
+  sending = false;
+  EXPECT_TRUE(lsvc_test::WaitFinished(MENUTASK, finished + 1));
+  EXPECT_EQ(taken.load(), 3000u);
+  EXPECT_LE(most.load(), 260u);
+}
+
+// A menu task that does not drain is waited for once, not for every record after it.
+TEST(UMenu, AStuckMenuTaskIsWaitedForOnce)
+{
+  Start();
+  Publish();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 400; i++) ASSERT_TRUE(U_MENU_bUnregisterMainMenuItem(kTitle, kTab));
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_GE(took.count(), 400);  // one wait of half a second
+  EXPECT_LT(took.count(), 5000);  // not one for each of the 144 records past the backlog
+  while (RTXCMSG* mail = L_MBOX_Receive(M_MENU)) H_MEMORY_vDumpMail(mail);
 }
