@@ -159,6 +159,16 @@ static void s_demoSourceKeys(void)
   log_me("[%d]: t_n_ping - <QVX> in simulation or POS\n", __LINE__);
 }
 
+// The start into simulation can be handled before the simulated transducer is selected: its
+// sources were then unavailable and nothing became local. With nothing to ping, the sources of
+// the new selection become local here as they would have at the start; otherwise the masks stay.
+static void s_demoLocalSources(void)
+{
+  if (s_u32LocalPingMask != 0) return;
+  for (U16 s : {(U16)SONAR_SOURCE_2D, (U16)SONAR_SOURCE_SI, (U16)SONAR_SOURCE_DI, (U16)SONAR_SOURCE_360})
+    T_N_PING_vSwitchToLocalSonar(s);
+}
+
 static void s_downLookingKey(U32 id)
 {
   s_put(FCC("YST2"), id);
@@ -335,6 +345,7 @@ void T_N_PING_vHandleTransducerChange(FOURCHARID key, U32 u32Value)
   c.state = s_waitForSystemState();
   if (c.state == STATE_SIMULATION || c.state == STATE_POINT_OF_SALE) {
     s_demoSourceKeys();
+    if (key == FCC("SSTS")) s_demoLocalSources();
   } else {
     s_localSources(c, sources);
     s_localPingMask(c);

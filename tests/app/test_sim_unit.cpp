@@ -54,15 +54,12 @@ Shot Take(const unit_run::UnitProcess& unit, const std::string& name)
   return shot;
 }
 
-// Disabled until the start into simulation is settled: the ping task may take the new state
-// before the sonar history has written the simulated transducer ('SSTS'), and then runs with
-// no sonar source (seen on a loaded machine). Run with --gtest_also_run_disabled_tests.
-TEST(SimulationUnit, DISABLED_TwoDSonarScrollsWithTheBottomOfTheSimulationFiles)
+TEST(SimulationUnit, TwoDSonarScrollsWithTheBottomOfTheSimulationFiles)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   unit_run::UnitProcess unit({"quit_sec", "20", "nodisclaimer"}, true, "", true);
   // The options are chosen once the sonar history has set up its views, as a person would see
-  // the splash first (a choice made earlier is a known gap: the unit then runs without sonar).
+  // the splash first.
   for (const char* text : {"attempt #5 ping_energy", "T_N_HISTORY_vUpdateAllViews: no sonar source"})
     ASSERT_TRUE(unit.WaitForText(text, 15)) << text << unit.Log();
   for (const char* key : {"menu", "south", "east"}) ASSERT_EQ(unit.Hostctl(std::string("key ") + key + " tap"), 0);

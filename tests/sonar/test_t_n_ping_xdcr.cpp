@@ -131,6 +131,7 @@ TEST_F(TransducerChange, SimulationNamesEverySourceOfTheSelection)
       {1, 1, 0, 0},
   };
   H_DATABASE_bUpdateValueU32(FCC("ELPM"), 5, P_NORMAL);
+  s_u32LocalPingMask = 5;
   for (const Case& c : cases) {
     Set(FCC("SSTS"), c.transducer);
     EXPECT_EQ(FetchU32(FCC("YST1")), c.yst1) << c.transducer;
@@ -138,6 +139,20 @@ TEST_F(TransducerChange, SimulationNamesEverySourceOfTheSelection)
     EXPECT_EQ(FetchU32(FCC("YST3")), c.yst3) << c.transducer;
   }
   EXPECT_EQ(FetchU32(FCC("ELPM")), 5u) << "the ping masks stay in simulation";
+}
+
+// The start into simulation came before the simulated transducer was selected, so nothing was
+// made local: the selection's sources become local when it arrives, and the unit pings.
+TEST_F(TransducerChange, SimulationWithNothingLocalTakesTheSourcesOfTheSelection)
+{
+  State(STATE_SIMULATION);
+  s_bSonarEnabled = TRUE;
+  s_u32LocalPingMask = 0;
+  Set(FCC("ELPM"), 0);
+  Set(FCC("SSTS"), 1);
+  EXPECT_EQ(s_u32LocalPingMask & (1u << SONAR_SOURCE_2D), 1u << SONAR_SOURCE_2D);
+  EXPECT_EQ(FetchU32(FCC("ELPM")), s_u32LocalPingMask);
+  EXPECT_EQ(FetchU32(FCC("YST1")), 1u);
 }
 
 TEST_F(TransducerChange, LocalPingMaskLeavesOutNetworkAndOtherUnitsSources)
