@@ -99,8 +99,12 @@ static void s_noteReceiveSize(const U8* pau8Order)
   s_u32SampleSize = size > COPROC_TRANSFER_BYTES ? (U32)COPROC_TRANSFER_BYTES : (U32)size;
 }
 
+// The analogue inputs are read on every receive, also when no block came back (no coprocessor,
+// or one that does not answer): the battery and temperature tasks and the low-voltage power-off
+// depend on them. The read is limited to one every ADC_PERIOD_MS.
 S32 H_COPROC_s32Transfer(U8* pau8Data, U32, COPROC_DATA_DIRECTION eDirection)
 {
+  if (eDirection == RECEIVE_FROM_COPROC) H_COPROC_vReadAdcInputs();
   if (s_iDigitalSonarFileHandle <= 0 || !pau8Data) return -1;
   if (eDirection == SEND_TO_COPROC) {
     if (pau8Data[MTX_COUNT] != 0) s_noteReceiveSize(pau8Data);
@@ -108,9 +112,7 @@ S32 H_COPROC_s32Transfer(U8* pau8Data, U32, COPROC_DATA_DIRECTION eDirection)
     return -1;
   }
   if (eDirection != RECEIVE_FROM_COPROC) return -1;
-  S32 n = (S32)HP_SONAR_nRead(s_iDigitalSonarFileHandle, pau8Data, s_u32SampleSize);
-  if (n > 8) H_COPROC_vReadAdcInputs();
-  return n;
+  return (S32)HP_SONAR_nRead(s_iDigitalSonarFileHandle, pau8Data, s_u32SampleSize);
 }
 
 BOOLEAN H_COPROC_bCoprocessorReady(void) { return s_iDigitalSonarFileHandle > 0; }

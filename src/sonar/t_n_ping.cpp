@@ -41,7 +41,7 @@ static const SEMA s_waitList[] = {SEMA_MBOX_PING, SEMA_PING_QNE, SEMA_TIMER_360_
 static PING_DESCRIPTOR PingDescriptor[PING_DESCRIPTORS];
 static PING_DESCRIPTOR* QueueOfAvailableDescriptorPointers[PING_DESCRIPTORS];
 
-static TICKS s_TimeStampOfLastPing;
+TICKS s_TimeStampOfLastPing;
 static BOOLEAN s_bShutDown;
 static S32 s_s32RemoteZorb360Mode;
 static U32 s_u32Last360CheckMs;

@@ -18,6 +18,8 @@ extern BOOLEAN s_bBurnInMode;
 extern BOOLEAN s_bSimulateCoprocessor;
 extern BOOLEAN s_bZeroAllPingDataBeforeSending;
 extern BOOLEAN s_bRecordingActive;
+// Tick time of the previous ping, where the recording rate limit counts from (the loop).
+extern TICKS s_TimeStampOfLastPing;
 extern U32 s_u32MaxPingsPerSecond;
 extern U32 s_u32PlaybackMode;
 extern BOOLEAN s_bICEModeChanged;

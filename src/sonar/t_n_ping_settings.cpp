@@ -19,7 +19,6 @@
 #include "t_n_ping_int.h"
 #include "t_n_ping_list.h"
 #include "t_n_ping_360.h"
-#include "t_n_ping_settings_nbr.h"
 #include "t_n_ping_xdcr.h"
 #include "t_startup.h"
 #include "t_view_review.h"

@@ -199,9 +199,8 @@ TEST(BatteryUnit, EmptySupplyFilePowersTheUnitOff)
   char tmpl[] = "/tmp/ornax-battunit-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   std::string root = tmpl;
-  // The sonar switched off: the ping task then reads the analogue inputs on every idle turn,
-  // whether or not a transducer answers.
-  ASSERT_EQ(unit_run::Hostctl(root, "seed SSEN=0 >/dev/null"), 0);
+  // The sonar is on and pings, but no transducer answers: the supply is still measured.
+  ASSERT_EQ(unit_run::Hostctl(root, "seed >/dev/null"), 0);
   ASSERT_EQ(system(("mkdir -p '" + root + "/dev'").c_str()), 0);
   int fd = open((root + "/dev/ainput0").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const unsigned char zero[2] = {0, 0};

@@ -139,7 +139,8 @@ TEST_F(Coproc, SceneChangesAreSeenAtTheNextRead)
   for (int i = 0; i < 64; ++i) EXPECT_NEAR(samples[i], 30, 2) << i;
 }
 
-TEST_F(Coproc, AnalogueInputsAreSampledAfterARealReturnAtMostEvery500ms)
+// Every receive samples the inputs, at most every 500 ms, whether a block came back or not.
+TEST_F(Coproc, AnalogueInputsAreSampledOnEveryReceiveAtMostEvery500ms)
 {
   root.WriteRaw12("/dev/ainput0", 2168);
   root.WriteRaw12("/dev/ainput2", 2400);
@@ -147,15 +148,23 @@ TEST_F(Coproc, AnalogueInputsAreSampledAfterARealReturnAtMostEvery500ms)
   Order({{16, 0}});
   root.Scene("transducer=1 truncate=8");
   Receive();
-  EXPECT_FALSE(H_DATABASE_bFetchU32(FCC("AD05"), nullptr, nullptr, nullptr)) << "a block of 8 bytes samples nothing";
-  root.Scene("transducer=1");
-  Receive();
-  EXPECT_EQ(sonar_test::FetchU32(FCC("AD05")), 2168u << 4);
+  EXPECT_EQ(sonar_test::FetchU32(FCC("AD05")), 2168u << 4) << "a short block samples too";
   EXPECT_EQ(sonar_test::FetchU32(FCC("AD02")), 2400u << 4);
   EXPECT_EQ(sonar_test::FetchU32(FCC("AD00")), 4095u << 4);
   root.WriteRaw12("/dev/ainput0", 1000);
+  root.Scene("transducer=1");
   Receive();
   EXPECT_EQ(sonar_test::FetchU32(FCC("AD05")), 2168u << 4) << "within 500 ms of the last reading";
+}
+
+// A unit pinging with no coprocessor still measures its supply, so the low-voltage power-off works.
+TEST_F(Coproc, WithoutTheDataDeviceAReceiveStillSamplesTheInputs)
+{
+  unlink(root.Path("/dev/sonar2").c_str());
+  root.WriteRaw12("/dev/ainput0", 1500);
+  H_COPROC_vInitialize();
+  EXPECT_EQ(Receive(), -1);
+  EXPECT_EQ(sonar_test::FetchU32(FCC("AD05")), 1500u << 4);
 }
 
 TEST_F(Coproc, NoAdcLeavesTheInputsUnread)

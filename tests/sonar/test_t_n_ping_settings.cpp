@@ -8,7 +8,6 @@
 #include "ping_fixture.h"
 #include "t_n_ping_int.h"
 #include "t_n_ping_list.h"
-#include "t_n_ping_settings_nbr.h"
 #include "u_ping.h"
 
 using ping_test::Set;
