@@ -1,0 +1,115 @@
+// The ice model in simulation on a fresh host root, as a person sees it: seeded as an ice model
+// with ice fishing on, chosen on Simulator at start, it shows the circular flasher beside the
+// 2-D pane, its ring lit by the surface and the bottom of the simulation files; choosing
+// "Open Water" in the Sonar tab and confirming ends the process with the restart status.
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "unit_run.h"
+
+namespace {
+
+const char* const kIceModel = "SMDL=590 SICE=1";  // ORNAX 7 CHIRP GPS ICE, ice fishing on
+const int kRestartStatus = 25;                     // a change of fishing mode
+
+struct Screen {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* at(int x, int y) const { return &rgb[3 * ((size_t)y * width + x)]; }
+};
+
+bool ReadPng(const std::string& path, Screen* s)
+{
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  s->width = (int)image.width, s->height = (int)image.height;
+  s->rgb.resize(PNG_IMAGE_SIZE(image));
+  return png_image_finish_read(&image, nullptr, s->rgb.data(), 0, nullptr) != 0;
+}
+
+bool Take(const unit_run::UnitProcess& unit, const std::string& name, Screen* s)
+{
+  const std::string path = unit.root + "/" + name;
+  return unit.Hostctl("screenshot '" + path + "' >/dev/null") == 0 && ReadPng(path, s);
+}
+
+// A strong echo in the flasher palette: dark red to yellow.
+bool Strong(const unsigned char* p) { return p && p[0] > 120 && p[2] < 100; }
+
+// The dial beside the 2-D pane in ice mode: centre (247, 240), the ring from radius 182 to 235.
+const int kCx = 247, kCy = 240;
+
+// The pixel at radius r and angle a (degrees clockwise from straight up); none off the screen.
+const unsigned char* OnDial(const Screen& s, double r, int a)
+{
+  const double rad = a * M_PI / 180.0;
+  const int x = kCx + (int)lrint(r * sin(rad)), y = kCy - (int)lrint(r * cos(rad));
+  return x >= 0 && y >= 0 && x < s.width && y < s.height ? s.at(x, y) : nullptr;
+}
+
+// Per degree: is the ring lit with a strong echo there (in the middle of the band)?
+std::vector<bool> StrongDegrees(const Screen& s, double r)
+{
+  std::vector<bool> lit(360);
+  for (int a = 0; a < 360; a++) lit[a] = Strong(OnDial(s, r, a));
+  return lit;
+}
+
+void Keys(const unit_run::UnitProcess& unit, std::initializer_list<const char*> keys)
+{
+  for (const char* k : keys) {
+    ASSERT_EQ(unit.Hostctl(std::string("key ") + k + " tap"), 0) << k;
+    usleep(400 * 1000);
+  }
+}
+
+// Disabled until the start into simulation holds: on a 64-bit host the menu task runs out of
+// blocks for its items and the unit stops before it pings. Run with --gtest_also_run_disabled_tests.
+TEST(IceUnit, DISABLED_FlasherInSimulationAndRestartOnAChangeOfFishingMode)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "90", "nodisclaimer"}, true, kIceModel, true);
+  for (const char* text : {"attempt #5 ping_energy", "T_N_HISTORY_vUpdateAllViews: no sonar source"})
+    ASSERT_TRUE(unit.WaitForText(text, 15)) << text << unit.Log();
+  Keys(unit, {"menu", "south", "east"});  // "Simulator" on the start-up options
+  ASSERT_TRUE(unit.WaitForText("T_STARTUP_vStartSystem: system state 4", 10)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForText("s_vCVEW: eCurrentView 72,", 15)) << "the flasher beside the 2-D pane" << unit.Log();
+  sleep(3);  // pings light the ring
+  Screen s;
+  ASSERT_TRUE(Take(unit, "flasher.png", &s));
+  ASSERT_EQ(s.width, 800);
+
+  // The ring: strong echoes in the middle of its band.
+  const std::vector<bool> ring = StrongDegrees(s, 208);
+  int lit = 0;
+  for (int a = 0; a < 360; a++) lit += ring[a];
+  EXPECT_GT(lit, 10) << "echoes drawn on the ring";
+  // The surface at the top of the dial and the bottom further round: two separate lit arcs.
+  int surface = 0;
+  for (int a = 0; a < 30; a++) surface += ring[a];
+  int bottom = 0;
+  for (int a = 40; a < 350; a++) bottom += ring[a];
+  EXPECT_GT(surface, 0) << "the surface band near 0 degrees";
+  EXPECT_GT(bottom, 2) << "the bottom mark round the dial";
+
+  // "Open Water": the Swiftel menu, the main menu (on Setup), the Sonar tab, up to its last
+  // item, the action, and Yes on the confirmation.
+  Keys(unit, {"menu", "menu", "west", "north", "east"});
+  sleep(1);
+  Keys(unit, {"east"});
+  EXPECT_EQ(unit.Wait(30), kRestartStatus) << unit.Log();
+  const std::string log = unit.Log();
+  EXPECT_NE(log.find("s_vSICE: ice mode change done"), std::string::npos);
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+}
+
+}  // namespace
