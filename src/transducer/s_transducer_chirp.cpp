@@ -18,7 +18,7 @@
 #include "s_transducer_util.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
-#define DEG "\xC2\xBA"
+#define DEG "\xBA"  // the degree sign of the narrow code page
 
 static BOOLEAN s_bChirpConfigMenuRegistered = FALSE;
 static BOOLEAN s_bChirpMenusRegistered = FALSE;

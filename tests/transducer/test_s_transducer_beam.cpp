@@ -133,6 +133,12 @@ TEST_F(BeamMenus, IceTransducerHotMenus)
   S_TRANSDUCER_vUpdateBeamSelect(TRANSDUCER_ICE);
   const std::string full = "hot:" + std::to_string(SONAR_VIEW_PRIORITY) + "/" + std::to_string(SPLIT_FULL_WINDOW);
   EXPECT_EQ(Values(Item(full, "Cone Angle")), (U32s{0, 1, 2}));
+  // One byte for the degree sign, as the narrow fonts and the 16-bit form read it.
+  EXPECT_STREQ(Item(full, "Cone Angle")->parameters.selector.pSelectionList[0][0], "15\xBA-21\xBA");
+  const char* wide = Item(full, "Cone Angle")->parameters.selector.pSelectionList[0][FIRST_UNICODE_LANGUAGE];
+  EXPECT_EQ(wide[4], 0);
+  EXPECT_EQ((unsigned char)wide[5], 0xBAu) << "U+00BA after \"15\"";
+  EXPECT_EQ((unsigned char)wide[7], '-');
   EXPECT_EQ(Values(Item(full, "CHIRP IR")).size(), 7u);
   Set("YCFE", 0);
   S_TRANSDUCER_vUpdateBeamSelect(TRANSDUCER_ICE);
