@@ -5,41 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "unit_run.h"
+#include "unit_screen.h"
 
 namespace {
 
+using Screen = unit_run::UnitScreen;
+
 const char* const kIceModel = "SMDL=590 SICE=1";  // ORNAX 7 CHIRP GPS ICE, ice fishing on
 const int kRestartStatus = 25;                     // a change of fishing mode
-
-struct Screen {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  const unsigned char* at(int x, int y) const { return &rgb[3 * ((size_t)y * width + x)]; }
-};
-
-bool ReadPng(const std::string& path, Screen* s)
-{
-  png_image image = {};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  s->width = (int)image.width, s->height = (int)image.height;
-  s->rgb.resize(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, s->rgb.data(), 0, nullptr) != 0;
-}
-
-bool Take(const unit_run::UnitProcess& unit, const std::string& name, Screen* s)
-{
-  const std::string path = unit.root + "/" + name;
-  return unit.Hostctl("screenshot '" + path + "' >/dev/null") == 0 && ReadPng(path, s);
-}
 
 // A strong echo in the flasher palette: dark red to yellow.
 bool Strong(const unsigned char* p) { return p && p[0] > 120 && p[2] < 100; }
@@ -84,7 +63,7 @@ TEST(IceUnit, DISABLED_FlasherInSimulationAndRestartOnAChangeOfFishingMode)
   ASSERT_TRUE(unit.WaitForText("s_vCVEW: eCurrentView 72,", 15)) << "the flasher beside the 2-D pane" << unit.Log();
   sleep(3);  // pings light the ring
   Screen s;
-  ASSERT_TRUE(Take(unit, "flasher.png", &s));
+  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "flasher.png", &s));
   ASSERT_EQ(s.width, 800);
 
   // The ring: strong echoes in the middle of its band.
