@@ -238,17 +238,19 @@ static void s_registerSplitSlider(const LAYER_ITEM* p, DB_TEXT_TABLE left, DB_TE
 }
 
 static const U32 s_leftRight[2] = {SPLIT_LEFT_WINDOW, SPLIT_RIGHT_WINDOW};
+// Choice lists the menu task reads after the registration returns: they live as long as the unit.
+static const DB_TEXT_TABLE s_upperLower[2] = {s_txtUpper, s_txtLower};
+static const DB_TEXT_TABLE s_leftRightTexts[2] = {s_txtLeft, s_txtRight};
+static const DB_TEXT_TABLE s_threePanes[3] = {s_txtLeft, s_txtMiddle, s_txtRight};
 
 void T_VIEW_vSetupSplitControls(const LAYER_ITEM* p)
 {
   U_MENU_bRegisterSwiftelMenu(p->layer, p->eSplit);
   if (p->bHorizontalSplit) {
-    const DB_TEXT_TABLE texts[2] = {s_txtUpper, s_txtLower};
-    s_registerActivePane(p->layer, p->eSplit, 2, texts, s_leftRight);
+    s_registerActivePane(p->layer, p->eSplit, 2, s_upperLower, s_leftRight);
     s_registerSplitSlider(p, s_txtUpper, s_txtLower);
   } else {
-    const DB_TEXT_TABLE texts[2] = {s_txtLeft, s_txtRight};
-    s_registerActivePane(p->layer, p->eSplit, 2, texts, s_leftRight);
+    s_registerActivePane(p->layer, p->eSplit, 2, s_leftRightTexts, s_leftRight);
     // the flasher split views keep their split where it is
     if (!s_isFlasherSplitView(p->layer)) s_registerSplitSlider(p, s_txtLeft, s_txtRight);
   }
@@ -269,12 +271,11 @@ void T_VIEW_vResetSplitControls(LAYER_ID view, BOOLEAN bSplit, FOURCHARID)
     U_MENU_bUnregisterHotMenuItem(s_txtActivePane, view, SPLIT_LEFT_WINDOW);
     U_MENU_bUnregisterHotMenuItem(s_txtActivePane, CORVIO_REMOTE_VIEW_PRIORITY, SPLIT_REMOTE_WINDOW);
     if (!remote) {
-      const DB_TEXT_TABLE texts[2] = {s_txtLeft, s_txtRight};
-      s_registerActivePane(view, SPLIT_RIGHT_WINDOW, 2, texts, s_leftRight);
-      s_registerActivePane(view, SPLIT_LEFT_WINDOW, 2, texts, s_leftRight);
+      s_registerActivePane(view, SPLIT_RIGHT_WINDOW, 2, s_leftRightTexts, s_leftRight);
+      s_registerActivePane(view, SPLIT_LEFT_WINDOW, 2, s_leftRightTexts, s_leftRight);
       return;
     }
-    const DB_TEXT_TABLE texts[3] = {s_txtLeft, s_txtMiddle, s_txtRight};
+    const DB_TEXT_TABLE* texts = s_threePanes;
     static const U32 values[3] = {SPLIT_LEFT_WINDOW, SPLIT_RIGHT_WINDOW, SPLIT_REMOTE_WINDOW};
     s_registerActivePane(view, SPLIT_RIGHT_WINDOW, 3, texts, values);
     s_registerActivePane(view, SPLIT_LEFT_WINDOW, 3, texts, values);
@@ -285,7 +286,7 @@ void T_VIEW_vResetSplitControls(LAYER_ID view, BOOLEAN bSplit, FOURCHARID)
   U_MENU_bUnregisterHotMenuItem(s_txtSplitPosition, CORVIO_REMOTE_VIEW_PRIORITY, SPLIT_REMOTE_WINDOW);
   U_MENU_bUnregisterHotMenuItem(s_txtActivePane, CORVIO_REMOTE_VIEW_PRIORITY, SPLIT_REMOTE_WINDOW);
   if (remote) {
-    const DB_TEXT_TABLE texts[2] = {s_txtLeft, s_txtRight};
+    const DB_TEXT_TABLE* texts = s_leftRightTexts;
     static const U32 values[2] = {SPLIT_FULL_WINDOW, SPLIT_REMOTE_WINDOW};
     s_registerActivePane(view, SPLIT_FULL_WINDOW, 2, texts, values);
     s_registerActivePane(CORVIO_REMOTE_VIEW_PRIORITY, SPLIT_REMOTE_WINDOW, 2, texts, values);
