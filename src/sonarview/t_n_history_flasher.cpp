@@ -329,9 +329,13 @@ void T_N_HISTORY_vDrawCircularFlasher(BITMAP* pBitmap, WINDOW_SPECIFICATION_POIN
   const WINDOW_LOCATION& clip = pWindow->drawWindow;
   RING_STYLE st = {colors, nullptr, nullptr};
   static U16 inside[FLASHER_SECTORS], outside[FLASHER_SECTORS];
-  if (t.u32FlasherRTS == RTS_COLOR_ASCOPE) {
-    const POINT o = {full ? 0 : clip.s32ClipLeft, 0};
-    const S32 right = full ? 799 : clip.s32ClipRight;
+  const POINT o = {full ? 0 : clip.s32ClipLeft, 0};
+  const S32 right = full ? 799 : clip.s32ClipRight;
+  if (t.u32FlasherRTS != RTS_COLOR_ASCOPE) {
+    // The dial's background picture covers all but the ring band; its plain stand-in is black
+    // there, so nothing of the previous page shows through.
+    G_BOX_vDrawFilled(pBitmap, colorSonar(COLOR_BLACK), &o, (U32)(right - o.x + 1), 480);
+  } else {
     G_BOX_vDrawFilled(pBitmap, T_N_HISTORY_colorEmptyHistory(), &o, (U32)(right - o.x + 1), 480);
     for (U32 k = 0; k < FLASHER_SECTORS; k++) {
       const S32 L = colors[k] == CURSOR_COLOR ? (S32)RING_BAND : RING_BAND * s_s32AScopeLength(indices[k]) / 256;

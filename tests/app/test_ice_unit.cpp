@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "unit_run.h"
@@ -50,9 +51,7 @@ void Keys(const unit_run::UnitProcess& unit, std::initializer_list<const char*> 
   }
 }
 
-// Disabled until the start into simulation holds: on a 64-bit host the menu task runs out of
-// blocks for its items and the unit stops before it pings. Run with --gtest_also_run_disabled_tests.
-TEST(IceUnit, DISABLED_FlasherInSimulationAndRestartOnAChangeOfFishingMode)
+TEST(IceUnit, FlasherInSimulationAndRestartOnAChangeOfFishingMode)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   unit_run::UnitProcess unit({"quit_sec", "90", "nodisclaimer"}, true, kIceModel, true);
@@ -78,6 +77,11 @@ TEST(IceUnit, DISABLED_FlasherInSimulationAndRestartOnAChangeOfFishingMode)
   for (int a = 40; a < 350; a++) bottom += ring[a];
   EXPECT_GT(surface, 0) << "the surface band near 0 degrees";
   EXPECT_GT(bottom, 2) << "the bottom mark round the dial";
+  // The dial covers its whole pane: the corners off the ring are dark, whatever the page held.
+  for (auto [x, y] : {std::pair{3, 3}, {3, 476}, {490, 3}, {490, 476}}) {
+    const unsigned char* p = s.at(x, y);
+    EXPECT_LT(p[0] + p[1] + p[2], 90) << x << "," << y;
+  }
 
   // "Open Water": the Swiftel menu, the main menu (on Setup), the Sonar tab, up to its last
   // item, the action, and Yes on the confirmation.

@@ -206,8 +206,10 @@ TEST_F(Flasher, RingLiesInTheBandAndSkipsAClippedDial)
   EXPECT_EQ(c.at(400, 240 + 200), ECHO_ZERO);
   EXPECT_EQ(c.at(400 - 200, 240), ECHO_ZERO);
   EXPECT_EQ(c.at(400 + 141, 240 - 141), ECHO_ZERO);  // a diagonal, radius 199
-  EXPECT_EQ(c.at(400, 240 + 180), UNTOUCHED);
-  EXPECT_EQ(c.at(400, 240 + 237), UNTOUCHED);
+  // Off the band the dial's background: the pane is covered, nothing of the page before shows.
+  EXPECT_NE(c.at(2, 2), UNTOUCHED);
+  EXPECT_EQ(c.at(400, 240 + 180), c.at(2, 2));
+  EXPECT_EQ(c.at(400, 240 + 237), c.at(2, 2));
   Canvas clipped(800, 480, UNTOUCHED);
   Draw(clipped, SONAR_FLASHER_ICE_PRIORITY, {200, 479, 799, 0});
   EXPECT_EQ(clipped.count(ECHO_ZERO), 0);

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <png.h>
+#include <unistd.h>
 
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,11 @@ struct UnitScreen {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
   const unsigned char* at(int x, int y) const { return &rgb[3 * ((size_t)y * width + x)]; }
+  bool Same(int x, int y, const unsigned char* p) const
+  {
+    const unsigned char* q = at(x, y);
+    return q[0] == p[0] && q[1] == p[1] && q[2] == p[2];
+  }
 };
 
 inline bool ReadPng(const std::string& path, UnitScreen* s)
@@ -33,6 +41,32 @@ inline bool TakeScreenshot(const UnitProcess& unit, const std::string& name, Uni
 {
   const std::string path = unit.root + "/" + name;
   return unit.Hostctl("screenshot '" + path + "' >/dev/null") == 0 && ReadPng(path, s);
+}
+
+// Screenshots every 200 ms until one satisfies `want` (it is left in *s), for at most `seconds`.
+inline bool TakeScreenshotUntil(const UnitProcess& unit, const std::string& name, UnitScreen* s, int seconds,
+                                const std::function<bool(const UnitScreen&)>& want)
+{
+  for (int i = 0; i < seconds * 5; ++i) {
+    if (TakeScreenshot(unit, name, s) && s->width == 800 && want(*s)) return true;
+    usleep(200 * 1000);
+  }
+  return false;
+}
+
+// One line of the buzzer journal (ROOT/dev/buzzer0): a tone of hz from ms on, or silence (hz 0).
+struct BuzzerLine {
+  long long ms;
+  unsigned hz;
+};
+
+inline std::vector<BuzzerLine> ReadBuzzer(const UnitProcess& unit)
+{
+  std::istringstream journal(ReadAll(unit.root + "/dev/buzzer0"));
+  std::vector<BuzzerLine> lines;
+  BuzzerLine t;
+  while (journal >> t.ms >> t.hz) lines.push_back(t);
+  return lines;
 }
 
 }  // namespace unit_run
