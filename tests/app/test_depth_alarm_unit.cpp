@@ -1,0 +1,106 @@
+// The depth alarm of the running unit in simulation, as a person meets it: seeded with a depth
+// alarm set point below which the whole simulated bottom lies (6 to 16 m), chosen into
+// Simulator, the unit shows the "Depth Alarm" box over the sonar picture and sounds the alarm's
+// tone pattern; a key acknowledges it, the box goes and the tone stops.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "unit_run.h"
+#include "unit_screen.h"
+
+namespace {
+
+using Screen = unit_run::UnitScreen;
+using Tone = unit_run::BuzzerLine;
+
+// Set point 20 m, stored in metres as the settings keep depths; the network identity of the
+// unit ('SMAC'), which a source needs to take this unit's own settings when it becomes local.
+const char* const kSeed = "SSDA=20.0 SMAC=0x10203";
+const unsigned kAlarmHz = 2070;  // the alarm tone at the medium pitch
+
+// The box is a bar across the top of the screen in one colour with its text in the middle: the
+// colour of its left end covers nearly all of the bar's ends.
+struct Bar {
+  unsigned char colour[3] = {0, 0, 0};
+  int share = 0;  // per cent of the bar's two ends in that colour
+};
+
+Bar TopBar(const Screen& s)
+{
+  Bar b;
+  const unsigned char* p = s.at(4, 12);
+  for (int i = 0; i < 3; ++i) b.colour[i] = p[i];
+  int same = 0, all = 0;
+  for (int y = 4; y < 28; ++y)
+    for (int x : {4, 40, 80, 120, 160, 200, 560, 600, 640, 680, 720})
+      same += s.Same(x, y, b.colour), ++all;
+  b.share = 100 * same / all;
+  return b;
+}
+
+// A saturated colour that neither the white water nor the grey scale lines give.
+bool Coloured(const unsigned char* c) { return c[0] > 200 && c[1] > 120 && c[1] < 220 && c[2] < 100; }
+
+bool AlarmBox(const Screen& s)
+{
+  const Bar b = TopBar(s);
+  return b.share > 90 && Coloured(b.colour);
+}
+
+std::vector<Tone> AlarmTones(const std::vector<Tone>& all, size_t from = 0)
+{
+  std::vector<Tone> out;
+  for (size_t i = from; i < all.size(); ++i)
+    if (all[i].hz == kAlarmHz) out.push_back(all[i]);
+  return out;
+}
+
+TEST(DepthAlarmUnit, BoxAndToneOverTheShallowSimulatedBottomUntilAKeyAcknowledges)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "24", "nodisclaimer"}, true, kSeed, true);
+  for (const char* text : {"attempt #5 ping_energy", "T_N_HISTORY_vUpdateAllViews: no sonar source"})
+    ASSERT_TRUE(unit.WaitForText(text, 15)) << text << unit.Log();
+  for (const char* key : {"menu", "south", "east"}) ASSERT_EQ(unit.Hostctl(std::string("key ") + key + " tap"), 0);
+  ASSERT_TRUE(unit.WaitForText("update CVEW to 21", 10)) << "the 2-D sonar view" << unit.Log();
+
+  // The tone: three quick beeps of the alarm pitch first, each a whole pulse long.
+  ASSERT_TRUE(unit_run::WaitForFileText(unit.root + "/dev/buzzer0", " " + std::to_string(kAlarmHz), 10))
+      << "no alarm tone" << unit.Log();
+  Screen s;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "alarm.png", &s, 5, AlarmBox)) << "no alarm box over the picture";
+  std::vector<Tone> all, tones;
+  for (int i = 0; i < 50 && tones.size() < 3; ++i, usleep(100 * 1000)) tones = AlarmTones(all = unit_run::ReadBuzzer(unit));
+  ASSERT_GE(tones.size(), 3u);
+  for (size_t i = 0; i + 1 < all.size(); ++i) {
+    if (all[i].hz == kAlarmHz) {
+      EXPECT_GE(all[i + 1].ms - all[i].ms, 140) << "pulse " << i;
+    }
+  }
+  EXPECT_LT(tones[2].ms - tones[0].ms, 1500) << "the first three beeps come together";
+  const Bar box = TopBar(s);
+
+  // Any key but power acknowledges: the box goes and the reminders stop.
+  ASSERT_EQ(unit.Hostctl("key exit tap"), 0);
+  Screen after;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "acknowledged.png", &after, 5, [&](const Screen& t) {
+    const Bar b = TopBar(t);
+    return !(b.share > 90 && b.colour[0] == box.colour[0] && b.colour[1] == box.colour[1] &&
+             b.colour[2] == box.colour[2]);
+  })) << "the box stays after the key";
+  usleep(300 * 1000);  // a pulse under way ends
+  const size_t heard = unit_run::ReadBuzzer(unit).size();
+  sleep(5);  // longer than the reminder's period
+  EXPECT_TRUE(AlarmTones(unit_run::ReadBuzzer(unit), heard).empty()) << "the tone goes on after the acknowledgement";
+
+  EXPECT_EQ(unit.Wait(60), 4);
+  const std::string log = unit.Log();
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+}
+
+}  // namespace
