@@ -18,7 +18,6 @@
 #include "t_net_ping_receive.h"
 #include "t_startup.h"
 #include "t_temp_gmsg.h"
-#include "u_convert.h"
 #include "u_alarm.h"
 
 static const U32 PING_DEPTH_EVERY = 12;
@@ -380,11 +379,8 @@ static void s_sendPingDepth(void)
   float listen = 0;
   const float ping = fLocalFindDepthToPing(&listen);
   if (s_u32MSSState != 0) s_fNetworkActualDepthToListen = s_fNetworkActualDepthToPing = ping;
-  F32 depth = 0;
-  BOOLEAN valid = FALSE;
-  H_DATABASE_bFetchFloat(FCC("IDEP"), &depth, &valid, nullptr);
   log_me("[%d]%s: depth %.2f m, listen %.1f m, ping %.1f m\n", __LINE__, "T_N_PING_bHandleDataRecieve",
-         valid ? dConvertFromInternal(depth, D_DEPTH, U_METRES) : -1.0, listen, ping);
+         s_netDepthMetres(), listen, ping);
   const sonarPingDepthType d = {listen, ping};
   U8 bytes[SONAR_PING_DEPTH_BYTES];
   const U32 n = T_N_PING_SHARE_u32EncodePingDepth(&d, bytes);

@@ -10,6 +10,7 @@
 #include "t_n_ping_settings.h"
 #include "t_net_ping_receive.h"
 #include "t_temp_gmsg.h"
+#include "u_convert.h"
 
 sonarRegisteredClientNode* sonarSourcesArray[NUM_SONAR_SOURCES];
 
@@ -38,6 +39,14 @@ BOOLEAN s_netFetchValidU32(FOURCHARID id, U32* pValue)
 {
   BOOLEAN valid = FALSE;
   return H_DATABASE_bFetchU32(id, pValue, &valid, nullptr) && valid;
+}
+
+double s_netDepthMetres(void)
+{
+  F32 depth = 0;
+  BOOLEAN valid = FALSE;
+  if (!H_DATABASE_bFetchFloat(FCC("IDEP"), &depth, &valid, nullptr) || !valid) return -1.0;
+  return dConvertFromInternal(depth, D_DEPTH, U_METRES);
 }
 
 void s_netWriteU32(FOURCHARID id, U32 value) { H_DATABASE_bUpdateValueU32(id, value, P_NORMAL); }

@@ -26,6 +26,8 @@ enum : U32 {
 
 U32 s_netFetchU32(FOURCHARID id, U32 fallback);
 BOOLEAN s_netFetchValidU32(FOURCHARID id, U32* pValue);
+// This unit's depth ('IDEP') in metres, -1 while it has none.
+double s_netDepthMetres(void);
 void s_netWriteU32(FOURCHARID id, U32 value);
 BOOLEAN s_netBit(U32 mask, U32 bit);
 U32 s_netIp(const GMSG_ADDRESS* a);

@@ -281,6 +281,9 @@ BOOLEAN T_N_PING_bHandleReceivePingDepth(MBOX, GMSG_INFO* pMsgInfo, U32, U32)
     // A NaN from the wire must not become the range: max() keeps the floor for it.
     s_fNetworkActualDepthToListen = d->fActualDepthToListen > floor ? d->fActualDepthToListen : floor;
     s_fNetworkActualDepthToPing = d->fActualDepthToPing > floor ? d->fActualDepthToPing : floor;
+    log_me("[%d]%s: client %08X listens to %.1f m, pings to %.1f m; depth here %.2f m\n", __LINE__,
+           "T_N_PING_bHandleReceivePingDepth", ip, s_fNetworkActualDepthToListen, s_fNetworkActualDepthToPing,
+           s_netDepthMetres());
     break;
   }
   return TRUE;

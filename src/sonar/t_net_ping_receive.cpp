@@ -196,15 +196,13 @@ static void s_sendRequest(void)
   s_lastRequestMs = s_nowMs();
 }
 
-static BOOLEAN s_running(void)
-{
-  U32 state = 0;
-  BOOLEAN valid = FALSE;
-  return H_DATABASE_bFetchU32(FCC("CCST"), &state, &valid, nullptr) && valid && state == STATE_NORMAL_RUN;
-}
+// The ping task's own view of the system state, not 'CCST': the ping task chooses its own sonar
+// for every source when it takes the state change, which can be well after 'CCST' was written,
+// and a choice of the server made before that would be undone (and made again, rebuilding
+// every sonar menu and view twice).
+static BOOLEAN s_running(void) { return U_PING_eGetSystemState() == STATE_NORMAL_RUN; }
 
-// The ping task chooses its own sonar for every source when the system starts running; the
-// choice of the given server follows a little later.
+// The choice of the given server follows a little after the ping task's own choice.
 static void s_register2D(void)
 {
   static U32 s_runningSinceMs;

@@ -8,7 +8,10 @@
 #include "l_utils.h"
 #include "u_shutdown.h"
 
-static NETWORK_CLIENT_STATE s_eNetworkClientState[NUM_SONAR_SOURCES];
+// Every source starts undecided: the first choice of a source copies its shared settings into
+// the network keys (a source that started at no state would never get this unit's settings).
+static NETWORK_CLIENT_STATE s_eNetworkClientState[NUM_SONAR_SOURCES] = {
+    NETWORK_CLIENT_STATE_INIT, NETWORK_CLIENT_STATE_INIT, NETWORK_CLIENT_STATE_INIT, NETWORK_CLIENT_STATE_INIT};
 static SYSTEM_STATE s_eSystemState;
 static BOOLEAN s_bPlayback;
 static BOOLEAN s_bDeepWaterMode;

@@ -1,21 +1,21 @@
 // Two units in a network namespace of their own, on loopback: the client, given the other
-// unit as its sonar server, registers, receives the 2-D ping stream and shows it, and when the
-// server goes silent it forgets it and shows its own sonar again.
+// unit as its sonar server, registers, receives the 2-D ping stream and shows it - its depth is
+// the server's bottom, found by the server and by itself in the server's pings, and follows it
+// when the server's bottom changes - and when the server goes silent it forgets it and shows its
+// own sonar again.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "h_nvram.h"
-#include "hp_path.h"
 #include "unit_run.h"
 
 namespace {
@@ -26,36 +26,20 @@ struct Root {
   {
     char tmpl[] = "/tmp/ornax-share-XXXXXX";
     root = mkdtemp(tmpl);
-    unit_run::Hostctl(root, "seed >/dev/null");
-    StoreTransducer();
+    unit_run::Hostctl(root, "seed SSTS=1 >/dev/null");  // the 2-D transducer chosen
     std::filesystem::create_directories(root + "/dev");
-    std::ofstream(root + "/dev/sonar2") << scene << "\n";
+    Scene(scene);
   }
   ~Root()
   {
     std::filesystem::remove_all(root);
     if (!getenv("KEEP_LOGS")) std::filesystem::remove(root + ".log");
   }
-  // The 2-D transducer chosen, as the unit's settings files keep it (in a child process, so
-  // that this program's own settings layer stays untouched).
-  void StoreTransducer() const
+  // The emulated water under the unit, replaced whole (the unit reads it again on a change).
+  void Scene(const char* scene) const
   {
-    pid_t pid = fork();
-    if (pid == 0) {
-      setenv("KORVEL_HOST_ROOT", root.c_str(), 1);
-      unsetenv("KORVEL_CWD");
-      HP_vInit();
-      NVR_ENTRY e;
-      e.id = FCC("SSTS");
-      e.data = {};
-      e.data.u32Val = 1;
-      const bool ok = H_NVRAM_eInit() != STATE_HARDWARE_FAILURE && H_NVRAM_bWriteFCID(e);
-      H_NVRAM_vFlashWriteBack();
-      _exit(ok ? 0 : 1);
-    }
-    int status = -1;
-    waitpid(pid, &status, 0);
-    EXPECT_EQ(status, 0);
+    std::ofstream(root + "/dev/sonar2.new") << scene << "\n";
+    std::filesystem::rename(root + "/dev/sonar2.new", root + "/dev/sonar2");
   }
   std::string Log() const { return unit_run::ReadAll(root + ".log"); }
   bool WaitFor(const std::string& text, int seconds) const
@@ -68,25 +52,40 @@ struct Root {
     std::string env = "KORVEL_HOST_ROOT='" + root + "' KORVEL_UNIT_ADDRESS=" + address;
     if (server) env += std::string(" KORVEL_SONAR_SERVER=") + server;
     return "env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY " + env + " '" + unit_run::BuildDir() +
-           "/ornax' quit_sec 30 nodisclaimer </dev/null >'" + root + ".log' 2>&1 & echo $! >'" + root + ".pid'; ";
+           "/ornax' quit_sec 90 nodisclaimer </dev/null >'" + root + ".log' 2>&1 & echo $! >'" + root + ".pid'; ";
   }
   pid_t Pid() const { return (pid_t)atoi(unit_run::ReadAll(root + ".pid").c_str()); }
 };
 
-// The depths (metres, -1 for none) the client logged with its ping-depth feedback.
-std::vector<double> Depths(const std::string& log)
+// The depths (metres, -1 for none) that follow mark in the log from offset from on.
+std::vector<double> Depths(const std::string& log, const std::string& mark, size_t from = 0)
 {
-  static const std::string mark = "T_N_PING_bHandleDataRecieve: depth ";
   std::vector<double> out;
-  for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1))
+  for (size_t at = log.find(mark, from); at != std::string::npos; at = log.find(mark, at + 1))
     out.push_back(atof(log.c_str() + at + mark.size()));
   return out;
 }
 
-// Disabled while it is unsteady: in about two runs of three the server registers the client
-// and the client connects, but no ping of the server's stream reaches the client within the
-// wait. Run with --gtest_also_run_disabled_tests (KEEP_LOGS=1 keeps both units' logs).
-TEST(SonarShareUnits, DISABLED_AClientShowsItsServersSonarAndFallsBackWhenItGoes)
+// The client's own depth, logged with every ping-depth feedback to its server (each twelfth
+// ping of the stream), and the server's, logged when that feedback arrives.
+const char CLIENT_DEPTH[] = "T_N_PING_bHandleDataRecieve: depth ";
+const char SERVER_DEPTH[] = "depth here ";
+
+// Waits until one of the depths after mark (from offset from on) lies within 1 m of metres.
+bool WaitForDepth(const Root& r, const char* mark, double metres, int seconds, size_t from = 0)
+{
+  for (int i = 0; i < seconds * 10; ++i) {
+    for (double d : Depths(r.Log(), mark, from))
+      if (d > 0 && d > metres - 1 && d < metres + 1) return true;
+    usleep(100000);
+  }
+  return false;
+}
+
+// The emulated bottoms are 1500 m/s away, the unit reckons with 1463 m/s: 10 m shows as 9.75 m.
+double Shown(double metres) { return metres * 1463.0 / 1500.0; }
+
+TEST(SonarShareUnits, AClientShowsItsServersSonarAndDepthAndFallsBackWhenItGoes)
 {
   if (!unit_run::HaveUnshare()) GTEST_SKIP() << "no private network namespace here";
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "unit not built";
@@ -104,12 +103,17 @@ TEST(SonarShareUnits, DISABLED_AClientShowsItsServersSonarAndFallsBackWhenItGoes
     EXPECT_EQ(unit_run::Hostctl(r->root, std::vector<std::string>{"key", "exit", "tap"}), 0);
   }
   const bool connected = client.WaitFor("set source 0 to NETWORK_CLIENT_STATE_CONNECTED", 15);
-  // Twelve pings of the server's stream shown here bring one ping-depth feedback.
-  const bool streamed = connected && client.WaitFor("T_N_PING_bHandleDataRecieve: depth ", 15);
+  // The server finds its own bottom, and the client finds the same in the server's pings.
+  const bool clientDepth = connected && WaitForDepth(client, CLIENT_DEPTH, Shown(10), 20);
+  const bool serverDepth = clientDepth && WaitForDepth(server, SERVER_DEPTH, Shown(10), 10);
+  const size_t movedAt = client.Log().size();
+  if (serverDepth) server.Scene("transducer=1 depth_m=14 noise=20");
+  const bool followed = serverDepth && WaitForDepth(client, CLIENT_DEPTH, Shown(14), 20, movedAt);
+  const std::string shown = client.Log();
   kill(server.Pid(), SIGKILL);
-  const size_t killedAt = client.Log().size();
+  const size_t killedAt = shown.size();
   bool fellBack = false;
-  for (int i = 0; streamed && i < 150 && !fellBack; ++i) {
+  for (int i = 0; followed && i < 150 && !fellBack; ++i) {
     fellBack = client.Log().find("change source 0 to local", killedAt) != std::string::npos;
     if (!fellBack) usleep(100000);
   }
@@ -117,11 +121,16 @@ TEST(SonarShareUnits, DISABLED_AClientShowsItsServersSonarAndFallsBackWhenItGoes
   waitpid(pid, nullptr, 0);
   ASSERT_TRUE(connected) << client.Log();
   EXPECT_NE(server.Log().find("register 0300007F, source type 0"), std::string::npos);
-  ASSERT_TRUE(streamed) << client.Log();
-  // Whenever the client finds a bottom in what it shows, it is the server's, not its own.
-  for (double d : Depths(client.Log())) {
-    if (d > 0) {
-      EXPECT_NEAR(d, 10.0, 1.5) << "its own transducer sees 30 m";
+  ASSERT_TRUE(clientDepth) << client.Log();
+  ASSERT_TRUE(serverDepth) << server.Log();
+  ASSERT_TRUE(followed) << client.Log();
+  // Once it has found the server's bottom the client never goes back to its own (the first
+  // feedback may still carry the depth of its own pings before the switch).
+  bool found = false;
+  for (double d : Depths(shown, CLIENT_DEPTH)) {
+    found = found || (d > Shown(10) - 1 && d < Shown(10) + 1);
+    if (found) {
+      EXPECT_LT(d, Shown(20)) << "its own transducer sees 30 m";
     }
   }
   EXPECT_TRUE(fellBack) << client.Log();
