@@ -1,5 +1,6 @@
 // seed: takes the data directory of the host root past first start and burn-in, as the
-// factory leaves a unit: serial number and date code, the model, and the quick set-up done.
+// factory leaves a unit: serial number and date code, the model, the quick set-up done and the
+// selected transducer.
 // Further KEY=VALUE arguments store settings the unit restores at start (a number with a
 // decimal point is stored as a float, any other as an unsigned or negative integer).
 // Written through the settings-file layer the unit itself reads at start.
@@ -44,6 +45,22 @@ static BOOLEAN s_parse(const char* arg, NVR_ENTRY* e)
   return end != text && *end == 0;
 }
 
+static BOOLEAN s_given(const NVR_ENTRY* extra, int n, FOURCHARID id)
+{
+  for (int i = 0; i < n; ++i)
+    if (extra[i].id == id) return TRUE;
+  return FALSE;
+}
+
+// The factory's first start stores the model's default transducer as the selected one: the
+// standard 2-D transducer (1), or the ice transducer (27) when ice fishing is on.
+static U32 s_factoryTransducer(const NVR_ENTRY* extra, int n)
+{
+  for (int i = 0; i < n; ++i)
+    if (extra[i].id == FCC("SICE") && extra[i].data.u32Val != 0) return 27;
+  return 1;
+}
+
 int HOSTCTL_iSeed(int argc, char** argv)
 {
   NVR_ENTRY extra[32];
@@ -68,6 +85,7 @@ int HOSTCTL_iSeed(int argc, char** argv)
       return 1;
     }
   }
+  if (!s_given(extra, argc, FCC("SSTS")) && !s_write(FCC("SSTS"), s_factoryTransducer(extra, argc))) return 1;
   for (int i = 0; i < argc; ++i) {
     if (!H_NVRAM_bWriteFCID(extra[i])) {
       fprintf(stderr, "korvel-hostctl seed: cannot store %s in %s\n", argv[i], HP_DataDir());
