@@ -17,6 +17,7 @@
 #include "t_info.h"
 #include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
+#include "t_n_history_nvi.h"
 #include "t_n_history_ppi.h"
 #include "t_n_history_ppi_nbr.h"
 #include "t_n_history_task.h"
@@ -162,7 +163,7 @@ static void s_vPlaceFullView(const PANE& p, U32 offs)
   const POINT& o = d.s32CursorOffset;
   d.CenterX = p.activeLeft + o.x + p.w / 2;
   d.CenterY = p.h / 2 + o.y;
-  s_ptCenterNoOffset = {p.activeLeft + p.w / 2, p.h / 2};
+  s_ptCenterNoOffset = {d.CenterX, d.CenterY};  // before the boat's placement moves it
   const S32 W = d.u32Width;
   if (offs == 2) d.CenterY = o.y - 22 + p.h - W;
   if (offs == 3) d.CenterY = o.y + 22 + W;
@@ -637,6 +638,18 @@ static void s_vBoxes(BITMAP* b, WINDOW_SPECIFICATION_POINTER ws)
   T_N_HISTORY_vDrawQuickSweepInfoBox(b);
 }
 
+// The navigation overlay, unless the picture is frozen without a known position.
+static void s_vNavigationOverlay(BITMAP* b, WINDOW_SPECIFICATION_POINTER ws)
+{
+  if (!s_bNavInMSS || (s_bMSSDataLocked && !s_bLockedPosValid)) return;
+  s_fPixelsPerMM = T_N_HISTORY_fCalcPixelsPerMM();
+  T_N_HISTORY_bSetupNVI(b, ws);
+  if (!s_bCompassReady) return;
+  // Beside a chart the cursor waypoint belongs to whichever pane is active.
+  const BOOLEAN active = ws->currentLayer != SONAR_PPI_PLUS_CHART_VIEW_PRIORITY || ws->activeWindow == SPLIT_RIGHT_WINDOW;
+  T_NAV_vDrawSweepOverlay(&s_MSS_NVI, active, FALSE);
+}
+
 // ---- the draw function ----
 
 static void s_vDrawDeployed(BITMAP* b, WINDOW_SPECIFICATION_POINTER ws, S32 pos, COLOR line)
@@ -647,6 +660,7 @@ static void s_vDrawDeployed(BITMAP* b, WINDOW_SPECIFICATION_POINTER ws, S32 pos,
   s_vCopyPicture(b);
   L_MUTEX_Unlock(RES_MSS);
   s_vCirclesAndRings(b, line);
+  s_vNavigationOverlay(b, ws);
   s_vSweepLines(b, pos, line);
   s_vHeadingOffsetLines(b);
   s_vBoatAndOffset(b);

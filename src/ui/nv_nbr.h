@@ -7,3 +7,6 @@
 
 // Chart metres (Mercator on a sphere of radius 6,378,388 m) to degrees; 0 on success.
 S32 nv_MeterToDegr(POINT pt, double* pLatDeg, double* pLonDeg);
+// Degrees to chart metres, rounded; 0 on success. A latitude beyond 80 degrees or a longitude
+// beyond 180 fails and leaves the point as it was.
+S32 nv_DegrToMeter(double dLatDeg, double dLonDeg, POINT* pPt);
