@@ -6,8 +6,15 @@
 
 #include <vector>
 
+#include "h_database.h"
 #include "h_ping.h"
+#include "l_timer.h"
+#include "l_mbox.h"
+#include "l_queue.h"
 #include "s_bottom.h"
+#include "sonar_fixture.h"
+#include "t_n_process.h"
+#include "u_convert.h"
 
 namespace process_test {
 
@@ -42,6 +49,28 @@ inline void Fill(SyntheticPing& p, U32 n, U32 bottomSample, U8 noise, U8 level =
     p.d.pu8RawSonarData[i] = v;
     p.d.pu8TvgdData[i] = v;
   }
+}
+
+// What the processing task needs before it starts: the unit's conversions, its mailbox and the
+// ping descriptor pool's queue it returns descriptors to.
+inline void DefineProcessTaskPlumbing()
+{
+  sonar_test::InitOnce();
+  U_CONVERT_vInitialiseConversionUtility();
+  L_MBOX_DefineSema(M_PROCESS, SEMA_MBOX_PROCESS);
+  L_QUEUE_Define(Q_PING, sizeof(PING_DESCRIPTOR*), PING_DESCRIPTORS, nullptr, 0);
+}
+
+// Starts the processing task and waits until it has registered its settings ('SDDS' is the last
+// item it writes); false when it did not within two seconds.
+inline bool StartProcessTask()
+{
+  lsvc_test::StartTask(PROCESSTASK, T_N_PROCESS_vMain);
+  for (int i = 0; i < 400; i++) {
+    if (H_DATABASE_bFetchU32(FCC("SDDS"), nullptr, nullptr, nullptr)) return true;
+    L_CLOCK_Sleep(5);
+  }
+  return false;
 }
 
 }  // namespace process_test

@@ -60,17 +60,12 @@ class SimulatedDepth : public ::testing::Test {
  protected:
   static void SetUpTestSuite()
   {
-    sonar_test::InitOnce();
-    U_CONVERT_vInitialiseConversionUtility();
-    L_MBOX_DefineSema(M_PROCESS, SEMA_MBOX_PROCESS);
-    L_QUEUE_Define(Q_PING, sizeof(PING_DESCRIPTOR*), PING_DESCRIPTORS, nullptr, 0);
+    process_test::DefineProcessTaskPlumbing();
     H_DATABASE_bUpdateValueU32(FCC("YST1"), 1, P_NORMAL);  // the simulated 2-D transducer
     H_DATABASE_bUpdateValueBoolean(FCC("ISEN"), TRUE, P_NORMAL);
     T_N_PROCESS_vSetColumnSinkForTest(TakeNoColumns);
     T_N_HISTORY_vInitSonarViewModel();
-    lsvc_test::StartTask(PROCESSTASK, T_N_PROCESS_vMain);
-    // 'SDDS' is the last item the task writes when it registers its settings.
-    for (int i = 0; i < 400 && !H_DATABASE_bFetchU32(FCC("SDDS"), nullptr, nullptr, nullptr); i++) L_CLOCK_Sleep(5);
+    ASSERT_TRUE(process_test::StartProcessTask());
   }
 
   sonar_test::HostRoot root;

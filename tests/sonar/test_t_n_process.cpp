@@ -73,10 +73,7 @@ class ProcessTask : public ::testing::Test {
  protected:
   static void SetUpTestSuite()
   {
-    sonar_test::InitOnce();
-    U_CONVERT_vInitialiseConversionUtility();
-    L_MBOX_DefineSema(M_PROCESS, SEMA_MBOX_PROCESS);
-    L_QUEUE_Define(Q_PING, sizeof(PING_DESCRIPTOR*), PING_DESCRIPTORS, nullptr, 0);
+    process_test::DefineProcessTaskPlumbing();
     // Stored user values, stronger than the task's defaults: no 2-of-2 filter and no averaging,
     // so that every ping stands on its own.
     H_DATABASE_bUpdateValueU32(FCC("YSNF"), 0, P_NORMAL);
@@ -86,9 +83,7 @@ class ProcessTask : public ::testing::Test {
     H_DATABASE_bUpdateValueU32(FCC("YST1"), 1, P_NORMAL);
     T_N_PROCESS_vSetColumnSinkForTest(TakeColumns);
     T_N_HISTORY_vInitSonarViewModel();  // the history the task tells of playback and seeks
-    lsvc_test::StartTask(PROCESSTASK, T_N_PROCESS_vMain);
-    // 'SDDS' is the last item the task writes when it registers its settings.
-    Eventually([] { return H_DATABASE_bFetchU32(FCC("SDDS"), nullptr, nullptr, nullptr); });
+    ASSERT_TRUE(process_test::StartProcessTask());
   }
   void SetUp() override
   {

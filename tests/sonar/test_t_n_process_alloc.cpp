@@ -66,17 +66,12 @@ class ProcessAllocations : public ::testing::Test {
  protected:
   static void SetUpTestSuite()
   {
-    sonar_test::InitOnce();
-    U_CONVERT_vInitialiseConversionUtility();
-    L_MBOX_DefineSema(M_PROCESS, SEMA_MBOX_PROCESS);
-    L_QUEUE_Define(Q_PING, sizeof(PING_DESCRIPTOR*), PING_DESCRIPTORS, nullptr, 0);
+    process_test::DefineProcessTaskPlumbing();
     H_DATABASE_bUpdateValueU32(FCC("SSSP"), 5, P_NORMAL);  // one column a ping
     H_DATABASE_bUpdateValueU32(FCC("YST1"), 1, P_NORMAL);
     H_DATABASE_bUpdateValueBoolean(FCC("ISEN"), TRUE, P_NORMAL);
     SetUpTwoDView();
-    lsvc_test::StartTask(PROCESSTASK, T_N_PROCESS_vMain);
-    // 'SDDS' is the last item the task writes when it registers its settings.
-    for (int i = 0; i < 400 && !H_DATABASE_bFetchU32(FCC("SDDS"), nullptr, nullptr, nullptr); i++) L_CLOCK_Sleep(5);
+    ASSERT_TRUE(process_test::StartProcessTask());
   }
 
   // The sonar history with the full-screen 2-D view of the 200 kHz beam, 0 to 20 m.
