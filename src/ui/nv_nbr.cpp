@@ -8,9 +8,12 @@ static const double MAX_LATITUDE_DEG = 80.0, MAX_LONGITUDE_DEG = 180.0;
 
 S32 nv_MeterToDegr(POINT pt, double* pLatDeg, double* pLonDeg)
 {
-  *pLonDeg = pt.x / EARTH_RADIUS_M * 180.0 / M_PI;
-  *pLatDeg = (2.0 * atan(exp(pt.y / EARTH_RADIUS_M)) - M_PI / 2.0) * 180.0 / M_PI;
-  return 0;
+  const double lon = pt.x / EARTH_RADIUS_M * 180.0 / M_PI;
+  const double lat = (2.0 * atan(exp(pt.y / EARTH_RADIUS_M)) - M_PI / 2.0) * 180.0 / M_PI;
+  const BOOLEAN inside = fabs(lat) <= MAX_LATITUDE_DEG && fabs(lon) <= MAX_LONGITUDE_DEG;
+  *pLatDeg = inside ? lat : 0;
+  *pLonDeg = inside ? lon : 0;
+  return inside ? 0 : -1;
 }
 
 S32 nv_DegrToMeter(double dLatDeg, double dLonDeg, POINT* pPt)

@@ -5,7 +5,8 @@
 #include "g_bmp.h"
 #include "l_types.h"
 
-// Chart metres (Mercator on a sphere of radius 6,378,388 m) to degrees; 0 on success.
+// Chart metres (Mercator on a sphere of radius 6,378,388 m) to degrees; 0 on success. A point
+// beyond 80 degrees of latitude or 180 of longitude gives 0 for both.
 S32 nv_MeterToDegr(POINT pt, double* pLatDeg, double* pLonDeg);
 // Degrees to chart metres, rounded; 0 on success. A latitude beyond 80 degrees or a longitude
 // beyond 180 fails and leaves the point as it was.
