@@ -21,6 +21,20 @@ constexpr std::array<U8, W * H * 4> G_ICONART_Picture(Inside inside, U8 r, U8 g,
   return a;
 }
 
+// One shape of a set whose test inside(shape, x, y, width, height) tells all its shapes apart.
+template <int W, int H, typename Shape>
+constexpr std::array<U8, W * H * 4> G_ICONART_ShapePicture(bool (*inside)(Shape, int, int, int, int), Shape s, U8 r,
+                                                           U8 g, U8 b)
+{
+  return G_ICONART_Picture<W, H>([inside, s](int x, int y, int w, int h) { return inside(s, x, y, w, h); }, r, g, b);
+}
+
 // Defines the ICON `name` over a picture made by G_ICONART_Picture.
 #define G_ICONART_ICON(name, px, w, h) \
   const ICON name = {px.data(), nullptr, w, h, ICON_PNG_IMAGE32, (U32)px.size(), 0}
+
+// Defines the ICON `name` over a w x h picture of `shape` in colour (r, g, b) made by the set's
+// test `inside`, and beside it that picture, `name`_px, which only its own file sees.
+#define G_ICONART_SHAPE_ICON(name, inside, shape, w, h, r, g, b)                      \
+  constexpr auto name##_px = G_ICONART_ShapePicture<w, h>(inside, shape, r, g, b); \
+  G_ICONART_ICON(name, name##_px, w, h)

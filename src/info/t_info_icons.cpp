@@ -30,35 +30,16 @@ constexpr bool inside(Shape s, int x, int y, int w, int h)
   return false;
 }
 
-template <int W, int H>
-constexpr auto picture(Shape s, U8 r, U8 g, U8 b)
-{
-  return G_ICONART_Picture<W, H>([s](int x, int y, int w, int h) { return inside(s, x, y, w, h); }, r, g, b);
-}
-
-constexpr auto s_propA = picture<20, 20>(PROP_A, 255, 255, 255);
-constexpr auto s_propB = picture<20, 20>(PROP_B, 255, 255, 255);
-constexpr auto s_propC = picture<20, 20>(PROP_C, 255, 255, 255);
-constexpr auto s_cruise = picture<14, 14>(CRUISE, 0, 200, 255);
-constexpr auto s_pilot = picture<44, 30>(PILOT, 255, 255, 255);
-constexpr auto s_pilotLegacy = picture<44, 30>(PILOT, 255, 200, 0);
-constexpr auto s_needle = picture<16, 20>(NEEDLE, 255, 200, 0);
-constexpr auto s_boat = picture<20, 34>(BOAT, 0, 0, 0);
-constexpr auto s_boatInverted = picture<20, 34>(BOAT, 255, 255, 255);
-constexpr auto s_boatRed = picture<20, 34>(BOAT, 230, 0, 0);
-constexpr auto s_whiteCursor = picture<21, 21>(CURSOR, 255, 255, 255);
 }  // namespace
 
-#define PICTURE_ICON(name, px, w, h) G_ICONART_ICON(name, px, w, h)
-
-PICTURE_ICON(CorvioNav_prop_A_icon, s_propA, 20, 20);
-PICTURE_ICON(CorvioNav_prop_B_icon, s_propB, 20, 20);
-PICTURE_ICON(CorvioNav_prop_C_icon, s_propC, 20, 20);
-PICTURE_ICON(Corvio_Cruise_icon, s_cruise, 14, 14);
-PICTURE_ICON(Corvio_Autopilot_icon, s_pilot, 44, 30);
-PICTURE_ICON(Corvio_autopilot_legacy_icon, s_pilotLegacy, 44, 30);
-PICTURE_ICON(Bearing_needle_icon, s_needle, 16, 20);
-PICTURE_ICON(XTE_boat_icon, s_boat, 20, 34);
-PICTURE_ICON(XTE_boat_inverted_icon, s_boatInverted, 20, 34);
-PICTURE_ICON(XTE_boat_red_icon, s_boatRed, 20, 34);
-PICTURE_ICON(WhiteCursor_icon, s_whiteCursor, 21, 21);
+G_ICONART_SHAPE_ICON(CorvioNav_prop_A_icon, inside, PROP_A, 20, 20, 255, 255, 255);
+G_ICONART_SHAPE_ICON(CorvioNav_prop_B_icon, inside, PROP_B, 20, 20, 255, 255, 255);
+G_ICONART_SHAPE_ICON(CorvioNav_prop_C_icon, inside, PROP_C, 20, 20, 255, 255, 255);
+G_ICONART_SHAPE_ICON(Corvio_Cruise_icon, inside, CRUISE, 14, 14, 0, 200, 255);
+G_ICONART_SHAPE_ICON(Corvio_Autopilot_icon, inside, PILOT, 44, 30, 255, 255, 255);
+G_ICONART_SHAPE_ICON(Corvio_autopilot_legacy_icon, inside, PILOT, 44, 30, 255, 200, 0);
+G_ICONART_SHAPE_ICON(Bearing_needle_icon, inside, NEEDLE, 16, 20, 255, 200, 0);
+G_ICONART_SHAPE_ICON(XTE_boat_icon, inside, BOAT, 20, 34, 0, 0, 0);
+G_ICONART_SHAPE_ICON(XTE_boat_inverted_icon, inside, BOAT, 20, 34, 255, 255, 255);
+G_ICONART_SHAPE_ICON(XTE_boat_red_icon, inside, BOAT, 20, 34, 230, 0, 0);
+G_ICONART_SHAPE_ICON(WhiteCursor_icon, inside, CURSOR, 21, 21, 255, 255, 255);

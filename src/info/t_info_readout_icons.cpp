@@ -32,49 +32,23 @@ constexpr bool inside(Shape s, int x, int y, int w, int h)
   return false;
 }
 
-template <int W, int H>
-constexpr auto picture(Shape s, U8 r, U8 g, U8 b)
-{
-  return G_ICONART_Picture<W, H>([s](int x, int y, int w, int h) { return inside(s, x, y, w, h); }, r, g, b);
-}
-
-constexpr auto s_cursor = picture<21, 21>(CROSS, 0, 0, 0);
-constexpr auto s_wptCursor = picture<25, 25>(RING_CROSS, 255, 200, 0);
-constexpr auto s_nav = picture<40, 40>(BOAT_ARROW, 0, 200, 255);
-constexpr auto s_navPaused = picture<40, 40>(PAUSE, 255, 200, 0);
-constexpr auto s_start = picture<24, 30>(FLAG, 0, 220, 0);
-constexpr auto s_end = picture<24, 30>(FLAG, 230, 0, 0);
-constexpr auto s_rec = picture<24, 24>(DISC, 230, 0, 0);
-constexpr auto s_circle = picture<40, 40>(RING, 0, 200, 255);
-constexpr auto s_moonNew = picture<28, 28>(MOON_NEW, 255, 255, 255);
-constexpr auto s_moonFirst = picture<28, 28>(MOON_FIRST, 255, 255, 255);
-constexpr auto s_moonFull = picture<28, 28>(DISC, 255, 255, 255);
-constexpr auto s_moonThird = picture<28, 28>(MOON_THIRD, 255, 255, 255);
-constexpr auto s_sun = picture<32, 24>(SUN, 255, 190, 0);
-constexpr auto s_sunWhite = picture<32, 24>(SUN, 255, 255, 255);
-constexpr auto s_surfaceBlack = picture<32, 20>(WAVE, 0, 0, 0);
-constexpr auto s_surfaceWhite = picture<32, 20>(WAVE, 255, 255, 255);
-constexpr auto s_probeBlack = picture<20, 32>(PROBE, 0, 0, 0);
-constexpr auto s_probeWhite = picture<20, 32>(PROBE, 255, 255, 255);
 }  // namespace
 
-#define PICTURE_ICON(name, px, w, h) G_ICONART_ICON(name, px, w, h)
-
-PICTURE_ICON(Cursor_icon, s_cursor, 21, 21);
-PICTURE_ICON(Waypointcursor_icon, s_wptCursor, 25, 25);
-PICTURE_ICON(CorvioNav_icon, s_nav, 40, 40);
-PICTURE_ICON(CorvioNavPaused_icon, s_navPaused, 40, 40);
-PICTURE_ICON(trailixStart_icon, s_start, 24, 30);
-PICTURE_ICON(trailixEnd_icon, s_end, 24, 30);
-PICTURE_ICON(rec_active_icon, s_rec, 24, 24);
-PICTURE_ICON(Circle_Radius_Slider_Active_Asset, s_circle, 40, 40);
-PICTURE_ICON(QZ_Moon_Phase_New, s_moonNew, 28, 28);
-PICTURE_ICON(QZ_Moon_Phase_First, s_moonFirst, 28, 28);
-PICTURE_ICON(QZ_Moon_Phase_Full, s_moonFull, 28, 28);
-PICTURE_ICON(QZ_Moon_Phase_Third, s_moonThird, 28, 28);
-PICTURE_ICON(QZ_Sunrise_Sunset_Icon_Ornax_9, s_sun, 32, 24);
-PICTURE_ICON(QZ_Sunrise_Sunset_Icon_Ornax_9_White, s_sunWhite, 32, 24);
-PICTURE_ICON(WSVGA_Pellor_Probrix_Overlay_Surface_Icon_Black, s_surfaceBlack, 32, 20);
-PICTURE_ICON(WSVGA_Pellor_Probrix_Overlay_Surface_Icon_White, s_surfaceWhite, 32, 20);
-PICTURE_ICON(WSVGA_Pellor_Probrix_Overlay_Probe_Icon_Black, s_probeBlack, 20, 32);
-PICTURE_ICON(WSVGA_Pellor_Probrix_Overlay_Probe_Icon_White, s_probeWhite, 20, 32);
+G_ICONART_SHAPE_ICON(Cursor_icon, inside, CROSS, 21, 21, 0, 0, 0);
+G_ICONART_SHAPE_ICON(Waypointcursor_icon, inside, RING_CROSS, 25, 25, 255, 200, 0);
+G_ICONART_SHAPE_ICON(CorvioNav_icon, inside, BOAT_ARROW, 40, 40, 0, 200, 255);
+G_ICONART_SHAPE_ICON(CorvioNavPaused_icon, inside, PAUSE, 40, 40, 255, 200, 0);
+G_ICONART_SHAPE_ICON(trailixStart_icon, inside, FLAG, 24, 30, 0, 220, 0);
+G_ICONART_SHAPE_ICON(trailixEnd_icon, inside, FLAG, 24, 30, 230, 0, 0);
+G_ICONART_SHAPE_ICON(rec_active_icon, inside, DISC, 24, 24, 230, 0, 0);
+G_ICONART_SHAPE_ICON(Circle_Radius_Slider_Active_Asset, inside, RING, 40, 40, 0, 200, 255);
+G_ICONART_SHAPE_ICON(QZ_Moon_Phase_New, inside, MOON_NEW, 28, 28, 255, 255, 255);
+G_ICONART_SHAPE_ICON(QZ_Moon_Phase_First, inside, MOON_FIRST, 28, 28, 255, 255, 255);
+G_ICONART_SHAPE_ICON(QZ_Moon_Phase_Full, inside, DISC, 28, 28, 255, 255, 255);
+G_ICONART_SHAPE_ICON(QZ_Moon_Phase_Third, inside, MOON_THIRD, 28, 28, 255, 255, 255);
+G_ICONART_SHAPE_ICON(QZ_Sunrise_Sunset_Icon_Ornax_9, inside, SUN, 32, 24, 255, 190, 0);
+G_ICONART_SHAPE_ICON(QZ_Sunrise_Sunset_Icon_Ornax_9_White, inside, SUN, 32, 24, 255, 255, 255);
+G_ICONART_SHAPE_ICON(WSVGA_Pellor_Probrix_Overlay_Surface_Icon_Black, inside, WAVE, 32, 20, 0, 0, 0);
+G_ICONART_SHAPE_ICON(WSVGA_Pellor_Probrix_Overlay_Surface_Icon_White, inside, WAVE, 32, 20, 255, 255, 255);
+G_ICONART_SHAPE_ICON(WSVGA_Pellor_Probrix_Overlay_Probe_Icon_Black, inside, PROBE, 20, 32, 0, 0, 0);
+G_ICONART_SHAPE_ICON(WSVGA_Pellor_Probrix_Overlay_Probe_Icon_White, inside, PROBE, 20, 32, 255, 255, 255);

@@ -26,40 +26,27 @@ constexpr bool inside(Shape s, int x, int y, int w, int h)
   return false;
 }
 
-template <Shape S>
-constexpr bool shape(int x, int y, int w, int h)
-{
-  return inside(S, x, y, w, h);
-}
-
 constexpr int N = 16;
-constexpr auto s_up = G_ICONART_Picture<N, N>(shape<UP>, 255, 255, 255);
-constexpr auto s_down = G_ICONART_Picture<N, N>(shape<DOWN>, 255, 255, 255);
-constexpr auto s_sides = G_ICONART_Picture<N, N>(shape<SIDES>, 255, 200, 0);
-constexpr auto s_enhance = G_ICONART_Picture<N, N>(shape<UP>, 255, 200, 0);
-constexpr auto s_speed = G_ICONART_Picture<N, N>(shape<RING>, 255, 255, 255);
-constexpr auto s_display = G_ICONART_Picture<N, N>(shape<FRAME>, 255, 255, 255);
-
-constexpr auto s_p1 = G_ICONART_Picture<N, N>(shape<BOX>, 255, 200, 120);
-constexpr auto s_p2 = G_ICONART_Picture<N, N>(shape<BOX>, 200, 160, 90);
-constexpr auto s_p3 = G_ICONART_Picture<N, N>(shape<BOX>, 120, 200, 255);
-constexpr auto s_p4 = G_ICONART_Picture<N, N>(shape<BOX>, 220, 220, 220);
-constexpr auto s_p5 = G_ICONART_Picture<N, N>(shape<BOX>, 100, 100, 100);
-constexpr auto s_p6 = G_ICONART_Picture<N, N>(shape<BOX>, 255, 120, 0);
-constexpr auto s_p7 = G_ICONART_Picture<N, N>(shape<BOX>, 0, 200, 120);
-constexpr auto s_p8 = G_ICONART_Picture<N, N>(shape<BOX>, 200, 0, 200);
-constexpr auto s_p9 = G_ICONART_Picture<N, N>(shape<BOX>, 255, 255, 0);
-constexpr auto s_p10 = G_ICONART_Picture<N, N>(shape<BOX>, 0, 120, 255);
-constexpr auto s_p11 = G_ICONART_Picture<N, N>(shape<BOX>, 255, 0, 80);
-constexpr auto s_p12 = G_ICONART_Picture<N, N>(shape<BOX>, 80, 255, 80);
+constexpr auto s_p1 = G_ICONART_ShapePicture<N, N>(inside, BOX, 255, 200, 120);
+constexpr auto s_p2 = G_ICONART_ShapePicture<N, N>(inside, BOX, 200, 160, 90);
+constexpr auto s_p3 = G_ICONART_ShapePicture<N, N>(inside, BOX, 120, 200, 255);
+constexpr auto s_p4 = G_ICONART_ShapePicture<N, N>(inside, BOX, 220, 220, 220);
+constexpr auto s_p5 = G_ICONART_ShapePicture<N, N>(inside, BOX, 100, 100, 100);
+constexpr auto s_p6 = G_ICONART_ShapePicture<N, N>(inside, BOX, 255, 120, 0);
+constexpr auto s_p7 = G_ICONART_ShapePicture<N, N>(inside, BOX, 0, 200, 120);
+constexpr auto s_p8 = G_ICONART_ShapePicture<N, N>(inside, BOX, 200, 0, 200);
+constexpr auto s_p9 = G_ICONART_ShapePicture<N, N>(inside, BOX, 255, 255, 0);
+constexpr auto s_p10 = G_ICONART_ShapePicture<N, N>(inside, BOX, 0, 120, 255);
+constexpr auto s_p11 = G_ICONART_ShapePicture<N, N>(inside, BOX, 255, 0, 80);
+constexpr auto s_p12 = G_ICONART_ShapePicture<N, N>(inside, BOX, 80, 255, 80);
 }  // namespace
 
-G_ICONART_ICON(UpDepthRange_icon, s_up, N, N);
-G_ICONART_ICON(LDepRange_icon, s_down, N, N);
-G_ICONART_ICON(side_view, s_sides, N, N);
-G_ICONART_ICON(SI_enhance_icon, s_enhance, N, N);
-G_ICONART_ICON(n360Speed_icon, s_speed, N, N);
-G_ICONART_ICON(Display_icon, s_display, N, N);
+G_ICONART_SHAPE_ICON(UpDepthRange_icon, inside, UP, N, N, 255, 255, 255);
+G_ICONART_SHAPE_ICON(LDepRange_icon, inside, DOWN, N, N, 255, 255, 255);
+G_ICONART_SHAPE_ICON(side_view, inside, SIDES, N, N, 255, 200, 0);
+G_ICONART_SHAPE_ICON(SI_enhance_icon, inside, UP, N, N, 255, 200, 0);
+G_ICONART_SHAPE_ICON(n360Speed_icon, inside, RING, N, N, 255, 255, 255);
+G_ICONART_SHAPE_ICON(Display_icon, inside, FRAME, N, N, 255, 255, 255);
 
 #define PALETTE_SET(prefix, suffix)                                                                                \
   G_ICONART_ICON(prefix##1##suffix, s_p1, N, N);                                                                   \

@@ -31,31 +31,14 @@ constexpr bool inside(Shape s, int x, int y, int w, int h)
   return false;
 }
 
-template <int W, int H>
-constexpr auto picture(Shape s, U8 r, U8 g, U8 b)
-{
-  return G_ICONART_Picture<W, H>([s](int x, int y, int w, int h) { return inside(s, x, y, w, h); }, r, g, b);
-}
-
-constexpr auto s_left = picture<22, 22>(LEFT, 255, 255, 255);
-constexpr auto s_right = picture<22, 22>(RIGHT, 255, 255, 255);
-constexpr auto s_up = picture<20, 12>(UP, 255, 255, 255);
-constexpr auto s_down = picture<20, 12>(DOWN, 255, 255, 255);
-constexpr auto s_updown = picture<20, 12>(UPDOWN, 255, 255, 255);
-constexpr auto s_message = picture<20, 14>(ENVELOPE, 255, 255, 255);
-constexpr auto s_attachment = picture<20, 14>(CLIP_ENVELOPE, 255, 255, 255);
-constexpr auto s_incoming = picture<18, 18>(HANDSET, 0, 200, 0);
-constexpr auto s_missed = picture<18, 18>(HANDSET, 230, 0, 0);
 }  // namespace
 
-#define PICTURE_ICON(name, px, w, h) G_ICONART_ICON(name, px, w, h)
-
-PICTURE_ICON(Ornax_Action_Left_icon, s_left, 22, 22);
-PICTURE_ICON(Ornax_Action_Right_icon, s_right, 22, 22);
-PICTURE_ICON(Footer_Up_icon, s_up, 20, 12);
-PICTURE_ICON(Footer_Down_icon, s_down, 20, 12);
-PICTURE_ICON(Footer_UpDown_icon, s_updown, 20, 12);
-PICTURE_ICON(Message_icon, s_message, 20, 14);
-PICTURE_ICON(Message_Attachment_icon, s_attachment, 20, 14);
-PICTURE_ICON(Incoming_Call_icon, s_incoming, 18, 18);
-PICTURE_ICON(Missed_Call_icon, s_missed, 18, 18);
+G_ICONART_SHAPE_ICON(Ornax_Action_Left_icon, inside, LEFT, 22, 22, 255, 255, 255);
+G_ICONART_SHAPE_ICON(Ornax_Action_Right_icon, inside, RIGHT, 22, 22, 255, 255, 255);
+G_ICONART_SHAPE_ICON(Footer_Up_icon, inside, UP, 20, 12, 255, 255, 255);
+G_ICONART_SHAPE_ICON(Footer_Down_icon, inside, DOWN, 20, 12, 255, 255, 255);
+G_ICONART_SHAPE_ICON(Footer_UpDown_icon, inside, UPDOWN, 20, 12, 255, 255, 255);
+G_ICONART_SHAPE_ICON(Message_icon, inside, ENVELOPE, 20, 14, 255, 255, 255);
+G_ICONART_SHAPE_ICON(Message_Attachment_icon, inside, CLIP_ENVELOPE, 20, 14, 255, 255, 255);
+G_ICONART_SHAPE_ICON(Incoming_Call_icon, inside, HANDSET, 18, 18, 0, 200, 0);
+G_ICONART_SHAPE_ICON(Missed_Call_icon, inside, HANDSET, 18, 18, 230, 0, 0);

@@ -42,70 +42,35 @@ constexpr bool inside(Shape s, int x, int y, int w, int h)
   return false;
 }
 
-template <int W, int H>
-constexpr auto picture(Shape s, U8 r, U8 g, U8 b)
-{
-  return G_ICONART_Picture<W, H>([s](int x, int y, int w, int h) { return inside(s, x, y, w, h); }, r, g, b);
-}
-
-constexpr auto s_actionArrow = picture<12, 20>(S_RIGHT, 255, 255, 255);
-constexpr auto s_actionArrowLeft = picture<12, 20>(S_LEFT, 255, 255, 255);
-constexpr auto s_selLeft = picture<8, 14>(S_LEFT, 255, 255, 255);
-constexpr auto s_selRight = picture<8, 14>(S_RIGHT, 255, 255, 255);
-constexpr auto s_hiLeft = picture<12, 20>(S_LEFT, 255, 200, 0);
-constexpr auto s_hiRight = picture<12, 20>(S_RIGHT, 255, 200, 0);
-constexpr auto s_tray = picture<132, 26>(S_TRAY, 200, 200, 200);
-constexpr auto s_fillPx = picture<1, 10>(S_FILL, 40, 160, 255);
-constexpr auto s_radioOn = picture<22, 22>(S_DOT, 255, 255, 255);
-constexpr auto s_radioOff = picture<22, 22>(S_RING, 255, 255, 255);
-constexpr auto s_checkOn = picture<22, 22>(S_TICK, 255, 255, 255);
-constexpr auto s_checkOff = picture<22, 22>(S_BOX, 255, 255, 255);
-constexpr auto s_footUp = picture<20, 12>(S_UP, 255, 255, 255);
-constexpr auto s_footDown = picture<20, 12>(S_DOWN, 255, 255, 255);
-constexpr auto s_hdgLeft = picture<14, 18>(S_LEFT, 255, 255, 255);
-constexpr auto s_hdgRight = picture<14, 18>(S_RIGHT, 255, 255, 255);
-constexpr auto s_viewTab = picture<28, 24>(S_BOX, 255, 255, 255);
-constexpr auto s_route = picture<24, 24>(S_FLAG, 255, 120, 0);
-constexpr auto s_trailix = picture<24, 24>(S_FLAG, 0, 200, 120);
-constexpr auto s_lastSaved = picture<14, 14>(S_DOT, 255, 220, 0);
-constexpr auto s_cursorWpt = picture<14, 14>(S_RING, 255, 220, 0);
-constexpr auto s_plus = picture<30, 30>(S_PLUS, 255, 255, 255);
-constexpr auto s_minus = picture<30, 30>(S_MINUS, 255, 255, 255);
-constexpr auto s_steerLeft = picture<24, 30>(S_LEFT, 255, 255, 255);
-constexpr auto s_steerRight = picture<24, 30>(S_RIGHT, 255, 255, 255);
-constexpr auto s_hsb = picture<30, 30>(S_FLAG, 255, 60, 60);
-constexpr auto s_phoneBox = picture<48, 48>(S_BOX, 120, 120, 120);
 }  // namespace
 
-#define MENU_PICTURE(name, px, w, h) G_ICONART_ICON(name, px, w, h)
-
-MENU_PICTURE(QZ_Ornax_Action_Arrow, s_actionArrow, 12, 20);
-MENU_PICTURE(QZ_Ornax_Action_Arrow_Left, s_actionArrowLeft, 12, 20);
-MENU_PICTURE(QZ_Ornax_Selection_Left, s_selLeft, 8, 14);
-MENU_PICTURE(QZ_Ornax_Selection_Right, s_selRight, 8, 14);
-MENU_PICTURE(QZ_Ornax_Left_Highlighted, s_hiLeft, 12, 20);
-MENU_PICTURE(QZ_Ornax_Right_Highlighted, s_hiRight, 12, 20);
-MENU_PICTURE(QZ_Ornax_Slider_Tray, s_tray, 132, 26);
-MENU_PICTURE(QZ_Ornax_Slider_Fill, s_fillPx, 1, 10);
-MENU_PICTURE(Ornax_9_10_Radio_On, s_radioOn, 22, 22);
-MENU_PICTURE(Ornax_9_10_Radio_Off, s_radioOff, 22, 22);
-MENU_PICTURE(QZ_Ornax_9_10_Checkbox_On, s_checkOn, 22, 22);
-MENU_PICTURE(QZ_Ornax_9_10_Checkbox_Off, s_checkOff, 22, 22);
-MENU_PICTURE(QZ_Ornax_Footer_Up, s_footUp, 20, 12);
-MENU_PICTURE(QZ_Ornax_Footer_Down, s_footDown, 20, 12);
-MENU_PICTURE(Radar_hdg_left_icon, s_hdgLeft, 14, 18);
-MENU_PICTURE(Radar_hdg_right_icon, s_hdgRight, 14, 18);
-MENU_PICTURE(ViewTab_icon_over, s_viewTab, 28, 24);
-MENU_PICTURE(route_icon_menu, s_route, 24, 24);
-MENU_PICTURE(trailix_icon_menu, s_trailix, 24, 24);
-MENU_PICTURE(QZ_Ornax_Last_Saved_Wpt, s_lastSaved, 14, 14);
-MENU_PICTURE(QZ_Ornax_Cursor_Wpt, s_cursorWpt, 14, 14);
-MENU_PICTURE(QZ_Ornax_Prop_Plus, s_plus, 30, 30);
-MENU_PICTURE(QZ_Ornax_Prop_Minus, s_minus, 30, 30);
-MENU_PICTURE(QZ_Ornax_Steer_Left, s_steerLeft, 24, 30);
-MENU_PICTURE(QZ_Ornax_Steer_Right, s_steerRight, 24, 30);
-MENU_PICTURE(Corvio_HSB_Active, s_hsb, 30, 30);
-MENU_PICTURE(QZ_Bluetooth_Mobile_DataBox_Inactive, s_phoneBox, 48, 48);
+G_ICONART_SHAPE_ICON(QZ_Ornax_Action_Arrow, inside, S_RIGHT, 12, 20, 255, 255, 255);
+G_ICONART_SHAPE_ICON(QZ_Ornax_Action_Arrow_Left, inside, S_LEFT, 12, 20, 255, 255, 255);
+G_ICONART_SHAPE_ICON(QZ_Ornax_Selection_Left, inside, S_LEFT, 8, 14, 255, 255, 255);
+G_ICONART_SHAPE_ICON(QZ_Ornax_Selection_Right, inside, S_RIGHT, 8, 14, 255, 255, 255);
+G_ICONART_SHAPE_ICON(QZ_Ornax_Left_Highlighted, inside, S_LEFT, 12, 20, 255, 200, 0);
+G_ICONART_SHAPE_ICON(QZ_Ornax_Right_Highlighted, inside, S_RIGHT, 12, 20, 255, 200, 0);
+G_ICONART_SHAPE_ICON(QZ_Ornax_Slider_Tray, inside, S_TRAY, 132, 26, 200, 200, 200);
+G_ICONART_SHAPE_ICON(QZ_Ornax_Slider_Fill, inside, S_FILL, 1, 10, 40, 160, 255);
+G_ICONART_SHAPE_ICON(Ornax_9_10_Radio_On, inside, S_DOT, 22, 22, 255, 255, 255);
+G_ICONART_SHAPE_ICON(Ornax_9_10_Radio_Off, inside, S_RING, 22, 22, 255, 255, 255);
+G_ICONART_SHAPE_ICON(QZ_Ornax_9_10_Checkbox_On, inside, S_TICK, 22, 22, 255, 255, 255);
+G_ICONART_SHAPE_ICON(QZ_Ornax_9_10_Checkbox_Off, inside, S_BOX, 22, 22, 255, 255, 255);
+G_ICONART_SHAPE_ICON(QZ_Ornax_Footer_Up, inside, S_UP, 20, 12, 255, 255, 255);
+G_ICONART_SHAPE_ICON(QZ_Ornax_Footer_Down, inside, S_DOWN, 20, 12, 255, 255, 255);
+G_ICONART_SHAPE_ICON(Radar_hdg_left_icon, inside, S_LEFT, 14, 18, 255, 255, 255);
+G_ICONART_SHAPE_ICON(Radar_hdg_right_icon, inside, S_RIGHT, 14, 18, 255, 255, 255);
+G_ICONART_SHAPE_ICON(ViewTab_icon_over, inside, S_BOX, 28, 24, 255, 255, 255);
+G_ICONART_SHAPE_ICON(route_icon_menu, inside, S_FLAG, 24, 24, 255, 120, 0);
+G_ICONART_SHAPE_ICON(trailix_icon_menu, inside, S_FLAG, 24, 24, 0, 200, 120);
+G_ICONART_SHAPE_ICON(QZ_Ornax_Last_Saved_Wpt, inside, S_DOT, 14, 14, 255, 220, 0);
+G_ICONART_SHAPE_ICON(QZ_Ornax_Cursor_Wpt, inside, S_RING, 14, 14, 255, 220, 0);
+G_ICONART_SHAPE_ICON(QZ_Ornax_Prop_Plus, inside, S_PLUS, 30, 30, 255, 255, 255);
+G_ICONART_SHAPE_ICON(QZ_Ornax_Prop_Minus, inside, S_MINUS, 30, 30, 255, 255, 255);
+G_ICONART_SHAPE_ICON(QZ_Ornax_Steer_Left, inside, S_LEFT, 24, 30, 255, 255, 255);
+G_ICONART_SHAPE_ICON(QZ_Ornax_Steer_Right, inside, S_RIGHT, 24, 30, 255, 255, 255);
+G_ICONART_SHAPE_ICON(Corvio_HSB_Active, inside, S_FLAG, 30, 30, 255, 60, 60);
+G_ICONART_SHAPE_ICON(QZ_Bluetooth_Mobile_DataBox_Inactive, inside, S_BOX, 48, 48, 120, 120, 120);
 
 // ---- shared helpers
 
