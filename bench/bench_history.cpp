@@ -8,13 +8,11 @@
 // Run: cmake -DORNAX_BENCH=ON -DCMAKE_BUILD_TYPE=Release ... && <build>/bench/bench_history
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "../tests/lsvc/lsvc_fixture.h"
+#include "bench_alloc_count.h"
 #include "g_color.h"
 #include "g_truetype.h"
 #include "h_database.h"
@@ -25,20 +23,6 @@
 #include "t_n_history_view.h"
 #include "t_n_process_accum.h"
 #include "u_convert.h"
-
-static std::atomic<long> g_news{0};
-void* operator new(std::size_t n)
-{
-  g_news.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-// The replaced operator new takes its memory from malloc: free is its match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 

@@ -4,12 +4,10 @@
 // 4,000-sample pings of a 40-per-second 2-D sonar. Counts the heap allocations made per ping.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <vector>
 
+#include "bench_alloc_count.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "l_mbox.h"
@@ -24,20 +22,6 @@
 #include "t_n_process.h"
 #include "t_n_process_accum.h"
 #include "u_convert.h"
-
-static std::atomic<long> g_news{0};
-void* operator new(std::size_t n)
-{
-  g_news.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-// The replaced operator new takes its memory from malloc: free is its match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
