@@ -7,8 +7,6 @@
 #include <string.h>
 #include <time.h>
 
-#include <initializer_list>
-
 #include "g_color.h"
 #include "g_fonts.h"
 #include "t_info.h"
@@ -16,6 +14,7 @@
 #include "t_info_readout.h"
 #include "t_info_readout_nbr.h"
 #include "t_info_text.h"
+#include "t_info_util.h"
 #include "u_wstring.h"
 
 #define T27(s) U_WSTRING_TEXT27(s)
@@ -33,35 +32,21 @@ typedef struct {
 
 // ---- colours ----
 
-static U32 s_u32(FOURCHARID id, U32 fallback)
-{
-  U32 v = fallback;
-  H_DATABASE_bFetchU32(id, &v, nullptr, nullptr);
-  return v;
-}
-
-static BOOLEAN s_in(S32 v, std::initializer_list<S32> set)
-{
-  for (S32 s : set)
-    if (s == v) return TRUE;
-  return FALSE;
-}
-
 static BOOLEAN s_darkPicture(LAYER_ID v)
 {
-  const U32 sspl = s_u32(FCC("SSPL"), 0);
-  if (v == SONAR_VIEW_PRIORITY || s_in(v, {26, 29, 31, 34, 35, 39, 42, 55, 75, 76, 78, 81}))
+  const U32 sspl = T_INFO_u32Setting(FCC("SSPL"), 0);
+  if (v == SONAR_VIEW_PRIORITY || T_INFO_bIsOneOf(v, {26, 29, 31, 34, 35, 39, 42, 55, 75, 76, 78, 81}))
     return (sspl >= 8 && sspl <= 17) || (sspl >= 19 && sspl <= 22);
-  if (s_in(v, {23, 28, 36, 56})) return s_u32(FCC("SDSC"), 0) != 2;
-  if (s_in(v, {24, 38, 41, 57, 58})) return s_u32(FCC("SSSC"), 0) != 2;
-  return s_in(v, {25, 32, 65, RADAR_VIEW_PRIORITY});
+  if (T_INFO_bIsOneOf(v, {23, 28, 36, 56})) return T_INFO_u32Setting(FCC("SDSC"), 0) != 2;
+  if (T_INFO_bIsOneOf(v, {24, 38, 41, 57, 58})) return T_INFO_u32Setting(FCC("SSSC"), 0) != 2;
+  return T_INFO_bIsOneOf(v, {25, 32, 65, RADAR_VIEW_PRIORITY});
 }
 
 U32 T_INFO_u32GetDataBoxOverlayColor(LAYER_ID eView, U32* pu32ColorOutline)
 {
   const COLOR black = gCOLOR_pcolColorTable[ENTRY_BLACK], white = gCOLOR_pcolColorTable[ENTRY_WHITE];
   U32 text = black, outline = white;
-  if (s_in(eView, {43, 44, 45, 47, 49, 50, 51, 59, 60, 61, 62})) {
+  if (T_INFO_bIsOneOf(eView, {43, 44, 45, 47, 49, 50, 51, 59, 60, 61, 62})) {
     U32 pal = 0;
     const U32 source = U_CHART_GENERIC_eGetChartSourceMode();
     if (H_DATABASE_bFetchU32(FCC("SPAL"), &pal, nullptr, nullptr) && pal != 1 && (source == 0 || source == 4))
@@ -124,17 +109,20 @@ static const char* s_unitText(UNIT_TYPE u, U32 lang) { return H_DATABASE_pcUnits
 
 static UNIT_TYPE s_depthUnits(void)
 {
-  const U32 u = s_u32(FCC("YUDP"), U_FEET);
+  const U32 u = T_INFO_u32Setting(FCC("YUDP"), U_FEET);
   return u == U_METRES || u == U_FATHOMS ? (UNIT_TYPE)u : U_FEET;
 }
 
 static UNIT_TYPE s_speedUnits(void)
 {
-  const U32 u = s_u32(FCC("SUSP"), U_MPH);
+  const U32 u = T_INFO_u32Setting(FCC("SUSP"), U_MPH);
   return u == U_KNOTS || u == U_KPH ? (UNIT_TYPE)u : U_MPH;
 }
 
-static UNIT_TYPE s_tempUnits(void) { return s_u32(FCC("SUTE"), U_CELSIUS) == U_FAHRENHEIT ? U_FAHRENHEIT : U_CELSIUS; }
+static UNIT_TYPE s_tempUnits(void)
+{
+  return T_INFO_u32Setting(FCC("SUTE"), U_CELSIUS) == U_FAHRENHEIT ? U_FAHRENHEIT : U_CELSIUS;
+}
 
 static BOOLEAN s_depthLine(OVERLAY* o)
 {
@@ -177,14 +165,14 @@ static BOOLEAN s_timeLine(OVERLAY* o, U32 size)
   return TRUE;
 }
 
-static BOOLEAN s_navigating(void) { return s_u32(FCC("INIP"), 0) != 0; }
+static BOOLEAN s_navigating(void) { return T_INFO_u32Setting(FCC("INIP"), 0) != 0; }
 
 static BOOLEAN s_distanceLine(OVERLAY* o)
 {
   F32 v = 0;
   BOOLEAN valid = FALSE;
   if (!s_navigating() || !H_DATABASE_bFetchFloat(FCC("IDTG"), &v, &valid, nullptr) || !valid) return FALSE;
-  const U32 suds = s_u32(FCC("SUDS"), U_STAT_MILES);
+  const U32 suds = T_INFO_u32Setting(FCC("SUDS"), U_STAT_MILES);
   const UNIT_TYPE u = suds == 3 ? U_NAUT_MILES : suds == 4 ? U_KM : U_STAT_MILES;
   s_value(o, dConvertFromInternal(v, D_DISTANCE, u), 44);
   s_units(o, s_unitText(u, o->lang));
@@ -195,7 +183,7 @@ static BOOLEAN s_headingLine(OVERLAY* o)
 {
   F32 v = 0;
   if (!s_item(FCC("BHDG"), &v)) return FALSE;
-  if (s_u32(FCC("SUHD"), U_DEG_TRUE) != U_DEG_MAGNETIC) {
+  if (T_INFO_u32Setting(FCC("SUHD"), U_DEG_TRUE) != U_DEG_MAGNETIC) {
     s_value(o, v, 44, "%0.0f");
     s_units(o, s_unitText(U_DEG_TRUE, o->lang));
     return TRUE;
@@ -220,7 +208,7 @@ static OVERLAY s_start(BITMAP* b, LAYER_ID view, S32 x, S32 y)
   o.text = (COLOR)T_INFO_u32GetDataBoxOverlayColor(view, &outline);
   o.outline = (COLOR)outline;
   o.pen = POINT{(PIXEL)x, (PIXEL)y};
-  o.format = (DIGITS_FORMAT)s_u32(FCC("SFMT"), SMALL_TENTHS);
+  o.format = (DIGITS_FORMAT)T_INFO_u32Setting(FCC("SFMT"), SMALL_TENTHS);
   o.lang = (U32)nCurrentLanguage();
   return o;
 }
@@ -234,7 +222,7 @@ static S32 s_chirpRaise(void)
 
 static BOOLEAN s_timeShown(LAYER_ID view, BOOLEAN chartOrRadar)
 {
-  if (s_in(view, {33, 38, 39, 41, 42})) return FALSE;
+  if (T_INFO_bIsOneOf(view, {33, 38, 39, 41, 42})) return FALSE;
   return !(chartOrRadar && s_navigating());
 }
 
@@ -354,7 +342,8 @@ static BOOLEAN s_sunAndMoon(OVERLAY* o, BOOLEAN sonarView)
 void T_INFO_vDrawIceDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView)
 {
   if (!pBitmap || T_INFO_eDataBoxOption() == DATA_BOXES_OFF) return;
-  const BOOLEAN sonarView = eView == SONAR_VIEW_PRIORITY || s_in(eView, {26, 29, 31, 34, 35, 55, 75, 76, 78, 81});
+  const BOOLEAN sonarView =
+      eView == SONAR_VIEW_PRIORITY || T_INFO_bIsOneOf(eView, {26, 29, 31, 34, 35, 55, 75, 76, 78, 81});
   OVERLAY o = s_start(pBitmap, eView, 10, 13 + (sonarView ? s_chirpRaise() : 0));
   s_sunAndMoon(&o, sonarView);
   if (s_timeLine(&o, 44)) s_next(&o, 10, 57);

@@ -4,12 +4,11 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <initializer_list>
-
 #include "g_color.h"
 #include "g_fonts.h"
 #include "t_info.h"
 #include "t_info_readout.h"
+#include "t_info_util.h"
 #include "u_wstring.h"
 
 static const U32 ENTRY_BLACK = 32, ENTRY_WHITE = 35;
@@ -22,27 +21,14 @@ typedef struct {
   U32 lang;
 } PROBE_COLUMN;
 
-static U32 s_u32(FOURCHARID id, U32 fallback)
-{
-  U32 v = fallback;
-  H_DATABASE_bFetchU32(id, &v, nullptr, nullptr);
-  return v;
-}
-
-static BOOLEAN s_in(S32 v, std::initializer_list<S32> set)
-{
-  for (S32 s : set)
-    if (s == v) return TRUE;
-  return FALSE;
-}
-
 U32 T_INFO_u32GetProbrixOverlayColor(LAYER_ID eView, U32* outline)
 {
   const COLOR black = gCOLOR_pcolColorTable[ENTRY_BLACK], white = gCOLOR_pcolColorTable[ENTRY_WHITE];
-  const U32 sspl = s_u32(FCC("SSPL"), 0);
+  const U32 sspl = T_INFO_u32Setting(FCC("SSPL"), 0);
   BOOLEAN dark = FALSE;
-  if (eView == SONAR_VIEW_PRIORITY || s_in(eView, {26, 29, 31, 55})) dark = (sspl >= 8 && sspl <= 17) || sspl == 19;
-  else if (s_in(eView, {23, 32, 56})) dark = s_u32(FCC("SDSC"), 0) != 2;
+  if (eView == SONAR_VIEW_PRIORITY || T_INFO_bIsOneOf(eView, {26, 29, 31, 55}))
+    dark = (sspl >= 8 && sspl <= 17) || sspl == 19;
+  else if (T_INFO_bIsOneOf(eView, {23, 32, 56})) dark = T_INFO_u32Setting(FCC("SDSC"), 0) != 2;
   if (outline) *outline = dark ? black : white;
   return dark ? white : black;
 }
@@ -96,12 +82,12 @@ void T_INFO_vDrawProbrixOverlay(BITMAP* pBitmap, LAYER_ID eView, DATA_BOXES_OPTI
   c.text = (COLOR)T_INFO_u32GetProbrixOverlayColor(eView, &outline);
   c.outline = (COLOR)outline;
   c.x = eDataBoxOption == DATA_BOXES_ON ? 178 : 20;
-  c.format = (DIGITS_FORMAT)s_u32(FCC("SFMT"), SMALL_TENTHS);
+  c.format = (DIGITS_FORMAT)T_INFO_u32Setting(FCC("SFMT"), SMALL_TENTHS);
   c.lang = (U32)nCurrentLanguage();
-  const U32 susp = s_u32(FCC("SUSP"), U_MPH), yudp = s_u32(FCC("YUDP"), U_FEET);
+  const U32 susp = T_INFO_u32Setting(FCC("SUSP"), U_MPH), yudp = T_INFO_u32Setting(FCC("YUDP"), U_FEET);
   const UNIT_TYPE speed = susp == U_KNOTS ? U_KNOTS : susp == U_KPH ? U_KPH : U_MPH;
   const char* speedText = speed == U_KNOTS ? "kts" : speed == U_KPH ? "kph" : "mph";
-  const UNIT_TYPE temp = s_u32(FCC("SUTE"), U_CELSIUS) == U_FAHRENHEIT ? U_FAHRENHEIT : U_CELSIUS;
+  const UNIT_TYPE temp = T_INFO_u32Setting(FCC("SUTE"), U_CELSIUS) == U_FAHRENHEIT ? U_FAHRENHEIT : U_CELSIUS;
   const char* tempText = H_DATABASE_pcUnitsString(temp, c.lang);
   const UNIT_TYPE depth = yudp == U_FEET ? U_FEET : yudp == U_FATHOMS ? U_FATHOMS : U_METRES;
   const char* depthText = depth == U_FEET ? "ft" : H_DATABASE_pcUnitsString(depth, c.lang);
