@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <initializer_list>
 
 #include "dd_util.h"
 #include "g_color.h"
@@ -18,6 +17,7 @@
 #include "model.h"
 #include "t_info_nbr.h"
 #include "t_info_text.h"
+#include "t_info_util.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_shutdown.h"
@@ -83,21 +83,7 @@ void T_INFO_vSetInfoPalette(U32 u32Palette)
   s_ePalette.store(u32Palette);
 }
 
-static bool s_in(LAYER_ID v, std::initializer_list<int> views)
-{
-  for (int x : views)
-    if (v == x) return true;
-  return false;
-}
-
 static bool s_isBigDigitView(LAYER_ID v) { return v == ZORB_DIGIT_VIEW_PRIORITY || v == ZORB_DIGIT_ICE_VIEW_PRIORITY; }
-
-static U32 s_u32Setting(FOURCHARID key, U32 fallback)
-{
-  U32 v = fallback;
-  H_DATABASE_bFetchU32(key, &v, nullptr, nullptr);
-  return v;
-}
 
 // ---- readout calls of the view task and the dialogs (kept with the task, which every unit links) ----
 
@@ -114,12 +100,14 @@ U32 T_INFO_u32XOrigin(void)
 {
   const LAYER_ID view = U_VIEW_eCurrentView();
   const bool alwaysOn = s_isBigDigitView(view) ||
-                        s_in(view, {DIAGNOSTIC_SELF_TEST, DIAGNOSTIC_GPS_CARTOGRAPHY, DIAGNOSTIC_ACCESSORY_CATALOG});
-  if (s_u32Setting(FCC("SDBO"), DATA_BOXES_OVERLAY) != DATA_BOXES_ON && !alwaysOn) return 0;
+                        T_INFO_bIsOneOf(view, {DIAGNOSTIC_SELF_TEST, DIAGNOSTIC_GPS_CARTOGRAPHY,
+                                               DIAGNOSTIC_ACCESSORY_CATALOG});
+  if (T_INFO_u32Setting(FCC("SDBO"), DATA_BOXES_OVERLAY) != DATA_BOXES_ON && !alwaysOn) return 0;
   if (s_isBigDigitView(view)) return BIG_DIGIT_ORIGIN;
-  if (s_in(view, {0, 1, 2, 4, 6, 7, 8, SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY,
-                  SONAR_FLASHER_ICE_PRIORITY, CHART_PLUS_FLASHER_ICE_VIEW_PRIORITY, CAPTURE_REVIEW_VIEW_PRIORITY,
-                  NMEA2K_GAGUE_VIEW, NMEA2K_ONEENGINE_VIEW, NMEA2K_ENGINE_VIEW, NMEA2K_DATA_VIEW}))
+  if (T_INFO_bIsOneOf(view, {0, 1, 2, 4, 6, 7, 8, SONAR_2D_PLUS_FLASHER_ICE_PRIORITY,
+                             SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY, SONAR_FLASHER_ICE_PRIORITY,
+                             CHART_PLUS_FLASHER_ICE_VIEW_PRIORITY, CAPTURE_REVIEW_VIEW_PRIORITY, NMEA2K_GAGUE_VIEW,
+                             NMEA2K_ONEENGINE_VIEW, NMEA2K_ENGINE_VIEW, NMEA2K_DATA_VIEW}))
     return 0;
   for (int box = 0; box < INFO_BOXES; box++)
     if (T_INFO_bFCIDIsValidBoxSelection(box)) return COLUMN_WIDTH;

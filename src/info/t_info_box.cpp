@@ -8,6 +8,7 @@
 #include "g_truetype.h"
 #include "t_info.h"
 #include "t_info_nbr.h"
+#include "t_info_util.h"
 #include "u_wstring.h"
 
 enum { TEXT_COLOR = 35, WIDE_BOX = 158, TICK_BOX = 157 };
@@ -55,13 +56,6 @@ static BOOLEAN s_flag(FOURCHARID key)
 {
   BOOLEAN b = FALSE;
   return H_DATABASE_bFetchBoolean(key, &b, nullptr, nullptr) && b;
-}
-
-static U32 s_u32(FOURCHARID key, U32 fallback)
-{
-  U32 v = fallback;
-  H_DATABASE_bFetchU32(key, &v, nullptr, nullptr);
-  return v;
 }
 
 // ---- bar ----
@@ -165,7 +159,7 @@ static bool s_dashed(FOURCHARID fcid, const BoxText& t)
   const bool paused = T_CORVIO_bIsNavigationPaused();
   if ((fcid == FCC("IXTE") || fcid == FCC("IVMG")) && s_flag(FCC("SNCM")) && s_flag(FCC("CCNC"))) return true;
   if (!s_autopilotUp()) return false;
-  const U32 mode = s_u32(FCC("IPMD"), 0);
+  const U32 mode = T_INFO_u32Setting(FCC("IPMD"), 0);
   if (fcid == FCC("IXTE") && paused) return true;
   if (mode == 9 && (fcid == FCC("IDTG") || fcid == FCC("ITTG"))) return true;
   const bool navItem = fcid == FCC("IXTE") || fcid == FCC("IDTG") || fcid == FCC("ITTG") || fcid == FCC("IDST") || fcid == FCC("IVMG");
@@ -225,7 +219,8 @@ S32 T_INFO_nDrawDigitsInfoBox(BITMAP* pBitmap, S32 nMinWidth, S32 nHeight, S32 n
                               INFO_JUSTIFICATION eJustification, U32 nLang)
 {
   if (pBitmap == nullptr) return 0;
-  const DIGITS_FORMAT fmt = eForceFormat != DONT_FORCE ? eForceFormat : (DIGITS_FORMAT)s_u32(FCC("SFMT"), SMALL_TENTHS);
+  const DIGITS_FORMAT fmt =
+      eForceFormat != DONT_FORCE ? eForceFormat : (DIGITS_FORMAT)T_INFO_u32Setting(FCC("SFMT"), SMALL_TENTHS);
   const FONT_DEF* vf = pValueFont;
   if (fcid == FCC("IBRB")) {
     U32 v = 1;
@@ -364,7 +359,7 @@ const Title s_titles[] = {
 static const char* const* s_titleOf(FOURCHARID fcid)
 {
   for (const Title& t : s_titles)
-    if (t.item == fcid) return t.alternative && s_u32(FCC("SFEF"), 0) == 1 ? t.alternative : t.text;
+    if (t.item == fcid) return t.alternative && T_INFO_u32Setting(FCC("SFEF"), 0) == 1 ? t.alternative : t.text;
   return nullptr;
 }
 
@@ -436,7 +431,8 @@ void T_INFO_vDisplayCorvioSpeedBoxIcons(BITMAP* pBitmap, FOURCHARID, POINT* tpPo
     if (fabsf(prop) < 0.00001f) T_INFO_vResetPropeller();
     else frame = T_INFO_pPropellerIcon();
     shown = true;
-  } else if (s_u32(FCC("IPMD"), 0) != 0 || s_u32(FCC("IPAH"), 0) >= 1 || s_u32(FCC("IPCA"), 0) != 0) {
+  } else if (T_INFO_u32Setting(FCC("IPMD"), 0) != 0 || T_INFO_u32Setting(FCC("IPAH"), 0) >= 1 ||
+             T_INFO_u32Setting(FCC("IPCA"), 0) != 0) {
     blinks = true;
     T_INFO_vResetPropeller();
   } else if (s_flag(FCC("IPRA"))) {

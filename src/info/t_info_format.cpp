@@ -9,6 +9,7 @@
 #include "t_info.h"
 #include "t_info_nbr.h"
 #include "t_info_text.h"
+#include "t_info_util.h"
 #include "u_wstring.h"
 
 enum { ASCII_SIZE = 64, WIDE_VALUE_CHARS = (INFO_VALUE_STRING_SIZE - 2) / 2 };
@@ -60,13 +61,6 @@ static double s_number(DB_DATA_TYPE raw, DATA_TYPE type)
 static const char* s_text(DB_TEXT_TABLE t, U32 lang) { return t[lang < NUMBER_OF_LANGUAGES ? lang : 0]; }
 
 static const char* s_unitText(UNIT_TYPE u, U32 lang) { return H_DATABASE_pcUnitsString(u, lang); }
-
-static U32 s_u32Setting(FOURCHARID key, U32 fallback)
-{
-  U32 v = fallback;
-  H_DATABASE_bFetchU32(key, &v, nullptr, nullptr);
-  return v;
-}
 
 // Thresholds are met in single precision, as the stored values are: 99.95 stored is 99.95.
 static bool s_below(double d, float limit) { return (float)d < limit; }
@@ -159,7 +153,7 @@ static void s_longTime(Item& it)
 // Fuel unit 'SUFR': 0 US gallons, 1 UK gallons, 2 litres.
 static int s_fuelSystem(void)
 {
-  const U32 u = s_u32Setting(FCC("SUFR"), U_USGALLONS);
+  const U32 u = T_INFO_u32Setting(FCC("SUFR"), U_USGALLONS);
   return u == U_UKGALLONS ? 1 : u == U_LITRES ? 2 : 0;
 }
 
@@ -189,7 +183,8 @@ static void s_fuel(Item& it)
 
 static void s_pressure(Item& it)
 {
-  const UNIT_TYPE u = (UNIT_TYPE)s_u32Setting(it.type == D_PRESSURE ? FCC("SUPR") : FCC("SUPN"), H_DATABASE_CurrentUnits(D_PRESSURE));
+  const FOURCHARID key = it.type == D_PRESSURE ? FCC("SUPR") : FCC("SUPN");
+  const UNIT_TYPE u = (UNIT_TYPE)T_INFO_u32Setting(key, H_DATABASE_CurrentUnits(D_PRESSURE));
   it.units = s_unitText(u, it.lang);
   const double d = dConvertFromInternal(it.v, D_PRESSURE, u);
   if (it.type == D_ENGINE_PRESSURE && u == U_INCHESHG) s_tenths(it, d);
@@ -308,7 +303,7 @@ static S32 s_valueWidth(const char* sValue, const FONT_DEF* vf, const FONT_DEF* 
 
 static DIGITS_FORMAT s_resolveFormat(DIGITS_FORMAT f)
 {
-  return f != DONT_FORCE ? f : (DIGITS_FORMAT)s_u32Setting(FCC("SFMT"), SMALL_TENTHS);
+  return f != DONT_FORCE ? f : (DIGITS_FORMAT)T_INFO_u32Setting(FCC("SFMT"), SMALL_TENTHS);
 }
 
 S32 T_INFO_nInfoStrings(char* sValue, const char** psUnits, BOOLEAN* pbDataValid, S32 nMinWidth, FOURCHARID fcid,

@@ -3,7 +3,6 @@
 // views register.
 #include <stdlib.h>
 #include <algorithm>
-#include <initializer_list>
 #include <utility>
 #include <string.h>
 
@@ -14,6 +13,7 @@
 #include "t_info_readout.h"
 #include "t_n_history.h"
 #include "t_info_text.h"
+#include "t_info_util.h"
 #include "u_wstring.h"
 
 enum {
@@ -34,20 +34,6 @@ static void s_fill(BITMAP* b, U32 color, S32 x, S32 y, S32 w, S32 h)
   if (w <= 0 || h <= 0) return;
   const POINT at = {x, y};
   G_BOX_vDrawFilled(b, s_color(color), &at, (U32)w, (U32)h);
-}
-
-static U32 s_u32(FOURCHARID key, U32 fallback)
-{
-  U32 v = fallback;
-  H_DATABASE_bFetchU32(key, &v, nullptr, nullptr);
-  return v;
-}
-
-static bool s_in(LAYER_ID v, std::initializer_list<int> views)
-{
-  for (int x : views)
-    if (v == x) return true;
-  return false;
 }
 
 static bool s_isBigDigitView(LAYER_ID v) { return v == ZORB_DIGIT_VIEW_PRIORITY || v == ZORB_DIGIT_ICE_VIEW_PRIORITY; }
@@ -168,14 +154,16 @@ static bool s_iceMode(void)
 
 static bool s_noBoxesForIceDeclutter(LAYER_ID view)
 {
-  return s_iceMode() && s_u32(FCC("SICS"), 0) == 1 && s_in(view, {72, 73, 75, 76, 77, 78, 81});
+  return s_iceMode() && T_INFO_u32Setting(FCC("SICS"), 0) == 1 && T_INFO_bIsOneOf(view, {72, 73, 75, 76, 77, 78, 81});
 }
 
 static void s_autopilotMark(BITMAP* b)
 {
-  if (!T_INFO_bFCIDNonZero(FCC("IPUF")) || s_u32(FCC("IPMD"), 0) == 4 || s_u32(FCC("IPAH"), 0) == 0) return;
+  if (!T_INFO_bFCIDNonZero(FCC("IPUF")) || T_INFO_u32Setting(FCC("IPMD"), 0) == 4 ||
+      T_INFO_u32Setting(FCC("IPAH"), 0) == 0)
+    return;
   const POINT at = {159, 0};
-  G_ICON_vPut(b, s_u32(FCC("SATO"), 1) == 0 ? &Corvio_autopilot_legacy_icon : &Corvio_Autopilot_icon, &at);
+  G_ICON_vPut(b, T_INFO_u32Setting(FCC("SATO"), 1) == 0 ? &Corvio_autopilot_legacy_icon : &Corvio_Autopilot_icon, &at);
 }
 
 static bool s_navigatingOrPilot(bool withHold)
@@ -235,7 +223,8 @@ static S32 s_radarReadouts(BITMAP* b, LAYER_ID view)
 {
   if (view == RADAR_VIEW_PRIORITY) return T_RADAR_vDrawReadoutInfoBox(b, 0, -1);
   if (!T_RADAR_bIsMyRadarSplitView(view)) return 0;
-  return T_RADAR_vDrawReadoutInfoBox(b, T_RADAR_s32CalculateSplitPosition(b->pixels_wide, (S32)s_u32(FCC("SZRC"), 50)), -1);
+  const S32 split = (S32)T_INFO_u32Setting(FCC("SZRC"), 50);
+  return T_RADAR_vDrawReadoutInfoBox(b, T_RADAR_s32CalculateSplitPosition(b->pixels_wide, split), -1);
 }
 
 // The man-overboard bar: where the waypoint lies and how long ago it was marked.
@@ -258,7 +247,7 @@ static void s_mobBar(BITMAP* b, S32 x0, U32 lang)
   T_INFO_vDrawText(b, x0 + 362, 16, T_INFO_TEXT_ElapsedTime, f17, lang);
   const S32 boxX = x0 + 362 + timeText;
   T_INFO_nDrawInfoBox(b, x0 + w - 6 - boxX, 48, boxX, 0, FCC("MOBT"), f32, f21, IBS_NONE, JUSTIFY_RIGHT, lang);
-  const ICON* icon = g_NAV_Icons_Large[T_NAV_u8GetWaypointIcon(s_u32(FCC("IDWP"), 0)) % NAV_LARGE_ICONS];
+  const ICON* icon = g_NAV_Icons_Large[T_NAV_u8GetWaypointIcon(T_INFO_u32Setting(FCC("IDWP"), 0)) % NAV_LARGE_ICONS];
   if (icon) {
     const POINT at = {x0 + 4, (48 - (S32)G_ICON_u32GetHeight(icon)) / 2};
     G_ICON_vPut(b, icon, &at);
@@ -276,15 +265,15 @@ static void s_navigationBar(BITMAP* b, LAYER_ID view, DATA_BOXES_OPTION opt, U32
 
 static bool s_chartOverlayView(LAYER_ID v)
 {
-  return s_in(v, {CHART_VIEW_PRIORITY, CHART_INSTRUMENT_VIEW_PRIORITY, BIRDS_EYE_INSTRUMENT_VIEW_PRIORITY, 47, 48, 49,
-                  50, 51, 53, 54, 60, 63, 79, 82, RADAR_VIEW_PRIORITY});
+  return T_INFO_bIsOneOf(v, {CHART_VIEW_PRIORITY, CHART_INSTRUMENT_VIEW_PRIORITY, BIRDS_EYE_INSTRUMENT_VIEW_PRIORITY,
+                             47, 48, 49, 50, 51, 53, 54, 60, 63, 79, 82, RADAR_VIEW_PRIORITY});
 }
 
 static bool s_sonarOverlayView(LAYER_ID v)
 {
-  if (s_u32(FCC("SICS"), 0) == 1 && s_in(v, {72, 73, 75, 76, 77, 78, 81})) return false;
+  if (T_INFO_u32Setting(FCC("SICS"), 0) == 1 && T_INFO_bIsOneOf(v, {72, 73, 75, 76, 77, 78, 81})) return false;
   return (v >= 21 && v <= 26) || (v >= 28 && v <= 36) || (v >= 55 && v <= 59) || (v >= 75 && v <= 78) ||
-         s_in(v, {38, 39, 41, 42, 61, 62, 64, 65, 81});
+         T_INFO_bIsOneOf(v, {38, 39, 41, 42, 61, 62, 64, 65, 81});
 }
 
 // The big outlined readings written over the picture of a chart or sonar view.
@@ -305,14 +294,15 @@ static void s_probeOverlay(BITMAP* b, LAYER_ID view, DATA_BOXES_OPTION opt)
 static bool s_boxesShown(LAYER_ID view)
 {
   return !s_noBoxesForIceDeclutter(view) &&
-         !s_in(view, {SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY,
-                      CHART_PLUS_FLASHER_ICE_VIEW_PRIORITY});
+         !T_INFO_bIsOneOf(view, {SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY,
+                                 CHART_PLUS_FLASHER_ICE_VIEW_PRIORITY});
 }
 
 static void s_boxColumn(BITMAP* b, const FOURCHARID* sel, S32 nBoxes, LAYER_ID view, U32 lang)
 {
-  const bool solid = s_in(view, {24, 38, 41, 42, 58}) ||
-                     (T_NAV_GROUP_bIsWPMWindowUp() && s_in(view, {43, 44, 47, 49, 50, 59, 60, 61, 62, 79, 82}));
+  const bool solid = T_INFO_bIsOneOf(view, {24, 38, 41, 42, 58}) ||
+                     (T_NAV_GROUP_bIsWPMWindowUp() &&
+                      T_INFO_bIsOneOf(view, {43, 44, 47, 49, 50, 59, 60, 61, 62, 79, 82}));
   if (T_INFO_u32XOrigin() != 0 && solid) s_fill(b, 238, 0, 0, COLUMN_WIDTH, SCREEN_HEIGHT);
   s_drawColumn(b, sel, nBoxes, view, lang);
 }
@@ -341,7 +331,7 @@ static void s_panelValue(BITMAP* b, FOURCHARID item, S32 y, U32 lang)
   const FONT_DEF* f62 = T_INFO_pFont(62);
   char value[INFO_VALUE_STRING_SIZE * 2] = {};
   BOOLEAN valid = FALSE;
-  DIGITS_FORMAT fmt = item == FCC("IBAT") ? NO_TENTHS : (DIGITS_FORMAT)s_u32(FCC("SFMT"), SMALL_TENTHS);
+  DIGITS_FORMAT fmt = item == FCC("IBAT") ? NO_TENTHS : (DIGITS_FORMAT)T_INFO_u32Setting(FCC("SFMT"), SMALL_TENTHS);
   T_INFO_nInfoStrings(value, nullptr, &valid, 1, item, f100, f100, f62, fmt, lang, INFO_VALUE_STRING_SIZE, nullptr,
                       nullptr);
   char narrow[INFO_VALUE_STRING_SIZE * 2];

@@ -9,6 +9,7 @@
 #include "t_info_nbr.h"
 #include "t_info_readout.h"
 #include "t_info_readout_nbr.h"
+#include "t_info_util.h"
 
 static const U32 OUTLINE = 32, INSIDE = 238, TEXT = 35, TOP_EDGE = 236, RIGHT_EDGE = 239;
 static const S32 MIN_HEIGHT = 47, INSTRUMENT_RAISE = 81, NAME_CHARS = 12;
@@ -30,13 +31,6 @@ static BOOLEAN s_bNonZero(FOURCHARID id)
   return H_DATABASE_bFetchU32(id, &v, &valid, nullptr) && valid && v != 0;
 }
 
-static U32 s_u32(FOURCHARID id, U32 fallback)
-{
-  U32 v = fallback;
-  H_DATABASE_bFetchU32(id, &v, nullptr, nullptr);
-  return v;
-}
-
 static S32 s_w(const ICON* i) { return i ? (S32)G_ICON_u32GetWidth(i) : 0; }
 static S32 s_h(const ICON* i) { return i ? (S32)G_ICON_u32GetHeight(i) : 0; }
 
@@ -54,7 +48,7 @@ static void s_waypoint(WPT_BAR* bar, U32 index)
 static BOOLEAN s_bTarget(WPT_BAR* bar, U32 mode, BOOLEAN pilot, BOOLEAN hold)
 {
   if (s_bNonZero(FCC("INIP"))) {
-    s_waypoint(bar, s_u32(FCC("IDWP"), 0));
+    s_waypoint(bar, T_INFO_u32Setting(FCC("IDWP"), 0));
     return TRUE;
   }
   if (!pilot && mode != 4) return FALSE;
@@ -130,7 +124,7 @@ static void s_draw(BITMAP* b, const WPT_BAR* bar, S32 x, S32 y)
 void T_INFO_vDrawInfoLayer_WaypointIndicatorBar(BITMAP* pBitmap, POINT* pptAnchor)
 {
   if (!pBitmap || !pptAnchor || T_INFO_eDataBoxOption() != DATA_BOXES_ON) return;
-  const U32 mode = s_u32(FCC("IPMD"), 0);
+  const U32 mode = T_INFO_u32Setting(FCC("IPMD"), 0);
   const BOOLEAN hold = T_CORVIO_bIsAnchorixActive();
   const BOOLEAN pilot = hold || s_bNonZero(FCC("IPNO"));
   WPT_BAR bar = {};
@@ -138,7 +132,7 @@ void T_INFO_vDrawInfoLayer_WaypointIndicatorBar(BITMAP* pBitmap, POINT* pptAncho
   bar.left = s_leftIcon(mode, pilot, hold);
   bar.circle = T_NAV_bIsFTCCircleMode();
   S32 x = pptAnchor->x, y = pptAnchor->y;
-  const LAYER_ID view = (LAYER_ID)s_u32(FCC("CVEW"), (U32)UNKNOWN_VIEW);
+  const LAYER_ID view = (LAYER_ID)T_INFO_u32Setting(FCC("CVEW"), (U32)UNKNOWN_VIEW);
   const S32 radarBox = view == RADAR_VIEW_PRIORITY ? T_RADAR_vComputeLeftReadoutBoxWidth() : 0;
   if (radarBox > 0) {
     x += radarBox + 7 - 3;  // the EBL/VRM 1 box is not shown by this unit's radar code yet
