@@ -24,28 +24,23 @@ constexpr bool inside(Facing f, int x, int y, int w, int h)
   }
   return iabs(off) * tail <= (along - body + 1) * across;
 }
-
-#define FISH_ICON(name, facing, w, h, r, g, b)                                                              \
-  constexpr auto name##_px =                                                                                \
-      G_ICONART_Picture<w, h>([](int x, int y, int pw, int ph) { return inside(facing, x, y, pw, ph); }, r, g, b); \
-  G_ICONART_ICON(name, name##_px, w, h)
 }  // namespace
 
-FISH_ICON(SmfishClr_icon, FACE_LEFT, 14, 8, 255, 200, 0);
-FISH_ICON(MedfishClr_icon, FACE_LEFT, 18, 10, 255, 200, 0);
-FISH_ICON(LrgfishClr_icon, FACE_LEFT, 22, 12, 255, 200, 0);
-FISH_ICON(Smfish_icon, FACE_LEFT, 14, 8, 230, 230, 230);
-FISH_ICON(Medfish_icon, FACE_LEFT, 18, 10, 230, 230, 230);
-FISH_ICON(Lrgfish_icon, FACE_LEFT, 22, 12, 230, 230, 230);
-FISH_ICON(fish_scl_icon, FACE_LEFT, 14, 8, 255, 140, 0);
-FISH_ICON(fish_mcl_icon, FACE_LEFT, 18, 10, 255, 140, 0);
-FISH_ICON(fish_lcl_icon, FACE_LEFT, 22, 12, 255, 140, 0);
-FISH_ICON(fish_scr_icon, FACE_RIGHT, 14, 8, 255, 140, 0);
-FISH_ICON(fish_mcr_icon, FACE_RIGHT, 18, 10, 255, 140, 0);
-FISH_ICON(fish_lcr_icon, FACE_RIGHT, 22, 12, 255, 140, 0);
-FISH_ICON(VertFishS_icon, FACE_UP, 8, 14, 255, 140, 0);
-FISH_ICON(VertFishM_icon, FACE_UP, 10, 18, 255, 140, 0);
-FISH_ICON(VertFishL_icon, FACE_UP, 12, 22, 255, 140, 0);
+G_ICONART_SHAPE_ICON(SmfishClr_icon, inside, FACE_LEFT, 14, 8, 255, 200, 0);
+G_ICONART_SHAPE_ICON(MedfishClr_icon, inside, FACE_LEFT, 18, 10, 255, 200, 0);
+G_ICONART_SHAPE_ICON(LrgfishClr_icon, inside, FACE_LEFT, 22, 12, 255, 200, 0);
+G_ICONART_SHAPE_ICON(Smfish_icon, inside, FACE_LEFT, 14, 8, 230, 230, 230);
+G_ICONART_SHAPE_ICON(Medfish_icon, inside, FACE_LEFT, 18, 10, 230, 230, 230);
+G_ICONART_SHAPE_ICON(Lrgfish_icon, inside, FACE_LEFT, 22, 12, 230, 230, 230);
+G_ICONART_SHAPE_ICON(fish_scl_icon, inside, FACE_LEFT, 14, 8, 255, 140, 0);
+G_ICONART_SHAPE_ICON(fish_mcl_icon, inside, FACE_LEFT, 18, 10, 255, 140, 0);
+G_ICONART_SHAPE_ICON(fish_lcl_icon, inside, FACE_LEFT, 22, 12, 255, 140, 0);
+G_ICONART_SHAPE_ICON(fish_scr_icon, inside, FACE_RIGHT, 14, 8, 255, 140, 0);
+G_ICONART_SHAPE_ICON(fish_mcr_icon, inside, FACE_RIGHT, 18, 10, 255, 140, 0);
+G_ICONART_SHAPE_ICON(fish_lcr_icon, inside, FACE_RIGHT, 22, 12, 255, 140, 0);
+G_ICONART_SHAPE_ICON(VertFishS_icon, inside, FACE_UP, 8, 14, 255, 140, 0);
+G_ICONART_SHAPE_ICON(VertFishM_icon, inside, FACE_UP, 10, 18, 255, 140, 0);
+G_ICONART_SHAPE_ICON(VertFishL_icon, inside, FACE_UP, 12, 22, 255, 140, 0);
 
 const ICON* const FishIconsHorizontal[15] = {
     &SmfishClr_icon, &MedfishClr_icon, &LrgfishClr_icon, &Smfish_icon,   &Medfish_icon,
