@@ -1,0 +1,415 @@
+// The sonar cursor of the running unit in simulation, as a person uses it on the 2-D view: a
+// cursor key puts the cursor on and the picture stops scrolling; the cursor keys move it onto
+// the bottom echo of the simulation files (6 to 16 m), where the readout bar shows the depth at
+// the cursor and the bottom depth of the column under it; EXIT takes the cursor off and the
+// picture scrolls again. The readouts are read off the screenshot: every candidate text is drawn
+// with the unit's own face on the bar's colours and the one that gives the bar's pixels is taken.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "g_bmp.h"
+#include "g_fonts.h"
+#include "g_truetype.h"
+#include "h_database.h"
+#include "l_mutex.h"
+#include "unit_run.h"
+#include "unit_screen.h"
+
+namespace {
+
+using Screen = unit_run::UnitScreen;
+using unit_run::UnitProcess;
+
+// ---- the picture ----
+
+// The sonar picture of the 2-D view: right of the depth and temperature readouts in the lower
+// left corner, left of the colour bar, below the cursor readout bar and above the blinking
+// notice of the simulation along the bottom.
+const int kPictureLeft = 200, kPictureRight = 766, kPictureTop = 58, kPictureBottom = 440;
+
+bool Black(const unsigned char* p) { return p[0] < 40 && p[1] < 40 && p[2] < 40; }
+// The echo colours of the palette: neither the white water, nor black lines, nor grey labels.
+bool Echo(const unsigned char* p)
+{
+  const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+  return hi - lo > 60 && !Black(p);
+}
+
+int PictureChanges(const Screen& a, const Screen& b)
+{
+  int n = 0;
+  for (int y = kPictureTop; y < kPictureBottom; ++y)
+    for (int x = kPictureLeft; x < kPictureRight; ++x) n += !b.Same(x, y, a.at(x, y));
+  return n;
+}
+
+// The 2-D view is up: the black divider left of its colour bar runs down the whole picture.
+bool TwoDView(const Screen& s)
+{
+  for (int y = kPictureTop; y < kPictureBottom; ++y)
+    if (!Black(s.at(kPictureRight + 1, y))) return false;
+  return true;
+}
+
+// Columns of the picture that hold history: the picture fills from the right.
+int HistoryColumns(const Screen& s)
+{
+  int n = 0;
+  for (int x = kPictureLeft; x < kPictureRight; ++x) {
+    int echo = 0;
+    for (int y = kPictureTop; y < kPictureBottom; ++y) echo += Echo(s.at(x, y));
+    n += echo >= 10;
+  }
+  return n;
+}
+
+// The cursor cross: its upright is a black run of 21 rows. The icon is placed at
+// x - width / 2 + 1, so the upright stands one column right of the cursor's own column.
+struct Cursor {
+  int x = -1, row = -1;
+};
+
+Cursor FindCursor(const Screen& s)
+{
+  for (int x = kPictureLeft; x <= kPictureRight; ++x) {
+    int run = 0;
+    for (int y = kPictureTop; y < kPictureBottom; ++y) {
+      run = Black(s.at(x, y)) ? run + 1 : 0;
+      const bool ends = !Black(s.at(x, y + 1));
+      if (run == 21 && ends) return Cursor{x - 1, y - 10};
+    }
+  }
+  return Cursor{};
+}
+
+// The strongest colour of the palette: the top box of the colour bar right of the picture,
+// while no readout bar covers it.
+const unsigned char* StrongestColour(const Screen& s) { return s.at(783, 5); }
+
+// The top row of the bottom echo in column x: the first row of a run of 10 rows in the
+// strongest colour (the depth lines and the cursor's arm in black are passed over) below the
+// surface clutter, so that fish arches and scattered strong noise do not count.
+int BottomEchoTop(const Screen& s, int x, const unsigned char* strong)
+{
+  int y = kPictureTop;
+  while (y < kPictureBottom && (s.Same(x, y, strong) || Black(s.at(x, y)))) ++y;  // the clutter from the surface
+  for (; y + 10 < kPictureBottom; ++y) {
+    if (!s.Same(x, y, strong)) continue;
+    bool band = true;
+    for (int k = 1; k <= 10 && band; ++k) band = s.Same(x, y + k, strong) || Black(s.at(x, y + k));
+    if (band) return y;
+  }
+  return -1;
+}
+
+// ---- the readout bar ----
+
+COLOR To565(const unsigned char* p) { return (COLOR)((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | (p[2] >> 3)); }
+bool Lit(const unsigned char* p) { return p[0] > 160 && p[1] > 160 && p[2] > 160; }
+
+const int kBarTextTop = 22, kBarTextBottom = 56;  // the value rows, below the cell titles
+
+// The cells of the bar between its grey separators, left to right: [left, right).
+std::vector<std::pair<int, int>> BarCells(const Screen& s)
+{
+  const unsigned char* bg = s.at(6, 54);
+  std::vector<std::pair<int, int>> cells;
+  int left = 0;
+  for (int x = 0; x < s.width; ++x) {
+    const unsigned char* p = s.at(x, 30);
+    bool separator = !s.Same(x, 30, bg) && !Lit(p);
+    for (int y = 6; y < 51 && separator; ++y) separator = s.Same(x, y, p);
+    if (!separator) continue;
+    if (x > left) cells.push_back({left, x});
+    left = x + 1;
+  }
+  cells.push_back({left, s.width});
+  return cells;
+}
+
+// The value of a cell as the unit draws it: the text in the 32-pixel bold face, then the unit
+// two pixels after it in the 14-pixel face, white on the bar's colour.
+struct Candidate {
+  double value = 0;
+  const char* unit = "";
+  int right = -1, bottom = -1;  // the last lit column and row (rows from the top)
+  std::vector<COLOR> pixels;    // columns 0 to right, rows 0 to bottom
+  COLOR at(int x, int row) const { return pixels[(size_t)row * (right + 1) + x]; }
+};
+
+// The pixel as the screenshot shows it (five and six bits widened by repeating their top bits).
+void Rgb(COLOR c, unsigned char* p)
+{
+  const unsigned r = c >> 11, g = (c >> 5) & 63, b = c & 31;
+  p[0] = (unsigned char)(r << 3 | r >> 2);
+  p[1] = (unsigned char)(g << 2 | g >> 4);
+  p[2] = (unsigned char)(b << 3 | b >> 2);
+}
+
+Candidate Draw(double value, const char* unit, COLOR bg)
+{
+  static BITMAP* bmp = G_BUFFERS_pCreateBitmap(260, 64, nullptr, nullptr);
+  G_BMP_vSet(bmp, bg);
+  char text[16];
+  snprintf(text, sizeof text, "%.1f", value);
+  POINT at = {4, 12};
+  G_STRING_vPut(bmp, 0xFFFF, &at, G_TRUETYPE_pGetSizeEntry(32, TTF_STYLE_BOLD), text);
+  at.x += 2;
+  G_STRING_vPut(bmp, 0xFFFF, &at, G_TRUETYPE_pGetSizeEntry(14, TTF_STYLE_BOLD), unit);
+  auto pixel = [&](int x, int row) { return *G_BMP_pLogical(bmp, x, bmp->pixels_high - 1 - row); };
+  Candidate c;
+  c.value = value, c.unit = unit;
+  for (int row = 0; row < bmp->pixels_high; ++row)
+    for (int x = 0; x < bmp->pixels_wide; ++x) {
+      unsigned char p[3];
+      Rgb(pixel(x, row), p);
+      if (Lit(p)) c.right = std::max(c.right, x), c.bottom = row;
+    }
+  for (int row = 0; row <= c.bottom; ++row)
+    for (int x = 0; x <= c.right; ++x) c.pixels.push_back(pixel(x, row));
+  return c;
+}
+
+// Every depth from 0.0 to 99.9 in metres and in feet, drawn once on the bar's colour.
+const std::vector<Candidate>& Candidates(COLOR bg)
+{
+  static COLOR drawnOn = 0;
+  static std::vector<Candidate> all;
+  if (all.empty() || drawnOn != bg) {
+    all.clear();
+    for (const char* unit : {"m", "ft"})
+      for (int tenths = 0; tenths < 1000; ++tenths) all.push_back(Draw(tenths / 10.0, unit, bg));
+    drawnOn = bg;
+  }
+  return all;
+}
+
+struct Reading {
+  bool shown = false;  // anything drawn in the value rows
+  bool read = false;   // a candidate gave every pixel
+  double value = 0;
+  std::string unit;
+  double Metres() const { return unit == "ft" ? value * 0.3048 : value; }
+};
+
+// Whether the candidate, put at the same right end and baseline, gives every pixel of the
+// cell's value rows from one digit's width left of it to its end.
+bool Matches(const Screen& s, std::pair<int, int> cell, int right, int bottom, const Candidate& c, COLOR bg)
+{
+  const int dx = right - c.right, dy = bottom - c.bottom;
+  for (int y = kBarTextTop; y < kBarTextBottom; ++y)
+    for (int x = std::max(cell.first, right - c.right - 30); x <= right; ++x) {
+      const int cx = x - dx, cy = y - dy;
+      const COLOR want = cx >= 0 && cx <= c.right && cy >= 0 && cy <= c.bottom ? c.at(cx, cy) : bg;
+      if (To565(s.at(x, y)) != want) return false;
+    }
+  return true;
+}
+
+// Reads a cell showing a depth from 0.0 to 99.9 in metres or feet.
+Reading ReadCell(const Screen& s, std::pair<int, int> cell)
+{
+  Reading r;
+  int right = -1, bottom = -1;
+  for (int y = kBarTextTop; y < kBarTextBottom; ++y)
+    for (int x = cell.first; x < cell.second; ++x)
+      if (Lit(s.at(x, y))) right = std::max(right, x), bottom = y;
+  if (right < 0) return r;
+  r.shown = true;
+  const COLOR bg = To565(s.at(cell.second - 3, 54));
+  for (const Candidate& c : Candidates(bg)) {
+    if (c.right < 0 || !Matches(s, cell, right, bottom, c, bg)) continue;
+    r.read = true, r.value = c.value, r.unit = c.unit;
+    break;
+  }
+  return r;
+}
+
+// ---- the keys ----
+
+int Key(const UnitProcess& unit, const char* key, const char* action)
+{
+  return unit_run::Hostctl(unit.root, {"key", key, action});
+}
+
+// A held cursor key moves the cursor 1 pixel, then, from 200 ms on, every 125 ms by twice the
+// repeat count: n events move it n * n + n - 1 pixels. Short moves are taps of a pixel each;
+// longer ones hold the key for about nine tenths of the way, the start of korvel-hostctl
+// taken off the hold, and leave the rest to the next move.
+bool Press(const UnitProcess& unit, const char* key, int d)
+{
+  if (d < 12) {
+    for (int i = 0; i < d; ++i)
+      if (Key(unit, key, "tap") != 0) return false;
+    return true;
+  }
+  int n = 2;
+  while ((n + 1) * (n + 1) + n <= d * 9 / 10) ++n;
+  using namespace std::chrono;
+  const auto start = steady_clock::now();
+  if (Key(unit, key, "down") != 0) return false;
+  const long spent = (long)duration_cast<milliseconds>(steady_clock::now() - start).count();
+  const long hold = 200 + (n - 2) * 125 + 30 - spent;
+  if (hold > 0) usleep((useconds_t)hold * 1000);
+  return Key(unit, key, "up") == 0;
+}
+
+// Moves the cursor with the keys until its column (or row) is within `slack` of the target;
+// the cursor as the last screenshot shows it is left in *at.
+bool MoveCursor(const UnitProcess& unit, bool across, int target, int slack, Cursor* at)
+{
+  for (int step = 0; step < 12; ++step) {
+    Screen s;
+    if (!unit_run::TakeScreenshot(unit, "moving.png", &s)) return false;
+    *at = FindCursor(s);
+    if (at->x < 0) return false;
+    const int d = target - (across ? at->x : at->row);
+    if (abs(d) <= slack) return true;
+    const char* key = across ? (d > 0 ? "east" : "west") : (d > 0 ? "south" : "north");
+    if (!Press(unit, key, abs(d))) return false;
+    usleep(200 * 1000);  // the next picture
+  }
+  return false;
+}
+
+class SonarCursorUnit : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite()
+  {
+    MUTEX_Init();
+    H_DATABASE_vInit();
+    ASSERT_TRUE(G_TRUETYPE_bInit());
+  }
+};
+
+// The view has settled: no view change for three seconds.
+bool WaitForSettledView(const UnitProcess& unit, int seconds)
+{
+  auto changes = [&] {
+    const std::string log = unit.Log();
+    size_t n = 0;
+    for (size_t at = log.find("update CVEW to"); at != std::string::npos; at = log.find("update CVEW to", at + 1)) ++n;
+    return n;
+  };
+  size_t seen = changes();
+  int quiet = 0;
+  for (int i = 0; i < seconds * 10 && quiet < 30; ++i, usleep(100 * 1000)) {
+    const size_t now = changes();
+    quiet = now == seen ? quiet + 1 : 0;
+    seen = now;
+  }
+  return quiet >= 30;
+}
+
+// Simulator chosen on the start-up options, as in the other unit tests; returns once the 2-D
+// view has settled and its history fills the right of the picture, which *s then shows.
+void StartInTwoDView(const UnitProcess& unit, Screen* s)
+{
+  for (const char* text : {"attempt #5 ping_energy", "T_N_HISTORY_vUpdateAllViews: no sonar source"})
+    ASSERT_TRUE(unit.WaitForText(text, 15)) << text << unit.Log();
+  for (const char* key : {"menu", "south", "east"}) ASSERT_EQ(Key(unit, key, "tap"), 0) << key;
+  ASSERT_TRUE(unit.WaitForText("update CVEW to 21", 10)) << "the 2-D sonar view" << unit.Log();
+  ASSERT_TRUE(WaitForSettledView(unit, 15)) << unit.Log();
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "filled.png", s, 20, [](const Screen& t) {
+    return TwoDView(t) && HistoryColumns(t) > 140;
+  })) << "the history does not fill the right of the picture";
+}
+
+TEST_F(SonarCursorUnit, KeysPutTheCursorOnTheSimulatedBottomAndReadItsDepth)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  // The network identity lets the unit's own settings go with its sonar source; the unit is
+  // killed at the end.
+  UnitProcess unit({"quit_sec", "60", "nodisclaimer"}, true, "SMAC=0x10203", true);
+  Screen s;
+  ASSERT_NO_FATAL_FAILURE(StartInTwoDView(unit, &s));
+  unsigned char strongest[3];
+  std::copy(StrongestColour(s), StrongestColour(s) + 3, strongest);
+
+  // A cursor key puts the cursor on in the middle of the picture and the picture stands still.
+  ASSERT_EQ(Key(unit, "east", "tap"), 0);
+  Screen on, later;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "on.png", &on, 5, [](const Screen& t) {
+    return FindCursor(t).x >= 0 && BarCells(t).size() >= 2;
+  })) << "no cursor after the cursor key";
+  usleep(1000 * 1000);
+  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "later.png", &later));
+  EXPECT_EQ(PictureChanges(on, later), 0) << "the picture scrolls under the cursor";
+  const Cursor middle = FindCursor(on);
+  EXPECT_NEAR(middle.x, (kPictureRight - 1) / 2, 2);
+  const Reading first = ReadCell(on, BarCells(on)[0]);
+  ASSERT_TRUE(first.read) << "cursor depth in the middle";
+  // No history under it yet: no bottom depth.
+  int echoInMiddle = 0;
+  for (int y = kPictureTop; y < kPictureBottom; ++y) echoInMiddle += Echo(on.at(middle.x, y));
+  if (echoInMiddle == 0) {
+    EXPECT_FALSE(ReadCell(on, BarCells(on)[1]).shown) << "a bottom depth without history";
+  }
+
+  // Onto the bottom echo in a column of history left of the depth scale's labels (the cross
+  // stays clear of them).
+  ASSERT_EQ(Key(unit, "east", "down"), 0);  // to the newest column, where the cursor stops
+  usleep(2500 * 1000);
+  ASSERT_EQ(Key(unit, "east", "up"), 0);
+  Cursor at;
+  ASSERT_TRUE(MoveCursor(unit, true, 700, 20, &at)) << "the cursor does not move across";
+  const int column = at.x;
+  Screen still;
+  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "across.png", &still));
+  // The echo tops of the column and of two pings either side (a ping spans two columns), but
+  // the column the cross's upright covers.
+  std::vector<int> tops;
+  for (int x = column - 4; x <= column + 4; ++x)
+    if (x != column + 1) tops.push_back(BottomEchoTop(still, x, strongest));
+  const int echo = BottomEchoTop(still, column, strongest);
+  ASSERT_GT(echo, 0) << "no bottom echo in column " << column;
+  ASSERT_TRUE(MoveCursor(unit, false, echo + 3, 2, &at)) << "the cursor does not reach row " << echo + 3;
+  Screen onEcho;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "echo.png", &onEcho, 3, [&](const Screen& t) {
+    const Cursor c = FindCursor(t);
+    const auto cells = BarCells(t);
+    return c.x == at.x && c.row == at.row && cells.size() >= 2 && ReadCell(t, cells[1]).read;
+  })) << "no bottom depth under the cursor";
+  const auto cells = BarCells(onEcho);
+  const Reading cursor = ReadCell(onEcho, cells[0]), bottom = ReadCell(onEcho, cells[1]);
+  ASSERT_TRUE(cursor.read && bottom.read);
+  EXPECT_EQ(cursor.unit, first.unit);
+  EXPECT_EQ(bottom.unit, first.unit);
+  // The depth at the cursor grows with its row from the surface at the top of the picture, by
+  // the middle's depth over the middle's row per row; on the echo it lies at the simulated
+  // bottom's depths.
+  const double perRow = first.value / middle.row;
+  EXPECT_NEAR(cursor.value, perRow * at.row, 0.2);
+  EXPECT_GE(cursor.Metres(), 6.0) << "the simulated bottom lies at 6 to 16 m";
+  EXPECT_LE(cursor.Metres(), 16.5) << "the simulated bottom lies at 6 to 16 m";
+  // The bottom depth of the column lies where the echo is drawn about there: the unit's best
+  // depth of a ping may come from a ping or two before of either beam, and the depth it detects
+  // and the row where the echo's strongest colour starts lie up to half a metre apart.
+  const auto [lo, hi] = std::minmax_element(tops.begin(), tops.end());
+  ASSERT_GT(*lo, 0);
+  const double metresPerRow = first.Metres() / middle.row;
+  EXPECT_GE(bottom.Metres(), metresPerRow * *lo - 0.5) << "echo from row " << *lo;
+  EXPECT_LE(bottom.Metres(), metresPerRow * *hi + 0.5) << "echo down to row " << *hi;
+
+  // EXIT takes the cursor off and the picture scrolls again.
+  ASSERT_EQ(Key(unit, "exit", "tap"), 0);
+  Screen off, after;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "off.png", &off, 5,
+                                            [](const Screen& t) { return FindCursor(t).x < 0; }))
+      << "the cursor stays after EXIT";
+  usleep(1000 * 1000);
+  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "after.png", &after));
+  EXPECT_GT(PictureChanges(off, after), 1000) << "the picture stands still after EXIT";
+  const std::string log = unit.Log();
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+}
+
+}  // namespace
