@@ -16,6 +16,7 @@
 #include "t_n_history_flasher.h"
 #include "t_n_history_int.h"
 #include "t_n_history_keys_nbr.h"
+#include "t_n_history_ppi.h"
 #include "t_n_history_select.h"
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"

@@ -1,18 +1,19 @@
-// Calls and state the sonar keys and cursor take from modules still being built: the 360
-// sweep control (sonar history), the navigation task's cursor readouts and the integer
-// navigation maths. The least forms are weak, in t_n_history_keys_nbr.cpp; each goes when
-// its owner builds the real one.
+// Calls and state the sonar keys and cursor take from neighbouring modules: the 360 sweep
+// control (sonar history), the navigation task's cursor readouts and the integer navigation
+// maths (u_nav_nbr.h). The navigation task is not built yet: its least forms are weak, in
+// t_n_history_keys_nbr.cpp, and go when it builds the real ones.
 #pragma once
 
 #include "h_ping.h"
 #include "l_types.h"
+#include "u_nav_nbr.h"
 
 // 360 sweep control: the INFO key and the 360 cursor pan of a 360 view; heading-offset
 // editing, the locked 360 position and the 360 cursor-key registration.
 void T_N_HISTORY_vHandleKeyPPIInfo(void);
 void T_N_HISTORY_vHandleKeyPPICursor(U32* pCount, U32* pCursor);
 extern U32 s_u32360HeadingOffsetEnabled;
-extern BOOLEAN s_bMSSDataLocked, s_bLockedPosValid, s_bCursorKeysRegistered, s_bMSSRetracting;
+extern BOOLEAN s_bCursorKeysRegistered, s_bMSSRetracting;
 U32 T_N_HISTORY_u32GetSweepingSetting(void);
 extern S32 s_s32HeadingOffsetDegrees;  // -30..30
 void T_N_HISTORY_vClearIsolateSweepArea(void);
@@ -26,8 +27,3 @@ void T_N_HISTORY_vIsolateAreaCursor(U32 u32Count, U32 u32Cursor);
 void T_NAV_vUpdateCursorDistAndBearing(SONAR_PING_LOCATION boat, SONAR_PING_LOCATION cursor);
 void T_NAV_vUpdateCursorWaypoint(U32 u32Waypoint);
 
-// Navigation maths: sine and cosine of whole degrees scaled by 65536, and the millimetres of
-// position units per kilometre at a latitude (position units).
-S32 U_NAV_nIntSin(S32 s32Degrees);
-S32 U_NAV_nIntCos(S32 s32Degrees);
-U16 U_NAV_u16ScalingMMPerKm(S32 s32LatitudeMM);

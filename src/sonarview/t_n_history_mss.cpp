@@ -21,6 +21,7 @@
 #include "t_n_history_select.h"
 #include "t_n_history_task.h"
 #include "t_n_history_task_nbr.h"
+#include "t_n_history_view.h"
 #include "t_n_ping.h"
 #include "t_startup.h"
 #include "u_keyboard.h"
@@ -31,6 +32,7 @@
 // ---- the status record and flags ----
 MSS_STATUS_DESCRIPTOR s_MSSObject = {FULL_SWEEP, FALSE, 1, 1, FALSE, SWEEP_SETTING_OFF, 1, PPI_SECTOR_UNSET, 0, 0,
                                      PPI_SECTOR_UNSET, 0, PPI_SECTOR_UNSET, 0, FALSE, FALSE, 1, 800, 1, 1, FALSE};
+U32 s_u32PPISectorStepFactor = 1;
 BOOLEAN s_bMSSConnected = FALSE;
 BOOLEAN s_bClearMSSBuffer = FALSE;
 BOOLEAN s_bQuickSweepLeftEdgeSet = FALSE;
@@ -47,6 +49,11 @@ U32 s_u32NumberOf360Clients = 0;
 BOOLEAN s_bResumeFullRegistered = FALSE, s_bCursorKeysRegistered = FALSE;
 BOOLEAN s_bMSSConnectMenuRegistered = FALSE, s_bMSSDeployMenuRegistered = FALSE;
 BOOLEAN s_bLastSonarIsSweepingView = FALSE, s_bNon360SIOrQuadViewLastVisited = TRUE;
+U32 s_u32MSSIconYoffset = 0;  // y offset of the 360 mark in the panes it serves as side source
+// The cursor freeze: the picture's heading and position taken when the cursor froze it.
+BOOLEAN s_bMSSDataLocked = FALSE, s_bLockedPosValid = FALSE;
+float s_fLockedHeading = 0, s_fLockedLat = 0, s_fLockedLon = 0;
+POINT s_ptLockedPosition = {0, 0};
 
 enum {
   MSS_1600 = 16,

@@ -16,6 +16,7 @@
 #include "s_transducer_nbr.h"
 #include "t_messagebox.h"
 #include "t_n_history_fetch.h"
+#include "t_n_history_enhance.h"
 #include "t_n_history_int.h"
 #include "t_n_history_mss.h"
 #include "t_n_history_mss_nbr.h"

@@ -27,6 +27,9 @@ static const ARRAY_OF_STRING_PTRS s_txtRange = TEXT27("Range");
 static const ARRAY_OF_STRING_PTRS Degrees_C = TEXT27("\x00\xB0\x00" "C" "\x00");
 static const ARRAY_OF_STRING_PTRS Degrees_F = TEXT27("\x00\xB0\x00" "F" "\x00");
 
+// The whole-unit temperature range the chart shows, moved when the newest reading leaves it.
+S32 s32UpperRange = 0, s32LowerRange = 0;
+
 // Moving-weight detection: per downrigger the depths since its last change.
 static float s_fDepthHistory[PELLORS][DEPTH_RING];
 static U32 s_u32FirstDepthEntry[PELLORS], s_u32NextDepthEntry[PELLORS];

@@ -19,11 +19,11 @@
 #include "t_n_history_int.h"
 #include "t_n_history_nvi.h"
 #include "t_n_history_ppi.h"
-#include "t_n_history_ppi_nbr.h"
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"
 #include "t_n_process_accum.h"
 #include "u_convert.h"
+#include "u_nav_nbr.h"
 #include "u_wstring.h"
 
 enum {
@@ -54,6 +54,7 @@ static const U8* s_pu8BitmapAlphaBlending[SCREEN_HEIGHT][SCREEN_WIDTH];
 static S32 s_s32SavedCenterX = -1, s_s32SavedCenterY = -1;
 static U32 s_u32SavedWidth = 0, s_u32SavedSectors = 0;
 static WINDOW_LOCATION s_SavedClip = {0, 0, 0, 0};
+BOOLEAN s_bMSSTransducerChanged = FALSE;  // set by the history task for a new 360 transducer
 
 static const ARRAY_OF_STRING_PTRS s_txtQuickSweep = U_WSTRING_TEXT27("Quick Sweep");
 static const ARRAY_OF_STRING_PTRS s_txtAdjustAngle = U_WSTRING_TEXT27("Adjust Angle");

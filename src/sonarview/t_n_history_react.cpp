@@ -81,14 +81,14 @@ void T_N_HISTORY_vRecalculate2DGrayScale(void)
                                         T().u8DerudAdizLevel, 0);
 }
 
-static void s_sideGrayScale(void)
+void T_N_HISTORY_vRecalculateSideGrayScale(void)
 {
   T_N_HISTORY_vSetSonarColorTable(T().u32SIColor, T().u32SIGammaCorrection);
   T_N_HISTORY_bCalculateSideScanvueGrayScaleTable(s_s32SideScanSensitivity, (U8)s_u32SideScanGamma,
                                                   (U8)s_u32SideScanContrast, 0);
 }
 
-static void s_downGrayScale(void)
+BOOLEAN T_N_HISTORY_bCalculateDownScanvueGrayScaleTable(void)
 {
   T_N_HISTORY_vSetSonarColorTable(T().u32DIColor, T().u32DIGammaCorrection);
   const S32 s = T().s32DownScanvueSensitivity;
@@ -102,9 +102,10 @@ static void s_downGrayScale(void)
     S_GRAYSCALE_vRecalulateGrayScaleTable(&DownScanvueGrayScaleTable[0], (U8)((s + 10) & 0xFF), gamma, contrast,
                                           POST_PROCESS_SIDESCAN, 0, 2);
   }
+  return TRUE;
 }
 
-static void s_360GrayScale(void)
+void T_N_HISTORY_vRecalculateSweepGrayScale(void)
 {
   T_N_HISTORY_vSetSonarColorTable(T().u32SweepscanColor, T().u32Zorb360GammaCorrection);
   T_N_HISTORY_bCalculateSideScanvueGrayScaleTable(s_s32SweepScanSensitivity, (U8)s_u32SweepScanGamma,
@@ -231,8 +232,8 @@ static bool s_pictureItem(FOURCHARID key, U32 v)
     case FCC("SA2D"): T().u32AmplitudeAdjust = v, T_N_HISTORY_vRedrawRequest(); return true;
     case FCC("CPFS"): case FCC("CPTS"): case FCC("CPF2"): case FCC("CPFL"):
       T_N_HISTORY_vRecalculate2DGrayScale();
-      s_sideGrayScale();
-      s_downGrayScale();
+      T_N_HISTORY_vRecalculateSideGrayScale();
+      T_N_HISTORY_bCalculateDownScanvueGrayScaleTable();
       T_N_HISTORY_vRedrawRequest();
       return true;
     default: return false;
@@ -264,8 +265,8 @@ static bool s_sideItem(FOURCHARID key, U32 v)
       break;
     default: return false;
   }
-  s_sideGrayScale();
-  if (down) s_downGrayScale();
+  T_N_HISTORY_vRecalculateSideGrayScale();
+  if (down) T_N_HISTORY_bCalculateDownScanvueGrayScaleTable();
   T_N_HISTORY_vRedrawRequest();
   if (ppi) T().bPPIDisplayReset = TRUE;
   return true;
@@ -289,7 +290,7 @@ static bool s_downItem(FOURCHARID key, U32 v)
       break;
     default: return false;
   }
-  s_downGrayScale();
+  T_N_HISTORY_bCalculateDownScanvueGrayScaleTable();
   T_N_HISTORY_vRedrawRequest();
   return true;
 }
@@ -308,7 +309,7 @@ static bool s_sweepItem(FOURCHARID key, U32 v)
     case FCC("SMSL"): T().u32SweepScanFilter = v; break;
     case FCC("YMIF"):
       s_fcidMSSFreq = v;
-      s_360GrayScale();
+      T_N_HISTORY_vRecalculateSweepGrayScale();
       if (T().bSweepingUsedAsSide) {
         log_me("[%d]%s: update YSIF/SSIF to %c%c%c%c", __LINE__, "vHandleNewData", FCC_cChar(v, 0), FCC_cChar(v, 1),
                FCC_cChar(v, 2), FCC_cChar(v, 3));
@@ -317,7 +318,7 @@ static bool s_sweepItem(FOURCHARID key, U32 v)
       return true;
     default: return false;
   }
-  s_360GrayScale();
+  T_N_HISTORY_vRecalculateSweepGrayScale();
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include "t_n_history_int.h"
 #include "t_n_history_select_nbr.h"
 #include "t_n_history_task_nbr.h"
+#include "t_n_history_view.h"
 #include "t_n_process_accum.h"
 #include "t_startup.h"
 #include "u_menu.h"
@@ -53,7 +54,6 @@ static U32 s_u32SupportedBeamsLast2D = 0;
 static BOOLEAN s_b2DBeamChange = FALSE;
 static U32 s_u32OldPlaybackMode = 0;
 static BOOLEAN s_bCompassReady = FALSE;
-static U32 s_u32MSSIconYoffset = 0;
 static U32 s_u32Sectors360 = 1600;
 
 static const ARRAY_OF_STRING_PTRS s_txtGenericChirp = TEXT27(
@@ -543,7 +543,7 @@ static void s_vLeavePlayback(void)
   T_N_HISTORY_vRecalculate2DGrayScale();
   T_N_HISTORY_vRecalculateSideGrayScale();
   T_N_HISTORY_vRecalculateSweepGrayScale();
-  T_N_HISTORY_vRecalculateDownGrayScale();
+  T_N_HISTORY_bCalculateDownScanvueGrayScaleTable();
 }
 
 // Simulation and the store demonstration run on the default transducer with the 360 views.

@@ -1,7 +1,5 @@
-// Calls the view and ping-mode selection makes into parts of the sonar history not built yet:
-// the 360 sweep status and deployment, the sonar keys, the CHIRP ranges, the pane notices and
-// the imaging grey scales. The least forms are weak, in t_n_history_select_nbr.cpp; whoever
-// builds a call deletes its least form there.
+// Calls the view and ping-mode selection makes into other parts of the sonar history: the 360
+// sweep status and deployment, the sonar keys, the CHIRP ranges and the pane notices.
 #pragma once
 
 #include "l_types.h"
@@ -34,7 +32,3 @@ void T_N_HISTORY_vAskInPane(const char* pText, SPLIT_WINDOW_TYPE eSplit, MESSAGE
 // catalogue's both name the CHIRP source constants.
 U32 T_N_PING_u32GetSourcesSelectedByLocal(void);
 void T_N_PING_vSelectNetworkPingMode(void);
-// The imaging grey-scale tables (side, 360 and down) from their current settings.
-void T_N_HISTORY_vRecalculateSideGrayScale(void);
-void T_N_HISTORY_vRecalculateSweepGrayScale(void);
-void T_N_HISTORY_vRecalculateDownGrayScale(void);

@@ -25,6 +25,11 @@ void T_N_HISTORY_vCheckDataBoxes(void);
 // The shared redraw request: every window rebuilt, resampled, the view task signalled.
 void T_N_HISTORY_vRedrawRequest(void);
 void T_N_HISTORY_vRecalculate2DGrayScale(void);
+// The imaging grey-scale tables from their current settings: side, down (always TRUE), and 360
+// (which also has the 360 picture rebuilt).
+void T_N_HISTORY_vRecalculateSideGrayScale(void);
+BOOLEAN T_N_HISTORY_bCalculateDownScanvueGrayScaleTable(void);
+void T_N_HISTORY_vRecalculateSweepGrayScale(void);
 // The side-imaging views, every 360 view among them.
 BOOLEAN T_N_HISTORY_bIsSideImagingViewSet(LAYER_ID eView);
 

@@ -1,4 +1,4 @@
-// Least forms of the neighbouring calls and state of the 2-D sonar views (see the header).
+// Least forms of the neighbouring calls of the 2-D sonar views (see the header).
 // Weak so that a test or the real module supplies its own; whoever builds the real one
 // deletes its least form here.
 #include "t_n_history_view_nbr.h"
@@ -14,8 +14,3 @@ LEAST_FORM FOURCHARID U_QUANDEL_CONTROL_PROFILE_fcidGetMappedControlHeadDbItem(U
 {
   return FOURCC(FCC_cChar(fcidItem, 0), FCC_cChar(fcidItem, 1), FCC_cChar(fcidItem, 2), (char)('0' + u32DeviceId % 10));
 }
-
-// Settings state of the views until the sonar settings items set it.
-LEAST_FORM U32 s_u32MSSIconYoffset = 0;
-
-LEAST_FORM S32 s32UpperRange = 0, s32LowerRange = 0;

@@ -1,8 +1,8 @@
-// Calls and state the 2-D sonar views take from neighbours not built yet: the full redraw and
-// the history copy (sonar history), the column resampling, grey-scale categorisation, newest
-// ping and fish symbols (sonar chain), the downrigger item map (Bluetooth accessories) and the
-// settings state of the history task. The least forms are weak, in t_n_history_view_nbr.cpp;
-// each goes when its owner builds the real one.
+// Calls the 2-D sonar views take from neighbours not built yet: the full redraw and the
+// history copy (sonar history), the column resampling, grey-scale categorisation, newest ping
+// and fish symbols (sonar chain) and the downrigger item map (Bluetooth accessories). The
+// least forms are weak, in t_n_history_view_nbr.cpp; each goes when its owner builds the real
+// one.
 #pragma once
 
 #include "g_bmp.h"

@@ -3,6 +3,8 @@
 // reactions of the transducer, source and system-state items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -111,6 +113,23 @@ TEST_F(Selection, PlaybackShowsTheRecordedBeams)
   vSelectPingMode();
   EXPECT_TRUE(PingList().empty());
   EXPECT_EQ(Pinging(), (std::vector<int>{1, 0, 1, 0, 1}));
+}
+
+// Recorded sonar may have left other tables behind: leaving playback rebuilds every imaging
+// table from the unit's own settings.
+TEST_F(Selection, LeavingPlaybackRebuildsTheGreyScaleTables)
+{
+  GRAYSCALE_TABLE* tables[] = {&StandardBeamGrayScaleTable, &SidescanGrayScaleTable[0], &SweepscanGrayScaleTable[0],
+                               &DownScanvueGrayScaleTable[0]};
+  const char* names[] = {"2-D", "side", "360", "down"};
+  s_u32SystemState = STATE_PLAYBACK;
+  for (GRAYSCALE_TABLE* t : tables) memset(t->acColor, 0, sizeof t->acColor);
+  T_N_HISTORY_bHandleSelectionItem(FCC("CCST"), STATE_NORMAL_RUN);
+  EXPECT_EQ(s_u32SystemState, (U32)STATE_NORMAL_RUN);
+  for (size_t i = 0; i < 4; i++) {
+    const COLOR* c = tables[i]->acColor;
+    EXPECT_TRUE(std::any_of(c, c + 256, [](COLOR x) { return x != 0; })) << names[i] << " table not rebuilt";
+  }
 }
 
 TEST_F(Selection, DisplayBeamBlends)
