@@ -1,5 +1,6 @@
-// Calls the ping task makes into the unit network, in the least form the ping task needs
-// until the network task's own module is built; it then moves to that module.
+// Calls the ping task makes into the unit network, not built yet. The least form is the one
+// the start-up screens use (weak, in the user-interface library's t_startup_screens_nbr.cpp);
+// it goes when the network task's own module is built.
 #pragma once
 
 #include "l_types.h"
