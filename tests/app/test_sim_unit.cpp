@@ -3,31 +3,15 @@
 // its depth on the scale, and the picture scrolls to the left as new columns enter at the right.
 #include <gtest/gtest.h>
 
-#include <png.h>
-
 #include <string>
 #include <vector>
 
 #include "unit_run.h"
+#include "unit_screen.h"
 
 namespace {
 
-struct Screen {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  const unsigned char* at(int x, int y) const { return &rgb[3 * ((size_t)y * width + x)]; }
-};
-
-bool ReadPng(const std::string& path, Screen* s)
-{
-  png_image image = {};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  s->width = (int)image.width, s->height = (int)image.height;
-  s->rgb.resize(PNG_IMAGE_SIZE(image));
-  return png_image_finish_read(&image, nullptr, s->rgb.data(), 0, nullptr) != 0;
-}
+using Screen = unit_run::UnitScreen;
 
 // The simulation files' bottom echo is drawn in the strong colours of the palette (blue-green
 // to red); the water above it is the white background.
@@ -49,8 +33,7 @@ struct Shot {
 Shot Take(const unit_run::UnitProcess& unit, const std::string& name)
 {
   Shot shot;
-  const std::string path = unit.root + "/" + name;
-  shot.ok = unit.Hostctl("screenshot '" + path + "' >/dev/null") == 0 && ReadPng(path, &shot.screen);
+  shot.ok = unit_run::TakeScreenshot(unit, name, &shot.screen);
   return shot;
 }
 
