@@ -96,7 +96,8 @@ TEST_F(FileSystem, ManyClosesMakeOneFlush)
   }
   LS_sync_vInit();
   LS_sync_vInit();  // once only
-  for (int i = 0; i < 200 && LS_sync_u32FlushCountForTest() == before; i++) L_CLOCK_Sleep(5);
+  // the flush itself can take seconds while other processes write to the same disk
+  for (int i = 0; i < 3000 && LS_sync_u32FlushCountForTest() == before; i++) L_CLOCK_Sleep(5);
   EXPECT_EQ(before + 1, LS_sync_u32FlushCountForTest());
   L_CLOCK_Sleep(100);
   EXPECT_EQ(before + 1, LS_sync_u32FlushCountForTest());

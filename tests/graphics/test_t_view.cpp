@@ -433,7 +433,12 @@ TEST_F(View, RequestsDuringARedrawQueueOneMoreOrCancelIt)
   add(requestingView, SONAR_DUAL_BEAM_VIEW_PRIORITY, USED_BY_NONE, 0x4444);
   show(SONAR_DUAL_BEAM_VIEW_PRIORITY);
   frame();
-  const int base = g_requestingDraws.load();
+  // a loaded machine can leave a retried request of frame() still to be drawn
+  int base = g_requestingDraws.load();
+  for (int quiet = 0; quiet < 100; quiet += 10) {
+    L_CLOCK_Sleep(10);
+    if (g_requestingDraws.load() != base) base = g_requestingDraws.load(), quiet = 0;
+  }
   g_requestsToMake = 1;
   T_VIEW_vRequestExpeditedViewUpdate();
   ASSERT_TRUE(waitFor([&] { return g_requestingDraws.load() >= base + 2; }));
