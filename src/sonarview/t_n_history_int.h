@@ -10,6 +10,7 @@
 #include "l_types.h"
 #include "t_n_history.h"
 #include "t_n_history_nbr.h"
+#include "t_n_history_pingmode.h"
 #include "u_convert.h"
 #include "u_view.h"
 

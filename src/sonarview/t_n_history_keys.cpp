@@ -469,7 +469,6 @@ static void s_flasherCursor(const MSG_KEY_CHANGE* m)
     T().bFlasherCurorOn = TRUE;
     s_u8FlasherCursorPressed = FLASHER_PRESSED_DOWN;
     s_register(KEY_BIT_EXIT, FALSE, NOT_CURSOR_KEY);
-    s_bFlasherCursorRegistered = TRUE;
     return s_good();
   }
   if (c == CURSOR_NORTH || c == CURSOR_SOUTH) {
@@ -706,7 +705,7 @@ static void s_exitHeadingOffset(void)
   s_unregister(KEY_BIT_INFO | KEY_BIT_EXIT);
 }
 
-static void s_exitFlasherCursor(void)
+static void s_flasherCursorOff(void)
 {
   T().bFlasherCurorOn = FALSE;
   T().bShowCursorData = FALSE;
@@ -715,8 +714,34 @@ static void s_exitFlasherCursor(void)
   s_u8FlasherCursorPressed = 0;
   s_stopCursorDataTimer();
   s_unregister(KEY_BIT_EXIT);
-  s_bFlasherCursorRegistered = FALSE;
+}
+
+static void s_exitFlasherCursor(void)
+{
+  s_flasherCursorOff();
   s_good();
+}
+
+// No ice flasher pane is a sonar-cursor view, so the flasher pane itself takes CURSOR for the
+// flasher cursor, and the key registration leaves CURSOR alone while it holds it. Leaving the
+// pane puts a flasher cursor still on off and gives CURSOR back unless the new pane is a
+// cursor view.
+void vCheckFlasherCursorKeys(LAYER_ID eNewView)
+{
+  const SPLIT_WINDOW_TYPE s = U_VIEW_eCurrentSplit();
+  const BOOLEAN bFlasher = s_bIceMode && s_bIceFlasherPane(eNewView, s);
+  if (bFlasher == s_bFlasherCursorRegistered) return;
+  s_bFlasherCursorRegistered = bFlasher;
+  if (bFlasher) {
+    if (!s_bCursorKeysRegistered) s_register(KEY_BIT_CURSOR, TRUE, CURSOR_8);
+    s_bCursorKeysRegistered = TRUE;
+    return;
+  }
+  if (T().bFlasherCurorOn) s_flasherCursorOff();
+  if (s_bCursorKeysRegistered && !T_N_HISTORY_bIsMyCursorView(eNewView, s)) {
+    s_unregister(KEY_BIT_CURSOR);
+    s_bCursorKeysRegistered = FALSE;
+  }
 }
 
 static void s_exit(void)

@@ -27,12 +27,6 @@ typedef enum {
 U32 U_QUANDEL_CONTROL_PROFILE_eGetDeviceIdFromLabel(QUANDEL_DEVICE_LABEL eLabel);
 BOOLEAN U_QUANDEL_CONTROL_PROFILE_bDeviceConnected(U32 u32DeviceId);
 
-// Sonar views built elsewhere in the sonar history: the ping-mode selection after a new
-// layout, the flasher cursor keys on a change of view, the circular flasher set-up.
-void vSelectPingMode(void);
-void vCheckFlasherCursorKeys(LAYER_ID eNewView);
-void T_N_HISTORY_vCircularFlasherSetup(BOOLEAN bIceOn);
-
 // Menu artwork: the icon of the "Bottom Range" slider.
 #include "g_icon.h"
 extern const ICON BottomRange_icon;

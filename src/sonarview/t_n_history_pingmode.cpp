@@ -6,6 +6,7 @@
 #include "s_transducer.h"
 #include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
+#include "t_n_history_pingmode.h"
 #include "t_n_history_select.h"
 #include "t_n_ping_list.h"
 #include "t_n_history_select_nbr.h"

@@ -16,6 +16,7 @@
 #include "s_transducer_nbr.h"
 #include "t_messagebox.h"
 #include "t_n_history_fetch.h"
+#include "t_n_history_flasher.h"
 #include "t_n_history_int.h"
 #include "t_n_history_select_nbr.h"
 #include "t_n_history_task_nbr.h"

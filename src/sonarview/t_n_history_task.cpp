@@ -21,6 +21,7 @@
 #include "s_transducer.h"
 #include "t_messagebox.h"
 #include "t_n_history_fetch.h"
+#include "t_n_history_flasher.h"
 #include "t_n_history_int.h"
 #include "t_n_history_task_nbr.h"
 #include "t_n_ping.h"

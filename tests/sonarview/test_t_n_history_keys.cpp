@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "h_memory.h"
+#include "l_mbox.h"
 #include "l_sema.h"
 #include "sonarview_fixture.h"
 #include "t_n_history_flasher.h"
 #include "t_n_history_int.h"
 #include "t_n_history_keys.h"
+#include "t_n_history_mss.h"
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"
 #include "t_startup.h"
@@ -75,6 +80,7 @@ class SonarKeys : public ::testing::Test {
     model = true;
     vMakeCursorInactive();
     s_bIceMode = FALSE;
+    s_bFlasherCursorRegistered = s_bCursorKeysRegistered = FALSE;
     s_eDataBoxOption = 0;
     s_u32SystemState = 0;
     SonarViewInfo.bFloorholdZoom = FALSE;
@@ -328,6 +334,71 @@ TEST_F(SonarKeys, HeldFlasherCursorKeyMovesTheDrawnCursor)
   T_N_HISTORY_vStepFlasherCursor();
   EXPECT_EQ(T_N_HISTORY_tTask.u16FlasherCursorPos, 498);
   Key(KEY_BIT_EXIT);
+}
+
+// The registration mails the history task sent to the keyboard task since the last call, as
+// "+keys" and "-keys" in hexadecimal.
+std::vector<std::string> KeyMails()
+{
+  std::vector<std::string> out;
+  char text[16];
+  while (GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)L_MBOX_Receive(M_KEYB)) {
+    if (m->Cmd == CMD_ID_REGISTER_FOR_KEYS) {
+      const MSG_REGISTER_FOR_KEYS* r = (const MSG_REGISTER_FOR_KEYS*)m;
+      snprintf(text, sizeof text, "+%x%s", (unsigned)r->keys, r->cursor_mode == CURSOR_8 ? "/8" : "");
+    } else {
+      snprintf(text, sizeof text, "-%x", (unsigned)((const MSG_UNREGISTER_FOR_KEYS*)m)->keys);
+    }
+    out.push_back(text);
+    H_MEMORY_vDumpMail(&m->msghdr);
+  }
+  return out;
+}
+
+// No ice flasher pane is a cursor view: the pane takes CURSOR for the flasher cursor as it is
+// entered, the view's own key check leaves it there, and leaving the pane puts a flasher cursor
+// off and gives CURSOR back only where no sonar cursor wants it.
+TEST_F(SonarKeys, IceFlasherPaneHoldsCursorUntilItIsLeft)
+{
+  using V = std::vector<std::string>;
+  H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  s_bIceMode = TRUE;
+  SetView(SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, SPLIT_LEFT_WINDOW);
+  vCheckKeyRegistration(UNKNOWN_VIEW, UNKNOWN_SPLIT);
+  KeyMails();
+  vCheckFlasherCursorKeys(SONAR_2D_PLUS_FLASHER_ICE_PRIORITY);
+  EXPECT_EQ(KeyMails(), V{"+10/8"});
+  vCheckKeyRegistration(UNKNOWN_VIEW, UNKNOWN_SPLIT);
+  vCheckFlasherCursorKeys(SONAR_2D_PLUS_FLASHER_ICE_PRIORITY);
+  EXPECT_EQ(KeyMails(), V{}) << "held, not taken back by the view's key check";
+  T_N_HISTORY_tTask.bFlasherCurorOn = FALSE;
+  EXPECT_EQ(Key(KEY_BIT_CURSOR, CURSOR_SOUTH), 'g');
+  EXPECT_EQ(KeyMails(), V{"+8"}) << "EXIT for the flasher cursor";
+
+  // The 2-D pane beside it is a cursor view: CURSOR stays, the flasher cursor goes off.
+  ASSERT_TRUE(T_N_HISTORY_bIsMyCursorView(SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, SPLIT_RIGHT_WINDOW));
+  SetView(SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, SPLIT_RIGHT_WINDOW);
+  vCheckFlasherCursorKeys(SONAR_2D_PLUS_FLASHER_ICE_PRIORITY);
+  EXPECT_EQ(KeyMails(), V{"-8"});
+  EXPECT_FALSE(T_N_HISTORY_tTask.bFlasherCurorOn);
+  EXPECT_TRUE(s_bCursorKeysRegistered);
+
+  // Back into a flasher, then into the chart pane beside it, which wants no cursor.
+  SetView(CHART_PLUS_FLASHER_ICE_VIEW_PRIORITY, SPLIT_LEFT_WINDOW);
+  vCheckFlasherCursorKeys(CHART_PLUS_FLASHER_ICE_VIEW_PRIORITY);
+  EXPECT_EQ(KeyMails(), V{});
+  ASSERT_FALSE(T_N_HISTORY_bIsMyCursorView(CHART_PLUS_FLASHER_ICE_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW));
+  SetView(CHART_PLUS_FLASHER_ICE_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW);
+  vCheckFlasherCursorKeys(CHART_PLUS_FLASHER_ICE_VIEW_PRIORITY);
+  EXPECT_EQ(KeyMails(), V{"-10"});
+  EXPECT_FALSE(s_bCursorKeysRegistered);
+
+  // Out of ice mode no pane is a flasher pane.
+  s_bIceMode = FALSE;
+  SetView(SONAR_FLASHER_ICE_PRIORITY, NO_SPLIT_WINDOW);
+  vCheckFlasherCursorKeys(SONAR_FLASHER_ICE_PRIORITY);
+  EXPECT_EQ(KeyMails(), V{});
+  H_DATABASE_vDeleteEntry(FCC("TKBD"));
 }
 
 }  // namespace
