@@ -11,6 +11,7 @@
 #include "l_utils.h"
 #include "s_transducer.h"
 #include "t_n_history_int.h"
+#include "t_n_history_izoom.h"
 #include "t_n_history_task.h"
 #include "t_n_history_task_nbr.h"
 #include "t_n_ping_depth.h"
@@ -86,6 +87,7 @@ void T_N_HISTORY_vRecalculateSideGrayScale(void)
   T_N_HISTORY_vSetSonarColorTable(T().u32SIColor, T().u32SIGammaCorrection);
   T_N_HISTORY_bCalculateSideScanvueGrayScaleTable(s_s32SideScanSensitivity, (U8)s_u32SideScanGamma,
                                                   (U8)s_u32SideScanContrast, 0);
+  SiZoomWin.bForceUpdate = TRUE;
 }
 
 BOOLEAN T_N_HISTORY_bCalculateDownScanvueGrayScaleTable(void)
@@ -97,11 +99,12 @@ BOOLEAN T_N_HISTORY_bCalculateDownScanvueGrayScaleTable(void)
     const U8 sensitivity = s < -10 ? 0 : (U8)((s + 10) & 0xFF);
     for (U32 i = 0; i < NUM_IMAGING_TABLES; i++)
       S_GRAYSCALE_vRecalulateGrayScaleTable(&DownScanvueGrayScaleTable[i], sensitivity, gamma, contrast,
-                                            POST_PROCESS_SIDESCAN, (U8)i, 5);
+                                            POST_PROCESS_SIDESCAN, (U8)i, GRAYSCALE_FLAGS_DOWN_SLICE);
   } else {
     S_GRAYSCALE_vRecalulateGrayScaleTable(&DownScanvueGrayScaleTable[0], (U8)((s + 10) & 0xFF), gamma, contrast,
-                                          POST_PROCESS_SIDESCAN, 0, 2);
+                                          POST_PROCESS_SIDESCAN, 0, GRAYSCALE_FLAGS_DOWN);
   }
+  DiZoomWin.bForceUpdate = TRUE;
   return TRUE;
 }
 
@@ -610,9 +613,13 @@ static bool s_handedOver(FOURCHARID key, U32 v)
 void T_N_HISTORY_vHandleNewData(FOURCHARID key, U32 u32Value)
 {
   L_MUTEX_LockWait(RES_S_INFO);
-  if (!s_pictureItem(key, u32Value) && !s_sideItem(key, u32Value) && !s_downItem(key, u32Value) &&
-      !s_sweepItem(key, u32Value) && !s_stripItem(key, u32Value) && !s_plainItem(key, u32Value) &&
-      !s_layoutItem(key, u32Value) && !s_rangeItem(key, u32Value))
+  // colours, grey scales, pane sizes and side-beam choices change what the imaging zoom
+  // windows show, as do the depth lines: they refill even while the cursor stands still
+  const bool zoomPicture = s_pictureItem(key, u32Value) || s_sideItem(key, u32Value) ||
+                           s_downItem(key, u32Value) || s_layoutItem(key, u32Value);
+  if (zoomPicture || key == FCC("SSDL")) SiZoomWin.bForceUpdate = DiZoomWin.bForceUpdate = TRUE;
+  if (!zoomPicture && !s_sweepItem(key, u32Value) && !s_stripItem(key, u32Value) && !s_plainItem(key, u32Value) &&
+      !s_rangeItem(key, u32Value))
     s_handedOver(key, u32Value);
   L_MUTEX_Unlock(RES_S_INFO);
 }

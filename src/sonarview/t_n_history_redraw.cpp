@@ -79,26 +79,13 @@ static void s_vWriteColumn(SONAR_HISTORY* h, U32 x, const COLOR* col, U32 len)
   L_MUTEX_Unlock((MUTEX)h->Resource);
 }
 
-static U8 s_u8Sensitivity(S32 s) { return s < -10 ? 0 : (U8)((s + 10) & 0xFF); }
-
-// The imaging palettes and tables as the settings left them: side, down, then 360.
+// The imaging palettes and tables as the settings left them: side, down, then 360 (without
+// the 360 rebuild's redraw request, as this runs inside a redraw).
 static void s_vRefreshImagingTables(void)
 {
   const HISTORY_TASK_STATE& t = T_N_HISTORY_tTask;
-  T_N_HISTORY_vSetSonarColorTable(t.u32SIColor, t.u32SIGammaCorrection);
-  T_N_HISTORY_bCalculateSideScanvueGrayScaleTable(s_s32SideScanSensitivity, (U8)s_u32SideScanGamma,
-                                                  (U8)s_u32SideScanContrast, 0);
-  T_N_HISTORY_vSetSonarColorTable(t.u32DIColor, t.u32DIGammaCorrection);
-  const U8 s = s_u8Sensitivity(t.s32DownScanvueSensitivity);
-  const U8 gamma = (U8)t.u32DownScanvueGamma, contrast = (U8)t.u32DownScanvueContrast;
-  if (t.fcidDIFreq == FCC("SSF1")) {
-    for (U32 i = 0; i < NUM_IMAGING_TABLES; i++)
-      S_GRAYSCALE_vRecalulateGrayScaleTable(&DownScanvueGrayScaleTable[i], s, gamma, contrast, POST_PROCESS_SIDESCAN,
-                                            (U8)i, GRAYSCALE_FLAGS_DOWN_SLICE);
-  } else {
-    S_GRAYSCALE_vRecalulateGrayScaleTable(&DownScanvueGrayScaleTable[0], s, gamma, contrast, POST_PROCESS_SIDESCAN, 0,
-                                          GRAYSCALE_FLAGS_DOWN);
-  }
+  T_N_HISTORY_vRecalculateSideGrayScale();
+  T_N_HISTORY_bCalculateDownScanvueGrayScaleTable();
   T_N_HISTORY_vSetSonarColorTable(t.u32SweepscanColor, t.u32Zorb360GammaCorrection);
   T_N_HISTORY_bCalculateSideScanvueGrayScaleTable(s_s32SweepScanSensitivity, (U8)s_u32SweepScanGamma,
                                                   (U8)s_u32SweepScanContrast, 1);

@@ -6,6 +6,7 @@
 #include "s_transducer.h"
 #include "sonarview_fixture.h"
 #include "t_n_history_int.h"
+#include "t_n_history_izoom.h"
 #include "t_n_history_task.h"
 
 namespace {
@@ -183,3 +184,22 @@ TEST_F(SonarReactions, StripWidthsAndUnknownKeys)
 }
 
 }  // namespace
+
+// A colour, grey-scale, layout or depth-line change makes both imaging zoom windows refill at
+// their next update; a change that leaves the picture alone does not.
+TEST_F(SonarReactions, PictureItemsMakeTheZoomWindowsRefill)
+{
+  struct Case {
+    const char* key;
+    U32 value;
+    bool refill;
+  } cases[] = {{"SSSS", 7, true}, {"SSSC", 2, true}, {"SDSS", 6, true}, {"SDSC", 1, true}, {"SSPL", 3, true},
+               {"SSS2", 9, true}, {"SZD2", 40, true}, {"SSWV", 1, true}, {"SSDL", 1, true},
+               {"SSSP", 3, false}, {"SSTO", 1, false}};
+  for (const Case& c : cases) {
+    SiZoomWin.bForceUpdate = DiZoomWin.bForceUpdate = FALSE;
+    T_N_HISTORY_vHandleNewData(FOURCC(c.key[0], c.key[1], c.key[2], c.key[3]), c.value);
+    EXPECT_EQ(SiZoomWin.bForceUpdate != FALSE, c.refill) << c.key;
+    EXPECT_EQ(DiZoomWin.bForceUpdate != FALSE, c.refill) << c.key;
+  }
+}
