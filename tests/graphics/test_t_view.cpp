@@ -22,8 +22,10 @@
 #include "t_view.h"
 #include "t_view_split.h"
 #include "u_view.h"
+#include "test_wait.h"
 
 namespace {
+using test_support::Eventually;
 
 // ---- what the test layers draw
 
@@ -107,15 +109,6 @@ Screen dump()
   return s;
 }
 
-bool waitFor(const std::function<bool()>& done)
-{
-  for (int i = 0; i < 1500; i++) {
-    if (done()) return true;
-    L_CLOCK_Sleep(2);
-  }
-  return false;
-}
-
 // Asks for a redraw and returns the page shown after it (a dropped redraw is asked for again).
 Screen shownAfterRequest()
 {
@@ -168,7 +161,7 @@ void startViewTask()
     H_DATABASE_vInit();
     L_MBOX_DefineSema(M_VIEW, SEMA_MBOX_VIEW);
     lsvc_test::StartTask(VIEWTASK, T_VIEW_vMain);
-    ASSERT_TRUE(waitFor([] { return H_DATABASE_bFetchU32(FCC("TVUE"), nullptr, nullptr, nullptr); }));
+    ASSERT_TRUE(Eventually([] { return H_DATABASE_bFetchU32(FCC("TVUE"), nullptr, nullptr, nullptr); }));
   });
 }
 
@@ -193,20 +186,20 @@ class View : public ::testing::Test {
     setS32(FCC("CMNU"), 0);
     setS32(FCC("CVAS"), SPLIT_RIGHT_WINDOW);
     T_VIEW_vCorvioVirtualRemoteView(FALSE);
-    for (const Reg& r : regs) EXPECT_TRUE(waitFor([&] { return !T_VIEW_bIsLayerActive(r.layer); })) << r.layer;
+    for (const Reg& r : regs) EXPECT_TRUE(Eventually([&] { return !T_VIEW_bIsLayerActive(r.layer); })) << r.layer;
   }
   void add(DRAW_FUNCTION* f, LAYER_ID layer, LAYER_ID where, U32 user, FOURCHARID key = 0)
   {
     ASSERT_TRUE(U_VIEW_bRegisterLayer(f, layer, where, user, key, TRUE, nullptr, nullptr, nullptr));
     regs.push_back({layer, SPLIT_FULL_WINDOW});
-    ASSERT_TRUE(waitFor([&] { return T_VIEW_bIsLayerActive(layer); }));
+    ASSERT_TRUE(Eventually([&] { return T_VIEW_bIsLayerActive(layer); }));
   }
   void addPane(LAYER_ID layer, SPLIT_WINDOW_TYPE window, U32 user, FOURCHARID splitKey, bool horizontal = false)
   {
     auto reg = horizontal ? U_VIEW_bRegisterLayerSplitHorizontal : U_VIEW_bRegisterLayerSplit;
     ASSERT_TRUE(reg(fillWindow, layer, USED_BY_NONE, user, 0, TRUE, nullptr, nullptr, nullptr, window, splitKey));
     regs.push_back({layer, window});
-    ASSERT_TRUE(waitFor([&] { return T_VIEW_bIsLayerActive(layer); }));
+    ASSERT_TRUE(Eventually([&] { return T_VIEW_bIsLayerActive(layer); }));
   }
   void show(LAYER_ID view)
   {
@@ -363,7 +356,7 @@ TEST_F(View, RemovingTheCurrentViewMovesToTheNextOne)
   add(fillWindow, SONAR_PPI_DISPLAY_VIEW_PRIORITY, USED_BY_NONE, GREEN);
   show(ZORB_DIGIT_VIEW_PRIORITY);
   ASSERT_TRUE(U_VIEW_bUnRegisterLayer(ZORB_DIGIT_VIEW_PRIORITY));
-  ASSERT_TRUE(waitFor([] { return !T_VIEW_bIsLayerActive(ZORB_DIGIT_VIEW_PRIORITY); }));
+  ASSERT_TRUE(Eventually([] { return !T_VIEW_bIsLayerActive(ZORB_DIGIT_VIEW_PRIORITY); }));
   EXPECT_EQ(currentView(), SONAR_PPI_DISPLAY_VIEW_PRIORITY);
   EXPECT_EQ(frame().at(400, 240), GREEN);
 }
@@ -390,7 +383,7 @@ TEST_F(View, TheStartViewRegisteredLateBecomesCurrent)
     EXPECT_EQ(currentView(), c.expectedWithChart) << c.chooseAnother;
     for (LAYER_ID v : {SONAR_VIEW_PRIORITY, CHART_PLUS_2D_VIEW_PRIORITY}) {
       ASSERT_TRUE(U_VIEW_bUnRegisterLayer(v));
-      ASSERT_TRUE(waitFor([v] { return !T_VIEW_bIsLayerActive(v); }));
+      ASSERT_TRUE(Eventually([v] { return !T_VIEW_bIsLayerActive(v); }));
     }
   }
 }
@@ -441,14 +434,14 @@ TEST_F(View, RequestsDuringARedrawQueueOneMoreOrCancelIt)
   }
   g_requestsToMake = 1;
   T_VIEW_vRequestExpeditedViewUpdate();
-  ASSERT_TRUE(waitFor([&] { return g_requestingDraws.load() >= base + 2; }));
+  ASSERT_TRUE(Eventually([&] { return g_requestingDraws.load() >= base + 2; }));
   L_CLOCK_Sleep(150);
   EXPECT_EQ(g_requestingDraws.load(), base + 2);
   EXPECT_FALSE(g_cancelSeen.load());
 
   g_requestsToMake = 1;
   L_SEMA_Signal(SEMA_VIEW_UPDATE);  // a paced redraw: the last one was over 100 ms ago
-  ASSERT_TRUE(waitFor([&] { return g_requestingDraws.load() >= base + 4; }));
+  ASSERT_TRUE(Eventually([&] { return g_requestingDraws.load() >= base + 4; }));
   EXPECT_TRUE(g_cancelSeen.load());
   L_CLOCK_Sleep(50);
   EXPECT_EQ(g_requestingDraws.load(), base + 4);

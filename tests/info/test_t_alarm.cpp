@@ -25,8 +25,11 @@
 #include "t_startup.h"
 #include "u_dialog.h"
 #include "u_keyboard.h"
+#include "test_wait.h"
 
 namespace {
+using test_support::Eventually;
+using test_support::TakeSignal;
 
 struct Sent {
   U32 port;
@@ -48,15 +51,6 @@ void Cancel() { g_cancels++; }
 void Left() { g_lefts++; }
 void Right() { g_rights++; }
 U32 Now() { return g_nowMs.load(); }
-
-bool WaitFor(const std::function<bool()>& pred)
-{
-  for (int i = 0; i < 2000; i++) {
-    if (pred()) return true;
-    L_CLOCK_Sleep(1);
-  }
-  return pred();
-}
 
 // Mail of one kind out of a mailbox the test owns.
 struct Out {
@@ -96,14 +90,6 @@ int Count(const std::vector<Out>& v, CMD_ID cmd, U32 a)
   return n;
 }
 
-// TRUE once when the click semaphore was signalled.
-bool Clicked(SEMA sema)
-{
-  bool b = L_SEMA_GetWaitingTaskID(sema) == -lsSEMA_DONE;
-  L_SEMA_SetPending(sema);
-  return b;
-}
-
 class AlarmTask : public ::testing::Test {
  protected:
   // Both suites share one alarm task, started once.
@@ -127,7 +113,7 @@ class AlarmTask : public ::testing::Test {
     T_ALARM_GMSG_vSetSink(Sink);
     T_ALARM_vSetTimerClockForTest(Now);
     ASSERT_EQ(lsvc_test::StartTask(ALARMTASK, T_ALARM_vMain), 0);
-    ASSERT_TRUE(WaitFor([] { return H_DATABASE_bFetchU32(FCC("TALR"), nullptr, nullptr, nullptr); }));
+    ASSERT_TRUE(Eventually([] { return H_DATABASE_bFetchU32(FCC("TALR"), nullptr, nullptr, nullptr); }));
     GMSG_ADDRESS peer = {};
     peer.uAddr.sockAddr.u32Address = 0x0201A8C0;
     ASSERT_TRUE(U_ALARM_bAddPeer(&peer));
@@ -143,14 +129,14 @@ class AlarmTask : public ::testing::Test {
   {
     L_SEMA_Signal(SEMA_CLEAR_ALARMS);
     Barrier();
-    ASSERT_TRUE(WaitFor([] { return T_ALARM_u32ActiveAlarms() == 0; }));
+    ASSERT_TRUE(Eventually([] { return T_ALARM_u32ActiveAlarms() == 0; }));
     Barrier();
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
     Drain(M_TONE);
     Drain(M_KEYB);
     Drain(M_VIEW);
-    Clicked(SEMA_KEYCLICK_GOOD);
-    Clicked(SEMA_KEYCLICK_BAD);
+    TakeSignal(SEMA_KEYCLICK_GOOD);
+    TakeSignal(SEMA_KEYCLICK_BAD);
     std::lock_guard<std::mutex> lock(g_sentLock);
     g_sent.clear();
     g_cancels = g_lefts = g_rights = 0;
@@ -252,7 +238,7 @@ TEST_F(AlarmTask, MostSeriousIsShownAndAcknowledgingShowsTheNextWithItsFirstTone
   EXPECT_EQ(tones[0].a, (U32)TONE_GENERAL_ALERT);
 
   Key(KEY_BIT_MENU);  // any key but POWER acknowledges a plain alarm
-  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_TRUE(TakeSignal(SEMA_KEYCLICK_GOOD));
   EXPECT_EQ(g_cancels.load(), 1);
   EXPECT_EQ(T_ALARM_s32ShownAlarm(), LOW_BATTERY_ALARM);
   tones = Drain(M_TONE);
@@ -300,12 +286,12 @@ TEST_F(AlarmTask, ExtendedAlarmsTakeOnlyCursorLeftAndRight)
   Post(&m->header);
   Key(KEY_BIT_EXIT);
   Key(KEY_BIT_CURSOR, CURSOR_NORTH);
-  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
-  EXPECT_FALSE(Clicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_TRUE(TakeSignal(SEMA_KEYCLICK_BAD));
+  EXPECT_FALSE(TakeSignal(SEMA_KEYCLICK_GOOD));
   EXPECT_TRUE(T_ALARM_bListed(MAINTENANCE_ALARM1));
   EXPECT_TRUE(PeerRemovals().empty());
   Key(KEY_BIT_CURSOR, CURSOR_EAST);
-  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_TRUE(TakeSignal(SEMA_KEYCLICK_GOOD));
   EXPECT_EQ(g_rights.load(), 1);
   EXPECT_EQ(g_lefts.load(), 0);
   EXPECT_EQ(g_cancels.load(), 0);
@@ -399,7 +385,7 @@ TEST_F(AlarmTask, ClearAllRemovesEverythingSilently)
   Raise(LEAST_IMPORTANT_ALARM, "c", TONE_GENERAL_ALERT);
   Drain(M_TONE);
   L_SEMA_Signal(SEMA_CLEAR_ALARMS);
-  ASSERT_TRUE(WaitFor([] { return T_ALARM_u32ActiveAlarms() == 0; }));
+  ASSERT_TRUE(Eventually([] { return T_ALARM_u32ActiveAlarms() == 0; }));
   Barrier();
   EXPECT_EQ(T_ALARM_s32ShownAlarm(), -1);
   EXPECT_TRUE(Drain(M_TONE).empty());  // no alarm is shown on the way out
@@ -413,7 +399,7 @@ TEST_F(AlarmTask, TheTimerAlarmRemindsBackToBack)
   Post(&NewAlarm(TIMER_ALARM, nullptr, TONE_ALARM_ALERT, TONE_ALARM_ALERT)->header);
   std::vector<Out> tones;
   // The reminder follows the 200-tick first tone without the usual extra second.
-  ASSERT_TRUE(WaitFor([&] {
+  ASSERT_TRUE(Eventually([&] {
     for (const Out& o : Drain(M_TONE)) tones.push_back(o);
     return tones.size() >= 2;
   }));
@@ -498,8 +484,8 @@ class AlarmTimer : public AlarmTask {
       Key(KEY_BIT_CURSOR, CURSOR_WEST);
       Key(KEY_BIT_EXIT);
     }
-    Clicked(SEMA_KEYCLICK_GOOD);
-    Clicked(SEMA_KEYCLICK_BAD);
+    TakeSignal(SEMA_KEYCLICK_GOOD);
+    TakeSignal(SEMA_KEYCLICK_BAD);
   }
   static ALARM_TIMER_STATE State()
   {
@@ -547,7 +533,7 @@ TEST_F(AlarmTimer, RunsOutRaisesTheTimerAlarmAndClosesItself)
   g_nowMs += 3001;
   T_ALARM_vCheckTimer();
   EXPECT_TRUE(State().bToConfirm);
-  ASSERT_TRUE(WaitFor([] { return T_ALARM_bListed(TIMER_ALARM); }));
+  ASSERT_TRUE(Eventually([] { return T_ALARM_bListed(TIMER_ALARM); }));
   Barrier();
   std::vector<Out> tones = Drain(M_TONE);
   ASSERT_FALSE(tones.empty());
@@ -558,7 +544,7 @@ TEST_F(AlarmTimer, RunsOutRaisesTheTimerAlarmAndClosesItself)
   EXPECT_TRUE(State().bToConfirm);
   T_ALARM_vCheckTimer();  // the 31st second
   EXPECT_FALSE(State().bToConfirm);
-  ASSERT_TRUE(WaitFor([] { return !T_ALARM_bListed(TIMER_ALARM); }));
+  ASSERT_TRUE(Eventually([] { return !T_ALARM_bListed(TIMER_ALARM); }));
   EXPECT_EQ(Itaw(), 5);
 }
 
@@ -568,23 +554,23 @@ TEST_F(AlarmTimer, ConfirmationRepeatAndClear)
   Key(KEY_BIT_CURSOR, CURSOR_EAST);
   g_nowMs += 60001;
   T_ALARM_vCheckTimer();
-  ASSERT_TRUE(WaitFor([] { return T_ALARM_bListed(TIMER_ALARM); }));
-  Clicked(SEMA_KEYCLICK_GOOD);
+  ASSERT_TRUE(Eventually([] { return T_ALARM_bListed(TIMER_ALARM); }));
+  TakeSignal(SEMA_KEYCLICK_GOOD);
   Key(KEY_BIT_EXIT);  // ignored without a click
-  EXPECT_FALSE(Clicked(SEMA_KEYCLICK_GOOD));
-  EXPECT_FALSE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_FALSE(TakeSignal(SEMA_KEYCLICK_GOOD));
+  EXPECT_FALSE(TakeSignal(SEMA_KEYCLICK_BAD));
   Key(KEY_BIT_CURSOR, CURSOR_EAST);  // "Repeat"
   EXPECT_TRUE(State().bLaunched);
   EXPECT_FALSE(State().bToConfirm);
-  ASSERT_TRUE(WaitFor([] { return !T_ALARM_bListed(TIMER_ALARM); }));
+  ASSERT_TRUE(Eventually([] { return !T_ALARM_bListed(TIMER_ALARM); }));
 
   g_nowMs += 60001;
   T_ALARM_vCheckTimer();
-  ASSERT_TRUE(WaitFor([] { return T_ALARM_bListed(TIMER_ALARM); }));
+  ASSERT_TRUE(Eventually([] { return T_ALARM_bListed(TIMER_ALARM); }));
   Key(KEY_BIT_CURSOR, CURSOR_WEST);  // "Clear"
   EXPECT_FALSE(State().bLaunched);
   EXPECT_FALSE(State().bToConfirm);
-  ASSERT_TRUE(WaitFor([] { return !T_ALARM_bListed(TIMER_ALARM); }));
+  ASSERT_TRUE(Eventually([] { return !T_ALARM_bListed(TIMER_ALARM); }));
 }
 
 TEST_F(AlarmTimer, DialogLimitsExitQuestionAndZeroDuration)
@@ -592,29 +578,29 @@ TEST_F(AlarmTimer, DialogLimitsExitQuestionAndZeroDuration)
   U32 before = State().u32Duration;
   SetDuration(0, 0, 0);
   Key(KEY_BIT_CURSOR, CURSOR_EAST);  // "Start" with nothing set
-  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_TRUE(TakeSignal(SEMA_KEYCLICK_BAD));
   EXPECT_FALSE(State().bLaunched);
   T_ALARM_vStartTimer();  // the menu action likewise
-  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_TRUE(TakeSignal(SEMA_KEYCLICK_BAD));
   EXPECT_FALSE(State().bLaunched);
 
   for (int i = 0; i < 3; i++) Key(KEY_BIT_CURSOR, CURSOR_NORTH);
   EXPECT_EQ(State().u32Row, 0u);
-  Clicked(SEMA_KEYCLICK_GOOD);
+  TakeSignal(SEMA_KEYCLICK_GOOD);
   Key(KEY_BIT_CURSOR, CURSOR_NORTH);  // already at the top
-  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_TRUE(TakeSignal(SEMA_KEYCLICK_BAD));
   Key(KEY_BIT_CURSOR, CURSOR_WEST);  // hours already 0
-  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_TRUE(TakeSignal(SEMA_KEYCLICK_BAD));
   for (int i = 0; i < 24; i++) Key(KEY_BIT_CURSOR, CURSOR_EAST);
   EXPECT_EQ(State().u32Hours, 23u);
-  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));  // the 24th press
+  EXPECT_TRUE(TakeSignal(SEMA_KEYCLICK_BAD));  // the 24th press
   Key(KEY_BIT_CURSOR, CURSOR_NORTH_EAST);
-  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_TRUE(TakeSignal(SEMA_KEYCLICK_BAD));
 
   Key(KEY_BIT_EXIT);  // changed: the question comes up
   EXPECT_TRUE(State().bExitWarning);
   Key(KEY_BIT_EXIT);
-  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_TRUE(TakeSignal(SEMA_KEYCLICK_BAD));
   Key(KEY_BIT_CURSOR, CURSOR_WEST);  // "No": the old value comes back
   ALARM_TIMER_STATE st = State();
   EXPECT_FALSE(st.bDisplayed);
@@ -642,7 +628,7 @@ TEST_F(AlarmTimer, HoldingTheCursorSpeedsUpOnRedraws)
   // Redraws 1..3 add nothing, then floor(steps / 5) + 1 each: 1, 2, 2.
   EXPECT_EQ(minutes, (std::vector<U32>{1, 1, 1, 2, 4, 6}));
   Key(KEY_BIT_CURSOR, CURSOR_UP, KEY_UP);  // released: no more steps, no click
-  EXPECT_FALSE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_FALSE(TakeSignal(SEMA_KEYCLICK_BAD));
   T_ALARM_vDrawTimer(page.bmp, nullptr);
   EXPECT_EQ(State().u32Minutes, 6u);
   EXPECT_EQ(State().u32Duration, 360u);

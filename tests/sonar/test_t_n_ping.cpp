@@ -9,18 +9,10 @@
 #include "sonar_fixture.h"
 #include "t_n_ping.h"
 #include "u_ping.h"
+#include "test_wait.h"
 
 namespace {
-
-template <typename Pred>
-bool Eventually(Pred pred)
-{
-  for (int i = 0; i < 200; ++i) {
-    if (pred()) return true;
-    L_CLOCK_Sleep(5);
-  }
-  return false;
-}
+using test_support::Eventually;
 
 void Mail(CMD_ID cmd)
 {

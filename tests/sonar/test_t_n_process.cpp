@@ -19,6 +19,7 @@
 #include "t_n_history.h"
 #include "t_n_process_columns.h"
 #include "t_startup.h"
+#include "test_wait.h"
 
 using process_test::Fill;
 using process_test::MetresPerSample;
@@ -46,16 +47,7 @@ static void TakeColumns(U32, BEAM Beam, U8)
 }
 
 namespace {
-
-template <typename Pred>
-bool Eventually(Pred pred)
-{
-  for (int i = 0; i < 400; ++i) {
-    if (pred()) return true;
-    L_CLOCK_Sleep(5);
-  }
-  return false;
-}
+using test_support::Eventually;
 
 float FetchFloat(FOURCHARID id, float fallback = -99)
 {

@@ -10,20 +10,16 @@
 #include "t_info.h"
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"
+#include "test_wait.h"
 
 using namespace sonarview_test;
 
 namespace {
+using test_support::TakeSignal;
 
-bool Clicked(SEMA sema)
-{
-  bool b = L_SEMA_GetWaitingTaskID(sema) == -lsSEMA_DONE;
-  L_SEMA_SetPending(sema);
-  return b;
-}
 char Click()
 {
-  const bool g = Clicked(SEMA_KEYCLICK_GOOD), b = Clicked(SEMA_KEYCLICK_BAD);
+  const bool g = TakeSignal(SEMA_KEYCLICK_GOOD), b = TakeSignal(SEMA_KEYCLICK_BAD);
   return g ? 'g' : (b ? 'b' : '-');
 }
 char Pad(CURSOR_POSITION dir)

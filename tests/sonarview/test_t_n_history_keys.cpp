@@ -18,22 +18,17 @@
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"
 #include "t_startup.h"
+#include "test_wait.h"
 
 using namespace sonarview_test;
 
 namespace {
-
-bool Clicked(SEMA sema)
-{
-  bool b = L_SEMA_GetWaitingTaskID(sema) == -lsSEMA_DONE;
-  L_SEMA_SetPending(sema);
-  return b;
-}
+using test_support::TakeSignal;
 
 // 'g' good click, 'b' bad click, '-' none.
 char Click()
 {
-  const bool g = Clicked(SEMA_KEYCLICK_GOOD), b = Clicked(SEMA_KEYCLICK_BAD);
+  const bool g = TakeSignal(SEMA_KEYCLICK_GOOD), b = TakeSignal(SEMA_KEYCLICK_BAD);
   return g ? 'g' : (b ? 'b' : '-');
 }
 

@@ -18,17 +18,10 @@
 #include "t_n_history_int.h"
 #include "t_n_history_task.h"
 #include "t_startup.h"
+#include "test_wait.h"
 
 namespace {
-
-bool Eventually(const std::function<bool()>& pred, int ms = 3000)
-{
-  for (int i = 0; i < ms / 5; ++i) {
-    if (pred()) return true;
-    L_CLOCK_Sleep(5);
-  }
-  return pred();
-}
+using test_support::Eventually;
 
 void NoSleep(TICKS) {}
 

@@ -17,10 +17,12 @@
 #include "u_keyboard.h"
 #include "u_menu.h"
 #include "u_wstring.h"
+#include "test_wait.h"
 
 using namespace keypad_test;
 
 namespace {
+using test_support::Eventually;
 
 const MBOX kMenuOwner = M_MENU;
 const MBOX kDialogOwner = M_ALARM;
@@ -96,15 +98,6 @@ void ExpectKey(MBOX mbox, U32 key, KEY_STATE state, U32 count = 0)
 
 void Clear(SEMA sema) { L_SEMA_SetPending(sema); }
 bool Signalled(SEMA sema, TICKS wait = 500) { return L_SEMA_WaitTicks(sema, wait) == 0; }
-
-bool Eventually(const std::function<bool()>& ok)
-{
-  for (int i = 0; i < 1000; i++) {
-    if (ok()) return true;
-    L_CLOCK_Sleep(2);
-  }
-  return false;
-}
 
 std::string ShutdownText()
 {

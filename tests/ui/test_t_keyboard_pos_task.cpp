@@ -17,10 +17,12 @@
 #include "t_keyboard.h"
 #include "t_startup.h"
 #include "u_keyboard.h"
+#include "test_wait.h"
 
 using namespace keypad_test;
 
 namespace {
+using test_support::Eventually;
 
 const MBOX kViewOwner = M_MENU;
 
@@ -33,15 +35,6 @@ MSG_KEY_CHANGE Next(MBOX mbox, TICKS wait = 1000)
   else out.header.Cmd = ((GENERIC_MESSAGE*)mail)->Cmd;
   H_MEMORY_vDumpMail(mail);
   return out;
-}
-
-bool Eventually(bool (*ok)())
-{
-  for (int i = 0; i < 500; i++) {
-    if (ok()) return true;
-    L_CLOCK_Sleep(2);
-  }
-  return false;
 }
 
 }  // namespace

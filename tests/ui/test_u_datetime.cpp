@@ -14,15 +14,10 @@
 #include "h_memory.h"
 #include "hp_path.h"
 #include "u_datetime.h"
+#include "test_wait.h"
 
 namespace {
-
-bool Clicked(SEMA sema)
-{
-  bool b = L_SEMA_GetWaitingTaskID(sema) == -lsSEMA_DONE;
-  L_SEMA_SetPending(sema);
-  return b;
-}
+using test_support::TakeSignal;
 
 class DateTime : public ::testing::Test {
  protected:
@@ -46,8 +41,8 @@ class DateTime : public ::testing::Test {
   {
     U_DATETIME_vDateTimeSetup();
     Drain();
-    Clicked(SEMA_KEYCLICK_GOOD);
-    Clicked(SEMA_KEYCLICK_BAD);
+    TakeSignal(SEMA_KEYCLICK_GOOD);
+    TakeSignal(SEMA_KEYCLICK_BAD);
   }
 
   // Every test leaves the screen closed, by the keys a user would press.
@@ -84,7 +79,7 @@ class DateTime : public ::testing::Test {
     m.state = KEY_DOWN;
     m.cursor = dir;
     U_DATETIME_bHandleKeys(&m);
-    bool g = Clicked(SEMA_KEYCLICK_GOOD), b = Clicked(SEMA_KEYCLICK_BAD);
+    bool g = TakeSignal(SEMA_KEYCLICK_GOOD), b = TakeSignal(SEMA_KEYCLICK_BAD);
     return g ? 'g' : b ? 'b' : '-';
   }
   static char Cur(CURSOR_POSITION dir) { return Key(KEY_BIT_CURSOR, dir); }
