@@ -7,6 +7,7 @@
 #include "nvr_fixture.h"
 #include "t_nvram.h"
 #include "u_shutdown.h"
+#include "test_wait.h"
 
 using namespace nvr_test;
 
@@ -94,8 +95,7 @@ TEST_F(Shutdown, SettingChangedJustBeforeShutdownIsInTheFiles)
 {
   L_MBOX_DefineSema(M_NVRAM, SEMA_MBOX_NVRAM);  // as Main binds it
   ASSERT_EQ(0, lsvc_test::StartTask(NVRTASK, T_NVRAM_vMain));
-  for (int i = 0; i < 2000 && !H_DATABASE_bFetch(FCC("TNVR"), NULL, NULL, NULL); i++) L_CLOCK_Sleep(1);
-  ASSERT_TRUE(H_DATABASE_bFetch(FCC("TNVR"), NULL, NULL, NULL));
+  ASSERT_TRUE(test_support::Eventually([] { return H_DATABASE_bFetch(FCC("TNVR"), NULL, NULL, NULL) != FALSE; }));
   H_DATABASE_bUpdateValueU32(FCC("CCST"), 3, P_NORMAL);
   H_DATABASE_bUpdateValueU32(FCC("SXYZ"), 42, P_NORMAL);
   U_SHUTDOWN_vShutdown(NULL);

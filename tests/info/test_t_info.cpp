@@ -10,6 +10,7 @@
 #include "t_info_nbr.h"
 #include "text_env.h"
 #include "u_convert.h"
+#include "test_wait.h"
 
 static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
@@ -168,7 +169,7 @@ TEST_F(InfoTask, TaskPublishesItsMailboxAndTimerItems)
 {
   L_MBOX_DefineSema(M_INFO, SEMA_MBOX_INFO);
   ASSERT_EQ(lsvc_test::StartTask(INFOTASK, T_INFO_vMain), 0);
-  for (int i = 0; i < 2000 && !H_DATABASE_bFetch(FCC("BTAW"), nullptr, nullptr, nullptr); i++) L_CLOCK_Sleep(1);
+  test_support::Eventually([] { return H_DATABASE_bFetch(FCC("BTAW"), nullptr, nullptr, nullptr) != FALSE; });
   EXPECT_EQ(Value(FCC("TINF")), (U32)M_INFO);
   EXPECT_EQ(Value(FCC("BTAW")), (U32)FCC("ITAW"));
   EXPECT_EQ(Value(FCC("ITAW")), 0u);

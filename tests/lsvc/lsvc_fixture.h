@@ -17,6 +17,7 @@
 #include "l_sema.h"
 #include "l_task.h"
 #include "l_timer.h"
+#include "test_wait.h"
 
 namespace lsvc_test {
 
@@ -60,8 +61,7 @@ inline ERC StartTask(TASK n, std::function<void()> body)
 // Waits (bounded) until task n's body has returned `times` times in all.
 inline bool WaitFinished(TASK n, int times = 1)
 {
-  for (int i = 0; i < 2000 && g_finished[n].load() < times; i++) L_CLOCK_Sleep(1);
-  return g_finished[n].load() >= times;
+  return test_support::Eventually([&] { return g_finished[n].load() >= times; });
 }
 
 }  // namespace lsvc_test

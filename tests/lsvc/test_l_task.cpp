@@ -5,6 +5,7 @@
 #include "l_sema.h"
 #include "l_utils.h"
 #include "lsvc_fixture.h"
+#include "test_wait.h"
 
 using namespace lsvc_test;
 
@@ -52,7 +53,7 @@ TEST_F(Task, IdentityOfTasksMainThreadAndHelpers)
               inHelper = L_TASK_GetID(0);
               return nullptr;
             }, nullptr));
-  for (int i = 0; i < 2000 && inHelper.load() == 0; i++) L_CLOCK_Sleep(1);
+  test_support::Eventually([&] { return inHelper.load() != 0; });
   EXPECT_EQ(MAINTHREAD, inHelper.load());
 }
 

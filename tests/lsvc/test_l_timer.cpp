@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lsvc_fixture.h"
+#include "test_wait.h"
 
 using namespace lsvc_test;
 
@@ -85,7 +86,7 @@ TEST_F(Timer, OneShotAndCyclingExpiriesSignalTheSemaphore)
   ASSERT_NE(nullptr, t);
   ASSERT_EQ(t, L_TIMER_Start(t, 5, 0, s));
   EXPECT_EQ(0, L_SEMA_WaitTicks(s, 2000));
-  for (int i = 0; i < 100 && t->u8TimerState != TIMER_IDLE; i++) L_CLOCK_Sleep(1);
+  test_support::Eventually([&] { return t->u8TimerState == TIMER_IDLE; });
   EXPECT_EQ(-lsTIMER_INACTIVE, L_TIMER_Stop(t));
 
   ASSERT_EQ(t, L_TIMER_Start(t, 0, 5, -1));  // keeps the semaphore; signals at once, then cycles
@@ -95,6 +96,28 @@ TEST_F(Timer, OneShotAndCyclingExpiriesSignalTheSemaphore)
   EXPECT_EQ(0, L_TIMER_Release(t));
   L_CLOCK_Sleep(10);
   L_SEMA_SetPending(s);
+}
+
+// Timers expiring in the same moment, beside a fast cycling one, all expire: none of their
+// notifications may be lost while another timer's is still on its way.
+TEST_F(Timer, TimersExpiringTogetherAllExpire)
+{
+  TIMER_INFO* fast = L_TIMER_Start(nullptr, 1, 1, 0);
+  ASSERT_NE(nullptr, fast);
+  std::vector<TIMER_INFO*> shots;
+  for (int i = 0; i < 40; i++) {
+    TIMER_INFO* t = L_TIMER_Allocate();
+    ASSERT_NE(nullptr, t);
+    shots.push_back(t);
+  }
+  for (int round = 0; round < 5; round++) {
+    for (TIMER_INFO* t : shots) ASSERT_EQ(t, L_TIMER_Start(t, 20, 0, 0));
+    for (size_t i = 0; i < shots.size(); i++)
+      EXPECT_TRUE(test_support::Eventually([&] { return shots[i]->u8TimerState == TIMER_IDLE; }, 3000))
+          << "round " << round << " timer " << i;
+  }
+  for (TIMER_INFO* t : shots) EXPECT_EQ(0, L_TIMER_Release(t));
+  EXPECT_EQ(0, L_TIMER_Release(fast));
 }
 
 TEST_F(Timer, RestartRearmsFromNowAndClearsAnOldSignal)

@@ -30,12 +30,12 @@ struct Unit : unit_run::UnitProcess {
 
 TEST(StartupUnit, SeededUnitWithATransducerReachesNormalRunningOnExit)
 {
-  Unit unit({"quit_sec", "4", "nodisclaimer"});
+  Unit unit({"quit_sec", "7", "nodisclaimer"});
   // The transducer is found (six passing test pings) while the splash shows.
-  ASSERT_TRUE(unit.WaitForText("attempt #5 ping_energy", 4)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForText("attempt #5 ping_energy", 6)) << unit.Log();
   EXPECT_EQ(unit.Key("exit"), 0);
-  EXPECT_TRUE(unit.WaitForText("T_STARTUP_vStartSystem: system state 3", 3)) << unit.Log();
-  EXPECT_EQ(unit.Wait(6), 4);
+  EXPECT_TRUE(unit.WaitForText("T_STARTUP_vStartSystem: system state 3", 6)) << unit.Log();
+  EXPECT_EQ(unit.Wait(8), 4);
   std::string log = unit.Log();
   EXPECT_NE(log.find("Downloaded to Blackfin all 22908 bytes"), std::string::npos);
   EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
@@ -69,13 +69,14 @@ TEST(StartupUnit, StartupOptionsChooseTheState)
 TEST(StartupUnit, WithoutATransducerASetUpUnitDemonstratesAndANewOneBurnsIn)
 {
   // Outside normal running an early EXIT waits until the splash has shown for 6 s (at most 3 s).
-  Unit demo({"quit_sec", "5", "nodisclaimer", "fake_transducer"});
-  Unit fresh({"quit_sec", "5", "nodisclaimer"}, false);
-  for (Unit* u : {&demo, &fresh}) ASSERT_TRUE(u->WaitForText("T_MENU_vMain: LWP ID", 4)) << u->Log();
-  ASSERT_TRUE(fresh.WaitForText("attempt #5 ping_energy", 4)) << fresh.Log();
+  // Time enough for a loaded machine: two units start side by side.
+  Unit demo({"quit_sec", "8", "nodisclaimer", "fake_transducer"});
+  Unit fresh({"quit_sec", "8", "nodisclaimer"}, false);
+  for (Unit* u : {&demo, &fresh}) ASSERT_TRUE(u->WaitForText("T_MENU_vMain: LWP ID", 6)) << u->Log();
+  ASSERT_TRUE(fresh.WaitForText("attempt #5 ping_energy", 6)) << fresh.Log();
   for (Unit* u : {&demo, &fresh}) EXPECT_EQ(u->Key("exit"), 0);
-  EXPECT_TRUE(demo.WaitForText("T_STARTUP_vStartSystem: system state 6", 4)) << demo.Log();
-  EXPECT_TRUE(fresh.WaitForText("T_STARTUP_vStartSystem: system state 2", 4)) << fresh.Log();
+  EXPECT_TRUE(demo.WaitForText("T_STARTUP_vStartSystem: system state 6", 7)) << demo.Log();
+  EXPECT_TRUE(fresh.WaitForText("T_STARTUP_vStartSystem: system state 2", 7)) << fresh.Log();
   EXPECT_EQ(demo.Log().find("ping_energy"), std::string::npos) << "no test pings with fake_transducer";
-  for (Unit* u : {&demo, &fresh}) EXPECT_EQ(u->Wait(6), 4);
+  for (Unit* u : {&demo, &fresh}) EXPECT_EQ(u->Wait(9), 4);
 }

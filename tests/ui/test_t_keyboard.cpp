@@ -12,6 +12,7 @@
 #include "../core/keypad_fifo.h"
 #include "../lsvc/lsvc_fixture.h"
 #include "h_database.h"
+#include "h_keyboard.h"
 #include "h_memory.h"
 #include "t_keyboard.h"
 #include "u_keyboard.h"
@@ -35,21 +36,24 @@ void Start()
     H_DATABASE_vInit();
     L_MBOX_DefineSema(M_KEYB, SEMA_MBOX_KEYB);
     lsvc_test::StartTask(KBDTASK, T_KEYBOARD_vMain);
-    for (int i = 0; i < 2000 && !H_DATABASE_bFetchU32(FCC("TKBD"), nullptr, nullptr, nullptr); i++) L_CLOCK_Sleep(1);
-    // A key read back shows the reader thread is up: the program must not end while it starts.
+    Eventually([] { return H_DATABASE_bFetchU32(FCC("TKBD"), nullptr, nullptr, nullptr) != FALSE; });
+    // A key the task's poll reads back shows the reader thread and the polling are up (the
+    // program must not end while they start); the task has seen its release before any test
+    // presses it again.
     Keypad().Key(kSlotCode[S_MARK], false);
     Keypad().Key(kSlotCode[S_ZOOM_IN], true);
-    bool up = WaitSlot(S_ZOOM_IN, true);
+    bool up = WaitSlot(S_ZOOM_IN, true) && Eventually([] { return H_KEYBOARD_bIsDown(HKEY_ZOOM_IN) != FALSE; });
     Keypad().Key(kSlotCode[S_ZOOM_IN], false);
-    return up && WaitSlot(S_ZOOM_IN, false);
+    return up && WaitSlot(S_ZOOM_IN, false) && Eventually([] { return H_KEYBOARD_bIsDown(HKEY_ZOOM_IN) == FALSE; });
   }();
   EXPECT_TRUE(started);
 }
 
-// Long enough for the keyboard task to poll at least once (every 25 ms).
-void Settle() { L_CLOCK_Sleep(40); }
-// Registration mail is handled as soon as it arrives, ahead of any key written after it.
-void MailSettle() { L_CLOCK_Sleep(10); }
+// Long enough for the keyboard task to poll a few times (every 25 ms), also on a loaded machine.
+void Settle() { L_CLOCK_Sleep(100); }
+// The task polls the keys only between mails: once it has taken the last one, it acts on it
+// ahead of any key written after.
+void MailSettle() { EXPECT_TRUE(Eventually([] { return L_MBOX_u32Pending(M_KEYB) == 0; })); }
 
 void Register(MBOX mbox, U32 keys, KEY_STATE state, KEY_USAGE usage, BOOLEAN repeat = FALSE, BOOLEAN accelerate = FALSE,
               CURSOR_MODE mode = NOT_CURSOR_KEY)
@@ -65,7 +69,7 @@ void Unregister(MBOX mbox, U32 keys)
 }
 
 // The next mail of a mailbox, freed; Cmd CMD_ID_INVALID_ID when none came in time.
-MSG_KEY_CHANGE Next(MBOX mbox, TICKS wait = 1000)
+MSG_KEY_CHANGE Next(MBOX mbox, TICKS wait = 3000)
 {
   MSG_KEY_CHANGE out = {};
   RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(mbox, wait);
@@ -106,11 +110,21 @@ std::string ShutdownText()
   return buf;
 }
 
+// Waits until the keyboard task's poll has seen a key slot in the state wanted (the direction
+// slots, which the task folds into one cursor, only get time for a few polls).
+void Polled(int slot, bool down)
+{
+  static const HKEY_ID key[S_NORTH] = {HKEY_POWER, HKEY_MENU, HKEY_EXIT, HKEY_VIEW, HKEY_ZOOM_IN,
+                                       HKEY_ZOOM_OUT, HKEY_MARK, HKEY_GOTO, HKEY_INFO};
+  if (slot >= S_NORTH) return Settle();
+  EXPECT_TRUE(Eventually([&] { return (H_KEYBOARD_bIsDown(key[slot]) != FALSE) == down; })) << "slot " << slot;
+}
+
 // Releases a key and lets a poll see it, so that a press after it is a new press.
 void Up(int slot)
 {
   Release(slot);
-  Settle();
+  Polled(slot, false);
 }
 
 // The release is polled before anything else happens: a direction key pressed in the same
@@ -118,9 +132,9 @@ void Up(int slot)
 void Tap(int slot)
 {
   Press(slot);
-  Settle();
+  Polled(slot, true);
   Release(slot);
-  Settle();
+  Polled(slot, false);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"
+#include "l_mbox.h"
 #include "t_keyboard.h"
 #include "t_startup.h"
 #include "u_keyboard.h"
@@ -25,8 +26,9 @@ namespace {
 using test_support::Eventually;
 
 const MBOX kViewOwner = M_MENU;
+const MBOX kProbeOwner = M_ALARM;
 
-MSG_KEY_CHANGE Next(MBOX mbox, TICKS wait = 1000)
+MSG_KEY_CHANGE Next(MBOX mbox, TICKS wait = 5000)
 {
   MSG_KEY_CHANGE out = {};
   RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(mbox, wait);
@@ -36,6 +38,8 @@ MSG_KEY_CHANGE Next(MBOX mbox, TICKS wait = 1000)
   H_MEMORY_vDumpMail(mail);
   return out;
 }
+
+bool IsKey(const MSG_KEY_CHANGE& m, KEY_STATE state) { return m.header.Cmd == CMD_ID_KEY_CHANGE && m.state == state; }
 
 }  // namespace
 
@@ -55,11 +59,17 @@ TEST(PosTask, ShopStateAtSystemStartRunsTheTutorialWithSimulatedKeysAndExitResta
   L_MBOX_DefineSema(M_KEYB, SEMA_MBOX_KEYB);
   lsvc_test::StartTask(KBDTASK, T_KEYBOARD_vMain);
   ASSERT_TRUE(Eventually([] { return H_DATABASE_bFetchU32(FCC("TKBD"), nullptr, nullptr, nullptr) == TRUE; }));
-  // A key read back shows the keypad reader is up.
-  Keypad().Key(kSlotCode[S_ZOOM_IN], true);
-  ASSERT_TRUE(WaitSlot(S_ZOOM_IN, true));
-  Keypad().Key(kSlotCode[S_ZOOM_IN], false);
-  ASSERT_TRUE(WaitSlot(S_ZOOM_IN, false));
+  // A key that comes back through the task shows the keypad reader and the task's polling are
+  // up, and that the task is done with it: a key change it first saw in the shop state would
+  // rightly pause the demonstration for the shopper. The key is held until the task has seen it.
+  ASSERT_TRUE(U_KEYBOARD_bRegisterKeys(kProbeOwner, KEY_BIT_ZOOM_IN, KEY_CHANGE, FALSE, FALSE, NOT_CURSOR_KEY,
+                                       REGISTER_VIEW));
+  // the task polls the keys only between mails: once it has taken the registration, it holds
+  ASSERT_TRUE(Eventually([] { return L_MBOX_u32Pending(M_KEYB) == 0; }));
+  Press(S_ZOOM_IN);
+  ASSERT_TRUE(IsKey(Next(kProbeOwner), KEY_DOWN));
+  Release(S_ZOOM_IN);
+  ASSERT_TRUE(IsKey(Next(kProbeOwner), KEY_UP));
   ASSERT_TRUE(U_KEYBOARD_bRegisterKeys(kViewOwner, KEY_BIT_VIEW | KEY_BIT_CURSOR, KEY_CHANGE, FALSE, FALSE, CURSOR_4,
                                        REGISTER_VIEW));
   H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_POINT_OF_SALE, P_NORMAL);
@@ -70,7 +80,7 @@ TEST(PosTask, ShopStateAtSystemStartRunsTheTutorialWithSimulatedKeysAndExitResta
 
   // 100 ms after the start the tutorial begins; 100 ms later the first preamble step presses
   // the view key on the shopper's behalf, past the tutorial's own registration of every key.
-  MSG_KEY_CHANGE down = Next(kViewOwner, 2000);
+  MSG_KEY_CHANGE down = Next(kViewOwner, 10000);
   ASSERT_EQ(down.header.Cmd, CMD_ID_KEY_CHANGE);
   EXPECT_EQ(down.key, (U32)KEY_BIT_VIEW);
   EXPECT_EQ(down.state, KEY_DOWN);
@@ -83,14 +93,14 @@ TEST(PosTask, ShopStateAtSystemStartRunsTheTutorialWithSimulatedKeysAndExitResta
 
   // A real press of the view key belongs to the tutorial now: the owner below hears nothing.
   Press(S_VIEW);
-  L_CLOCK_Sleep(40);
+  L_CLOCK_Sleep(100);  // a few polls of the keypad
   Release(S_VIEW);
   EXPECT_EQ(Next(kViewOwner, 100).header.Cmd, CMD_ID_INVALID_ID);
 
   // EXIT restarts the tutorial, which gives the keys back.
   L_SEMA_SetPending(SEMA_KEYCLICK_GOOD);
   Press(S_EXIT);
-  EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_GOOD, 1000), 0);
+  EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_GOOD, 5000), 0);
   Release(S_EXIT);
   L_CLOCK_Sleep(40);
   Press(S_VIEW);

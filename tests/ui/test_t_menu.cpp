@@ -19,6 +19,7 @@
 #include "u_keyboard.h"
 #include "u_menu.h"
 #include "u_wstring.h"
+#include "test_wait.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ void Start()
     SetU(FCC("CVAS"), SPLIT_FULL_WINDOW);
     L_MBOX_DefineSema(M_MENU, SEMA_MBOX_MENU);
     lsvc_test::StartTask(MENUTASK, T_MENU_vMain);
-    for (int i = 0; i < 2000 && !H_DATABASE_bFetchU32(FCC("TMNU"), nullptr, nullptr, nullptr); i++) L_CLOCK_Sleep(1);
+    test_support::Eventually([] { return H_DATABASE_bFetchU32(FCC("TMNU"), nullptr, nullptr, nullptr) != FALSE; });
     Bare(CMD_ID_RUN_SYSTEM);
     U_MENU_bRegisterTab(kTab, ALARM_TAB_PRIORITY, nullptr, M_BASIC);
     Sync();
