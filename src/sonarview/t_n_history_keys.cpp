@@ -105,6 +105,16 @@ static void s_checkZoomKeys(LAYER_ID v, SPLIT_WINDOW_TYPE s)
   }
 }
 
+// One registration of CURSOR serves the sonar cursor, the 360 panes and the ice flasher. It
+// takes the pad's releases too, which only the flasher cursor acts on: it moves while the pad
+// is held and stops when it is let go.
+void T_N_HISTORY_vRegisterCursorKeys(void)
+{
+  if (s_bCursorKeysRegistered) return;
+  U_KEYBOARD_bRegisterKeys(M_HISTORY, KEY_BIT_CURSOR, KEY_CHANGE, TRUE, TRUE, CURSOR_8, REGISTER_VIEW);
+  s_bCursorKeysRegistered = TRUE;
+}
+
 void vCheckKeyRegistration(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit)
 {
   const LAYER_ID v = s_view(eView);
@@ -128,10 +138,7 @@ void vCheckKeyRegistration(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit)
   }
   if (s_bFlasherCursorRegistered) return;
   if (T_N_HISTORY_bIsMyCursorView(v, s)) {
-    if (!s_bCursorKeysRegistered && !s_bMSSWaitConfirm) {
-      s_register(KEY_BIT_CURSOR, TRUE, CURSOR_8);
-      s_bCursorKeysRegistered = TRUE;
-    }
+    if (!s_bMSSWaitConfirm) T_N_HISTORY_vRegisterCursorKeys();
   } else if (s_bCursorKeysRegistered) {
     s_unregister(KEY_BIT_CURSOR);
     s_bCursorKeysRegistered = FALSE;
@@ -722,21 +729,17 @@ static void s_exitFlasherCursor(void)
   s_good();
 }
 
-// No ice flasher pane is a sonar-cursor view, so the flasher pane itself takes CURSOR for the
-// flasher cursor, and the key registration leaves CURSOR alone while it holds it. Leaving the
-// pane puts a flasher cursor still on off and gives CURSOR back unless the new pane is a
-// cursor view.
+// No ice flasher pane is a sonar-cursor view, so the flasher pane registers CURSOR for the
+// flasher cursor itself, and the key registration leaves CURSOR alone while it holds it.
+// Leaving the pane puts a flasher cursor still on off and gives CURSOR back unless the new
+// pane is a cursor view.
 void vCheckFlasherCursorKeys(LAYER_ID eNewView)
 {
   const SPLIT_WINDOW_TYPE s = U_VIEW_eCurrentSplit();
   const BOOLEAN bFlasher = s_bIceMode && s_bIceFlasherPane(eNewView, s);
   if (bFlasher == s_bFlasherCursorRegistered) return;
   s_bFlasherCursorRegistered = bFlasher;
-  if (bFlasher) {
-    if (!s_bCursorKeysRegistered) s_register(KEY_BIT_CURSOR, TRUE, CURSOR_8);
-    s_bCursorKeysRegistered = TRUE;
-    return;
-  }
+  if (bFlasher) return T_N_HISTORY_vRegisterCursorKeys();
   if (T().bFlasherCurorOn) s_flasherCursorOff();
   if (s_bCursorKeysRegistered && !T_N_HISTORY_bIsMyCursorView(eNewView, s)) {
     s_unregister(KEY_BIT_CURSOR);
@@ -787,6 +790,7 @@ static void s_cursor(const MSG_KEY_CHANGE* m)
   const SPLIT_WINDOW_TYPE s = U_VIEW_eCurrentSplit();
   if (T_N_HISTORY_bEnhanceCursor(m->cursor)) return;
   if (s_bIceMode && s_bIceFlasherPane(v, s)) return s_flasherCursor(m);
+  if (m->state != KEY_DOWN) return;  // only the flasher cursor takes the pad's release
   if (s_bIceMode && (s_bZoomView(v) || s_bZoomSplitRight(v, s)) && !s_bShowCursor && !SonarViewInfo.bFloorholdZoom)
     return s_iceZoomWindow(m->cursor);
   if (s_b360View(v, s)) return s_cursor360(m);

@@ -17,6 +17,7 @@
 #include "t_messagebox.h"
 #include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
+#include "t_n_history_keys.h"
 #include "t_n_history_mss_nbr.h"
 #include "t_n_history_select.h"
 #include "t_n_history_task.h"
@@ -423,10 +424,7 @@ void T_N_HISTORY_vDeployAction(void)
 {
   if (T().bPodAutoRetracted) return;
   T_N_HISTORY_vClearMessage();
-  if (!s_bCursorKeysRegistered) {
-    U_KEYBOARD_bRegisterKeys(M_HISTORY, KEY_BIT_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_8, REGISTER_VIEW);
-    s_bCursorKeysRegistered = TRUE;
-  }
+  T_N_HISTORY_vRegisterCursorKeys();
   if (T().bMSSDeployed && s_activeMenu() != MENU_PASS_THROUGH) return s_bad();
   s_good();
   s_bMSSWaitConfirm = FALSE;

@@ -332,7 +332,8 @@ TEST_F(SonarKeys, HeldFlasherCursorKeyMovesTheDrawnCursor)
 }
 
 // The registration mails the history task sent to the keyboard task since the last call, as
-// "+keys" and "-keys" in hexadecimal.
+// "+keys" and "-keys" in hexadecimal, "/8" for eight cursor directions, "/change" for presses
+// and releases.
 std::vector<std::string> KeyMails()
 {
   std::vector<std::string> out;
@@ -340,7 +341,8 @@ std::vector<std::string> KeyMails()
   while (GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)L_MBOX_Receive(M_KEYB)) {
     if (m->Cmd == CMD_ID_REGISTER_FOR_KEYS) {
       const MSG_REGISTER_FOR_KEYS* r = (const MSG_REGISTER_FOR_KEYS*)m;
-      snprintf(text, sizeof text, "+%x%s", (unsigned)r->keys, r->cursor_mode == CURSOR_8 ? "/8" : "");
+      snprintf(text, sizeof text, "+%x%s%s", (unsigned)r->keys, r->cursor_mode == CURSOR_8 ? "/8" : "",
+               r->state == KEY_CHANGE ? "/change" : "");
     } else {
       snprintf(text, sizeof text, "-%x", (unsigned)((const MSG_UNREGISTER_FOR_KEYS*)m)->keys);
     }
@@ -350,7 +352,7 @@ std::vector<std::string> KeyMails()
   return out;
 }
 
-// No ice flasher pane is a cursor view: the pane takes CURSOR for the flasher cursor as it is
+// No ice flasher pane is a cursor view: the pane takes CURSOR (presses and releases) as it is
 // entered, the view's own key check leaves it there, and leaving the pane puts a flasher cursor
 // off and gives CURSOR back only where no sonar cursor wants it.
 TEST_F(SonarKeys, IceFlasherPaneHoldsCursorUntilItIsLeft)
@@ -362,7 +364,7 @@ TEST_F(SonarKeys, IceFlasherPaneHoldsCursorUntilItIsLeft)
   vCheckKeyRegistration(UNKNOWN_VIEW, UNKNOWN_SPLIT);
   KeyMails();
   vCheckFlasherCursorKeys(SONAR_2D_PLUS_FLASHER_ICE_PRIORITY);
-  EXPECT_EQ(KeyMails(), V{"+10/8"});
+  EXPECT_EQ(KeyMails(), V{"+10/8/change"});
   vCheckKeyRegistration(UNKNOWN_VIEW, UNKNOWN_SPLIT);
   vCheckFlasherCursorKeys(SONAR_2D_PLUS_FLASHER_ICE_PRIORITY);
   EXPECT_EQ(KeyMails(), V{}) << "held, not taken back by the view's key check";
@@ -374,7 +376,8 @@ TEST_F(SonarKeys, IceFlasherPaneHoldsCursorUntilItIsLeft)
   ASSERT_TRUE(T_N_HISTORY_bIsMyCursorView(SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, SPLIT_RIGHT_WINDOW));
   SetView(SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, SPLIT_RIGHT_WINDOW);
   vCheckFlasherCursorKeys(SONAR_2D_PLUS_FLASHER_ICE_PRIORITY);
-  EXPECT_EQ(KeyMails(), V{"-8"});
+  vCheckKeyRegistration(UNKNOWN_VIEW, UNKNOWN_SPLIT);
+  EXPECT_EQ(KeyMails(), (V{"+60", "-8"}));
   EXPECT_FALSE(T_N_HISTORY_tTask.bFlasherCurorOn);
   EXPECT_TRUE(s_bCursorKeysRegistered);
 
@@ -394,6 +397,33 @@ TEST_F(SonarKeys, IceFlasherPaneHoldsCursorUntilItIsLeft)
   vCheckFlasherCursorKeys(SONAR_FLASHER_ICE_PRIORITY);
   EXPECT_EQ(KeyMails(), V{});
   H_DATABASE_vDeleteEntry(FCC("TKBD"));
+}
+
+// A held pad moves the flasher cursor until it is let go: the release reaches the flasher
+// pane and stops it, and starts the cursor readout. Elsewhere a release does nothing.
+TEST_F(SonarKeys, PadReleaseStopsTheFlasherCursorOnly)
+{
+  s_bIceMode = TRUE;
+  SetView(SONAR_FLASHER_ICE_PRIORITY, NO_SPLIT_WINDOW);
+  T_N_HISTORY_tTask.bFlasherCurorOn = FALSE;
+  T_N_HISTORY_tTask.bShowCursorData = FALSE;
+  T_N_HISTORY_tTask.u16FlasherCursorPos = 100;
+  EXPECT_EQ(Key(KEY_BIT_CURSOR, CURSOR_SOUTH), 'g');
+  MSG_KEY_CHANGE up{};
+  up.key = KEY_BIT_CURSOR;
+  up.state = KEY_UP;
+  up.cursor = CURSOR_UP;
+  vHandleKeys(&up);
+  EXPECT_EQ(s_u8FlasherCursorPressed, 0);
+  EXPECT_TRUE(T_N_HISTORY_tTask.bShowCursorData);
+  Key(KEY_BIT_EXIT);
+
+  s_bIceMode = FALSE;
+  SetView(SONAR_VIEW_PRIORITY, NO_SPLIT_WINDOW);
+  up.cursor = CURSOR_SOUTH;
+  vHandleKeys(&up);
+  EXPECT_EQ(Click(), '-');
+  EXPECT_FALSE(s_bCursorActive) << "a release does not put the sonar cursor on";
 }
 
 }  // namespace
