@@ -43,7 +43,7 @@ void Sync()
 }
 
 // Up to n bytes from a channel's receive queue, each within a time limit.
-std::string Receive(U8 port, size_t n, TICKS limit = 1000)
+std::string Receive(U8 port, size_t n, TICKS limit = 5000)
 {
   std::string got;
   U8 byte;

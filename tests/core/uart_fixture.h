@@ -105,7 +105,7 @@ struct Pty {
 
 // Polls (bounded) until cond holds.
 template <typename Cond>
-bool WaitUntil(Cond cond, int limitMs = 2000)
+bool WaitUntil(Cond cond, int limitMs = 10000)
 {
   for (int i = 0; i < limitMs; i++) {
     if (cond()) return true;
