@@ -13,9 +13,9 @@
 void vHandleKeys(const MSG_KEY_CHANGE* pMessage);
 // UNKNOWN_VIEW / UNKNOWN_SPLIT: the current view and pane.
 void vCheckKeyRegistration(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
-// On a change of view or pane (view task): CURSOR for the ice flasher cursor in a flasher pane.
 // CURSOR for this task's views, presses and releases, unless it is registered already.
 void T_N_HISTORY_vRegisterCursorKeys(void);
+// On a change of view or pane (view task): CURSOR for the ice flasher cursor in a flasher pane.
 void vCheckFlasherCursorKeys(LAYER_ID eNewView);
 void T_N_HISTORY_vSetCursorActive(void);
 void vMakeCursorInactive(void);
