@@ -127,7 +127,10 @@ class AlarmTask : public ::testing::Test {
   }
   void SetUp() override
   {
+    // The task may take its mail before the signal: wait until it has taken the signal too, so
+    // that the clearing cannot come after the test's first alarms.
     L_SEMA_Signal(SEMA_CLEAR_ALARMS);
+    ASSERT_TRUE(Eventually([] { return L_SEMA_GetWaitingTaskID(SEMA_CLEAR_ALARMS) != -lsSEMA_DONE; }));
     Barrier();
     ASSERT_TRUE(Eventually([] { return T_ALARM_u32ActiveAlarms() == 0; }));
     Barrier();
