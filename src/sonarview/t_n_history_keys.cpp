@@ -115,6 +115,13 @@ void T_N_HISTORY_vRegisterCursorKeys(void)
   s_bCursorKeysRegistered = TRUE;
 }
 
+static void s_releaseCursorKeys(void)
+{
+  if (!s_bCursorKeysRegistered) return;
+  s_unregister(KEY_BIT_CURSOR);
+  s_bCursorKeysRegistered = FALSE;
+}
+
 void vCheckKeyRegistration(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit)
 {
   const LAYER_ID v = s_view(eView);
@@ -137,12 +144,8 @@ void vCheckKeyRegistration(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit)
     }
   }
   if (s_bFlasherCursorRegistered) return;
-  if (T_N_HISTORY_bIsMyCursorView(v, s)) {
-    if (!s_bMSSWaitConfirm) T_N_HISTORY_vRegisterCursorKeys();
-  } else if (s_bCursorKeysRegistered) {
-    s_unregister(KEY_BIT_CURSOR);
-    s_bCursorKeysRegistered = FALSE;
-  }
+  if (!T_N_HISTORY_bIsMyCursorView(v, s)) return s_releaseCursorKeys();
+  if (!s_bMSSWaitConfirm) T_N_HISTORY_vRegisterCursorKeys();
 }
 
 // ---- cursor on and off ----
@@ -741,10 +744,7 @@ void vCheckFlasherCursorKeys(LAYER_ID eNewView)
   s_bFlasherCursorRegistered = bFlasher;
   if (bFlasher) return T_N_HISTORY_vRegisterCursorKeys();
   if (T().bFlasherCurorOn) s_flasherCursorOff();
-  if (s_bCursorKeysRegistered && !T_N_HISTORY_bIsMyCursorView(eNewView, s)) {
-    s_unregister(KEY_BIT_CURSOR);
-    s_bCursorKeysRegistered = FALSE;
-  }
+  if (!T_N_HISTORY_bIsMyCursorView(eNewView, s)) s_releaseCursorKeys();
 }
 
 static void s_exit(void)

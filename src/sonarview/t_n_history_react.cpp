@@ -108,11 +108,16 @@ BOOLEAN T_N_HISTORY_bCalculateDownScanvueGrayScaleTable(void)
   return TRUE;
 }
 
-void T_N_HISTORY_vRecalculateSweepGrayScale(void)
+void T_N_HISTORY_vRebuildSweepGrayScaleTables(void)
 {
   T_N_HISTORY_vSetSonarColorTable(T().u32SweepscanColor, T().u32Zorb360GammaCorrection);
   T_N_HISTORY_bCalculateSideScanvueGrayScaleTable(s_s32SweepScanSensitivity, (U8)s_u32SweepScanGamma,
                                                   (U8)s_u32SweepScanContrast, 1);
+}
+
+void T_N_HISTORY_vRecalculateSweepGrayScale(void)
+{
+  T_N_HISTORY_vRebuildSweepGrayScaleTables();
   T().bPPIDisplayReset = TRUE;
   L_SEMA_Signal(SEMA_VIEW_UPDATE);
 }

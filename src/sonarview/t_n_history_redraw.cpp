@@ -83,12 +83,9 @@ static void s_vWriteColumn(SONAR_HISTORY* h, U32 x, const COLOR* col, U32 len)
 // the 360 rebuild's redraw request, as this runs inside a redraw).
 static void s_vRefreshImagingTables(void)
 {
-  const HISTORY_TASK_STATE& t = T_N_HISTORY_tTask;
   T_N_HISTORY_vRecalculateSideGrayScale();
   T_N_HISTORY_bCalculateDownScanvueGrayScaleTable();
-  T_N_HISTORY_vSetSonarColorTable(t.u32SweepscanColor, t.u32Zorb360GammaCorrection);
-  T_N_HISTORY_bCalculateSideScanvueGrayScaleTable(s_s32SweepScanSensitivity, (U8)s_u32SweepScanGamma,
-                                                  (U8)s_u32SweepScanContrast, 1);
+  T_N_HISTORY_vRebuildSweepGrayScaleTables();
 }
 
 // The stored column's samples for the window, into out (len values). False for an empty

@@ -30,6 +30,8 @@ void T_N_HISTORY_vRecalculate2DGrayScale(void);
 void T_N_HISTORY_vRecalculateSideGrayScale(void);
 BOOLEAN T_N_HISTORY_bCalculateDownScanvueGrayScaleTable(void);
 void T_N_HISTORY_vRecalculateSweepGrayScale(void);
+// The 360 palette and tables alone, without the picture rebuild (for a redraw in progress).
+void T_N_HISTORY_vRebuildSweepGrayScaleTables(void);
 // The side-imaging views, every 360 view among them.
 BOOLEAN T_N_HISTORY_bIsSideImagingViewSet(LAYER_ID eView);
 
