@@ -377,9 +377,13 @@ TEST_F(View, TheStartViewRegisteredLateBecomesCurrent)
     T_VIEW_vSetBackgroundLayer(CHART_PLUS_2D_VIEW_PRIORITY);
     EXPECT_EQ(frame().at(400, 240), GREEN) << "not there yet: the next shown view";
     if (c.chooseAnother) T_VIEW_vSetBackgroundLayer(CAPTURE_REVIEW_VIEW_PRIORITY);
+    // the view task chooses the view just after it marks the layer active: a frame composed
+    // after the registration comes after the choice
     add(fillWindow, SONAR_VIEW_PRIORITY, USED_BY_NONE, BLUE);
+    frame();
     EXPECT_EQ(currentView(), c.expectedWithSonar) << c.chooseAnother;
     add(fillWindow, CHART_PLUS_2D_VIEW_PRIORITY, USED_BY_NONE, RED);
+    frame();
     EXPECT_EQ(currentView(), c.expectedWithChart) << c.chooseAnother;
     for (LAYER_ID v : {SONAR_VIEW_PRIORITY, CHART_PLUS_2D_VIEW_PRIORITY}) {
       ASSERT_TRUE(U_VIEW_bUnRegisterLayer(v));
