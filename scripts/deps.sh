@@ -7,6 +7,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libfreetype-dev libssl-dev libsdl2-dev
   fonts-dejavu-core fonts-wqy-microhei
+  qt6-base-dev qt6-svg-dev libgl-dev
 )
 
 missing=()
