@@ -1,0 +1,17 @@
+// Shared handles of Qt drawing assets, the form in which the engine passes and caches them.
+#pragma once
+
+#include <QBrush>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPen>
+#include <QSharedPointer>
+
+namespace TavLib {
+
+using QPenPtr = QSharedPointer<QPen>;
+using QBrushPtr = QSharedPointer<QBrush>;
+using QFontMetricsPtr = QSharedPointer<QFontMetrics>;
+using TavQImagePtr = QSharedPointer<QImage>;
+
+}  // namespace TavLib
