@@ -26,6 +26,7 @@ class TavDateTime {
   bool operator<=(const TavDateTime& other) const { return m_msecSinceEpoch <= other.m_msecSinceEpoch; }
   bool operator>=(const TavDateTime& other) const { return m_msecSinceEpoch >= other.m_msecSinceEpoch; }
 
+ private:
   Int64 m_msecSinceEpoch = 0;
 };
 
