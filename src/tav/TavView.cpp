@@ -111,7 +111,10 @@ void TavView::createFrameTransform()
 {
   m_rootCoverage.clear();
   m_wellFormed = frameIsWellFormed();
-  if (!m_wellFormed) return;  // a scale, size or centre that makes no frame leaves no coverage
+  if (!m_wellFormed) {  // a scale, size or centre that makes no frame leaves no coverage
+    m_minRootX = m_maxRootX = 0;
+    return;
+  }
   KPoint centerPixel(m_frameWidth * 0.5, m_frameHeight * 0.5);
   m_pixelToMM = Transform(TiePoint(centerPixel, KPoint(m_centerMM.x, m_centerMM.y)), -m_rotation, m_mmpp);
   KPoint centerRoot(WebMercator::EastToRootTile(m_centerMM.x), WebMercator::NorthToRootTile(m_centerMM.y));
@@ -260,6 +263,7 @@ bool TavView::Includes(TavTileId tile)
 
 void TavView::getNativeTiles(const TavTileId& tile, std::vector<TavTileId>& tiles, int nativeLevel)
 {
+  if (tile.GetLevel() >= WebMercator::maxTileLevel) return;  // children would overflow 32-bit columns
   for (int quadrant = 0; quadrant < 4; ++quadrant) {
     TavTileId child = tile.Child(quadrant);
     if (!static_cast<TavTileFilterInterface*>(this)->Includes(child)) continue;

@@ -11,8 +11,8 @@
 namespace TavLib {
 
 struct KPoint {
-  double X;
-  double Y;
+  double X = 0.0;
+  double Y = 0.0;
 
   KPoint() = default;
   KPoint(int x, int y) : X(x), Y(y) {}
@@ -41,9 +41,9 @@ struct TiePoint {
 
 // One output coordinate: A × x + B × y + C.
 struct TransformCoefficients {
-  double A;
-  double B;
-  double C;
+  double A = 0.0;
+  double B = 0.0;
+  double C = 0.0;
 
   TransformCoefficients() = default;
   TransformCoefficients(double a, double b, double c) : A(a), B(b), C(c) {}

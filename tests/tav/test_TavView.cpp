@@ -158,6 +158,12 @@ TEST(TavView, LevelAndScaleSettersAgree)
   EXPECT_EQ(view.MaxLevel(), 30);
   view.SetMMPerPixel(1e-6);
   EXPECT_EQ(view.MaxLevel(), 30);
+  // in the eastern world copy at the deepest level: its columns stay within 32 bits
+  view.SetLevel(30);
+  view.SetCenterPoint(TavMMPointF{WebMercator::halfEC + 100.0, 0});
+  ASSERT_TRUE(view.DateLineCrossWtoE());
+  EXPECT_FALSE(view.GetNativeTiles(TavTileId::Root(), 30)->empty());
+  EXPECT_TRUE(view.GetNativeTiles(TavTileId::Root(), 35)->empty());
 }
 
 TEST(TavView, IncludesHonoursTheLevelAndTheRotatedOutline)
