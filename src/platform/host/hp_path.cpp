@@ -223,12 +223,16 @@ static bool s_isAllowedTool(const char* prog)
   return false;
 }
 
-// Board helpers that would drive the PC's own Bluetooth adapter: only journaled, as if they ran.
+// Board helpers that would drive the PC's own Bluetooth adapter or set its clock: only journaled,
+// as if they ran.
 static bool s_isJournalOnlyProgram(const char* const argv[])
 {
   static const char* const programs[] = {"/usr/bin/hciconfig", "/usr/bin/pkill", "/usr/bin/bluetoothctl"};
   for (const char* p : programs)
     if (strcmp(argv[0], p) == 0) return true;
+  // the clock setters: the PC's clock is not the unit's to set
+  if (strcmp(argv[0], "/usr/bin/sudo") == 0 && argv[1] && (strcmp(argv[1], "date") == 0 || strcmp(argv[1], "ntpdate") == 0))
+    return true;
   return strcmp(argv[0], "/bin/sh") == 0 && argv[1] && strcmp(argv[1], "/usr/korvel/sbin/InitBluetooth.sh") == 0;
 }
 
