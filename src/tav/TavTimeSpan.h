@@ -16,9 +16,9 @@ class TavTimeSpan {
 
   Int64 milliseconds() const { return m_milliseconds; }
 
-  TavTimeSpan operator+(const TavTimeSpan& other) const { return TavTimeSpan(wrap(m_milliseconds, other.m_milliseconds, 1)); }
+  TavTimeSpan operator+(const TavTimeSpan& other) const { return *this + other.m_milliseconds; }
   TavTimeSpan operator+(Int64 other) const { return TavTimeSpan(wrap(m_milliseconds, other, 1)); }
-  TavTimeSpan operator-(const TavTimeSpan& other) const { return TavTimeSpan(wrap(m_milliseconds, other.m_milliseconds, -1)); }
+  TavTimeSpan operator-(const TavTimeSpan& other) const { return *this - other.m_milliseconds; }
   TavTimeSpan operator-(Int64 other) const { return TavTimeSpan(wrap(m_milliseconds, other, -1)); }
   bool operator==(const TavTimeSpan& other) const { return m_milliseconds == other.m_milliseconds; }
   bool operator<(const TavTimeSpan& other) const { return m_milliseconds < other.m_milliseconds; }

@@ -231,8 +231,8 @@ static bool s_isJournalOnlyProgram(const char* const argv[])
   for (const char* p : programs)
     if (strcmp(argv[0], p) == 0) return true;
   // the clock setters: the PC's clock is not the unit's to set
-  if (strcmp(argv[0], "/usr/bin/sudo") == 0 && argv[1] && (strcmp(argv[1], "date") == 0 || strcmp(argv[1], "ntpdate") == 0))
-    return true;
+  if (strcmp(argv[0], "/usr/bin/sudo") == 0 && argv[1])
+    if (strcmp(argv[1], "date") == 0 || strcmp(argv[1], "ntpdate") == 0) return true;
   return strcmp(argv[0], "/bin/sh") == 0 && argv[1] && strcmp(argv[1], "/usr/korvel/sbin/InitBluetooth.sh") == 0;
 }
 
