@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "datatype.h"
+TEST(Datatype, Builds) { EXPECT_EQ(DT_UNSIGNED32.nSizeofType, 4); }
