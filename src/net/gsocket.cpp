@@ -45,6 +45,18 @@ static void s_fill(GSOCKET* s, int fd, U32 u32Address, U16 u16Port, BOOLEAN bLis
   s->bListen = bListen;
 }
 
+static BOOLEAN s_interfaceAddress(U32* pu32Address);
+
+// Any address (0) where this process may not listen on every interface (on the PC, where its
+// network namespace cannot be told from the PC's own): the unit's interface address instead,
+// when it has one the platform allows.
+static U32 s_bindAddress(U32 u32Address)
+{
+  U32 own;
+  if (u32Address == 0 && !HP_UDP_bAddressAllowed(0) && s_interfaceAddress(&own)) return own;
+  return u32Address;
+}
+
 // The common steps of both kinds; prefix names the routine in the log lines.
 static BOOLEAN s_create(GSOCKET* s, int type, const char* prefix, U32 u32Address, U16 u16Port, BOOLEAN bListen,
                         int nBacklog, BOOLEAN bNonBlocking)
@@ -59,8 +71,8 @@ static BOOLEAN s_create(GSOCKET* s, int type, const char* prefix, U32 u32Address
   if (type == SOCK_STREAM) s_setOption(fd, SOL_SOCKET, SO_REUSEADDR);
   s->nSocket = fd;
   if (bListen) {
-    struct sockaddr_in sa = s_sockaddr(u32Address, u16Port);
-    const bool bound = HP_UDP_bAddressAllowed(u32Address) && bind(fd, (struct sockaddr*)&sa, sizeof sa) == 0;
+    struct sockaddr_in sa = s_sockaddr(s_bindAddress(u32Address), u16Port);
+    const bool bound = HP_UDP_bAddressAllowed(s_bindAddress(u32Address)) && bind(fd, (struct sockaddr*)&sa, sizeof sa) == 0;
     if (!bound || (type == SOCK_STREAM && listen(fd, nBacklog) != 0)) {
       log_me("%s Error binding socket", prefix);
       close(fd);
