@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <net/if.h>
 #include <netdb.h>
+#include <netinet/tcp.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/ioctl.h>
@@ -68,7 +69,10 @@ static BOOLEAN s_create(GSOCKET* s, int type, const char* prefix, U32 u32Address
     return FALSE;
   }
   s_setOption(fd, SOL_SOCKET, SO_KEEPALIVE);
-  if (type == SOCK_STREAM) s_setOption(fd, SOL_SOCKET, SO_REUSEADDR);
+  if (type == SOCK_STREAM) {
+    s_setOption(fd, SOL_SOCKET, SO_REUSEADDR);
+    s_setOption(fd, IPPROTO_TCP, TCP_NODELAY);  // a message's last chunk is not held back
+  }
   s->nSocket = fd;
   if (bListen) {
     struct sockaddr_in sa = s_sockaddr(s_bindAddress(u32Address), u16Port);
@@ -151,6 +155,7 @@ BOOLEAN GSOCKET_bAccept(GSOCKET* pListen, GSOCKET* pNew, BOOLEAN bNonBlocking)
   s_fill(pNew, fd, (U32)peer.sin_addr.s_addr, ntohs(peer.sin_port), FALSE, 0);
   GSOCKET_bSetNonBlocking(pNew, bNonBlocking);
   s_setOption(fd, SOL_SOCKET, SO_KEEPALIVE);
+  s_setOption(fd, IPPROTO_TCP, TCP_NODELAY);
   return TRUE;
 }
 
