@@ -160,8 +160,10 @@ struct G_DATA_TYPE {
 // (*pnRemaining bytes; -10 and nothing written when the value does not fit) and advances
 // *ppvSerialized; with it null an exact buffer is allocated and left in *ppvSerialized.
 // Rebuilding reads only the *pnRemaining bytes at pvSerialized; with *ppvStruct null the value's
-// storage is allocated (never waiting for memory) and left in *ppvStruct, also on failure, so
-// that the deallocator frees whatever was rebuilt.
+// storage is allocated zeroed (never waiting for memory) and left in *ppvStruct, also on
+// failure, so that the deallocator frees whatever was rebuilt (storage a caller gives should
+// start zeroed for the same reason). A count, size or string that needs more bytes than remain
+// fails with -10 before anything is allocated for it.
 int DATATYPE_nStandardAlignment(ALIGN_TYPE eAlignType, const G_DATA_TYPE* pDataType);
 int DATATYPE_nStandardSerializedLength(void* pvStruct, const G_DATA_TYPE* pDataType);
 int DATATYPE_nStandardSerializer(void* pvStruct, void** ppvSerialized, int* pnRemaining, int* pnSize,
