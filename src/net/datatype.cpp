@@ -415,7 +415,7 @@ static bool s_take(IN* in, int n, const U8** ppu8)
 
 static bool s_take32(IN* in, U32* pu32)
 {
-  const U8* p;
+  const U8* p = nullptr;
   if (!s_take(in, 4, &p)) return false;
   *pu32 = net_le::Get32(p);
   return true;
@@ -474,7 +474,7 @@ static int s_readString(void** ppv, IN* in, const G_DATA_TYPE* d, int unit)
   } else if (bytes > d->nSizeofType) {
     return DATATYPE_ERR_TOO_SMALL;  // held in place: no room beyond the value's own size
   }
-  const U8* p;
+  const U8* p = nullptr;
   s_take(in, bytes, &p);
   if (unit == 1) {
     memcpy(*ppv, p, (size_t)bytes);
@@ -491,7 +491,7 @@ static int s_readBuffer(C_BUFFER* b, IN* in)
   if (n > (U32)*in->pnRemaining) return DATATYPE_ERR_TOO_SMALL;
   b->pData = nullptr;
   b->nSize = 0;
-  const U8* p;
+  const U8* p = nullptr;
   if (n > 0) {
     b->pData = s_allocateChecked(n);
     if (!b->pData) return DATATYPE_ERR_MEMORY;
@@ -593,7 +593,7 @@ static int s_read(void* pv, IN* in, const G_DATA_TYPE* d)
 {
   const int fixed = s_fixedWire(d);
   const G_DATA_TYPE* e = s_first(d);
-  const U8* p;
+  const U8* p = nullptr;
   switch (d->eDataFormat) {
     case G_DF_UNSIGNED64: case G_DF_SIGNED64: case G_DF_DOUBLE: case G_DF_UNSIGNED32: case G_DF_SIGNED32:
     case G_DF_FLOAT: case G_DF_UNSIGNED16: case G_DF_SIGNED16: case G_DF_UNSIGNED8: case G_DF_SIGNED8:
