@@ -356,9 +356,10 @@ TEST_F(NetNamespace, ARequestTravelsAndItsReplyMeetsIt)
 // where the namespace cannot be told from the PC's own, nothing beyond the loopback range.
 static int OutsideRefusesEverything()
 {
-  if (HP_UDP_bAddressAllowed(0)) return 0;  // already inside one of its own: nothing to show here
-  GSOCKET s;
   U32 address;
+  // Already inside one of its own (the other cases made it): nothing to show here.
+  if (HP_UDP_bAddressAllowed(0) || GSOCKET_bGetLocalAddress(&address, "eth0")) return 0;
+  GSOCKET s;
   GMSG_MAILBOX mb;
   const bool refused = !GSOCKET_bCreate(&s, 0, 52999, TRUE, 4, TRUE) && !GSOCKET_bCreateUdp(&s, 0, 52999, TRUE, 0, TRUE) &&
                        !GMSG_bInitSocketMailbox(&mb, nullptr, 52999, 4, 0, 0, 0, FALSE, 0);
