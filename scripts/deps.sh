@@ -9,6 +9,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-wqy-microhei
   qt6-base-dev qt6-svg-dev libgl-dev
   python3 python3-shapely
+  iproute2
 )
 
 missing=()

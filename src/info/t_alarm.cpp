@@ -290,7 +290,7 @@ static void s_vKey(const MSG_KEY_CHANGE* pMsg)
 
 static void s_vPeer(ALARM_NETWORK_PEER_ADD_MSG* pMsg)
 {
-  pMsg->gmsgAddress.uAddr.sockAddr.u32Port = ALARM_SERVICE_PORT;
+  pMsg->gmsgAddress.uAddr.Socket.u32Port = ALARM_SERVICE_PORT;
   s_vLock();
   T_ALARM_GMSG_bDestination(&networkDestinations, &pMsg->gmsgAddress, pMsg->bAdd);
   s_vUnlock();
@@ -300,7 +300,7 @@ static void s_vPeer(ALARM_NETWORK_PEER_ADD_MSG* pMsg)
 static void s_vDisconnect(const MSG_GMSG_DISCONNECT* pMsg)
 {
   GMSG_ADDRESS addr = pMsg->address;
-  addr.uAddr.sockAddr.u32Port = ALARM_SERVICE_PORT;
+  addr.uAddr.Socket.u32Port = ALARM_SERVICE_PORT;
   s_vLock();
   T_ALARM_GMSG_bDestination(&networkDestinations, &addr, FALSE);
   s_vUnlock();

@@ -7,12 +7,6 @@
 
 static std::atomic<ALARM_GMSG_SINK> s_pfnSink{nullptr};
 
-static BOOLEAN s_bSameAddress(const GMSG_ADDRESS* a, const GMSG_ADDRESS* b)
-{
-  return a->MsgAddressType == b->MsgAddressType && a->uAddr.sockAddr.u32Address == b->uAddr.sockAddr.u32Address &&
-         a->uAddr.sockAddr.u32Port == b->uAddr.sockAddr.u32Port;
-}
-
 static void s_vPutLE(U8* p, U32 v)
 {
   for (int i = 0; i < 4; i++) p[i] = (U8)(v >> (8 * i));
@@ -34,7 +28,7 @@ BOOLEAN T_ALARM_GMSG_bDestination(ALARM_DESTINATIONS* pList, const GMSG_ADDRESS*
       if (nFree < 0) nFree = i;
       continue;
     }
-    if (!s_bSameAddress(&pList->aAddress[i], pAddress)) continue;
+    if (!GMSG_bAddressEqual(&pList->aAddress[i], pAddress)) continue;
     if (bAdd) return FALSE;
     pList->abUsed[i] = FALSE;
     return TRUE;

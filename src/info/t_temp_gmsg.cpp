@@ -24,27 +24,13 @@ static U32 s_floatBits(F32 f)
 BOOLEAN T_TEMP_GMSG_bAddressReady(void) { return TRUE; }
 BOOLEAN T_TEMP_GMSG_bRegister(void) { return TRUE; }
 
-BOOLEAN T_TEMP_GMSG_bAddressEqual(const GMSG_ADDRESS* a, const GMSG_ADDRESS* b)
-{
-  return a->MsgAddressType == b->MsgAddressType && a->uAddr.sockAddr.u32Address == b->uAddr.sockAddr.u32Address &&
-         a->uAddr.sockAddr.u32Port == b->uAddr.sockAddr.u32Port;
-}
-
-void T_TEMP_GMSG_vMakeSocketAddress(GMSG_ADDRESS* pAddress, U32 u32Ip, U32 u32Port)
-{
-  memset(pAddress, 0, sizeof *pAddress);
-  pAddress->MsgAddressType = 1;
-  pAddress->uAddr.sockAddr.u32Address = u32Ip;
-  pAddress->uAddr.sockAddr.u32Port = u32Port;
-}
-
 BOOLEAN T_TEMP_GMSG_bDestination(TEMP_DESTINATION_LIST* pList, const GMSG_ADDRESS* pAddress, U32 u32UserData,
                                  BOOLEAN bAdd)
 {
   int freeSlot = -1;
   for (int i = 0; i < TEMP_DESTINATIONS; ++i) {
     const BOOLEAN same = pList->abUsed[i] && pList->au32UserData[i] == u32UserData &&
-                         T_TEMP_GMSG_bAddressEqual(&pList->aAddress[i], pAddress);
+                         GMSG_bAddressEqual(&pList->aAddress[i], pAddress);
     if (same && !bAdd) pList->abUsed[i] = FALSE;
     if (same && bAdd) return TRUE;
     if (!pList->abUsed[i] && freeSlot < 0) freeSlot = i;

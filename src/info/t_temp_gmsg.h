@@ -73,8 +73,6 @@ BOOLEAN T_TEMP_GMSG_bRegister(void);
 // Adds (an address with the same user data is not listed twice; FALSE when full) or removes.
 BOOLEAN T_TEMP_GMSG_bDestination(TEMP_DESTINATION_LIST* pList, const GMSG_ADDRESS* pAddress, U32 u32UserData,
                                  BOOLEAN bAdd);
-BOOLEAN T_TEMP_GMSG_bAddressEqual(const GMSG_ADDRESS* a, const GMSG_ADDRESS* b);
-void T_TEMP_GMSG_vMakeSocketAddress(GMSG_ADDRESS* pAddress, U32 u32Ip, U32 u32Port);
 
 void T_TEMP_GMSG_vEncodeRequest(const tempRequestDataType* p, U8 au8Out[TEMP_MESSAGE_BYTES]);
 void T_TEMP_GMSG_vEncodeData(const tempNetworkDataType* p, U8 au8Out[TEMP_MESSAGE_BYTES]);

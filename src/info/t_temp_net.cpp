@@ -194,7 +194,7 @@ static void T_TEMP_bRegisterForNetworkData(const NETWORK_REGISTER_4DATA_MESSAGE*
   if (n >= TEMP_SERVERS) return;
   s_vUnregister(n, m->userData);
   if (!m->bRegister) return;
-  T_TEMP_GMSG_vMakeSocketAddress(&ServerAddress[n], m->ip, m->port);
+  GMSG_vMakeSocketAddress(&ServerAddress[n], m->ip, m->port);
   const BOOLEAN ok = s_bSendRequest(&ServerAddress[n], 1, m->userData);
   log_me(ok ? "T_TEMP_bRegisterForNetworkData: dest address %x U_GMSG_bSendMsgNoReply OK!\n"
             : "T_TEMP_bRegisterForNetworkData: dest address %x U_GMSG_bSendMsgNoReply failed!\n",
@@ -208,7 +208,7 @@ static void T_TEMP_bRegisterForNetworkData(const NETWORK_REGISTER_4DATA_MESSAGE*
 static void T_TEMP_bHandlePeerDisconnect(const GMSG_ADDRESS* pAddress, BOOLEAN bTimeOut)
 {
   for (U32 n = 0; n < TEMP_SERVERS; ++n) {
-    if (!usingNetworkServer[n] || !T_TEMP_GMSG_bAddressEqual(&ServerAddress[n], pAddress)) continue;
+    if (!usingNetworkServer[n] || !GMSG_bAddressEqual(&ServerAddress[n], pAddress)) continue;
     usingNetworkServer[n] = FALSE;
     T_TEMP_GMSG_vMonitorActive(n, nullptr, FALSE);
     s_vMailLost(n, bTimeOut ? CONNECTION_LOST_TIMEOUT : CONNECTION_LOST_DISCONNECT);
@@ -217,7 +217,7 @@ static void T_TEMP_bHandlePeerDisconnect(const GMSG_ADDRESS* pAddress, BOOLEAN b
   if (bTimeOut) return;
   log_me("T_TEMP_bHandlePeerDisconnect: Client connection lost!\n");
   for (int i = 0; i < TEMP_DESTINATIONS; ++i)
-    if (networkDestinations.abUsed[i] && T_TEMP_GMSG_bAddressEqual(&networkDestinations.aAddress[i], pAddress))
+    if (networkDestinations.abUsed[i] && GMSG_bAddressEqual(&networkDestinations.aAddress[i], pAddress))
       networkDestinations.abUsed[i] = FALSE;
   U_ALARM_bRemovePeer(pAddress);
 }

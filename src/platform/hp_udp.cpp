@@ -88,6 +88,8 @@ U32 HP_UDP_u32SonarServerAddress(void) { return 0; }
 static BOOLEAN s_destinationAllowed(U32) { return TRUE; }
 #endif
 
+BOOLEAN HP_UDP_bAddressAllowed(U32 u32Ip) { return HP_UDP_bNetworkAllowed() && s_destinationAllowed(u32Ip); }
+
 static struct sockaddr_in s_sockaddr(U32 ip, U16 port)
 {
   struct sockaddr_in sa;

@@ -14,6 +14,8 @@ enum { HP_UDP_MAX_DATAGRAM = 65507 };
 
 // TRUE when this process may use the network at all.
 BOOLEAN HP_UDP_bNetworkAllowed(void);
+// TRUE when this process may bind to, connect to or send to the address (0: any address).
+BOOLEAN HP_UDP_bAddressAllowed(U32 u32Ip);
 // The unit's own address, 0 when it has none (or the network is not allowed).
 U32 HP_UDP_u32OwnAddress(void);
 // The unit chosen to serve this unit's sonar sources, 0 for none.

@@ -267,8 +267,8 @@ static void s_unregisterForAllNetworkData(void)
     GMSG_ADDRESS a;
     U_PING_vGetServerAddress(&a, i);
     log_me("[%d]: t_n_ping - T_N_PING_bUnregisterForAllNetworkData(%d), ip 0x%x\n", __LINE__, i,
-           a.uAddr.sockAddr.u32Address);
-    if (a.uAddr.sockAddr.u32Address == 0) {
+           a.uAddr.Socket.u32Address);
+    if (a.uAddr.Socket.u32Address == 0) {
       log_me("[%d]%s: reset client state for source %d to NETWORK_CLIENT_STATE_DISCONNECTED", __LINE__,
              "T_N_PING_bUnregisterForAllNetworkData", i);
       U_PING_vSetNetworkClientState(NETWORK_CLIENT_STATE_DISCONNECTED, i);

@@ -327,7 +327,7 @@ void T_N_PING_vSetConnected(NET_SOURCE_TYPE eNetSourceType, BOOLEAN bComposite)
   GMSG_ADDRESS server = s_netServer(bComposite ? (U32)SONAR_SOURCE_SI : s);
   if (bComposite) U_PING_vSetServerAddress(server, (U16)s);
   if (s_netIp(&server) != 0) {
-    const U32 t = T_SLP_CLIENT_u32GetTransducerFromServerIP(s_netIp(&server), server.uAddr.sockAddr.u32Port, s);
+    const U32 t = T_SLP_CLIENT_u32GetTransducerFromServerIP(s_netIp(&server), server.uAddr.Socket.u32Port, s);
     s_connectedSourceKeys(s, t, bComposite);
     T_NET_PING_RECEIVE_vServerMonitor(s, &server, TRUE);
     log_me("[%d]%s: set handle %d to active at address %08X for source %d\n", __LINE__, fn, (int)s, s_netIp(&server),
@@ -355,7 +355,7 @@ void T_N_PING_vUnregisterForNetworkData(U32 u32ServerIP, U32 u32ServerPort, U32 
   const sonarRequestDataType r = {0, 0, u32SonarSource};
   U8 bytes[SONAR_REQUEST_BYTES];
   GMSG_ADDRESS to;
-  T_N_PING_GMSG_vMakeAddress(&to, u32ServerIP, u32ServerPort);
+  GMSG_vMakeSocketAddress(&to, u32ServerIP, u32ServerPort);
   log_me("[%d]: t_n_ping - T_N_PING_vUnregisterForNetworkData source request = %d\n", __LINE__, (int)u32SonarSource);
   const BOOLEAN ok = T_N_PING_GMSG_bSend(&to, GMSG_ID_SONAR_REQUEST_DATA, bytes, T_N_PING_SHARE_u32EncodeRequest(&r, bytes));
   log_me(ok ? "[%d]: t_n_ping - T_N_PING_vUnregisterForNetworkData: U_GMSG_bSendMsgNoReply OK!\n"
@@ -365,8 +365,8 @@ void T_N_PING_vUnregisterForNetworkData(U32 u32ServerIP, U32 u32ServerPort, U32 
   if (s_netIp(&server) != u32ServerIP) return;
   U_ALARM_bRemovePeer(&server);
   T_NET_PING_RECEIVE_vServerMonitor(u32SonarSource, &server, FALSE);
-  server.uAddr.sockAddr.u32Address = 0;
-  server.uAddr.sockAddr.u32Port = 0;
+  server.uAddr.Socket.u32Address = 0;
+  server.uAddr.Socket.u32Port = 0;
   U_PING_vSetServerAddress(server, (U16)u32SonarSource);
   U_PING_vSetNetworkClientState(NETWORK_CLIENT_STATE_DISCONNECTED, (U16)u32SonarSource);
   if (u32SonarSource == SONAR_SOURCE_360) s_netWriteU32(FCC("YST4"), 0);

@@ -95,7 +95,7 @@ static void s_sendToClients(U32 s, FOURCHARID key, U32 value, const GMSG_ADDRESS
     sonarRegisteredClientNode* next = node->next;
     if (!pOrigin || node->u32ClientAddress != s_netIp(pOrigin)) {
       GMSG_ADDRESS a;
-      T_N_PING_GMSG_vMakeAddress(&a, node->u32ClientAddress, SERVICE_PORT_QZ_SONAR_BASE);
+      GMSG_vMakeSocketAddress(&a, node->u32ClientAddress, SERVICE_PORT_QZ_SONAR_BASE);
       s_netSendControl(&a, key, value, ADVISE_APPLY_ONLY, TRUE, fn);
     }
     node = next;
@@ -285,7 +285,7 @@ BOOLEAN T_N_PING_bUpdateDatabaseItem(U32 u32Value, U32 eSourceType)
   for (sonarRegisteredClientNode* node = sonarSourcesArray[eSourceType]; node;) {
     sonarRegisteredClientNode* next = node->next;
     GMSG_ADDRESS a;
-    T_N_PING_GMSG_vMakeAddress(&a, node->u32ClientAddress, SERVICE_PORT_QZ_SONAR_BASE);
+    GMSG_vMakeSocketAddress(&a, node->u32ClientAddress, SERVICE_PORT_QZ_SONAR_BASE);
     if (s_netSendControl(&a, FCC("SSSF"), u32Value, ADVISE_APPLY_ONLY, TRUE, "T_N_PING_bControlChangeSend"))
       log_me("[%d]%s: sent %c%c%c%c to 0x%x", __LINE__, "T_N_PING_bUpdateDatabaseItem", 'S', 'S', 'S', 'F',
              node->u32ClientAddress);
@@ -299,7 +299,7 @@ BOOLEAN T_N_PING_bUpdateDatabaseDirect(U32 u32Value, U32 u32Address)
 {
   L_MUTEX_LockWait(RES_SONAR_SHARE);
   GMSG_ADDRESS a;
-  T_N_PING_GMSG_vMakeAddress(&a, u32Address, SERVICE_PORT_QZ_SONAR_BASE);
+  GMSG_vMakeSocketAddress(&a, u32Address, SERVICE_PORT_QZ_SONAR_BASE);
   s_netSendControl(&a, FCC("YSSF"), u32Value, ADVISE_PASS_ON, FALSE, "T_N_PING_bUpdateDatabaseDirect");
   L_MUTEX_Unlock(RES_SONAR_SHARE);
   return TRUE;

@@ -31,20 +31,6 @@ static void s_put32(U8* p, U32 v)
   for (int i = 0; i < 4; ++i) p[i] = (U8)(v >> (8 * i));
 }
 
-void T_N_PING_GMSG_vMakeAddress(GMSG_ADDRESS* pAddress, U32 u32Ip, U32 u32Port)
-{
-  memset(pAddress, 0, sizeof *pAddress);
-  pAddress->MsgAddressType = GMSG_ADDRESS_TYPE_SOCKET;
-  pAddress->uAddr.sockAddr.u32Address = u32Ip;
-  pAddress->uAddr.sockAddr.u32Port = u32Port;
-}
-
-BOOLEAN T_N_PING_GMSG_bAddressEqual(const GMSG_ADDRESS* a, const GMSG_ADDRESS* b)
-{
-  return a->MsgAddressType == b->MsgAddressType && a->uAddr.sockAddr.u32Address == b->uAddr.sockAddr.u32Address &&
-         a->uAddr.sockAddr.u32Port == b->uAddr.sockAddr.u32Port;
-}
-
 MSG_SONAR_GMSG_RECEIVE* T_N_PING_GMSG_pMakeMail(const U8* pu8, U32 u32Length, U32 u32FromIp, U32 u32FromPort)
 {
   U32 id = 0, n = 0;
@@ -54,7 +40,7 @@ MSG_SONAR_GMSG_RECEIVE* T_N_PING_GMSG_pMakeMail(const U8* pu8, U32 u32Length, U3
   if (!m) return nullptr;
   memset(m, 0, sizeof *m);
   m->header.Cmd = CMD_ID_GMSG_RECEIVE;
-  T_N_PING_GMSG_vMakeAddress(&m->SrcAddress, u32FromIp, u32FromPort);
+  GMSG_vMakeSocketAddress(&m->SrcAddress, u32FromIp, u32FromPort);
   m->u32MsgId = id;
   m->u32Length = n;
   if (n) memcpy(m->au8Payload, payload, n);
@@ -85,12 +71,12 @@ void T_N_PING_GMSG_vSetSink(SONAR_GMSG_SINK pfnSink) { s_sink = pfnSink; }
 BOOLEAN T_N_PING_GMSG_bSend(const GMSG_ADDRESS* pDest, U32 u32MsgId, const U8* pu8Payload, U32 u32Length)
 {
   if (SONAR_GMSG_SINK sink = s_sink.load()) return sink(pDest, u32MsgId, pu8Payload, u32Length);
-  if (u32Length > (U32)HP_UDP_MAX_DATAGRAM - (U32)GMSG_FRAME_HEAD_BYTES || pDest->uAddr.sockAddr.u32Address == 0) return FALSE;
+  if (u32Length > (U32)HP_UDP_MAX_DATAGRAM - (U32)GMSG_FRAME_HEAD_BYTES || pDest->uAddr.Socket.u32Address == 0) return FALSE;
   std::vector<U8> frame(GMSG_FRAME_HEAD_BYTES + u32Length);
   s_put32(frame.data(), u32MsgId);
   s_put32(frame.data() + 4, u32Length);
   if (u32Length) memcpy(frame.data() + GMSG_FRAME_HEAD_BYTES, pu8Payload, u32Length);
-  return HP_UDP_bSend(s_socket, pDest->uAddr.sockAddr.u32Address, (U16)pDest->uAddr.sockAddr.u32Port, frame.data(),
+  return HP_UDP_bSend(s_socket, pDest->uAddr.Socket.u32Address, (U16)pDest->uAddr.Socket.u32Port, frame.data(),
                       (U32)frame.size());
 }
 
@@ -98,7 +84,7 @@ BOOLEAN T_N_PING_GMSG_bSendRaw(U32 u32Group, U32 u32Port, const U8* pu8Record, U
 {
   if (SONAR_GMSG_SINK sink = s_sink.load()) {
     GMSG_ADDRESS a;
-    T_N_PING_GMSG_vMakeAddress(&a, u32Group, u32Port);
+    GMSG_vMakeSocketAddress(&a, u32Group, u32Port);
     return sink(&a, GMSG_ID_SONAR_RECEIVE_DATA, pu8Record, u32Length);
   }
   for (U32 at = 0; at < u32Length; at += SONAR_STREAM_PIECE_BYTES) {
@@ -130,7 +116,7 @@ void T_N_PING_GMSG_vWatchClient(U32 u32Ip, BOOLEAN bWatch)
   p->bWatched = bWatch;
 }
 
-void T_N_PING_GMSG_vDisconnect(const GMSG_ADDRESS* pAddress) { T_N_PING_GMSG_vWatchClient(pAddress->uAddr.sockAddr.u32Address, FALSE); }
+void T_N_PING_GMSG_vDisconnect(const GMSG_ADDRESS* pAddress) { T_N_PING_GMSG_vWatchClient(pAddress->uAddr.Socket.u32Address, FALSE); }
 
 U32 T_N_PING_GMSG_u32SilentClients(U32 u32NowMs, U32 u32SilentMs, U32* pu32Ips, U32 u32Max)
 {

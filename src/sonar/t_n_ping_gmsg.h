@@ -13,8 +13,6 @@
 #include "t_alarm_gmsg.h"
 #include "t_n_ping_share.h"
 
-enum : U32 { GMSG_ADDRESS_TYPE_SOCKET = 1 };
-
 // A message of the map as the ping task receives it: CMD_ID_GMSG_RECEIVE with the sender and
 // the payload bytes that follow the record.
 typedef struct {
@@ -28,8 +26,6 @@ typedef struct {
 // CMD_ID_GMSG_DISCONNECT (a client went silent) and CMD_ID_SERVER_MONITOR_TIMEOUT (a server
 // went silent) carry the unit that went away as MSG_GMSG_DISCONNECT.
 
-void T_N_PING_GMSG_vMakeAddress(GMSG_ADDRESS* pAddress, U32 u32Ip, U32 u32Port);
-BOOLEAN T_N_PING_GMSG_bAddressEqual(const GMSG_ADDRESS* a, const GMSG_ADDRESS* b);
 
 // Mail for the ping task of one received datagram (null for a malformed one).
 MSG_SONAR_GMSG_RECEIVE* T_N_PING_GMSG_pMakeMail(const U8* pu8, U32 u32Length, U32 u32FromIp, U32 u32FromPort);

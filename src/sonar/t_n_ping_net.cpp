@@ -53,7 +53,7 @@ void s_netWriteU32(FOURCHARID id, U32 value) { H_DATABASE_bUpdateValueU32(id, va
 
 BOOLEAN s_netBit(U32 mask, U32 bit) { return (mask >> bit) & 1u; }
 
-U32 s_netIp(const GMSG_ADDRESS* a) { return a ? a->uAddr.sockAddr.u32Address : 0; }
+U32 s_netIp(const GMSG_ADDRESS* a) { return a ? a->uAddr.Socket.u32Address : 0; }
 
 BOOLEAN s_netListHolds(const sonarRegisteredClientNode* node, U32 ip)
 {
@@ -190,7 +190,7 @@ BOOLEAN T_N_PING_bHandleShareMail(GENERIC_MESSAGE* pMail)
       const MSG_SONAR_GMSG_RECEIVE* m = (const MSG_SONAR_GMSG_RECEIVE*)pMail;
       if (!T_N_PING_bHandleReceive(&m->SrcAddress, m->u32MsgId, m->au8Payload, m->u32Length))
         log_me("[%d]%s: dropped message 0x%x of %u bytes from %08X\n", __LINE__, "T_N_PING_bHandleShareMail",
-               m->u32MsgId, m->u32Length, m->SrcAddress.uAddr.sockAddr.u32Address);
+               m->u32MsgId, m->u32Length, m->SrcAddress.uAddr.Socket.u32Address);
       return TRUE;
     }
     case CMD_ID_GMSG_DISCONNECT:

@@ -90,7 +90,7 @@ BOOLEAN T_N_PING_bRegisterNetworkDestination(NETWORK_DESTINATION_LIST* pList, co
   const GMSG_ADDRESS gone = *destAddr;  // destAddr may point into the list
   BOOLEAN removed = FALSE;
   for (U32 i = 0; i < pList->u32Count;) {
-    if (!T_N_PING_GMSG_bAddressEqual(&pList->aAddress[i], &gone) || (removed && !s_LostClient)) {
+    if (!GMSG_bAddressEqual(&pList->aAddress[i], &gone) || (removed && !s_LostClient)) {
       ++i;
       continue;
     }
@@ -327,7 +327,7 @@ void T_N_PING_vSendTransducerChange(U32 u32TransducerId)
     for (sonarRegisteredClientNode* node = sonarSourcesArray[s]; node;) {
       sonarRegisteredClientNode* next = node->next;
       GMSG_ADDRESS a;
-      T_N_PING_GMSG_vMakeAddress(&a, node->u32ClientAddress, SERVICE_PORT_QZ_SONAR_BASE);
+      GMSG_vMakeSocketAddress(&a, node->u32ClientAddress, SERVICE_PORT_QZ_SONAR_BASE);
       log_me("T_N_PING_vSendTransducerChange: sending to %08x.\n", node->u32ClientAddress);
       s_netCountedSend(&a, GMSG_ID_SONAR_TRANSDUCER_CHANGE, bytes, n, fn);
       node = next;
@@ -374,7 +374,7 @@ static void s_forgetServer(U32 s, const GMSG_ADDRESS* peer, BOOLEAN timeout)
   s_removeViewsOfLostSource(s);
   s_mailServerLost(s, peer, timeout);
   log_me("[%d]: t_n_ping - send lost message to SLP for source %d\n", __LINE__, (int)s);
-  T_N_PING_vUnregisterForNetworkData(s_netIp(peer), peer->uAddr.sockAddr.u32Port, s);
+  T_N_PING_vUnregisterForNetworkData(s_netIp(peer), peer->uAddr.Socket.u32Port, s);
   T_N_PING_vLeavePingStream(s, s_netIp(peer));
   T_N_PING_vUpdateSonarSource(ALL_ONES, (U16)s);
   s_u32NetworkPingMask &= ~(1u << s);

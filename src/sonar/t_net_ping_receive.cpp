@@ -171,7 +171,7 @@ static void s_checkMonitors(void)
       if (!m.bActive || now - m.u32LastHeardMs <= SONAR_SERVER_SILENCE_MS) continue;
       m.bActive = FALSE;
       s_fellBack = TRUE;  // no new choice of that server: this unit's own sonar takes over
-      log_me("[%d]%s: server %08X silent\n", __LINE__, "T_NET_PING_RECEIVE_vMain", m.server.uAddr.sockAddr.u32Address);
+      log_me("[%d]%s: server %08X silent\n", __LINE__, "T_NET_PING_RECEIVE_vMain", m.server.uAddr.Socket.u32Address);
       s_mailPeerGone(CMD_ID_SERVER_MONITOR_TIMEOUT, &m.server);
     }
   }
@@ -179,7 +179,7 @@ static void s_checkMonitors(void)
   const U32 n = T_N_PING_GMSG_u32SilentClients(now, SONAR_CLIENT_SILENCE_MS, ips, SILENT_CLIENTS_MAX);
   for (U32 i = 0; i < n; ++i) {
     GMSG_ADDRESS a;
-    T_N_PING_GMSG_vMakeAddress(&a, ips[i], SERVICE_PORT_QZ_SONAR_BASE);
+    GMSG_vMakeSocketAddress(&a, ips[i], SERVICE_PORT_QZ_SONAR_BASE);
     s_mailPeerGone(CMD_ID_GMSG_DISCONNECT, &a);
   }
 }
@@ -191,7 +191,7 @@ static void s_sendRequest(void)
   const sonarRequestDataType r = {1, SONAR_CLIENT_PING_ARRAY_LIMIT, SONAR_SOURCE_2D};
   U8 bytes[SONAR_REQUEST_BYTES];
   GMSG_ADDRESS server;
-  T_N_PING_GMSG_vMakeAddress(&server, s_serverIp, SERVICE_PORT_QZ_SONAR_BASE);
+  GMSG_vMakeSocketAddress(&server, s_serverIp, SERVICE_PORT_QZ_SONAR_BASE);
   T_N_PING_GMSG_bSend(&server, GMSG_ID_SONAR_REQUEST_DATA, bytes, T_N_PING_SHARE_u32EncodeRequest(&r, bytes));
   s_lastRequestMs = s_nowMs();
 }
@@ -218,7 +218,7 @@ static void s_register2D(void)
     log_me("[%d]%s: sonar server %08X for source 0\n", __LINE__, "T_NET_PING_RECEIVE_vMain", s_serverIp);
     T_N_PING_vSwitchToNetworkSonar(SONAR_SOURCE_2D, 0, s_serverIp >> 8);
     GMSG_ADDRESS server;
-    T_N_PING_GMSG_vMakeAddress(&server, s_serverIp, SERVICE_PORT_QZ_SONAR_BASE);
+    GMSG_vMakeSocketAddress(&server, s_serverIp, SERVICE_PORT_QZ_SONAR_BASE);
     U_PING_vSetServerAddress(server, SONAR_SOURCE_2D);
     U_PING_vSetNetworkClientState(NETWORK_CLIENT_STATE_REGISTER, SONAR_SOURCE_2D);
     T_N_PING_vJoinPingStream(SONAR_SOURCE_2D, s_serverIp);

@@ -44,7 +44,7 @@ std::atomic<U32> g_nowMs{100000};
 void Sink(const GMSG_ADDRESS* pDest, U32 id, const U8* bytes, U32 len)
 {
   std::lock_guard<std::mutex> lock(g_sentLock);
-  if (id == GMSG_ID_ALARM_RECEIVE_DATA) g_sent.push_back({pDest->uAddr.sockAddr.u32Port, std::vector<U8>(bytes, bytes + len)});
+  if (id == GMSG_ID_ALARM_RECEIVE_DATA) g_sent.push_back({pDest->uAddr.Socket.u32Port, std::vector<U8>(bytes, bytes + len)});
 }
 
 void Cancel() { g_cancels++; }
@@ -115,7 +115,7 @@ class AlarmTask : public ::testing::Test {
     ASSERT_EQ(lsvc_test::StartTask(ALARMTASK, T_ALARM_vMain), 0);
     ASSERT_TRUE(Eventually([] { return H_DATABASE_bFetchU32(FCC("TALR"), nullptr, nullptr, nullptr); }));
     GMSG_ADDRESS peer = {};
-    peer.uAddr.sockAddr.u32Address = 0x0201A8C0;
+    peer.uAddr.Socket.u32Address = 0x0201A8C0;
     ASSERT_TRUE(U_ALARM_bAddPeer(&peer));
     Barrier();
     atexit(RemoveRoot);
@@ -353,7 +353,7 @@ TEST_F(AlarmTask, WithdrawalsTellPeersExceptTheAnchorSpeedAlarm)
   EXPECT_EQ(PeerRemovals(), (std::vector<U32>{NAV_DRIFT_ALARM}));
 
   GMSG_ADDRESS second = {};
-  second.uAddr.sockAddr.u32Address = 0x0301A8C0;
+  second.uAddr.Socket.u32Address = 0x0301A8C0;
   ASSERT_TRUE(U_ALARM_bAddPeer(&second));
   Clear(NAV_DRIFT_ALARM);
   EXPECT_EQ(PeerRemovals(), (std::vector<U32>{NAV_DRIFT_ALARM, NAV_DRIFT_ALARM}));
@@ -365,7 +365,7 @@ TEST_F(AlarmTask, WithdrawalsTellPeersExceptTheAnchorSpeedAlarm)
   MSG_GMSG_DISCONNECT* gone = (MSG_GMSG_DISCONNECT*)H_MEMORY_pvCalloc(1, sizeof *gone);
   gone->header.Cmd = CMD_ID_GMSG_DISCONNECT;
   gone->address = second;
-  gone->address.uAddr.sockAddr.u32Port = 1234;  // the peer's own port: still the same unit
+  gone->address.uAddr.Socket.u32Port = 1234;  // the peer's own port: still the same unit
   Post(&gone->header);
   Clear(NAV_DRIFT_ALARM);
   EXPECT_EQ(PeerRemovals(), (std::vector<U32>{NAV_DRIFT_ALARM}));

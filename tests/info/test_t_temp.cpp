@@ -33,7 +33,7 @@ bool g_sendOk = true;
 BOOLEAN Sink(const GMSG_ADDRESS* pDest, U32 id, const U8* p, U32 n)
 {
   auto w = [&](int i) { return (U32)p[i] | (U32)p[i + 1] << 8 | (U32)p[i + 2] << 16 | (U32)p[i + 3] << 24; };
-  if (n == TEMP_MESSAGE_BYTES) g_sent.push_back({pDest->uAddr.sockAddr.u32Address, id, w(4), w(8)});
+  if (n == TEMP_MESSAGE_BYTES) g_sent.push_back({pDest->uAddr.Socket.u32Address, id, w(4), w(8)});
   return g_sendOk;
 }
 
@@ -135,7 +135,7 @@ class Temp : public ::testing::Test {
   {
     MSG_GMSG_RECEIVE m = {};
     m.header.Cmd = CMD_ID_GMSG_RECEIVE;
-    T_TEMP_GMSG_vMakeSocketAddress(&m.SrcAddress, ip, TEMP_SERVICE_PORT);
+    GMSG_vMakeSocketAddress(&m.SrcAddress, ip, TEMP_SERVICE_PORT);
     m.u32MsgId = id;
     m.u32Length = length;
     const U32 w[3] = {TEMP_MESSAGE_VERSION, a, b};
@@ -340,7 +340,7 @@ TEST_F(Temp, ReRegisteringFirstUnregistersAndLostServersAreReported)
 
   MSG_GMSG_DISCONNECT silent = {};
   silent.header.Cmd = CMD_ID_SERVER_MONITOR_TIMEOUT;
-  T_TEMP_GMSG_vMakeSocketAddress(&silent.address, 0x0A000006, TEMP_SERVICE_PORT);
+  GMSG_vMakeSocketAddress(&silent.address, 0x0A000006, TEMP_SERVICE_PORT);
   T_TEMP_vHandleMail(&silent.header);
   slp = Drain(M_SLPCLIENT);
   ASSERT_EQ(slp.size(), 1u);
@@ -361,7 +361,7 @@ TEST_F(Temp, DisconnectedClientIsDroppedAndRemovedFromAlarmPeers)
   Receive(0x0A000002, GMSG_ID_TEMP_REQUEST_DATA, 1, 0);
   MSG_GMSG_DISCONNECT gone = {};
   gone.header.Cmd = CMD_ID_GMSG_DISCONNECT;
-  T_TEMP_GMSG_vMakeSocketAddress(&gone.address, 0x0A000002, TEMP_SERVICE_PORT);
+  GMSG_vMakeSocketAddress(&gone.address, 0x0A000002, TEMP_SERVICE_PORT);
   T_TEMP_vHandleMail(&gone.header);
   auto mail = Drain(M_ALARM);
   ASSERT_EQ(mail.size(), 1u);

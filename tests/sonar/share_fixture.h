@@ -49,14 +49,14 @@ inline bool& SendsFail()
 
 inline BOOLEAN Sink(const GMSG_ADDRESS* d, U32 id, const U8* p, U32 n)
 {
-  Outbox().push_back({d->uAddr.sockAddr.u32Address, d->uAddr.sockAddr.u32Port, id, std::vector<U8>(p, p + n)});
+  Outbox().push_back({d->uAddr.Socket.u32Address, d->uAddr.Socket.u32Port, id, std::vector<U8>(p, p + n)});
   return !SendsFail();
 }
 
 inline GMSG_ADDRESS Address(U32 ip, U32 port = SERVICE_PORT_QZ_SONAR_BASE)
 {
   GMSG_ADDRESS a;
-  T_N_PING_GMSG_vMakeAddress(&a, ip, port);
+  GMSG_vMakeSocketAddress(&a, ip, port);
   return a;
 }
 

@@ -155,7 +155,7 @@ TEST_F(Server, ALostClientLeavesEveryListItWasIn)
   EXPECT_EQ(FetchU32(FCC("ECPM")), 1u) << "no 360 pinging for a unit that is gone";
   NETWORK_DESTINATION_LIST* l = T_N_PING_pNetworkDestinations();
   ASSERT_EQ(l->u32Count, 1u);
-  EXPECT_EQ(l->aAddress[0].uAddr.sockAddr.u32Address, Y);
+  EXPECT_EQ(l->aAddress[0].uAddr.Socket.u32Address, Y);
 }
 
 TEST_F(Server, MalformedAndUnknownMessagesAreDropped)

@@ -70,8 +70,8 @@ TEST(PingClients, DeletingSaysWhichMemberWent)
 TEST(PingState, ServersAndMonitorsPerSource)
 {
   GMSG_ADDRESS a = {};
-  a.MsgAddressType = 1;
-  a.uAddr.sockAddr.u32Address = 0x0100A8C0;
+  a.MsgAddressType = GMSG_ADDRESS_TYPE_QUEUE;
+  a.uAddr.Socket.u32Address = 0x0100A8C0;
   U_PING_vSetServerAddress(a, 2);
   U_PING_vInitServerAddress();
   GMSG_ADDRESS back;
@@ -79,7 +79,7 @@ TEST(PingState, ServersAndMonitorsPerSource)
   U_PING_vGetServerAddress(&back, 2);
   EXPECT_EQ(sizeof back, 20u);
   EXPECT_EQ(back.MsgAddressType, 0u);
-  EXPECT_EQ(back.uAddr.sockAddr.u32Address, 0u);
+  EXPECT_EQ(back.uAddr.Socket.u32Address, 0u);
   U_PING_vSetServerMonitorHandle(7, 1);
   U_PING_vSetServerMonitorHandle(7, 3);
   EXPECT_EQ(U_PING_s32GetSonarIndexFromServerMonitorHandle(7), 1);

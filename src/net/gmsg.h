@@ -1,0 +1,297 @@
+// Unit-to-unit messages: the 72-byte header, identifiers and classes, and the message
+// machinery under the message tasks: message mailboxes on a TCP or UDP port, one message record
+// through composing, sending, receiving and dispatching, and the pending requests of a mailbox
+// with their ageing and reply matching. All multi-byte fields are little-endian on the wire;
+// the header is read and written field by field.
+#pragma once
+
+#include "datatype.h"
+#include "gmsg_address.h"
+#include "gsocket.h"
+#include "l_types.h"
+#include "mutex.h"
+
+typedef U32 GMSG_ID_TYPE;  // class in the upper 16 bits, index in the lower 16
+
+typedef enum {
+  SERVICE_CLASS_DEFAULT = 0,
+  SERVICE_CLASS_SYSTEM,
+  SERVICE_CLASS_SERVICE,
+  SERVICE_CLASS_DATABASE,
+  SERVICE_CLASS_SERIAL,
+  SERVICE_CLASS_SONAR,
+  SERVICE_CLASS_XSONAR,
+  SERVICE_CLASS_NMEA,
+  SERVICE_CLASS_GPS,
+  SERVICE_CLASS_AIS,
+  SERVICE_CLASS_COMPASS,
+  SERVICE_CLASS_AUTOPILOT,
+  SERVICE_CLASS_CHART,
+  SERVICE_CLASS_NAV,
+  SERVICE_CLASS_TWR,
+  SERVICE_CLASS_RADAR,
+  SERVICE_CLASS_WEATHER,
+  SERVICE_CLASS_LOG,
+  SERVICE_CLASS_SOCKET_SERVER,
+  SERVICE_CLASS_VIDEO,
+  SERVICE_CLASS_PANE,
+  SERVICE_CLASS_TEST,
+  SERVICE_CLASS_QZ_NMEA,
+  SERVICE_CLASS_QZ_TEMP,
+  SERVICE_CLASS_QZ_SONAR,
+  SERVICE_CLASS_QZ_ALARM,
+  SERVICE_CLASS_QZ_NAV,
+  SERVICE_CLASS_QZ_MULTICAST,
+  SERVICE_CLASS_CORVIO,
+  SERVICE_CLASS_BLUETOOTH,
+  SERVICE_CLASS_QZ_FCID,
+  SERVICE_CLASS_COUNT
+} SERVICE_CLASS_TYPE;
+
+// A class owns the 64 ports from its base; the base is the TCP port of the class's mailbox.
+#define GMSG_SERVICE_PORT(cls) (49152 + 64 * (cls))
+enum {
+  SERVICE_PORT_DEFAULT_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_DEFAULT),
+  SERVICE_PORT_SYSTEM_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_SYSTEM),
+  SERVICE_PORT_SERVICE_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_SERVICE),
+  SERVICE_PORT_DATABASE_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_DATABASE),
+  SERVICE_PORT_SERIAL_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_SERIAL),
+  SERVICE_PORT_SONAR_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_SONAR),
+  SERVICE_PORT_XSONAR_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_XSONAR),
+  SERVICE_PORT_NMEA_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_NMEA),
+  SERVICE_PORT_GPS_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_GPS),
+  SERVICE_PORT_AIS_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_AIS),
+  SERVICE_PORT_COMPASS_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_COMPASS),
+  SERVICE_PORT_AUTOPILOT_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_AUTOPILOT),
+  SERVICE_PORT_CHART_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_CHART),
+  SERVICE_PORT_NAV_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_NAV),
+  SERVICE_PORT_TWR_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_TWR),
+  SERVICE_PORT_RADAR_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_RADAR),
+  SERVICE_PORT_WEATHER_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_WEATHER),
+  SERVICE_PORT_LOG_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_LOG),
+  SERVICE_PORT_SOCKET_SERVER_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_SOCKET_SERVER),
+  SERVICE_PORT_VIDEO_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_VIDEO),
+  SERVICE_PORT_PANE_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_PANE),
+  SERVICE_PORT_TEST_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_TEST),
+  SERVICE_PORT_QZ_NMEA_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_QZ_NMEA),
+  SERVICE_PORT_QZ_TEMP_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_QZ_TEMP),
+  SERVICE_PORT_QZ_SONAR_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_QZ_SONAR),
+  SERVICE_PORT_QZ_ALARM_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_QZ_ALARM),
+  SERVICE_PORT_QZ_NAV_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_QZ_NAV),
+  SERVICE_PORT_QZ_MULTICAST_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_QZ_MULTICAST),
+  SERVICE_PORT_CORVIO_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_CORVIO),
+  SERVICE_PORT_BLUETOOTH_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_BLUETOOTH),
+  SERVICE_PORT_QZ_FCID_BASE = GMSG_SERVICE_PORT(SERVICE_CLASS_QZ_FCID),
+};
+
+// The identifiers this layer defines; index 0 of every class is its unknown value, never sent.
+enum : GMSG_ID_TYPE {
+  GMSG_ID_DEFAULT_UNKNOWN = 0,
+  GMSG_ID_STATUS = 1,
+  GMSG_ID_TEST = 2,
+  GMSG_ID_TIMER = 3,
+  GMSG_ID_TIMER2 = 4,
+  GMSG_ID_NOTIFY = 5,
+  GMSG_ID_DATABASE_FETCH = 0x30001,
+  GMSG_ID_DATABASE_REGISTER = 0x30002,
+  GMSG_ID_DATABASE_UNREGISTER = 0x30003,
+  GMSG_ID_DATABASE_UPDATE = 0x30004,
+  GMSG_ID_DATABASE_NEW_DATA = 0x30005,
+  GMSG_ID_RADAR_RECEIVE_DATA = 0xf0001,  // every datagram received on a UDP mailbox
+  GMSG_ID_QZ_FCID_UNKNOWN = 0x1e0000,
+  GMSG_ID_FCID_REQUEST_DATA = 0x1e0001,
+  GMSG_ID_FCID_RECEIVE_DATA = 0x1e0002,
+};
+
+enum : U32 {
+  GMSG_FLAG_REQUEST = 1,  // a reply is expected
+  GMSG_FLAG_REPLY = 2,
+};
+
+enum : U32 {
+  GMSG_SIGNATURE = 0x47534D47u,  // the bytes "GMSG"
+  GMSG_HEADER_BYTES = 72,
+  GMSG_MAX_MESSAGE_BYTES = 262144,  // header included
+  GMSG_MAX_BODY_BYTES = GMSG_MAX_MESSAGE_BYTES - GMSG_HEADER_BYTES,
+  GMSG_COMPOSE_BYTES = 4096,  // first compose buffer, enlarged four-fold as needed
+  GMSG_CHUNK_BYTES = 32768,   // most bytes handed to one send or receive
+  GMSG_WAIT_MS = 5000,        // readiness wait of a send or a body receive
+  GMSG_REQUEST_TICKS = 12,    // life of a pending request in ticks of the 250 ms timer
+  GMSG_UDP_BUFFER_BYTES = 4096,
+  GMSG_UDP_MAX_BYTES = 4024,  // of a datagram on a UDP mailbox; the rest is lost
+  GMSG_STATUS_UNHANDLED = 2,
+  GMSG_STATUS_TIMEOUT = 3,
+};
+
+constexpr U64 GMSG_TOKEN_NONE = 0xFFFFFFFFFFFFFFFFull;  // reply token of a plain message
+
+typedef struct {
+  U32 u32MsgSignature;
+  GMSG_ID_TYPE u32MsgId;
+  U32 u32MsgFlags;
+  U32 u32MsgSize;  // body bytes after the header
+  GMSG_ADDRESS SrcAddress;
+  GMSG_ADDRESS DstAddress;
+  U64 u64Token;         // the sender's user token, copied into every reply
+  U64 __u64ReplyToken;  // matches a reply to its request
+} GMSG_HEADER;
+
+// Body of GMSG_ID_STATUS.
+typedef struct {
+  U32 u32MsgStatus;  // 2: no handler; 3: timed out locally; others the answering subsystem's
+  U32 u32MsgId;      // the request answered
+  U64 u64Token;      // its user token
+} GMSG_STATUS;
+extern const G_DATA_TYPE DT_GMSG_STATUS;
+
+// One message in memory. The header allocation also holds the body just behind the header.
+typedef struct {
+  GMSG_HEADER* pMsgHeader;
+  const G_DATA_TYPE* pDataType;
+  void* pRawMsg;     // the body, null when there is none
+  void* pStructMsg;  // sending: the caller's record; received: the rebuilt record (owned)
+  const G_DATA_TYPE* pRequestDataType;  // a matched reply: the request's payload copy (owned)
+  void* pRequestMsg;
+  BOOLEAN bReceived;
+  BOOLEAN bReply;
+  U32 u32UdpLength;    // UDP mailbox: bytes of pStructMsg sent as one bare datagram
+  U32 u32TimeoutInMs;  // send wait, 0 for GMSG_WAIT_MS
+} GMSG_INFO;
+
+// FALSE when the handler did not handle the message.
+typedef BOOLEAN (*GMSG_HANDLER_FP)(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);
+
+// A task's message map: entries ended by one with identifier 0.
+typedef struct {
+  GMSG_ID_TYPE MsgIdType;
+  GMSG_HANDLER_FP pfHandler;
+  const G_DATA_TYPE* pDataType;  // rebuilds pStructMsg before the call (null: the handler reads pRawMsg)
+  void* pvParam1;
+  void* pvParam2;
+} GMSG_MAP_INFO;
+
+typedef struct {
+  GMSG_ID_TYPE u32MsgId;
+  S32 s32RequestTimeout;  // ticks left, -1 once reported as expired
+  U64 u64Token;
+  U64 __u64ReplyToken;
+  const G_DATA_TYPE* pDataType;
+  void* pData;  // a rebuilt copy of the request's payload
+} GMSG_REQUEST;
+
+typedef struct GMSG_REQUEST_NODE {
+  GMSG_REQUEST MsgRequest;
+  struct GMSG_REQUEST_NODE* pNext;
+} GMSG_REQUEST_NODE;
+
+typedef struct {
+  GMUTEX RequestMutex;
+  GMSG_REQUEST_NODE* pHead;  // in order of sending
+} GMSG_REQUEST_INFO;
+
+typedef struct {
+  GMSG_ADDRESS MsgAddress;  // the peer
+  GSOCKET Socket;
+} GMSG_SOCKET;
+
+typedef struct GMSG_SOCKET_NODE {
+  GMSG_SOCKET MsgSocket;
+  int nReading;
+  int nWriting;
+  BOOLEAN bAddressSet;
+  BOOLEAN bReadOnly;
+  BOOLEAN bWriteOnly;
+  BOOLEAN bMarkForDelete;
+  struct GMSG_SOCKET_NODE* pNext;
+} GMSG_SOCKET_NODE;
+
+typedef struct {
+  GMSG_SOCKET_NODE* pHead;
+  GMUTEX SocketInfoMutex;
+} GMSG_SOCKET_INFO;
+
+typedef U32 GMSG_MAILBOX_TYPE;  // always 0: socket
+
+typedef union {
+  GSOCKET Socket;
+} GMSG_OBJECT;
+
+typedef struct {
+  MBOX RtxcMailbox;
+  SEMA RtxcSema;
+  GMSG_MAILBOX_TYPE MsgMailboxType;
+  GMSG_ADDRESS MsgAddress;  // TCP: interface address and port; UDP: address 0 and port
+  GMSG_OBJECT MsgObject;    // the listening TCP or bound UDP socket
+  const GMSG_MAP_INFO* pMsgMapInfoArray;
+  GMSG_REQUEST_INFO MsgRequestInfo;
+  GMSG_SOCKET_INFO MsgSocketInfo;
+  int nReading;
+  int nAccess;
+  BOOLEAN bMarkForDelete;
+  BOOLEAN bUdp;
+  U32 u32MulticastAddress;  // first octet in the top byte, 0 for none
+} GMSG_MAILBOX;
+
+// Header byte images.
+void GMSG_vEncodeHeader(const GMSG_HEADER* pHeader, U8 au8Wire[GMSG_HEADER_BYTES]);
+void GMSG_vDecodeHeader(const U8 au8Wire[GMSG_HEADER_BYTES], GMSG_HEADER* pHeader);
+// The class name of an identifier for log lines ("Unknown" past the class table).
+const char* GMSG_pcClassName(GMSG_ID_TYPE u32MsgId);
+
+// Mailboxes.
+BOOLEAN GMSG_bInitSocketMailbox(GMSG_MAILBOX* pMailbox, const GMSG_MAP_INFO* pMap, U16 u16Port, int nBacklog,
+                                MBOX Owner, RESOURCE Lock, SEMA Sema, BOOLEAN bUdp, U32 u32MulticastAddress);
+BOOLEAN GMSG_bCloseMailbox(GMSG_MAILBOX* pMailbox);
+
+// Composing: a complete message in pMsgInfo (its own header allocation) ready for sending. The
+// source address is normally null (the message task fills it in); a request draws the next
+// reply token, a reply carries the request's tokens, a plain message the tokens given.
+BOOLEAN GMSG_bCreate(GMSG_INFO* pMsgInfo, const GMSG_ADDRESS* pOwnAddress, GMSG_ID_TYPE u32MsgId,
+                     const G_DATA_TYPE* pDataType, void* pvPayload, U32 u32Flags);
+BOOLEAN GMSG_bSerialize(GMSG_INFO* pMsgInfo);
+BOOLEAN GMSG_bAddress(GMSG_INFO* pMsgInfo, const GMSG_ADDRESS* pDestination, U64 u64Token);
+BOOLEAN GMSG_bCompose(GMSG_INFO* pMsgInfo, const GMSG_ADDRESS* pSource, const GMSG_ADDRESS* pDestination,
+                      GMSG_ID_TYPE u32MsgId, const G_DATA_TYPE* pDataType, void* pvPayload, U64 u64Token,
+                      U64 u64ReplyToken, U32 u32Flags, BOOLEAN bUdp, U32 u32UdpLength);
+
+// Frees what the message owns (a sent message does not own the caller's payload).
+BOOLEAN GMSG_bFree(GMSG_INFO* pMsgInfo);
+
+// Connections.
+BOOLEAN GMSG_bNewSocket(GMSG_SOCKET* pSocket, const GMSG_ADDRESS* pDestination);
+BOOLEAN GMSG_bAcceptMessage(GMSG_MAILBOX* pMailbox, GMSG_SOCKET* pSocket);
+BOOLEAN GMSG_bSendSocket(GMSG_INFO* pMsgInfo, GSOCKET* pSocket, BOOLEAN bFreeMsgInfo);
+BOOLEAN GMSG_bSendSocketUDP(GSOCKET* pSocket, const void* pvBuffer, U32 u32Length, const GSOCKET_ADDRESS* pDestination);
+// TRUE when a whole header waits (peeked, not consumed); decoded into pHeader when given.
+BOOLEAN GMSG_bMsgAvailable(GSOCKET* pSocket, GMSG_HEADER* pHeader);
+BOOLEAN GMSG_bMsgAvailableUdp(GSOCKET* pSocket);
+BOOLEAN GMSG_bMsgAvailableAll(GSOCKET* pSocket, GMSG_HEADER* pHeader, BOOLEAN bUdp);
+
+// Receiving: on failure the record is left without allocations and the caller closes the
+// connection.
+BOOLEAN GMSG_bReceiveSocket(GSOCKET* pSocket, GMSG_INFO* pMsgInfo);
+BOOLEAN GMSG_bReceiveMessage(GMSG_MAILBOX* pMailbox, GSOCKET* pSocket, GMSG_INFO* pMsgInfo);
+BOOLEAN GMSG_bReceiveUDPSocket(GSOCKET* pSocket, GMSG_INFO* pMsgInfo);
+// Takes over a buffer of the program allocator holding a whole message (freed on failure).
+BOOLEAN GMSG_bReceiveSocketAdapter(void* pvBuffer, U32 u32Length, GMSG_INFO* pMsgInfo);
+BOOLEAN GMSG_bHandleReplies(GMSG_MAILBOX* pMailbox, GMSG_INFO* pMsgInfo);
+
+// Dispatching in the owner's task: TRUE when a handler took the message. A payload that cannot
+// be rebuilt never reaches the handler; the message then counts as unhandled.
+BOOLEAN GMSG_bHandleMsg(GMSG_MAILBOX* pMailbox, GMSG_INFO* pMsgInfo);
+BOOLEAN GMSG_bParse(GMSG_INFO* pMsgInfo, const G_DATA_TYPE* pDataType);
+BOOLEAN GMSG_bDefaultMsgHandler(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);
+
+// Pending requests; each call takes the list's lock.
+BOOLEAN GMSG_bHandleRequests(GMSG_REQUEST_INFO* pRequestInfo, GMSG_INFO* pMsgInfo);
+BOOLEAN GMSG_bAddRequest(GMSG_REQUEST_INFO* pRequestInfo, const GMSG_REQUEST* pRequest);
+BOOLEAN GMSG_bDeleteRequest(GMSG_REQUEST_INFO* pRequestInfo, GMSG_REQUEST_NODE* pNode);
+BOOLEAN GMSG_bDeleteRequestByToken(GMSG_REQUEST_INFO* pRequestInfo, U64 u64ReplyToken);
+GMSG_REQUEST_NODE* GMSG_pFindRequest(GMSG_REQUEST_INFO* pRequestInfo, U64 u64ReplyToken);
+// The first request whose life ran out, reported once (then marked -1); null for none.
+GMSG_REQUEST_NODE* GMSG_pFindExpiredRequest(GMSG_REQUEST_INFO* pRequestInfo);
+// One tick of ageing.
+BOOLEAN GMSG_bMessageTimeout(GMSG_REQUEST_INFO* pRequestInfo);
+
+// Tests only: the readiness wait of sends and body receives (0: GMSG_WAIT_MS).
+void GMSG_vSetWaitForTest(U32 u32Ms);
