@@ -76,6 +76,7 @@ static U32 s_u32TickCount;
 static U32 s_u32TransmitTicks;
 static BOOLEAN s_bDiagnosticStartView;
 static BOOLEAN s_bSavedSVGD;
+static void (*s_pfnSleep)(TICKS) = L_CLOCK_Sleep;
 
 // ---- port records --------------------------------------------------------------------------
 
@@ -163,9 +164,11 @@ BOOLEAN T_NMEA_bEchoReceivedData(void) { return s_bEchoReceivedData; }
 void T_NMEA_vWaitTransmitted(const NMEA_SERIAL_INFO* pSerial)
 {
   for (int i = 0; i < TX_WAIT_ROUNDS && pSerial->TxDataQueue && L_QUEUE_Inquire(pSerial->TxDataQueue) > 0; i++)
-    L_CLOCK_Sleep(100);
-  L_CLOCK_Sleep(100);
+    s_pfnSleep(100);
+  s_pfnSleep(100);
 }
+
+void T_NMEA_vSetSleepForTest(void (*pfnSleep)(TICKS)) { s_pfnSleep = pfnSleep ? pfnSleep : L_CLOCK_Sleep; }
 
 void T_NMEA_vLockPortScan(U8 u8Port)
 {
@@ -372,7 +375,7 @@ static void s_ubloxRate(U32 u32Value)
   char query[24] = "$PUBX,04*XX";
   T_NMEA_vAppendChecksum(query);
   U_UART_bTransmitData(p->pSerialInfo->u8Port, query, (S32)strlen(query));
-  L_CLOCK_Sleep(100);
+  s_pfnSleep(100);
 }
 
 static void s_glonass(BOOLEAN bOn)

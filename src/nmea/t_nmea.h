@@ -234,6 +234,9 @@ U32 T_NMEA_u32GetExternalDataTimeout(void);
 // which 1: the module's OTP text, else its LLC text; pBuffer holds NMEA_EFUSE_TEXT characters.
 void T_NMEA_vGetEfuseData(char* pBuffer, int which);
 
+// Tests only: the sleep the task takes while a line drains (NULL: the service layer's).
+void T_NMEA_vSetSleepForTest(void (*pfnSleep)(TICKS));
+
 // ---- input (t_nmea_rx.cpp) ----------------------------------------------------------------
 
 // Frames the port's pending input and hands on each valid message; at most 12 checksummed
