@@ -29,10 +29,10 @@ enum {
   SAT_CHANNELS = 20,
   GSV_HOLD_MS = 3000,
   NMEA2K_ALIVE_MS = 3000,
-  CLOCK_SET_LIMIT_S = 3599,
   STDB_VALUE = 1213461000,
-  AIS_DECODE_CHANGED = 0x80000000u,
 };
+static const S64 CLOCK_SET_LIMIT_S = 3599;
+static const U32 AIS_DECODE_CHANGED = 0x80000000u;
 
 typedef struct {
   float afSamples[SOG_SAMPLES];
@@ -612,9 +612,9 @@ static BOOLEAN s_bIsBluetoothRemoteMessage(const char* pSentence)
 {
   if (strncmp(pSentence, "PKDV", 4) != 0) return FALSE;
   const char* n = pSentence + 4;
-  size_t len = strcspn(n, ",");
-  if (len != 3) return FALSE;
-  int number = atoi(n);
+  for (int i = 0; i < 3; i++)
+    if (n[i] < '0' || n[i] > '9') return FALSE;
+  const int number = (n[0] - '0') * 100 + (n[1] - '0') * 10 + (n[2] - '0');
   if (number != 100 && number != 101 && number != 102 && number != 103 && number != 125) return FALSE;
   if (number == 101 || number == 102) {
     const char* star = strchr(pSentence, '*');
