@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "h_database.h"
+#include "h_memory.h"
 #include "hp_path.h"
 #include "l_mbox.h"
 #include "l_mem.h"
