@@ -761,8 +761,10 @@ static void s_n2kTime(U32 t)
   time_t tt = (time_t)t;
   struct tm tm;
   gmtime_r(&tt, &tm);
-  snprintf(s_n2k.cTime, sizeof s_n2k.cTime, "%02d%02d%02d,", tm.tm_hour, tm.tm_min, tm.tm_sec);
-  snprintf(s_n2k.cDate, sizeof s_n2k.cDate, "%02d%02d%02d,", tm.tm_mday, tm.tm_mon + 1, tm.tm_year % 100);
+  snprintf(s_n2k.cTime, sizeof s_n2k.cTime, "%02u%02u%02u,", (unsigned)tm.tm_hour % 24u, (unsigned)tm.tm_min % 60u,
+           (unsigned)tm.tm_sec % 61u);
+  snprintf(s_n2k.cDate, sizeof s_n2k.cDate, "%02u%02u%02u,", (unsigned)tm.tm_mday % 32u, (unsigned)tm.tm_mon % 12u + 1,
+           (unsigned)tm.tm_year % 100u);
   s_n2k.u32Ready |= N2K_TIME;
 }
 
