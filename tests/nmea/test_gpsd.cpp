@@ -64,9 +64,9 @@ void FeedLog(const std::string& bytes)
   }
 }
 
-class Gpsd : public NmeaTask {};
+class NmeaGpsd : public NmeaTask {};
 
-TEST_F(Gpsd, AgreesOnTheFixOfALogOnPort1)
+TEST_F(NmeaGpsd, AgreesOnTheFixOfALogOnPort1)
 {
   if (system("command -v gpsfake >/dev/null 2>&1") != 0) GTEST_SKIP() << "gpsfake (gpsd-clients) is not installed";
   setenv("TZ", "America/New_York", 1);

@@ -18,7 +18,7 @@ struct UartMail {
   U32 value;
 };
 
-class Task : public NmeaTask {
+class NmeaTaskLoop : public NmeaTask {
  protected:
   void SetUp() override
   {
@@ -65,7 +65,7 @@ class Task : public NmeaTask {
 
 const std::string kSwitch((const char*)g_NMEA_NavorbSwitchToNMEA, NAVORB_SWITCH_TO_NMEA_BYTES);
 
-TEST_F(Task, InputBeforeRunStartIsEmptiedUnread)
+TEST_F(NmeaTaskLoop, InputBeforeRunStartIsEmptiedUnread)
 {
   PutRx(Q_RECEIVE_UART1, Sentence("GPHDT,10.0,T"));
   T_NMEA_vHandleSemaphore(SEMA_QUEUE_RX1);
@@ -73,7 +73,7 @@ TEST_F(Task, InputBeforeRunStartIsEmptiedUnread)
   EXPECT_EQ(0, L_QUEUE_Inquire(Q_RECEIVE_UART1));
 }
 
-TEST_F(Task, RunStartSwitchesNavorbReceiversToNmeaAndOpensTheInput)
+TEST_F(NmeaTaskLoop, RunStartSwitchesNavorbReceiversToNmeaAndOpensTheInput)
 {
   Mail(CMD_ID_RUN_SYSTEM);
   EXPECT_EQ(kSwitch, Transmitted(Q_TRANSMIT_UART1)) << "port 1 hears the switch-to-NMEA frame first";
@@ -92,7 +92,7 @@ TEST_F(Task, RunStartSwitchesNavorbReceiversToNmeaAndOpensTheInput)
   EXPECT_FLOAT_EQ(12.0f, Float("IHDT"));
 }
 
-TEST_F(Task, PointOfSaleRunsEverySerialPortAt4800WithoutScanning)
+TEST_F(NmeaTaskLoop, PointOfSaleRunsEverySerialPortAt4800WithoutScanning)
 {
   SetState(STATE_POINT_OF_SALE);
   Mail(CMD_ID_RUN_SYSTEM);
@@ -109,7 +109,7 @@ TEST_F(Task, PointOfSaleRunsEverySerialPortAt4800WithoutScanning)
   EXPECT_FALSE(Exists("IHDT"));
 }
 
-TEST_F(Task, SilentExternalPortIsGivenBackAfterTwentySeconds)
+TEST_F(NmeaTaskLoop, SilentExternalPortIsGivenBackAfterTwentySeconds)
 {
   Mail(CMD_ID_RUN_SYSTEM);
   UartMails();
@@ -123,7 +123,7 @@ TEST_F(Task, SilentExternalPortIsGivenBackAfterTwentySeconds)
   EXPECT_EQ(40, Port(ID_INTERNAL_GPS)->nStateTimeout);
 }
 
-TEST_F(Task, ExternalPortThatSpokeIsKept)
+TEST_F(NmeaTaskLoop, ExternalPortThatSpokeIsKept)
 {
   Mail(CMD_ID_RUN_SYSTEM);
   T_NMEA_vHandleSemaphore(SEMA_NMEA_DETECTED);
@@ -134,7 +134,7 @@ TEST_F(Task, ExternalPortThatSpokeIsKept)
   EXPECT_TRUE(UartMails().empty());
 }
 
-TEST_F(Task, EqualsSignOnPort2PassesBytesStraightToTheInternalModule)
+TEST_F(NmeaTaskLoop, EqualsSignOnPort2PassesBytesStraightToTheInternalModule)
 {
   Mail(CMD_ID_RUN_SYSTEM);
   Transmitted(Q_TRANSMIT_UART1);
@@ -151,7 +151,7 @@ TEST_F(Task, EqualsSignOnPort2PassesBytesStraightToTheInternalModule)
   EXPECT_FLOAT_EQ(14.0f, Float("IHDT"));
 }
 
-TEST_F(Task, CallsOfOtherTasksPostTheirMail)
+TEST_F(NmeaTaskLoop, CallsOfOtherTasksPostTheirMail)
 {
   struct Case {
     std::function<void()> call;
@@ -177,7 +177,7 @@ TEST_F(Task, CallsOfOtherTasksPostTheirMail)
   EXPECT_TRUE(Port(ID_EXTERNAL_GPS)->bSentenceReceived) << "a detection by id marks the port";
 }
 
-TEST_F(Task, PortRecordsFollowTheTable)
+TEST_F(NmeaTaskLoop, PortRecordsFollowTheTable)
 {
   EXPECT_EQ(nullptr, T_NMEA_pInitPortInfo(ID_CORVIO_GPS));
   EXPECT_EQ(nullptr, T_NMEA_pInitPortInfo(ID_EXTERNAL_AIS2));
@@ -201,7 +201,7 @@ TEST_F(Task, PortRecordsFollowTheTable)
   EXPECT_EQ(P_INTERNAL_GPS, internal->GPSWritePriority);
 }
 
-TEST_F(Task, NetworkSentencesAreParsedAsTheNetworkGps)
+TEST_F(NmeaTaskLoop, NetworkSentencesAreParsedAsTheNetworkGps)
 {
   auto* m = (NMEA_NETWORK_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof(NMEA_NETWORK_MESSAGE));
   m->Header.Cmd = CMD_ID_NETWORK_NMEA_MESSAGE;

@@ -18,7 +18,7 @@ BOOLEAN T_ETHBCAST_bFetctNMEA2kPosition(float* pfLat, float* pfLon)
 
 namespace {
 
-class Parser : public NmeaTask {};
+class NmeaParser : public NmeaTask {};
 
 void Parse(GPS_SOURCE_ID id, const std::string& text)
 {
@@ -32,7 +32,7 @@ void ParseFramed(GPS_SOURCE_ID id, const std::string& body) { Parse(id, Sentence
 
 U32 Sat(U32 s, U32 e, U32 a, U32 r, bool used = false) { return (used ? 0x80000000u : 0) | r << 24 | a << 15 | e << 8 | s; }
 
-TEST_F(Parser, GsvFillsChannelsAndTheLastMessageClearsTheRest)
+TEST_F(NmeaParser, GsvFillsChannelsAndTheLastMessageClearsTheRest)
 {
   SetU32("ISBD", 77, P_HIGHEST);
   ParseFramed(ID_INTERNAL_GPS, "GPGSA,A,3,04,05,,,,,,,,,,,1.8,1.0,1.5");
@@ -51,7 +51,7 @@ TEST_F(Parser, GsvFillsChannelsAndTheLastMessageClearsTheRest)
   EXPECT_EQ(77u, U32Item("ISBD")) << "the GLONASS channels are not touched";
 }
 
-TEST_F(Parser, GsvTalkersWithoutChannelsOfTheirOwnLeaveTheChannels)
+TEST_F(NmeaParser, GsvTalkersWithoutChannelsOfTheirOwnLeaveTheChannels)
 {
   ParseFramed(ID_INTERNAL_GPS, "GPGSV,1,1,01,04,40,083,46");
   ParseFramed(ID_INTERNAL_GPS, "GLGSV,1,1,01,70,30,100,40");
@@ -63,14 +63,14 @@ TEST_F(Parser, GsvTalkersWithoutChannelsOfTheirOwnLeaveTheChannels)
   EXPECT_EQ(Sat(20, 10, 10, 10), U32Item("ISA1")) << "GN fills the GPS channels";
 }
 
-TEST_F(Parser, GsvOfAWeakerSourceWaitsForTheHold)
+TEST_F(NmeaParser, GsvOfAWeakerSourceWaitsForTheHold)
 {
   ParseFramed(ID_EXTERNAL_GPS, "GPGSV,1,1,01,04,40,083,46");
   ParseFramed(ID_INTERNAL_GPS, "GPGSV,1,1,01,09,40,083,46");
   EXPECT_EQ(Sat(4, 40, 83, 46), U32Item("ISA1"));
 }
 
-TEST_F(Parser, HeadingsAcrossNorthAverageNearNorth)
+TEST_F(NmeaParser, HeadingsAcrossNorthAverageNearNorth)
 {
   for (int i = 0; i < 4; i++) ParseFramed(ID_EXTERNAL_GPS, "HCHDG,358.0,0.0,E,0.0,E");
   for (const char* h : {"358.0", "359.0", "1.0", "2.0", "3.0"})
@@ -80,7 +80,7 @@ TEST_F(Parser, HeadingsAcrossNorthAverageNearNorth)
   EXPECT_FLOAT_EQ(3.0f, Float("IHDM"));
 }
 
-TEST_F(Parser, HdgVariationAndOffsetMakeTheHeadings)
+TEST_F(NmeaParser, HdgVariationAndOffsetMakeTheHeadings)
 {
   SetU32("SCHO", (U32)(S32)-20);
   ParseFramed(ID_EXTERNAL_GPS, "HCHDG,10.0,1.0,E,5.0,W");
@@ -93,7 +93,7 @@ TEST_F(Parser, HdgVariationAndOffsetMakeTheHeadings)
   EXPECT_FLOAT_EQ(-3.5f, Float("IROT"));
 }
 
-TEST_F(Parser, GgaFixAndItsItems)
+TEST_F(NmeaParser, GgaFixAndItsItems)
 {
   ParseFramed(ID_INTERNAL_GPS, "GPGGA,123519,0930.1234,N,01342.5678,W,1,00,0.9,545.4,M,46.9,M,2.0,0123");
   EXPECT_EQ(12u, U32Item("ISAN")) << "a fix with 0 satellites reports 12";
@@ -108,7 +108,7 @@ TEST_F(Parser, GgaFixAndItsItems)
   EXPECT_EQ(1u, Port(ID_INTERNAL_GPS)->u32PFI);
 }
 
-TEST_F(Parser, GgaWithoutPositionHoldsTheLastKnownOne)
+TEST_F(NmeaParser, GgaWithoutPositionHoldsTheLastKnownOne)
 {
   ParseFramed(ID_INTERNAL_GPS, "GPGGA,123519,0930.1234,N,01342.5678,W,1,08,0.9,5.4,M,46.9,M,,");
   S32 slat = 0;
@@ -121,7 +121,7 @@ TEST_F(Parser, GgaWithoutPositionHoldsTheLastKnownOne)
   EXPECT_EQ(slat, ilat);
 }
 
-TEST_F(Parser, RmcWithoutCourseOnTheInternalGpsTurnsCourseComputationOn)
+TEST_F(NmeaParser, RmcWithoutCourseOnTheInternalGpsTurnsCourseComputationOn)
 {
   ParseFramed(ID_INTERNAL_GPS, "GPRMC,123519,A,0930.1234,N,01342.5678,W,1.944,,151226,,,A");  // 1.0 m/s
   BOOLEAN sccg = FALSE;
@@ -131,7 +131,7 @@ TEST_F(Parser, RmcWithoutCourseOnTheInternalGpsTurnsCourseComputationOn)
   EXPECT_NEAR(1.0f, Float("ISOG"), 1e-3);
 }
 
-TEST_F(Parser, SlowRmcsAtOnePlaceSmoothTowardsZero)
+TEST_F(NmeaParser, SlowRmcsAtOnePlaceSmoothTowardsZero)
 {
   for (int i = 0; i < 2; i++) ParseFramed(ID_EXTERNAL_GPS, "GPRMC,123519,A,0930.1234,N,01342.5678,W,0.0972,45.0,151226,,,A");
   EXPECT_LT(Float("ISOG"), 0.05f / 5);
@@ -141,7 +141,7 @@ TEST_F(Parser, SlowRmcsAtOnePlaceSmoothTowardsZero)
   EXPECT_FLOAT_EQ(45.0f, Float("IHDG"));
 }
 
-TEST_F(Parser, RmcStatusOtherThanActiveWritesNothing)
+TEST_F(NmeaParser, RmcStatusOtherThanActiveWritesNothing)
 {
   ParseFramed(ID_EXTERNAL_GPS, "GPRMC,123519,V,0930.1234,N,01342.5678,W,5.0,45.0,151226,,,N");
   EXPECT_FALSE(Exists("ISOG"));
@@ -158,7 +158,7 @@ std::string RmcAt(time_t t)
   return body;
 }
 
-TEST_F(Parser, RmcTimeIsUtcAndTheClockIsSetOnlyWhenAnHourOff)
+TEST_F(NmeaParser, RmcTimeIsUtcAndTheClockIsSetOnlyWhenAnHourOff)
 {
   setenv("TZ", "America/New_York", 1);
   tzset();
@@ -176,7 +176,7 @@ TEST_F(Parser, RmcTimeIsUtcAndTheClockIsSetOnlyWhenAnHourOff)
   tzset();
 }
 
-TEST_F(Parser, BluetoothRemoteMessagesAreConsumed)
+TEST_F(NmeaParser, BluetoothRemoteMessagesAreConsumed)
 {
   std::vector<std::string> sentences = {"PKDV101,1,2*XY", "PKDV102,3*AB", "PKDV101,1,2", "PKDV101,1*", "PKDV100,5*12",
                                         "PKDV103*00", "PKDV125,QQ*00"};
@@ -185,7 +185,7 @@ TEST_F(Parser, BluetoothRemoteMessagesAreConsumed)
   EXPECT_FALSE(Port(ID_EXTERNAL_GPS)->bSentenceReceived) << "consumed before anything else";
 }
 
-TEST_F(Parser, GpsOverrideLetsTheChosenSourceWin)
+TEST_F(NmeaParser, GpsOverrideLetsTheChosenSourceWin)
 {
   const std::string internal = "GPGGA,123519,0930.0000,N,01342.0000,W,1,08,0.9,5.4,M,46.9,M,,";
   const std::string external = "GPGGA,123519,0931.0000,N,01343.0000,W,1,08,0.9,5.4,M,46.9,M,,";
@@ -209,7 +209,7 @@ TEST_F(Parser, GpsOverrideLetsTheChosenSourceWin)
   EXPECT_EQ(P_INTERNAL_GPS, Port(ID_INTERNAL_GPS)->GPSWritePriority);
 }
 
-TEST_F(Parser, MultiConstellationGsaCyclesRestartAfterOtherSentences)
+TEST_F(NmeaParser, MultiConstellationGsaCyclesRestartAfterOtherSentences)
 {
   ParseFramed(ID_INTERNAL_GPS, "GNGSA,A,3,01,02,,,,,,,,,,,1.0,1.0,1.0,1");
   ParseFramed(ID_INTERNAL_GPS, "GNGSA,A,3,70,71,,,,,,,,,,,1.0,1.0,1.0,2");
@@ -224,7 +224,7 @@ TEST_F(Parser, MultiConstellationGsaCyclesRestartAfterOtherSentences)
   EXPECT_EQ(std::vector<int>({5, 0}), std::vector<int>(used, used + 2));
 }
 
-TEST_F(Parser, ProprietarySentencesIdentifyTheReceiver)
+TEST_F(NmeaParser, ProprietarySentencesIdentifyTheReceiver)
 {
   Port(ID_INTERNAL_GPS)->pSerialInfo->nNewBaudRate = 9600;
   ParseFramed(ID_INTERNAL_GPS, "PUBX,00,123519");
@@ -239,7 +239,7 @@ TEST_F(Parser, ProprietarySentencesIdentifyTheReceiver)
   EXPECT_EQ(GPS_TYPE_COMPASS, Port(ID_EXTERNAL_GPS)->eGPSType);
 }
 
-TEST_F(Parser, Nmea2kValuesBecomeSentencesOfTheNmea2kPort)
+TEST_F(NmeaParser, Nmea2kValuesBecomeSentencesOfTheNmea2kPort)
 {
   auto mail = [](const char* key, DB_DATA_TYPE v) {
     NMEA2K_MESSAGE m = {};
@@ -269,7 +269,7 @@ TEST_F(Parser, Nmea2kValuesBecomeSentencesOfTheNmea2kPort)
   EXPECT_FALSE(H_DATABASE_bUpdateValueFloat(FCC("ISOG"), 7.0f, P_CORVIO_GPS));
 }
 
-TEST_F(Parser, BadSentencesEndWithoutHarm)
+TEST_F(NmeaParser, BadSentencesEndWithoutHarm)
 {
   const char* bad[] = {"",
                        "G",

@@ -17,7 +17,7 @@ BOOLEAN T_NMEA_bSendToNetworkDestinations(char* pSentence, GPS_SOURCE_ID)
 
 namespace {
 
-class Framing : public NmeaTask {
+class NmeaFraming : public NmeaTask {
  protected:
   void SetUp() override
   {
@@ -36,7 +36,7 @@ std::string PaddedHdt(size_t n)
   return b;
 }
 
-TEST_F(Framing, ByteStringsGiveTheSentenceOrNothing)
+TEST_F(NmeaFraming, ByteStringsGiveTheSentenceOrNothing)
 {
   struct Case {
     const char* what;
@@ -64,7 +64,7 @@ TEST_F(Framing, ByteStringsGiveTheSentenceOrNothing)
   }
 }
 
-TEST_F(Framing, ChecksumWriterFillsThePlaceholder)
+TEST_F(NmeaFraming, ChecksumWriterFillsThePlaceholder)
 {
   char text[32] = "$PUBX,04*XX";
   T_NMEA_vAppendChecksum(text);
@@ -74,7 +74,7 @@ TEST_F(Framing, ChecksumWriterFillsThePlaceholder)
   EXPECT_STREQ("$*00\r\n", empty);
 }
 
-TEST_F(Framing, DriverErrorFlagDiscardsTheSentenceInProgress)
+TEST_F(NmeaFraming, DriverErrorFlagDiscardsTheSentenceInProgress)
 {
   NMEA_PORT_INFO* p = Port(ID_INTERNAL_GPS);
   std::string s = Sentence(Hdt("21.0"));
@@ -85,7 +85,7 @@ TEST_F(Framing, DriverErrorFlagDiscardsTheSentenceInProgress)
   EXPECT_FALSE(Exists("IHDT"));
 }
 
-TEST_F(Framing, CrWithoutChecksumOnlyMarksThePortInSimulationAndPointOfSale)
+TEST_F(NmeaFraming, CrWithoutChecksumOnlyMarksThePortInSimulationAndPointOfSale)
 {
   for (U32 state : {STATE_SIMULATION, STATE_POINT_OF_SALE}) {
     SetState(state);
@@ -100,7 +100,7 @@ TEST_F(Framing, CrWithoutChecksumOnlyMarksThePortInSimulationAndPointOfSale)
   EXPECT_FLOAT_EQ(31.0f, Float("IHDT"));
 }
 
-TEST_F(Framing, TwentyQueuedSentencesGiveTwelvePerCall)
+TEST_F(NmeaFraming, TwentyQueuedSentencesGiveTwelvePerCall)
 {
   NMEA_PORT_INFO* p = Port(ID_INTERNAL_GPS);
   for (int i = 1; i <= 20; i++) Put(p->pSerialInfo->RxDataQueue, Sentence(Hdt(std::to_string(i).c_str())));
@@ -111,7 +111,7 @@ TEST_F(Framing, TwentyQueuedSentencesGiveTwelvePerCall)
   EXPECT_FLOAT_EQ(20.0f, Float("IHDT"));
 }
 
-TEST_F(Framing, IgnoredInputIsEmptiedUnread)
+TEST_F(NmeaFraming, IgnoredInputIsEmptiedUnread)
 {
   NMEA_PORT_INFO* p = Port(ID_INTERNAL_GPS);
   Feed(ID_INTERNAL_GPS, Sentence(Hdt("40.0")), TRUE);
@@ -145,7 +145,7 @@ std::string Navorb(const std::vector<U8>& payload)
   return std::string(f.begin(), f.end());
 }
 
-TEST_F(Framing, UbxPositionAccuracyGivesTheErrorAndItsSentence)
+TEST_F(NmeaFraming, UbxPositionAccuracyGivesTheErrorAndItsSentence)
 {
   std::vector<U8> pl(28, 0);
   PutLE(pl, 20, 2500);  // mm
@@ -155,7 +155,7 @@ TEST_F(Framing, UbxPositionAccuracyGivesTheErrorAndItsSentence)
   EXPECT_EQ(Sentence("PUBXEPE,2.500000").substr(1), g_forwarded[0]);
 }
 
-TEST_F(Framing, UbxFrameOfAnotherIdIsDroppedAndItsPayloadScannedAgain)
+TEST_F(NmeaFraming, UbxFrameOfAnotherIdIsDroppedAndItsPayloadScannedAgain)
 {
   std::string inner = Sentence(Hdt("33.0"));
   std::vector<U8> pl(inner.begin(), inner.end());
@@ -163,7 +163,7 @@ TEST_F(Framing, UbxFrameOfAnotherIdIsDroppedAndItsPayloadScannedAgain)
   EXPECT_FLOAT_EQ(33.0f, Float("IHDT"));
 }
 
-TEST_F(Framing, UbxFrameLongerThanTheBufferIsDiscarded)
+TEST_F(NmeaFraming, UbxFrameLongerThanTheBufferIsDiscarded)
 {
   std::vector<U8> pl(300, 0);
   PutLE(pl, 20, 1000);
@@ -172,7 +172,7 @@ TEST_F(Framing, UbxFrameLongerThanTheBufferIsDiscarded)
   EXPECT_FLOAT_EQ(34.0f, Float("IHDT"));
 }
 
-TEST_F(Framing, UbxVelocityGivesTheCourseAboveWalkingPace)
+TEST_F(NmeaFraming, UbxVelocityGivesTheCourseAboveWalkingPace)
 {
   NMEA_PORT_INFO* p = Port(ID_INTERNAL_GPS);
   p->bCalculateCOG = TRUE;
@@ -189,7 +189,7 @@ TEST_F(Framing, UbxVelocityGivesTheCourseAboveWalkingPace)
   EXPECT_NEAR(90.0f, Float("IHDG"), 1e-3);
 }
 
-TEST_F(Framing, NavorbPositionErrorAndSwitchToNmea)
+TEST_F(NmeaFraming, NavorbPositionErrorAndSwitchToNmea)
 {
   std::vector<U8> pl(51, 0);
   pl[0] = 41;
@@ -216,7 +216,7 @@ TEST_F(Framing, NavorbPositionErrorAndSwitchToNmea)
   EXPECT_EQ(0, memcmp(expectedTail, g_NMEA_NavorbSwitchToNMEA + 26, 6));
 }
 
-TEST_F(Framing, NavorbFrameWithBadChecksumIsDropped)
+TEST_F(NmeaFraming, NavorbFrameWithBadChecksumIsDropped)
 {
   std::vector<U8> pl(51, 0);
   pl[0] = 41;
@@ -228,7 +228,7 @@ TEST_F(Framing, NavorbFrameWithBadChecksumIsDropped)
   EXPECT_FALSE(Port(ID_INTERNAL_GPS)->bBinaryMsgReceived);
 }
 
-TEST_F(Framing, EfuseFramesAreKeptAsHexText)
+TEST_F(NmeaFraming, EfuseFramesAreKeptAsHexText)
 {
   std::vector<U8> pl = {0xAB, 0x01};
   Feed(ID_INTERNAL_GPS, Ubx(0x0A, 0x41, pl));
