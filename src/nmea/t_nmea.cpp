@@ -319,7 +319,9 @@ void T_NMEA_vInit(void)
   memset(s_aPortStatusArray, 0, sizeof s_aPortStatusArray);
   s_bPortScanTimeOut = FALSE;
   H_DATABASE_bRegisterForDataWithConditions(FCC("GPSC"), M_NMEA, TRUE, FALSE, FALSE);
-  H_DATABASE_bFetchU32(FCC("SGPO"), &s_U32UbloxGPSFreq, NULL, NULL);
+  U32 u32Freq = 0;
+  BOOLEAN bValid = FALSE;
+  if (H_DATABASE_bFetchU32(FCC("SGPO"), &u32Freq, &bValid, NULL) && bValid) s_U32UbloxGPSFreq = u32Freq;
   H_DATABASE_bRegisterForDataWithConditions(FCC("SGPO"), M_NMEA, TRUE, FALSE, FALSE);
   H_DATABASE_bFetchU32(FCC("SDBO"), &s_eDataBoxOption, NULL, NULL);
   H_DATABASE_bRegisterForDataWithConditions(FCC("SDBO"), M_NMEA, TRUE, FALSE, FALSE);

@@ -298,6 +298,14 @@ static float s_currentHeading(float fOtherwise)
   return H_DATABASE_bFetchFloat(FCC("IHDG"), &f, NULL, NULL) ? f : fOtherwise;
 }
 
+float T_NMEA_fUpdateHeading(BOOLEAN bCOGValid, float fCourseOvrGnd, float fSpeedOvrGnd,
+                            ITEM_PRIORITY GPSSourceWritePriority)
+{
+  float f = bCOGValid && fSpeedOvrGnd >= 0.25f ? fCourseOvrGnd : s_currentHeading(fCourseOvrGnd);
+  s_float(FCC("IHDG"), f, GPSSourceWritePriority, D_HEADING);
+  return f;
+}
+
 static void s_rmcHeading(NMEA_PORT_INFO* pPort, BOOLEAN bCourse, float fCourse, float fSpeed)
 {
   const float threshold = pPort->eSourceID == ID_EXTERNAL_GPS ? 0.09f : 0.12f;

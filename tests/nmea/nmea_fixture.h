@@ -25,6 +25,8 @@
 namespace nmea_test {
 
 inline std::string g_root;
+// Sentences the task offered its network clients (the sender is defined in test_t_nmea_rx.cpp).
+inline std::vector<std::string> g_forwarded;
 
 // "$" + body + "*" + checksum + CR LF.
 inline std::string Sentence(const std::string& body, bool lowerCase = false, char start = '$')
@@ -143,6 +145,7 @@ class NmeaTask : public ::testing::Test {
     for (QUEUE q : {Q_TRANSMIT_UART1, Q_TRANSMIT_UART2}) L_QUEUE_Define(q, 1, 4096, nullptr, 0);
     H_DATABASE_bUpdateEverythingS32(FCC("SDTM"), 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
     T_NMEA_vInit();
+    g_forwarded.clear();
     SetState(STATE_NORMAL_RUN);
     HandleMail();
   }

@@ -141,6 +141,14 @@ TEST_F(NmeaParser, SlowRmcsAtOnePlaceSmoothTowardsZero)
   EXPECT_FLOAT_EQ(45.0f, Float("IHDG"));
 }
 
+TEST_F(NmeaParser, HeadingFromCourseNeedsWalkingPace)
+{
+  EXPECT_FLOAT_EQ(80.0f, T_NMEA_fUpdateHeading(TRUE, 80.0f, 0.3f, P_CORVIO_GPS));
+  EXPECT_FLOAT_EQ(80.0f, T_NMEA_fUpdateHeading(TRUE, 10.0f, 0.2f, P_CORVIO_GPS)) << "too slow: the heading stays";
+  EXPECT_FLOAT_EQ(80.0f, T_NMEA_fUpdateHeading(FALSE, 20.0f, 3.0f, P_CORVIO_GPS));
+  EXPECT_FLOAT_EQ(80.0f, Float("IHDG"));
+}
+
 TEST_F(NmeaParser, RmcStatusOtherThanActiveWritesNothing)
 {
   ParseFramed(ID_EXTERNAL_GPS, "GPRMC,123519,V,0930.1234,N,01342.5678,W,5.0,45.0,151226,,,N");
@@ -183,6 +191,10 @@ TEST_F(NmeaParser, BluetoothRemoteMessagesAreConsumed)
   for (const std::string& s : sentences) Parse(ID_EXTERNAL_GPS, s);
   EXPECT_EQ(Sentence("PKDV125,XY") + Sentence("PKDV125,AB"), Transmitted(Q_TRANSMIT_UART2));
   EXPECT_FALSE(Port(ID_EXTERNAL_GPS)->bSentenceReceived) << "consumed before anything else";
+  EXPECT_TRUE(g_forwarded.empty()) << "not forwarded to network clients";
+  Parse(ID_EXTERNAL_GPS, "GPHDT,1.0,T*00");
+  Parse(ID_NETWORK_GPS, "GPHDT,2.0,T*00");
+  EXPECT_EQ(std::vector<std::string>({"GPHDT,1.0,T*00"}), g_forwarded) << "serial sentences are, network ones not";
 }
 
 TEST_F(NmeaParser, GpsOverrideLetsTheChosenSourceWin)

@@ -8,7 +8,6 @@
 using namespace nmea_test;
 
 // What the task offers its network clients (the real sender is another module's).
-static std::vector<std::string> g_forwarded;
 BOOLEAN T_NMEA_bSendToNetworkDestinations(char* pSentence, GPS_SOURCE_ID)
 {
   g_forwarded.push_back(pSentence);
@@ -17,14 +16,7 @@ BOOLEAN T_NMEA_bSendToNetworkDestinations(char* pSentence, GPS_SOURCE_ID)
 
 namespace {
 
-class NmeaFraming : public NmeaTask {
- protected:
-  void SetUp() override
-  {
-    NmeaTask::SetUp();
-    g_forwarded.clear();
-  }
-};
+class NmeaFraming : public NmeaTask {};
 
 std::string Hdt(const char* heading) { return std::string("GPHDT,") + heading + ",T"; }
 
