@@ -397,10 +397,16 @@ static float s_movingAvgHeading(float t)
   const float newest = s_p.afHeading[(n - 1) % HEADING_SAMPLES];
   if (newest - t > 180.0f) {
     t += 360.0f;
-    if (s_p.fPrevHeading > 270.0f && incoming < 90.0f && newest > 360.0f) s_shiftSamples(-360.0f), t -= 360.0f;
+    if (s_p.fPrevHeading > 270.0f && incoming < 90.0f && newest > 360.0f) {
+      s_shiftSamples(-360.0f);
+      t -= 360.0f;
+    }
   } else if (newest - t < -180.0f) {
     t -= 360.0f;
-    if (s_p.fPrevHeading < 90.0f && incoming > 270.0f && newest < -270.0f) s_shiftSamples(360.0f), t += 360.0f;
+    if (s_p.fPrevHeading < 90.0f && incoming > 270.0f && newest < -270.0f) {
+      s_shiftSamples(360.0f);
+      t += 360.0f;
+    }
   }
   s_p.afHeading[n % HEADING_SAMPLES] = t;
   s_p.fPrevHeading = incoming;
@@ -803,9 +809,18 @@ void T_NMEA_vHandleNMEA2kMessage(const NMEA2K_MESSAGE* pMail)
   switch (pMail->fcid) {
     case FCC("ILTD"): s_n2kPosition(); break;
     case FCC("IDTM"): s_n2kTime(pMail->dbdata.u32Val); break;
-    case FCC("IHDG"): s_n2k.fHeading = pMail->dbdata.fVal, s_n2k.u32Ready |= N2K_HEADING; break;
-    case FCC("ISOG"): s_n2k.fSpeed = pMail->dbdata.fVal, s_n2k.u32Ready |= N2K_SPEED; break;
-    case FCC("IHDP"): s_n2k.fHDOP = pMail->dbdata.fVal, s_n2k.nFix = 2; break;
+    case FCC("IHDG"):
+      s_n2k.fHeading = pMail->dbdata.fVal;
+      s_n2k.u32Ready |= N2K_HEADING;
+      break;
+    case FCC("ISOG"):
+      s_n2k.fSpeed = pMail->dbdata.fVal;
+      s_n2k.u32Ready |= N2K_SPEED;
+      break;
+    case FCC("IHDP"):
+      s_n2k.fHDOP = pMail->dbdata.fVal;
+      s_n2k.nFix = 2;
+      break;
     case FCC("IALT"): s_n2k.fAltitude = pMail->dbdata.fVal; break;
     default: break;
   }

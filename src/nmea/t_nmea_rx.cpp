@@ -295,48 +295,53 @@ static void s_ubxPayload(RX_PARSE_INFO* rx, U8 byte)
   if ((U32)rx->nCharCount == rx->u32Length + UBX_HEADER) rx->eReceiveState = WAITING_CHECKSUMA;
 }
 
+// Whether a byte may stand at a place of the UBX header: the second sync byte, the classes and
+// the ids the unit uses; the two length bytes may be anything.
+static BOOLEAN s_ubxHeaderFits(NMEA_RECEIVE_STATE state, U8 byte)
+{
+  switch (state) {
+    case WAITING_SCHAR2: return byte == UBX_SYNC2;
+    case WAITING_CLASS: return byte == 0x01 || byte == 0x06 || byte == 0x0A;
+    case WAITING_ID: return byte == 0x02 || byte == 0x12 || byte == 0x0D || byte == 0x41;
+    default: return TRUE;
+  }
+}
+
+// The header states follow one another in the enumeration, up to the payload.
+static void s_ubxHeaderByte(RX_PARSE_INFO* rx, U8 byte)
+{
+  const NMEA_RECEIVE_STATE state = rx->eReceiveState;
+  if (!s_ubxHeaderFits(state, byte)) {
+    rx->eReceiveState = WAITING_DOLLAR;
+    return;
+  }
+  if (state == WAITING_SCHAR2) s_store(rx, byte);
+  else s_ubxStore(rx, byte);
+  if (state == WAITING_ID) rx->u32Length = 0;
+  if (state == WAITING_LENGTH1) rx->u32LengthLSW = byte;
+  if (state == WAITING_LENGTH2) rx->u32Length = rx->u32LengthLSW + 256u * byte;
+  rx->eReceiveState = (NMEA_RECEIVE_STATE)(state + 1);
+}
+
 // UBX states; a byte that does not fit ends the frame and is not looked at again.
 static void s_ubxByte(NMEA_PORT_INFO* pPort, RX_PARSE_INFO* rx, U8 byte)
 {
-  NMEA_RECEIVE_STATE next = WAITING_DOLLAR;
   switch (rx->eReceiveState) {
-    case WAITING_SCHAR2:
-      if (byte == UBX_SYNC2) s_store(rx, byte), next = WAITING_CLASS;
-      break;
-    case WAITING_CLASS:
-      if (byte == 0x01 || byte == 0x06 || byte == 0x0A) s_ubxStore(rx, byte), next = WAITING_ID;
-      break;
-    case WAITING_ID:
-      if (byte == 0x02 || byte == 0x12 || byte == 0x0D || byte == 0x41) s_ubxStore(rx, byte), next = WAITING_LENGTH1;
-      rx->u32Length = 0;
-      break;
-    case WAITING_LENGTH1:
-      s_ubxStore(rx, byte);
-      rx->u32LengthLSW = byte;
-      next = WAITING_LENGTH2;
-      break;
-    case WAITING_LENGTH2:
-      s_ubxStore(rx, byte);
-      rx->u32Length = rx->u32LengthLSW + 256u * byte;
-      next = WAITING_PAYLOAD;
-      break;
     case WAITING_PAYLOAD: s_ubxPayload(rx, byte); return;
     case WAITING_CHECKSUMA:
       rx->cGivenChecksumA = byte;
-      if (byte == rx->cRunningChecksumA) s_store(rx, byte), next = WAITING_CHECKSUMB;
-      break;
+      rx->eReceiveState = byte == rx->cRunningChecksumA ? WAITING_CHECKSUMB : WAITING_DOLLAR;
+      if (rx->eReceiveState == WAITING_CHECKSUMB) s_store(rx, byte);
+      return;
     case WAITING_CHECKSUMB:
       rx->cGivenChecksumB = byte;
-      if (byte == rx->cRunningChecksumB) {
-        s_store(rx, byte);
-        rx->eReceiveState = WAITING_DOLLAR;
-        s_handleUbxFrame(pPort, rx);
-        return;
-      }
-      break;
-    default: break;
+      rx->eReceiveState = WAITING_DOLLAR;
+      if (byte != rx->cRunningChecksumB) return;
+      s_store(rx, byte);
+      s_handleUbxFrame(pPort, rx);
+      return;
+    default: s_ubxHeaderByte(rx, byte); return;
   }
-  rx->eReceiveState = next;
 }
 
 static void s_navorbPayload(RX_PARSE_INFO* rx, U8 byte)
@@ -358,8 +363,8 @@ static BOOLEAN s_navorbByte(NMEA_PORT_INFO* pPort, RX_PARSE_INFO* rx, U8 byte)
 {
   switch (rx->eReceiveState) {
     case WAITING_NM_SCHAR2:
-      if (byte == NAVORB_START2) s_store(rx, byte), rx->eReceiveState = WAITING_NM_LENGTH1;
-      else rx->eReceiveState = WAITING_DOLLAR;
+      rx->eReceiveState = byte == NAVORB_START2 ? WAITING_NM_LENGTH1 : WAITING_DOLLAR;
+      if (rx->eReceiveState == WAITING_NM_LENGTH1) s_store(rx, byte);
       return FALSE;
     case WAITING_NM_LENGTH1:
       s_store(rx, byte);

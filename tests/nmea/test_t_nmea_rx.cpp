@@ -164,6 +164,27 @@ TEST_F(NmeaFraming, UbxFrameLongerThanTheBufferIsDiscarded)
   EXPECT_FLOAT_EQ(34.0f, Float("IHDT"));
 }
 
+TEST_F(NmeaFraming, MessagesSplitOverCallsAreJoined)
+{
+  std::vector<U8> pl(28, 0);
+  PutLE(pl, 20, 1500);
+  const std::string bytes = Ubx(0x01, 0x02, pl) + Sentence(Hdt("35.0"));
+  for (char c : bytes) Feed(ID_INTERNAL_GPS, std::string(1, c));
+  EXPECT_FLOAT_EQ(1.5f, Float("IEPE"));
+  EXPECT_FLOAT_EQ(35.0f, Float("IHDT"));
+}
+
+TEST_F(NmeaFraming, UbxFrameWithoutPayloadOrWithBadChecksumIsDropped)
+{
+  Feed(ID_INTERNAL_GPS, Ubx(0x01, 0x02, {}) + Sentence(Hdt("36.0")));
+  EXPECT_FLOAT_EQ(36.0f, Float("IHDT"));
+  std::vector<U8> pl(28, 0);
+  std::string f = Ubx(0x01, 0x02, pl);
+  f.back() ^= 1;
+  Feed(ID_INTERNAL_GPS, f);
+  EXPECT_FALSE(Exists("IEPE"));
+}
+
 TEST_F(NmeaFraming, UbxVelocityGivesTheCourseAboveWalkingPace)
 {
   NMEA_PORT_INFO* p = Port(ID_INTERNAL_GPS);
