@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev libgl-dev
   python3 python3-shapely
   iproute2
+  gpsd gpsd-clients
 )
 
 missing=()

@@ -22,7 +22,6 @@ static const StandIn s_standIns[] = {
     {CHARTTASK, M_CHART, FCC("TCRT")},
     {NAVTASK, M_NAV, FCC("TNAV")},
     {BTNCTASK, M_BTNC, FCC("TBTM")},
-    {NMEATASK, M_NMEA, FCC("TNME")},
     {PCCTASK, M_PCCOM, FCC("TPCC")},          {ACCTASK, M_ACCESSORY, FCC("TAUX")},
     {INLINETESTTASK, M_INLINETEST, FCC("TTST")},
     {CHARTINFOTASK, M_CHART_INFO, FCC("TCIN")},
@@ -88,7 +87,6 @@ static void s_run(const char* entry)
 STANDIN(T_CHART_vMain)
 STANDIN(T_NAV_vMain)
 STANDIN(T_BTNC_vMain)
-STANDIN(T_NMEA_vMain)
 STANDIN(T_PCC_vMain)
 STANDIN(T_ACC_vMain)
 STANDIN(T_INLINETEST_vMain)

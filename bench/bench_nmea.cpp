@@ -1,0 +1,101 @@
+// NMEA task input: a receiver's usual sentence mix taken from port 1's receive queue, framed and
+// parsed into settings items, with the heap allocations counted per sentence.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench_alloc_count.h"
+#include "h_database.h"
+#include "h_memory.h"
+#include "hp_path.h"
+#include "l_mbox.h"
+#include "l_mem.h"
+#include "l_mutex.h"
+#include "l_queue.h"
+#include "l_sema.h"
+#include "l_task.h"
+#include "l_timer.h"
+#include "t_nmea.h"
+#include "t_startup.h"
+#include "u_convert.h"
+
+namespace {
+
+TASK_PARAM g_tasks[NUM_TASKS];
+
+std::string Sentence(const std::string& body)
+{
+  unsigned x = 0;
+  for (char c : body) x ^= (unsigned char)c;
+  char tail[8];
+  snprintf(tail, sizeof tail, "*%02X\r\n", x);
+  return "$" + body + tail;
+}
+
+void Setup()
+{
+  static bool done = [] {
+    MUTEX_Init();
+    SEMA_Init();
+    MEM_Init();
+    TIMER_Init();
+    MBOX_Init();
+    QUEUE_Init();
+    TASK_Init(g_tasks);
+    char tmpl[] = "/tmp/bench-nmea-XXXXXX";
+    HP_SetRoot(mkdtemp(tmpl));
+    H_DATABASE_vInit();
+    U_CONVERT_vInitialiseConversionUtility();
+    H_DATABASE_bUpdateEverythingS32(FCC("SDTM"), 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    L_QUEUE_Define(Q_RECEIVE_UART1, 1, 65536, nullptr, 0);
+    T_NMEA_vInit();
+    MESSAGE_NEW_DATA m = {};
+    m.Header.Cmd = CMD_ID_NEW_DATA, m.FourCharId = FCC("CCST"), m.dbValue.u32Val = STATE_NORMAL_RUN;
+    T_NMEA_vHandleMail(&m.Header);
+    while (RTXCMSG* mail = L_MBOX_Receive(M_NMEA)) H_MEMORY_vDumpMail(mail);
+    return true;
+  }();
+  (void)done;
+}
+
+// One second of a receiver at 1 Hz: 9 sentences.
+const std::vector<std::string>& Cycle()
+{
+  static const std::vector<std::string> c = {
+      Sentence("GPRMC,123010.00,A,0930.1234,N,01342.5678,W,5.000,90.00,151226,,,A"),
+      Sentence("GPGGA,123010.00,0930.1234,N,01342.5678,W,1,08,0.92,12.3,M,20.1,M,,"),
+      Sentence("GPGSA,A,3,04,05,09,12,17,20,25,29,,,,,1.80,0.92,1.50"),
+      Sentence("GPGSV,3,1,10,04,40,083,46,05,25,300,40,09,10,045,38,12,62,120,44"),
+      Sentence("GPGSV,3,2,10,17,33,210,42,20,51,015,45,25,18,270,36,29,70,180,47"),
+      Sentence("GPGSV,3,3,10,31,05,330,20,32,08,150,22"),
+      Sentence("HCHDG,85.0,0.0,E,6.9,W"),
+      Sentence("HEHDT,88.1,T"),
+      Sentence("HEROT,0.5,A"),
+  };
+  return c;
+}
+
+void BM_FrameAndParse(benchmark::State& state)
+{
+  Setup();
+  NMEA_PORT_INFO* port = T_NMEA_pGetPortInfo(ID_INTERNAL_GPS);
+  std::string bytes;
+  for (const std::string& s : Cycle()) bytes += s;
+  long sentences = 0, newsBefore = g_news.load();
+  for (auto _ : state) {
+    // Filling the queue is the serial-port task's work, not the NMEA task's.
+    state.PauseTiming();
+    for (char c : bytes) L_QUEUE_Put(Q_RECEIVE_UART1, &c);
+    state.ResumeTiming();
+    T_NMEA_vHandleReceive(FALSE, port);
+    sentences += (long)Cycle().size();
+  }
+  state.counters["sentences_per_s"] = benchmark::Counter((double)sentences, benchmark::Counter::kIsRate);
+  state.counters["allocs_per_sentence"] = (double)(g_news.load() - newsBefore) / (double)std::max(1L, sentences);
+}
+BENCHMARK(BM_FrameAndParse);
+
+}  // namespace
+
+BENCHMARK_MAIN();

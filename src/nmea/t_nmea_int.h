@@ -1,0 +1,20 @@
+// What the NMEA task's own modules share; included only inside src/nmea.
+#pragma once
+
+#include "t_nmea.h"
+
+// The system state as the task last heard it ('CCST').
+U32 T_NMEA_u32SystemState(void);
+// Pass-through mode: the external port talks straight to the internal GPS module.
+BOOLEAN T_NMEA_bEchoReceivedData(void);
+// Sleeps 100 ms at a time until the port's transmit queue is empty, then 100 ms more.
+void T_NMEA_vWaitTransmitted(const NMEA_SERIAL_INFO* pSerial);
+// Empties the parser's smoothing rings, holds and one-time flags (tests and re-start).
+void T_NMEA_vResetParser(void);
+// Stops baud scanning on a serial port (0 to 2).
+void T_NMEA_vLockPortScan(U8 u8Port);
+// One value of the NMEA 2000 GPS adaptor; once time, position, heading and speed are known,
+// GGA and RMC sentences built from them are parsed as the NMEA 2000 port's.
+void T_NMEA_vHandleNMEA2kMessage(const NMEA2K_MESSAGE* pMail);
+// TRUE while an NMEA 2000 GPS has delivered within 3000 ms.
+BOOLEAN T_NMEA_bNMEA2kGPSAlive(void);

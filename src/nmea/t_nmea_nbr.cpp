@@ -1,0 +1,80 @@
+// Least forms of the calls the NMEA task makes into modules not built yet.
+#include "t_nmea_nbr.h"
+
+#include <string.h>
+
+#include <initializer_list>
+
+// Weak so that a test can supply its own; whoever builds the real call deletes its least form
+// here, so that no least form ever hides a real definition left out of the link.
+#define LEAST_FORM __attribute__((weak))
+
+// ---- receiver detection and set-up (owner: NMEA task, receiver set-up) ---------------------
+
+// A valid message restarts the port's data time-out.
+LEAST_FORM void T_NMEA_vGPSDetected(NMEA_PORT_INFO* pPort)
+{
+  if (pPort) pPort->nDataTimeout = 0;
+}
+LEAST_FORM void T_NMEA_vInitializeGPS(NMEA_RESET, NMEA_PORT_INFO*) {}
+LEAST_FORM void T_NMEA_vHandlePortStateMachine(NMEA_PORT_INFO*) {}
+LEAST_FORM void T_NMEA_vSetupSentences(NMEA_PORT_INFO*, S32) {}
+LEAST_FORM void T_NMEA_vChangeBaudRate(int, GPS_TYPE, NMEA_SERIAL_INFO*) {}
+LEAST_FORM void T_NMEA_vProgramEfuse(GENERIC_MESSAGE*) {}
+LEAST_FORM void T_NMEA_vGlonassOnOff(NMEA_PORT_INFO*, BOOLEAN) {}
+LEAST_FORM void T_NMEA_vUbloxRateChanged(NMEA_PORT_INFO*) {}
+
+// ---- NMEA settings, menus and the GPS diagnostics view (owner: NMEA settings and menus) ----
+
+LEAST_FORM void T_NMEA_vSetDefaultSettings(BOOLEAN) {}
+LEAST_FORM void T_NMEA_vRebuildGPSOverrideMenu(void) {}
+LEAST_FORM void T_NMEA_vRegisterSetupMenus(void) {}
+LEAST_FORM void T_NMEA_vRegisterGPSDiagnosticsView(void) {}
+
+// ---- heading compass (owner: NMEA task, compass commands) ---------------------------------
+
+LEAST_FORM void T_NMEA_vHandleCompassMail(GENERIC_MESSAGE*) {}
+LEAST_FORM void T_NMEA_vSetCompassHeadingRate(U32) {}
+LEAST_FORM void T_NMEA_vParseCompassSentence(U32, char*, NMEA_PORT_INFO*) {}
+
+// ---- NMEA 0183 output (owner: NMEA 0183 output) -------------------------------------------
+
+LEAST_FORM void T_NMEA_vHandleTransmit(void) {}
+LEAST_FORM BOOLEAN T_NMEA_bSendToNetworkDestinations(char*, GPS_SOURCE_ID) { return FALSE; }
+
+// ---- AIS (owners: the AIS decoder interface and the AIS target table) ---------------------
+
+LEAST_FORM void* g_NMEA_pAisTable = nullptr;
+LEAST_FORM void ais_InitStruct(void*) {}
+// The table never changes: 0 is not the "changed" code 0x80000000.
+LEAST_FORM U32 ais_DecodeVDM(void*, U32*, U32*, char*, S32*) { return 0; }
+LEAST_FORM void T_NMEA_vAisCalculateCollisionValue(void) {}
+
+// ---- network GPS service (owner: NMEA task, network GPS service) ---------------------------
+
+LEAST_FORM void T_NMEA_vSetupNetworkService(void) {}
+LEAST_FORM void T_NMEA_vHandleNetworkMail(GENERIC_MESSAGE*) {}
+LEAST_FORM void T_NMEA_vNetworkViewChanged(S32) {}
+LEAST_FORM void T_NMEA_vNetworkShutdown(void) {}
+
+// ---- NMEA 2000 GPS adaptor (owner: NMEA 2000 GPS adaptor) ---------------------------------
+
+LEAST_FORM void U_NMEA_Adaptor_vDataAdapt(BOOLEAN, U32, FOURCHARID, U32*, DATA_TYPE, const char*) {}
+LEAST_FORM BOOLEAN U_NMEA_Adaptor_bNMEA2kGPSSelected(void) { return FALSE; }
+LEAST_FORM BOOLEAN U_NMEA_Adaptor_bFetchSatellites(char* pGSA, char* pGSV1, char* pGSV2, char* pGSV3, char* pGSV4,
+                                                   char* pGSV5)
+{
+  for (char* p : {pGSA, pGSV1, pGSV2, pGSV3, pGSV4, pGSV5})
+    if (p) p[0] = 0;
+  return FALSE;
+}
+
+// ---- gateway broadcast (owner: unit network, gateway broadcast) ---------------------------
+
+LEAST_FORM BOOLEAN T_ETHBCAST_bFetctNMEA2kPosition(float*, float*) { return FALSE; }
+
+// ---- navigation task (owner: navigation task) ---------------------------------------------
+
+LEAST_FORM void T_NAV_vSetupAISMenuItems(void) {}
+LEAST_FORM BOOLEAN T_NAV_bIsMyChartView(LAYER_ID) { return FALSE; }
+LEAST_FORM BOOLEAN T_NAV_bIsMyBirdsEyeView(LAYER_ID) { return FALSE; }

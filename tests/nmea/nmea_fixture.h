@@ -1,0 +1,160 @@
+// Test support for the NMEA task: the task started in the test's thread on a fresh settings
+// database, its serial ports fed through their receive queues as the serial-port task fills
+// them, its own mail handled as its loop would, and sentences built with their checksums.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "../lsvc/lsvc_fixture.h"
+#include "h_database.h"
+#include "h_memory.h"
+#include "hp_path.h"
+#include "l_queue.h"
+#include "l_utils.h"
+#include "t_nmea.h"
+#include "t_startup.h"
+#include "u_convert.h"
+
+namespace nmea_test {
+
+inline std::string g_root;
+// Sentences the task offered its network clients (the sender is defined in test_t_nmea_rx.cpp).
+inline std::vector<std::string> g_forwarded;
+
+// "$" + body + "*" + checksum + CR LF.
+inline std::string Sentence(const std::string& body, bool lowerCase = false, char start = '$')
+{
+  unsigned x = 0;
+  for (char c : body) x ^= (unsigned char)c;
+  char tail[8];
+  snprintf(tail, sizeof tail, lowerCase ? "*%02x\r\n" : "*%02X\r\n", x);
+  return std::string(1, start) + body + tail;
+}
+
+inline float Float(const char* key)
+{
+  FOURCHARID id = FOURCC(key[0], key[1], key[2], key[3]);
+  F32 f = -9999.0f;
+  H_DATABASE_bFetchFloat(id, &f, nullptr, nullptr);
+  return f;
+}
+
+inline U32 U32Item(const char* key, U32 otherwise = 0xDEADBEEF)
+{
+  FOURCHARID id = FOURCC(key[0], key[1], key[2], key[3]);
+  U32 u = otherwise;
+  H_DATABASE_bFetchU32(id, &u, nullptr, nullptr);
+  return u;
+}
+
+inline bool Exists(const char* key)
+{
+  return H_DATABASE_bFetch(FOURCC(key[0], key[1], key[2], key[3]), nullptr, nullptr, nullptr) == TRUE;
+}
+
+inline NMEA_PORT_INFO* Port(GPS_SOURCE_ID id) { return T_NMEA_pGetPortInfo(id); }
+
+// Handles every mail the task has been sent, as its loop does.
+inline void HandleMail()
+{
+  while (RTXCMSG* m = L_MBOX_Receive(M_NMEA)) {
+    T_NMEA_vHandleMail((GENERIC_MESSAGE*)m);
+    H_MEMORY_vDumpMail(m);
+  }
+}
+
+inline void SetU32(const char* key, U32 value, U32 priority = P_NORMAL)
+{
+  H_DATABASE_bUpdateEverythingU32(FOURCC(key[0], key[1], key[2], key[3]), value, priority, D_UNKNOWN, nullptr,
+                                  DB_NEVER_STALE);
+  HandleMail();
+}
+
+inline void SetState(U32 state) { SetU32("CCST", state); }
+
+// Queues the bytes as receive elements of 16 bits (flags in the high byte).
+inline void Put(QUEUE q, const std::string& bytes, U16 flags = 0)
+{
+  for (unsigned char c : bytes) {
+    U16 e = (U16)(c | flags);
+    ASSERT_EQ(0, L_QUEUE_Put(q, &e));
+  }
+}
+
+// Queues the bytes on the source's port and lets the task take them in one call.
+inline void Feed(GPS_SOURCE_ID id, const std::string& bytes, BOOLEAN bIgnore = FALSE)
+{
+  NMEA_PORT_INFO* p = Port(id);
+  ASSERT_NE(nullptr, p);
+  Put(p->pSerialInfo->RxDataQueue, bytes);
+  T_NMEA_vHandleReceive(bIgnore, p);
+  HandleMail();
+}
+
+// Everything waiting in a transmit queue.
+inline std::string Transmitted(QUEUE q)
+{
+  std::string out;
+  U8 b;
+  while (L_QUEUE_Get(q, &b) == 0) out += (char)b;
+  return out;
+}
+
+inline std::string ReadFile(const std::string& path)
+{
+  std::string out;
+  if (FILE* f = fopen(path.c_str(), "rb")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    fclose(f);
+  }
+  return out;
+}
+
+inline std::string Journal() { return ReadFile(g_root + "/tmp/host-commands.log"); }
+
+inline int Count(const std::string& text, const std::string& what)
+{
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+class NmeaTask : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite()
+  {
+    lsvc_test::InitServiceLayer();
+    char tmpl[] = "/tmp/nmea-test-XXXXXX";
+    g_root = mkdtemp(tmpl);
+    HP_SetRootWithTree(g_root.c_str());
+  }
+  void SetUp() override
+  {
+    H_DATABASE_vInit();
+    U_CONVERT_vInitialiseConversionUtility();
+    for (QUEUE q : {Q_RECEIVE_UART1, Q_RECEIVE_UART2, Q_RECEIVE_UART3}) L_QUEUE_Define(q, 2, 8192, nullptr, 0);
+    for (QUEUE q : {Q_TRANSMIT_UART1, Q_TRANSMIT_UART2}) L_QUEUE_Define(q, 1, 4096, nullptr, 0);
+    H_DATABASE_bUpdateEverythingS32(FCC("SDTM"), 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    T_NMEA_vInit();
+    g_forwarded.clear();
+    SetState(STATE_NORMAL_RUN);
+    HandleMail();
+  }
+  void TearDown() override
+  {
+    HandleMail();
+    for (QUEUE q : {Q_RECEIVE_UART1, Q_RECEIVE_UART2, Q_RECEIVE_UART3, Q_TRANSMIT_UART1, Q_TRANSMIT_UART2})
+      L_QUEUE_Purge(q);
+  }
+};
+
+}  // namespace nmea_test
