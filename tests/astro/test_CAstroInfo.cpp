@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -51,31 +52,42 @@ for line in open(sys.argv[1]):
 open(sys.argv[2], 'w').write('\n'.join(out) + '\n')
 )PY";
 
-std::string writeFile(const std::string& name, const std::string& text)
+// A directory of its own for each question: ctest runs the cases side by side.
+std::string freshDirectory()
 {
-  const std::string path = testing::TempDir() + "/" + name;
-  std::ofstream(path) << text;
-  return path;
+  std::string pattern = testing::TempDir() + "/astro_ephem_XXXXXX";
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+void removeDirectory(const std::string& dir, const std::vector<std::string>& names)
+{
+  for (const std::string& name : names) unlink((dir + "/" + name).c_str());
+  rmdir(dir.c_str());
 }
 
 // The Debian interpreter: python3-ephem installs into its dist-packages, which the first
-// python3 on PATH may not see. Empty when ephem is missing.
+// python3 on PATH may not see.
+bool ephemInstalled() { return system("/usr/bin/python3 -c 'import ephem' >/dev/null 2>&1") == 0; }
+
+// Empty when the oracle failed.
 std::vector<std::string> askEphem(const std::string& queries)
 {
-  if (system("/usr/bin/python3 -c 'import ephem' >/dev/null 2>&1") != 0) return {};
-  const std::string script = writeFile("astro_ephem.py", kEphem);
-  const std::string in = writeFile("astro_queries.txt", queries);
-  const std::string out = testing::TempDir() + "/astro_answers.txt";
-  const std::string command = "/usr/bin/python3 " + script + " " + in + " " + out;
-  if (system(command.c_str()) != 0) return {};
+  const std::string dir = freshDirectory();
+  if (dir.empty()) return {};
+  std::ofstream(dir + "/oracle.py") << kEphem;
+  std::ofstream(dir + "/queries.txt") << queries;
+  const std::string command = "/usr/bin/python3 " + dir + "/oracle.py " + dir + "/queries.txt " + dir + "/answers.txt";
   std::vector<std::string> lines;
-  std::ifstream answers(out);
-  for (std::string line; std::getline(answers, line);) lines.push_back(line);
+  if (system(command.c_str()) == 0) {
+    std::ifstream answers(dir + "/answers.txt");
+    for (std::string line; std::getline(answers, line);) lines.push_back(line);
+  }
+  removeDirectory(dir, {"oracle.py", "queries.txt", "answers.txt"});
   return lines;
 }
 
-#define SKIP_WITHOUT_EPHEM(answers)                                                                       \
-  if ((answers).empty()) GTEST_SKIP() << "python3-ephem is not installed (scripts/deps.sh installs it)"
+#define SKIP_WITHOUT_EPHEM()   \
+  if (!ephemInstalled()) GTEST_SKIP() << "python3-ephem is not installed (scripts/deps.sh installs it)"
 
 double clockHours(U32 h, U32 m, U32 s) { return h + m / 60.0 + s / 3600.0; }
 
@@ -173,8 +185,8 @@ TEST(AstroInfo, SunriseAndSunsetAgreeWithEphem)
   std::ostringstream queries;
   for (const Place& p : kPlaces)
     for (const auto& d : kDates) queries << "S " << p.lat << " " << p.lon << " " << d[0] << " " << d[1] << " " << d[2] << "\n";
+  SKIP_WITHOUT_EPHEM();
   const std::vector<std::string> answers = askEphem(queries.str());
-  SKIP_WITHOUT_EPHEM(answers);
   size_t i = 0;
   for (const Place& p : kPlaces) {
     const double limit = p.lat == 0 ? 4.0 : 3.0;
@@ -198,8 +210,8 @@ TEST(AstroInfo, SunriseAndSunsetAgreeWithEphem)
 
 TEST(AstroInfo, MidnightSunAndPolarNight)
 {
+  SKIP_WITHOUT_EPHEM();
   const std::vector<std::string> answers = askEphem("S 70 19 2024 6 21\nS 70 19 2024 12 21\nS 80 19 2024 12 21\n");
-  SKIP_WITHOUT_EPHEM(answers);
   ASSERT_EQ(answers.size(), 3u);
   EXPECT_EQ(answers[0], "up");
   EXPECT_EQ(answers[1], "down");
@@ -245,8 +257,8 @@ TEST(AstroInfo, MidnightSunAndPolarNight)
 
 TEST(AstroInfo, MoonPhaseDatesAgreeWithEphemWithinTwentyHours)
 {
+  SKIP_WITHOUT_EPHEM();
   const std::vector<std::string> answers = askEphem("M 1999 11 1 2027 3 1\n");
-  SKIP_WITHOUT_EPHEM(answers);
   std::map<char, std::vector<time_t>> events;
   for (const std::string& line : answers) {
     std::istringstream in(line);
