@@ -8,9 +8,9 @@ PACKAGES=(
   zlib1g-dev libpng-dev libfreetype-dev libssl-dev libsdl2-dev
   fonts-dejavu-core fonts-wqy-microhei
   qt6-base-dev qt6-svg-dev libgl-dev
-  python3 python3-shapely
   iproute2
   gpsd gpsd-clients
+  python3 python3-shapely python3-ephem
 )
 
 missing=()

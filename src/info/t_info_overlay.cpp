@@ -7,6 +7,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "CAstro.h"
 #include "g_color.h"
 #include "g_fonts.h"
 #include "t_info.h"
@@ -274,34 +275,38 @@ static void s_icon(OVERLAY* o, const ICON* icon)
   o->pen.x = (PIXEL)(o->pen.x + (S32)G_ICON_u32GetWidth(icon) + 6);
 }
 
-static time_t s_dayTime(const struct tm* day, int hour, int minute, int plusDays)
+static time_t s_dayTime(const struct tm* day, U32 hour, U32 minute, int plusDays)
 {
   struct tm t = *day;
-  t.tm_hour = hour, t.tm_min = minute, t.tm_sec = 0;
+  t.tm_hour = (int)hour, t.tm_min = (int)minute, t.tm_sec = 0;
   t.tm_mday += plusDays;
   return timegm(&t);
 }
 
+// Today's sunrise and sunset and tomorrow's sunrise, in the unit's local time.
+typedef struct {
+  U32 riseHour, riseMinute, setHour, setMinute, nextRiseHour, nextRiseMinute;
+} SUN_TIMES;
+
 // The next sunrise or sunset after now, as a local time text with the AM/PM marker.
-static void s_nextSunEvent(char* out, U32 size, double lat, double lon, const struct tm* local, time_t now)
+static void s_nextSunEvent(char* out, U32 size, const SUN_TIMES* sun, const struct tm* local, time_t now)
 {
-  int rh = 0, rm = 0, sh = 0, sm = 0;
-  ASTRO_bGetSunriseSunsetTimes(lat, lon, local->tm_year + 1900, local->tm_mon + 1, local->tm_mday, &rh, &rm, &sh, &sm);
-  const time_t rise = s_dayTime(local, rh, rm, 0), set = s_dayTime(local, sh, sm, sh < 12 ? 1 : 0);
-  int hour = rh, minute = rm;
+  const time_t rise = s_dayTime(local, sun->riseHour, sun->riseMinute, 0);
+  const time_t set = s_dayTime(local, sun->setHour, sun->setMinute, sun->setHour < 12 ? 1 : 0);
+  U32 hour = sun->riseHour, minute = sun->riseMinute;
   if (now >= rise && now < set) {
-    hour = sh, minute = sm;
+    hour = sun->setHour, minute = sun->setMinute;
   } else if (now >= set) {
-    int d = local->tm_mday, m = local->tm_mon + 1, y = local->tm_year + 1900;
-    if (!ASTRO_bGetDateTomorrow(&d, &m, &y) ||
-        !ASTRO_bGetSunriseSunsetTimes(lat, lon, y, m, d, &hour, &minute, &sh, &sm)) {
+    U32 d = 0, m = 0, y = 0;
+    if (!ASTRO_bGetDateTomorrow(&d, &m, &y)) {
       snprintf(out, size, "----");
       return;
     }
+    hour = sun->nextRiseHour, minute = sun->nextRiseMinute;
   }
-  const int h12 = hour % 12 == 0 ? 12 : hour % 12;
-  snprintf(out, size, "%d:%02d", h12, minute);
-  IBRF_vAddAmPm(out, size, hour);
+  const U32 h12 = hour % 12 == 0 ? 12 : hour % 12;
+  snprintf(out, size, "%u:%02u", h12, minute);
+  IBRF_vAddAmPm(out, size, (int)hour);
 }
 
 static BOOLEAN s_sunAndMoon(OVERLAY* o, BOOLEAN sonarView)
@@ -316,22 +321,26 @@ static BOOLEAN s_sunAndMoon(OVERLAY* o, BOOLEAN sonarView)
   BOOLEAN dst = FALSE;
   H_DATABASE_bFetchS32(FCC("SLTZ"), &zone, nullptr, nullptr);
   H_DATABASE_bFetchBoolean(FCC("SDST"), &dst, nullptr, nullptr);
+  // the unit's own zone, never the PC's: the almanac answers in it
+  const double zoneHours = zone / 60.0 + (dst ? 1 : 0);
   const time_t local = (time_t)now + (time_t)zone * 60 + (dst ? 3600 : 0);
   struct tm day = {};
   gmtime_r(&local, &day);
-  int rh, rm, sh, sm;
-  if (!ASTRO_bGetSunriseSunsetTimes(lat, lon, day.tm_year + 1900, day.tm_mon + 1, day.tm_mday, &rh, &rm, &sh, &sm))
+  const U32 year = (U32)day.tm_year + 1900, month = (U32)day.tm_mon + 1, mday = (U32)day.tm_mday;
+  SUN_TIMES sun = {};
+  if (!ASTRO_bGetSunriseSunsetTimes(lat, lon, year, month, mday, zoneHours, &sun.riseHour, &sun.riseMinute,
+                                    &sun.setHour, &sun.setMinute, &sun.nextRiseHour, &sun.nextRiseMinute))
     return FALSE;
-  int phase = 0, month = 0, mday = 0;
-  if (sonarView && ASTRO_bGetNextMoonPhase(lat, lon, day.tm_year + 1900, day.tm_mon + 1, day.tm_mday, &phase, &month, &mday)) {
+  U32 phase = 0, phaseMonth = 0, phaseDay = 0;
+  if (sonarView && ASTRO_bGetNextMoonPhase(lat, lon, year, month, mday, zoneHours, &phase, &phaseMonth, &phaseDay)) {
     char date[12];
-    snprintf(date, sizeof date, "%02d/%02d", month, mday);
+    snprintf(date, sizeof date, "%02u/%02u", phaseMonth, phaseDay);
     s_icon(o, aMoonPhaseIcon[phase & 7]);
     s_put(o, T_INFO_pFont(32), date);
     s_next(o, 10, 40);
   }
   char text[24];
-  s_nextSunEvent(text, sizeof text, lat, lon, &day, local);
+  s_nextSunEvent(text, sizeof text, &sun, &day, local);
   s_icon(o, o->text == gCOLOR_pcolColorTable[ENTRY_BLACK] ? &QZ_Sunrise_Sunset_Icon_Ornax_9_White
                                                           : &QZ_Sunrise_Sunset_Icon_Ornax_9);
   s_put(o, T_INFO_pFont(32), text);

@@ -1,5 +1,5 @@
 // Calls the cursor readout, waypoint bar and overlays make into the sonar history, navigation,
-// radar, autopilot, chart and almanac modules, in the least form they need until those
+// radar, autopilot and chart modules, in the least form they need until those
 // modules are built; each then moves to its owner's module.
 #pragma once
 
@@ -24,12 +24,5 @@ void T_CORVIO_vGetActiveStr(char* pBuffer, U32 u32Size);
 U16 T_CORVIO_u16GetAnchorixIndex(void);
 // Charts: the active chart source (0 vendor charts, 1 lake maps, 4 the in-house engine).
 U32 U_CHART_GENERIC_eGetChartSourceMode(void);
-// Almanac: sunrise and sunset of a day; the next principal moon phase (odd codes 1..7) after it;
-// the next day's date.
-BOOLEAN ASTRO_bGetSunriseSunsetTimes(double dLat, double dLon, int nYear, int nMonth, int nDay, int* pnRiseHour,
-                                     int* pnRiseMin, int* pnSetHour, int* pnSetMin);
-BOOLEAN ASTRO_bGetNextMoonPhase(double dLat, double dLon, int nYear, int nMonth, int nDay, int* pnPhase,
-                                int* pnMonth, int* pnDay);
-BOOLEAN ASTRO_bGetDateTomorrow(int* pnDay, int* pnMonth, int* pnYear);
 // Navigation screens: the AM/PM marker of a time text.
 void IBRF_vAddAmPm(char* pBuffer, U32 u32Size, int nHour);

@@ -275,3 +275,24 @@ TEST_F(Readouts, ProbeGroupsTakeTheSlotsOfSkippedReadings)
 }
 
 }  // namespace
+
+TEST_F(Readouts, IceOverlayShowsTheSunOnlyWhereItRises)
+{
+  // 2024-12-21 12:00 UTC: the sun rises at Seattle, not at 80 N
+  Set(FCC("IDTM"), 1734782400);
+  auto draw = [](bool fix, F32 lat, F32 lon) {
+    if (fix) {
+      Float(FCC("ILTD"), lat, D_POSITION_LAT);
+      Float(FCC("ILND"), lon, D_POSITION_LON);
+    }
+    Canvas page(800, 480, kSea);
+    T_INFO_vDrawIceDataBoxOverlay(page.bmp, SONAR_VIEW_PRIORITY);
+    return page.changed(kSea);
+  };
+  const auto noFix = draw(false, 0, 0);
+  const auto seattle = draw(true, 47.6f, -122.3f);
+  const auto polarNight = draw(true, 80.0f, 19.0f);
+  EXPECT_FALSE(noFix.empty());
+  EXPECT_NE(seattle, noFix);
+  EXPECT_EQ(polarNight, noFix);  // starts with the time of day, as without a fix
+}
