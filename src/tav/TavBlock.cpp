@@ -63,7 +63,8 @@ bool TavBlock::Read(const TavQFilePtr& file, const TavContentKeyPtr& key)
   const Int64 size = m_header.DataSize();
   // Checked against the file before anything is allocated: a corrupt size must not reserve memory.
   if (size < 0 || size > file->size() - file->pos()) {
-    qWarning() << "tav: block" << Where(*file, at) << "declares" << size << "payload bytes past its file's end";
+    qWarning() << "tav: block" << Where(*file, at) << "declares" << size << "payload bytes, its file holds"
+               << file->size() - file->pos() << "after the header";
     return false;
   }
   m_data = file->read(size);
