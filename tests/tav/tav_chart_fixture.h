@@ -56,6 +56,38 @@ class ChartFixture : public ::testing::Test {
     return 0;
   }
 
+  // A decrypting stream of class T over the payload of block i.
+  template <class T>
+  static QSharedPointer<T> StreamOver(const QString& chart, const GenTavChart::Chart& c, size_t i,
+                                      const TavLib::TavContentKeyPtr& key)
+  {
+    const GenTavChart::Block& b = c.blocks[i];
+    const TavLib::TavSegment segment(b.offset, c.segmentSize);
+    TavLib::TavQFilePtr file(new QFile(segment.FileName(chart)));
+    return QSharedPointer<T>(new T(file, segment.Position() + b.headerSize, key, TavLib::Int64(b.stored.size())));
+  }
+
+  static GenTavChart::Block StreamBlock(TavLib::byte flags, const GenTavChart::Bytes& payload)
+  {
+    GenTavChart::Block b;
+    b.id = 3;
+    b.flags = flags;
+    b.payload = payload;
+    b.path = GenTavChart::ReadPath::Stream;
+    return b;
+  }
+
+  template <class E, class F>
+  static void ExpectThrow(F f, const char* message)
+  {
+    try {
+      f();
+      ADD_FAILURE() << "no exception, expected " << message;
+    } catch (const E& e) {
+      EXPECT_STREQ(e.what(), message);
+    }
+  }
+
   QTemporaryDir m_dir;
 };
 
