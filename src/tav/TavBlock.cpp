@@ -10,12 +10,6 @@
 
 namespace TavLib {
 
-namespace {
-
-QString Where(const QFile& file, Int64 at) { return QString("%1 at %2").arg(file.fileName()).arg(at); }
-
-}  // namespace
-
 TavBlock::TavBlock(const TavBlockHeaderStruct& header, const QByteArray& data) : m_data(data), m_header(header) {}
 
 TavBlock::TavBlock(const TavQFilePtr& file, const TavContentKeyPtr& key)
@@ -39,7 +33,7 @@ TavBlock::TavBlock(const QByteArray& bytes, Int64 offset, const TavContentKeyPtr
   }
   m_data = QByteArray(size, '\0');
   if (stream.readRawData(m_data.data(), size) < 0) throw TavException("Error reading block");
-  Decode(key, QString("byte %1").arg(offset));
+  Decode(key, QStringLiteral("bytes"), offset);
 }
 
 TavBlock::TavBlock(TavBlockId id, TavBlockFlags flags, Int64 nextBlockOffset)
@@ -57,39 +51,44 @@ TavBlock::TavBlock(const QByteArray& data, TavBlockId id, TavBlockFlags flags, I
 
 bool TavBlock::Read(const TavQFilePtr& file, const TavContentKeyPtr& key)
 {
-  if (file.isNull()) return false;
-  const Int64 at = file->pos();
-  if (!m_header.Read(file)) return false;
+  if (file.isNull() || !m_header.CompactBlockHeader.Read(file)) return false;
+  const Int64 at = file->pos() - TavBlockCompactHeaderStruct::StoredSize;
+  const int rest = m_header.HeaderSize() - TavBlockCompactHeaderStruct::StoredSize;
   const Int64 size = m_header.DataSize();
   // Checked against the file before anything is allocated: a corrupt size must not reserve memory.
-  if (size < 0 || size > file->size() - file->pos()) {
-    qWarning() << "tav: block" << Where(*file, at) << "declares" << size << "payload bytes, its file holds"
-               << file->size() - file->pos() << "after the header";
+  const Int64 left = file->size() - file->pos();
+  if (size < 0 || rest + size > left) {
+    qWarning() << "tav: block at" << at << "of" << file->fileName() << "declares" << size
+               << "payload bytes, its file holds" << left - rest << "after the header";
     return false;
   }
-  m_data = file->read(size);
-  if (m_data.size() != size) return false;
-  Decode(key, Where(*file, at));
+  // The rest of the header and the payload in one read; dropping the header from the front
+  // of the array moves no bytes.
+  m_data = file->read(rest + size);
+  if (m_data.size() != rest + size) return false;
+  m_header.DecodeAfterCompact(reinterpret_cast<const byte*>(m_data.constData()), rest);
+  m_data.remove(0, rest);
+  Decode(key, file->fileName(), at);
   return true;
 }
 
-void TavBlock::Decode(const TavContentKeyPtr& key, const QString& where)
+void TavBlock::Decode(const TavContentKeyPtr& key, const QString& source, Int64 at)
 {
   if (m_header.Encrypted()) {
     if (key.isNull()) throw TavCryptoException("Missing encryption key.");
     m_data = m_header.CipherTextStealing() ? key->DecryptCts(m_data) : key->DecryptCbc(m_data);
   }
-  if (m_header.Compressed()) m_data = Inflate(m_data, where);
+  if (m_header.Compressed()) m_data = Inflate(m_data, source, at);
 }
 
-QByteArray TavBlock::Inflate(const QByteArray& stored, const QString& where)
+QByteArray TavBlock::Inflate(const QByteArray& stored, const QString& source, Int64 at)
 {
   if (stored.size() >= 4) {
     const auto* b = reinterpret_cast<const byte*>(stored.constData());
     const Int64 declared = Int64(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3];
     if (declared > MaxInflatedSize || declared > InflateRatio * stored.size()) {
-      qWarning() << "tav: compressed payload" << where << "declares" << declared << "bytes from" << stored.size()
-                 << ": refused";
+      qWarning() << "tav: compressed payload at" << at << "of" << source << "declares" << declared << "bytes from"
+                 << stored.size() << ": refused";
       return QByteArray();
     }
   }

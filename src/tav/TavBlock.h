@@ -51,11 +51,11 @@ class TavBlock {
   QByteArray data() const { return m_data; }
 
   // qUncompress of a stored payload (32-bit big-endian length, then zlib), refusing sizes
-  // beyond the limits above with an empty result; where names the payload in the log line.
-  static QByteArray Inflate(const QByteArray& stored, const QString& where);
+  // beyond the limits above with an empty result; source and at name it in the log line.
+  static QByteArray Inflate(const QByteArray& stored, const QString& source, Int64 at);
 
  private:
-  void Decode(const TavContentKeyPtr& key, const QString& where);
+  void Decode(const TavContentKeyPtr& key, const QString& source, Int64 at);
 
   QByteArray m_data;
   TavBlockHeaderStruct m_header;

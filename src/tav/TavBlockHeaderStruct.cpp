@@ -40,6 +40,14 @@ bool TavBlockHeaderStruct::Read(QIODevice* device)
   return true;
 }
 
+void TavBlockHeaderStruct::DecodeAfterCompact(const byte* b, int available)
+{
+  if (CompactHeader()) NextBlockOffset = 0;
+  else if (available >= 8) NextBlockOffset = LE::I64(b);
+  const int uuidAt = CompactHeader() ? 0 : 8;
+  if (IncludesUuid() && available >= uuidAt + 16) Uuid = UuidFromBytes(b + uuidAt);
+}
+
 QUuid TavBlockHeaderStruct::UuidFromBytes(const byte* b)
 {
   return QUuid(LE::U32(b), LE::U16(b + 4), LE::U16(b + 6), b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);

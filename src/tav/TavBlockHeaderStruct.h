@@ -33,6 +33,8 @@ struct TavBlockHeaderStruct {
   bool Read(const QSharedPointer<QFile>& file);
   bool Read(const QSharedPointer<QBuffer>& buffer);
   bool Read(QIODevice* device);
+  // Decodes the fields after the compact header (already read) from the available bytes.
+  void DecodeAfterCompact(const byte* bytes, int available);
 
   TavBlockId BlockId() const { return TavBlockId(CompactBlockHeader.BlockId); }
   byte Flags() const { return CompactBlockHeader.Flags; }

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <algorithm>
 #include <set>
 
 #include "AesCbcDecryptor.h"
@@ -113,8 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   TavFileSourceHeaderStruct source;
   if (!source.Read(file)) return 0;
   TavFileHeaderStruct header;
-  header.Decode(reinterpret_cast<const byte*>(bytes.constData()),
-                int(std::min<Int64>(std::min<Int64>(source.HeaderSize, bytes.size()), 272)));
+  // The stored header size is outside input: bounded in 64 bits before it becomes a count.
+  const Int64 stored = std::clamp<Int64>(source.HeaderSize, 0, std::min<Int64>(bytes.size(), 272));
+  header.Decode(reinterpret_cast<const byte*>(bytes.constData()), int(stored));
   header.ApplyBasemapRule();
   if (header.IsAccepted()) Chains(file, bytes, header);
   Block(file, bytes, TavFileHeaderStruct::StoredSize);  // whatever follows the header, accepted or not

@@ -130,10 +130,10 @@ TEST_F(Block, CompressedPayloadsThatLieAboutTheirSizeGiveAnEmptyPayload)
   huge.replace(0, 4, QByteArray::fromHex("7fffffff"));
   tooRatio.replace(0, 4, QByteArray::fromHex("00100000"));  // 1 MiB from a few dozen bytes
   corrupt[10] = char(corrupt[10] ^ 0x55);
-  EXPECT_EQ(TavBlock::Inflate(real, "test"), Q(TEXT));
-  EXPECT_TRUE(TavBlock::Inflate(huge, "test").isEmpty());
-  EXPECT_TRUE(TavBlock::Inflate(tooRatio, "test").isEmpty());
-  EXPECT_TRUE(TavBlock::Inflate(corrupt, "test").isEmpty());
+  EXPECT_EQ(TavBlock::Inflate(real, "test", 0), Q(TEXT));
+  EXPECT_TRUE(TavBlock::Inflate(huge, "test", 0).isEmpty());
+  EXPECT_TRUE(TavBlock::Inflate(tooRatio, "test", 0).isEmpty());
+  EXPECT_TRUE(TavBlock::Inflate(corrupt, "test", 0).isEmpty());
 }
 
 TEST_F(Block, EmptyPayloadsStayEmptyWhateverTheFlags)
