@@ -15,6 +15,11 @@ class TavLittleEndian {
   static Int32 I32(const byte* p) { return Int32(U32(p)); }
   static Int64 I64(const byte* p) { return Int64(UInt64Of(p)); }
 
+  static void Put(byte* p, unsigned long long v, int bytes)
+  {
+    for (int i = 0; i < bytes; ++i) p[i] = byte(v >> (8 * i));
+  }
+
   static const byte* Bytes(const char* p) { return reinterpret_cast<const byte*>(p); }
 
  private:

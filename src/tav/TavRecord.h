@@ -1,0 +1,46 @@
+// The sized read every chart record follows: a record of stored size N replaces the first N
+// bytes of its structure's S-byte image (fields it does not reach keep their values, one it
+// ends inside has only its first bytes replaced); a longer record has its excess skipped.
+// A record type R gives its image size (R::StoredSize) and encodes and decodes its fields
+// little-endian (R::Encode, R::Decode), so the board and the PC read the same bytes alike.
+#pragma once
+
+#include <QIODevice>
+#include <QSharedPointer>
+
+#include <type_traits>
+
+#include "TavTypes.h"
+
+namespace TavLib {
+
+template <class R, class Size>
+bool ReadStruct(R& record, const Size& size, QIODevice* device)
+{
+  static_assert(std::is_integral_v<Size>);
+  if (device == nullptr || !device->isOpen()) return false;
+  constexpr int S = R::StoredSize;
+  // Narrow sizes compare unsigned (a negative Int32 counts as very large); Int64 signed.
+  using Compared = std::conditional_t<sizeof(Size) == 8, Int64, std::make_unsigned_t<Size>>;
+  const Compared n = Compared(size);
+  byte image[S];
+  record.Encode(image);
+  const qint64 wanted = n <= Compared(S) ? qint64(n) : S;
+  if (wanted < 0) return false;  // a negative Int64 size reads nothing
+  const qint64 got = wanted > 0 ? device->read(reinterpret_cast<char*>(image), wanted) : 0;
+  if (got > 0) record.Decode(image);  // a failed read still leaves the bytes that came
+  if (got != wanted) return false;
+  if (n > Compared(S)) {
+    const qint64 excess = sizeof(Size) == 4 ? qint64(UInt32(n - Compared(S))) : qint64(n - Compared(S));
+    device->seek(device->pos() + excess);
+  }
+  return true;
+}
+
+template <class R, class Size>
+bool ReadStruct(R& record, const Size& size, const QSharedPointer<QIODevice>& device)
+{
+  return ReadStruct(record, size, device.data());
+}
+
+}  // namespace TavLib
