@@ -315,6 +315,24 @@ std::string Manifest(const Chart& c, const std::string& chartPath)
   return QJsonDocument(root).toJson().toStdString();
 }
 
+Bytes DictionaryPayload(const Dictionary& d)
+{
+  Bytes b(reinterpret_cast<const char*>(d.uuid.data()), 16);
+  AppendLE(b, uint32_t(d.count.value_or(int32_t(d.entries.size()))), 4);
+  AppendLE(b, d.flags, 2);
+  AppendLE(b, d.language, 2);
+  AppendLE(b, 0, 8);
+  std::vector<int32_t> offsets = d.offsets;
+  if (offsets.empty()) {
+    int32_t at = 0;
+    offsets.push_back(0);
+    for (const Bytes& e : d.entries) offsets.push_back(at += int32_t(e.size()));
+  }
+  for (int32_t o : offsets) AppendLE(b, uint32_t(o), 4);
+  for (const Bytes& e : d.entries) b += e;
+  return b;
+}
+
 Chart SampleChart()
 {
   Chart chart;
@@ -344,6 +362,12 @@ Chart SampleChart()
     b.payload = *s.payload;
     b.uuid = {0x10, 0x32, 0x54, 0x76, 0x98, 0xba, 0xdc, 0xfe, 1, 2, 3, 4, 5, 6, 7, uint8_t(chart.blocks.size())};
     if (s.id == 1024 + 128) b.chainId = 1024;  // a disabled block stays in its chain
+    if (s.id == 3) {
+      Dictionary d;
+      d.language = uint16_t(chart.blocks.size() % 2);
+      d.entries = {"abc" + Bytes(1, '\0') + "def", "", "Tiefe", "\xe2\x82\xac", "\xf0\x9d\x84\x9e", text};
+      b.payload = DictionaryPayload(d);
+    }
     chart.blocks.push_back(b);
   }
   return chart;

@@ -81,6 +81,17 @@ bool Build(Chart& chart, Bytes& image, std::string& error);
 bool Write(Chart& chart, const std::string& chartPath, const std::string& manifestPath, std::string& error);
 std::string Manifest(const Chart& chart, const std::string& chartPath);
 
+// A dictionary block's payload: the 32-byte header, Count + 1 offsets, then the entries.
+struct Dictionary {
+  std::array<uint8_t, 16> uuid{};
+  uint16_t flags = 1;  // UTF-8
+  uint16_t language = 1;
+  std::vector<Bytes> entries;
+  std::optional<int32_t> count;  // stored instead of the number of entries
+  std::vector<int32_t> offsets;  // stored instead of the computed offset table
+};
+Bytes DictionaryPayload(const Dictionary& dictionary);
+
 // A chart with a block of every flag combination and every read path, as the tool writes it.
 Chart SampleChart();
 
