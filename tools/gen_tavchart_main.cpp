@@ -3,9 +3,11 @@
 // Usage: ornax-gen-tavchart --out PATH [--manifest PATH] [--segment-size N] [--key HEX64]
 //          [--iv HEX32] [--version N] [--minimum-version N] [--filler COUNT:SIZE]
 //          [--truncate N] [--wrong-format-id] [--chain-cycle] [--data-size BLOCK:VALUE]
-//          [--file-segment-size N] [--header-size N]
+//          [--file-segment-size N] [--header-size N] [--write-payload BLOCK:PATH]
+// --write-payload writes a block's clear payload to PATH and its stored form to PATH.stored.
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <QByteArray>
 #include <string>
@@ -37,6 +39,26 @@ void AddFiller(Chart& chart, long long count, long long size)
   }
 }
 
+struct PayloadOut {
+  int block = -1;
+  std::string path;
+};
+
+bool WritePayloads(const Chart& chart, const PayloadOut& p)
+{
+  if (p.block < 0) return true;
+  if (size_t(p.block) >= chart.blocks.size()) return false;
+  const Block& b = chart.blocks[p.block];
+  for (auto [path, bytes] : {std::pair{p.path, &b.payload}, {p.path + ".stored", &b.stored}}) {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f || fwrite(bytes->data(), 1, bytes->size(), f) != bytes->size()) return false;
+    fclose(f);
+  }
+  return true;
+}
+
+PayloadOut s_payload;
+
 bool Option(Chart& chart, const std::string& name, const char* value, std::string& out, std::string& manifest)
 {
   long long a = 0, b = 0;
@@ -53,6 +75,11 @@ bool Option(Chart& chart, const std::string& name, const char* value, std::strin
   else if (name == "--data-size" && Pair(value, a, b)) m.dataSize = std::make_pair(int(a), int32_t(b));
   else if (name == "--file-segment-size") m.storedSegmentSize = atoll(value);
   else if (name == "--header-size") m.storedHeaderSize = atoll(value);
+  else if (name == "--write-payload") {
+    const char* colon = strchr(value, ':');
+    if (!colon) return false;
+    s_payload = {atoi(value), colon + 1};
+  }
   else return false;
   return true;
 }
@@ -79,6 +106,10 @@ int main(int argc, char** argv)
   if (manifest.empty()) manifest = out + ".json";
   if (!Write(chart, out, manifest, error)) {
     fprintf(stderr, "ornax-gen-tavchart: %s\n", error.c_str());
+    return 1;
+  }
+  if (!WritePayloads(chart, s_payload)) {
+    fprintf(stderr, "ornax-gen-tavchart: cannot write the payload of block %d\n", s_payload.block);
     return 1;
   }
   return 0;
