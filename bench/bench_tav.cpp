@@ -1,16 +1,22 @@
 // Chart file layer: 32 KiB blocks read whole (plain, ciphertext stealing, and compressed 4:1
 // under ciphertext stealing) against a pread of the same bytes, the floor; and random 16-byte
 // reads through a ciphertext-stealing stream. Counters: blocks, bytes decrypted, bytes inflated.
+// Dictionaries: lookups of entries not cached, plain and through a stream, and cached ones;
+// sized record reads from a block buffer.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <random>
 
 #include "AesCtsDecryptor.h"
+#include "TavDictionaryReader.h"
+#include "TavPage.h"
+#include "TavRecord.h"
 #include "TavBlock.h"
 #include "gen_tavchart.h"
 
@@ -19,6 +25,7 @@ namespace {
 using namespace TavLib;
 
 const int BLOCK_BYTES = 32 * 1024;
+const int DICTIONARY_ENTRIES = 200000;  // several times what a reader's cache holds
 
 struct Fixture {
   QTemporaryDir dir;
@@ -38,6 +45,10 @@ struct Fixture {
     GenTavChart::Bytes big(1 << 20, '\0');
     for (char& c : big) c = char(rng());
     Add(24, big, GenTavChart::ReadPath::Stream);
+    GenTavChart::Dictionary d;
+    for (int i = 0; i < DICTIONARY_ENTRIES; ++i) d.entries.push_back("entry " + std::to_string(i));
+    Add(0, GenTavChart::DictionaryPayload(d), GenTavChart::ReadPath::Stream);
+    Add(24, GenTavChart::DictionaryPayload(d), GenTavChart::ReadPath::Stream);
     path = dir.filePath("bench.tav");
     std::string error;
     if (!GenTavChart::Write(chart, path.toStdString(), "", error)) abort();
@@ -126,6 +137,46 @@ void BM_CtsStreamRandom16(benchmark::State& state)
                                                    benchmark::Counter::kIs1024);
 }
 BENCHMARK(BM_CtsStreamRandom16);
+
+// Argument 0: plain over the file opened unbuffered, 1: through a ciphertext-stealing stream,
+// 2: cached, 3: plain over the file buffered, 4: plain through the page cache over the file.
+void BM_DictionaryLookup(benchmark::State& state)
+{
+  const int kind = int(state.range(0));
+  const GenTavChart::Block& b = Charts().chart.blocks[kind == 1 ? 5 : 4];
+  const TavQFilePtr file = Charts().Open(kind != 3);
+  QSharedPointer<QIODevice> device = file;
+  Int64 offset = b.offset + b.headerSize;
+  if (kind == 4) device.reset(new TavPage(file));
+  if (kind == 1) {
+    device.reset(new AesCtsDecryptor(file, offset, Charts().key, Int64(b.stored.size())));
+    offset = -1;
+  }
+  TavDictionaryReader d(device, offset, Int64(b.stored.size()));
+  Int32 i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(d.Lookup(kind == 2 ? 7 : i));
+    if (++i == DICTIONARY_ENTRIES) i = 0;
+  }
+  state.counters["lookups"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DictionaryLookup)->DenseRange(0, 4);
+
+void BM_MillionSizedReadsFromABlockBuffer(benchmark::State& state)
+{
+  const TavBlock block(QByteArray(DictionaryHeaderStruct::StoredSize * 1000, '\x5a'), TavBlockId_Test,
+                       TavBlockFlags_None, 0);
+  for (auto _ : state) {
+    for (int round = 0; round < 1000; ++round) {
+      const TavQBufferPtr buffer = block.Buffer();
+      DictionaryHeaderStruct header;
+      const Int64 size = DictionaryHeaderStruct::StoredSize;
+      for (int k = 0; k < 1000; ++k) ReadStruct(header, size, buffer.data());
+      benchmark::DoNotOptimize(header.Count);
+    }
+  }
+}
+BENCHMARK(BM_MillionSizedReadsFromABlockBuffer)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
