@@ -10,6 +10,7 @@
 
 #include <type_traits>
 
+#include "TavException.h"
 #include "TavTypes.h"
 
 namespace TavLib {
@@ -32,7 +33,11 @@ bool ReadStruct(R& record, const Size& size, QIODevice* device)
   if (got != wanted) return false;
   if (n > Compared(S)) {
     const qint64 excess = sizeof(Size) == 4 ? qint64(UInt32(n - Compared(S))) : qint64(n - Compared(S));
-    device->seek(device->pos() + excess);
+    try {
+      device->seek(device->pos() + excess);  // not checked: the record has been read
+    } catch (const TavCryptoException&) {
+      // a decrypting stream refuses its own end as a position; the record is read all the same
+    }
   }
   return true;
 }

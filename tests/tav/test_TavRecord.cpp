@@ -1,0 +1,159 @@
+// The sized read over every device kind (chart file, block buffer, decrypting stream): stored
+// sizes equal, 0, smaller, ending inside a field, larger, and negative ones compared unsigned
+// (32 bits) or signed (64); the definition records and their messages.
+#include "TavRecord.h"
+
+#include <QBuffer>
+
+#include "AesCtsDecryptor.h"
+#include "DictionaryHeaderStruct.h"
+#include "TavAreaDefinitionStruct.h"
+#include "TavDefinitionBlockHeaderBase.h"
+#include "TavLineDefinitionStruct.h"
+#include "TavPointDefinitionStruct.h"
+#include "tav_chart_fixture.h"
+
+using namespace TavLib;
+using namespace TavTest;
+
+namespace {
+
+const int PAYLOAD = 96;
+
+class Record : public ChartFixture {
+ protected:
+  // The same payload as a chart file, a block buffer and a decrypting stream, each at its start.
+  std::vector<QSharedPointer<QIODevice>> Devices()
+  {
+    if (m_path.isEmpty()) {
+      GenTavChart::Bytes p;
+      for (int i = 0; i < PAYLOAD; ++i) p += char(i * 3 + 1);
+      GenTavChart::Block plain = StreamBlock(0, p);
+      m_chart.blocks = {plain, StreamBlock(24, p)};
+      m_path = Write(m_chart);
+      m_block = TavBlock(Q(p), TavBlockId_Test, TavBlockFlags_None, 0);
+    }
+    const GenTavChart::Block& plain = m_chart.blocks[0];
+    TavQFilePtr file(new QFile(m_path));
+    file->open(QIODevice::ReadOnly);
+    file->seek(plain.offset + plain.headerSize);
+    auto stream = StreamOver<AesCtsDecryptor>(m_path, m_chart, 1, KeyOf(m_chart));
+    return {file, m_block.Buffer(), stream};
+  }
+
+  static Int64 At(const QSharedPointer<QIODevice>& d, Int64 start) { return d->pos() - start; }
+
+  GenTavChart::Chart m_chart;
+  QString m_path;
+  TavBlock m_block;
+};
+
+// Stored byte i of the payload.
+byte P(int i) { return byte(i * 3 + 1); }
+Int32 I32At(int at) { return Int32(UInt32(P(at)) | UInt32(P(at + 1)) << 8 | UInt32(P(at + 2)) << 16 | UInt32(P(at + 3)) << 24); }
+
+}  // namespace
+
+TEST_F(Record, SizedReadsOfAPointDefinitionOverEveryDevice)
+{
+  const struct {
+    Int32 size;
+    bool ok;
+    Int64 endsAt;
+    int fieldsRead;  // whole fields replaced from the front
+  } cases[] = {{20, true, 20, 5}, {0, true, 0, 0}, {16, true, 16, 4}, {24, true, 24, 5}, {-1, true, -1, 5}};
+  for (const auto& c : cases) {
+    for (const QSharedPointer<QIODevice>& device : Devices()) {
+      const Int64 start = device->pos();
+      TavPointDefinitionStruct r;
+      EXPECT_EQ(r.Read(device, c.size), c.ok);
+      const Int32 fields[] = {r.TextIndex, r.IconIndex, r.Flags, r.DisplayNameIndex, r.VectorSymbolNameIndex};
+      const Int32 defaults[] = {-1, -1, 0, -1, -1};
+      for (int f = 0; f < 5; ++f) EXPECT_EQ(fields[f], f < c.fieldsRead ? I32At(4 * f) : defaults[f]) << c.size;
+      if (c.endsAt >= 0) EXPECT_EQ(At(device, start), c.endsAt) << c.size;
+    }
+  }
+}
+
+TEST_F(Record, ARecordEndingInsideAFieldReplacesOnlyItsFirstBytes)
+{
+  for (const QSharedPointer<QIODevice>& device : Devices()) {
+    TavPointDefinitionStruct r;
+    ASSERT_TRUE(r.Read(device, 6));
+    EXPECT_EQ(r.TextIndex, I32At(0));
+    EXPECT_EQ(UInt32(r.IconIndex), 0xFFFF0000u | P(4) | UInt32(P(5)) << 8);
+  }
+}
+
+TEST_F(Record, SizesAreComparedUnsignedInNarrowTypesAndSignedIn64Bits)
+{
+  for (const QSharedPointer<QIODevice>& device : Devices()) {
+    DictionaryHeaderStruct h;
+    EXPECT_FALSE(ReadStruct(h, Int64(-1), device));
+    EXPECT_EQ(h.Count, 0);
+    TavAreaDefinitionStruct a;
+    EXPECT_TRUE(a.Read(device, Int32(-8)));  // 4294967288: all 12 bytes, then a move forward
+    EXPECT_EQ(a.DisplayNameIndex, I32At(8));
+  }
+}
+
+TEST_F(Record, DefinitionTablesStepByTheirStoredSize)
+{
+  for (const QSharedPointer<QIODevice>& device : Devices()) {
+    const Int64 start = device->pos();
+    TavPointDefinitionStruct first(device, 24), second(device, 24);
+    EXPECT_EQ(second.TextIndex, I32At(24));
+    EXPECT_EQ(At(device, start), 48);
+  }
+  for (const QSharedPointer<QIODevice>& device : Devices()) {
+    const TavLineDefinitionStruct line(device, 28);
+    EXPECT_EQ(line.NameIndex, 0xFFFFFFFFu);
+    EXPECT_EQ(line.VectorPatternNameIndex, 0xFFFFFFFFu);
+    EXPECT_EQ(line.DisplayNameIndex, -1);
+    EXPECT_FALSE(line.HasDisplayName());
+    EXPECT_EQ(line.NativeLevel, P(26));
+  }
+}
+
+TEST_F(Record, PointDefinitionTests)
+{
+  TavPointDefinitionStruct p;
+  p.IconIndex = 5;
+  p.Flags = TavPointFlags_USE_SVG_ICON;
+  EXPECT_FALSE(p.HasIcon());
+  EXPECT_FALSE(p.HasSvgIcon());
+  p.IconIndex = -1;
+  EXPECT_TRUE(p.HasSvgIcon());
+  p.Flags = 0;
+  EXPECT_FALSE(p.HasIcon() || p.HasSvgIcon());
+  p.Flags = TavPointFlags_ORIENTATION_CONDITIONAL;
+  EXPECT_FALSE(p.isOrientationScreenUp() || p.isOrientationNorthUp() || p.isOrientationDirectionUp());
+  p.Flags = TavPointFlags_ORIENTATION_NORTH_UP | TavPointFlags_LINK_TEXT;
+  EXPECT_TRUE(p.isOrientationNorthUp() && p.LinkTextAndIcon());
+}
+
+TEST_F(Record, ConstructorsThrowTheirRecordsMessageWhenTheDeviceEnds)
+{
+  QSharedPointer<QBuffer> shortDevice(new QBuffer);
+  shortDevice->setData(QByteArray(5, '\x01'));
+  shortDevice->open(QIODevice::ReadOnly);
+  const auto fresh = [&] {
+    shortDevice->seek(0);
+    return shortDevice;
+  };
+  ExpectThrow<TavException>([&] { TavPointDefinitionBlockHeaderStruct(fresh(), 8); },
+                            "Error reading Point Definition Block Header.");
+  ExpectThrow<TavException>([&] { TavLineDefinitionBlockHeaderStruct(fresh(), 8); },
+                            "Error reading Line Defintion Block Header.");
+  ExpectThrow<TavException>([&] { TavAreaDefinitionBlockHeaderStruct(fresh(), 8); },
+                            "Error reading Area Definition Block Header.");
+  ExpectThrow<TavException>([&] { TavPointDefinitionStruct(fresh(), 20); }, "Error reading Point Definition.");
+  ExpectThrow<TavException>([&] { TavLineDefinitionStruct(fresh(), 40); }, "Error reading Line Definition.");
+  ExpectThrow<TavException>([&] { TavAreaDefinitionStruct(fresh(), 12); }, "Error reading Area Definition.");
+  ExpectThrow<TavException>([&] { DictionaryHeaderStruct(fresh().data(), 32); }, "Error reading Dictionary.");
+  TavPointDefinitionStruct partial;
+  EXPECT_FALSE(partial.Read(fresh(), 20));
+  EXPECT_EQ(partial.TextIndex, 0x01010101);  // the bytes that came stay
+  EXPECT_EQ(UInt32(partial.IconIndex), 0xFFFFFF01u);
+  EXPECT_FALSE(partial.Read(QSharedPointer<QIODevice>(), 20));
+}
