@@ -20,6 +20,20 @@ class TavLittleEndian {
     for (int i = 0; i < bytes; ++i) p[i] = byte(v >> (8 * i));
   }
 
+  static float F32(const byte* p)
+  {
+    const UInt32 bits = U32(p);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+  }
+  static void PutF32(byte* p, float f)
+  {
+    UInt32 bits;
+    std::memcpy(&bits, &f, 4);
+    Put(p, bits, 4);
+  }
+
   static const byte* Bytes(const char* p) { return reinterpret_cast<const byte*>(p); }
 
  private:

@@ -48,4 +48,30 @@ bool ReadStruct(R& record, const Size& size, const QSharedPointer<QIODevice>& de
   return ReadStruct(record, size, device.data());
 }
 
+// The fixed read of a record without a size field: exactly R::StoredSize bytes.
+template <class R>
+bool ReadFixed(R& record, QIODevice* device)
+{
+  if (device == nullptr || !device->isOpen()) return false;
+  byte image[R::StoredSize];
+  if (device->read(reinterpret_cast<char*>(image), R::StoredSize) != R::StoredSize) return false;
+  record.Decode(image);
+  return true;
+}
+
+// The peeked-size read of a record whose first field, of type Size, is its own stored size:
+// the size is read, the position restored, then the sized read runs with it.
+template <class R, class Size>
+bool ReadPeekedSize(R& record, QIODevice* device)
+{
+  if (device == nullptr || !device->isOpen()) return false;
+  const qint64 at = device->pos();
+  byte bytes[sizeof(Size)];
+  if (device->read(reinterpret_cast<char*>(bytes), sizeof(Size)) != qint64(sizeof(Size))) return false;
+  device->seek(at);
+  unsigned long long v = 0;
+  for (size_t i = 0; i < sizeof(Size); ++i) v |= (unsigned long long)bytes[i] << (8 * i);
+  return ReadStruct(record, Size(v), device);
+}
+
 }  // namespace TavLib

@@ -10,7 +10,12 @@
 #include "TavAreaDefinitionStruct.h"
 #include "TavDefinitionBlockHeaderBase.h"
 #include "TavLineDefinitionStruct.h"
+#include "TavLinePatternDefinitionHeaderStruct.h"
 #include "TavPointDefinitionStruct.h"
+#include "TavVectorOptionsStruct.h"
+#include "TavVectorSymbolTableHeaderStruct.h"
+#include "TextureInfoStruct.h"
+#include "TextureMapHeaderStruct.h"
 #include "tav_chart_fixture.h"
 
 using namespace TavLib;
@@ -156,4 +161,79 @@ TEST_F(Record, ConstructorsThrowTheirRecordsMessageWhenTheDeviceEnds)
   EXPECT_EQ(partial.TextIndex, 0x01010101);  // the bytes that came stay
   EXPECT_EQ(UInt32(partial.IconIndex), 0xFFFFFF01u);
   EXPECT_FALSE(partial.Read(QSharedPointer<QIODevice>(), 20));
+}
+
+namespace {
+
+QSharedPointer<QIODevice> BufferOf(const QByteArray& bytes)
+{
+  QSharedPointer<QBuffer> b(new QBuffer);
+  b->setData(bytes);
+  b->open(QIODevice::ReadOnly);
+  return b;
+}
+
+}  // namespace
+
+TEST_F(Record, TextureMapsFromDevicesAndFromBytes)
+{
+  ExpectThrow<TavException>([] { TextureMapHeaderStruct(QByteArray(6, 'a'), 8); }, "Error reading Texture Map Header.");
+  ExpectThrow<TavException>([] { TextureMapHeaderStruct(QByteArray(8, 'a'), 9); }, "Error reading Texture Map Header.");
+  const TextureMapHeaderStruct fromBytes(QByteArray::fromHex("0500000003000000"), 8);
+  EXPECT_EQ(fromBytes.ThemeNameIndex, 5u);
+  EXPECT_EQ(fromBytes.IconCount, 3);
+  const TextureMapHeaderStruct shortened(BufferOf(QByteArray::fromHex("07000000")), 4);
+  EXPECT_EQ(shortened.ThemeNameIndex, 7u);
+  EXPECT_EQ(shortened.IconCount, 0);
+  auto icons = BufferOf(QByteArray::fromHex("0100000002000000100000002000000000004040000000bf") + "xx");
+  const TextureInfoStruct icon(icons);
+  EXPECT_EQ(icon.Width, 16);
+  EXPECT_FLOAT_EQ(icon.DeltaX, 3.0f);
+  EXPECT_FLOAT_EQ(icon.DeltaY, -0.5f);
+  ExpectThrow<TavException>([&] { TextureInfoStruct{icons}; }, "Error reading Texture Info.");
+}
+
+TEST_F(Record, VectorSymbolTablesReadTheirHeaderBySizeItGivesItself)
+{
+  // A header claiming 16 bytes: 12 read, 4 skipped; then a symbol record of 8.
+  auto d = BufferOf(QByteArray::fromHex("10000000" "09000000" "08" "01" "0000" "eeeeeeee" "02000000" "03000000"));
+  const TavVectorSymbolTableHeaderStruct h(d);
+  EXPECT_EQ(h.HeaderSize, 16);
+  EXPECT_EQ(h.ThemeNameIndex, 9u);
+  EXPECT_EQ(h.RecordSize, 8);
+  EXPECT_EQ(h.VectorSymbolType, TavVectorSymbolType_Point);
+  EXPECT_EQ(d->pos(), 16);
+  const TavVectorSymbolRecordStruct r(d, h.RecordSize);
+  EXPECT_EQ(r.NameIndex, 2u);
+  EXPECT_EQ(r.SvgIndex, 3u);
+  ExpectThrow<TavException>([] { TavVectorSymbolTableHeaderStruct(BufferOf("abc")); },
+                            "Error reading TavVectorSymbolTableHeaderStruct");
+  ExpectThrow<TavException>([] { TavVectorSymbolRecordStruct(BufferOf("abc"), 8); }, "Error reading vector symbol record");
+}
+
+TEST_F(Record, VectorOptionsLinePatternsAndTextHints)
+{
+  const TavVectorOptionsStruct o(BufferOf(QByteArray::fromHex("02000000" "05000000")), 8);
+  EXPECT_EQ(o.BackgroundColorIndex, 2);
+  EXPECT_EQ(o.SoundingRadius, 5);
+  EXPECT_EQ(o.QueryThemeName, 0xFFFFFFFFu);
+  EXPECT_EQ(o.DefaultTextIndex, -1);
+  ExpectThrow<TavException>([] { VectorOptionsBlockHeaderStruct(BufferOf("abc"), 8); },
+                            "Error reading Vector Options Block Header.");
+  ExpectThrow<TavException>([] { TavVectorOptionsStruct(BufferOf("abc"), 20); }, "Error reading Vector Options.");
+
+  auto d = BufferOf(QByteArray::fromHex("08020000" "08000000" "0000803f" "00000040"));
+  const TavLinePatternDefinitionHeaderStruct h(d, 8);
+  EXPECT_FALSE(h.IsDashed() || h.IsSolid());  // type 2
+  EXPECT_EQ(h.PatternSize, 8);
+  EXPECT_FLOAT_EQ(TavLinePatternDefinitionStruct(d).PatternLength, 1.0f);
+  EXPECT_FLOAT_EQ(TavLinePatternDefinitionStruct(d).PatternLength, 2.0f);
+  ExpectThrow<TavException>([&] { TavLinePatternDefinitionStruct{d}; }, "Error reading Line Pattern Definition.");
+  ExpectThrow<TavException>([] { TavLinePatternDefinitionHeaderStruct(BufferOf("a"), 8); },
+                            "Error reading Line Pattern Header.");
+
+  const TextHintStruct hint(BufferOf(QByteArray::fromHex("0700000009000000")));
+  EXPECT_EQ(hint.FeatureId, 7);
+  EXPECT_EQ(hint.VertexOffset, 9);
+  ExpectThrow<TavException>([] { TextHintStruct(BufferOf("1234567")); }, "Error reading Text Hint.");
 }
