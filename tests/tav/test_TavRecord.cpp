@@ -12,6 +12,7 @@
 #include "TavLineDefinitionStruct.h"
 #include "TavLinePatternDefinitionHeaderStruct.h"
 #include "TavPointDefinitionStruct.h"
+#include "TavTextDefinitionBlockHeaderStruct.h"
 #include "TavVectorOptionsStruct.h"
 #include "TavVectorSymbolTableHeaderStruct.h"
 #include "TextureInfoStruct.h"
@@ -236,4 +237,38 @@ TEST_F(Record, VectorOptionsLinePatternsAndTextHints)
   EXPECT_EQ(hint.FeatureId, 7);
   EXPECT_EQ(hint.VertexOffset, 9);
   ExpectThrow<TavException>([] { TextHintStruct(BufferOf("1234567")); }, "Error reading Text Hint.");
+}
+
+TEST_F(Record, TextDefinitionHeadersInEveryFlavour)
+{
+  const QByteArray image = QByteArray::fromHex("10000000" "04000000" "1c000000" "aaaaaaaa");  // claims 16 bytes
+  const TavTextDefinitionBlockHeaderStruct fromBytes(image, 12);
+  EXPECT_EQ(fromBytes.TextDefinitionSize, 28);
+  ExpectThrow<TavException>([&] { TavTextDefinitionBlockHeaderStruct(image.left(11), 12); },
+                            "Error reading Text Definition Block Header.");
+  const TavBlock block(image + QByteArray::fromHex("0700000001000200"), TavBlockId_TextDefinitions,
+                       TavBlockFlags_None, 0);
+  const TavQBufferPtr buffer = block.Buffer();
+  const TavTextDefinitionBlockHeaderStruct peeked(buffer);
+  EXPECT_EQ(peeked.ThemeNameIndex, 4u);
+  EXPECT_EQ(buffer->pos(), 16);
+  const TavTextDefinitionStruct cut(QSharedPointer<QIODevice>(buffer), 8);  // only the font and two colours
+  EXPECT_EQ(cut.SarnovaFont, 7);
+  EXPECT_EQ(cut.BackgroundColorIndex, 2);
+  EXPECT_EQ(cut.FontStyle, 0);
+  ExpectThrow<TavException>([&] { TavTextDefinitionBlockHeaderStruct(TavQBufferPtr(new QBuffer)); },
+                            "Error reading Text Definition Block Header.");
+  ExpectThrow<TavException>([&] { TavTextDefinitionStruct(BufferOf("abc"), 28); }, "Error reading Text Definition.");
+
+  const std::vector<QSharedPointer<QIODevice>> devices = Devices();
+  const auto file = qSharedPointerDynamicCast<QFile>(devices[0]);
+  const auto stream = qSharedPointerDynamicCast<DecryptorInterface>(devices[2]);
+  EXPECT_EQ(TavTextDefinitionBlockHeaderStruct(file, 12).ThemeNameIndex, UInt32(I32At(4)));
+  EXPECT_EQ(TavTextDefinitionBlockHeaderStruct(stream, 12).ThemeNameIndex, UInt32(I32At(4)));
+  stream->seek(PAYLOAD - 4);
+  ExpectThrow<TavException>([&] { TavTextDefinitionBlockHeaderStruct(stream, 12); },
+                            "Error decrypting Text Definition Block Header.");
+  TavTextDefinitionBlockHeaderStruct viaDevice;
+  EXPECT_TRUE(viaDevice.Read(devices[1], 12));
+  EXPECT_EQ(viaDevice.HeaderSize, I32At(0));
 }
