@@ -19,6 +19,18 @@ namespace TavTest {
 inline QByteArray Q(const GenTavChart::Bytes& b) { return QByteArray(b.data(), qsizetype(b.size())); }
 inline GenTavChart::Bytes S(const QByteArray& b) { return b.toStdString(); }
 
+// Runs f and expects it to throw an E with exactly the message.
+template <class E, class F>
+void ExpectThrow(F f, const char* message)
+{
+  try {
+    f();
+    ADD_FAILURE() << "no exception, expected " << message;
+  } catch (const E& e) {
+    EXPECT_STREQ(e.what(), message);
+  }
+}
+
 class ChartFixture : public ::testing::Test {
  protected:
   QString Path(const char* name = "chart.tav") const { return m_dir.filePath(name); }
@@ -75,17 +87,6 @@ class ChartFixture : public ::testing::Test {
     b.payload = payload;
     b.path = GenTavChart::ReadPath::Stream;
     return b;
-  }
-
-  template <class E, class F>
-  static void ExpectThrow(F f, const char* message)
-  {
-    try {
-      f();
-      ADD_FAILURE() << "no exception, expected " << message;
-    } catch (const E& e) {
-      EXPECT_STREQ(e.what(), message);
-    }
   }
 
   QTemporaryDir m_dir;

@@ -37,17 +37,6 @@ class Block : public ChartFixture {
   }
 };
 
-template <class E, class F>
-void ExpectThrow(F f, const char* message)
-{
-  try {
-    f();
-    ADD_FAILURE() << "no exception, expected " << message;
-  } catch (const E& e) {
-    EXPECT_STREQ(e.what(), message);
-  }
-}
-
 const GenTavChart::Bytes TEXT = [] {
   GenTavChart::Bytes t;
   for (int i = 0; i < 50; ++i) t += "sounding " + std::to_string(i) + "; ";

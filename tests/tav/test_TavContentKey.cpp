@@ -20,17 +20,6 @@ QByteArray Random(std::mt19937& rng, int n)
   return b;
 }
 
-template <class E, class F>
-void ExpectThrow(F f, const char* message)
-{
-  try {
-    f();
-    ADD_FAILURE() << "no exception, expected " << message;
-  } catch (const E& e) {
-    EXPECT_STREQ(e.what(), message);
-  }
-}
-
 }  // namespace
 
 TEST(TavContentKey, CtsEqualsOpenSslCbcCtsCs2AtEveryLengthFrom16To1000)
