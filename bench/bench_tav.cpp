@@ -1,0 +1,183 @@
+// Chart file layer: 32 KiB blocks read whole (plain, ciphertext stealing, and compressed 4:1
+// under ciphertext stealing) against a pread of the same bytes, the floor; and random 16-byte
+// reads through a ciphertext-stealing stream. Counters: blocks, bytes decrypted, bytes inflated.
+// Dictionaries: lookups of entries not cached, plain and through a stream, and cached ones;
+// sized record reads from a block buffer.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <random>
+
+#include "AesCtsDecryptor.h"
+#include "TavDictionaryReader.h"
+#include "TavPage.h"
+#include "TavRecord.h"
+#include "TavBlock.h"
+#include "gen_tavchart.h"
+
+namespace {
+
+using namespace TavLib;
+
+const int BLOCK_BYTES = 32 * 1024;
+const int DICTIONARY_ENTRIES = 200000;  // several times what a reader's cache holds
+
+struct Fixture {
+  QTemporaryDir dir;
+  QString path;
+  GenTavChart::Chart chart;
+  TavContentKeyPtr key;
+
+  Fixture()
+  {
+    std::mt19937 rng(32);
+    GenTavChart::Bytes random(BLOCK_BYTES, '\0'), fourToOne(BLOCK_BYTES, '\0');
+    for (char& c : random) c = char(rng());
+    for (char& c : fourToOne) c = "ACGT"[rng() % 4];  // two bits a byte: about 4:1 under zlib
+    Add(0, random, GenTavChart::ReadPath::Whole);
+    Add(24, random, GenTavChart::ReadPath::Whole);
+    Add(25, fourToOne, GenTavChart::ReadPath::Whole);
+    GenTavChart::Bytes big(1 << 20, '\0');
+    for (char& c : big) c = char(rng());
+    Add(24, big, GenTavChart::ReadPath::Stream);
+    GenTavChart::Dictionary d;
+    for (int i = 0; i < DICTIONARY_ENTRIES; ++i) d.entries.push_back("entry " + std::to_string(i));
+    Add(0, GenTavChart::DictionaryPayload(d), GenTavChart::ReadPath::Stream);
+    Add(24, GenTavChart::DictionaryPayload(d), GenTavChart::ReadPath::Stream);
+    path = dir.filePath("bench.tav");
+    std::string error;
+    if (!GenTavChart::Write(chart, path.toStdString(), "", error)) abort();
+    key.reset(new TavContentKey(QByteArray::fromStdString(chart.key), QByteArray::fromStdString(chart.iv)));
+  }
+
+  void Add(uint8_t flags, const GenTavChart::Bytes& payload, GenTavChart::ReadPath path)
+  {
+    GenTavChart::Block b;
+    b.id = 1025;
+    b.flags = flags;
+    b.payload = payload;
+    b.path = path;
+    chart.blocks.push_back(b);
+  }
+
+  // Unbuffered, QFile's own buffer would copy every payload once more on its way.
+  TavQFilePtr Open(bool unbuffered = true) const
+  {
+    TavQFilePtr file(new QFile(path));
+    if (!file->open(unbuffered ? QIODevice::ReadOnly | QIODevice::Unbuffered : QIODevice::ReadOnly)) abort();
+    return file;
+  }
+};
+
+Fixture& Charts()
+{
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_PreadFloor(benchmark::State& state)
+{
+  const GenTavChart::Block& b = Charts().chart.blocks[0];
+  const int fd = open(Charts().path.toLocal8Bit().constData(), O_RDONLY);
+  std::vector<char> buffer(b.headerSize + b.stored.size());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(pread(fd, buffer.data(), buffer.size(), b.offset));
+  }
+  close(fd);
+  state.SetBytesProcessed(state.iterations() * int64_t(buffer.size()));
+}
+BENCHMARK(BM_PreadFloor);
+
+void BlockRead(benchmark::State& state, int index)
+{
+  const GenTavChart::Block& b = Charts().chart.blocks[index];
+  const TavQFilePtr file = Charts().Open(state.range(0) == 1);
+  for (auto _ : state) {
+    file->seek(b.offset);
+    TavBlock block(file, Charts().key);
+    benchmark::DoNotOptimize(block.data().constData());
+  }
+  state.counters["blocks"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["decrypted"] = benchmark::Counter(double(state.iterations()) * ((b.flags & 8) ? b.stored.size() : 0),
+                                                   benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
+  state.counters["inflated"] = benchmark::Counter(double(state.iterations()) * ((b.flags & 1) ? b.payload.size() : 0),
+                                                  benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
+  state.SetBytesProcessed(state.iterations() * int64_t(b.stored.size()));
+}
+
+void BM_PlainBlock32K(benchmark::State& state) { BlockRead(state, 0); }
+void BM_CtsBlock32K(benchmark::State& state) { BlockRead(state, 1); }
+void BM_CtsInflatingBlock32K(benchmark::State& state) { BlockRead(state, 2); }
+// Argument 1: the file opened unbuffered; 0: buffered.
+BENCHMARK(BM_PlainBlock32K)->Arg(1)->Arg(0);
+BENCHMARK(BM_CtsBlock32K)->Arg(1)->Arg(0);
+BENCHMARK(BM_CtsInflatingBlock32K)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_CtsStreamRandom16(benchmark::State& state)
+{
+  const GenTavChart::Block& b = Charts().chart.blocks[3];
+  AesCtsDecryptor stream(Charts().Open(), b.offset + b.headerSize, Charts().key, Int64(b.stored.size()));
+  std::mt19937 rng(16);
+  std::vector<Int64> positions(4096);
+  for (Int64& p : positions) p = rng() % (b.stored.size() - 16);
+  char out[16];
+  size_t i = 0;
+  for (auto _ : state) {
+    stream.seek(positions[i++ % positions.size()]);
+    stream.Read(out, 0, 16);
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["reads"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["decrypted"] = benchmark::Counter(double(state.iterations()) * 32, benchmark::Counter::kIsRate,
+                                                   benchmark::Counter::kIs1024);
+}
+BENCHMARK(BM_CtsStreamRandom16);
+
+// Argument 0: plain over the file opened unbuffered, 1: through a ciphertext-stealing stream,
+// 2: cached, 3: plain over the file buffered, 4: plain through the page cache over the file.
+void BM_DictionaryLookup(benchmark::State& state)
+{
+  const int kind = int(state.range(0));
+  const GenTavChart::Block& b = Charts().chart.blocks[kind == 1 ? 5 : 4];
+  const TavQFilePtr file = Charts().Open(kind != 3);
+  QSharedPointer<QIODevice> device = file;
+  Int64 offset = b.offset + b.headerSize;
+  if (kind == 4) device.reset(new TavPage(file));
+  if (kind == 1) {
+    device.reset(new AesCtsDecryptor(file, offset, Charts().key, Int64(b.stored.size())));
+    offset = -1;
+  }
+  TavDictionaryReader d(device, offset, Int64(b.stored.size()));
+  Int32 i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(d.Lookup(kind == 2 ? 7 : i));
+    if (++i == DICTIONARY_ENTRIES) i = 0;
+  }
+  state.counters["lookups"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DictionaryLookup)->DenseRange(0, 4);
+
+void BM_MillionSizedReadsFromABlockBuffer(benchmark::State& state)
+{
+  const TavBlock block(QByteArray(DictionaryHeaderStruct::StoredSize * 1000, '\x5a'), TavBlockId_Test,
+                       TavBlockFlags_None, 0);
+  for (auto _ : state) {
+    for (int round = 0; round < 1000; ++round) {
+      const TavQBufferPtr buffer = block.Buffer();
+      DictionaryHeaderStruct header;
+      const Int64 size = DictionaryHeaderStruct::StoredSize;
+      for (int k = 0; k < 1000; ++k) ReadStruct(header, size, buffer.data());
+      benchmark::DoNotOptimize(header.Count);
+    }
+  }
+}
+BENCHMARK(BM_MillionSizedReadsFromABlockBuffer)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,77 @@
+// The sized read every chart record follows: a record of stored size N replaces the first N
+// bytes of its structure's S-byte image (fields it does not reach keep their values, one it
+// ends inside has only its first bytes replaced); a longer record has its excess skipped.
+// A record type R gives its image size (R::StoredSize) and encodes and decodes its fields
+// little-endian (R::Encode, R::Decode), so the board and the PC read the same bytes alike.
+#pragma once
+
+#include <QIODevice>
+#include <QSharedPointer>
+
+#include <type_traits>
+
+#include "TavException.h"
+#include "TavTypes.h"
+
+namespace TavLib {
+
+template <class R, class Size>
+bool ReadStruct(R& record, const Size& size, QIODevice* device)
+{
+  static_assert(std::is_integral_v<Size>);
+  if (device == nullptr || !device->isOpen()) return false;
+  constexpr int S = R::StoredSize;
+  // Narrow sizes compare unsigned (a negative Int32 counts as very large); Int64 signed.
+  using Compared = std::conditional_t<sizeof(Size) == 8, Int64, std::make_unsigned_t<Size>>;
+  const Compared n = Compared(size);
+  byte image[S];
+  record.Encode(image);
+  const qint64 wanted = n <= Compared(S) ? qint64(n) : S;
+  if (wanted < 0) return false;  // a negative Int64 size reads nothing
+  const qint64 got = wanted > 0 ? device->read(reinterpret_cast<char*>(image), wanted) : 0;
+  if (got > 0) record.Decode(image);  // a failed read still leaves the bytes that came
+  if (got != wanted) return false;
+  if (n > Compared(S)) {
+    const qint64 excess = sizeof(Size) == 4 ? qint64(UInt32(n - Compared(S))) : qint64(n - Compared(S));
+    try {
+      device->seek(device->pos() + excess);  // not checked: the record has been read
+    } catch (const TavCryptoException&) {
+      // a decrypting stream refuses its own end as a position; the record is read all the same
+    }
+  }
+  return true;
+}
+
+template <class R, class Size>
+bool ReadStruct(R& record, const Size& size, const QSharedPointer<QIODevice>& device)
+{
+  return ReadStruct(record, size, device.data());
+}
+
+// The fixed read of a record without a size field: exactly R::StoredSize bytes.
+template <class R>
+bool ReadFixed(R& record, QIODevice* device)
+{
+  if (device == nullptr || !device->isOpen()) return false;
+  byte image[R::StoredSize];
+  if (device->read(reinterpret_cast<char*>(image), R::StoredSize) != R::StoredSize) return false;
+  record.Decode(image);
+  return true;
+}
+
+// The peeked-size read of a record whose first field, of type Size, is its own stored size:
+// the size is read, the position restored, then the sized read runs with it.
+template <class R, class Size>
+bool ReadPeekedSize(R& record, QIODevice* device)
+{
+  if (device == nullptr || !device->isOpen()) return false;
+  const qint64 at = device->pos();
+  byte bytes[sizeof(Size)];
+  if (device->read(reinterpret_cast<char*>(bytes), sizeof(Size)) != qint64(sizeof(Size))) return false;
+  device->seek(at);
+  unsigned long long v = 0;
+  for (size_t i = 0; i < sizeof(Size); ++i) v |= (unsigned long long)bytes[i] << (8 * i);
+  return ReadStruct(record, Size(v), device);
+}
+
+}  // namespace TavLib

@@ -1,0 +1,98 @@
+// Writer of test charts for the chart engine: a chart header, blocks in chains, payloads
+// compressed (32-bit big-endian length + zlib) and encrypted with AES-256 in padded CBC or in
+// CBC with ciphertext stealing (CS2), cut into segment files, and a JSON manifest of what was
+// written. Built on zlib and OpenSSL alone, apart from the engine it tests; mutations make the
+// malformed charts of bad-input tests and fuzz seeds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace GenTavChart {
+
+using Bytes = std::string;
+
+enum class ReadPath {
+  Whole,   // read as one block: encrypted from the key's IV
+  Stream,  // read through a decrypting stream: encrypted from a zero IV
+};
+
+struct Block {
+  uint16_t id = 0;
+  uint8_t flags = 0;
+  uint8_t revision = 0;
+  Bytes payload;  // the clear payload, before compression and encryption
+  ReadPath path = ReadPath::Whole;
+  std::array<uint8_t, 16> uuid{};
+  uint16_t chainId = 0;  // the chain the block is linked into; 0: its own id's chain
+
+  // Filled in by Write.
+  int64_t offset = 0;
+  int headerSize = 0;
+  Bytes stored;  // the payload as stored
+  int64_t nextBlockOffset = 0;
+};
+
+struct Mutations {
+  std::optional<int64_t> truncateAt;  // the logical file ends here
+  bool wrongFormatId = false;
+  bool chainCycle = false;  // the last block of the first chain points back at its head
+  std::optional<std::pair<int, int32_t>> dataSize;  // block index, stored DataSize
+  std::optional<int64_t> storedSegmentSize;  // FileSegmentSize as stored (layout keeps the real one)
+  std::optional<int64_t> storedHeaderSize;
+};
+
+struct Chart {
+  int64_t segmentSize = 16ll << 20;
+  Bytes key = Bytes(32, '\x4b');
+  Bytes iv = Bytes(16, '\x17');
+  int64_t version = 8;
+  int64_t minimumVersion = 12;
+  int64_t blockHeaderSize = 32;
+  std::array<uint8_t, 16> uuid{};
+  uint32_t productFamily = 0x00010001;
+  int64_t tileSize = 256;
+  std::vector<Block> blocks;
+  Mutations mutations;
+
+  // Filled in by Write.
+  std::vector<int64_t> chainHeads;  // by header field offset (88, 96, ...), 0 when empty
+  int64_t logicalSize = 0;
+  int segmentCount = 0;
+};
+
+// The header byte offset of the chain field for a block id, or 0 for an id without a chain.
+int ChainField(uint16_t id);
+// Segment key and file name (segment 0 is the chart path itself).
+std::string SegmentKey(int segment);
+std::string SegmentFileName(const std::string& chartPath, int segment);
+
+Bytes Compress(const Bytes& clear);
+Bytes EncryptCbc(const Bytes& clear, const Bytes& key, const Bytes& iv);  // PKCS#7 padding
+Bytes EncryptCts(const Bytes& clear, const Bytes& key, const Bytes& iv);  // CS2, 0 or >= 16 bytes
+
+// Lays the chart out and returns its logical byte image, mutations applied; false with a
+// reason when a block does not fit a segment or cannot be encrypted.
+bool Build(Chart& chart, Bytes& image, std::string& error);
+// Builds and writes the segment files, and the manifest when manifestPath is not empty.
+bool Write(Chart& chart, const std::string& chartPath, const std::string& manifestPath, std::string& error);
+std::string Manifest(const Chart& chart, const std::string& chartPath);
+
+// A dictionary block's payload: the 32-byte header, Count + 1 offsets, then the entries.
+struct Dictionary {
+  std::array<uint8_t, 16> uuid{};
+  uint16_t flags = 1;  // UTF-8
+  uint16_t language = 1;
+  std::vector<Bytes> entries;
+  std::optional<int32_t> count;  // stored instead of the number of entries
+  std::vector<int32_t> offsets;  // stored instead of the computed offset table
+};
+Bytes DictionaryPayload(const Dictionary& dictionary);
+
+// A chart with a block of every flag combination and every read path, as the tool writes it.
+Chart SampleChart();
+
+}  // namespace GenTavChart

@@ -1,0 +1,116 @@
+// ornax-gen-tavchart: writes a test chart (segment files and a JSON manifest) for the chart
+// engine, optionally malformed.
+// Usage: ornax-gen-tavchart --out PATH [--manifest PATH] [--segment-size N] [--key HEX64]
+//          [--iv HEX32] [--version N] [--minimum-version N] [--filler COUNT:SIZE]
+//          [--truncate N] [--wrong-format-id] [--chain-cycle] [--data-size BLOCK:VALUE]
+//          [--file-segment-size N] [--header-size N] [--write-payload BLOCK:PATH]
+// --write-payload writes a block's clear payload to PATH and its stored form to PATH.stored.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <QByteArray>
+#include <string>
+
+#include "gen_tavchart.h"
+
+namespace {
+
+using namespace GenTavChart;
+
+bool Hex(const char* text, size_t bytes, Bytes& out)
+{
+  const QByteArray raw = QByteArray::fromHex(QByteArray(text));
+  if (size_t(raw.size()) != bytes || std::string(text).size() != 2 * bytes) return false;
+  out = raw.toStdString();
+  return true;
+}
+
+bool Pair(const char* text, long long& a, long long& b) { return sscanf(text, "%lld:%lld", &a, &b) == 2; }
+
+void AddFiller(Chart& chart, long long count, long long size)
+{
+  for (long long i = 0; i < count; ++i) {
+    Block b;
+    b.id = 1025;
+    b.flags = i % 2 ? 25 : 0;
+    for (long long k = 0; k < size; ++k) b.payload += char('a' + (i + k * 7) % 26);
+    chart.blocks.push_back(b);
+  }
+}
+
+struct PayloadOut {
+  int block = -1;
+  std::string path;
+};
+
+bool WritePayloads(const Chart& chart, const PayloadOut& p)
+{
+  if (p.block < 0) return true;
+  if (size_t(p.block) >= chart.blocks.size()) return false;
+  const Block& b = chart.blocks[p.block];
+  for (auto [path, bytes] : {std::pair{p.path, &b.payload}, {p.path + ".stored", &b.stored}}) {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f || fwrite(bytes->data(), 1, bytes->size(), f) != bytes->size()) return false;
+    fclose(f);
+  }
+  return true;
+}
+
+PayloadOut s_payload;
+
+bool Option(Chart& chart, const std::string& name, const char* value, std::string& out, std::string& manifest)
+{
+  long long a = 0, b = 0;
+  Mutations& m = chart.mutations;
+  if (name == "--out") out = value;
+  else if (name == "--manifest") manifest = value;
+  else if (name == "--segment-size") chart.segmentSize = atoll(value);
+  else if (name == "--key") return Hex(value, 32, chart.key);
+  else if (name == "--iv") return Hex(value, 16, chart.iv);
+  else if (name == "--version") chart.version = atoll(value);
+  else if (name == "--minimum-version") chart.minimumVersion = atoll(value);
+  else if (name == "--filler" && Pair(value, a, b)) AddFiller(chart, a, b);
+  else if (name == "--truncate") m.truncateAt = atoll(value);
+  else if (name == "--data-size" && Pair(value, a, b)) m.dataSize = std::make_pair(int(a), int32_t(b));
+  else if (name == "--file-segment-size") m.storedSegmentSize = atoll(value);
+  else if (name == "--header-size") m.storedHeaderSize = atoll(value);
+  else if (name == "--write-payload") {
+    const char* colon = strchr(value, ':');
+    if (!colon) return false;
+    s_payload = {atoi(value), colon + 1};
+  }
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  Chart chart = SampleChart();
+  std::string out, manifest, error;
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    if (name == "--wrong-format-id") chart.mutations.wrongFormatId = true;
+    else if (name == "--chain-cycle") chart.mutations.chainCycle = true;
+    else if (i + 1 >= argc || !Option(chart, name, argv[++i], out, manifest)) {
+      fprintf(stderr, "ornax-gen-tavchart: bad option %s\n", name.c_str());
+      return 2;
+    }
+  }
+  if (out.empty()) {
+    fprintf(stderr, "usage: ornax-gen-tavchart --out PATH [options]\n");
+    return 2;
+  }
+  if (manifest.empty()) manifest = out + ".json";
+  if (!Write(chart, out, manifest, error)) {
+    fprintf(stderr, "ornax-gen-tavchart: %s\n", error.c_str());
+    return 1;
+  }
+  if (!WritePayloads(chart, s_payload)) {
+    fprintf(stderr, "ornax-gen-tavchart: cannot write the payload of block %d\n", s_payload.block);
+    return 1;
+  }
+  return 0;
+}
