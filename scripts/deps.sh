@@ -8,6 +8,7 @@ PACKAGES=(
   zlib1g-dev libpng-dev libfreetype-dev libssl-dev libsdl2-dev
   fonts-dejavu-core fonts-wqy-microhei
   qt6-base-dev qt6-svg-dev libgl-dev
+  python3-ais gpsd-clients
 )
 
 missing=()
