@@ -135,7 +135,7 @@ class AisDecoder : public ::testing::Test {
   }
   U32 Feed(const std::string& s, S32 now = 1000)
   {
-    return ais_DecodeVDM(&m_table, &m_messages, &m_dropped, s.c_str(), &now);
+    return ais_DecodeVDM(&m_table, &m_taken, &m_dropped, s.c_str(), &now);
   }
   U32 FeedAll(const std::vector<std::string>& v, S32 now = 1000)
   {
@@ -152,7 +152,7 @@ class AisDecoder : public ::testing::Test {
   bool TableIs(const AISPOOL& before) const { return memcmp(&before, &m_table, sizeof before) == 0; }
 
   AISPOOL m_table;
-  U32 m_messages = 0, m_dropped = 0;
+  U32 m_taken = 0, m_dropped = 0;
 };
 
 // ---- against the oracles ----
@@ -283,7 +283,7 @@ TEST_F(AisDecoder, FieldsEqualWhatPython3AisDecodes)
     ExpectAsPython(*t, theirs[i]);
   }
   EXPECT_EQ(m_dropped, 0u);
-  EXPECT_EQ(m_messages, samples.size());
+  EXPECT_EQ(m_taken, all.size());
 }
 
 TEST_F(AisDecoder, FieldsEqualWhatGpsdecodeDecodes)

@@ -424,7 +424,7 @@ static U32 s_u32Assemble(const VDM_FIELDS* v, BITS* single, const BITS** ppBits)
   return AIS_OK;
 }
 
-static U32 s_u32Decode(AISPOOL* p, U32* pu32Messages, const char* s, S32 now)
+static U32 s_u32Decode(AISPOOL* p, const char* s, S32 now)
 {
   const char* body;
   U32 len;
@@ -436,7 +436,6 @@ static U32 s_u32Decode(AISPOOL* p, U32* pu32Messages, const char* s, S32 now)
   const BITS* bits;
   r = s_u32Assemble(&v, &single, &bits);
   if (bits == NULL) return r;
-  if (pu32Messages) (*pu32Messages)++;
   return s_u32DecodeMessage(p, bits, now);
 }
 
@@ -448,11 +447,11 @@ void ais_InitStruct(AISPOOL* pTable)
   memset(s_aPending, 0, sizeof s_aPending);
 }
 
-U32 ais_DecodeVDM(AISPOOL* pTable, U32* pu32Messages, U32* pu32Dropped, const char* pcSentence, S32* ps32Now)
+U32 ais_DecodeVDM(AISPOOL* pTable, U32* pu32Taken, U32* pu32Dropped, const char* pcSentence, S32* ps32Now)
 {
-  U32 r = pTable && pcSentence ? s_u32Decode(pTable, pu32Messages, pcSentence, ps32Now ? *ps32Now : 0)
-                               : (U32)AIS_ERR_FORMAT;
-  if (r < 0x10000000u && pu32Dropped) (*pu32Dropped)++;
+  U32 r = pTable && pcSentence ? s_u32Decode(pTable, pcSentence, ps32Now ? *ps32Now : 0) : (U32)AIS_ERR_FORMAT;
+  U32* counter = r < 0x10000000u ? pu32Dropped : pu32Taken;
+  if (counter) (*counter)++;
   return r;
 }
 

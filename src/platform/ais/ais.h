@@ -149,10 +149,11 @@ typedef void (*AIS_GIVE_WAY_FN)(ULONG MMSI, int index);
 // Empties the table and forgets any message part held.
 void ais_InitStruct(AISPOOL* pTable);
 // Decodes one VDM sentence ("!AIVDM,..." with or without the line end) into the table:
-// creates or updates the row of the message's MMSI with the time *ps32Now. *pu32Messages
-// counts the messages taken in (whole, all parts), *pu32Dropped the sentences dropped.
-// Returns AIS_OK when the table changed, else one of the other AIS_ codes; never blocks.
-U32 ais_DecodeVDM(AISPOOL* pTable, U32* pu32Messages, U32* pu32Dropped, const char* pcSentence, S32* ps32Now);
+// creates or updates the row of the message's MMSI with the time *ps32Now. One of the caller's
+// counters goes up by one: *pu32Taken for a sentence taken in (AIS_OK, AIS_PART_PENDING,
+// AIS_NOT_USED), *pu32Dropped for one dropped (either may be NULL). Returns AIS_OK when the
+// table changed, else one of the other AIS_ codes; never blocks.
+U32 ais_DecodeVDM(AISPOOL* pTable, U32* pu32Taken, U32* pu32Dropped, const char* pcSentence, S32* ps32Now);
 // Deletes the row at index; the rows behind it move up. An index outside the rows does nothing.
 void ais_RemoveTarget(AISPOOL* pTable, int index);
 // The function told when a row gives way to a new target (the table's owner registers it).
