@@ -369,7 +369,8 @@ static ais_DeviceInfo* s_pRowOf(AISPOOL* p, ULONG mmsi, S32 now)
 static U32 s_u32DecodeMessage(AISPOOL* p, const BITS* b, S32 now)
 {
   if (b->u32Bits < 38) return AIS_ERR_LENGTH;
-  U32 type = s_u32Get(b, 0, 6), need = s_u32BitsNeeded(type, type == 24 ? s_u32Get(b, 38, 2) : 0);
+  U32 type = s_u32Get(b, 0, 6);
+  U32 need = s_u32BitsNeeded(type, type == 24 && b->u32Bits >= 40 ? s_u32Get(b, 38, 2) : 0);
   if (need == 0) return AIS_NOT_USED;
   if (b->u32Bits < need) return AIS_ERR_LENGTH;
   ULONG mmsi = s_u32Get(b, 8, 30);
