@@ -494,6 +494,25 @@ TEST_F(AisDecoder, BadSentencesAreDroppedWithTheTableUnchanged)
   EXPECT_NEAR(Row(366000001)->Sog, 9.9, 1e-9);
 }
 
+TEST_F(AisDecoder, EveryTypeOneBitShortIsDropped)
+{
+  const Bits whole[] = {
+      Encode(Position{.type = 1, .mmsi = 366000001}), Encode(Position{.type = 2, .mmsi = 366000001}),
+      Encode(Position{.type = 3, .mmsi = 366000001}), Encode(StaticVoyage{.mmsi = 366000001, .name = "A"}),
+      Encode(Sar{.mmsi = 111366001}), Encode(ClassB{.type = 18, .mmsi = 366000001}),
+      Encode(ClassB{.type = 19, .mmsi = 366000001}), Encode(Static24{.mmsi = 366000001, .part = 0, .name = "A"}),
+      Encode(Static24{.mmsi = 366000001, .part = 1}),
+  };
+  for (const Bits& b : whole) {
+    Bits cut;
+    for (size_t i = 0; i + 1 < b.Size(); i++) cut.Put(b.Raw()[i], 1);
+    EXPECT_EQ(FeedAll(Sentences(cut)), AIS_ERR_LENGTH) << b.Size() << " bits less one";
+    EXPECT_EQ(m_table.NumOfTargets, 0u);
+    EXPECT_EQ(FeedAll(Sentences(b)), AIS_OK) << b.Size() << " bits";
+    ais_InitStruct(&m_table);
+  }
+}
+
 TEST_F(AisDecoder, FillBitsOnlyOnTheLastPart)
 {
   auto m = Sentences(Encode(StaticVoyage{.mmsi = 366000001, .name = "ALPHA"}), 'A', 3, 30);
