@@ -11,6 +11,7 @@ PACKAGES=(
   iproute2
   gpsd gpsd-clients
   python3 python3-shapely python3-ephem
+  python3-ais
 )
 
 missing=()
