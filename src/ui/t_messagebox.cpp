@@ -28,6 +28,7 @@
 #include "u_keyboard.h"
 #include "u_shutdown.h"
 #include "u_wstring.h"
+#include "t_screen_seam.h"
 
 enum { LINES_PER_BOX = 10, POPUP_SHOWN_LINES = 7, POPUP_WIDTH = 398, BASEMAP_MESSAGE_SIZE = 600 };
 
@@ -901,7 +902,7 @@ static void s_adjustLocalKeys(const MESSAGEBOX_LOCAL_CONF_NODE* p)
 
 static void s_localClip(const MESSAGEBOX_LOCAL_CONF_NODE* p, S32* pLeft, S32* pRight)
 {
-  S32 origin = (S32)T_INFO_u32XOrigin();
+  S32 origin = (S32)T_SCREEN_SEAM_u32ReadoutOrigin();
   *pLeft = origin;
   *pRight = SCREEN_WIDTH;
   if (p->u32SplitSizeFcid == 0) return;

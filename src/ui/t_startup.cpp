@@ -22,7 +22,7 @@
 #include "l_timer.h"
 #include "l_utils.h"
 #include "model.h"
-#include "s_detect.h"
+#include "t_screen_seam.h"
 #include "t_keyboard.h"
 #include "t_menu.h"
 #include "t_nvram.h"
@@ -387,7 +387,7 @@ static void s_detectTransducer(void)
     s_s32TransducerConnectedTimer = 0;
     s_eState = demo ? STATE_PRE_POINT_OF_SALE : STATE_NORMAL_RUN;
   }
-  s_bTransducerConnected = S_DETECT_bTransducerConnected();
+  s_bTransducerConnected = T_SCREEN_SEAM_bTransducerConnected();
   if (!demo) s_bTransducerConnected = TRUE;
   for (FOURCHARID id : {FCC("SSPM"), FCC("SSMS"), FCC("SSCS")}) s_put((FOURCHARID)id, 0, P_NORMAL);
   s_put(FCC("ITXD"), s_bTransducerConnected, P_NORMAL);

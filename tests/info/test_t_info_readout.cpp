@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "canvas.h"
 #include "g_color.h"
 #include "golden.h"
