@@ -34,9 +34,9 @@ def standins(archive):
             yield sym, flags[1] == "w"
 
 
-def plain_name(mangled):
-    name = subprocess.run(["c++filt", mangled], capture_output=True, text=True).stdout.strip()
-    return name.split("(", 1)[0]
+def plain_names(mangled):
+    out = subprocess.run(["c++filt"], input="\n".join(mangled), capture_output=True, text=True).stdout
+    return {name.split("(", 1)[0] for name in out.splitlines() if name}
 
 
 def main(args):
@@ -58,12 +58,13 @@ def main(args):
         parts = line.split()
         if len(parts) == 3:
             unit[parts[2]] = parts[1]
-    running = set()
+    found = []
     for archive in args[2:]:
         for sym, weak in standins(archive):
             kind = unit.get(sym)
             if kind is not None and (not weak or kind in "VvWw"):
-                running.add(plain_name(sym))
+                found.append(sym)
+    running = plain_names(found)
     faults = [f"stand-in {s} runs in the unit but is not in {args[0]}" for s in sorted(running - listed.keys())]
     faults += [f"{args[0]} names {s} ({listed[s]}), which the unit does not run as a stand-in"
                for s in sorted(listed.keys() - running)]

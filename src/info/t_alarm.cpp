@@ -15,11 +15,11 @@
 #include "l_utils.h"
 #include "t_alarm_int.h"
 #include "t_display.h"
+#include "t_info_seam.h"
 #include "t_startup.h"
 #include "u_dialog.h"
 #include "u_shutdown.h"
 #include "u_wstring.h"
-#include "t_info_seam.h"
 
 #define TEXT27(s) U_WSTRING_TEXT27(s)
 

@@ -8,10 +8,10 @@
 #include "t_info_nbr.h"
 #include "t_info_readout.h"
 #include "t_info_readout_nbr.h"
+#include "t_info_seam.h"
 #include "t_info_text.h"
 #include "u_dialog_nbr.h"
 #include "u_wstring.h"
-#include "t_info_seam.h"
 
 #define T27(s) U_WSTRING_TEXT27(s)
 

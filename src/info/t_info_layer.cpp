@@ -11,10 +11,10 @@
 #include "t_info.h"
 #include "t_info_nbr.h"
 #include "t_info_readout.h"
+#include "t_info_seam.h"
 #include "t_info_text.h"
 #include "t_info_util.h"
 #include "u_wstring.h"
-#include "t_info_seam.h"
 
 enum {
   COLUMN_WIDTH = 160,

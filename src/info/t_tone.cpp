@@ -9,14 +9,14 @@
 #include "h_memory.h"
 #include "h_tone.h"
 #include "l_task.h"
-#include "t_alarm_int.h"
 #include "l_timer.h"
 #include "l_utils.h"
+#include "t_alarm_int.h"
+#include "t_info_seam.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_shutdown.h"
 #include "u_wstring.h"
-#include "t_info_seam.h"
 
 #define TEXT27(s) U_WSTRING_TEXT27(s)
 

@@ -6,11 +6,11 @@
 #include "g_truetype.h"
 #include "h_database.h"
 #include "l_utils.h"
-#include "t_screen_seam.h"
 #include "t_menu_draw.h"
 #include "t_menu_nbr.h"
 #include "t_menu_seam.h"
 #include "t_messagebox_text.h"
+#include "t_screen_seam.h"
 #include "u_shutdown.h"
 
 T_MESSAGEBOX_TEXT27(s_txtNoMenus, "No Menus Available");

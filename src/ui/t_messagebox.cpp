@@ -22,13 +22,13 @@
 #include "l_utils.h"
 #include "t_messagebox_nbr.h"
 #include "t_messagebox_text.h"
+#include "t_screen_seam.h"
 #include "t_startup.h"
 #include "t_view_nbr.h"
 #include "t_view_split.h"
 #include "u_keyboard.h"
 #include "u_shutdown.h"
 #include "u_wstring.h"
-#include "t_screen_seam.h"
 
 enum { LINES_PER_BOX = 10, POPUP_SHOWN_LINES = 7, POPUP_WIDTH = 398, BASEMAP_MESSAGE_SIZE = 600 };
 

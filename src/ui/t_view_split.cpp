@@ -7,13 +7,11 @@
 #include "g_box.h"
 #include "g_color.h"
 #include "g_line.h"
-#include "t_view_nbr.h"
-
-// The menu module is above this library: its declarations are taken from its headers.
 #include "t_menu.h"
+#include "t_screen_seam.h"
+#include "t_view_nbr.h"
 #include "u_menu.h"
 #include "u_wstring.h"
-#include "t_screen_seam.h"
 
 static const S32 PANE_GAP = 3;             // pane edges lie this far either side of the split line
 static const S32 REMOTE_RIGHT_GAP = 270;   // a full or right window ends this far left of the clip edge

@@ -8,10 +8,10 @@
 #include "g_box.h"
 #include "g_color.h"
 #include "g_truetype.h"
+#include "t_screen_seam.h"
 #include "t_view_nbr.h"
 #include "u_dialog_draw.h"
 #include "u_wstring.h"
-#include "t_screen_seam.h"
 
 enum {
   NARROW_LINE_BYTES = 255,  // what u8NumberOfCharsInLine can count

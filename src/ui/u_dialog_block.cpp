@@ -4,13 +4,13 @@
 
 #include "g_box.h"
 #include "l_utils.h"
+#include "t_screen_seam.h"
 #include "t_view_nbr.h"
 #include "u_dialog.h"
 #include "u_dialog_draw.h"
 #include "u_dialog_nbr.h"
 #include "u_shutdown.h"
 #include "u_wstring.h"
-#include "t_screen_seam.h"
 
 enum { BLOCK_LINE_BYTES = 240, BAR_PITCH = 34 };
 
