@@ -25,7 +25,8 @@ typedef struct {
   void (*pfnSpeedAlarmRender)(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
 } T_INFO_SONAR_CALLS;
 
-// The table stays the caller's and must outlive every call; null takes it away.
+// The table stays the caller's and must outlive every call; null takes it away, and a null
+// member answers as if absent.
 void T_INFO_SEAM_vSetSonar(const T_INFO_SONAR_CALLS* pCalls);
 
 BOOLEAN T_INFO_SEAM_bDrawSiZoomWindow(BITMAP* pBitmap, U32* pu32ZoomFactor);

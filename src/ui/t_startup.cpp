@@ -565,15 +565,16 @@ BOOLEAN T_STARTUP_bIsSonarTransducerDetected(void)
   return s_eState == STATE_BURN_IN ? TRUE : s_bTransducerConnected;
 }
 
-void T_STARTUP_vRemoveQuickConfigMenu(void)
+BOOLEAN T_STARTUP_bRemoveQuickConfigMenu(void)
 {
-  if (!s_bQuickConfigMenuDisplayed) return;
+  if (!s_bQuickConfigMenuDisplayed) return FALSE;
   U_KEYBOARD_bUnregisterKeys(M_MENU, KEYS_ALL);
   U_VIEW_bUnRegisterLayer(QUICK_CONFIGURE_LAYER);
   s_bQuickConfigMenuDisplayed = FALSE;
   s_redraw();
   H_DATABASE_bUpdateValueU32(FCC("SRDF"), FALSE, P_NORMAL);
   H_DATABASE_bUpdateValueU32(FCC("SQCD"), TRUE, P_NORMAL);
+  return TRUE;
 }
 
 // ---- keys ----
