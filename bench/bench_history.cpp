@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../tests/lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "bench_alloc_count.h"
 #include "g_color.h"
 #include "g_truetype.h"

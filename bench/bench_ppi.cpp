@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "../tests/lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "g_bmp.h"
 #include "g_color.h"
 #include "g_truetype.h"

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_alloc_count.h"
-#include "../tests/lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "g_color.h"
 #include "g_truetype.h"
 #include "h_database.h"

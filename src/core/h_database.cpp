@@ -388,6 +388,13 @@ BOOLEAN H_DATABASE_bFetchU32(FOURCHARID id, U32* pValue, BOOLEAN* pbValid,
   return found;
 }
 
+BOOLEAN H_DATABASE_bNonZeroU32(FOURCHARID id)
+{
+  U32 v = 0;
+  BOOLEAN valid = FALSE;
+  return H_DATABASE_bFetchU32(id, &v, &valid, nullptr) && valid && v != 0;
+}
+
 BOOLEAN H_DATABASE_bFetchS32(FOURCHARID id, S32* pValue, BOOLEAN* pbValid,
                              DB_ATTRIBUTES* pAttributes)
 {

@@ -129,6 +129,8 @@ BOOLEAN H_DATABASE_bFetch(FOURCHARID id, DB_DATA_TYPE* pValue, BOOLEAN* pbValid,
                           DB_ATTRIBUTES* pAttributes);
 BOOLEAN H_DATABASE_bFetchU32(FOURCHARID id, U32* pValue, BOOLEAN* pbValid,
                              DB_ATTRIBUTES* pAttributes);
+// TRUE when the item holds a valid value other than 0.
+BOOLEAN H_DATABASE_bNonZeroU32(FOURCHARID id);
 BOOLEAN H_DATABASE_bFetchS32(FOURCHARID id, S32* pValue, BOOLEAN* pbValid,
                              DB_ATTRIBUTES* pAttributes);
 BOOLEAN H_DATABASE_bFetchFloat(FOURCHARID id, F32* pValue, BOOLEAN* pbValid,

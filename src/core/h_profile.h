@@ -7,7 +7,7 @@
 #include "h_database.h"
 #include "l_types.h"
 
-#include "../ui/u_menu_priority.h"
+#include "u_menu_priority.h"
 
 typedef struct {
   FOURCHARID fcid;

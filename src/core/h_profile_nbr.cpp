@@ -2,4 +2,7 @@
 // owns the real one.
 #include "h_profile_nbr.h"
 
-void T_CHART_LAYER_vSetupDatabaseItems(BOOLEAN) {}
+// Weak: a real definition linked anywhere replaces it (see src/standins.txt).
+#define LEAST_FORM __attribute__((weak))
+
+LEAST_FORM void T_CHART_LAYER_vSetupDatabaseItems(BOOLEAN) {}

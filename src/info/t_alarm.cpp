@@ -13,9 +13,9 @@
 #include "l_sema.h"
 #include "l_timer.h"
 #include "l_utils.h"
-#include "s_speedalarm.h"
 #include "t_alarm_int.h"
 #include "t_display.h"
+#include "t_info_seam.h"
 #include "t_startup.h"
 #include "u_dialog.h"
 #include "u_shutdown.h"
@@ -272,7 +272,7 @@ static void s_vKey(const MSG_KEY_CHANGE* pMsg)
   s_vLock();
   S32 s = s_CurrentAlarmMessageBeingDisplayed;
   s_vUnlock();
-  if (s == SPEED_ALARM) return s_vAckSpeed(pMsg, s, S_SPEEDALARM_bHandleKeys);
+  if (s == SPEED_ALARM) return s_vAckSpeed(pMsg, s, T_INFO_SEAM_bSpeedAlarmHandleKeys);
   if (s == VAREK_SPEED_ALARM) return s_vAckSpeed(pMsg, s, U_VAREK_SPEEDALARM_bHandleKeys);
   BOOLEAN bTimerUp = T_ALARM_TIMER_bDialogUp() || T_ALARM_TIMER_bConfirmUp();
   if (s == TIMER_ALARM || (s < 0 && bTimerUp)) {
@@ -474,7 +474,7 @@ void vDrawCurrentAlarm(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpe
   const ALARM_SET_MESSAGE* p = s >= 0 ? pAlarmSetMessageList[s] : nullptr;
   int nLang = nCurrentLanguage();
   if (s == SPEED_ALARM) {
-    S_SPEEDALARM_vRender(pBitmap, psWindowSpec);
+    T_INFO_SEAM_vSpeedAlarmRender(pBitmap, psWindowSpec);
   } else if (s == VAREK_SPEED_ALARM) {
     U_VAREK_SPEEDALARM_vRender(pBitmap, psWindowSpec);
   } else if (p && p->pMessageString) {

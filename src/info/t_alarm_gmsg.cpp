@@ -1,4 +1,5 @@
-// The alarm task's unit-network seam (stand-in until the unit-network layer exists).
+// The alarm task's unit-network seam: a stand-in that is real code for now, over the sonar
+// sharing's UDP stand-in, until the unit-network layer exists.
 #include "t_alarm_gmsg.h"
 
 #include <string.h>

@@ -24,8 +24,6 @@ void T_ALARM_vRegisterMenu(void);
 void T_ALARM_vResetN2kSettings(void);
 
 // Neighbours, in the least form the alarm and tone tasks need until their modules exist.
-// The sonar history hears when a tone starts (FALSE) and stops (TRUE) sounding.
-void T_N_HISTORY_vUpdateToneState(BOOLEAN bToneOff);
 // The anchor speed alarm of the Bluetooth accessories: no such accessory yet, nothing drawn.
 BOOLEAN U_VAREK_SPEEDALARM_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
 void U_VAREK_SPEEDALARM_vRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);

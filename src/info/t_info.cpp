@@ -87,12 +87,7 @@ static bool s_isBigDigitView(LAYER_ID v) { return v == ZORB_DIGIT_VIEW_PRIORITY 
 
 // ---- readout calls of the view task and the dialogs (kept with the task, which every unit links) ----
 
-BOOLEAN T_INFO_bFCIDNonZero(FOURCHARID fcid)
-{
-  U32 v = 0;
-  BOOLEAN valid = FALSE;
-  return H_DATABASE_bFetchU32(fcid, &v, &valid, nullptr) && valid && v != 0;
-}
+BOOLEAN T_INFO_bFCIDNonZero(FOURCHARID fcid) { return H_DATABASE_bNonZeroU32(fcid); }
 
 U8 T_INFO_u8ConvertAlphaVector(U32 u32AlphaVector) { return (U8)(u32AlphaVector & 0xFF); }
 

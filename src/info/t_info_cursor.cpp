@@ -8,6 +8,7 @@
 #include "t_info_nbr.h"
 #include "t_info_readout.h"
 #include "t_info_readout_nbr.h"
+#include "t_info_seam.h"
 #include "t_info_text.h"
 #include "u_dialog_nbr.h"
 #include "u_wstring.h"
@@ -117,8 +118,8 @@ static void s_zoomCell(BITMAP* b, S32 x, S32 y, S32 w, U32 zoom, U32 lang)
 static void s_sonarBar(BITMAP* b, S32 x, S32 y, LAYER_ID view, U32 lang)
 {
   U32 zoom = 0, zoomDi = 0;
-  const BOOLEAN si = T_N_HISTORY_bDrawSiZoomWindow(b, &zoom);
-  const BOOLEAN di = T_N_HISTORY_bDrawDiZoomWindow(b, &zoomDi);
+  const BOOLEAN si = T_INFO_SEAM_bDrawSiZoomWindow(b, &zoom);
+  const BOOLEAN di = T_INFO_SEAM_bDrawDiZoomWindow(b, &zoomDi);
   if (!si && di) zoom = zoomDi;
   const BOOLEAN zoomed = si || di;
   if (!zoomed) T_INFO_vDrawCursor(b, lang, FALSE);
@@ -215,7 +216,7 @@ void T_INFO_vDrawInfoLayer_ActiveCursor(BITMAP* pBitmap, WINDOW_SPECIFICATION_PO
   if (T_NAV_bIsMyInstrumentView(view)) y -= INSTRUMENT_DROP;
   const BOOLEAN boxes = T_INFO_eDataBoxOption() == DATA_BOXES_ON && !s_bSideViewWithoutReadouts(view);
   const S32 x = ptAnchor.x + (boxes ? DATA_BOX_SHIFT : 2);
-  if (T_N_HISTORY_bIsMyCursorView(view, side)) return s_sonarBar(pBitmap, x, y, view, lang);
+  if (T_INFO_SEAM_bIsMyCursorView(view, side)) return s_sonarBar(pBitmap, x, y, view, lang);
   const BOOLEAN radar = T_RADAR_bIsMyRadarInfoView(view);
   if (!T_NAV_bIsMyChartCursorView(view, side) && !radar && !T_INFO_bIsMssView()) return;
   s_chartBar(pBitmap, x, y, lang);
@@ -248,13 +249,13 @@ void T_INFO_vDrawCursor(BITMAP* pBitmap, U32, BOOLEAN bWaypointCursorEnabled)
   const SPLIT_WINDOW_TYPE side = (SPLIT_WINDOW_TYPE)sideValue;
   const BOOLEAN underCursor = s_u32(FCC("ICWP"), NO_ITEM) != NO_ITEM || s_u32(FCC("ICIT"), NO_ITEM) != NO_ITEM;
   const ICON* icon = &Cursor_icon;
-  if (T_N_HISTORY_bInSideImageView() || T_N_HISTORY_bInDownImageView() ||
+  if (T_INFO_SEAM_bInSideImageView() || T_INFO_SEAM_bInDownImageView() ||
       (T_NAV_bIsMyChartCursorView(view, side) && s_u32(FCC("SPAL"), 0) == 3))
     icon = &WhiteCursor_icon;
   S32 dx = 0, dy = 0;
   if (T_INFO_bIsMssView()) {
     if (s_u32(FCC("ICWP"), NO_ITEM) != NO_ITEM) return;
-    T_N_HISTORY_bMSSCursorOffset(&dx, &dy);
+    T_INFO_SEAM_bMSSCursorOffset(&dx, &dy);
     icon = &WhiteCursor_icon;
   }
   if (bWaypointCursorEnabled && underCursor) icon = &Waypointcursor_icon;

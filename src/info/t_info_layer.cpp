@@ -11,7 +11,7 @@
 #include "t_info.h"
 #include "t_info_nbr.h"
 #include "t_info_readout.h"
-#include "t_n_history.h"
+#include "t_info_seam.h"
 #include "t_info_text.h"
 #include "t_info_util.h"
 #include "u_wstring.h"
@@ -288,7 +288,7 @@ static void s_viewOverlay(BITMAP* b, LAYER_ID view)
 
 static void s_probeOverlay(BITMAP* b, LAYER_ID view, DATA_BOXES_OPTION opt)
 {
-  if (T_N_HISTORY_bIsProbrixDataEnabled(view)) T_INFO_vDrawProbrixOverlay(b, view, opt);
+  if (T_INFO_SEAM_bIsProbrixDataEnabled(view)) T_INFO_vDrawProbrixOverlay(b, view, opt);
 }
 
 static bool s_boxesShown(LAYER_ID view)

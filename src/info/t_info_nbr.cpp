@@ -18,11 +18,6 @@ LEAST_FORM void T_NAV_INFOBOX_vGetCorvioActiveStr(char* pBuffer, U32 u32Size)
   if (pBuffer && u32Size) pBuffer[0] = 0;
 }
 
-LEAST_FORM void T_NAV_vCopyWaypointName(U32, char* pBuffer, U32 u32Size)
-{
-  if (pBuffer && u32Size) pBuffer[0] = 0;
-}
-
 // Degrees and decimal minutes with the hemisphere letter.
 LEAST_FORM void U_NAV_vFormatPosition(DATA_TYPE eType, double dDegrees, char* pBuffer, U32, U32, INFO_POSITION_SEPARATOR eSep)
 {

@@ -21,8 +21,8 @@ BOOLEAN T_NAV_GROUP_bIsWPMWindowUp(void);
 // Navigation screens: what the autopilot is doing, as ASCII text.
 void T_NAV_INFOBOX_vGetCorvioActiveStr(char* pBuffer, U32 u32Size);
 
-// Waypoints: the name of a waypoint (empty while no waypoint store exists).
-void T_NAV_vCopyWaypointName(U32 u32Index, char* pBuffer, U32 u32Size);
+// Waypoints: the name of a waypoint (its least form is the menu engine's, t_menu_nbr.h).
+#include "t_menu_nbr.h"
 // Waypoints: a latitude (D_POSITION_LAT) or longitude (D_POSITION_LON) in a position format.
 typedef enum { IPS_NONE = 0, IPS_SPACE = 1 } INFO_POSITION_SEPARATOR;
 void U_NAV_vFormatPosition(DATA_TYPE eType, double dDegrees, char* pBuffer, U32 u32Format, U32 u32Lang,

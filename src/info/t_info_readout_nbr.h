@@ -4,14 +4,8 @@
 #pragma once
 
 #include "g_icon.h"
-#include "t_n_history.h"  // the cursor and imaging view predicates
 #include "u_view.h"
 
-// Sonar history: the zoom windows (TRUE when drawn, with their factor) and the 360 display's
-// cursor offset.
-BOOLEAN T_N_HISTORY_bDrawSiZoomWindow(BITMAP* pBitmap, U32* pu32ZoomFactor);
-BOOLEAN T_N_HISTORY_bDrawDiZoomWindow(BITMAP* pBitmap, U32* pu32ZoomFactor);
-BOOLEAN T_N_HISTORY_bMSSCursorOffset(S32* ps32X, S32* ps32Y);
 // Navigation: the chart cursor views, the chart-instrument views and follow-the-contour circles.
 BOOLEAN T_NAV_bIsMyChartCursorView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
 BOOLEAN T_NAV_bIsMyInstrumentView(LAYER_ID view);

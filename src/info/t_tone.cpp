@@ -9,9 +9,10 @@
 #include "h_memory.h"
 #include "h_tone.h"
 #include "l_task.h"
-#include "t_alarm_int.h"
 #include "l_timer.h"
 #include "l_utils.h"
+#include "t_alarm_int.h"
+#include "t_info_seam.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_shutdown.h"
@@ -131,7 +132,7 @@ static void s_vPulseStart(void)
   if (s_u32PulseSequence < s_u32Pulses(s_pCurrentBurst)) {
     const TONE_PULSE* pPulse = &s_pCurrentBurst->tone[s_u32PulseSequence];
     H_TONE_vStartTone(s_fFrequency(pPulse));
-    T_N_HISTORY_vUpdateToneState(FALSE);
+    T_INFO_SEAM_vUpdateToneState(FALSE);
     s_vArm(pPulse->ticksToneDuration, SEMA_TIMER_TONE1);
     return;
   }
@@ -147,7 +148,7 @@ static void s_vPulseStart(void)
 static void s_vPulseEnd(void)
 {
   H_TONE_vStopTone();
-  T_N_HISTORY_vUpdateToneState(TRUE);
+  T_INFO_SEAM_vUpdateToneState(TRUE);
   s_vStopTimer();
   if (!s_pCurrentBurst) return;
   TICKS space = s_pCurrentBurst->tone[s_u32PulseSequence].ticksSpaceDuration;

@@ -12,16 +12,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static U32 s_fromInAddr(struct in_addr a) { return (U32)a.s_addr; }  // network order = first octet lowest
+static uint32_t s_fromInAddr(struct in_addr a) { return (uint32_t)a.s_addr; }  // network order = first octet lowest
 
-static struct in_addr s_toInAddr(U32 ip)
+static struct in_addr s_toInAddr(uint32_t ip)
 {
   struct in_addr a;
   a.s_addr = (in_addr_t)ip;
   return a;
 }
 
-U32 HP_UDP_u32ParseAddress(const char* pcText)
+uint32_t HP_UDP_u32ParseAddress(const char* pcText)
 {
   struct in_addr a;
   if (!pcText || inet_pton(AF_INET, pcText, &a) != 1) return 0;
@@ -49,48 +49,48 @@ static int s_where(void)
   return where;
 }
 
-static BOOLEAN s_loopback(U32 ip) { return (ip & 0xFF) == 127; }
-static BOOLEAN s_multicast(U32 ip) { return (ip & 0xF0) == 0xE0; }
+static bool s_loopback(uint32_t ip) { return (ip & 0xFF) == 127; }
+static bool s_multicast(uint32_t ip) { return (ip & 0xF0) == 0xE0; }
 
-static BOOLEAN s_usable(U32 ip) { return s_where() == NS_PRIVATE || (s_where() == NS_UNKNOWN && s_loopback(ip)); }
+static bool s_usable(uint32_t ip) { return s_where() == NS_PRIVATE || (s_where() == NS_UNKNOWN && s_loopback(ip)); }
 
-BOOLEAN HP_UDP_bNetworkAllowed(void) { return s_where() != NS_PCS; }
+bool HP_UDP_bNetworkAllowed(void) { return s_where() != NS_PCS; }
 
-static U32 s_givenAddress(const char* name)
+static uint32_t s_givenAddress(const char* name)
 {
-  const U32 ip = HP_UDP_u32ParseAddress(getenv(name));
+  const uint32_t ip = HP_UDP_u32ParseAddress(getenv(name));
   return ip != 0 && s_usable(ip) ? ip : 0;
 }
 
-U32 HP_UDP_u32OwnAddress(void) { return s_givenAddress("KORVEL_UNIT_ADDRESS"); }
-U32 HP_UDP_u32SonarServerAddress(void) { return s_givenAddress("KORVEL_SONAR_SERVER"); }
+uint32_t HP_UDP_u32OwnAddress(void) { return s_givenAddress("KORVEL_UNIT_ADDRESS"); }
+uint32_t HP_UDP_u32SonarServerAddress(void) { return s_givenAddress("KORVEL_SONAR_SERVER"); }
 
 // Multicast leaves through the interface of the unit's own (checked) address.
-static BOOLEAN s_destinationAllowed(U32 ip) { return s_multicast(ip) || s_usable(ip); }
+static bool s_destinationAllowed(uint32_t ip) { return s_multicast(ip) || s_usable(ip); }
 #else
-BOOLEAN HP_UDP_bNetworkAllowed(void) { return TRUE; }
+bool HP_UDP_bNetworkAllowed(void) { return true; }
 
-U32 HP_UDP_u32OwnAddress(void)
+uint32_t HP_UDP_u32OwnAddress(void)
 {
-  S32 fd = socket(AF_INET, SOCK_DGRAM, 0);
+  int32_t fd = socket(AF_INET, SOCK_DGRAM, 0);
   if (fd < 0) return 0;
   struct ifreq req;
   memset(&req, 0, sizeof req);
   strncpy(req.ifr_name, "eth0", IFNAMSIZ - 1);
-  U32 ip = 0;
+  uint32_t ip = 0;
   if (ioctl(fd, SIOCGIFADDR, &req) == 0) ip = s_fromInAddr(((struct sockaddr_in*)&req.ifr_addr)->sin_addr);
   close(fd);
   return ip;
 }
 
-U32 HP_UDP_u32SonarServerAddress(void) { return 0; }
+uint32_t HP_UDP_u32SonarServerAddress(void) { return 0; }
 
-static BOOLEAN s_destinationAllowed(U32) { return TRUE; }
+static bool s_destinationAllowed(uint32_t) { return true; }
 #endif
 
-BOOLEAN HP_UDP_bAddressAllowed(U32 u32Ip) { return HP_UDP_bNetworkAllowed() && s_destinationAllowed(u32Ip); }
+bool HP_UDP_bAddressAllowed(uint32_t u32Ip) { return HP_UDP_bNetworkAllowed() && s_destinationAllowed(u32Ip); }
 
-static struct sockaddr_in s_sockaddr(U32 ip, U16 port)
+static struct sockaddr_in s_sockaddr(uint32_t ip, uint16_t port)
 {
   struct sockaddr_in sa;
   memset(&sa, 0, sizeof sa);
@@ -100,10 +100,10 @@ static struct sockaddr_in s_sockaddr(U32 ip, U16 port)
   return sa;
 }
 
-S32 HP_UDP_s32Open(U32 u32Ip, U16 u16Port)
+int32_t HP_UDP_s32Open(uint32_t u32Ip, uint16_t u16Port)
 {
   if (!HP_UDP_bNetworkAllowed()) return -1;
-  S32 fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  int32_t fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   int on = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -117,12 +117,12 @@ S32 HP_UDP_s32Open(U32 u32Ip, U16 u16Port)
   return fd;
 }
 
-void HP_UDP_vClose(S32 s32Socket)
+void HP_UDP_vClose(int32_t s32Socket)
 {
   if (s32Socket >= 0) close(s32Socket);
 }
 
-BOOLEAN HP_UDP_bMulticast(S32 s32Socket, U32 u32Group, U32 u32InterfaceIp, BOOLEAN bJoin)
+bool HP_UDP_bMulticast(int32_t s32Socket, uint32_t u32Group, uint32_t u32InterfaceIp, bool bJoin)
 {
   struct ip_mreq m;
   m.imr_multiaddr = s_toInAddr(u32Group);
@@ -130,29 +130,29 @@ BOOLEAN HP_UDP_bMulticast(S32 s32Socket, U32 u32Group, U32 u32InterfaceIp, BOOLE
   return setsockopt(s32Socket, IPPROTO_IP, bJoin ? IP_ADD_MEMBERSHIP : IP_DROP_MEMBERSHIP, &m, sizeof m) == 0;
 }
 
-BOOLEAN HP_UDP_bMulticastInterface(S32 s32Socket, U32 u32InterfaceIp)
+bool HP_UDP_bMulticastInterface(int32_t s32Socket, uint32_t u32InterfaceIp)
 {
   struct in_addr iface = s_toInAddr(u32InterfaceIp);
   return setsockopt(s32Socket, IPPROTO_IP, IP_MULTICAST_IF, &iface, sizeof iface) == 0;
 }
 
-BOOLEAN HP_UDP_bSend(S32 s32Socket, U32 u32Ip, U16 u16Port, const U8* pu8Data, U32 u32Length)
+bool HP_UDP_bSend(int32_t s32Socket, uint32_t u32Ip, uint16_t u16Port, const uint8_t* pu8Data, uint32_t u32Length)
 {
-  if (s32Socket < 0 || u32Length > HP_UDP_MAX_DATAGRAM || !s_destinationAllowed(u32Ip)) return FALSE;
+  if (s32Socket < 0 || u32Length > HP_UDP_MAX_DATAGRAM || !s_destinationAllowed(u32Ip)) return false;
   struct sockaddr_in sa = s_sockaddr(u32Ip, u16Port);
   return sendto(s32Socket, pu8Data, u32Length, 0, (struct sockaddr*)&sa, sizeof sa) == (ssize_t)u32Length;
 }
 
-BOOLEAN HP_UDP_bWaitAny(const S32* ps32Sockets, U32 u32Count, U32 u32TimeoutMs)
+bool HP_UDP_bWaitAny(const int32_t* ps32Sockets, uint32_t u32Count, uint32_t u32TimeoutMs)
 {
   struct pollfd p[16];
   if (u32Count > 16) u32Count = 16;
-  for (U32 i = 0; i < u32Count; ++i) p[i] = {ps32Sockets[i], POLLIN, 0};
+  for (uint32_t i = 0; i < u32Count; ++i) p[i] = {ps32Sockets[i], POLLIN, 0};
   return poll(p, u32Count, (int)u32TimeoutMs) > 0;
 }
 
-S32 HP_UDP_s32Receive(S32 s32Socket, U8* pu8Buffer, U32 u32Size, U32* pu32FromIp, U16* pu16FromPort,
-                      U32 u32TimeoutMs)
+int32_t HP_UDP_s32Receive(int32_t s32Socket, uint8_t* pu8Buffer, uint32_t u32Size, uint32_t* pu32FromIp, uint16_t* pu16FromPort,
+                      uint32_t u32TimeoutMs)
 {
   struct pollfd p = {s32Socket, POLLIN, 0};
   int ready = poll(&p, 1, (int)u32TimeoutMs);
@@ -164,5 +164,5 @@ S32 HP_UDP_s32Receive(S32 s32Socket, U8* pu8Buffer, U32 u32Size, U32* pu32FromIp
   if ((size_t)n > u32Size) return -1;  // cut short: never a valid record
   if (pu32FromIp) *pu32FromIp = s_fromInAddr(from.sin_addr);
   if (pu16FromPort) *pu16FromPort = ntohs(from.sin_port);
-  return (S32)n;
+  return (int32_t)n;
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "h_database.h"
-#include "../info/u_alarm.h"
+#include "u_alarm.h"
 
 typedef enum { DEPTH_SOURCE_LOCAL_DEPTH = 0, DEPTH_SOURCE_REMOTE_DEPTH = 1 } DEPTH_SOURCE;
 typedef enum { DEPTH_ALARM_ACTIVE = 0, DEPTH_ALARM_MANUALLY_CANCELLED = 1, DEPTH_ALARM_CLEARED = 2 } DEPTH_ALARM_STATE;

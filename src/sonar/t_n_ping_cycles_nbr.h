@@ -1,5 +1,6 @@
-// Calls the ping cycles, the ping list, the depth search and the data director make into
-// neighbouring subsystems (sonar history, unit network, sonar sharing) in the least form pinging needs until those modules exist. Each is weak.
+// Calls the ping cycles, the ping list, the depth search and the data director make into the
+// sonar history and the sonar sharing; all of them are built, so this header only gathers their
+// declarations.
 #pragma once
 
 #include "h_ping.h"

@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <atomic>
+
 #include "h_memory.h"
 #include "l_mbox.h"
 #include "l_queue.h"
@@ -16,6 +18,10 @@
 #include "u_view.h"
 
 static const PRIORITY PROCESS_MAIL_PRIORITY = NORMAL_PRIORITY;  // 3
+
+static std::atomic<PING_NETWORK_SENDER> s_pfnSender{nullptr};
+
+void T_N_PING_DIRECTOR_vSetNetworkSender(PING_NETWORK_SENDER pfnSender) { s_pfnSender.store(pfnSender); }
 
 static BOOLEAN s_bit(U32 mask, U32 bit) { return (mask >> bit) & 1u; }
 
@@ -37,7 +43,8 @@ static void s_sendToNetwork(NET_SOURCE_TYPE src, networkSonarProcessType kind, P
   if (s_bZeroAllPingDataBeforeSending) memset(p->pu8RawSonarData, 0, p->u32NumberOfSamples);
   const BOOLEAN sideOf360 = src == SONAR_SOURCE_SI || src == SONAR_SOURCE_360;
   if (s_u32LocalMSSTransducer != 0 && sideOf360 && s_b360Traveling) return;
-  T_N_PING_bSendToNetworkDestinations((U32)kind, p, src);
+  PING_NETWORK_SENDER send = s_pfnSender.load();
+  (send ? send : T_N_PING_bSendToNetworkDestinations)((U32)kind, p, src);
 }
 
 static BOOLEAN s_shownHere(BOOLEAN isRecordPlayback, NET_SOURCE_TYPE src)

@@ -20,5 +20,9 @@ typedef struct {
 
 void X_pingDataDirector(NET_SOURCE_TYPE eNetSourceType, BOOLEAN isRecordPlayback,
                         networkSonarProcessType processType, PING_DESCRIPTOR* pReturn1);
+// The sender of the pings this unit shares: T_N_PING_bSendToNetworkDestinations, unless a test
+// installs its own (null: that one again).
+typedef BOOLEAN (*PING_NETWORK_SENDER)(U32 processType, PING_DESCRIPTOR* pPing, NET_SOURCE_TYPE eNetSourceType);
+void T_N_PING_DIRECTOR_vSetNetworkSender(PING_NETWORK_SENDER pfnSender);
 // The source of a beam: 0 and 1 2-D, 2 and 3 side-looking, 4 down-looking, others 2-D.
 NET_SOURCE_TYPE T_N_PING_eGetNetSourceType(BEAM Beam);

@@ -1,4 +1,5 @@
-// The sonar sharing's stand-in of the unit network over UDP (see the header).
+// Stand-in that is real code for now: the sonar sharing's own unit network over plain UDP (see
+// the header), until the unit-network layer exists and carries its messages.
 #include "t_n_ping_gmsg.h"
 
 #include <string.h>

@@ -25,7 +25,7 @@
 #include "t_startup.h"
 #include "u_shutdown.h"
 #include "u_sonarbottomtype.h"
-#include "../ui/t_view_review.h"
+#include "t_view_review.h"
 
 static constexpr U32 WORK_BYTES = PING_SAMPLE_BUFFER_BYTES + 1;  // column resampling reads one past a full ping
 static constexpr U32 MAX_SAMPLES = PING_SAMPLE_BUFFER_BYTES;

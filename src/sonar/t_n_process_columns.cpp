@@ -11,7 +11,7 @@
 #include "t_n_process_nbr.h"
 #include "t_startup.h"
 #include "u_view.h"
-#include "../ui/t_view_review.h"
+#include "t_view_review.h"
 
 static constexpr U32 BEAMS = 5;
 static constexpr U16 NOT_SEEN = 0xFF;

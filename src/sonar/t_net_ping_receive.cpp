@@ -1,4 +1,6 @@
-// The network ping receive task (see the header).
+// The network ping receive task (see the header). Its registration of the 2-D source with the
+// sonar server it is given (KORVEL_SONAR_SERVER) is a stand-in that is real code for now: it
+// takes the place of service discovery until the unit network finds its servers itself.
 #include "t_net_ping_receive.h"
 
 #include <sys/syscall.h>

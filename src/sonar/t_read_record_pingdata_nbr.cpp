@@ -1,5 +1,5 @@
-// Least form of the card module's recording reader (the cards subsystem owns it and replaces
-// this file): plays a recording forward from the card that holds it, found by the start time
+// Stand-in that is real code for now: the card module's recording reader (the cards subsystem
+// owns it and replaces this file; its functions are weak stand-ins listed in src/standins.txt): plays a recording forward from the card that holds it, found by the start time
 // of the recording being played ('CRST', the date and time in its header file). Weak, so that
 // a test can supply its own reader.
 #include <dirent.h>

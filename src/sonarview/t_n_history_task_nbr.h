@@ -1,7 +1,6 @@
-// Calls the sonar history task makes into modules not built yet: the transducer and source
-// selection, the sonar menus, keys and cursor, notices, CHIRP ranges and the 360 sweep. The
-// least forms are weak, in t_n_history_task_nbr.cpp; whoever builds a call deletes its least
-// form there.
+// Calls the sonar history task makes into the other modules of the sonar chain: the transducer
+// and source selection, the sonar menus, keys and cursor, notices, CHIRP ranges and the 360
+// sweep. All of them are built; this header only gathers their declarations.
 #pragma once
 
 #include "l_types.h"

@@ -6,6 +6,3 @@
 LEAST_FORM BOOLEAN T_NAV_bGPSDetected(void) { return FALSE; }
 #define NAV27 "Nav", "Nav", "Nav", "Nav", "Nav", "Nav", "Nav", "Nav", "Nav"
 LEAST_FORM extern const char* const T_NAV_TEXT_Nav[27] = {NAV27, NAV27, NAV27};
-LEAST_FORM void T_N_HISTORY_vCreateSiEnhanceDialog(void) {}
-LEAST_FORM void T_N_HISTORY_vCreateDiEnhanceDialog(void) {}
-LEAST_FORM void T_N_HISTORY_vCreateSweepEnhanceDialog(void) {}

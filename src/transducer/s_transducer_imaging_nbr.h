@@ -9,8 +9,6 @@ BOOLEAN T_NAV_bGPSDetected(void);
 // Navigation task: the name of its "Nav" tab (the menu task knows a tab by this address).
 extern const char* const T_NAV_TEXT_Nav[27];
 // Sonar history: the imaging enhance dialogs.
-void T_N_HISTORY_vCreateSiEnhanceDialog(void);
-void T_N_HISTORY_vCreateDiEnhanceDialog(void);
-void T_N_HISTORY_vCreateSweepEnhanceDialog(void);
+#include "t_n_history_enhance.h"
 // CHIRP menus: the SI CHIRP frequency menu brought up to date.
 void S_TRANSDUCER_vUpdateChirpImagingSIFreqMenu(void);

@@ -1,7 +1,6 @@
-// Registrars and menu calls the sonar source enabling names that belong to sonar menus not
-// built yet (CHIRP, beam and frequency, depth range, imaging, 360 and accessory menus). Their
-// least forms, in s_transducer_nbr.cpp, are weak and do nothing; each goes when its owner's
-// module defines the real one.
+// Registrars and menu calls the sonar source enabling names that belong to the other sonar
+// menus (CHIRP, beam and frequency, depth range, imaging, 360 and accessory menus). All of them
+// are built but the unit network's; this header only gathers their declarations.
 #pragma once
 
 #include "l_types.h"
@@ -35,7 +34,8 @@ void S_TRANSDUCER_vUpdateBeamSelect(U32 u32Transducer);
 // Accessory menus.
 void vMenuJigging(U32 u32Transducer2D, U32 u32TransducerSI);
 
-// Unit network: this unit's network address is set up (least form with the start-up screens).
+// Unit network (not built yet): this unit's network address is set up; its least form is the
+// start-up screens' (t_startup_screens_nbr.cpp).
 BOOLEAN T_ETHERNET_bIsAddressReady(void);
 
 // Sonar notices: the menu action "Show Cursor".

@@ -1,7 +1,6 @@
-// Draw callbacks of the sonar views drawn by later parts of the sonar history (zoom, flasher,
-// side-looking, down-looking and 360 panes) and the ice-fishing menu items the flasher view
-// brings. Their least forms, in s_transducer_views_nbr.cpp, are weak and draw nothing; each
-// goes when its owner builds the real one.
+// Draw callbacks of the sonar views of the sonar history (zoom, flasher, side-looking,
+// down-looking and 360 panes) and the ice-fishing menu items the flasher view brings. All of
+// them are built; this header only gathers their declarations.
 #pragma once
 
 #include "l_types.h"

@@ -3,10 +3,13 @@
 
 #include <math.h>
 
+// Weak: a real definition linked anywhere replaces it (see src/standins.txt).
+#define LEAST_FORM __attribute__((weak))
+
 static const double EARTH_RADIUS_M = 6378388.0;
 static const double MAX_LATITUDE_DEG = 80.0, MAX_LONGITUDE_DEG = 180.0;
 
-S32 nv_MeterToDegr(POINT pt, double* pLatDeg, double* pLonDeg)
+LEAST_FORM S32 nv_MeterToDegr(POINT pt, double* pLatDeg, double* pLonDeg)
 {
   const double lon = pt.x / EARTH_RADIUS_M * 180.0 / M_PI;
   const double lat = (2.0 * atan(exp(pt.y / EARTH_RADIUS_M)) - M_PI / 2.0) * 180.0 / M_PI;
@@ -16,7 +19,7 @@ S32 nv_MeterToDegr(POINT pt, double* pLatDeg, double* pLonDeg)
   return inside ? 0 : -1;
 }
 
-S32 nv_DegrToMeter(double dLatDeg, double dLonDeg, POINT* pPt)
+LEAST_FORM S32 nv_DegrToMeter(double dLatDeg, double dLonDeg, POINT* pPt)
 {
   if (!(fabs(dLatDeg) <= MAX_LATITUDE_DEG) || !(fabs(dLonDeg) <= MAX_LONGITUDE_DEG)) return -1;
   const double lat = dLatDeg * M_PI / 180.0;

@@ -20,10 +20,10 @@
 #include "l_utils.h"
 #include "t_display.h"
 #include "t_display_nbr.h"
-#include "t_info.h"
 #include "t_menu.h"
 #include "t_menu_draw.h"
 #include "t_messagebox_text.h"
+#include "t_screen_seam.h"
 #include "t_view_split.h"
 #include "u_convert.h"
 #include "u_dialog.h"
@@ -1062,7 +1062,7 @@ void T_DISPLAY_PANEL_vDraw(BITMAP* b, WINDOW_SPECIFICATION_POINTER)
   const S32 bottom = (S32)s_u32BottomMenuIndex;
   const BOOLEAN bTabs = bottom < n - 1 || t > 0;
   const S32 tab = bTabs ? (S32)TAB_H : 0, W = s_panelWidth(), H = (S32)ROW_H * s;
-  const S32 x0 = (S32)T_INFO_u32XOrigin() / 2 + (b->pixels_wide - W - 16) / 2, y0 = b->pixels_high - H - 10;
+  const S32 x0 = (S32)T_SCREEN_SEAM_u32ReadoutOrigin() / 2 + (b->pixels_wide - W - 16) / 2, y0 = b->pixels_high - H - 10;
   T_MENU_vOutline(b, 32, x0 + 7, y0 + 8 - tab, W + 2, H + tab + 4);
   T_MENU_vFill(b, 237, x0 + 8, y0 + 9 - tab, W, H + tab + 2);
   T_MENU_vLine(b, 236, x0 + 8, 479, x0 + W + 7, 479);

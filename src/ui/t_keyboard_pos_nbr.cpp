@@ -4,8 +4,11 @@
 #include "h_database.h"
 #include "t_startup.h"
 
+// Weak: a real definition linked anywhere replaces it (see src/standins.txt).
+#define LEAST_FORM __attribute__((weak))
+
 // The chart front end owns this.
-void U_CHART_GENERIC_vSetPOSMode(BOOLEAN bPOSMode)
+LEAST_FORM void U_CHART_GENERIC_vSetPOSMode(BOOLEAN bPOSMode)
 {
   U32 state = 0;
   BOOLEAN bValid = FALSE;

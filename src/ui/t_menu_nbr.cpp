@@ -2,31 +2,40 @@
 // the Bluetooth task and the NMEA 2000 sources; each goes when its owner's module is built.
 #include "t_menu_nbr.h"
 
+// Weak: a real definition linked anywhere replaces it (see src/standins.txt).
+#define LEAST_FORM __attribute__((weak))
+
 // Navigation store (waypoints, routes and tracks).
-void T_NAV_vCopyRouteName(U32, char* pBuffer, U32 u32Size)
+LEAST_FORM void T_NAV_vCopyRouteName(U32, char* pBuffer, U32 u32Size)
 {
   if (pBuffer && u32Size >= 2) pBuffer[0] = pBuffer[1] = 0;
 }
 
 // Navigation store (waypoints, routes and tracks).
-void T_NAV_vCopyTrailixName(U32, char* pBuffer, U32 u32Size)
+LEAST_FORM void T_NAV_vCopyTrailixName(U32, char* pBuffer, U32 u32Size)
 {
   if (pBuffer && u32Size >= 2) pBuffer[0] = pBuffer[1] = 0;
+}
+
+// Navigation store: empty while no waypoint store exists.
+LEAST_FORM void T_NAV_vCopyWaypointName(U32, char* pBuffer, U32 u32Size)
+{
+  if (pBuffer && u32Size) pBuffer[0] = 0;
 }
 
 // Ethernet task (unit network).
-BOOLEAN T_ETHERNET_bIsEthMenuUp(void) { return FALSE; }
+LEAST_FORM BOOLEAN T_ETHERNET_bIsEthMenuUp(void) { return FALSE; }
 
 // Bluetooth task (Bluetooth link and phone).
-void T_BTNC_vResetRetryCount(void) {}
+LEAST_FORM void T_BTNC_vResetRetryCount(void) {}
 
 // NMEA 2000 data sources: every source counts as available until the bus is read.
-BOOLEAN GUI_bIsSourceAvailable(FOURCHARID) { return TRUE; }
+LEAST_FORM BOOLEAN GUI_bIsSourceAvailable(FOURCHARID) { return TRUE; }
 
 // Bluetooth task: no phone is known yet.
-const char* T_BTNC_pGetPhoneName(void) { return nullptr; }
-const ICON* T_BTNC_pGetSignalIcon(void) { return nullptr; }
-const ICON* T_BTNC_pGetBatteryIcon(void) { return nullptr; }
-const ICON* T_BTNC_pMissedCallIcon(void) { return nullptr; }
-const ICON* T_BTNC_pNewMsgIcon(void) { return nullptr; }
-BOOLEAN DD_Bluetooth_bAreWeConnectedToAnyProfiles(void) { return FALSE; }
+LEAST_FORM const char* T_BTNC_pGetPhoneName(void) { return nullptr; }
+LEAST_FORM const ICON* T_BTNC_pGetSignalIcon(void) { return nullptr; }
+LEAST_FORM const ICON* T_BTNC_pGetBatteryIcon(void) { return nullptr; }
+LEAST_FORM const ICON* T_BTNC_pMissedCallIcon(void) { return nullptr; }
+LEAST_FORM const ICON* T_BTNC_pNewMsgIcon(void) { return nullptr; }
+LEAST_FORM BOOLEAN DD_Bluetooth_bAreWeConnectedToAnyProfiles(void) { return FALSE; }

@@ -8,7 +8,6 @@
 #include "t_view.h"
 
 // Weak references: present once their modules are linked, never pulled in for them.
-__attribute__((weak)) void T_STARTUP_vRemoveQuickConfigMenu(void);
 __attribute__((weak)) void T_VIEW_vRequestExpeditedViewUpdate(void);
 __attribute__((weak)) void T_MESSAGEBOX_vSetupLanguageModeChangeWarnMessageWithTitle(const char* pTitle,
                                                                                      const char* pStatement,
@@ -71,9 +70,7 @@ DB_TEXT_TABLE T_MENU_SEAM_pGetCurrentItemName(void) { return nullptr; }
 
 BOOLEAN T_MENU_SEAM_bRemoveQuickConfigMenu(void)
 {
-  if (!T_STARTUP_vRemoveQuickConfigMenu) return FALSE;
-  T_STARTUP_vRemoveQuickConfigMenu();
-  return TRUE;
+  return T_STARTUP_bRemoveQuickConfigMenu();
 }
 
 void T_MENU_SEAM_vRequestExpeditedViewUpdate(void)

@@ -6,11 +6,11 @@
 #include "g_truetype.h"
 #include "h_database.h"
 #include "l_utils.h"
-#include "t_info.h"
 #include "t_menu_draw.h"
 #include "t_menu_nbr.h"
 #include "t_menu_seam.h"
 #include "t_messagebox_text.h"
+#include "t_screen_seam.h"
 #include "u_shutdown.h"
 
 T_MESSAGEBOX_TEXT27(s_txtNoMenus, "No Menus Available");
@@ -317,7 +317,7 @@ const char* T_MENU_pcRowTitle(const MENU_ITEM* p, char* pBuffer, U32 u32Size, co
 
 S32 T_MENU_s32FindLeftMenuAnchor(void)
 {
-  const S32 W = (S32)g_u32MinMenuWidth, xo = (S32)T_INFO_u32XOrigin();
+  const S32 W = (S32)g_u32MinMenuWidth, xo = (S32)T_SCREEN_SEAM_u32ReadoutOrigin();
   if (xo < SCREEN_W - W) return xo + (SCREEN_W - xo - W) / 2 - 1;
   return (SCREEN_W - W) / 2 - 1;
 }

@@ -22,6 +22,7 @@
 #include "l_utils.h"
 #include "t_messagebox_nbr.h"
 #include "t_messagebox_text.h"
+#include "t_screen_seam.h"
 #include "t_startup.h"
 #include "t_view_nbr.h"
 #include "t_view_split.h"
@@ -901,7 +902,7 @@ static void s_adjustLocalKeys(const MESSAGEBOX_LOCAL_CONF_NODE* p)
 
 static void s_localClip(const MESSAGEBOX_LOCAL_CONF_NODE* p, S32* pLeft, S32* pRight)
 {
-  S32 origin = (S32)T_INFO_u32XOrigin();
+  S32 origin = (S32)T_SCREEN_SEAM_u32ReadoutOrigin();
   *pLeft = origin;
   *pRight = SCREEN_WIDTH;
   if (p->u32SplitSizeFcid == 0) return;

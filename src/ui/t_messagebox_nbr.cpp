@@ -2,7 +2,10 @@
 // base-map data and no update running.
 #include "t_messagebox_nbr.h"
 
-U32 T_BTNC_u32GetTextMessage(const char** ppSender, const char** ppText, U8* pu8Attachment)
+// Weak: a real definition linked anywhere replaces it (see src/standins.txt).
+#define LEAST_FORM __attribute__((weak))
+
+LEAST_FORM U32 T_BTNC_u32GetTextMessage(const char** ppSender, const char** ppText, U8* pu8Attachment)
 {
   if (ppSender) *ppSender = nullptr;
   if (ppText) *ppText = nullptr;
@@ -10,8 +13,8 @@ U32 T_BTNC_u32GetTextMessage(const char** ppSender, const char** ppText, U8* pu8
   return 0;
 }
 
-U32 T_BTNC_u32GetNextMessage(void) { return 0; }
+LEAST_FORM U32 T_BTNC_u32GetNextMessage(void) { return 0; }
 
-U32 U_CHART_GENERIC_u32GetBrenmarDataCurrentVersionNumber(void) { return 0; }
+LEAST_FORM U32 U_CHART_GENERIC_u32GetBrenmarDataCurrentVersionNumber(void) { return 0; }
 
-U32 U_CHART_GENERIC_u32GetUpdateMapdataPercent(void) { return 0; }
+LEAST_FORM U32 U_CHART_GENERIC_u32GetUpdateMapdataPercent(void) { return 0; }

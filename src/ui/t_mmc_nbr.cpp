@@ -1,4 +1,5 @@
-// Card task, least form (owned by the cards subsystem, which replaces this module): the
+// Card task stand-in that is real code for now (the cards subsystem owns the card task and
+// replaces this module; its functions are weak stand-ins listed in src/standins.txt): the
 // thumbnail list, thumbnail and recording-header loads, deletions, screen dumps and the
 // opening of a recording for playback, over the card directories of the host root.
 #include "t_mmc_nbr.h"
@@ -29,6 +30,9 @@
 #include "l_utils.h"
 #include "t_view_review.h"
 #include "u_shutdown.h"
+
+// Weak: a real definition linked anywhere replaces it (see src/standins.txt).
+#define LEAST_FORM __attribute__((weak))
 
 typedef struct {
   THUMBNAIL_TYPE eType;
@@ -204,37 +208,37 @@ static THUMBNAIL_TYPE s_findStep(const char* pCurrent, int step, bool bImagesOnl
   return s_none(pName);
 }
 
-U32 T_MMC_u32ThumbNailsInList(void)
+LEAST_FORM U32 T_MMC_u32ThumbNailsInList(void)
 {
   std::lock_guard<std::mutex> g(s_listLock);
   s_buildList();
   return (U32)s_list.size();
 }
 
-THUMBNAIL_TYPE T_MMC_eFindFirstThumbNail(char* pName, U32* pPos) { return s_findEnd(false, false, pName, pPos); }
-THUMBNAIL_TYPE T_MMC_eFindLastThumbNail(char* pName, U32* pPos) { return s_findEnd(true, false, pName, pPos); }
-THUMBNAIL_TYPE T_MMC_eFindFirstThumbNailImage(char* pName, U32* pPos) { return s_findEnd(false, true, pName, pPos); }
-THUMBNAIL_TYPE T_MMC_eFindLastThumbNailImage(char* pName, U32* pPos) { return s_findEnd(true, true, pName, pPos); }
+LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindFirstThumbNail(char* pName, U32* pPos) { return s_findEnd(false, false, pName, pPos); }
+LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindLastThumbNail(char* pName, U32* pPos) { return s_findEnd(true, false, pName, pPos); }
+LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindFirstThumbNailImage(char* pName, U32* pPos) { return s_findEnd(false, true, pName, pPos); }
+LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindLastThumbNailImage(char* pName, U32* pPos) { return s_findEnd(true, true, pName, pPos); }
 
-THUMBNAIL_TYPE T_MMC_eFindNextThumbNail(const char* pCurrent, char* pName, U32* pPos)
+LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindNextThumbNail(const char* pCurrent, char* pName, U32* pPos)
 {
   return s_findStep(pCurrent, 1, false, pName, pPos);
 }
-THUMBNAIL_TYPE T_MMC_eFindPreviousThumbNail(const char* pCurrent, char* pName, U32* pPos)
+LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindPreviousThumbNail(const char* pCurrent, char* pName, U32* pPos)
 {
   return s_findStep(pCurrent, -1, false, pName, pPos);
 }
-THUMBNAIL_TYPE T_MMC_eFindNextThumbNailImage(const char* pCurrent, char* pName, U32* pPos)
+LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindNextThumbNailImage(const char* pCurrent, char* pName, U32* pPos)
 {
   return s_findStep(pCurrent, 1, true, pName, pPos);
 }
-THUMBNAIL_TYPE T_MMC_eFindPreviousThumbNailImage(const char* pCurrent, char* pName, U32* pPos)
+LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindPreviousThumbNailImage(const char* pCurrent, char* pName, U32* pPos)
 {
   return s_findStep(pCurrent, -1, true, pName, pPos);
 }
 
 // The entry of the newest file of that type: the number in 'SFID' (snapshots) or 'SFSR'.
-THUMBNAIL_TYPE T_MMC_eFindLatestThumbnail(char* pName, THUMBNAIL_TYPE eType, U32* pPos)
+LEAST_FORM THUMBNAIL_TYPE T_MMC_eFindLatestThumbnail(char* pName, THUMBNAIL_TYPE eType, U32* pPos)
 {
   if (eType != THUMBNAIL_IMAGE_TYPE && eType != THUMBNAIL_RECORDING_TYPE) return THUMBNAIL_NONE;
   U32 number = 0;
@@ -250,7 +254,7 @@ THUMBNAIL_TYPE T_MMC_eFindLatestThumbnail(char* pName, THUMBNAIL_TYPE eType, U32
 
 // ---- loads
 
-void T_MMC_vLoadThumbnail(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot)
+LEAST_FORM void T_MMC_vLoadThumbnail(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot)
 {
   if (pName == nullptr || pSlot == nullptr || pSlot->snapshot == nullptr) return;
   std::vector<U8> buf(THUMB_FILE_BYTES, 0);
@@ -270,7 +274,7 @@ void T_MMC_vLoadThumbnail(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot)
   s_cardFigures(pName, pSlot);
 }
 
-void T_MMC_vLoadRecording(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot)
+LEAST_FORM void T_MMC_vLoadRecording(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot)
 {
   if (pName == nullptr || pSlot == nullptr || pSlot->recording == nullptr) return;
   U8 buf[RECORD_HEADER_BYTES] = {};
@@ -314,7 +318,7 @@ static void s_deleteNode(const THUMB_NODE& n)
   }
 }
 
-void T_MMC_vDelete(const char* pName)
+LEAST_FORM void T_MMC_vDelete(const char* pName)
 {
   bool bAll = false;
   {
@@ -339,7 +343,7 @@ void T_MMC_vDelete(const char* pName)
 
 // ---- playback
 
-S32 T_MMC_s32CardOfName(const char* pName)
+LEAST_FORM S32 T_MMC_s32CardOfName(const char* pName)
 {
   static const char prefix[] = "/mnt/mmc";
   if (pName == nullptr || strncmp(pName, prefix, sizeof prefix - 1) != 0) return -1;
@@ -364,7 +368,7 @@ static bool s_beamPlays(const std::string& folder, int beam)
   return data > 0 && index > 0 && index % 8 == 0;
 }
 
-BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpen, const char* pName)
+LEAST_FORM BOOLEAN T_MMC_bOpenPlaybackFile(BOOLEAN bOpen, const char* pName)
 {
   if (!bOpen || pName == nullptr) return bOpen ? FALSE : TRUE;
   std::string folder = pName;
@@ -430,7 +434,7 @@ static void s_screenDump(const BITMAP* b)
 
 // ---- the task
 
-void T_MMC_vSetCardPresent(U8 u8Slot, BOOLEAN bPresent)
+LEAST_FORM void T_MMC_vSetCardPresent(U8 u8Slot, BOOLEAN bPresent)
 {
   if (u8Slot >= DD_SD_SLOTS) return;
   s_bCardPresent[u8Slot].store(bPresent != FALSE);
@@ -496,7 +500,7 @@ static void s_loadBitmap(MSG_LOAD_BITMAP* m)
   H_MEMORY_vFree(m->pFileName);
 }
 
-void T_MMC_vHandleMail(GENERIC_MESSAGE* g)
+LEAST_FORM void T_MMC_vHandleMail(GENERIC_MESSAGE* g)
 {
   switch (g->Cmd) {
     case CMD_ID_LOAD_THUMBNAIL:
@@ -515,7 +519,7 @@ void T_MMC_vHandleMail(GENERIC_MESSAGE* g)
   }
 }
 
-void T_MMC_vMain(void)
+LEAST_FORM void T_MMC_vMain(void)
 {
   log_me("[%d]%s: LWP ID %ld", __LINE__, __func__, (long)syscall(SYS_gettid));
   if (H_DATABASE_bUpdateEverythingU32(FCC("TMMC"), M_MMC, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {

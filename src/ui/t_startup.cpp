@@ -22,10 +22,10 @@
 #include "l_timer.h"
 #include "l_utils.h"
 #include "model.h"
-#include "s_detect.h"
 #include "t_keyboard.h"
 #include "t_menu.h"
 #include "t_nvram.h"
+#include "t_screen_seam.h"
 #include "t_startup_screens.h"
 #include "u_keyboard.h"
 #include "u_menu.h"
@@ -387,7 +387,7 @@ static void s_detectTransducer(void)
     s_s32TransducerConnectedTimer = 0;
     s_eState = demo ? STATE_PRE_POINT_OF_SALE : STATE_NORMAL_RUN;
   }
-  s_bTransducerConnected = S_DETECT_bTransducerConnected();
+  s_bTransducerConnected = T_SCREEN_SEAM_bTransducerConnected();
   if (!demo) s_bTransducerConnected = TRUE;
   for (FOURCHARID id : {FCC("SSPM"), FCC("SSMS"), FCC("SSCS")}) s_put((FOURCHARID)id, 0, P_NORMAL);
   s_put(FCC("ITXD"), s_bTransducerConnected, P_NORMAL);
@@ -565,15 +565,16 @@ BOOLEAN T_STARTUP_bIsSonarTransducerDetected(void)
   return s_eState == STATE_BURN_IN ? TRUE : s_bTransducerConnected;
 }
 
-void T_STARTUP_vRemoveQuickConfigMenu(void)
+BOOLEAN T_STARTUP_bRemoveQuickConfigMenu(void)
 {
-  if (!s_bQuickConfigMenuDisplayed) return;
+  if (!s_bQuickConfigMenuDisplayed) return FALSE;
   U_KEYBOARD_bUnregisterKeys(M_MENU, KEYS_ALL);
   U_VIEW_bUnRegisterLayer(QUICK_CONFIGURE_LAYER);
   s_bQuickConfigMenuDisplayed = FALSE;
   s_redraw();
   H_DATABASE_bUpdateValueU32(FCC("SRDF"), FALSE, P_NORMAL);
   H_DATABASE_bUpdateValueU32(FCC("SQCD"), TRUE, P_NORMAL);
+  return TRUE;
 }
 
 // ---- keys ----

@@ -32,5 +32,6 @@ BOOLEAN T_STARTUP_bIsSonarTransducerDetected(void);
 // The splash layer (the store-demonstration tutorial registers it again).
 void T_STARTUP_vRegisterSplashScreen(void);
 void T_STARTUP_vUnRegisterSplashScreen(void);
-// Closes the quick-configuration menu when it is open (the menu task's key handling).
-void T_STARTUP_vRemoveQuickConfigMenu(void);
+// Closes the quick-configuration menu when the start-up task has it open (the menu task's key
+// handling) and gives back its keys: TRUE when it did, FALSE when it had none open.
+BOOLEAN T_STARTUP_bRemoveQuickConfigMenu(void);

@@ -9,11 +9,10 @@
 #include "g_color.h"
 #include "g_line.h"
 #include "g_truetype.h"
-#include "h_coproc.h"
 #include "h_database.h"
 #include "model.h"
-#include "t_info.h"
 #include "t_messagebox_nbr.h"
+#include "t_screen_seam.h"
 #include "t_startup_screens_nbr.h"
 #include "u_dialog.h"
 #include "u_wstring.h"
@@ -233,7 +232,7 @@ void T_STARTUP_vDisplaySplashScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTE
   if (!H_DATABASE_bFetchU32(FCC("SMDL"), &model, nullptr, nullptr)) return;
   if (model != MODEL_586 && model != MODEL_587) return;
   s_modelPicture(pBitmap, model);
-  H_COPROC_vInitialize();  // the sonar devices come up with the first drawing
+  T_SCREEN_SEAM_vStartSonarDevices();  // the sonar devices come up with the first drawing
   // without the full content the block is measured, not drawn, for the mark's height
   U32 blockHeight = 0;
   if (s.bDisplayFullSplashScreen) {
@@ -492,7 +491,7 @@ static void s_serialNumber(char* out, U32 size)
 void T_STARTUP_vDrawSelfTestView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
 {
   s_transferState();
-  const S32 x0 = (S32)T_INFO_u32XOrigin(), W = 800 - x0, H = pBitmap->pixels_high;
+  const S32 x0 = (S32)T_SCREEN_SEAM_u32ReadoutOrigin(), W = 800 - x0, H = pBitmap->pixels_high;
   s_fill(pBitmap, PANEL_BG, x0, 0, W, H);
   s_bevel(pBitmap, x0 + 2, 2, W - 4, H - 4, TRUE);
   s_fill(pBitmap, TITLE_BG, x0 + 4, H - 4 - TITLE_BAR, W - 8, TITLE_BAR);

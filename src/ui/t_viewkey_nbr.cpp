@@ -1,10 +1,13 @@
 // Least forms of the navigation and NMEA 2000 calls of the view-key task.
 #include "t_viewkey_nbr.h"
 
-void T_NAV_vUnRegisterSnapshotPreviewLayer(void) {}
+// Weak: a real definition linked anywhere replaces it (see src/standins.txt).
+#define LEAST_FORM __attribute__((weak))
 
-void GUI_vRegisterSelectViewMenu(void) {}
+LEAST_FORM void T_NAV_vUnRegisterSnapshotPreviewLayer(void) {}
 
-void GUI_vUnRegisterSelectViewMenu(void) {}
+LEAST_FORM void GUI_vRegisterSelectViewMenu(void) {}
 
-void GUI_vSaveN2KViewsVisibility(void) {}
+LEAST_FORM void GUI_vUnRegisterSelectViewMenu(void) {}
+
+LEAST_FORM void GUI_vSaveN2KViewsVisibility(void) {}

@@ -8,6 +8,7 @@
 #include "g_box.h"
 #include "g_color.h"
 #include "g_truetype.h"
+#include "t_screen_seam.h"
 #include "t_view_nbr.h"
 #include "u_dialog_draw.h"
 #include "u_wstring.h"
@@ -380,7 +381,7 @@ void U_DIALOG_vDrawGenericDialog(BITMAP* pBitmap, const char* pTitle, const LINE
   if (u16NumberOfLines > MAX_LINES_OF_TEXT) u16NumberOfLines = MAX_LINES_OF_TEXT;
   const Heights h = s_genericHeights(NoOption || YesOption, u16NumberOfLines, u32HeightOverride);
   const S32 full = h.B + (pTitle ? TITLE_HEIGHT : 0) + (bTrailer ? TRAILER_HEIGHT : 0);
-  S32 x0 = (S32)T_INFO_u32XOrigin();
+  S32 x0 = (S32)T_SCREEN_SEAM_u32ReadoutOrigin();
   const S32 y = U_DIALOG_s32BoxBottom(pBitmap, eBoxJustification, full, &x0);
   const S32 W = (S32)u32MessageBoxWidth;
   const S32 boxWidth = u32WidthOverride ? (S32)u32WidthOverride : W;
@@ -432,7 +433,7 @@ void U_DIALOG_vDrawGenericDialogWithImage(BITMAP* pBitmap, const char* pTitle, c
   const S32 iconGrow = pIcon ? (S32)G_ICON_u32GetHeight(pIcon) + 37 : 0;
   h.M += iconGrow, h.B += iconGrow;
   const S32 full = h.B + (pTitle ? TITLE_HEIGHT : 0) + (bTrailer ? TRAILER_HEIGHT : 0);
-  S32 x0 = (S32)T_INFO_u32XOrigin();
+  S32 x0 = (S32)T_SCREEN_SEAM_u32ReadoutOrigin();
   const S32 y = U_DIALOG_s32BoxBottom(pBitmap, eBoxJustification, full, &x0);
   const S32 W = (S32)u32MessageBoxWidth;
   const S32 boxWidth = u32WidthOverride ? (S32)u32WidthOverride : W;

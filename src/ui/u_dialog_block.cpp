@@ -4,6 +4,7 @@
 
 #include "g_box.h"
 #include "l_utils.h"
+#include "t_screen_seam.h"
 #include "t_view_nbr.h"
 #include "u_dialog.h"
 #include "u_dialog_draw.h"
@@ -93,7 +94,7 @@ U32 U_DIALOG_u32GetMaxWordLength(const char* pString, const FONT_DEF* pFont)
 
 static S32 s_alarmGap(void)
 {
-  const bool cursor = T_INFO_bFCIDNonZero(FCC("ICAC"));
+  const bool cursor = H_DATABASE_bNonZeroU32(FCC("ICAC"));
   const bool birdsEye = cursor && T_NAV_bIsMyBirdsEyeCursorView(UNKNOWN_VIEW, UNKNOWN_SPLIT);
   if (T_NAV_bIsMyInstrumentView(UNKNOWN_VIEW)) return !cursor ? 85 : birdsEye ? 87 : 143;
   return cursor && !birdsEye ? 56 : 0;
@@ -111,7 +112,7 @@ static Bar s_bar(U16 n) { return n <= 1 ? Bar{30, 34, -1} : Bar{BAR_PITCH * n + 
 void U_DIALOG_vDrawDialogAlarm(BITMAP* pBitmap, const char* pString)
 {
   if (pBitmap == nullptr) return;
-  const S32 x0 = (S32)T_INFO_u32XOrigin(), width = pBitmap->pixels_wide - x0;
+  const S32 x0 = (S32)T_SCREEN_SEAM_u32ReadoutOrigin(), width = pBitmap->pixels_wide - x0;
   const FONT_DEF* f = U_DIALOG_pBoldFont(17);
   LINEOFTEXT lines[MAX_LINES_OF_TEXT];
   const U16 n = U_DIALOG_u16ExtractTextIntoLines(pString, lines, f, (U16)(width > 30 ? width - 30 : 0), FALSE);
@@ -147,7 +148,7 @@ static void s_notificationFrame(BITMAP* b, S32 x0, S32 width, S32 body, S32 inne
 void U_DIALOG_vDrawDialogGenericNotification(BITMAP* pBitmap, const char* pString)
 {
   if (pBitmap == nullptr) return;
-  const S32 x0 = (S32)T_INFO_u32XOrigin(), width = pBitmap->pixels_wide - x0;
+  const S32 x0 = (S32)T_SCREEN_SEAM_u32ReadoutOrigin(), width = pBitmap->pixels_wide - x0;
   const FONT_DEF* f = U_DIALOG_pBoldFont(17);
   LINEOFTEXT lines[MAX_LINES_OF_TEXT];
   const U16 n = U_DIALOG_u16ExtractTextIntoLines(pString, lines, f, (U16)(width > 30 ? width - 30 : 0), FALSE);
@@ -201,7 +202,7 @@ void U_DIALOG_vDrawDialogGenericNotificationWithIcon(BITMAP* pBitmap, const char
     return;
   }
   if (pBitmap == nullptr || pString == nullptr) return;
-  const S32 x0 = (S32)T_INFO_u32XOrigin(), width = pBitmap->pixels_wide - x0;
+  const S32 x0 = (S32)T_SCREEN_SEAM_u32ReadoutOrigin(), width = pBitmap->pixels_wide - x0;
   const FONT_DEF* f = U_DIALOG_pBoldFont(17);
   s_notificationFrame(pBitmap, x0, width, 30, 32, 34, 33);
   char text[512];

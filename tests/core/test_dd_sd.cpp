@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "hp_path.h"
 #include "l_sema.h"
 #include "unit_run.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "hp_path.h"
 #include "uart_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "h_database.h"
 #include "h_profile.h"
 

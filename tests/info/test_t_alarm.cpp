@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "canvas.h"
 #include "g_color.h"
 #include "g_truetype.h"

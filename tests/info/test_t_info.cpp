@@ -3,7 +3,7 @@
 // runs, and the task itself publishing its mailbox.
 #include <gtest/gtest.h>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "g_color.h"
 #include "h_database.h"
 #include "t_info.h"

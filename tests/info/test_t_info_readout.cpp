@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "canvas.h"
 #include "g_color.h"
 #include "golden.h"
@@ -17,6 +17,7 @@
 #include "t_info.h"
 #include "t_info_nbr.h"
 #include "t_info_readout.h"
+#include "t_info_seam.h"
 #include "text_env.h"
 #include "u_convert.h"
 
@@ -31,6 +32,11 @@ void T_NAV_vCopyWaypointName(U32, char* pBuffer, U32 u32Size) { snprintf(pBuffer
 namespace {
 
 const COLOR kSea = 0x2A8F;
+
+// The sonar chain sits above the readouts: these tests install its cursor views in its place,
+// the 2-D sonar view having the sonar cursor bar.
+BOOLEAN s_sonarCursorView(LAYER_ID eView, SPLIT_WINDOW_TYPE) { return eView == SONAR_VIEW_PRIORITY; }
+const T_INFO_SONAR_CALLS kSonarCalls = {.pfnIsMyCursorView = s_sonarCursorView};
 
 class Readouts : public ::testing::Test {
  protected:
@@ -49,6 +55,7 @@ class Readouts : public ::testing::Test {
     T_INFO_vSetInfoPalette(0);
     s_chartCursorView = false;
     s_waypointName = "";
+    T_INFO_SEAM_vSetSonar(&kSonarCalls);
     Option(DATA_BOXES_OVERLAY);
   }
   static void Set(FOURCHARID key, U32 v, DATA_TYPE t = D_UNKNOWN)

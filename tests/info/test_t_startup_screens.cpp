@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "canvas.h"
 #include "g_color.h"
 #include "golden.h"

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "t_startup.h"

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <vector>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "s_depthalarm.h"

@@ -11,7 +11,7 @@
 
 namespace {
 
-// What the network sender was given (this test's sender replaces the least form).
+// What the network sender was given (this test's sender, installed in the director).
 struct Sent {
   int count = 0;
   U32 samples = 0;
@@ -19,9 +19,7 @@ struct Sent {
   NET_SOURCE_TYPE source = NUM_SONAR_SOURCES;
 } g_sent;
 
-}  // namespace
-
-BOOLEAN T_N_PING_bSendToNetworkDestinations(U32, PING_DESCRIPTOR* pPing, NET_SOURCE_TYPE eSource)
+BOOLEAN s_send(U32, PING_DESCRIPTOR* pPing, NET_SOURCE_TYPE eSource)
 {
   ++g_sent.count;
   g_sent.samples = pPing->u32NumberOfSamples;
@@ -29,8 +27,6 @@ BOOLEAN T_N_PING_bSendToNetworkDestinations(U32, PING_DESCRIPTOR* pPing, NET_SOU
   g_sent.source = eSource;
   return TRUE;
 }
-
-namespace {
 
 class Director : public ::testing::Test {
  protected:
@@ -49,12 +45,17 @@ class Director : public ::testing::Test {
   void SetUp() override
   {
     g_sent = Sent{};
+    T_N_PING_DIRECTOR_vSetNetworkSender(s_send);
     s_bZeroAllPingDataBeforeSending = FALSE;
     s_u32NetworkPingMask = 0;
     for (U16 i = 0; i < NUM_SONAR_SOURCES; ++i) U_PING_vSetNetworkClientState(NETWORK_CLIENT_STATE_LOCAL, i);
     U_PING_vSetSystemState(STATE_NORMAL_RUN);
   }
-  void TearDown() override { ping_test::TakeProcessed(); }
+  void TearDown() override
+  {
+    ping_test::TakeProcessed();
+    T_N_PING_DIRECTOR_vSetNetworkSender(nullptr);
+  }
   // A descriptor from the pool, filled as a ping of `beam`.
   static PING_DESCRIPTOR* Ping(BEAM beam)
   {

@@ -14,7 +14,7 @@
 #include "t_n_process.h"
 #include "t_n_process_copies.h"
 #include "t_startup.h"
-#include "../ui/t_view_review.h"
+#include "t_view_review.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "h_database.h"
 #include "u_convert.h"
 #include "u_view.h"

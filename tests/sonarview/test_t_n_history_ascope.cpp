@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../graphics/canvas.h"
+#include "canvas.h"
 #include "g_color.h"
 #include "g_truetype.h"
 #include "sonarview_fixture.h"

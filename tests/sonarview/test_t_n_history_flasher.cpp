@@ -3,8 +3,8 @@
 // damaged tick record, the mode switch answers, and reviewed pictures of the dial.
 #include <gtest/gtest.h>
 
-#include "../graphics/canvas.h"
-#include "../graphics/golden.h"
+#include "canvas.h"
+#include "golden.h"
 #include "g_color.h"
 #include "g_truetype.h"
 #include "sonarview_fixture.h"

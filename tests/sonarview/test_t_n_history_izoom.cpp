@@ -4,7 +4,7 @@
 // pane's range and depth lines carried into the pictures.
 #include <gtest/gtest.h>
 
-#include "../graphics/canvas.h"
+#include "canvas.h"
 #include "g_color.h"
 #include "s_bottom.h"
 #include "s_filter.h"

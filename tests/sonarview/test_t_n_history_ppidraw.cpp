@@ -5,8 +5,8 @@
 
 #include <math.h>
 
-#include "../graphics/canvas.h"
-#include "../graphics/golden.h"
+#include "canvas.h"
+#include "golden.h"
 #include "g_color.h"
 #include "g_truetype.h"
 #include "h_database.h"

@@ -17,8 +17,6 @@ using namespace sonarview_test;
 
 static U32 g_now = 100000;
 static U32 s_now() { return g_now; }
-static int g_pingModeSelections = 0;
-void vSelectPingMode(void) { g_pingModeSelections++; }
 
 namespace {
 
@@ -236,22 +234,23 @@ TEST_F(SonarRanges, NewViewIsLaidOutOnceAndRanged)
   CurrentView = NO_VIEW_PRIORITY;
   SetFloat("SSUD", 3.048f);
   W(0).fLowerDisplayedMetres = 30.48f;
-  g_pingModeSelections = 0;
   vVerifyAndUpdateWindowSettings(SONAR_DUAL_BEAM_VIEW_PRIORITY);
   EXPECT_EQ(CurrentView, SONAR_DUAL_BEAM_VIEW_PRIORITY);
-  EXPECT_EQ(g_pingModeSelections, 1);
   EXPECT_EQ(W(0).u32UpperDigits, 10u);
   EXPECT_EQ(W(1).u32LowerDigits, 100u);  // the dual view copies window 0's range
   EXPECT_EQ(W(1).Beam, 0);
   EXPECT_FALSE(bRtsWindowUpdateable);
   for (const SONAR_WINDOW& w : SonarViewInfo.Window) EXPECT_TRUE(w.bTriggerTotalScreenUpdate);
   EXPECT_TRUE(bForceResample);
-  // The same layer and split again: nothing is laid out.
+  // The same layer and split again: nothing is laid out (the lay-out marks stay cleared).
+  for (SONAR_WINDOW& w : SonarViewInfo.Window) w.bTriggerTotalScreenUpdate = FALSE;
+  bForceResample = FALSE;
   vVerifyAndUpdateWindowSettings(SONAR_DUAL_BEAM_VIEW_PRIORITY);
-  EXPECT_EQ(g_pingModeSelections, 1);
+  for (const SONAR_WINDOW& w : SonarViewInfo.Window) EXPECT_FALSE(w.bTriggerTotalScreenUpdate);
+  EXPECT_FALSE(bForceResample);
   vVerifyAndUpdateWindowSettings(SONAR_VIEW_PRIORITY);
   EXPECT_TRUE(bRtsWindowUpdateable);
-  EXPECT_EQ(g_pingModeSelections, 2);
+  EXPECT_TRUE(bForceResample);
 }
 
 TEST_F(SonarRanges, LowerRangeForDisplay)

@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "sonarview_columns.h"
 
 using namespace columns_test;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../graphics/canvas.h"
-#include "../graphics/golden.h"
+#include "canvas.h"
+#include "golden.h"
 #include "g_color.h"
 #include "g_truetype.h"
 #include "sonarview_fixture.h"

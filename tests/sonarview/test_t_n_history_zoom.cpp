@@ -3,8 +3,8 @@
 // bottom-following band's markers, the pane beside the flasher, and a reviewed picture.
 #include <gtest/gtest.h>
 
-#include "../graphics/canvas.h"
-#include "../graphics/golden.h"
+#include "canvas.h"
+#include "golden.h"
 #include "g_color.h"
 #include "g_truetype.h"
 #include "sonarview_fixture.h"

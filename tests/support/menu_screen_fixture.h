@@ -8,8 +8,8 @@
 #include <atomic>
 #include <initializer_list>
 
-#include "../graphics/canvas.h"
-#include "../ui/display_fixture.h"
+#include "canvas.h"
+#include "display_fixture.h"
 #include "g_color.h"
 #include "t_menu.h"
 #include "u_convert.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "h_database.h"
 #include "t_startup.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "l_mbox.h"

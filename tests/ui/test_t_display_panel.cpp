@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../graphics/canvas.h"
+#include "canvas.h"
 #include "display_fixture.h"
 #include "g_color.h"
 #include "h_backlight.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../core/keypad_fifo.h"
-#include "../lsvc/lsvc_fixture.h"
+#include "keypad_fifo.h"
+#include "lsvc_fixture.h"
 #include "h_database.h"
 #include "h_keyboard.h"
 #include "h_memory.h"

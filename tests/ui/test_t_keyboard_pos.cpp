@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../graphics/canvas.h"
-#include "../lsvc/lsvc_fixture.h"
+#include "canvas.h"
+#include "lsvc_fixture.h"
 #include "dd_sd.h"
 #include "g_truetype.h"
 #include "h_database.h"

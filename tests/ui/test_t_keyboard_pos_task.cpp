@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "../core/keypad_fifo.h"
-#include "../lsvc/lsvc_fixture.h"
+#include "keypad_fifo.h"
+#include "lsvc_fixture.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"

@@ -4,9 +4,9 @@
 
 #include <string.h>
 
-#include "../graphics/canvas.h"
-#include "../graphics/text_env.h"
-#include "../lsvc/lsvc_fixture.h"
+#include "canvas.h"
+#include "text_env.h"
+#include "lsvc_fixture.h"
 #include "g_color.h"
 #include "t_menu_draw.h"
 #include "t_menu_seam.h"

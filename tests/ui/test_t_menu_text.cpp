@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "../graphics/text_env.h"
-#include "../lsvc/lsvc_fixture.h"
+#include "text_env.h"
+#include "lsvc_fixture.h"
 #include "t_menu_draw.h"
 #include "u_convert.h"
 

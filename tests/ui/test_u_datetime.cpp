@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"

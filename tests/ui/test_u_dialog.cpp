@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../graphics/canvas.h"
-#include "../graphics/text_env.h"
+#include "canvas.h"
+#include "text_env.h"
 #include "g_color.h"
 #include "hp_path.h"
 #include "u_dialog.h"

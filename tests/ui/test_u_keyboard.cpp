@@ -4,7 +4,7 @@
 
 #include <time.h>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "u_keyboard.h"

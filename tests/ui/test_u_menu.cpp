@@ -8,7 +8,7 @@
 #include <chrono>
 #include <string>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "l_timer.h"

@@ -3,8 +3,8 @@
 
 #include <string.h>
 
-#include "../graphics/canvas.h"
-#include "../graphics/text_env.h"
+#include "canvas.h"
+#include "text_env.h"
 #include "g_color.h"
 #include "u_menu_draw.h"
 

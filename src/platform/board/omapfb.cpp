@@ -8,7 +8,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "../../lsvc/l_utils.h"
 #include "omapfbvideoout.h"
 
 static const useconds_t PAN_SETTLE_US = 200;
@@ -21,7 +20,7 @@ int xioctl_trace(int fd, unsigned long request, const char* name, void* arg)
   } while (r == -1 && errno == EINTR);
   if (r == -1) {
     int err = errno;
-    log_me("errno %d %s\n", err, name);
+    fprintf(stderr, "errno %d %s\n", err, name);
     errno = err;
     perror(name);
   }
@@ -121,7 +120,7 @@ int omapfb_setformat(omapfb_osal_surface_t* pS, int width, int height, osalcolor
   v->yres_virtual = (unsigned)height * OMAPFB_PAGES;
   int r = xioctl_trace(pS->s.fd, FBIOPUT_VSCREENINFO, "FBIOPUT_VSCREENINFO", v);
   if (r < 0) return r;
-  if (v->transp.offset == 0) log_me("ASSERT failed %s:%d", __FILE__, __LINE__);
+  if (v->transp.offset == 0) fprintf(stderr, "ASSERT failed %s:%d\n", __FILE__, __LINE__);
   if (v->xres != (unsigned)width || v->yres != (unsigned)height || v->bits_per_pixel != bpp ||
       v->yres_virtual != (unsigned)height * OMAPFB_PAGES) {
     printf("%d, %d, %d\n", (int)v->xres, (int)v->yres, (int)v->bits_per_pixel);

@@ -1,22 +1,21 @@
-// Calls the view task makes into neighbouring subsystems (sonar history, navigation, readouts,
-// NMEA 2000 pages, autopilot remote, menus, keys). Those not built yet have least forms in
-// t_view_nbr.cpp; the readout, menu and key calls are the real ones of the info and ui libraries.
+// Calls the view task makes into neighbouring subsystems (navigation, NMEA 2000 pages, autopilot
+// remote, menus, keys). Those not built yet have least forms in t_view_nbr.cpp; the menu and key
+// calls are the real ones of this library, the readouts and sonar views are reached through
+// t_screen_seam.h.
 #pragma once
 
 #include "g_icon.h"
 #include "h_database.h"
 #include "u_view.h"
 
-#include "../ui/t_menu.h"
-#include "../ui/u_keyboard.h"
-#include "../ui/u_menu.h"
+#include "t_menu.h"
+#include "u_keyboard.h"
+#include "u_menu.h"
 
-// Sonar history: TRUE when the current view shows side imaging.
-BOOLEAN T_N_HISTORY_bInSideImageView(void);
 // Navigation: TRUE for the chart instrument views; UNKNOWN_VIEW asks about the current view.
 BOOLEAN T_NAV_bIsMyInstrumentView(LAYER_ID view);
 
-#include "../info/t_info.h"
+#include "t_screen_seam.h"
 
 // NMEA 2000 gauge pages: their views, ticks and settings reactions.
 BOOLEAN NMEA2kSource_bInit(void);

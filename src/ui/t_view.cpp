@@ -31,7 +31,7 @@
 #include "u_wstring.h"
 
 // The menu module is above this library: its declarations are taken from its headers.
-#include "../ui/u_menu.h"
+#include "u_menu.h"
 
 typedef enum { EVU_DONE = 0, EVU_REQUESTED = 1, EVU_IN_PROGRESS = 2 } EXPEDITED_STATE;
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "g_bmp.h"
 #include "g_truetype.h"
 #include "h_database.h"

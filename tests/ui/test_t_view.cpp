@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "g_box.h"
 #include "golden.h"
 #include "g_color.h"

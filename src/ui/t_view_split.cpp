@@ -7,11 +7,10 @@
 #include "g_box.h"
 #include "g_color.h"
 #include "g_line.h"
+#include "t_menu.h"
+#include "t_screen_seam.h"
 #include "t_view_nbr.h"
-
-// The menu module is above this library: its declarations are taken from its headers.
-#include "../ui/t_menu.h"
-#include "../ui/u_menu.h"
+#include "u_menu.h"
 #include "u_wstring.h"
 
 static const S32 PANE_GAP = 3;             // pane edges lie this far either side of the split line
@@ -60,7 +59,7 @@ static bool s_isFlasherSplitView(LAYER_ID view)
 
 static S32 s_splitColumn(S32 s32Width, S32 s32Percent)
 {
-  U32 x0 = s_eDataBoxOption.load() == DATA_BOXES_ON ? T_INFO_u32XOrigin() : 0;
+  U32 x0 = s_eDataBoxOption.load() == DATA_BOXES_ON ? T_SCREEN_SEAM_u32ReadoutOrigin() : 0;
   U32 m = s_bCorvioVirtualRemoteView.load() ? REMOTE_PANEL_WIDTH : 0;
   U32 product = (U32)s32Percent * (U32)(s32Width - (S32)x0 - (S32)m);
   return (S32)(x0 + product / 100);
@@ -81,7 +80,7 @@ S32 T_VIEW_s32SplitViewRightWidth(S32 s32Width, S32 s32Percent)
 S32 T_VIEW_s32SplitViewClipLeft(S32 s32Width, S32 s32Percent, SPLIT_WINDOW_TYPE eWindow)
 {
   if (eWindow == SPLIT_RIGHT_WINDOW) return s_splitColumn(s32Width, s32Percent) + PANE_GAP;
-  return (S32)T_INFO_u32XOrigin();
+  return (S32)T_SCREEN_SEAM_u32ReadoutOrigin();
 }
 
 S32 T_VIEW_s32SplitViewClipRight(S32 s32Width, S32 s32Percent, SPLIT_WINDOW_TYPE eWindow)
@@ -134,7 +133,7 @@ void T_VIEW_vDrawSplitDivider(BITMAP* b, const LAYER_ITEM* h)
 {
   if (h->bHorizontalSplit) {
     const S32 S = s_splitRow(b->pixels_high, h->s32SplitPercentage);
-    const S32 x0 = (S32)T_INFO_u32XOrigin();
+    const S32 x0 = (S32)T_SCREEN_SEAM_u32ReadoutOrigin();
     for (S32 k = 0; k < 5; k++) s_line(b, DIVIDER_COLORS[k], x0, S - 2 + k, b->s32ClipRight, S - 2 + k);
   } else {
     const S32 P = s_splitColumn(b->pixels_wide, h->s32SplitPercentage);
@@ -174,7 +173,7 @@ static void s_dimPane(BITMAP* b, const WINDOW_LOCATION& r)
   if (r.s32ClipRight < r.s32ClipLeft || r.s32ClipTop < r.s32ClipBottom) return;
   POINT a = {r.s32ClipLeft, r.s32ClipBottom};
   G_BOX_vDrawFilledAlpha(b, gCOLOR_pcolColorTable[DIM_COLOR], &a, (U32)(r.s32ClipRight - r.s32ClipLeft + 1),
-                         (U32)(r.s32ClipTop - r.s32ClipBottom + 1), T_INFO_u8ConvertAlphaVector(DIM_TRANSPARENCY));
+                         (U32)(r.s32ClipTop - r.s32ClipBottom + 1), (U8)(DIM_TRANSPARENCY & 0xFF));
 }
 
 // Where the active-pane icon goes; FALSE when none is drawn (the quick window).
@@ -184,17 +183,17 @@ static bool s_iconAnchor(const LAYER_ITEM* h, const WINDOW_SPECIFICATION* w, POI
   const WINDOW_LOCATION& r = w->drawWindow;
   const SPLIT_WINDOW_TYPE active = w->activeWindow;
   S32 x = 0, y;
-  if (T_N_HISTORY_bInSideImageView()) y = r.s32ClipTop - 81;
+  if (T_SCREEN_SEAM_bInSideImageView()) y = r.s32ClipTop - 81;
   else y = r.s32ClipTop - (split && s_isFlasherSplitView(w->currentLayer) ? 90 : 66);
   if (!split && active == SPLIT_FULL_WINDOW) x = r.s32ClipRight - 14;
   if (T_NAV_bIsMyInstrumentView(w->currentLayer)) {
     y -= 81;
-    if (T_INFO_bFCIDNonZero(FCC("ICAC"))) y -= 56;
+    if (H_DATABASE_bNonZeroU32(FCC("ICAC"))) y -= 56;
   }
   if (split && active == SPLIT_LEFT_WINDOW) x = r.s32ClipRight - 14;
   if (split && active == SPLIT_RIGHT_WINDOW) {
     S32 left = r.s32ClipLeft;
-    if (h->bHorizontalSplit && (S32)T_INFO_u32XOrigin() > left) left = (S32)T_INFO_u32XOrigin();
+    if (h->bHorizontalSplit && (S32)T_SCREEN_SEAM_u32ReadoutOrigin() > left) left = (S32)T_SCREEN_SEAM_u32ReadoutOrigin();
     x = left + 14;
   }
   switch (active) {

@@ -1,0 +1,27 @@
+# ornax_add_library(NAME name SOURCES a.cpp ... USES lib ... [OUTSIDE_STACK])
+# One subsystem library: the archive lib<name>.a (target <name>_objects) built from SOURCES with
+# its folder as the public include directory, and the target <name> that others link. Linking
+# <name> takes every object of the archive (whole archive), so that a real function always
+# replaces a weak stand-in of it, in the unit and in every test program alike, and the order of
+# libraries on a link line no longer matters. USES names the libraries below this one that it
+# calls; the layers check (scripts/check-layers.py) keeps them below. OUTSIDE_STACK: a library
+# of the checks' own fixtures, not a subsystem.
+function(ornax_add_library)
+  cmake_parse_arguments(L "OUTSIDE_STACK" "NAME" "SOURCES;USES" ${ARGN})
+  # A library uses only libraries defined before it, lower in the stack.
+  get_property(below GLOBAL PROPERTY ORNAX_LIBRARIES)
+  foreach(lib IN LISTS L_USES)
+    if(lib IN_LIST ORNAX_SUBSYSTEMS AND NOT lib IN_LIST below)
+      message(FATAL_ERROR "${L_NAME} uses ${lib}, which is not below it in the stack")
+    endif()
+  endforeach()
+  add_library(${L_NAME}_objects STATIC ${L_SOURCES})
+  set_target_properties(${L_NAME}_objects PROPERTIES OUTPUT_NAME ${L_NAME})
+  target_include_directories(${L_NAME}_objects PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${L_NAME}_objects PUBLIC ${L_USES})
+  add_library(${L_NAME} INTERFACE)
+  target_link_libraries(${L_NAME} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${L_NAME}_objects>")
+  if(NOT L_OUTSIDE_STACK)
+    set_property(GLOBAL APPEND PROPERTY ORNAX_LIBRARIES ${L_NAME})
+  endif()
+endfunction()

@@ -1,0 +1,69 @@
+#include "t_info_seam.h"
+
+#include <atomic>
+
+static std::atomic<const T_INFO_SONAR_CALLS*> s_pSonar{nullptr};
+
+void T_INFO_SEAM_vSetSonar(const T_INFO_SONAR_CALLS* pCalls) { s_pSonar.store(pCalls); }
+
+static const T_INFO_SONAR_CALLS* s_sonar(void) { return s_pSonar.load(); }
+
+BOOLEAN T_INFO_SEAM_bDrawSiZoomWindow(BITMAP* pBitmap, U32* pu32ZoomFactor)
+{
+  const T_INFO_SONAR_CALLS* p = s_sonar();
+  return p && p->pfnDrawSiZoomWindow ? p->pfnDrawSiZoomWindow(pBitmap, pu32ZoomFactor) : FALSE;
+}
+
+BOOLEAN T_INFO_SEAM_bDrawDiZoomWindow(BITMAP* pBitmap, U32* pu32ZoomFactor)
+{
+  const T_INFO_SONAR_CALLS* p = s_sonar();
+  return p && p->pfnDrawDiZoomWindow ? p->pfnDrawDiZoomWindow(pBitmap, pu32ZoomFactor) : FALSE;
+}
+
+BOOLEAN T_INFO_SEAM_bIsMyCursorView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit)
+{
+  const T_INFO_SONAR_CALLS* p = s_sonar();
+  return p && p->pfnIsMyCursorView ? p->pfnIsMyCursorView(eView, eSplit) : FALSE;
+}
+
+BOOLEAN T_INFO_SEAM_bInSideImageView(void)
+{
+  const T_INFO_SONAR_CALLS* p = s_sonar();
+  return p && p->pfnInSideImageView ? p->pfnInSideImageView() : FALSE;
+}
+
+BOOLEAN T_INFO_SEAM_bInDownImageView(void)
+{
+  const T_INFO_SONAR_CALLS* p = s_sonar();
+  return p && p->pfnInDownImageView ? p->pfnInDownImageView() : FALSE;
+}
+
+BOOLEAN T_INFO_SEAM_bMSSCursorOffset(S32* ps32X, S32* ps32Y)
+{
+  const T_INFO_SONAR_CALLS* p = s_sonar();
+  return p && p->pfnMSSCursorOffset ? p->pfnMSSCursorOffset(ps32X, ps32Y) : FALSE;
+}
+
+BOOLEAN T_INFO_SEAM_bIsProbrixDataEnabled(LAYER_ID eView)
+{
+  const T_INFO_SONAR_CALLS* p = s_sonar();
+  return p && p->pfnIsProbrixDataEnabled ? p->pfnIsProbrixDataEnabled(eView) : FALSE;
+}
+
+void T_INFO_SEAM_vUpdateToneState(BOOLEAN bToneOff)
+{
+  const T_INFO_SONAR_CALLS* p = s_sonar();
+  if (p && p->pfnUpdateToneState) p->pfnUpdateToneState(bToneOff);
+}
+
+BOOLEAN T_INFO_SEAM_bSpeedAlarmHandleKeys(const MSG_KEY_CHANGE* pMsg)
+{
+  const T_INFO_SONAR_CALLS* p = s_sonar();
+  return p && p->pfnSpeedAlarmHandleKeys ? p->pfnSpeedAlarmHandleKeys(pMsg) : FALSE;
+}
+
+void T_INFO_SEAM_vSpeedAlarmRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec)
+{
+  const T_INFO_SONAR_CALLS* p = s_sonar();
+  if (p && p->pfnSpeedAlarmRender) p->pfnSpeedAlarmRender(pBitmap, psWindowSpec);
+}

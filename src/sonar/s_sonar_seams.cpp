@@ -1,0 +1,28 @@
+// The sonar chain's calls handed to the screens and readouts below it, installed at start-up:
+// a static registration, so that every program linking the sonar chain has them before its
+// first task runs.
+#include "s_detect.h"
+#include "h_coproc.h"
+#include "s_speedalarm.h"
+#include "t_info_seam.h"
+#include "t_n_history.h"
+#include "t_n_history_alarms.h"
+#include "t_n_history_izoom.h"
+#include "t_n_history_ppi.h"
+#include "t_screen_seam.h"
+
+static const T_INFO_SONAR_CALLS s_infoCalls = {
+    T_N_HISTORY_bDrawSiZoomWindow, T_N_HISTORY_bDrawDiZoomWindow, T_N_HISTORY_bIsMyCursorView,
+    T_N_HISTORY_bInSideImageView,  T_N_HISTORY_bInDownImageView,  T_N_HISTORY_bMSSCursorOffset,
+    T_N_HISTORY_bIsProbrixDataEnabled, T_N_HISTORY_vUpdateToneState, S_SPEEDALARM_bHandleKeys,
+    S_SPEEDALARM_vRender,
+};
+
+static void s_vInstall(void)
+{
+  T_INFO_SEAM_vSetSonar(&s_infoCalls);
+  T_SCREEN_SEAM_vSetSonar(S_DETECT_bTransducerConnected, H_COPROC_vInitialize);
+  T_SCREEN_SEAM_vSetSideImageView(T_N_HISTORY_bInSideImageView);
+}
+
+[[maybe_unused]] static const bool s_bInstalled = (s_vInstall(), true);

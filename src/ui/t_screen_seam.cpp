@@ -1,0 +1,45 @@
+#include "t_screen_seam.h"
+
+#include <atomic>
+
+static std::atomic<SCREEN_ORIGIN_FN> s_pfnXOrigin{nullptr};
+static std::atomic<SCREEN_QUERY_FN> s_pfnTransducerConnected{nullptr};
+static std::atomic<SCREEN_ACTION_FN> s_pfnStartDevices{nullptr};
+static std::atomic<SCREEN_QUERY_FN> s_pfnInSideImageView{nullptr};
+
+void T_SCREEN_SEAM_vSetReadoutOrigin(SCREEN_ORIGIN_FN pfnXOrigin) { s_pfnXOrigin.store(pfnXOrigin); }
+
+U32 T_SCREEN_SEAM_u32ReadoutOrigin(void)
+{
+  SCREEN_ORIGIN_FN pfn = s_pfnXOrigin.load();
+  return pfn ? pfn() : 0;
+}
+
+void T_SCREEN_SEAM_vSetSonar(SCREEN_QUERY_FN pfnTransducerConnected, SCREEN_ACTION_FN pfnStartDevices)
+{
+  s_pfnTransducerConnected.store(pfnTransducerConnected);
+  s_pfnStartDevices.store(pfnStartDevices);
+}
+
+BOOLEAN T_SCREEN_SEAM_bTransducerConnected(void)
+{
+  SCREEN_QUERY_FN pfn = s_pfnTransducerConnected.load();
+  return pfn ? pfn() : FALSE;
+}
+
+void T_SCREEN_SEAM_vStartSonarDevices(void)
+{
+  SCREEN_ACTION_FN pfn = s_pfnStartDevices.load();
+  if (pfn) pfn();
+}
+
+void T_SCREEN_SEAM_vSetSideImageView(SCREEN_QUERY_FN pfnInSideImageView)
+{
+  s_pfnInSideImageView.store(pfnInSideImageView);
+}
+
+BOOLEAN T_SCREEN_SEAM_bInSideImageView(void)
+{
+  SCREEN_QUERY_FN pfn = s_pfnInSideImageView.load();
+  return pfn ? pfn() : FALSE;
+}
