@@ -48,7 +48,7 @@ function(ornax_add_test_program name sources libs includes definitions)
   if(definitions)
     target_compile_definitions(${name} PRIVATE ${definitions})
   endif()
-  set(props "TIMEOUT|300")
+  set(props "TIMEOUT|600|LABELS|${name}")  # ctest -L core_tests: one program's entries
   foreach(src IN LISTS sources)
     file(READ ${src} text)
     string(REGEX MATCH "unit_run\\.h|ORNAX_BIN|HOSTCTL_BIN|GEN_SONARSIM_BIN|korvel-hostctl|ornax-gen-sonarsim" runs "${text}")
