@@ -65,13 +65,4 @@ inline std::vector<BuzzerLine> ReadBuzzer(const UnitProcess& unit)
   return lines;
 }
 
-// Taps a key and waits until the unit has taken it: the click its handler sounds reaches the
-// buzzer journal.
-inline bool TapHeard(const UnitProcess& unit, const std::string& key, int seconds = 60)
-{
-  const size_t before = ReadBuzzer(unit).size();
-  if (unit.Hostctl("key " + key + " tap") != 0) return false;
-  return Within(seconds, [&] { return ReadBuzzer(unit).size() > before; });
-}
-
 }  // namespace unit_run

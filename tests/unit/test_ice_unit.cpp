@@ -43,10 +43,15 @@ std::vector<bool> StrongDegrees(const Screen& s, double r)
   return lit;
 }
 
-// Each key taken (its click heard) before the next.
+// Keys with a pause after each, so that a menu a key opens takes the next one. The ice model
+// sounds no key clicks and its flasher keeps the screen moving, so no outside sign tells when
+// a key has been taken: this pause is still a fixed one.
 void Keys(const unit_run::UnitProcess& unit, std::initializer_list<const char*> keys)
 {
-  for (const char* k : keys) ASSERT_TRUE(unit_run::TapHeard(unit, k)) << k;
+  for (const char* k : keys) {
+    ASSERT_EQ(unit.Hostctl(std::string("key ") + k + " tap"), 0) << k;
+    usleep(400 * 1000);
+  }
 }
 
 TEST(IceUnit, FlasherInSimulationAndRestartOnAChangeOfFishingMode)
@@ -87,7 +92,8 @@ TEST(IceUnit, FlasherInSimulationAndRestartOnAChangeOfFishingMode)
   // "Open Water": the Swiftel menu, the main menu (on Setup), the Sonar tab, up to its last
   // item, the action, and Yes on the confirmation.
   Keys(unit, {"menu", "menu", "west", "north", "east"});
-  ASSERT_EQ(unit.Hostctl("key east tap"), 0);  // the unit ends at once: no click to wait for
+  sleep(1);
+  Keys(unit, {"east"});
   EXPECT_EQ(unit.Wait(120), kRestartStatus) << unit.Log();
   const std::string log = unit.Log();
   EXPECT_NE(log.find("s_vSICE: ice mode change done"), std::string::npos);

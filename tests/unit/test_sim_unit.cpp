@@ -78,7 +78,9 @@ TEST(SimulationUnit, TwoDSonarScrollsWithTheBottomOfTheSimulationFiles)
   // the range the unit picks is at most 20 m over the 480 rows, so below row 100.
   for (int x = 700; x < 740; ++x) {
     const int row = FirstEchoRow(second.screen, x);
-    if (row >= 0) EXPECT_GT(row, 100) << "column " << x;
+    if (row >= 0) {
+      EXPECT_GT(row, 100) << "column " << x;
+    }
   }
   EXPECT_EQ(unit.Stop(), 2) << "a clean exit on SIGTERM";
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
