@@ -9,6 +9,7 @@
 # A test file that replaces a function of the libraries by a double of its own says so in a line
 # "// Own test program: <why>" and is built as a program of its own (<name>_<file>) with the
 # folder's helper sources: linked with the others, its double would replace the function for all.
+# Adding that line to a file takes a re-run of cmake (removing it is seen by itself).
 function(ornax_add_test)
   cmake_parse_arguments(T "WHOLE_UNIT" "NAME" "SOURCES;LIBS;INCLUDES;DEFINITIONS" ${ARGN})
   set(shared "")
@@ -24,6 +25,7 @@ function(ornax_add_test)
     file(STRINGS ${src} mark REGEX "^// Own test program: " LIMIT_COUNT 1)
     if(mark)
       list(APPEND own ${src})
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
     else()
       list(APPEND shared ${src})
     endif()

@@ -43,14 +43,21 @@ std::vector<bool> StrongDegrees(const Screen& s, double r)
   return lit;
 }
 
-// Keys with a pause after each, so that a menu a key opens takes the next one. The ice model
-// sounds no key clicks and its flasher keeps the screen moving, so no outside sign tells when
-// a key has been taken: this pause is still a fixed one.
+// A menu key, taken once the active menu 'CMNU' has changed.
+void MenuKey(const unit_run::UnitProcess& unit)
+{
+  const std::string before = unit.Status("CMNU")["CMNU"];
+  ASSERT_EQ(unit.Hostctl("key menu tap"), 0);
+  ASSERT_TRUE(unit_run::Within(60, [&] { return unit.Status("CMNU")["CMNU"] != before; })) << "no menu change";
+}
+
+// Cursor keys inside a menu, with a pause after each: the ice model sounds no key clicks and
+// its flasher keeps the screen moving, so no outside sign tells when one has been taken.
 void Keys(const unit_run::UnitProcess& unit, std::initializer_list<const char*> keys)
 {
   for (const char* k : keys) {
     ASSERT_EQ(unit.Hostctl(std::string("key ") + k + " tap"), 0) << k;
-    usleep(400 * 1000);
+    usleep(1000 * 1000);
   }
 }
 
@@ -67,8 +74,10 @@ TEST(IceUnit, FlasherInSimulationAndRestartOnAChangeOfFishingMode)
     const std::vector<bool> ring = StrongDegrees(t, 208);
     int lit = 0;
     for (int a = 40; a < 350; a++) lit += ring[a];
-    return lit > 2;
-  })) << "no bottom on the ring";
+    int dark = 0;  // the dial's pane drawn whole: its corners off the ring are dark
+    for (auto [x, y] : {std::pair{3, 3}, {3, 476}, {490, 3}, {490, 476}}) dark += t.at(x, y)[0] + t.at(x, y)[1] + t.at(x, y)[2] < 90;
+    return lit > 2 && dark == 4;
+  })) << "no bottom on the ring of a whole dial";
   ASSERT_EQ(s.width, 800);
 
   // The ring: strong echoes in the middle of its band.
@@ -91,9 +100,9 @@ TEST(IceUnit, FlasherInSimulationAndRestartOnAChangeOfFishingMode)
 
   // "Open Water": the Swiftel menu, the main menu (on Setup), the Sonar tab, up to its last
   // item, the action, and Yes on the confirmation.
-  Keys(unit, {"menu", "menu", "west", "north", "east"});
-  sleep(1);
-  Keys(unit, {"east"});
+  ASSERT_NO_FATAL_FAILURE(MenuKey(unit));
+  ASSERT_NO_FATAL_FAILURE(MenuKey(unit));
+  Keys(unit, {"west", "north", "east", "east"});
   EXPECT_EQ(unit.Wait(120), kRestartStatus) << unit.Log();
   const std::string log = unit.Log();
   EXPECT_NE(log.find("s_vSICE: ice mode change done"), std::string::npos);
