@@ -1,22 +1,83 @@
-# ornax_add_test(NAME name SOURCES a.cpp ... LIBS lib ...)
-# One test executable per module; its cases are registered with CTest one by one. A test that
-# runs the unit or korvel-hostctl as a process is built after them.
+# ornax_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [INCLUDES dir ...] [DEFINITIONS d ...]
+#                [WHOLE_UNIT])
+# One test program per folder of tests. After it is linked its cases are listed and registered
+# with CTest: one entry per test suite (its cases share one process), or one per case for the
+# suites that tests/one_process_per_case.txt names (see OrnaxDiscover.cmake).
+# WHOLE_UNIT: the cases start the built unit as a process, and they run one at a time.
+# A program that runs the unit, korvel-hostctl or the simulation generator is built after them
+# and knows their paths as ORNAX_BIN, HOSTCTL_BIN and GEN_SONARSIM_BIN.
+# A test file that replaces a function of the libraries by a double of its own says so in a line
+# "// Own test program: <why>" and is built as a program of its own (<name>_<file>) with the
+# folder's helper sources: linked with the others, its double would replace the function for all.
+# Adding that line to a file takes a re-run of cmake (removing it is seen by itself).
 function(ornax_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
-  add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-  set(lock "")
+  cmake_parse_arguments(T "WHOLE_UNIT" "NAME" "SOURCES;LIBS;INCLUDES;DEFINITIONS" ${ARGN})
+  set(shared "")
+  set(helpers "")
+  set(own "")
   foreach(src IN LISTS T_SOURCES)
+    get_filename_component(stem ${src} NAME_WE)
+    if(NOT stem MATCHES "^test_")
+      list(APPEND helpers ${src})
+      list(APPEND shared ${src})
+      continue()
+    endif()
+    file(STRINGS ${src} mark REGEX "^// Own test program: " LIMIT_COUNT 1)
+    if(mark)
+      list(APPEND own ${src})
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
+    else()
+      list(APPEND shared ${src})
+    endif()
+  endforeach()
+  set(unit "")
+  if(T_WHOLE_UNIT)
+    set(unit WHOLE_UNIT)
+  endif()
+  ornax_add_test_program(${T_NAME} "${shared}" "${T_LIBS}" "${T_INCLUDES}" "${T_DEFINITIONS}" ${unit})
+  foreach(src IN LISTS own)
+    get_filename_component(stem ${src} NAME_WE)
+    set(sources ${src} ${helpers})
+    ornax_add_test_program(${T_NAME}_${stem} "${sources}" "${T_LIBS}" "${T_INCLUDES}"
+                           "${T_DEFINITIONS}" ${unit})
+  endforeach()
+endfunction()
+
+function(ornax_add_test_program name sources libs includes definitions)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support ${includes})
+  if(definitions)
+    target_compile_definitions(${name} PRIVATE ${definitions})
+  endif()
+  set(props "TIMEOUT|600|LABELS|${name}")  # ctest -L core_tests: one program's entries
+  foreach(src IN LISTS sources)
     file(READ ${src} text)
-    string(REGEX MATCH "unit_run\\.h|ORNAX_BIN|HOSTCTL_BIN|korvel-hostctl" runsUnit "${text}")
-    if(runsUnit)
-      add_dependencies(${T_NAME} ornax korvel-hostctl ornax-gen-sonarsim)
-      # Whole units (seventy threads each) run one test program at a time, so that their
-      # time-outs hold on a small machine.
-      set(lock RESOURCE_LOCK ornax_unit)
+    string(REGEX MATCH "unit_run\\.h|ORNAX_BIN|HOSTCTL_BIN|GEN_SONARSIM_BIN|korvel-hostctl|ornax-gen-sonarsim" runs "${text}")
+    if(runs)
+      add_dependencies(${name} ornax korvel-hostctl ornax-gen-sonarsim)
+      target_compile_definitions(${name} PRIVATE ORNAX_BIN="$<TARGET_FILE:ornax>"
+        HOSTCTL_BIN="$<TARGET_FILE:korvel-hostctl>" GEN_SONARSIM_BIN="$<TARGET_FILE:ornax-gen-sonarsim>")
       break()
     endif()
   endforeach()
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${lock})
+  if("WHOLE_UNIT" IN_LIST ARGN)
+    # Whole units (seventy threads each) run one at a time, so that their deadlines hold on a
+    # small machine.
+    string(APPEND props "|RESOURCE_LOCK|ornax_unit")
+  endif()
+
+  set(list ${PROJECT_SOURCE_DIR}/tests/one_process_per_case.txt)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DOUT=${out} -DLIST=${list}
+            "-DPROPS=${props}" -P ${PROJECT_SOURCE_DIR}/cmake/OrnaxDiscover.cmake
+    BYPRODUCTS ${out} VERBATIM)
+  # A change of the list or of the script relinks the program, and so registers its cases anew.
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${list} ${PROJECT_SOURCE_DIR}/cmake/OrnaxDiscover.cmake)
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include}
+    "if(EXISTS [==[${out}]==])\n  include([==[${out}]==])\nelse()\n"
+    "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds the unit and its tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+# Builds the unit and its tests with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as
+# errors, checks that the board build compiles, and runs the tests.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$top"
 bash scripts/deps.sh
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON >/dev/null
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_WERROR=ON >/dev/null
 cmake --build build-test -j "$JOBS"
+bash scripts/board-syntax.sh build-board-syntax
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build-test -j "$JOBS" --output-on-failure --timeout 300
+ctest --test-dir build-test -j "$((4 * JOBS))" --output-on-failure --timeout 600

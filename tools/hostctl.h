@@ -7,3 +7,4 @@ int HOSTCTL_iAdc(int argc, char** argv);         // adc battery VOLTS | adc N RA
 int HOSTCTL_iCard(int argc, char** argv);        // card insert SLOT DIR [--protect] [--cid HEX] | card remove SLOT
 int HOSTCTL_iScreenshot(int argc, char** argv);  // screenshot FILE.png
 int HOSTCTL_iSeed(int argc, char** argv);        // seed
+int HOSTCTL_iStatus(int argc, char** argv);      // status [ITEM ...]

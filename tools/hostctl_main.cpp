@@ -9,7 +9,7 @@ static const struct {
   int (*run)(int, char**);
 } s_commands[] = {
     {"key", HOSTCTL_iKey},       {"adc", HOSTCTL_iAdc},   {"card", HOSTCTL_iCard},
-    {"screenshot", HOSTCTL_iScreenshot}, {"seed", HOSTCTL_iSeed},
+    {"screenshot", HOSTCTL_iScreenshot}, {"seed", HOSTCTL_iSeed}, {"status", HOSTCTL_iStatus},
 };
 
 static int s_usage(void)
@@ -19,7 +19,8 @@ static int s_usage(void)
           "       korvel-hostctl adc battery VOLTS | adc N RAW\n"
           "       korvel-hostctl card insert SLOT DIR [--protect] [--cid HEX] | card remove SLOT\n"
           "       korvel-hostctl screenshot FILE.png\n"
-          "       korvel-hostctl seed [KEY=VALUE ...]\n");
+          "       korvel-hostctl seed [KEY=VALUE ...]\n"
+          "       korvel-hostctl status [ITEM ...]\n");
   return 2;
 }
 

@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "a_status.h"
 #include "a_tasks.h"
 #include "h_database.h"
 #include "h_memory.h"
@@ -157,5 +158,6 @@ void Main(void)
   L_TASK_Start(STARTTASK);
   s_waitForStartupTask();
   for (TASK t : s_mainStartOrder) L_TASK_Start(t);
+  A_STATUS_vServe();  // on the PC: the unit's state for korvel-hostctl status
   for (;;) sleep(3600);
 }

@@ -1,5 +1,4 @@
-// Platform set-up: its steps in order, the Bluetooth script only journaled on the host, and
-// the running unit seeing a card that korvel-hostctl puts into a slot.
+// Platform set-up: its steps in order, the Bluetooth script only journaled on the host.
 #include "h_platform.h"
 
 #include <gtest/gtest.h>
@@ -60,30 +59,4 @@ TEST(Platform, SetUpRunsItsStepsInOrderAndOnlyJournalsTheBluetoothScript)
   EXPECT_EQ(journal.find(" run /bin/sh"), std::string::npos) << "no shell is started on the host";
   EXPECT_EQ(-1, waitpid(-1, nullptr, WNOHANG)) << "no child process";
   EXPECT_EQ(0, access((root + "/sys/class/mmc_host/mmc0").c_str(), F_OK)) << "the host tree is made first";
-}
-
-TEST(Platform, RunningUnitSeesACardPutIntoASlot)
-{
-  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit or tool not built";
-  std::string root = TempDir("platform-unit");
-  std::string card = TempDir("platform-card");
-  std::ofstream(card + "/POSDemo.txt") << "demo";
-  std::string out = root + ".log";
-  pid_t pid = unit_run::StartUnit(root, out, {"quit_sec", "4", "nodisclaimer"});
-  auto logHas = [&](const char* text) {
-    for (int i = 0; i < 300; i++) {
-      if (ReadAll(out).find(text) != std::string::npos) return true;
-      usleep(10000);
-    }
-    return false;
-  };
-  ASSERT_TRUE(logHas("T_UART_vMain: LWP ID")) << ReadAll(out);
-  EXPECT_EQ(0, unit_run::Hostctl(root, {"card", "insert", "0", card}));
-  EXPECT_TRUE(logHas("SD card 1 inserted")) << ReadAll(out);
-  EXPECT_EQ(0, unit_run::Hostctl(root, {"card", "remove", "0"}));
-  // The watcher lets two seconds pass after each change before it looks again.
-  EXPECT_TRUE(logHas("SD card 1 removed")) << ReadAll(out);
-  EXPECT_EQ(4, unit_run::WaitExit(pid, 20)) << ReadAll(out);
-  EXPECT_EQ("demo", ReadAll(root + "/dev/mmcblk0p1/POSDemo.txt"));
-  EXPECT_NE(ReadAll(root + "/tmp/host-commands.log").find("InitBluetooth.sh"), std::string::npos);
 }

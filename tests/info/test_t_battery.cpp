@@ -1,6 +1,5 @@
 // The battery task: volts and percentage of raw samples, the filter that powers the unit off,
-// the low-battery alarm and the high-voltage warning, and the low-voltage power-off of the
-// running unit from its analogue-input file.
+// the low-battery alarm and the high-voltage warning.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,7 +14,6 @@
 #include "h_memory.h"
 #include "t_battery.h"
 #include "u_alarm.h"
-#include "unit_run.h"
 
 namespace {
 
@@ -191,25 +189,6 @@ TEST_F(Battery, LostSampleChangesNothing)
   Send(FCC("AD05"), v, FALSE);
   EXPECT_FLOAT_EQ(Float(FCC("IVLT")), 12.2f);
   EXPECT_TRUE(Drain(M_KEYB).empty());
-}
-
-TEST(BatteryUnit, EmptySupplyFilePowersTheUnitOff)
-{
-  if (!unit_run::Built("ornax")) GTEST_SKIP() << "unit not built";
-  char tmpl[] = "/tmp/ornax-battunit-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string root = tmpl;
-  // The sonar is on and pings, but no transducer answers: the supply is still measured.
-  ASSERT_EQ(unit_run::Hostctl(root, "seed >/dev/null"), 0);
-  ASSERT_EQ(system(("mkdir -p '" + root + "/dev'").c_str()), 0);
-  int fd = open((root + "/dev/ainput0").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const unsigned char zero[2] = {0, 0};
-  ASSERT_EQ(write(fd, zero, 2), 2);
-  close(fd);
-  pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "40", "nodisclaimer"});
-  EXPECT_EQ(unit_run::WaitExit(pid, 60), 10);
-  EXPECT_NE(unit_run::ReadAll(root + ".log").find("T_BATTERY_vMain: LWP ID"), std::string::npos);
-  EXPECT_EQ(system(("rm -rf '" + root + "' '" + root + ".log'").c_str()), 0);
 }
 
 }  // namespace

@@ -18,12 +18,14 @@
 static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 // The time-of-day panel belongs to the navigation screens: here it records where it was asked for.
-static std::vector<POINT> s_timePanels;
+struct TimePanel {
+  POINT anchor;
+  S32 width, height;
+};
+static std::vector<TimePanel> s_timePanels;
 void IBRF_vRenderTimeOnlyZorbInfoBox(BITMAP*, POINT* pptAnchor, U32, S32 nWidth, S32 nHeight)
 {
-  EXPECT_EQ(nWidth, 300);
-  EXPECT_EQ(nHeight, 160);
-  s_timePanels.push_back(*pptAnchor);
+  s_timePanels.push_back({*pptAnchor, nWidth, nHeight});
 }
 
 namespace {
@@ -295,7 +297,9 @@ TEST_F(Boxes, BigDigitPanelsShowTheTimeWhereAnItemIsMissing)
   s_timePanels.clear();
   T_INFO_vDrawInfoLayer_Instrumentation_SonarView(page.bmp, &w);
   ASSERT_EQ(s_timePanels.size(), 1u);  // no speed sensor: the bottom panel
-  EXPECT_EQ(s_timePanels[0].y, 0);
+  EXPECT_EQ(s_timePanels[0].anchor.y, 0);
+  EXPECT_EQ(s_timePanels[0].width, 300);
+  EXPECT_EQ(s_timePanels[0].height, 160);
   EXPECT_EQ(page.at(10, 180), Entry(238));  // the temperature panel's background
   EXPECT_EQ(page.at(150, 80), kBackground);
   EXPECT_EQ(page.at(500, 250), kBackground);  // nothing right of the panels

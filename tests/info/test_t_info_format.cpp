@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "navigation.h"
 #include "text_env.h"
 #include "t_info.h"
 #include "t_info_text.h"
@@ -13,11 +14,6 @@
 
 static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
-// The waypoint store is another module's: a fixed name stands in for it here.
-void T_NAV_vCopyWaypointName(U32, char* pBuffer, U32 u32Size)
-{
-  snprintf(pBuffer, u32Size, "%s", "Northpoint");
-}
 
 namespace {
 
@@ -32,8 +28,13 @@ class Format : public ::testing::Test {
     U_CONVERT_vInitialiseConversionUtility();
     H_DATABASE_vSetClockForTest(Now);
     Set(FCC("SFMT"), SMALL_TENTHS);
+    info_test::g_waypointName = "Northpoint";  // the waypoint store is another subsystem's
   }
-  void TearDown() override { H_DATABASE_vSetClockForTest(nullptr); }
+  void TearDown() override
+  {
+    H_DATABASE_vSetClockForTest(nullptr);
+    info_test::g_waypointName = "";
+  }
   static void Set(FOURCHARID key, U32 v) { H_DATABASE_bUpdateEverythingU32(key, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
   static void Item(FOURCHARID key, DATA_TYPE t, DB_DATA_TYPE v, U32 timeout = DB_NEVER_STALE)
   {

@@ -18,6 +18,7 @@
 #include "t_info_nbr.h"
 #include "t_info_readout.h"
 #include "t_info_seam.h"
+#include "navigation.h"
 #include "text_env.h"
 #include "u_convert.h"
 
@@ -25,9 +26,8 @@ static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment
 
 // The neighbours' answers, as each test sets them.
 static bool s_chartCursorView = false;
-static const char* s_waypointName = "";
 BOOLEAN T_NAV_bIsMyChartCursorView(LAYER_ID, SPLIT_WINDOW_TYPE) { return s_chartCursorView; }
-void T_NAV_vCopyWaypointName(U32, char* pBuffer, U32 u32Size) { snprintf(pBuffer, u32Size, "%s", s_waypointName); }
+using info_test::g_waypointName;
 
 namespace {
 
@@ -54,7 +54,7 @@ class Readouts : public ::testing::Test {
     COLOR_vResetTable();
     T_INFO_vSetInfoPalette(0);
     s_chartCursorView = false;
-    s_waypointName = "";
+    g_waypointName = "";
     T_INFO_SEAM_vSetSonar(&kSonarCalls);
     Option(DATA_BOXES_OVERLAY);
   }
@@ -160,7 +160,7 @@ TEST_F(Readouts, WaypointBarOnlyWithDataBoxesAndNameCutToTwelve)
 {
   Set(FCC("INIP"), 1);
   Set(FCC("IDWP"), 3);
-  s_waypointName = "A Very Long Waypoint Name";
+  g_waypointName = "A Very Long Waypoint Name";
   for (DATA_BOXES_OPTION o : {DATA_BOXES_OVERLAY, DATA_BOXES_OFF}) {
     Option(o);
     Canvas page(800, 480, kSea);
@@ -172,7 +172,7 @@ TEST_F(Readouts, WaypointBarOnlyWithDataBoxesAndNameCutToTwelve)
   Canvas long_(800, 480, kSea), cut(800, 480, kSea);
   POINT at = {0, 0};
   T_INFO_vDrawInfoLayer_WaypointIndicatorBar(long_.bmp, &at);
-  s_waypointName = "A Very Long ";
+  g_waypointName = "A Very Long ";
   T_INFO_vDrawInfoLayer_WaypointIndicatorBar(cut.bmp, &at);
   EXPECT_EQ(Columns(long_, 0, 60), Columns(cut, 0, 60));
   EXPECT_GT(Columns(long_, 0, 60).second, 50);

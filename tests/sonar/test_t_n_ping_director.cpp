@@ -1,5 +1,6 @@
 // The ping data director: the network, the processing task or back to the free queue, by
 // system state, source, client state and network ping mask.
+// Own test program: the network send is replaced by a counter, and the ping server's tests use it.
 #include <gtest/gtest.h>
 
 #include <string.h>

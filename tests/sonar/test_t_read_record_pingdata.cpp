@@ -1,6 +1,7 @@
 // Recorded ping playback steps against a scripted recording reader: idling, the beam mask
 // 'CSBP', the end of every beam, routing to the processing task and the pace of pings while a
 // network source is shown. The clock and the sleeps are the test's own.
+// Own test program: its scripted reader replaces the card module's, which other tests play.
 #include "t_read_record_pingdata.h"
 
 #include <gtest/gtest.h>

@@ -21,6 +21,17 @@ inline void InitOnce()
   U_CONVERT_vInitialiseConversionUtility();
 }
 
+// Devices 0..4 the control-head profile reports connected (downriggers.cpp); each has its weight
+// depth in the item 'TWDn'.
+extern bool g_connected[5];
+
+// Downriggers 1 and 3 connected, or none.
+inline void SetDownriggers(bool on)
+{
+  for (bool& c : g_connected) c = false;
+  g_connected[1] = g_connected[3] = on;
+}
+
 inline void SetView(LAYER_ID view, SPLIT_WINDOW_TYPE split)
 {
   H_DATABASE_bUpdateValueS32(FCC("CVEW"), view, P_HIGHEST);

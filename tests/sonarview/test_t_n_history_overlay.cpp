@@ -16,13 +16,6 @@
 
 using namespace sonarview_test;
 
-static bool g_connected[5];
-BOOLEAN U_QUANDEL_CONTROL_PROFILE_bDeviceConnected(U32 u32DeviceId) { return u32DeviceId < 5 && g_connected[u32DeviceId]; }
-FOURCHARID U_QUANDEL_CONTROL_PROFILE_fcidGetMappedControlHeadDbItem(U32 u32DeviceId, FOURCHARID)
-{
-  return FOURCC('T', 'W', 'D', (char)('0' + u32DeviceId));
-}
-
 namespace {
 
 const COLOR PANE = 0x1234;

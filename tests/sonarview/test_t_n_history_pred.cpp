@@ -9,9 +9,6 @@
 
 using namespace sonarview_test;
 
-static bool g_downriggerConnected = false;
-BOOLEAN U_QUANDEL_CONTROL_PROFILE_bDeviceConnected(U32 u32DeviceId) { return g_downriggerConnected && u32DeviceId == 3; }
-
 namespace {
 
 constexpr SPLIT_WINDOW_TYPE F = SPLIT_FULL_WINDOW, L = SPLIT_LEFT_WINDOW, R = SPLIT_RIGHT_WINDOW;
@@ -21,7 +18,7 @@ struct SonarPredicates : ::testing::Test {
   {
     InitOnce();
     for (FOURCHARID k : {FCC("YST3"), FCC("OFBT"), FCC("SCH0"), FCC("SCH5"), FCC("CVEW"), FCC("CVAS")}) H_DATABASE_vDeleteEntry(k);
-    g_downriggerConnected = false;
+    SetDownriggers(false);
   }
 };
 
@@ -101,7 +98,7 @@ TEST_F(SonarPredicates, ProbeDataNeedsItsViewKeyAConnectedControllerAndTheProbe)
   SetU32("SCH0", 1);
   SetU32("OFBT", 2);
   EXPECT_FALSE(T_N_HISTORY_bIsProbrixDataEnabled(SONAR_VIEW_PRIORITY));  // no controller
-  g_downriggerConnected = true;
+  g_connected[3] = true;  // a controller on device 3
   EXPECT_TRUE(T_N_HISTORY_bIsProbrixDataEnabled(SONAR_VIEW_PRIORITY));
   EXPECT_FALSE(T_N_HISTORY_bIsProbrixDataEnabled(SONAR_ICE_VIEW_PRIORITY));  // no probe key
   EXPECT_FALSE(T_N_HISTORY_bIsProbrixDataEnabled(CHART_PLUS_2D_VIEW_PRIORITY));  // 'SCH5' missing

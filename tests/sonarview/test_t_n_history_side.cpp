@@ -21,15 +21,9 @@
 
 using namespace sonarview_test;
 
-// The bearing to the navigation target; downriggers 1 and 3 with their depths 'TWD1', 'TWD3'.
+// The bearing to the navigation target.
 static float g_bearing = 0;
 float T_NAV_vGetTargetBearing(U32) { return g_bearing; }
-static bool g_downriggers = false;
-BOOLEAN U_QUANDEL_CONTROL_PROFILE_bDeviceConnected(U32 id) { return g_downriggers && (id == 1 || id == 3); }
-FOURCHARID U_QUANDEL_CONTROL_PROFILE_fcidGetMappedControlHeadDbItem(U32 id, FOURCHARID)
-{
-  return FOURCC('T', 'W', 'D', (char)('0' + id));
-}
 
 namespace {
 
@@ -52,7 +46,7 @@ struct ImagingPanes : ::testing::Test {
                          FCC("YST2"), FCC("YST3"), FCC("SCW1")})
       H_DATABASE_vDeleteEntry(k);
     g_bearing = 0;
-    g_downriggers = false;
+    SetDownriggers(false);
     s_eDataBoxOption = 0;
     s_bAtLeastOneDataboxOn = FALSE;
     s_bCorvioRemoteViewOn = FALSE;
@@ -259,7 +253,7 @@ TEST_F(ImagingPanes, DownViewWidthWithDownriggersAndWithTheRemotePanel)
 {
   LayOut(DOWNSCANVUE_VIEW_PRIORITY);
   Feed(0, DOWN);
-  g_downriggers = true;
+  SetDownriggers(true);
   H_DATABASE_bUpdateEverythingBoolean(FCC("SCW1"), TRUE, P_HIGHEST, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   SetFloat("TWD1", 18.0f);
   SetFloat("TWD3", 18.0f);
@@ -276,7 +270,7 @@ TEST_F(ImagingPanes, DownViewWidthWithDownriggersAndWithTheRemotePanel)
   EXPECT_EQ(c.at(799, 300), STRIP_BG);
   EXPECT_EQ(CursorWindow.s32ClipRight, 727);
 
-  g_downriggers = false;
+  SetDownriggers(false);
   s_bCorvioRemoteViewOn = TRUE;
   Canvas r(800, 480, UNTOUCHED);
   T_N_HISTORY_vDrawDownScanvue(r.bmp, &s);

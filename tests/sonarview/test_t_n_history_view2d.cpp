@@ -21,14 +21,6 @@
 
 using namespace sonarview_test;
 
-// Downriggers 1 and 3 are connected; their weight depths are the items 'TWD1' and 'TWD3'.
-static bool g_downriggers = false;
-BOOLEAN U_QUANDEL_CONTROL_PROFILE_bDeviceConnected(U32 u32DeviceId) { return g_downriggers && (u32DeviceId == 1 || u32DeviceId == 3); }
-FOURCHARID U_QUANDEL_CONTROL_PROFILE_fcidGetMappedControlHeadDbItem(U32 u32DeviceId, FOURCHARID)
-{
-  return FOURCC('T', 'W', 'D', (char)('0' + u32DeviceId));
-}
-
 namespace {
 
 const COLOR ECHO = 0xF800, BOTTOM = 0x8410, NEWEST = 0x07E0, UNTOUCHED = 0x1234, RTS_ZERO = 0x001F;
@@ -45,7 +37,7 @@ struct SonarView2D : ::testing::Test {
 
   void SetUp() override
   {
-    g_downriggers = false;
+    SetDownriggers(false);
     for (FOURCHARID k : {FCC("SICS"), FCC("SDBO"), FCC("SIS1"), FCC("SCW0"), FCC("YST1"), FCC("YSSV")})
       H_DATABASE_vDeleteEntry(k);
     SetU32("SSPL", 8);  // palette 1 on black
@@ -187,7 +179,7 @@ TEST_F(SonarView2D, DeclutterInTheIceViewLeavesOnlyTheHistory)
 
 TEST_F(SonarView2D, TwoDownriggersGiveA69PixelColourStripAndTheirWeights)
 {
-  g_downriggers = true;
+  SetDownriggers(true);
   H_DATABASE_bUpdateEverythingBoolean(FCC("SCW0"), TRUE, P_HIGHEST, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   SetFloat("TWD1", 4.572f);  // a quarter of the range: y = 480 * 0.75 - 11
   SetFloat("TWD3", 9.144f);  // half: y = 229

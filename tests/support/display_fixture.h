@@ -161,7 +161,8 @@ inline Screen Frame()
   for (int round = 0; round < 2; round++) {
     const U16 want = (U16)(g_frame.load() + 1);
     bool shown = false;
-    for (int attempt = 0; attempt < 20 && !shown; attempt++) {
+    // A dropped redraw is asked for again every 200 ms; a loaded machine gets a minute.
+    for (int attempt = 0; attempt < 300 && !shown; attempt++) {
       T_VIEW_vRequestExpeditedViewUpdate();
       for (int i = 0; i < 100 && !shown; i++) {
         H_DISPLAY_vScreenDump(s.px.data());

@@ -1,5 +1,6 @@
 // Set-up shared by the text tests: service-layer mutexes, the settings database (the language
-// item) and the TrueType faces, once per test program.
+// item) and the TrueType faces, once per test program (each test file of a program adds the
+// environment; the first to run does the work).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 class TextEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    static bool done = false;
+    if (done) return;
+    done = true;
     MUTEX_Init();
     H_DATABASE_vInit();
     ASSERT_TRUE(G_TRUETYPE_bInit());

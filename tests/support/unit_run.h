@@ -9,10 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <utility>
+#include <chrono>
+#include <functional>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace unit_run {
@@ -111,13 +114,42 @@ inline int Hostctl(const std::string& root, const std::string& words)
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Polls pred every 20 ms until it holds or `seconds` of wall time have passed; deadlines are
+// generous, as a loaded two-core machine may take many times what a quiet one does.
+inline bool Within(int seconds, const std::function<bool()>& pred)
+{
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (pred()) return true;
+    usleep(20000);
+  }
+  return pred();
+}
+
+// korvel-hostctl status on root: "running" -> "yes", "state", "view" and each item asked for
+// (words, e.g. "SSDA CSD0") -> its value; empty when no started unit runs there.
+inline std::map<std::string, std::string> Status(const std::string& root, const std::string& items = "")
+{
+  std::map<std::string, std::string> out;
+  const std::string cmd = "KORVEL_HOST_ROOT='" + root + "' '" + BuildDir() + "/korvel-hostctl' status " + items + " 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return out;
+  char line[256];
+  while (fgets(line, sizeof line, p)) {
+    std::istringstream words(line);
+    std::string key, value;
+    words >> key;
+    std::getline(words >> std::ws, value);
+    if (key == "running") value = "yes";
+    if (!key.empty() && key != "stopped") out[key] = value;
+  }
+  pclose(p);
+  return out;
+}
+
 inline bool WaitForFileText(const std::string& path, const std::string& text, int seconds)
 {
-  for (int i = 0; i < seconds * 100; ++i) {
-    if (ReadAll(path).find(text) != std::string::npos) return true;
-    usleep(10000);
-  }
-  return false;
+  return Within(seconds, [&] { return ReadAll(path).find(text) != std::string::npos; });
 }
 
 // The unit running on a fresh host root of its own (made under /tmp), its output in ROOT.log.
@@ -160,7 +192,55 @@ struct UnitProcess {
     pid = -1;
     return status;
   }
+  // Ends the unit by SIGTERM: its exit status (2 for a clean end), -1 when it had to be killed.
+  int Stop(int seconds = 60)
+  {
+    if (pid > 0) kill(pid, SIGTERM);
+    return Wait(seconds);
+  }
   bool WaitForText(const std::string& text, int seconds) const { return WaitForFileText(out, text, seconds); }
+  std::map<std::string, std::string> Status(const std::string& items = "") const { return unit_run::Status(root, items); }
+  // Waits until korvel-hostctl status reports `word` (running, state, view or an item) as value
+  // ("*": any value the settings hold).
+  bool WaitForStatus(const std::string& word, const std::string& value, int seconds = 60) const
+  {
+    const std::string items = word.size() == 4 && word != "view" ? word : "";
+    return Within(seconds, [&] { return StatusIs(word, value, items); });
+  }
+  bool StatusIs(const std::string& word, const std::string& value, const std::string& items = "") const
+  {
+    auto st = Status(items);
+    auto at = st.find(word);
+    return at != st.end() && (value == "*" ? at->second != "-" : at->second == value);
+  }
+  // All tasks started: the unit answers korvel-hostctl status.
+  bool WaitRunning(int seconds = 60) const { return WaitForStatus("running", "yes", seconds); }
+
+  // The start-up task takes keys and has looked for a transducer: 'ITXD' is 0 or 1 (unknown
+  // before).
+  bool WaitTransducerChecked(int seconds = 60) const
+  {
+    return Within(seconds, [&] {
+      const std::string v = Status("ITXD")["ITXD"];
+      return v == "0" || v == "1";
+    });
+  }
+
+  // The start-up options from the splash, by keys: MENU once the transducer check is done (the
+  // options show: view 2), then `keys` ("south east": Down to "Simulator" from "Normal", Right
+  // chooses). The splash and the options have time-outs of their own (12 s, 5 s). Returns what
+  // failed, or "".
+  std::string ChooseStartOption(const std::vector<std::string>& keys) const
+  {
+    if (!WaitRunning()) return "the unit does not answer korvel-hostctl status";
+    if (!WaitTransducerChecked()) return "no transducer check ('ITXD')";
+    for (int i = 0; i < 3 && !StatusIs("view", "2"); ++i)
+      if (StatusIs("view", "1") && Hostctl("key menu tap") == 0) WaitForStatus("view", "2", 20);
+    if (!StatusIs("view", "2")) return "the start-up options do not show (view " + Status()["view"] + ")";
+    for (const std::string& k : keys)
+      if (Hostctl("key " + k + " tap") != 0) return "key " + k;
+    return "";
+  }
   std::string Log() const { return ReadAll(out); }
   int Hostctl(const std::string& words) const { return unit_run::Hostctl(root, words); }
 };

@@ -43,15 +43,11 @@ inline bool TakeScreenshot(const UnitProcess& unit, const std::string& name, Uni
   return unit.Hostctl("screenshot '" + path + "' >/dev/null") == 0 && ReadPng(path, s);
 }
 
-// Screenshots every 200 ms until one satisfies `want` (it is left in *s), for at most `seconds`.
+// Screenshots until one satisfies `want` (it is left in *s), for at most `seconds` of wall time.
 inline bool TakeScreenshotUntil(const UnitProcess& unit, const std::string& name, UnitScreen* s, int seconds,
                                 const std::function<bool(const UnitScreen&)>& want)
 {
-  for (int i = 0; i < seconds * 5; ++i) {
-    if (TakeScreenshot(unit, name, s) && s->width == 800 && want(*s)) return true;
-    usleep(200 * 1000);
-  }
-  return false;
+  return Within(seconds, [&] { return TakeScreenshot(unit, name, s) && s->width == 800 && want(*s); });
 }
 
 // One line of the buzzer journal (ROOT/dev/buzzer0): a tone of hz from ms on, or silence (hz 0).

@@ -381,7 +381,7 @@ TEST(TKeyboard, PowerHeldPastThreeSecondsPowersOffAfterTheRelease)
           if (!Eventually([&] { return ShutdownText() == text; })) _exit(3);
         }
         Up(S_POWER);
-        L_CLOCK_Sleep(5000);
+        L_CLOCK_Sleep(120000);  // a deadline: the task ends the process long before
         _exit(4);
       },
       ::testing::ExitedWithCode(10), "");
@@ -476,7 +476,7 @@ TEST(TKeyboard, AnotherOwnerOfItsMailboxKeyIsFatal)
         H_DATABASE_vInit();
         H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), M_MENU, P_HIGHEST, D_MAILBOX, nullptr, DB_NEVER_STALE);
         lsvc_test::StartTask(KBDTASK, T_KEYBOARD_vMain);
-        L_CLOCK_Sleep(5000);
+        L_CLOCK_Sleep(120000);  // a deadline: the task ends the process long before
         _exit(4);
       },
       ::testing::ExitedWithCode(10), "Somebody else registered the Keyboard Task Maibox");

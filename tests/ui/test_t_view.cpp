@@ -114,7 +114,7 @@ Screen shownAfterRequest()
 {
   const U16 want = (U16)(g_frame.load() + 1);
   Screen s;
-  for (int attempt = 0; attempt < 20; attempt++) {
+  for (int attempt = 0; attempt < 300; attempt++) {  // every 200 ms; a loaded machine gets a minute
     T_VIEW_vRequestExpeditedViewUpdate();
     for (int i = 0; i < 100; i++) {
       s = dump();

@@ -25,6 +25,22 @@ int FirstEchoRow(const Screen& s, int x)
   return -1;
 }
 
+// Columns just left of the colour bar where the bottom is drawn.
+int BottomColumns(const Screen& s)
+{
+  int found = 0;
+  for (int x = 700; x < 740; ++x) found += FirstEchoRow(s, x) >= 0;
+  return found;
+}
+
+// Columns where the bottom stands at another row.
+int Moved(const Screen& a, const Screen& b)
+{
+  int moved = 0;
+  for (int x = 0; x < 740; ++x) moved += FirstEchoRow(a, x) != FirstEchoRow(b, x);
+  return moved;
+}
+
 struct Shot {
   Screen screen;
   bool ok = false;
@@ -40,38 +56,34 @@ Shot Take(const unit_run::UnitProcess& unit, const std::string& name)
 TEST(SimulationUnit, TwoDSonarScrollsWithTheBottomOfTheSimulationFiles)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  unit_run::UnitProcess unit({"quit_sec", "20", "nodisclaimer"}, true, "", true);
-  // The options are chosen once the sonar history has set up its views, as a person would see
-  // the splash first.
-  for (const char* text : {"attempt #5 ping_energy", "T_N_HISTORY_vUpdateAllViews: no sonar source"})
-    ASSERT_TRUE(unit.WaitForText(text, 15)) << text << unit.Log();
-  for (const char* key : {"menu", "south", "east"}) ASSERT_EQ(unit.Hostctl(std::string("key ") + key + " tap"), 0);
-  ASSERT_TRUE(unit.WaitForText("T_STARTUP_vStartSystem: system state 4", 10)) << unit.Log();
-  ASSERT_TRUE(unit.WaitForText("update CVEW to 21", 10)) << "the 2-D sonar view" << unit.Log();
-  sleep(3);  // the picture fills from the right
-  Shot first = Take(unit, "first.png");
-  sleep(2);
-  Shot second = Take(unit, "second.png");
-  ASSERT_TRUE(first.ok && second.ok);
-  ASSERT_EQ(first.screen.width, 800);
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "", true);
+  const std::string failed = unit.ChooseStartOption({"south", "east"});
+  ASSERT_EQ(failed, "") << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << "simulation" << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("view", "21")) << "the 2-D sonar view" << unit.Log();
+  // The picture fills from the right: the bottom shows in the newest columns.
+  Shot first;
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    first = Take(unit, "first.png");
+    return first.ok && first.screen.width == 800 && BottomColumns(first.screen) > 20;
+  })) << "no bottom in the newest columns";
+  // Scrolling: new columns come; the picture is taken again once they have.
+  Shot second;
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    second = Take(unit, "second.png");
+    return second.ok && Moved(first.screen, second.screen) > 50;
+  })) << "new columns push the picture to the left";
 
   // The newest column, just left of the colour bar: the bottom lies at 6 to 16 m in the files;
   // the range the unit picks is at most 20 m over the 480 rows, so below row 100.
-  int found = 0;
   for (int x = 700; x < 740; ++x) {
     const int row = FirstEchoRow(second.screen, x);
-    if (row < 0) continue;
-    ++found;
-    EXPECT_GT(row, 100) << "column " << x;
+    if (row >= 0) {
+      EXPECT_GT(row, 100) << "column " << x;
+    }
   }
-  EXPECT_GT(found, 20) << "the bottom is drawn in the newest columns";
-
-  // Scrolling: across the picture the bottom stands at other rows two seconds later.
-  int moved = 0;
-  for (int x = 0; x < 740; ++x) moved += FirstEchoRow(first.screen, x) != FirstEchoRow(second.screen, x);
-  EXPECT_GT(moved, 50) << "new columns push the picture to the left";
+  EXPECT_EQ(unit.Stop(), 2) << "a clean exit on SIGTERM";
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
-  EXPECT_EQ(unit.Wait(60), 4);
 }
 
 }  // namespace

@@ -99,21 +99,25 @@ TEST(SonarShareUnits, AClientShowsItsServersSonarAndDepthAndFallsBackWhenItGoes)
     _exit(99);
   }
   for (const Root* r : {&server, &client}) {
-    ASSERT_TRUE(r->WaitFor("attempt #5 ping_energy", 10)) << r->Log();
+    // The transducer check done: the start-up task takes keys.
+    ASSERT_TRUE(unit_run::Within(60, [&] {
+      const std::string v = unit_run::Status(r->root, "ITXD")["ITXD"];
+      return v == "0" || v == "1";
+    })) << r->Log();
     EXPECT_EQ(unit_run::Hostctl(r->root, std::vector<std::string>{"key", "exit", "tap"}), 0);
   }
-  const bool connected = client.WaitFor("set source 0 to NETWORK_CLIENT_STATE_CONNECTED", 15);
+  const bool connected = client.WaitFor("set source 0 to NETWORK_CLIENT_STATE_CONNECTED", 60);
   // The server finds its own bottom, and the client finds the same in the server's pings.
-  const bool clientDepth = connected && WaitForDepth(client, CLIENT_DEPTH, Shown(10), 20);
-  const bool serverDepth = clientDepth && WaitForDepth(server, SERVER_DEPTH, Shown(10), 10);
+  const bool clientDepth = connected && WaitForDepth(client, CLIENT_DEPTH, Shown(10), 60);
+  const bool serverDepth = clientDepth && WaitForDepth(server, SERVER_DEPTH, Shown(10), 60);
   const size_t movedAt = client.Log().size();
   if (serverDepth) server.Scene("transducer=1 depth_m=14 noise=20");
-  const bool followed = serverDepth && WaitForDepth(client, CLIENT_DEPTH, Shown(14), 20, movedAt);
+  const bool followed = serverDepth && WaitForDepth(client, CLIENT_DEPTH, Shown(14), 60, movedAt);
   const std::string shown = client.Log();
   kill(server.Pid(), SIGKILL);
   const size_t killedAt = shown.size();
   bool fellBack = false;
-  for (int i = 0; followed && i < 150 && !fellBack; ++i) {
+  for (int i = 0; followed && i < 600 && !fellBack; ++i) {
     fellBack = client.Log().find("change source 0 to local", killedAt) != std::string::npos;
     if (!fellBack) usleep(100000);
   }

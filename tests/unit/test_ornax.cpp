@@ -14,12 +14,11 @@ using unit_run::UnitProcess;
 TEST(Ornax, QuitTimeStopsTheUnitWithFourAfterTheDumps)
 {
   UnitProcess run({"quit_sec", "2", "nodisclaimer"});
-  EXPECT_EQ(run.Wait(30), 4);
+  EXPECT_EQ(run.Wait(120), 4);
   std::string log = run.Log();
   std::string first = log.substr(0, log.find('\n'));
   EXPECT_NE(first.find(" 74 MAINTHREAD ORNAX7_CHIRP_GPS_ETH start\r"), std::string::npos) << first;
   EXPECT_NE(log.find("T_STARTUP_vMain: LWP ID"), std::string::npos);
-  EXPECT_NE(log.find("T_QUANDEL_NETWORKING_vMain: LWP ID"), std::string::npos) << "the last task of the start order ran";
   EXPECT_NE(log.find("task information (74 total)"), std::string::npos);
   EXPECT_NE(log.find("quit seconds expired"), std::string::npos);
   EXPECT_NE(log.find("exit from file ./Working/LSVC/l_utils line #314 status 4"), std::string::npos);
@@ -39,24 +38,24 @@ TEST(Ornax, BadCommandLinesStopWithOne)
   };
   for (const Case& c : cases) {
     UnitProcess run(c.args);
-    EXPECT_EQ(run.Wait(20), 1) << c.args[0];
+    EXPECT_EQ(run.Wait(60), 1) << c.args[0];
     EXPECT_NE(run.Log().find(c.text), std::string::npos) << run.Log();
   }
 }
 
 TEST(Ornax, TerminationSignalStopsWithTwo)
 {
-  UnitProcess run({"quit_sec", "60"});
-  ASSERT_TRUE(run.WaitForText("T_QUANDEL_NETWORKING_vMain: LWP ID", 20)) << run.Log();
+  UnitProcess run({"quit_sec", "240"});
+  ASSERT_TRUE(run.WaitRunning()) << run.Log();
   // unshare execs the unit itself, so the pid is the unit's.
-  kill(run.pid, SIGTERM);
-  EXPECT_EQ(run.Wait(20), 2) << run.Log();
+  EXPECT_EQ(run.Stop(), 2) << run.Log();
   EXPECT_NE(run.Log().find("status 2"), std::string::npos);
+  EXPECT_NE(run.Log().find("T_QUANDEL_NETWORKING_vMain: LWP ID"), std::string::npos) << "the last task of the start order ran";
 }
 
 TEST(Ornax, WatchdogStopsASilentUnitWithThree)
 {
   UnitProcess run({"debug_sec", "1", "quit_sec", "60"});
-  EXPECT_EQ(run.Wait(30), 3) << run.Log();
+  EXPECT_EQ(run.Wait(120), 3) << run.Log();
   EXPECT_NE(run.Log().find("after sleep"), std::string::npos);
 }

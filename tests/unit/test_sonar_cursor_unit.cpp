@@ -274,7 +274,13 @@ bool MoveCursor(const UnitProcess& unit, bool across, int target, int slack, Cur
     if (abs(d) <= slack) return true;
     const char* key = across ? (d > 0 ? "east" : "west") : (d > 0 ? "south" : "north");
     if (!Press(unit, key, abs(d))) return false;
-    usleep(200 * 1000);  // the next picture
+    // The next picture, with the cursor moved.
+    const Cursor before = *at;
+    Screen moved;
+    unit_run::TakeScreenshotUntil(unit, "moved.png", &moved, 10, [&](const Screen& t) {
+      const Cursor c = FindCursor(t);
+      return c.x != before.x || c.row != before.row;
+    });
   }
   return false;
 }
@@ -289,37 +295,25 @@ class SonarCursorUnit : public ::testing::Test {
   }
 };
 
-// The view has settled: no view change for three seconds.
-bool WaitForSettledView(const UnitProcess& unit, int seconds)
+// Waits until the unit has processed another ping: the depth it reads ('IDEP') changes over
+// the simulated bottom.
+bool WaitForAPing(const UnitProcess& unit)
 {
-  auto changes = [&] {
-    const std::string log = unit.Log();
-    size_t n = 0;
-    for (size_t at = log.find("update CVEW to"); at != std::string::npos; at = log.find("update CVEW to", at + 1)) ++n;
-    return n;
-  };
-  size_t seen = changes();
-  int quiet = 0;
-  for (int i = 0; i < seconds * 10 && quiet < 30; ++i, usleep(100 * 1000)) {
-    const size_t now = changes();
-    quiet = now == seen ? quiet + 1 : 0;
-    seen = now;
-  }
-  return quiet >= 30;
+  const std::string first = unit.Status("IDEP")["IDEP"];
+  return unit_run::Within(60, [&] { return unit.Status("IDEP")["IDEP"] != first; });
 }
 
 // Simulator chosen on the start-up options, as in the other unit tests; returns once the 2-D
 // view has settled and its history fills the right of the picture, which *s then shows.
 void StartInTwoDView(const UnitProcess& unit, Screen* s)
 {
-  for (const char* text : {"attempt #5 ping_energy", "T_N_HISTORY_vUpdateAllViews: no sonar source"})
-    ASSERT_TRUE(unit.WaitForText(text, 15)) << text << unit.Log();
-  for (const char* key : {"menu", "south", "east"}) ASSERT_EQ(Key(unit, key, "tap"), 0) << key;
-  ASSERT_TRUE(unit.WaitForText("update CVEW to 21", 10)) << "the 2-D sonar view" << unit.Log();
-  ASSERT_TRUE(WaitForSettledView(unit, 15)) << unit.Log();
-  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "filled.png", s, 20, [](const Screen& t) {
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << "simulation" << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("view", "21")) << "the 2-D sonar view" << unit.Log();
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "filled.png", s, 90, [](const Screen& t) {
     return TwoDView(t) && HistoryColumns(t) > 140;
   })) << "the history does not fill the right of the picture";
+  ASSERT_TRUE(unit.StatusIs("view", "21")) << "the 2-D sonar view stays";
 }
 
 TEST_F(SonarCursorUnit, KeysPutTheCursorOnTheSimulatedBottomAndReadItsDepth)
@@ -327,7 +321,7 @@ TEST_F(SonarCursorUnit, KeysPutTheCursorOnTheSimulatedBottomAndReadItsDepth)
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   // The network identity lets the unit's own settings go with its sonar source; the unit is
   // killed at the end.
-  UnitProcess unit({"quit_sec", "60", "nodisclaimer"}, true, "SMAC=0x10203", true);
+  UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SMAC=0x10203", true);
   Screen s;
   ASSERT_NO_FATAL_FAILURE(StartInTwoDView(unit, &s));
   unsigned char strongest[3];
@@ -336,10 +330,10 @@ TEST_F(SonarCursorUnit, KeysPutTheCursorOnTheSimulatedBottomAndReadItsDepth)
   // A cursor key puts the cursor on in the middle of the picture and the picture stands still.
   ASSERT_EQ(Key(unit, "east", "tap"), 0);
   Screen on, later;
-  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "on.png", &on, 5, [](const Screen& t) {
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "on.png", &on, 60, [](const Screen& t) {
     return FindCursor(t).x >= 0 && BarCells(t).size() >= 2;
   })) << "no cursor after the cursor key";
-  usleep(1000 * 1000);
+  ASSERT_TRUE(WaitForAPing(unit)) << "the sonar pings on";
   ASSERT_TRUE(unit_run::TakeScreenshot(unit, "later.png", &later));
   EXPECT_EQ(PictureChanges(on, later), 0) << "the picture scrolls under the cursor";
   const Cursor middle = FindCursor(on);
@@ -372,7 +366,7 @@ TEST_F(SonarCursorUnit, KeysPutTheCursorOnTheSimulatedBottomAndReadItsDepth)
   ASSERT_GT(echo, 0) << "no bottom echo in column " << column;
   ASSERT_TRUE(MoveCursor(unit, false, echo + 3, 2, &at)) << "the cursor does not reach row " << echo + 3;
   Screen onEcho;
-  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "echo.png", &onEcho, 3, [&](const Screen& t) {
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "echo.png", &onEcho, 30, [&](const Screen& t) {
     const Cursor c = FindCursor(t);
     const auto cells = BarCells(t);
     return c.x == at.x && c.row == at.row && cells.size() >= 2 && ReadCell(t, cells[1]).read;
@@ -401,12 +395,12 @@ TEST_F(SonarCursorUnit, KeysPutTheCursorOnTheSimulatedBottomAndReadItsDepth)
   // EXIT takes the cursor off and the picture scrolls again.
   ASSERT_EQ(Key(unit, "exit", "tap"), 0);
   Screen off, after;
-  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "off.png", &off, 5,
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "off.png", &off, 60,
                                             [](const Screen& t) { return FindCursor(t).x < 0; }))
       << "the cursor stays after EXIT";
-  usleep(1000 * 1000);
-  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "after.png", &after));
-  EXPECT_GT(PictureChanges(off, after), 1000) << "the picture stands still after EXIT";
+  EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "after.png", &after, 60,
+                                            [&](const Screen& t) { return PictureChanges(off, t) > 1000; }))
+      << "the picture stands still after EXIT";
   const std::string log = unit.Log();
   EXPECT_EQ(log.find("runtime error"), std::string::npos);
   EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);

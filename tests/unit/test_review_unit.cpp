@@ -14,17 +14,19 @@ TEST(ReviewUnit, HeldMarkKeyWritesASnapshotToTheCard)
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
   char tmpl[] = "/tmp/ornax-review-card-XXXXXX";
   std::string card = mkdtemp(tmpl);
-  unit_run::UnitProcess unit({"quit_sec", "40", "nodisclaimer"});
-  ASSERT_TRUE(unit.WaitForText("T_MMC_vMain: LWP ID", 20)) << unit.Log();
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"});
+  ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
   ASSERT_EQ(unit.Hostctl("card insert 0 " + card), 0);
-  ASSERT_TRUE(unit.WaitForText("card type", 20)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << "the card is seen" << unit.Log();
   ASSERT_EQ(unit.Hostctl("key mark down"), 0);
-  usleep(1800 * 1000);  // a long press is 1.5 s
+  usleep(1800 * 1000);  // the press itself: a long press is 1.5 s
   ASSERT_EQ(unit.Hostctl("key mark up"), 0);
   const std::string dir = unit.root + "/dev/mmcblk0p1/SNAPSHOT/";
   struct stat png = {}, dat = {};
-  for (int i = 0; i < 200 && (stat((dir + "S00001.PNG").c_str(), &png) != 0 || stat((dir + "S00001.DAT").c_str(), &dat) != 0); i++)
-    usleep(50 * 1000);
+  unit_run::Within(60, [&] {
+    return stat((dir + "S00001.PNG").c_str(), &png) == 0 && stat((dir + "S00001.DAT").c_str(), &dat) == 0 &&
+           dat.st_size == 48032;
+  });
   EXPECT_GT(png.st_size, 0) << unit.Log();
   EXPECT_EQ(dat.st_size, 48032) << unit.Log();
   std::string head = unit_run::ReadAll(dir + "S00001.PNG").substr(0, 8);

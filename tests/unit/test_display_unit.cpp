@@ -49,12 +49,6 @@ struct Unit : unit_run::UnitProcess {
     if (page >= 0 && page < 4 && fb.size() >= (size_t)(page + 1) * bytes) memcpy(px.data(), fb.data() + page * bytes, bytes);
     return px;
   }
-
-  int Stop()
-  {
-    kill(pid, SIGTERM);
-    return Wait(20);
-  }
 };
 
 // Pixels of the middle of the screen that differ between two pages.
@@ -75,19 +69,29 @@ int ChangedInMiddle(const std::vector<unsigned short>& a, const std::vector<unsi
 TEST(DisplayUnit, HoldingPowerShowsTheCountdownOverTheScreen)
 {
   ASSERT_TRUE(unit_run::Built("ornax")) << "build the ornax target first";
-  Unit unit({"quit_sec", "30", "nodisclaimer"});
-  ASSERT_TRUE(unit.WaitForText("T_QUANDEL_NETWORKING_vMain: LWP ID", 20)) << unit.Log();
-  usleep(500 * 1000);
-  std::vector<unsigned short> before = unit.Page();
+  Unit unit({"quit_sec", "240", "nodisclaimer"});
+  ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  // The screen before: the middle stays as it is from one look to the next.
+  std::vector<unsigned short> before;
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    std::vector<unsigned short> last = before;
+    before = unit.Page();
+    return !last.empty() && ChangedInMiddle(last, before) == 0;
+  })) << "the screen does not settle";
 
+  // The countdown shows from one second on and the unit powers off at three: the key is let go
+  // as soon as the box is seen.
   unit.Key(KEY_C, 1);  // the power key
-  usleep(1600 * 1000);  // past the first message at one second, well before the power-off at three
-  std::vector<unsigned short> held = unit.Page();
+  std::vector<unsigned short> held;
+  const bool shown = unit_run::Within(60, [&] {
+    held = unit.Page();
+    return ChangedInMiddle(before, held) > 5000;
+  });
   unit.Key(KEY_C, 0);
-  EXPECT_GT(ChangedInMiddle(before, held), 5000) << "the countdown box covers the middle of the screen";
+  EXPECT_TRUE(shown) << "the countdown box covers the middle of the screen";
 
-  usleep(800 * 1000);
-  EXPECT_LT(ChangedInMiddle(before, unit.Page()), 1000) << "released in time: the box goes";
-  EXPECT_EQ(unit.Log().find("exit from file"), std::string::npos) << "and the unit runs on";
+  EXPECT_TRUE(unit_run::Within(60, [&] { return ChangedInMiddle(before, unit.Page()) < 1000; }))
+      << "released in time: the box goes";
+  EXPECT_TRUE(unit.StatusIs("running", "yes")) << "and the unit runs on";
   EXPECT_EQ(unit.Stop(), 2);
 }

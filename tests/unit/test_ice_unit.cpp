@@ -43,26 +43,41 @@ std::vector<bool> StrongDegrees(const Screen& s, double r)
   return lit;
 }
 
+// A menu key, taken once the active menu 'CMNU' has changed.
+void MenuKey(const unit_run::UnitProcess& unit)
+{
+  const std::string before = unit.Status("CMNU")["CMNU"];
+  ASSERT_EQ(unit.Hostctl("key menu tap"), 0);
+  ASSERT_TRUE(unit_run::Within(60, [&] { return unit.Status("CMNU")["CMNU"] != before; })) << "no menu change";
+}
+
+// Cursor keys inside a menu, with a pause after each: the ice model sounds no key clicks and
+// its flasher keeps the screen moving, so no outside sign tells when one has been taken.
 void Keys(const unit_run::UnitProcess& unit, std::initializer_list<const char*> keys)
 {
   for (const char* k : keys) {
     ASSERT_EQ(unit.Hostctl(std::string("key ") + k + " tap"), 0) << k;
-    usleep(400 * 1000);
+    usleep(1000 * 1000);
   }
 }
 
 TEST(IceUnit, FlasherInSimulationAndRestartOnAChangeOfFishingMode)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  unit_run::UnitProcess unit({"quit_sec", "90", "nodisclaimer"}, true, kIceModel, true);
-  for (const char* text : {"attempt #5 ping_energy", "T_N_HISTORY_vUpdateAllViews: no sonar source"})
-    ASSERT_TRUE(unit.WaitForText(text, 15)) << text << unit.Log();
-  Keys(unit, {"menu", "south", "east"});  // "Simulator" on the start-up options
-  ASSERT_TRUE(unit.WaitForText("T_STARTUP_vStartSystem: system state 4", 10)) << unit.Log();
-  ASSERT_TRUE(unit.WaitForText("s_vCVEW: eCurrentView 72,", 15)) << "the flasher beside the 2-D pane" << unit.Log();
-  sleep(3);  // pings light the ring
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, kIceModel, true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << "simulation" << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("view", "72")) << "the flasher beside the 2-D pane" << unit.Log();
+  // Pings light the ring.
   Screen s;
-  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "flasher.png", &s));
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "flasher.png", &s, 60, [](const Screen& t) {
+    const std::vector<bool> ring = StrongDegrees(t, 208);
+    int lit = 0;
+    for (int a = 40; a < 350; a++) lit += ring[a];
+    int dark = 0;  // the dial's pane drawn whole: its corners off the ring are dark
+    for (auto [x, y] : {std::pair{3, 3}, {3, 476}, {490, 3}, {490, 476}}) dark += t.at(x, y)[0] + t.at(x, y)[1] + t.at(x, y)[2] < 90;
+    return lit > 2 && dark == 4;
+  })) << "no bottom on the ring of a whole dial";
   ASSERT_EQ(s.width, 800);
 
   // The ring: strong echoes in the middle of its band.
@@ -85,10 +100,10 @@ TEST(IceUnit, FlasherInSimulationAndRestartOnAChangeOfFishingMode)
 
   // "Open Water": the Swiftel menu, the main menu (on Setup), the Sonar tab, up to its last
   // item, the action, and Yes on the confirmation.
-  Keys(unit, {"menu", "menu", "west", "north", "east"});
-  sleep(1);
-  Keys(unit, {"east"});
-  EXPECT_EQ(unit.Wait(30), kRestartStatus) << unit.Log();
+  ASSERT_NO_FATAL_FAILURE(MenuKey(unit));
+  ASSERT_NO_FATAL_FAILURE(MenuKey(unit));
+  Keys(unit, {"west", "north", "east", "east"});
+  EXPECT_EQ(unit.Wait(120), kRestartStatus) << unit.Log();
   const std::string log = unit.Log();
   EXPECT_NE(log.find("s_vSICE: ice mode change done"), std::string::npos);
   EXPECT_EQ(log.find("runtime error"), std::string::npos);

@@ -30,12 +30,13 @@ struct Unit : unit_run::UnitProcess {
 
 TEST(StartupUnit, SeededUnitWithATransducerReachesNormalRunningOnExit)
 {
-  Unit unit({"quit_sec", "7", "nodisclaimer"});
+  Unit unit({"quit_sec", "240", "nodisclaimer"});
   // The transducer is found (six passing test pings) while the splash shows.
-  ASSERT_TRUE(unit.WaitForText("attempt #5 ping_energy", 6)) << unit.Log();
+  ASSERT_TRUE(unit.WaitTransducerChecked()) << unit.Log();
+  EXPECT_TRUE(unit.StatusIs("ITXD", "1", "ITXD")) << "the transducer is found";
   EXPECT_EQ(unit.Key("exit"), 0);
-  EXPECT_TRUE(unit.WaitForText("T_STARTUP_vStartSystem: system state 3", 6)) << unit.Log();
-  EXPECT_EQ(unit.Wait(8), 4);
+  EXPECT_TRUE(unit.WaitForStatus("state", "3")) << "normal running" << unit.Log();
+  EXPECT_EQ(unit.Stop(), 2);
   std::string log = unit.Log();
   EXPECT_NE(log.find("Downloaded to Blackfin all 22908 bytes"), std::string::npos);
   EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
@@ -48,35 +49,28 @@ TEST(StartupUnit, StartupOptionsChooseTheState)
 {
   // With a transducer the highlight starts on "Normal"; the cursor stops at "System Status".
   struct Case {
-    std::vector<const char*> keys;
+    std::vector<std::string> keys;
     const char* state;
-  } cases[] = {{{"menu", "south", "east"}, "system state 4"},
-               {{"menu", "south", "south", "south", "east"}, "system state 7"}};
+  } cases[] = {{{"south", "east"}, "4"}, {{"south", "south", "south", "east"}, "7"}};
   std::vector<std::unique_ptr<Unit>> units;
   for (size_t i = 0; i < 2; ++i)
-    // Time enough for a loaded machine: the unit and the key presses all run as processes.
-    units.push_back(std::make_unique<Unit>(std::vector<std::string>{"quit_sec", "7", "nodisclaimer"}));
+    units.push_back(std::make_unique<Unit>(std::vector<std::string>{"quit_sec", "240", "nodisclaimer"}));
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(units[i]->ChooseStartOption(cases[i].keys), "") << units[i]->Log();
   for (size_t i = 0; i < 2; ++i) {
-    ASSERT_TRUE(units[i]->WaitForText("attempt #5 ping_energy", 6)) << units[i]->Log();
-    for (const char* key : cases[i].keys) EXPECT_EQ(units[i]->Key(key), 0);
-  }
-  for (size_t i = 0; i < 2; ++i) {
-    EXPECT_TRUE(units[i]->WaitForText(std::string("T_STARTUP_vStartSystem: ") + cases[i].state, 5)) << units[i]->Log();
-    EXPECT_EQ(units[i]->Wait(10), 4);
+    EXPECT_TRUE(units[i]->WaitForStatus("state", cases[i].state)) << units[i]->Log();
+    EXPECT_EQ(units[i]->Stop(), 2);
   }
 }
 
 TEST(StartupUnit, WithoutATransducerASetUpUnitDemonstratesAndANewOneBurnsIn)
 {
   // Outside normal running an early EXIT waits until the splash has shown for 6 s (at most 3 s).
-  // Time enough for a loaded machine: two units start side by side.
-  Unit demo({"quit_sec", "8", "nodisclaimer", "fake_transducer"});
-  Unit fresh({"quit_sec", "8", "nodisclaimer"}, false);
-  for (Unit* u : {&demo, &fresh}) ASSERT_TRUE(u->WaitForText("T_MENU_vMain: LWP ID", 6)) << u->Log();
-  ASSERT_TRUE(fresh.WaitForText("attempt #5 ping_energy", 6)) << fresh.Log();
+  Unit demo({"quit_sec", "240", "nodisclaimer", "fake_transducer"});
+  Unit fresh({"quit_sec", "240", "nodisclaimer"}, false);
+  for (Unit* u : {&demo, &fresh}) ASSERT_TRUE(u->WaitTransducerChecked()) << u->Log();
   for (Unit* u : {&demo, &fresh}) EXPECT_EQ(u->Key("exit"), 0);
-  EXPECT_TRUE(demo.WaitForText("T_STARTUP_vStartSystem: system state 6", 7)) << demo.Log();
-  EXPECT_TRUE(fresh.WaitForText("T_STARTUP_vStartSystem: system state 2", 7)) << fresh.Log();
+  EXPECT_TRUE(demo.WaitForStatus("state", "6")) << demo.Log();
+  EXPECT_TRUE(fresh.WaitForStatus("state", "2")) << fresh.Log();
   EXPECT_EQ(demo.Log().find("ping_energy"), std::string::npos) << "no test pings with fake_transducer";
-  for (Unit* u : {&demo, &fresh}) EXPECT_EQ(u->Wait(9), 4);
+  for (Unit* u : {&demo, &fresh}) EXPECT_EQ(u->Stop(), 2);
 }

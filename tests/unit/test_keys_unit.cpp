@@ -27,12 +27,10 @@ struct Unit : unit_run::UnitProcess {
 
 TEST(KeysUnit, HoldingPowerForThreeSecondsSavesTheSettingsAndPowersOff)
 {
-  Unit unit({"quit_sec", "30", "nodisclaimer"});
-  ASSERT_TRUE(unit.WaitForText("T_QUANDEL_NETWORKING_vMain: LWP ID", 20)) << unit.Log();
-  ASSERT_EQ(unit.Key("power", "down"), 0);
-  usleep(4000 * 1000);
-  ASSERT_EQ(unit.Key("power", "up"), 0);
-  EXPECT_EQ(unit.Wait(20), 10) << unit.Log();
+  Unit unit({"quit_sec", "240", "nodisclaimer"});
+  ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  ASSERT_EQ(unit.Key("power", "down"), 0);  // held until the unit has powered off
+  EXPECT_EQ(unit.Wait(120), 10) << unit.Log();
   EXPECT_NE(unit.Log().find("KBDTASK exit from file"), std::string::npos) << "the keyboard task powered off";
   struct stat st;
   EXPECT_EQ(stat((unit.root + "/usr/korvel/nvr_entries.dat").c_str(), &st), 0) << "settings written before power-off";

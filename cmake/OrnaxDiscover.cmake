@@ -1,0 +1,57 @@
+cmake_minimum_required(VERSION 3.25)
+# Run after a test program is linked: lists its cases and writes the CTest entries for them.
+# Every test suite becomes one entry that runs its cases in one process (-- a case that only
+# calls functions costs milliseconds, not a process start); the suites named in LIST (one a line,
+# `#` comments) start tasks the service layer cannot start twice in one process and get one
+# entry, and so one process, per case.
+# Inputs: EXE, OUT (the CTest file written), LIST, PROPS (test properties and their values, `|` between words).
+execute_process(COMMAND ${EXE} --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE rc
+                ERROR_VARIABLE err TIMEOUT 120)
+if(NOT rc EQUAL 0)
+  file(REMOVE ${OUT})
+  message(FATAL_ERROR "${EXE} --gtest_list_tests failed (${rc}): ${err}")
+endif()
+
+set(perCase "")
+if(EXISTS ${LIST})
+  file(STRINGS ${LIST} lines)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line)
+      list(APPEND perCase ${line})
+    endif()
+  endforeach()
+endif()
+
+string(REPLACE "|" " " props "${PROPS}")
+set(script "")
+set(suite "")
+set(names "")
+macro(add_entry name filter)
+  if("${name}" IN_LIST names)
+    message(FATAL_ERROR "${EXE}: the CTest name ${name} comes twice")
+  endif()
+  list(APPEND names "${name}")
+  string(APPEND script "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n")
+  string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES ${props})\n")
+endmacro()
+
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE " *#.*" "" line "${line}")
+  if(line MATCHES "^([^ ]+)\\.$")
+    set(suite "${CMAKE_MATCH_1}")
+    string(REGEX REPLACE "^[^/]*/" "" base "${suite}")  # Instance/Suite: the list names Suite
+    if(NOT base IN_LIST perCase AND NOT suite IN_LIST perCase)
+      add_entry("${suite}" "${suite}.*")
+    endif()
+  elseif(line MATCHES "^  ([^ ]+)$" AND suite)
+    set(case "${CMAKE_MATCH_1}")
+    string(REGEX REPLACE "^[^/]*/" "" base "${suite}")
+    if(base IN_LIST perCase OR suite IN_LIST perCase)
+      add_entry("${suite}.${case}" "${suite}.${case}")
+    endif()
+  endif()
+endforeach()
+file(WRITE ${OUT} "${script}")

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Times the test command (the steps of scripts/test.sh) as CI runs it on a small machine: two cores (taskset -c 0,1), a cold
+# compiler cache of its own and a fresh build directory; prints the build and the test minutes.
+# Usage: scripts/suite-time.sh [CORES]   (default 0,1; ctest runs at four times the cores)
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+cd "$top"
+cores="${1:-0,1}"
+n=$(( $(tr -cd , <<<"$cores" | wc -c) + 1 ))
+dir="$(mktemp -d /tmp/ornax-suite-time-XXXXXX)"
+trap 'rm -rf "$dir"' EXIT
+export CCACHE_DIR="$dir/ccache"  # cold: nothing cached yet
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export QT_QPA_PLATFORM=offscreen
+minutes() { awk -v s="$1" 'BEGIN { printf "%.1f", s / 60 }'; }
+
+start=$(date +%s)
+taskset -c "$cores" cmake -S . -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORNAX_SANITIZE=ON \
+        -DORNAX_TESTS=ON -DORNAX_WERROR=ON >/dev/null
+taskset -c "$cores" cmake --build "$dir/build" -j "$n" >"$dir/build.log" 2>&1 || { tail -40 "$dir/build.log"; exit 1; }
+JOBS=$n taskset -c "$cores" bash scripts/board-syntax.sh "$dir/board" | tail -1
+built=$(date +%s)
+status=0
+taskset -c "$cores" ctest --test-dir "$dir/build" -j $((4 * n)) --output-on-failure --timeout 600 \
+        >"$dir/test.log" 2>&1 || status=$?
+done=$(date +%s)
+tail -5 "$dir/test.log"
+echo "build: $(minutes $((built - start))) min, tests: $(minutes $((done - built))) min on cores $cores (cold compiler cache)"
+exit $status

@@ -1,0 +1,10 @@
+// The unit's state for tools outside the process on the PC: korvel-hostctl status asks through
+// the FIFO ROOT/tmp/korvel-status and reads the answer from ROOT/tmp/korvel-status.<id>.
+#pragma once
+
+// Answers requests until the process ends (the main thread, once every task is started). A
+// request is one line "<id> [ITEM ...]" (id a number, ITEM a four-character settings key); the
+// answer is "running", "state N" (the system state 'CCST'), "view N" (the current view 'CVEW')
+// and "ITEM value" for each item asked for, "-" for a value the settings do not hold. Returns
+// when the FIFO cannot be made. Host builds only.
+void A_STATUS_vServe(void);

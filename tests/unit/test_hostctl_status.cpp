@@ -1,0 +1,28 @@
+// korvel-hostctl status: no unit on the root, a started unit with its state, view and the items
+// asked for, one that has ended, and the words it refuses.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <string>
+
+#include "unit_run.h"
+
+TEST(HostctlStatus, ReportsAStartedUnitAndStoppedBeforeAndAfterIt)
+{
+  char tmpl[] = "/tmp/ornax-status-XXXXXX";
+  const std::string empty = mkdtemp(tmpl);
+  EXPECT_EQ(unit_run::Hostctl(empty, "status >/dev/null"), 1) << "no unit on the root";
+  EXPECT_TRUE(unit_run::Status(empty).empty());
+
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "SSDA=2.5");
+  ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  auto st = unit.Status("SSDA ZZZZ");
+  EXPECT_EQ(st["running"], "yes");
+  EXPECT_NE(st["state"], "-") << "the system state is held from the start";
+  EXPECT_EQ(st["SSDA"], "2.5") << "a seeded setting";
+  EXPECT_EQ(st["ZZZZ"], "-") << "an item the settings do not hold";
+  EXPECT_EQ(unit.Hostctl("status SSDAX >/dev/null 2>&1"), 2) << "an item is four characters";
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Hostctl("status >/dev/null"), 1) << "the unit has ended";
+}
