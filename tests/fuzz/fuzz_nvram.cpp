@@ -21,12 +21,13 @@ static void s_writeFile(const char* name, const uint8_t* p, size_t n)
   fclose(f);
 }
 
-// A length of the cut from two bytes of the input, at most what is left.
-static size_t s_take(const uint8_t** p, size_t* left, size_t scale)
+// A length of the cut from `bytes` bytes of the input, at most what is left.
+static size_t s_take(const uint8_t** p, size_t* left, size_t bytes)
 {
-  if (*left < 2) return 0;
-  size_t n = (size_t)((*p)[0] | (*p)[1] << 8) * scale;
-  *p += 2, *left -= 2;
+  if (*left < bytes) return 0;
+  size_t n = 0;
+  for (size_t i = 0; i < bytes; i++) n |= (size_t)(*p)[i] << (8 * i);
+  *p += bytes, *left -= bytes;
   return n < *left ? n : *left;
 }
 
@@ -48,13 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   const uint8_t* p = data;
   size_t left = size;
-  const size_t nEntries = s_take(&p, &left, 4);  // up to beyond the 186,636-byte layout
+  const size_t nEntries = s_take(&p, &left, 3);  // up to beyond the 186,636-byte layout
   s_writeFile("nvr_entries.dat", p, nEntries);
   p += nEntries, left -= nEntries;
-  const size_t nBits = s_take(&p, &left, 1);
+  const size_t nBits = s_take(&p, &left, 2);
   s_writeFile("nvr_statbit.dat", p, nBits);
   p += nBits, left -= nBits;
-  const size_t nExtra = s_take(&p, &left, 1);
+  const size_t nExtra = s_take(&p, &left, 2);
   s_writeFile("nvr_extra.dat", p, nExtra);
   p += nExtra, left -= nExtra;
 
