@@ -125,13 +125,20 @@ static void s_line(BITMAP* b, COLOR c, S32 x0, S32 y0, S32 x1, S32 y1)
   G_LINE_vDraw(b, c, &a, &e);
 }
 
-static S32 s_width(const char* text, const FONT_DEF* f) { return f ? (S32)G_TRUETYPE_M_u32GetWidth(text, f) : 0; }
+// The language can turn wide while a screen is drawn (the stored language arrives during the
+// splash): a text made narrow just before is widened again at the moment it is measured or put.
+static const char* s_now(const char* text)
+{
+  return U_WSTRING_bIsUnicodeLanguage() && text[0] != 0 ? s_shown(text) : text;
+}
+
+static S32 s_width(const char* text, const FONT_DEF* f) { return f ? (S32)G_TRUETYPE_M_u32GetWidth(s_now(text), f) : 0; }
 
 static void s_put(BITMAP* b, const char* text, S32 x, S32 y, const FONT_DEF* f, COLOR c)
 {
   if (!f) return;
   POINT at = {(PIXEL)x, (PIXEL)y};
-  G_TRUETYPE_M_vPut(b, text, &at, c, f);
+  G_TRUETYPE_M_vPut(b, s_now(text), &at, c, f);
 }
 
 static void s_centred(BITMAP* b, const char* text, S32 y, const FONT_DEF* f, COLOR c)
