@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the unit and its tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+# Builds the unit, its tests and its benchmarks with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs the tests. The benchmarks are compiled only, so that they keep building; bench/README.md
+# says how to run them.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$top"
 bash scripts/deps.sh
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON >/dev/null
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON >/dev/null
 cmake --build build-test -j "$JOBS"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
