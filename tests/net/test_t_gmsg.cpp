@@ -20,6 +20,7 @@
 #include "l_mutex.h"
 #include "net_namespace.h"
 #include "t_gmsg.h"
+#include "database_msg.h"
 #include "u_gmsg.h"
 
 namespace {
@@ -334,4 +335,65 @@ TEST_F(MessageTasks, AMalformedHeaderClosesTheConnectionAndTellsTheOwner)
   EXPECT_EQ(recv(peer.fd, &byte, 1, 0), 0) << "closed by the unit";
   EXPECT_TRUE(U_GMSG_bSendMsgNoReply(OWNER, Self(), GMSG_ID_TEST, nullptr, nullptr, 1));
   Dispatch(OWNER);
+}
+
+namespace {
+std::vector<U8> g_body;
+GMSG_DATABASE_REGISTER g_register = {};
+BOOLEAN OnFetch(MBOX, GMSG_INFO* m, void*, void*)
+{
+  g_body.assign((U8*)m->pRawMsg, (U8*)m->pRawMsg + m->pMsgHeader->u32MsgSize);
+  return TRUE;
+}
+BOOLEAN OnRegister(MBOX, GMSG_INFO* m, void*, void*)
+{
+  g_register = *(GMSG_DATABASE_REGISTER*)m->pStructMsg;
+  g_register.pDataId = nullptr;  // freed with the message
+  return TRUE;
+}
+const GMSG_MAP_INFO kDatabase[] = {{GMSG_ID_DATABASE_FETCH, OnFetch, nullptr, nullptr, nullptr},
+                                   {GMSG_ID_DATABASE_REGISTER, OnRegister, &D_GMSG_DATABASE_REGISTER, nullptr, nullptr},
+                                   {0, nullptr, nullptr, nullptr, nullptr}};
+}  // namespace
+
+TEST_F(MessageTasks, TheRemoteSettingsClientSendsItsRequestsByteForByte)
+{
+  ASSERT_TRUE(U_GMSG_bRegisterMailbox(OTHER, RES_GMSG_TEST, OTHER_SEMA, kDatabase, port + 1));
+  DATABASE_CLIENT client;
+  const GMSG_ADDRESS database = At(UNIT_IP, port + 1);
+  ASSERT_TRUE(DATABASE_bClientInitDatabase(&client, &database, OWNER));
+  ASSERT_TRUE(DATABASE_bClientFetchData(&client, "ABC", 3));
+  Dispatch(OTHER);
+  EXPECT_EQ(g_body, (std::vector<U8>{0x01, 0, 0, 0, 0x21, 0x43, 0x65, 0x87, 0x41, 0x42, 0x43, 0x00}));
+  ASSERT_TRUE(DATABASE_bClientRegisterData(&client, "ABC", TRUE, FALSE, TRUE, 4));
+  Dispatch(OTHER);
+  EXPECT_EQ(g_register.u32ConditionFlags, 5u);
+}
+
+TEST(RemoteSettings, NotificationsWithoutAValueRebuildNothing)
+{
+  lsvc_test::InitServiceLayer();
+  GMSG_DATABASE_NEW_DATA empty = {(char*)"ABC", 1, {0, nullptr}};
+  void* record = (void*)&empty;
+  EXPECT_FALSE(DATABASE_bGetNewData(&empty, &record, &DT_GMSG_STATUS));
+  EXPECT_EQ(record, nullptr);
+  EXPECT_FALSE(DATABASE_bFreeNewData(&empty, nullptr, &DT_GMSG_STATUS));
+  // A value serialized as the update sends it comes back whole.
+  GMSG_STATUS value = {1, 2, 3};
+  void* bytes = nullptr;
+  int remaining = 0, size = 0;
+  const int length = DT_GMSG_STATUS.pfSerialize(&value, &bytes, &remaining, &size, &DT_GMSG_STATUS);
+  ASSERT_GT(length, 0);
+  GMSG_DATABASE_NEW_DATA full = {(char*)"ABC", 1, {length, bytes}};
+  ASSERT_TRUE(DATABASE_bGetNewData(&full, &record, &DT_GMSG_STATUS));
+  EXPECT_EQ(((GMSG_STATUS*)record)->u64Token, 3u);
+  EXPECT_TRUE(DATABASE_bFreeNewData(&full, record, &DT_GMSG_STATUS));
+  // Too few bytes: nothing handed on.
+  GMSG_DATABASE_NEW_DATA cut = {(char*)"ABC", 1, {length - 1, bytes}};
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(DATABASE_bGetNewData(&cut, &record, &DT_GMSG_STATUS));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("DATABASE_bGetNewData: Deserialization failed"),
+            std::string::npos);
+  EXPECT_EQ(record, nullptr);
+  H_MEMORY_vFree(bytes);
 }
