@@ -13,6 +13,7 @@
 #include "h_database.h"
 #include "hp_path.h"
 #include "l_utils.h"
+#include "t_startup_screens.h"
 
 E_SYSTEM_DATA_MODE g_eSystemDataMode = e_SystemStandaloneMode;
 
@@ -190,3 +191,10 @@ void T_ETHERNET_vCheckSystemDataMode(void)
 }
 
 BOOLEAN T_ETHERNET_bIsSystemInStandaloneMode(void) { return g_eSystemDataMode == e_SystemStandaloneMode; }
+
+void T_ETHERNET_vRegisterWithUi(void)
+{
+  static const STARTUP_SCREEN_NETWORK network = {T_ETHERNET_bIsDynamic, T_ETHERNET_bIsAddressReady,
+                                                 T_ETHERNET_vGetIPAddress};
+  T_STARTUP_SCREENS_vSetNetwork(&network);
+}

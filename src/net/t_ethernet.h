@@ -25,3 +25,5 @@ BOOLEAN T_ETHERNET_bIsDynamic(void);
 void T_ETHERNET_vUpdateDynamicAddress(U32 u32IPAddress, U32 u32SubnetMask, U32 u32Gateway);
 void T_ETHERNET_vCheckSystemDataMode(void);
 BOOLEAN T_ETHERNET_bIsSystemInStandaloneMode(void);
+// Installs the queries the system status page makes of the network (at the network's start-up).
+void T_ETHERNET_vRegisterWithUi(void);

@@ -207,6 +207,7 @@ static void s_handleMail(GENERIC_MESSAGE* pMail)
 void T_GMSG_vInit(void)
 {
   s_bShutdown = false;
+  T_ETHERNET_vRegisterWithUi();
   if (H_DATABASE_bUpdateEverythingU32(FCC("TMSG"), M_GMSG, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the GMSG Task Maibox");
     U_RESET_vReset(FALSE, FALSE);
