@@ -469,20 +469,26 @@ static void s_transferLine(BITMAP* b, S32 x0, S32 y)
   }
 }
 
+static STARTUP_SCREEN_NETWORK s_network = {nullptr, nullptr, nullptr};
+
+void T_STARTUP_SCREENS_vSetNetwork(const STARTUP_SCREEN_NETWORK* pNetwork)
+{
+  s_network = pNetwork ? *pNetwork : STARTUP_SCREEN_NETWORK{nullptr, nullptr, nullptr};
+}
+
 static void s_ipAddress(char* out, U32 size)
 {
-  if (!T_ETHERNET_bIsDynamic()) {
+  if (!s_network.pfIsDynamic || !s_network.pfIsDynamic()) {
     T_STARTUP_EDIT_vFormatAddress(out, size, s_fetchU32(FCC("SIPA"), 0));
     return;
   }
-  if (!T_ETHERNET_bIsAddressReady()) {
+  if (!s_network.pfIsAddressReady || !s_network.pfIsAddressReady()) {
     snprintf(out, size, "-----");
     return;
   }
-  U32 a = 0;
-  T_ETHERNET_vGetIPAddress(&a);
-  snprintf(out, size, "%u.%u.%u.%u", (unsigned)a & 0xFF, (unsigned)(a >> 8) & 0xFF, (unsigned)(a >> 16) & 0xFF,
-           (unsigned)(a >> 24) & 0xFF);
+  char text[16] = "0.0.0.0";
+  if (s_network.pfGetIPAddress) s_network.pfGetIPAddress(text);
+  snprintf(out, size, "%s", text);
 }
 
 static void s_serialNumber(char* out, U32 size)
