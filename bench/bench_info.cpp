@@ -1,5 +1,7 @@
 // Readout engine: formatting one item, drawing the five-box column as the view task does every
-// frame, the compass tape, and wrapping a dialog text.
+// frame, the compass tape, and wrapping a dialog text. Goals: one depth item under 5 us, the
+// five-box column under 0.3 ms a frame, also over a dirtied heap (MALLOC_PERTURB_ set), where a
+// text cache whose state hangs on stale heap bytes would load every glyph again.
 #include <benchmark/benchmark.h>
 
 #include <vector>

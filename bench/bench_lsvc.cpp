@@ -1,8 +1,18 @@
 // Service-layer latencies: a mail round trip between two tasks, and a semaphore ping-pong.
+// The round trip is measured against a plain mailbox of a mutex, a condition variable and a
+// queue doing the same (allocate, send, wake, receive, free, answer), in the same program; the
+// "ratio" counter is ours over the plain one. Run pinned to one core: goal at most 1.0 and
+// under 8 us per round trip.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
 
+#include "bench_peer.h"
 #include "h_memory.h"
 #include "l_mbox.h"
 #include "l_mem.h"
@@ -71,18 +81,82 @@ static void s_setUp(void)
   L_TASK_Start(9);
 }
 
+// The peer: a plain mailbox, and a thread answering each mail with a fresh one.
+struct PlainMailbox {
+  std::mutex lock;
+  std::condition_variable arrived;
+  std::deque<void*> mail;
+  void send(void* m)
+  {
+    {
+      std::lock_guard<std::mutex> g(lock);
+      mail.push_back(m);
+    }
+    arrived.notify_one();
+  }
+  void* receive()
+  {
+    std::unique_lock<std::mutex> g(lock);
+    arrived.wait(g, [&] { return !mail.empty(); });
+    void* m = mail.front();
+    mail.pop_front();
+    return m;
+  }
+};
+
+// Never destroyed: the answering thread waits on them until the process ends.
+static PlainMailbox& s_plainEcho = *new PlainMailbox;
+static PlainMailbox& s_plainReply = *new PlainMailbox;
+
+static void s_startPlainAnswerer()
+{
+  static bool started = false;
+  if (started) return;
+  started = true;
+  std::thread([] {
+    for (;;) {
+      std::free(s_plainEcho.receive());
+      s_plainReply.send(std::malloc(sizeof(GENERIC_MESSAGE)));
+    }
+  }).detach();
+}
+
+static void s_plainRoundTrip()
+{
+  s_plainEcho.send(std::malloc(sizeof(GENERIC_MESSAGE)));
+  std::free(s_plainReply.receive());
+}
+
+static void s_mailRoundTrip()
+{
+  GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof *m);
+  m->Cmd = CMD_ID_USER_TEST;
+  L_MBOX_Send(ECHO_MBOX, &m->msghdr, NORMAL_PRIORITY, 0);
+  L_SEMA_Wait(REPLY_SEMA);
+  while (RTXCMSG* reply = L_MBOX_Receive(REPLY_MBOX)) H_MEMORY_vDumpMail(reply);
+}
+
+static void BM_PlainMailboxRoundTrip(benchmark::State& state)
+{
+  s_startPlainAnswerer();
+  for (auto _ : state) s_plainRoundTrip();
+}
+BENCHMARK(BM_PlainMailboxRoundTrip)->UseRealTime();
+
 // One iteration: allocate and send, the echo task wakes, receives, frees and answers; we wake
 // on our mailbox semaphore, receive and free the answer.
 static void BM_MailRoundTrip(benchmark::State& state)
 {
   s_setUp();
-  for (auto _ : state) {
-    GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof *m);
-    m->Cmd = CMD_ID_USER_TEST;
-    L_MBOX_Send(ECHO_MBOX, &m->msghdr, NORMAL_PRIORITY, 0);
-    L_SEMA_Wait(REPLY_SEMA);
-    while (RTXCMSG* reply = L_MBOX_Receive(REPLY_MBOX)) H_MEMORY_vDumpMail(reply);
-  }
+  s_startPlainAnswerer();
+  for (auto _ : state) s_mailRoundTrip();
+  // in batches of 200 round trips, so that each timed sample spans many hand-overs
+  auto batch = [](void (*f)()) {
+    return [f] {
+      for (int i = 0; i < 200; i++) f();
+    };
+  };
+  state.counters["ratio"] = BENCH_dMedianRatio(batch(s_mailRoundTrip), batch(s_plainRoundTrip), 21);
 }
 BENCHMARK(BM_MailRoundTrip)->UseRealTime();
 

@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libpng-dev libfreetype-dev libssl-dev libsdl2-dev
+  zlib1g-dev libpng-dev libfreetype-dev libssl-dev libsdl2-dev libpixman-1-dev
   fonts-dejavu-core fonts-wqy-microhei
   qt6-base-dev qt6-svg-dev libgl-dev
   iproute2

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the unit and its tests with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as
-# errors, checks that the board build compiles, and runs the tests.
+# Builds the unit, its tests and its benchmarks with AddressSanitizer and UndefinedBehaviorSanitizer,
+# warnings as errors, checks that the board build compiles, and runs the tests. The benchmarks are
+# compiled only, so that they keep building; bench/README.md says how to run them.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$top"
 bash scripts/deps.sh
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_WERROR=ON >/dev/null
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_WERROR=ON >/dev/null
 cmake --build build-test -j "$JOBS"
 bash scripts/board-syntax.sh build-board-syntax
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"

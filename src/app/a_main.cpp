@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <signal.h>
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
@@ -11,6 +12,7 @@
 #include "a_tasks.h"
 #include "h_database.h"
 #include "h_memory.h"
+#include "h_nvram.h"
 #include "h_platform.h"
 #include "l_mbox.h"
 #include "l_mem.h"
@@ -51,13 +53,13 @@ static const struct {
     {"fsync", &opt_fsync},                     {"nodisclaimer", &opt_nodisclaimer}, {"notone", &opt_notone},
 };
 
-// A decimal number that fills the whole word; anything else stops the process.
-static U64 s_parseNumber(const char* word)
+// A decimal number of at most max that fills the whole word; anything else stops the process.
+static U64 s_parseNumber(const char* word, U64 max)
 {
   char* end = nullptr;
   errno = 0;
   unsigned long long v = strtoull(word, &end, 10);
-  if (word[0] == '\0' || word[0] == '-' || *end != '\0' || errno != 0)
+  if (word[0] == '\0' || word[0] == '-' || *end != '\0' || errno != 0 || v > max)
     bail_out("invalid argument %s", word);
   return v;
 }
@@ -108,10 +110,11 @@ void A_MAIN_vParseOptions(int argc, char** argv)
     const char* value = argv[++i];
     if (strcmp(word, "task_add") == 0) s_markTasks(value, FALSE);
     else if (strcmp(word, "task_rem") == 0) s_markTasks(value, TRUE);
-    else if (strcmp(word, "quit_sec") == 0) quit_seconds = s_parseNumber(value) * 1000;
-    else if (strcmp(word, "fake_key") == 0) opt_fakekey = (U32)s_parseNumber(value);
-    else if (strcmp(word, "debug_sec") == 0) debug_seconds = (U32)s_parseNumber(value);
-    else opt_sleeper = s_parseNumber(value) * 1000;
+    // values kept in thousandths must not wrap when scaled
+    else if (strcmp(word, "quit_sec") == 0) quit_seconds = s_parseNumber(value, UINT64_MAX / 1000) * 1000;
+    else if (strcmp(word, "fake_key") == 0) opt_fakekey = (U32)s_parseNumber(value, UINT32_MAX);
+    else if (strcmp(word, "debug_sec") == 0) debug_seconds = (U32)s_parseNumber(value, UINT32_MAX);
+    else opt_sleeper = s_parseNumber(value, UINT64_MAX / 1000) * 1000;
   }
 }
 
@@ -132,6 +135,8 @@ int A_MAIN_iMain(int argc, char** argv)
   signal(SIGPIPE, SIG_IGN);
   log_me("%s start", model_string);
   A_MAIN_vParseOptions(argc, argv);
+  // Two units on one set of settings files would overwrite each other's settings.
+  if (!H_NVRAM_bLockDataDir()) bail_out("data directory %s is in use by another unit", L_UTILS_cpGetPathnamePtr());
   s_initServiceLayer();
   Main();
 }

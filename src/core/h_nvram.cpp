@@ -6,6 +6,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +60,7 @@ static U8 s_statbit[NVR_STATBIT_BYTES];
 static s_ExtraItem s_extra[EXTRA_MAX];
 static U32 s_extraCount;
 static BOOLEAN s_dirtyEntries, s_dirtyStatbit, s_dirtyExtra;
+static int s_saveErrno;  // the cause of the last failed save, kept past the clean-up after it
 static U32 s_sCursor, s_fCursor, s_xCursor;
 
 // Power-cut simulation: a budget of bytes written plus file operations; once spent, every
@@ -265,6 +267,14 @@ static void s_dropNew(void)
   for (const char* name : s_storeFiles) unlink(s_newPath(name).c_str());
 }
 
+// A save that failed: the cause is kept before the new files are dropped.
+static BOOLEAN s_bFailAndDrop(void)
+{
+  s_saveErrno = errno;
+  s_dropNew();
+  return FALSE;
+}
+
 static BOOLEAN s_bRenameDirty(void)
 {
   return (!s_dirtyEntries || s_bRenameNew("nvr_entries.dat")) &&
@@ -277,16 +287,11 @@ static BOOLEAN s_bCommit(void)
   if (!(s_dirtyEntries || s_dirtyExtra || s_dirtyStatbit)) return TRUE;
   // a marker left by renames that failed would vouch for the files about to be rewritten
   s_recover();
-  if (!s_bWriteDirtyNew()) {
-    s_dropNew();
-    return FALSE;
-  }
+  if (!s_bWriteDirtyNew()) return s_bFailAndDrop();
   s_fsyncDir();
-  if (!s_bMarkCommit()) {
-    s_dropNew();
-    return FALSE;
-  }
+  if (!s_bMarkCommit()) return s_bFailAndDrop();
   BOOLEAN ok = s_bRenameDirty();
+  s_saveErrno = errno;
   s_fsyncDir();
   if (!ok) return FALSE;  // the marker stays: the next start finishes the renames
   s_unlink(s_path(s_commitName));
@@ -364,15 +369,18 @@ static void s_clearBit(U32 slot)
   s_dirtyStatbit = TRUE;
 }
 
-// Grows the file image to hold `slot`. Slots in the gap read as zeros, so bits that claim a
-// value there (a file cut short) are cleared rather than letting zeros pass as values.
+// Grows the file image to hold `slot`. Slots in the gap (and a last slot the file holds only
+// part of) read as zeros, so bits that claim a value there are cleared rather than letting
+// zeros pass as values.
 static void s_growTo(U32 slot)
 {
-  if (4 * slot + 4 <= s_entriesLen) return;
-  for (U32 gap = s_entriesLen / 4; gap < slot; gap++)
+  U32 end = 4 * slot + 4;
+  if (end <= s_entriesLen) return;
+  U32 whole = s_entriesLen / 4;
+  for (U32 gap = whole; gap < slot; gap++)
     if (s_bBitSet(gap)) s_clearBit(gap);
-  memset(s_entries + s_entriesLen, 0, 4 * slot - s_entriesLen);
-  s_entriesLen = 4 * slot + 4;
+  memset(s_entries + 4 * whole, 0, end - 4 * whole);
+  s_entriesLen = end;
 }
 
 static void s_writeSlot(U32 slot, U32 value)
@@ -412,13 +420,15 @@ static void s_loadExtra(void)
   }
 }
 
-static BOOLEAN s_bCreatable(const char* name)
+// A file of the store that can be read, or that is missing and could be made (an empty
+// store). A store on a medium that cannot be written is still read.
+static BOOLEAN s_bUsable(const char* name)
 {
   std::string path = s_path(name);
-  if (!HP_bMayWrite(path.c_str())) return FALSE;
+  if (access(path.c_str(), R_OK) == 0) return TRUE;
+  if (errno != ENOENT || !HP_bMayWrite(path.c_str())) return FALSE;
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, FILE_MODE);
-  if (fd < 0) return FALSE;
-  close(fd);
+  if (fd >= 0) close(fd);
   return TRUE;
 }
 
@@ -428,12 +438,12 @@ static BOOLEAN s_bOpenStore(void)
   if (s_bOpen) return TRUE;
   if (s_bPowerCut) return FALSE;
   s_recover();
-  if (!s_bCreatable("nvr_entries.dat") || !s_bCreatable("nvr_statbit.dat")) return FALSE;
+  if (!s_bUsable("nvr_entries.dat") || !s_bUsable("nvr_statbit.dat")) return FALSE;
   memset(s_entries, 0, sizeof s_entries);
   memset(s_statbit, 0, sizeof s_statbit);
   long n = s_readFile("nvr_entries.dat", s_entries, sizeof s_entries);
-  s_entriesLen = n > 0 ? (U32)n : 0;
-  if (s_readFile("nvr_statbit.dat", s_statbit, sizeof s_statbit) < 0) return FALSE;
+  s_entriesLen = n > 0 ? (U32)n / 4 * 4 : 0;  // a word cut short holds no value
+  if (s_readFile("nvr_statbit.dat", s_statbit, sizeof s_statbit) < 0 && errno != ENOENT) return FALSE;
   s_loadExtra();
   s_dirtyEntries = s_dirtyExtra = s_dirtyStatbit = FALSE;
   s_bOpen = TRUE;
@@ -492,9 +502,27 @@ NVR_STATE H_NVRAM_eInit(void)
   s_mkdirs(HP_Path(s_tempDir));
   struct stat st;
   if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return STATE_HARDWARE_FAILURE;
+  if (access(dir.c_str(), W_OK) != 0) {
+    // a read-only medium: no setting could ever be kept
+    log_me("[%d]%s: data directory %s not writable, error %d %s", __LINE__, __func__, dir.c_str(), errno,
+           strerror(errno));
+    return STATE_HARDWARE_FAILURE;
+  }
   if (!s_bOpen) s_recover();
   if (stat(s_path("nvr_statbit.dat").c_str(), &st) != 0 || st.st_size == 0) return STATE_VIRGIN;
   return STATE_ACTIVE;
+}
+
+BOOLEAN H_NVRAM_bLockDataDir(void)
+{
+  std::string dir = L_UTILS_cpGetPathnamePtr();
+  s_mkdirs(dir);
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return TRUE;  // no directory: the store check reports it
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return TRUE;  // the descriptor stays open for the process's life
+  BOOLEAN held = errno == EWOULDBLOCK;
+  close(fd);
+  return !held;
 }
 
 BOOLEAN H_NVRAM_bWriteFCID(NVR_ENTRY entry)
@@ -626,7 +654,7 @@ BOOLEAN H_NVRAM_bWritePersonalizationData(const PERSONALIZATION_DATA_BLOCK* pBlo
 void H_NVRAM_vFlashWriteBack(void)
 {
   if (s_bOpen && !s_bCommit() && !s_bPowerCut)
-    log_me("[%d]%s: settings not saved, error %d %s", __LINE__, __func__, errno, strerror(errno));
+    log_me("[%d]%s: settings not saved, error %d %s", __LINE__, __func__, s_saveErrno, strerror(s_saveErrno));
 }
 
 BOOLEAN H_NVRAM_bScratchNVR(U32 code1, U32 code2)

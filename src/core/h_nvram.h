@@ -46,6 +46,10 @@ typedef struct {
 // directory is not a directory, STATE_VIRGIN when "nvr_statbit.dat" is missing or empty.
 NVR_STATE H_NVRAM_eInit(void);
 
+// Takes the lock on the data directory that this process holds until it ends: FALSE when
+// another unit on the same files holds it.
+BOOLEAN H_NVRAM_bLockDataDir(void);
+
 // Stores entry.data under entry.id and marks it valid, in memory until H_NVRAM_vFlashWriteBack;
 // FALSE when the store cannot be opened or the key is not one it keeps ('F', 'S', unit header).
 BOOLEAN H_NVRAM_bWriteFCID(NVR_ENTRY entry);

@@ -89,11 +89,41 @@ COLOR G_PIXEL_colorGetPhysicalPixel(BITMAP* pSrc, PIXEL nX, PIXEL nY) {
   return ((COLOR*)pSrc->pBuffer)[(S64)nX + (S64)pSrc->__u32PixelWidthOfBuffer * nY];
 }
 
+// Four words in one store: SSE on the PC, NEON on the board. The unaligned form serves the
+// ends of a run; both may alias the buffer's 16-bit pixels.
+typedef U32 s_V4 __attribute__((vector_size(16), may_alias));
+typedef U32 s_V4Unaligned __attribute__((vector_size(16), aligned(4), may_alias));
+
+void G_BMP_vFillWords(U32* p, size_t n, U32 w) {
+  if (n < 16) {
+    for (size_t i = 0; i < n; i++) p[i] = w;
+    return;
+  }
+  const s_V4 v = {w, w, w, w};
+  // the first and the last 64 bytes unaligned, the 64-byte blocks between them aligned (a few
+  // words are written twice, with the same value)
+  s_V4Unaligned* head = (s_V4Unaligned*)p;
+  s_V4Unaligned* tail = (s_V4Unaligned*)(p + n - 16);
+  head[0] = v, head[1] = v, head[2] = v, head[3] = v;
+  tail[0] = v, tail[1] = v, tail[2] = v, tail[3] = v;
+  s_V4* q = (s_V4*)(((uintptr_t)p + 64) & ~(uintptr_t)63);
+  s_V4* const end = (s_V4*)((uintptr_t)(p + n) & ~(uintptr_t)63);
+  for (; q < end; q += 4) q[0] = v, q[1] = v, q[2] = v, q[3] = v;
+}
+
+void G_BMP_vFillRow(COLOR* p, S32 n, COLOR color) {
+  if (n <= 0) return;
+  if (((uintptr_t)p & 3) != 0) {
+    *p++ = color;
+    n--;
+  }
+  G_BMP_vFillWords((U32*)p, (size_t)n / 2, (U32)color << 16 | color);
+  if (n & 1) p[n - 1] = color;
+}
+
 void G_BMP_vSet(BITMAP* pDest, COLOR color) {
-  const U32 u32Word = (U32)color << 16 | color;
   const U64 u64Words = (U64)pDest->__u32PixelHeightOfBuffer * (pDest->__u32PixelWidthOfBuffer / 2);
-  U32* p = pDest->pBuffer;
-  for (U64 i = 0; i < u64Words; i++) p[i] = u32Word;
+  G_BMP_vFillWords(pDest->pBuffer, (size_t)u64Words, (U32)color << 16 | color);
 }
 
 void G_BMP_vCopyRegion(BITMAP* pbitmapSource, BITMAP* pbitmapDestination, PIXEL pixSource,
@@ -101,6 +131,13 @@ void G_BMP_vCopyRegion(BITMAP* pbitmapSource, BITMAP* pbitmapDestination, PIXEL 
   if (u32Length == 0) return;
   COLOR* pSrc = (COLOR*)pbitmapSource->pBuffer + pixSource;
   COLOR* pDst = (COLOR*)pbitmapDestination->pBuffer + pixDestination;
+  const U32 u32Stride = pbitmapSource->__u32PixelWidthOfBuffer;
+  if (pbitmapSource->pBuffer != pbitmapDestination->pBuffer && u32Length == u32Stride &&
+      u32Stride == pbitmapDestination->__u32PixelWidthOfBuffer && pbitmapSource->pixels_high_full_screen > 0) {
+    // whole rows of equal strides: one block
+    memcpy(pDst, pSrc, (size_t)u32Stride * (size_t)pbitmapSource->pixels_high_full_screen * sizeof(COLOR));
+    return;
+  }
   for (S32 row = 0; row < pbitmapSource->pixels_high_full_screen; row++) {
     DD_UTIL_Memcpy(pDst, pSrc, (int)(u32Length * sizeof(COLOR)));
     pSrc += pbitmapSource->__u32PixelWidthOfBuffer;

@@ -54,6 +54,10 @@ COLOR G_PIXEL_colorGetPhysicalPixel(BITMAP* pSrc, PIXEL nX, PIXEL nY);
 
 // Fills the whole buffer, padding included; ignores the clip rectangle.
 void G_BMP_vSet(BITMAP* pDest, COLOR color);
+// Stores n copies of the word w from p (4-byte aligned) on, in wide aligned stores.
+void G_BMP_vFillWords(U32* p, size_t n, U32 w);
+// n pixels of one colour from p on (any 2-byte address).
+void G_BMP_vFillRow(COLOR* p, S32 n, COLOR color);
 // Copies u32Length pixels from each of the source's rows; indices are column + stride * row.
 void G_BMP_vCopyRegion(BITMAP* pbitmapSource, BITMAP* pbitmapDestination, PIXEL pixSource,
                        PIXEL pixDestination, U32 u32Length);

@@ -55,6 +55,10 @@ static void s_vFilled(BITMAP* pDest, COLOR color, const POINT* pAnchor, U32 w, U
   const S64 y0 = std::max<S64>(pAnchor->y, pDest->s32ClipBottom);
   const S64 y1 = std::min<S64>((S64)pAnchor->y + h - 1, pDest->s32ClipTop);
   const PIXEL x1 = (PIXEL)((S64)pAnchor->x + w - 1);
+  if (!bAlpha && y0 <= y1) {
+    G_LINE_vDrawRows(pDest, color, pAnchor->x, x1, (PIXEL)y0, (PIXEL)y1);
+    return;
+  }
   for (S64 y = y0; y <= y1; y++) s_vRow(pDest, color, (PIXEL)y, pAnchor->x, x1, bAlpha, a);
 }
 
@@ -125,7 +129,7 @@ void G_BOX_vDrawRoundedAlpha(BITMAP* pDest, COLOR color, const POINT* pAnchor, U
 void G_BOX_vDrawRoundedFilled(BITMAP* pDest, COLOR color, const POINT* pAnchor, U32 u32Width,
                               U32 u32Height, U32 u32Radius) {
   const s_SHAPE s = s_Shape(pAnchor, u32Width, u32Height, u32Radius);
-  for (PIXEL y = s.BCY; y <= s.TCY; y++) s_vRow(pDest, color, y, s.X0, s.X1, false, 0);
+  G_LINE_vDrawRows(pDest, color, s.X0, s.X1, s.BCY, s.TCY);
   S64 px = 0, py = 2 * (S64)s.R, sum = -2 * (S64)s.R;
   do {
     if ((px & 1) == 0) {

@@ -3,7 +3,9 @@
 #include "g_image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 static bool s_bDrawable(const IMAGE32* p) {
   return p != nullptr && p->data != nullptr && p->s32Width > 0 && p->s32Height > 0;
@@ -41,10 +43,51 @@ static inline void s_vBlendInto(COLOR* p, const G_IMAGE32_RECORD& rec) {
   *p = rec.a == 255 ? G_IMAGE32_colorOf(&rec) : G_IMAGE32_colorBlend(&rec, *p, true);
 }
 
-// The whole picture inside the bitmap: rows written through a row pointer, runs as loops,
-// opaque records (the common case) tested first.
+// Records from d on that lie wholly inside the data (last: the address of the last whole one),
+// at most n.
+static S32 s_s32Records(const U8* d, uintptr_t last, S32 n) {
+  const uintptr_t whole = (last - (uintptr_t)d) / 4 + 1;
+  return whole < (uintptr_t)n ? (S32)whole : n;
+}
+
+static inline COLOR s_colorOpaque(const U8* d) { return (COLOR)((d[0] >> 3) << 11 | (d[1] >> 2) << 5 | (d[2] >> 3)); }
+
+// All eight records from q on are opaque: their alpha bytes (the fourth of each) tested in four
+// 64-bit words at once.
+static inline bool s_bEightOpaque(const U8* q) {
+  constexpr U64 mask = std::endian::native == std::endian::little ? 0xFF000000FF000000ull : 0x000000FF000000FFull;
+  U64 a, b, c, e;
+  memcpy(&a, q, 8), memcpy(&b, q + 8, 8), memcpy(&c, q + 16, 8), memcpy(&e, q + 24, 8);
+  return (a & b & c & e & mask) == mask;
+}
+
+// The opaque records among the first n from d on, up to the first other one, converted into
+// dst; returns how many. The run is measured first, so that the conversion is a plain loop the
+// compiler widens.
+static S32 s_s32OpaqueRun(COLOR* __restrict dst, const U8* __restrict d, S32 n) {
+  S32 k = 0;
+  while (k + 8 <= n && s_bEightOpaque(d + 4 * k)) k += 8;
+  while (k < n && d[4 * k + 3] == 255) k++;
+  for (S32 j = 0; j < k; j++) dst[j] = s_colorOpaque(d + 4 * j);
+  return k;
+}
+
+// Likewise the translucent records (alpha 1 to 254, so none is an escape), blended into dst by
+// the shift-by-8 rule.
+static S32 s_s32TranslucentRun(COLOR* __restrict dst, const U8* __restrict d, S32 n) {
+  S32 k = 0;
+  while (k < n && (U8)(d[4 * k + 3] - 1) < 254) k++;
+  for (S32 j = 0; j < k; j++) {
+    const G_IMAGE32_RECORD rec = {d[4 * j], d[4 * j + 1], d[4 * j + 2], d[4 * j + 3]};
+    dst[j] = G_IMAGE32_colorBlend(&rec, dst[j], true);
+  }
+  return k;
+}
+
+// The whole picture inside the bitmap: rows written through a row pointer, each run of opaque
+// records (the common case) or of translucent ones drawn in one go.
 static void s_vPutRows(BITMAP* pDest, const IMAGE32* p, PIXEL x0, PIXEL y0) {
-  const U8* __restrict d = p->data;
+  const U8* d = p->data;
   const uintptr_t last = p->u32DataSize != 0 ? (uintptr_t)d + p->u32DataSize - 4 : UINTPTR_MAX;
   if (p->u32DataSize != 0 && p->u32DataSize < 4) return;
   G_IMAGE32_RECORD prev = {0, 0, 0, 255};
@@ -54,24 +97,24 @@ static void s_vPutRows(BITMAP* pDest, const IMAGE32* p, PIXEL x0, PIXEL y0) {
     S32 col = 0;
     while (col < W) {
       if ((uintptr_t)d > last) return;
+      if (d[3] != 0) {
+        // the previous record is only needed by an escape after the run
+        const S32 records = s_s32Records(d, last, W - col);
+        const S32 n = d[3] == 255 ? s_s32OpaqueRun(dst + col, d, records) : s_s32TranslucentRun(dst + col, d, records);
+        col += n;
+        d += 4 * n;
+        prev = {d[-4], d[-3], d[-2], d[-1]};
+        continue;
+      }
       const G_IMAGE32_RECORD rec = {d[0], d[1], d[2], d[3]};
       d += 4;
-      if (rec.a == 255) {
-        dst[col++] = G_IMAGE32_colorOf(&rec);
-        // a run of opaque records: the previous record is only needed by the escape after it
-        while (col < W && (uintptr_t)d <= last && d[3] == 255) {
-          dst[col++] = (COLOR)((d[0] >> 3) << 11 | (d[1] >> 2) << 5 | (d[2] >> 3));
-          d += 4;
-        }
-        prev = {d[-4], d[-3], d[-2], d[-1]};
-      } else if (rec.r != IMAGE32_RUN_ESCAPE_RED || rec.a != 0) {
+      if (rec.r != IMAGE32_RUN_ESCAPE_RED) {  // a transparent record
         prev = rec;
-        s_vBlendInto(dst + col++, rec);
+        col++;
       } else {
         const S32 n = std::min<S32>((S32)((U32)rec.g | (U32)rec.b << 8), W - col);
         if (prev.a == 255) {
-          const COLOR c = G_IMAGE32_colorOf(&prev);
-          for (S32 k = 0; k < n; k++) dst[col + k] = c;
+          G_BMP_vFillRow(dst + col, n, G_IMAGE32_colorOf(&prev));
         } else if (prev.a != 0) {
           for (S32 k = 0; k < n; k++) s_vBlendInto(dst + col + k, prev);
         }

@@ -18,17 +18,6 @@ static bool s_bClipSpan(PIXEL a, PIXEL b, PIXEL lo, PIXEL hi, PIXEL* pFrom, PIXE
   return true;
 }
 
-static void s_vFillRow(COLOR* p, S32 n, COLOR color) {
-  if (n > 0 && ((uintptr_t)p & 3) != 0) {
-    *p++ = color;
-    n--;
-  }
-  U32* pw = (U32*)p;
-  const U32 w = (U32)color << 16 | color;
-  for (S32 i = 0; i < n / 2; i++) pw[i] = w;
-  if (n & 1) p[n - 1] = color;
-}
-
 // Blends n pixels by the background weight; the new colour is premultiplied once.
 static void s_vBlendRun(COLOR* p, S32 n, S32 stride, COLOR color, U32 a) {
   const U32 r = (U32)(color >> 11) * (256 - a);
@@ -63,7 +52,7 @@ static bool s_bDrawStraight(BITMAP* pDest, COLOR color, const POINT* pStart, con
   if (!s_bClipSpan(pStart->x, pEnd->x, pDest->s32ClipLeft, pDest->s32ClipRight, &from, &to)) return true;
   COLOR* p = G_BMP_pLogical(pDest, from, y);
   if (a == 0)
-    s_vFillRow(p, to - from + 1, color);
+    G_BMP_vFillRow(p, to - from + 1, color);
   else
     s_vBlendRun(p, to - from + 1, 1, color, a);
   return true;
@@ -71,6 +60,16 @@ static bool s_bDrawStraight(BITMAP* pDest, COLOR color, const POINT* pStart, con
 
 void G_LINE_vDraw(BITMAP* pDest, COLOR color, const POINT* pStart, const POINT* pEnd) {
   if (!s_bDrawStraight(pDest, color, pStart, pEnd, 0)) line_Draw(pDest, color, pStart, pEnd);
+}
+
+void G_LINE_vDrawRows(BITMAP* pDest, COLOR color, PIXEL xa, PIXEL xb, PIXEL y0, PIXEL y1) {
+  PIXEL from, to, bottom, top;
+  if (y0 > y1) return;
+  if (!s_bClipSpan(y0, y1, pDest->s32ClipBottom, pDest->s32ClipTop, &bottom, &top)) return;
+  if (!s_bClipSpan(xa, xb, pDest->s32ClipLeft, pDest->s32ClipRight, &from, &to)) return;
+  const S32 stride = (S32)pDest->__u32PixelWidthOfBuffer;
+  COLOR* p = G_BMP_pLogical(pDest, from, top);  // top row: lowest address
+  for (PIXEL y = bottom; y <= top; y++, p += stride) G_BMP_vFillRow(p, to - from + 1, color);
 }
 
 void G_LINE_vDrawAlpha(BITMAP* pDest, COLOR color, const POINT* pStart, const POINT* pEnd, U8 u8Alpha) {

@@ -6,8 +6,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_CACHE_H
+#include FT_MODULE_H
+#include FT_SYSTEM_H
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
 
 #include "g_fixnum.h"
 #include "l_mutex.h"
@@ -58,6 +63,40 @@ FONT_DEF ARIALUNI;
 G_TRUETYPE_SIZE_POINTERS(G_TRUETYPE_DEFINE_SIZE)
 FONT_DEF* myriad_pro_bold_size9_font_def_ptr = &myriad_pro_fonts[0][9];
 FONT_DEF* arialuni_size9_font_def_ptr = &arialuni_fonts[0][9];
+
+// ---- the library's memory ----
+
+// Every block the library takes starts zeroed. The cache manager of the FreeType release the unit
+// is built with leaves its running byte count uninitialised; over stale heap bytes it reads far
+// above the cache's limit and each new glyph flushes every cached one.
+static std::atomic<U32> s_u32Allocations{0};
+
+static void* s_pAlloc(FT_Memory, long size) {
+  s_u32Allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::calloc(1, (size_t)size);
+}
+
+static void s_vFree(FT_Memory, void* block) { std::free(block); }
+
+static void* s_pRealloc(FT_Memory, long curSize, long newSize, void* block) {
+  s_u32Allocations.fetch_add(1, std::memory_order_relaxed);
+  U8* p = (U8*)std::realloc(block, (size_t)newSize);
+  if (p != nullptr && newSize > curSize) std::memset(p + curSize, 0, (size_t)(newSize - curSize));
+  return p;
+}
+
+static FT_MemoryRec_ s_memory = {nullptr, s_pAlloc, s_vFree, s_pRealloc};
+
+U32 G_TRUETYPE_u32LibraryAllocations(void) { return s_u32Allocations.load(std::memory_order_relaxed); }
+
+// The library over that memory, with the modules and properties FT_Init_FreeType would give it.
+static FT_Error s_errNewLibrary(FT_Library* library) {
+  const FT_Error err = FT_New_Library(&s_memory, library);
+  if (err != 0) return err;
+  FT_Add_Default_Modules(*library);
+  FT_Set_Default_Properties(*library);
+  return 0;
+}
 
 // ---- lock ----
 
@@ -234,7 +273,7 @@ BOOLEAN G_TRUETYPE_bInit(void) {
   if (!bDomestic) s_vFillSizeTable(arialuni_fonts[0], FACE_UNICODE);
   const FT_UInt maxFaces = bDomestic ? 2 : 3, maxSizes = bDomestic ? 4 : 1;
   const FT_ULong maxBytes = bDomestic ? 0x40000 : 0x8000;
-  if (s_library == nullptr && FT_Init_FreeType(&s_library) != 0) {
+  if (s_library == nullptr && s_errNewLibrary(&s_library) != 0) {
     s_library = nullptr;
     G_TRUETYPE_vUnlock();
     return FALSE;

@@ -81,6 +81,9 @@ S32 G_TRUETYPE_s32Walk(const FONT_DEF* pFont, U32 u32AdvanceSize, const char* pT
                        G_TRUETYPE_WALK eMode, G_TRUETYPE_PFN_GLYPH pfnGlyph, void* pCtx, BOOLEAN* pbSized);
 // TRUE when the font's size can be looked up (caller holds the lock).
 BOOLEAN G_TRUETYPE_bSizeAvailable(const FONT_DEF* pFont);
+// Memory blocks the FreeType library has taken (allocations and reallocations) since start;
+// text whose glyphs are all cached takes none.
+U32 G_TRUETYPE_u32LibraryAllocations(void);
 // Takes and releases RES_TRUETYPE_FONT (nested).
 void G_TRUETYPE_vLock(void);
 void G_TRUETYPE_vUnlock(void);

@@ -15,6 +15,7 @@ struct MBOX_INFO {
   RTXCMSG* MboxHeadPtr;
   RTXCMSG* MboxTailPtr;  // last record: most mail has the lowest priority so far and goes here
   U32 MboxCount;         // records waiting
+  U32 MboxReceivers;     // tasks inside a blocking receive
   SEMA MboxSemaphore;
   pthread_mutex_t MboxMutex;  // recursive
   pthread_condattr_t MboxCondAttr;
@@ -90,10 +91,11 @@ ERC L_MBOX_Send(MBOX mbox, RTXCMSG* msg, PRIORITY priority, SEMA ackSema)
   SEMA arrival = row->MboxSemaphore;
   if (wasEmpty) {
     row->MboxHeadPtr = row->MboxTailPtr = msg;
-    pthread_cond_broadcast(&row->MboxCond);
   } else {
     s_insert(row, msg);
   }
+  // one record for one blocked receiver; nobody to wake when none waits
+  if (row->MboxReceivers != 0) pthread_cond_signal(&row->MboxCond);
   __atomic_add_fetch(&row->MboxCount, 1, __ATOMIC_RELAXED);
   pthread_mutex_unlock(&row->MboxMutex);
   // Signalled after the unlock so the woken receiver does not block on our mutex. Every
@@ -157,12 +159,14 @@ static RTXCMSG* s_receive(MBOX mbox, bool wait, const struct timespec* deadline)
   L_LOCK_vLock(&row->MboxMutex);
   if (wait && row->MboxHeadPtr == nullptr) {
     L_TASK_Deactivate();
+    row->MboxReceivers++;
     int rc = 0;
     while (row->MboxHeadPtr == nullptr && rc != ETIMEDOUT) {
       rc = deadline ? pthread_cond_timedwait(&row->MboxCond, &row->MboxMutex, deadline)
                     : pthread_cond_wait(&row->MboxCond, &row->MboxMutex);
       rc = L_LOCK_iRecover(&row->MboxMutex, rc);
     }
+    row->MboxReceivers--;
     L_TASK_Activate();
   }
   RTXCMSG* msg = s_pop(row);

@@ -344,8 +344,12 @@ ERC L_TASK_SignalConditional(TASK task)
   // the unlock spares the woken task from blocking at once on the mutex we hold.
   s_lockRow(row);
   pthread_mutex_unlock(&row->TaskMutex);
-  // Broadcast: every helper thread shares task 74's condition, and each one re-checks its own list.
-  pthread_cond_broadcast(&row->TaskCond);
+  // A table task's condition has one waiter, its own thread; every helper thread shares task
+  // 74's condition, so all of them are woken and each one re-checks its own list.
+  if (row == &s_table()[MAINTHREAD])
+    pthread_cond_broadcast(&row->TaskCond);
+  else
+    pthread_cond_signal(&row->TaskCond);
   return 0;
 }
 

@@ -8,7 +8,7 @@
 
 #include <atomic>
 
-#include "gmsg_nbr.h"
+#include "u_gmsg.h"
 #include "h_memory.h"
 #include "hp_udp.h"
 #include "l_utils.h"
@@ -531,11 +531,7 @@ BOOLEAN GMSG_bReceiveSocketAdapter(void* pvBuffer, U32 u32Length, GMSG_INFO* m)
 
 namespace {
 // Holds a request list's lock for a scope.
-struct Locked {
-  GMUTEX mutex;
-  explicit Locked(GMUTEX m) : mutex(m) { MUTEX_bLock(mutex); }
-  ~Locked() { MUTEX_bUnlock(mutex); }
-};
+using Locked = MUTEX_LOCKED;
 }  // namespace
 
 static GMSG_REQUEST_NODE* s_find(GMSG_REQUEST_INFO* ri, U64 u64ReplyToken)

@@ -277,6 +277,14 @@ BOOLEAN GSOCKET_bGetLocalAddress(U32* pu32Address, const char* pcInterface)
   return TRUE;
 }
 
+BOOLEAN GSOCKET_bGetInterfaceFlags(U32* pu32Flags, const char* pcInterface)
+{
+  struct ifreq req;
+  if (!s_interfaceRequest(SIOCGIFFLAGS, pcInterface, &req)) return FALSE;
+  *pu32Flags = (U32)(unsigned short)req.ifr_flags;
+  return TRUE;
+}
+
 BOOLEAN GSOCKET_bGetMacAddress(U8 au8Mac[6], const char* pcInterface)
 {
   struct ifreq req;

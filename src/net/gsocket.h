@@ -48,6 +48,8 @@ int GSOCKET_nDataAvailableUdp(GSOCKET* pSocket, void* pvBuffer, int nMaximum);
 BOOLEAN GSOCKET_bClose(GSOCKET* pSocket);
 // The IPv4 address of a named interface ("eth0", "eth0:avahi"); FALSE when it has none.
 BOOLEAN GSOCKET_bGetLocalAddress(U32* pu32Address, const char* pcInterface);
+// The interface flags (IFF_UP, IFF_RUNNING, ...) of a named interface; FALSE when unknown.
+BOOLEAN GSOCKET_bGetInterfaceFlags(U32* pu32Flags, const char* pcInterface);
 BOOLEAN GSOCKET_bGetMacAddress(U8 au8Mac[6], const char* pcInterface);
 // A TCP or UDP descriptor and the socket address of host name (or u32Address) and port;
 // bSetLinger makes closing abortive.

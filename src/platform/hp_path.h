@@ -22,6 +22,10 @@ std::string HP_BoardPath(const char* realPath);
 // The data directory as a real path: KORVEL_CWD, else (host) ROOT/usr/korvel or (board) /usr/korvel.
 const char* HP_DataDir(void);
 
+// Host: makes dir and its missing parents from base down (base itself only where its parent
+// exists); nothing above base, and nothing when dir does not lie under base.
+void HP_MakeDirsUnder(const std::string& base, const std::string& dir);
+
 // TRUE when writing, removing or creating realPath is allowed (host: it lies under the root).
 bool HP_bMayWrite(const char* realPath);
 // Appends "ms verdict argv" to ROOT/tmp/host-commands.log (host); nothing on the board.

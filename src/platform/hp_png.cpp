@@ -1,89 +1,99 @@
-// PNG writer: signature, IHDR, one IDAT of filter-0 rows, IEND; every chunk with its CRC-32.
+// PNG writer over libpng: 8-bit RGB, no filter, zlib's fastest level; the rows are widened one
+// at a time into a single row buffer and handed to libpng as they are made.
 #include "hp_png.h"
 
-#include <fcntl.h>
+#include <png.h>
+#include <stdio.h>
 #include <unistd.h>
-#include <zlib.h>
 
-static void s_put32(std::vector<uint8_t>& out, uint32_t v)
-{
-  out.push_back((uint8_t)(v >> 24));
-  out.push_back((uint8_t)(v >> 16));
-  out.push_back((uint8_t)(v >> 8));
-  out.push_back((uint8_t)v);
-}
+namespace {
 
-static void s_chunk(std::vector<uint8_t>& out, const char type[5], const uint8_t* data, size_t len)
-{
-  s_put32(out, (uint32_t)len);
-  size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data, data + len);
-  uLong crc = crc32(0L, out.data() + start, (uInt)(len + 4));
-  s_put32(out, (uint32_t)crc);
-}
+// Where the bytes go: a file or a growing buffer.
+struct Sink {
+  FILE* file;
+  std::vector<uint8_t>* bytes;
+};
 
-// Each row: filter byte 0, then red, green, blue widened from 5/6/5 bits with the top bits
-// repeated, so white stays 255.
-static std::vector<uint8_t> s_rawRows(const uint16_t* pixels, int width, int height, size_t strideBytes)
+void s_writeBytes(png_structp png, png_bytep data, png_size_t len)
 {
-  std::vector<uint8_t> raw((size_t)height * (1 + (size_t)width * 3));
-  uint8_t* d = raw.data();
-  for (int y = 0; y < height; y++) {
-    const uint16_t* row = (const uint16_t*)((const uint8_t*)pixels + (size_t)y * strideBytes);
-    *d++ = 0;
-    for (int x = 0; x < width; x++) {
-      uint16_t c = row[x];
-      uint8_t r = (uint8_t)(c >> 11), g = (uint8_t)((c >> 5) & 63), b = (uint8_t)(c & 31);
-      *d++ = (uint8_t)(r << 3 | r >> 2);
-      *d++ = (uint8_t)(g << 2 | g >> 4);
-      *d++ = (uint8_t)(b << 3 | b >> 2);
-    }
+  Sink* s = (Sink*)png_get_io_ptr(png);
+  if (s->bytes != nullptr) {
+    s->bytes->insert(s->bytes->end(), data, data + len);
+  } else if (fwrite(data, 1, len, s->file) != len) {
+    png_error(png, "write");
   }
-  return raw;
 }
+
+void s_flush(png_structp) {}
+
+[[noreturn]] void s_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void s_warning(png_structp, png_const_charp) {}
+
+// One row: red, green, blue widened from 5/6/5 bits with the top bits repeated, so white stays 255.
+void s_widenRow(const uint16_t* row, int width, uint8_t* d)
+{
+  for (int x = 0; x < width; x++) {
+    const unsigned c = row[x];
+    const unsigned r = c >> 11, g = (c >> 5) & 63, b = c & 31;
+    d[3 * x] = (uint8_t)(r << 3 | r >> 2);
+    d[3 * x + 1] = (uint8_t)(g << 2 | g >> 4);
+    d[3 * x + 2] = (uint8_t)(b << 3 | b >> 2);
+  }
+}
+
+// Runs libpng over the picture; false on any libpng error (a failed write among them). Only
+// plain values live in this frame, so libpng's long jump back to it skips no destructor.
+bool s_encode(png_structp png, png_infop info, Sink* sink, const uint16_t* pixels, int width, int height,
+              size_t strideBytes, uint8_t* row)
+{
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, sink, s_writeBytes, s_flush);
+  png_set_IHDR(png, info, (png_uint_32)width, (png_uint_32)height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // the fastest level and no filter: screens are mostly flat areas, and the writer runs beside the unit
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 1);
+  png_write_info(png, info);
+  for (int y = 0; y < height; y++) {
+    s_widenRow((const uint16_t*)((const uint8_t*)pixels + (size_t)y * strideBytes), width, row);
+    png_write_row(png, row);
+  }
+  png_write_end(png, info);
+  return true;
+}
+
+bool s_writePicture(Sink* sink, const uint16_t* pixels, int width, int height, size_t strideBytes)
+{
+  if (pixels == nullptr || width <= 0 || height <= 0) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, s_error, s_warning);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  std::vector<uint8_t> row((size_t)width * 3);
+  const bool ok = info != nullptr && s_encode(png, info, sink, pixels, width, height, strideBytes, row.data());
+  png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+  return ok;
+}
+
+}  // namespace
 
 std::vector<uint8_t> HP_PNG_vEncodeRGB565(const uint16_t* pixels, int width, int height, size_t strideBytes)
 {
-  static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<uint8_t> out(signature, signature + 8);
-  std::vector<uint8_t> hdr;
-  s_put32(hdr, (uint32_t)width);
-  s_put32(hdr, (uint32_t)height);
-  const uint8_t rest[5] = {8, 2, 0, 0, 0};  // 8 bits, truecolour, deflate, filter 0, no interlace
-  hdr.insert(hdr.end(), rest, rest + 5);
-  s_chunk(out, "IHDR", hdr.data(), hdr.size());
-  std::vector<uint8_t> raw = s_rawRows(pixels, width, height, strideBytes);
-  uLongf zlen = compressBound((uLong)raw.size());
-  std::vector<uint8_t> z(zlen);
-  // the fastest level: screens are mostly flat areas, and the writer runs beside the unit
-  if (compress2(z.data(), &zlen, raw.data(), (uLong)raw.size(), 1) != Z_OK) return {};
-  s_chunk(out, "IDAT", z.data(), zlen);
-  s_chunk(out, "IEND", nullptr, 0);
+  std::vector<uint8_t> out;
+  out.reserve((size_t)width * height / 4 + 1024);
+  Sink sink = {nullptr, &out};
+  if (!s_writePicture(&sink, pixels, width, height, strideBytes)) return {};
   return out;
-}
-
-static bool s_writeAll(int fd, const std::vector<uint8_t>& bytes)
-{
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) return false;
-    done += (size_t)n;
-  }
-  return true;
 }
 
 bool HP_PNG_bWriteRGB565(const std::string& path, const uint16_t* pixels, int width, int height,
                          size_t strideBytes)
 {
-  std::vector<uint8_t> png = HP_PNG_vEncodeRGB565(pixels, width, height, strideBytes);
-  std::string tmp = path + ".tmp";
-  if (png.empty()) return false;
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = s_writeAll(fd, png);
-  ok = close(fd) == 0 && ok;
+  const std::string tmp = path + ".tmp";
+  FILE* f = fopen(tmp.c_str(), "wbe");
+  if (f == nullptr) return false;
+  Sink sink = {f, nullptr};
+  bool ok = s_writePicture(&sink, pixels, width, height, strideBytes);
+  ok = fclose(f) == 0 && ok;
   if (ok) ok = rename(tmp.c_str(), path.c_str()) == 0;
   if (!ok) unlink(tmp.c_str());
   return ok;

@@ -1,4 +1,5 @@
-// PNG writer for screen images: 8-bit RGB, one IDAT stream deflated with zlib.
+// PNG writer for screen images, through libpng: 8-bit RGB, no filter, zlib's fastest level. The
+// one writer of the presenter, korvel-hostctl screenshot, the card snapshots and the golden pictures.
 #pragma once
 
 #include <stddef.h>
@@ -7,7 +8,8 @@
 #include <string>
 #include <vector>
 
-// The PNG bytes of an RGB565 picture, top row first, strideBytes between rows.
+// The PNG bytes of an RGB565 picture, top row first, strideBytes between rows; empty when the
+// picture has no pixels or libpng fails.
 std::vector<uint8_t> HP_PNG_vEncodeRGB565(const uint16_t* pixels, int width, int height, size_t strideBytes);
 // Writes them to path through a temporary file and a rename, so a reader never sees half a
 // file; false when the file cannot be written. The unit's callers check the path seam's guard.

@@ -1,6 +1,7 @@
 // The real-time strip of the 2-D panes (mono and colour A-scope of the newest ping) and the
 // frequency labels in the bottom-left corner of the sonar panes (2-D with its CHIRP bands,
 // and the imaging sources). The labels tell the data boxes through 'CCLO' whether they fit.
+#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -17,7 +18,8 @@
 
 #define TEXT27(s) U_WSTRING_TEXT27(s)
 
-enum { COLOR_BLACK = 32, COLOR_WHITE = 35, ROWS = 480, NARROW_TEXT = FREQUENCY_TEXT_SIZE / 2 - 1 };
+enum { COLOR_BLACK = 32, COLOR_WHITE = 35, ROWS = 480, NARROW_TEXT = FREQUENCY_TEXT_SIZE / 2 - 1,
+       LABEL_ROOM = FREQUENCY_TEXT_SIZE - 2 };
 
 HISTORY_CHIRP_INFO s_ChirpInfo = {CHIRP_TYPE_NONE, 0, 0, 0, 0, 0, 0, 0, 0, FALSE, {}, {}, {}};
 
@@ -38,6 +40,32 @@ static S32 s_s32ColorAScopeLength2D(S32 s32Index) { return s32Index <= 0 ? 0 : 8
 static bool s_bPlayback(void) { return T_N_HISTORY_u32Fetch(FCC("CCST"), 0) == STATE_PLAYBACK; }
 
 static const char* s_pText(const ARRAY_OF_STRING_PTRS& t) { return t[nCurrentLanguage()]; }
+
+// Label texts are built in the language's own form (16-bit in the wide languages): numbers
+// are printed narrow and widened, the words are appended with the wide-string calls.
+static void s_vClear(char* s) { memset(s, 0, FREQUENCY_TEXT_SIZE); }
+
+static U32 s_u32Room(const char* s)
+{
+  const U32 len = U_WSTRING_u32w_strlen(s, FALSE);
+  return len < LABEL_ROOM ? LABEL_ROOM - len : 0;
+}
+
+static void s_vAddNumbers(char* s, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+static void s_vAddNumbers(char* s, const char* fmt, ...)
+{
+  char narrow[NARROW_TEXT + 1];
+  va_list ap;
+  va_start(ap, fmt);
+  vsnprintf(narrow, sizeof narrow, fmt, ap);
+  va_end(ap);
+  if (narrow[0] && s_u32Room(s) > 0) U_WSTRING_vAscii2UnicodeCat(s, narrow, s_u32Room(s));
+}
+
+static void s_vAddWord(char* s, const ARRAY_OF_STRING_PTRS& t)
+{
+  if (s_u32Room(s) > 0) U_WSTRING_vw_strncat(s, s_pText(t), s_u32Room(s), FALSE);
+}
 
 static void s_vHLine(BITMAP* b, COLOR c, S32 x0, S32 x1, S32 y)
 {
@@ -108,14 +136,13 @@ static bool s_bIceTransducer(U32 id) { return (id >= 27 && id <= 31) || (id >= 3
 static void s_vAppendUnit(char* s, const ARRAY_OF_STRING_PTRS& unit, BOOLEAN bAddUnits)
 {
   if (!bAddUnits) return;
-  const size_t n = strlen(s);
-  snprintf(s + n, NARROW_TEXT - n, " %s", s_pText(unit));
+  s_vAddNumbers(s, " ");
+  s_vAddWord(s, unit);
 }
 
-static void s_vBand(char* s, const char* fmt, U32 lo, U32 hi, BOOLEAN bAddUnits)
+static void s_vBand(char* s, bool bSecond, U32 lo, U32 hi, BOOLEAN bAddUnits)
 {
-  const size_t n = strlen(s);
-  snprintf(s + n, NARROW_TEXT - n, fmt, (int)lo, (int)hi);
+  s_vAddNumbers(s, bSecond ? "/%d-%d" : "%d-%d", (int)lo, (int)hi);
   s_vAppendUnit(s, s_txtKHz, bAddUnits);
 }
 
@@ -124,20 +151,20 @@ static void s_vChirpText(char* s, U32 type, BOOLEAN bAddUnits)
 {
   const HISTORY_CHIRP_INFO& c = s_ChirpInfo;
   if (s_bPlayback()) {
-    if (type >= CHIRP_TYPE_LOW && type <= CHIRP_TYPE_HIGH_455) snprintf(s, NARROW_TEXT, "%s", s_pText(s_txtChirpWords[type - CHIRP_TYPE_LOW]));
+    if (type >= CHIRP_TYPE_LOW && type <= CHIRP_TYPE_HIGH_455) s_vAddWord(s, s_txtChirpWords[type - CHIRP_TYPE_LOW]);
     return;
   }
   const U32 lo[3] = {c.u32LowFreqLowLimit, c.u32MedFreqLowLimit, c.u32HighFreqLowLimit};
   const U32 hi[3] = {c.u32LowFreqUpperLimit, c.u32MedFreqUpperLimit, c.u32HighFreqUpperLimit};
   switch (type) {
     case CHIRP_TYPE_LOW: case CHIRP_TYPE_MEDIUM: case CHIRP_TYPE_HIGH:
-      s_vBand(s, "%d-%d", lo[type - CHIRP_TYPE_LOW], hi[type - CHIRP_TYPE_LOW], bAddUnits);
+      s_vBand(s, false, lo[type - CHIRP_TYPE_LOW], hi[type - CHIRP_TYPE_LOW], bAddUnits);
       break;
-    case CHIRP_TYPE_HIGH_455: s_vBand(s, "%d-%d", c.u32High455FreqLowLimit, c.u32High455FreqUpperLimit, bAddUnits); break;
+    case CHIRP_TYPE_HIGH_455: s_vBand(s, false, c.u32High455FreqLowLimit, c.u32High455FreqUpperLimit, bAddUnits); break;
     case CHIRP_TYPE_LOW_MEDIUM: case CHIRP_TYPE_LOW_HIGH: case CHIRP_TYPE_MEDIUM_HIGH: {
       const U32 first = type == CHIRP_TYPE_MEDIUM_HIGH ? 1 : 0, second = type == CHIRP_TYPE_LOW_MEDIUM ? 1 : 2;
-      s_vBand(s, "%d-%d", lo[first], hi[first], bAddUnits);
-      s_vBand(s, "/%d-%d", lo[second], hi[second], bAddUnits);
+      s_vBand(s, false, lo[first], hi[first], bAddUnits);
+      s_vBand(s, true, lo[second], hi[second], bAddUnits);
       break;
     }
     default: break;
@@ -169,19 +196,18 @@ static void s_vFrequencyText(char* s, BOOLEAN bAddUnits)
     s_vPublishLabelShown(FALSE);
     return;
   }
-  snprintf(s, NARROW_TEXT, "%s", text);
+  s_vAddNumbers(s, "%s", text);
   s_vAppendUnit(s, s_txtKHz, bAddUnits);
 }
 
 void T_N_HISTORY_vGet2DFreqencyString(char* sFreq, U32 u32ChirpType, BOOLEAN bAddUnits)
 {
   if (sFreq == nullptr) return;
-  sFreq[0] = 0;
+  s_vClear(sFreq);
   if (s_ChirpInfo.bSourceChirpOn && u32ChirpType != CHIRP_TYPE_NONE)
     s_vChirpText(sFreq, u32ChirpType, bAddUnits);
   else
     s_vFrequencyText(sFreq, bAddUnits);
-  U_WSTRING_vReplaceNarrowWithWide(sFreq);
 }
 
 // Box and text at (x, y) unless the text would end less than 10 pixels before xEnd.
@@ -264,22 +290,22 @@ static IMAGING_SOURCE s_tImagingSource(NET_SOURCE_TYPE eSource)
   return s;
 }
 
-static bool s_bNotSupported(const char* s) { return strcmp(s, s_pText(s_txtNotSupported)) == 0; }
+static bool s_bNotSupported(const char* s) { return U_WSTRING_s32w_strncmp(s, s_pText(s_txtNotSupported), 0) == 0; }
 
 // The plain frequency: 455, 800 or 262 kHz, 1.2 MHz where the model can image it.
 static void s_vPlainImagingText(char* s, U32 f)
 {
   switch (f) {
-    case FREQ_462: snprintf(s, NARROW_TEXT, "%d %s", 455, s_pText(s_txtKHz)); break;
-    case FREQ_812: snprintf(s, NARROW_TEXT, "%d %s", 800, s_pText(s_txtKHz)); break;
-    case FREQ_262: snprintf(s, NARROW_TEXT, "%d %s", 262, s_pText(s_txtKHz)); break;
+    case FREQ_462: s_vAddNumbers(s, "%d ", 455), s_vAddWord(s, s_txtKHz); break;
+    case FREQ_812: s_vAddNumbers(s, "%d ", 800), s_vAddWord(s, s_txtKHz); break;
+    case FREQ_262: s_vAddNumbers(s, "%d ", 262), s_vAddWord(s, s_txtKHz); break;
     case FREQ_1210:
       if (T_N_HISTORY_tTask.bZorbImagingCapable)
-        snprintf(s, NARROW_TEXT, "%.3f %s", 1.2, s_pText(s_txtMHz));
+        s_vAddNumbers(s, "%.3f ", 1.2), s_vAddWord(s, s_txtMHz);
       else
-        snprintf(s, NARROW_TEXT, "%s", s_pText(s_txtNotSupported));
+        s_vAddWord(s, s_txtNotSupported);
       break;
-    default: s[0] = 0; break;
+    default: break;
   }
 }
 
@@ -290,17 +316,19 @@ static void s_vChirpImagingText(char* s, const IMAGING_SOURCE& src)
   switch (src.u32Frequency) {
     case FREQ_1210:
       if (!T_N_HISTORY_tTask.bZorbImagingCapable) {
-        snprintf(s, NARROW_TEXT, "%s", s_pText(s_txtNotSupported));
+        s_vAddWord(s, s_txtNotSupported);
         return;
       }
-      snprintf(s, NARROW_TEXT, "%.3f-%.3f %s", b.u32Low1200 / 1000.0, b.u32Upper1200 / 1000.0, s_pText(s_txtMHz));
+      s_vAddNumbers(s, "%.3f-%.3f ", b.u32Low1200 / 1000.0, b.u32Upper1200 / 1000.0);
+      s_vAddWord(s, s_txtMHz);
       return;
     case FREQ_462: lo = b.u32Low455, hi = b.u32Upper455; break;
     case FREQ_262: if (!src.b360) lo = b.u32Low262, hi = b.u32Upper262; break;
     case FREQ_812: if (!src.b360) lo = b.u32Low800, hi = b.u32Upper800; break;
     default: break;
   }
-  snprintf(s, NARROW_TEXT, "%d-%d %s", (int)lo, (int)hi, s_pText(s_txtKHz));
+  s_vAddNumbers(s, "%d-%d ", (int)lo, (int)hi);
+  s_vAddWord(s, s_txtKHz);
 }
 
 // Transducers whose bands are fixed while the unit has no down-looking maximum.
@@ -308,23 +336,29 @@ static void s_vFixedRange(char* s, const IMAGING_SOURCE& src)
 {
   if (T_N_HISTORY_tTask.u32MaxDI != 0 || !s_bIn(src.u32Transducer, {30, 31, 35, 36})) return;
   const bool side = src.bSideSource;
+  const char* range = nullptr;
+  const ARRAY_OF_STRING_PTRS* unit = &s_txtKHz;
   switch (src.u32Frequency) {
-    case FREQ_1210: snprintf(s, NARROW_TEXT, "%s %s", side ? "1.050-1.150" : "1.075-1.175", s_pText(s_txtMHz)); break;
-    case FREQ_812: snprintf(s, NARROW_TEXT, "790-850 %s", s_pText(s_txtKHz)); break;
-    case FREQ_462: snprintf(s, NARROW_TEXT, "%s %s", side ? "400-500" : "420-520", s_pText(s_txtKHz)); break;
-    default: break;
+    case FREQ_1210: range = side ? "1.050-1.150 " : "1.075-1.175 ", unit = &s_txtMHz; break;
+    case FREQ_812: range = "790-850 "; break;
+    case FREQ_462: range = side ? "400-500 " : "420-520 "; break;
+    default: return;
   }
+  s_vClear(s);
+  s_vAddNumbers(s, "%s", range);
+  s_vAddWord(s, *unit);
 }
 
 void T_N_HISTORY_vGetImagingFreqencyString(char* sFreq, NET_SOURCE_TYPE eSourceType)
 {
   const IMAGING_SOURCE src = s_tImagingSource(eSourceType);
   const bool chirp = src.bChirpable && src.bChirpOn;
+  s_vClear(sFreq);
   if (s_bPlayback()) {
     s_vPlainImagingText(sFreq, src.u32Frequency);
     if (chirp && !s_bNotSupported(sFreq)) {
-      const size_t n = strlen(sFreq);
-      snprintf(sFreq + n, NARROW_TEXT - n, " %s", s_pText(s_txtChirp));
+      s_vAddNumbers(sFreq, " ");
+      s_vAddWord(sFreq, s_txtChirp);
     }
   } else if (chirp) {
     s_vChirpImagingText(sFreq, src);
@@ -340,6 +374,5 @@ void T_N_HISTORY_vDrawImagingFreqency(BITMAP* pBitmap, U32 u32x, U32 u32y, U32 u
   char text[FREQUENCY_TEXT_SIZE];
   T_N_HISTORY_vGetImagingFreqencyString(text, eSourceType);
   const S32 raise = s_bNotSupported(text) ? 4 : 0;
-  U_WSTRING_vReplaceNarrowWithWide(text);
   s_vDrawLabel(pBitmap, u32x, u32y, u32xEnd, text, raise);
 }

@@ -233,9 +233,9 @@ static void s_vRightAligned(BITMAP* b, S32 xRight, S32 y, const char* value, con
 
 static void s_vTitle(BITMAP* b, S32 x, S32 y, const ARRAY_OF_STRING_PTRS& t)
 {
-  char text[64];
-  snprintf(text, sizeof text / 2 - 1, "%s:", t[nCurrentLanguage()]);
-  U_WSTRING_vReplaceNarrowWithWide(text);
+  char text[64] = {};
+  U_WSTRING_vw_strncpy(text, t[nCurrentLanguage()], sizeof text - 6, FALSE);
+  U_WSTRING_vAscii2UnicodeCat(text, ":", 4);
   POINT p = {x, y};
   G_STRING_vPut(b, colorSonar(COLOR_WHITE), &p, pSonarFont(14), text);
 }

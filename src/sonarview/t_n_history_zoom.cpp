@@ -19,6 +19,7 @@
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"
 #include "t_n_process_accum.h"
+#include "u_wstring.h"
 
 enum : U32 { COLOR_BLACK = 32, COLOR_WHITE = 35, COLOR_DIVIDER = 131, ZOOM_LEVELS = 6 };
 static const LAYER_ID FLASHER_ZOOM_LAYER = SONAR_2D_ZOOM_PLUS_FLASHER_ICE_PRIORITY;
@@ -73,10 +74,30 @@ static void s_vBox(BITMAP* b, U32 colour, S32 x, S32 y, S32 w, S32 h)
   G_BOX_vDrawFilled(b, colorSonar(colour), &p, (U32)w, (U32)h);
 }
 
+// The zoom's labels and scale figures are narrow texts, widened in the 16-bit languages.
+typedef struct {
+  char acText[64];
+} ZOOM_TEXT;
+
+static const char* s_pcShown(const char* text, ZOOM_TEXT* w)
+{
+  if (!U_WSTRING_bIsUnicodeLanguage() || text[0] == 0) return text;
+  snprintf(w->acText, sizeof w->acText / 2 - 1, "%s", text);
+  U_WSTRING_vReplaceNarrowWithWide(w->acText);
+  return w->acText;
+}
+
+static U32 s_u32Width(const FONT_DEF* f, const char* text)
+{
+  ZOOM_TEXT w;
+  return G_STRING_u32GetWidth(f, s_pcShown(text, &w));
+}
+
 static void s_vText(BITMAP* b, S32 x, S32 y, const FONT_DEF* f, const char* text)
 {
   POINT a = {x, y};
-  G_STRING_vPut(b, colorSonar(COLOR_WHITE), &a, f, text);
+  ZOOM_TEXT w;
+  G_STRING_vPut(b, colorSonar(COLOR_WHITE), &a, f, s_pcShown(text, &w));
 }
 
 // Four nested outlines around the band on the full-range pane.
@@ -130,7 +151,7 @@ static void s_vFloorholdMarkers(BITMAP* b, const ZOOM_COPY& c)
   s_vBox(b, COLOR_DIVIDER, 795 - R, y0 + 1, 3, (yHigh < 479 ? yHigh : 479) - y0 - 1);
   if (yBottom >= 10 && yBottom < 479) {
     const FONT_DEF* f = pSonarFont(14);
-    const S32 a = (S32)G_FONTS_u32GetAscenderHeight(f), w = (S32)G_STRING_u32GetWidth(f, "0");
+    const S32 a = (S32)G_FONTS_u32GetAscenderHeight(f), w = (S32)s_u32Width(f, "0");
     const S32 x = 790 - R - w, y = yBottom - 1 - (19 - a) / 2;
     vDrawSonarTextBox(b, x - 3, y, w + 5, 23 - a);
     s_vText(b, x, y + 3, f, "0");
@@ -152,7 +173,7 @@ static void s_vBottomZoomScale(BITMAP* b, S32 left, S32 right, U32 upperDigits, 
     S32 y;
   } boxes[2] = {{top, 450 + a}, {"0", y0 - (30 - a) / 2}};
   for (const auto& bx : boxes) {
-    const S32 w = (S32)G_STRING_u32GetWidth(f, bx.text), x = onLeft ? left : right - 7 - w;
+    const S32 w = (S32)s_u32Width(f, bx.text), x = onLeft ? left : right - 7 - w;
     vDrawSonarTextBox(b, x, bx.y, w + 5, 32 - a);
     s_vText(b, x + 3, bx.y + 3, f, bx.text);
   }
@@ -163,7 +184,7 @@ static void s_vLabel(BITMAP* b, const char* text, U32 size)
   const FONT_DEF* f = pSonarFont(size);
   const S32 d = (S32)G_FONTS_u32GetHeight(f) - (S32)G_FONTS_u32GetAscenderHeight(f), y = 478 - d;
   const S32 x = s_eDataBoxOption == 2 ? T_INFO_nBoxWidth_SonarView(478 - d, 479) : 3;
-  vDrawSonarTextBox(b, x - 3, y, (S32)G_STRING_u32GetWidth(f, text) + 5, d + 4);
+  vDrawSonarTextBox(b, x - 3, y, (S32)s_u32Width(f, text) + 5, d + 4);
   s_vText(b, x + 2, y + 3, f, text);
 }
 

@@ -12,7 +12,7 @@
 #include "t_n_history_mss.h"
 #include "s_transducer_util.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = TEXT27(s)
 
 extern const char* const T_ALARM_TEXT_Alarms[27];

@@ -13,7 +13,7 @@
 #include "t_startup.h"
 #include "s_transducer_util.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = TEXT27(s)
 
 const ARRAY_OF_STRING_PTRS S_TRANSDUCER_TEXT_SideView = TEXT27("Side View");

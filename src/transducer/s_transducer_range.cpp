@@ -4,7 +4,7 @@
 #include "s_transducer.h"
 #include "s_transducer_menus.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = TEXT27(s)
 
 T27(s_txtUpperRange, "Upper Range");

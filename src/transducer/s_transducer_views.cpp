@@ -14,7 +14,7 @@
 #include "u_view.h"
 #include "s_transducer_util.h"
 
-#define TEXT27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
+#define TEXT27(s) U_WSTRING_TEXT27(s)
 
 static const ARRAY_OF_STRING_PTRS s_txtPlayback = TEXT27("Playback");
 static const ARRAY_OF_STRING_PTRS s_txtSimulation = TEXT27("Simulation");

@@ -1,6 +1,7 @@
 #include "t_keyboard_pos.h"
 
 #include <ctype.h>
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -533,16 +534,27 @@ static void s_set(const char* args)
   H_DATABASE_bUpdateValueU32(FOURCC(key[0], key[1], key[2], key[3]), u32Value, P_NORMAL);
 }
 
-// x y width lines "title" [px py]: the fields before the title; FALSE when one is missing.
+// A decimal word from lo to hi; FALSE for anything else.
+static BOOLEAN s_bNumberIn(const char* word, long lo, long hi, long* pValue)
+{
+  char* end = nullptr;
+  errno = 0;
+  long n = strtol(word, &end, 10);
+  if (!word[0] || *end || errno != 0 || n < lo || n > hi) return FALSE;
+  *pValue = n;
+  return TRUE;
+}
+
+// x y width lines "title" [px py]: the fields before the title; FALSE when one is missing
+// or a place or size lies off the screen (the balloon's sums must stay within a PIXEL).
 static BOOLEAN s_bBalloonHead(const char* args, D_BALLOON* b)
 {
   char word[POS_TEXT_LINE_SIZE];
+  static const long hi[4] = {SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, 255};
   long v[4];
-  for (long& n : v) {
+  for (int i = 0; i < 4; i++) {
     args = s_pWord(args, word, POS_TEXT_LINE_SIZE - 1);
-    char* end = nullptr;
-    n = strtol(word, &end, 10);
-    if (!word[0] || *end) return FALSE;
+    if (!s_bNumberIn(word, 0, hi[i], &v[i])) return FALSE;
   }
   const char* open = strchr(args, '"');
   const char* close = open ? strchr(open + 1, '"') : nullptr;
@@ -553,12 +565,15 @@ static BOOLEAN s_bBalloonHead(const char* args, D_BALLOON* b)
   b->title[len] = 0;
   b->llAnchor = {(PIXEL)v[0], (PIXEL)v[1]};
   b->widthPixels = v[2] > 0 ? (U32)v[2] : 0;
-  b->heightLines = v[3] > 0 && v[3] < 256 ? (U8)v[3] : 0;
+  b->heightLines = v[3] > 0 ? (U8)v[3] : 0;
   char px[POS_TEXT_LINE_SIZE], py[POS_TEXT_LINE_SIZE];
   args = s_pWord(close + 1, px, POS_TEXT_LINE_SIZE - 1);
   s_pWord(args, py, POS_TEXT_LINE_SIZE - 1);
-  if (px[0] && !py[0]) return FALSE;
-  b->pointerAnchor = px[0] ? POINT{(PIXEL)atoi(px), (PIXEL)atoi(py)} : POINT{-1, -1};
+  b->pointerAnchor = POINT{-1, -1};
+  if (!px[0]) return TRUE;
+  long x, y;
+  if (!s_bNumberIn(px, -1, SCREEN_WIDTH, &x) || !s_bNumberIn(py, -1, SCREEN_HEIGHT, &y)) return FALSE;
+  b->pointerAnchor = POINT{(PIXEL)x, (PIXEL)y};
   return TRUE;
 }
 

@@ -124,13 +124,20 @@ static void s_line(BITMAP* b, COLOR c, S32 x0, S32 y0, S32 x1, S32 y1)
   G_LINE_vDraw(b, c, &a, &e);
 }
 
-static S32 s_width(const char* text, const FONT_DEF* f) { return f ? (S32)G_TRUETYPE_M_u32GetWidth(text, f) : 0; }
+// The language can turn wide while a screen is drawn (the stored language arrives during the
+// splash): a text made narrow just before is widened again at the moment it is measured or put.
+static const char* s_now(const char* text)
+{
+  return U_WSTRING_bIsUnicodeLanguage() && text[0] != 0 ? s_shown(text) : text;
+}
+
+static S32 s_width(const char* text, const FONT_DEF* f) { return f ? (S32)G_TRUETYPE_M_u32GetWidth(s_now(text), f) : 0; }
 
 static void s_put(BITMAP* b, const char* text, S32 x, S32 y, const FONT_DEF* f, COLOR c)
 {
   if (!f) return;
   POINT at = {(PIXEL)x, (PIXEL)y};
-  G_TRUETYPE_M_vPut(b, text, &at, c, f);
+  G_TRUETYPE_M_vPut(b, s_now(text), &at, c, f);
 }
 
 static void s_centred(BITMAP* b, const char* text, S32 y, const FONT_DEF* f, COLOR c)
@@ -461,20 +468,26 @@ static void s_transferLine(BITMAP* b, S32 x0, S32 y)
   }
 }
 
+static STARTUP_SCREEN_NETWORK s_network = {nullptr, nullptr, nullptr};
+
+void T_STARTUP_SCREENS_vSetNetwork(const STARTUP_SCREEN_NETWORK* pNetwork)
+{
+  s_network = pNetwork ? *pNetwork : STARTUP_SCREEN_NETWORK{nullptr, nullptr, nullptr};
+}
+
 static void s_ipAddress(char* out, U32 size)
 {
-  if (!T_ETHERNET_bIsDynamic()) {
+  if (!s_network.pfIsDynamic || !s_network.pfIsDynamic()) {
     T_STARTUP_EDIT_vFormatAddress(out, size, s_fetchU32(FCC("SIPA"), 0));
     return;
   }
-  if (!T_ETHERNET_bIsAddressReady()) {
+  if (!s_network.pfIsAddressReady || !s_network.pfIsAddressReady()) {
     snprintf(out, size, "-----");
     return;
   }
-  U32 a = 0;
-  T_ETHERNET_vGetIPAddress(&a);
-  snprintf(out, size, "%u.%u.%u.%u", (unsigned)a & 0xFF, (unsigned)(a >> 8) & 0xFF, (unsigned)(a >> 16) & 0xFF,
-           (unsigned)(a >> 24) & 0xFF);
+  char text[16] = "0.0.0.0";
+  if (s_network.pfGetIPAddress) s_network.pfGetIPAddress(text);
+  snprintf(out, size, "%s", text);
 }
 
 static void s_serialNumber(char* out, U32 size)

@@ -27,6 +27,15 @@ typedef struct {
 typedef void (*STARTUP_SCREEN_READER)(STARTUP_SCREEN_STATE* pState);
 void T_STARTUP_SCREENS_vSetReader(STARTUP_SCREEN_READER pfnReader);
 
+// What the system status page asks of the unit network, installed by the network at start-up
+// (null members: static addressing, no address, none).
+typedef struct {
+  BOOLEAN (*pfIsDynamic)(void);
+  BOOLEAN (*pfIsAddressReady)(void);
+  BOOLEAN (*pfGetIPAddress)(char* pcIPAddress);  // dotted text, room for 16 characters
+} STARTUP_SCREEN_NETWORK;
+void T_STARTUP_SCREENS_vSetNetwork(const STARTUP_SCREEN_NETWORK* pNetwork);
+
 void T_STARTUP_vDisplaySplashScreen(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
 void T_STARTUP_vDisplayStartupMenu(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
 void T_STARTUP_vDisplayDisclaimer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);

@@ -14,12 +14,6 @@ LEAST_FORM void T_MMC_vPlotvaultDevice(S32* ps32Storage)
 }
 LEAST_FORM S32 T_BTNC_s32SoftwareUpdateStorageDevice(void) { return -1; }
 LEAST_FORM const char* T_BTNC_pcModelNameSoftwareXfer(void) { return ""; }
-LEAST_FORM BOOLEAN T_ETHERNET_bIsDynamic(void) { return FALSE; }
-LEAST_FORM BOOLEAN T_ETHERNET_bIsAddressReady(void) { return FALSE; }
-LEAST_FORM void T_ETHERNET_vGetIPAddress(U32* pu32Address)
-{
-  if (pu32Address) *pu32Address = 0;
-}
 
 // The MAC address from 'SMAC' (low 24 bits, after the maker's prefix 00:00:00).
 LEAST_FORM void T_STARTUP_EDIT_vFormatMACAddress(char* pBuffer, U32 u32Size)

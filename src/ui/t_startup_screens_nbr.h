@@ -10,11 +10,7 @@ void T_MMC_vPlotvaultDevice(S32* ps32Storage);
 // a running software transfer.
 S32 T_BTNC_s32SoftwareUpdateStorageDevice(void);
 const char* T_BTNC_pcModelNameSoftwareXfer(void);
-// Network: dynamic addressing, the address being ready, the interface's IPv4 address (first
-// octet in the lowest byte), and the address texts of the set-up screens.
-BOOLEAN T_ETHERNET_bIsDynamic(void);
-BOOLEAN T_ETHERNET_bIsAddressReady(void);
-void T_ETHERNET_vGetIPAddress(U32* pu32Address);
+// Network: the address texts of the set-up screens.
 void T_STARTUP_EDIT_vFormatMACAddress(char* pBuffer, U32 u32Size);
 void T_STARTUP_EDIT_vFormatAddress(char* pBuffer, U32 u32Size, U32 u32Address);
 // Charts: the software number of the internal base chart data, or null.

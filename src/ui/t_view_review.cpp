@@ -542,20 +542,41 @@ static void s_line(BITMAP* b, U32 color, S32 x0, S32 y0, S32 x1, S32 y1)
   G_LINE_vDraw(b, s_col(color), &a, &e);
 }
 
+// The review's figures and names are narrow texts: in the 16-bit languages they are drawn and
+// measured in their wide form (texts already wide pass unchanged).
+typedef struct {
+  char acText[2 * 128 + 2];
+} REVIEW_TEXT;
+
+static const char* s_shown(const char* t, REVIEW_TEXT* w)
+{
+  if (!U_WSTRING_bIsUnicodeLanguage() || t[0] == 0) return t;
+  snprintf(w->acText, 128, "%s", t);
+  U_WSTRING_vReplaceNarrowWithWide(w->acText);
+  return w->acText;
+}
+
+static U32 s_width(const FONT_DEF* f, const char* t)
+{
+  REVIEW_TEXT w;
+  return G_STRING_u32GetWidth(f, s_shown(t, &w));
+}
+
 static void s_text(BITMAP* b, U32 color, S32 x, S32 y, const FONT_DEF* f, const char* t)
 {
   POINT p = {x, y};
-  G_STRING_vPut(b, s_col(color), &p, f, t);
+  REVIEW_TEXT w;
+  G_STRING_vPut(b, s_col(color), &p, f, s_shown(t, &w));
 }
 
 static void s_textRight(BITMAP* b, U32 color, S32 xEnd, S32 y, const FONT_DEF* f, const char* t)
 {
-  s_text(b, color, xEnd - (S32)G_STRING_u32GetWidth(f, t), y, f, t);
+  s_text(b, color, xEnd - (S32)s_width(f, t), y, f, t);
 }
 
 static void s_textCentred(BITMAP* b, U32 color, S32 xMid, S32 y, const FONT_DEF* f, const char* t)
 {
-  s_text(b, color, xMid - (S32)G_STRING_u32GetWidth(f, t) / 2, y, f, t);
+  s_text(b, color, xMid - (S32)s_width(f, t) / 2, y, f, t);
 }
 
 static void s_background(BITMAP* b, int mode)
@@ -640,9 +661,9 @@ static void s_infoRow(BITMAP* b, S32* y, const char* label, const char* value)
   snprintf(l, sizeof l, "%s:", label);
   s_text(b, 35, 309, *y, reg, l);
   if (strcmp(value, " ") != 0) {
-    S32 vx = 758 - (S32)G_STRING_u32GetWidth(bold, value);
+    S32 vx = 758 - (S32)s_width(bold, value);
     s_text(b, 241, vx, *y, bold, value);
-    S32 x0 = 309 + (S32)G_STRING_u32GetWidth(reg, l) + 10;
+    S32 x0 = 309 + (S32)s_width(reg, l) + 10;
     if (vx - 10 > x0) s_line(b, 236, x0, *y, vx - 10, *y);
   }
   *y -= 25;

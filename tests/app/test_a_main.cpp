@@ -76,6 +76,9 @@ TEST_F(Options, ValuesAndFlags)
   EXPECT_FALSE(opt_nolog);
   parse({"sleeper", "7"});
   EXPECT_EQ(opt_sleeper, 7000u);
+  parse({"quit_sec", "18446744073709551", "fake_key", "4294967295"});  // the largest that fit
+  EXPECT_EQ(quit_seconds, 18446744073709551000u);
+  EXPECT_EQ(opt_fakekey, 4294967295u);
 }
 
 TEST_F(Options, TaskListSkipsWordsThatAreNoNumber)
@@ -99,6 +102,11 @@ TEST_F(Options, BadCommandLinesStopWithStatusOne)
       {{"quit_sec", "ten"}, "invalid argument ten"},
       {{"debug_sec", "-1"}, "invalid argument -1"},
       {{"sleeper", "5ms"}, "invalid argument 5ms"},
+      // numbers that do not fit their option: seconds times 1000 would wrap, keys are 32 bits
+      {{"quit_sec", "18446744073709552"}, "invalid argument 18446744073709552"},
+      {{"fake_key", "4294967297"}, "invalid argument 4294967297"},
+      {{"debug_sec", "4294967296"}, "invalid argument 4294967296"},
+      {{"sleeper", "18446744073709552"}, "invalid argument 18446744073709552"},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(

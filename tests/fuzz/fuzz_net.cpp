@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gmsg.h"
-#include "gmsg_nbr.h"
+#include "u_gmsg.h"
 #include "h_memory.h"
 #include "hp_udp.h"
 #include "l_mutex.h"

@@ -7,31 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "hp_png.h"
+
 static std::string s_Path(const char* name) { return std::string(ORNAX_GOLDEN_DIR) + "/" + name + ".png"; }
 
-// RGB565 widened to 8 bits per channel; narrowing again gives back the exact 565 value.
-static void s_vToRgb(COLOR c, png_byte* out) {
-  const unsigned r = c >> 11, g = (c >> 5) & 63, b = c & 31;
-  out[0] = (png_byte)(r << 3 | r >> 2);
-  out[1] = (png_byte)(g << 2 | g >> 4);
-  out[2] = (png_byte)(b << 3 | b >> 2);
-}
-
+// Narrowing the writer's widened 8-bit channels gives back the exact 565 value.
 static COLOR s_FromRgb(const png_byte* in) {
   return (COLOR)((in[0] >> 3) << 11 | (in[1] >> 2) << 5 | (in[2] >> 3));
 }
 
+// The file's top row is the bitmap's top logical row; each next row lies one stride on in memory.
 static bool s_bWrite(const BITMAP* p, const std::string& path) {
-  png_image img = {};
-  img.version = PNG_IMAGE_VERSION;
-  img.width = (png_uint_32)p->pixels_wide;
-  img.height = (png_uint_32)p->pixels_high;
-  img.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> rgb((size_t)img.width * img.height * 3);
-  for (S32 row = 0; row < p->pixels_high; row++)
-    for (S32 x = 0; x < p->pixels_wide; x++)
-      s_vToRgb(*G_BMP_pLogical(p, x, p->pixels_high - 1 - row), &rgb[((size_t)row * img.width + x) * 3]);
-  return png_image_write_to_file(&img, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  const COLOR* top = G_BMP_pLogical(p, 0, p->pixels_high - 1);
+  return HP_PNG_bWriteRGB565(path, (const uint16_t*)top, p->pixels_wide, p->pixels_high,
+                             (size_t)p->__u32PixelWidthOfBuffer * sizeof(COLOR));
 }
 
 ::testing::AssertionResult GOLDEN_Matches(const BITMAP* p, const char* name) {

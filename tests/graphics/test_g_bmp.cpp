@@ -21,6 +21,17 @@ TEST(Bitmap, CreateRoundsBufferToEvenAndSetsClip) {
   for (int i = 0; i < 24; i++) EXPECT_EQ(p[i], 0x1234) << i;
 }
 
+TEST(Bitmap, FillCoversEveryWordOfTheBuffer) {
+  // small buffers word by word, larger ones in wide stores with unaligned ends
+  for (auto [w, h] : {std::pair{5u, 3u}, {37u, 9u}, {64u, 2u}, {33u, 33u}, {1u, 1u}}) {
+    Canvas c(w, h, 0x5555);
+    G_BMP_vSet(c.bmp, 0xA5C3);
+    const COLOR* p = (const COLOR*)c.bmp->pBuffer;
+    const size_t n = (size_t)c.bmp->__u32PixelWidthOfBuffer * c.bmp->__u32PixelHeightOfBuffer;
+    for (size_t i = 0; i < n; i++) ASSERT_EQ(p[i], 0xA5C3) << w << "x" << h << " at " << i;
+  }
+}
+
 TEST(Bitmap, FullScreenAndHeaderOnly) {
   BITMAP* full = G_BUFFERS_pCreateFullScreenBitmap();
   ASSERT_NE(full, nullptr);
@@ -94,4 +105,13 @@ TEST(Blocks, PlaceLogicalAndCopyRegion) {
   EXPECT_EQ(d2.changed(0x0001).size(), 8u);
   EXPECT_EQ(d2.at(2, 3), src.at(1, 3));
   G_BMP_vCopyRegion(src.bmp, d2.bmp, 0, 0, 0);  // length 0 copies nothing
+  // whole rows of equal strides: every pixel, padding column included
+  Canvas d3(6, 4, 0x0001);
+  G_BMP_vCopyRegion(src.bmp, d3.bmp, 0, 0, 6);
+  EXPECT_EQ(d3.storage, src.storage);
+  // within one bitmap, rows one after the other: row r + 1 takes row r's pixels as they were
+  Canvas self(6, 4);
+  for (PIXEL y = 0; y < 4; y++) G_PIXEL_vPutDirect(self.bmp, 0, y, (COLOR)(10 + y));
+  G_BMP_vCopyRegion(self.bmp, self.bmp, 0, 1, 1);
+  for (PIXEL y = 0; y < 4; y++) EXPECT_EQ(G_PIXEL_colorGetPhysicalPixel(self.bmp, 1, y), 10 + y) << y;
 }

@@ -1,6 +1,8 @@
 // Pictures: run escapes, the two blend rules, clipping, halves, parts and 16-bit pictures.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "canvas.h"
 #include "picture.h"
 
@@ -105,6 +107,33 @@ TEST(Image32, HalvesAndParts) {
     if (k.rows > 0) {
       EXPECT_EQ(d.at(0, 0), RED);  // the lowest rows
     }
+  }
+}
+
+TEST(Image32, WholePictureBlitDrawsWhatTheRecordWalkDraws) {
+  // The whole-picture blit takes runs of opaque and of translucent records in one go; the
+  // halves routine with no half chosen visits record by record under the same blend rule.
+  // Random pictures of every kind of record, escapes after each, long and short runs, over a
+  // background of random colours; sized streams cut at random points among them.
+  std::mt19937 rng(11);
+  for (int round = 0; round < 300; round++) {
+    const S32 w = 1 + (S32)(rng() % 70), h = 1 + (S32)(rng() % 6);
+    Picture p(w, h);
+    const U8 kinds[] = {255, 255, 0, 1, 128, 254};
+    while ((S32)p.bytes.size() < 4 * w * h) {
+      const U8 a = kinds[rng() % 6];
+      const U32 n = 1 + rng() % (rng() % 4 == 0 ? 40 : 5);
+      for (U32 i = 0; i < n; i++) p.px((U8)rng(), (U8)rng(), (U8)rng(), a);
+      if (rng() % 3 == 0) p.run((U16)(rng() % 30));
+    }
+    if (round % 4 == 3) p.bytes.resize(rng() % p.bytes.size());
+    const IMAGE32 img = p.image(round % 8 != 0 || round % 4 == 3);
+    Canvas a(72, 8), b(72, 8);
+    for (size_t i = 0; i < a.storage.size(); i++) a.storage[i] = b.storage[i] = rng();
+    const POINT at = {(PIXEL)(rng() % 2), (PIXEL)(rng() % 2)};
+    G_IMAGE32_vPut(a.bmp, &img, &at);
+    G_IMAGE32_vPut_Half(b.bmp, &img, &at, 0, 0);
+    ASSERT_EQ(a.storage, b.storage) << "round " << round << ", " << w << "x" << h;
   }
 }
 

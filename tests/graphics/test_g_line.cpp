@@ -33,9 +33,10 @@ TEST(Line, StraightLinesClipOnceAndIncludeEnds) {
 }
 
 TEST(Line, RowFillHandlesEveryAlignmentAndLength) {
-  Canvas c(21, 1);
-  for (PIXEL x0 = 0; x0 < 4; x0++)
-    for (PIXEL x1 = x0; x1 < 21; x1++) {
+  // long rows are stored in 64-byte blocks: every start within a block, lengths past several
+  Canvas c(200, 1);
+  for (PIXEL x0 = 0; x0 < 34; x0++)
+    for (PIXEL x1 = x0; x1 < 200; x1++) {
       G_BMP_vSet(c.bmp, 0);
       s_Line(c, x0, 0, x1, 0, 5);
       EXPECT_EQ(c.count(5), x1 - x0 + 1);

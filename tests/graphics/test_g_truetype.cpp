@@ -164,6 +164,28 @@ TEST(TrueType, LargestSizeDrawsWholeGlyphs) {
   EXPECT_GT(at.x, 5 + 200);
 }
 
+TEST(TrueType, CachedGlyphsAreNotLoadedAgain) {
+  // The faces were set up over a dirtied heap (text_env.h): the cache's state must not depend on
+  // what the heap held. Once a text has been measured, measuring it again takes every glyph and
+  // character code from the caches, so the library allocates nothing (texts well within the
+  // cache's byte limit).
+  for (const FONT_DEF* f : {s_Regular(17), s_Bold(21), s_Bold(32)}) {
+    const char* text = "Depth 12.5 ft";
+    const U32 w = G_TRUETYPE_M_u32GetWidth(text, f);
+    const U32 before = G_TRUETYPE_u32LibraryAllocations();
+    for (int i = 0; i < 3; i++) EXPECT_EQ(G_TRUETYPE_M_u32GetWidth(text, f), w);
+    EXPECT_EQ(G_TRUETYPE_u32LibraryAllocations(), before) << f->u32Height;
+  }
+  // drawing takes the same cached glyphs
+  Canvas c(300, 80);
+  POINT at = {4, 30};
+  G_TRUETYPE_M_vPut(c.bmp, "12.5", &at, 0xFFFF, s_Bold(32));
+  const U32 before = G_TRUETYPE_u32LibraryAllocations();
+  at = {4, 30};
+  G_TRUETYPE_M_vPut(c.bmp, "12.5", &at, 0xFFFF, s_Bold(32));
+  EXPECT_EQ(G_TRUETYPE_u32LibraryAllocations(), before);
+}
+
 TEST(TrueType, GoldenSizesAndStyles) {
   Canvas c(400, 280, 0xFFFF);
   const U32 sizes[] = {9, 12, 14, 17, 21, 26, 38};

@@ -10,7 +10,7 @@
 
 #include "../lsvc/lsvc_fixture.h"
 #include "gmsg.h"
-#include "gmsg_nbr.h"
+#include "u_gmsg.h"
 #include "h_memory.h"
 #include "l_mutex.h"
 
@@ -22,12 +22,26 @@ struct StatusAnswer {
   U32 status = 0;
 } g_answer;
 
+// The message tasks' status answer, caught here.
+BOOLEAN CatchStatus(MBOX, GMSG_INFO* pRequest, U32 u32Status)
+{
+  ++g_answer.count;
+  g_answer.id = pRequest->pMsgHeader->u32MsgId;
+  g_answer.status = u32Status;
+  return TRUE;
+}
+
 U32 Ip(int a, int b, int c, int d) { return (U32)a | (U32)b << 8 | (U32)c << 16 | (U32)d << 24; }
 
 class Gmsg : public testing::Test {
  protected:
   static void SetUpTestSuite() { lsvc_test::InitServiceLayer(); }
-  void SetUp() override { g_answer = {}; }
+  void SetUp() override
+  {
+    g_answer = {};
+    U_GMSG_vSetStatusReplyForTest(CatchStatus);
+  }
+  void TearDown() override { U_GMSG_vSetStatusReplyForTest(nullptr); }
 };
 
 // A delivered message as the segmented transport hands it over: header image and body.
@@ -81,14 +95,6 @@ BOOLEAN OnStatus(MBOX, GMSG_INFO* m, void* pvSeen, void*)
 
 }  // namespace
 
-// The message tasks' status answer, caught here.
-BOOLEAN U_GMSG_bReplyWithStatus(MBOX, GMSG_INFO* pRequest, U32 u32Status)
-{
-  ++g_answer.count;
-  g_answer.id = pRequest->pMsgHeader->u32MsgId;
-  g_answer.status = u32Status;
-  return TRUE;
-}
 
 TEST_F(Gmsg, HeaderImageFieldByField)
 {
@@ -298,7 +304,11 @@ class GmsgRequests : public Gmsg {
     mb.MsgRequestInfo.RequestMutex = RES_GMSG_TEST;
     mb.MsgObject.Socket.nSocket = -1;  // no socket: only the request list is used
   }
-  void TearDown() override { GMSG_bCloseMailbox(&mb); }
+  void TearDown() override
+  {
+    GMSG_bCloseMailbox(&mb);
+    Gmsg::TearDown();
+  }
   // Records an outgoing request with a payload, as the message task does when it sends one.
   U64 Request(U32 status)
   {

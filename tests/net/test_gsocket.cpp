@@ -23,11 +23,12 @@
 #include "h_memory.h"
 #include "hp_udp.h"
 #include "l_mutex.h"
+#include "net_namespace.h"
 
 namespace {
 
-const char UNIT_IP[] = "127.77.0.1";
-const char PEER_IP[] = "127.77.0.2";
+using net_test::PEER_IP;
+using net_test::UNIT_IP;
 
 U32 Addr(const char* text) { return HP_UDP_u32ParseAddress(text); }
 
@@ -96,11 +97,7 @@ class NetNamespace : public testing::Test {
   static void SetUpTestSuite()
   {
     lsvc_test::InitServiceLayer();
-    if (s_ready >= 0) return;
-    s_ready = unshare(CLONE_NEWNET) == 0 &&
-              system("ip link add eth0 type veth peer name eth0p && ip addr add 127.77.0.1/24 dev eth0 && "
-                     "ip addr add 127.77.0.2/24 dev eth0p && ip link set eth0 up && ip link set eth0p up && "
-                     "ip link set lo up") == 0;
+    s_ready = net_test::EnterNamespace();
   }
   void SetUp() override
   {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "hp_devices.h"
 #include "hp_path.h"
 
 namespace {
@@ -139,4 +140,23 @@ TEST_F(HostPath, DefaultTreeHasTheStandIns)
   std::ofstream(root + "/dev/sonar2") << "transducer=0";
   HP_SetRootWithTree(root.c_str());
   EXPECT_EQ(readFile(root + "/dev/sonar2"), "transducer=0");
+}
+
+// A root whose parents are missing gets no tree at all: nothing is made outside the root.
+TEST(HostPathTree, NothingIsMadeAboveTheRoot)
+{
+  char tmpl[] = "/tmp/ornax-hp-XXXXXX";
+  std::string top = mkdtemp(tmpl);
+  unsetenv("KORVEL_CWD");
+  HP_SetRootWithTree((top + "/missing/root").c_str());
+  struct stat st;
+  EXPECT_NE(stat((top + "/missing").c_str(), &st), 0) << "a parent of the root was made";
+  HP_DEVICES_vCreateDefaults((top + "/absent/root").c_str());
+  EXPECT_NE(stat((top + "/absent").c_str(), &st), 0) << "a parent of the devices' root was made";
+
+  HP_SetRootWithTree(top.c_str());  // a root that exists gets its whole tree
+  EXPECT_EQ(stat((top + "/usr/korvel/sbin").c_str(), &st), 0);
+  EXPECT_EQ(stat((top + "/sys/module/board_am335x_sabrell/parameters/system_id").c_str(), &st), 0);
+  HP_MakeDirsUnder(top + "/dev", top + "/elsewhere/x");
+  EXPECT_NE(stat((top + "/elsewhere").c_str(), &st), 0) << "a directory outside its base";
 }

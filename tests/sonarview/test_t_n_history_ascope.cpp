@@ -241,4 +241,43 @@ TEST_F(SonarStrip, ImagingLabels)
   }
 }
 
+// The 16-bit languages: the labels are wide through and through, unit words included.
+TEST_F(SonarStrip, LabelsInASixteenBitLanguage)
+{
+  // The text of a wide label; '?' for a unit outside the 8-bit range.
+  auto narrow = [](const char* w) {
+    std::string out;
+    for (size_t i = 0; (w[i] || w[i + 1]) && i < FREQUENCY_TEXT_SIZE; i += 2)
+      out += w[i] ? '?' : w[i + 1];
+    return out;
+  };
+  SetU32("SLNG", 22);
+  U_WSTRING_vUpdateCurrentLanguage();
+  HISTORY_CHIRP_INFO& c = s_ChirpInfo;
+  c.bSourceChirpOn = TRUE;
+  c.u32LowFreqLowLimit = 28, c.u32LowFreqUpperLimit = 75;
+  c.u32HighFreqLowLimit = 175, c.u32HighFreqUpperLimit = 225;
+  char s[FREQUENCY_TEXT_SIZE];
+  T_N_HISTORY_vGet2DFreqencyString(s, CHIRP_TYPE_HIGH, TRUE);
+  EXPECT_EQ(narrow(s), "175-225 kHz");
+  T_N_HISTORY_vGet2DFreqencyString(s, CHIRP_TYPE_LOW_HIGH, TRUE);
+  EXPECT_EQ(narrow(s), "28-75 kHz/175-225 kHz");
+  SetU32("CCST", STATE_PLAYBACK);
+  T_N_HISTORY_vGet2DFreqencyString(s, CHIRP_TYPE_HIGH_455, TRUE);
+  EXPECT_EQ(narrow(s), "HIGH (455 kHz)");
+
+  SetU32("YSIF", Key("SSF5"));
+  SetU32("SSIF", Key("SSF5"));
+  SetU32("YST3", 5);
+  SetU32("SCJE", 1);
+  s_bImagingSIChirpable = TRUE;
+  T_N_HISTORY_vGetImagingFreqencyString(s, SONAR_SOURCE_SI);
+  EXPECT_EQ(narrow(s), "800 kHz CHIRP");
+  SetU32("SSIF", Key("SSF1"));
+  T_N_HISTORY_vGetImagingFreqencyString(s, SONAR_SOURCE_SI);
+  EXPECT_EQ(narrow(s), "Not Supported") << "no CHIRP word after it";
+  SetU32("SLNG", 0);
+  U_WSTRING_vUpdateCurrentLanguage();
+}
+
 }  // namespace

@@ -1,10 +1,14 @@
 // Set-up shared by the text tests: service-layer mutexes, the settings database (the language
 // item) and the TrueType faces, once per test program (each test file of a program adds the
-// environment; the first to run does the work).
+// environment; the first to run does the work). The faces are set up over a heap that holds
+// stale bytes (blocks of every small size filled and freed), as the unit's heap does after
+// start-up, so that state the text routines leave undefined shows.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,17 @@
 #include "h_database.h"
 #include "l_mutex.h"
 #include "u_wstring.h"
+
+static inline void TEXT_vDirtyHeap() {
+  std::vector<void*> blocks;
+  for (size_t size = 16; size <= 4096; size += 16)
+    for (int i = 0; i < 8; i++) {
+      void* p = std::malloc(size);
+      std::memset(p, 0xA5, size);
+      blocks.push_back(p);
+    }
+  for (void* p : blocks) std::free(p);
+}
 
 class TextEnvironment : public ::testing::Environment {
  public:
@@ -21,6 +36,7 @@ class TextEnvironment : public ::testing::Environment {
     done = true;
     MUTEX_Init();
     H_DATABASE_vInit();
+    TEXT_vDirtyHeap();
     ASSERT_TRUE(G_TRUETYPE_bInit());
   }
 };

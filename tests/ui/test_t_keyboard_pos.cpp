@@ -199,6 +199,12 @@ TEST_F(Pos, ErrorsStopTheScriptAndShowTheirText)
       {"WAIT soon\n", "No wait time in POS script"},
       {"BALLOON 10 20 300\n", "Error: Not enough balloon parameters"},
       {"BALLOON 10 20 300 2 \"Title\" 5\nx\nENDBALLOON\n", "Error: Not enough balloon parameters"},
+      // places and sizes off the screen
+      {"BALLOON 2147483647 100 100 1 \"t\"\nx\nENDBALLOON\n", "Error: Not enough balloon parameters"},
+      {"BALLOON 100 -5 100 1 \"t\"\nx\nENDBALLOON\n", "Error: Not enough balloon parameters"},
+      {"BALLOON 100 100 99999999999 1 \"t\"\nx\nENDBALLOON\n", "Error: Not enough balloon parameters"},
+      {"BALLOON 100 100 100 300 \"t\"\nx\nENDBALLOON\n", "Error: Not enough balloon parameters"},
+      {"BALLOON 100 100 100 1 \"t\" 5 2147483647\nx\nENDBALLOON\n", "Error: Not enough balloon parameters"},
       {"SET\n", "No FCID following SET cmd"},
       {"SET SDBO\n", "No FCID data to set"},
       {"SET SDBO lots\n", "No FCID data to set"},

@@ -59,3 +59,18 @@ TEST(Ornax, WatchdogStopsASilentUnitWithThree)
   EXPECT_EQ(run.Wait(120), 3) << run.Log();
   EXPECT_NE(run.Log().find("after sleep"), std::string::npos);
 }
+
+// Two units on one host root would overwrite each other's settings: the second stops at once.
+TEST(Ornax, SecondUnitOnTheSameRootStopsWithOne)
+{
+  UnitProcess first({"quit_sec", "60", "nodisclaimer"});
+  ASSERT_TRUE(first.WaitForText("T_QUANDEL_NETWORKING_vMain: LWP ID", 20)) << first.Log();
+  const std::string log = first.root + ".second.log";
+  pid_t second = unit_run::StartUnit(first.root, log, {"quit_sec", "60", "nodisclaimer"});
+  EXPECT_EQ(unit_run::WaitExit(second, 20), 1);
+  const std::string text = unit_run::ReadAll(log);
+  EXPECT_NE(text.find("is in use by another unit"), std::string::npos) << text;
+  EXPECT_EQ(text.find("T_STARTUP_vMain"), std::string::npos) << "no task of the second unit ran";
+  kill(first.pid, SIGTERM);
+  EXPECT_EQ(first.Wait(20), 2) << "the first unit ran on" << first.Log();
+}

@@ -286,8 +286,17 @@ int omapfb_open(omapfb_osal_surface_t* pS)
     return -1;
   }
   struct stat st;
-  if (fstat(pS->s.fd, &st) != 0 || ((size_t)st.st_size != FILE_BYTES && ftruncate(pS->s.fd, (off_t)FILE_BYTES) != 0)) {
+  if (fstat(pS->s.fd, &st) != 0 || ((size_t)st.st_size > FILE_BYTES && ftruncate(pS->s.fd, (off_t)FILE_BYTES) != 0)) {
     perror("omapfb_open");
+    return -1;
+  }
+  // Every block the mapping may touch is reserved now: a pixel the file system cannot back
+  // later would end the process with SIGBUS.
+  int err = posix_fallocate(pS->s.fd, 0, (off_t)FILE_BYTES);
+  if (err != 0) {
+    fprintf(stderr, "omapfb_open: cannot reserve the %zu bytes of %s: %s\n", FILE_BYTES, path.c_str(), strerror(err));
+    close(pS->s.fd);
+    pS->s.fd = -1;
     return -1;
   }
   s_fillScreenInfo(pS);

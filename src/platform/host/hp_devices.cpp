@@ -112,15 +112,9 @@ void HP_DEV_vCloseBuzzer(int fd) {
   close(fd);
 }
 
-static void s_vMakeDirs(const std::string& path) {
-  for (size_t i = 1; i <= path.size(); ++i) {
-    if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
-  }
-}
-
 static void s_vCreateFile(const std::string& root, const char* rel, const void* data, size_t size) {
   std::string path = root + rel;
-  s_vMakeDirs(path.substr(0, path.rfind('/')));
+  HP_MakeDirsUnder(root, path.substr(0, path.rfind('/')));
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return;  // already there: what a test or a person left stays
   if (size && write(fd, data, size) != (ssize_t)size) {

@@ -65,17 +65,21 @@ static bool s_hasPrefix(const std::string& path, const std::string& prefix)
   return path.compare(0, prefix.size(), prefix) == 0 && (path.size() == prefix.size() || path[prefix.size()] == '/');
 }
 
+void HP_MakeDirsUnder(const std::string& base, const std::string& dir)
+{
+  std::string b = s_normalise(base), d = s_normalise(dir);
+  if (!s_hasPrefix(d, b)) return;
+  mkdir(b.c_str(), 0755);  // only when its parent exists
+  for (size_t i = b.size() + 1; i <= d.size(); i++)
+    if (i == d.size() || d[i] == '/') mkdir(d.substr(0, i).c_str(), 0755);
+}
+
+// Everything the host makes lies under the root or the data directory; those two are made
+// only where their parent exists.
 static void s_mkdirs(const std::string& path)
 {
-  std::string cur;
-  size_t i = 1;
-  while (i <= path.size()) {
-    size_t j = path.find('/', i);
-    if (j == std::string::npos) j = path.size();
-    cur = path.substr(0, j);
-    mkdir(cur.c_str(), 0755);
-    i = j + 1;
-  }
+  bool inData = !s_dataDir.empty() && s_hasPrefix(s_normalise(path), s_dataDir);
+  HP_MakeDirsUnder(inData ? s_dataDir : s_root, path);
 }
 
 void HP_SetRoot(const char* dir)
@@ -83,7 +87,7 @@ void HP_SetRoot(const char* dir)
   std::lock_guard<std::mutex> g(s_lock);
   s_root = s_absolute(dir);
   s_dataDir.clear();
-  s_mkdirs(s_root);
+  mkdir(s_root.c_str(), 0755);
 }
 
 static void s_createDefaultTree(void);
@@ -100,7 +104,7 @@ const char* HP_Root(void)
   if (s_root.empty()) {
     const char* env = getenv("KORVEL_HOST_ROOT");
     s_root = s_absolute(env && *env ? env : "./korvel-root");
-    s_mkdirs(s_root);
+    mkdir(s_root.c_str(), 0755);
   }
   return s_root.c_str();
 }
@@ -112,7 +116,8 @@ const char* HP_DataDir(void)
   if (s_dataDir.empty()) {
     const char* env = getenv("KORVEL_CWD");
     s_dataDir = env && *env ? s_absolute(env) : root + s_boardDataDir;
-    s_mkdirs(s_dataDir);
+    if (s_hasPrefix(s_dataDir, root)) HP_MakeDirsUnder(root, s_dataDir);
+    else mkdir(s_dataDir.c_str(), 0755);
   }
   return s_dataDir.c_str();
 }

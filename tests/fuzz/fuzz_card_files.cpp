@@ -1,0 +1,77 @@
+// libFuzzer target of the card's snapshot and recording files: the input is a file on the
+// card in slot 0, listed and loaded as a thumbnail, as a recording header and as a full-screen
+// snapshot picture, as the card task loads them for the review.
+#include <stdlib.h>
+#include <string.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "g_bmp.h"
+#include "h_database.h"
+#include "h_memory.h"
+#include "t_mmc_nbr.h"
+
+static std::string s_card;
+static THUMBNAIL_DATA_FILE s_snapshot;
+static SONAR_RECORD_THUMB_HEADER s_recording;
+static BITMAP s_header;
+static std::vector<U32> s_pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+
+static char* s_copy(const char* board)
+{
+  char* p = (char*)H_MEMORY_pvMalloc(strlen(board) + 1);
+  strcpy(p, board);
+  return p;
+}
+
+static void s_load(CMD_ID cmd, const char* board, THUMBNAIL_HEADER_TYPE* slot)
+{
+  MSG_LOAD_THUMBNAIL* m = (MSG_LOAD_THUMBNAIL*)H_MEMORY_pvCalloc(1, sizeof *m);
+  m->header.Cmd = cmd;
+  m->pFilename = s_copy(board);
+  m->pThumbnailDestination = slot;
+  T_MMC_vHandleMail(&m->header);
+  H_MEMORY_vFree(m);
+}
+
+static void s_loadPicture(const char* board, BITMAP* b)
+{
+  MSG_LOAD_BITMAP* m = (MSG_LOAD_BITMAP*)H_MEMORY_pvCalloc(1, sizeof *m);
+  m->header.Cmd = CMD_ID_LOAD_BMP;
+  m->pBitmap = b;
+  m->pFileName = s_copy(board);
+  T_MMC_vHandleMail(&m->header);
+  H_MEMORY_vFree(m);
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  fuzz_support::InitServices();
+  s_card = fuzz_support::MakeRoot("card") + "/mnt/mmc0";
+  std::filesystem::create_directories(s_card + "/SNAPSHOT");
+  std::filesystem::create_directories(s_card + "/RECORD");
+  H_DATABASE_vInit();
+  T_MMC_vSetCardPresent(0, TRUE);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  if (size > (4u << 20)) return 0;
+  for (const char* name : {"/SNAPSHOT/S00001.DAT", "/RECORD/R00001.DAT", "/SNAPSHOT/S00001.PNG"})
+    std::ofstream(s_card + name, std::ios::binary).write((const char*)data, (std::streamsize)size);
+  char found[THUMB_NAME_CHARS] = "";
+  U32 pos = 0;
+  T_MMC_u32ThumbNailsInList();
+  T_MMC_eFindFirstThumbNail(found, &pos);
+  THUMBNAIL_HEADER_TYPE slot = {};
+  slot.snapshot = &s_snapshot;
+  slot.recording = &s_recording;
+  s_load(CMD_ID_LOAD_THUMBNAIL, "/mnt/mmc0/SNAPSHOT/S00001.DAT", &slot);
+  s_load(CMD_ID_LOAD_RECORDING, "/mnt/mmc0/RECORD/R00001.DAT", &slot);
+  s_loadPicture("/mnt/mmc0/SNAPSHOT/S00001.PNG", G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &s_header, s_pixels.data()));
+  return 0;
+}

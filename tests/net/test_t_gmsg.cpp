@@ -1,0 +1,399 @@
+// The message tasks at work: the message task and the socket task run as the table tasks 46 and
+// 47 in the test program's own network namespace; the test thread owns the mailboxes (it reads
+// their mail and hands it back for dispatch), and raw sockets from the other end of the veth
+// pair play the other unit, sending exactly the bytes a case needs.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <vector>
+
+#include "../lsvc/lsvc_fixture.h"
+#include "h_database.h"
+#include "h_memory.h"
+#include "hp_udp.h"
+#include "l_mutex.h"
+#include "net_namespace.h"
+#include "t_gmsg.h"
+#include "database_msg.h"
+#include "u_gmsg.h"
+
+namespace {
+
+using net_test::PEER_IP;
+using net_test::UNIT_IP;
+
+U32 Addr(const char* text) { return HP_UDP_u32ParseAddress(text); }
+
+GMSG_ADDRESS At(const char* ip, U16 port)
+{
+  GMSG_ADDRESS a;
+  GMSG_vMakeSocketAddress(&a, Addr(ip), port);
+  return a;
+}
+
+// What the map's handlers saw.
+struct Seen {
+  int calls = 0;
+  GMSG_ID_TYPE id = 0;
+  GMSG_STATUS status = {};
+  bool hadRequest = false;
+  GMSG_STATUS request = {};
+};
+Seen g_seen;
+
+BOOLEAN OnStatus(MBOX, GMSG_INFO* m, void*, void*)
+{
+  ++g_seen.calls;
+  g_seen.id = m->pMsgHeader->u32MsgId;
+  g_seen.status = *(GMSG_STATUS*)m->pStructMsg;
+  g_seen.hadRequest = m->pRequestMsg != nullptr;
+  if (m->pRequestMsg) g_seen.request = *(GMSG_STATUS*)m->pRequestMsg;
+  return TRUE;
+}
+
+BOOLEAN OnTest(MBOX, GMSG_INFO* m, void*, void*)
+{
+  ++g_seen.calls;
+  g_seen.id = m->pMsgHeader->u32MsgId;
+  return TRUE;
+}
+
+const GMSG_MAP_INFO kMap[] = {{GMSG_ID_STATUS, OnStatus, &DT_GMSG_STATUS, nullptr, nullptr},
+                              {GMSG_ID_TEST, OnTest, nullptr, nullptr, nullptr},
+                              {0, nullptr, nullptr, nullptr, nullptr}};
+const GMSG_MAP_INFO kStatusOnly[] = {{GMSG_ID_STATUS, OnStatus, &DT_GMSG_STATUS, nullptr, nullptr},
+                                     {0, nullptr, nullptr, nullptr, nullptr}};
+
+// The other unit's end: raw TCP from the peer address.
+struct Raw {
+  int fd = -1;
+  ~Raw() { Close(); }
+  void Close()
+  {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  static sockaddr_in Sa(const char* ip, U16 port)
+  {
+    sockaddr_in a = {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = Addr(ip);
+    a.sin_port = htons(port);
+    return a;
+  }
+  bool Connect(U16 port)
+  {
+    fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in self = Sa(PEER_IP, 0), to = Sa(UNIT_IP, port);
+    return bind(fd, (sockaddr*)&self, sizeof self) == 0 && connect(fd, (sockaddr*)&to, sizeof to) == 0;
+  }
+  bool Listen(U16 port)
+  {
+    fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in self = Sa(PEER_IP, port);
+    return bind(fd, (sockaddr*)&self, sizeof self) == 0 && listen(fd, 4) == 0;
+  }
+  bool Send(const std::vector<U8>& bytes) const
+  {
+    return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == (ssize_t)bytes.size();
+  }
+};
+
+// One whole message without body from the peer, as its message task would write it.
+std::vector<U8> Message(GMSG_ID_TYPE id, U32 flags, const GMSG_ADDRESS& from, const GMSG_ADDRESS& to, U64 replyToken)
+{
+  GMSG_HEADER h = {GMSG_SIGNATURE, id, flags, 0, from, to, 77, replyToken};
+  std::vector<U8> out(GMSG_HEADER_BYTES);
+  GMSG_vEncodeHeader(&h, out.data());
+  return out;
+}
+
+const MBOX OWNER = M_GMSG_TEST;
+const SEMA OWNER_SEMA = SEMA_GMSG_TEST;
+const MBOX OTHER = M_SLPTEST;
+const SEMA OTHER_SEMA = SEMA_MBOX_GMSG_TEST;
+
+class MessageTasks : public testing::Test {
+ protected:
+  static inline bool s_ready = false;
+  U16 port = 0;
+
+  static void SetUpTestSuite()
+  {
+    lsvc_test::InitServiceLayer();
+    if (!net_test::EnterNamespace() || s_ready) return;
+    H_DATABASE_vInit();
+    lsvc_test::StartTask(GMSGTASK, T_GMSG_vMain);
+    lsvc_test::StartTask(GMSGSOCKETTASK, T_GMSG_vSocketMain);
+    s_ready = true;
+  }
+  void SetUp() override
+  {
+    if (!s_ready) GTEST_SKIP() << "no network namespace of our own here";
+    static U16 next = 53000;
+    port = next;
+    next += 4;
+    g_seen = {};
+    ASSERT_TRUE(U_GMSG_bRegisterMailbox(OWNER, RES_GMSG_TEST, OWNER_SEMA, kMap, port));
+  }
+  void TearDown() override
+  {
+    if (!s_ready) return;
+    U_GMSG_bUnregisterMailbox(OWNER);
+    U_GMSG_bUnregisterMailbox(OTHER);
+    for (MBOX m : {OWNER, OTHER}) Drain(m);
+  }
+  static void Drain(MBOX mbox)
+  {
+    while (RTXCMSG* m = L_MBOX_Receive(mbox)) {
+      if (((GENERIC_MESSAGE*)m)->Cmd == CMD_ID_GMSG_RECEIVE) U_GMSG_bSkipReceive((MSG_GMSG_RECEIVE*)m);
+      H_MEMORY_vDumpMail(m);
+    }
+  }
+  // The next mail of a mailbox (null when none comes within ms).
+  static GENERIC_MESSAGE* Next(MBOX mbox, TICKS ms = 10000) { return (GENERIC_MESSAGE*)L_MBOX_ReceiveWaitTicks(mbox, ms); }
+  // Takes the next mail, which must be a received message, and dispatches it.
+  static void Dispatch(MBOX mbox)
+  {
+    GENERIC_MESSAGE* m = Next(mbox);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->Cmd, CMD_ID_GMSG_RECEIVE);
+    U_GMSG_bHandleReceive((MSG_GMSG_RECEIVE*)m);
+    H_MEMORY_vDumpMail(&m->msghdr);
+  }
+  GMSG_ADDRESS own = {};
+  const GMSG_ADDRESS* Self() { return &(own = At(UNIT_IP, port)); }
+  GMSG_ADDRESS Own() const { return At(UNIT_IP, port); }
+};
+
+}  // namespace
+
+TEST_F(MessageTasks, TheMessageTaskPublishesItsMailbox)
+{
+  U32 mbox = 0;
+  ASSERT_TRUE(H_DATABASE_bFetchU32(FCC("TMSG"), &mbox, nullptr, nullptr));
+  EXPECT_EQ(mbox, (U32)M_GMSG);
+  GMSG_ADDRESS own;
+  ASSERT_TRUE(U_GMSG_bGetMailboxAddress(&own, OWNER));
+  EXPECT_TRUE(GMSG_bAddressEqual(&own, Self()));
+  EXPECT_FALSE(U_GMSG_bGetMailboxAddress(nullptr, OTHER));
+}
+
+TEST_F(MessageTasks, ARequestWithoutReplyTimesOutOnceWithItsPayload)
+{
+  Raw silent;  // accepts, reads, never answers
+  ASSERT_TRUE(silent.Listen(port + 1));
+  GMSG_STATUS payload = {7, 8, 9};
+  const GMSG_ADDRESS to = At(PEER_IP, port + 1);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(U_GMSG_bRequest(OWNER, &to, GMSG_ID_TEST, &DT_GMSG_STATUS, &payload, 42));
+  Dispatch(OWNER);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(2500));  // 12 ticks of 250 ms, less the first tick's share
+  EXPECT_EQ(g_seen.calls, 1);
+  EXPECT_EQ(g_seen.id, (GMSG_ID_TYPE)GMSG_ID_STATUS);
+  EXPECT_EQ(g_seen.status.u32MsgStatus, (U32)GMSG_STATUS_TIMEOUT);
+  EXPECT_EQ(g_seen.status.u32MsgId, (U32)GMSG_ID_TEST);
+  EXPECT_EQ(g_seen.status.u64Token, 42u);
+  ASSERT_TRUE(g_seen.hadRequest);
+  EXPECT_EQ(g_seen.request.u32MsgStatus, 7u);
+  EXPECT_EQ(g_seen.request.u64Token, 9u);
+  EXPECT_EQ(Next(OWNER, 1000), nullptr) << "reported once";
+}
+
+TEST_F(MessageTasks, APeerThatClosesGivesOneDisconnectWithItsAddress)
+{
+  Raw peer;
+  ASSERT_TRUE(peer.Connect(port));
+  const GMSG_ADDRESS from = At(PEER_IP, port + 2);
+  ASSERT_TRUE(peer.Send(Message(GMSG_ID_TEST, 0, from, Own(), GMSG_TOKEN_NONE)));
+  Dispatch(OWNER);
+  EXPECT_EQ(g_seen.calls, 1);
+  peer.Close();
+  GENERIC_MESSAGE* m = Next(OWNER);
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->Cmd, CMD_ID_GMSG_DISCONNECT);
+  EXPECT_TRUE(GMSG_bAddressEqual(&((MSG_GMSG_DISCONNECT*)m)->Address, &from));
+  H_MEMORY_vDumpMail(&m->msghdr);
+  EXPECT_EQ(Next(OWNER, 500), nullptr);
+}
+
+TEST_F(MessageTasks, SixMessagesBackToBackArriveAsFiveThenOne)
+{
+  Raw peer;
+  ASSERT_TRUE(peer.Connect(port));
+  std::vector<U8> six;
+  for (int i = 0; i < 6; ++i) {
+    const std::vector<U8> one = Message(GMSG_ID_TEST, 0, At(PEER_IP, port + 2), Own(), GMSG_TOKEN_NONE);
+    six.insert(six.end(), one.begin(), one.end());
+  }
+  ASSERT_TRUE(peer.Send(six));
+  ASSERT_TRUE(test_support::Eventually([] { return L_MBOX_u32Pending(OWNER) >= 5; }));
+  usleep(300 * 1000);  // time enough for a sixth to show up wrongly
+  EXPECT_EQ(L_MBOX_u32Pending(OWNER), 5u);
+  for (int i = 0; i < 5; ++i) Dispatch(OWNER);
+  Dispatch(OWNER);
+  EXPECT_EQ(g_seen.calls, 6);
+}
+
+TEST_F(MessageTasks, AMessageToOnesOwnAddressArrivesOnce)
+{
+  EXPECT_TRUE(U_GMSG_bSendMsgNoReply(OWNER, Self(), GMSG_ID_TEST, nullptr, nullptr, 5));
+  Dispatch(OWNER);
+  EXPECT_EQ(g_seen.calls, 1);
+  EXPECT_EQ(Next(OWNER, 500), nullptr);
+  // The connection to itself carries the next message too.
+  EXPECT_TRUE(U_GMSG_bSendMsgNoReply(OWNER, Self(), GMSG_ID_TEST, nullptr, nullptr, 6));
+  Dispatch(OWNER);
+  EXPECT_EQ(g_seen.calls, 2);
+}
+
+TEST_F(MessageTasks, AnUnhandledRequestIsAnsweredWithStatusTwo)
+{
+  ASSERT_TRUE(U_GMSG_bRegisterMailbox(OTHER, RES_GMSG_TEST, OTHER_SEMA, kStatusOnly, port + 1));
+  const GMSG_ADDRESS other = At(UNIT_IP, port + 1);
+  GMSG_STATUS payload = {1, 2, 3};
+  ASSERT_TRUE(U_GMSG_bRequest(OWNER, &other, GMSG_ID_TEST, &DT_GMSG_STATUS, &payload, 31));
+  testing::internal::CaptureStdout();
+  Dispatch(OTHER);  // no handler for GMSG_ID_TEST there: answered with status 2
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Unhandled Message - Class: Default, Offset: 2"),
+            std::string::npos);
+  Dispatch(OWNER);
+  EXPECT_EQ(g_seen.status.u32MsgStatus, (U32)GMSG_STATUS_UNHANDLED);
+  EXPECT_EQ(g_seen.status.u32MsgId, (U32)GMSG_ID_TEST);
+  EXPECT_EQ(g_seen.status.u64Token, 31u);
+  EXPECT_TRUE(g_seen.hadRequest) << "the reply met its request";
+}
+
+TEST_F(MessageTasks, SendsToADeadAddressFailOnlyWhenTheyWait)
+{
+  const GMSG_ADDRESS dead = At(PEER_IP, port + 3);  // nobody listens there
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(U_GMSG_bSendMsgNoReply(OWNER, &dead, GMSG_ID_TEST, nullptr, nullptr, 1));
+  EXPECT_FALSE(U_GMSG_bSendMsgNoWaitAsync(OWNER, &dead, GMSG_ID_TEST, nullptr, nullptr, 1, 100));
+  EXPECT_TRUE(U_GMSG_bSendMsgNoWait(OWNER, &dead, GMSG_ID_TEST, nullptr, nullptr, 1, 100));
+  // The mailbox goes on working.
+  EXPECT_TRUE(U_GMSG_bSendMsgNoReply(OWNER, Self(), GMSG_ID_TEST, nullptr, nullptr, 1));
+  testing::internal::GetCapturedStdout();
+  Dispatch(OWNER);
+}
+
+TEST_F(MessageTasks, AnUnregisteredMailboxSendsNothing)
+{
+  Raw listener;
+  ASSERT_TRUE(listener.Listen(port + 1));
+  const GMSG_ADDRESS to = At(PEER_IP, port + 1);
+  EXPECT_FALSE(U_GMSG_bSendMsgNoReply(OTHER, &to, GMSG_ID_TEST, nullptr, nullptr, 1));
+  EXPECT_FALSE(U_GMSG_bSendMsgNoWait(OTHER, &to, GMSG_ID_TEST, nullptr, nullptr, 1, 0));
+  EXPECT_FALSE(U_GMSG_bUnregisterMailbox(OTHER));
+  // Refused before any mail: nothing connected, nor will anything later.
+  fcntl(listener.fd, F_SETFL, O_NONBLOCK);
+  EXPECT_EQ(accept(listener.fd, nullptr, nullptr), -1);
+}
+
+TEST_F(MessageTasks, UnregisteringWhileAMessageWaitsCompletesOnceItIsHandled)
+{
+  Raw peer;
+  ASSERT_TRUE(peer.Connect(port));
+  ASSERT_TRUE(peer.Send(Message(GMSG_ID_TEST, 0, At(PEER_IP, port + 2), Own(), GMSG_TOKEN_NONE)));
+  GENERIC_MESSAGE* m = Next(OWNER);
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->Cmd, CMD_ID_GMSG_RECEIVE);
+  EXPECT_FALSE(U_GMSG_bUnregisterMailbox(OWNER)) << "deferred";
+  EXPECT_FALSE(U_GMSG_bGetMailboxAddress(nullptr, OWNER)) << "invisible once marked";
+  U_GMSG_bHandleReceive((MSG_GMSG_RECEIVE*)m);  // not dispatched: the mailbox is going
+  H_MEMORY_vDumpMail(&m->msghdr);
+  EXPECT_EQ(g_seen.calls, 0);
+  // The port is free again: a new registration on it succeeds.
+  EXPECT_TRUE(U_GMSG_bRegisterMailbox(OWNER, RES_GMSG_TEST, OWNER_SEMA, kMap, port));
+}
+
+TEST_F(MessageTasks, AMalformedHeaderClosesTheConnectionAndTellsTheOwner)
+{
+  Raw peer;
+  ASSERT_TRUE(peer.Connect(port));
+  std::vector<U8> bad = Message(GMSG_ID_TEST, 0, At(PEER_IP, port + 2), Own(), GMSG_TOKEN_NONE);
+  memcpy(bad.data(), "GMSX", 4);
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(peer.Send(bad));
+  GENERIC_MESSAGE* m = Next(OWNER);
+  const std::string log = testing::internal::GetCapturedStdout();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->Cmd, CMD_ID_GMSG_DISCONNECT);
+  H_MEMORY_vDumpMail(&m->msghdr);
+  EXPECT_NE(log.find("GMSG_nReceiveSocket: msg header signature error"), std::string::npos);
+  EXPECT_NE(log.find("T_GMSG_vHandleNewMessage: Receive Message Failure"), std::string::npos);
+  char byte;
+  EXPECT_EQ(recv(peer.fd, &byte, 1, 0), 0) << "closed by the unit";
+  EXPECT_TRUE(U_GMSG_bSendMsgNoReply(OWNER, Self(), GMSG_ID_TEST, nullptr, nullptr, 1));
+  Dispatch(OWNER);
+}
+
+namespace {
+std::vector<U8> g_body;
+GMSG_DATABASE_REGISTER g_register = {};
+BOOLEAN OnFetch(MBOX, GMSG_INFO* m, void*, void*)
+{
+  g_body.assign((U8*)m->pRawMsg, (U8*)m->pRawMsg + m->pMsgHeader->u32MsgSize);
+  return TRUE;
+}
+BOOLEAN OnRegister(MBOX, GMSG_INFO* m, void*, void*)
+{
+  g_register = *(GMSG_DATABASE_REGISTER*)m->pStructMsg;
+  g_register.pDataId = nullptr;  // freed with the message
+  return TRUE;
+}
+const GMSG_MAP_INFO kDatabase[] = {{GMSG_ID_DATABASE_FETCH, OnFetch, nullptr, nullptr, nullptr},
+                                   {GMSG_ID_DATABASE_REGISTER, OnRegister, &D_GMSG_DATABASE_REGISTER, nullptr, nullptr},
+                                   {0, nullptr, nullptr, nullptr, nullptr}};
+}  // namespace
+
+TEST_F(MessageTasks, TheRemoteSettingsClientSendsItsRequestsByteForByte)
+{
+  ASSERT_TRUE(U_GMSG_bRegisterMailbox(OTHER, RES_GMSG_TEST, OTHER_SEMA, kDatabase, port + 1));
+  DATABASE_CLIENT client;
+  const GMSG_ADDRESS database = At(UNIT_IP, port + 1);
+  ASSERT_TRUE(DATABASE_bClientInitDatabase(&client, &database, OWNER));
+  ASSERT_TRUE(DATABASE_bClientFetchData(&client, "ABC", 3));
+  Dispatch(OTHER);
+  EXPECT_EQ(g_body, (std::vector<U8>{0x01, 0, 0, 0, 0x21, 0x43, 0x65, 0x87, 0x41, 0x42, 0x43, 0x00}));
+  ASSERT_TRUE(DATABASE_bClientRegisterData(&client, "ABC", TRUE, FALSE, TRUE, 4));
+  Dispatch(OTHER);
+  EXPECT_EQ(g_register.u32ConditionFlags, 5u);
+}
+
+TEST(RemoteSettings, NotificationsWithoutAValueRebuildNothing)
+{
+  lsvc_test::InitServiceLayer();
+  GMSG_DATABASE_NEW_DATA empty = {(char*)"ABC", 1, {0, nullptr}};
+  void* record = (void*)&empty;
+  EXPECT_FALSE(DATABASE_bGetNewData(&empty, &record, &DT_GMSG_STATUS));
+  EXPECT_EQ(record, nullptr);
+  EXPECT_FALSE(DATABASE_bFreeNewData(&empty, nullptr, &DT_GMSG_STATUS));
+  // A value serialized as the update sends it comes back whole.
+  GMSG_STATUS value = {1, 2, 3};
+  void* bytes = nullptr;
+  int remaining = 0, size = 0;
+  const int length = DT_GMSG_STATUS.pfSerialize(&value, &bytes, &remaining, &size, &DT_GMSG_STATUS);
+  ASSERT_GT(length, 0);
+  GMSG_DATABASE_NEW_DATA full = {(char*)"ABC", 1, {length, bytes}};
+  ASSERT_TRUE(DATABASE_bGetNewData(&full, &record, &DT_GMSG_STATUS));
+  EXPECT_EQ(((GMSG_STATUS*)record)->u64Token, 3u);
+  EXPECT_TRUE(DATABASE_bFreeNewData(&full, record, &DT_GMSG_STATUS));
+  // Too few bytes: nothing handed on.
+  GMSG_DATABASE_NEW_DATA cut = {(char*)"ABC", 1, {length - 1, bytes}};
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(DATABASE_bGetNewData(&cut, &record, &DT_GMSG_STATUS));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("DATABASE_bGetNewData: Deserialization failed"),
+            std::string::npos);
+  EXPECT_EQ(record, nullptr);
+  H_MEMORY_vFree(bytes);
+}

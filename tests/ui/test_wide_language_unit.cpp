@@ -1,0 +1,106 @@
+// The running unit in a 16-bit language (22), built with the sanitizers: the start-up screens,
+// the sonar views with their labels, the Swiftel menu and every tab of the main menu with the
+// sub-menus its rows open are walked with the keys a person would press. Any text read past
+// its end stops the unit with a sanitizer report.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/input.h>
+#include <string.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "unit_run.h"
+
+namespace {
+
+// The keypad's codes on the host (as korvel-hostctl key names them).
+int Code(const char* key)
+{
+  static const struct {
+    const char* name;
+    int code;
+  } keys[] = {{"menu", KEY_M}, {"exit", KEY_A}, {"view", KEY_ENTER}, {"north", KEY_LEFT},
+              {"south", KEY_DOWN}, {"west", KEY_I}, {"east", KEY_N}};
+  for (const auto& k : keys)
+    if (strcmp(k.name, key) == 0) return k.code;
+  return -1;
+}
+
+// Keys pressed on the keypad FIFO at a brisk person's pace (hundreds of them: a process per
+// key would take minutes).
+struct Unit : unit_run::UnitProcess {
+  using UnitProcess::UnitProcess;
+  int fifo = -1;
+  ~Unit()
+  {
+    if (fifo >= 0) close(fifo);
+  }
+  void Event(int type, int code, int value)
+  {
+    struct input_event ev = {};
+    struct timeval now;
+    gettimeofday(&now, nullptr);
+    ev.input_event_sec = now.tv_sec, ev.input_event_usec = now.tv_usec;
+    ev.type = (unsigned short)type, ev.code = (unsigned short)code, ev.value = value;
+    ASSERT_EQ(write(fifo, &ev, sizeof ev), (ssize_t)sizeof ev);
+  }
+  void Tap(const char* key)
+  {
+    if (fifo < 0) fifo = open((root + "/dev/input/event6").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fifo, 0);
+    ASSERT_GE(Code(key), 0) << key;
+    for (int value : {1, 0}) {
+      Event(EV_KEY, Code(key), value);
+      Event(EV_SYN, SYN_REPORT, 0);
+      usleep(60 * 1000);
+    }
+  }
+  void Taps(std::initializer_list<const char*> keys)
+  {
+    for (const char* k : keys) Tap(k);
+  }
+};
+
+bool Clean(const std::string& log)
+{
+  return log.find("runtime error") == std::string::npos && log.find("AddressSanitizer") == std::string::npos;
+}
+
+}  // namespace
+
+TEST(WideLanguageUnit, MenusViewsAndStartScreensInLanguage22)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  Unit unit({"quit_sec", "150"}, true, "SLNG=22", true);  // with the disclaimer: every start-up screen
+  ASSERT_TRUE(unit.WaitForText("T_N_HISTORY_vUpdateAllViews: no sonar source", 60)) << unit.Log();
+  // The options menu: simulation; then the disclaimer it shows, which any key takes away.
+  unit.Taps({"menu", "south", "east", "exit"});
+  ASSERT_TRUE(unit.WaitForText("T_STARTUP_vStartSystem: system state 4", 30)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForText("update CVEW to 21", 30)) << "the 2-D sonar view" << unit.Log();
+
+  // The Swiftel menu of the sonar view, each row stepped both ways.
+  unit.Tap("menu");
+  for (int row = 0; row < 12; row++) unit.Taps({"east", "west", "south"});
+  unit.Taps({"exit", "exit"});
+
+  // Every tab of the main menu, each row's sub-menu opened and closed again.
+  unit.Taps({"menu", "menu"});
+  for (int tab = 0; tab < 9; tab++) {
+    for (int row = 0; row < 10; row++) unit.Taps({"south", "east", "exit"});
+    for (int row = 0; row < 10; row++) unit.Tap("north");
+    unit.Tap("east");
+  }
+  unit.Taps({"exit", "exit", "exit"});
+
+  // Each sonar view the view key offers, with its labels drawn.
+  for (int view = 0; view < 10; view++) unit.Taps({"view", "south", "view"});
+  unit.Taps({"exit", "exit"});
+
+  // The keys are taken in turn until the quit time ends the unit: it must live that long.
+  EXPECT_EQ(unit.Wait(200), 4) << "the unit ended by its quit time" << unit.Log();
+  EXPECT_TRUE(Clean(unit.Log())) << unit.Log();
+}
