@@ -16,7 +16,6 @@
 #include "g_color.h"
 #include "g_truetype.h"
 #include "h_database.h"
-#include "lsvc_fixture.h"
 #include "s_fishid.h"
 #include "t_n_history_insert.h"
 #include "t_n_history_int.h"

@@ -8,7 +8,6 @@
 #include "g_color.h"
 #include "g_truetype.h"
 #include "h_database.h"
-#include "lsvc_fixture.h"
 #include "t_n_history_int.h"
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"
