@@ -241,7 +241,7 @@ int Key(const UnitProcess& unit, const char* key, const char* action)
 
 // A held cursor key moves the cursor 1 pixel, then, from 200 ms on, every 125 ms by twice the
 // repeat count: n events move it n * n + n - 1 pixels. Short moves are taps of a pixel each;
-// longer ones hold the key for about nine tenths of the way, the start of korvel-hostctl
+// longer ones hold the key for about two thirds of the way, the start of korvel-hostctl
 // taken off the hold, and leave the rest to the next move.
 bool Press(const UnitProcess& unit, const char* key, int d)
 {
@@ -251,7 +251,7 @@ bool Press(const UnitProcess& unit, const char* key, int d)
     return true;
   }
   int n = 2;
-  while ((n + 1) * (n + 1) + n <= d * 9 / 10) ++n;
+  while ((n + 1) * (n + 1) + n <= d * 2 / 3) ++n;  // short of the way: a loaded unit repeats late
   using namespace std::chrono;
   const auto start = steady_clock::now();
   if (Key(unit, key, "down") != 0) return false;
@@ -265,7 +265,7 @@ bool Press(const UnitProcess& unit, const char* key, int d)
 // the cursor as the last screenshot shows it is left in *at.
 bool MoveCursor(const UnitProcess& unit, bool across, int target, int slack, Cursor* at)
 {
-  for (int step = 0; step < 12; ++step) {
+  for (int step = 0; step < 40; ++step) {
     Screen s;
     if (!unit_run::TakeScreenshot(unit, "moving.png", &s)) return false;
     *at = FindCursor(s);

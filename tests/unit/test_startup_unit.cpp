@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,13 +51,13 @@ TEST(StartupUnit, StartupOptionsChooseTheState)
     std::vector<std::string> keys;
     const char* state;
   } cases[] = {{{"south", "east"}, "4"}, {{"south", "south", "south", "east"}, "7"}};
-  std::vector<std::unique_ptr<Unit>> units;
-  for (size_t i = 0; i < 2; ++i)
-    units.push_back(std::make_unique<Unit>(std::vector<std::string>{"quit_sec", "240", "nodisclaimer"}));
-  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(units[i]->ChooseStartOption(cases[i].keys), "") << units[i]->Log();
-  for (size_t i = 0; i < 2; ++i) {
-    EXPECT_TRUE(units[i]->WaitForStatus("state", cases[i].state)) << units[i]->Log();
-    EXPECT_EQ(units[i]->Stop(), 2);
+  // One unit after the other: the splash gives a unit 12 s to take MENU, which two units
+  // starting side by side on a loaded machine may not leave it.
+  for (const Case& c : cases) {
+    Unit unit({"quit_sec", "240", "nodisclaimer"});
+    EXPECT_EQ(unit.ChooseStartOption(c.keys), "") << unit.Log();
+    EXPECT_TRUE(unit.WaitForStatus("state", c.state)) << unit.Log();
+    EXPECT_EQ(unit.Stop(), 2);
   }
 }
 
