@@ -14,7 +14,9 @@
 #include "l_timer.h"
 #include "l_utils.h"
 #include "t_nmea_int.h"
+#include "t_nmea_gps.h"
 #include "t_nmea_nbr.h"
+#include "t_nmea_settings.h"
 #include "t_startup.h"
 #include "u_shutdown.h"
 #include "u_uart.h"
@@ -161,11 +163,30 @@ NMEA_PORT_INFO* T_NMEA_pInitPortInfo(GPS_SOURCE_ID eSourceID)
 U32 T_NMEA_u32SystemState(void) { return s_u32SystemState; }
 BOOLEAN T_NMEA_bEchoReceivedData(void) { return s_bEchoReceivedData; }
 
+void T_NMEA_vReloadOutputSettings(void)
+{
+  H_DATABASE_bFetchU32(FCC("SNTP"), &s_eNmeaTalkerId, NULL, NULL);
+  H_DATABASE_bFetchBoolean(FCC("SNOE"), &s_sbNmeaOutOn, NULL, NULL);
+}
+
 void T_NMEA_vWaitTransmitted(const NMEA_SERIAL_INFO* pSerial)
 {
   for (int i = 0; i < TX_WAIT_ROUNDS && pSerial->TxDataQueue && L_QUEUE_Inquire(pSerial->TxDataQueue) > 0; i++)
     s_pfnSleep(100);
   s_pfnSleep(100);
+}
+
+void T_NMEA_vSleep(TICKS ticks) { s_pfnSleep(ticks); }
+BOOLEAN T_NMEA_bPortScanLocked(U8 u8Port) { return u8Port < UART_PORTS && s_aPortStatusArray[u8Port].bLocked; }
+BOOLEAN T_NMEA_bAcquisitionRunning(void) { return s_s8AcquisitionPeriod > 0; }
+BOOLEAN T_NMEA_bNmeaOutputOn(void) { return s_sbNmeaOutOn; }
+U32 T_NMEA_u32UbloxGPSFreq(void) { return s_U32UbloxGPSFreq; }
+U32 T_NMEA_u32HandledOverride(void) { return s_u32SGPP; }
+void T_NMEA_vStopIgnoringInput(void)
+{
+  BOOLEAN sitp = FALSE;
+  H_DATABASE_bFetchBoolean(FCC("SITP"), &sitp, NULL, NULL);
+  if (!sitp) s_bIgnoreInput = FALSE;
 }
 
 void T_NMEA_vSetSleepForTest(void (*pfnSleep)(TICKS)) { s_pfnSleep = pfnSleep ? pfnSleep : L_CLOCK_Sleep; }
@@ -417,7 +438,7 @@ static void s_newData(const MESSAGE_NEW_DATA* m)
 {
   const U32 v = m->dbValue.u32Val;
   switch (m->FourCharId) {
-    case FCC("GPSI"): case FCC("GPSE"): case FCC("SFEF"): T_NMEA_vRebuildGPSOverrideMenu(); break;
+    case FCC("GPSI"): case FCC("GPSE"): case FCC("SFEF"): T_NMEA_vRegenerateGPSSourcePriorityMenu(); break;
     case FCC("IERD"): T_NMEA_vSetupNetworkService(); break;
     case FCC("CVEW"):
       T_NMEA_vNetworkViewChanged((S32)v);

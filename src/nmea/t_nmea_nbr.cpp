@@ -9,26 +9,8 @@
 // here, so that no least form ever hides a real definition left out of the link.
 #define LEAST_FORM __attribute__((weak))
 
-// ---- receiver detection and set-up (owner: NMEA task, receiver set-up) ---------------------
+// ---- the GPS diagnostics view (owner: NMEA task, GPS diagnostics view) -------------------
 
-// A valid message restarts the port's data time-out.
-LEAST_FORM void T_NMEA_vGPSDetected(NMEA_PORT_INFO* pPort)
-{
-  if (pPort) pPort->nDataTimeout = 0;
-}
-LEAST_FORM void T_NMEA_vInitializeGPS(NMEA_RESET, NMEA_PORT_INFO*) {}
-LEAST_FORM void T_NMEA_vHandlePortStateMachine(NMEA_PORT_INFO*) {}
-LEAST_FORM void T_NMEA_vSetupSentences(NMEA_PORT_INFO*, S32) {}
-LEAST_FORM void T_NMEA_vChangeBaudRate(int, GPS_TYPE, NMEA_SERIAL_INFO*) {}
-LEAST_FORM void T_NMEA_vProgramEfuse(GENERIC_MESSAGE*) {}
-LEAST_FORM void T_NMEA_vGlonassOnOff(NMEA_PORT_INFO*, BOOLEAN) {}
-LEAST_FORM void T_NMEA_vUbloxRateChanged(NMEA_PORT_INFO*) {}
-
-// ---- NMEA settings, menus and the GPS diagnostics view (owner: NMEA settings and menus) ----
-
-LEAST_FORM void T_NMEA_vSetDefaultSettings(BOOLEAN) {}
-LEAST_FORM void T_NMEA_vRebuildGPSOverrideMenu(void) {}
-LEAST_FORM void T_NMEA_vRegisterSetupMenus(void) {}
 LEAST_FORM void T_NMEA_vRegisterGPSDiagnosticsView(void) {}
 
 // ---- heading compass (owner: NMEA task, compass commands) ---------------------------------
@@ -69,11 +51,20 @@ LEAST_FORM BOOLEAN U_NMEA_Adaptor_bFetchSatellites(char* pGSA, char* pGSV1, char
   return FALSE;
 }
 
+// ---- Ethernet task (owner: unit network, Ethernet task) -----------------------------------
+
+LEAST_FORM BOOLEAN T_ETHERNET_bIsAddressReady(void) { return FALSE; }
+
 // ---- gateway broadcast (owner: unit network, gateway broadcast) ---------------------------
 
 LEAST_FORM BOOLEAN T_ETHBCAST_bFetctNMEA2kPosition(float*, float*) { return FALSE; }
 
 // ---- navigation task (owner: navigation task) ---------------------------------------------
+
+// The name of the navigation task's "Nav" tab (the menu task knows a tab by this address).
+#define NAV27 "Nav", "Nav", "Nav", "Nav", "Nav", "Nav", "Nav", "Nav", "Nav"
+LEAST_FORM extern const char* const T_NAV_TEXT_Nav[27] = {NAV27, NAV27, NAV27};
+#undef NAV27
 
 LEAST_FORM void T_NAV_vSetupAISMenuItems(void) {}
 LEAST_FORM BOOLEAN T_NAV_bIsMyChartView(LAYER_ID) { return FALSE; }

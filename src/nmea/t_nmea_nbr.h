@@ -1,5 +1,5 @@
-// Least forms of the calls the NMEA task makes into modules not built yet: receiver set-up,
-// NMEA settings and menus, the heading compass, NMEA 0183 output, AIS, the network GPS
+// Least forms of the calls the NMEA task makes into modules not built yet: the GPS
+// diagnostics view, the heading compass, NMEA 0183 output, AIS, the network GPS
 // service, the NMEA 2000 GPS adaptor, the gateway broadcast and the navigation task. Each is
 // deleted by the module that builds the real call (named beside it in t_nmea_nbr.cpp).
 #pragma once
@@ -7,20 +7,7 @@
 #include "t_nmea.h"
 #include "u_view.h"
 
-// Receiver detection and set-up.
-void T_NMEA_vGPSDetected(NMEA_PORT_INFO* pPort);
-void T_NMEA_vInitializeGPS(NMEA_RESET eNMEAReset, NMEA_PORT_INFO* pPort);
-void T_NMEA_vHandlePortStateMachine(NMEA_PORT_INFO* pPort);
-void T_NMEA_vSetupSentences(NMEA_PORT_INFO* pPort, S32 eView);
-void T_NMEA_vChangeBaudRate(int nBaudRate, GPS_TYPE eGPSType, NMEA_SERIAL_INFO* pSerial);
-void T_NMEA_vProgramEfuse(GENERIC_MESSAGE* pMail);
-void T_NMEA_vGlonassOnOff(NMEA_PORT_INFO* pPort, BOOLEAN bOn);
-void T_NMEA_vUbloxRateChanged(NMEA_PORT_INFO* pPort);
-
-// NMEA settings, defaults, menus and the GPS diagnostics view.
-void T_NMEA_vSetDefaultSettings(BOOLEAN bForce);
-void T_NMEA_vRebuildGPSOverrideMenu(void);
-void T_NMEA_vRegisterSetupMenus(void);
+// The GPS diagnostics view.
 void T_NMEA_vRegisterGPSDiagnosticsView(void);
 
 // Heading compass commands.
@@ -63,7 +50,11 @@ BOOLEAN U_NMEA_Adaptor_bFetchSatellites(char* pGSA, char* pGSV1, char* pGSV2, ch
 // Gateway broadcast.
 BOOLEAN T_ETHBCAST_bFetctNMEA2kPosition(float* pfLat, float* pfLon);
 
+// Ethernet task: TRUE once the unit has an IPv4 address.
+BOOLEAN T_ETHERNET_bIsAddressReady(void);
+
 // Navigation task.
+extern const char* const T_NAV_TEXT_Nav[27];
 void T_NAV_vSetupAISMenuItems(void);
 BOOLEAN T_NAV_bIsMyChartView(LAYER_ID eView);
 BOOLEAN T_NAV_bIsMyBirdsEyeView(LAYER_ID eView);
