@@ -19,6 +19,8 @@ BOOLEAN T_ETHERNET_bIsAddressReady(void) { return s_bAddressReady ? TRUE : FALSE
 
 namespace {
 
+void NoPause(TICKS) {}
+
 struct MenuMail {
   CMD_ID cmd;
   DB_TEXT_TABLE tab;
@@ -31,6 +33,7 @@ class NmeaSettings : public NmeaTask {
   void SetUp() override
   {
     NmeaTask::SetUp();
+    T_NMEA_vSetSleepForTest(NoPause);  // no serial-port task drains the lines here
     s_bAddressReady = false;
     Mail();
     H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
@@ -39,6 +42,7 @@ class NmeaSettings : public NmeaTask {
   {
     Mail();
     H_DATABASE_vDeleteEntry(FCC("TMNU"));
+    T_NMEA_vSetSleepForTest(nullptr);
     NmeaTask::TearDown();
   }
   // The menu task's mail since the last call, in order.
