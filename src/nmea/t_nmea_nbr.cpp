@@ -13,12 +13,6 @@
 
 LEAST_FORM void T_NMEA_vRegisterGPSDiagnosticsView(void) {}
 
-// ---- heading compass (owner: NMEA task, compass commands) ---------------------------------
-
-LEAST_FORM void T_NMEA_vHandleCompassMail(GENERIC_MESSAGE*) {}
-LEAST_FORM void T_NMEA_vSetCompassHeadingRate(U32) {}
-LEAST_FORM void T_NMEA_vParseCompassSentence(U32, char*, NMEA_PORT_INFO*) {}
-
 // ---- NMEA 0183 output (owner: NMEA 0183 output) -------------------------------------------
 
 LEAST_FORM void T_NMEA_vHandleTransmit(void) {}

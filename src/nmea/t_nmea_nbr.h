@@ -1,5 +1,5 @@
 // Least forms of the calls the NMEA task makes into modules not built yet: the GPS
-// diagnostics view, the heading compass, NMEA 0183 output, AIS, the network GPS
+// diagnostics view, NMEA 0183 output, AIS, the network GPS
 // service, the NMEA 2000 GPS adaptor, the gateway broadcast and the navigation task. Each is
 // deleted by the module that builds the real call (named beside it in t_nmea_nbr.cpp).
 #pragma once
@@ -9,12 +9,6 @@
 
 // The GPS diagnostics view.
 void T_NMEA_vRegisterGPSDiagnosticsView(void);
-
-// Heading compass commands.
-void T_NMEA_vHandleCompassMail(GENERIC_MESSAGE* pMail);
-void T_NMEA_vSetCompassHeadingRate(U32 u32RateHz);
-// A "PKDV" test reply (151) or pitch and roll (160), cut at its commas.
-void T_NMEA_vParseCompassSentence(U32 u32Number, char* pFields, NMEA_PORT_INFO* pPort);
 
 // NMEA 0183 output.
 void T_NMEA_vHandleTransmit(void);

@@ -15,6 +15,7 @@
 #include "l_utils.h"
 #include "nv_nbr.h"
 #include "t_nmea_int.h"
+#include "t_nmea_compass.h"
 #include "t_nmea_gps.h"
 #include "t_nmea_nbr.h"
 #include "t_startup.h"
