@@ -18,6 +18,7 @@
 #include "t_nmea_gps.h"
 #include "t_nmea_nbr.h"
 #include "t_nmea_settings.h"
+#include "u_nmea_adaptor.h"
 #include "t_startup.h"
 #include "u_shutdown.h"
 #include "u_uart.h"
@@ -418,12 +419,12 @@ static BOOLEAN s_gaugeValue(const MESSAGE_NEW_DATA* m)
     U32 di;
     FOURCHARID gauge;
     DATA_TYPE type;
-  } map[] = {{FCC("IHDG"), NMEA_DI_COURSE_OVER_GROUND_TRUE, FCC("NM01"), D_HEADING},
-             {FCC("ISOG"), NMEA_DI_SPEED_OVER_GROUND_GPS_SPEED, FCC("NM02"), D_SPEED},
-             {FCC("ITME"), NMEA_DI_CURRENT_LOCAL_TIME, FCC("NM03"), D_DATETIME},
-             {FCC("IDTM"), NMEA_DI_CURRENT_LOCAL_DATE, FCC("NM04"), D_DATETIME},
-             {FCC("IALT"), NMEA_DI_ALTITUDE, FCC("NM05"), D_DEPTH},
-             {FCC("IPOS"), NMEA_DI_POSITION_1, FCC("IPOS"), D_POINTER}};
+  } map[] = {{FCC("IHDG"), DI_COURSE_OVER_GROUND_TRUE, FCC("NM01"), D_HEADING},
+             {FCC("ISOG"), DI_SPEED_OVER_GROUND_GPS_SPEED, FCC("NM02"), D_SPEED},
+             {FCC("ITME"), DI_CURRENT_LOCAL_TIME, FCC("NM03"), D_DATETIME},
+             {FCC("IDTM"), DI_CURRENT_LOCAL_DATE, FCC("NM04"), D_DATETIME},
+             {FCC("IALT"), DI_ALTITUDE, FCC("NM05"), D_DEPTH},
+             {FCC("IPOS"), DI_POSITION_1, FCC("IPOS"), D_POINTER}};
   for (const auto& e : map) {
     if (e.key != m->FourCharId) continue;
     DB_DATA_TYPE v = m->dbValue;

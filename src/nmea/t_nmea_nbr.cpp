@@ -33,17 +33,9 @@ LEAST_FORM void T_NMEA_vHandleNetworkMail(GENERIC_MESSAGE*) {}
 LEAST_FORM void T_NMEA_vNetworkViewChanged(S32) {}
 LEAST_FORM void T_NMEA_vNetworkShutdown(void) {}
 
-// ---- NMEA 2000 GPS adaptor (owner: NMEA 2000 GPS adaptor) ---------------------------------
+// ---- gauge pages (owner: NMEA 2000 gauge pages interface) -------------------------------
 
-LEAST_FORM void U_NMEA_Adaptor_vDataAdapt(BOOLEAN, U32, FOURCHARID, U32*, DATA_TYPE, const char*) {}
-LEAST_FORM BOOLEAN U_NMEA_Adaptor_bNMEA2kGPSSelected(void) { return FALSE; }
-LEAST_FORM BOOLEAN U_NMEA_Adaptor_bFetchSatellites(char* pGSA, char* pGSV1, char* pGSV2, char* pGSV3, char* pGSV4,
-                                                   char* pGSV5)
-{
-  for (char* p : {pGSA, pGSV1, pGSV2, pGSV3, pGSV4, pGSV5})
-    if (p) p[0] = 0;
-  return FALSE;
-}
+LEAST_FORM void GUI_UpdateData(FOURCHARID, U32, DATA_TYPE) {}
 
 // ---- Ethernet task (owner: unit network, Ethernet task) -----------------------------------
 

@@ -1,6 +1,6 @@
 // Least forms of the calls the NMEA task makes into modules not built yet: the GPS
 // diagnostics view, NMEA 0183 output, AIS, the network GPS
-// service, the NMEA 2000 GPS adaptor, the gateway broadcast and the navigation task. Each is
+// service, the gauge pages, the gateway broadcast and the navigation task. Each is
 // deleted by the module that builds the real call (named beside it in t_nmea_nbr.cpp).
 #pragma once
 
@@ -26,20 +26,8 @@ void T_NMEA_vHandleNetworkMail(GENERIC_MESSAGE* pMail);
 void T_NMEA_vNetworkViewChanged(S32 eView);
 void T_NMEA_vNetworkShutdown(void);
 
-// NMEA 2000 GPS adaptor. The data ids of the gauge pages' values.
-enum {
-  NMEA_DI_COURSE_OVER_GROUND_TRUE = 1,
-  NMEA_DI_SPEED_OVER_GROUND_GPS_SPEED,
-  NMEA_DI_CURRENT_LOCAL_TIME,
-  NMEA_DI_CURRENT_LOCAL_DATE,
-  NMEA_DI_ALTITUDE,
-  NMEA_DI_POSITION_1,
-};
-void U_NMEA_Adaptor_vDataAdapt(BOOLEAN bToNMEA2k, U32 TargetDI, FOURCHARID TargetFcid, U32* pu32RawData,
-                               DATA_TYPE eType, const char* pcSourceBlock);
-BOOLEAN U_NMEA_Adaptor_bNMEA2kGPSSelected(void);
-BOOLEAN U_NMEA_Adaptor_bFetchSatellites(char* pGSA, char* pGSV1, char* pGSV2, char* pGSV3, char* pGSV4,
-                                        char* pGSV5);
+// Gauge pages: a local value shown under its gauge key.
+void GUI_UpdateData(FOURCHARID fcid, U32 u32RawData, DATA_TYPE eType);
 
 // Gateway broadcast.
 BOOLEAN T_ETHBCAST_bFetctNMEA2kPosition(float* pfLat, float* pfLon);

@@ -18,6 +18,7 @@
 #include "t_nmea_compass.h"
 #include "t_nmea_gps.h"
 #include "t_nmea_nbr.h"
+#include "u_nmea_adaptor.h"
 #include "t_startup.h"
 #include "u_convert.h"
 #include "u_datum.h"

@@ -4,6 +4,7 @@
 #include "t_nmea.h"
 #include "t_nmea_int.h"
 #include "t_nmea_nbr.h"
+#include "u_nmea_adaptor.h"
 #include "u_convert.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
