@@ -14,7 +14,11 @@
 #include "l_timer.h"
 #include "l_utils.h"
 #include "t_nmea_int.h"
+#include "t_nmea_compass.h"
+#include "t_nmea_gps.h"
 #include "t_nmea_nbr.h"
+#include "t_nmea_settings.h"
+#include "u_nmea_adaptor.h"
 #include "t_startup.h"
 #include "u_shutdown.h"
 #include "u_uart.h"
@@ -161,11 +165,30 @@ NMEA_PORT_INFO* T_NMEA_pInitPortInfo(GPS_SOURCE_ID eSourceID)
 U32 T_NMEA_u32SystemState(void) { return s_u32SystemState; }
 BOOLEAN T_NMEA_bEchoReceivedData(void) { return s_bEchoReceivedData; }
 
+void T_NMEA_vReloadOutputSettings(void)
+{
+  H_DATABASE_bFetchU32(FCC("SNTP"), &s_eNmeaTalkerId, NULL, NULL);
+  H_DATABASE_bFetchBoolean(FCC("SNOE"), &s_sbNmeaOutOn, NULL, NULL);
+}
+
 void T_NMEA_vWaitTransmitted(const NMEA_SERIAL_INFO* pSerial)
 {
   for (int i = 0; i < TX_WAIT_ROUNDS && pSerial->TxDataQueue && L_QUEUE_Inquire(pSerial->TxDataQueue) > 0; i++)
     s_pfnSleep(100);
   s_pfnSleep(100);
+}
+
+void T_NMEA_vSleep(TICKS ticks) { s_pfnSleep(ticks); }
+BOOLEAN T_NMEA_bPortScanLocked(U8 u8Port) { return u8Port < UART_PORTS && s_aPortStatusArray[u8Port].bLocked; }
+BOOLEAN T_NMEA_bAcquisitionRunning(void) { return s_s8AcquisitionPeriod > 0; }
+BOOLEAN T_NMEA_bNmeaOutputOn(void) { return s_sbNmeaOutOn; }
+U32 T_NMEA_u32UbloxGPSFreq(void) { return s_U32UbloxGPSFreq; }
+U32 T_NMEA_u32HandledOverride(void) { return s_u32SGPP; }
+void T_NMEA_vStopIgnoringInput(void)
+{
+  BOOLEAN sitp = FALSE;
+  H_DATABASE_bFetchBoolean(FCC("SITP"), &sitp, NULL, NULL);
+  if (!sitp) s_bIgnoreInput = FALSE;
 }
 
 void T_NMEA_vSetSleepForTest(void (*pfnSleep)(TICKS)) { s_pfnSleep = pfnSleep ? pfnSleep : L_CLOCK_Sleep; }
@@ -396,12 +419,12 @@ static BOOLEAN s_gaugeValue(const MESSAGE_NEW_DATA* m)
     U32 di;
     FOURCHARID gauge;
     DATA_TYPE type;
-  } map[] = {{FCC("IHDG"), NMEA_DI_COURSE_OVER_GROUND_TRUE, FCC("NM01"), D_HEADING},
-             {FCC("ISOG"), NMEA_DI_SPEED_OVER_GROUND_GPS_SPEED, FCC("NM02"), D_SPEED},
-             {FCC("ITME"), NMEA_DI_CURRENT_LOCAL_TIME, FCC("NM03"), D_DATETIME},
-             {FCC("IDTM"), NMEA_DI_CURRENT_LOCAL_DATE, FCC("NM04"), D_DATETIME},
-             {FCC("IALT"), NMEA_DI_ALTITUDE, FCC("NM05"), D_DEPTH},
-             {FCC("IPOS"), NMEA_DI_POSITION_1, FCC("IPOS"), D_POINTER}};
+  } map[] = {{FCC("IHDG"), DI_COURSE_OVER_GROUND_TRUE, FCC("NM01"), D_HEADING},
+             {FCC("ISOG"), DI_SPEED_OVER_GROUND_GPS_SPEED, FCC("NM02"), D_SPEED},
+             {FCC("ITME"), DI_CURRENT_LOCAL_TIME, FCC("NM03"), D_DATETIME},
+             {FCC("IDTM"), DI_CURRENT_LOCAL_DATE, FCC("NM04"), D_DATETIME},
+             {FCC("IALT"), DI_ALTITUDE, FCC("NM05"), D_DEPTH},
+             {FCC("IPOS"), DI_POSITION_1, FCC("IPOS"), D_POINTER}};
   for (const auto& e : map) {
     if (e.key != m->FourCharId) continue;
     DB_DATA_TYPE v = m->dbValue;
@@ -417,7 +440,7 @@ static void s_newData(const MESSAGE_NEW_DATA* m)
 {
   const U32 v = m->dbValue.u32Val;
   switch (m->FourCharId) {
-    case FCC("GPSI"): case FCC("GPSE"): case FCC("SFEF"): T_NMEA_vRebuildGPSOverrideMenu(); break;
+    case FCC("GPSI"): case FCC("GPSE"): case FCC("SFEF"): T_NMEA_vRegenerateGPSSourcePriorityMenu(); break;
     case FCC("IERD"): T_NMEA_vSetupNetworkService(); break;
     case FCC("CVEW"):
       T_NMEA_vNetworkViewChanged((S32)v);

@@ -18,3 +18,25 @@ void T_NMEA_vLockPortScan(U8 u8Port);
 void T_NMEA_vHandleNMEA2kMessage(const NMEA2K_MESSAGE* pMail);
 // TRUE while an NMEA 2000 GPS has delivered within 3000 ms.
 BOOLEAN T_NMEA_bNMEA2kGPSAlive(void);
+// The heading compass's connection flags: set by the defaults, kept by the compass commands.
+typedef struct {
+  BOOLEAN bAlreadyDisconnected;
+  BOOLEAN bCompassIdentified;
+  BOOLEAN bCompassMenusOn;
+} NMEA_COMPASS_FLAGS;
+extern NMEA_COMPASS_FLAGS g_NMEA_CompassFlags;
+// Reads the output's talker ('SNTP') and on/off state ('SNOE') again.
+void T_NMEA_vReloadOutputSettings(void);
+// The task's sleep (a test may replace it).
+void T_NMEA_vSleep(TICKS ticks);
+// Scanning stopped on a serial port (0 to 2).
+BOOLEAN T_NMEA_bPortScanLocked(U8 u8Port);
+// TRUE during the first 20 seconds of the run, while the ports scan for their rate.
+BOOLEAN T_NMEA_bAcquisitionRunning(void);
+BOOLEAN T_NMEA_bNmeaOutputOn(void);
+// The internal GPS update rate ('SGPO'): 0 is 5 Hz, 1 is 10 Hz.
+U32 T_NMEA_u32UbloxGPSFreq(void);
+// The 'SGPP' value the task last handled.
+U32 T_NMEA_u32HandledOverride(void);
+// Input is taken from now on, unless the unit is in its test mode ('SITP').
+void T_NMEA_vStopIgnoringInput(void);

@@ -9,33 +9,9 @@
 // here, so that no least form ever hides a real definition left out of the link.
 #define LEAST_FORM __attribute__((weak))
 
-// ---- receiver detection and set-up (owner: NMEA task, receiver set-up) ---------------------
+// ---- the GPS diagnostics view (owner: NMEA task, GPS diagnostics view) -------------------
 
-// A valid message restarts the port's data time-out.
-LEAST_FORM void T_NMEA_vGPSDetected(NMEA_PORT_INFO* pPort)
-{
-  if (pPort) pPort->nDataTimeout = 0;
-}
-LEAST_FORM void T_NMEA_vInitializeGPS(NMEA_RESET, NMEA_PORT_INFO*) {}
-LEAST_FORM void T_NMEA_vHandlePortStateMachine(NMEA_PORT_INFO*) {}
-LEAST_FORM void T_NMEA_vSetupSentences(NMEA_PORT_INFO*, S32) {}
-LEAST_FORM void T_NMEA_vChangeBaudRate(int, GPS_TYPE, NMEA_SERIAL_INFO*) {}
-LEAST_FORM void T_NMEA_vProgramEfuse(GENERIC_MESSAGE*) {}
-LEAST_FORM void T_NMEA_vGlonassOnOff(NMEA_PORT_INFO*, BOOLEAN) {}
-LEAST_FORM void T_NMEA_vUbloxRateChanged(NMEA_PORT_INFO*) {}
-
-// ---- NMEA settings, menus and the GPS diagnostics view (owner: NMEA settings and menus) ----
-
-LEAST_FORM void T_NMEA_vSetDefaultSettings(BOOLEAN) {}
-LEAST_FORM void T_NMEA_vRebuildGPSOverrideMenu(void) {}
-LEAST_FORM void T_NMEA_vRegisterSetupMenus(void) {}
 LEAST_FORM void T_NMEA_vRegisterGPSDiagnosticsView(void) {}
-
-// ---- heading compass (owner: NMEA task, compass commands) ---------------------------------
-
-LEAST_FORM void T_NMEA_vHandleCompassMail(GENERIC_MESSAGE*) {}
-LEAST_FORM void T_NMEA_vSetCompassHeadingRate(U32) {}
-LEAST_FORM void T_NMEA_vParseCompassSentence(U32, char*, NMEA_PORT_INFO*) {}
 
 // ---- NMEA 0183 output (owner: NMEA 0183 output) -------------------------------------------
 
@@ -57,23 +33,24 @@ LEAST_FORM void T_NMEA_vHandleNetworkMail(GENERIC_MESSAGE*) {}
 LEAST_FORM void T_NMEA_vNetworkViewChanged(S32) {}
 LEAST_FORM void T_NMEA_vNetworkShutdown(void) {}
 
-// ---- NMEA 2000 GPS adaptor (owner: NMEA 2000 GPS adaptor) ---------------------------------
+// ---- gauge pages (owner: NMEA 2000 gauge pages interface) -------------------------------
 
-LEAST_FORM void U_NMEA_Adaptor_vDataAdapt(BOOLEAN, U32, FOURCHARID, U32*, DATA_TYPE, const char*) {}
-LEAST_FORM BOOLEAN U_NMEA_Adaptor_bNMEA2kGPSSelected(void) { return FALSE; }
-LEAST_FORM BOOLEAN U_NMEA_Adaptor_bFetchSatellites(char* pGSA, char* pGSV1, char* pGSV2, char* pGSV3, char* pGSV4,
-                                                   char* pGSV5)
-{
-  for (char* p : {pGSA, pGSV1, pGSV2, pGSV3, pGSV4, pGSV5})
-    if (p) p[0] = 0;
-  return FALSE;
-}
+LEAST_FORM void GUI_UpdateData(FOURCHARID, U32, DATA_TYPE) {}
+
+// ---- Ethernet task (owner: unit network, Ethernet task) -----------------------------------
+
+LEAST_FORM BOOLEAN T_ETHERNET_bIsAddressReady(void) { return FALSE; }
 
 // ---- gateway broadcast (owner: unit network, gateway broadcast) ---------------------------
 
 LEAST_FORM BOOLEAN T_ETHBCAST_bFetctNMEA2kPosition(float*, float*) { return FALSE; }
 
 // ---- navigation task (owner: navigation task) ---------------------------------------------
+
+// The name of the navigation task's "Nav" tab (the menu task knows a tab by this address).
+#define NAV27 "Nav", "Nav", "Nav", "Nav", "Nav", "Nav", "Nav", "Nav", "Nav"
+LEAST_FORM extern const char* const T_NAV_TEXT_Nav[27] = {NAV27, NAV27, NAV27};
+#undef NAV27
 
 LEAST_FORM void T_NAV_vSetupAISMenuItems(void) {}
 LEAST_FORM BOOLEAN T_NAV_bIsMyChartView(LAYER_ID) { return FALSE; }

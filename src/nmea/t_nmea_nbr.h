@@ -1,33 +1,14 @@
-// Least forms of the calls the NMEA task makes into modules not built yet: receiver set-up,
-// NMEA settings and menus, the heading compass, NMEA 0183 output, AIS, the network GPS
-// service, the NMEA 2000 GPS adaptor, the gateway broadcast and the navigation task. Each is
+// Least forms of the calls the NMEA task makes into modules not built yet: the GPS
+// diagnostics view, NMEA 0183 output, AIS, the network GPS
+// service, the gauge pages, the gateway broadcast and the navigation task. Each is
 // deleted by the module that builds the real call (named beside it in t_nmea_nbr.cpp).
 #pragma once
 
 #include "t_nmea.h"
 #include "u_view.h"
 
-// Receiver detection and set-up.
-void T_NMEA_vGPSDetected(NMEA_PORT_INFO* pPort);
-void T_NMEA_vInitializeGPS(NMEA_RESET eNMEAReset, NMEA_PORT_INFO* pPort);
-void T_NMEA_vHandlePortStateMachine(NMEA_PORT_INFO* pPort);
-void T_NMEA_vSetupSentences(NMEA_PORT_INFO* pPort, S32 eView);
-void T_NMEA_vChangeBaudRate(int nBaudRate, GPS_TYPE eGPSType, NMEA_SERIAL_INFO* pSerial);
-void T_NMEA_vProgramEfuse(GENERIC_MESSAGE* pMail);
-void T_NMEA_vGlonassOnOff(NMEA_PORT_INFO* pPort, BOOLEAN bOn);
-void T_NMEA_vUbloxRateChanged(NMEA_PORT_INFO* pPort);
-
-// NMEA settings, defaults, menus and the GPS diagnostics view.
-void T_NMEA_vSetDefaultSettings(BOOLEAN bForce);
-void T_NMEA_vRebuildGPSOverrideMenu(void);
-void T_NMEA_vRegisterSetupMenus(void);
+// The GPS diagnostics view.
 void T_NMEA_vRegisterGPSDiagnosticsView(void);
-
-// Heading compass commands.
-void T_NMEA_vHandleCompassMail(GENERIC_MESSAGE* pMail);
-void T_NMEA_vSetCompassHeadingRate(U32 u32RateHz);
-// A "PKDV" test reply (151) or pitch and roll (160), cut at its commas.
-void T_NMEA_vParseCompassSentence(U32 u32Number, char* pFields, NMEA_PORT_INFO* pPort);
 
 // NMEA 0183 output.
 void T_NMEA_vHandleTransmit(void);
@@ -45,25 +26,17 @@ void T_NMEA_vHandleNetworkMail(GENERIC_MESSAGE* pMail);
 void T_NMEA_vNetworkViewChanged(S32 eView);
 void T_NMEA_vNetworkShutdown(void);
 
-// NMEA 2000 GPS adaptor. The data ids of the gauge pages' values.
-enum {
-  NMEA_DI_COURSE_OVER_GROUND_TRUE = 1,
-  NMEA_DI_SPEED_OVER_GROUND_GPS_SPEED,
-  NMEA_DI_CURRENT_LOCAL_TIME,
-  NMEA_DI_CURRENT_LOCAL_DATE,
-  NMEA_DI_ALTITUDE,
-  NMEA_DI_POSITION_1,
-};
-void U_NMEA_Adaptor_vDataAdapt(BOOLEAN bToNMEA2k, U32 TargetDI, FOURCHARID TargetFcid, U32* pu32RawData,
-                               DATA_TYPE eType, const char* pcSourceBlock);
-BOOLEAN U_NMEA_Adaptor_bNMEA2kGPSSelected(void);
-BOOLEAN U_NMEA_Adaptor_bFetchSatellites(char* pGSA, char* pGSV1, char* pGSV2, char* pGSV3, char* pGSV4,
-                                        char* pGSV5);
+// Gauge pages: a local value shown under its gauge key.
+void GUI_UpdateData(FOURCHARID fcid, U32 u32RawData, DATA_TYPE eType);
 
 // Gateway broadcast.
 BOOLEAN T_ETHBCAST_bFetctNMEA2kPosition(float* pfLat, float* pfLon);
 
+// Ethernet task: TRUE once the unit has an IPv4 address.
+BOOLEAN T_ETHERNET_bIsAddressReady(void);
+
 // Navigation task.
+extern const char* const T_NAV_TEXT_Nav[27];
 void T_NAV_vSetupAISMenuItems(void);
 BOOLEAN T_NAV_bIsMyChartView(LAYER_ID eView);
 BOOLEAN T_NAV_bIsMyBirdsEyeView(LAYER_ID eView);
