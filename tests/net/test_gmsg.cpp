@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "gmsg.h"
 #include "u_gmsg.h"
 #include "h_memory.h"

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "gmsg.h"
 #include "gsocket.h"
 #include "h_memory.h"

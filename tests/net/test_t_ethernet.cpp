@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "h_database.h"
 #include "hp_path.h"
 #include "hp_udp.h"

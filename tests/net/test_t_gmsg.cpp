@@ -13,7 +13,7 @@
 #include <chrono>
 #include <vector>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_udp.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "u_networkdest.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../lsvc/lsvc_fixture.h"
+#include "lsvc_fixture.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"

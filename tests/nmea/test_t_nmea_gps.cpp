@@ -159,7 +159,7 @@ TEST_F(NmeaReceivers, UbloxSetUpFramesAreValidForUbxtool)
   for (const Ubx& f : five) {
     EXPECT_TRUE(f.ok) << std::hex << f.cls << "/" << f.id;
     if (f.cls == 6 && f.id == 8) rate5 = Hex(f.payload);
-    if (f.cls == 6 && f.id == 0x3E) EXPECT_EQ(0, f.payload[40]) << "GLONASS off while 'SGSC' is FALSE";
+    if (f.cls == 6 && f.id == 0x3E) { EXPECT_EQ(0, f.payload[40]) << "GLONASS off while 'SGSC' is FALSE"; }
   }
   for (const Ubx& f : ten)
     if (f.cls == 6 && f.id == 8) rate10 = Hex(f.payload);

@@ -45,9 +45,12 @@ TEST_F(BlockHeader, EachLayoutHasItsSizeAndThePayloadFollows)
     EXPECT_EQ(file->read(7), "payload");
     EXPECT_EQ(h.DataSize(), 7);
     EXPECT_EQ(h.IncludesUuid(), (cases[i].flags & 32) != 0);
-    if (h.IncludesUuid()) EXPECT_EQ(h.Uuid, QUuid(0x04030201, 0x0605, 0x0807, 9, 10, 11, 12, 13, 14, 15, 16));
-    else EXPECT_TRUE(h.Uuid.isNull());
-    if (h.CompactHeader()) EXPECT_EQ(h.NextBlockOffset, 0);
+    if (h.IncludesUuid()) {
+      EXPECT_EQ(h.Uuid, QUuid(0x04030201, 0x0605, 0x0807, 9, 10, 11, 12, 13, 14, 15, 16));
+    } else {
+      EXPECT_TRUE(h.Uuid.isNull());
+    }
+    if (h.CompactHeader()) { EXPECT_EQ(h.NextBlockOffset, 0); }
   }
   EXPECT_EQ(TavBlockHeaderStruct(OpenAt(path, chart.blocks[0].offset, chart.segmentSize)).NextBlockOffset,
             chart.blocks[1].offset);

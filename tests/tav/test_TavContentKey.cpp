@@ -31,7 +31,7 @@ TEST(TavContentKey, CtsEqualsOpenSslCbcCtsCs2AtEveryLengthFrom16To1000)
     ASSERT_EQ(cipher.size(), n);
     TavContentKey k(key, iv);
     ASSERT_EQ(k.DecryptCts(cipher), clear) << n;
-    if (n % 97 == 0) EXPECT_EQ(k.DecryptCts(cipher), clear) << "the chain starts again at the IV";
+    if (n % 97 == 0) { EXPECT_EQ(k.DecryptCts(cipher), clear) << "the chain starts again at the IV"; }
   }
 }
 

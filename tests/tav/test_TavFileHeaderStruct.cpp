@@ -105,7 +105,7 @@ TEST_F(FileHeader, AcceptsByFormatVersionAndSegmentSize)
     chart.mutations.wrongFormatId = c.wrongId;
     chart.mutations.storedSegmentSize = c.segmentSize;
     const QByteArray image = Image(chart);
-    if (!c.wrongId) EXPECT_EQ(image.left(8).toHex(), "72616d6e65724200");
+    if (!c.wrongId) { EXPECT_EQ(image.left(8).toHex(), "72616d6e65724200"); }
     QBuffer buffer;
     buffer.setData(image);
     buffer.open(QIODevice::ReadOnly);

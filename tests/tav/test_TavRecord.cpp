@@ -76,7 +76,7 @@ TEST_F(Record, SizedReadsOfAPointDefinitionOverEveryDevice)
       const Int32 fields[] = {r.TextIndex, r.IconIndex, r.Flags, r.DisplayNameIndex, r.VectorSymbolNameIndex};
       const Int32 defaults[] = {-1, -1, 0, -1, -1};
       for (int f = 0; f < 5; ++f) EXPECT_EQ(fields[f], f < c.fieldsRead ? I32At(4 * f) : defaults[f]) << c.size;
-      if (c.endsAt >= 0) EXPECT_EQ(At(device, start), c.endsAt) << c.size;
+      if (c.endsAt >= 0) { EXPECT_EQ(At(device, start), c.endsAt) << c.size; }
     }
   }
 }

@@ -4,7 +4,7 @@
 
 #include <termios.h>
 
-#include "../core/uart_fixture.h"
+#include "uart_fixture.h"
 #include "h_nvram.h"
 #include "hp_path.h"
 #include "nmea_fixture.h"
