@@ -37,8 +37,8 @@ void U_RESET_vReset(BOOLEAN, BOOLEAN) { abort(); }
 ERC L_MUTEX_Lock(MUTEX) { return 0; }
 ERC L_MUTEX_LockWait(MUTEX) { return 0; }
 ERC L_MUTEX_Unlock(MUTEX) { return 0; }
-BOOLEAN HP_UDP_bNetworkAllowed(void) { return FALSE; }
-BOOLEAN HP_UDP_bAddressAllowed(U32) { return FALSE; }
+bool HP_UDP_bNetworkAllowed(void) { return false; }
+bool HP_UDP_bAddressAllowed(uint32_t) { return false; }
 BOOLEAN U_GMSG_bReplyWithStatus(MBOX, GMSG_INFO*, U32) { return TRUE; }
 
 using net_records::kEveryFormat;

@@ -36,7 +36,13 @@ const COLOR kSea = 0x2A8F;
 // The sonar chain sits above the readouts: these tests install its cursor views in its place,
 // the 2-D sonar view having the sonar cursor bar.
 BOOLEAN s_sonarCursorView(LAYER_ID eView, SPLIT_WINDOW_TYPE) { return eView == SONAR_VIEW_PRIORITY; }
-const T_INFO_SONAR_CALLS kSonarCalls = {.pfnIsMyCursorView = s_sonarCursorView};
+static T_INFO_SONAR_CALLS s_sonarCalls()
+{
+  T_INFO_SONAR_CALLS calls{};
+  calls.pfnIsMyCursorView = s_sonarCursorView;
+  return calls;
+}
+const T_INFO_SONAR_CALLS kSonarCalls = s_sonarCalls();
 
 class Readouts : public ::testing::Test {
  protected:

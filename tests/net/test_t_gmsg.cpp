@@ -181,9 +181,9 @@ TEST_F(MessageTasks, TheMessageTaskPublishesItsMailbox)
   U32 mbox = 0;
   ASSERT_TRUE(H_DATABASE_bFetchU32(FCC("TMSG"), &mbox, nullptr, nullptr));
   EXPECT_EQ(mbox, (U32)M_GMSG);
-  GMSG_ADDRESS own;
-  ASSERT_TRUE(U_GMSG_bGetMailboxAddress(&own, OWNER));
-  EXPECT_TRUE(GMSG_bAddressEqual(&own, Self()));
+  GMSG_ADDRESS address;
+  ASSERT_TRUE(U_GMSG_bGetMailboxAddress(&address, OWNER));
+  EXPECT_TRUE(GMSG_bAddressEqual(&address, Self()));
   EXPECT_FALSE(U_GMSG_bGetMailboxAddress(nullptr, OTHER));
 }
 
