@@ -75,16 +75,19 @@ bool ReadPeekedSize(R& record, QIODevice* device)
 }
 
 // The leading-size read of a record whose first field is a UInt16 counting the whole record:
-// the record is zeroed (a default-constructed R is all zero), then N bytes replace its image; a
+// N bytes replace the record's image (a record without Encode is zeroed first, R::Zero()); a
 // longer record reads R::StoredSize bytes and, with `skip`, moves past the rest, the outcome of
 // that move being the outcome of the read. A decrypting stream is not asked whether it is open.
 template <class R>
 bool ReadLeadingSize(R& record, QIODevice* device, bool skip, bool askOpen = true)
 {
   constexpr int S = R::StoredSize;
-  record = R::Zero();
-  if (device == nullptr || (askOpen && !device->isOpen())) return false;
   byte image[S] = {};
+  if constexpr (requires { record.Encode(image); })
+    record.Encode(image);
+  else
+    record = R::Zero();
+  if (device == nullptr || (askOpen && !device->isOpen())) return false;
   if (device->read(reinterpret_cast<char*>(image), 2) != 2) return false;
   const int n = image[0] | image[1] << 8;
   if (n < 2) return false;
