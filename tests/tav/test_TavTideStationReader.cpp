@@ -12,13 +12,10 @@ using namespace TavTest;
 
 namespace {
 
-// A station record of stored size n whose name index is `name`.
+// A station record of stored size n whose name index is `name`, as the test-chart writer makes it.
 QByteArray Station(Int32 n, UInt32 name)
 {
-  QByteArray b(n > 0 ? n : 8, 0);
-  for (int i = 0; i < 4; ++i) b[i] = char(UInt32(n) >> (8 * i));
-  for (int i = 0; i < 4 && 8 + i < b.size(); ++i) b[8 + i] = char(name >> (8 * i));
-  return b;
+  return Q(GenTavChart::TideStationRecord(n, name, 59.5));
 }
 
 QSharedPointer<TavBlock> Block(const QByteArray& data, TavBlockId id = TavBlockId_TideStations)
@@ -37,7 +34,8 @@ TEST(TavTideStationReader, StationsFromTheirRecords)
   EXPECT_TRUE(reader->ProcessBlock(Block(Station(64, 4)), 0, {}));
   ASSERT_EQ(reader->Count(), 4);
   EXPECT_EQ(reader->ReadTideStation(1)->Record().NameStrIndex, 2u);
-  EXPECT_EQ(reader->ReadTideStation(2)->Record().SunEventsIndex, 0u);  // stored as zero by this record
+  EXPECT_DOUBLE_EQ(reader->ReadTideStation(0)->Record().Latitude, 59.5);
+  EXPECT_FALSE(reader->ReadTideStation(0)->Record().HasSunEvents());
   EXPECT_EQ(reader->ReadTideStation(3, TavDateTime(0), TavTimeSpan(0), TavTimeSpan(0))->Record().NameStrIndex, 4u);
   ExpectThrow<TavTideCurrentException>([&] { reader->ReadTideStation(4); }, "Station index out of range.");
   ExpectThrow<TavTideCurrentException>([&] { reader->ReadTideStation(-1); }, "Station index out of range.");
