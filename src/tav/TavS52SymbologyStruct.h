@@ -93,7 +93,7 @@ struct EncSvgSymbolStruct {
   bool isRaster() const { return (Flags & EncSvgSymbolFlags_Raster) != 0; }
   bool isStaggered() const { return (Flags & EncSvgSymbolFlags_Staggered) != 0; }
   bool isConstantSpacing() const { return (Flags & EncSvgSymbolFlags_ConstantSpacing) != 0; }
-  bool hasSvg() const { return (Flags & EncSvgSymbolFlags_HasSvg) != 0 && SvgIndex != 0xFFFFFFFF; }
+  bool hasSvg() const { return (Flags & EncSvgSymbolFlags_HasSvg) != 0; }
 
   EncSvgSymbolStruct() = default;
   TAV_THREE_FLAVOURS(EncSvgSymbolStruct)

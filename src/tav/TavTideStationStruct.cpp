@@ -112,26 +112,26 @@ TavTidePredictionHeaderStruct::TavTidePredictionHeaderStruct(const TavQBufferPtr
 void TavTidePredictionHeaderStruct::Encode(byte* b) const
 {
   EncodeBase(b);
-  LE::Put(b + 8, UInt64(StartDateTime), 8);
-  LE::Put(b + 16, UInt32(StartHeight), 4);
+  LE::Put(b + 8, UInt64(StartDateTime.MSecsSinceEpoch), 8);
+  LE::Put(b + 16, UInt32(StartHeight.Value), 4);
   LE::Put(b + 20, UInt32(HeightFactor), 4);
-  LE::Put(b + 24, UInt32(HeightDelta), 4);
+  LE::Put(b + 24, UInt32(HeightDelta.Value), 4);
   LE::Put(b + 28, 0, 4);
-  LE::Put(b + 32, UInt64(Interval), 8);
+  LE::Put(b + 32, UInt64(Interval.Milliseconds), 8);
   LE::Put(b + 40, UInt32(IntervalFactor), 4);
-  LE::Put(b + 44, UInt32(MllwDatumOffset), 4);
+  LE::Put(b + 44, UInt32(MllwDatumOffset.Value), 4);
 }
 
 void TavTidePredictionHeaderStruct::Decode(const byte* b)
 {
   DecodeBase(b);
-  StartDateTime = LE::I64(b + 8);
-  StartHeight = LE::I32(b + 16);
+  StartDateTime.MSecsSinceEpoch = LE::I64(b + 8);
+  StartHeight.Value = LE::I32(b + 16);
   HeightFactor = LE::I32(b + 20);
-  HeightDelta = LE::I32(b + 24);
-  Interval = LE::I64(b + 32);
+  HeightDelta.Value = LE::I32(b + 24);
+  Interval.Milliseconds = LE::I64(b + 32);
   IntervalFactor = LE::I32(b + 40);
-  MllwDatumOffset = LE::I32(b + 44);
+  MllwDatumOffset.Value = LE::I32(b + 44);
 }
 
 TavCurrentPredictionHeaderStruct::TavCurrentPredictionHeaderStruct(const QByteArray& bytes, Int32 size)
@@ -142,13 +142,13 @@ TavCurrentPredictionHeaderStruct::TavCurrentPredictionHeaderStruct(const QByteAr
 void TavCurrentPredictionHeaderStruct::Encode(byte* b) const
 {
   EncodeBase(b);
-  LE::Put(b + 8, UInt64(StartDateTime), 8);
-  LE::Put(b + 16, UInt32(Depth), 4);
+  LE::Put(b + 8, UInt64(StartDateTime.MSecsSinceEpoch), 8);
+  LE::Put(b + 16, UInt32(Depth.Value), 4);
   LE::Put(b + 20, UInt32(SpeedFactor), 4);
   LE::Put(b + 24, UInt32(IntervalFactor), 4);
   LE::Put(b + 28, FloodDirection, 2);
   LE::Put(b + 30, EbbDirection, 2);
-  LE::Put(b + 32, UInt64(Interval), 8);
+  LE::Put(b + 32, UInt64(Interval.Milliseconds), 8);
   LE::Put(b + 40, UInt16(StartSpeed), 2);
   LE::Put(b + 42, 0, 6);
 }
@@ -156,13 +156,13 @@ void TavCurrentPredictionHeaderStruct::Encode(byte* b) const
 void TavCurrentPredictionHeaderStruct::Decode(const byte* b)
 {
   DecodeBase(b);
-  StartDateTime = LE::I64(b + 8);
-  Depth = LE::I32(b + 16);
+  StartDateTime.MSecsSinceEpoch = LE::I64(b + 8);
+  Depth.Value = LE::I32(b + 16);
   SpeedFactor = LE::I32(b + 20);
   IntervalFactor = LE::I32(b + 24);
   FloodDirection = LE::U16(b + 28);
   EbbDirection = LE::U16(b + 30);
-  Interval = LE::I64(b + 32);
+  Interval.Milliseconds = LE::I64(b + 32);
   StartSpeed = Int16(LE::U16(b + 40));
 }
 
@@ -181,8 +181,8 @@ TavMoonSunEventsHeaderStruct::TavMoonSunEventsHeaderStruct(const QSharedPointer<
 void TavMoonSunEventsHeaderStruct::Encode(byte* b) const
 {
   EncodeBase(b);
-  LE::Put(b + 8, UInt64(StartDateTime), 8);
-  LE::Put(b + 16, UInt64(PositiveDeltaFactor), 8);
+  LE::Put(b + 8, UInt64(StartDateTime.MSecsSinceEpoch), 8);
+  LE::Put(b + 16, UInt64(PositiveDeltaFactor.Milliseconds), 8);
   LE::Put(b + 24, UInt32(DeltaFactor), 4);
   LE::Put(b + 28, 0, 4);
 }
@@ -190,8 +190,8 @@ void TavMoonSunEventsHeaderStruct::Encode(byte* b) const
 void TavMoonSunEventsHeaderStruct::Decode(const byte* b)
 {
   DecodeBase(b);
-  StartDateTime = LE::I64(b + 8);
-  PositiveDeltaFactor = LE::I64(b + 16);
+  StartDateTime.MSecsSinceEpoch = LE::I64(b + 8);
+  PositiveDeltaFactor.Milliseconds = LE::I64(b + 16);
   DeltaFactor = LE::I32(b + 24);
 }
 

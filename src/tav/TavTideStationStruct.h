@@ -10,7 +10,11 @@
 
 #include <limits>
 
+#include "TavDateTime.h"
+#include "TavDepth.h"
+#include "TavHeight.h"
 #include "TavPointers.h"
+#include "TavTimeSpan.h"
 #include "TavTypes.h"
 
 namespace TavLib {
@@ -97,13 +101,13 @@ struct TavPredictionHeaderBase {
 struct TavTidePredictionHeaderStruct : TavPredictionHeaderBase {
   static constexpr int StoredSize = 48;
 
-  Int64 StartDateTime = 0;  // TavDateTimeStruct
-  Int32 StartHeight = 0;    // TavHeightStruct
+  TavDateTimeStruct StartDateTime{0};
+  TavHeightStruct StartHeight{0};
   Int32 HeightFactor = 0;
-  Int32 HeightDelta = 0;    // TavHeightStruct
-  Int64 Interval = 0;       // TavTimeSpanStruct
+  TavHeightStruct HeightDelta{0};
+  TavTimeSpanStruct Interval{0};
   Int32 IntervalFactor = 0;
-  Int32 MllwDatumOffset = 0;  // TavHeightStruct
+  TavHeightStruct MllwDatumOffset{0};
 
   TavTidePredictionHeaderStruct() = default;
   // Each throws TavTideCurrentException "Error reading tide prediction header struct.".
@@ -117,13 +121,13 @@ struct TavTidePredictionHeaderStruct : TavPredictionHeaderBase {
 struct TavCurrentPredictionHeaderStruct : TavPredictionHeaderBase {
   static constexpr int StoredSize = 48;
 
-  Int64 StartDateTime = 0;
-  Int32 Depth = 0;  // TavDepthStruct
+  TavDateTimeStruct StartDateTime{0};
+  TavDepthStruct Depth{0};
   Int32 SpeedFactor = 0;
   Int32 IntervalFactor = 0;
   UInt16 FloodDirection = 0;
   UInt16 EbbDirection = 0;
-  Int64 Interval = 0;
+  TavTimeSpanStruct Interval{0};
   Int16 StartSpeed = 0;
 
   TavCurrentPredictionHeaderStruct() = default;
@@ -137,8 +141,8 @@ struct TavCurrentPredictionHeaderStruct : TavPredictionHeaderBase {
 struct TavMoonSunEventsHeaderStruct : TavPredictionHeaderBase {
   static constexpr int StoredSize = 32;
 
-  Int64 StartDateTime = 0;
-  Int64 PositiveDeltaFactor = 0;  // TavTimeSpanStruct
+  TavDateTimeStruct StartDateTime{0};
+  TavTimeSpanStruct PositiveDeltaFactor{0};
   Int32 DeltaFactor = 0;
 
   TavMoonSunEventsHeaderStruct() = default;

@@ -83,16 +83,16 @@ TEST(TavTideStation, PredictionHeadersCopyTheFirstBytesOfTheEntry)
   EXPECT_EQ(tide.HeaderSize, 0x0201);
   EXPECT_EQ(tide.Encoding, 0x0403);
   EXPECT_TRUE(tide.qCompressed());  // Flags low byte 5
-  EXPECT_EQ(tide.StartDateTime, 0x100F0E0D0C0B0A09);
-  EXPECT_EQ(tide.Interval, 0x2827262524232221);
-  EXPECT_EQ(tide.MllwDatumOffset, 0x302F2E2D);
+  EXPECT_EQ(tide.StartDateTime.ToTavDateTime().msecSinceEpoch(), 0x100F0E0D0C0B0A09);
+  EXPECT_EQ(tide.Interval.Milliseconds, 0x2827262524232221);
+  EXPECT_EQ(tide.MllwDatumOffset.Value, 0x302F2E2D);
 
   const TavCurrentPredictionHeaderStruct current(bytes, 48);
   EXPECT_EQ(current.FloodDirection, 0x1E1D);
   EXPECT_EQ(current.StartSpeed, 0x2A29);
 
   const TavMoonSunEventsHeaderStruct events(bytes.left(32), 32);
-  EXPECT_EQ(events.PositiveDeltaFactor, 0x1817161514131211);
+  EXPECT_EQ(events.PositiveDeltaFactor.Milliseconds, 0x1817161514131211);
   EXPECT_EQ(events.DeltaFactor, 0x1C1B1A19);
 
   ExpectThrow<TavTideCurrentException>([&] { TavTidePredictionHeaderStruct(bytes.left(47), 48); },
