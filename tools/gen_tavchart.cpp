@@ -6,6 +6,9 @@
 #include <openssl/params.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -371,6 +374,19 @@ Chart SampleChart()
     chart.blocks.push_back(b);
   }
   return chart;
+}
+
+Bytes TideStationRecord(int32_t size, uint32_t nameIndex, double latitude)
+{
+  Bytes r(64, '\0');
+  PutLE(r, 0, uint32_t(size), 4);
+  PutLE(r, 8, nameIndex, 4);
+  uint64_t bits;
+  std::memcpy(&bits, &latitude, 8);
+  PutLE(r, 16, bits, 8);
+  for (size_t at = 36; at < 60; at += 4) PutLE(r, at, 0xFFFFFFFF, 4);
+  r.resize(size_t(std::max(size, 4)), '\0');
+  return r;
 }
 
 }  // namespace GenTavChart

@@ -92,6 +92,11 @@ struct Dictionary {
 };
 Bytes DictionaryPayload(const Dictionary& dictionary);
 
+// A tide station record as a tide station block holds it: the stored size (its first field),
+// the name index at 8, the latitude at 16 and every series index 0xFFFFFFFF, then cut or
+// zero-padded to `size` bytes (a size below 4 still stores its whole size field).
+Bytes TideStationRecord(int32_t size, uint32_t nameIndex, double latitude);
+
 // A chart with a block of every flag combination and every read path, as the tool writes it.
 Chart SampleChart();
 

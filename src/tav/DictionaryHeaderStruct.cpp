@@ -50,4 +50,20 @@ void DictionaryHeaderStruct::Decode(const byte* image)
   Reserved = (unsigned long long)LE::I64(image + 24);
 }
 
+DictionaryIndexStruct::DictionaryIndexStruct(const QSharedPointer<QIODevice>& device)
+{
+  if (!Read(device)) throw TavException("Error reading dictionary index");
+}
+
+bool DictionaryIndexStruct::Read(const QSharedPointer<QIODevice>& device)
+{
+  return ReadFixed(*this, device.data());
+}
+
+void DictionaryIndexStruct::Decode(const byte* b)
+{
+  startOffset = TavLittleEndian::U32(b);
+  endOffset = TavLittleEndian::U32(b + 4);
+}
+
 }  // namespace TavLib

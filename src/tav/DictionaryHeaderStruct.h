@@ -48,4 +48,18 @@ struct DictionaryHeaderStruct {
   void Decode(const byte* image);
 };
 
+// One entry of a dictionary's index: the byte range of the entry's text.
+struct DictionaryIndexStruct {
+  static constexpr int StoredSize = 8;
+
+  UInt32 startOffset = 0;
+  UInt32 endOffset = 0;
+
+  DictionaryIndexStruct() = default;
+  // TavException "Error reading dictionary index".
+  explicit DictionaryIndexStruct(const QSharedPointer<QIODevice>& device);
+  bool Read(const QSharedPointer<QIODevice>& device);
+  void Decode(const byte* image);
+};
+
 }  // namespace TavLib

@@ -34,6 +34,21 @@ class TavLittleEndian {
     Put(p, bits, 4);
   }
 
+  static UInt64 U64(const byte* p) { return UInt64(UInt64Of(p)); }
+  static double F64(const byte* p)
+  {
+    const UInt64 bits = U64(p);
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
+  }
+  static void PutF64(byte* p, double d)
+  {
+    UInt64 bits;
+    std::memcpy(&bits, &d, 8);
+    Put(p, bits, 8);
+  }
+
   static const byte* Bytes(const char* p) { return reinterpret_cast<const byte*>(p); }
 
  private:

@@ -74,4 +74,33 @@ bool ReadPeekedSize(R& record, QIODevice* device)
   return ReadStruct(record, Size(v), device);
 }
 
+// The leading-size read of a record whose first field is a UInt16 counting the whole record:
+// N bytes replace the record's image (a record without Encode is zeroed first, R::Zero()); a
+// longer record reads R::StoredSize bytes and, with `skip`, moves past the rest, the outcome of
+// that move being the outcome of the read. A decrypting stream is not asked whether it is open.
+template <class R>
+bool ReadLeadingSize(R& record, QIODevice* device, bool skip, bool askOpen = true)
+{
+  constexpr int S = R::StoredSize;
+  byte image[S] = {};
+  if constexpr (requires { record.Encode(image); })
+    record.Encode(image);
+  else
+    record = R::Zero();
+  if (device == nullptr || (askOpen && !device->isOpen())) return false;
+  if (device->read(reinterpret_cast<char*>(image), 2) != 2) return false;
+  const int n = image[0] | image[1] << 8;
+  if (n < 2) return false;
+  const int rest = (n <= S ? n : S) - 2;
+  const qint64 got = rest > 0 ? device->read(reinterpret_cast<char*>(image) + 2, rest) : 0;
+  record.Decode(image);
+  if (got != rest) return false;
+  if (n <= S || !skip) return true;
+  try {
+    return device->seek(device->pos() + (n - S));
+  } catch (const TavCryptoException&) {
+    return false;  // a decrypting stream refuses a position at or past its end
+  }
+}
+
 }  // namespace TavLib
