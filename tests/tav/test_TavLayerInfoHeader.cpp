@@ -51,7 +51,7 @@ TEST(TavLayerInfo, HeaderSizeDecidesWhatIsReadAndWhereThePositionEnds)
     EXPECT_EQ(h.Read(b), c.ok);
     EXPECT_EQ(h.DefaultZOrderNameIndex, c.defaultZOrderName);
     EXPECT_EQ(b->pos(), c.end);
-    if (c.size == 2) EXPECT_EQ(h.LayerType, 0);
+    if (c.size == 2) { EXPECT_EQ(h.LayerType, 0); }
   }
   const TavLayerInfoHeader h(Buffer(Header(60, 60)));
   EXPECT_EQ(h.LayerType, 2);
