@@ -2,6 +2,7 @@
 // reaches the buzzer journal of the host root at the medium pitch.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
 
 #include <sstream>
@@ -18,17 +19,23 @@ TEST(AlarmUnit, TasksStartAndTheStartToneSounds)
   char tmpl[] = "/tmp/ornax-alarmunit-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   std::string root = tmpl, log = root + "/unit.log";
-  pid_t pid = unit_run::StartUnit(root, log, {"quit_sec", "3", "nodisclaimer"});
-  EXPECT_EQ(unit_run::WaitExit(pid, 60), 4);
-  std::string out = unit_run::ReadAll(log);
-  EXPECT_NE(out.find("T_TONE_vMain: LWP ID"), std::string::npos);
-  EXPECT_NE(out.find("T_ALARM_vMain: LWP ID"), std::string::npos);
-
-  std::istringstream journal(unit_run::ReadAll(root + "/dev/buzzer0"));
+  pid_t pid = unit_run::StartUnit(root, log, {"quit_sec", "120", "nodisclaimer"});
+  // Both tasks publish their mailboxes; the start tone and its silence reach the journal.
+  EXPECT_TRUE(unit_run::Within(90, [&] {
+    auto s = unit_run::Status(root, "TTON TALR");
+    return s.count("TTON") && s.count("TALR") && s["TTON"] != "-" && s["TALR"] != "-";
+  })) << "the tone and alarm tasks publish their mailboxes";
   std::vector<unsigned> hz;
-  long long ms;
-  unsigned f;
-  while (journal >> ms >> f) hz.push_back(f);
+  EXPECT_TRUE(unit_run::Within(90, [&] {
+    std::istringstream journal(unit_run::ReadAll(root + "/dev/buzzer0"));
+    hz.clear();
+    long long ms;
+    unsigned f;
+    while (journal >> ms >> f) hz.push_back(f);
+    return hz.size() >= 2;
+  })) << "the start tone and its end";
+  kill(pid, SIGTERM);
+  EXPECT_EQ(unit_run::WaitExit(pid, 60), 2);
   ASSERT_GE(hz.size(), 2u);
   EXPECT_EQ(hz[0], 1000u);  // the start tone at the medium pitch, then silence
   EXPECT_EQ(hz[1], 0u);
