@@ -55,13 +55,13 @@ struct Fixture {
     key.reset(new TavContentKey(QByteArray::fromStdString(chart.key), QByteArray::fromStdString(chart.iv)));
   }
 
-  void Add(uint8_t flags, const GenTavChart::Bytes& payload, GenTavChart::ReadPath path)
+  void Add(uint8_t flags, const GenTavChart::Bytes& payload, GenTavChart::ReadPath readPath)
   {
     GenTavChart::Block b;
     b.id = 1025;
     b.flags = flags;
     b.payload = payload;
-    b.path = path;
+    b.readPath = readPath;
     chart.blocks.push_back(b);
   }
 

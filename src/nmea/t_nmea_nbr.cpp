@@ -39,6 +39,7 @@ LEAST_FORM void GUI_UpdateData(FOURCHARID, U32, DATA_TYPE) {}
 
 // ---- Ethernet task (owner: unit network, Ethernet task) -----------------------------------
 
+LEAST_FORM BOOLEAN T_ETHERNET_bIsAddressReady(void) { return FALSE; }
 
 // ---- gateway broadcast (owner: unit network, gateway broadcast) ---------------------------
 
