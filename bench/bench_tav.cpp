@@ -61,7 +61,7 @@ struct Fixture {
     b.id = 1025;
     b.flags = flags;
     b.payload = payload;
-    b.readPath = readPath;
+    b.path = readPath;
     chart.blocks.push_back(b);
   }
 
