@@ -506,6 +506,13 @@ void T_N_PING_vResetSIRange(void)
     H_DATABASE_bUpdateEverythingFloat(k, metres, P_NORMAL, D_DISTANCE_SHORT, SI_Range.text, NO_TIMEOUT);
 }
 
+void T_N_PING_vSendString(const char* pcString)
+{
+  for (const char* c = pcString; *c; ++c) L_QUEUE_PutWait(Q_TRANSMIT_UART1, c);
+}
+
+void T_N_PING_vSetSideBeamRange(float) {}
+
 // ----- change handler -----
 
 static void s_writeHighFrequency(void)

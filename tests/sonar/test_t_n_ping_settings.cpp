@@ -3,7 +3,9 @@
 #include <math.h>
 
 #include <functional>
+#include <string>
 
+#include "l_queue.h"
 #include "l_timer.h"
 #include "ping_fixture.h"
 #include "t_n_ping_int.h"
@@ -253,4 +255,17 @@ TEST_F(PingSettings, FactoryDefaultsAtPointOfSaleKeepTheSweepAndTransducerItems)
   }
   EXPECT_EQ(pause.taken.size(), 2u);
   Notified();
+}
+
+TEST_F(PingSettings, ATextGoesCharacterByCharacterToTheSecondSerialPort)
+{
+  char c = 0;
+  while (L_QUEUE_Get(Q_TRANSMIT_UART1, &c) == 0) {
+  }
+  T_N_PING_vSendString("$PING,1\r\n");
+  std::string sent;
+  while (L_QUEUE_Get(Q_TRANSMIT_UART1, &c) == 0) sent += c;
+  EXPECT_EQ(sent, "$PING,1\r\n") << "up to, not with, the ending zero";
+  T_N_PING_vSendString("");
+  EXPECT_NE(L_QUEUE_Get(Q_TRANSMIT_UART1, &c), 0);
 }
