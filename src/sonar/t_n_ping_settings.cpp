@@ -20,6 +20,7 @@
 #include "t_n_ping_list.h"
 #include "t_n_ping_360.h"
 #include "t_n_ping_xdcr.h"
+#include "t_n_ping_xdcr_nbr.h"
 #include "t_startup.h"
 #include "t_view_review.h"
 #include "u_convert.h"
@@ -801,6 +802,28 @@ static BOOLEAN s_modeKeys(FOURCHARID key, DB_DATA_TYPE v)
   return TRUE;
 }
 
+// This unit's own multicast group of a source follows the source's local CHIRP flag.
+static void s_ownGroup(U32 source)
+{
+  const ChirpInfo& c = s_ChirpSettings;
+  if (source == SONAR_SOURCE_2D) {
+    T_ETHERNET_vGetMulticastIpAddress(c.bLocalChirpOn ? (U32)SONAR_SOURCE_CHIRP : (U32)SONAR_SOURCE_2D,
+                                      &s_u32Sonar2DMulticastIpAddress);
+    log_me("[%d]%s: s_u32Sonar2DMulticastIpAddress = %x\n", __LINE__, "vHandleNewData",
+           (unsigned)s_u32Sonar2DMulticastIpAddress);
+  } else if (source == SONAR_SOURCE_DI) {
+    T_ETHERNET_vGetMulticastIpAddress(
+        c.ImagingDI.bLocalChirpOn ? (U32)SONAR_SOURCE_CHIRP_DI : (U32)SONAR_SOURCE_DI, &s_u32SonarDIMulticastIpAddress);
+    log_me("[%d]%s: s_u32SonarDIMulticastIpAddress = %x\n", __LINE__, "vHandleNewData",
+           (unsigned)s_u32SonarDIMulticastIpAddress);
+  } else {
+    T_ETHERNET_vGetMulticastIpAddress(
+        c.ImagingSI.bLocalChirpOn ? (U32)SONAR_SOURCE_CHIRP_SI : (U32)SONAR_SOURCE_SI, &s_u32SonarSIMulticastIpAddress);
+    log_me("[%d]%s: s_u32SonarSIMulticastIpAddress = %x\n", __LINE__, "vHandleNewData",
+           (unsigned)s_u32SonarSIMulticastIpAddress);
+  }
+}
+
 static BOOLEAN s_chirpKeys(FOURCHARID key, DB_DATA_TYPE v)
 {
   const BOOLEAN on = v.u32Val != 0;
@@ -811,13 +834,14 @@ static BOOLEAN s_chirpKeys(FOURCHARID key, DB_DATA_TYPE v)
       log_me("[%d]%s: got SCFE\n", __LINE__, "vHandleNewData");
       s_writeHighFrequency();
       c.bSourceChirpOn = s_fetchBool(FCC("YCFE"), c.bSourceChirpOn);
+      s_ownGroup(SONAR_SOURCE_2D);
       break;
     case FCC("YICA"):
       log_me("[%d]%s: Cone Angle = %d", __LINE__, "vHandleNewData", (int)v.u32Val);
       s_eConeAngleSelection = v.u32Val;
       s_writeHighFrequency();
       break;
-    case FCC("YCFE"): s_chirpSource2D(on); break;
+    case FCC("YCFE"): s_chirpSource2D(on), s_ownGroup(SONAR_SOURCE_2D); break;
     case FCC("SCIE"):
       c.ImagingDI.bLocalChirpOn = on;
       log_me("[%d]%s: got SCIE (DI local chirp)\n", __LINE__, "vHandleNewData");
@@ -825,21 +849,25 @@ static BOOLEAN s_chirpKeys(FOURCHARID key, DB_DATA_TYPE v)
         H_DATABASE_bUpdateValueBoolean(FCC("SCJE"), on, P_NORMAL);
         c.ImagingSI.bLocalChirpOn = on;
       }
+      s_ownGroup(SONAR_SOURCE_DI);
       break;
     case FCC("YCIE"):
       log_me("[%d]%s: got YCIE\n", __LINE__, "vHandleNewData");
       c.ImagingDI.bSourceChirpOn = on;
       if (T_N_HISTORY_bGetCompositeDIMode()) c.ImagingSI.bSourceChirpOn = on;
       c.ImagingDI.bLocalChirpOn = s_fetchBool(FCC("SCIE"), c.ImagingDI.bLocalChirpOn);
+      s_ownGroup(SONAR_SOURCE_DI);
       break;
     case FCC("SCJE"):
       c.ImagingSI.bLocalChirpOn = on;
       log_me("[%d]%s: got SCJE (SI local chirp)\n", __LINE__, "vHandleNewData");
+      s_ownGroup(SONAR_SOURCE_SI);
       break;
     case FCC("YCJE"):
       log_me("[%d]%s: got YCJE\n", __LINE__, "vHandleNewData");
       c.ImagingSI.bSourceChirpOn = on;
       c.ImagingSI.bLocalChirpOn = s_fetchBool(FCC("SCJE"), c.ImagingSI.bLocalChirpOn);
+      s_ownGroup(SONAR_SOURCE_SI);
       break;
     default: return FALSE;
   }
