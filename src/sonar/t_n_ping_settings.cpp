@@ -18,6 +18,8 @@
 #include "t_n_process_nbr.h"
 #include "t_n_ping_int.h"
 #include "t_n_ping_list.h"
+#include "t_n_ping_net.h"
+#include "t_n_ping_net_int.h"
 #include "t_n_ping_360.h"
 #include "t_n_ping_xdcr.h"
 #include "t_n_ping_xdcr_nbr.h"
@@ -874,6 +876,54 @@ static BOOLEAN s_chirpKeys(FOURCHARID key, DB_DATA_TYPE v)
   return TRUE;
 }
 
+static void s_logKey(const char* format, U32 line, FOURCHARID k)
+{
+  log_me(format, line, "vHandleNewData", FCC_cChar(k, 0), FCC_cChar(k, 1), FCC_cChar(k, 2), FCC_cChar(k, 3));
+}
+
+// A local imaging frequency ('SDIF', 'SSIF') goes to this unit's clients of that source.
+static void s_localFrequency(U32 source, BOOLEAN bChirpOn, FOURCHARID value)
+{
+  if (bChirpOn || value == FCC("SSF1") || !s_netBit(s_u32ClientPingMask, source)) return;
+  T_N_PING_bUpdateDatabaseItem(value, source);
+  s_logKey("[%d]%s: SSSF = %c%c%c%c", __LINE__, value);
+}
+
+// A frequency chosen for a source shown from a server ('YDIF', 'YSIF') goes to that server.
+static void s_sourceFrequency(U32 source, FOURCHARID localFlag, FOURCHARID value)
+{
+  if (s_fetchBool(localFlag, FALSE) || value == FCC("SSF1")) return;
+  if (U_PING_eGetNetworkClientState((U16)source) != NETWORK_CLIENT_STATE_CONNECTED) return;
+  GMSG_ADDRESS server = s_netServer(source);
+  const U32 ip = s_netIp(&server);
+  log_me("[%d]%s: ServerAddress 0x%x", __LINE__, "vHandleNewData", (unsigned)ip);
+  if (ip == 0) return;
+  T_N_PING_bUpdateDatabaseDirect(value, ip);
+  s_logKey("[%d]%s: YSSF = %c%c%c%c", __LINE__, value);
+}
+
+static BOOLEAN s_frequencyKeys(FOURCHARID key, DB_DATA_TYPE v)
+{
+  const ChirpInfo& c = s_ChirpSettings;
+  switch (key) {
+    case FCC("SDIF"): s_localFrequency(SONAR_SOURCE_DI, c.ImagingDI.bLocalChirpOn, v.u32Val); break;
+    case FCC("SSIF"):
+      s_logKey("[%d]%s: SSIF set to %c%c%c%c", __LINE__, v.u32Val);
+      s_localFrequency(SONAR_SOURCE_SI, c.ImagingSI.bLocalChirpOn, v.u32Val);
+      break;
+    case FCC("YDIF"):
+      s_logKey("[%d]%s: YDIF set to %c%c%c%c", __LINE__, v.u32Val);
+      s_sourceFrequency(SONAR_SOURCE_DI, FCC("SCIC"), v.u32Val);
+      break;
+    case FCC("YSIF"):
+      s_logKey("[%d]%s: YSIF set to %c%c%c%c", __LINE__, v.u32Val);
+      s_sourceFrequency(SONAR_SOURCE_SI, FCC("SCJC"), v.u32Val);
+      break;
+    default: return FALSE;
+  }
+  return TRUE;
+}
+
 void vHandleNewData(const MESSAGE_NEW_DATA* pMsg)
 {
   const FOURCHARID key = pMsg->FourCharId;
@@ -884,5 +934,5 @@ void vHandleNewData(const MESSAGE_NEW_DATA* pMsg)
   }
   if (T_N_PING_bHandle360Key(key, v)) return;
   if (s_storedOnly(key, v) || s_chirpLimit(key, v) || s_modeKeys(key, v)) return;
-  s_chirpKeys(key, v);
+  if (!s_chirpKeys(key, v)) s_frequencyKeys(key, v);
 }
