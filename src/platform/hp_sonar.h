@@ -18,6 +18,11 @@ ssize_t HP_SONAR_nWrite(int fd, const void* data, size_t size);
 ssize_t HP_SONAR_nRead(int fd, void* data, size_t size);
 void HP_SONAR_vClose(int fd);
 
+// Host: the stand-in places its echoes with the speed of sound (metres per second) this function
+// gives at each ping, so a scene's depth is the depth the unit shows; the sonar library, which
+// owns that speed, registers it (1,500 m/s until then). Board: nothing to do.
+void HP_SONAR_vRegisterSpeedOfSound(unsigned (*pfnSpeedMps)(void));
+
 // Opens an analogue input read-only: a descriptor, or -1.
 int HP_SONAR_nOpenAdc(const char* boardPath);
 // Reads up to size bytes of the input's current reading; the system call's result.

@@ -11,6 +11,7 @@
 #include "l_mutex.h"
 #include "l_options.h"
 #include "l_utils.h"
+#include "s_bottom.h"
 #include "s_coproc.h"
 #include "u_shutdown.h"
 
@@ -59,8 +60,12 @@ static void s_openAdcInputs(void)
   }
 }
 
+// The host's stand-in processor times its echoes with the speed the unit converts with.
+static unsigned s_speedOfSoundMps(void) { return g_u32SpeedOfSoundInWater; }
+
 void H_COPROC_vInitialize(void)
 {
+  HP_SONAR_vRegisterSpeedOfSound(s_speedOfSoundMps);
   L_MUTEX_LockWait(RES_COPROC_INIT);
   if (!gpu8NonCachedDataBlock) gpu8NonCachedDataBlock = (U8*)H_MMU_pu32AllocateNonCachedArea(COPROC_TRANSFER_BYTES);
   if (s_iDigitalSonarFileHandle <= 0) s_openDataDevice();

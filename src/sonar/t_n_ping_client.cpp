@@ -189,8 +189,9 @@ static U32 s_detectedTransducer(BOOLEAN firstForm)
   return detected;
 }
 
-static void s_writeLocalSourceKey(U32 s, U32 t)
+static void s_writeLocalSourceKey(U32 s, U32 t, BOOLEAN bFirstForm)
 {
+  static const char fn[] = "T_N_PING_vUpdateSonarSource";
   s_netWriteSourceKey(s, t);
   if (s == SONAR_SOURCE_DI) {
     T_N_HISTORY_vSetCompositeDIMode();
@@ -198,7 +199,9 @@ static void s_writeLocalSourceKey(U32 s, U32 t)
   } else if (s == SONAR_SOURCE_SI) {
     vMenuSIFrequency(t);
   }
-  log_me("[%d]%s: update YST%d: u32CurrentTransducer=[%u]\n", __LINE__, "T_N_PING_vUpdateSonarSource", (int)s + 1, t);
+  if (s == SONAR_SOURCE_2D) log_me("[%d]%s: update YST1: u32CurrentTransducer=[%u]", __LINE__, fn, t);
+  else if (s == SONAR_SOURCE_360 && bFirstForm) log_me("[%d]%s: update YST4: %d", __LINE__, fn, (int)t);
+  else log_me("[%d]%s: update YST%d: u32CurrentTransducer=[%u]\n", __LINE__, fn, (int)s + 1, t);
   U_PING_vSetNetworkClientState(NETWORK_CLIENT_STATE_LOCAL, (U16)s);
 }
 
@@ -214,7 +217,7 @@ static void s_makeLocalFirstForm(U32 s)
       log_me("[%d]%s: transducer detected, u32SonarTransducerDetected=[%u]", __LINE__, "T_N_PING_vUpdateSonarSource", t);
     }
   }
-  s_writeLocalSourceKey(s, t);
+  s_writeLocalSourceKey(s, t, TRUE);
 }
 
 static void s_makeLocalSecondForm(U32 s)
@@ -233,7 +236,7 @@ static void s_makeLocalSecondForm(U32 s)
     log_me("OBLU: t_n_ping[%d]: T_N_PING_vUpdateSonarSource(): ENPM=[%u]\n", __LINE__, s_u32NetworkPingMask);
   }
   T_N_PING_vUpdateLocalDatabaseItems((U16)s);
-  s_writeLocalSourceKey(s, t);
+  s_writeLocalSourceKey(s, t, FALSE);
 }
 
 static void s_updateLocalState(U32 s, U32 identity, BOOLEAN thisUnit)

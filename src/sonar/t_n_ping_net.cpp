@@ -91,6 +91,8 @@ BOOLEAN s_netCountedSend(const GMSG_ADDRESS* pDest, U32 u32MsgId, const U8* pu8,
     log_me("%s: calling U_GMSG_bDisconnect.\n", pcFn);
     const GMSG_ADDRESS peer = *pDest;  // the entry holding pDest may go with the unregistration
     T_N_PING_GMSG_vDisconnect(&peer);
+    if (strcmp(pcFn, "T_N_PING_vSendTransducerChange") == 0)
+      log_me("[%d]: call T_N_PING_bRegisterNetworkDestination(0)\n", __LINE__);
     T_N_PING_bRegisterNetworkDestination(T_N_PING_pNetworkDestinations(), &peer, FALSE, ALL_ONES);
   }
   return FALSE;
@@ -195,6 +197,7 @@ BOOLEAN T_N_PING_bHandleShareMail(GENERIC_MESSAGE* pMail)
     }
     case CMD_ID_GMSG_DISCONNECT:
       T_N_PING_vSetClientLost(TRUE);
+      log_me("[%d]: t_n_ping - s_LostClient = %d\n", __LINE__, 1);
       T_N_PING_bHandlePeerDisconnect((const MSG_GMSG_DISCONNECT*)pMail, FALSE);
       return TRUE;
     case CMD_ID_SERVER_MONITOR_TIMEOUT:

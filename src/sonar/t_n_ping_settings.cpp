@@ -18,8 +18,11 @@
 #include "t_n_process_nbr.h"
 #include "t_n_ping_int.h"
 #include "t_n_ping_list.h"
+#include "t_n_ping_net.h"
+#include "t_n_ping_net_int.h"
 #include "t_n_ping_360.h"
 #include "t_n_ping_xdcr.h"
+#include "t_n_ping_xdcr_nbr.h"
 #include "t_startup.h"
 #include "t_view_review.h"
 #include "u_convert.h"
@@ -506,6 +509,13 @@ void T_N_PING_vResetSIRange(void)
     H_DATABASE_bUpdateEverythingFloat(k, metres, P_NORMAL, D_DISTANCE_SHORT, SI_Range.text, NO_TIMEOUT);
 }
 
+void T_N_PING_vSendString(const char* pcString)
+{
+  for (const char* c = pcString; *c; ++c) L_QUEUE_PutWait(Q_TRANSMIT_UART1, c);
+}
+
+void T_N_PING_vSetSideBeamRange(float) {}
+
 // ----- change handler -----
 
 static void s_writeHighFrequency(void)
@@ -794,6 +804,28 @@ static BOOLEAN s_modeKeys(FOURCHARID key, DB_DATA_TYPE v)
   return TRUE;
 }
 
+// This unit's own multicast group of a source follows the source's local CHIRP flag.
+static void s_ownGroup(U32 source)
+{
+  const ChirpInfo& c = s_ChirpSettings;
+  if (source == SONAR_SOURCE_2D) {
+    T_ETHERNET_vGetMulticastIpAddress(c.bLocalChirpOn ? (U32)SONAR_SOURCE_CHIRP : (U32)SONAR_SOURCE_2D,
+                                      &s_u32Sonar2DMulticastIpAddress);
+    log_me("[%d]%s: s_u32Sonar2DMulticastIpAddress = %x\n", __LINE__, "vHandleNewData",
+           (unsigned)s_u32Sonar2DMulticastIpAddress);
+  } else if (source == SONAR_SOURCE_DI) {
+    T_ETHERNET_vGetMulticastIpAddress(
+        c.ImagingDI.bLocalChirpOn ? (U32)SONAR_SOURCE_CHIRP_DI : (U32)SONAR_SOURCE_DI, &s_u32SonarDIMulticastIpAddress);
+    log_me("[%d]%s: s_u32SonarDIMulticastIpAddress = %x\n", __LINE__, "vHandleNewData",
+           (unsigned)s_u32SonarDIMulticastIpAddress);
+  } else {
+    T_ETHERNET_vGetMulticastIpAddress(
+        c.ImagingSI.bLocalChirpOn ? (U32)SONAR_SOURCE_CHIRP_SI : (U32)SONAR_SOURCE_SI, &s_u32SonarSIMulticastIpAddress);
+    log_me("[%d]%s: s_u32SonarSIMulticastIpAddress = %x\n", __LINE__, "vHandleNewData",
+           (unsigned)s_u32SonarSIMulticastIpAddress);
+  }
+}
+
 static BOOLEAN s_chirpKeys(FOURCHARID key, DB_DATA_TYPE v)
 {
   const BOOLEAN on = v.u32Val != 0;
@@ -804,13 +836,14 @@ static BOOLEAN s_chirpKeys(FOURCHARID key, DB_DATA_TYPE v)
       log_me("[%d]%s: got SCFE\n", __LINE__, "vHandleNewData");
       s_writeHighFrequency();
       c.bSourceChirpOn = s_fetchBool(FCC("YCFE"), c.bSourceChirpOn);
+      s_ownGroup(SONAR_SOURCE_2D);
       break;
     case FCC("YICA"):
       log_me("[%d]%s: Cone Angle = %d", __LINE__, "vHandleNewData", (int)v.u32Val);
       s_eConeAngleSelection = v.u32Val;
       s_writeHighFrequency();
       break;
-    case FCC("YCFE"): s_chirpSource2D(on); break;
+    case FCC("YCFE"): s_chirpSource2D(on), s_ownGroup(SONAR_SOURCE_2D); break;
     case FCC("SCIE"):
       c.ImagingDI.bLocalChirpOn = on;
       log_me("[%d]%s: got SCIE (DI local chirp)\n", __LINE__, "vHandleNewData");
@@ -818,21 +851,73 @@ static BOOLEAN s_chirpKeys(FOURCHARID key, DB_DATA_TYPE v)
         H_DATABASE_bUpdateValueBoolean(FCC("SCJE"), on, P_NORMAL);
         c.ImagingSI.bLocalChirpOn = on;
       }
+      s_ownGroup(SONAR_SOURCE_DI);
       break;
     case FCC("YCIE"):
       log_me("[%d]%s: got YCIE\n", __LINE__, "vHandleNewData");
       c.ImagingDI.bSourceChirpOn = on;
       if (T_N_HISTORY_bGetCompositeDIMode()) c.ImagingSI.bSourceChirpOn = on;
       c.ImagingDI.bLocalChirpOn = s_fetchBool(FCC("SCIE"), c.ImagingDI.bLocalChirpOn);
+      s_ownGroup(SONAR_SOURCE_DI);
       break;
     case FCC("SCJE"):
       c.ImagingSI.bLocalChirpOn = on;
       log_me("[%d]%s: got SCJE (SI local chirp)\n", __LINE__, "vHandleNewData");
+      s_ownGroup(SONAR_SOURCE_SI);
       break;
     case FCC("YCJE"):
       log_me("[%d]%s: got YCJE\n", __LINE__, "vHandleNewData");
       c.ImagingSI.bSourceChirpOn = on;
       c.ImagingSI.bLocalChirpOn = s_fetchBool(FCC("SCJE"), c.ImagingSI.bLocalChirpOn);
+      s_ownGroup(SONAR_SOURCE_SI);
+      break;
+    default: return FALSE;
+  }
+  return TRUE;
+}
+
+static void s_logKey(const char* format, U32 line, FOURCHARID k)
+{
+  log_me(format, line, "vHandleNewData", FCC_cChar(k, 0), FCC_cChar(k, 1), FCC_cChar(k, 2), FCC_cChar(k, 3));
+}
+
+// A local imaging frequency ('SDIF', 'SSIF') goes to this unit's clients of that source.
+static void s_localFrequency(U32 source, BOOLEAN bChirpOn, FOURCHARID value)
+{
+  if (bChirpOn || value == FCC("SSF1") || !s_netBit(s_u32ClientPingMask, source)) return;
+  T_N_PING_bUpdateDatabaseItem(value, source);
+  s_logKey("[%d]%s: SSSF = %c%c%c%c", __LINE__, value);
+}
+
+// A frequency chosen for a source shown from a server ('YDIF', 'YSIF') goes to that server.
+static void s_sourceFrequency(U32 source, FOURCHARID localFlag, FOURCHARID value)
+{
+  if (s_fetchBool(localFlag, FALSE) || value == FCC("SSF1")) return;
+  if (U_PING_eGetNetworkClientState((U16)source) != NETWORK_CLIENT_STATE_CONNECTED) return;
+  GMSG_ADDRESS server = s_netServer(source);
+  const U32 ip = s_netIp(&server);
+  log_me("[%d]%s: ServerAddress 0x%x", __LINE__, "vHandleNewData", (unsigned)ip);
+  if (ip == 0) return;
+  T_N_PING_bUpdateDatabaseDirect(value, ip);
+  s_logKey("[%d]%s: YSSF = %c%c%c%c", __LINE__, value);
+}
+
+static BOOLEAN s_frequencyKeys(FOURCHARID key, DB_DATA_TYPE v)
+{
+  const ChirpInfo& c = s_ChirpSettings;
+  switch (key) {
+    case FCC("SDIF"): s_localFrequency(SONAR_SOURCE_DI, c.ImagingDI.bLocalChirpOn, v.u32Val); break;
+    case FCC("SSIF"):
+      s_logKey("[%d]%s: SSIF set to %c%c%c%c", __LINE__, v.u32Val);
+      s_localFrequency(SONAR_SOURCE_SI, c.ImagingSI.bLocalChirpOn, v.u32Val);
+      break;
+    case FCC("YDIF"):
+      s_logKey("[%d]%s: YDIF set to %c%c%c%c", __LINE__, v.u32Val);
+      s_sourceFrequency(SONAR_SOURCE_DI, FCC("SCIC"), v.u32Val);
+      break;
+    case FCC("YSIF"):
+      s_logKey("[%d]%s: YSIF set to %c%c%c%c", __LINE__, v.u32Val);
+      s_sourceFrequency(SONAR_SOURCE_SI, FCC("SCJC"), v.u32Val);
       break;
     default: return FALSE;
   }
@@ -849,5 +934,5 @@ void vHandleNewData(const MESSAGE_NEW_DATA* pMsg)
   }
   if (T_N_PING_bHandle360Key(key, v)) return;
   if (s_storedOnly(key, v) || s_chirpLimit(key, v) || s_modeKeys(key, v)) return;
-  s_chirpKeys(key, v);
+  if (!s_chirpKeys(key, v)) s_frequencyKeys(key, v);
 }

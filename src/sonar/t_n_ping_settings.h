@@ -13,6 +13,11 @@ void vHandleNewData(const MESSAGE_NEW_DATA* pMsg);
 void T_N_PING_vSetSonarViewEnable(void);
 // 'SSSR', 'SSDR', 'YSSR' back to 100 ft (domestic models) or 30 m.
 void T_N_PING_vResetSIRange(void);
+// Puts each character of the text, up to its ending zero, into the second serial port's
+// transmit queue (Q_TRANSMIT_UART1), waiting while it is full.
+void T_N_PING_vSendString(const char* pcString);
+// Kept for callers of the side-looking range; the history sets that range itself.
+void T_N_PING_vSetSideBeamRange(float fRange);
 // The receiver noise filter of a noise-filter menu value ('YSNF'): 2, 1 or 0 (off).
 U32 T_N_PING_u32NoiseFilterValue(U32 u32Menu);
 

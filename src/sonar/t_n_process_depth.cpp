@@ -10,9 +10,13 @@
 #include "t_n_process_copies.h"
 #include "t_startup.h"
 #include "u_sonarbottomtype.h"
+#include "u_wstring.h"
 #include "u_view.h"
 
 enum { PUBLISH_PERIOD_MS = 250, IDEP_TIMEOUT_S = 6, BOTTOM_TYPE_TIMEOUT_S = 3 };
+
+// 'IDEP' carries its name so the data boxes and the cursor bar can title it.
+static const char* const Depth[NUMBER_OF_LANGUAGES] = U_WSTRING_TEXT27("Depth");
 
 typedef struct {
   BEAM LastChosenBeam;
@@ -191,10 +195,10 @@ void T_N_PROCESS_vUpdateDepthInDatabase(float fDepthInMetres)
   F32 internal = (F32)dConvertToInternal(fDepthInMetres, D_DEPTH, U_METRES);
   if (!(internal > 0)) return;
   if (playback) {
-    H_DATABASE_bUpdateEverythingFloat(FCC("IDEP"), internal, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingFloat(FCC("IDEP"), internal, P_NORMAL, D_DEPTH, Depth, DB_NEVER_STALE);
     s_u32LastPublishMs = now, s_bPublished = TRUE;
   } else {
-    H_DATABASE_bUpdateEverythingFloat(FCC("IDEP"), internal, P_NORMAL, D_DEPTH, nullptr, IDEP_TIMEOUT_S);
+    H_DATABASE_bUpdateEverythingFloat(FCC("IDEP"), internal, P_NORMAL, D_DEPTH, Depth, IDEP_TIMEOUT_S);
     s_publishBottomType();
   }
   T_N_PROCESS_fCurrentDepth = fDepthInMetres;

@@ -1,6 +1,7 @@
 // The host's stand-in sonar processor against the unit's own bottom detection: the returns of
 // a scene carry a bottom that the filters, the time-varied gain and the detection of a 2-D ping
-// find at the scene's depth, at both 2-D frequencies, and no bottom where there is none.
+// find at the scene's depth, at both 2-D frequencies and both speeds of sound, and no bottom
+// where there is none.
 #include <gtest/gtest.h>
 
 #include <string.h>
@@ -20,13 +21,13 @@
 namespace {
 
 const U32 NOISE_SAMPLES = 50, PERIOD_US = 26, PINGS = 5;
-const double UNIT_SOUND_MPS = 1463, SCENE_SOUND_MPS = 1500;
 
 class StandInReturns : public ::testing::Test {
  protected:
   sonar_test::HostRoot root;
   void SetUp() override
   {
+    H_COPROC_vInitialize();  // hands the unit's speed of sound to the stand-in
     S_DEPTH_vResetForTest();
     S_FILTER_vInitExponentialAverageData();
   }
@@ -83,9 +84,9 @@ class StandInReturns : public ::testing::Test {
       S_FILTER_v2of2Filter(n, raw.data(), previous, filtered, FALSE);
       S_FILTER_vGetExponentialAverageData(n, beam, filtered, averaged, 3);
       S_TVG_TvgRawSonar(&p, averaged, gained, 5, TRUE, (WATER_TYPE)0, 0);
-      us = S_DEPTH_u32FindDepth(&p, (U32)(1219200.0 / UNIT_SOUND_MPS), n * PERIOD_US);
+      us = S_DEPTH_u32FindDepth(&p, (U32)(1219200.0 / g_u32SpeedOfSoundInWater), n * PERIOD_US);
     }
-    return us * UNIT_SOUND_MPS * 0.0000005;
+    return us * g_u32SpeedOfSoundInWater * 0.0000005;
   }
 
   // A scene with its bottom at metres, and the depth found in a few pings that reach past it.
@@ -96,20 +97,36 @@ class StandInReturns : public ::testing::Test {
     return Detect(kHz, Returns(kHz, SamplesToSee(metres), PINGS));
   }
 
-  static U32 SamplesToSee(double metres) { return (U32)(metres * 2e6 / SCENE_SOUND_MPS / PERIOD_US * 1.2) + 150; }
+  static U32 SamplesToSee(double metres)
+  {
+    return (U32)(metres * 2e6 / g_u32SpeedOfSoundInWater / PERIOD_US * 1.2) + 150;
+  }
 };
 
-// The emulated bottom is 1500 m/s away, the unit reckons with 1463 m/s: 10 m shows as 9.75 m.
-double Shown(double metres) { return metres * UNIT_SOUND_MPS / SCENE_SOUND_MPS; }
+// The speed of sound of fresh water, and of salt water (the water type the view follows), for
+// the length of one test.
+struct SoundSpeed {
+  U32 saved = g_u32SpeedOfSoundInWater;
+  explicit SoundSpeed(U32 mps) { g_u32SpeedOfSoundInWater = mps; }
+  ~SoundSpeed() { g_u32SpeedOfSoundInWater = saved; }
+};
+
+TEST_F(StandInReturns, ASceneShowsItsOwnDepthWhateverTheSpeedOfSound)
+{
+  for (U32 mps : {1463u, 1500u}) {
+    SoundSpeed speed(mps);
+    EXPECT_NEAR(Found(200, 12.0), 12.0, 0.1) << mps << " m/s";
+  }
+}
 
 TEST_F(StandInReturns, The200kHzBeamFindsTheBottomOfTheSceneAtItsDepth)
 {
-  for (double metres : {3.0, 10.0, 20.0}) EXPECT_NEAR(Found(200, metres), Shown(metres), 0.2) << metres << " m";
+  for (double metres : {2.5, 10.0, 20.0}) EXPECT_NEAR(Found(200, metres), metres, 0.2) << metres << " m";
 }
 
 TEST_F(StandInReturns, The83kHzBeamFindsTheBottomOfTheSceneAtItsDepth)
 {
-  for (double metres : {10.0, 20.0}) EXPECT_NEAR(Found(83, metres), Shown(metres), 0.2) << metres << " m";
+  for (double metres : {10.0, 20.0}) EXPECT_NEAR(Found(83, metres), metres, 0.2) << metres << " m";
 }
 
 TEST_F(StandInReturns, NoBottomIsFoundWhereThereIsNone)

@@ -3,11 +3,15 @@
 #include <math.h>
 
 #include <functional>
+#include <string>
 
+#include "l_queue.h"
 #include "l_timer.h"
 #include "ping_fixture.h"
 #include "t_n_ping_int.h"
 #include "t_n_ping_list.h"
+#include "s_transducer.h"
+#include "t_n_ping_xdcr_nbr.h"
 #include "u_ping.h"
 
 using ping_test::Set;
@@ -253,4 +257,38 @@ TEST_F(PingSettings, FactoryDefaultsAtPointOfSaleKeepTheSweepAndTransducerItems)
   }
   EXPECT_EQ(pause.taken.size(), 2u);
   Notified();
+}
+
+TEST_F(PingSettings, ATextGoesCharacterByCharacterToTheSecondSerialPort)
+{
+  char c = 0;
+  while (L_QUEUE_Get(Q_TRANSMIT_UART1, &c) == 0) {
+  }
+  T_N_PING_vSendString("$PING,1\r\n");
+  std::string sent;
+  while (L_QUEUE_Get(Q_TRANSMIT_UART1, &c) == 0) sent += c;
+  EXPECT_EQ(sent, "$PING,1\r\n") << "up to, not with, the ending zero";
+  T_N_PING_vSendString("");
+  EXPECT_NE(L_QUEUE_Get(Q_TRANSMIT_UART1, &c), 0);
+}
+
+TEST_F(PingSettings, ALocalChirpChangeRecomputesThisUnitsOwnGroupOfThatSource)
+{
+  struct Case {
+    FOURCHARID key;
+    U32* group;
+    U32 sourceOn, sourceOff;
+  } cases[] = {
+      {FCC("SCFE"), &s_u32Sonar2DMulticastIpAddress, SONAR_SOURCE_CHIRP, SONAR_SOURCE_2D},
+      {FCC("SCIE"), &s_u32SonarDIMulticastIpAddress, SONAR_SOURCE_CHIRP_DI, SONAR_SOURCE_DI},
+      {FCC("SCJE"), &s_u32SonarSIMulticastIpAddress, SONAR_SOURCE_CHIRP_SI, SONAR_SOURCE_SI},
+  };
+  for (const Case& c : cases)
+    for (U32 on : {1u, 0u}) {
+      U32 want = 0;
+      T_ETHERNET_vGetMulticastIpAddress(on ? c.sourceOn : c.sourceOff, &want);
+      *c.group = 0xDEADBEEF;
+      Set(c.key, on);
+      EXPECT_EQ(*c.group, want) << FCC_cChar(c.key, 0) << FCC_cChar(c.key, 1) << FCC_cChar(c.key, 2) << " " << on;
+    }
 }

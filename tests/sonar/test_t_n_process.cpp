@@ -131,6 +131,10 @@ TEST_F(ProcessTask, PublishesTheBottomOfASyntheticPingAfterReturningTheDescripto
   EXPECT_EQ(a.u32TimeOut, 2u);
   ASSERT_TRUE(H_DATABASE_bFetch(FCC("IDEP"), nullptr, nullptr, &a));
   EXPECT_EQ(a.u32TimeOut, 6u);
+  ASSERT_NE(a.ppcText, nullptr) << "'IDEP' carries its name table";
+  EXPECT_STREQ(a.ppcText[0], "Depth");
+  EXPECT_EQ(a.ppcText[LANGUAGE_JAPANESE][0], '\0') << "16-bit languages get the wide form";
+  EXPECT_EQ(a.ppcText[LANGUAGE_JAPANESE][1], 'D');
   F32 hardness = 0;
   EXPECT_TRUE(H_DATABASE_bFetchFloat(FCC("ITWE"), &hardness, nullptr, nullptr));
   EXPECT_EQ(hardness, -1.0f) << "not valid after one ping";

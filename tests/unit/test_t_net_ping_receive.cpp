@@ -82,8 +82,8 @@ bool WaitForDepth(const Root& r, const char* mark, double metres, int seconds, s
   return false;
 }
 
-// The emulated bottoms are 1500 m/s away, the unit reckons with 1463 m/s: 10 m shows as 9.75 m.
-double Shown(double metres) { return metres * 1463.0 / 1500.0; }
+// The stand-in places its bottoms with the unit's own speed of sound: a scene's depth is shown.
+double Shown(double metres) { return metres; }
 
 TEST(SonarShareUnits, AClientShowsItsServersSonarAndDepthAndFallsBackWhenItGoes)
 {

@@ -12,6 +12,8 @@ ssize_t HP_SONAR_nRead(int fd, void* data, size_t size) { return read(fd, data, 
 
 void HP_SONAR_vClose(int fd) { close(fd); }
 
+void HP_SONAR_vRegisterSpeedOfSound(unsigned (*)(void)) {}
+
 int HP_SONAR_nOpenAdc(const char* boardPath) { return open(boardPath, O_RDONLY); }
 
 ssize_t HP_SONAR_nReadAdc(int fd, void* data, size_t size) { return read(fd, data, size); }

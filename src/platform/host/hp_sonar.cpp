@@ -14,6 +14,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -26,7 +27,7 @@ static const size_t BLOCK_HEADER_BYTES = 4;
 static const size_t OFS_TX_FREQ = 1, OFS_TX_CYCLES = 5, OFS_SAMPLE_RATE = 22, OFS_SAMPLES = 23, OFS_NOISE = 27,
                     OFS_TX_FAIL = 33, OFS_COUNT = 140;
 static const double SAMPLE_PERIOD_US = 26.0;
-static const double SOUND_SPEED_MPS = 1500.0;
+static const double DEFAULT_SOUND_SPEED_MPS = 1500.0;
 static const long MIN_PING_SLEEP_US = 10000;
 static const unsigned long RINGDOWN_SAMPLES = 64, MIN_RISE_SAMPLES = 2, MAX_RISE_SAMPLES = 12, MIN_CORE_SAMPLES = 4;
 static const unsigned WIDE_BEAM_BELOW_KHZ = 150;
@@ -165,12 +166,25 @@ typedef struct {
   double periodUs;
   unsigned long pulseSamples;
   unsigned long coreDivisor;      // the bottom echo's core lasts its start index over this
+  double soundMps;                // the unit's speed of sound at this ping
   const unsigned char* background;  // the band's row of s_background
 } WINDOW;
+
+static std::atomic<unsigned (*)(void)> s_pfnSpeedMps{nullptr};
+
+void HP_SONAR_vRegisterSpeedOfSound(unsigned (*pfnSpeedMps)(void)) { s_pfnSpeedMps = pfnSpeedMps; }
+
+static double s_soundMps(void)
+{
+  unsigned (*f)(void) = s_pfnSpeedMps;
+  const unsigned v = f ? f() : 0;
+  return v ? (double)v : DEFAULT_SOUND_SPEED_MPS;
+}
 
 static WINDOW s_window(const unsigned char* seq)
 {
   WINDOW w;
+  w.soundMps = s_soundMps();
   w.samples = s_u32(seq + OFS_SAMPLES);
   w.noiseSamples = s_u16(seq + OFS_NOISE);
   w.periodUs = seq[OFS_SAMPLE_RATE] ? (double)seq[OFS_SAMPLE_RATE] : SAMPLE_PERIOD_US;
@@ -205,7 +219,7 @@ static double s_backgroundAt(const WINDOW& w, double rM)
 // fills the beam fades with range as the reverberation of the water does.
 static double s_loss(const WINDOW& w, double rM) { return s_backgroundAt(w, 10) - s_backgroundAt(w, rM); }
 
-static double s_rangeM(const WINDOW& w, unsigned long i) { return i * w.periodUs * SOUND_SPEED_MPS / 2e6; }
+static double s_rangeM(const WINDOW& w, unsigned long i) { return i * w.periodUs * w.soundMps / 2e6; }
 
 // Level of one bottom echo j samples after its start (below 0 when none): a rise over the
 // pulse, a strong core from the hard surface, then the weaker tail of the sediment behind it.
@@ -232,7 +246,7 @@ typedef struct {
 static BOTTOM s_bottom(const Scene& s, const WINDOW& w)
 {
   BOTTOM b;
-  b.index = (unsigned long)(s.depthM * 2e6 / SOUND_SPEED_MPS / w.periodUs);
+  b.index = (unsigned long)(s.depthM * 2e6 / w.soundMps / w.periodUs);
   const unsigned long spread = b.index / w.coreDivisor;
   b.core = spread < MIN_CORE_SAMPLES ? MIN_CORE_SAMPLES : spread;
   b.peak = s_clampByte((long)(s.bottom - s_loss(w, s.depthM)));
