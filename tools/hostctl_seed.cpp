@@ -71,6 +71,14 @@ int HOSTCTL_iSeed(int argc, char** argv)
     fprintf(stderr, "usage: korvel-hostctl seed [KEY=VALUE ...]\n");
     return 2;
   }
+  // All or nothing: every key that the store cannot keep is named, and nothing is written.
+  BOOLEAN bAllStorable = TRUE;
+  for (int i = 0; i < argc; ++i) {
+    if (H_NVRAM_bIsStorable(extra[i].id)) continue;
+    fprintf(stderr, "korvel-hostctl seed: cannot store %.4s: only S and F keys are stored settings\n", argv[i]);
+    bAllStorable = FALSE;
+  }
+  if (!bAllStorable) return 2;
   HP_vInit();
   if (H_NVRAM_eInit() == STATE_HARDWARE_FAILURE) {
     fprintf(stderr, "korvel-hostctl seed: data directory %s is not usable\n", HP_DataDir());

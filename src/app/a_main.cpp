@@ -25,6 +25,7 @@
 #include "l_utils.h"
 #include "h_fs.h"
 #include "u_convert.h"
+#include "u_shutdown.h"
 
 // Mailbox:semaphore pairs bound at start; the other mailboxes get theirs from their own task.
 static const struct {
@@ -151,6 +152,9 @@ static void s_waitForStartupTask(void)
   while (!bStartupTaskInitialized) usleep(1);
 }
 
+// On a PC a stop from outside (signal, closed window, quit time) saves the settings first.
+static void s_orderlyExit(void) { U_SHUTDOWN_vShutdown(nullptr); }
+
 void Main(void)
 {
   H_DATABASE_vInit();
@@ -163,6 +167,9 @@ void Main(void)
   L_TASK_Start(STARTTASK);
   s_waitForStartupTask();
   for (TASK t : s_mainStartOrder) L_TASK_Start(t);
+#ifdef KORVEL_HOST
+  L_UTILS_vSetOrderlyExit(s_orderlyExit);
+#endif
   A_STATUS_vServe();  // on the PC: the unit's state for korvel-hostctl status
   for (;;) sleep(3600);
 }

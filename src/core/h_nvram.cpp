@@ -525,6 +525,8 @@ BOOLEAN H_NVRAM_bLockDataDir(void)
   return !held;
 }
 
+BOOLEAN H_NVRAM_bIsStorable(FOURCHARID id) { return s_bStorable(id); }
+
 BOOLEAN H_NVRAM_bWriteFCID(NVR_ENTRY entry)
 {
   if (!s_bStorable(entry.id) || !s_bOpenStore()) return FALSE;

@@ -53,6 +53,8 @@ BOOLEAN H_NVRAM_bLockDataDir(void);
 // Stores entry.data under entry.id and marks it valid, in memory until H_NVRAM_vFlashWriteBack;
 // FALSE when the store cannot be opened or the key is not one it keeps ('F', 'S', unit header).
 BOOLEAN H_NVRAM_bWriteFCID(NVR_ENTRY entry);
+// TRUE for a key the store keeps ('S' and 'F' keys, the unit header); others are refused.
+BOOLEAN H_NVRAM_bIsStorable(FOURCHARID id);
 // Keys beginning with 'F' or 'S' and the unit-header keys: TRUE and the value when stored;
 // FALSE with id and data 0xFFFFFFFF when not; other keys FALSE, entry unchanged.
 BOOLEAN H_NVRAM_bGetItemByID(NVR_ENTRY* pEntry);

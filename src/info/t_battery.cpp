@@ -39,6 +39,14 @@ static BOOLEAN bBatHighWarningActive;
 static S8 s_s8DisplayPercentage;
 static U32 s_u32AdcTimeOut;
 static U32 s_u32AlarmMailbox;
+
+// The alarm task's mailbox, looked up when first needed: the battery task never waits for it,
+// so the voltage is published also where no alarm task runs (the System status page).
+static U32 s_alarmMailbox(void)
+{
+  if (s_u32AlarmMailbox == 0) H_DATABASE_bFetchU32(FCC("TALR"), &s_u32AlarmMailbox, nullptr, nullptr);
+  return s_u32AlarmMailbox;
+}
 static BOOLEAN s_bWaitingForShutdown;
 
 F32 T_BATTERY_fVolts(U32 u32Raw)
@@ -81,15 +89,15 @@ static void s_vCheckAlarms(F32 v)
 {
   const int lang = nCurrentLanguage();
   if (v >= HIGH_VOLTS && !bBatHighWarningActive) {
-    T_SENSOR_vRaiseAlarm(s_u32AlarmMailbox, VOLTAGE_HIGH_WARNING, s_txtInputVoltageHigh[lang], (TONE_SEQUENCE)0);
+    T_SENSOR_vRaiseAlarm(s_alarmMailbox(), VOLTAGE_HIGH_WARNING, s_txtInputVoltageHigh[lang], (TONE_SEQUENCE)0);
     bBatHighWarningActive = TRUE;
   } else if (v < HIGH_VOLTS && bBatHighWarningActive) {
-    T_SENSOR_vClearAlarm(s_u32AlarmMailbox, VOLTAGE_HIGH_WARNING);
+    T_SENSOR_vClearAlarm(s_alarmMailbox(), VOLTAGE_HIGH_WARNING);
     bBatHighWarningActive = FALSE;
   }
   if (s_fLowVoltageAlarmSetpoint <= OFF_SETPOINT) return;
   if (v <= s_fLowVoltageAlarmSetpoint && !s_bBatAlarmActive) {
-    T_SENSOR_vRaiseAlarm(s_u32AlarmMailbox, LOW_BATTERY_ALARM, s_txtLowVoltage[lang], TONE_GENERAL_ALERT);
+    T_SENSOR_vRaiseAlarm(s_alarmMailbox(), LOW_BATTERY_ALARM, s_txtLowVoltage[lang], TONE_GENERAL_ALERT);
     s_bBatAlarmActive = TRUE;
   } else if (v > s_fLowVoltageAlarmSetpoint) {
     s_bBatAlarmActive = FALSE;  // re-armed; the shown alarm stays until acknowledged
@@ -114,7 +122,7 @@ static void s_vNewSetpoint(F32 f)
 {
   s_fLowVoltageAlarmSetpoint = f;
   s_bBatAlarmActive = FALSE;
-  if (f <= OFF_SETPOINT) T_SENSOR_vClearAlarm(s_u32AlarmMailbox, LOW_BATTERY_ALARM);
+  if (f <= OFF_SETPOINT) T_SENSOR_vClearAlarm(s_alarmMailbox(), LOW_BATTERY_ALARM);
 }
 
 static void s_vNewData(const MESSAGE_NEW_DATA* m)
@@ -180,7 +188,8 @@ void T_BATTERY_vSetup(void)
   s_u32AdcTimeOut = a.u32TimeOut == DB_NEVER_STALE ? 0 : a.u32TimeOut;
   s_vCreateItems();
   H_DATABASE_bRegisterForDataWithConditions(FCC("SLBV"), M_BATTERY, TRUE, TRUE, TRUE);
-  s_u32AlarmMailbox = T_SENSOR_u32WaitForAlarmMailbox();
+  s_u32AlarmMailbox = 0;
+  s_alarmMailbox();
 }
 
 void T_BATTERY_vMain(void)

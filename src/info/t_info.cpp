@@ -172,13 +172,13 @@ static void s_registerSetupMenus(void)
 {
   static const DB_TEXT_TABLE digitsChoices[] = {T_INFO_TEXT_SmallTenths, T_INFO_TEXT_LargeTenths, T_INFO_TEXT_NoTenths};
   static const U32 digitsValues[] = {SMALL_TENTHS, LARGE_TENTHS, NO_TENTHS};
-  U_MENU_bRegisterMainSelectorMenu(T_INFO_TEXT_DigitsFormat, T_INFO_TEXT_Setup, MENU_DIGITS_FORMAT, FCC("SFMT"), 3,
+  U_MENU_bRegisterMainSelectorMenu(T_INFO_TEXT_DigitsFormat, Setup, MENU_DIGITS_FORMAT, FCC("SFMT"), 3,
                                    digitsChoices, digitsValues, M_ADVANCED);
   static const DB_TEXT_TABLE depthChoices[] = {T_INFO_TEXT_Meters, T_INFO_TEXT_Feet, T_INFO_TEXT_Fathoms};
   static const U32 depthValues[] = {U_METRES, U_FEET, U_FATHOMS};
   // domestic models offer feet and fathoms only
   const U32 first = MODEL_bDomesticModel() ? 1 : 0;
-  U_MENU_bRegisterMainSelectorMenu(T_INFO_TEXT_UnitsDepth, T_INFO_TEXT_Setup, MENU_UNITS_DEPTH, FCC("YUDP"), 3 - first,
+  U_MENU_bRegisterMainSelectorMenu(T_INFO_TEXT_UnitsDepth, Setup, MENU_UNITS_DEPTH, FCC("YUDP"), 3 - first,
                                    depthChoices + first, depthValues + first, M_BASIC);
 }
 

@@ -93,7 +93,7 @@ static void s_registerReadoutsOption(void)
 {
   static const DB_TEXT_TABLE choices[] = {T_INFO_TEXT_Boxes, T_INFO_TEXT_Overlay, T_INFO_TEXT_Off};
   static const U32 values[] = {DATA_BOXES_ON, DATA_BOXES_OVERLAY, DATA_BOXES_OFF};
-  U_MENU_bRegisterMainSelectorMenu(T_INFO_TEXT_DigitalReadouts, T_INFO_TEXT_Setup, MENU_READOUTS_OPTION, FCC("SDBO"), 3,
+  U_MENU_bRegisterMainSelectorMenu(T_INFO_TEXT_DigitalReadouts, Setup, MENU_READOUTS_OPTION, FCC("SDBO"), 3,
                                    choices, values, M_ADVANCED);
 }
 
@@ -112,29 +112,29 @@ static void s_registerSubMenuEntries(void)
   U32 option = DATA_BOXES_OVERLAY;
   H_DATABASE_bFetchU32(FCC("SDBO"), &option, nullptr, nullptr);
   const MENU_USER_LEVEL level = option == DATA_BOXES_ON ? M_ADVANCED : M_SUPER_USER;
-  static const DB_TEXT_TABLE readouts[] = {T_INFO_TEXT_SelectReadouts};
-  static const DB_TEXT_TABLE navReadouts[] = {T_INFO_TEXT_SelectNavReadouts};
-  U_MENU_bRegisterMainSubMenu(T_INFO_TEXT_SelectReadouts, T_INFO_TEXT_Setup, MENU_DIGITAL_READOUTS, readouts, readouts,
+  static const DB_TEXT_TABLE readouts[] = {Select_Readouts};
+  static const DB_TEXT_TABLE navReadouts[] = {Select_CNavigating_Readouts};
+  U_MENU_bRegisterMainSubMenu(Select_Readouts, Setup, MENU_DIGITAL_READOUTS, readouts, readouts,
                               nullptr, 1, level);
-  U_MENU_bRegisterMainSubMenu(T_INFO_TEXT_SelectNavReadouts, T_INFO_TEXT_Setup, MENU_DIGITAL_NAV_READOUTS, navReadouts,
+  U_MENU_bRegisterMainSubMenu(Select_CNavigating_Readouts, Setup, MENU_DIGITAL_NAV_READOUTS, navReadouts,
                               navReadouts, nullptr, 1, level);
 }
 
 static void s_unregisterSelectors(void)
 {
   for (int k = 0; k < INFO_BOXES; k++) {
-    U_MENU_bUnregisterSubMenuItem(T_INFO_TEXT_SelectReadouts, s_txtReadout[k]);
-    U_MENU_bUnregisterSubMenuItem(T_INFO_TEXT_SelectNavReadouts, s_txtNavReadout[k]);
+    U_MENU_bUnregisterSubMenuItem(Select_Readouts, s_txtReadout[k]);
+    U_MENU_bUnregisterSubMenuItem(Select_CNavigating_Readouts, s_txtNavReadout[k]);
   }
 }
 
 static void s_registerSelectors(void)
 {
   for (int k = 0; k < INFO_BOXES; k++) {
-    U_MENU_bRegisterSubMenuSelectorMenu(s_txtReadout[k], T_INFO_TEXT_SelectReadouts, nullptr,
+    U_MENU_bRegisterSubMenuSelectorMenu(s_txtReadout[k], Select_Readouts, nullptr,
                                         (MENU_PRIORITY)(MENU_PRIORITY_0 + k), fcidSelectionSonar[k], s_nBChoices,
                                         aBoxBChoices, aBoxBValues, M_BASIC);
-    U_MENU_bRegisterSubMenuSelectorMenu(s_txtNavReadout[k], T_INFO_TEXT_SelectNavReadouts, nullptr,
+    U_MENU_bRegisterSubMenuSelectorMenu(s_txtNavReadout[k], Select_CNavigating_Readouts, nullptr,
                                         (MENU_PRIORITY)(MENU_PRIORITY_0 + k), fcidSelectionNavigation[k],
                                         s_nBplusQChoices, aBoxBplusQChoicesTemp, aBoxBplusQValuesTemp, M_BASIC);
   }

@@ -54,6 +54,9 @@ static std::atomic<bool> s_dumping{false};
 static pthread_t s_dumpThread;
 static std::atomic<bool> s_watchdogStarted{false};
 static std::atomic<bool> s_quitTimerStarted{false};
+static std::atomic<L_UTILS_EXIT_FN> s_orderlyExit{nullptr};
+static std::atomic<bool> s_exiting{false};
+static const int ORDERLY_EXIT_SECONDS = 20;
 static U32 s_lastSysDate;
 static char* s_dataDir;
 
@@ -108,6 +111,42 @@ void L_UTILS_vDumpAll(void)
   L_MEM_Debug();
 }
 
+void L_UTILS_vSetOrderlyExit(L_UTILS_EXIT_FN fn) { s_orderlyExit.store(fn); }
+
+static pthread_mutex_t s_exitLock = PTHREAD_MUTEX_INITIALIZER;
+static pthread_cond_t s_exitDone = PTHREAD_COND_INITIALIZER;
+static bool s_exitFinished = false;
+
+static void* s_orderlyExitThread(void* arg)
+{
+  ((L_UTILS_EXIT_FN)arg)();
+  pthread_mutex_lock(&s_exitLock);
+  s_exitFinished = true;
+  pthread_cond_signal(&s_exitDone);
+  pthread_mutex_unlock(&s_exitLock);
+  return nullptr;
+}
+
+// Runs the registered orderly exit once, in a thread of its own (the caller may be a task the
+// shutdown waits on), and waits for it a bounded time: a stop never hangs on a stuck task.
+static void s_runOrderlyExit(void)
+{
+  L_UTILS_EXIT_FN fn = s_orderlyExit.exchange(nullptr);
+  if (!fn) return;
+  s_dumping.store(false);  // tasks that log while shutting down must not freeze
+  s_writeLine("orderly exit: shutting the tasks down");
+  if (!L_UTILS_threadCreateSimpleThread("exit", s_orderlyExitThread, (void*)fn)) return;
+  struct timespec until;
+  clock_gettime(CLOCK_REALTIME, &until);
+  until.tv_sec += ORDERLY_EXIT_SECONDS;
+  pthread_mutex_lock(&s_exitLock);
+  while (!s_exitFinished)
+    if (pthread_cond_timedwait(&s_exitDone, &s_exitLock, &until) == ETIMEDOUT) break;
+  const bool done = s_exitFinished;
+  pthread_mutex_unlock(&s_exitLock);
+  if (!done) s_writeLine("orderly exit: not finished in time");
+}
+
 // Signals are taken by a thread of their own (sigwaitinfo), never in a handler, so the
 // dumps and the exit run where locks and stdio are safe to use.
 static void* s_signalThread(void*)
@@ -120,7 +159,9 @@ static void* s_signalThread(void*)
     siginfo_t info;
     int sig = sigwaitinfo(&set, &info);
     if (sig < 0) continue;
+    if (s_exiting.exchange(true)) lm_exit(s_utilsFile, LINE_SIGNAL, 2);  // a second stop: at once
     if (sig == SIGINT && s_beginDump()) L_UTILS_vDumpAll();
+    s_runOrderlyExit();
     lm_exit(s_utilsFile, LINE_SIGNAL, 2);
   }
   return nullptr;
@@ -181,9 +222,10 @@ static void* lm_debug(void*)
 static void s_quit(void)
 {
   // Another thread is already dumping on its way out: wait here for the exit.
-  if (!s_beginDump()) for (;;) pause();
+  if (s_exiting.exchange(true) || !s_beginDump()) for (;;) pause();
   L_UTILS_vDumpAll();
   s_writeLine("quit seconds expired");
+  s_runOrderlyExit();
   lm_exit(s_utilsFile, LINE_QUIT, 4);
 }
 
@@ -203,6 +245,7 @@ static void* s_quitTimer(void*)
 
 static void s_checkQuitAndWatchdog(void)
 {
+  if (s_exiting.load()) return;
   if (quit_seconds != 0 && (U64)lm_gettime(nullptr) >= quit_seconds) s_quit();
   bool no = false;
   if (quit_seconds != 0 && s_quitTimerStarted.compare_exchange_strong(no, true))

@@ -37,6 +37,11 @@ const char* get_mutex_name(U32 mutex);
 const char* get_mailbox_name(U32 mbox);
 const char* get_memory_name(U32 map);
 
+// The orderly shutdown a stop by SIGTERM, SIGINT or the quit time runs before its exit status
+// (settings written); registered by the application once its tasks run. None: exit at once.
+typedef void (*L_UTILS_EXIT_FN)(void);
+void L_UTILS_vSetOrderlyExit(L_UTILS_EXIT_FN fn);
+
 // Runs the seven table dumps (task, timer, semaphore, queue, mutex, mailbox, memory) on standard error.
 void L_UTILS_vDumpAll(void);
 

@@ -70,8 +70,11 @@ static U32 s_u32LanguageInForce = 0;
 
 // ---- small helpers
 
+static std::atomic<U32> s_u32Dropped{0};
+
 static void s_vLogDrop(int line, const char* func, const char* what)
 {
+  s_u32Dropped++;
   log_me("[%d]%s: dropped: %s", line, func, what);
 }
 #define DROP(what) s_vLogDrop(__LINE__, __func__, what)
@@ -625,6 +628,19 @@ static S32 s_s32FindTab(DB_TEXT_TABLE pName)
     if (g_menu.mainMenuTabs[i].pTabTitle == pName) return i;
   return -1;
 }
+
+U32 T_MENU_u32GetTabTitles(DB_TEXT_TABLE pTab, DB_TEXT_TABLE* pTitles, U32 u32Max)
+{
+  L_MUTEX_LockWait(RES_MENU);
+  U32 n = 0;
+  S32 i = s_s32FindTab(pTab);
+  for (MENU_ITEM* p = i >= 0 ? g_menu.mainMenuTabs[i].list.pFirstItem : nullptr; p && n < u32Max; p = p->pNextMenu)
+    pTitles[n++] = p->pMenuTitle;
+  L_MUTEX_Unlock(RES_MENU);
+  return n;
+}
+
+U32 T_MENU_u32DroppedRegistrations(void) { return s_u32Dropped.load(); }
 
 static S32 s_s32FindSubMenu(DB_TEXT_TABLE pName)
 {

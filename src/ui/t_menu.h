@@ -62,3 +62,7 @@ DB_TEXT_TABLE T_MENU_pGetCurrentSubMenu(BOOLEAN bIntoData);
 DB_TEXT_TABLE T_MENU_pGetHighlightedTitle(void);
 // The titles of the open menu's rows in display order (at most u32Max); takes RES_MENU.
 U32 T_MENU_u32GetActiveTitles(DB_TEXT_TABLE* pTitles, U32 u32Max);
+// The titles of a main-menu tab's items in their order (the tab named by the menu task's own table).
+U32 T_MENU_u32GetTabTitles(DB_TEXT_TABLE pTab, DB_TEXT_TABLE* pTitles, U32 u32Max);
+// How many registrations the menu task dropped since the process started.
+U32 T_MENU_u32DroppedRegistrations(void);

@@ -490,15 +490,21 @@ static void s_ipAddress(char* out, U32 size)
   snprintf(out, size, "%s", text);
 }
 
-static void s_serialNumber(char* out, U32 size)
+// A part of the serial number the factory never stored (all ones) shows as 0.
+static unsigned s_serialPart(FOURCHARID id)
+{
+  const U32 v = s_fetchU32(id, 0);
+  return v == 0xFFFFFFFFu ? 0u : (unsigned)v;
+}
+
+void T_STARTUP_SCREENS_vFormatSerialNumber(char* out, U32 size)
 {
   U32 edu = 0;
-  if (!H_DATABASE_bFetchU32(FCC("SEDU"), &edu, nullptr, nullptr)) {
+  if (!H_DATABASE_bFetchU32(FCC("SEDU"), &edu, nullptr, nullptr) || edu == 0xFFFFFFFFu) {
     snprintf(out, size, "-----");
     return;
   }
-  snprintf(out, size, "%05u%02u%04u", (unsigned)edu, (unsigned)s_fetchU32(FCC("SEIU"), 0),
-           (unsigned)s_fetchU32(FCC("SENU"), 0));
+  snprintf(out, size, "%05u%02u%04u", (unsigned)edu, s_serialPart(FCC("SEIU")), s_serialPart(FCC("SENU")));
 }
 
 void T_STARTUP_vDrawSelfTestView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
@@ -543,7 +549,7 @@ void T_STARTUP_vDrawSelfTestView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
   y += step;
   s_statusLine(pBitmap, x0, y, s_text(s_txtModel), MODEL_pcFetchModelText((MODEL_TYPE)s_fetchU32(FCC("SMDL"), 0)));
   y += step;
-  s_serialNumber(value, sizeof value);
+  T_STARTUP_SCREENS_vFormatSerialNumber(value, sizeof value);
   s_statusLine(pBitmap, x0, y, s_text(s_txtSerialNumber), value);
   y += step;
   s_statusLine(pBitmap, x0, y, s_text(s_txtSelfTest), s_narrow(s_txtPassed));

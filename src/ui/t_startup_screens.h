@@ -48,3 +48,7 @@ void T_STARTUP_SCREENS_vFormatRunningTime(char* pBuffer, U32 u32Size, long lSeco
 // Splits a personal text at the byte 3 into at most four lines of at most 63 bytes each;
 // returns the number of lines.
 U32 T_STARTUP_SCREENS_u32PersonalLines(const char* pcText, char aLines[4][64]);
+
+// The serial number of the System status page: date code, identity and number ("-----" when the
+// date code was never stored; a missing identity or number shows as 0).
+void T_STARTUP_SCREENS_vFormatSerialNumber(char* out, U32 size);

@@ -2,6 +2,9 @@
 // the low-battery alarm and the high-voltage warning.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include <fcntl.h>
 #include <math.h>
 #include <unistd.h>
@@ -192,3 +195,18 @@ TEST_F(Battery, LostSampleChangesNothing)
 }
 
 }  // namespace
+
+TEST_F(Battery, VoltageIsPublishedWithNoAlarmTaskAndAlarmsReachOneThatStartsLater)
+{
+  H_DATABASE_vDeleteEntry(FCC("TALR"));
+  auto setup = std::async(std::launch::async, [] { T_BATTERY_vSetup(); });
+  const bool returned = setup.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  if (!returned) H_DATABASE_bUpdateEverythingU32(FCC("TALR"), M_ALARM, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  ASSERT_TRUE(returned) << "set-up waits for the alarm task";
+  Sample(13.0);
+  EXPECT_NEAR(Float(FCC("IVLT")), 13.0f, 0.02f);
+  H_DATABASE_bUpdateEverythingU32(FCC("TALR"), M_ALARM, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  Sample(18.01);  // the high input voltage warning
+  Sample(18.5);
+  EXPECT_FALSE(Drain(M_ALARM).empty());
+}

@@ -211,3 +211,25 @@ TEST_F(StartupScreens, ScreensDrawInASixteenBitLanguage)
     EXPECT_FALSE(page.changed(0x1234).empty());
   }
 }
+
+TEST_F(StartupScreens, SerialNumberShowsPartsNeverStoredAsZero)
+{
+  const U32 unset = 0xFFFFFFFFu;
+  struct Case {
+    U32 edu, eiu, enu;
+    const char* shown;
+  } cases[] = {{1, 3, 42, "00001030042"}, {1, unset, 1, "00001000001"}, {7, 2, unset, "00007020000"},
+               {unset, 1, 1, "-----"}};
+  for (const Case& c : cases) {
+    H_DATABASE_bUpdateEverythingU32(FCC("SEDU"), c.edu, P_NORMAL, D_UNSIGNED32, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingU32(FCC("SEIU"), c.eiu, P_NORMAL, D_UNSIGNED32, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingU32(FCC("SENU"), c.enu, P_NORMAL, D_UNSIGNED32, nullptr, DB_NEVER_STALE);
+    char text[32];
+    T_STARTUP_SCREENS_vFormatSerialNumber(text, sizeof text);
+    EXPECT_STREQ(text, c.shown);
+  }
+  H_DATABASE_vInit();  // never stored at all
+  char text[32];
+  T_STARTUP_SCREENS_vFormatSerialNumber(text, sizeof text);
+  EXPECT_STREQ(text, "-----");
+}

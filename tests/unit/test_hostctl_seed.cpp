@@ -1,0 +1,50 @@
+// korvel-hostctl seed: all or nothing; a key the store cannot keep is named and nothing is
+// written, so the root stays unseeded rather than half seeded.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "unit_run.h"
+
+namespace {
+
+// Runs korvel-hostctl on root: its exit status and its error output.
+int Seed(const std::string& root, const std::string& args, std::string* err)
+{
+  const std::string cmd = "KORVEL_HOST_ROOT='" + root + "' '" + unit_run::BuildDir() + "/korvel-hostctl' seed " +
+                          args + " 2>&1 >/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[512];
+  err->clear();
+  while (p && fgets(buf, sizeof buf, p)) *err += buf;
+  const int status = p ? pclose(p) : -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool Exists(const std::string& path)
+{
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+TEST(HostctlSeed, AKeyTheStoreCannotKeepIsNamedAndNothingIsWritten)
+{
+  if (!unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "korvel-hostctl not built";
+  char tmpl[] = "/tmp/ornax-seed-XXXXXX";
+  const std::string root = mkdtemp(tmpl);
+  std::string err;
+  EXPECT_EQ(Seed(root, "SSDA=8.0 YSDA=8.0 QXYZ=1", &err), 2);
+  EXPECT_NE(err.find("YSDA"), std::string::npos) << err;
+  EXPECT_NE(err.find("QXYZ"), std::string::npos) << err;
+  EXPECT_EQ(err.find("SSDA"), std::string::npos) << err;
+  EXPECT_FALSE(Exists(root + "/usr/korvel/nvr_entries.dat")) << "nothing stored";
+
+  EXPECT_EQ(Seed(root, "SSDA=8.0", &err), 0) << err;
+  EXPECT_TRUE(Exists(root + "/usr/korvel/nvr_entries.dat"));
+}
