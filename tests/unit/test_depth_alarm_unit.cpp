@@ -62,7 +62,7 @@ std::vector<Tone> AlarmTones(const std::vector<Tone>& all, size_t from = 0)
 TEST(DepthAlarmUnit, BoxAndToneOverTheShallowSimulatedBottomUntilAKeyAcknowledges)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  unit_run::UnitProcess unit({"quit_sec", "36", "nodisclaimer"}, true, kSeed, true);
+  unit_run::UnitProcess unit({"quit_sec", "90", "nodisclaimer"}, true, kSeed, true);
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("view", "21")) << "the 2-D sonar view" << unit.Log();
 
@@ -87,7 +87,7 @@ TEST(DepthAlarmUnit, BoxAndToneOverTheShallowSimulatedBottomUntilAKeyAcknowledge
   // The unit runs on to its quit time, several reminder periods after the key: at most the pulse
   // already asked for when the key came sounds after it.
   const size_t heard = unit_run::ReadBuzzer(unit).size();
-  EXPECT_EQ(unit.Wait(120), 4);
+  EXPECT_EQ(unit.Wait(180), 4);
   EXPECT_LE(AlarmTones(unit_run::ReadBuzzer(unit), heard).size(), 1u) << "the tone goes on after the acknowledgement";
   const std::string log = unit.Log();
   EXPECT_EQ(log.find("runtime error"), std::string::npos);
