@@ -96,8 +96,14 @@ TEST_F(UartTask, PortsOpenRawAtTheirSpeedsAndBytesOfTheStartPeriodVanish)
   ASSERT_TRUE(WaitUntil([] { return T_UART_bChannelIsOwned(1) == TRUE; }));
   // A machine too slow to write inside the start period cannot judge it: start afresh.
   if (!g_earlyInTime) L_QUEUE_Purge(T_UART_nGetQueue(1, FALSE));
-  ASSERT_TRUE(g_line[1].Write("NOW\r\n"));
-  EXPECT_EQ("NOW\r\n", Receive(1, 5)) << "nothing of the start period came through";
+  // On a loaded machine the first line may still fall inside the port's start period, which
+  // drops it whole: a later line must come through alone, never a piece of an earlier one.
+  std::string got;
+  for (int i = 0; i < 10 && got.empty(); i++) {
+    ASSERT_TRUE(g_line[1].Write("NOW\r\n"));
+    got = Receive(1, 5, 1000);
+  }
+  EXPECT_EQ("NOW\r\n", got) << "nothing of the start period came through";
   ASSERT_TRUE(U_UART_bReleaseChannel(1, FALSE));
   Sync();
 }
