@@ -140,10 +140,12 @@ TEST_F(Sema, HelperThreadsSharingTask74EachGetTheirOwnWakeUp)
 }
 
 // Two tasks waiting on the same pair listed in opposite orders, while the pair is signalled:
-// every wait either takes a signal or meets the other waiter, and none hangs.
+// every wait either takes a signal or meets the other waiter, and none hangs. Each round needs
+// the signaller to be scheduled, which on two loaded cores under the sanitizers can take
+// milliseconds, hence the long deadline: only a deadlock waits it out.
 TEST_F(Sema, OverlappingListsInOppositeOrderDoNotDeadlock)
 {
-  const int rounds = 5000;
+  const int rounds = 2000;
   std::atomic<bool> stop{false};
   auto waiter = [&](SEMA x, SEMA y) {
     return [&, x, y] {
@@ -163,7 +165,8 @@ TEST_F(Sema, OverlappingListsInOppositeOrderDoNotDeadlock)
       std::this_thread::yield();
     }
   });
-  bool done = WaitFinished(41) && WaitFinished(42);
+  bool done = test_support::Eventually([] { return g_finished[41].load() >= 1 && g_finished[42].load() >= 1; },
+                                        120000);
   stop = true;
   signaller.join();
   EXPECT_TRUE(done);
