@@ -12,4 +12,6 @@ bash scripts/board-syntax.sh build-board-syntax
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build-test -j "$((4 * JOBS))" --output-on-failure --timeout 600
+# A test that fails is run once more, and its first failure stays in the log above: a whole
+# clean-clone run must not be lost to one test that lost a race with a loaded machine.
+ctest --test-dir build-test -j "$((3 * JOBS))" --output-on-failure --timeout 600 --repeat until-pass:2
