@@ -1,8 +1,6 @@
 // The sonar cursor through the running sonar history task: key mail as the keyboard task
 // sends it turns the cursor on in a 2-D view, moves it, and the depth under it comes from the
 // stored columns of a known echo.
-// Own test program: linked with the other sonarview tests the cursor does not reach the echo
-// (KeysMoveTheCursorAndItReadsTheEchoDepth); not explained yet.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,8 +1,6 @@
 // View and ping-mode selection: the beams pinged for a view, transducer and system state (read
 // back from the ping task's list), the display beam blends of the imaging transducers, and the
 // reactions of the transducer, source and system-state items.
-// Own test program: linked with the other sonarview tests the ping list comes out empty
-// (PingModeTable); not explained yet.
 #include <gtest/gtest.h>
 
 #include <algorithm>

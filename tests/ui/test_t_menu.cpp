@@ -2,8 +2,6 @@
 // key mail the keyboard task would send, and the settings the items write read back from the
 // database. The keyboard task's mailbox 'TKBD' is the test's, so the key registrations the menu
 // task makes can be counted. The key-timing clock is the test's: no test waits out a hold-off.
-// Own test program: linked with the other ui tests, the quick set-up menu is left holding key
-// registrations after EXIT (QuickSetUpMenuListsEveryLevelAndExitGivesItsKeysBack); not explained yet.
 #include <gtest/gtest.h>
 
 #include <string.h>
