@@ -42,17 +42,13 @@ struct Root {
     std::filesystem::rename(root + "/dev/sonar2.new", root + "/dev/sonar2");
   }
   std::string Log() const { return unit_run::ReadAll(root + ".log"); }
-  bool WaitFor(const std::string& text, int seconds) const
-  {
-    return unit_run::WaitForFileText(root + ".log", text, seconds);
-  }
   // The shell words that start the unit with its address (and its server) in the background.
   std::string Start(const char* address, const char* server) const
   {
     std::string env = "KORVEL_HOST_ROOT='" + root + "' KORVEL_UNIT_ADDRESS=" + address;
     if (server) env += std::string(" KORVEL_SONAR_SERVER=") + server;
     return "env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY " + env + " '" + unit_run::BuildDir() +
-           "/ornax' quit_sec 90 nodisclaimer </dev/null >'" + root + ".log' 2>&1 & echo $! >'" + root + ".pid'; ";
+           "/ornax' quit_sec 300 nodisclaimer </dev/null >'" + root + ".log' 2>&1 & echo $! >'" + root + ".pid'; ";
   }
   pid_t Pid() const { return (pid_t)atoi(unit_run::ReadAll(root + ".pid").c_str()); }
 };
@@ -67,19 +63,17 @@ std::vector<double> Depths(const std::string& log, const std::string& mark, size
 }
 
 // The client's own depth, logged with every ping-depth feedback to its server (each twelfth
-// ping of the stream), and the server's, logged when that feedback arrives.
+// ping of the stream): read afterwards, to see it never went back to its own bottom.
 const char CLIENT_DEPTH[] = "T_N_PING_bHandleDataRecieve: depth ";
-const char SERVER_DEPTH[] = "depth here ";
 
-// Waits until one of the depths after mark (from offset from on) lies within 1 m of metres.
-bool WaitForDepth(const Root& r, const char* mark, double metres, int seconds, size_t from = 0)
+// Waits until the depth a unit shows ('IDEP', metres) lies within 1 m of metres.
+bool WaitForDepth(const Root& r, double metres, int seconds)
 {
-  for (int i = 0; i < seconds * 10; ++i) {
-    for (double d : Depths(r.Log(), mark, from))
-      if (d > 0 && d > metres - 1 && d < metres + 1) return true;
-    usleep(100000);
-  }
-  return false;
+  return unit_run::Within(seconds, [&] {
+    const std::string v = unit_run::Status(r.root, "IDEP")["IDEP"];
+    const double d = v.empty() ? -1 : atof(v.c_str());
+    return d > metres - 1 && d < metres + 1;
+  });
 }
 
 // The stand-in places its bottoms with the unit's own speed of sound: a scene's depth is shown.
@@ -106,26 +100,20 @@ TEST(SonarShareUnits, AClientShowsItsServersSonarAndDepthAndFallsBackWhenItGoes)
     })) << r->Log();
     EXPECT_EQ(unit_run::Hostctl(r->root, std::vector<std::string>{"key", "exit", "tap"}), 0);
   }
-  const bool connected = client.WaitFor("set source 0 to NETWORK_CLIENT_STATE_CONNECTED", 60);
-  // The server finds its own bottom, and the client finds the same in the server's pings.
-  const bool clientDepth = connected && WaitForDepth(client, CLIENT_DEPTH, Shown(10), 60);
-  const bool serverDepth = clientDepth && WaitForDepth(server, SERVER_DEPTH, Shown(10), 60);
-  const size_t movedAt = client.Log().size();
+  // The client shows the server's bottom (its own transducer sees 30 m), and the server its own.
+  const bool clientDepth = WaitForDepth(client, Shown(10), 90);
+  const bool serverDepth = clientDepth && WaitForDepth(server, Shown(10), 60);
   if (serverDepth) server.Scene("transducer=1 depth_m=14 noise=20");
-  const bool followed = serverDepth && WaitForDepth(client, CLIENT_DEPTH, Shown(14), 60, movedAt);
+  const bool followed = serverDepth && WaitForDepth(client, Shown(14), 60);
   const std::string shown = client.Log();
   kill(server.Pid(), SIGKILL);
   const size_t killedAt = shown.size();
-  bool fellBack = false;
-  for (int i = 0; followed && i < 600 && !fellBack; ++i) {
-    fellBack = client.Log().find("change source 0 to local", killedAt) != std::string::npos;
-    if (!fellBack) usleep(100000);
-  }
+  // With the server gone the client forgets it and shows its own sonar again.
+  const bool fellBack = followed && WaitForDepth(client, Shown(30), 90);
   kill(-pid, SIGKILL);
   waitpid(pid, nullptr, 0);
-  ASSERT_TRUE(connected) << client.Log();
-  EXPECT_NE(server.Log().find("register 0300007F, source type 0"), std::string::npos);
   ASSERT_TRUE(clientDepth) << client.Log();
+  EXPECT_NE(server.Log().find("register 0300007F, source type 0"), std::string::npos);
   ASSERT_TRUE(serverDepth) << server.Log();
   ASSERT_TRUE(followed) << client.Log();
   // Once it has found the server's bottom the client never goes back to its own (the first
@@ -139,6 +127,7 @@ TEST(SonarShareUnits, AClientShowsItsServersSonarAndDepthAndFallsBackWhenItGoes)
   }
   EXPECT_TRUE(fellBack) << client.Log();
   EXPECT_NE(client.Log().find("server 0200007F silent", killedAt), std::string::npos);
+  EXPECT_NE(client.Log().find("change source 0 to local", killedAt), std::string::npos);
   EXPECT_EQ(client.Log().find("runtime error"), std::string::npos);
   EXPECT_EQ(server.Log().find("runtime error"), std::string::npos);
 }
