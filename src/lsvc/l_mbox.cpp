@@ -54,7 +54,11 @@ ERC L_MBOX_DefineSema(MBOX mbox, SEMA sema)
   if (sema < 0 || sema > NUM_SEMAS) return -lsSEMA_INVALID;
   L_LOCK_vLock(&row->MboxMutex);
   row->MboxSemaphore = sema;
+  const bool waiting = row->MboxCount > 0;
   pthread_mutex_unlock(&row->MboxMutex);
+  // Mail that came before the binding raised no signal, and later mail raises none either (the
+  // mailbox is no longer empty): without this the receiver would sleep on it for ever.
+  if (sema != 0 && waiting) L_SEMA_Signal(sema);
   return 0;
 }
 

@@ -59,6 +59,24 @@ TEST_F(Mbox, PriorityOrderAndOneArrivalSignal)
   EXPECT_EQ(0, L_MBOX_DefineSema(M_NVRAM, 0));
 }
 
+// Mail sent before the receiver bound its semaphore is signalled at the binding: the first wait
+// finds it, where later sends alone (to a mailbox no longer empty) would never signal.
+TEST_F(Mbox, MailSentBeforeTheSemaphoreIsBoundSignalsAtTheBinding)
+{
+  GENERIC_MESSAGE a = Mail(CMD_ID_NEW_DATA), b = Mail(CMD_ID_NEW_DATA);
+  L_SEMA_SetPending(SEMA_MBOX_NVRAM);
+  ASSERT_EQ(0, L_MBOX_Send(M_NVRAM, &a.msghdr, NORMAL_PRIORITY, 0));
+  ASSERT_EQ(0, L_MBOX_DefineSema(M_NVRAM, SEMA_MBOX_NVRAM));
+  ASSERT_EQ(0, L_MBOX_Send(M_NVRAM, &b.msghdr, NORMAL_PRIORITY, 0));
+  EXPECT_EQ(0, L_SEMA_WaitTicks(SEMA_MBOX_NVRAM, 0));
+  EXPECT_EQ(&a.msghdr, L_MBOX_Receive(M_NVRAM));
+  EXPECT_EQ(&b.msghdr, L_MBOX_Receive(M_NVRAM));
+  EXPECT_EQ(0, L_MBOX_DefineSema(M_NVRAM, 0));
+  EXPECT_EQ(0, L_MBOX_DefineSema(M_NVRAM, SEMA_MBOX_NVRAM));  // empty: no signal
+  EXPECT_EQ(-lsTIMEOUT, L_SEMA_WaitTicks(SEMA_MBOX_NVRAM, 0));
+  EXPECT_EQ(0, L_MBOX_DefineSema(M_NVRAM, 0));
+}
+
 // The order holds when records go in after the last one, between others and at the head, also
 // once the mailbox has been drained; the pending count follows every send and receive.
 TEST_F(Mbox, OrderAndPendingCountAcrossTailAndMiddleInserts)
