@@ -167,7 +167,7 @@ static void s_positionCell(BITMAP* b, S32 x, S32 y, S32 w, U32 lang)
     BOOLEAN valid = FALSE;
     if (!H_DATABASE_bFetchFloat(r.id, &deg, &valid, nullptr) || !valid) continue;
     char text[32] = "";
-    U_NAV_vFormatPosition(r.type, deg, text, format, lang, IPS_SPACE);
+    U_NAV_vFormatPosition(r.type, deg, text, (NAV_FORMAT_ENUM)format, lang, IPS_SPACE);
     const S32 tw = (S32)G_STRING_u32GetWidth(f17, text);
     POINT at = {(PIXEL)(x + (w - tw) / 2), (PIXEL)(y + r.dy + 6)};
     G_STRING_vPut(b, s_color(35), &at, f17, text);

@@ -195,7 +195,7 @@ static void s_position(Item& it)
 {
   U32 format = 0;
   if (!H_DATABASE_bFetchU32(FCC("SIPF"), &format, nullptr, nullptr)) return s_dash(it);
-  U_NAV_vFormatPosition(it.type, it.v, it.ascii, format, it.lang, IPS_SPACE);
+  U_NAV_vFormatPosition(it.type, it.v, it.ascii, (NAV_FORMAT_ENUM)format, it.lang, IPS_SPACE);
 }
 
 static void s_percent(Item& it)

@@ -18,18 +18,6 @@ LEAST_FORM void T_NAV_INFOBOX_vGetCorvioActiveStr(char* pBuffer, U32 u32Size)
   if (pBuffer && u32Size) pBuffer[0] = 0;
 }
 
-// Degrees and decimal minutes with the hemisphere letter.
-LEAST_FORM void U_NAV_vFormatPosition(DATA_TYPE eType, double dDegrees, char* pBuffer, U32, U32, INFO_POSITION_SEPARATOR eSep)
-{
-  if (pBuffer == nullptr) return;
-  const bool lat = eType == D_POSITION_LAT;
-  const char hemi = lat ? (dDegrees < 0 ? 'S' : 'N') : (dDegrees < 0 ? 'W' : 'E');
-  const double a = fabs(dDegrees);
-  const int deg = (int)a;
-  snprintf(pBuffer, 24, lat ? "%02d\xb0%06.3f'%s%c" : "%03d\xb0%06.3f'%s%c", deg, (a - deg) * 60.0,
-           eSep == IPS_SPACE ? " " : "", hemi);
-}
-
 LEAST_FORM BOOLEAN T_CORVIO_bIsNavigationPaused(void) { return FALSE; }
 LEAST_FORM BOOLEAN T_CORVIO_bIsAnchorixActive(void) { return FALSE; }
 LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void) { return FALSE; }

@@ -23,10 +23,8 @@ void T_NAV_INFOBOX_vGetCorvioActiveStr(char* pBuffer, U32 u32Size);
 
 // Waypoints: the name of a waypoint (its least form is the menu engine's, t_menu_nbr.h).
 #include "t_menu_nbr.h"
-// Waypoints: a latitude (D_POSITION_LAT) or longitude (D_POSITION_LON) in a position format.
-typedef enum { IPS_NONE = 0, IPS_SPACE = 1 } INFO_POSITION_SEPARATOR;
-void U_NAV_vFormatPosition(DATA_TYPE eType, double dDegrees, char* pBuffer, U32 u32Format, U32 u32Lang,
-                           INFO_POSITION_SEPARATOR eSeparator);
+// Waypoints: positions as text (the navigation geometry).
+#include "u_nav.h"
 
 // Autopilot.
 BOOLEAN T_CORVIO_bIsNavigationPaused(void);

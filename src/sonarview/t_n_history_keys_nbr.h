@@ -1,12 +1,12 @@
 // Calls and state the sonar keys and cursor take from neighbouring modules: the 360 sweep
 // control (sonar history), the navigation task's cursor readouts and the integer navigation
-// maths (u_nav_nbr.h). The navigation task is not built yet: its least forms are weak, in
+// maths (u_nav.h). The navigation task is not built yet: its least forms are weak, in
 // t_n_history_keys_nbr.cpp, and go when it builds the real ones.
 #pragma once
 
 #include "h_ping.h"
 #include "l_types.h"
-#include "u_nav_nbr.h"
+#include "u_nav.h"
 
 // 360 sweep control: the INFO key and the 360 cursor pan of a 360 view; heading-offset
 // editing, the locked 360 position and the 360 cursor-key registration.

@@ -17,11 +17,8 @@ typedef struct {
   S32 nTranspFlag, nTranspColor;
 } GR_CONTEXT;
 
-// Vendor chart library: a rotation, its angle in radians and its sine and cosine times 1024.
-typedef struct {
-  double AngleRad;
-  S32 IntSinAngle, IntCosAngle;
-} GP_ROTCONTEXT;
+// Vendor chart library: a rotation (GP_ROTCONTEXT, u_nav.h).
+#include "u_nav.h"
 
 void gr_InitGC(GR_CONTEXT* pGC, S32 nWidth, S32 nHeight, U16* pBuffer);
 void gr_SetPatternStatus(GR_CONTEXT* pGC, BOOLEAN bOn);

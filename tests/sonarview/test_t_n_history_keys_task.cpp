@@ -59,10 +59,13 @@ TEST(SonarCursorThroughTheTask, KeysMoveTheCursorAndItReadsTheEchoDepth)
 
   // The pane as the 2-D draw leaves it, and a bottom echo whose depth grows by 0.1 m a column.
   CursorWindow = {0, 479, 799, 0};
-  L_MUTEX_LockWait(RES_S_INFO);
-  const float U = SonarViewInfo.Window[0].fUpperDisplayedMetres, D = SonarViewInfo.Window[0].fLowerDisplayedMetres;
-  L_MUTEX_Unlock(RES_S_INFO);
-  ASSERT_LT(U, D) << "the task has set up a depth range";
+  float U = 0, D = 0;
+  ASSERT_TRUE(Eventually([&] {
+    L_MUTEX_LockWait(RES_S_INFO);
+    U = SonarViewInfo.Window[0].fUpperDisplayedMetres, D = SonarViewInfo.Window[0].fLowerDisplayedMetres;
+    L_MUTEX_Unlock(RES_S_INFO);
+    return U < D;
+  })) << "the task has set up a depth range";
   // Every beam's store holds the echo: whichever beam the task has the pane show reads it.
   L_MUTEX_LockWait(RES_TSU);
   for (FULL_SCREEN_TSU& store : TSUStore) {

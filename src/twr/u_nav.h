@@ -1,0 +1,61 @@
+// Integer navigation geometry: table sine and cosine, rotation by an integer rotation context,
+// segment intersection and clipping, a distance test without square roots, Mercator metres to
+// chart, radar and highway-view pixels, the Mercator scale by latitude, heading arithmetic and
+// the text form of latitudes and longitudes. No state: any task may call them.
+#pragma once
+
+#include "g_bmp.h"
+#include "l_types.h"
+#include "u_convert.h"
+
+// The vendor graphics library's rotation context: its angle in radians and its sine and cosine
+// times 1,024 (the only fields the geometry reads).
+typedef struct {
+  double AngleRad;
+  S32 IntSinAngle, IntCosAngle;
+} GP_ROTCONTEXT;
+
+typedef enum {
+  F_MMDDYY = 0,
+  F_DDMMYY = 1,
+  F_YYMMDD = 2,
+  F_12HOUR = 3,
+  F_24HOUR = 4,
+  F_DD_DDDDD = 5,
+  F_DD_MM_MMM = 6,
+  F_DD_MM_SS = 7
+} NAV_FORMAT_ENUM;
+
+typedef enum { IPS_NO_SPACE = 0, IPS_SPACE = 1 } INFO_POSITION_SPACING;
+
+// Highest set bit of |value|; 0 for 0 and 1.
+S32 U_NAV_nIntLog2(S32 value);
+S32 U_NAV_nIntLog2_S64(S64 value);
+// Whole degrees to fixed point, 65,536 = 1.0.
+S32 U_NAV_nIntSin(S32 s32Degrees);
+S32 U_NAV_nIntCos(S32 s32Degrees);
+void U_NAV_vRotatePoint(const GP_ROTCONTEXT* pRot, const POINT* pBefore, POINT* pAfter);
+// Parameter along pt1-pt2 (65,536 = pt2) where it meets the line through pt3 and pt4;
+// 0x7FFFFFFF when parallel. pCross (or none) receives the cross product, clamped to S32.
+S32 U_NAV_s32LineSegmentIntersection(POINT pt1, POINT pt2, POINT pt3, POINT pt4, S32* pCross);
+BOOLEAN U_NAV_bDistanceLessThanOrEqual(POINT vector, S32 s32Threshold);
+// Cuts p0-p1 to the square [lower, upper]²; a segment wholly outside ends on the border.
+void U_NAV_vClipLineToBox(POINT* p0, POINT* p1, S32 s32Lower, S32 s32Upper);
+// Metres from the pane centre to pixels; nPixelsPerMMM is pixels per 2^20 metres.
+void U_NAV_vConvertMMToPixel(POINT* pPoint, const GP_ROTCONTEXT* pRot, const POINT* pOffset, S32 nPixelsPerMMM);
+void U_NAV_vConvertMMToPixelNoRotation(POINT* pPoint, const POINT* pOffset, S32 nPixelsPerMMM);
+void U_NAV_vConvertMMToRadarPixel(POINT* pPoint, const GP_ROTCONTEXT* pRot, const POINT* pOffset, float fPixelsPerMMM);
+void U_NAV_vConvertMMToRadarPixelNoRotation(POINT* pPoint, const POINT* pOffset, float fPixelsPerMMM);
+void U_NAV_vConvertMMToHighwayViewPixel(POINT* pPoint, S32 nAltitude, const GP_ROTCONTEXT* pRot, const POINT* pOffset,
+                                        S32 nPixelsPerMMM, S32 nEyeOffsetMM);
+// FALSE: nothing of the segment is visible (the points are unchanged).
+BOOLEAN U_NAV_bClipLineToHighwayView(POINT* p0, POINT* p1, const GP_ROTCONTEXT* pRot, S32 nEyeOffsetMM);
+// Mercator metres per 1,024 ground metres at Mercator y.
+U16 U_NAV_u16ScalingMMPerKm(S32 s32LatitudeMM);
+// The hemisphere letter, then the degrees in the format; wide text in the Unicode languages.
+void U_NAV_vFormatPosition(DATA_TYPE eType, double dDegrees, char* pBuffer, NAV_FORMAT_ENUM eFormat, U32 u32Lang,
+                           INFO_POSITION_SPACING eSpacing);
+BOOLEAN U_NAV_bParsePosition(DATA_TYPE eType, const char* pText, double* pDegrees, NAV_FORMAT_ENUM eFormat, U32 u32Lang);
+// heading1 - heading2 in -179..180; heading + offset in 0..359.
+S16 U_NAV_nHeadingDiff(U16 u16Heading1, U16 u16Heading2);
+U16 U_NAV_nHeadingSum(U16 u16Heading, S16 s16Offset);
