@@ -247,7 +247,8 @@ Bytes EventSeriesOf(EventHeader h, const std::vector<int64_t>& instants)
       continue;
     }
     const int64_t wanted = instants[k] - time - interval + h.positiveDeltaFactor;
-    const int64_t v = std::clamp<int64_t>(std::llround(double(wanted) / h.deltaFactor), 0, 0xFFFE);
+    const int64_t most = std::min<int64_t>(0xFFFE, INT32_MAX / std::max(h.deltaFactor, 1));  // a 32-bit product
+    const int64_t v = std::clamp<int64_t>(std::llround(double(wanted) / h.deltaFactor), 0, most);
     interval += v * h.deltaFactor - h.positiveDeltaFactor;
     time += interval;
     steps.push_back(uint16_t(v));

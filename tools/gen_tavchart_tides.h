@@ -101,7 +101,7 @@ Bytes ExtremesSeriesOf(const Harmonics& tide, TideHeader header, int64_t end);
 // step units; flood and ebb meet without slack samples.
 Bytes CurrentSeriesOf(const Harmonics& tide, const CurrentHeader& header, int16_t step, int count, double knotsPerMeterHour);
 // Events at the given instants: second differences in units of deltaFactor, offset by
-// positiveDeltaFactor, rounded against the rebuilt times; 0xFFFF where an instant is -1 (a day
+// positiveDeltaFactor (each step x deltaFactor within 32 bits), rounded against the rebuilt times; 0xFFFF where an instant is -1 (a day
 // without the crossing).
 Bytes EventSeriesOf(EventHeader header, const std::vector<int64_t>& instants);
 
