@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "TavException.h"
 
@@ -14,12 +15,20 @@ constexpr Int64 HalfDayMs = 43200000;
 constexpr Int64 DayMs = 86400000;
 constexpr Int64 MaxReserved = 1 << 16;
 
+// Instants and spans of forged series may lie anywhere: sums saturate.
+Int64 Plus(Int64 a, Int64 b)
+{
+  Int64 sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<Int64>::max() : std::numeric_limits<Int64>::min();
+}
+
 // W of half a cosine between two samples, at t: -1 at the later sample, 1 at the earlier. Two
 // samples at the same instant give the later one.
 double CosineAt(Int64 previousTime, Int64 nextTime, Int64 t)
 {
   if (nextTime == previousTime) return -1.0;
-  const double x = double(nextTime - t) / double(nextTime - previousTime);
+  const double x = double(__int128(nextTime) - t) / double(__int128(nextTime) - previousTime);
   return std::sin(M_PI * x - M_PI / 2);
 }
 
@@ -58,8 +67,8 @@ TavHeight ValuesFrom(Predictor& series, Int64 t, TavHeight& heightDelta, TavDate
                      TavHeight& low)
 {
   decltype(series.GetFirst()) previous, next;
-  auto p = series.GetFirstAfter(TavDateTime(t - HalfDayMs));
-  while (p.IsValid() && p.GetDateTime().msecSinceEpoch() < t + HalfDayMs) {
+  auto p = series.GetFirstAfter(TavDateTime(Plus(t, -HalfDayMs)));
+  while (p.IsValid() && p.GetDateTime().msecSinceEpoch() < Plus(t, HalfDayMs)) {
     const TavHeight h = p.GetHeight();
     if (high.IsInvalid() || h > high) high = h;
     if (low.IsInvalid() || h < low) low = h;
@@ -73,7 +82,9 @@ TavHeight ValuesFrom(Predictor& series, Int64 t, TavHeight& heightDelta, TavDate
     p = series.GetNext();
   }
   if (!next.IsValid() || !previous.IsValid()) return TavHeight();
-  timeDelta = TavDateTime(next.GetDateTime().msecSinceEpoch() - t);
+  Int64 toNext;
+  if (__builtin_sub_overflow(next.GetDateTime().msecSinceEpoch(), t, &toNext)) toNext = std::numeric_limits<Int64>::max();
+  timeDelta = TavDateTime(toNext);
   return HeightBetween(previous, next, t, &heightDelta);
 }
 
@@ -96,7 +107,7 @@ std::vector<TavHeight> RangeFrom(Predictor& series, TavDateTime startDate, TavDa
   series.GetNext();
   for (Int64 t = startDate.msecSinceEpoch(); next.IsValid() && previous.IsValid() && t <= endDate.msecSinceEpoch();) {
     heights.push_back(HeightBetween(previous, next, t));
-    t += interval.milliseconds();
+    if (__builtin_add_overflow(t, interval.milliseconds(), &t)) break;
     if (t > next.GetDateTime().msecSinceEpoch()) {
       previous = next;
       do {
@@ -206,8 +217,8 @@ TavTideCurrentPrediction TavTideStation::GetCurrentPredictionValues(TavDateTime 
   const Int64 t = dateTime.msecSinceEpoch();
   TavTideCurrentPrediction previous, next;
   float previousKnots = 0.0f, highest = 0.0f;
-  for (TavTideCurrentPrediction p = series.GetFirstAfter(TavDateTime(t - HalfDayMs));
-       p.IsValid() && p.GetDateTime().msecSinceEpoch() < t + HalfDayMs; p = series.GetNext()) {
+  for (TavTideCurrentPrediction p = series.GetFirstAfter(TavDateTime(Plus(t, -HalfDayMs)));
+       p.IsValid() && p.GetDateTime().msecSinceEpoch() < Plus(t, HalfDayMs); p = series.GetNext()) {
     if (!next.IsValid()) {
       if (t < p.GetDateTime().msecSinceEpoch()) {
         next = p;
@@ -255,7 +266,7 @@ std::vector<float> TavTideStation::GetCurrentPredictionRange(TavDateTime startDa
   for (Int64 t = startDate.msecSinceEpoch(); next.IsValid() && previous.IsValid() && t <= endDate.msecSinceEpoch();) {
     speeds.push_back(KnotsBetween(previous.GetKnots(), previous.GetDateTime().msecSinceEpoch(), next, t));
     directions.push_back(series.GetDirection(next.IsFlood() || next.IsEbb() ? next : previous));
-    t += interval.milliseconds();
+    if (__builtin_add_overflow(t, interval.milliseconds(), &t)) break;
     if (t > next.GetDateTime().msecSinceEpoch()) {
       const TavTideCurrentPrediction old = next;
       previous = next;

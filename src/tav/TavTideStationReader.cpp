@@ -74,7 +74,7 @@ TavTideStationPtr TavTideStationReader::ReadTideStation(int index)
   return keep(index, new TavTideStation(m_stationStructs[size_t(index)], m_stringDictionary, m_binaryDictionary));
 }
 
-bool TavTideStationReader::covers(const TavTideStationPtr& station, Int64 from, Int64 to)
+bool TavTideStationReader::covers(const TavTideStationPtr& station, __int128 from, __int128 to)
 {
   TavTidePredictor* series = station->TideIntervalPredictor().data();
   if (!series) series = station->TideCurrentPredictor().data();
@@ -91,7 +91,7 @@ TavTideStationPtr TavTideStationReader::ReadTideStation(int index, TavDateTime d
   checkIndex(index);
   const Int64 t = dateTime.msecSinceEpoch();
   if (const TavTideStationPtr* cached = m_stationCache.object(index)) {
-    if (covers(*cached, t - before.milliseconds(), t + after.milliseconds())) return *cached;
+    if (covers(*cached, __int128(t) - before.milliseconds(), __int128(t) + after.milliseconds())) return *cached;
   }
   const TavTimeSpan wideBefore(std::max(before.milliseconds(), MinimumWindowMs));
   const TavTimeSpan wideAfter(std::max(after.milliseconds(), MinimumWindowMs));

@@ -54,7 +54,7 @@ class TavTideStationReader : public TavBlockProcessorInterface {
   TavTideStationReader();
   void checkIndex(int index) const;
   TavTideStationPtr keep(int index, TavTideStation* station);
-  static bool covers(const TavTideStationPtr& station, Int64 from, Int64 to);
+  static bool covers(const TavTideStationPtr& station, __int128 from, __int128 to);
 
   QWeakPointer<TavTideStationReader> m_self;
   Int32 m_count = 0;

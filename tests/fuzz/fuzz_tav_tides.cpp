@@ -22,6 +22,13 @@ namespace {
 
 constexpr Int64 Day = 86400000;
 
+// Forged series start anywhere: instants a little later, kept from wrapping.
+TavDateTime Later(TavDateTime t, Int64 ms)
+{
+  Int64 sum;
+  return TavDateTime(__builtin_add_overflow(t.msecSinceEpoch(), ms, &sum) ? t.msecSinceEpoch() : sum);
+}
+
 template <class F>
 void Guarded(F f)
 {
@@ -42,7 +49,7 @@ void Walk(P& p)
   for (int k = 0; k < 300 && p.GetPrevious().IsValid(); ++k) {
   }
   p.GetFirstAfter(middle);
-  p.GetFirstAfter(TavDateTime(s.GetDateTime().msecSinceEpoch() + 1));
+  p.GetFirstAfter(Later(s.GetDateTime(), 1));
   p.PredictionCount();
 }
 
@@ -52,7 +59,7 @@ void Events(P& p)
   auto s = p.GetFirst();
   for (int k = 0; k < 300 && s.IsValid(); ++k) s = p.GetNext();
   if (p.PredictionCount() < 100000) p.LastPredictionDateTime();
-  p.GetFirstAfter(TavDateTime(p.FirstPredictionDateTime().msecSinceEpoch() + Day));
+  p.GetFirstAfter(Later(p.FirstPredictionDateTime(), Day));
 }
 
 // A dictionary whose every entry is the input.
@@ -91,14 +98,14 @@ void Station(const QByteArray& series, TavDateTime at)
     TavDateTime timeDelta;
     station.GetTidePredictionValues(t, delta, timeDelta, high, low);
     int direction = 0;
-    station.GetTideHeightAndDirection(TavDateTime(t.msecSinceEpoch() + 3600000), direction);
-    station.GetTidePredictionRange(t, TavDateTime(t.msecSinceEpoch() + Day), TavTimeSpan(360000));
+    station.GetTideHeightAndDirection(Later(t, 3600000), direction);
+    station.GetTidePredictionRange(t, Later(t, Day), TavTimeSpan(360000));
     float knots = 0, knotsHigh = 0;
     UInt16 heading = 0;
     station.GetCurrentPredictionValues(t, knots, knotsHigh, heading);
     station.GetCurrentSpeedAndDirection(t, heading);
     std::vector<UInt16> directions;
-    station.GetCurrentPredictionRange(t, TavDateTime(t.msecSinceEpoch() + Day), TavTimeSpan(360000), directions);
+    station.GetCurrentPredictionRange(t, Later(t, Day), TavTimeSpan(360000), directions);
     stationMemorySize(TavTideStationPtr(new TavTideStation(station)));
   }
 }
