@@ -287,3 +287,48 @@ TEST(TavTideStation, CurrentsTurnThroughTheInsertedSlack)
   EXPECT_EQ(station->GetCurrentSpeedAndDirection(TavDateTime(t), direction), 0.0f);
   EXPECT_EQ(direction, series->GetDirection(before));
 }
+
+TEST(TavTideStation, RisingWhileFasterThanTheDaysRangeOverADay)
+{
+  const Chart chart;
+  auto station = chart.Reader(G::StationRecordBytes(Chart::Record(0)))->ReadTideStation(0);
+  int checked = 0;
+  for (Int64 t = T0; t < T0 + 2 * Day; t += 7 * Min + 11) {
+    const double rate = chart.tide.Rate(t);  // metres per hour; the day's range is about 2 m
+    if (std::fabs(rate) > 0.02 && std::fabs(rate) < 0.25) continue;
+    int direction = 2;
+    station->GetTideHeightAndDirection(TavDateTime(t), direction);
+    EXPECT_EQ(direction, rate >= 0.25 ? 1 : rate <= -0.25 ? -1 : 0) << (t - T0) / Min << " min, " << rate << " m/h";
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
+}
+
+TEST(TavTideStation, CompressedSeriesDecodeAsPlainOnes)
+{
+  const Chart chart;
+  G::TideHeader h;
+  h.start = chart.start;
+  h.intervalFactor = Min;
+  G::TideHeader hp = h;
+  hp.flags = G::Compressed;
+  G::CurrentHeader c;
+  c.start = chart.start;
+  G::CurrentHeader cp = c;
+  cp.flags = G::Compressed;
+  auto e = TavTideExtremesPredictor::Create(Q(G::ExtremesSeriesOf(chart.tide, h, chart.end)));
+  auto ep = TavTideExtremesPredictor::Create(Q(G::ExtremesSeriesOf(chart.tide, hp, chart.end)));
+  auto k = TavTideCurrentPredictor::Create(Q(G::CurrentSeriesOf(chart.tide, c, 30, 2000, 5.0)));
+  auto kp = TavTideCurrentPredictor::Create(Q(G::CurrentSeriesOf(chart.tide, cp, 30, 2000, 5.0)));
+  ASSERT_EQ(ep->PredictionCount(), e->PredictionCount());
+  ASSERT_EQ(kp->PredictionCount(), 2000);
+  for (auto a = e->GetFirst(), b = ep->GetFirst(); a.IsValid() || b.IsValid(); a = e->GetNext(), b = ep->GetNext()) {
+    ASSERT_EQ(a.GetDateTime(), b.GetDateTime());
+    ASSERT_EQ(a.GetHeight(), b.GetHeight());
+  }
+  for (auto a = k->GetFirst(), b = kp->GetFirst(); a.IsValid() || b.IsValid(); a = k->GetNext(), b = kp->GetNext()) {
+    ASSERT_EQ(a.GetDateTime(), b.GetDateTime());
+    ASSERT_EQ(a.GetFlags(), b.GetFlags());
+    ASSERT_EQ(a.GetSpeed(), b.GetSpeed());
+  }
+}
