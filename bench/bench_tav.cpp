@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <random>
 
 #include "AesCtsDecryptor.h"
@@ -18,6 +19,8 @@
 #include "TavPage.h"
 #include "TavRecord.h"
 #include "TavBlock.h"
+#include "TavTideStationReader.h"
+#include "gen_tavchart_tides.h"
 #include "gen_tavchart.h"
 
 namespace {
@@ -177,6 +180,92 @@ void BM_MillionSizedReadsFromABlockBuffer(benchmark::State& state)
   }
 }
 BENCHMARK(BM_MillionSizedReadsFromABlockBuffer)->Unit(benchmark::kMillisecond);
+
+// Tide stations: a day curve of 241 heights against 241 single height queries at the same
+// times (counters: both in microseconds and their ratio; the curve should take 1/20 or less),
+// and a station windowed 28 days either side decoded from a year of 6-minute heights and
+// half-hourly currents.
+struct TideFixture {
+  GenTavChart::Harmonics tide = GenTavChart::PillarPoint();
+  QByteArray heights, currents;
+  Int64 start = tide.epochMs;
+
+  TideFixture()
+  {
+    GenTavChart::TideHeader h;
+    h.start = start;
+    h.flags = GenTavChart::Compressed;
+    heights = Q(GenTavChart::IntervalSeriesOf(tide, h, 366 * 240));
+    GenTavChart::CurrentHeader c;
+    c.start = start;
+    c.flags = GenTavChart::Compressed;
+    currents = Q(GenTavChart::CurrentSeriesOf(tide, c, 30, 366 * 48, 5.0));
+  }
+  static QByteArray Q(const GenTavChart::Bytes& b) { return QByteArray(b.data(), qsizetype(b.size())); }
+
+  // A dictionary of the two series.
+  TavDictionaryPtr Series() const
+  {
+    GenTavChart::Dictionary d;
+    d.entries = {heights.toStdString(), currents.toStdString()};
+    QSharedPointer<QBuffer> buffer(new QBuffer);
+    buffer->setData(Q(GenTavChart::DictionaryPayload(d)));
+    buffer->open(QIODevice::ReadOnly);
+    return TavDictionaryPtr(new TavDictionaryReader(buffer, 0, buffer->size()));
+  }
+};
+
+TavTideStationStruct TideRecord()
+{
+  TavTideStationStruct r;
+  r.StructSize = 64;
+  r.IntervalPredictionsIndex = 0;
+  r.CurrentPredictionsIndex = 1;
+  return r;
+}
+
+void BM_TideDayCurveAgainstSingleHeights(benchmark::State& state)
+{
+  static const TideFixture fixture;
+  TavTideStation station(TideRecord(), {}, fixture.Series());
+  const TavDateTime from(fixture.start + 100 * 86400000LL), to(from.msecSinceEpoch() + 86400000);
+  double curveSeconds = 0, singleSeconds = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(station.GetTidePredictionRange(from, to, TavTimeSpan(360000)));
+    auto t1 = std::chrono::steady_clock::now();
+    for (int k = 0; k <= 240; ++k) {
+      TavHeight delta, high, low;
+      TavDateTime timeDelta;
+      benchmark::DoNotOptimize(station.GetTidePredictionValues(TavDateTime(from.msecSinceEpoch() + k * 360000LL), delta,
+                                                               timeDelta, high, low));
+    }
+    auto t2 = std::chrono::steady_clock::now();
+    curveSeconds += std::chrono::duration<double>(t1 - t0).count();
+    singleSeconds += std::chrono::duration<double>(t2 - t1).count();
+  }
+  const double n = double(state.iterations());
+  state.counters["curve_us"] = curveSeconds / n * 1e6;
+  state.counters["singles_us"] = singleSeconds / n * 1e6;
+  state.counters["ratio"] = curveSeconds / singleSeconds;
+}
+BENCHMARK(BM_TideDayCurveAgainstSingleHeights)->Unit(benchmark::kMillisecond);
+
+void BM_TideStationWindowOf28Days(benchmark::State& state)
+{
+  static const TideFixture fixture;
+  const TavDictionaryPtr series = fixture.Series();
+  const TavTimeSpan window(TavTideStationReader::MinimumWindowMs);
+  int cost = 0;
+  for (auto _ : state) {
+    TavTideStationPtr station(new TavTideStation(TideRecord(), {}, series, TavDateTime(fixture.start + 180 * 86400000LL),
+                                                 window, window));
+    cost = stationMemorySize(station);
+    benchmark::DoNotOptimize(station);
+  }
+  state.counters["cache_cost_bytes"] = cost;
+}
+BENCHMARK(BM_TideStationWindowOf28Days)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -28,7 +28,8 @@ def standins(archive):
         if not m or member is None or not re.search(r"_nbr\.(cpp|c)\.o$", member):
             continue
         flags, section, sym = m.groups()
-        if section in ("*UND*", "*ABS*") or "._Z" in section or sym.startswith(("__odr_asan", "__asan", "__ubsan", "DW.ref.")):
+        # .qtversion: the version tag every object that includes a Qt header carries
+        if section in ("*UND*", "*ABS*", ".qtversion") or "._Z" in section or sym.startswith(("__odr_asan", "__asan", "__ubsan", "DW.ref.")):
             continue
         if flags[0] in "gu" or flags[1] == "w":
             yield sym, flags[1] == "w"

@@ -1,17 +1,21 @@
-// Taking tide stations from their blocks.
+// Reading tide stations and keeping the decoded ones.
 #include "TavTideStationReader.h"
 
 #include <QBuffer>
+#include <algorithm>
 
 #include "TavBlock.h"
 #include "TavException.h"
-#include "TavRecord.h"
 
 namespace TavLib {
 
-QSharedPointer<TavTideStationReader> TavTideStationReader::Create()
+TavTideStationReader::TavTideStationReader() : m_stationCache(MaxCacheCost) {}
+
+TavTideStationReaderPtr TavTideStationReader::Create()
 {
-  return QSharedPointer<TavTideStationReader>(new TavTideStationReader);
+  TavTideStationReaderPtr reader(new TavTideStationReader);
+  reader->m_self = reader;
+  return reader;
 }
 
 bool TavTideStationReader::CheckBlockId(TavBlockId id)
@@ -19,32 +23,80 @@ bool TavTideStationReader::CheckBlockId(TavBlockId id)
   return id == TavBlockId_TideStations;
 }
 
-bool TavTideStationReader::ProcessBlock(QSharedPointer<TavLib::TavBlock> block, Int64, QSharedPointer<TavLib::TavFileSource>)
+bool TavTideStationReader::ProcessBlock(QSharedPointer<TavLib::TavBlock> block, Int64 offset,
+                                        QSharedPointer<TavLib::TavFileSource> source)
 {
-  if (block.isNull()) return true;
-  const TavQBufferPtr buffer = block->Buffer();
-  while (buffer->bytesAvailable() >= 4) {
-    const qint64 at = buffer->pos();
-    TavTideStationStruct station;
-    // A record must move the position on: a size below its own field, or one running past the
-    // block, ends the block's stations.
-    if (!ReadPeekedSize<TavTideStationStruct, Int32>(station, buffer.data())) break;
-    if (station.StructSize < 4 || at + station.StructSize > buffer->size()) break;
-    m_stations.append(station);
-  }
+  const DictionaryLanguage language = DictionaryLanguage(0);
+  TavDictionaryPtr strings = TavFileSourceDictionary(source, offset, TavBlockId_TideAndCurrentsDictionary, language);
+  TavDictionaryPtr predictions = TavFileSourceDictionary(source, offset, TavBlockId_TidePredictions, language);
+  ReadStationBlock(block, strings, predictions);
   return true;
 }
 
-QSharedPointer<TavTideStation> TavTideStationReader::ReadTideStation(int index) const
+void TavTideStationReader::ReadStationBlock(const QSharedPointer<TavLib::TavBlock>& block,
+                                            TavDictionaryPtr stringDictionary, TavDictionaryPtr binaryDictionary)
 {
-  if (index < 0 || index >= Count()) throw TavTideCurrentException("Station index out of range.");
-  return QSharedPointer<TavTideStation>(new TavTideStation(m_stations[index]));
+  m_stringDictionary = stringDictionary;
+  m_binaryDictionary = binaryDictionary;
+  m_stationStructs.clear();
+  m_count = 0;
+  if (block.isNull()) throw TavTideCurrentException("Error reading tide station struct.");
+  const TavQBufferPtr buffer = block->Buffer();
+  const TavTideStationStruct first(buffer, TavTideStationStruct::StoredSize);
+  const Int32 stride = first.StructSize;
+  if (stride <= 0) return;  // no stride to lay the records out by
+  const Int32 count = Int32(buffer->size() / stride);
+  m_stationStructs.resize(size_t(count));
+  for (Int32 i = 0; i < count; ++i) {
+    buffer->seek(qint64(i) * stride);
+    m_stationStructs[size_t(i)] = TavTideStationStruct(buffer, stride);
+  }
+  m_count = count;
 }
 
-QSharedPointer<TavTideStation> TavTideStationReader::ReadTideStation(int index, TavDateTime, TavTimeSpan,
-                                                                     TavTimeSpan) const
+void TavTideStationReader::checkIndex(int index) const
 {
-  return ReadTideStation(index);  // no predictions until the tide subsystem makes them
+  if (index < 0 || index >= m_count) throw TavTideCurrentException("Station index out of range.");
+}
+
+TavTideStationPtr TavTideStationReader::keep(int index, TavTideStation* station)
+{
+  const TavTideStationPtr kept(station);
+  // A station dearer than the whole cache is handed out but not kept.
+  m_stationCache.insert(index, new TavTideStationPtr(kept), stationMemorySize(kept));
+  return kept;
+}
+
+TavTideStationPtr TavTideStationReader::ReadTideStation(int index)
+{
+  checkIndex(index);
+  if (const TavTideStationPtr* cached = m_stationCache.object(index)) return *cached;
+  return keep(index, new TavTideStation(m_stationStructs[size_t(index)], m_stringDictionary, m_binaryDictionary));
+}
+
+bool TavTideStationReader::covers(const TavTideStationPtr& station, __int128 from, __int128 to)
+{
+  TavTidePredictor* series = station->TideIntervalPredictor().data();
+  if (!series) series = station->TideCurrentPredictor().data();
+  if (!series) series = station->TideExtremesPredictor().data();
+  if (!series) return false;
+  const Int64 first = series->FirstPredictionDateTime().msecSinceEpoch();
+  const Int64 last = series->LastPredictionDateTime().msecSinceEpoch();
+  return first >= 0 && last >= 0 && first < from && to < last;
+}
+
+TavTideStationPtr TavTideStationReader::ReadTideStation(int index, TavDateTime dateTime, TavTimeSpan before,
+                                                        TavTimeSpan after)
+{
+  checkIndex(index);
+  const Int64 t = dateTime.msecSinceEpoch();
+  if (const TavTideStationPtr* cached = m_stationCache.object(index)) {
+    if (covers(*cached, __int128(t) - before.milliseconds(), __int128(t) + after.milliseconds())) return *cached;
+  }
+  const TavTimeSpan wideBefore(std::max(before.milliseconds(), MinimumWindowMs));
+  const TavTimeSpan wideAfter(std::max(after.milliseconds(), MinimumWindowMs));
+  return keep(index, new TavTideStation(m_stationStructs[size_t(index)], m_stringDictionary, m_binaryDictionary,
+                                        dateTime, wideBefore, wideAfter));
 }
 
 }  // namespace TavLib

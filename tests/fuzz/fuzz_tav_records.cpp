@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     phase.Read(bytes, s);
   }
   FlavouredRecords(block.Buffer());
-  TavTideStationReader::Create()->ProcessBlock(QSharedPointer<TavBlock>(new TavBlock(block)), 0, {});
+  Guarded([&] { TavTideStationReader::Create()->ProcessBlock(QSharedPointer<TavBlock>(new TavBlock(block)), 0, {}); });
 
   const int fd = memfd_create("records", 0);
   if (fd < 0 || write(fd, bytes.constData(), size_t(bytes.size())) != ssize_t(bytes.size())) abort();
