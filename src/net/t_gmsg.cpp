@@ -208,11 +208,15 @@ void T_GMSG_vInit(void)
 {
   s_bShutdown = false;
   T_ETHERNET_vRegisterWithUi();
+  // The arrival semaphore is bound before the mailbox is published. Mail that came before the
+  // binding (a task may send as soon as this one is started) raised no signal, so it is raised
+  // here: the first wait then reads the mailbox, empty or not.
+  L_MBOX_DefineSema(M_GMSG, SEMA_MBOX_GMSG);
+  L_SEMA_Signal(SEMA_MBOX_GMSG);
   if (H_DATABASE_bUpdateEverythingU32(FCC("TMSG"), M_GMSG, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the GMSG Task Maibox");
     U_RESET_vReset(FALSE, FALSE);
   }
-  L_MBOX_DefineSema(M_GMSG, SEMA_MBOX_GMSG);
   if (!s_pTimer) s_pTimer = L_TIMER_Allocate();
   if (s_pTimer) L_TIMER_Start(s_pTimer, TIMER_MS, TIMER_MS, SEMA_TIMER_GMSG);
 }
@@ -249,8 +253,13 @@ static void s_postNewMessage(GMSG_REG_MAILBOX_NODE* n, int fd)
   if (L_MBOX_Send(M_GMSG, &m->GenericMessage.msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(m);
 }
 
+// Whether the readiness seen for a descriptor is still its own: true while no registry socket
+// has been closed since the watched set was built (u32Closed). Asked once every hold is taken,
+// because a descriptor closed meanwhile may already be in use again for another socket.
+static bool s_stillSame(U32 u32Closed) { return U_GMSG_u32SocketsClosed() == u32Closed; }
+
 // A readable UDP mailbox: the first time only its connection record is made.
-static void s_udpReadable(GMSG_REG_MAILBOX_NODE* n, int fd)
+static void s_udpReadable(GMSG_REG_MAILBOX_NODE* n, int fd, U32 u32Closed)
 {
   GMSG_MAILBOX* mb = &n->Mailbox;
   GMSG_SOCKET_NODE* sn = U_GMSG_pAcquireSocketNodeByFd(mb, fd, TRUE);
@@ -259,22 +268,29 @@ static void s_udpReadable(GMSG_REG_MAILBOX_NODE* n, int fd)
     U_GMSG_bReleaseMailboxNode(n, TRUE);
     return;
   }
-  if (GMSG_bMsgAvailableUdp(&mb->MsgObject.Socket)) {
+  if (s_stillSame(u32Closed) && GMSG_bMsgAvailableUdp(&mb->MsgObject.Socket)) {
     s_postNewMessage(n, fd);  // both holds stay until the message task has read
     return;
   }
   // Nothing of at least one byte: take the empty datagram or the error off the socket.
-  U8 scratch[1];
-  GSOCKET_nReceiveFrom(&mb->MsgObject.Socket, scratch, sizeof scratch);
+  if (s_stillSame(u32Closed)) {
+    U8 scratch[1];
+    GSOCKET_nReceiveFrom(&mb->MsgObject.Socket, scratch, sizeof scratch);
+  }
   U_GMSG_bReleaseSocketNode(mb, sn, TRUE);
   U_GMSG_bReleaseMailboxNode(n, TRUE);
 }
 
-static void s_connectionReadable(GMSG_REG_MAILBOX_NODE* n, int fd)
+static void s_connectionReadable(GMSG_REG_MAILBOX_NODE* n, int fd, U32 u32Closed)
 {
   GMSG_MAILBOX* mb = &n->Mailbox;
   GMSG_SOCKET_NODE* sn = U_GMSG_pAcquireSocketNodeByFd(mb, fd, TRUE);
   if (!sn) {
+    U_GMSG_bReleaseMailboxNode(n, TRUE);
+    return;
+  }
+  if (!s_stillSame(u32Closed)) {  // another socket now: the next round looks again
+    U_GMSG_bReleaseSocketNode(mb, sn, TRUE);
     U_GMSG_bReleaseMailboxNode(n, TRUE);
     return;
   }
@@ -288,7 +304,7 @@ static void s_connectionReadable(GMSG_REG_MAILBOX_NODE* n, int fd)
   U_GMSG_bReleaseMailboxNode(n, TRUE);
 }
 
-static void s_readable(int fd)
+static void s_readable(int fd, U32 u32Closed)
 {
   GMSG_REG_MAILBOX_NODE* n = U_GMSG_pAcquireMailboxNodeByFd(fd, TRUE);
   if (!n) return;
@@ -298,23 +314,25 @@ static void s_readable(int fd)
     return;
   }
   if (mb->bUdp) {
-    s_udpReadable(n, fd);
+    s_udpReadable(n, fd, u32Closed);
   } else if (fd == mb->MsgObject.Socket.nSocket) {
     GMSG_SOCKET s;
-    if (GMSG_bAcceptMessage(mb, &s) && !U_GMSG_pAddNewSocketNode(mb, &s)) GSOCKET_bClose(&s.Socket);
+    if (s_stillSame(u32Closed) && GMSG_bAcceptMessage(mb, &s) && !U_GMSG_pAddNewSocketNode(mb, &s))
+      GSOCKET_bClose(&s.Socket);
     U_GMSG_bReleaseMailboxNode(n, TRUE);
   } else {
-    s_connectionReadable(n, fd);
+    s_connectionReadable(n, fd, u32Closed);
   }
 }
 
-static void s_exceptional(int fd)
+static void s_exceptional(int fd, U32 u32Closed)
 {
   GMSG_REG_MAILBOX_NODE* n = U_GMSG_pAcquireMailboxNodeByFd(fd, FALSE);
   if (!n) return;
   GMSG_MAILBOX* mb = &n->Mailbox;
   if (fd != mb->MsgObject.Socket.nSocket)  // ignored on a listening socket
-    if (GMSG_SOCKET_NODE* sn = U_GMSG_pFindSocketNodeByFd(mb, fd)) U_GMSG_bDeleteSocketNode(mb, sn);
+    if (GMSG_SOCKET_NODE* sn = U_GMSG_pFindSocketNodeByFd(mb, fd))
+      if (s_stillSame(u32Closed)) U_GMSG_bDeleteSocketNode(mb, sn);
   U_GMSG_bReleaseMailboxNode(n, FALSE);
 }
 
@@ -328,6 +346,7 @@ void T_GMSG_vSocketRound(void)
 {
   fd_set readable;
   int nMax;
+  const U32 closed = U_GMSG_u32SocketsClosed();
   if (s_bShutdown || !U_GMSG_bGetMailboxFdSet(&readable, &nMax)) {
     s_waitForWork();
     return;
@@ -336,9 +355,9 @@ void T_GMSG_vSocketRound(void)
   fd_set exceptional = readable;
   struct timeval wait = {0, SELECT_WAIT_US};
   if (select(nMax + 1, &readable, nullptr, &exceptional, &wait) <= 0) return;
-  for (int fd = 0; fd <= nMax; ++fd) {
-    if (FD_ISSET(fd, &readable)) s_readable(fd);
-    else if (FD_ISSET(fd, &exceptional)) s_exceptional(fd);
+  for (int fd = 0; fd <= nMax && s_stillSame(closed); ++fd) {
+    if (FD_ISSET(fd, &readable)) s_readable(fd, closed);
+    else if (FD_ISSET(fd, &exceptional)) s_exceptional(fd, closed);
   }
 }
 

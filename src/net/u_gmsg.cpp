@@ -8,6 +8,8 @@
 
 #include <string.h>
 
+#include <atomic>
+
 #include "h_memory.h"
 #include "l_mutex.h"
 #include "l_sema.h"
@@ -15,6 +17,7 @@
 
 static GMSG_REG_MAILBOX_LIST s_RegMailboxList = {nullptr};
 static U_GMSG_STATUS_REPLY_FP s_pfStatusForTest = nullptr;
+static std::atomic<U32> s_u32SocketsClosed{0};  // counted before each close
 
 namespace {
 struct RegistryLock : MUTEX_LOCKED {
@@ -45,6 +48,7 @@ static void s_destroySocketNode(GMSG_MAILBOX* mb, GMSG_SOCKET_NODE* sn, BOOLEAN 
 {
   if (!s_sharesMailboxSocket(mb, sn)) {
     if (bTell) s_tellDisconnect(mb, &sn->MsgSocket.MsgAddress);
+    ++s_u32SocketsClosed;
     GSOCKET_bClose(&sn->MsgSocket.Socket);
   }
   H_MEMORY_vFree(sn);
@@ -177,6 +181,7 @@ static void s_destroyMailboxNode(GMSG_REG_MAILBOX_NODE* n)
     mb->MsgSocketInfo.pHead = sn->pNext;
     s_destroySocketNode(mb, sn, FALSE);
   }
+  ++s_u32SocketsClosed;
   GMSG_bCloseMailbox(mb);
   H_MEMORY_vFree(n);
 }
@@ -337,6 +342,8 @@ BOOLEAN U_GMSG_bGetSocketInfoFdSet(GMSG_MAILBOX* mb, fd_set* pSet, int* pnMax)
       s_addFd(sn->MsgSocket.Socket.nSocket, pSet, pnMax);
   return TRUE;
 }
+
+U32 U_GMSG_u32SocketsClosed(void) { return s_u32SocketsClosed.load(); }
 
 BOOLEAN U_GMSG_bGetMailboxFdSet(fd_set* pSet, int* pnMax)
 {

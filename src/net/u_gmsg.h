@@ -136,6 +136,10 @@ BOOLEAN U_GMSG_bSignal(GMSG_REG_MAILBOX_NODE* pNode);
 // registered mailbox is free of reading holds.
 BOOLEAN U_GMSG_bGetMailboxFdSet(fd_set* pSet, int* pnMax);
 BOOLEAN U_GMSG_bGetSocketInfoFdSet(GMSG_MAILBOX* pMailbox, fd_set* pSet, int* pnMax);
+// How many sockets of the registry have been closed so far. A closed descriptor's number is
+// soon reused, so a wait's result is only acted on while this has not moved since the set of
+// descriptors was built.
+U32 U_GMSG_u32SocketsClosed(void);
 
 GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNode(GMSG_MAILBOX* pMailbox, const GMSG_SOCKET* pSocket);
 GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNodeUdp(GMSG_MAILBOX* pMailbox);

@@ -10,7 +10,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "lsvc_fixture.h"
@@ -18,6 +21,7 @@
 #include "h_memory.h"
 #include "hp_udp.h"
 #include "l_mutex.h"
+#include "net_deadline.h"
 #include "net_namespace.h"
 #include "t_gmsg.h"
 #include "database_msg.h"
@@ -135,9 +139,13 @@ class MessageTasks : public testing::Test {
     lsvc_test::StartTask(GMSGSOCKETTASK, T_GMSG_vSocketMain);
     s_ready = true;
   }
+  // Generous for a loaded machine: the slowest case waits out a 3-second request time-out.
+  std::unique_ptr<net_test::CaseDeadline> deadline;
+
   void SetUp() override
   {
     if (!s_ready) GTEST_SKIP() << "no network namespace of our own here";
+    deadline = std::make_unique<net_test::CaseDeadline>(std::chrono::seconds(120));
     static U16 next = 53000;
     port = next;
     next += 4;
@@ -331,8 +339,10 @@ TEST_F(MessageTasks, AMalformedHeaderClosesTheConnectionAndTellsTheOwner)
   H_MEMORY_vDumpMail(&m->msghdr);
   EXPECT_NE(log.find("GMSG_nReceiveSocket: msg header signature error"), std::string::npos);
   EXPECT_NE(log.find("T_GMSG_vHandleNewMessage: Receive Message Failure"), std::string::npos);
+  pollfd closed = {peer.fd, POLLIN, 0};
+  ASSERT_EQ(poll(&closed, 1, 10000), 1) << "closed by the unit";
   char byte;
-  EXPECT_EQ(recv(peer.fd, &byte, 1, 0), 0) << "closed by the unit";
+  EXPECT_EQ(recv(peer.fd, &byte, 1, MSG_DONTWAIT), 0) << "closed by the unit";
   EXPECT_TRUE(U_GMSG_bSendMsgNoReply(OWNER, Self(), GMSG_ID_TEST, nullptr, nullptr, 1));
   Dispatch(OWNER);
 }
