@@ -87,9 +87,23 @@ BOOLEAN U_GMSG_bHandleReceive(MSG_GMSG_RECEIVE* pMail);
 BOOLEAN U_GMSG_bSkipReceive(MSG_GMSG_RECEIVE* pMail);
 
 // Sending.
+// The options of the other transport, the UDP send task.
+typedef struct {
+  BOOLEAN bRaw;         // the payload's bytes go as they are (an H_MEMORY block)
+  U32 u32DataLength;    // their number
+  U32 u32MultiPacket;   // cut into segments when not 0
+} GMSG_ALT_TRANSPORT;
+
+// pAlt: the message goes to the UDP send task, which owns it (a raw payload too) once this
+// returns TRUE; on FALSE a raw payload is still the caller's.
 BOOLEAN U_GMSG_bSend(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId,
                      const G_DATA_TYPE* pDataType, void* pvPayload, U64 u64Token, U64 u64ReplyToken, U32 u32Flags,
-                     BOOLEAN bUdp, U32 u32UdpLength, BOOLEAN bAsync, U32 u32TimeoutInMs);
+                     const GMSG_ALT_TRANSPORT* pAlt, BOOLEAN bUdp, U32 u32UdpLength, BOOLEAN bAsync,
+                     U32 u32TimeoutInMs);
+// Posts to the UDP send task (see U_GMSG_bSend's pAlt); FALSE when the mailbox is unknown.
+BOOLEAN U_GMSG_bSendMsgNoReplyAlt(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId,
+                                  const G_DATA_TYPE* pDataType, void* pvPayload, U64 u64Token,
+                                  const GMSG_ALT_TRANSPORT* pAlt);
 BOOLEAN U_GMSG_bSendMsgNoReply(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId,
                                const G_DATA_TYPE* pDataType, void* pvPayload, U64 u64Token);
 BOOLEAN U_GMSG_bRequest(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId,
