@@ -29,8 +29,12 @@ struct RegistryLock : MUTEX_LOCKED {
 // ---------------------------------------------------------------------------------------------
 // Connections
 
+// An owner that unregistered hears nothing more of that registration: the check and the post
+// are one step under the registry lock, so nothing is posted once the unregistration returned.
 static void s_tellDisconnect(GMSG_MAILBOX* mb, const GMSG_ADDRESS* pPeer)
 {
+  RegistryLock lock;
+  if (mb->bMarkForDelete) return;
   MSG_GMSG_DISCONNECT* m = (MSG_GMSG_DISCONNECT*)H_MEMORY_pvCalloc(1, sizeof *m);
   if (!m) return;
   m->GenericMessage.Cmd = CMD_ID_GMSG_DISCONNECT;
@@ -112,6 +116,14 @@ GMSG_SOCKET_NODE* U_GMSG_pFindSocketNodeByFd(GMSG_MAILBOX* mb, int nSocket)
   MUTEX_LOCKED lock(mb->MsgSocketInfo.SocketInfoMutex);
   for (GMSG_SOCKET_NODE* sn = mb->MsgSocketInfo.pHead; sn; sn = sn->pNext)
     if (!sn->bMarkForDelete && sn->MsgSocket.Socket.nSocket == nSocket) return sn;
+  return nullptr;
+}
+
+GMSG_SOCKET_NODE* U_GMSG_pFindReadingSocketNode(GMSG_MAILBOX* mb, int nSocket)
+{
+  MUTEX_LOCKED lock(mb->MsgSocketInfo.SocketInfoMutex);
+  for (GMSG_SOCKET_NODE* sn = mb->MsgSocketInfo.pHead; sn; sn = sn->pNext)
+    if (sn->nReading > 0 && sn->MsgSocket.Socket.nSocket == nSocket) return sn;
   return nullptr;
 }
 
@@ -243,6 +255,17 @@ GMSG_REG_MAILBOX_NODE* U_GMSG_pFindMailboxNodeById(MBOX Mailbox)
 {
   RegistryLock lock;
   return s_findById(Mailbox);
+}
+
+GMSG_REG_MAILBOX_NODE* U_GMSG_pFindReadingMailboxNode(MBOX Mailbox, int nSocket)
+{
+  RegistryLock lock;
+  for (GMSG_REG_MAILBOX_NODE* n = s_RegMailboxList.pHead; n; n = n->pNext) {
+    GMSG_MAILBOX* mb = &n->Mailbox;
+    if (mb->RtxcMailbox != Mailbox || mb->nReading == 0) continue;
+    if (mb->MsgObject.Socket.nSocket == nSocket || U_GMSG_pFindReadingSocketNode(mb, nSocket)) return n;
+  }
+  return nullptr;
 }
 
 GMSG_REG_MAILBOX_NODE* U_GMSG_pFindMailboxNodeByFd(int nSocket)

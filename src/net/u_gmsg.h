@@ -137,6 +137,9 @@ BOOLEAN U_GMSG_bAddMailboxNode(GMSG_REG_MAILBOX_NODE* pNode);
 BOOLEAN U_GMSG_bDeleteMailboxNode(GMSG_REG_MAILBOX_NODE* pNode);
 BOOLEAN U_GMSG_bDeleteMailboxNodeById(MBOX Mailbox);
 GMSG_REG_MAILBOX_NODE* U_GMSG_pFindMailboxNodeById(MBOX Mailbox);
+// The node of Mailbox, unregistered meanwhile or not, whose reading hold the socket task took
+// for descriptor nSocket: the mailbox may have been registered anew since, on other sockets.
+GMSG_REG_MAILBOX_NODE* U_GMSG_pFindReadingMailboxNode(MBOX Mailbox, int nSocket);
 GMSG_REG_MAILBOX_NODE* U_GMSG_pFindMailboxNodeByFd(int nSocket);
 GMSG_REG_MAILBOX_NODE* U_GMSG_pFindMailboxNodeWithExpiredRequest(GMSG_REQUEST* pExpired);
 GMSG_REG_MAILBOX_NODE* U_GMSG_pAcquireMailboxNodeById(MBOX Mailbox, BOOLEAN bRead);
@@ -160,6 +163,8 @@ GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNodeUdp(GMSG_MAILBOX* pMailbox);
 BOOLEAN U_GMSG_bAddSocketNode(GMSG_MAILBOX* pMailbox, GMSG_SOCKET_NODE* pNode);
 BOOLEAN U_GMSG_bDeleteSocketNode(GMSG_MAILBOX* pMailbox, GMSG_SOCKET_NODE* pNode);
 GMSG_SOCKET_NODE* U_GMSG_pFindSocketNodeByFd(GMSG_MAILBOX* pMailbox, int nSocket);
+// The connection of nSocket that has a reading hold, marked for deletion or not.
+GMSG_SOCKET_NODE* U_GMSG_pFindReadingSocketNode(GMSG_MAILBOX* pMailbox, int nSocket);
 GMSG_SOCKET_NODE* U_GMSG_pFindSocketNodeByAddress(GMSG_MAILBOX* pMailbox, const GMSG_ADDRESS* pAddress);
 GMSG_SOCKET_NODE* U_GMSG_pAcquireSocketNodeByFd(GMSG_MAILBOX* pMailbox, int nSocket, BOOLEAN bRead);
 GMSG_SOCKET_NODE* U_GMSG_pAcquireSocketNodeByAddress(GMSG_MAILBOX* pMailbox, const GMSG_ADDRESS* pAddress);
