@@ -10,6 +10,7 @@
 #include "h_memory.h"
 #include "hp_udp.h"
 #include "lsvc_fixture.h"
+#include "net_deadline.h"
 #include "net_namespace.h"
 #include "t_gmsg.h"
 #include "u_gmsg.h"
@@ -97,6 +98,7 @@ int RequestsCrossAndAStoppedUnitIsReported()
                                       {0, nullptr, nullptr, nullptr, nullptr}};
   const pid_t there = net_test::StartPeerUnit(HERE_IP, THERE_IP, Serve);
   if (there < 0) return 0;  // no namespaces here: nothing to show
+  const net_test::CaseDeadline deadline(std::chrono::seconds(120));  // registering and sending wait
   StartUnit();
   if (!U_GMSG_bRegisterMailbox(M_GMSG_TEST, RES_GMSG_TEST, SEMA_GMSG_TEST, map, HERE_PORT)) return 1;
   const GMSG_ADDRESS address = At(THERE_IP, THERE_PORT);
