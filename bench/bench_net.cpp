@@ -1,16 +1,27 @@
 // Unit-network layer: composing and parsing a status message (goal: one million a second on one
-// core), and a 100 kB message from one socket to another over a veth pair in a network
-// namespace of the program's own (goal: under 2 ms).
+// core), a 100 kB message from one socket to another over a veth pair (goal: under 2 ms), and
+// 1,000 requests a second answered between two units, each a process with its message tasks in
+// a network namespace of its own (goal: a 99th percentile under 20 ms).
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
 #include <sched.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 #include "gmsg.h"
+#include "h_database.h"
 #include "h_memory.h"
+#include "hp_udp.h"
+#include "lsvc_fixture.h"
+#include "net_namespace.h"
+#include "t_gmsg.h"
+#include "u_gmsg.h"
 
 // Compose (header, serialized body, tokens), the header's byte image and back, and the rebuild
 // of the payload a receiver does.
@@ -34,14 +45,13 @@ static void BM_ComposeParseStatus(benchmark::State& state)
 }
 BENCHMARK(BM_ComposeParseStatus);
 
-// The namespace of the program's own, entered before anything looks at the network.
-static bool s_namespace()
-{
-  static const bool ready = unshare(CLONE_NEWNET) == 0 &&
-                            system("ip link add eth0 type veth peer name eth0p && ip addr add 127.78.0.1/24 dev eth0 "
-                                   "&& ip link set eth0 up && ip link set eth0p up && ip link set lo up") == 0;
-  return ready;
-}
+// The two units' namespaces, made by main before any thread exists.
+static const char UNIT_IP[] = "127.79.0.1";
+static const char PEER_IP[] = "127.79.0.2";
+enum { SERVER_PORT = 53500, CLIENT_PORT = 53504 };
+static bool s_bTwoUnits = false;
+
+static bool s_namespace() { return s_bTwoUnits; }
 
 static void BM_Transfer100kB(benchmark::State& state)
 {
@@ -74,4 +84,138 @@ static void BM_Transfer100kB(benchmark::State& state)
 }
 BENCHMARK(BM_Transfer100kB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+// ---------------------------------------------------------------------------------------------
+// Requests between two units
+
+static GMSG_ADDRESS s_at(const char* ip, U16 port)
+{
+  GMSG_ADDRESS a;
+  GMSG_vMakeSocketAddress(&a, HP_UDP_u32ParseAddress(ip), port);
+  return a;
+}
+
+static void s_startUnit(void)
+{
+  static bool started = false;
+  if (started) return;
+  started = true;
+  lsvc_test::InitServiceLayer();
+  H_DATABASE_vInit();
+  lsvc_test::StartTask(GMSGTASK, T_GMSG_vMain);
+  lsvc_test::StartTask(GMSGSOCKETTASK, T_GMSG_vSocketMain);
+}
+
+// The answering unit: every GMSG_ID_TEST request gets a status reply, for ever.
+static BOOLEAN s_answer(MBOX mbox, GMSG_INFO* m, void*, void*) { return U_GMSG_bReplyWithStatus(mbox, m, 0); }
+
+static int s_serve(void)
+{
+  static const GMSG_MAP_INFO map[] = {{GMSG_ID_TEST, s_answer, &DT_GMSG_STATUS, nullptr, nullptr},
+                                      {0, nullptr, nullptr, nullptr, nullptr}};
+  s_startUnit();
+  while (!U_GMSG_bRegisterMailbox(M_GMSG_TEST, RES_GMSG_TEST, SEMA_GMSG_TEST, map, SERVER_PORT)) sleep(1);
+  for (;;) {
+    GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)L_MBOX_ReceiveWaitTicks(M_GMSG_TEST, 1000);
+    if (!m) continue;
+    if (m->Cmd == CMD_ID_GMSG_RECEIVE) U_GMSG_bHandleReceive((MSG_GMSG_RECEIVE*)m);
+    H_MEMORY_vDumpMail(&m->msghdr);
+  }
+}
+
+using Clock = std::chrono::steady_clock;
+static std::vector<Clock::time_point> s_sent, s_answered;
+
+static BOOLEAN s_onStatus(MBOX, GMSG_INFO* m, void*, void*)
+{
+  const U64 token = ((GMSG_STATUS*)m->pStructMsg)->u64Token;
+  const GMSG_STATUS* status = (GMSG_STATUS*)m->pStructMsg;
+  if (token < s_answered.size() && status->u32MsgStatus == 0) s_answered[token] = Clock::now();
+  return TRUE;
+}
+
+// Requests leave every millisecond from a task of their own; this thread takes the replies.
+// Latency is request to reply at the requester's map; a request not answered within 10 s counts
+// as lost.
+static void BM_RequestsBetweenTwoUnits(benchmark::State& state)
+{
+  static const GMSG_MAP_INFO map[] = {{GMSG_ID_STATUS, s_onStatus, &DT_GMSG_STATUS, nullptr, nullptr},
+                                      {0, nullptr, nullptr, nullptr, nullptr}};
+  if (!s_bTwoUnits) {
+    state.SkipWithError("no network namespaces of our own");
+    return;
+  }
+  s_startUnit();
+  if (!U_GMSG_bRegisterMailbox(M_GMSG_TEST, RES_GMSG_TEST, SEMA_GMSG_TEST, map, CLIENT_PORT)) {
+    state.SkipWithError("no mailbox");
+    return;
+  }
+  const GMSG_ADDRESS server = s_at(PEER_IP, SERVER_PORT);
+  GMSG_STATUS payload = {1, 2, 3};
+  // The peer unit is up once a first request is answered.
+  s_sent.assign(1, Clock::now());
+  s_answered.assign(1, Clock::time_point{});
+  for (int tries = 0; tries < 100 && s_answered[0] == Clock::time_point{}; ++tries) {
+    U_GMSG_bRequest(M_GMSG_TEST, &server, GMSG_ID_TEST, &DT_GMSG_STATUS, &payload, 0);
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(100);
+    while (Clock::now() < until)
+      if (GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)L_MBOX_ReceiveWaitTicks(M_GMSG_TEST, 10)) {
+        if (m->Cmd == CMD_ID_GMSG_RECEIVE) U_GMSG_bHandleReceive((MSG_GMSG_RECEIVE*)m);
+        H_MEMORY_vDumpMail(&m->msghdr);
+      }
+  }
+  const size_t n = (size_t)state.range(0);
+  for (auto _ : state) {
+    s_sent.assign(n, Clock::time_point{});
+    s_answered.assign(n, Clock::time_point{});
+    std::atomic<size_t> failed{0};
+    const Clock::time_point start = Clock::now();
+    // A task of its own: the lock layer tells holders apart by task.
+    const int finished = lsvc_test::g_finished[GMSGTESTTASK].load();
+    lsvc_test::StartTask(GMSGTESTTASK, [&] {
+      GMSG_STATUS body = {1, 2, 3};
+      for (size_t i = 0; i < n; ++i) {
+        std::this_thread::sleep_until(start + std::chrono::microseconds(1000 * i));
+        s_sent[i] = Clock::now();
+        if (!U_GMSG_bRequest(M_GMSG_TEST, &server, GMSG_ID_TEST, &DT_GMSG_STATUS, &body, i)) ++failed;
+      }
+    });
+    const Clock::time_point deadline = start + std::chrono::milliseconds(n) + std::chrono::seconds(10);
+    size_t answered = 0;
+    while (answered < n && Clock::now() < deadline) {
+      GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)L_MBOX_ReceiveWaitTicks(M_GMSG_TEST, 100);
+      if (!m) continue;
+      if (m->Cmd == CMD_ID_GMSG_RECEIVE) {
+        U_GMSG_bHandleReceive((MSG_GMSG_RECEIVE*)m);
+        ++answered;  // a status, whichever request it answers
+      }
+      H_MEMORY_vDumpMail(&m->msghdr);
+    }
+    while (lsvc_test::g_finished[GMSGTESTTASK].load() == finished) L_CLOCK_Sleep(10);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::vector<double> ms;
+    for (size_t i = 0; i < n; ++i)
+      if (s_answered[i] != Clock::time_point{})
+        ms.push_back(std::chrono::duration<double, std::milli>(s_answered[i] - s_sent[i]).count());
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) { return ms.empty() ? 0.0 : ms[std::min(ms.size() - 1, (size_t)(q * ms.size()))]; };
+    state.counters["answered"] = (double)ms.size();
+    state.counters["lost"] = (double)(n - ms.size());
+    state.counters["send_failed"] = (double)failed.load();
+    state.counters["answered_per_s"] = ms.size() / seconds;
+    state.counters["p50_ms"] = at(0.50);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["max_ms"] = ms.empty() ? 0.0 : ms.back();
+  }
+}
+BENCHMARK(BM_RequestsBetweenTwoUnits)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+  // The answering unit is forked before this process has any thread.
+  s_bTwoUnits = net_test::StartPeerUnit(UNIT_IP, PEER_IP, s_serve) > 0;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

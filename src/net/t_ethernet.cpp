@@ -13,9 +13,14 @@
 #include "h_database.h"
 #include "hp_path.h"
 #include "l_utils.h"
+#include "t_startup.h"
 #include "t_startup_screens.h"
 
 E_SYSTEM_DATA_MODE g_eSystemDataMode = e_SystemStandaloneMode;
+
+// The Ethernet task's address-ready and address-seen flags, kept here until that task exists.
+static BOOLEAN s_bAddressReady = FALSE;
+static BOOLEAN s_bAddressSeen = FALSE;
 
 static const char* const kInterfaces[] = {"eth0", "eth0:avahi"};
 
@@ -191,6 +196,21 @@ void T_ETHERNET_vCheckSystemDataMode(void)
 }
 
 BOOLEAN T_ETHERNET_bIsSystemInStandaloneMode(void) { return g_eSystemDataMode == e_SystemStandaloneMode; }
+
+BOOLEAN T_ETHERNET_bIsSystemInNetworkMode(void)
+{
+  s_bAddressReady = T_ETHERNET_bIsAddressReady();
+  if (s_bAddressReady && !s_bAddressSeen) {
+    s_bAddressSeen = TRUE;
+    U32 state = 0;
+    BOOLEAN valid = FALSE;
+    if (s_flag("SITP") && H_DATABASE_bFetchU32(FCC("CCST"), &state, &valid, nullptr) && valid &&
+        state != STATE_INLINE_TEST)
+      H_DATABASE_bUpdateValueBoolean(FCC("SFEF"), TRUE, P_NORMAL);
+    T_ETHERNET_vSetupNetworkMenus();
+  }
+  return g_eSystemDataMode == e_SystemNetworkMode;
+}
 
 void T_ETHERNET_vRegisterWithUi(void)
 {

@@ -25,5 +25,10 @@ BOOLEAN T_ETHERNET_bIsDynamic(void);
 void T_ETHERNET_vUpdateDynamicAddress(U32 u32IPAddress, U32 u32SubnetMask, U32 u32Gateway);
 void T_ETHERNET_vCheckSystemDataMode(void);
 BOOLEAN T_ETHERNET_bIsSystemInStandaloneMode(void);
+// The readiness check without resetting the mode; the first address found also sets 'SFEF'
+// (factory set-up and not in the in-line test) and sets up the network menus.
+BOOLEAN T_ETHERNET_bIsSystemInNetworkMode(void);
+// The network menus (the Ethernet task's; a least form until it exists).
+void T_ETHERNET_vSetupNetworkMenus(void);
 // Installs the queries the system status page makes of the network (at the network's start-up).
 void T_ETHERNET_vRegisterWithUi(void);

@@ -47,13 +47,17 @@ static void s_deliver(GMSG_REG_MAILBOX_NODE* n, GMSG_SOCKET_NODE* sn, GMSG_INFO*
   }
 }
 
+// The socket task's holds are released in every case: the connection's (found even when it
+// was marked for deletion meanwhile, so that the deletion completes) and the mailbox's.
+// A mailbox unregistered meanwhile reads nothing more.
 static void s_readUdp(GMSG_REG_MAILBOX_NODE* n, int nSocket)
 {
   GMSG_MAILBOX* mb = &n->Mailbox;
-  GMSG_SOCKET_NODE* sn = U_GMSG_pFindSocketNodeByFd(mb, nSocket);
+  GMSG_SOCKET_NODE* sn = U_GMSG_pFindReadingSocketNode(mb, nSocket);
   GMSG_INFO info;
   // An empty datagram or a pending error is dropped; the mailbox's socket stays open.
-  if (GMSG_bMsgAvailableUdp(&mb->MsgObject.Socket) && GMSG_bReceiveUDPSocket(&mb->MsgObject.Socket, &info))
+  if (!mb->bMarkForDelete && GMSG_bMsgAvailableUdp(&mb->MsgObject.Socket) &&
+      GMSG_bReceiveUDPSocket(&mb->MsgObject.Socket, &info))
     s_deliver(n, nullptr, &info);
   if (sn) U_GMSG_bReleaseSocketNode(mb, sn, TRUE);
 }
@@ -61,12 +65,13 @@ static void s_readUdp(GMSG_REG_MAILBOX_NODE* n, int nSocket)
 static void s_readTcp(GMSG_REG_MAILBOX_NODE* n, int nSocket)
 {
   GMSG_MAILBOX* mb = &n->Mailbox;
-  GMSG_SOCKET_NODE* sn = U_GMSG_pFindSocketNodeByFd(mb, nSocket);
+  GMSG_SOCKET_NODE* sn = U_GMSG_pFindReadingSocketNode(mb, nSocket);
   if (!sn) {
     log_me("T_GMSG_vHandleNewMessage: Socket Node not found");
     return;
   }
-  for (int i = 0; i < GMSG_READS_PER_NOTICE && GMSG_bMsgAvailable(&sn->MsgSocket.Socket, nullptr); ++i) {
+  for (int i = 0; i < GMSG_READS_PER_NOTICE && !mb->bMarkForDelete && GMSG_bMsgAvailable(&sn->MsgSocket.Socket, nullptr);
+       ++i) {
     GMSG_INFO info;
     if (!GMSG_bReceiveMessage(mb, &sn->MsgSocket.Socket, &info)) {
       GMSG_bFree(&info);
@@ -81,7 +86,7 @@ static void s_readTcp(GMSG_REG_MAILBOX_NODE* n, int nSocket)
 
 static void s_handleNewMessage(const MSG_GMSG_NEW_MESSAGE* m)
 {
-  GMSG_REG_MAILBOX_NODE* n = U_GMSG_pFindMailboxNodeById(m->Mailbox);
+  GMSG_REG_MAILBOX_NODE* n = U_GMSG_pFindReadingMailboxNode(m->Mailbox, m->nSocket);
   if (!n) {
     log_me("T_GMSG_vHandleNewMessage: Mailbox Node not found");
     return;

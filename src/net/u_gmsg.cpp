@@ -14,6 +14,7 @@
 #include "l_mutex.h"
 #include "l_sema.h"
 #include "l_utils.h"
+#include "t_sudp_out.h"
 
 static GMSG_REG_MAILBOX_LIST s_RegMailboxList = {nullptr};
 static U_GMSG_STATUS_REPLY_FP s_pfStatusForTest = nullptr;
@@ -28,8 +29,12 @@ struct RegistryLock : MUTEX_LOCKED {
 // ---------------------------------------------------------------------------------------------
 // Connections
 
+// An owner that unregistered hears nothing more of that registration: the check and the post
+// are one step under the registry lock, so nothing is posted once the unregistration returned.
 static void s_tellDisconnect(GMSG_MAILBOX* mb, const GMSG_ADDRESS* pPeer)
 {
+  RegistryLock lock;
+  if (mb->bMarkForDelete) return;
   MSG_GMSG_DISCONNECT* m = (MSG_GMSG_DISCONNECT*)H_MEMORY_pvCalloc(1, sizeof *m);
   if (!m) return;
   m->GenericMessage.Cmd = CMD_ID_GMSG_DISCONNECT;
@@ -111,6 +116,14 @@ GMSG_SOCKET_NODE* U_GMSG_pFindSocketNodeByFd(GMSG_MAILBOX* mb, int nSocket)
   MUTEX_LOCKED lock(mb->MsgSocketInfo.SocketInfoMutex);
   for (GMSG_SOCKET_NODE* sn = mb->MsgSocketInfo.pHead; sn; sn = sn->pNext)
     if (!sn->bMarkForDelete && sn->MsgSocket.Socket.nSocket == nSocket) return sn;
+  return nullptr;
+}
+
+GMSG_SOCKET_NODE* U_GMSG_pFindReadingSocketNode(GMSG_MAILBOX* mb, int nSocket)
+{
+  MUTEX_LOCKED lock(mb->MsgSocketInfo.SocketInfoMutex);
+  for (GMSG_SOCKET_NODE* sn = mb->MsgSocketInfo.pHead; sn; sn = sn->pNext)
+    if (sn->nReading > 0 && sn->MsgSocket.Socket.nSocket == nSocket) return sn;
   return nullptr;
 }
 
@@ -242,6 +255,17 @@ GMSG_REG_MAILBOX_NODE* U_GMSG_pFindMailboxNodeById(MBOX Mailbox)
 {
   RegistryLock lock;
   return s_findById(Mailbox);
+}
+
+GMSG_REG_MAILBOX_NODE* U_GMSG_pFindReadingMailboxNode(MBOX Mailbox, int nSocket)
+{
+  RegistryLock lock;
+  for (GMSG_REG_MAILBOX_NODE* n = s_RegMailboxList.pHead; n; n = n->pNext) {
+    GMSG_MAILBOX* mb = &n->Mailbox;
+    if (mb->RtxcMailbox != Mailbox || mb->nReading == 0) continue;
+    if (mb->MsgObject.Socket.nSocket == nSocket || U_GMSG_pFindReadingSocketNode(mb, nSocket)) return n;
+  }
+  return nullptr;
 }
 
 GMSG_REG_MAILBOX_NODE* U_GMSG_pFindMailboxNodeByFd(int nSocket)
@@ -443,12 +467,72 @@ BOOLEAN U_GMSG_bSkipReceive(MSG_GMSG_RECEIVE* pMail) { return s_finishReceive(pM
 // ---------------------------------------------------------------------------------------------
 // Sending
 
+// The bytes for the UDP send task: the payload itself when raw, else the composed message's
+// header image and body in a block of their own. Null when composing fails.
+static U8* s_altBytes(const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId, const G_DATA_TYPE* pDataType,
+                      void* pvPayload, U64 u64Token, U64 u64ReplyToken, U32 u32Flags, const GMSG_ALT_TRANSPORT* pAlt,
+                      U32* pu32Length)
+{
+  if (pAlt->bRaw) {
+    *pu32Length = pAlt->u32DataLength;
+    return (U8*)pvPayload;
+  }
+  GMSG_INFO info = {};
+  U8* bytes = nullptr;
+  if (GMSG_bCompose(&info, nullptr, pDestination, u32MsgId, pDataType, pvPayload, u64Token, u64ReplyToken, u32Flags,
+                    FALSE, 0)) {
+    const U32 body = info.pMsgHeader->u32MsgSize;
+    bytes = (U8*)H_MEMORY_pvMalloc(GMSG_HEADER_BYTES + body);
+    if (bytes) {
+      GMSG_vEncodeHeader(info.pMsgHeader, bytes);
+      if (body) memcpy(bytes + GMSG_HEADER_BYTES, (const U8*)info.pMsgHeader + GMSG_HEADER_BYTES, body);
+      *pu32Length = GMSG_HEADER_BYTES + body;
+    }
+  }
+  GMSG_bFree(&info);
+  if (!bytes) log_me("Compose failed!\n");
+  return bytes;
+}
+
+static BOOLEAN s_sendAlt(const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId, const G_DATA_TYPE* pDataType,
+                         void* pvPayload, U64 u64Token, U64 u64ReplyToken, U32 u32Flags,
+                         const GMSG_ALT_TRANSPORT* pAlt)
+{
+  MSG_SUDP_OUT_SEND* m = (MSG_SUDP_OUT_SEND*)H_MEMORY_pvCalloc(1, sizeof *m);
+  if (!m) return FALSE;
+  U32 length = 0;
+  U8* bytes = s_altBytes(pDestination, u32MsgId, pDataType, pvPayload, u64Token, u64ReplyToken, u32Flags, pAlt,
+                         &length);
+  if (!bytes) {
+    H_MEMORY_vFree(m);
+    return FALSE;
+  }
+  m->GenericMessage.Cmd = CMD_ID_SUDP_OUT_SEND;
+  m->ucpMessage = bytes;
+  m->u32MessageLength = length;
+  m->u32Address = pDestination->uAddr.Socket.u32Address;
+  m->u32Port = pDestination->uAddr.Socket.u32Port;
+  m->u32Raw = pAlt->bRaw;
+  m->u32MultiPacket = pAlt->u32MultiPacket;
+  if (L_MBOX_Send(M_SUDPOUT, &m->GenericMessage.msghdr, NORMAL_PRIORITY, 0) == 0) return TRUE;
+  if (!pAlt->bRaw) H_MEMORY_vFree(bytes);
+  H_MEMORY_vFree(m);
+  return FALSE;
+}
+
 BOOLEAN U_GMSG_bSend(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId,
                      const G_DATA_TYPE* pDataType, void* pvPayload, U64 u64Token, U64 u64ReplyToken, U32 u32Flags,
-                     BOOLEAN bUdp, U32 u32UdpLength, BOOLEAN bAsync, U32 u32TimeoutInMs)
+                     const GMSG_ALT_TRANSPORT* pAlt, BOOLEAN bUdp, U32 u32UdpLength, BOOLEAN bAsync,
+                     U32 u32TimeoutInMs)
 {
   GMSG_REG_MAILBOX_NODE* n = U_GMSG_pAcquireMailboxNodeById(Mailbox, FALSE);
   if (!n) return FALSE;
+  if (pAlt) {
+    const BOOLEAN posted =
+        s_sendAlt(pDestination, u32MsgId, pDataType, pvPayload, u64Token, u64ReplyToken, u32Flags, pAlt);
+    U_GMSG_bReleaseMailboxNode(n, FALSE);
+    return posted;
+  }
   const SEMA sema = n->Mailbox.RtxcSema;
   U_GMSG_bReleaseMailboxNode(n, FALSE);
 
@@ -479,15 +563,15 @@ BOOLEAN U_GMSG_bSend(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_ID_TYP
 BOOLEAN U_GMSG_bSendMsgNoReply(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId,
                                const G_DATA_TYPE* pDataType, void* pvPayload, U64 u64Token)
 {
-  return U_GMSG_bSend(Mailbox, pDestination, u32MsgId, pDataType, pvPayload, u64Token, GMSG_TOKEN_NONE, 0, FALSE, 0,
-                      FALSE, 0);
+  return U_GMSG_bSend(Mailbox, pDestination, u32MsgId, pDataType, pvPayload, u64Token, GMSG_TOKEN_NONE, 0, nullptr,
+                      FALSE, 0, FALSE, 0);
 }
 
 BOOLEAN U_GMSG_bRequest(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId,
                         const G_DATA_TYPE* pDataType, void* pvPayload, U64 u64Token)
 {
-  return U_GMSG_bSend(Mailbox, pDestination, u32MsgId, pDataType, pvPayload, u64Token, 0, GMSG_FLAG_REQUEST, FALSE,
-                      0, FALSE, 0);
+  return U_GMSG_bSend(Mailbox, pDestination, u32MsgId, pDataType, pvPayload, u64Token, 0, GMSG_FLAG_REQUEST, nullptr,
+                      FALSE, 0, FALSE, 0);
 }
 
 BOOLEAN U_GMSG_bReply(MBOX Mailbox, const GMSG_INFO* pRequest, GMSG_ID_TYPE u32MsgId, const G_DATA_TYPE* pDataType,
@@ -495,7 +579,7 @@ BOOLEAN U_GMSG_bReply(MBOX Mailbox, const GMSG_INFO* pRequest, GMSG_ID_TYPE u32M
 {
   const GMSG_HEADER* h = pRequest->pMsgHeader;
   return U_GMSG_bSend(Mailbox, &h->SrcAddress, u32MsgId, pDataType, pvPayload, h->u64Token, h->__u64ReplyToken,
-                      GMSG_FLAG_REPLY, FALSE, 0, FALSE, 0);
+                      GMSG_FLAG_REPLY, nullptr, FALSE, 0, FALSE, 0);
 }
 
 BOOLEAN U_GMSG_bReplyWithStatus(MBOX Mailbox, GMSG_INFO* pRequest, U32 u32Status)
@@ -508,23 +592,31 @@ BOOLEAN U_GMSG_bReplyWithStatus(MBOX Mailbox, GMSG_INFO* pRequest, U32 u32Status
 BOOLEAN U_GMSG_bSendMsgNoWait(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId,
                               const G_DATA_TYPE* pDataType, void* pvPayload, U64 u64Token, U32 u32TimeoutInMs)
 {
-  return U_GMSG_bSend(Mailbox, pDestination, u32MsgId, pDataType, pvPayload, u64Token, GMSG_TOKEN_NONE, 0, FALSE, 0,
-                      TRUE, u32TimeoutInMs);
+  return U_GMSG_bSend(Mailbox, pDestination, u32MsgId, pDataType, pvPayload, u64Token, GMSG_TOKEN_NONE, 0, nullptr,
+                      FALSE, 0, TRUE, u32TimeoutInMs);
 }
 
 BOOLEAN U_GMSG_bSendMsgNoWaitAsync(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId,
                                    const G_DATA_TYPE* pDataType, void* pvPayload, U64 u64Token,
                                    U32 u32TimeoutInMs)
 {
-  return U_GMSG_bSend(Mailbox, pDestination, u32MsgId, pDataType, pvPayload, u64Token, GMSG_TOKEN_NONE, 0, FALSE, 0,
-                      FALSE, u32TimeoutInMs);
+  return U_GMSG_bSend(Mailbox, pDestination, u32MsgId, pDataType, pvPayload, u64Token, GMSG_TOKEN_NONE, 0, nullptr,
+                      FALSE, 0, FALSE, u32TimeoutInMs);
+}
+
+BOOLEAN U_GMSG_bSendMsgNoReplyAlt(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId,
+                                  const G_DATA_TYPE* pDataType, void* pvPayload, U64 u64Token,
+                                  const GMSG_ALT_TRANSPORT* pAlt)
+{
+  return U_GMSG_bSend(Mailbox, pDestination, u32MsgId, pDataType, pvPayload, u64Token, GMSG_TOKEN_NONE, 0, pAlt, FALSE,
+                      0, FALSE, 0);
 }
 
 BOOLEAN U_GMSG_bSendUdpMsgNoReply(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId,
                                   const G_DATA_TYPE* pDataType, void* pvPayload, U64 u64Token, U32 u32Length)
 {
-  return U_GMSG_bSend(Mailbox, pDestination, u32MsgId, pDataType, pvPayload, u64Token, GMSG_TOKEN_NONE, 0, TRUE,
-                      u32Length, FALSE, 0);
+  return U_GMSG_bSend(Mailbox, pDestination, u32MsgId, pDataType, pvPayload, u64Token, GMSG_TOKEN_NONE, 0, nullptr,
+                      TRUE, u32Length, FALSE, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -562,7 +654,7 @@ void U_GMSG_vOnTimer(void)
   while (GMSG_REG_MAILBOX_NODE* n = U_GMSG_pAcquireMailboxNodeWithExpiredRequest(&r)) {
     GMSG_STATUS status = {GMSG_STATUS_TIMEOUT, r.u32MsgId, r.u64Token};
     U_GMSG_bSend(n->Mailbox.RtxcMailbox, &n->Mailbox.MsgAddress, GMSG_ID_STATUS, &DT_GMSG_STATUS, &status,
-                 r.u64Token, r.__u64ReplyToken, GMSG_FLAG_REPLY, FALSE, 0, TRUE, 0);
+                 r.u64Token, r.__u64ReplyToken, GMSG_FLAG_REPLY, nullptr, FALSE, 0, TRUE, 0);
     U_GMSG_bReleaseMailboxNode(n, FALSE);
   }
 }

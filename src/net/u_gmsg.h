@@ -87,9 +87,23 @@ BOOLEAN U_GMSG_bHandleReceive(MSG_GMSG_RECEIVE* pMail);
 BOOLEAN U_GMSG_bSkipReceive(MSG_GMSG_RECEIVE* pMail);
 
 // Sending.
+// The options of the other transport, the UDP send task.
+typedef struct {
+  BOOLEAN bRaw;         // the payload's bytes go as they are (an H_MEMORY block)
+  U32 u32DataLength;    // their number
+  U32 u32MultiPacket;   // cut into segments when not 0
+} GMSG_ALT_TRANSPORT;
+
+// pAlt: the message goes to the UDP send task, which owns it (a raw payload too) once this
+// returns TRUE; on FALSE a raw payload is still the caller's.
 BOOLEAN U_GMSG_bSend(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId,
                      const G_DATA_TYPE* pDataType, void* pvPayload, U64 u64Token, U64 u64ReplyToken, U32 u32Flags,
-                     BOOLEAN bUdp, U32 u32UdpLength, BOOLEAN bAsync, U32 u32TimeoutInMs);
+                     const GMSG_ALT_TRANSPORT* pAlt, BOOLEAN bUdp, U32 u32UdpLength, BOOLEAN bAsync,
+                     U32 u32TimeoutInMs);
+// Posts to the UDP send task (see U_GMSG_bSend's pAlt); FALSE when the mailbox is unknown.
+BOOLEAN U_GMSG_bSendMsgNoReplyAlt(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId,
+                                  const G_DATA_TYPE* pDataType, void* pvPayload, U64 u64Token,
+                                  const GMSG_ALT_TRANSPORT* pAlt);
 BOOLEAN U_GMSG_bSendMsgNoReply(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId,
                                const G_DATA_TYPE* pDataType, void* pvPayload, U64 u64Token);
 BOOLEAN U_GMSG_bRequest(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE u32MsgId,
@@ -123,6 +137,9 @@ BOOLEAN U_GMSG_bAddMailboxNode(GMSG_REG_MAILBOX_NODE* pNode);
 BOOLEAN U_GMSG_bDeleteMailboxNode(GMSG_REG_MAILBOX_NODE* pNode);
 BOOLEAN U_GMSG_bDeleteMailboxNodeById(MBOX Mailbox);
 GMSG_REG_MAILBOX_NODE* U_GMSG_pFindMailboxNodeById(MBOX Mailbox);
+// The node of Mailbox, unregistered meanwhile or not, whose reading hold the socket task took
+// for descriptor nSocket: the mailbox may have been registered anew since, on other sockets.
+GMSG_REG_MAILBOX_NODE* U_GMSG_pFindReadingMailboxNode(MBOX Mailbox, int nSocket);
 GMSG_REG_MAILBOX_NODE* U_GMSG_pFindMailboxNodeByFd(int nSocket);
 GMSG_REG_MAILBOX_NODE* U_GMSG_pFindMailboxNodeWithExpiredRequest(GMSG_REQUEST* pExpired);
 GMSG_REG_MAILBOX_NODE* U_GMSG_pAcquireMailboxNodeById(MBOX Mailbox, BOOLEAN bRead);
@@ -146,6 +163,8 @@ GMSG_SOCKET_NODE* U_GMSG_pAddNewSocketNodeUdp(GMSG_MAILBOX* pMailbox);
 BOOLEAN U_GMSG_bAddSocketNode(GMSG_MAILBOX* pMailbox, GMSG_SOCKET_NODE* pNode);
 BOOLEAN U_GMSG_bDeleteSocketNode(GMSG_MAILBOX* pMailbox, GMSG_SOCKET_NODE* pNode);
 GMSG_SOCKET_NODE* U_GMSG_pFindSocketNodeByFd(GMSG_MAILBOX* pMailbox, int nSocket);
+// The connection of nSocket that has a reading hold, marked for deletion or not.
+GMSG_SOCKET_NODE* U_GMSG_pFindReadingSocketNode(GMSG_MAILBOX* pMailbox, int nSocket);
 GMSG_SOCKET_NODE* U_GMSG_pFindSocketNodeByAddress(GMSG_MAILBOX* pMailbox, const GMSG_ADDRESS* pAddress);
 GMSG_SOCKET_NODE* U_GMSG_pAcquireSocketNodeByFd(GMSG_MAILBOX* pMailbox, int nSocket, BOOLEAN bRead);
 GMSG_SOCKET_NODE* U_GMSG_pAcquireSocketNodeByAddress(GMSG_MAILBOX* pMailbox, const GMSG_ADDRESS* pAddress);

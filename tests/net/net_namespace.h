@@ -22,3 +22,53 @@ inline bool EnterNamespace()
 }
 
 }  // namespace net_test
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace net_test {
+
+// Two units, one network namespace each, joined by a veth pair: eth0 with unitIp here and eth0
+// with peerIp in a child process, which runs peer() and exits with its result (or dies with this
+// process). Loopback-range addresses cross the pair because both namespaces route them
+// (route_localnet). Call it from the main thread before any other thread exists (the child
+// keeps only the calling thread); this process moves to a namespace of its own first. Returns
+// the child's id, or -1 when namespaces cannot be made here.
+template <typename Peer>
+pid_t StartPeerUnit(const char* unitIp, const char* peerIp, Peer peer)
+{
+  const std::string localnet = "sysctl -qw net.ipv4.conf.all.route_localnet=1 net.ipv4.conf.eth0.route_localnet=1";
+  if (unshare(CLONE_NEWNET) != 0 || system("ip link add eth0 type veth peer name eth0p") != 0) return -1;
+  int toChild[2], toParent[2];
+  if (pipe(toChild) != 0 || pipe(toParent) != 0) return -1;
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  char byte = 0;
+  if (child == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent || unshare(CLONE_NEWNET) != 0) _exit(90);
+    if (write(toParent[1], &byte, 1) != 1 || read(toChild[0], &byte, 1) != 1 || byte != 1) _exit(91);
+    const std::string up = "ip link set eth0p name eth0 && " + localnet + " && ip addr add " + peerIp +
+                           "/24 dev eth0 && ip link set eth0 up && ip link set lo up";
+    if (system(up.c_str()) != 0) _exit(92);
+    _exit(peer());
+  }
+  const std::string move = "ip link set eth0p netns " + std::to_string(child);
+  const std::string up = localnet + " && ip addr add " + unitIp + "/24 dev eth0 && ip link set eth0 up && ip link set lo up";
+  const bool ready = read(toParent[0], &byte, 1) == 1 && system(move.c_str()) == 0 && system(up.c_str()) == 0;
+  byte = ready ? 1 : 0;
+  const bool told = write(toChild[1], &byte, 1) == 1;
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+  if (!ready || !told) {
+    kill(child, SIGKILL);
+    return -1;
+  }
+  return child;
+}
+
+}  // namespace net_test

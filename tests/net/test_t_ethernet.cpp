@@ -186,6 +186,48 @@ int GroupsFollowTheUnitsAddress()
   return 0;
 }
 
+int g_menuSetUps = 0;
+
+}  // namespace
+
+void T_ETHERNET_vSetupNetworkMenus(void) { ++g_menuSetUps; }
+
+namespace {
+
+// The first address found marks the factory's network set-up once and sets up the menus once;
+// losing the carrier leaves the mode as it was.
+int NetworkModeFollowsTheFirstAddress()
+{
+  H_DATABASE_vInit();
+  auto sfef = [] {
+    BOOLEAN v = FALSE;
+    H_DATABASE_bFetchBoolean(FCC("SFEF"), &v, nullptr, nullptr);
+    return v;
+  };
+  H_DATABASE_bUpdateValueBoolean(FCC("SITP"), TRUE, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), 9, P_NORMAL);  // the in-line test: no mark
+  g_eSystemDataMode = e_SystemStandaloneMode;
+  if (!T_ETHERNET_bIsSystemInNetworkMode() || sfef() || g_menuSetUps != 1) return 1;
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), 2, P_NORMAL);
+  if (!T_ETHERNET_bIsSystemInNetworkMode() || sfef() || g_menuSetUps != 1) return 2;  // once only
+  if (system("ip link set eth0p down") != 0) return 3;
+  if (!test_support::Eventually([] { return !T_ETHERNET_bIsAddressReady(); })) return 4;
+  if (!T_ETHERNET_bIsSystemInNetworkMode()) return 5;  // nothing sets the mode back but the check
+  T_ETHERNET_vCheckSystemDataMode();
+  if (T_ETHERNET_bIsSystemInNetworkMode() || !T_ETHERNET_bIsSystemInStandaloneMode()) return 6;
+  return 0;
+}
+
+int FactorySetUpIsMarkedWhenNotInTheInlineTest()
+{
+  H_DATABASE_vInit();
+  H_DATABASE_bUpdateValueBoolean(FCC("SITP"), TRUE, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CCST"), 2, P_NORMAL);
+  BOOLEAN v = FALSE;
+  if (!T_ETHERNET_bIsSystemInNetworkMode() || g_menuSetUps != 1) return 1;
+  return H_DATABASE_bFetchBoolean(FCC("SFEF"), &v, nullptr, nullptr) && v ? 0 : 2;
+}
+
 int OutsideNothingIsReady()
 {
   if (HP_UDP_bNetworkAllowed()) return 0;  // started from inside the test's namespace: nothing to show
@@ -216,6 +258,12 @@ TEST_F(Readiness, FollowsTheCarrierAndTheAddressesOfEth0AndItsZeroconfAlias)
 TEST_F(Readiness, MulticastGroupsTakeTheLastTwoBytesOfTheUnitsAddress)
 {
   EXPECT_EXIT(exit(GroupsFollowTheUnitsAddress()), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Readiness, NetworkModeMarksTheFirstAddressOnce)
+{
+  EXPECT_EXIT(exit(NetworkModeFollowsTheFirstAddress()), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(exit(FactorySetUpIsMarkedWhenNotInTheInlineTest()), testing::ExitedWithCode(0), "");
 }
 
 TEST(ReadinessOutside, NothingIsReadyInThePCsOwnNetwork)

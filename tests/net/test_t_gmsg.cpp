@@ -24,6 +24,7 @@
 #include "net_deadline.h"
 #include "net_namespace.h"
 #include "t_gmsg.h"
+#include "t_sudp_out.h"
 #include "database_msg.h"
 #include "u_gmsg.h"
 
@@ -111,6 +112,43 @@ struct Raw {
   }
 };
 
+// The other unit's UDP end: datagrams to the peer address, each read with a deadline.
+struct UdpPeer {
+  int fd = -1;
+  ~UdpPeer()
+  {
+    if (fd >= 0) close(fd);
+  }
+  bool Bind(U16 port)
+  {
+    fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in self = Raw::Sa(PEER_IP, port);
+    timeval wait = {10, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    return bind(fd, (sockaddr*)&self, sizeof self) == 0;
+  }
+  // The next datagram (empty when none comes in time).
+  std::vector<U8> Next(int ms = 10000) const
+  {
+    pollfd p = {fd, POLLIN, 0};
+    if (poll(&p, 1, ms) != 1) return {};
+    std::vector<U8> d(2048);
+    const ssize_t n = recv(fd, d.data(), d.size(), 0);
+    d.resize(n > 0 ? (size_t)n : 0);
+    return d;
+  }
+};
+
+U32 Le32(const std::vector<U8>& d, size_t at) { return d[at] | d[at + 1] << 8 | d[at + 2] << 16 | (U32)d[at + 3] << 24; }
+
+// A payload block of n bytes 1, 2, 3, ... for the UDP send task to take over.
+U8* Block(U32 n)
+{
+  U8* p = (U8*)H_MEMORY_pvMalloc(n ? n : 1);
+  for (U32 i = 0; i < n; ++i) p[i] = (U8)(i + 1);
+  return p;
+}
+
 // One whole message without body from the peer, as its message task would write it.
 std::vector<U8> Message(GMSG_ID_TYPE id, U32 flags, const GMSG_ADDRESS& from, const GMSG_ADDRESS& to, U64 replyToken)
 {
@@ -137,6 +175,7 @@ class MessageTasks : public testing::Test {
     H_DATABASE_vInit();
     lsvc_test::StartTask(GMSGTASK, T_GMSG_vMain);
     lsvc_test::StartTask(GMSGSOCKETTASK, T_GMSG_vSocketMain);
+    lsvc_test::StartTask(SUDPOUT, T_SUDP_OUT_vMain);
     s_ready = true;
   }
   // Generous for a loaded machine: the slowest case waits out a 3-second request time-out.
@@ -406,4 +445,79 @@ TEST(RemoteSettings, NotificationsWithoutAValueRebuildNothing)
             std::string::npos);
   EXPECT_EQ(record, nullptr);
   H_MEMORY_vFree(bytes);
+}
+
+TEST_F(MessageTasks, TheOtherTransportCutsRawMessagesIntoNumberedSegments)
+{
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bind(port + 1));
+  const GMSG_ADDRESS to = At(PEER_IP, port + 1);
+  // 2,500 bytes are three segments, none go for 0 bytes, 1,024 are one and 1,025 two.
+  const U32 lengths[] = {2500, 0, 1024, 1025};
+  const U32 parts[] = {3, 0, 1, 2};
+  for (U32 length : lengths) {
+    GMSG_ALT_TRANSPORT alt = {TRUE, length, 1};
+    ASSERT_TRUE(U_GMSG_bSendMsgNoReplyAlt(OWNER, &to, GMSG_ID_TEST, nullptr, Block(length), 0, &alt));
+  }
+  bool first = true;
+  U32 lastSequence = 0;
+  for (int message = 0; message < 4; ++message) {
+    for (U32 part = 0; part < parts[message]; ++part) {
+      const std::vector<U8> d = peer.Next();
+      ASSERT_EQ(d.size(), (size_t)SUDP_SEGMENT_BYTES) << "message " << message << " part " << part;
+      const U32 sequence = Le32(d, 0);
+      if (part == 0) {
+        EXPECT_TRUE(first || sequence > lastSequence) << "a new number for each message";
+        first = false;
+        lastSequence = sequence;
+      }
+      EXPECT_EQ(sequence, lastSequence);
+      EXPECT_EQ(Le32(d, 4), part);
+      EXPECT_EQ(Le32(d, 8), parts[message]);
+      EXPECT_EQ(Le32(d, 12), lengths[message]);
+      const U32 offset = part * SUDP_SEGMENT_PAYLOAD_BYTES;
+      for (U32 i = 0; i < SUDP_SEGMENT_PAYLOAD_BYTES; ++i) {
+        const U8 expected = offset + i < lengths[message] ? (U8)(offset + i + 1) : 0;  // then zero padding
+        if (d[SUDP_SEGMENT_HEADER_BYTES + i] != expected) {
+          ADD_FAILURE() << "message " << message << " part " << part << " byte " << i;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(peer.Next(300).empty()) << "nothing more";
+}
+
+TEST_F(MessageTasks, TheOtherTransportSendsOneDatagramRawOrComposed)
+{
+  UdpPeer peer;
+  ASSERT_TRUE(peer.Bind(port + 1));
+  const GMSG_ADDRESS to = At(PEER_IP, port + 1);
+  GMSG_ALT_TRANSPORT raw = {TRUE, 100, 0};
+  ASSERT_TRUE(U_GMSG_bSendMsgNoReplyAlt(OWNER, &to, GMSG_ID_TEST, nullptr, Block(100), 0, &raw));
+  std::vector<U8> d = peer.Next();
+  ASSERT_EQ(d.size(), 100u);
+  EXPECT_EQ(d[0], 1);
+  EXPECT_EQ(d[99], 100);
+  // Composed: the message's header image, from source address zero, and its body.
+  GMSG_STATUS status = {4, 5, 6};
+  GMSG_ALT_TRANSPORT composed = {FALSE, 0, 0};
+  ASSERT_TRUE(U_GMSG_bSendMsgNoReplyAlt(OWNER, &to, GMSG_ID_STATUS, &DT_GMSG_STATUS, &status, 77, &composed));
+  d = peer.Next();
+  ASSERT_GE(d.size(), (size_t)GMSG_HEADER_BYTES);
+  GMSG_HEADER h;
+  GMSG_vDecodeHeader(d.data(), &h);
+  EXPECT_EQ(h.u32MsgSignature, (U32)GMSG_SIGNATURE);
+  EXPECT_EQ(h.u32MsgId, (GMSG_ID_TYPE)GMSG_ID_STATUS);
+  EXPECT_EQ(h.u64Token, 77u);
+  EXPECT_EQ(h.__u64ReplyToken, (U64)GMSG_TOKEN_NONE);
+  EXPECT_EQ(h.SrcAddress.uAddr.Socket.u32Address, 0u);
+  EXPECT_TRUE(GMSG_bAddressEqual(&h.DstAddress, &to));
+  EXPECT_EQ(d.size(), GMSG_HEADER_BYTES + h.u32MsgSize);
+  // An unregistered mailbox posts nothing; the payload stays the caller's.
+  U8* kept = Block(10);
+  GMSG_ALT_TRANSPORT ten = {TRUE, 10, 0};
+  EXPECT_FALSE(U_GMSG_bSendMsgNoReplyAlt(OTHER, &to, GMSG_ID_TEST, nullptr, kept, 0, &ten));
+  H_MEMORY_vFree(kept);
+  EXPECT_TRUE(peer.Next(300).empty());
 }
