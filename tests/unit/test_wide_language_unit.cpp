@@ -76,11 +76,15 @@ TEST(WideLanguageUnit, MenusViewsAndStartScreensInLanguage22)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   Unit unit({"quit_sec", "150"}, true, "SLNG=22", true);  // with the disclaimer: every start-up screen
-  ASSERT_TRUE(unit.WaitForText("T_N_HISTORY_vUpdateAllViews: no sonar source", 60)) << unit.Log();
+  // The transducer check done: the start-up task takes keys.
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    const std::string v = unit.Status("ITXD")["ITXD"];
+    return v == "0" || v == "1";
+  })) << unit.Log();
   // The options menu: simulation; then the disclaimer it shows, which any key takes away.
   unit.Taps({"menu", "south", "east", "exit"});
-  ASSERT_TRUE(unit.WaitForText("T_STARTUP_vStartSystem: system state 4", 30)) << unit.Log();
-  ASSERT_TRUE(unit.WaitForText("update CVEW to 21", 30)) << "the 2-D sonar view" << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << "simulation" << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("view", "21")) << "the 2-D sonar view" << unit.Log();
 
   // The Swiftel menu of the sonar view, each row stepped both ways.
   unit.Tap("menu");
