@@ -205,8 +205,9 @@ std::string SegmentKey(int n)
 std::string SegmentFileName(const std::string& chartPath, int n)
 {
   if (n == 0) return chartPath;
-  const size_t dot = chartPath.rfind('.');
-  return dot == std::string::npos ? chartPath + "." + SegmentKey(n) : chartPath.substr(0, dot + 1) + SegmentKey(n);
+  const size_t dot = chartPath.rfind('.'), slash = chartPath.rfind('/');
+  const bool suffix = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return suffix ? chartPath.substr(0, dot + 1) + SegmentKey(n) : chartPath + "." + SegmentKey(n);
 }
 
 Bytes Compress(const Bytes& clear)
