@@ -28,6 +28,7 @@ QVariant Entries(QDataStream& stream)
 {
   const List list(stream);
   QVariantList entries;
+  entries.reserve(List::Entries);
   for (int i = 0; i < List::Entries; ++i) entries.append(int(list.at(i)));
   return entries;
 }
@@ -37,6 +38,7 @@ QVariant ByteList64Entries(QDataStream& stream)
   byte bytes[8];
   ReadRaw(stream, bytes, 8);
   QVariantList entries;
+  entries.reserve(8);
   for (byte b : bytes) entries.append(int(b));
   return entries;
 }

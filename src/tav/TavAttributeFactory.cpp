@@ -10,8 +10,8 @@ TavAttributePtr TavAttributeFactory::Create(TavAttributeStruct definition, QData
                                             TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
 {
   if (definition.Flags & TavAttributeFlag_EncAttribute)
-    return TavAttributePtr(new TavEncAttribute(definition, stream, dictionary, encDictionary));
-  return TavAttributePtr(new TavAttribute(definition, stream, dictionary));
+    return QSharedPointer<TavEncAttribute>::create(definition, stream, dictionary, encDictionary);  // one allocation
+  return QSharedPointer<TavAttribute>::create(definition, stream, dictionary);
 }
 
 }  // namespace TavLib

@@ -137,11 +137,18 @@ QString TavFileSourceFile::offsetToSegmentFileName(Int64 offset) const
 TavQFilePtr TavFileSourceFile::seek(Int64 offset)
 {
   if (offset == 0) throw TavException("Invalid offset");
+  if (offset < 0 || segmentSize() <= 0 || offset / segmentSize() >= TavSegment::MaxSegments) {
+    qWarning() << "tav: offset" << offset << "lies outside the segments of" << m_fileName;
+    throw TavException("Invalid offset");
+  }
   const TavSegment segment(offset, segmentSize());
   TavQFilePtr file = m_segments.value(segment.Key());
   if (file.isNull()) {
     const QString name = segment.FileName(m_fileName);
-    if (!QFileInfo::exists(name)) throw TavException("can't open " + name);
+    if (!QFileInfo::exists(name)) {
+      qWarning() << "tav: offset" << offset << "lies in the missing segment" << name;
+      throw TavException("can't open " + name);
+    }
     file.reset(new QFile(name));
     m_segments.insert(segment.Key(), file);
   }
@@ -155,7 +162,10 @@ TavQFilePtr TavFileSourceFile::readHeaderAt(TavBlockHeaderStruct& header, Int64 
 {
   const TavQFilePtr file = seek(offset);
   header = TavBlockHeaderStruct();
-  if (!header.Read(file)) throw TavException("Error reading block header");
+  if (!header.Read(file)) {
+    qWarning() << "tav: no block header at offset" << offset << "of" << m_fileName;
+    throw TavException("Error reading block header");
+  }
   return file;
 }
 
