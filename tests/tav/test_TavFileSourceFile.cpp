@@ -280,6 +280,13 @@ TEST_F(FileSourceTest, Metadata)
   EXPECT_EQ(source->ProductFamily(), TavProductFamily_Test);
   EXPECT_EQ(source->ChartDataSize(), QFileInfo(Path()).size());
 
+  // a stored segment count beyond 512 looks at the 512 segments a chart can have
+  QFile file(Path());
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(32));
+  file.write(Q(GenTavChart::LE(0x7FFFFFFFFFFFFFFF, 8)));
+  file.close();
+  EXPECT_EQ(TavFileSourceFile::Create(Path())->ChartDataSize(), QFileInfo(Path()).size());
+
   GenTavChart::Chart basemap = GenTavChart::SampleChart();
   basemap.uuid = {0xC9, 0x28, 0x50, 0xE4, 0x9D, 0x7C, 0xBF, 0x43, 0xBF, 0x32, 0x5A, 0xC4, 0x13, 0x74, 0xC1, 0x92};
   EXPECT_EQ(Open(basemap, "base.tav")->ProductFamily(), TavProductFamily_InternalBaseMap);
