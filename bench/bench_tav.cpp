@@ -2,7 +2,8 @@
 // under ciphertext stealing) against a pread of the same bytes, the floor; and random 16-byte
 // reads through a ciphertext-stealing stream. Counters: blocks, bytes decrypted, bytes inflated.
 // Dictionaries: lookups of entries not cached, plain and through a stream, and cached ones;
-// sized record reads from a block buffer.
+// sized record reads from a block buffer. The file source: opening a chart (header and
+// "tav.ini"); attribute decodes of every kind from a feature's value stream.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,9 +19,11 @@
 #include "TavDictionaryReader.h"
 #include "TavPage.h"
 #include "TavRecord.h"
+#include "TavAttributeFactory.h"
 #include "TavBlock.h"
 #include "TavTideStationReader.h"
 #include "gen_tavchart_tides.h"
+#include "TavFileSourceFile.h"
 #include "gen_tavchart.h"
 
 namespace {
@@ -266,6 +269,46 @@ void BM_TideStationWindowOf28Days(benchmark::State& state)
   state.counters["cache_cost_bytes"] = cost;
 }
 BENCHMARK(BM_TideStationWindowOf28Days)->Unit(benchmark::kMillisecond);
+// Goal: under 1 ms an open.
+void BM_OpenSource(benchmark::State& state)
+{
+  QTemporaryDir dir;
+  GenTavChart::Chart chart = GenTavChart::SourceChart();
+  std::string error;
+  const QString path = dir.filePath("source.tav");
+  if (!GenTavChart::Write(chart, path.toStdString(), "", error) || !GenTavChart::WriteTavIni(dir.path().toStdString(), error))
+    abort();
+  for (auto _ : state) benchmark::DoNotOptimize(TavFileSourceFile::Create(path)->PartNumberMajor());
+}
+BENCHMARK(BM_OpenSource)->Unit(benchmark::kMicrosecond);
+
+// Goal: 100,000 decodes under 50 ms; the values of the sample attributes, round after round.
+void BM_100kAttributeDecodes(benchmark::State& state)
+{
+  const std::vector<GenTavChart::Attribute> attributes = GenTavChart::SampleAttributes();
+  GenTavChart::Bytes values;
+  std::vector<TavAttributeStruct> definitions;
+  for (const auto& a : attributes) {
+    values += a.value;
+    TavAttributeStruct d;
+    d.NameIndex = a.nameIndex;
+    d.Flags = a.flags;
+    definitions.push_back(d);
+  }
+  const QByteArray bytes = QByteArray::fromStdString(values);
+  for (auto _ : state) {
+    int decoded = 0;
+    while (decoded < 100000) {
+      QDataStream stream(bytes);
+      for (const TavAttributeStruct& d : definitions) {
+        const TavAttributePtr a = TavAttributeFactory::Create(d, stream, TavDictionaryPtr(), TavDictionaryPtr());
+        benchmark::DoNotOptimize(a->flags());
+        ++decoded;
+      }
+    }
+  }
+}
+BENCHMARK(BM_100kAttributeDecodes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -151,13 +151,18 @@ Bytes FileHeader(const Chart& c)
   PutLE(h, 132, 1, 4);
   PutLE(h, 136, 7, 4);
   PutLE(h, 140, 2, 4);
-  PutLE(h, 152, 5, 4);  // part-number text index
-  PutLE(h, 156, 12000, 4);
-  PutLE(h, 160, 5, 4);
-  PutLE(h, 164, 1234, 4);
+  const Metadata& d = c.metadata;
+  PutLE(h, 144, d.buildNumberIndex, 4);
+  PutLE(h, 148, d.engineeringRevIndex, 4);
+  PutLE(h, 152, d.partNumberTextIndex, 4);
+  PutLE(h, 156, d.buildNumber, 4);
+  PutLE(h, 160, d.partNumberMinor, 4);
+  PutLE(h, 164, d.partNumberMajor, 4);
   PutLE(h, 240, c.productFamily, 4);
-  PutLE(h, 264, 1, 4);  // chart name index
-  PutLE(h, 268, 2, 4);  // part name index
+  PutLE(h, 248, uint64_t(d.creationTime), 8);
+  PutLE(h, 256, uint64_t(d.modificationTime), 8);
+  PutLE(h, 264, d.chartNameIndex, 4);
+  PutLE(h, 268, d.partNameIndex, 4);
   return h;
 }
 
@@ -200,8 +205,9 @@ std::string SegmentKey(int n)
 std::string SegmentFileName(const std::string& chartPath, int n)
 {
   if (n == 0) return chartPath;
-  const size_t dot = chartPath.rfind('.');
-  return dot == std::string::npos ? chartPath + "." + SegmentKey(n) : chartPath.substr(0, dot + 1) + SegmentKey(n);
+  const size_t dot = chartPath.rfind('.'), slash = chartPath.rfind('/');
+  const bool suffix = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return suffix ? chartPath.substr(0, dot + 1) + SegmentKey(n) : chartPath + "." + SegmentKey(n);
 }
 
 Bytes Compress(const Bytes& clear)

@@ -45,6 +45,20 @@ struct Mutations {
   std::optional<int64_t> storedHeaderSize;
 };
 
+// The header's metadata: dictionary indexes of its texts and the part number.
+struct Metadata {
+  uint32_t buildNumberIndex = 0;
+  uint32_t engineeringRevIndex = 0;
+  uint32_t partNumberTextIndex = 5;
+  uint32_t chartNameIndex = 1;
+  uint32_t partNameIndex = 2;
+  uint32_t partNumberMajor = 1234;
+  uint32_t partNumberMinor = 5;
+  uint32_t buildNumber = 12000;
+  int64_t creationTime = 0;
+  int64_t modificationTime = 0;
+};
+
 struct Chart {
   int64_t segmentSize = 16ll << 20;
   Bytes key = Bytes(32, '\x4b');
@@ -57,6 +71,7 @@ struct Chart {
   int64_t tileSize = 256;
   std::vector<Block> blocks;
   Mutations mutations;
+  Metadata metadata;
 
   // Filled in by Write.
   std::vector<int64_t> chainHeads;  // by header field offset (88, 96, ...), 0 when empty
@@ -99,5 +114,60 @@ Bytes TideStationRecord(int32_t size, uint32_t nameIndex, double latitude);
 
 // A chart with a block of every flag combination and every read path, as the tool writes it.
 Chart SampleChart();
+
+// Little-endian bytes of a number, and the bit images of floats.
+Bytes LE(uint64_t value, int bytes);
+Bytes Single(float value);
+Bytes Double(double value);
+
+// One attribute of a feature definition (8 bytes: name index, flags, value size, processing
+// flags) with its value as the feature's value stream holds it.
+struct Attribute {
+  uint32_t nameIndex = 0;
+  uint16_t flags = 0;
+  uint8_t processingFlags = 0;
+  Bytes value;
+};
+Bytes AttributeDefinition(const Attribute& attribute);
+// An attribute of every value kind and list kind (engine's own and ENC), dictionary indexes
+// pointing into SourceDictionary.
+std::vector<Attribute> SampleAttributes();
+
+// An ENC attribute enumerations block's payload: the 12-byte collection header, one 16-byte
+// header per position (the position is the S-57 attribute code), then the code tables.
+struct Enumeration {
+  uint32_t nameIndex = 0xFFFFFFFF;
+  uint32_t descriptionIndex = 0xFFFFFFFF;
+  std::vector<uint32_t> textIndexes;  // by code; 0xFFFFFFFF: no text
+  std::optional<int32_t> count;       // stored instead of the number of codes
+  std::optional<int32_t> offset;      // stored instead of the table's offset
+};
+Bytes EnumerationsPayload(const std::vector<std::pair<int, Enumeration>>& byCode, int positions);
+
+// A colour table's payload: the name index, then each 0xAARRGGBB colour as blue, green, red, alpha.
+Bytes ColorTablePayload(int32_t nameIndex, const std::vector<uint32_t>& argb);
+
+// An area-definitions payload: header size 8, the definition size, then the definitions,
+// each zero-padded (or cut) to the definition size.
+struct AreaDefinition {
+  int32_t textIndex = -1;
+  int32_t colorIndex = -1;
+  int32_t displayNameIndex = -1;
+};
+Bytes AreaDefinitionsPayload(const std::vector<AreaDefinition>& definitions, int32_t definitionSize);
+
+// Feature blocks: a feature table of (vector source index, attribute offset) pairs, the
+// attribute values, and one feature definition (72-byte header and its attribute records).
+Bytes FeatureTablePayload(const std::vector<std::pair<uint32_t, uint32_t>>& features);
+Bytes FeatureDefinitionPayload(uint32_t nameIndex, int32_t featureType, const std::vector<Attribute>& attributes);
+
+// The texts SourceChart's dictionaries hold (language 0, and language 1 with the metadata).
+Dictionary SourceDictionary(uint16_t language);
+// A chart as a file source reads it: two dictionaries, metadata texts, colour tables, area
+// definitions, ENC enumerations, plain and ENC feature blocks, tide stations and moon phases.
+Chart SourceChart();
+// The engine settings file "tav.ini" of a chart directory.
+Bytes TavIni();
+bool WriteTavIni(const std::string& directory, std::string& error);
 
 }  // namespace GenTavChart

@@ -4,7 +4,11 @@
 //          [--iv HEX32] [--version N] [--minimum-version N] [--filler COUNT:SIZE]
 //          [--truncate N] [--wrong-format-id] [--chain-cycle] [--data-size BLOCK:VALUE]
 //          [--file-segment-size N] [--header-size N] [--write-payload BLOCK:PATH]
+//          [--source] [--tav-ini]
 // --write-payload writes a block's clear payload to PATH and its stored form to PATH.stored.
+// --source writes the file source's chart (dictionaries, metadata texts, presentation records,
+// enumerations, feature blocks, tides) instead of the sample; --tav-ini writes a "tav.ini"
+// beside the chart. Both come first, before the options that change the chart.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -88,11 +92,14 @@ bool Option(Chart& chart, const std::string& name, const char* value, std::strin
 
 int main(int argc, char** argv)
 {
-  Chart chart = SampleChart();
+  const bool source = argc > 1 && std::string(argv[1]) == "--source";
+  Chart chart = source ? SourceChart() : SampleChart();
   std::string out, manifest, error;
-  for (int i = 1; i < argc; ++i) {
+  bool tavIni = false;
+  for (int i = source ? 2 : 1; i < argc; ++i) {
     const std::string name = argv[i];
     if (name == "--wrong-format-id") chart.mutations.wrongFormatId = true;
+    else if (name == "--tav-ini") tavIni = true;
     else if (name == "--chain-cycle") chart.mutations.chainCycle = true;
     else if (i + 1 >= argc || !Option(chart, name, argv[++i], out, manifest)) {
       fprintf(stderr, "ornax-gen-tavchart: bad option %s\n", name.c_str());
@@ -105,6 +112,11 @@ int main(int argc, char** argv)
   }
   if (manifest.empty()) manifest = out + ".json";
   if (!Write(chart, out, manifest, error)) {
+    fprintf(stderr, "ornax-gen-tavchart: %s\n", error.c_str());
+    return 1;
+  }
+  const size_t slash = out.rfind('/');
+  if (tavIni && !WriteTavIni(slash == std::string::npos ? "." : out.substr(0, slash), error)) {
     fprintf(stderr, "ornax-gen-tavchart: %s\n", error.c_str());
     return 1;
   }

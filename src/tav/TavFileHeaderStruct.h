@@ -4,6 +4,7 @@
 #pragma once
 
 #include "TavBlockId.h"
+#include "TavDateTime.h"
 #include "TavFileSourceHeaderStruct.h"
 #include "TavTypes.h"
 
@@ -16,10 +17,6 @@ enum TavProductFamily : UInt32 {
   TavProductFamily_ChartCard = 0x00030001,
   TavProductFamily_Plotvault = 0x00030002,
   TavProductFamily_GroupMask = 0xFFFF0000,
-};
-
-struct TavDateTimeStruct {
-  Int64 MSecsSinceEpoch = 0;
 };
 
 // The one base-map file, recognised by its identifier, whatever family it stores.
@@ -54,8 +51,8 @@ struct TavFileHeaderStruct : TavFileSourceHeaderStruct {
   Int64 MetadataOffset = 0;
   UInt32 ProductFamily = 0;
   UInt32 Reserved = 0;
-  TavDateTimeStruct CreationTime;
-  TavDateTimeStruct ModificationTime;
+  TavDateTimeStruct CreationTime{0};
+  TavDateTimeStruct ModificationTime{0};
   UInt32 ChartNameIndex = InvalidIndex;
   UInt32 PartNameIndex = InvalidIndex;
 

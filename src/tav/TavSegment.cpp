@@ -29,8 +29,9 @@ QString TavSegment::Key(int index)
 QString TavSegment::FileName(const QString& chartPath, int index)
 {
   if (index == 0) return chartPath;
+  // only the file name's suffix: a dot in a folder name is not one
   const int dot = chartPath.lastIndexOf('.');
-  if (dot < 0) return chartPath + '.' + Key(index);
+  if (dot < 0 || dot < chartPath.lastIndexOf('/')) return chartPath + '.' + Key(index);
   return chartPath.left(dot + 1) + Key(index);
 }
 

@@ -1,6 +1,8 @@
 // Reading tide stations and keeping the decoded ones.
 #include "TavTideStationReader.h"
 
+#include "TavFileSource.h"
+
 #include <QBuffer>
 #include <algorithm>
 
@@ -16,6 +18,12 @@ TavTideStationReaderPtr TavTideStationReader::Create()
   TavTideStationReaderPtr reader(new TavTideStationReader);
   reader->m_self = reader;
   return reader;
+}
+
+TavDictionaryPtr TavFileSourceDictionary(const QSharedPointer<TavFileSource>& source, Int64 offset, TavBlockId id,
+                                         DictionaryLanguage language)
+{
+  return source ? source->GetDictionary(offset, id, language) : TavDictionaryPtr();
 }
 
 bool TavTideStationReader::CheckBlockId(TavBlockId id)

@@ -18,6 +18,7 @@ TEST(TavSegment, KeysRunThroughT00ToTffThenTx0ToTxff)
   EXPECT_EQ(TavSegment::FileName("/media/charts/lake.tav", 0), "/media/charts/lake.tav");
   EXPECT_EQ(TavSegment::FileName("/media/charts/lake.tav", 26), "/media/charts/lake.t1a");
   EXPECT_EQ(TavSegment::FileName("/media/charts/lake", 256), "/media/charts/lake.tx0");
+  EXPECT_EQ(TavSegment::FileName("/media/charts.v2/lake", 1), "/media/charts.v2/lake.t01");  // the folder keeps its dot
 }
 
 TEST(TavSegment, OffsetsMapToTheirSegmentAndThe512thIsRefused)

@@ -1,0 +1,134 @@
+// Value decoding, conversions and predicates shared by both kinds of attribute.
+#include "TavAttributeBase.h"
+
+#include <cmath>
+
+#include "NibbleList32.h"
+#include "NibbleList64.h"
+#include "ByteList32.h"
+#include "TavException.h"
+#include "TavLittleEndian.h"
+
+namespace TavLib {
+
+namespace {
+
+using LE = TavLittleEndian;
+
+// count raw bytes; false (and zeros) when the stream ends first.
+bool ReadRaw(QDataStream& stream, byte* bytes, int count)
+{
+  if (stream.readRawData(reinterpret_cast<char*>(bytes), count) == count) return true;
+  std::fill(bytes, bytes + count, byte(0));
+  return false;
+}
+
+template <class List>
+QVariant Entries(QDataStream& stream)
+{
+  const List list(stream);
+  QVariantList entries;
+  entries.reserve(List::Entries);
+  for (int i = 0; i < List::Entries; ++i) entries.append(int(list.at(i)));
+  return entries;
+}
+
+QVariant ByteList64Entries(QDataStream& stream)
+{
+  byte bytes[8];
+  ReadRaw(stream, bytes, 8);
+  QVariantList entries;
+  entries.reserve(8);
+  for (byte b : bytes) entries.append(int(b));
+  return entries;
+}
+
+}  // namespace
+
+TavAttributeBase::TavAttributeBase(const TavAttributeStruct& definition)
+    : m_flags(TavAttributeFlag(definition.Flags)),
+      m_processingFlags(TavAttributeProcessingFlag(definition.ProcessingFlags))
+{
+}
+
+bool TavAttributeBase::IsListFlag(UInt16 flags)
+{
+  const UInt16 w = flags & ~UInt16(TavAttributeFlag_EncAttribute);
+  return w == TavAttributeFlag_ByteList32 || w == TavAttributeFlag_ByteList64 || w == TavAttributeFlag_NibbleList32 ||
+         w == TavAttributeFlag_NibbleList64;
+}
+
+Int32 TavAttributeBase::ReadIndex(QDataStream& stream)
+{
+  byte bytes[4];
+  ReadRaw(stream, bytes, 4);
+  return LE::I32(bytes);
+}
+
+QVariant TavAttributeBase::decodeAttributeValue(QDataStream& stream, TavDictionaryPtr dictionary)
+{
+  switch (flags() & ~UInt16(TavAttributeFlag_EncAttribute)) {
+    case TavAttributeFlag_ByteList32: return Entries<ByteList32>(stream);
+    case TavAttributeFlag_ByteList64: return ByteList64Entries(stream);
+    case TavAttributeFlag_NibbleList32: return Entries<NibbleList32>(stream);
+    case TavAttributeFlag_NibbleList64: return Entries<NibbleList64>(stream);
+    default: break;
+  }
+  byte b[8];
+  switch (valueType()) {
+    case TavAttributeFlag_Integer: ReadRaw(stream, b, 4); return int(LE::I32(b));
+    case TavAttributeFlag_Int64: ReadRaw(stream, b, 8); return qlonglong(LE::I64(b));
+    case TavAttributeFlag_Single:
+      return ReadRaw(stream, b, 4) ? LE::F32(b) : std::numeric_limits<float>::quiet_NaN();
+    case TavAttributeFlag_Double: ReadRaw(stream, b, 8); return LE::F64(b);
+    case TavAttributeFlag_String: {
+      const Int32 index = ReadIndex(stream);
+      if (isEnc() && (NameIndex() == TavEncAttributeAcronym_CATREA || NameIndex() == TavEncAttributeAcronym_RESTRN))
+        m_hasQSet = true;
+      return dictionary.isNull() ? QString() : dictionary->Lookup(index);
+    }
+    default: throw TavException("Unrecognized attribute value type");
+  }
+}
+
+QList<int> TavAttributeBase::ListEntries(const QVariant& value)
+{
+  QList<int> entries;
+  for (const QVariant& v : value.toList()) entries.append(v.toInt());
+  return entries;
+}
+
+QString TavAttributeBase::toString() { return value().toString(); }
+int TavAttributeBase::toInt() { return value().toInt(); }
+Int64 TavAttributeBase::toInt64() { return value().toLongLong(); }
+float TavAttributeBase::toFloat() { return value().toFloat(); }
+double TavAttributeBase::toDouble() { return value().toDouble(); }
+
+bool TavAttributeBase::isTavDepth()
+{
+  const UInt16 f = flags();
+  return f == TavAttributeFlag_TavDepth || f == TavAttributeFlag_TavShallowDepth || f == TavAttributeFlag_TavDeepDepth;
+}
+
+bool TavAttributeBase::isNaN()
+{
+  if (valueType() == TavAttributeFlag_Double) return std::isnan(toDouble());
+  if (valueType() == TavAttributeFlag_Single) return std::isnan(toFloat());
+  if (isTavDepth()) return toTavDepth().IsInvalid();
+  if (flags() == TavAttributeFlag_TavHeight) return toTavHeight().IsInvalid();
+  return false;
+}
+
+QSet<int> TavAttributeBase::toQSet(const QString& text) const
+{
+  QSet<int> codes;
+  if (!m_hasQSet) return codes;
+  for (const QString& part : text.split(',')) {
+    bool ok = false;
+    const int code = part.toInt(&ok, 10);
+    if (ok) codes.insert(code);
+  }
+  return codes;
+}
+
+}  // namespace TavLib

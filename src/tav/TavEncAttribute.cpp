@@ -1,0 +1,138 @@
+// Attributes of the S-57 data model and their enumeration texts.
+#include "TavEncAttribute.h"
+
+#include "TavEnumCollection.h"
+#include "TavException.h"
+
+namespace TavLib {
+
+namespace {
+
+bool IsList(const QVariant& v) { return v.typeId() == QMetaType::QVariantList; }
+
+}  // namespace
+
+TavEncAttribute::TavEncAttribute(const TavAttributeStruct& definition, QDataStream& stream,
+                                 TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
+    : TavAttributeBase(definition), m_nameIndex(definition.NameIndex), m_encDictionary(encDictionary)
+{
+  m_hasQSet = m_nameIndex == TavEncAttributeAcronym_CATREA || m_nameIndex == TavEncAttributeAcronym_RESTRN;
+  if (valueType() == TavAttributeFlag_String) {
+    m_dictionary = dictionary;
+    m_value = QString();
+    m_dictionaryIndex = ReadIndex(stream);
+    m_valuePending = true;
+    return;
+  }
+  m_value = decodeAttributeValue(stream, dictionary);
+  if (IsList(m_value))
+    for (int entry : ListEntries(m_value)) m_decodedValues.insert(entry);
+  (void)m_index;
+}
+
+QString TavEncAttribute::name()
+{
+  if (m_name.isNull() && !m_encDictionary.isNull()) {
+    m_name = m_encDictionary->Lookup(Int32(m_nameIndex));
+    m_encDictionary.reset();
+  }
+  return m_name;
+}
+
+QString TavEncAttribute::name(TavDictionaryPtr dictionary)
+{
+  if (dictionary.isNull()) return m_name;
+  try {
+    return dictionary->Lookup(Int32(m_nameIndex));
+  } catch (const TavException&) {
+    return m_name;
+  }
+}
+
+QVariant TavEncAttribute::value()
+{
+  if (!m_valuePending) return m_value;
+  if (m_dictionaryIndex >= 0 && !m_dictionary.isNull()) m_value = m_dictionary->Lookup(m_dictionaryIndex);
+  m_dictionaryIndex = -1;
+  m_valuePending = false;
+  m_dictionary.reset();
+  for (const QString& part : m_value.toString().split(',')) {
+    bool ok = false;
+    const int code = part.toInt(&ok, 10);
+    if (ok) m_decodedValues.insert(code);
+  }
+  return m_value;
+}
+
+QList<int> TavEncAttribute::codes()
+{
+  const QVariant v = value();
+  if (isList()) return ListEntries(v);
+  if (valueType() != TavAttributeFlag_String) return {v.toInt()};
+  QList<int> list;
+  for (const QString& part : v.toString().split(',')) list.append(part.toInt(nullptr, 10));
+  return list;
+}
+
+QString TavEncAttribute::toString(TavEnumCollectionPtr enums)
+{
+  if (enums.isNull() || !enums->EnumExists(int(m_nameIndex))) return value().toString();
+  const TavEnum e = enums->GetEnum(int(m_nameIndex));
+  QStringList texts;
+  for (int code : codes()) {
+    const QString text = code >= 0 && code < e.Count() ? e.GetText(code) : QString();
+    if (!text.isEmpty()) texts.append(text);
+  }
+  return texts.isEmpty() ? value().toString() : texts.join(',');
+}
+
+void TavEncAttribute::toBytes(std::vector<byte>& bytes)
+{
+  if (m_nameIndex != TavEncAttributeAcronym_COLOUR) return;
+  const QVariant v = value();
+  if (!IsList(v)) {
+    bytes.push_back(byte(v.toInt()));
+    return;
+  }
+  const QVariantList list = v.toList();
+  bytes.reserve(bytes.size() + size_t(list.size()));
+  for (const QVariant& entry : list) bytes.push_back(byte(entry.toInt()));
+}
+
+bool TavEncAttribute::includes(byte b)
+{
+  const QVariant v = value();
+  if (m_nameIndex != TavEncAttributeAcronym_COLOUR && !m_decodedValues.isEmpty()) return contains(b);
+  if (!IsList(v)) return m_nameIndex == TavEncAttributeAcronym_COLOUR && byte(v.toInt()) == b;
+  for (int entry : ListEntries(v))
+    if (byte(entry) == b) return true;
+  return false;
+}
+
+bool TavEncAttribute::contains(byte b)
+{
+  value();
+  return m_decodedValues.contains(b);
+}
+
+QSet<int> TavEncAttribute::toIntQSet()
+{
+  value();
+  return m_decodedValues;
+}
+
+TavDepth TavEncAttribute::toTavDepth()
+{
+  TavDepth depth;
+  depth.setMeters(value().toDouble());
+  return depth;
+}
+
+TavHeight TavEncAttribute::toTavHeight()
+{
+  TavHeight height;
+  height.setMeters(value().toDouble());
+  return height;
+}
+
+}  // namespace TavLib

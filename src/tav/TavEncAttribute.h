@@ -1,0 +1,46 @@
+// An attribute of the S-57 data model: its name index is the S-57 attribute code, and its name
+// the entry of that code in the ENC dictionary. Its value's codes (list entries, or the codes
+// of a comma-separated text) form the decoded set that contains() and toIntQSet() answer from;
+// CATREA and RESTRN texts are sets of codes (isQSet).
+#pragma once
+
+#include "TavAttributeBase.h"
+
+namespace TavLib {
+
+class TavEncAttribute : public TavAttributeBase {
+ public:
+  TavEncAttribute(const TavAttributeStruct& definition, QDataStream& stream, TavDictionaryPtr dictionary,
+                  TavDictionaryPtr encDictionary);
+
+  QString name() override;
+  // The name in the given dictionary; the stored name when it is null or its lookup throws.
+  QString name(TavDictionaryPtr dictionary) override;
+  QVariant value() override;
+  using TavAttributeBase::toString;
+  QString toString(TavEnumCollectionPtr enums) override;
+  // COLOUR only: the low 8 bits of each code appended; other attributes leave bytes alone.
+  void toBytes(std::vector<byte>& bytes) override;
+  bool includes(byte value) override;
+  bool contains(byte value) override;
+  QSet<int> toIntQSet() override;
+  TavDepth toTavDepth() override;    // the value in metres
+  TavHeight toTavHeight() override;  // the value in metres
+  TavEncAttributeAcronym attributeAcronym() override { return TavEncAttributeAcronym(m_nameIndex & 0xFFFF); }
+  UInt32 NameIndex() override { return m_nameIndex; }
+
+ private:
+  QList<int> codes();  // the codes of the value, for the enumeration texts
+
+  QString m_name;
+  QVariant m_value;
+  UInt32 m_nameIndex;
+  QSet<int> m_decodedValues;
+  Int32 m_index = -1;
+  TavDictionaryPtr m_dictionary;
+  TavDictionaryPtr m_encDictionary;
+  int m_dictionaryIndex = -1;
+  bool m_valuePending = false;
+};
+
+}  // namespace TavLib

@@ -1,0 +1,35 @@
+// A chart file's table of features over its feature chain: a block processor that takes the
+// feature definitions and gives features by index. The feature subsystem implements it fully.
+#pragma once
+
+#include <QByteArray>
+#include <QSharedPointer>
+
+#include <vector>
+
+#include "TavBlockProcessorInterface.h"
+
+namespace TavLib {
+
+class TavFeature;
+class TavViewOptions;
+struct TavFeatureStruct;
+struct VectorObjectStruct;
+using TavFeaturePtr = QSharedPointer<TavFeature>;
+
+class TavFeatureTableInterface : public TavBlockProcessorInterface {
+ public:
+  // Null when the table gives no feature of that index.
+  virtual TavFeaturePtr getFeature(int index, bool onlyCached) = 0;
+  virtual void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
+                                std::vector<VectorObjectStruct>& filteredObjects,
+                                const TavViewOptions* viewOptions) = 0;
+  virtual void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
+                                std::vector<VectorObjectStruct>& filteredObjects, const TavFeatureStruct* featureTable,
+                                const QByteArray& attributeBuffer, const TavViewOptions* viewOptions) = 0;
+  virtual int count() = 0;
+};
+
+using TavFeatureTablePtr = QSharedPointer<TavFeatureTableInterface>;
+
+}  // namespace TavLib

@@ -1,0 +1,442 @@
+// Opening a chart file and its segments, walking block chains, reading blocks, dictionaries
+// and the readers built over them.
+#include "TavFileSourceFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSet>
+#include <QtDebug>
+
+#include <algorithm>
+
+#include "AesCbcDecryptor.h"
+#include "AesCtsDecryptor.h"
+#include "TavDictionaryReader.h"
+#include "TavException.h"
+#include "TavFeatureDefinitionTable.h"
+#include "TavSegment.h"
+
+namespace TavLib {
+
+namespace {
+
+using Lock = QMutexLocker<QRecursiveMutex>;
+
+// Offsets met on one walk: a chain that comes back to an offset ends there.
+class ChainWalk {
+ public:
+  explicit ChainWalk(const QString& file) : m_file(file) {}
+  bool Visit(Int64 offset)
+  {
+    if (offset <= 0) return false;
+    if (!m_seen.contains(offset)) {
+      m_seen.insert(offset);
+      return true;
+    }
+    qWarning() << "tav: the chain of" << m_file << "comes back to offset" << offset << "and ends there";
+    return false;
+  }
+
+ private:
+  QSet<Int64> m_seen;
+  const QString& m_file;
+};
+
+}  // namespace
+
+bool dirExists(const QString& path) { return QFileInfo(path).isDir(); }
+
+bool TavFileSourceFile::IsValid(const QString& path)
+{
+  const QFileInfo info(path);
+  if (!info.exists() || info.isDir()) return false;
+  TavQFilePtr file(new QFile(path));
+  if (!file->open(QIODevice::ReadOnly)) return false;
+  const TavFileSourceHeaderStruct header(file);  // throws for a file under 72 bytes
+  file->close();
+  if (const char* failed = header.FailedCheck()) {
+    qWarning() << "tav:" << path << "is refused:" << failed;
+    return false;
+  }
+  return true;
+}
+
+QSharedPointer<TavFileSourceFile> TavFileSourceFile::Create(const QString& path)
+{
+  QSharedPointer<TavFileSourceFile> source(new TavFileSourceFile(path));
+  source->m_self = source;
+  return source;
+}
+
+QSharedPointer<TavFileSourceFile> TavFileSourceFile::Create(const TavFileSourceFile& other)
+{
+  QSharedPointer<TavFileSourceFile> source(new TavFileSourceFile(other));
+  source->m_self = source;
+  return source;
+}
+
+TavFileSourceFile::TavFileSourceFile(const QString& path)
+    : m_fileMutex(new QRecursiveMutex), m_tavSettings(new TavSettings)
+{
+  if (!IsValid(path)) throw TavException("File/Version error.");
+  open(path);
+}
+
+TavFileSourceFile::TavFileSourceFile(const TavFileSourceFile& other)
+    : TavFileSource(), m_fileMutex(new QRecursiveMutex), m_tavSettings(new TavSettings)
+{
+  open(other.m_fileName);
+}
+
+TavFileSourceFile::~TavFileSourceFile()
+{
+  for (const TavQFilePtr& file : std::as_const(m_segments)) file->close();
+}
+
+void TavFileSourceFile::open(const QString& path)
+{
+  m_fileName = path;
+  m_headerSize = TavFileSourceHeaderStruct::StoredSize;
+  TavQFilePtr file(new QFile(path));
+  TavFileSourceHeaderPtr header(new TavFileSourceHeaderStruct);
+  if (!file->exists() || !file->open(QIODevice::ReadOnly) || !header->Read(file) ||
+      header->FormatId != TavFileSourceHeaderStruct::FormatIdValue)
+    throw TavException("can't open tav file");
+  m_psourceHeader = header;
+  m_segments.insert(FIRST_SEGMENT_KEY, file);
+  GetFileHeader(&m_fileHeader, TavFileHeaderStruct::StoredSize);
+  m_tavSettings->load(m_fileName);
+}
+
+void TavFileSourceFile::GetFileHeader(TavFileHeaderStruct* destination, int size)
+{
+  Lock lock(m_fileMutex.data());
+  TavQFilePtr file = m_segments.value(FIRST_SEGMENT_KEY);
+  if (file.isNull() || (!file->isOpen() && !file->open(QIODevice::ReadOnly))) throw TavException("Error opening file");
+  TavFileSourceHeaderStruct source;
+  if (!file->seek(0) || !source.Read(file) || source.FormatId != TavFileSourceHeaderStruct::FormatIdValue)
+    throw TavException("Error retrieving header");
+  // A negative stored size copies nothing; no more than the record holds is ever copied.
+  const Int64 count = std::clamp<Int64>(std::min<Int64>(source.HeaderSize, size), 0, TavFileHeaderStruct::StoredSize);
+  byte bytes[TavFileHeaderStruct::StoredSize] = {};
+  file->seek(0);
+  const qint64 got = count > 0 ? file->read(reinterpret_cast<char*>(bytes), count) : 0;
+  if (destination != nullptr && got > 0) destination->Decode(bytes, int(got));
+  if (source.HeaderSize >= 0) file->seek(source.HeaderSize);
+  if (destination != nullptr) destination->ApplyBasemapRule();
+}
+
+QString TavFileSourceFile::offsetToSegmentKey(Int64 offset) const { return TavSegment(offset, segmentSize()).Key(); }
+
+QString TavFileSourceFile::offsetToSegmentFileName(Int64 offset) const
+{
+  return TavSegment(offset, segmentSize()).FileName(m_fileName);
+}
+
+TavQFilePtr TavFileSourceFile::seek(Int64 offset)
+{
+  if (offset == 0) throw TavException("Invalid offset");
+  if (offset < 0 || segmentSize() <= 0 || offset / segmentSize() >= TavSegment::MaxSegments) {
+    qWarning() << "tav: offset" << offset << "lies outside the segments of" << m_fileName;
+    throw TavException("Invalid offset");
+  }
+  const TavSegment segment(offset, segmentSize());
+  TavQFilePtr file = m_segments.value(segment.Key());
+  if (file.isNull()) {
+    const QString name = segment.FileName(m_fileName);
+    if (!QFileInfo::exists(name)) {
+      qWarning() << "tav: offset" << offset << "lies in the missing segment" << name;
+      throw TavException("can't open " + name);
+    }
+    file.reset(new QFile(name));
+    m_segments.insert(segment.Key(), file);
+  }
+  if (!file->isOpen() && !file->open(QIODevice::ReadOnly)) throw TavException("seek() failed");
+  file->seek(segment.Position());
+  return file;
+}
+
+// The header at offset, read into a zeroed record; the shared handle stands at the payload.
+TavQFilePtr TavFileSourceFile::readHeaderAt(TavBlockHeaderStruct& header, Int64 offset)
+{
+  const TavQFilePtr file = seek(offset);
+  header = TavBlockHeaderStruct();
+  if (!header.Read(file)) {
+    qWarning() << "tav: no block header at offset" << offset << "of" << m_fileName;
+    throw TavException("Error reading block header");
+  }
+  return file;
+}
+
+TavQFilePtr TavFileSourceFile::getBlockQFilePtr(Int64 offset)
+{
+  Lock lock(m_fileMutex.data());
+  if (offset <= 0) return {};
+  const TavQFilePtr shared = seek(offset);
+  TavQFilePtr file(new QFile(shared->fileName()));
+  if (!file->open(QIODevice::ReadOnly)) throw TavException("Cannot open segment");
+  file->seek(TavSegment(offset, segmentSize()).Position());
+  return file;
+}
+
+TavQFilePtr TavFileSourceFile::createSegmentFile(Int64 offset) const
+{
+  if (offset <= 0) return {};
+  const TavSegment segment(offset, segmentSize());
+  const QFileInfo info(segment.FileName(m_fileName));
+  if (!info.isFile() || info.size() < segment.Position()) return {};
+  TavQFilePtr file(new QFile(info.filePath()));
+  if (!file->open(QIODevice::ReadOnly) || !file->seek(segment.Position())) return {};
+  return file;
+}
+
+TavFileSourceFile::BlockPlace TavFileSourceFile::getOffset(Int64 offset, TavBlockId id)
+{
+  Lock lock(m_fileMutex.data());
+  ChainWalk walk(m_fileName);
+  for (Int64 at = offset; walk.Visit(at);) {
+    TavBlockHeaderStruct header;
+    readHeaderAt(header, at);
+    if (id == TavBlockId_ANY || header.BlockId() == id)
+      return {at, header.Encrypted(), header.Encrypted() && header.CipherTextStealing(), header.DataSize(),
+              header.HeaderSize()};
+    at = header.NextBlockOffset;
+  }
+  return {};
+}
+
+TavQFilePtr TavFileSourceFile::findBlockHeader(TavBlockHeaderStruct& header, Int64 offset, TavBlockId id, Int64* found)
+{
+  ChainWalk walk(m_fileName);
+  for (Int64 at = offset; walk.Visit(at);) {
+    readHeaderAt(header, at);
+    if (found != nullptr) *found = at;
+    if (id == TavBlockId_ANY || header.BlockId() == id) return seek(at + header.HeaderSize());
+    at = header.NextBlockOffset;
+  }
+  return {};
+}
+
+TavBlockHeaderStruct TavFileSourceFile::GetBlockHeader(Int64 offset, TavBlockId id)
+{
+  Lock lock(m_fileMutex.data());
+  TavBlockHeaderStruct header;
+  findBlockHeader(header, offset, id);
+  return header;
+}
+
+TavBlockPtr TavFileSourceFile::GetBlock(Int64 offset, TavBlockId id)
+{
+  Lock lock(m_fileMutex.data());
+  TavBlockHeaderStruct header;
+  Int64 at = 0;
+  if (findBlockHeader(header, offset, id, &at).isNull()) return {};
+  return TavBlockPtr(new TavBlock(seek(at), m_key));
+}
+
+void TavFileSourceFile::GetBlocks(Int64 offset, TavBlockProcessorPtr processor)
+{
+  Lock lock(m_fileMutex.data());
+  if (processor.isNull()) return;
+  ChainWalk walk(m_fileName);
+  for (Int64 at = offset; walk.Visit(at);) {
+    TavBlockHeaderStruct header;
+    readHeaderAt(header, at);
+    if (!processor->CheckBlockId(header.BlockId())) {
+      at = header.NextBlockOffset;
+      continue;
+    }
+    const TavBlockPtr block(new TavBlock(seek(at), m_key));
+    if (!processor->ProcessBlock(block, at, m_self.toStrongRef())) return;
+    at = block->NextBlockOffset();
+  }
+}
+
+QByteArray TavFileSourceFile::GetBlockData(Int64 offset, int count, int delta)
+{
+  Lock lock(m_fileMutex.data());
+  const TavQFilePtr file = seek(offset + delta);
+  if (!file->isOpen()) throw TavException("can't open file");
+  // no more than the segment file holds from there: a stored count must not reserve memory
+  const Int64 n = std::clamp<Int64>(count, 0, std::max<Int64>(file->size() - file->pos(), 0));
+  return file->read(n);
+}
+
+DecryptorPtr TavFileSourceFile::streamOver(const TavQFilePtr& file, Int64 position, bool cipherTextStealing,
+                                           Int64 dataSize)
+{
+  if (m_key.isNull()) throw TavException("Decryption key is missing!");
+  if (cipherTextStealing) return DecryptorPtr(new AesCtsDecryptor(file, position, m_key, dataSize));
+  return DecryptorPtr(new AesCbcDecryptor(file, position, m_key, dataSize));
+}
+
+// Each stream reads through a handle of its own: the shared handles move with every other read.
+DecryptorPtr TavFileSourceFile::getBlockDecryptor(Int64 payloadOffset, bool cipherTextStealing, Int64 dataSize)
+{
+  Lock lock(m_fileMutex.data());
+  if (payloadOffset <= 0) return {};
+  if (m_key.isNull()) throw TavException("Decryption key is missing!");
+  const TavQFilePtr file = getBlockQFilePtr(payloadOffset);
+  return streamOver(file, TavSegment(payloadOffset, segmentSize()).Position(), cipherTextStealing, dataSize);
+}
+
+DecryptorPtr TavFileSourceFile::getDecryptor(Int64 offset, TavBlockId id, TavQFilePtr& file)
+{
+  const BlockPlace place = getOffset(offset, id);
+  file = place.offset > 0 ? getBlockQFilePtr(place.offset) : TavQFilePtr();
+  if (file.isNull()) throw TavException("Error loading decryptor");
+  if (!place.encrypted) return {};
+  const DecryptorPtr stream = getBlockDecryptor(place.offset + place.headerSize, place.cipherTextStealing, place.dataSize);
+  if (stream.isNull()) throw TavException("Error loading decryptor.");
+  return stream;
+}
+
+DictionaryHeaderStruct TavFileSourceFile::readDictionaryHeader(const TavQFilePtr& shared,
+                                                               const TavBlockHeaderStruct& header)
+{
+  if (!header.Encrypted()) return DictionaryHeaderStruct(shared);
+  if (m_key.isNull()) throw TavException("Decryption key is missing!");
+  TavQFilePtr own(new QFile(shared->fileName()));
+  if (!own->open(QIODevice::ReadOnly)) throw TavException("Cannot open dictionary");
+  const DecryptorPtr stream = streamOver(own, shared->pos(), header.CipherTextStealing(), header.DataSize());
+  return DictionaryHeaderStruct(stream.data(), DictionaryHeaderStruct::StoredSize);
+}
+
+TavFileSourceFile::DictionaryPlace TavFileSourceFile::findDictionary(Int64 offset, TavBlockId id,
+                                                                     DictionaryLanguage language)
+{
+  Lock lock(m_fileMutex.data());
+  if (offset <= 0) throw TavException("Dictionary not found");
+  DictionaryPlace taken;
+  bool found = false;
+  ChainWalk walk(m_fileName);
+  for (Int64 at = offset; walk.Visit(at);) {
+    TavBlockHeaderStruct header;
+    const TavQFilePtr file = findBlockHeader(header, at, id);
+    if (file.isNull()) break;
+    const DictionaryPlace place{file->fileName(), file->pos(), header.DataSize(), header.Encrypted(),
+                                header.Encrypted() && header.CipherTextStealing()};
+    const DictionaryHeaderStruct dictionary = readDictionaryHeader(file, header);
+    if (!found) taken = place;  // the first one is the fallback
+    found = true;
+    if (dictionary.Language == language) {
+      taken = place;
+      break;
+    }
+    at = header.NextBlockOffset;
+  }
+  if (!found) throw TavException("Dictionary not found");
+  return taken;
+}
+
+TavDictionaryPtr TavFileSourceFile::GetDictionary(Int64 offset, TavBlockId id, DictionaryLanguage language)
+{
+  const DictionaryPlace place = findDictionary(offset, id, language);
+  TavQFilePtr file(new QFile(place.segmentFile));
+  if (!file->open(QIODevice::ReadOnly)) throw TavException("Cannot open dictionary");
+  if (!place.encrypted) return TavDictionaryPtr(new TavDictionaryReader(file, place.payload, place.dataSize));
+  const DecryptorPtr stream = streamOver(file, place.payload, place.cipherTextStealing, place.dataSize);
+  return TavDictionaryPtr(new TavDictionaryReader(stream, -1));
+}
+
+TavDictionaryPtr TavFileSourceFile::GetDictionary(Int64 offset, DictionaryLanguage language)
+{
+  return TavFileSourceFile::GetDictionary(offset, TavBlockId_Dictionary, language);
+}
+
+TavDictionaryPtr TavFileSourceFile::GetDictionary(TavBlockId id, DictionaryLanguage language)
+{
+  qDebug() << "GetDictionary" << "Not Implemented: " << id << language;
+  throw TavNotImplementedException("Not implemented yet!");
+}
+
+DictionaryLanguage TavFileSourceFile::SetLanguage(Int64 offset, DictionaryLanguage language)
+{
+  const TavDictionaryPtr dictionary = GetDictionary(offset, TavBlockId_Dictionary, language);
+  m_dictionary = dictionary;
+  return dictionary->Language();
+}
+
+QString TavFileSourceFile::GetDictionaryEntry(Int32 index)
+{
+  const TavDictionaryPtr dictionary = m_dictionary;
+  return dictionary.isNull() ? QString() : dictionary->Lookup(index);
+}
+
+template <class Table>
+TavFeatureTablePtr TavFileSourceFile::buildFeatureTable(Int64 offset, TavBlockId tableId, TavBlockId valuesId,
+                                                        TavDictionaryPtr encDictionary)
+{
+  TavQFilePtr tableFile, valuesFile;
+  const DecryptorPtr tableStream = getDecryptor(offset, tableId, tableFile);
+  const DecryptorPtr valuesStream = getDecryptor(offset, valuesId, valuesFile);
+  const QSharedPointer<Table> table(new Table(m_dictionary, tableFile, valuesFile, tableStream, valuesStream,
+                                              m_psourceHeader->BlockHeaderSize, encDictionary));
+  GetBlocks(offset, table);
+  return table;
+}
+
+TavFeatureTablePtr TavFileSourceFile::GetFeatureTable(Int64 offset, TavDictionaryPtr encDictionary)
+{
+  if (m_dictionary.isNull()) throw TavException("Dictionary has not been loaded");
+  return buildFeatureTable<TavFeatureDefinitionTable>(offset, TavBlockId_FeatureTable, TavBlockId_FeatureValues,
+                                                      encDictionary);
+}
+
+// The plain table class over the ENC blocks, as the chart file expects of it.
+TavFeatureTablePtr TavFileSourceFile::GetEncFeatureTable(Int64 offset, TavDictionaryPtr encDictionary)
+{
+  if (encDictionary.isNull()) throw TavException("Dictionary has not been loaded");
+  try {
+    return buildFeatureTable<TavFeatureDefinitionTable>(offset, TavBlockId_EncFeatureTable,
+                                                        TavBlockId_EncFeatureValues, encDictionary);
+  } catch (const TavException& e) {
+    qWarning() << "tav: no ENC feature table in" << m_fileName << ":" << e.what();
+    return {};
+  }
+}
+
+QSharedPointer<TavLib::TavTideStationReader> TavFileSourceFile::GetTideStationReader(Int64 offset)
+{
+  if (m_psourceHeader.isNull() || m_psourceHeader->Version < 8) return {};
+  const QSharedPointer<TavTideStationReader> reader = TavTideStationReader::Create();
+  GetBlocks(offset, reader);
+  return reader;
+}
+
+QSharedPointer<TavLib::TavMoonPhasePredictor> TavFileSourceFile::GetMoonPhases(Int64 offset)
+{
+  if (m_psourceHeader.isNull() || m_psourceHeader->Version < 8) return {};
+  const QSharedPointer<TavMoonPhasePredictor> predictor = TavMoonPhasePredictor::Create();
+  GetBlocks(offset, predictor);
+  return predictor;
+}
+
+TavEncMarinerSettingsPtr TavFileSourceFile::GetTavEncMarinerSettings(TavBlockPtr block)
+{
+  return TavEncMarinerSettingsPtr(new TavEncMarinerSettings(block));
+}
+
+TavEnumCollectionPtr TavFileSourceFile::GetTavEnumCollection(TavBlockPtr block, TavDictionaryPtr dictionary)
+{
+  return TavEnumCollectionPtr(new TavEnumCollection(block, dictionary));
+}
+
+QString TavFileSourceFile::PartNumber()
+{
+  return QString("%1-%2").arg(PartNumberMajor(), 6, 10, QChar(' ')).arg(PartNumberMinor());
+}
+
+Int64 TavFileSourceFile::ChartDataSize()
+{
+  const Int64 count = std::clamp<Int64>(m_fileHeader.FileSegmentCount, 0, TavSegment::MaxSegments);
+  Int64 total = 0;
+  for (int i = 0; i < count; ++i) {
+    const QFileInfo info(TavSegment::FileName(m_fileName, i));
+    if (info.isFile()) total += info.size();
+  }
+  return total;
+}
+
+}  // namespace TavLib

@@ -1,0 +1,67 @@
+// Choosing and reading the engine settings file of a chart directory.
+#include "TavSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace TavLib {
+
+namespace {
+
+// The INI file that belongs to path, or an empty text.
+QString IniPath(const QString& path)
+{
+  const QFileInfo info(path);
+  if (info.isDir()) return QDir(path).filePath("tav.ini");
+  if (!info.isFile()) return QString();
+  const QString own = info.dir().filePath(info.completeBaseName() + ".ini");
+  if (QFileInfo(own).isFile()) return own;
+  const QString shared = info.dir().filePath("tav.ini");
+  return QFileInfo(shared).isFile() ? shared : QString();
+}
+
+// Hexadecimal RRGGBB or AARRGGBB (a top byte of 0 is opaque); 0 or no number keeps current.
+QColor ColorOf(const QString& text, const QColor& current)
+{
+  bool ok = false;
+  const unsigned int v = text.toUInt(&ok, 16);
+  if (!ok || v == 0) return current;
+  QColor c = QColor::fromRgb(QRgb(v & 0xFFFFFF));
+  c.setAlpha((v >> 24) == 0 ? 255 : int(v >> 24));
+  return c;
+}
+
+}  // namespace
+
+void TavSettings::load(const QString& path)
+{
+  const QString ini = IniPath(path);
+  if (ini.isEmpty()) return;
+  m_tavIniFound = true;
+  QSettings s(ini, QSettings::IniFormat);
+  s.beginGroup("TavLib");
+  m_displayTileId = s.value("display_tile_id", m_displayTileId).toBool();
+  m_displayRenderTime = s.value("display_render_time", m_displayRenderTime).toBool();
+  m_antiAlias = s.value("anti_alias", m_antiAlias).toBool();
+  m_defaultTheme = s.value("default_theme", m_defaultTheme).toString();
+  readBoundaryPen(s);
+  if (s.contains("disabled_layers"))
+    for (const QString& layer : s.value("disabled_layers").toStringList()) m_disabledLayers.push_back(layer.toInt());
+  m_rasterTransparency = s.value("use_raster_transparency", m_rasterTransparency).toBool();
+  s.endGroup();
+}
+
+void TavSettings::readBoundaryPen(const QSettings& s)
+{
+  const float thickness = s.value("boundary_pen_thickness", 0).toFloat();
+  const QString colour = s.value("boundary_pen_colour").toString();
+  const QString color = s.value("boundary_pen_color", colour).toString();
+  bool ok = false;
+  if (color.toUInt(&ok, 16) == 0 || !ok || thickness <= 0) return;
+  m_boundaryPenThickness = thickness;
+  m_drawBoundaryPen = true;
+  m_boundaryPenColor = ColorOf(color, m_boundaryPenColor);
+}
+
+}  // namespace TavLib
