@@ -1,6 +1,7 @@
 // The test-chart writer's record payloads: attribute values, enumerations, colour tables, area
 // definitions, feature blocks, and the chart a file source reads with its "tav.ini".
 #include "gen_tavchart.h"
+#include "gen_tavchart_tides.h"
 
 #include <cstring>
 
@@ -161,6 +162,16 @@ Dictionary SourceDictionary(uint16_t language)
   return d;
 }
 
+// A moon-phase table: three phases a week apart.
+Bytes MoonPhases()
+{
+  EventHeader h;
+  h.encoding = 5;
+  h.start = 1700000000000;
+  h.deltaFactor = 60000;
+  return EventSeries(h, EventSteps({10080, 10080, 10080}));
+}
+
 Chart SourceChart()
 {
   Chart chart;
@@ -196,7 +207,7 @@ Chart SourceChart()
       Plain(530, encValues),
       Plain(528, FeatureDefinitionPayload(14, 13, encAttributes)),
       Plain(2305, TideStationRecord(64, 0, 47.25)),
-      Plain(2307, Bytes(48, '\0')),
+      Plain(2307, MoonPhases()),
       Plain(2816, "chart metadata"),
   };
   return chart;

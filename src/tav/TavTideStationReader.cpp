@@ -4,6 +4,7 @@
 #include "TavFileSource.h"
 
 #include <QBuffer>
+#include <QDebug>
 #include <algorithm>
 
 #include "TavBlock.h"
@@ -23,7 +24,14 @@ TavTideStationReaderPtr TavTideStationReader::Create()
 TavDictionaryPtr TavFileSourceDictionary(const QSharedPointer<TavFileSource>& source, Int64 offset, TavBlockId id,
                                          DictionaryLanguage language)
 {
-  return source ? source->GetDictionary(offset, id, language) : TavDictionaryPtr();
+  if (!source) return {};
+  try {
+    return source->GetDictionary(offset, id, language);
+  } catch (const TavException& e) {
+    // A station block without its dictionaries still lists its stations, without texts or series.
+    qWarning() << "tav: tide dictionary" << id << "not read:" << e.what();
+    return {};
+  }
 }
 
 bool TavTideStationReader::CheckBlockId(TavBlockId id)

@@ -21,7 +21,7 @@ class TavTideStationReader;
 using TavTideStationReaderPtr = QSharedPointer<TavTideStationReader>;
 
 // The dictionary of block id in language from the chain at offset of the file source (its
-// GetDictionary); throws TavException "Dictionary not found" when the chain has none.
+// GetDictionary); none, with a log line, when the chain has none or it cannot be read.
 TavDictionaryPtr TavFileSourceDictionary(const QSharedPointer<TavFileSource>& source, Int64 offset, TavBlockId id,
                                          DictionaryLanguage language);
 

@@ -211,7 +211,7 @@ TEST_F(FileSourceTest, TideReadersNeedVersion8)
   ASSERT_FALSE(reader.isNull());
   EXPECT_EQ(reader->Count(), 1);
   ASSERT_FALSE(source->GetMoonPhases(Tides()).isNull());
-  EXPECT_EQ(source->GetMoonPhases(Tides())->Table().size(), 48);
+  EXPECT_EQ(source->GetMoonPhases(Tides())->PredictionCount(), 3);
   m_chart = GenTavChart::SourceChart();
   m_chart.version = 7;
   const auto old = Open(m_chart, "old.tav");
