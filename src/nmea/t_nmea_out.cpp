@@ -64,12 +64,14 @@ static BOOLEAN s_readFloat(FOURCHARID key, float* pf) { return H_DATABASE_bFetch
 
 // ---- the snapshot --------------------------------------------------------------------------
 
-// "ddmm.mmmm,N,dddmm.mmmm,E,": minutes rounded to the printed 1/10000 first, so that a
-// latitude just below a whole degree prints as the next degree rather than as "60.0000".
+// "ddmm.mmmm,N,dddmm.mmmm,E,". The map grid holds a position to about a metre (a little over
+// 1/2000 minute), so the minutes are rounded to the 1/1000 minute the position really has:
+// the point nearest 47.5 S prints as 4730.0000 rather than 4729.9999, and a latitude just
+// below a whole degree as the next degree rather than as "60.0000".
 static void s_formatAngle(char* out, size_t size, double deg, int degDigits, char positive, char negative)
 {
-  const long long units = llround(fabs(deg) * 600000.0);  // 1/10000 minute
-  snprintf(out, size, "%0*lld%07.4f,%c,", degDigits, units / 600000, (double)(units % 600000) / 10000.0,
+  const long long units = llround(fabs(deg) * 60000.0);  // 1/1000 minute
+  snprintf(out, size, "%0*lld%07.4f,%c,", degDigits, units / 60000, (double)(units % 60000) / 1000.0,
            deg < 0 ? negative : positive);
 }
 
