@@ -27,13 +27,19 @@ AISPOOL* const g_NMEA_pAisTable = &s_aAisDB;
 
 // ---- the table -----------------------------------------------------------------------------
 
-static void s_giveWay(ULONG MMSI, int index) { T_NMEA_pNavCalls()->pfnDeleteTargetListIndex(MMSI, index); }
+// A row that leaves moves the rows behind it: their computed values are looked at afresh.
+static void s_giveWay(ULONG MMSI, int index)
+{
+  T_NMEA_vAisForgetCollisionInputs();
+  T_NMEA_pNavCalls()->pfnDeleteTargetListIndex(MMSI, index);
+}
 
 void T_NMEA_vAisInit(void)
 {
   L_MUTEX_LockWait(RES_AIS_DATA);
   ais_InitStruct(&s_aAisDB);
   ais_vRegisterGiveWay(s_giveWay);
+  T_NMEA_vAisForgetCollisionInputs();
   L_MUTEX_Unlock(RES_AIS_DATA);
 }
 
@@ -81,6 +87,7 @@ BOOLEAN T_NMEA_bAisCheckTimeout(ais_DeviceInfo* pRow, UINT u32Index)
   if (H_TICK_u32ElapsedTime((U32)pRow->ReceiveLastTime, now) < AIS_SILENCE_S) return FALSE;
   const ULONG MMSI = pRow->aisInfo.MMSI;
   ais_RemoveTarget(&s_aAisDB, (int)u32Index);
+  T_NMEA_vAisForgetCollisionInputs();
   T_NMEA_pNavCalls()->pfnDeleteTargetListIndex(MMSI, (int)u32Index);
   return TRUE;
 }
@@ -229,14 +236,51 @@ static void s_collision(const OWN_VESSEL* own, double ownSpeed, aisTargetINFO* t
   t->CPA = s_distance(ownFuture, targetFuture);
 }
 
+// The inputs each row's values were last computed from: a row whose target and own vessel
+// are unchanged keeps its values (a sentence changes one row; the rest need no work).
+typedef struct {
+  BOOLEAN bComputed;
+  ULONG MMSI;
+  double dLatitude, dLongitude, dSog, dCog;
+  double dCPA, dTCPA;  // as written then
+} COLLISION_INPUTS;
+
+static COLLISION_INPUTS s_aInputs[AIS_MAX_TARGETS];
+static OWN_VESSEL s_lastOwn;
+
+static BOOLEAN s_sameOwn(const OWN_VESSEL* a, const OWN_VESSEL* b)
+{
+  return a->pt.x == b->pt.x && a->pt.y == b->pt.y && a->dKnots == b->dKnots && a->dCourse == b->dCourse;
+}
+
+static BOOLEAN s_sameTarget(const COLLISION_INPUTS* in, const aisTargetINFO* t)
+{
+  return in->bComputed && in->MMSI == t->MMSI && in->dLatitude == t->Latitude && in->dLongitude == t->Longitude &&
+         in->dSog == t->Sog && in->dCog == t->Cog && in->dCPA == t->CPA && in->dTCPA == t->TCPA;
+}
+
 void T_NMEA_vAisCalculateCollisionValue(void)
 {
   OWN_VESSEL own;
   if (!s_readOwn(&own)) return;
   const double ownSpeed = own.dKnots <= OWN_SPEED_FLOOR_KNOTS ? 0 : s_perMinute(own.dKnots, own.pt.y);
   L_MUTEX_LockWait(RES_AIS_DATA);
-  for (U32 i = 0; i < AIS_MAX_TARGETS && s_aAisDB.TargetStruct[i].aisInfo.validTarget; i++)
-    s_collision(&own, ownSpeed, &s_aAisDB.TargetStruct[i].aisInfo);
+  const BOOLEAN bOwnSame = s_sameOwn(&own, &s_lastOwn);
+  s_lastOwn = own;
+  for (U32 i = 0; i < AIS_MAX_TARGETS && s_aAisDB.TargetStruct[i].aisInfo.validTarget; i++) {
+    aisTargetINFO* t = &s_aAisDB.TargetStruct[i].aisInfo;
+    COLLISION_INPUTS* in = &s_aInputs[i];
+    if (bOwnSame && s_sameTarget(in, t)) continue;
+    s_collision(&own, ownSpeed, t);
+    *in = {TRUE, t->MMSI, t->Latitude, t->Longitude, t->Sog, t->Cog, t->CPA, t->TCPA};
+  }
+  L_MUTEX_Unlock(RES_AIS_DATA);
+}
+
+void T_NMEA_vAisForgetCollisionInputs(void)
+{
+  L_MUTEX_LockWait(RES_AIS_DATA);
+  memset(s_aInputs, 0, sizeof s_aInputs);
   L_MUTEX_Unlock(RES_AIS_DATA);
 }
 

@@ -34,5 +34,8 @@ BOOLEAN T_NMEA_bAisCheckTimeout(ais_DeviceInfo* pRow, UINT u32Index);
 BOOLEAN T_NMEA_bAisHasAlarm(ais_DeviceInfo* pRow);
 // Recomputes CPA and TCPA of every target from the own position, speed and course.
 void T_NMEA_vAisCalculateCollisionValue(void);
+// The next calculation computes every row afresh (whoever writes rows other than by the
+// decoder, e.g. tests, or changes the navigation maths).
+void T_NMEA_vAisForgetCollisionInputs(void);
 // Dead-reckons a map position for dMinutes at dKnots on dCourse (degrees true).
 void T_NMEA_vCalFuturePos(const POINT* pFrom, POINT* pFuture, double dKnots, double dCourse, double dMinutes);

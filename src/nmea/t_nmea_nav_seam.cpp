@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "t_menu_nbr.h"
+#include "t_nmea_ais.h"
 
 static S32 s_intSin(S32 s32Degrees) { return (S32)lrint(sin(s32Degrees * M_PI / 180.0) * 65536.0); }
 static S32 s_intCos(S32 s32Degrees) { return (S32)lrint(cos(s32Degrees * M_PI / 180.0) * 65536.0); }
@@ -40,6 +41,7 @@ void T_NMEA_vRegisterNavCalls(const NMEA_NAV_CALLS* p)
              s_or(p->pfnCopyWaypointName, s_least.pfnCopyWaypointName),
              s_or(p->pfnCopyWaypointPoint, s_least.pfnCopyWaypointPoint),
              s_or(p->pfnDeleteTargetListIndex, s_least.pfnDeleteTargetListIndex)};
+  T_NMEA_vAisForgetCollisionInputs();  // computed with the maths of before
 }
 
 const NMEA_NAV_CALLS* T_NMEA_pNavCalls(void) { return &s_calls; }

@@ -87,6 +87,7 @@ class AisTable : public NmeaTask {
     r->aisInfo.MMSI = mmsi;
     r->aisInfo.Latitude = lat, r->aisInfo.Longitude = lon, r->aisInfo.Sog = sog, r->aisInfo.Cog = cog;
     r->ReceiveLastTime = 100000;
+    T_NMEA_vAisForgetCollisionInputs();  // rows written here, not by the decoder
     return r;
   }
   static void FeedPort2(const std::vector<std::string>& sentences)
@@ -136,6 +137,29 @@ TEST_F(AisTable, TheOwnHeadingReplacesTheCourseAndMissingOwnDataChangesNothing)
   H_DATABASE_vInit();  // no own position at all
   T_NMEA_vAisCalculateCollisionValue();
   EXPECT_EQ(-1, t.TCPA);
+}
+
+TEST_F(AisTable, EveryTargetFollowsTheOwnVesselAndEachItsOwnReports)
+{
+  SetBool("SAIS", TRUE);
+  Own(10, 20, 10, 0);
+  FeedPort2(Sentences(Encode(Position{.mmsi = 366000011, .sog10 = 100, .lon = 20 * 600000, .lat = 6020000,
+                                      .cog10 = 1800})));
+  FeedPort2(Sentences(Encode(Position{.mmsi = 366000012, .sog10 = 100, .lon = 20 * 600000, .lat = 6040000,
+                                      .cog10 = 1800})));
+  ais_DeviceInfo *a = nullptr, *b = nullptr;
+  ASSERT_TRUE(T_NMEA_bScanAisPoints(0, &a) && T_NMEA_bScanAisPoints(1, &b));
+  EXPECT_NEAR(6.0, a->aisInfo.TCPA, 0.1);  // 2 and 4 nm ahead, closing at 20 knots
+  EXPECT_NEAR(12.0, b->aisInfo.TCPA, 0.1);
+  Own(10 + 1.0 / 60, 20, 10, 0);  // one mile on: both nearer
+  FeedPort2(Sentences(Encode(Position{.mmsi = 366000011, .sog10 = 100, .lon = 20 * 600000, .lat = 6020000,
+                                      .cog10 = 1800})));
+  EXPECT_NEAR(3.0, a->aisInfo.TCPA, 0.1);
+  EXPECT_NEAR(9.0, b->aisInfo.TCPA, 0.1);
+  FeedPort2(Sentences(Encode(Position{.mmsi = 366000012, .sog10 = 100, .lon = 20 * 600000, .lat = 6040000,
+                                      .cog10 = 0})));  // b turns away
+  EXPECT_EQ(0, b->aisInfo.TCPA);
+  EXPECT_NEAR(3.0, a->aisInfo.TCPA, 0.1);
 }
 
 TEST_F(AisTable, DeadReckoningTakesWholeDegreesAndWholeMetres)
