@@ -101,9 +101,10 @@ static void s_twoDigitTriple(char* out, int a, int b, int c)
 
 static BOOLEAN s_gatherGPS(NMEA_OUT_DATA* d)
 {
-  U32 dst = 0, when = 0;
+  BOOLEAN dst = FALSE;
+  U32 when = 0;
   POINT pt = {};
-  if (!H_DATABASE_bFetchU32(FCC("SDST"), &dst, NULL, NULL) ||
+  if (!s_readBoolean(FCC("SDST"), &dst) ||
       !H_DATABASE_bFetchS32(FCC("SLTZ"), &d->nLocalTimeZone, NULL, NULL) || !s_validU32(FCC("IPFI"), &d->nFixIndicator) ||
       d->nFixIndicator == 0 || !s_validS32(FCC("ILAT"), &pt.y) || !s_validS32(FCC("ILON"), &pt.x) ||
       !s_validU32(FCC("IDTM"), &when) || !s_validFloat(FCC("IHDG"), &d->fHeading) || !s_validFloat(FCC("ISPD"), &d->fSpeed) ||
