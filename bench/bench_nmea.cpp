@@ -1,6 +1,9 @@
 // NMEA task input: a receiver's usual sentence mix taken from port 1's receive queue, framed and
-// parsed into settings items, with the heap allocations counted per sentence.
+// parsed into settings items, with the heap allocations counted per sentence. AIS: VDM sentences
+// decoded into a table of 150 targets with their collision values (the goal is at least
+// 100,000 a second). Output: one step of the NMEA 0183 output (the goal is under 1 ms).
 #include <benchmark/benchmark.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -16,7 +19,11 @@
 #include "l_sema.h"
 #include "l_task.h"
 #include "l_timer.h"
+#include "ais_encoder.h"
+#include "nv_nbr.h"
 #include "t_nmea.h"
+#include "t_nmea_ais.h"
+#include "t_nmea_out.h"
 #include "t_startup.h"
 #include "u_convert.h"
 
@@ -95,6 +102,87 @@ void BM_FrameAndParse(benchmark::State& state)
   state.counters["allocs_per_sentence"] = (double)(g_news.load() - newsBefore) / (double)std::max(1L, sentences);
 }
 BENCHMARK(BM_FrameAndParse);
+
+void SetItem(FOURCHARID key, U32 raw, DATA_TYPE type = D_UNKNOWN)
+{
+  H_DATABASE_bUpdateEverythingU32(key, raw, P_NORMAL, type, nullptr, DB_NEVER_STALE);
+}
+
+U32 Raw(float f)
+{
+  U32 u;
+  memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+// Own vessel at 37 N 122 W, 8 knots north.
+void OwnVessel()
+{
+  POINT pt = {};
+  nv_DegrToMeter(37.0, -122.0, &pt);
+  H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), pt.y, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingS32(FCC("ILON"), pt.x, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingFloat(FCC("ISOG"), 4.1f, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 0.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingBoolean(FCC("SAIS"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  SetItem(FCC("IDTM"), 1700000000);
+}
+
+// Position reports of 150 vessels around the own one (the text after "!", as the port hands it).
+std::vector<std::string> AisBodies(int round)
+{
+  std::vector<std::string> out;
+  for (int i = 0; i < AIS_MAX_TARGETS; i++) {
+    ais_test::Position m{.mmsi = 366000000 + i, .sog10 = 50 + i, .acc = 1,
+                         .lon = (long long)((-122.0 + (i % 15 - 7) * 0.01) * 600000) + round,
+                         .lat = (long long)((37.0 + (i / 15 - 5) * 0.01) * 600000), .cog10 = (i * 24) % 3600,
+                         .heading = 511, .ts = 30};
+    out.push_back(ais_test::Sentences(ais_test::Encode(m))[0].substr(1));
+  }
+  return out;
+}
+
+void BM_VdmWithCollisionValues(benchmark::State& state)
+{
+  Setup();
+  OwnVessel();
+  U32 taken = 0, dropped = 0;
+  for (const std::string& s : AisBodies(0)) T_NMEA_vAisDecodeSentence(s.c_str(), &taken, &dropped);
+  const std::vector<std::string> moved = AisBodies(1);
+  size_t next = 0;
+  long sentences = 0;
+  for (auto _ : state) {
+    T_NMEA_vAisDecodeSentence(moved[next].c_str(), &taken, &dropped);
+    next = (next + 1) % moved.size();
+    sentences++;
+  }
+  if (T_NMEA_u32GetAisNumOfTargets() != AIS_MAX_TARGETS || dropped) state.SkipWithError("the table is not full");
+  state.counters["sentences_per_s"] = benchmark::Counter((double)sentences, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_VdmWithCollisionValues);
+
+void BM_OutputStep(benchmark::State& state)
+{
+  Setup();
+  OwnVessel();
+  L_QUEUE_Define(Q_TRANSMIT_UART2, 1, 65536, nullptr, 0);
+  H_DATABASE_bUpdateEverythingBoolean(FCC("SNOE"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  SetItem(FCC("SDST"), 0);
+  SetItem(FCC("SLTZ"), 0);
+  for (const char* k : {"IPFI", "INIP", "IOWP", "IDWP", "ISAN"}) SetItem(FOURCC(k[0], k[1], k[2], k[3]), 1);
+  for (const char* k : {"ISPD", "IMGV", "IHDC", "IHDM", "TRLX", "IBRG", "IXTE", "IDTG", "IDCV", "IDEP", "YDPO",
+                        "ITMP", "IHDP", "IALT"})
+    SetItem(FOURCC(k[0], k[1], k[2], k[3]), Raw(2.5f));
+  for (auto _ : state) {
+    T_NMEA_vHandleTransmit();
+    state.PauseTiming();
+    U8 b;
+    while (L_QUEUE_Get(Q_TRANSMIT_UART2, &b) == 0) {
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OutputStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

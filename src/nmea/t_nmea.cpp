@@ -13,10 +13,12 @@
 #include "l_task.h"
 #include "l_timer.h"
 #include "l_utils.h"
+#include "t_nmea_ais.h"
 #include "t_nmea_int.h"
 #include "t_nmea_compass.h"
 #include "t_nmea_gps.h"
 #include "t_nmea_nbr.h"
+#include "t_nmea_out.h"
 #include "t_nmea_settings.h"
 #include "u_nmea_adaptor.h"
 #include "t_startup.h"
@@ -182,6 +184,7 @@ void T_NMEA_vSleep(TICKS ticks) { s_pfnSleep(ticks); }
 BOOLEAN T_NMEA_bPortScanLocked(U8 u8Port) { return u8Port < UART_PORTS && s_aPortStatusArray[u8Port].bLocked; }
 BOOLEAN T_NMEA_bAcquisitionRunning(void) { return s_s8AcquisitionPeriod > 0; }
 BOOLEAN T_NMEA_bNmeaOutputOn(void) { return s_sbNmeaOutOn; }
+U32 T_NMEA_u32TalkerId(void) { return s_eNmeaTalkerId; }
 U32 T_NMEA_u32UbloxGPSFreq(void) { return s_U32UbloxGPSFreq; }
 U32 T_NMEA_u32HandledOverride(void) { return s_u32SGPP; }
 void T_NMEA_vStopIgnoringInput(void)
@@ -338,7 +341,8 @@ void T_NMEA_vInit(void)
   H_DATABASE_bUpdateEverythingBoolean(FCC("SCCG"), FALSE, P_DEFAULT_SETTING, D_UNKNOWN, NULL, DB_NEVER_STALE);
   H_DATABASE_bRegisterForDataWithConditions(FCC("SCCG"), M_NMEA, TRUE, FALSE, FALSE);
   s_initPorts();
-  ais_InitStruct(g_NMEA_pAisTable);
+  T_NMEA_vAisInit();
+  T_NMEA_vResetTransmit();
   memset(s_aPortStatusArray, 0, sizeof s_aPortStatusArray);
   s_bPortScanTimeOut = FALSE;
   H_DATABASE_bRegisterForDataWithConditions(FCC("GPSC"), M_NMEA, TRUE, FALSE, FALSE);

@@ -34,6 +34,8 @@ BOOLEAN T_NMEA_bPortScanLocked(U8 u8Port);
 // TRUE during the first 20 seconds of the run, while the ports scan for their rate.
 BOOLEAN T_NMEA_bAcquisitionRunning(void);
 BOOLEAN T_NMEA_bNmeaOutputOn(void);
+// The output's talker as last read from 'SNTP' (NMEA_TALKER_ID_IN or _GP).
+U32 T_NMEA_u32TalkerId(void);
 // The internal GPS update rate ('SGPO'): 0 is 5 Hz, 1 is 10 Hz.
 U32 T_NMEA_u32UbloxGPSFreq(void);
 // The 'SGPP' value the task last handled.

@@ -13,19 +13,6 @@
 
 LEAST_FORM void T_NMEA_vRegisterGPSDiagnosticsView(void) {}
 
-// ---- NMEA 0183 output (owner: NMEA 0183 output) -------------------------------------------
-
-LEAST_FORM void T_NMEA_vHandleTransmit(void) {}
-LEAST_FORM BOOLEAN T_NMEA_bSendToNetworkDestinations(char*, GPS_SOURCE_ID) { return FALSE; }
-
-// ---- AIS (owners: the AIS decoder interface and the AIS target table) ---------------------
-
-LEAST_FORM void* g_NMEA_pAisTable = nullptr;
-LEAST_FORM void ais_InitStruct(void*) {}
-// The table never changes: 0 is not the "changed" code 0x80000000.
-LEAST_FORM U32 ais_DecodeVDM(void*, U32*, U32*, char*, S32*) { return 0; }
-LEAST_FORM void T_NMEA_vAisCalculateCollisionValue(void) {}
-
 // ---- network GPS service (owner: NMEA task, network GPS service) ---------------------------
 
 LEAST_FORM void T_NMEA_vSetupNetworkService(void) {}
@@ -36,10 +23,6 @@ LEAST_FORM void T_NMEA_vNetworkShutdown(void) {}
 // ---- gauge pages (owner: NMEA 2000 gauge pages interface) -------------------------------
 
 LEAST_FORM void GUI_UpdateData(FOURCHARID, U32, DATA_TYPE) {}
-
-// ---- Ethernet task (owner: unit network, Ethernet task) -----------------------------------
-
-LEAST_FORM BOOLEAN T_ETHERNET_bIsAddressReady(void) { return FALSE; }
 
 // ---- gateway broadcast (owner: unit network, gateway broadcast) ---------------------------
 

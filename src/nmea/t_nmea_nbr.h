@@ -1,24 +1,15 @@
 // Least forms of the calls the NMEA task makes into modules not built yet: the GPS
-// diagnostics view, NMEA 0183 output, AIS, the network GPS
-// service, the gauge pages, the gateway broadcast and the navigation task. Each is
-// deleted by the module that builds the real call (named beside it in t_nmea_nbr.cpp).
+// diagnostics view, the network GPS service, the gauge pages, the gateway broadcast and the
+// navigation task. Each is deleted by the module that builds the real call (named beside it
+// in t_nmea_nbr.cpp).
 #pragma once
 
+#include "t_ethernet.h"  // T_ETHERNET_bIsAddressReady, once a least form here
 #include "t_nmea.h"
 #include "u_view.h"
 
 // The GPS diagnostics view.
 void T_NMEA_vRegisterGPSDiagnosticsView(void);
-
-// NMEA 0183 output.
-void T_NMEA_vHandleTransmit(void);
-BOOLEAN T_NMEA_bSendToNetworkDestinations(char* pSentence, GPS_SOURCE_ID eSourceID);
-
-// AIS decoder and target table.
-void ais_InitStruct(void* pTable);
-U32 ais_DecodeVDM(void* pTable, U32* pu32Counter1, U32* pu32Counter2, char* pSentence, S32* ps32Now);
-void T_NMEA_vAisCalculateCollisionValue(void);
-extern void* g_NMEA_pAisTable;
 
 // Network GPS service.
 void T_NMEA_vSetupNetworkService(void);
@@ -31,9 +22,6 @@ void GUI_UpdateData(FOURCHARID fcid, U32 u32RawData, DATA_TYPE eType);
 
 // Gateway broadcast.
 BOOLEAN T_ETHBCAST_bFetctNMEA2kPosition(float* pfLat, float* pfLon);
-
-// Ethernet task: TRUE once the unit has an IPv4 address.
-BOOLEAN T_ETHERNET_bIsAddressReady(void);
 
 // Navigation task.
 extern const char* const T_NAV_TEXT_Nav[27];

@@ -14,10 +14,12 @@
 #include "l_sema.h"
 #include "l_utils.h"
 #include "nv_nbr.h"
+#include "t_nmea_ais.h"
 #include "t_nmea_int.h"
 #include "t_nmea_compass.h"
 #include "t_nmea_gps.h"
 #include "t_nmea_nbr.h"
+#include "t_nmea_out.h"
 #include "u_nmea_adaptor.h"
 #include "t_startup.h"
 #include "u_convert.h"
@@ -35,7 +37,6 @@ enum {
   STDB_VALUE = 1213461000,
 };
 static const S64 CLOCK_SET_LIMIT_S = 3599;
-static const U32 AIS_DECODE_CHANGED = 0x80000000u;
 
 typedef struct {
   float afSamples[SOG_SAMPLES];
@@ -656,14 +657,7 @@ static BOOLEAN s_isAis(const char* pSentence)
 
 static void s_decodeVDM(char* pSentence)
 {
-  BOOLEAN bAis = FALSE;
-  if (!H_DATABASE_bFetchBoolean(FCC("SAIS"), &bAis, NULL, NULL) || !bAis) return;
-  S32 now = (S32)s_currentTime();
-  L_MUTEX_LockWait(RES_AIS_DATA);
-  if (ais_DecodeVDM(g_NMEA_pAisTable, &s_p.au32AisCounters[0], &s_p.au32AisCounters[1], pSentence, &now) ==
-      AIS_DECODE_CHANGED)
-    T_NMEA_vAisCalculateCollisionValue();
-  L_MUTEX_Unlock(RES_AIS_DATA);
+  T_NMEA_vAisDecodeSentence(pSentence, &s_p.au32AisCounters[0], &s_p.au32AisCounters[1]);
 }
 
 // TRUE when the sentence ends here.

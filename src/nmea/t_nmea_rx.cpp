@@ -11,6 +11,7 @@
 #include "l_queue.h"
 #include "l_timer.h"
 #include "t_nmea_int.h"
+#include "t_nmea_out.h"
 #include "t_nmea_gps.h"
 #include "t_nmea_nbr.h"
 #include "t_startup.h"

@@ -27,3 +27,32 @@ LEAST_FORM S32 nv_DegrToMeter(double dLatDeg, double dLonDeg, POINT* pPt)
   pPt->y = (S32)lround(log(tan(M_PI / 4.0 + lat / 2.0)) * EARTH_RADIUS_M);
   return 0;
 }
+
+// Mercator is conformal: the rhumb line is the straight line between the two chart points.
+LEAST_FORM S32 nv_RouteAngle(POINT ptFrom, POINT ptTo, double* pdAngle)
+{
+  const double dx = (double)ptTo.x - ptFrom.x, dy = (double)ptTo.y - ptFrom.y;
+  double a = dx == 0 && dy == 0 ? 0.0 : atan2(dx, dy) * 180.0 / M_PI;
+  if (a < 0) a += 360.0;
+  *pdAngle = a >= 360.0 ? 0.0 : a;
+  return 0;
+}
+
+LEAST_FORM S32 nv_CalcDistance(double dLatFrom, double dLonFrom, double dLatTo, double dLonTo, double dAngle,
+                               double* pdDistance)
+{
+  *pdDistance = 0;
+  const BOOLEAN inside = fabs(dLatFrom) <= MAX_LATITUDE_DEG && fabs(dLatTo) <= MAX_LATITUDE_DEG &&
+                         fabs(dLonFrom) <= MAX_LONGITUDE_DEG && fabs(dLonTo) <= MAX_LONGITUDE_DEG &&
+                         dAngle >= 0.0 && dAngle <= 360.0;
+  if (!inside) return -1;
+  const double c = cos(dAngle * M_PI / 180.0);
+  double dLon = dLonTo - dLonFrom;
+  if (dLon > 180.0) dLon -= 360.0;
+  if (dLon < -180.0) dLon += 360.0;
+  // Nearly east or west the latitude hardly changes: the distance runs along the parallel.
+  const double minutes = fabs(c) > 1e-6 ? (dLatTo - dLatFrom) / c * 60.0
+                                        : fabs(dLon) * cos((dLatFrom + dLatTo) * M_PI / 360.0) * 60.0;
+  *pdDistance = fabs(minutes);
+  return 0;
+}

@@ -6,6 +6,8 @@
 
 #include <sched.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace net_test {
 
@@ -19,6 +21,16 @@ inline bool EnterNamespace()
                                    "ip addr add 127.77.0.2/24 dev eth0p && ip link set eth0 up && ip link set eth0p up && "
                                    "ip link set lo up") == 0;
   return ready;
+}
+
+// TRUE when this program may make a namespace of its own (asked in a child, which leaves the
+// caller's network as it was).
+inline bool CanEnterNamespace()
+{
+  const pid_t pid = fork();
+  if (pid == 0) _exit(unshare(CLONE_NEWNET) == 0 ? 0 : 1);
+  int status = 1;
+  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace net_test

@@ -19,14 +19,16 @@
 #include "l_queue.h"
 #include "l_utils.h"
 #include "t_nmea.h"
+#include "t_nmea_out.h"
 #include "t_startup.h"
 #include "u_convert.h"
 
 namespace nmea_test {
 
 inline std::string g_root;
-// Sentences the task offered its network clients (the sender is defined in test_t_nmea_rx.cpp).
+// Sentences the task offered its network clients.
 inline std::vector<std::string> g_forwarded;
+inline void RecordForwarded(const char* pSentence, GPS_SOURCE_ID) { g_forwarded.push_back(pSentence); }
 
 // "$" + body + "*" + checksum + CR LF.
 inline std::string Sentence(const std::string& body, bool lowerCase = false, char start = '$')
@@ -146,6 +148,7 @@ class NmeaTask : public ::testing::Test {
     H_DATABASE_bUpdateEverythingS32(FCC("SDTM"), 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
     T_NMEA_vInit();
     g_forwarded.clear();
+    T_NMEA_vSetForwardObserverForTest(RecordForwarded);
     SetState(STATE_NORMAL_RUN);
     HandleMail();
   }

@@ -7,13 +7,6 @@
 
 using namespace nmea_test;
 
-// What the task offers its network clients (the real sender is another module's).
-BOOLEAN T_NMEA_bSendToNetworkDestinations(char* pSentence, GPS_SOURCE_ID)
-{
-  g_forwarded.push_back(pSentence);
-  return FALSE;
-}
-
 namespace {
 
 class NmeaFraming : public NmeaTask {};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "net_namespace.h"
 #include "nmea_fixture.h"
 #include "t_nmea_nbr.h"
 #include "t_nmea_settings.h"
@@ -12,10 +13,6 @@
 #include "u_menu_priority.h"
 
 using namespace nmea_test;
-
-// The unit's network address as this program's tests set it (the Ethernet task is not here).
-static bool s_bAddressReady = false;
-BOOLEAN T_ETHERNET_bIsAddressReady(void) { return s_bAddressReady ? TRUE : FALSE; }
 
 namespace {
 
@@ -34,7 +31,6 @@ class NmeaSettings : public NmeaTask {
   {
     NmeaTask::SetUp();
     T_NMEA_vSetSleepForTest(NoPause);  // no serial-port task drains the lines here
-    s_bAddressReady = false;
     Mail();
     H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
   }
@@ -141,13 +137,20 @@ TEST_F(NmeaSettings, OverrideMenuOffersTheReceiversFoundAndNothingWhileTheNetwor
   SetU32("GPSE", 0);
   EXPECT_EQ("Auto=14|Internal GPS=7", OverrideMenu());
 
-  s_bAddressReady = true;
-  EXPECT_EQ("", OverrideMenu());
-  s_bAddressReady = false;
   SetBool("SFEF", TRUE);
   EXPECT_EQ("", OverrideMenu());
   SetBool("SFEF", FALSE);
   EXPECT_EQ("Auto=14|Internal GPS=7", OverrideMenu());
+}
+
+// With a network address the unit's GPS is chosen on the network-source screen instead. The
+// child enters a network namespace of its own with an address on eth0.
+TEST_F(NmeaSettings, NoOverrideMenuWhileTheUnitHasANetworkAddress)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  if (!net_test::CanEnterNamespace()) GTEST_SKIP() << "no network namespace of our own here";
+  SetU32("GPSI", GPS_TYPE_UBLOX);
+  EXPECT_EXIT(exit(net_test::EnterNamespace() && OverrideMenu().empty() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(NmeaSettings, ADetectedReceiverRebuildsTheOverrideMenu)
