@@ -11,6 +11,7 @@
 #include "l_sema.h"
 #include "l_timer.h"
 #include "l_utils.h"
+#include "t_nmea_diag.h"
 #include "t_nmea_int.h"
 #include "t_nmea_nbr.h"
 #include "t_nmea_settings.h"

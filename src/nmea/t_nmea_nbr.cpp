@@ -9,10 +9,6 @@
 // here, so that no least form ever hides a real definition left out of the link.
 #define LEAST_FORM __attribute__((weak))
 
-// ---- the GPS diagnostics view (owner: NMEA task, GPS diagnostics view) -------------------
-
-LEAST_FORM void T_NMEA_vRegisterGPSDiagnosticsView(void) {}
-
 // ---- NMEA 0183 output (owner: NMEA 0183 output) -------------------------------------------
 
 LEAST_FORM void T_NMEA_vHandleTransmit(void) {}

@@ -1,14 +1,10 @@
-// Least forms of the calls the NMEA task makes into modules not built yet: the GPS
-// diagnostics view, NMEA 0183 output, AIS, the network GPS
-// service, the gauge pages, the gateway broadcast and the navigation task. Each is
+// Least forms of the calls the NMEA task makes into modules not built yet: NMEA 0183 output,
+// AIS, the network GPS service, the gauge pages, the gateway broadcast and the navigation task. Each is
 // deleted by the module that builds the real call (named beside it in t_nmea_nbr.cpp).
 #pragma once
 
 #include "t_nmea.h"
 #include "u_view.h"
-
-// The GPS diagnostics view.
-void T_NMEA_vRegisterGPSDiagnosticsView(void);
 
 // NMEA 0183 output.
 void T_NMEA_vHandleTransmit(void);
