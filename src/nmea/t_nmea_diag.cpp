@@ -138,7 +138,8 @@ void T_NMEA_vDiagnosticLabelSlots(const NMEA_DIAG_SATELLITE* pList, int nCount, 
     for (int i = 1; i <= nCount; i++) {
       cost[i][i - 1] = 1e18;
       for (int j = i; j <= SLOTS; j++) {
-        const double here = cost[i - 1][j - 1] + s_angleApart(s_slotAngle((r + j - 1) % SLOTS), pList[i - 1].u16Azimuth);
+        const double apart = s_angleApart(s_slotAngle((r + j - 1) % SLOTS), pList[i - 1].u16Azimuth);
+        const double here = cost[i - 1][j - 1] + apart;
         const double skip = j > i ? cost[i][j - 1] : 1e18;
         take[i][j] = here <= skip;
         cost[i][j] = std::min(here, skip);
@@ -163,7 +164,10 @@ typedef struct {
   S32 h;  // rows of the bitmap
 } PAGE;
 
-static const FONT_DEF* s_font(U32 size, BOOLEAN bold) { return G_TRUETYPE_pGetSizeEntry(size, bold ? TTF_STYLE_BOLD : TTF_STYLE_REGULAR); }
+static const FONT_DEF* s_font(U32 size, BOOLEAN bold)
+{
+  return G_TRUETYPE_pGetSizeEntry(size, bold ? TTF_STYLE_BOLD : TTF_STYLE_REGULAR);
+}
 
 static void s_fill(const PAGE& p, COLOR c, S32 x, S32 y, S32 w, S32 h)
 {
@@ -194,7 +198,8 @@ static const char* s_shown(const char* text, char* buf, size_t size)
 
 static S32 s_width(const char* text, const FONT_DEF* f) { return f ? (S32)G_TRUETYPE_M_u32GetWidth(text, f) : 0; }
 
-// Text whose top is about y (the baseline four fifths of the size below); align 0 from x, 1 centred on x, 2 ending at x.
+// Text whose top is about y (the baseline four fifths of the size below); align 0 from x,
+// 1 centred on x, 2 ending at x.
 static void s_text(const PAGE& p, const char* text, S32 x, S32 y, const FONT_DEF* f, COLOR c, int align = 0)
 {
   if (!f || !text) return;

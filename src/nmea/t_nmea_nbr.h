@@ -1,6 +1,7 @@
 // Least forms of the calls the NMEA task makes into modules not built yet: NMEA 0183 output,
-// AIS, the network GPS service, the gauge pages, the gateway broadcast and the navigation task. Each is
-// deleted by the module that builds the real call (named beside it in t_nmea_nbr.cpp).
+// AIS, the network GPS service, the gauge pages, the gateway broadcast and the navigation
+// task. Each is deleted by the module that builds the real call (named beside it in
+// t_nmea_nbr.cpp).
 #pragma once
 
 #include "t_nmea.h"

@@ -156,7 +156,8 @@ class NmeaDiagPage : public NmeaDiag {
     static const char d[] = "123456789ABCDEFGHIJK";
     for (int i = 0; i < n; i++) {
       char key[5] = {'I', 'S', i < 20 ? 'A' : 'B', d[i % 20], 0};
-      Satellite(key, (U32)(2 * i + 1), (U32)(5 + (i * 37) % 85), (U32)(7 + i * 14), (U32)(20 + (i * 7) % 35), i % 3 != 2);
+      Satellite(key, (U32)(2 * i + 1), (U32)(5 + (i * 37) % 85), (U32)(7 + i * 14), (U32)(20 + (i * 7) % 35),
+                i % 3 != 2);
     }
   }
   // The sky plot's pixels.
@@ -182,7 +183,8 @@ TEST_F(NmeaDiagPage, OnlyTheFirstTwentySatellitesAreDrawn)
   Sky(25);
   Canvas all(800, 480), first(800, 480);
   T_NMEA_vDrawDiagnosticView(all.bmp, nullptr);
-  for (const char* key : {"ISB1", "ISB2", "ISB3", "ISB4", "ISB5"}) H_DATABASE_vDeleteEntry(FOURCC(key[0], key[1], key[2], key[3]));
+  for (const char* key : {"ISB1", "ISB2", "ISB3", "ISB4", "ISB5"})
+    H_DATABASE_vDeleteEntry(FOURCC(key[0], key[1], key[2], key[3]));
   T_NMEA_vDrawDiagnosticView(first.bmp, nullptr);
   EXPECT_TRUE(Plot(all) == Plot(first)) << "the five of largest azimuth have no label";
   Clear();
