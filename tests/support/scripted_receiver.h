@@ -109,7 +109,14 @@ class ScriptedReceiver {
   ScriptedReceiver& operator=(const ScriptedReceiver&) = delete;
 
   // The pair, the slave linked as root + boardPath ("/dev/ttyO5"); before the unit starts.
-  bool Open(const std::string& root, const char* boardPath) { return line_.Open(root, boardPath); }
+  // The line starts raw, as the board's does: a pair's own echo would read back as received.
+  bool Open(const std::string& root, const char* boardPath)
+  {
+    if (!line_.Open(root, boardPath)) return false;
+    struct termios t = line_.Settings();
+    cfmakeraw(&t);
+    return tcsetattr(line_.slave, TCSANOW, &t) == 0;
+  }
   void Start()
   {
     running_ = true;

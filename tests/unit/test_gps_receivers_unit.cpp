@@ -127,7 +127,7 @@ TEST(GpsReceiversUnit, DISABLED_DiagnosticsPageOfAUnitWithAFix)
   const bool updating = update && update[0] == '1';
   ASSERT_TRUE(updating || unit_run::ReadPng(golden, &want)) << golden;
   // The page with the fix and all ten satellites reported.
-  EXPECT_TRUE(Eventually(60, [&] { return unit_run::Status(root, "IGSM")["IGSM"] == "3"; }));
+  EXPECT_TRUE(Eventually(60, [&] { return unit_run::Status(root, "IGSM")["IGSM"] == "3"; })) << gps.Transcript();
   // (A new reference: the screen once two screenshots in a row agree.)
   const bool same = unit_run::Within(60, [&] {
     const std::string path = root + "/diag.png";
