@@ -111,8 +111,10 @@ TEST(GpsReceiversUnit, DISABLED_NavorbInBinaryGetsSbasThenNmea)
 
 // The screenshot of the page against the reviewed one (ORNAX_UPDATE_GOLDEN=1 keeps the
 // screenshot as the new reference).
-// Not yet met: with the u-blox at 38400 from the start the unit shows no fix ('IGSM' never 3)
-// and stays in the sonar view; the reference screenshot is taken once it does.
+// Not yet met: with the u-blox talking at 38400 from the start the unit sends only its
+// run-start frame, never asks "$PUBX,04", shows no fix ('IGSM' never 3) and stays in the sonar
+// view. The reference (tests/golden/nmea/diagnostic_unit.png) is taken with
+// ORNAX_UPDATE_GOLDEN=1 once it does, and reviewed.
 TEST(GpsReceiversUnit, DISABLED_DiagnosticsPageOfAUnitWithAFix)
 {
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
