@@ -14,6 +14,7 @@
 #include "l_timer.h"
 #include "l_utils.h"
 #include "t_nmea_ais.h"
+#include "t_nmea_diag.h"
 #include "t_nmea_int.h"
 #include "t_nmea_compass.h"
 #include "t_nmea_gps.h"

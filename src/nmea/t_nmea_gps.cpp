@@ -12,6 +12,7 @@
 #include "l_timer.h"
 #include "l_utils.h"
 #include "t_nmea_ais.h"
+#include "t_nmea_diag.h"
 #include "t_nmea_int.h"
 #include "t_nmea_nbr.h"
 #include "t_nmea_settings.h"

@@ -42,3 +42,13 @@ U32 T_NMEA_u32UbloxGPSFreq(void);
 U32 T_NMEA_u32HandledOverride(void);
 // Input is taken from now on, unless the unit is in its test mode ('SITP').
 void T_NMEA_vStopIgnoringInput(void);
+
+// The internal receiver's CNO samples of the in-line test, one entry per satellite channel
+// (satNum 0: free), and the satellite last sampled.
+enum { NMEA_TEST_CHANNELS = 20, NMEA_TEST_SAMPLES = 10 };
+typedef struct {
+  U8 satNum;
+  U8 nextSatIndex;
+  U8 satData[NMEA_TEST_SAMPLES];
+} GPS_TEST_DATA;
+const GPS_TEST_DATA* T_NMEA_pSatelliteTestData(U8* pu8LastSatellite);

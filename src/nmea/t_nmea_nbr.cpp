@@ -9,9 +9,6 @@
 // here, so that no least form ever hides a real definition left out of the link.
 #define LEAST_FORM __attribute__((weak))
 
-// ---- the GPS diagnostics view (owner: NMEA task, GPS diagnostics view) -------------------
-
-LEAST_FORM void T_NMEA_vRegisterGPSDiagnosticsView(void) {}
 
 // ---- network GPS service (owner: NMEA task, network GPS service) ---------------------------
 

@@ -1,15 +1,12 @@
-// Least forms of the calls the NMEA task makes into modules not built yet: the GPS
-// diagnostics view, the network GPS service, the gauge pages, the gateway broadcast and the
-// navigation task. Each is deleted by the module that builds the real call (named beside it
-// in t_nmea_nbr.cpp).
+// Least forms of the calls the NMEA task makes into modules not built yet: the network GPS
+// service, the gauge pages, the gateway broadcast and the navigation task. Each is deleted by
+// the module that builds the real call (named beside it in t_nmea_nbr.cpp).
 #pragma once
 
 #include "t_ethernet.h"  // T_ETHERNET_bIsAddressReady, once a least form here
 #include "t_nmea.h"
 #include "u_view.h"
 
-// The GPS diagnostics view.
-void T_NMEA_vRegisterGPSDiagnosticsView(void);
 
 // Network GPS service.
 void T_NMEA_vSetupNetworkService(void);

@@ -49,12 +49,6 @@ typedef struct {
 } GSV_HOLD;
 
 typedef struct {
-  U8 satNum;
-  U8 nextSatIndex;
-  U8 satData[10];
-} GPS_TEST_DATA;
-
-typedef struct {
   double dLatitude;
   double dLongitude;
 } NMEA_POSITION;
@@ -78,12 +72,14 @@ static struct {
 } s_p;
 
 static GPS_TEST_DATA s_satelliteTestData[SAT_CHANNELS];
+static U8 s_u8LastTestSatellite;  // the satellite of the last sample taken
 static NMEA_POSITION s_position;
 
 void T_NMEA_vResetParser(void)
 {
   memset(&s_p, 0, sizeof s_p);
   memset(s_satelliteTestData, 0, sizeof s_satelliteTestData);
+  s_u8LastTestSatellite = 0;
   for (GSV_HOLD& h : s_p.aGsvHold) h.u32Priority = 15;
   s_p.u32LastSysTime = (U32)time(NULL);
 }
@@ -525,10 +521,17 @@ static void s_inlineTestSample(const NMEA_PORT_INFO* pPort, int channel, int s, 
   if (pPort->eSourceID != ID_INTERNAL_GPS || T_NMEA_u32SystemState() != STATE_INLINE_TEST) return;
   GPS_TEST_DATA* t = &s_satelliteTestData[channel - 1];
   t->satNum = (U8)s;
+  if (s != 0) s_u8LastTestSatellite = (U8)s;
   t->satData[t->nextSatIndex++] = (U8)r;
   if (t->nextSatIndex < 10) return;
   t->nextSatIndex = 0;
   L_SEMA_Signal(SEMA_USER_TEST);
+}
+
+const GPS_TEST_DATA* T_NMEA_pSatelliteTestData(U8* pu8LastSatellite)
+{
+  *pu8LastSatellite = s_u8LastTestSatellite;
+  return s_satelliteTestData;
 }
 
 static int s_intField(char** pp)

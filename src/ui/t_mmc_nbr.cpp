@@ -539,3 +539,22 @@ LEAST_FORM void T_MMC_vMain(void)
     }
   }
 }
+
+// ---- the cards of the slots
+
+LEAST_FORM int T_MMC_vFindMMCSlot(int nDeviceIndex) { return nDeviceIndex == 1 ? 1 : 0; }
+
+LEAST_FORM CARD_PRESENT T_MMC_eReadMMCCardType(int nSlot)
+{
+  return nSlot == 0 || nSlot == 1 ? DD_SD_eReadCardType((U8)nSlot) : NO_CARD_PRESENT;
+}
+
+LEAST_FORM BOOLEAN T_MMC_bGetVolumeInfoFromDeviceIndex(int nSlot, VOL_INFO* pInfo)
+{
+  *pInfo = VOL_INFO{};
+  struct statvfs v;
+  if ((nSlot != 0 && nSlot != 1) || statvfs(HP_Path(s_cardRoot(nSlot).c_str()).c_str(), &v) != 0) return FALSE;
+  pInfo->u32TotalKB = (U32)((U64)v.f_blocks * v.f_frsize / 1024);
+  pInfo->u32FreeKB = (U32)((U64)v.f_bavail * v.f_frsize / 1024);
+  return TRUE;
+}

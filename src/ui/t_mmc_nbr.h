@@ -5,6 +5,7 @@
 // the snapshot and recording review. Names of entries are full board paths.
 #pragma once
 
+#include "dd_sd.h"
 #include "g_bmp.h"
 #include "l_mbox.h"
 #include "l_types.h"
@@ -134,3 +135,14 @@ void T_MMC_vLoadThumbnail(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot);
 void T_MMC_vLoadRecording(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot);
 void T_MMC_vDelete(const char* pName);
 void T_MMC_vHandleMail(GENERIC_MESSAGE* pMail);
+
+// The cards of the two slots as the GPS diagnostics view shows them, answered from the host's
+// cards: the slot in use for a device index (0 or 1), the kind of card a slot holds, and the
+// free and total size of its file system in KB (FALSE, zeros, when nothing is mounted).
+typedef struct {
+  U32 u32FreeKB;
+  U32 u32TotalKB;
+} VOL_INFO;
+int T_MMC_vFindMMCSlot(int nDeviceIndex);
+CARD_PRESENT T_MMC_eReadMMCCardType(int nSlot);
+BOOLEAN T_MMC_bGetVolumeInfoFromDeviceIndex(int nSlot, VOL_INFO* pInfo);

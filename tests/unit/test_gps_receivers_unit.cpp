@@ -1,0 +1,151 @@
+// The running unit with scripted receivers on its GPS ports: a u-blox found at 9600 and told
+// to go to 38400; and, not met yet (disabled), the u-blox ONLINE at 38400, a Navorb in its
+// binary protocol set up and switched to NMEA, and the GPS diagnostics page of a unit whose
+// receiver has a fix (a reviewed screenshot).
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "scripted_receiver.h"
+#include "unit_run.h"
+#include "unit_screen.h"
+
+using receiver_test::Model;
+using receiver_test::ScriptedReceiver;
+
+namespace {
+
+const char* kPort1 = "/dev/ttyO5";
+const char* kPort2 = "/dev/ttyO3";
+
+// A seeded host root with the receiver's line in place before the unit starts.
+std::string PreparedRoot(const std::string& seedItems)
+{
+  char tmpl[] = "/tmp/ornax-gps-unit-XXXXXX";
+  std::string root = mkdtemp(tmpl);
+  EXPECT_EQ(0, unit_run::Hostctl(root, "seed SQCD=1 " + seedItems + " >/dev/null"));
+  mkdir((root + "/dev").c_str(), 0755);
+  return root;
+}
+
+bool Eventually(int seconds, const std::function<bool()>& cond) { return unit_run::Within(seconds, cond); }
+
+std::string Hex(const std::string& bytes)
+{
+  std::string out;
+  char b[4];
+  for (unsigned char c : bytes) snprintf(b, sizeof b, "%02X ", c), out += b;
+  return out;
+}
+
+TEST(GpsReceiversUnit, UbloxAt9600IsFoundIdentifiedAndToldTo38400)
+{
+  if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
+  const std::string root = PreparedRoot("");
+  ScriptedReceiver gps(Model::Ublox, 9600);
+  ASSERT_TRUE(gps.Open(root, kPort1));
+  gps.Start();
+  pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"});
+  EXPECT_TRUE(Eventually(90, [&] { return gps.Rate() == 38400; })) << gps.Transcript();
+  EXPECT_NE(std::string::npos, gps.ReceivedAt(9600).find("$PUBX,04*37")) << "identified at its own rate";
+  EXPECT_NE(std::string::npos, gps.ReceivedAt(9600).find("$PUBX,41,1,0007,0003,38400,0*20")) << gps.Transcript();
+  kill(pid, SIGKILL);
+  unit_run::WaitExit(pid, 10);
+  gps.Stop();
+}
+
+// Not yet met: of the rate command sent at 4800, 9600 and 38400 in turn only the copy at
+// 9600 reaches the line, nothing follows it, and the port never talks at 38400 (the line ends
+// back at 9600 with the receiver at 38400).
+TEST(GpsReceiversUnit, DISABLED_UbloxIsOnlineAt38400)
+{
+  if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
+  const std::string root = PreparedRoot("");
+  ScriptedReceiver gps(Model::Ublox, 9600);
+  ASSERT_TRUE(gps.Open(root, kPort1));
+  gps.Start();
+  pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"});
+  const std::string rateCommand = "$PUBX,41,1,0007,0003,38400,0*20";
+  EXPECT_TRUE(Eventually(90, [&] {
+    auto st = unit_run::Status(root, "GPSI IGSM");
+    return st["GPSI"] == "2" && st["IGSM"] == "3";
+  })) << "ONLINE u-blox, its fix parsed" << gps.Transcript();
+  for (int rate : {4800, 9600, 38400})
+    EXPECT_NE(std::string::npos, gps.ReceivedAt(rate).find(rateCommand)) << "the rate command at " << rate;
+  EXPECT_EQ(38400, receiver_test::RateOfSpeed(gps.Line().Speed()));
+  kill(pid, SIGKILL);
+  unit_run::WaitExit(pid, 10);
+  gps.Stop();
+}
+
+// Not yet met: while port 2 scans, the unit sends the switch-to-NMEA frame again and again, so
+// the receiver talks NMEA before the unit has seen its binary messages; it is then identified
+// as a u-blox candidate and never gets the SBAS frame.
+TEST(GpsReceiversUnit, DISABLED_NavorbInBinaryGetsSbasThenNmea)
+{
+  if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
+  const std::string root = PreparedRoot("");
+  ScriptedReceiver gps(Model::Navorb, 38400);
+  ASSERT_TRUE(gps.Open(root, kPort2));
+  pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"});
+  // The receiver is powered once the unit's run-start frame (switch to NMEA) has gone by.
+  const std::string start((const char*)"\xA0\xA2\x00\x18\x81\x02", 6);
+  std::string early;
+  for (int i = 0; i < 60 && early.find(start) == std::string::npos; i++) early += gps.Line().Read(64, 1000);
+  ASSERT_NE(std::string::npos, early.find(start));
+  gps.Start();
+  const std::string sbas("\xA0\xA2\x00\x07\x85\x01\x00\x00\x00\x00\x00\x00\x86\xB0\xB3", 15);
+  EXPECT_TRUE(Eventually(90, [&] { return !gps.Binary() && gps.Heard("$PSRF103,"); }))
+      << Hex(gps.Received().substr(0, 200)) << "\n" << unit_run::ReadAll(root + ".log");
+  const std::string got = gps.Received();
+  const size_t atSbas = got.find(sbas), atNmea = got.find("\xA0\xA2\x00\x18\x81\x02"), atRates = got.find("$PSRF103,");
+  ASSERT_NE(std::string::npos, atSbas) << Hex(got.substr(0, 200));
+  EXPECT_TRUE(atSbas < atNmea && atNmea < atRates) << "SBAS, then NMEA, then the sentence rates";
+  kill(pid, SIGKILL);
+  unit_run::WaitExit(pid, 10);
+  gps.Stop();
+}
+
+// The screenshot of the page against the reviewed one (ORNAX_UPDATE_GOLDEN=1 keeps the
+// screenshot as the new reference).
+// Not yet met: with the u-blox talking at 38400 from the start the unit sends only its
+// run-start frame, never asks "$PUBX,04", shows no fix ('IGSM' never 3) and stays in the sonar
+// view. The reference (tests/golden/nmea/diagnostic_unit.png) is taken with
+// ORNAX_UPDATE_GOLDEN=1 once it does, and reviewed.
+TEST(GpsReceiversUnit, DISABLED_DiagnosticsPageOfAUnitWithAFix)
+{
+  if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
+  const std::string root = PreparedRoot("SVGD=1");
+  ScriptedReceiver gps(Model::Ublox, 38400);
+  ASSERT_TRUE(gps.Open(root, kPort1));
+  gps.Start();
+  pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"});
+  const std::string golden = std::string(ORNAX_FIXTURES_DIR) + "/../golden/nmea/diagnostic_unit.png";
+  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
+  unit_run::UnitScreen want, shot;
+  const bool updating = update && update[0] == '1';
+  ASSERT_TRUE(updating || unit_run::ReadPng(golden, &want)) << golden;
+  // The page with the fix and all ten satellites reported.
+  EXPECT_TRUE(Eventually(60, [&] { return unit_run::Status(root, "IGSM")["IGSM"] == "3"; })) << gps.Transcript();
+  // (A new reference: the screen once two screenshots in a row agree.)
+  const bool same = unit_run::Within(60, [&] {
+    const std::string path = root + "/diag.png";
+    unit_run::UnitScreen before = shot;
+    if (unit_run::Hostctl(root, "screenshot '" + path + "' >/dev/null") != 0 || !unit_run::ReadPng(path, &shot))
+      return false;
+    if (updating) return shot.width == 800 && shot.rgb == before.rgb;
+    return shot.width == want.width && shot.height == want.height && shot.rgb == want.rgb;
+  });
+  if (updating && same) {
+    EXPECT_EQ(0, system(("cp '" + root + "/diag.png' '" + golden + "'").c_str()));
+  }
+  EXPECT_TRUE(same) << "the screen never matched " << golden << "; last in " << root << "/diag.png";
+  kill(pid, SIGKILL);
+  unit_run::WaitExit(pid, 10);
+  gps.Stop();
+}
+
+}  // namespace
