@@ -192,13 +192,14 @@ static int s_insert(int argc, char** argv)
     fprintf(stderr, "korvel-hostctl card: the CID is 1 to 32 hexadecimal digits\n");
     return 2;
   }
-  HP_vInit();
+  if (!HOSTCTL_bOpenRoot("card", false)) return 1;
   if (s_exists(s_node(s)) || s_exists(s_entry(s))) {
     fprintf(stderr, "korvel-hostctl card: slot %s already holds a card\n", argv[0]);
     return 1;
   }
   bool ok = s_placeFiles(s, dir, protect) && s_placeEntry(s, cid) && s_writeFile(s_node(s), "");
   if (!ok) fprintf(stderr, "korvel-hostctl card: cannot make the card under %s\n", HP_Root());
+  else printf("card %s in slot %s of %s%s\n", dir, argv[0], HP_Root(), protect ? ", write-protected" : "");
   return ok ? 0 : 1;
 }
 
@@ -207,13 +208,14 @@ static int s_remove(int argc, char** argv)
   if (argc != 1) return s_usage();
   const Slot* s = s_slot(argv[0]);
   if (!s) return s_usage();
-  HP_vInit();
+  if (!HOSTCTL_bOpenRoot("card", false)) return 1;
   if (!s_exists(s_node(s)) && !s_exists(s_entry(s))) {
     fprintf(stderr, "korvel-hostctl card: slot %s is empty\n", argv[0]);
     return 1;
   }
   bool ok = s_removeTree(s_entry(s)) && s_removeTree(s_node(s));
   if (!ok) fprintf(stderr, "korvel-hostctl card: cannot take the card out under %s\n", HP_Root());
+  else printf("card taken out of slot %s of %s\n", argv[0], HP_Root());
   return ok ? 0 : 1;
 }
 

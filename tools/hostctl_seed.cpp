@@ -79,7 +79,12 @@ int HOSTCTL_iSeed(int argc, char** argv)
     bAllStorable = FALSE;
   }
   if (!bAllStorable) return 2;
-  HP_vInit();
+  if (!HOSTCTL_bOpenRoot("seed", true)) return 1;
+  // The unit would overwrite the store with its own settings at its end.
+  if (HOSTCTL_bUnitRuns()) {
+    fprintf(stderr, "korvel-hostctl seed: a unit runs on %s; stop it first\n", HP_Root());
+    return 1;
+  }
   if (H_NVRAM_eInit() == STATE_HARDWARE_FAILURE) {
     fprintf(stderr, "korvel-hostctl seed: data directory %s is not usable\n", HP_DataDir());
     return 1;
