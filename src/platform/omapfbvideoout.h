@@ -78,5 +78,8 @@ void HP_FB_vFlushScreen(void);
 // the PC's keyboard given by its SDL key code, or -1 for a key the unit does not take (and
 // always -1 without SDL).
 int HP_FB_nWindowKey(int sdlKey);
+// Host window: the factor (0..255) the window's pixels are scaled by at a backlight brightness
+// of 0..250, so that the window's light follows the PWM duty as the board's panel does.
+uint8_t HP_FB_u8WindowDimming(int brightness);
 // Host: the PC key map in one line, shown in the window's title and by ornax --help.
 const char* HP_FB_pcKeyMap(void);

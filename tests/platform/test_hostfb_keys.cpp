@@ -1,4 +1,4 @@
-// The window's PC keys as a person expects them: the arrows move the cursor the way they point,
+// The window as a person expects it: the arrows move the cursor the way they point,
 // + and - zoom, and a letter each for the other keys of the unit.
 #include <gtest/gtest.h>
 
@@ -35,4 +35,17 @@ TEST(HostWindowKeys, TheMapNamesEveryKeyOfTheUnit)
   const char* map = HP_FB_pcKeyMap();
   for (const char* key : {"cursor", "zoom", "menu", "exit", "view", "mark", "go to", "info", "power"})
     EXPECT_NE(strstr(map, key), nullptr) << key << " missing from: " << map;
+}
+
+// The window shows the backlight the way the panel's light follows the PWM duty: a low light
+// level is dim but readable, full brightness is the picture itself, and no step is darker.
+TEST(HostWindowBrightness, FollowsThePanelsLightNotTheRawDuty)
+{
+  EXPECT_EQ(HP_FB_u8WindowDimming(0), 0);
+  EXPECT_EQ(HP_FB_u8WindowDimming(250), 255);
+  EXPECT_EQ(HP_FB_u8WindowDimming(400), 255);
+  const int level3 = HP_FB_u8WindowDimming(10);  // light level 3 writes 10 of 250
+  EXPECT_GT(level3, 50) << "4 % of the duty is a dim panel, not a black one";
+  EXPECT_LT(level3, 80);
+  for (int b = 1; b < 250; ++b) EXPECT_LE(HP_FB_u8WindowDimming(b), HP_FB_u8WindowDimming(b + 1)) << b;
 }

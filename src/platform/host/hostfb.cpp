@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <math.h>
 #include <linux/input.h>
 #include <signal.h>
 #include <stdio.h>
@@ -97,6 +98,15 @@ static void s_headlessLoop(void)
   }
 }
 
+// The panel's light is proportional to the PWM duty; a PC screen's light goes with the pixel
+// value to the power 2.2, so the pixel factor is the duty to the power 1 / 2.2.
+uint8_t HP_FB_u8WindowDimming(int brightness)
+{
+  if (brightness <= 0) return 0;
+  if (brightness >= 250) return 255;
+  return (uint8_t)lround(255.0 * pow(brightness / 250.0, 1.0 / 2.2));
+}
+
 const char* HP_FB_pcKeyMap(void)
 {
   return "arrows: cursor  +/-: zoom in/out  M: menu  X/Esc: exit  V/Tab: view  K: mark  G: go to  I: info  "
@@ -167,7 +177,7 @@ static void s_sdlPresent(SDL_Renderer* ren, SDL_Texture* tex)
 {
   int level = s_readNumber(s_brightnessPath, 250);
   bool on = s_readNumber(s_pwmRunPath, 1) != 0;
-  Uint8 mod = (Uint8)(level <= 0 ? 0 : level >= 250 ? 255 : level * 255 / 250);
+  Uint8 mod = HP_FB_u8WindowDimming(level);
   SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
   SDL_RenderClear(ren);
   const uint16_t* px = s_shownPixels();
