@@ -113,10 +113,13 @@ static bool s_placeFiles(const Slot* s, const char* dir, bool protect)
   std::string files = s_files(s);
   std::string source = s_real(dir);
   std::string place = s_real(HP_Path("/dev").c_str()) + files.substr(files.rfind('/'));
-  if (source != place && source != s_real(files.c_str())) {
-    // The unit may clear a card: never one that holds the host root or the whole PC.
-    if (source == "/" || s_within(place, source)) {
-      fprintf(stderr, "korvel-hostctl card: %s holds the card directory %s\n", dir, files.c_str());
+  std::string current = s_real(files.c_str());
+  if (source != place && source != current) {
+    // The unit may clear a card: never one that holds the host root or the whole PC; and the
+    // new card and the one before hold no part of each other.
+    if (source == "/" || s_within(place, source) ||
+        (!current.empty() && (s_within(source, current) || s_within(current, source)))) {
+      fprintf(stderr, "korvel-hostctl card: %s overlaps the card directory %s\n", dir, files.c_str());
       return false;
     }
     if (!s_removeTree(files) || !HP_bMayWrite(files.c_str()) || symlink(source.c_str(), files.c_str()) != 0)
