@@ -114,13 +114,31 @@ bool Exists(const std::string& path)
 
 }  // namespace
 
+static int Usage(FILE* out, int status)
+{
+  fprintf(out,
+          "usage: ornax-gen-sonarsim [--if-missing]\n"
+          "Writes the simulation files into SONARSIM of the host root's data directory (KORVEL_HOST_ROOT,\n"
+          "KORVEL_CWD); --if-missing leaves them when all four are there.\n");
+  return status;
+}
+
 int main(int argc, char** argv)
 {
-  const bool ifMissing = argc > 1 && strcmp(argv[1], "--if-missing") == 0;
+  const bool ifMissing = argc == 2 && strcmp(argv[1], "--if-missing") == 0;
+  if (argc == 2 && strcmp(argv[1], "--help") == 0) return Usage(stdout, 0);
+  if (argc > 2 || (argc == 2 && !ifMissing)) {
+    fprintf(stderr, "ornax-gen-sonarsim: unknown option %s\n", argv[1]);
+    return Usage(stderr, 2);
+  }
   const std::string dir = HP_Path("/usr/korvel/SONARSIM");
   if (ifMissing && Exists(dir + "/HDSI.SON") && Exists(dir + "/HDSI.IDX") && Exists(dir + "/2D_ICE.SON") &&
-      Exists(dir + "/2D_ICE.IDX"))
+      Exists(dir + "/2D_ICE.IDX")) {
+    printf("ornax-gen-sonarsim: the simulation files in %s are there already\n", dir.c_str());
     return 0;
+  }
   mkdir(dir.c_str(), 0755);
-  return WritePair(dir, "HDSI", false) && WritePair(dir, "2D_ICE", true) ? 0 : 1;
+  if (!WritePair(dir, "HDSI", false) || !WritePair(dir, "2D_ICE", true)) return 1;
+  printf("ornax-gen-sonarsim: simulation files written to %s\n", dir.c_str());
+  return 0;
 }

@@ -88,10 +88,20 @@ bool Option(Chart& chart, const std::string& name, const char* value, std::strin
   return true;
 }
 
+const char USAGE[] =
+    "usage: ornax-gen-tavchart [--source] --out PATH [--manifest PATH] [--segment-size N] [--key HEX64]\n"
+    "         [--iv HEX32] [--version N] [--minimum-version N] [--filler COUNT:SIZE]\n"
+    "         [--truncate N] [--wrong-format-id] [--chain-cycle] [--data-size BLOCK:VALUE]\n"
+    "         [--file-segment-size N] [--header-size N] [--write-payload BLOCK:PATH] [--tav-ini]\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+  if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+    fputs(USAGE, stdout);
+    return 0;
+  }
   const bool source = argc > 1 && std::string(argv[1]) == "--source";
   Chart chart = source ? SourceChart() : SampleChart();
   std::string out, manifest, error;
@@ -102,12 +112,12 @@ int main(int argc, char** argv)
     else if (name == "--tav-ini") tavIni = true;
     else if (name == "--chain-cycle") chart.mutations.chainCycle = true;
     else if (i + 1 >= argc || !Option(chart, name, argv[++i], out, manifest)) {
-      fprintf(stderr, "ornax-gen-tavchart: bad option %s\n", name.c_str());
+      fprintf(stderr, "ornax-gen-tavchart: bad option %s\n%s", name.c_str(), USAGE);
       return 2;
     }
   }
   if (out.empty()) {
-    fprintf(stderr, "usage: ornax-gen-tavchart --out PATH [options]\n");
+    fputs(USAGE, stderr);
     return 2;
   }
   if (manifest.empty()) manifest = out + ".json";
@@ -124,5 +134,6 @@ int main(int argc, char** argv)
     fprintf(stderr, "ornax-gen-tavchart: cannot write the payload of block %d\n", s_payload.block);
     return 1;
   }
+  printf("ornax-gen-tavchart: chart %s written, manifest %s\n", out.c_str(), manifest.c_str());
   return 0;
 }

@@ -54,13 +54,14 @@ static int s_write(int input, long raw)
     fprintf(stderr, "korvel-hostctl adc: short write to %s\n", path.c_str());
     return 1;
   }
+  printf("analogue input %d of %s reads %ld\n", input, HP_Root(), raw);
   return 0;
 }
 
 int HOSTCTL_iAdc(int argc, char** argv)
 {
   if (argc != 2) return s_usage();
-  HP_vInit();
+  if (!HOSTCTL_bOpenRoot("adc", false)) return 1;
   double value;
   if (!s_number(argv[1], &value)) return s_usage();
   if (strcmp(argv[0], "battery") == 0) {

@@ -1,6 +1,6 @@
 // korvel-hostctl card: puts a card into a slot of the host stand-in, or takes it out.
-// A card is its files in ROOT/dev/mmcblkNp1/, its entry in the device tree
-// ROOT/sys/class/mmc_host/<host>/<host>:0001/ (cid, type, block/mmcblkN/) and the node
+// A card is its files in ROOT/dev/mmcblkNp1 (a link to the directory given), its entry in the
+// device tree ROOT/sys/class/mmc_host/<host>/<host>:0001/ (cid, type, block/mmcblkN/) and the node
 // ROOT/dev/mmcblkN, made last because the unit's watcher reacts to it. Removal takes the
 // device-tree entry first and the node after it; the card's files stay where they are.
 #include <ctype.h>
@@ -86,43 +86,6 @@ static bool s_removeTree(const std::string& path)
   return rmdir(path.c_str()) == 0 && ok;
 }
 
-static bool s_copyFile(const std::string& from, const std::string& to)
-{
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0 || !HP_bMayWrite(to.c_str())) {
-    if (in >= 0) close(in);
-    return false;
-  }
-  int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = out >= 0;
-  char buf[65536];
-  ssize_t n;
-  while (ok && (n = read(in, buf, sizeof buf)) > 0) ok = write(out, buf, (size_t)n) == n;
-  close(in);
-  if (out >= 0 && close(out) != 0) ok = false;
-  return ok;
-}
-
-// Copies directories and regular files; other entries (links, devices) are left out.
-static bool s_copyTree(const std::string& from, const std::string& to)
-{
-  if (!s_mkdir(to)) return false;
-  DIR* d = opendir(from.c_str());
-  if (!d) return false;
-  bool ok = true;
-  while (struct dirent* e = readdir(d)) {
-    if (strcmp(e->d_name, ".") == 0 || strcmp(e->d_name, "..") == 0) continue;
-    std::string src = from + "/" + e->d_name;
-    std::string dst = to + "/" + e->d_name;
-    struct stat st;
-    if (lstat(src.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) ok = s_copyTree(src, dst) && ok;
-    else if (S_ISREG(st.st_mode)) ok = s_copyFile(src, dst) && ok;
-  }
-  closedir(d);
-  return ok;
-}
-
 static bool s_isHex(const char* text)
 {
   size_t n = strlen(text);
@@ -143,20 +106,24 @@ static bool s_within(const std::string& path, const std::string& dir)
   return path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 && path[dir.size()] == '/';
 }
 
-// The card's files: a copy of dir, unless dir already is the card directory.
+// The card's files: ROOT/dev/mmcblkNp1 becomes a link to dir, so that what the unit writes on the
+// card (snapshots, recordings) lands in dir; dir may also be that card directory itself.
 static bool s_placeFiles(const Slot* s, const char* dir, bool protect)
 {
   std::string files = s_files(s);
   std::string source = s_real(dir);
+  std::string place = s_real(HP_Path("/dev").c_str()) + files.substr(files.rfind('/'));
   std::string current = s_real(files.c_str());
-  if (current.empty()) current = s_real(HP_Path("/dev").c_str()) + files.substr(files.rfind('/'));
-  if (source != current) {
-    // Neither may hold the other: the old card is cleared before the copy.
-    if (s_within(source, current) || s_within(current, source)) {
+  if (source != place && source != current) {
+    // The unit may clear a card: never one that holds the host root or the whole PC; and the
+    // new card and the one before hold no part of each other.
+    if (source == "/" || s_within(place, source) ||
+        (!current.empty() && (s_within(source, current) || s_within(current, source)))) {
       fprintf(stderr, "korvel-hostctl card: %s overlaps the card directory %s\n", dir, files.c_str());
       return false;
     }
-    if (!s_removeTree(files) || !s_copyTree(source, files)) return false;
+    if (!s_removeTree(files) || !HP_bMayWrite(files.c_str()) || symlink(source.c_str(), files.c_str()) != 0)
+      return false;
   }
   return !protect || s_writeFile(files + "/.write-protect", "");
 }
@@ -192,13 +159,14 @@ static int s_insert(int argc, char** argv)
     fprintf(stderr, "korvel-hostctl card: the CID is 1 to 32 hexadecimal digits\n");
     return 2;
   }
-  HP_vInit();
+  if (!HOSTCTL_bOpenRoot("card", false)) return 1;
   if (s_exists(s_node(s)) || s_exists(s_entry(s))) {
     fprintf(stderr, "korvel-hostctl card: slot %s already holds a card\n", argv[0]);
     return 1;
   }
   bool ok = s_placeFiles(s, dir, protect) && s_placeEntry(s, cid) && s_writeFile(s_node(s), "");
   if (!ok) fprintf(stderr, "korvel-hostctl card: cannot make the card under %s\n", HP_Root());
+  else printf("card %s in slot %s of %s%s\n", dir, argv[0], HP_Root(), protect ? ", write-protected" : "");
   return ok ? 0 : 1;
 }
 
@@ -207,13 +175,14 @@ static int s_remove(int argc, char** argv)
   if (argc != 1) return s_usage();
   const Slot* s = s_slot(argv[0]);
   if (!s) return s_usage();
-  HP_vInit();
+  if (!HOSTCTL_bOpenRoot("card", false)) return 1;
   if (!s_exists(s_node(s)) && !s_exists(s_entry(s))) {
     fprintf(stderr, "korvel-hostctl card: slot %s is empty\n", argv[0]);
     return 1;
   }
   bool ok = s_removeTree(s_entry(s)) && s_removeTree(s_node(s));
   if (!ok) fprintf(stderr, "korvel-hostctl card: cannot take the card out under %s\n", HP_Root());
+  else printf("card taken out of slot %s of %s\n", argv[0], HP_Root());
   return ok ? 0 : 1;
 }
 

@@ -1,6 +1,7 @@
 // key NAME tap|down|up: writes the key's events into the keypad FIFO of the host root as the
 // unit's input device would report them (native struct input_event, each followed by a
-// synchronisation report). A tap is a press held for 100 ms.
+// synchronisation report). A tap is a press held for 100 ms. Only while a unit runs there: a
+// key nobody reads would be taken by the next unit started on the root.
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/input.h>
@@ -84,7 +85,8 @@ int HOSTCTL_iKey(int argc, char** argv)
   const char* action = argv[1];
   bool tap = strcmp(action, "tap") == 0, down = strcmp(action, "down") == 0, up = strcmp(action, "up") == 0;
   if (code < 0 || !(tap || down || up)) return s_usage();
-  HP_vInit();
+  if (!HOSTCTL_bOpenRoot("key", false)) return 1;
+  if (!HOSTCTL_bUnitRuns()) return HOSTCTL_iNoUnit("key");
   int fd = s_openFifo();
   if (fd < 0) return 1;
   bool ok = s_key(fd, code, up ? 0 : 1);
@@ -95,6 +97,7 @@ int HOSTCTL_iKey(int argc, char** argv)
     ok = s_key(fd, code, 0);
   }
   if (!ok) fprintf(stderr, "korvel-hostctl key: write failed: %s\n", strerror(errno));
+  else printf("key %s %s on the unit of %s\n", argv[0], tap ? "tapped" : down ? "pressed" : "released", HP_Root());
   close(fd);
   return ok ? 0 : 1;
 }

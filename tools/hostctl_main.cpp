@@ -12,22 +12,40 @@ static const struct {
     {"screenshot", HOSTCTL_iScreenshot}, {"seed", HOSTCTL_iSeed}, {"status", HOSTCTL_iStatus},
 };
 
-static int s_usage(void)
+static void s_printUsage(FILE* out)
 {
-  fprintf(stderr,
+  fprintf(out,
           "usage: korvel-hostctl key NAME tap|down|up\n"
           "       korvel-hostctl adc battery VOLTS | adc N RAW\n"
           "       korvel-hostctl card insert SLOT DIR [--protect] [--cid HEX] | card remove SLOT\n"
           "       korvel-hostctl screenshot FILE.png\n"
           "       korvel-hostctl seed [KEY=VALUE ...]\n"
-          "       korvel-hostctl status [ITEM ...]\n");
+          "       korvel-hostctl status [ITEM ...]\n"
+          "Works on the host root KORVEL_HOST_ROOT (default ./korvel-root): key, screenshot and seed need\n"
+          "it to exist; key and screenshot need a unit running there, seed needs none.\n"
+          "  key        presses (down), releases (up) or taps a key of the unit's keypad\n"
+          "  adc        sets an analogue input: the battery voltage, or a raw reading\n"
+          "  card       puts directory DIR into slot 0 or 1 as a card, or takes the card out\n"
+          "  screenshot writes the page the unit shows as a PNG file\n"
+          "  seed       takes the data directory past first start and burn-in, with the settings given\n"
+          "  status     running or stopped, the system state, the view and the settings items asked for\n");
+}
+
+static int s_usage(void)
+{
+  s_printUsage(stderr);
   return 2;
 }
 
 int main(int argc, char** argv)
 {
   if (argc < 2) return s_usage();
+  if (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "help") == 0) {
+    s_printUsage(stdout);
+    return 0;
+  }
   for (const auto& c : s_commands)
     if (strcmp(argv[1], c.name) == 0) return c.run(argc - 2, argv + 2);
+  fprintf(stderr, "korvel-hostctl: no command %s\n", argv[1]);
   return s_usage();
 }

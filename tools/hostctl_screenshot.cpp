@@ -30,6 +30,9 @@ int HOSTCTL_iScreenshot(int argc, char** argv)
     fprintf(stderr, "usage: korvel-hostctl screenshot FILE.png\n");
     return 2;
   }
+  if (!HOSTCTL_bOpenRoot("screenshot", false)) return 1;
+  // With no unit the frame buffer holds the last picture of one that has ended.
+  if (!HOSTCTL_bUnitRuns()) return HOSTCTL_iNoUnit("screenshot");
   std::string fb = HP_Path("/dev/fb0");
   int page = s_shownPage();
   if (page < 0) {
@@ -56,5 +59,6 @@ int HOSTCTL_iScreenshot(int argc, char** argv)
     fprintf(stderr, "korvel-hostctl screenshot: cannot write %s\n", argv[0]);
     return 1;
   }
+  printf("screenshot of the unit of %s written to %s\n", HP_Root(), argv[0]);
   return 0;
 }

@@ -2,11 +2,18 @@
 // factory leaves a unit: serial number and date code, the model, the quick set-up done and the
 // selected transducer.
 // Further KEY=VALUE arguments store settings the unit restores at start (a number with a
-// decimal point is stored as a float, any other as an unsigned or negative integer).
+// decimal point is stored as a float, any other as an unsigned or negative integer). A value of
+// another form than the one its setting is kept in is refused, as the last unit started on the
+// root listed the settings' forms (ROOT/tmp/korvel-setting-types).
 // Written through the settings-file layer the unit itself reads at start.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 
 #include "h_nvram.h"
 #include "hostctl.h"
@@ -29,6 +36,59 @@ static BOOLEAN s_write(FOURCHARID id, U32 value)
   e.data = {};
   e.data.u32Val = value;
   return H_NVRAM_bWriteFCID(e);
+}
+
+// The form of a value as given: "float" (a decimal point), "signed" (a minus sign) or "unsigned".
+static const char* s_form(const char* arg)
+{
+  return strchr(arg + 5, '.') ? "float" : arg[5] == '-' ? "signed" : "unsigned";
+}
+
+static const char* s_name(const std::string& type)
+{
+  return type == "float" ? "a float" : type == "signed" ? "a signed integer" : "an unsigned integer";
+}
+
+// What a setting of each form takes, for the message.
+static const char* s_wants(const std::string& type)
+{
+  if (type == "float") return "a number with a decimal point, e.g. 8.0";
+  if (type == "signed") return "a whole number";
+  return "a whole number of 0 or more";
+}
+
+// The settings' forms the last unit started on the root listed; empty when none has run there.
+static std::map<std::string, std::string> s_types(void)
+{
+  std::map<std::string, std::string> types;
+  std::ifstream in(HP_Path("/tmp/korvel-setting-types"));
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string key, type;
+    if (words >> key >> type) types[key] = type;
+  }
+  return types;
+}
+
+// A signed setting takes an unsigned form too (a positive value); every other mismatch is refused.
+static BOOLEAN s_formsFit(int argc, char** argv)
+{
+  const std::map<std::string, std::string> types = s_types();
+  if (types.empty() && argc > 0) {
+    printf("korvel-hostctl seed: value forms not checked: no unit has run on %s yet\n", HP_Root());
+    return TRUE;
+  }
+  BOOLEAN bFit = TRUE;
+  for (int i = 0; i < argc; ++i) {
+    const auto at = types.find(std::string(argv[i], 4));
+    if (at == types.end()) continue;
+    const std::string form = s_form(argv[i]);
+    if (form == at->second || (at->second == "signed" && form == "unsigned")) continue;
+    fprintf(stderr, "korvel-hostctl seed: %.4s is kept as %s: it takes %s, not %s\n", argv[i], s_name(at->second),
+            s_wants(at->second), argv[i] + 5);
+    bFit = FALSE;
+  }
+  return bFit;
 }
 
 // "SICE=1", "SSDA=2.5": the key's four characters, then the value.
@@ -79,7 +139,13 @@ int HOSTCTL_iSeed(int argc, char** argv)
     bAllStorable = FALSE;
   }
   if (!bAllStorable) return 2;
-  HP_vInit();
+  if (!HOSTCTL_bOpenRoot("seed", true)) return 1;
+  // The unit would overwrite the store with its own settings at its end.
+  if (HOSTCTL_bUnitRuns()) {
+    fprintf(stderr, "korvel-hostctl seed: a unit runs on %s; stop it first\n", HP_Root());
+    return 1;
+  }
+  if (!s_formsFit(argc, argv)) return 2;
   if (H_NVRAM_eInit() == STATE_HARDWARE_FAILURE) {
     fprintf(stderr, "korvel-hostctl seed: data directory %s is not usable\n", HP_DataDir());
     return 1;

@@ -4,7 +4,9 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -31,6 +33,12 @@ static int s_stopped(void)
 
 int HOSTCTL_iStatus(int argc, char** argv)
 {
+  const char* given = getenv("KORVEL_HOST_ROOT");
+  struct stat st;
+  if (stat(given && *given ? given : "./korvel-root", &st) != 0) {
+    fprintf(stderr, "korvel-hostctl status: no host root at %s\n", given && *given ? given : "./korvel-root");
+    return s_stopped();
+  }
   HP_vInit();
   std::string request = std::to_string(getpid());
   for (int i = 0; i < argc; i++) {

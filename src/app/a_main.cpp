@@ -26,6 +26,11 @@
 #include "h_fs.h"
 #include "u_convert.h"
 #include "u_shutdown.h"
+#ifdef KORVEL_HOST
+#include <stdio.h>
+
+#include "omapfbvideoout.h"
+#endif
 
 // Mailbox:semaphore pairs bound at start; the other mailboxes get theirs from their own task.
 static const struct {
@@ -131,8 +136,32 @@ static void s_initServiceLayer(void)
   TASK_Init(TaskParams);
 }
 
+#ifdef KORVEL_HOST
+// On a PC, --help as the only word prints the options and the window's keys; on the board it
+// stays an invalid argument.
+static bool s_printHelp(int argc, char** argv)
+{
+  if (argc != 2 || strcmp(argv[1], "--help") != 0) return false;
+  printf("usage: ornax [OPTION ...]   (the unit, on the host root KORVEL_HOST_ROOT, default ./korvel-root)\n"
+         "  quit_sec N        stop after N seconds (exit status 4)\n"
+         "  debug_sec N       watchdog: dump and stop (status 3) when nothing was logged for N seconds\n"
+         "  task_flush        start no task; then task_add LIST / task_rem LIST (task numbers 1-73, e.g. 2,18)\n"
+         "  fake_key N        press and release key slot N over and over\n"
+         "  sleeper N         pause N ms before each simulated imaging return\n"
+         "  fake_transducer   no transducer connected (point-of-sale returns)\n"
+         "  no_log  no_adc  fsync  nodisclaimer  notone\n"
+         "exit status: 1 argument error, 2 SIGINT or SIGTERM, 3 watchdog, 4 quit time, 10 reset or power-off\n"
+         "window keys: %s\n",
+         HP_FB_pcKeyMap());
+  return true;
+}
+#endif
+
 int A_MAIN_iMain(int argc, char** argv)
 {
+#ifdef KORVEL_HOST
+  if (s_printHelp(argc, argv)) return 0;
+#endif
   signal(SIGPIPE, SIG_IGN);
   log_me("%s start", model_string);
   A_MAIN_vParseOptions(argc, argv);

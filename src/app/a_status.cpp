@@ -18,6 +18,7 @@
 #include "hp_path.h"
 
 static const char* const FIFO = "/tmp/korvel-status";
+static const char* const TYPES = "/tmp/korvel-setting-types";
 
 static bool s_isKey(const std::string& w)
 {
@@ -25,6 +26,23 @@ static bool s_isKey(const std::string& w)
   for (char c : w)
     if (!isalnum((unsigned char)c)) return false;
   return true;
+}
+
+// How an item's value is kept, by its data type: never through the database's own mapping,
+// which resets the unit for the types it has no format for (plain unsigned, positions).
+enum class Form { Float, Signed, Unsigned, Pointer, Other };
+static Form s_form(DATA_TYPE type)
+{
+  switch (type) {
+    case D_UNKNOWN: case D_DATETIME: case D_TIME: case D_LONG_TIME: case D_MAILBOX: case D_FCID: case D_SAT_DATA:
+    case D_FREQUENCY: case D_UNITS: case D_UNSIGNED32:
+      return Form::Unsigned;
+    case D_POSITION_LAT_MM: case D_POSITION_LON_MM: case D_PERCENT: case D_SIGNED32: case D_ELEVATION_ANGLE:
+      return Form::Signed;
+    case D_POINTER: return Form::Pointer;
+    case D_POSITION: case D_WAYPOINT: case D_FIXED_POINT: return Form::Other;
+    default: return type >= D_TEMPERATURE && type <= D_DISTANCE_SHORT ? Form::Float : Form::Other;
+  }
 }
 
 // One item as text: its value in the form its data type stores, "-" when not held.
@@ -35,10 +53,10 @@ static std::string s_value(FOURCHARID id)
   DB_ATTRIBUTES a = {};
   if (!H_DATABASE_bFetch(id, &v, &valid, &a)) return "-";
   char text[64];
-  switch (H_DATABASE_DataType(a.DataType)) {
-    case DF_FLOAT: snprintf(text, sizeof text, "%g", (double)v.fVal); break;
-    case DF_SIGNED32: snprintf(text, sizeof text, "%d", (int)v.s32Val); break;
-    case DF_VOID_POINTER: snprintf(text, sizeof text, "%s", v.vpPointer ? "pointer" : "null"); break;
+  switch (s_form(a.DataType)) {
+    case Form::Float: snprintf(text, sizeof text, "%g", (double)v.fVal); break;
+    case Form::Signed: snprintf(text, sizeof text, "%d", (int)v.s32Val); break;
+    case Form::Pointer: snprintf(text, sizeof text, "%s", v.vpPointer ? "pointer" : "null"); break;
     default: snprintf(text, sizeof text, "%u", (unsigned)v.u32Val); break;
   }
   return valid ? text : std::string(text) + " stale";
@@ -63,8 +81,40 @@ static void s_answer(const std::string& line)
   else unlink(tmp.c_str());
 }
 
+// The storage format of every stored setting ('S' and 'F' items) the started unit holds, one
+// "KEY float|signed|unsigned" line each, for korvel-hostctl seed to check the values it is given.
+// Items no task has given a data type yet are left out.
+static void s_writeSettingTypes(void)
+{
+  std::string out;
+  for (char first : {'S', 'F'}) {
+    MULTI_FETCH_CONTROL_STRUCTURE walk;
+    memset(&walk, 0, sizeof walk);
+    walk.cMatch = first;
+    while (H_DATABASE_bFetchNextBeginningWith(&walk)) {
+      if (walk.extras.DataType == D_UNKNOWN) continue;
+      const Form form = s_form(walk.extras.DataType);
+      const char* type = form == Form::Float      ? "float"
+                         : form == Form::Signed   ? "signed"
+                         : form == Form::Unsigned ? "unsigned"
+                                                  : nullptr;
+      if (type == nullptr) continue;
+      for (int i = 0; i < 4; i++) out += FCC_cChar(walk.id, i);
+      out += std::string(" ") + type + "\n";
+    }
+  }
+  const std::string path = HP_Path(TYPES);
+  const std::string tmp = path + ".tmp";
+  FILE* f = fopen(tmp.c_str(), "w");
+  if (f == nullptr) return;
+  const bool whole = fputs(out.c_str(), f) >= 0;
+  if (fclose(f) == 0 && whole) rename(tmp.c_str(), path.c_str());
+  else unlink(tmp.c_str());
+}
+
 void A_STATUS_vServe(void)
 {
+  s_writeSettingTypes();
   const std::string path = HP_Path(FIFO);
   unlink(path.c_str());
   if (mkfifo(path.c_str(), 0600) != 0) return;

@@ -27,6 +27,8 @@ static const U32 FAKE_RELEASED_MS = 250;
 
 // Written by the reader thread (and the fake key), copied by the keyboard task.
 static std::atomic<BOOLEAN> s_state[DD_KEYBOARD_NUM_SLOTS];
+// A press not yet seen by a poll: a press and release between two polls still counts once.
+static std::atomic<BOOLEAN> s_pressSeen[DD_KEYBOARD_NUM_SLOTS];
 static pthread_t s_hwThread = 0;
 static pthread_mutex_t s_initLock = PTHREAD_MUTEX_INITIALIZER;
 static U32 s_u32FakeSwitchMs = FAKE_FIRST_SWITCH_MS;
@@ -38,6 +40,7 @@ static void s_applyEvent(const struct input_event* ev)
   if (ev->type != EV_KEY || (ev->value != EVENT_RELEASED && ev->value != EVENT_PRESSED)) return;
   for (int slot = 0; slot < DD_KEYBOARD_NUM_SLOTS; slot++) {
     if (s_au16SlotCode[slot] == ev->code) {
+      if (ev->value == EVENT_PRESSED) s_pressSeen[slot].store(TRUE, std::memory_order_relaxed);
       s_state[slot].store(ev->value == EVENT_PRESSED ? TRUE : FALSE, std::memory_order_relaxed);
       return;
     }
@@ -107,6 +110,7 @@ void DD_KEYBOARD_vInit(void)
   pthread_mutex_lock(&s_initLock);
   if (s_hwThread == 0) {
     for (auto& slot : s_state) slot.store(FALSE, std::memory_order_relaxed);
+    for (auto& slot : s_pressSeen) slot.store(FALSE, std::memory_order_relaxed);
     s_hwThread = L_UTILS_threadCreateSimpleThread("keyboard", s_pvReaderThread, nullptr);
   }
   pthread_mutex_unlock(&s_initLock);
@@ -115,7 +119,15 @@ void DD_KEYBOARD_vInit(void)
 void DD_KEYBOARD_vGetState(BOOLEAN* pbList)
 {
   s_advanceFakeKey();
-  for (int slot = 0; slot < DD_KEYBOARD_NUM_SLOTS; slot++) pbList[slot] = s_state[slot].load(std::memory_order_relaxed);
+  for (int slot = 0; slot < DD_KEYBOARD_NUM_SLOTS; slot++) {
+    const BOOLEAN bPressed = s_pressSeen[slot].exchange(FALSE, std::memory_order_relaxed);
+    pbList[slot] = s_state[slot].load(std::memory_order_relaxed) || bPressed ? TRUE : FALSE;
+  }
+}
+
+BOOLEAN DD_KEYBOARD_bIsHeld(int slot)
+{
+  return slot >= 0 && slot < DD_KEYBOARD_NUM_SLOTS ? s_state[slot].load(std::memory_order_relaxed) : FALSE;
 }
 
 void DD_KEYBOARD_vPhasedScan(void) {}

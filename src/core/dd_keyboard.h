@@ -8,8 +8,12 @@ enum { DD_KEYBOARD_NUM_SLOTS = 13 };
 
 // Starts the reader thread once (slots cleared first); later calls do nothing.
 void DD_KEYBOARD_vInit(void);
-// Copies the 13 slots (TRUE = held) into pbList, after advancing the fake key of fake_key.
+// Copies the 13 slots (TRUE = held) into pbList, after advancing the fake key of fake_key. A
+// slot pressed since the last call shows held once even when it was released again before it:
+// this call is the key layer's poll.
 void DD_KEYBOARD_vGetState(BOOLEAN* pbList);
+// Whether the slot is held now, without taking a press for the poll.
+BOOLEAN DD_KEYBOARD_bIsHeld(int slot);
 void DD_KEYBOARD_vPhasedScan(void);
 
 // The millisecond clock of the keypad, its key layer and the keyboard task (lm_gettime).

@@ -163,11 +163,6 @@ BOOLEAN H_KEYBOARD_bIsDown(HKEY_ID hKey)
   return (U32)hKey < HKEY_NUM_KEYS && s_keyState[hKey].state == KEY_DOWN ? TRUE : FALSE;
 }
 
-BOOLEAN H_KEYBOARD_bIsPowerPressed(void)
-{
-  BOOLEAN state[DD_KEYBOARD_NUM_SLOTS];
-  DD_KEYBOARD_vGetState(state);
-  return state[SLOT_POWER];
-}
+BOOLEAN H_KEYBOARD_bIsPowerPressed(void) { return DD_KEYBOARD_bIsHeld(SLOT_POWER); }
 
 void H_KEYBOARD_vSetCursorKeyMode(HKEY_ID hKey) { s_keyType.store((U32)hKey); }

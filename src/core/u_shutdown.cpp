@@ -5,11 +5,14 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include "h_database.h"
 #include "h_memory.h"
 #include "l_mbox.h"
 #include "l_sema.h"
 #include "dd_power.h"
+#include "hp_devices.h"
 #include "l_utils.h"
 
 static const char s_shutdownFile[] = "./Working/SOURCE/u_shutdown";
@@ -19,6 +22,9 @@ static const TICKS TASK_ACK_TICKS = 500;
 // The storage task's acknowledgement has a semaphore of its own: a late acknowledgement from
 // a task that missed its 500 ms must not end the wait for the final save.
 static const SEMA SEMA_STORAGE_ACK = SEMA_TIMER_NVRAM;
+
+// Set by a reset: the end through the power layer is then no power-off.
+static std::atomic<bool> s_bResetting{false};
 
 static BOOLEAN s_bKept(FOURCHARID id, const FOURCHARID* pNoKill)
 {
@@ -73,11 +79,13 @@ void U_RESET_vReset(BOOLEAN bUpload, BOOLEAN bBootROM)
 {
   (void)bUpload;
   (void)bBootROM;
+  s_bResetting.store(true);
   H_SHUTDOWN_vShutdown();
 }
 
 void H_SHUTDOWN_vShutdown(void)
 {
+  HP_DEV_vRecordPowerEnd(!s_bResetting.load());
   DD_POWER_vShutdown();
   for (;;) pause();
 }

@@ -26,6 +26,11 @@ bool HP_DEV_bWriteBuzzer(int fd, uint32_t hz);
 // Closes the buzzer, which silences it.
 void HP_DEV_vCloseBuzzer(int fd);
 
+// The end of the process through the power layer (status 10): a power-off, or a reset after
+// which the board starts the unit again. Board: nothing (the supply is the hardware's). Host:
+// ROOT/dev/power reads "off" or "reset", so that whoever runs the unit on a PC tells them apart.
+void HP_DEV_vRecordPowerEnd(bool bPowerOff);
+
 // Host: creates the stand-in files of these devices under root when they are missing (never
 // overwrites): a zero pulse counter, an empty buzzer journal, the two backlight files and the
 // board identity "0". Takes the root explicitly so it can run inside the host initialisation.

@@ -74,3 +74,12 @@ extern int g_offset;
 // Host: writes ROOT/screen/last.png now when the shown page changed since the last one
 // (for the exit path; the presenter otherwise writes it at most once a second). Board: nothing.
 void HP_FB_vFlushScreen(void);
+// Host window: the keypad code (a Linux key code, as the board's keypad sends it) of a key of
+// the PC's keyboard given by its SDL key code, or -1 for a key the unit does not take (and
+// always -1 without SDL).
+int HP_FB_nWindowKey(int sdlKey);
+// Host window: the factor (0..255) the window's pixels are scaled by at a backlight brightness
+// of 0..250, so that the window's light follows the PWM duty as the board's panel does.
+uint8_t HP_FB_u8WindowDimming(int brightness);
+// Host: the PC key map in one line, shown in the window's title and by ornax --help.
+const char* HP_FB_pcKeyMap(void);

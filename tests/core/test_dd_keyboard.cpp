@@ -47,6 +47,25 @@ TEST(DdKeyboard, EveryKeyCodeSetsAndClearsItsOwnSlot)
   }
 }
 
+// A press and its release that both arrive between two polls still reach the poll as a press,
+// once; the raw state read apart from the poll shows the key up and takes nothing.
+TEST(DdKeyboard, APressReleasedBeforeThePollIsSeenByOnePoll)
+{
+  StartDriver();
+  Fifo& f = Keypad();
+  f.Key(KEY_O, true);
+  f.Key(KEY_O, false);
+  f.Key(KEY_J, true);  // read after the two above
+  bool read = false;
+  for (int i = 0; i < 2000 && !read; i++, L_CLOCK_Sleep(1)) read = DD_KEYBOARD_bIsHeld(S_MARK) != 0;
+  ASSERT_TRUE(read);
+  EXPECT_FALSE(DD_KEYBOARD_bIsHeld(S_INFO));
+  EXPECT_TRUE(Held(S_INFO)) << "the first poll after the press";
+  EXPECT_FALSE(Held(S_INFO)) << "and only that one";
+  EXPECT_TRUE(Held(S_MARK)) << "a key still held stays held";
+  Release(S_MARK);
+}
+
 TEST(DdKeyboard, UnknownCodesRepeatsAndOtherEventsChangeNoSlot)
 {
   StartDriver();

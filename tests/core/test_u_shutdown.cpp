@@ -1,7 +1,10 @@
 // Orderly shutdown: who is told, the 500 ms allowance, the storage task last and waited for,
-// and the reset's exit status.
+// and the exit status of a reset and of a power-off.
 #include <atomic>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <string>
 
 #include "h_memory.h"
 #include "nvr_fixture.h"
@@ -103,11 +106,36 @@ TEST_F(Shutdown, SettingChangedJustBeforeShutdownIsInTheFiles)
   EXPECT_EQ(42, Stored(FCC("SXYZ")));
 }
 
-TEST(Reset, EndsTheProcessWithStatusTen)
+// Both end with status 10; the power record of the host root tells a power-off from a reset.
+TEST(Reset, EndsTheProcessWithStatusTenAndRecordsAResetOrAPowerOff)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(U_RESET_vReset(TRUE, TRUE), ::testing::ExitedWithCode(10), "");
-  EXPECT_EXIT(H_SHUTDOWN_vShutdown(), ::testing::ExitedWithCode(10), "");
+  // The death-test child runs this body again: it takes the parent's root from the environment.
+  char tmpl[] = "/tmp/ornax-power-XXXXXX";
+  const char* given = getenv("ORNAX_TEST_POWER_ROOT");
+  const std::string root = given ? given : mkdtemp(tmpl);
+  setenv("ORNAX_TEST_POWER_ROOT", root.c_str(), 1);
+  const std::string record = root + "/dev/power";
+  auto text = [&] {
+    std::ifstream f(record);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  };
+  EXPECT_EXIT(
+      {
+        HP_SetRootWithTree(root.c_str());
+        U_RESET_vReset(TRUE, TRUE);
+      },
+      ::testing::ExitedWithCode(10), "");
+  EXPECT_EQ(text(), "reset\n");
+  EXPECT_EXIT(
+      {
+        HP_SetRootWithTree(root.c_str());
+        H_SHUTDOWN_vShutdown();
+      },
+      ::testing::ExitedWithCode(10), "");
+  EXPECT_EQ(text(), "off\n");
 }
 
 }  // namespace

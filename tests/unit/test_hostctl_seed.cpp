@@ -48,3 +48,24 @@ TEST(HostctlSeed, AKeyTheStoreCannotKeepIsNamedAndNothingIsWritten)
   EXPECT_EQ(Seed(root, "SSDA=8.0", &err), 0) << err;
   EXPECT_TRUE(Exists(root + "/usr/korvel/nvr_entries.dat"));
 }
+
+// Once a unit has run on the root it has listed the form each setting is kept in: an integer
+// for the float set point, or a fraction for an integer setting, is refused by name and with the
+// form wanted, and nothing of the seed is stored.
+TEST(HostctlSeed, AValueOfTheWrongFormIsRefusedByNameAndNothingIsStored)
+{
+  if (!unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax")) GTEST_SKIP() << "not built";
+  unit_run::UnitProcess unit({"quit_sec", "120", "nodisclaimer"}, true);
+  ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  ASSERT_EQ(unit.Stop(), 2) << unit.Log();
+  const std::string store = unit_run::ReadAll(unit.root + "/usr/korvel/nvr_entries.dat");
+  std::string err;
+  EXPECT_EQ(Seed(unit.root, "SSDA=8 SICE=1", &err), 2);
+  EXPECT_NE(err.find("SSDA is kept as a float"), std::string::npos) << err;
+  EXPECT_NE(err.find("decimal point"), std::string::npos) << err;
+  EXPECT_EQ(err.find("SICE"), std::string::npos) << "an integer for an integer setting is fine: " << err;
+  EXPECT_EQ(Seed(unit.root, "SUDP=11.0", &err), 2);
+  EXPECT_NE(err.find("SUDP is kept as an unsigned integer"), std::string::npos) << err;
+  EXPECT_EQ(unit_run::ReadAll(unit.root + "/usr/korvel/nvr_entries.dat"), store) << "nothing stored";
+  EXPECT_EQ(Seed(unit.root, "SSDA=8.0 SUDP=11", &err), 0) << err;
+}

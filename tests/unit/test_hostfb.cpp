@@ -115,22 +115,6 @@ int run(const std::vector<std::string>& args, const std::string& root, const std
   return -1;
 }
 
-// The page fb0.pan names, read from the pages file and widened as the writer widens it.
-Picture shownPage(const std::string& root)
-{
-  std::ifstream pan(root + "/dev/fb0.pan");
-  int page = -1;
-  pan >> page;
-  std::vector<uint8_t> fb = readFile(root + "/dev/fb0");
-  Picture p;
-  if (page < 0 || page > 3 || fb.size() != 3072000) return p;
-  p.width = 800, p.height = 480;
-  const uint16_t* px = (const uint16_t*)(fb.data() + (size_t)page * 768000);
-  std::vector<uint8_t> png = HP_PNG_vEncodeRGB565(px, 800, 480, 1600);
-  decode(png, &p);
-  return p;
-}
-
 }  // namespace
 
 TEST(Png, WidensRgb565AndRoundTripsThroughInflate)
@@ -166,8 +150,8 @@ TEST(Png, AnUnwritableFileIsReportedAndNothingIsLeft)
   EXPECT_NE(stat((dir + "/a.png.tmp").c_str(), &st), 0) << "the temporary file is renamed away";
 }
 
-// The unit headless: its shown page reaches ROOT/screen/last.png, and korvel-hostctl
-// screenshot reads the page on display from outside.
+// The unit headless: its shown page reaches ROOT/screen/last.png; once it has ended,
+// korvel-hostctl screenshot refuses the stale pages.
 TEST(HostScreen, TheRunningUnitShowsItsPageToOutsideTools)
 {
   char tmpl[] = "/tmp/ornax-screen-XXXXXX";
@@ -185,10 +169,12 @@ TEST(HostScreen, TheRunningUnitShowsItsPageToOutsideTools)
   ASSERT_EQ(last.width, 800);
   ASSERT_EQ(last.height, 480);
 
-  EXPECT_EQ(run({build + "/korvel-hostctl", "screenshot", root + "/shot.png"}, root, root + ".ctl.log", 10), 0);
-  Picture shot;
-  ASSERT_TRUE(decode(readFile(root + "/shot.png"), &shot));
-  EXPECT_TRUE(shot == shownPage(root)) << "the screenshot is the page fb0.pan names";
+  // The pages file still holds the ended unit's last picture: no screenshot passes it off as
+  // the screen of a running unit (the screenshots of a running one: the simulation tests).
+  EXPECT_EQ(run({build + "/korvel-hostctl", "screenshot", root + "/shot.png"}, root, root + ".ctl.log", 10), 1);
+  EXPECT_NE(stat((root + "/shot.png").c_str(), &st), 0);
+  const std::vector<uint8_t> said = readFile(root + ".ctl.log");
+  EXPECT_NE(std::string(said.begin(), said.end()).find("no unit runs"), std::string::npos);
 }
 
 // No page shown yet, a pan file naming no page, a pages file cut short: refused, nothing written.

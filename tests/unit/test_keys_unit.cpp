@@ -34,6 +34,7 @@ TEST(KeysUnit, HoldingPowerForThreeSecondsSavesTheSettingsAndPowersOff)
   EXPECT_NE(unit.Log().find("KBDTASK exit from file"), std::string::npos) << "the keyboard task powered off";
   struct stat st;
   EXPECT_EQ(stat((unit.root + "/usr/korvel/nvr_entries.dat").c_str(), &st), 0) << "settings written before power-off";
+  EXPECT_EQ(unit_run::ReadAll(unit.root + "/dev/power"), "off\n") << "a power-off, not a reset";
 }
 
 TEST(KeysUnit, HostctlRefusesUnknownKeysAndActions)

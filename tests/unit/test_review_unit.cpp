@@ -21,7 +21,7 @@ TEST(ReviewUnit, HeldMarkKeyWritesASnapshotToTheCard)
   ASSERT_EQ(unit.Hostctl("key mark down"), 0);
   usleep(1800 * 1000);  // the press itself: a long press is 1.5 s
   ASSERT_EQ(unit.Hostctl("key mark up"), 0);
-  const std::string dir = unit.root + "/dev/mmcblk0p1/SNAPSHOT/";
+  const std::string dir = card + "/SNAPSHOT/";  // the directory given is the card
   struct stat png = {}, dat = {};
   unit_run::Within(60, [&] {
     return stat((dir + "S00001.PNG").c_str(), &png) == 0 && stat((dir + "S00001.DAT").c_str(), &dat) == 0 &&

@@ -41,4 +41,6 @@ void HP_DEV_vCloseBuzzer(int fd) {
   if (fd >= 0) close(fd);
 }
 
+void HP_DEV_vRecordPowerEnd(bool) {}
+
 void HP_DEVICES_vCreateDefaults(const char*) {}

@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <math.h>
 #include <linux/input.h>
 #include <signal.h>
 #include <stdio.h>
@@ -97,27 +98,47 @@ static void s_headlessLoop(void)
   }
 }
 
+// The panel's light is proportional to the PWM duty; a PC screen's light goes with the pixel
+// value to the power 2.2, so the pixel factor is the duty to the power 1 / 2.2.
+uint8_t HP_FB_u8WindowDimming(int brightness)
+{
+  if (brightness <= 0) return 0;
+  if (brightness >= 250) return 255;
+  return (uint8_t)lround(255.0 * pow(brightness / 250.0, 1.0 / 2.2));
+}
+
+const char* HP_FB_pcKeyMap(void)
+{
+  return "arrows: cursor  +/-: zoom in/out  M: menu  X/Esc: exit  V/Tab: view  K: mark  G: go to  I: info  "
+         "P: power (held 3 s: off)";
+}
+
 #ifdef KORVEL_HAVE_SDL
-// Keys of the window become keypad events in the keypad FIFO, as the board's keypad sends them.
-static int s_keyCode(SDL_Keycode k)
+// Keys of the window become keypad events in the keypad FIFO, as the board's keypad sends them:
+// the arrows (and the number pad's 8, 2, 4, 6) are the cursor pad, + and - the zoom keys and a
+// letter each of the other keys (HP_FB_pcKeyMap).
+int HP_FB_nWindowKey(int sdlKey)
 {
   static const struct {
     SDL_Keycode sym;
     int code;
   } map[] = {
-      {SDLK_c, KEY_C},         {SDLK_p, KEY_C},         {SDLK_m, KEY_M},         {SDLK_SPACE, KEY_M},
-      {SDLK_a, KEY_A},         {SDLK_ESCAPE, KEY_A},    {SDLK_RETURN, KEY_ENTER}, {SDLK_TAB, KEY_ENTER},
-      {SDLK_RIGHT, KEY_RIGHT}, {SDLK_PLUS, KEY_RIGHT},  {SDLK_KP_PLUS, KEY_RIGHT}, {SDLK_UP, KEY_UP},
-      {SDLK_MINUS, KEY_UP},    {SDLK_KP_MINUS, KEY_UP}, {SDLK_j, KEY_J},         {SDLK_e, KEY_E},
-      {SDLK_o, KEY_O},         {SDLK_LEFT, KEY_LEFT},   {SDLK_KP_8, KEY_LEFT},   {SDLK_DOWN, KEY_DOWN},
-      {SDLK_KP_2, KEY_DOWN},   {SDLK_i, KEY_I},         {SDLK_KP_4, KEY_I},      {SDLK_n, KEY_N},
-      {SDLK_KP_6, KEY_N},
+      {SDLK_UP, KEY_LEFT},      {SDLK_KP_8, KEY_LEFT},     {SDLK_DOWN, KEY_DOWN},    {SDLK_KP_2, KEY_DOWN},
+      {SDLK_LEFT, KEY_I},       {SDLK_KP_4, KEY_I},        {SDLK_RIGHT, KEY_N},      {SDLK_KP_6, KEY_N},
+      {SDLK_PLUS, KEY_RIGHT},   {SDLK_EQUALS, KEY_RIGHT},  {SDLK_KP_PLUS, KEY_RIGHT}, {SDLK_MINUS, KEY_UP},
+      {SDLK_KP_MINUS, KEY_UP},  {SDLK_m, KEY_M},           {SDLK_SPACE, KEY_M},      {SDLK_x, KEY_A},
+      {SDLK_ESCAPE, KEY_A},     {SDLK_v, KEY_ENTER},       {SDLK_TAB, KEY_ENTER},    {SDLK_k, KEY_J},
+      {SDLK_g, KEY_E},          {SDLK_i, KEY_O},           {SDLK_p, KEY_C},
   };
   for (const auto& m : map)
-    if (m.sym == k) return m.code;
+    if (m.sym == sdlKey) return m.code;
   return -1;
 }
+#else
+int HP_FB_nWindowKey(int) { return -1; }
+#endif
 
+#ifdef KORVEL_HAVE_SDL
 static void s_sendKey(int code, bool down)
 {
   static int fd = -1;
@@ -136,7 +157,7 @@ static void s_sdlEvent(const SDL_Event& ev)
   if (ev.type == SDL_QUIT) {
     kill(getpid(), SIGTERM);  // the unit's own signal path ends it with status 2
   } else if ((ev.type == SDL_KEYDOWN || ev.type == SDL_KEYUP) && !ev.key.repeat) {
-    int code = s_keyCode(ev.key.keysym.sym);
+    int code = HP_FB_nWindowKey(ev.key.keysym.sym);
     if (code >= 0) s_sendKey(code, ev.type == SDL_KEYDOWN);
   }
 }
@@ -156,7 +177,7 @@ static void s_sdlPresent(SDL_Renderer* ren, SDL_Texture* tex)
 {
   int level = s_readNumber(s_brightnessPath, 250);
   bool on = s_readNumber(s_pwmRunPath, 1) != 0;
-  Uint8 mod = (Uint8)(level <= 0 ? 0 : level >= 250 ? 255 : level * 255 / 250);
+  Uint8 mod = HP_FB_u8WindowDimming(level);
   SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
   SDL_RenderClear(ren);
   const uint16_t* px = s_shownPixels();
@@ -173,7 +194,8 @@ static bool s_sdlLoop(void)
 {
   if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) return false;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-  SDL_Window* win = SDL_CreateWindow("Ornax", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, OMAPFB_WIDTH,
+  const std::string title = std::string("Ornax   ") + HP_FB_pcKeyMap();
+  SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, OMAPFB_WIDTH,
                                      OMAPFB_HEIGHT, 0);
   SDL_Renderer* ren = win ? SDL_CreateRenderer(win, -1, 0) : nullptr;
   SDL_Texture* tex = ren ? SDL_CreateTexture(ren, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,

@@ -123,6 +123,18 @@ static void s_vCreateFile(const std::string& root, const char* rel, const void* 
   close(fd);
 }
 
+void HP_DEV_vRecordPowerEnd(bool bPowerOff) {
+  std::string path = HP_Path("/dev/power");
+  if (!HP_bMayWrite(path.c_str())) return;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const char* text = bPowerOff ? "off\n" : "reset\n";
+  if (write(fd, text, strlen(text)) != (ssize_t)strlen(text)) {
+    // a short record reads as neither: the runner treats the end as a reset
+  }
+  close(fd);
+}
+
 void HP_DEVICES_vCreateDefaults(const char* root) {
   if (!root || !*root) return;
   std::string r = root;

@@ -37,12 +37,17 @@ static int s_fail(int error)
   return -1;
 }
 
-// The card directory a source names: 0, or the errno of the failure.
+// The card directory a source names: 0, or the errno of the failure. The source lies under
+// ROOT/dev; its files may be a link to the directory chosen as the card (korvel-hostctl card).
 static int s_cardDirectory(const char* source, std::string* pCard)
 {
-  std::string card = s_real(HP_Path(source));
+  const std::string mapped = HP_Path(source);
+  const std::string parent = mapped.substr(0, mapped.rfind('/'));
+  if (!s_under(s_real(parent) + mapped.substr(mapped.rfind('/')), s_real(std::string(HP_Root()) + "/dev")))
+    return EACCES;
+  std::string card = s_real(mapped);
   if (card.empty()) return ENOENT;
-  if (!s_under(card, s_real(std::string(HP_Root()) + "/dev"))) return EACCES;
+  if (!HP_bMayWrite(card.c_str())) return EACCES;
   struct stat st;
   if (stat(card.c_str(), &st) != 0) return ENOENT;
   if (!S_ISDIR(st.st_mode)) return EINVAL;  // a node without a file system on it

@@ -161,6 +161,20 @@ static std::string s_resolve(const std::string& path)
   return s_normalise(tail);
 }
 
+// A slot's card files may be a link to a directory of the PC that korvel-hostctl was given as
+// the card: what lies there is the card's. Never the PC's root directory.
+static bool s_onChosenCard(const std::string& p)
+{
+  for (const char* files : {"/dev/mmcblk0p1", "/dev/mmcblk2p1"}) {
+    const std::string link = std::string(HP_Root()) + files;
+    struct stat st;
+    char buf[PATH_MAX];
+    if (lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || !realpath(link.c_str(), buf)) continue;
+    if (strcmp(buf, "/") != 0 && s_hasPrefix(p, buf)) return true;
+  }
+  return false;
+}
+
 bool HP_bMayWrite(const char* realPath)
 {
   if (!realPath || !*realPath) return false;
@@ -168,7 +182,7 @@ bool HP_bMayWrite(const char* realPath)
   char buf[PATH_MAX];
   std::string root = realpath(HP_Root(), buf) ? std::string(buf) : std::string(HP_Root());
   std::string data = realpath(HP_DataDir(), buf) ? std::string(buf) : std::string(HP_DataDir());
-  if (s_hasPrefix(p, root) || s_hasPrefix(p, data)) return true;
+  if (s_hasPrefix(p, root) || s_hasPrefix(p, data) || s_onChosenCard(p)) return true;
   HP_Journal("refused-write", realPath);
   return false;
 }

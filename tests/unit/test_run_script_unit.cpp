@@ -1,0 +1,106 @@
+// scripts/run.sh, the first command a newcomer types, on the programs of this build: it takes the
+// unit into simulation by itself, ends when the unit powers off, and stopping it stops the unit.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "unit_run.h"
+
+namespace {
+
+const std::string kScript = std::string(ORNAX_FIXTURES_DIR) + "/../../scripts/run.sh";
+
+// The script on a fresh host root of its own, its terminal output in ROOT.run; killed with its
+// whole process group if still running at the end.
+struct RunScript {
+  std::string root;
+  std::string out;
+  pid_t pid = -1;
+
+  explicit RunScript(std::vector<std::string> args)
+  {
+    char tmpl[] = "/tmp/ornax-run-XXXXXX";
+    root = mkdtemp(tmpl);
+    out = root + ".run";
+    std::vector<std::string> argv;
+    if (unit_run::HaveUnshare()) argv = {"/usr/bin/unshare", "--net", "--"};
+    argv.insert(argv.end(), {"/bin/bash", kScript});
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid = fork();
+    if (pid == 0) {
+      setpgid(0, 0);
+      int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      setenv("KORVEL_HOST_ROOT", root.c_str(), 1);
+      setenv("ORNAX_BUILD", unit_run::BuildDir().c_str(), 1);
+      unsetenv("KORVEL_CWD");
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      std::vector<char*> cargv;
+      for (std::string& a : argv) cargv.push_back(a.data());
+      cargv.push_back(nullptr);
+      execv(cargv[0], cargv.data());
+      _exit(99);
+    }
+  }
+  ~RunScript()
+  {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  int Wait(int seconds)
+  {
+    const int status = unit_run::WaitExit(pid, seconds);
+    pid = -1;
+    return status;
+  }
+  std::string Output() const { return unit_run::ReadAll(out); }
+  // Asked twice a second: the script asks the same unit for its own steps meanwhile.
+  bool WaitFor(const std::string& word, const std::string& value) const
+  {
+    for (int i = 0; i < 240; ++i, usleep(500 * 1000))
+      if (unit_run::Status(root)[word] == value) return true;
+    return false;
+  }
+  bool Stopped() const { return unit_run::Status(root).empty(); }
+};
+
+bool Built() { return unit_run::Built("ornax") && unit_run::Built("korvel-hostctl") && unit_run::Built("ornax-gen-sonarsim"); }
+
+}  // namespace
+
+TEST(RunScriptUnit, ReachesSimulationByItselfAndEndsAtPowerOff)
+{
+  if (!Built()) GTEST_SKIP() << "unit not built";
+  RunScript run({"quit_sec", "300", "nodisclaimer"});
+  ASSERT_TRUE(run.WaitFor("state", "4")) << "simulation\n" << run.Output();
+  ASSERT_TRUE(run.WaitFor("view", "21")) << "the 2-D sonar view\n" << run.Output();
+  const std::string said = run.Output();
+  EXPECT_NE(said.find("unit log: " + run.root + "/ornax.log"), std::string::npos) << said;
+  EXPECT_NE(said.find(run.root + "/screen/last.png"), std::string::npos) << said;
+  EXPECT_NE(said.find("arrows: cursor"), std::string::npos) << said;
+  EXPECT_NE(unit_run::ReadAll(run.root + "/ornax.log").find("T_STARTUP_vMain"), std::string::npos);
+  ASSERT_EQ(unit_run::Hostctl(run.root, {"key", "power", "down"}), 0);  // held until it is off
+  EXPECT_EQ(run.Wait(120), 0) << run.Output();
+  EXPECT_NE(run.Output().find("the unit powered off"), std::string::npos) << run.Output();
+  EXPECT_TRUE(run.Stopped()) << "not started again";
+}
+
+TEST(RunScriptUnit, StoppingTheScriptStopsTheUnit)
+{
+  if (!Built()) GTEST_SKIP() << "unit not built";
+  RunScript run({"--normal", "quit_sec", "300", "nodisclaimer"});
+  ASSERT_TRUE(run.WaitFor("running", "yes")) << run.Output();
+  kill(run.pid, SIGTERM);
+  EXPECT_EQ(run.Wait(120), 2) << "the unit's status for SIGTERM\n" << run.Output();
+  EXPECT_TRUE(run.Stopped()) << "no unit left running on the root";
+  EXPECT_EQ(run.Output().find("choosing Simulator"), std::string::npos) << run.Output();
+}

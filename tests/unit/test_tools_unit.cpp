@@ -1,0 +1,121 @@
+// The tools a person runs beside the unit say what they do: their help, and a clear message and
+// status when there is no host root or no unit for the command.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+
+#include "unit_run.h"
+
+namespace {
+
+// Runs a command line with KORVEL_HOST_ROOT set to root: its exit status, and its output and
+// error output together in *out.
+int RunTool(const std::string& root, const std::string& words, std::string* out)
+{
+  const std::string cmd = "cd /tmp && KORVEL_HOST_ROOT='" + root + "' " + words + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[512];
+  out->clear();
+  while (p && fgets(buf, sizeof buf, p)) *out += buf;
+  const int status = p ? pclose(p) : -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Tool(const char* name) { return "'" + unit_run::BuildDir() + "/" + name + "'"; }
+
+bool Exists(const std::string& path)
+{
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+std::string TempRoot()
+{
+  char tmpl[] = "/tmp/ornax-tools-XXXXXX";
+  return mkdtemp(tmpl);
+}
+
+}  // namespace
+
+TEST(ToolsUnit, HelpPrintsTheUsageAndSucceeds)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "not built";
+  const std::string root = TempRoot();
+  std::string out;
+  EXPECT_EQ(RunTool(root, Tool("korvel-hostctl") + " --help", &out), 0);
+  for (const char* word : {"key", "adc", "card", "screenshot", "seed", "status", "KORVEL_HOST_ROOT"})
+    EXPECT_NE(out.find(word), std::string::npos) << word << " in: " << out;
+  EXPECT_EQ(RunTool(root, Tool("ornax") + " --help", &out), 0);
+  for (const char* word : {"quit_sec", "nodisclaimer", "exit status", "cursor", "menu", "power"})
+    EXPECT_NE(out.find(word), std::string::npos) << word << " in: " << out;
+  EXPECT_FALSE(Exists(root + "/usr/korvel/nvr_statbit.dat")) << "the unit did not start";
+  EXPECT_EQ(RunTool(root, Tool("korvel-hostctl") + " bogus", &out), 2);
+  EXPECT_NE(out.find("no command bogus"), std::string::npos) << out;
+}
+
+TEST(ToolsUnit, SimulationFileMakerRejectsAnUnknownOption)
+{
+  if (!unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "not built";
+  const std::string root = TempRoot();
+  std::string out;
+  EXPECT_EQ(RunTool(root, Tool("ornax-gen-sonarsim") + " --if-mising", &out), 2);
+  EXPECT_NE(out.find("unknown option --if-mising"), std::string::npos) << out;
+  EXPECT_FALSE(Exists(root + "/usr/korvel/SONARSIM/HDSI.SON")) << "nothing written";
+  EXPECT_EQ(RunTool(root, Tool("ornax-gen-sonarsim") + " --if-missing", &out), 0) << out;
+  EXPECT_TRUE(Exists(root + "/usr/korvel/SONARSIM/HDSI.SON"));
+  EXPECT_NE(out.find("written to"), std::string::npos) << out;
+}
+
+// With no unit on the root, a key would wait in the FIFO for the next unit and a screenshot
+// would show the picture a past unit left: both fail and say why.
+TEST(ToolsUnit, KeyAndScreenshotNeedARunningUnit)
+{
+  if (!unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "not built";
+  const std::string root = TempRoot();
+  std::string out;
+  ASSERT_EQ(RunTool(root, Tool("korvel-hostctl") + " seed", &out), 0) << out;
+  EXPECT_NE(out.find(root), std::string::npos) << "says which root: " << out;
+  mkdir((root + "/dev").c_str(), 0755);
+  std::ofstream(root + "/dev/fb0") << std::string(3072000, '\x1f');  // a past unit's pages
+  std::ofstream(root + "/dev/fb0.pan") << "0\n";
+  EXPECT_EQ(RunTool(root, Tool("korvel-hostctl") + " key menu tap", &out), 1);
+  EXPECT_NE(out.find("no unit runs on the host root " + root), std::string::npos) << out;
+  EXPECT_EQ(RunTool(root, Tool("korvel-hostctl") + " screenshot /tmp/ornax-tools-none.png", &out), 1);
+  EXPECT_NE(out.find("no unit runs"), std::string::npos) << out;
+  EXPECT_FALSE(Exists("/tmp/ornax-tools-none.png"));
+}
+
+// Run from a folder without the root (or with a misspelt one) the tool makes no new root.
+TEST(ToolsUnit, AMissingRootIsNamedAndNotMade)
+{
+  if (!unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "not built";
+  const std::string missing = TempRoot() + "/korvel-rot";
+  std::string out;
+  for (const char* words : {" key menu tap", " screenshot /tmp/ornax-tools-none.png", " adc battery 13",
+                            " card remove 0", " status"}) {
+    EXPECT_EQ(RunTool(missing, Tool("korvel-hostctl") + words, &out), 1) << words;
+    EXPECT_NE(out.find("no host root at " + missing), std::string::npos) << words << ": " << out;
+  }
+  EXPECT_FALSE(Exists(missing));
+  EXPECT_EQ(RunTool(missing, Tool("korvel-hostctl") + " seed", &out), 0) << out;
+  EXPECT_NE(out.find("made a new host root " + missing), std::string::npos) << out;
+}
+
+TEST(ToolsUnit, SeedRefusesWhileAUnitRunsOnTheRoot)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "not built";
+  unit_run::UnitProcess unit({"quit_sec", "120", "nodisclaimer"}, true);
+  ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  std::string out;
+  EXPECT_EQ(RunTool(unit.root, Tool("korvel-hostctl") + " seed SSDA=8.0", &out), 1);
+  EXPECT_NE(out.find("a unit runs on " + unit.root), std::string::npos) << out;
+  EXPECT_NE(unit.Status("SSDA")["SSDA"], "8") << "nothing seeded";
+  EXPECT_EQ(RunTool(unit.root, Tool("korvel-hostctl") + " key view tap", &out), 0) << out;
+  EXPECT_NE(out.find("key view tapped"), std::string::npos) << out;
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+}
