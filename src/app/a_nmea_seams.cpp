@@ -11,7 +11,7 @@ static void s_formatTime(time_t nTime, char* sTime, char* sDate)
 
 static void s_formatPosition(DATA_TYPE eType, double dDegrees, char* pBuffer, U32 u32Format, U32 u32Lang)
 {
-  U_NAV_vFormatPosition(eType, dDegrees, pBuffer, u32Format, u32Lang, IPS_SPACE);
+  U_NAV_vFormatPosition(eType, dDegrees, pBuffer, (NAV_FORMAT_ENUM)u32Format, u32Lang, IPS_SPACE);
 }
 
 static const T_NMEA_DIAG_CALLS s_diagCalls = {

@@ -1,26 +1,13 @@
 #include "t_nmea_nav_seam.h"
 
-#include <math.h>
-
 #include "t_menu_nbr.h"
 #include "t_nmea_ais.h"
-
-static S32 s_intSin(S32 s32Degrees) { return (S32)lrint(sin(s32Degrees * M_PI / 180.0) * 65536.0); }
-static S32 s_intCos(S32 s32Degrees) { return (S32)lrint(cos(s32Degrees * M_PI / 180.0) * 65536.0); }
-
-// Map units are Mercator metres: 1024 per 1024 m of ground at the equator, 1 / cos(latitude)
-// times as many elsewhere.
-static U16 s_scaling(S32 s32MapY)
-{
-  const double c = cos(2.0 * atan(exp(s32MapY / 6378388.0)) - M_PI / 2.0);
-  const double v = c > 1e-3 ? 1024.0 / c : 65535.0;
-  return (U16)(v > 65535.0 ? 65535.0 : v);
-}
+#include "u_nav.h"
 
 static void s_noPoint(U32, POINT* pPoint) { *pPoint = {}; }
 static void s_noTargetList(U32, int) {}
 
-static const NMEA_NAV_CALLS s_least = {s_intSin, s_intCos, s_scaling, T_NAV_vCopyWaypointName, s_noPoint,
+static const NMEA_NAV_CALLS s_least = {U_NAV_nIntSin, U_NAV_nIntCos, U_NAV_u16ScalingMMPerKm, T_NAV_vCopyWaypointName, s_noPoint,
                                        s_noTargetList};
 static NMEA_NAV_CALLS s_calls = s_least;
 

@@ -1,7 +1,7 @@
 // Calls of the NMEA output and the AIS target table into the navigation subsystems above them
 // (waypoint store, navigation maths, target lists). The navigation task installs its calls at
 // start-up; until then each answers as if no navigation data existed, and the integer maths
-// is computed here.
+// is the navigation geometry's own.
 #pragma once
 
 #include "g_bmp.h"
