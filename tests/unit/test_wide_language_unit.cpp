@@ -75,7 +75,7 @@ bool Clean(const std::string& log)
 TEST(WideLanguageUnit, MenusViewsAndStartScreensInLanguage22)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  Unit unit({"quit_sec", "150"}, true, "SLNG=22", true);  // with the disclaimer: every start-up screen
+  Unit unit({"quit_sec", "150"}, true, "SLNS=1 SLNG=22", true);  // with the disclaimer: every start-up screen
   ASSERT_TRUE(unit.WaitForText("T_N_HISTORY_vUpdateAllViews: no sonar source", 60)) << unit.Log();
   // The options menu: simulation; then the disclaimer it shows, which any key takes away.
   unit.Taps({"menu", "south", "east", "exit"});
