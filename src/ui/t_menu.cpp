@@ -54,6 +54,26 @@ const ARRAY_OF_STRING_PTRS Bottom_Tracking = TEXT27("Bottom Tracking");
 const ARRAY_OF_STRING_PTRS Change_To_RadarView =
     TEXT27("Change to a radar view before adjusting the installation settings");
 const ARRAY_OF_STRING_PTRS Hidden = TEXT27("");
+const ARRAY_OF_STRING_PTRS Depthora = TEXT27("Depthora");
+const ARRAY_OF_STRING_PTRS Overlay_Options = TEXT27("Overlay Options");
+const ARRAY_OF_STRING_PTRS Depthora_Options = TEXT27("Depthora Options");
+const ARRAY_OF_STRING_PTRS Hardness_Options = TEXT27("Hardness Options");
+const ARRAY_OF_STRING_PTRS Vegetation_Options = TEXT27("Vegetation Options");
+const ARRAY_OF_STRING_PTRS CHIRP_Config = TEXT27("CHIRP Configuration");
+const ARRAY_OF_STRING_PTRS Chirp_Frequencies = TEXT27("2D CHIRP Frequency Spectrum");
+const ARRAY_OF_STRING_PTRS CHIRP_Imaging_SI_Spectrum = TEXT27("SI CHIRP Frequency Spectrum");
+const ARRAY_OF_STRING_PTRS CHIRP_Imaging_DI_Spectrum = TEXT27("DI CHIRP Frequency Spectrum");
+const ARRAY_OF_STRING_PTRS CHIRP_Imaging_Spectrum = TEXT27("Imaging CHIRP Frequency Spectrum");
+const ARRAY_OF_STRING_PTRS Depth_Contours = TEXT27("Depth Contours");
+const ARRAY_OF_STRING_PTRS Depth_Highlights = TEXT27("Depth Highlights");
+const ARRAY_OF_STRING_PTRS Coastrim_Source = TEXT27("Coastrim Source");
+const ARRAY_OF_STRING_PTRS Copy_Trailix = TEXT27("Copy Trailix");
+const ARRAY_OF_STRING_PTRS Move_Trailix = TEXT27("Move Trailix");
+const ARRAY_OF_STRING_PTRS Presentation = TEXT27("Presentation");
+const ARRAY_OF_STRING_PTRS Harbor = TEXT27("Harbor");
+const ARRAY_OF_STRING_PTRS Coastal = TEXT27("Coastal");
+const ARRAY_OF_STRING_PTRS Offshore = TEXT27("Offshore");
+const ARRAY_OF_STRING_PTRS Weather = TEXT27("Weather");
 
 MENU_STATE g_menu;
 
