@@ -4,6 +4,7 @@
 #include "s_detect.h"
 #include "h_coproc.h"
 #include "s_speedalarm.h"
+#include "s_transducer.h"
 #include "t_info_seam.h"
 #include "t_n_history.h"
 #include "t_n_history_alarms.h"
@@ -23,6 +24,7 @@ static void s_vInstall(void)
   T_INFO_SEAM_vSetSonar(&s_infoCalls);
   T_SCREEN_SEAM_vSetSonar(S_DETECT_bTransducerConnected, H_COPROC_vInitialize);
   T_SCREEN_SEAM_vSetSideImageView(T_N_HISTORY_bInSideImageView);
+  T_SCREEN_SEAM_vSetTransducerNames(S_TRANSDUCER_pasGetTransducerName);
 }
 
 [[maybe_unused]] static const bool s_bInstalled = (s_vInstall(), true);

@@ -178,7 +178,8 @@ static void s_firstGroup(U32 P)
   log_me("[%d]%s: update SDIF & SSIF to SSSF with priority %d", __LINE__, "vRegisterDatabaseItems", (int)P);
   for (FOURCHARID k : {FCC("SSSF"), FCC("YSSF"), FCC("SDIF"), FCC("YDIF"), FCC("SSIF"), FCC("YSIF"), FCC("SMIF"),
                        FCC("YMIF")})
-    s_writeKey(k, FCC("SSF4"), P, s_in(k, {FCC("SSSF"), FCC("SDIF"), FCC("SSIF")}) ? S_CHANGES : S_NONE);
+    s_writeKey(k, FCC("SSF4"), P,
+               s_in(k, {FCC("SSSF"), FCC("SDIF"), FCC("SSIF"), FCC("YDIF"), FCC("YSIF")}) ? S_CHANGES : S_NONE);
   s_writeAll({{FCC("CSPD"), K_FLOAT, 0, PR_2, D_DEPTH, &PingDepth, S_NONE, FALSE},
               {FCC("CSSD"), K_FLOAT, 0, PR_2, D_DEPTH, &PingDepthSide, S_NONE, FALSE},
               {FCC("CSIR"), K_FLOAT, 0, PR_2, D_DEPTH, nullptr, S_NONE, FALSE}},

@@ -28,15 +28,15 @@ static U32 s_eInterferenceRejection = 1;  // nothing is offered before the first
 
 T27(s_txtOff, "Off");
 T27(s_txtOn, "On");
-T27(s_txtChirpConfig, "CHIRP Configuration");
+static const ARRAY_OF_STRING_PTRS& s_txtChirpConfig = CHIRP_Config;  // placed by the menu task
 T27(s_txt2DMode, "2D CHIRP Mode");
 T27(s_txtDIMode, "DI CHIRP Mode");
 T27(s_txtSIMode, "SI CHIRP Mode");
 T27(s_txtImagingMode, "Imaging CHIRP Mode");
-T27(s_txt2DSpectrum, "2D CHIRP Frequency Spectrum");
-T27(s_txtDISpectrum, "DI CHIRP Frequency Spectrum");
-T27(s_txtSISpectrum, "SI CHIRP Frequency Spectrum");
-T27(s_txtImagingSpectrum, "Imaging CHIRP Frequency Spectrum");
+static const ARRAY_OF_STRING_PTRS& s_txt2DSpectrum = Chirp_Frequencies;  // placed by the menu task
+static const ARRAY_OF_STRING_PTRS& s_txtDISpectrum = CHIRP_Imaging_DI_Spectrum;  // placed by the menu task
+static const ARRAY_OF_STRING_PTRS& s_txtSISpectrum = CHIRP_Imaging_SI_Spectrum;  // placed by the menu task
+static const ARRAY_OF_STRING_PTRS& s_txtImagingSpectrum = CHIRP_Imaging_Spectrum;  // placed by the menu task
 T27(s_txt360Spectrum, "360 CHIRP Frequency Spectrum");
 T27(s_txtReset, "Local CHIRP Configuration Reset");
 

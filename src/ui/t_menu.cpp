@@ -16,6 +16,7 @@
 #include "t_menu_int.h"
 #include "t_menu_seam.h"
 #include "t_startup.h"
+#include "t_view.h"
 #include "u_shutdown.h"
 #include "u_wstring.h"
 
@@ -53,6 +54,26 @@ const ARRAY_OF_STRING_PTRS Bottom_Tracking = TEXT27("Bottom Tracking");
 const ARRAY_OF_STRING_PTRS Change_To_RadarView =
     TEXT27("Change to a radar view before adjusting the installation settings");
 const ARRAY_OF_STRING_PTRS Hidden = TEXT27("");
+const ARRAY_OF_STRING_PTRS Depthora = TEXT27("Depthora");
+const ARRAY_OF_STRING_PTRS Overlay_Options = TEXT27("Overlay Options");
+const ARRAY_OF_STRING_PTRS Depthora_Options = TEXT27("Depthora Options");
+const ARRAY_OF_STRING_PTRS Hardness_Options = TEXT27("Hardness Options");
+const ARRAY_OF_STRING_PTRS Vegetation_Options = TEXT27("Vegetation Options");
+const ARRAY_OF_STRING_PTRS CHIRP_Config = TEXT27("CHIRP Configuration");
+const ARRAY_OF_STRING_PTRS Chirp_Frequencies = TEXT27("2D CHIRP Frequency Spectrum");
+const ARRAY_OF_STRING_PTRS CHIRP_Imaging_SI_Spectrum = TEXT27("SI CHIRP Frequency Spectrum");
+const ARRAY_OF_STRING_PTRS CHIRP_Imaging_DI_Spectrum = TEXT27("DI CHIRP Frequency Spectrum");
+const ARRAY_OF_STRING_PTRS CHIRP_Imaging_Spectrum = TEXT27("Imaging CHIRP Frequency Spectrum");
+const ARRAY_OF_STRING_PTRS Depth_Contours = TEXT27("Depth Contours");
+const ARRAY_OF_STRING_PTRS Depth_Highlights = TEXT27("Depth Highlights");
+const ARRAY_OF_STRING_PTRS Coastrim_Source = TEXT27("Coastrim Source");
+const ARRAY_OF_STRING_PTRS Copy_Trailix = TEXT27("Copy Trailix");
+const ARRAY_OF_STRING_PTRS Move_Trailix = TEXT27("Move Trailix");
+const ARRAY_OF_STRING_PTRS Presentation = TEXT27("Presentation");
+const ARRAY_OF_STRING_PTRS Harbor = TEXT27("Harbor");
+const ARRAY_OF_STRING_PTRS Coastal = TEXT27("Coastal");
+const ARRAY_OF_STRING_PTRS Offshore = TEXT27("Offshore");
+const ARRAY_OF_STRING_PTRS Weather = TEXT27("Weather");
 
 MENU_STATE g_menu;
 
@@ -1157,7 +1178,7 @@ static void s_vInit(void)
   g_menu.activeMenu = NO_MENU;
   L_MUTEX_Unlock(RES_MENU);
   s_languageChange.store(LANGUAGE_CHANGE_NONE);
-  U_WSTRING_vUpdateCurrentLanguage();
+  T_VIEW_vBetweenCompositions([](void*) { U_WSTRING_vUpdateCurrentLanguage(); }, nullptr);
   s_u32LanguageInForce = (U32)nCurrentLanguage();
   H_DATABASE_bRegisterForDataWithConditions(FCC("SLNG"), M_MENU, TRUE, FALSE, FALSE);
   H_DATABASE_bRegisterForDataWithConditions(FCC("CVEW"), M_MENU, TRUE, FALSE, FALSE);
@@ -1173,6 +1194,21 @@ static void s_vInit(void)
     H_DATABASE_bRegisterForDataWithConditions(id, M_MENU, TRUE, FALSE, FALSE);
 }
 
+static void s_vDispatchLocked(void* mail)
+{
+  L_MUTEX_LockWait(RES_MENU);
+  s_vDispatch((GENERIC_MESSAGE*)mail);
+  L_MUTEX_Unlock(RES_MENU);
+}
+
+// A new language turns the wide/narrow mode and the font set every draw reads, and remakes the
+// menu lists: both only between two pages, so no page mixes texts of the two modes. The wait
+// for the page under way is made without RES_MENU, which the view task takes to draw menus.
+static bool s_bLanguageMail(const GENERIC_MESSAGE* mail)
+{
+  return mail->Cmd == CMD_ID_NEW_DATA && ((const MESSAGE_NEW_DATA*)mail)->FourCharId == FCC("SLNG");
+}
+
 void T_MENU_vMain(void)
 {
   s_vInit();
@@ -1184,9 +1220,8 @@ void T_MENU_vMain(void)
       L_MUTEX_Unlock(RES_MENU);
     } else if (fired == SEMA_MBOX_MENU) {
       while (RTXCMSG* mail = L_MBOX_Receive(M_MENU)) {
-        L_MUTEX_LockWait(RES_MENU);
-        s_vDispatch((GENERIC_MESSAGE*)mail);
-        L_MUTEX_Unlock(RES_MENU);
+        if (s_bLanguageMail((GENERIC_MESSAGE*)mail)) T_VIEW_vBetweenCompositions(s_vDispatchLocked, mail);
+        else s_vDispatchLocked(mail);
         H_MEMORY_vDumpMail(mail);
       }
     } else {

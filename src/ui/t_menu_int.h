@@ -255,6 +255,8 @@ void T_MENU_vActivateFloatingMenu(const MSG_ACTIVATE_FLOATING_MENU* msg);
 void T_MENU_vActivateSingleCenteredMenu(const MSG_ACTIVATE_SINGLE_CENTERED_MENU* msg);
 void T_MENU_vOpenSingleCentered(const MENU_ITEM* pItem, BOOLEAN bDisplayMenu, BOOLEAN bLoopSelection);
 BOOLEAN T_MENU_bIsSubMenuActive(ACTIVE_MENU menu);
+// The main sub menus that stand at the left edge instead of centred.
+BOOLEAN T_MENU_bSubMenuLeftJustified(DB_TEXT_TABLE pName);
 BOOLEAN T_MENU_bIsPellorTabMenuOpen(void);
 
 // ---- keys (t_menu_keys.cpp)

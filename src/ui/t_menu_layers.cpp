@@ -479,6 +479,33 @@ static const ICON* s_headerIcon(void)
   return nullptr;
 }
 
+static BOOLEAN s_bNamed(DB_TEXT_TABLE name, std::initializer_list<DB_TEXT_TABLE> names)
+{
+  for (DB_TEXT_TABLE n : names)
+    if (n == name) return TRUE;
+  return FALSE;
+}
+
+BOOLEAN T_MENU_bSubMenuLeftJustified(DB_TEXT_TABLE pName)
+{
+  return s_bNamed(pName, {Depthora, Overlay_Options, Depthora_Options, Hardness_Options, Vegetation_Options,
+                          CHIRP_Config, Chirp_Frequencies, CHIRP_Imaging_SI_Spectrum, CHIRP_Imaging_DI_Spectrum,
+                          CHIRP_Imaging_Spectrum, Depth_Contours, Depth_Highlights, Coastrim_Source});
+}
+
+// The fixed width of the open floating menu when it is one that stands at the left edge, else 0.
+static S32 s_floatingFixedWidth(void)
+{
+  const S32 slot = g_menu.activeFloatingMenu;
+  if (g_menu.activeMenu != FLOATING_MENU || slot < 0 || slot >= NUM_FLOATING_MENUS) return 0;
+  const DB_TEXT_TABLE name = g_menu.floatingMenus[slot].pFloatingMenuName;
+  if (s_bNamed(name, {Copy_Trailix, Move_Trailix, Presentation, Harbor, Coastal, Offshore, Weather}))
+    return MIN_SWIFTEL_W;
+  if (s_bNamed(name, {Depthora, Overlay_Options, Depthora_Options, Hardness_Options, Vegetation_Options}))
+    return MIN_SUB_W;
+  return 0;
+}
+
 static void s_drawSubMenuItems(BITMAP* b)
 {
   const ACTIVE_MENU m = g_menu.activeMenu;
@@ -489,6 +516,9 @@ static void s_drawSubMenuItems(BITMAP* b)
   g_u32MinMenuWidth = (U32)W;
   S32 x = s_leftAnchor();
   const DB_TEXT_TABLE name = s_subMenuName();
+  const S32 fixedW = s_floatingFixedWidth();
+  if (fixedW) W = fixedW, x = 0;
+  else if (m >= MAIN_SUB_MENU && m <= MAIN_SUB_MENU_3 && T_MENU_bSubMenuLeftJustified(name)) x = 0;
   if ((m == SWIFTEL_SUB_MENU || m == SWIFTEL_SUB_MENU1 || m == MAIN_SUB_MENU_3 || m == INFO_SUB_MENU) &&
       name == Trigger_Delays)
     x = 800 - W;

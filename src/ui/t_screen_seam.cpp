@@ -6,6 +6,7 @@ static std::atomic<SCREEN_ORIGIN_FN> s_pfnXOrigin{nullptr};
 static std::atomic<SCREEN_QUERY_FN> s_pfnTransducerConnected{nullptr};
 static std::atomic<SCREEN_ACTION_FN> s_pfnStartDevices{nullptr};
 static std::atomic<SCREEN_QUERY_FN> s_pfnInSideImageView{nullptr};
+static std::atomic<SCREEN_NAME_FN> s_pfnTransducerName{nullptr};
 
 void T_SCREEN_SEAM_vSetReadoutOrigin(SCREEN_ORIGIN_FN pfnXOrigin) { s_pfnXOrigin.store(pfnXOrigin); }
 
@@ -42,4 +43,12 @@ BOOLEAN T_SCREEN_SEAM_bInSideImageView(void)
 {
   SCREEN_QUERY_FN pfn = s_pfnInSideImageView.load();
   return pfn ? pfn() : FALSE;
+}
+
+void T_SCREEN_SEAM_vSetTransducerNames(SCREEN_NAME_FN pfnName) { s_pfnTransducerName.store(pfnName); }
+
+const ARRAY_OF_STRING_PTRS* T_SCREEN_SEAM_pasTransducerName(U32 u32Id)
+{
+  SCREEN_NAME_FN pfn = s_pfnTransducerName.load();
+  return pfn ? pfn(u32Id) : nullptr;
 }

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "l_types.h"
+#include "u_wstring.h"
 
 typedef U32 (*SCREEN_ORIGIN_FN)(void);
 typedef BOOLEAN (*SCREEN_QUERY_FN)(void);
 typedef void (*SCREEN_ACTION_FN)(void);
+typedef const ARRAY_OF_STRING_PTRS* (*SCREEN_NAME_FN)(U32 u32Id);
 
 // Readouts: the left edge of the screen's free area, right of the data boxes (0: none shown).
 void T_SCREEN_SEAM_vSetReadoutOrigin(SCREEN_ORIGIN_FN pfnXOrigin);
@@ -23,3 +25,7 @@ void T_SCREEN_SEAM_vStartSonarDevices(void);
 // Sonar views: TRUE when the current view shows side imaging.
 void T_SCREEN_SEAM_vSetSideImageView(SCREEN_QUERY_FN pfnInSideImageView);
 BOOLEAN T_SCREEN_SEAM_bInSideImageView(void);
+
+// Transducer catalogue: the name table of a transducer id, null for an id it does not know.
+void T_SCREEN_SEAM_vSetTransducerNames(SCREEN_NAME_FN pfnName);
+const ARRAY_OF_STRING_PTRS* T_SCREEN_SEAM_pasTransducerName(U32 u32Id);

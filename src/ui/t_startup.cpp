@@ -26,6 +26,7 @@
 #include "t_menu.h"
 #include "t_nvram.h"
 #include "t_screen_seam.h"
+#include "t_startup_quick.h"
 #include "t_startup_screens.h"
 #include "u_keyboard.h"
 #include "u_menu.h"
@@ -354,6 +355,7 @@ static void s_registerMenus(void)
   U_MENU_bRegisterTab(Alarms, ALARM_TAB_PRIORITY, nullptr, M_ADVANCED);
   U_MENU_bRegisterTab(Setup, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
   U_MENU_bRegisterTab(Accessories, ACCESSORY_TAB_PRIORITY, nullptr, M_BASIC);
+  T_STARTUP_vRegisterLanguageSelector();
   U_MENU_bRegisterMainSelectorMenu(s_txtSonar, Setup, MENU_SONAR_ENABLED, FCC("SSEN"), 2, s_sonarChoices, s_offOnValues,
                                    M_ADVANCED);
 }
@@ -366,6 +368,14 @@ static void s_selfTestView(void)
                         nullptr, nullptr);
 }
 
+// A stored language the model does not offer gives way to the mode's first one, kept.
+static void s_checkLanguage(void)
+{
+  if (T_STARTUP_bIsModelLanguage(s_fetchU32(FCC("SLNG"), 0))) return;
+  H_DATABASE_bUpdateValueU32(FCC("SLNG"), s_fetchU32(FCC("SLNS"), 0) == 1 ? LANGUAGE_ENGLISH_UNICODE : 0, P_NORMAL);
+  s_mailNvram(CMD_ID_WRITE_TO_NVR, FCC("SLNG"));
+}
+
 static void s_quickConfiguration(void)
 {
   if (!s_exists(FCC("SQCD"))) {
@@ -376,6 +386,7 @@ static void s_quickConfiguration(void)
   if (s_fetchTrue(FCC("SRDF"))) {
     H_DATABASE_bUpdateEverythingU32(FCC("SSMD"), 0, P_DEFAULT_SETTING, D_DEPTH, nullptr, DB_NEVER_STALE);
     if (!s_exists(FCC("SSWA"))) s_put(FCC("SSWA"), 0, 5);
+    T_STARTUP_vRegisterQuickItems(s_bIceMode);
   }
 }
 
@@ -444,6 +455,7 @@ void T_STARTUP_vInit(void)
   s_waitForKey(FCC("TMNU"), MENUTASK);
   s_registerMenus();
   s_selfTestView();
+  s_checkLanguage();
   s_eDataBoxOption = s_fetchU32(FCC("SDBO"), 0);
   H_DATABASE_bRegisterForDataWithConditions(FCC("SDBO"), M_STARTUP, TRUE, FALSE, FALSE);
   s_quickConfiguration();
@@ -572,6 +584,7 @@ BOOLEAN T_STARTUP_bRemoveQuickConfigMenu(void)
   U_VIEW_bUnRegisterLayer(QUICK_CONFIGURE_LAYER);
   s_bQuickConfigMenuDisplayed = FALSE;
   s_redraw();
+  T_STARTUP_vUnregisterQuickItems();
   H_DATABASE_bUpdateValueU32(FCC("SRDF"), FALSE, P_NORMAL);
   H_DATABASE_bUpdateValueU32(FCC("SQCD"), TRUE, P_NORMAL);
   return TRUE;

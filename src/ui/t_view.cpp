@@ -60,6 +60,7 @@ static std::atomic<S32> s_activeWindow{SPLIT_RIGHT_WINDOW};
 static std::atomic<bool> s_bViewUpdateCancelled{false};
 static std::atomic<bool> s_bViewChanged{false};
 static std::mutex s_expediteLock;
+static std::mutex s_compositionLock;  // held by the view task while it composes a page
 static EXPEDITED_STATE s_eExpeditedViewUpdateState = EVU_DONE;
 static std::atomic<S32> s_priorityNormal{PRIORITY_UNSET};
 static std::atomic<S32> s_priorityHigh{PRIORITY_UNSET};
@@ -426,6 +427,12 @@ static void s_composeInto(BITMAP* b)
   s_drawLaterLayers(b, later, current);
 }
 
+void T_VIEW_vBetweenCompositions(void (*pfn)(void*), void* pArg)
+{
+  std::lock_guard<std::mutex> g(s_compositionLock);
+  pfn(pArg);
+}
+
 static void s_handleRefreshDisplay(void)
 {
   GUI_OnTick();
@@ -433,7 +440,10 @@ static void s_handleRefreshDisplay(void)
   if (page == nullptr) return;
   BITMAP* b = G_BUFFERS_pCreateFullScreenBitmapHeader();
   b->pBuffer = page;
-  s_composeInto(b);
+  {
+    std::lock_guard<std::mutex> g(s_compositionLock);
+    s_composeInto(b);
+  }
   if (s_bViewUpdateCancelled.load()) H_DISPLAY_vFreeDisplayBuffer(page);
   else H_DISPLAY_vDisplayBitmap(b);
   G_BUFFERS_vFreeFullScreenBitmapHeader(b);

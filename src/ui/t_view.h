@@ -36,6 +36,11 @@ void T_VIEW_vRequestExpeditedViewUpdate(void);
 // Long draw functions poll these and return early.
 BOOLEAN T_VIEW_bViewUpdateCancelled(void);
 BOOLEAN T_VIEW_bViewChangedWhileRendering(void);
+// Runs pfn(pArg) while no page is being composed, waiting for the one under way: a change of
+// what every draw reads (the wide/narrow language mode, the font set) then never falls inside
+// one page. The caller must hold no lock a draw function takes (RES_MENU, RES_VIEW_LIST, ...);
+// pfn may take them.
+void T_VIEW_vBetweenCompositions(void (*pfn)(void*), void* pArg);
 // TRUE when the main list holds a registration of the layer, shown or not.
 BOOLEAN T_VIEW_bIsLayerActive(LAYER_ID layer);
 // Makes the view current (and drops the redraw under way).

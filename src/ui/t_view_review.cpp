@@ -275,9 +275,12 @@ static void s_enterPlayback(void)
   s_u32StateBeforePlayback = s_fetchU32(FCC("CCST"), STATE_NORMAL_RUN);
   s_writeU32(FCC("CCST"), STATE_PLAYBACK);
   s_writeU32(FCC("CPSP"), PLAYBACK_MODE_FORWARD);
+  // The card task can start a playback before the review has read any thumbnail: the start
+  // time of the recording is then not known here.
   const SONAR_RECORD_THUMB_HEADER* r = s_psCurrentThumbnail->recording;
-  H_DATABASE_bUpdateEverythingU32(FCC("CRST"), r->RecordingStartWaypoint.u32DateTime, P_NORMAL, D_UNKNOWN, nullptr,
-                                  DB_NEVER_STALE);
+  if (r != nullptr)
+    H_DATABASE_bUpdateEverythingU32(FCC("CRST"), r->RecordingStartWaypoint.u32DateTime, P_NORMAL, D_UNKNOWN,
+                                    nullptr, DB_NEVER_STALE);
   T_VIEW_vSetBackgroundLayer(CHART_PLUS_2D_VIEW_PRIORITY);
   s_u32PlaybackSpeedMenu = 0;
 }

@@ -364,6 +364,12 @@ extern const ARRAY_OF_STRING_PTRS Views, Alarms, Sonar;
 extern const ARRAY_OF_STRING_PTRS Setup, Select_Readouts, Select_CNavigating_Readouts, Pellor, Accessories, GoTo_,
     View_Sonar, View_Radar, View_Chart, View_System, Installation, Trigger_Delays, Manual_Tune, Tune, Auto_Up,
     Goto_Depth_Presets, Cycle_Mode, Bottom_Tracking, Hidden;
+// Menus with a fixed place: main sub menus at the left edge, floating menus 378 or 410 wide at
+// the left edge (T_MENU_bSubMenuLeftJustified and the floating-menu widths).
+extern const ARRAY_OF_STRING_PTRS Depthora, Overlay_Options, Depthora_Options, Hardness_Options, Vegetation_Options,
+    CHIRP_Config, Chirp_Frequencies, CHIRP_Imaging_SI_Spectrum, CHIRP_Imaging_DI_Spectrum, CHIRP_Imaging_Spectrum,
+    Depth_Contours, Depth_Highlights, Coastrim_Source, Copy_Trailix, Move_Trailix, Presentation, Harbor, Coastal,
+    Offshore, Weather;
 
 // ---- containers, opening and closing
 

@@ -440,6 +440,38 @@ static const ICON* s_actionIcon(const COMBO_BOX_ACTION* a, BOOLEAN bActive, U32 
   return bActive && a->bContinuousAction && lastKey == myKey && a->pActiveIcon ? a->pActiveIcon : a->pIcon;
 }
 
+// The top and lower actions, their icons reach pixels above and below the middle.
+static void s_comboTopLower(BITMAP* b, const M_COMBO_BOX_PARAMETERS* p, S32 cx, S32 cy, S32 reach, U32 tc,
+                            BOOLEAN bActive, U32 u32LastKey)
+{
+  const FONT_DEF* f = U_MENU_pRegularFont(17);
+  const ICON* ti = s_actionIcon(&p->top, bActive, u32LastKey, 0x20);
+  s_icon(b, ti, cx - s_iw(ti) / 2, cy + reach - s_ih(ti) / 2);
+  const char* tt = U_MENU_pcText(p->top.pText);
+  if (ti == p->top.pIcon) s_text(b, tc, cx - (S32)s_width(f, tt) / 2, cy + 28, f, tt);
+  const ICON* bi = s_actionIcon(&p->lower, bActive, u32LastKey, 0x40);
+  const char* bt = U_MENU_pcText(p->lower.pText);
+  s_text(b, tc, cx - (S32)s_width(f, bt) / 2, cy - 44, f, bt);
+  s_icon(b, bi, cx - s_iw(bi) / 2, cy - reach - s_ih(bi) / 2);
+}
+
+// The value in the 38-pixel bold font with its unit's name under it (none for U_NONE).
+static void s_comboValue(BITMAP* b, const char* text, UNIT_TYPE eUnit, S32 cx, S32 cy, U32 tc)
+{
+  const FONT_DEF* big = U_MENU_pBoldFont(38);
+  const BOOLEAN bUnit = eUnit != U_NONE;
+  s_text(b, tc, cx - (S32)s_width(big, text) / 2, bUnit ? cy + 3 : cy, big, text);
+  if (!bUnit) return;
+  const char* u = H_DATABASE_pcUnitsString(eUnit, (U32)nCurrentLanguage());
+  s_text(b, tc, cx - (S32)s_width(U_MENU_pBoldFont(9), u) / 2, cy - 11, U_MENU_pBoldFont(9), u ? u : "");
+}
+
+static void s_comboDividers(BITMAP* b, S32 cx, S32 cy)
+{
+  s_line(b, 236, cx - 45, cy + 62, cx - 45, cy - 62);
+  s_line(b, 236, cx + 45, cy + 62, cx + 45, cy - 62);
+}
+
 void U_MENU_vDrawControlComboBox(BITMAP* b, S32 x, S32 y, F64 dbValue, const M_COMBO_BOX_PARAMETERS* p,
                                  DATA_FORMAT, U32 u32Width, U32 u32Height, BOOLEAN bActive, U32 u32LastKey,
                                  BOOLEAN bDisabled)
@@ -455,32 +487,54 @@ void U_MENU_vDrawControlComboBox(BITMAP* b, S32 x, S32 y, F64 dbValue, const M_C
   const char* rt = U_MENU_pcText(p->right.pText);
   s_text(b, tc, x + W - 12 - (S32)s_width(f, rt), cy - 32, f, rt);
   s_icon(b, ri, x + W - s_iw(ri) - 5, cy - s_ih(ri) / 2);
-  const ICON* ti = s_actionIcon(&p->top, bActive, u32LastKey, 0x20);
-  s_icon(b, ti, cx - s_iw(ti) / 2, cy + 59 - s_ih(ti) / 2);
-  const char* tt = U_MENU_pcText(p->top.pText);
-  if (ti == p->top.pIcon) s_text(b, tc, cx - (S32)s_width(f, tt) / 2, cy + 28, f, tt);
-  const ICON* bi = s_actionIcon(&p->lower, bActive, u32LastKey, 0x40);
-  const char* bt = U_MENU_pcText(p->lower.pText);
-  s_text(b, tc, cx - (S32)s_width(f, bt) / 2, cy - 44, f, bt);
-  s_icon(b, bi, cx - s_iw(bi) / 2, cy - 59 - s_ih(bi) / 2);
+  s_comboTopLower(b, p, cx, cy, 59, tc, bActive, u32LastKey);
   const char* title = U_MENU_pcText(p->pTitle);
   if (p->pIcon) {
     s_icon(b, p->pIcon, cx - s_iw(p->pIcon) / 2, cy + 14 - s_ih(p->pIcon) / 2);
     s_text(b, tc, cx - (S32)s_width(f, title) / 2, cy - 32, f, title);
   } else if (p->bDisplayNumeric) {
     char text[MENU_LIMIT_STRING_SIZE];
-    U_MENU_vPrecisionFormat(text, (F32)dbValue, 1);
-    const FONT_DEF* big = U_MENU_pBoldFont(38);
-    const BOOLEAN bUnit = p->eUnitType != U_NONE;
-    s_text(b, tc, cx - (S32)s_width(big, text) / 2, bUnit ? cy + 3 : cy, big, text);
-    if (bUnit) {
-      const char* u = H_DATABASE_pcUnitsString(p->eUnitType, (U32)nCurrentLanguage());
-      s_text(b, tc, cx - (S32)s_width(U_MENU_pBoldFont(9), u) / 2, cy - 11, U_MENU_pBoldFont(9), u ? u : "");
-    }
+    s_comboValue(b, U_MENU_vPrecisionFormat(text, (F32)dbValue, 1), p->eUnitType, cx, cy, tc);
   } else {
     const FONT_DEF* t = U_MENU_pRegularFont(26);
     s_text(b, tc, cx - (S32)s_width(t, title) / 2, cy - 11, t, title);
   }
-  s_line(b, 236, cx - 45, cy + 62, cx - 45, cy - 62);
-  s_line(b, 236, cx + 45, cy + 62, cx + 45, cy - 62);
+  s_comboDividers(b, cx, cy);
+}
+
+// Whole units in feet and with the digits settings other than 1 and 2, else one decimal.
+static U32 s_comboPrecision(UNIT_TYPE eUnit)
+{
+  U32 u32Digits = 0;
+  H_DATABASE_bFetchU32(FCC("SFMT"), &u32Digits, nullptr, nullptr);
+  return eUnit == U_FEET || (u32Digits != 1 && u32Digits != 2) ? 0 : 1;
+}
+
+static void s_corner(BITMAP* b, const COMBO_BOX_4C& c, S32 x, S32 y)
+{
+  s_icon(b, c.bActive && c.pActiveIcon ? c.pActiveIcon : c.pIcon, x, y);
+}
+
+void U_MENU_vDrawControlComboBox4C(BITMAP* b, S32 x, S32 y, F64 dbValue, const M_COMBO_BOX_PARAMETERS4C* p,
+                                   DATA_FORMAT, U32 u32Width, U32 u32Height, BOOLEAN bActive, U32 u32LastKey,
+                                   BOOLEAN bDisabled)
+{
+  if (!p) return;
+  const M_COMBO_BOX_PARAMETERS& c = p->comboBox;
+  const S32 cx = x + (S32)u32Width / 2, cy = y + (S32)u32Height / 2;
+  const U32 tc = bDisabled ? 239 : 35;
+  if (c.eUnitType != U_NONE) {
+    s_comboTopLower(b, &c, cx, cy, 71, tc, bActive, u32LastKey);
+    char text[MENU_LIMIT_STRING_SIZE];
+    s_comboValue(b, U_MENU_vPrecisionFormat(text, (F32)dbValue, s_comboPrecision(c.eUnitType)), c.eUnitType, cx, cy,
+                 tc);
+    const FONT_DEF* t = U_MENU_pRegularFont(21);
+    const char* title = U_MENU_pcText(c.pTitle);
+    s_text(b, tc, cx - (S32)s_width(t, title) / 2, cy - 37, t, title);
+    s_comboDividers(b, cx, cy);
+  }
+  // The top-left corner is never drawn: the panel's title stands there.
+  s_corner(b, p->bottomLeft, x + 10, y + 11);
+  s_corner(b, p->bottomRight, x + 194, y + 11);
+  s_corner(b, p->topRight, x + 223, y + 178);
 }

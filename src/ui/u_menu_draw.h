@@ -27,6 +27,18 @@ typedef struct {
   UNIT_TYPE eUnitType;
 } M_COMBO_BOX_PARAMETERS;
 
+// A corner button of the four-corner combo box.
+typedef struct {
+  const ICON* pIcon;
+  const ICON* pActiveIcon;
+  BOOLEAN bActive;
+} COMBO_BOX_4C;
+
+typedef struct {
+  M_COMBO_BOX_PARAMETERS comboBox;
+  COMBO_BOX_4C topLeft, bottomLeft, topRight, bottomRight;
+} M_COMBO_BOX_PARAMETERS4C;
+
 // Cursor positions of the last left/right press as the key handling records them.
 enum { MENU_CURSOR_EAST = 3, MENU_CURSOR_WEST = 7 };
 
@@ -61,6 +73,11 @@ void U_MENU_vDrawLeftRightAction(BITMAP* pBitmap, S32 x, S32 y, const M_LEFT_RIG
 void U_MENU_vDrawControlComboBox(BITMAP* pBitmap, S32 x, S32 y, F64 dbValue, const M_COMBO_BOX_PARAMETERS* p,
                                  DATA_FORMAT eFormat, U32 u32Width, U32 u32Height, BOOLEAN bActive, U32 u32LastKey,
                                  BOOLEAN bDisabled);
+// The combo box with four corner buttons (bottom left, bottom right, top right) around a centre
+// column of the value, its unit and its title; the centre is left out for U_NONE.
+void U_MENU_vDrawControlComboBox4C(BITMAP* pBitmap, S32 x, S32 y, F64 dbValue, const M_COMBO_BOX_PARAMETERS4C* p,
+                                   DATA_FORMAT eFormat, U32 u32Width, U32 u32Height, BOOLEAN bActive,
+                                   U32 u32LastKey, BOOLEAN bDisabled);
 // Solid triangles of odd size (an even size is reduced by one).
 void U_MENU_vDrawArrowLeft(BITMAP* pBitmap, S32 x, S32 y, U32 u32Size, COLOR color);
 void U_MENU_vDrawArrowRight(BITMAP* pBitmap, S32 x, S32 y, U32 u32Size, COLOR color);

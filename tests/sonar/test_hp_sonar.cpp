@@ -121,7 +121,8 @@ TEST_F(StandInReturns, ASceneShowsItsOwnDepthWhateverTheSpeedOfSound)
 
 TEST_F(StandInReturns, The200kHzBeamFindsTheBottomOfTheSceneAtItsDepth)
 {
-  for (double metres : {2.5, 10.0, 20.0}) EXPECT_NEAR(Found(200, metres), metres, 0.2) << metres << " m";
+  for (double metres : {2.0, 2.5, 2.9, 3.0, 3.5, 4.0, 5.0, 6.0, 7.0, 8.0, 10.0, 12.0, 20.0})
+    EXPECT_NEAR(Found(200, metres), metres, 0.2) << metres << " m";
 }
 
 TEST_F(StandInReturns, The83kHzBeamFindsTheBottomOfTheSceneAtItsDepth)

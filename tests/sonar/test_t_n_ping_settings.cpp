@@ -61,7 +61,10 @@ TEST_F(PingSettings, RegistrationWritesDefaultsBelowStoredValuesAndPublishesTheM
   EXPECT_NEAR(ping_test::FetchFloat(FCC("SC1L")), 1.15f, 1e-6);
   EXPECT_NEAR(ping_test::FetchFloat(FCC("SM1U")), 1.175f, 1e-6);
   const auto keys = Notified();
-  for (FOURCHARID k : {FCC("SSEN"), FCC("SSMD"), FCC("SCHU"), FCC("SCIE"), FCC("YM1L"), FCC("SSTS")})
+  // 'YDIF' and 'YSIF' are followed so that a frequency chosen for a source shown from a server
+  // reaches that server.
+  for (FOURCHARID k : {FCC("SSEN"), FCC("SSMD"), FCC("SCHU"), FCC("SCIE"), FCC("YM1L"), FCC("SSTS"), FCC("YDIF"),
+                       FCC("YSIF")})
     EXPECT_TRUE(Has(keys, k)) << "a notification of " << std::string((const char*)&k, 4);
   EXPECT_FALSE(Has(keys, FCC("CSFL"))) << "not followed";
 }

@@ -4,6 +4,9 @@
 
 #include <string.h>
 
+#include <string>
+#include <utility>
+
 #include "canvas.h"
 #include "text_env.h"
 #include "lsvc_fixture.h"
@@ -112,4 +115,58 @@ TEST_F(MenuItem, NumericEntryBoxIsCentredInTheHighlightedRow)
   EXPECT_EQ(page.at((PIXEL)(bx + box - 1), 227), C(67));
   EXPECT_EQ(page.at((PIXEL)(bx + 1), 204), C(66));
   EXPECT_EQ(page.at(101, 200), C(241)) << "focus frame";
+}
+
+namespace {
+
+// The left edge and the width of the title bar's outer outline (colour 32 along y = 440).
+std::pair<int, int> TitleBar(const Canvas& page, COLOR frame)
+{
+  int left = -1, right = -1;
+  for (int x = 0; x < 800; x++)
+    if (page.at((PIXEL)x, 440) == frame) {
+      if (left < 0) left = x;
+      right = x;
+    }
+  return {left, right - left + 1};
+}
+
+}  // namespace
+
+TEST_F(MenuItem, FixedPlacementListsPutTheirMenusAtTheLeftEdge)
+{
+  static TEXT other = T27("Other");
+  struct Case {
+    ACTIVE_MENU menu;
+    DB_TEXT_TABLE name;
+    int left, width;  // of the outline: the menu's width + 2; -1: centred
+  } cases[] = {
+      {MAIN_SUB_MENU, Depthora, 0, 412},         {MAIN_SUB_MENU_2, CHIRP_Config, 0, 412},
+      {MAIN_SUB_MENU, other, -1, 412},           {FLOATING_MENU, Harbor, 0, 380},
+      {FLOATING_MENU, Hardness_Options, 0, 412}, {FLOATING_MENU, other, -1, 412},
+      {MAIN_SUB_MENU_3, Trigger_Delays, 800 - 412, 412},  // its outline ends at the edge
+  };
+  items[0].pMenuTitle = kA, items[0].control = M_ACTION;
+  List(1);
+  for (const Case& c : cases) {
+    g_menu.activeMenu = c.menu;
+    g_menu.menuLevel = 1;
+    g_menu.activeSubMenu[1] = 0;
+    g_menu.subMenus[0].pSubMenuName = c.name;
+    g_menu.activeFloatingMenu = 0;
+    g_menu.floatingMenus[0].pFloatingMenuName = c.name;
+    g_menu.floatingMenus[0].bDisplayAltName = FALSE;
+    g_menu.topSubMenuItem = g_menu.topFloatingMenuItem = g_menu.bottomMenuItem = 0;
+    Canvas page(800, 480, kBg);
+    T_MENU_vDrawSubMenuLayer(page.bmp, nullptr);
+    const auto [left, width] = TitleBar(page, C(32));
+    const std::string what = std::string(c.name[0]) + " as menu " + std::to_string(c.menu);
+    EXPECT_EQ(width, c.width) << what;
+    if (c.left >= 0) {
+      EXPECT_EQ(left, c.left) << what;
+    } else {
+      EXPECT_GT(left, 0) << what;
+    }
+  }
+  g_menu.activeMenu = NO_MENU;
 }

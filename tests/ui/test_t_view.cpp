@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "lsvc_fixture.h"
@@ -22,6 +23,7 @@
 #include "t_view.h"
 #include "t_view_split.h"
 #include "u_view.h"
+#include "u_wstring.h"
 #include "test_wait.h"
 
 namespace {
@@ -509,4 +511,53 @@ TEST_F(View, ViewByNameSwitchesItsDisplayKeyOn)
   BOOLEAN shown = FALSE;
   EXPECT_TRUE(H_DATABASE_bFetchBoolean(FCC("SVBD"), &shown, nullptr, nullptr));
   EXPECT_TRUE(shown);
+}
+
+namespace {
+
+// A view that, while it is held, watches the language mode through its page: it waits until a
+// language change has been asked for and then a moment more, or until the mode turns under it.
+std::atomic<bool> g_holdDraw{false}, g_drawHeld{false}, g_changeAsked{false}, g_modeTurnedInDraw{false},
+    g_heldDrawDone{false};
+
+void languageWatchingView(BITMAP* b, WINDOW_SPECIFICATION_POINTER w)
+{
+  fillWindow(b, w);
+  if (!g_holdDraw.exchange(false)) return;
+  const BOOLEAN before = U_WSTRING_bIsUnicodeLanguage();
+  g_drawHeld = true;
+  Eventually([] { return g_changeAsked.load(); });
+  for (int ms = 0; ms < 300 && U_WSTRING_bIsUnicodeLanguage() == before; ms += 5) L_CLOCK_Sleep(5);
+  g_modeTurnedInDraw = U_WSTRING_bIsUnicodeLanguage() != before;
+  g_heldDrawDone = true;
+}
+
+void setLanguage(U32 language)
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("SLNG"), language, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+}
+
+}  // namespace
+
+TEST_F(View, TheLanguageModeTurnsOnlyBetweenTwoPages)
+{
+  add(languageWatchingView, SONAR_DUAL_BEAM_VIEW_PRIORITY, USED_BY_NONE, GREEN);
+  show(SONAR_DUAL_BEAM_VIEW_PRIORITY);
+  setLanguage(LANGUAGE_JAPANESE);
+  g_holdDraw = true;
+  T_VIEW_vRequestExpeditedViewUpdate();
+  ASSERT_TRUE(Eventually([] { return g_drawHeld.load(); }));
+  std::atomic<bool> turned{false};
+  std::thread menu([&] {
+    T_VIEW_vBetweenCompositions([](void*) { U_WSTRING_vUpdateCurrentLanguage(); }, nullptr);
+    turned = true;
+  });
+  g_changeAsked = true;
+  EXPECT_TRUE(Eventually([&] { return turned.load() && g_heldDrawDone.load(); }));
+  menu.join();
+  EXPECT_FALSE(g_modeTurnedInDraw.load()) << "the wide mode came in the middle of a page";
+  EXPECT_TRUE(U_WSTRING_bIsUnicodeLanguage());
+  setLanguage(LANGUAGE_ENGLISH);
+  T_VIEW_vBetweenCompositions([](void*) { U_WSTRING_vUpdateCurrentLanguage(); }, nullptr);
+  EXPECT_FALSE(U_WSTRING_bIsUnicodeLanguage());
 }

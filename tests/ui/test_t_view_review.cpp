@@ -79,6 +79,16 @@ std::string Snap(int n)
 
 }  // namespace
 
+// First of the cases: no thumbnail has been read in this process yet.
+TEST_F(Review, PlaybackStartedBeforeAnyThumbnailWasReadEntersPlayback)
+{
+  T_VIEW_vSetSRViewState(SR_VIEW_PLAYBACK);
+  EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_PLAYBACK);
+  EXPECT_EQ(Fetch(FCC("CCST")), (U32)STATE_PLAYBACK);
+  T_VIEW_vStopPlayback();
+  EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_THUMBNAILS);
+}
+
 TEST_F(Review, EmptyCardShowsNothingToOpen)
 {
   Cards();

@@ -96,3 +96,45 @@ TEST(UMenuDraw, PrecisionFormat)
   EXPECT_STREQ(U_MENU_vPrecisionFormat(s, 2.25f, 2), "2.25");
   EXPECT_STREQ(U_MENU_vPrecisionFormat(s, 1.0f, 5), "1.000");
 }
+
+namespace {
+
+// TRUE when the page shows exactly the icon at (x, y) over the background there.
+bool ShowsIconAt(const Canvas& page, const ICON* icon, int x, int y)
+{
+  Canvas ref(page.bmp->pixels_wide, page.bmp->pixels_high, kBg);
+  const POINT at = {(PIXEL)x, (PIXEL)y};
+  G_ICON_vPut(ref.bmp, icon, &at);
+  for (int j = 0; j < icon->nHeight; j++)
+    for (int i = 0; i < icon->nWidth; i++)
+      if (page.at((PIXEL)(x + i), (PIXEL)(y + j)) != ref.at((PIXEL)(x + i), (PIXEL)(y + j))) return false;
+  return true;
+}
+
+M_COMBO_BOX_PARAMETERS4C FourCorners(UNIT_TYPE unit)
+{
+  M_COMBO_BOX_PARAMETERS4C p = {};
+  p.comboBox.pTitle = kOne;
+  p.comboBox.eUnitType = unit;
+  const COMBO_BOX_4C corner = {&QZ_Ornax_Prop_Plus, &QZ_Ornax_Prop_Minus, FALSE};
+  p.topLeft = p.bottomLeft = p.topRight = p.bottomRight = corner;
+  p.bottomRight.bActive = TRUE;
+  return p;
+}
+
+}  // namespace
+
+TEST(UMenuDraw, FourCornerComboBoxPutsThreeCornersAndTheCentreOnlyWithAUnit)
+{
+  const COLOR divider = gCOLOR_pcolColorTable[236];
+  for (UNIT_TYPE unit : {U_NONE, U_FEET}) {
+    Canvas page(260, 230, kBg);
+    const M_COMBO_BOX_PARAMETERS4C p = FourCorners(unit);
+    U_MENU_vDrawControlComboBox4C(page.bmp, 0, 0, 12.5, &p, DF_FLOAT, 260, 230, TRUE, 0, FALSE);
+    EXPECT_TRUE(ShowsIconAt(page, &QZ_Ornax_Prop_Plus, 10, 11)) << "bottom left";
+    EXPECT_TRUE(ShowsIconAt(page, &QZ_Ornax_Prop_Minus, 194, 11)) << "bottom right, active";
+    EXPECT_TRUE(ShowsIconAt(page, &QZ_Ornax_Prop_Plus, 223, 178)) << "top right";
+    EXPECT_EQ(page.at(10, 200), kBg) << "no top-left corner";
+    EXPECT_EQ(page.at(130 - 45, 115) == divider, unit != U_NONE) << "the centre column, unit " << unit;
+  }
+}

@@ -75,7 +75,7 @@ bool Clean(const std::string& log)
 TEST(WideLanguageUnit, MenusViewsAndStartScreensInLanguage22)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  Unit unit({"quit_sec", "150"}, true, "SLNG=22", true);  // with the disclaimer: every start-up screen
+  Unit unit({"quit_sec", "150"}, true, "SLNS=1 SLNG=22", true);  // with the disclaimer: every start-up screen
   // The transducer check done: the start-up task takes keys.
   ASSERT_TRUE(unit_run::Within(60, [&] {
     const std::string v = unit.Status("ITXD")["ITXD"];
