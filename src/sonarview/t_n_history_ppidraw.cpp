@@ -23,7 +23,7 @@
 #include "t_n_history_view.h"
 #include "t_n_process_accum.h"
 #include "u_convert.h"
-#include "u_nav_nbr.h"
+#include "t_nav_nbr.h"
 #include "u_wstring.h"
 
 enum {
