@@ -35,6 +35,3 @@ extern const ICON* const bBoatIcon[SIDE_BOAT_ICONS];
 extern const ICON c2_SI_boat_icon;
 extern const ICON Ornax_12_360_boat_icon;
 
-// Neighbour not built yet (least form in t_n_history_imaging_nbr.cpp): the bearing to the
-// navigation target.
-float T_NAV_vGetTargetBearing(U32 u32Target);

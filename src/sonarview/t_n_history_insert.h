@@ -45,8 +45,8 @@ typedef ACCUMULATOR_STATUS COLUMN_PROVIDER(BEAM, TSU_STORE_COLUMN*, U8*, U32, U3
                                            FISH_TARGET_LIST*, U32, U32, U32, BOOLEAN, BOOLEAN*, U8*, U32, U8*, U32);
 void T_N_HISTORY_vSetColumnProviderForTest(COLUMN_PROVIDER* pfnProvider);
 
-// Neighbours not built yet (least forms in t_n_history_insert_nbr.cpp): the recording reader's end
-// fill, and the chart views of the navigation task.
+// Neighbour not built yet (least form in t_n_history_insert_nbr.cpp): the recording reader's end
+// fill. The chart views of the navigation task: the NMEA task's least forms until they exist.
 void T_MMC_vSetEndFillDone(void);
 BOOLEAN T_NAV_bIsMyChartView(LAYER_ID eView);
 BOOLEAN T_NAV_bIsMyBirdsEyeView(LAYER_ID eView);

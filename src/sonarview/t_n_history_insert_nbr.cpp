@@ -6,7 +6,3 @@
 
 // Card task: the recording reader has nothing to be told until it exists.
 LEAST_FORM void T_MMC_vSetEndFillDone(void) {}
-
-// Navigation task: no chart view until it exists.
-LEAST_FORM BOOLEAN T_NAV_bIsMyChartView(LAYER_ID) { return FALSE; }
-LEAST_FORM BOOLEAN T_NAV_bIsMyBirdsEyeView(LAYER_ID) { return FALSE; }

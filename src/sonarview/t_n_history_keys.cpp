@@ -12,6 +12,7 @@
 #include "l_utils.h"
 #include "s_transducer.h"
 #include "t_info.h"
+#include "t_nav.h"
 #include "t_n_history_enhance.h"
 #include "t_n_history_flasher.h"
 #include "t_n_history_int.h"
@@ -405,7 +406,9 @@ void vUpdateCursorNavData(SONAR_PING_LOCATION location)
   BOOLEAN bLat = H_DATABASE_bFetchS32(FCC("ILAT"), &boat.s32LatitudeMM, nullptr, nullptr);
   BOOLEAN bLon = H_DATABASE_bFetchS32(FCC("ILON"), &boat.s32LongitudeMM, nullptr, nullptr);
   boat.bPositionValid = bLat && bLon;
-  T_NAV_vUpdateCursorDistAndBearing(boat, location);
+  if (boat.bPositionValid)
+    T_NAV_vUpdateCursorDistAndBearing(POINT{boat.s32LongitudeMM, boat.s32LatitudeMM},
+                                      POINT{location.s32LongitudeMM, location.s32LatitudeMM});
   double lat = 0, lon = 0;
   const POINT pt = {location.s32LongitudeMM, location.s32LatitudeMM};
   nv_MeterToDegr(pt, &lat, &lon);

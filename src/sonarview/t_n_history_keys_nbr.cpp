@@ -4,5 +4,4 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_NAV_vUpdateCursorDistAndBearing(SONAR_PING_LOCATION, SONAR_PING_LOCATION) {}
 LEAST_FORM void T_NAV_vUpdateCursorWaypoint(U32) {}

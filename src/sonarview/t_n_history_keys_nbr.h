@@ -7,6 +7,7 @@
 #include "h_ping.h"
 #include "l_types.h"
 #include "u_nav.h"
+#include "t_nav_nbr.h"
 
 // 360 sweep control: the INFO key and the 360 cursor pan of a 360 view; heading-offset
 // editing, the locked 360 position and the 360 cursor-key registration.
@@ -23,7 +24,6 @@ void T_N_HISTORY_vClearIsolateSweepArea(void);
 BOOLEAN T_N_HISTORY_bHandleSweepExit(void);
 void T_N_HISTORY_vIsolateAreaCursor(U32 u32Count, U32 u32Cursor);
 
-// Navigation task: distance and bearing from the boat to the cursor; the cursor waypoint.
-void T_NAV_vUpdateCursorDistAndBearing(SONAR_PING_LOCATION boat, SONAR_PING_LOCATION cursor);
+// Navigation task: the cursor waypoint.
 void T_NAV_vUpdateCursorWaypoint(U32 u32Waypoint);
 

@@ -24,6 +24,7 @@
 #include "t_n_process_accum.h"
 #include "u_convert.h"
 #include "u_nav.h"
+#include "t_nav_nbr.h"
 #include "u_wstring.h"
 
 enum {

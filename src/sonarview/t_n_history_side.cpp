@@ -20,6 +20,7 @@
 #include "t_n_history_redraw.h"
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"
+#include "t_nav.h"
 #include "u_wstring.h"
 
 SPLIT_WINDOW_TYPE s_eHorizontalWindowSplit = SPLIT_FULL_WINDOW;

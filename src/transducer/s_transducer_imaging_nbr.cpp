@@ -3,6 +3,5 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM BOOLEAN T_NAV_bGPSDetected(void) { return FALSE; }
 #define NAV27 "Nav", "Nav", "Nav", "Nav", "Nav", "Nav", "Nav", "Nav", "Nav"
 LEAST_FORM extern const char* const T_NAV_TEXT_Nav[27] = {NAV27, NAV27, NAV27};

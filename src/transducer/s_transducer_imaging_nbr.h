@@ -3,9 +3,8 @@
 #pragma once
 
 #include "l_types.h"
+#include "t_nav.h"
 
-// Navigation task: a GPS receiver has been detected.
-BOOLEAN T_NAV_bGPSDetected(void);
 // Navigation task: the name of its "Nav" tab (the menu task knows a tab by this address).
 extern const char* const T_NAV_TEXT_Nav[27];
 // Sonar history: the imaging enhance dialogs.

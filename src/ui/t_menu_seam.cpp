@@ -56,7 +56,13 @@ void T_MENU_SEAM_vBasicMessage(const char* pStatement, U32 u32Seconds)
 void T_MENU_SEAM_vClearGoToMenu(void) {}
 void T_MENU_SEAM_vRemoveAccessoryDeviceMenus(void) {}
 void T_MENU_SEAM_vNavGroupShutdown(void) {}
-BOOLEAN T_MENU_SEAM_bGPSDetected(void) { return FALSE; }
+static std::atomic<MENU_GPS_DETECTED_FN> s_pfnGPSDetected{nullptr};
+void T_MENU_SEAM_vSetGPSDetected(MENU_GPS_DETECTED_FN pfn) { s_pfnGPSDetected.store(pfn); }
+BOOLEAN T_MENU_SEAM_bGPSDetected(void)
+{
+  MENU_GPS_DETECTED_FN pfn = s_pfnGPSDetected.load();
+  return pfn ? pfn() : FALSE;
+}
 void T_MENU_SEAM_vGoToWaypointInMenu(void) {}
 void T_MENU_SEAM_vPairNewDevice(void) {}
 BOOLEAN T_MENU_SEAM_bIsMyRadarView(void) { return FALSE; }

@@ -19,6 +19,10 @@ void T_MENU_SEAM_vBasicMessage(const char* pStatement, U32 u32Seconds);
 void T_MENU_SEAM_vClearGoToMenu(void);
 void T_MENU_SEAM_vRemoveAccessoryDeviceMenus(void);
 void T_MENU_SEAM_vNavGroupShutdown(void);
+// Whether a position source was detected: the navigation task's answer once it registered
+// its own (at its start-up), FALSE before.
+typedef BOOLEAN (*MENU_GPS_DETECTED_FN)(void);
+void T_MENU_SEAM_vSetGPSDetected(MENU_GPS_DETECTED_FN pfn);
 BOOLEAN T_MENU_SEAM_bGPSDetected(void);
 void T_MENU_SEAM_vGoToWaypointInMenu(void);
 void T_MENU_SEAM_vPairNewDevice(void);

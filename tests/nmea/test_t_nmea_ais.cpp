@@ -166,7 +166,7 @@ TEST_F(AisTable, DeadReckoningTakesWholeDegreesAndWholeMetres)
 {
   POINT from = Point(0, 0), to = {};
   T_NMEA_vCalFuturePos(&from, &to, 10, 89.6, 60);  // 90 degrees, 18520 m at the equator
-  EXPECT_NEAR(from.x + 18520, to.x, 1);
+  EXPECT_NEAR(from.x + 18520 * 1019 / 1024, to.x, 1);  // the store's scale there is 1,019/1,024
   EXPECT_EQ(from.y, to.y);
   from = Point(60, 0);  // twice the map units per metre at 60 degrees
   T_NMEA_vCalFuturePos(&from, &to, 1, 0, 1);  // a whole 30 m: 60 map units, give or take the scale's rounding

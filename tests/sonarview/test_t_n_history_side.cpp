@@ -5,6 +5,7 @@
 // the down-plus-2-D pane, a view a callback does not serve; reviewed pictures of both.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "canvas.h"
@@ -18,12 +19,26 @@
 #include "t_n_history_task.h"
 #include "t_n_history_view.h"
 #include "t_n_history_view_nbr.h"
+#include "t_nav_task.h"
 
 using namespace sonarview_test;
 
 // The bearing to the navigation target.
-static float g_bearing = 0;
-float T_NAV_vGetTargetBearing(U32) { return g_bearing; }
+// The navigation target: route point 1, a stored waypoint 10 km from the boat on the bearing
+// (a twentieth of a degree more, so that whole steps stay whole after rounding to metres).
+static void SetTargetBearing(float bearing)
+{
+  const POINT boat = {-9000000, 4000000};
+  H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), boat.y, P_NORMAL, D_POSITION_LAT_MM, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingS32(FCC("ILON"), boat.x, P_NORMAL, D_POSITION_LON_MM, nullptr, DB_NEVER_STALE);
+  const double b = (bearing + 0.05) * M_PI / 180.0;
+  WAYPOINT w = {};
+  w.pt = POINT{boat.x + (S32)lrint(10000 * sin(b)), boat.y + (S32)lrint(10000 * cos(b))};
+  T_NAV_vInitTracksWaypointsRoutes();
+  g_NAV_CurrentRoute = ROUTE{};
+  g_NAV_CurrentRoute.nCount = 2;
+  g_NAV_CurrentRoute.anWaypoint[1] = T_NAV_nAddWaypoint(&w, FALSE);
+}
 
 namespace {
 
@@ -45,7 +60,7 @@ struct ImagingPanes : ::testing::Test {
     for (FOURCHARID k : {FCC("SSVL"), FCC("ICAC"), FCC("SIRO"), FCC("INIP"), FCC("SSIN"), FCC("IHDG"), FCC("IHDC"),
                          FCC("YST2"), FCC("YST3"), FCC("SCW1")})
       H_DATABASE_vDeleteEntry(k);
-    g_bearing = 0;
+    SetTargetBearing(0);
     SetDownriggers(false);
     s_eDataBoxOption = 0;
     s_bAtLeastOneDataboxOn = FALSE;
@@ -195,7 +210,7 @@ TEST_F(ImagingPanes, BoatTurnsTowardsTheTargetInTenDegreeSteps)
 {
   SetU32("YST3", 26);
   auto draw = [this](float bearing, float heading, bool gps) {
-    g_bearing = bearing;
+    SetTargetBearing(bearing);
     SetFloat("IHDG", heading);
     if (gps) SetFloat("IHDC", heading);
     else H_DATABASE_vDeleteEntry(FCC("IHDC"));
@@ -212,7 +227,7 @@ TEST_F(ImagingPanes, BoatTurnsTowardsTheTargetInTenDegreeSteps)
   EXPECT_EQ(draw(10, 300, false)->storage, draw(70, 0, false)->storage);  // a bearing below the heading wraps
   // The GPS heading replaces the heading when valid: 95 - 50 is picture 4.
   SetFloat("IHDG", 30);
-  g_bearing = 95;
+  SetTargetBearing(95);
   SetFloat("IHDC", 50);
   auto gps = std::make_unique<Canvas>(800, 480, UNTOUCHED);
   DrawSide(*gps);

@@ -1,0 +1,113 @@
+// Operations of the navigation task that its loop calls and whose own parts come later: the
+// GPS-detected handler (so far only the detection flag and the one-second timer), settings
+// reactions, defaults, keys, man overboard, route progress, the autopilot commands, the
+// navigation-data exchange with other units, and the menu actions of the run-system set-up.
+// Each does the least the loop needs until its part fills it.
+#include "l_utils.h"
+#include "t_nav_task.h"
+#include "u_menu.h"
+#include "u_menu_priority.h"
+#include "u_wstring.h"
+
+static TIMER_INFO* s_pUpdateTimer = nullptr;
+
+void T_NAV_vHandleGPSDetected(void)
+{
+  g_NAV_bGPSDetected.store(true);
+  if (!s_pUpdateTimer) s_pUpdateTimer = L_TIMER_Start(nullptr, 1000, 1000, SEMA_TIMER_NAV);
+}
+
+void T_NAV_vHandleNewData(const MESSAGE_NEW_DATA* pMessage)
+{
+  if (pMessage->FourCharId == FCC("CCST")) g_NAV_eCurrentState.store(pMessage->dbValue.u32Val);
+  if (pMessage->FourCharId == FCC("SICE")) g_NAV_bInIceMode.store(pMessage->dbValue.u32Val != 0);
+}
+
+void T_NAV_vSetDefaultSettings(BOOLEAN) {}
+void T_NAV_vHandleKeys(const MSG_KEY_CHANGE*) {}
+void T_NAV_vHandleCursor(CURSOR_POSITION, U32, KEY_STATE) {}
+void T_NAV_CORVIO_vExecuteCorvioCmd(const void*) {}
+void T_NAV_CORVIO_vSendOffsetContour(void) {}
+void T_NAV_vWipeNavFlash(void) { log_me("[%d]%s: navigation flash erase not available", __LINE__, __func__); }
+void T_NAV_vEndNavigationNow(void) {}
+void T_NAV_vCreateMOBWaypoint(void) {}
+void T_NAV_vStartMOBNavigation(void) {}
+void T_NAV_vTrackMemoryWarning(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+
+// Arrival: the route advances or ends when route progress is built; until then the alarm is
+// only marked done.
+void T_NAV_vOnArrival(NAV_ARRIVAL_COMPLETE_FN pfnComplete)
+{
+  if (pfnComplete) pfnComplete();
+}
+
+BOOLEAN T_NAV_bSendRequestData(const GMSG_ADDRESS*, U32, BOOLEAN) { return FALSE; }
+
+static const GMSG_MAP_INFO s_NAV_MsgMapInfo[] = {{0, nullptr, nullptr, nullptr, nullptr}};
+const GMSG_MAP_INFO* const g_NAV_pMsgMapInfo = s_NAV_MsgMapInfo;
+
+// ---- Menu actions of the run-system set-up ----
+#define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
+T27(s_txtWaypointInfo, "Waypoint Info");
+T27(s_txtChartInfo, "Chart Info");
+T27(s_txtViewSnapshot, "View Snapshot");
+T27(s_txtGoToMenu, "GoTo Menu");
+T27(s_txtGoToPosition, "GoTo Position");
+T27(s_txtForward, "Forward from Point");
+T27(s_txtReverse, "Reverse from Point");
+T27(s_txtTravelForward, "Travel Forward");
+T27(s_txtTravelReverse, "Travel Reverse");
+T27(s_txtNavData, "Nav Data");
+T27(s_txtRoute, "Route");
+T27(s_txtCancelNavigation, "Cancel Navigation");
+T27(s_txtSkipNext, "Skip Next Waypoint");
+T27(s_txtResetXTE, "Reset XTE");
+T27(s_txtFormatNav, "Format Nav Directories");
+T27(s_txtSetup, "Setup");
+
+static void s_noAction(void) {}
+
+// Route n's four and two actions (their bodies come with the route menus).
+#define ROUTE_ACTIONS(n) \
+  {s_noAction, s_noAction, s_noAction, s_noAction}
+static const MENU_FUNCTION s_aRouteActions[5][4] = {ROUTE_ACTIONS(0), ROUTE_ACTIONS(1), ROUTE_ACTIONS(2),
+                                                   ROUTE_ACTIONS(3), ROUTE_ACTIONS(4)};
+
+void T_NAV_vRegisterRunSystemMenus(void)
+{
+  U_MENU_bRegisterInfoMenu(s_txtWaypointInfo);
+  U_MENU_bRegisterInfoActionMenu(s_txtChartInfo, s_txtWaypointInfo, MENU_CHART_INFO, s_noAction, FALSE, M_BASIC);
+  U_MENU_bRegisterInfoActionMenu(s_txtViewSnapshot, s_txtWaypointInfo, MENU_SNAPSHOT_INFO, s_noAction, FALSE, M_BASIC);
+  U_MENU_bRegisterInfoMenu(s_txtGoToMenu);
+  struct Entry {
+    const ARRAY_OF_STRING_PTRS* text;
+    MENU_PRIORITY priority;
+    BOOLEAN bConfirm;
+  };
+  static const Entry entries[] = {{&s_txtGoToPosition, MENU_GO_TO_WAYPOINT, FALSE},
+                                  {&s_txtForward, MENU_FORWARD_FROM_POINT, FALSE},
+                                  {&s_txtReverse, MENU_REVERSE_FROM_POINT, FALSE},
+                                  {&s_txtTravelForward, MENU_TRAVEL_FORWARD, FALSE},
+                                  {&s_txtTravelReverse, MENU_TRAVEL_REVERSE, FALSE},
+                                  {&s_txtNavData, MENU_GOTO_NAV, FALSE},
+                                  {&s_txtCancelNavigation, MENU_GOTO_CANCEL_NAV, TRUE},
+                                  {&s_txtSkipNext, MENU_GOTO_SKIP_NEXT_WPT, FALSE},
+                                  {&s_txtResetXTE, MENU_GOTO_RESET_XTE, FALSE}};
+  for (const Entry& e : entries)
+    U_MENU_bRegisterInfoActionMenu(*e.text, s_txtGoToMenu, e.priority, s_noAction, e.bConfirm, M_BASIC);
+  static const DB_TEXT_TABLE four[4] = {s_txtForward, s_txtReverse, s_txtTravelForward, s_txtTravelReverse};
+  static const BOOLEAN confirm[4] = {FALSE, FALSE, FALSE, FALSE};
+  for (U32 n = 0; n < 5; n++) {
+    const FOURCHARID key = FOURCC('I', 'R', 'T', (char)('0' + n));
+    U_MENU_bRegisterInfoActionListMenu(s_txtRoute, s_txtGoToMenu, (MENU_PRIORITY)(MENU_GOTO_ROUTE0 + n), four,
+                                       s_aRouteActions[n], 4, M_BASIC, key, confirm);
+    U_MENU_bRegisterInfoActionListMenu(s_txtRoute, s_txtGoToMenu, (MENU_PRIORITY)(MENU_GOTO_ROUTE0 + n), four,
+                                       s_aRouteActions[n], 2, M_BASIC, key, confirm);
+  }
+  T_CORVIO_vRegisterCorvioGoTo_RouteMenu(FALSE);
+}
+
+void T_NAV_vRegisterWipeMenu(void)
+{
+  U_MENU_bRegisterMainActionMenu(s_txtFormatNav, s_txtSetup, MENU_WIPE_NAV_ALL, s_noAction, FALSE, M_ADVANCED);
+}

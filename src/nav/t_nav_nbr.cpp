@@ -1,0 +1,307 @@
+// Least forms of the navigation task's neighbours (see the header). Weak: a real definition
+// linked anywhere replaces each (src/standins.txt lists them with their owners).
+#include "t_nav_nbr.h"
+
+#include <math.h>
+#include <string.h>
+
+#include <string>
+
+#include "l_utils.h"
+#include "nv_nbr.h"
+#include "t_nav_calls.h"
+
+#define LEAST_FORM __attribute__((weak))
+
+static_assert(sizeof(WAYPOINT) == 28 && sizeof(ROUTE) == 128 && sizeof(TRAILIX) == 3072, "store records");
+
+static const double EARTH_RADIUS_M = 6378388.0, METRES_PER_NM = 1852.0;
+static const S16 GAP_MARK = 0x7FFF;
+
+// ---- Store in memory: four waypoint tables, routes, tracks, Trailixs; no files, no groups ----
+static WAYPOINT s_aWaypoints[NAV_WAYPOINT_TABLES][NAV_WAYPOINTS_PER_TABLE];
+static ROUTE s_aRoutes[NAV_MAX_ROUTES];
+static TRACK_HEADER_V3 s_aTracks[NAV_MAX_TRACKS];
+static TRAILIX s_aTrailix[NAV_MAX_TRAILIX];
+
+LEAST_FORM WAYPOINT* T_NAV_pGetWaypoint(U16 u16Index)
+{
+  const U32 slot = u16Index & 0x0FFF, table = (u16Index >> 12) & 3;
+  if (u16Index == NAV_NO_WAYPOINT || (u16Index & 0xC000) || slot >= NAV_WAYPOINTS_PER_TABLE) return nullptr;
+  WAYPOINT* w = &s_aWaypoints[table][slot];
+  return w->u8Status ? w : nullptr;
+}
+
+LEAST_FORM U16 T_NAV_nAddWaypoint(const WAYPOINT* pWaypoint, BOOLEAN)
+{
+  for (U16 i = 0; i < NAV_WAYPOINTS_PER_TABLE; i++) {
+    if (s_aWaypoints[0][i].u8Status) continue;
+    s_aWaypoints[0][i] = *pWaypoint;
+    if (!s_aWaypoints[0][i].u8Status) s_aWaypoints[0][i].u8Status = 1;
+    return i;
+  }
+  return NAV_NO_WAYPOINT;
+}
+
+LEAST_FORM BOOLEAN T_NAV_bDeleteWaypoint(U16 u16Index, BOOLEAN)
+{
+  WAYPOINT* w = T_NAV_pGetWaypoint(u16Index);
+  if (!w) return FALSE;
+  memset(w, 0, sizeof *w);
+  return TRUE;
+}
+
+LEAST_FORM void T_NAV_vCopyWaypointPoint(U16 u16Index, POINT* pPt)
+{
+  const WAYPOINT* w = T_NAV_pGetWaypoint(u16Index);
+  if (w) *pPt = w->pt;
+}
+
+LEAST_FORM ROUTE* T_NAV_pGetRoute(U32 u32Index) { return u32Index < NAV_MAX_ROUTES ? &s_aRoutes[u32Index] : nullptr; }
+LEAST_FORM TRAILIX* T_NAV_pGetTrailix(U32 u32Index)
+{
+  return u32Index < NAV_MAX_TRAILIX ? &s_aTrailix[u32Index] : nullptr;
+}
+LEAST_FORM TRACK_HEADER_V3* T_NAV_pGetTrackHeader(U32 u32Index)
+{
+  return u32Index < NAV_MAX_TRACKS ? &s_aTracks[u32Index] : nullptr;
+}
+
+LEAST_FORM void T_NAV_vInitTracksWaypointsRoutes(void)
+{
+  memset(s_aWaypoints, 0, sizeof s_aWaypoints);
+  memset(s_aRoutes, 0, sizeof s_aRoutes);
+  memset(s_aTracks, 0, sizeof s_aTracks);
+  memset(s_aTrailix, 0, sizeof s_aTrailix);
+  T_NAV_CALLS_vNote("T_NAV_vInitTracksWaypointsRoutes");
+}
+
+// ---- Alarms: logged; the arrival function runs once, five updates after arrival or
+// past-waypoint first holds, with the callback that marks the alarm done ----
+static BOOLEAN s_bOffCourseUp, s_bDriftUp, s_bArrivalUp, s_bArrivalCalled;
+static U32 s_u32ArrivalUpdates;
+
+static void s_logEdge(BOOLEAN* pbUp, BOOLEAN bNow, const char* pName)
+{
+  if (*pbUp == bNow) return;
+  *pbUp = bNow;
+  log_me("[%d]%s: %s alarm %s", __LINE__, "T_NAV_vUpdateAlarms", pName, bNow ? "raised" : "cleared");
+}
+
+static void s_arrivalComplete(void)
+{
+  s_bArrivalUp = FALSE;
+  s_bArrivalCalled = FALSE;
+}
+
+LEAST_FORM void T_NAV_ALARM_vInit(void)
+{
+  s_bOffCourseUp = s_bDriftUp = s_bArrivalUp = s_bArrivalCalled = FALSE;
+  s_u32ArrivalUpdates = 0;
+}
+
+LEAST_FORM void T_NAV_vUpdateAlarms(BOOLEAN bOffCourse, BOOLEAN bDrift, BOOLEAN bPastWaypoint, BOOLEAN bArrival,
+                                    NAV_ARRIVAL_FN pfnArrival)
+{
+  T_NAV_CALLS_vNote("T_NAV_vUpdateAlarms");
+  s_logEdge(&s_bOffCourseUp, bOffCourse ? TRUE : FALSE, "off-course");
+  s_logEdge(&s_bDriftUp, bDrift ? TRUE : FALSE, "drift");
+  if (!s_bArrivalUp) {
+    if (!bArrival && !bPastWaypoint) return;
+    s_bArrivalUp = TRUE;
+    s_u32ArrivalUpdates = 0;
+    log_me("[%d]%s: %s alarm raised", __LINE__, __func__, bArrival ? "arrival" : "past-waypoint");
+    return;
+  }
+  if (s_bArrivalCalled || ++s_u32ArrivalUpdates < 5) return;
+  log_me("[%d]%s: arrival alarm cleared", __LINE__, __func__);
+  s_bArrivalCalled = TRUE;
+  if (pfnArrival) {
+    T_NAV_CALLS_vNote("arrival function");
+    pfnArrival(s_arrivalComplete);
+  } else {
+    s_arrivalComplete();
+  }
+}
+
+LEAST_FORM void T_NAV_vUpdateCorvioAlarms(BOOLEAN, BOOLEAN) { T_NAV_CALLS_vNote("T_NAV_vUpdateCorvioAlarms"); }
+LEAST_FORM void T_NAV_vUpdateAisAlarm(BOOLEAN, const void*) { T_NAV_CALLS_vNote("T_NAV_vUpdateAisAlarm"); }
+
+static void s_logText(const char* pKind, const char* const* pText, const char* pParameter)
+{
+  std::string text = pText && pText[0] ? pText[0] : "";
+  const size_t at = text.find("{XXX}");
+  if (at != std::string::npos) text.replace(at, 5, pParameter ? pParameter : "");
+  log_me("%s: %s", pKind, text.c_str());
+}
+
+LEAST_FORM void T_NAV_vSetNavUINote(const char* const* pText, const char* pParameter, BOOLEAN)
+{
+  s_logText("Note", pText, pParameter);
+}
+LEAST_FORM void T_NAV_vSetNavUIError(const char* const* pText) { s_logText("Error", pText, nullptr); }
+
+LEAST_FORM void T_NAV_NVRAM_vAddCurrentTrackPoint(TRACK_V3*, U16, U16, BOOLEAN)
+{
+  T_NAV_CALLS_vNote("T_NAV_NVRAM_vAddCurrentTrackPoint");
+}
+LEAST_FORM void T_NAV_NVRAM_vScanCurrentTrack(TRACK_V3*) { T_NAV_CALLS_vNote("T_NAV_NVRAM_vScanCurrentTrack"); }
+LEAST_FORM void T_NAV_TWR_vInitialScan(void) { T_NAV_CALLS_vNote("T_NAV_TWR_vInitialScan"); }
+LEAST_FORM BOOLEAN T_NAV_NETWORK_bInit(NAV_WAYPOINT_CALLBACK)
+{
+  T_NAV_CALLS_vNote("T_NAV_NETWORK_bInit");
+  return TRUE;
+}
+// This unit only: its own address (0 or loopback) is peer 0, nobody else is known.
+LEAST_FORM S32 T_NAV_NETWORK_nGetPeer(U32 u32Address)
+{
+  return u32Address == 0 || u32Address == 0x7F000001u ? 0 : -1;
+}
+LEAST_FORM S32 T_NAV_NETWORK_nDeletePeer(U32) { return -1; }
+
+// ---- Track ring ----
+static U16 s_ring(U32 i) { return (U16)(i % NAV_TRACK_DELTAS); }
+
+static void s_dropOldest(TRACK_V3* t)
+{
+  TRACK_HEADER_V3* h = &t->tHeader;
+  if (h->u16Count == 0) return;
+  const TRACK_DELTA& d = t->aDeltas[h->u16FirstDelta];
+  U16 n = 1;
+  if (U_NAV_bTrackDeltaIsGapPoint(t, h->u16FirstDelta) && h->u16Count >= 3) {
+    const TRACK_DELTA& dx = t->aDeltas[s_ring(h->u16FirstDelta + 1u)];
+    const TRACK_DELTA& dy = t->aDeltas[s_ring(h->u16FirstDelta + 2u)];
+    h->ptFirst.x = (S32)(((U32)(U16)dx.s16Dx << 16) | (U16)dx.s16Dy);
+    h->ptFirst.y = (S32)(((U32)(U16)dy.s16Dx << 16) | (U16)dy.s16Dy);
+    n = 3;
+  } else {
+    h->ptFirst.x += d.s16Dx;
+    h->ptFirst.y += d.s16Dy;
+  }
+  h->u16FirstDelta = s_ring(h->u16FirstDelta + n);
+  h->u16Count = (U16)(h->u16Count - n);
+}
+
+static void s_push(TRACK_V3* t, S16 dx, S16 dy, U16 u16Depth)
+{
+  if (t->tHeader.u16Count >= NAV_TRACK_DELTAS) s_dropOldest(t);
+  t->aDeltas[s_ring((U32)t->tHeader.u16FirstDelta + t->tHeader.u16Count)] = TRACK_DELTA{dx, dy, u16Depth};
+  t->tHeader.u16Count++;
+}
+
+LEAST_FORM void U_NAV_vClearTrack(TRACK_HEADER_V3* pHeader)
+{
+  pHeader->u16Count = 0;
+  pHeader->u16FirstDelta = 0;
+}
+
+LEAST_FORM void U_NAV_vAddTrackPoint(TRACK_V3* pTrack, S32 x, S32 y, U16 u16Depth, BOOLEAN bGap)
+{
+  TRACK_HEADER_V3* h = &pTrack->tHeader;
+  if (h->u16Count == 0) {
+    h->ptFirst = h->ptLast = h->ptLowerLeft = h->ptUpperRight = POINT{x, y};
+    s_push(pTrack, 0, 0, u16Depth);
+    return;
+  }
+  const S64 dx = (S64)x - h->ptLast.x, dy = (S64)y - h->ptLast.y;
+  if (bGap || llabs(dx) >= GAP_MARK || llabs(dy) >= GAP_MARK) {
+    s_push(pTrack, GAP_MARK, GAP_MARK, u16Depth);
+    s_push(pTrack, (S16)((U32)x >> 16), (S16)((U32)x & 0xFFFF), 0);
+    s_push(pTrack, (S16)((U32)y >> 16), (S16)((U32)y & 0xFFFF), 0);
+  } else {
+    s_push(pTrack, (S16)dx, (S16)dy, u16Depth);
+  }
+  h->ptLast = POINT{x, y};
+  h->ptLowerLeft = POINT{x < h->ptLowerLeft.x ? x : h->ptLowerLeft.x, y < h->ptLowerLeft.y ? y : h->ptLowerLeft.y};
+  h->ptUpperRight = POINT{x > h->ptUpperRight.x ? x : h->ptUpperRight.x, y > h->ptUpperRight.y ? y : h->ptUpperRight.y};
+}
+
+LEAST_FORM BOOLEAN U_NAV_bRemoveTrackPoint(TRACK_V3* pTrack, S32, S32)
+{
+  if (pTrack->tHeader.u16Count == 0) return FALSE;
+  s_dropOldest(pTrack);
+  return TRUE;
+}
+
+LEAST_FORM BOOLEAN U_NAV_bTrackDeltaIsGapPoint(const TRACK_V3* pTrack, U16 u16Index)
+{
+  const TRACK_DELTA& d = pTrack->aDeltas[s_ring(u16Index)];
+  return d.s16Dx == GAP_MARK && d.s16Dy == GAP_MARK;
+}
+
+// ---- Vendor maths: Mercator on the sphere of the chart conversions, where a rhumb line is
+// straight ----
+LEAST_FORM S32 nv_RouteAngle(const POINT* pFrom, const POINT* pTo, double* pBearing)
+{
+  double dx = (double)pTo->x - pFrom->x;
+  if (dx > 20038300.0) dx -= 40076600.0;
+  if (dx < -20038300.0) dx += 40076600.0;
+  const double dy = (double)pTo->y - pFrom->y;
+  double b = (dx == 0.0 && dy == 0.0) ? 0.0 : atan2(dx, dy) * 180.0 / M_PI;
+  if (b < 0.0) b += 360.0;
+  if (b >= 360.0) b -= 360.0;
+  *pBearing = b;
+  return 0;
+}
+
+LEAST_FORM S32 nv_CalcDistance(const POSITION* pFrom, const POSITION* pTo, double dBearing, double* pNauticalMiles)
+{
+  const double lat1 = pFrom->dLat * M_PI / 180.0, lat2 = pTo->dLat * M_PI / 180.0;
+  double dLon = (pTo->dLon - pFrom->dLon) * M_PI / 180.0;
+  if (dLon > M_PI) dLon -= 2.0 * M_PI;
+  if (dLon < -M_PI) dLon += 2.0 * M_PI;
+  const double c = cos(dBearing * M_PI / 180.0);
+  double metres;
+  if (fabs(c) > 1e-9 && fabs(lat2 - lat1) > 1e-12)
+    metres = fabs((lat2 - lat1) / c) * EARTH_RADIUS_M;
+  else
+    metres = fabs(dLon * cos(lat1)) * EARTH_RADIUS_M;
+  *pNauticalMiles = metres / METRES_PER_NM;
+  return 0;
+}
+
+LEAST_FORM S32 nv_PolarToGeographic(double dLat, double dLon, double dRangeNm, double dBearing, POINT* pResult)
+{
+  POINT start{};
+  if (nv_DegrToMeter(dLat, dLon, &start) != 0) return -1;
+  const double ground = dRangeNm * METRES_PER_NM, b = dBearing * M_PI / 180.0;
+  const double lat2 = dLat * M_PI / 180.0 + ground * cos(b) / EARTH_RADIUS_M;
+  const double mercY = log(tan(M_PI / 4.0 + lat2 / 2.0)) * EARTH_RADIUS_M;
+  const double mercDy = mercY - start.y;
+  const double dx = fabs(cos(b)) > 1e-9 ? mercDy * tan(b) : ground * sin(b) / cos(dLat * M_PI / 180.0);
+  pResult->x = (S32)lrint(start.x + dx);
+  pResult->y = (S32)lrint(mercY);
+  return 0;
+}
+
+LEAST_FORM U32 gr_InitPattern(const U8*, S32, S32, S32, S32) { return 0x80000000u; }
+LEAST_FORM U32 gr_InitBitmap(void*, const U8*, S32, S32, S32, S32) { return 0x80000000u; }
+
+// ---- Lake map, live depth map ----
+LEAST_FORM void ClSetUnitType(S32) { T_NAV_CALLS_vNote("ClSetUnitType"); }
+LEAST_FORM void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double, double)
+{
+  T_NAV_CALLS_vNote("T_DEPTHORA_LIVE_vSetDPLSimulationPosition");
+}
+LEAST_FORM S32 U_SOCIALDATAMNG_s32ClearSocialData(void) { return 0; }
+
+// ---- Navigation screens: nothing open ----
+LEAST_FORM void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void)
+{
+  T_NAV_CALLS_vNote("T_NAV_GROUP_vCheckWaypointInVisibleGroup");
+}
+LEAST_FORM void T_NAV_GROUP_vShutdown(void) { T_NAV_CALLS_vNote("T_NAV_GROUP_vShutdown"); }
+LEAST_FORM S32 T_NAV_GROUP_vWindowExist(void) { return 0; }
+LEAST_FORM void T_NAV_GROUP_vRefreshDirectory(void) {}
+LEAST_FORM void T_NAV_EDIT_vResetState(void) {}
+LEAST_FORM void T_NAV_vHandleUpdateNAVUITimer(void) {}
+
+// ---- Autopilot: none connected ----
+LEAST_FORM BOOLEAN T_CORVIO_bIsAutoPilotNavigating(void) { return FALSE; }
+LEAST_FORM void T_CORVIO_vGetTrailixTargetPt(POINT*) {}
+LEAST_FORM void T_CORVIO_vGetTrailixCurrentPt(POINT*) {}
+LEAST_FORM void T_CORVIO_vGetTrailixOriginPt(POINT*) {}
+LEAST_FORM U32 T_CORVIO_u32GetCorvioBearingDeg(void) { return 0; }
+LEAST_FORM U32 T_CORVIO_u32GetCorvioRemainDistFt(void) { return 0; }
+LEAST_FORM void T_CORVIO_vRegisterCorvioGoTo_RouteMenu(BOOLEAN) {}
+LEAST_FORM void U_CORVIO_vStopGoto(void) { T_NAV_CALLS_vNote("U_CORVIO_vStopGoto"); }

@@ -1,0 +1,136 @@
+// Test support for the navigation task: a fresh settings database and task state for each
+// case, the task's start-up run in the test's thread, and the store and route set up directly.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "h_database.h"
+#include "h_memory.h"
+#include "hp_path.h"
+#include "lsvc_fixture.h"
+#include "nv_nbr.h"
+#include "t_nav_calls.h"
+#include "t_nav_task.h"
+#include "t_startup.h"
+#include "u_convert.h"
+
+namespace nav_test {
+
+inline std::string g_root;
+
+inline FOURCHARID Id(const char* k) { return FOURCC(k[0], k[1], k[2], k[3]); }
+
+inline void SetU32(const char* k, U32 v, U32 timeOut = DB_NEVER_STALE)
+{
+  H_DATABASE_bUpdateEverythingU32(Id(k), v, P_NORMAL, D_UNKNOWN, nullptr, timeOut);
+}
+inline void SetS32(const char* k, S32 v, U32 timeOut = DB_NEVER_STALE)
+{
+  H_DATABASE_bUpdateEverythingS32(Id(k), v, P_NORMAL, D_UNKNOWN, nullptr, timeOut);
+}
+inline void SetFloat(const char* k, float v) { H_DATABASE_bUpdateEverythingFloat(Id(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
+inline void SetBool(const char* k, bool v)
+{
+  H_DATABASE_bUpdateEverythingBoolean(Id(k), v ? TRUE : FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+}
+inline bool Exists(const char* k) { return H_DATABASE_bFetch(Id(k), nullptr, nullptr, nullptr) == TRUE; }
+inline float Float(const char* k)
+{
+  F32 f = NAN;
+  H_DATABASE_bFetchFloat(Id(k), &f, nullptr, nullptr);
+  return f;
+}
+inline U32 U32Item(const char* k, U32 otherwise = 0xDEADBEEF)
+{
+  U32 u = otherwise;
+  H_DATABASE_bFetchU32(Id(k), &u, nullptr, nullptr);
+  return u;
+}
+inline S32 S32Item(const char* k) { return (S32)U32Item(k); }
+
+// Mail of one mailbox, as command numbers; the records are freed.
+inline std::vector<CMD_ID> Drain(MBOX m)
+{
+  std::vector<CMD_ID> out;
+  while (RTXCMSG* r = L_MBOX_Receive(m)) {
+    out.push_back(((GENERIC_MESSAGE*)r)->Cmd);
+    H_MEMORY_vDumpMail(r);
+  }
+  return out;
+}
+
+inline void SetPosition(POINT p)
+{
+  SetS32("ILAT", p.y);
+  SetS32("ILON", p.x);
+}
+
+inline U16 AddWaypoint(POINT p)
+{
+  WAYPOINT w = {};
+  w.pt = p;
+  return T_NAV_nAddWaypoint(&w, FALSE);
+}
+
+// A settings database without items: created once per process (the database keeps its records
+// for reuse), emptied for each case.
+inline void EmptyDatabase()
+{
+  static bool s_created = false;
+  if (!s_created) H_DATABASE_vInit();
+  s_created = true;
+  std::vector<FOURCHARID> ids;
+  for (char c = 'A'; c <= 'Z'; c++) {
+    MULTI_FETCH_CONTROL_STRUCTURE ctrl = {};
+    ctrl.cMatch = c;
+    while (H_DATABASE_bFetchNextBeginningWith(&ctrl)) ids.push_back(ctrl.id);
+  }
+  for (FOURCHARID id : ids) H_DATABASE_vDeleteEntry(id);
+}
+
+// The Mercator point ground metres north and east of a point.
+inline POINT Offset(POINT from, double northM, double eastM)
+{
+  const double k = U_NAV_u16ScalingMMPerKm(from.y) / 1024.0;
+  return POINT{from.x + (S32)lrint(eastM * k), from.y + (S32)lrint(northM * k)};
+}
+
+class NavTask : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite()
+  {
+    lsvc_test::InitServiceLayer();
+    char tmpl[] = "/tmp/nav-test-XXXXXX";
+    g_root = mkdtemp(tmpl);
+    HP_SetRootWithTree(g_root.c_str());
+  }
+  void SetUp() override
+  {
+    EmptyDatabase();
+    U_CONVERT_vInitialiseConversionUtility();
+    T_NAV_CALLS_vClear();
+    SetU32("CCST", STATE_NORMAL_RUN);
+    T_NAV_vInit();
+    g_NAV_eCurrentState.store(STATE_NORMAL_RUN);
+    g_NAV_nTrackTickCounter = 0;
+    g_NAV_bTrackingMemoryWarning = g_NAV_bTrackingMemoryWarningDisplayed = FALSE;
+    g_NAV_u16MOBWaypoint.store(NAV_NO_MOB);
+    g_NAV_bInIceMode.store(false);
+    Drain(M_NAV);
+  }
+  void TearDown() override
+  {
+    Drain(M_NAV);
+    L_TIMER_Release(g_NAV_pAutoZoomTimer);
+    L_TIMER_Release(g_NAV_pUpdateHideStatusTimer);
+    g_NAV_pAutoZoomTimer = g_NAV_pUpdateHideStatusTimer = nullptr;
+  }
+};
+
+}  // namespace nav_test

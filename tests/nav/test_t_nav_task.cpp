@@ -1,0 +1,145 @@
+// The navigation task's start-up and loop: its key, its wait list, its mail and its fatal
+// start-up errors.
+#include "nav_fixture.h"
+
+#include <unistd.h>
+
+#include "h_memory.h"
+#include "hp_path.h"
+#include "l_utils.h"
+#include "t_menu_seam.h"
+
+using namespace nav_test;
+
+namespace {
+
+void SendMail(CMD_ID cmd)
+{
+  GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE));
+  m->Cmd = cmd;
+  L_MBOX_Send(M_NAV, &m->msghdr, 2, 0);
+}
+
+using NavStartUp = NavTask;
+
+TEST_F(NavStartUp, PublishesTheMailboxAndWaitsOnItsSevenSemaphores)
+{
+  EXPECT_EQ(U32Item("TNAV"), (U32)M_NAV);
+  const std::vector<SEMA> expected = {44, 80, 220, 99, 109, 231, 315};
+  std::vector<SEMA> list;
+  for (const SEMA* s = g_NAV_aWaitList; *s; s++) list.push_back(*s);
+  EXPECT_EQ(list, expected);
+  EXPECT_EQ(U32Item("IAZR"), (U32)TRUE);
+  EXPECT_EQ(U32Item("CCNC"), (U32)FALSE);
+  EXPECT_EQ(S32Item("CCRT"), -1);
+}
+
+TEST_F(NavStartUp, LakeMapUnitAndOpacitiesFollowTheSettings)
+{
+  struct {
+    U32 unit;
+  } units[] = {{U_FEET}, {U_FATHOMS}, {U_METRES}};
+  for (const auto& u : units) {
+    TearDown();
+    EmptyDatabase();
+    SetU32("YUDP", u.unit);
+    SetU32("SACT", 30);
+    T_NAV_CALLS_vClear();
+    T_NAV_vInit();
+    EXPECT_EQ(T_NAV_CALLS_u32Count("ClSetUnitType"), 1u);
+    EXPECT_EQ(T_NAV_u32DepthMapCache("SACT"), 70u);
+  }
+}
+
+TEST_F(NavStartUp, GPSDetectionStartsTheUpdateAndAnswersTheMenus)
+{
+  EXPECT_EQ(T_MENU_SEAM_bGPSDetected(), g_NAV_bGPSDetected.load() ? TRUE : FALSE);
+  T_NAV_vHandleSemaphore(SEMA_GPS_DETECTED);
+  EXPECT_EQ(T_NAV_bGPSDetected(), TRUE);
+  EXPECT_EQ(T_MENU_SEAM_bGPSDetected(), TRUE);
+}
+
+TEST_F(NavStartUp, HideStatusIsRecomputedOnlyWhenAsked)
+{
+  T_NAV_vHandleSemaphore(SEMA_TIMER_WAYPOINT_TIMER);  // asked at start-up
+  T_NAV_vHandleSemaphore(SEMA_TIMER_WAYPOINT_TIMER);
+  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_GROUP_vCheckWaypointInVisibleGroup"), 1u);
+  T_NAV_vActivateUpdateHideStatus();
+  T_NAV_vHandleSemaphore(SEMA_TIMER_WAYPOINT_TIMER);
+  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_GROUP_vCheckWaypointInVisibleGroup"), 2u);
+}
+
+TEST_F(NavStartUp, MailIsHandledAndFreed)
+{
+  SetU32("CCST", STATE_SIMULATION);
+  Drain(M_NAV);
+  SendMail(CMD_ID_RESET_POS);
+  SendMail((CMD_ID)77);  // not one of the task's: freed unread
+  SendMail(CMD_ID_RUN_SYSTEM);
+  SendMail(CMD_ID_SHUTDOWN);
+  T_NAV_vHandleSemaphore(SEMA_MBOX_NAV);
+  EXPECT_EQ(L_MBOX_u32Pending(M_NAV), 0u);
+  EXPECT_EQ(U32Item("IDTM"), 1565800200u) << "the reset restarted the simulation";
+  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_NVRAM_vScanCurrentTrack"), 1u);
+  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_TWR_vInitialScan"), 1u);
+  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_GROUP_vShutdown"), 1u);
+}
+
+TEST_F(NavStartUp, LongGoToStartsManOverboardOnlyOnce)
+{
+  SetBool("IPNE", true);
+  g_NAV_u16MOBWaypoint.store(5);
+  T_NAV_vHandleSemaphore(SEMA_KEYBOARD_LONG_GOTO);
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vStopGoto"), 0u) << "a man overboard is in progress";
+  g_NAV_u16MOBWaypoint.store(NAV_NO_MOB);
+  T_NAV_vHandleSemaphore(SEMA_KEYBOARD_LONG_GOTO);
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vStopGoto"), 1u);
+}
+
+TEST_F(NavStartUp, AStrongerTNAVIsFatal)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);  // the log line, where the death test reads
+        H_DATABASE_vInit();
+        H_DATABASE_bUpdateEverythingU32(FCC("TNAV"), 99, P_HIGHEST, D_MAILBOX, nullptr, DB_NEVER_STALE);
+        T_NAV_vInit();
+      },
+      ::testing::ExitedWithCode(10), "error: Somebody else registered the Nav Task Mailbox in ");
+}
+
+TEST_F(NavStartUp, NoFreeTimerIsFatal)
+{
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        while (L_TIMER_Allocate()) {
+        }
+        H_DATABASE_vInit();
+        T_NAV_vInit();
+      },
+      ::testing::ExitedWithCode(10), "error: Could allocate waypoint management hide status timer in ");
+}
+
+// The real task in its thread: the start-up line, then it waits on its list. The task never
+// ends, so this case runs in a process of its own.
+TEST(NavTaskThread, LogsItsThreadAndWaits)
+{
+  lsvc_test::InitServiceLayer();
+  char tmpl[] = "/tmp/nav-task-XXXXXX";
+  HP_SetRootWithTree(mkdtemp(tmpl));
+  H_DATABASE_vInit();
+  U_CONVERT_vInitialiseConversionUtility();
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(0, lsvc_test::StartTask(NAVTASK, T_NAV_vMain));
+  const bool published = test_support::Eventually([] { return U32Item("TNAV", 0) == (U32)M_NAV; });
+  const bool waiting = test_support::Eventually([] { return L_SEMA_GetWaitingTaskID(SEMA_MBOX_NAV) == NAVTASK; });
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(published);
+  EXPECT_TRUE(waiting);
+  EXPECT_NE(out.find("T_NAV_vMain: LWP ID "), std::string::npos);
+}
+
+}  // namespace
