@@ -10,6 +10,7 @@
 #include "l_mutex.h"
 #include "nv_nbr.h"
 #include "t_nmea_nav_seam.h"
+#include "u_nav.h"
 #include "u_convert.h"
 #include "u_wstring.h"
 
@@ -160,12 +161,11 @@ static S32 s_wholeDegrees(double dCourse) { return (S32)lround(dCourse); }
 
 void T_NMEA_vCalFuturePos(const POINT* pFrom, POINT* pFuture, double dKnots, double dCourse, double dMinutes)
 {
-  const NMEA_NAV_CALLS* nav = T_NMEA_pNavCalls();
   const S32 h = s_wholeDegrees(dCourse);
   const S64 metres = (S64)(dKnots * METRES_PER_MINUTE_KNOT * dMinutes);
-  const S64 d = (S64)nav->pfnScalingMMPerKm(pFrom->y) * metres / 1024;
-  pFuture->x = (S32)(pFrom->x + ((S64)nav->pfnIntSin(h) * d >> 16));
-  pFuture->y = (S32)(pFrom->y + ((S64)nav->pfnIntCos(h) * d >> 16));
+  const S64 d = (S64)U_NAV_u16ScalingMMPerKm(pFrom->y) * metres / 1024;
+  pFuture->x = (S32)(pFrom->x + ((S64)U_NAV_nIntSin(h) * d >> 16));
+  pFuture->y = (S32)(pFrom->y + ((S64)U_NAV_nIntCos(h) * d >> 16));
 }
 
 // Rhumb-line distance in nautical miles with the table's factor; 0 when either point is off
@@ -205,7 +205,7 @@ static BOOLEAN s_readOwn(OWN_VESSEL* own)
 
 static double s_perMinute(double dKnots, S32 y)
 {
-  return dKnots * SCALED_METRES_PER_MINUTE_KNOT * T_NMEA_pNavCalls()->pfnScalingMMPerKm(y);
+  return dKnots * SCALED_METRES_PER_MINUTE_KNOT * U_NAV_u16ScalingMMPerKm(y);
 }
 
 // (speed x sin(course)) >> 16, the product taken as an integer.
@@ -215,11 +215,10 @@ static void s_collision(const OWN_VESSEL* own, double ownSpeed, aisTargetINFO* t
 {
   POINT tp = {};
   if (nv_DegrToMeter(t->Latitude, t->Longitude, &tp) != 0) return;
-  const NMEA_NAV_CALLS* nav = T_NMEA_pNavCalls();
   const double targetSpeed = s_perMinute(t->Sog, tp.y);
   const S32 tc = s_wholeDegrees(t->Cog), oc = s_wholeDegrees(own->dCourse);
-  const double dx = (double)(s_component(targetSpeed, nav->pfnIntSin(tc)) - s_component(ownSpeed, nav->pfnIntSin(oc)));
-  const double dy = (double)(s_component(targetSpeed, nav->pfnIntCos(tc)) - s_component(ownSpeed, nav->pfnIntCos(oc)));
+  const double dx = (double)(s_component(targetSpeed, U_NAV_nIntSin(tc)) - s_component(ownSpeed, U_NAV_nIntSin(oc)));
+  const double dy = (double)(s_component(targetSpeed, U_NAV_nIntCos(tc)) - s_component(ownSpeed, U_NAV_nIntCos(oc)));
   const double v = dx * dx + dy * dy;
   const double tcpa = v <= SPEED_SQUARED_FLOOR || ownSpeed == 0
                           ? 0

@@ -1,14 +1,11 @@
 #include "t_nmea_nav_seam.h"
 
 #include "t_menu_nbr.h"
-#include "t_nmea_ais.h"
-#include "u_nav.h"
 
 static void s_noPoint(U32, POINT* pPoint) { *pPoint = {}; }
 static void s_noTargetList(U32, int) {}
 
-static const NMEA_NAV_CALLS s_least = {U_NAV_nIntSin, U_NAV_nIntCos, U_NAV_u16ScalingMMPerKm, T_NAV_vCopyWaypointName, s_noPoint,
-                                       s_noTargetList};
+static const NMEA_NAV_CALLS s_least = {T_NAV_vCopyWaypointName, s_noPoint, s_noTargetList};
 static NMEA_NAV_CALLS s_calls = s_least;
 
 template <typename F>
@@ -22,13 +19,9 @@ void T_NMEA_vRegisterNavCalls(const NMEA_NAV_CALLS* p)
 {
   const NMEA_NAV_CALLS none = {};
   if (!p) p = &none;
-  s_calls = {s_or(p->pfnIntSin, s_least.pfnIntSin),
-             s_or(p->pfnIntCos, s_least.pfnIntCos),
-             s_or(p->pfnScalingMMPerKm, s_least.pfnScalingMMPerKm),
-             s_or(p->pfnCopyWaypointName, s_least.pfnCopyWaypointName),
+  s_calls = {s_or(p->pfnCopyWaypointName, s_least.pfnCopyWaypointName),
              s_or(p->pfnCopyWaypointPoint, s_least.pfnCopyWaypointPoint),
              s_or(p->pfnDeleteTargetListIndex, s_least.pfnDeleteTargetListIndex)};
-  T_NMEA_vAisForgetCollisionInputs();  // computed with the maths of before
 }
 
 const NMEA_NAV_CALLS* T_NMEA_pNavCalls(void) { return &s_calls; }

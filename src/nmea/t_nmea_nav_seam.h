@@ -1,16 +1,12 @@
 // Calls of the NMEA output and the AIS target table into the navigation subsystems above them
-// (waypoint store, navigation maths, target lists). The navigation task installs its calls at
-// start-up; until then each answers as if no navigation data existed, and the integer maths
-// is the navigation geometry's own.
+// (waypoint store, target lists). The navigation task installs its calls at start-up; until
+// then each answers as if no navigation data existed.
 #pragma once
 
 #include "g_bmp.h"
 #include "l_types.h"
 
 typedef struct {
-  S32 (*pfnIntSin)(S32 s32Degrees);  // sine of whole degrees scaled by 65536
-  S32 (*pfnIntCos)(S32 s32Degrees);
-  U16 (*pfnScalingMMPerKm)(S32 s32MapY);  // map units per 1024 m of ground at that map y
   void (*pfnCopyWaypointName)(U32 u32Index, char* pBuffer, U32 u32Size);
   void (*pfnCopyWaypointPoint)(U32 u32Index, POINT* pPoint);
   void (*pfnDeleteTargetListIndex)(U32 u32MMSI, int nIndex);  // a target left the AIS table
