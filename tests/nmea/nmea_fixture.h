@@ -81,6 +81,19 @@ inline void SetU32(const char* key, U32 value, U32 priority = P_NORMAL)
 
 inline void SetState(U32 state) { SetU32("CCST", state); }
 
+// Items written without handling the task's mail.
+inline void SetFloat(const char* key, float f)
+{
+  H_DATABASE_bUpdateEverythingFloat(FOURCC(key[0], key[1], key[2], key[3]), f, P_NORMAL, D_UNKNOWN, nullptr,
+                                    DB_NEVER_STALE);
+}
+
+inline void SetS32(const char* key, S32 v)
+{
+  H_DATABASE_bUpdateEverythingS32(FOURCC(key[0], key[1], key[2], key[3]), v, P_NORMAL, D_UNKNOWN, nullptr,
+                                  DB_NEVER_STALE);
+}
+
 // Queues the bytes as receive elements of 16 bits (flags in the high byte).
 inline void Put(QUEUE q, const std::string& bytes, U16 flags = 0)
 {

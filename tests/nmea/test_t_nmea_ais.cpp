@@ -26,18 +26,6 @@ std::vector<std::pair<U32, int>> g_deleted;  // (MMSI, index) the target lists w
 
 void Deleted(U32 mmsi, int index) { g_deleted.push_back({mmsi, index}); }
 
-void SetFloat(const char* key, float f)
-{
-  H_DATABASE_bUpdateEverythingFloat(FOURCC(key[0], key[1], key[2], key[3]), f, P_NORMAL, D_UNKNOWN, nullptr,
-                                    DB_NEVER_STALE);
-}
-
-void SetS32(const char* key, S32 v)
-{
-  H_DATABASE_bUpdateEverythingS32(FOURCC(key[0], key[1], key[2], key[3]), v, P_NORMAL, D_UNKNOWN, nullptr,
-                                  DB_NEVER_STALE);
-}
-
 void SetBool(const char* key, BOOLEAN b)
 {
   H_DATABASE_bUpdateEverythingBoolean(FOURCC(key[0], key[1], key[2], key[3]), b, P_NORMAL, D_UNKNOWN, nullptr,
