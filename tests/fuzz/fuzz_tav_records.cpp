@@ -89,10 +89,10 @@ void AllRecords(const QSharedPointer<QIODevice>& d, Int32 size)
 {
   Guarded([&] { TavPointDefinitionBlockHeaderStruct(d, Int64(size)); });
   Guarded([&] { TavLineDefinitionBlockHeaderStruct(d, 8); });
-  Guarded([&] { TavAreaDefinitionBlockHeaderStruct(d, Int64(-size)); });
+  Guarded([&] { TavAreaDefinitionBlockHeaderStruct(d, -Int64(size)); });
   Guarded([&] { TavPointDefinitionStruct(d, size); });
   Guarded([&] { TavLineDefinitionStruct(d, size); });
-  Guarded([&] { TavAreaDefinitionStruct(d, -size); });
+  Guarded([&] { TavAreaDefinitionStruct(d, Int32(0u - UInt32(size))); });  // -size, wrapping at the smallest
   Guarded([&] { DictionaryHeaderStruct(d.data(), 32); });
   Guarded([&] { TextureMapHeaderStruct(d, Int64(size)); });
   Guarded([&] { TextureInfoStruct{d}; });
