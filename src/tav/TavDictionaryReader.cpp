@@ -4,6 +4,8 @@
 #include <QMutexLocker>
 #include <QtDebug>
 
+#include <algorithm>
+
 #include "DecryptorInterface.h"
 #include "TavException.h"
 #include "TavLittleEndian.h"
@@ -34,7 +36,10 @@ TavDictionaryReader::TavDictionaryReader(QSharedPointer<QIODevice> device, Int64
     throw TavException("Error reading Dictionary.");
   }
   m_indexOffset = m_devicePtr->pos();
-  m_end = payloadSize >= 0 ? start + payloadSize : DeviceEnd(m_devicePtr.data());
+  // A block may claim more payload than its file holds: an entry is never read past the device's
+  // end, so a damaged size cannot ask for gigabytes.
+  m_end = DeviceEnd(m_devicePtr.data());
+  if (payloadSize >= 0) m_end = std::min(m_end, start + payloadSize);
   const Int64 table = 4 * (Int64(m_header.Count) + 1);
   if (m_header.Count < 0 || m_indexOffset + table > m_end) {
     qWarning() << "tav: dictionary of" << m_header.Count << "entries: its offset table passes its payload's end";

@@ -141,6 +141,22 @@ TEST_F(Dictionary, IndexesAndOffsetsOutsideThePayloadGiveEmptyValues)
   EXPECT_TRUE(d->GetBytes(1000000).isEmpty());
 }
 
+TEST_F(Dictionary, APayloadSizeClaimedPastTheDeviceEndBoundsTheEntries)
+{
+  GenTavChart::Dictionary raw;
+  raw.entries = {"abcdef"};
+  raw.count = 2;
+  raw.offsets = {0, 6, 0x70000000};  // the second entry would be 1.75 GiB inside the claimed payload
+  const GenTavChart::Bytes payload = GenTavChart::DictionaryPayload(raw);
+  QSharedPointer<QBuffer> buffer(new QBuffer);
+  buffer->setData(Q(payload));
+  buffer->open(QIODevice::ReadOnly);
+  TavDictionaryReader d(buffer, 0, 0x7FFFFFFF);
+  EXPECT_EQ(d.Lookup(0), "abcdef");
+  EXPECT_TRUE(d.Lookup(1).isEmpty());
+  EXPECT_TRUE(d.GetBytes(1).isEmpty());
+}
+
 TEST_F(Dictionary, HeadersAndOffsetTablesThatDoNotFitAreRefused)
 {
   GenTavChart::Dictionary huge;
