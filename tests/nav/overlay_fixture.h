@@ -47,6 +47,8 @@ struct Pane {
   }
   POINT At(S32 eastMM, S32 northMM) const { return POINT{v.ptCenterMM.x + eastMM, v.ptCenterMM.y + northMM}; }
   void Draw(BOOLEAN bCursorItems = TRUE) { T_NAV_vDrawChartOverlay(&v, bCursorItems, TRUE); }
+  // The pictures are drawn over water, as on a chart.
+  void Water() { G_BMP_vSet(canvas.bmp, 0x6D7F); }
   std::set<std::pair<int, int>> Changed() const { return canvas.changed(0); }
   int Count(COLOR c) const { return canvas.count(c); }
 };

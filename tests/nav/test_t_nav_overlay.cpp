@@ -36,8 +36,9 @@ TEST_F(ChartOverlay, AcrossTheAntimeridian)
   pane.Draw();
   const Box b = BoxOf(pane.Changed());
   ASSERT_FALSE(b.empty());
-  EXPECT_EQ(700, (b.l + b.r + 1) / 2);  // 600 m east, two metres a pixel
-  EXPECT_EQ(240, (b.b + b.t + 1) / 2);
+  // 600 m east, two metres a pixel: the square icon placed as at (500, 290) in the case above.
+  EXPECT_EQ(700, b.l + 6);
+  EXPECT_EQ(240, b.b + 7);
 }
 
 TEST_F(ChartOverlay, TheCursorWaypointLiesOnTopAndTheAnchorixAfterTheAutopilotItems)
@@ -163,6 +164,8 @@ TEST_F(OverlayPicture, NorthUpVesselWithEachCourseProjection)
   } cases[] = {{1, "vessel_standard"}, {2, "vessel_single_vector"}, {3, "vessel_cog_sog"}};
   for (const auto& c : cases) {
     Pane pane(12, kCentre);
+  pane.Water();
+    pane.Water();
     pane.v.ptBoatMM = pane.At(-120, -60);
     pane.v.fBoatHeading = 35;
     Moving(40, 3.0f);
@@ -175,6 +178,7 @@ TEST_F(OverlayPicture, NorthUpVesselWithEachCourseProjection)
 TEST_F(OverlayPicture, WaypointsLabelsDeclutterCursorRingsGridAndFlags)
 {
   Pane pane(12, kCentre);
+  pane.Water();
   SetBool("SNWD", true);
   SetBool("SNWP", true);
   SetFloat("ISPD", 0);
@@ -199,8 +203,9 @@ TEST_F(OverlayPicture, WaypointsLabelsDeclutterCursorRingsGridAndFlags)
 TEST_F(OverlayPicture, CurrentRouteWithPassedActiveComingAndSkippedLegs)
 {
   Pane pane(12, kCentre);
+  pane.Water();
   const U16 w0 = Waypoint(pane.At(-300, -150), "Start", 2), w1 = Waypoint(pane.At(-150, 50), "One", 2);
-  const U16 w2 = Waypoint(pane.At(0, 120), "Skip", 2), w3 = Waypoint(pane.At(100, -50), "Three", 2);
+  const U16 w2 = Waypoint(pane.At(20, 120), "Skip", 2), w3 = Waypoint(pane.At(100, -50), "Three", 2);
   const U16 w4 = Waypoint(pane.At(280, 80), "Four", 2);
   ROUTE* stored = StoredRoute(0, {w0, w1, w2, w3, w4}, "Trip");
   g_NAV_CurrentRoute = ROUTE{};
@@ -223,6 +228,7 @@ TEST_F(OverlayPicture, CurrentRouteWithPassedActiveComingAndSkippedLegs)
 TEST_F(OverlayPicture, SavedRoutesOneHighlighted)
 {
   Pane pane(12, kCentre);
+  pane.Water();
   const U16 a = Waypoint(pane.At(-300, 100), "A1", 0), b = Waypoint(pane.At(-100, 180), "A2", 0);
   const U16 c = Waypoint(pane.At(50, 60), "A3", 0);
   const U16 d = Waypoint(pane.At(-250, -150), "B1", 2), e = Waypoint(pane.At(150, -120), "B2", 2);
@@ -237,6 +243,7 @@ TEST_F(OverlayPicture, SavedRoutesOneHighlighted)
 TEST_F(OverlayPicture, TheFourTrackStyles)
 {
   Pane pane(12, kCentre);
+  pane.Water();
   static TRACK_V3 tracks[4];
   for (int s = 0; s < 4; s++) {
     U_NAV_vClearTrack(&tracks[s].tHeader);
@@ -245,7 +252,7 @@ TEST_F(OverlayPicture, TheFourTrackStyles)
                            FALSE);
     T_NAV_pAnswers()->aTracks[s] = {&tracks[s], (U32)s, (U32)(s == 0 ? 11 : s == 1 ? 1 : s == 2 ? 14 : 10)};
   }
-  pane.v.ptBoatMM = pane.At(340, -200);
+  pane.v.ptBoatMM = pane.At(250, -200);
   pane.Draw();
   EXPECT_TRUE(GOLDEN_Matches(pane.canvas.bmp, "track_styles"));
 }
@@ -253,6 +260,7 @@ TEST_F(OverlayPicture, TheFourTrackStyles)
 TEST_F(OverlayPicture, ATrailixWithItsMarks)
 {
   Pane pane(12, kCentre);
+  pane.Water();
   TRAILIX* t = T_NAV_pGetTrailix(0);
   *t = TRAILIX{};
   strncpy(t->tHeader.sName, "Contour 12", sizeof t->tHeader.sName);
@@ -270,6 +278,7 @@ TEST_F(OverlayPicture, ATrailixWithItsMarks)
 TEST_F(OverlayPicture, DriftAndArrivalCirclesAndTheCorridor)
 {
   Pane pane(12, kCentre);
+  pane.Water();
   SetFloat("CNDA", 40);
   SetS32("IDLT", kCentre.y - 150);
   SetS32("IDLN", kCentre.x - 250);
@@ -288,6 +297,7 @@ TEST_F(OverlayPicture, DriftAndArrivalCirclesAndTheCorridor)
 TEST_F(OverlayPicture, HeadingUpPaneTurnedThirtyDegrees)
 {
   Pane pane(12, kCentre, 30);
+  pane.Water();
   SetU32("SCOR", 1);
   Moving(30, 2.5f);
   SetU32("SCCP", 1);
