@@ -10,7 +10,7 @@ namespace {
 
 const POINT kCentre{-9000000, 5600000};
 
-class AlarmLimits : public Overlay {
+class NavAlarmLimits : public Overlay {
  protected:
   void SetUp() override
   {
@@ -38,7 +38,7 @@ class AlarmLimits : public Overlay {
   U16 from = 0, mid = 0, to = 0;
 };
 
-TEST_F(AlarmLimits, NoDriftCircleAtZero)
+TEST_F(NavAlarmLimits, NoDriftCircleAtZero)
 {
   SetFloat("CNDA", 0);
   Pane off(12, kCentre);
@@ -53,7 +53,7 @@ TEST_F(AlarmLimits, NoDriftCircleAtZero)
   EXPECT_TRUE(any);
 }
 
-TEST_F(AlarmLimits, AManOverboardHidesTheArrivalCircleAndCorridorNotTheDriftCircle)
+TEST_F(NavAlarmLimits, AManOverboardHidesTheArrivalCircleAndCorridorNotTheDriftCircle)
 {
   SetFloat("CNDA", 20);
   Pane all(12, kCentre);
@@ -71,7 +71,7 @@ TEST_F(AlarmLimits, AManOverboardHidesTheArrivalCircleAndCorridorNotTheDriftCirc
   }
 }
 
-TEST_F(AlarmLimits, TheAutopilotOnARouteShowsOnlyTheLastLegsArrivalInItsColour)
+TEST_F(NavAlarmLimits, TheAutopilotOnARouteShowsOnlyTheLastLegsArrivalInItsColour)
 {
   SetBool("IPNO", true);
   SetU32("IPMD", 0);
@@ -85,7 +85,7 @@ TEST_F(AlarmLimits, TheAutopilotOnARouteShowsOnlyTheLastLegsArrivalInItsColour)
   EXPECT_EQ(0, last.Count(gr_ColorOf(20)));  // no corridor while the autopilot navigates
 }
 
-TEST_F(AlarmLimits, AfterARestartTheCorridorStartsAtThePositionThen)
+TEST_F(NavAlarmLimits, AfterARestartTheCorridorStartsAtThePositionThen)
 {
   SetFloat("SNAA", 0);
   Pane before(12, kCentre);

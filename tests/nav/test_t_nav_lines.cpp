@@ -8,9 +8,9 @@ namespace {
 
 const POINT kCentre{-9000000, 5600000};
 
-class Lines : public Overlay {};
+class NavLines : public Overlay {};
 
-TEST_F(Lines, LegsOutsideThePaneAreClippedOrSkipped)
+TEST_F(NavLines, LegsOutsideThePaneAreClippedOrSkipped)
 {
   Pane pane(12, kCentre);  // one metre a pixel: the limit is 800 m
   gr_SetColor(&pane.v.GrContext, 15);
@@ -31,7 +31,7 @@ TEST_F(Lines, LegsOutsideThePaneAreClippedOrSkipped)
   EXPECT_FALSE(beyond.Changed().empty());
 }
 
-TEST_F(Lines, AGapPointBreaksTheSegmentIntoItAndTheOneAfter)
+TEST_F(NavLines, AGapPointBreaksTheSegmentIntoItAndTheOneAfter)
 {
   static TRACK_V3 t;
   U_NAV_vClearTrack(&t.tHeader);
@@ -45,7 +45,7 @@ TEST_F(Lines, AGapPointBreaksTheSegmentIntoItAndTheOneAfter)
   EXPECT_NE(0, pane.canvas.at(400 + 225, 240));
 }
 
-TEST_F(Lines, BreadcrumbsCloserThanFourPixelsGetNoDot)
+TEST_F(NavLines, BreadcrumbsCloserThanFourPixelsGetNoDot)
 {
   static TRACK_V3 t;
   U_NAV_vClearTrack(&t.tHeader);
@@ -60,7 +60,7 @@ TEST_F(Lines, BreadcrumbsCloserThanFourPixelsGetNoDot)
   EXPECT_EQ(0, pane.canvas.at(402, 236));
 }
 
-TEST_F(Lines, TrailixOffsetArrowEntries)
+TEST_F(NavLines, TrailixOffsetArrowEntries)
 {
   const struct {
     float degrees;
@@ -69,7 +69,7 @@ TEST_F(Lines, TrailixOffsetArrowEntries)
   for (const auto& c : cases) EXPECT_EQ(c.entry, T_NAV_nTrailixOffsetArrowEntry(c.degrees)) << c.degrees;
 }
 
-TEST_F(Lines, AStoredPointWithAZeroCoordinateIsMissing)
+TEST_F(NavLines, AStoredPointWithAZeroCoordinateIsMissing)
 {
   Pane pane(12, kCentre);
   const U16 a = Waypoint(pane.At(-200, 50)), b = Waypoint(POINT{0, kCentre.y + 50}), c = Waypoint(pane.At(200, 50));

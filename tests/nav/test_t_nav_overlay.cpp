@@ -11,9 +11,9 @@ namespace {
 
 const POINT kCentre{-9000000, 5600000};
 
-class ChartOverlay : public Overlay {};
+class NavChartOverlay : public Overlay {};
 
-TEST_F(ChartOverlay, AWaypointLandsOnItsPixelAndNothingBeyondTheLimit)
+TEST_F(NavChartOverlay, AWaypointLandsOnItsPixelAndNothingBeyondTheLimit)
 {
   Pane pane(12, kCentre);
   Waypoint(pane.At(100, 50));
@@ -28,7 +28,7 @@ TEST_F(ChartOverlay, AWaypointLandsOnItsPixelAndNothingBeyondTheLimit)
   EXPECT_EQ(296, b.t);
 }
 
-TEST_F(ChartOverlay, AcrossTheAntimeridian)
+TEST_F(NavChartOverlay, AcrossTheAntimeridian)
 {
   Pane pane(13, POINT{20038000, 0});
   Waypoint(POINT{-20038000, 0});
@@ -41,7 +41,7 @@ TEST_F(ChartOverlay, AcrossTheAntimeridian)
   EXPECT_EQ(240, b.b + 7);
 }
 
-TEST_F(ChartOverlay, TheCursorWaypointLiesOnTopAndTheAnchorixAfterTheAutopilotItems)
+TEST_F(NavChartOverlay, TheCursorWaypointLiesOnTopAndTheAnchorixAfterTheAutopilotItems)
 {
   Pane pane(12, kCentre);
   const U16 red = Waypoint(pane.At(0, 100), "", 0);   // diamond
@@ -65,7 +65,7 @@ TEST_F(ChartOverlay, TheCursorWaypointLiesOnTopAndTheAnchorixAfterTheAutopilotIt
   EXPECT_EQ(alone.canvas.at(400, 140), cursor);
 }
 
-TEST_F(ChartOverlay, PointOfSaleModeShowsTheCurrentTrackButNoStoredOne)
+TEST_F(NavChartOverlay, PointOfSaleModeShowsTheCurrentTrackButNoStoredOne)
 {
   Pane pane(12, kCentre);
   static TRACK_V3 stored;
@@ -89,7 +89,7 @@ TEST_F(ChartOverlay, PointOfSaleModeShowsTheCurrentTrackButNoStoredOne)
   EXPECT_NE(0, normal.canvas.at(400, 140));
 }
 
-TEST_F(ChartOverlay, TheBirdsEyeOutlineHasTwoNPlusSixPoints)
+TEST_F(NavChartOverlay, TheBirdsEyeOutlineHasTwoNPlusSixPoints)
 {
   for (S32 eye : {200, 1000, 5000}) {
     Pane pane(14, kCentre);
@@ -112,7 +112,7 @@ TEST_F(ChartOverlay, TheBirdsEyeOutlineHasTwoNPlusSixPoints)
 
 // Points far outside the pane, at the widest and the closest level, and corrupt counts: the
 // sanitizers stop any overflow or write past a buffer.
-TEST_F(ChartOverlay, FarPointsAndCorruptCountsDrawNothingWrong)
+TEST_F(NavChartOverlay, FarPointsAndCorruptCountsDrawNothingWrong)
 {
   for (S32 level : {8, 25}) {
     Pane pane(level, POINT{0, 0});
@@ -138,7 +138,7 @@ TEST_F(ChartOverlay, FarPointsAndCorruptCountsDrawNothingWrong)
 }
 
 // ---- Reviewed pictures ----
-class OverlayPicture : public Overlay {
+class NavOverlayPicture : public Overlay {
  protected:
   void SetUp() override
   {
@@ -156,7 +156,7 @@ class OverlayPicture : public Overlay {
   }
 };
 
-TEST_F(OverlayPicture, NorthUpVesselWithEachCourseProjection)
+TEST_F(NavOverlayPicture, NorthUpVesselWithEachCourseProjection)
 {
   const struct {
     U32 style;
@@ -175,7 +175,7 @@ TEST_F(OverlayPicture, NorthUpVesselWithEachCourseProjection)
   }
 }
 
-TEST_F(OverlayPicture, WaypointsLabelsDeclutterCursorRingsGridAndFlags)
+TEST_F(NavOverlayPicture, WaypointsLabelsDeclutterCursorRingsGridAndFlags)
 {
   Pane pane(12, kCentre);
   pane.Water();
@@ -200,7 +200,7 @@ TEST_F(OverlayPicture, WaypointsLabelsDeclutterCursorRingsGridAndFlags)
   EXPECT_TRUE(GOLDEN_Matches(pane.canvas.bmp, "waypoints"));
 }
 
-TEST_F(OverlayPicture, CurrentRouteWithPassedActiveComingAndSkippedLegs)
+TEST_F(NavOverlayPicture, CurrentRouteWithPassedActiveComingAndSkippedLegs)
 {
   Pane pane(12, kCentre);
   pane.Water();
@@ -225,7 +225,7 @@ TEST_F(OverlayPicture, CurrentRouteWithPassedActiveComingAndSkippedLegs)
   EXPECT_TRUE(GOLDEN_Matches(pane.canvas.bmp, "current_route"));
 }
 
-TEST_F(OverlayPicture, SavedRoutesOneHighlighted)
+TEST_F(NavOverlayPicture, SavedRoutesOneHighlighted)
 {
   Pane pane(12, kCentre);
   pane.Water();
@@ -240,7 +240,7 @@ TEST_F(OverlayPicture, SavedRoutesOneHighlighted)
   EXPECT_TRUE(GOLDEN_Matches(pane.canvas.bmp, "saved_routes"));
 }
 
-TEST_F(OverlayPicture, TheFourTrackStyles)
+TEST_F(NavOverlayPicture, TheFourTrackStyles)
 {
   Pane pane(12, kCentre);
   pane.Water();
@@ -257,7 +257,7 @@ TEST_F(OverlayPicture, TheFourTrackStyles)
   EXPECT_TRUE(GOLDEN_Matches(pane.canvas.bmp, "track_styles"));
 }
 
-TEST_F(OverlayPicture, ATrailixWithItsMarks)
+TEST_F(NavOverlayPicture, ATrailixWithItsMarks)
 {
   Pane pane(12, kCentre);
   pane.Water();
@@ -275,7 +275,7 @@ TEST_F(OverlayPicture, ATrailixWithItsMarks)
   EXPECT_EQ(1u, t->tHeader.u32DisplayedOnChart);
 }
 
-TEST_F(OverlayPicture, DriftAndArrivalCirclesAndTheCorridor)
+TEST_F(NavOverlayPicture, DriftAndArrivalCirclesAndTheCorridor)
 {
   Pane pane(12, kCentre);
   pane.Water();
@@ -294,7 +294,7 @@ TEST_F(OverlayPicture, DriftAndArrivalCirclesAndTheCorridor)
   EXPECT_TRUE(GOLDEN_Matches(pane.canvas.bmp, "alarm_limits"));
 }
 
-TEST_F(OverlayPicture, HeadingUpPaneTurnedThirtyDegrees)
+TEST_F(NavOverlayPicture, HeadingUpPaneTurnedThirtyDegrees)
 {
   Pane pane(12, kCentre, 30);
   pane.Water();

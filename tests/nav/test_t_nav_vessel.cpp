@@ -11,7 +11,7 @@ namespace {
 
 const POINT kCentre{-9000000, 5600000};
 
-class Vessel : public Overlay {
+class NavVessel : public Overlay {
  protected:
   // The pixels of the vessel alone drawn at the pane centre.
   static std::set<std::pair<int, int>> Drawn(float heading, float sog, U32 gps, U32 projection)
@@ -27,14 +27,14 @@ class Vessel : public Overlay {
   }
 };
 
-TEST_F(Vessel, TheSymbolTurnsInTenDegreeSteps)
+TEST_F(NavVessel, TheSymbolTurnsInTenDegreeSteps)
 {
   EXPECT_EQ(Drawn(0.0f, 2, 0, 0), Drawn(4.9f, 2, 0, 0));
   EXPECT_EQ(Drawn(10.0f, 2, 0, 0), Drawn(5.0f, 2, 0, 0));
   EXPECT_NE(Drawn(4.9f, 2, 0, 0), Drawn(5.0f, 2, 0, 0));
 }
 
-TEST_F(Vessel, BelowTheMinimumSpeed)
+TEST_F(NavVessel, BelowTheMinimumSpeed)
 {
   const auto stationary = Drawn(90, 0, 0, 1);
   // With a compass receiver the symbol follows the heading, with no course projection.
@@ -45,7 +45,7 @@ TEST_F(Vessel, BelowTheMinimumSpeed)
   EXPECT_EQ(stationary, Drawn(90, 0.2f, 0, 1));
 }
 
-TEST_F(Vessel, BeyondTheLimitOnlyTheCursorLine)
+TEST_F(NavVessel, BeyondTheLimitOnlyTheCursorLine)
 {
   Pane pane(12, kCentre);
   pane.v.ptBoatMM = pane.At(900, 0);
@@ -61,7 +61,7 @@ TEST_F(Vessel, BeyondTheLimitOnlyTheCursorLine)
   EXPECT_EQ(240, b.t);
 }
 
-TEST_F(Vessel, CogSogMarkTexts)
+TEST_F(NavVessel, CogSogMarkTexts)
 {
   SetU32("SUDS", U_NAUT_MILES_M);
   const char* nm[] = {"nm", "0.9", "1.7", "2.6", "3.5"};
@@ -82,7 +82,7 @@ TEST_F(Vessel, CogSogMarkTexts)
   EXPECT_STREQ("945", d);
 }
 
-TEST_F(Vessel, OrientationLabels)
+TEST_F(NavVessel, OrientationLabels)
 {
   const struct {
     U32 scor;
@@ -98,7 +98,7 @@ TEST_F(Vessel, OrientationLabels)
   }
 }
 
-TEST_F(Vessel, ScaleBarStepsOfEachUnit)
+TEST_F(NavVessel, ScaleBarStepsOfEachUnit)
 {
   const struct {
     U32 unit;

@@ -9,9 +9,9 @@ namespace {
 
 const POINT kCentre{-9000000, 5600000};
 
-class ProximityFlags : public Overlay {};
+class NavProximityFlags : public Overlay {};
 
-TEST_F(ProximityFlags, TextsByDistanceUnit)
+TEST_F(NavProximityFlags, TextsByDistanceUnit)
 {
   const struct {
     U32 unit;
@@ -28,7 +28,7 @@ TEST_F(ProximityFlags, TextsByDistanceUnit)
   }
 }
 
-TEST_F(ProximityFlags, TheTenNearestTheNearestLast)
+TEST_F(NavProximityFlags, TheTenNearestTheNearestLast)
 {
   SetBool("SNWP", true);
   SetFloat("ISPD", 0);
