@@ -92,6 +92,14 @@ void T_NAV_vRenderOutlinedName(BITMAP* pBitmap, POINT at, const FONT_DEF* pFont,
   T_NAV_EDIT_vRenderWyptRteTrkName(pBitmap, text, &at, pFont, pName);
 }
 
+// A label starting this far off the pane cannot reach it: its glyphs are not walked.
+static BOOLEAN s_labelMayShow(const BITMAP* b, POINT at)
+{
+  enum { LABEL_REACH = 240 };
+  return at.x <= b->s32ClipRight && at.x + LABEL_REACH >= b->s32ClipLeft && at.y - LABEL_REACH <= b->s32ClipTop &&
+         at.y + LABEL_REACH >= b->s32ClipBottom;
+}
+
 static const ICON* s_icon(U16 index, const WAYPOINT* w, BOOLEAN decluttered)
 {
   const BOOLEAN local = T_NAV_TWR_bIsLocalWaypoint(index);
@@ -176,8 +184,8 @@ void T_NAV_vRenderWaypoint(S32 nIndex, WAYPOINT* pWaypoint, NAV_VIEW_INFO* pNVI,
   if (!bRadar && !decluttered) T_NAV_vDrawCastingRings(pNVI, &px);
   s_addCandidate(pNVI, nIndex);
   s_labelText(pNVI, name, decluttered ? -1 : s32DeclutterWaypoint, icon->nWidth, bRadar, label);
-  if (!label[0]) return;
   POINT at{px.x + icon->nWidth / 2 + 1, px.y - 9};
+  if (!label[0] || !s_labelMayShow(pNVI->pBitmap, at)) return;
   if (bRadar) {
     if (!(s_sweepView() && index == NAV_DRAW_u32("ICWP", NAV_NO_WAYPOINT)))
       T_NAV_EDIT_vRenderWyptRteTrkName(pNVI->pBitmap, s_radarText(), &at, NAV_DRAW_pFont14(), label);
