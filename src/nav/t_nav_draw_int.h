@@ -60,6 +60,31 @@ static inline LAYER_ID NAV_DRAW_eCurrentView(void)
   return v == UNKNOWN_VIEW ? U_VIEW_eCurrentView() : (LAYER_ID)v;
 }
 
+// The 360-degree sonar views.
+static inline BOOLEAN NAV_DRAW_bSweepView(LAYER_ID v)
+{
+  return v == SONAR_PPI_DISPLAY_VIEW_PRIORITY || v == SONAR_PPI_PLUS_2D_VIEW_PRIORITY ||
+         v == SONAR_PPI_PLUS_CHART_VIEW_PRIORITY || v == SONAR_PPI_PLUS_DI_VIEW_PRIORITY ||
+         v == SONAR_PPI_PLUS_2D_PLUS_DI_VIEW_PRIORITY;
+}
+// Views whose chart pane places the north-up box without the pane's left clip.
+static inline BOOLEAN NAV_DRAW_bUnclippedBoxView(LAYER_ID v)
+{
+  return v == CHART_ON_LEFT_PLUS_SI_DI_ON_RIGHT_VIEW_PRIORITY || v == SONAR_PPI_PLUS_CHART_VIEW_PRIORITY ||
+         v == RADAR_PLUS_CHART_VIEW_PRIORITY || v == CHART_PLUS_2D_PLUS_DOWNSCANVUE_VIEW_PRIORITY ||
+         v == CHART_PLUS_2D_PLUS_SIDESCAN_VIEW_PRIORITY;
+}
+// Lower-left x of the north-up box's row, and the row 86 higher in the instrument views.
+static inline POINT NAV_DRAW_ptBoxRow(const NAV_VIEW_INFO* v, S32 dx, S32 dy)
+{
+  const LAYER_ID view = NAV_DRAW_eCurrentView();
+  const BOOLEAN unclipped = NAV_DRAW_bUnclippedBoxView(view);
+  POINT p{(unclipped ? 0 : v->pBitmap->s32ClipLeft) + v->nWindowWidth + dx, v->pBitmap->s32ClipBottom + dy};
+  if (!unclipped && (view == CHART_PLUS_BIRDS_EYE_INSTRUMENT_VIEW_PRIORITY || view == CHART_INSTRUMENT_VIEW_PRIORITY))
+    p.y += 86;
+  return p;
+}
+
 static inline void NAV_DRAW_vPenStyle(GR_CONTEXT* gc, S32 tool, S32 size)
 {
   gr_SetDrawingTool(gc, tool);

@@ -389,10 +389,7 @@ static void s_trailixName(NAV_VIEW_INFO* v, const TRAILIX* t, POINT px, BOOLEAN 
   if (U_WSTRING_bIsUnicodeLanguage()) U_WSTRING_vReplaceNarrowWithWide(name);
   const POINT at{px.x + trailixStart_icon.nWidth + 1, px.y + trailixStart_icon.nHeight / 2 - 9};
   if (bRadar) {
-    const LAYER_ID view = U_VIEW_eCurrentView();
-    const BOOLEAN sweep = view == SONAR_PPI_DISPLAY_VIEW_PRIORITY || view == SONAR_PPI_PLUS_2D_VIEW_PRIORITY ||
-                          view == SONAR_PPI_PLUS_CHART_VIEW_PRIORITY || view == SONAR_PPI_PLUS_DI_VIEW_PRIORITY ||
-                          view == SONAR_PPI_PLUS_2D_PLUS_DI_VIEW_PRIORITY;
+    const BOOLEAN sweep = NAV_DRAW_bSweepView(U_VIEW_eCurrentView());
     POINT p = at;
     G_STRING_vPut(v->pBitmap, NAV_DRAW_color(sweep && NAV_DRAW_u32("SMSC", 0) == 2 ? COLOR_NAME : COLOR_WHITE), &p,
                   NAV_DRAW_pFont14(), name);

@@ -185,13 +185,6 @@ void T_NAV_vDrawChartOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint,
 }
 
 // ---- Orientation label ----
-static BOOLEAN s_unclippedBoxView(LAYER_ID v)
-{
-  return v == CHART_ON_LEFT_PLUS_SI_DI_ON_RIGHT_VIEW_PRIORITY || v == SONAR_PPI_PLUS_CHART_VIEW_PRIORITY ||
-         v == RADAR_PLUS_CHART_VIEW_PRIORITY || v == CHART_PLUS_2D_PLUS_DOWNSCANVUE_VIEW_PRIORITY ||
-         v == CHART_PLUS_2D_PLUS_SIDESCAN_VIEW_PRIORITY;
-}
-
 const char* T_NAV_pcOrientationText(void)
 {
   BOOLEAN valid = FALSE;
@@ -206,12 +199,7 @@ const char* T_NAV_pcOrientationText(void)
 
 void T_NAV_vRenderOrientationText(NAV_VIEW_INFO* pNVI)
 {
-  const LAYER_ID view = NAV_DRAW_eCurrentView();
-  const BITMAP* bm = pNVI->pBitmap;
-  POINT at{(s_unclippedBoxView(view) ? 0 : bm->s32ClipLeft) + pNVI->nWindowWidth - 10 - NupBox.nWidth - NupArrow.nWidth / 2 + 6,
-           bm->s32ClipBottom + 19 + NupBox.nHeight / 2};
-  if (!s_unclippedBoxView(view) && (view == CHART_PLUS_BIRDS_EYE_INSTRUMENT_VIEW_PRIORITY || view == CHART_INSTRUMENT_VIEW_PRIORITY))
-    at.y += 86;
+  POINT at = NAV_DRAW_ptBoxRow(pNVI, -10 - NupBox.nWidth - NupArrow.nWidth / 2 + 6, 19 + NupBox.nHeight / 2);
   const char* text = T_NAV_pcOrientationText();
   if (!text) return;
   char buffer[16];

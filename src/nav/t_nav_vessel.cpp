@@ -406,24 +406,10 @@ void T_NAV_vRenderHeadingLine(NAV_VIEW_INFO* pNVI, U32 nAPHeading, POINT ptBoat,
   NAV_DRAW_vPenStyle(gc, 0, 1);
 }
 
-// Views whose chart pane lies at the screen's left edge whatever its clip.
-static BOOLEAN s_unclippedBoxView(LAYER_ID v)
-{
-  return v == CHART_ON_LEFT_PLUS_SI_DI_ON_RIGHT_VIEW_PRIORITY || v == SONAR_PPI_PLUS_CHART_VIEW_PRIORITY ||
-         v == RADAR_PLUS_CHART_VIEW_PRIORITY || v == CHART_PLUS_2D_PLUS_DOWNSCANVUE_VIEW_PRIORITY ||
-         v == CHART_PLUS_2D_PLUS_SIDESCAN_VIEW_PRIORITY;
-}
-
 void T_NAV_vRenderNupArrow(NAV_VIEW_INFO* pNVI)
 {
   const S32 wBox = NupBox.nWidth, hBox = NupBox.nHeight, wArrow = NupArrow.nWidth, hArrow = NupArrow.nHeight;
-  const LAYER_ID view = NAV_DRAW_eCurrentView();
-  const BITMAP* bm = pNVI->pBitmap;
-  POINT box{(s_unclippedBoxView(view) ? 0 : bm->s32ClipLeft) + pNVI->nWindowWidth - 10 - wBox - wArrow / 2,
-            bm->s32ClipBottom + 25};
-  if (!s_unclippedBoxView(view) &&
-      (view == CHART_PLUS_BIRDS_EYE_INSTRUMENT_VIEW_PRIORITY || view == CHART_INSTRUMENT_VIEW_PRIORITY))
-    box.y += 86;
+  const POINT box = NAV_DRAW_ptBoxRow(pNVI, -10 - wBox - wArrow / 2, 25);
   G_ICON_vPut(pNVI->pBitmap, &NupBox, &box);
   const POINT centre{box.x - 4 + wBox, box.y + 1 + hBox - hArrow / 2 + abs(hBox - hArrow) / 2};
   const POINT pivot{wArrow / 2, hArrow / 2};

@@ -54,13 +54,7 @@ U32 T_NAV_u32DrawnProximityFlags(U16 au16Index[NAV_PROXIMITY_FLAGS])
 }
 
 // ---- Shared steps ----
-static BOOLEAN s_sweepView(void)
-{
-  const LAYER_ID v = U_VIEW_eCurrentView();
-  return v == SONAR_PPI_DISPLAY_VIEW_PRIORITY || v == SONAR_PPI_PLUS_2D_VIEW_PRIORITY ||
-         v == SONAR_PPI_PLUS_CHART_VIEW_PRIORITY || v == SONAR_PPI_PLUS_DI_VIEW_PRIORITY ||
-         v == SONAR_PPI_PLUS_2D_PLUS_DI_VIEW_PRIORITY;
-}
+static BOOLEAN s_sweepView(void) { return NAV_DRAW_bSweepView(U_VIEW_eCurrentView()); }
 static COLOR s_radarText(void) { return NAV_DRAW_color(s_sweepView() && NAV_DRAW_u32("SMSC", 0) == 2 ? COLOR_SWEEP_TEXT : COLOR_WHITE); }
 
 static BOOLEAN s_drawableStatus(const WAYPOINT* w) { return w->u8Status >= 1 && w->u8Status <= 3; }
