@@ -1,11 +1,23 @@
 // Navigation task: one once-a-second update while navigating a 50-point route, recording the
 // track every tick and walking the AIS table. Goal: under 1 ms a tick on one core (200 AIS
 // targets once the NMEA task's table stands behind the walk; until then the table is empty).
+// The chart overlay of one 800 x 480 pane with 3,000 local waypoints (and 9,000 of peers once
+// the store holds peers' tables), a full current track, 10 stored tracks and 50 routes: under
+// 20 ms on one core, the navigation-data lock held no longer.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
 
+#include <stdio.h>
+#include <string.h>
+
+#include <vector>
+
+#include "g_bmp.h"
+#include "g_truetype.h"
 #include "h_database.h"
+#include "t_nav_answers.h"
+#include "t_nav_overlay.h"
 #include "lsvc_fixture.h"
 #include "t_nav_task.h"
 #include "u_convert.h"
@@ -55,6 +67,69 @@ void BM_NavTick(benchmark::State& state)
   }
 }
 BENCHMARK(BM_NavTick)->Unit(benchmark::kMicrosecond);
+
+// Stored tracks of the overlay: 10 of 2,000 points each crossing the pane.
+TRACK_V3 s_aStored[10];
+
+void OverlaySetup(POINT centre)
+{
+  static bool done = [centre] {
+    G_TRUETYPE_bInit();
+    T_NAV_vInitTracksWaypointsRoutes();
+    U16 index[3000];
+    for (U32 i = 0; i < 3000; i++) {
+      WAYPOINT w = {};
+      w.u8Status = 1, w.u8Icon = (U8)(i % 83);
+      w.pt = POINT{centre.x - 3000 + (S32)((i * 7919) % 6000), centre.y - 2000 + (S32)((i * 104729) % 4000)};
+      snprintf(w.sName, sizeof w.sName, "WPT %u", i);
+      index[i] = T_NAV_nAddWaypoint(&w, FALSE);
+    }
+    for (U32 r = 0; r < NAV_MAX_ROUTES; r++) {
+      ROUTE* route = T_NAV_pGetRoute(r);
+      for (U32 k = 0; k < NAV_ROUTE_POINTS; k++) route->anWaypoint[k] = index[(r * 53 + k * 17) % 3000];
+      route->nCount = NAV_ROUTE_POINTS;
+      snprintf(route->sName, sizeof route->sName, "Route %u", r);
+    }
+    U_NAV_vClearTrack(&g_NAV_CurrentTrack.tHeader);
+    for (U32 i = 0; g_NAV_CurrentTrack.tHeader.u16Count < NAV_TRACK_DELTAS; i++)
+      U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, centre.x - 2000 + (S32)(i % 4000), centre.y + (S32)(i % 97) * 3, 0, FALSE);
+    for (U32 t = 0; t < 10; t++) {
+      U_NAV_vClearTrack(&s_aStored[t].tHeader);
+      for (S32 i = 0; i < 2000; i++)
+        U_NAV_vAddTrackPoint(&s_aStored[t], centre.x - 1000 + i, centre.y - 900 + (S32)t * 180 + (i % 50), 0, FALSE);
+      T_NAV_pAnswers()->aTracks[t] = {&s_aStored[t], t % 4, t};
+    }
+    auto u32 = [](const char* k, U32 v) {
+      H_DATABASE_bUpdateEverythingU32(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    };
+    u32("SNWP", 1), u32("SNUP", 1), u32("SCCP", 3), u32("SUDS", 33), u32("SNCP", 3);
+    return true;
+  }();
+  (void)done;
+}
+
+void BM_ChartOverlay(benchmark::State& state)
+{
+  Setup();
+  const POINT centre = {-9346000, 4072000};
+  OverlaySetup(centre);
+  std::vector<U32> pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
+  NAV_VIEW_INFO v = {};
+  v.pBitmap = bmp;
+  gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)pixels.data());
+  gr_ResetRotationContext(&v.RotContext);
+  v.ptBoatMM = v.ptCenterMM = v.ptOffsetCenterMM = centre;
+  v.CenterOffset = POINT{400, 240};
+  v.nWindowWidth = SCREEN_WIDTH, v.nWindowHeight = SCREEN_HEIGHT;
+  v.nChartScale = 14, v.nPixelsPerMMM = 1 << (32 - 14);
+  for (auto _ : state) {
+    memset(pixels.data(), 0, pixels.size() * sizeof(U32));
+    T_NAV_vDrawChartOverlay(&v, TRUE, TRUE);
+  }
+}
+BENCHMARK(BM_ChartOverlay)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

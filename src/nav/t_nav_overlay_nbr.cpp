@@ -1,0 +1,184 @@
+// Least forms of the overlay's neighbours (see the header). Weak: a real definition linked
+// anywhere replaces each (src/standins.txt lists them with their owners).
+#include "t_nav_overlay_nbr.h"
+
+#include <string.h>
+
+#include "h_database.h"
+#include "t_nav_answers.h"
+#include "t_nav_task.h"
+
+#define LEAST_FORM __attribute__((weak))
+
+enum { SLOT_MASK = 0x0FFF, TABLE_SHIFT = 12 };
+static const S16 GAP_MARK = 0x7FFF;
+
+static FOURCHARID s_id(const char* k) { return FOURCC(k[0], k[1], k[2], k[3]); }
+static POINT s_aRoutePoints[NAV_ROUTE_POINTS];
+
+// ---- Store ----
+LEAST_FORM BOOLEAN T_NAV_bScanWaypoints(U16* pIndex, WAYPOINT** ppWaypoint, BOOLEAN bOnlyRemote)
+{
+  U32 table = (*pIndex >> TABLE_SHIFT) & 3, slot = *pIndex & SLOT_MASK;
+  if (slot >= NAV_WAYPOINTS_PER_TABLE) table = bOnlyRemote ? 1 : 0, slot = 0;
+  else slot++;
+  for (; table < NAV_WAYPOINT_TABLES; table++, slot = 0)
+    for (; slot < NAV_WAYPOINTS_PER_TABLE; slot++) {
+      const U16 index = (U16)(table << TABLE_SHIFT | slot);
+      WAYPOINT* w = T_NAV_pGetWaypoint(index);
+      if (!w) continue;
+      *pIndex = index, *ppWaypoint = w;
+      return TRUE;
+    }
+  return FALSE;
+}
+
+static BOOLEAN s_trackVisible(S32 n)
+{
+  U32 mask = 0;
+  if (!H_DATABASE_bFetchU32(s_id(n < 32 ? "SNTV" : "SNV2"), &mask, nullptr, nullptr)) mask = 0xFFFFFFFFu;
+  return (mask >> (n % 32)) & 1;
+}
+
+LEAST_FORM BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit, S32* pnIndex,
+                                            TRACK_HEADER_V3** ppHeader)
+{
+  for (S32 n = *pnIndex + 1; n < NAV_MAX_TRACKS; n++) {
+    TRACK_V3* t = T_NAV_pAnswers()->aTracks[n].pTrack;
+    if (!t || t->tHeader.u16Count == 0 || !s_trackVisible(n)) continue;
+    const TRACK_HEADER_V3& h = t->tHeader;
+    const S64 llx = NAV_s32WrapX((S64)h.ptLowerLeft.x - pptCenterMM->x);
+    const S64 urx = llx + ((S64)h.ptUpperRight.x - h.ptLowerLeft.x);
+    const S64 lly = (S64)h.ptLowerLeft.y - pptCenterMM->y, ury = (S64)h.ptUpperRight.y - pptCenterMM->y;
+    if (llx > nMMClipLimit || lly > nMMClipLimit || urx < -nMMClipLimit || ury < -nMMClipLimit) continue;
+    *pnIndex = n, *ppHeader = &t->tHeader;
+    return TRUE;
+  }
+  *pnIndex = NAV_MAX_TRACKS;
+  return FALSE;
+}
+
+LEAST_FORM TRACK_V3* T_NAV_NVRAM_pLoadTrack(S32 n) { return n >= 0 && n < NAV_MAX_TRACKS ? T_NAV_pAnswers()->aTracks[n].pTrack : nullptr; }
+LEAST_FORM void T_NAV_NVRAM_vReleaseTrack(void) {}
+LEAST_FORM U32 T_NAV_nGetTrackStyle(S32 n) { return n >= 0 && n < NAV_MAX_TRACKS ? T_NAV_pAnswers()->aTracks[n].u32Style : 0; }
+LEAST_FORM U32 T_NAV_nGetTrackColor(S32 n) { return n >= 0 && n < NAV_MAX_TRACKS ? T_NAV_pAnswers()->aTracks[n].u32Color : 0; }
+
+// The walk keeps the position reached, so that a scan from the start costs one step a point.
+static struct {
+  const TRACK_V3* pTrack;
+  U16 u16Next;
+  POINT pt;
+} s_scan;
+
+static TRACKPOINT_TYPE s_step(const TRACK_V3* t, U16* pIt, POINT* ppt, U16* pDepth)
+{
+  const TRACK_HEADER_V3& h = t->tHeader;
+  const U32 count = h.u16Count < (U32)NAV_TRACK_DELTAS ? (U32)h.u16Count : (U32)NAV_TRACK_DELTAS;
+  if (*pIt >= count) return TRACKPOINT_INVALID;
+  const TRACK_DELTA& d = t->aDeltas[(h.u16FirstDelta + *pIt) % NAV_TRACK_DELTAS];
+  if (d.s16Dx == GAP_MARK && d.s16Dy == GAP_MARK) {
+    if (*pIt + 3u > count) return TRACKPOINT_INVALID;
+    const TRACK_DELTA& dx = t->aDeltas[(h.u16FirstDelta + *pIt + 1u) % NAV_TRACK_DELTAS];
+    const TRACK_DELTA& dy = t->aDeltas[(h.u16FirstDelta + *pIt + 2u) % NAV_TRACK_DELTAS];
+    *ppt = POINT{(S32)(((U32)(U16)dx.s16Dx << 16) | (U16)dx.s16Dy), (S32)(((U32)(U16)dy.s16Dx << 16) | (U16)dy.s16Dy)};
+    if (pDepth) *pDepth = d.u16Depth;
+    *pIt = (U16)(*pIt + 3);
+    return TRACKPOINT_GAP;
+  }
+  *ppt = POINT{NAV_s32WrapX((S64)ppt->x + d.s16Dx), ppt->y + d.s16Dy};
+  if (pDepth) *pDepth = d.u16Depth;
+  *pIt = (U16)(*pIt + 1);
+  return TRACKPOINT_NORMAL;
+}
+
+LEAST_FORM TRACKPOINT_TYPE U_NAV_eScanTrack(TRACK_V3* pTrack, U16* pu16Iterator, POINT* ppt, U16* pu16Depth)
+{
+  if (*pu16Iterator == 0 || s_scan.pTrack != pTrack || s_scan.u16Next != *pu16Iterator) {
+    const U16 target = *pu16Iterator;
+    s_scan = {pTrack, 0, pTrack->tHeader.ptFirst};
+    while (s_scan.u16Next < target && s_step(pTrack, &s_scan.u16Next, &s_scan.pt, nullptr) != TRACKPOINT_INVALID) {}
+  }
+  const TRACKPOINT_TYPE k = s_step(pTrack, &s_scan.u16Next, &s_scan.pt, pu16Depth);
+  *pu16Iterator = s_scan.u16Next;
+  if (k != TRACKPOINT_INVALID) *ppt = s_scan.pt;
+  return k;
+}
+
+LEAST_FORM const S32* T_NAV_TWR_pGetDeclutterWaypointTable(BOOLEAN) { return T_NAV_pAnswers()->aDeclutter; }
+LEAST_FORM BOOLEAN T_NAV_TWR_bIsDuplicateWaypoint(U16) { return FALSE; }
+LEAST_FORM U16 T_NAV_TWR_nGetDuplicateWaypointIndex(U16) { return NAV_NO_WAYPOINT; }
+LEAST_FORM BOOLEAN T_NAV_TWR_bIsLocalWaypoint(U16 u16Index) { return ((u16Index >> TABLE_SHIFT) & 3) == 0; }
+LEAST_FORM BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16) { return TRUE; }
+LEAST_FORM BOOLEAN T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(U16) { return TRUE; }
+
+LEAST_FORM S32 T_NAV_TWR_s32GetIndexOfLastRouteStartingAt(U16 u16Index)
+{
+  if (u16Index == NAV_NO_WAYPOINT) return -1;
+  S32 best = -1;
+  U32 newest = 0;
+  for (U32 i = 0; i < NAV_MAX_ROUTES; i++) {
+    const ROUTE* r = T_NAV_pGetRoute(i);
+    if (!r || r->nCount == 0 || r->bHide || r->anWaypoint[0] != u16Index) continue;
+    if (best < 0 || r->u32DateTime > newest) best = (S32)i, newest = r->u32DateTime;
+  }
+  return best;
+}
+
+LEAST_FORM BOOLEAN T_NAV_TWR_bGetNameOfLastRouteStartingAt(U16 u16Index, char* pName)
+{
+  const S32 n = T_NAV_TWR_s32GetIndexOfLastRouteStartingAt(u16Index);
+  if (n < 0) return FALSE;
+  const ROUTE* r = T_NAV_pGetRoute((U32)n);
+  memcpy(pName, r->sName, sizeof r->sName);
+  pName[sizeof r->sName] = 0;
+  return TRUE;
+}
+
+LEAST_FORM BOOLEAN T_NAV_bGetTrailixVisibility(U32 u32Index)
+{
+  const TRAILIX* t = T_NAV_pGetTrailix(u32Index);
+  return t && t->tHeader.u32Visible;
+}
+
+// ---- Navigation screens ----
+LEAST_FORM void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pBitmap, COLOR color, POINT* pAnchor, const FONT_DEF* pFont,
+                                                 const char* pName)
+{
+  POINT at = *pAnchor;
+  G_STRING_vPut(pBitmap, color, &at, pFont, pName);
+}
+LEAST_FORM U32 T_NAV_EDIT_u32GetWidthWaypointName(const FONT_DEF* pFont, const char* pName)
+{
+  return G_STRING_u32GetWidth(pFont, pName);
+}
+
+// ---- Autopilot ----
+LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsCorvioConnectedBefore(void) { return T_NAV_pAnswers()->bAutopilotSeen; }
+LEAST_FORM void T_CORVIO_vGetTrailixEndPt(POINT* pPt) { *pPt = T_NAV_pAnswers()->ptTrailixEnd; }
+
+// ---- Other overlay items ----
+LEAST_FORM void T_NAV_vRenderSocialFrames(NAV_VIEW_INFO*, BOOLEAN) {}
+LEAST_FORM void T_NAV_vRenderAIS(void*, NAV_VIEW_INFO*, BOOLEAN) {}
+LEAST_FORM void T_NAV_vRenderDPLColorBar(NAV_VIEW_INFO*, S32) {}
+
+// The current route's waypoints in order, the target at 'INIP'; the stored route by 'CCRT'.
+LEAST_FORM void T_NAV_vGetRouteDrawing(NAV_ROUTE_DRAWING* pDrawing)
+{
+  if (T_NAV_pAnswers()->bRouteDrawingSet) {
+    *pDrawing = T_NAV_pAnswers()->routeDrawing;
+    return;
+  }
+  const ROUTE& r = g_NAV_CurrentRoute;
+  const S32 count = r.nCount < NAV_ROUTE_POINTS ? (S32)r.nCount : (S32)NAV_ROUTE_POINTS;
+  S32 used = 0;
+  for (S32 i = 0; i < count; i++) {
+    const WAYPOINT* w = T_NAV_pGetWaypoint(r.anWaypoint[i]);
+    s_aRoutePoints[used++] = w ? w->pt : POINT{};
+  }
+  U32 target = 0;
+  S32 stored = -1;
+  H_DATABASE_bFetchU32(s_id("INIP"), &target, nullptr, nullptr);
+  H_DATABASE_bFetchS32(s_id("CCRT"), &stored, nullptr, nullptr);
+  *pDrawing = NAV_ROUTE_DRAWING{s_aRoutePoints, used, target < (U32)used ? (S32)target : used - 1, FALSE,
+                                stored >= 0 ? T_NAV_pGetRoute((U32)stored) : nullptr};
+}

@@ -1,0 +1,71 @@
+// How one pane maps Mercator metres to its pixels for one frame: the view record every chart,
+// radar, 360-degree and perspective overlay draws through, and the conversions they share.
+#pragma once
+
+#include "g_bmp.h"
+#include "gr_nbr.h"  // the vendor drawing and rotation contexts
+#include "l_types.h"
+#include "u_nav.h"
+
+typedef struct tag_NAV_VIEW_INFO {
+  BITMAP* pBitmap;          // its clip rectangle set to the pane
+  GR_CONTEXT GrContext;     // the vendor context over the same pixels; overlay lines go through it
+  POINT ptBoatMM;           // the vessel
+  float fBoatHeading;       // the vessel's course, degrees
+  POINT ptCenterMM;         // the chart metres at CenterOffset: the cursor, or the vessel
+  POINT CenterOffset;       // pixel of ptCenterMM
+  POINT ptOffsetCenterMM;   // ptCenterMM moved by the user's map offset
+  POINT ptCenterRel;        // pixel of the chart image placed at CenterOffset
+  float fHeading;           // heading of the view: the cursor's while it is active
+  S32 nChartRotation;       // whole degrees, 0 = north up
+  GP_ROTCONTEXT RotContext; // the same rotation
+  S32 nWindowWidth;
+  S32 nWindowHeight;
+  S32 nChartScale;          // level 8 to 25: 2^(level - 12) metres per pixel
+  S32 nPixelsPerMMM;        // pixels per 2^20 metres
+  S32 nEyeOffsetMM;         // perspective: eye to the ground point under the centre
+  S32 nHorizonMM;           // perspective: distance to the horizon
+  POINT ptDataOrigin;       // 3-D: origin of the data set
+  S32 nNumTiles;            // 3-D: terrain tiles
+  S32 nClipBottom;          // perspective clip: nearest ground distance drawn
+  S32 nClipLeftBottom;
+  S32 nClipRightBottom;
+  S32 nClipLeftHorizon;
+  S32 nClipRightHorizon;
+  U32 u32VerticalExaggeration;  // 3-D: 1 = none
+  BOOLEAN bSummitRender;    // drawn by the 3-D renderer
+  BOOLEAN bCursorActive;    // the chart cursor is active in this pane
+  BOOLEAN bOldEyes;         // larger chart texts
+  float fPixelsPerMM;       // radar and 360-degree panes: pixels per metre
+} NAV_VIEW_INFO;
+
+enum { NAV_VIEW_LIMIT_PIXELS = 800 };
+static const S32 NAV_MM_CIRCUMFERENCE = 40076600, NAV_MM_HALF_CIRCUMFERENCE = 20038300;
+
+// An x difference brought into one half circumference either side.
+static inline S32 NAV_s32WrapX(S64 d)
+{
+  if (d > NAV_MM_HALF_CIRCUMFERENCE) d -= NAV_MM_CIRCUMFERENCE;
+  else if (d < -NAV_MM_HALF_CIRCUMFERENCE) d += NAV_MM_CIRCUMFERENCE;
+  return (S32)d;
+}
+// A position relative to the pane centre.
+static inline POINT NAV_ptRelative(const NAV_VIEW_INFO* pNVI, POINT p)
+{
+  return POINT{NAV_s32WrapX((S64)p.x - pNVI->ptCenterMM.x), (S32)((S64)p.y - pNVI->ptCenterMM.y)};
+}
+// The metres that 800 pixels cover: chart panes by nPixelsPerMMM, radar panes by fPixelsPerMM.
+S32 T_NAV_s32ClipLimitMM(const NAV_VIEW_INFO* pNVI, BOOLEAN bRadar);
+// Relative metres to a pixel of the pane, chart or radar form.
+void T_NAV_vToPixel(const NAV_VIEW_INFO* pNVI, POINT* pPoint, BOOLEAN bRadar);
+// Strictly inside +-limit on both axes.
+// Vendor chart library, least forms in t_nav_chart_nbr.cpp: the rotation context at angle 0
+// (sine 0, cosine 1024); at an angle brought into (-180, 180], kept in radians, sine and cosine
+// times 1024, truncated.
+void gr_ResetRotationContext(GP_ROTCONTEXT* pRot);
+void gr_SetRotationAngle(GP_ROTCONTEXT* pRot, double dDegrees);
+
+static inline BOOLEAN NAV_bInside(POINT p, S32 limit)
+{
+  return p.x > -limit && p.x < limit && p.y > -limit && p.y < limit;
+}

@@ -1,0 +1,116 @@
+// Test support for the chart overlay: a zeroed 800 x 480 pane (rows counted upward) with its view
+// record, a fresh settings database and store, the stand-ins' answers back to none, and a few
+// helpers that place waypoints, routes and tracks in chart metres about the pane centre.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "canvas.h"
+#include "g_color.h"
+#include "g_truetype.h"
+#include "golden.h"
+#include "gr_nbr.h"
+#include "nav_fixture.h"
+#include "t_nav_answers.h"
+#include "t_nav_lines.h"
+#include "t_nav_overlay.h"
+#include "t_nav_view.h"
+#include "t_startup.h"
+
+namespace overlay_test {
+
+using namespace nav_test;
+
+// A plan chart pane: north up unless turned, the centre at pixel (400, 240).
+struct Pane {
+  Canvas canvas{SCREEN_WIDTH, SCREEN_HEIGHT};
+  NAV_VIEW_INFO v{};
+  explicit Pane(S32 level, POINT centre, S32 rotation = 0)
+  {
+    v.pBitmap = canvas.bmp;
+    gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)canvas.bmp->pBuffer);
+    gr_ResetRotationContext(&v.RotContext);
+    if (rotation) gr_SetRotationAngle(&v.RotContext, rotation);
+    v.nChartRotation = rotation;
+    v.ptBoatMM = v.ptCenterMM = v.ptOffsetCenterMM = centre;
+    v.CenterOffset = v.ptCenterRel = POINT{400, 240};
+    v.nWindowWidth = SCREEN_WIDTH, v.nWindowHeight = SCREEN_HEIGHT;
+    v.nChartScale = level;
+    v.nPixelsPerMMM = 1 << (32 - level);
+    v.u32VerticalExaggeration = 1;
+  }
+  POINT At(S32 eastMM, S32 northMM) const { return POINT{v.ptCenterMM.x + eastMM, v.ptCenterMM.y + northMM}; }
+  void Draw(BOOLEAN bCursorItems = TRUE) { T_NAV_vDrawChartOverlay(&v, bCursorItems, TRUE); }
+  // The pictures are drawn over water, as on a chart.
+  void Water() { G_BMP_vSet(canvas.bmp, 0x6D7F); }
+  std::set<std::pair<int, int>> Changed() const { return canvas.changed(0); }
+  int Count(COLOR c) const { return canvas.count(c); }
+};
+
+// Bounding box of a set of pixels: left, bottom, right, top.
+struct Box {
+  int l = 1 << 30, b = 1 << 30, r = -(1 << 30), t = -(1 << 30);
+  bool empty() const { return l > r; }
+};
+inline Box BoxOf(const std::set<std::pair<int, int>>& s)
+{
+  Box x;
+  for (auto [px, py] : s) x.l = std::min(x.l, px), x.r = std::max(x.r, px), x.b = std::min(x.b, py), x.t = std::max(x.t, py);
+  return x;
+}
+
+inline U16 Waypoint(POINT p, const char* name = "", U8 icon = 2, U8 status = 1)
+{
+  WAYPOINT w = {};
+  w.u8Status = status;
+  w.u8Icon = icon;
+  w.pt = p;
+  strncpy(w.sName, name, sizeof w.sName);
+  return T_NAV_nAddWaypoint(&w, FALSE);
+}
+
+inline ROUTE* StoredRoute(U32 slot, std::initializer_list<U16> points, const char* name, U32 date = 1)
+{
+  ROUTE* r = T_NAV_pGetRoute(slot);
+  *r = ROUTE{};
+  for (U16 p : points) r->anWaypoint[r->nCount++] = p;
+  strncpy(r->sName, name, sizeof r->sName);
+  r->u32DateTime = date;
+  return r;
+}
+
+class Overlay : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite()
+  {
+    lsvc_test::InitServiceLayer();
+    static const bool s_fonts = G_TRUETYPE_bInit();
+    ASSERT_TRUE(s_fonts);
+  }
+  void SetUp() override
+  {
+    EmptyDatabase();
+    U_CONVERT_vInitialiseConversionUtility();
+    COLOR_vResetTable();
+    T_NAV_vInitTracksWaypointsRoutes();
+    T_NAV_vResetAnswers();
+    g_NAV_CurrentRoute = ROUTE{};
+    U_NAV_vClearTrack(&g_NAV_CurrentTrack.tHeader);
+    g_NAV_u16MOBWaypoint.store(NAV_NO_MOB);
+    g_NAV_bInIceMode.store(false);
+    g_NAV_bRecalculate = FALSE;
+    g_NAV_eCurrentState.store(STATE_NORMAL_RUN);
+    g_NAV_tMoveCopyTrlx = TRAILIX{};
+    g_NAV_tNavTrlxData = NAV_TRAILIX_FOLLOW{nullptr, FALSE, NAV_NO_WAYPOINT, 0, 0};
+    g_NAV_CurrentFTCType = 0;
+    g_NAV_bFTCNavOn = FALSE;
+  }
+};
+
+}  // namespace overlay_test

@@ -1,0 +1,109 @@
+// Alarm limits: the drift circle, the arrival circle by who navigates, the corridor after a
+// restart of the leg, and what a man overboard hides.
+#include "gr_nbr.h"
+#include "overlay_fixture.h"
+#include "t_nav_alarm_draw.h"
+
+using namespace overlay_test;
+
+namespace {
+
+const POINT kCentre{-9000000, 5600000};
+
+class NavAlarmLimits : public Overlay {
+ protected:
+  void SetUp() override
+  {
+    Overlay::SetUp();
+    Pane probe(12, kCentre);
+    from = Waypoint(probe.At(-200, 0));
+    mid = Waypoint(probe.At(0, 0));
+    to = Waypoint(probe.At(200, 0));
+    g_NAV_CurrentRoute = ROUTE{};
+    for (U16 w : {from, mid, to}) g_NAV_CurrentRoute.anWaypoint[g_NAV_CurrentRoute.nCount++] = w;
+    SetU32("INIP", 1);
+    SetFloat("TRLX", 90);
+    SetFloat("SNAO", 40);
+    SetFloat("SNAA", 20);
+    SetFloat("SIOC", 40);
+    SetFloat("SIAA", 20);
+    SetS32("IDLT", kCentre.y - 150);
+    SetS32("IDLN", kCentre.x - 300);
+  }
+  static int Limits(Pane& pane)
+  {
+    T_NAV_vRenderAlarmLimits(&pane.v, FALSE);
+    return pane.Count(gr_ColorOf(20));
+  }
+  U16 from = 0, mid = 0, to = 0;
+};
+
+TEST_F(NavAlarmLimits, NoDriftCircleAtZero)
+{
+  SetFloat("CNDA", 0);
+  Pane off(12, kCentre);
+  Limits(off);
+  EXPECT_EQ(0, off.canvas.at(100 + 28, 90));
+  SetFloat("CNDA", 20);
+  Pane on(12, kCentre);
+  Limits(on);
+  bool any = false;
+  for (int dx = 24; dx <= 32; dx++)
+    for (int dy = -2; dy <= 2; dy++) any = any || on.canvas.at(100 + dx, 90 + dy) != 0;
+  EXPECT_TRUE(any);
+}
+
+TEST_F(NavAlarmLimits, AManOverboardHidesTheArrivalCircleAndCorridorNotTheDriftCircle)
+{
+  SetFloat("CNDA", 20);
+  Pane all(12, kCentre);
+  const int everything = Limits(all);
+  g_NAV_u16MOBWaypoint.store(5);
+  Pane mob(12, kCentre);
+  const int drift = Limits(mob);
+  EXPECT_GT(drift, 0);
+  EXPECT_LT(drift, everything);
+  // At 45 degrees north a metre is 1.4 pixels: nothing of the arrival circle (28 pixels about
+  // the centre) nor of the corridor (56 either side of the leg) is left.
+  for (int x = 200; x <= 440; x += 2) {
+    EXPECT_EQ(0, mob.canvas.at(x, 240 + 28)) << x;
+    EXPECT_EQ(0, mob.canvas.at(x, 240 + 56)) << x;
+  }
+}
+
+TEST_F(NavAlarmLimits, TheAutopilotOnARouteShowsOnlyTheLastLegsArrivalInItsColour)
+{
+  SetBool("IPNO", true);
+  SetU32("IPMD", 0);
+  Pane middle(12, kCentre);
+  EXPECT_EQ(0, Limits(middle));
+  EXPECT_EQ(0, middle.Count(COLOR_vGetCorvioColorDef(16)));
+  SetU32("INIP", 2);
+  Pane last(12, kCentre);
+  Limits(last);
+  EXPECT_GT(last.Count(COLOR_vGetCorvioColorDef(16)), 0);
+  EXPECT_EQ(0, last.Count(gr_ColorOf(20)));  // no corridor while the autopilot navigates
+}
+
+TEST_F(NavAlarmLimits, AfterARestartTheCorridorStartsAtThePositionThen)
+{
+  SetFloat("SNAA", 0);
+  Pane before(12, kCentre);
+  Limits(before);
+  // The cap behind the origin lies west of waypoint 'from' (200 m west of the centre).
+  auto west = [](const Pane& p) {
+    for (int x = 0; x < 200 - 20; x++)
+      for (int y = 150; y < 330; y++)
+        if (p.canvas.at(x, y)) return true;
+    return false;
+  };
+  EXPECT_TRUE(west(before));
+  g_NAV_bRecalculate = TRUE;
+  g_NAV_ptRecalculateOrigin = POINT{kCentre.x - 20, kCentre.y};
+  Pane after(12, kCentre);
+  Limits(after);
+  EXPECT_FALSE(west(after));
+  EXPECT_GT(after.Count(gr_ColorOf(20)), 0);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// Waypoint proximity flags: their texts in each distance unit, the ten nearest of more
+// candidates, by the vessel or by the pane centre while the cursor is active.
+#include "overlay_fixture.h"
+#include "t_nav_wpt_draw.h"
+
+using namespace overlay_test;
+
+namespace {
+
+const POINT kCentre{-9000000, 5600000};
+
+class NavProximityFlags : public Overlay {};
+
+TEST_F(NavProximityFlags, TextsByDistanceUnit)
+{
+  const struct {
+    U32 unit;
+    float metres;
+    const char* text;
+  } cases[] = {{U_NAUT_MILES_FT, 264, "866ft"}, {U_NAUT_MILES_FT, 265, "0.14nm"}, {U_STAT_MILES, 304, "997ft"},
+               {U_STAT_MILES, 305, "0.19sm"},   {U_KM, 999, "999m"},              {U_KM, 1500, "1.50km"},
+               {U_NAUT_MILES_M, 50, " 50m"},    {U_NAUT_MILES_M, 1852, "1.00nm"}, {U_MPH, 10, "0.01km"}};
+  for (const auto& c : cases) {
+    SetU32("SUDS", c.unit);
+    char t[32];
+    T_NAV_vProximityFlagText(c.metres, t, sizeof t);
+    EXPECT_STREQ(c.text, t) << c.unit << " " << c.metres;
+  }
+}
+
+TEST_F(NavProximityFlags, TheTenNearestTheNearestLast)
+{
+  SetBool("SNWP", true);
+  SetFloat("ISPD", 0);
+  U16 index[12];
+  Pane probe(12, kCentre);
+  // Waypoint k lies 20 (k + 1) metres east of the pane centre; the vessel 300 m east of it.
+  for (int k = 0; k < 12; k++) index[k] = Waypoint(probe.At(20 * (k + 1), 10 * (k % 3)));
+  for (bool cursor : {false, true}) {
+    Pane pane(12, kCentre);
+    pane.v.ptBoatMM = pane.At(300, 0);
+    SetBool("ICAC", cursor);
+    pane.Draw();
+    U16 drawn[NAV_PROXIMITY_FLAGS];
+    ASSERT_EQ(10u, T_NAV_u32DrawnProximityFlags(drawn));
+    // Nearest to the centre: waypoint 0 last; nearest to the vessel (300 m east): waypoint 11.
+    EXPECT_EQ(cursor ? index[0] : index[11], drawn[9]) << cursor;
+    EXPECT_EQ(cursor ? index[9] : index[2], drawn[0]) << cursor;
+  }
+  // Too fast for flags.
+  SetFloat("ISPD", 16);
+  Pane pane(12, kCentre);
+  pane.Draw();
+  U16 drawn[NAV_PROXIMITY_FLAGS];
+  EXPECT_EQ(0u, T_NAV_u32DrawnProximityFlags(drawn));
+}
+
+}  // namespace
