@@ -83,7 +83,6 @@ static void s_run(const char* entry)
 #define PLACEHOLDER_LOGGED(entry) \
   void entry(void) { s_logStart(__LINE__, #entry); }
 
-STANDIN(T_CHART_vMain)
 STANDIN(T_BTNC_vMain)
 STANDIN(T_PCC_vMain)
 STANDIN(T_ACC_vMain)
