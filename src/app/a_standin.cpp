@@ -19,7 +19,6 @@ struct StandIn {
 };
 
 static const StandIn s_standIns[] = {
-    {CHARTTASK, M_CHART, FCC("TCRT")},
     {BTNCTASK, M_BTNC, FCC("TBTM")},
     {PCCTASK, M_PCCOM, FCC("TPCC")},          {ACCTASK, M_ACCESSORY, FCC("TAUX")},
     {INLINETESTTASK, M_INLINETEST, FCC("TTST")},

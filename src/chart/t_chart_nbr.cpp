@@ -6,6 +6,10 @@
 
 LEAST_FORM BOOLEAN T_CHART_bBackgroundRender(S32, CHART_TYPE) { return FALSE; }
 LEAST_FORM BOOLEAN T_CHART_bCheckpointDetailed(void) { return FALSE; }
+LEAST_FORM U32 T_CHART_eChooseView(CHART_FILETYPE, S32, const POINT*, MAPCONTEXT2*, POINT*, S32, S32*, BOOLEAN*, BOOLEAN)
+{
+  return 0x8100;  // no chart to choose from
+}
 LEAST_FORM BOOLEAN T_CHART_bCrossSpeedRange(void) { return FALSE; }
 LEAST_FORM void T_CHART_vSetSatelliteLayer(U32, S32, BOOLEAN) {}
 

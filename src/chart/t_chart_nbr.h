@@ -14,6 +14,12 @@
 BOOLEAN T_CHART_bBackgroundRender(S32 s32Scale, CHART_TYPE eType);
 // The detailed pass's checkpoint (least form: no pass to pause).
 BOOLEAN T_CHART_bCheckpointDetailed(void);
+// Background render: picks the chart and map for a view and fills the map context
+// (CHART_RENDERED on success).
+typedef enum { CHART_FILETYPE_NV2 = 0 } CHART_FILETYPE;
+U32 T_CHART_eChooseView(CHART_FILETYPE eChartFileType, S32 nChartScale, const POINT* pptCenterMM, MAPCONTEXT2* pMapContext,
+                        POINT* pptCenterRel, S32 nAllowedOverzoomLevels, S32* pnSuitability, BOOLEAN* pbCovered,
+                        BOOLEAN bOldEyes);
 // View geometry: TRUE when the boat entered another auto-zoom speed range.
 BOOLEAN T_CHART_bCrossSpeedRange(void);
 void T_CHART_vSetSatelliteLayer(U32 u32BaseIndex, S32 s32OverlayIndex, BOOLEAN bRight);

@@ -19,4 +19,5 @@ typedef struct tag_NAV_VIEW_INFO {
   S32 nPixelsPerMMM;       // pixels per 2^20 chart metres
   float fPixelsPerMM;      // pixels per chart metre
   S32 nChartScale;         // chart scale index
+  BOOLEAN bOldEyes;        // the easy-view text setting
 } NAV_VIEW_INFO;

@@ -238,6 +238,22 @@ void T_CHART_vSetBorderPixels(S32 nLeft, S32 nRight, S32 nBottom, S32 nTop)
   L_MUTEX_Unlock(RES_CHART_IMAGES);
 }
 
+// ---- suitability
+
+BOOLEAN T_CHART_bIsChartImageSuitable(NAV_VIEW_INFO* pNVI, CHART_IMAGE* pChartImage, CHART_IMAGE* pExistingChartImage,
+                                      S32, S32 nSuitability, BOOLEAN bCoveredByView, BOOLEAN, BOOLEAN bCoveredByImage)
+{
+  const S32 nOverzoom = U_CHART_GENERIC_eGetChartSourceMode() == CSM_NORMAL ? 6 : 24;
+  MAPCONTEXT2* ctx = &pChartImage->MapContext;
+  const U32 e = T_CHART_eChooseView(CHART_FILETYPE_NV2, pNVI->nChartScale, &pNVI->ptOffsetCenterMM, ctx,
+                                    &pChartImage->ptCenterRel, nOverzoom, &nSuitability, &bCoveredByView, pNVI->bOldEyes);
+  if (e != CHART_RENDERED || ctx->sMapView.sRightTopInMM.y == ctx->sMapView.sLeftBottomInMM.y) return TRUE;
+  if (!pExistingChartImage) return FALSE;
+  if (!bCoveredByImage && bCoveredByView) return FALSE;
+  if (T_CHART_s32RotationDifference(pExistingChartImage->nChartRotation, pNVI->nChartRotation) > 5) return FALSE;
+  return pExistingChartImage->nSuitability >= nSuitability ? TRUE : FALSE;
+}
+
 // ---- scratch memory
 
 void* T_CHART_pvMalloc(U32 nBytes)

@@ -60,6 +60,12 @@ void T_CHART_vInvalidateChartImages(void);
 // The border band of the pane being drawn (the chart views set it from the pane's size).
 void T_CHART_vSetBorderPixels(S32 nLeft, S32 nRight, S32 nBottom, S32 nTop);
 
+// Whether a stored picture serves the pane well enough that no new one is rendered; the new
+// picture's map context is filled from the view chosen for the pane.
+BOOLEAN T_CHART_bIsChartImageSuitable(NAV_VIEW_INFO* pNVI, CHART_IMAGE* pChartImage, CHART_IMAGE* pExistingChartImage,
+                                      S32 nOverZoom, S32 nSuitability, BOOLEAN bCoveredByView, BOOLEAN bChartView,
+                                      BOOLEAN bCoveredByImage);
+
 // Scratch memory from the top of the pixel buffer; never given back one block at a time.
 // Fatal ("T_CHART_pvMalloc failed." and reset) when the buffer cannot hold it.
 void* T_CHART_pvMalloc(U32 nBytes);

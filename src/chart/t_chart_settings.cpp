@@ -10,39 +10,39 @@
 #include "t_messagebox.h"
 #include "u_convert.h"
 
-#define RGB565(r, g, b) (COLOR)((((r) & 0xF8) << 8) | (((g) & 0xFC) << 3) | ((b) >> 3))
-
-// Navigation colours (table entries 96 to 111) and cartography colours (148 to 195).
+// Navigation colours (table entries 96 to 111) and cartography colours (148 to 195): the
+// white-background sections are the table's initial ones; on the black background white and
+// black change places.
 static const COLOR acNavPaletteWhiteBackground[16] = {
-    RGB565(0, 0, 0),     RGB565(255, 255, 255), RGB565(220, 0, 0),   RGB565(0, 160, 0),
-    RGB565(0, 0, 220),   RGB565(230, 200, 0),   RGB565(200, 0, 200), RGB565(0, 180, 200),
-    RGB565(240, 120, 0), RGB565(128, 128, 128), RGB565(64, 64, 64),  RGB565(192, 192, 192),
-    RGB565(120, 60, 0),  RGB565(0, 90, 0),      RGB565(0, 0, 110),   RGB565(255, 160, 160)};
+    0xFFFF, 0x4410, 0x0000, 0x4208, 0xFFFF, 0x0000, 0x4208, 0x0000,
+    0x0000, 0x4208, 0x2600, 0x0008, 0x0000, 0x0000, 0x0000, 0x0000,
+};
 static const COLOR acNavPaletteBlackBackground[16] = {
-    RGB565(255, 255, 255), RGB565(0, 0, 0),     RGB565(255, 60, 60),  RGB565(60, 230, 60),
-    RGB565(90, 130, 255),  RGB565(255, 230, 0), RGB565(255, 80, 255), RGB565(0, 230, 255),
-    RGB565(255, 150, 40),  RGB565(150, 150, 150), RGB565(200, 200, 200), RGB565(80, 80, 80),
-    RGB565(200, 130, 60),  RGB565(100, 200, 100), RGB565(120, 120, 255), RGB565(255, 190, 190)};
-
-// Land, shore, twelve water depths from shallow to deep, then symbol and text shades.
-static void s_cartography(COLOR* pOut, bool bBlack)
-{
-  for (int i = 0; i < 48; i++) {
-    const int t = i * 255 / 47;
-    const int r = bBlack ? t / 4 : 255 - t / 2, g = bBlack ? t / 3 : 255 - t / 3, b = bBlack ? 40 + t / 2 : 255 - t / 6;
-    pOut[i] = RGB565(r, g, b);
-  }
-  pOut[0] = bBlack ? RGB565(60, 50, 30) : RGB565(250, 235, 180);
-  pOut[1] = bBlack ? RGB565(90, 80, 50) : RGB565(220, 200, 140);
-}
+    0x0000, 0x4410, 0xFFFF, 0x4208, 0x0000, 0xFFFF, 0x4208, 0xFFFF,
+    0xFFFF, 0x4208, 0x2600, 0x0008, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+};
+static const COLOR acCartographyPaletteWhiteBackground[48] = {
+    0x0000, 0x8000, 0xA710, 0xE710, 0x0008, 0x8008, 0x6718, 0x8410,
+    0x4208, 0xF800, 0x07E0, 0xFFE0, 0x001F, 0xA210, 0xA718, 0xFFFF,
+    0x2308, 0x2308, 0x2308, 0xC400, 0x8100, 0xA500, 0x8000, 0x8410,
+    0x0000, 0xFFFF, 0xE710, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
+    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
+    0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
+};
+static const COLOR acCartographyPaletteBlackBackground[48] = {
+    0xFFFF, 0x8000, 0xA710, 0xE710, 0x0008, 0x8008, 0x6718, 0x8410,
+    0x4208, 0xF800, 0x07E0, 0xFFE0, 0x001F, 0xA210, 0xA718, 0x0000,
+    0x2308, 0x2308, 0x2308, 0xC400, 0x8100, 0xA500, 0x8000, 0x8410,
+    0xFFFF, 0x0000, 0xE710, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+};
 
 void T_CHART_vLoadPalette(U32 u32Palette)
 {
   const bool bBlack = u32Palette == 3;
-  COLOR acCartography[48];
-  s_cartography(acCartography, bBlack);
   COLOR_vSetColorTableSection(96, 16, bBlack ? acNavPaletteBlackBackground : acNavPaletteWhiteBackground);
-  COLOR_vSetColorTableSection(148, 48, acCartography);
+  COLOR_vSetColorTableSection(148, 48, bBlack ? acCartographyPaletteBlackBackground : acCartographyPaletteWhiteBackground);
 }
 
 // ---- defaults

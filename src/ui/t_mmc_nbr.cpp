@@ -501,14 +501,14 @@ static void s_loadBitmap(MSG_LOAD_BITMAP* m)
   H_MEMORY_vFree(m->pFileName);
 }
 
-// The demonstration picture's placeholder: a frame and a cross of the text colour over the chart
+// The demonstration picture's placeholder: a frame and a cross of the navigation black over the chart
 // background, so that a shop unit shows a filled chart window.
 static void s_loadTarnvaleImage(const MSG_LOAD_TARNVALE_IMAGE* m)
 {
   BITMAP* b = m->pBitmap;
   if (!b || !b->pBuffer || b->pixels_wide <= 0 || b->pixels_high <= 0) return;
   G_BMP_vSet(b, gCOLOR_pcolColorTable[100]);
-  const COLOR ink = gCOLOR_pcolColorTable[35];
+  const COLOR ink = gCOLOR_pcolColorTable[98];  // the navigation black, white on the black palette
   U16* px = (U16*)b->pBuffer;
   const S32 w = b->pixels_wide, h = b->pixels_high, stride = (S32)b->__u32PixelWidthOfBuffer;
   for (S32 x = 0; x < w; x++) px[x] = px[(h - 1) * stride + x] = px[(h / 2) * stride + x] = ink;

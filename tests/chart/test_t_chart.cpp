@@ -198,15 +198,18 @@ TEST_F(ChartItems, PaletteThreeLoadsTheBlackBackgroundSections)
 {
   SetU32("SPAL", 0);
   Handle();
-  const COLOR white96 = gCOLOR_pcolColorTable[96];
+  const COLOR white96 = gCOLOR_pcolColorTable[96], white148 = gCOLOR_pcolColorTable[148];
+  EXPECT_EQ(white96, 0xFFFF);
   SetU32("SPAL", 3);
   Handle();
-  EXPECT_NE(gCOLOR_pcolColorTable[96], white96);
-  EXPECT_EQ(gCOLOR_pcolColorTable[96], 0xFFFF) << "the first navigation colour is white on black";
+  EXPECT_EQ(gCOLOR_pcolColorTable[96], 0x0000) << "white and black change places";
+  EXPECT_EQ(gCOLOR_pcolColorTable[148], 0xFFFF);
+  EXPECT_EQ(gCOLOR_pcolColorTable[166], 0x2308) << "other colours stay";
   EXPECT_TRUE(SavedBitmapsInvalidated());
   SetU32("SPAL", 1);
   Handle();
   EXPECT_EQ(gCOLOR_pcolColorTable[96], white96);
+  EXPECT_EQ(gCOLOR_pcolColorTable[148], white148);
 }
 
 TEST_F(ChartItems, AutoZoomSwitchingClearsTheManualZoomItems)
@@ -291,6 +294,33 @@ TEST_F(ChartItems, LayerIndicesPastTheRecordsFallBack)
   SetS32("CLMO", -1);
   Handle();
   EXPECT_EQ(U32Item("CLMB"), 0u) << "no records: the base goes back to 0";
+}
+
+}  // namespace
+
+namespace {
+
+// The real task in its thread: the start-up line, its mailbox published, then it waits on its
+// list and answers mail. The task never ends, so this case runs in a process of its own.
+TEST(ChartTaskThread, LogsItsThreadAndWaits)
+{
+  lsvc_test::InitServiceLayer();
+  char tmpl[] = "/tmp/chart-task-XXXXXX";
+  HP_SetRootWithTree(mkdtemp(tmpl));
+  H_DATABASE_vInit();
+  U_CONVERT_vInitialiseConversionUtility();
+  L_MBOX_DefineSema(M_CHART, SEMA_MBOX_CHART);  // as Main binds it
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(0, lsvc_test::StartTask(CHARTTASK, T_CHART_vMain));
+  const bool published = test_support::Eventually([] { return U32Item("TCRT", 0) == (U32)M_CHART; });
+  const bool waiting = test_support::Eventually([] { return L_SEMA_GetWaitingTaskID(SEMA_MBOX_CHART) == CHARTTASK; });
+  SetU32("CALT", 100);
+  const bool handled = test_support::Eventually([] { return T_CHART_u8DepthoraAlpha(FALSE) == 0; });
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(published);
+  EXPECT_TRUE(waiting);
+  EXPECT_TRUE(handled);
+  EXPECT_NE(out.find("T_CHART_vMain: LWP ID "), std::string::npos);
 }
 
 }  // namespace
