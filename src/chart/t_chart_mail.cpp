@@ -135,10 +135,10 @@ static void s_recoverSlots(void)
   }
 }
 
-static bool s_baseInRange(void)
+static bool s_baseInRange(U32 u32Base)
 {
   const U32 n = U_CHART_GENERIC_u32LayerRecords();
-  return n > 0 && g_CHART.u32BaseLayerIndex < n;
+  return n > 0 && u32Base < n;
 }
 
 // The cache id packed into a 32-bit word, stored in place of a pointer (which would mean
@@ -188,7 +188,7 @@ static void s_baseLayer(U32 u32Index)
   g_CHART.u32BaseLayerIndex = u32Index;
   log_me("[%d]%s: base layer index %u, U_CHART_GENERIC_u32NumOfRecords() = %u", __LINE__, __func__, u32Index,
          U_CHART_GENERIC_u32LayerRecords());
-  if (s_baseInRange()) {
+  if (s_baseInRange(u32Index)) {
     if (!s_openBase()) return;
     if (T_PLOTVAULT_bIsManual(0)) {
       s_writeHandChoice("SCB1", "SCB2", "SCB3", (S32)u32Index, g_CHART.pBaseCacheID);
@@ -214,10 +214,10 @@ typedef struct {
 
 static void s_overlayNone(const OVERLAY_PANE* p)
 {
-  if (!s_baseInRange()) {
+  if (!s_baseInRange(p->u32Base)) {
     T_CHART_vWriteU32("CLMB", 0);
     T_CHART_vWriteU32("CLGB", 0);
-  } else if (!U_CHART_GENERIC_vChartCardOpen_TarnvaleDualMMCPath((S32)g_CHART.u32BaseLayerIndex, MAP_X, MAP_Y)) {
+  } else if (!U_CHART_GENERIC_vChartCardOpen_TarnvaleDualMMCPath((S32)p->u32Base, MAP_X, MAP_Y)) {
     s_recoverSlots();
     return;
   }

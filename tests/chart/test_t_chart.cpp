@@ -324,3 +324,25 @@ TEST(ChartTaskThread, LogsItsThreadAndWaits)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartItems, ABaseLayerWithItsCardIsShownInBothPanes)
+{
+  HP_MakeDirsUnder(g_root, HP_Path("/mnt/mmc1/lake/tvalemap"));
+  g_layers.push_back({"/mnt/mmc1/nolake", "NOA", LK_TARNVALE});
+  g_layers.push_back({"/mnt/mmc1/lake", "QZB", LK_TARNVALE});
+  SetU32("CLMB", 1);
+  Handle();
+  EXPECT_EQ(Find("ClCreatePath"), "ClCreatePath(/mnt/mmc1/lake,786432)");
+  ASSERT_NE(g_CHART.pBaseCacheID, nullptr);
+  EXPECT_STREQ(g_CHART.pBaseCacheID, "QZB");
+  EXPECT_EQ(g_CHART.u32BaseLayerIndexR, 1u);
+  EXPECT_EQ(g_CHART.pBaseCacheIDR, g_CHART.pBaseCacheID);
+  SetU32("CLMB", 0);  // its card has no lake-map directory
+  Handle();
+  EXPECT_EQ(g_CHART.u32BaseLayerIndex, 0u);
+  EXPECT_EQ(g_CHART.u32BaseLayerIndexR, 1u) << "the failed layer is not handed to the right pane";
+}
+
+}  // namespace
