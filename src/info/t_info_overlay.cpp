@@ -14,6 +14,7 @@
 #include "t_info_nbr.h"
 #include "t_info_readout.h"
 #include "t_info_readout_nbr.h"
+#include "t_info_seam.h"
 #include "t_info_text.h"
 #include "t_info_util.h"
 #include "u_wstring.h"
@@ -49,7 +50,7 @@ U32 T_INFO_u32GetDataBoxOverlayColor(LAYER_ID eView, U32* pu32ColorOutline)
   U32 text = black, outline = white;
   if (T_INFO_bIsOneOf(eView, {43, 44, 45, 47, 49, 50, 51, 59, 60, 61, 62})) {
     U32 pal = 0;
-    const U32 source = U_CHART_GENERIC_eGetChartSourceMode();
+    const U32 source = T_INFO_SEAM_u32ChartSourceMode();
     if (H_DATABASE_bFetchU32(FCC("SPAL"), &pal, nullptr, nullptr) && pal != 1 && (source == 0 || source == 4))
       text = CHART_TEXT;
   } else if (s_darkPicture(eView)) {

@@ -1,5 +1,5 @@
 // Calls the cursor readout, waypoint bar and overlays make into the sonar history, navigation,
-// radar, autopilot and chart modules, in the least form they need until those
+// radar and autopilot modules, in the least form they need until those
 // modules are built; each then moves to its owner's module.
 #pragma once
 
@@ -16,7 +16,5 @@ S32 T_RADAR_vComputeLeftReadoutBoxWidth(void);
 // Autopilot: what it is doing as text, and the position-hold waypoint.
 void T_CORVIO_vGetActiveStr(char* pBuffer, U32 u32Size);
 U16 T_CORVIO_u16GetAnchorixIndex(void);
-// Charts: the active chart source (0 vendor charts, 1 lake maps, 4 the in-house engine).
-U32 U_CHART_GENERIC_eGetChartSourceMode(void);
 // Navigation screens: the AM/PM marker of a time text.
 void IBRF_vAddAmPm(char* pBuffer, U32 u32Size, int nHour);

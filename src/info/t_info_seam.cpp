@@ -67,3 +67,13 @@ void T_INFO_SEAM_vSpeedAlarmRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER
   const T_INFO_SONAR_CALLS* p = s_sonar();
   if (p && p->pfnSpeedAlarmRender) p->pfnSpeedAlarmRender(pBitmap, psWindowSpec);
 }
+
+static std::atomic<T_INFO_CHART_SOURCE_FN> s_pfnChartSource{nullptr};
+
+void T_INFO_SEAM_vSetChartSource(T_INFO_CHART_SOURCE_FN pfnSource) { s_pfnChartSource.store(pfnSource); }
+
+U32 T_INFO_SEAM_u32ChartSourceMode(void)
+{
+  T_INFO_CHART_SOURCE_FN pfn = s_pfnChartSource.load();
+  return pfn ? pfn() : 4;
+}

@@ -39,3 +39,10 @@ BOOLEAN T_INFO_SEAM_bIsProbrixDataEnabled(LAYER_ID eView);
 void T_INFO_SEAM_vUpdateToneState(BOOLEAN bToneOff);
 BOOLEAN T_INFO_SEAM_bSpeedAlarmHandleKeys(const MSG_KEY_CHANGE* pMsg);
 void T_INFO_SEAM_vSpeedAlarmRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+
+// The chart front end above: the engine that draws the charts (0 vendor charts, 1 lake maps,
+// 4 the in-house engine). Until the chart library installs its call the answer is 4, the
+// source the front end starts with.
+typedef U32 (*T_INFO_CHART_SOURCE_FN)(void);
+void T_INFO_SEAM_vSetChartSource(T_INFO_CHART_SOURCE_FN pfnSource);
+U32 T_INFO_SEAM_u32ChartSourceMode(void);

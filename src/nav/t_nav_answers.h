@@ -9,7 +9,6 @@
 enum { NAV_WAYPOINT_INDEXES = 0x4000 };
 
 typedef struct {
-  BOOLEAN bPOSMode;
   BOOLEAN b3DValid;
   NAV_VIEW_INFO view3D;
   tsDisplay display3D;

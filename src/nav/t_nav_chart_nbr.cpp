@@ -40,8 +40,6 @@ LEAST_FORM BOOLEAN T_CHART_bGPSNoFix(void)
   return fix == 0 || !s_readable("ILAT") || !s_readable("ILON") || !s_readable("IHDG");
 }
 
-LEAST_FORM BOOLEAN U_CHART_GENERIC_bIsPOSMode(void) { return T_NAV_pAnswers()->bPOSMode; }
-
 LEAST_FORM BOOLEAN T_CHART_3D_bGetCopyOfActiveNVIAndDisplay(NAV_VIEW_INFO* pNVI, tsDisplay* pDisplay)
 {
   const NAV_ANSWERS* a = T_NAV_pAnswers();

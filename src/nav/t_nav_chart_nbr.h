@@ -5,6 +5,7 @@
 
 #include "l_types.h"
 #include "t_nav_view.h"
+#include "u_chart_generic.h"  // the point-of-sale mode
 #include "u_view.h"
 
 // The 3-D renderer's display state, as far as the overlay needs it to project a point.
@@ -17,7 +18,6 @@ typedef struct {
 // Chart task.
 // TRUE when 'IPFI' is readable and 0, or one of 'ILAT', 'ILON', 'IHDG' is not readable.
 BOOLEAN T_CHART_bGPSNoFix(void);
-BOOLEAN U_CHART_GENERIC_bIsPOSMode(void);
 // Draws the plan chart pane: one water colour, the view record (north up, level 'SNCS', centred
 // on the vessel, or on the cursor while it is active), then the navigation overlay.
 void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* pWindow);

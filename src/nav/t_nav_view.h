@@ -2,42 +2,8 @@
 // radar, 360-degree and perspective overlay draws through, and the conversions they share.
 #pragma once
 
-#include "g_bmp.h"
-#include "gr_nbr.h"  // the vendor drawing and rotation contexts
 #include "l_types.h"
-#include "u_nav.h"
-
-typedef struct tag_NAV_VIEW_INFO {
-  BITMAP* pBitmap;          // its clip rectangle set to the pane
-  GR_CONTEXT GrContext;     // the vendor context over the same pixels; overlay lines go through it
-  POINT ptBoatMM;           // the vessel
-  float fBoatHeading;       // the vessel's course, degrees
-  POINT ptCenterMM;         // the chart metres at CenterOffset: the cursor, or the vessel
-  POINT CenterOffset;       // pixel of ptCenterMM
-  POINT ptOffsetCenterMM;   // ptCenterMM moved by the user's map offset
-  POINT ptCenterRel;        // pixel of the chart image placed at CenterOffset
-  float fHeading;           // heading of the view: the cursor's while it is active
-  S32 nChartRotation;       // whole degrees, 0 = north up
-  GP_ROTCONTEXT RotContext; // the same rotation
-  S32 nWindowWidth;
-  S32 nWindowHeight;
-  S32 nChartScale;          // level 8 to 25: 2^(level - 12) metres per pixel
-  S32 nPixelsPerMMM;        // pixels per 2^20 metres
-  S32 nEyeOffsetMM;         // perspective: eye to the ground point under the centre
-  S32 nHorizonMM;           // perspective: distance to the horizon
-  POINT ptDataOrigin;       // 3-D: origin of the data set
-  S32 nNumTiles;            // 3-D: terrain tiles
-  S32 nClipBottom;          // perspective clip: nearest ground distance drawn
-  S32 nClipLeftBottom;
-  S32 nClipRightBottom;
-  S32 nClipLeftHorizon;
-  S32 nClipRightHorizon;
-  U32 u32VerticalExaggeration;  // 3-D: 1 = none
-  BOOLEAN bSummitRender;    // drawn by the 3-D renderer
-  BOOLEAN bCursorActive;    // the chart cursor is active in this pane
-  BOOLEAN bOldEyes;         // larger chart texts
-  float fPixelsPerMM;       // radar and 360-degree panes: pixels per metre
-} NAV_VIEW_INFO;
+#include "t_chart_nvi.h"  // NAV_VIEW_INFO
 
 enum { NAV_VIEW_LIMIT_PIXELS = 800 };
 static const S32 NAV_MM_CIRCUMFERENCE = 40076600, NAV_MM_HALF_CIRCUMFERENCE = 20038300;

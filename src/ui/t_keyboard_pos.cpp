@@ -1,4 +1,5 @@
 #include "t_keyboard_pos.h"
+#include "t_screen_seam.h"
 
 #include <ctype.h>
 #include <errno.h>
@@ -20,7 +21,7 @@
 #include "l_timer.h"
 #include "l_utils.h"
 #include "model.h"
-#include "t_keyboard_pos_nbr.h"
+#include "t_view_review.h"
 #include "t_startup.h"
 #include "t_view.h"
 #include "u_dialog.h"
@@ -724,8 +725,8 @@ static TICKS s_runCommand(const char* line)
     case MORE_INFO: s_moreInfo(args); break;
     case END_MORE_INFO: s_endMoreInfo(); break;
     case SET_DB_ITEM: s_set(args); return SET_STEP_MS;
-    case TARNVALEON: U_CHART_GENERIC_vSetPOSMode(TRUE); break;
-    case TARNVALEOFF: U_CHART_GENERIC_vSetPOSMode(FALSE); break;
+    case TARNVALEON: T_SCREEN_SEAM_vChartPOSMode(TRUE); break;
+    case TARNVALEOFF: T_SCREEN_SEAM_vChartPOSMode(FALSE); break;
     case PHOTO: s_photo(args); break;
     case SPLASH: s_setView(STARTUP_SPLASH_VIEW_PRIORITY); break;
     case EXIT_MESSAGE_BOX: s_placeExitBox(); break;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dd_sd.h"
+#include "g_color.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"
@@ -500,6 +501,28 @@ static void s_loadBitmap(MSG_LOAD_BITMAP* m)
   H_MEMORY_vFree(m->pFileName);
 }
 
+// The demonstration picture's placeholder: a frame and a cross of the navigation black over the chart
+// background, so that a shop unit shows a filled chart window.
+static void s_loadTarnvaleImage(const MSG_LOAD_TARNVALE_IMAGE* m)
+{
+  BITMAP* b = m->pBitmap;
+  if (!b || !b->pBuffer || b->pixels_wide <= 0 || b->pixels_high <= 0) return;
+  G_BMP_vSet(b, gCOLOR_pcolColorTable[100]);
+  const COLOR ink = gCOLOR_pcolColorTable[98];  // the navigation black, white on the black palette
+  U16* px = (U16*)b->pBuffer;
+  const S32 w = b->pixels_wide, h = b->pixels_high, stride = (S32)b->__u32PixelWidthOfBuffer;
+  for (S32 x = 0; x < w; x++) px[x] = px[(h - 1) * stride + x] = px[(h / 2) * stride + x] = ink;
+  for (S32 y = 0; y < h; y++) px[y * stride] = px[y * stride + w - 1] = px[y * stride + w / 2] = ink;
+}
+
+LEAST_FORM BOOLEAN T_MMC_bRemountForMapUpdate(U32 u32Slot)
+{
+  char what[64];
+  snprintf(what, sizeof what, "T_MMC_bRemountForMapUpdate %u", u32Slot);
+  HP_Journal("journal", what);
+  return u32Slot < DD_SD_SLOTS ? TRUE : FALSE;
+}
+
 LEAST_FORM void T_MMC_vHandleMail(GENERIC_MESSAGE* g)
 {
   switch (g->Cmd) {
@@ -515,6 +538,7 @@ LEAST_FORM void T_MMC_vHandleMail(GENERIC_MESSAGE* g)
     case CMD_ID_LOAD_BMP: s_loadBitmap((MSG_LOAD_BITMAP*)g); L_SEMA_Signal(SEMA_VIEW_UPDATE); break;
     case CMD_ID_DELETE_IMAGE: T_MMC_vDelete(((MSG_DELETE_IMAGE*)g)->FileName); L_SEMA_Signal(SEMA_VIEW_UPDATE); break;
     case CMD_ID_SCREEN_DUMP: s_screenDump(((MSG_GET_SCREEN_DUMP*)g)->pBitmap); break;
+    case CMD_ID_LOAD_TARNVALE_IMAGE: s_loadTarnvaleImage((MSG_LOAD_TARNVALE_IMAGE*)g); L_SEMA_Signal(SEMA_VIEW_UPDATE); break;
     default: break;
   }
 }

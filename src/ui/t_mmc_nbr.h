@@ -135,6 +135,14 @@ void T_MMC_vLoadThumbnail(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot);
 void T_MMC_vLoadRecording(const char* pName, THUMBNAIL_HEADER_TYPE* pSlot);
 void T_MMC_vDelete(const char* pName);
 void T_MMC_vHandleMail(GENERIC_MESSAGE* pMail);
+// CMD_ID_LOAD_TARNVALE_IMAGE (the chart front end's point-of-sale picture): the bitmap filled
+// with the chart background colour (entry 100) and a placeholder picture built in.
+typedef struct {
+  GENERIC_MESSAGE header;
+  BITMAP* pBitmap;
+} MSG_LOAD_TARNVALE_IMAGE;
+// Mounts the card of the slot writable for the base-map update (least form: journaled only).
+BOOLEAN T_MMC_bRemountForMapUpdate(U32 u32Slot);
 
 // The cards of the two slots as the GPS diagnostics view shows them, answered from the host's
 // cards: the slot in use for a device index (0 or 1), the kind of card a slot holds, and the

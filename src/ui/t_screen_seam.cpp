@@ -2,6 +2,9 @@
 
 #include <atomic>
 
+#include "h_database.h"
+#include "t_startup.h"
+
 static std::atomic<SCREEN_ORIGIN_FN> s_pfnXOrigin{nullptr};
 static std::atomic<SCREEN_QUERY_FN> s_pfnTransducerConnected{nullptr};
 static std::atomic<SCREEN_ACTION_FN> s_pfnStartDevices{nullptr};
@@ -51,4 +54,21 @@ const ARRAY_OF_STRING_PTRS* T_SCREEN_SEAM_pasTransducerName(U32 u32Id)
 {
   SCREEN_NAME_FN pfn = s_pfnTransducerName.load();
   return pfn ? pfn(u32Id) : nullptr;
+}
+
+static std::atomic<SCREEN_POS_MODE_FN> s_pfnSetPOSMode{nullptr};
+
+void T_SCREEN_SEAM_vSetPOSMode(SCREEN_POS_MODE_FN pfnSetPOSMode) { s_pfnSetPOSMode.store(pfnSetPOSMode); }
+
+void T_SCREEN_SEAM_vChartPOSMode(BOOLEAN bPOSMode)
+{
+  SCREEN_POS_MODE_FN pfn = s_pfnSetPOSMode.load();
+  if (pfn) {
+    pfn(bPOSMode);
+    return;
+  }
+  U32 state = 0;
+  BOOLEAN bValid = FALSE;
+  const bool bShop = H_DATABASE_bFetchU32(FCC("CCST"), &state, &bValid, nullptr) && bValid && state == STATE_POINT_OF_SALE;
+  H_DATABASE_bUpdateEverythingBoolean(FCC("IPCG"), bShop ? bPOSMode : FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
 }

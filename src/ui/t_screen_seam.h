@@ -26,6 +26,12 @@ void T_SCREEN_SEAM_vStartSonarDevices(void);
 void T_SCREEN_SEAM_vSetSideImageView(SCREEN_QUERY_FN pfnInSideImageView);
 BOOLEAN T_SCREEN_SEAM_bInSideImageView(void);
 
+// Chart front end: the point-of-sale demonstration map mode ('IPCG'). Until the chart library
+// installs its call, 'IPCG' is written here: the value only in the shop state, else FALSE.
+typedef void (*SCREEN_POS_MODE_FN)(BOOLEAN bPOSMode);
+void T_SCREEN_SEAM_vSetPOSMode(SCREEN_POS_MODE_FN pfnSetPOSMode);
+void T_SCREEN_SEAM_vChartPOSMode(BOOLEAN bPOSMode);
+
 // Transducer catalogue: the name table of a transducer id, null for an id it does not know.
 void T_SCREEN_SEAM_vSetTransducerNames(SCREEN_NAME_FN pfnName);
 const ARRAY_OF_STRING_PTRS* T_SCREEN_SEAM_pasTransducerName(U32 u32Id);

@@ -78,12 +78,13 @@ TEST_F(NavChartOverlay, PointOfSaleModeShowsTheCurrentTrackButNoStoredOne)
   U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, kCentre.x + 200, kCentre.y + 100, 0, FALSE);
   SetU32("SNCP", TRACK_STYLE_THIN_LINE);
   SetU32("SNCC", 4);
-  T_NAV_pAnswers()->bPOSMode = TRUE;
+  SetU32("CCST", STATE_POINT_OF_SALE);  // the demonstration of a shop unit
+  SetBool("IPCG", true);
   pane.v.ptBoatMM = pane.At(0, 300);
   pane.Draw();
   EXPECT_NE(0, pane.canvas.at(400, 340));  // current track
   EXPECT_EQ(0, pane.canvas.at(400, 140));  // stored track
-  T_NAV_pAnswers()->bPOSMode = FALSE;
+  SetBool("IPCG", false);
   Pane normal(12, kCentre);
   normal.v.ptBoatMM = normal.At(0, 300);
   normal.Draw();

@@ -8,6 +8,7 @@
 
 #include "card_fixture.h"
 #include "g_bmp.h"
+#include "g_color.h"
 #include "hp_png.h"
 #include "t_mmc_nbr.h"
 
@@ -212,4 +213,23 @@ TEST(MmcSnapshot, ScreenDumpWritesPictureAndThumbnailThatLoadBack)
   }
   G_BUFFERS_vFreeFullScreenBitmap(back);
   G_BUFFERS_vFreeFullScreenBitmap(screen);
+}
+
+TEST(MmcDemonstration, TheChartPictureMailFillsTheWindow)
+{
+  FreshCards();
+  std::vector<U32> pixels(64 * 40 / 2, 0x12341234u);
+  BITMAP b = {};
+  G_BUFFERS_pCreateBitmap(64, 40, &b, pixels.data());
+  MSG_LOAD_TARNVALE_IMAGE m = {};
+  m.header.Cmd = CMD_ID_LOAD_TARNVALE_IMAGE;
+  m.pBitmap = &b;
+  T_MMC_vHandleMail(&m.header);
+  const U16* px = (const U16*)b.pBuffer;
+  EXPECT_EQ(px[5 * b.__u32PixelWidthOfBuffer + 5], gCOLOR_pcolColorTable[100]) << "the chart background";
+  EXPECT_EQ(px[0], gCOLOR_pcolColorTable[98]) << "the placeholder's frame";
+  EXPECT_EQ(px[20 * b.__u32PixelWidthOfBuffer + 32], gCOLOR_pcolColorTable[98]);
+  EXPECT_NE(gCOLOR_pcolColorTable[98], gCOLOR_pcolColorTable[100]);
+  m.pBitmap = nullptr;
+  T_MMC_vHandleMail(&m.header);  // no bitmap: nothing to fill
 }

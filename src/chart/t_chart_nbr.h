@@ -1,0 +1,46 @@
+// Calls of the chart task and the chart front end into parts not built yet: the background
+// render, view geometry, chart loading, layer settings, the chart-select picker and the
+// in-house engine's chart data (all of the chart library itself), and the waypoint declutter
+// of the store. Their least forms are weak, in t_chart_nbr.cpp; each goes when its owner
+// builds the real one.
+#pragma once
+
+#include "h_database.h"
+#include "l_mbox.h"
+#include "l_types.h"
+#include "t_chart_pool.h"
+
+// Background render of one pane at a chart scale index (least form: nothing rendered).
+BOOLEAN T_CHART_bBackgroundRender(S32 s32Scale, CHART_TYPE eType);
+// The detailed pass's checkpoint (least form: no pass to pause).
+BOOLEAN T_CHART_bCheckpointDetailed(void);
+// Background render: picks the chart and map for a view and fills the map context
+// (CHART_RENDERED on success).
+typedef enum { CHART_FILETYPE_NV2 = 0 } CHART_FILETYPE;
+U32 T_CHART_eChooseView(CHART_FILETYPE eChartFileType, S32 nChartScale, const POINT* pptCenterMM, MAPCONTEXT2* pMapContext,
+                        POINT* pptCenterRel, S32 nAllowedOverzoomLevels, S32* pnSuitability, BOOLEAN* pbCovered,
+                        BOOLEAN bOldEyes);
+// View geometry: TRUE when the boat entered another auto-zoom speed range.
+BOOLEAN T_CHART_bCrossSpeedRange(void);
+void T_CHART_vSetSatelliteLayer(U32 u32BaseIndex, S32 s32OverlayIndex, BOOLEAN bRight);
+// Chart metres to the relative pixels of a map context (least form: linear over its map view).
+void T_CHART_vConvertMMtoRelPixel(const MAPCONTEXT2* pContext, const POINT* pptMM, POINT* pptRel);
+// Chart loading.
+void T_CHART_vEstablishChartTypesInSlots(BOOLEAN bForce);
+void T_CHART_vReloadCharts(void);
+// Layer settings.
+void T_CHART_LAYER_vProcessLayerChange(FOURCHARID id, U8 u8Value);
+void T_CHART_LAYER_vRegisterForDatabaseItems(MBOX mbox);
+void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN bCustom);
+// Chart-select picker: whether choice 0 (base), 1 (overlay) or 2 (right overlay) was made by hand.
+BOOLEAN T_PLOTVAULT_bIsManual(U32 u32Choice);
+void T_PLOTVAULT_vResetManual(U32 u32Choice);
+// In-house engine chart data.
+U32 U_CHART_GENERIC_u32InitBrenmarLibrary(void);
+// Scans a directory for an in-house base map; TRUE with its part, version and software numbers.
+BOOLEAN U_CHART_GENERIC_bIsChartCardValid_BqChartBaseMapInPath(const char* pcPath, U32* pu32Part, U32* pu32Version,
+                                                                U32* pu32Software);
+S32 U_CHART_GENERIC_s32GetBrenmarBaseMapPartNumber(void);
+U32 U_CHART_GENERIC_u32InitUpdateMapdata(void);
+// Store: the waypoint declutter rescan of a pane's table (0 main, 1 left), under RES_NAV_DATA.
+void T_NAV_TWR_vDeclutterWaypointsScan(U32 u32Table);

@@ -1,0 +1,37 @@
+// The navigation task's calls for the chart code (see the header), and the chart front end's
+// calls installed in the readouts and the point-of-sale demonstration below it: a static
+// registration, so that every program linking the chart library has them before its first
+// task runs.
+#include "t_chart_seam.h"
+
+#include <atomic>
+
+#include "t_info_seam.h"
+#include "t_screen_seam.h"
+#include "u_chart_generic.h"
+
+static std::atomic<const T_CHART_NAV_CALLS*> s_pNav{nullptr};
+
+void T_CHART_SEAM_vSetNav(const T_CHART_NAV_CALLS* pCalls) { s_pNav.store(pCalls); }
+
+void T_CHART_SEAM_vRegisterChartDetailMenuItem(void)
+{
+  const T_CHART_NAV_CALLS* p = s_pNav.load();
+  if (p && p->pfnRegisterChartDetailMenuItem) p->pfnRegisterChartDetailMenuItem();
+}
+
+BOOLEAN T_CHART_SEAM_bIsChartPlusChartLeftView(void)
+{
+  const T_CHART_NAV_CALLS* p = s_pNav.load();
+  return p && p->pfnIsChartPlusChartLeftView ? p->pfnIsChartPlusChartLeftView() : FALSE;
+}
+
+static U32 s_u32ChartSource(void) { return (U32)U_CHART_GENERIC_eGetChartSourceMode(); }
+
+static void s_vInstall(void)
+{
+  T_INFO_SEAM_vSetChartSource(s_u32ChartSource);
+  T_SCREEN_SEAM_vSetPOSMode(U_CHART_GENERIC_vSetPOSMode);
+}
+
+[[maybe_unused]] static const bool s_bInstalled = (s_vInstall(), true);

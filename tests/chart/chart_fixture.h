@@ -1,0 +1,104 @@
+// Test support for the chart task and the chart front end: a fresh settings database, pool and
+// front end for each case, settings helpers, and mail of a mailbox as command numbers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "h_database.h"
+#include "h_memory.h"
+#include "hp_path.h"
+#include "lsvc_fixture.h"
+#include "t_chart.h"
+#include "t_chart_int.h"
+#include "t_chart_pool.h"
+#include "u_chart_generic.h"
+#include "u_convert.h"
+
+namespace chart_test {
+
+inline std::string g_root;
+
+inline FOURCHARID Id(const char* k) { return FOURCC(k[0], k[1], k[2], k[3]); }
+inline void SetU32(const char* k, U32 v) { H_DATABASE_bUpdateEverythingU32(Id(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
+inline void SetS32(const char* k, S32 v) { H_DATABASE_bUpdateEverythingS32(Id(k), v, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_STALE); }
+inline void SetFloat(const char* k, float v) { H_DATABASE_bUpdateEverythingFloat(Id(k), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
+inline void SetBool(const char* k, bool v)
+{
+  H_DATABASE_bUpdateEverythingBoolean(Id(k), v ? TRUE : FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+}
+inline bool Exists(const char* k) { return H_DATABASE_bFetch(Id(k), nullptr, nullptr, nullptr) == TRUE; }
+inline U32 U32Item(const char* k, U32 otherwise = 0xDEADBEEF)
+{
+  U32 u = otherwise;
+  H_DATABASE_bFetchU32(Id(k), &u, nullptr, nullptr);
+  return u;
+}
+inline S32 S32Item(const char* k) { return (S32)U32Item(k); }
+inline float FloatItem(const char* k)
+{
+  F32 f = NAN;
+  H_DATABASE_bFetchFloat(Id(k), &f, nullptr, nullptr);
+  return f;
+}
+
+inline std::vector<CMD_ID> Drain(MBOX m)
+{
+  std::vector<CMD_ID> out;
+  while (RTXCMSG* r = L_MBOX_Receive(m)) {
+    out.push_back(((GENERIC_MESSAGE*)r)->Cmd);
+    H_MEMORY_vDumpMail(r);
+  }
+  return out;
+}
+
+// A settings database without items: created once per process, emptied for each case.
+inline void EmptyDatabase()
+{
+  static bool s_created = false;
+  if (!s_created) H_DATABASE_vInit();
+  s_created = true;
+  std::vector<FOURCHARID> ids;
+  for (char c = 'A'; c <= 'Z'; c++) {
+    MULTI_FETCH_CONTROL_STRUCTURE ctrl = {};
+    ctrl.cMatch = c;
+    while (H_DATABASE_bFetchNextBeginningWith(&ctrl)) ids.push_back(ctrl.id);
+  }
+  for (FOURCHARID id : ids) H_DATABASE_vDeleteEntry(id);
+}
+
+class ChartTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite()
+  {
+    lsvc_test::InitServiceLayer();
+    char tmpl[] = "/tmp/chart-test-XXXXXX";
+    g_root = mkdtemp(tmpl);
+    HP_SetRootWithTree(g_root.c_str());
+  }
+  void SetUp() override
+  {
+    EmptyDatabase();
+    U_CONVERT_vInitialiseConversionUtility();
+    U_CHART_GENERIC_vSetEnginesForTest(nullptr, nullptr, nullptr);
+    U_CHART_GENERIC_vResetForTest();
+    T_CHART_vResetForTest();
+    T_CHART_vInitPool();
+    T_CHART_vSetBorderPixels(0, 0, 0, 0);
+    Drain(M_CHART);
+  }
+  void TearDown() override
+  {
+    Drain(M_CHART);
+    U_CHART_GENERIC_vSetEnginesForTest(nullptr, nullptr, nullptr);
+    U_CHART_GENERIC_vResetForTest();
+    T_CHART_vResetForTest();
+  }
+};
+
+}  // namespace chart_test
