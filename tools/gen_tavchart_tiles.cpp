@@ -139,17 +139,25 @@ bool middle(int x, int, int level) { return level < 2 || (x >= (1 << (level - 2)
 
 std::vector<std::pair<std::string, Chart>> ChartSet()
 {
+  Layer layer;
+  layer.nameIndex = 1;
   TiledOptions basemap;
+  basemap.layers = {layer};
+  basemap.layerTexts = {"ID_DEPTHS", "Depths"};
   basemap.basemap = true;
   basemap.depth = 2;
   TiledOptions west;
   west.depth = 4;
   west.covers = westHalf;
   west.engineeringRev = "rev W";
+  west.layers = basemap.layers;
+  west.layerTexts = basemap.layerTexts;
   TiledOptions centre;
   centre.depth = 4;
   centre.covers = middle;
   centre.engineeringRev = "rev C";
+  centre.layers = basemap.layers;
+  centre.layerTexts = basemap.layerTexts;
   Chart damaged = TiledChart(west);
   damaged.mutations.truncateAt = 300;  // the header whole, the dictionary cut
   return {{"basemap.tav", TiledChart(basemap)},

@@ -181,14 +181,14 @@ TavQFilePtr TavFileSourceFile::getBlockQFilePtr(Int64 offset)
   return file;
 }
 
-TavQFilePtr TavFileSourceFile::createSegmentFile(Int64 offset) const
+TavQFilePtr TavFileSourceFile::createSegmentFile(Int64 offset, QIODevice::OpenMode extraMode) const
 {
   if (offset <= 0) return {};
   const TavSegment segment(offset, segmentSize());
   const QFileInfo info(segment.FileName(m_fileName));
   if (!info.isFile() || info.size() < segment.Position()) return {};
   TavQFilePtr file(new QFile(info.filePath()));
-  if (!file->open(QIODevice::ReadOnly) || !file->seek(segment.Position())) return {};
+  if (!file->open(QIODevice::ReadOnly | extraMode) || !file->seek(segment.Position())) return {};
   return file;
 }
 
@@ -266,7 +266,8 @@ TavQuadTreePtr TavFileSourceFile::GetQuadTree(QWeakPointer<TavLib::TavFile> file
       continue;
     }
     const Int64 payload = at + header.HeaderSize();
-    const TavQFilePtr handle = createSegmentFile(payload);
+    // nodes are a few dozen bytes at scattered positions: unbuffered, each read reads only them
+    const TavQFilePtr handle = createSegmentFile(payload, QIODevice::Unbuffered);
     if (handle.isNull()) return {};
     const Int64 dataSize = Int64(header.DataSize());
     if (!header.Encrypted()) return TavQuadTreePtr(new TavQuadTree(file, handle, dataSize));

@@ -115,7 +115,7 @@ class TavFileSourceFile : public TavFileSource {
   TavQFilePtr seek(Int64 offset);
   TavQFilePtr readHeaderAt(TavBlockHeaderStruct& header, Int64 offset);
   TavQFilePtr getBlockQFilePtr(Int64 offset);
-  TavQFilePtr createSegmentFile(Int64 offset) const;
+  TavQFilePtr createSegmentFile(Int64 offset, QIODevice::OpenMode extraMode = {}) const;
   BlockPlace getOffset(Int64 offset, TavBlockId id);
   TavQFilePtr findBlockHeader(TavBlockHeaderStruct& header, Int64 offset, TavBlockId id, Int64* found = nullptr);
   DecryptorPtr getBlockDecryptor(Int64 payloadOffset, bool cipherTextStealing, Int64 dataSize);

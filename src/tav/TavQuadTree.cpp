@@ -77,8 +77,8 @@ namespace {
 
 int quadrantOf(const TavTileId& wanted, int level)
 {
-  const int s = wanted.GetLevel() - level - 1;
-  return 2 * ((wanted.GetY() >> s) & 1) + ((wanted.GetX(true) >> s) & 1);
+  const int s = std::min(wanted.GetLevel() - level - 1, 63);  // beyond the int's bits: 0 or -1
+  return int(2 * ((Int64(wanted.GetY()) >> s) & 1) + ((Int64(wanted.GetX(true)) >> s) & 1));
 }
 
 TavTileId rootOf(const TavTileId& wanted)

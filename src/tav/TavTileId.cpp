@@ -10,6 +10,7 @@ namespace TavLib {
 int TavTileId::normalizedCoord(int coord, int level)
 {
   if (level < 0) return coord;  // the invalid id keeps its column
+  if (level >= 31) return coord;  // every int column already lies in such a level's range
   int size = 1 << level;
   if (coord < 0) return (size + coord % size) % size;
   return coord % size;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -67,7 +68,7 @@ class TavTileId {
   QString ToString() const;
 
  private:
-  double levelSize() const { return m_level < 0 ? 1.0 : static_cast<double>(1 << m_level); }
+  double levelSize() const { return m_level < 0 ? 1.0 : std::ldexp(1.0, m_level); }
 
   int m_x = 0;
   int m_y = 0;

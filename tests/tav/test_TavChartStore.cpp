@@ -55,7 +55,7 @@ TEST_F(ChartStoreTest, ScanListsChartFilesOfAnyCaseButNothingElse)
   const QString dir = Dir("charts");
   WriteChart(dir, "a.tav");
   WriteChart(dir, "b.TAV");
-  QFile(dir + "/c.txt").open(QIODevice::WriteOnly);
+  ASSERT_TRUE(QFile(dir + "/c.txt").open(QIODevice::WriteOnly));
   QDir(dir).mkpath("d.tav");
   WriteChart(dir + "/d.tav", "inner.tav");
   EXPECT_TRUE(store()->chartFilenames().empty());

@@ -73,7 +73,7 @@ TEST_F(ChartSetTest, ChartTilesHideTheBasemapsOfTheSameTileId)
   }
   EXPECT_EQ(distances.size(), 16) << "the same tile from two files enters once";
   EXPECT_EQ(set->TileSize(), 256);
-  EXPECT_EQ(set->GetTileLayerNames(), std::vector<QString>{}) << "the principal file has no layers";
+  EXPECT_EQ(set->GetTileLayerNames(), (std::vector<QString>{"Base Layer", "Depths"}));
 }
 
 TEST_F(ChartSetTest, SetMapOfABadPathChangesNothingAndSetBasemapRaises)

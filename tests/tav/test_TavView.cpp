@@ -30,15 +30,6 @@ bool inFrame(const TavPixelPointF& p, double margin)
 class FrameTileOfFile : public TavTest::FakeFrameTile {
  public:
   FrameTileOfFile(TavTileId id, QSharedPointer<TavFile> file) : FakeFrameTile(id, id, file) {}
-}; }
-  void setTile(TavTilePtr) override {}
-  bool sourceTileLoaded() override { return false; }
-  bool isLeaf() override { return true; }
-  void setAncestor(TavFrameTilePtr) override {}
-
- private:
-  TileIdPtr m_id;
-  QWeakPointer<TavFile> m_file;
 };
 
 QSharedPointer<TavFile> standInFile(int& storage)

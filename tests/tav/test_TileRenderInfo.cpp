@@ -12,16 +12,6 @@ namespace {
 class IdOnlyFrameTile : public TavTest::FakeFrameTile {
  public:
   IdOnlyFrameTile(TavTileId source, TavTileId frame) : FakeFrameTile(source, frame) {}
-}; }
-  float getDistanceSqr() override { return 0; }
-  TavTilePtr getTile() override { return {}; }
-  void setTile(TavTilePtr) override {}
-  bool sourceTileLoaded() override { return false; }
-  bool isLeaf() override { return true; }
-  void setAncestor(TavFrameTilePtr) override {}
-
- private:
-  TileIdPtr m_source, m_frame;
 };
 
 }  // namespace
