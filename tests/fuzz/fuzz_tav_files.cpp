@@ -8,6 +8,7 @@
 #include <cmath>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -91,9 +92,11 @@ void Layers(const TavFilePtr& file)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   static const bool quiet = (qInstallMessageHandler(Quiet), true);
+  static char name[] = "/tmp/fuzz-tav-files-XXXXXX";  // no destructor: still there at exit
   static const QString dir = [] {
-    char name[] = "/tmp/fuzz-tav-files-XXXXXX";
-    return QString::fromLocal8Bit(mkdtemp(name));
+    const QString made = QString::fromLocal8Bit(mkdtemp(name));
+    atexit([] { QDir(QString::fromLocal8Bit(name)).removeRecursively(); });
+    return made;
   }();
   (void)quiet;
   const QString path = dir + "/chart.tav";

@@ -3,6 +3,7 @@
 #include "TavChartInfo.h"
 #include "TavException.h"
 #include "TavFile.h"
+#include "TavTileIndexQuadTree.h"
 #include "tav_tiled_fixture.h"
 
 using namespace TavLib;
@@ -134,4 +135,18 @@ TEST_F(FileTest, EncryptedDictionaryOpensOnlyWithTheSuppliedKey)
   InstallKey(chart);
   EXPECT_EQ(TavFile::getChartInfo(path)->engineeringRev(), "rev A");
   EXPECT_FALSE(Open(chart, "again.tav")->GetDictionary().isNull());
+}
+
+TEST_F(FileTest, TileIndexChainGivesATileIndexTreeAtItsRootBlock)
+{
+  GenTavChart::TiledOptions options;
+  GenTavChart::Chart chart = GenTavChart::TiledChart(options);
+  chart.blocks[1].id = 4;  // the tree block becomes a tile index block
+  chart.blocks[1].payload = GenTavChart::Bytes(32, '\0');
+  const TavFilePtr file = Open(chart);
+  const auto tree = file->GetQuadTree().dynamicCast<TavTileIndexQuadTree>();
+  ASSERT_FALSE(tree.isNull());
+  EXPECT_EQ(tree->rootOffset(), chart.blocks[1].offset);
+  EXPECT_EQ(tree->file(), file.toWeakRef());
+  EXPECT_TRUE(file->GetFrameTiles(TavTileFilterPtr(new TestFilter(2)), 0).empty());
 }
