@@ -323,7 +323,8 @@ BENCHMARK(BM_100kAttributeDecodes)->Unit(benchmark::kMillisecond);
 // The view every chart-file benchmark draws: 800 x 480 at level 14 with 256-pixel tiles.
 TavView& LevelFourteenView()
 {
-  static TavView view(800, 480, WebMercator::MercatorMetersPerPixel(14, 256), 0.0, TavMMPointF{2.0e6, 5.0e6}, 256);
+  // just above the scale of 256-pixel tiles at level 14, so that the view's level is 14
+  static TavView view(800, 480, WebMercator::TileMMPerPixel(14, 256) * 0.999, 0.0, TavMMPointF{2.0e6, 5.0e6}, 256);
   return view;
 }
 
@@ -429,6 +430,7 @@ void BM_FrameTilesOfAViewAtLevel14(benchmark::State& state)
     ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     floor += PreadSeconds(fixture.path, needed, false);
   }
+  state.counters["level"] = view->MaxLevel();
   state.counters["tiles"] = double(tiles);
   state.counters["nodes"] = double(needed.size());
   state.counters["ratio"] = ours / floor;
