@@ -3,16 +3,21 @@
 // reads through a ciphertext-stealing stream. Counters: blocks, bytes decrypted, bytes inflated.
 // Dictionaries: lookups of entries not cached, plain and through a stream, and cached ones;
 // sized record reads from a block buffer. The file source: opening a chart (header and
-// "tav.ini"); attribute decodes of every kind from a feature's value stream.
+// "tav.ini"); attribute decodes of every kind from a feature's value stream. Chart files:
+// opening one (source, header, "tav.ini", dictionary, quad-tree root, tide readers) against an
+// open and pread of the same bytes; the frame tiles of one 800 x 480 view at level 14 from a tree
+// 16 levels deep against a pread of each node the walk needs; a store scan of 100 charts.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <functional>
 #include <random>
 
 #include "AesCtsDecryptor.h"
@@ -23,7 +28,12 @@
 #include "TavBlock.h"
 #include "TavTideStationReader.h"
 #include "gen_tavchart_tides.h"
+#include "TavChartStore.h"
+#include "TavFile.h"
 #include "TavFileSourceFile.h"
+#include "TavQuadTree.h"
+#include "TavView.h"
+#include "WebMercator.h"
 #include "gen_tavchart.h"
 
 namespace {
@@ -309,6 +319,142 @@ void BM_100kAttributeDecodes(benchmark::State& state)
   }
 }
 BENCHMARK(BM_100kAttributeDecodes)->Unit(benchmark::kMillisecond);
+
+// The view every chart-file benchmark draws: 800 x 480 at level 14 with 256-pixel tiles.
+TavView& LevelFourteenView()
+{
+  // just above the scale of 256-pixel tiles at level 14, so that the view's level is 14
+  static TavView view(800, 480, WebMercator::TileMMPerPixel(14, 256) * 0.999, 0.0, TavMMPointF{2.0e6, 5.0e6}, 256);
+  return view;
+}
+
+// The tree covers the tiles that meet a square of twice the view's size around its centre.
+bool NearTheView(int x, int y, int level)
+{
+  const QPointF c = LevelFourteenView().CenterRoot();
+  const double size = 1.0 / double(1 << level), half = 4.0e-4;
+  return x * size <= c.x() + half && (x + 1) * size >= c.x() - half && y * size <= c.y() + half &&
+         (y + 1) * size >= c.y() - half;
+}
+
+struct TiledFixture {
+  QTemporaryDir dir;
+  QString path;
+  std::vector<GenTavChart::QuadNode> nodes;
+  int64_t treePayload = 0;  // the tree's first byte in the file
+  int64_t dictionary = 0, tides = 0, moon = 0;
+
+  TiledFixture()
+  {
+    GenTavChart::TiledOptions options;
+    options.depth = 16;
+    options.covers = NearTheView;
+    GenTavChart::Chart chart = GenTavChart::TiledChart(options);
+    nodes = GenTavChart::QuadTreeGrid(16, {0}, NearTheView);
+    chart.blocks.push_back(GenTavChart::SourceChart().blocks[14]);  // a tide station block
+    chart.blocks.push_back(GenTavChart::SourceChart().blocks[15]);  // the moon phases
+    path = dir.filePath("tiled.tav");
+    std::string error;
+    if (!GenTavChart::Write(chart, path.toStdString(), "", error) || !GenTavChart::WriteTavIni(dir.path().toStdString(), error))
+      abort();
+    treePayload = chart.blocks[1].offset + chart.blocks[1].headerSize;
+    dictionary = chart.blocks[0].offset;
+    tides = chart.blocks[2].offset;
+    moon = chart.blocks[3].offset;
+  }
+};
+
+double PreadSeconds(const QString& path, const std::vector<std::pair<int64_t, int>>& reads, bool withIni)
+{
+  auto t0 = std::chrono::steady_clock::now();
+  const int fd = open(path.toLocal8Bit().constData(), O_RDONLY);
+  char buffer[4096];
+  for (const auto& [at, n] : reads) benchmark::DoNotOptimize(pread(fd, buffer, size_t(n), at));
+  close(fd);
+  if (withIni) {
+    const int ini = open((QFileInfo(path).path() + "/tav.ini").toLocal8Bit().constData(), O_RDONLY);
+    benchmark::DoNotOptimize(read(ini, buffer, sizeof buffer));
+    close(ini);
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Goal: under 2 ms, within 10 times the floor (open, then pread of the header, the dictionary
+// block's header and offset table, the tree's root node and the tide blocks' headers).
+void BM_OpenChartFile(benchmark::State& state)
+{
+  static const TiledFixture fixture;
+  double ours = 0, floor = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    const TavFilePtr file = TavFile::Create(TavFileSourceFile::Create(fixture.path));
+    benchmark::DoNotOptimize(file->GetQuadTree());
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    floor += PreadSeconds(fixture.path, {{0, 272},
+                                               {fixture.dictionary, 96},
+                                               {fixture.treePayload, 28},
+                                               {fixture.tides, 128},
+                                               {fixture.moon, 128}}, true);
+  }
+  state.counters["ratio"] = ours / floor;
+}
+BENCHMARK(BM_OpenChartFile)->Unit(benchmark::kMicrosecond);
+
+// Goal: under 0.5 ms, within 5 times a pread of every node the walk reads (the nodes of the
+// tiles the view includes, down to its level).
+void BM_FrameTilesOfAViewAtLevel14(benchmark::State& state)
+{
+  static const TiledFixture fixture;
+  const TavFilePtr file = TavFile::Create(TavFileSourceFile::Create(fixture.path));
+  const TavTileFilterPtr view(new TavView(LevelFourteenView()));
+  std::vector<int64_t> positions;
+  int64_t at = fixture.treePayload;
+  for (const GenTavChart::QuadNode& n : fixture.nodes) {
+    positions.push_back(at);
+    at += 20 + 8 * int64_t(n.keys.size());
+  }
+  std::vector<std::pair<int64_t, int>> needed;
+  std::function<void(size_t, TavTileId)> walk = [&](size_t i, TavTileId t) {
+    if (!view->Includes(t)) return;
+    needed.emplace_back(positions[i], 28);
+    if (t.GetLevel() >= view->MaxLevel()) return;
+    for (int q = 0; q < 4; ++q)
+      if (fixture.nodes[i].children[size_t(q)] >= 0) walk(size_t(fixture.nodes[i].children[size_t(q)]), t.Child(q));
+  };
+  walk(0, TavTileId::Root());
+  size_t tiles = 0;
+  double ours = 0, floor = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    tiles = file->GetFrameTiles(view, 0).size();
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    floor += PreadSeconds(fixture.path, needed, false);
+  }
+  state.counters["level"] = view->MaxLevel();
+  state.counters["tiles"] = double(tiles);
+  state.counters["nodes"] = double(needed.size());
+  state.counters["ratio"] = ours / floor;
+}
+BENCHMARK(BM_FrameTilesOfAViewAtLevel14)->Unit(benchmark::kMicrosecond);
+
+// Goal: under 300 ms for 100 charts.
+void BM_ScanOf100Charts(benchmark::State& state)
+{
+  QTemporaryDir dir;
+  GenTavChart::TiledOptions options;
+  GenTavChart::Chart chart = GenTavChart::TiledChart(options);
+  std::string error;
+  for (int i = 0; i < 100; ++i)
+    if (!GenTavChart::Write(chart, dir.filePath(QString("chart%1.tav").arg(i)).toStdString(), "", error)) abort();
+  const QSharedPointer<TavChartStore> store = TavChartStore::instance();
+  for (auto _ : state) {
+    store->clear();
+    store->addMountPoint(dir.path());
+  }
+  state.counters["charts"] = store->chartFileCount();
+  store->clear();
+}
+BENCHMARK(BM_ScanOf100Charts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

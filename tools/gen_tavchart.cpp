@@ -147,11 +147,11 @@ Bytes FileHeader(const Chart& c)
   PutLE(h, 64, c.minimumVersion, 8);
   PutLE(h, 80, c.tileSize, 8);
   for (size_t f = 0; f < std::size(CHAIN_FIELDS); ++f) PutLE(h, CHAIN_FIELDS[f], c.chainHeads[f], 8);
-  PutLE(h, 128, 3, 4);  // software version 3.1.7.2
-  PutLE(h, 132, 1, 4);
+  const Metadata& d = c.metadata;
+  PutLE(h, 128, uint32_t(d.softwareVersionMajor), 4);  // software version 3.1.7.2 unless told
+  PutLE(h, 132, uint32_t(d.softwareVersionMinor), 4);
   PutLE(h, 136, 7, 4);
   PutLE(h, 140, 2, 4);
-  const Metadata& d = c.metadata;
   PutLE(h, 144, d.buildNumberIndex, 4);
   PutLE(h, 148, d.engineeringRevIndex, 4);
   PutLE(h, 152, d.partNumberTextIndex, 4);

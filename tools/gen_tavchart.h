@@ -57,6 +57,8 @@ struct Metadata {
   uint32_t buildNumber = 12000;
   int64_t creationTime = 0;
   int64_t modificationTime = 0;
+  int32_t softwareVersionMajor = 3;
+  int32_t softwareVersionMinor = 1;
 };
 
 struct Chart {
@@ -169,5 +171,62 @@ Chart SourceChart();
 // The engine settings file "tav.ini" of a chart directory.
 Bytes TavIni();
 bool WriteTavIni(const std::string& directory, std::string& error);
+
+// Quad trees. A node is a 20-byte header (four child positions relative to the root node, the
+// key count) and 8-byte keys (layer id in bits 48..63, tile block offset in bits 0..47).
+struct QuadNode {
+  std::array<int, 4> children{-1, -1, -1, -1};          // indexes into the node list; -1: none
+  std::array<std::optional<int32_t>, 4> storedChildren;  // stored instead of the computed position
+  std::vector<std::pair<uint16_t, int64_t>> keys;        // layer id, tile block offset
+};
+// The payload of a quad-tree block; nodes[0] is the root.
+Bytes QuadTreePayload(const std::vector<QuadNode>& nodes);
+// The tile offset a grid tree gives a tile: level, row and column packed into 48 bits.
+int64_t GridTileOffset(int x, int y, int level, uint16_t layer);
+// A tree with a node for the root and for every tile down to `depth` that `covers` accepts
+// (a tile whose parent is refused is not visited), each with a key for every layer.
+using TileCover = bool (*)(int x, int y, int level);
+std::vector<QuadNode> QuadTreeGrid(int depth, const std::vector<uint16_t>& layers, TileCover covers = nullptr);
+
+// Layer blocks: records of a 60-byte layer header (its stored size first), each followed by
+// `coverage` when coverageSize is above 0.
+struct Layer {
+  uint32_t idIndex = 0;
+  uint32_t versionIndex = 0xFFFFFFFF;
+  uint32_t nameIndex = 0;
+  uint32_t descriptionIndex = 0xFFFFFFFF;
+  uint8_t type = 1;  // 1 vector, 2 raster, 3 ENC
+  float zOrder = 0.0f;
+  int32_t coverageSize = 0;
+  Bytes coverage;
+  uint16_t headerSize = 60;
+};
+Bytes LayerInfoPayload(const std::vector<Layer>& layers);
+struct ZOrderEntry {
+  uint32_t nameIndex = 0;
+  uint32_t descriptionIndex = 0;
+  float zOrder = 0.0f;
+  int32_t id = 0;
+};
+// The z-order table: header (header size, entry size, count as stored), then each entry cut or
+// zero-padded to the entry size.
+Bytes LayerZOrdersPayload(uint16_t headerSize, uint16_t entrySize, uint16_t count, const std::vector<ZOrderEntry>& entries);
+
+// A tiled chart: a dictionary, a quad tree over a tile grid and, when layers are given, the
+// information chain with the layer dictionary, the layer block and a z-order table.
+struct TiledOptions {
+  int depth = 3;
+  TileCover covers = nullptr;
+  std::vector<Layer> layers;          // empty: no information chain
+  std::vector<Bytes> layerTexts;      // the layer dictionary's entries
+  bool basemap = false;               // the base-map identifier and the internal base-map family
+  bool encryptedTree = false;         // the tree read through a decrypting stream
+  std::string engineeringRev = "rev A";
+  int32_t softwareVersionMinor = 1;
+};
+Chart TiledChart(const TiledOptions& options);
+// A chart directory's worth of charts: a basemap, two charts overlapping each other over the
+// basemap, and a damaged chart, by file name.
+std::vector<std::pair<std::string, Chart>> ChartSet();
 
 }  // namespace GenTavChart

@@ -5,10 +5,12 @@
 //          [--truncate N] [--wrong-format-id] [--chain-cycle] [--data-size BLOCK:VALUE]
 //          [--file-segment-size N] [--header-size N] [--write-payload BLOCK:PATH]
 //          [--source] [--tav-ini]
+//        ornax-gen-tavchart --chart-set DIR
 // --write-payload writes a block's clear payload to PATH and its stored form to PATH.stored.
 // --source writes the file source's chart (dictionaries, metadata texts, presentation records,
 // enumerations, feature blocks, tides) instead of the sample; --tav-ini writes a "tav.ini"
-// beside the chart. Both come first, before the options that change the chart.
+// beside the chart. Both come first, before the options that change the chart. --chart-set
+// writes a directory of tiled charts: a basemap, two overlapping charts and a damaged one.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -92,7 +94,21 @@ const char USAGE[] =
     "usage: ornax-gen-tavchart [--source] --out PATH [--manifest PATH] [--segment-size N] [--key HEX64]\n"
     "         [--iv HEX32] [--version N] [--minimum-version N] [--filler COUNT:SIZE]\n"
     "         [--truncate N] [--wrong-format-id] [--chain-cycle] [--data-size BLOCK:VALUE]\n"
-    "         [--file-segment-size N] [--header-size N] [--write-payload BLOCK:PATH] [--tav-ini]\n";
+    "         [--file-segment-size N] [--header-size N] [--write-payload BLOCK:PATH] [--tav-ini]\n"
+    "       ornax-gen-tavchart --chart-set DIR\n";
+
+int WriteChartSet(const std::string& directory)
+{
+  std::string error;
+  for (auto& [name, chart] : ChartSet()) {
+    if (!Write(chart, directory + "/" + name, "", error)) {
+      fprintf(stderr, "ornax-gen-tavchart: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  printf("ornax-gen-tavchart: chart set written to %s\n", directory.c_str());
+  return 0;
+}
 
 }  // namespace
 
@@ -102,6 +118,7 @@ int main(int argc, char** argv)
     fputs(USAGE, stdout);
     return 0;
   }
+  if (argc == 3 && strcmp(argv[1], "--chart-set") == 0) return WriteChartSet(argv[2]);
   const bool source = argc > 1 && std::string(argv[1]) == "--source";
   Chart chart = source ? SourceChart() : SampleChart();
   std::string out, manifest, error;

@@ -17,16 +17,21 @@
 #include "TavFeatureTableInterface.h"
 #include "TavFileHeaderStruct.h"
 #include "TavMoonPhasePredictor.h"
+#include "TavQuadTreeInterface.h"
 #include "TavSettings.h"
 #include "TavTideStationReader.h"
 
 namespace TavLib {
+
+class TavFile;
 
 class TavFileSource {
  public:
   virtual TavBlockPtr GetBlock(Int64 offset, TavBlockId id) = 0;
   virtual QByteArray GetBlockData(Int64 offset, int count, int delta) = 0;
   virtual void GetBlocks(Int64 offset, TavBlockProcessorPtr processor) = 0;
+  // The tree of the first quad-tree block on the chain from offset, or null.
+  virtual TavQuadTreePtr GetQuadTree(QWeakPointer<TavLib::TavFile> file, Int64 offset) = 0;
   virtual TavBlockHeaderStruct GetBlockHeader(Int64 offset, TavBlockId id) = 0;
   virtual void GetFileHeader(TavFileHeaderStruct* destination, int size) = 0;
   virtual DictionaryLanguage SetLanguage(Int64 offset, DictionaryLanguage language) = 0;

@@ -15,6 +15,7 @@
 #include "TavDictionaryReader.h"
 #include "TavException.h"
 #include "TavFeatureDefinitionTable.h"
+#include "TavQuadTree.h"
 #include "TavSegment.h"
 
 namespace TavLib {
@@ -180,14 +181,14 @@ TavQFilePtr TavFileSourceFile::getBlockQFilePtr(Int64 offset)
   return file;
 }
 
-TavQFilePtr TavFileSourceFile::createSegmentFile(Int64 offset) const
+TavQFilePtr TavFileSourceFile::createSegmentFile(Int64 offset, QIODevice::OpenMode extraMode) const
 {
   if (offset <= 0) return {};
   const TavSegment segment(offset, segmentSize());
   const QFileInfo info(segment.FileName(m_fileName));
   if (!info.isFile() || info.size() < segment.Position()) return {};
   TavQFilePtr file(new QFile(info.filePath()));
-  if (!file->open(QIODevice::ReadOnly) || !file->seek(segment.Position())) return {};
+  if (!file->open(QIODevice::ReadOnly | extraMode) || !file->seek(segment.Position())) return {};
   return file;
 }
 
@@ -251,6 +252,39 @@ void TavFileSourceFile::GetBlocks(Int64 offset, TavBlockProcessorPtr processor)
     if (!processor->ProcessBlock(block, at, m_self.toStrongRef())) return;
     at = block->NextBlockOffset();
   }
+}
+
+TavQuadTreePtr TavFileSourceFile::GetQuadTree(QWeakPointer<TavLib::TavFile> file, Int64 offset)
+{
+  Lock lock(m_fileMutex.data());
+  ChainWalk walk(m_fileName);
+  for (Int64 at = offset; walk.Visit(at);) {
+    TavBlockHeaderStruct header;
+    readHeaderAt(header, at);
+    if (header.BlockId() != TavBlockId_QuadTree) {
+      at = header.NextBlockOffset;
+      continue;
+    }
+    const Int64 payload = at + header.HeaderSize();
+    // nodes are a few dozen bytes at scattered positions: unbuffered, each read reads only them
+    const TavQFilePtr handle = createSegmentFile(payload, QIODevice::Unbuffered);
+    if (handle.isNull()) return {};
+    const Int64 dataSize = Int64(header.DataSize());
+    if (!header.Encrypted()) return TavQuadTreePtr(new TavQuadTree(file, handle, dataSize));
+    const DecryptorPtr stream = streamOver(handle, TavSegment(payload, segmentSize()).Position(),
+                                           header.CipherTextStealing(), dataSize);
+    return TavQuadTreePtr(new TavQuadTree(file, stream, dataSize));
+  }
+  return {};
+}
+
+Int64 TavFileSourceFile::tileIndex(const TavTileId& tileId, int layer, Int64 offset)
+{
+  if (offset <= 0) return 0;
+  if (tileId.GetLevel() <= 0) return offset;
+  const TavTileIndex index(GetBlock(offset, TavBlockId_TileIndex));
+  if (!index.ContainsLayer(layer)) return 0;
+  return tileIndex(*tileId.RelativeTileId(1), layer, index.Child(tileId.GetRootQuadrant()));
 }
 
 QByteArray TavFileSourceFile::GetBlockData(Int64 offset, int count, int delta)

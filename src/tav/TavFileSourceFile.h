@@ -13,6 +13,7 @@
 #include "DecryptorInterface.h"
 #include "TavFileSource.h"
 #include "TavPointers.h"
+#include "TavTileIndex.h"
 
 namespace TavLib {
 
@@ -39,6 +40,8 @@ class TavFileSourceFile : public TavFileSource {
   TavBlockPtr GetBlock(Int64 offset, TavBlockId id) override;
   QByteArray GetBlockData(Int64 offset, int count, int delta) override;
   void GetBlocks(Int64 offset, TavBlockProcessorPtr processor) override;
+  // A tree over an encrypted block reads through a decrypting stream of the block's DataSize.
+  TavQuadTreePtr GetQuadTree(QWeakPointer<TavLib::TavFile> file, Int64 offset) override;
   TavBlockHeaderStruct GetBlockHeader(Int64 offset, TavBlockId id) override;
   void GetFileHeader(TavFileHeaderStruct* destination, int size) override;
   DictionaryLanguage SetLanguage(Int64 offset, DictionaryLanguage language) override;
@@ -77,6 +80,19 @@ class TavFileSourceFile : public TavFileSource {
   Int64 ChartDataSize() override;
 
  private:
+  // A tile index of a tile-index tree, with its tile id and distance.
+  struct TileIdIndex {
+    TavTileIndexPtr index;
+    TavTileId tileId;
+    double distance = 0.0;
+  };
+  static bool compareTileIdIndex(const TileIdIndex& left, const TileIdIndex& right)
+  {
+    return left.distance < right.distance;
+  }
+  // The offset of the index block holding the tile of a layer under the index at offset, or 0.
+  Int64 tileIndex(const TavTileId& tileId, int layer, Int64 offset);
+
   struct BlockPlace {
     Int64 offset = -1;
     bool encrypted = false;
@@ -99,7 +115,7 @@ class TavFileSourceFile : public TavFileSource {
   TavQFilePtr seek(Int64 offset);
   TavQFilePtr readHeaderAt(TavBlockHeaderStruct& header, Int64 offset);
   TavQFilePtr getBlockQFilePtr(Int64 offset);
-  TavQFilePtr createSegmentFile(Int64 offset) const;
+  TavQFilePtr createSegmentFile(Int64 offset, QIODevice::OpenMode extraMode = {}) const;
   BlockPlace getOffset(Int64 offset, TavBlockId id);
   TavQFilePtr findBlockHeader(TavBlockHeaderStruct& header, Int64 offset, TavBlockId id, Int64* found = nullptr);
   DecryptorPtr getBlockDecryptor(Int64 payloadOffset, bool cipherTextStealing, Int64 dataSize);

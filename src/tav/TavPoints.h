@@ -33,6 +33,12 @@ struct TavRootPointF {
   double y;
 };
 
+// Unit-square coordinates of one tile, or root coordinates when the tile is the root.
+struct TavTilePointF {
+  double x;
+  double y;
+};
+
 // Result type of the view's pixel coverage, which the engine does not provide.
 struct TavCoverage {};
 

@@ -1,5 +1,6 @@
 // The view: frame transforms, date-line crossing, tile placement and tile selection.
 #include "TavView.h"
+#include "tav_fake_frame_tile.h"
 
 #include "TavException.h"
 #include "WebMercator.h"
@@ -26,25 +27,9 @@ bool inFrame(const TavPixelPointF& p, double margin)
 }
 
 // A frame tile of a stand-in chart file: the file is only an address to compare.
-class FrameTileOfFile : public TavFrameTileInterface {
+class FrameTileOfFile : public TavTest::FakeFrameTile {
  public:
-  FrameTileOfFile(TavTileId id, QSharedPointer<TavFile> file) : m_id(new TavTileId(id)), m_file(file) {}
-  TavTileId getFrameTileId() override { return *m_id; }
-  TileIdPtr getFrameTileIdPtr() override { return m_id; }
-  TavTileId getSourceTileId() override { return *m_id; }
-  TileIdPtr getSourceTileIdPtr() override { return m_id; }
-  Int64 getOffset(int) override { return 0; }
-  QWeakPointer<TavFile> getFile() override { return m_file; }
-  float getDistanceSqr() override { return 0; }
-  TavTilePtr getTile() override { return {}; }
-  void setTile(TavTilePtr) override {}
-  bool sourceTileLoaded() override { return false; }
-  bool isLeaf() override { return true; }
-  void setAncestor(TavFrameTilePtr) override {}
-
- private:
-  TileIdPtr m_id;
-  QWeakPointer<TavFile> m_file;
+  FrameTileOfFile(TavTileId id, QSharedPointer<TavFile> file) : FakeFrameTile(id, id, file) {}
 };
 
 QSharedPointer<TavFile> standInFile(int& storage)

@@ -1,5 +1,6 @@
 // Tile render records and their log texts.
 #include "TileRenderInfo.h"
+#include "tav_fake_frame_tile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,24 +9,9 @@ using namespace TavLib;
 namespace {
 
 // A frame tile that only knows its two ids.
-class IdOnlyFrameTile : public TavFrameTileInterface {
+class IdOnlyFrameTile : public TavTest::FakeFrameTile {
  public:
-  IdOnlyFrameTile(TavTileId source, TavTileId frame) : m_source(new TavTileId(source)), m_frame(new TavTileId(frame)) {}
-  TavTileId getFrameTileId() override { return *m_frame; }
-  TileIdPtr getFrameTileIdPtr() override { return m_frame; }
-  TavTileId getSourceTileId() override { return *m_source; }
-  TileIdPtr getSourceTileIdPtr() override { return m_source; }
-  Int64 getOffset(int) override { return 0; }
-  QWeakPointer<TavFile> getFile() override { return {}; }
-  float getDistanceSqr() override { return 0; }
-  TavTilePtr getTile() override { return {}; }
-  void setTile(TavTilePtr) override {}
-  bool sourceTileLoaded() override { return false; }
-  bool isLeaf() override { return true; }
-  void setAncestor(TavFrameTilePtr) override {}
-
- private:
-  TileIdPtr m_source, m_frame;
+  IdOnlyFrameTile(TavTileId source, TavTileId frame) : FakeFrameTile(source, frame) {}
 };
 
 }  // namespace

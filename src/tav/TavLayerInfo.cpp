@@ -1,0 +1,36 @@
+// Reading one layer record of a layer block.
+#include "TavLayerInfo.h"
+
+#include <QBuffer>
+
+namespace TavLib {
+
+TavLayerInfo::TavLayerInfo()
+    : m_id(QStringLiteral("BASE_LAYER")), m_name(QStringLiteral("Base Layer")), m_layerType(TavLayerType_Vector)
+{
+}
+
+TavLayerInfo::TavLayerInfo(TavQBufferPtr buffer, TavDictionaryPtr dictionary)
+{
+  TavLayerInfoHeader header;
+  if (!header.Read(buffer)) return;
+  if (header.TileCoverageSize > 0) m_tileCoverage.reset(new TavTileMap(buffer, int(buffer->pos())));
+  m_revision = header.Revision;
+  m_flags = header.Flags;
+  m_uuid = header.UUID;
+  if (!dictionary.isNull()) {
+    m_id = dictionary->Lookup(Int32(header.LayerIdIndex));
+    m_version = dictionary->Lookup(Int32(header.LayerVersionIndex));
+    m_name = dictionary->Lookup(Int32(header.NameIndex));
+    m_description = dictionary->Lookup(Int32(header.DescriptionIndex));
+  }
+  m_layerType = TavLayerType(header.LayerType);
+  m_index = int(header.LayerIdIndex);
+  m_zorder = header.ZOrder;
+  m_layerZOrders = header.LayerZOrders;
+  m_zoomRangeMin = header.ZoomRangeMin;
+  m_zoomRangeMax = header.ZoomRangeMax;
+  m_defaultZOrderNameIndex = header.DefaultZOrderNameIndex;
+}
+
+}  // namespace TavLib
