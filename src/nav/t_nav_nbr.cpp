@@ -224,6 +224,23 @@ LEAST_FORM void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double, double)
 }
 LEAST_FORM S32 U_SOCIALDATAMNG_s32ClearSocialData(void) { return 0; }
 
+// ---- Hot menus, target rings and search grid of the navigation task: the items only ----
+LEAST_FORM void T_NAV_vUpdateCursorToWaypointMenuRegistration(void)
+{
+  T_NAV_CALLS_vNote("T_NAV_vUpdateCursorToWaypointMenuRegistration");
+}
+LEAST_FORM void T_NAV_vUnregister_Last_Waypoint_Menu(void) { T_NAV_CALLS_vNote("T_NAV_vUnregister_Last_Waypoint_Menu"); }
+LEAST_FORM void T_NAV_vRemoveTargetNow(void)
+{
+  T_NAV_CALLS_vNote("T_NAV_vRemoveTargetNow");
+  H_DATABASE_bUpdateValueU32(FCC("ITWP"), NAV_NO_WAYPOINT, P_NORMAL);
+}
+LEAST_FORM void T_NAV_vRemoveGridNow(void)
+{
+  T_NAV_CALLS_vNote("T_NAV_vRemoveGridNow");
+  H_DATABASE_bUpdateValueU32(FCC("IGWP"), NAV_NO_WAYPOINT, P_NORMAL);
+}
+
 // ---- Navigation screens: nothing open ----
 LEAST_FORM void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void)
 {
@@ -257,6 +274,9 @@ LEAST_FORM const char* T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE(void)
   U_WSTRING_vAscii2Unicode(s_acDefaultName, narrow, sizeof s_acDefaultName, TRUE);
   return s_acDefaultName;
 }
+
+LEAST_FORM void T_NAV_GROUP_vSetWaypointVisible(int) { T_NAV_CALLS_vNote("T_NAV_GROUP_vSetWaypointVisible"); }
+LEAST_FORM void T_NAV_GROUP_vSetCurrentHighlight(int) { T_NAV_CALLS_vNote("T_NAV_GROUP_vSetCurrentHighlight"); }
 
 LEAST_FORM U16 T_NAV_GROUP_u16FindWaypoint(const WAYPOINT* pWaypoint)
 {

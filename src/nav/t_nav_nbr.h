@@ -56,7 +56,15 @@ void ClSetUnitType(S32 s32Unit);
 void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double dLat, double dLon);
 S32 U_SOCIALDATAMNG_s32ClearSocialData(void);
 
+// ---- Navigation task parts not built yet: hot menus, target rings ('ITWP'), grid ('IGWP') ----
+void T_NAV_vUpdateCursorToWaypointMenuRegistration(void);
+void T_NAV_vUnregister_Last_Waypoint_Menu(void);
+void T_NAV_vRemoveTargetNow(void);
+void T_NAV_vRemoveGridNow(void);
+
 // ---- Navigation screens (21) ----
+void T_NAV_GROUP_vSetWaypointVisible(int nIndex);
+void T_NAV_GROUP_vSetCurrentHighlight(int nUid);
 // "WP%03d" ("IC%03d" with 'SICE') of the highest default number + 1, which goes to 'SWID';
 // the wide form is "%03d".
 const char* T_NAV_GROUP_pGetDefaultWaypointName(void);

@@ -65,7 +65,7 @@ static WAYPOINT* s_slot(U32 nIndex)
 
 static void s_widenUnlessFreeOrBody(WAYPOINT* w)
 {
-  if (w->u8Status != NAV_STATUS_FREE && w->u8Status != NAV_STATUS_GROUP_BODY) T_NAV_TWR_vWidenName(w->sName);
+  if (w->u8Status != NAV_STATUS_FREE && w->u8Status != NAV_STATUS_GROUP_BODY) T_NAV_TWR_vWidenName(w->sName, NAV_NAME_SIZE);
 }
 
 static void s_raiseMaxUsed(U32 u32Table, U32 u32Slot)
@@ -110,14 +110,14 @@ BOOLEAN T_NAV_TWR_bIsLocalWaypoint(U32 nIndex) { return (nIndex & 0x3000u) == 0;
 ROUTE* T_NAV_pGetRoute(U32 nIndex)
 {
   if (nIndex >= NAV_MAX_ROUTES) return nullptr;
-  if (U_WSTRING_bIsUnicodeLanguage()) U_WSTRING_vReplaceNarrowWithWide(s_Route[nIndex].sName);
+  T_NAV_TWR_vWidenName(s_Route[nIndex].sName, sizeof s_Route[nIndex].sName);
   return &s_Route[nIndex];
 }
 
 TRACK_HEADER_V3* T_NAV_pGetTrackHeader(U32 nIndex)
 {
   if (nIndex >= NAV_MAX_TRACKS) return nullptr;
-  if (U_WSTRING_bIsUnicodeLanguage()) U_WSTRING_vReplaceNarrowWithWide(s_TrackHeader[nIndex].sName);
+  T_NAV_TWR_vWidenName(s_TrackHeader[nIndex].sName, sizeof s_TrackHeader[nIndex].sName);
   return &s_TrackHeader[nIndex];
 }
 

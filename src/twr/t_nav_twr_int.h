@@ -3,9 +3,10 @@
 
 #include "t_nav_twr.h"
 
-// In a Unicode language: a narrow name made 16-bit within its 12 bytes (at most 6
-// characters, the last without terminator); a wide name is left as it is.
-void T_NAV_TWR_vWidenName(char* pName);
+enum { NAV_LONG_NAME_SIZE = 20 };  // route and track names
+// In a Unicode language: a narrow name made 16-bit within its field of u32Size bytes (a name
+// that does not fit loses its last characters and its terminator); a wide name is left alone.
+void T_NAV_TWR_vWidenName(char* pName, U32 u32Size);
 // The name of a newly added (not imported) waypoint: the next default name when empty, and
 // the wide form and mark of the Unicode languages.
 void T_NAV_TWR_vCompleteWaypointName(WAYPOINT* pWaypoint);

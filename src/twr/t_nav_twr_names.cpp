@@ -15,13 +15,13 @@ static const U16 CHINESE_WAYPOINT_BLANK = 0xFDFF;  // marks a Korean or Chinese 
 static U16 s_unit(const char* p) { return (U16)(((U8)p[0] << 8) | (U8)p[1]); }
 static BOOLEAN s_isDigitUnit(const char* p) { return p[0] == 0 && p[1] >= '0' && p[1] <= '9'; }
 
-void T_NAV_TWR_vWidenName(char* pName)
+void T_NAV_TWR_vWidenName(char* pName, U32 u32Size)
 {
-  if (!U_WSTRING_bIsUnicodeLanguage() || pName[0] == 0) return;
-  char text[2 * (NAV_NAME_SIZE + 1) + 2] = {};
-  memcpy(text, pName, NAV_NAME_SIZE);
+  if (!U_WSTRING_bIsUnicodeLanguage() || pName[0] == 0 || u32Size > NAV_LONG_NAME_SIZE) return;
+  char text[2 * (NAV_LONG_NAME_SIZE + 1) + 2] = {};
+  memcpy(text, pName, u32Size);
   U_WSTRING_vReplaceNarrowWithWide(text);
-  memcpy(pName, text, NAV_NAME_SIZE);
+  memcpy(pName, text, u32Size);
 }
 
 static void s_defaultName(char* pName)
@@ -50,7 +50,7 @@ void T_NAV_TWR_vCompleteWaypointName(WAYPOINT* w)
   const BOOLEAN bWide = U_WSTRING_bIsUnicodeLanguage();
   if (bWide ? s_unit(w->sName) == 0 : w->sName[0] == 0) s_defaultName(w->sName);
   const int language = nCurrentLanguage();
-  if (language == LANGUAGE_JAPANESE && w->sName[0] != 0) T_NAV_TWR_vWidenName(w->sName);
+  if (language == LANGUAGE_JAPANESE && w->sName[0] != 0) T_NAV_TWR_vWidenName(w->sName, NAV_NAME_SIZE);
   if (language == LANGUAGE_KOREAN || language == LANGUAGE_CHINESE_SIMPLIFIED || language == LANGUAGE_CHINESE_TRADITIONAL)
     s_markChinese(w->sName);
 }

@@ -106,6 +106,18 @@ TEST_F(NavStore, PeerWaypointsAreCopiedOnce)
   EXPECT_EQ(local, temp) << "an equal stored one serves";
 }
 
+TEST_F(NavStore, DeletingTheTargetWaypointRemovesItsRings)
+{
+  const U16 i = Add("RINGS");
+  SetU32("ITWP", i);
+  SetU32("IGWP", i);
+  T_NAV_CALLS_vClear();
+  EXPECT_TRUE(T_NAV_bDeleteWaypoint(i, FALSE));
+  EXPECT_EQ(NAV_NO_WAYPOINT, U32Item("ITWP"));
+  EXPECT_EQ((U32)i, U32Item("IGWP")) << "the rings first: the grid stays";
+  EXPECT_EQ(1u, T_NAV_CALLS_u32Count("T_NAV_vUpdateCursorToWaypointMenuRegistration"));
+}
+
 TEST_F(NavStore, TrailixIdCarriesItsType)
 {
   TRAILIX t = {};

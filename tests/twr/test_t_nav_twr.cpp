@@ -4,6 +4,7 @@
 
 #include "twr_fixture.h"
 #include "u_crc16.h"
+#include "u_wstring.h"
 
 using namespace twr_test;
 
@@ -245,6 +246,21 @@ TEST_F(Store, FullNamesStayWithinTheirTwelveBytes)
   EXPECT_TRUE(T_NAV_bWaypointCompare(&a, &b)) << "the status is not compared";
   b.sName[11] = 'Z';
   EXPECT_FALSE(T_NAV_bWaypointCompare(&a, &b));
+
+  // a Unicode language widens stored narrow names within their fields
+  T_NAV_pGetWaypoint(1)->u8Status = NAV_STATUS_FREE;  // a free slot keeps its narrow name
+  SetU32(FCC("SLNG"), LANGUAGE_JAPANESE);
+  U_WSTRING_vUpdateCurrentLanguage();
+  const WAYPOINT next = *T_NAV_pGetWaypoint(1);
+  ROUTE* r = T_NAV_pGetRoute(0);
+  memcpy(r->sName, "ABCDEFGHIJKLMNOPQRST", 20);
+  r->anWaypoint[0] = 7;
+  const char wide[12] = {0, 'A', 0, 'B', 0, 'C', 0, 'D', 0, 'E', 0, 'F'};
+  EXPECT_EQ(0, memcmp(wide, T_NAV_pGetWaypoint(0)->sName, 12));
+  EXPECT_EQ(0, memcmp(&next, T_NAV_pGetWaypoint(1), sizeof next)) << "the next slot is untouched";
+  EXPECT_EQ(7, T_NAV_pGetRoute(0)->anWaypoint[0]) << "the route points are untouched";
+  SetU32(FCC("SLNG"), LANGUAGE_ENGLISH);
+  U_WSTRING_vUpdateCurrentLanguage();
 }
 
 }  // namespace
