@@ -204,7 +204,7 @@ S32 T_NAV_TWR_s32GetMaxUsedWaypointIndexMMC(void);
 void T_NAV_TWR_vStatisticWaypointStore(BOOLEAN bOnlyStatistic);
 // Moves one record into the region of its kind; the new index or 0xFFFF; lock.
 U16 T_NAV_u16MoveWaypoint(int nOldIndex);
-BOOLEAN T_NAV_TWR_bDisableShareLockSeperator(BOOLEAN bDisable);  // returns the former value
+BOOLEAN T_NAV_TWR_bDisableShareLockSeperator(BOOLEAN bDisable);  // TRUE: off; always TRUE
 S16 T_NAV_s16GetMaxShareWaypointIndex(void);  // -1: no shared record
 S16 T_NAV_s16GetMinLockWaypointIndex(void);   // 2999: no not-shared record
 S32 T_NAV_TWR_s32GetSeperateWaypointIndex(void);  // -1: no separator
