@@ -35,6 +35,7 @@ void Setup()
     g_NAV_CurrentRoute = ROUTE{};
     for (U32 i = 0; i < NAV_ROUTE_POINTS; i++) {
       WAYPOINT w = {};
+      w.u8Status = NAV_STATUS_WAYPOINT;
       w.pt = POINT{start.x + (S32)(i * 400), start.y + (S32)((i % 2) * 300)};
       g_NAV_CurrentRoute.anWaypoint[i] = T_NAV_nAddWaypoint(&w, FALSE);
     }

@@ -15,6 +15,7 @@
 #include "t_menu.h"
 #include "t_messagebox.h"
 #include "t_mmc_nbr.h"
+#include "t_nav_twr_later.h"  // the declutter scan
 #include "u_chart_catalogue_nbr.h"
 #include "u_chart_generic.h"
 #include "u_menu.h"
@@ -84,7 +85,7 @@ static void s_twins(FOURCHARID id, DB_DATA_TYPE value)
 static void s_declutterScan(U32 u32Table)
 {
   L_MUTEX_LockWait(RES_NAV_DATA);
-  T_NAV_TWR_vDeclutterWaypointsScan(u32Table);
+  T_NAV_TWR_vDeclutterWaypointsScan((DCLTR_TABLE)u32Table);
   L_MUTEX_Unlock(RES_NAV_DATA);
 }
 

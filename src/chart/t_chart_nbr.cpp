@@ -38,4 +38,3 @@ LEAST_FORM BOOLEAN U_CHART_GENERIC_bIsChartCardValid_BqChartBaseMapInPath(const 
 }
 LEAST_FORM S32 U_CHART_GENERIC_s32GetBrenmarBaseMapPartNumber(void) { return 0; }
 LEAST_FORM U32 U_CHART_GENERIC_u32InitUpdateMapdata(void) { return 0; }
-LEAST_FORM void T_NAV_TWR_vDeclutterWaypointsScan(U32) {}

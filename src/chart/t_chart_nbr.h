@@ -43,4 +43,3 @@ BOOLEAN U_CHART_GENERIC_bIsChartCardValid_BqChartBaseMapInPath(const char* pcPat
 S32 U_CHART_GENERIC_s32GetBrenmarBaseMapPartNumber(void);
 U32 U_CHART_GENERIC_u32InitUpdateMapdata(void);
 // Store: the waypoint declutter rescan of a pane's table (0 main, 1 left), under RES_NAV_DATA.
-void T_NAV_TWR_vDeclutterWaypointsScan(U32 u32Table);

@@ -21,8 +21,9 @@ BOOLEAN T_NAV_GROUP_bIsWPMWindowUp(void);
 // Navigation screens: what the autopilot is doing, as ASCII text.
 void T_NAV_INFOBOX_vGetCorvioActiveStr(char* pBuffer, U32 u32Size);
 
-// Waypoints: the name of a waypoint (its least form is the menu engine's, t_menu_nbr.h).
+// Waypoints: names and icons from the store; route and Trailix names (t_menu_nbr.h).
 #include "t_menu_nbr.h"
+#include "t_nav_twr.h"
 // Waypoints: positions as text (the navigation geometry).
 #include "u_nav.h"
 
@@ -33,7 +34,6 @@ BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void);
 
 // Navigation task: TRUE while a man-overboard waypoint is active; the large waypoint icons.
 BOOLEAN T_NAV_bIsMOBInProgress(void);
-U8 T_NAV_u8GetWaypointIcon(U32 u32Index);
 enum { NAV_LARGE_ICONS = 83 };
 extern const ICON* const g_NAV_Icons_Large[NAV_LARGE_ICONS];
 

@@ -3,78 +3,23 @@
 #include "t_nav_nbr.h"
 
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <string>
 
+#include "gsocket.h"
+#include "h_database.h"
 #include "l_utils.h"
 #include "nv_nbr.h"
 #include "t_nav_calls.h"
+#include "u_sha1.h"
+#include "u_wstring.h"
 
 #define LEAST_FORM __attribute__((weak))
 
-static_assert(sizeof(WAYPOINT) == 28 && sizeof(ROUTE) == 128 && sizeof(TRAILIX) == 3072, "store records");
-
 static const double EARTH_RADIUS_M = 6378388.0, METRES_PER_NM = 1852.0;
 static const S16 GAP_MARK = 0x7FFF;
-
-// ---- Store in memory: four waypoint tables, routes, tracks, Trailixs; no files, no groups ----
-static WAYPOINT s_aWaypoints[NAV_WAYPOINT_TABLES][NAV_WAYPOINTS_PER_TABLE];
-static ROUTE s_aRoutes[NAV_MAX_ROUTES];
-static TRACK_HEADER_V3 s_aTracks[NAV_MAX_TRACKS];
-static TRAILIX s_aTrailix[NAV_MAX_TRAILIX];
-
-LEAST_FORM WAYPOINT* T_NAV_pGetWaypoint(U16 u16Index)
-{
-  const U32 slot = u16Index & 0x0FFF, table = (u16Index >> 12) & 3;
-  if (u16Index == NAV_NO_WAYPOINT || (u16Index & 0xC000) || slot >= NAV_WAYPOINTS_PER_TABLE) return nullptr;
-  WAYPOINT* w = &s_aWaypoints[table][slot];
-  return w->u8Status ? w : nullptr;
-}
-
-LEAST_FORM U16 T_NAV_nAddWaypoint(const WAYPOINT* pWaypoint, BOOLEAN)
-{
-  for (U16 i = 0; i < NAV_WAYPOINTS_PER_TABLE; i++) {
-    if (s_aWaypoints[0][i].u8Status) continue;
-    s_aWaypoints[0][i] = *pWaypoint;
-    if (!s_aWaypoints[0][i].u8Status) s_aWaypoints[0][i].u8Status = 1;
-    return i;
-  }
-  return NAV_NO_WAYPOINT;
-}
-
-LEAST_FORM BOOLEAN T_NAV_bDeleteWaypoint(U16 u16Index, BOOLEAN)
-{
-  WAYPOINT* w = T_NAV_pGetWaypoint(u16Index);
-  if (!w) return FALSE;
-  memset(w, 0, sizeof *w);
-  return TRUE;
-}
-
-LEAST_FORM void T_NAV_vCopyWaypointPoint(U16 u16Index, POINT* pPt)
-{
-  const WAYPOINT* w = T_NAV_pGetWaypoint(u16Index);
-  if (w) *pPt = w->pt;
-}
-
-LEAST_FORM ROUTE* T_NAV_pGetRoute(U32 u32Index) { return u32Index < NAV_MAX_ROUTES ? &s_aRoutes[u32Index] : nullptr; }
-LEAST_FORM TRAILIX* T_NAV_pGetTrailix(U32 u32Index)
-{
-  return u32Index < NAV_MAX_TRAILIX ? &s_aTrailix[u32Index] : nullptr;
-}
-LEAST_FORM TRACK_HEADER_V3* T_NAV_pGetTrackHeader(U32 u32Index)
-{
-  return u32Index < NAV_MAX_TRACKS ? &s_aTracks[u32Index] : nullptr;
-}
-
-LEAST_FORM void T_NAV_vInitTracksWaypointsRoutes(void)
-{
-  memset(s_aWaypoints, 0, sizeof s_aWaypoints);
-  memset(s_aRoutes, 0, sizeof s_aRoutes);
-  memset(s_aTracks, 0, sizeof s_aTracks);
-  memset(s_aTrailix, 0, sizeof s_aTrailix);
-  T_NAV_CALLS_vNote("T_NAV_vInitTracksWaypointsRoutes");
-}
 
 // ---- Alarms: logged; the arrival function runs once, five updates after arrival or
 // past-waypoint first holds, with the callback that marks the alarm done ----
@@ -189,12 +134,6 @@ static void s_push(TRACK_V3* t, S16 dx, S16 dy, U16 u16Depth)
   t->tHeader.u16Count++;
 }
 
-LEAST_FORM void U_NAV_vClearTrack(TRACK_HEADER_V3* pHeader)
-{
-  pHeader->u16Count = 0;
-  pHeader->u16FirstDelta = 0;
-}
-
 LEAST_FORM void U_NAV_vAddTrackPoint(TRACK_V3* pTrack, S32 x, S32 y, U16 u16Depth, BOOLEAN bGap)
 {
   TRACK_HEADER_V3* h = &pTrack->tHeader;
@@ -285,6 +224,23 @@ LEAST_FORM void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double, double)
 }
 LEAST_FORM S32 U_SOCIALDATAMNG_s32ClearSocialData(void) { return 0; }
 
+// ---- Hot menus, target rings and search grid of the navigation task: the items only ----
+LEAST_FORM void T_NAV_vUpdateCursorToWaypointMenuRegistration(void)
+{
+  T_NAV_CALLS_vNote("T_NAV_vUpdateCursorToWaypointMenuRegistration");
+}
+LEAST_FORM void T_NAV_vUnregister_Last_Waypoint_Menu(void) { T_NAV_CALLS_vNote("T_NAV_vUnregister_Last_Waypoint_Menu"); }
+LEAST_FORM void T_NAV_vRemoveTargetNow(void)
+{
+  T_NAV_CALLS_vNote("T_NAV_vRemoveTargetNow");
+  H_DATABASE_bUpdateValueU32(FCC("ITWP"), NAV_NO_WAYPOINT, P_NORMAL);
+}
+LEAST_FORM void T_NAV_vRemoveGridNow(void)
+{
+  T_NAV_CALLS_vNote("T_NAV_vRemoveGridNow");
+  H_DATABASE_bUpdateValueU32(FCC("IGWP"), NAV_NO_WAYPOINT, P_NORMAL);
+}
+
 // ---- Navigation screens: nothing open ----
 LEAST_FORM void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void)
 {
@@ -292,6 +248,47 @@ LEAST_FORM void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void)
 }
 LEAST_FORM void T_NAV_GROUP_vShutdown(void) { T_NAV_CALLS_vNote("T_NAV_GROUP_vShutdown"); }
 LEAST_FORM S32 T_NAV_GROUP_vWindowExist(void) { return 0; }
+
+static char s_acDefaultName[2 * NAV_NAME_SIZE + 2];
+
+// The next default number, stored in 'SWID'.
+static S32 s_nextDefaultNumber(void)
+{
+  const S32 n = T_NAV_s32GetMaxWayPointCounter() + 1;
+  H_DATABASE_bUpdateEverythingS32(FCC("SWID"), n, P_NORMAL, D_UNKNOWN, nullptr, (U32)-1);
+  return n;
+}
+
+LEAST_FORM const char* T_NAV_GROUP_pGetDefaultWaypointName(void)
+{
+  BOOLEAN bIce = FALSE, bValid = FALSE;
+  if (!H_DATABASE_bFetchBoolean(FCC("SICE"), &bIce, &bValid, nullptr) || !bValid) bIce = FALSE;
+  snprintf(s_acDefaultName, sizeof s_acDefaultName, bIce ? "IC%03d" : "WP%03d", (int)s_nextDefaultNumber());
+  return s_acDefaultName;
+}
+
+LEAST_FORM const char* T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE(void)
+{
+  char narrow[NAV_NAME_SIZE + 1];
+  snprintf(narrow, sizeof narrow, "%03d", (int)s_nextDefaultNumber());
+  U_WSTRING_vAscii2Unicode(s_acDefaultName, narrow, sizeof s_acDefaultName, TRUE);
+  return s_acDefaultName;
+}
+
+LEAST_FORM void T_NAV_GROUP_vSetWaypointVisible(int) { T_NAV_CALLS_vNote("T_NAV_GROUP_vSetWaypointVisible"); }
+LEAST_FORM void T_NAV_GROUP_vSetCurrentHighlight(int) { T_NAV_CALLS_vNote("T_NAV_GROUP_vSetCurrentHighlight"); }
+
+LEAST_FORM U16 T_NAV_GROUP_u16FindWaypoint(const WAYPOINT* pWaypoint)
+{
+  if (!pWaypoint) return NAV_NO_WAYPOINT;
+  for (U16 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
+    const WAYPOINT* w = T_NAV_pGetWaypoint(s);
+    if ((w->u8Status == NAV_STATUS_WAYPOINT || w->u8Status == NAV_STATUS_MOB) && w->u8Status == pWaypoint->u8Status &&
+        w->bWpNotShared == pWaypoint->bWpNotShared && T_NAV_bWaypointCompare(w, pWaypoint))
+      return s;
+  }
+  return NAV_NO_WAYPOINT;
+}
 LEAST_FORM void T_NAV_GROUP_vRefreshDirectory(void) {}
 LEAST_FORM void T_NAV_EDIT_vResetState(void) {}
 LEAST_FORM void T_NAV_vHandleUpdateNAVUITimer(void) {}
@@ -305,3 +302,23 @@ LEAST_FORM U32 T_CORVIO_u32GetCorvioBearingDeg(void) { return 0; }
 LEAST_FORM U32 T_CORVIO_u32GetCorvioRemainDistFt(void) { return 0; }
 LEAST_FORM void T_CORVIO_vRegisterCorvioGoTo_RouteMenu(BOOLEAN) {}
 LEAST_FORM void U_CORVIO_vStopGoto(void) { T_NAV_CALLS_vNote("U_CORVIO_vStopGoto"); }
+
+static void s_put32(SHA1_CTX* pCtx, U32 u32Value)
+{
+  const U8 bytes[4] = {(U8)u32Value, (U8)(u32Value >> 8), (U8)(u32Value >> 16), (U8)(u32Value >> 24)};
+  U_SHA1_vInput(pCtx, bytes, sizeof bytes);
+}
+
+LEAST_FORM void U_CORVIO_COMMON_vGenerateTrailixUID(TRAILIX* pTrailix)
+{
+  TRAILIX_HEADER* h = &pTrailix->tHeader;
+  SHA1_CTX ctx;
+  U_SHA1_vReset(&ctx);
+  U8 mac[6];
+  if (GSOCKET_bGetMacAddress(mac, "eth0")) U_SHA1_vInput(&ctx, mac, sizeof mac);
+  U_SHA1_vInput(&ctx, h->sName, (U32)strnlen(h->sName, NAV_NAME_SIZE));
+  s_put32(&ctx, h->nCount);
+  s_put32(&ctx, h->u32DateTime);
+  U_SHA1_bFinal(&ctx);
+  h->u64UID = (U64)ctx.H[0] | ((U64)(ctx.H[1] & 0xFFF) << 32) | ((U64)TWR_TYPE_TRAILIX << 44);
+}

@@ -100,10 +100,11 @@ static BOOLEAN s_checkDuplicates(U16 index)
 
 static void s_waypoints(NAV_VIEW_INFO* v, const S32* declutter, U16 anchorix)
 {
-  U16 index = NAV_WAYPOINTS_PER_TABLE;
+  S32 scan = 0xFFFF;
   WAYPOINT* w = nullptr;
-  while (T_NAV_bScanWaypoints(&index, &w, FALSE)) {
-    if (w->bHide || index == anchorix) continue;
+  while (T_NAV_bScanWaypoints(&scan, &w, FALSE)) {
+    const U16 index = (U16)scan;
+    if (w->u8Status == 0 || w->bHide || index == anchorix) continue;
     if (w->u8Status != 2 && T_NAV_TWR_bIsLocalWaypoint(index) && !T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(index)) continue;
     T_NAV_vRenderWaypoint(index, w, v, declutter ? declutter[index & 0x3FFF] : 0, FALSE, s_checkDuplicates(index));
   }

@@ -17,22 +17,6 @@ static FOURCHARID s_id(const char* k) { return FOURCC(k[0], k[1], k[2], k[3]); }
 static POINT s_aRoutePoints[NAV_ROUTE_POINTS];
 
 // ---- Store ----
-LEAST_FORM BOOLEAN T_NAV_bScanWaypoints(U16* pIndex, WAYPOINT** ppWaypoint, BOOLEAN bOnlyRemote)
-{
-  U32 table = (*pIndex >> TABLE_SHIFT) & 3, slot = *pIndex & SLOT_MASK;
-  if (slot >= NAV_WAYPOINTS_PER_TABLE) table = bOnlyRemote ? 1 : 0, slot = 0;
-  else slot++;
-  for (; table < NAV_WAYPOINT_TABLES; table++, slot = 0)
-    for (; slot < NAV_WAYPOINTS_PER_TABLE; slot++) {
-      const U16 index = (U16)(table << TABLE_SHIFT | slot);
-      WAYPOINT* w = T_NAV_pGetWaypoint(index);
-      if (!w) continue;
-      *pIndex = index, *ppWaypoint = w;
-      return TRUE;
-    }
-  return FALSE;
-}
-
 static BOOLEAN s_trackVisible(S32 n)
 {
   U32 mask = 0;
@@ -107,7 +91,6 @@ LEAST_FORM TRACKPOINT_TYPE U_NAV_eScanTrack(TRACK_V3* pTrack, U16* pu16Iterator,
 LEAST_FORM const S32* T_NAV_TWR_pGetDeclutterWaypointTable(BOOLEAN) { return T_NAV_pAnswers()->aDeclutter; }
 LEAST_FORM BOOLEAN T_NAV_TWR_bIsDuplicateWaypoint(U16) { return FALSE; }
 LEAST_FORM U16 T_NAV_TWR_nGetDuplicateWaypointIndex(U16) { return NAV_NO_WAYPOINT; }
-LEAST_FORM BOOLEAN T_NAV_TWR_bIsLocalWaypoint(U16 u16Index) { return ((u16Index >> TABLE_SHIFT) & 3) == 0; }
 LEAST_FORM BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16) { return TRUE; }
 LEAST_FORM BOOLEAN T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(U16) { return TRUE; }
 

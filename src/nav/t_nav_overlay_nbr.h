@@ -18,12 +18,8 @@ typedef enum {
   TRACK_STYLE_WIDE_LINE = 3,
   TRACK_STYLE_LAST = 3
 } TRACK_STYLE;
-typedef enum { TRAILIX_STYLE_THIN_LINE = 0, TRAILIX_STYLE_WIDE_LINE = 1 } TRAILIX_STYLE;
 
 // ---- Store (subsystem 9) ----
-// Next used waypoint of the own and the peers' tables; start with an index whose slot is
-// above 2999.
-BOOLEAN T_NAV_bScanWaypoints(U16* pIndex, WAYPOINT** ppWaypoint, BOOLEAN bOnlyRemote);
 // Next visible stored track (start at -1) whose bounds lie within the limit of the centre.
 BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit, S32* pnIndex, TRACK_HEADER_V3** ppHeader);
 // Stored track n in the shared buffer; every load is paired with a release.
@@ -38,7 +34,6 @@ TRACKPOINT_TYPE U_NAV_eScanTrack(TRACK_V3* pTrack, U16* pu16Iterator, POINT* ppt
 const S32* T_NAV_TWR_pGetDeclutterWaypointTable(BOOLEAN bLeftPane);
 BOOLEAN T_NAV_TWR_bIsDuplicateWaypoint(U16 u16Index);
 U16 T_NAV_TWR_nGetDuplicateWaypointIndex(U16 u16Index);
-BOOLEAN T_NAV_TWR_bIsLocalWaypoint(U16 u16Index);
 BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16 u16Index);
 BOOLEAN T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(U16 u16Index);
 S32 T_NAV_TWR_s32GetIndexOfLastRouteStartingAt(U16 u16Index);

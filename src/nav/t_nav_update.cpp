@@ -342,7 +342,7 @@ static void s_navigationValues(const NavInputs& in)
     dtg = dConvertToInternal(T_CORVIO_u32GetCorvioRemainDistFt(), D_DISTANCE, U_FEET);
   } else {
     const WAYPOINT* w = T_NAV_pGetWaypoint((U16)in.u32Dest);
-    if (!w) {  // the destination was deleted: nothing to steer to this tick
+    if (!w || w->u8Status == NAV_STATUS_FREE) {  // the destination was deleted: nothing to steer to this tick
       T_NAV_vUpdateAlarms(FALSE, in.bDrift, FALSE, FALSE, T_NAV_vOnArrival);
       return;
     }

@@ -1,14 +1,11 @@
-// Calls of the NMEA output and the AIS target table into the navigation subsystems above them
-// (waypoint store, target lists). The navigation task installs its calls at start-up; until
-// then each answers as if no navigation data existed.
+// Calls of the AIS target table into the navigation task above it (its target lists). The
+// navigation task installs them at start-up; until then each answers as if no navigation
+// data existed. The waypoint store lies below and is called directly.
 #pragma once
 
-#include "g_bmp.h"
 #include "l_types.h"
 
 typedef struct {
-  void (*pfnCopyWaypointName)(U32 u32Index, char* pBuffer, U32 u32Size);
-  void (*pfnCopyWaypointPoint)(U32 u32Index, POINT* pPoint);
   void (*pfnDeleteTargetListIndex)(U32 u32MMSI, int nIndex);  // a target left the AIS table
 } NMEA_NAV_CALLS;
 

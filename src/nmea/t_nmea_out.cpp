@@ -13,7 +13,7 @@
 #include "l_utils.h"
 #include "nv_nbr.h"
 #include "t_nmea_int.h"
-#include "t_nmea_nav_seam.h"
+#include "t_nav_twr.h"
 #include "t_nmea_settings.h"
 #include "u_convert.h"
 #include "u_gmsg.h"
@@ -120,10 +120,10 @@ static BOOLEAN s_gatherGPS(NMEA_OUT_DATA* d)
   return TRUE;
 }
 
-static void s_copyName(const NMEA_NAV_CALLS* nav, U32 index, char* out)
+static void s_copyName(U32 index, char* out)
 {
   char name[NMEA_OUT_NAME_CHARS + 1] = "";
-  nav->pfnCopyWaypointName(index, name, NMEA_OUT_NAME_CHARS);
+  T_NAV_vCopyWaypointName(index, name, NMEA_OUT_NAME_CHARS);
   name[NMEA_OUT_NAME_CHARS] = 0;
   memcpy(out, name, sizeof name);
 }
@@ -136,11 +136,10 @@ static BOOLEAN s_gatherNav(NMEA_OUT_DATA* d)
       !s_readFloat(FCC("IXTE"), &d->fXTE) || !s_readFloat(FCC("IBRG"), &d->fBRG) || !s_readFloat(FCC("IDTG"), &d->fDTG) ||
       !s_readFloat(FCC("IDCV"), &d->fDCV) || !s_readBoolean(FCC("IACE"), &d->bACE) || !s_readBoolean(FCC("IPPD"), &d->bPPD))
     return FALSE;
-  const NMEA_NAV_CALLS* nav = T_NMEA_pNavCalls();
-  s_copyName(nav, orig, d->sOrigName);
-  s_copyName(nav, dest, d->sDestName);
+  s_copyName(orig, d->sOrigName);
+  s_copyName(dest, d->sDestName);
   POINT pt = {};
-  nav->pfnCopyWaypointPoint(dest, &pt);
+  T_NAV_vCopyWaypointPoint(dest, &pt);
   if (!s_formatPosition(pt, d->sDestPosition)) strcpy(d->sDestPosition, ",");
   return TRUE;
 }

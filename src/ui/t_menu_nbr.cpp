@@ -17,12 +17,6 @@ LEAST_FORM void T_NAV_vCopyTrailixName(U32, char* pBuffer, U32 u32Size)
   if (pBuffer && u32Size >= 2) pBuffer[0] = pBuffer[1] = 0;
 }
 
-// Navigation store: empty while no waypoint store exists.
-LEAST_FORM void T_NAV_vCopyWaypointName(U32, char* pBuffer, U32 u32Size)
-{
-  if (pBuffer && u32Size) pBuffer[0] = 0;
-}
-
 // Ethernet task (unit network).
 LEAST_FORM BOOLEAN T_ETHERNET_bIsEthMenuUp(void) { return FALSE; }
 

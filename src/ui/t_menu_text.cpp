@@ -7,6 +7,7 @@
 #include "h_database.h"
 #include "l_utils.h"
 #include "t_menu_draw.h"
+#include "t_menu_nav_seam.h"
 #include "t_menu_nbr.h"
 #include "t_menu_seam.h"
 #include "t_messagebox_text.h"
@@ -283,7 +284,7 @@ void T_MENU_vRecordName(const MENU_ITEM* p, char* pName, U32 u32Size, const ICON
     T_NAV_vCopyRouteName(index, pName, u32Size);
     if (ppIcon) *ppIcon = &route_icon_menu;
   } else if (id == FCC("ICWP") || id == FCC("CLWC")) {
-    T_NAV_vCopyWaypointName(index, pName, u32Size);
+    T_MENU_SEAM_vCopyWaypointName(index, pName, u32Size);
     if (ppIcon) *ppIcon = p->pMenuIcon;
   } else if (id == FCC("ICIT")) {
     T_NAV_vCopyTrailixName(index, pName, u32Size);

@@ -1,11 +1,19 @@
 #include "navigation.h"
 
-#include <stdio.h>
+#include <string.h>
 
-#include "l_types.h"
+#include <initializer_list>
+
+#include "t_nav_twr.h"
 
 namespace info_test {
-const char* g_waypointName = "";
+void SetWaypointName(const char* pName)
+{
+  for (U32 index : {1u, 3u}) {
+    WAYPOINT* w = T_NAV_pGetWaypoint(index);
+    *w = {};
+    w->u8Status = NAV_STATUS_WAYPOINT;
+    strncpy(w->sName, pName, sizeof w->sName);
+  }
+}
 }  // namespace info_test
-
-void T_NAV_vCopyWaypointName(U32, char* pBuffer, U32 u32Size) { snprintf(pBuffer, u32Size, "%s", info_test::g_waypointName); }

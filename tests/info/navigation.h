@@ -1,7 +1,7 @@
-// The navigation subsystem is not built: the waypoint name the info screens show is the one a
-// test sets here ("" for none, as the stand-in gives).
+// The waypoint the info screens show: its name written straight into the store's slots 1 and 3
+// (the indexes the tests use), "" for an unnamed one.
 #pragma once
 
 namespace info_test {
-extern const char* g_waypointName;
+void SetWaypointName(const char* pName);
 }  // namespace info_test

@@ -28,12 +28,12 @@ class Format : public ::testing::Test {
     U_CONVERT_vInitialiseConversionUtility();
     H_DATABASE_vSetClockForTest(Now);
     Set(FCC("SFMT"), SMALL_TENTHS);
-    info_test::g_waypointName = "Northpoint";  // the waypoint store is another subsystem's
+    info_test::SetWaypointName("Northpoint");
   }
   void TearDown() override
   {
     H_DATABASE_vSetClockForTest(nullptr);
-    info_test::g_waypointName = "";
+    info_test::SetWaypointName("");
   }
   static void Set(FOURCHARID key, U32 v) { H_DATABASE_bUpdateEverythingU32(key, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
   static void Item(FOURCHARID key, DATA_TYPE t, DB_DATA_TYPE v, U32 timeout = DB_NEVER_STALE)

@@ -27,7 +27,7 @@ static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment
 // The neighbours' answers, as each test sets them.
 static bool s_chartCursorView = false;
 BOOLEAN T_NAV_bIsMyChartCursorView(LAYER_ID, SPLIT_WINDOW_TYPE) { return s_chartCursorView; }
-using info_test::g_waypointName;
+using info_test::SetWaypointName;
 
 namespace {
 
@@ -60,7 +60,7 @@ class Readouts : public ::testing::Test {
     COLOR_vResetTable();
     T_INFO_vSetInfoPalette(0);
     s_chartCursorView = false;
-    g_waypointName = "";
+    SetWaypointName("");
     T_INFO_SEAM_vSetSonar(&kSonarCalls);
     Option(DATA_BOXES_OVERLAY);
   }
@@ -166,7 +166,7 @@ TEST_F(Readouts, WaypointBarOnlyWithDataBoxesAndNameCutToTwelve)
 {
   Set(FCC("INIP"), 1);
   Set(FCC("IDWP"), 3);
-  g_waypointName = "A Very Long Waypoint Name";
+  SetWaypointName("A Very Long Waypoint Name");
   for (DATA_BOXES_OPTION o : {DATA_BOXES_OVERLAY, DATA_BOXES_OFF}) {
     Option(o);
     Canvas page(800, 480, kSea);
@@ -178,7 +178,7 @@ TEST_F(Readouts, WaypointBarOnlyWithDataBoxesAndNameCutToTwelve)
   Canvas long_(800, 480, kSea), cut(800, 480, kSea);
   POINT at = {0, 0};
   T_INFO_vDrawInfoLayer_WaypointIndicatorBar(long_.bmp, &at);
-  g_waypointName = "A Very Long ";
+  SetWaypointName("A Very Long ");
   T_INFO_vDrawInfoLayer_WaypointIndicatorBar(cut.bmp, &at);
   EXPECT_EQ(Columns(long_, 0, 60), Columns(cut, 0, 60));
   EXPECT_GT(Columns(long_, 0, 60).second, 50);

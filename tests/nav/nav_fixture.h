@@ -74,6 +74,7 @@ inline void SetPosition(POINT p)
 inline U16 AddWaypoint(POINT p)
 {
   WAYPOINT w = {};
+  w.u8Status = NAV_STATUS_WAYPOINT;
   w.pt = p;
   return T_NAV_nAddWaypoint(&w, FALSE);
 }

@@ -72,7 +72,11 @@ inline U16 Waypoint(POINT p, const char* name = "", U8 icon = 2, U8 status = 1)
   w.u8Icon = icon;
   w.pt = p;
   strncpy(w.sName, name, sizeof w.sName);
-  return T_NAV_nAddWaypoint(&w, FALSE);
+  const U16 index = T_NAV_nAddWaypoint(&w, FALSE);
+  // The store names an unnamed waypoint; these pictures want one without a label.
+  WAYPOINT* stored = index == 0xFFFF ? nullptr : T_NAV_pGetWaypoint(index);
+  if (stored && !*name) memset(stored->sName, 0, sizeof stored->sName);
+  return index;
 }
 
 inline ROUTE* StoredRoute(U32 slot, std::initializer_list<U16> points, const char* name, U32 date = 1)

@@ -1,5 +1,6 @@
 // NMEA 0183 output: the sentences of each step of the rotation, their exact texts for valid
 // and missing data, the talker, and what the enable items suppress.
+#include <string.h>
 #include <time.h>
 
 #include <string>
@@ -7,7 +8,7 @@
 
 #include "nmea_fixture.h"
 #include "nv_nbr.h"
-#include "t_nmea_nav_seam.h"
+#include "t_nav_twr.h"
 #include "t_nmea_out.h"
 #include "u_wstring.h"
 
@@ -50,11 +51,14 @@ const POINT kDestination = {1000000, -6000000};
 
 void NoPause(TICKS) {}
 
-void DestinationPoint(U32, POINT* p) { *p = kDestination; }
-
-void WaypointName(U32 index, char* buffer, U32 size)
+// A stored waypoint written straight into its store slot.
+void PutWaypoint(U32 index, const char* name, POINT pt)
 {
-  snprintf(buffer, size, index == 3 ? "HOME" : "REEF%u", (unsigned)index);
+  WAYPOINT* w = T_NAV_pGetWaypoint(index);
+  *w = {};
+  w->u8Status = NAV_STATUS_WAYPOINT;
+  w->pt = pt;
+  strncpy(w->sName, name, sizeof w->sName);
 }
 
 class NmeaOutput : public NmeaTask {
@@ -68,14 +72,12 @@ class NmeaOutput : public NmeaTask {
     SetBool("SNGE", TRUE);
     SetBool("SNNE", TRUE);
     Transmitted(Q_TRANSMIT_UART2);
-    NMEA_NAV_CALLS nav = {};
-    nav.pfnCopyWaypointName = WaypointName;
-    nav.pfnCopyWaypointPoint = DestinationPoint;
-    T_NMEA_vRegisterNavCalls(&nav);
+    PutWaypoint(3, "HOME", {});
+    PutWaypoint(4, "REEF4", kDestination);
   }
   void TearDown() override
   {
-    T_NMEA_vRegisterNavCalls(nullptr);
+    *T_NAV_pGetWaypoint(3) = *T_NAV_pGetWaypoint(4) = {};
     T_NMEA_vSetSleepForTest(nullptr);
     NmeaTask::TearDown();
   }

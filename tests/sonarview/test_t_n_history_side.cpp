@@ -33,6 +33,7 @@ static void SetTargetBearing(float bearing)
   H_DATABASE_bUpdateEverythingS32(FCC("ILON"), boat.x, P_NORMAL, D_POSITION_LON_MM, nullptr, DB_NEVER_STALE);
   const double b = (bearing + 0.05) * M_PI / 180.0;
   WAYPOINT w = {};
+  w.u8Status = NAV_STATUS_WAYPOINT;
   w.pt = POINT{boat.x + (S32)lrint(10000 * sin(b)), boat.y + (S32)lrint(10000 * cos(b))};
   T_NAV_vInitTracksWaypointsRoutes();
   g_NAV_CurrentRoute = ROUTE{};

@@ -1,0 +1,91 @@
+// Navigation store and geometry: one waypoint added (and deleted again) in bulk mode into a
+// table of 2,900, the compaction of a full table, and a million rotated Mercator-to-pixel
+// conversions. Goals: the add under 20 us, the compaction under 10 ms, the conversions under
+// 10 ms, one core.
+#include <benchmark/benchmark.h>
+
+#include <math.h>
+#include <string.h>
+
+#include <vector>
+
+#include "h_database.h"
+#include "lsvc_fixture.h"
+#include "t_nav_twr.h"
+#include "u_nav.h"
+
+namespace {
+
+WAYPOINT Record(BOOLEAN notShared)
+{
+  WAYPOINT w = {};
+  w.u8Status = NAV_STATUS_WAYPOINT;
+  w.bWpNotShared = notShared;
+  w.u32DateTime = 1;
+  w.pt = {1000, 2000};
+  strcpy(w.sName, "BENCH");
+  return w;
+}
+
+// Shared records in 0..nShared, not-shared ones from nLocked to nTop, the layout counted.
+void Table(S32 nShared, S32 nLocked, S32 nTop)
+{
+  static bool once = [] {
+    lsvc_test::InitServiceLayer();
+    H_DATABASE_vInit();
+    return true;
+  }();
+  (void)once;
+  for (S32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
+    WAYPOINT* w = T_NAV_pGetWaypoint((U32)s);
+    *w = s <= nShared ? Record(FALSE) : s >= nLocked && s <= nTop ? Record(TRUE) : WAYPOINT{};
+  }
+  T_NAV_TWR_vHashWaypoints();
+  T_NAV_TWR_vStatisticWaypointStore(TRUE);
+}
+
+void BM_BulkAddInto2900(benchmark::State& state)
+{
+  Table(1449, 1550, 2999 - 1 - 1);  // 1,450 shared and 1,448 not-shared plus the one added
+  T_NAV_TWR_vSetMultiWaypointFlag(TRUE);
+  const WAYPOINT w = Record(FALSE);
+  for (auto _ : state) {
+    const U16 i = T_NAV_nAddWaypoint(&w, TRUE);
+    benchmark::DoNotOptimize(i);
+    T_NAV_bDeleteWaypoint(i, FALSE);
+  }
+  T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
+}
+BENCHMARK(BM_BulkAddInto2900);
+
+void BM_CompactFullTable(benchmark::State& state)
+{
+  for (auto _ : state) {
+    state.PauseTiming();
+    Table(1400, 1405, 2900);
+    state.ResumeTiming();
+    T_NAV_TWR_vStatisticWaypointStore(FALSE);
+  }
+}
+BENCHMARK(BM_CompactFullTable)->Unit(benchmark::kMillisecond);
+
+void BM_MillionRotatedPixels(benchmark::State& state)
+{
+  const double a = 30 * M_PI / 180;
+  const GP_ROTCONTEXT rot = {a, (S32)lrint(sin(a) * 1024), (S32)lrint(cos(a) * 1024)};
+  const POINT offset = {400, 240};
+  std::vector<POINT> in(1000000), out(in.size());
+  for (size_t i = 0; i < in.size(); i++) in[i] = POINT{(S32)(i % 2000) * 37 - 37000, (S32)(i / 2000) * 53 - 26000};
+  for (auto _ : state) {
+    for (size_t i = 0; i < in.size(); i++) {
+      out[i] = in[i];
+      U_NAV_vConvertMMToPixel(&out[i], &rot, &offset, 1 << 20);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_MillionRotatedPixels)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

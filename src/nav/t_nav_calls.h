@@ -1,9 +1,0 @@
-// A count of the calls the navigation task made into neighbours that stand in for their
-// owners, so that tests see a call that leaves no other trace.
-#pragma once
-
-#include "l_types.h"
-
-void T_NAV_CALLS_vNote(const char* pName);
-U32 T_NAV_CALLS_u32Count(const char* pName);
-void T_NAV_CALLS_vClear(void);

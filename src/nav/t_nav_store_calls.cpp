@@ -1,0 +1,24 @@
+// Installs the navigation library's calls into the store below it (the hot menus, target
+// rings and grid of the navigation task, the default names, waypoint search and highlight of
+// the navigation screens, the Trailix ids of the autopilot) before any task runs: a static registration, so that every program linking this library has them.
+#include "t_nav_nbr.h"
+#include "t_nav_twr_seam.h"
+
+static bool s_register(void)
+{
+  NAV_TWR_CALLS calls = {};
+  calls.pfnUpdateCursorToWaypointMenuRegistration = T_NAV_vUpdateCursorToWaypointMenuRegistration;
+  calls.pfnUnregisterLastWaypointMenu = T_NAV_vUnregister_Last_Waypoint_Menu;
+  calls.pfnRemoveTargetNow = T_NAV_vRemoveTargetNow;
+  calls.pfnRemoveGridNow = T_NAV_vRemoveGridNow;
+  calls.pfnSetWaypointVisible = T_NAV_GROUP_vSetWaypointVisible;
+  calls.pfnSetCurrentHighlight = T_NAV_GROUP_vSetCurrentHighlight;
+  calls.pfnGetDefaultWaypointName = T_NAV_GROUP_pGetDefaultWaypointName;
+  calls.pfnGetDefaultWaypointNameForUNICODE = T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE;
+  calls.pfnFindWaypoint = T_NAV_GROUP_u16FindWaypoint;
+  calls.pfnGenerateTrailixUID = U_CORVIO_COMMON_vGenerateTrailixUID;
+  T_NAV_TWR_vRegisterCalls(&calls);
+  return true;
+}
+
+[[maybe_unused]] static const bool s_bRegistered = s_register();

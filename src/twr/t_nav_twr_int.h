@@ -1,0 +1,14 @@
+// Helpers the store's files share; included only inside src/twr.
+#pragma once
+
+#include "t_nav_twr.h"
+
+enum { NAV_LONG_NAME_SIZE = 20 };  // route and track names
+// In a Unicode language: a narrow name made 16-bit within its field of u32Size bytes (a name
+// that does not fit loses its last characters and its terminator); a wide name is left alone.
+void T_NAV_TWR_vWidenName(char* pName, U32 u32Size);
+// The name of a newly added (not imported) waypoint: the next default name when empty, and
+// the wide form and mark of the Unicode languages.
+void T_NAV_TWR_vCompleteWaypointName(WAYPOINT* pWaypoint);
+// 'IDTM', 0 when unreadable.
+U32 T_NAV_TWR_u32Now(void);

@@ -1,0 +1,39 @@
+// Store operations of the flash files, the peer tables, the groups and the duplicate and
+// declutter tables that the waypoint operations call. Until those modules are built they are
+// placeholders in t_nav_twr_nbr.cpp that count their calls (t_nav_calls.h); the store calls
+// them exactly where their owners will do the work.
+#pragma once
+
+#include "t_nav_twr.h"
+
+// Flash files, one per waypoint or group slot, route, track and Trailix.
+void T_NAV_NVRAM_vInit(void);
+void T_NAV_NVRAM_vScan(TRACK_HEADER* pTrackHeaders, WAYPOINT* pWaypoints, S32* pnMaxUsedWaypointIndex, ROUTE* pRoutes);
+void T_NAV_NVRAM_vScanTrailix(TRAILIX* pTrailixs, S32* pnMaxUsedTrailixIndex);
+void T_NAV_NVRAM_vSaveTrailix(const TRAILIX* pTrailix, U32 u32Index, BOOLEAN bOverridePointOfSale);
+void T_NAV_NVRAM_vSaveWaypoint(const WAYPOINT* pWaypoint, U32 u32Index, BOOLEAN bOverridePointOfSale);
+void T_NAV_NVRAM_vDeleteWaypoint(U32 u32Index, BOOLEAN bOverridePointOfSale);
+void T_NAV_DATA_vRewriteFlaggedWaypoints(WAYPOINT* pWaypoints);
+
+// Notices to peer units about table 0.
+void T_NAV_NETWORK_vAddWaypoint(U32 u32Index, U32 u32Count, const WAYPOINT* pRecords);
+void T_NAV_NETWORK_vEditWaypoint(U32 u32Index, U32 u32Count, const WAYPOINT* pRecords, U32 u32Flags);
+void T_NAV_NETWORK_vDeleteWaypoint(U32 u32Index, U32 u32Count, U32 u32Flags);
+void T_NAV_NETWORK_vMultiWaypointTransfer(void);
+
+// Groups: the root group at start (it runs the layout statistic), links, the error sink.
+void T_NAV_GROUP_DATA_vInitGroups(void);
+BOOLEAN T_NAV_GROUP_DATA_bAddLink(U16 u16Group, U16 u16Link);
+void T_NAV_GROUP_DATA_vDisplayGroupNavDataError(const char* pSource, U32 u32Place);
+
+// Duplicate marks and declutter values; the full rescans do nothing while suppressed.
+typedef enum { DCLTR_TABLE_RIGHT = 0, DCLTR_TABLE_LEFT = 1, DCLTR_TABLE_BOTH = 2 } DCLTR_TABLE;
+void T_NAV_TWR_vSetDuplicateFlag(U32 nSrcIdx, U32 nCompareIdx);
+void T_NAV_TWR_vScanForDuplicates(void);
+void T_NAV_TWR_vTemporarilyDisableScanForDuplicates(BOOLEAN bDisable);
+void T_NAV_TWR_vDeclutterWaypointsAdd(U32 nAddIndex);
+void T_NAV_TWR_vDeclutterWaypointsScan(DCLTR_TABLE eTable);
+void T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(BOOLEAN bDisable);
+
+// Track ring: an empty track.
+void U_NAV_vClearTrack(TRACK_HEADER_V3* pHeader);

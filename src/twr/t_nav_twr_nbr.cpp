@@ -1,0 +1,56 @@
+// Placeholders of the store modules not built yet (see t_nav_twr_later.h). Weak: the real
+// definition replaces each (src/standins.txt lists them).
+#include "t_nav_calls.h"
+#include "t_nav_twr.h"
+#include "t_nav_twr_later.h"
+
+#define LEAST_FORM __attribute__((weak))
+
+LEAST_FORM void T_NAV_NVRAM_vInit(void) { T_NAV_CALLS_vNote("T_NAV_NVRAM_vInit"); }
+LEAST_FORM void T_NAV_NVRAM_vScan(TRACK_HEADER*, WAYPOINT*, S32*, ROUTE*) { T_NAV_CALLS_vNote("T_NAV_NVRAM_vScan"); }
+LEAST_FORM void T_NAV_NVRAM_vScanTrailix(TRAILIX*, S32*) { T_NAV_CALLS_vNote("T_NAV_NVRAM_vScanTrailix"); }
+LEAST_FORM void T_NAV_NVRAM_vSaveTrailix(const TRAILIX*, U32, BOOLEAN) { T_NAV_CALLS_vNote("T_NAV_NVRAM_vSaveTrailix"); }
+LEAST_FORM void T_NAV_NVRAM_vSaveWaypoint(const WAYPOINT*, U32, BOOLEAN)
+{
+  T_NAV_CALLS_vNote("T_NAV_NVRAM_vSaveWaypoint");
+}
+LEAST_FORM void T_NAV_NVRAM_vDeleteWaypoint(U32, BOOLEAN) { T_NAV_CALLS_vNote("T_NAV_NVRAM_vDeleteWaypoint"); }
+LEAST_FORM void T_NAV_DATA_vRewriteFlaggedWaypoints(WAYPOINT*) { T_NAV_CALLS_vNote("T_NAV_DATA_vRewriteFlaggedWaypoints"); }
+
+LEAST_FORM void T_NAV_NETWORK_vAddWaypoint(U32, U32, const WAYPOINT*) { T_NAV_CALLS_vNote("T_NAV_NETWORK_vAddWaypoint"); }
+LEAST_FORM void T_NAV_NETWORK_vEditWaypoint(U32, U32, const WAYPOINT*, U32)
+{
+  T_NAV_CALLS_vNote("T_NAV_NETWORK_vEditWaypoint");
+}
+LEAST_FORM void T_NAV_NETWORK_vDeleteWaypoint(U32, U32, U32) { T_NAV_CALLS_vNote("T_NAV_NETWORK_vDeleteWaypoint"); }
+LEAST_FORM void T_NAV_NETWORK_vMultiWaypointTransfer(void) { T_NAV_CALLS_vNote("T_NAV_NETWORK_vMultiWaypointTransfer"); }
+
+// No groups yet: the root group is not built, the layout statistic still runs so that the
+// separator is set before the first add.
+LEAST_FORM void T_NAV_GROUP_DATA_vInitGroups(void)
+{
+  T_NAV_CALLS_vNote("T_NAV_GROUP_DATA_vInitGroups");
+  T_NAV_TWR_vStatisticWaypointStore(FALSE);
+}
+LEAST_FORM BOOLEAN T_NAV_GROUP_DATA_bAddLink(U16, U16)
+{
+  T_NAV_CALLS_vNote("T_NAV_GROUP_DATA_bAddLink");
+  return FALSE;
+}
+LEAST_FORM void T_NAV_GROUP_DATA_vDisplayGroupNavDataError(const char*, U32)
+{
+  T_NAV_CALLS_vNote("T_NAV_GROUP_DATA_vDisplayGroupNavDataError");
+}
+
+LEAST_FORM void T_NAV_TWR_vSetDuplicateFlag(U32, U32) { T_NAV_CALLS_vNote("T_NAV_TWR_vSetDuplicateFlag"); }
+LEAST_FORM void T_NAV_TWR_vScanForDuplicates(void) { T_NAV_CALLS_vNote("T_NAV_TWR_vScanForDuplicates"); }
+LEAST_FORM void T_NAV_TWR_vTemporarilyDisableScanForDuplicates(BOOLEAN) {}
+LEAST_FORM void T_NAV_TWR_vDeclutterWaypointsAdd(U32) { T_NAV_CALLS_vNote("T_NAV_TWR_vDeclutterWaypointsAdd"); }
+LEAST_FORM void T_NAV_TWR_vDeclutterWaypointsScan(DCLTR_TABLE) { T_NAV_CALLS_vNote("T_NAV_TWR_vDeclutterWaypointsScan"); }
+LEAST_FORM void T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(BOOLEAN) {}
+
+LEAST_FORM void U_NAV_vClearTrack(TRACK_HEADER_V3* pHeader)
+{
+  pHeader->u16Count = 0;
+  pHeader->u16FirstDelta = 0;
+}

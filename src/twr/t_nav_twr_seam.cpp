@@ -1,0 +1,45 @@
+// The store's calls upward (see the header) and their least forms.
+#include "t_nav_twr_seam.h"
+
+#include "h_database.h"
+#include "t_menu_nav_seam.h"
+
+static void s_cursorWaypoint(U32 u32Index) { H_DATABASE_bUpdateValueU32(FCC("ICWP"), u32Index, P_NORMAL); }
+static void s_nothing(void) {}
+static const char* s_noName(void) { return ""; }
+static U16 s_notFound(const WAYPOINT*) { return NAV_NO_WAYPOINT; }
+static void s_noIndex(int) {}
+static void s_noUID(TRAILIX*) {}
+
+static constexpr NAV_TWR_CALLS s_least = {s_cursorWaypoint, s_nothing, s_nothing, s_nothing, s_nothing, s_noName,
+                                      s_noName,         s_notFound, s_noIndex, s_noIndex, s_noUID};
+static NAV_TWR_CALLS s_calls = s_least;
+
+template <typename F>
+static F s_or(F pfn, F pfnLeast)
+{
+  return pfn ? pfn : pfnLeast;
+}
+
+// Installed at start-up, before any store operation runs (tests: between their cases).
+void T_NAV_TWR_vRegisterCalls(const NAV_TWR_CALLS* p)
+{
+  const NAV_TWR_CALLS none = {};
+  if (!p) p = &none;
+  s_calls = {s_or(p->pfnUpdateCursorWaypoint, s_least.pfnUpdateCursorWaypoint),
+             s_or(p->pfnUpdateCursorToWaypointMenuRegistration, s_least.pfnUpdateCursorToWaypointMenuRegistration),
+             s_or(p->pfnUnregisterLastWaypointMenu, s_least.pfnUnregisterLastWaypointMenu),
+             s_or(p->pfnRemoveTargetNow, s_least.pfnRemoveTargetNow),
+             s_or(p->pfnRemoveGridNow, s_least.pfnRemoveGridNow),
+             s_or(p->pfnGetDefaultWaypointName, s_least.pfnGetDefaultWaypointName),
+             s_or(p->pfnGetDefaultWaypointNameForUNICODE, s_least.pfnGetDefaultWaypointNameForUNICODE),
+             s_or(p->pfnFindWaypoint, s_least.pfnFindWaypoint),
+             s_or(p->pfnSetWaypointVisible, s_least.pfnSetWaypointVisible),
+             s_or(p->pfnSetCurrentHighlight, s_least.pfnSetCurrentHighlight),
+             s_or(p->pfnGenerateTrailixUID, s_least.pfnGenerateTrailixUID)};
+}
+
+const NAV_TWR_CALLS* T_NAV_TWR_pCalls(void) { return &s_calls; }
+
+// The menus below show waypoint names through their own seam.
+[[maybe_unused]] static const bool s_bMenuInstalled = (T_MENU_SEAM_vSetWaypointName(T_NAV_vCopyWaypointName), true);

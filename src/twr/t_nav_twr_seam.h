@@ -1,0 +1,30 @@
+// Calls of the navigation store into the subsystems above it: the navigation task (cursor
+// waypoint, hot menus, target rings and search grid), the navigation screens (default names,
+// waypoint search, the manager's highlight) and the trolling-motor autopilot (Trailix ids).
+// The navigation library installs them at start-up; until then each answers as if that
+// subsystem were absent (the cursor waypoint is still recorded in 'ICWP').
+#pragma once
+
+#include "t_nav_twr.h"
+
+typedef struct {
+  // navigation task
+  void (*pfnUpdateCursorWaypoint)(U32 u32Index);  // 'ICWP' and its hot-menu entries
+  void (*pfnUpdateCursorToWaypointMenuRegistration)(void);
+  void (*pfnUnregisterLastWaypointMenu)(void);
+  void (*pfnRemoveTargetNow)(void);
+  void (*pfnRemoveGridNow)(void);
+  // navigation screens
+  const char* (*pfnGetDefaultWaypointName)(void);            // narrow, writes 'SWID'
+  const char* (*pfnGetDefaultWaypointNameForUNICODE)(void);  // wide, writes 'SWID'
+  U16 (*pfnFindWaypoint)(const WAYPOINT* pWaypoint);         // a local slot of equal content
+  void (*pfnSetWaypointVisible)(int nIndex);
+  void (*pfnSetCurrentHighlight)(int nUid);
+  // autopilot
+  void (*pfnGenerateTrailixUID)(TRAILIX* pTrailix);
+} NAV_TWR_CALLS;
+
+// Installs the calls; a null member (or a null table) keeps the least form of that call.
+void T_NAV_TWR_vRegisterCalls(const NAV_TWR_CALLS* pCalls);
+// The calls in force, every member set.
+const NAV_TWR_CALLS* T_NAV_TWR_pCalls(void);

@@ -1,0 +1,79 @@
+// Test support for the navigation store: the service layer and an empty settings database once
+// per program, a store rebuilt (from empty flash) for each case, records written straight into
+// their slots.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <vector>
+
+#include "h_database.h"
+#include "lsvc_fixture.h"
+#include "t_nav_calls.h"
+#include "t_nav_twr.h"
+#include "t_nav_twr_seam.h"
+
+namespace twr_test {
+
+inline void EmptyDatabase()
+{
+  static bool s_created = false;
+  if (!s_created) H_DATABASE_vInit();
+  s_created = true;
+  std::vector<FOURCHARID> ids;
+  for (char c = 'A'; c <= 'Z'; c++) {
+    MULTI_FETCH_CONTROL_STRUCTURE ctrl = {};
+    ctrl.cMatch = c;
+    while (H_DATABASE_bFetchNextBeginningWith(&ctrl)) ids.push_back(ctrl.id);
+  }
+  for (FOURCHARID id : ids) H_DATABASE_vDeleteEntry(id);
+}
+
+inline void SetU32(FOURCHARID id, U32 v) { H_DATABASE_bUpdateEverythingU32(id, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
+inline void SetS32(FOURCHARID id, S32 v) { H_DATABASE_bUpdateEverythingS32(id, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
+inline U32 U32Item(FOURCHARID id)
+{
+  U32 v = 0xDEADBEEF;
+  H_DATABASE_bFetchU32(id, &v, nullptr, nullptr);
+  return v;
+}
+
+inline WAYPOINT Record(U32 status, BOOLEAN notShared = FALSE, const char* name = "SPOT", POINT pt = {100, 200})
+{
+  WAYPOINT w = {};
+  w.u8Status = status & 0x3F;
+  w.bWpNotShared = notShared;
+  w.u8Icon = 3;
+  w.u16Depth = 1234;
+  w.u32DateTime = 777;
+  w.pt = pt;
+  strncpy(w.sName, name, sizeof w.sName);
+  return w;
+}
+
+// Slots from..to of table 0 hold records of the kind; the counts and hashes follow.
+inline void Fill(S32 from, S32 to, BOOLEAN notShared, U32 status = NAV_STATUS_WAYPOINT)
+{
+  for (S32 s = from; s <= to; s++) *T_NAV_pGetWaypoint((U32)s) = Record(status, notShared);
+  T_NAV_TWR_vHashWaypoints();
+}
+
+class Store : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { lsvc_test::InitServiceLayer(); }
+  void SetUp() override
+  {
+    EmptyDatabase();
+    T_NAV_TWR_vRegisterCalls(nullptr);
+    T_NAV_TWR_bDisableShareLockSeperator(FALSE);
+    T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
+    for (U32 t = 0; t < NAV_WAYPOINT_TABLES; t++)
+      for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) *T_NAV_pGetWaypoint(t * 4096 + s) = {};
+    T_NAV_vInitTracksWaypointsRoutes();
+    T_NAV_CALLS_vClear();
+  }
+};
+
+}  // namespace twr_test
