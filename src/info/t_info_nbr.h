@@ -31,8 +31,7 @@ BOOLEAN T_CORVIO_bIsNavigationPaused(void);
 BOOLEAN T_CORVIO_bIsAnchorixActive(void);
 BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void);
 
-// Navigation task: TRUE while a man-overboard waypoint is active; the large waypoint icons.
-BOOLEAN T_NAV_bIsMOBInProgress(void);
+// Navigation task: the large waypoint icons (whether a MOB runs: t_info_seam.h).
 U8 T_NAV_u8GetWaypointIcon(U32 u32Index);
 enum { NAV_LARGE_ICONS = 83 };
 extern const ICON* const g_NAV_Icons_Large[NAV_LARGE_ICONS];

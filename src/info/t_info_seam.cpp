@@ -67,3 +67,13 @@ void T_INFO_SEAM_vSpeedAlarmRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER
   const T_INFO_SONAR_CALLS* p = s_sonar();
   if (p && p->pfnSpeedAlarmRender) p->pfnSpeedAlarmRender(pBitmap, psWindowSpec);
 }
+
+static std::atomic<BOOLEAN (*)(void)> s_pfnIsMOBInProgress{nullptr};
+
+void T_INFO_SEAM_vSetMOBInProgress(BOOLEAN (*pfnIsMOBInProgress)(void)) { s_pfnIsMOBInProgress.store(pfnIsMOBInProgress); }
+
+BOOLEAN T_INFO_SEAM_bIsMOBInProgress(void)
+{
+  BOOLEAN (*pfn)(void) = s_pfnIsMOBInProgress.load();
+  return pfn ? pfn() : FALSE;
+}

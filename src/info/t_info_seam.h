@@ -39,3 +39,8 @@ BOOLEAN T_INFO_SEAM_bIsProbrixDataEnabled(LAYER_ID eView);
 void T_INFO_SEAM_vUpdateToneState(BOOLEAN bToneOff);
 BOOLEAN T_INFO_SEAM_bSpeedAlarmHandleKeys(const MSG_KEY_CHANGE* pMsg);
 void T_INFO_SEAM_vSpeedAlarmRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+
+// The navigation task above: TRUE while a man-overboard navigation runs. The navigation task
+// registers its answer at start-up; until then none runs.
+void T_INFO_SEAM_vSetMOBInProgress(BOOLEAN (*pfnIsMOBInProgress)(void));
+BOOLEAN T_INFO_SEAM_bIsMOBInProgress(void);
