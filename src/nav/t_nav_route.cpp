@@ -11,6 +11,7 @@
 #include "t_nav_task.h"
 #include "t_startup.h"
 #include "t_nav_views.h"
+#include "t_nmea_nav_seam.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 
@@ -45,6 +46,23 @@ static NAV_ROUTE_STATE s_idle(void)
 NAV_ROUTE_STATE g_NAV_Route = s_idle();
 
 static ROUTE& s_route(void) { return g_NAV_CurrentRoute; }
+
+// The NMEA output below names and places the leg's waypoints through its seam.
+static void s_nmeaWaypointName(U32 u32Index, char* pBuffer, U32 u32Size)
+{
+  if (!pBuffer || !u32Size) return;
+  char acName[13];
+  T_NAV_ROUTE_vWaypointName((U16)u32Index, acName);
+  strncpy(pBuffer, acName, u32Size - 1);
+  pBuffer[u32Size - 1] = 0;
+}
+static void s_nmeaWaypointPoint(U32 u32Index, POINT* pPoint) { T_NAV_vCopyWaypointPoint((U16)u32Index, pPoint); }
+
+void T_NAV_ROUTE_vRegisterNmeaCalls(void)
+{
+  static const NMEA_NAV_CALLS s_nmeaCalls = {s_nmeaWaypointName, s_nmeaWaypointPoint, nullptr};
+  T_NMEA_vRegisterNavCalls(&s_nmeaCalls);
+}
 
 namespace {
 struct NavLock {

@@ -32,6 +32,8 @@ void T_NAV_ROUTE_vResetState(void);
 void T_NAV_ROUTE_vAppendPoint(POINT pt);
 // Restarts the auto-zoom restore timer (5 s, once) when it exists.
 void T_NAV_ROUTE_vRestartAutoZoom(void);
+// Gives the NMEA output the names and positions of the leg's waypoints (at start-up).
+void T_NAV_ROUTE_vRegisterNmeaCalls(void);
 // A waypoint's name, terminated.
 void T_NAV_ROUTE_vWaypointName(U16 u16Index, char acName[13]);
 
