@@ -287,7 +287,7 @@ void s_currentTrack(void)
   } else if (on) {
     H_DATABASE_bUpdateValueBoolean(FCC("CTRE"), TRUE, P_NORMAL);
   } else {
-    T_NAV_vStartTrack();
+    T_NAV_TRACK_vStartRecording();
   }
 }
 

@@ -60,12 +60,17 @@ static void s_registerTrackItem(bool bRecording)
   }
 }
 
-void T_NAV_vStartTrack(void)
+void T_NAV_TRACK_vStartRecording(void)
 {
   s_registerTrackItem(true);
   T_NAV_TRACK_vRegisterHotItems();
   g_NAV_bTrackEnable.store(true);
   T_NAV_ITEM_vBoolean("CTRE", TRUE);
+}
+
+void T_NAV_vStartTrack(void)
+{
+  T_NAV_TRACK_vStartRecording();
   T_NAV_ITEM_vClick(true);
 }
 

@@ -6,7 +6,10 @@
 #include "t_nav_nbr.h"
 #include "u_view.h"
 
+// The "Start Tracking" choice: recording on, then the accepted click.
 void T_NAV_vStartTrack(void);
+// Recording on without a click (the defaults switch it on at start, no key was pressed).
+void T_NAV_TRACK_vStartRecording(void);
 void T_NAV_vStopTrack(void);
 void T_NAV_vSaveCurrentTrack(void);
 void T_NAV_vClearCurrentTrack(void);

@@ -126,6 +126,13 @@ TEST_F(NavMOB, AFullStoreShowsTheErrorAndStartsNoMOB)
   EXPECT_EQ(Count(Menu(), CMD_ID_REGISTER_MENU_ITEM, "Cancel MOB Navigation"), 0);
 }
 
+TEST_F(NavMOB, InIceModeTheIceChartIsShown)
+{
+  g_NAV_bInIceMode.store(true);
+  Press();
+  EXPECT_EQ(U32Item("CVEW"), (U32)CHART_ICE_VIEW_PRIORITY);
+}
+
 TEST_F(NavMOB, PlaybackStoresTheWaypointWithoutNavigating)
 {
   SetU32("CCST", STATE_PLAYBACK);
