@@ -7,6 +7,7 @@
 #include "t_info_seam.h"
 #include "t_nav_items.h"
 #include "t_nav_mob.h"
+#include "u_wstring.h"
 
 using namespace nav_test;
 
@@ -79,6 +80,14 @@ TEST_F(NavMOB, TheNameIsTheUnitsLocalTimeInEveryHostZone)
   char name[12];
   T_NAV_MOB_vName(0, name);
   EXPECT_EQ(std::string(name, strnlen(name, 12)), "MOB") << "without a valid clock";
+  // A 16-bit language: the wide stem and the minute only, terminated in the field.
+  SetU32("SLNG", FIRST_UNICODE_LANGUAGE);
+  U_WSTRING_vUpdateCurrentLanguage();
+  T_NAV_MOB_vName(1753648200, name);
+  const char wide[12] = {0, 'M', 0, 'O', 0, 'B', 0, '3', 0, '0', 0, 0};
+  EXPECT_EQ(std::string(name, 12), std::string(wide, 12));
+  SetU32("SLNG", 0);
+  U_WSTRING_vUpdateCurrentLanguage();
 }
 
 TEST_F(NavMOB, ASecondLongPressChangesNothing)
