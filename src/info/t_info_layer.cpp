@@ -258,7 +258,7 @@ static void s_navigationBar(BITMAP* b, LAYER_ID view, DATA_BOXES_OPTION opt, U32
 {
   const S32 x0 = opt == DATA_BOXES_ON && T_INFO_bFCIDIsValidSelection(FCC("SC54")) ? COLUMN_WIDTH : 0;
   const S32 radar = s_radarReadouts(b, view);
-  if (T_NAV_bIsMOBInProgress()) return s_mobBar(b, x0, lang);
+  if (T_INFO_SEAM_bIsMOBInProgress()) return s_mobBar(b, x0, lang);
   POINT at = {x0, view == RADAR_VIEW_PRIORITY && radar > 0 ? radar + 4 : 0};
   T_INFO_vDrawInfoLayer_WaypointIndicatorBar(b, &at);
 }

@@ -77,3 +77,13 @@ U32 T_INFO_SEAM_u32ChartSourceMode(void)
   T_INFO_CHART_SOURCE_FN pfn = s_pfnChartSource.load();
   return pfn ? pfn() : 4;
 }
+
+static std::atomic<BOOLEAN (*)(void)> s_pfnIsMOBInProgress{nullptr};
+
+void T_INFO_SEAM_vSetMOBInProgress(BOOLEAN (*pfnIsMOBInProgress)(void)) { s_pfnIsMOBInProgress.store(pfnIsMOBInProgress); }
+
+BOOLEAN T_INFO_SEAM_bIsMOBInProgress(void)
+{
+  BOOLEAN (*pfn)(void) = s_pfnIsMOBInProgress.load();
+  return pfn ? pfn() : FALSE;
+}

@@ -46,3 +46,8 @@ void T_INFO_SEAM_vSpeedAlarmRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER
 typedef U32 (*T_INFO_CHART_SOURCE_FN)(void);
 void T_INFO_SEAM_vSetChartSource(T_INFO_CHART_SOURCE_FN pfnSource);
 U32 T_INFO_SEAM_u32ChartSourceMode(void);
+
+// The navigation task above: TRUE while a man-overboard navigation runs. The navigation task
+// registers its answer at start-up; until then none runs.
+void T_INFO_SEAM_vSetMOBInProgress(BOOLEAN (*pfnIsMOBInProgress)(void));
+BOOLEAN T_INFO_SEAM_bIsMOBInProgress(void);

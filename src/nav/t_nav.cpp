@@ -7,15 +7,13 @@
 #include "l_mutex.h"
 #include "l_utils.h"
 #include "t_ethernet.h"
+#include "t_nav_mob.h"
 #include "t_nav_task.h"
 #include "t_startup.h"
 #include "t_view.h"
 #include "u_gmsg.h"
 #include "u_networkdest.h"
 #include "u_wstring.h"
-
-#define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
-T27(s_txtMOBStarted, "MOB navigation started");
 
 // CMD_ID_NETWORK_REGISTER_4DATA: register for (or withdraw from) another unit's data.
 typedef struct {
@@ -68,26 +66,6 @@ void T_NAV_vRegisterNetworkOnce(void)
   g_NAV_bRegistered.store(true);
 }
 
-static void s_manOverboard(void)
-{
-  BOOLEAN bAutopilot = FALSE;
-  H_DATABASE_bFetchBoolean(FCC("IPNE"), &bAutopilot, nullptr, nullptr);
-  L_MUTEX_LockWait(RES_NAV_DATA);
-  T_NAV_EDIT_vResetState();
-  g_NAV_pEndNavigationComplete = nullptr;
-  T_NAV_vEndNavigationNow();
-  if (g_NAV_pAutoZoomTimer) L_TIMER_Start(g_NAV_pAutoZoomTimer, 5000, 0, SEMA_NAVI_AUTOZOOM_RESTORE);
-  if (bAutopilot) U_CORVIO_vStopGoto();
-  T_NAV_vCreateMOBWaypoint();
-  T_NAV_vStartMOBNavigation();
-  L_MUTEX_Unlock(RES_NAV_DATA);
-  if (T_NAV_GROUP_vWindowExist() == 1)
-    T_NAV_GROUP_vRefreshDirectory();
-  else
-    T_VIEW_vSetBackgroundLayer(g_NAV_bInIceMode.load() ? CHART_ICE_VIEW_PRIORITY : CHART_VIEW_PRIORITY);
-  T_NAV_vSetNavUINote(s_txtMOBStarted, nullptr, TRUE);
-}
-
 static void s_cursorStopped(void)
 {
   if (!g_NAV_bChartSnapEnable.load() || !g_NAV_pChartSnapTimer || g_NAV_bCursorMoveKeyDown.load()) return;
@@ -112,7 +90,7 @@ void T_NAV_vHandleSemaphore(SEMA sema)
       if (g_NAV_bUpdateHideStatus.exchange(false)) T_NAV_GROUP_vCheckWaypointInVisibleGroup();
       break;
     case SEMA_KEYBOARD_LONG_GOTO:
-      if (g_NAV_u16MOBWaypoint.load() == NAV_NO_MOB) s_manOverboard();
+      T_NAV_vManOverboardKey();
       break;
     case SEMA_GPS_DETECTED: T_NAV_vHandleGPSDetected(); break;
     case SEMA_NAVI_AUTOZOOM_RESTORE:

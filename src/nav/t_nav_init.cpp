@@ -6,6 +6,7 @@
 #include "l_mutex.h"
 #include "l_utils.h"
 #include "t_menu_seam.h"
+#include "t_nav_route.h"
 #include "t_nav_task.h"
 #include "u_shutdown.h"
 

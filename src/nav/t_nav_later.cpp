@@ -1,6 +1,6 @@
 // Operations of the navigation task that its loop calls and whose own parts come later: the
 // GPS-detected handler (so far only the detection flag and the one-second timer), settings
-// reactions, defaults, keys, man overboard, route progress, the autopilot commands, the
+// reactions, keys, the autopilot commands, the
 // navigation-data exchange with other units, and the menu actions of the run-system set-up.
 // Each does the least the loop needs until its part fills it.
 #include "l_utils.h"
@@ -23,23 +23,11 @@ void T_NAV_vHandleNewData(const MESSAGE_NEW_DATA* pMessage)
   if (pMessage->FourCharId == FCC("SICE")) g_NAV_bInIceMode.store(pMessage->dbValue.u32Val != 0);
 }
 
-void T_NAV_vSetDefaultSettings(BOOLEAN) {}
 void T_NAV_vHandleKeys(const MSG_KEY_CHANGE*) {}
 void T_NAV_vHandleCursor(CURSOR_POSITION, U32, KEY_STATE) {}
 void T_NAV_CORVIO_vExecuteCorvioCmd(const void*) {}
 void T_NAV_CORVIO_vSendOffsetContour(void) {}
 void T_NAV_vWipeNavFlash(void) { log_me("[%d]%s: navigation flash erase not available", __LINE__, __func__); }
-void T_NAV_vEndNavigationNow(void) {}
-void T_NAV_vCreateMOBWaypoint(void) {}
-void T_NAV_vStartMOBNavigation(void) {}
-void T_NAV_vTrackMemoryWarning(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-
-// Arrival: the route advances or ends when route progress is built; until then the alarm is
-// only marked done.
-void T_NAV_vOnArrival(NAV_ARRIVAL_COMPLETE_FN pfnComplete)
-{
-  if (pfnComplete) pfnComplete();
-}
 
 BOOLEAN T_NAV_bSendRequestData(const GMSG_ADDRESS*, U32, BOOLEAN) { return FALSE; }
 

@@ -14,7 +14,7 @@
 
 ROUTE g_NAV_CurrentRoute = {};
 TRACK_V3 g_NAV_CurrentTrack = {};
-std::atomic<bool> g_NAV_bTrackEnable{true};
+std::atomic<bool> g_NAV_bTrackEnable{false};
 U32 g_NAV_nTrackTickCounter = 0;
 float g_NAV_fDistTraveled = -1.0f;
 BOOLEAN g_NAV_bAddPowerOnGapPoint = FALSE;

@@ -8,15 +8,16 @@
 #include "golden.h"
 #include "h_database.h"
 #include "t_info.h"
+#include "t_info_seam.h"
 #include "text_env.h"
 #include "u_convert.h"
 #include "u_dialog.h"
 
 static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
-// The navigation task's man-overboard state, as the test sets it.
+// The navigation task's man-overboard state, as the test sets it through the info seam.
 static bool s_bMob = false;
-BOOLEAN T_NAV_bIsMOBInProgress(void) { return s_bMob; }
+static BOOLEAN s_isMOBInProgress(void) { return s_bMob; }
 
 namespace {
 
@@ -149,11 +150,13 @@ TEST_F(Screens, ManOverboardBarAnd360CursorReadout)
   T_INFO_vHandleMail(&m.Header);
   m.Header.Cmd = CMD_ID_NEW_DATA, m.FourCharId = FCC("SDBO"), m.dbValue.u32Val = DATA_BOXES_OFF;
   T_INFO_vHandleMail(&m.Header);
+  T_INFO_SEAM_vSetMOBInProgress(s_isMOBInProgress);
   s_bMob = true;
   Canvas page(800, 480, kSea);
   WINDOW_SPECIFICATION w = {};
   w.currentLayer = SONAR_PPI_DISPLAY_VIEW_PRIORITY;
   T_INFO_vDrawInfoLayer_Instrumentation_Common(page.bmp, &w, fcidSelectionNavigation, 5);
   s_bMob = false;
+  T_INFO_SEAM_vSetMOBInProgress(nullptr);
   EXPECT_TRUE(GOLDEN_Matches(page.bmp, "mob_and_360_cursor"));
 }

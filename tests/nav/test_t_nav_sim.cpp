@@ -46,8 +46,10 @@ TEST_F(NavSimulator, StartWritesTheFixAndTheDefaultPosition)
   }
   EXPECT_FLOAT_EQ(Float("IALT"), 330.0f);
   EXPECT_EQ(U32Item("IDTM"), 1565800200u);
-  EXPECT_NEAR(Float("ILTD"), 34.325, 1e-4);
-  EXPECT_NEAR(Float("ILND"), -83.958333, 1e-4);
+  double lat = 0, lon = 0;  // the default position of an international unit
+  nv_MeterToDegr(POINT{-117220, 6532084}, &lat, &lon);
+  EXPECT_NEAR(Float("ILTD"), lat, 1e-4);
+  EXPECT_NEAR(Float("ILND"), lon, 1e-4);
   const POINT start = Position();
   EXPECT_EQ(T_NAV_SIM_ptAim().x, start.x);
   EXPECT_EQ(T_NAV_SIM_ptAim().y, start.y + 1000);

@@ -88,6 +88,7 @@ TEST_F(NavStartUp, MailIsHandledAndFreed)
 TEST_F(NavStartUp, LongGoToStartsManOverboardOnlyOnce)
 {
   SetBool("IPNE", true);
+  SetPosition(POINT{-9350309, 4030779});
   g_NAV_u16MOBWaypoint.store(5);
   T_NAV_vHandleSemaphore(SEMA_KEYBOARD_LONG_GOTO);
   EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vStopGoto"), 0u) << "a man overboard is in progress";

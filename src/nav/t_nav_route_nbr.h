@@ -1,0 +1,60 @@
+// Neighbours of the route, track and man-overboard modules that are not built yet: the route,
+// track and group store and the waypoint operations of the store beyond its tables, the
+// navigation screens' route names and resets, waypoint targets, the chart cursor waypoint, the
+// chart-menu defaults and the autopilot's route commands. The least forms are weak, in
+// t_nav_route_nbr.cpp; each goes when its owner is linked.
+#pragma once
+
+#include "t_nav_nbr.h"
+
+// ---- Store (subsystem 9): waypoint operations ----
+// The first used waypoint at exactly this position (peers' tables too when asked); 0xFFFF none.
+U16 T_NAV_nFindWaypointAtPosition(S32 x, S32 y, BOOLEAN bIncludePeers);
+// A local index unchanged; a peer's waypoint as a local temporary copy; 0xFFFF when full.
+U16 T_NAV_TWR_u16MakeLocal(U16 u16Index);
+// A temporary waypoint becomes normal (status 1).
+void T_NAV_vMakeWaypointPermanent(U16 u16Index);
+// Deletes a temporary waypoint; TRUE when it was temporary.
+BOOLEAN T_NAV_bDeleteTemporaryWaypoint(U16 u16Index);
+BOOLEAN T_NAV_bClearTemporaryWaypoint(U16 u16Index);
+// Stores a local waypoint (a zero date-time filled from 'IDTM'); 0xFFFF when full.
+U16 T_NAV_u16WaypointAdd(const WAYPOINT* pWaypoint, BOOLEAN bImported, BOOLEAN bFromGateway);
+void T_NAV_TWR_vTemporarilyEnableCLWCUpdateForAllModels(BOOLEAN bEnable);
+BOOLEAN T_NAV_bWaypointUsedInRoute(U16 u16Index, const ROUTE* pRoute);
+
+// ---- Store: routes, tracks, groups ----
+// The first free of the 50 route slots ('CLRT' names it); 0xFFFF when none is free.
+U16 T_NAV_nAddRoute(const ROUTE* pRoute);
+BOOLEAN T_NAV_bDeleteRoute(U16 u16Index, BOOLEAN bOverride);
+// The first free of the 50 track slots; without a name the two-digit slot number from "01".
+U16 T_NAV_nAddTrack(const TRACK_V3* pTrack, U32 u32DateTime, const char* pName, BOOLEAN bOverride);
+void T_NAV_NVRAM_vEraseCurrentTrack(void);
+S32 T_NAV_GROUP_DATA_nGetRootGroup(void);
+S32 T_NAV_GROUP_DATA_nGetDefaultGroup(void);
+U16 T_NAV_GROUP_DATA_u16Getu7UnitID(void);
+BOOLEAN T_NAV_GROUP_DATA_bAddLink(S32 nGroup, U16 u16Link);
+
+// ---- Navigation screens (21) ----
+// "RT%03d" of the first free route slot plus one; none when every slot is used.
+const char* T_NAV_GROUP_pGetDefaultRouteName(void);
+void T_NAV_EDIT_vReset(U32 u32Priority);
+void T_NAV_GROUP_vReset(U32 u32Priority);
+void T_NAV_INFO_vReset(U32 u32Priority);
+void T_NAV_EDIT_vCurrentTrackAppearanceSetup(void);
+void T_NAV_EDIT_vTrackDefaultsSetup(void);
+
+// ---- Navigation task parts built later ----
+void T_NAV_vAddWaypointTarget(U16 u16Index);
+void T_NAV_vUpdateCursorWaypoint(U32 u32Waypoint);
+void T_NAV_vRawOrMapData(void);
+void T_NAV_vSetDepthDataSourceDefaults(BOOLEAN bForce, BOOLEAN bSecond);
+void T_NAV_vSetChartObjectDefaults(BOOLEAN bForce, BOOLEAN bSecond);
+void T_NAV_vSetDepthContourLinesDefaults(BOOLEAN bForce, BOOLEAN bSecond);
+void T_NAV_vSetupQZChartMenus(void);
+
+// ---- Autopilot (27) ----
+enum { KX_CMD_CLR_ROUTE_CONFIRM = 45 };
+void U_CORVIO_vFollowRouteFromPt(U32 u32Route, U32 u32StartAt, BOOLEAN bReverse);
+void U_CORVIO_vReverseRoute(void);
+void U_CORVIO_vSkipNextRoutePt(void);
+void U_CORVIO_vSendCommandOneParam(U32 u32Command, U32 u32Parameter);
