@@ -29,8 +29,6 @@ T27(s_txtSaveTrack, "Save Current Track");
 T27(s_txtNoFix, "GPS Fix required for this operation");
 T27(s_txtWaypointsFull, "No more waypoints can be saved. Out of waypoint memory.");
 
-enum { WAYPOINT_STORED = 3 };
-
 // The info layer below asks through its seam whether a MOB runs.
 [[maybe_unused]] static const bool s_bSeamRegistered = (T_INFO_SEAM_vSetMOBInProgress(T_NAV_bIsMOBInProgress), true);
 
@@ -79,7 +77,7 @@ static void s_writeMOBPosition(POINT pt)
 void T_NAV_vCreateMOBWaypoint(void)
 {
   WAYPOINT w = {};
-  w.u8Status = WAYPOINT_STORED;
+  w.u8Status = NAV_STATUS_MOB;
   w.pt = POINT{T_NAV_ITEM_s32("ILON", 0), T_NAV_ITEM_s32("ILAT", 0)};
   w.u16Depth = T_NAV_ITEM_u16DepthCm();
   w.u8Icon = MOB_ICON;
@@ -88,7 +86,7 @@ void T_NAV_vCreateMOBWaypoint(void)
   const U16 index = T_NAV_u16WaypointAdd(&w, FALSE, FALSE);
   g_NAV_u16MOBWaypoint.store(index);
   T_NAV_TWR_vTemporarilyEnableCLWCUpdateForAllModels(FALSE);
-  T_NAV_GROUP_DATA_bAddLink(T_NAV_GROUP_DATA_nGetRootGroup(), index > 2999 ? (U16)0xFFFF : index);
+  T_NAV_GROUP_DATA_bAddLink((U16)T_NAV_GROUP_DATA_nGetRootGroup(), index > 2999 ? (U16)0xFFFF : index);
   T_NAV_vAddWaypointTarget(index);
   s_writeMOBPosition(w.pt);
   g_NAV_bUpdateHideStatus.store(true);

@@ -377,7 +377,7 @@ void T_NAV_vSaveCurrentRoute(void)
     T_NAV_ITEM_vClick(false);
   } else {
     const U16 link = index <= 49 ? (U16)((index & 0x37FF) | 0x8800) : (U16)0xFFFF;
-    T_NAV_GROUP_DATA_bAddLink(T_NAV_GROUP_DATA_nGetDefaultGroup(), link);
+    T_NAV_GROUP_DATA_bAddLink((U16)T_NAV_GROUP_DATA_nGetDefaultGroup(), link);
     char acName[21] = {};
     const ROUTE* stored = T_NAV_pGetRoute(index);
     memcpy(acName, stored ? stored->sName : record.sName, 20);

@@ -18,53 +18,9 @@ LEAST_FORM U16 T_NAV_nFindWaypointAtPosition(S32 x, S32 y, BOOLEAN bIncludePeers
     for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
       const U16 index = (U16)((t << 12) | s);
       const WAYPOINT* w = T_NAV_pGetWaypoint(index);
-      if (w && w->pt.x == x && w->pt.y == y) return index;
+      if (w && w->u8Status && w->pt.x == x && w->pt.y == y) return index;
     }
   return NAV_NO_WAYPOINT;
-}
-
-LEAST_FORM U16 T_NAV_TWR_u16MakeLocal(U16 u16Index)
-{
-  if ((u16Index & 0x3000) == 0) return u16Index;
-  const WAYPOINT* w = T_NAV_pGetWaypoint(u16Index);
-  if (!w) return NAV_NO_WAYPOINT;
-  WAYPOINT copy = *w;
-  copy.u8Status = 2;
-  return T_NAV_nAddWaypoint(&copy, TRUE);
-}
-
-LEAST_FORM void T_NAV_vMakeWaypointPermanent(U16 u16Index)
-{
-  WAYPOINT* w = (u16Index & 0x3000) == 0 ? T_NAV_pGetWaypoint(u16Index) : nullptr;
-  if (w && w->u8Status == 2) w->u8Status = 1;
-}
-
-LEAST_FORM BOOLEAN T_NAV_bDeleteTemporaryWaypoint(U16 u16Index)
-{
-  const WAYPOINT* w = T_NAV_pGetWaypoint(u16Index);
-  if (!w || w->u8Status != 2) return FALSE;
-  T_NAV_bDeleteWaypoint(u16Index, TRUE);
-  return TRUE;
-}
-
-LEAST_FORM BOOLEAN T_NAV_bClearTemporaryWaypoint(U16 u16Index)
-{
-  WAYPOINT* w = T_NAV_pGetWaypoint(u16Index);
-  if (!w || w->u8Status != 2) return FALSE;
-  memset(w, 0, sizeof *w);
-  return TRUE;
-}
-
-LEAST_FORM U16 T_NAV_u16WaypointAdd(const WAYPOINT* pWaypoint, BOOLEAN bImported, BOOLEAN)
-{
-  WAYPOINT w = *pWaypoint;
-  if (w.u32DateTime == 0) H_DATABASE_bFetchU32(FCC("IDTM"), &w.u32DateTime, nullptr, nullptr);
-  return T_NAV_nAddWaypoint(&w, bImported);
-}
-
-LEAST_FORM void T_NAV_TWR_vTemporarilyEnableCLWCUpdateForAllModels(BOOLEAN)
-{
-  T_NAV_CALLS_vNote("T_NAV_TWR_vTemporarilyEnableCLWCUpdateForAllModels");
 }
 
 LEAST_FORM BOOLEAN T_NAV_bWaypointUsedInRoute(U16 u16Index, const ROUTE* pRoute)
@@ -116,15 +72,6 @@ LEAST_FORM void T_NAV_NVRAM_vEraseCurrentTrack(void) { T_NAV_CALLS_vNote("T_NAV_
 LEAST_FORM S32 T_NAV_GROUP_DATA_nGetRootGroup(void) { return 0; }
 LEAST_FORM S32 T_NAV_GROUP_DATA_nGetDefaultGroup(void) { return 1; }
 LEAST_FORM U16 T_NAV_GROUP_DATA_u16Getu7UnitID(void) { return 0; }
-
-// Counted by group and link word ("link 1:8800"), so that a test sees which link was made.
-LEAST_FORM BOOLEAN T_NAV_GROUP_DATA_bAddLink(S32 nGroup, U16 u16Link)
-{
-  char acName[24];
-  snprintf(acName, sizeof acName, "link %d:%04X", (int)nGroup, (unsigned)u16Link);
-  T_NAV_CALLS_vNote(acName);
-  return TRUE;
-}
 
 // ---- Navigation screens ----
 LEAST_FORM const char* T_NAV_GROUP_pGetDefaultRouteName(void)

@@ -6,20 +6,11 @@
 #pragma once
 
 #include "t_nav_nbr.h"
+#include "t_nav_twr_later.h"  // the group links
 
 // ---- Store (subsystem 9): waypoint operations ----
 // The first used waypoint at exactly this position (peers' tables too when asked); 0xFFFF none.
 U16 T_NAV_nFindWaypointAtPosition(S32 x, S32 y, BOOLEAN bIncludePeers);
-// A local index unchanged; a peer's waypoint as a local temporary copy; 0xFFFF when full.
-U16 T_NAV_TWR_u16MakeLocal(U16 u16Index);
-// A temporary waypoint becomes normal (status 1).
-void T_NAV_vMakeWaypointPermanent(U16 u16Index);
-// Deletes a temporary waypoint; TRUE when it was temporary.
-BOOLEAN T_NAV_bDeleteTemporaryWaypoint(U16 u16Index);
-BOOLEAN T_NAV_bClearTemporaryWaypoint(U16 u16Index);
-// Stores a local waypoint (a zero date-time filled from 'IDTM'); 0xFFFF when full.
-U16 T_NAV_u16WaypointAdd(const WAYPOINT* pWaypoint, BOOLEAN bImported, BOOLEAN bFromGateway);
-void T_NAV_TWR_vTemporarilyEnableCLWCUpdateForAllModels(BOOLEAN bEnable);
 BOOLEAN T_NAV_bWaypointUsedInRoute(U16 u16Index, const ROUTE* pRoute);
 
 // ---- Store: routes, tracks, groups ----
@@ -32,7 +23,6 @@ void T_NAV_NVRAM_vEraseCurrentTrack(void);
 S32 T_NAV_GROUP_DATA_nGetRootGroup(void);
 S32 T_NAV_GROUP_DATA_nGetDefaultGroup(void);
 U16 T_NAV_GROUP_DATA_u16Getu7UnitID(void);
-BOOLEAN T_NAV_GROUP_DATA_bAddLink(S32 nGroup, U16 u16Link);
 
 // ---- Navigation screens (21) ----
 // "RT%03d" of the first free route slot plus one; none when every slot is used.

@@ -116,7 +116,7 @@ void T_NAV_vSaveCurrentTrack(void)
     return;
   }
   const U16 link = index <= 49 ? (U16)(0x8000 | (index & 0x3F) | T_NAV_GROUP_DATA_u16Getu7UnitID()) : (U16)0xFFFF;
-  T_NAV_GROUP_DATA_bAddLink(T_NAV_GROUP_DATA_nGetDefaultGroup(), link);
+  T_NAV_GROUP_DATA_bAddLink((U16)T_NAV_GROUP_DATA_nGetDefaultGroup(), link);
   s_emptyTrack();
   char acSaved[NAV_TRACK_NAME + 1] = {};
   const TRACK_HEADER_V3* h = T_NAV_pGetTrackHeader(index);

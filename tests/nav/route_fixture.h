@@ -31,10 +31,17 @@ inline U16 AddNamed(POINT p, const char* name, U8 status = 1)
   return T_NAV_nAddWaypoint(&w, FALSE);
 }
 
+// A waypoint is stored when its slot holds one (the store hands out free slots too).
+inline bool Stored(U16 index)
+{
+  const WAYPOINT* w = T_NAV_pGetWaypoint(index);
+  return w && w->u8Status != 0;
+}
+
 inline std::string Name(U16 index)
 {
   const WAYPOINT* w = T_NAV_pGetWaypoint(index);
-  return w ? std::string(w->sName, strnlen(w->sName, sizeof w->sName)) : "(none)";
+  return Stored(index) ? std::string(w->sName, strnlen(w->sName, sizeof w->sName)) : "(none)";
 }
 
 // The current route's points by name.

@@ -97,9 +97,7 @@ TEST_F(NavMOB, ASecondLongPressChangesNothing)
   Press();
   EXPECT_EQ(T_NAV_u16GetMOBWaypoint(), first);
   EXPECT_EQ(T_NAV_nFindWaypointAtPosition(kBoat.x, kBoat.y, TRUE), first);
-  U16 count = 0;
-  for (U16 i = 0; i < NAV_WAYPOINTS_PER_TABLE; i++) count += T_NAV_pGetWaypoint(i) != nullptr;
-  EXPECT_EQ(count, 1u);
+  EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 1) << "no second MOB waypoint";
 }
 
 TEST_F(NavMOB, NoPositionRefusesAStalePositionIsUsed)
@@ -109,7 +107,7 @@ TEST_F(NavMOB, NoPositionRefusesAStalePositionIsUsed)
   EXPECT_TRUE(Has(log, "Error: GPS Fix required for this operation"));
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
   EXPECT_FALSE(T_NAV_bIsMOBInProgress());
-  EXPECT_EQ(T_NAV_pGetWaypoint(0), nullptr);
+  EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 0) << "no waypoint stored";
   // The fix was lost: the last position has gone stale.
   H_DATABASE_vSetClockForTest(+[]() -> time_t { return 1000; });
   SetS32("ILAT", kBoat.y, 3);
@@ -125,6 +123,16 @@ TEST_F(NavMOB, NoPositionRefusesAStalePositionIsUsed)
 TEST_F(NavMOB, AFullStoreShowsTheErrorAndStartsNoMOB)
 {
   while (AddWaypoint(North(1000)) != NAV_NO_WAYPOINT) {
+  }
+  // The store keeps a reserve for man-overboard records past the ordinary waypoints.
+  Press();
+  ASSERT_TRUE(T_NAV_bIsMOBInProgress()) << "a MOB still fits once ordinary waypoints are refused";
+  T_NAV_vCancelMOB();
+  Clicked(SEMA_KEYCLICK_GOOD);
+  WAYPOINT mob = {};
+  mob.u8Status = NAV_STATUS_MOB;
+  mob.pt = North(2000);
+  while (T_NAV_nAddWaypoint(&mob, FALSE) != NAV_NO_WAYPOINT) {
   }
   Menu();
   const std::string log = Press();
@@ -157,7 +165,7 @@ TEST_F(NavMOB, CancelEndsTheNavigationAndKeepsTheWaypoint)
   Menu();
   T_NAV_vCancelMOB();
   EXPECT_FALSE(T_NAV_bIsMOBInProgress());
-  EXPECT_NE(T_NAV_pGetWaypoint(mob), nullptr);
+  EXPECT_TRUE(Stored(mob));
   EXPECT_EQ(U32Item("ITWP"), (U32)NAV_NO_WAYPOINT);
   EXPECT_EQ(U32Item("INIP"), 0u);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));

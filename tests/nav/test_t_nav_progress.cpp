@@ -54,8 +54,8 @@ TEST_F(NavProgress, ASingleGoToEndsWithoutAPromptAndTheCallbackRunsOnce)
   EXPECT_EQ(U32Item("INIP"), 0u);
   EXPECT_EQ(g_NAV_CurrentRoute.nCount, 0u);
   EXPECT_EQ(g_NAV_CurrentRoute.bRtNotShared, 1u);
-  EXPECT_EQ(T_NAV_pGetWaypoint(start), nullptr) << "the temporary origin is deleted";
-  EXPECT_NE(T_NAV_pGetWaypoint(c), nullptr);
+  EXPECT_FALSE(Stored(start)) << "the temporary origin is deleted";
+  EXPECT_TRUE(Stored(c));
   EXPECT_EQ(g_completions, 1);
   T_NAV_vEndNavigationNow();
   EXPECT_EQ(g_completions, 1) << "a later end does not repeat the callback";
@@ -79,7 +79,7 @@ TEST_F(NavProgress, TheLastArrivalOfALongerRouteAsksAndYesSavesIt)
   EXPECT_EQ(saved->anWaypoint[1], b);
   EXPECT_EQ(T_NAV_pGetWaypoint(a)->u8Status, 1u) << "made permanent";
   EXPECT_EQ(T_NAV_pGetWaypoint(b)->u8Status, 1u);
-  EXPECT_EQ(T_NAV_pGetWaypoint(start), nullptr) << "the origin is not saved";
+  EXPECT_FALSE(Stored(start)) << "the origin is not saved";
   EXPECT_EQ(T_NAV_CALLS_u32Count("link 1:8800"), 1u);
   EXPECT_EQ(U32Item("INIP"), 0u);
   EXPECT_EQ(g_completions, 2);
@@ -92,8 +92,8 @@ TEST_F(NavProgress, NoDeletesTheTemporaryPointsAndPointOfSaleDoesNotAsk)
   T_NAV_vOnArrival(nullptr);
   ASSERT_EQ(U32Item("INIP"), 2u);
   T_NAV_vEndNavigationOnly();
-  EXPECT_EQ(T_NAV_pGetWaypoint(a), nullptr);
-  EXPECT_EQ(T_NAV_pGetWaypoint(b), nullptr);
+  EXPECT_FALSE(Stored(a));
+  EXPECT_FALSE(Stored(b));
   EXPECT_EQ(T_NAV_pGetRoute(0)->nCount, 0u);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
 
@@ -118,7 +118,7 @@ TEST_F(NavProgress, SkipDeletesATemporaryTargetAndAtTheLastPointEnds)
   Navigate({a, c});
   T_NAV_vSkipNextWaypoint();
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
-  EXPECT_EQ(T_NAV_pGetWaypoint(a), nullptr);
+  EXPECT_FALSE(Stored(a));
   EXPECT_EQ(Points(), (std::vector<std::string>{"START", "C"}));
   EXPECT_EQ(U32Item("INIP"), 1u);
   EXPECT_EQ(U32Item("IDWP"), c);
