@@ -37,9 +37,19 @@ enum { SONAR_SOURCE_360 = 3 };
 
 static NAV_SETTINGS s_state;
 
+static void s_cursorModeToKeyboard(U32 u32Mode) { H_KEYBOARD_vSetCursorKeyMode((HKEY_ID)u32Mode); }
+static NAV_BASIC_MESSAGE_FN s_pfnBasicMessage = T_MESSAGEBOX_vSetupBasicMessage;
+static NAV_CURSOR_MODE_FN s_pfnCursorMode = s_cursorModeToKeyboard;
+
 const NAV_SETTINGS* T_NAV_pSettings(void) { return &s_state; }
 
 void T_NAV_SETTINGS_vResetForTest(void) { s_state = NAV_SETTINGS{}; }
+
+void T_NAV_SETTINGS_vSetOutputsForTest(NAV_BASIC_MESSAGE_FN pfnMessage, NAV_CURSOR_MODE_FN pfnCursorMode)
+{
+  s_pfnBasicMessage = pfnMessage ? pfnMessage : T_MESSAGEBOX_vSetupBasicMessage;
+  s_pfnCursorMode = pfnCursorMode ? pfnCursorMode : s_cursorModeToKeyboard;
+}
 
 static FOURCHARID s_id(const char* k) { return FOURCC(k[0], k[1], k[2], k[3]); }
 
@@ -197,7 +207,7 @@ static void s_depthUnit(U32 u32Unit)
 static void s_currentMenu(U32 u32Menu)
 {
   s_state.eCurrentMenu = u32Menu;
-  H_KEYBOARD_vSetCursorKeyMode((HKEY_ID)(u32Menu != NO_MENU ? 1 : 3));
+  s_pfnCursorMode(u32Menu != NO_MENU ? 1 : 3);
 }
 
 static void s_chartKeys(bool bNavView)
@@ -256,7 +266,7 @@ static void s_waterLevelWarning(LAYER_ID eView)
   char message[96];
   const int n = (int)(strchr(text, '{') - text);
   snprintf(message, sizeof message, "%.*s%.0f%s", n, text, shown, s_depthUnitText(unit));
-  T_MESSAGEBOX_vSetupBasicMessage(message, WATER_LEVEL_SECONDS);
+  s_pfnBasicMessage(message, WATER_LEVEL_SECONDS);
 }
 
 static void s_viewChanged(FOURCHARID id)

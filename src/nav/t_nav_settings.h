@@ -32,5 +32,9 @@ typedef struct {
 // follow, or a value outside what the key can hold, changes nothing.
 void T_NAV_vHandleNewData(const MESSAGE_NEW_DATA* pMessage);
 const NAV_SETTINGS* T_NAV_pSettings(void);
-// Tests: every copy back to its start value.
+// Tests: every copy back to its start value; and the message box and the keyboard's cursor-key
+// mode replaced by recorders (null: the real ones again).
 void T_NAV_SETTINGS_vResetForTest(void);
+typedef void (*NAV_BASIC_MESSAGE_FN)(const char* pStatement, U32 u32Seconds);
+typedef void (*NAV_CURSOR_MODE_FN)(U32 u32Mode);
+void T_NAV_SETTINGS_vSetOutputsForTest(NAV_BASIC_MESSAGE_FN pfnMessage, NAV_CURSOR_MODE_FN pfnCursorMode);
