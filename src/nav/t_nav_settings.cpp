@@ -129,8 +129,16 @@ static void s_liveMap(FOURCHARID id, U32 v, F32 f)
       s.bBottomLayer = v ? TRUE : FALSE;
       T_NAV_vDPLBottomOptionsMenu();
       break;
+    case FCC("SABC"): s.u32BTBHColorPalette = v; break;
+    case FCC("SABI"): s.u32BTBHMinRange = v; break;
+    case FCC("SABA"): s.u32BTBHMaxRange = v; break;
     case FCC("SAHL"): s.u32BTBHTransparency = s_opacity(v); break;
+    case FCC("SAVC"): s.u32BTVegColorPalette = v; break;
+    case FCC("SAVI"): s.u32BTVegMinRange = v; break;
+    case FCC("SAVA"): s.u32BTVegMaxRange = v; break;
     case FCC("SAVL"): s.u32BTVegTransparency = s_opacity(v); break;
+    case FCC("SACG"): s.u32BottomGain = v; break;
+    case FCC("SCDC"): s.u32TKDepthColors = v; break;
     case FCC("SARO"): s.bShowDPLRightPaneData = v ? TRUE : FALSE; break;
     case FCC("SABR"): s.bRighPaneBottomLayer = v ? TRUE : FALSE; break;
     case FCC("SCHR"): case FCC("SCHZ"): break;
@@ -157,6 +165,7 @@ static bool s_liveMapQuiet(FOURCHARID id, U32 v)
     case FCC("SARV"): s.u32BTRightPaneVegTransparency = s_opacity(v); return true;
     case FCC("SACH"): s_showDPLData(v ? TRUE : FALSE); return true;
     case FCC("SCCR"): s_copyPresetShow(v); return true;
+    case FCC("SCCI"): s.u32TKContourIntervalIndex = v; return true;
     default: return false;
   }
 }

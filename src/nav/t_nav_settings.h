@@ -16,7 +16,9 @@ typedef struct {
   U32 u32DPLUseShoreLine;
   U32 u32DPLColorBar;
   BOOLEAN bDPLContourLinesOn, bBottomLayer, bDepthoraShowBoundaryMain, bDepthoraShowBoundaryRight;
-  U32 u32BTBHTransparency, u32BTVegTransparency;
+  U32 u32BTBHColorPalette, u32BTBHMinRange, u32BTBHMaxRange, u32BTBHTransparency;
+  U32 u32BTVegColorPalette, u32BTVegMinRange, u32BTVegMaxRange, u32BTVegTransparency;
+  U32 u32BottomGain, u32TKDepthColors, u32TKContourIntervalIndex;
   U32 u32DPLRightPaneColorBar, u32DPLRightPaneContourColor;
   BOOLEAN bDPLRightPaneDepthShading, bDPLRightPaneContourLinesOn, bShowDPLRightPaneData, bRighPaneBottomLayer;
   U32 u32DPLRightPaneTransparency, u32DPLRightPaneContourIntervalIndex;

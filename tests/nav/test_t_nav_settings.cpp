@@ -71,6 +71,7 @@ TEST_F(SettingsReactions, LiveMapCopiesAsATable)
   } cases[] = {
       {"SACT", 30, &NAV_SETTINGS::u32DPLTransparency, 70},   {"SART", 100, &NAV_SETTINGS::u32DPLRightPaneTransparency, 0},
       {"SAHL", 10, &NAV_SETTINGS::u32BTBHTransparency, 90},  {"SAC1", 9, &NAV_SETTINGS::u32DPLColorPalette, 9},
+      {"SAVA", 40, &NAV_SETTINGS::u32BTVegMaxRange, 40},     {"SCDC", 1, &NAV_SETTINGS::u32TKDepthColors, 1},
       {"SAC4", 3, &NAV_SETTINGS::u32DPLContourColor, 3},     {"SACB", 2, &NAV_SETTINGS::u32DPLColorBar, 2},
       {"SACR", 2, &NAV_SETTINGS::u32DPLUseShoreLine, 2},     {"SACT", 250, &NAV_SETTINGS::u32DPLTransparency, 0},
   };
