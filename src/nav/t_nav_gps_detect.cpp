@@ -279,30 +279,48 @@ T27(s_txtTrackDefaults, "Saved Tracks Defaults");
 T27(s_txtWPM, "Waypoints, Routes, Tracks");
 T27(s_txtWaypointSettings, "Waypoint Settings");
 
-static const char* const s_apZoneNames[35] = {
-    "UTC-11", "HST (UTC-10)", "AKST (UTC-9)", "PST (UTC-8)", "MST (UTC-7)", "CST (UTC-6)", "EST (UTC-5)",
-    "AST (UTC-4)", "NST (UTC-3:30)", "UTC-3", "UTC-2", "UTC-1", "GMT (UTC)", "CET (UTC+1)", "EET (UTC+2)",
-    "MSK (UTC+3)", "UTC+3:30", "UTC+4", "UTC+4:30", "UTC+5", "UTC+5:30", "UTC+5:45", "UTC+6", "UTC+6:30",
-    "UTC+7", "AWST (UTC+8)", "UTC+9", "ACST (UTC+9:30)", "AEST (UTC+10)", "UTC+11", "NFT (UTC+11:30)",
-    "NZST (UTC+12)", "CHAST (UTC+12:45)", "UTC+13", "UTC+14"};
+T27(s_txtZone0, "UTC-11");
+T27(s_txtZone1, "HST (UTC-10)");
+T27(s_txtZone2, "AKST (UTC-9)");
+T27(s_txtZone3, "PST (UTC-8)");
+T27(s_txtZone4, "MST (UTC-7)");
+T27(s_txtZone5, "CST (UTC-6)");
+T27(s_txtZone6, "EST (UTC-5)");
+T27(s_txtZone7, "AST (UTC-4)");
+T27(s_txtZone8, "NST (UTC-3:30)");
+T27(s_txtZone9, "UTC-3");
+T27(s_txtZone10, "UTC-2");
+T27(s_txtZone11, "UTC-1");
+T27(s_txtZone12, "GMT (UTC)");
+T27(s_txtZone13, "CET (UTC+1)");
+T27(s_txtZone14, "EET (UTC+2)");
+T27(s_txtZone15, "MSK (UTC+3)");
+T27(s_txtZone16, "UTC+3:30");
+T27(s_txtZone17, "UTC+4");
+T27(s_txtZone18, "UTC+4:30");
+T27(s_txtZone19, "UTC+5");
+T27(s_txtZone20, "UTC+5:30");
+T27(s_txtZone21, "UTC+5:45");
+T27(s_txtZone22, "UTC+6");
+T27(s_txtZone23, "UTC+6:30");
+T27(s_txtZone24, "UTC+7");
+T27(s_txtZone25, "AWST (UTC+8)");
+T27(s_txtZone26, "UTC+9");
+T27(s_txtZone27, "ACST (UTC+9:30)");
+T27(s_txtZone28, "AEST (UTC+10)");
+T27(s_txtZone29, "UTC+11");
+T27(s_txtZone30, "NFT (UTC+11:30)");
+T27(s_txtZone31, "NZST (UTC+12)");
+T27(s_txtZone32, "CHAST (UTC+12:45)");
+T27(s_txtZone33, "UTC+13");
+T27(s_txtZone34, "UTC+14");
+static const DB_TEXT_TABLE s_apZones[35] = {s_txtZone0, s_txtZone1, s_txtZone2, s_txtZone3, s_txtZone4, s_txtZone5, s_txtZone6, s_txtZone7, s_txtZone8, s_txtZone9, s_txtZone10, s_txtZone11, s_txtZone12, s_txtZone13, s_txtZone14, s_txtZone15, s_txtZone16, s_txtZone17, s_txtZone18, s_txtZone19, s_txtZone20, s_txtZone21, s_txtZone22, s_txtZone23, s_txtZone24, s_txtZone25, s_txtZone26, s_txtZone27, s_txtZone28, s_txtZone29, s_txtZone30, s_txtZone31, s_txtZone32, s_txtZone33, s_txtZone34};
 static const U32 s_au32ZoneMinutes[35] = {(U32)-660, (U32)-600, (U32)-540, (U32)-480, (U32)-420, (U32)-360, (U32)-300,
                                           (U32)-240, (U32)-210, (U32)-180, (U32)-120, (U32)-60, 0,   60,  120, 180,
                                           210,       240,       270,       300,       330,       345,       360, 390,
                                           420,       480,       540,       570,       600,       660,       690, 720,
                                           765,       780,       840};
 enum { DOMESTIC_FIRST_ZONE = 1, DOMESTIC_ZONES = 7, ZONES = 35 };
-
-// Every text of a zone choice, the same in all languages.
-static const char* s_aapZoneTexts[ZONES][NUMBER_OF_LANGUAGES];
-static DB_TEXT_TABLE s_apZones[ZONES];
-
-static void s_zoneTables(void)
-{
-  for (int z = 0; z < ZONES; z++) {
-    for (const char*& t : s_aapZoneTexts[z]) t = s_apZoneNames[z];
-    s_apZones[z] = s_aapZoneTexts[z];
-  }
-}
 
 T27(s_txtDate0, "mm/dd/yy");
 T27(s_txtDate1, "dd.mm.yy");
@@ -326,7 +344,6 @@ static void s_selector(DB_TEXT_TABLE pName, DB_TEXT_TABLE pTab, MENU_PRIORITY e,
 
 static void s_timeItems(void)
 {
-  s_zoneTables();
   if (MODEL_bDomesticModel()) {
     s_selector(s_txtTimeZone, Setup, MENU_TIME_ZONE, "SLTZ", DOMESTIC_ZONES, &s_apZones[DOMESTIC_FIRST_ZONE],
                &s_au32ZoneMinutes[DOMESTIC_FIRST_ZONE], M_BASIC);
