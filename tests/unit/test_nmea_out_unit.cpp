@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "gpsd_reports.h"
 #include "nmea_fixture.h"
 #include "uart_fixture.h"
 #include "unit_run.h"
@@ -126,45 +127,6 @@ TEST_F(NmeaOutUnit, EightSecondsOfPort2HoldEachSentenceItsNumberOfTimesFramedAnd
   EXPECT_EQ(expected, count) << "no APB, BWR or RMB while not navigating";
 }
 
-// gpsd's reports of one capture: the fixes of the TPV lines gpsfake prints.
-struct Tpv {
-  time_t time = 0;
-  double lat = NAN, lon = NAN, speed = NAN, track = NAN;
-};
-
-double Field(const std::string& line, const char* name)
-{
-  const size_t at = line.find(std::string("\"") + name + "\":");
-  return at == std::string::npos ? NAN : atof(line.c_str() + at + strlen(name) + 3);
-}
-
-// gpsfake runs gpsd on a pseudo-terminal of its own and a loopback port: inside a network
-// namespace of the test's where the system allows one, gpsd read-only (-b).
-std::vector<Tpv> GpsdReports(const std::string& capture)
-{
-  const std::string path = uart_test::MakeTempDir("ornax-gpsd") + "/port2.nmea";
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return {};
-  fwrite(capture.data(), 1, capture.size(), f);
-  fclose(f);
-  const std::string fake = "timeout 90 gpsfake -1 -p -o=-b " + path + " 2>/dev/null";  // path: no spaces
-  const std::string cmd = unit_run::HaveUnshare() ? "unshare --net sh -c 'ip link set lo up; " + fake + "'" : fake;
-  std::vector<Tpv> out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  while (fgets(buf, sizeof buf, p)) {
-    const std::string line = buf;
-    const size_t at = line.find("\"time\":\"");
-    if (line.find("\"class\":\"TPV\"") == std::string::npos || at == std::string::npos) continue;
-    struct tm tm = {};
-    if (!strptime(line.c_str() + at + 8, "%Y-%m-%dT%H:%M:%S", &tm)) continue;
-    out.push_back({timegm(&tm), Field(line, "lat"), Field(line, "lon"), Field(line, "speed"), Field(line, "track")});
-  }
-  pclose(p);
-  return out;
-}
-
 // The time fields of the capture's RMC sentences, as seconds of the log.
 std::set<int> RmcSeconds(const std::string& capture)
 {
@@ -178,14 +140,14 @@ std::set<int> RmcSeconds(const std::string& capture)
 
 TEST_F(NmeaOutUnit, GpsdReadsTheReceiversFixesFromTheEightSeconds)
 {
-  if (system("command -v gpsfake >/dev/null 2>&1") != 0) GTEST_SKIP() << "gpsfake (gpsd-clients) is not installed";
+  if (!gpsd_test::Installed()) GTEST_SKIP() << "gpsfake (gpsd-clients) is not installed";
   std::string fed, capture;
   for (const std::string& l : Steps(s_output, 0, kGpsdLeadIn + 8)) fed += l;
   for (const std::string& l : Steps(s_output, kGpsdLeadIn, 8)) capture += l;
   const std::set<int> rmc = RmcSeconds(capture);
   ASSERT_EQ(4u, rmc.size()) << capture;
   std::set<int> seen;
-  for (const Tpv& t : GpsdReports(fed)) {
+  for (const gpsd_test::Tpv& t : gpsd_test::Reports(fed)) {
     if (isnan(t.lat)) continue;
     const int s = (int)(t.time - kLogStart);
     ASSERT_TRUE(s >= 0 && s < 90) << "a time outside the log: " << t.time;
