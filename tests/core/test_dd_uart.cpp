@@ -119,6 +119,20 @@ TEST_F(DdUart, OnlyTheNineTableRatesChangeTheLine)
   EXPECT_TRUE(pty.IsRaw()) << "a speed change keeps the raw settings";
 }
 
+// A receiver heard at the old rate must not be taken for one talking at the new rate.
+TEST_F(DdUart, RateChangeDropsWhatWasReceivedAtTheOldRate)
+{
+  OpenPort0();
+  DD_UART_vChangeBaudRate(0, 9600);
+  ASSERT_TRUE(pty.Write("$GPRMC,at 9600\r\n"));
+  ASSERT_TRUE(WaitUntil([&] { return pty.Pending() == 0; }));
+  usleep(20000);
+  DD_UART_vChangeBaudRate(0, 4800);
+  EXPECT_FALSE(DD_UART_bRxCharAvail(0));
+  ASSERT_TRUE(pty.Write("$GPRMC,at 4800\r\n"));
+  EXPECT_EQ("$GPRMC,at 4800\r\n", Take(16));
+}
+
 TEST_F(DdUart, FullRingHoldsTheReaderBackWithoutLosingBytes)
 {
   OpenPort0();

@@ -172,11 +172,9 @@ class ScriptedReceiver {
   {
     auto next = std::chrono::steady_clock::now();
     while (running_) {
-      const int before = LineRate();
       std::string got = line_.Read(4096, 50);
-      const int after = LineRate();
-      const int own = rate_;
-      if (!got.empty()) Take(got, before == own || after == own ? own : after);
+      // The unit sets the rate, then writes: bytes of a read the change fell in are of the new one.
+      if (!got.empty()) Take(got, LineRate());
       if (std::chrono::steady_clock::now() < next) continue;
       next += std::chrono::milliseconds(1000);
       if (!silent_ && LineRate() == rate_) line_.Write(Output());

@@ -1,12 +1,13 @@
-// The running unit with scripted receivers on its GPS ports: a u-blox found at 9600 and told
-// to go to 38400; and, not met yet (disabled), the u-blox ONLINE at 38400, a Navorb in its
-// binary protocol set up and switched to NMEA, and the GPS diagnostics page of a unit whose
-// receiver has a fix (a reviewed screenshot).
+// The running unit with scripted receivers on its GPS ports: a u-blox found at 9600, told to
+// go to 38400 and ONLINE there; and, not met yet (disabled), a Navorb in its binary protocol
+// set up and switched to NMEA, and the GPS diagnostics page of a unit whose receiver has a fix
+// (a reviewed screenshot).
 #include <gtest/gtest.h>
 
 #include <stdio.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <string>
 
 #include "scripted_receiver.h"
@@ -57,10 +58,10 @@ TEST(GpsReceiversUnit, UbloxAt9600IsFoundIdentifiedAndToldTo38400)
   gps.Stop();
 }
 
-// Not yet met: of the rate command sent at 4800, 9600 and 38400 in turn only the copy at
-// 9600 reaches the line, nothing follows it, and the port never talks at 38400 (the line ends
-// back at 9600 with the receiver at 38400).
-TEST(GpsReceiversUnit, DISABLED_UbloxIsOnlineAt38400)
+// After identification at its own rate the u-blox is told to go to 38400 at each of the three
+// rates in turn, the line follows, and its sentences are parsed there: 'IGSM' is fresh (it
+// goes stale 4 s after its last write) well after the switch.
+TEST(GpsReceiversUnit, UbloxIsOnlineAt38400)
 {
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
   const std::string root = PreparedRoot("");
@@ -70,11 +71,15 @@ TEST(GpsReceiversUnit, DISABLED_UbloxIsOnlineAt38400)
   pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"});
   const std::string rateCommand = "$PUBX,41,1,0007,0003,38400,0*20";
   EXPECT_TRUE(Eventually(90, [&] {
+    return gps.Rate() == 38400 && gps.ReceivedAt(38400).find(rateCommand) != std::string::npos;
+  })) << gps.Transcript();
+  for (int rate : {4800, 9600})
+    EXPECT_NE(std::string::npos, gps.ReceivedAt(rate).find(rateCommand)) << "the rate command at " << rate << gps.Transcript();
+  const auto switched = std::chrono::steady_clock::now();
+  EXPECT_TRUE(Eventually(60, [&] {
     auto st = unit_run::Status(root, "GPSI IGSM");
-    return st["GPSI"] == "2" && st["IGSM"] == "3";
-  })) << "ONLINE u-blox, its fix parsed" << gps.Transcript();
-  for (int rate : {4800, 9600, 38400})
-    EXPECT_NE(std::string::npos, gps.ReceivedAt(rate).find(rateCommand)) << "the rate command at " << rate;
+    return st["GPSI"] == "2" && st["IGSM"] == "3" && std::chrono::steady_clock::now() - switched > std::chrono::seconds(6);
+  })) << "ONLINE u-blox, its fix parsed at 38400" << gps.Transcript();
   EXPECT_EQ(38400, receiver_test::RateOfSpeed(gps.Line().Speed()));
   kill(pid, SIGKILL);
   unit_run::WaitExit(pid, 10);
