@@ -1,7 +1,7 @@
 // The running unit with scripted receivers on its GPS ports: a u-blox found at 9600, told to
-// go to 38400 and ONLINE there; and, not met yet (disabled), a Navorb in its binary protocol
-// set up and switched to NMEA, and the GPS diagnostics page of a unit whose receiver has a fix
-// (a reviewed screenshot).
+// go to 38400 and ONLINE there; a Navorb in its binary protocol set up with SBAS and switched
+// to NMEA; and, not met yet (disabled), the GPS diagnostics page of a unit whose receiver has a
+// fix (a reviewed screenshot).
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -86,10 +86,10 @@ TEST(GpsReceiversUnit, UbloxIsOnlineAt38400)
   gps.Stop();
 }
 
-// Not yet met: while port 2 scans, the unit sends the switch-to-NMEA frame again and again, so
-// the receiver talks NMEA before the unit has seen its binary messages; it is then identified
-// as a u-blox candidate and never gets the SBAS frame.
-TEST(GpsReceiversUnit, DISABLED_NavorbInBinaryGetsSbasThenNmea)
+// A Navorb in its binary protocol on port 2: switched to NMEA at its first frame, identified by
+// its answer to "$PSRF101", sent to binary again for the SBAS frame, then back to NMEA and given
+// its sentence rates.
+TEST(GpsReceiversUnit, NavorbInBinaryGetsSbasThenNmea)
 {
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
   const std::string root = PreparedRoot("");
@@ -103,12 +103,20 @@ TEST(GpsReceiversUnit, DISABLED_NavorbInBinaryGetsSbasThenNmea)
   ASSERT_NE(std::string::npos, early.find(start));
   gps.Start();
   const std::string sbas("\xA0\xA2\x00\x07\x85\x01\x00\x00\x00\x00\x00\x00\x86\xB0\xB3", 15);
-  EXPECT_TRUE(Eventually(90, [&] { return !gps.Binary() && gps.Heard("$PSRF103,"); }))
+  EXPECT_TRUE(Eventually(90, [&] {
+    const std::string got = gps.Received();
+    const size_t atSbas = got.find(sbas);
+    return !gps.Binary() && atSbas != std::string::npos && got.find("$PSRF103,", atSbas) != std::string::npos;
+  }))
       << Hex(gps.Received().substr(0, 200)) << "\n" << unit_run::ReadAll(root + ".log");
   const std::string got = gps.Received();
-  const size_t atSbas = got.find(sbas), atNmea = got.find("\xA0\xA2\x00\x18\x81\x02"), atRates = got.find("$PSRF103,");
+  // (The receiver is switched to NMEA and given rates before, too: at its first binary frame and
+  // when identified.)
+  const size_t atSbas = got.find(sbas);
   ASSERT_NE(std::string::npos, atSbas) << Hex(got.substr(0, 200));
-  EXPECT_TRUE(atSbas < atNmea && atNmea < atRates) << "SBAS, then NMEA, then the sentence rates";
+  const size_t atNmea = got.find("\xA0\xA2\x00\x18\x81\x02", atSbas);
+  EXPECT_NE(std::string::npos, atNmea) << "the switch to NMEA after SBAS";
+  EXPECT_NE(std::string::npos, got.find("$PSRF103,", atNmea)) << "then the sentence rates";
   kill(pid, SIGKILL);
   unit_run::WaitExit(pid, 10);
   gps.Stop();
