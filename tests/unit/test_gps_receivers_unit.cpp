@@ -21,6 +21,7 @@ namespace {
 
 const char* kPort1 = "/dev/ttyO5";
 const char* kPort2 = "/dev/ttyO3";
+const int DIAGNOSTIC_GPS_PAGE = 152;  // the view of the GPS diagnostics page
 
 // A seeded host root with the receiver's line in place before the unit starts.
 std::string PreparedRoot(const std::string& seedItems)
@@ -124,10 +125,10 @@ TEST(GpsReceiversUnit, NavorbInBinaryGetsSbasThenNmea)
 
 // The screenshot of the page against the reviewed one (ORNAX_UPDATE_GOLDEN=1 keeps the
 // screenshot as the new reference).
-// Not yet met: with the u-blox talking at 38400 from the start the unit sends only its
-// run-start frame, never asks "$PUBX,04", shows no fix ('IGSM' never 3) and stays in the sonar
-// view. The reference (tests/golden/nmea/diagnostic_unit.png) is taken with
-// ORNAX_UPDATE_GOLDEN=1 once it does, and reviewed.
+// Not yet met: the unit now reaches the page with the fix (the view key steps to it), but a
+// screenshot taken with ORNAX_UPDATE_GOLDEN=1 shows "---" for the time and date and no position
+// rows (no 'ILTD'/'ILND'): no reference (tests/golden/nmea/diagnostic_unit.png) is kept until
+// those are right and the page is reviewed.
 TEST(GpsReceiversUnit, DISABLED_DiagnosticsPageOfAUnitWithAFix)
 {
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
@@ -143,6 +144,13 @@ TEST(GpsReceiversUnit, DISABLED_DiagnosticsPageOfAUnitWithAFix)
   ASSERT_TRUE(updating || unit_run::ReadPng(golden, &want)) << golden;
   // The page with the fix and all ten satellites reported.
   EXPECT_TRUE(Eventually(60, [&] { return unit_run::Status(root, "IGSM")["IGSM"] == "3"; })) << gps.Transcript();
+  // 'SVGD' puts the page among the views: the view key steps to it.
+  const std::string page = std::to_string(DIAGNOSTIC_GPS_PAGE);
+  for (int i = 0; i < 12 && unit_run::Status(root)["view"] != page; i++) {
+    unit_run::Hostctl(root, "key view tap >/dev/null");
+    Eventually(5, [&] { return unit_run::Status(root)["view"] == page; });
+  }
+  ASSERT_EQ(page, unit_run::Status(root)["view"]) << "the GPS diagnostics view";
   // (A new reference: the screen once two screenshots in a row agree.)
   const bool same = unit_run::Within(60, [&] {
     const std::string path = root + "/diag.png";
