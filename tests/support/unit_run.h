@@ -161,9 +161,10 @@ struct UnitProcess {
 
   // seeded: the data directory is past first start and burn-in (korvel-hostctl seed), with
   // the settings of seedItems ("SICE=1 SSDA=2.5") stored too; simulation: the simulation files
-  // are made (ornax-gen-sonarsim) before the unit starts.
+  // are made (ornax-gen-sonarsim) before the unit starts; beforeStart is given the root last
+  // (devices to put in place: a serial port's pseudo-terminal).
   explicit UnitProcess(std::vector<std::string> args, bool seeded = false, const std::string& seedItems = "",
-                       bool simulation = false)
+                       bool simulation = false, const std::function<void(const std::string&)>& beforeStart = {})
   {
     char tmpl[] = "/tmp/ornax-unit-XXXXXX";
     root = mkdtemp(tmpl);
@@ -173,6 +174,7 @@ struct UnitProcess {
       const std::string gen = "KORVEL_HOST_ROOT='" + root + "' '" + BuildDir() + "/ornax-gen-sonarsim' >/dev/null";
       if (system(gen.c_str()) != 0) fprintf(stderr, "ornax-gen-sonarsim failed for %s\n", root.c_str());
     }
+    if (beforeStart) beforeStart(root);
     pid = StartUnit(root, out, std::move(args));
   }
   UnitProcess(const UnitProcess&) = delete;
