@@ -24,6 +24,7 @@
 #include "l_timer.h"
 #include "l_utils.h"
 #include "h_fs.h"
+#include "t_ethernet.h"
 #include "u_convert.h"
 #include "u_shutdown.h"
 #ifdef KORVEL_HOST
@@ -195,6 +196,7 @@ void Main(void)
   L_TASK_Start(UARTTASK);
   L_TASK_Start(STARTTASK);
   s_waitForStartupTask();
+  T_ETHERNET_u32FormUnitIdentity();  // the restored settings are in; the sonar tasks compare with it
   for (TASK t : s_mainStartOrder) L_TASK_Start(t);
 #ifdef KORVEL_HOST
   L_UTILS_vSetOrderlyExit(s_orderlyExit);

@@ -135,6 +135,8 @@ BOOLEAN U_CHART_GENERIC_bIsChartBrenmar(void) { return s_ChartInstanceType.load(
 BOOLEAN U_CHART_GENERIC_bIsChartTarnvale(void) { return s_ChartInstanceType.load() == CSM_TARNVALE ? TRUE : FALSE; }
 BOOLEAN U_CHART_GENERIC_bIsChartVavudiziz(void) { return s_ChartInstanceType.load() == CSM_NORMAL ? TRUE : FALSE; }
 
+void U_CHART_GENERIC_vSetChartSourceForTest(U_CHART_GENERIC_CHART_SOURCE_MODE eMode) { s_ChartInstanceType.store(eMode); }
+
 void U_CHART_GENERIC_vSetChartSourceVavudiziz(void)
 {
   s_ChartInstanceType.store(CSM_NORMAL);

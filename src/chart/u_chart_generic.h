@@ -126,6 +126,8 @@ void U_CHART_GENERIC_vSetEnginesForTest(const U_CHART_BRENMAR_ENGINE* pBrenmar, 
                                         const U_CHART_CATALOGUE* pCatalogue);
 // Tests: the source and the lake-map instance back to their start.
 void U_CHART_GENERIC_vResetForTest(void);
+// Tests: the source in use, set without opening or closing anything.
+void U_CHART_GENERIC_vSetChartSourceForTest(U_CHART_GENERIC_CHART_SOURCE_MODE eMode);
 
 // Catalogue reads of the chart task: the layer's cache id when its "tvalemap" directory exists
 // (else NULL), the number of records (0 when not loaded), a record's card kind (-1 out of range).

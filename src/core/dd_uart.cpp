@@ -157,6 +157,18 @@ void DD_UART_vInit(U8 u8Port)
   s_startReader(u);
 }
 
+// What arrived at the old rate is noise at the new one (a real line garbles it; a
+// pseudo-terminal would hand it on intact): the device's input and the ring are emptied.
+// Called by the taker, which alone moves getidx.
+static void s_dropReceived(UART_INFO* u)
+{
+  tcflush(u->dev_handle.load(), TCIFLUSH);
+  pthread_mutex_lock(&u->lock);
+  u->getidx.store(u->putidx.load());
+  pthread_cond_broadcast(&u->cond);
+  pthread_mutex_unlock(&u->lock);
+}
+
 void DD_UART_vChangeBaudRate(U8 u8Port, U32 u32Baud)
 {
   UART_INFO* u = s_port(u8Port);
@@ -167,6 +179,7 @@ void DD_UART_vChangeBaudRate(U8 u8Port, U32 u32Baud)
     if (tcgetattr(u->dev_handle.load(), &t) != 0) return;
     cfsetspeed(&t, x.speed);
     tcsetattr(u->dev_handle.load(), TCSANOW, &t);
+    s_dropReceived(u);
     return;
   }
 }

@@ -11,7 +11,7 @@ enum { DD_UART_PORTS = 3, DD_UART_RING_SIZE = 256 };
 // and starts its reader thread when none runs. Ports above 2 are ignored.
 void DD_UART_vInit(U8 u8Port);
 // Only 300, 1200, 2400, 4800, 9600, 19200, 38400, 57600 and 115200 baud; any other rate
-// leaves the line as it is.
+// leaves the line as it is. A change drops what was received and not yet taken.
 void DD_UART_vChangeBaudRate(U8 u8Port, U32 u32Baud);
 // Transmit enable is kept by the driver; receive enable is the line's CREAD flag.
 void DD_UART_vTxRxEnable(U8 u8Port, BOOLEAN bTxEnable, BOOLEAN bRxEnable);

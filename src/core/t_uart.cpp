@@ -149,11 +149,14 @@ void T_UART_vHandleTransmit(U8 u8Port)
 
 // ---- channel set-up -----------------------------------------------------------------------
 
+// Bytes received at the old rate are dropped with the driver's: the client reads the new
+// rate's bytes only.
 static void s_program(U8 u8Port, U32 u32Baud)
 {
   CHANNEL_CONTROL* c = &s_sControl[u8Port];
   c->u32CurrentBaudrate = u32Baud;
   c->u32CharacterTime = H_UART_u32SetBaudRate(u8Port, u32Baud);
+  L_QUEUE_Purge(c->queueReceive);
 }
 
 static void s_setUpChannel(U8 u8Port, U32 u32Baud)

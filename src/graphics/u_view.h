@@ -313,6 +313,12 @@ typedef enum {
   SPLIT_REMOTE_WINDOW = 5,  // the 266-pixel autopilot remote panel at the right edge
 } SPLIT_WINDOW_TYPE;
 
+// A view and one of its windows: a pane, as the per-pane menus and the pane tables name it.
+typedef struct {
+  LAYER_ID eView;
+  SPLIT_WINDOW_TYPE eSplit;
+} VIEW_AND_SPLIT;
+
 // Screen pixels, bounds inclusive, y upwards: the full screen is left 0, top 479, right 799, bottom 0.
 typedef struct {
   S32 s32ClipLeft;

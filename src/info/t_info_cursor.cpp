@@ -10,7 +10,7 @@
 #include "t_info_readout_nbr.h"
 #include "t_info_seam.h"
 #include "t_info_text.h"
-#include "u_dialog_nbr.h"
+#include "t_view_nav_seam.h"
 #include "u_wstring.h"
 
 #define T27(s) U_WSTRING_TEXT27(s)
@@ -208,17 +208,17 @@ void T_INFO_vDrawInfoLayer_ActiveCursor(BITMAP* pBitmap, WINDOW_SPECIFICATION_PO
   if (!pBitmap || !T_INFO_bFCIDNonZero(FCC("ICAC"))) return;
   const LAYER_ID view = pWindow ? pWindow->currentLayer : U_VIEW_eCurrentView();
   const SPLIT_WINDOW_TYPE side = pWindow ? pWindow->activeWindow : UNKNOWN_SPLIT;
-  if (T_NAV_bIsMyBirdsEyeCursorView(view, side)) return;
+  if (T_VIEW_SEAM_bIsMyBirdsEyeCursorView(view, side)) return;
   const U32 lang = (U32)nCurrentLanguage();
   S32 hach = 0;
   H_DATABASE_bFetchS32(FCC("HACH"), &hach, nullptr, nullptr);
   S32 y = 423 - hach;
-  if (T_NAV_bIsMyInstrumentView(view)) y -= INSTRUMENT_DROP;
+  if (T_VIEW_SEAM_bIsMyInstrumentView(view)) y -= INSTRUMENT_DROP;
   const BOOLEAN boxes = T_INFO_eDataBoxOption() == DATA_BOXES_ON && !s_bSideViewWithoutReadouts(view);
   const S32 x = ptAnchor.x + (boxes ? DATA_BOX_SHIFT : 2);
   if (T_INFO_SEAM_bIsMyCursorView(view, side)) return s_sonarBar(pBitmap, x, y, view, lang);
   const BOOLEAN radar = T_RADAR_bIsMyRadarInfoView(view);
-  if (!T_NAV_bIsMyChartCursorView(view, side) && !radar && !T_INFO_bIsMssView()) return;
+  if (!T_VIEW_SEAM_bIsMyChartCursorView(view, side) && !radar && !T_INFO_bIsMssView()) return;
   s_chartBar(pBitmap, x, y, lang);
   if (!radar) return T_INFO_vDrawCursor(pBitmap, lang, TRUE);
   const ICON* icon = s_radarCursor();
@@ -250,7 +250,7 @@ void T_INFO_vDrawCursor(BITMAP* pBitmap, U32, BOOLEAN bWaypointCursorEnabled)
   const BOOLEAN underCursor = s_u32(FCC("ICWP"), NO_ITEM) != NO_ITEM || s_u32(FCC("ICIT"), NO_ITEM) != NO_ITEM;
   const ICON* icon = &Cursor_icon;
   if (T_INFO_SEAM_bInSideImageView() || T_INFO_SEAM_bInDownImageView() ||
-      (T_NAV_bIsMyChartCursorView(view, side) && s_u32(FCC("SPAL"), 0) == 3))
+      (T_VIEW_SEAM_bIsMyChartCursorView(view, side) && s_u32(FCC("SPAL"), 0) == 3))
     icon = &WhiteCursor_icon;
   S32 dx = 0, dy = 0;
   if (T_INFO_bIsMssView()) {

@@ -15,6 +15,7 @@
 #include "t_info_readout.h"
 #include "t_info_readout_nbr.h"
 #include "t_info_seam.h"
+#include "t_view_nav_seam.h"
 #include "t_info_text.h"
 #include "t_info_util.h"
 #include "u_wstring.h"
@@ -256,7 +257,7 @@ void T_INFO_vDrawChartDataBoxOverlay(BITMAP* pBitmap, LAYER_ID eView)
     OVERLAY o = s_start(pBitmap, eView, 10, 408);
     return s_radarOverlay(&o);
   }
-  OVERLAY o = s_start(pBitmap, eView, 10, 13 + (T_NAV_bIsMyInstrumentView(eView) ? 86 : 0));
+  OVERLAY o = s_start(pBitmap, eView, 10, 13 + (T_VIEW_SEAM_bIsMyInstrumentView(eView) ? 86 : 0));
   if (s_timeShown(eView, TRUE) && s_timeLine(&o, 32)) s_next(&o, 10, 40);
   if (s_distanceLine(&o)) s_next(&o, 10, 52);
   if (s_headingLine(&o)) s_next(&o, 10, 52);

@@ -6,9 +6,7 @@
 #include "g_icon.h"
 #include "u_view.h"
 
-// Navigation: the chart cursor views, the chart-instrument views and follow-the-contour circles.
-BOOLEAN T_NAV_bIsMyChartCursorView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
-BOOLEAN T_NAV_bIsMyInstrumentView(LAYER_ID view);
+// Navigation: follow-the-contour circles (its view predicates: t_view_nav_seam.h).
 BOOLEAN T_NAV_bIsFTCCircleMode(void);
 // Radar: its info views and the width of its left readout box.
 BOOLEAN T_RADAR_bIsMyRadarInfoView(LAYER_ID eView);

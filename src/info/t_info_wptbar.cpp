@@ -9,6 +9,7 @@
 #include "t_info_nbr.h"
 #include "t_info_readout.h"
 #include "t_info_readout_nbr.h"
+#include "t_view_nav_seam.h"
 #include "t_info_util.h"
 
 static const U32 OUTLINE = 32, INSIDE = 238, TEXT = 35, TOP_EDGE = 236, RIGHT_EDGE = 239;
@@ -138,6 +139,6 @@ void T_INFO_vDrawInfoLayer_WaypointIndicatorBar(BITMAP* pBitmap, POINT* pptAncho
     x += radarBox + 7 - 3;  // the EBL/VRM 1 box is not shown by this unit's radar code yet
     y = 0;
   }
-  if (T_NAV_bIsMyInstrumentView(view)) y += INSTRUMENT_RAISE;  // above the cross-track strip
+  if (T_VIEW_SEAM_bIsMyInstrumentView(view)) y += INSTRUMENT_RAISE;  // above the cross-track strip
   s_draw(pBitmap, &bar, x, y);
 }

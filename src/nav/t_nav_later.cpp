@@ -1,27 +1,12 @@
-// Operations of the navigation task that its loop calls and whose own parts come later: the
-// GPS-detected handler (so far only the detection flag and the one-second timer), settings
-// reactions, keys, the autopilot commands, the
-// navigation-data exchange with other units, and the menu actions of the run-system set-up.
+// Operations of the navigation task that its loop calls and whose own parts come later: keys,
+// the autopilot commands, the navigation-data exchange with other units, and the menu actions
+// of the run-system set-up.
 // Each does the least the loop needs until its part fills it.
 #include "l_utils.h"
 #include "t_nav_task.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
-
-static TIMER_INFO* s_pUpdateTimer = nullptr;
-
-void T_NAV_vHandleGPSDetected(void)
-{
-  g_NAV_bGPSDetected.store(true);
-  if (!s_pUpdateTimer) s_pUpdateTimer = L_TIMER_Start(nullptr, 1000, 1000, SEMA_TIMER_NAV);
-}
-
-void T_NAV_vHandleNewData(const MESSAGE_NEW_DATA* pMessage)
-{
-  if (pMessage->FourCharId == FCC("CCST")) g_NAV_eCurrentState.store(pMessage->dbValue.u32Val);
-  if (pMessage->FourCharId == FCC("SICE")) g_NAV_bInIceMode.store(pMessage->dbValue.u32Val != 0);
-}
 
 void T_NAV_vHandleKeys(const MSG_KEY_CHANGE*) {}
 void T_NAV_vHandleCursor(CURSOR_POSITION, U32, KEY_STATE) {}

@@ -10,6 +10,7 @@
 #include "l_utils.h"
 #include "nv_nbr.h"
 #include "t_nav_task.h"
+#include "t_nav_views.h"
 #include "t_startup.h"
 #include "u_datum.h"
 #include "u_magvar.h"

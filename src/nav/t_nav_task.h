@@ -92,7 +92,6 @@ void T_NAV_vTrackMemoryWarning(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWi
 void T_NAV_vRegisterRunSystemMenus(void);
 void T_NAV_vRegisterWipeMenu(void);
 void T_NAV_CORVIO_vSendOffsetContour(void);
-BOOLEAN T_NAV_bIsMyChartView(LAYER_ID eView);
 // Sends the navigation-data request {registerFlag, source 0} to a unit: as a request (reply
 // expected) or as a message without reply; FALSE on failure.
 BOOLEAN T_NAV_bSendRequestData(const GMSG_ADDRESS* pAddress, U32 u32RegisterFlag, BOOLEAN bRequest);

@@ -12,6 +12,7 @@
 #include "gsocket.h"
 #include "h_database.h"
 #include "hp_path.h"
+#include "hp_udp.h"
 #include "l_utils.h"
 #include "t_startup.h"
 #include "t_startup_screens.h"
@@ -210,6 +211,44 @@ BOOLEAN T_ETHERNET_bIsSystemInNetworkMode(void)
     T_ETHERNET_vSetupNetworkMenus();
   }
   return g_eSystemDataMode == e_SystemNetworkMode;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The unit's identity
+
+static BOOLEAN s_validU32(FOURCHARID id, U32* pu32Value)
+{
+  BOOLEAN valid = FALSE;
+  return H_DATABASE_bFetchU32(id, pu32Value, &valid, nullptr) && valid;
+}
+
+static const U32 MAC_PLACEHOLDER = 1;
+static const U32 UNSET = 0xFFFFFFFFu;
+
+// The placeholder's replacement from the date code and unit number, or 0 when either is unset.
+static U32 s_fromSerialNumber(void)
+{
+  U32 unit = 0, date = 0;
+  if (!s_validU32(FCC("SENU"), &unit) || unit == 0 || unit == 1 || unit == UNSET) return 0;
+  if (!s_validU32(FCC("SEDU"), &date) || date == 0 || date == UNSET) return 0;
+  return (date & 0xFF) << 16 | (unit & 0xFFFF);
+}
+
+U32 T_ETHERNET_u32FormUnitIdentity(void)
+{
+  U32 mac = 0;
+  const BOOLEAN valid = s_validU32(FCC("SMAC"), &mac);
+  if (valid && mac != MAC_PLACEHOLDER) return mac;
+  if (valid && (mac = s_fromSerialNumber()) != 0) {
+    H_DATABASE_bUpdateValueU32(FCC("SMAC"), mac, P_NORMAL);
+    return mac;
+  }
+  // No hardware address: 0, or on a PC given an address of its own, the address's last three bytes.
+  // A stored placeholder is replaced too, so that nothing takes 1 for a unit's identity.
+  H_DATABASE_bUpdateEverythingU32(FCC("SMAC"), HP_UDP_u32OwnAddress() >> 8, valid ? P_NORMAL : P_DEFAULT_SETTING,
+                                  D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  s_validU32(FCC("SMAC"), &mac);
+  return mac;
 }
 
 void T_ETHERNET_vRegisterWithUi(void)

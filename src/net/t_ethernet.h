@@ -30,5 +30,10 @@ BOOLEAN T_ETHERNET_bIsSystemInStandaloneMode(void);
 BOOLEAN T_ETHERNET_bIsSystemInNetworkMode(void);
 // The network menus (the Ethernet task's; a least form until it exists).
 void T_ETHERNET_vSetupNetworkMenus(void);
+// Forms 'SMAC', the unit's identity for its peers and its own sonar sources, before the tasks
+// that compare with it start: a stored value stands; the placeholder 1 becomes the date code's
+// low byte over the unit number's low 16 bits; anything else becomes 0 (on a PC given an
+// address, that address's last three bytes, so that units on one network differ). Returns it.
+U32 T_ETHERNET_u32FormUnitIdentity(void);
 // Installs the queries the system status page makes of the network (at the network's start-up).
 void T_ETHERNET_vRegisterWithUi(void);

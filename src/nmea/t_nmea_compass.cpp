@@ -165,15 +165,15 @@ void T_NMEA_vUpdateNavCompassMenus(void)
   if (available == g_NMEA_CompassFlags.bCompassMenusOn) return;
   g_NMEA_CompassFlags.bCompassMenusOn = available;
   if (!available) {
-    U_MENU_bUnregisterMainMenuItem(Heading_Offset, T_NAV_TEXT_Nav);
-    U_MENU_bUnregisterMainMenuItem(Heading_Line, T_NAV_TEXT_Nav);
+    U_MENU_bUnregisterMainMenuItem(Heading_Offset, Nav);
+    U_MENU_bUnregisterMainMenuItem(Heading_Line, Nav);
     return;
   }
   static const DB_TEXT_TABLE offOn[2] = {Off, On};
   static const U32 values[2] = {0, 1};
-  U_MENU_bRegisterMainSliderMenu(Heading_Offset, T_NAV_TEXT_Nav, MENU_HEADING_OFFSET, FCC("SCHO"),
+  U_MENU_bRegisterMainSliderMenu(Heading_Offset, Nav, MENU_HEADING_OFFSET, FCC("SCHO"),
                                  s_aHeadingOffsetLimits, nullptr, nullptr, nullptr, M_ADVANCED);
-  U_MENU_bRegisterMainSelectorMenu(Heading_Line, T_NAV_TEXT_Nav, MENU_HEADING_LINE, FCC("SNHL"), 2, offOn, values,
+  U_MENU_bRegisterMainSelectorMenu(Heading_Line, Nav, MENU_HEADING_LINE, FCC("SNHL"), 2, offOn, values,
                                    M_ADVANCED);
   s_publishReadout("BPTH", "IPTH", Pitch);
   s_publishReadout("BROL", "IROL", Roll);

@@ -396,7 +396,7 @@ static void s_firstDetection(void)
 {
   s_bFirstDetectionDone = TRUE;
   T_NMEA_vRegisterGPSDiagnosticsView();
-  U_MENU_bRegisterTab(T_NAV_TEXT_Nav, NAV_TAB_PRIORITY, nullptr, M_BASIC);
+  U_MENU_bRegisterTab(Nav, NAV_TAB_PRIORITY, nullptr, M_BASIC);
   T_NMEA_vRegenerateGPSSourcePriorityMenu();
   L_SEMA_Signal(SEMA_GPS_DETECTED);
 }

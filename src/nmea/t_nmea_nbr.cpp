@@ -27,11 +27,4 @@ LEAST_FORM BOOLEAN T_ETHBCAST_bFetctNMEA2kPosition(float*, float*) { return FALS
 
 // ---- navigation task (owner: navigation task) ---------------------------------------------
 
-// The name of the navigation task's "Nav" tab (the menu task knows a tab by this address).
-#define NAV27 "Nav", "Nav", "Nav", "Nav", "Nav", "Nav", "Nav", "Nav", "Nav"
-LEAST_FORM extern const char* const T_NAV_TEXT_Nav[27] = {NAV27, NAV27, NAV27};
-#undef NAV27
-
 LEAST_FORM void T_NAV_vSetupAISMenuItems(void) {}
-LEAST_FORM BOOLEAN T_NAV_bIsMyChartView(LAYER_ID) { return FALSE; }
-LEAST_FORM BOOLEAN T_NAV_bIsMyBirdsEyeView(LAYER_ID) { return FALSE; }

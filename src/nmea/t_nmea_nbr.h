@@ -21,7 +21,4 @@ void GUI_UpdateData(FOURCHARID fcid, U32 u32RawData, DATA_TYPE eType);
 BOOLEAN T_ETHBCAST_bFetctNMEA2kPosition(float* pfLat, float* pfLon);
 
 // Navigation task.
-extern const char* const T_NAV_TEXT_Nav[27];
 void T_NAV_vSetupAISMenuItems(void);
-BOOLEAN T_NAV_bIsMyChartView(LAYER_ID eView);
-BOOLEAN T_NAV_bIsMyBirdsEyeView(LAYER_ID eView);

@@ -19,6 +19,7 @@
 #include "t_nmea_compass.h"
 #include "t_nmea_gps.h"
 #include "t_nmea_nbr.h"
+#include "t_view_nav_seam.h"
 #include "t_nmea_out.h"
 #include "u_nmea_adaptor.h"
 #include "t_startup.h"
@@ -358,7 +359,7 @@ static void s_rmcTime(NMEA_PORT_INFO* pPort, const char* fTime, const char* fDat
     s_p.u32LastSysTime = t;
     L_UTILS_vSetSysDate(t);
   }
-  if (T_NAV_bIsMyChartView(UNKNOWN_VIEW) || T_NAV_bIsMyBirdsEyeView(UNKNOWN_VIEW)) L_SEMA_Signal(SEMA_VIEW_UPDATE);
+  if (T_VIEW_SEAM_bIsMyChartView(UNKNOWN_VIEW) || T_VIEW_SEAM_bIsMyBirdsEyeView(UNKNOWN_VIEW)) L_SEMA_Signal(SEMA_VIEW_UPDATE);
 }
 
 static void s_parseRMC(char* p, NMEA_PORT_INFO* pPort)

@@ -136,11 +136,11 @@ void T_NMEA_vRegenerateGPSSourcePriorityMenu(void)
   const int ext = s_bValidNonZero("GPSE") ? 1 : 0;
   const int in = s_bValidNonZero("GPSI") ? 1 : 0;
   const int which = ext + 2 * in;
-  U_MENU_bUnregisterMainMenuItem(GPS_Receiver_Override, T_NAV_TEXT_Nav);
+  U_MENU_bUnregisterMainMenuItem(GPS_Receiver_Override, Nav);
   BOOLEAN fromNetwork = FALSE, valid = FALSE;
   if (H_DATABASE_bFetchBoolean(FCC("SFEF"), &fromNetwork, &valid, nullptr) && valid && fromNetwork) return;
   if (T_ETHERNET_bIsAddressReady()) return;
-  U_MENU_bRegisterMainSelectorMenu(GPS_Receiver_Override, T_NAV_TEXT_Nav, MENU_GPS_RECEIVER_OVERRIDE, FCC("SGPP"),
+  U_MENU_bRegisterMainSelectorMenu(GPS_Receiver_Override, Nav, MENU_GPS_RECEIVER_OVERRIDE, FCC("SGPP"),
                                    (U32)(1 + ext + in), lists[which], values[which], M_ADVANCED);
 }
 

@@ -1,4 +1,4 @@
-// The sonar chain's calls handed to the screens and readouts below it, installed at start-up:
+// The sonar chain's calls handed to the screens, readouts and navigation task below it, installed at start-up:
 // a static registration, so that every program linking the sonar chain has them before its
 // first task runs.
 #include "s_detect.h"
@@ -6,6 +6,11 @@
 #include "s_speedalarm.h"
 #include "s_transducer.h"
 #include "t_info_seam.h"
+#include "t_n_history_flasher.h"
+#include "t_n_history_imaging.h"
+#include "t_n_history_mss.h"
+#include "t_n_history_view.h"
+#include "t_nav_sonar_seam.h"
 #include "t_n_history.h"
 #include "t_n_history_alarms.h"
 #include "t_n_history_izoom.h"
@@ -19,8 +24,17 @@ static const T_INFO_SONAR_CALLS s_infoCalls = {
     S_SPEEDALARM_vRender,
 };
 
+static const NAV_SONAR_CALLS s_navCalls = {
+    T_N_HISTORY_vDrawSonarSplit,           T_N_HISTORY_vDrawCircularFlasher,
+    T_N_HISTORY_vDrawSidescanSonarSplit,   T_N_HISTORY_vDrawDownScanvueSonarSplit,
+    T_N_HISTORY_vDrawVerticalScrollView,   T_N_HISTORY_vDrawDownScanvueSplit,
+    T_N_HISTORY_vDrawSidescanDownScanvueSplit, T_N_HISTORY_vDrawPPIDisplay,
+    T_N_HISTORY_u8CurrentSITransducer,     S_TRANSDUCER_u32GetElementBit,
+};
+
 static void s_vInstall(void)
 {
+  T_NAV_vRegisterSonarCalls(&s_navCalls);
   T_INFO_SEAM_vSetSonar(&s_infoCalls);
   T_SCREEN_SEAM_vSetSonar(S_DETECT_bTransducerConnected, H_COPROC_vInitialize);
   T_SCREEN_SEAM_vSetSideImageView(T_N_HISTORY_bInSideImageView);

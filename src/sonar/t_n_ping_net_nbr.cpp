@@ -3,7 +3,5 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_NAV_vEnableSonarSIDisplays(BOOLEAN, U32) {}
-LEAST_FORM void T_NAV_vEnableSonar360Displays(BOOLEAN) {}
 LEAST_FORM void T_ETHERNET_vAdd360AsSISource(U32) {}
 LEAST_FORM void T_FCIDSERVER_vRequestData(U32, FOURCHARID) {}

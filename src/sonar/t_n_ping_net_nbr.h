@@ -7,8 +7,7 @@
 #include "l_types.h"
 
 // Navigation (subsystem 8): the chart and side-looking combination views, the 360 views.
-void T_NAV_vEnableSonarSIDisplays(BOOLEAN bEnable, U32 u32Transducer);
-void T_NAV_vEnableSonar360Displays(BOOLEAN bEnable);
+#include "t_nav_views.h"
 // Transducers and sonar settings (subsystem 6): menus that follow the source's transducer.
 void vMenuPPIDisplay(BOOLEAN bOn);
 void vMenuSweepingSonarSettings(BOOLEAN bOn);

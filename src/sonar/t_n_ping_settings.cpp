@@ -6,6 +6,8 @@
 #include "h_memory.h"
 #include "l_mbox.h"
 #include "l_mutex.h"
+#include "l_options.h"
+#include "l_task.h"
 #include "l_queue.h"
 #include "l_timer.h"
 #include "l_utils.h"
@@ -31,7 +33,7 @@
 #include "u_wstring.h"
 
 static const U32 NO_TIMEOUT = DB_NEVER_STALE;
-static const TICKS FACTORY_PAUSE_TICKS = 2000, SONAR_ON_SETTLE_TICKS = 2;
+static const TICKS FACTORY_PAUSE_TICKS = 2000, SONAR_ON_SETTLE_TICKS = 2, OWNER_POLL_TICKS = 5;
 static const U32 DEFAULT_CHIRP_TYPE = 15;
 static const U32 MAX_DELAY_AFTER_LF_MS = 0;
 
@@ -47,6 +49,26 @@ static void s_sleep(TICKS ticks) { L_CLOCK_Sleep(ticks); }
 static void (*s_pfnSleep)(TICKS) = s_sleep;
 
 void T_N_PING_vSetSettingsSleepForTest(void (*pfnSleep)(TICKS ticks)) { s_pfnSleep = pfnSleep ? pfnSleep : s_sleep; }
+
+// The copy of the saved settings into the keys in use reads saved settings that the history and
+// processing tasks create ('SUDP', 'SSDA', 'STVG' ...): a key read before it exists would be
+// copied as 0 over the owner's default, and stay so (the copy writes at priority 2).
+static BOOLEAN s_registered(TASK task, const char (&key)[5])
+{
+  return task_disabled[task - 1] || H_DATABASE_bFetchU32(FCC(key), nullptr, nullptr, nullptr);
+}
+
+static void s_awaitSettingOwners(void)
+{
+  while (!s_registered(HISTORYTASK, "TSMG") || !s_registered(PROCESSTASK, "TSNR")) L_CLOCK_Sleep(OWNER_POLL_TICKS);
+}
+
+static void (*s_pfnAwaitSettingOwners)(void) = s_awaitSettingOwners;
+
+void T_N_PING_vSetSettingOwnersWaitForTest(void (*pfnWait)(void))
+{
+  s_pfnAwaitSettingOwners = pfnWait ? pfnWait : s_awaitSettingOwners;
+}
 
 // First entries of the name tables; every language shows the same text until translated.
 struct NameTable {
@@ -381,6 +403,7 @@ static void s_imagingChirpGroup(U32 P)
 
 static void s_networkSources(void)
 {
+  s_pfnAwaitSettingOwners();
   L_MUTEX_LockWait(RES_SONAR_SHARE);
   static const FOURCHARID keys[] = {FCC("SN2D"), FCC("SNSI"), FCC("SNDI"), FCC("S360")};
   static const U16 index[] = {0, 2, 1, 3};

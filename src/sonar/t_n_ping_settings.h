@@ -23,3 +23,6 @@ U32 T_N_PING_u32NoiseFilterValue(U32 u32Menu);
 
 // Test seam: the sleep of the factory-defaults pause (null restores it).
 void T_N_PING_vSetSettingsSleepForTest(void (*pfnSleep)(TICKS ticks));
+// Test seam: the wait for the history and processing tasks' registrations before the saved
+// settings are copied into the keys in use (null restores it).
+void T_N_PING_vSetSettingOwnersWaitForTest(void (*pfnWait)(void));

@@ -238,15 +238,6 @@ static void s_drainMail(void)
   while ((mail = L_MBOX_Receive(M_NETPING)) != nullptr) H_MEMORY_vDumpMail(mail);
 }
 
-static void s_identity(void)
-{
-  U32 mac = 0;
-  BOOLEAN valid = FALSE;
-  if (H_DATABASE_bFetchU32(FCC("SMAC"), &mac, &valid, nullptr) && valid) return;
-  // Until the unit network forms it, the unit's identity follows from its address.
-  H_DATABASE_bUpdateEverythingU32(FCC("SMAC"), s_ownIp >> 8, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
-}
-
 void T_NET_PING_RECEIVE_vMain(void)
 {
   log_me("[%d]%s: LWP ID %ld", __LINE__, "T_NET_PING_RECEIVE_vMain", (long)syscall(SYS_gettid));
@@ -261,7 +252,6 @@ void T_NET_PING_RECEIVE_vMain(void)
     }
   }
   log_me("[%d]%s: network address %08X\n", __LINE__, "T_NET_PING_RECEIVE_vMain", s_ownIp);
-  s_identity();
   s_serverIp = HP_UDP_u32SonarServerAddress();
   s_scratch.pu8RawSonarData = (U8*)H_MEMORY_pvMalloc(PING_SAMPLE_BUFFER_BYTES);
   T_N_PING_vCreateNetworkDestinations();

@@ -46,7 +46,6 @@ typedef ACCUMULATOR_STATUS COLUMN_PROVIDER(BEAM, TSU_STORE_COLUMN*, U8*, U32, U3
 void T_N_HISTORY_vSetColumnProviderForTest(COLUMN_PROVIDER* pfnProvider);
 
 // Neighbour not built yet (least form in t_n_history_insert_nbr.cpp): the recording reader's end
-// fill. The chart views of the navigation task: the NMEA task's least forms until they exist.
+// fill. The chart views: the navigation task's predicates.
 void T_MMC_vSetEndFillDone(void);
-BOOLEAN T_NAV_bIsMyChartView(LAYER_ID eView);
-BOOLEAN T_NAV_bIsMyBirdsEyeView(LAYER_ID eView);
+#include "t_nav_views.h"

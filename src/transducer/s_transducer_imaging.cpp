@@ -111,7 +111,7 @@ void vMenuSideView(BOOLEAN bEnable)
   if (!bEnable) {
     s_vRemoveHot(s_txtSISide, AllSideViews);
     U_MENU_bUnregisterMainMenuItem(s_txtSIRangeLines, S_TRANSDUCER_TEXT_Sonar);
-    if (T_NAV_bGPSDetected()) U_MENU_bUnregisterMainMenuItem(s_txtSINavigation, T_NAV_TEXT_Nav);
+    if (T_NAV_bGPSDetected()) U_MENU_bUnregisterMainMenuItem(s_txtSINavigation, Nav);
     return;
   }
   for (const VIEW_AND_SPLIT& v : AllSideViews) {
@@ -123,7 +123,7 @@ void vMenuSideView(BOOLEAN bEnable)
   U_MENU_bRegisterMainSelectorMenu(s_txtSIRangeLines, S_TRANSDUCER_TEXT_Sonar, MENU_SIDE_VIEW_LINES, FCC("SSVL"), 2,
                                    s_apOffOn, s_au01, M_ADVANCED);
   if (T_NAV_bGPSDetected())
-    U_MENU_bRegisterMainSelectorMenu(s_txtSINavigation, T_NAV_TEXT_Nav, MENU_SI_NAVIGATION, FCC("SSIN"), 2, s_apOffOn,
+    U_MENU_bRegisterMainSelectorMenu(s_txtSINavigation, Nav, MENU_SI_NAVIGATION, FCC("SSIN"), 2, s_apOffOn,
                                      s_au01, M_ADVANCED);
 }
 

@@ -9,11 +9,6 @@
 #include "u_menu.h"
 #include "u_view.h"
 
-typedef struct {
-  LAYER_ID eView;
-  SPLIT_WINDOW_TYPE eSplit;
-} VIEW_AND_SPLIT;
-
 enum { NUM_2D_VIEWS = 26, NUM_SIDE_VIEWS = 11, NUM_DOWN_VIEWS = 11 };
 extern const VIEW_AND_SPLIT All2DViews[NUM_2D_VIEWS];
 extern const VIEW_AND_SPLIT AllSideViews[NUM_SIDE_VIEWS];

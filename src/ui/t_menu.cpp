@@ -25,6 +25,9 @@
 const ARRAY_OF_STRING_PTRS Views = TEXT27("Views");
 const ARRAY_OF_STRING_PTRS Alarms = TEXT27("Alarms");
 const ARRAY_OF_STRING_PTRS Sonar = TEXT27("Sonar");
+const ARRAY_OF_STRING_PTRS Nav = TEXT27("Nav");
+const ARRAY_OF_STRING_PTRS Chart = TEXT27("Chart");
+const ARRAY_OF_STRING_PTRS QZ_Chart = TEXT27("QZ Chart");
 const ARRAY_OF_STRING_PTRS Setup = TEXT27("Setup");
 const ARRAY_OF_STRING_PTRS User_Mode = TEXT27("User Mode");
 const ARRAY_OF_STRING_PTRS Angler = TEXT27("Angler");

@@ -367,7 +367,10 @@ static void s_onNewData(const MESSAGE_NEW_DATA* m)
       L_SEMA_Signal(SEMA_VIEW_UPDATE);
       break;
     case FCC("SDBO"): T_VIEW_vSetDataBoxOption((DATA_BOXES_OPTION)m->dbValue.u32Val); break;
-    default: s_followKey(m->FourCharId, m->dbValue); break;
+    default:
+      s_followKey(m->FourCharId, m->dbValue);
+      s_followAwaitedView();  // a view shown or hidden changes which view stands in for it
+      break;
   }
 }
 
@@ -414,7 +417,9 @@ static void s_composeInto(BITMAP* b)
   LAYER_ID current = (LAYER_ID)s_currentLayer.load();
   LAYER_ITEM* view = current == NO_VIEW_PRIORITY ? nullptr : s_findShownCurrent(current);
   if (view == nullptr) {
-    T_VIEW_vSetNextBackgroundLayer();
+    // the start view's stand-in follows the start view, not the view that went
+    if (s_awaitedView.load() != NO_VIEW_PRIORITY) s_followAwaitedView();
+    if (s_findShownCurrent((LAYER_ID)s_currentLayer.load()) == nullptr) T_VIEW_vSetNextBackgroundLayer();
     current = (LAYER_ID)s_currentLayer.load();
     view = s_findShownCurrent(current);
   }

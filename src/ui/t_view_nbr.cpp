@@ -6,12 +6,6 @@
 // here, so that no least form ever hides a real definition left out of the link.
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM BOOLEAN T_NAV_bIsMyInstrumentView(LAYER_ID view)
-{
-  if (view == UNKNOWN_VIEW) view = U_VIEW_eCurrentView();
-  return view == CHART_INSTRUMENT_VIEW_PRIORITY || view == CHART_PLUS_BIRDS_EYE_INSTRUMENT_VIEW_PRIORITY;
-}
-
 LEAST_FORM BOOLEAN NMEA2kSource_bInit(void) { return TRUE; }
 LEAST_FORM BOOLEAN GUI_bStart(void) { return TRUE; }
 LEAST_FORM void GUI_OnTick(void) {}

@@ -1,4 +1,4 @@
-// Calls the view task makes into neighbouring subsystems (navigation, NMEA 2000 pages, autopilot
+// Calls the view task makes into neighbouring subsystems (NMEA 2000 pages, autopilot
 // remote, menus, keys). Those not built yet have least forms in t_view_nbr.cpp; the menu and key
 // calls are the real ones of this library, the readouts and sonar views are reached through
 // t_screen_seam.h.
@@ -11,9 +11,6 @@
 #include "t_menu.h"
 #include "u_keyboard.h"
 #include "u_menu.h"
-
-// Navigation: TRUE for the chart instrument views; UNKNOWN_VIEW asks about the current view.
-BOOLEAN T_NAV_bIsMyInstrumentView(LAYER_ID view);
 
 #include "t_screen_seam.h"
 

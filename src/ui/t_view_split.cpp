@@ -10,6 +10,7 @@
 #include "t_menu.h"
 #include "t_screen_seam.h"
 #include "t_view_nbr.h"
+#include "t_view_nav_seam.h"
 #include "u_menu.h"
 #include "u_wstring.h"
 
@@ -186,7 +187,7 @@ static bool s_iconAnchor(const LAYER_ITEM* h, const WINDOW_SPECIFICATION* w, POI
   if (T_SCREEN_SEAM_bInSideImageView()) y = r.s32ClipTop - 81;
   else y = r.s32ClipTop - (split && s_isFlasherSplitView(w->currentLayer) ? 90 : 66);
   if (!split && active == SPLIT_FULL_WINDOW) x = r.s32ClipRight - 14;
-  if (T_NAV_bIsMyInstrumentView(w->currentLayer)) {
+  if (T_VIEW_SEAM_bIsMyInstrumentView(w->currentLayer)) {
     y -= 81;
     if (H_DATABASE_bNonZeroU32(FCC("ICAC"))) y -= 56;
   }

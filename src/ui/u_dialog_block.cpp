@@ -8,7 +8,7 @@
 #include "t_view_nbr.h"
 #include "u_dialog.h"
 #include "u_dialog_draw.h"
-#include "u_dialog_nbr.h"
+#include "t_view_nav_seam.h"
 #include "u_shutdown.h"
 #include "u_wstring.h"
 
@@ -95,8 +95,8 @@ U32 U_DIALOG_u32GetMaxWordLength(const char* pString, const FONT_DEF* pFont)
 static S32 s_alarmGap(void)
 {
   const bool cursor = H_DATABASE_bNonZeroU32(FCC("ICAC"));
-  const bool birdsEye = cursor && T_NAV_bIsMyBirdsEyeCursorView(UNKNOWN_VIEW, UNKNOWN_SPLIT);
-  if (T_NAV_bIsMyInstrumentView(UNKNOWN_VIEW)) return !cursor ? 85 : birdsEye ? 87 : 143;
+  const bool birdsEye = cursor && T_VIEW_SEAM_bIsMyBirdsEyeCursorView(UNKNOWN_VIEW, UNKNOWN_SPLIT);
+  if (T_VIEW_SEAM_bIsMyInstrumentView(UNKNOWN_VIEW)) return !cursor ? 85 : birdsEye ? 87 : 143;
   return cursor && !birdsEye ? 56 : 0;
 }
 

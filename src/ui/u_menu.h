@@ -360,7 +360,7 @@ typedef struct {
 // Names the menu task recognises by address: a task that registers or places by one of these
 // must pass this very table. Hidden as a value suffix shows no value text at all.
 // The menu tabs: every module that registers a tab or an item in one passes these tables.
-extern const ARRAY_OF_STRING_PTRS Views, Alarms, Sonar;
+extern const ARRAY_OF_STRING_PTRS Views, Alarms, Sonar, Nav, Chart, QZ_Chart;
 extern const ARRAY_OF_STRING_PTRS Setup, Select_Readouts, Select_CNavigating_Readouts, Pellor, Accessories, GoTo_,
     View_Sonar, View_Radar, View_Chart, View_System, Installation, Trigger_Delays, Manual_Tune, Tune, Auto_Up,
     Goto_Depth_Presets, Cycle_Mode, Bottom_Tracking, Hidden;

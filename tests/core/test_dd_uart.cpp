@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "lsvc_fixture.h"
 #include "hp_path.h"
@@ -78,6 +81,28 @@ TEST_F(DdUart, RawLineCarriesEveryByteValueBothWays)
   EXPECT_TRUE(DD_UART_bTxComplete(0));
 }
 
+// The whole-unit tests read a port that talks without pause (a scan query twice a second, the
+// output once a second) between the seconds of the receiver they play on another port.
+TEST_F(DdUart, TestSideReadEndsAtItsLimitWhileThePortKeepsTalking)
+{
+  OpenPort0();
+  DD_UART_vTxRxEnable(0, TRUE, TRUE);
+  std::atomic<bool> talking{true};
+  std::thread talker([&] {
+    for (int i = 0; i < 400 && talking; i++) {
+      DD_UART_vSendByte(0, 'x');
+      usleep(10 * 1000);
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const std::string got = pty.Read(4096, 300);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  talking = false;
+  talker.join();
+  EXPECT_FALSE(got.empty());
+  EXPECT_LT(ms.count(), 2000) << "the read waited for a pause the line never made";
+}
+
 TEST_F(DdUart, OnlyTheNineTableRatesChangeTheLine)
 {
   OpenPort0();
@@ -92,6 +117,20 @@ TEST_F(DdUart, OnlyTheNineTableRatesChangeTheLine)
     EXPECT_EQ(c.expected, pty.Speed()) << c.baud;
   }
   EXPECT_TRUE(pty.IsRaw()) << "a speed change keeps the raw settings";
+}
+
+// A receiver heard at the old rate must not be taken for one talking at the new rate.
+TEST_F(DdUart, RateChangeDropsWhatWasReceivedAtTheOldRate)
+{
+  OpenPort0();
+  DD_UART_vChangeBaudRate(0, 9600);
+  ASSERT_TRUE(pty.Write("$GPRMC,at 9600\r\n"));
+  ASSERT_TRUE(WaitUntil([&] { return pty.Pending() == 0; }));
+  usleep(20000);
+  DD_UART_vChangeBaudRate(0, 4800);
+  EXPECT_FALSE(DD_UART_bRxCharAvail(0));
+  ASSERT_TRUE(pty.Write("$GPRMC,at 4800\r\n"));
+  EXPECT_EQ("$GPRMC,at 4800\r\n", Take(16));
 }
 
 TEST_F(DdUart, FullRingHoldsTheReaderBackWithoutLosingBytes)

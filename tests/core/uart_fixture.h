@@ -14,6 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 namespace uart_test {
@@ -60,13 +61,17 @@ struct Pty {
     return true;
   }
 
-  // Up to n bytes that arrive within the time limit.
+  // Up to n bytes that arrive within the time limit: a line that never falls silent still
+  // returns by then.
   std::string Read(size_t n, int limitMs = 2000) const
   {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     std::string got;
     while (got.size() < n) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
       struct pollfd p = {master, POLLIN, 0};
-      if (poll(&p, 1, limitMs) <= 0) break;
+      if (left < 0 || poll(&p, 1, (int)left) <= 0) break;
       char buf[512];
       ssize_t r = read(master, buf, std::min(sizeof buf, n - got.size()));
       if (r <= 0) break;

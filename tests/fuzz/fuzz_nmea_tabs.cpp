@@ -7,5 +7,6 @@
 
 const ARRAY_OF_STRING_PTRS Setup = U_WSTRING_TEXT27("Setup");
 const ARRAY_OF_STRING_PTRS Accessories = U_WSTRING_TEXT27("Accessories");
+const ARRAY_OF_STRING_PTRS Nav = U_WSTRING_TEXT27("Nav");
 
 void T_STARTUP_SCREENS_vSetNetwork(const STARTUP_SCREEN_NETWORK*) {}

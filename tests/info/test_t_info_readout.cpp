@@ -18,15 +18,18 @@
 #include "t_info_nbr.h"
 #include "t_info_readout.h"
 #include "t_info_seam.h"
+#include "t_view_nav_seam.h"
 #include "navigation.h"
 #include "text_env.h"
 #include "u_convert.h"
 
 static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
-// The neighbours' answers, as each test sets them.
+// The neighbours' answers, as each test sets them; the navigation task's chart cursor views
+// are installed in its place.
 static bool s_chartCursorView = false;
-BOOLEAN T_NAV_bIsMyChartCursorView(LAYER_ID, SPLIT_WINDOW_TYPE) { return s_chartCursorView; }
+static BOOLEAN s_isChartCursorView(LAYER_ID, SPLIT_WINDOW_TYPE) { return s_chartCursorView; }
+static const VIEW_NAV_CALLS s_navCalls = {nullptr, nullptr, s_isChartCursorView, nullptr, nullptr};
 using info_test::SetWaypointName;
 
 namespace {
@@ -60,6 +63,7 @@ class Readouts : public ::testing::Test {
     COLOR_vResetTable();
     T_INFO_vSetInfoPalette(0);
     s_chartCursorView = false;
+    T_VIEW_SEAM_vSetNavViews(&s_navCalls);
     SetWaypointName("");
     T_INFO_SEAM_vSetSonar(&kSonarCalls);
     Option(DATA_BOXES_OVERLAY);

@@ -272,3 +272,45 @@ TEST(ReadinessOutside, NothingIsReadyInThePCsOwnNetwork)
   lsvc_test::InitServiceLayer();
   EXPECT_EXIT(exit(OutsideNothingIsReady()), testing::ExitedWithCode(0), "");
 }
+
+namespace {
+
+// The unit's identity 'SMAC' as formed at start, from what the settings hold.
+struct IdentityCase {
+  const char* what;
+  bool stored;
+  U32 smac, senu, sedu;
+  U32 formed;
+};
+
+void Put(const char (&key)[5], bool present, U32 value, U32 priority)
+{
+  H_DATABASE_vDeleteEntry(FCC(key));
+  if (present) H_DATABASE_bUpdateEverythingU32(FCC(key), value, priority, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+}
+
+}  // namespace
+
+TEST(UnitIdentity, AStoredValueStandsThePlaceholderTakesTheSerialNumberAnythingElseIsZero)
+{
+  lsvc_test::InitServiceLayer();
+  unsetenv("KORVEL_UNIT_ADDRESS");  // no address of its own: the last case is 0
+  const IdentityCase cases[] = {
+      {"stored", true, 0x10203, 0x4455, 0x12, 0x10203},
+      {"placeholder", true, 1, 0x14455, 0x1312, 0x124455},
+      {"placeholder, unit number 1", true, 1, 1, 0x12, 0},
+      {"placeholder, unit number unset", true, 1, 0xFFFFFFFF, 0x12, 0},
+      {"placeholder, date code 0", true, 1, 0x4455, 0, 0},
+      {"none", false, 0, 0x4455, 0x12, 0},
+  };
+  for (const IdentityCase& c : cases) {
+    Put("SMAC", c.stored, c.smac, P_NVR);
+    Put("SENU", true, c.senu, P_NVR);
+    Put("SEDU", true, c.sedu, P_NVR);
+    EXPECT_EQ(T_ETHERNET_u32FormUnitIdentity(), c.formed) << c.what;
+    U32 smac = 0xDEAD;
+    BOOLEAN valid = FALSE;
+    EXPECT_TRUE(H_DATABASE_bFetchU32(FCC("SMAC"), &smac, &valid, nullptr) && valid) << c.what;
+    EXPECT_EQ(smac, c.formed) << c.what << ": what the sonar sources compare with";
+  }
+}

@@ -79,11 +79,11 @@ class NmeaSettings : public NmeaTask {
     EXPECT_GE(m.size(), 1u);
     if (m.empty()) return "?";
     EXPECT_EQ(CMD_ID_UNREGISTER_MENU_ITEM, m[0].cmd);
-    EXPECT_EQ((DB_TEXT_TABLE)T_NAV_TEXT_Nav, m[0].tab);
+    EXPECT_EQ((DB_TEXT_TABLE)Nav, m[0].tab);
     if (m.size() == 1) return "";
     EXPECT_EQ(2u, m.size());
     EXPECT_EQ(CMD_ID_REGISTER_MENU_ITEM, m[1].cmd);
-    EXPECT_EQ((DB_TEXT_TABLE)T_NAV_TEXT_Nav, m[1].tab);
+    EXPECT_EQ((DB_TEXT_TABLE)Nav, m[1].tab);
     EXPECT_EQ(m[0].removed, m[1].item.pMenuName);
     EXPECT_STREQ("GPS Receiver Override", m[1].item.pMenuName[0]);
     EXPECT_EQ(MENU_GPS_RECEIVER_OVERRIDE, m[1].item.menuPriority);

@@ -29,6 +29,8 @@ struct Root : sonar_test::HostRoot {
       H_DATABASE_bUpdateEverythingU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
     if (!H_DATABASE_bFetchU32(FCC("ITXD"), nullptr, nullptr, nullptr))
       H_DATABASE_bUpdateEverythingU32(FCC("ITXD"), 1, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    // No history or processing task registers here.
+    T_N_PING_vSetSettingOwnersWaitForTest([] {});
   }
 };
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-const U32 NOISE_SAMPLES = 50, PERIOD_US = 26, PINGS = 5;
+const U32 NOISE_SAMPLES = 50, PERIOD_US = 26, PINGS = 12;  // the unit's ping averaging settles in about a dozen pings
 
 class StandInReturns : public ::testing::Test {
  protected:
@@ -127,13 +127,16 @@ TEST_F(StandInReturns, The200kHzBeamFindsTheBottomOfTheSceneAtItsDepth)
 
 TEST_F(StandInReturns, The83kHzBeamFindsTheBottomOfTheSceneAtItsDepth)
 {
-  for (double metres : {10.0, 20.0}) EXPECT_NEAR(Found(83, metres), metres, 0.2) << metres << " m";
+  for (double metres : {2.0, 2.5, 3.0, 3.5, 4.0, 5.0, 6.0, 7.0, 8.0, 10.0, 12.0, 20.0})
+    EXPECT_NEAR(Found(83, metres), metres, 0.2) << metres << " m";
 }
 
 TEST_F(StandInReturns, NoBottomIsFoundWhereThereIsNone)
 {
   root.Scene("transducer=1 noise=20 depth_m=40");
   EXPECT_EQ(Detect(200, Returns(200, SamplesToSee(15), PINGS)), 0) << "the bottom lies beyond the samples";
+  SetUp();
+  EXPECT_EQ(Detect(83, Returns(83, SamplesToSee(15), PINGS)), 0) << "nor at 83 kHz";
   SetUp();
   root.Scene("transducer=0 noise=20 depth_m=10");
   EXPECT_EQ(Detect(200, Returns(200, SamplesToSee(10), PINGS)), 0) << "nothing connected";

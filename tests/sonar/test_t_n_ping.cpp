@@ -8,6 +8,7 @@
 #include "l_sema.h"
 #include "sonar_fixture.h"
 #include "t_n_ping.h"
+#include "t_n_ping_settings.h"
 #include "u_ping.h"
 #include "test_wait.h"
 
@@ -41,6 +42,7 @@ class PingTask : public ::testing::Test {
     // Published by the start-up task before the ping task starts; a transducer change waits for it.
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_STARTUP, P_NORMAL);
     H_DATABASE_bUpdateEverythingU32(FCC("TSMG"), M_HISTORY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    T_N_PING_vSetSettingOwnersWaitForTest([] {});  // no processing task here
     lsvc_test::StartTask(PINGTASK, T_N_PING_vMain);
     Eventually([] { return H_DATABASE_bFetchU32(FCC("TPNG"), nullptr, nullptr, nullptr); });
   }

@@ -7,7 +7,7 @@
 //            with a PUBX,04 sentence; "$PUBX,41,1,...,R,0" moves it to rate R.
 //   Navorb:  starts in its binary protocol (a framed message each second); the switch-to-NMEA
 //            frame (message 0x81) and "$PSRF100,1,R,..." move it to NMEA at rate R,
-//            "$PSRF100,0,R,..." back to binary at R.
+//            "$PSRF100,0,R,..." back to binary at R; in NMEA it answers "$PSRF101" with PSRF150.
 //   compass: "$PKDV160" heading sentences only.
 // Needs -pthread (the receiver runs in a thread of its own).
 #pragma once
@@ -172,11 +172,9 @@ class ScriptedReceiver {
   {
     auto next = std::chrono::steady_clock::now();
     while (running_) {
-      const int before = LineRate();
       std::string got = line_.Read(4096, 50);
-      const int after = LineRate();
-      const int own = rate_;
-      if (!got.empty()) Take(got, before == own || after == own ? own : after);
+      // The unit sets the rate, then writes: bytes of a read the change fell in are of the new one.
+      if (!got.empty()) Take(got, LineRate());
       if (std::chrono::steady_clock::now() < next) continue;
       next += std::chrono::milliseconds(1000);
       if (!silent_ && LineRate() == rate_) line_.Write(Output());
@@ -248,6 +246,8 @@ class ScriptedReceiver {
   {
     if (model_ == Model::Ublox && s.rfind("$PUBX,04*", 0) == 0)
       line_.Write(Nmea("PUBX,04,130000.00,161225,475200.00,2345,18,-1234567,12.345,21"));
+    // A Navorb talking NMEA answers its initialisation with a proprietary sentence of its own.
+    if (model_ == Model::Navorb && !binary_ && s.rfind("$PSRF101,", 0) == 0) line_.Write(Nmea("PSRF150,1"));
     int mode = 0, rate = 0;
     if (model_ == Model::Ublox && sscanf(s.c_str(), "$PUBX,41,1,%*4[0-9],%*4[0-9],%d,", &rate) == 1) Follow(rate);
     if (model_ == Model::Navorb && sscanf(s.c_str(), "$PSRF100,%d,%d,", &mode, &rate) == 2) {

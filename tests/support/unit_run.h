@@ -161,11 +161,10 @@ struct UnitProcess {
 
   // seeded: the data directory is past first start and burn-in (korvel-hostctl seed), with
   // the settings of seedItems ("SICE=1 SSDA=2.5") stored too; simulation: the simulation files
-  // are made (ornax-gen-sonarsim) before the unit starts.
-  // beforeStart, when given, runs on the made root just before the unit starts (pseudo-terminals
-  // linked in as serial ports, files put in place).
+  // are made (ornax-gen-sonarsim) before the unit starts; beforeStart is given the root last
+  // (devices to put in place: a serial port's pseudo-terminal).
   explicit UnitProcess(std::vector<std::string> args, bool seeded = false, const std::string& seedItems = "",
-                       bool simulation = false, const std::function<void(const std::string&)>& beforeStart = nullptr)
+                       bool simulation = false, const std::function<void(const std::string&)>& beforeStart = {})
   {
     char tmpl[] = "/tmp/ornax-unit-XXXXXX";
     root = mkdtemp(tmpl);

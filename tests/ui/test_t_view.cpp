@@ -394,6 +394,31 @@ TEST_F(View, TheStartViewRegisteredLateBecomesCurrent)
   }
 }
 
+// While the start view is missing, the view standing in for it is the first shown view, also
+// when views are shown or hidden meanwhile: not the view after the one that went.
+TEST_F(View, TheStartViewsStandInFollowsTheViewsShownAndHidden)
+{
+  const FOURCHARID sonarKey = FCC("TV21"), digitsKey = FCC("TV22");
+  H_DATABASE_bUpdateEverythingBoolean(sonarKey, FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingBoolean(digitsKey, TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  add(fillWindow, CAPTURE_REVIEW_VIEW_PRIORITY, USED_BY_NONE, GREEN);
+  add(fillWindow, SONAR_VIEW_PRIORITY, USED_BY_NONE, BLUE, sonarKey);
+  add(fillWindow, ZORB_DIGIT_VIEW_PRIORITY, USED_BY_NONE, RED, digitsKey);
+  T_VIEW_vAwaitView(CHART_PLUS_2D_VIEW_PRIORITY);
+  T_VIEW_vSetBackgroundLayer(CHART_PLUS_2D_VIEW_PRIORITY);
+  EXPECT_EQ(frame().at(400, 240), RED) << "the first shown view";
+  H_DATABASE_bUpdateValueBoolean(sonarKey, TRUE, P_NORMAL);
+  EXPECT_TRUE(Eventually([] { return currentView() == SONAR_VIEW_PRIORITY; })) << "the 2-D view, once shown";
+  H_DATABASE_bUpdateValueBoolean(sonarKey, FALSE, P_NORMAL);
+  EXPECT_TRUE(Eventually([] { return currentView() == ZORB_DIGIT_VIEW_PRIORITY; }));
+  H_DATABASE_bUpdateValueBoolean(sonarKey, TRUE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(digitsKey, FALSE, P_NORMAL);
+  EXPECT_TRUE(Eventually([] { return currentView() == SONAR_VIEW_PRIORITY; }))
+      << "not the snapshot review after the view that went";
+  EXPECT_EQ(frame().at(400, 240), BLUE);
+  T_VIEW_vSetBackgroundLayer(SONAR_VIEW_PRIORITY);  // chosen: nothing is awaited any more
+}
+
 // The task's own write of an unchanged view sends no notification; the next change by another
 // task must still switch the view.
 TEST_F(View, AnotherTasksViewChangeFollowsAnUnchangedOwnWrite)

@@ -17,9 +17,10 @@ namespace {
 using Screen = unit_run::UnitScreen;
 using Tone = unit_run::BuzzerLine;
 
-// Set point 20 m, stored in metres as the settings keep depths; the network identity of the
-// unit ('SMAC'), which a source needs to take this unit's own settings when it becomes local.
-const char* const kSeed = "SSDA=20.0 SMAC=0x10203";
+// Set point 20 m, stored in metres as the settings keep depths: the saved set point alone, as a
+// user leaves it (the unit forms its own identity, which its sonar source needs to take it).
+// The chart + 2-D view off ('SVCO'), so that the unit settles in the full 2-D view.
+const char* const kSeed = "SSDA=20.0 SVCO=0";
 const unsigned kAlarmHz = 2070;  // the alarm tone at the medium pitch
 
 // The box is a bar across the top of the screen in one colour with its text in the middle: the

@@ -1,12 +1,13 @@
-// The running unit with scripted receivers on its GPS ports: a u-blox found at 9600 and told
-// to go to 38400; and, not met yet (disabled), the u-blox ONLINE at 38400, a Navorb in its
-// binary protocol set up and switched to NMEA, and the GPS diagnostics page of a unit whose
-// receiver has a fix (a reviewed screenshot).
+// The running unit with scripted receivers on its GPS ports: a u-blox found at 9600, told to
+// go to 38400 and ONLINE there; a Navorb in its binary protocol set up with SBAS and switched
+// to NMEA; and, not met yet (disabled), the GPS diagnostics page of a unit whose receiver has a
+// fix (a reviewed screenshot).
 #include <gtest/gtest.h>
 
 #include <stdio.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <string>
 
 #include "scripted_receiver.h"
@@ -20,6 +21,7 @@ namespace {
 
 const char* kPort1 = "/dev/ttyO5";
 const char* kPort2 = "/dev/ttyO3";
+const int DIAGNOSTIC_GPS_PAGE = 152;  // the view of the GPS diagnostics page
 
 // A seeded host root with the receiver's line in place before the unit starts.
 std::string PreparedRoot(const std::string& seedItems)
@@ -57,10 +59,10 @@ TEST(GpsReceiversUnit, UbloxAt9600IsFoundIdentifiedAndToldTo38400)
   gps.Stop();
 }
 
-// Not yet met: of the rate command sent at 4800, 9600 and 38400 in turn only the copy at
-// 9600 reaches the line, nothing follows it, and the port never talks at 38400 (the line ends
-// back at 9600 with the receiver at 38400).
-TEST(GpsReceiversUnit, DISABLED_UbloxIsOnlineAt38400)
+// After identification at its own rate the u-blox is told to go to 38400 at each of the three
+// rates in turn, the line follows, and its sentences are parsed there: 'IGSM' is fresh (it
+// goes stale 4 s after its last write) well after the switch.
+TEST(GpsReceiversUnit, UbloxIsOnlineAt38400)
 {
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
   const std::string root = PreparedRoot("");
@@ -70,21 +72,25 @@ TEST(GpsReceiversUnit, DISABLED_UbloxIsOnlineAt38400)
   pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"});
   const std::string rateCommand = "$PUBX,41,1,0007,0003,38400,0*20";
   EXPECT_TRUE(Eventually(90, [&] {
+    return gps.Rate() == 38400 && gps.ReceivedAt(38400).find(rateCommand) != std::string::npos;
+  })) << gps.Transcript();
+  for (int rate : {4800, 9600})
+    EXPECT_NE(std::string::npos, gps.ReceivedAt(rate).find(rateCommand)) << "the rate command at " << rate << gps.Transcript();
+  const auto switched = std::chrono::steady_clock::now();
+  EXPECT_TRUE(Eventually(60, [&] {
     auto st = unit_run::Status(root, "GPSI IGSM");
-    return st["GPSI"] == "2" && st["IGSM"] == "3";
-  })) << "ONLINE u-blox, its fix parsed" << gps.Transcript();
-  for (int rate : {4800, 9600, 38400})
-    EXPECT_NE(std::string::npos, gps.ReceivedAt(rate).find(rateCommand)) << "the rate command at " << rate;
+    return st["GPSI"] == "2" && st["IGSM"] == "3" && std::chrono::steady_clock::now() - switched > std::chrono::seconds(6);
+  })) << "ONLINE u-blox, its fix parsed at 38400" << gps.Transcript();
   EXPECT_EQ(38400, receiver_test::RateOfSpeed(gps.Line().Speed()));
   kill(pid, SIGKILL);
   unit_run::WaitExit(pid, 10);
   gps.Stop();
 }
 
-// Not yet met: while port 2 scans, the unit sends the switch-to-NMEA frame again and again, so
-// the receiver talks NMEA before the unit has seen its binary messages; it is then identified
-// as a u-blox candidate and never gets the SBAS frame.
-TEST(GpsReceiversUnit, DISABLED_NavorbInBinaryGetsSbasThenNmea)
+// A Navorb in its binary protocol on port 2: switched to NMEA at its first frame, identified by
+// its answer to "$PSRF101", sent to binary again for the SBAS frame, then back to NMEA and given
+// its sentence rates.
+TEST(GpsReceiversUnit, NavorbInBinaryGetsSbasThenNmea)
 {
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
   const std::string root = PreparedRoot("");
@@ -98,12 +104,20 @@ TEST(GpsReceiversUnit, DISABLED_NavorbInBinaryGetsSbasThenNmea)
   ASSERT_NE(std::string::npos, early.find(start));
   gps.Start();
   const std::string sbas("\xA0\xA2\x00\x07\x85\x01\x00\x00\x00\x00\x00\x00\x86\xB0\xB3", 15);
-  EXPECT_TRUE(Eventually(90, [&] { return !gps.Binary() && gps.Heard("$PSRF103,"); }))
+  EXPECT_TRUE(Eventually(90, [&] {
+    const std::string got = gps.Received();
+    const size_t atSbas = got.find(sbas);
+    return !gps.Binary() && atSbas != std::string::npos && got.find("$PSRF103,", atSbas) != std::string::npos;
+  }))
       << Hex(gps.Received().substr(0, 200)) << "\n" << unit_run::ReadAll(root + ".log");
   const std::string got = gps.Received();
-  const size_t atSbas = got.find(sbas), atNmea = got.find("\xA0\xA2\x00\x18\x81\x02"), atRates = got.find("$PSRF103,");
+  // (The receiver is switched to NMEA and given rates before, too: at its first binary frame and
+  // when identified.)
+  const size_t atSbas = got.find(sbas);
   ASSERT_NE(std::string::npos, atSbas) << Hex(got.substr(0, 200));
-  EXPECT_TRUE(atSbas < atNmea && atNmea < atRates) << "SBAS, then NMEA, then the sentence rates";
+  const size_t atNmea = got.find("\xA0\xA2\x00\x18\x81\x02", atSbas);
+  EXPECT_NE(std::string::npos, atNmea) << "the switch to NMEA after SBAS";
+  EXPECT_NE(std::string::npos, got.find("$PSRF103,", atNmea)) << "then the sentence rates";
   kill(pid, SIGKILL);
   unit_run::WaitExit(pid, 10);
   gps.Stop();
@@ -111,10 +125,10 @@ TEST(GpsReceiversUnit, DISABLED_NavorbInBinaryGetsSbasThenNmea)
 
 // The screenshot of the page against the reviewed one (ORNAX_UPDATE_GOLDEN=1 keeps the
 // screenshot as the new reference).
-// Not yet met: with the u-blox talking at 38400 from the start the unit sends only its
-// run-start frame, never asks "$PUBX,04", shows no fix ('IGSM' never 3) and stays in the sonar
-// view. The reference (tests/golden/nmea/diagnostic_unit.png) is taken with
-// ORNAX_UPDATE_GOLDEN=1 once it does, and reviewed.
+// Not yet met: the unit now reaches the page with the fix (the view key steps to it), but a
+// screenshot taken with ORNAX_UPDATE_GOLDEN=1 shows "---" for the time and date and no position
+// rows (no 'ILTD'/'ILND'): no reference (tests/golden/nmea/diagnostic_unit.png) is kept until
+// those are right and the page is reviewed.
 TEST(GpsReceiversUnit, DISABLED_DiagnosticsPageOfAUnitWithAFix)
 {
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
@@ -130,6 +144,13 @@ TEST(GpsReceiversUnit, DISABLED_DiagnosticsPageOfAUnitWithAFix)
   ASSERT_TRUE(updating || unit_run::ReadPng(golden, &want)) << golden;
   // The page with the fix and all ten satellites reported.
   EXPECT_TRUE(Eventually(60, [&] { return unit_run::Status(root, "IGSM")["IGSM"] == "3"; })) << gps.Transcript();
+  // 'SVGD' puts the page among the views: the view key steps to it.
+  const std::string page = std::to_string(DIAGNOSTIC_GPS_PAGE);
+  for (int i = 0; i < 12 && unit_run::Status(root)["view"] != page; i++) {
+    unit_run::Hostctl(root, "key view tap >/dev/null");
+    Eventually(5, [&] { return unit_run::Status(root)["view"] == page; });
+  }
+  ASSERT_EQ(page, unit_run::Status(root)["view"]) << "the GPS diagnostics view";
   // (A new reference: the screen once two screenshots in a row agree.)
   const bool same = unit_run::Within(60, [&] {
     const std::string path = root + "/diag.png";

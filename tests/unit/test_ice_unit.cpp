@@ -102,7 +102,8 @@ TEST(IceUnit, FlasherInSimulationAndRestartOnAChangeOfFishingMode)
   // item, the action, and Yes on the confirmation.
   ASSERT_NO_FATAL_FAILURE(MenuKey(unit));
   ASSERT_NO_FATAL_FAILURE(MenuKey(unit));
-  Keys(unit, {"west", "north", "east", "east"});
+  // West past the "QZ Chart", "Chart" and "Nav" tabs of the detected position source.
+  Keys(unit, {"west", "west", "west", "west", "north", "east", "east"});
   EXPECT_EQ(unit.Wait(120), kRestartStatus) << unit.Log();
   const std::string log = unit.Log();
   EXPECT_NE(log.find("s_vSICE: ice mode change done"), std::string::npos);

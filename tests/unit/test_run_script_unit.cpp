@@ -82,7 +82,8 @@ TEST(RunScriptUnit, ReachesSimulationByItselfAndEndsAtPowerOff)
   if (!Built()) GTEST_SKIP() << "unit not built";
   RunScript run({"quit_sec", "300", "nodisclaimer"});
   ASSERT_TRUE(run.WaitFor("state", "4")) << "simulation\n" << run.Output();
-  ASSERT_TRUE(run.WaitFor("view", "21")) << "the 2-D sonar view\n" << run.Output();
+  // The view-key task's start view: the chart + 2-D view once the position source is detected.
+  ASSERT_TRUE(run.WaitFor("view", "55")) << "the chart + 2-D sonar view\n" << run.Output();
   const std::string said = run.Output();
   EXPECT_NE(said.find("unit log: " + run.root + "/ornax.log"), std::string::npos) << said;
   EXPECT_NE(said.find(run.root + "/screen/last.png"), std::string::npos) << said;

@@ -56,7 +56,8 @@ Shot Take(const unit_run::UnitProcess& unit, const std::string& name)
 TEST(SimulationUnit, TwoDSonarScrollsWithTheBottomOfTheSimulationFiles)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "", true);
+  // The chart + 2-D view off ('SVCO'), so that the unit settles in the full 2-D view.
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "SVCO=0", true);
   const std::string failed = unit.ChooseStartOption({"south", "east"});
   ASSERT_EQ(failed, "") << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << "simulation" << unit.Log();

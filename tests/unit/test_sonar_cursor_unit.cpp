@@ -319,9 +319,10 @@ void StartInTwoDView(const UnitProcess& unit, Screen* s)
 TEST_F(SonarCursorUnit, KeysPutTheCursorOnTheSimulatedBottomAndReadItsDepth)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  // The network identity lets the unit's own settings go with its sonar source; the unit is
-  // killed at the end.
-  UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SMAC=0x10203", true);
+  // The noise filter off, so that the bottom echo's strongest colour covers its top in every
+  // column (with the default filter it shows in some columns only); the chart + 2-D view off
+  // ('SVCO'), so that the unit settles in the full 2-D view; the unit is killed at the end.
+  UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SSNF=0 SVCO=0", true);
   Screen s;
   ASSERT_NO_FATAL_FAILURE(StartInTwoDView(unit, &s));
   unsigned char strongest[3];

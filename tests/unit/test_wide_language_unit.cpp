@@ -75,7 +75,8 @@ bool Clean(const std::string& log)
 TEST(WideLanguageUnit, MenusViewsAndStartScreensInLanguage22)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  Unit unit({"quit_sec", "150"}, true, "SLNS=1 SLNG=22", true);  // with the disclaimer: every start-up screen
+  // The chart + 2-D view off ('SVCO'), so that the unit settles in the full 2-D view.
+  Unit unit({"quit_sec", "150"}, true, "SLNS=1 SLNG=22 SVCO=0", true);  // with the disclaimer: every start-up screen
   // The transducer check done: the start-up task takes keys.
   ASSERT_TRUE(unit_run::Within(60, [&] {
     const std::string v = unit.Status("ITXD")["ITXD"];

@@ -47,10 +47,13 @@ typedef struct {
 } BACKGROUND_ROW;
 static const BACKGROUND_ROW s_background[] = {
     {60, {83, 75, 67, 62, 55, 51, 48, 46, 42, 39, 38, 36, 34, 32, 31, 30}},           // 50 kHz
-    {150, {171, 156, 143, 128, 112, 103, 94, 87, 77, 66, 57, 48, 41, 34, 28, 26}},    // 83 kHz
-    // 200 kHz: from 3 m on a few levels above the gain, so the gained column is a faint speckle
-    // about the detection's floor and not an empty one under which only the bottom stands.
-    {300, {73, 64, 62, 62, 54, 50, 47, 44, 40, 37, 35, 34, 32, 30, 28, 27}},
+    // 83 and 200 kHz: from 3 to 5 m on about ten levels above the gain, so that once the unit's
+    // ping averaging has settled the gained column is a faint, even speckle about the detection's
+    // floor: not an empty one under which only a shallow bottom stands (its threshold then rises
+    // by the bottom's own excess and cuts its echo shorter than a bottom must last), nor one
+    // that rises with range over the threshold's ramp from the surface and is taken for a bottom.
+    {150, {171, 156, 146, 133, 115, 104, 94, 87, 77, 66, 57, 48, 41, 34, 28, 26}},    // 83 kHz
+    {300, {73, 72, 66, 51, 42, 38, 35, 32, 28, 25, 23, 22, 20, 18, 16, 15}},          // 200 kHz
     {0xFFFF, {120, 101, 85, 72, 61, 48, 33, 26, 18, 15, 15, 15, 15, 15, 15, 15}},     // imaging
 };
 // Shape of a bottom echo in receiver levels (about 2.8 a decibel): the core falls by CORE_FALL,
@@ -195,11 +198,10 @@ static WINDOW s_window(const unsigned char* seq)
   w.pulseSamples = (unsigned long)(pulseUs / w.periodUs);
   if (w.pulseSamples < MIN_RISE_SAMPLES) w.pulseSamples = MIN_RISE_SAMPLES;
   if (w.pulseSamples > MAX_RISE_SAMPLES) w.pulseSamples = MAX_RISE_SAMPLES;
-  // A low frequency's wide beam takes in more water and meets the bottom over a larger ring;
-  // the narrow beam's bottom lasts a twelfth of its range, as long as a bottom of 3 to 20 m
-  // must last to count as one.
+  // A low frequency's wide beam takes in more water and meets the bottom over a larger ring: its
+  // bottom lasts a fifth of its range, as long as a bottom of 3 to 8 m must last to count as one.
   const bool wide = kHz != 0 && kHz < WIDE_BEAM_BELOW_KHZ;
-  w.coreDivisor = wide ? 7 : 12;
+  w.coreDivisor = wide ? 5 : 12;
   const BACKGROUND_ROW* row = s_background;
   while (kHz >= row->belowKHz) ++row;  // the last row takes every frequency
   w.background = row->level;

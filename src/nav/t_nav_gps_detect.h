@@ -1,0 +1,23 @@
+// First GPS detection: the chart side of the unit comes to life. The navigation task follows the
+// sonar sources, announces the hot menus of every chart pane, registers the "Nav", "Chart" and
+// "QZ Chart" tabs with their items, the chart items of "Setup" and "Alarms", the navigation
+// readouts, the chart views and their info layers, the GoTo and Mark keys, and starts the
+// one-second navigation update.
+#pragma once
+
+#include "l_types.h"
+
+// Runs in the navigation task on SEMA_GPS_DETECTED, every time it is signalled: the tabs, the
+// live-map menus, the keys and the timer once, everything else again. Only posts mail.
+void T_NAV_vHandleGPSDetected(void);
+// The live-map tab and menus ("QZ Chart", "Depthora"); step of the above, once.
+void T_NAV_vRegisterDPLMenus(void);
+// The chart views, their sonar companions and info layers, and the GoTo and Mark keys (once).
+void T_NAV_vRegisterChartViews(void);
+
+// Whether the live-map data is shown ('SACH' or the preset's 'SDz'n); the chart drawing reads it.
+BOOLEAN T_NAV_bShowDPLData(void);
+void T_NAV_vSetShowDPLData(BOOLEAN bShow);
+
+// Tests: every once-only flag false and the timer stopped, as at start.
+void T_NAV_GPS_vResetForTest(void);

@@ -1,0 +1,38 @@
+// Operations of the navigation task's menus, tracks and map offset that the GPS-detected
+// registrations and the settings reactions call, whose bodies come with their own parts of the
+// task. Their placeholders (t_nav_menus_later.cpp) are weak and only count the call, so that the
+// part that builds one replaces it without further change.
+#pragma once
+
+#include "l_types.h"
+
+// Cursor, chart source and lake-list menus.
+void T_NAV_vUpdateCursorToWaypointMenuRegistration(void);
+void T_NAV_vSetupQZChartMenus(void);
+void T_NAV_vUpdateChartMenu(void);
+void T_NAV_vSetupTarnvaleMenus(BOOLEAN bTarnvale);
+void T_NAV_vSetupChartInfo(void);
+void T_NAV_vSelectLakeListToCursorTo(void);
+// Live-map menus.
+void T_NAV_vDPLContourIntervalsMenu(void);
+void T_NAV_vSetupCoastrimSourceMenus(BOOLEAN bManual);
+void T_NAV_vDPLBottomOptionsMenu(void);
+void T_NAV_vAddDPLSaveLocationsMenu(U32 u32Slot0, U32 u32Slot1);
+void T_NAV_vRawOrMapData(void);
+void T_NAV_vRegisterDPLFloatingMenus(void);
+void T_NAV_vRegisterDPLRighChartFloatingMenus(void);
+// Current track actions.
+void T_NAV_vClearCurrentTrack(void);
+void T_NAV_vSaveCurrentTrack(void);
+void T_NAV_vTrackDefaults(void);
+void T_NAV_vCurrentTrackAppearance(void);
+void T_NAV_vStartTrack(void);
+void T_NAV_vStopTrack(void);
+// Map offset.
+void T_NAV_vSetMapOffset(void);
+void T_NAV_vClearMapOffset(void);
+// Route progress: ends navigation (bClearRoute: the current route is emptied too).
+void T_NAV_vStopNavigating(BOOLEAN bClearRoute, U32 u32Reason);
+// Keeps a range partner on the right side of a changed limit.
+void T_NAV_vAdjustMaxRange(FOURCHARID fcidMin, FOURCHARID fcidMax);
+void T_NAV_vAdjustMinRange(FOURCHARID fcidMin, FOURCHARID fcidMax);

@@ -1,0 +1,61 @@
+// Least forms of the chart views' neighbours (see the header). Weak: a real definition linked
+// anywhere replaces each (src/standins.txt lists them with their owners).
+#include "t_nav_views_nbr.h"
+
+#include "t_nav_calls.h"
+
+#define LEAST_FORM __attribute__((weak))
+
+// No chart engine draws yet: the chart and bird's-eye panes stay as the view task cleared them.
+LEAST_FORM void T_CHART_vDrawChartView(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+LEAST_FORM void T_CHART_3D_vDrawSummit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+LEAST_FORM void T_CHART_vCallRegisterPlotvaultMenuItem(void) { T_NAV_CALLS_vNote(__func__); }
+// No chart card of any kind, no lake list.
+LEAST_FORM BOOLEAN T_CHART_bQZVectorCardAvailable(void) { return FALSE; }
+LEAST_FORM BOOLEAN T_CHART_bQZLegacyCardAvailable(void) { return FALSE; }
+LEAST_FORM BOOLEAN T_CHART_bVavudizizCardAvailable(void) { return FALSE; }
+LEAST_FORM void T_PLOTVAULT_vCleanUp(void) { T_NAV_CALLS_vNote(__func__); }
+LEAST_FORM S32 U_CHART_GENERIC_nLakeListGetNumberOfRecords(U32) { return 0; }
+LEAST_FORM BOOLEAN U_CHART_GENERIC_bLoadTKLakeList(void) { return FALSE; }
+// No shared depth-map tiles; the live map is not drawn yet.
+LEAST_FORM BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void) { return FALSE; }
+LEAST_FORM BOOLEAN U_MAPGENERATOR_bSetDplUpdated(void)
+{
+  T_NAV_CALLS_vNote(__func__);
+  return TRUE;
+}
+// Navigation screens: the screens and info boxes are not drawn yet.
+LEAST_FORM void T_NAV_INFOBOX_vDrawInfoLayer_Instrumentation_BigDigitsViews(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+LEAST_FORM void T_NAV_GROUP_vSetup(void) {}
+LEAST_FORM void T_NAV_GROUP_vWaypointSettings_Setup(void) {}
+#define INFO_BOX(name) \
+  LEAST_FORM void name(BITMAP*, POINT*, VIB_DIRECTION, U32) {}
+INFO_BOX(IBRF_vRenderPositionInfoBox)
+INFO_BOX(IBRF_vRenderTimeDateInfoBox)
+INFO_BOX(IBRF_vRenderSunriseSunsetInfoBox)
+INFO_BOX(IBRF_vRenderMoonPhaseInfoBox)
+INFO_BOX(IBRF_vRenderTimeOnlyInfoBox)
+INFO_BOX(IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox)
+INFO_BOX(IBRF_vRenderTimeToGoOverSpeedInfoBox)
+INFO_BOX(IBRF_vRenderWayPointOverTimeToGoInfoBox)
+INFO_BOX(IBRF_vRenderDistanceTraveledOverElapsedTimeInfoBox)
+INFO_BOX(IBRF_vRenderDistanceToGoOverTimeToGoInfoBox)
+INFO_BOX(IBRF_vRenderDistanceToGoOverEstimatedTimeArrivalInfoBox)
+INFO_BOX(IBRF_vRenderDistanceToGoOverTimeToGoFinalInfoBox)
+INFO_BOX(IBRF_vRenderDistanceToGoOverEstimatedTimeArrivalFinalInfoBox)
+INFO_BOX(IBRF_vRenderCourseMadeGoodOverSpeedMadeGoodInfoBox)
+INFO_BOX(IBRF_vRenderCurrentTrackOverCourseMadeGoodInfoBox)
+#undef INFO_BOX
+// A plain 16 x 16 square for every icon until the menu artwork exists.
+static const U8 s_squareIcon[] = {0xFF, 0xFF, 0xFF, 0xFF, 0x5A, 0xFF, 0x00, 0x00};
+#define SQUARE(name) \
+  LEAST_FORM extern const ICON name = {s_squareIcon, nullptr, 16, 16, ICON_PNG_IMAGE32, sizeof s_squareIcon, 0};
+SQUARE(clear_icon)
+SQUARE(Save_icon)
+SQUARE(Navtab_icon)
+SQUARE(ChartTab_icon)
+SQUARE(Veltrane_Cartography_icon)
+SQUARE(Depthora_Palette_icon)
+#undef SQUARE
+// Fish search: no hot-spot card, so its menu is never up.
+LEAST_FORM void T_QUARROW_vResetQuarrowMenuStatus(BOOLEAN) { T_NAV_CALLS_vNote(__func__); }

@@ -1,0 +1,231 @@
+// Reactions to settings changes, as the task receives them by mail: key and value in, the copies,
+// items written and registrations out; the view changes with the chart keys, the cursor and the
+// water-level warning; the system-state changes; bad values and unknown keys.
+#include <string.h>
+
+#include "nav_fixture.h"
+#include "nav_mail.h"
+#include "t_nav_settings.h"
+#include "t_nav_views.h"
+
+using namespace nav_test;
+
+namespace {
+
+std::vector<std::string> g_messages;
+std::vector<U32> g_cursorModes;
+void RecordMessage(const char* p, U32) { g_messages.push_back(p); }
+void RecordCursorMode(U32 m) { g_cursorModes.push_back(m); }
+
+class SettingsReactions : public NavTask {
+ protected:
+  nav_mail::Recorder mail;
+  void SetUp() override
+  {
+    NavTask::SetUp();
+    T_NAV_SETTINGS_vResetForTest();
+    T_NAV_VIEWS_vResetForTest();
+    T_NAV_SETTINGS_vSetOutputsForTest(RecordMessage, RecordCursorMode);
+    g_messages.clear();
+    g_cursorModes.clear();
+    mail.Start();
+    mail.Drain();
+  }
+  void TearDown() override
+  {
+    mail.Stop();
+    T_NAV_SETTINGS_vSetOutputsForTest(nullptr, nullptr);
+    NavTask::TearDown();
+  }
+  static void New(const char* k, U32 v)
+  {
+    MESSAGE_NEW_DATA m = {};
+    m.FourCharId = Id(k);
+    m.dbValue.u32Val = v;
+    m.bValid = TRUE;
+    T_NAV_vHandleNewData(&m);
+  }
+  static void NewFloat(const char* k, F32 f)
+  {
+    MESSAGE_NEW_DATA m = {};
+    m.FourCharId = Id(k);
+    m.dbValue.fVal = f;
+    m.bValid = TRUE;
+    T_NAV_vHandleNewData(&m);
+  }
+  void EnterView(LAYER_ID view, SPLIT_WINDOW_TYPE split = SPLIT_FULL_WINDOW)
+  {
+    SetS32("CVEW", view);
+    SetS32("CVAS", split);
+    New("CVEW", (U32)view);
+  }
+};
+
+TEST_F(SettingsReactions, LiveMapCopiesAsATable)
+{
+  struct Case {
+    const char* key;
+    U32 value;
+    U32 NAV_SETTINGS::*field;
+    U32 expected;
+  } cases[] = {
+      {"SACT", 30, &NAV_SETTINGS::u32DPLTransparency, 70},   {"SART", 100, &NAV_SETTINGS::u32DPLRightPaneTransparency, 0},
+      {"SAHL", 10, &NAV_SETTINGS::u32BTBHTransparency, 90},  {"SAC1", 9, &NAV_SETTINGS::u32DPLColorPalette, 9},
+      {"SAVA", 40, &NAV_SETTINGS::u32BTVegMaxRange, 40},     {"SCDC", 1, &NAV_SETTINGS::u32TKDepthColors, 1},
+      {"SAC4", 3, &NAV_SETTINGS::u32DPLContourColor, 3},     {"SACB", 2, &NAV_SETTINGS::u32DPLColorBar, 2},
+      {"SACR", 2, &NAV_SETTINGS::u32DPLUseShoreLine, 2},     {"SACT", 250, &NAV_SETTINGS::u32DPLTransparency, 0},
+  };
+  for (const Case& c : cases) {
+    New(c.key, c.value);
+    EXPECT_EQ(T_NAV_pSettings()->*c.field, c.expected) << c.key << " " << c.value;
+  }
+  EXPECT_TRUE(T_NAV_pSettings()->bDPLSettingUpdated);
+  EXPECT_GE(T_NAV_CALLS_u32Count("U_MAPGENERATOR_bSetDplUpdated"), 1u);
+  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_vSetupCoastrimSourceMenus"), 1u);
+}
+
+TEST_F(SettingsReactions, DriftAlarmMovesTheCentreOnlyWithAFix)
+{
+  New("CNDA", 100);
+  EXPECT_FALSE(Exists("IDLT")) << "no position: the drift centre stays";
+  SetPosition(POINT{1000, 2000});
+  New("CNDA", 100);
+  EXPECT_EQ(S32Item("IDLT"), 2000);
+  EXPECT_EQ(S32Item("IDLN"), 1000);
+}
+
+TEST_F(SettingsReactions, IceModeForcesDefaultsAndTheIceWaypointIcon)
+{
+  L_SEMA_WaitTicks(SEMA_NVRAM_UPDATE, 1);  // an earlier request
+  New("SICE", 1);
+  EXPECT_TRUE(g_NAV_bInIceMode.load());
+  EXPECT_EQ(U32Item("SWDI"), 82u);
+  EXPECT_EQ(L_SEMA_WaitTicks(SEMA_NVRAM_UPDATE, 1), 0) << "the settings save was asked for";
+  New("SICE", 0);
+  EXPECT_FALSE(g_NAV_bInIceMode.load());
+  EXPECT_EQ(U32Item("SWDI"), 0u);
+}
+
+TEST_F(SettingsReactions, DepthUnitAndMenuCursorMode)
+{
+  T_NAV_CALLS_vClear();
+  New("YUDP", U_FATHOMS);
+  EXPECT_EQ(T_NAV_pSettings()->u32CurrentDepthUnit, (U32)U_FATHOMS);
+  EXPECT_EQ(T_NAV_CALLS_u32Count("ClSetUnitType"), 1u);
+  New("CMNU", 3);
+  New("CMNU", 0);
+  EXPECT_EQ(g_cursorModes, (std::vector<U32>{1, 3}));
+}
+
+TEST_F(SettingsReactions, ChartKeysFollowTheView)
+{
+  EnterView(CHART_VIEW_PRIORITY);
+  std::vector<nav_mail::Mail> m = mail.Drain();
+  const std::vector<MSG_REGISTER_FOR_KEYS> keys = nav_mail::KeyRegistrations(m);
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[0].keys, 96u);
+  EXPECT_EQ(keys[0].state, KEY_CHANGE);
+  EXPECT_EQ(keys[1].keys, 512u);
+  EXPECT_EQ(keys[1].state, KEY_DOWN);
+  EXPECT_EQ(keys[2].keys, 16u);
+  EXPECT_EQ(keys[2].state, KEY_CHANGE);
+  EXPECT_TRUE(keys[2].repeat && keys[2].accelerate);
+  EXPECT_EQ(keys[2].cursor_mode, CURSOR_8);
+  for (const MSG_REGISTER_FOR_KEYS& k : keys) EXPECT_EQ(k.usage, REGISTER_VIEW);
+
+  EnterView(CHART_PLUS_CHART_VIEW_PRIORITY, SPLIT_LEFT_WINDOW);
+  EXPECT_TRUE(nav_mail::KeyRegistrations(mail.Drain()).empty()) << "registered once";
+
+  SetFloat("KSMC", 5.0f);
+  SetBool("ICAC", true);
+  EnterView(SONAR_VIEW_PRIORITY);
+  m = mail.Drain();
+  EXPECT_EQ(nav_mail::KeyReleases(m), (std::vector<U32>{624, 8}));
+  EXPECT_EQ(U32Item("ICAC"), (U32)FALSE);
+  EXPECT_FLOAT_EQ(Float("KSMC"), 0.0f);
+  EXPECT_FLOAT_EQ(Float("OMLC"), -380.0f);
+}
+
+TEST_F(SettingsReactions, WaterLevelWarningOncePerEntry)
+{
+  SetU32("YUDP", U_METRES);
+  New("YUDP", U_METRES);
+  SetFloat("SCLO", 2.0f);
+  EnterView(CHART_VIEW_PRIORITY);
+  EnterView(CHART_VIEW_PRIORITY);
+  EXPECT_EQ(g_messages, (std::vector<std::string>{"Water Level Offset is set to 2m"}));
+  EnterView(SONAR_VIEW_PRIORITY);
+  EnterView(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW);
+  EXPECT_EQ(g_messages.size(), 2u);
+  SetFloat("SCLO", 0.0f);
+  EnterView(SONAR_VIEW_PRIORITY);
+  EnterView(CHART_VIEW_PRIORITY);
+  EXPECT_EQ(g_messages.size(), 2u) << "no offset, no warning";
+}
+
+TEST_F(SettingsReactions, PlaybackStopsNavigatingAndEmptiesTheTrackOnce)
+{
+  auto addPoint = [] {
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, 100, 100, 0, FALSE);
+    L_MUTEX_Unlock(RES_NAV_DATA);
+  };
+  addPoint();
+  New("CCST", STATE_PLAYBACK);
+  EXPECT_EQ(U32Item("IPFI"), 2u);
+  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_vStopNavigating"), 1u);
+  EXPECT_EQ(g_NAV_CurrentTrack.tHeader.u16Count, 0u);
+  addPoint();
+  New("CCST", STATE_PLAYBACK);
+  EXPECT_NE(g_NAV_CurrentTrack.tHeader.u16Count, 0u) << "emptied on entry only";
+  const U32 scans = T_NAV_CALLS_u32Count("T_NAV_NVRAM_vScanCurrentTrack");
+  New("CCST", STATE_NORMAL_RUN);
+  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_NVRAM_vScanCurrentTrack"), scans + 1) << "rebuilt from flash";
+  New("CCST", STATE_NORMAL_RUN);
+  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_NVRAM_vScanCurrentTrack"), scans + 1);
+}
+
+TEST_F(SettingsReactions, SimulationStatesRestartTheSimulator)
+{
+  for (U32 state : {STATE_SIMULATION, STATE_POINT_OF_SALE}) {
+    SetU32("IDTM", 0);
+    New("CCST", state);
+    EXPECT_EQ(U32Item("IDTM"), 1565800200u) << state;
+    EXPECT_EQ(g_NAV_eCurrentState.load(), state);
+  }
+}
+
+TEST_F(SettingsReactions, SonarSourceKeysSwitchTheCombinationViews)
+{
+  SetU32("YST3", 5);
+  New("YST1", 5);
+  EXPECT_TRUE(T_NAV_bSplitViewRegistered(CHART_PLUS_2D_VIEW_PRIORITY));
+  New("YST3", 5);
+  EXPECT_TRUE(T_NAV_bSplitViewRegistered(CHART_PLUS_SIDESCAN_VIEW_PRIORITY));
+  New("ISEN", 0);
+  EXPECT_FALSE(T_NAV_bSplitViewRegistered(CHART_PLUS_2D_VIEW_PRIORITY));
+  EXPECT_FALSE(T_NAV_bSplitViewRegistered(CHART_PLUS_SIDESCAN_VIEW_PRIORITY));
+}
+
+TEST_F(SettingsReactions, PresetCopiesAndBadValuesChangeNothing)
+{
+  SetBool("SDz1", true);
+  SetBool("SACH", false);
+  New("SCCR", 1);
+  EXPECT_EQ(U32Item("SACH"), (U32)TRUE);
+  SetBool("SACH", false);
+  for (U32 preset : {3u, 9u, 0xFFFFFFFFu}) New("SCCR", preset);
+  EXPECT_EQ(U32Item("SACH"), (U32)FALSE) << "no preset past 2";
+  New("SDz7", 1);  // not a preset key
+  EXPECT_EQ(U32Item("SACH"), (U32)FALSE);
+
+  mail.Drain();
+  const NAV_SETTINGS before = *T_NAV_pSettings();
+  const U32 updates = T_NAV_CALLS_u32Count("U_MAPGENERATOR_bSetDplUpdated");
+  for (const char* k : {"ZZZZ", "SAC9", "YST9", "CVEX"}) New(k, 7);
+  EXPECT_EQ(memcmp(&before, T_NAV_pSettings(), sizeof before), 0);
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_MAPGENERATOR_bSetDplUpdated"), updates);
+  EXPECT_TRUE(mail.Drain().empty());
+}
+
+}  // namespace
