@@ -37,9 +37,8 @@ TavTileNode::TavTileNode(int x, int y, int depth)
 TavTileNode::TavTileNode(TavQBufferPtr buffer, int& offset, int depth)
 {
   char bits = 0;
-  buffer->seek(offset);
+  if (offset >= 0 && offset < buffer->size() && buffer->seek(offset) && !buffer->getChar(&bits)) bits = 0;
   ++offset;
-  if (!buffer->getChar(&bits)) bits = 0;
   if (depth <= 0) return;  // a stream nesting below the map's tiles is cut there
   for (int i = 0; i < 4; ++i)
     if (bits & (1 << i)) m_children[i].reset(new TavTileNode(buffer, offset, depth - 1));
