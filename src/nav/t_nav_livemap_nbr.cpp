@@ -59,6 +59,7 @@ LEAST_FORM BOOLEAN U_MAPGENERATOR_bUpdateDPLBufferResample_V2(DPL_OVERLAY* pOver
   if (s_answers.pDepthRaster && pOverlay->pRenderBuffer)
     memcpy(pOverlay->pRenderBuffer, s_answers.pDepthRaster, (size_t)DPL_RASTER_SIZE * DPL_RASTER_SIZE);
   if (s_answers.pDepthFill) s_fillDepth(pOverlay, *s_answers.pDepthFill);
+  pOverlay->u32SequencyNoLast = s_answers.u32Calls;
   return TRUE;
 }
 
@@ -80,6 +81,7 @@ LEAST_FORM BOOLEAN U_MAPGENERATOR_bUpdateBTBuffer(BT_OVERLAY* pOverlay, BOOLEAN 
     pOverlay->u16BTTransparency = f->u16BTTransparency;
     pOverlay->m_s32RangeMin = f->m_s32RangeMin;
   }
+  pOverlay->u32SequencyNoLast = s_answers.u32Calls;
   return TRUE;
 }
 
