@@ -243,3 +243,31 @@ TEST_F(LiveMap, GeneratorWithoutDataSkipsThatLayerOnly)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LiveMap, ReviewedLabelledMapOnATurnedChart)
+{
+  Grid(150, 60, 650, 420);
+  for (int v = 0; v < DPL_RASTER_SIZE; v++)
+    for (int u = 0; u < DPL_RASTER_SIZE; u++) depth[(size_t)v * DPL_RASTER_SIZE + u] = (U8)(1 + ((u / 90 + v / 70) % 9) * 3);
+  // A transparent bay in the middle of the map.
+  for (int v = 700; v < 900; v++)
+    for (int u = 760; u < 860; u++) depth[(size_t)v * DPL_RASTER_SIZE + u] = 0;
+  for (int i = 0; i < DPL_PALETTE_SIZE; i++) depthFill.m_DepthoraColor[i].rgba = {(U8)(250 - i * 7), (U8)(60 + i * 6), 220, 255};
+  depthFill.m_DepthoraColor[0].rgba.a = 200;
+  depthFill.MapLabels.bValid = TRUE;
+  const double depths[] = {1.5, 4.0, 7.2, 12.0};
+  for (int i = 0; i < 4; i++) {
+    DPL_DEPTH_LABEL& l = depthFill.MapLabels.eDepthLabels[i][i * 2];
+    l.bIsValid = TRUE;
+    nv_MeterToDegr(POINT{centre.x - 150 + i * 100, centre.y - 100 + i * 60}, &l.dLabelLat, &l.dLabelLong);
+    l.dDepth = depths[i], l.dRotation = i * 40.0;
+  }
+  Pane p(12, centre, 30);
+  p.Water();
+  Render(p);
+  EXPECT_TRUE(GOLDEN_Matches(p.canvas.bmp, "livemap_labelled_map"));
+}
+
+}  // namespace
