@@ -9,6 +9,7 @@
 #include "nv_nbr.h"
 #include "overlay_fixture.h"
 #include "t_menu.h"
+#include "t_nav_gps_detect.h"
 #include "t_nav_livemap.h"
 #include "t_nav_livemap_colors.h"
 #include "t_nav_settings.h"
@@ -45,6 +46,15 @@ class LiveMap : public Overlay {
     // Both panes show the depth map at full opacity.
     SetBool("SACH", true), SetBool("SARO", true);
     New("SACT", 0), New("SART", 0), New("SARO", 1);
+  }
+  // The live-map copies would show on the pictures of the other overlay tests.
+  void TearDown() override
+  {
+    T_NAV_SETTINGS_vResetForTest();
+    T_NAV_vSetShowDPLData(FALSE);
+    T_NAV_LIVEMAP_vResetForTest();
+    T_NAV_vResetLiveMapAnswers();
+    Overlay::TearDown();
   }
   static void New(const char* k, U32 v)
   {

@@ -8,6 +8,7 @@
 #include "nav_mail.h"
 #include "nv_nbr.h"
 #include "overlay_fixture.h"
+#include "t_nav_gps_detect.h"
 #include "t_nav_livemap.h"
 #include "t_nav_livemap_colors.h"
 #include "t_nav_settings.h"
@@ -30,6 +31,15 @@ class LiveMapBar : public Overlay {
     SetBool("SACH", true);
     New("SACH", 1), New("SACT", 0), New("SACB", 1), New("SAC1", 1);
     SetFloat("SACN", 2.0f), SetFloat("SACX", 10.0f);
+  }
+  // The live-map copies would show on the pictures of the other overlay tests.
+  void TearDown() override
+  {
+    T_NAV_SETTINGS_vResetForTest();
+    T_NAV_vSetShowDPLData(FALSE);
+    T_NAV_LIVEMAP_vResetForTest();
+    T_NAV_vResetLiveMapAnswers();
+    Overlay::TearDown();
   }
   static void New(const char* k, U32 v)
   {
