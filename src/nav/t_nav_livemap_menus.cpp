@@ -211,8 +211,9 @@ void T_NAV_vDPLBottomOptionsMenu(void)
   if (s_u32BottomOptionRegisterStatus != 0 && s_u32BottomOptionRegisterStatus != type) s_removeBottomSet(s_u32BottomOptionRegisterStatus);
   const BottomSet& s = s_sets[type - 1];
   U_MENU_bRegisterSubMenuSliderMenu(s.transparency, Depthora, nullptr, MENU_DEPTHORA_HARDNESS_VEGETATION_LAYER, s_id(s.mainKey), s_aPercent, nullptr, nullptr, nullptr, M_BASIC);
-  const DB_TEXT_TABLE names[] = {s.options};
-  U_MENU_bRegisterSubMenuSubMenu(s.options, Depthora, nullptr, MENU_DEPTHORA_HARDNESS_VEGETATION_OPTIONS, names, names, nullptr, 1, M_BASIC);
+  // The menu task keeps the title list.
+  static const DB_TEXT_TABLE titles[2][1] = {{Hardness_Options}, {Vegetation_Options}};
+  U_MENU_bRegisterSubMenuSubMenu(s.options, Depthora, nullptr, MENU_DEPTHORA_HARDNESS_VEGETATION_OPTIONS, titles[type - 1], titles[type - 1], nullptr, 1, M_BASIC);
   s_optionItems(s, false);
   s_u32BottomOptionRegisterStatus = type;
 }
@@ -247,15 +248,21 @@ U32 T_NAV_u32DPLMapMode(void) { return s_u32DPLMapMode; }
 
 // ---- save location ----
 
-static void s_saveChoices(std::initializer_list<U32> values)
+// The choices of each card situation: the menu task keeps the pointers.
+enum { SAVE_BOTH, SAVE_SLOT1, SAVE_SLOT2, SAVE_INTERNAL };
+static void s_saveChoices(U32 set)
 {
-  static const DB_TEXT_TABLE names[] = {s_txtSDCard1, s_txtSDCard2, s_txtInternal};
-  DB_TEXT_TABLE choices[3];
-  U32 vals[3];
-  U32 n = 0;
-  for (U32 v : values) choices[n] = names[v], vals[n] = v, n++;
+  static const DB_TEXT_TABLE both[] = {s_txtSDCard1, s_txtSDCard2}, slot1[] = {s_txtSDCard1}, slot2[] = {s_txtSDCard2},
+                             internal[] = {s_txtInternal};
+  static const U32 bothValues[] = {0, 1}, slot1Values[] = {0}, slot2Values[] = {1}, internalValues[] = {2};
+  static const struct {
+    const DB_TEXT_TABLE* names;
+    const U32* values;
+    U32 n;
+  } sets[] = {{both, bothValues, 2}, {slot1, slot1Values, 1}, {slot2, slot2Values, 1}, {internal, internalValues, 1}};
   U_MENU_bUnregisterSubMenuItem(Depthora, s_txtSaveLocation);
-  U_MENU_bRegisterSubMenuSelectorMenu(s_txtSaveLocation, Depthora, nullptr, MENU_DEPTHORA_SAVE_LOCATION, FCC("SACS"), n, choices, vals, M_BASIC);
+  U_MENU_bRegisterSubMenuSelectorMenu(s_txtSaveLocation, Depthora, nullptr, MENU_DEPTHORA_SAVE_LOCATION, FCC("SACS"),
+                                      sets[set].n, sets[set].names, sets[set].values, M_BASIC);
 }
 
 static void s_setSave(U32 v) { H_DATABASE_bUpdateEverythingU32(FCC("SACS"), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
@@ -264,12 +271,12 @@ static void s_setSave(U32 v) { H_DATABASE_bUpdateEverythingU32(FCC("SACS"), v, P
 static void s_oneCard(U32 slot, U32 current)
 {
   if (T_MMC_bIsCardWriteable(slot)) {
-    s_saveChoices({slot});
+    s_saveChoices(slot == 0 ? SAVE_SLOT1 : SAVE_SLOT2);
     s_setSave(slot);
     log_me("[%d]%s: %s cards in, new save location = %d\n", __LINE__, __func__, slot == 0 ? "left" : "right", (int)slot);
     return;
   }
-  if (current != 2) s_saveChoices({2});
+  if (current != 2) s_saveChoices(SAVE_INTERNAL);
   s_setSave(2);
   log_me("[%d]%s: SD card %d locked\n", __LINE__, __func__, (int)slot + 1);
   T_DEPTHORA_LIVE_vAddMessage(DPL_CARD_LOCKED);
@@ -281,12 +288,12 @@ void T_NAV_vAddDPLSaveLocationsMenu(U32 u32Slot0, U32 u32Slot1)
   if (u32Slot0 && u32Slot1) {
     const bool w0 = T_MMC_bIsCardWriteable(0), w1 = T_MMC_bIsCardWriteable(1);
     if (w0 && w1) {
-      s_saveChoices({0, 1});
+      s_saveChoices(SAVE_BOTH);
       log_me("[%d]%s: both cards in, current save location = %d\n", __LINE__, __func__, (int)current);
     } else if (w0 || w1) {
       const U32 slot = w0 ? 0 : 1;
       log_me("[%d]%s: SD card %d locked\n", __LINE__, __func__, (int)(2 - slot));
-      s_saveChoices({slot});
+      s_saveChoices(slot == 0 ? SAVE_SLOT1 : SAVE_SLOT2);
       s_setSave(slot);
       log_me("[%d]%s: %s cards in, new save location = %d\n", __LINE__, __func__, w0 ? "left" : "right", (int)slot);
     } else {
@@ -296,7 +303,7 @@ void T_NAV_vAddDPLSaveLocationsMenu(U32 u32Slot0, U32 u32Slot1)
   } else if (u32Slot0 || u32Slot1) {
     s_oneCard(u32Slot0 ? 0 : 1, current);
   } else {
-    s_saveChoices({2});
+    s_saveChoices(SAVE_INTERNAL);
     if (current != 2) {
       s_setSave(2);
       if (T_NAV_bGPSDetected()) T_DEPTHORA_LIVE_vAddMessage(DPL_CARD_REMOVED);
@@ -316,7 +323,7 @@ void T_NAV_vSetupDepthDataSourceMenus(BOOLEAN bEnable)
     U_MENU_bUnregisterMainMenuItem(s_txtDepthSource, QZ_Chart);
     return;
   }
-  const DB_TEXT_TABLE names[] = {s_txtDepthSource};
+  static const DB_TEXT_TABLE names[] = {s_txtDepthSource};
   U_MENU_bRegisterSubMenuSubMenu(s_txtDepthSource, s_txtDepthContours, nullptr, MENU_DEPTHORA_DEPTH_DATA_SOURCE, names, names, nullptr, 1, M_BASIC);
   U_MENU_bRegisterSubMenuCheckMarkMenu(s_txtDepthora, s_txtDepthSource, MENU_DEPTHORA_LIVE, s_presetKey('S', 'D', 'z', p), M_BASIC);
   U_MENU_bRegisterSubMenuCheckMarkMenu(s_txtFishingBathymetry, s_txtDepthSource, MENU_DEPTHORA_DATA_SOURCE_FISHING, s_presetKey('S', 'D', 't', p), M_BASIC);
@@ -348,7 +355,7 @@ void T_NAV_vSetDepthDataSourceDefaults(BOOLEAN bForceFactoryDefaults, BOOLEAN bC
 void T_NAV_vSetupCoastrimSourceMenus(BOOLEAN bEnable)
 {
   if (bEnable) {
-    const DB_TEXT_TABLE names[] = {s_txtShorelineSource};
+    static const DB_TEXT_TABLE names[] = {s_txtShorelineSource};
     U_MENU_bRegisterSubMenuSubMenu(s_txtShorelineSource, Depthora_Options, nullptr, MENU_DEPTHORA_SHORELINE_OPTIONS, names, names, nullptr, 1, M_BASIC);
     U_MENU_bRegisterSubMenuCheckMarkMenu(s_txtDepthoraPC, s_txtShorelineSource, MENU_DEPTHORA_SHORELINE_PC, FCC("SZLP"), M_BASIC);
     U_MENU_bRegisterSubMenuCheckMarkMenu(s_txtCrowdeep, s_txtShorelineSource, MENU_DEPTHORA_SHORELINE_CROWDEEP, FCC("SZLL"), M_BASIC);
