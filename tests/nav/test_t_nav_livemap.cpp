@@ -281,3 +281,40 @@ TEST_F(LiveMap, ReviewedLabelledMapOnATurnedChart)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LiveMap, DisplaySettingsReachTheRecordsAndTheColorBarIsAnnounced)
+{
+  EXPECT_FALSE(T_NAV_bWillRenderDPLColorBar()) << "no map on an image yet";
+  Grid(200, 100, 600, 400);
+  // A vendor chart: the highlight switches count whatever 'SDH0' says.
+  SetU32("SCSL", 2);
+  SetBool("SDH0", false), SetBool("SH10", true), SetBool("SHP0", false);
+  SetFloat("SX10", 7.5f), SetFloat("SWH0", 3.0f);
+  New("SACT", 20), New("SACI", 4), New("SACD", 1);
+  Pane p(12, centre, 30);
+  Render(p);
+  const DPL_OVERLAY& d = *T_NAV_pDplOverlay(TRUE);
+  EXPECT_TRUE(d.m_bHighlightDepth);
+  EXPECT_FALSE(d.m_bShallowWaterHighlight);
+  EXPECT_DOUBLE_EQ(d.m_dHighlightDepthMax, 7.5);
+  EXPECT_DOUBLE_EQ(d.m_dShallowWaterHighlightMax, 3.0);
+  EXPECT_DOUBLE_EQ(d.m_dTransparency, 0.8);
+  EXPECT_EQ(d.m_s32DPLDepthShadingOn, 1);
+  EXPECT_DOUBLE_EQ(d.dChartRot, p.v.RotContext.AngleRad);
+  EXPECT_EQ(d.s32ScreenW, SCREEN_WIDTH);
+  EXPECT_NEAR(d.dChartCenterLat, 45.0, 1e-5);
+  EXPECT_NEAR(d.dChartCenterLong, -90.0, 1e-5);
+  EXPECT_NEAR(T_NAV_pBtOverlay(TRUE)->dScrCenterPixX, 511.5, 2.0);
+  EXPECT_TRUE(T_NAV_bWillRenderDPLColorBar());
+  // The in-house vector chart: 'SDH0' off turns both highlights off.
+  SetU32("SCSL", 4);
+  SetBool("SDz0", true);
+  Render(p);
+  EXPECT_FALSE(T_NAV_pDplOverlay(TRUE)->m_bHighlightDepth);
+  New("SACT", 100);
+  EXPECT_FALSE(T_NAV_bWillRenderDPLColorBar());
+}
+
+}  // namespace
