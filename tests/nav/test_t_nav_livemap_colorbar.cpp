@@ -2,6 +2,7 @@
 // labels) and the depth labels of the label grid (thinning, upright text, units, the clip edge),
 // with reviewed pictures.
 #include <math.h>
+#include <string.h>
 
 #include <vector>
 
@@ -150,6 +151,7 @@ TEST_F(LiveMapBar, ReviewedPictures)
     U32 type;
   } cases[] = {
       {"livemap_bar_depth_range", CHART_VIEW_PRIORITY, false, 1, 1},
+      {"livemap_bar_depth_feet", CHART_VIEW_PRIORITY, false, 1, 1},  // 2 and 10 m read 7 and 33
       {"livemap_bar_hardness_north_up", CHART_VIEW_PRIORITY, true, 2, 1},
       {"livemap_bar_vegetation_instrument", CHART_INSTRUMENT_VIEW_PRIORITY, true, 2, 2},
       {"livemap_bar_hardness_split", CHART_PLUS_CHART_VIEW_PRIORITY, true, 2, 1},
@@ -160,6 +162,9 @@ TEST_F(LiveMapBar, ReviewedPictures)
     SetBool("SNUP", c.northUp);
     if (c.bar == 2) Bottom(c.type);
     else New("SACB", 1);
+    const bool feet = strstr(c.name, "feet") != nullptr;
+    SetU32("YUDP", feet ? U_FEET : U_METRES);
+    New("YUDP", feet ? U_FEET : U_METRES);
     Pane p(12, POINT{0, 0});
     p.Water();
     T_NAV_vRenderDPLColorBar(&p.v, 0);
