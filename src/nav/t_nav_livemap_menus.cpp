@@ -230,7 +230,9 @@ void T_NAV_vDPLContourIntervalsMenu(void)
 
 void T_NAV_vRawOrMapData(void)
 {
-  s_u32DPLMapMode = s_u32DPLMapMode <= 1 ? 1 - s_u32DPLMapMode : 0;
+  // 'SACM' holds the mode; a value restored from the settings files counts as well.
+  const U32 mode = s_u32("SACM", s_u32DPLMapMode);
+  s_u32DPLMapMode = mode <= 1 ? 1 - mode : 0;
   H_DATABASE_bUpdateEverythingU32(FCC("SACM"), s_u32DPLMapMode, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   const bool map = s_u32DPLMapMode == 1;
   DB_TEXT_TABLE gone = map ? s_txtShowMapData : s_txtShowRawData, offered = map ? s_txtShowRawData : s_txtShowMapData;

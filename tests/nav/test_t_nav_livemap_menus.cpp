@@ -103,6 +103,7 @@ TEST_F(LiveMapMenus, SwitchingTheBottomTypeSwapsItsItemsEachOnce)
 
 TEST_F(LiveMapMenus, RawOrMapToggleOffersTheOtherMode)
 {
+  SetU32("SACM", 0);
   T_NAV_vRawOrMapData();
   Sent s = Take();
   EXPECT_EQ(T_NAV_u32DPLMapMode(), 1u);
@@ -115,6 +116,13 @@ TEST_F(LiveMapMenus, RawOrMapToggleOffersTheOtherMode)
   EXPECT_EQ(T_NAV_u32DPLMapMode(), 0u);
   EXPECT_EQ(s.added["Show Map Data"], 2);
   EXPECT_EQ(s.removed["Show Raw Data"], 2);
+  // The stored mode decides, and a value out of range goes to raw data.
+  SetU32("SACM", 1);
+  T_NAV_vRawOrMapData();
+  EXPECT_EQ(U32Item("SACM"), 0u);
+  SetU32("SACM", 7);
+  T_NAV_vRawOrMapData();
+  EXPECT_EQ(U32Item("SACM"), 0u);
 }
 
 TEST_F(LiveMapMenus, SaveLocationFollowsTheCards)
