@@ -19,12 +19,10 @@
 #include "TavFeatureDefinition.h"
 #include "TavFeatureTableInterface.h"
 #include "TavS52Attribute.h"
+#include "TavS52Symbology.h"
 #include "TavViewOptions.h"
 
 namespace TavLib {
-
-class TavS52Symbology;
-using TavS52SymbologyPtr = QSharedPointer<TavS52Symbology>;
 
 class TavFeature {
  public:
