@@ -3,7 +3,8 @@
 // reads through a ciphertext-stealing stream. Counters: blocks, bytes decrypted, bytes inflated.
 // Dictionaries: lookups of entries not cached, plain and through a stream, and cached ones;
 // sized record reads from a block buffer. The file source: opening a chart (header and
-// "tav.ini"); attribute decodes of every kind from a feature's value stream. Chart files:
+// "tav.ini"); attribute decodes of every kind from a feature's value stream; a feature of 20
+// attributes built, with the bytes it holds. Chart files:
 // opening one (source, header, "tav.ini", dictionary, quad-tree root, tide readers) against an
 // open and pread of the same bytes; the frame tiles of one 800 x 480 view at level 14 from a tree
 // 16 levels deep against a pread of each node the walk needs; a store scan of 100 charts.
@@ -19,6 +20,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer runtime's own count
+#endif
+
 #include <chrono>
 #include <functional>
 #include <random>
@@ -28,6 +34,7 @@
 #include "TavPage.h"
 #include "TavRecord.h"
 #include "TavAttributeFactory.h"
+#include "TavFeature.h"
 #include "TavBlock.h"
 #include "TavTideStationReader.h"
 #include "gen_tavchart_tides.h"
@@ -324,6 +331,39 @@ void BM_100kAttributeDecodes(benchmark::State& state)
   }
 }
 BENCHMARK(BM_100kAttributeDecodes)->Unit(benchmark::kMillisecond);
+
+// A feature of 20 attributes (the writer's sample kinds, own and ENC) built from its values:
+// the time of one Create, and the heap bytes one feature holds while kept (a cache's cost).
+// Heap bytes in use, all allocators included (Qt's texts and lists come from malloc).
+size_t HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+void BM_FeatureOf20Attributes(benchmark::State& state)
+{
+  GenTavChart::FeatureDefinition d;
+  const std::vector<GenTavChart::Attribute> sample = GenTavChart::SampleAttributes();
+  while (d.attributes.size() < 20) d.attributes.push_back(sample[d.attributes.size() % sample.size()]);
+  d.s52 = {{8, 1}};
+  QBuffer* device = new QBuffer;
+  device->setData(QByteArray::fromStdString(GenTavChart::FeatureDefinitionRecord(d)));
+  device->open(QIODevice::ReadOnly);
+  const TavFeatureDefinitionPtr definition = TavFeatureDefinitionPtr::create(TavQBufferPtr(device), TavDictionaryPtr());
+  const QByteArray values = QByteArray::fromStdString(GenTavChart::FeatureValues(d.attributes));
+  for (auto _ : state) benchmark::DoNotOptimize(TavFeature::Create(definition, values, {}, {}));
+
+  std::vector<TavFeaturePtr> kept;
+  kept.reserve(1000);
+  const size_t before = HeapInUse();
+  for (int i = 0; i < 1000; ++i) kept.push_back(TavFeature::Create(definition, values, {}, {}));
+  state.counters["bytes_per_feature"] = double(HeapInUse() - before) / 1000.0;
+}
+BENCHMARK(BM_FeatureOf20Attributes);
 
 // The view every chart-file benchmark draws: 800 x 480 at level 14 with 256-pixel tiles.
 TavView& LevelFourteenView()

@@ -163,6 +163,48 @@ Bytes AreaDefinitionsPayload(const std::vector<AreaDefinition>& definitions, int
 Bytes FeatureTablePayload(const std::vector<std::pair<uint32_t, uint32_t>>& features);
 Bytes FeatureDefinitionPayload(uint32_t nameIndex, int32_t featureType, const std::vector<Attribute>& attributes);
 
+// A feature definition record in full: the header (every field, stored to `headerSize` bytes,
+// zero-padded past 80), its attribute records and its S-52 instruction records.
+struct S52Instruction {
+  uint8_t command = 0;
+  uint32_t instructionIndex = 0;
+};
+struct FeatureDefinition {
+  uint16_t headerSize = 72;
+  uint32_t nameIndex = 0;
+  uint32_t attributionIndex = 0;
+  float priority = 0.0f;
+  int32_t featureType = 0;
+  int32_t pointDefinitionIndex = 0;
+  int32_t lineDefinitionIndex = 0;
+  int32_t areaDefinitionIndex = 0;
+  int8_t minLevel = -1;
+  int8_t maxLevel = -1;
+  uint8_t queryFlags = 0;
+  uint32_t categories = 0;
+  int32_t featureNameIndex = -1;
+  float zOrder = 0.0f;
+  int32_t hazardPointDefinitionIndex = -1;
+  int32_t hazardLineDefinitionIndex = -1;
+  int32_t hazardAreaDefinitionIndex = -1;
+  uint8_t renderFlags = 0;
+  uint8_t definitionFlags = 0;
+  uint16_t sourceId = 0;
+  uint32_t findNearestCategories = 0;
+  uint32_t dataCreditIndex = 0xFFFFFFFF;
+  std::vector<Attribute> attributes;
+  std::vector<S52Instruction> s52;
+  std::optional<uint16_t> storedAttributesSize;  // stored instead of 8 per attribute
+  std::optional<uint8_t> storedS52Count;         // stored instead of the number of instructions
+};
+Bytes FeatureDefinitionRecord(const FeatureDefinition& definition);
+// The values of one feature, back to back in the attributes' order.
+Bytes FeatureValues(const std::vector<Attribute>& attributes);
+// Definitions blocks of sample classes with every attribute kind, header sizes 36, 48, 72 and
+// 80 and S-52 instructions: the plain block (0x203) and the ENC block (0x210).
+std::vector<FeatureDefinition> SampleFeatureDefinitions(bool enc);
+Bytes FeatureDefinitionsPayload(const std::vector<FeatureDefinition>& definitions);
+
 // The texts SourceChart's dictionaries hold (language 0, and language 1 with the metadata).
 Dictionary SourceDictionary(uint16_t language);
 // A chart as a file source reads it: two dictionaries, metadata texts, colour tables, area

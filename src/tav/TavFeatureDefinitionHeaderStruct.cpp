@@ -39,6 +39,11 @@ TavFeatureDefinitionHeaderStruct::TavFeatureDefinitionHeaderStruct(const QShared
 
 bool TavFeatureDefinitionHeaderStruct::Read(const QSharedPointer<QIODevice>& device)
 {
+  // A stored size below 2 does not even cover itself: such a record would never move the
+  // reader on through its block, so it is refused.
+  if (device.isNull() || !device->isOpen()) return false;
+  byte size[2];
+  if (device->peek(reinterpret_cast<char*>(size), 2) != 2 || LE::U16(size) < 2) return false;
   return ReadPeekedSize<TavFeatureDefinitionHeaderStruct, UInt16>(*this, device.data());
 }
 

@@ -195,6 +195,11 @@ TavFeaturePtr TavFile::GetFeature(int index, bool useEnc, bool cachedOnly)
   return useEnc ? GetEncFeature(index, cachedOnly) : GetFeature(index, cachedOnly);
 }
 
+TavFeaturePtr TavFile::GetFeature(const VectorObjectStruct& object, bool useEnc, bool cachedOnly)
+{
+  return GetFeature(object.FeatureId, useEnc, cachedOnly);
+}
+
 void TavFile::LoadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                                std::vector<VectorObjectStruct>& filteredObjects, const TavViewOptions* viewOptions)
 {

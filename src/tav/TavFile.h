@@ -85,6 +85,8 @@ class TavFile {
   TavFeaturePtr GetFeature(int index, bool onlyCached);
   TavFeaturePtr GetEncFeature(int index, bool onlyCached);
   TavFeaturePtr GetFeature(int index, bool useEnc, bool cachedOnly);
+  // The feature of a vector object's FeatureId.
+  TavFeaturePtr GetFeature(const VectorObjectStruct& object, bool useEnc, bool cachedOnly);
   void LoadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                         std::vector<VectorObjectStruct>& filteredObjects, const TavViewOptions* viewOptions);
   void LoadFeatureCache(const VectorObjectStruct* objects, int objectCount,

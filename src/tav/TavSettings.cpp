@@ -48,7 +48,18 @@ void TavSettings::load(const QString& path)
   readBoundaryPen(s);
   if (s.contains("disabled_layers"))
     for (const QString& layer : s.value("disabled_layers").toStringList()) m_disabledLayers.push_back(layer.toInt());
+  m_defaultLineOffset = s.value("default_line_offset", m_defaultLineOffset).toInt();
+  m_contourGridSize = s.value("contour_grid_size", m_contourGridSize).toInt();
+  m_contourGridDeadspace = s.value("contour_grid_deadspace", m_contourGridDeadspace).toDouble();
+  m_contourChainsPerFeature = s.value("contour_chains_per_feature", m_contourChainsPerFeature).toInt();
+  m_contourLabelsPerChain = s.value("contour_labels_per_chain", m_contourLabelsPerChain).toInt();
+  m_contourDistanceBetween = s.value("contour_distance_between_labels", m_contourDistanceBetween).toInt();
+  m_contourOverzoomLevels = s.value("contour_overzoom_levels", m_contourOverzoomLevels).toInt();
   m_rasterTransparency = s.value("use_raster_transparency", m_rasterTransparency).toBool();
+  m_renderEnc = s.value("render_enc", m_renderEnc).toBool();
+  m_renderTKvector = s.value("render_tkvector", m_renderTKvector).toBool();
+  m_renderFishing = s.value("render_fishing", m_renderFishing).toBool();
+  m_maxContourDepthFeet = s.value("max_contour_depth", m_maxContourDepthFeet).toInt();
   s.endGroup();
 }
 
@@ -62,6 +73,14 @@ void TavSettings::readBoundaryPen(const QSettings& s)
   m_boundaryPenThickness = thickness;
   m_drawBoundaryPen = true;
   m_boundaryPenColor = ColorOf(color, m_boundaryPenColor);
+}
+
+QPen TavSettings::getBoundaryPen(int, double scale) const
+{
+  if (!m_drawBoundaryPen) return QPen();
+  QPen pen(m_boundaryPenColor);
+  pen.setWidthF(scale * m_boundaryPenThickness);
+  return pen;
 }
 
 }  // namespace TavLib

@@ -302,3 +302,17 @@ TEST(TavLocation, RootOfTheOriginIsTheCentre)
   QPointF east = TavLocation{0, 190}.ToRoot();
   EXPECT_NEAR(east.x(), 10.0 / 360.0, 1e-7);  // folded to −170°
 }
+
+TEST(TavDepth, EdgesOfTheRange)
+{
+  EXPECT_EQ((TavDepth(0x7FFFFFFE) + TavDepth(5)).value(), 0x7FFFFFFF);
+  EXPECT_EQ((TavDepth(Int32(0x80000001)) + TavDepth(-5)).value(), Int32(0x80000001));
+  TavDepth foot;
+  foot.setFeet(1);
+  EXPECT_EQ(foot.value(), 3048);
+  for (const TavDepth& valid : {TavDepth(0), TavDepth(-5), TavDepth(0x7FFFFFFF)}) {
+    EXPECT_FALSE(valid < TavDepth() || valid > TavDepth() || valid <= TavDepth() || valid >= TavDepth());
+    EXPECT_FALSE(TavDepth() < valid || TavDepth() > valid || TavDepth() <= valid || TavDepth() >= valid);
+  }
+  EXPECT_FALSE(TavDepth() < 0);
+}

@@ -70,7 +70,42 @@ TEST_F(SettingsTest, BoundaryPen)
     const TavSettings s(m_dir.path());
     EXPECT_EQ(s.drawBoundaryPen(), c.drawn) << c.text;
     EXPECT_EQ(s.boundaryPenColor(), c.color) << c.text;
+    QPen expected;
+    if (c.drawn) {
+      expected = QPen(c.color);
+      expected.setWidthF(1.5 * s.boundaryPenThickness());
+    }
+    EXPECT_EQ(s.getBoundaryPen(256, 1.5), expected) << c.text;
   }
+}
+
+TEST_F(SettingsTest, ContourDrawingAndLineOffsetKeys)
+{
+  const TavSettings defaults;
+  EXPECT_EQ(defaults.contourGridSize(), 4);
+  EXPECT_DOUBLE_EQ(defaults.contourGridDeadspace(), 0.3);
+  EXPECT_EQ(defaults.contourChainsPerFeature(), 100);
+  EXPECT_EQ(defaults.contourLabelsPerChain(), 6);
+  EXPECT_EQ(defaults.contourDistanceBetween(), 60);
+  EXPECT_EQ(defaults.contourOverzoomLevels(), 3);
+  EXPECT_EQ(defaults.m_maxContourDepthFeet, 36000);
+  EXPECT_TRUE(defaults.renderENC() && defaults.renderFishing() && defaults.m_renderTKvector);
+  EXPECT_EQ(defaults.defaultLineOffset(), -1);
+
+  Put("tav.ini", "[TavLib]\ncontour_grid_size=8\ncontour_grid_deadspace=0.5\ncontour_chains_per_feature=7\n"
+                 "contour_labels_per_chain=2\ncontour_distance_between_labels=90\ncontour_overzoom_levels=1\n"
+                 "max_contour_depth=600\nrender_enc=false\nrender_fishing=0\nrender_tkvector=false\n"
+                 "default_line_offset=0\n");
+  const TavSettings s(m_dir.path());
+  EXPECT_EQ(s.contourGridSize(), 8);
+  EXPECT_DOUBLE_EQ(s.contourGridDeadspace(), 0.5);
+  EXPECT_EQ(s.contourChainsPerFeature(), 7);
+  EXPECT_EQ(s.contourLabelsPerChain(), 2);
+  EXPECT_EQ(s.contourDistanceBetween(), 90);
+  EXPECT_EQ(s.contourOverzoomLevels(), 1);
+  EXPECT_EQ(s.m_maxContourDepthFeet, 600);
+  EXPECT_FALSE(s.renderENC() || s.renderFishing() || s.m_renderTKvector);
+  EXPECT_EQ(s.defaultLineOffset(), 0);
 }
 
 }  // namespace

@@ -17,6 +17,22 @@ class Definition : public TavFeatureDefinitionInterface {
   TavFeatureTypes featureType() const override { return m_type; }
   int depthAttributeIndex() const override { return -1; }
   UInt32 categories() const override { return m_categories; }
+  UInt16 attributesSize() const override { return 0; }
+  bool hasAttributes() const override { return false; }
+  UInt32 nameIndex() const override { return 0; }
+  UInt32 attributionIndex() const override { return 0; }
+  float priority() const override { return 0; }
+  Int32 pointDefinitionIndex() const override { return 0; }
+  Int32 lineDefinitionIndex() const override { return 0; }
+  Int32 areaDefinitionIndex() const override { return 0; }
+  sbyte minLevel() const override { return -1; }
+  sbyte maxLevel() const override { return -1; }
+  UInt32 findNearestCategories() const override { return 0; }
+  Int32 featureNameIndex() const override { return -1; }
+  float zorder() const override { return 0; }
+  QString name() override { return {}; }
+  QString featureName() override { return {}; }
+  TavFeatureDefinitionHeaderStruct definition() const override { return {}; }
 
  private:
   TavFeatureTypes m_type;

@@ -85,3 +85,16 @@ TEST(WebMercator, LevelStopsAtThirtySoTileNumbersFitIn32Bits)
   EXPECT_EQ(WebMercator::Level(std::nan(""), 192), 0);
   EXPECT_DOUBLE_EQ(WebMercator::TileMMPerPixel(31, 256), WebMercator::TileMMPerPixel(30, 256));
 }
+
+TEST(WebMercator, ConstantsOfTheSphere)
+{
+  // EPSG:3857 on a sphere of radius a = 6378137 m: one turn and one degree of the equator.
+  EXPECT_DOUBLE_EQ(WebMercator::ec, 2 * M_PI * 6378137.0);
+  EXPECT_DOUBLE_EQ(WebMercator::ec, 40075016.68557849);
+  EXPECT_DOUBLE_EQ(WebMercator::LonToX(1.0, false), 111319.49079327357);
+  EXPECT_DOUBLE_EQ(WebMercator::LatToY(45.0), std::log(std::tan(M_PI / 4 + 45.0 * M_PI / 360)) * 6378137.0);
+  double x = 0, y = 0;
+  WebMercator::RootToMM(0.75, 0.25, x, y);
+  EXPECT_DOUBLE_EQ(x, 0.25 * 40075016.68557849);
+  EXPECT_DOUBLE_EQ(y, 0.25 * 40075016.68557849);
+}

@@ -1,0 +1,169 @@
+// One chart feature: its class's definition and its own attribute values, decoded once. It
+// answers its drawing indexes, its S-57 object class, and every question about its depths:
+// engine depths, shallow and deep depths, hazard depths, the plain depth value and whether a
+// depth contour passes the view's depth filters. Made only through Create, shared by the
+// feature cache and the vector objects; nothing but its conditional symbology changes after.
+#pragma once
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QSharedPointer>
+#include <QString>
+#include <QWeakPointer>
+
+#include <vector>
+
+#include "TavAttributeBase.h"
+#include "TavDepth.h"
+#include "TavEncObjl.h"
+#include "TavFeatureDefinition.h"
+#include "TavFeatureTableInterface.h"
+#include "TavS52Attribute.h"
+#include "TavS52Symbology.h"
+#include "TavViewOptions.h"
+
+namespace TavLib {
+
+class TavFeature {
+ public:
+  // The definition's decoding and the attribute factory's errors pass through; no feature is
+  // made then.
+  static TavFeaturePtr Create(TavFeatureDefinitionPtr definition, QDataStream& attributeStream,
+                              TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary);
+  static TavFeaturePtr Create(TavFeatureDefinitionPtr definition, const QByteArray& attributeData,
+                              TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary);
+  ~TavFeature();
+  TavFeature(const TavFeature&) = delete;
+  TavFeature& operator=(const TavFeature&) = delete;
+
+  // The definition's values.
+  const TavFeatureDefinitionPtr& definition() const { return m_definition; }
+  QString name() const { return m_definition->name(); }
+  QString featureName() const { return m_definition->featureName(); }
+  UInt32 nameIndex() const { return m_definition->nameIndex(); }
+  UInt32 attributionIndex() const { return m_definition->attributionIndex(); }
+  float priority() const { return m_definition->priority(); }
+  TavFeatureTypes featureType() const { return m_definition->featureType(); }
+  sbyte minLevel() const { return m_definition->minLevel(); }
+  sbyte maxLevel() const { return m_definition->maxLevel(); }
+  UInt32 categories() const { return m_definition->categories(); }
+  UInt32 findNearestCategories() const { return m_definition->findNearestCategories(); }
+  float zOrder() const { return m_definition->zorder(); }
+  byte queryFlags() const { return m_definition->queryFlags(); }
+  TavRenderFlags renderFlags() const { return m_definition->renderFlags(); }
+  TavFeatureDefinitionFlags featureDefinitionFlags() const { return m_definition->featureDefinitionFlags(); }
+  UInt16 sourceId() const { return m_definition->sourceId(); }
+  UInt32 dataCreditIndex() const { return m_definition->dataCreditIndex(); }
+  Int32 hazardPointDefinitionIndex() const { return m_definition->hazardPointDefinitionIndex(); }
+  Int32 hazardLineDefinitionIndex() const { return m_definition->hazardLineDefinitionIndex(); }
+  Int32 hazardAreaDefinitionIndex() const { return m_definition->hazardAreaDefinitionIndex(); }
+  bool hasCategories() const { return categories() != 0; }
+  bool hasFeatureName() const { return m_definition->featureNameIndex() >= 0; }
+  bool hasDepth() const { return m_definition->depthAttributeIndex() >= 0; }
+  bool hasHazardPoint() const { return hazardPointDefinitionIndex() >= 0; }
+  bool hasHazardLine() const { return hazardLineDefinitionIndex() >= 0; }
+  bool hasAreaLine() const { return hazardAreaDefinitionIndex() >= 0; }
+  bool hasDataCredit() const { return dataCreditIndex() != 0xFFFFFFFFu; }
+  // The data-credit text; null without a credit or a dictionary.
+  QString dataCreditText(TavDictionaryPtr dictionary) const;
+
+  // The feature's own data.
+  Int32 pointDefinitionIndex() const { return m_pointDefinitionIndex; }
+  Int32 lineDefinitionIndex() const { return m_lineDefinitionIndex; }
+  Int32 areaDefinitionIndex() const { return m_areaDefinitionIndex; }
+  Int32 colorDefinitionIndex() const { return m_colorDefinitionIndex; }
+  Int32 textDefinitionIndex() const { return m_textDefinitionIndex; }
+  Int32 compilationScale() const { return m_compilationScale; }
+  int attributeCount() const { return int(m_attributes.size()); }
+  // Empty for a position outside the attributes.
+  TavAttributePtr attribute(int index) const;
+  const std::vector<TavAttributePtr>& attributes() const { return m_attributes; }
+  // The text label's text; null without a label.
+  QString textLabel() const;
+  bool hasEnc() const { return !m_s52Symbologies.empty(); }
+  const std::vector<TavS52SymbologyStruct>& getEncSymbology() const { return m_s52Symbologies; }
+  // The first S-57 attribute of the code; empty when the feature has none.
+  TavAttributePtr encAttribute(TavEncAttributeAcronym acronym) const;
+  TavFeaturePtr self() const { return m_self.toStrongRef(); }
+  TavS52SymbologyPtr s52Symbology() const { return m_s52Symbology; }
+  void setS52Symbology(TavS52SymbologyPtr symbology) { m_s52Symbology = std::move(symbology); }
+
+  // S-57 identity: the definition's SourceId for the ENC feature types.
+  TavEncObjl EncObjl() const;
+  bool hasEncObjl() const { return EncObjl() != TavEncObjl_UNKNOWN; }
+  bool isEncObjlNavAid() const;
+  bool hasEncDepthArea() const { return EncObjl() == TavEncObjl_DEPARE; }
+  bool hasEncDepthContours() const { return EncObjl() == TavEncObjl_DEPCNT; }
+  // Exactly one of the group-1 flags.
+  bool isEncGroup1Feature() const;
+  bool isEncGroup1Land() const { return (featureDefinitionFlags() & TavFeatureDefinitionFlags_ENC_Group1_Land) != 0; }
+  bool isEncGroup1Water() const { return (featureDefinitionFlags() & TavFeatureDefinitionFlags_ENC_Group1_Water) != 0; }
+  bool isEncGroup1Structure() const
+  {
+    return (featureDefinitionFlags() & TavFeatureDefinitionFlags_ENC_Group1_Structures) != 0;
+  }
+
+  // Depth sources, boundaries and filters.
+  TavDepthSource depthSource() const { return m_DepthSource; }
+  bool hasEncDepthSource() const { return (m_DepthSource & TavDepthSource_ENC) != 0; }
+  bool hasHDDepthSource() const { return (m_DepthSource & TavDepthSource_HD) != 0; }
+  bool isInternalBoundary() const { return hasHDDepthSource() && featureType() == TavFeatureTypes_InternalBoundary; }
+  bool isExternalBoundary() const { return hasHDDepthSource() && featureType() == TavFeatureTypes_ExternalBoundary; }
+  bool hasDepthFilter() const { return renderFlags() == TavRenderFlags_DepthFilter; }
+
+  // Engine depths: the engine's attributes for a feature without S-52 instructions, the S-57
+  // VALDCO, DRVAL1 and DRVAL2 for one with them. hasTavDepth asks for a valid depth from either
+  // source; the shallow and deep forms ask only whether the attribute is there.
+  bool hasTavDepth() const;
+  TavDepth tavDepth() const;
+  bool hasTavShallowDepth() const;
+  TavDepth tavShallowDepth() const;
+  bool hasTavDeepDepth() const;
+  TavDepth tavDeepDepth() const;
+  bool hasHazardTavDepth() const { return hazard(TavAttributeFlag_HazardTavDepth) != nullptr; }
+  TavDepth hazardTavDepth() const;
+  bool hasHazardDepth() const { return hazard(TavAttributeFlag_HazardDepth) != nullptr; }
+  TavDepth hazardDepth() const;
+  // The depth attribute's value as stored, or the hazard depth in metres. TavException "no
+  // depth??" without either, "depths must be floating point" for a value not single or double.
+  double depth() const;
+  // Whether a depth contour passes the view's depth filters for its feature type.
+  bool shouldDrawContour(const TavViewOptionsPtr& viewOptions) const;
+
+ private:
+  using Position = std::vector<TavAttributePtr>::const_iterator;
+
+  TavFeature(TavFeatureDefinitionPtr definition, QDataStream& attributeStream, TavDictionaryPtr dictionary,
+             TavDictionaryPtr encDictionary);
+  TavFeature(TavFeatureDefinitionPtr definition, const QByteArray& attributeData, TavDictionaryPtr dictionary,
+             TavDictionaryPtr encDictionary);
+  explicit TavFeature(TavFeatureDefinitionPtr definition);
+  static TavFeaturePtr Shared(TavFeature* feature);
+  void SetSelf(QWeakPointer<TavFeature> self) { m_self = std::move(self); }
+  void takeAttributes(std::vector<TavAttributePtr> attributes);
+  void takeEncAttribute(const TavAttributePtr& attribute);
+  bool isEncType() const;
+  TavAttributeBase* hazard(TavAttributeFlag flag) const;
+  TavDepth engineOrEnc(Position engine, TavEncAttributeAcronym acronym) const;
+  bool hasEngineOrEnc(Position engine, TavEncAttributeAcronym acronym) const;
+
+  const TavFeatureDefinitionPtr m_definition;
+  Int32 m_pointDefinitionIndex;
+  Int32 m_lineDefinitionIndex;
+  Int32 m_areaDefinitionIndex;
+  Int32 m_textLabelAttributeIndex = -1;
+  Int32 m_colorDefinitionIndex = -1;
+  Int32 m_textDefinitionIndex = -1;
+  Int32 m_compilationScale = -1;
+  QWeakPointer<TavFeature> m_self;
+  std::vector<TavAttributePtr> m_attributes;
+  std::vector<TavS52Attribute> m_s52AttributesList;
+  std::vector<TavS52SymbologyStruct> m_s52Symbologies;
+  Position m_tavDepthAttributeIterator;
+  Position m_tavShallowDepthAttributeIterator;
+  Position m_tavDeepDepthAttributeIterator;
+  TavS52SymbologyPtr m_s52Symbology;
+  TavDepthSource m_DepthSource = TavDepthSource_None;
+};
+
+}  // namespace TavLib

@@ -1,0 +1,106 @@
+// Reading a feature class's record, its names on first use, and decoding one feature's values.
+#include "TavFeatureDefinition.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QMutexLocker>
+
+#include "TavAttributeFactory.h"
+#include "TavException.h"
+
+namespace TavLib {
+
+namespace {
+
+qint64 Position(const TavQBufferPtr& buffer) { return buffer.isNull() ? -1 : buffer->pos(); }
+
+TavFeatureDefinitionHeaderStruct ReadHeader(const TavQBufferPtr& buffer, qint64 start)
+{
+  try {
+    return TavFeatureDefinitionHeaderStruct(buffer);
+  } catch (const TavException& e) {
+    qDebug() << "Feature definition at" << start << "unreadable:" << e.what();
+    throw;
+  }
+}
+
+}  // namespace
+
+TavFeatureDefinition::TavFeatureDefinition(TavQBufferPtr buffer, TavDictionaryPtr dictionary)
+    : TavFeatureDefinition(buffer, std::move(dictionary), Position(buffer))
+{
+}
+
+TavFeatureDefinition::TavFeatureDefinition(const TavQBufferPtr& buffer, TavDictionaryPtr dictionary, qint64 start)
+    : m_definition(ReadHeader(buffer, start)), m_dictionary(std::move(dictionary))
+{
+  try {
+    readRecords(buffer);
+  } catch (const TavException& e) {
+    qDebug() << "Feature definition at" << start << "unreadable:" << e.what();
+    throw;
+  }
+}
+
+void TavFeatureDefinition::readRecords(const TavQBufferPtr& buffer)
+{
+  if (m_definition.AttributesSize % TavAttributeStruct::StoredSize != 0) throw TavException("Invalid feature definition");
+  const int attributes = m_definition.AttributesSize / TavAttributeStruct::StoredSize;
+  m_attributes.reserve(attributes);
+  for (int i = 0; i < attributes; ++i) {
+    m_attributes.append(TavAttributeStruct(buffer));
+    m_attributesSize = UInt16(m_attributesSize + m_attributes.back().ValueSize);
+  }
+  m_s52Symbology.reserve(m_definition.S52SymbologyCount);
+  for (int i = 0; i < m_definition.S52SymbologyCount; ++i) m_s52Symbology.append(TavS52SymbologyStruct(buffer));
+}
+
+TavFeatureDefinition::~TavFeatureDefinition() = default;
+
+QString TavFeatureDefinition::lookUp(QString& cached, Int32 index)
+{
+  QMutexLocker lock(&m_nameMutex);
+  if (cached.isEmpty() && !m_dictionary.isNull()) cached = m_dictionary->Lookup(index);
+  if (!m_name.isEmpty() && !m_featureName.isEmpty()) m_dictionary.reset();
+  return cached;
+}
+
+QString TavFeatureDefinition::name() { return lookUp(m_name, Int32(m_definition.NameIndex)); }
+
+QString TavFeatureDefinition::featureName() { return lookUp(m_featureName, m_definition.FeatureNameIndex); }
+
+TavS52SymbologyStruct TavFeatureDefinition::S52SymbologyStruct(unsigned i) const
+{
+  if (i >= unsigned(m_s52Symbology.size())) throw TavException("Index is out of bounds.");
+  return m_s52Symbology[qsizetype(i)];
+}
+
+std::vector<TavAttributePtr> TavFeatureDefinition::decodeAttributes(QDataStream& attributeStream,
+                                                                    TavDictionaryPtr dictionary,
+                                                                    TavDictionaryPtr encDictionary)
+{
+  std::vector<TavAttributePtr> decoded;
+  if (m_attributes.isEmpty()) return decoded;
+  decoded.reserve(size_t(m_attributes.size()));
+  Int32 depthIndex = -1;
+  for (const TavAttributeStruct& record : m_attributes) {
+    TavAttributePtr attribute = TavAttributeFactory::Create(record, attributeStream, dictionary, encDictionary);
+    // The factory fills a value the stream cannot give with zeros; a feature is not built on those.
+    if (attributeStream.status() != QDataStream::Ok) throw TavException("Attribute values are cut short");
+    if (attribute->flags() == TavAttributeFlag_Depth) depthIndex = Int32(decoded.size());
+    decoded.push_back(std::move(attribute));
+  }
+  m_depthAttributeIndex.store(depthIndex, std::memory_order_release);
+  return decoded;
+}
+
+std::vector<TavAttributePtr> TavFeatureDefinition::decodeAttributes(const QByteArray& attributeData,
+                                                                    TavDictionaryPtr dictionary,
+                                                                    TavDictionaryPtr encDictionary)
+{
+  if (m_attributes.isEmpty()) return {};
+  QDataStream stream(attributeData);
+  return decodeAttributes(stream, std::move(dictionary), std::move(encDictionary));
+}
+
+}  // namespace TavLib

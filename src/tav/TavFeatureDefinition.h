@@ -1,0 +1,108 @@
+// One feature class of a chart file, read from a feature-definitions block: its header, the
+// layout of the attribute values every feature of the class stores, and its S-52 instructions.
+// Everything but the two names (looked up on first use) and the recorded position of the depth
+// attribute is fixed once read; definitions are shared by every feature of their class.
+#pragma once
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QList>
+#include <QMutex>
+#include <QSharedPointer>
+#include <QString>
+
+#include <atomic>
+#include <vector>
+
+#include "TavAttributeBase.h"
+#include "TavDictionaryInterface.h"
+#include "TavFeatureDefinitionHeaderStruct.h"
+#include "TavFeatureDefinitionInterface.h"
+#include "TavPointers.h"
+#include "TavS52SymbologyStruct.h"
+
+namespace TavLib {
+
+class TavFeatureDefinition : public TavFeatureDefinitionInterface {
+ public:
+  // Reads one definition record at the buffer's position and leaves the buffer after it.
+  // TavException "Invalid feature definition" for attribute records not a multiple of 8 bytes
+  // long, and the record readers' errors for a header, attribute or S-52 record cut short.
+  TavFeatureDefinition(TavQBufferPtr buffer, TavDictionaryPtr dictionary);
+  ~TavFeatureDefinition() override;
+  TavFeatureDefinition(const TavFeatureDefinition&) = delete;
+  TavFeatureDefinition& operator=(const TavFeatureDefinition&) = delete;
+
+  // The size of one feature's attribute values: the value sizes summed modulo 65536.
+  UInt16 attributesSize() const override { return m_attributesSize; }
+  bool hasAttributes() const override { return !m_attributes.isEmpty(); }
+  UInt32 nameIndex() const override { return m_definition.NameIndex; }
+  UInt32 attributionIndex() const override { return m_definition.AttributionIndex; }
+  float priority() const override { return m_definition.Priority; }
+  TavFeatureTypes featureType() const override { return TavFeatureTypes(m_definition.FeatureType); }
+  Int32 pointDefinitionIndex() const override { return m_definition.PointDefinitionIndex; }
+  Int32 lineDefinitionIndex() const override { return m_definition.LineDefinitionIndex; }
+  Int32 areaDefinitionIndex() const override { return m_definition.AreaDefinitionIndex; }
+  // The position of the last attribute flagged TavAttributeFlag_Depth, found by the first
+  // decode; -1 before it and when there is none.
+  Int32 depthAttributeIndex() const override { return m_depthAttributeIndex.load(std::memory_order_acquire); }
+  sbyte minLevel() const override { return m_definition.MinLevel; }
+  sbyte maxLevel() const override { return m_definition.MaxLevel; }
+  UInt32 categories() const override { return m_definition.Categories; }
+  UInt32 findNearestCategories() const override { return m_definition.FindNearestCategories; }
+  Int32 featureNameIndex() const override { return m_definition.FeatureNameIndex; }
+  float zorder() const override { return m_definition.ZOrder; }
+  // Looked up on first use; the dictionary is let go once both names are known. An empty
+  // look-up is tried again on the next call while the dictionary is held. Safe from any thread.
+  QString name() override;
+  QString featureName() override;
+  TavFeatureDefinitionHeaderStruct definition() const override { return m_definition; }
+
+  Int32 hazardPointDefinitionIndex() const { return m_definition.HazardPointDefinitionIndex; }
+  Int32 hazardLineDefinitionIndex() const { return m_definition.HazardLineDefinitionIndex; }
+  Int32 hazardAreaDefinitionIndex() const { return m_definition.HazardAreaDefinitionIndex; }
+  TavFeatureDefinitionFlags featureDefinitionFlags() const
+  {
+    return TavFeatureDefinitionFlags(m_definition.FeatureDefinitionFlags);
+  }
+  TavRenderFlags renderFlags() const { return TavRenderFlags(m_definition.RenderFlags); }
+  byte queryFlags() const { return m_definition.QueryFlags; }
+  UInt16 sourceId() const { return m_definition.SourceId; }
+  UInt32 dataCreditIndex() const { return m_definition.DataCreditIndex; }
+  int attributesCount() const { return int(m_attributes.size()); }
+  int s52SymbologyCount() const { return int(m_s52Symbology.size()); }
+  const QList<TavAttributeStruct>& attributes() const { return m_attributes; }
+  const QList<TavS52SymbologyStruct>& s52Symbology() const { return m_s52Symbology; }
+  // The i-th S-52 record; TavException "Index is out of bounds." past the last.
+  TavS52SymbologyStruct S52SymbologyStruct(unsigned i) const;
+  TavS52SymbologyCommand S52Command(unsigned i) const { return TavS52SymbologyCommand(S52SymbologyStruct(i).Command); }
+  UInt32 S52InstructionIndex(unsigned i) const { return S52SymbologyStruct(i).InstructionIndex; }
+
+  // One feature's attributes, one per attribute record in order, read from the stream's
+  // position (or from an array that holds exactly the values). Nothing is read when the class
+  // has no attributes. Values that end before the layout does: TavException "Attribute values
+  // are cut short"; the attribute factory's errors pass through.
+  std::vector<TavAttributePtr> decodeAttributes(QDataStream& attributeStream, TavDictionaryPtr dictionary,
+                                                TavDictionaryPtr encDictionary);
+  std::vector<TavAttributePtr> decodeAttributes(const QByteArray& attributeData, TavDictionaryPtr dictionary,
+                                                TavDictionaryPtr encDictionary);
+
+ private:
+  TavFeatureDefinition(const TavQBufferPtr& buffer, TavDictionaryPtr dictionary, qint64 start);
+  void readRecords(const TavQBufferPtr& buffer);
+  QString lookUp(QString& cached, Int32 index);
+
+  const TavFeatureDefinitionHeaderStruct m_definition;
+  QString m_name;
+  QString m_featureName;
+  std::atomic<Int32> m_depthAttributeIndex{-1};
+  QList<TavAttributeStruct> m_attributes;
+  QList<TavS52SymbologyStruct> m_s52Symbology;
+  TavDictionaryPtr m_dictionary;
+  UInt16 m_attributesSize = 0;
+  QMutex m_nameMutex;
+};
+
+using TavFeatureDefinitionPtr = QSharedPointer<TavFeatureDefinition>;
+
+}  // namespace TavLib
