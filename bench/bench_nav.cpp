@@ -4,6 +4,7 @@
 // The chart overlay of one 800 x 480 pane with 3,000 local waypoints (and 9,000 of peers once
 // the store holds peers' tables), a full current track, 10 stored tracks and 50 routes: under
 // 20 ms on one core, the navigation-data lock held no longer.
+// 500 AIS targets (moving, labelled, a third in alarm) on one chart pane: under 5 ms on one core.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
@@ -16,6 +17,8 @@
 #include "g_bmp.h"
 #include "g_truetype.h"
 #include "h_database.h"
+#include "nv_nbr.h"
+#include "t_nav_ais_draw.h"
 #include "t_nav_answers.h"
 #include "t_nav_overlay.h"
 #include "lsvc_fixture.h"
@@ -131,6 +134,44 @@ void BM_ChartOverlay(benchmark::State& state)
   }
 }
 BENCHMARK(BM_ChartOverlay)->Unit(benchmark::kMillisecond);
+
+void BM_AisTargets(benchmark::State& state)
+{
+  Setup();
+  G_TRUETYPE_bInit();
+  const POINT centre = {-9346000, 4072000};
+  std::vector<ais_DeviceInfo> targets(500);
+  for (U32 i = 0; i < targets.size(); i++) {
+    ais_DeviceInfo& d = targets[i];
+    d = ais_DeviceInfo{};
+    const POINT p{centre.x - 700 + (S32)((i * 7919) % 1400), centre.y - 400 + (S32)((i * 104729) % 800)};
+    nv_MeterToDegr(p, &d.aisInfo.Latitude, &d.aisInfo.Longitude);
+    d.aisInfo.MMSI = 366000000 + i, d.aisInfo.ShipType = (UCHAR)(20 + i % 70);
+    d.aisInfo.Cog = (i * 37) % 360, d.aisInfo.Sog = 2 + i % 20, d.aisInfo.TCPA = (double)(i % 7);
+    d.aisInfo.validityFlag[COG_FLAG_INDEX] = TRUE;
+    d.bAisAlarmActive = i % 3 == 0;
+  }
+  auto u32 = [](const char* k, U32 v) {
+    H_DATABASE_bUpdateEverythingU32(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  };
+  u32("SLBL", 1), u32("STCL", 300), u32("IDTM", 1000);
+  std::vector<U32> pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
+  NAV_VIEW_INFO v = {};
+  v.pBitmap = bmp;
+  gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)pixels.data());
+  gr_ResetRotationContext(&v.RotContext);
+  v.ptBoatMM = v.ptCenterMM = v.ptOffsetCenterMM = centre;
+  v.CenterOffset = POINT{400, 240};
+  v.nWindowWidth = SCREEN_WIDTH, v.nWindowHeight = SCREEN_HEIGHT;
+  v.nChartScale = 12, v.nPixelsPerMMM = 1 << (32 - 12);
+  for (auto _ : state) {
+    memset(pixels.data(), 0, pixels.size() * sizeof(U32));
+    for (ais_DeviceInfo& d : targets) T_NAV_vRenderAIS(&d, &v, FALSE);
+  }
+}
+BENCHMARK(BM_AisTargets)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
