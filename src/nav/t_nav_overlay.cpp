@@ -12,6 +12,7 @@
 #include "t_nav_icons.h"
 #include "t_nav_lines.h"
 #include "t_nav_overlay_nbr.h"
+#include "t_nav_perspective.h"
 #include "t_nav_task.h"
 #include "t_nav_vessel.h"
 #include "t_nav_wpt_draw.h"

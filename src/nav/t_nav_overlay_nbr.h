@@ -1,6 +1,6 @@
 // The calls the chart overlay makes into neighbours not built yet: the waypoint, route and
 // track store's drawing queries, the navigation screens' name drawing, the autopilot, and the
-// overlay items of other parts of the task (shared-map frames, the live-map colour
+// overlay items of other parts of the task (the live-map colour
 // bar, the route as navigated). Weak least forms in t_nav_overlay_nbr.cpp, with answers a test
 // can set; each goes when its owner builds the real one.
 #pragma once
@@ -50,7 +50,6 @@ BOOLEAN U_NAV_CORVIO_bIsCorvioConnectedBefore(void);
 void T_CORVIO_vGetTrailixEndPt(POINT* pPt);
 
 // ---- Other overlay items of the task ----
-void T_NAV_vRenderSocialFrames(NAV_VIEW_INFO* pNVI, BOOLEAN bLeftPane);
 void T_NAV_vRenderDPLColorBar(NAV_VIEW_INFO* pNVI, S32 nPane);
 
 // The route as navigated: the positions of the current route's points (the boat's where a leg
