@@ -43,7 +43,7 @@ static BOOLEAN s_stale(const ais_DeviceInfo* p)
   return H_TICK_u32ElapsedTime((U32)p->ReceiveLastTime, now) > STALE_SECONDS;
 }
 
-static const ICON* s_icon(const ais_DeviceInfo* p)
+const ICON* T_NAV_pAisTargetIcon(const ais_DeviceInfo* p)
 {
   const NAV_AIS_STATE s = p->bAisAlarmActive ? NAV_AIS_ALARM : s_stale(p) ? NAV_AIS_STALE : NAV_AIS_NORMAL;
   return T_NAV_pAisIcon(T_NAV_eAisClass(p->aisInfo.ShipType), s);
@@ -59,12 +59,17 @@ static BOOLEAN s_project(const AIS_PANE* a, POINT mm, POINT* pPixel)
   return TRUE;
 }
 
-static BOOLEAN s_position(const AIS_PANE* a, const aisTargetINFO* t, POINT* pPixel)
+BOOLEAN T_NAV_bAisChartPosition(const ais_DeviceInfo* p, POINT* pMM)
 {
-  const double lat = t->Latitude, lon = t->Longitude;
+  const double lat = p->aisInfo.Latitude, lon = p->aisInfo.Longitude;
   if (!std::isfinite(lat) || !std::isfinite(lon) || fabs(lat) > 90 || fabs(lon) > 180) return FALSE;
+  return nv_DegrToMeter(lat, lon, pMM) == 0;
+}
+
+static BOOLEAN s_position(const AIS_PANE* a, const ais_DeviceInfo* p, POINT* pPixel)
+{
   POINT mm{};
-  return nv_DegrToMeter(lat, lon, &mm) == 0 && s_project(a, mm, pPixel);
+  return T_NAV_bAisChartPosition(p, &mm) && s_project(a, mm, pPixel);
 }
 
 // Ground metres (whole ones) as pixels at the pane's scale; past 2L (or not a length), 2L.
@@ -140,7 +145,7 @@ static void s_course(const AIS_PANE* a, const ais_DeviceInfo* p, POINT T)
 {
   const aisTargetINFO* t = &p->aisInfo;
   const double C = s_relative(t->Cog, a->v->nChartRotation);
-  s_turned(a->v, s_icon(p), T, C);
+  s_turned(a->v, T_NAV_pAisTargetIcon(p), T, C);
   const S32 deg = (S32)lround(C);
   if (s_sogValid(t)) {
     const S32 stcl = NAV_DRAW_s32("STCL", 0);
@@ -168,9 +173,9 @@ static void s_ownClosestPoint(const AIS_PANE* a, const aisTargetINFO* t, double 
   s_ray(a->v, B, h, n, COLOR_CPA, 0, 2 * BOX, &red_x_icon);
 }
 
-static void s_label(NAV_VIEW_INFO* v, const aisTargetINFO* t, const ICON* icon, POINT T)
+const char* T_NAV_pcAisLabel(const ais_DeviceInfo* p)
 {
-  if (!NAV_DRAW_b("SLBL") || v->nChartScale >= LABEL_LEVELS) return;
+  const aisTargetINFO* t = &p->aisInfo;
   const size_t n = strnlen((const char*)t->CallSign, sizeof t->CallSign);
   if (n != 0) {
     memcpy(sMMSI, t->CallSign, n);
@@ -179,8 +184,14 @@ static void s_label(NAV_VIEW_INFO* v, const aisTargetINFO* t, const ICON* icon, 
     snprintf(sMMSI, 16, "%lu", (unsigned long)t->MMSI);
   }
   U_WSTRING_vReplaceNarrowWithWide(sMMSI);
+  return sMMSI;
+}
+
+static void s_label(NAV_VIEW_INFO* v, const ais_DeviceInfo* p, const ICON* icon, POINT T)
+{
+  if (!NAV_DRAW_b("SLBL") || v->nChartScale >= LABEL_LEVELS) return;
   POINT at{T.x + 1 + icon->nWidth / 2, T.y - 9};
-  G_STRING_vPut(v->pBitmap, NAV_DRAW_color(COLOR_LABEL), &at, NAV_DRAW_pFont14(), sMMSI);
+  G_STRING_vPut(v->pBitmap, NAV_DRAW_color(COLOR_LABEL), &at, NAV_DRAW_pFont14(), T_NAV_pcAisLabel(p));
 }
 
 void T_NAV_vRenderAIS(ais_DeviceInfo* pAisInfo, NAV_VIEW_INFO* pNVI, BOOLEAN bRadar)
@@ -189,13 +200,13 @@ void T_NAV_vRenderAIS(ais_DeviceInfo* pAisInfo, NAV_VIEW_INFO* pNVI, BOOLEAN bRa
   const AIS_PANE a = {pNVI, bRadar, T_NAV_s32ClipLimitMM(pNVI, bRadar)};
   const aisTargetINFO* t = &pAisInfo->aisInfo;
   POINT T;
-  if (!s_position(&a, t, &T)) return;
-  const ICON* icon = s_icon(pAisInfo);
+  if (!s_position(&a, pAisInfo, &T)) return;
+  const ICON* icon = T_NAV_pAisTargetIcon(pAisInfo);
   const double own = s_ownKnots();
   if (s_courseValid(t)) s_course(&a, pAisInfo, T);
   else s_unturned(pNVI, icon, T);
   if (pAisInfo->bAisAlarmActive) s_ownClosestPoint(&a, t, own);
-  s_label(pNVI, t, icon, T);
+  s_label(pNVI, pAisInfo, icon, T);
 }
 
 void T_NAV_vRenderAisTargets(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar)
