@@ -5,6 +5,8 @@
 // the store holds peers' tables), a full current track, 10 stored tracks and 50 routes: under
 // 20 ms on one core, the navigation-data lock held no longer.
 // 500 AIS targets (moving, labelled, a third in alarm) on one chart pane: under 5 ms on one core.
+// A highway frame with rings, grid, route, a full current track and 100 waypoints, and its
+// compass: under 20 ms on one core.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
@@ -20,6 +22,7 @@
 #include "nv_nbr.h"
 #include "t_nav_ais_draw.h"
 #include "t_nav_answers.h"
+#include "t_nav_highway.h"
 #include "t_nav_overlay.h"
 #include "lsvc_fixture.h"
 #include "t_nav_task.h"
@@ -172,6 +175,56 @@ void BM_AisTargets(benchmark::State& state)
   }
 }
 BENCHMARK(BM_AisTargets)->Unit(benchmark::kMillisecond);
+
+void BM_HighwayFrame(benchmark::State& state)
+{
+  Setup();
+  G_TRUETYPE_bInit();
+  const POINT centre = {-9346000, 4072000};
+  static bool done = [centre] {
+    T_NAV_vInitTracksWaypointsRoutes();
+    g_NAV_CurrentRoute = ROUTE{};
+    for (U32 i = 0; i < 100; i++) {
+      WAYPOINT w = {};
+      w.u8Status = 1;
+      w.pt = POINT{centre.x - 1500 + (S32)((i * 7919) % 3000), centre.y - 200 + (S32)((i * 104729) % 3000)};
+      snprintf(w.sName, sizeof w.sName, "WPT %u", i);
+      const U16 index = T_NAV_nAddWaypoint(&w, FALSE);
+      if (i < 20) g_NAV_CurrentRoute.anWaypoint[g_NAV_CurrentRoute.nCount++] = index;
+    }
+    U_NAV_vClearTrack(&g_NAV_CurrentTrack.tHeader);
+    for (U32 i = 0; g_NAV_CurrentTrack.tHeader.u16Count < NAV_TRACK_DELTAS; i++)
+      U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, centre.x - 1000 + (S32)(i % 2000), centre.y + (S32)(i % 97) * 20, 0, FALSE);
+    auto u32 = [](const char* k, U32 v) {
+      H_DATABASE_bUpdateEverythingU32(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    };
+    auto f = [](const char* k, float v) {
+      H_DATABASE_bUpdateEverythingFloat(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    };
+    u32("INIP", 5), u32("SNCP", 3), u32("ITWP", g_NAV_CurrentRoute.anWaypoint[3]), u32("IGWP", g_NAV_CurrentRoute.anWaypoint[6]);
+    f("SNGA", 15), f("SNAO", 50), f("SNAA", 40), f("TRLX", 30);
+    return true;
+  }();
+  (void)done;
+  std::vector<U32> pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
+  NAV_VIEW_INFO v = {};
+  v.pBitmap = bmp;
+  gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)pixels.data());
+  gr_ResetRotationContext(&v.RotContext);
+  v.ptBoatMM = v.ptCenterMM = v.ptOffsetCenterMM = centre;
+  v.CenterOffset = POINT{400, 470};
+  v.nWindowWidth = SCREEN_WIDTH, v.nWindowHeight = SCREEN_HEIGHT;
+  v.nChartScale = 12, v.nPixelsPerMMM = 629146;  // 0.6 pixels a metre
+  v.nEyeOffsetMM = 600, v.nHorizonMM = 2400;
+  for (auto _ : state) {
+    memset(pixels.data(), 0, pixels.size() * sizeof(U32));
+    T_NAV_vDrawHighwayOverlay(&v);
+    T_NAV_vDrawHighwayCompass(&v);
+  }
+}
+BENCHMARK(BM_HighwayFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
