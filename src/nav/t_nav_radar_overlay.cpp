@@ -13,6 +13,10 @@
 #include "t_nav_wpt_draw.h"
 #include "u_convert.h"
 
+#include <atomic>
+
+static std::atomic<NAV_SWEEP_OVERLAY_OBSERVER> s_pfnSweepObserver{nullptr};
+
 static BOOLEAN s_drawable(const NAV_VIEW_INFO* v) { return v && v->pBitmap && v->pBitmap->pBuffer; }
 
 // The duplicate check is off for a waypoint whose duplicate lies in no visible group (the
@@ -94,8 +98,11 @@ void T_NAV_vDrawRadarOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint,
   L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
-void T_NAV_vDrawSweepOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN, BOOLEAN bLeftPane)
+void T_NAV_vObserveSweepOverlayForTest(NAV_SWEEP_OVERLAY_OBSERVER pfnObserver) { s_pfnSweepObserver.store(pfnObserver); }
+
+void T_NAV_vDrawSweepOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint, BOOLEAN bLeftPane)
 {
+  if (const NAV_SWEEP_OVERLAY_OBSERVER observe = s_pfnSweepObserver.load()) observe(pNVI, bRenderCursorWaypoint, bLeftPane);
   if (!s_drawable(pNVI)) return;
   L_MUTEX_LockWait(RES_NAV_DATA);
   s_waypoints(pNVI, T_NAV_TWR_pGetDeclutterWaypointTable(bLeftPane), NAV_NO_WAYPOINT, FALSE);

@@ -12,5 +12,9 @@
 void T_NAV_vDrawRadarOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint, BOOLEAN bLeftPane);
 // The waypoints only (bRenderCursorWaypoint is not used). The 360 view's drawing task.
 void T_NAV_vDrawSweepOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint, BOOLEAN bLeftPane);
+// Tests of the views that call the 360 overlay: a function told of every call before it draws
+// (null: none).
+typedef void (*NAV_SWEEP_OVERLAY_OBSERVER)(const NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint, BOOLEAN bLeftPane);
+void T_NAV_vObserveSweepOverlayForTest(NAV_SWEEP_OVERLAY_OBSERVER pfnObserver);
 // The rhumb-line distance between two chart points, in the internal distance unit (metres).
 float T_NAV_fRadarDistanceBetweenPoints(const POINT* pptA, const POINT* pptB);
