@@ -4,6 +4,9 @@
 // The chart overlay of one 800 x 480 pane with 3,000 local waypoints (and 9,000 of peers once
 // the store holds peers' tables), a full current track, 10 stored tracks and 50 routes: under
 // 20 ms on one core, the navigation-data lock held no longer.
+// 500 AIS targets (moving, labelled, a third in alarm) on one chart pane: under 5 ms on one core.
+// A highway frame with rings, grid, route, a full current track and 100 waypoints, and its
+// compass: under 20 ms on one core.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
@@ -16,7 +19,10 @@
 #include "g_bmp.h"
 #include "g_truetype.h"
 #include "h_database.h"
+#include "nv_nbr.h"
+#include "t_nav_ais_draw.h"
 #include "t_nav_answers.h"
+#include "t_nav_highway.h"
 #include "t_nav_overlay.h"
 #include "lsvc_fixture.h"
 #include "t_nav_task.h"
@@ -131,6 +137,94 @@ void BM_ChartOverlay(benchmark::State& state)
   }
 }
 BENCHMARK(BM_ChartOverlay)->Unit(benchmark::kMillisecond);
+
+void BM_AisTargets(benchmark::State& state)
+{
+  Setup();
+  G_TRUETYPE_bInit();
+  const POINT centre = {-9346000, 4072000};
+  std::vector<ais_DeviceInfo> targets(500);
+  for (U32 i = 0; i < targets.size(); i++) {
+    ais_DeviceInfo& d = targets[i];
+    d = ais_DeviceInfo{};
+    const POINT p{centre.x - 700 + (S32)((i * 7919) % 1400), centre.y - 400 + (S32)((i * 104729) % 800)};
+    nv_MeterToDegr(p, &d.aisInfo.Latitude, &d.aisInfo.Longitude);
+    d.aisInfo.MMSI = 366000000 + i, d.aisInfo.ShipType = (UCHAR)(20 + i % 70);
+    d.aisInfo.Cog = (i * 37) % 360, d.aisInfo.Sog = 2 + i % 20, d.aisInfo.TCPA = (double)(i % 7);
+    d.aisInfo.validityFlag[COG_FLAG_INDEX] = TRUE;
+    d.bAisAlarmActive = i % 3 == 0;
+  }
+  auto u32 = [](const char* k, U32 v) {
+    H_DATABASE_bUpdateEverythingU32(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  };
+  u32("SLBL", 1), u32("STCL", 300), u32("IDTM", 1000);
+  std::vector<U32> pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
+  NAV_VIEW_INFO v = {};
+  v.pBitmap = bmp;
+  gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)pixels.data());
+  gr_ResetRotationContext(&v.RotContext);
+  v.ptBoatMM = v.ptCenterMM = v.ptOffsetCenterMM = centre;
+  v.CenterOffset = POINT{400, 240};
+  v.nWindowWidth = SCREEN_WIDTH, v.nWindowHeight = SCREEN_HEIGHT;
+  v.nChartScale = 12, v.nPixelsPerMMM = 1 << (32 - 12);
+  for (auto _ : state) {
+    memset(pixels.data(), 0, pixels.size() * sizeof(U32));
+    for (ais_DeviceInfo& d : targets) T_NAV_vRenderAIS(&d, &v, FALSE);
+  }
+}
+BENCHMARK(BM_AisTargets)->Unit(benchmark::kMillisecond);
+
+void BM_HighwayFrame(benchmark::State& state)
+{
+  Setup();
+  G_TRUETYPE_bInit();
+  const POINT centre = {-9346000, 4072000};
+  static bool done = [centre] {
+    T_NAV_vInitTracksWaypointsRoutes();
+    g_NAV_CurrentRoute = ROUTE{};
+    for (U32 i = 0; i < 100; i++) {
+      WAYPOINT w = {};
+      w.u8Status = 1;
+      w.pt = POINT{centre.x - 1500 + (S32)((i * 7919) % 3000), centre.y - 200 + (S32)((i * 104729) % 3000)};
+      snprintf(w.sName, sizeof w.sName, "WPT %u", i);
+      const U16 index = T_NAV_nAddWaypoint(&w, FALSE);
+      if (i < 20) g_NAV_CurrentRoute.anWaypoint[g_NAV_CurrentRoute.nCount++] = index;
+    }
+    U_NAV_vClearTrack(&g_NAV_CurrentTrack.tHeader);
+    for (U32 i = 0; g_NAV_CurrentTrack.tHeader.u16Count < NAV_TRACK_DELTAS; i++)
+      U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, centre.x - 1000 + (S32)(i % 2000), centre.y + (S32)(i % 97) * 20, 0, FALSE);
+    auto u32 = [](const char* k, U32 v) {
+      H_DATABASE_bUpdateEverythingU32(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    };
+    auto f = [](const char* k, float v) {
+      H_DATABASE_bUpdateEverythingFloat(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    };
+    u32("INIP", 5), u32("SNCP", 3), u32("ITWP", g_NAV_CurrentRoute.anWaypoint[3]), u32("IGWP", g_NAV_CurrentRoute.anWaypoint[6]);
+    f("SNGA", 15), f("SNAO", 50), f("SNAA", 40), f("TRLX", 30);
+    return true;
+  }();
+  (void)done;
+  std::vector<U32> pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
+  NAV_VIEW_INFO v = {};
+  v.pBitmap = bmp;
+  gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)pixels.data());
+  gr_ResetRotationContext(&v.RotContext);
+  v.ptBoatMM = v.ptCenterMM = v.ptOffsetCenterMM = centre;
+  v.CenterOffset = POINT{400, 470};
+  v.nWindowWidth = SCREEN_WIDTH, v.nWindowHeight = SCREEN_HEIGHT;
+  v.nChartScale = 12, v.nPixelsPerMMM = 629146;  // 0.6 pixels a metre
+  v.nEyeOffsetMM = 600, v.nHorizonMM = 2400;
+  for (auto _ : state) {
+    memset(pixels.data(), 0, pixels.size() * sizeof(U32));
+    T_NAV_vDrawHighwayOverlay(&v);
+    T_NAV_vDrawHighwayCompass(&v);
+  }
+}
+BENCHMARK(BM_HighwayFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "l_mutex.h"
+#include "t_nav_ais_draw.h"
 #include "t_nav_alarm_draw.h"
 #include "t_nav_chart_nbr.h"
 #include "t_nav_draw_int.h"
@@ -12,10 +13,10 @@
 #include "t_nav_lines.h"
 #include "t_nav_livemap_colors.h"
 #include "t_nav_overlay_nbr.h"
+#include "t_nav_perspective.h"
 #include "t_nav_task.h"
 #include "t_nav_vessel.h"
 #include "t_nav_wpt_draw.h"
-#include "t_nmea_ais.h"
 
 enum { COLOR_WHITE = 35, VENDOR_OUTLINE = 32, OUTLINE_POINTS = 20, FTC_CIRCLE_MODE = 5 };
 
@@ -45,15 +46,6 @@ static BOOLEAN s_chartPlusChart(LAYER_ID v)
 static BOOLEAN s_birdsEyeSplit(LAYER_ID v)
 {
   return v == CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY || v == CHART_PLUS_BIRDS_EYE_INSTRUMENT_VIEW_PRIORITY;
-}
-
-static void s_aisTargets(NAV_VIEW_INFO* v)
-{
-  const BOOLEAN shown = NAV_DRAW_b("SAIS");
-  L_MUTEX_LockWait(RES_AIS_DATA);
-  ais_DeviceInfo* row = nullptr;
-  for (S32 i = 0; shown && T_NMEA_bScanAisPoints(i, &row); i++) T_NAV_vRenderAIS(row, v, FALSE);
-  L_MUTEX_Unlock(RES_AIS_DATA);
 }
 
 void T_NAV_vRenderSavedTracks(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar)
@@ -147,7 +139,7 @@ static void s_underLock(NAV_VIEW_INFO* v, BOOLEAN bRenderCursorWaypoint, BOOLEAN
   T_NAV_vClearProximityTable();
   const LAYER_ID view = U_VIEW_eCurrentView();
   T_NAV_vRenderSocialFrames(v, s_chartPlusChart(view) ? bLeftPane : TRUE);
-  s_aisTargets(v);
+  T_NAV_vRenderAisTargets(v, FALSE);
   T_NAV_vRenderWaypointTarget(v, FALSE);
   T_NAV_vRenderWaypointGrid(v, FALSE);
   if (s_birdsEyeSplit(view) && NAV_DRAW_b("SPVO")) T_NAV_nRender3DViewOutline(v);

@@ -140,8 +140,6 @@ LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsCorvioConnectedBefore(void) { return T_NAV_pA
 LEAST_FORM void T_CORVIO_vGetTrailixEndPt(POINT* pPt) { *pPt = T_NAV_pAnswers()->ptTrailixEnd; }
 
 // ---- Other overlay items ----
-LEAST_FORM void T_NAV_vRenderSocialFrames(NAV_VIEW_INFO*, BOOLEAN) {}
-LEAST_FORM void T_NAV_vRenderAIS(void*, NAV_VIEW_INFO*, BOOLEAN) {}
 
 // The current route's waypoints in order, the target at 'INIP'; the stored route by 'CCRT'.
 LEAST_FORM void T_NAV_vGetRouteDrawing(NAV_ROUTE_DRAWING* pDrawing)

@@ -24,7 +24,3 @@ LEAST_FORM void GUI_UpdateData(FOURCHARID, U32, DATA_TYPE) {}
 // ---- gateway broadcast (owner: unit network, gateway broadcast) ---------------------------
 
 LEAST_FORM BOOLEAN T_ETHBCAST_bFetctNMEA2kPosition(float*, float*) { return FALSE; }
-
-// ---- navigation task (owner: navigation task) ---------------------------------------------
-
-LEAST_FORM void T_NAV_vSetupAISMenuItems(void) {}

@@ -1,5 +1,5 @@
 // Least forms of the calls the NMEA task makes into modules not built yet: the network GPS
-// service, the gauge pages, the gateway broadcast and the navigation task. Each is deleted by
+// service, the gauge pages and the gateway broadcast. Each is deleted by
 // the module that builds the real call (named beside it in t_nmea_nbr.cpp).
 #pragma once
 
@@ -19,6 +19,3 @@ void GUI_UpdateData(FOURCHARID fcid, U32 u32RawData, DATA_TYPE eType);
 
 // Gateway broadcast.
 BOOLEAN T_ETHBCAST_bFetctNMEA2kPosition(float* pfLat, float* pfLon);
-
-// Navigation task.
-void T_NAV_vSetupAISMenuItems(void);

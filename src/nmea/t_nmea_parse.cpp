@@ -18,6 +18,7 @@
 #include "t_nmea_int.h"
 #include "t_nmea_compass.h"
 #include "t_nmea_gps.h"
+#include "t_nmea_nav_seam.h"
 #include "t_nmea_nbr.h"
 #include "t_view_nav_seam.h"
 #include "t_nmea_out.h"
@@ -670,7 +671,7 @@ static BOOLEAN s_handleAis(char* pSentence, NMEA_PORT_INFO* pPort)
   const BOOLEAN bVDM = s_hasFormatter(pSentence, "VDM");
   if (!s_p.bAisMenuSetup) {
     s_p.bAisMenuSetup = TRUE;
-    T_NAV_vSetupAISMenuItems();
+    T_NMEA_pNavCalls()->pfnSetupAISMenuItems();
     pPort->bChannelIsAIS = TRUE;
     if (!bVDM) return TRUE;
   }

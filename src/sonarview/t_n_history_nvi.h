@@ -5,7 +5,7 @@
 
 #include "g_bmp.h"
 #include "l_types.h"
-#include "t_n_history_nvi_nbr.h"
+#include "t_nav_radar_overlay.h"
 #include "u_view.h"
 
 extern NAV_VIEW_INFO s_MSS_NVI;

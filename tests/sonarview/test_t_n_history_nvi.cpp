@@ -20,19 +20,18 @@
 #include "t_startup.h"
 #include "t_view_split.h"
 
-// The navigation overlay of the 360 pane, recorded instead of drawn.
+// The calls of the 360 pane into the navigation overlay, recorded as they are made.
 namespace {
 struct OverlayCall {
   NAV_VIEW_INFO nvi;
   BOOLEAN bCursorWaypoint, bLeftPane;
 };
 std::vector<OverlayCall> g_overlayCalls;
-}  // namespace
-
-void T_NAV_vDrawSweepOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint, BOOLEAN bLeftPane)
+void RecordOverlay(const NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint, BOOLEAN bLeftPane)
 {
   g_overlayCalls.push_back({*pNVI, bRenderCursorWaypoint, bLeftPane});
 }
+}  // namespace
 
 namespace {
 
@@ -55,6 +54,7 @@ struct NavViewInfo : ::testing::Test {
   void SetUp() override
   {
     T_N_HISTORY_vResetNVIForTest();
+    T_NAV_vObserveSweepOverlayForTest(RecordOverlay);
     g_overlayCalls.clear();
     for (FOURCHARID k : {FCC("ILTD"), FCC("ILND"), FCC("ILAT"), FCC("ILON"), FCC("IHDC"), FCC("IHDG"), FCC("SDBO")})
       H_DATABASE_vDeleteEntry(k);
@@ -78,6 +78,7 @@ struct NavViewInfo : ::testing::Test {
     SetU32("PPIZ", 0);
     SetView(SONAR_PPI_DISPLAY_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
   }
+  void TearDown() override { T_NAV_vObserveSweepOverlayForTest(nullptr); }
 
   static void SetDegrees(float lat, float lon)
   {

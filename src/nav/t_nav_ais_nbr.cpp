@@ -1,0 +1,9 @@
+// Least forms of the AIS menu's neighbours (see the header). Weak: a real definition linked
+// anywhere replaces each (src/standins.txt lists them with their owners).
+#include "t_nav_ais_nbr.h"
+
+#define LEAST_FORM __attribute__((weak))
+
+LEAST_FORM void T_CHART_INFO_vAddNearestTargetVessel(void) {}
+LEAST_FORM BOOLEAN T_NAV_vAisTargetListSetup(void) { return FALSE; }
+LEAST_FORM void T_NAV_EDIT_vAisLimitsSetUp(void) {}

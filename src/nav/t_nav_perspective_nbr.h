@@ -1,0 +1,19 @@
+// Calls of the perspective drawing into modules not built yet: the 3-D chart view's visibility
+// and clipping, and the shared live-map tiles. Weak least forms in t_nav_perspective_nbr.cpp;
+// each goes when its owner builds the real one.
+#pragma once
+
+#include "l_types.h"
+#include "t_nav_view.h"
+
+// 3-D chart view: mask 0, within nHorizonMM of the centre; otherwise the renderer's clip planes
+// (8 right, 4 left, 18 near, 127 all).
+BOOLEAN T_CHART_3D_bIn3DView(POINT* p, U32 u32ClipMask, NAV_VIEW_INFO* pNVI);
+// The segment (relative, unrotated metres) cut to the 3-D pane's visible area; FALSE when none.
+BOOLEAN T_CHART_3D_bClipLineTo3DView(POINT* p0, POINT* p1, GP_ROTCONTEXT* pRot, NAV_VIEW_INFO* pNVI);
+// Shared live-map tiles: shown at this scale (data present, 3 to 800 metres a pixel); the
+// enumeration of the tiles over a box of degrees (their count); the next tile with its bounds
+// (bits: 1 no more, 2 present, 4 draw the left edge, 8 draw the top edge).
+BOOLEAN U_SOCIALDATAMNG_bDisplayChartTiles(S32 nPixelsPerMMM);
+S32 U_SOCIALDATAMNG_s32EnumerateChartTiles(double dLatMin, double dLatMax, double dLonMin, double dLonMax);
+U32 U_SOCIALDATAMNG_u32GetNextChartTile(double* pdLatMin, double* pdLatMax, double* pdLonMin, double* pdLonMax);

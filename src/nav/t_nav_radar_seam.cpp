@@ -1,0 +1,16 @@
+// The navigation task's calls into the radar (see the header).
+#include "t_nav_radar_seam.h"
+
+#include <atomic>
+
+static void s_noRadar(BOOLEAN) {}
+
+static std::atomic<const NAV_RADAR_CALLS*> s_pCalls{nullptr};
+
+void T_NAV_vRegisterRadarCalls(const NAV_RADAR_CALLS* pCalls) { s_pCalls.store(pCalls); }
+
+NAV_RADAR_CALLS T_NAV_tRadarCalls(void)
+{
+  const NAV_RADAR_CALLS* p = s_pCalls.load();
+  return {p && p->pfnSetAisConnected ? p->pfnSetAisConnected : s_noRadar};
+}
