@@ -68,7 +68,6 @@ LEAST_FORM U16 T_NAV_nAddTrack(const TRACK_V3* pTrack, U32 u32DateTime, const ch
   return NAV_NO_WAYPOINT;
 }
 
-LEAST_FORM void T_NAV_NVRAM_vEraseCurrentTrack(void) { T_NAV_CALLS_vNote("T_NAV_NVRAM_vEraseCurrentTrack"); }
 LEAST_FORM S32 T_NAV_GROUP_DATA_nGetRootGroup(void) { return 0; }
 LEAST_FORM S32 T_NAV_GROUP_DATA_nGetDefaultGroup(void) { return 1; }
 LEAST_FORM U16 T_NAV_GROUP_DATA_u16Getu7UnitID(void) { return 0; }

@@ -19,7 +19,6 @@ U16 T_NAV_nAddRoute(const ROUTE* pRoute);
 BOOLEAN T_NAV_bDeleteRoute(U16 u16Index, BOOLEAN bOverride);
 // The first free of the 50 track slots; without a name the two-digit slot number from "01".
 U16 T_NAV_nAddTrack(const TRACK_V3* pTrack, U32 u32DateTime, const char* pName, BOOLEAN bOverride);
-void T_NAV_NVRAM_vEraseCurrentTrack(void);
 S32 T_NAV_GROUP_DATA_nGetRootGroup(void);
 S32 T_NAV_GROUP_DATA_nGetDefaultGroup(void);
 U16 T_NAV_GROUP_DATA_u16Getu7UnitID(void);
