@@ -41,8 +41,6 @@ LEAST_FORM BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit
   return FALSE;
 }
 
-LEAST_FORM U32 T_NAV_nGetTrackStyle(S32 n) { return n >= 0 && n < NAV_MAX_TRACKS ? T_NAV_pAnswers()->aTracks[n].u32Style : 0; }
-LEAST_FORM U32 T_NAV_nGetTrackColor(S32 n) { return n >= 0 && n < NAV_MAX_TRACKS ? T_NAV_pAnswers()->aTracks[n].u32Color : 0; }
 
 LEAST_FORM const S32* T_NAV_TWR_pGetDeclutterWaypointTable(BOOLEAN) { return T_NAV_pAnswers()->aDeclutter; }
 LEAST_FORM BOOLEAN T_NAV_TWR_bIsDuplicateWaypoint(U16) { return FALSE; }

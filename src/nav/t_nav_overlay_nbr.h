@@ -8,6 +8,7 @@
 #include "g_fonts.h"
 #include "l_types.h"
 #include "t_nav_nbr.h"
+#include "t_nav_twr_track.h"  // stored tracks: style, colour
 #include "t_nav_view.h"
 
 typedef enum {
@@ -21,8 +22,6 @@ typedef enum {
 // ---- Store (subsystem 9) ----
 // Next visible stored track (start at -1) whose bounds lie within the limit of the centre.
 BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit, S32* pnIndex, TRACK_HEADER_V3** ppHeader);
-U32 T_NAV_nGetTrackStyle(S32 n);
-U32 T_NAV_nGetTrackColor(S32 n);
 // One value per waypoint index (0 to 0x3FFF): -1 decluttered, else the label's room in metres.
 const S32* T_NAV_TWR_pGetDeclutterWaypointTable(BOOLEAN bLeftPane);
 BOOLEAN T_NAV_TWR_bIsDuplicateWaypoint(U16 u16Index);

@@ -857,3 +857,13 @@ void T_NAV_vInitTracksWaypointsRoutes(void)
   T_NAV_TWR_vTemporarilyDisableScanForDuplicates(FALSE);
   s_unlock();
 }
+
+// ---- Counters of the route, track and Trailix modules ----
+ROUTE* T_NAV_TWR_pGetRouteBackup(U32 nIndex) { return nIndex < NAV_MAX_ROUTES ? &s_RouteBackup[nIndex] : nullptr; }
+BOOLEAN T_NAV_TWR_bIsShareLockSeperatorDisabled(void) { return s_bDisableShareLockSeperator; }
+void T_NAV_TWR_vCountTrailix(U32 u32Slot, S32 nChange)
+{
+  s_nTrailixsUsed = (S16)(s_nTrailixsUsed + nChange);
+  if (nChange > 0 && s_nMaxUsedTrailixIndex < (S32)u32Slot + 1) s_nMaxUsedTrailixIndex = (S32)u32Slot + 1;
+}
+S32 T_NAV_TWR_nGetMaxUsedTrailixIndex(void) { return s_nMaxUsedTrailixIndex; }

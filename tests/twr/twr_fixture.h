@@ -21,6 +21,7 @@
 #include "t_nav_calls.h"
 #include "t_nav_nvram_movinand.h"
 #include "t_nav_twr.h"
+#include "t_nav_twr_int.h"
 #include "t_nav_twr_seam.h"
 
 namespace twr_test {
