@@ -162,11 +162,9 @@ TEST_F(NavFiles, LoaderTakesTheHeadersSlotAndDropsDamagedFiles)
   const WAYPOINT w = Record(NAV_STATUS_WAYPOINT, FALSE, "Reef");
   std::vector<U8> shortFile = WaypointFile(7, w);
   shortFile.resize(20);
-  ROUTE longRoute = Route(60, "Long");
   std::vector<U8> routeFile = Header(3, 3, 4);
   routeFile.resize(136);
-  U8 word[4] = {60, 0, 0, 0};
-  memcpy(routeFile.data() + 8, word, 4);
+  routeFile[8] = 60;  // 60 points in a record of 50
   const struct {
     const char* dir;
     const char* name;
@@ -184,7 +182,6 @@ TEST_F(NavFiles, LoaderTakesTheHeadersSlotAndDropsDamagedFiles)
       {"routes", "4", routeFile, true},
       {"tracks", "2", Header(1, 3, 2), false},                      // a track without its deltas
   };
-  (void)longRoute;
   for (const auto& f : files) Plant(DataDir() + "/" + f.dir + "/" + f.name, f.bytes);
   const Tables t = Scan();
   for (const auto& f : files) {
