@@ -13,6 +13,7 @@
 #include <string>
 
 #include "dd_util.h"
+#include "h_safefile.h"
 #include "hp_path.h"
 #include "l_utils.h"
 
@@ -63,11 +64,6 @@ static BOOLEAN s_dirtyEntries, s_dirtyStatbit, s_dirtyExtra;
 static int s_saveErrno;  // the cause of the last failed save, kept past the clean-up after it
 static U32 s_sCursor, s_fCursor, s_xCursor;
 
-// Power-cut simulation: a budget of bytes written plus file operations; once spent, every
-// further file operation fails without touching the disk.
-static long s_cutBudget = -1;
-static BOOLEAN s_bPowerCut;
-
 // ---- little-endian words ----------------------------------------------------------------
 
 static U32 s_u32ReadLE(const U8* p)
@@ -95,74 +91,22 @@ static std::string s_newPath(const char* name)
   return s_path(name) + s_newSuffix;
 }
 
-// One file operation's share of the power-cut budget; FALSE once the power is gone.
-static BOOLEAN s_bSpend(long cost)
-{
-  if (s_bPowerCut) return FALSE;
-  if (s_cutBudget < 0) return TRUE;
-  if (s_cutBudget < cost) {
-    s_bPowerCut = TRUE;
-    return FALSE;
-  }
-  s_cutBudget -= cost;
-  return TRUE;
-}
+static BOOLEAN s_bSpend(long cost) { return H_SAFEFILE_bSpend(cost); }
 
-// Bytes the power-cut budget still allows of a write of len bytes.
-static size_t s_allowedBytes(size_t len)
-{
-  if (s_bPowerCut) return 0;
-  if (s_cutBudget < 0 || (long)len <= s_cutBudget) return len;
-  return (size_t)s_cutBudget;
-}
-
-static BOOLEAN s_bWriteAll(int fd, const U8* p, size_t len)
-{
-  size_t allowed = s_allowedBytes(len);
-  while (allowed > 0) {
-    ssize_t n = write(fd, p, allowed);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return FALSE;
-    if (s_cutBudget >= 0) s_cutBudget -= n;
-    p += n;
-    len -= (size_t)n;
-    allowed -= (size_t)n;
-  }
-  if (len > 0) s_bPowerCut = TRUE;  // the rest never reached the disk
-  return len == 0;
-}
-
-static void s_fsyncDir(void)
-{
-  if (!s_bSpend(1)) return;
-  int fd = open(L_UTILS_cpGetPathnamePtr(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
+static void s_fsyncDir(void) { H_SAFEFILE_vSyncDir(L_UTILS_cpGetPathnamePtr()); }
 
 // Writes a complete file under name + ".new" and syncs it.
 static BOOLEAN s_bWriteNew(const char* name, const U8* p, size_t len)
 {
-  std::string path = s_newPath(name);
-  if (!HP_bMayWrite(path.c_str()) || !s_bSpend(1)) return FALSE;
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, FILE_MODE);
-  if (fd < 0) return FALSE;
-  BOOLEAN ok = s_bWriteAll(fd, p, len) && s_bSpend(1) && fsync(fd) == 0;
-  close(fd);
-  return ok;
+  return H_SAFEFILE_bWriteSynced(s_newPath(name).c_str(), p, len);
 }
 
 static BOOLEAN s_bRenameNew(const char* name)
 {
-  if (!s_bSpend(1)) return FALSE;
-  return rename(s_newPath(name).c_str(), s_path(name).c_str()) == 0;
+  return H_SAFEFILE_bRename(s_newPath(name).c_str(), s_path(name).c_str());
 }
 
-static void s_unlink(const std::string& path)
-{
-  if (s_bSpend(1)) unlink(path.c_str());
-}
+static void s_unlink(const std::string& path) { H_SAFEFILE_vUnlink(path.c_str()); }
 
 static BOOLEAN s_bExists(const std::string& path)
 {
@@ -194,7 +138,7 @@ static long s_readFile(const char* name, U8* p, size_t max)
 static BOOLEAN s_bReplaceFile(const char* name, const U8* p, size_t len)
 {
   if (!s_bWriteNew(name, p, len) || !s_bRenameNew(name)) {
-    if (!s_bPowerCut) unlink(s_newPath(name).c_str());
+    if (!H_SAFEFILE_bPowerIsCut()) unlink(s_newPath(name).c_str());
     return FALSE;
   }
   s_fsyncDir();
@@ -258,12 +202,12 @@ static BOOLEAN s_bMarkCommit(void)
   if (fd < 0) return FALSE;
   close(fd);
   s_fsyncDir();
-  return !s_bPowerCut;
+  return !H_SAFEFILE_bPowerIsCut();
 }
 
 static void s_dropNew(void)
 {
-  if (s_bPowerCut) return;
+  if (H_SAFEFILE_bPowerIsCut()) return;
   for (const char* name : s_storeFiles) unlink(s_newPath(name).c_str());
 }
 
@@ -436,7 +380,7 @@ static BOOLEAN s_bUsable(const char* name)
 static BOOLEAN s_bOpenStore(void)
 {
   if (s_bOpen) return TRUE;
-  if (s_bPowerCut) return FALSE;
+  if (H_SAFEFILE_bPowerIsCut()) return FALSE;
   s_recover();
   if (!s_bUsable("nvr_entries.dat") || !s_bUsable("nvr_statbit.dat")) return FALSE;
   memset(s_entries, 0, sizeof s_entries);
@@ -655,7 +599,7 @@ BOOLEAN H_NVRAM_bWritePersonalizationData(const PERSONALIZATION_DATA_BLOCK* pBlo
 
 void H_NVRAM_vFlashWriteBack(void)
 {
-  if (s_bOpen && !s_bCommit() && !s_bPowerCut)
+  if (s_bOpen && !s_bCommit() && !H_SAFEFILE_bPowerIsCut())
     log_me("[%d]%s: settings not saved, error %d %s", __LINE__, __func__, s_saveErrno, strerror(s_saveErrno));
 }
 
@@ -689,15 +633,8 @@ void H_NVRAM_vVersionChangeFindAndSave(FOURCHARID id)
 void H_NVRAM_vResetForTest(void)
 {
   s_bOpen = FALSE;
-  s_cutBudget = -1;
-  s_bPowerCut = FALSE;
+  H_SAFEFILE_lCutPowerAfterForTest(-1);
   s_sCursor = s_fCursor = s_xCursor = 0;
 }
 
-long H_NVRAM_lCutPowerAfterForTest(long budget)
-{
-  long left = s_cutBudget;
-  s_cutBudget = budget;
-  s_bPowerCut = FALSE;
-  return left;
-}
+long H_NVRAM_lCutPowerAfterForTest(long budget) { return H_SAFEFILE_lCutPowerAfterForTest(budget); }

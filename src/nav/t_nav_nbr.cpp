@@ -19,7 +19,6 @@
 #define LEAST_FORM __attribute__((weak))
 
 static const double EARTH_RADIUS_M = 6378388.0, METRES_PER_NM = 1852.0;
-static const S16 GAP_MARK = 0x7FFF;
 
 // ---- Alarms: logged; the arrival function runs once, five updates after arrival or
 // past-waypoint first holds, with the callback that marks the alarm done ----
@@ -86,11 +85,6 @@ LEAST_FORM void T_NAV_vSetNavUINote(const char* const* pText, const char* pParam
 }
 LEAST_FORM void T_NAV_vSetNavUIError(const char* const* pText) { s_logText("Error", pText, nullptr); }
 
-LEAST_FORM void T_NAV_NVRAM_vAddCurrentTrackPoint(TRACK_V3*, U16, U16, BOOLEAN)
-{
-  T_NAV_CALLS_vNote("T_NAV_NVRAM_vAddCurrentTrackPoint");
-}
-LEAST_FORM void T_NAV_NVRAM_vScanCurrentTrack(TRACK_V3*) { T_NAV_CALLS_vNote("T_NAV_NVRAM_vScanCurrentTrack"); }
 LEAST_FORM void T_NAV_TWR_vInitialScan(void) { T_NAV_CALLS_vNote("T_NAV_TWR_vInitialScan"); }
 LEAST_FORM BOOLEAN T_NAV_NETWORK_bInit(NAV_WAYPOINT_CALLBACK)
 {
@@ -103,70 +97,6 @@ LEAST_FORM S32 T_NAV_NETWORK_nGetPeer(U32 u32Address)
   return u32Address == 0 || u32Address == 0x7F000001u ? 0 : -1;
 }
 LEAST_FORM S32 T_NAV_NETWORK_nDeletePeer(U32) { return -1; }
-
-// ---- Track ring ----
-static U16 s_ring(U32 i) { return (U16)(i % NAV_TRACK_DELTAS); }
-
-static void s_dropOldest(TRACK_V3* t)
-{
-  TRACK_HEADER_V3* h = &t->tHeader;
-  if (h->u16Count == 0) return;
-  const TRACK_DELTA& d = t->aDeltas[h->u16FirstDelta];
-  U16 n = 1;
-  if (U_NAV_bTrackDeltaIsGapPoint(t, h->u16FirstDelta) && h->u16Count >= 3) {
-    const TRACK_DELTA& dx = t->aDeltas[s_ring(h->u16FirstDelta + 1u)];
-    const TRACK_DELTA& dy = t->aDeltas[s_ring(h->u16FirstDelta + 2u)];
-    h->ptFirst.x = (S32)(((U32)(U16)dx.s16Dx << 16) | (U16)dx.s16Dy);
-    h->ptFirst.y = (S32)(((U32)(U16)dy.s16Dx << 16) | (U16)dy.s16Dy);
-    n = 3;
-  } else {
-    h->ptFirst.x += d.s16Dx;
-    h->ptFirst.y += d.s16Dy;
-  }
-  h->u16FirstDelta = s_ring(h->u16FirstDelta + n);
-  h->u16Count = (U16)(h->u16Count - n);
-}
-
-static void s_push(TRACK_V3* t, S16 dx, S16 dy, U16 u16Depth)
-{
-  if (t->tHeader.u16Count >= NAV_TRACK_DELTAS) s_dropOldest(t);
-  t->aDeltas[s_ring((U32)t->tHeader.u16FirstDelta + t->tHeader.u16Count)] = TRACK_DELTA{dx, dy, u16Depth};
-  t->tHeader.u16Count++;
-}
-
-LEAST_FORM void U_NAV_vAddTrackPoint(TRACK_V3* pTrack, S32 x, S32 y, U16 u16Depth, BOOLEAN bGap)
-{
-  TRACK_HEADER_V3* h = &pTrack->tHeader;
-  if (h->u16Count == 0) {
-    h->ptFirst = h->ptLast = h->ptLowerLeft = h->ptUpperRight = POINT{x, y};
-    s_push(pTrack, 0, 0, u16Depth);
-    return;
-  }
-  const S64 dx = (S64)x - h->ptLast.x, dy = (S64)y - h->ptLast.y;
-  if (bGap || llabs(dx) >= GAP_MARK || llabs(dy) >= GAP_MARK) {
-    s_push(pTrack, GAP_MARK, GAP_MARK, u16Depth);
-    s_push(pTrack, (S16)((U32)x >> 16), (S16)((U32)x & 0xFFFF), 0);
-    s_push(pTrack, (S16)((U32)y >> 16), (S16)((U32)y & 0xFFFF), 0);
-  } else {
-    s_push(pTrack, (S16)dx, (S16)dy, u16Depth);
-  }
-  h->ptLast = POINT{x, y};
-  h->ptLowerLeft = POINT{x < h->ptLowerLeft.x ? x : h->ptLowerLeft.x, y < h->ptLowerLeft.y ? y : h->ptLowerLeft.y};
-  h->ptUpperRight = POINT{x > h->ptUpperRight.x ? x : h->ptUpperRight.x, y > h->ptUpperRight.y ? y : h->ptUpperRight.y};
-}
-
-LEAST_FORM BOOLEAN U_NAV_bRemoveTrackPoint(TRACK_V3* pTrack, S32, S32)
-{
-  if (pTrack->tHeader.u16Count == 0) return FALSE;
-  s_dropOldest(pTrack);
-  return TRUE;
-}
-
-LEAST_FORM BOOLEAN U_NAV_bTrackDeltaIsGapPoint(const TRACK_V3* pTrack, U16 u16Index)
-{
-  const TRACK_DELTA& d = pTrack->aDeltas[s_ring(u16Index)];
-  return d.s16Dx == GAP_MARK && d.s16Dy == GAP_MARK;
-}
 
 // ---- Vendor maths: Mercator on the sphere of the chart conversions, where a rhumb line is
 // straight ----

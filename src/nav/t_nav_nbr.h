@@ -5,8 +5,9 @@
 // goes when its owner is linked.
 #pragma once
 
+#include "t_nav_nvram_movinand.h"  // the flash files and the current track
 #include "t_nav_twr.h"  // the store: records and waypoint operations
-#include "u_nav.h"      // the navigation geometry
+#include "u_nav.h"      // the navigation geometry and the track ring
 
 #include "g_bmp.h"
 #include "l_types.h"
@@ -24,18 +25,10 @@ void T_NAV_vUpdateCorvioAlarms(BOOLEAN bArrival, BOOLEAN bOffCourse);
 void T_NAV_vUpdateAisAlarm(BOOLEAN bAisAlarm, const void* pTarget);
 void T_NAV_vSetNavUINote(const char* const* pText, const char* pParameter, BOOLEAN bName);
 void T_NAV_vSetNavUIError(const char* const* pText);
-void T_NAV_NVRAM_vAddCurrentTrackPoint(TRACK_V3* pTrack, U16 u16Index, U16 u16Last, BOOLEAN bGap);
-void T_NAV_NVRAM_vScanCurrentTrack(TRACK_V3* pTrack);
 void T_NAV_TWR_vInitialScan(void);
 BOOLEAN T_NAV_NETWORK_bInit(NAV_WAYPOINT_CALLBACK pfnCallback);
 S32 T_NAV_NETWORK_nGetPeer(U32 u32Address);
 S32 T_NAV_NETWORK_nDeletePeer(U32 u32Address);
-
-// Track ring of the store.
-void U_NAV_vClearTrack(TRACK_HEADER_V3* pHeader);
-void U_NAV_vAddTrackPoint(TRACK_V3* pTrack, S32 x, S32 y, U16 u16Depth, BOOLEAN bGap);
-BOOLEAN U_NAV_bRemoveTrackPoint(TRACK_V3* pTrack, S32 x, S32 y);
-BOOLEAN U_NAV_bTrackDeltaIsGapPoint(const TRACK_V3* pTrack, U16 u16Index);
 
 // ---- Vendor chart library (subsystem 18) ----
 typedef struct {

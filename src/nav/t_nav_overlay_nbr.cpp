@@ -11,7 +11,6 @@
 #define LEAST_FORM __attribute__((weak))
 
 enum { SLOT_MASK = 0x0FFF, TABLE_SHIFT = 12 };
-static const S16 GAP_MARK = 0x7FFF;
 
 static FOURCHARID s_id(const char* k) { return FOURCC(k[0], k[1], k[2], k[3]); }
 static POINT s_aRoutePoints[NAV_ROUTE_POINTS];
@@ -42,51 +41,6 @@ LEAST_FORM BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit
   return FALSE;
 }
 
-LEAST_FORM TRACK_V3* T_NAV_NVRAM_pLoadTrack(S32 n) { return n >= 0 && n < NAV_MAX_TRACKS ? T_NAV_pAnswers()->aTracks[n].pTrack : nullptr; }
-LEAST_FORM void T_NAV_NVRAM_vReleaseTrack(void) {}
-LEAST_FORM U32 T_NAV_nGetTrackStyle(S32 n) { return n >= 0 && n < NAV_MAX_TRACKS ? T_NAV_pAnswers()->aTracks[n].u32Style : 0; }
-LEAST_FORM U32 T_NAV_nGetTrackColor(S32 n) { return n >= 0 && n < NAV_MAX_TRACKS ? T_NAV_pAnswers()->aTracks[n].u32Color : 0; }
-
-// The walk keeps the position reached, so that a scan from the start costs one step a point.
-static struct {
-  const TRACK_V3* pTrack;
-  U16 u16Next;
-  POINT pt;
-} s_scan;
-
-static TRACKPOINT_TYPE s_step(const TRACK_V3* t, U16* pIt, POINT* ppt, U16* pDepth)
-{
-  const TRACK_HEADER_V3& h = t->tHeader;
-  const U32 count = h.u16Count < (U32)NAV_TRACK_DELTAS ? (U32)h.u16Count : (U32)NAV_TRACK_DELTAS;
-  if (*pIt >= count) return TRACKPOINT_INVALID;
-  const TRACK_DELTA& d = t->aDeltas[(h.u16FirstDelta + *pIt) % NAV_TRACK_DELTAS];
-  if (d.s16Dx == GAP_MARK && d.s16Dy == GAP_MARK) {
-    if (*pIt + 3u > count) return TRACKPOINT_INVALID;
-    const TRACK_DELTA& dx = t->aDeltas[(h.u16FirstDelta + *pIt + 1u) % NAV_TRACK_DELTAS];
-    const TRACK_DELTA& dy = t->aDeltas[(h.u16FirstDelta + *pIt + 2u) % NAV_TRACK_DELTAS];
-    *ppt = POINT{(S32)(((U32)(U16)dx.s16Dx << 16) | (U16)dx.s16Dy), (S32)(((U32)(U16)dy.s16Dx << 16) | (U16)dy.s16Dy)};
-    if (pDepth) *pDepth = d.u16Depth;
-    *pIt = (U16)(*pIt + 3);
-    return TRACKPOINT_GAP;
-  }
-  *ppt = POINT{NAV_s32WrapX((S64)ppt->x + d.s16Dx), ppt->y + d.s16Dy};
-  if (pDepth) *pDepth = d.u16Depth;
-  *pIt = (U16)(*pIt + 1);
-  return TRACKPOINT_NORMAL;
-}
-
-LEAST_FORM TRACKPOINT_TYPE U_NAV_eScanTrack(TRACK_V3* pTrack, U16* pu16Iterator, POINT* ppt, U16* pu16Depth)
-{
-  if (*pu16Iterator == 0 || s_scan.pTrack != pTrack || s_scan.u16Next != *pu16Iterator) {
-    const U16 target = *pu16Iterator;
-    s_scan = {pTrack, 0, pTrack->tHeader.ptFirst};
-    while (s_scan.u16Next < target && s_step(pTrack, &s_scan.u16Next, &s_scan.pt, nullptr) != TRACKPOINT_INVALID) {}
-  }
-  const TRACKPOINT_TYPE k = s_step(pTrack, &s_scan.u16Next, &s_scan.pt, pu16Depth);
-  *pu16Iterator = s_scan.u16Next;
-  if (k != TRACKPOINT_INVALID) *ppt = s_scan.pt;
-  return k;
-}
 
 LEAST_FORM const S32* T_NAV_TWR_pGetDeclutterWaypointTable(BOOLEAN) { return T_NAV_pAnswers()->aDeclutter; }
 LEAST_FORM BOOLEAN T_NAV_TWR_bIsDuplicateWaypoint(U16) { return FALSE; }

@@ -8,9 +8,9 @@
 #include "g_fonts.h"
 #include "l_types.h"
 #include "t_nav_nbr.h"
+#include "t_nav_twr_track.h"  // stored tracks: style, colour
 #include "t_nav_view.h"
 
-typedef enum { TRACKPOINT_INVALID = 0, TRACKPOINT_NORMAL = 1, TRACKPOINT_GAP = 2 } TRACKPOINT_TYPE;
 typedef enum {
   TRACK_STYLE_BREADCRUMBS = 0,
   TRACK_STYLE_SHORT_DASHED_LINE = 1,
@@ -22,14 +22,6 @@ typedef enum {
 // ---- Store (subsystem 9) ----
 // Next visible stored track (start at -1) whose bounds lie within the limit of the centre.
 BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit, S32* pnIndex, TRACK_HEADER_V3** ppHeader);
-// Stored track n in the shared buffer; every load is paired with a release.
-TRACK_V3* T_NAV_NVRAM_pLoadTrack(S32 n);
-void T_NAV_NVRAM_vReleaseTrack(void);
-U32 T_NAV_nGetTrackStyle(S32 n);
-U32 T_NAV_nGetTrackColor(S32 n);
-// Start with the iterator at 0; the next point of the ring and its kind, TRACKPOINT_INVALID
-// past the last.
-TRACKPOINT_TYPE U_NAV_eScanTrack(TRACK_V3* pTrack, U16* pu16Iterator, POINT* ppt, U16* pu16Depth);
 // One value per waypoint index (0 to 0x3FFF): -1 decluttered, else the label's room in metres.
 const S32* T_NAV_TWR_pGetDeclutterWaypointTable(BOOLEAN bLeftPane);
 BOOLEAN T_NAV_TWR_bIsDuplicateWaypoint(U16 u16Index);

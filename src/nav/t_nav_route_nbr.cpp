@@ -23,26 +23,7 @@ LEAST_FORM U16 T_NAV_nFindWaypointAtPosition(S32 x, S32 y, BOOLEAN bIncludePeers
   return NAV_NO_WAYPOINT;
 }
 
-LEAST_FORM BOOLEAN T_NAV_bWaypointUsedInRoute(U16 u16Index, const ROUTE* pRoute)
-{
-  for (U32 i = 0; pRoute && i < pRoute->nCount && i < NAV_ROUTE_POINTS; i++)
-    if (pRoute->anWaypoint[i] == u16Index) return TRUE;
-  return FALSE;
-}
-
 // ---- Routes and tracks in the store's slots; groups counted ----
-LEAST_FORM U16 T_NAV_nAddRoute(const ROUTE* pRoute)
-{
-  for (U16 i = 0; i < NAV_MAX_ROUTES; i++) {
-    ROUTE* r = T_NAV_pGetRoute(i);
-    if (!r || r->nCount) continue;
-    *r = *pRoute;
-    H_DATABASE_bUpdateEverythingS32(FCC("CLRT"), i, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
-    return i;
-  }
-  return NAV_NO_WAYPOINT;
-}
-
 LEAST_FORM BOOLEAN T_NAV_bDeleteRoute(U16 u16Index, BOOLEAN)
 {
   ROUTE* r = T_NAV_pGetRoute(u16Index);
@@ -51,24 +32,6 @@ LEAST_FORM BOOLEAN T_NAV_bDeleteRoute(U16 u16Index, BOOLEAN)
   return TRUE;
 }
 
-LEAST_FORM U16 T_NAV_nAddTrack(const TRACK_V3* pTrack, U32 u32DateTime, const char* pName, BOOLEAN)
-{
-  for (U16 i = 0; i < NAV_MAX_TRACKS; i++) {
-    TRACK_HEADER_V3* h = T_NAV_pGetTrackHeader(i);
-    if (!h || h->u16Count || h->u32DateTime) continue;
-    *h = pTrack->tHeader;
-    h->u32DateTime = u32DateTime ? u32DateTime : 1;
-    memset(h->sName, 0, sizeof h->sName);
-    if (pName && pName[0])
-      strncpy(h->sName, pName, sizeof h->sName - 1);
-    else
-      snprintf(h->sName, sizeof h->sName, "%02u", (unsigned)(i + 1));
-    return i;
-  }
-  return NAV_NO_WAYPOINT;
-}
-
-LEAST_FORM void T_NAV_NVRAM_vEraseCurrentTrack(void) { T_NAV_CALLS_vNote("T_NAV_NVRAM_vEraseCurrentTrack"); }
 LEAST_FORM S32 T_NAV_GROUP_DATA_nGetRootGroup(void) { return 0; }
 LEAST_FORM S32 T_NAV_GROUP_DATA_nGetDefaultGroup(void) { return 1; }
 LEAST_FORM U16 T_NAV_GROUP_DATA_u16Getu7UnitID(void) { return 0; }

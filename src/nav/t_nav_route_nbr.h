@@ -6,20 +6,16 @@
 #pragma once
 
 #include "t_nav_nbr.h"
+#include "t_nav_twr_route.h"  // stored routes
+#include "t_nav_twr_track.h"  // stored tracks
 #include "t_nav_twr_later.h"  // the group links
 
 // ---- Store (subsystem 9): waypoint operations ----
 // The first used waypoint at exactly this position (peers' tables too when asked); 0xFFFF none.
 U16 T_NAV_nFindWaypointAtPosition(S32 x, S32 y, BOOLEAN bIncludePeers);
-BOOLEAN T_NAV_bWaypointUsedInRoute(U16 u16Index, const ROUTE* pRoute);
 
 // ---- Store: routes, tracks, groups ----
-// The first free of the 50 route slots ('CLRT' names it); 0xFFFF when none is free.
-U16 T_NAV_nAddRoute(const ROUTE* pRoute);
 BOOLEAN T_NAV_bDeleteRoute(U16 u16Index, BOOLEAN bOverride);
-// The first free of the 50 track slots; without a name the two-digit slot number from "01".
-U16 T_NAV_nAddTrack(const TRACK_V3* pTrack, U32 u32DateTime, const char* pName, BOOLEAN bOverride);
-void T_NAV_NVRAM_vEraseCurrentTrack(void);
 S32 T_NAV_GROUP_DATA_nGetRootGroup(void);
 S32 T_NAV_GROUP_DATA_nGetDefaultGroup(void);
 U16 T_NAV_GROUP_DATA_u16Getu7UnitID(void);

@@ -257,7 +257,7 @@ static void s_recordTrack(POINT pos, U32 state)
   if (L_MUTEX_Lock(RES_NAV_DATA) == -lsMUTEX_BUSY) return;  // tried again next tick
   g_NAV_bAddPowerOnGapPoint = FALSE;
   const S32 nFirstNew = s_ringIndex(h.u16Count + h.u16FirstDelta - 1);
-  if (g_NAV_bTrackEnable.load()) U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, pos.x, pos.y, u16Depth, bGapPoint);
+  if (g_NAV_bTrackEnable.load()) U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, pos, u16Depth, bGapPoint);
   if (state != STATE_PLAYBACK && s_u32("CCST", 0) == STATE_NORMAL_RUN) s_writeNewDeltas(nFirstNew);
   L_MUTEX_Unlock(RES_NAV_DATA);
   g_NAV_nTrackTickCounter = 0;
@@ -494,7 +494,7 @@ void T_NAV_vPeriodicUpdate(void)
   } else if (state == STATE_PLAYBACK) {
     const U32 playback = s_u32("CPSP", 0);
     if ((playback >= 2 && playback <= 5) || playback == PLAYBACK_MODE_END_FILL) {
-      U_NAV_bRemoveTrackPoint(&g_NAV_CurrentTrack, in.pos.x, in.pos.y);
+      U_NAV_bRemoveTrackPoint(&g_NAV_CurrentTrack, in.pos);
       recordTrack = false;
     }
   }

@@ -7,10 +7,12 @@
 #include "h_database.h"
 #include "l_mutex.h"
 #include "l_utils.h"
+#include "t_nav_twr_image.h"
 #include "t_nav_twr_int.h"
 #include "t_nav_twr_later.h"
 #include "t_nav_twr_seam.h"
 #include "u_crc16.h"
+#include "u_nav.h"
 #include "u_wstring.h"
 
 enum { RING_SIZE = 100, LAST_SLOT = NAV_WAYPOINTS_PER_TABLE - 1, MOVE_ENTRIES = NAV_WAYPOINTS_PER_TABLE };
@@ -725,24 +727,11 @@ BOOLEAN T_NAV_bWaypointCompare(const WAYPOINT* a, const WAYPOINT* b)
 }
 
 // ---- Hash and bulk mode ----
-// The 28-byte image of a record, field by field.
-static void s_image(const WAYPOINT* w, U8 au8[28])
-{
-  au8[0] = (U8)(w->u8Status | (w->bHide << 6) | (w->bWpNotShared << 7));
-  au8[1] = w->u8Icon;
-  const U32 fields[] = {w->u16Depth, w->u32DateTime, (U32)w->pt.x, (U32)w->pt.y};
-  const U32 widths[] = {2, 4, 4, 4};
-  U32 at = 2;
-  for (U32 f = 0; f < 4; f++)
-    for (U32 b = 0; b < widths[f]; b++) au8[at++] = (U8)(fields[f] >> (8 * b));
-  memcpy(au8 + 16, w->sName, NAV_NAME_SIZE);
-}
-
 U16 T_NAV_TWR_u16HashWaypoint(const WAYPOINT* pWaypoint)
 {
   if (!pWaypoint) return 0;
-  U8 image[28];
-  s_image(pWaypoint, image);
+  U8 image[NAV_WAYPOINT_IMAGE];
+  T_NAV_TWR_vWaypointToImage(pWaypoint, image);
   U16 crc = 0;
   U_CRC16_vCrc16(&crc, image, sizeof image, TRUE);
   return crc;
@@ -868,3 +857,13 @@ void T_NAV_vInitTracksWaypointsRoutes(void)
   T_NAV_TWR_vTemporarilyDisableScanForDuplicates(FALSE);
   s_unlock();
 }
+
+// ---- Counters of the route, track and Trailix modules ----
+ROUTE* T_NAV_TWR_pGetRouteBackup(U32 nIndex) { return nIndex < NAV_MAX_ROUTES ? &s_RouteBackup[nIndex] : nullptr; }
+BOOLEAN T_NAV_TWR_bIsShareLockSeperatorDisabled(void) { return s_bDisableShareLockSeperator; }
+void T_NAV_TWR_vCountTrailix(U32 u32Slot, S32 nChange)
+{
+  s_nTrailixsUsed = (S16)(s_nTrailixsUsed + nChange);
+  if (nChange > 0 && s_nMaxUsedTrailixIndex < (S32)u32Slot + 1) s_nMaxUsedTrailixIndex = (S32)u32Slot + 1;
+}
+S32 T_NAV_TWR_nGetMaxUsedTrailixIndex(void) { return s_nMaxUsedTrailixIndex; }

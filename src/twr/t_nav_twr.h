@@ -100,8 +100,8 @@ typedef struct {
 } ROUTE_V3;
 typedef ROUTE_V3 ROUTE;
 
-// One step of a track from the point before it. A gap marker takes three deltas: the marker,
-// then the new absolute x and y split into two 16-bit halves each.
+// One step of a track from the point before it, with the depth at its point. A break takes
+// three entries: (32767, 32767), (-32768, -32768), then the step across the break (u_nav.h).
 typedef struct {
   S16 s16Dx;
   S16 s16Dy;

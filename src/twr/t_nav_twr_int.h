@@ -12,3 +12,9 @@ void T_NAV_TWR_vWidenName(char* pName, U32 u32Size);
 void T_NAV_TWR_vCompleteWaypointName(WAYPOINT* pWaypoint);
 // 'IDTM', 0 when unreadable.
 U32 T_NAV_TWR_u32Now(void);
+// For the route, track and Trailix modules: the route copies as last written to flash, the
+// separator switch, and the Trailix counts (nChange +1 for a stored one, -1 for a deleted one).
+ROUTE* T_NAV_TWR_pGetRouteBackup(U32 nIndex);
+BOOLEAN T_NAV_TWR_bIsShareLockSeperatorDisabled(void);
+void T_NAV_TWR_vCountTrailix(U32 u32Slot, S32 nChange);
+S32 T_NAV_TWR_nGetMaxUsedTrailixIndex(void);

@@ -4,15 +4,11 @@
 // them exactly where their owners will do the work.
 #pragma once
 
+#include "t_nav_nvram_movinand.h"
 #include "t_nav_twr.h"
 
-// Flash files, one per waypoint or group slot, route, track and Trailix.
-void T_NAV_NVRAM_vInit(void);
-void T_NAV_NVRAM_vScan(TRACK_HEADER* pTrackHeaders, WAYPOINT* pWaypoints, S32* pnMaxUsedWaypointIndex, ROUTE* pRoutes);
-void T_NAV_NVRAM_vScanTrailix(TRAILIX* pTrailixs, S32* pnMaxUsedTrailixIndex);
-void T_NAV_NVRAM_vSaveTrailix(const TRAILIX* pTrailix, U32 u32Index, BOOLEAN bOverridePointOfSale);
-void T_NAV_NVRAM_vSaveWaypoint(const WAYPOINT* pWaypoint, U32 u32Index, BOOLEAN bOverridePointOfSale);
-void T_NAV_NVRAM_vDeleteWaypoint(U32 u32Index, BOOLEAN bOverridePointOfSale);
+// Flash files (t_nav_nvram_movinand.h) and the upgrade of old waypoint files at start.
+void T_NAV_DATA_vFixBadAnchorixIcon(U16 u16Slot, U8 u8Version, WAYPOINT* pWaypoint);
 void T_NAV_DATA_vRewriteFlaggedWaypoints(WAYPOINT* pWaypoints);
 
 // Notices to peer units about table 0.
@@ -34,6 +30,3 @@ void T_NAV_TWR_vTemporarilyDisableScanForDuplicates(BOOLEAN bDisable);
 void T_NAV_TWR_vDeclutterWaypointsAdd(U32 nAddIndex);
 void T_NAV_TWR_vDeclutterWaypointsScan(DCLTR_TABLE eTable);
 void T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(BOOLEAN bDisable);
-
-// Track ring: an empty track.
-void U_NAV_vClearTrack(TRACK_HEADER_V3* pHeader);

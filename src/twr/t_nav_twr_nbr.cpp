@@ -8,17 +8,6 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_NAV_NVRAM_vInit(void) { T_NAV_CALLS_vNote("T_NAV_NVRAM_vInit"); }
-LEAST_FORM void T_NAV_NVRAM_vScan(TRACK_HEADER*, WAYPOINT*, S32*, ROUTE*) { T_NAV_CALLS_vNote("T_NAV_NVRAM_vScan"); }
-LEAST_FORM void T_NAV_NVRAM_vScanTrailix(TRAILIX*, S32*) { T_NAV_CALLS_vNote("T_NAV_NVRAM_vScanTrailix"); }
-LEAST_FORM void T_NAV_NVRAM_vSaveTrailix(const TRAILIX*, U32, BOOLEAN) { T_NAV_CALLS_vNote("T_NAV_NVRAM_vSaveTrailix"); }
-LEAST_FORM void T_NAV_NVRAM_vSaveWaypoint(const WAYPOINT*, U32, BOOLEAN)
-{
-  T_NAV_CALLS_vNote("T_NAV_NVRAM_vSaveWaypoint");
-}
-LEAST_FORM void T_NAV_NVRAM_vDeleteWaypoint(U32, BOOLEAN) { T_NAV_CALLS_vNote("T_NAV_NVRAM_vDeleteWaypoint"); }
-LEAST_FORM void T_NAV_DATA_vRewriteFlaggedWaypoints(WAYPOINT*) { T_NAV_CALLS_vNote("T_NAV_DATA_vRewriteFlaggedWaypoints"); }
-
 LEAST_FORM void T_NAV_NETWORK_vAddWaypoint(U32, U32, const WAYPOINT*) { T_NAV_CALLS_vNote("T_NAV_NETWORK_vAddWaypoint"); }
 LEAST_FORM void T_NAV_NETWORK_vEditWaypoint(U32, U32, const WAYPOINT*, U32)
 {
@@ -56,8 +45,3 @@ LEAST_FORM void T_NAV_TWR_vDeclutterWaypointsAdd(U32) { T_NAV_CALLS_vNote("T_NAV
 LEAST_FORM void T_NAV_TWR_vDeclutterWaypointsScan(DCLTR_TABLE) { T_NAV_CALLS_vNote("T_NAV_TWR_vDeclutterWaypointsScan"); }
 LEAST_FORM void T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(BOOLEAN) {}
 
-LEAST_FORM void U_NAV_vClearTrack(TRACK_HEADER_V3* pHeader)
-{
-  pHeader->u16Count = 0;
-  pHeader->u16FirstDelta = 0;
-}

@@ -409,3 +409,164 @@ BOOLEAN U_NAV_bParsePosition(DATA_TYPE eType, const char* pText, double* pDegree
   *pDegrees = v;
   return ok;
 }
+
+// ---- Track delta ring ----
+static const S32 X_LIMIT = 20038300, X_WORLD = 40076600, Y_LIMIT = 15433198;
+static const S16 MARK_START = 32767, MARK_END = -32768;
+
+static S32 s_wrapX(S64 x) { return (S32)(x > X_LIMIT ? x - X_WORLD : x < -X_LIMIT ? x + X_WORLD : x); }
+static S32 s_clampY(S64 y) { return (S32)(y > Y_LIMIT ? Y_LIMIT : y < -Y_LIMIT ? -Y_LIMIT : y); }
+static U16 s_ring(U32 i) { return (U16)(i % NAV_TRACK_DELTAS); }
+static POINT s_moved(POINT p, const TRACK_DELTA& d) { return POINT{s_wrapX((S64)p.x + d.s16Dx), s_clampY((S64)p.y + d.s16Dy)}; }
+static POINT s_back(POINT p, const TRACK_DELTA& d) { return POINT{s_wrapX((S64)p.x - d.s16Dx), s_clampY((S64)p.y - d.s16Dy)}; }
+
+void U_NAV_vClearTrack(TRACK_HEADER_V3* pHeader)
+{
+  pHeader->u16Count = 0;
+  pHeader->u16FirstDelta = 0;
+}
+
+BOOLEAN U_NAV_bTrackDeltaIsGapPoint(const TRACK* pTrack, U16 nDeltaIndex)
+{
+  const TRACK_HEADER& h = pTrack->tHeader;
+  const U16 last = (U16)(h.u16FirstDelta + h.u16Count - 2);
+  if (last == 0xFFFF || nDeltaIndex >= NAV_TRACK_DELTAS) return FALSE;
+  const TRACK_DELTA& d = pTrack->aDeltas[nDeltaIndex];
+  const TRACK_DELTA& e = pTrack->aDeltas[s_ring(nDeltaIndex + 1u)];
+  return d.s16Dx == MARK_START && d.s16Dy == MARK_START && nDeltaIndex + 1u < last && e.s16Dx == MARK_END &&
+         e.s16Dy == MARK_END;
+}
+
+static void s_dropOldest(TRACK* t)
+{
+  TRACK_HEADER& h = t->tHeader;
+  const U16 n = U_NAV_bTrackDeltaIsGapPoint(t, h.u16FirstDelta) ? 3 : 1;
+  h.ptFirst = s_moved(h.ptFirst, t->aDeltas[s_ring(h.u16FirstDelta + n - 1u)]);
+  h.u16FirstDelta = s_ring(h.u16FirstDelta + n);
+  h.u16Count = (U16)(h.u16Count - n);
+}
+
+static void s_widen(TRACK_HEADER& h, POINT p)
+{
+  h.ptLowerLeft = POINT{std::min(h.ptLowerLeft.x, p.x), std::min(h.ptLowerLeft.y, p.y)};
+  h.ptUpperRight = POINT{std::max(h.ptUpperRight.x, p.x), std::max(h.ptUpperRight.y, p.y)};
+}
+
+// x of ptNew moved by a world width towards ptLast when that makes the step the short way.
+static S64 s_seamX(S64 x, S32 lastX)
+{
+  if (x - lastX > X_LIMIT) return x - X_WORLD;
+  if (lastX - x > X_LIMIT) return x + X_WORLD;
+  return x;
+}
+
+static void s_put(TRACK* t, U32 at, S16 dx, S16 dy, U16 depth)
+{
+  t->aDeltas[s_ring((U32)t->tHeader.u16FirstDelta + at)] = TRACK_DELTA{dx, dy, depth};
+}
+
+void U_NAV_vAddTrackPoint(TRACK* pTrack, POINT ptNew, U16 u16Depth, BOOLEAN bGapPoint)
+{
+  TRACK_HEADER& h = pTrack->tHeader;
+  if (h.u16Count == 0) {
+    h.ptFirst = h.ptLast = h.ptLowerLeft = h.ptUpperRight = ptNew;
+    h.u16Count = 1;
+    return;
+  }
+  for (;;) {
+    const S64 x = s_seamX(ptNew.x, h.ptLast.x);
+    if (llabs(x - h.ptLast.x) < 32768 && llabs((S64)ptNew.y - h.ptLast.y) < 32768) break;
+    const POINT mid = {s_wrapX((h.ptLast.x + x) / 2), s_clampY(((S64)h.ptLast.y + ptNew.y) / 2)};
+    U_NAV_vAddTrackPoint(pTrack, mid, u16Depth, bGapPoint);
+  }
+  const S64 x = s_seamX(ptNew.x, h.ptLast.x);
+  if (bGapPoint) {
+    while (h.u16Count > NAV_TRACK_DELTAS - 2) s_dropOldest(pTrack);
+    s_put(pTrack, h.u16Count - 1u, MARK_START, MARK_START, 0);
+    s_put(pTrack, h.u16Count, MARK_END, MARK_END, 0);
+    h.u16Count = (U16)(h.u16Count + 2);
+  } else if (h.u16Count == NAV_TRACK_DELTAS + 1) {
+    s_dropOldest(pTrack);
+  }
+  s_put(pTrack, h.u16Count - 1u, (S16)(x - h.ptLast.x), (S16)(ptNew.y - h.ptLast.y), u16Depth);
+  h.ptLast = POINT{s_wrapX(ptNew.x), s_clampY(ptNew.y)};
+  h.u16Count++;
+  s_widen(h, h.ptLast);
+}
+
+TRACKPOINT_TYPE U_NAV_eScanTrack(TRACK* pTrack, U16* pu16Iterator, POINT* pPoint, U16* pu16Depth)
+{
+  const TRACK_HEADER& h = pTrack->tHeader;
+  if (*pu16Iterator >= h.u16Count) {
+    ++*pu16Iterator;
+    return TRACKPOINT_INVALID;
+  }
+  if (*pu16Iterator == 0) {
+    *pPoint = h.ptFirst;
+    if (pu16Depth) *pu16Depth = 0;
+    *pu16Iterator = 1;
+    return TRACKPOINT_NORMAL;
+  }
+  U16 i = s_ring((U32)h.u16FirstDelta + NAV_TRACK_DELTAS - 1u + *pu16Iterator);
+  TRACKPOINT_TYPE kind = TRACKPOINT_NORMAL;
+  if (U_NAV_bTrackDeltaIsGapPoint(pTrack, i)) {
+    i = s_ring(i + 2u);
+    *pu16Iterator = (U16)(*pu16Iterator + 2);
+    kind = TRACKPOINT_GAP;
+  }
+  *pPoint = s_moved(*pPoint, pTrack->aDeltas[i]);
+  if (pu16Depth) *pu16Depth = pTrack->aDeltas[i].u16Depth;
+  ++*pu16Iterator;
+  return kind;
+}
+
+// The bounding box of the points left, in ring order.
+static void s_recomputeBox(TRACK* t)
+{
+  TRACK_HEADER& h = t->tHeader;
+  h.ptLowerLeft = h.ptUpperRight = h.ptFirst;
+  U16 it = 0;
+  POINT p = h.ptFirst;
+  while (U_NAV_eScanTrack(t, &it, &p, nullptr) != TRACKPOINT_INVALID) s_widen(h, p);
+}
+
+static BOOLEAN s_between(S16 d, S16 step) { return d == 0 || ((d < 0) != ((S16)(d + step) < 0)); }
+
+BOOLEAN U_NAV_bRemoveTrackPoint(TRACK* pTrack, POINT ptRemove)
+{
+  TRACK_HEADER& h = pTrack->tHeader;
+  if (h.u16Count == 0) return FALSE;
+  if (h.u16Count == 1) {
+    if (h.ptLast.x != ptRemove.x || h.ptLast.y != ptRemove.y) return FALSE;
+    h.u16Count = 0;
+    return TRUE;
+  }
+  POINT w = h.ptLast;
+  S32 pos = h.u16Count - 2;  // ring position of the entry that led to w
+  while (pos >= 0) {
+    const U16 at = s_ring((U32)h.u16FirstDelta + (U32)pos);
+    // the jump of a break is its third entry; the walk steps over the group as one
+    const BOOLEAN bJump = pos >= 2 && U_NAV_bTrackDeltaIsGapPoint(pTrack, s_ring((U32)h.u16FirstDelta + (U32)pos - 2));
+    const TRACK_DELTA& d = pTrack->aDeltas[at];
+    S64 dxWide = (S64)ptRemove.x - w.x;
+    if (dxWide > X_LIMIT) dxWide -= X_WORLD;
+    if (dxWide < -X_LIMIT) dxWide += X_WORLD;
+    const S16 dx = (S16)dxWide, dy = (S16)(ptRemove.y - w.y);
+    const POINT p = s_back(w, d);
+    const S32 first = bJump ? pos - 2 : pos;  // ring position of the segment's first entry
+    if (s_between(dx, d.s16Dx) && s_between(dy, d.s16Dy)) {
+      h.u16Count = (U16)(first + 1);
+      h.ptLast = p;
+      s_recomputeBox(pTrack);
+      return TRUE;
+    }
+    if (first == 0) {
+      if (h.ptFirst.x != ptRemove.x || h.ptFirst.y != ptRemove.y) return FALSE;
+      h.u16Count = 0;
+      return TRUE;
+    }
+    w = p;
+    pos = first - 1;
+  }
+  return FALSE;
+}

@@ -6,6 +6,7 @@
 
 #include "g_bmp.h"
 #include "l_types.h"
+#include "t_nav_twr.h"
 #include "u_convert.h"
 
 // The vendor graphics library's rotation context: its angle in radians and its sine and cosine
@@ -59,3 +60,20 @@ BOOLEAN U_NAV_bParsePosition(DATA_TYPE eType, const char* pText, double* pDegree
 // heading1 - heading2 in -179..180; heading + offset in 0..359.
 S16 U_NAV_nHeadingDiff(U16 u16Heading1, U16 u16Heading2);
 U16 U_NAV_nHeadingSum(U16 u16Heading, S16 s16Offset);
+
+// ---- Track delta ring ----
+// A track holds its oldest point and a ring of steps, each with the depth at its point; the
+// oldest steps go when it is full. A break is the ring entries (32767, 32767), (-32768,
+// -32768) and the step across the break. Points are kept in x -20,038,300..20,038,300 (x wraps
+// round the world) and y -15,433,198..15,433,198. The caller holds RES_NAV_DATA.
+typedef enum { TRACKPOINT_INVALID = 0, TRACKPOINT_NORMAL = 1, TRACKPOINT_GAP = 2 } TRACKPOINT_TYPE;
+
+void U_NAV_vClearTrack(TRACK_HEADER_V3* pHeader);
+// Appends a point (a long step becomes several points), dropping the oldest when full.
+void U_NAV_vAddTrackPoint(TRACK* pTrack, POINT ptNew, U16 u16Depth, BOOLEAN bGapPoint);
+// TRUE when the ring entry at array index nDeltaIndex starts a break.
+BOOLEAN U_NAV_bTrackDeltaIsGapPoint(const TRACK* pTrack, U16 nDeltaIndex);
+// Cuts the track back to the segment that holds ptRemove; FALSE (unchanged) when none does.
+BOOLEAN U_NAV_bRemoveTrackPoint(TRACK* pTrack, POINT ptRemove);
+// A walk: the iterator starts at 0 and the point variable is kept between calls.
+TRACKPOINT_TYPE U_NAV_eScanTrack(TRACK* pTrack, U16* pu16Iterator, POINT* pPoint, U16* pu16Depth);

@@ -102,6 +102,7 @@ class Overlay : public ::testing::Test {
     EmptyDatabase();
     U_CONVERT_vInitialiseConversionUtility();
     COLOR_vResetTable();
+    T_NAV_NVRAM_vErase();  // an empty store: nothing in flash from an earlier case
     T_NAV_vInitTracksWaypointsRoutes();
     T_NAV_vResetAnswers();
     g_NAV_CurrentRoute = ROUTE{};

@@ -92,6 +92,7 @@ class RouteTest : public NavTask {
     NavTask::SetUp();
     H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     L_MUTEX_LockWait(RES_NAV_DATA);
+    T_NAV_NVRAM_vErase();  // an empty store: nothing in flash from an earlier case
     T_NAV_vInitTracksWaypointsRoutes();
     g_NAV_CurrentRoute = ROUTE{};
     L_MUTEX_Unlock(RES_NAV_DATA);

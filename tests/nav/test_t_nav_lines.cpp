@@ -36,7 +36,7 @@ TEST_F(NavLines, AGapPointBreaksTheSegmentIntoItAndTheOneAfter)
   static TRACK_V3 t;
   U_NAV_vClearTrack(&t.tHeader);
   const S32 x[] = {-300, -150, 0, 150, 300};
-  for (int i = 0; i < 5; i++) U_NAV_vAddTrackPoint(&t, kCentre.x + x[i], kCentre.y, 0, i == 2);
+  for (int i = 0; i < 5; i++) U_NAV_vAddTrackPoint(&t, POINT{kCentre.x + x[i], kCentre.y}, 0, i == 2);
   Pane pane(12, kCentre);
   T_NAV_vRenderTrack(&t, &pane.v, FALSE, TRACK_STYLE_THIN_LINE, 15, FALSE);
   EXPECT_NE(0, pane.canvas.at(400 - 225, 240));
@@ -49,9 +49,9 @@ TEST_F(NavLines, BreadcrumbsCloserThanFourPixelsGetNoDot)
 {
   static TRACK_V3 t;
   U_NAV_vClearTrack(&t.tHeader);
-  U_NAV_vAddTrackPoint(&t, kCentre.x, kCentre.y, 0, FALSE);
-  U_NAV_vAddTrackPoint(&t, kCentre.x + 3, kCentre.y - 3, 0, FALSE);  // 3 right, 3 down: no dot
-  U_NAV_vAddTrackPoint(&t, kCentre.x + 4, kCentre.y, 0, FALSE);      // 4 right of the first: a dot
+  U_NAV_vAddTrackPoint(&t, POINT{kCentre.x, kCentre.y}, 0, FALSE);
+  U_NAV_vAddTrackPoint(&t, POINT{kCentre.x + 3, kCentre.y - 3}, 0, FALSE);  // 3 right, 3 down: no dot
+  U_NAV_vAddTrackPoint(&t, POINT{kCentre.x + 4, kCentre.y}, 0, FALSE);      // 4 right of the first: a dot
   Pane pane(12, kCentre);
   T_NAV_vRenderTrack(&t, &pane.v, TRUE, TRACK_STYLE_BREADCRUMBS, 15, FALSE);
   // Dots of 3 x 3 with their corner one pixel left of and below their point.

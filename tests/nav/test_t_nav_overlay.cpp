@@ -10,6 +10,16 @@ using namespace overlay_test;
 
 namespace {
 
+// A stored track in flash, where the overlay loads it from.
+void StoreTrack(const TRACK_V3* pTrack, int n, U32 u32Style, U32 u32Color)
+{
+  T_NAV_NVRAM_vInit();
+  T_NAV_NVRAM_vSaveTrack(pTrack, (U32)n, TRUE);
+  T_NAV_bSetTrackStyle((U32)n, u32Style);
+  T_NAV_bSetTrackColor((U32)n, u32Color);
+}
+
+
 const POINT kCentre{-9000000, 5600000};
 
 class NavChartOverlay : public Overlay {};
@@ -71,11 +81,12 @@ TEST_F(NavChartOverlay, PointOfSaleModeShowsTheCurrentTrackButNoStoredOne)
   Pane pane(12, kCentre);
   static TRACK_V3 stored;
   U_NAV_vClearTrack(&stored.tHeader);
-  U_NAV_vAddTrackPoint(&stored, kCentre.x - 200, kCentre.y - 100, 0, FALSE);
-  U_NAV_vAddTrackPoint(&stored, kCentre.x + 200, kCentre.y - 100, 0, FALSE);
+  U_NAV_vAddTrackPoint(&stored, POINT{kCentre.x - 200, kCentre.y - 100}, 0, FALSE);
+  U_NAV_vAddTrackPoint(&stored, POINT{kCentre.x + 200, kCentre.y - 100}, 0, FALSE);
+  StoreTrack(&stored, 3, TRACK_STYLE_THIN_LINE, 1);
   T_NAV_pAnswers()->aTracks[3] = {&stored, TRACK_STYLE_THIN_LINE, 1};
-  U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, kCentre.x - 200, kCentre.y + 100, 0, FALSE);
-  U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, kCentre.x + 200, kCentre.y + 100, 0, FALSE);
+  U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{kCentre.x - 200, kCentre.y + 100}, 0, FALSE);
+  U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{kCentre.x + 200, kCentre.y + 100}, 0, FALSE);
   SetU32("SNCP", TRACK_STYLE_THIN_LINE);
   SetU32("SNCC", 4);
   SetU32("CCST", STATE_POINT_OF_SALE);  // the demonstration of a shop unit
@@ -274,9 +285,11 @@ TEST_F(NavOverlayPicture, TheFourTrackStyles)
   for (int s = 0; s < 4; s++) {
     U_NAV_vClearTrack(&tracks[s].tHeader);
     for (int i = 0; i <= 60; i++)
-      U_NAV_vAddTrackPoint(&tracks[s], kCentre.x - 330 + i * 11, kCentre.y + 170 - s * 100 + (S32)(30 * sin(i / 5.0)), 0,
-                           FALSE);
-    T_NAV_pAnswers()->aTracks[s] = {&tracks[s], (U32)s, (U32)(s == 0 ? 11 : s == 1 ? 1 : s == 2 ? 14 : 10)};
+      U_NAV_vAddTrackPoint(&tracks[s], POINT{kCentre.x - 330 + i * 11, kCentre.y + 170 - s * 100 + (S32)(30 * sin(i / 5.0))},
+                           0, FALSE);
+    const U32 color = s == 0 ? 11 : s == 1 ? 1 : s == 2 ? 14 : 10;
+    StoreTrack(&tracks[s], s, (U32)s, color);
+    T_NAV_pAnswers()->aTracks[s] = {&tracks[s], (U32)s, color};
   }
   pane.v.ptBoatMM = pane.At(250, -200);
   pane.Draw();

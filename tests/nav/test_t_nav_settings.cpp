@@ -169,7 +169,7 @@ TEST_F(SettingsReactions, PlaybackStopsNavigatingAndEmptiesTheTrackOnce)
 {
   auto addPoint = [] {
     L_MUTEX_LockWait(RES_NAV_DATA);
-    U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, 100, 100, 0, FALSE);
+    U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{100, 100}, 0, FALSE);
     L_MUTEX_Unlock(RES_NAV_DATA);
   };
   addPoint();
@@ -180,11 +180,18 @@ TEST_F(SettingsReactions, PlaybackStopsNavigatingAndEmptiesTheTrackOnce)
   addPoint();
   New("CCST", STATE_PLAYBACK);
   EXPECT_NE(g_NAV_CurrentTrack.tHeader.u16Count, 0u) << "emptied on entry only";
-  const U32 scans = T_NAV_CALLS_u32Count("T_NAV_NVRAM_vScanCurrentTrack");
+  static TRACK_V3 inFlash;  // a current track of one point in its files
+  U_NAV_vClearTrack(&inFlash.tHeader);
+  U_NAV_vAddTrackPoint(&inFlash, POINT{500, 700}, 0, FALSE);
+  T_NAV_NVRAM_vInit();
+  T_NAV_NVRAM_vResetForTest();
+  T_NAV_NVRAM_vAddCurrentTrackPoint(&inFlash, 0, 0xFFFF, FALSE);
   New("CCST", STATE_NORMAL_RUN);
-  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_NVRAM_vScanCurrentTrack"), scans + 1) << "rebuilt from flash";
+  ASSERT_EQ(g_NAV_CurrentTrack.tHeader.u16Count, 1u) << "rebuilt from flash";
+  EXPECT_EQ(g_NAV_CurrentTrack.tHeader.ptLast.y, 700);
+  addPoint();
   New("CCST", STATE_NORMAL_RUN);
-  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_NVRAM_vScanCurrentTrack"), scans + 1);
+  EXPECT_EQ(g_NAV_CurrentTrack.tHeader.u16Count, 2u) << "rebuilt only when playback ends";
 }
 
 TEST_F(SettingsReactions, SimulationStatesRestartTheSimulator)

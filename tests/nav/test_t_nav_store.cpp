@@ -14,6 +14,7 @@ class NavStore : public ::testing::Test {
   {
     EmptyDatabase();
     Language(LANGUAGE_ENGLISH);
+    T_NAV_NVRAM_vErase();  // an empty store: nothing in flash from an earlier case
     T_NAV_vInitTracksWaypointsRoutes();
   }
   void TearDown() override { Language(LANGUAGE_ENGLISH); }

@@ -80,7 +80,6 @@ TEST_F(NavStartUp, MailIsHandledAndFreed)
   T_NAV_vHandleSemaphore(SEMA_MBOX_NAV);
   EXPECT_EQ(L_MBOX_u32Pending(M_NAV), 0u);
   EXPECT_EQ(U32Item("IDTM"), 1565800200u) << "the reset restarted the simulation";
-  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_NVRAM_vScanCurrentTrack"), 1u);
   EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_TWR_vInitialScan"), 1u);
   EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_GROUP_vShutdown"), 1u);
 }

@@ -14,6 +14,7 @@ class NavUpdate : public NavTask {
   // Route O to D, boat at the given point, navigating to D on the leg O-D.
   void Route(POINT dest, POINT boat = O)
   {
+    T_NAV_NVRAM_vErase();  // an empty store: nothing in flash from an earlier case
     T_NAV_vInitTracksWaypointsRoutes();
     o = AddWaypoint(O);
     d = AddWaypoint(dest);
@@ -171,6 +172,7 @@ TEST_F(NavUpdate, TrackPointDepthIsCentimetresCappedAndNeverNegative)
     float depth;
     U16 cm;
   } cases[] = {{700.0f, 65535}, {12.34f, 1234}, {-3.0f, 0}, {NAN, 0}};
+  Tick();  // the first point: the depths go with the steps after it
   double north = 0;
   for (const auto& c : cases) {
     SetFloat("IDEP", c.depth);
@@ -178,8 +180,8 @@ TEST_F(NavUpdate, TrackPointDepthIsCentimetresCappedAndNeverNegative)
     SetPosition(Offset(O, north, 0));
     Tick();
     const TRACK_HEADER_V3& h = g_NAV_CurrentTrack.tHeader;
-    ASSERT_GT(h.u16Count, 0);
-    EXPECT_EQ(g_NAV_CurrentTrack.aDeltas[(h.u16FirstDelta + h.u16Count - 1) % NAV_TRACK_DELTAS].u16Depth, c.cm)
+    ASSERT_GT(h.u16Count, 1);
+    EXPECT_EQ(g_NAV_CurrentTrack.aDeltas[(h.u16FirstDelta + h.u16Count - 2) % NAV_TRACK_DELTAS].u16Depth, c.cm)
         << c.depth;
   }
 }

@@ -96,8 +96,10 @@ TEST_F(Store, CompactionMovesTheLowestLockedRecordsAndRelinksRoutes)
   EXPECT_EQ(1005, T_NAV_TWR_s32GetSeperateWaypointIndex());
   const U16 relinked[] = {5, 2998, 2996, 1050};
   for (int i = 0; i < 4; i++) EXPECT_EQ(relinked[i], r->anWaypoint[i]) << i;
-  EXPECT_EQ(5u, T_NAV_CALLS_u32Count("T_NAV_NVRAM_vDeleteWaypoint"));
-  EXPECT_EQ(5u, T_NAV_CALLS_u32Count("T_NAV_NVRAM_vSaveWaypoint"));
+  for (U16 s = 1005; s <= 1009; s++) {
+    EXPECT_FALSE(FlashHas("wpts", s)) << s;
+    EXPECT_TRUE(FlashHas("wpts", 2998 - (s - 1005))) << s;
+  }
   // counts and hashes follow the moves
   const U16* hash = T_NAV_TWR_pu16GetWaypointsHash();
   EXPECT_EQ(0, hash[1005]);
@@ -131,7 +133,7 @@ TEST_F(Store, AddHashesNotifiesAndWrites)
   U_CRC16_vCrc16(&crc, bytes, sizeof bytes, TRUE);
   EXPECT_EQ(crc, T_NAV_TWR_pu16GetWaypointsHash()[i]);
   EXPECT_EQ(crc, T_NAV_TWR_u16HashWaypoint(stored));
-  EXPECT_EQ(1u, T_NAV_CALLS_u32Count("T_NAV_NVRAM_vSaveWaypoint"));
+  EXPECT_TRUE(FlashHas("wpts", i));
   EXPECT_EQ(1u, T_NAV_CALLS_u32Count("T_NAV_NETWORK_vAddWaypoint"));
   EXPECT_EQ(1u, T_NAV_CALLS_u32Count("T_NAV_TWR_vDeclutterWaypointsAdd"));
   EXPECT_EQ(3, T_NAV_u8GetWaypointIcon(i));
@@ -154,7 +156,7 @@ TEST_F(Store, DeletionClearsTheItemsThatNameTheWaypoint)
   EXPECT_EQ(NONE, U32Item(FCC("ICWP")));
   EXPECT_EQ(0, T_NAV_pGetWaypoint(i)->u8Status);
   EXPECT_EQ(0, T_NAV_TWR_pu16GetWaypointsHash()[i]);
-  EXPECT_EQ(1u, T_NAV_CALLS_u32Count("T_NAV_NVRAM_vDeleteWaypoint"));
+  EXPECT_FALSE(FlashHas("wpts", i));
   EXPECT_EQ(0, T_NAV_TWR_nGetMaxUsedWaypointIndex(0));
   EXPECT_FALSE(T_NAV_bDeleteWaypoint(i, FALSE)) << "already free";
   EXPECT_FALSE(T_NAV_bWaypointsExist());
@@ -167,14 +169,13 @@ TEST_F(Store, TemporaryWaypointsReachPeersButNeverFlash)
   EXPECT_EQ(1u, T_NAV_CALLS_u32Count("T_NAV_NETWORK_vAddWaypoint"));
   EXPECT_FALSE(T_NAV_bDeleteWaypoint(i, FALSE));
   EXPECT_EQ(1u, T_NAV_CALLS_u32Count("T_NAV_NETWORK_vDeleteWaypoint"));
-  EXPECT_EQ(0u, T_NAV_CALLS_u32Count("T_NAV_NVRAM_vSaveWaypoint"));
-  EXPECT_EQ(0u, T_NAV_CALLS_u32Count("T_NAV_NVRAM_vDeleteWaypoint"));
+  EXPECT_FALSE(FlashHas("wpts", i));
 
   // storing a temporary record makes it a normal one and writes its file
   const U16 j = T_NAV_nAddWaypoint(&t, FALSE);
   T_NAV_vSaveWaypoint(j, &t, FALSE, FALSE);
   EXPECT_EQ(NAV_STATUS_WAYPOINT, T_NAV_pGetWaypoint(j)->u8Status);
-  EXPECT_EQ(1u, T_NAV_CALLS_u32Count("T_NAV_NVRAM_vSaveWaypoint"));
+  EXPECT_TRUE(FlashHas("wpts", j));
   EXPECT_EQ(1u, T_NAV_CALLS_u32Count("T_NAV_NETWORK_vEditWaypoint"));
   EXPECT_FALSE(T_NAV_bDeleteTemporaryWaypoint(j));
   const U16 k = T_NAV_nAddWaypoint(&t, FALSE);

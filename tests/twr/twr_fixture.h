@@ -5,17 +5,58 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "h_database.h"
+#include "hp_path.h"
+#include "l_utils.h"
 #include "lsvc_fixture.h"
 #include "t_nav_calls.h"
+#include "t_nav_nvram_movinand.h"
 #include "t_nav_twr.h"
+#include "t_nav_twr_int.h"
 #include "t_nav_twr_seam.h"
 
 namespace twr_test {
+
+// The data directory of this test program: a private host root, made on first use.
+inline std::string DataDir()
+{
+  static std::string root;
+  if (root.empty()) {
+    char tmpl[] = "/tmp/ornax-twr-XXXXXX";
+    root = mkdtemp(tmpl);
+    std::atexit([] { std::filesystem::remove_all(root); });
+    HP_SetRoot(root.c_str());
+    const std::string data = root + "/usr/korvel";
+    setenv("KORVEL_CWD", data.c_str(), 1);
+    mkdir((root + "/usr").c_str(), 0755);
+    mkdir(data.c_str(), 0755);
+  }
+  return L_UTILS_cpGetPathnamePtr();
+}
+
+inline std::string FlashPath(const char* dir, U32 index) { return DataDir() + "/" + dir + "/" + std::to_string(index); }
+inline bool FlashHas(const char* dir, U32 index)
+{
+  struct stat st;
+  return stat(FlashPath(dir, index).c_str(), &st) == 0;
+}
+// Empty flash directories and the current track forgotten, as on a new unit.
+inline void EmptyFlash()
+{
+  DataDir();
+  T_NAV_NVRAM_vErase();
+  T_NAV_NVRAM_vInit();
+  T_NAV_NVRAM_vResetForTest();
+}
 
 inline void EmptyDatabase()
 {
@@ -66,6 +107,8 @@ class Store : public ::testing::Test {
   void SetUp() override
   {
     EmptyDatabase();
+    SetU32(FCC("CCST"), 3);  // normal run: the files are written
+    EmptyFlash();
     T_NAV_TWR_vRegisterCalls(nullptr);
     T_NAV_TWR_bDisableShareLockSeperator(FALSE);
     T_NAV_TWR_vSetMultiWaypointFlag(FALSE);

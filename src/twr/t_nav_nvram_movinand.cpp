@@ -1,0 +1,481 @@
+// Navigation files in internal flash (see the header).
+#include "t_nav_nvram_movinand.h"
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "h_database.h"
+#include "h_safefile.h"
+#include "hp_path.h"
+#include "l_mutex.h"
+#include "l_utils.h"
+#include "t_nav_twr_image.h"
+#include "t_nav_twr_later.h"
+#include "t_startup.h"
+#include "u_nav.h"
+
+namespace {
+
+struct Kind {
+  const char* pDir;
+  U8 u8Type, u8Version;
+  U32 u32Limit;  // highest index
+  size_t record;
+};
+
+const Kind WPTS = {"wpts", NAV_FILE_WAYPOINT, 3, NAV_WAYPOINTS_PER_TABLE - 1, NAV_WAYPOINT_IMAGE};
+const Kind ROUTES = {"routes", NAV_FILE_ROUTE, 3, NAV_MAX_ROUTES - 1, NAV_ROUTE_IMAGE};
+const Kind TRACKS = {"tracks", NAV_FILE_TRACK, 3, NAV_MAX_TRACKS - 1, NAV_TRACK_IMAGE};
+const Kind TRAILIXS = {"trailixs", NAV_FILE_TRAILIX, 1, NAV_MAX_TRAILIX - 1, NAV_TRAILIX_IMAGE};
+const char* const DIRS[] = {"wpts", "routes", "tracks", "trailixs", "cr_track"};
+
+enum { BASE_RECORD = 10, DELTA_RECORD = 6, MAX_TRACK_POINTS = NAV_TRACK_DELTAS + 1 };
+const S32 X_LIMIT = 20038300, X_WORLD = 40076600, Y_LIMIT = 15433198;
+
+}  // namespace
+
+static BOOLEAN s_bBulk;
+static S32 s_currentTrackOffset;
+static TRACK s_sTrack;
+static const size_t FILE_MAX = (size_t)NAV_FILE_HEADER + (size_t)NAV_TRACK_IMAGE;
+static U8 s_loadImage[FILE_MAX];
+static U8 s_saveImage[FILE_MAX];
+
+// ---- Paths and the state test ----
+static std::string s_dir(const char* pDir) { return std::string(L_UTILS_cpGetPathnamePtr()) + "/" + pDir; }
+static std::string s_file(const char* pDir, U32 u32Index) { return s_dir(pDir) + "/" + std::to_string(u32Index); }
+static std::string s_trackFile(int n) { return s_dir("cr_track") + "/track." + std::to_string(n); }
+
+static U32 s_state(BOOLEAN* pbKnown)
+{
+  U32 state = 0;
+  BOOLEAN bValid = FALSE;
+  *pbKnown = H_DATABASE_bFetchU32(FCC("CCST"), &state, &bValid, nullptr) && bValid;
+  return state;
+}
+
+static BOOLEAN s_bMayChange(BOOLEAN bOverridePointOfSale)
+{
+  if (bOverridePointOfSale) return TRUE;
+  BOOLEAN bKnown = FALSE;
+  const U32 state = s_state(&bKnown);
+  return bKnown && state != STATE_POINT_OF_SALE;
+}
+
+static BOOLEAN s_bNormalRun(void)
+{
+  BOOLEAN bKnown = FALSE;
+  return s_state(&bKnown) == STATE_NORMAL_RUN && bKnown;
+}
+
+static void s_put16(U8* p, U32 v) { p[0] = (U8)v, p[1] = (U8)(v >> 8); }
+static void s_put32(U8* p, U32 v) { s_put16(p, v), s_put16(p + 2, v >> 16); }
+static U32 s_get16(const U8* p) { return (U32)p[0] | (U32)p[1] << 8; }
+static U32 s_get32(const U8* p) { return s_get16(p) | s_get16(p + 2) << 16; }
+
+// ---- Saving and deleting objects ----
+static void s_save(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale, void (*pfnImage)(const void*, U8*),
+                   const void* pRecord)
+{
+  if (u32Index > k.u32Limit || !s_bMayChange(bOverridePointOfSale)) return;
+  s_put32(s_saveImage, NAV_FILE_MARK);
+  s_saveImage[4] = k.u8Type;
+  s_saveImage[5] = k.u8Version;
+  s_put16(s_saveImage + 6, u32Index);
+  pfnImage(pRecord, s_saveImage + NAV_FILE_HEADER);
+  H_SAFEFILE_bReplace(s_file(k.pDir, u32Index).c_str(), s_saveImage, NAV_FILE_HEADER + k.record, !s_bBulk);
+}
+
+static void s_delete(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale)
+{
+  if (!s_bMayChange(bOverridePointOfSale)) return;
+  H_SAFEFILE_vUnlink(s_file(k.pDir, u32Index).c_str());
+  if (!s_bBulk) H_SAFEFILE_vSyncDir(s_dir(k.pDir).c_str());
+}
+
+void T_NAV_NVRAM_vSaveWaypoint(const WAYPOINT* pWaypoint, U32 u32Index, BOOLEAN bOverridePointOfSale)
+{
+  s_save(WPTS, u32Index, bOverridePointOfSale,
+         [](const void* r, U8* p) { T_NAV_TWR_vWaypointToImage((const WAYPOINT*)r, p); }, pWaypoint);
+}
+void T_NAV_NVRAM_vSaveRoute(const ROUTE* pRoute, U32 u32Index, BOOLEAN bOverridePointOfSale)
+{
+  s_save(ROUTES, u32Index, bOverridePointOfSale, [](const void* r, U8* p) { T_NAV_TWR_vRouteToImage((const ROUTE*)r, p); },
+         pRoute);
+}
+void T_NAV_NVRAM_vSaveTrack(const TRACK* pTrack, U32 u32Index, BOOLEAN bOverridePointOfSale)
+{
+  s_save(TRACKS, u32Index, bOverridePointOfSale, [](const void* r, U8* p) { T_NAV_TWR_vTrackToImage((const TRACK*)r, p); },
+         pTrack);
+}
+void T_NAV_NVRAM_vSaveTrailix(const TRAILIX* pTrailix, U32 u32Index, BOOLEAN bOverridePointOfSale)
+{
+  s_save(TRAILIXS, u32Index, bOverridePointOfSale,
+         [](const void* r, U8* p) { T_NAV_TWR_vTrailixToImage((const TRAILIX*)r, p); }, pTrailix);
+}
+void T_NAV_NVRAM_vDeleteWaypoint(U32 u32Index, BOOLEAN bOverride) { s_delete(WPTS, u32Index, bOverride); }
+void T_NAV_NVRAM_vDeleteRoute(U32 u32Index, BOOLEAN bOverride) { s_delete(ROUTES, u32Index, bOverride); }
+void T_NAV_NVRAM_vDeleteTrack(U32 u32Index, BOOLEAN bOverride) { s_delete(TRACKS, u32Index, bOverride); }
+void T_NAV_NVRAM_vDeleteTrailix(U32 u32Index, BOOLEAN bOverride) { s_delete(TRAILIXS, u32Index, bOverride); }
+
+void T_NAV_NVRAM_vSetBulkSave(BOOLEAN bBulk)
+{
+  const BOOLEAN bWas = s_bBulk;
+  s_bBulk = bBulk ? TRUE : FALSE;
+  if (!bWas || s_bBulk) return;
+  for (const char* pDir : DIRS) H_SAFEFILE_vSyncDir(s_dir(pDir).c_str());
+}
+
+// ---- Directories ----
+void T_NAV_NVRAM_vInit(void)
+{
+  const std::string base = L_UTILS_cpGetPathnamePtr();
+  if (HP_bMayWrite(base.c_str())) mkdir(base.c_str(), H_SAFEFILE_DIR_MODE);
+  for (const char* pDir : DIRS) {
+    const std::string dir = s_dir(pDir);
+    DIR* d = opendir(dir.c_str());
+    if (d) {
+      closedir(d);
+      continue;
+    }
+    if (HP_bMayWrite(dir.c_str()) && H_SAFEFILE_bSpend(1)) mkdir(dir.c_str(), H_SAFEFILE_DIR_MODE);
+  }
+}
+
+static void s_removeDir(const std::string& dir)
+{
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* e = readdir(d))
+    if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) H_SAFEFILE_vUnlink((dir + "/" + e->d_name).c_str());
+  closedir(d);
+  if (HP_bMayWrite(dir.c_str()) && H_SAFEFILE_bSpend(1)) rmdir(dir.c_str());
+}
+
+void T_NAV_NVRAM_vErase(void)
+{
+  for (const char* pDir : DIRS) s_removeDir(s_dir(pDir));
+  H_SAFEFILE_vSyncDir(L_UTILS_cpGetPathnamePtr());
+  s_currentTrackOffset = 0;
+}
+
+// ---- Loading ----
+// Reads up to max bytes of a file: the count, -1 when it cannot be opened; *pSize its length.
+static long s_read(const std::string& path, U8* p, size_t max, long* pSize)
+{
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  *pSize = fstat(fd, &st) == 0 ? (long)st.st_size : 0;
+  size_t got = 0;
+  while (got < max) {
+    const ssize_t n = read(fd, p + got, max - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += (size_t)n;
+  }
+  close(fd);
+  return (long)got;
+}
+
+static void s_drop(const std::string& path, const char* pWhy)
+{
+  log_me("[%d]%s: %s %s, removed", __LINE__, "T_NAV_NVRAM_vScanData", path.c_str(), pWhy);
+  H_SAFEFILE_vUnlink(path.c_str());
+}
+
+typedef void (*LOAD_FN)(void* pTable, U32 u32Index, U8 u8Version, const U8* pRecord, S32* ps32Out);
+
+// One file of a directory: the record goes to the slot its header names.
+static void s_scanFile(const Kind& k, const std::string& path, void* pTable, S32* ps32Out, LOAD_FN pfnLoad)
+{
+  const size_t want = NAV_FILE_HEADER + (k.u8Type == NAV_FILE_TRACK ? (size_t)NAV_TRACK_HEADER_IMAGE : k.record);
+  long size = 0;
+  const long got = s_read(path, s_loadImage, want, &size);
+  if (got < 0) return;
+  if (got < NAV_FILE_HEADER) return s_drop(path, "has no header");
+  if (s_get32(s_loadImage) != NAV_FILE_MARK) return s_drop(path, "has a wrong format mark");
+  if (s_loadImage[4] != k.u8Type) return;  // a foreign kind stays in place, unread
+  const U32 u32Index = s_get16(s_loadImage + 6);
+  if (u32Index > k.u32Limit) return s_drop(path, "has an index out of range");
+  if ((size_t)size < NAV_FILE_HEADER + k.record) return s_drop(path, "is short");
+  pfnLoad(pTable, u32Index, s_loadImage[5], s_loadImage + NAV_FILE_HEADER, ps32Out);
+}
+
+static void s_raise(S32* ps32Out, U32 u32Index)
+{
+  if (ps32Out && *ps32Out < (S32)u32Index + 1) *ps32Out = (S32)u32Index + 1;
+}
+
+static void s_scanData(const Kind& k, void* pTable, S32* ps32Out, LOAD_FN pfnLoad)
+{
+  const std::string dir = s_dir(k.pDir);
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* e = readdir(d)) {
+    if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+    const std::string path = dir + "/" + e->d_name;
+    if (H_SAFEFILE_bIsNewFileName(e->d_name))
+      H_SAFEFILE_vUnlink(path.c_str());  // a save the power cut short: the old file stands
+    else
+      s_scanFile(k, path, pTable, ps32Out, pfnLoad);
+  }
+  closedir(d);
+}
+
+static void s_loadWaypoint(void* pTable, U32 u32Index, U8 u8Version, const U8* pRecord, S32* ps32Out)
+{
+  WAYPOINT* w = (WAYPOINT*)pTable + u32Index;
+  T_NAV_TWR_vWaypointFromImage(pRecord, w);
+  s_raise(ps32Out, u32Index);
+  T_NAV_DATA_vFixBadAnchorixIcon((U16)u32Index, u8Version, w);
+}
+
+static void s_loadRoute(void* pTable, U32 u32Index, U8, const U8* pRecord, S32*)
+{
+  ROUTE* r = (ROUTE*)pTable + u32Index;
+  T_NAV_TWR_vRouteFromImage(pRecord, r);
+  if (r->nCount > NAV_ROUTE_POINTS) r->nCount = NAV_ROUTE_POINTS;
+}
+
+// Keeps a track's counts inside its ring.
+static void s_boundTrack(TRACK_HEADER* h)
+{
+  if (h->u16Count > MAX_TRACK_POINTS) h->u16Count = MAX_TRACK_POINTS;
+  h->u16FirstDelta = (U16)(h->u16FirstDelta % NAV_TRACK_DELTAS);
+}
+
+static void s_loadTrackHeader(void* pTable, U32 u32Index, U8, const U8* pRecord, S32*)
+{
+  TRACK_HEADER* h = (TRACK_HEADER*)pTable + u32Index;
+  T_NAV_TWR_vTrackHeaderFromImage(pRecord, h);
+  s_boundTrack(h);
+}
+
+static void s_loadTrailix(void* pTable, U32 u32Index, U8, const U8* pRecord, S32* ps32Out)
+{
+  TRAILIX* t = (TRAILIX*)pTable + u32Index;
+  T_NAV_TWR_vTrailixFromImage(pRecord, t);
+  if (t->tHeader.nCount > NAV_TRAILIX_POINTS) t->tHeader.nCount = NAV_TRAILIX_POINTS;
+  s_raise(ps32Out, u32Index);
+}
+
+void T_NAV_NVRAM_vScan(TRACK_HEADER* pTrackHeaders, WAYPOINT* pWaypoints, S32* pnMaxUsedWaypointIndex, ROUTE* pRoutes)
+{
+  s_scanData(WPTS, pWaypoints, pnMaxUsedWaypointIndex, s_loadWaypoint);
+  s_scanData(ROUTES, pRoutes, nullptr, s_loadRoute);
+  s_scanData(TRACKS, pTrackHeaders, nullptr, s_loadTrackHeader);
+}
+
+void T_NAV_NVRAM_vScanTrailix(TRAILIX* pTrailixs, S32* pnMaxUsedTrailixIndex)
+{
+  s_scanData(TRAILIXS, pTrailixs, pnMaxUsedTrailixIndex, s_loadTrailix);
+}
+
+TRACK* T_NAV_NVRAM_pLoadTrack(S32 nIndex)
+{
+  L_MUTEX_LockWait(RES_STATIC_TRACK);
+  long size = 0;
+  const long got = nIndex >= 0 ? s_read(s_file(TRACKS.pDir, (U32)nIndex), s_loadImage, sizeof s_loadImage, &size) : -1;
+  if (got == (long)sizeof s_loadImage) {
+    T_NAV_TWR_vTrackFromImage(s_loadImage + NAV_FILE_HEADER, &s_sTrack);
+    s_boundTrack(&s_sTrack.tHeader);
+  } else {
+    U_NAV_vClearTrack(&s_sTrack.tHeader);  // missing or short: an empty track
+  }
+  return &s_sTrack;
+}
+
+void T_NAV_NVRAM_vReleaseTrack(void) { L_MUTEX_Unlock(RES_STATIC_TRACK); }
+
+// ---- Current track ----
+static S32 s_wrapX(S64 x) { return (S32)(x > X_LIMIT ? x - X_WORLD : x < -X_LIMIT ? x + X_WORLD : x); }
+static S32 s_clampY(S64 y) { return (S32)(y > Y_LIMIT ? Y_LIMIT : y < -Y_LIMIT ? -Y_LIMIT : y); }
+static U16 s_ring(U32 i) { return (U16)(i % NAV_TRACK_DELTAS); }
+
+static U8* s_putDelta(U8* p, S32 x, S32 y, U32 u32Depth)
+{
+  s_put16(p, (U32)x), s_put16(p + 2, (U32)y), s_put16(p + 4, u32Depth);
+  return p + DELTA_RECORD;
+}
+
+// The absolute position of the point whose step sits at ring slot p: ptLast less every newer step.
+static POINT s_pointAt(const TRACK* t, U16 p, U16 nLast)
+{
+  POINT pt = t->tHeader.ptLast;
+  if (nLast == 0xFFFF) return pt;
+  const U32 k = (U32)(nLast + NAV_TRACK_DELTAS - p) % NAV_TRACK_DELTAS;
+  for (U32 j = 1; j <= k; j++) {
+    U16 s = s_ring(p + j);
+    if (j + 2 <= k && U_NAV_bTrackDeltaIsGapPoint(t, s)) {
+      j += 2;
+      s = s_ring(p + j);
+    }
+    pt.x = s_wrapX((S64)pt.x - t->aDeltas[s].s16Dx);
+    pt.y = s_clampY((S64)pt.y - t->aDeltas[s].s16Dy);
+  }
+  return pt;
+}
+
+// The records of one append: a base (and the gap flag records) for a new file, else the steps.
+static size_t s_appendImage(const TRACK* t, U16 n, U16 nLast, BOOLEAN bGap, U8* out)
+{
+  U8* p = out;
+  if (s_currentTrackOffset != 0) {
+    for (U32 j = 0; j < (bGap ? 3u : 1u); j++) {
+      const TRACK_DELTA& d = t->aDeltas[s_ring(n + j)];
+      p = s_putDelta(p, d.s16Dx, d.s16Dy, d.u16Depth);
+    }
+    return (size_t)(p - out);
+  }
+  const U16 at = bGap ? s_ring(n + 2u) : n;
+  const POINT base = s_pointAt(t, at, nLast);
+  const U32 depth = nLast == 0xFFFF ? 0 : t->aDeltas[at].u16Depth;
+  s_put32(p, (U32)base.x), s_put32(p + 4, (U32)base.y), s_put16(p + 8, depth);
+  p += BASE_RECORD;
+  if (bGap) {
+    p = s_putDelta(p, 0x7FFF, 0x7FFF, depth);
+    p = s_putDelta(p, 0x8000, 0x8000, depth);
+    p = s_putDelta(p, 1, 1, depth);
+  }
+  return (size_t)(p - out);
+}
+
+// "track.2" open for appending at s_currentTrackOffset: bytes past it (a torn record, or a
+// file the offset does not know) are cut off first.
+static int s_openTrack2(void)
+{
+  const std::string path = s_trackFile(2);
+  if (!HP_bMayWrite(path.c_str()) || !H_SAFEFILE_bSpend(1)) return -1;
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, H_SAFEFILE_FILE_MODE);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || (st.st_size != s_currentTrackOffset && ftruncate(fd, s_currentTrackOffset) != 0) ||
+      lseek(fd, s_currentTrackOffset, SEEK_SET) < 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void T_NAV_NVRAM_vAddCurrentTrackPoint(const TRACK* pTrack, U16 nDeltaIndex, const U16 nLastDeltaIndex, BOOLEAN bGapPoint)
+{
+  if (s_currentTrackOffset > NAV_CURRENT_TRACK_ROLL) {
+    H_SAFEFILE_bRename(s_trackFile(2).c_str(), s_trackFile(1).c_str());  // one step: never two partial files
+    H_SAFEFILE_vSyncDir(s_dir("cr_track").c_str());
+    s_currentTrackOffset = 0;
+  }
+  const int fd = s_openTrack2();
+  if (fd < 0) return;
+  U8 image[BASE_RECORD + 3 * DELTA_RECORD];
+  const BOOLEAN bNew = s_currentTrackOffset == 0;
+  const size_t len = s_appendImage(pTrack, s_ring(nDeltaIndex), nLastDeltaIndex, bGapPoint, image);
+  BOOLEAN ok = H_SAFEFILE_bWriteAll(fd, image, len);
+  if (ok && bNew) ok = H_SAFEFILE_bSpend(1) && fsync(fd) == 0;
+  close(fd);
+  if (bNew && ok) H_SAFEFILE_vSyncDir(s_dir("cr_track").c_str());
+  if (ok) s_currentTrackOffset += (S32)len;
+}
+
+namespace {
+// One record of a current-track file.
+struct Rec {
+  S32 x, y;
+  U16 depth;
+};
+}  // namespace
+
+static Rec s_rec(const U8* p) { return Rec{(S16)s_get16(p), (S16)s_get16(p + 2), (U16)s_get16(p + 4)}; }
+static bool s_is(const Rec& r, S32 v) { return r.x == v && r.y == v; }
+
+static void s_add(TRACK* t, POINT pt, U16 depth, BOOLEAN bGap) { U_NAV_vAddTrackPoint(t, pt, depth, bGap); }
+
+// Replays the records after the base: the byte count of the whole records.
+static void s_replay(TRACK* t, const U8* p, long nRecords, POINT pt, U16 baseDepth)
+{
+  long i = 0;
+  BOOLEAN bBaseGap = FALSE;
+  if (nRecords >= 3 && s_is(s_rec(p), 0x7FFF) && s_is(s_rec(p + 6), -0x8000) && s_is(s_rec(p + 12), 1)) {
+    bBaseGap = TRUE;
+    i = 3;
+  }
+  s_add(t, pt, baseDepth, bBaseGap);
+  while (i < nRecords) {
+    const Rec r = s_rec(p + DELTA_RECORD * i);
+    BOOLEAN bGap = FALSE;
+    Rec step = r;
+    if (s_is(r, 0x7FFF) && i + 2 < nRecords && s_is(s_rec(p + DELTA_RECORD * (i + 1)), -0x8000)) {
+      bGap = TRUE;
+      step = s_rec(p + DELTA_RECORD * (i + 2));
+      i += 2;
+    }
+    pt = POINT{s_wrapX((S64)pt.x + step.x), s_clampY((S64)pt.y + step.y)};
+    s_add(t, pt, step.depth, bGap);
+    i++;
+  }
+}
+
+static std::vector<U8> s_whole(const std::string& path)
+{
+  std::vector<U8> bytes;
+  long size = 0;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  struct stat st;
+  if (fstat(fd, &st) == 0) size = (long)st.st_size;
+  bytes.resize((size_t)size);
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += (size_t)n;
+  }
+  close(fd);
+  bytes.resize(got);
+  return bytes;
+}
+
+// Replays one file into the track: its length in whole records, 0 when it holds no base.
+static S32 s_scanCurrentTrackFile(TRACK* t, const std::string& path)
+{
+  const std::vector<U8> b = s_whole(path);
+  if (b.size() < BASE_RECORD) return 0;
+  const S32 x = (S32)s_get32(b.data()), y = (S32)s_get32(b.data() + 4);
+  const bool gapFirst = s_get32(b.data()) == 0x7FFF7FFFu && s_get16(b.data() + 6) == 0x8000 && s_get16(b.data() + 8) == 0x8000;
+  if (gapFirst || x < -X_LIMIT || x > X_LIMIT || y < -Y_LIMIT || y > Y_LIMIT) {
+    log_me("[%d]%s: %s has no valid base, removed", __LINE__, "T_NAV_NVRAM_vScanCurrentTrackFile", path.c_str());
+    H_SAFEFILE_vUnlink(path.c_str());
+    return 0;
+  }
+  const long nRecords = (long)(b.size() - BASE_RECORD) / DELTA_RECORD;
+  s_replay(t, b.data() + BASE_RECORD, nRecords, POINT{x, y}, (U16)s_get16(b.data() + 8));
+  return (S32)(BASE_RECORD + DELTA_RECORD * nRecords);
+}
+
+void T_NAV_NVRAM_vScanCurrentTrack(TRACK* pTrack)
+{
+  if (!s_bNormalRun()) return;
+  U_NAV_vClearTrack(&pTrack->tHeader);
+  s_scanCurrentTrackFile(pTrack, s_trackFile(1));
+  s_currentTrackOffset = s_scanCurrentTrackFile(pTrack, s_trackFile(2));
+}
+
+void T_NAV_NVRAM_vEraseCurrentTrack(void)
+{
+  if (!s_bNormalRun()) return;
+  H_SAFEFILE_vUnlink(s_trackFile(1).c_str());
+  H_SAFEFILE_vUnlink(s_trackFile(2).c_str());
+  H_SAFEFILE_vSyncDir(s_dir("cr_track").c_str());
+  s_currentTrackOffset = 0;
+}
+
+void T_NAV_NVRAM_vResetForTest(void) { s_currentTrackOffset = 0; }

@@ -1,0 +1,51 @@
+// Navigation files in internal flash: one file per waypoint or group slot, route, stored
+// track and Trailix below the data directory ("wpts", "routes", "tracks", "trailixs"), each an
+// 8-byte header and the record's byte image, and the current track in the two append-only
+// files "track.1" and "track.2" of "cr_track". Every object save writes a complete new file,
+// syncs it and renames it over the old one. Nothing is written in the point-of-sale state
+// unless the caller overrides it. The callers hold RES_NAV_DATA; no failure is reported.
+#pragma once
+
+#include "t_nav_twr.h"
+
+enum {
+  NAV_FILE_MARK = 0x00024210,
+  NAV_FILE_HEADER = 8,
+  NAV_FILE_TRACK = 1,
+  NAV_FILE_WAYPOINT = 2,
+  NAV_FILE_ROUTE = 3,
+  NAV_FILE_TRAILIX = 4,
+  NAV_CURRENT_TRACK_ROLL = 131019,  // "track.2" longer than this becomes "track.1"
+};
+
+// Makes the five directories that are missing (mode 0755).
+void T_NAV_NVRAM_vInit(void);
+// Removes every file of the five directories and the directories themselves.
+void T_NAV_NVRAM_vErase(void);
+// Loads "wpts" (raising *pnMaxUsedWaypointIndex), "routes" and the headers of "tracks".
+void T_NAV_NVRAM_vScan(TRACK_HEADER* pTrackHeaders, WAYPOINT* pWaypoints, S32* pnMaxUsedWaypointIndex, ROUTE* pRoutes);
+void T_NAV_NVRAM_vScanTrailix(TRAILIX* pTrailixs, S32* pnMaxUsedTrailixIndex);
+void T_NAV_NVRAM_vSaveWaypoint(const WAYPOINT* pWaypoint, U32 u32Index, BOOLEAN bOverridePointOfSale);
+void T_NAV_NVRAM_vSaveRoute(const ROUTE* pRoute, U32 u32Index, BOOLEAN bOverridePointOfSale);
+void T_NAV_NVRAM_vSaveTrack(const TRACK* pTrack, U32 u32Index, BOOLEAN bOverridePointOfSale);
+void T_NAV_NVRAM_vSaveTrailix(const TRAILIX* pTrailix, U32 u32Index, BOOLEAN bOverridePointOfSale);
+void T_NAV_NVRAM_vDeleteWaypoint(U32 u32Index, BOOLEAN bOverridePointOfSale);
+void T_NAV_NVRAM_vDeleteRoute(U32 u32Index, BOOLEAN bOverridePointOfSale);
+void T_NAV_NVRAM_vDeleteTrack(U32 u32Index, BOOLEAN bOverridePointOfSale);
+void T_NAV_NVRAM_vDeleteTrailix(U32 u32Index, BOOLEAN bOverridePointOfSale);
+// Bulk saves: while TRUE the saves skip the directory sync; FALSE syncs the directories once.
+void T_NAV_NVRAM_vSetBulkSave(BOOLEAN bBulk);
+// The one shared track buffer filled with stored track nIndex (empty when its file is missing
+// or short), with RES_STATIC_TRACK held until T_NAV_NVRAM_vReleaseTrack.
+TRACK* T_NAV_NVRAM_pLoadTrack(S32 nIndex);
+void T_NAV_NVRAM_vReleaseTrack(void);
+
+// Current track. Appends the ring entry at nDeltaIndex of pTrack (three entries for a gap) to
+// "track.2"; nLastDeltaIndex is the newest entry, 0xFFFF when the track has one point.
+void T_NAV_NVRAM_vAddCurrentTrackPoint(const TRACK* pTrack, U16 nDeltaIndex, const U16 nLastDeltaIndex, BOOLEAN bGapPoint);
+// Normal-run state only: rebuilds pTrack from "track.1" and "track.2".
+void T_NAV_NVRAM_vScanCurrentTrack(TRACK* pTrack);
+// Normal-run state only: deletes both files; the next append starts a new "track.2".
+void T_NAV_NVRAM_vEraseCurrentTrack(void);
+// Tests only: forgets the length of "track.2", as after a restart.
+void T_NAV_NVRAM_vResetForTest(void);

@@ -1,0 +1,167 @@
+// Routes in the store (see the header).
+#include "t_nav_twr_route.h"
+
+#include <string.h>
+
+#include "h_database.h"
+#include "l_mutex.h"
+#include "l_utils.h"
+#include "t_nav_nvram_movinand.h"
+#include "t_nav_twr_int.h"
+#include "u_wstring.h"
+
+static S32 s_nMaxShareRouteIndex = 0, s_nMinLockRouteIndex = 0, s_nSeperateRouteIndex = -1;
+static const U16 NONE = 0xFFFF;
+
+static BOOLEAN s_isFree(const ROUTE* r) { return r->nCount == 0 && r->u32DateTime == 0; }
+static ROUTE* s_route(U32 i) { return T_NAV_pGetRoute(i); }
+
+void T_NAV_TWR_vSetRouteLayout(S32 nMaxShare, S32 nMinLock, S32 nSeparator)
+{
+  s_nMaxShareRouteIndex = nMaxShare;
+  s_nMinLockRouteIndex = nMinLock;
+  s_nSeperateRouteIndex = nSeparator;
+}
+S32 T_NAV_TWR_s32GetSeperateRouteIndex(void) { return s_nSeperateRouteIndex; }
+
+static void s_recomputeSeparator(void)
+{
+  if (s_nMaxShareRouteIndex < s_nMinLockRouteIndex) s_nSeperateRouteIndex = (s_nMaxShareRouteIndex + s_nMinLockRouteIndex) / 2;
+}
+
+U16 T_NAV_u16FindAvailableRoute(BOOLEAN bNotShared)
+{
+  const BOOLEAN bFree = T_NAV_TWR_bIsShareLockSeperatorDisabled();
+  const S32 S = s_nSeperateRouteIndex;
+  if (bNotShared) {
+    for (S32 i = NAV_MAX_ROUTES - 1; i >= 0 && (bFree || i == NAV_MAX_ROUTES - 1 || i != S); i--) {
+      if (!s_isFree(s_route((U32)i))) continue;
+      if (bFree) return (U16)i;
+      if (i < s_nMinLockRouteIndex) s_nMinLockRouteIndex = i;
+      s_recomputeSeparator();
+      return (U16)i;
+    }
+    return NONE;
+  }
+  for (S32 i = 0; i < NAV_MAX_ROUTES && (bFree || i == 0 || i != S); i++) {
+    if (!s_isFree(s_route((U32)i))) continue;
+    if (bFree) return (U16)i;
+    if (i > s_nMaxShareRouteIndex) s_nMaxShareRouteIndex = i;
+    s_recomputeSeparator();
+    return (U16)i;
+  }
+  return NONE;
+}
+
+void T_NAV_vRouteStore(U32 nIndex, const ROUTE* pRoute, BOOLEAN bOverridePointOfSale)
+{
+  ROUTE* r = s_route(nIndex);
+  if (!r || !pRoute) return;
+  *r = *pRoute;
+  if (s_isFree(r)) return;
+  T_NAV_NVRAM_vSaveRoute(r, nIndex, bOverridePointOfSale);
+  *T_NAV_TWR_pGetRouteBackup(nIndex) = *r;
+}
+
+U16 T_NAV_u16RouteAdd(const ROUTE* pRoute)
+{
+  if (!pRoute) return NONE;
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  const U16 slot = T_NAV_u16FindAvailableRoute(pRoute->bRtNotShared);
+  if (slot != NONE) {
+    ROUTE copy = *pRoute;
+    if (!copy.u32DateTime) copy.u32DateTime = T_NAV_TWR_u32Now();
+    T_NAV_vRouteStore(slot, &copy, FALSE);
+  }
+  L_MUTEX_Unlock(RES_NAV_DATA);
+  return slot;
+}
+
+U16 T_NAV_nAddRoute(const ROUTE* pRoute)
+{
+  const U16 slot = T_NAV_u16RouteAdd(pRoute);
+  if (slot == NONE) return NONE;
+  H_DATABASE_bUpdateEverythingU32(FCC("CLRT"), slot, P_NORMAL, D_UNKNOWN, nullptr, (U32)-1);
+  log_me("[%d]%s: CLRT updated to %d\n", 4060, "T_NAV_nAddRoute", (int)slot);
+  return slot;
+}
+
+void T_NAV_vCopyRoute(U32 nIndex, ROUTE* pRoute)
+{
+  if (nIndex >= NAV_MAX_ROUTES || !pRoute) return;
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  *pRoute = *s_route(nIndex);
+  L_MUTEX_Unlock(RES_NAV_DATA);
+}
+
+static BOOLEAN s_samePoints(const ROUTE* a, const ROUTE* b)
+{
+  if (a->nCount != b->nCount) return FALSE;
+  const U32 n = a->nCount < (U32)NAV_ROUTE_POINTS ? (U32)a->nCount : (U32)NAV_ROUTE_POINTS;
+  return memcmp(a->anWaypoint, b->anWaypoint, n * sizeof a->anWaypoint[0]) == 0;
+}
+
+U16 T_NAV_u16FindRoute(const ROUTE* pRoute)
+{
+  for (U32 i = 0; pRoute && i < NAV_MAX_ROUTES; i++) {
+    const ROUTE* r = s_route(i);
+    if (s_samePoints(r, pRoute) && r->bRtNotShared == pRoute->bRtNotShared && r->u32DateTime == pRoute->u32DateTime &&
+        U_WSTRING_s32w_strncmp(r->sName, pRoute->sName, sizeof r->sName) == 0)
+      return (U16)i;
+  }
+  return NONE;
+}
+
+U16 T_NAV_u16FindRouteByPts(const ROUTE* pRoute)
+{
+  for (U32 i = 0; pRoute && i < NAV_MAX_ROUTES; i++)
+    if (s_samePoints(s_route(i), pRoute)) return (U16)i;
+  return NONE;
+}
+
+BOOLEAN T_NAV_bWaypointUsedInRoute(U16 u16Index, const ROUTE* pRoute)
+{
+  for (U32 i = 0; pRoute && i < pRoute->nCount && i < NAV_ROUTE_POINTS; i++)
+    if (pRoute->anWaypoint[i] == u16Index) return TRUE;
+  return FALSE;
+}
+
+BOOLEAN T_NAV_bWaypointUsedInSavedRoute(U32 nIndex)
+{
+  for (U32 i = 0; i < NAV_MAX_ROUTES; i++) {
+    const ROUTE* r = s_route(i);
+    if (r->nCount && T_NAV_bWaypointUsedInRoute((U16)nIndex, r)) return TRUE;
+  }
+  return FALSE;
+}
+
+// Places route r (time t) in the list kept newest first.
+static void s_place(S32 list[5], S32* pnFound, S32 r)
+{
+  const U32 t = s_route((U32)r)->u32DateTime;
+  if (*pnFound == 0) {
+    list[0] = r;
+    return;
+  }
+  if (list[3] != -1 && t <= s_route((U32)list[3])->u32DateTime) {
+    list[4] = r;
+    return;
+  }
+  S32 at = 0;
+  while (at < 4 && list[at] != -1 && s_route((U32)list[at])->u32DateTime >= t) at++;
+  for (S32 k = 4; k > at; k--) list[k] = list[k - 1];
+  list[at] = r;
+}
+
+S32 T_NAV_vGetRoutesUsingWaypoint(U32 nIndex, S32 routeList[5])
+{
+  for (int i = 0; i < 5; i++) routeList[i] = -1;
+  S32 found = 0;
+  for (S32 r = 0; r < NAV_MAX_ROUTES; r++) {
+    const ROUTE* route = s_route((U32)r);
+    if (!route->nCount || !T_NAV_bWaypointUsedInRoute((U16)nIndex, route)) continue;
+    s_place(routeList, &found, r);
+    found++;
+  }
+  return found < 5 ? found : 5;
+}

@@ -1,0 +1,25 @@
+// Routes in the store: slot choice around the route separator (shared routes from slot 0 up,
+// not-shared ones from 49 down), adds and stores with their flash files and backup copies,
+// and the queries of routes by content and by the waypoints they use. "Lock" means the call
+// takes RES_NAV_DATA itself; the others expect the caller to hold it.
+#pragma once
+
+#include "t_nav_twr.h"
+
+// A free slot for the kind, or 0xFFFF; the share or lock index and the separator follow.
+U16 T_NAV_u16FindAvailableRoute(BOOLEAN bNotShared);
+// A copy in a free slot (time from 'IDTM' when 0): the slot or 0xFFFF; lock.
+U16 T_NAV_u16RouteAdd(const ROUTE* pRoute);
+U16 T_NAV_nAddRoute(const ROUTE* pRoute);  // and 'CLRT' names the slot
+// The record into slot nIndex as it is; written to flash unless empty. No lock.
+void T_NAV_vRouteStore(U32 nIndex, const ROUTE* pRoute, BOOLEAN bOverridePointOfSale);
+void T_NAV_vCopyRoute(U32 nIndex, ROUTE* pRoute);  // lock
+U16 T_NAV_u16FindRoute(const ROUTE* pRoute);       // equal content, name and time
+U16 T_NAV_u16FindRouteByPts(const ROUTE* pRoute);  // equal points
+BOOLEAN T_NAV_bWaypointUsedInRoute(U16 u16Index, const ROUTE* pRoute);
+BOOLEAN T_NAV_bWaypointUsedInSavedRoute(U32 nIndex);
+// Up to five routes that use the waypoint, newest first (unused entries -1); their number.
+S32 T_NAV_vGetRoutesUsingWaypoint(U32 nIndex, S32 routeList[5]);
+// The route layout as the route statistic leaves it.
+void T_NAV_TWR_vSetRouteLayout(S32 nMaxShare, S32 nMinLock, S32 nSeparator);
+S32 T_NAV_TWR_s32GetSeperateRouteIndex(void);
