@@ -30,10 +30,6 @@ U32 T_NAV_nGetTrackColor(S32 n);
 // Start with the iterator at 0; the next point of the ring and its kind, TRACKPOINT_INVALID
 // past the last.
 TRACKPOINT_TYPE U_NAV_eScanTrack(TRACK_V3* pTrack, U16* pu16Iterator, POINT* ppt, U16* pu16Depth);
-// One value per waypoint index (0 to 0x3FFF): -1 decluttered, else the label's room in metres.
-const S32* T_NAV_TWR_pGetDeclutterWaypointTable(BOOLEAN bLeftPane);
-BOOLEAN T_NAV_TWR_bIsDuplicateWaypoint(U16 u16Index);
-U16 T_NAV_TWR_nGetDuplicateWaypointIndex(U16 u16Index);
 BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16 u16Index);
 BOOLEAN T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(U16 u16Index);
 S32 T_NAV_TWR_s32GetIndexOfLastRouteStartingAt(U16 u16Index);

@@ -12,3 +12,7 @@ void T_NAV_TWR_vWidenName(char* pName, U32 u32Size);
 void T_NAV_TWR_vCompleteWaypointName(WAYPOINT* pWaypoint);
 // 'IDTM', 0 when unreadable.
 U32 T_NAV_TWR_u32Now(void);
+// The route as last saved (the old route), nIndex below 50; none otherwise.
+ROUTE* T_NAV_TWR_pRouteBackup(U32 nIndex);
+// The record of an index as stored (no name conversion); none as T_NAV_pGetWaypoint.
+WAYPOINT* T_NAV_TWR_pStoredWaypoint(U32 nIndex);

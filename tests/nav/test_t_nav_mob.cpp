@@ -96,7 +96,7 @@ TEST_F(NavMOB, ASecondLongPressChangesNothing)
   const U16 first = T_NAV_u16GetMOBWaypoint();
   Press();
   EXPECT_EQ(T_NAV_u16GetMOBWaypoint(), first);
-  EXPECT_EQ(T_NAV_nFindWaypointAtPosition(kBoat.x, kBoat.y, TRUE), first);
+  EXPECT_EQ(T_NAV_nFindWaypointAtPosition(kBoat, TRUE), first);
   EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 1) << "no second MOB waypoint";
 }
 
