@@ -167,7 +167,18 @@ static void s_arrivalAlarms(BOOLEAN bPastWaypoint, BOOLEAN bArrival)
   s_callArrival(bPast ? T_NAV_vPastWaypointAlarmCancelledComplete : T_NAV_vArrivalAlarmCancelledComplete);
 }
 
-void T_NAV_ALARM_vInit(void) {}
+// The start values (the navigation task's start-up runs once; tests start it for each case).
+void T_NAV_ALARM_vInit(void)
+{
+  for (std::atomic<BOOLEAN>* b : {&s_bOffCourseAlarmActive, &s_bOffCourseAlarmCleared, &s_bDriftAlarmActive, &s_bDriftAlarmCleared,
+                                  &s_bPastWaypointAlarmActive, &s_bArrivalAlarmActive, &s_bArrivalFunctionCalled,
+                                  &s_bKxOffCourseAlarmActive, &s_bKxOffCourseAlarmCleared, &s_bPreArrivalAlarmActive,
+                                  &s_bPreArrivalAlarmCleared, &s_bUIErrorActive})
+    *b = FALSE;
+  s_pArrivalFunction = nullptr;
+  s_nArrivalExpires = s_nKXOffCourseExpires = s_nKXArrivalExpires = s_nTick = 0;
+  s_nUINoteCount = s_nUINoteCountdown = 0;
+}
 
 void T_NAV_vUpdateAlarms(BOOLEAN bOffCourse, BOOLEAN bDrift, BOOLEAN bPastWaypoint, BOOLEAN bArrival, NAV_ARRIVAL_FN pfnArrival)
 {

@@ -13,7 +13,7 @@ typedef void (*NAV_ARRIVAL_COMPLETE_FN)(void);
 // Called once when the arrival or past-waypoint alarm ends, with the callback that marks it done.
 typedef void (*NAV_ARRIVAL_FN)(NAV_ARRIVAL_COMPLETE_FN pfnComplete);
 
-void T_NAV_ALARM_vInit(void);
+void T_NAV_ALARM_vInit(void);  // every alarm at rest, no note
 // The periodic update of the navigation task; it also advances the tick and the note time-out.
 void T_NAV_vUpdateAlarms(BOOLEAN bOffCourse, BOOLEAN bDrift, BOOLEAN bPastWaypoint, BOOLEAN bArrival,
                          NAV_ARRIVAL_FN pfnArrival);

@@ -68,14 +68,7 @@ class NavAlarms : public ::testing::Test {
   void SetUp() override
   {
     EmptyDatabase();
-    // every alarm back to rest, whatever an earlier case left
-    T_NAV_vPastWaypointAlarmCancelledComplete();
-    T_NAV_vArrivalAlarmCancelledComplete();
-    for (int i = 0; i < 2; i++) {
-      T_NAV_vUpdateCorvioAlarms(FALSE, FALSE);
-      T_NAV_vUpdateAlarms(FALSE, FALSE, FALSE, FALSE, nullptr);
-    }
-    for (int i = 0; i < 6; i++) T_NAV_vUpdateAlarms(FALSE, FALSE, FALSE, FALSE, nullptr);
+    T_NAV_ALARM_vInit();
     SetU32("TALR", M_ALARM);
     Take();
     g_arrivalCalls = 0;

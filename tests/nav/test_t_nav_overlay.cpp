@@ -223,10 +223,13 @@ TEST_F(NavOverlayPicture, WaypointsLabelsDeclutterCursorRingsGridAndFlags)
   SetU32("IGWP", grid);
   SetFloat("SNGA", 20);
   // the picture's own declutter values: full labels, one label cut to 60 m, two crowded symbols
-  S32* declutter = const_cast<S32*>(T_NAV_TWR_pGetDeclutterWaypointTable(FALSE));
-  std::fill(declutter, declutter + NAV_INDEX_SPACE, 0);
-  declutter[cut] = 60;
-  declutter[d1] = declutter[d2] = -1;
+  T_NAV_TWR_vInitialScan();  // no duplicate marks of an earlier case
+  for (BOOLEAN left : {FALSE, TRUE}) {
+    S32* declutter = const_cast<S32*>(T_NAV_TWR_pGetDeclutterWaypointTable(left));
+    std::fill(declutter, declutter + NAV_INDEX_SPACE, 0);
+    declutter[cut] = 60;
+    declutter[d1] = declutter[d2] = -1;
+  }
   pane.Draw();
   EXPECT_TRUE(GOLDEN_Matches(pane.canvas.bmp, "waypoints"));
 }
