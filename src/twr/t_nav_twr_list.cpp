@@ -6,6 +6,9 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "h_database.h"
 #include "l_mutex.h"
 #include "l_utils.h"
@@ -348,10 +351,32 @@ void T_NAV_TWR_vScanForDuplicates(void)
   if (s_bTemporarilyDisableScanForDuplicates == 1) return;
   memset(s_bWaypointDuplicateTable, 0, sizeof s_bWaypointDuplicateTable);
   memset(s_nWaypointDuplicateTable, 0, sizeof s_nWaypointDuplicateTable);
+  // In order of content, then index: each waypoint repeats the one before it of the same
+  // content, which is the mark the pair tests in index order leave.
+  static std::vector<U32> order;
+  order.clear();
   s_visitFrom(0, [](U32 index, const WAYPOINT* w) {
-    if (s_isListable(w->u8Status)) T_NAV_TWR_vSetDuplicateFlag(index, index + 1);
+    if (s_isListable(w->u8Status)) order.push_back(index);
     return true;
   });
+  const auto content = [](U32 i, U32 j) {
+    const WAYPOINT *a = T_NAV_TWR_pStoredWaypoint(i), *b = T_NAV_TWR_pStoredWaypoint(j);
+    if (a->u8Icon != b->u8Icon) return a->u8Icon < b->u8Icon ? -1 : 1;
+    if (a->u16Depth != b->u16Depth) return a->u16Depth < b->u16Depth ? -1 : 1;
+    if (a->u32DateTime != b->u32DateTime) return a->u32DateTime < b->u32DateTime ? -1 : 1;
+    if (a->pt.x != b->pt.x) return a->pt.x < b->pt.x ? -1 : 1;
+    if (a->pt.y != b->pt.y) return a->pt.y < b->pt.y ? -1 : 1;
+    return strncmp(a->sName, b->sName, NAV_NAME_SIZE);
+  };
+  std::sort(order.begin(), order.end(), [&](U32 a, U32 b) {
+    const int c = content(a, b);
+    return c < 0 || (c == 0 && a < b);
+  });
+  for (size_t k = 1; k < order.size(); k++) {
+    if (content(order[k - 1], order[k]) != 0) continue;
+    s_bWaypointDuplicateTable[order[k]] = TRUE;
+    s_nWaypointDuplicateTable[order[k]] = order[k - 1];
+  }
 }
 
 void T_NAV_TWR_vTemporarilyDisableScanForDuplicates(BOOLEAN bDisable) { s_bTemporarilyDisableScanForDuplicates = bDisable; }
@@ -384,27 +409,81 @@ static BOOLEAN s_declutters(const WAYPOINT* w)
 // Pixels of d metres at P pixels per 2^20 metres, rounded as the chart conversion does.
 static S64 s_pixels(S64 d, S64 P) { return (d * P + (1 << 19)) >> 20; }
 
+// The scale's pixels per 2^20 metres, the 800-pixel clip distance and the symbol's reach.
+typedef struct {
+  S64 P, C, W, H;
+} DECLUTTER_SCALE;
+
+static BOOLEAN s_scaleOf(U32 nChartScale, DECLUTTER_SCALE* s)
+{
+  if (nChartScale < 1 || nChartScale > 32) return FALSE;
+  s->P = (S64)1 << (32 - nChartScale);
+  s->C = 838860800 / s->P;
+  s->W = s_u32SymbolWidth * 3 / 2;
+  s->H = s_u32SymbolHeight * 3 / 2;
+  return TRUE;
+}
+
+// One pair, both taking part: the symbols overlap, or the one to the west in the same row
+// learns its room to the east. Each value only falls, so the order of the pairs does not matter.
+static void s_declutterPair(U32 nSrc, const WAYPOINT* src, U32 nCmp, const WAYPOINT* w, const DECLUTTER_SCALE& s, S32* table)
+{
+  const S64 dx = s_wrapDx((S64)w->pt.x - src->pt.x), dy = (S64)w->pt.y - src->pt.y;
+  if (llabs(dx) >= s.C || llabs(dy) >= s.C) return;
+  const S64 px = s_pixels(dx, s.P), py = s_pixels(dy, s.P);
+  if (llabs(px) < s.W && llabs(py) < s.H) table[nSrc] = table[nCmp] = NAV_DECLUTTER_OVERLAP;
+  if (dx >= 0 && llabs(py) < s.H) {
+    if (dx < table[nSrc]) table[nSrc] = (S32)dx;
+    if (dx > 0) return;
+  }
+  if (dx <= 0 && llabs(py) < s.H && -dx < table[nCmp]) table[nCmp] = (S32)-dx;
+}
+
+static BOOLEAN s_takesPart(U32 u32Index, const WAYPOINT* w) { return s_declutters(w) && !s_bWaypointDuplicateTable[u32Index]; }
+
 void T_NAV_TWR_vSetDeclutterFlag(U32 nSrcIdx, U32 nCompareIdx, U32 nChartScale, S32* table)
 {
   const WAYPOINT* src = T_NAV_TWR_pStoredWaypoint(nSrcIdx);
+  DECLUTTER_SCALE s;
   // a waypoint of time 0 takes no part, also when it is the one just added
-  if (!src || !table || !s_declutters(src) || T_NAV_TWR_bIsDuplicateWaypoint(nSrcIdx) || nChartScale < 1 || nChartScale > 32)
-    return;
-  const S64 W = s_u32SymbolWidth * 3 / 2, H = s_u32SymbolHeight * 3 / 2;
-  const S64 P = (S64)1 << (32 - nChartScale), C = 838860800 / P;
+  if (!src || !table || !s_takesPart(nSrcIdx, src) || !s_scaleOf(nChartScale, &s)) return;
   s_visitFrom(nCompareIdx, [&](U32 index, const WAYPOINT* w) {
-    if (index == nSrcIdx || s_bWaypointDuplicateTable[index] || !s_declutters(w)) return true;
-    const S64 dx = s_wrapDx((S64)w->pt.x - src->pt.x), dy = (S64)w->pt.y - src->pt.y;
-    if (llabs(dx) >= C || llabs(dy) >= C) return true;
-    const S64 px = s_pixels(dx, P), py = s_pixels(dy, P);
-    if (llabs(px) < W && llabs(py) < H) table[nSrcIdx] = table[index] = NAV_DECLUTTER_OVERLAP;
-    if (dx >= 0 && llabs(py) < H) {
-      if (dx < table[nSrcIdx]) table[nSrcIdx] = (S32)dx;
-      if (dx > 0) return true;
-    }
-    if (dx <= 0 && llabs(py) < H && -dx < table[index]) table[index] = (S32)-dx;
+    if (index != nSrcIdx && s_takesPart(index, w)) s_declutterPair(nSrcIdx, src, index, w, s, table);
     return true;
   });
+}
+
+// The full rescan as one sweep over the waypoints in the order of x: only pairs less than the
+// clip distance apart in x are looked at. Each pair is taken once, the lower index as source,
+// exactly as the pairwise scan takes it (the wrap at the date line included).
+static void s_sweepPane(U32 nChartScale, S32* table)
+{
+  DECLUTTER_SCALE s;
+  if (!s_scaleOf(nChartScale, &s)) return;
+  static std::vector<U32> order;
+  order.clear();
+  s_visitFrom(0, [](U32 index, const WAYPOINT* w) {
+    if (s_takesPart(index, w)) order.push_back(index);
+    return true;
+  });
+  const auto x = [](U32 index) { return (S64)T_NAV_TWR_pStoredWaypoint(index)->pt.x; };
+  if (2 * s.C > WORLD_WIDTH) {  // the window would meet itself round the world: every pair
+    for (size_t a = 0; a < order.size(); a++)
+      for (size_t b = a + 1; b < order.size(); b++)
+        s_declutterPair(order[a], T_NAV_TWR_pStoredWaypoint(order[a]), order[b], T_NAV_TWR_pStoredWaypoint(order[b]), s, table);
+    return;
+  }
+  std::sort(order.begin(), order.end(), [&](U32 a, U32 b) { return x(a) < x(b) || (x(a) == x(b) && a < b); });
+  const size_t n = order.size();
+  for (size_t a = 0; a < n; a++) {
+    for (size_t k = 1; k < n; k++) {
+      const size_t b = (a + k) % n;
+      const S64 ahead = x(order[b]) - x(order[a]) + (b < a ? WORLD_WIDTH : 0);
+      if (ahead >= s.C) break;
+      const U32 lo = order[a] < order[b] ? order[a] : order[b], hi = order[a] < order[b] ? order[b] : order[a];
+      s_declutterPair(lo, T_NAV_TWR_pStoredWaypoint(lo), hi, T_NAV_TWR_pStoredWaypoint(hi), s, table);
+    }
+  }
 }
 
 static S32* s_paneTable(U32 u32Pane) { return u32Pane ? s_bDeclutterWaypointsLeft : s_bDeclutterWaypoints; }
@@ -421,11 +500,7 @@ static void s_rescanPane(U32 u32Pane)
 {
   S32* table = s_paneTable(u32Pane);
   for (U32 i = 0; i < NAV_INDEX_SPACE; i++) table[i] = NAV_DECLUTTER_NONE;
-  const U32 scale = s_paneScale(u32Pane);
-  s_visitFrom(0, [&](U32 index, const WAYPOINT* w) {
-    if (s_declutters(w)) T_NAV_TWR_vSetDeclutterFlag(index, index + 1, scale, table);
-    return true;
-  });
+  s_sweepPane(s_paneScale(u32Pane), table);
 }
 
 void T_NAV_TWR_vDeclutterWaypointsScan(DCLTR_TABLE eTable)

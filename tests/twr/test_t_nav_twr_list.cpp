@@ -267,3 +267,57 @@ TEST_F(Lists, DistanceFromTheBoat)
 }
 
 }  // namespace
+
+namespace {
+
+// The rescans against the pair tests run over every index in order, on crowded random tables
+// with repeats, peers and waypoints across the date line.
+TEST_F(Lists, RescansEqualThePairTestsInIndexOrder)
+{
+  U32 seed = 99;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (S32 scale : {12, 17, 31}) {
+    SetUp();
+    SetS32(FCC("SNCS"), scale);
+    SetS32(FCC("SNCL"), scale);
+    T_NAV_TWR_vSetMultiWaypointFlag(TRUE);
+    for (int i = 0; i < 400; i++) {
+      WAYPOINT w = Record(NAV_STATUS_WAYPOINT, FALSE, next() % 4 ? "W" : "X");
+      const S32 x = (S32)(next() % 40000) - 20000;
+      w.pt = {next() % 3 ? x : 20038300 - (x & 0x3FFF), (S32)(next() % 6000)};
+      w.u32DateTime = next() % 7;
+      w.u8Icon = (U8)(next() % 2);
+      const int table = (int)(next() % 3);
+      if (table == 0)
+        T_NAV_nAddWaypoint(&w, TRUE);
+      else
+        T_NAV_TWR_nAddNetworkWaypoint(NAV_NO_WAYPOINT, &w, table);
+    }
+    T_NAV_TWR_vSetMultiWaypointFlag(FALSE);  // both rescans
+    std::vector<S32> declutter(T_NAV_TWR_pGetDeclutterWaypointTable(FALSE), T_NAV_TWR_pGetDeclutterWaypointTable(FALSE) + NAV_INDEX_SPACE);
+    std::vector<U32> marks;
+    for (U32 i = 0; i < NAV_INDEX_SPACE; i++) marks.push_back(T_NAV_TWR_bIsDuplicateWaypoint(i) ? T_NAV_TWR_nGetDuplicateWaypointIndex(i) : 0xFFFFFFFF);
+
+    // the same by the pair tests
+    std::vector<U32> order;
+    S32 at = NAV_NO_WAYPOINT;
+    WAYPOINT* w = nullptr;
+    while (T_NAV_bScanWaypoints(&at, &w, FALSE))
+      if (w->u8Status) order.push_back((U32)at);
+    T_NAV_TWR_vTemporarilyDisableScanForDuplicates(TRUE);
+    T_NAV_TWR_vScanForDuplicates();  // suppressed: the marks stay
+    T_NAV_TWR_vTemporarilyDisableScanForDuplicates(FALSE);
+    for (U32 i : order) T_NAV_TWR_vSetDuplicateFlag(i, i + 1);  // over the marks already there: they are the same
+    std::vector<U32> pairMarks;
+    for (U32 i = 0; i < NAV_INDEX_SPACE; i++) pairMarks.push_back(T_NAV_TWR_bIsDuplicateWaypoint(i) ? T_NAV_TWR_nGetDuplicateWaypointIndex(i) : 0xFFFFFFFF);
+    EXPECT_EQ(marks, pairMarks) << scale;
+    std::vector<S32> pairs(NAV_INDEX_SPACE, 0x7FFFFFFF);
+    for (U32 i : order) T_NAV_TWR_vSetDeclutterFlag(i, i + 1, (U32)scale, pairs.data());
+    EXPECT_EQ(declutter, pairs) << scale;
+    size_t overlaps = 0, rooms = 0;
+    for (U32 i : order) overlaps += declutter[i] == -1, rooms += declutter[i] > 0 && declutter[i] < 0x7FFFFFFF;
+    EXPECT_GT(overlaps + rooms, 0u) << "the case shows something at scale " << scale;
+  }
+}
+
+}  // namespace
