@@ -11,7 +11,9 @@
 #include "h_memory.h"
 #include "lsvc_fixture.h"
 #include "nav_fixture.h"
+#include "nv_nbr.h"
 #include "t_nav_alarm.h"
+#include "t_nmea_ais.h"
 #include "u_alarm.h"
 
 using namespace nav_test;
@@ -248,6 +250,47 @@ TEST_F(NavAlarms, AisAlarmShowsTheWholeMmsi)
   T_NAV_vUpdateAisAlarm(FALSE, &target);
   EXPECT_TRUE(Take().empty());
   EXPECT_FALSE(target.bAisAlarmCleared);
+}
+
+}  // namespace
+
+namespace {
+
+// Targets written straight into the AIS table: degrees, and whether the row and its position
+// are valid.
+void Target(U32 row, double lat, double lon, bool valid = true, bool position = true)
+{
+  ais_DeviceInfo& t = g_NMEA_pAisTable->TargetStruct[row];
+  t = {};
+  t.aisInfo.validTarget = valid;
+  t.aisInfo.Latitude = lat;
+  t.aisInfo.Longitude = lon;
+  t.aisInfo.validityFlag[SHIPPOS_FLAG_INDEX] = position;
+  t.aisInfo.MMSI = 1000 + row;
+  if (g_NMEA_pAisTable->NumOfTargets < row + 1) g_NMEA_pAisTable->NumOfTargets = row + 1;
+}
+
+TEST_F(NavAlarms, NearestAisTarget)
+{
+  T_NMEA_vAisInit();
+  POINT here = {};
+  ais_DeviceInfo* found = nullptr;
+  ASSERT_EQ(0, nv_DegrToMeter(45.0, 10.0, &here));
+  Target(0, 45.0, 10.5);              // about 21 nautical miles east
+  Target(1, 45.0, 10.0001, true, false);  // right here, but no position
+  Target(2, 45.0, 10.0001, false);     // right here, an unused row
+  Target(3, 45.2, 10.0);              // 12 nautical miles north
+  Target(4, 46.0, 10.0);
+  EXPECT_FALSE(T_NAV_bFindNearbyAisTarget(&here, 0, &found)) << "AIS shown is off";
+  EXPECT_EQ(nullptr, found);
+  SetBool("SAIS", true);
+  ASSERT_TRUE(T_NAV_bFindNearbyAisTarget(&here, 0, &found)) << "any distance";
+  EXPECT_EQ(1003u, found->aisInfo.MMSI);
+  EXPECT_FALSE(T_NAV_bFindNearbyAisTarget(&here, 5.0, &found));
+  EXPECT_EQ(nullptr, found);
+  ASSERT_TRUE(T_NAV_bFindNearbyAisTarget(&here, 15.0, &found));
+  EXPECT_EQ(1003u, found->aisInfo.MMSI);
+  T_NMEA_vAisInit();
 }
 
 }  // namespace
