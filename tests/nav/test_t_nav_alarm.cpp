@@ -290,6 +290,11 @@ TEST_F(NavAlarms, NearestAisTarget)
   EXPECT_EQ(nullptr, found);
   ASSERT_TRUE(T_NAV_bFindNearbyAisTarget(&here, 15.0, &found));
   EXPECT_EQ(1003u, found->aisInfo.MMSI);
+  // a target right at the point, then a far one: the limit it set (0) lets no farther one win
+  Target(5, 45.0, 10.0);
+  Target(6, 50.0, 10.0);
+  ASSERT_TRUE(T_NAV_bFindNearbyAisTarget(&here, 0, &found));
+  EXPECT_EQ(1005u, found->aisInfo.MMSI);
   T_NMEA_vAisInit();
 }
 
