@@ -1,7 +1,8 @@
 // Navigation store and geometry: one waypoint added (and deleted again) in bulk mode into a
-// table of 2,900, the compaction of a full table, and a million rotated Mercator-to-pixel
-// conversions. Goals: the add under 20 us, the compaction under 10 ms, the conversions under
-// 10 ms, one core.
+// table of 2,900, the compaction of a full table, a million rotated Mercator-to-pixel
+// conversions, the full duplicate and declutter rescan of 3,000 own and 9,000 peer waypoints and
+// sorting those 12,000 by distance. Goals: the add under 20 us, the compaction under 10 ms, the
+// conversions under 10 ms, the rescan under 100 ms, the sort under 30 ms, one core.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
@@ -12,6 +13,7 @@
 #include "h_database.h"
 #include "lsvc_fixture.h"
 #include "t_nav_twr.h"
+#include "t_nav_twr_list.h"
 #include "u_nav.h"
 
 namespace {
@@ -85,6 +87,46 @@ void BM_MillionRotatedPixels(benchmark::State& state)
   }
 }
 BENCHMARK(BM_MillionRotatedPixels)->Unit(benchmark::kMillisecond);
+
+// 3,000 own and 9,000 peer waypoints scattered over a lake-sized area.
+void FourFullTables()
+{
+  Table(-1, NAV_WAYPOINTS_PER_TABLE, -1);
+  T_NAV_TWR_vSetMultiWaypointFlag(TRUE);
+  U32 seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int t = 0; t < NAV_WAYPOINT_TABLES; t++)
+    for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
+      WAYPOINT w = Record(FALSE);
+      w.pt = {(S32)(next() % 200000), (S32)(next() % 200000)};
+      w.u32DateTime = 1 + s;
+      if (t == 0)
+        *T_NAV_pGetWaypoint(s) = w;
+      else
+        T_NAV_TWR_nAddNetworkWaypoint(s, &w, t);
+    }
+  T_NAV_TWR_vHashWaypoints();  // counts table 0
+  H_DATABASE_bUpdateEverythingS32(FCC("SNCS"), 15, P_NORMAL, D_UNKNOWN, nullptr, (U32)-1);
+  H_DATABASE_bUpdateEverythingS32(FCC("SNCL"), 15, P_NORMAL, D_UNKNOWN, nullptr, (U32)-1);
+  T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
+}
+
+void BM_RescanTwelveThousand(benchmark::State& state)
+{
+  FourFullTables();
+  for (auto _ : state) T_NAV_TWR_vInitialScan();
+}
+BENCHMARK(BM_RescanTwelveThousand)->Unit(benchmark::kMillisecond);
+
+void BM_SortTwelveThousandByDistance(benchmark::State& state)
+{
+  FourFullTables();
+  std::vector<U16> list(4 * NAV_WAYPOINTS_PER_TABLE);
+  U32 n = 0;
+  for (auto _ : state) T_NAV_vGetSortedWaypoints(NAV_WPT_SORT_BY_DISTANCE, &n, list.data(), FALSE, TRUE);
+  state.counters["listed"] = n;
+}
+BENCHMARK(BM_SortTwelveThousandByDistance)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

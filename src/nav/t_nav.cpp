@@ -5,8 +5,10 @@
 #include "h_memory.h"
 #include "l_mbox.h"
 #include "l_mutex.h"
+#include "g_icon.h"
 #include "l_utils.h"
 #include "t_ethernet.h"
+#include "t_nav_icons.h"
 #include "t_nav_mob.h"
 #include "t_nav_task.h"
 #include "t_startup.h"
@@ -124,6 +126,7 @@ static void s_runSystem(void)
   L_MUTEX_LockWait(RES_NAV_DATA);
   T_NAV_NVRAM_vScanCurrentTrack(&g_NAV_CurrentTrack);
   L_MUTEX_Unlock(RES_NAV_DATA);
+  T_NAV_TWR_vSetWaypointSymbolSize(G_ICON_u32GetWidth(g_NAV_Icons_Large[0]), G_ICON_u32GetHeight(g_NAV_Icons_Large[0]));
   T_NAV_TWR_vInitialScan();
   if (g_NAV_pUpdateHideStatusTimer) L_TIMER_Start(g_NAV_pUpdateHideStatusTimer, 500, 5000, SEMA_TIMER_WAYPOINT_TIMER);
   T_NAV_vRegisterWipeMenu();

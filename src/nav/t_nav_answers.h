@@ -16,7 +16,6 @@ typedef struct {
     TRACK_V3* pTrack;
     U32 u32Style, u32Color;
   } aTracks[NAV_MAX_TRACKS];
-  S32 aDeclutter[NAV_WAYPOINT_INDEXES];
   BOOLEAN bAutopilotSeen;
   POINT ptTrailixEnd;
   BOOLEAN bRouteDrawingSet;

@@ -6,8 +6,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <string>
-
 #include "gsocket.h"
 #include "h_database.h"
 #include "l_utils.h"
@@ -20,83 +18,6 @@
 
 static const double EARTH_RADIUS_M = 6378388.0, METRES_PER_NM = 1852.0;
 
-// ---- Alarms: logged; the arrival function runs once, five updates after arrival or
-// past-waypoint first holds, with the callback that marks the alarm done ----
-static BOOLEAN s_bOffCourseUp, s_bDriftUp, s_bArrivalUp, s_bArrivalCalled;
-static U32 s_u32ArrivalUpdates;
-
-static void s_logEdge(BOOLEAN* pbUp, BOOLEAN bNow, const char* pName)
-{
-  if (*pbUp == bNow) return;
-  *pbUp = bNow;
-  log_me("[%d]%s: %s alarm %s", __LINE__, "T_NAV_vUpdateAlarms", pName, bNow ? "raised" : "cleared");
-}
-
-static void s_arrivalComplete(void)
-{
-  s_bArrivalUp = FALSE;
-  s_bArrivalCalled = FALSE;
-}
-
-LEAST_FORM void T_NAV_ALARM_vInit(void)
-{
-  s_bOffCourseUp = s_bDriftUp = s_bArrivalUp = s_bArrivalCalled = FALSE;
-  s_u32ArrivalUpdates = 0;
-}
-
-LEAST_FORM void T_NAV_vUpdateAlarms(BOOLEAN bOffCourse, BOOLEAN bDrift, BOOLEAN bPastWaypoint, BOOLEAN bArrival,
-                                    NAV_ARRIVAL_FN pfnArrival)
-{
-  T_NAV_CALLS_vNote("T_NAV_vUpdateAlarms");
-  s_logEdge(&s_bOffCourseUp, bOffCourse ? TRUE : FALSE, "off-course");
-  s_logEdge(&s_bDriftUp, bDrift ? TRUE : FALSE, "drift");
-  if (!s_bArrivalUp) {
-    if (!bArrival && !bPastWaypoint) return;
-    s_bArrivalUp = TRUE;
-    s_u32ArrivalUpdates = 0;
-    log_me("[%d]%s: %s alarm raised", __LINE__, __func__, bArrival ? "arrival" : "past-waypoint");
-    return;
-  }
-  if (s_bArrivalCalled || ++s_u32ArrivalUpdates < 5) return;
-  log_me("[%d]%s: arrival alarm cleared", __LINE__, __func__);
-  s_bArrivalCalled = TRUE;
-  if (pfnArrival) {
-    T_NAV_CALLS_vNote("arrival function");
-    pfnArrival(s_arrivalComplete);
-  } else {
-    s_arrivalComplete();
-  }
-}
-
-LEAST_FORM void T_NAV_vUpdateCorvioAlarms(BOOLEAN, BOOLEAN) { T_NAV_CALLS_vNote("T_NAV_vUpdateCorvioAlarms"); }
-LEAST_FORM void T_NAV_vUpdateAisAlarm(BOOLEAN, const void*) { T_NAV_CALLS_vNote("T_NAV_vUpdateAisAlarm"); }
-
-static void s_logText(const char* pKind, const char* const* pText, const char* pParameter)
-{
-  std::string text = pText && pText[0] ? pText[0] : "";
-  const size_t at = text.find("{XXX}");
-  if (at != std::string::npos) text.replace(at, 5, pParameter ? pParameter : "");
-  log_me("%s: %s", pKind, text.c_str());
-}
-
-LEAST_FORM void T_NAV_vSetNavUINote(const char* const* pText, const char* pParameter, BOOLEAN)
-{
-  s_logText("Note", pText, pParameter);
-}
-LEAST_FORM void T_NAV_vSetNavUIError(const char* const* pText) { s_logText("Error", pText, nullptr); }
-
-LEAST_FORM void T_NAV_TWR_vInitialScan(void) { T_NAV_CALLS_vNote("T_NAV_TWR_vInitialScan"); }
-LEAST_FORM BOOLEAN T_NAV_NETWORK_bInit(NAV_WAYPOINT_CALLBACK)
-{
-  T_NAV_CALLS_vNote("T_NAV_NETWORK_bInit");
-  return TRUE;
-}
-// This unit only: its own address (0 or loopback) is peer 0, nobody else is known.
-LEAST_FORM S32 T_NAV_NETWORK_nGetPeer(U32 u32Address)
-{
-  return u32Address == 0 || u32Address == 0x7F000001u ? 0 : -1;
-}
-LEAST_FORM S32 T_NAV_NETWORK_nDeletePeer(U32) { return -1; }
 
 // ---- Vendor maths: Mercator on the sphere of the chart conversions, where a rhumb line is
 // straight ----

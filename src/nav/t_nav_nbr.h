@@ -7,28 +7,16 @@
 
 #include "t_nav_nvram_movinand.h"  // the flash files and the current track
 #include "t_nav_twr.h"  // the store: records and waypoint operations
+#include "t_nav_twr_list.h"  // lists, duplicates, declutter, picking
+#include "t_nav_alarm.h"     // alarms and notes
+#include "t_nav_network.h"   // peer waypoint tables
 #include "u_nav.h"      // the navigation geometry and the track ring
 
 #include "g_bmp.h"
 #include "l_types.h"
 
-typedef void (*NAV_ARRIVAL_COMPLETE_FN)(void);
-// Called once when the arrival or past-waypoint alarm ends, with the callback that marks it done.
-typedef void (*NAV_ARRIVAL_FN)(NAV_ARRIVAL_COMPLETE_FN pfnComplete);
-typedef void (*NAV_WAYPOINT_CALLBACK)(U32 u32Address, U16 u16Index, U16 u16Count, const WAYPOINT* pRecords, U32 u32Op);
 
 // ---- Store modules not built yet (subsystem 9): alarms, flash track, peers ----
-void T_NAV_ALARM_vInit(void);
-void T_NAV_vUpdateAlarms(BOOLEAN bOffCourse, BOOLEAN bDrift, BOOLEAN bPastWaypoint, BOOLEAN bArrival,
-                         NAV_ARRIVAL_FN pfnArrival);
-void T_NAV_vUpdateCorvioAlarms(BOOLEAN bArrival, BOOLEAN bOffCourse);
-void T_NAV_vUpdateAisAlarm(BOOLEAN bAisAlarm, const void* pTarget);
-void T_NAV_vSetNavUINote(const char* const* pText, const char* pParameter, BOOLEAN bName);
-void T_NAV_vSetNavUIError(const char* const* pText);
-void T_NAV_TWR_vInitialScan(void);
-BOOLEAN T_NAV_NETWORK_bInit(NAV_WAYPOINT_CALLBACK pfnCallback);
-S32 T_NAV_NETWORK_nGetPeer(U32 u32Address);
-S32 T_NAV_NETWORK_nDeletePeer(U32 u32Address);
 
 // ---- Vendor chart library (subsystem 18) ----
 typedef struct {

@@ -42,9 +42,6 @@ LEAST_FORM BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit
 }
 
 
-LEAST_FORM const S32* T_NAV_TWR_pGetDeclutterWaypointTable(BOOLEAN) { return T_NAV_pAnswers()->aDeclutter; }
-LEAST_FORM BOOLEAN T_NAV_TWR_bIsDuplicateWaypoint(U16) { return FALSE; }
-LEAST_FORM U16 T_NAV_TWR_nGetDuplicateWaypointIndex(U16) { return NAV_NO_WAYPOINT; }
 LEAST_FORM BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16) { return TRUE; }
 LEAST_FORM BOOLEAN T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(U16) { return TRUE; }
 

@@ -22,10 +22,6 @@ typedef enum {
 // ---- Store (subsystem 9) ----
 // Next visible stored track (start at -1) whose bounds lie within the limit of the centre.
 BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit, S32* pnIndex, TRACK_HEADER_V3** ppHeader);
-// One value per waypoint index (0 to 0x3FFF): -1 decluttered, else the label's room in metres.
-const S32* T_NAV_TWR_pGetDeclutterWaypointTable(BOOLEAN bLeftPane);
-BOOLEAN T_NAV_TWR_bIsDuplicateWaypoint(U16 u16Index);
-U16 T_NAV_TWR_nGetDuplicateWaypointIndex(U16 u16Index);
 BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16 u16Index);
 BOOLEAN T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(U16 u16Index);
 S32 T_NAV_TWR_s32GetIndexOfLastRouteStartingAt(U16 u16Index);

@@ -117,7 +117,7 @@ BOOLEAN T_NAV_bStartRouteWithWayptOrigin(U32 u32Waypoint, const POINT* pOrigin)
   T_NAV_ITEM_vBoolean("IAZR", T_NAV_ITEM_bTrue("SARS") ? FALSE : TRUE);
   ROUTE& route = s_route();
   route.u32DateTime = T_NAV_ITEM_u32DateTime();
-  U16 origin = T_NAV_nFindWaypointAtPosition(pOrigin->x, pOrigin->y, TRUE);
+  U16 origin = T_NAV_nFindWaypointAtPosition(*pOrigin, TRUE);
   const bool bCreated = origin == NAV_NO_WAYPOINT;
   if (bCreated) origin = s_addTemporary(*pOrigin, s_text(s_txtStart));
   if (g_NAV_Route.s16RouteStartWPIndex == -1) {
@@ -397,7 +397,7 @@ static U16 s_reverseOrigin(POINT boat)
     w->pt = boat;
     return old;
   }
-  const U16 found = T_NAV_nFindWaypointAtPosition(boat.x, boat.y, FALSE);
+  const U16 found = T_NAV_nFindWaypointAtPosition(boat, FALSE);
   return found != NAV_NO_WAYPOINT ? found : s_addTemporary(boat, nullptr);
 }
 

@@ -10,19 +10,6 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-// ---- Waypoint operations over the store's tables ----
-LEAST_FORM U16 T_NAV_nFindWaypointAtPosition(S32 x, S32 y, BOOLEAN bIncludePeers)
-{
-  const U32 tables = bIncludePeers ? NAV_WAYPOINT_TABLES : 1;
-  for (U32 t = 0; t < tables; t++)
-    for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
-      const U16 index = (U16)((t << 12) | s);
-      const WAYPOINT* w = T_NAV_pGetWaypoint(index);
-      if (w && w->u8Status && w->pt.x == x && w->pt.y == y) return index;
-    }
-  return NAV_NO_WAYPOINT;
-}
-
 // ---- Routes and tracks in the store's slots; groups counted ----
 LEAST_FORM BOOLEAN T_NAV_bDeleteRoute(U16 u16Index, BOOLEAN)
 {

@@ -11,8 +11,6 @@
 #include "t_nav_twr_later.h"  // the group links
 
 // ---- Store (subsystem 9): waypoint operations ----
-// The first used waypoint at exactly this position (peers' tables too when asked); 0xFFFF none.
-U16 T_NAV_nFindWaypointAtPosition(S32 x, S32 y, BOOLEAN bIncludePeers);
 
 // ---- Store: routes, tracks, groups ----
 BOOLEAN T_NAV_bDeleteRoute(U16 u16Index, BOOLEAN bOverride);

@@ -2,7 +2,9 @@
 // rings and grid of the navigation task, the default names, waypoint search and highlight of
 // the navigation screens, the Trailix ids of the autopilot) before any task runs: a static registration, so that every program linking this library has them.
 #include "t_nav_nbr.h"
+#include "t_nav_route.h"
 #include "t_nav_twr_seam.h"
+#include "t_nav_twr_shared.h"
 
 static bool s_register(void)
 {
@@ -18,6 +20,8 @@ static bool s_register(void)
   calls.pfnFindWaypoint = T_NAV_GROUP_u16FindWaypoint;
   calls.pfnGenerateTrailixUID = U_CORVIO_COMMON_vGenerateTrailixUID;
   T_NAV_TWR_vRegisterCalls(&calls);
+  T_NAV_NETWORK_vRegisterRefreshDirectory(T_NAV_GROUP_vRefreshDirectory);
+  T_NAV_TWR_vRegisterCurrentRouteRemoval(T_NAV_vUpdateCurrentRouteArray);
   return true;
 }
 

@@ -1,9 +1,12 @@
 // Waypoint drawing on chart and radar panes (see the header).
 #include "t_nav_wpt_draw.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <algorithm>
 
 #include "g_box.h"
 #include "g_circle.h"
@@ -146,7 +149,7 @@ static void s_labelText(const NAV_VIEW_INFO* v, const char* name, S32 declutter,
   }
   S32 room;
   if (bRadar) {
-    room = (S32)(declutter * v->fPixelsPerMM);
+    room = (S32)std::min((double)declutter * v->fPixelsPerMM, (double)INT32_MAX);  // no neighbour: 0x7FFFFFFF
   } else {
     POINT p{declutter, 0};
     const POINT origin{0, 0};

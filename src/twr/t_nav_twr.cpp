@@ -94,6 +94,8 @@ static U32 s_item(FOURCHARID id, U32 u32Otherwise)
 U32 T_NAV_TWR_u32Now(void) { return s_item(FCC("IDTM"), 0); }
 
 // ---- Accessors ----
+WAYPOINT* T_NAV_TWR_pStoredWaypoint(U32 nIndex) { return s_slot(nIndex); }
+
 WAYPOINT* T_NAV_pGetWaypoint(U32 nIndex)
 {
   WAYPOINT* w = s_slot(nIndex);

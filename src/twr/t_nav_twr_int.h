@@ -18,3 +18,5 @@ ROUTE* T_NAV_TWR_pGetRouteBackup(U32 nIndex);
 BOOLEAN T_NAV_TWR_bIsShareLockSeperatorDisabled(void);
 void T_NAV_TWR_vCountTrailix(U32 u32Slot, S32 nChange);
 S32 T_NAV_TWR_nGetMaxUsedTrailixIndex(void);
+// The record of an index as stored (no name conversion); none as T_NAV_pGetWaypoint.
+WAYPOINT* T_NAV_TWR_pStoredWaypoint(U32 nIndex);

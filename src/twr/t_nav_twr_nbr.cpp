@@ -8,13 +8,6 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_NAV_NETWORK_vAddWaypoint(U32, U32, const WAYPOINT*) { T_NAV_CALLS_vNote("T_NAV_NETWORK_vAddWaypoint"); }
-LEAST_FORM void T_NAV_NETWORK_vEditWaypoint(U32, U32, const WAYPOINT*, U32)
-{
-  T_NAV_CALLS_vNote("T_NAV_NETWORK_vEditWaypoint");
-}
-LEAST_FORM void T_NAV_NETWORK_vDeleteWaypoint(U32, U32, U32) { T_NAV_CALLS_vNote("T_NAV_NETWORK_vDeleteWaypoint"); }
-LEAST_FORM void T_NAV_NETWORK_vMultiWaypointTransfer(void) { T_NAV_CALLS_vNote("T_NAV_NETWORK_vMultiWaypointTransfer"); }
 
 // No groups yet: the root group is not built, the layout statistic still runs so that the
 // separator is set before the first add.
@@ -37,11 +30,4 @@ LEAST_FORM void T_NAV_GROUP_DATA_vDisplayGroupNavDataError(const char*, U32)
 {
   T_NAV_CALLS_vNote("T_NAV_GROUP_DATA_vDisplayGroupNavDataError");
 }
-
-LEAST_FORM void T_NAV_TWR_vSetDuplicateFlag(U32, U32) { T_NAV_CALLS_vNote("T_NAV_TWR_vSetDuplicateFlag"); }
-LEAST_FORM void T_NAV_TWR_vScanForDuplicates(void) { T_NAV_CALLS_vNote("T_NAV_TWR_vScanForDuplicates"); }
-LEAST_FORM void T_NAV_TWR_vTemporarilyDisableScanForDuplicates(BOOLEAN) {}
-LEAST_FORM void T_NAV_TWR_vDeclutterWaypointsAdd(U32) { T_NAV_CALLS_vNote("T_NAV_TWR_vDeclutterWaypointsAdd"); }
-LEAST_FORM void T_NAV_TWR_vDeclutterWaypointsScan(DCLTR_TABLE) { T_NAV_CALLS_vNote("T_NAV_TWR_vDeclutterWaypointsScan"); }
-LEAST_FORM void T_NAV_TWR_vTemporarilyDisableDeclutterWaypointsScan(BOOLEAN) {}
 

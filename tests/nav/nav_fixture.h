@@ -18,6 +18,7 @@
 #include "t_nav_calls.h"
 #include "t_nav_task.h"
 #include "t_startup.h"
+#include "u_alarm.h"
 #include "u_convert.h"
 
 namespace nav_test {
@@ -60,6 +61,19 @@ inline std::vector<CMD_ID> Drain(MBOX m)
   std::vector<CMD_ID> out;
   while (RTXCMSG* r = L_MBOX_Receive(m)) {
     out.push_back(((GENERIC_MESSAGE*)r)->Cmd);
+    H_MEMORY_vDumpMail(r);
+  }
+  return out;
+}
+
+// The alarm mail of one command at the mailbox under 'TALR' (set it to M_ALARM): their priorities.
+inline std::vector<S32> AlarmMail(CMD_ID cmd)
+{
+  std::vector<S32> out;
+  while (RTXCMSG* r = L_MBOX_Receive(M_ALARM)) {
+    const GENERIC_MESSAGE* g = (const GENERIC_MESSAGE*)r;
+    // the set and the clear mail both begin with the header and the priority
+    if (g->Cmd == cmd) out.push_back(((const ALARM_CLEAR_MESSAGE*)g)->Priority);
     H_MEMORY_vDumpMail(r);
   }
   return out;

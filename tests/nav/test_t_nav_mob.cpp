@@ -96,7 +96,7 @@ TEST_F(NavMOB, ASecondLongPressChangesNothing)
   const U16 first = T_NAV_u16GetMOBWaypoint();
   Press();
   EXPECT_EQ(T_NAV_u16GetMOBWaypoint(), first);
-  EXPECT_EQ(T_NAV_nFindWaypointAtPosition(kBoat.x, kBoat.y, TRUE), first);
+  EXPECT_EQ(T_NAV_nFindWaypointAtPosition(kBoat, TRUE), first);
   EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 1) << "no second MOB waypoint";
 }
 
@@ -182,9 +182,12 @@ TEST_F(NavMOB, NoArrivalDuringMOBAndTheElapsedTimeRunsOut)
   SetFloat("SNAO", 10.0f);
   SetFloat("SNAA", 20.0f);
   SetBool("SNCM", false);
-  T_NAV_CALLS_vClear();
+  SetU32("TALR", M_ALARM);
+  AlarmMail(CMD_ID_SET_ALARM);
   for (int i = 0; i < 8; i++) T_NAV_vPeriodicUpdate();
-  EXPECT_EQ(T_NAV_CALLS_u32Count("arrival function"), 0u) << "the boat sits on the MOB waypoint";
+  for (S32 priority : AlarmMail(CMD_ID_SET_ALARM))
+    EXPECT_TRUE(priority != 29 && priority != 30) << "no arrival while the boat sits on the MOB waypoint";
+  H_DATABASE_vDeleteEntry(Id("TALR"));
   EXPECT_EQ(U32Item("INIP"), 1u);
   EXPECT_EQ(U32Item("MOBT"), 0u);
   SetU32("IDTM", 1753648200 + 100 * 3600);

@@ -1,5 +1,7 @@
 // The chart overlay composition: where items land on the pane, their order, the point-of-sale
 // mode, the 3-D view outline, far and corrupt input, and the reviewed pictures of whole panes.
+#include <algorithm>
+
 #include "overlay_fixture.h"
 #include "t_nav_answers.h"
 #include "t_nav_chart_nbr.h"
@@ -223,9 +225,7 @@ TEST_F(NavOverlayPicture, WaypointsLabelsDeclutterCursorRingsGridAndFlags)
   Waypoint(pane.At(-250, 150), "Dock", 0);
   Waypoint(pane.At(-180, 150), "Weedline N", 2);
   const U16 cut = Waypoint(pane.At(-110, 150), "Long point", 3);
-  T_NAV_pAnswers()->aDeclutter[cut] = 60;
   const U16 d1 = Waypoint(pane.At(150, 160), "Crowd A", 1), d2 = Waypoint(pane.At(154, 162), "Crowd B", 4);
-  T_NAV_pAnswers()->aDeclutter[d1] = T_NAV_pAnswers()->aDeclutter[d2] = -1;
   const U16 cursor = Waypoint(pane.At(60, -40), "Hump", 1);
   SetU32("ICWP", cursor);
   const U16 target = Waypoint(pane.At(-200, -120), "Target", 0);
@@ -233,6 +233,14 @@ TEST_F(NavOverlayPicture, WaypointsLabelsDeclutterCursorRingsGridAndFlags)
   const U16 grid = Waypoint(pane.At(230, -110), "Grid", 2);
   SetU32("IGWP", grid);
   SetFloat("SNGA", 20);
+  // the picture's own declutter values: full labels, one label cut to 60 m, two crowded symbols
+  T_NAV_TWR_vInitialScan();  // no duplicate marks of an earlier case
+  for (BOOLEAN left : {FALSE, TRUE}) {
+    S32* declutter = const_cast<S32*>(T_NAV_TWR_pGetDeclutterWaypointTable(left));
+    std::fill(declutter, declutter + NAV_INDEX_SPACE, 0);
+    declutter[cut] = 60;
+    declutter[d1] = declutter[d2] = -1;
+  }
   pane.Draw();
   EXPECT_TRUE(GOLDEN_Matches(pane.canvas.bmp, "waypoints"));
 }

@@ -44,7 +44,7 @@ TEST_F(NavRoute, StartFromAWaypointAtTheOriginUsesItAndTheAutopilotKeepsTheCance
   ASSERT_TRUE(T_NAV_bStartCurrentRouteWithWaypt(a));
   EXPECT_EQ(Points(), (std::vector<std::string>{"HERE", "ALPHA"}));
   EXPECT_EQ(g_NAV_CurrentRoute.anWaypoint[0], here);
-  EXPECT_EQ(T_NAV_nFindWaypointAtPosition(kBoat.x, kBoat.y, TRUE), here) << "no START was made";
+  EXPECT_EQ(T_NAV_nFindWaypointAtPosition(kBoat, TRUE), here) << "no START was made";
   EXPECT_EQ(Count(Menu(), CMD_ID_REGISTER_MENU_ITEM, "Cancel Navigation"), 0) << "'IPNE' set";
 }
 
@@ -149,7 +149,7 @@ TEST_F(NavRoute, ReversingWhileHeadingForTheFirstPointEndsTheNavigation)
   EXPECT_EQ(U32Item("INIP"), 0u);
   EXPECT_EQ(S32Item("CCRT"), -1);
   EXPECT_EQ(g_NAV_CurrentRoute.nCount, 0u);
-  EXPECT_EQ(T_NAV_nFindWaypointAtPosition(kBoat.x, kBoat.y, TRUE), NAV_NO_WAYPOINT) << "START and BEGIN are gone";
+  EXPECT_EQ(T_NAV_nFindWaypointAtPosition(kBoat, TRUE), NAV_NO_WAYPOINT) << "START and BEGIN are gone";
 }
 
 TEST_F(NavRoute, EmptyOrMissingStoredRoutesAreRefused)

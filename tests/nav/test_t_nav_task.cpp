@@ -73,6 +73,18 @@ TEST_F(NavStartUp, MailIsHandledAndFreed)
 {
   SetU32("CCST", STATE_SIMULATION);
   Drain(M_NAV);
+  // two equal waypoints written straight into the store: the running system marks the second
+  WAYPOINT same = {};
+  same.u8Status = NAV_STATUS_WAYPOINT;
+  same.u32DateTime = 5;
+  *T_NAV_pGetWaypoint(0) = *T_NAV_pGetWaypoint(1) = same;
+  T_NAV_pGetWaypoint(1)->u16Depth = 1;
+  T_NAV_TWR_vHashWaypoints();
+  T_NAV_TWR_vInitialScan();  // no marks
+  T_NAV_pGetWaypoint(1)->u16Depth = 0;
+  ASSERT_FALSE(T_NAV_TWR_bIsDuplicateWaypoint(1));
+  S32* declutter = const_cast<S32*>(T_NAV_TWR_pGetDeclutterWaypointTable(FALSE));
+  declutter[77] = 5;
   SendMail(CMD_ID_RESET_POS);
   SendMail((CMD_ID)77);  // not one of the task's: freed unread
   SendMail(CMD_ID_RUN_SYSTEM);
@@ -80,7 +92,8 @@ TEST_F(NavStartUp, MailIsHandledAndFreed)
   T_NAV_vHandleSemaphore(SEMA_MBOX_NAV);
   EXPECT_EQ(L_MBOX_u32Pending(M_NAV), 0u);
   EXPECT_EQ(U32Item("IDTM"), 1565800200u) << "the reset restarted the simulation";
-  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_TWR_vInitialScan"), 1u);
+  EXPECT_EQ(0x7FFFFFFF, declutter[77]) << "the initial scan ran";
+  *T_NAV_pGetWaypoint(0) = *T_NAV_pGetWaypoint(1) = WAYPOINT{};
   EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_GROUP_vShutdown"), 1u);
 }
 

@@ -265,11 +265,16 @@ TEST_F(NavUpdate, TrackMemoryWarningShowsForElevenRecordingSteps)
 
 TEST_F(NavUpdate, ArrivalFunctionRunsOnceFiveUpdatesAfterArrival)
 {
+  // the arrival alarm is cleared as the arrival function is called
+  SetU32("TALR", M_ALARM);
   Route(Offset(O, 5, 0));
-  for (int i = 0; i < 5; i++) Tick();
-  EXPECT_EQ(T_NAV_CALLS_u32Count("arrival function"), 0u);
   Tick();
-  EXPECT_EQ(T_NAV_CALLS_u32Count("arrival function"), 1u);
+  EXPECT_EQ(AlarmMail(CMD_ID_SET_ALARM), std::vector<S32>{30}) << "Arrival Alarm";
+  for (int i = 0; i < 4; i++) Tick();
+  EXPECT_TRUE(AlarmMail(CMD_ID_CLEAR_ALARM).empty());
+  Tick();
+  EXPECT_EQ(AlarmMail(CMD_ID_CLEAR_ALARM), std::vector<S32>{30});
+  H_DATABASE_vDeleteEntry(Id("TALR"));
 }
 
 TEST_F(NavUpdate, CursorRangeAndBearing)

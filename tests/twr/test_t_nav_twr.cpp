@@ -2,6 +2,7 @@
 // operations with their hash, peer notices and flash writes, the iterators and bad indexes.
 #include <future>
 
+#include "t_nav_twr_list.h"
 #include "twr_fixture.h"
 #include "u_crc16.h"
 #include "u_wstring.h"
@@ -134,17 +135,19 @@ TEST_F(Store, AddHashesNotifiesAndWrites)
   EXPECT_EQ(crc, T_NAV_TWR_pu16GetWaypointsHash()[i]);
   EXPECT_EQ(crc, T_NAV_TWR_u16HashWaypoint(stored));
   EXPECT_TRUE(FlashHas("wpts", i));
-  EXPECT_EQ(1u, T_NAV_CALLS_u32Count("T_NAV_NETWORK_vAddWaypoint"));
-  EXPECT_EQ(1u, T_NAV_CALLS_u32Count("T_NAV_TWR_vDeclutterWaypointsAdd"));
+  EXPECT_EQ(1u, Notices(NAV_NETWORK_OP_ADD));
+  EXPECT_EQ(0x7FFFFFFF, T_NAV_TWR_pGetDeclutterWaypointTable(FALSE)[i]) << "a lone waypoint";
   EXPECT_EQ(3, T_NAV_u8GetWaypointIcon(i));
   EXPECT_EQ(0, T_NAV_u8GetWaypointIcon(NONE));
   EXPECT_TRUE(T_NAV_bWaypointsExist());
 
   T_NAV_TWR_vSetMultiWaypointFlag(TRUE);  // bulk mode: no duplicate or declutter work per add
-  T_NAV_nAddWaypoint(&w, FALSE);
-  EXPECT_EQ(1u, T_NAV_CALLS_u32Count("T_NAV_TWR_vDeclutterWaypointsAdd"));
+  const U16 j = T_NAV_nAddWaypoint(&w, FALSE);
+  EXPECT_FALSE(T_NAV_TWR_bIsDuplicateWaypoint(j));
   T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
-  EXPECT_EQ(1u, T_NAV_CALLS_u32Count("T_NAV_NETWORK_vMultiWaypointTransfer"));
+  EXPECT_TRUE(T_NAV_TWR_bIsDuplicateWaypoint(j)) << "the end of bulk mode rescans";
+  EXPECT_EQ(i, T_NAV_TWR_nGetDuplicateWaypointIndex(j));
+  EXPECT_EQ((Notice{0, 0, 3000, NAV_NETWORK_OP_EDIT}), g_notices.back()) << "one notice for the bulk add";
 }
 
 TEST_F(Store, DeletionClearsTheItemsThatNameTheWaypoint)
@@ -166,9 +169,9 @@ TEST_F(Store, TemporaryWaypointsReachPeersButNeverFlash)
 {
   const WAYPOINT t = Record(NAV_STATUS_TEMPORARY);
   const U16 i = T_NAV_nAddWaypoint(&t, FALSE);
-  EXPECT_EQ(1u, T_NAV_CALLS_u32Count("T_NAV_NETWORK_vAddWaypoint"));
+  EXPECT_EQ(1u, Notices(NAV_NETWORK_OP_ADD));
   EXPECT_FALSE(T_NAV_bDeleteWaypoint(i, FALSE));
-  EXPECT_EQ(1u, T_NAV_CALLS_u32Count("T_NAV_NETWORK_vDeleteWaypoint"));
+  EXPECT_EQ(1u, Notices(NAV_NETWORK_OP_DELETE));
   EXPECT_FALSE(FlashHas("wpts", i));
 
   // storing a temporary record makes it a normal one and writes its file
@@ -176,7 +179,7 @@ TEST_F(Store, TemporaryWaypointsReachPeersButNeverFlash)
   T_NAV_vSaveWaypoint(j, &t, FALSE, FALSE);
   EXPECT_EQ(NAV_STATUS_WAYPOINT, T_NAV_pGetWaypoint(j)->u8Status);
   EXPECT_TRUE(FlashHas("wpts", j));
-  EXPECT_EQ(1u, T_NAV_CALLS_u32Count("T_NAV_NETWORK_vEditWaypoint"));
+  EXPECT_EQ(1u, Notices(NAV_NETWORK_OP_EDIT));
   EXPECT_FALSE(T_NAV_bDeleteTemporaryWaypoint(j));
   const U16 k = T_NAV_nAddWaypoint(&t, FALSE);
   EXPECT_TRUE(T_NAV_bDeleteTemporaryWaypoint(k));

@@ -22,6 +22,8 @@
 #include "t_nav_nvram_movinand.h"
 #include "t_nav_twr.h"
 #include "t_nav_twr_int.h"
+#include "t_nav_network.h"
+#include "t_nav_twr_list.h"
 #include "t_nav_twr_seam.h"
 
 namespace twr_test {
@@ -101,6 +103,21 @@ inline void Fill(S32 from, S32 to, BOOLEAN notShared, U32 status = NAV_STATUS_WA
   T_NAV_TWR_vHashWaypoints();
 }
 
+// The notices the store gave the network layer.
+struct Notice {
+  U32 address, index, count, op;
+  bool operator==(const Notice&) const = default;
+};
+inline std::vector<Notice> g_notices;
+inline void RecordNotice(U32 address, U16 index, U16 count, const WAYPOINT*, U32 op) { g_notices.push_back({address, index, count, op}); }
+inline size_t Notices(U32 op)
+{
+  size_t n = 0;
+  for (const Notice& x : g_notices) n += x.op == op;
+  return n;
+}
+inline const U32 kOwnAddress = 0x0A000002;  // 10.0.0.2
+
 class Store : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { lsvc_test::InitServiceLayer(); }
@@ -115,6 +132,9 @@ class Store : public ::testing::Test {
     for (U32 t = 0; t < NAV_WAYPOINT_TABLES; t++)
       for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) *T_NAV_pGetWaypoint(t * 4096 + s) = {};
     T_NAV_vInitTracksWaypointsRoutes();
+    T_NAV_TWR_vInitialScan();  // no marks or declutter values of an earlier case
+    T_NAV_NETWORK_vSetForTest(kOwnAddress, RecordNotice);
+    g_notices.clear();
     T_NAV_CALLS_vClear();
   }
 };
