@@ -99,11 +99,11 @@ void OverlaySetup(POINT centre)
     }
     U_NAV_vClearTrack(&g_NAV_CurrentTrack.tHeader);
     for (U32 i = 0; g_NAV_CurrentTrack.tHeader.u16Count < NAV_TRACK_DELTAS; i++)
-      U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, centre.x - 2000 + (S32)(i % 4000), centre.y + (S32)(i % 97) * 3, 0, FALSE);
+      U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{centre.x - 2000 + (S32)(i % 4000), centre.y + (S32)(i % 97) * 3}, 0, FALSE);
     for (U32 t = 0; t < 10; t++) {
       U_NAV_vClearTrack(&s_aStored[t].tHeader);
       for (S32 i = 0; i < 2000; i++)
-        U_NAV_vAddTrackPoint(&s_aStored[t], centre.x - 1000 + i, centre.y - 900 + (S32)t * 180 + (i % 50), 0, FALSE);
+        U_NAV_vAddTrackPoint(&s_aStored[t], POINT{centre.x - 1000 + i, centre.y - 900 + (S32)t * 180 + (i % 50)}, 0, FALSE);
       T_NAV_pAnswers()->aTracks[t] = {&s_aStored[t], t % 4, t};
     }
     auto u32 = [](const char* k, U32 v) {
@@ -194,7 +194,7 @@ void BM_HighwayFrame(benchmark::State& state)
     }
     U_NAV_vClearTrack(&g_NAV_CurrentTrack.tHeader);
     for (U32 i = 0; g_NAV_CurrentTrack.tHeader.u16Count < NAV_TRACK_DELTAS; i++)
-      U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, centre.x - 1000 + (S32)(i % 2000), centre.y + (S32)(i % 97) * 20, 0, FALSE);
+      U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{centre.x - 1000 + (S32)(i % 2000), centre.y + (S32)(i % 97) * 20}, 0, FALSE);
     auto u32 = [](const char* k, U32 v) {
       H_DATABASE_bUpdateEverythingU32(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
     };

@@ -162,8 +162,8 @@ TEST_F(HighwayRoute, PictureOfTheOverlayAndCompass)
   SetS32("IDLT", pane.At(0, 0).y);
   SetS32("IDLN", pane.At(0, 0).x);
   SetFloat("TRLX", 20);
-  U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, kCentre.x + 100, kCentre.y - 300, 0, FALSE);
-  for (int i = 0; i < 20; i++) U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, kCentre.x + 100 - 15 * i, kCentre.y - 300 + 60 * i, 0, FALSE);
+  U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{kCentre.x + 100, kCentre.y - 300}, 0, FALSE);
+  for (int i = 0; i < 20; i++) U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{kCentre.x + 100 - 15 * i, kCentre.y - 300 + 60 * i}, 0, FALSE);
   SetU32("SNCP", TRACK_STYLE_WIDE_LINE);
   SetU32("SNCC", 4);
   pane.v.fHeading = 10;

@@ -108,7 +108,7 @@ TEST_F(Perspective, BreadcrumbsByScreenRow)
   for (const auto& c : cases) {
     BirdsEye pane(1000, 220, c.pixelsPerMetre);
     U_NAV_vClearTrack(&g_NAV_CurrentTrack.tHeader);
-    U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, kCentre.x, kCentre.y + c.ahead, 0, FALSE);
+    U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{kCentre.x, kCentre.y + c.ahead}, 0, FALSE);
     T_NAV_vRenderPerspectiveTrack(&g_NAV_CurrentTrack, &pane.v, TRUE, TRACK_STYLE_BREADCRUMBS, 0);
     EXPECT_GT(pane.Count(c.expected), 10) << c.ahead;
   }

@@ -29,11 +29,11 @@ class RadarOverlay : public Overlay {
   void Tracks()
   {
     U_NAV_vClearTrack(&stored.tHeader);
-    U_NAV_vAddTrackPoint(&stored, kCentre.x - 400, kCentre.y - 200, 0, FALSE);
-    U_NAV_vAddTrackPoint(&stored, kCentre.x + 400, kCentre.y - 200, 0, FALSE);
+    U_NAV_vAddTrackPoint(&stored, POINT{kCentre.x - 400, kCentre.y - 200}, 0, FALSE);
+    U_NAV_vAddTrackPoint(&stored, POINT{kCentre.x + 400, kCentre.y - 200}, 0, FALSE);
     T_NAV_pAnswers()->aTracks[3] = {&stored, TRACK_STYLE_THIN_LINE, 1};
-    U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, kCentre.x - 400, kCentre.y + 200, 0, FALSE);
-    U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, kCentre.x + 400, kCentre.y + 200, 0, FALSE);
+    U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{kCentre.x - 400, kCentre.y + 200}, 0, FALSE);
+    U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{kCentre.x + 400, kCentre.y + 200}, 0, FALSE);
     SetU32("SNCP", TRACK_STYLE_THIN_LINE);
     SetU32("SNCC", 4);
   }
