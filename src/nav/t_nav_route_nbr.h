@@ -5,6 +5,7 @@
 // t_nav_route_nbr.cpp; each goes when its owner is linked.
 #pragma once
 
+#include "t_nav_cursor.h"  // the cursor waypoint
 #include "t_nav_nbr.h"
 #include "t_nav_twr_later.h"  // the group links
 
@@ -35,7 +36,6 @@ void T_NAV_EDIT_vTrackDefaultsSetup(void);
 
 // ---- Navigation task parts built later ----
 void T_NAV_vAddWaypointTarget(U16 u16Index);
-void T_NAV_vUpdateCursorWaypoint(U32 u32Waypoint);
 void T_NAV_vRawOrMapData(void);
 void T_NAV_vSetDepthDataSourceDefaults(BOOLEAN bForce, BOOLEAN bSecond);
 void T_NAV_vSetChartObjectDefaults(BOOLEAN bForce, BOOLEAN bSecond);
