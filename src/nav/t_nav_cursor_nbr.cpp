@@ -2,23 +2,11 @@
 // definition linked anywhere replaces each (src/standins.txt lists them with their owners).
 #include "t_nav_cursor_nbr.h"
 
-#include <atomic>
-
 #include "h_database.h"
 #include "t_nav_calls.h"
 #include "t_nav_marks.h"
 
 #define LEAST_FORM __attribute__((weak))
-
-static NAV_CURSOR_NBR_ANSWERS s_answers = {
-    .bContour = FALSE, .bRadarView = FALSE, .pThumbnail = nullptr, .bCorvioFar = FALSE};
-
-void T_NAV_CURSOR_NBR_vSetAnswers(const NAV_CURSOR_NBR_ANSWERS* pAnswers)
-{
-  s_answers = pAnswers ? *pAnswers
-                       : NAV_CURSOR_NBR_ANSWERS{
-                             .bContour = FALSE, .bRadarView = FALSE, .pThumbnail = nullptr, .bCorvioFar = FALSE};
-}
 
 // ---- Navigation screens: none open takes a key; no picker ----
 LEAST_FORM BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
@@ -62,33 +50,24 @@ LEAST_FORM void T_NAV_vHandleGoTo_ShowFollowContour(void) { T_NAV_CALLS_vNote("T
 LEAST_FORM void T_NAV_vClearContour(void) { T_NAV_CALLS_vNote("T_NAV_vClearContour"); }
 
 // ---- Chart engine, radar, cards: the answers set ----
-LEAST_FORM BOOLEAN bInitFtc(double, double, double) { return s_answers.bContour; }
-LEAST_FORM BOOLEAN T_RADAR_bIsMyRadarView(LAYER_ID, SPLIT_WINDOW_TYPE) { return s_answers.bRadarView; }
-LEAST_FORM const void* T_MMC_pFindThumbNailInListByLocation(U32) { return s_answers.pThumbnail; }
+LEAST_FORM BOOLEAN bInitFtc(double, double, double) { return T_NAV_CURSOR_NBR_pAnswers()->bContour; }
+LEAST_FORM BOOLEAN T_RADAR_bIsMyRadarView(LAYER_ID, SPLIT_WINDOW_TYPE) { return T_NAV_CURSOR_NBR_pAnswers()->bRadarView; }
+LEAST_FORM const void* T_MMC_pFindThumbNailInListByLocation(U32) { return T_NAV_CURSOR_NBR_pAnswers()->pThumbnail; }
 
 // ---- Autopilot: none connected ----
 LEAST_FORM void T_CORVIO_vRegisterCorvioGoToMenu(const char* const*, BOOLEAN, BOOLEAN) {}
-LEAST_FORM BOOLEAN T_CORVIO_bIsAnchorixActive(void) { return FALSE; }
-LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsWaypointCloseForCorvioNav(U32) { return s_answers.bCorvioFar ? FALSE : TRUE; }
+LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsWaypointCloseForCorvioNav(U32) { return T_NAV_CURSOR_NBR_pAnswers()->bCorvioFar ? FALSE : TRUE; }
 LEAST_FORM void U_CORVIO_vGotoWaypoint(U32, BOOLEAN) { T_NAV_CALLS_vNote("U_CORVIO_vGotoWaypoint"); }
 
 // ---- Marks ----
-static POINT s_ptPicked;
-static BOOLEAN s_bPicking;
-
 static void s_pickAt(BOOLEAN bVessel)
 {
   T_NAV_CALLS_vNote("T_NAV_GROUP_vSelectWaypointIcon");
-  s_bPicking = T_NAV_vGetPosBeforeMark(&s_ptPicked, bVessel);
+  NAV_CURSOR_NBR_ANSWERS* a = T_NAV_CURSOR_NBR_pAnswers();
+  a->bPicking = T_NAV_vGetPosBeforeMark(&a->ptPicked, bVessel);
 }
 LEAST_FORM void T_NAV_GROUP_vSelectWaypointIconForMark(void) { s_pickAt(FALSE); }
 LEAST_FORM void T_NAV_GROUP_vSelectWaypointIconForVesselMark(void) { s_pickAt(TRUE); }
-void T_NAV_CURSOR_NBR_vPickIcon(U8 u8Icon)
-{
-  if (!s_bPicking) return;
-  s_bPicking = FALSE;
-  T_NAV_vHandleNamedMarkWithoutUpdatingPos(nullptr, u8Icon, &s_ptPicked, nullptr);
-}
 LEAST_FORM void T_NAV_vHandleMarkDPLiveIce(void) { T_NAV_CALLS_vNote("T_NAV_vHandleMarkDPLiveIce"); }
 LEAST_FORM BOOLEAN T_NAV_bIsNotSharedLinkEX(U16) { return FALSE; }
 LEAST_FORM BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void) { return FALSE; }

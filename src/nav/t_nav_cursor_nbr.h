@@ -4,11 +4,12 @@
 // store's snapshot thumbnails and the autopilot's GoTo calls. The least forms are weak, in
 // t_nav_cursor_nbr.cpp; each goes when its owner is linked. The answers of the chart engine,
 // the radar, the card store and the autopilot's reach are set by tests through
-// T_NAV_CURSOR_NBR_vSetAnswers.
+// T_NAV_CURSOR_NBR_vSetAnswers (t_nav_cursor_answers.cpp).
 #pragma once
 
 #include "h_keyboard.h"
 #include "l_types.h"
+#include "t_info_nbr.h"  // T_CORVIO_bIsAnchorixActive
 #include "t_nav_twr.h"
 #include "u_keyboard.h"
 #include "u_view.h"
@@ -18,9 +19,12 @@ typedef struct {
   BOOLEAN bRadarView;      // T_RADAR_bIsMyRadarView
   const void* pThumbnail;  // T_MMC_pFindThumbNailInListByLocation
   BOOLEAN bCorvioFar;      // U_NAV_CORVIO_bIsWaypointCloseForCorvioNav answers FALSE
+  BOOLEAN bPicking;        // the icon picker's least form holds a position
+  POINT ptPicked;
 } NAV_CURSOR_NBR_ANSWERS;
 // Null: the answers of a unit without those subsystems (all FALSE / none).
 void T_NAV_CURSOR_NBR_vSetAnswers(const NAV_CURSOR_NBR_ANSWERS* pAnswers);
+NAV_CURSOR_NBR_ANSWERS* T_NAV_CURSOR_NBR_pAnswers(void);
 
 // ---- Navigation screens (21) ----
 BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
@@ -56,7 +60,6 @@ const void* T_MMC_pFindThumbNailInListByLocation(U32 u32Waypoint);
 
 // ---- Autopilot (27) ----
 void T_CORVIO_vRegisterCorvioGoToMenu(const char* const* pMenu, BOOLEAN bRoute, BOOLEAN bActiveCursor);
-BOOLEAN T_CORVIO_bIsAnchorixActive(void);
 BOOLEAN U_NAV_CORVIO_bIsWaypointCloseForCorvioNav(U32 u32Waypoint);
 void U_CORVIO_vGotoWaypoint(U32 u32Waypoint, BOOLEAN bAnchor);
 

@@ -100,7 +100,8 @@ TEST_F(NavGoTo, AFoundContourAddsFollowTheContour)
   PlaceCursor(North(500));
   SetBool("IPNE", true);
   SetU32("SCSL", 4);
-  NAV_CURSOR_NBR_ANSWERS answers = {.bContour = TRUE, .bRadarView = FALSE, .pThumbnail = nullptr, .bCorvioFar = FALSE};
+  NAV_CURSOR_NBR_ANSWERS answers = {};
+  answers.bContour = TRUE;
   T_NAV_CURSOR_NBR_vSetAnswers(&answers);
   GoTo();
   EXPECT_EQ(FloatingItems(Ui(), "Go To"),
@@ -149,7 +150,8 @@ TEST_F(NavGoTo, TheAutopilotRefusesATargetBeyondItsReach)
 {
   SetBool("IPNE", true);
   const U16 w = AddNamed(North(900), "Far");
-  NAV_CURSOR_NBR_ANSWERS answers = {.bContour = FALSE, .bRadarView = FALSE, .pThumbnail = nullptr, .bCorvioFar = TRUE};
+  NAV_CURSOR_NBR_ANSWERS answers = {};
+  answers.bCorvioFar = TRUE;
   T_NAV_CURSOR_NBR_vSetAnswers(&answers);
   T_NAV_CALLS_vClear();
   std::string log = Logged([&] { T_NAV_vHandleGoTo_Waypoint(w); });
