@@ -58,6 +58,14 @@ LEAST_FORM const void* T_MMC_pFindThumbNailInListByLocation(U32) { return T_NAV_
 LEAST_FORM void T_CORVIO_vRegisterCorvioGoToMenu(const char* const*, BOOLEAN, BOOLEAN) {}
 LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsWaypointCloseForCorvioNav(U32) { return T_NAV_CURSOR_NBR_pAnswers()->bCorvioFar ? FALSE : TRUE; }
 LEAST_FORM void U_CORVIO_vGotoWaypoint(U32, BOOLEAN) { T_NAV_CALLS_vNote("U_CORVIO_vGotoWaypoint"); }
+LEAST_FORM void U_CORVIO_vFollowRoute(U32, BOOLEAN) { T_NAV_CALLS_vNote("U_CORVIO_vFollowRoute"); }
+LEAST_FORM void U_CORVIO_vFollowTrailix(U32, BOOLEAN) { T_NAV_CALLS_vNote("U_CORVIO_vFollowTrailix"); }
+LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32)
+{
+  return T_NAV_CURSOR_NBR_pAnswers()->bCorvioFar ? FALSE : TRUE;
+}
+LEAST_FORM void T_NAV_vSetTrailixClosest(U32) { T_NAV_CALLS_vNote("T_NAV_vSetTrailixClosest"); }
+LEAST_FORM void T_NAV_vHandleGoTo_ShowCircle(const POINT*) { T_NAV_CALLS_vNote("T_NAV_vHandleGoTo_ShowCircle"); }
 
 // ---- Marks ----
 static void s_pickAt(BOOLEAN bVessel)

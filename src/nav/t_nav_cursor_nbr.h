@@ -62,6 +62,13 @@ const void* T_MMC_pFindThumbNailInListByLocation(U32 u32Waypoint);
 void T_CORVIO_vRegisterCorvioGoToMenu(const char* const* pMenu, BOOLEAN bRoute, BOOLEAN bActiveCursor);
 BOOLEAN U_NAV_CORVIO_bIsWaypointCloseForCorvioNav(U32 u32Waypoint);
 void U_CORVIO_vGotoWaypoint(U32 u32Waypoint, BOOLEAN bAnchor);
+void U_CORVIO_vFollowRoute(U32 u32Route, BOOLEAN bFromEnd);
+void U_CORVIO_vFollowTrailix(U32 u32Trailix, BOOLEAN bToStart);
+BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32 u32Trailix);
+// ---- Store (9): the Trailix point closest to the boat, kept in its header ----
+void T_NAV_vSetTrailixClosest(U32 u32Trailix);
+// ---- Navigation task parts built later: the circle pattern at a point ----
+void T_NAV_vHandleGoTo_ShowCircle(const POINT* pptCentre);
 
 // ---- Marks: the icon picker of the navigation screens, the live-map ice mark, the store's
 // sharing of a group, the autopilot's Mark items ----

@@ -13,7 +13,9 @@
 #include "t_nav_cursor_nbr.h"
 #include "t_nav_items.h"
 #include "t_nav_mob.h"
+#include "t_info.h"
 #include "t_nav_progress.h"
+#include "t_nav_sonar_seam.h"
 #include "t_nav_route.h"
 #include "t_nav_task.h"
 #include "t_nav_twr_near.h"
@@ -56,6 +58,7 @@ T27(s_txtNoWaypoints, "No Saved Waypoints Available");
 static const DB_TEXT_TABLE s_aRouteTexts[5] = {s_txtRoute0, s_txtRoute1, s_txtRoute2, s_txtRoute3, s_txtRoute4};
 
 static BOOLEAN s_bGoToMenu;
+static BOOLEAN s_bSonarCursorView;
 static BOOLEAN s_bOnMarkedWaypoint;
 static S32 s_aRoutesUnderCursor[5] = {-1, -1, -1, -1, -1};
 // The route menu of the last press; the menu task reads it while the menu is open.
@@ -119,6 +122,8 @@ void T_NAV_vHandleGoTo_Common(BOOLEAN bFTC, BOOLEAN bActiveCursor)
   s_bGoToMenu = TRUE;
 }
 
+static void s_goToPicked(const void* pPoint) { T_NAV_vGoToPoint((const ST_POINT_TYPE_INDEX*)pPoint); }
+
 void T_NAV_vHandleGoTo_NavData(void)
 {
   if (T_NAV_bIsMOBInProgress()) {
@@ -131,7 +136,7 @@ void T_NAV_vHandleGoTo_NavData(void)
     T_NAV_ITEM_vClick(false);
     return;
   }
-  T_NAV_EDIT_bSelectTWRPointSetup(nullptr, nullptr, "Select Point to Go To", 1, 1, 1);
+  T_NAV_EDIT_bSelectTWRPointSetup(s_goToPicked, nullptr, "Select Point to Go To", 1, 1, 1);
   T_NAV_ITEM_vClick(true);
 }
 
@@ -267,7 +272,8 @@ void T_NAV_vHandleGoTo(void)
   const LAYER_ID view = (LAYER_ID)T_NAV_ITEM_s32("CVEW", UNKNOWN_VIEW);
   SPLIT_WINDOW_TYPE split = (SPLIT_WINDOW_TYPE)T_NAV_ITEM_s32("CVAS", SPLIT_FULL_WINDOW);
   const LAYER_ID eView = split == 5 ? CORVIO_REMOTE_VIEW_PRIORITY : view;
-  if (!T_NAV_bIsMyChartCursorView(eView, split) && !T_RADAR_bIsMyRadarView(eView, split)) {
+  s_bSonarCursorView = T_NAV_tSonarCalls().pfnIsMyCursorView(eView, split);
+  if (!T_NAV_bIsMyChartCursorView(eView, split) && !s_bSonarCursorView && !T_RADAR_bIsMyRadarView(eView, split)) {
     T_NAV_vHandleGoTo_Common(FALSE, FALSE);
     return;
   }
@@ -278,6 +284,11 @@ void T_NAV_vHandleGoTo(void)
   POINT cursor = {};
   if (!s_cursorPosition(&cursor)) {
     T_NAV_ITEM_vClick(false);
+    return;
+  }
+  // Under a sonar cursor there is no waypoint, Trailix or contour to offer.
+  if (T_INFO_bIsMssView() || s_bSonarCursorView) {
+    T_NAV_vHandleGoTo_Common(FALSE, TRUE);
     return;
   }
   s_underCursor(cursor);
@@ -312,7 +323,7 @@ static U32 s_temporaryAtCursor(void)
     T_NAV_ITEM_vClick(false);
     return NONE;
   }
-  T_NAV_vUpdateCursorWaypoint(index);
+  if (!s_bSonarCursorView) T_NAV_vUpdateCursorWaypoint(index);
   return index;
 }
 
@@ -341,9 +352,79 @@ void T_NAV_vGoToWaypointInMenu(void)
   T_NAV_vHandleGoTo_Waypoint(waypoint);
 }
 
+// ---- a point picked from the navigation data ----
+
+static bool s_autopilotReaches(bool bClose)
+{
+  if (bClose) return true;
+  T_NAV_vSetNavUINote(s_txtTooFar, nullptr, FALSE);
+  T_NAV_ITEM_vClick(false);
+  return false;
+}
+
+static void s_autopilotToWaypoint(U32 u32Waypoint)
+{
+  U_CORVIO_vGotoWaypoint(u32Waypoint, T_NAV_u8GetWaypointIcon(u32Waypoint) == CORVIO_ANCHORIX_ICON ? TRUE : FALSE);
+  T_NAV_ITEM_vClick(true);
+}
+
+static void s_autopilotToPoint(const ST_POINT_TYPE_INDEX* p)
+{
+  switch (p->nType) {
+    case TWR_POINT_TYPE_WPT:
+      if (s_autopilotReaches(U_NAV_CORVIO_bIsWaypointCloseForCorvioNav(p->nIndex) == TRUE)) s_autopilotToWaypoint(p->nIndex);
+      break;
+    case TWR_POINT_TYPE_TRAILIX:
+      T_NAV_vSetTrailixClosest(p->nIndex);
+      if (!s_autopilotReaches(U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(p->nIndex) == TRUE)) break;
+      U_CORVIO_vFollowTrailix(p->nIndex, p->nTrailixStartEnd == 1 ? TRUE : FALSE);
+      T_NAV_ITEM_vClick(true);
+      break;
+    case TWR_POINT_TYPE_ROUTE:
+      U_CORVIO_vFollowRoute(p->nIndex, p->nRouteStartEnd == 2 ? FALSE : TRUE);
+      T_NAV_ITEM_vClick(true);
+      break;
+    default: T_NAV_ITEM_vClick(false); break;
+  }
+}
+
+void T_NAV_vGoToPoint(const ST_POINT_TYPE_INDEX* pPoint)
+{
+  if (!pPoint) {
+    T_NAV_ITEM_vClick(false);
+    return;
+  }
+  if (T_NAV_ITEM_bTrue("IPNE"))
+    s_autopilotToPoint(pPoint);
+  else if (pPoint->nType == TWR_POINT_TYPE_WPT)
+    T_NAV_ITEM_vClick(T_NAV_bWaypointToCurrentRoute(pPoint->nIndex) == TRUE);
+  else if (pPoint->nType == TWR_POINT_TYPE_ROUTE)
+    T_NAV_vTravelSavedRoute(pPoint->nIndex, 0, pPoint->nRouteStartEnd == 2 ? FALSE : TRUE);
+  else
+    T_NAV_ITEM_vClick(false);
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+void T_NAV_vGoToSelectedAction(U32 u32Action, const ST_POINT_TYPE_INDEX* pPoint)
+{
+  if (!pPoint) return;
+  if (u32Action == 0) {
+    T_NAV_vGoToPoint(pPoint);
+  } else if (u32Action == 1) {
+    s_autopilotToWaypoint(pPoint->nIndex);
+  } else if (u32Action == 2) {
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    const WAYPOINT* w = T_NAV_pGetWaypoint(pPoint->nIndex);
+    const POINT centre = w ? w->pt : POINT{};
+    L_MUTEX_Unlock(RES_NAV_DATA);
+    if (w) T_NAV_vHandleGoTo_ShowCircle(&centre);
+  }
+}
+
 void T_NAV_GOTO_vResetForTest(void)
 {
   s_bGoToMenu = FALSE;
+  s_bSonarCursorView = FALSE;
   s_bOnMarkedWaypoint = FALSE;
   for (S32& r : s_aRoutesUnderCursor) r = -1;
 }

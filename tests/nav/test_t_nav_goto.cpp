@@ -176,3 +176,42 @@ TEST_F(NavGoTo, AFullStoreRefusesTheCursorPosition)
 }
 
 }  // namespace
+
+namespace {
+
+ST_POINT_TYPE_INDEX Point(U32 type, U32 index, U32 routeStartEnd = 0)
+{
+  ST_POINT_TYPE_INDEX p = {};
+  p.nType = type;
+  p.nIndex = index;
+  p.nRouteStartEnd = routeStartEnd;
+  return p;
+}
+
+TEST_F(NavGoTo, APickedPointIsNavigatedWithOrWithoutTheAutopilot)
+{
+  const U16 a = AddNamed(North(900), "A");
+  const U16 b = AddNamed(North(1800), "B");
+  StoreRoute(4, "Home", {a, b});
+  T_NAV_CALLS_vClear();
+  const ST_POINT_TYPE_INDEX trailix = Point(TWR_POINT_TYPE_TRAILIX, 1);
+  T_NAV_vGoToPoint(&trailix);
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD)) << "no Trailix without the autopilot";
+  const ST_POINT_TYPE_INDEX wp = Point(TWR_POINT_TYPE_WPT, b);
+  T_NAV_vGoToPoint(&wp);
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_EQ(U32Item("IDWP"), (U32)b);
+  SetBool("IPNE", true);
+  const ST_POINT_TYPE_INDEX route = Point(TWR_POINT_TYPE_ROUTE, 4, 2);
+  T_NAV_vGoToPoint(&route);
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vFollowRoute"), 1u);
+  T_NAV_vGoToPoint(&trailix);
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vFollowTrailix"), 1u);
+  const ST_POINT_TYPE_INDEX bad = Point(7, 0);
+  Clicked(SEMA_KEYCLICK_GOOD);
+  T_NAV_vGoToPoint(&bad);
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  *T_NAV_pGetRoute(4) = ROUTE{};
+}
+
+}  // namespace
