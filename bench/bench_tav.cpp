@@ -7,6 +7,9 @@
 // opening one (source, header, "tav.ini", dictionary, quad-tree root, tide readers) against an
 // open and pread of the same bytes; the frame tiles of one 800 x 480 view at level 14 from a tree
 // 16 levels deep against a pread of each node the walk needs; a store scan of 100 charts.
+// Tile-index trees: the frame tiles of one 800 x 480 view at level 16 against a pread of each
+// tile-index block the walk reads (counter: block reads); tile-id arithmetic (counter:
+// allocations, which must stay 0).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -35,6 +38,8 @@
 #include "TavView.h"
 #include "WebMercator.h"
 #include "gen_tavchart.h"
+#include "TavTileIndexQuadTree.h"
+#include "bench_alloc_count.h"
 
 namespace {
 
@@ -457,5 +462,89 @@ void BM_ScanOf100Charts(benchmark::State& state)
 BENCHMARK(BM_ScanOf100Charts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The view of the tile-index benchmark: 800 x 480 at level 16 with 256-pixel tiles.
+TavView& LevelSixteenView()
+{
+  static TavView view(800, 480, WebMercator::TileMMPerPixel(16, 256) * 0.999, 0.0, TavMMPointF{2.0e6, 5.0e6}, 256);
+  return view;
+}
+
+// The index covers the tiles that meet a square of about four times the view's size.
+bool NearTheLevelSixteenView(int x, int y, int level)
+{
+  const QPointF c = LevelSixteenView().CenterRoot();
+  const double size = 1.0 / double(1 << level), half = 1.0e-4;
+  return x * size <= c.x() + half && (x + 1) * size >= c.x() - half && y * size <= c.y() + half &&
+         (y + 1) * size >= c.y() - half;
+}
+
+// Goal: under 1 ms with at most 150 block reads, within 5 times a pread of every tile-index
+// block the walk reads (header and payload).
+void BM_FrameTilesFromATileIndexAtLevel16(benchmark::State& state)
+{
+  QTemporaryDir dir;
+  const std::vector<GenTavChart::IndexNode> nodes = GenTavChart::TileIndexGrid(16, {0}, NearTheLevelSixteenView);
+  GenTavChart::Chart chart = GenTavChart::TileIndexChart(nodes);
+  const QString path = dir.filePath("index.tav");
+  std::string error;
+  if (!GenTavChart::Write(chart, path.toStdString(), "", error)) abort();
+  const TavFilePtr file = TavFile::Create(TavFileSourceFile::Create(path));
+  const auto tree = file->GetQuadTree().dynamicCast<TavTileIndexQuadTree>();
+  if (tree.isNull()) abort();
+  const TavTileFilterPtr view(new TavView(LevelSixteenView()));
+  std::vector<std::pair<int64_t, int>> needed;
+  std::function<void(size_t, TavTileId)> walk = [&](size_t i, TavTileId t) {
+    if (!view->Includes(t)) return;
+    const GenTavChart::Block& b = chart.blocks[1 + i];
+    needed.emplace_back(b.offset, b.headerSize + int(b.stored.size()));
+    if (t.GetLevel() >= view->MaxLevel()) return;
+    for (int q = 0; q < 4; ++q) {
+      const TavTileId child = t.Child(q);
+      if (nodes[i].children[size_t(q)] >= 0 && view->Includes(child)) walk(size_t(nodes[i].children[size_t(q)]), child);
+    }
+  };
+  walk(0, TavTileId::Root());
+  size_t tiles = 0;
+  double ours = 0, floor = 0;
+  const Int64 readsBefore = tree->blockReads();
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    tiles = tree->GetFrameTiles(view, 0).size();
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    floor += PreadSeconds(path, needed, false);
+  }
+  state.counters["level"] = view->MaxLevel();
+  state.counters["tiles"] = double(tiles);
+  state.counters["block_reads"] = double(tree->blockReads() - readsBefore) / double(state.iterations());
+  state.counters["preads"] = double(needed.size());
+  state.counters["ratio"] = ours / floor;
+}
+BENCHMARK(BM_FrameTilesFromATileIndexAtLevel16)->Unit(benchmark::kMicrosecond);
+
+// Goal: no allocation at all.
+void BM_TileIdArithmetic(benchmark::State& state)
+{
+  const TavTileId start(-12345, 6789, 15);
+  const QPointF centre(0.3, 0.6);
+  long allocations = 0;
+  for (auto _ : state) {
+    const long before = g_news.load();
+    TavTileId t = start;
+    size_t hash = 0;
+    for (int i = 0; i < 64; ++i) {
+      t = t.Parent().Child(Quadrant(i & 3));
+      hash ^= qHash(t) ^ size_t(TavTileId::normalizedCoord(t.GetX(false) - i, t.GetLevel()));
+      hash ^= size_t(t.GetQuadrant(TavTilePointF{0.3, 0.6}) + t.Root().GetQuadrant(t));
+      benchmark::DoNotOptimize(t.DistanceSqr(centre) + t.LocationToMM(TavTilePointF{0.5, 0.5}).x);
+      benchmark::DoNotOptimize(t.Parent().GetTransform(t, 256));
+      benchmark::DoNotOptimize(t < start || t == start || t.isChild(start));
+    }
+    benchmark::DoNotOptimize(hash);
+    allocations += g_news.load() - before;
+  }
+  state.counters["allocations"] = double(allocations);
+}
+BENCHMARK(BM_TileIdArithmetic);
 
 BENCHMARK_MAIN();

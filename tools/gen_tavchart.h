@@ -225,6 +225,29 @@ struct TiledOptions {
   int32_t softwareVersionMinor = 1;
 };
 Chart TiledChart(const TiledOptions& options);
+// Tile-index trees. A tile-index block's payload: four Int64 child offsets (quadrants 0 .. 3, the
+// child blocks' file offsets; 0 or negative: none), then 16-byte tile pointers (layer Int32,
+// flags UInt32, tile block offset Int64).
+struct TilePointer {
+  int32_t layer = 0;
+  uint32_t flags = 0;
+  int64_t offset = 0;
+};
+Bytes TileIndexPayload(const std::array<int64_t, 4>& children, const std::vector<TilePointer>& pointers);
+struct IndexNode {
+  std::array<int, 4> children{-1, -1, -1, -1};           // indexes into the node list; -1: none
+  std::array<std::optional<int64_t>, 4> storedChildren;  // stored instead of the child's offset
+  std::vector<TilePointer> pointers;
+};
+// A node for the root and every tile down to `depth` that `covers` accepts, each with a pointer
+// for every layer at GridTileOffset.
+std::vector<IndexNode> TileIndexGrid(int depth, const std::vector<int32_t>& layers, TileCover covers = nullptr);
+// A tiled chart whose tile chain holds one tile-index block per node, the root (nodes[0]) first,
+// in place of the quad tree; child offsets are filled in from the chart's layout.
+Chart TileIndexChart(const std::vector<IndexNode>& nodes, const TiledOptions& options = {});
+// A stored tile map: width, height and depth (Int32 each), then the node bytes.
+Bytes TileMapBytes(int32_t width, int32_t height, int32_t depth, const Bytes& nodes);
+
 // A chart directory's worth of charts: a basemap, two charts overlapping each other over the
 // basemap, and a damaged chart, by file name.
 std::vector<std::pair<std::string, Chart>> ChartSet();

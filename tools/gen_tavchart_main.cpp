@@ -4,12 +4,13 @@
 //          [--iv HEX32] [--version N] [--minimum-version N] [--filler COUNT:SIZE]
 //          [--truncate N] [--wrong-format-id] [--chain-cycle] [--data-size BLOCK:VALUE]
 //          [--file-segment-size N] [--header-size N] [--write-payload BLOCK:PATH]
-//          [--source] [--tav-ini]
+//          [--source | --tile-index] [--tav-ini]
 //        ornax-gen-tavchart --chart-set DIR
 // --write-payload writes a block's clear payload to PATH and its stored form to PATH.stored.
 // --source writes the file source's chart (dictionaries, metadata texts, presentation records,
-// enumerations, feature blocks, tides) instead of the sample; --tav-ini writes a "tav.ini"
-// beside the chart. Both come first, before the options that change the chart. --chart-set
+// enumerations, feature blocks, tides) instead of the sample; --tile-index a tiled chart whose
+// tiles are indexed by tile-index blocks (a grid 3 levels deep, two layers, with a coverage
+// map on its layer record); --tav-ini writes a "tav.ini" beside the chart. They come first, before the options that change the chart. --chart-set
 // writes a directory of tiled charts: a basemap, two overlapping charts and a damaged one.
 #include <stdio.h>
 #include <stdlib.h>
@@ -95,7 +96,20 @@ const char USAGE[] =
     "         [--iv HEX32] [--version N] [--minimum-version N] [--filler COUNT:SIZE]\n"
     "         [--truncate N] [--wrong-format-id] [--chain-cycle] [--data-size BLOCK:VALUE]\n"
     "         [--file-segment-size N] [--header-size N] [--write-payload BLOCK:PATH] [--tav-ini]\n"
+    "       ornax-gen-tavchart --tile-index --out PATH [options as above]\n"
     "       ornax-gen-tavchart --chart-set DIR\n";
+
+Chart TileIndexSample()
+{
+  Layer layer;
+  layer.nameIndex = 1;
+  layer.coverage = TileMapBytes(8, 8, 3, std::string("\x09\x00\x02\x00", 4));
+  layer.coverageSize = int32_t(layer.coverage.size());
+  TiledOptions options;
+  options.layers = {layer};
+  options.layerTexts = {"ID_DEPTHS", "Depths"};
+  return TileIndexChart(TileIndexGrid(3, {0, 1}), options);
+}
 
 int WriteChartSet(const std::string& directory)
 {
@@ -120,10 +134,11 @@ int main(int argc, char** argv)
   }
   if (argc == 3 && strcmp(argv[1], "--chart-set") == 0) return WriteChartSet(argv[2]);
   const bool source = argc > 1 && std::string(argv[1]) == "--source";
-  Chart chart = source ? SourceChart() : SampleChart();
+  const bool tileIndex = argc > 1 && std::string(argv[1]) == "--tile-index";
+  Chart chart = source ? SourceChart() : tileIndex ? TileIndexSample() : SampleChart();
   std::string out, manifest, error;
   bool tavIni = false;
-  for (int i = source ? 2 : 1; i < argc; ++i) {
+  for (int i = source || tileIndex ? 2 : 1; i < argc; ++i) {
     const std::string name = argv[i];
     if (name == "--wrong-format-id") chart.mutations.wrongFormatId = true;
     else if (name == "--tav-ini") tavIni = true;

@@ -132,6 +132,64 @@ Chart TiledChart(const TiledOptions& o)
   return chart;
 }
 
+Bytes TileIndexPayload(const std::array<int64_t, 4>& children, const std::vector<TilePointer>& pointers)
+{
+  Bytes b;
+  for (int64_t child : children) b += LE(uint64_t(child), 8);
+  for (const TilePointer& p : pointers) b += LE(uint32_t(p.layer), 4) + LE(p.flags, 4) + LE(uint64_t(p.offset), 8);
+  return b;
+}
+
+std::vector<IndexNode> TileIndexGrid(int depth, const std::vector<int32_t>& layers, TileCover covers)
+{
+  std::vector<IndexNode> nodes;
+  std::function<int(int, int, int)> add = [&](int x, int y, int level) {
+    const int index = int(nodes.size());
+    nodes.emplace_back();
+    for (int32_t layer : layers)
+      nodes[size_t(index)].pointers.push_back({layer, 0, GridTileOffset(x, y, level, uint16_t(layer))});
+    if (level >= depth) return index;
+    for (int q = 0; q < 4; ++q) {
+      const int cx = 2 * x + (q & 1), cy = 2 * y + (q >> 1);
+      if (covers != nullptr && !covers(cx, cy, level + 1)) continue;
+      const int child = add(cx, cy, level + 1);
+      nodes[size_t(index)].children[size_t(q)] = child;
+    }
+    return index;
+  };
+  add(0, 0, 0);
+  return nodes;
+}
+
+Chart TileIndexChart(const std::vector<IndexNode>& nodes, const TiledOptions& options)
+{
+  Chart chart = TiledChart(options);
+  const size_t first = 1;  // the quad tree's place
+  std::vector<Block> index;
+  for (size_t i = 0; i < nodes.size(); ++i) index.push_back(Of(4, TileIndexPayload({0, 0, 0, 0}, nodes[i].pointers)));
+  chart.blocks.erase(chart.blocks.begin() + first);
+  chart.blocks.insert(chart.blocks.begin() + first, index.begin(), index.end());
+  // payload sizes do not depend on the offsets stored in them: one layout gives every offset
+  Bytes image;
+  std::string error;
+  if (!Build(chart, image, error)) return chart;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    std::array<int64_t, 4> children{};
+    for (int q = 0; q < 4; ++q) {
+      const int c = nodes[i].children[size_t(q)];
+      const int64_t offset = c >= 0 && size_t(c) < nodes.size() ? chart.blocks[first + size_t(c)].offset : 0;
+      children[size_t(q)] = nodes[i].storedChildren[size_t(q)].value_or(offset);
+    }
+    chart.blocks[first + i].payload = TileIndexPayload(children, nodes[i].pointers);
+  }
+  return chart;
+}
+
+Bytes TileMapBytes(int32_t width, int32_t height, int32_t depth, const Bytes& nodes)
+{
+  return LE(uint32_t(width), 4) + LE(uint32_t(height), 4) + LE(uint32_t(depth), 4) + nodes;
+}
+
 namespace {
 bool westHalf(int x, int, int level) { return level == 0 || x < (1 << (level - 1)); }
 bool middle(int x, int, int level) { return level < 2 || (x >= (1 << (level - 2)) && x < 3 * (1 << (level - 2))); }

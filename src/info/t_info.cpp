@@ -18,6 +18,7 @@
 #include "t_info_nbr.h"
 #include "t_info_text.h"
 #include "t_info_util.h"
+#include "t_screen_seam.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_shutdown.h"
@@ -108,6 +109,9 @@ U32 T_INFO_u32XOrigin(void)
     if (T_INFO_bFCIDIsValidBoxSelection(box)) return COLUMN_WIDTH;
   return 0;
 }
+
+// The screens, dialogs and pages below the readouts start their pictures right of the column.
+[[maybe_unused]] static const bool s_bOriginInstalled = (T_SCREEN_SEAM_vSetReadoutOrigin(T_INFO_u32XOrigin), true);
 
 // ---- defaults ----
 

@@ -70,13 +70,12 @@ void T_NAV_vSetTrailixClosest(U32 u32Trailix);
 // ---- Navigation task parts built later: the circle pattern at a point ----
 void T_NAV_vHandleGoTo_ShowCircle(const POINT* pptCentre);
 
-// ---- Marks: the icon picker of the navigation screens, the live-map ice mark, the store's
+// ---- Marks: the icon picker of the navigation screens, the store's
 // sharing of a group, the autopilot's Mark items ----
 // The least form of the pickers captures the position (T_NAV_vGetPosBeforeMark) and waits for
 // T_NAV_CURSOR_NBR_vPickIcon, which a test calls as the user's choice.
 void T_NAV_GROUP_vSelectWaypointIconForMark(void);
 void T_NAV_GROUP_vSelectWaypointIconForVesselMark(void);
 void T_NAV_CURSOR_NBR_vPickIcon(U8 u8Icon);
-void T_NAV_vHandleMarkDPLiveIce(void);
 BOOLEAN T_NAV_bIsNotSharedLinkEX(U16 u16Link);
 BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void);

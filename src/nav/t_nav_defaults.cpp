@@ -7,6 +7,7 @@
 
 #include "model.h"
 #include "t_nav_items.h"
+#include "t_nav_livemap_menus.h"
 #include "t_nav_mob.h"
 #include "t_nav_progress.h"
 #include "t_nav_route.h"

@@ -9,9 +9,11 @@
 #include "l_mutex.h"
 #include "l_sema.h"
 #include "t_info.h"
+#include "t_menu.h"
 #include "t_nav_cursor.h"
 #include "t_nav_cursor_nbr.h"
 #include "t_nav_items.h"
+#include "t_nav_livemap_actions.h"
 #include "t_nav_overlay_nbr.h"
 #include "t_nav_route_nbr.h"
 #include "t_nav_sonar_seam.h"
@@ -37,6 +39,13 @@ T27(s_txtWaypointCreated, "Waypoint {XXX} Created");
 T27(s_txtAnchorixCreated, "Anchorix {XXX} Created");
 
 static BOOLEAN s_bMarkMenu;
+
+// The live map's ice mark closes the same menu: it is told whether the menu is up.
+static void s_setMarkMenu(BOOLEAN bOpen)
+{
+  s_bMarkMenu = bOpen;
+  T_NAV_vSetMarkMenuOpen(bOpen);
+}
 
 static bool s_fetchS32(const char* key, S32* p) { return H_DATABASE_bFetchS32(T_NAV_ITEM_id(key), p, nullptr, nullptr) == TRUE; }
 
@@ -176,10 +185,10 @@ void T_NAV_vHandleMark(void)
 void T_NAV_vRemoveMarkMenu(void)
 {
   if (s_bMarkMenu) {
-    U_MENU_vClearMenus();
+    T_MENU_vRemoveMenus();
     U_MENU_bUnregisterFloatingMenu(s_txtMark);
   }
-  s_bMarkMenu = FALSE;
+  s_setMarkMenu(FALSE);
 }
 
 void T_NAV_vHandleMarkPreCheck(void)
@@ -219,7 +228,7 @@ static void s_removeMenu(void)
   for (DB_TEXT_TABLE t : {s_txtWaypoint, s_txtAtVessel, s_txtAnchorix, s_txtRecordTrailix, s_txtStopRecordingTrailix})
     U_MENU_bUnregisterFloatingMenuItem(s_txtMark, t);
   U_MENU_bUnregisterFloatingMenu(s_txtMark);
-  s_bMarkMenu = FALSE;
+  s_setMarkMenu(FALSE);
 }
 
 void T_NAV_vHandleMarkKey(void)
@@ -227,12 +236,12 @@ void T_NAV_vHandleMarkKey(void)
   POINT boat = {};
   if (!s_vessel(&boat)) return;
   const bool cursor = T_NAV_ITEM_bTrue("ICAC");
-  s_bMarkMenu = FALSE;
+  s_setMarkMenu(FALSE);
   if (g_NAV_bInIceMode.load() && !cursor) {
     s_registerMenu();
     U_MENU_bRegisterFloatingActionMenu(s_txtMark, s_txtDepthoraLive, nullptr, MENU_MARK_DQLIVE_ICE,
                                        T_NAV_vHandleMarkDPLiveIce, FALSE, M_BASIC);
-    s_bMarkMenu = TRUE;
+    s_setMarkMenu(TRUE);
     U_MENU_ActivateFloatingMenu(s_txtMark);
     return;
   }
@@ -245,9 +254,9 @@ void T_NAV_vHandleMarkKey(void)
   if (T_NAV_ITEM_bTrue("ICAC")) {
     U_MENU_bRegisterFloatingActionMenu(s_txtMark, s_txtVesselPosition, nullptr, MENU_MARK_VESSEL_POSITION,
                                        T_NAV_vHandleMarkAtPosition, FALSE, M_BASIC);
-    s_bMarkMenu = TRUE;
+    s_setMarkMenu(TRUE);
   }
-  if (T_CORVIO_bRegisterCorvioMarkMenu()) s_bMarkMenu = TRUE;
+  if (T_CORVIO_bRegisterCorvioMarkMenu()) s_setMarkMenu(TRUE);
   if (s_bMarkMenu) {
     U_MENU_ActivateFloatingMenu(s_txtMark);
     return;
@@ -256,4 +265,4 @@ void T_NAV_vHandleMarkKey(void)
   T_NAV_vHandleMarkPreCheck();
 }
 
-void T_NAV_MARKS_vResetForTest(void) { s_bMarkMenu = FALSE; }
+void T_NAV_MARKS_vResetForTest(void) { s_setMarkMenu(FALSE); }

@@ -13,11 +13,6 @@ NOTE_ONLY(T_NAV_vSetupQZChartMenus)
 NOTE_ONLY(T_NAV_vUpdateChartMenu)
 NOTE_ONLY(T_NAV_vSetupChartInfo)
 NOTE_ONLY(T_NAV_vSelectLakeListToCursorTo)
-NOTE_ONLY(T_NAV_vDPLContourIntervalsMenu)
-NOTE_ONLY(T_NAV_vDPLBottomOptionsMenu)
-NOTE_ONLY(T_NAV_vRawOrMapData)
-NOTE_ONLY(T_NAV_vRegisterDPLFloatingMenus)
-NOTE_ONLY(T_NAV_vRegisterDPLRighChartFloatingMenus)
 NOTE_ONLY(T_NAV_vClearCurrentTrack)
 NOTE_ONLY(T_NAV_vSaveCurrentTrack)
 NOTE_ONLY(T_NAV_vTrackDefaults)
@@ -29,8 +24,6 @@ NOTE_ONLY(T_NAV_vClearMapOffset)
 #undef NOTE_ONLY
 
 PLACEHOLDER void T_NAV_vSetupTarnvaleMenus(BOOLEAN) { T_NAV_CALLS_vNote("T_NAV_vSetupTarnvaleMenus"); }
-PLACEHOLDER void T_NAV_vSetupCoastrimSourceMenus(BOOLEAN) { T_NAV_CALLS_vNote("T_NAV_vSetupCoastrimSourceMenus"); }
-PLACEHOLDER void T_NAV_vAddDPLSaveLocationsMenu(U32, U32) { T_NAV_CALLS_vNote("T_NAV_vAddDPLSaveLocationsMenu"); }
 PLACEHOLDER void T_NAV_vStopNavigating(BOOLEAN, U32) { T_NAV_CALLS_vNote("T_NAV_vStopNavigating"); }
 PLACEHOLDER void T_NAV_vAdjustMaxRange(FOURCHARID, FOURCHARID) { T_NAV_CALLS_vNote("T_NAV_vAdjustMaxRange"); }
 PLACEHOLDER void T_NAV_vAdjustMinRange(FOURCHARID, FOURCHARID) { T_NAV_CALLS_vNote("T_NAV_vAdjustMinRange"); }

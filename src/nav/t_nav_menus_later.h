@@ -13,7 +13,7 @@ void T_NAV_vUpdateChartMenu(void);
 void T_NAV_vSetupTarnvaleMenus(BOOLEAN bTarnvale);
 void T_NAV_vSetupChartInfo(void);
 void T_NAV_vSelectLakeListToCursorTo(void);
-// Live-map menus.
+// Live-map menus (built in t_nav_livemap_menus.cpp).
 void T_NAV_vDPLContourIntervalsMenu(void);
 void T_NAV_vSetupCoastrimSourceMenus(BOOLEAN bManual);
 void T_NAV_vDPLBottomOptionsMenu(void);

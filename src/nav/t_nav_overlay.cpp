@@ -10,6 +10,7 @@
 #include "t_nav_draw_int.h"
 #include "t_nav_icons.h"
 #include "t_nav_lines.h"
+#include "t_nav_livemap_colors.h"
 #include "t_nav_overlay_nbr.h"
 #include "t_nav_task.h"
 #include "t_nav_vessel.h"

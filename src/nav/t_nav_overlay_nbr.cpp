@@ -142,7 +142,6 @@ LEAST_FORM void T_CORVIO_vGetTrailixEndPt(POINT* pPt) { *pPt = T_NAV_pAnswers()-
 // ---- Other overlay items ----
 LEAST_FORM void T_NAV_vRenderSocialFrames(NAV_VIEW_INFO*, BOOLEAN) {}
 LEAST_FORM void T_NAV_vRenderAIS(void*, NAV_VIEW_INFO*, BOOLEAN) {}
-LEAST_FORM void T_NAV_vRenderDPLColorBar(NAV_VIEW_INFO*, S32) {}
 
 // The current route's waypoints in order, the target at 'INIP'; the stored route by 'CCRT'.
 LEAST_FORM void T_NAV_vGetRouteDrawing(NAV_ROUTE_DRAWING* pDrawing)

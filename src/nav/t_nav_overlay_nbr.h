@@ -1,7 +1,7 @@
 // The calls the chart overlay makes into neighbours not built yet: the waypoint, route and
 // track store's drawing queries, the navigation screens' name drawing, the autopilot, and the
-// overlay items of other parts of the task (AIS targets, shared-map frames, the live-map colour
-// bar, the route as navigated). Weak least forms in t_nav_overlay_nbr.cpp, with answers a test
+// overlay items of other parts of the task (AIS targets, shared-map frames, the route as
+// navigated). Weak least forms in t_nav_overlay_nbr.cpp, with answers a test
 // can set; each goes when its owner builds the real one.
 #pragma once
 
@@ -52,7 +52,6 @@ void T_CORVIO_vGetTrailixEndPt(POINT* pPt);
 // ---- Other overlay items of the task ----
 void T_NAV_vRenderSocialFrames(NAV_VIEW_INFO* pNVI, BOOLEAN bLeftPane);
 void T_NAV_vRenderAIS(void* pTarget, NAV_VIEW_INFO* pNVI, BOOLEAN bRadar);
-void T_NAV_vRenderDPLColorBar(NAV_VIEW_INFO* pNVI, S32 nPane);
 
 // The route as navigated: the positions of the current route's points (the boat's where a leg
 // was restarted), the entry of the target, whether it was started in its middle, and the stored

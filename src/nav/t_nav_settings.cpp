@@ -44,6 +44,7 @@ static NAV_CURSOR_MODE_FN s_pfnCursorMode = s_cursorModeToKeyboard;
 const NAV_SETTINGS* T_NAV_pSettings(void) { return &s_state; }
 
 void T_NAV_SETTINGS_vResetForTest(void) { s_state = NAV_SETTINGS{}; }
+void T_NAV_SETTINGS_vSetDPLSettingUpdated(BOOLEAN bUpdated) { s_state.bDPLSettingUpdated = bUpdated; }
 
 void T_NAV_SETTINGS_vSetOutputsForTest(NAV_BASIC_MESSAGE_FN pfnMessage, NAV_CURSOR_MODE_FN pfnCursorMode)
 {

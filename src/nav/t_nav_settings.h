@@ -34,6 +34,8 @@ typedef struct {
 // follow, or a value outside what the key can hold, changes nothing.
 void T_NAV_vHandleNewData(const MESSAGE_NEW_DATA* pMessage);
 const NAV_SETTINGS* T_NAV_pSettings(void);
+// The live map's change mark: set by the live-map menus and actions, cleared by the overlay.
+void T_NAV_SETTINGS_vSetDPLSettingUpdated(BOOLEAN bUpdated);
 // Tests: every copy back to its start value; and the message box and the keyboard's cursor-key
 // mode replaced by recorders (null: the real ones again).
 void T_NAV_SETTINGS_vResetForTest(void);

@@ -33,6 +33,8 @@ static void s_sleepMs(U32 ms) { L_CLOCK_Sleep((TICKS)ms); }
 static U32 (*s_pfnNowMs)(void) = s_nowMs;
 static void (*s_pfnSleepMs)(U32) = s_sleepMs;
 
+U32 T_N_PING_u32PlaybackNowMs(void) { return s_pfnNowMs(); }
+
 void T_N_PING_vSetPlaybackClockForTest(U32 (*pfnNowMs)(void), void (*pfnSleepMs)(U32 u32Ms))
 {
   s_pfnNowMs = pfnNowMs ? pfnNowMs : s_nowMs;

@@ -24,4 +24,6 @@ enum {
 U32 T_MMC_u32ReadPingFromMMC(PING_DESCRIPTOR* pPing, S32* ps32DelayMs, U32 ePlaybackMode, BOOLEAN* pbSeek);
 
 // Test seam: the millisecond clock and the sleep of the playback steps (null restores them).
+// The clock playback paces by (the free-running timer, or a test's).
+U32 T_N_PING_u32PlaybackNowMs(void);
 void T_N_PING_vSetPlaybackClockForTest(U32 (*pfnNowMs)(void), void (*pfnSleepMs)(U32 u32Ms));

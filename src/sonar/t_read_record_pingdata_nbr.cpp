@@ -10,7 +10,6 @@
 #include <string>
 
 #include "h_database.h"
-#include "h_tick.h"
 #include "hp_path.h"
 #include "l_utils.h"
 #include "t_read_record_pingdata.h"
@@ -242,7 +241,7 @@ static S32 s_s32Paced(U32 u32GapMs, U32 u32Mode, U32 u32Start)
   if (u32Mode == PLAYBACK_MODE_FORWARD_SLOW) d *= 2;
   else if (u32Mode == PLAYBACK_MODE_2XFORWARD) d /= 2;
   else if (u32Mode == PLAYBACK_MODE_4XFORWARD) d /= 4;
-  d -= (S32)(H_TICK_u32ReadFreeRunningTimerInMilliSeconds() - u32Start);
+  d -= (S32)(T_N_PING_u32PlaybackNowMs() - u32Start);
   return d < 0 ? 0 : d;
 }
 
@@ -296,7 +295,7 @@ static U32 s_u32ReadForward(PING_DESCRIPTOR* pPing, S32* ps32DelayMs, U32 u32Mod
 
 LEAST_FORM U32 T_MMC_u32ReadPingFromMMC(PING_DESCRIPTOR* pPing, S32* ps32DelayMs, U32 ePlaybackMode, BOOLEAN* pbSeek)
 {
-  const U32 start = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
+  const U32 start = T_N_PING_u32PlaybackNowMs();
   if (pbSeek) *pbSeek = FALSE;  // the least form does not seek
   if (ePlaybackMode != s_u32LastMode) s_u32SkipCount = 0, s_u32LastMode = ePlaybackMode;
   if (!s_bRecordingOpen()) return s_u32Idle(ps32DelayMs, IDLE_DELAY_MS);

@@ -280,7 +280,7 @@ TavQuadTreePtr TavFileSourceFile::GetQuadTree(QWeakPointer<TavLib::TavFile> file
 
 Int64 TavFileSourceFile::tileIndex(const TavTileId& tileId, int layer, Int64 offset)
 {
-  if (offset <= 0) return 0;
+  if (offset <= 0 || tileId.GetLevel() > TavTileId::MaxLevel) return 0;  // each step is one level: at most 30
   if (tileId.GetLevel() <= 0) return offset;
   const TavTileIndex index(GetBlock(offset, TavBlockId_TileIndex));
   if (!index.ContainsLayer(layer)) return 0;

@@ -3,6 +3,8 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+
 namespace TavLib {
 
 TavLayerInfo::TavLayerInfo()
@@ -14,7 +16,13 @@ TavLayerInfo::TavLayerInfo(TavQBufferPtr buffer, TavDictionaryPtr dictionary)
 {
   TavLayerInfoHeader header;
   if (!header.Read(buffer)) return;
-  if (header.TileCoverageSize > 0) m_tileCoverage.reset(new TavTileMap(buffer, int(buffer->pos())));
+  if (header.TileCoverageSize > 0) {
+    // the map's nodes end with its stated size: the next record is never read as nodes
+    const TavQBufferPtr coverage(new QBuffer());
+    coverage->setData(buffer->read(std::min<qint64>(header.TileCoverageSize, buffer->bytesAvailable())));
+    coverage->open(QIODevice::ReadOnly);
+    m_tileCoverage.reset(new TavTileMap(coverage, 0));
+  }
   m_revision = header.Revision;
   m_flags = header.Flags;
   m_uuid = header.UUID;

@@ -6,11 +6,10 @@
 #include <QSharedPointer>
 
 #include "TavPointers.h"
+#include "TavTileId.h"
 #include "TavTypes.h"
 
 namespace TavLib {
-
-enum TavQuandrant { TavQuandrant_TopLeft = 0, TavQuandrant_TopRight = 1, TavQuandrant_BottomLeft = 2, TavQuandrant_BottomRight = 3 };
 
 struct TavQuadTreeNodeHeader {
   static constexpr int StoredSize = 20;

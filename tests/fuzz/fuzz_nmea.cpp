@@ -19,10 +19,6 @@
 #include "t_nmea.h"
 #include "t_startup.h"
 #include "u_convert.h"
-#include "u_view.h"
-
-// The view the task asks about; the graphics library is not linked here.
-LAYER_ID U_VIEW_eCurrentView(void) { return UNKNOWN_VIEW; }
 
 static TASK_PARAM s_tasks[NUM_TASKS];
 

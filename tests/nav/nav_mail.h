@@ -38,8 +38,8 @@ inline size_t SizeOf(MBOX box, CMD_ID cmd)
   if (box == M_KEYB)
     return cmd == CMD_ID_REGISTER_FOR_KEYS ? sizeof(MSG_REGISTER_FOR_KEYS) : sizeof(MSG_UNREGISTER_FOR_KEYS);
   switch (cmd) {
-    case CMD_ID_REGISTER_MENU_ITEM: return sizeof(MSG_ADD_MENU_ITEM);
-    case CMD_ID_UNREGISTER_MENU_ITEM: return sizeof(MSG_REMOVE_MENU);
+    case CMD_ID_REGISTER_MENU_ITEM: case CMD_ID_REGISTER_FLOATING_MENU_ITEM: return sizeof(MSG_ADD_MENU_ITEM);
+    case CMD_ID_UNREGISTER_MENU_ITEM: case CMD_ID_UNREGISTER_FLOATING_MENU_ITEM: return sizeof(MSG_REMOVE_MENU);
     case CMD_ID_REGISTER_MENU_TAB: return sizeof(MSG_ADD_MENU_TAB);
     default: return sizeof(GENERIC_MESSAGE);
   }

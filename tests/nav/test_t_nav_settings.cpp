@@ -81,7 +81,9 @@ TEST_F(SettingsReactions, LiveMapCopiesAsATable)
   }
   EXPECT_TRUE(T_NAV_pSettings()->bDPLSettingUpdated);
   EXPECT_GE(T_NAV_CALLS_u32Count("U_MAPGENERATOR_bSetDplUpdated"), 1u);
-  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_vSetupCoastrimSourceMenus"), 1u);
+  // A manual shoreline reference offers the shoreline sources.
+  const auto items = nav_mail::MenuItems(mail.Drain());
+  EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const nav_mail::MenuMail& m) { return m.title == "Shoreline Source"; }));
 }
 
 TEST_F(SettingsReactions, DriftAlarmMovesTheCentreOnlyWithAFix)

@@ -188,13 +188,11 @@ TEST_F(CardPlayback, TwoBeamsPlayInTimeOrderAtTheirPaceAndEnd)
   }
   EXPECT_EQ(got[0].samples, 300u);
   EXPECT_EQ(got[1].samples, 200u);
-  // the gaps slept: 100, 150, then 3500 capped at 2000, then 50 (less the read's own time)
+  // the gaps slept: 100, 150, then 3500 capped at 2000, then 50 (the read takes no time on the
+  // test's clock)
   ASSERT_GE(g_sleeps.size(), 4u);
   const U32 gaps[] = {100, 150, 2000, 50};
-  for (int i = 0; i < 4; i++) {
-    EXPECT_LE(g_sleeps[i], gaps[i]);
-    EXPECT_GE(g_sleeps[i] + 40, gaps[i]);
-  }
+  for (int i = 0; i < 4; i++) EXPECT_EQ(g_sleeps[i], gaps[i]);
   EXPECT_EQ(Item("CPTS"), 1u);
   EXPECT_EQ(Item("CPFL"), 83000u);
   EXPECT_EQ(Item("CSBP"), 0u);

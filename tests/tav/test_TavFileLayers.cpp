@@ -121,7 +121,7 @@ TEST_F(LayersTest, LongerHeadersAndCoverageMapsAreSteppedOver)
   wide.headerSize = 64;
   Layer covered = L(2, 3, 1, 2.0f);
   covered.coverageSize = 12;
-  covered.coverage = GenTavChart::Bytes(12, '\x01');
+  covered.coverage = GenTavChart::TileMapBytes(2, 2, 1, "");  // the header alone: an empty map
   const TavFileLayers layers = Read({wide, covered, L(4, 5, 2, 3.0f)});
   ASSERT_EQ(layers.layerCount(), 4);
   EXPECT_EQ(layers.index("ID_C"), 3);

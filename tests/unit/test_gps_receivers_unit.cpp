@@ -124,12 +124,9 @@ TEST(GpsReceiversUnit, NavorbInBinaryGetsSbasThenNmea)
 }
 
 // The screenshot of the page against the reviewed one (ORNAX_UPDATE_GOLDEN=1 keeps the
-// screenshot as the new reference).
-// Not yet met: the unit now reaches the page with the fix (the view key steps to it), but a
-// screenshot taken with ORNAX_UPDATE_GOLDEN=1 shows "---" for the time and date and no position
-// rows (no 'ILTD'/'ILND'): no reference (tests/golden/nmea/diagnostic_unit.png) is kept until
-// those are right and the page is reviewed.
-TEST(GpsReceiversUnit, DISABLED_DiagnosticsPageOfAUnitWithAFix)
+// screenshot as the new reference): time, date and position from the receiver, the page right of
+// the readouts that stand over it.
+TEST(GpsReceiversUnit, DiagnosticsPageOfAUnitWithAFix)
 {
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
   const std::string root = PreparedRoot("SVGD=1");

@@ -146,7 +146,7 @@ TEST_F(NmeaOutUnit, GpsdReadsTheReceiversFixesFromTheEightSeconds)
   for (const std::string& l : Steps(s_output, kGpsdLeadIn, 8)) capture += l;
   const std::set<int> rmc = RmcSeconds(capture);
   ASSERT_EQ(4u, rmc.size()) << capture;
-  std::set<int> seen;
+  std::set<int> seen, rmcReported;
   for (const gpsd_test::Tpv& t : gpsd_test::Reports(fed)) {
     if (isnan(t.lat)) continue;
     const int s = (int)(t.time - kLogStart);
@@ -155,12 +155,15 @@ TEST_F(NmeaOutUnit, GpsdReadsTheReceiversFixesFromTheEightSeconds)
     // Positions are written to 1/1000 minute.
     EXPECT_NEAR(LogLatitude(s), t.lat, 0.0015 / 60) << "second " << s;
     EXPECT_NEAR(kLogLongitude, t.lon, 0.0015 / 60) << "second " << s;
-    // Between RMC sentences gpsd works speed and track out from the positions itself.
-    if (!rmc.count(s)) continue;
-    EXPECT_NEAR(kLogSpeedKnots * 1852.0 / 3600.0, t.speed, 0.01) << "second " << s;
-    EXPECT_NEAR(kLogTrack, t.track, 0.01) << "second " << s;
+    // Between RMC sentences gpsd works speed and track out from the positions itself; a second
+    // may also be reported before its RMC is read, so one report of an RMC second must carry them.
+    if (rmc.count(s) && fabs(kLogSpeedKnots * 1852.0 / 3600.0 - t.speed) < 0.01 && fabs(kLogTrack - t.track) < 0.01)
+      rmcReported.insert(s);
   }
-  for (int s : rmc) EXPECT_TRUE(seen.count(s)) << "no report of the RMC of second " << s << "\n" << capture;
+  for (int s : rmc) {
+    EXPECT_TRUE(seen.count(s)) << "no report of the RMC of second " << s << "\n" << capture;
+    EXPECT_TRUE(rmcReported.count(s)) << "no report of second " << s << " with the RMC's speed and track";
+  }
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(StopUnit, SignalsSaveTheSettingsBeforeTheExit)
     ASSERT_TRUE(unit.WaitForStatus("SFMT", "*", 120)) << "the unit holds the digits format" << unit.Log();
     const std::string held = unit_run::Status(unit.root, "SFMT")["SFMT"];
     unsigned stored = 0;
-    ASSERT_FALSE(StoredSetting(unit.root, "SFMT", &stored)) << "not stored before the stop";
+    ASSERT_FALSE(StoredSetting(unit.root, "SFMT", &stored)) << "not stored before the stop" << unit.Log();
     kill(unit.pid, sig);
     EXPECT_EQ(unit.Wait(120), 2) << unit.Log();
     ASSERT_TRUE(StoredSetting(unit.root, "SFMT", &stored)) << "signal " << sig << unit.Log();

@@ -1,0 +1,64 @@
+// Live depth-map blits onto one 800 x 480 chart pane, the rasters full of data: the bilinear
+// depth blit (turned chart) under 6 ms and the nearest-cell one (north up) under 2 ms on one
+// core; the bottom-hardness blit magnified (bilinear) and not; no heap allocation per frame.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench_alloc_count.h"
+#include "g_bmp.h"
+#include "t_nav_livemap_blit.h"
+#include "t_nav_livemap_colors.h"
+
+namespace {
+
+struct Scene {
+  std::vector<U32> pixels = std::vector<U32>(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP header{};
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
+  std::vector<U8> depth = std::vector<U8>((size_t)DPL_RASTER_SIZE * DPL_RASTER_SIZE);
+  std::vector<U8> bottom = std::vector<U8>((size_t)BT_RASTER_SIZE * BT_RASTER_SIZE);
+  DPL_OVERLAY dpl{};
+  BT_OVERLAY bt{};
+  Scene()
+  {
+    // Bands of depth colours with a few transparent cells, as a resampled map looks.
+    for (size_t i = 0; i < depth.size(); i++) depth[i] = (U8)(1 + (i / 37 + i / (DPL_RASTER_SIZE * 23)) % 30);
+    for (size_t i = 0; i < bottom.size(); i++) bottom[i] = (U8)(16 + (i / 13 + i / (BT_RASTER_SIZE * 11)) % 200);
+    Union_CLR palette[DPL_PALETTE_SIZE];
+    for (int i = 0; i < DPL_PALETTE_SIZE; i++) palette[i].rgba = {(U8)(i * 8), (U8)(255 - i * 8), 128, 200};
+    T_NAV_vUpdateDPLNeonColorPaletteVector(palette, 31);
+    dpl.dScrCenterPixX = dpl.dScrCenterPixY = 800;
+    dpl.s32FrameMinX = 0, dpl.s32FrameMaxX = DPL_RASTER_SIZE, dpl.s32FrameMinY = 0, dpl.s32FrameMaxY = DPL_RASTER_SIZE;
+    dpl.s32DepthoraTransparentColorIndex = 0;
+    bt.bValidBT = TRUE, bt.dScrCenterPixX = bt.dScrCenterPixY = 512, bt.u16BTTransparency = 160;
+    bt.s32BTTransparentColorIndex = 30;
+    for (int i = 0; i < DPL_PALETTE_SIZE; i++) bt.BTColor[i].rgba = {(U8)(i * 6), 90, (U8)(250 - i * 6), 255};
+  }
+};
+
+void BM_DepthBlit(benchmark::State& state)
+{
+  static Scene s;
+  const double angle = state.range(0) ? 0.35 : 0.0;  // turned: bilinear; north up: nearest
+  const IMAGE32 img = {s.depth.data(), nullptr, DPL_RASTER_SIZE, DPL_RASTER_SIZE, 5, 0};
+  const long before = g_news.load();
+  for (auto _ : state) vPutRotatedDPL_V2(s.bmp, &img, angle, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, &s.dpl);
+  state.counters["allocs"] = (double)(g_news.load() - before);
+}
+BENCHMARK(BM_DepthBlit)->Arg(1)->Arg(0)->ArgNames({"bilinear"})->Unit(benchmark::kMillisecond);
+
+void BM_BottomBlit(benchmark::State& state)
+{
+  static Scene s;
+  s.bt.dScale = state.range(0) ? 0.5 : 1.5;  // magnified: bilinear
+  const IMAGE32 img = {s.bottom.data(), nullptr, BT_RASTER_SIZE, BT_RASTER_SIZE, 5, 0};
+  const long before = g_news.load();
+  for (auto _ : state) vPutRotatedBT(s.bmp, &img, 0.35, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, &s.bt);
+  state.counters["allocs"] = (double)(g_news.load() - before);
+}
+BENCHMARK(BM_BottomBlit)->Arg(1)->Arg(0)->ArgNames({"magnified"})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,233 @@
+// Live-mapping menus as the menu task receives them: the bottom options swapping by type, the
+// raw / map toggle, the save location by card, the depth sources and their defaults, the
+// contour intervals by unit; and the ice-mode mark actions.
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "nav_fixture.h"
+#include "nav_mail.h"
+#include "t_nav_livemap.h"
+#include "t_nav_livemap_actions.h"
+#include "t_nav_livemap_menus.h"
+#include "t_nav_settings.h"
+
+using namespace nav_test;
+
+namespace {
+
+class LiveMapMenus : public NavTask {
+ protected:
+  nav_mail::Recorder mail;
+  void SetUp() override
+  {
+    NavTask::SetUp();
+    T_NAV_SETTINGS_vResetForTest();
+    T_NAV_LIVEMAP_MENUS_vResetForTest();
+    T_NAV_vResetLiveMapAnswers();
+    mail.Start();
+    mail.Drain();
+  }
+  void TearDown() override
+  {
+    mail.Stop();
+    T_NAV_SETTINGS_vResetForTest();
+    NavTask::TearDown();
+  }
+  // Titles registered and removed since the last call, with their counts.
+  struct Sent {
+    std::map<std::string, int> added, removed;
+    std::vector<nav_mail::MenuMail> items;
+  };
+  Sent Take()
+  {
+    Sent s;
+    const auto all = mail.Drain();
+    s.items = nav_mail::MenuItems(all);
+    for (const auto& m : s.items) s.added[m.title]++;
+    for (const auto& m : all) {
+      if (m.box != M_MENU) continue;
+      if (m.cmd == CMD_ID_UNREGISTER_MENU_ITEM || m.cmd == CMD_ID_UNREGISTER_FLOATING_MENU_ITEM)
+        s.removed[m.As<MSG_REMOVE_MENU>().pMenuName[0]]++;
+      if (m.cmd == CMD_ID_REGISTER_FLOATING_MENU_ITEM) {
+        const auto& a = m.As<MSG_ADD_MENU_ITEM>();
+        s.items.push_back({a.descriptor.pMenuName[0], std::string("float:") + a.pTabName[0], a.descriptor});
+        s.added[a.descriptor.pMenuName[0]]++;
+      }
+    }
+    return s;
+  }
+  static const nav_mail::MenuMail* Find(const Sent& s, const std::string& title)
+  {
+    for (const auto& m : s.items)
+      if (m.title == title) return &m;
+    return nullptr;
+  }
+};
+
+TEST_F(LiveMapMenus, SwitchingTheBottomTypeSwapsItsItemsEachOnce)
+{
+  SetBool("SABL", true);
+  SetU32("SABT", 1);
+  T_NAV_vDPLBottomOptionsMenu();
+  Sent first = Take();
+  for (const char* t : {"Bottom Type", "Hardness Transparency", "Hardness Options", "Min Hardness", "Max Hardness", "Hardness Color", "Gain Offset"})
+    EXPECT_EQ(first.added[t], 1) << t;
+  EXPECT_EQ(first.added["Vegetation Transparency"], 0);
+  SetU32("SABT", 2);
+  T_NAV_vDPLBottomOptionsMenu();
+  Sent second = Take();
+  for (const char* t : {"Hardness Transparency", "Hardness Options", "Min Hardness", "Max Hardness", "Hardness Color", "Gain Offset"})
+    EXPECT_EQ(second.removed[t], 1) << t;
+  for (const char* t : {"Vegetation Transparency", "Vegetation Options", "Min Vegetation", "Max Vegetation", "Vegetation Color", "Gain Offset"})
+    EXPECT_EQ(second.added[t], 1) << t;
+  const auto* color = Find(second, "Vegetation Color");
+  ASSERT_NE(color, nullptr);
+  EXPECT_EQ(color->d.parameters.selector.numberSelections, 7u);
+  EXPECT_EQ(color->d.parameters.selector.FourCharId, FCC("SAVC"));
+  EXPECT_EQ(Find(second, "Min Vegetation")->d.menuPriority, MENU_DEPTHORA_MIN_HARDNESS_VEGETATION);
+  // Hidden: exactly the vegetation items and the type go.
+  SetBool("SABL", false);
+  T_NAV_vDPLBottomOptionsMenu();
+  Sent third = Take();
+  EXPECT_EQ(third.removed["Vegetation Options"], 1);
+  EXPECT_EQ(third.removed["Bottom Type"], 1);
+  EXPECT_EQ(third.removed["Hardness Options"], 0);
+  EXPECT_TRUE(third.added.empty());
+  // A type out of range counts as hardness.
+  SetBool("SABL", true);
+  SetU32("SABT", 9);
+  T_NAV_vDPLBottomOptionsMenu();
+  EXPECT_EQ(Take().added["Hardness Options"], 1);
+}
+
+TEST_F(LiveMapMenus, RawOrMapToggleOffersTheOtherMode)
+{
+  SetU32("SACM", 0);
+  T_NAV_vRawOrMapData();
+  Sent s = Take();
+  EXPECT_EQ(T_NAV_u32DPLMapMode(), 1u);
+  EXPECT_EQ(U32Item("SACM"), 1u);
+  EXPECT_EQ(s.added["Show Raw Data"], 2) << "sub-menu and floating menu";
+  EXPECT_EQ(s.removed["Show Map Data"], 2);
+  EXPECT_TRUE(T_NAV_pSettings()->bDPLSettingUpdated);
+  T_NAV_vRawOrMapData();
+  s = Take();
+  EXPECT_EQ(T_NAV_u32DPLMapMode(), 0u);
+  EXPECT_EQ(s.added["Show Map Data"], 2);
+  EXPECT_EQ(s.removed["Show Raw Data"], 2);
+  // The stored mode decides, and a value out of range goes to raw data.
+  SetU32("SACM", 1);
+  T_NAV_vRawOrMapData();
+  EXPECT_EQ(U32Item("SACM"), 0u);
+  SetU32("SACM", 7);
+  T_NAV_vRawOrMapData();
+  EXPECT_EQ(U32Item("SACM"), 0u);
+}
+
+TEST_F(LiveMapMenus, SaveLocationFollowsTheCards)
+{
+  struct Case {
+    U32 in1, in2;
+    bool w1, w2;
+    U32 before;
+    int choices;  // 0: the item is not registered again
+    U32 after;
+    U32 message;
+  } cases[] = {
+      {1, 1, true, true, 1, 2, 1, 0},           {1, 1, true, false, 1, 1, 0, 0},
+      {1, 1, false, true, 0, 1, 1, 0},          {1, 1, false, false, 1, 0, 1, DPL_CARD_LOCKED},
+      {1, 0, true, false, 2, 1, 0, 0},          {1, 0, false, true, 0, 1, 2, DPL_CARD_LOCKED},
+      {1, 0, false, true, 2, 0, 2, DPL_CARD_LOCKED}, {0, 1, true, true, 0, 1, 1, 0},
+      {0, 1, true, false, 2, 0, 2, DPL_CARD_LOCKED}, {0, 0, true, true, 1, 1, 2, 0},
+  };
+  for (const Case& c : cases) {
+    NAV_LIVEMAP_ANSWERS& a = *T_NAV_pLiveMapAnswers();
+    a.abCardWriteable[0] = c.w1, a.abCardWriteable[1] = c.w2, a.u32Messages = 0, a.u32LastMessage = 0;
+    SetU32("SACS", c.before);
+    T_NAV_vAddDPLSaveLocationsMenu(c.in1, c.in2);
+    const Sent s = Take();
+    const auto* item = Find(s, "Save Location");
+    const std::string what = std::to_string(c.in1) + std::to_string(c.in2) + std::to_string(c.w1) + std::to_string(c.w2) + std::to_string(c.before);
+    if (c.choices == 0) {
+      EXPECT_EQ(item, nullptr) << what;
+    } else {
+      EXPECT_NE(item, nullptr) << what;
+      if (item) {
+        EXPECT_EQ((int)item->d.parameters.selector.numberSelections, c.choices) << what;
+      }
+    }
+    EXPECT_EQ(U32Item("SACS"), c.after) << what;
+    EXPECT_EQ(a.u32LastMessage, c.message) << what;
+  }
+}
+
+TEST_F(LiveMapMenus, DepthSourcesAndTheirPresetDefaults)
+{
+  SetU32("SCCS", 1);
+  T_NAV_vSetDepthDataSourceDefaults(FALSE, FALSE);
+  EXPECT_EQ(U32Item("SDt1"), 0u);
+  EXPECT_EQ(U32Item("SDt2"), 1u);
+  EXPECT_EQ(U32Item("SFB2"), 1u);
+  EXPECT_EQ(U32Item("SFB0"), 0u);
+  // Defaults only fill; forced ones replace, here for the current preset only.
+  SetBool("SDt0", false), SetBool("SDz1", false);
+  T_NAV_vSetDepthDataSourceDefaults(FALSE, FALSE);
+  EXPECT_EQ(U32Item("SDt0"), 0u);
+  T_NAV_vSetDepthDataSourceDefaults(TRUE, TRUE);
+  EXPECT_EQ(U32Item("SDz1"), 1u);
+  EXPECT_EQ(U32Item("SDt0"), 0u);
+  // "HD Boundaries" only while the preset's "Fishing Bathymetry" is on.
+  T_NAV_vSetupDepthDataSourceMenus(TRUE);
+  Sent s = Take();
+  EXPECT_EQ(s.added["Depthora"], 1);
+  EXPECT_EQ(s.added["HD Boundaries"], 0);
+  SetBool("SDt1", true);
+  T_NAV_vSetupDepthDataSourceMenus(TRUE);
+  s = Take();
+  ASSERT_NE(Find(s, "HD Boundaries"), nullptr);
+  EXPECT_EQ(Find(s, "HD Boundaries")->d.parameters.checkMark.FourCharId, FCC("SFB1"));
+  T_NAV_vSetupDepthDataSourceMenus(FALSE);
+  s = Take();
+  for (const char* t : {"Fishing Bathymetry", "Nautical Bathymetry", "HD Boundaries", "Depthora", "Depth/Contour Source"})
+    EXPECT_EQ(s.removed[t], 1) << t;
+}
+
+TEST_F(LiveMapMenus, ContourIntervalsInTheDepthUnit)
+{
+  struct Case {
+    U32 unit;
+    const char* label3;
+    double metres3;
+  } cases[] = {{U_FEET, "5ft", 5 * 0.3048}, {U_FATHOMS, ".8fthm", 0.8 * 1.8288}, {U_METRES, "1.5m", 1.5}, {U_NONE, "1.5m", 1.5}};
+  for (const Case& c : cases) {
+    MESSAGE_NEW_DATA m = {};
+    m.FourCharId = FCC("YUDP"), m.dbValue.u32Val = c.unit, m.bValid = TRUE;
+    T_NAV_vHandleNewData(&m);  // the unit's reaction registers the item again
+    const Sent s = Take();
+    const auto* item = Find(s, "Contour Intervals");
+    ASSERT_NE(item, nullptr) << c.unit;
+    EXPECT_STREQ(item->d.parameters.selector.pSelectionList[3][0], c.label3);
+    EXPECT_NEAR(T_NAV_fDPLContourIntervalValue(3), c.metres3, 1e-4) << c.unit;
+  }
+}
+
+TEST_F(LiveMapMenus, IceMarkRecordsAndTheRemoteRefusesWithTheCursorOn)
+{
+  NAV_LIVEMAP_ANSWERS& a = *T_NAV_pLiveMapAnswers();
+  while (L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 1) == 0) {
+  }
+  T_NAV_vSetMarkMenuOpen(TRUE);
+  SetBool("ICAC", true);
+  T_NAV_vBTRemoteHandleMarkDPLiveIce();
+  EXPECT_EQ(a.u32IceRecords, 0u);
+  EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 100), 0);
+  EXPECT_EQ(Take().removed.count("Mark"), 0u) << "the Mark menu stays";
+  SetBool("ICAC", false);
+  T_NAV_vBTRemoteHandleMarkDPLiveIce();
+  EXPECT_EQ(a.u32IceRecords, 1u);
+  T_NAV_vHandleMarkDPLiveIce();
+  EXPECT_EQ(a.u32IceRecords, 2u);
+}
+
+}  // namespace
