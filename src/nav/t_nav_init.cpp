@@ -6,6 +6,7 @@
 #include "l_mutex.h"
 #include "l_utils.h"
 #include "t_menu_seam.h"
+#include "t_nav_goto.h"
 #include "t_nav_route.h"
 #include "t_nav_task.h"
 #include "u_shutdown.h"
@@ -101,6 +102,7 @@ static void s_vendorGraphics(void)
 void T_NAV_vInit(void)
 {
   T_MENU_SEAM_vSetGPSDetected(T_NAV_bGPSDetected);
+  T_MENU_SEAM_vSetGoTo(T_NAV_vClearGoToMenu, T_NAV_vGoToWaypointInMenu);
   g_NAV_pAutoZoomTimer = L_TIMER_Allocate();
   if (H_DATABASE_bUpdateEverythingU32(FCC("TNAV"), (U32)M_NAV, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE))
     s_fatal(__LINE__, "Somebody else registered the Nav Task Mailbox");

@@ -1,15 +1,14 @@
-// Operations of the navigation task that its loop calls and whose own parts come later: keys,
-// the autopilot commands, the navigation-data exchange with other units, and the menu actions
+// Operations of the navigation task that its loop calls and whose own parts come later: the autopilot commands, the navigation-data exchange with other units, and the menu actions
 // of the run-system set-up.
 // Each does the least the loop needs until its part fills it.
 #include "l_utils.h"
+#include "t_nav_goto.h"
+#include "t_nav_progress.h"
 #include "t_nav_task.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 
-void T_NAV_vHandleKeys(const MSG_KEY_CHANGE*) {}
-void T_NAV_vHandleCursor(CURSOR_POSITION, U32, KEY_STATE) {}
 void T_NAV_CORVIO_vExecuteCorvioCmd(const void*) {}
 void T_NAV_CORVIO_vSendOffsetContour(void) {}
 void T_NAV_vWipeNavFlash(void) { log_me("[%d]%s: navigation flash erase not available", __LINE__, __func__); }
@@ -31,7 +30,6 @@ T27(s_txtReverse, "Reverse from Point");
 T27(s_txtTravelForward, "Travel Forward");
 T27(s_txtTravelReverse, "Travel Reverse");
 T27(s_txtNavData, "Nav Data");
-T27(s_txtRoute, "Route");
 T27(s_txtCancelNavigation, "Cancel Navigation");
 T27(s_txtSkipNext, "Skip Next Waypoint");
 T27(s_txtResetXTE, "Reset XTE");
@@ -55,26 +53,27 @@ void T_NAV_vRegisterRunSystemMenus(void)
   struct Entry {
     const ARRAY_OF_STRING_PTRS* text;
     MENU_PRIORITY priority;
+    MENU_FUNCTION action;
     BOOLEAN bConfirm;
   };
-  static const Entry entries[] = {{&s_txtGoToPosition, MENU_GO_TO_WAYPOINT, FALSE},
-                                  {&s_txtForward, MENU_FORWARD_FROM_POINT, FALSE},
-                                  {&s_txtReverse, MENU_REVERSE_FROM_POINT, FALSE},
-                                  {&s_txtTravelForward, MENU_TRAVEL_FORWARD, FALSE},
-                                  {&s_txtTravelReverse, MENU_TRAVEL_REVERSE, FALSE},
-                                  {&s_txtNavData, MENU_GOTO_NAV, FALSE},
-                                  {&s_txtCancelNavigation, MENU_GOTO_CANCEL_NAV, TRUE},
-                                  {&s_txtSkipNext, MENU_GOTO_SKIP_NEXT_WPT, FALSE},
-                                  {&s_txtResetXTE, MENU_GOTO_RESET_XTE, FALSE}};
+  static const Entry entries[] = {{&s_txtGoToPosition, MENU_GO_TO_WAYPOINT, T_NAV_vHandleGoTo_GoToCursorPosition, FALSE},
+                                  {&s_txtForward, MENU_FORWARD_FROM_POINT, s_noAction, FALSE},
+                                  {&s_txtReverse, MENU_REVERSE_FROM_POINT, s_noAction, FALSE},
+                                  {&s_txtTravelForward, MENU_TRAVEL_FORWARD, s_noAction, FALSE},
+                                  {&s_txtTravelReverse, MENU_TRAVEL_REVERSE, s_noAction, FALSE},
+                                  {&s_txtNavData, MENU_GOTO_NAV, T_NAV_vHandleGoTo_NavData, FALSE},
+                                  {&s_txtCancelNavigation, MENU_GOTO_CANCEL_NAV, T_NAV_vCancelNavigation, TRUE},
+                                  {&s_txtSkipNext, MENU_GOTO_SKIP_NEXT_WPT, T_NAV_vSkipNextWaypoint, FALSE},
+                                  {&s_txtResetXTE, MENU_GOTO_RESET_XTE, T_NAV_vResetXTE, FALSE}};
   for (const Entry& e : entries)
-    U_MENU_bRegisterInfoActionMenu(*e.text, s_txtGoToMenu, e.priority, s_noAction, e.bConfirm, M_BASIC);
+    U_MENU_bRegisterInfoActionMenu(*e.text, s_txtGoToMenu, e.priority, e.action, e.bConfirm, M_BASIC);
   static const DB_TEXT_TABLE four[4] = {s_txtForward, s_txtReverse, s_txtTravelForward, s_txtTravelReverse};
   static const BOOLEAN confirm[4] = {FALSE, FALSE, FALSE, FALSE};
   for (U32 n = 0; n < 5; n++) {
     const FOURCHARID key = FOURCC('I', 'R', 'T', (char)('0' + n));
-    U_MENU_bRegisterInfoActionListMenu(s_txtRoute, s_txtGoToMenu, (MENU_PRIORITY)(MENU_GOTO_ROUTE0 + n), four,
-                                       s_aRouteActions[n], 4, M_BASIC, key, confirm);
-    U_MENU_bRegisterInfoActionListMenu(s_txtRoute, s_txtGoToMenu, (MENU_PRIORITY)(MENU_GOTO_ROUTE0 + n), four,
+    U_MENU_bRegisterInfoActionListMenu(T_NAV_GOTO_pRouteText(n), s_txtGoToMenu, (MENU_PRIORITY)(MENU_GOTO_ROUTE0 + n),
+                                       four, s_aRouteActions[n], 4, M_BASIC, key, confirm);
+    U_MENU_bRegisterInfoActionListMenu(T_NAV_GOTO_pRouteText(n), s_txtGoToMenu, (MENU_PRIORITY)(MENU_GOTO_ROUTE0 + n), four,
                                        s_aRouteActions[n], 2, M_BASIC, key, confirm);
   }
   T_CORVIO_vRegisterCorvioGoTo_RouteMenu(FALSE);

@@ -47,10 +47,6 @@ LEAST_FORM void T_NAV_vAddWaypointTarget(U16 u16Index)
 {
   H_DATABASE_bUpdateEverythingU32(FCC("ITWP"), u16Index, P_NORMAL, D_WAYPOINT, nullptr, DB_NEVER_STALE);
 }
-LEAST_FORM void T_NAV_vUpdateCursorWaypoint(U32 u32Waypoint)
-{
-  H_DATABASE_bUpdateEverythingU32(FCC("ICWP"), u32Waypoint, P_NORMAL, D_WAYPOINT, nullptr, DB_NEVER_STALE);
-}
 LEAST_FORM void T_NAV_vSetChartObjectDefaults(BOOLEAN, BOOLEAN) { T_NAV_CALLS_vNote("T_NAV_vSetChartObjectDefaults"); }
 LEAST_FORM void T_NAV_vSetDepthContourLinesDefaults(BOOLEAN, BOOLEAN)
 {

@@ -5,6 +5,7 @@
 // t_nav_route_nbr.cpp; each goes when its owner is linked.
 #pragma once
 
+#include "t_nav_cursor.h"  // the cursor waypoint
 #include "t_nav_nbr.h"
 #include "t_nav_twr_route.h"  // stored routes
 #include "t_nav_twr_track.h"  // stored tracks
@@ -29,7 +30,6 @@ void T_NAV_EDIT_vTrackDefaultsSetup(void);
 
 // ---- Navigation task parts built later ----
 void T_NAV_vAddWaypointTarget(U16 u16Index);
-void T_NAV_vUpdateCursorWaypoint(U32 u32Waypoint);
 void T_NAV_vSetChartObjectDefaults(BOOLEAN bForce, BOOLEAN bSecond);
 void T_NAV_vSetDepthContourLinesDefaults(BOOLEAN bForce, BOOLEAN bSecond);
 void T_NAV_vSetupQZChartMenus(void);

@@ -5,6 +5,7 @@
 static void s_drawNothing(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
 static U8 s_noTransducer(void) { return 0; }
 static U32 s_noElement(U32, U32) { return 0; }
+static BOOLEAN s_noCursorView(LAYER_ID, SPLIT_WINDOW_TYPE) { return FALSE; }
 
 static std::atomic<const NAV_SONAR_CALLS*> s_pCalls{nullptr};
 
@@ -29,5 +30,6 @@ NAV_SONAR_CALLS T_NAV_tSonarCalls(void)
           s_or(p, &NAV_SONAR_CALLS::pfnSidescanDownScanvueSplit, none),
           s_or(p, &NAV_SONAR_CALLS::pfnPPIDisplay, none),
           s_or(p, &NAV_SONAR_CALLS::pfnCurrentSITransducer, &s_noTransducer),
-          s_or(p, &NAV_SONAR_CALLS::pfnGetElementBit, &s_noElement)};
+          s_or(p, &NAV_SONAR_CALLS::pfnGetElementBit, &s_noElement),
+          s_or(p, &NAV_SONAR_CALLS::pfnIsMyCursorView, &s_noCursorView)};
 }

@@ -2,7 +2,7 @@
 // chart-plus-sonar split views, the transducer of the side-looking source and the element bits of
 // a sonar element word. The sonar chain installs them at start-up (a static registration in its
 // own library); until then a sonar pane draws nothing, no side-looking transducer is selected and
-// no element is present.
+// no element is present and no pane has a sonar cursor.
 #pragma once
 
 #include "u_view.h"
@@ -18,6 +18,7 @@ typedef struct {
   DRAW_FUNCTION* pfnPPIDisplay;               // 360-degree sonar half
   U8 (*pfnCurrentSITransducer)(void);
   U32 (*pfnGetElementBit)(U32 u32Elements, U32 u32Source);  // sources 0 2-D, 1 DI, 2 SI, 3 360
+  BOOLEAN (*pfnIsMyCursorView)(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);  // a sonar pane with its cursor
 } NAV_SONAR_CALLS;
 
 // The table stays the caller's; null takes it away, a null member keeps that call's least form.

@@ -1,6 +1,7 @@
 // Installs the navigation library's calls into the store below it (the hot menus, target
 // rings and grid of the navigation task, the default names, waypoint search and highlight of
 // the navigation screens, the Trailix ids of the autopilot) before any task runs: a static registration, so that every program linking this library has them.
+#include "t_nav_cursor.h"
 #include "t_nav_nbr.h"
 #include "t_nav_route.h"
 #include "t_nav_twr_seam.h"
@@ -9,6 +10,7 @@
 static bool s_register(void)
 {
   NAV_TWR_CALLS calls = {};
+  calls.pfnUpdateCursorWaypoint = T_NAV_vUpdateCursorWaypoint;
   calls.pfnUpdateCursorToWaypointMenuRegistration = T_NAV_vUpdateCursorToWaypointMenuRegistration;
   calls.pfnUnregisterLastWaypointMenu = T_NAV_vUnregister_Last_Waypoint_Menu;
   calls.pfnRemoveTargetNow = T_NAV_vRemoveTargetNow;

@@ -6,6 +6,7 @@
 #include "s_speedalarm.h"
 #include "s_transducer.h"
 #include "t_info_seam.h"
+#include "t_n_history.h"
 #include "t_n_history_flasher.h"
 #include "t_n_history_imaging.h"
 #include "t_n_history_mss.h"
@@ -30,6 +31,7 @@ static const NAV_SONAR_CALLS s_navCalls = {
     T_N_HISTORY_vDrawVerticalScrollView,   T_N_HISTORY_vDrawDownScanvueSplit,
     T_N_HISTORY_vDrawSidescanDownScanvueSplit, T_N_HISTORY_vDrawPPIDisplay,
     T_N_HISTORY_u8CurrentSITransducer,     S_TRANSDUCER_u32GetElementBit,
+    T_N_HISTORY_bIsMyCursorView,
 };
 
 static void s_vInstall(void)

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "h_database.h"
+#include "t_nav_cursor.h"
 #include "l_mbox.h"
 #include "l_mutex.h"
 #include "l_sema.h"

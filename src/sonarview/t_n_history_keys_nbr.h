@@ -1,7 +1,6 @@
 // Calls and state the sonar keys and cursor take from neighbouring modules: the 360 sweep
 // control (sonar history), the navigation task's cursor readouts and the integer navigation
-// maths (u_nav.h). The navigation task is not built yet: its least forms are weak, in
-// t_n_history_keys_nbr.cpp, and go when it builds the real ones.
+// maths (u_nav.h).
 #pragma once
 
 #include "h_ping.h"
@@ -24,6 +23,4 @@ void T_N_HISTORY_vClearIsolateSweepArea(void);
 BOOLEAN T_N_HISTORY_bHandleSweepExit(void);
 void T_N_HISTORY_vIsolateAreaCursor(U32 u32Count, U32 u32Cursor);
 
-// Navigation task: the cursor waypoint.
-void T_NAV_vUpdateCursorWaypoint(U32 u32Waypoint);
 

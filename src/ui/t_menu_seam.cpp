@@ -53,7 +53,16 @@ void T_MENU_SEAM_vBasicMessage(const char* pStatement, U32 u32Seconds)
     log_me("[%d]%s: %s", __LINE__, __func__, pStatement ? pStatement : "");
 }
 
-void T_MENU_SEAM_vClearGoToMenu(void) {}
+static std::atomic<MENU_FUNCTION> s_pfnClearGoToMenu{nullptr}, s_pfnGoToWaypointInMenu{nullptr};
+void T_MENU_SEAM_vSetGoTo(MENU_FUNCTION pfnClearGoToMenu, MENU_FUNCTION pfnGoToWaypointInMenu)
+{
+  s_pfnClearGoToMenu.store(pfnClearGoToMenu);
+  s_pfnGoToWaypointInMenu.store(pfnGoToWaypointInMenu);
+}
+void T_MENU_SEAM_vClearGoToMenu(void)
+{
+  if (MENU_FUNCTION pfn = s_pfnClearGoToMenu.load()) pfn();
+}
 void T_MENU_SEAM_vRemoveAccessoryDeviceMenus(void) {}
 void T_MENU_SEAM_vNavGroupShutdown(void) {}
 static std::atomic<MENU_GPS_DETECTED_FN> s_pfnGPSDetected{nullptr};
@@ -63,7 +72,10 @@ BOOLEAN T_MENU_SEAM_bGPSDetected(void)
   MENU_GPS_DETECTED_FN pfn = s_pfnGPSDetected.load();
   return pfn ? pfn() : FALSE;
 }
-void T_MENU_SEAM_vGoToWaypointInMenu(void) {}
+void T_MENU_SEAM_vGoToWaypointInMenu(void)
+{
+  if (MENU_FUNCTION pfn = s_pfnGoToWaypointInMenu.load()) pfn();
+}
 void T_MENU_SEAM_vPairNewDevice(void) {}
 BOOLEAN T_MENU_SEAM_bIsMyRadarView(void) { return FALSE; }
 void T_MENU_SEAM_vHandleManualTune(void) {}

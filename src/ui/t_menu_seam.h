@@ -16,6 +16,9 @@ void T_MENU_SEAM_vSetMessageBoxes(MENU_LANGUAGE_WARNING_FN pfnWarning, MENU_BASI
 void T_MENU_SEAM_vLanguageWarning(const char* pTitle, const char* pStatement, MENU_FUNCTION pNo, MENU_FUNCTION pYes);
 void T_MENU_SEAM_vBasicMessage(const char* pStatement, U32 u32Seconds);
 
+// The navigation task's GoTo menu: cleared when menus close, and the GoTo of the cursor
+// waypoint. It registers both at its start-up; before that they do nothing.
+void T_MENU_SEAM_vSetGoTo(MENU_FUNCTION pfnClearGoToMenu, MENU_FUNCTION pfnGoToWaypointInMenu);
 void T_MENU_SEAM_vClearGoToMenu(void);
 void T_MENU_SEAM_vRemoveAccessoryDeviceMenus(void);
 void T_MENU_SEAM_vNavGroupShutdown(void);

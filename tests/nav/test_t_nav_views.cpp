@@ -132,7 +132,7 @@ TEST_F(ChartPanes, PaneTablesInOrder)
 
 void DrawSideLooking(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
 const NAV_SONAR_CALLS kSonar = {nullptr, nullptr, nullptr, nullptr, DrawSideLooking, nullptr, nullptr, nullptr,
-                                nullptr, nullptr};
+                                nullptr, nullptr, nullptr};
 
 class SplitViews : public NavTask {
  protected:

@@ -1,0 +1,80 @@
+// Least forms of the cursor, GoTo and mark modules' neighbours (see the header). Weak: a real
+// definition linked anywhere replaces each (src/standins.txt lists them with their owners).
+#include "t_nav_cursor_nbr.h"
+
+#include "h_database.h"
+#include "t_nav_calls.h"
+#include "t_nav_marks.h"
+
+#define LEAST_FORM __attribute__((weak))
+
+// ---- Navigation screens: none open takes a key; no picker ----
+LEAST_FORM BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
+LEAST_FORM BOOLEAN T_NAV_GROUP_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
+LEAST_FORM BOOLEAN T_NAV_INFO_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
+LEAST_FORM BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_POINT_SELECTED_FN, NAV_POINT_SELECTED_FN, const char*, U32,
+                                                   U32, U32)
+{
+  T_NAV_CALLS_vNote("T_NAV_EDIT_bSelectTWRPointSetup");
+  return TRUE;
+}
+
+// ---- Navigation task parts built later ----
+LEAST_FORM void T_NAV_vHandleInfo(void) { T_NAV_CALLS_vNote("T_NAV_vHandleInfo"); }
+LEAST_FORM U16 T_NAV_nNearByCursorTrailix(void)
+{
+  U32 u = 0xFFFF;
+  H_DATABASE_bFetchU32(FCC("ICIT"), &u, nullptr, nullptr);
+  return (U16)(u < NAV_MAX_TRAILIX ? u : 0xFFFF);
+}
+LEAST_FORM void T_NAV_vUpdateCursorTrailix(U32 u32Trailix)
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("ICIT"), u32Trailix, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+}
+LEAST_FORM void T_NAV_vEditCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vEditCursorWaypoint"); }
+LEAST_FORM void T_NAV_vDeleteCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vDeleteCursorWaypoint"); }
+LEAST_FORM void T_NAV_vGoToCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vGoToCursorWaypoint"); }
+LEAST_FORM void T_NAV_vTargetCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vTargetCursorWaypoint"); }
+LEAST_FORM void T_NAV_vGridCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vGridCursorWaypoint"); }
+LEAST_FORM void T_NAV_vAnchorixCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vAnchorixCursorWaypoint"); }
+LEAST_FORM void T_NAV_vCircleCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vCircleCursorWaypoint"); }
+LEAST_FORM void T_NAV_vRegister_Routes_Under_Cursor_Menu(U32, LAYER_ID, SPLIT_WINDOW_TYPE)
+{
+  T_NAV_CALLS_vNote("T_NAV_vRegister_Routes_Under_Cursor_Menu");
+}
+LEAST_FORM void T_NAV_vUnregister_Routes_Under_Cursor_Menu(U32, LAYER_ID, SPLIT_WINDOW_TYPE)
+{
+  T_NAV_CALLS_vNote("T_NAV_vUnregister_Routes_Under_Cursor_Menu");
+}
+LEAST_FORM void T_NAV_vHandleGoTo_ShowFollowContour(void) { T_NAV_CALLS_vNote("T_NAV_vHandleGoTo_ShowFollowContour"); }
+LEAST_FORM void T_NAV_vClearContour(void) { T_NAV_CALLS_vNote("T_NAV_vClearContour"); }
+
+// ---- Chart engine, radar, cards: the answers set ----
+LEAST_FORM BOOLEAN bInitFtc(double, double, double) { return T_NAV_CURSOR_NBR_pAnswers()->bContour; }
+LEAST_FORM BOOLEAN T_RADAR_bIsMyRadarView(LAYER_ID, SPLIT_WINDOW_TYPE) { return T_NAV_CURSOR_NBR_pAnswers()->bRadarView; }
+LEAST_FORM const void* T_MMC_pFindThumbNailInListByLocation(U32) { return T_NAV_CURSOR_NBR_pAnswers()->pThumbnail; }
+
+// ---- Autopilot: none connected ----
+LEAST_FORM void T_CORVIO_vRegisterCorvioGoToMenu(const char* const*, BOOLEAN, BOOLEAN) {}
+LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsWaypointCloseForCorvioNav(U32) { return T_NAV_CURSOR_NBR_pAnswers()->bCorvioFar ? FALSE : TRUE; }
+LEAST_FORM void U_CORVIO_vGotoWaypoint(U32, BOOLEAN) { T_NAV_CALLS_vNote("U_CORVIO_vGotoWaypoint"); }
+LEAST_FORM void U_CORVIO_vFollowRoute(U32, BOOLEAN) { T_NAV_CALLS_vNote("U_CORVIO_vFollowRoute"); }
+LEAST_FORM void U_CORVIO_vFollowTrailix(U32, BOOLEAN) { T_NAV_CALLS_vNote("U_CORVIO_vFollowTrailix"); }
+LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32)
+{
+  return T_NAV_CURSOR_NBR_pAnswers()->bCorvioFar ? FALSE : TRUE;
+}
+LEAST_FORM void T_NAV_vSetTrailixClosest(U32) { T_NAV_CALLS_vNote("T_NAV_vSetTrailixClosest"); }
+LEAST_FORM void T_NAV_vHandleGoTo_ShowCircle(const POINT*) { T_NAV_CALLS_vNote("T_NAV_vHandleGoTo_ShowCircle"); }
+
+// ---- Marks ----
+static void s_pickAt(BOOLEAN bVessel)
+{
+  T_NAV_CALLS_vNote("T_NAV_GROUP_vSelectWaypointIcon");
+  NAV_CURSOR_NBR_ANSWERS* a = T_NAV_CURSOR_NBR_pAnswers();
+  a->bPicking = T_NAV_vGetPosBeforeMark(&a->ptPicked, bVessel);
+}
+LEAST_FORM void T_NAV_GROUP_vSelectWaypointIconForMark(void) { s_pickAt(FALSE); }
+LEAST_FORM void T_NAV_GROUP_vSelectWaypointIconForVesselMark(void) { s_pickAt(TRUE); }
+LEAST_FORM BOOLEAN T_NAV_bIsNotSharedLinkEX(U16) { return FALSE; }
+LEAST_FORM BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void) { return FALSE; }

@@ -1,0 +1,81 @@
+// Neighbours of the cursor, GoTo and mark modules that are not built yet: the navigation
+// screens' key handlers and point picker, the cursor Trailix and the hot-list actions of other
+// parts of the task, the in-house chart engine's contour search, the radar's view test, the card
+// store's snapshot thumbnails and the autopilot's GoTo calls. The least forms are weak, in
+// t_nav_cursor_nbr.cpp; each goes when its owner is linked. The answers of the chart engine,
+// the radar, the card store and the autopilot's reach are set by tests through
+// T_NAV_CURSOR_NBR_vSetAnswers (t_nav_cursor_answers.cpp).
+#pragma once
+
+#include "h_keyboard.h"
+#include "l_types.h"
+#include "t_info_nbr.h"  // T_CORVIO_bIsAnchorixActive
+#include "t_nav_twr.h"
+#include "u_keyboard.h"
+#include "u_view.h"
+
+typedef struct {
+  BOOLEAN bContour;        // bInitFtc: a contour at the point
+  BOOLEAN bRadarView;      // T_RADAR_bIsMyRadarView
+  const void* pThumbnail;  // T_MMC_pFindThumbNailInListByLocation
+  BOOLEAN bCorvioFar;      // U_NAV_CORVIO_bIsWaypointCloseForCorvioNav answers FALSE
+  BOOLEAN bPicking;        // the icon picker's least form holds a position
+  POINT ptPicked;
+} NAV_CURSOR_NBR_ANSWERS;
+// Null: the answers of a unit without those subsystems (all FALSE / none).
+void T_NAV_CURSOR_NBR_vSetAnswers(const NAV_CURSOR_NBR_ANSWERS* pAnswers);
+NAV_CURSOR_NBR_ANSWERS* T_NAV_CURSOR_NBR_pAnswers(void);
+
+// ---- Navigation screens (21) ----
+BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
+BOOLEAN T_NAV_GROUP_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
+BOOLEAN T_NAV_INFO_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
+typedef void (*NAV_POINT_SELECTED_FN)(const void* pPoint);
+BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_POINT_SELECTED_FN pfnSelected, NAV_POINT_SELECTED_FN pfnSecond,
+                                        const char* pTitle, U32 u32Waypoints, U32 u32Routes, U32 u32Trailixs);
+
+// ---- Navigation task parts built later: info key, cursor Trailix, hot-list actions,
+// routes under the cursor, follow the contour ----
+void T_NAV_vHandleInfo(void);
+// The Trailix near the cursor, 0xFFFF none; the least form answers the cursor Trailix 'ICIT'.
+U16 T_NAV_nNearByCursorTrailix(void);
+// 'ICIT' and the hot list "Trailix".
+void T_NAV_vUpdateCursorTrailix(U32 u32Trailix);
+void T_NAV_vEditCursorWaypoint(void);
+void T_NAV_vDeleteCursorWaypoint(void);
+void T_NAV_vGoToCursorWaypoint(void);
+void T_NAV_vTargetCursorWaypoint(void);
+void T_NAV_vGridCursorWaypoint(void);
+void T_NAV_vAnchorixCursorWaypoint(void);
+void T_NAV_vCircleCursorWaypoint(void);
+void T_NAV_vRegister_Routes_Under_Cursor_Menu(U32 u32Slot, LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
+void T_NAV_vUnregister_Routes_Under_Cursor_Menu(U32 u32Slot, LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
+void T_NAV_vHandleGoTo_ShowFollowContour(void);
+void T_NAV_vClearContour(void);
+
+// ---- In-house chart engine (16), radar (24), cards (29) ----
+BOOLEAN bInitFtc(double dLat, double dLon, double dRadiusPixels);
+BOOLEAN T_RADAR_bIsMyRadarView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
+const void* T_MMC_pFindThumbNailInListByLocation(U32 u32Waypoint);
+
+// ---- Autopilot (27) ----
+void T_CORVIO_vRegisterCorvioGoToMenu(const char* const* pMenu, BOOLEAN bRoute, BOOLEAN bActiveCursor);
+BOOLEAN U_NAV_CORVIO_bIsWaypointCloseForCorvioNav(U32 u32Waypoint);
+void U_CORVIO_vGotoWaypoint(U32 u32Waypoint, BOOLEAN bAnchor);
+void U_CORVIO_vFollowRoute(U32 u32Route, BOOLEAN bFromEnd);
+void U_CORVIO_vFollowTrailix(U32 u32Trailix, BOOLEAN bToStart);
+BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32 u32Trailix);
+// ---- Store (9): the Trailix point closest to the boat, kept in its header ----
+void T_NAV_vSetTrailixClosest(U32 u32Trailix);
+// ---- Navigation task parts built later: the circle pattern at a point ----
+void T_NAV_vHandleGoTo_ShowCircle(const POINT* pptCentre);
+
+// ---- Marks: the icon picker of the navigation screens, the store's
+// sharing of a group, the autopilot's Mark items ----
+// The least form of the pickers captures the position (T_NAV_vGetPosBeforeMark) and waits for
+// T_NAV_CURSOR_NBR_vPickIcon, which a test calls as the user's choice.
+void T_NAV_GROUP_vSelectWaypointIconForMark(void);
+void T_NAV_GROUP_vSelectWaypointIconForVesselMark(void);
+void T_NAV_CURSOR_NBR_vPickIcon(U8 u8Icon);
+BOOLEAN T_NAV_bIsNotSharedLinkEX(U16 u16Link);
+BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void);

@@ -1,0 +1,430 @@
+// The GoTo key and the GoTo actions (see the header).
+#include "t_nav_goto.h"
+
+#include <string.h>
+
+#include <initializer_list>
+
+#include "l_mutex.h"
+#include "l_sema.h"
+#include "nv_nbr.h"
+#include "t_nav_cursor.h"
+#include "t_nav_calls.h"
+#include "t_nav_cursor_nbr.h"
+#include "t_nav_items.h"
+#include "t_nav_mob.h"
+#include "t_info.h"
+#include "t_nav_progress.h"
+#include "t_nav_sonar_seam.h"
+#include "t_nav_route.h"
+#include "t_nav_task.h"
+#include "t_nav_twr_near.h"
+#include "t_nav_views.h"
+#include "u_menu_priority.h"
+#include "u_wstring.h"
+
+static const U32 NONE = 0xFFFF;
+enum { TEMPLATE_SIZE = 20, MAP_SOURCE_BASE_MAP = 4 };
+
+#define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
+T27(s_txtGoTo, "Go To");
+T27(s_txtGoToMenu, "GoTo Menu");
+T27(s_txtGoToPosition, "GoTo Position");
+T27(s_txtForward, "Forward from Point");
+T27(s_txtReverse, "Reverse from Point");
+T27(s_txtTravelForward, "Travel Forward");
+T27(s_txtTravelReverse, "Travel Reverse");
+T27(s_txtNavData, "Nav Data");
+T27(s_txtNone, "None");
+T27(s_txtRoute0, "Route");
+T27(s_txtRoute1, "Route");
+T27(s_txtRoute2, "Route");
+T27(s_txtRoute3, "Route");
+T27(s_txtRoute4, "Route");
+T27(s_txtCancelNavigation, "Cancel Navigation");
+T27(s_txtResetXTE, "Reset XTE");
+T27(s_txtSkipNext, "Skip Next Waypoint");
+T27(s_txtFollowContour, "Follow the Contour");
+T27(s_txtNavigateTrailix, "Navigate Trailix");
+T27(s_txtNavToStart, "Navigate to Start");
+T27(s_txtNavToEnd, "Navigate to End");
+T27(s_txtMOBInProgress, "MOB navigation is in progress");
+T27(s_txtNoFix, "GPS Fix required for this operation");
+T27(s_txtTrailixOff, "Corvio Navigation is off. Trailixs cannot be followed.");
+T27(s_txtTooFar, "Selected location is too far for Corvio navigation");
+T27(s_txtWaypointsFull, "No more waypoints can be saved. Out of waypoint memory.");
+T27(s_txtNoWaypoints, "No Saved Waypoints Available");
+
+static const DB_TEXT_TABLE s_aRouteTexts[5] = {s_txtRoute0, s_txtRoute1, s_txtRoute2, s_txtRoute3, s_txtRoute4};
+
+static BOOLEAN s_bGoToMenu;
+static BOOLEAN s_bSonarCursorView;
+static BOOLEAN s_bOnMarkedWaypoint;
+static S32 s_aRoutesUnderCursor[5] = {-1, -1, -1, -1, -1};
+// The route menu of the last press; the menu task reads it while the menu is open.
+static DB_TEXT_TABLE s_aMenuEntries[TEMPLATE_SIZE];
+static char s_acRouteName[21];
+
+BOOLEAN T_NAV_GOTO_bMenuOpen(void) { return s_bGoToMenu; }
+void T_NAV_GOTO_vSetOnMarkedWaypoint(BOOLEAN bOn) { s_bOnMarkedWaypoint = bOn; }
+DB_TEXT_TABLE T_NAV_GOTO_pRouteText(U32 u32Slot) { return s_aRouteTexts[u32Slot < 5 ? u32Slot : 0]; }
+void T_NAV_vClearGoToMenu(void) { s_bGoToMenu = FALSE; }
+
+static bool s_fetchS32(const char* key, S32* p) { return H_DATABASE_bFetchS32(T_NAV_ITEM_id(key), p, nullptr, nullptr) == TRUE; }
+static bool s_cursorPosition(POINT* p) { return s_fetchS32("ICLT", &p->y) && s_fetchS32("ICLN", &p->x); }
+static bool s_navigating(void)
+{
+  U32 nip = 0;
+  return T_NAV_ITEM_bValidU32("INIP", &nip) && nip != 0;
+}
+static U32 s_routePoints(void)
+{
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  const U32 n = g_NAV_CurrentRoute.nCount;
+  L_MUTEX_Unlock(RES_NAV_DATA);
+  return n;
+}
+
+// ---- the common menu ----
+
+typedef void (*ADD_ENTRY_FN)(DB_TEXT_TABLE pText, MENU_PRIORITY priority, MENU_FUNCTION pfn, BOOLEAN bConfirm);
+
+// "Cancel Navigation", "Reset XTE" and "Skip Next Waypoint" as navigation in progress allows.
+static void s_navigationEntries(ADD_ENTRY_FN add)
+{
+  if (!s_navigating()) return;
+  if (!T_NAV_ITEM_bTrue("IPNE")) add(s_txtCancelNavigation, MENU_GOTO_CANCEL_NAV, T_NAV_vCancelNavigation, TRUE);
+  const U32 points = s_routePoints();
+  if (points == 0) return;
+  add(s_txtResetXTE, MENU_GOTO_RESET_XTE, T_NAV_vResetXTE, FALSE);
+  if (points > 2 && !T_CORVIO_bIsAnchorixActive())
+    add(s_txtSkipNext, MENU_GOTO_SKIP_NEXT_WPT, T_NAV_vSkipNextWaypoint, TRUE);
+}
+
+static DB_TEXT_TABLE s_pFloating;
+static void s_addFloating(DB_TEXT_TABLE pText, MENU_PRIORITY priority, MENU_FUNCTION pfn, BOOLEAN bConfirm)
+{
+  U_MENU_bRegisterFloatingActionMenu(s_pFloating, pText, nullptr, priority, pfn, bConfirm, M_BASIC);
+}
+
+void T_NAV_vHandleGoTo_Common(BOOLEAN bFTC, BOOLEAN bActiveCursor)
+{
+  const bool following = T_NAV_ITEM_u32("IPMD", 0) == 9;
+  U_MENU_bRegisterFloatingMenu(s_txtGoTo, bActiveCursor ? T_NAV_vHandleGoTo_GoToCursorPosition : nullptr,
+                               following ? nullptr : T_NAV_vClearContour, FALSE, nullptr);
+  s_pFloating = s_txtGoTo;
+  if (bFTC) s_addFloating(s_txtFollowContour, MENU_GOTO_FOLLOW_CONTOUR, T_NAV_vHandleGoTo_ShowFollowContour, FALSE);
+  T_CORVIO_vRegisterCorvioGoToMenu(s_txtGoTo, FALSE, bActiveCursor);
+  s_addFloating(s_txtNavData, MENU_GOTO_NAV, T_NAV_vHandleGoTo_NavData, FALSE);
+  if (bActiveCursor) s_addFloating(s_txtGoToPosition, MENU_GOTO_POS, T_NAV_vHandleGoTo_GoToCursorPosition, FALSE);
+  s_navigationEntries(s_addFloating);
+  U_MENU_ActivateFloatingMenu(s_txtGoTo);
+  s_bGoToMenu = TRUE;
+}
+
+static void s_goToPicked(const void* pPoint) { T_NAV_vGoToPoint((const ST_POINT_TYPE_INDEX*)pPoint); }
+
+void T_NAV_vHandleGoTo_NavData(void)
+{
+  if (T_NAV_bIsMOBInProgress()) {
+    T_NAV_vSetNavUINote(s_txtMOBInProgress, nullptr, FALSE);
+    T_NAV_ITEM_vClick(false);
+    return;
+  }
+  if (!T_NAV_bWaypointsExist()) {
+    T_NAV_vSetNavUIError(s_txtNoWaypoints);
+    T_NAV_ITEM_vClick(false);
+    return;
+  }
+  T_NAV_EDIT_bSelectTWRPointSetup(s_goToPicked, nullptr, "Select Point to Go To", 1, 1, 1);
+  T_NAV_ITEM_vClick(true);
+}
+
+// ---- the Trailix menu ----
+
+static void s_navToStart(void) { T_NAV_CALLS_vNote("T_NAV_vGoToCursorTrailix_NavToStart"); }
+static void s_navToEnd(void) { T_NAV_CALLS_vNote("T_NAV_vGoToCursorTrailix_NavToEnd"); }
+
+static void s_trailixMenu(U16 trailix, bool bCursor)
+{
+  T_NAV_ITEM_vClick(true);
+  T_NAV_vUpdateCursorTrailix(trailix);
+  const TRAILIX* t = T_NAV_pGetTrailix(trailix);
+  char name[NAV_NAME_SIZE + 1] = {};
+  if (t) memcpy(name, t->tHeader.sName, NAV_NAME_SIZE);
+  U_MENU_bRegisterFloatingMenu(s_txtNavigateTrailix, T_NAV_vHandleGoTo_GoToCursorPosition, nullptr, TRUE, name);
+  s_pFloating = s_txtNavigateTrailix;
+  if (bCursor) s_addFloating(s_txtGoToPosition, MENU_GOTO_POS, T_NAV_vHandleGoTo_GoToCursorPosition, FALSE);
+  s_addFloating(s_txtNavToStart, MENU_TRAVEL_FORWARD, s_navToStart, FALSE);
+  s_addFloating(s_txtNavToEnd, MENU_TRAVEL_REVERSE, s_navToEnd, FALSE);
+  s_navigationEntries(s_addFloating);
+  T_CORVIO_vRegisterCorvioGoToMenu(s_txtNavigateTrailix, FALSE, bCursor ? TRUE : FALSE);
+  s_addFloating(s_txtNavData, MENU_GOTO_NAV, T_NAV_vHandleGoTo_NavData, FALSE);
+  U_MENU_ActivateFloatingMenu(s_txtNavigateTrailix);
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+// ---- the route menus ----
+
+static U8 s_nEntries;
+static void s_addEntry(DB_TEXT_TABLE pText, MENU_PRIORITY, MENU_FUNCTION, BOOLEAN)
+{
+  if (s_nEntries < TEMPLATE_SIZE) s_aMenuEntries[s_nEntries++] = pText;
+}
+
+static void s_startEntries(std::initializer_list<DB_TEXT_TABLE> texts)
+{
+  for (DB_TEXT_TABLE& e : s_aMenuEntries) e = s_txtNone;
+  s_nEntries = 0;
+  for (DB_TEXT_TABLE t : texts) s_addEntry(t, MENU_GOTO_NAV, nullptr, FALSE);
+}
+
+static void s_routeMenu(U32 nRoutes)
+{
+  const S32 travelled = T_NAV_ITEM_s32("CCRT", -1);
+  const char* name = nullptr;
+  if (nRoutes == 1) {
+    if (s_aRoutesUnderCursor[0] == travelled)
+      s_startEntries({s_txtGoToPosition, s_txtForward, s_txtReverse, s_txtNavData});
+    else
+      s_startEntries({s_txtGoToPosition, s_txtForward, s_txtReverse, s_txtTravelForward, s_txtTravelReverse, s_txtNavData});
+    const ROUTE* r = T_NAV_pGetRoute((U32)s_aRoutesUnderCursor[0]);
+    memset(s_acRouteName, 0, sizeof s_acRouteName);
+    if (r) memcpy(s_acRouteName, r->sName, sizeof r->sName);
+    name = s_acRouteName;
+  } else {
+    s_startEntries({s_txtGoToPosition});
+    for (U32 i = 0; i < nRoutes; i++) s_addEntry(s_aRouteTexts[i], MENU_GOTO_NAV, nullptr, FALSE);
+    s_addEntry(s_txtNavData, MENU_GOTO_NAV, nullptr, FALSE);
+  }
+  s_navigationEntries(s_addEntry);
+  U_MENU_ActivateInfoMenu(s_txtGoToMenu, s_aMenuEntries, s_nEntries, name ? TRUE : FALSE, name);
+  T_NAV_ITEM_vClick(true);
+}
+
+// ---- the contour search ----
+
+static bool s_contourAtCursor(POINT cursor)
+{
+  if (!T_NAV_ITEM_bTrue("IPNE") || T_NAV_u32GetMapSource() != MAP_SOURCE_BASE_MAP) return false;
+  S32 north = 0, east = 0;
+  if (!s_fetchS32("SCON", &east) || !s_fetchS32("SCOT", &north)) north = east = 0;
+  double lat = 0, lon = 0;
+  nv_MeterToDegr(POINT{cursor.x + east, cursor.y + north}, &lat, &lon);
+  return bInitFtc(lat, lon, 5.0) == TRUE;
+}
+
+static void s_contourMenu(POINT cursor)
+{
+  L_MUTEX_LockWait(RES_TVM_QZIMAGE);
+  const bool found = s_contourAtCursor(cursor);
+  T_NAV_vHandleGoTo_Common(found ? TRUE : FALSE, TRUE);
+  L_MUTEX_Unlock(RES_TVM_QZIMAGE);
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+// ---- the key ----
+
+static bool s_refused(void)
+{
+  if (T_NAV_bIsMOBInProgress()) {
+    T_NAV_vSetNavUINote(s_txtMOBInProgress, nullptr, FALSE);
+    T_NAV_ITEM_vClick(false);
+    return true;
+  }
+  POINT boat = {};
+  if (T_NAV_ITEM_bBoatPosition(&boat)) return false;
+  T_NAV_vSetNavUIError(s_txtNoFix);
+  T_NAV_ITEM_vClick(false);
+  return true;
+}
+
+static void s_underCursor(POINT cursor)
+{
+  const bool trailixFollowing = T_NAV_ITEM_bTrue("IPUF");
+  const U16 trailix = trailixFollowing ? T_NAV_nNearByCursorTrailix() : (U16)NONE;
+  const U32 waypoint = T_NAV_ITEM_u32("ICWP", NONE);
+  if (!T_NAV_ITEM_bTrue("IPNE") && trailixFollowing && trailix != NONE) {
+    T_NAV_vSetNavUINote(s_txtTrailixOff, nullptr, FALSE);
+    T_NAV_ITEM_vClick(false);
+    return;
+  }
+  if (waypoint == NONE) {
+    if (trailix != NONE)
+      s_trailixMenu(trailix, true);
+    else
+      s_contourMenu(cursor);
+    return;
+  }
+  T_NAV_vGetRoutesUsingWaypoint(waypoint, s_aRoutesUnderCursor);
+  U32 n = 0;
+  while (n < 5 && s_aRoutesUnderCursor[n] >= 0) n++;
+  if (n == 0)
+    T_NAV_vHandleGoTo_Common(FALSE, TRUE);
+  else
+    s_routeMenu(n);
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+void T_NAV_vHandleGoTo(void)
+{
+  if (s_refused()) return;
+  const LAYER_ID view = (LAYER_ID)T_NAV_ITEM_s32("CVEW", UNKNOWN_VIEW);
+  SPLIT_WINDOW_TYPE split = (SPLIT_WINDOW_TYPE)T_NAV_ITEM_s32("CVAS", SPLIT_FULL_WINDOW);
+  const LAYER_ID eView = split == 5 ? CORVIO_REMOTE_VIEW_PRIORITY : view;
+  s_bSonarCursorView = T_NAV_tSonarCalls().pfnIsMyCursorView(eView, split);
+  if (!T_NAV_bIsMyChartCursorView(eView, split) && !s_bSonarCursorView && !T_RADAR_bIsMyRadarView(eView, split)) {
+    T_NAV_vHandleGoTo_Common(FALSE, FALSE);
+    return;
+  }
+  if (!T_NAV_ITEM_bTrue("ICAC")) {
+    T_NAV_vHandleGoTo_Common(FALSE, FALSE);
+    return;
+  }
+  POINT cursor = {};
+  if (!s_cursorPosition(&cursor)) {
+    T_NAV_ITEM_vClick(false);
+    return;
+  }
+  // Under a sonar cursor there is no waypoint, Trailix or contour to offer.
+  if (T_INFO_bIsMssView() || s_bSonarCursorView) {
+    T_NAV_vHandleGoTo_Common(FALSE, TRUE);
+    return;
+  }
+  s_underCursor(cursor);
+}
+
+// ---- the GoTo actions ----
+
+void T_NAV_vHandleGoTo_GoToCursorPosition(void)
+{
+  L_MUTEX_LockWait(RES_TVM_QZIMAGE);
+  U_MENU_vClearMenus();
+  L_MUTEX_Unlock(RES_TVM_QZIMAGE);
+  T_NAV_vHandleGoTo_Waypoint(T_NAV_ITEM_u32("ICWP", NONE));
+}
+
+// A temporary waypoint at the cursor; NONE (after the error and the bad click) when it cannot be.
+static U32 s_temporaryAtCursor(void)
+{
+  POINT cursor = {};
+  if (!s_cursorPosition(&cursor)) {
+    T_NAV_ITEM_vClick(false);
+    return NONE;
+  }
+  WAYPOINT w = {};
+  w.u8Status = NAV_STATUS_TEMPORARY;
+  w.pt = cursor;
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  const U16 index = T_NAV_nAddWaypoint(&w, FALSE);
+  L_MUTEX_Unlock(RES_NAV_DATA);
+  if (index == NONE) {
+    T_NAV_vSetNavUIError(s_txtWaypointsFull);
+    T_NAV_ITEM_vClick(false);
+    return NONE;
+  }
+  if (!s_bSonarCursorView) T_NAV_vUpdateCursorWaypoint(index);
+  return index;
+}
+
+void T_NAV_vHandleGoTo_Waypoint(U32 u32Waypoint)
+{
+  if (u32Waypoint == NONE) u32Waypoint = s_temporaryAtCursor();
+  if (u32Waypoint == NONE) return;
+  if (!T_NAV_ITEM_bTrue("IPNE")) {
+    T_NAV_ITEM_vClick(T_NAV_bWaypointToCurrentRoute(u32Waypoint) == TRUE);
+    return;
+  }
+  if (!U_NAV_CORVIO_bIsWaypointCloseForCorvioNav(u32Waypoint)) {
+    T_NAV_vSetNavUINote(s_txtTooFar, nullptr, FALSE);
+    T_NAV_ITEM_vClick(false);
+    return;
+  }
+  U_CORVIO_vGotoWaypoint(u32Waypoint, T_NAV_u8GetWaypointIcon(u32Waypoint) == CORVIO_ANCHORIX_ICON ? TRUE : FALSE);
+  T_NAV_ITEM_vClick(true);
+}
+
+void T_NAV_vGoToWaypointInMenu(void)
+{
+  const U32 waypoint = T_NAV_ITEM_u32("ICWP", NONE);
+  if (waypoint == NONE) return;
+  U_MENU_vClearMenus();
+  T_NAV_vHandleGoTo_Waypoint(waypoint);
+}
+
+// ---- a point picked from the navigation data ----
+
+static bool s_autopilotReaches(bool bClose)
+{
+  if (bClose) return true;
+  T_NAV_vSetNavUINote(s_txtTooFar, nullptr, FALSE);
+  T_NAV_ITEM_vClick(false);
+  return false;
+}
+
+static void s_autopilotToWaypoint(U32 u32Waypoint)
+{
+  U_CORVIO_vGotoWaypoint(u32Waypoint, T_NAV_u8GetWaypointIcon(u32Waypoint) == CORVIO_ANCHORIX_ICON ? TRUE : FALSE);
+  T_NAV_ITEM_vClick(true);
+}
+
+static void s_autopilotToPoint(const ST_POINT_TYPE_INDEX* p)
+{
+  switch (p->nType) {
+    case TWR_POINT_TYPE_WPT:
+      if (s_autopilotReaches(U_NAV_CORVIO_bIsWaypointCloseForCorvioNav(p->nIndex) == TRUE)) s_autopilotToWaypoint(p->nIndex);
+      break;
+    case TWR_POINT_TYPE_TRAILIX:
+      T_NAV_vSetTrailixClosest(p->nIndex);
+      if (!s_autopilotReaches(U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(p->nIndex) == TRUE)) break;
+      U_CORVIO_vFollowTrailix(p->nIndex, p->nTrailixStartEnd == 1 ? TRUE : FALSE);
+      T_NAV_ITEM_vClick(true);
+      break;
+    case TWR_POINT_TYPE_ROUTE:
+      U_CORVIO_vFollowRoute(p->nIndex, p->nRouteStartEnd == 2 ? FALSE : TRUE);
+      T_NAV_ITEM_vClick(true);
+      break;
+    default: T_NAV_ITEM_vClick(false); break;
+  }
+}
+
+void T_NAV_vGoToPoint(const ST_POINT_TYPE_INDEX* pPoint)
+{
+  if (!pPoint) {
+    T_NAV_ITEM_vClick(false);
+    return;
+  }
+  if (T_NAV_ITEM_bTrue("IPNE"))
+    s_autopilotToPoint(pPoint);
+  else if (pPoint->nType == TWR_POINT_TYPE_WPT)
+    T_NAV_ITEM_vClick(T_NAV_bWaypointToCurrentRoute(pPoint->nIndex) == TRUE);
+  else if (pPoint->nType == TWR_POINT_TYPE_ROUTE)
+    T_NAV_vTravelSavedRoute(pPoint->nIndex, 0, pPoint->nRouteStartEnd == 2 ? FALSE : TRUE);
+  else
+    T_NAV_ITEM_vClick(false);
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+void T_NAV_vGoToSelectedAction(U32 u32Action, const ST_POINT_TYPE_INDEX* pPoint)
+{
+  if (!pPoint) return;
+  if (u32Action == 0) {
+    T_NAV_vGoToPoint(pPoint);
+  } else if (u32Action == 1) {
+    s_autopilotToWaypoint(pPoint->nIndex);
+  } else if (u32Action == 2) {
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    const WAYPOINT* w = T_NAV_pGetWaypoint(pPoint->nIndex);
+    const POINT centre = w ? w->pt : POINT{};
+    L_MUTEX_Unlock(RES_NAV_DATA);
+    if (w) T_NAV_vHandleGoTo_ShowCircle(&centre);
+  }
+}
+
+void T_NAV_GOTO_vResetForTest(void)
+{
+  s_bGoToMenu = FALSE;
+  s_bSonarCursorView = FALSE;
+  s_bOnMarkedWaypoint = FALSE;
+  for (S32& r : s_aRoutesUnderCursor) r = -1;
+}

@@ -1,0 +1,142 @@
+// Marks: the Mark key at the boat and at the cursors, the ice-mode menu, a second mark at one
+// spot, the depth stored, the notes, the icon picker and a full store.
+#include "cursor_fixture.h"
+
+#include "t_nav_sonar_seam.h"
+
+using namespace nav_test;
+
+namespace {
+
+BOOLEAN SonarCursorView(LAYER_ID, SPLIT_WINDOW_TYPE) { return TRUE; }
+
+class NavMarks : public CursorTest {
+ protected:
+  void TearDown() override
+  {
+    T_NAV_vRegisterSonarCalls(nullptr);
+    CursorTest::TearDown();
+  }
+  static std::string Mark()
+  {
+    return Logged([] {
+      Key(KEY_BIT_MARK, KEY_DOWN);
+      Key(KEY_BIT_MARK, KEY_UP);
+    });
+  }
+  static U16 AtBoat() { return T_NAV_nFindWaypointAtPosition(kBoat.x, kBoat.y, FALSE); }
+};
+
+TEST_F(NavMarks, WithoutAnAutopilotTheKeyMarksAtOnceAtTheBoat)
+{
+  SetFloat("IDEP", 700.0f);
+  SetU32("SWDI", 5);
+  const std::string log = Mark();
+  const U16 w = AtBoat();
+  ASSERT_NE(w, NAV_NO_WAYPOINT);
+  const WAYPOINT* p = T_NAV_pGetWaypoint(w);
+  EXPECT_EQ(p->u16Depth, 65535u) << "700 m is held at 655.35 m";
+  EXPECT_EQ(p->u8Icon, 5u);
+  EXPECT_TRUE(Has(log, "Note: Waypoint " + Name(w) + " Created")) << log;
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_EQ(Find(Ui(), CMD_ID_ACTIVATE_FLOATING_MENU, "Mark"), nullptr);
+  const std::string again = Mark();
+  EXPECT_TRUE(Has(again, "Note: Waypoint " + Name(w) + " already exists at this location")) << again;
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 1);
+}
+
+TEST_F(NavMarks, NoFixNoMark)
+{
+  H_DATABASE_vDeleteEntry(FCC("ILAT"));
+  const std::string log = Mark();
+  EXPECT_TRUE(Has(log, "Error: GPS Fix required for this operation"));
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 0);
+}
+
+TEST_F(NavMarks, IceModeWithTheCursorOffOffersTheMenu)
+{
+  g_NAV_bInIceMode.store(true);
+  Mark();
+  const auto ui = Ui();
+  EXPECT_EQ(FloatingItems(ui, "Mark"), (std::vector<std::string>{"Waypoint", "Depthora Live"}));
+  EXPECT_NE(Find(ui, CMD_ID_ACTIVATE_FLOATING_MENU, "Mark"), nullptr);
+  EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 0);
+}
+
+TEST_F(NavMarks, TheChartCursorMarksWithoutDepthAndTheSonarCursorWithItsDepth)
+{
+  SetFloat("IDEP", 12.0f);
+  const POINT at = North(300);
+  PlaceCursor(at);
+  Mark();
+  const U16 chart = T_NAV_nFindWaypointAtPosition(at.x, at.y, FALSE);
+  ASSERT_NE(chart, NAV_NO_WAYPOINT);
+  EXPECT_EQ(T_NAV_pGetWaypoint(chart)->u16Depth, 0u);
+  EXPECT_EQ(U32Item("ICWP"), (U32)chart) << "the new mark is the cursor waypoint";
+
+  NAV_SONAR_CALLS sonar = {};
+  sonar.pfnIsMyCursorView = SonarCursorView;
+  T_NAV_vRegisterSonarCalls(&sonar);
+  SetView(SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+  struct Case {
+    double north;
+    F32 depth;
+    U16 cm;
+  } cases[] = {{400, 7.254f, 725}, {500, 700.0f, 65535}};
+  for (const Case& c : cases) {
+    PlaceCursor(North(c.north));
+    SetBool("ICLV", true);
+    SetFloat("ICDP", c.depth);
+    Mark();
+    const U16 w = T_NAV_nFindWaypointAtPosition(North(c.north).x, North(c.north).y, FALSE);
+    ASSERT_NE(w, NAV_NO_WAYPOINT) << c.depth;
+    EXPECT_EQ(T_NAV_pGetWaypoint(w)->u16Depth, c.cm);
+  }
+  PlaceCursor(North(600));
+  SetBool("ICLV", false);
+  Clicked(SEMA_KEYCLICK_GOOD);
+  Mark();
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD)) << "no valid sonar cursor";
+}
+
+TEST_F(NavMarks, AnAnchorixMarkSaysSo)
+{
+  POINT used = {};
+  BOOLEAN valid = FALSE;
+  const std::string log = Logged([&] { T_NAV_vHandleNamedMarkWithIcon("Hold", CORVIO_ANCHORIX_ICON, &used, &valid); });
+  EXPECT_TRUE(Has(log, "Note: Anchorix Hold Created")) << log;
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(used.x, kBoat.x);
+  const std::string other = Logged([] { T_NAV_vHandleNamedMarkWithIcon("Rock", 11, nullptr, nullptr); });
+  EXPECT_TRUE(Has(other, "already exists")) << "same spot";
+  SetPosition(North(50));
+  const std::string rock = Logged([] { T_NAV_vHandleNamedMarkWithIcon("Rock", 11, nullptr, nullptr); });
+  EXPECT_TRUE(Has(rock, "Note: Waypoint Rock Created")) << rock;
+}
+
+TEST_F(NavMarks, ThePickerMarksWhereTheCursorWasWhenItOpened)
+{
+  SetBool("STOS", true);
+  const POINT at = North(250);
+  PlaceCursor(at);
+  Mark();
+  EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 0) << "the picker is open";
+  PlaceCursor(North(800));
+  T_NAV_CURSOR_NBR_vPickIcon(9);
+  const U16 w = T_NAV_nFindWaypointAtPosition(at.x, at.y, FALSE);
+  ASSERT_NE(w, NAV_NO_WAYPOINT);
+  EXPECT_EQ(T_NAV_pGetWaypoint(w)->u8Icon, 9u);
+}
+
+TEST_F(NavMarks, AFullStoreGivesTheError)
+{
+  while (AddWaypoint(North(1000)) != NAV_NO_WAYPOINT) {
+  }
+  const std::string log = Mark();
+  EXPECT_TRUE(Has(log, "Error: No more waypoints can be saved. Out of waypoint memory."));
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+}
+
+}  // namespace
