@@ -97,7 +97,7 @@ static void s_note(const char* const* pText, U16 index)
 // Stores the mark; the position and depth are settled.
 static void s_store(const char* pName, U8 u8Icon, POINT pt, U16 u16Depth, bool bCursor, bool bAnchorixNote)
 {
-  const U16 existing = T_NAV_nFindWaypointAtPosition(pt.x, pt.y, FALSE);
+  const U16 existing = T_NAV_nFindWaypointAtPosition(pt, FALSE);
   if (existing != NAV_NO_WAYPOINT) {
     s_note(s_txtExists, existing);
     T_NAV_ITEM_vClick(true);

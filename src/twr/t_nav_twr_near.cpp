@@ -53,18 +53,3 @@ U16 T_NAV_nFindNearbyTrailixStartEnd(S32 x, S32 y, S32 nWidth, S32 nLength, U32,
   }
   return best;
 }
-
-void T_NAV_vGetRoutesUsingWaypoint(U32 u32Waypoint, S32 anRoutes[5])
-{
-  U32 n = 0;
-  for (U32 i = 0; i < 5; i++) anRoutes[i] = -1;
-  for (U32 r = 0; r < NAV_MAX_ROUTES && n < 5; r++) {
-    const ROUTE* route = T_NAV_pGetRoute(r);
-    if (!route || route->nCount == 0) continue;
-    for (U32 p = 0; p < route->nCount && p < NAV_ROUTE_POINTS; p++) {
-      if (route->anWaypoint[p] != u32Waypoint) continue;
-      anRoutes[n++] = (S32)r;
-      break;
-    }
-  }
-}

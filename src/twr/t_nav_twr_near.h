@@ -3,6 +3,8 @@
 // RES_NAV_DATA when it needs a consistent answer.
 #pragma once
 
+#include "t_nav_twr_route.h"  // the stored routes that use a waypoint
+
 #include "t_nav_twr.h"
 
 // The stored waypoint (status 1 or 3, all four tables) with the smallest |dx| + |dy| within
@@ -12,5 +14,3 @@ U16 T_NAV_nFindNearbyWaypoint(S32 x, S32 y, S32 nWidth, S32 nLength);
 // nearest (|dx| + |dy|) of them, with that point; 0xFFFF none. The direction (degrees of the last
 // cursor key) does not change the answer.
 U16 T_NAV_nFindNearbyTrailixStartEnd(S32 x, S32 y, S32 nWidth, S32 nLength, U32 u32Direction, POINT* pptNear);
-// The stored routes holding the waypoint, in store order, at most five; -1 in the rest.
-void T_NAV_vGetRoutesUsingWaypoint(U32 u32Waypoint, S32 anRoutes[5]);

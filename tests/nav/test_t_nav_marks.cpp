@@ -24,7 +24,7 @@ class NavMarks : public CursorTest {
       Key(KEY_BIT_MARK, KEY_UP);
     });
   }
-  static U16 AtBoat() { return T_NAV_nFindWaypointAtPosition(kBoat.x, kBoat.y, FALSE); }
+  static U16 AtBoat() { return T_NAV_nFindWaypointAtPosition(kBoat, FALSE); }
 };
 
 TEST_F(NavMarks, WithoutAnAutopilotTheKeyMarksAtOnceAtTheBoat)
@@ -71,7 +71,7 @@ TEST_F(NavMarks, TheChartCursorMarksWithoutDepthAndTheSonarCursorWithItsDepth)
   const POINT at = North(300);
   PlaceCursor(at);
   Mark();
-  const U16 chart = T_NAV_nFindWaypointAtPosition(at.x, at.y, FALSE);
+  const U16 chart = T_NAV_nFindWaypointAtPosition(at, FALSE);
   ASSERT_NE(chart, NAV_NO_WAYPOINT);
   EXPECT_EQ(T_NAV_pGetWaypoint(chart)->u16Depth, 0u);
   EXPECT_EQ(U32Item("ICWP"), (U32)chart) << "the new mark is the cursor waypoint";
@@ -90,7 +90,7 @@ TEST_F(NavMarks, TheChartCursorMarksWithoutDepthAndTheSonarCursorWithItsDepth)
     SetBool("ICLV", true);
     SetFloat("ICDP", c.depth);
     Mark();
-    const U16 w = T_NAV_nFindWaypointAtPosition(North(c.north).x, North(c.north).y, FALSE);
+    const U16 w = T_NAV_nFindWaypointAtPosition(North(c.north), FALSE);
     ASSERT_NE(w, NAV_NO_WAYPOINT) << c.depth;
     EXPECT_EQ(T_NAV_pGetWaypoint(w)->u16Depth, c.cm);
   }
@@ -125,7 +125,7 @@ TEST_F(NavMarks, ThePickerMarksWhereTheCursorWasWhenItOpened)
   EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 0) << "the picker is open";
   PlaceCursor(North(800));
   T_NAV_CURSOR_NBR_vPickIcon(9);
-  const U16 w = T_NAV_nFindWaypointAtPosition(at.x, at.y, FALSE);
+  const U16 w = T_NAV_nFindWaypointAtPosition(at, FALSE);
   ASSERT_NE(w, NAV_NO_WAYPOINT);
   EXPECT_EQ(T_NAV_pGetWaypoint(w)->u8Icon, 9u);
 }
