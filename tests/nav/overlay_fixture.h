@@ -19,11 +19,22 @@
 #include "nav_fixture.h"
 #include "t_nav_answers.h"
 #include "t_nav_lines.h"
+#include "t_nav_nvram_movinand.h"
 #include "t_nav_overlay.h"
 #include "t_nav_view.h"
+#include "t_nav_twr_track.h"
 #include "t_startup.h"
 
 namespace overlay_test {
+
+// A stored track in flash, where the overlay loads it from.
+inline void StoreTrack(const TRACK_V3* pTrack, int n, U32 u32Style, U32 u32Color)
+{
+  T_NAV_NVRAM_vInit();
+  T_NAV_NVRAM_vSaveTrack(pTrack, (U32)n, TRUE);
+  T_NAV_bSetTrackStyle((U32)n, u32Style);
+  T_NAV_bSetTrackColor((U32)n, u32Color);
+}
 
 using namespace nav_test;
 

@@ -12,16 +12,6 @@ using namespace overlay_test;
 
 namespace {
 
-// A stored track in flash, where the overlay loads it from.
-void StoreTrack(const TRACK_V3* pTrack, int n, U32 u32Style, U32 u32Color)
-{
-  T_NAV_NVRAM_vInit();
-  T_NAV_NVRAM_vSaveTrack(pTrack, (U32)n, TRUE);
-  T_NAV_bSetTrackStyle((U32)n, u32Style);
-  T_NAV_bSetTrackColor((U32)n, u32Color);
-}
-
-
 const POINT kCentre{-9000000, 5600000};
 
 class NavChartOverlay : public Overlay {};
