@@ -10,7 +10,6 @@ LEAST_FORM U32 T_CHART_eChooseView(CHART_FILETYPE, S32, const POINT*, MAPCONTEXT
 {
   return 0x8100;  // no chart to choose from
 }
-LEAST_FORM BOOLEAN T_CHART_bCrossSpeedRange(void) { return FALSE; }
 LEAST_FORM void T_CHART_vSetSatelliteLayer(U32, S32, BOOLEAN) {}
 
 LEAST_FORM void T_CHART_vConvertMMtoRelPixel(const MAPCONTEXT2* pContext, const POINT* pptMM, POINT* pptRel)

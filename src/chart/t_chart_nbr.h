@@ -20,8 +20,6 @@ typedef enum { CHART_FILETYPE_NV2 = 0 } CHART_FILETYPE;
 U32 T_CHART_eChooseView(CHART_FILETYPE eChartFileType, S32 nChartScale, const POINT* pptCenterMM, MAPCONTEXT2* pMapContext,
                         POINT* pptCenterRel, S32 nAllowedOverzoomLevels, S32* pnSuitability, BOOLEAN* pbCovered,
                         BOOLEAN bOldEyes);
-// View geometry: TRUE when the boat entered another auto-zoom speed range.
-BOOLEAN T_CHART_bCrossSpeedRange(void);
 void T_CHART_vSetSatelliteLayer(U32 u32BaseIndex, S32 s32OverlayIndex, BOOLEAN bRight);
 // Chart metres to the relative pixels of a map context (least form: linear over its map view).
 void T_CHART_vConvertMMtoRelPixel(const MAPCONTEXT2* pContext, const POINT* pptMM, POINT* pptRel);
