@@ -16,22 +16,8 @@ static const COLOR WATER = 0x6D7F;  // a light blue
 static const S32 DEFAULT_LEVEL = 12, MIN_LEVEL = 8, MAX_LEVEL = 25;
 
 
-static const double ROTATION_ONE = 1024.0;
-
 static FOURCHARID s_id(const char* k) { return FOURCC(k[0], k[1], k[2], k[3]); }
 static BOOLEAN s_readable(const char* k) { return H_DATABASE_bFetch(s_id(k), nullptr, nullptr, nullptr); }
-
-LEAST_FORM void gr_ResetRotationContext(GP_ROTCONTEXT* pRot) { *pRot = GP_ROTCONTEXT{0.0, 0, (S32)ROTATION_ONE}; }
-
-LEAST_FORM void gr_SetRotationAngle(GP_ROTCONTEXT* pRot, double dDegrees)
-{
-  double a = isfinite(dDegrees) ? fmod(dDegrees, 360.0) : 0.0;
-  if (a > 180.0) a -= 360.0;
-  if (a <= -180.0) a += 360.0;
-  pRot->AngleRad = a * M_PI / 180.0;
-  pRot->IntSinAngle = (S32)(sin(pRot->AngleRad) * ROTATION_ONE);
-  pRot->IntCosAngle = (S32)(cos(pRot->AngleRad) * ROTATION_ONE);
-}
 
 LEAST_FORM BOOLEAN T_CHART_bGPSNoFix(void)
 {
