@@ -10,7 +10,7 @@
 #include "t_chart_pool.h"
 #include "u_chart_generic.h"
 
-typedef enum { CHART_FILETYPE_NV2 = 0, CHART_FILETYPE_PHOTO = 6 } CHART_FILETYPE;
+typedef enum { CHART_FILETYPE_NV2 = 1, CHART_FILETYPE_PHOTO = 6 } CHART_FILETYPE;
 
 enum {
   CHART_BACKGROUND_COLOR = 100,  // colour-table entry of the chart background

@@ -33,7 +33,7 @@ inline void ResetVendorFake()
   h.slResolutionX = h.slResolutionY = 800000;
   g_vendorChart = T_CHART_LOADED{};
   g_vendorChart.u32ChartDeviceId = 7;
-  g_vendorChart.eFileType = 0;
+  g_vendorChart.eFileType = 1;  // the vendor charts drawn here
   g_vendorChart.pDirectory = &g_vendorDirectory;
   g_vendorChart.pBestScale = g_vendorBestScale;
   g_vendorHasChart = true;
