@@ -6,6 +6,7 @@
 #include "chart_fixture.h"
 #include "g_color.h"
 #include "g_truetype.h"
+#include "golden.h"
 #include "l_sema.h"
 #include "t_chart_render.h"
 #include "t_chart_scale.h"
@@ -313,6 +314,23 @@ TEST_F(ChartScale, TheCursorReadoutPushesTheNotesDown)
   T_CHART_vDrawUpperRightStrings(&page.bmp, &ws, SCREEN_WIDTH, note, nullptr, nullptr);
   EXPECT_TRUE(NoteBoxAtTop(SCREEN_HEIGHT - 51));
   EXPECT_FALSE(NoteBoxAtTop(SCREEN_HEIGHT));
+}
+
+}  // namespace
+
+namespace {
+
+// Reviewed pictures: the bars at both edges of a pane, and three stacked notes.
+TEST_F(ChartScale, GoldenBarsAndNotes)
+{
+  G_BMP_vSet(&page.bmp, Color(CHART_BACKGROUND_COLOR));
+  T_CHART_vRenderChartScale(&v, 2, 240, T_CHART_pFont14());
+  T_CHART_vRenderChartScaleOnRight(&v, 797, 240, T_CHART_pFont14());
+  static const char* const a[27] = U_WSTRING_TEXT27("Map Offset Active");
+  static const char* const b[27] = U_WSTRING_TEXT27("Loading Charts");
+  static const char* const c[27] = U_WSTRING_TEXT27("Overzoom");
+  T_CHART_vDrawUpperRightStrings(&page.bmp, &ws, SCREEN_WIDTH, a, b, c);
+  EXPECT_TRUE(GOLDEN_Matches(&page.bmp, "scale_bars_and_notes"));
 }
 
 }  // namespace
