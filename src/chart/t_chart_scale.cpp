@@ -44,7 +44,10 @@ static bool s_bar(const NAV_VIEW_INFO* pNVI, S32 y, BAR* pBar)
   pBar->L = (S32)(A >> 20);
   pBar->yb = y - (S32)(A >> 21);
   U_WSTRING_vAscii2Unicode(pBar->acLabel, row.sNumber ? row.sNumber : "", LABEL_BYTES / 2, FALSE);
-  if (row.sUnits) U_WSTRING_vw_strncat(pBar->acLabel, row.sUnits[nCurrentLanguage()], LABEL_BYTES / 2 - 2, FALSE);
+  // the unit's name may be stored narrow in a 16-bit language: widen it before appending
+  char acUnits[LABEL_BYTES] = {};
+  if (row.sUnits && row.sUnits[nCurrentLanguage()]) U_WSTRING_vAscii2Unicode(acUnits, row.sUnits[nCurrentLanguage()], LABEL_BYTES / 2 - 2, FALSE);
+  U_WSTRING_vw_strncat(pBar->acLabel, acUnits, LABEL_BYTES / 2 - 2, FALSE);
   return true;
 }
 
