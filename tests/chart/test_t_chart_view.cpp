@@ -7,6 +7,7 @@
 #include "g_color.h"
 #include "g_truetype.h"
 #include "golden.h"
+#include "test_wait.h"
 #include "l_sema.h"
 #include "t_chart_render.h"
 #include "t_chart_scale.h"
@@ -121,6 +122,12 @@ class ChartView : public ChartTest {
     Draw();
     return Exists("ICPM");
   }
+  // Frames until one reuses the saved window: the re-rendering that a chart task still running
+  // from an earlier case asks for on the settings written in SetUp has then arrived.
+  bool Settled()
+  {
+    return test_support::Eventually([&] { return !Composed(); }, 5000);
+  }
   bool NoteBoxAtTop(S32 nTop) const
   {
     const S32 h = (S32)G_FONTS_u32GetHeight(T_CHART_pFont14());
@@ -163,6 +170,7 @@ TEST_F(ChartView, TheSavedWindowServesWhileTheFrameHasNotMoved)
 {
   SetU32("SCOR", 1);
   ASSERT_TRUE(Composed());
+  ASSERT_TRUE(Settled());
   const POINT first = T_CHART_pLastChartView()->ptCenterMM;
   SetS32("ILON", 7);  // under half a pixel of 16 m
   SetFloat("IHDG", 4);
@@ -182,6 +190,7 @@ TEST_F(ChartView, TheSavedWindowServesWhileTheFrameHasNotMoved)
 TEST_F(ChartView, LiveMapChangesStopTheReuseForTenCalls)
 {
   ASSERT_TRUE(Composed());
+  ASSERT_TRUE(Settled());
   SetBool("CACD", true);
   EXPECT_TRUE(Composed());
   SetBool("CACD", false);
