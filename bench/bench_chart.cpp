@@ -1,6 +1,9 @@
 // Chart task: the lookup of the picture that best serves a pane over a pool of 20 pictures
-// (goal: under 50 us), and the lake-map render's copy of a 1024 x 768 8-bit picture into a
-// 16-bit window (goal: under 5 ms), with a library that only hands back its picture.
+// (goal: under 50 us), the lake-map render's copy of a 1024 x 768 8-bit picture into a 16-bit
+// window (goal: under 5 ms) with a library that only hands back its picture, the blend of two
+// 1024 x 768 pictures (goal: under 5 ms), a chart view frame served from the saved window (goal:
+// under 1 ms) and one call of the quick coastline pass over a scripted library's 2,000 coast
+// lines (goal: within its 100 ms budget, one core).
 #include <benchmark/benchmark.h>
 
 #include <string.h>
@@ -12,6 +15,10 @@
 #include "hp_path.h"
 #include "lsvc_fixture.h"
 #include "t_chart.h"
+#include "t_chart_int.h"
+#include "t_chart_render.h"
+#include "t_chart_vendor.h"
+#include "t_chart_view.h"
 #include "u_chart_generic.h"
 #include "u_convert.h"
 
@@ -81,6 +88,9 @@ void FillPool()
     p->MapContext = MAPCONTEXT2{};
     p->MapContext.sMapView.sRightTopInMM = POINT{CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT};
     p->MapContext.sVideoSize = VIDEOSIZE2{CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT};
+    MAPHEADER2& h = p->MapContext.sMapHeader;  // one metre a pixel over the picture
+    h.slRightInMercatorMeters = h.slResolutionX = CHART_IMAGE_WIDTH;
+    h.slTopInMercatorMeters = h.slResolutionY = CHART_IMAGE_HEIGHT;
     p->ptCenterRel = POINT{512, 384};
     p->RotContext = GP_ROTCONTEXT{0.0, 0, 1024};
   }
@@ -117,6 +127,83 @@ void LakeMapCopy1024x768(benchmark::State& state)
   for (auto _ : state) benchmark::DoNotOptimize(U_CHART_GENERIC_vRenderChart_Tarnvale(&nvi, FALSE));
 }
 BENCHMARK(LakeMapCopy1024x768)->Unit(benchmark::kMillisecond);
+
+void Blend1024x768(benchmark::State& state)
+{
+  Setup();
+  CHART_IMAGE* a = T_CHART_pImage(0);
+  CHART_IMAGE* b = T_CHART_pImage(1);
+  CHART_IMAGE* out = T_CHART_pImage(2);
+  U16* pa = (U16*)a->pBitmap->pBuffer;
+  U16* pb = (U16*)b->pBitmap->pBuffer;
+  for (int i = 0; i < CHART_IMAGE_WIDTH * CHART_IMAGE_HEIGHT; i++) pa[i] = (U16)(i * 31), pb[i] = (U16)(i % 97 ? i * 7 : 0xF81F);
+  for (auto _ : state) T_CHART_vBlend(a->pBitmap, b->pBitmap, out->pBitmap, 128);
+}
+BENCHMARK(Blend1024x768)->Unit(benchmark::kMillisecond);
+
+void SetS32(const char* k, S32 v)
+{
+  H_DATABASE_bUpdateEverythingS32(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_STALE);
+}
+
+void SavedWindowFrame(benchmark::State& state)
+{
+  Setup();
+  U_CHART_GENERIC_vSetChartSourceForTest(CSM_NORMAL);
+  g_CHART.bChartsAvailable = true;
+  SetS32("SCOR", 0);
+  SetS32("SNCS", 16);
+  SetS32("IPFI", 1);
+  SetS32("ILAT", 0);
+  SetS32("ILON", 0);
+  H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  static std::vector<U32> buf(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP page;
+  G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &page, buf.data());
+  WINDOW_SPECIFICATION ws = {};
+  ws.currentLayer = CHART_VIEW_PRIORITY;
+  ws.activeWindow = ws.drawWindowType = SPLIT_FULL_WINDOW;
+  ws.drawWindow = WINDOW_LOCATION{0, SCREEN_HEIGHT - 1, SCREEN_WIDTH - 1, 0};
+  T_CHART_vDrawChartView(&page, &ws);  // composes once; every timed frame reuses it
+  for (auto _ : state) T_CHART_vDrawChartView(&page, &ws);
+}
+BENCHMARK(SavedWindowFrame)->Unit(benchmark::kMicrosecond);
+
+const T_CHART_VENDOR s_coast = {
+    .u32NumCharts = []() -> U32 { return 0; },
+    .pChart = [](U32) -> const T_CHART_LOADED* { return nullptr; },
+    .pltr_InitWL = [](GR_CONTEXT*, const MAPCONTEXT2*, BOOLEAN (*)(void)) {},
+    .pltr_DrawLayer = [](BOOLEAN* pb) -> S32 {
+      *pb = FALSE;
+      return VENDOR_DONE;
+    },
+    .u32Features = [](const MAPCONTEXT2*, S32 layer) -> U32 { return layer == 60 ? 2000 : 0; },
+    .bFeature = [](const MAPCONTEXT2*, S32, U32 i, T_CHART_FEATURE* f) -> BOOLEAN {
+      f->eType = VENDOR_FEATURE_LINE;
+      f->u32Points = 16;
+      for (U32 k = 0; k < 16; k++) f->aPoints[k] = POINT{(S32)((i * 37 + k * 64) % 1024), (S32)((i * 11 + k * 29) % 768)};
+      return TRUE;
+    },
+};
+
+void QuickPassCall(benchmark::State& state)
+{
+  Setup();
+  U_CHART_GENERIC_vSetChartSourceForTest(CSM_NORMAL);
+  T_CHART_vSetVendorForTest(&s_coast);
+  NAV_VIEW_INFO v = {};
+  BITMAP* b = T_CHART_pImage(0)->pBitmap;
+  v.pBitmap = b;
+  gr_InitGC(&v.GrContext, b->pixels_wide, b->pixels_high, (U16*)b->pBuffer);
+  gr_ResetRotationContext(&v.RotContext);
+  gr_SetRotationAngle(&v.RotContext, 30.0);
+  v.CenterOffset = POINT{400, 240};
+  v.ptCenterRel = POINT{512, 384};
+  MAPCONTEXT2 ctx = {};
+  for (auto _ : state) benchmark::DoNotOptimize(T_CHART_eRenderFastMap(&ctx, &v, FALSE));
+  T_CHART_vSetVendorForTest(nullptr);
+}
+BENCHMARK(QuickPassCall)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

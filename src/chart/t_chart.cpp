@@ -8,6 +8,7 @@
 #include "l_mbox.h"
 #include "l_utils.h"
 #include "t_chart_int.h"
+#include "t_chart_geometry.h"
 #include "t_chart_nbr.h"
 #include "t_startup_screens_nbr.h"
 #include "u_convert.h"

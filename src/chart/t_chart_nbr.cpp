@@ -1,29 +1,38 @@
 // Least forms of the chart task's and the chart front end's neighbours (see the header).
 #include "t_chart_nbr.h"
 
+#include <math.h>
+
+#include "t_chart_int.h"
+
 // Weak: a real definition linked anywhere replaces it (see src/standins.txt).
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM BOOLEAN T_CHART_bBackgroundRender(S32, CHART_TYPE) { return FALSE; }
-LEAST_FORM BOOLEAN T_CHART_bCheckpointDetailed(void) { return FALSE; }
-LEAST_FORM U32 T_CHART_eChooseView(CHART_FILETYPE, S32, const POINT*, MAPCONTEXT2*, POINT*, S32, S32*, BOOLEAN*, BOOLEAN)
+static const double ROTATION_ONE = 1024.0;
+
+LEAST_FORM void gr_ResetRotationContext(GP_ROTCONTEXT* pRot) { *pRot = GP_ROTCONTEXT{0.0, 0, (S32)ROTATION_ONE}; }
+
+LEAST_FORM void gr_SetRotationAngle(GP_ROTCONTEXT* pRot, double dDegrees)
 {
-  return 0x8100;  // no chart to choose from
+  double a = isfinite(dDegrees) ? fmod(dDegrees, 360.0) : 0.0;
+  if (a > 180.0) a -= 360.0;
+  if (a <= -180.0) a += 360.0;
+  pRot->AngleRad = a * M_PI / 180.0;
+  pRot->IntSinAngle = (S32)(sin(pRot->AngleRad) * ROTATION_ONE);
+  pRot->IntCosAngle = (S32)(cos(pRot->AngleRad) * ROTATION_ONE);
 }
-LEAST_FORM BOOLEAN T_CHART_bCrossSpeedRange(void) { return FALSE; }
+
 LEAST_FORM void T_CHART_vSetSatelliteLayer(U32, S32, BOOLEAN) {}
 
-LEAST_FORM void T_CHART_vConvertMMtoRelPixel(const MAPCONTEXT2* pContext, const POINT* pptMM, POINT* pptRel)
-{
-  const MAPVIEW2& v = pContext->sMapView;
-  const S64 w = (S64)v.sRightTopInMM.x - v.sLeftBottomInMM.x, h = (S64)v.sRightTopInMM.y - v.sLeftBottomInMM.y;
-  const S64 dx = (S64)pptMM->x - v.sLeftBottomInMM.x, dy = (S64)pptMM->y - v.sLeftBottomInMM.y;
-  pptRel->x = (PIXEL)(w > 0 ? dx * pContext->sVideoSize.x / w : dx);
-  pptRel->y = (PIXEL)(h > 0 ? dy * pContext->sVideoSize.y / h : dy);
-}
-
 LEAST_FORM void T_CHART_vEstablishChartTypesInSlots(BOOLEAN) {}
-LEAST_FORM void T_CHART_vReloadCharts(void) { T_CHART_vFreeAll(); }
+// No chart loading yet: the vendor source, as the automatic choice takes it with no card, and
+// no chart in it.
+LEAST_FORM void T_CHART_vReloadCharts(void)
+{
+  T_CHART_vFreeAll();
+  U_CHART_GENERIC_vSetChartSourceVavudiziz();
+  g_CHART.bChartsAvailable.store(true);
+}
 LEAST_FORM void T_CHART_LAYER_vProcessLayerChange(FOURCHARID, U8) {}
 LEAST_FORM void T_CHART_LAYER_vRegisterForDatabaseItems(MBOX) {}
 LEAST_FORM void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN) {}
@@ -38,3 +47,9 @@ LEAST_FORM BOOLEAN U_CHART_GENERIC_bIsChartCardValid_BqChartBaseMapInPath(const 
 }
 LEAST_FORM S32 U_CHART_GENERIC_s32GetBrenmarBaseMapPartNumber(void) { return 0; }
 LEAST_FORM U32 U_CHART_GENERIC_u32InitUpdateMapdata(void) { return 0; }
+// No chart decorations yet.
+LEAST_FORM void T_CHART_vRenderLatLonLines(NAV_VIEW_INFO*, BOOLEAN) {}
+LEAST_FORM void T_CHART_vRenderMapBorders(NAV_VIEW_INFO*) {}
+// No live depth map recording.
+LEAST_FORM BOOLEAN U_LIVEMAPPER_bIsRecordingOn(void) { return FALSE; }
+LEAST_FORM void U_LIVEMAPPER_vUpdateChartCenterPosition(double, double) {}

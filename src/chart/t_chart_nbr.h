@@ -9,22 +9,9 @@
 #include "l_mbox.h"
 #include "l_types.h"
 #include "t_chart_pool.h"
+#include "t_chart_render.h"
 
-// Background render of one pane at a chart scale index (least form: nothing rendered).
-BOOLEAN T_CHART_bBackgroundRender(S32 s32Scale, CHART_TYPE eType);
-// The detailed pass's checkpoint (least form: no pass to pause).
-BOOLEAN T_CHART_bCheckpointDetailed(void);
-// Background render: picks the chart and map for a view and fills the map context
-// (CHART_RENDERED on success).
-typedef enum { CHART_FILETYPE_NV2 = 0 } CHART_FILETYPE;
-U32 T_CHART_eChooseView(CHART_FILETYPE eChartFileType, S32 nChartScale, const POINT* pptCenterMM, MAPCONTEXT2* pMapContext,
-                        POINT* pptCenterRel, S32 nAllowedOverzoomLevels, S32* pnSuitability, BOOLEAN* pbCovered,
-                        BOOLEAN bOldEyes);
-// View geometry: TRUE when the boat entered another auto-zoom speed range.
-BOOLEAN T_CHART_bCrossSpeedRange(void);
 void T_CHART_vSetSatelliteLayer(U32 u32BaseIndex, S32 s32OverlayIndex, BOOLEAN bRight);
-// Chart metres to the relative pixels of a map context (least form: linear over its map view).
-void T_CHART_vConvertMMtoRelPixel(const MAPCONTEXT2* pContext, const POINT* pptMM, POINT* pptRel);
 // Chart loading.
 void T_CHART_vEstablishChartTypesInSlots(BOOLEAN bForce);
 void T_CHART_vReloadCharts(void);
@@ -43,3 +30,9 @@ BOOLEAN U_CHART_GENERIC_bIsChartCardValid_BqChartBaseMapInPath(const char* pcPat
 S32 U_CHART_GENERIC_s32GetBrenmarBaseMapPartNumber(void);
 U32 U_CHART_GENERIC_u32InitUpdateMapdata(void);
 // Store: the waypoint declutter rescan of a pane's table (0 main, 1 left), under RES_NAV_DATA.
+// Chart layer callbacks and decorations: the latitude/longitude grid and the map borders.
+void T_CHART_vRenderLatLonLines(NAV_VIEW_INFO* pNVI, BOOLEAN bHasCartography);
+void T_CHART_vRenderMapBorders(NAV_VIEW_INFO* pNVI);
+// Live depth mapping: whether it records, and the chart centre it maps around (degrees).
+BOOLEAN U_LIVEMAPPER_bIsRecordingOn(void);
+void U_LIVEMAPPER_vUpdateChartCenterPosition(double dLatitude, double dLongitude);

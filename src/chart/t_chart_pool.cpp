@@ -238,6 +238,16 @@ void T_CHART_vSetBorderPixels(S32 nLeft, S32 nRight, S32 nBottom, S32 nTop)
   L_MUTEX_Unlock(RES_CHART_IMAGES);
 }
 
+void T_CHART_vGetBorderPixels(S32* pnLeft, S32* pnRight, S32* pnBottom, S32* pnTop)
+{
+  L_MUTEX_LockWait(RES_CHART_IMAGES);
+  *pnLeft = s_nBorderPixelsLeft;
+  *pnRight = s_nBorderPixelsRight;
+  *pnBottom = s_nBorderPixelsBottom;
+  *pnTop = s_nBorderPixelsTop;
+  L_MUTEX_Unlock(RES_CHART_IMAGES);
+}
+
 // ---- suitability
 
 BOOLEAN T_CHART_bIsChartImageSuitable(NAV_VIEW_INFO* pNVI, CHART_IMAGE* pChartImage, CHART_IMAGE* pExistingChartImage,

@@ -59,6 +59,7 @@ void T_CHART_vInvalidateChartImages(void);
 
 // The border band of the pane being drawn (the chart views set it from the pane's size).
 void T_CHART_vSetBorderPixels(S32 nLeft, S32 nRight, S32 nBottom, S32 nTop);
+void T_CHART_vGetBorderPixels(S32* pnLeft, S32* pnRight, S32* pnBottom, S32* pnTop);
 
 // Whether a stored picture serves the pane well enough that no new one is rendered; the new
 // picture's map context is filled from the view chosen for the pane.

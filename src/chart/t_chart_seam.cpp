@@ -26,6 +26,51 @@ BOOLEAN T_CHART_SEAM_bIsChartPlusChartLeftView(void)
   return p && p->pfnIsChartPlusChartLeftView ? p->pfnIsChartPlusChartLeftView() : FALSE;
 }
 
+#define SEAM_VIEW(name, member)                                       \
+  BOOLEAN name(LAYER_ID eView)                                        \
+  {                                                                   \
+    const T_CHART_NAV_CALLS* p = s_pNav.load();                       \
+    return p && p->member ? p->member(eView) : FALSE;                 \
+  }
+#define SEAM_PANE(name, member)                                       \
+  BOOLEAN name(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit)              \
+  {                                                                   \
+    const T_CHART_NAV_CALLS* p = s_pNav.load();                       \
+    return p && p->member ? p->member(eView, eSplit) : FALSE;         \
+  }
+SEAM_VIEW(T_CHART_SEAM_bIsMyChartView, pfnIsMyChartView)
+SEAM_PANE(T_CHART_SEAM_bIsMyChartMainView, pfnIsMyChartMainView)
+SEAM_PANE(T_CHART_SEAM_bIsMyChartCursorView, pfnIsMyChartCursorView)
+SEAM_VIEW(T_CHART_SEAM_bIsMyChartPlusChartView, pfnIsMyChartPlusChartView)
+SEAM_PANE(T_CHART_SEAM_bIsMyChartPlusChartLeftView, pfnIsMyChartPlusChartLeftView)
+SEAM_PANE(T_CHART_SEAM_bIsSonarCursorView, pfnIsSonarCursorView)
+#undef SEAM_VIEW
+#undef SEAM_PANE
+
+void T_CHART_SEAM_vDrawChartOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bFocus, BOOLEAN bLeftPane)
+{
+  const T_CHART_NAV_CALLS* p = s_pNav.load();
+  if (p && p->pfnDrawChartOverlay) p->pfnDrawChartOverlay(pNVI, bFocus, bLeftPane);
+}
+
+void T_CHART_SEAM_vSetNavUIError(const char* const* pText)
+{
+  const T_CHART_NAV_CALLS* p = s_pNav.load();
+  if (p && p->pfnSetNavUIError) p->pfnSetNavUIError(pText);
+}
+
+void T_CHART_SEAM_vClearNavUIError(void)
+{
+  const T_CHART_NAV_CALLS* p = s_pNav.load();
+  if (p && p->pfnClearNavUIError) p->pfnClearNavUIError();
+}
+
+BOOLEAN T_CHART_SEAM_bScaleBarLengths(S32 nChartScale, T_CHART_SCALE_BAR* pRow)
+{
+  const T_CHART_NAV_CALLS* p = s_pNav.load();
+  return p && p->pfnScaleBarLengths ? p->pfnScaleBarLengths(nChartScale, pRow) : FALSE;
+}
+
 static U32 s_u32ChartSource(void) { return (U32)U_CHART_GENERIC_eGetChartSourceMode(); }
 
 static void s_vInstall(void)

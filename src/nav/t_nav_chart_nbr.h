@@ -18,9 +18,6 @@ typedef struct {
 // Chart task.
 // TRUE when 'IPFI' is readable and 0, or one of 'ILAT', 'ILON', 'IHDG' is not readable.
 BOOLEAN T_CHART_bGPSNoFix(void);
-// Draws the plan chart pane: one water colour, the view record (north up, level 'SNCS', centred
-// on the vessel, or on the cursor while it is active), then the navigation overlay.
-void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* pWindow);
 // 3-D chart view: a copy of the last rendered frame's record and display state; FALSE when
 // no frame is valid.
 BOOLEAN T_CHART_3D_bGetCopyOfActiveNVIAndDisplay(NAV_VIEW_INFO* pNVI, tsDisplay* pDisplay);

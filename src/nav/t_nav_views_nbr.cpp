@@ -6,8 +6,7 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-// No chart engine draws yet: the chart and bird's-eye panes stay as the view task cleared them.
-LEAST_FORM void T_CHART_vDrawChartView(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+// No 3-D chart engine draws yet: the bird's-eye pane stays as the view task cleared it.
 LEAST_FORM void T_CHART_3D_vDrawSummit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
 LEAST_FORM void T_CHART_vCallRegisterPlotvaultMenuItem(void) { T_NAV_CALLS_vNote(__func__); }
 // No chart card of any kind, no lake list.

@@ -15,6 +15,7 @@
 #include "hp_path.h"
 #include "lsvc_fixture.h"
 #include "t_chart.h"
+#include "t_chart_geometry.h"
 #include "t_chart_int.h"
 #include "t_chart_pool.h"
 #include "u_chart_generic.h"
@@ -88,6 +89,7 @@ class ChartTest : public ::testing::Test {
     U_CHART_GENERIC_vSetEnginesForTest(nullptr, nullptr, nullptr);
     U_CHART_GENERIC_vResetForTest();
     T_CHART_vResetForTest();
+    T_CHART_GEOMETRY_vResetForTest();
     T_CHART_vInitPool();
     T_CHART_vSetBorderPixels(0, 0, 0, 0);
     Drain(M_CHART);

@@ -115,30 +115,6 @@ TEST_F(NavChartOverlay, TheBirdsEyeOutlineHasTwoNPlusSixPoints)
   EXPECT_TRUE(pane.Changed().empty());
 }
 
-TEST_F(NavChartOverlay, TheChartPaneStandInDrawsWaterAndTheOverlayCentredOnTheBoatOrCursor)
-{
-  Canvas page(SCREEN_WIDTH, SCREEN_HEIGHT);
-  SetPosition(kCentre);
-  SetS32("SNCS", 12);
-  Waypoint(POINT{kCentre.x + 100, kCentre.y + 50});
-  WINDOW_SPECIFICATION w = {};
-  w.drawWindowType = w.activeWindow = SPLIT_FULL_WINDOW;
-  w.drawWindow = WINDOW_LOCATION{0, 479, 799, 0};
-  T_CHART_vDrawChartView(page.bmp, &w);
-  const COLOR water = page.at(5, 5);
-  EXPECT_NE(0, water);
-  EXPECT_NE(water, page.at(500, 290));  // the waypoint, the pane centred on the vessel
-  EXPECT_NE(water, page.at(400, 240));  // the vessel
-  // With the cursor active the pane is centred on the cursor.
-  SetBool("ICAC", true);
-  SetS32("ICLT", kCentre.y + 50);
-  SetS32("ICLN", kCentre.x + 100);
-  Canvas cursor(SCREEN_WIDTH, SCREEN_HEIGHT);
-  T_CHART_vDrawChartView(cursor.bmp, &w);
-  EXPECT_NE(water, cursor.at(400, 240));
-  EXPECT_EQ(water, cursor.at(500, 290));
-}
-
 // Points far outside the pane, at the widest and the closest level, and corrupt counts: the
 // sanitizers stop any overflow or write past a buffer.
 TEST_F(NavChartOverlay, FarPointsAndCorruptCountsDrawNothingWrong)

@@ -1,0 +1,733 @@
+// Background chart rendering of the chart panes: the view chooser over the loaded vendor charts,
+// the detailed pass with its checkpoint and the view task's pause, the blend of an overlay
+// layer's picture over the base layer's, the view task's quick coastline pass and the showing
+// of the best stored picture.
+#include "t_chart_render.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <chrono>
+
+#include "g_color.h"
+#include "g_line.h"
+#include "h_database.h"
+#include "l_mutex.h"
+#include "l_sema.h"
+#include "t_chart_geometry.h"
+#include "t_chart_int.h"
+#include "t_chart_key.h"
+#include "t_chart_seam.h"
+#include "t_chart_vendor.h"
+#include "u_nav.h"
+#include "u_view.h"
+
+enum { WORLD_WIDTH_MM = 40076600, MIN_SCALE = 8, MAX_PASSES = 4, FAST_CHECK_EVERY = 64 };
+enum { SELECT_SONAR_CHARTS = 3 };
+static const double RANGE_FACTOR = 0.00026993904776301513;
+static const char INVALID_PATH[8] = {'I', 'N', 'V', 'A', 'L', 'I', 'D', 0};
+
+static LAYER_ID s_ePrevView = NO_VIEW_PRIORITY;
+static NAV_VIEW_INFO* s_pNVI = nullptr;
+static CHART_IMAGE* s_pChartImage = nullptr;
+static std::chrono::steady_clock::time_point s_FastRenderStartTime;
+static const S32 s_aFastLayers[] = {61, 60, 58};
+static U32 s_u32FastLayer = 0, s_u32FastFeature = 0;
+
+// ---- helpers
+
+static S64 s_shift(S64 v, S32 n) { return n >= 0 ? v >> n : v << -n; }
+static S64 s_wrap(S64 d) { return d < 0 ? d + WORLD_WIDTH_MM : d; }
+static bool s_vendorSource(void) { return U_CHART_GENERIC_eGetChartSourceMode() == CSM_NORMAL; }
+static COLOR s_background(void) { return gCOLOR_pcolColorTable ? gCOLOR_pcolColorTable[CHART_BACKGROUND_COLOR] : 0; }
+
+static bool s_readable(const char* k, S32* p)
+{
+  BOOLEAN bValid = FALSE;
+  return H_DATABASE_bFetchS32(T_CHART_Key(k), p, &bValid, nullptr) && bValid;
+}
+
+static bool s_readFloat(const char* k, float* p)
+{
+  BOOLEAN bValid = FALSE;
+  F32 f = 0;
+  if (!H_DATABASE_bFetchFloat(T_CHART_Key(k), &f, &bValid, nullptr) || !bValid || !isfinite(f)) return false;
+  *p = f;
+  return true;
+}
+
+static BOOLEAN s_bool(const char* k)
+{
+  BOOLEAN b = FALSE;
+  return H_DATABASE_bFetchBoolean(T_CHART_Key(k), &b, nullptr, nullptr) && b ? TRUE : FALSE;
+}
+
+static void s_updateAvailable(void)
+{
+  T_CHART_pBitmapState(FALSE)->bBitmapUpdateAvailable = TRUE;
+  T_CHART_pBitmapState(TRUE)->bBitmapUpdateAvailable = TRUE;
+}
+
+static void s_announce(void)
+{
+  s_updateAvailable();
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+// ---- map contexts
+
+void T_CHART_vInitializeMapContext(MAPCONTEXT2* pMapContext, S32 nSizeX, S32 nSizeY)
+{
+  *pMapContext = MAPCONTEXT2{};
+  pMapContext->sVideoSize = VIDEOSIZE2{nSizeX, nSizeY};
+}
+
+static PIXEL s_toRel(S64 d, S64 extent, S32 res, S32 iScaling)
+{
+  if (extent == 0) return 0;
+  if (extent < 0) extent += WORLD_WIDTH_MM;
+  const S64 v = d * res / extent;
+  return (PIXEL)(iScaling > 0 ? (v + ((S64)1 << (iScaling - 1))) >> iScaling : s_shift(v, iScaling));
+}
+
+void T_CHART_vConvertMMtoRelPixel(const MAPCONTEXT2* pContext, const POINT* pptMM, POINT* pptRel)
+{
+  const MAPHEADER2& h = pContext->sMapHeader;
+  const MAPVIEW2& v = pContext->sMapView;
+  const S32 z = pContext->sMapZoom.iScaling;
+  pptRel->x = s_toRel(s_wrap((S64)pptMM->x - v.sLeftBottomInMM.x), (S64)h.slRightInMercatorMeters - h.slLeftInMercatorMeters,
+                      h.slResolutionX, z);
+  const S64 hy = (S64)h.slTopInMercatorMeters - h.slBottomInMercatorMeters;
+  pptRel->y = hy > 0 ? s_toRel((S64)pptMM->y - v.sLeftBottomInMM.y, hy, h.slResolutionY, z) : 0;
+}
+
+// ---- the view chooser
+
+typedef struct {
+  const T_CHART_LOADED* pChart;
+  const MAPHEADER2* pMap;
+  S32 nScale;
+} CANDIDATE;
+
+static bool s_chartSelected(const T_CHART_LOADED* c)
+{
+  if (!s_vendorSource()) return true;
+  if (g_CHART.Plotvault == 1) return c->s32SelectType == 1;
+  if (g_CHART.Plotvault == 6) return s_bool("SNSC") ? c->s32SelectType == SELECT_SONAR_CHARTS : c->s32SelectType != SELECT_SONAR_CHARTS;
+  return true;
+}
+
+static bool s_inside(const MAPHEADER2* m, const POINT* c)
+{
+  if (c->y < m->slBottomInMercatorMeters || c->y > m->slTopInMercatorMeters) return false;
+  const S64 w = s_wrap((S64)m->slRightInMercatorMeters - m->slLeftInMercatorMeters);
+  return s_wrap((S64)c->x - m->slLeftInMercatorMeters) <= w;
+}
+
+static bool s_covers(const MAPHEADER2* m, const POINT* c, S32 z)
+{
+  S32 l = 0, r = 0, b = 0, t = 0;
+  T_CHART_vGetBorderPixels(&l, &r, &b, &t);
+  const double kx = ldexp(1.0, z) * ((double)m->slRightInMercatorMeters - m->slLeftInMercatorMeters) / (m->slResolutionX ? m->slResolutionX : 1);
+  const double ky = ldexp(1.0, z) * ((double)m->slTopInMercatorMeters - m->slBottomInMercatorMeters) / (m->slResolutionY ? m->slResolutionY : 1);
+  const double dl = (double)s_wrap((S64)c->x - m->slLeftInMercatorMeters), dr = (double)s_wrap((S64)m->slRightInMercatorMeters - c->x);
+  return dr >= r * kx && dl >= l * kx && (double)m->slTopInMercatorMeters - c->y >= t * ky &&
+         (double)c->y - m->slBottomInMercatorMeters >= b * ky;
+}
+
+static S32 s_zoom(S32 nWanted, const MAPHEADER2* m, S32 nBest, BOOLEAN bOldEyes)
+{
+  return nWanted + m->sEnvLim.iMaxOvz - nBest + (bOldEyes && s_vendorSource() ? 1 : 0);
+}
+
+static void s_offer(CANDIDATE* pBest, const CANDIDATE& c, bool bLarger)
+{
+  if (pBest->pMap && pBest->pChart->bRemovable && !c.pChart->bRemovable) return;
+  if (!pBest->pMap || (bLarger ? c.nScale > pBest->nScale : c.nScale < pBest->nScale)) *pBest = c;
+}
+
+static void s_collect(S32 nWanted, const POINT* c, S32 nOverzoom, BOOLEAN bOldEyes, CHART_FILETYPE eType, CANDIDATE out[3])
+{
+  const T_CHART_VENDOR* v = T_CHART_pVendor();
+  for (U32 i = 0; i < v->u32NumCharts(); i++) {
+    const T_CHART_LOADED* ch = v->pChart(i);
+    if (!ch || !ch->pDirectory || !ch->pBestScale || ch->eFileType != (S32)eType) continue;
+    if (eType == CHART_FILETYPE_NV2 && !s_chartSelected(ch)) continue;
+    for (U32 m = 0; m < ch->pDirectory->u32NumberOfMaps && m < 16; m++) {
+      const MAPHEADER2* h = &ch->pDirectory->asMapHeader[m];
+      const S32 s = ch->pBestScale[m];
+      if (s - nOverzoom > nWanted || !s_inside(h, c)) continue;
+      const CANDIDATE cand = {ch, h, s};
+      if (!s_covers(h, c, s_zoom(nWanted, h, s, bOldEyes))) s_offer(&out[2], cand, true);
+      else if (s <= nWanted) s_offer(&out[0], cand, true);
+      else s_offer(&out[1], cand, false);
+    }
+  }
+}
+
+static S32 s_placeAxis(S64 d, S64 extent, S32 res, S32 z, S32 nVideo)
+{
+  const S64 size = s_shift(res, z);
+  S64 origin = (extent > 0 ? s_shift(d * res / extent, z) : 0) - nVideo / 2;
+  if (origin > size - nVideo) origin = size - nVideo;
+  if (origin < 0) origin = 0;
+  return (S32)origin;
+}
+
+static void s_fillView(MAPCONTEXT2* ctx, const POINT* c, S32 z)
+{
+  const MAPHEADER2& h = ctx->sMapHeader;
+  const S64 ex = s_wrap((S64)h.slRightInMercatorMeters - h.slLeftInMercatorMeters);
+  const S64 ey = (S64)h.slTopInMercatorMeters - h.slBottomInMercatorMeters;
+  const S32 vx = ctx->sVideoSize.x, vy = ctx->sVideoSize.y;
+  const S32 ox = s_placeAxis(s_wrap((S64)c->x - h.slLeftInMercatorMeters), ex, h.slResolutionX, z, vx);
+  const S32 oy = s_placeAxis((S64)c->y - h.slBottomInMercatorMeters, ey, h.slResolutionY, z, vy);
+  const double mx = h.slResolutionX ? ldexp((double)ex / h.slResolutionX, z) : 0;
+  const double my = h.slResolutionY ? ldexp((double)ey / h.slResolutionY, z) : 0;
+  MAPVIEW2& v = ctx->sMapView;
+  v.sLeftBottomInPixels = POINT{ox, oy};
+  v.sRightTopInPixels = POINT{ox + vx, oy + vy};
+  v.sLeftBottomInMM = T_CHART_ptWrapMM(h.slLeftInMercatorMeters + (S64)(ox * mx), h.slBottomInMercatorMeters + (S64)(oy * my));
+  v.sRightTopInMM = T_CHART_ptWrapMM(h.slLeftInMercatorMeters + (S64)((ox + vx) * mx), h.slBottomInMercatorMeters + (S64)((oy + vy) * my));
+  v.fRange = vy * my * RANGE_FACTOR;
+  ctx->sMapZoom.iScaling = z;
+  ctx->sChartView.iScaling = z;
+}
+
+U32 T_CHART_eChooseView(CHART_FILETYPE eChartFileType, S32 nChartScale, const POINT* pptCenterMM, MAPCONTEXT2* pMapContext,
+                        POINT* pptCenterRel, S32 nAllowedOverzoomLevels, S32* pnSuitability, BOOLEAN* pbCovered,
+                        BOOLEAN bOldEyes)
+{
+  CANDIDATE c[3] = {};
+  s_collect(nChartScale, pptCenterMM, nAllowedOverzoomLevels, bOldEyes, eChartFileType, c);
+  const CANDIDATE* pick = c[0].pMap ? &c[0] : c[1].pMap ? &c[1] : c[2].pMap ? &c[2] : nullptr;
+  if (!pick) return VENDOR_NO_CHART;
+  const S32 bonus = pick->pChart->bRemovable ? 25 : 0;
+  if (pick == &c[0]) *pnSuitability = pick->nScale - nChartScale - 25 + bonus;
+  else if (pick == &c[1]) *pnSuitability = nChartScale - pick->nScale - 75 + bonus;
+  else *pnSuitability = pick->nScale - 125;
+  *pbCovered = pick != &c[2] ? TRUE : FALSE;
+  pMapContext->sMapHeader = *pick->pMap;
+  if (U_CHART_GENERIC_eGetChartSourceMode() == CSM_BRENMARBASEMAP) pMapContext->sMapHeader.iMaxScale = nChartScale;
+  s_fillView(pMapContext, pptCenterMM, s_zoom(nChartScale, pick->pMap, pick->nScale, bOldEyes));
+  T_CHART_vConvertMMtoRelPixel(pMapContext, pptCenterMM, pptCenterRel);
+  return CHART_RENDERED;
+}
+
+// ---- the pass's checkpoint: mail and the view task's pause
+
+static bool s_signalled(SEMA sema) { return L_SEMA_GetWaitingTaskID(sema) == -lsSEMA_DONE; }
+
+// TRUE when the pass must stop: mail aborted it, or the view task held it too long.
+static bool s_mailOrPause(void)
+{
+  if (s_signalled(SEMA_MBOX_CHART)) {
+    L_SEMA_SetPending(SEMA_MBOX_CHART);
+    T_CHART_vHandleMail(TRUE);
+    if (g_CHART.bAbortDetailedRender.exchange(false)) return true;
+  }
+  if (s_signalled(SEMA_CHART_SLEEP)) {
+    L_SEMA_SetPending(SEMA_CHART_SLEEP);
+    if (L_SEMA_WaitTicks(SEMA_CHART_AWAKE, CHART_PAUSE_TICKS) != 0) return true;
+  }
+  return false;
+}
+
+BOOLEAN T_CHART_bCheckpointDetailed(void) { return s_mailOrPause() ? TRUE : FALSE; }
+
+// ---- the detailed pass
+
+static void s_fill(BITMAP* b, COLOR c) { G_LINE_vDrawRows(b, c, 0, b->pixels_wide - 1, 0, b->pixels_high - 1); }
+
+static ERRORCODE s_drawVendorLayers(void)
+{
+  const T_CHART_VENDOR* v = T_CHART_pVendor();
+  for (;;) {
+    BOOLEAN bDrawn = FALSE;
+    const U32 e = (U32)v->pltr_DrawLayer(&bDrawn);
+    if (e != (U32)VENDOR_OK) return e < 0x10000000u ? e : CHART_RENDERED;
+    if (bDrawn) s_updateAvailable();
+    if (s_mailOrPause()) return CHART_NOT_RENDERED;
+  }
+}
+
+static BOOLEAN s_rightPaneFlag(CHART_TYPE eType)
+{
+  const LAYER_ID e = U_VIEW_eCurrentView();
+  if (eType != CHART_TYPE_MAIN) return FALSE;
+  return e == CHART_PLUS_CHART_VIEW_PRIORITY || (e == CHART_PLUS_CHART_ICE_VIEW_PRIORITY && U_CHART_GENERIC_bIsChartTarnvale())
+             ? TRUE
+             : FALSE;
+}
+
+ERRORCODE T_CHART_eRenderDetailedMap(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, S32* pRenderingPercentage, BOOLEAN,
+                                     CHART_TYPE eChartType)
+{
+  S32 s32Transparency = 60;
+  s_readable("SPOT", &s32Transparency);
+  if (!s_bool("IPEN") || U_CHART_GENERIC_bIsChartTarnvale()) s32Transparency = 100;
+  if (!(g_CHART.eOverlayStyle == 1 && s32Transparency < 100)) s_fill(&pNVI->GrContext.bitmap, s_background());
+  const bool bVendor = s_vendorSource() && !U_CHART_GENERIC_bIsPOSMode();
+  if (bVendor) {
+    T_CHART_pVendor()->pltr_InitWL(&pNVI->GrContext, pMapContext, T_CHART_bCheckpointDetailed);
+    const ERRORCODE e = s_drawVendorLayers();
+    // the percentage says how far the pass got: an aborted pass stays below 100 and is renewed
+    if (e == CHART_RENDERED) *pRenderingPercentage = 100;
+    return e;
+  }
+  L_MUTEX_LockWait(RES_TVM_QZIMAGE);
+  const ERRORCODE e = U_CHART_GENERIC_vRenderChart(pNVI, s_rightPaneFlag(eChartType), pRenderingPercentage);
+  L_MUTEX_Unlock(RES_TVM_QZIMAGE);
+  return e;
+}
+
+// ---- the blend
+
+static U32 s_mix(U32 b, U32 o, U32 a) { return (b * (256 - a) + o * a) / 256; }
+
+void T_CHART_vBlend(const BITMAP* pBase, const BITMAP* pOverlay, BITMAP* pOut, U32 u32Alpha)
+{
+  const U16* b = (const U16*)pBase->pBuffer;
+  const U16* o = (const U16*)pOverlay->pBuffer;
+  U16* out = (U16*)pOut->pBuffer;
+  const size_t n = (size_t)pOut->pixels_wide * pOut->pixels_high;
+  for (size_t i = 0; i < n; i++) {
+    const U32 B = b[i], O = o[i];
+    if (O == CHART_TRANSPARENT_KEY) {
+      out[i] = (U16)B;
+      continue;
+    }
+    const U32 r = s_mix(B >> 11, O >> 11, u32Alpha), g = s_mix((B >> 5) & 63, (O >> 5) & 63, u32Alpha);
+    out[i] = (U16)((r << 11) | (g << 5) | s_mix(B & 31, O & 31, u32Alpha));
+  }
+}
+
+// ---- preparing a pane
+
+typedef struct {
+  NAV_VIEW_INFO nvi;
+  CHART_TYPE eType;
+  BOOLEAN bHasOffset, bOldEyes;
+  U32 u32Base;
+  S32 s32Overlay;
+  const char* pBaseId;
+  const char* pOverlayId;
+  U8 u8OverlayAlpha;
+  char acPath[9];  // the picture's path string, 8 characters used
+  U8 u8Alpha;
+} PANE_JOB;
+
+static bool s_paneShown(CHART_TYPE eType, float* pfOx, float* pfOy, BOOLEAN* pbCursorPane)
+{
+  const LAYER_ID e = U_VIEW_eCurrentView();
+  const SPLIT_WINDOW_TYPE s = U_VIEW_eCurrentSplit();
+  *pfOx = *pfOy = 0;
+  *pbCursorPane = FALSE;
+  if (eType == CHART_TYPE_POPUP) return true;
+  if (eType != CHART_TYPE_MAIN && eType != CHART_TYPE_LEFT) return false;
+  const bool bMain = eType == CHART_TYPE_MAIN;
+  s_readFloat(bMain ? "OSXS" : "OSXL", pfOx);
+  s_readFloat(bMain ? "OSYS" : "OSYL", pfOy);
+  *pbCursorPane = bMain ? T_CHART_SEAM_bIsMyChartMainView(e, s) : T_CHART_SEAM_bIsMyChartPlusChartLeftView(e, s);
+  return bMain ? T_CHART_SEAM_bIsMyChartView(e) : T_CHART_SEAM_bIsMyChartPlusChartView(e);
+}
+
+static bool s_centre(PANE_JOB* j, BOOLEAN bCursorPane, float fOx, float fOy)
+{
+  NAV_VIEW_INFO& v = j->nvi;
+  S32 lat = 0, lon = 0, clat = 0, clon = 0;
+  float hdg = 0, chh = 0;
+  if (!s_readable("ILAT", &lat) || !s_readable("ILON", &lon) || !s_readFloat("IHDG", &hdg)) return false;
+  s_readFloat("IHDC", &hdg);
+  v.ptBoatMM = POINT{lon, lat};
+  v.fBoatHeading = hdg;
+  v.bCursorActive = bCursorPane && s_bool("ICAC") && s_readable("ICLT", &clat) && s_readable("ICLN", &clon) && s_readFloat("ICHH", &chh);
+  v.ptCenterMM = v.bCursorActive ? POINT{clon, clat} : T_CHART_ptWrapMM((S64)lon + (S64)fOx, (S64)lat + (S64)fOy);
+  v.fHeading = v.bCursorActive ? chh : hdg;
+  S32 north = 0, east = 0;
+  const bool bMapOffset = s_readable("SCOT", &north) && s_readable("SCON", &east) && (north || east);
+  v.ptOffsetCenterMM = bMapOffset ? T_CHART_ptWrapMM((S64)v.ptCenterMM.x + east, (S64)v.ptCenterMM.y + north) : v.ptCenterMM;
+  return true;
+}
+
+static void s_layers(PANE_JOB* j)
+{
+  const bool bRight = j->eType == CHART_TYPE_MAIN && U_VIEW_eCurrentView() == CHART_PLUS_CHART_VIEW_PRIORITY;
+  j->u32Base = bRight ? g_CHART.u32BaseLayerIndexR : g_CHART.u32BaseLayerIndex;
+  j->s32Overlay = bRight ? g_CHART.s32OverlayLayerIndexR : g_CHART.s32OverlayLayerIndex;
+  j->pBaseId = bRight ? g_CHART.pBaseCacheIDR : g_CHART.pBaseCacheID;
+  j->pOverlayId = bRight ? g_CHART.pOverlayCacheIDR : g_CHART.pOverlayCacheID;
+  j->u8OverlayAlpha = bRight ? g_CHART.u8DepthoraUserDataAlphaR.load() : g_CHART.u8DepthoraUserDataAlpha.load();
+  memset(j->acPath, 0, sizeof j->acPath);
+  if (j->s32Overlay >= 0) {
+    snprintf(j->acPath, sizeof j->acPath, "%.4s%.3sO", j->pBaseId ? j->pBaseId : "", j->pOverlayId ? j->pOverlayId : "");
+    j->u8Alpha = j->u8OverlayAlpha;
+  } else {
+    U_CHART_GENERIC_vGetCurrentPathName(j->acPath);
+    j->u8Alpha = 0;
+  }
+}
+
+static void s_emptyPoolOnViewChange(void)
+{
+  const LAYER_ID e = U_VIEW_eCurrentView();
+  const bool bChartView = e == CHART_VIEW_PRIORITY || e == CHART_PLUS_CHART_VIEW_PRIORITY || e == CHART_ICE_VIEW_PRIORITY ||
+                          e == CHART_PLUS_CHART_ICE_VIEW_PRIORITY;
+  if (bChartView && e != s_ePrevView) T_CHART_vInvalidateChartImages();
+  s_ePrevView = e;
+}
+
+static bool s_prepare(PANE_JOB* j, S32 nScale, CHART_TYPE eType)
+{
+  *j = PANE_JOB{};
+  j->eType = eType;
+  j->bOldEyes = s_bool("SCOE");
+  float fOx = 0, fOy = 0;
+  BOOLEAN bCursorPane = FALSE;
+  S32 s32Orientation = 0;
+  if (!g_CHART.bChartsAvailable.load() || !s_paneShown(eType, &fOx, &fOy, &bCursorPane)) return false;
+  if (!s_readable("SCOR", &s32Orientation) || nScale < MIN_SCALE || !s_centre(j, bCursorPane, fOx, fOy)) return false;
+  if (eType == CHART_TYPE_POPUP) j->nvi.ptCenterMM = j->nvi.ptOffsetCenterMM = j->nvi.ptBoatMM;
+  j->bHasOffset = fOx != 0 || fOy != 0;
+  S32 rot = T_CHART_s32GetChartOrientationAngle(j->nvi.bCursorActive);
+  j->nvi.nChartRotation = rot >= 360 ? rot - 360 : rot;
+  j->nvi.nChartScale = nScale;
+  j->nvi.bOldEyes = j->bOldEyes;
+  j->nvi.nWindowWidth = CHART_IMAGE_WIDTH;
+  j->nvi.nWindowHeight = CHART_IMAGE_HEIGHT;
+  s_emptyPoolOnViewChange();
+  s_layers(j);
+  return true;
+}
+
+// ---- one pass
+
+static void s_startPicture(NAV_VIEW_INFO* v, CHART_IMAGE* p)
+{
+  BITMAP* b = p->pBitmap;
+  v->pBitmap = b;
+  gr_InitGC(&v->GrContext, b->pixels_wide, b->pixels_high, (U16*)b->pBuffer);
+  gr_SetPatternStatus(&v->GrContext, FALSE);
+  gr_SetBitmapZoom(&v->GrContext, 1, 1);
+  gr_SetBitmapDirection(&v->GrContext, 0);
+  gr_SetTranspAttr(&v->GrContext, 0, 15);
+  v->CenterOffset = POINT{CHART_IMAGE_WIDTH / 2, CHART_IMAGE_HEIGHT / 2};
+  gr_ResetRotationContext(&v->RotContext);
+  if (v->nChartRotation != 0) gr_SetRotationAngle(&v->RotContext, v->nChartRotation);
+  T_CHART_vInitializeMapContext(&p->MapContext, CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT);
+}
+
+static S32 s_pixelsPerMMM(const PANE_JOB* j, const CHART_IMAGE* p, double* pdAdjust)
+{
+  const MAPHEADER2& h = p->MapContext.sMapHeader;
+  const S64 hy = (S64)h.slTopInMercatorMeters - h.slBottomInMercatorMeters;
+  S64 n = hy > 0 ? s_shift((((S64)h.slResolutionY << 20) + hy / 2) / hy, p->MapContext.sMapZoom.iScaling) : 0;
+  const U32 src = U_CHART_GENERIC_eGetChartSourceMode();
+  *pdAdjust = 1.0;
+  if (src == CSM_NORMAL && j->bOldEyes) n *= 2;
+  if (src == CSM_TARNVALE) n = (S64)(n * U_CHART_GENERIC_fScaleAdjustment(&j->nvi));
+  if (src == CSM_BRENMARBASEMAP) {
+    const S64 want = (S64)1 << (32 - j->nvi.nChartScale);
+    *pdAdjust = n > 0 ? (double)want / n : 1.0;
+    n = want;
+  }
+  return (S32)n;
+}
+
+static void s_fillPicture(const PANE_JOB* j, CHART_IMAGE* p, const CHART_IMAGE* pStored, S32 nSuitability)
+{
+  L_MUTEX_LockWait(RES_CHART_IMAGES);
+  p->bRenderComplete = FALSE;
+  p->nPixelsPerMMM = s_pixelsPerMMM(j, p, &p->dBrenmarScaleAdjustment);
+  p->RotContext = j->nvi.RotContext;
+  p->s32RenderingPercentage =
+      pStored && pStored->s32RenderingPercentage < 100 && pStored->nPixelsPerMMM == p->nPixelsPerMMM ? pStored->s32RenderingPercentage : 0;
+  p->nSuitability = nSuitability;
+  p->nChartRotation = j->nvi.nChartRotation;
+  p->nChartScale = j->nvi.nChartScale;
+  p->bChartView = TRUE;
+  memcpy(p->PathID, j->acPath, sizeof p->PathID);
+  p->DepthoraTransparency = j->u8Alpha;
+  p->Chart_Type = (U8)(j->eType == CHART_TYPE_POPUP ? CHART_TYPE_MAIN : j->eType);
+  L_MUTEX_Unlock(RES_CHART_IMAGES);
+}
+
+static bool s_keepStored(const CHART_IMAGE* s, BOOLEAN bStoredCovers, BOOLEAN bViewCovers, S32 nRot, S32 nSuitability)
+{
+  return s && (bStoredCovers || !bViewCovers) && T_CHART_s32RotationDifference(s->nChartRotation, nRot) <= 5 &&
+         s->nSuitability >= nSuitability && (!s->bRenderComplete || s->s32RenderingPercentage >= 100);
+}
+
+static void s_detailed(PANE_JOB* j, CHART_IMAGE* p)
+{
+  g_CHART.bDetailedRenderingInProgress.store(true);
+  s_pNVI = &j->nvi;
+  s_pChartImage = p;
+  S32 pct = p->s32RenderingPercentage;
+  j->nvi.ptCenterRel = p->ptCenterRel;
+  j->nvi.nPixelsPerMMM = p->nPixelsPerMMM;
+  if (T_CHART_eRenderDetailedMap(&p->MapContext, &j->nvi, &pct, TRUE, j->eType) == CHART_RENDERED) {
+    p->s32VuskSequenceNo = 0;
+    s_announce();
+  }
+  p->s32RenderingPercentage = pct;
+  s_pNVI = nullptr;
+  s_pChartImage = nullptr;
+  g_CHART.bDetailedRenderingInProgress.store(false);
+}
+
+// Steps of one picture: look up, choose, keep or render. FALSE when the picture went back.
+static bool s_renderPicture(PANE_JOB* j, CHART_IMAGE* p)
+{
+  POINT ptStored = {0, 0};
+  BOOLEAN bStoredCovers = FALSE, bViewCovers = FALSE;
+  CHART_IMAGE* s = T_CHART_pGetChartImage(&j->nvi.ptOffsetCenterMM, j->nvi.nChartRotation, j->nvi.nChartScale, &ptStored,
+                                          &bStoredCovers, TRUE, j->bHasOffset, j->acPath, j->u8Alpha, (U8)j->eType, j->bOldEyes);
+  S32 nSuit = 0;
+  const U32 e = T_CHART_eChooseView(CHART_FILETYPE_NV2, j->nvi.nChartScale, &j->nvi.ptOffsetCenterMM, &p->MapContext,
+                                    &p->ptCenterRel, s_vendorSource() ? 6 : 24, &nSuit, &bViewCovers, j->bOldEyes);
+  const MAPVIEW2& v = p->MapContext.sMapView;
+  if (e != CHART_RENDERED || v.sRightTopInMM.y == v.sLeftBottomInMM.y || v.sRightTopInMM.x == v.sLeftBottomInMM.x ||
+      s_keepStored(s, bStoredCovers, bViewCovers, j->nvi.nChartRotation, nSuit)) {
+    T_CHART_vReturnUnusedChartImage(p);
+    return false;
+  }
+  s_fillPicture(j, p, s, nSuit);
+  s_detailed(j, p);
+  L_MUTEX_LockWait(RES_CHART_IMAGES);
+  p->bRenderComplete = TRUE;
+  if (s && s != p && s->s32RenderingPercentage < 100) {
+    s->bRenderComplete = FALSE;
+    s->nChartScale = -1;
+  }
+  L_MUTEX_Unlock(RES_CHART_IMAGES);
+  return true;
+}
+
+// ---- the overlay passes
+
+static CHART_IMAGE* s_lookup(PANE_JOB* j, const char* pcPath, U8 u8Alpha)
+{
+  POINT pt = {0, 0};
+  BOOLEAN bCovered = FALSE;
+  char acPath[8] = {};
+  if (pcPath) strncpy(acPath, pcPath, sizeof acPath);
+  return T_CHART_pGetChartImage(&j->nvi.ptOffsetCenterMM, j->nvi.nChartRotation, j->nvi.nChartScale, &pt, &bCovered, TRUE,
+                                j->bHasOffset, acPath, u8Alpha, (U8)j->eType, j->bOldEyes);
+}
+
+static void s_invalidate(CHART_IMAGE* p)
+{
+  if (!p) return;
+  L_MUTEX_LockWait(RES_CHART_IMAGES);
+  memcpy(p->PathID, INVALID_PATH, sizeof p->PathID);
+  L_MUTEX_Unlock(RES_CHART_IMAGES);
+}
+
+static void s_blendParts(PANE_JOB* j, CHART_IMAGE* p, CHART_IMAGE* pOverlay, CHART_IMAGE* pBase)
+{
+  S32 nSuit = 0;
+  T_CHART_bIsChartImageSuitable(&j->nvi, p, nullptr, 0, nSuit, FALSE, TRUE, FALSE);
+  s_fillPicture(j, p, nullptr, pOverlay->nSuitability);
+  T_CHART_vBlend(pBase->pBitmap, pOverlay->pBitmap, p->pBitmap, j->u8OverlayAlpha);
+  L_MUTEX_LockWait(RES_CHART_IMAGES);
+  p->bRenderComplete = TRUE;
+  p->s32VuskSequenceNo = 0;
+  p->s32RenderingPercentage = 100;
+  L_MUTEX_Unlock(RES_CHART_IMAGES);
+}
+
+// The part to render next: the overlay first, then the base. FALSE when its card does not open.
+static bool s_preparePart(PANE_JOB* j, bool bOverlay)
+{
+  // the card open takes RES_TVM_QZIMAGE (the lake-map picture buffer) itself
+  g_CHART.bDetailedRenderingInProgress.store(true);
+  const S32 idx = bOverlay ? j->s32Overlay : (S32)j->u32Base;
+  const char* id = bOverlay ? j->pOverlayId : j->pBaseId;
+  memset(j->acPath, 0, sizeof j->acPath);
+  if (id) strncpy(j->acPath, id, 8);
+  j->u8Alpha = bOverlay ? j->u8OverlayAlpha : 0;
+  const BOOLEAN bOpen = U_CHART_GENERIC_vChartCardOpen_TarnvaleDualMMCPath(idx, CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT);
+  g_CHART.bDetailedRenderingInProgress.store(false);
+  return bOpen;
+}
+
+typedef enum { PASS_NEXT, PASS_DONE, PASS_FAILED } PASS_RESULT;
+
+static PASS_RESULT s_overlayPass(PANE_JOB* j, CHART_IMAGE* p, U32 nPass, const char* pcBlendPath)
+{
+  if (nPass == 1) {
+    CHART_IMAGE* pBlend = s_lookup(j, pcBlendPath, j->u8OverlayAlpha);
+    if (pBlend && T_CHART_bIsChartImageSuitable(&j->nvi, p, pBlend, 0, 0, FALSE, TRUE, TRUE)) {
+      T_CHART_vReturnUnusedChartImage(p);
+      s_announce();
+      return PASS_DONE;
+    }
+    if (pBlend) {
+      s_invalidate(s_lookup(j, j->pOverlayId, j->u8OverlayAlpha));
+      s_invalidate(s_lookup(j, j->pBaseId, 0));
+      T_CHART_vReturnUnusedChartImage(p);
+      return PASS_NEXT;
+    }
+  }
+  CHART_IMAGE* pOverlay = s_lookup(j, j->pOverlayId, j->u8OverlayAlpha);
+  CHART_IMAGE* pBase = s_lookup(j, j->pBaseId, 0);
+  if (pOverlay && pBase) {
+    s_blendParts(j, p, pOverlay, pBase);
+    if (s_lookup(j, pcBlendPath, j->u8OverlayAlpha)) s_announce();
+    return PASS_DONE;
+  }
+  if (nPass == 1) s_invalidate(pOverlay ? pOverlay : pBase);
+  if (!s_preparePart(j, nPass == 1 || !pOverlay)) {
+    T_CHART_vReturnUnusedChartImage(p);
+    return PASS_FAILED;
+  }
+  s_renderPicture(j, p);
+  return PASS_NEXT;
+}
+
+BOOLEAN T_CHART_bBackgroundRender(S32 nChartScale, CHART_TYPE eChartType)
+{
+  static PANE_JOB s_job, s_start;  // chart task only; a pane record is too large for its stack
+  if (!s_prepare(&s_start, nChartScale, eChartType)) return FALSE;
+  const bool bOverlay = s_start.s32Overlay >= 0;
+  char acBlend[9] = {};
+  memcpy(acBlend, s_start.acPath, 8);
+  for (U32 nPass = 1; nPass <= (bOverlay ? (U32)MAX_PASSES : 1u); nPass++) {
+    s_job = s_start;
+    CHART_IMAGE* p = T_CHART_pGetUnusedChartImage();
+    if (!p) return FALSE;
+    s_startPicture(&s_job.nvi, p);
+    if (!bOverlay) {
+      s_renderPicture(&s_job, p);
+      return TRUE;
+    }
+    const PASS_RESULT r = s_overlayPass(&s_job, p, nPass, acBlend);
+    if (r == PASS_DONE) return TRUE;
+    if (r == PASS_FAILED) return FALSE;
+  }
+  return FALSE;
+}
+
+// ---- the quick pass (view task)
+
+static void s_fastPoint(const NAV_VIEW_INFO* v, POINT rel, POINT* out)
+{
+  POINT d = {rel.x - v->ptCenterRel.x, rel.y - v->ptCenterRel.y};
+  if (v->bOldEyes && s_vendorSource()) d = POINT{d.x * 2, d.y * 2};
+  U_NAV_vRotatePoint(&v->RotContext, &d, out);
+  out->x += v->CenterOffset.x;
+  out->y += v->CenterOffset.y;
+}
+
+static void s_fastFeature(NAV_VIEW_INFO* v, const T_CHART_FEATURE& f)
+{
+  GR_CONTEXT* gc = &v->GrContext;
+  const S32 hi = (gc->nWidth > gc->nHeight ? gc->nWidth : gc->nHeight) + 16;
+  gr_SetColor(gc, 0);
+  POINT prev = {0, 0};
+  for (U32 i = 0; i < f.u32Points && i < VENDOR_MAX_FEATURE_POINTS; i++) {
+    POINT pt = {0, 0};
+    s_fastPoint(v, f.aPoints[i], &pt);
+    if (f.eType == VENDOR_FEATURE_POINT || i == 0) {
+      POINT a = pt, b = pt;
+      U_NAV_vClipLineToBox(&a, &b, -16, hi);
+      gr_MoveTo(gc, a.x, a.y);
+      if (f.eType == VENDOR_FEATURE_POINT) gr_LineTo(gc, a.x, a.y);
+    } else {
+      POINT a = prev, b = pt;
+      U_NAV_vClipLineToBox(&a, &b, -16, hi);
+      gr_MoveTo(gc, a.x, a.y);
+      gr_LineTo(gc, b.x, b.y);
+    }
+    prev = pt;
+  }
+}
+
+static bool s_fastOutOfTime(void)
+{
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - s_FastRenderStartTime);
+  if (ms.count() > CHART_FAST_BUDGET_MS) return true;
+  return !T_CHART_SEAM_bIsMyChartView(U_VIEW_eCurrentView()) && U_VIEW_eCurrentView() != s_ePrevView && s_ePrevView != NO_VIEW_PRIORITY;
+}
+
+ERRORCODE T_CHART_eRenderFastMap(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, BOOLEAN bContinue)
+{
+  s_FastRenderStartTime = std::chrono::steady_clock::now();
+  if (!bContinue) s_u32FastLayer = s_u32FastFeature = 0;
+  const T_CHART_VENDOR* v = T_CHART_pVendor();
+  U32 nBlocks = 0;
+  for (; s_u32FastLayer < sizeof s_aFastLayers / sizeof *s_aFastLayers; s_u32FastLayer++, s_u32FastFeature = 0) {
+    const S32 nLayer = s_aFastLayers[s_u32FastLayer];
+    const U32 n = v->u32Features(pMapContext, nLayer);
+    for (; s_u32FastFeature < n; s_u32FastFeature++) {
+      if (++nBlocks % FAST_CHECK_EVERY == 0 && s_fastOutOfTime()) return CHART_NOT_RENDERED;
+      static T_CHART_FEATURE s_feature;  // view task only
+      if (v->bFeature(pMapContext, nLayer, s_u32FastFeature, &s_feature)) s_fastFeature(pNVI, s_feature);
+    }
+  }
+  return CHART_RENDERED;
+}
+
+// ---- showing the best picture (view task)
+
+static void s_strip(BITMAP* b, COLOR c, S32 l, S32 r, S32 bo, S32 t)
+{
+  if (l <= r && bo <= t) G_LINE_vDrawRows(b, c, l, r, bo, t);
+}
+
+// Copies the picture into the pane from its window's lower-left corner; the strips where the
+// pane needs pixels outside the picture get the background.
+static void s_place(NAV_VIEW_INFO* pNVI, CHART_IMAGE* p, S32 nClipLeft, S32 nClipBottom)
+{
+  BITMAP* b = pNVI->pBitmap;
+  const S32 l = nClipLeft, r = b->s32ClipRight, bo = nClipBottom, t = b->s32ClipTop;
+  const S32 sx = pNVI->ptCenterRel.x - pNVI->CenterOffset.x + nClipLeft;
+  const S32 sy = pNVI->ptCenterRel.y - pNVI->CenterOffset.y + nClipBottom;
+  const S32 W = p->pBitmap->pixels_wide, H = p->pBitmap->pixels_high;
+  // destination columns and rows whose source lies inside the picture
+  const S32 x0 = sx < 0 ? l - sx : l, x1 = sx + (r - l) >= W ? l + (W - 1 - sx) : r;
+  const S32 y0 = sy < 0 ? bo - sy : bo, y1 = sy + (t - bo) >= H ? bo + (H - 1 - sy) : t;
+  const COLOR bg = s_background();
+  if (x0 > x1 || y0 > y1) {
+    s_strip(b, bg, l, r, bo, t);
+    return;
+  }
+  s_strip(b, bg, l, x0 - 1, bo, t);
+  s_strip(b, bg, x1 + 1, r, bo, t);
+  s_strip(b, bg, x0, x1, bo, y0 - 1);
+  s_strip(b, bg, x0, x1, y1 + 1, t);
+  const POINT dst = {x0, y0}, src = {sx + (x0 - l), sy + (y0 - bo)};
+  G_BMP_vPlaceLogicalOnLogical(b, &dst, p->pBitmap, &src, (U32)(x1 - x0 + 1), (U32)(y1 - y0 + 1));
+}
+
+BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nClipBottom, BOOLEAN* pbOverzoom, BOOLEAN* pbCovered,
+                                    BOOLEAN* pbComplete, BOOLEAN, BOOLEAN bHasOffset, U32 nLeftPane)
+{
+  if (!g_CHART.bChartsAvailable.load()) return FALSE;
+  static PANE_JOB s_view;  // view task only
+  s_view = PANE_JOB{};
+  s_view.eType = nLeftPane ? CHART_TYPE_LEFT : CHART_TYPE_MAIN;
+  s_layers(&s_view);
+  POINT rel = {0, 0};
+  CHART_IMAGE* p = T_CHART_pGetChartImage(&pNVI->ptOffsetCenterMM, pNVI->nChartRotation, pNVI->nChartScale, &rel, pbCovered, TRUE,
+                                          bHasOffset, s_view.acPath, s_view.u8Alpha, (U8)nLeftPane, pNVI->bOldEyes);
+  if (!p) return FALSE;
+  pNVI->nChartRotation = p->nChartRotation;
+  pNVI->RotContext = p->RotContext;
+  pNVI->nPixelsPerMMM = p->nPixelsPerMMM;
+  pNVI->ptCenterRel = rel;
+  s_place(pNVI, p, nClipLeft, nClipBottom);
+  *pbOverzoom = p->MapContext.sChartView.iScaling < 0 ? TRUE : FALSE;
+  *pbComplete = p->bRenderComplete;
+  return TRUE;
+}
+
+void T_CHART_RENDER_vResetForTest(void)
+{
+  s_ePrevView = NO_VIEW_PRIORITY;
+  s_pNVI = nullptr;
+  s_pChartImage = nullptr;
+  s_u32FastLayer = s_u32FastFeature = 0;
+}

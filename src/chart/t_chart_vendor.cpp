@@ -1,0 +1,29 @@
+// The vendor chart library as the chart task's passes reach it (see the header): the linked
+// library finds no chart.
+#include "t_chart_vendor.h"
+
+#include <atomic>
+
+static U32 s_noCharts(void) { return 0; }
+static const T_CHART_LOADED* s_noChart(U32) { return nullptr; }
+static void s_initWindow(GR_CONTEXT*, const MAPCONTEXT2*, BOOLEAN (*)(void)) {}
+static S32 s_nothingToDraw(BOOLEAN* pbDrawn)
+{
+  *pbDrawn = FALSE;
+  return VENDOR_DONE;
+}
+static U32 s_noFeatures(const MAPCONTEXT2*, S32) { return 0; }
+static BOOLEAN s_noFeature(const MAPCONTEXT2*, S32, U32, T_CHART_FEATURE*) { return FALSE; }
+
+static const T_CHART_VENDOR s_linked = {
+    .u32NumCharts = s_noCharts,
+    .pChart = s_noChart,
+    .pltr_InitWL = s_initWindow,
+    .pltr_DrawLayer = s_nothingToDraw,
+    .u32Features = s_noFeatures,
+    .bFeature = s_noFeature,
+};
+static std::atomic<const T_CHART_VENDOR*> s_pVendor{&s_linked};
+
+const T_CHART_VENDOR* T_CHART_pVendor(void) { return s_pVendor.load(); }
+void T_CHART_vSetVendorForTest(const T_CHART_VENDOR* pVendor) { s_pVendor.store(pVendor ? pVendor : &s_linked); }

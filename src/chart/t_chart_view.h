@@ -1,0 +1,15 @@
+// The plan chart view: the draw function of every 2-D chart layer, run by the view task for
+// each window of the current split. It composes the pane from its saved window, the chart
+// task's best picture or a quick pass of its own, then draws the scale bar, the notes and the
+// navigation overlay, and publishes the pane's view parameters.
+#pragma once
+
+#include "g_bmp.h"
+#include "t_chart_nvi.h"
+#include "u_view.h"
+
+void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
+// The view record of the last composed frame.
+const NAV_VIEW_INFO* T_CHART_pLastChartView(void);
+// Tests: the view's own state back to its start.
+void T_CHART_VIEW_vResetForTest(void);

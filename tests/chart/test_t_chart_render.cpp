@@ -1,0 +1,271 @@
+// Background chart rendering against the scripted vendor library: when a pane gets a new
+// picture, when a stored one is kept, the aborted pass, the view task's pause, the overlay passes
+// and their blend, and the quick coastline pass.
+#include <thread>
+
+#include "chart_fakes.h"
+#include "chart_fixture.h"
+#include "g_color.h"
+#include "l_sema.h"
+#include "t_chart_render.h"
+#include "t_chart_seam.h"
+#include "test_wait.h"
+#include "vendor_fake.h"
+
+using namespace chart_test;
+
+namespace {
+
+BOOLEAN IsChart(LAYER_ID e) { return e == CHART_VIEW_PRIORITY || e == CHART_PLUS_CHART_VIEW_PRIORITY ? TRUE : FALSE; }
+const T_CHART_NAV_CALLS kChartNav = {
+    .pfnRegisterChartDetailMenuItem = nullptr,
+    .pfnIsChartPlusChartLeftView = nullptr,
+    .pfnIsMyChartView = IsChart,
+    .pfnIsMyChartMainView = [](LAYER_ID e, SPLIT_WINDOW_TYPE) -> BOOLEAN { return IsChart(e); },
+    .pfnIsMyChartCursorView = [](LAYER_ID e, SPLIT_WINDOW_TYPE) -> BOOLEAN { return IsChart(e); },
+    .pfnIsMyChartPlusChartView = [](LAYER_ID e) -> BOOLEAN { return e == CHART_PLUS_CHART_VIEW_PRIORITY ? TRUE : FALSE; },
+    .pfnIsMyChartPlusChartLeftView = [](LAYER_ID, SPLIT_WINDOW_TYPE) -> BOOLEAN { return FALSE; },
+    .pfnIsSonarCursorView = nullptr,
+    .pfnDrawChartOverlay = nullptr,
+    .pfnSetNavUIError = nullptr,
+    .pfnClearNavUIError = nullptr,
+    .pfnScaleBarLengths = nullptr,
+};
+
+class ChartRender : public ChartTest {
+ protected:
+  void SetUp() override
+  {
+    ChartTest::SetUp();
+    ResetVendorFake();
+    T_CHART_vSetVendorForTest(&g_fakeVendor);
+    T_CHART_SEAM_vSetNav(&kChartNav);
+    T_CHART_RENDER_vResetForTest();
+    U_CHART_GENERIC_vSetChartSourceForTest(CSM_NORMAL);
+    g_CHART.bChartsAvailable = true;
+    SetS32("CVEW", CHART_VIEW_PRIORITY);
+    SetU32("SCOR", 0);
+    SetS32("ILAT", 0);
+    SetS32("ILON", 0);
+    SetFloat("IHDG", 0);
+    L_SEMA_SetPending(SEMA_VIEW_UPDATE);
+    L_SEMA_SetPending(SEMA_CHART_SLEEP);
+    L_SEMA_SetPending(SEMA_CHART_AWAKE);
+  }
+  void TearDown() override
+  {
+    T_CHART_vSetVendorForTest(nullptr);
+    T_CHART_SEAM_vSetNav(nullptr);
+    ChartTest::TearDown();
+  }
+  static std::vector<CHART_IMAGE*> Pictures(S32 nScale)
+  {
+    std::vector<CHART_IMAGE*> out;
+    for (U32 i = 0; i < CHART_IMAGE_COUNT; i++)
+      if (T_CHART_pImage(i)->nChartScale == nScale) out.push_back(T_CHART_pImage(i));
+    return out;
+  }
+  static bool Signalled(SEMA s) { return L_SEMA_GetWaitingTaskID(s) == -lsSEMA_DONE; }
+};
+
+TEST_F(ChartRender, APaneGetsADetailedPictureOnceAndKeepsIt)
+{
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ(4, g_stepsDrawn.load());
+  const auto pics = Pictures(12);
+  ASSERT_EQ(1u, pics.size());
+  const CHART_IMAGE* p = pics[0];
+  EXPECT_TRUE(p->bRenderComplete);
+  EXPECT_EQ(100, p->s32RenderingPercentage);
+  EXPECT_EQ(1 << 20, p->nPixelsPerMMM);  // 4 pixels a metre at scale 10, two scales out
+  EXPECT_EQ(-25 + 10 - 12, p->nSuitability);
+  EXPECT_EQ((POINT{512, 384}).x, p->ptCenterRel.x);
+  EXPECT_EQ(384, p->ptCenterRel.y);
+  EXPECT_TRUE(Signalled(SEMA_VIEW_UPDATE));
+  EXPECT_TRUE(T_CHART_pBitmapState(FALSE)->bBitmapUpdateAvailable);
+  // the background and the drawn rows
+  const BITMAP* b = p->pBitmap;
+  EXPECT_EQ(gCOLOR_pcolColorTable[CHART_BACKGROUND_COLOR], *G_BMP_pLogical(b, 500, 500));
+  EXPECT_EQ(0x07E0, *G_BMP_pLogical(b, 500, 2));
+  // the next tick keeps it
+  EXPECT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ(4, g_stepsDrawn.load());
+  EXPECT_EQ(1u, Pictures(12).size());
+}
+
+TEST_F(ChartRender, NothingIsRenderedWithoutWhatThePaneNeeds)
+{
+  struct Case {
+    const char* what;
+    void (*spoil)();
+    S32 scale;
+  };
+  for (const Case c : {Case{"scale 7", [] {}, 7}, {"no position", [] { H_DATABASE_vDeleteEntry(Id("ILAT")); }, 12},
+                       {"no orientation", [] { H_DATABASE_vDeleteEntry(Id("SCOR")); }, 12},
+                       {"heading not finite", [] { SetFloat("IHDG", NAN); }, 12},
+                       {"no chart view", [] { SetS32("CVEW", SONAR_PPI_PLUS_CHART_VIEW_PRIORITY); }, 12},
+                       {"charts not available", [] { g_CHART.bChartsAvailable = false; }, 12}}) {
+    SetUp();
+    c.spoil();
+    EXPECT_FALSE(T_CHART_bBackgroundRender(c.scale, CHART_TYPE_MAIN)) << c.what;
+    EXPECT_EQ(0, g_stepsDrawn.load()) << c.what;
+    EXPECT_FALSE(Signalled(SEMA_CHART_SLEEP)) << c.what;
+  }
+}
+
+TEST_F(ChartRender, NoChartOrAnEmptyMapGivesThePictureBack)
+{
+  g_vendorHasChart = false;
+  EXPECT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ(0, g_stepsDrawn.load());
+  EXPECT_EQ(0u, Pictures(12).size());
+  // a map of no extent or no resolution is an empty view: no division by zero
+  g_vendorHasChart = true;
+  g_vendorDirectory.asMapHeader[0].slTopInMercatorMeters = g_vendorDirectory.asMapHeader[0].slBottomInMercatorMeters = 0;
+  g_vendorDirectory.asMapHeader[0].slResolutionX = 0;
+  EXPECT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ(0, g_stepsDrawn.load());
+}
+
+TEST_F(ChartRender, AStoredPictureFiveDegreesOffIsKeptSixIsRenderedAnew)
+{
+  SetU32("SCOR", 1);  // heading up
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  SetFloat("IHDG", 5);
+  T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN);
+  EXPECT_EQ(4, g_stepsDrawn.load());
+  SetFloat("IHDG", 6);
+  T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN);
+  EXPECT_EQ(8, g_stepsDrawn.load());
+  EXPECT_EQ(2u, Pictures(12).size());
+}
+
+TEST_F(ChartRender, AnAbortedPassIsCompleteBelowFullAndRenderedAgainThenRetired)
+{
+  g_stopAtStep = 2;
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  auto pics = Pictures(12);
+  ASSERT_EQ(1u, pics.size());
+  CHART_IMAGE* first = pics[0];
+  EXPECT_TRUE(first->bRenderComplete);
+  EXPECT_LT(first->s32RenderingPercentage, 100);
+  g_stopAtStep = -1;
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ(2 + 4, g_stepsDrawn.load());
+  EXPECT_EQ(-1, first->nChartScale);
+  EXPECT_FALSE(first->bRenderComplete);
+  pics = Pictures(12);
+  ASSERT_EQ(1u, pics.size());
+  EXPECT_EQ(100, pics[0]->s32RenderingPercentage);
+}
+
+TEST_F(ChartRender, TheViewTasksPauseHoldsTheCheckpointUntilResumed)
+{
+  EXPECT_FALSE(T_CHART_bCheckpointDetailed());
+  L_SEMA_Signal(SEMA_CHART_SLEEP);
+  std::atomic<int> result{-1};
+  std::thread chart([&] { result = T_CHART_bCheckpointDetailed(); });
+  ASSERT_TRUE(test_support::Eventually([] { return L_SEMA_GetWaitingTaskID(SEMA_CHART_AWAKE) >= 0; }));
+  EXPECT_EQ(-1, result.load());
+  L_SEMA_Signal(SEMA_CHART_AWAKE);
+  chart.join();
+  EXPECT_EQ(FALSE, result.load());
+  EXPECT_FALSE(Signalled(SEMA_CHART_SLEEP));
+}
+
+TEST_F(ChartRender, APauseWithoutResumeEndsThePassAfterFiveSeconds)
+{
+  g_drawSteps = 3;
+  L_SEMA_Signal(SEMA_CHART_SLEEP);
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ(1, g_stepsDrawn.load());
+  EXPECT_EQ(1, g_checkpointStops);
+  ASSERT_EQ(1u, Pictures(12).size());
+  EXPECT_LT(Pictures(12)[0]->s32RenderingPercentage, 100);
+}
+
+TEST_F(ChartRender, BlendIsExactAndKeepsTheBaseUnderTheTransparentKey)
+{
+  static U32 base[2], over[2], out[2];
+  BITMAP bb, bo, bout;
+  G_BUFFERS_pCreateBitmap(2, 2, &bb, base);
+  G_BUFFERS_pCreateBitmap(2, 2, &bo, over);
+  G_BUFFERS_pCreateBitmap(2, 2, &bout, out);
+  U16* b = (U16*)base;
+  U16* o = (U16*)over;
+  const U16 cases[4][3] = {{0xFFFF, 0x0000, 0x7BEF}, {0x1234, 0xF81F, 0x1234}, {0x0000, 0xFFFF, 0x7BEF}, {0xF800, 0x001F, 0x7800 | 0x000F}};
+  for (int i = 0; i < 4; i++) b[i] = cases[i][0], o[i] = cases[i][1];
+  T_CHART_vBlend(&bb, &bo, &bout, 128);
+  for (int i = 0; i < 4; i++) EXPECT_EQ(cases[i][2], ((U16*)out)[i]) << i;
+}
+
+class ChartOverlayRender : public ChartRender {
+ protected:
+  void SetUp() override
+  {
+    ChartRender::SetUp();
+    InstallFakes();
+    for (const char* d : {"/mnt/mmc0/base", "/mnt/mmc0/sat"}) HP_MakeDirsUnder(g_root, HP_Path((std::string(d) + "/tvalemap").c_str()));
+    g_layers.push_back({"/mnt/mmc0/base", "BAS", LK_TARNVALE});
+    g_layers.push_back({"/mnt/mmc0/sat", "SAT", LK_TARNVALE});
+    g_pictureWidth = 1;
+    g_picture = {3};
+    U_CHART_GENERIC_vChartCardOpen(0, 1024, 768);
+    U_CHART_GENERIC_vSetChartSourceForTest(CSM_TARNVALE);
+    g_CHART.u32BaseLayerIndex = 0;
+    g_CHART.s32OverlayLayerIndex = 1;
+    g_CHART.pBaseCacheID = "BAS";
+    g_CHART.pOverlayCacheID = "SAT";
+    g_CHART.u8DepthoraUserDataAlpha = 128;
+    g_calls.clear();
+  }
+};
+
+TEST_F(ChartOverlayRender, OneCallRendersTheOverlayThenTheBaseThenBlends)
+{
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  std::vector<std::string> order;
+  for (const auto& c : g_calls)
+    if (c.rfind("ClCreatePath", 0) == 0 || c.rfind("ClRenderChart", 0) == 0) order.push_back(c);
+  EXPECT_EQ((std::vector<std::string>{"ClCreatePath(/mnt/mmc0/sat,786432)", "ClRenderChart(1024x768)",
+                                      "ClCreatePath(/mnt/mmc0/base,786432)", "ClRenderChart(1024x768)"}),
+            order);
+  std::vector<std::string> paths;
+  for (CHART_IMAGE* p : Pictures(12)) paths.push_back(std::string(p->PathID, strnlen(p->PathID, 8)));
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ((std::vector<std::string>{"BAS", "BASSATO", "SAT"}), paths);
+  // the next tick finds the blended picture
+  g_calls.clear();
+  EXPECT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ(0u, Count("ClRenderChart"));
+}
+
+TEST_F(ChartOverlayRender, APartWhoseCardDoesNotOpenEndsTheCallWithFalse)
+{
+  g_CHART.s32OverlayLayerIndex = 5;  // no such layer
+  EXPECT_FALSE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ(0u, Count("ClRenderChart"));
+}
+
+TEST_F(ChartRender, TheQuickPassDrawsLandAndCoastInColourZero)
+{
+  static U32 buf[400 * 300 / 2];
+  BITMAP b;
+  G_BUFFERS_pCreateBitmap(400, 300, &b, buf);
+  G_BMP_vSet(&b, 0xFFFF);
+  NAV_VIEW_INFO v = {};
+  v.pBitmap = &b;
+  gr_InitGC(&v.GrContext, 400, 300, (U16*)buf);
+  gr_ResetRotationContext(&v.RotContext);
+  v.CenterOffset = POINT{200, 150};
+  v.ptCenterRel = POINT{512, 384};
+  MAPCONTEXT2 ctx = {};
+  EXPECT_EQ(CHART_RENDERED, T_CHART_eRenderFastMap(&ctx, &v, FALSE));
+  const COLOR black = gr_ColorOf(0);
+  EXPECT_EQ(black, *G_BMP_pLogical(&b, 10, 150 - 84));   // the first coast line
+  EXPECT_EQ(black, *G_BMP_pLogical(&b, 390, 150 - 74));  // the second
+  EXPECT_EQ(black, *G_BMP_pLogical(&b, 300, 150));       // the point
+  EXPECT_EQ(0xFFFF, *G_BMP_pLogical(&b, 200, 150));
+}
+
+}  // namespace
