@@ -25,6 +25,17 @@ namespace nav_test {
 
 inline std::string g_root;
 
+// A host root of the test program's own (once per process), so that the flash files of suites
+// run side by side never meet.
+inline void UseOwnRoot()
+{
+  if (g_root.empty()) {
+    char tmpl[] = "/tmp/nav-test-XXXXXX";
+    g_root = mkdtemp(tmpl);
+  }
+  HP_SetRootWithTree(g_root.c_str());
+}
+
 inline FOURCHARID Id(const char* k) { return FOURCC(k[0], k[1], k[2], k[3]); }
 
 inline void SetU32(const char* k, U32 v, U32 timeOut = DB_NEVER_STALE)
@@ -121,9 +132,7 @@ class NavTask : public ::testing::Test {
   static void SetUpTestSuite()
   {
     lsvc_test::InitServiceLayer();
-    char tmpl[] = "/tmp/nav-test-XXXXXX";
-    g_root = mkdtemp(tmpl);
-    HP_SetRootWithTree(g_root.c_str());
+    UseOwnRoot();
   }
   void SetUp() override
   {

@@ -105,6 +105,7 @@ class Overlay : public ::testing::Test {
   static void SetUpTestSuite()
   {
     lsvc_test::InitServiceLayer();
+    UseOwnRoot();
     static const bool s_fonts = G_TRUETYPE_bInit();
     ASSERT_TRUE(s_fonts);
   }

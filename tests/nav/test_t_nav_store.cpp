@@ -9,7 +9,11 @@ namespace {
 
 class NavStore : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { lsvc_test::InitServiceLayer(); }
+  static void SetUpTestSuite()
+  {
+    lsvc_test::InitServiceLayer();
+    UseOwnRoot();
+  }
   void SetUp() override
   {
     EmptyDatabase();

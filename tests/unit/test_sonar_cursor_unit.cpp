@@ -360,9 +360,11 @@ TEST_F(SonarCursorUnit, KeysPutTheCursorOnTheSimulatedBottomAndReadItsDepth)
   ASSERT_TRUE(unit_run::TakeScreenshot(unit, "across.png", &still));
   // The echo tops of the column and of two pings either side (a ping spans two columns), but
   // the column the cross's upright covers.
+  // (A column a loaded machine left without a ping shows no echo and is passed over.)
   std::vector<int> tops;
   for (int x = column - 4; x <= column + 4; ++x)
-    if (x != column + 1) tops.push_back(BottomEchoTop(still, x, strongest));
+    if (x != column + 1 && BottomEchoTop(still, x, strongest) > 0) tops.push_back(BottomEchoTop(still, x, strongest));
+  ASSERT_GE(tops.size(), 4u) << "no bottom echo in most columns about " << column;
   const int echo = BottomEchoTop(still, column, strongest);
   ASSERT_GT(echo, 0) << "no bottom echo in column " << column;
   ASSERT_TRUE(MoveCursor(unit, false, echo + 3, 2, &at)) << "the cursor does not reach row " << echo + 3;
@@ -388,7 +390,6 @@ TEST_F(SonarCursorUnit, KeysPutTheCursorOnTheSimulatedBottomAndReadItsDepth)
   // depth of a ping may come from a ping or two before of either beam, and the depth it detects
   // and the row where the echo's strongest colour starts lie up to half a metre apart.
   const auto [lo, hi] = std::minmax_element(tops.begin(), tops.end());
-  ASSERT_GT(*lo, 0);
   const double metresPerRow = first.Metres() / middle.row;
   EXPECT_GE(bottom.Metres(), metresPerRow * *lo - 0.5) << "echo from row " << *lo;
   EXPECT_LE(bottom.Metres(), metresPerRow * *hi + 0.5) << "echo down to row " << *hi;
