@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "empty_database.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"
@@ -104,21 +105,7 @@ inline U16 AddWaypoint(POINT p)
   return T_NAV_nAddWaypoint(&w, FALSE);
 }
 
-// A settings database without items: created once per process (the database keeps its records
-// for reuse), emptied for each case.
-inline void EmptyDatabase()
-{
-  static bool s_created = false;
-  if (!s_created) H_DATABASE_vInit();
-  s_created = true;
-  std::vector<FOURCHARID> ids;
-  for (char c = 'A'; c <= 'Z'; c++) {
-    MULTI_FETCH_CONTROL_STRUCTURE ctrl = {};
-    ctrl.cMatch = c;
-    while (H_DATABASE_bFetchNextBeginningWith(&ctrl)) ids.push_back(ctrl.id);
-  }
-  for (FOURCHARID id : ids) H_DATABASE_vDeleteEntry(id);
-}
+using db_test::EmptyDatabase;
 
 // The Mercator point ground metres north and east of a point.
 inline POINT Offset(POINT from, double northM, double eastM)

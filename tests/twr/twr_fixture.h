@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "empty_database.h"
 #include "h_database.h"
 #include "hp_path.h"
 #include "l_utils.h"
@@ -60,19 +61,7 @@ inline void EmptyFlash()
   T_NAV_NVRAM_vResetForTest();
 }
 
-inline void EmptyDatabase()
-{
-  static bool s_created = false;
-  if (!s_created) H_DATABASE_vInit();
-  s_created = true;
-  std::vector<FOURCHARID> ids;
-  for (char c = 'A'; c <= 'Z'; c++) {
-    MULTI_FETCH_CONTROL_STRUCTURE ctrl = {};
-    ctrl.cMatch = c;
-    while (H_DATABASE_bFetchNextBeginningWith(&ctrl)) ids.push_back(ctrl.id);
-  }
-  for (FOURCHARID id : ids) H_DATABASE_vDeleteEntry(id);
-}
+using db_test::EmptyDatabase;
 
 inline void SetU32(FOURCHARID id, U32 v) { H_DATABASE_bUpdateEverythingU32(id, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
 inline void SetS32(FOURCHARID id, S32 v) { H_DATABASE_bUpdateEverythingS32(id, v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE); }
