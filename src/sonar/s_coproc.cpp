@@ -4,7 +4,9 @@
 #include <string.h>
 
 #include <initializer_list>
+#include <utility>
 
+#include "h_database.h"
 #include "t_n_history.h"
 
 static const U8 DUTY_FIFTY = 50, DUTY_LONG = 65;
@@ -300,4 +302,176 @@ void S_COPROC_vBuildTxSequenceForAllBeams(U8* pMultiTx, U8 u8Cycles200, U32 u32S
       s_putParallelSlot(pSeq, &slot, side, s, CHANNEL_RIGHT, 2);
   }
   pMultiTx[MTX_COUNT] = (U8)sequences;
+}
+
+// ---- the older coprocessor interface ------------------------------------------------------
+// Its sequences carry their pulses in slots 0 and 1 (slot 1 empty when nothing is transmitted
+// beside slot 0; a third parallel pulse lies in slot 2, over the receive fields), the delay
+// between pings 'SSCG' in byte 21 and the number of parallel pulses as the burst count. Side
+// and down-looking elements are driven by DMA, the down-looking one at a 65 % duty.
+
+namespace {
+struct OlderSequence {
+  TX_PULSE pulse[3];
+  int pulses;
+  U32 samples;
+};
+}  // namespace
+
+static TX_PULSE s_olderPulse(const TX_BEAM& b, U8 channel, TXMODE mode, U8 output, BOOLEAN bFifty)
+{
+  TX_PULSE p = {};
+  p.u8ChannelId = channel;
+  vSetTxPulse(&p, b.u16FrequencykHz, b.u8Cycles, mode, output, bFifty, b.u16FrequencykHz);
+  return p;
+}
+
+static TX_PULSE s_olderPulse2D(const TX_BEAM& b) { return s_olderPulse(b, CHANNEL_2D, TXMODE_TIMER, 0, TRUE); }
+
+static TX_PULSE s_olderPulseDown(const TX_BEAM& b, U32 u32Transducer)
+{
+  const U8 out = s_downOutput(u32Transducer);
+  return s_olderPulse(b, out, TXMODE_DMA, out, FALSE);
+}
+
+static TX_PULSE s_olderPulseSide(const TX_BEAM& b, SIDECHANNELS eSide, BOOLEAN bFifty = TRUE)
+{
+  const U8 ch = eSide == RIGHT_SIDE ? CHANNEL_RIGHT : CHANNEL_LEFT;
+  return s_olderPulse(b, ch, TXMODE_DMA, ch, bFifty);
+}
+
+static OlderSequence s_olderSequence(std::initializer_list<std::pair<TX_PULSE, U32>> pulses)
+{
+  OlderSequence s = {};
+  for (const auto& p : pulses) {
+    if (s.pulses < 3) s.pulse[s.pulses++] = p.first;
+    if (p.second > s.samples) s.samples = p.second;
+  }
+  return s;
+}
+
+static U8 s_pingDelay(void)
+{
+  U32 v = 0;
+  BOOLEAN valid = FALSE;
+  if (!H_DATABASE_bFetchU32(FCC("SSCG"), &v, &valid, nullptr) || !valid) return 0;
+  return (U8)v;
+}
+
+static void s_putOlderSequence(U8* pSeq, const OlderSequence& s, U8 u8Delay)
+{
+  if (s.pulses < 3) {
+    pSeq[TXS_SAMPLE_RATE] = SAMPLE_RATE_CODE;
+    s_put32(pSeq + TXS_SAMPLES, s.samples);
+    s_put16(pSeq + TXS_NOISE, NOISE_SAMPLES);
+  }
+  TX_PULSE empty = {};
+  empty.u8ChannelId = TX_CHANNEL_NONE;
+  empty.eTxMode = TXMODE_NONE;
+  S_COPROC_vPutTxPulse(pSeq, &s.pulse[0]);
+  S_COPROC_vPutTxPulse(pSeq + TX_PULSE_BYTES, s.pulses > 1 ? &s.pulse[1] : &empty);
+  if (s.pulses > 2) S_COPROC_vPutTxPulse(pSeq + 2 * TX_PULSE_BYTES, &s.pulse[2]);
+  pSeq[TXS_PING_RATE] = u8Delay;
+  pSeq[TXS_BURSTS] = (U8)s.pulses;
+}
+
+static void s_putOlderOrder(U8* pMultiTx, std::initializer_list<OlderSequence> seqs)
+{
+  s_storeSetDepth(pMultiTx);
+  const U8 delay = s_pingDelay();
+  int n = 0;
+  for (const OlderSequence& s : seqs) s_putOlderSequence(pMultiTx + TX_SEQUENCE_BYTES * n++, s, delay);
+  pMultiTx[MTX_COUNT] = (U8)n;
+}
+
+void S_COPROC_vBuildTxSequenceForSingleDown(U8* pMultiTx, TX_BEAM b, BOOLEAN bNoTransmit)
+{
+  TX_PULSE p = s_olderPulse(b, CHANNEL_2D, bNoTransmit ? TXMODE_NONE : TXMODE_TIMER, 0, TRUE);
+  s_putOlderOrder(pMultiTx, {s_olderSequence({{p, b.u32Samples}})});
+}
+
+void S_COPROC_vBuildTxSequence200kHzAltLF(U8* pMultiTx, TX_BEAM hf, TX_BEAM lf)
+{
+  s_putOlderOrder(pMultiTx, {s_olderSequence({{s_olderPulse2D(lf), lf.u32Samples}}),
+                             s_olderSequence({{s_olderPulse2D(hf), hf.u32Samples}})});
+}
+
+void S_COPROC_vBuildTxSequenceForDISonarTest(U8* pMultiTx, TX_BEAM down, U8 u8Output)
+{
+  TX_PULSE p = s_olderPulse(down, u8Output, TXMODE_DMA, u8Output, FALSE);
+  s_putOlderOrder(pMultiTx, {s_olderSequence({{p, down.u32Samples}})});
+}
+
+void S_COPROC_vBuildTxSequence200kHzParLF(U8* pMultiTx, TX_BEAM hf, TX_BEAM lf)
+{
+  s_putOlderOrder(pMultiTx,
+                  {s_olderSequence({{s_olderPulse2D(lf), lf.u32Samples}, {s_olderPulse2D(hf), hf.u32Samples}})});
+}
+
+void S_COPROC_vBuildTxSequence200kHzAlt455kHzParDIFrequency(U8* pMultiTx, TX_BEAM hf, TX_BEAM di, TX_BEAM down455,
+                                                            U32 u32Transducer)
+{
+  s_putOlderOrder(pMultiTx, {s_olderSequence({{s_olderPulse2D(hf), hf.u32Samples},
+                                              {s_olderPulseDown(di, u32Transducer), di.u32Samples}}),
+                             s_olderSequence({{s_olderPulseDown(down455, u32Transducer), down455.u32Samples}})});
+}
+
+void S_COPROC_vBuildTxSequence200kHzAlt83And50kHzParDIFrequency(U8* pMultiTx, TX_BEAM hf, TX_BEAM lf, TX_BEAM di,
+                                                                U32 u32Transducer)
+{
+  s_putOlderOrder(pMultiTx, {s_olderSequence({{s_olderPulse2D(hf), hf.u32Samples},
+                                              {s_olderPulseDown(di, u32Transducer), di.u32Samples}}),
+                             s_olderSequence({{s_olderPulse2D(lf), lf.u32Samples}})});
+}
+
+void S_COPROC_vBuildTxSequence200kHzAltDownLookingPing(U8* pMultiTx, TX_BEAM hf, TX_BEAM down455, U32 u32Transducer)
+{
+  s_putOlderOrder(pMultiTx, {s_olderSequence({{s_olderPulse2D(hf), hf.u32Samples}}),
+                             s_olderSequence({{s_olderPulseDown(down455, u32Transducer), down455.u32Samples}})});
+}
+
+void S_COPROC_vBuildTxSequence200kHzParDIFrequency(U8* pMultiTx, TX_BEAM hf, TX_BEAM di, U32 u32Transducer)
+{
+  s_putOlderOrder(pMultiTx, {s_olderSequence({{s_olderPulse2D(hf), hf.u32Samples},
+                                              {s_olderPulseDown(di, u32Transducer), di.u32Samples}})});
+}
+
+void S_COPROC_vBuildSingleBeamDIPing(U8* pMultiTx, TX_BEAM di, U32 u32Transducer)
+{
+  s_putOlderOrder(pMultiTx, {s_olderSequence({{s_olderPulseDown(di, u32Transducer), di.u32Samples}})});
+}
+
+void S_COPROC_vBuildTxSequence200kHz(U8* pMultiTx, TX_BEAM hf)
+{
+  s_putOlderOrder(pMultiTx, {s_olderSequence({{s_olderPulse2D(hf), hf.u32Samples}})});
+}
+
+// 200 kHz or low frequency, with both 455 kHz side pulses beside it.
+static OlderSequence s_olderWithSides(const TX_BEAM& b2D, const TX_BEAM& side)
+{
+  return s_olderSequence({{s_olderPulse2D(b2D), b2D.u32Samples},
+                          {s_olderPulseSide(side, LEFT_SIDE), side.u32Samples},
+                          {s_olderPulseSide(side, RIGHT_SIDE), side.u32Samples}});
+}
+
+void S_COPROC_vBuildTxSequence200kHzParHighFrequency(U8* pMultiTx, TX_BEAM hf, TX_BEAM side)
+{
+  s_putOlderOrder(pMultiTx, {s_olderWithSides(hf, side)});
+}
+
+void S_COPROC_vBuildTxSequence200kHzAltLFParHighFrequency(U8* pMultiTx, TX_BEAM hf, TX_BEAM lf, TX_BEAM side)
+{
+  s_putOlderOrder(pMultiTx, {s_olderWithSides(hf, side), s_olderWithSides(lf, side)});
+}
+
+void S_COPROC_vBuildSingleBeamMSSPing455kHzLR(U8* pMultiTx, TX_BEAM side, SIDECHANNELS eSide)
+{
+  s_putOlderOrder(pMultiTx, {s_olderSequence({{s_olderPulseSide(side, eSide), side.u32Samples}})});
+}
+
+void S_COPROC_vBuildSingleBeamSSPing455kHzLR(U8* pMultiTx, TX_BEAM side, SIDECHANNELS eSide,
+                                             BOOLEAN bFiftyPercentDutyCycle)
+{
+  TX_PULSE p = s_olderPulseSide(side, eSide, bFiftyPercentDutyCycle);
+  s_putOlderOrder(pMultiTx, {s_olderSequence({{p, side.u32Samples}})});
 }

@@ -117,3 +117,37 @@ void S_COPROC_vBuildTxSequenceForAllBeams(U8* pMultiTx, U8 u8Cycles200, U32 u32S
                                           U16 u16StartDown, U16 u16EndDown, TXPOWER ePowerDown,
                                           SIDECHANNELS eSideChannels, U32 u32Transducer, U32 u32MaxDownMode,
                                           U8 u8NoiseFilter);
+
+// The older coprocessor interface: a beam is one frequency (kHz), its cycles and sample count.
+// Nothing in the unit orders pings this way any more; the builders are kept with their images.
+typedef struct {
+  U16 u16FrequencykHz;
+  U8 u8Cycles;
+  U32 u32Samples;
+} TX_BEAM;
+
+// A 2-D pulse; with bNoTransmit the pulse only listens.
+void S_COPROC_vBuildTxSequenceForSingleDown(U8* pMultiTx, TX_BEAM b, BOOLEAN bNoTransmit);
+// Low frequency, then 200 kHz / both in one sequence.
+void S_COPROC_vBuildTxSequence200kHzAltLF(U8* pMultiTx, TX_BEAM hf, TX_BEAM lf);
+void S_COPROC_vBuildTxSequence200kHzParLF(U8* pMultiTx, TX_BEAM hf, TX_BEAM lf);
+// A down-looking test pulse on the given output.
+void S_COPROC_vBuildTxSequenceForDISonarTest(U8* pMultiTx, TX_BEAM down, U8 u8Output);
+// 200 kHz with the down-looking pulse, then a 455 kHz down-looking pulse / then low frequency.
+void S_COPROC_vBuildTxSequence200kHzAlt455kHzParDIFrequency(U8* pMultiTx, TX_BEAM hf, TX_BEAM di, TX_BEAM down455,
+                                                            U32 u32Transducer);
+void S_COPROC_vBuildTxSequence200kHzAlt83And50kHzParDIFrequency(U8* pMultiTx, TX_BEAM hf, TX_BEAM lf, TX_BEAM di,
+                                                                U32 u32Transducer);
+// 200 kHz, then a 455 kHz down-looking pulse.
+void S_COPROC_vBuildTxSequence200kHzAltDownLookingPing(U8* pMultiTx, TX_BEAM hf, TX_BEAM down455, U32 u32Transducer);
+void S_COPROC_vBuildTxSequence200kHzParDIFrequency(U8* pMultiTx, TX_BEAM hf, TX_BEAM di, U32 u32Transducer);
+void S_COPROC_vBuildSingleBeamDIPing(U8* pMultiTx, TX_BEAM di, U32 u32Transducer);
+void S_COPROC_vBuildTxSequence200kHz(U8* pMultiTx, TX_BEAM hf);
+// 200 kHz (then low frequency) with the left and right 455 kHz pulses beside it.
+void S_COPROC_vBuildTxSequence200kHzParHighFrequency(U8* pMultiTx, TX_BEAM hf, TX_BEAM side);
+void S_COPROC_vBuildTxSequence200kHzAltLFParHighFrequency(U8* pMultiTx, TX_BEAM hf, TX_BEAM lf, TX_BEAM side);
+// One 455 kHz side pulse (eSide LEFT_SIDE or RIGHT_SIDE) of the 360-degree sweep / of side imaging,
+// the latter at 65 % duty unless 50 % is asked for.
+void S_COPROC_vBuildSingleBeamMSSPing455kHzLR(U8* pMultiTx, TX_BEAM side, SIDECHANNELS eSide);
+void S_COPROC_vBuildSingleBeamSSPing455kHzLR(U8* pMultiTx, TX_BEAM side, SIDECHANNELS eSide,
+                                             BOOLEAN bFiftyPercentDutyCycle);

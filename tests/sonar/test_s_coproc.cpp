@@ -3,6 +3,7 @@
 
 #include <string.h>
 
+#include <functional>
 #include <vector>
 
 #include "s_coproc.h"
@@ -226,4 +227,94 @@ TEST(TxRecords, ReceiveFrequencyBits)
       {RXFREQ_UNUSED, RXFREQ_200KHZ, RXFREQ_200KHZ, 3},  {RXFREQ_UNUSED, RXFREQ_260KHZ, RXFREQ_455KHZ, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(S_COPROC_u8SetRxFrequencies(c.r3, c.r2, c.r1), c.bits);
+}
+
+// The older interface's builders: which pulses each sequence carries, in which slot, and the
+// shared fields (set depth, ping delay 'SSCG' in byte 21, burst count = parallel pulses).
+namespace {
+struct Pulse {
+  U8 channel;
+  TXMODE mode;
+  U8 output, duty;
+  U16 kHz;
+};
+struct OlderCase {
+  const char* name;
+  std::function<void(U8*)> build;
+  std::vector<std::vector<Pulse>> sequences;
+};
+const TX_BEAM kHf = {200, 11, 1000}, kLf = {83, 8, 1500}, kDi = {800, 20, 2000}, kDown455 = {455, 16, 1200},
+              kSide = {455, 16, 1800};
+}  // namespace
+
+TEST_F(Builders, OlderBuildersPutTheirPulsesIntoSlotsZeroToTwo)
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("SSCG"), 7, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  const Pulse hf = {0, TXMODE_TIMER, 0, 50, 200}, lf = {0, TXMODE_TIMER, 0, 50, 83};
+  const Pulse di2 = {2, TXMODE_DMA, 2, 65, 800}, d455 = {2, TXMODE_DMA, 2, 65, 455}, di3 = {3, TXMODE_DMA, 3, 65, 800};
+  const Pulse left = {1, TXMODE_DMA, 1, 50, 455}, right = {2, TXMODE_DMA, 2, 50, 455};
+  const std::vector<OlderCase> cases = {
+      {"single down", [](U8* p) { S_COPROC_vBuildTxSequenceForSingleDown(p, kHf, FALSE); }, {{hf}}},
+      {"listen only", [](U8* p) { S_COPROC_vBuildTxSequenceForSingleDown(p, kHf, TRUE); },
+       {{{0, TXMODE_NONE, 0, 50, 200}}}},
+      {"200 alt LF", [](U8* p) { S_COPROC_vBuildTxSequence200kHzAltLF(p, kHf, kLf); }, {{lf}, {hf}}},
+      {"DI test", [](U8* p) { S_COPROC_vBuildTxSequenceForDISonarTest(p, kDi, 1); }, {{{1, TXMODE_DMA, 1, 65, 800}}}},
+      {"200 par LF", [](U8* p) { S_COPROC_vBuildTxSequence200kHzParLF(p, kHf, kLf); }, {{lf, hf}}},
+      {"200+DI alt 455", [](U8* p) { S_COPROC_vBuildTxSequence200kHzAlt455kHzParDIFrequency(p, kHf, kDi, kDown455, 4); },
+       {{hf, di2}, {d455}}},
+      {"200+DI alt LF", [](U8* p) { S_COPROC_vBuildTxSequence200kHzAlt83And50kHzParDIFrequency(p, kHf, kLf, kDi, 26); },
+       {{hf, di3}, {lf}}},
+      {"200 alt down", [](U8* p) { S_COPROC_vBuildTxSequence200kHzAltDownLookingPing(p, kHf, kDown455, 4); },
+       {{hf}, {d455}}},
+      {"200 par DI", [](U8* p) { S_COPROC_vBuildTxSequence200kHzParDIFrequency(p, kHf, kDi, 4); }, {{hf, di2}}},
+      {"DI alone", [](U8* p) { S_COPROC_vBuildSingleBeamDIPing(p, kDi, 37); }, {{di3}}},
+      {"200 alone", [](U8* p) { S_COPROC_vBuildTxSequence200kHz(p, kHf); }, {{hf}}},
+      {"200 par sides", [](U8* p) { S_COPROC_vBuildTxSequence200kHzParHighFrequency(p, kHf, kSide); },
+       {{hf, left, right}}},
+      {"200 alt LF, sides", [](U8* p) { S_COPROC_vBuildTxSequence200kHzAltLFParHighFrequency(p, kHf, kLf, kSide); },
+       {{hf, left, right}, {lf, left, right}}},
+      {"360 right", [](U8* p) { S_COPROC_vBuildSingleBeamMSSPing455kHzLR(p, kSide, RIGHT_SIDE); }, {{right}}},
+      {"side left 65", [](U8* p) { S_COPROC_vBuildSingleBeamSSPing455kHzLR(p, kSide, LEFT_SIDE, FALSE); },
+       {{{1, TXMODE_DMA, 1, 65, 455}}}},
+  };
+  for (const OlderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Order o;
+    c.build(o.image);
+    EXPECT_EQ(o.image[MTX_COUNT], c.sequences.size());
+    EXPECT_EQ(o.image[MTX_SET_DEPTH], 60);
+    for (size_t q = 0; q < c.sequences.size(); q++) {
+      const U8* seq = o.Seq((int)q);
+      const auto& want = c.sequences[q];
+      EXPECT_EQ(seq[TXS_PING_RATE], 7);
+      EXPECT_EQ(seq[TXS_BURSTS], want.size());
+      for (size_t k = 0; k < want.size(); k++) {
+        TX_PULSE got;
+        S_COPROC_vGetTxPulse(seq + k * TX_PULSE_BYTES, &got);
+        EXPECT_EQ(got.u8ChannelId, want[k].channel) << "slot " << k;
+        EXPECT_EQ(got.eTxMode, want[k].mode) << "slot " << k;
+        EXPECT_EQ(got.u8TxOutput, want[k].output) << "slot " << k;
+        EXPECT_EQ(got.u8DutyCycle, want[k].duty) << "slot " << k;
+        EXPECT_EQ(got.u16TxFreq, want[k].kHz) << "slot " << k;
+      }
+      if (want.size() == 1) {  // an empty second slot; the receive fields are the sequence's own
+        EXPECT_EQ(seq[(int)TX_PULSE_BYTES + TXP_CHANNEL], TX_CHANNEL_NONE);
+        EXPECT_EQ(seq[(int)TX_PULSE_BYTES + TXP_MODE], TXMODE_NONE);
+        TX_SEQUENCE s;
+        S_COPROC_vGetTxSequence(seq, &s);
+        EXPECT_EQ(s.u16NoiseSamples, 50);
+        EXPECT_EQ(s.u8SampleRate, 26);
+      }
+    }
+  }
+}
+
+TEST_F(Builders, OlderBuilderOfTwoBeamsReceivesTheLongerAndASilentBeamIsNotTransmitted)
+{
+  Order o;
+  S_COPROC_vBuildTxSequence200kHzParLF(o.image, kHf, TX_BEAM{0, 8, 1500});
+  TX_SEQUENCE s;
+  S_COPROC_vGetTxSequence(o.Seq(0), &s);
+  EXPECT_EQ(s.u32Samples, 1500u);
+  EXPECT_EQ(o.Seq(0)[TXP_CHANNEL], TX_CHANNEL_NONE);
 }
