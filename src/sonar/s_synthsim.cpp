@@ -1,6 +1,7 @@
 // Playback of the recorded simulation files.
 #include "s_synthsim.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -9,13 +10,13 @@
 #include "h_coproc.h"
 #include "h_database.h"
 #include "hp_path.h"
+#include "l_timer.h"
 #include "l_utils.h"
 #include "model.h"
 #include "u_shutdown.h"
 
 static const U32 FILE_BUFFER_BYTES = 16384;
 static const U8 LAST_PLAIN_BEAM = 4, SWEEP_LEFT = 5, SWEEP_RIGHT = 6;
-static const float SCENE_BOTTOM_METRES = 4.8f;
 
 static FILE* s_pData;
 static FILE* s_pIndex;
@@ -107,10 +108,70 @@ static BOOLEAN s_readRecord(PING_DESCRIPTOR* p)
   return !ferror(s_pData);
 }
 
+// ---- the built-in scene: a 72-second bottom profile ---------------------------------------
+
+namespace {
+struct DepthPoint {
+  U32 count;
+  float depth, hardness, left, right;
+};
+}  // namespace
+
+static const DepthPoint DepthData[] = {
+    {0, 4.8f, 64, 0, 0},     {1100, 8.5f, 64, 1, -1},  {1400, 8.5f, 64, -1, 1}, {2300, 5.5f, 64, 0, 0},
+    {2800, 3.0f, 64, 2, 2},  {2950, 3.2f, 64, 1, -1},  {3150, 3.5f, 255, 1, -1}, {3400, 3.5f, 255, 2, 2},
+    {4000, 4.0f, 64, 0, 0},  {4350, 4.8f, 64, 1, -1},  {4600, 6.8f, 64, 0, 0},   {4850, 7.7f, 48, 1, -1},
+    {5000, 8.5f, 32, 0, 0},  {5200, 8.3f, 32, 0, 0},   {5600, 8.7f, 32, 1, -1},  {5700, 8.6f, 32, 1, -1},
+    {6000, 8.9f, 64, 0, 0},  {6350, 8.5f, 48, 0, 0},   {6500, 7.0f, 64, 1, -1},  {7200, 4.8f, 64, 0, 0},
+};
+static const U32 SCENE_COUNTS = 7200, SCENE_MS_PER_COUNT = 10;
+
+static U32 s_u32PingCounter;
+static TICKS s_sceneStamp;
+static BOOLEAN s_bSceneStarted;
+
+static float s_sideOffset(const DepthPoint& d, U8 u8Beam)
+{
+  if (u8Beam == BEAM_SIDE_LEFT) return d.left;
+  if (u8Beam == BEAM_SIDE_RIGHT) return d.right;
+  return 0;
+}
+
+float fGetCurrentDepthAndHardness(U32 u32Counter, U8 u8Beam, float* pfHardness, float* pfSlope)
+{
+  size_t i = 0;
+  while (i + 1 < sizeof DepthData / sizeof DepthData[0] && DepthData[i].count < u32Counter) ++i;
+  const DepthPoint& b = DepthData[i];
+  const DepthPoint& a = DepthData[i ? i - 1 : 0];
+  const float da = a.depth + s_sideOffset(a, u8Beam), db = b.depth + s_sideOffset(b, u8Beam);
+  const float phi = b.count == a.count ? 0.0f : 3.14159f * (float)(u32Counter - a.count) / (float)(b.count - a.count);
+  const float f = (1.0f - cosf(phi)) / 2.0f;
+  if (pfHardness) *pfHardness = a.hardness + f * (b.hardness - a.hardness);
+  if (pfSlope) *pfSlope = sinf(phi) * (da - db);
+  return da + f * (db - da);
+}
+
+// One count per 10 ms since the scene started, wrapping into 1..7200.
+static void s_advanceScene(void)
+{
+  static U32 s_u32SpareMs;
+  if (!s_bSceneStarted) {
+    L_TIMER_GetElapsed(&s_sceneStamp);
+    s_bSceneStarted = TRUE;
+  }
+  const U32 ms = s_u32SpareMs + L_TIMER_GetElapsed(&s_sceneStamp);
+  s_u32PingCounter += ms / SCENE_MS_PER_COUNT;
+  s_u32SpareMs = ms % SCENE_MS_PER_COUNT;
+  while (s_u32PingCounter > SCENE_COUNTS) s_u32PingCounter -= SCENE_COUNTS;
+}
+
 float S_SYNTHSIM_fSynthesizeReturn(PING_DESCRIPTOR* pPing)
 {
   s_bFilled = FALSE;
-  if (!pPing) return SCENE_BOTTOM_METRES;
+  if (!pPing) {
+    s_advanceScene();
+    return fGetCurrentDepthAndHardness(s_u32PingCounter, BEAM_HIGH_FREQUENCY, nullptr, nullptr);
+  }
   H_COPROC_vReadAdcInputs();
   if (!s_openFiles()) return 0;
   // A damaged file must not hold the ping task: after a bounded run of bad records the call

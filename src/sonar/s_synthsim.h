@@ -16,6 +16,9 @@ enum {
 // file leaves the descriptor untouched and is tried again on the next call. A null pPing
 // returns the bottom depth of the built-in scene's 200 kHz beam in metres.
 float S_SYNTHSIM_fSynthesizeReturn(PING_DESCRIPTOR* pPing);
+// The built-in scene's bottom at scene count u32Counter (0..7200, 10 ms each) under the beam
+// (the side beams lie offset from the 2-D one): depth in metres, hardness and slope.
+float fGetCurrentDepthAndHardness(U32 u32Counter, U8 u8Beam, float* pfHardness, float* pfSlope);
 // TRUE when the last call filled the descriptor.
 BOOLEAN S_SYNTHSIM_bLastReturnFilled(void);
 // Tests only: closes the files so the next call opens them again.

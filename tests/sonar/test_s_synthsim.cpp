@@ -148,3 +148,35 @@ TEST_F(SynthSim, TheGeneratedFilesPlayThroughAndWrap)
   }
   EXPECT_EQ(d.Beam, first) << "after the last record the first comes again";
 }
+
+TEST(SynthScene, BottomProfileFollowsTheTableAlongACosineRamp)
+{
+  struct Case {
+    U32 count;
+    U8 beam;
+    float depth, hardness;
+  } cases[] = {
+      {0, BEAM_HIGH_FREQUENCY, 4.8f, 64},    {1100, BEAM_HIGH_FREQUENCY, 8.5f, 64},
+      {550, BEAM_HIGH_FREQUENCY, 6.65f, 64},  // half-way: f = 1/2
+      {3150, BEAM_HIGH_FREQUENCY, 3.5f, 255}, {3275, BEAM_HIGH_FREQUENCY, 3.5f, 255},
+      {1100, BEAM_SIDE_LEFT, 9.5f, 64},       {1100, BEAM_SIDE_RIGHT, 7.5f, 64},
+      {5100, BEAM_HIGH_FREQUENCY, 8.4f, 32},  {7200, BEAM_HIGH_FREQUENCY, 4.8f, 64},
+  };
+  for (const Case& c : cases) {
+    float hardness = 0, slope = 0;
+    EXPECT_NEAR(fGetCurrentDepthAndHardness(c.count, c.beam, &hardness, &slope), c.depth, 1e-3) << c.count;
+    EXPECT_NEAR(hardness, c.hardness, 1e-3) << c.count;
+  }
+  float slope = 0;  // steepest in the middle of a falling segment: sin(pi/2) x (8.5 - 5.5)
+  fGetCurrentDepthAndHardness(1850, BEAM_HIGH_FREQUENCY, nullptr, &slope);
+  EXPECT_NEAR(slope, 3.0f, 1e-3);
+}
+
+TEST(SynthScene, ANullDescriptorGivesTheSceneDepthWithinTheTable)
+{
+  for (int i = 0; i < 3; i++) {
+    const float d = S_SYNTHSIM_fSynthesizeReturn(nullptr);
+    EXPECT_GE(d, 3.0f);
+    EXPECT_LE(d, 8.9f);
+  }
+}
