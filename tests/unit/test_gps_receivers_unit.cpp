@@ -123,6 +123,54 @@ TEST(GpsReceiversUnit, NavorbInBinaryGetsSbasThenNmea)
   gps.Stop();
 }
 
+// With NMEA output on ('SNOE'), port 2 talks at 4800: the Navorb there is told to go to 4800
+// once set up, and the line follows (the master's termios show the speed the unit set).
+TEST(GpsReceiversUnit, NmeaOutputMovesTheNavorbOnPort2To4800)
+{
+  if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
+  const std::string root = PreparedRoot("SNOE=1");
+  ScriptedReceiver gps(Model::Navorb, 38400);
+  ASSERT_TRUE(gps.Open(root, kPort2));
+  pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"});
+  const std::string start((const char*)"\xA0\xA2\x00\x18\x81\x02", 6);
+  std::string early;
+  for (int i = 0; i < 60 && early.find(start) == std::string::npos; i++) early += gps.Line().Read(64, 1000);
+  ASSERT_NE(std::string::npos, early.find(start));
+  gps.Start();
+  EXPECT_TRUE(Eventually(90, [&] { return gps.Rate() == 4800; })) << gps.Transcript();
+  EXPECT_NE(std::string::npos, gps.Received().find("$PSRF100,1,4800,8,1,0*")) << gps.Transcript();
+  EXPECT_TRUE(Eventually(10, [&] { return receiver_test::RateOfSpeed(gps.Line().Speed()) == 4800; }));
+  kill(pid, SIGKILL);
+  unit_run::WaitExit(pid, 10);
+  gps.Stop();
+}
+
+// A compass on port 2 keeps its own rate with NMEA output on: identified once ("$PKDV153,5*27"),
+// its pitch parsed, and the line still at 9600 well after.
+TEST(GpsReceiversUnit, CompassOnPort2KeepsItsRateWithNmeaOutputOn)
+{
+  if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
+  const std::string root = PreparedRoot("SNOE=1");
+  ScriptedReceiver compass(Model::Compass, 9600);
+  ASSERT_TRUE(compass.Open(root, kPort2));
+  compass.Start();
+  pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"});
+  const std::string identify = "$PKDV153,5*27";
+  ASSERT_TRUE(Eventually(90, [&] { return compass.Heard(identify); })) << compass.Transcript();
+  const auto identified = std::chrono::steady_clock::now();
+  EXPECT_TRUE(Eventually(60, [&] {
+    return !unit_run::Status(root, "IPTH")["IPTH"].empty() &&
+           std::chrono::steady_clock::now() - identified > std::chrono::seconds(6);
+  })) << "the compass's sentences parsed" << compass.Transcript();
+  EXPECT_EQ(9600, receiver_test::RateOfSpeed(compass.Line().Speed())) << compass.Transcript();
+  const std::string got = compass.Received();
+  const size_t first = got.find(identify);
+  EXPECT_EQ(std::string::npos, got.find(identify, first + 1)) << "identified once";
+  kill(pid, SIGKILL);
+  unit_run::WaitExit(pid, 10);
+  compass.Stop();
+}
+
 // The screenshot of the page against the reviewed one (ORNAX_UPDATE_GOLDEN=1 keeps the
 // screenshot as the new reference): time, date and position from the receiver, the page right of
 // the readouts that stand over it.
