@@ -70,6 +70,19 @@ BOOLEAN U_UART_bChangeBaudRate(U8 u8Port, U32 u32BaudRate)
   return s_bSend(mbox, m);
 }
 
+BOOLEAN U_UART_bChangeBaudRateWait(U8 u8Port, U32 u32BaudRate, SEMA ackSema, TICKS ticks)
+{
+  MBOX mbox;
+  MSG_CHANGE_BAUD_RATE* m = (MSG_CHANGE_BAUD_RATE*)s_pvNewMail(u8Port, CMD_ID_CHANGE_BAUD_RATE, sizeof *m, &mbox);
+  if (!m) return FALSE;
+  m->uart = u8Port;
+  m->baud_rate = u32BaudRate;
+  if (L_MBOX_SendWaitTicks(mbox, (RTXCMSG*)m, NORMAL_PRIORITY, ackSema, ticks) != 0) return FALSE;  // the mail is still the task's
+  const BOOLEAN changed = m->flag;
+  H_MEMORY_vFree(m);
+  return changed;
+}
+
 // Every task shares one time-sharing priority, so waiting for room in the queue is what lets
 // the UART task drain it; the UART task itself drains the queue in place.
 static void s_putByte(U8 u8Port, QUEUE queue, U8 byte)

@@ -40,6 +40,10 @@ BOOLEAN U_UART_bAllocateChannel(U8 u8Port);
 BOOLEAN U_UART_bRegisterForChannel(U8 u8Port, U8 byteMatchChar, SEMA semaphore);
 BOOLEAN U_UART_bReleaseChannel(U8 u8Port, BOOLEAN bForce4800);
 BOOLEAN U_UART_bChangeBaudRate(U8 u8Port, U32 u32BaudRate);
+// The same change, waiting up to ticks for the task's acknowledgement on ackSema: TRUE once the
+// task changed the rate; FALSE when it refused or did not answer in time (the mail is then
+// still the task's).
+BOOLEAN U_UART_bChangeBaudRateWait(U8 u8Port, U32 u32BaudRate, SEMA ackSema, TICKS ticks);
 // Puts the bytes into the channel's transmit queue, waiting for room while it is full.
 // FALSE only for a bad port; a size of 0 or less sends nothing.
 BOOLEAN U_UART_bTransmitData(U8 u8Port, const void* pcData, S32 nSize);

@@ -324,9 +324,18 @@ void T_NMEA_vResetReceiverSetupForTest(void)
 
 // ---- baud rates ----------------------------------------------------------------------------
 
+static const TICKS BAUD_CHANGE_WAIT_TICKS = 180;
+
 static void s_setLine(NMEA_SERIAL_INFO* pSerial, int nRate)
 {
   U_UART_bChangeBaudRate(pSerial->u8Port, (U32)nRate);
+  pSerial->nBaudRate = nRate;
+}
+
+// The rate commands go out at each rate only once the line runs at it.
+static void s_setLineAndWait(NMEA_SERIAL_INFO* pSerial, int nRate)
+{
+  U_UART_bChangeBaudRateWait(pSerial->u8Port, (U32)nRate, SEMA_BAUDRATE_CHANGED, BAUD_CHANGE_WAIT_TICKS);
   pSerial->nBaudRate = nRate;
 }
 
@@ -340,11 +349,11 @@ static void s_purge(NMEA_SERIAL_INFO* pSerial)
 static void s_sendAtEveryRate(NMEA_SERIAL_INFO* pSerial, const char* body, int nTarget)
 {
   for (int rate : {4800, 9600, 38400}) {
-    s_setLine(pSerial, rate);
+    s_setLineAndWait(pSerial, rate);
     s_sendText(pSerial->u8Port, body, 0);
     T_NMEA_vWaitTransmitted(pSerial);
   }
-  s_setLine(pSerial, nTarget);
+  s_setLineAndWait(pSerial, nTarget);
   T_NMEA_vSleep(100);
   s_purge(pSerial);
 }

@@ -9,7 +9,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lsvc_fixture.h"
@@ -21,6 +25,7 @@
 #include "t_nmea.h"
 #include "t_nmea_out.h"
 #include "t_startup.h"
+#include "u_uart.h"
 #include "u_convert.h"
 
 namespace nmea_test {
@@ -62,6 +67,76 @@ inline bool Exists(const char* key)
 }
 
 inline NMEA_PORT_INFO* Port(GPS_SOURCE_ID id) { return T_NMEA_pGetPortInfo(id); }
+
+// What the task asked of the serial-port task: command, port and the rate, flag or match character.
+struct UartMail {
+  CMD_ID cmd;
+  U32 port;
+  U32 value;
+  bool waited = false;  // the sender waits for the acknowledgement
+};
+
+// The serial-port task's mailbox ('TURT') served in a thread of its own, as the task serves it:
+// every mail kept in order and acknowledged, so a sender that waits for its change goes on.
+class UartTaskDouble {
+ public:
+  void Start()
+  {
+    H_DATABASE_bUpdateEverythingU32(FCC("TURT"), M_COM1A, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    running_ = true;
+    thread_ = std::thread([this] {
+      while (running_)
+        if (!Serve()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+  }
+  void Stop()
+  {
+    running_ = false;
+    if (thread_.joinable()) thread_.join();
+    Take();
+    H_DATABASE_vDeleteEntry(FCC("TURT"));  // later fixtures find no serial-port task
+  }
+  // The mail since the last call, with any still in the mailbox.
+  std::vector<UartMail> Take()
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (ServeLocked()) {
+    }
+    std::vector<UartMail> out;
+    out.swap(mail_);
+    return out;
+  }
+
+ private:
+  bool Serve()
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ServeLocked();
+  }
+  bool ServeLocked()
+  {
+    RTXCMSG* m = L_MBOX_Receive(M_COM1A);
+    if (!m) return false;
+    auto* g = (GENERIC_MESSAGE*)m;
+    if (g->Cmd == CMD_ID_CHANGE_BAUD_RATE) {
+      auto* b = (MSG_CHANGE_BAUD_RATE*)g;
+      mail_.push_back({g->Cmd, b->uart, b->baud_rate, m->sema != 0});
+      b->flag = TRUE;
+    } else if (g->Cmd == CMD_ID_DISCONNECT) {
+      auto* d = (MSG_DISCONNECT*)g;
+      mail_.push_back({g->Cmd, d->channel, d->flag});
+    } else if (g->Cmd == CMD_ID_CAPTURE_CHANNEL) {
+      auto* c = (MSG_CAPTURE_CHANNEL*)g;
+      mail_.push_back({g->Cmd, c->uart, c->byteMatchCharacter});
+    }
+    H_MEMORY_vDumpMail(m);
+    return true;
+  }
+  std::atomic<bool> running_{false};
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<UartMail> mail_;
+};
 
 // Handles every mail the task has been sent, as its loop does.
 inline void HandleMail()

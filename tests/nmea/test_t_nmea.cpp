@@ -12,47 +12,23 @@ namespace {
 
 void NoSleep(TICKS) {}
 
-struct UartMail {
-  CMD_ID cmd;
-  U32 port;
-  U32 value;
-};
-
 class NmeaTaskLoop : public NmeaTask {
  protected:
   void SetUp() override
   {
     NmeaTask::SetUp();
-    // The serial-port task's mailbox, read here for what the task asks of it.
-    H_DATABASE_bUpdateEverythingU32(FCC("TURT"), M_COM1A, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    uart.Start();  // what the task asks of the serial-port task
     T_NMEA_vSetSleepForTest(NoSleep);
     UartMails();
   }
   void TearDown() override
   {
     T_NMEA_vSetSleepForTest(nullptr);
-    UartMails();
+    uart.Stop();
     NmeaTask::TearDown();
   }
-  static std::vector<UartMail> UartMails()
-  {
-    std::vector<UartMail> out;
-    while (RTXCMSG* m = L_MBOX_Receive(M_COM1A)) {
-      auto* g = (GENERIC_MESSAGE*)m;
-      if (g->Cmd == CMD_ID_CHANGE_BAUD_RATE) {
-        auto* b = (MSG_CHANGE_BAUD_RATE*)g;
-        out.push_back({g->Cmd, b->uart, b->baud_rate});
-      } else if (g->Cmd == CMD_ID_DISCONNECT) {
-        auto* d = (MSG_DISCONNECT*)g;
-        out.push_back({g->Cmd, d->channel, d->flag});
-      } else if (g->Cmd == CMD_ID_CAPTURE_CHANNEL) {
-        auto* c = (MSG_CAPTURE_CHANNEL*)g;
-        out.push_back({g->Cmd, c->uart, c->byteMatchCharacter});
-      }
-      H_MEMORY_vDumpMail(m);
-    }
-    return out;
-  }
+  UartTaskDouble uart;
+  std::vector<UartMail> UartMails() { return uart.Take(); }
   static void Mail(CMD_ID cmd)
   {
     GENERIC_MESSAGE m = {};

@@ -88,7 +88,7 @@ class NmeaReceivers : public NmeaTask {
   void SetUp() override
   {
     NmeaTask::SetUp();
-    H_DATABASE_bUpdateEverythingU32(FCC("TURT"), M_COM1A, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    uart.Start();
     T_NMEA_vSetSleepForTest(DrainLines);
     T_NMEA_vResetReceiverSetupForTest();
     Drain();
@@ -97,22 +97,18 @@ class NmeaReceivers : public NmeaTask {
   {
     T_NMEA_vSetSleepForTest(nullptr);
     Drain();
+    uart.Stop();
     NmeaTask::TearDown();
   }
-  static std::vector<BaudMail> BaudChanges()
+  UartTaskDouble uart;
+  std::vector<BaudMail> BaudChanges()
   {
     std::vector<BaudMail> out;
-    while (RTXCMSG* m = L_MBOX_Receive(M_COM1A)) {
-      auto* g = (GENERIC_MESSAGE*)m;
-      if (g->Cmd == CMD_ID_CHANGE_BAUD_RATE) {
-        auto* b = (MSG_CHANGE_BAUD_RATE*)g;
-        out.push_back({b->uart, b->baud_rate});
-      }
-      H_MEMORY_vDumpMail(m);
-    }
+    for (const UartMail& m : uart.Take())
+      if (m.cmd == CMD_ID_CHANGE_BAUD_RATE) out.push_back({m.port, m.value});
     return out;
   }
-  static void Drain()
+  void Drain()
   {
     BaudChanges();
     Line1();
@@ -252,6 +248,27 @@ TEST_F(NmeaReceivers, ScriptedUbloxAt9600IsFoundIdentifiedAndMovedTo38400)
   EXPECT_EQ(NMEA_STATE_ONLINE, p->eState);
   EXPECT_EQ(38400, p->pSerialInfo->nBaudRate);
   EXPECT_NEAR(45.5, Float("ILTD"), 1e-4);
+}
+
+// Each rate of the rate command is waited for: the command goes out at a rate only once the
+// serial-port task has acknowledged the change; a task that never answers holds the sequence
+// up for its time-out only.
+TEST_F(NmeaReceivers, RateCommandWaitsForEachAcknowledgedChange)
+{
+  NMEA_PORT_INFO* p = Port(ID_INTERNAL_GPS);
+  T_NMEA_vChangeBaudRate(38400, GPS_TYPE_UBLOX, p->pSerialInfo);
+  std::vector<UartMail> mail = uart.Take();
+  ASSERT_EQ(4u, mail.size());
+  for (const UartMail& m : mail) EXPECT_TRUE(m.waited) << m.value;
+  EXPECT_EQ(38400, p->pSerialInfo->nBaudRate);
+  uart.Stop();  // a task that takes its mail and never answers
+  H_DATABASE_bUpdateEverythingU32(FCC("TURT"), M_COM1A, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  const auto t0 = std::chrono::steady_clock::now();
+  T_NMEA_vChangeBaudRate(9600, GPS_TYPE_UBLOX, p->pSerialInfo);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(30));
+  EXPECT_EQ(9600, p->pSerialInfo->nBaudRate);
+  for (RTXCMSG* m; (m = L_MBOX_Receive(M_COM1A)) != nullptr;) H_MEMORY_vFree(m);  // given up on by the sender
+  uart.Start();
 }
 
 TEST_F(NmeaReceivers, SilentReceiverGetsTwoInitialisationsThenAFreshStart)
