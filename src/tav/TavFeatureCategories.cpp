@@ -45,7 +45,10 @@ TavFeatureCategories::TavFeatureCategories(TavBlockId blockType, TavDictionaryPt
 bool TavFeatureCategories::ProcessBlock(QSharedPointer<TavLib::TavBlock> block, Int64,
                                         QSharedPointer<TavLib::TavFileSource>)
 {
-  if (block.isNull() || block->blockId() != m_blockType) throw TavException("Incorrect category block");
+  if (block.isNull() || block->blockId() != m_blockType) {
+    qWarning() << "tav: category block of another type given for" << int(m_blockType);
+    throw TavException("Incorrect category block");
+  }
   if (m_read) {
     qWarning() << "tav: a second category block" << int(m_blockType) << "is ignored";
     return true;

@@ -52,9 +52,14 @@ TavFeatureDefinitionTable::TavFeatureDefinitionTable(TavDictionaryPtr dictionary
   m_featureTablePos = m_featureTableDecryptor.isNull() ? m_featureTableFilePtr->pos() : m_featureTableDecryptor->pos();
   m_featureValuesPos =
       m_featureValuesDecryptor.isNull() ? m_featureValuesFilePtr->pos() : m_featureValuesDecryptor->pos();
-  if (table.Compressed() || values.Compressed())
+  if (table.Compressed() || values.Compressed()) {
+    qWarning() << "tav: compressed feature table or values block refused";
     throw TavException("Compressed feature tables and attribute values are not supported");
-  if (table.DataSize() % 8 != 0) throw TavException("Invalid feature table block");
+  }
+  if (table.DataSize() % 8 != 0) {
+    qWarning() << "tav: feature table block of" << table.DataSize() << "bytes refused";
+    throw TavException("Invalid feature table block");
+  }
   m_count = table.DataSize() / 8;
   m_featureValuesSize = values.DataSize();
 }
@@ -76,7 +81,13 @@ bool TavFeatureDefinitionTable::decodeFeatureDefinitions(const TavBlockPtr& bloc
 {
   if (block.isNull() || block->blockId() != TavBlockId_FeatureDefinitions) return true;
   const TavQBufferPtr buffer = block->Buffer();
-  while (!buffer->atEnd()) m_featureDefinitions.append(TavFeatureDefinitionPtr::create(buffer, m_dictionary));
+  try {
+    while (!buffer->atEnd()) m_featureDefinitions.append(TavFeatureDefinitionPtr::create(buffer, m_dictionary));
+  } catch (const TavException& e) {
+    qWarning() << "tav: feature definitions block damaged after" << m_featureDefinitions.size()
+               << "definitions:" << e.what();
+    throw;
+  }
   return true;
 }
 
@@ -84,8 +95,14 @@ bool TavFeatureDefinitionTable::decodeEncFeatureDefinitions(const TavBlockPtr& b
 {
   if (block.isNull() || block->blockId() != TavBlockId_EncFeatureDefinitions) return true;
   const TavQBufferPtr buffer = block->Buffer();
-  while (!buffer->atEnd())
-    m_featureDefinitions.append(TavFeatureDefinitionPtr(new TavEncFeatureDefinition(buffer, m_encDictionary)));
+  try {
+    while (!buffer->atEnd())
+      m_featureDefinitions.append(TavFeatureDefinitionPtr(new TavEncFeatureDefinition(buffer, m_encDictionary)));
+  } catch (const TavException& e) {
+    qWarning() << "tav: ENC feature definitions block damaged after" << m_featureDefinitions.size()
+               << "definitions:" << e.what();
+    throw;
+  }
   return true;
 }
 

@@ -94,6 +94,20 @@ TEST_F(FeatureTableTest, CountsAndRefusesDamagedBlocks)
   ExpectThrow<TavException>([&] { Over(chart); }, "Compressed feature tables and attribute values are not supported");
 }
 
+TEST_F(FeatureTableTest, ADamagedDefinitionEndsItsBlockKeepingTheOnesBefore)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  const std::vector<GenTavChart::FeatureDefinition> d = GenTavChart::SampleFeatureDefinitions(false);
+  SetPayload(chart, 515, GenTavChart::FeatureDefinitionsPayload({d[0], d[1]}) + GenTavChart::LE(1, 2) +
+                             GenTavChart::Bytes(34, '\0'));
+  Write(chart);
+  const QSharedPointer<TavFeatureDefinitionTable> table(
+      new TavFeatureDefinitionTable(m_texts, BlockFile(chart, 513), BlockFile(chart, 514), 32, m_texts));
+  ExpectThrow<TavException>([&] { TavFileSourceFile::Create(Path())->GetBlocks(Head(chart, FEATURES), table); },
+                            "Error reading Feature Definition Header.");
+  EXPECT_EQ(table->definitionCount(), 2);
+}
+
 TEST_F(FeatureTableTest, RecordNamesItsDefinitionByTheLow24Bits)
 {
   GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
