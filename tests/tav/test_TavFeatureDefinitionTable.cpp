@@ -6,6 +6,7 @@
 #include "TavException.h"
 #include "TavEncFeatureDefinition.h"
 #include "TavEncFeatureDefinitionTable.h"
+#include "TavFile.h"
 #include "TavFileSourceFile.h"
 #include "VectorTileHeaderStruct.h"
 #include "tav_feature_fixture.h"
@@ -248,6 +249,27 @@ TEST_F(FeatureTableTest, TheEncTableTakesTheEncDefinitionsBlock)
   EXPECT_EQ(plain->definitionCount(), 4) << "the plain table passes the ENC block over";
   EXPECT_FALSE(plain->CheckBlockId(TavBlockId_EncFeatureDefinitions));
   EXPECT_EQ(dynamic_cast<TavEncFeatureDefinition*>(plain->definitionAt(0).data()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FeatureTableTest, TheLakeChartsContoursCarryTheirDepths)
+{
+  GenTavChart::Chart chart = GenTavChart::LakeChart();
+  const TavFilePtr file = TavFile::Create(TavFileSourceFile::Create(Write(chart, "lake.tav")));
+  ASSERT_EQ(file->GetFeatureTable()->count(), 2 * GenTavChart::LakeContourCount);
+  for (int i = 0; i < 2 * GenTavChart::LakeContourCount; ++i) {
+    const TavFeaturePtr f = file->GetFeature(i, false);
+    ASSERT_FALSE(f.isNull()) << i;
+    const bool enc = i >= GenTavChart::LakeContourCount;
+    EXPECT_EQ(f->featureType(), enc ? TavFeatureTypes_ENC_DEPCNT : TavFeatureTypes_TarnvaleContour) << i;
+    EXPECT_EQ(f->tavDepth(), TavDepth::FromMeters(2.0 * (i % GenTavChart::LakeContourCount + 1))) << i;
+    if (enc) {
+      EXPECT_EQ(f->EncObjl(), TavEncObjl_DEPCNT);
+    }
+  }
 }
 
 }  // namespace
