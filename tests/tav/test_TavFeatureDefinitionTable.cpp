@@ -1,6 +1,7 @@
 // Feature tables over generated feature blocks: counts, damaged blocks and records, reads
 // through plain files and decrypting streams, the cache and the tile's view-option filter.
 #include <QFile>
+#include <thread>
 #include <QtGlobal>
 
 #include "TavException.h"
@@ -270,6 +271,29 @@ TEST_F(FeatureTableTest, TheLakeChartsContoursCarryTheirDepths)
       EXPECT_EQ(f->EncObjl(), TavEncObjl_DEPCNT);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FeatureTableTest, ThreadsFetchingTogetherShareOneFeatureAnIndex)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  const auto table = Over(chart);
+  std::vector<std::vector<TavFeaturePtr>> seen(4);
+  std::vector<std::thread> threads;
+  for (auto& list : seen)
+    threads.emplace_back([&table, &list] {
+      for (int round = 0; round < 20; ++round)
+        for (int i = 0; i < table->count(); ++i) list.push_back(table->getFeature(i, false));
+    });
+  for (auto& t : threads) t.join();
+  for (const auto& list : seen)
+    for (size_t k = 0; k < list.size(); ++k) {
+      const int index = int(k) % table->count();
+      EXPECT_EQ(list[k], table->getFeature(index, true)) << index;
+    }
 }
 
 }  // namespace
