@@ -187,6 +187,32 @@ TEST_F(DrawingTest, PreRenderMakesProceduresOrUsesTheStore)
                    ->PreRender(5, m_assets, geometry(TavGeometryType_Point), {}, QTransform(), 1.0));
 }
 
+TEST_F(DrawingTest, PreRenderSkipsFeaturesOutsideTheDisplayedCategories)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);  // "Ports", "Rocks", "Wrecks": bits 1, 2, 4
+  const TavFilePtr file = TavFile::Create(TavFileSourceFile::Create(Write(chart, "categories.tav")));
+  const TavBaseVectorTilePtr tile = TavBaseVectorTilePtr::create(file);
+  FeatureDefinition d = Of(TavFeatureTypes_ENC_AREA, {}, TavEncObjl_BOYLAT, {{3, 40}});
+  d.categories = 0x4;  // the chart's "Wrecks"
+  const TavFeaturePtr wreck = TavTest::Feature(d);
+  TavS52SymbologyStruct instruction;
+  instruction.Command = 3;
+  instruction.InstructionIndex = 40;
+  const TavS52SymbologyPtr shared = TavS52SymbologyStore::instance()->Get(instruction, m_assets);
+  const TavGeometryPtr area(new Geometry(TavGeometryType_Area));
+  m_view->setDisplayCategories(TavQuilbaFeatureCategories_Rocks);
+  EXPECT_TRUE(wreck->PreRender(1, m_assets, area, tile, QTransform(), 1.0));
+  EXPECT_EQ(shared->preRenderCalls(), 0);
+  m_view->enableForcedHazards();
+  wreck->PreRender(2, m_assets, area, tile, QTransform(), 1.0);
+  EXPECT_EQ(shared->preRenderCalls(), 1) << "forced hazards are prepared all the same";
+  m_view->disableFrocedHazards();
+  m_view->setDisplayCategories(TavQuilbaFeatureCategories_Wrecks);
+  wreck->PreRender(3, m_assets, area, tile, QTransform(), 1.0);
+  EXPECT_EQ(shared->preRenderCalls(), 2);
+  EXPECT_EQ(shared->lastFeatureId(), 3);
+}
+
 TEST_F(DrawingTest, RenderByTypeAndObjectClass)
 {
   QImage image(8, 8, QImage::Format_ARGB32);
