@@ -30,6 +30,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include <random>
 
 #include "AesCtsDecryptor.h"
+#include "TavContourLabel.h"
+#include "TavFeatureDefinitionTable.h"
 #include "TavDictionaryReader.h"
 #include "TavPage.h"
 #include "TavRecord.h"
@@ -586,5 +588,63 @@ void BM_TileIdArithmetic(benchmark::State& state)
   state.counters["allocations"] = double(allocations);
 }
 BENCHMARK(BM_TileIdArithmetic);
+
+// Feature catalogue: the feature cache and contour labels.
+namespace {
+
+TavFeatureTablePtr FeatureTableOf(QTemporaryDir& dir, int count)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false, count);
+  const QString path = dir.filePath("features.tav");
+  std::string error;
+  if (!GenTavChart::Write(chart, path.toStdString(), "", error)) abort();
+  const auto source = TavFileSourceFile::Create(path);
+  source->SetLanguage(chart.chainHeads[3], DictionaryLanguage(0));
+  return source->GetFeatureTable(chart.chainHeads[2], source->GetDictionary());
+}
+
+// Goal: a cache hit under 0.5 us.
+void BM_FeatureCacheHit(benchmark::State& state)
+{
+  QTemporaryDir dir;
+  const TavFeatureTablePtr table = FeatureTableOf(dir, 16);
+  if (table->getFeature(7, false).isNull()) abort();
+  for (auto _ : state) benchmark::DoNotOptimize(table->getFeature(7, true));
+}
+BENCHMARK(BM_FeatureCacheHit);
+
+// Goal: the features of 2,000 objects, already cached, loaded in under 0.3 ms.
+void BM_LoadFeatureCacheOf2000CachedObjects(benchmark::State& state)
+{
+  QTemporaryDir dir;
+  const TavFeatureTablePtr table = FeatureTableOf(dir, 2000);
+  std::vector<VectorObjectStruct> objects(2000), kept;
+  for (int i = 0; i < 2000; ++i) objects[size_t(i)].FeatureId = i;
+  table->loadFeatureCache(objects.data(), 2000, kept, nullptr);
+  const TavViewOptions options;
+  for (auto _ : state) {
+    kept.clear();
+    table->loadFeatureCache(objects.data(), 2000, kept, &options);
+    benchmark::DoNotOptimize(kept.data());
+  }
+  if (kept.size() != 2000) abort();
+}
+BENCHMARK(BM_LoadFeatureCacheOf2000CachedObjects)->Unit(benchmark::kMicrosecond);
+
+// Goal: labelling a 1,000-point chain under 50 us (a fresh placer of the default settings).
+void BM_LabelA1000PointChain(benchmark::State& state)
+{
+  QVector<QPointF> points;
+  for (const auto& [x, y] : GenTavChart::LakeContourPoints(4.0, 999)) points.append(QPointF(x, y));
+  TavChain chain(0, points);
+  for (auto _ : state) {
+    TavContourLabel placer(4, 0.3, 100, 6, 60, 3);
+    placer.add(chain);
+    benchmark::DoNotOptimize(placer.GetRenderPositions(0)->size());
+  }
+}
+BENCHMARK(BM_LabelA1000PointChain)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -294,4 +294,42 @@ Bytes TileMapBytes(int32_t width, int32_t height, int32_t depth, const Bytes& no
 // basemap, and a damaged chart, by file name.
 std::vector<std::pair<std::string, Chart>> ChartSet();
 
+// Feature catalogue, categories and contours (feature tables and their cache, category
+// blocks, contour intervals, a lake chart).
+// A category block's payload (0x205 or 0x206): the dictionary index of each name, in bit order.
+Bytes CategoriesPayload(const std::vector<uint32_t>& nameIndexes);
+// A contour-intervals block (0x30D): the collection header, then each set's header and its
+// bands, each record stored with the given size (cut or zero-padded).
+struct ContourBand {
+  int32_t minDepth = 0;  // 1/10000 m
+  int32_t maxDepth = 0;
+  int32_t interval = 0;
+};
+struct ContourIntervalSet {
+  uint8_t units = 1;
+  int32_t minLevel = 0;
+  int32_t maxLevel = 0;
+  int32_t shallowDepth = 0;
+  std::vector<ContourBand> bands;
+};
+Bytes ContourIntervalsPayload(const std::vector<ContourIntervalSet>& sets, int32_t headerSize = 16,
+                              int32_t setHeaderSize = 20, int32_t intervalSize = 12);
+// A chart of the sample definitions, a feature table of `count` records (record i names
+// definition i % 4 and values at i % 4 times the definition's values) and its values, the
+// display categories "Ports", "Rocks", "Wrecks" and the find-nearest categories "Navaids",
+// "Wrecks"; with `encrypted` the table and values blocks are encrypted and read as streams.
+Chart FeatureChart(bool encrypted, int count = 16);
+// The lake of the lake chart: a round lake of radius `LakeRadius` tile units about the tile's
+// centre (128, 128), `depth` = 30 x (1 - r^2 / R^2) m, with a contour every 2 m from 2 to 28 m.
+constexpr double LakeRadius = 100.0;
+constexpr int LakeContourCount = 14;
+double LakeDepth(double r);
+double LakeContourRadius(double depthMeters);
+// The contour of that depth as a closed polyline of `points` + 1 points in tile units.
+std::vector<std::pair<double, double>> LakeContourPoints(double depthMeters, int points);
+// The lake chart: features 0..13 lake contours (type 5) at 2, 4, ... 28 m, features 14..27 ENC
+// depth contours (DEPCNT, VALDCO) at the same depths, and a contour-intervals block of one set
+// for levels 0 to 30 with spacing 2 m from 2 m to 30 m (initial spacing 2 m).
+Chart LakeChart();
+
 }  // namespace GenTavChart

@@ -1,6 +1,19 @@
 // Building a feature from its stored values and answering its identity and depth questions.
 #include "TavFeature.h"
 
+#include <algorithm>
+
+#include "TavFile.h"
+#include "TavS52SymbologyDepare02.h"
+#include "TavS52SymbologyLights05.h"
+#include "TavS52SymbologyObstrn06.h"
+#include "TavS52SymbologyQualin01.h"
+#include "TavS52SymbologyResarea03.h"
+#include "TavS52SymbologySlcons03.h"
+#include "TavS52SymbologyStore.h"
+#include "TavS52SymbologyTopmar01.h"
+#include "TavS52SymbologyWrecks04.h"
+
 #include "TavException.h"
 
 namespace TavLib {
@@ -264,6 +277,258 @@ bool TavFeature::shouldDrawContour(const TavViewOptionsPtr& viewOptions) const
     for (const TavDepth& d : {contour, shallow, deep})
       if (d.IsValid() && range.contains(d)) return true;
   return false;
+}
+
+}  // namespace TavLib
+
+// Drawing: visibility, pre-rendering and rendering.
+
+namespace TavLib {
+
+namespace {
+
+bool PointLike(TavGeometryType type)
+{
+  switch (type) {
+    case TavGeometryType_Point:
+    case TavGeometryType_Sounding:
+    case TavGeometryType_Point63:
+    case TavGeometryType_Sounding63:
+    case TavGeometryType_VirtualPoint:
+    case TavGeometryType_VirtualSounding:
+    case TavGeometryType_VirtualPoint63:
+    case TavGeometryType_VirtualSounding63:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool HdShown(const TavViewOptionsPtr& viewOptions) { return (viewOptions->getDepthSources() & TavDepthSource_HD) != 0; }
+bool EncShown(const TavViewOptionsPtr& viewOptions)
+{
+  return (viewOptions->getDepthSources() & TavDepthSource_ENC) != 0;
+}
+
+bool DrawGeometry(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                  const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                  const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context, int pass)
+{
+  if (!geometry.isNull()) geometry->Render(painter, scaleFactor, renderAssets, feature, tileRenderAssets, context, pass);
+  return true;
+}
+
+}  // namespace
+
+bool TavFeature::hdHidden(const TavSettingsPtr& settings, const TavViewOptionsPtr& viewOptions) const
+{
+  return hasHDDepthSource() && !(settings->renderFishing() && HdShown(viewOptions));
+}
+
+bool TavFeature::isVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const
+{
+  if (minLevel() > context->level()) return false;
+  if (hdHidden(context->settings(), context->viewOptions())) return false;
+  bool decided = false;
+  const bool visible = typeRuleVisible(context, geometry, decided);
+  return decided ? visible : generalRuleVisible(context, geometry);
+}
+
+bool TavFeature::typeRuleVisible(const TavContextPtr& context, const TavGeometryPtr&, bool& decided) const
+{
+  const TavViewOptionsPtr& view = context->viewOptions();
+  decided = true;
+  switch (featureType()) {
+    case TavFeatureTypes_DepthSounding:
+    case TavFeatureTypes_DepthContour:
+    case TavFeatureTypes_ENC_DEPARE:
+      return true;
+    case TavFeatureTypes_ENC_DEPCNT:
+      return EncShown(view) && shouldDrawContour(view);
+    case TavFeatureTypes_ExternalBoundary:
+    case TavFeatureTypes_TarnvaleLand:
+      return HdShown(view);
+    case TavFeatureTypes_InternalBoundary:
+      return hasHDDepthSource() && view->useFishingBoundaries() && HdShown(view);
+    case TavFeatureTypes_TarnvaleContour: {
+      const TavPresentationPtr& presentation = context->presentation();
+      const TavContourIntervalSetCheckerPtr checker = presentation->tavContourIntervalSetChecker();
+      if (HdShown(view) && hasTavDepth() && presentation->hasContourIntervals() && !checker.isNull() &&
+          !checker->shouldDrawContour(tavDepth(), context->level()))
+        return false;
+      break;
+    }
+    default:
+      break;
+  }
+  decided = false;
+  return false;
+}
+
+bool TavFeature::generalRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const
+{
+  const TavViewOptionsPtr& view = context->viewOptions();
+  if (hasTavDepth() && !geometry.isNull() && PointLike(geometry->Type())) {
+    const TavDepth d = tavDepth();
+    const QList<TavDepthRange> filters = view->getEncDepthFilters(UInt16(EncObjl()));
+    if (d.IsValid() && !filters.isEmpty() &&
+        std::none_of(filters.begin(), filters.end(), [&d](const TavDepthRange& r) { return r.contains(d); }))
+      return false;
+  }
+  if (featureType() == TavFeatureTypes_TarnvaleContour || EncObjl() == TavEncObjl_DEPCNT) {
+    if (!view->GetContourLinesVisibility()) return false;
+    if (hasTavDepth() && tavDepth() + view->offset() < 0) return false;
+    if (!shouldDrawContour(view)) return false;
+  }
+  const TavFeatureTypes type = featureType();
+  if (type == TavFeatureTypes_TideStation || type == TavFeatureTypes_CurrentStation ||
+      type == TavFeatureTypes_TideCurrentStation)
+    return view->tideStationsVisible();
+  return true;
+}
+
+bool TavFeature::categoriesHidden(const TavRenderAssetsPtr& renderAssets, const TavBaseVectorTilePtr& vectorTile) const
+{
+  if (categories() == 0) return false;
+  const TavViewOptionsPtr view = renderAssets->viewOptions();
+  const QSharedPointer<TavFile> file = vectorTile.isNull() ? QSharedPointer<TavFile>() : vectorTile->file();
+  const UInt32 mask =
+      file.isNull() ? 0
+                    : file->GetFeatureCategories()->maskByCategories(TavQuilbaFeatureCategories(view->getDisplayCategories()));
+  return (categories() & mask) == 0 && !view->forcedHazards();
+}
+
+TavS52SymbologyPtr TavFeature::conditionalProcedure(const TavGeometryPtr& geometry) const
+{
+  const TavEncObjl objl = EncObjl();
+  switch (geometry.isNull() ? TavGeometryType_None : geometry->Type()) {
+    case TavGeometryType_Line:
+      if (objl == TavEncObjl_LNDARE || objl == TavEncObjl_COALNE) return TavS52SymbologyPtr(new TavS52SymbologyQualin01);
+      if (objl == TavEncObjl_SLCONS) return TavS52SymbologyPtr(new TavS52SymbologySlcons03);
+      break;
+    case TavGeometryType_Area:
+      if (objl == TavEncObjl_RESARE && m_s52Symbologies.size() == 1)
+        return TavS52SymbologyPtr(new TavS52SymbologyResarea03);
+      if (objl == TavEncObjl_DEPARE || objl == TavEncObjl_DRGARE) return TavS52SymbologyPtr(new TavS52SymbologyDepare02);
+      if (objl == TavEncObjl_OBSTRN || objl == TavEncObjl_UWTROC) return TavS52SymbologyPtr(new TavS52SymbologyObstrn06);
+      if (objl == TavEncObjl_WRECKS) return TavS52SymbologyPtr(new TavS52SymbologyWrecks04);
+      if (objl == TavEncObjl_SLCONS) return TavS52SymbologyPtr(new TavS52SymbologySlcons03);
+      break;
+    case TavGeometryType_Point:
+      if (objl == TavEncObjl_TOPMAR) return TavS52SymbologyPtr(new TavS52SymbologyTopmar01);
+      if (objl == TavEncObjl_LIGHTS) return TavS52SymbologyPtr(new TavS52SymbologyLights05);
+      if ((objl == TavEncObjl_OBSTRN || objl == TavEncObjl_UWTROC) && !m_s52Symbologies.empty() &&
+          m_s52Symbologies.front().Command == TavS52SymbologyCommand_CS)
+        return TavS52SymbologyPtr(new TavS52SymbologyObstrn06);
+      if (objl == TavEncObjl_WRECKS) return TavS52SymbologyPtr(new TavS52SymbologyWrecks04);
+      break;
+    default:
+      break;
+  }
+  return {};
+}
+
+bool TavFeature::PreRender(Int32 id, TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry,
+                           TavBaseVectorTilePtr vectorTile, const QTransform&, double encScaleFactor)
+{
+  QMutexLocker lock(&m_drawMutex);
+  if (hdHidden(renderAssets->settings(), renderAssets->viewOptions())) return true;
+  if (categoriesHidden(renderAssets, vectorTile)) return true;
+  const TavFeaturePtr me = self();
+  if (featureType() == TavFeatureTypes_ENC_DEPARE) {
+    m_s52Symbology = TavS52SymbologyPtr(new TavS52SymbologyDepare02);
+    m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
+    return true;
+  }
+  if (isInternalBoundary() || isExternalBoundary()) return true;
+  if (!hasEnc()) return false;
+  if (const TavS52SymbologyPtr procedure = conditionalProcedure(geometry); !procedure.isNull()) {
+    m_s52Symbology = procedure;
+    m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
+    return true;
+  }
+  for (const TavS52SymbologyStruct& instruction : m_s52Symbologies)
+    TavS52SymbologyStore::instance()
+        ->Get(instruction, renderAssets)
+        ->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
+  return true;
+}
+
+bool TavFeature::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry,
+                        TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context)
+{
+  QMutexLocker lock(&m_drawMutex);
+  const TavFeaturePtr me = self();
+  switch (featureType()) {
+    case TavFeatureTypes_DepthContour:
+    case TavFeatureTypes_TarnvaleContour:
+    case TavFeatureTypes_ENC_DEPCNT:
+    case TavFeatureTypes_ExternalBoundary:
+    case TavFeatureTypes_InternalBoundary:
+      return DrawGeometry(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context, 1);
+    case TavFeatureTypes_TarnvaleLand:
+      return DrawGeometry(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context, 0);
+    case TavFeatureTypes_ENC_DEPARE:
+      if (!m_s52Symbology.isNull()) {
+        m_s52Symbology->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
+        return true;
+      }
+      return DrawGeometry(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context, 0);
+    default:
+      return renderEnc(painter, scaleFactor, renderAssets, geometry, tileRenderAssets, context);
+  }
+}
+
+bool TavFeature::renderEnc(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                           const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
+                           const TavContextPtr& context)
+{
+  if (!hasEnc() || !renderAssets->settings()->renderENC()) return false;
+  if (!isEncType()) return renderInstructions(painter, scaleFactor, renderAssets, geometry, tileRenderAssets, context);
+  const TavFeaturePtr me = self();
+  const bool procedure = !m_s52Symbology.isNull();
+  const auto drawProcedure = [&] {
+    m_s52Symbology->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
+    return true;
+  };
+  const auto drawGeometry = [&] {
+    return DrawGeometry(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context, 0);
+  };
+  switch (EncObjl()) {
+    case TavEncObjl_LNDARE:
+    case TavEncObjl_BRIDGE:
+    case TavEncObjl_COALNE:
+    case TavEncObjl_RESARE:
+      return procedure ? drawProcedure()
+                       : renderInstructions(painter, scaleFactor, renderAssets, geometry, tileRenderAssets, context);
+    case TavEncObjl_DEPARE:
+    case TavEncObjl_DRGARE:
+      return procedure ? drawProcedure() : drawGeometry();
+    case TavEncObjl_DEPCNT:
+      return drawGeometry();
+    case TavEncObjl_LIGHTS:
+    case TavEncObjl_OBSTRN:
+    case TavEncObjl_TOPMAR:
+    case TavEncObjl_WRECKS:
+      return procedure ? drawProcedure() : true;
+    case TavEncObjl_SLCONS:
+      if (procedure) return drawProcedure();
+      return geometry.isNull() || geometry->isPoint() ? true : drawGeometry();
+    default:
+      return renderInstructions(painter, scaleFactor, renderAssets, geometry, tileRenderAssets, context);
+  }
+}
+
+bool TavFeature::renderInstructions(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                                    const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
+                                    const TavContextPtr& context)
+{
+  const TavFeaturePtr me = self();
+  for (const TavS52SymbologyStruct& instruction : m_s52Symbologies)
+    TavS52SymbologyStore::instance()
+        ->Get(instruction, renderAssets)
+        ->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
+  return true;
 }
 
 }  // namespace TavLib

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMutex>
+#include <QTransform>
 #include <QDataStream>
 #include <QSharedPointer>
 #include <QString>
@@ -14,6 +16,9 @@
 #include <vector>
 
 #include "TavAttributeBase.h"
+#include "TavBaseVectorTile.h"
+#include "TavContext.h"
+#include "TavGeometryInterface.h"
 #include "TavDepth.h"
 #include "TavEncObjl.h"
 #include "TavFeatureDefinition.h"
@@ -130,6 +135,15 @@ class TavFeature {
   // Whether a depth contour passes the view's depth filters for its feature type.
   bool shouldDrawContour(const TavViewOptionsPtr& viewOptions) const;
 
+  // Drawing. isVisible decides whether the feature is shown in the context for the geometry;
+  // PreRender prepares its S-52 symbology (a conditional procedure of its own, or the shared
+  // instruction objects); Render draws it. PreRender and Render of one feature never overlap.
+  bool isVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const;
+  bool PreRender(Int32 id, TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile,
+                 const QTransform& transform, double encScaleFactor);
+  bool Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry,
+              TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context);
+
  private:
   using Position = std::vector<TavAttributePtr>::const_iterator;
 
@@ -146,6 +160,17 @@ class TavFeature {
   TavAttributeBase* hazard(TavAttributeFlag flag) const;
   TavDepth engineOrEnc(Position engine, TavEncAttributeAcronym acronym) const;
   bool hasEngineOrEnc(Position engine, TavEncAttributeAcronym acronym) const;
+  bool typeRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry, bool& decided) const;
+  bool generalRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const;
+  bool hdHidden(const TavSettingsPtr& settings, const TavViewOptionsPtr& viewOptions) const;
+  bool categoriesHidden(const TavRenderAssetsPtr& renderAssets, const TavBaseVectorTilePtr& vectorTile) const;
+  TavS52SymbologyPtr conditionalProcedure(const TavGeometryPtr& geometry) const;
+  bool renderEnc(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                 const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
+                 const TavContextPtr& context);
+  bool renderInstructions(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                          const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
+                          const TavContextPtr& context);
 
   const TavFeatureDefinitionPtr m_definition;
   Int32 m_pointDefinitionIndex;
@@ -164,6 +189,7 @@ class TavFeature {
   Position m_tavDeepDepthAttributeIterator;
   TavS52SymbologyPtr m_s52Symbology;
   TavDepthSource m_DepthSource = TavDepthSource_None;
+  QMutex m_drawMutex;  // PreRender and Render of this feature
 };
 
 }  // namespace TavLib

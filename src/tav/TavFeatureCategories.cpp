@@ -1,10 +1,41 @@
-// Reading the category names of a category block.
+// Reading a category block and mapping the fixed categories onto it.
 #include "TavFeatureCategories.h"
 
+#include <QDebug>
+
 #include "TavBlock.h"
+#include "TavException.h"
 #include "TavLittleEndian.h"
 
 namespace TavLib {
+
+namespace {
+
+struct FixedCategory {
+  UInt32 bit;
+  const char* name;
+};
+
+const FixedCategory FIXED[] = {
+    {TavQuilbaFeatureCategories_Ports, "Ports"},
+    {TavQuilbaFeatureCategories_POI, "POIs"},
+    {TavQuilbaFeatureCategories_NaturalFeaturesWater, "Natural Features (Water)"},
+    {TavQuilbaFeatureCategories_NauticalObjects, "Nautical Objects"},
+    {TavQuilbaFeatureCategories_FishingObjects, "Fishing Objects"},
+    {TavQuilbaFeatureCategories_ShorelineObjects, "Shoreline Objects"},
+    {TavQuilbaFeatureCategories_Wrecks, "Wrecks"},
+    {TavQuilbaFeatureCategories_OilGasProductionAreas, "Oil/Gas Production Areas"},
+    {TavQuilbaFeatureCategories_Roads, "Roads"},
+    {TavQuilbaFeatureCategories_CautionRoutingData, "Caution and Routing Data"},
+    {TavQuilbaFeatureCategories_Navaids, "Navaids"},
+    {TavQuilbaFeatureCategories_Anchorage, "Anchorage"},
+    {TavQuilbaFeatureCategories_Obstructions, "Obstructions"},
+    {TavQuilbaFeatureCategories_NatureOfSeabed, "Nature of Seabed"},
+    {TavQuilbaFeatureCategories_NaturalFeaturesLand, "Natural Features (Land)"},
+    {TavQuilbaFeatureCategories_Rocks, "Rocks"},
+};
+
+}  // namespace
 
 TavFeatureCategories::TavFeatureCategories(TavBlockId blockType, TavDictionaryPtr dictionary)
     : m_dictionary(std::move(dictionary)), m_blockType(blockType)
@@ -14,15 +45,38 @@ TavFeatureCategories::TavFeatureCategories(TavBlockId blockType, TavDictionaryPt
 bool TavFeatureCategories::ProcessBlock(QSharedPointer<TavLib::TavBlock> block, Int64,
                                         QSharedPointer<TavLib::TavFileSource>)
 {
-  if (block.isNull() || m_dictionary.isNull()) return true;
-  const QByteArray data = block->data();
-  for (qsizetype at = 0; at + 4 <= data.size(); at += 4) {
-    const QString name = m_dictionary->Lookup(TavLittleEndian::I32(TavLittleEndian::Bytes(data.constData() + at)));
-    const int bit = int(m_categoryNames.size());
-    m_categoryNames.append(name);
-    m_nameToMask.insert(name, bit < 32 ? 1u << bit : 0u);
+  if (block.isNull() || block->blockId() != m_blockType) {
+    qWarning() << "tav: category block of another type given for" << int(m_blockType);
+    throw TavException("Incorrect category block");
   }
+  if (m_read) {
+    qWarning() << "tav: a second category block" << int(m_blockType) << "is ignored";
+    return true;
+  }
+  const QByteArray data = block->data();
+  if (data.size() % 4 != 0) qWarning() << "tav: category block" << int(m_blockType) << "ends in a partial value";
+  for (const FixedCategory& fixed : FIXED) m_categoryToMask.insert(fixed.bit, 0);
+  UInt32 bit = 1;
+  for (qsizetype at = 0; at + 4 <= data.size(); at += 4) {
+    const UInt32 index = TavLittleEndian::U32(TavLittleEndian::Bytes(data.constData() + at));
+    const QString name = m_dictionary.isNull() ? QString() : m_dictionary->Lookup(Int32(index));
+    m_categoryNames.append(name);
+    m_nameToMask.insert(name, bit);
+    for (const FixedCategory& fixed : FIXED)
+      if (name == QLatin1String(fixed.name)) m_categoryToMask.insert(fixed.bit, bit);
+    bit <<= 1;
+  }
+  m_read = true;
+  m_dictionary.reset();
   return true;
+}
+
+UInt32 TavFeatureCategories::maskByCategories(TavQuilbaFeatureCategories categories) const
+{
+  UInt32 result = 0;
+  for (const FixedCategory& fixed : FIXED)
+    if ((categories & fixed.bit) != 0) result |= m_categoryToMask.value(fixed.bit, 0);
+  return result;
 }
 
 }  // namespace TavLib

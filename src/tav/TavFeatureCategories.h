@@ -1,9 +1,10 @@
 // The category names of one category block of a chart file (display or find-nearest): the
-// i-th name is bit i of the masks feature definitions carry. Stand-in of the feature
-// subsystem's class: it reads the names; the mapping of the unit's fixed categories to the
-// chart's bits comes with that subsystem (maskByCategories gives 0 until then).
+// i-th name is bit i of the masks feature definitions carry (names past the 32nd get mask 0).
+// The unit's sixteen fixed categories map to the bit of the chart's category of the same name,
+// so that a set of them becomes the chart's mask. Filled once, then only read.
 #pragma once
 
+#include <QHash>
 #include <QMap>
 #include <QStringList>
 
@@ -35,22 +36,30 @@ enum TavQuilbaFeatureCategories : UInt32 {
 class TavFeatureCategories : public TavBlockProcessorInterface {
  public:
   TavFeatureCategories(TavBlockId blockType, TavDictionaryPtr dictionary);
+  ~TavFeatureCategories() override = default;
 
   bool CheckBlockId(TavBlockId id) override { return id == m_blockType; }
-  // Reads the names (4-byte dictionary indexes to the payload's end) and goes on.
+  // Reads the names (4-byte dictionary indexes to the payload's end; a partial value at the end
+  // is ignored). TavException "Incorrect category block" for a block of another type; a second
+  // block of the type is ignored with a log line.
   bool ProcessBlock(QSharedPointer<TavLib::TavBlock> block, Int64 offset,
                     QSharedPointer<TavLib::TavFileSource> source) override;
 
   Int32 Count() const { return Int32(m_categoryNames.size()); }
   QString at(int index) const { return m_categoryNames.value(index); }
+  // 1 << index for 0 to 31, else 0.
+  static UInt32 mask(int index) { return index >= 0 && index < 32 ? UInt32(1) << index : 0u; }
   UInt32 mask(const QString& name) const { return m_nameToMask.value(name, 0); }
-  UInt32 maskByCategories(TavQuilbaFeatureCategories) const { return 0; }
+  // The OR of the chart masks of the fixed categories set (bits 16 to 31 ignored).
+  UInt32 maskByCategories(TavQuilbaFeatureCategories categories) const;
 
  private:
   QStringList m_categoryNames;
   QMap<QString, UInt32> m_nameToMask;
+  QHash<UInt32, UInt32> m_categoryToMask;
   TavDictionaryPtr m_dictionary;
   TavBlockId m_blockType;
+  bool m_read = false;
 };
 
 }  // namespace TavLib

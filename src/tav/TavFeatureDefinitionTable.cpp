@@ -1,55 +1,229 @@
-// The feature table's block checks.
+// Reading features from a chart file's feature blocks, and keeping the recent ones.
 #include "TavFeatureDefinitionTable.h"
 
+#include <QBuffer>
+#include <QDataStream>
+#include <QDebug>
+#include <QMutexLocker>
+
 #include "TavBlockHeaderStruct.h"
+#include "TavEncFeatureDefinition.h"
 #include "TavException.h"
+#include "TavFeature.h"
+#include "TavViewOptions.h"
 #include "VectorTileHeaderStruct.h"
 
 namespace TavLib {
 
-TavFeatureDefinitionTable::TavFeatureDefinitionTable(TavDictionaryPtr dictionary, TavQFilePtr tableFile,
-                                                     TavQFilePtr valuesFile, DecryptorPtr tableStream,
-                                                     DecryptorPtr valuesStream, Int64 blockHeaderSize,
-                                                     TavDictionaryPtr encDictionary)
-    : m_dictionary(std::move(dictionary)),
-      m_encDictionary(std::move(encDictionary)),
-      m_tableFile(std::move(tableFile)),
-      m_valuesFile(std::move(valuesFile)),
-      m_tableStream(std::move(tableStream)),
-      m_valuesStream(std::move(valuesStream)),
-      m_blockHeaderSize(blockHeaderSize)
+CachedFeature::CachedFeature(TavFeatureDefinitionPtr definition, const QByteArray& values,
+                             TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
+    : m_feature(TavFeature::Create(std::move(definition), values, std::move(dictionary), std::move(encDictionary)))
 {
-  const TavBlockHeaderStruct table(m_tableFile);
-  const TavBlockHeaderStruct values(m_valuesFile);
-  if (table.Compressed() || values.Compressed())
-    throw TavException("Compressed feature tables and attribute values are not supported");
-  if (table.DataSize() % 8 != 0) throw TavException("Invalid feature table block");
-  m_tableSize = table.DataSize();
-  m_valuesSize = values.DataSize();
-  m_tablePayload = m_tableStream.isNull() ? m_tableFile->pos() : m_tableStream->pos();
-  m_valuesPayload = m_valuesStream.isNull() ? m_valuesFile->pos() : m_valuesStream->pos();
 }
 
-bool TavFeatureDefinitionTable::ProcessBlock(QSharedPointer<TavLib::TavBlock>, Int64,
+CachedFeature::CachedFeature(TavFeatureDefinitionPtr definition, QDataStream& values, TavDictionaryPtr dictionary,
+                             TavDictionaryPtr encDictionary)
+    : m_feature(TavFeature::Create(std::move(definition), values, std::move(dictionary), std::move(encDictionary)))
+{
+}
+
+TavFeatureDefinitionTable::TavFeatureDefinitionTable(TavDictionaryPtr dictionary, TavQFilePtr featureTableFile,
+                                                     TavQFilePtr featureValuesFile, Int64 blockHeaderSize,
+                                                     TavDictionaryPtr encDictionary)
+    : TavFeatureDefinitionTable(std::move(dictionary), std::move(featureTableFile), std::move(featureValuesFile), {},
+                                {}, blockHeaderSize, std::move(encDictionary))
+{
+}
+
+TavFeatureDefinitionTable::TavFeatureDefinitionTable(TavDictionaryPtr dictionary, TavQFilePtr featureTableFile,
+                                                     TavQFilePtr featureValuesFile, DecryptorPtr featureTableDecryptor,
+                                                     DecryptorPtr featureValuesDecryptor, Int64,
+                                                     TavDictionaryPtr encDictionary)
+    : m_dictionary(std::move(dictionary)),
+      m_featureTableFilePtr(std::move(featureTableFile)),
+      m_featureTableDecryptor(std::move(featureTableDecryptor)),
+      m_featureValuesFilePtr(std::move(featureValuesFile)),
+      m_featureValuesDecryptor(std::move(featureValuesDecryptor)),
+      m_featureCache(CacheSize),
+      m_encDictionary(std::move(encDictionary))
+{
+  const TavBlockHeaderStruct table(m_featureTableFilePtr);
+  const TavBlockHeaderStruct values(m_featureValuesFilePtr);
+  m_featureTablePos = m_featureTableDecryptor.isNull() ? m_featureTableFilePtr->pos() : m_featureTableDecryptor->pos();
+  m_featureValuesPos =
+      m_featureValuesDecryptor.isNull() ? m_featureValuesFilePtr->pos() : m_featureValuesDecryptor->pos();
+  if (table.Compressed() || values.Compressed()) {
+    qWarning() << "tav: compressed feature table or values block refused";
+    throw TavException("Compressed feature tables and attribute values are not supported");
+  }
+  if (table.DataSize() % 8 != 0) {
+    qWarning() << "tav: feature table block of" << table.DataSize() << "bytes refused";
+    throw TavException("Invalid feature table block");
+  }
+  m_count = table.DataSize() / 8;
+  m_featureValuesSize = values.DataSize();
+}
+
+TavFeatureDefinitionTable::~TavFeatureDefinitionTable()
+{
+  if (!m_featureTableFilePtr.isNull()) m_featureTableFilePtr->close();
+  if (!m_featureValuesFilePtr.isNull()) m_featureValuesFilePtr->close();
+  m_featureCache.clear();
+}
+
+bool TavFeatureDefinitionTable::ProcessBlock(QSharedPointer<TavLib::TavBlock> block, Int64,
                                              QSharedPointer<TavLib::TavFileSource>)
 {
-  ++m_definitionBlocks;
+  return decodeFeatureDefinitions(block);
+}
+
+bool TavFeatureDefinitionTable::decodeFeatureDefinitions(const TavBlockPtr& block)
+{
+  if (block.isNull() || block->blockId() != TavBlockId_FeatureDefinitions) return true;
+  const TavQBufferPtr buffer = block->Buffer();
+  try {
+    while (!buffer->atEnd()) m_featureDefinitions.append(TavFeatureDefinitionPtr::create(buffer, m_dictionary));
+  } catch (const TavException& e) {
+    qWarning() << "tav: feature definitions block damaged after" << m_featureDefinitions.size()
+               << "definitions:" << e.what();
+    throw;
+  }
   return true;
 }
 
-void TavFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
-                                                 std::vector<VectorObjectStruct>& filteredObjects,
-                                                 const TavViewOptions*)
+bool TavFeatureDefinitionTable::decodeEncFeatureDefinitions(const TavBlockPtr& block)
 {
-  if (objects != nullptr && objectCount > 0) filteredObjects.assign(objects, objects + objectCount);
+  if (block.isNull() || block->blockId() != TavBlockId_EncFeatureDefinitions) return true;
+  const TavQBufferPtr buffer = block->Buffer();
+  try {
+    while (!buffer->atEnd())
+      m_featureDefinitions.append(TavFeatureDefinitionPtr(new TavEncFeatureDefinition(buffer, m_encDictionary)));
+  } catch (const TavException& e) {
+    qWarning() << "tav: ENC feature definitions block damaged after" << m_featureDefinitions.size()
+               << "definitions:" << e.what();
+    throw;
+  }
+  return true;
+}
+
+TavFeaturePtr TavFeatureDefinitionTable::getFeature(int index, bool onlyCached)
+{
+  QMutexLocker lock(&m_mutex);
+  if (const CachedFeature* cached = m_featureCache.object(index)) return cached->getFeature();
+  if (onlyCached) return {};
+  return _getFeature(index, nullptr);
 }
 
 void TavFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                                                  std::vector<VectorObjectStruct>& filteredObjects,
-                                                 const TavFeatureStruct*, const QByteArray&,
                                                  const TavViewOptions* viewOptions)
 {
-  loadFeatureCache(objects, objectCount, filteredObjects, viewOptions);
+  QMutexLocker lock(&m_mutex);
+  for (int i = 0; i < objectCount; ++i) {
+    const VectorObjectStruct& object = objects[i];
+    if (m_featureCache.contains(object.FeatureId) || !_getFeature(object.FeatureId, viewOptions).isNull())
+      filteredObjects.push_back(object);
+  }
+}
+
+void TavFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
+                                                 std::vector<VectorObjectStruct>& filteredObjects,
+                                                 const TavFeatureStruct* featureTable,
+                                                 const QByteArray& attributeBuffer, const TavViewOptions* viewOptions)
+{
+  QMutexLocker lock(&m_mutex);
+  QDataStream stream(attributeBuffer);
+  stream.setByteOrder(QDataStream::LittleEndian);
+  for (int i = 0; i < objectCount; ++i) {
+    const VectorObjectStruct& object = objects[i];
+    if (m_featureCache.contains(object.FeatureId) ||
+        !_getFeature(object.FeatureId, featureTable[i], stream, viewOptions).isNull())
+      filteredObjects.push_back(object);
+  }
+}
+
+TavFeatureStruct TavFeatureDefinitionTable::readRecord(int index)
+{
+  byte image[TavFeatureStruct::StoredSize];
+  std::fill(std::begin(image), std::end(image), byte(0xFF));
+  const Int64 indexOffset = m_featureTablePos + Int64(TavFeatureStruct::StoredSize) * index;
+  QIODevice* device = m_featureTableDecryptor.isNull() ? static_cast<QIODevice*>(m_featureTableFilePtr.data())
+                                                       : m_featureTableDecryptor.data();
+  if (device == nullptr) throw TavException("Both feature table file/decryptor streams are null!");
+  if (device->seek(indexOffset)) device->read(reinterpret_cast<char*>(image), sizeof image);
+  TavFeatureStruct record;
+  record.Decode(image);
+  return record;
+}
+
+TavFeatureDefinitionPtr TavFeatureDefinitionTable::recordDefinition(int index, const TavFeatureStruct& record,
+                                                                    Int64 indexOffset) const
+{
+  const UInt32 position = record.VectorSourceIndex();
+  if (position < UInt32(m_featureDefinitions.size())) return m_featureDefinitions[int(position)];
+  if (indexOffset >= 0) {
+    qDebug() << "indexOffset:" << indexOffset << "m_featureTableDecryptor.isNull():"
+             << (m_featureTableDecryptor.isNull() ? "true" : "false") << "m_featureTableFilePtr.isNull()"
+             << (m_featureTableFilePtr.isNull() ? "true" : "false");
+    qDebug() << "Index:" << index << "VectorSourceIndex:" << position
+             << "m_featureDefinitions.size():" << m_featureDefinitions.size();
+  }
+  throw TavException("VectorSourceIndex out of range!");
+}
+
+QByteArray TavFeatureDefinitionTable::readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset)
+{
+  const bool viaDecryptor = !m_featureValuesDecryptor.isNull();
+  if (!viaDecryptor && m_featureValuesFilePtr.isNull())
+    throw TavException("Both feature values file/decryptor streams are null!");
+  if (!definition->hasAttributes()) return {};
+  QIODevice* device = viaDecryptor ? static_cast<QIODevice*>(m_featureValuesDecryptor.data())
+                                   : m_featureValuesFilePtr.data();
+  const Int64 at = viaDecryptor ? Int64(attributeOffset) : m_featureValuesPos + Int64(attributeOffset);
+  if (!device->seek(at)) return {};
+  return device->read(definition->attributesSize());
+}
+
+TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOptions* viewOptions)
+{
+  if (index < 0 || index >= m_count) {
+    qWarning() << "tav: feature index" << index << "outside the feature table of" << m_count;
+    return {};
+  }
+  const TavFeatureStruct record = readRecord(index);
+  const TavFeatureDefinitionPtr definition =
+      recordDefinition(index, record, m_featureTablePos + Int64(TavFeatureStruct::StoredSize) * index);
+  if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return {};
+  if (definition->hasAttributes() &&
+      Int64(record.AttributeOffset()) + definition->attributesSize() > m_featureValuesSize) {
+    qWarning() << "tav: the values of feature" << index << "reach past the feature values block";
+    return {};
+  }
+  return cache(index, new CachedFeature(definition, readValues(definition, record.AttributeOffset()), m_dictionary,
+                                        m_encDictionary));
+}
+
+TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeatureStruct& featureStruct,
+                                                     QDataStream& attributeStream, const TavViewOptions* viewOptions)
+{
+  const TavFeatureDefinitionPtr definition = recordDefinition(index, featureStruct, -1);
+  if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return {};
+  QIODevice* device = attributeStream.device();
+  if (definition->hasAttributes() &&
+      Int64(featureStruct.AttributeOffset()) + definition->attributesSize() > device->size()) {
+    qWarning() << "tav: the values of feature" << index << "reach past the tile's attribute values";
+    return {};
+  }
+  device->seek(featureStruct.AttributeOffset());
+  return cache(index, new CachedFeature(definition, attributeStream, m_dictionary, m_encDictionary));
+}
+
+TavFeaturePtr TavFeatureDefinitionTable::cache(int index, CachedFeature* entry)
+{
+  const TavFeaturePtr feature = entry->getFeature();
+  m_featureCache.insert(index, entry, 1);
+  const CachedFeature* held = m_featureCache.object(index);
+  return held == nullptr ? feature : held->getFeature();
 }
 
 }  // namespace TavLib

@@ -1,59 +1,107 @@
-// The table of a chart file's features: the feature-table block (8 bytes a feature), the
-// feature-values block and the feature definitions of the chain. Stand-in of the feature
-// subsystem's table: it checks the two blocks and counts what it is given; it yields no feature.
+// The table of a chart file's features: the feature-table block (one 8-byte record a feature,
+// naming its definition and where its values start), the feature-values block and the feature
+// definitions of the chain. A feature index becomes a TavFeature read from the two blocks, or
+// from a tile's own records and values, and built features stay in a cache of the 8192 most
+// recently used. Shared by every thread that loads, draws or queries the chart.
 #pragma once
 
+#include <QCache>
 #include <QFile>
+#include <QList>
+#include <QMutex>
 
 #include "DecryptorInterface.h"
+#include "TavBlock.h"
 #include "TavDictionaryInterface.h"
+#include "TavFeatureDefinition.h"
 #include "TavFeatureTableInterface.h"
 #include "TavPointers.h"
 
+class QDataStream;
+
 namespace TavLib {
+
+// One cache entry; removing it releases its reference to the feature.
+class CachedFeature {
+ public:
+  CachedFeature(TavFeatureDefinitionPtr definition, const QByteArray& values, TavDictionaryPtr dictionary,
+                TavDictionaryPtr encDictionary);
+  CachedFeature(TavFeatureDefinitionPtr definition, QDataStream& values, TavDictionaryPtr dictionary,
+                TavDictionaryPtr encDictionary);
+  explicit CachedFeature(TavFeaturePtr feature) : m_feature(std::move(feature)) {}
+  TavFeaturePtr getFeature() const { return m_feature; }
+
+ private:
+  TavFeaturePtr m_feature;
+};
 
 class TavFeatureDefinitionTable : public TavFeatureTableInterface {
  public:
+  static constexpr int CacheSize = 8192;
+
   // The files are handles of their own at the headers of the two blocks; the streams decrypt
-  // their payloads (null for plain blocks). Throws TavException "Compressed feature tables and
-  // attribute values are not supported" when either block is compressed, "Invalid feature
-  // table block" when the table's size is not a multiple of 8, and the block header's error
-  // when a header cannot be read.
-  TavFeatureDefinitionTable(TavDictionaryPtr dictionary, TavQFilePtr tableFile, TavQFilePtr valuesFile,
-                            DecryptorPtr tableStream, DecryptorPtr valuesStream, Int64 blockHeaderSize,
-                            TavDictionaryPtr encDictionary);
+  // their payloads (null for plain blocks) and stand at the payloads' start. Throws TavException
+  // "Compressed feature tables and attribute values are not supported" when either block is
+  // compressed, "Invalid feature table block" when the table's size is not a multiple of 8, and
+  // the block header's error when a header cannot be read.
+  TavFeatureDefinitionTable(TavDictionaryPtr dictionary, TavQFilePtr featureTableFile, TavQFilePtr featureValuesFile,
+                            Int64 blockHeaderSize, TavDictionaryPtr encDictionary);
+  TavFeatureDefinitionTable(TavDictionaryPtr dictionary, TavQFilePtr featureTableFile, TavQFilePtr featureValuesFile,
+                            DecryptorPtr featureTableDecryptor, DecryptorPtr featureValuesDecryptor,
+                            Int64 blockHeaderSize, TavDictionaryPtr encDictionary);
+  ~TavFeatureDefinitionTable() override;
+  TavFeatureDefinitionTable(const TavFeatureDefinitionTable&) = delete;
+  TavFeatureDefinitionTable& operator=(const TavFeatureDefinitionTable&) = delete;
 
   bool CheckBlockId(TavBlockId id) override { return id == TavBlockId_FeatureDefinitions; }
-  // Counts the definition blocks and goes on along the chain.
+  // Appends the definitions of a definitions block; other blocks are passed over. A damaged
+  // record's exception passes on, the definitions before it kept.
   bool ProcessBlock(QSharedPointer<TavLib::TavBlock> block, Int64 offset,
                     QSharedPointer<TavLib::TavFileSource> source) override;
 
-  TavFeaturePtr getFeature(int, bool) override { return {}; }
+  // Null when onlyCached and the feature is not cached, and (with a log line) for an index
+  // outside the table or a record whose values reach past the values block. TavException
+  // "VectorSourceIndex out of range!" for a record naming no definition.
+  TavFeaturePtr getFeature(int index, bool onlyCached) override;
+  // Caches the objects' features and appends the objects whose features the view options keep
+  // (features already cached are kept unasked).
   void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
-                        std::vector<VectorObjectStruct>& filteredObjects, const TavViewOptions*) override;
+                        std::vector<VectorObjectStruct>& filteredObjects, const TavViewOptions* viewOptions) override;
+  // The same for a tile with records and values of its own, the i-th record the i-th object's.
   void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
-                        std::vector<VectorObjectStruct>& filteredObjects, const TavFeatureStruct*, const QByteArray&,
-                        const TavViewOptions* viewOptions) override;
-  int count() override { return int(m_tableSize / 8); }
+                        std::vector<VectorObjectStruct>& filteredObjects, const TavFeatureStruct* featureTable,
+                        const QByteArray& attributeBuffer, const TavViewOptions* viewOptions) override;
+  int count() override { return m_count; }
 
-  int definitionBlocks() const { return m_definitionBlocks; }
-  Int64 tablePayload() const { return m_tablePayload; }
-  Int64 valuesPayload() const { return m_valuesPayload; }
-  Int64 valuesSize() const { return m_valuesSize; }
+  int definitionCount() const { return int(m_featureDefinitions.size()); }
+  TavFeatureDefinitionPtr definitionAt(int position) const { return m_featureDefinitions.value(position); }
+
+ protected:
+  bool decodeFeatureDefinitions(const TavBlockPtr& block);
+  bool decodeEncFeatureDefinitions(const TavBlockPtr& block);
 
  private:
+  TavFeaturePtr _getFeature(int index, const TavViewOptions* viewOptions);
+  TavFeaturePtr _getFeature(int index, const TavFeatureStruct& featureStruct, QDataStream& attributeStream,
+                            const TavViewOptions* viewOptions);
+  TavFeatureStruct readRecord(int index);
+  QByteArray readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset);
+  TavFeatureDefinitionPtr recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const;
+  TavFeaturePtr cache(int index, CachedFeature* entry);
+
   TavDictionaryPtr m_dictionary;
+  QList<TavFeatureDefinitionPtr> m_featureDefinitions;
+  int m_count = 0;
+  TavQFilePtr m_featureTableFilePtr;
+  DecryptorPtr m_featureTableDecryptor;
+  TavQFilePtr m_featureValuesFilePtr;
+  DecryptorPtr m_featureValuesDecryptor;
+  Int64 m_featureTablePos = 0;
+  Int64 m_featureValuesPos = 0;
+  Int64 m_featureValuesSize = 0;
+  QCache<int, CachedFeature> m_featureCache;
   TavDictionaryPtr m_encDictionary;
-  TavQFilePtr m_tableFile;
-  TavQFilePtr m_valuesFile;
-  DecryptorPtr m_tableStream;
-  DecryptorPtr m_valuesStream;
-  Int64 m_blockHeaderSize;
-  Int64 m_tableSize = 0;
-  Int64 m_valuesSize = 0;
-  Int64 m_tablePayload = 0;
-  Int64 m_valuesPayload = 0;
-  int m_definitionBlocks = 0;
+  QMutex m_mutex;
 };
 
 }  // namespace TavLib

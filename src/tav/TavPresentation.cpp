@@ -1,6 +1,8 @@
 // The presentation chain's blocks as far as the engine reads them.
 #include "TavPresentation.h"
 
+#include <stdexcept>
+
 #include <QBuffer>
 #include <QDebug>
 
@@ -19,6 +21,10 @@ bool TavPresentation::CheckBlockId(TavBlockId id)
 bool TavPresentation::ProcessBlock(QSharedPointer<TavLib::TavBlock> block, Int64 offset,
                                    QSharedPointer<TavLib::TavFileSource>)
 {
+  if (!block.isNull() && block->blockId() == TavBlockId_ContourIntervals) {
+    readContourIntervals(block, offset);
+    return true;
+  }
   if (block.isNull() || block->blockId() != TavBlockId_EncAttributeAcronyms) return true;
   try {
     const TavQBufferPtr buffer = block->Buffer();
@@ -27,6 +33,18 @@ bool TavPresentation::ProcessBlock(QSharedPointer<TavLib::TavBlock> block, Int64
     qWarning() << "tav: the ENC attribute acronyms at" << offset << "are unreadable:" << e.what();
   }
   return true;
+}
+
+// A damaged block leaves the chart without contour intervals (every contour drawn).
+void TavPresentation::readContourIntervals(const TavBlockPtr& block, Int64 offset)
+{
+  try {
+    m_contourIntervals.reset(new TavContourIntervalSetCollection(block));
+  } catch (const TavException& e) {
+    qWarning() << "tav: the contour intervals at" << offset << "are unreadable:" << e.what();
+  } catch (const std::out_of_range& e) {
+    qWarning() << "tav: the contour intervals at" << offset << "are unreadable:" << e.what();
+  }
 }
 
 // No theme blocks are read yet; a switch that returns normally answers true.

@@ -8,6 +8,8 @@
 #include <QUuid>
 
 #include "TavBlockProcessorInterface.h"
+#include "TavContourIntervalSetChecker.h"
+#include "TavContourIntervalSetCollection.h"
 #include "TavDictionaryInterface.h"
 #include "TavFileSource.h"
 
@@ -39,7 +41,21 @@ class TavPresentation : public TavBlockProcessorInterface {
 
   TavDictionaryPtr m_encAttributeAcronymDictionary;
 
+  // The chart's contour interval sets (empty without a contour-intervals block), and the
+  // checker the frame installs for the view's contour interval.
+  TavContourIntervalSetCollectionPtr GetContourIntervals() const { return m_contourIntervals; }
+  bool hasContourIntervals() const { return !m_contourIntervals.isNull() && m_contourIntervals->count() > 0; }
+  void SetTavContourIntervalSetChecker(TavContourIntervalSetCheckerPtr checker)
+  {
+    m_contourIntervalChecker = std::move(checker);
+  }
+  TavContourIntervalSetCheckerPtr tavContourIntervalSetChecker() const { return m_contourIntervalChecker; }
+  TavContourIntervalSetCollectionPtr m_contourIntervals;
+  TavContourIntervalSetCheckerPtr m_contourIntervalChecker;
+
  private:
+  void readContourIntervals(const TavBlockPtr& block, Int64 offset);
+
   TavDictionaryPtr m_dictionary;
 };
 

@@ -1,15 +1,41 @@
-// The pens, brushes, fonts and images built for one presentation, settings and view options,
-// and the per-tile assets. The engine hands them on; nothing reads their contents yet.
+// The drawing assets of a chart set and view: the presentation, the view options and the
+// engine settings in force, and the resolution image; and the per-tile assets. Pens, brushes
+// and fonts of the presentation are not built yet.
 #pragma once
 
+#include <QImage>
 #include <QMap>
 #include <QSharedPointer>
 
 namespace TavLib {
 
 class TavFile;
+class TavPresentation;
+class TavSettings;
+class TavViewOptions;
+using TavPresentationPtr = QSharedPointer<TavPresentation>;
+using TavSettingsPtr = QSharedPointer<TavSettings>;
+using TavViewOptionsPtr = QSharedPointer<TavViewOptions>;
 
-class TavRenderAssets {};
+class TavRenderAssets {
+ public:
+  TavRenderAssets() = default;
+  // No view options until m_viewOptions is set.
+  TavRenderAssets(TavPresentationPtr presentation, TavSettingsPtr settings, const QImage& image)
+      : m_presentation(std::move(presentation)), m_dpiImage(image), m_settings(std::move(settings))
+  {
+  }
+
+  TavPresentationPtr presentation() const { return m_presentation; }
+  TavViewOptionsPtr viewOptions() const { return m_viewOptions; }
+  TavSettingsPtr settings() const { return m_settings; }
+
+  TavPresentationPtr m_presentation;
+  TavViewOptionsPtr m_viewOptions;
+  QImage m_dpiImage;
+  TavSettingsPtr m_settings;
+};
+
 class TavTileRenderAssets {};
 
 using TavRenderAssetsPtr = QSharedPointer<TavRenderAssets>;

@@ -3,7 +3,7 @@
 
 namespace TavLib {
 
-void TavS52Symbology::PreRender(Int32 featureId, TavRenderAssetsPtr, TavFeaturePtr, TavGeometryPtr, TavVectorTile*,
+void TavS52Symbology::PreRender(Int32 featureId, TavRenderAssetsPtr, TavFeaturePtr, TavGeometryPtr, TavBaseVectorTilePtr,
                                 double)
 {
   m_lastFeatureId = featureId;

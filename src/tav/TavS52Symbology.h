@@ -18,10 +18,11 @@ namespace TavLib {
 class TavFeature;
 class TavGeometryInterface;
 class TavContext;
-class TavVectorTile;
+class TavBaseVectorTile;
 using TavFeaturePtr = QSharedPointer<TavFeature>;
 using TavGeometryPtr = QSharedPointer<TavGeometryInterface>;
 using TavContextPtr = QSharedPointer<TavContext>;
+using TavBaseVectorTilePtr = QSharedPointer<TavBaseVectorTile>;
 
 class TavS52Symbology {
  public:
@@ -31,7 +32,7 @@ class TavS52Symbology {
   TavS52Symbology& operator=(const TavS52Symbology&) = delete;
 
   virtual void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                         TavGeometryPtr geometry, TavVectorTile* tile, double encScaleFactor);
+                         TavGeometryPtr geometry, TavBaseVectorTilePtr tile, double encScaleFactor);
   virtual bool Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
                       TavGeometryPtr geometry, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context);
 

@@ -1,6 +1,8 @@
 // Choosing and reading the engine settings file of a chart directory.
 #include "TavSettings.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -55,6 +57,12 @@ void TavSettings::load(const QString& path)
   m_contourLabelsPerChain = s.value("contour_labels_per_chain", m_contourLabelsPerChain).toInt();
   m_contourDistanceBetween = s.value("contour_distance_between_labels", m_contourDistanceBetween).toInt();
   m_contourOverzoomLevels = s.value("contour_overzoom_levels", m_contourOverzoomLevels).toInt();
+  // A label spacing or grid of 0 or less would place nothing sensible (or divide by 0), and
+  // every overzoom level doubles the grid: such values fall back to the defaults, at most 8 levels.
+  const TavSettings defaults;
+  if (m_contourGridSize <= 0) m_contourGridSize = defaults.m_contourGridSize;
+  if (m_contourDistanceBetween <= 0) m_contourDistanceBetween = defaults.m_contourDistanceBetween;
+  m_contourOverzoomLevels = std::clamp(m_contourOverzoomLevels, 0, 8);
   m_rasterTransparency = s.value("use_raster_transparency", m_rasterTransparency).toBool();
   m_renderEnc = s.value("render_enc", m_renderEnc).toBool();
   m_renderTKvector = s.value("render_tkvector", m_renderTKvector).toBool();

@@ -231,7 +231,7 @@ TEST_F(FileSourceTest, FeatureTables)
   const TavFeatureTablePtr table = source->GetFeatureTable(Features(), enc);
   ASSERT_FALSE(table.isNull());
   EXPECT_EQ(table->count(), 2);
-  EXPECT_EQ(table.staticCast<TavFeatureDefinitionTable>()->definitionBlocks(), 1);
+  EXPECT_EQ(table.staticCast<TavFeatureDefinitionTable>()->definitionCount(), 1);
   const TavFeatureTablePtr encTable = source->GetEncFeatureTable(Features(), enc);  // encrypted table block
   ASSERT_FALSE(encTable.isNull());
   EXPECT_EQ(encTable->count(), 2);  // the padded ciphertext: 16 bytes

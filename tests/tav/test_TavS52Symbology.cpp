@@ -56,7 +56,7 @@ TEST(TavS52Symbology, ConditionalProceduresRecordTheirCalls)
   QImage image(4, 4, QImage::Format_ARGB32);
   QPainter painter(&image);
   for (const TavS52SymbologyPtr& p : procedures) {
-    p->PreRender(41, {}, {}, {}, nullptr, 1.0);
+    p->PreRender(41, {}, {}, {}, {}, 1.0);
     EXPECT_TRUE(p->Render(painter, 1.0, {}, {}, {}, {}, {}));
     EXPECT_EQ(p->preRenderCalls(), 1);
     EXPECT_EQ(p->renderCalls(), 1);

@@ -1,0 +1,37 @@
+// One polyline of a line geometry, in tile units (256 across the tile). Flag bit 0 marks a
+// masked chain (not drawn as a contour, not labelled); TavChainFlags_Reversed a chain that
+// runs against its stored point order.
+#pragma once
+
+#include <QPointF>
+#include <QVector>
+
+#include "VectorTileHeaderStruct.h"
+
+namespace TavLib {
+
+class TavChain {
+ public:
+  TavChain(byte flags, QVector<QPointF> points) : m_flags(flags), m_points(std::move(points)) {}
+  TavChain(byte flags, QVector<QPointF> points, int startExtension, int endExtension, int startOffset)
+      : m_flags(flags),
+        m_points(std::move(points)),
+        m_startExtension(startExtension),
+        m_endExtension(endExtension),
+        m_startOffset(startOffset)
+  {
+  }
+
+  bool masked() const { return (m_flags & TavChainFlags_Masked) != 0; }
+  bool reversed() const { return (m_flags & TavChainFlags_Reversed) != 0; }
+  const QVector<QPointF>& points() const { return m_points; }
+  int count() const { return int(m_points.size()); }
+
+  byte m_flags;
+  QVector<QPointF> m_points;
+  int m_startExtension = 0;
+  int m_endExtension = 0;
+  int m_startOffset = 0;
+};
+
+}  // namespace TavLib

@@ -1,0 +1,34 @@
+// The state of one draw pass or search: the presentation, view options and settings of the
+// chart being drawn, and the level its features are shown at.
+#pragma once
+
+#include <QSharedPointer>
+
+#include "TavPresentation.h"
+#include "TavSettings.h"
+#include "TavViewOptions.h"
+
+namespace TavLib {
+
+class TavContext {
+ public:
+  // TavException "presentation cannot be null", "viewoptions cannot be null" or "settings
+  // cannot be null", tested in that order.
+  TavContext(TavPresentationPtr presentation, TavViewOptionsPtr viewOptions, TavSettingsPtr settings, int level);
+
+  TavPresentationPtr presentation() const { return m_presentation; }
+  TavViewOptionsPtr viewOptions() const { return m_viewOptions; }
+  TavSettingsPtr settings() const { return m_settings; }
+  int level() const { return m_level; }
+  void setLevel(int level) { m_level = level; }
+
+ private:
+  TavPresentationPtr m_presentation;
+  TavViewOptionsPtr m_viewOptions;
+  TavSettingsPtr m_settings;
+  int m_level;
+};
+
+using TavContextPtr = QSharedPointer<TavContext>;
+
+}  // namespace TavLib

@@ -1,0 +1,161 @@
+// Contour interval blocks and the per-level contour checkers: the worked examples, the spacing
+// steps, the level fill and damaged blocks.
+#include <stdexcept>
+
+#include "TavContourIntervalSetChecker.h"
+#include "TavException.h"
+#include "TavFile.h"
+#include "TavFileSourceFile.h"
+#include "TavSettings.h"
+#include "tav_chart_fixture.h"
+
+using namespace TavLib;
+using GenTavChart::ContourIntervalSet;
+using TavTest::ExpectThrow;
+
+namespace {
+
+constexpr int32_t M = 10000;  // units a metre
+TavDepth Meters(double m) { return TavDepth::FromMeters(m); }
+
+// The example set: initial spacing 1 m, bands {5, 20, 2 m} and (optionally) {20, 100, 10 m}.
+ContourIntervalSet Example(bool thirdBand, int32_t minLevel = 0, int32_t maxLevel = 5)
+{
+  ContourIntervalSet s;
+  s.minLevel = minLevel;
+  s.maxLevel = maxLevel;
+  s.shallowDepth = 1 * M;
+  s.bands = {{5 * M, 20 * M, 2 * M}};
+  if (thirdBand) s.bands.push_back({20 * M, 100 * M, 10 * M});
+  return s;
+}
+
+class ContourTest : public TavTest::ChartFixture {
+ protected:
+  TavBlockPtr Block(const GenTavChart::Bytes& payload, UInt16 id = 781)
+  {
+    GenTavChart::Chart chart;
+    GenTavChart::Block b;
+    b.id = id;
+    b.payload = payload;
+    chart.blocks = {b};
+    const QString path = Write(chart, "contours.tav");
+    return TavFileSourceFile::Create(path)->GetBlock(chart.chainHeads[1], TavBlockId(id));
+  }
+  TavContourIntervalSetCollectionPtr Collection(const std::vector<ContourIntervalSet>& sets, int32_t headerSize = 16)
+  {
+    return TavContourIntervalSetCollectionPtr::create(Block(GenTavChart::ContourIntervalsPayload(sets, headerSize)));
+  }
+};
+
+TEST_F(ContourTest, WorkedExamples)
+{
+  struct Case {
+    const char* name;
+    bool thirdBand;
+    double maxDepth;
+    std::vector<double> shown, hidden;
+    double allFrom;
+  };
+  const Case cases[] = {
+      {"three bands, 304.8 m", true, 304.8, {0, 4, 9, 13, 17}, {1, 2, 3, 5, 7, 11, 15, 19}, 20},
+      {"three bands, 10 m", true, 10, {0, 4, 9}, {11, 13, 15, 17, 19}, 20},
+      {"two bands, 10 m", false, 10, {0, 4, 9}, {1, 5, 7}, 11},
+      {"two bands, 304.8 m", false, 304.8, {0, 4, 9, 13, 17}, {19}, 21},
+  };
+  for (const Case& c : cases) {
+    const TavContourIntervalSetChecker checker(Collection({Example(c.thirdBand)}), Meters(4), Meters(c.maxDepth));
+    for (double d : c.shown) EXPECT_TRUE(checker.shouldDrawContour(Meters(d), 3)) << c.name << " " << d;
+    for (double d : c.hidden) EXPECT_FALSE(checker.shouldDrawContour(Meters(d), 3)) << c.name << " " << d;
+    EXPECT_TRUE(checker.shouldDrawContour(Meters(c.allFrom), 3)) << c.name;
+    EXPECT_TRUE(checker.shouldDrawContour(Meters(c.allFrom + 7), 3)) << c.name;
+    EXPECT_FALSE(checker.shouldDrawContour(TavDepth(4 * M + 1), 3)) << c.name << ": one unit off";
+    EXPECT_FALSE(checker.shouldDrawContour(TavDepth(), 3)) << c.name << ": invalid depth";
+  }
+}
+
+TEST_F(ContourTest, NextDeeperContour)
+{
+  const auto collection = Collection({Example(true)});
+  const TavContourIntervalSet& set = *collection->intervalSetBegin();
+  ASSERT_EQ(set.count(), 3);
+  EXPECT_EQ(set.intervals().first().maxDepth(), Meters(5));
+  EXPECT_EQ(set.nextDeeperContour(Meters(12)), Meters(14));
+  EXPECT_EQ(set.nextDeeperContour(Meters(0.5)), Meters(1));
+  EXPECT_EQ(set.nextDeeperContour(Meters(150)).value(), 0x7FFFFFFF);
+}
+
+TEST_F(ContourTest, LevelsBelowBeyondAndNegative)
+{
+  const TavContourIntervalSetChecker checker(Collection({Example(true, 3, 5)}), Meters(4), Meters(304.8));
+  EXPECT_EQ(checker.levelCount(), 6);
+  EXPECT_TRUE(checker.shouldDrawContour(Meters(1), 2)) << "below the first set every contour is drawn";
+  EXPECT_FALSE(checker.shouldDrawContour(Meters(-1), 2));
+  EXPECT_FALSE(checker.shouldDrawContour(Meters(1), 3));
+  EXPECT_FALSE(checker.shouldDrawContour(Meters(20), 6)) << "beyond the last level";
+  EXPECT_FALSE(checker.shouldDrawContour(Meters(20), -1));
+  // a user interval finer than the chart's: every contour from 0 m at the set's levels
+  const TavContourIntervalSetChecker fine(Collection({Example(true, 3, 5)}), Meters(0.5), Meters(304.8));
+  EXPECT_TRUE(fine.shouldDrawContour(Meters(1), 4));
+  EXPECT_FALSE(fine.shouldDrawContour(Meters(-0.5), 4));
+}
+
+TEST_F(ContourTest, BandsWithoutSpacingAreSkippedAndLevelsClamped)
+{
+  ContourIntervalSet s = Example(false, -5, 1000);
+  s.bands.insert(s.bands.begin(), {1 * M, 5 * M, 0});
+  const TavContourIntervalSetChecker checker(Collection({s}), Meters(4), Meters(304.8));
+  EXPECT_EQ(checker.levelCount(), TavContourIntervalSetChecker::MaxLevel + 1);
+  // the walk steps over the band without spacing: 1, 3, 5 (shown), 7, 9 (shown) ... 21
+  EXPECT_TRUE(checker.shouldDrawContour(Meters(5), 30));
+  EXPECT_TRUE(checker.shouldDrawContour(Meters(9), 0));
+  EXPECT_FALSE(checker.shouldDrawContour(Meters(3), 30));
+  EXPECT_TRUE(checker.shouldDrawContour(Meters(21), 30));
+}
+
+TEST_F(ContourTest, StoredRecordSizes)
+{
+  const auto wide = Collection({Example(true)}, 20);
+  EXPECT_EQ(wide->count(), 1);
+  EXPECT_EQ(wide->intervalSetBegin()->nextDeeperContour(Meters(12)), Meters(14));
+  const auto two = TavContourIntervalSetCollectionPtr::create(
+      Block(GenTavChart::ContourIntervalsPayload({Example(true), Example(false, 6, 8)}, 16, 24, 16)));
+  ASSERT_EQ(two->count(), 2);
+  EXPECT_EQ((two->intervalSetBegin() + 1)->minLevel(), 6);
+  EXPECT_EQ((two->intervalSetBegin() + 1)->count(), 2);
+}
+
+TEST_F(ContourTest, DamagedBlocks)
+{
+  ExpectThrow<TavException>([&] { TavContourIntervalSetCollection c(Block("x", 780)); },
+                            "Not a contour interval block!");
+  ContourIntervalSet empty = Example(false);
+  empty.bands.clear();
+  EXPECT_THROW(Collection({empty}), std::out_of_range);
+  GenTavChart::Bytes cut = GenTavChart::ContourIntervalsPayload({Example(true)});
+  cut.resize(cut.size() - 6);
+  ExpectThrow<TavException>([&] { TavContourIntervalSetCollection c(Block(cut)); },
+                            "Error reading TavContourIntervalStruct");
+  GenTavChart::Bytes many = GenTavChart::ContourIntervalsPayload({Example(true)});
+  many[12] = '\x7f';  // a set count the payload cannot hold
+  ExpectThrow<TavException>([&] { TavContourIntervalSetCollection c(Block(many)); },
+                            "Error reading TavContourIntervalSetHeaderStruct");
+  ExpectThrow<TavException>([&] { TavContourIntervalSetCollection c(Block("\x10\x00")); },
+                            "Error reading TavContourIntervalSetCollectionHeaderStruct");
+}
+
+TEST_F(ContourTest, TheLakeChartsPresentationHoldsItsIntervals)
+{
+  GenTavChart::Chart chart = GenTavChart::LakeChart();
+  Write(chart, "lake.tav");
+  const auto file = TavFile::Create(TavFileSourceFile::Create(Path("lake.tav")));
+  const TavPresentationPtr presentation = file->GetPresentation();
+  ASSERT_TRUE(presentation->hasContourIntervals());
+  const TavContourIntervalSetChecker checker(presentation->GetContourIntervals(), Meters(4),
+                                             TavDepth(TavSettings().m_maxContourDepthFeet * TavDepth::UnitsPerFoot));
+  EXPECT_TRUE(checker.shouldDrawContour(Meters(8), 12));
+  EXPECT_FALSE(checker.shouldDrawContour(Meters(6), 12));
+  EXPECT_EQ(TavSettings().m_maxContourDepthFeet, 36000);
+}
+
+}  // namespace

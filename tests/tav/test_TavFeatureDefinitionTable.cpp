@@ -1,0 +1,299 @@
+// Feature tables over generated feature blocks: counts, damaged blocks and records, reads
+// through plain files and decrypting streams, the cache and the tile's view-option filter.
+#include <QFile>
+#include <thread>
+#include <QtGlobal>
+
+#include "TavException.h"
+#include "TavEncFeatureDefinition.h"
+#include "TavEncFeatureDefinitionTable.h"
+#include "TavFile.h"
+#include "TavFileSourceFile.h"
+#include "VectorTileHeaderStruct.h"
+#include "tav_feature_fixture.h"
+
+using namespace TavLib;
+using TavTest::ExpectThrow;
+
+namespace {
+
+// A segment file that counts its reads.
+class CountingFile : public QFile {
+ public:
+  explicit CountingFile(const QString& name) : QFile(name) {}
+  int reads = 0;
+
+ protected:
+  qint64 readData(char* data, qint64 maxSize) override
+  {
+    ++reads;
+    return QFile::readData(data, maxSize);
+  }
+};
+
+QStringList s_debugLines;
+void Capture(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+  if (type == QtDebugMsg) s_debugLines.append(text);
+}
+
+class FeatureTableTest : public TavTest::ChartFixture {
+ protected:
+  static constexpr int FEATURES = 104;  // the feature chain's header field
+
+  Int64 Head(const GenTavChart::Chart& chart, int field) const
+  {
+    static const int fields[] = {88, 96, 104, 112, 120, 192, 200, 208, 216, 232};
+    for (size_t f = 0; f < std::size(fields); ++f)
+      if (fields[f] == field) return chart.chainHeads[f];
+    return 0;
+  }
+
+  // The chart's block of the id, opened as a counting file at its header.
+  QSharedPointer<CountingFile> BlockFile(const GenTavChart::Chart& chart, UInt16 id)
+  {
+    const Int64 offset = Find(Path(), Head(chart, FEATURES), id, chart.segmentSize);
+    const TavSegment segment(offset, chart.segmentSize);
+    QSharedPointer<CountingFile> file(new CountingFile(segment.FileName(Path())));
+    EXPECT_TRUE(file->open(QIODevice::ReadOnly | QIODevice::Unbuffered) && file->seek(segment.Position()));
+    return file;
+  }
+
+  // A plain table over the chart's 0x201/0x202 blocks, fed its definitions.
+  template <class Table = TavFeatureDefinitionTable>
+  QSharedPointer<Table> Over(GenTavChart::Chart& chart)
+  {
+    Write(chart);
+    m_tableFile = BlockFile(chart, 513);
+    m_valuesFile = BlockFile(chart, 514);
+    QSharedPointer<Table> table(new Table(m_texts, m_tableFile, m_valuesFile, 32, m_texts));
+    const auto source = TavFileSourceFile::Create(Path());
+    source->GetBlocks(Head(chart, FEATURES), table);
+    m_tableFile->reads = m_valuesFile->reads = 0;
+    return table;
+  }
+
+  static void SetPayload(GenTavChart::Chart& chart, UInt16 id, const GenTavChart::Bytes& payload)
+  {
+    for (auto& b : chart.blocks)
+      if (b.id == id) b.payload = payload;
+  }
+
+  QSharedPointer<TavTest::TextDictionary> m_texts = TavTest::SourceTexts();
+  QSharedPointer<CountingFile> m_tableFile, m_valuesFile;
+};
+
+TEST_F(FeatureTableTest, CountsAndRefusesDamagedBlocks)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false, 100);
+  EXPECT_EQ(Over(chart)->count(), 100);
+  for (auto& b : chart.blocks)
+    if (b.id == 513) b.payload += "oddb";
+  ExpectThrow<TavException>([&] { Over(chart); }, "Invalid feature table block");
+  chart = GenTavChart::FeatureChart(false);
+  for (auto& b : chart.blocks)
+    if (b.id == 514) b.flags = 1;
+  ExpectThrow<TavException>([&] { Over(chart); }, "Compressed feature tables and attribute values are not supported");
+}
+
+TEST_F(FeatureTableTest, ADamagedDefinitionEndsItsBlockKeepingTheOnesBefore)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  const std::vector<GenTavChart::FeatureDefinition> d = GenTavChart::SampleFeatureDefinitions(false);
+  SetPayload(chart, 515, GenTavChart::FeatureDefinitionsPayload({d[0], d[1]}) + GenTavChart::LE(1, 2) +
+                             GenTavChart::Bytes(34, '\0'));
+  Write(chart);
+  const QSharedPointer<TavFeatureDefinitionTable> table(
+      new TavFeatureDefinitionTable(m_texts, BlockFile(chart, 513), BlockFile(chart, 514), 32, m_texts));
+  ExpectThrow<TavException>([&] { TavFileSourceFile::Create(Path())->GetBlocks(Head(chart, FEATURES), table); },
+                            "Error reading Feature Definition Header.");
+  EXPECT_EQ(table->definitionCount(), 2);
+}
+
+TEST_F(FeatureTableTest, RecordNamesItsDefinitionByTheLow24Bits)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  SetPayload(chart, 513, GenTavChart::LE(0x05000003, 4) + GenTavChart::LE(0, 4) + GenTavChart::LE(4, 4) +
+                             GenTavChart::LE(0, 4));
+  const auto table = Over(chart);
+  ASSERT_EQ(table->definitionCount(), 4);
+  const TavFeaturePtr feature = table->getFeature(0, false);
+  ASSERT_FALSE(feature.isNull());
+  EXPECT_EQ(feature->definition(), table->definitionAt(3));
+
+  s_debugLines.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(Capture);
+  ExpectThrow<TavException>([&] { table->getFeature(1, false); }, "VectorSourceIndex out of range!");
+  qInstallMessageHandler(previous);
+  ASSERT_EQ(s_debugLines.size(), 2);
+  EXPECT_TRUE(s_debugLines[0].startsWith("indexOffset:")) << s_debugLines[0].toStdString();
+  EXPECT_TRUE(s_debugLines[0].contains("m_featureTableDecryptor.isNull(): true"));
+  EXPECT_EQ(s_debugLines[1], "Index: 1 VectorSourceIndex: 4 m_featureDefinitions.size(): 4");
+  EXPECT_TRUE(table->getFeature(1, true).isNull()) << "nothing cached";
+}
+
+TEST_F(FeatureTableTest, CacheOnlyAsksReadNothingThenTheFetchedFeatureIsKept)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  const auto table = Over(chart);
+  EXPECT_TRUE(table->getFeature(7, true).isNull());
+  EXPECT_EQ(m_tableFile->reads + m_valuesFile->reads, 0);
+  const TavFeaturePtr fetched = table->getFeature(7, false);
+  ASSERT_FALSE(fetched.isNull());
+  EXPECT_GT(m_tableFile->reads, 0);
+  EXPECT_GT(m_valuesFile->reads, 0);
+  EXPECT_EQ(fetched->definition(), table->definitionAt(3));
+  EXPECT_EQ(fetched->attributeCount(), int(GenTavChart::SampleAttributes().size()));
+  EXPECT_EQ(table->getFeature(7, true), fetched);
+  // outside the table: no feature
+  EXPECT_TRUE(table->getFeature(16, false).isNull());
+  EXPECT_TRUE(table->getFeature(-1, false).isNull());
+}
+
+TEST_F(FeatureTableTest, TheLeastRecentlyUsedFeatureLeavesAFull8192Cache)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false, TavFeatureDefinitionTable::CacheSize + 1);
+  const auto table = Over(chart);
+  for (int i = 0; i <= TavFeatureDefinitionTable::CacheSize; ++i) ASSERT_FALSE(table->getFeature(i, false).isNull());
+  EXPECT_TRUE(table->getFeature(0, true).isNull());
+  EXPECT_FALSE(table->getFeature(1, true).isNull());
+  EXPECT_FALSE(table->getFeature(TavFeatureDefinitionTable::CacheSize, true).isNull());
+}
+
+TEST_F(FeatureTableTest, ValuesPastTheValuesBlockBuildNoFeature)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  SetPayload(chart, 513, GenTavChart::LE(0, 4) + GenTavChart::LE(1000000, 4));
+  EXPECT_TRUE(Over(chart)->getFeature(0, false).isNull());
+}
+
+TEST_F(FeatureTableTest, ViewOptionsDropUncachedExcludedFeaturesAndKeepCachedOnes)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  std::vector<GenTavChart::FeatureDefinition> definitions = GenTavChart::SampleFeatureDefinitions(false);
+  definitions[1].featureType = TavFeatureTypes_ENC_DEPARE;  // features 1, 5, 9, 13
+  SetPayload(chart, 515, GenTavChart::FeatureDefinitionsPayload(definitions));
+  const auto table = Over(chart);
+  ASSERT_FALSE(table->getFeature(5, false).isNull());  // cached before the load
+  TavViewOptions options;                              // no ENC depth source: depth areas excluded
+  std::vector<VectorObjectStruct> objects(6), kept;
+  const int ids[] = {9, 0, 5, 2, 1, 3};
+  for (size_t i = 0; i < objects.size(); ++i) objects[i].FeatureId = ids[i];
+  table->loadFeatureCache(objects.data(), int(objects.size()), kept, &options);
+  std::vector<int> keptIds;
+  for (const auto& o : kept) keptIds.push_back(o.FeatureId);
+  EXPECT_EQ(keptIds, (std::vector<int>{0, 5, 2, 3}));
+  EXPECT_TRUE(table->getFeature(9, true).isNull()) << "an excluded feature is not cached";
+  const int reads = m_tableFile->reads;
+  table->loadFeatureCache(objects.data(), 0, kept, &options);
+  EXPECT_EQ(m_tableFile->reads, reads);
+  EXPECT_EQ(kept.size(), 4u);
+}
+
+TEST_F(FeatureTableTest, TileTablesReadTheTilesOwnValues)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  const auto table = Over(chart);
+  const GenTavChart::Bytes values = GenTavChart::FeatureValues(GenTavChart::SampleAttributes());
+  const QByteArray buffer = TavTest::Q("pad" + values);
+  std::vector<VectorObjectStruct> objects(2), kept;
+  objects[0].FeatureId = 100;
+  objects[1].FeatureId = 101;
+  TavFeatureStruct records[2];
+  records[0].m_vectorSourceIndex = 2;
+  records[0].m_attributeOffset = 3;
+  records[1].m_vectorSourceIndex = 2;
+  records[1].m_attributeOffset = 4;  // one byte short
+  table->loadFeatureCache(objects.data(), 2, kept, records, buffer, nullptr);
+  ASSERT_EQ(kept.size(), 1u);
+  const TavFeaturePtr feature = table->getFeature(100, true);
+  ASSERT_FALSE(feature.isNull());
+  EXPECT_EQ(feature->definition(), table->definitionAt(2));
+  records[0].m_vectorSourceIndex = 9;
+  objects[0].FeatureId = 102;
+  ExpectThrow<TavException>([&] { table->loadFeatureCache(objects.data(), 1, kept, records, buffer, nullptr); },
+                            "VectorSourceIndex out of range!");
+}
+
+TEST_F(FeatureTableTest, EncryptedTablesReadRecordsAndValuesThroughTheirStreams)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(true);
+  Write(chart);
+  const auto source = TavFileSourceFile::Create(Path());
+  source->SetKey(KeyOf(chart));
+  source->SetLanguage(Head(chart, 112), DictionaryLanguage(0));
+  const TavFeatureTablePtr table = source->GetFeatureTable(Head(chart, FEATURES), m_texts);
+  ASSERT_FALSE(table.isNull());
+  const auto plainTable = table.staticCast<TavFeatureDefinitionTable>();
+  for (int i : {0, 5, 15}) {
+    const TavFeaturePtr feature = table->getFeature(i, false);
+    ASSERT_FALSE(feature.isNull()) << i;
+    EXPECT_EQ(feature->definition(), plainTable->definitionAt(i % 4)) << i;
+    EXPECT_EQ(feature->attribute(1)->toInt(), -42) << i;  // the integer of the values
+  }
+}
+
+TEST_F(FeatureTableTest, TheEncTableTakesTheEncDefinitionsBlock)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  GenTavChart::Block enc;
+  enc.id = 528;
+  enc.payload = GenTavChart::FeatureDefinitionsPayload(GenTavChart::SampleFeatureDefinitions(true));
+  chart.blocks.push_back(enc);
+  const auto encTable = Over<TavEncFeatureDefinitionTable>(chart);
+  EXPECT_TRUE(encTable->CheckBlockId(TavBlockId_EncFeatureDefinitions));
+  EXPECT_FALSE(encTable->CheckBlockId(TavBlockId_FeatureDefinitions));
+  EXPECT_FALSE(encTable->CheckBlockId(TavBlockId_EncFeatureTable));
+  ASSERT_EQ(encTable->definitionCount(), 4);
+  EXPECT_NE(dynamic_cast<TavEncFeatureDefinition*>(encTable->definitionAt(0).data()), nullptr);
+  const auto plain = Over(chart);
+  EXPECT_EQ(plain->definitionCount(), 4) << "the plain table passes the ENC block over";
+  EXPECT_FALSE(plain->CheckBlockId(TavBlockId_EncFeatureDefinitions));
+  EXPECT_EQ(dynamic_cast<TavEncFeatureDefinition*>(plain->definitionAt(0).data()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FeatureTableTest, TheLakeChartsContoursCarryTheirDepths)
+{
+  GenTavChart::Chart chart = GenTavChart::LakeChart();
+  const TavFilePtr file = TavFile::Create(TavFileSourceFile::Create(Write(chart, "lake.tav")));
+  ASSERT_EQ(file->GetFeatureTable()->count(), 2 * GenTavChart::LakeContourCount);
+  for (int i = 0; i < 2 * GenTavChart::LakeContourCount; ++i) {
+    const TavFeaturePtr f = file->GetFeature(i, false);
+    ASSERT_FALSE(f.isNull()) << i;
+    const bool enc = i >= GenTavChart::LakeContourCount;
+    EXPECT_EQ(f->featureType(), enc ? TavFeatureTypes_ENC_DEPCNT : TavFeatureTypes_TarnvaleContour) << i;
+    EXPECT_EQ(f->tavDepth(), TavDepth::FromMeters(2.0 * (i % GenTavChart::LakeContourCount + 1))) << i;
+    if (enc) {
+      EXPECT_EQ(f->EncObjl(), TavEncObjl_DEPCNT);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FeatureTableTest, ThreadsFetchingTogetherShareOneFeatureAnIndex)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  const auto table = Over(chart);
+  std::vector<std::vector<TavFeaturePtr>> seen(4);
+  std::vector<std::thread> threads;
+  for (auto& list : seen)
+    threads.emplace_back([&table, &list] {
+      for (int round = 0; round < 20; ++round)
+        for (int i = 0; i < table->count(); ++i) list.push_back(table->getFeature(i, false));
+    });
+  for (auto& t : threads) t.join();
+  for (const auto& list : seen)
+    for (size_t k = 0; k < list.size(); ++k) {
+      const int index = int(k) % table->count();
+      EXPECT_EQ(list[k], table->getFeature(index, true)) << index;
+    }
+}
+
+}  // namespace
