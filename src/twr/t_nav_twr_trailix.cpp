@@ -200,6 +200,79 @@ void T_NAV_TWR_vCreateBackTrackTrlx(float fSpacingInMeters)
   s_unlock();
 }
 
+// ---- Trailixs near a position ----
+static const S64 HALF_WORLD = 20038300, WORLD = 40076600;
+
+static bool s_shown(const TRAILIX_HEADER* h)
+{
+  return h->nCount && h->nCount <= NAV_TRAILIX_POINTS && h->u32DateTime && h->u32Visible && h->u32DisplayedOnChart;
+}
+static S64 s_wrapDx(S64 dx) { return dx > HALF_WORLD ? dx - WORLD : dx < -HALF_WORLD ? dx + WORLD : dx; }
+
+U16 T_NAV_nFindNearbyTrailix(S32 x, S32 y, S32 nWidthMM, S32 nLengthMM)
+{
+  const S64 half = nWidthMM > nLengthMM ? nWidthMM : nLengthMM;
+  U16 found = 0xFFFF;
+  s_lock();
+  for (U16 i = 0; i < NAV_MAX_TRAILIX && found == 0xFFFF; i++) {
+    TRAILIX* t = T_NAV_pGetTrailix(i);
+    if (!s_shown(&t->tHeader)) continue;
+    U32 nearest = 0;
+    double best = -1;
+    for (U32 k = 0; k < t->tHeader.nCount; k++) {
+      const double d = s_nm(POINT{x, y}, t->aTrackPoints[k]);
+      if (best < 0 || d < best) best = d, nearest = k;
+    }
+    const POINT& p = t->aTrackPoints[nearest];
+    if (llabs(s_wrapDx((S64)p.x - x)) <= half && llabs((S64)p.y - y) <= half) {
+      t->tHeader.u32ClosestTP = nearest;
+      found = i;
+    }
+  }
+  s_unlock();
+  return found;
+}
+
+// The score of an end point in the box ahead (|dx| + |dy| as scaled), -1 when it is not in it.
+static S64 s_aheadScore(S64 dx, S64 dy, S64 half, S32 nWidth, S32 nLength, U32 nDirection)
+{
+  if (llabs(dx) > half || llabs(dy) > half || (dx == 0 && dy == 0)) return -1;
+  const S64 sn = U_NAV_nIntSin((S32)nDirection), cs = U_NAV_nIntCos((S32)nDirection);
+  int shift = 16;
+  if (llabs(dx) > 16383 || llabs(dy) > 16383) {
+    const S32 gx = 29 - U_NAV_nIntLog2_S64(llabs(dx)), gy = 29 - U_NAV_nIntLog2_S64(llabs(dy));
+    const int g = std::max(0, (int)std::min(gx, gy));
+    const S64 div = (S64)1 << (16 - g);
+    dx = (dx + (dx >= 0 ? div / 2 : -div / 2)) / div;
+    dy = (dy + (dy >= 0 ? div / 2 : -div / 2)) / div;
+    shift = g;
+  }
+  const S64 along = (dx * sn + dy * cs) >> shift, across = (dx * cs - dy * sn) >> shift;
+  if (along <= 0 || along > nLength || llabs(across) > nWidth) return -1;
+  return llabs(dx) + llabs(dy);
+}
+
+U16 T_NAV_nFindNearbyTrailixStartEnd(S32 x, S32 y, S32 nWidthMM, S32 nLengthMM, U32 nDirection, POINT* pptNear)
+{
+  const S64 half = nWidthMM > nLengthMM ? nWidthMM : nLengthMM;
+  S64 best = 2 * half + 1;
+  U16 result = 0xFFFF;
+  s_lock();
+  for (U16 i = 0; i < NAV_MAX_TRAILIX; i++) {
+    const TRAILIX* t = T_NAV_pGetTrailix(i);
+    if (!s_shown(&t->tHeader)) continue;
+    for (const POINT& p : {t->aTrackPoints[0], t->aTrackPoints[t->tHeader.nCount - 1]}) {
+      const S64 score = s_aheadScore(s_wrapDx((S64)p.x - x), (S64)p.y - y, half, nWidthMM, nLengthMM, nDirection);
+      if (score < 0 || score >= best) continue;
+      best = score, result = i;
+      if (pptNear) *pptNear = p;
+      break;  // the start won: the end is not tried
+    }
+  }
+  s_unlock();
+  return result;
+}
+
 // ---- Routes from a waypoint ----
 S32 T_NAV_TWR_s32GetIndexOfLastRouteStartingAt(U16 u16Index)
 {

@@ -29,6 +29,15 @@ void T_NAV_CORVIO_vCalculateLLURPoints(TRAILIX* pTrailix);
 // told to follow. Nothing happens for a current track of 4 points or fewer. Lock.
 void T_NAV_TWR_vCreateBackTrackTrlx(float fSpacingInMeters);
 
+// The first shown Trailix (in use, dated, visible and displayed on the chart) whose point
+// nearest (x, y) lies within +-max(width, length) metres both ways; that point becomes its
+// u32ClosestTP. 0xFFFF when none. Lock.
+U16 T_NAV_nFindNearbyTrailix(S32 x, S32 y, S32 nWidthMM, S32 nLengthMM);
+// The shown Trailix whose start (or, when the start does not win, end) lies best in the box
+// ahead of (x, y) in heading nDirection: at most nLengthMM ahead and nWidthMM aside, within
+// +-max(width, length) both ways; the point goes to ptNear. 0xFFFF when none. Lock.
+U16 T_NAV_nFindNearbyTrailixStartEnd(S32 x, S32 y, S32 nWidthMM, S32 nLengthMM, U32 nDirection, POINT* pptNear);
+
 // The newest shown route (count or time set) whose first point is the waypoint: -1 when none.
 S32 T_NAV_TWR_s32GetIndexOfLastRouteStartingAt(U16 u16Index);
 // Its name (20 bytes, wide-aware); FALSE when none.

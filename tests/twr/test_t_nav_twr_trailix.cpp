@@ -168,3 +168,38 @@ TEST_F(TrailixOps, PointList)
 }
 
 }  // namespace
+
+namespace {
+
+// A shown Trailix of the points given.
+void ShownTrailix(std::vector<POINT> pts, bool displayed = true)
+{
+  TRAILIX x = {};
+  x.tHeader.nCount = (U32)pts.size(), x.tHeader.u32DateTime = 1, x.tHeader.u32Visible = 1;
+  x.tHeader.u32DisplayedOnChart = displayed;
+  for (size_t i = 0; i < pts.size(); i++) x.aTrackPoints[i] = pts[i];
+  ASSERT_NE(0xFFFF, T_NAV_u16TrailixAdd(&x));
+}
+
+TEST_F(TrailixOps, NearbySearches)
+{
+  ShownTrailix({{0, 0}, {1000, 0}, {2000, 0}}, false);
+  ShownTrailix({{0, 5000}, {1000, 5000}, {2000, 5000}});
+  EXPECT_EQ(0xFFFF, T_NAV_nFindNearbyTrailix(1000, 10, 50, 20)) << "not displayed on the chart";
+  EXPECT_EQ(1, T_NAV_nFindNearbyTrailix(1010, 4990, 50, 20));
+  EXPECT_EQ(1u, T_NAV_pGetTrailixHeader(1)->u32ClosestTP);
+  EXPECT_EQ(0xFFFF, T_NAV_nFindNearbyTrailix(1500, 5000, 50, 20)) << "the nearest point is too far";
+
+  POINT near = {};
+  // heading north (0 degrees): the start 100 m ahead is found, behind it nothing
+  EXPECT_EQ(1, T_NAV_nFindNearbyTrailixStartEnd(0, 4900, 20, 200, 0, &near));
+  EXPECT_EQ(5000, near.y);
+  EXPECT_EQ(0xFFFF, T_NAV_nFindNearbyTrailixStartEnd(0, 5100, 20, 200, 0, &near)) << "behind";
+  EXPECT_EQ(0xFFFF, T_NAV_nFindNearbyTrailixStartEnd(0, 4900, 20, 200, 90, &near)) << "aside when heading east";
+  // heading west onto the end
+  EXPECT_EQ(1, T_NAV_nFindNearbyTrailixStartEnd(2100, 5000, 20, 200, 270, &near));
+  EXPECT_EQ(2000, near.x);
+  EXPECT_EQ(0xFFFF, T_NAV_nFindNearbyTrailixStartEnd(2000, 5000, 20, 200, 270, &near)) << "at the point itself";
+}
+
+}  // namespace
