@@ -103,6 +103,7 @@ static bool s_takeSlot(const NAV_DATA_STRUCTURE_HEADER& h, const U8* body, const
   if (h.u16Index >= NAV_WAYPOINTS_PER_TABLE) return s_stop(file, "slot index outside the table");
   WAYPOINT w;
   T_NAV_TWR_vWaypointFromImage(body, &w);
+  if (w.u8Status == NAV_STATUS_FREE || w.u8Status == NAV_STATUS_TEMPORARY) return true;
   const bool bGroup = w.u8Status == NAV_STATUS_GROUP_HEADER || w.u8Status == NAV_STATUS_GROUP_BODY;
   U16 slot;
   if (bGroup && !s_pImport->bRootReplaced) {
@@ -113,7 +114,6 @@ static bool s_takeSlot(const NAV_DATA_STRUCTURE_HEADER& h, const U8* body, const
     if (slot == NONE) return s_stop(file, "no free slot in the import buffer");
     s_bNavDataImportFromHere = TRUE;
   }
-  if (w.u8Status == NAV_STATUS_FREE || w.u8Status == NAV_STATUS_TEMPORARY) return true;
   s_pImport->aSlots[slot] = w;
   s_pImport->au16SlotMap[h.u16Index] = slot;
   return true;

@@ -194,6 +194,16 @@ TEST_F(CardImport, UngroupedCardAndNotes)
   EXPECT_EQ("No new nav data found. Not enough memory to load all nav data.", Import());
 }
 
+TEST_F(CardImport, FullStore)
+{
+  Fill(0, NAV_WAYPOINTS_PER_TABLE - 1, FALSE);
+  T_NAV_TWR_vStatisticWaypointStore(TRUE);
+  Shell("mkdir -p " + Korvel());
+  WriteBytes(Korvel() + "/DATA.VWR", Cat({SlotRecord(4, 1, "ONE"), SlotRecord(5, 1, "TWO")}));
+  EXPECT_EQ("No new nav data found. Not enough memory to load all nav data.", Import());
+  EXPECT_STREQ("SPOT", T_NAV_pGetWaypoint(4)->sName) << "nothing of the unit lost";
+}
+
 TEST_F(CardImport, NoDirectory)
 {
   EXPECT_EQ("No new nav data found.", Import());
