@@ -69,6 +69,9 @@ void T_NAV_DATA_vImportFromMMC(int nDevice);
 void T_NAV_DATA_vDoImportFromMMC(void);
 BOOLEAN T_NAV_DATA_vGetMMCLoading(void);
 
+// The saving (export) or loading (import) dialog shown in every view, or taken away.
+void T_NAV_DATA_vShowMessage(BOOLEAN bSaving, BOOLEAN bShow);
+
 BOOLEAN T_NAV_DATA_bTrackCompareEX(const TRACK_HEADER* pTrack1, const TRACK_HEADER* pTrack2);
 BOOLEAN T_NAV_DATA_bTrailixCompareEX(const TRAILIX_HEADER* pTrailix1, const TRAILIX_HEADER* pTrailix2);
 int T_NAV_DATA_nSplitString(char* pText, char** ppPieces, int nMaxMessage, int nMaxStrings);

@@ -186,10 +186,12 @@ void T_NAV_DATA_vExportAllTracksWaypointsRoutes(void)
   }
   const std::string dir = pDir;
   free(pDir);
+  T_NAV_DATA_vShowMessage(TRUE, TRUE);
   bool bOk = true;
   for (const EXPORT_FILE& e : files) bOk = bOk && s_writeFile(dir, e);
   bOk = bOk && s_commit(dir, files);
   if (!bOk) s_removeNew(dir, files);
   L_MUTEX_Unlock(RES_NAV_DATA);
+  T_NAV_DATA_vShowMessage(TRUE, FALSE);
   s_end(bOk);
 }

@@ -230,13 +230,20 @@ static void s_readDirectory(const std::string& dir)
       log_me("[%d]%s: %s/%s is no regular file; passed over", __LINE__, __func__, dir.c_str(), n);
       continue;
     }
-    if (!bLocked) L_MUTEX_LockWait(RES_NAV_DATA), bLocked = true;
+    if (!bLocked) {
+      T_NAV_DATA_vShowMessage(FALSE, TRUE);
+      L_MUTEX_LockWait(RES_NAV_DATA);
+      bLocked = true;
+    }
     const U32 size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : (U32)st.st_size;
     if (bVwr) memset(s_pImport->au16SlotMap, 0xFF, sizeof s_pImport->au16SlotMap);
     s_readFile(dir + "/" + n, size, bVt ? vt : bVwr ? vwr : vit);
   }
   closedir(d);
-  if (bLocked) L_MUTEX_Unlock(RES_NAV_DATA);
+  if (bLocked) {
+    L_MUTEX_Unlock(RES_NAV_DATA);
+    T_NAV_DATA_vShowMessage(FALSE, FALSE);
+  }
   if (!s_bNavDataImportFromHere) s_bNoNavDataForImport = TRUE;
 }
 
