@@ -195,3 +195,11 @@ void T_NAV_DATA_vExportAllTracksWaypointsRoutes(void)
   T_NAV_DATA_vShowMessage(TRUE, FALSE);
   s_end(bOk);
 }
+
+// The items chosen in the navigation screens are copied into a data space of their own, which
+// the store does not have yet: the export ends as failed, writing nothing.
+void T_NAV_DATA_vExportSelectedTracksWaypointsRoutes(void)
+{
+  log_me("[%d]%s: no selection space; nothing exported", __LINE__, __func__);
+  s_end(false);
+}

@@ -14,6 +14,7 @@ static U16 s_default(void) { return 1; }
 static U16 s_unit(void) { return 0; }
 static U16 s_noGroup(const WAYPOINT*) { return 0xFFFF; }
 static BOOLEAN s_notLinked(U16) { return FALSE; }
+static BOOLEAN s_notHeld(U16, U16) { return FALSE; }
 static void s_nothing(void) {}
 
 // Without groups a Trailix, which the import stores while reading, is in no group.
@@ -44,7 +45,7 @@ static BOOLEAN s_routePoint(U16 u16RouteLink, U32 nPoint, U16 u16Waypoint)
 }
 
 static constexpr NAV_DATA_GROUP_CALLS s_least = {T_NAV_GROUP_DATA_bAddLink, s_root, s_default, s_unit, s_noGroup,
-                                                 s_findStored, s_notLinked, s_routePoint, s_nothing};
+                                                 s_findStored, s_notLinked, s_notHeld, s_routePoint, s_nothing};
 static NAV_DATA_GROUP_CALLS s_calls = s_least;
 
 template <typename F>
@@ -60,7 +61,8 @@ void T_NAV_DATA_vRegisterGroupCalls(const NAV_DATA_GROUP_CALLS* p)
   s_calls = {s_or(p->pfnAddLink, s_least.pfnAddLink),       s_or(p->pfnRootGroup, s_least.pfnRootGroup),
              s_or(p->pfnDefaultGroup, s_least.pfnDefaultGroup), s_or(p->pfnUnitID, s_least.pfnUnitID),
              s_or(p->pfnNewGroup, s_least.pfnNewGroup),     s_or(p->pfnFindInGroup, s_least.pfnFindInGroup),
-             s_or(p->pfnIsLinked, s_least.pfnIsLinked),     s_or(p->pfnRouteAddLinkOnline, s_least.pfnRouteAddLinkOnline),
+             s_or(p->pfnIsLinked, s_least.pfnIsLinked),     s_or(p->pfnGroupHolds, s_least.pfnGroupHolds),
+             s_or(p->pfnRouteAddLinkOnline, s_least.pfnRouteAddLinkOnline),
              s_or(p->pfnCollectGarbage, s_least.pfnCollectGarbage)};
 }
 

@@ -17,6 +17,7 @@ typedef struct {
   // or group header) linked in the group: its index or slot, 0xFFFF when none.
   U16 (*pfnFindInGroup)(COMPARE_STYLE eStyle, const void* pItem, U16 u16Group);
   BOOLEAN (*pfnIsLinked)(U16 u16Link);  // linked anywhere in the tree
+  BOOLEAN (*pfnGroupHolds)(U16 u16Group, U16 u16Link);  // the group links the item already
   // Waypoint u16Waypoint as point nPoint of the route of link u16RouteLink, saved.
   BOOLEAN (*pfnRouteAddLinkOnline)(U16 u16RouteLink, U32 nPoint, U16 u16Waypoint);
   void (*pfnCollectGarbage)(void);

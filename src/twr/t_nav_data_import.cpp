@@ -254,7 +254,7 @@ static void s_link(U16 u16Group, U16 u16Link, U32* pu32Counter, bool bLogFailure
 {
   if (G()->pfnAddLink(u16Group, u16Link)) {
     if (pu32Counter) (*pu32Counter)++;
-  } else {
+  } else if (!G()->pfnGroupHolds(u16Group, u16Link)) {  // refused as already held: no failure
     s_bOutOfMemoryForLoading = TRUE;
     if (bLogFailure) log_me("[%d]%s: Add Link FAILED", __LINE__, __func__);
   }
@@ -607,9 +607,9 @@ void T_NAV_DATA_vImportFromMMC(int nDevice)
 BOOLEAN T_NAV_DATA_vGetMMCLoading(void) { return s_bLoading; }
 
 // The card task offers the import after a mount and runs the exports of its mail.
-static void s_noSelection(void) { log_me("[%d]%s: export of a selection is not available", __LINE__, __func__); }
 [[maybe_unused]] static const bool s_bInstalled = [] {
-  const MMC_NAV_DATA_CALLS calls = {T_NAV_DATA_vExportAllTracksWaypointsRoutes, s_noSelection, T_NAV_DATA_vImportFromMMC};
+  const MMC_NAV_DATA_CALLS calls = {T_NAV_DATA_vExportAllTracksWaypointsRoutes, T_NAV_DATA_vExportSelectedTracksWaypointsRoutes,
+                                    T_NAV_DATA_vImportFromMMC};
   T_MMC_vRegisterNavDataCalls(&calls);
   return true;
 }();

@@ -142,6 +142,11 @@ TEST_F(CardExport, FailuresLeaveThePreviousExport)
   EXPECT_EQ(before, ReadBytes(Korvel() + "/DATA.VWR"));
   EXPECT_FALSE(Csne());
 
+  // a selection, which the store cannot hold yet
+  T_NAV_DATA_vExportSelectedTracksWaypointsRoutes();
+  EXPECT_EQ("Export to MMC/SD card failed.", g_notes.back());
+  EXPECT_FALSE(Csne());
+
   // no card
   DD_SD_vUmount(0);
   T_MMC_vSetCardPresent(0, FALSE);
@@ -192,6 +197,14 @@ TEST_F(CardImport, UngroupedCardAndNotes)
   unlink((Korvel() + "/000.VT").c_str());
   g_linksFail = true;
   EXPECT_EQ("No new nav data found. Not enough memory to load all nav data.", Import());
+
+  // refused because the group holds the item already: no failure
+  FreshUnit();
+  NAV_DATA_GROUP_CALLS groups = {};
+  groups.pfnAddLink = AddLink;
+  groups.pfnGroupHolds = [](U16, U16) -> BOOLEAN { return TRUE; };
+  T_NAV_DATA_vRegisterGroupCalls(&groups);
+  EXPECT_EQ("No new nav data found.", Import());
 }
 
 TEST_F(CardImport, FullStore)
