@@ -192,8 +192,14 @@ void T_NAV_DATA_vSaveBufferSegment(U32 u32Count, const U8* p, void*)
       }
     }
     if (s_u32Expecting && s_current.size() == s_u32Expecting) {
-      T_NAV_DATA_vBigEndianToHost(s_current.data(), s_current.data() + NAV_DATA_HEADER);
-      if (s_current[0]) s_pRecords->push_back(std::move(s_current));
+      // only a record whose length its kind and version give is converted and kept
+      if (T_NAV_DATA_u32BodyLength(s_current[0], s_current[1], s_u32Expecting)) {
+        T_NAV_DATA_vBigEndianToHost(s_current.data(), s_current.data() + NAV_DATA_HEADER);
+        if (s_current[0]) s_pRecords->push_back(std::move(s_current));
+      } else {
+        log_me("[%d]%s: stream record of kind %u, version %u and %u bytes dropped", __LINE__, __func__,
+               (unsigned)s_current[0], (unsigned)s_current[1], (unsigned)s_u32Expecting);
+      }
       s_current.clear();
       s_u32Expecting = 0;
     }

@@ -411,6 +411,10 @@ TEST_F(RecordStream, BadStreamsKeepTheStore)
   junk[0] = 9;  // size 0, not a track: the rest of the piece is dropped
   StreamIn(Cat({junk, SlotRecord(11, 1, "NEW")}), 0);
   EXPECT_EQ(before, Flash()) << "no whole record";
+  Bytes shortTrack(32, 0);  // an old track whose size claims 32 bytes
+  shortTrack[0] = 1, shortTrack[1] = 1, shortTrack[3] = 32, shortTrack[9] = 0xFF;
+  StreamIn(shortTrack, 0);
+  EXPECT_EQ(before, Flash()) << "a record shorter than its kind is dropped";
   StreamIn(Cat({Bytes(1024, 0), SlotRecord(11, 1, "NEW")}), 1024);
   EXPECT_STREQ("NEW", T_NAV_pGetWaypoint(11)->sName);
   EXPECT_EQ(NAV_STATUS_FREE, T_NAV_pGetWaypoint(2)->u8Status) << "the stream replaced the store's waypoints";
