@@ -45,35 +45,6 @@ LEAST_FORM BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit
 LEAST_FORM BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16) { return TRUE; }
 LEAST_FORM BOOLEAN T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(U16) { return TRUE; }
 
-LEAST_FORM S32 T_NAV_TWR_s32GetIndexOfLastRouteStartingAt(U16 u16Index)
-{
-  if (u16Index == NAV_NO_WAYPOINT) return -1;
-  S32 best = -1;
-  U32 newest = 0;
-  for (U32 i = 0; i < NAV_MAX_ROUTES; i++) {
-    const ROUTE* r = T_NAV_pGetRoute(i);
-    if (!r || r->nCount == 0 || r->bHide || r->anWaypoint[0] != u16Index) continue;
-    if (best < 0 || r->u32DateTime > newest) best = (S32)i, newest = r->u32DateTime;
-  }
-  return best;
-}
-
-LEAST_FORM BOOLEAN T_NAV_TWR_bGetNameOfLastRouteStartingAt(U16 u16Index, char* pName)
-{
-  const S32 n = T_NAV_TWR_s32GetIndexOfLastRouteStartingAt(u16Index);
-  if (n < 0) return FALSE;
-  const ROUTE* r = T_NAV_pGetRoute((U32)n);
-  memcpy(pName, r->sName, sizeof r->sName);
-  pName[sizeof r->sName] = 0;
-  return TRUE;
-}
-
-LEAST_FORM BOOLEAN T_NAV_bGetTrailixVisibility(U32 u32Index)
-{
-  const TRAILIX* t = T_NAV_pGetTrailix(u32Index);
-  return t && t->tHeader.u32Visible;
-}
-
 // ---- Navigation screens ----
 LEAST_FORM void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pBitmap, COLOR color, POINT* pAnchor, const FONT_DEF* pFont,
                                                  const char* pName)

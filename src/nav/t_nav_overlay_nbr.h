@@ -9,6 +9,7 @@
 #include "l_types.h"
 #include "t_nav_nbr.h"
 #include "t_nav_twr_track.h"  // stored tracks: style, colour
+#include "t_nav_twr_trailix.h"  // last route from a waypoint, Trailix visibility
 #include "t_nav_view.h"
 
 typedef enum {
@@ -24,9 +25,6 @@ typedef enum {
 BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit, S32* pnIndex, TRACK_HEADER_V3** ppHeader);
 BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16 u16Index);
 BOOLEAN T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(U16 u16Index);
-S32 T_NAV_TWR_s32GetIndexOfLastRouteStartingAt(U16 u16Index);
-BOOLEAN T_NAV_TWR_bGetNameOfLastRouteStartingAt(U16 u16Index, char* pName);
-BOOLEAN T_NAV_bGetTrailixVisibility(U32 u32Index);
 
 // ---- Navigation screens (21) ----
 void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pBitmap, COLOR color, POINT* pAnchor, const FONT_DEF* pFont,

@@ -34,22 +34,3 @@ U16 T_NAV_nFindNearbyWaypoint(S32 x, S32 y, S32 nWidth, S32 nLength)
   }
   return best;
 }
-
-U16 T_NAV_nFindNearbyTrailixStartEnd(S32 x, S32 y, S32 nWidth, S32 nLength, U32, POINT* pptNear)
-{
-  const S64 reach = nWidth > nLength ? nWidth : nLength;
-  U16 best = 0xFFFF;
-  S64 bestDistance = -1;
-  for (U32 i = 0; i < NAV_MAX_TRAILIX; i++) {
-    const TRAILIX* t = T_NAV_pGetTrailix(i);
-    if (!t || t->tHeader.nCount == 0 || t->tHeader.nCount > NAV_TRAILIX_POINTS) continue;
-    for (const POINT& end : {t->aTrackPoints[0], t->aTrackPoints[t->tHeader.nCount - 1]}) {
-      const S64 d = s_distance(x, y, end, reach);
-      if (d < 0 || (bestDistance >= 0 && d >= bestDistance)) continue;
-      bestDistance = d;
-      best = (U16)i;
-      if (pptNear) *pptNear = end;
-    }
-  }
-  return best;
-}

@@ -447,6 +447,17 @@ LEAST_FORM void T_MMC_vSetCardPresent(U8 u8Slot, BOOLEAN bPresent)
                                       nullptr, DB_NEVER_STALE);
 }
 
+static MMC_NAV_DATA_CALLS s_navData;
+
+void T_MMC_vRegisterNavDataCalls(const MMC_NAV_DATA_CALLS* pCalls) { s_navData = pCalls ? *pCalls : MMC_NAV_DATA_CALLS{}; }
+
+static void s_export(void (*pfnExport)(void))
+{
+  if (!pfnExport) return;
+  H_DATABASE_bUpdateEverythingBoolean(FCC("CSNE"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  pfnExport();
+}
+
 static void s_checkCards(void)
 {
   for (U8 slot = 0; slot < DD_SD_SLOTS; slot++) {
@@ -455,6 +466,7 @@ static void s_checkCards(void)
     bool bPresent = bInSlot && DD_SD_bInitCard(slot);
     if (!bInSlot) DD_SD_vUmount(slot);
     T_MMC_vSetCardPresent(slot, bPresent ? TRUE : FALSE);
+    if (bPresent && s_navData.pfnImport) s_navData.pfnImport(slot);
   }
 }
 
@@ -538,6 +550,8 @@ LEAST_FORM void T_MMC_vHandleMail(GENERIC_MESSAGE* g)
     case CMD_ID_LOAD_BMP: s_loadBitmap((MSG_LOAD_BITMAP*)g); L_SEMA_Signal(SEMA_VIEW_UPDATE); break;
     case CMD_ID_DELETE_IMAGE: T_MMC_vDelete(((MSG_DELETE_IMAGE*)g)->FileName); L_SEMA_Signal(SEMA_VIEW_UPDATE); break;
     case CMD_ID_SCREEN_DUMP: s_screenDump(((MSG_GET_SCREEN_DUMP*)g)->pBitmap); break;
+    case CMD_ID_EXPORT_NAV_DATA: s_export(s_navData.pfnExportAll); break;
+    case CMD_ID_EXPORT_SELECTED_NAV_DATA: s_export(s_navData.pfnExportSelected); break;
     case CMD_ID_LOAD_TARNVALE_IMAGE: s_loadTarnvaleImage((MSG_LOAD_TARNVALE_IMAGE*)g); L_SEMA_Signal(SEMA_VIEW_UPDATE); break;
     default: break;
   }
@@ -581,4 +595,41 @@ LEAST_FORM BOOLEAN T_MMC_bGetVolumeInfoFromDeviceIndex(int nSlot, VOL_INFO* pInf
   pInfo->u32TotalKB = (U32)((U64)v.f_blocks * v.f_frsize / 1024);
   pInfo->u32FreeKB = (U32)((U64)v.f_bavail * v.f_frsize / 1024);
   return TRUE;
+}
+
+// Free kB of a slot's card: its ".capacity" ("total_kB free_kB") when it has one, else the file system's.
+static bool s_freeKB(int slot, U64* pu64Free)
+{
+  const std::string root = HP_Path(s_cardRoot(slot).c_str());
+  if (FILE* f = fopen((root + "/.capacity").c_str(), "r")) {
+    unsigned long long total = 0, free = 0;
+    const bool bOk = fscanf(f, "%llu %llu", &total, &free) == 2;
+    fclose(f);
+    *pu64Free = free;
+    return bOk;
+  }
+  struct statvfs v;
+  if (statvfs(root.c_str(), &v) != 0) return false;
+  *pu64Free = (U64)v.f_bavail * v.f_frsize / 1024;
+  return true;
+}
+
+LEAST_FORM char* T_MMC_pcDeviceMakeDirectory(const char* const* ppDirs, const U32* pu32Sizes)
+{
+  U64 need = 0;
+  for (const U32* p = pu32Sizes; p && *p; p++) need += (*p + 1023) / 1024;
+  for (int slot = 0; slot < DD_SD_SLOTS && ppDirs && ppDirs[0]; slot++) {
+    U64 free = 0;
+    if (!s_bCardPresent[slot].load() || !DD_SD_bIsHardwareWriteEnabled((U8)slot) || !s_freeKB(slot, &free) || free < need)
+      continue;
+    for (const char* const* d = ppDirs; *d; d++) {
+      if (strchr(*d, '/') || strcmp(*d, "..") == 0 || strcmp(*d, ".") == 0) continue;
+      const std::string board = s_cardRoot(slot) + "/" + *d;
+      const std::string real = HP_Path(board.c_str());
+      struct stat st;
+      if ((lstat(real.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) || mkdir(real.c_str(), 0755) == 0)
+        return strdup(board.c_str());
+    }
+  }
+  return nullptr;
 }

@@ -152,5 +152,18 @@ typedef struct {
   U32 u32TotalKB;
 } VOL_INFO;
 int T_MMC_vFindMMCSlot(int nDeviceIndex);
+// The first card (slot 0, then 1) that is present, writable and has room for the zero-ended
+// list of file sizes (none: any room): a newly allocated board path of the first directory of
+// the zero-ended list that exists on it or is made there; none when no card qualifies. The
+// caller frees the path.
+char* T_MMC_pcDeviceMakeDirectory(const char* const* ppDirectories, const U32* pu32FileSizes);
+// The navigation store's card export (CMD_ID_EXPORT_NAV_DATA, CMD_ID_EXPORT_SELECTED_NAV_DATA,
+// run with 'CSNE' TRUE) and import (offered after a card is mounted), installed by the store.
+typedef struct {
+  void (*pfnExportAll)(void);
+  void (*pfnExportSelected)(void);
+  void (*pfnImport)(int nSlot);
+} MMC_NAV_DATA_CALLS;
+void T_MMC_vRegisterNavDataCalls(const MMC_NAV_DATA_CALLS* pCalls);
 CARD_PRESENT T_MMC_eReadMMCCardType(int nSlot);
 BOOLEAN T_MMC_bGetVolumeInfoFromDeviceIndex(int nSlot, VOL_INFO* pInfo);

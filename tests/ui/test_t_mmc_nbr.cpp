@@ -9,6 +9,7 @@
 #include "card_fixture.h"
 #include "g_bmp.h"
 #include "g_color.h"
+#include "h_database.h"
 #include "hp_png.h"
 #include "t_mmc_nbr.h"
 
@@ -232,4 +233,45 @@ TEST(MmcDemonstration, TheChartPictureMailFillsTheWindow)
   EXPECT_NE(gCOLOR_pcolColorTable[98], gCOLOR_pcolColorTable[100]);
   m.pBitmap = nullptr;
   T_MMC_vHandleMail(&m.header);  // no bitmap: nothing to fill
+}
+
+namespace {
+
+int g_exports = 0, g_selected = 0;
+BOOLEAN g_csneDuringExport = FALSE;
+
+BOOLEAN Csne()
+{
+  BOOLEAN b = FALSE;
+  H_DATABASE_bFetchBoolean(FCC("CSNE"), &b, nullptr, nullptr);
+  return b;
+}
+
+void SendMail(CMD_ID cmd)
+{
+  GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof *m);
+  m->Cmd = cmd;
+  T_MMC_vHandleMail(m);
+  H_MEMORY_vFree(m);
+}
+
+}  // namespace
+
+// The export mails run the store's export with 'CSNE' TRUE; none is run before the store
+// installs its calls.
+TEST(MmcNavData, ExportMailsRunTheInstalledExports)
+{
+  FreshCards();
+  SendMail(CMD_ID_EXPORT_NAV_DATA);
+  MMC_NAV_DATA_CALLS calls = {};
+  calls.pfnExportAll = [] { g_exports++, g_csneDuringExport = Csne(); };
+  calls.pfnExportSelected = [] { g_selected++; };
+  T_MMC_vRegisterNavDataCalls(&calls);
+  SendMail(CMD_ID_EXPORT_NAV_DATA);
+  SendMail(CMD_ID_EXPORT_SELECTED_NAV_DATA);
+  T_MMC_vRegisterNavDataCalls(nullptr);
+  EXPECT_EQ(1, g_exports);
+  EXPECT_EQ(1, g_selected);
+  EXPECT_TRUE(g_csneDuringExport);
+  EXPECT_EQ(nullptr, T_MMC_pcDeviceMakeDirectory(nullptr, nullptr));
 }

@@ -1,0 +1,81 @@
+// Navigation data on SD cards and over PC connect: fixed-size big-endian records behind an
+// 8-byte header, written to "KORVEL" on a card ("DATA.VWR" waypoint and group slots then
+// routes, "DATA.VIT" Trailixs, one "%03d.VT" per stored track) and read back and merged into
+// the store; the same records (tracks, slots, routes) as a stream of 1,024-byte pieces; the
+// conversion of older record versions. Runs in the calling task under RES_NAV_DATA.
+#pragma once
+
+#include <stdio.h>
+
+#include "t_nav_twr.h"
+
+static constexpr U32 NAV_DATA_HEADER = 8;
+static constexpr U32 NAV_DATA_SEGMENT = 1024;
+static constexpr U32 NAV_DATA_TRACK_RECORD = NAV_DATA_HEADER + 131072;  // 131,080; its u16Size is 0
+static constexpr U32 NAV_DATA_SLOT_RECORD = NAV_DATA_HEADER + 28;       // 36
+static constexpr U32 NAV_DATA_ROUTE_RECORD = NAV_DATA_HEADER + 128;     // 136
+static constexpr U32 NAV_DATA_TRAILIX_RECORD = NAV_DATA_HEADER + 3072;  // 3,080
+static constexpr U32 NAV_DATA_TRACK_V1_BODY = 2840;
+static constexpr U32 NAV_DATA_TRACK_V2_BODY = 8040;
+static constexpr U32 NAV_DATA_ROUTE_V1_BODY = 68;
+
+typedef enum { NAV_DATA_TRACK = 1, NAV_DATA_SLOT = 2, NAV_DATA_ROUTE = 3, NAV_DATA_TRAILIX = 4 } NAV_DATA_KIND;
+
+// The record header with its fields in host order.
+typedef struct {
+  U8 u8Type;  // NAV_DATA_KIND; 0 marks a record that is not understood
+  U8 u8Version;
+  U16 u16Size;  // whole record with the header; 0 for a track
+  U16 u16Index;
+  U16 u16Reserved;
+} NAV_DATA_STRUCTURE_HEADER;
+
+void T_NAV_DATA_vPutHeader(U8* pu8Out, const NAV_DATA_STRUCTURE_HEADER* pHeader);  // unit order
+NAV_DATA_STRUCTURE_HEADER T_NAV_DATA_tGetHeader(const U8* pu8In);                 // unit order
+
+// A record (header and body, unit order) into file form, in place.
+void T_NAV_DATA_vHostToBigEndian(U8* pu8Record);
+// A header and body of file form into unit order, in place; kinds or versions not understood
+// get u8Type 0. The body must hold the length its kind and version give.
+void T_NAV_DATA_vBigEndianToHost(U8* pu8Header, U8* pu8Body);
+// The current body of a record of any version (header and body in unit order): the new
+// u16Size (0 for a track, 0 with version 0 for a kind not understood). pOutHeader may be none.
+S32 T_NAV_DATA_nConvertRecord(NAV_DATA_STRUCTURE_HEADER* pOutHeader, U8* pu8OutBody, const U8* pu8Record);
+// Body length of a record of the kind and version as read (u16Size 0: the file's length less
+// the header), 0 when the combination is not read.
+U32 T_NAV_DATA_u32BodyLength(U8 u8Type, U8 u8Version, U32 u32Size);
+// Reads the body after a header (raw, file form) and gives a newly allocated current body in
+// unit order, or none (short read, unknown combination); *pHeader then holds the converted
+// header. u32FileSize serves a header of size 0. The caller frees the body.
+U8* T_NAV_DATA_pvReadItem(FILE* pFile, const U8* pu8RawHeader, U32 u32FileSize, NAV_DATA_STRUCTURE_HEADER* pHeader);
+
+// ---- The record stream ----
+void T_NAV_DATA_vFillBufferInit(void);
+U32 T_NAV_DATA_u32FillBufferSegment(U8* pu8Buffer, void* pUnused);
+U32 T_NAV_DATA_u32FillNoGroupBufferSegment(U8* pu8Buffer, void* pUnused);
+void T_NAV_DATA_vSaveBufferInit(void);
+void T_NAV_DATA_vSaveBufferSegment(U32 u32Count, const U8* pu8Segment, void* pUnused);
+void T_NAV_DATA_vSaveBufferFree(void);
+// For the card export: the stream started at the waypoint slots.
+void T_NAV_DATA_vFillBufferInitSlots(void);
+
+// Stores one record (header and body in unit order, any version) at its index.
+void T_NAV_vConvertAndSaveItem(const U8* pu8Record);
+
+// ---- Card export and import ----
+void T_NAV_DATA_vExportAllTracksWaypointsRoutes(void);
+void T_NAV_DATA_vExportSelectedTracksWaypointsRoutes(void);
+void T_NAV_DATA_vImportFromMMC(int nDevice);
+void T_NAV_DATA_vDoImportFromMMC(void);
+BOOLEAN T_NAV_DATA_vGetMMCLoading(void);
+
+// The saving (export) or loading (import) dialog shown in every view, or taken away.
+void T_NAV_DATA_vShowMessage(BOOLEAN bSaving, BOOLEAN bShow);
+
+BOOLEAN T_NAV_DATA_bTrackCompareEX(const TRACK_HEADER* pTrack1, const TRACK_HEADER* pTrack2);
+BOOLEAN T_NAV_DATA_bTrailixCompareEX(const TRAILIX_HEADER* pTrailix1, const TRAILIX_HEADER* pTrailix2);
+int T_NAV_DATA_nSplitString(char* pText, char** ppPieces, int nMaxMessage, int nMaxStrings);
+
+// Old waypoint files at start (t_nav_data.cpp).
+void T_NAV_DATA_vFixBadAnchorixIcon(U16 u16Slot, U8 u8Version, WAYPOINT* pWaypoint);
+void T_NAV_DATA_vRewriteFlaggedWaypoints(WAYPOINT* pWaypoints);

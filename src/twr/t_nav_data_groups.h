@@ -1,0 +1,30 @@
+// The group-tree operations that the card import, the record stream and the backtrack Trailix
+// use. The group module installs its own at start-up; until then each answers as a store with
+// only the root group (0) would: links are made by T_NAV_GROUP_DATA_bAddLink, an item is "in
+// the group" when the store holds an equal one, no sub-group can be made.
+#pragma once
+
+#include "t_nav_twr.h"
+
+typedef struct {
+  BOOLEAN (*pfnAddLink)(U16 u16Group, U16 u16Link);
+  U16 (*pfnRootGroup)(void);
+  U16 (*pfnDefaultGroup)(void);
+  U16 (*pfnUnitID)(void);  // the unit bits of a track link
+  // A new group below the header's u16ParentIndex: its slot, 0xFFFF when the store is full.
+  U16 (*pfnNewGroup)(const WAYPOINT* pHeader);
+  // The unit item of kind eStyle equal to pItem (a WAYPOINT, ROUTE, TRACK_HEADER, TRAILIX_HEADER
+  // or group header) linked in the group: its index or slot, 0xFFFF when none.
+  U16 (*pfnFindInGroup)(COMPARE_STYLE eStyle, const void* pItem, U16 u16Group);
+  BOOLEAN (*pfnIsLinked)(U16 u16Link);  // linked anywhere in the tree
+  BOOLEAN (*pfnGroupHolds)(U16 u16Group, U16 u16Link);  // the group links the item already
+  // Waypoint u16Waypoint as point nPoint of the route of link u16RouteLink, saved.
+  BOOLEAN (*pfnRouteAddLinkOnline)(U16 u16RouteLink, U32 nPoint, U16 u16Waypoint);
+  void (*pfnCollectGarbage)(void);
+} NAV_DATA_GROUP_CALLS;
+
+void T_NAV_DATA_vRegisterGroupCalls(const NAV_DATA_GROUP_CALLS* pCalls);  // null members keep the least form
+const NAV_DATA_GROUP_CALLS* T_NAV_DATA_pGroupCalls(void);
+
+// Every Trailix in use that the tree does not link is linked below the root.
+void T_NAV_DATA_vLinkStrayTrailixs(void);

@@ -1,0 +1,32 @@
+// The card export's and import's calls upward (see the header) and their least forms.
+#include "t_nav_data_seam.h"
+
+#include "l_utils.h"
+#include "u_wstring.h"
+
+static void s_note(DB_TEXT_TABLE p) { log_me("[%d]%s: %s", __LINE__, __func__, p ? p[0] : ""); }
+static void s_rawNote(const char* p) { log_me("[%d]%s: %s", __LINE__, __func__, p ? p : ""); }
+static TRACK* s_noTrack(void) { return nullptr; }
+static void s_noFollow(U16) {}
+static void s_nothing(void) {}
+
+static constexpr NAV_DATA_CALLS s_least = {s_note, s_rawNote, s_noTrack, s_noFollow, s_nothing, s_nothing};
+static NAV_DATA_CALLS s_calls = s_least;
+
+template <typename F>
+static F s_or(F pfn, F pfnLeast)
+{
+  return pfn ? pfn : pfnLeast;
+}
+
+void T_NAV_DATA_vRegisterCalls(const NAV_DATA_CALLS* p)
+{
+  const NAV_DATA_CALLS none = {};
+  if (!p) p = &none;
+  s_calls = {s_or(p->pfnSetNavUINote, s_least.pfnSetNavUINote), s_or(p->pfnSetNavUIRawNote, s_least.pfnSetNavUIRawNote),
+             s_or(p->pfnCurrentTrack, s_least.pfnCurrentTrack), s_or(p->pfnFollowBackTrack, s_least.pfnFollowBackTrack),
+             s_or(p->pfnRefreshDirectory, s_least.pfnRefreshDirectory),
+             s_or(p->pfnActivateUpdateHideStatus, s_least.pfnActivateUpdateHideStatus)};
+}
+
+const NAV_DATA_CALLS* T_NAV_DATA_pCalls(void) { return &s_calls; }

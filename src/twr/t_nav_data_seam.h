@@ -1,0 +1,20 @@
+// Calls of the card export and import into the subsystems above the store: the notes of the
+// navigation task, its current track and hidden-item update, the navigation screens' list and
+// the autopilot's backtrack. The navigation library installs them at start-up; until then a
+// note goes to the log and the other calls do nothing (no current track).
+#pragma once
+
+#include "h_database.h"
+#include "t_nav_twr.h"
+
+typedef struct {
+  void (*pfnSetNavUINote)(DB_TEXT_TABLE pText);  // a note of a text table, no parameter
+  void (*pfnSetNavUIRawNote)(const char* pText);  // a composed note
+  TRACK* (*pfnCurrentTrack)(void);
+  void (*pfnFollowBackTrack)(U16 u16Trailix);
+  void (*pfnRefreshDirectory)(void);
+  void (*pfnActivateUpdateHideStatus)(void);
+} NAV_DATA_CALLS;
+
+void T_NAV_DATA_vRegisterCalls(const NAV_DATA_CALLS* pCalls);  // null members keep the least form
+const NAV_DATA_CALLS* T_NAV_DATA_pCalls(void);

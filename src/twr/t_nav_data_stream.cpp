@@ -1,0 +1,238 @@
+// The navigation-data stream of the PC-connect transfer: the stored tracks, waypoint and group
+// slots and routes as card records, handed out and taken in 1,024-byte pieces. An incoming
+// stream is gathered aside and replaces the store's waypoints, groups, routes and tracks only
+// when it ends on a whole record; the Trailixs, which no stream carries, stay.
+#include <stdlib.h>
+#include <string.h>
+
+#include <vector>
+
+#include "l_mutex.h"
+#include "l_utils.h"
+#include "t_nav_data.h"
+#include "t_nav_data_groups.h"
+#include "t_nav_nvram_movinand.h"
+#include "t_nav_twr_image.h"
+#include "t_nav_twr_int.h"
+#include "t_nav_twr_route.h"
+
+typedef enum { FBS_DONE = 0, FBS_TRACKS = 1, FBS_WAYPOINTS = 2, FBS_ROUTES = 3, FBS_TRAILIXS = 4 } FILL_BUFFER_STATE;
+
+static FILL_BUFFER_STATE s_eFillBufferState = FBS_DONE;
+static S32 s_nFillIndex;
+static U8* s_pu8FillBuffer;
+static S32 s_nFillBufferPosition, s_nFillBufferLength;
+
+// ---- Outgoing ----
+static void s_startFill(FILL_BUFFER_STATE eState)
+{
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  s_eFillBufferState = eState;
+  s_nFillIndex = 0;
+  free(s_pu8FillBuffer);
+  s_pu8FillBuffer = (U8*)malloc(NAV_DATA_TRACK_RECORD);
+  s_nFillBufferPosition = s_nFillBufferLength = 0;
+}
+void T_NAV_DATA_vFillBufferInit(void) { s_startFill(FBS_TRACKS); }
+void T_NAV_DATA_vFillBufferInitSlots(void) { s_startFill(FBS_WAYPOINTS); }
+
+static S32 s_header(U8 u8Type, U8 u8Version, U16 u16Size)
+{
+  const NAV_DATA_STRUCTURE_HEADER h = {u8Type, u8Version, u16Size, (U16)s_nFillIndex, 0};
+  T_NAV_DATA_vPutHeader(s_pu8FillBuffer, &h);
+  return u16Size ? (S32)u16Size : (S32)NAV_DATA_TRACK_RECORD;
+}
+
+static S32 s_track(void)
+{
+  if (T_NAV_pGetTrackHeader((U32)s_nFillIndex)->u16Count == 0) return 0;
+  TRACK* t = T_NAV_NVRAM_pLoadTrack(s_nFillIndex);
+  T_NAV_TWR_vTrackToImage(t, s_pu8FillBuffer + NAV_DATA_HEADER);
+  T_NAV_NVRAM_vReleaseTrack();
+  return s_header(NAV_DATA_TRACK, 3, 0);
+}
+
+static S32 s_slot(bool bNoGroups)
+{
+  WAYPOINT w = *T_NAV_TWR_pStoredWaypoint((U32)s_nFillIndex);
+  const U32 st = w.u8Status;
+  const bool bWaypoint = st == NAV_STATUS_WAYPOINT || st == NAV_STATUS_MOB;
+  if (!bWaypoint && (bNoGroups || (st != NAV_STATUS_GROUP_HEADER && st != NAV_STATUS_GROUP_BODY))) return 0;
+  if (bNoGroups) {
+    w.bHide = 0;
+    if (w.u8Icon > 30) w.u8Icon = WAYPOINT1_ICON;
+  }
+  T_NAV_TWR_vWaypointToImage(&w, s_pu8FillBuffer + NAV_DATA_HEADER);
+  return s_header(NAV_DATA_SLOT, 3, NAV_DATA_SLOT_RECORD);
+}
+
+static S32 s_route(void)
+{
+  const ROUTE* r = T_NAV_pGetRoute((U32)s_nFillIndex);
+  if (r->nCount == 0 && r->u32DateTime == 0) return 0;
+  T_NAV_TWR_vRouteToImage(r, s_pu8FillBuffer + NAV_DATA_HEADER);
+  return s_header(NAV_DATA_ROUTE, 3, NAV_DATA_ROUTE_RECORD);
+}
+
+// The next record into the buffer: its length, 0 at the end of the stream.
+static S32 s_nextRecord(bool bNoGroups)
+{
+  while (s_eFillBufferState != FBS_DONE) {
+    const S32 last = s_eFillBufferState == FBS_WAYPOINTS ? NAV_WAYPOINTS_PER_TABLE - 1 : 49;
+    if (s_nFillIndex > last) {
+      s_eFillBufferState = s_eFillBufferState == FBS_TRACKS ? FBS_WAYPOINTS
+                           : s_eFillBufferState == FBS_WAYPOINTS ? FBS_ROUTES : FBS_DONE;
+      s_nFillIndex = 0;
+      continue;
+    }
+    S32 n = s_eFillBufferState == FBS_TRACKS ? s_track() : s_eFillBufferState == FBS_WAYPOINTS ? s_slot(bNoGroups) : s_route();
+    if (n) T_NAV_DATA_vHostToBigEndian(s_pu8FillBuffer);
+    s_nFillIndex++;
+    if (n) return n;
+  }
+  return 0;
+}
+
+static U32 s_fill(U8* pOut, bool bNoGroups)
+{
+  if (!s_pu8FillBuffer) return 0;
+  U32 placed = 0;
+  while (placed < NAV_DATA_SEGMENT) {
+    if (s_nFillBufferPosition >= s_nFillBufferLength) {
+      s_nFillBufferLength = s_nextRecord(bNoGroups);
+      s_nFillBufferPosition = 0;
+      if (s_nFillBufferLength == 0) break;
+    }
+    U32 n = (U32)(s_nFillBufferLength - s_nFillBufferPosition);
+    if (n > NAV_DATA_SEGMENT - placed) n = NAV_DATA_SEGMENT - placed;
+    memcpy(pOut + placed, s_pu8FillBuffer + s_nFillBufferPosition, n);
+    s_nFillBufferPosition += (S32)n;
+    placed += n;
+  }
+  if (placed == 0) {
+    free(s_pu8FillBuffer);
+    s_pu8FillBuffer = nullptr;
+    L_MUTEX_Unlock(RES_NAV_DATA);
+  }
+  return placed;
+}
+
+U32 T_NAV_DATA_u32FillBufferSegment(U8* pu8Buffer, void*) { return s_fill(pu8Buffer, false); }
+U32 T_NAV_DATA_u32FillNoGroupBufferSegment(U8* pu8Buffer, void*) { return s_fill(pu8Buffer, true); }
+
+// ---- Storing one record ----
+void T_NAV_vConvertAndSaveItem(const U8* pu8Record)
+{
+  NAV_DATA_STRUCTURE_HEADER h;
+  const NAV_DATA_STRUCTURE_HEADER in = T_NAV_DATA_tGetHeader(pu8Record);
+  std::vector<U8> body(in.u8Type == NAV_DATA_TRACK ? 131072 : 128);
+  T_NAV_DATA_nConvertRecord(&h, body.data(), pu8Record);
+  const U32 i = h.u16Index;
+  if (h.u8Type == NAV_DATA_SLOT && i < NAV_WAYPOINTS_PER_TABLE) {
+    WAYPOINT w;
+    T_NAV_TWR_vWaypointFromImage(body.data(), &w);
+    if (w.u8Status == NAV_STATUS_TEMPORARY || w.u8Status == NAV_STATUS_FREE) return;
+    *T_NAV_TWR_pStoredWaypoint(i) = w;
+    T_NAV_NVRAM_vSaveWaypoint(&w, i, TRUE);
+  } else if (h.u8Type == NAV_DATA_ROUTE && i < NAV_MAX_ROUTES) {
+    ROUTE r;
+    T_NAV_TWR_vRouteFromImage(body.data(), &r);
+    if (r.nCount > NAV_ROUTE_POINTS) r.nCount = NAV_ROUTE_POINTS;
+    T_NAV_vRouteStore(i, &r, TRUE);
+  } else if (h.u8Type == NAV_DATA_TRACK && i < NAV_MAX_TRACKS) {
+    TRACK* t = (TRACK*)malloc(sizeof(TRACK));
+    if (!t) return;
+    T_NAV_TWR_vTrackFromImage(body.data(), t);
+    if (t->tHeader.u16Count > NAV_TRACK_DELTAS) t->tHeader.u16Count = NAV_TRACK_DELTAS;
+    t->tHeader.u16FirstDelta = (U16)(t->tHeader.u16FirstDelta % NAV_TRACK_DELTAS);
+    *T_NAV_pGetTrackHeader(i) = t->tHeader;
+    T_NAV_NVRAM_vSaveTrack(t, i, TRUE);
+    free(t);
+  }
+}
+
+// ---- Incoming ----
+static std::vector<std::vector<U8>>* s_pRecords;  // gathered whole records
+static std::vector<U8> s_current;                 // the record being gathered
+static U32 s_u32Expecting;                        // its length, 0 while its header is incomplete
+
+void T_NAV_DATA_vSaveBufferInit(void)
+{
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  T_NAV_TWR_vSetMultiWaypointFlag(TRUE);
+  delete s_pRecords;
+  s_pRecords = new std::vector<std::vector<U8>>;
+  s_current.clear();
+  s_u32Expecting = 0;
+}
+
+// The length a complete header gives, 0 for one of unknown length.
+static U32 s_length(const U8* h)
+{
+  const U32 size = (U32)h[2] << 8 | h[3];
+  if (size == 0) return h[0] == NAV_DATA_TRACK && h[1] == 3 ? NAV_DATA_TRACK_RECORD : 0;
+  return size >= NAV_DATA_HEADER ? size : 0;
+}
+
+void T_NAV_DATA_vSaveBufferSegment(U32 u32Count, const U8* p, void*)
+{
+  if (!s_pRecords) return;
+  const U32 n = u32Count < NAV_DATA_SEGMENT ? u32Count : NAV_DATA_SEGMENT;
+  for (U32 at = 0; at < n;) {
+    U32 want = s_u32Expecting ? s_u32Expecting : NAV_DATA_HEADER;
+    U32 take = want - (U32)s_current.size();
+    if (take > n - at) take = n - at;
+    s_current.insert(s_current.end(), p + at, p + at + take);
+    at += take;
+    if (!s_u32Expecting && s_current.size() == NAV_DATA_HEADER) {
+      s_u32Expecting = s_length(s_current.data());
+      if (!s_u32Expecting) {  // unknown length: the rest of this piece is dropped
+        s_current.clear();
+        return;
+      }
+    }
+    if (s_u32Expecting && s_current.size() == s_u32Expecting) {
+      // only a record whose length its kind and version give is converted and kept
+      if (T_NAV_DATA_u32BodyLength(s_current[0], s_current[1], s_u32Expecting)) {
+        T_NAV_DATA_vBigEndianToHost(s_current.data(), s_current.data() + NAV_DATA_HEADER);
+        if (s_current[0]) s_pRecords->push_back(std::move(s_current));
+      } else {
+        log_me("[%d]%s: stream record of kind %u, version %u and %u bytes dropped", __LINE__, __func__,
+               (unsigned)s_current[0], (unsigned)s_current[1], (unsigned)s_u32Expecting);
+      }
+      s_current.clear();
+      s_u32Expecting = 0;
+    }
+  }
+}
+
+// The store's waypoint slots, routes and tracks made those of the gathered records; the tree
+// is then found or rebuilt as at start, and a Trailix it does not link goes below the root.
+static void s_replace(const std::vector<std::vector<U8>>& records)
+{
+  T_NAV_NVRAM_vSetBulkSave(TRUE);
+  for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++)
+    if (T_NAV_TWR_pStoredWaypoint(s)->u8Status != NAV_STATUS_FREE) {
+      T_NAV_NVRAM_vDeleteWaypoint(s, TRUE);
+      memset(T_NAV_TWR_pStoredWaypoint(s), 0, sizeof(WAYPOINT));
+    }
+  for (U32 i = 0; i < NAV_MAX_ROUTES; i++) T_NAV_NVRAM_vDeleteRoute(i, TRUE);
+  for (U32 i = 0; i < NAV_MAX_TRACKS; i++) T_NAV_NVRAM_vDeleteTrack(i, TRUE);
+  for (const std::vector<U8>& r : records) T_NAV_vConvertAndSaveItem(r.data());
+  T_NAV_NVRAM_vSetBulkSave(FALSE);
+  T_NAV_vInitTracksWaypointsRoutes();
+  T_NAV_DATA_vLinkStrayTrailixs();
+}
+
+void T_NAV_DATA_vSaveBufferFree(void)
+{
+  if (!s_pRecords) return;
+  if (s_current.empty() && !s_pRecords->empty()) s_replace(*s_pRecords);
+  else if (!s_current.empty()) log_me("[%d]%s: stream ended inside a record; the store is kept", __LINE__, __func__);
+  delete s_pRecords;
+  s_pRecords = nullptr;
+  s_current.clear();
+  s_current.shrink_to_fit();
+  T_NAV_TWR_vSetMultiWaypointFlag(FALSE);
+  L_MUTEX_Unlock(RES_NAV_DATA);
+}

@@ -1,0 +1,449 @@
+// Card export and import of the navigation data and the record stream: the card images read
+// back byte by byte, round trips into a new unit, hostile cards and streams, export failures.
+#include <memory>
+
+#include "nav_data_fixture.h"
+
+using namespace nav_data_test;
+
+namespace {
+
+std::unique_ptr<TRACK> MakeTrack(int points, S32 x0 = 5000)
+{
+  auto t = std::make_unique<TRACK>();
+  memset(t.get(), 0, sizeof(TRACK));
+  U_NAV_vClearTrack(&t->tHeader);
+  for (int i = 0; i < points; i++) U_NAV_vAddTrackPoint(t.get(), POINT{x0 + 10 * i, 7000 - 3 * i}, (U16)(100 + i), FALSE);
+  t->tHeader.u32DateTime = 0x5555;
+  return t;
+}
+
+// One track, two waypoints (slots 2 and 5) and a route over them, all linked below the root.
+void FillStore()
+{
+  WAYPOINT a = Record(NAV_STATUS_WAYPOINT, FALSE, "ALPHA", {100, 200});
+  WAYPOINT b = Record(NAV_STATUS_WAYPOINT, FALSE, "BRAVO", {300, 400});
+  *T_NAV_pGetWaypoint(2) = a, *T_NAV_pGetWaypoint(5) = b;
+  T_NAV_NVRAM_vSaveWaypoint(&a, 2, TRUE), T_NAV_NVRAM_vSaveWaypoint(&b, 5, TRUE);
+  ROUTE r = {};
+  r.nCount = 2, r.u32DateTime = 0x77, r.anWaypoint[0] = 2, r.anWaypoint[1] = 5;
+  strcpy(r.sName, "ROUTE A");
+  T_NAV_vRouteStore(0, &r, TRUE);
+  auto t = MakeTrack(40);
+  ASSERT_EQ(0, T_NAV_nAddTrack(t.get(), 0x5555, "TRK", TRUE));
+  MakeRoot({2, 5, 0x8800, 0x8000});
+  T_NAV_TWR_vHashWaypoints();
+}
+
+class CardExport : public CardData {};
+
+TEST_F(CardExport, RootOnlyImage)
+{
+  MakeRoot();
+  H_DATABASE_bUpdateEverythingBoolean(FCC("CSNE"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+  const Bytes vwr = ReadBytes(Korvel() + "/DATA.VWR");
+  ASSERT_EQ(108u, vwr.size());
+  const Bytes head = {0x02, 0x03, 0x00, 0x24, 0x00, 0x00, 0x00, 0x00, 0x10, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
+                      0x00, 0xFF, 0xFF, 0x00, 0x00, 0xC0, 0x01, 0x00, 0x00, 0x48, 0x6F, 0x6D, 0x65, 0x00};
+  EXPECT_TRUE(std::equal(head.begin(), head.end(), vwr.begin()));
+  Bytes body1 = {0x02, 0x03, 0x00, 0x24, 0x00, 0x01, 0x00, 0x00, 0x11, 0x00, 0xCF, 0xFF};
+  body1.resize(36, 0xFF);
+  Bytes anchor = {0x02, 0x03, 0x00, 0x24, 0x0B, 0xB7, 0x00, 0x00, 0x91, 0x00, 0xFF, 0xFF};
+  anchor.resize(36, 0xFF);
+  EXPECT_EQ(body1, Bytes(vwr.begin() + 36, vwr.begin() + 72));
+  EXPECT_EQ(anchor, Bytes(vwr.begin() + 72, vwr.end()));
+  EXPECT_TRUE(Exists(Korvel() + "/DATA.VIT"));
+  EXPECT_EQ(0u, ReadBytes(Korvel() + "/DATA.VIT").size());
+  EXPECT_EQ((std::vector<std::string>{"DATA.VIT", "DATA.VWR"}), Names(Korvel())) << "no track file, no file left half-written";
+  ASSERT_FALSE(g_notes.empty());
+  EXPECT_EQ("Nav data successfully exported to MMC/SD card.", g_notes.back());
+  EXPECT_FALSE(Csne());
+}
+
+TEST_F(CardExport, WaypointRouteTrackAndTrailixRecords)
+{
+  WAYPOINT w = {};
+  w.u8Status = NAV_STATUS_WAYPOINT, w.u8Icon = 3, w.u16Depth = 1234, w.u32DateTime = 0x01020304;
+  w.pt = {1000000, -2};
+  strcpy(w.sName, "WP001");
+  *T_NAV_pGetWaypoint(2) = w;
+  WAYPOINT temp = w;
+  temp.u8Status = NAV_STATUS_TEMPORARY;
+  *T_NAV_pGetWaypoint(3) = temp;
+  ROUTE r = {};
+  r.nCount = 3, r.bRtNotShared = 1, r.u32DateTime = 9, r.anWaypoint[0] = 2, r.anWaypoint[1] = 5, r.anWaypoint[2] = 7;
+  T_NAV_vRouteStore(49, &r, TRUE);
+  auto t = MakeTrack(30);
+  ASSERT_EQ(0, T_NAV_nAddTrack(t.get(), 0x5555, "TRK", TRUE));
+  TRAILIX x = {};
+  x.tHeader.nCount = 2, x.tHeader.u32DateTime = 0x10, x.tHeader.u32ClosestTP = 7, x.tHeader.u64UID = 0x1122334455667788ull;
+  x.aTrackPoints[0] = {1, 2}, x.aTrackPoints[1] = {-3, 4};
+  ASSERT_EQ(0, T_NAV_u16TrailixAdd(&x));
+  T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+
+  const Bytes vwr = ReadBytes(Korvel() + "/DATA.VWR");
+  ASSERT_EQ(36u + 136u, vwr.size()) << "the temporary waypoint stays out";
+  const Bytes wp = {0x02, 0x03, 0x00, 0x24, 0x00, 0x02, 0x00, 0x00, 0x01, 0x03, 0x04, 0xD2, 0x01, 0x02, 0x03, 0x04, 0x00,
+                    0x0F, 0x42, 0x40, 0xFF, 0xFF, 0xFF, 0xFE, 0x57, 0x50, 0x30, 0x30, 0x31, 0x00};
+  EXPECT_TRUE(std::equal(wp.begin(), wp.end(), vwr.begin()));
+  const Bytes rt = {0x03, 0x03, 0x00, 0x88, 0x00, 0x31, 0x00, 0x00, 0x80, 0x00, 0x00, 0x03};
+  EXPECT_TRUE(std::equal(rt.begin(), rt.end(), vwr.begin() + 36));
+  EXPECT_EQ(7u, Be16(vwr, 36 + 8 + 28 + 4)) << "route points big-endian";
+
+  const Bytes vt = ReadBytes(Korvel() + "/000.VT");
+  ASSERT_EQ(131080u, vt.size());
+  EXPECT_EQ(1u, vt[0]);
+  EXPECT_EQ(3u, vt[1]);
+  EXPECT_EQ(0u, Be16(vt, 2));
+  EXPECT_EQ(t->tHeader.u16Count, Be16(vt, 8));
+  EXPECT_EQ((U32)t->tHeader.ptFirst.x, Be32(vt, 8 + 8));
+  EXPECT_EQ((U32)(U16)t->aDeltas[1].s16Dx, Be16(vt, 8 + 60 + 6));
+
+  const Bytes vit = ReadBytes(Korvel() + "/DATA.VIT");
+  ASSERT_EQ(3080u, vit.size());
+  EXPECT_EQ(4u, vit[0]);
+  EXPECT_EQ(1u, vit[1]);
+  EXPECT_EQ(3080u, Be16(vit, 2));
+  EXPECT_EQ(2u, Be32(vit, 8));
+  EXPECT_EQ(0x11223344u, Be32(vit, 8 + 64)) << "the UID as one big-endian 64-bit value";
+  EXPECT_EQ(0u, Be32(vit, 8 + 80)) << "the closest point is not exported";
+  EXPECT_EQ((U32)-3, Be32(vit, 8 + 256 + 8));
+}
+
+TEST_F(CardExport, FailuresLeaveThePreviousExport)
+{
+  MakeRoot();
+  T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+  const Bytes before = ReadBytes(Korvel() + "/DATA.VWR");
+  ASSERT_EQ(108u, before.size());
+  Fill(2, 4, FALSE);
+
+  // a file that cannot be made: a directory where the new "DATA.VIT" goes
+  Shell("mkdir -p " + Korvel() + "/DATA.VIT~");
+  T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+  EXPECT_EQ("Export to MMC/SD card failed.", g_notes.back());
+  EXPECT_EQ(before, ReadBytes(Korvel() + "/DATA.VWR"));
+  EXPECT_FALSE(Exists(Korvel() + "/DATA.VWR~"));
+  Shell("rmdir " + Korvel() + "/DATA.VIT~");
+
+  // a card without room for the new files
+  WriteBytes(CardDir() + "/.capacity", Bytes{'1', '0', '0', ' ', '0', '\n'});
+  T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+  EXPECT_EQ("Export to MMC/SD card failed.", g_notes.back());
+  EXPECT_EQ(before, ReadBytes(Korvel() + "/DATA.VWR"));
+  unlink((CardDir() + "/.capacity").c_str());
+
+  // a write-protected card
+  DD_SD_vUmount(0);
+  InsertCard(true);
+  T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+  EXPECT_EQ("Export to MMC/SD card failed.", g_notes.back());
+  EXPECT_EQ(before, ReadBytes(Korvel() + "/DATA.VWR"));
+  EXPECT_FALSE(Csne());
+
+  // a selection, which the store cannot hold yet
+  T_NAV_DATA_vExportSelectedTracksWaypointsRoutes();
+  EXPECT_EQ("Export to MMC/SD card failed.", g_notes.back());
+  EXPECT_FALSE(Csne());
+
+  // no card
+  DD_SD_vUmount(0);
+  T_MMC_vSetCardPresent(0, FALSE);
+  T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+  EXPECT_EQ("Export to MMC/SD card failed.", g_notes.back());
+}
+
+class CardImport : public CardData {};
+
+TEST_F(CardImport, RoundTripIntoANewUnitAndAgain)
+{
+  FillStore();
+  T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+  FreshUnit();
+  EXPECT_EQ("Loaded 1 tracks, 2 waypoints and 1 routes.", Import());
+  S32 count = 0;
+  for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) count += T_NAV_pGetWaypoint(s)->u8Status == NAV_STATUS_WAYPOINT;
+  EXPECT_EQ(2, count);
+  const ROUTE* r = T_NAV_pGetRoute(0);
+  ASSERT_EQ(2u, r->nCount);
+  EXPECT_STREQ("ALPHA", T_NAV_pGetWaypoint(r->anWaypoint[0])->sName);
+  EXPECT_STREQ("BRAVO", T_NAV_pGetWaypoint(r->anWaypoint[1])->sName);
+  EXPECT_EQ(40, T_NAV_pGetTrackHeader(0)->u16Count);
+  EXPECT_TRUE(FlashHas("tracks", 0));
+  EXPECT_EQ("No new nav data found.", Import());
+  count = 0;
+  for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) count += T_NAV_pGetWaypoint(s)->u8Status == NAV_STATUS_WAYPOINT;
+  EXPECT_EQ(2, count) << "nothing copied twice";
+}
+
+TEST_F(CardImport, UngroupedCardAndNotes)
+{
+  Shell("mkdir -p " + Korvel());
+  WriteBytes(Korvel() + "/DATA.VWR", Cat({SlotRecord(4, 1, "ONE"), SlotRecord(9, 3, "MOB"), RouteRecord(3, {4, 9})}));
+  EXPECT_EQ("Loaded 0 tracks, 2 waypoints and 1 routes.", Import());
+  EXPECT_EQ("No new nav data found.", Import());
+
+  // only tracks
+  FillStore();
+  T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+  unlink((Korvel() + "/DATA.VWR").c_str());
+  FreshUnit();
+  EXPECT_EQ("Loaded 1 tracks.", Import());
+
+  // links refused: the items stay, the note says memory ran out
+  FreshUnit();
+  WriteBytes(Korvel() + "/DATA.VWR", SlotRecord(4, 1, "ONE"));
+  unlink((Korvel() + "/000.VT").c_str());
+  g_linksFail = true;
+  EXPECT_EQ("No new nav data found. Not enough memory to load all nav data.", Import());
+
+  // refused because the group holds the item already: no failure
+  FreshUnit();
+  NAV_DATA_GROUP_CALLS groups = {};
+  groups.pfnAddLink = AddLink;
+  groups.pfnGroupHolds = [](U16, U16) -> BOOLEAN { return TRUE; };
+  T_NAV_DATA_vRegisterGroupCalls(&groups);
+  EXPECT_EQ("No new nav data found.", Import());
+}
+
+TEST_F(CardImport, FullStore)
+{
+  Fill(0, NAV_WAYPOINTS_PER_TABLE - 1, FALSE);
+  T_NAV_TWR_vStatisticWaypointStore(TRUE);
+  Shell("mkdir -p " + Korvel());
+  WriteBytes(Korvel() + "/DATA.VWR", Cat({SlotRecord(4, 1, "ONE"), SlotRecord(5, 1, "TWO")}));
+  EXPECT_EQ("No new nav data found. Not enough memory to load all nav data.", Import());
+  EXPECT_STREQ("SPOT", T_NAV_pGetWaypoint(4)->sName) << "nothing of the unit lost";
+}
+
+TEST_F(CardImport, NoDirectory)
+{
+  EXPECT_EQ("No new nav data found.", Import());
+}
+
+// Hostile cards: the records before the bad one are imported, nothing of the unit is lost.
+TEST_F(CardImport, HostileCards)
+{
+  WAYPOINT own = Record(NAV_STATUS_WAYPOINT, FALSE, "OWN", {1, 1});
+  *T_NAV_pGetWaypoint(7) = own;
+  T_NAV_NVRAM_vSaveWaypoint(&own, 7, TRUE);
+  T_NAV_TWR_vHashWaypoints();
+  Bytes cut = SlotRecord(5, 1, "CUT");
+  cut.resize(20);
+  Bytes badVersion = SlotRecord(5, 1, "V9");
+  badVersion[1] = 9;
+  struct Case {
+    const char* what;
+    Bytes vwr;
+    int waypoints;  // of the card, imported
+  } cases[] = {
+      {"slot 3000", Cat({SlotRecord(1, 1, "A"), SlotRecord(3000, 1, "B"), SlotRecord(2, 1, "C")}), 1},
+      {"slot 65535", Cat({SlotRecord(1, 1, "A"), SlotRecord(65535, 1, "B")}), 1},
+      {"route 60", Cat({SlotRecord(1, 1, "A"), RouteRecord(60, {1}), SlotRecord(2, 1, "C")}), 1},
+      {"falling indexes, one slot twice", Cat({SlotRecord(9, 1, "A"), SlotRecord(4, 1, "B"), SlotRecord(4, 1, "C")}), 3},
+      {"cut last record", Cat({SlotRecord(1, 1, "A"), cut}), 1},
+      {"version 9", Cat({SlotRecord(1, 1, "A"), badVersion}), 1},
+      {"route of unmapped points without time", Cat({SlotRecord(1, 1, "A"), RouteRecord(2, {1, 77}, 0)}), 1},
+  };
+  for (const Case& c : cases) {
+    Shell("rm -rf " + Korvel() + " && mkdir -p " + Korvel());
+    WriteBytes(Korvel() + "/DATA.VWR", c.vwr);
+    Import();
+    int n = 0;
+    for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) n += T_NAV_pGetWaypoint(s)->u8Status == NAV_STATUS_WAYPOINT;
+    EXPECT_EQ(c.waypoints + 1, n) << c.what;
+    EXPECT_STREQ("OWN", T_NAV_pGetWaypoint(7)->sName) << c.what;
+    for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++)
+      if (s != 7 && T_NAV_pGetWaypoint(s)->u8Status) T_NAV_bDeleteWaypoint(s, TRUE);
+  }
+}
+
+TEST_F(CardImport, HostileTrackFiles)
+{
+  FillStore();
+  T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+  const Bytes vt = ReadBytes(Korvel() + "/000.VT");
+  unlink((Korvel() + "/DATA.VWR").c_str());
+  Bytes shortVt(vt.begin(), vt.end() - 6);
+  WriteBytes(Korvel() + "/000.VT", shortVt);
+  Shell("mkdir -p " + Korvel() + "/X.VT && ln -s 000.VT " + Korvel() + "/Y.VT && ln -s /etc/passwd " + Korvel() + "/Z.VWR");
+  // a huge, sparse "DATA.VWR": zeros are no record
+  Shell("truncate -s 4G " + Korvel() + "/DATA.VWR");
+  FreshUnit();
+  EXPECT_EQ("No new nav data found.", Import());
+  EXPECT_EQ(0, T_NAV_pGetTrackHeader(0)->u16Count);
+  WriteBytes(Korvel() + "/000.VT", vt);
+  EXPECT_EQ("Loaded 1 tracks.", Import()) << "the whole file is read; the symlink and the directory are not";
+}
+
+// A 1,999-delta track of version 2 arrives as version 3 in ring order with depth 0.
+TEST_F(CardImport, OldTrackConverted)
+{
+  Bytes r(8 + 8040, 0);
+  r[0] = 1, r[1] = 2, PutBe16(r, 2, 0);
+  const size_t b = 8;
+  PutBe16(r, b + 0, 3), PutBe16(r, b + 2, 1998), PutBe32(r, b + 4, 0x99);
+  PutBe32(r, b + 8, 1000), PutBe32(r, b + 12, 2000);
+  const S16 d[3][2] = {{10, -5}, {20, 30}, {-100, 1}};
+  const size_t at[3] = {1998, 0, 1};  // the ring from its first delta
+  // the writer converts the array entries below the count, the others stay in unit order
+  for (int k = 0; k < 3; k++) {
+    const size_t e = b + 24 + 4 * at[k];
+    if (at[k] < 3) PutBe16(r, e, (U16)d[k][0]), PutBe16(r, e + 2, (U16)d[k][1]);
+    else r[e] = (U8)d[k][0], r[e + 1] = (U8)(d[k][0] >> 8), r[e + 2] = (U8)d[k][1], r[e + 3] = (U8)(d[k][1] >> 8);
+  }
+  memcpy(&r[b + 8020], "OLD", 4);
+  Shell("mkdir -p " + Korvel());
+  WriteBytes(Korvel() + "/001.VT", r);
+  EXPECT_EQ("Loaded 1 tracks.", Import());
+  TRACK* t = T_NAV_NVRAM_pLoadTrack(0);
+  EXPECT_EQ(3, t->tHeader.u16Count);
+  EXPECT_EQ(0, t->tHeader.u16FirstDelta);
+  for (int k = 0; k < 3; k++) {
+    EXPECT_EQ(d[k][0], t->aDeltas[k].s16Dx);
+    EXPECT_EQ(d[k][1], t->aDeltas[k].s16Dy);
+    EXPECT_EQ(0, t->aDeltas[k].u16Depth);
+  }
+  EXPECT_EQ(930, t->tHeader.ptLowerLeft.x);
+  EXPECT_EQ(1995, t->tHeader.ptLowerLeft.y);
+  EXPECT_EQ(1030, t->tHeader.ptUpperRight.x);
+  EXPECT_EQ(2026, t->tHeader.ptUpperRight.y);
+  EXPECT_STREQ("OLD", t->tHeader.sName);
+  T_NAV_NVRAM_vReleaseTrack();
+}
+
+TEST_F(CardImport, OldWaypointIconAndRoute)
+{
+  Bytes ax = SlotRecord(1, 1, "AX12", 1, 1, 2), other = SlotRecord(2, 1, "BX12", 2, 2, 2);
+  ax[9] = other[9] = BAD_ICE_HOLE_ICON;
+  Bytes v1(8 + 68, 0);
+  v1[0] = 3, v1[1] = 1, PutBe16(v1, 2, 76), PutBe16(v1, 4, 0);
+  PutBe32(v1, 8, 2), PutBe32(v1, 12, 0x44), PutBe16(v1, 16, 1), PutBe16(v1, 18, 2);
+  memcpy(&v1[8 + 48], "OLDRT", 6);
+  Shell("mkdir -p " + Korvel());
+  WriteBytes(Korvel() + "/DATA.VWR", Cat({ax, other, v1}));
+  EXPECT_EQ("Loaded 0 tracks, 2 waypoints and 1 routes.", Import());
+  bool sawAx = false, sawOther = false;
+  for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
+    const WAYPOINT* w = T_NAV_pGetWaypoint(s);
+    if (!strcmp(w->sName, "AX12")) {
+      sawAx = true;
+      EXPECT_EQ(CORVIO_ANCHORIX_ICON, w->u8Icon);
+    }
+    if (!strcmp(w->sName, "BX12")) {
+      sawOther = true;
+      EXPECT_EQ(BAD_ICE_HOLE_ICON, w->u8Icon);
+    }
+  }
+  EXPECT_TRUE(sawAx && sawOther);
+  EXPECT_STREQ("OLDRT", T_NAV_pGetRoute(0)->sName);
+  EXPECT_EQ(2u, T_NAV_pGetRoute(0)->nCount);
+}
+
+class RecordStream : public CardData {
+ protected:
+  static Bytes StreamOut()
+  {
+    Bytes all;
+    U8 piece[1024];
+    T_NAV_DATA_vFillBufferInit();
+    while (U32 n = T_NAV_DATA_u32FillBufferSegment(piece, nullptr)) {
+      EXPECT_LE(n, 1024u);
+      all.insert(all.end(), piece, piece + n);
+    }
+    return all;
+  }
+  // Streams the bytes in, the first piece of `first` bytes, then pieces of 1,024.
+  static void StreamIn(const Bytes& all, size_t first)
+  {
+    T_NAV_DATA_vSaveBufferInit();
+    size_t at = 0;
+    while (at < all.size()) {
+      const size_t n = std::min(at == 0 && first ? first : (size_t)1024, all.size() - at);
+      U8 piece[1024] = {};
+      memcpy(piece, &all[at], n);
+      T_NAV_DATA_vSaveBufferSegment((U32)n, piece, nullptr);
+      at += n;
+    }
+    T_NAV_DATA_vSaveBufferFree();
+  }
+  static std::map<std::string, Bytes> Flash()
+  {
+    std::map<std::string, Bytes> files;
+    for (const char* dir : {"wpts", "routes", "tracks", "trailixs"})
+      for (const std::string& n : Names(DataDir() + "/" + dir)) files[std::string(dir) + "/" + n] = ReadBytes(DataDir() + "/" + dir + "/" + n);
+    return files;
+  }
+};
+
+TEST_F(RecordStream, RoundTripIsByteIdentical)
+{
+  FillStore();
+  TRAILIX x = {};
+  x.tHeader.nCount = 1, x.tHeader.u32DateTime = 3;
+  ASSERT_EQ(0, T_NAV_u16TrailixAdd(&x));
+  T_NAV_vInitTracksWaypointsRoutes();
+  const auto before = Flash();
+  const Bytes all = StreamOut();
+  EXPECT_EQ(131080u + 5 * 36 + 136, all.size());
+  EXPECT_EQ(1u, all[0]);
+  // the record after the track, split after 1 to 7 header bytes of a piece
+  for (size_t k = 0; k <= 7; k++) {
+    FreshUnit();
+    T_NAV_u16TrailixAdd(&x);
+    StreamIn(all, k ? 131080 % 1024 + k : 0);
+    EXPECT_EQ(before, Flash()) << "split after " << k;
+    EXPECT_EQ(1u, T_NAV_pGetTrailix(0)->tHeader.nCount) << "Trailixs stay";
+  }
+}
+
+TEST_F(RecordStream, BadStreamsKeepTheStore)
+{
+  FillStore();
+  T_NAV_vInitTracksWaypointsRoutes();
+  const auto before = Flash();
+  Bytes all = StreamOut();
+  Bytes cut(all.begin(), all.end() - 10);
+  StreamIn(cut, 0);
+  EXPECT_EQ(before, Flash()) << "a stream that ends inside a record changes nothing";
+  Bytes junk(3000, 0);
+  junk[0] = 9;  // size 0, not a track: the rest of the piece is dropped
+  StreamIn(Cat({junk, SlotRecord(11, 1, "NEW")}), 0);
+  EXPECT_EQ(before, Flash()) << "no whole record";
+  Bytes shortTrack(32, 0);  // an old track whose size claims 32 bytes
+  shortTrack[0] = 1, shortTrack[1] = 1, shortTrack[3] = 32, shortTrack[9] = 0xFF;
+  StreamIn(shortTrack, 0);
+  EXPECT_EQ(before, Flash()) << "a record shorter than its kind is dropped";
+  StreamIn(Cat({Bytes(1024, 0), SlotRecord(11, 1, "NEW")}), 1024);
+  EXPECT_STREQ("NEW", T_NAV_pGetWaypoint(11)->sName);
+  EXPECT_EQ(NAV_STATUS_FREE, T_NAV_pGetWaypoint(2)->u8Status) << "the stream replaced the store's waypoints";
+}
+
+TEST_F(RecordStream, NoGroupFormClearsHideAndHighIcons)
+{
+  WAYPOINT w = Record(NAV_STATUS_WAYPOINT);
+  w.u8Icon = 31, w.bHide = 1;
+  *T_NAV_pGetWaypoint(4) = w;
+  MakeRoot();
+  T_NAV_DATA_vFillBufferInit();
+  Bytes all;
+  U8 piece[1024];
+  while (U32 n = T_NAV_DATA_u32FillNoGroupBufferSegment(piece, nullptr)) all.insert(all.end(), piece, piece + n);
+  ASSERT_EQ(36u, all.size()) << "only waypoints";
+  EXPECT_EQ(1u, all[8]) << "hide bit cleared";
+  EXPECT_EQ(0u, all[9]) << "icon 0";
+}
+
+TEST(NavDataText, SplitString)
+{
+  char text[] = "Loaded # tracks.";
+  char* pieces[4];
+  EXPECT_EQ(2, T_NAV_DATA_nSplitString(text, pieces, 100, 4));
+  EXPECT_STREQ("Loaded ", pieces[0]);
+  EXPECT_STREQ(" tracks.", pieces[1]);
+  char empty[] = "";
+  EXPECT_EQ(1, T_NAV_DATA_nSplitString(empty, pieces, 100, 4));
+}
+
+}  // namespace
