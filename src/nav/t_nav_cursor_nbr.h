@@ -43,15 +43,8 @@ U16 T_NAV_nNearByCursorTrailix(void);
 void T_NAV_vUpdateCursorTrailix(U32 u32Trailix);
 void T_NAV_vEditCursorWaypoint(void);
 void T_NAV_vDeleteCursorWaypoint(void);
-void T_NAV_vGoToCursorWaypoint(void);
-void T_NAV_vTargetCursorWaypoint(void);
-void T_NAV_vGridCursorWaypoint(void);
-void T_NAV_vAnchorixCursorWaypoint(void);
-void T_NAV_vCircleCursorWaypoint(void);
 void T_NAV_vRegister_Routes_Under_Cursor_Menu(U32 u32Slot, LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
 void T_NAV_vUnregister_Routes_Under_Cursor_Menu(U32 u32Slot, LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
-void T_NAV_vHandleGoTo_ShowFollowContour(void);
-void T_NAV_vClearContour(void);
 
 // ---- In-house chart engine (16), radar (24), cards (29) ----
 BOOLEAN bInitFtc(double dLat, double dLon, double dRadiusPixels);
@@ -68,7 +61,6 @@ BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32 u32Trailix);
 // ---- Store (9): the Trailix point closest to the boat, kept in its header ----
 void T_NAV_vSetTrailixClosest(U32 u32Trailix);
 // ---- Navigation task parts built later: the circle pattern at a point ----
-void T_NAV_vHandleGoTo_ShowCircle(const POINT* pptCentre);
 
 // ---- Marks: the icon picker of the navigation screens, the store's
 // sharing of a group, the autopilot's Mark items ----

@@ -10,6 +10,7 @@
 #include "nv_nbr.h"
 #include "t_nav_cursor.h"
 #include "t_nav_calls.h"
+#include "t_nav_corvio_ftc.h"
 #include "t_nav_cursor_nbr.h"
 #include "t_nav_items.h"
 #include "t_nav_mob.h"
@@ -20,6 +21,7 @@
 #include "t_nav_task.h"
 #include "t_nav_twr_near.h"
 #include "t_nav_views.h"
+#include "t_nav_targets.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 
@@ -45,6 +47,8 @@ T27(s_txtCancelNavigation, "Cancel Navigation");
 T27(s_txtResetXTE, "Reset XTE");
 T27(s_txtSkipNext, "Skip Next Waypoint");
 T27(s_txtFollowContour, "Follow the Contour");
+T27(s_txtFollowHardness, "Follow Hardness");
+T27(s_txtFollowVegetation, "Follow Vegetation");
 T27(s_txtNavigateTrailix, "Navigate Trailix");
 T27(s_txtNavToStart, "Navigate to Start");
 T27(s_txtNavToEnd, "Navigate to End");
@@ -113,7 +117,12 @@ void T_NAV_vHandleGoTo_Common(BOOLEAN bFTC, BOOLEAN bActiveCursor)
   U_MENU_bRegisterFloatingMenu(s_txtGoTo, bActiveCursor ? T_NAV_vHandleGoTo_GoToCursorPosition : nullptr,
                                following ? nullptr : T_NAV_vClearContour, FALSE, nullptr);
   s_pFloating = s_txtGoTo;
-  if (bFTC) s_addFloating(s_txtFollowContour, MENU_GOTO_FOLLOW_CONTOUR, T_NAV_vHandleGoTo_ShowFollowContour, FALSE);
+  if (bFTC) {
+    const S32 line = g_NAV_CurrentContourLineType;
+    s_addFloating(line == 3 ? s_txtFollowHardness : line == 4 ? s_txtFollowVegetation : s_txtFollowContour,
+                  MENU_GOTO_FOLLOW_CONTOUR, T_NAV_vHandleGoTo_ShowFollowContour, FALSE);
+    g_NAV_bInGoToContourMenu = TRUE;
+  }
   T_CORVIO_vRegisterCorvioGoToMenu(s_txtGoTo, FALSE, bActiveCursor);
   s_addFloating(s_txtNavData, MENU_GOTO_NAV, T_NAV_vHandleGoTo_NavData, FALSE);
   if (bActiveCursor) s_addFloating(s_txtGoToPosition, MENU_GOTO_POS, T_NAV_vHandleGoTo_GoToCursorPosition, FALSE);
@@ -211,7 +220,12 @@ static bool s_contourAtCursor(POINT cursor)
   if (!s_fetchS32("SCON", &east) || !s_fetchS32("SCOT", &north)) north = east = 0;
   double lat = 0, lon = 0;
   nv_MeterToDegr(POINT{cursor.x + east, cursor.y + north}, &lat, &lon);
-  return bInitFtc(lat, lon, 5.0) == TRUE;
+  if (bInitFtc(lat, lon, 5.0) != TRUE) return false;
+  // The in-house chart's contour: the first direction deeper, the second shallower.
+  g_NAV_tFTCData.s32FtcType = FTC_TYPE_ENGINE;
+  g_NAV_anDeeperFlag[0] = 1;
+  g_NAV_anDeeperFlag[1] = -1;
+  return true;
 }
 
 static void s_contourMenu(POINT cursor)
