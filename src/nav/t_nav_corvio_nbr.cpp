@@ -168,5 +168,6 @@ SQUARE(RemoveGrid_icon)
 SQUARE(Pattern_Menu_Asset_Circle_Clockwise)
 SQUARE(Pattern_Menu_Asset_Circle_Counterclockwise)
 SQUARE(Pattern_Menu_Asset_Circle_White)
-SQUARE(Circle_Radius_Slider_Active_Asset)
+SQUARE(Circle_Start_Point)
+SQUARE(Circle_Mode_Center_Point)
 #undef SQUARE

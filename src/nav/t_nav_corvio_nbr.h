@@ -101,7 +101,8 @@ void T_NAV_CORVIO_NBR_vReset(void);
 #include "g_icon.h"
 extern const ICON Radar_Check_icon_B, followTheContour1_icon, followTheContour1_icon_over, followTheContour2_icon,
     followTheContour2_icon_over, ContourOffset_icon, RemoveTarg_icon, RemoveGrid_icon, Pattern_Menu_Asset_Circle_Clockwise,
-    Pattern_Menu_Asset_Circle_Counterclockwise, Pattern_Menu_Asset_Circle_White, Circle_Radius_Slider_Active_Asset;
+    Pattern_Menu_Asset_Circle_Counterclockwise, Pattern_Menu_Asset_Circle_White, Circle_Start_Point,
+    Circle_Mode_Center_Point;
 
 // ---- The autopilot side's senders of CMD_ID_NAV_CORVIO (27): post the start mail ----
 void U_NAV_CORVIO_vFollowContour_1(void);

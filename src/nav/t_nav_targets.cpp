@@ -3,6 +3,7 @@
 
 #include "l_sema.h"
 #include "l_utils.h"
+#include "t_info_readout.h"
 #include "t_menu.h"
 #include "t_nav_alarm.h"
 #include "t_nav_corvio_circle.h"
