@@ -21,16 +21,6 @@ LEAST_FORM BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_POINT_SELECTED_FN, NAV_PO
 
 // ---- Navigation task parts built later ----
 LEAST_FORM void T_NAV_vHandleInfo(void) { T_NAV_CALLS_vNote("T_NAV_vHandleInfo"); }
-LEAST_FORM U16 T_NAV_nNearByCursorTrailix(void)
-{
-  U32 u = 0xFFFF;
-  H_DATABASE_bFetchU32(FCC("ICIT"), &u, nullptr, nullptr);
-  return (U16)(u < NAV_MAX_TRAILIX ? u : 0xFFFF);
-}
-LEAST_FORM void T_NAV_vUpdateCursorTrailix(U32 u32Trailix)
-{
-  H_DATABASE_bUpdateEverythingU32(FCC("ICIT"), u32Trailix, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
-}
 LEAST_FORM void T_NAV_vEditCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vEditCursorWaypoint"); }
 LEAST_FORM void T_NAV_vDeleteCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vDeleteCursorWaypoint"); }
 LEAST_FORM void T_NAV_vRegister_Routes_Under_Cursor_Menu(U32, LAYER_ID, SPLIT_WINDOW_TYPE)

@@ -7,6 +7,8 @@
 // T_NAV_CURSOR_NBR_vSetAnswers (t_nav_cursor_answers.cpp).
 #pragma once
 
+#include "t_nav_trailix.h"  // the Trailix near the cursor and its hot list
+
 #include "h_keyboard.h"
 #include "l_types.h"
 #include "t_info_nbr.h"  // T_CORVIO_bIsAnchorixActive
@@ -37,10 +39,6 @@ BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_POINT_SELECTED_FN pfnSelected, NAV_P
 // ---- Navigation task parts built later: info key, cursor Trailix, hot-list actions,
 // routes under the cursor, follow the contour ----
 void T_NAV_vHandleInfo(void);
-// The Trailix near the cursor, 0xFFFF none; the least form answers the cursor Trailix 'ICIT'.
-U16 T_NAV_nNearByCursorTrailix(void);
-// 'ICIT' and the hot list "Trailix".
-void T_NAV_vUpdateCursorTrailix(U32 u32Trailix);
 void T_NAV_vEditCursorWaypoint(void);
 void T_NAV_vDeleteCursorWaypoint(void);
 void T_NAV_vRegister_Routes_Under_Cursor_Menu(U32 u32Slot, LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);

@@ -151,8 +151,6 @@ void T_NAV_vHandleGoTo_NavData(void)
 
 // ---- the Trailix menu ----
 
-static void s_navToStart(void) { T_NAV_CALLS_vNote("T_NAV_vGoToCursorTrailix_NavToStart"); }
-static void s_navToEnd(void) { T_NAV_CALLS_vNote("T_NAV_vGoToCursorTrailix_NavToEnd"); }
 
 static void s_trailixMenu(U16 trailix, bool bCursor)
 {
@@ -164,8 +162,8 @@ static void s_trailixMenu(U16 trailix, bool bCursor)
   U_MENU_bRegisterFloatingMenu(s_txtNavigateTrailix, T_NAV_vHandleGoTo_GoToCursorPosition, nullptr, TRUE, name);
   s_pFloating = s_txtNavigateTrailix;
   if (bCursor) s_addFloating(s_txtGoToPosition, MENU_GOTO_POS, T_NAV_vHandleGoTo_GoToCursorPosition, FALSE);
-  s_addFloating(s_txtNavToStart, MENU_TRAVEL_FORWARD, s_navToStart, FALSE);
-  s_addFloating(s_txtNavToEnd, MENU_TRAVEL_REVERSE, s_navToEnd, FALSE);
+  s_addFloating(s_txtNavToStart, MENU_TRAVEL_FORWARD, T_NAV_vGoToCursorTrailix_NavToStart, FALSE);
+  s_addFloating(s_txtNavToEnd, MENU_TRAVEL_REVERSE, T_NAV_vGoToCursorTrailix_NavToEnd, FALSE);
   s_navigationEntries(s_addFloating);
   T_CORVIO_vRegisterCorvioGoToMenu(s_txtNavigateTrailix, FALSE, bCursor ? TRUE : FALSE);
   s_addFloating(s_txtNavData, MENU_GOTO_NAV, T_NAV_vHandleGoTo_NavData, FALSE);
