@@ -14,6 +14,7 @@
 #include "t_nav_cursor_nbr.h"
 #include "t_nav_items.h"
 #include "t_nav_mob.h"
+#include "t_nav_overlay_nbr.h"
 #include "t_info.h"
 #include "t_nav_progress.h"
 #include "t_nav_sonar_seam.h"
@@ -131,6 +132,18 @@ void T_NAV_vHandleGoTo_Common(BOOLEAN bFTC, BOOLEAN bActiveCursor)
   s_bGoToMenu = TRUE;
 }
 
+static bool s_trailixExists(void)
+{
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  bool any = false;
+  for (U32 i = 0; i < NAV_MAX_TRAILIX && !any; i++) {
+    const TRAILIX* t = T_NAV_pGetTrailix(i);
+    any = t && t->tHeader.nCount != 0;
+  }
+  L_MUTEX_Unlock(RES_NAV_DATA);
+  return any;
+}
+
 static void s_goToPicked(const void* pPoint) { T_NAV_vGoToPoint((const ST_POINT_TYPE_INDEX*)pPoint); }
 
 void T_NAV_vHandleGoTo_NavData(void)
@@ -140,7 +153,7 @@ void T_NAV_vHandleGoTo_NavData(void)
     T_NAV_ITEM_vClick(false);
     return;
   }
-  if (!T_NAV_bWaypointsExist()) {
+  if (!T_NAV_bWaypointsExist() && !(U_NAV_CORVIO_bIsCorvioConnectedBefore() && s_trailixExists())) {
     T_NAV_vSetNavUIError(s_txtNoWaypoints);
     T_NAV_ITEM_vClick(false);
     return;

@@ -1,6 +1,8 @@
 // The autopilot's command mail to the navigation task: the followed and recorded Trailix with
 // its temporary start waypoint, the heading menu, the contour notifications, the lake-map card.
 #include "corvio_fixture.h"
+#include "t_nav_answers.h"
+#include "t_nav_goto.h"
 
 using namespace nav_test;
 
@@ -167,6 +169,23 @@ TEST_F(CorvioCommands, LakeMapCardOpenDropsTheFollowedLakeContour)
   EXPECT_EQ(Sent().cleared, std::vector<void*>{track});
   EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vStopGoto"), 1u);
   EXPECT_EQ(g_NAV_tContourTrailix.tHeader.nCount, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CorvioCommands, NavDataOffersTheAutopilotsTrailixsWithoutWaypoints)
+{
+  T_NAV_vHandleGoTo_NavData();
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  T_NAV_pAnswers()->bAutopilotSeen = TRUE;
+  T_NAV_pGetTrailix(3)->tHeader.nCount = 2;
+  T_NAV_vHandleGoTo_NavData();
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_EDIT_bSelectTWRPointSetup"), 1u);
+  T_NAV_pGetTrailix(3)->tHeader.nCount = 0;
+  T_NAV_pAnswers()->bAutopilotSeen = FALSE;
 }
 
 }  // namespace
