@@ -7,6 +7,8 @@
 // 500 AIS targets (moving, labelled, a third in alarm) on one chart pane: under 5 ms on one core.
 // A highway frame with rings, grid, route, a full current track and 100 waypoints, and its
 // compass: under 20 ms on one core.
+// A planned circle recomputed (360 great-circle points and their conversions, the nearest point,
+// both halves): under 0.2 ms on one core.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
@@ -21,6 +23,8 @@
 #include "h_database.h"
 #include "nv_nbr.h"
 #include "t_nav_ais_draw.h"
+#include "t_nav_corvio_circle.h"
+#include "t_nav_corvio_ftc.h"
 #include "t_nav_answers.h"
 #include "t_nav_highway.h"
 #include "t_nav_overlay.h"
@@ -225,6 +229,17 @@ void BM_HighwayFrame(benchmark::State& state)
   }
 }
 BENCHMARK(BM_HighwayFrame)->Unit(benchmark::kMillisecond);
+
+void BM_PlannedCircle(benchmark::State& state)
+{
+  Setup();
+  H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), 4072000, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingS32(FCC("ILON"), -9346000, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  const POINT centre = {-9346000, 4072100};
+  T_NAV_bInitializeCircleMode(&centre);
+  for (auto _ : state) benchmark::DoNotOptimize(T_NAV_bUpdateCircleModeRaidus(30.0, FALSE, &g_NAV_CircleModePlanning, TRUE));
+}
+BENCHMARK(BM_PlannedCircle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

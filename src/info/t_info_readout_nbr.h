@@ -7,7 +7,6 @@
 #include "u_view.h"
 
 // Navigation: follow-the-contour circles (its view predicates: t_view_nav_seam.h).
-BOOLEAN T_NAV_bIsFTCCircleMode(void);
 // Radar: its info views and the width of its left readout box.
 BOOLEAN T_RADAR_bIsMyRadarInfoView(LAYER_ID eView);
 S32 T_RADAR_vComputeLeftReadoutBoxWidth(void);

@@ -87,3 +87,13 @@ BOOLEAN T_INFO_SEAM_bIsMOBInProgress(void)
   BOOLEAN (*pfn)(void) = s_pfnIsMOBInProgress.load();
   return pfn ? pfn() : FALSE;
 }
+
+static std::atomic<BOOLEAN (*)(void)> s_pfnIsFTCCircleMode{nullptr};
+
+void T_INFO_SEAM_vSetFTCCircleMode(BOOLEAN (*pfnIsFTCCircleMode)(void)) { s_pfnIsFTCCircleMode.store(pfnIsFTCCircleMode); }
+
+BOOLEAN T_INFO_SEAM_bIsFTCCircleMode(void)
+{
+  BOOLEAN (*pfn)(void) = s_pfnIsFTCCircleMode.load();
+  return pfn ? pfn() : FALSE;
+}

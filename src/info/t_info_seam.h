@@ -51,3 +51,8 @@ U32 T_INFO_SEAM_u32ChartSourceMode(void);
 // registers its answer at start-up; until then none runs.
 void T_INFO_SEAM_vSetMOBInProgress(BOOLEAN (*pfnIsMOBInProgress)(void));
 BOOLEAN T_INFO_SEAM_bIsMOBInProgress(void);
+
+// The navigation task above: TRUE while the autopilot runs a circle pattern. The navigation task
+// registers its answer at start-up; until then none runs.
+void T_INFO_SEAM_vSetFTCCircleMode(BOOLEAN (*pfnIsFTCCircleMode)(void));
+BOOLEAN T_INFO_SEAM_bIsFTCCircleMode(void);

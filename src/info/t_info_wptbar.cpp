@@ -9,6 +9,7 @@
 #include "t_info_nbr.h"
 #include "t_info_readout.h"
 #include "t_info_readout_nbr.h"
+#include "t_info_seam.h"
 #include "t_view_nav_seam.h"
 #include "t_info_util.h"
 
@@ -131,7 +132,7 @@ void T_INFO_vDrawInfoLayer_WaypointIndicatorBar(BITMAP* pBitmap, POINT* pptAncho
   WPT_BAR bar = {};
   if (!s_bTarget(&bar, mode, pilot, hold)) return;
   bar.left = s_leftIcon(mode, pilot, hold);
-  bar.circle = T_NAV_bIsFTCCircleMode();
+  bar.circle = T_INFO_SEAM_bIsFTCCircleMode();
   S32 x = pptAnchor->x, y = pptAnchor->y;
   const LAYER_ID view = (LAYER_ID)T_INFO_u32Setting(FCC("CVEW"), (U32)UNKNOWN_VIEW);
   const S32 radarBox = view == RADAR_VIEW_PRIORITY ? T_RADAR_vComputeLeftReadoutBoxWidth() : 0;

@@ -8,6 +8,7 @@
 #include "g_icon.h"
 #include "l_utils.h"
 #include "t_ethernet.h"
+#include "t_nav_corvio.h"
 #include "t_nav_icons.h"
 #include "t_nav_mob.h"
 #include "t_nav_task.h"
@@ -197,7 +198,7 @@ void T_NAV_vHandleMail(RTXCMSG* pMail)
     case CMD_ID_RESET_POS: s_reset(); break;
     case CMD_ID_KEY_CHANGE: T_NAV_vHandleKeys((const MSG_KEY_CHANGE*)m); break;
     case CMD_ID_RUN_SYSTEM: s_runSystem(); break;
-    case CMD_ID_NAV_CORVIO: T_NAV_CORVIO_vExecuteCorvioCmd(m); break;
+    case CMD_ID_NAV_CORVIO: T_NAV_CORVIO_vExecuteCorvioCmd((NAV_CORVIO_DATA_MSG*)m); break;
     case CMD_ID_NAV_WIPE_FLASH: T_NAV_vWipeNavFlash(); break;
     case CMD_ID_GMSG_RECEIVE: U_GMSG_bHandleReceive((MSG_GMSG_RECEIVE*)m); break;
     case CMD_ID_GMSG_DISCONNECT:

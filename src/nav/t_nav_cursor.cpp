@@ -16,6 +16,7 @@
 #include "t_nav_task.h"
 #include "t_nav_twr_near.h"
 #include "t_nav_views.h"
+#include "t_nav_targets.h"
 #include "u_chart_generic.h"
 #include "u_datum.h"
 #include "u_shutdown.h"

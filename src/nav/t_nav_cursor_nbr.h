@@ -7,6 +7,8 @@
 // T_NAV_CURSOR_NBR_vSetAnswers (t_nav_cursor_answers.cpp).
 #pragma once
 
+#include "t_nav_trailix.h"  // the Trailix near the cursor and its hot list
+
 #include "h_keyboard.h"
 #include "l_types.h"
 #include "t_info_nbr.h"  // T_CORVIO_bIsAnchorixActive
@@ -37,21 +39,10 @@ BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_POINT_SELECTED_FN pfnSelected, NAV_P
 // ---- Navigation task parts built later: info key, cursor Trailix, hot-list actions,
 // routes under the cursor, follow the contour ----
 void T_NAV_vHandleInfo(void);
-// The Trailix near the cursor, 0xFFFF none; the least form answers the cursor Trailix 'ICIT'.
-U16 T_NAV_nNearByCursorTrailix(void);
-// 'ICIT' and the hot list "Trailix".
-void T_NAV_vUpdateCursorTrailix(U32 u32Trailix);
 void T_NAV_vEditCursorWaypoint(void);
 void T_NAV_vDeleteCursorWaypoint(void);
-void T_NAV_vGoToCursorWaypoint(void);
-void T_NAV_vTargetCursorWaypoint(void);
-void T_NAV_vGridCursorWaypoint(void);
-void T_NAV_vAnchorixCursorWaypoint(void);
-void T_NAV_vCircleCursorWaypoint(void);
 void T_NAV_vRegister_Routes_Under_Cursor_Menu(U32 u32Slot, LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
 void T_NAV_vUnregister_Routes_Under_Cursor_Menu(U32 u32Slot, LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
-void T_NAV_vHandleGoTo_ShowFollowContour(void);
-void T_NAV_vClearContour(void);
 
 // ---- In-house chart engine (16), radar (24), cards (29) ----
 BOOLEAN bInitFtc(double dLat, double dLon, double dRadiusPixels);
@@ -68,7 +59,6 @@ BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32 u32Trailix);
 // ---- Store (9): the Trailix point closest to the boat, kept in its header ----
 void T_NAV_vSetTrailixClosest(U32 u32Trailix);
 // ---- Navigation task parts built later: the circle pattern at a point ----
-void T_NAV_vHandleGoTo_ShowCircle(const POINT* pptCentre);
 
 // ---- Marks: the icon picker of the navigation screens, the store's
 // sharing of a group, the autopilot's Mark items ----

@@ -10,9 +10,11 @@
 #include "nv_nbr.h"
 #include "t_nav_cursor.h"
 #include "t_nav_calls.h"
+#include "t_nav_corvio_ftc.h"
 #include "t_nav_cursor_nbr.h"
 #include "t_nav_items.h"
 #include "t_nav_mob.h"
+#include "t_nav_overlay_nbr.h"
 #include "t_info.h"
 #include "t_nav_progress.h"
 #include "t_nav_sonar_seam.h"
@@ -20,6 +22,7 @@
 #include "t_nav_task.h"
 #include "t_nav_twr_near.h"
 #include "t_nav_views.h"
+#include "t_nav_targets.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 
@@ -45,6 +48,8 @@ T27(s_txtCancelNavigation, "Cancel Navigation");
 T27(s_txtResetXTE, "Reset XTE");
 T27(s_txtSkipNext, "Skip Next Waypoint");
 T27(s_txtFollowContour, "Follow the Contour");
+T27(s_txtFollowHardness, "Follow Hardness");
+T27(s_txtFollowVegetation, "Follow Vegetation");
 T27(s_txtNavigateTrailix, "Navigate Trailix");
 T27(s_txtNavToStart, "Navigate to Start");
 T27(s_txtNavToEnd, "Navigate to End");
@@ -113,13 +118,30 @@ void T_NAV_vHandleGoTo_Common(BOOLEAN bFTC, BOOLEAN bActiveCursor)
   U_MENU_bRegisterFloatingMenu(s_txtGoTo, bActiveCursor ? T_NAV_vHandleGoTo_GoToCursorPosition : nullptr,
                                following ? nullptr : T_NAV_vClearContour, FALSE, nullptr);
   s_pFloating = s_txtGoTo;
-  if (bFTC) s_addFloating(s_txtFollowContour, MENU_GOTO_FOLLOW_CONTOUR, T_NAV_vHandleGoTo_ShowFollowContour, FALSE);
+  if (bFTC) {
+    const S32 line = g_NAV_CurrentContourLineType;
+    s_addFloating(line == 3 ? s_txtFollowHardness : line == 4 ? s_txtFollowVegetation : s_txtFollowContour,
+                  MENU_GOTO_FOLLOW_CONTOUR, T_NAV_vHandleGoTo_ShowFollowContour, FALSE);
+    g_NAV_bInGoToContourMenu = TRUE;
+  }
   T_CORVIO_vRegisterCorvioGoToMenu(s_txtGoTo, FALSE, bActiveCursor);
   s_addFloating(s_txtNavData, MENU_GOTO_NAV, T_NAV_vHandleGoTo_NavData, FALSE);
   if (bActiveCursor) s_addFloating(s_txtGoToPosition, MENU_GOTO_POS, T_NAV_vHandleGoTo_GoToCursorPosition, FALSE);
   s_navigationEntries(s_addFloating);
   U_MENU_ActivateFloatingMenu(s_txtGoTo);
   s_bGoToMenu = TRUE;
+}
+
+static bool s_trailixExists(void)
+{
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  bool any = false;
+  for (U32 i = 0; i < NAV_MAX_TRAILIX && !any; i++) {
+    const TRAILIX* t = T_NAV_pGetTrailix(i);
+    any = t && t->tHeader.nCount != 0;
+  }
+  L_MUTEX_Unlock(RES_NAV_DATA);
+  return any;
 }
 
 static void s_goToPicked(const void* pPoint) { T_NAV_vGoToPoint((const ST_POINT_TYPE_INDEX*)pPoint); }
@@ -131,7 +153,7 @@ void T_NAV_vHandleGoTo_NavData(void)
     T_NAV_ITEM_vClick(false);
     return;
   }
-  if (!T_NAV_bWaypointsExist()) {
+  if (!T_NAV_bWaypointsExist() && !(U_NAV_CORVIO_bIsCorvioConnectedBefore() && s_trailixExists())) {
     T_NAV_vSetNavUIError(s_txtNoWaypoints);
     T_NAV_ITEM_vClick(false);
     return;
@@ -142,8 +164,6 @@ void T_NAV_vHandleGoTo_NavData(void)
 
 // ---- the Trailix menu ----
 
-static void s_navToStart(void) { T_NAV_CALLS_vNote("T_NAV_vGoToCursorTrailix_NavToStart"); }
-static void s_navToEnd(void) { T_NAV_CALLS_vNote("T_NAV_vGoToCursorTrailix_NavToEnd"); }
 
 static void s_trailixMenu(U16 trailix, bool bCursor)
 {
@@ -155,8 +175,8 @@ static void s_trailixMenu(U16 trailix, bool bCursor)
   U_MENU_bRegisterFloatingMenu(s_txtNavigateTrailix, T_NAV_vHandleGoTo_GoToCursorPosition, nullptr, TRUE, name);
   s_pFloating = s_txtNavigateTrailix;
   if (bCursor) s_addFloating(s_txtGoToPosition, MENU_GOTO_POS, T_NAV_vHandleGoTo_GoToCursorPosition, FALSE);
-  s_addFloating(s_txtNavToStart, MENU_TRAVEL_FORWARD, s_navToStart, FALSE);
-  s_addFloating(s_txtNavToEnd, MENU_TRAVEL_REVERSE, s_navToEnd, FALSE);
+  s_addFloating(s_txtNavToStart, MENU_TRAVEL_FORWARD, T_NAV_vGoToCursorTrailix_NavToStart, FALSE);
+  s_addFloating(s_txtNavToEnd, MENU_TRAVEL_REVERSE, T_NAV_vGoToCursorTrailix_NavToEnd, FALSE);
   s_navigationEntries(s_addFloating);
   T_CORVIO_vRegisterCorvioGoToMenu(s_txtNavigateTrailix, FALSE, bCursor ? TRUE : FALSE);
   s_addFloating(s_txtNavData, MENU_GOTO_NAV, T_NAV_vHandleGoTo_NavData, FALSE);
@@ -211,7 +231,12 @@ static bool s_contourAtCursor(POINT cursor)
   if (!s_fetchS32("SCON", &east) || !s_fetchS32("SCOT", &north)) north = east = 0;
   double lat = 0, lon = 0;
   nv_MeterToDegr(POINT{cursor.x + east, cursor.y + north}, &lat, &lon);
-  return bInitFtc(lat, lon, 5.0) == TRUE;
+  if (bInitFtc(lat, lon, 5.0) != TRUE) return false;
+  // The in-house chart's contour: the first direction deeper, the second shallower.
+  g_NAV_tFTCData.s32FtcType = FTC_TYPE_ENGINE;
+  g_NAV_anDeeperFlag[0] = 1;
+  g_NAV_anDeeperFlag[1] = -1;
+  return true;
 }
 
 static void s_contourMenu(POINT cursor)

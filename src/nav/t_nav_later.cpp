@@ -1,4 +1,4 @@
-// Operations of the navigation task that its loop calls and whose own parts come later: the autopilot commands, the navigation-data exchange with other units, and the menu actions
+// Operations of the navigation task that its loop calls and whose own parts come later: the navigation-data exchange with other units, and the menu actions
 // of the run-system set-up.
 // Each does the least the loop needs until its part fills it.
 #include "l_utils.h"
@@ -9,8 +9,6 @@
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 
-void T_NAV_CORVIO_vExecuteCorvioCmd(const void*) {}
-void T_NAV_CORVIO_vSendOffsetContour(void) {}
 void T_NAV_vWipeNavFlash(void) { log_me("[%d]%s: navigation flash erase not available", __LINE__, __func__); }
 
 BOOLEAN T_NAV_bSendRequestData(const GMSG_ADDRESS*, U32, BOOLEAN) { return FALSE; }

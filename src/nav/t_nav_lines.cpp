@@ -13,7 +13,7 @@
 #include "t_nav_task.h"
 #include "t_startup.h"
 
-NAV_TRAILIX_FOLLOW g_NAV_tNavTrlxData = {nullptr, FALSE, NAV_NO_WAYPOINT, 0, 0};
+NAV_TRAILIX_FOLLOW g_NAV_tNavTrlxData = {nullptr, FALSE, NAV_NO_WAYPOINT, 0, 0, FALSE, {0, 0}};
 TRAILIX g_NAV_tMoveCopyTrlx = {};
 
 enum {

@@ -11,7 +11,7 @@
 #include "t_nav_nbr.h"
 #include "t_nav_view.h"
 
-enum { TRAILIX_TYPE_REGULAR = 1, TRAILIX_TYPE_FTC = 3, TRAILIX_TYPE_RECORDING = 4 };
+enum { TRAILIX_TYPE_REGULAR = 1, TRAILIX_TYPE_BACKTRACK = 2, TRAILIX_TYPE_FTC = 3, TRAILIX_TYPE_RECORDING = 4 };
 
 // The Trailix the autopilot follows, and from where it was joined.
 typedef struct {
@@ -20,6 +20,8 @@ typedef struct {
   U16 u16wpt;            // the waypoint it was joined from, 0xFFFF none
   U32 u32ClosestTP;      // the Trailix point it was joined at
   S32 eTrlxType;
+  BOOLEAN bValidBoatPos;       // ptBoatAtFTCSegStart holds where the contour segment began
+  POINT ptBoatAtFTCSegStart;  // the vessel when the followed contour segment began
 } NAV_TRAILIX_FOLLOW;
 extern NAV_TRAILIX_FOLLOW g_NAV_tNavTrlxData;
 // The Trailix being moved or copied; its u32Visible is set while the move or copy is shown.

@@ -15,6 +15,7 @@
 #include "t_nav_task.h"
 #include "t_startup.h"
 #include "t_nav_views.h"
+#include "t_nav_targets.h"
 #include "t_view.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"

@@ -81,16 +81,6 @@ LEAST_FORM void T_NAV_vUpdateCursorToWaypointMenuRegistration(void)
   T_NAV_CALLS_vNote("T_NAV_vUpdateCursorToWaypointMenuRegistration");
 }
 LEAST_FORM void T_NAV_vUnregister_Last_Waypoint_Menu(void) { T_NAV_CALLS_vNote("T_NAV_vUnregister_Last_Waypoint_Menu"); }
-LEAST_FORM void T_NAV_vRemoveTargetNow(void)
-{
-  T_NAV_CALLS_vNote("T_NAV_vRemoveTargetNow");
-  H_DATABASE_bUpdateValueU32(FCC("ITWP"), NAV_NO_WAYPOINT, P_NORMAL);
-}
-LEAST_FORM void T_NAV_vRemoveGridNow(void)
-{
-  T_NAV_CALLS_vNote("T_NAV_vRemoveGridNow");
-  H_DATABASE_bUpdateValueU32(FCC("IGWP"), NAV_NO_WAYPOINT, P_NORMAL);
-}
 
 // ---- Navigation screens: nothing open ----
 LEAST_FORM void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void)

@@ -40,8 +40,6 @@ S32 U_SOCIALDATAMNG_s32ClearSocialData(void);
 // ---- Navigation task parts not built yet: hot menus, target rings ('ITWP'), grid ('IGWP') ----
 void T_NAV_vUpdateCursorToWaypointMenuRegistration(void);
 void T_NAV_vUnregister_Last_Waypoint_Menu(void);
-void T_NAV_vRemoveTargetNow(void);
-void T_NAV_vRemoveGridNow(void);
 
 // ---- Navigation screens (21) ----
 void T_NAV_GROUP_vSetWaypointVisible(int nIndex);

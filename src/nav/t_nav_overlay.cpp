@@ -8,6 +8,7 @@
 #include "t_nav_ais_draw.h"
 #include "t_nav_alarm_draw.h"
 #include "t_nav_chart_nbr.h"
+#include "t_nav_corvio_draw.h"
 #include "t_nav_draw_int.h"
 #include "t_nav_icons.h"
 #include "t_nav_lines.h"
@@ -115,20 +116,26 @@ static void s_trailixs(NAV_VIEW_INFO* v)
   }
 }
 
-// The Trailix the autopilot follows, unless circle mode runs.
+// The Trailix the autopilot follows and the contour track, unless circle mode runs.
 static void s_followedTrailix(NAV_VIEW_INFO* v)
 {
-  const NAV_TRAILIX_FOLLOW& f = g_NAV_tNavTrlxData;
-  if (g_NAV_CurrentFTCType == FTC_CIRCLE_MODE || !f.pTrailix || f.pTrailix->tHeader.nCount == 0) return;
   L_MUTEX_LockWait(RES_NAV_DATA);
-  if (f.eTrlxType == TRAILIX_TYPE_REGULAR && f.u16wpt != NAV_NO_WAYPOINT) T_NAV_vRenderRouteToTrailix(v);
+  T_NAV_CORVIO_vRenderNavTrailix(v);
   L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
+static bool s_ftcType(S32 type) { return g_NAV_tFTCData.s32FtcType == type || g_NAV_CurrentFTCType == type; }
+
 static void s_autopilotItems(NAV_VIEW_INFO* v)
 {
-  if (!U_NAV_CORVIO_bIsCorvioConnectedBefore() && g_NAV_CurrentFTCType != FTC_CIRCLE_MODE && g_NAV_CurrentFTCType != 6) return;
+  if (!U_NAV_CORVIO_bIsCorvioConnectedBefore() && !s_ftcType(FTC_CIRCLE_MODE) && !s_ftcType(FTC_TYPE_ENGINE)) return;
   L_MUTEX_LockWait(RES_NAV_DATA);
+  if (s_ftcType(FTC_CIRCLE_MODE)) {
+    T_NAV_vDrawCircleModeOverlay(v, FALSE);
+  } else {
+    T_NAV_CORVIO_vRenderContourSelectDPL(&g_NAV_tFtcDPLContourSelect1, v, FALSE, GR_COLOR_RGB565 | COLOR_vGetCorvioColorDef(21));
+    T_NAV_CORVIO_vRenderContourSelectDPL(&g_NAV_tFtcDPLContourSelect2, v, FALSE, GR_COLOR_RGB565 | COLOR_vGetCorvioColorDef(22));
+  }
   s_trailixs(v);
   s_followedTrailix(v);
   L_MUTEX_Unlock(RES_NAV_DATA);

@@ -42,11 +42,6 @@ LEAST_FORM void T_NAV_EDIT_vCurrentTrackAppearanceSetup(void) { T_NAV_CALLS_vNot
 LEAST_FORM void T_NAV_EDIT_vTrackDefaultsSetup(void) { T_NAV_CALLS_vNote("T_NAV_EDIT_vTrackDefaultsSetup"); }
 
 // ---- Navigation task parts built later ----
-// Target rings: only the waypoint they surround.
-LEAST_FORM void T_NAV_vAddWaypointTarget(U16 u16Index)
-{
-  H_DATABASE_bUpdateEverythingU32(FCC("ITWP"), u16Index, P_NORMAL, D_WAYPOINT, nullptr, DB_NEVER_STALE);
-}
 LEAST_FORM void T_NAV_vSetChartObjectDefaults(BOOLEAN, BOOLEAN) { T_NAV_CALLS_vNote("T_NAV_vSetChartObjectDefaults"); }
 LEAST_FORM void T_NAV_vSetDepthContourLinesDefaults(BOOLEAN, BOOLEAN)
 {

@@ -29,7 +29,6 @@ void T_NAV_EDIT_vCurrentTrackAppearanceSetup(void);
 void T_NAV_EDIT_vTrackDefaultsSetup(void);
 
 // ---- Navigation task parts built later ----
-void T_NAV_vAddWaypointTarget(U16 u16Index);
 void T_NAV_vSetChartObjectDefaults(BOOLEAN bForce, BOOLEAN bSecond);
 void T_NAV_vSetDepthContourLinesDefaults(BOOLEAN bForce, BOOLEAN bSecond);
 void T_NAV_vSetupQZChartMenus(void);

@@ -8,6 +8,7 @@
 #include "h_keyboard.h"
 #include "l_mutex.h"
 #include "l_sema.h"
+#include "t_nav_corvio.h"
 #include "l_utils.h"
 #include "t_menu.h"
 #include "t_messagebox.h"
@@ -370,6 +371,6 @@ void T_NAV_vHandleNewData(const MESSAGE_NEW_DATA* pMessage)
   const FOURCHARID id = pMessage->FourCharId;
   const U32 v = pMessage->dbValue.u32Val;
   const F32 f = pMessage->dbValue.fVal;
-  if (s_navigationKey(id, v, f) || s_sonarKey(id, v) || s_liveMapQuiet(id, v) || s_presetFamily(id, v)) return;
+  if (T_NAV_CORVIO_bHandleNewData(pMessage) || s_navigationKey(id, v, f) || s_sonarKey(id, v) || s_liveMapQuiet(id, v) || s_presetFamily(id, v)) return;
   s_liveMap(id, v, f);
 }

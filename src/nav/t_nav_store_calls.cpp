@@ -6,6 +6,7 @@
 #include "t_nav_route.h"
 #include "t_nav_twr_seam.h"
 #include "t_nav_twr_shared.h"
+#include "t_nav_targets.h"
 
 static bool s_register(void)
 {

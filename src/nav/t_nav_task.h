@@ -82,7 +82,6 @@ void T_NAV_vHandleNewData(const MESSAGE_NEW_DATA* pMessage);
 void T_NAV_vSetDefaultSettings(BOOLEAN bForce);
 void T_NAV_vHandleKeys(const MSG_KEY_CHANGE* pMessage);
 void T_NAV_vHandleCursor(CURSOR_POSITION cursor, U32 u32Count, KEY_STATE state);
-void T_NAV_CORVIO_vExecuteCorvioCmd(const void* pMessage);
 void T_NAV_vWipeNavFlash(void);
 void T_NAV_vEndNavigationNow(void);
 void T_NAV_vCreateMOBWaypoint(void);
@@ -91,7 +90,7 @@ void T_NAV_vOnArrival(NAV_ARRIVAL_COMPLETE_FN pfnComplete);
 void T_NAV_vTrackMemoryWarning(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
 void T_NAV_vRegisterRunSystemMenus(void);
 void T_NAV_vRegisterWipeMenu(void);
-void T_NAV_CORVIO_vSendOffsetContour(void);
+
 // Sends the navigation-data request {registerFlag, source 0} to a unit: as a request (reply
 // expected) or as a message without reply; FALSE on failure.
 BOOLEAN T_NAV_bSendRequestData(const GMSG_ADDRESS* pAddress, U32 u32RegisterFlag, BOOLEAN bRequest);

@@ -7,6 +7,7 @@
 #include "l_mutex.h"
 #include "l_utils.h"
 #include "nv_nbr.h"
+#include "t_nav_corvio_ftc.h"
 #include "t_nav_task.h"
 #include "t_nmea_ais.h"
 #include "t_startup.h"

@@ -124,7 +124,7 @@ class Overlay : public ::testing::Test {
     g_NAV_bRecalculate = FALSE;
     g_NAV_eCurrentState.store(STATE_NORMAL_RUN);
     g_NAV_tMoveCopyTrlx = TRAILIX{};
-    g_NAV_tNavTrlxData = NAV_TRAILIX_FOLLOW{nullptr, FALSE, NAV_NO_WAYPOINT, 0, 0};
+    g_NAV_tNavTrlxData = NAV_TRAILIX_FOLLOW{nullptr, FALSE, NAV_NO_WAYPOINT, 0, 0, FALSE, {0, 0}};
     g_NAV_CurrentFTCType = 0;
     g_NAV_bFTCNavOn = FALSE;
   }

@@ -1,0 +1,173 @@
+// Least forms of the autopilot navigation modes' neighbours (see the header). Weak: a real
+// definition linked anywhere replaces each (src/standins.txt lists them with their owners).
+#include "t_nav_corvio_nbr.h"
+
+#include <string.h>
+
+#include "h_memory.h"
+#include "l_mbox.h"
+#include "t_nav_calls.h"
+#include "t_nav_corvio.h"
+
+#define LEAST_FORM __attribute__((weak))
+
+static T_NAV_CORVIO_NBR_ANSWERS& s_answers = *T_NAV_CORVIO_NBR_pAnswers();
+static T_NAV_CORVIO_NBR_SENT& s_sent = *T_NAV_CORVIO_NBR_pSent();
+
+static void s_keep(const POINT* p, U32 n)
+{
+  s_sent.points.assign(p, p + (p ? n : 0));
+}
+
+// ---- Autopilot ----
+LEAST_FORM void U_CORVIO_vFollowContour(POINT* pPoints, U32 u32Count, char* pName)
+{
+  T_NAV_CALLS_vNote("U_CORVIO_vFollowContour");
+  s_keep(pPoints, u32Count);
+  s_sent.name = pName ? std::string(pName, strnlen(pName, 12)) : "";
+}
+LEAST_FORM void U_CORVIO_vExtendFTContour(POINT* pPoints, U32 u32Count)
+{
+  T_NAV_CALLS_vNote("U_CORVIO_vExtendFTContour");
+  s_keep(pPoints, u32Count);
+}
+LEAST_FORM void U_CORVIO_vOffsetFTContour(POINT* pPoints, U32 u32Count)
+{
+  T_NAV_CALLS_vNote("U_CORVIO_vOffsetFTContour");
+  s_keep(pPoints, u32Count);
+}
+LEAST_FORM void U_CORVIO_vAdjustAutoPilot(U32 u32Heading)
+{
+  T_NAV_CALLS_vNote("U_CORVIO_vAdjustAutoPilot");
+  s_sent.u32Heading = u32Heading;
+}
+LEAST_FORM void U_CORVIO_vUpdateContourStr(const char*) { T_NAV_CALLS_vNote("U_CORVIO_vUpdateContourStr"); }
+LEAST_FORM U32 T_CORVIO_vGetTrailixTargetIndex(void) { return s_answers.u32TargetIndex; }
+LEAST_FORM void T_CORVIO_vSendPatternModeData(void) { T_NAV_CALLS_vNote("T_CORVIO_vSendPatternModeData"); }
+LEAST_FORM void T_CORVIO_vUpdateCorvioMenus(BOOLEAN) { T_NAV_CALLS_vNote("T_CORVIO_vUpdateCorvioMenus"); }
+
+// ---- Lake-map chart library ----
+LEAST_FORM void* TVMCorvioRequestTrack(void*, S32 s32Option, double dLon, double dLat, S32, S32, S32, S32,
+                                       double dOffset, S32 s32Width, S32, S32)
+{
+  T_NAV_CALLS_vNote("TVMCorvioRequestTrack");
+  s_sent.s32RequestOption = s32Option;
+  s_sent.dRequestOffset = dOffset;
+  s_sent.s32RequestWidth = s32Width;
+  s_sent.dRequestLon = dLon;
+  s_sent.dRequestLat = dLat;
+  return s_answers.pRequestResult;
+}
+LEAST_FORM void TVMCorvioClear(void* pObject)
+{
+  T_NAV_CALLS_vNote("TVMCorvioClear");
+  s_sent.cleared.push_back(pObject);
+}
+LEAST_FORM void TVMCorvioEnableSelectedContourHighlight(void*, FTC_RGBQUAD, S32)
+{
+  T_NAV_CALLS_vNote("TVMCorvioEnableSelectedContourHighlight");
+}
+LEAST_FORM void TVMCorvioEnableSelectionImage(void*, const FTC_RGBQUAD*, S32, S32)
+{
+  T_NAV_CALLS_vNote("TVMCorvioEnableSelectionImage");
+}
+LEAST_FORM const POINT* GetFTCTrack(void*, S32* ps32Count)
+{
+  *ps32Count = (S32)s_answers.lakeTrack.size();
+  return s_answers.lakeTrack.empty() ? nullptr : s_answers.lakeTrack.data();
+}
+LEAST_FORM const S32* GetFTCTrackDepths(void*, S32* ps32Count)
+{
+  *ps32Count = (S32)s_answers.lakeDepths.size();
+  return s_answers.bLakeDepthsNull ? nullptr : s_answers.lakeDepths.data();
+}
+
+// ---- Live depth map ----
+LEAST_FORM DQShmFTCResult_Struct DQShmFTCResult;
+LEAST_FORM BOOLEAN U_LIVEMAPPER_bUpdateFTCContourSeg(S32 s32List, S32 s32Direction, double)
+{
+  T_NAV_CALLS_vNote("U_LIVEMAPPER_bUpdateFTCContourSeg");
+  s_sent.s32LiveList = s32List;
+  s_sent.s32LiveDirection = s32Direction;
+  return TRUE;
+}
+LEAST_FORM BOOLEAN U_LIVEMAPPER_bExtendFTCContourSeg(double dLat, double dLon, S32 s32Section, S32, double, double)
+{
+  T_NAV_CALLS_vNote("U_LIVEMAPPER_bExtendFTCContourSeg");
+  s_sent.s32LiveList = s32Section;
+  s_sent.dLiveLat = dLat;
+  s_sent.dLiveLon = dLon;
+  return TRUE;
+}
+LEAST_FORM BOOLEAN U_MAPGENERATOR_bGetFtcMinimumDepth(double* pdDepth)
+{
+  *pdDepth = s_answers.dLiveMinDepth;
+  return s_answers.bLiveMinDepth ? TRUE : FALSE;
+}
+
+// ---- In-house chart engine ----
+static void s_point(const std::vector<FTC_ENGINE_POINT>& v, FTC_ENGINE_POINT* p, S32 i)
+{
+  *p = i >= 0 && (size_t)i < v.size() ? v[(size_t)i] : FTC_ENGINE_POINT{0.0f, 0.0f};
+}
+LEAST_FORM void vGetFTCContour(int nOption, double dLat, double dLon, double dOffset)
+{
+  T_NAV_CALLS_vNote("vGetFTCContour");
+  s_sent.nEngineOption = nOption;
+  s_sent.dEngineLat = dLat;
+  s_sent.dEngineLon = dLon;
+  s_sent.dEngineOffset = dOffset;
+}
+LEAST_FORM S32 s32GetFTCContourPointCount(void) { return (S32)s_answers.engine.size(); }
+LEAST_FORM void vGetFTCContourPoint(FTC_ENGINE_POINT* p, S32 i) { s_point(s_answers.engine, p, i); }
+LEAST_FORM double dGetFtcDepth(void) { return s_answers.dEngineDepth; }
+LEAST_FORM void vUpdateHighlightContour(double) { T_NAV_CALLS_vNote("vUpdateHighlightContour"); }
+LEAST_FORM S32 s32GetRightContourPointCount(void) { return (S32)s_answers.engineRight.size(); }
+LEAST_FORM S32 s32GetLeftContourPointCount(void) { return (S32)s_answers.engineLeft.size(); }
+LEAST_FORM void vGetRightContourPoint(FTC_ENGINE_POINT* p, S32 i) { s_point(s_answers.engineRight, p, i); }
+LEAST_FORM void vGetLeftContourPoint(FTC_ENGINE_POINT* p, S32 i) { s_point(s_answers.engineLeft, p, i); }
+
+// ---- Menu artwork: a plain 16 x 16 square until it exists ----
+static const U8 s_squareIcon[] = {0xFF, 0xFF, 0xFF, 0xFF, 0x5A, 0xFF, 0x00, 0x00};
+#define SQUARE(name) \
+  LEAST_FORM extern const ICON name = {s_squareIcon, nullptr, 16, 16, ICON_PNG_IMAGE32, sizeof s_squareIcon, 0};
+SQUARE(Radar_Check_icon_B)
+SQUARE(followTheContour1_icon)
+SQUARE(followTheContour1_icon_over)
+SQUARE(followTheContour2_icon)
+SQUARE(followTheContour2_icon_over)
+SQUARE(ContourOffset_icon)
+#undef SQUARE
+
+// ---- The autopilot side's senders: the contour start mail to the navigation task ----
+static void s_postStart(int nSubCmd)
+{
+  NAV_CORVIO_DATA_MSG* m = (NAV_CORVIO_DATA_MSG*)H_MEMORY_pvCalloc(1, sizeof(NAV_CORVIO_DATA_MSG));
+  if (!m) return;
+  m->msg.Cmd = CMD_ID_NAV_CORVIO;
+  m->eIpCmd = NAV_CORVIO_FTC;
+  m->eIpSubCmd = nSubCmd;
+  if (L_MBOX_Send(M_NAV, &m->msg.msghdr, 3, 0) != 0) H_MEMORY_vFree(m);
+}
+LEAST_FORM void U_NAV_CORVIO_vFollowContour_1(void)
+{
+  T_NAV_CALLS_vNote("U_NAV_CORVIO_vFollowContour_1");
+  s_postStart(NAV_IP_FTC_START_1);
+}
+LEAST_FORM void U_NAV_CORVIO_vFollowContour_2(void)
+{
+  T_NAV_CALLS_vNote("U_NAV_CORVIO_vFollowContour_2");
+  s_postStart(NAV_IP_FTC_START_2);
+}
+
+// ---- Target, grid and circle artwork: a plain square until it exists ----
+#define SQUARE(name) \
+  LEAST_FORM extern const ICON name = {s_squareIcon, nullptr, 16, 16, ICON_PNG_IMAGE32, sizeof s_squareIcon, 0};
+SQUARE(RemoveTarg_icon)
+SQUARE(RemoveGrid_icon)
+SQUARE(Pattern_Menu_Asset_Circle_Clockwise)
+SQUARE(Pattern_Menu_Asset_Circle_Counterclockwise)
+SQUARE(Pattern_Menu_Asset_Circle_White)
+SQUARE(Circle_Start_Point)
+SQUARE(Circle_Mode_Center_Point)
+#undef SQUARE

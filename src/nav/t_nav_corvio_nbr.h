@@ -1,0 +1,109 @@
+// The calls of the autopilot navigation modes into neighbours not built yet: the trolling-motor
+// autopilot's commands and queries, the lake-map library's contour tracks, the live depth map's
+// traced contours and the in-house chart engine's contour path. Weak least forms in
+// t_nav_corvio_nbr.cpp answer from a table a test can set and note each call
+// (T_NAV_CALLS_u32Count); the paths sent to the autopilot are kept for the test to read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "l_types.h"
+#include "t_nav_nbr.h"
+
+// ---- Autopilot (27) ----
+// The path the autopilot is sent to follow, extend or offset (points in micro-degrees, x the
+// longitude); the name is cut to 12 characters.
+void U_CORVIO_vFollowContour(POINT* pPoints, U32 u32Count, char* pName);
+void U_CORVIO_vExtendFTContour(POINT* pPoints, U32 u32Count);
+void U_CORVIO_vOffsetFTContour(POINT* pPoints, U32 u32Count);
+void U_CORVIO_vAdjustAutoPilot(U32 u32Heading);
+void U_CORVIO_vUpdateContourStr(const char* pName);
+// The index of the point of the last sent path the motor steers to.
+U32 T_CORVIO_vGetTrailixTargetIndex(void);
+// Sends the circle parameters of T_NAV_bPatternModeParams to the motor.
+void T_CORVIO_vSendPatternModeData(void);
+void T_CORVIO_vUpdateCorvioMenus(BOOLEAN bUpdate);
+
+// ---- Lake-map chart library (17) ----
+typedef struct {
+  U8 rgbBlue, rgbGreen, rgbRed, rgbReserved;
+} FTC_RGBQUAD;
+// A new contour track of the selection or track object for an option, or NULL.
+void* TVMCorvioRequestTrack(void* pObject, S32 s32Option, double dLon, double dLat, S32 s32Zero1, S32 s32Zero2,
+                            S32 s32Zero3, S32 s32Zero4, double dOffset, S32 s32Width, S32 s32Zero5, S32 s32One);
+void TVMCorvioClear(void* pObject);
+void TVMCorvioEnableSelectedContourHighlight(void* pObject, FTC_RGBQUAD colour, S32 s32Flag);
+void TVMCorvioEnableSelectionImage(void* pObject, const FTC_RGBQUAD* pColours, S32 s32One, S32 s32Zero);
+// The track's points (x longitude, y latitude, micro-degrees) and depths (tenths of feet).
+const POINT* GetFTCTrack(void* pObject, S32* ps32Count);
+const S32* GetFTCTrackDepths(void* pObject, S32* ps32Count);
+
+// ---- Live depth map (20) ----
+enum { FTC_LIVE_MAP_POINTS = 120 };
+typedef struct {
+  S32 s32FTCPointsA, s32FTCPointsB;
+  double dLatA[FTC_LIVE_MAP_POINTS], dLonA[FTC_LIVE_MAP_POINTS];
+  double dLatB[FTC_LIVE_MAP_POINTS], dLonB[FTC_LIVE_MAP_POINTS];
+} DQShmFTCResult_Struct;
+extern DQShmFTCResult_Struct DQShmFTCResult;
+BOOLEAN U_LIVEMAPPER_bUpdateFTCContourSeg(S32 s32List, S32 s32Direction, double dOffset);
+BOOLEAN U_LIVEMAPPER_bExtendFTCContourSeg(double dLat, double dLon, S32 s32Section, S32 s32Zero, double dOffset,
+                                          double dContourInterval);
+BOOLEAN U_MAPGENERATOR_bGetFtcMinimumDepth(double* pdDepth);
+
+// ---- In-house chart engine (16) ----
+typedef struct {
+  float lat, lon;
+} FTC_ENGINE_POINT;
+void vGetFTCContour(int nOption, double dLat, double dLon, double dOffset);
+S32 s32GetFTCContourPointCount(void);
+void vGetFTCContourPoint(FTC_ENGINE_POINT* pPoint, S32 s32Index);
+double dGetFtcDepth(void);
+void vUpdateHighlightContour(double dOffset);
+S32 s32GetRightContourPointCount(void);
+S32 s32GetLeftContourPointCount(void);
+void vGetRightContourPoint(FTC_ENGINE_POINT* pPoint, S32 s32Index);
+void vGetLeftContourPoint(FTC_ENGINE_POINT* pPoint, S32 s32Index);
+
+// ---- The answers and what was sent ----
+typedef struct {
+  U32 u32TargetIndex;             // T_CORVIO_vGetTrailixTargetIndex
+  void* pRequestResult;           // TVMCorvioRequestTrack
+  std::vector<POINT> lakeTrack;   // GetFTCTrack (empty: NULL)
+  std::vector<S32> lakeDepths;    // GetFTCTrackDepths
+  bool bLakeDepthsNull;
+  bool bLiveMinDepth;             // U_MAPGENERATOR_bGetFtcMinimumDepth
+  double dLiveMinDepth;
+  std::vector<FTC_ENGINE_POINT> engine, engineRight, engineLeft;
+  double dEngineDepth;
+} T_NAV_CORVIO_NBR_ANSWERS;
+// The answers (tests change them; T_NAV_CORVIO_NBR_vReset puts the defaults back).
+T_NAV_CORVIO_NBR_ANSWERS* T_NAV_CORVIO_NBR_pAnswers(void);
+typedef struct {
+  std::vector<POINT> points;  // the last path sent by follow, extend or offset
+  std::string name;           // the last follow's name
+  U32 u32Heading;             // the last heading adjustment
+  S32 s32RequestOption;       // the last TVMCorvioRequestTrack option, offset and width
+  double dRequestOffset;
+  S32 s32RequestWidth;
+  double dRequestLon, dRequestLat;
+  S32 s32LiveList, s32LiveDirection;  // the last live-map update or extension
+  double dLiveLat, dLiveLon;
+  int nEngineOption;
+  double dEngineLat, dEngineLon, dEngineOffset;
+  std::vector<void*> cleared;  // every TVMCorvioClear argument
+} T_NAV_CORVIO_NBR_SENT;
+T_NAV_CORVIO_NBR_SENT* T_NAV_CORVIO_NBR_pSent(void);
+void T_NAV_CORVIO_NBR_vReset(void);
+
+// ---- Menu artwork ----
+#include "g_icon.h"
+extern const ICON Radar_Check_icon_B, followTheContour1_icon, followTheContour1_icon_over, followTheContour2_icon,
+    followTheContour2_icon_over, ContourOffset_icon, RemoveTarg_icon, RemoveGrid_icon, Pattern_Menu_Asset_Circle_Clockwise,
+    Pattern_Menu_Asset_Circle_Counterclockwise, Pattern_Menu_Asset_Circle_White, Circle_Start_Point,
+    Circle_Mode_Center_Point;
+
+// ---- The autopilot side's senders of CMD_ID_NAV_CORVIO (27): post the start mail ----
+void U_NAV_CORVIO_vFollowContour_1(void);
+void U_NAV_CORVIO_vFollowContour_2(void);

@@ -1,0 +1,253 @@
+// Follow the contour per source: the path sent and drawn, reverse and extension, the refused
+// short extensions, the minimum-depth question, the follow menu and the end of following.
+#include "corvio_fixture.h"
+
+using namespace nav_test;
+
+namespace {
+
+void* const kSelection = (void*)0x1000;
+void* const kTrack = (void*)0x2000;
+
+// Degrees of a point some metres north and east of the boat.
+POSITION Deg(double northM, double eastM)
+{
+  POSITION p{};
+  nv_MeterToDegr(Offset(kBoat, northM, eastM), &p.dLat, &p.dLon);
+  return p;
+}
+
+class Ftc : public CorvioTest {
+ protected:
+  // A lake-map selection of n points 20 m apart going north, with its depths.
+  void LakeSelection(int n, S32 depth = 100)
+  {
+    g_NAV_tFTCData.s32FtcType = FTC_TYPE_LAKE_MAP;
+    g_NAV_pContourAddr = kSelection;
+    g_NAV_anDeeperFlag[0] = 1, g_NAV_anDeeperFlag[1] = -1;
+    strcpy(g_NAV_achPickText, "12 ft");
+    Answers().pRequestResult = kTrack;
+    Answers().lakeTrack.clear();
+    for (int i = 0; i < n; i++) {
+      const POSITION p = Deg(20.0 * i, 0);
+      Answers().lakeTrack.push_back(POINT{(S32)(p.dLon * 1e6), (S32)(p.dLat * 1e6)});
+    }
+    Answers().lakeDepths.assign((size_t)n, depth);
+  }
+  static void LiveList(int n, double stepM)
+  {
+    g_NAV_tFTCData.s32FtcType = FTC_TYPE_LIVE_MAP;
+    DQShmFTCResult.s32FTCPointsA = DQShmFTCResult.s32FTCPointsB = n;
+    for (int i = 0; i < n && i < FTC_LIVE_MAP_POINTS; i++) {
+      const POSITION p = Deg(stepM * i, 0), q = Deg(0, stepM * i);
+      DQShmFTCResult.dLatA[i] = p.dLat, DQShmFTCResult.dLonA[i] = p.dLon;
+      DQShmFTCResult.dLatB[i] = q.dLat, DQShmFTCResult.dLonB[i] = q.dLon;
+    }
+  }
+  static void Engine(int n)
+  {
+    g_NAV_tFTCData.s32FtcType = FTC_TYPE_ENGINE;
+    g_NAV_anDeeperFlag[0] = 1, g_NAV_anDeeperFlag[1] = -1;
+    Answers().engine.clear();
+    for (int i = 0; i < n; i++) {
+      const POSITION p = Deg(20.0 * i, 0);
+      Answers().engine.push_back(FTC_ENGINE_POINT{(float)p.dLat, (float)p.dLon});
+    }
+  }
+  static std::vector<S32> AlarmCommands()
+  {
+    std::vector<S32> out;
+    for (const AlarmMailRecord& a : Alarms())
+      if (a.priority == FTC_MINDEPTH_ALARM) out.push_back(a.cmd);
+    return out;
+  }
+  static const TRAILIX_HEADER& Path() { return g_NAV_tContourTrailix.tHeader; }
+};
+
+TEST_F(Ftc, LakeMapStartSendsMicroDegreesAndDrawsMetres)
+{
+  LakeSelection(5);
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_EQ(std::string(Path().sName, 12), "CONTOUR TRLX");
+  EXPECT_EQ(Path().nCount, 5u);
+  EXPECT_EQ(Path().u32Visible, 1u);
+  ASSERT_EQ(Sent().points.size(), 5u);
+  EXPECT_EQ(Sent().points[4].y, Answers().lakeTrack[4].y);
+  EXPECT_EQ(Sent().name, "12 ft");
+  EXPECT_NEAR(g_NAV_tContourTrailix.aTrackPoints[4].y, Offset(kBoat, 80, 0).y, 2);
+  EXPECT_EQ(g_NAV_tFTCData.pCorvioStructAddr, kTrack);
+  EXPECT_EQ(g_NAV_pContourAddr, nullptr);
+  EXPECT_EQ(Sent().cleared, std::vector<void*>{kSelection});
+  EXPECT_EQ(Sent().s32RequestWidth, 15);
+  EXPECT_FALSE(T_NAV_ITEM_bTrue("ICAC"));
+}
+
+TEST_F(Ftc, LakeMapReverseKeepsTheDrawnOrderAndReversesTheSentList)
+{
+  LakeSelection(4);
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
+  const POINT firstDrawn = g_NAV_tContourTrailix.aTrackPoints[0];
+  Answers().pRequestResult = (void*)0x3000;
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_REVERSE);
+  EXPECT_EQ(g_NAV_tFTCData.nOffsetSign, -1);
+  EXPECT_EQ(g_NAV_tContourTrailix.aTrackPoints[0].y, firstDrawn.y);
+  EXPECT_EQ(g_NAV_tFTCData.astCtrPoints[0].y, Answers().lakeTrack[3].y);
+  EXPECT_EQ(g_NAV_tFTCData.astCtrPoints[3].y, Answers().lakeTrack[0].y);
+}
+
+TEST_F(Ftc, FailedLakeMapStartsClickBadAndKeepTheSelection)
+{
+  LakeSelection(4);
+  Answers().pRequestResult = nullptr;
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  Answers().pRequestResult = kSelection;  // the same object back: released, refused
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_2);
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_EQ(g_NAV_pContourAddr, kSelection);
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vFollowContour"), 0u);
+}
+
+TEST_F(Ftc, LakeMapPointUnderFiveFeetAsksTheMinimumDepthQuestion)
+{
+  LakeSelection(4);
+  Answers().lakeDepths[2] = 49;
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
+  const std::vector<AlarmMailRecord> a = Alarms();
+  ASSERT_EQ(a.size(), 1u);
+  EXPECT_EQ(a[0].cmd, CMD_ID_SET_EXT_ALARM);
+  EXPECT_EQ(a[0].priority, FTC_MINDEPTH_ALARM);
+  EXPECT_EQ(a[0].text, "The selected path is below 5ft. Do you want to continue?");
+  EXPECT_EQ(a[0].left, "No");
+  EXPECT_EQ(a[0].right, "Yes");
+  // "No" while the autopilot follows the contour stops it.
+  SetU32("IPMD", 9);
+  a[0].leftAction();
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vStopGoto"), 1u);
+  EXPECT_EQ(U32Item("IPRP"), (U32)FALSE);
+  EXPECT_EQ(AlarmCommands(), std::vector<S32>{CMD_ID_CLEAR_ALARM});
+}
+
+TEST_F(Ftc, LiveMapMinimumDepthCountsTheWaterLevelOffset)
+{
+  struct Case {
+    double depth;
+    S32 expected;
+  };
+  for (const Case c : {Case{1.42, CMD_ID_SET_EXT_ALARM}, Case{1.43, CMD_ID_CLEAR_ALARM}}) {
+    T_NAV_CORVIO_FTC_vResetForTest();
+    SetFloat("SCLO", 0.1f);
+    MESSAGE_NEW_DATA m{};
+    m.FourCharId = FCC("SCLO"), m.dbValue.fVal = 0.1f, m.bValid = TRUE;
+    T_NAV_vHandleNewData(&m);
+    LiveList(10, 20.0);
+    Answers().bLiveMinDepth = true, Answers().dLiveMinDepth = c.depth;
+    Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
+    EXPECT_EQ(AlarmCommands(), std::vector<S32>{c.expected}) << c.depth;
+  }
+}
+
+TEST_F(Ftc, LiveMapReverseReversesBothListsAndExtensionMapsTheTarget)
+{
+  LiveList(10, 20.0);
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
+  EXPECT_EQ(Sent().s32LiveList, 1);
+  const POINT last = g_NAV_tContourTrailix.aTrackPoints[9];
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_REVERSE);
+  EXPECT_EQ(g_NAV_tContourTrailix.aTrackPoints[0].y, last.y);
+  // Target 2 after the reverse is point n - 1 - 2 = 7 of the reversed path, then one on: 8.
+  Answers().u32TargetIndex = 2;
+  const POINT target = g_NAV_tContourTrailix.aTrackPoints[8];
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_EXTEND);
+  double lat = 0, lon = 0;
+  nv_MeterToDegr(target, &lat, &lon);
+  EXPECT_NEAR(Sent().dLiveLat, lat, 1e-9);
+  EXPECT_EQ(Sent().s32LiveList, 2);  // the other list after a reverse
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vExtendFTContour"), 1u);
+}
+
+TEST_F(Ftc, ShortLiveMapExtensionsAreRefusedUntilANewStart)
+{
+  LiveList(10, 20.0);
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
+  LiveList(3, 1.0);  // 2 m: under 15 ft
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_EXTEND);
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vExtendFTContour"), 0u);
+  LiveList(10, 20.0);
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_EXTEND);  // the last segment was reached
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vExtendFTContour"), 0u);
+  EXPECT_EQ(Path().nCount, 10u);
+}
+
+TEST_F(Ftc, EngineExtensionAfterReverseUsesItsOwnIndexRule)
+{
+  Engine(10);
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_2);
+  EXPECT_EQ(Sent().name, "0 feet");
+  EXPECT_EQ(g_NAV_tFTCData.nOffsetSign, -1);
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_REVERSE);
+  struct Case {
+    U32 target;
+    int expected;  // n - max(i - 2, 0), at most n - 1
+  };
+  for (const Case c : {Case{5, 7}, Case{1, 9}}) {
+    g_NAV_tFTCData.bReverseFTCData = TRUE;
+    Answers().u32TargetIndex = c.target;
+    double lat = 0, lon = 0;
+    nv_MeterToDegr(g_NAV_tContourTrailix.aTrackPoints[c.expected], &lat, &lon);
+    Post(NAV_CORVIO_FTC, NAV_IP_FTC_EXTEND);
+    EXPECT_NEAR(Sent().dEngineLat, lat, 1e-9) << c.target;
+    EXPECT_EQ(Sent().nEngineOption, 6);
+  }
+}
+
+TEST_F(Ftc, OffsetRecomputationNeverTouchesTheDepthAlarm)
+{
+  LiveList(10, 20.0);
+  Answers().bLiveMinDepth = true, Answers().dLiveMinDepth = 0.5;
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
+  Alarms();
+  SetFloat("IPOT", 3.0f);
+  T_NAV_CORVIO_vHandleOffsetTimer(FALSE);
+  EXPECT_TRUE(Alarms().empty());
+  EXPECT_EQ(g_NAV_nOffsetTrlxTimeout, 3);
+  for (int i = 0; i < 3; i++) T_NAV_vPeriodicUpdate();
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vOffsetFTContour"), 1u);
+}
+
+TEST_F(Ftc, FollowMenuRoundsTheAzimuthsAndOffersBothDirections)
+{
+  LakeSelection(4);
+  g_NAV_anAzimuthFromStart[0] = 44, g_NAV_anAzimuthFromStart[1] = 45;
+  T_NAV_vHandleGoTo_ShowFollowContour();
+  EXPECT_EQ(g_NAV_anAzimuthFromStart[0], 0);
+  EXPECT_EQ(g_NAV_anAzimuthFromStart[1], 90);
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_EQ(g_NAV_bChartRefreshReqd, TRUE);
+  EXPECT_EQ(FloatingItems(Ui(), "Follow the Contour"),
+            (std::vector<std::string>{"Navigate to Start", "Navigate to End", "Contour Offset"}));
+  g_NAV_pContourAddr = nullptr, g_NAV_tFTCData.s32FtcType = FTC_TYPE_NONE;
+  T_NAV_vHandleGoTo_ShowFollowContour();
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+}
+
+TEST_F(Ftc, EndForgetsTheContourAndClearSelectionLeavesTheOffset)
+{
+  LakeSelection(4);
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_END);
+  EXPECT_EQ(g_NAV_tFTCData.s32FtcType, FTC_TYPE_NONE);
+  EXPECT_EQ(g_NAV_tFTCData.pCorvioStructAddr, nullptr);
+  EXPECT_EQ(Path().nCount, 0u);
+  EXPECT_EQ(Sent().cleared.back(), kTrack);
+  SetFloat("IPFO", 7.0f);
+  g_NAV_tFTCData.s32FtcType = FTC_TYPE_LIVE_MAP;
+  g_NAV_tFtcDPLContourSelect1.nTrackPoints = 5;
+  T_NAV_vClearContour();
+  EXPECT_EQ(g_NAV_tFTCData.s32FtcType, FTC_TYPE_NONE);
+  EXPECT_EQ(g_NAV_tFtcDPLContourSelect1.nTrackPoints, 0);
+  EXPECT_EQ(Float("IPFO"), 7.0f);
+}
+
+}  // namespace
