@@ -1,15 +1,13 @@
-// The calls of the cursor Trailix module into neighbours not built yet: the store's nearby
-// search and copy or move save, the navigation screens' Trailix editor and group tree, and the
+// The calls of the cursor Trailix module into neighbours not built yet: the store's copy or
+// move save, the navigation screens' Trailix editor and group tree, and the
 // autopilot's delete. Weak least forms in t_nav_trailix_nbr.cpp.
 #pragma once
 
 #include "l_types.h"
 #include "t_nav_nbr.h"
+#include "t_nav_twr_trailix.h"  // the nearby search
 
 // ---- Store (9) ----
-// The first shown Trailix, in store order, whose point nearest (x, y) lies within the width
-// east-west and the length north-south; 0xFFFF when none.
-U16 T_NAV_nFindNearbyTrailix(S32 x, S32 y, S32 nWidth, S32 nLength);
 // Stores a copied or moved Trailix in a free slot and links it into the default group; its
 // index, 0xFFFF when every slot is used.
 U16 T_NAV_u16SaveTrailixFromCopyMove(const TRAILIX* pTrailix);
