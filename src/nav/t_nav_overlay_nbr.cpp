@@ -43,7 +43,6 @@ LEAST_FORM BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit
 
 
 LEAST_FORM BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16) { return TRUE; }
-LEAST_FORM BOOLEAN T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(U16) { return TRUE; }
 
 LEAST_FORM S32 T_NAV_TWR_s32GetIndexOfLastRouteStartingAt(U16 u16Index)
 {

@@ -23,7 +23,6 @@ typedef enum {
 // Next visible stored track (start at -1) whose bounds lie within the limit of the centre.
 BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit, S32* pnIndex, TRACK_HEADER_V3** ppHeader);
 BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16 u16Index);
-BOOLEAN T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(U16 u16Index);
 S32 T_NAV_TWR_s32GetIndexOfLastRouteStartingAt(U16 u16Index);
 BOOLEAN T_NAV_TWR_bGetNameOfLastRouteStartingAt(U16 u16Index, char* pName);
 BOOLEAN T_NAV_bGetTrailixVisibility(U32 u32Index);
