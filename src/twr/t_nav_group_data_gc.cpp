@@ -368,7 +368,6 @@ BOOLEAN T_NAV_GROUP_DATA_bChangeu7UnitID(U16 u7UnitID)
     T_NAV_GROUP_vLock();
     memset(w, 0, sizeof *w);
     T_NAV_GROUP_vSeenClear(&u->headers);
-    T_NAV_GROUP_bSeenAdd(&u->headers, root);
     u->u16Old = s_u7UnitID, u->u16New = u7UnitID;
     w->pfnEnter = s_unitEnter;
     w->pfnPlace = s_unitPlace;

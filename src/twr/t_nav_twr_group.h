@@ -79,6 +79,7 @@ void T_NAV_TWR_vReplaceInGroupBodies(U16 u16From, U16 u16To);
 BOOLEAN T_NAV_bIsNotSharedLink(U16 u16Link);
 
 // ---- Route split (t_nav_twr_route.cpp) ----
+S16 T_NAV_s16GetMaxShareRouteIndex(void);  // -1 when none
 S16 T_NAV_s16GetMinLockRouteIndex(void);  // 49 when none
 // Recounts the route limits; unless bOnlyStatistic moves routes until the two blocks are apart.
 void T_NAV_TWR_vStatisticRouteStore(BOOLEAN bOnlyStatistic);
