@@ -2,6 +2,8 @@
 // collection with its duplicate merge and sweep, and the autopilot's delete notice.
 #include <string.h>
 
+#include <algorithm>
+
 #include "h_database.h"
 #include "h_memory.h"
 #include "l_utils.h"
@@ -172,15 +174,28 @@ BOOLEAN s_isMergeCandidate(U32 i)
          w->u8Status != NAV_STATUS_GROUP_BODY && w->u8Status != NAV_STATUS_FREE;
 }
 
+// Slots from..to (either way round) grouped by hash, in visiting order within a hash: only
+// slots of equal hash are compared, each later one merged into the first equal one.
+U16 s_order[NAV_WAYPOINTS_PER_TABLE];
+void s_mergeWaypoints(S32 from, S32 to, BOOLEAN bNotShared)
+{
+  if (from < 0 || to < 0 || from >= NAV_WAYPOINTS_PER_TABLE || to >= NAV_WAYPOINTS_PER_TABLE) return;
+  const S32 step = from <= to ? 1 : -1;
+  U32 n = 0;
+  for (S32 s = from; s != to + step; s += step) s_order[n++] = (U16)s;
+  const U16* hash = T_NAV_TWR_pu16GetWaypointsHash();
+  std::stable_sort(s_order, s_order + n, [hash](U16 a, U16 b) { return hash[a] < hash[b]; });
+  for (U32 i = 0; i < n; i++)
+    for (U32 j = i + 1; j < n && hash[s_order[j]] == hash[s_order[i]] && s_isMergeCandidate(s_order[i]); j++)
+      if (s_sameSlots(s_order[i], s_order[j]))
+        T_NAV_GROUP_DATA_bRemoveDuplicateItemReference(bNotShared, TRUE, s_order[i], s_order[j]);
+}
+
 void s_mergeDuplicates(void)
 {
-  const S32 maxShare = T_NAV_s16GetMaxShareWaypointIndex(), minLock = T_NAV_s16GetMinLockWaypointIndex();
-  for (S32 i = 0; i <= maxShare && i < NAV_WAYPOINTS_PER_TABLE; i++)
-    for (S32 j = i + 1; s_isMergeCandidate((U32)i) && j <= maxShare && j < NAV_WAYPOINTS_PER_TABLE; j++)
-      if (s_sameSlots((U32)i, (U32)j)) T_NAV_GROUP_DATA_bRemoveDuplicateItemReference(FALSE, TRUE, (U32)i, (U32)j);
-  for (S32 i = NAV_WAYPOINTS_PER_TABLE - 2; i >= minLock && i >= 0; i--)
-    for (S32 j = i - 1; s_isMergeCandidate((U32)i) && j >= minLock && j >= 0; j--)
-      if (s_sameSlots((U32)i, (U32)j)) T_NAV_GROUP_DATA_bRemoveDuplicateItemReference(TRUE, TRUE, (U32)i, (U32)j);
+  s_mergeWaypoints(0, T_NAV_s16GetMaxShareWaypointIndex(), FALSE);
+  if (T_NAV_s16GetMinLockWaypointIndex() <= NAV_WAYPOINTS_PER_TABLE - 2)
+    s_mergeWaypoints(NAV_WAYPOINTS_PER_TABLE - 2, T_NAV_s16GetMinLockWaypointIndex(), TRUE);
   auto same = [](S32 a, S32 b) { return memcmp(T_NAV_pGetRoute((U32)a), T_NAV_pGetRoute((U32)b), sizeof(ROUTE)) == 0; };
   const S32 maxRoute = T_NAV_s16GetMaxShareRouteIndex(), minRoute = T_NAV_s16GetMinLockRouteIndex();
   for (S32 i = 0; i <= maxRoute && i < NAV_MAX_ROUTES; i++)

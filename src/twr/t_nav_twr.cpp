@@ -540,10 +540,7 @@ BOOLEAN T_NAV_bSetGroupSlot(U16 slotIndex, const GROUP_SLOT* pSlot)
     return FALSE;
   s_lock();
   WAYPOINT* w = &s_Waypoint[0][slot];
-  if (w->u8Status == NAV_STATUS_FREE) {
-    s_nWaypointsUsed[0]++;
-    s_raiseMaxUsed(0, (U32)slot);
-  }
+  s_raiseMaxUsed(0, (U32)slot);
   s_groupToRecord(pSlot, w);
   s_WaypointHashTable[slot] = 0;
   T_NAV_NVRAM_vSaveWaypoint(w, (U32)slot, FALSE);
