@@ -546,8 +546,12 @@ TEST_F(Groups, RouteStatisticsPutTheNotSharedRoutesAtTheTop)
     r.anWaypoint[0] = Add((int)i + 1, r.bRtNotShared);
     T_NAV_vRouteStore(i, &r, FALSE);
   }
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(Root(), 0x8800 | 20));
   T_NAV_TWR_vStatisticRouteStore(FALSE);
   for (U32 i = 0; i < 20; i++) EXPECT_EQ(100 + i, T_NAV_pGetRoute(i)->u32DateTime) << i;
+  EXPECT_EQ(120u, T_NAV_pGetRoute(49)->u32DateTime) << "the lowest went to the top";
+  EXPECT_EQ(1u, Count(Links(Root()), 0x8800 | 49)) << "its link followed it";
+  EXPECT_EQ(0u, Count(Links(Root()), 0x8800 | 20));
   for (U32 i = 20; i < 44; i++) EXPECT_EQ(0u, T_NAV_pGetRoute(i)->nCount) << i;
   std::set<U32> top;
   for (U32 i = 44; i < 50; i++) {
