@@ -565,3 +565,26 @@ TEST_F(Groups, RouteStatisticsPutTheNotSharedRoutesAtTheTop)
 }
 
 }  // namespace
+
+namespace {
+
+// A compaction moves a not-shared waypoint out of the shared end: its group link follows, so
+// the next collection keeps it.
+TEST_F(Groups, CompactionCarriesTheGroupLinksAlong)
+{
+  *T_NAV_pGetWaypoint(10) = Spot(5, TRUE);
+  T_NAV_TWR_vHashWaypoints();
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(Root(), 10));
+  T_NAV_TWR_vStatisticWaypointStore(FALSE);
+  ASSERT_EQ(NAV_STATUS_FREE, T_NAV_pGetWaypoint(10)->u8Status) << "moved";
+  const std::vector<U16> links = Links(Root());
+  EXPECT_EQ(0u, Count(links, 10));
+  U16 moved = NONE;
+  for (U16 w : links)
+    if (w < 3000 && strcmp(T_NAV_pGetWaypoint(w)->sName, "W5") == 0) moved = w;
+  ASSERT_NE(NONE, moved);
+  Collect();
+  EXPECT_EQ(NAV_STATUS_WAYPOINT, T_NAV_pGetWaypoint(moved)->u8Status);
+}
+
+}  // namespace
