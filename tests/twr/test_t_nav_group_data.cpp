@@ -588,3 +588,61 @@ TEST_F(Groups, CompactionCarriesTheGroupLinksAlong)
 }
 
 }  // namespace
+
+namespace {
+
+// Random group records of every kind, with link words that mostly name group slots, planted in
+// the low and high ends of the table: every walk ends, the collection leaves a tree that a
+// second collection no longer changes, and every chain left is free of loops.
+TEST_F(Groups, RandomGroupRecordsNeverHangAWalk)
+{
+  unsigned seed = 12345;
+  auto rnd = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+  auto word = [&](U32 slots) -> U16 {
+    switch (rnd() % 6) {
+      case 0: return (U16)(0xC000 | (rnd() % slots));
+      case 1: return (U16)(0xC000 | (2999 - rnd() % 40));
+      case 2: return (U16)(rnd() % slots);
+      case 3: return 0xFFFF;
+      case 4: return (U16)(0x8800 | (rnd() % 60));
+      default: return (U16)rnd();
+    }
+  };
+  for (int round = 0; round < 6; round++) {
+    const U32 slots = 60;
+    for (U32 i = 2; i < 3000; i = i + 1 == slots ? 2960 : i + 1) {
+      U8 b[28];
+      const U8 kinds[] = {0x10, 0x11, 0x91, 0x3F, 0x01, 0x00, 0x50};
+      b[0] = kinds[rnd() % sizeof kinds];
+      b[1] = (U8)rnd();
+      for (U32 k = 2; k < 28; k += 2) {
+        const U16 v = word(slots);
+        b[k] = (U8)v, b[k + 1] = (U8)(v >> 8);
+      }
+      WAYPOINT w;
+      T_NAV_TWR_vWaypointFromImage(b, &w);
+      *T_NAV_pGetWaypoint(i) = w;
+    }
+    RawBody(1, 0x11, word(slots), {word(slots), word(slots), (U16)(0xC000 | (2 + rnd() % 50))});
+    T_NAV_TWR_vHashWaypoints();
+    const U16 probe = (U16)(rnd() % slots);
+    T_NAV_GROUP_DATA_bIsInAnyGroup(probe);
+    T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(probe);
+    T_NAV_GROUP_DATA_bAddLink((U16)(0xC000 | (2 + rnd() % 50)), 0xC000);
+    T_NAV_GROUP_DATA_bRemoveLink((U16)(0xC000 | (2 + rnd() % 50)), probe);
+    T_NAV_GROUP_DATA_bReplaceLink((U16)(0xC000 | (2 + rnd() % 50)), probe, 0xFFFF);
+    T_NAV_GROUP_DATA_bChangeu7UnitID(T_NAV_GROUP_DATA_u16Getu7UnitID());
+    Collect();
+    std::vector<WAYPOINT> after(3000);
+    for (U32 s = 0; s < 3000; s++) after[s] = *T_NAV_pGetWaypoint(s);
+    Collect();
+    for (U32 s = 0; s < 3000; s++) ASSERT_EQ(0, memcmp(&after[s], T_NAV_pGetWaypoint(s), sizeof(WAYPOINT))) << round << " " << s;
+    T_NAV_GROUP_DATA_bDeleteGroup((U16)(0xC000 | (2 + rnd() % 50)));
+    // the root and its two bodies come back for the next round
+    WithoutTree();
+    Upgrading(false);
+    T_NAV_vInitTracksWaypointsRoutes();
+  }
+}
+
+}  // namespace
