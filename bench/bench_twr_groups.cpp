@@ -1,5 +1,5 @@
 // Navigation groups: the visible-group query for the 3,000 waypoints of one overlay frame (the
-// table renewed once, as after a change), and one garbage collection of a full table: 2,700
+// table renewed once, as after a change), and one garbage collection of a full table: up to 2,700
 // waypoints in 30 groups below the root. Goals: the frame's queries under 5 ms, the
 // collection under 50 ms, one core. (Release build, one core: about 1 ms and 0.1 ms.)
 #include <benchmark/benchmark.h>
