@@ -43,7 +43,6 @@ LEAST_FORM BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit
 
 
 LEAST_FORM BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16) { return TRUE; }
-LEAST_FORM BOOLEAN T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(U16) { return TRUE; }
 
 // ---- Navigation screens ----
 LEAST_FORM void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pBitmap, COLOR color, POINT* pAnchor, const FONT_DEF* pFont,

@@ -7,6 +7,7 @@
 
 #include "g_fonts.h"
 #include "l_types.h"
+#include "t_nav_group_data.h"  // group visibility
 #include "t_nav_nbr.h"
 #include "t_nav_twr_track.h"  // stored tracks: style, colour
 #include "t_nav_twr_trailix.h"  // last route from a waypoint, Trailix visibility
@@ -24,7 +25,6 @@ typedef enum {
 // Next visible stored track (start at -1) whose bounds lie within the limit of the centre.
 BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit, S32* pnIndex, TRACK_HEADER_V3** ppHeader);
 BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16 u16Index);
-BOOLEAN T_NAV_GROUP_DATA_bIsInAnyVisibleGroup(U16 u16Index);
 
 // ---- Navigation screens (21) ----
 void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pBitmap, COLOR color, POINT* pAnchor, const FONT_DEF* pFont,

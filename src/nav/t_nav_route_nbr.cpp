@@ -19,9 +19,6 @@ LEAST_FORM BOOLEAN T_NAV_bDeleteRoute(U16 u16Index, BOOLEAN)
   return TRUE;
 }
 
-LEAST_FORM S32 T_NAV_GROUP_DATA_nGetRootGroup(void) { return 0; }
-LEAST_FORM S32 T_NAV_GROUP_DATA_nGetDefaultGroup(void) { return 1; }
-LEAST_FORM U16 T_NAV_GROUP_DATA_u16Getu7UnitID(void) { return 0; }
 
 // ---- Navigation screens ----
 LEAST_FORM const char* T_NAV_GROUP_pGetDefaultRouteName(void)

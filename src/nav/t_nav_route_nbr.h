@@ -15,9 +15,6 @@
 
 // ---- Store: routes, tracks, groups ----
 BOOLEAN T_NAV_bDeleteRoute(U16 u16Index, BOOLEAN bOverride);
-S32 T_NAV_GROUP_DATA_nGetRootGroup(void);
-S32 T_NAV_GROUP_DATA_nGetDefaultGroup(void);
-U16 T_NAV_GROUP_DATA_u16Getu7UnitID(void);
 
 // ---- Navigation screens (21) ----
 // "RT%03d" of the first free route slot plus one; none when every slot is used.

@@ -7,6 +7,8 @@
 #include "h_database.h"
 #include "l_mutex.h"
 #include "l_utils.h"
+#include "t_nav_group_data.h"
+#include "t_nav_twr_group.h"
 #include "t_nav_twr_image.h"
 #include "t_nav_twr_int.h"
 #include "t_nav_twr_later.h"
@@ -277,6 +279,13 @@ static void s_relinkRoutes(void)
   }
 }
 
+// Group bodies name waypoints by slot: moved records keep their places in the groups.
+static void s_relinkGroupBodies(U16 (*pfnMap)(U16 u16Word, const void* pContext), const void* pContext);
+static U16 s_relinkWord(U16 u16Word, const void*)
+{
+  return u16Word < NAV_WAYPOINTS_PER_TABLE && s_au16Relink[u16Word] != NONE ? s_au16Relink[u16Word] : u16Word;
+}
+
 static BOOLEAN s_move(MOVE_ENTRY* pEntry)
 {
   pEntry->u16New = T_NAV_u16MoveWaypoint(pEntry->u16Old);
@@ -333,6 +342,7 @@ void T_NAV_TWR_vStatisticWaypointStore(BOOLEAN bOnlyStatistic)
   const S32 ringEnd = s_surveyTable0(bOnlyStatistic);
   const BOOLEAN bSeparate = bOnlyStatistic || s_compact(ringEnd);
   s_relinkRoutes();
+  s_relinkGroupBodies(s_relinkWord, nullptr);
   if (bSeparate && s_nMaxShareWaypointIndex <= s_nMinLockWaypointIndex)
     s_nSeperateWaypointIndex = (s_nMaxShareWaypointIndex + s_nMinLockWaypointIndex) / 2;
   s_unlock();
@@ -441,6 +451,232 @@ static BOOLEAN s_roomFor(BOOLEAN bNotShared, S32 nSharedTop, S32 nLockedTop)
 BOOLEAN T_NAV_bThereIsMoreRoomForWP(BOOLEAN bWpNotShared) { return s_roomFor(bWpNotShared, LAST_SLOT - 2, LAST_SLOT - 1); }
 BOOLEAN T_NAV_bThereIsMoreRoomForGroup(BOOLEAN bNotShared) { return s_roomFor(bNotShared, LAST_SLOT, LAST_SLOT); }
 
+// ---- Link words ----
+S32 T_NAV_TWR_s32GroupLinkSlot(U16 u16Link)
+{
+  if (u16Link == NAV_LINK_ANCHOR) return LAST_SLOT;
+  if ((u16Link & 0xC000) != 0xC000 || (u16Link & 0x3000) != 0 || (u16Link & 0x0FFF) > LAST_SLOT) return -1;
+  return u16Link & 0x0FFF;
+}
+BOOLEAN T_NAV_TWR_bIsWaypointLink(U16 u16Link) { return (u16Link & 0xC000) == 0 && (u16Link & 0x0FFF) <= LAST_SLOT; }
+S32 T_NAV_TWR_s32RouteOfLink(U16 u16Link)
+{
+  if ((u16Link & 0xC800) != 0x8800 || (u16Link & 0x07FF) >= NAV_MAX_ROUTES) return -1;
+  const U32 index = u16Link & 0x37FFu;
+  return index < NAV_MAX_ROUTES ? (S32)index : -1;
+}
+BOOLEAN T_NAV_TWR_bIsRouteLink(U16 u16Link) { return T_NAV_TWR_s32RouteOfLink(u16Link) >= 0; }
+BOOLEAN T_NAV_TWR_bIsTrackFormLink(U16 u16Link) { return (u16Link & 0xC800) == 0x8000 && (u16Link & 0x3F) < NAV_MAX_TRACKS; }
+BOOLEAN T_NAV_TWR_bIsTrailixLink(U16 u16Link) { return (u16Link & 0xCE00) == 0x4C00 && (u16Link & 0x1FF) < NAV_MAX_TRAILIX; }
+U16 T_NAV_TWR_u16GroupLink(U32 u32Slot) { return u32Slot == LAST_SLOT ? (U16)NAV_LINK_ANCHOR : (U16)(NAV_LINK_GROUP | u32Slot); }
+
+// ---- Group slots of table 0 ----
+// A group record is kept in its waypoint slot as the same 28 bytes: read and written through
+// the byte image, field by field.
+static void s_groupFromRecord(const WAYPOINT* w, GROUP_SLOT* g)
+{
+  U8 b[NAV_WAYPOINT_IMAGE];
+  T_NAV_TWR_vWaypointToImage(w, b);
+  auto u16 = [&b](U32 at) { return (U16)(b[at] | b[at + 1] << 8); };
+  memset(g, 0, sizeof *g);
+  if ((b[0] & 0x3F) == NAV_STATUS_GROUP_BODY) {
+    g->body.u8Status = b[0] & 0x3F, g->body.bHide = (b[0] >> 6) & 1, g->body.bWpNotShared = b[0] >> 7;
+    g->body.u8Icon = b[1];
+    g->body.u16NextIndex = u16(2);
+    for (U32 i = 0; i < NAV_GROUP_LINKS; i++) g->body.u16Item[i] = u16(4 + 2 * i);
+    return;
+  }
+  GROUP_HEADER& h = g->header;
+  h.u8Status = b[0] & 0x3F, h.bHide = (b[0] >> 6) & 1, h.bWpNotShared = b[0] >> 7;
+  h.u8Icon = b[1];
+  h.u16Depth = u16(2);
+  h.u32DateTime = u16(4) | (U32)u16(6) << 16;
+  h.u16ParentIndex = u16(8), h.u16Reserved1 = u16(10), h.u16FirstBodyIndex = u16(12), h.u16Reserved2 = u16(14);
+  memcpy(h.sName, b + 16, NAV_NAME_SIZE);
+}
+
+static void s_groupToRecord(const GROUP_SLOT* g, WAYPOINT* w)
+{
+  U8 b[NAV_WAYPOINT_IMAGE] = {};
+  auto put16 = [&b](U32 at, U32 v) { b[at] = (U8)v, b[at + 1] = (U8)(v >> 8); };
+  b[0] = (U8)(g->header.u8Status | g->header.bHide << 6 | g->header.bWpNotShared << 7);
+  b[1] = g->header.u8Icon;
+  if (g->header.u8Status == NAV_STATUS_GROUP_BODY) {
+    put16(2, g->body.u16NextIndex);
+    for (U32 i = 0; i < NAV_GROUP_LINKS; i++) put16(4 + 2 * i, g->body.u16Item[i]);
+  } else {
+    const GROUP_HEADER& h = g->header;
+    put16(2, h.u16Depth), put16(4, h.u32DateTime), put16(6, h.u32DateTime >> 16);
+    put16(8, h.u16ParentIndex), put16(10, h.u16Reserved1), put16(12, h.u16FirstBodyIndex), put16(14, h.u16Reserved2);
+    memcpy(b + 16, h.sName, NAV_NAME_SIZE);
+  }
+  T_NAV_TWR_vWaypointFromImage(b, w);
+}
+
+static BOOLEAN s_isGroupSlotStatus(U32 s) { return s_isGroupStatus(s) || s == NAV_STATUS_GROUP_RESERVED; }
+
+WAYPOINT* T_NAV_pGetGroupSlot(U16 slotIndex)
+{
+  const S32 slot = T_NAV_TWR_s32GroupLinkSlot(slotIndex);
+  if (slot < 0 || !s_isGroupSlotStatus(s_Waypoint[0][slot].u8Status)) return nullptr;
+  return &s_Waypoint[0][slot];
+}
+
+BOOLEAN T_NAV_bReadGroupSlot(U16 slotIndex, GROUP_SLOT* pSlot)
+{
+  const WAYPOINT* w = T_NAV_pGetGroupSlot(slotIndex);
+  if (!w || !pSlot) return FALSE;
+  s_groupFromRecord(w, pSlot);
+  return TRUE;
+}
+
+BOOLEAN T_NAV_bSetGroupSlot(U16 slotIndex, const GROUP_SLOT* pSlot)
+{
+  const S32 slot = T_NAV_TWR_s32GroupLinkSlot(slotIndex);
+  if (slot < 0 || !pSlot || !s_isGroupStatus(pSlot->header.u8Status)) return FALSE;
+  // the second word is a body's next link (a header's depth): a slot never links to itself
+  if (T_NAV_TWR_s32GroupLinkSlot(pSlot->body.u16NextIndex) == slot &&
+      (pSlot->body.u16NextIndex & 0xC000) == NAV_LINK_GROUP)
+    return FALSE;
+  s_lock();
+  WAYPOINT* w = &s_Waypoint[0][slot];
+  s_raiseMaxUsed(0, (U32)slot);
+  s_groupToRecord(pSlot, w);
+  s_WaypointHashTable[slot] = 0;
+  T_NAV_NVRAM_vSaveWaypoint(w, (U32)slot, FALSE);
+  T_NAV_GROUP_DATA_vTreeChanged();
+  s_unlock();
+  return TRUE;
+}
+
+void T_NAV_vFreeGroupSlot(U16 slotIndex)
+{
+  const S32 slot = T_NAV_TWR_s32GroupLinkSlot(slotIndex);
+  if (slot < 0 || !s_isGroupSlotStatus(s_Waypoint[0][slot].u8Status)) return;
+  s_lock();
+  memset(&s_Waypoint[0][slot], 0, sizeof(WAYPOINT));
+  s_WaypointHashTable[slot] = 0;
+  s_nWaypointsUsed[0]--;
+  if (s_nMaxUsedWaypointIndex[0] == slot + 1) s_nMaxUsedWaypointIndex[0] = slot;
+  T_NAV_NVRAM_vDeleteWaypoint((U32)slot, TRUE);
+  T_NAV_GROUP_DATA_vTreeChanged();
+  s_unlock();
+}
+
+// The slot a new group record takes, or -1.
+static S32 s_groupSlot(BOOLEAN bNotShared)
+{
+  auto isFree = [](S32 s) { return s_Waypoint[0][s].u8Status == NAV_STATUS_FREE; };
+  if (s_bDisableShareLockSeperator) {
+    S32 found = -1;
+    if (!bNotShared) {
+      for (S32 s = 0; s <= LAST_SLOT && found < 0; s++)
+        if (isFree(s)) found = s;
+    } else {
+      for (S32 s = LAST_SLOT; s >= 0 && found < 0; s--)
+        if (isFree(s)) found = s;
+    }
+    return found == 0 || found == LAST_SLOT ? -1 : found;
+  }
+  const S32 S = s_nSeperateWaypointIndex;
+  if (!bNotShared) {
+    for (S32 s = 0; s < S && s <= LAST_SLOT; s++)
+      if (isFree(s)) return s;
+    return -1;
+  }
+  for (S32 s = LAST_SLOT; s > S && s >= 0; s--)
+    if (isFree(s)) return s;
+  return -1;
+}
+
+U16 T_NAV_nAllocGroupSlot(BOOLEAN bNotShared)
+{
+  if (!s_bDisableShareLockSeperator) {
+    auto atLimit = [] {
+      return s_nSeperateWaypointIndex == s_nMaxShareWaypointIndex || s_nSeperateWaypointIndex == s_nMinLockWaypointIndex;
+    };
+    if (atLimit()) T_NAV_TWR_vStatisticWaypointStore(FALSE);
+    if (s_nSeperateWaypointIndex != 0 && s_nMinLockWaypointIndex != 0 && atLimit()) return NONE;
+  }
+  const S32 slot = s_groupSlot(bNotShared);
+  if (slot < 0) return NONE;
+  memset(&s_Waypoint[0][slot], 0, sizeof(WAYPOINT));
+  s_WaypointHashTable[slot] = 0;
+  s_Waypoint[0][slot].u8Status = NAV_STATUS_GROUP_RESERVED;
+  if (bNotShared) {
+    if (s_nMinLockWaypointIndex == 0 || s_nMinLockWaypointIndex > slot) s_nMinLockWaypointIndex = slot;
+  } else {
+    s_nWaypointsUsed[0]++;
+    s_raiseMaxUsed(0, (U32)slot);
+    if (s_nMaxShareWaypointIndex < slot) s_nMaxShareWaypointIndex = slot;
+  }
+  if (!s_bDisableShareLockSeperator) {
+    if (s_nSeperateWaypointIndex != 0 && s_nMinLockWaypointIndex != 0)
+      s_nSeperateWaypointIndex = (s_nMinLockWaypointIndex + s_nMaxShareWaypointIndex) / 2;
+    else
+      s_nSeperateWaypointIndex = s_nMaxShareWaypointIndex;
+  }
+  return T_NAV_TWR_u16GroupLink((U32)slot);
+}
+
+BOOLEAN T_NAV_vRoomForWptOrGroup(BOOLEAN bWpNotShared)
+{
+  const S32 S = s_nSeperateWaypointIndex, M = 6;
+  const BOOLEAN bOn = !s_bDisableShareLockSeperator;
+  S32 s = -1;
+  if (bWpNotShared) {
+    const S32 low = bOn ? S + M : 0;
+    for (s = LAST_SLOT - 1; s > low && s_Waypoint[0][s].u8Status != NAV_STATUS_FREE; s--) {
+    }
+  } else {
+    const S32 high = bOn && S - M < LAST_SLOT - 1 ? S - M : LAST_SLOT - 1;
+    for (s = 0; s < high && s_Waypoint[0][s].u8Status != NAV_STATUS_FREE; s++) {
+    }
+  }
+  if (s < 0 || s > LAST_SLOT || s_Waypoint[0][s].u8Status != NAV_STATUS_FREE) return FALSE;
+  return !(bOn && (s == S || s == S + M || s == S - M));
+}
+
+static void s_relinkGroupBodies(U16 (*pfnMap)(U16 u16Word, const void* pContext), const void* pContext)
+{
+  for (S32 slot = 0; slot <= LAST_SLOT; slot++) {
+    WAYPOINT* w = &s_Waypoint[0][slot];
+    if (w->u8Status != NAV_STATUS_GROUP_BODY) continue;
+    GROUP_SLOT g;
+    s_groupFromRecord(w, &g);
+    BOOLEAN bChanged = FALSE;
+    for (U16& item : g.body.u16Item) {
+      const U16 mapped = pfnMap(item, pContext);
+      bChanged = bChanged || mapped != item;
+      item = mapped;
+    }
+    if (!bChanged) continue;
+    s_groupToRecord(&g, w);
+    T_NAV_NVRAM_vSaveWaypoint(w, (U32)slot, FALSE);
+    T_NAV_GROUP_DATA_vTreeChanged();
+  }
+}
+
+void T_NAV_TWR_vReplaceInGroupBodies(U16 u16From, U16 u16To)
+{
+  const U16 pair[2] = {u16From, u16To};
+  s_lock();
+  s_relinkGroupBodies([](U16 word, const void* p) { return word == ((const U16*)p)[0] ? ((const U16*)p)[1] : word; }, pair);
+  s_unlock();
+}
+
+BOOLEAN T_NAV_bIsNotSharedLink(U16 u16Link)
+{
+  const S32 group = T_NAV_TWR_s32GroupLinkSlot(u16Link);
+  if (group >= 0) return s_Waypoint[0][group].bWpNotShared;
+  if ((u16Link & 0xC000) == 0) {
+    const WAYPOINT* w = s_slot(u16Link);
+    return w ? w->bWpNotShared : FALSE;
+  }
+  const S32 route = T_NAV_TWR_s32RouteOfLink(u16Link);
+  return route >= 0 ? s_Route[route].bRtNotShared : FALSE;
+}
+
 // ---- Adding ----
 static void s_afterAdd(U32 u32Slot)
 {
@@ -485,7 +721,7 @@ U16 T_NAV_u16SaveWaypointFromCorvio(const WAYPOINT* pWaypoint)
   const U16 index = T_NAV_u16WaypointAdd(pWaypoint, FALSE, FALSE);
   if (index != NONE && pWaypoint->u8Status != NAV_STATUS_TEMPORARY) {
     T_NAV_TWR_pCalls()->pfnSetWaypointVisible(index);
-    T_NAV_GROUP_DATA_bAddLink(0, index <= LAST_SLOT ? index : NONE);
+    T_NAV_GROUP_DATA_bAddLink((U16)T_NAV_GROUP_DATA_nGetDefaultGroup(), index <= LAST_SLOT ? index : NONE);
     T_NAV_TWR_pCalls()->pfnSetCurrentHighlight(index);
   }
   s_unlock();

@@ -17,10 +17,8 @@ void T_NAV_NETWORK_vEditWaypoint(U32 u32Index, U32 u32Count, const WAYPOINT* pRe
 void T_NAV_NETWORK_vDeleteWaypoint(U32 u32Index, U32 u32Count, U32 u32Flags);
 void T_NAV_NETWORK_vMultiWaypointTransfer(void);
 
-// Groups: the root group at start (it runs the layout statistic), links, the error sink.
-void T_NAV_GROUP_DATA_vInitGroups(void);
-BOOLEAN T_NAV_GROUP_DATA_bAddLink(U16 u16Group, U16 u16Link);
-void T_NAV_GROUP_DATA_vDisplayGroupNavDataError(const char* pSource, U32 u32Place);
+// Groups: the root group at start, links, the error sink.
+#include "t_nav_group_data.h"
 
 // Duplicate marks and declutter values; the full rescans do nothing while suppressed.
 typedef enum { DCLTR_TABLE_RIGHT = 0, DCLTR_TABLE_LEFT = 1, DCLTR_TABLE_BOTH = 2 } DCLTR_TABLE;

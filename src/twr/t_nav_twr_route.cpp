@@ -6,8 +6,10 @@
 #include "h_database.h"
 #include "l_mutex.h"
 #include "l_utils.h"
+#include "t_nav_group_data.h"
 #include "t_nav_nvram_movinand.h"
 #include "t_nav_twr_int.h"
+#include "t_nav_twr_shared.h"
 #include "u_wstring.h"
 
 static S32 s_nMaxShareRouteIndex = 0, s_nMinLockRouteIndex = 0, s_nSeperateRouteIndex = -1;
@@ -58,6 +60,7 @@ void T_NAV_vRouteStore(U32 nIndex, const ROUTE* pRoute, BOOLEAN bOverridePointOf
   ROUTE* r = s_route(nIndex);
   if (!r || !pRoute) return;
   *r = *pRoute;
+  T_NAV_GROUP_DATA_vTreeChanged();
   if (s_isFree(r)) return;
   T_NAV_NVRAM_vSaveRoute(r, nIndex, bOverridePointOfSale);
   *T_NAV_TWR_pGetRouteBackup(nIndex) = *r;
@@ -164,4 +167,107 @@ S32 T_NAV_vGetRoutesUsingWaypoint(U32 nIndex, S32 routeList[5])
     found++;
   }
   return found < 5 ? found : 5;
+}
+
+// ---- The route split ----
+S16 T_NAV_s16GetMaxShareRouteIndex(void) { return (S16)s_nMaxShareRouteIndex; }
+S16 T_NAV_s16GetMinLockRouteIndex(void) { return (S16)s_nMinLockRouteIndex; }
+
+BOOLEAN T_NAV_bSaveRoute(U32 nIndex, const ROUTE* pRoute, BOOLEAN bOverridePointOfSale)
+{
+  if (nIndex >= NAV_MAX_ROUTES || !pRoute) return FALSE;
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  if (s_isFree(pRoute))
+    T_NAV_vDeleteRouteSlot((U16)nIndex);
+  else
+    T_NAV_vRouteStore(nIndex, pRoute, bOverridePointOfSale);
+  T_NAV_GROUP_DATA_vTreeChanged();
+  L_MUTEX_Unlock(RES_NAV_DATA);
+  return TRUE;
+}
+
+// In use for the split: a count of 1 to 50 or a date.
+static BOOLEAN s_inUse(const ROUTE* r) { return r->nCount <= NAV_ROUTE_POINTS && (r->nCount || r->u32DateTime); }
+
+static S32 s_moveTargetRoute(BOOLEAN bNotShared)
+{
+  if (bNotShared) {
+    for (S32 i = NAV_MAX_ROUTES - 1; i > s_nMaxShareRouteIndex; i--)
+      if (s_isFree(s_route((U32)i))) return i;
+    return -1;
+  }
+  for (S32 i = 0; i < s_nMinLockRouteIndex && i < NAV_MAX_ROUTES; i++)
+    if (s_isFree(s_route((U32)i))) return i;
+  return -1;
+}
+
+U16 T_NAV_u16MoveRoute(U16 nOldIndex)
+{
+  if (nOldIndex >= NAV_MAX_ROUTES) return NONE;
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  ROUTE* old = s_route(nOldIndex);
+  const BOOLEAN bNotShared = old->bRtNotShared;
+  const S32 target = s_moveTargetRoute(bNotShared);
+  U16 result;
+  if (target < 0) {
+    result = (U16)(bNotShared ? (s_nMaxShareRouteIndex < 0 ? 0 : s_nMaxShareRouteIndex) : s_nMinLockRouteIndex);
+  } else {
+    const ROUTE copy = *old;
+    T_NAV_vRouteStore((U32)target, &copy, FALSE);
+    T_NAV_vDeleteRouteSlot(nOldIndex);
+    // the groups follow the route to its new slot
+    T_NAV_TWR_vReplaceInGroupBodies((U16)(0x8800 | nOldIndex), (U16)(0x8800 | target));
+    result = (U16)target;
+  }
+  L_MUTEX_Unlock(RES_NAV_DATA);
+  return result;
+}
+
+static void s_countRoutes(void)
+{
+  s_nMaxShareRouteIndex = s_nMinLockRouteIndex = -1;
+  for (S32 r = 0; r < NAV_MAX_ROUTES; r++) {
+    const ROUTE* route = s_route((U32)r);
+    if (!s_inUse(route)) continue;
+    if (!route->bRtNotShared)
+      s_nMaxShareRouteIndex = r;
+    else if (s_nMinLockRouteIndex == -1)
+      s_nMinLockRouteIndex = r;
+  }
+  if (s_nMinLockRouteIndex == -1) s_nMinLockRouteIndex = NAV_MAX_ROUTES - 1;
+}
+
+// Not-shared routes move to the top, lowest first, while a free slot above them lies beyond
+// the shared ones; when the blocks still touch, the newest shared routes move down.
+static void s_separateRoutes(void)
+{
+  for (S32 r = 0; r < NAV_MAX_ROUTES; r++) {
+    const ROUTE* route = s_route((U32)r);
+    if (!s_inUse(route) || !route->bRtNotShared) continue;
+    const S32 target = s_moveTargetRoute(TRUE);
+    if (target <= r) break;
+    T_NAV_u16MoveRoute((U16)r);
+  }
+  s_countRoutes();
+  for (S32 r = s_nMaxShareRouteIndex; r >= 0 && s_nMaxShareRouteIndex + 2 >= s_nMinLockRouteIndex; r--) {
+    const ROUTE* route = s_route((U32)r);
+    if (!s_inUse(route) || route->bRtNotShared) continue;
+    const S32 target = s_moveTargetRoute(FALSE);
+    if (target < 0 || target >= r) {
+      T_NAV_GROUP_DATA_vDisplayGroupNavDataError("./Working/SOURCE/t_nav_twr", 10245);
+      break;
+    }
+    T_NAV_u16MoveRoute((U16)r);
+    s_countRoutes();
+  }
+}
+
+void T_NAV_TWR_vStatisticRouteStore(BOOLEAN bOnlyStatistic)
+{
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  s_nSeperateRouteIndex = -1;
+  s_countRoutes();
+  if (!bOnlyStatistic && s_nMaxShareRouteIndex >= 0 && s_nMaxShareRouteIndex + 2 >= s_nMinLockRouteIndex) s_separateRoutes();
+  if (s_nMaxShareRouteIndex <= s_nMinLockRouteIndex) s_nSeperateRouteIndex = (s_nMaxShareRouteIndex + s_nMinLockRouteIndex) / 2;
+  L_MUTEX_Unlock(RES_NAV_DATA);
 }

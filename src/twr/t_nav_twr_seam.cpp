@@ -2,6 +2,8 @@
 #include "t_nav_twr_seam.h"
 
 #include "h_database.h"
+#include "h_memory.h"
+#include "l_utils.h"
 #include "t_menu_nav_seam.h"
 
 static void s_cursorWaypoint(U32 u32Index) { H_DATABASE_bUpdateValueU32(FCC("ICWP"), u32Index, P_NORMAL); }
@@ -10,9 +12,18 @@ static const char* s_noName(void) { return ""; }
 static U16 s_notFound(const WAYPOINT*) { return NAV_NO_WAYPOINT; }
 static void s_noIndex(int) {}
 static void s_noUID(TRAILIX*) {}
+static U16 s_itemItself(U16 u16Item, BOOLEAN) { return u16Item; }
+// No autopilot: the lists are logged and freed.
+static void s_logDeletes(U16 u16Waypoints, U16* pu16Waypoints, U16 u16Trailixs, U16* pu16Trailixs)
+{
+  log_me("Navigation data being deleted: %u waypoints, %u Trailixs", (unsigned)u16Waypoints, (unsigned)u16Trailixs);
+  H_MEMORY_vFree(pu16Waypoints);
+  H_MEMORY_vFree(pu16Trailixs);
+}
 
-static constexpr NAV_TWR_CALLS s_least = {s_cursorWaypoint, s_nothing, s_nothing, s_nothing, s_nothing, s_noName,
-                                      s_noName,         s_notFound, s_noIndex, s_noIndex, s_noUID};
+static constexpr NAV_TWR_CALLS s_least = {s_cursorWaypoint, s_nothing,    s_nothing,  s_nothing, s_nothing,
+                                          s_noName,         s_noName,     s_notFound, s_noIndex, s_noIndex,
+                                          s_noUID,          s_itemItself, s_logDeletes};
 static NAV_TWR_CALLS s_calls = s_least;
 
 template <typename F>
@@ -36,7 +47,9 @@ void T_NAV_TWR_vRegisterCalls(const NAV_TWR_CALLS* p)
              s_or(p->pfnFindWaypoint, s_least.pfnFindWaypoint),
              s_or(p->pfnSetWaypointVisible, s_least.pfnSetWaypointVisible),
              s_or(p->pfnSetCurrentHighlight, s_least.pfnSetCurrentHighlight),
-             s_or(p->pfnGenerateTrailixUID, s_least.pfnGenerateTrailixUID)};
+             s_or(p->pfnGenerateTrailixUID, s_least.pfnGenerateTrailixUID),
+             s_or(p->pfnCopyContentForAddLink, s_least.pfnCopyContentForAddLink),
+             s_or(p->pfnDeleteWptsTrlxs, s_least.pfnDeleteWptsTrlxs)};
 }
 
 const NAV_TWR_CALLS* T_NAV_TWR_pCalls(void) { return &s_calls; }

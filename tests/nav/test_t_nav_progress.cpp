@@ -80,7 +80,7 @@ TEST_F(NavProgress, TheLastArrivalOfALongerRouteAsksAndYesSavesIt)
   EXPECT_EQ(T_NAV_pGetWaypoint(a)->u8Status, 1u) << "made permanent";
   EXPECT_EQ(T_NAV_pGetWaypoint(b)->u8Status, 1u);
   EXPECT_FALSE(Stored(start)) << "the origin is not saved";
-  EXPECT_EQ(T_NAV_CALLS_u32Count("link 1:8800"), 1u);
+  EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInAnyGroup(0x8800 | 0)) << "filed in the default group";
   EXPECT_EQ(U32Item("INIP"), 0u);
   EXPECT_EQ(g_completions, 2);
 }

@@ -80,13 +80,15 @@ TEST_F(NavStore, ChineseNamesKeepTheirMarkWithinTwelveBytes)
   WAYPOINT w = {};
   w.u8Status = NAV_STATUS_WAYPOINT;
   memcpy(w.sName, six, sizeof six);
-  const WAYPOINT next = *T_NAV_pGetWaypoint(1);
+  U16 first = 0;  // the lowest free slot, past the root group's records
+  while (T_NAV_pGetWaypoint(first)->u8Status != NAV_STATUS_FREE) first++;
+  const WAYPOINT next = *T_NAV_pGetWaypoint(first + 1u);
   const U16 i = T_NAV_nAddWaypoint(&w, FALSE);
   ASSERT_NE(NAV_NO_WAYPOINT, i);
   const char marked[12] = {(char)0xFD, (char)0xFF, 0, 'A', 0, 'B', 0, 'C', 0, 'D', 0, 'E'};
   EXPECT_EQ(0, memcmp(marked, T_NAV_pGetWaypoint(i)->sName, 12));
-  ASSERT_EQ(0, i);
-  EXPECT_EQ(0, memcmp(&next, T_NAV_pGetWaypoint(1), sizeof next)) << "the following slot is unchanged";
+  ASSERT_EQ(first, i);
+  EXPECT_EQ(0, memcmp(&next, T_NAV_pGetWaypoint(first + 1u), sizeof next)) << "the following slot is unchanged";
   // an unnamed one: the wide default number behind the mark
   SetS32("SWID", 6);
   const U16 j = Add("");

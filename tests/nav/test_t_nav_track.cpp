@@ -46,7 +46,7 @@ TEST_F(NavTrack, SaveNamesTheTrackByTheClockAndEmptiesIt)
   const std::string name(saved->sName, strnlen(saved->sName, sizeof saved->sName));
   EXPECT_EQ(name, "07/27/25 3:30 PM") << "date and time in the unit's zone and formats";
   EXPECT_TRUE(Has(log, "Note: Track " + name + " Saved"));
-  EXPECT_EQ(T_NAV_CALLS_u32Count("link 1:8000"), 1u);
+  EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInAnyGroup((U16)(0x8000 | T_NAV_GROUP_DATA_u16Getu7UnitID() | 0))) << "filed in the default group";
   EXPECT_EQ(g_NAV_CurrentTrack.tHeader.u16Count, 0u);
 }
 
@@ -57,7 +57,8 @@ TEST_F(NavTrack, WithoutAClockTheStoreNamesItAndAFullStoreKeepsIt)
   *T_NAV_pGetTrackHeader(0) = TRACK_HEADER_V3{1, 0, 5, {}, {}, {}, {}, "X"};
   T_NAV_vSaveCurrentTrack();
   EXPECT_EQ(std::string(T_NAV_pGetTrackHeader(1)->sName), "02");
-  EXPECT_EQ(T_NAV_CALLS_u32Count("link 1:8001"), 1u);
+  EXPECT_FALSE(T_NAV_GROUP_DATA_bIsInAnyGroup((U16)(0x8000 | T_NAV_GROUP_DATA_u16Getu7UnitID() | 1)))
+      << "a track without a date is no item a group takes";
   for (U16 i = 0; i < NAV_MAX_TRACKS; i++) T_NAV_pGetTrackHeader(i)->u16Count = 1;
   U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{kBoat.x, kBoat.y}, 0, FALSE);
   const std::string log = Logged([] { T_NAV_vSaveCurrentTrack(); });

@@ -115,8 +115,9 @@ TEST_F(Peers, ReceivedSlices)
   EXPECT_EQ(NAV_STATUS_WAYPOINT, status(12)) << "the refused delete from 0xFFFF wrapped to nothing";
 
   // this unit's own address names table 0, which peers never write
+  const WAYPOINT before = *T_NAV_pGetWaypoint(0);
   EXPECT_TRUE(T_NAV_NETWORK_bSetWaypointData(0x7F000001, 0, 1, slice, NAV_NETWORK_OP_ADD));
-  EXPECT_EQ(NAV_STATUS_FREE, T_NAV_pGetWaypoint(0)->u8Status);
+  EXPECT_EQ(0, memcmp(&before, T_NAV_pGetWaypoint(0), sizeof before));
 }
 
 }  // namespace

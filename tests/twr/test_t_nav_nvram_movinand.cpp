@@ -78,7 +78,15 @@ TRAILIX Trailix(U32 count)
   return t;
 }
 
-class NavFiles : public Store {};
+// The files of the cases alone: the root group the start-up wrote is gone.
+class NavFiles : public Store {
+ protected:
+  void SetUp() override
+  {
+    Store::SetUp();
+    EmptyFlash();
+  }
+};
 
 TEST_F(NavFiles, FileImagesAndTheirLimits)
 {

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include "t_nav_twr_shared.h"
+#include "t_nav_twr_group.h"
 #include "twr_fixture.h"
 
 using namespace twr_test;
@@ -92,6 +93,7 @@ TEST_F(Shared, BufferOfFiveSlotsAndNoRoute)
   ROUTE* r = T_NAV_pGetRoute(0);
   r->nCount = 1;
   r->u32DateTime = 9;
+  T_NAV_TWR_vStatisticRouteStore(TRUE);
   end = T_NAV_pBufferSendSyncedGroupNavDataBack(buffer.data());
   ASSERT_EQ(152 + 128, end - buffer.data());
   EXPECT_EQ(1, buffer[7]);

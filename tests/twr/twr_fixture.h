@@ -107,6 +107,16 @@ inline size_t Notices(U32 op)
 }
 inline const U32 kOwnAddress = 0x0A000002;  // 10.0.0.2
 
+// Table 0 emptied of the group tree the start-up builds (and its files), the layout recounted:
+// the store's own cases work on bare tables.
+inline void WithoutTree()
+{
+  for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) *T_NAV_pGetWaypoint(s) = {};
+  T_NAV_TWR_vHashWaypoints();
+  T_NAV_TWR_vStatisticWaypointStore(TRUE);
+  EmptyFlash();
+}
+
 class Store : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { lsvc_test::InitServiceLayer(); }
@@ -121,6 +131,7 @@ class Store : public ::testing::Test {
     for (U32 t = 0; t < NAV_WAYPOINT_TABLES; t++)
       for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) *T_NAV_pGetWaypoint(t * 4096 + s) = {};
     T_NAV_vInitTracksWaypointsRoutes();
+    WithoutTree();
     T_NAV_TWR_vInitialScan();  // no marks or declutter values of an earlier case
     T_NAV_NETWORK_vSetForTest(kOwnAddress, RecordNotice);
     g_notices.clear();
