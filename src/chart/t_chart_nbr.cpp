@@ -36,8 +36,6 @@ LEAST_FORM void T_CHART_vReloadCharts(void)
 LEAST_FORM void T_CHART_LAYER_vProcessLayerChange(FOURCHARID, U8) {}
 LEAST_FORM void T_CHART_LAYER_vRegisterForDatabaseItems(MBOX) {}
 LEAST_FORM void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN) {}
-LEAST_FORM BOOLEAN T_PLOTVAULT_bIsManual(U32) { return FALSE; }
-LEAST_FORM void T_PLOTVAULT_vResetManual(U32) {}
 // No chart decorations yet.
 LEAST_FORM void T_CHART_vRenderLatLonLines(NAV_VIEW_INFO*, BOOLEAN) {}
 LEAST_FORM void T_CHART_vRenderMapBorders(NAV_VIEW_INFO*) {}

@@ -20,8 +20,7 @@ void T_CHART_LAYER_vProcessLayerChange(FOURCHARID id, U8 u8Value);
 void T_CHART_LAYER_vRegisterForDatabaseItems(MBOX mbox);
 void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN bCustom);
 // Chart-select picker: whether choice 0 (base), 1 (overlay) or 2 (right overlay) was made by hand.
-BOOLEAN T_PLOTVAULT_bIsManual(U32 u32Choice);
-void T_PLOTVAULT_vResetManual(U32 u32Choice);
+#include "t_plotvault.h"
 // In-house engine chart data.
 #include "u_chart_generic_brenmar.h"
 // Store: the waypoint declutter rescan of a pane's table (0 main, 1 left), under RES_NAV_DATA.
