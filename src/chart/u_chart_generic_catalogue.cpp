@@ -435,14 +435,19 @@ static S32 U_CHART_GENERIC_s32FindExistingLayerIndex(const char* pcLake, const c
   *bNewLake = *bNewLayer = TRUE;
   const LAYERLIST& l = s_AvailableLayers;
   if (l.u32NumRecords == 0) return -1;
+  // the first record of every group in one pass (0 for a group without one)
+  std::vector<U32> firsts(l.u32NumGroups + 2, LAYER_NO_RECORD);
+  for (U32 i = l.u32NumRecords; i-- > 0;)
+    if (s_rec(i)->u32Grouping < firsts.size()) firsts[s_rec(i)->u32Grouping] = i;
+  for (U32& f : firsts) f = f == LAYER_NO_RECORD ? 0 : f;
   for (U32 g = 0; g <= l.u32NumGroups; g++) {
-    const U32 first = U_CHART_GENERIC_u32FirstLayerOfGroup(g);
+    const U32 first = firsts[g];
     const LAYERITEM* r = s_rec(first);
     if (strcmp(r->cLakeName, pcLake) != 0 || strcmp(r->cGroupLakeId, pcGroupLakeId) != 0) continue;
     *bNewLake = FALSE;
     *ps32Grouping = (S32)g;
     U32 end = l.u32NumRecords;
-    if (g + 1 < l.u32NumGroups) end = U_CHART_GENERIC_u32FirstLayerOfGroup(g + 1);
+    if (g + 1 < l.u32NumGroups) end = firsts[g + 1];
     if (end < first) return (S32)first;
     for (U32 i = first; i < end; i++) {
       if (strcmp(s_rec(i)->cLayerType, pcType) != 0) continue;
