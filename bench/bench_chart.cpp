@@ -3,10 +3,14 @@
 // window (goal: under 5 ms) with a library that only hands back its picture, the blend of two
 // 1024 x 768 pictures (goal: under 5 ms), a chart view frame served from the saved window (goal:
 // under 1 ms) and one call of the quick coastline pass over a scripted library's 2,000 coast
-// lines (goal: within its 100 ms budget, one core).
+// lines (goal: within its 100 ms budget, one core). The chart-select catalogue of two cards with
+// 500 layers in all is rebuilt in under 200 ms.
 #include <benchmark/benchmark.h>
 
+#include <stdio.h>
 #include <string.h>
+
+#include <string>
 
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "t_chart_vendor.h"
 #include "t_chart_view.h"
 #include "u_chart_generic.h"
+#include "u_chart_generic_catalogue.h"
 #include "u_convert.h"
 
 namespace {
@@ -204,6 +209,62 @@ void QuickPassCall(benchmark::State& state)
   T_CHART_vSetVendorForTest(nullptr);
 }
 BENCHMARK(QuickPassCall)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---- the chart-select catalogue: two cards of 250 layers each, in 50 lakes
+
+namespace {
+
+void s_le32(std::string* b, unsigned v)
+{
+  for (int i = 0; i < 4; i++) b->push_back((char)(v >> (8 * i)));
+}
+
+void s_write(const std::string& boardPath, const std::string& bytes)
+{
+  const std::string real = HP_Path(boardPath.c_str());
+  HP_MakeDirsUnder(HP_Path("/"), real.substr(0, real.rfind('/')));
+  FILE* f = fopen(real.c_str(), "wb");
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+}
+
+// One layer directory in the card format: setup.bin, the metadata and the info text.
+void s_layer(const std::string& dir, int lake, int layer)
+{
+  std::string setup;
+  s_le32(&setup, 15), s_le32(&setup, 3);
+  setup += std::string("TVXXcardname\0\0\0\0", 16);
+  const std::string t = dir + "/tvalemap/";
+  s_write(t + "setup.bin", setup);
+  const std::string name = "Lake " + std::to_string(lake) + ",County,ST";
+  const std::string texts[9] = {"", "h", name, "Layer", "T" + std::to_string(layer), "", "V25", dir, "G" + std::to_string(lake)};
+  std::string m(16, '\0');
+  for (unsigned f = 1; f <= 8; f++) s_le32(&m, f << 16 | (unsigned)texts[f].size()), m += texts[f];
+  for (unsigned f = 9; f <= 19; f++) s_le32(&m, f << 16);
+  for (int i = 0; i < 9; i++) s_le32(&m, i), s_le32(&m, (unsigned)layer), i == 5 || i == 6 ? s_le32(&m, 0) : (void)0;
+  s_write(t + "TVmdata.bin", m);
+  s_write(t + "TVminfo.txt", name + "\r\n2\r\nT" + std::to_string(layer) + "\r\n");
+}
+
+void CatalogueTwoCards500Layers(benchmark::State& state)
+{
+  Setup();
+  static bool made = false;
+  for (int slot = 0; !made && slot < 2; slot++)
+    for (int lake = 0; lake < 50; lake++)
+      for (int layer = 0; layer < 5; layer++)
+        s_layer("/mnt/mmc" + std::to_string(slot) + "/lake" + std::to_string(lake) + "/l" + std::to_string(slot * 5 + layer),
+                lake, slot * 5 + layer);
+  made = true;
+  for (auto _ : state) {
+    BOOLEAN a, b, c, d;
+    U_CHART_GENERIC_vSetupPlotvault(TRUE, TRUE, &a, &b, &c, &d);
+    if (U_CHART_GENERIC_u32NumOfRecords() != 500) state.SkipWithError("catalogue incomplete");
+  }
+}
+BENCHMARK(CatalogueTwoCards500Layers)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

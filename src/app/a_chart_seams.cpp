@@ -3,10 +3,12 @@
 // task runs.
 #include "t_chart_seam.h"
 #include "t_n_history.h"
+#include "t_nav.h"
 #include "t_nav_nbr.h"
 #include "t_nav_overlay.h"
 #include "t_nav_vessel.h"
 #include "t_nav_views.h"
+#include "u_chart_generic_lakelist.h"
 
 static BOOLEAN s_scaleBar(S32 nChartScale, T_CHART_SCALE_BAR* pRow)
 {
@@ -32,3 +34,6 @@ static const T_CHART_NAV_CALLS s_chartCalls = {
 };
 
 [[maybe_unused]] static const bool s_bInstalled = (T_CHART_SEAM_vSetNav(&s_chartCalls), true);
+
+// The closest-lake choice of the chart-select catalogue measures with the navigation distance.
+[[maybe_unused]] static const bool s_bDistanceInstalled = (U_CHART_GENERIC_vSetDistanceFunction(T_NAV_fDistanceBetweenPoints), true);

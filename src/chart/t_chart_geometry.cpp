@@ -10,7 +10,7 @@
 #include "t_chart_int.h"
 #include "t_chart_key.h"
 #include "t_chart_seam.h"
-#include "u_chart_catalogue_nbr.h"
+#include "u_chart_generic_catalogue.h"
 #include "u_chart_generic.h"
 #include "u_convert.h"
 #include "u_wstring.h"

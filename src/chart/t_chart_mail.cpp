@@ -16,7 +16,7 @@
 #include "t_messagebox.h"
 #include "t_mmc_nbr.h"
 #include "t_nav_twr_later.h"  // the declutter scan
-#include "u_chart_catalogue_nbr.h"
+#include "u_chart_generic_catalogue.h"
 #include "u_chart_generic.h"
 #include "u_menu.h"
 #include "u_shutdown.h"

@@ -36,17 +36,6 @@ LEAST_FORM void T_CHART_vReloadCharts(void)
 LEAST_FORM void T_CHART_LAYER_vProcessLayerChange(FOURCHARID, U8) {}
 LEAST_FORM void T_CHART_LAYER_vRegisterForDatabaseItems(MBOX) {}
 LEAST_FORM void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN) {}
-LEAST_FORM BOOLEAN T_PLOTVAULT_bIsManual(U32) { return FALSE; }
-LEAST_FORM void T_PLOTVAULT_vResetManual(U32) {}
-LEAST_FORM U32 U_CHART_GENERIC_u32InitBrenmarLibrary(void) { return 0; }
-LEAST_FORM BOOLEAN U_CHART_GENERIC_bIsChartCardValid_BqChartBaseMapInPath(const char*, U32* pu32Part, U32* pu32Version,
-                                                                           U32* pu32Software)
-{
-  *pu32Part = *pu32Version = *pu32Software = 0;
-  return FALSE;
-}
-LEAST_FORM S32 U_CHART_GENERIC_s32GetBrenmarBaseMapPartNumber(void) { return 0; }
-LEAST_FORM U32 U_CHART_GENERIC_u32InitUpdateMapdata(void) { return 0; }
 // No chart decorations yet.
 LEAST_FORM void T_CHART_vRenderLatLonLines(NAV_VIEW_INFO*, BOOLEAN) {}
 LEAST_FORM void T_CHART_vRenderMapBorders(NAV_VIEW_INFO*) {}

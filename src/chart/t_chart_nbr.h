@@ -20,15 +20,9 @@ void T_CHART_LAYER_vProcessLayerChange(FOURCHARID id, U8 u8Value);
 void T_CHART_LAYER_vRegisterForDatabaseItems(MBOX mbox);
 void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN bCustom);
 // Chart-select picker: whether choice 0 (base), 1 (overlay) or 2 (right overlay) was made by hand.
-BOOLEAN T_PLOTVAULT_bIsManual(U32 u32Choice);
-void T_PLOTVAULT_vResetManual(U32 u32Choice);
+#include "t_plotvault.h"
 // In-house engine chart data.
-U32 U_CHART_GENERIC_u32InitBrenmarLibrary(void);
-// Scans a directory for an in-house base map; TRUE with its part, version and software numbers.
-BOOLEAN U_CHART_GENERIC_bIsChartCardValid_BqChartBaseMapInPath(const char* pcPath, U32* pu32Part, U32* pu32Version,
-                                                                U32* pu32Software);
-S32 U_CHART_GENERIC_s32GetBrenmarBaseMapPartNumber(void);
-U32 U_CHART_GENERIC_u32InitUpdateMapdata(void);
+#include "u_chart_generic_brenmar.h"
 // Store: the waypoint declutter rescan of a pane's table (0 main, 1 left), under RES_NAV_DATA.
 // Chart layer callbacks and decorations: the latitude/longitude grid and the map borders.
 void T_CHART_vRenderLatLonLines(NAV_VIEW_INFO* pNVI, BOOLEAN bHasCartography);

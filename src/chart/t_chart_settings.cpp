@@ -105,17 +105,33 @@ typedef struct {
   U32 u32Part, u32Version, u32Software;
 } BASEMAP;
 
-static BASEMAP s_scan(const char* pcPath)
+// The internal base map as the discovery found it, or a slot's after a search of the slot.
+static BASEMAP s_internal(void)
 {
   BASEMAP b = {};
-  b.bFound = U_CHART_GENERIC_bIsChartCardValid_BqChartBaseMapInPath(pcPath, &b.u32Part, &b.u32Version, &b.u32Software);
+  U_CHART_GENERIC_bIsChartCardValid_BqChartBaseMapInPath("/usr/korvel/Brenmar/");
+  b.u32Part = U_CHART_GENERIC_u32GetBrenmarDataCurrentPartNumber();
+  b.u32Version = U_CHART_GENERIC_u32GetBrenmarDataCurrentVersionNumber();
+  b.u32Software = U_CHART_GENERIC_u32GetBrenmarDataCurrentSoftwareNumber();
+  b.bFound = b.u32Part != 0 ? TRUE : FALSE;
+  return b;
+}
+
+static BASEMAP s_slot(const char* pcPath)
+{
+  BASEMAP b = {};
+  U_CHART_GENERIC_bIsChartCardValid_BqChartBaseMapInPath(pcPath);
+  b.bFound = U_CHART_GENERIC_bHasBrenmarBasemap(pcPath);
+  b.u32Part = U_CHART_GENERIC_u32GetBrenmarDataBasemapPartNumber(pcPath);
+  b.u32Version = U_CHART_GENERIC_u32GetBrenmarDataBasemapVersionNumber(pcPath);
+  b.u32Software = U_CHART_GENERIC_u32GetBrenmarDataBasemapSoftwareNumber(pcPath);
   return b;
 }
 
 void T_CHART_vCheckBaseMapUpdate(U32 u32Slot, BOOLEAN bCardChange)
 {
-  const BASEMAP installed = s_scan("/usr/korvel/Brenmar/");
-  const BASEMAP card = s_scan(u32Slot == 0 ? "/mnt/mmc0/" : "/mnt/mmc1/");
+  const BASEMAP installed = s_internal();
+  const BASEMAP card = s_slot(u32Slot == 0 ? "/mnt/mmc0/" : "/mnt/mmc1/");
   if (!card.bFound || (!bCardChange && card.u32Software == 0)) return;
   const bool bSamePart = card.u32Part == installed.u32Part ||
                          (installed.u32Part == 0 && (S32)card.u32Part == U_CHART_GENERIC_s32GetBrenmarBaseMapPartNumber());

@@ -20,7 +20,7 @@
 #include "t_chart_pool.h"
 #include "t_chart_seam.h"
 #include "t_startup.h"
-#include "u_chart_catalogue_nbr.h"
+#include "u_chart_generic_catalogue.h"
 #include "u_chart_generic_int.h"
 #include "u_file.h"
 

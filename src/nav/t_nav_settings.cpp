@@ -12,6 +12,7 @@
 #include "l_utils.h"
 #include "t_menu.h"
 #include "t_messagebox.h"
+#include "t_nav_chartselect.h"
 #include "t_nav_gps_detect.h"
 #include "t_nav_menus_later.h"
 #include "t_nav_sonar_seam.h"
@@ -371,6 +372,9 @@ void T_NAV_vHandleNewData(const MESSAGE_NEW_DATA* pMessage)
   const FOURCHARID id = pMessage->FourCharId;
   const U32 v = pMessage->dbValue.u32Val;
   const F32 f = pMessage->dbValue.fVal;
-  if (T_NAV_CORVIO_bHandleNewData(pMessage) || s_navigationKey(id, v, f) || s_sonarKey(id, v) || s_liveMapQuiet(id, v) || s_presetFamily(id, v)) return;
+  if (T_NAV_bHandleChartSelectItem(id, v)) return;
+  if (T_NAV_CORVIO_bHandleNewData(pMessage) || s_navigationKey(id, v, f) || s_sonarKey(id, v) || s_liveMapQuiet(id, v) ||
+      s_presetFamily(id, v))
+    return;
   s_liveMap(id, v, f);
 }

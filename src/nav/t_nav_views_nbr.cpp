@@ -13,9 +13,6 @@ LEAST_FORM void T_CHART_vCallRegisterPlotvaultMenuItem(void) { T_NAV_CALLS_vNote
 LEAST_FORM BOOLEAN T_CHART_bQZVectorCardAvailable(void) { return FALSE; }
 LEAST_FORM BOOLEAN T_CHART_bQZLegacyCardAvailable(void) { return FALSE; }
 LEAST_FORM BOOLEAN T_CHART_bVavudizizCardAvailable(void) { return FALSE; }
-LEAST_FORM void T_PLOTVAULT_vCleanUp(void) { T_NAV_CALLS_vNote(__func__); }
-LEAST_FORM S32 U_CHART_GENERIC_nLakeListGetNumberOfRecords(U32) { return 0; }
-LEAST_FORM BOOLEAN U_CHART_GENERIC_bLoadTKLakeList(void) { return FALSE; }
 // No shared depth-map tiles; the live map is not drawn yet.
 LEAST_FORM BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void) { return FALSE; }
 LEAST_FORM BOOLEAN U_MAPGENERATOR_bSetDplUpdated(void)

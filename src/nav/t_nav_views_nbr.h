@@ -14,9 +14,6 @@ void T_CHART_vCallRegisterPlotvaultMenuItem(void);
 BOOLEAN T_CHART_bQZVectorCardAvailable(void);
 BOOLEAN T_CHART_bQZLegacyCardAvailable(void);
 BOOLEAN T_CHART_bVavudizizCardAvailable(void);
-void T_PLOTVAULT_vCleanUp(void);
-S32 U_CHART_GENERIC_nLakeListGetNumberOfRecords(U32 u32List);
-BOOLEAN U_CHART_GENERIC_bLoadTKLakeList(void);
 // ---- 3-D chart view (19) ----
 DRAW_FUNCTION T_CHART_3D_vDrawSummit;
 // ---- Live depth mapping (20) ----

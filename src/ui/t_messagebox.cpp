@@ -20,6 +20,7 @@
 #include "l_sema.h"
 #include "l_timer.h"
 #include "l_utils.h"
+#include "t_chart_data_seam.h"
 #include "t_messagebox_nbr.h"
 #include "t_messagebox_text.h"
 #include "t_screen_seam.h"
@@ -793,7 +794,7 @@ static void s_fillTemplate(const char* pTemplate, const char* const* ppArgs, int
 static void s_buildBaseMapText(U32 u32State)
 {
   char name1[40], name2[40], ver1[16], ver2[16];
-  s_mapName(U_CHART_GENERIC_u32GetBrenmarDataCurrentVersionNumber(), name1, sizeof name1);
+  s_mapName(T_CHART_DATA_SEAM_u32CurrentVersionNumber(), name1, sizeof name1);
   s_mapName(s_u32MinorVersion, name2, sizeof name2);
   s_versionText(s_u32CurrentBaseMap, ver1, sizeof ver1);
   s_versionText(s_u32NewBaseMap, ver2, sizeof ver2);
@@ -811,7 +812,7 @@ static void s_buildBaseMapText(U32 u32State)
   } else {
     const char* args[] = {name2, ver2};
     s_fillTemplate(s_acUpdating, args, 2, s_cMessage, size);
-    s_u32LastPercentShown = U_CHART_GENERIC_u32GetUpdateMapdataPercent();
+    s_u32LastPercentShown = T_CHART_DATA_SEAM_u32UpdateMapdataPercent();
     size_t n = strlen(s_cMessage);
     snprintf(s_cMessage + n, size - n, "  %d%c", (int)s_u32LastPercentShown, '%');
   }
@@ -836,7 +837,7 @@ static BOOLEAN s_drawBaseMap(BITMAP* b)
     return FALSE;
   }
   BOOLEAN bStale = !s_bBasemapMessageSetup || s_u32BasemapStateShown != state ||
-                   (state == 2 && U_CHART_GENERIC_u32GetUpdateMapdataPercent() != s_u32LastPercentShown);
+                   (state == 2 && T_CHART_DATA_SEAM_u32UpdateMapdataPercent() != s_u32LastPercentShown);
   if (bStale) s_buildBaseMapText(state);
   BOOLEAN bChoices = state < 2;
   U_DIALOG_vDrawDialogWithConfirm(b, bChoices ? s_text(Confirm) : nullptr, s_cMessage, s_pFont(),

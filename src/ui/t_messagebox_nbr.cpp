@@ -14,7 +14,3 @@ LEAST_FORM U32 T_BTNC_u32GetTextMessage(const char** ppSender, const char** ppTe
 }
 
 LEAST_FORM U32 T_BTNC_u32GetNextMessage(void) { return 0; }
-
-LEAST_FORM U32 U_CHART_GENERIC_u32GetBrenmarDataCurrentVersionNumber(void) { return 0; }
-
-LEAST_FORM U32 U_CHART_GENERIC_u32GetUpdateMapdataPercent(void) { return 0; }

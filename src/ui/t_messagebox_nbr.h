@@ -10,7 +10,3 @@
 U32 T_BTNC_u32GetTextMessage(const char** ppSender, const char** ppText, U8* pu8Attachment);
 // Drops the oldest message; returns the unread count before the drop.
 U32 T_BTNC_u32GetNextMessage(void);
-// The minor version number of the installed base-map data.
-U32 U_CHART_GENERIC_u32GetBrenmarDataCurrentVersionNumber(void);
-// Progress of the running base-map update in percent.
-U32 U_CHART_GENERIC_u32GetUpdateMapdataPercent(void);

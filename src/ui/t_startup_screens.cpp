@@ -11,6 +11,7 @@
 #include "g_truetype.h"
 #include "h_database.h"
 #include "model.h"
+#include "t_chart_data_seam.h"
 #include "t_messagebox_nbr.h"
 #include "t_screen_seam.h"
 #include "t_startup_screens_nbr.h"
@@ -539,10 +540,10 @@ void T_STARTUP_vDrawSelfTestView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
   s_statusLine(pBitmap, x0, y, s_text(s_txtVoltage), value);
   y += step;
   char label[64];
-  const U32 version = U_CHART_GENERIC_u32GetBrenmarDataCurrentVersionNumber();
+  const U32 version = T_CHART_DATA_SEAM_u32CurrentVersionNumber();
   if (version >= 2) snprintf(label, sizeof label, "%s %u ", s_narrow(s_txtBasemap), (unsigned)version);
   else snprintf(label, sizeof label, "%s", s_narrow(s_txtBasemap));
-  const char* number = U_CHART_GENERIC_pcGetBrenmarDataCurrentSoftwareNumber();
+  const char* number = T_CHART_DATA_SEAM_pcCurrentSoftwareNumber();
   s_statusLine(pBitmap, x0, y, s_shown(label), number ? number : "----");
   y += step;
   s_statusLine(pBitmap, x0, y, s_text(s_txtSoftwareVersion), VERSION_pversion_infoGetCurrentVersion()->version);

@@ -30,6 +30,5 @@ LEAST_FORM void T_STARTUP_EDIT_vFormatAddress(char* pBuffer, U32 u32Size, U32 a)
            (unsigned)(a >> 16) & 0xFF, (unsigned)(a >> 24) & 0xFF);
 }
 
-LEAST_FORM const char* U_CHART_GENERIC_pcGetBrenmarDataCurrentSoftwareNumber(void) { return nullptr; }
 LEAST_FORM int U_MOVINAND_eGetMovinandState(int) { return 0; }
 LEAST_FORM const char* U_MOVINAND_pcGetMovinandStateText(int) { return "Internal Flash OK"; }

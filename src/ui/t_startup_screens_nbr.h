@@ -13,8 +13,6 @@ const char* T_BTNC_pcModelNameSoftwareXfer(void);
 // Network: the address texts of the set-up screens.
 void T_STARTUP_EDIT_vFormatMACAddress(char* pBuffer, U32 u32Size);
 void T_STARTUP_EDIT_vFormatAddress(char* pBuffer, U32 u32Size, U32 u32Address);
-// Charts: the software number of the internal base chart data, or null.
-const char* U_CHART_GENERIC_pcGetBrenmarDataCurrentSoftwareNumber(void);
 // Internal flash: its state and the state's text.
 int U_MOVINAND_eGetMovinandState(int nDevice);
 const char* U_MOVINAND_pcGetMovinandStateText(int eState);

@@ -1,0 +1,37 @@
+// Calls of the chart-select catalogue, the lake list and the in-house chart data into
+// subsystems not built yet: the fish-search lake data, the in-house engine's chart files and
+// object search, and the lake-map library's object texts and contour selection. Least forms
+// in u_chart_data_nbr.cpp are weak; each goes when its owner builds the real one.
+#pragma once
+
+#include "l_types.h"
+#include "u_chart_tarnvale_nbr.h"
+
+// ---- Fish search (28): no hot-spot card, an empty fish-search lake list
+BOOLEAN U_VUSK_bIsQuarrowCard(U32 u32Slot);
+U32 U_VUSK_u32NumberOfRecords(void);
+BOOLEAN U_VUSK_bIsRecordValid(U32 u32Index);
+char* U_VUSK_pGetLakeName(U32 u32Index);
+
+// ---- In-house chart engine (16): no chart file has versions, no object search runs
+typedef struct {
+  int s32PartMajor;         // part number
+  int s32PartMinor;         // version number
+  int s32BuildVersion1000;  // software number
+  char buildNumber[100];    // build text
+} TavMapDataInfo;
+
+// Part, version, build numbers and build text of a chart file; zeros when it is none.
+void rGetVersions(TavMapDataInfo* pInfo, const char* pcFileName);
+void vInitQt(int nArgument);
+// Searches chart objects around a position and keeps the results; TRUE when it ran.
+BOOLEAN bProximitySearch(double dLatitude, double dLongitude, double dRadius, double dMetresPerPixel, int nTimeShift);
+
+// ---- Lake-map library (17): no object texts, no contour selection
+int ClBeginEnumObjectsText(ClInstanceHandle hInstance, double dLatitude, double dLongitude, double dRadius,
+                           double dMetresPerPixel, ClEnumTextHandle* phEnum);
+int ClEnumNextObjectText(ClEnumTextHandle hEnum, char* pcBuffer, int nSize);
+void ClEndEnumObjectsText(ClEnumTextHandle hEnum);
+int ClTVMPilotInit(ClInstanceHandle hInstance, double dLatitude, double dLongitude, double dRange, int maxTrackPoints,
+                   double trackPointSpacing, char* pickText, int* pnPickDepth, int* pnazimuthFromStart,
+                   int* pndeeperFlag, int* pnuserPicked);
