@@ -10,6 +10,7 @@
 #include "TavException.h"
 #include "TavFileWithBackground.h"
 #include "TavRasterTile.h"
+#include "tav_fake_frame_tile.h"
 #include "tav_raster_fixture.h"
 
 using namespace TavLib;

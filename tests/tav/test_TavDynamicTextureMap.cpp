@@ -7,6 +7,11 @@
 
 using namespace TavLib;
 
+// fontconfig keeps the font set it builds for Qt's font database until the process ends; the
+// test program's leak check is told so, for the whole program (its suites all share the one
+// Gui application).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 class AtlasTest : public ::testing::Test {

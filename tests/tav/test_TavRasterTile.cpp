@@ -101,7 +101,7 @@ TEST_F(RasterTileTest, RasterTransparencyDrawsAtHalfOpacity)
 {
   QFile ini(m_dir.filePath("tav.ini"));
   ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-  ini.write("[General]\nuse_raster_transparency=true\n");
+  ini.write("[TavLib]\nuse_raster_transparency=true\n");
   ini.close();
   options.noiseBits = 0;
   file = OpenRaster(options, "transparent.tav");
