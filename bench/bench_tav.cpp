@@ -30,6 +30,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include <chrono>
 #include <functional>
 #include <random>
+#include <set>
 
 #include "AesCtsDecryptor.h"
 #include "TavDictionaryReader.h"
@@ -623,7 +624,7 @@ struct RasterViewFixture {
 
   RasterViewFixture()
   {
-    auto charts = GenTavChart::RasterChartSet(true, 1);
+    auto charts = GenTavChart::RasterChartSet(true, 5);
     const TavContentKeyPtr key(new TavContentKey(QByteArray::fromStdString(charts[0].second.key),
                                                  QByteArray::fromStdString(charts[0].second.iv)));
     TavChartStore::instance()->setContentKeyProvider([key](const QString&, const QUuid&) { return key; });
@@ -653,18 +654,22 @@ struct RasterViewFixture {
 void BM_RasterViewBlockReads(benchmark::State& state)
 {
   static RasterViewFixture fixture;
-  double ours = 0, floor = 0, bytes = 0;
+  double ours = 0, floor = 0, bytes = 0, blocks = 0;
   for (auto _ : state) {
     std::map<const TavFile*, std::vector<std::pair<int64_t, int>>> reads;
+    std::set<std::pair<const TavFile*, int64_t>> read;  // sub-tiles of one node share its block
     auto t0 = std::chrono::steady_clock::now();
     for (const auto& [id, frameTiles] : fixture.FrameTiles())
       for (const TavFrameTilePtr& frameTile : frameTiles) {
         const TavFilePtr file = frameTile->getFile().toStrongRef();
-        benchmark::DoNotOptimize(file->GetBlock(frameTile->getOffset(), TavBlockId_ANY));
-        reads[file.data()].emplace_back(frameTile->getOffset(), fixture.stored[file.data()].second[frameTile->getOffset()]);
+        const int64_t offset = frameTile->getOffset();
+        if (!read.insert({file.data(), offset}).second) continue;
+        benchmark::DoNotOptimize(file->GetBlock(offset, TavBlockId_ANY));
+        reads[file.data()].emplace_back(offset, fixture.stored[file.data()].second[offset]);
       }
     ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     bytes = 0;
+    blocks = double(read.size());
     for (const auto& [file, each] : reads) {
       floor += PreadLargeSeconds(fixture.stored[file].first, each);
       for (const auto& r : each) bytes += r.second;
@@ -672,6 +677,7 @@ void BM_RasterViewBlockReads(benchmark::State& state)
   }
   state.counters["ratio"] = ours / floor;
   state.counters["bytes"] = bytes;
+  state.counters["blocks"] = blocks;
 }
 BENCHMARK(BM_RasterViewBlockReads)->Unit(benchmark::kMillisecond);
 
@@ -697,9 +703,11 @@ void BM_RasterViewLoadAndDraw(benchmark::State& state)
     painter.end();
     state.PauseTiming();
     auto t0 = std::chrono::steady_clock::now();  // the decoding alone, once more from the blocks
+    std::set<std::pair<const TavFile*, int64_t>> decoded;
     for (const auto& [id, frameTiles] : tiles)
       for (const TavFrameTilePtr& frameTile : frameTiles) {
         const TavFilePtr file = frameTile->getFile().toStrongRef();
+        if (!decoded.insert({file.data(), frameTile->getOffset()}).second) continue;
         QImage picture;
         picture.loadFromData(file->GetBlock(frameTile->getOffset(), TavBlockId_ANY)->data());
         benchmark::DoNotOptimize(picture);

@@ -43,7 +43,7 @@ Bytes RasterPicture(int size, uint32_t tileSeed, const char* format, int noiseBi
 {
   QImage image(size, size, QImage::Format_RGB32);
   uint32_t noise = tileSeed * 2654435761u + 1u;
-  const uint32_t mask = noiseBits > 0 ? ((1u << noiseBits) - 1u) * 0x010101u : 0u;
+  const uint32_t mask = noiseBits > 0 ? (1u << noiseBits) - 1u : 0u;  // the blue channel's low bits
   for (int y = 0; y < size; ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < size; ++x) {
@@ -55,7 +55,7 @@ Bytes RasterPicture(int size, uint32_t tileSeed, const char* format, int noiseBi
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, format);
-  writer.setQuality(90);
+  if (QByteArray(format) == "JPG") writer.setQuality(90);  // a PNG's quality is its compression level: left at Qt's own
   if (!writer.write(image)) return Bytes();
   return bytes.toStdString();
 }

@@ -12,8 +12,8 @@ uint32_t RasterCellColor(uint32_t tileSeed, int column, int row);
 // The seed of the picture of tile (x, y, level) in a chart of chartSeed.
 uint32_t RasterTileSeed(uint32_t chartSeed, int x, int y, int level);
 // A size x size picture of 4 x 4 flat cells, encoded as "PNG" or "JPG" (quality 90);
-// noiseBits > 0 adds that many low bits of pseudo-random noise to every pixel, so the file
-// is the size of a real chart picture. Empty when the writer fails.
+// noiseBits > 0 adds that many low bits of pseudo-random noise to every pixel's blue, so the
+// file is about the size of a real chart picture. Empty when the writer fails.
 Bytes RasterPicture(int size, uint32_t tileSeed, const char* format, int noiseBits = 0);
 
 struct RasterOptions {
