@@ -62,9 +62,10 @@ void Draw(const TavFilePtr& file, const TavTileFilterPtr& view)
   QImage image(16, 16, QImage::Format_RGB32);
   QPainter painter(&image);
   painter.scale(16, 16);
-  for (const auto& [id, frameTiles] : byTile)
+  for (const auto& entry : byTile)
     Guarded([&] {
-      const TavCompositeTilePtr tile = TavCompositeTile::Create(frameTiles, assets, 0, true);
+      const TavTileId& id = entry.first;
+      const TavCompositeTilePtr tile = TavCompositeTile::Create(entry.second, assets, 0, true);
       tile->PreRender(id, 1.0);
       tile->Render(painter, 1.0, id, false, false, true, QTransform());
       tile->Render(painter, id.GetLevel(), 1.0, false, false, true, QTransform());
