@@ -1,3 +1,5 @@
+// Raster views: block reads against a pread of the same bytes, load and drawing, decoding; a
+// sounding atlas built (see the goals beside them).
 // Chart file layer: 32 KiB blocks read whole (plain, ciphertext stealing, and compressed 4:1
 // under ciphertext stealing) against a pread of the same bytes, the floor; and random 16-byte
 // reads through a ciphertext-stealing stream. Counters: blocks, bytes decrypted, bytes inflated.
@@ -28,6 +30,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include <chrono>
 #include <functional>
 #include <random>
+#include <set>
 
 #include "AesCtsDecryptor.h"
 #include "TavContourLabel.h"
@@ -49,6 +52,13 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include "gen_tavchart.h"
 #include "TavTileIndexQuadTree.h"
 #include "bench_alloc_count.h"
+#include "TavCompositeTile.h"
+#include "TavDynamicTextureMap.h"
+#include "TavFileWithBackground.h"
+#include "gen_tavchart_raster.h"
+
+#include <QGuiApplication>
+#include <QPainter>
 
 namespace {
 
@@ -646,5 +656,149 @@ void BM_LabelA1000PointChain(benchmark::State& state)
 BENCHMARK(BM_LabelA1000PointChain)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+// The floor of large reads: pread of each stored block whole.
+double PreadLargeSeconds(const QString& path, const std::vector<std::pair<int64_t, int>>& reads)
+{
+  std::vector<char> buffer;
+  auto t0 = std::chrono::steady_clock::now();
+  const int fd = open(path.toLocal8Bit().constData(), O_RDONLY);
+  for (const auto& [at, n] : reads) {
+    buffer.resize(size_t(n));
+    benchmark::DoNotOptimize(pread(fd, buffer.data(), size_t(n), at));
+  }
+  close(fd);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Raster views. Goals: loading the tiles of one 800 x 480 view at level 3 (the raster basemap
+// and the chart in its corner, CTS-encrypted PNG blocks of about 20 KiB) takes its block reads
+// within 3 times a pread of the same stored bytes (counter "ratio"), and load plus drawing into
+// an 800 x 480 image under 20 ms, the pictures' decoding reported on its own ("decode_ms").
+struct RasterViewFixture {
+  QTemporaryDir dir;
+  TavFileWithBackgroundPtr set = TavFileWithBackground::Create();
+  TavRenderAssetsMapPtr assets{new TavRenderAssetsMap()};
+  std::map<const TavFile*, std::pair<QString, std::map<int64_t, int>>> stored;  // file: path, offset to bytes
+  TavTileFilterPtr view;
+
+  RasterViewFixture()
+  {
+    auto charts = GenTavChart::RasterChartSet(true, 5);
+    const TavContentKeyPtr key(new TavContentKey(QByteArray::fromStdString(charts[0].second.key),
+                                                 QByteArray::fromStdString(charts[0].second.iv)));
+    TavChartStore::instance()->setContentKeyProvider([key](const QString&, const QUuid&) { return key; });
+    for (auto& [name, chart] : charts) {
+      const QString path = dir.filePath(QString::fromStdString(name));
+      std::string error;
+      if (!GenTavChart::Write(chart, path.toStdString(), "", error)) abort();
+      const TavFilePtr file = TavFile::Create(TavFileSourceFile::Create(path));
+      set->AddFile(file);
+      (*assets)[file] = TavRenderAssetsPtr(new TavRenderAssets());
+      stored[file.data()].first = path;
+      for (const GenTavChart::Block& b : chart.blocks) stored[file.data()].second[b.offset] = b.headerSize + int(b.stored.size());
+    }
+    // the view's centre at world pixel (630, 540) of level 3
+    const double world = 2048.0;
+    const TavMMPointF centre{630 / world * TavTileId::WorldMetres - TavTileId::HalfWorldMetres,
+                             TavTileId::HalfWorldMetres - 540 / world * TavTileId::WorldMetres};
+    view.reset(new TavView(800, 480, WebMercator::TileMMPerPixel(3, 256) * 0.999, 0.0, centre, 256));
+  }
+  std::map<TavTileId, std::vector<TavFrameTilePtr>> FrameTiles()
+  {
+    QMultiMap<float, TavTileId> distances;
+    return set->GetFrameTiles(view, distances);
+  }
+};
+
+void BM_RasterViewBlockReads(benchmark::State& state)
+{
+  static RasterViewFixture fixture;
+  double ours = 0, floor = 0, bytes = 0, blocks = 0;
+  for (auto _ : state) {
+    std::map<const TavFile*, std::vector<std::pair<int64_t, int>>> reads;
+    std::set<std::pair<const TavFile*, int64_t>> read;  // sub-tiles of one node share its block
+    auto t0 = std::chrono::steady_clock::now();
+    for (const auto& [id, frameTiles] : fixture.FrameTiles())
+      for (const TavFrameTilePtr& frameTile : frameTiles) {
+        const TavFilePtr file = frameTile->getFile().toStrongRef();
+        const int64_t offset = frameTile->getOffset();
+        if (!read.insert({file.data(), offset}).second) continue;
+        benchmark::DoNotOptimize(file->GetBlock(offset, TavBlockId_ANY));
+        reads[file.data()].emplace_back(offset, fixture.stored[file.data()].second[offset]);
+      }
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    bytes = 0;
+    blocks = double(read.size());
+    for (const auto& [file, each] : reads) {
+      floor += PreadLargeSeconds(fixture.stored[file].first, each);
+      for (const auto& r : each) bytes += r.second;
+    }
+  }
+  state.counters["ratio"] = ours / floor;
+  state.counters["bytes"] = bytes;
+  state.counters["blocks"] = blocks;
+}
+BENCHMARK(BM_RasterViewBlockReads)->Unit(benchmark::kMillisecond);
+
+void BM_RasterViewLoadAndDraw(benchmark::State& state)
+{
+  static RasterViewFixture fixture;
+  QImage image(800, 480, QImage::Format_RGB32);
+  double decode = 0;
+  size_t targets = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto tiles = fixture.FrameTiles();
+    targets = tiles.size();
+    state.ResumeTiming();
+    QPainter painter(&image);
+    for (const auto& [id, frameTiles] : tiles) {
+      const TavCompositeTilePtr tile = TavCompositeTile::Create(frameTiles, fixture.assets, 0, true);
+      tile->PreRender(id, 1.0);
+      painter.setTransform(QTransform::fromScale(256, 256) *
+                           QTransform::fromTranslate(256.0 * id.GetX(true) - 230, 256.0 * id.GetY() - 300));
+      tile->Render(painter, 1.0, id, false, false, true, QTransform());
+    }
+    painter.end();
+    state.PauseTiming();
+    auto t0 = std::chrono::steady_clock::now();  // the decoding alone, once more from the blocks
+    std::set<std::pair<const TavFile*, int64_t>> decoded;
+    for (const auto& [id, frameTiles] : tiles)
+      for (const TavFrameTilePtr& frameTile : frameTiles) {
+        const TavFilePtr file = frameTile->getFile().toStrongRef();
+        if (!decoded.insert({file.data(), frameTile->getOffset()}).second) continue;
+        QImage picture;
+        picture.loadFromData(file->GetBlock(frameTile->getOffset(), TavBlockId_ANY)->data());
+        benchmark::DoNotOptimize(picture);
+      }
+    decode += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.ResumeTiming();
+  }
+  state.counters["targets"] = double(targets);
+  state.counters["decode_ms"] = 1000.0 * decode / double(state.iterations());
+}
+BENCHMARK(BM_RasterViewLoadAndDraw)->Unit(benchmark::kMillisecond);
+
+// Goal: an atlas of the sounding digits in under 2 ms.
+void BM_SoundingAtlas(benchmark::State& state)
+{
+  if (QGuiApplication::instance() == nullptr) {  // fonts need one
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_tav";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+  }
+  const QFontPtr font(new QFont("DejaVu Sans"));
+  font->setPixelSize(14);
+  QFontMetrics metrics(*font);
+  const QPenPtr text(new QPen(Qt::black)), outline(new QPen(Qt::white, 1));
+  for (auto _ : state) {
+    TavDynamicTextureMap atlas("0123456789-.", font, metrics, text, outline);
+    benchmark::DoNotOptimize(atlas.GetImage());
+  }
+}
+BENCHMARK(BM_SoundingAtlas)->Unit(benchmark::kMicrosecond);
+
 
 BENCHMARK_MAIN();

@@ -6,12 +6,14 @@
 //          [--file-segment-size N] [--header-size N] [--write-payload BLOCK:PATH]
 //          [--source | --tile-index] [--tav-ini]
 //        ornax-gen-tavchart --chart-set DIR
+//        ornax-gen-tavchart --raster-set DIR
 // --write-payload writes a block's clear payload to PATH and its stored form to PATH.stored.
 // --source writes the file source's chart (dictionaries, metadata texts, presentation records,
 // enumerations, feature blocks, tides) instead of the sample; --tile-index a tiled chart whose
 // tiles are indexed by tile-index blocks (a grid 3 levels deep, two layers, with a coverage
 // map on its layer record); --tav-ini writes a "tav.ini" beside the chart. They come first, before the options that change the chart. --chart-set
-// writes a directory of tiled charts: a basemap, two overlapping charts and a damaged one.
+// writes a directory of tiled charts: a basemap, two overlapping charts and a damaged one;
+// --raster-set a raster basemap and a raster chart in its north-west corner.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,6 +22,7 @@
 #include <string>
 
 #include "gen_tavchart.h"
+#include "gen_tavchart_raster.h"
 
 namespace {
 
@@ -97,7 +100,8 @@ const char USAGE[] =
     "         [--truncate N] [--wrong-format-id] [--chain-cycle] [--data-size BLOCK:VALUE]\n"
     "         [--file-segment-size N] [--header-size N] [--write-payload BLOCK:PATH] [--tav-ini]\n"
     "       ornax-gen-tavchart --tile-index --out PATH [options as above]\n"
-    "       ornax-gen-tavchart --chart-set DIR\n";
+    "       ornax-gen-tavchart --chart-set DIR\n"
+    "       ornax-gen-tavchart --raster-set DIR\n";
 
 Chart TileIndexSample()
 {
@@ -111,10 +115,10 @@ Chart TileIndexSample()
   return TileIndexChart(TileIndexGrid(3, {0, 1}), options);
 }
 
-int WriteChartSet(const std::string& directory)
+int WriteChartSet(const std::string& directory, std::vector<std::pair<std::string, Chart>> charts)
 {
   std::string error;
-  for (auto& [name, chart] : ChartSet()) {
+  for (auto& [name, chart] : charts) {
     if (!Write(chart, directory + "/" + name, "", error)) {
       fprintf(stderr, "ornax-gen-tavchart: %s\n", error.c_str());
       return 1;
@@ -132,7 +136,9 @@ int main(int argc, char** argv)
     fputs(USAGE, stdout);
     return 0;
   }
-  if (argc == 3 && strcmp(argv[1], "--chart-set") == 0) return WriteChartSet(argv[2]);
+  if (argc == 3 && strcmp(argv[1], "--chart-set") == 0) return WriteChartSet(argv[2], ChartSet());
+  // the raster basemap and the chart in its north-west corner
+  if (argc == 3 && strcmp(argv[1], "--raster-set") == 0) return WriteChartSet(argv[2], RasterChartSet());
   const bool source = argc > 1 && std::string(argv[1]) == "--source";
   const bool tileIndex = argc > 1 && std::string(argv[1]) == "--tile-index";
   Chart chart = source ? SourceChart() : tileIndex ? TileIndexSample() : SampleChart();

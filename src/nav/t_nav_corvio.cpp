@@ -63,21 +63,6 @@ void T_NAV_CORVIO_vClearNavTrailix(void)
   L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
-void T_NAV_CORVIO_vCalculateLLURPoints(TRAILIX* t)
-{
-  TRAILIX_HEADER& h = t->tHeader;
-  const U32 n = h.nCount < (U32)NAV_TRAILIX_POINTS ? h.nCount : (U32)NAV_TRAILIX_POINTS;
-  if (n == 0) return;
-  h.ptLowerLeft = h.ptUpperRight = t->aTrackPoints[0];
-  for (U32 i = 1; i < n; i++) {
-    const POINT p = t->aTrackPoints[i];
-    h.ptLowerLeft.x = p.x < h.ptLowerLeft.x ? p.x : h.ptLowerLeft.x;
-    h.ptLowerLeft.y = p.y < h.ptLowerLeft.y ? p.y : h.ptLowerLeft.y;
-    h.ptUpperRight.x = p.x > h.ptUpperRight.x ? p.x : h.ptUpperRight.x;
-    h.ptUpperRight.y = p.y > h.ptUpperRight.y ? p.y : h.ptUpperRight.y;
-  }
-}
-
 // A handed-over record holds at most 352 points; a larger count is cut.
 static void s_boundCount(TRAILIX* t)
 {

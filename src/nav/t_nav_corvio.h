@@ -9,6 +9,7 @@
 #include "l_mbox.h"
 #include "l_types.h"
 #include "t_nav_nbr.h"
+#include "t_nav_twr_trailix.h"  // T_NAV_CORVIO_vCalculateLLURPoints
 
 typedef enum { NAV_CORVIO_FTC = 1, NAV_CORVIO_TRLX = 2, NAV_CORVIO_MENU = 3 } NAV_CORVIO_CMD;
 
@@ -67,8 +68,6 @@ TRAILIX* T_NAV_CORVIO_vGetRecordedTrlx(void);
 // The followed Trailix record is freed and dropped and its temporary start waypoint deleted
 // (under RES_NAV_DATA).
 void T_NAV_CORVIO_vClearNavTrailix(void);
-// The bounding corners of a Trailix's points.
-void T_NAV_CORVIO_vCalculateLLURPoints(TRAILIX* pTrailix);
 // The new-heading line is shown (the heading menu is open).
 BOOLEAN T_NAV_CORVIO_bDisplayNewHeadingLine(void);
 // The settings the autopilot modes follow ('IPFO', 'IPOT', 'SPCR', 'SPCN'); FALSE for any other.

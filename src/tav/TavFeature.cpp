@@ -391,7 +391,7 @@ bool TavFeature::categoriesHidden(const TavRenderAssetsPtr& renderAssets, const 
 {
   if (categories() == 0) return false;
   const TavViewOptionsPtr view = renderAssets->viewOptions();
-  const QSharedPointer<TavFile> file = vectorTile.isNull() ? QSharedPointer<TavFile>() : vectorTile->file();
+  const QSharedPointer<TavFile> file = vectorTile.isNull() ? QSharedPointer<TavFile>() : vectorTile->file().toStrongRef();
   const UInt32 mask =
       file.isNull() ? 0
                     : file->GetFeatureCategories()->maskByCategories(TavQuilbaFeatureCategories(view->getDisplayCategories()));

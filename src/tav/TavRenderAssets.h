@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QImage>
-#include <QMap>
 #include <QSharedPointer>
+
+#include <functional>
+#include <map>
 
 namespace TavLib {
 
@@ -40,6 +42,14 @@ class TavTileRenderAssets {};
 
 using TavRenderAssetsPtr = QSharedPointer<TavRenderAssets>;
 using TavTileRenderAssetsPtr = QSharedPointer<TavTileRenderAssets>;
-using TavRenderAssetsMapPtr = QSharedPointer<QMap<QSharedPointer<TavFile>, TavRenderAssetsPtr>>;
+// The render assets of each chart file of a frame, ordered by the address of the file object.
+struct TavFileAddressLess {
+  bool operator()(const QSharedPointer<TavFile>& a, const QSharedPointer<TavFile>& b) const
+  {
+    return std::less<const TavFile*>()(a.data(), b.data());
+  }
+};
+using TavRenderAssetsMap = std::map<QSharedPointer<TavFile>, TavRenderAssetsPtr, TavFileAddressLess>;
+using TavRenderAssetsMapPtr = QSharedPointer<TavRenderAssetsMap>;
 
 }  // namespace TavLib

@@ -1,5 +1,4 @@
-// Where a symbol or text of a tile is drawn: a position from 0 to 1 across the tile and the
-// angle of the text in radians.
+// Where a render item is drawn: a point in its tile's unit square and an angle in radians.
 #pragma once
 
 #include <QSharedPointer>
@@ -11,9 +10,8 @@
 namespace TavLib {
 
 struct TavRenderPosition {
-  TavRenderPosition(TavTilePointF location, float angleRad) : m_location(location), m_angleRad(angleRad) {}
-  TavTilePointF m_location;
-  float m_angleRad;
+  TavTilePointF location{0.0, 0.0};
+  float angle = 0.0f;
 };
 
 using TavRenderPositionVector = std::vector<TavRenderPosition>;

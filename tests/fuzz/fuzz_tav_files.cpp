@@ -1,7 +1,8 @@
 // libFuzzer target of the chart files: any bytes as the one chart of a chart directory,
 // scanned by the chart store, opened as a chart file with the test key, its layers read and
 // enabled, and the frame tiles of fixed views asked for (plain, across the date line both
-// ways, and deep), with the walks under points and towards tile ids. Exceptions of the engine
+// ways, and deep), with the walks under points and towards tile ids; the tiles of each view
+// are loaded, decoded and drawn through composite tiles. Exceptions of the engine
 // are the expected answer to bad bytes; a crash, a hang, a leak or an out-of-bounds access is
 // a fault.
 #include <stdlib.h>
@@ -10,12 +11,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 
 #include "TavChartStore.h"
+#include "TavCompositeTile.h"
 #include "TavFile.h"
 #include "TavFileSourceFile.h"
 #include "TavTileFilterInterface.h"
+#include "TavView.h"
 #include "tav_fuzz_guard.h"
 
 using namespace TavLib;
@@ -47,6 +52,26 @@ class View : public TavTileFilterInterface {
   bool m_west, m_east;
 };
 
+// Each target tile of the view drawn from its frame tiles, as the frame draws them.
+void Draw(const TavFilePtr& file, const TavTileFilterPtr& view)
+{
+  const TavRenderAssetsMapPtr assets(new TavRenderAssetsMap());
+  (*assets)[file] = TavRenderAssetsPtr(new TavRenderAssets());
+  QMultiMap<float, TavTileId> distances;
+  const auto byTile = TavView::MapLayeredFrameTiles(file->GetLayeredFrameTiles(view, distances));
+  QImage image(16, 16, QImage::Format_RGB32);
+  QPainter painter(&image);
+  painter.scale(16, 16);
+  for (const auto& entry : byTile)
+    Guarded([&] {
+      const TavTileId& id = entry.first;
+      const TavCompositeTilePtr tile = TavCompositeTile::Create(entry.second, assets, 0, true);
+      tile->PreRender(id, 1.0);
+      tile->Render(painter, 1.0, id, false, false, true, QTransform());
+      tile->Render(painter, id.GetLevel(), 1.0, false, false, true, QTransform());
+    });
+}
+
 void Tiles(const TavFilePtr& file)
 {
   const TavTileFilterPtr views[] = {TavTileFilterPtr(new View(3, 0.5, 0.5, false, false)),
@@ -60,6 +85,7 @@ void Tiles(const TavFilePtr& file)
       for (const auto& map : file->GetLayeredFrameTiles(view, distances))
         for (const TavFrameTilePtr& t : map) t->ToString();
     });
+    if (view->MaxLevel() < 12) Guarded([&] { Draw(file, view); });
   }
   const TavQuadTreePtr tree = file->GetQuadTree();
   if (tree.isNull()) return;

@@ -191,7 +191,7 @@ TEST_F(DrawingTest, PreRenderSkipsFeaturesOutsideTheDisplayedCategories)
 {
   GenTavChart::Chart chart = GenTavChart::FeatureChart(false);  // "Ports", "Rocks", "Wrecks": bits 1, 2, 4
   const TavFilePtr file = TavFile::Create(TavFileSourceFile::Create(Write(chart, "categories.tav")));
-  const TavBaseVectorTilePtr tile = TavBaseVectorTilePtr::create(file);
+  const TavBaseVectorTilePtr tile = TavBaseVectorTilePtr::create(TavTileId(), file, 0.0, true);
   FeatureDefinition d = Of(TavFeatureTypes_ENC_AREA, {}, TavEncObjl_BOYLAT, {{3, 40}});
   d.categories = 0x4;  // the chart's "Wrecks"
   const TavFeaturePtr wreck = TavTest::Feature(d);

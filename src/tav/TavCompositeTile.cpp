@@ -1,0 +1,333 @@
+// Composite tiles: source tiles and their transforms, loading (taking or decoding each source
+// tile), merging render items into the target tile, the z-order map, and both drawing forms.
+#include "TavCompositeTile.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "TavException.h"
+#include "TavFile.h"
+#include "TavPainterStateSaver.h"
+#include "TavTileFactory.h"
+
+namespace TavLib {
+
+namespace {
+
+const float NO_Z_ORDER = -100.0f;
+const double TILE_UNITS = 256.0;
+
+TavFilePtr liveFile(const QWeakPointer<TavFile>& file)
+{
+  TavFilePtr strong = file.toStrongRef();
+  if (strong.isNull()) throw TavException("file lost");
+  return strong;
+}
+
+bool inUnitSquare(double x, double y) { return 0 <= x && x <= 1 && 0 <= y && y <= 1; }
+
+}  // namespace
+
+// What one Load gathers; kept by the tile only when the load completes.
+struct TavCompositeTile::Gathered {
+  std::vector<TavRenderTile> renderTiles;
+  std::map<float, std::vector<TavTilePtr>> zOrders;
+  TavRenderItemVector renderItems;
+  Int64 loadMSecs = 0;
+  Int64 decodeMSecs = 0;
+};
+
+TavCompositeTile::TavCompositeTile(const std::vector<TavFrameTilePtr>& frameTiles, TavRenderAssetsMapPtr renderAssets,
+                                   Int64 loadTimeNSec, bool isLeaf)
+    : TavBaseVectorTile(frameTiles.empty() ? TavTileId() : frameTiles.front()->getFrameTileId(), {}, {}, loadTimeNSec,
+                        0.0, isLeaf),
+      m_renderAssetsMap(renderAssets)
+{
+  generateSourceTiles(frameTiles);
+  m_renderItems.reset(new TavRenderItemVector());
+}
+
+TavCompositeTile::TavCompositeTile(const std::vector<TavFrameTilePtr>& frameTiles, TavRenderAssetsMapPtr renderAssets,
+                                   bool isLeaf)
+    : TavCompositeTile(frameTiles, renderAssets, 0, isLeaf)
+{
+}
+
+TavCompositeTile::~TavCompositeTile()
+{
+  m_tileRenderAssets.reset();
+  m_zOrdersToTileMap.clear();
+  m_renderTiles.clear();
+  m_sourceTiles.clear();
+  m_renderAssetsMap.reset();
+  m_self.clear();
+}
+
+TavCompositeTilePtr TavCompositeTile::Create(const std::vector<TavFrameTilePtr>& frameTiles,
+                                             TavRenderAssetsMapPtr renderAssets, Int64 loadTimeNSec, bool isLeaf)
+{
+  TavCompositeTilePtr tile(new TavCompositeTile(frameTiles, renderAssets, loadTimeNSec, isLeaf));
+  tile->SetSelf(tile);
+  return tile;
+}
+
+void TavCompositeTile::generateSourceTiles(const std::vector<TavFrameTilePtr>& frameTiles)
+{
+  m_sourceTiles.reserve(m_sourceTiles.size() + frameTiles.size());
+  for (const TavFrameTilePtr& frameTile : frameTiles)
+    m_sourceTiles.emplace_back(frameTile, frameTile->getSourceTileIdPtr()->GetTransform(m_tileId));
+}
+
+void TavCompositeTile::takeFileSettings(const TavFilePtr& file)
+{
+  m_tileSize = file->TileSize();
+  m_presentation = file->GetPresentation();
+  m_tavSettings = file->GetTavSettings();
+}
+
+bool TavCompositeTile::timingOn() const
+{
+  return !m_tavSettings.isNull() && m_tavSettings->displayTileId() && m_tavSettings->displayRenderTime();
+}
+
+TavRenderAssetsPtr TavCompositeTile::renderAssetsOf(const TavFilePtr& file) const
+{
+  if (m_renderAssetsMap.isNull()) throw std::out_of_range("map::at");
+  return m_renderAssetsMap->at(file);
+}
+
+void TavCompositeTile::Load(TavTileOptions loadOptions)
+{
+  m_objects.clear();
+  Gathered gathered;
+  if (m_sourceTiles.size() == 1) loadSingle(gathered, loadOptions);
+  else loadSeveral(gathered, loadOptions);
+  keep(gathered);
+  m_loaded = true;
+}
+
+// The single source hands its frame tile the tile also when the frame tile held it already.
+void TavCompositeTile::loadSingle(Gathered& gathered, TavTileOptions loadOptions)
+{
+  const TavSourceTile& source = m_sourceTiles.front();
+  const TavFrameTilePtr frameTile = source.sourceTile();
+  const TavFilePtr file = liveFile(frameTile->getFile());
+  takeFileSettings(file);
+  m_productFamily = file->ProductFamily();
+  const bool timing = timingOn();
+  TavTilePtr tile;
+  if (!frameTile->sourceTileLoaded()) {
+    QElapsedTimer timer;
+    if (timing) timer.start();
+    const TavBlockPtr block = file->GetBlock(frameTile->getOffset(), TavBlockId_ANY);
+    if (timing) gathered.loadMSecs = timer.restart();
+    tile = TavTileFactory::Create(frameTile->getSourceTileId(), frameTile->layer(), block, file, renderAssetsOf(file),
+                                  gathered.loadMSecs, true, loadOptions);
+    if (timing) gathered.decodeMSecs = timer.elapsed();
+  } else {
+    tile = frameTile->getTile();
+  }
+  if (tile.isNull()) return;
+  addRenderTile(gathered, tile, source);
+  frameTile->setTile(tile);
+}
+
+void TavCompositeTile::loadSeveral(Gathered& gathered, TavTileOptions loadOptions)
+{
+  bool timing = false;
+  for (size_t i = 0; i < m_sourceTiles.size(); ++i) {
+    const TavFrameTilePtr frameTile = m_sourceTiles[i].sourceTile();
+    const TavFilePtr file = liveFile(frameTile->getFile());
+    if (i == 0) {
+      takeFileSettings(file);
+      timing = timingOn();
+    }
+    TavTilePtr tile;
+    if (frameTile->sourceTileLoaded()) {
+      tile = frameTile->getTile();
+    } else {
+      QElapsedTimer timer;
+      if (timing) timer.start();
+      const TavBlockPtr block = file->GetBlock(frameTile->getOffset(frameTile->layer()), TavBlockId_ANY);
+      if (timing) gathered.loadMSecs += timer.restart();
+      tile = TavTileFactory::Create(frameTile->getSourceTileId(), frameTile->layer(), block, file, renderAssetsOf(file),
+                                    0, true, loadOptions);
+      if (timing) gathered.decodeMSecs += timer.elapsed();
+      frameTile->setTile(tile);
+    }
+    if (!tile.isNull()) addRenderTile(gathered, tile, m_sourceTiles[i]);
+  }
+}
+
+void TavCompositeTile::addRenderTile(Gathered& gathered, const TavTilePtr& tile, const TavSourceTile& source)
+{
+  gathered.renderTiles.emplace_back(tile, source.transform());
+  adjustRenderItemPositions(tile, source.sourceTile()->getSourceTileIdPtr(), gathered.renderItems);
+  generateZOrderTileMap(tile, gathered.zOrders);
+}
+
+// Positions that land outside the target tile are dropped, and an item left without any.
+void TavCompositeTile::adjustRenderItemPositions(const TavTilePtr& tile, const TileIdPtr& sourceTileId,
+                                                 TavRenderItemVector& into)
+{
+  const QTransform transform = sourceTileId->GetTransform(m_tileId);
+  const bool same = m_tileId == *sourceTileId;
+  const TavRenderItemVectorPtr items = tile->GetRenderItems();
+  if (items.isNull()) return;
+  into.reserve(into.size() + items->size());
+  for (const TavRenderItem& item : *items) {
+    TavRenderItem copy(item);
+    copy.ClearRenderPositions();
+    for (const TavRenderPosition& position : *item.GetRenderPositions()) {
+      QPointF at(position.location.x, position.location.y);
+      if (!same) {
+        at = transform.map(at);
+        at = QPointF(float(at.x()), float(at.y()));
+      }
+      if (inUnitSquare(at.x(), at.y())) copy.AddRenderPosition({{at.x(), at.y()}, position.angle});
+    }
+    if (!copy.GetRenderPositions()->empty()) into.push_back(std::move(copy));
+  }
+}
+
+// Each z-order of the tile once, in ascending order. Opaque tiles do not hide the z-orders
+// below them: every recorded z-order lies above the drawing bound of -100.
+void TavCompositeTile::generateZOrderTileMap(const TavTilePtr& tile, std::map<float, std::vector<TavTilePtr>>& into)
+{
+  float current = NO_Z_ORDER;
+  float next = float(tile->GetNextObjectZOrder(double(NO_Z_ORDER)));
+  while (next > current) {
+    current = next;
+    into[current].push_back(tile);
+    next = float(tile->GetNextObjectZOrder(double(current)));
+  }
+}
+
+void TavCompositeTile::keep(Gathered& gathered)
+{
+  m_renderTiles.insert(m_renderTiles.end(), gathered.renderTiles.begin(), gathered.renderTiles.end());
+  for (auto& [z, tiles] : gathered.zOrders) {
+    std::vector<TavTilePtr>& entry = m_zOrdersToTileMap[z];
+    entry.insert(entry.end(), tiles.begin(), tiles.end());
+  }
+  if (m_renderItems.isNull()) m_renderItems.reset(new TavRenderItemVector());
+  m_renderItems->reserve(m_renderItems->size() + gathered.renderItems.size());
+  for (TavRenderItem& item : gathered.renderItems) m_renderItems->push_back(std::move(item));
+  m_loadMSecs = gathered.loadMSecs;
+  m_decodeMSecs = gathered.decodeMSecs;
+}
+
+bool TavCompositeTile::verifyChild(const TavTileId& targetTileId)
+{
+  if (m_tileId.isChild(targetTileId)) return true;
+  for (const TavSourceTile& source : m_sourceTiles)
+    if (source.sourceTile()->getSourceTileId().isChild(targetTileId)) return true;
+  return false;
+}
+
+// A tile never loaded has no settings and draws nothing.
+void TavCompositeTile::Render(QPainter& painter, int targetTileLevel, double scaleFactor, bool debug, bool hideTileId,
+                              bool directRender, QTransform transform)
+{
+  if (m_tavSettings.isNull()) return;
+  TavPainterStateSaver saver(painter);
+  if (debug) renderBackgroundTestPattern(painter, scaleFactor);
+  else renderBackground(painter, scaleFactor);
+  if (m_tavSettings->antiAlias()) painter.setRenderHint(QPainter::Antialiasing, true);
+  const QTransform unitSquare = painter.transform();
+  QTransform tileUnits = unitSquare;
+  tileUnits.scale(1.0 / TILE_UNITS, 1.0 / TILE_UNITS);
+  painter.setTransform(tileUnits);
+  for (const auto& [z, tiles] : m_zOrdersToTileMap) {
+    if (z < m_minimumZOrder) continue;
+    for (const TavTilePtr& tile : tiles) tile->RenderZOrder(painter, targetTileLevel, scaleFactor, double(z), directRender, transform);
+  }
+  painter.setTransform(unitSquare);
+  displayTileInfo(painter, scaleFactor, m_tileId, hideTileId);
+  if (m_tavSettings->drawBoundaryPen()) renderTileBoundary(painter, scaleFactor);
+}
+
+void TavCompositeTile::Render(QPainter& painter, double scaleFactor, const TavTileId& targetTileId, bool debug,
+                              bool hideTileId, bool directRender, QTransform)
+{
+  if (!verifyChild(targetTileId)) throw TavException("Target tile is not a child of this tile!");
+  if (!m_loaded) {
+    if (!m_presentation.isNull()) renderBackground(painter, scaleFactor);
+  } else {
+    if (!m_tavSettings.isNull() && m_tavSettings->antiAlias()) painter.setRenderHint(QPainter::Antialiasing, true);
+    for (const TavRenderTile& renderTile : m_renderTiles) {
+      renderTile.tile()->SetTavTileRenderAssets(m_tileRenderAssets);
+      renderTile.tile()->Render(painter, scaleFactor, targetTileId, debug, true, directRender, renderTile.transform());
+    }
+  }
+  displayTileInfo(painter, scaleFactor, m_tileId, hideTileId);
+  if (!m_tavSettings.isNull() && m_tavSettings->drawBoundaryPen()) renderTileBoundary(painter, scaleFactor);
+}
+
+void TavCompositeTile::PreRender(const TavTileId& targetTileId, double scaleFactor)
+{
+  if (!m_loaded) Load(TavTileOptions(TavTileOptions_RenderItems | TavTileOptions_FilterObjects));
+  for (const TavRenderTile& renderTile : m_renderTiles) {
+    renderTile.tile()->PreRender(targetTileId, scaleFactor);
+    appendEncItems(renderTile);
+  }
+}
+
+// ENC items keep all their positions, also those outside the target tile.
+void TavCompositeTile::appendEncItems(const TavRenderTile& renderTile)
+{
+  const TavRenderItemVectorPtr items = renderTile.tile()->GetEncRenderItems();
+  if (items.isNull()) return;
+  m_renderItems->reserve(m_renderItems->size() + items->size());
+  bool appended = false;
+  for (const TavRenderItem& item : *items) {
+    TavRenderItem copy(item);
+    copy.AdjustRenderPositions(renderTile.transform());
+    const auto& positions = *copy.GetRenderPositions();
+    if (std::none_of(positions.begin(), positions.end(),
+                     [](const TavRenderPosition& p) { return inUnitSquare(p.location.x, p.location.y); }))
+      continue;
+    m_renderItems->push_back(std::move(copy));
+    appended = true;
+  }
+  // a stable sort: the ordering is not a strict weak order over every set of items
+  if (appended) std::stable_sort(m_renderItems->begin(), m_renderItems->end(), TavRenderItem::SortByZOrder);
+}
+
+TavRenderItemVectorPtr TavCompositeTile::GetRenderItems()
+{
+  if (!m_loaded) Load(TavTileOptions_RenderItems);
+  return m_renderItems;
+}
+
+TavRenderItemVectorPtr TavCompositeTile::GetRenderItems(TileIdPtr tileId)
+{
+  if (!m_loaded) Load(TavTileOptions_RenderItems);
+  TavRenderItemVectorPtr result(new TavRenderItemVector());
+  for (const TavRenderTile& renderTile : m_renderTiles) {
+    const TavRenderItemVectorPtr items = renderTile.tile()->GetRenderItems(tileId);
+    if (!items.isNull()) result->insert(result->end(), items->begin(), items->end());
+  }
+  return result;
+}
+
+void TavCompositeTile::RenderZOrder(QPainter&, int, double, double, bool, QTransform)
+{
+  throw TavNotImplementedException("TavCompositeTile::RenderZOrder not implemented yet");
+}
+
+void TavCompositeTile::RenderZOrder(QPainter&, double, double, const TavTileId&, bool, QTransform)
+{
+  throw TavNotImplementedException("TavCompositeTile::RenderZOrder not implemented yet");
+}
+
+void TavCompositeTile::AddEncRenderItem(TavRenderItem item, TavFeaturePtr)
+{
+  if (m_renderItems.isNull()) m_renderItems.reset(new TavRenderItemVector());
+  m_renderItems->push_back(std::move(item));
+  std::stable_sort(m_renderItems->begin(), m_renderItems->end(), TavRenderItem::SortByGrouping);
+}
+
+}  // namespace TavLib
