@@ -20,7 +20,6 @@ LEAST_FORM BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_POINT_SELECTED_FN, NAV_PO
 }
 
 // ---- Navigation task parts built later ----
-LEAST_FORM void T_NAV_vHandleInfo(void) { T_NAV_CALLS_vNote("T_NAV_vHandleInfo"); }
 LEAST_FORM U16 T_NAV_nNearByCursorTrailix(void)
 {
   U32 u = 0xFFFF;
@@ -31,21 +30,11 @@ LEAST_FORM void T_NAV_vUpdateCursorTrailix(U32 u32Trailix)
 {
   H_DATABASE_bUpdateEverythingU32(FCC("ICIT"), u32Trailix, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
 }
-LEAST_FORM void T_NAV_vEditCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vEditCursorWaypoint"); }
-LEAST_FORM void T_NAV_vDeleteCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vDeleteCursorWaypoint"); }
 LEAST_FORM void T_NAV_vGoToCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vGoToCursorWaypoint"); }
 LEAST_FORM void T_NAV_vTargetCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vTargetCursorWaypoint"); }
 LEAST_FORM void T_NAV_vGridCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vGridCursorWaypoint"); }
 LEAST_FORM void T_NAV_vAnchorixCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vAnchorixCursorWaypoint"); }
 LEAST_FORM void T_NAV_vCircleCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vCircleCursorWaypoint"); }
-LEAST_FORM void T_NAV_vRegister_Routes_Under_Cursor_Menu(U32, LAYER_ID, SPLIT_WINDOW_TYPE)
-{
-  T_NAV_CALLS_vNote("T_NAV_vRegister_Routes_Under_Cursor_Menu");
-}
-LEAST_FORM void T_NAV_vUnregister_Routes_Under_Cursor_Menu(U32, LAYER_ID, SPLIT_WINDOW_TYPE)
-{
-  T_NAV_CALLS_vNote("T_NAV_vUnregister_Routes_Under_Cursor_Menu");
-}
 LEAST_FORM void T_NAV_vHandleGoTo_ShowFollowContour(void) { T_NAV_CALLS_vNote("T_NAV_vHandleGoTo_ShowFollowContour"); }
 LEAST_FORM void T_NAV_vClearContour(void) { T_NAV_CALLS_vNote("T_NAV_vClearContour"); }
 

@@ -35,21 +35,17 @@ BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_POINT_SELECTED_FN pfnSelected, NAV_P
                                         const char* pTitle, U32 u32Waypoints, U32 u32Routes, U32 u32Trailixs);
 
 // ---- Navigation task parts built later: info key, cursor Trailix, hot-list actions,
-// routes under the cursor, follow the contour ----
-void T_NAV_vHandleInfo(void);
+// follow the contour (the waypoint hot menus: t_nav_hotmenus.h) ----
+#include "t_nav_hotmenus.h"
 // The Trailix near the cursor, 0xFFFF none; the least form answers the cursor Trailix 'ICIT'.
 U16 T_NAV_nNearByCursorTrailix(void);
 // 'ICIT' and the hot list "Trailix".
 void T_NAV_vUpdateCursorTrailix(U32 u32Trailix);
-void T_NAV_vEditCursorWaypoint(void);
-void T_NAV_vDeleteCursorWaypoint(void);
 void T_NAV_vGoToCursorWaypoint(void);
 void T_NAV_vTargetCursorWaypoint(void);
 void T_NAV_vGridCursorWaypoint(void);
 void T_NAV_vAnchorixCursorWaypoint(void);
 void T_NAV_vCircleCursorWaypoint(void);
-void T_NAV_vRegister_Routes_Under_Cursor_Menu(U32 u32Slot, LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
-void T_NAV_vUnregister_Routes_Under_Cursor_Menu(U32 u32Slot, LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
 void T_NAV_vHandleGoTo_ShowFollowContour(void);
 void T_NAV_vClearContour(void);
 

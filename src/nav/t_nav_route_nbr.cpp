@@ -47,12 +47,6 @@ LEAST_FORM void T_NAV_vAddWaypointTarget(U16 u16Index)
 {
   H_DATABASE_bUpdateEverythingU32(FCC("ITWP"), u16Index, P_NORMAL, D_WAYPOINT, nullptr, DB_NEVER_STALE);
 }
-LEAST_FORM void T_NAV_vSetChartObjectDefaults(BOOLEAN, BOOLEAN) { T_NAV_CALLS_vNote("T_NAV_vSetChartObjectDefaults"); }
-LEAST_FORM void T_NAV_vSetDepthContourLinesDefaults(BOOLEAN, BOOLEAN)
-{
-  T_NAV_CALLS_vNote("T_NAV_vSetDepthContourLinesDefaults");
-}
-LEAST_FORM void T_NAV_vSetupQZChartMenus(void) { T_NAV_CALLS_vNote("T_NAV_vSetupQZChartMenus"); }
 
 // ---- Autopilot: none connected ----
 LEAST_FORM void U_CORVIO_vFollowRouteFromPt(U32, U32, BOOLEAN) { T_NAV_CALLS_vNote("U_CORVIO_vFollowRouteFromPt"); }

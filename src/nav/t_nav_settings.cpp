@@ -11,7 +11,11 @@
 #include "l_utils.h"
 #include "t_menu.h"
 #include "t_messagebox.h"
+#include "t_nav_chart_menus.h"
+#include "t_nav_chart_source.h"
+#include "t_nav_cursor.h"
 #include "t_nav_gps_detect.h"
+#include "t_nav_hotmenus.h"
 #include "t_nav_menus_later.h"
 #include "t_nav_sonar_seam.h"
 #include "t_nav_task.h"
@@ -310,6 +314,27 @@ static void s_systemState(U32 u32State)
   s_state.eLastState = u32State;
 }
 
+// 'CLWC': the last-waypoint menu once; "Cursor To" follows the store.
+static void s_lastWaypoint(void)
+{
+  if (!T_NAV_bLastWaypointMenuCreated()) T_NAV_vRegister_Last_Waypoint_Menu();
+  T_NAV_vUpdateCursorToWaypointMenuRegistration();
+}
+
+// 'IPNE': the menus whose entries follow the autopilot switch are built again.
+static void s_autopilotAllowed(void)
+{
+  const bool lastWaypoint = T_NAV_bLastWaypointMenuCreated() != FALSE;
+  T_NAV_vUnregister_CursorTo_Waypoint_Menu();
+  T_NAV_vUpdateCursorToWaypointMenuRegistration();
+  if (lastWaypoint) {
+    T_NAV_vUnregister_Last_Waypoint_Menu();
+    T_NAV_vRegister_Last_Waypoint_Menu();
+  }
+  const U32 cursorWaypoint = s_u32("ICWP", NAV_NO_WAYPOINT);
+  if (cursorWaypoint != NAV_NO_WAYPOINT) T_NAV_vUpdateCursorWaypoint(cursorWaypoint);
+}
+
 static bool s_navigationKey(FOURCHARID id, U32 v, F32 f)
 {
   switch (id) {
@@ -322,6 +347,10 @@ static bool s_navigationKey(FOURCHARID id, U32 v, F32 f)
     case FCC("CVEW"): case FCC("CVAS"): s_viewChanged(id); return true;
     case FCC("CCST"): s_systemState(v); return true;
     case FCC("IERD"): T_NAV_vRegisterNetworkOnce(); return true;
+    case FCC("CCRT"): T_NAV_vRegister_Current_Traveling_Route_Menu(); return true;
+    case FCC("CLRT"): T_NAV_vRegister_Last_Saved_Route_Menu(); return true;
+    case FCC("CLWC"): s_lastWaypoint(); return true;
+    case FCC("IPNE"): s_autopilotAllowed(); return true;
     case FCC("IP30"): s_state.bCorvioVer3 = v ? TRUE : FALSE; return true;
     case FCC("SCLO"): s_state.fTKWaterLevelOffset = f; return true;
     case FCC("SCSL"):
@@ -330,6 +359,21 @@ static bool s_navigationKey(FOURCHARID id, U32 v, F32 f)
       return true;
     default: return false;
   }
+}
+
+// ---- chart menus that follow their controlling items ----
+
+static bool s_chartMenus(FOURCHARID id, U32 v)
+{
+  const bool highlight = FCC_cChar(id, 0) == 'S' && FCC_cChar(id, 1) == 'H' && FCC_cChar(id, 3) == '0' &&
+                         ((FCC_cChar(id, 2) >= '1' && FCC_cChar(id, 2) <= '4') || FCC_cChar(id, 2) == 'P');
+  const bool menus = T_NAV_CHART_MENUS_bHandleChange(id, v) != FALSE;
+  const bool source = T_NAV_CHART_SOURCE_bHandleChange(id, v) != FALSE;
+  if (menus || source) {
+    if (highlight || id == FCC("SDH0")) s_overlayChanged();
+    return true;
+  }
+  return false;
 }
 
 // ---- sonar combination views ----
@@ -371,5 +415,6 @@ void T_NAV_vHandleNewData(const MESSAGE_NEW_DATA* pMessage)
   const U32 v = pMessage->dbValue.u32Val;
   const F32 f = pMessage->dbValue.fVal;
   if (s_navigationKey(id, v, f) || s_sonarKey(id, v) || s_liveMapQuiet(id, v) || s_presetFamily(id, v)) return;
+  if (s_chartMenus(id, v)) return;
   s_liveMap(id, v, f);
 }
