@@ -216,6 +216,12 @@ static void s_depthUnit(U32 u32Unit)
   s_state.u32CurrentDepthUnit = u32Unit;
   ClSetUnitType(u32Unit == U_FEET ? 0 : u32Unit == U_FATHOMS ? 2 : 1);
   T_NAV_vDPLContourIntervalsMenu();
+  // The vector chart's contour menus show their depths in the new unit.
+  const U32 preset = s_u32("SCCS");
+  BOOLEAN bContours = FALSE;
+  if (T_NAV_u32GetMapSource() == NAV_MAP_SOURCE_VECTOR && preset < PRESETS &&
+      H_DATABASE_bFetchBoolean(FOURCC('S', 'C', 'L', (char)('0' + preset)), &bContours, nullptr, nullptr) && bContours)
+    T_NAV_vSetupDepthContourLinesMenus(TRUE);
 }
 
 static void s_currentMenu(U32 u32Menu)

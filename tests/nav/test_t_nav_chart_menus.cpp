@@ -200,6 +200,30 @@ TEST_F(ChartMenus, PaletteAndContourItems)
   items = Take();
   EXPECT_EQ(Removed(items, "Contour Max Range"), 1);
   EXPECT_EQ(Removed(items, "Contour Color"), 1);
+  // A new depth unit rebuilds the vector chart's contour menus while contour lines are on.
+  SetU32("SCSL", 4);
+  SetBool("SCL0", false);
+  Notify("YUDP", U_FATHOMS);
+  EXPECT_FALSE(AddedAt(Take(), "Contour Lines", "sub:Depth/Contours")) << "contour lines are off";
+  SetBool("SCL0", true);
+  Notify("YUDP", U_FEET);
+  EXPECT_TRUE(At(Take(), "sub:Depth/Contours").count("Contour Max Range"));
+}
+
+TEST_F(ChartMenus, ANewPresetRebuildsItsMenus)
+{
+  SetU32("SCSL", 4);
+  SetBool("SDU2", true);
+  SetBool("SARO", false);
+  SetU32("SCCS", 2);
+  Notify("SCCS", 2);
+  const auto items = Take();
+  EXPECT_TRUE(AddedAt(items, "Restore User Preset", "tab:QZ Chart"));
+  EXPECT_EQ(Removed(items, "Restore Fishing Preset"), 1);
+  const Item* rocks = AddedAt(items, "Rocks", "tabbed:Chart Objects/Water");
+  ASSERT_NE(rocks, nullptr);
+  EXPECT_EQ(rocks->d.parameters.checkMark.FourCharId, FCC("SYM2"));
+  EXPECT_TRUE(T_NAV_ITEM_bTrue("SARO")) << "the right pane's live-map switch of the new preset";
 }
 
 TEST_F(ChartMenus, ChartTabFollowsTheSourceMode)
