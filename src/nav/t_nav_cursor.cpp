@@ -9,6 +9,7 @@
 #include "l_utils.h"
 #include "nv_nbr.h"
 #include "t_chart.h"
+#include "t_nav_chart_info.h"
 #include "t_nav_cursor_nbr.h"
 #include "t_nav_goto.h"
 #include "t_nav_items.h"
@@ -357,11 +358,7 @@ static void s_paneOfCursor(LAYER_ID* pView, SPLIT_WINDOW_TYPE* pSplit)
 
 static S32 s_aRoutesUnderCursor[5] = {-1, -1, -1, -1, -1};
 
-static void s_unregisterRoutes(LAYER_ID v, SPLIT_WINDOW_TYPE s)
-{
-  for (U32 i = 0; i < 5; i++)
-    if (s_aRoutesUnderCursor[i] >= 0) T_NAV_vUnregister_Routes_Under_Cursor_Menu(i, v, s);
-}
+static void s_unregisterRoutes(LAYER_ID v, SPLIT_WINDOW_TYPE s) { T_NAV_vUnregister_Routes_Under_Cursor_Menu(v, s, -1); }
 
 // The hot lists stay the menu task's to read: one constant list per form.
 struct HotList {
@@ -434,7 +431,7 @@ void T_NAV_vUpdateCursorWaypoint(U32 u32Waypoint)
   if (T_NAV_TWR_bIsLocalWaypoint(u32Waypoint)) {
     T_NAV_vGetRoutesUsingWaypoint(u32Waypoint, s_aRoutesUnderCursor);
     for (U32 i = 0; i < 5; i++)
-      if (s_aRoutesUnderCursor[i] >= 0) T_NAV_vRegister_Routes_Under_Cursor_Menu(i, v, s);
+      if (s_aRoutesUnderCursor[i] >= 0) T_NAV_vRegister_Routes_Under_Cursor_Menu(v, s, i, (U32)s_aRoutesUnderCursor[i]);
   }
   s_removeThumbnail();
   s_pSnapshotThumbnailPreview = T_MMC_pFindThumbNailInListByLocation(u32Waypoint);

@@ -20,17 +20,6 @@ LEAST_FORM BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_POINT_SELECTED_FN, NAV_PO
 }
 
 // ---- Navigation task parts built later ----
-LEAST_FORM void T_NAV_vHandleInfo(void) { T_NAV_CALLS_vNote("T_NAV_vHandleInfo"); }
-LEAST_FORM void T_NAV_vEditCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vEditCursorWaypoint"); }
-LEAST_FORM void T_NAV_vDeleteCursorWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vDeleteCursorWaypoint"); }
-LEAST_FORM void T_NAV_vRegister_Routes_Under_Cursor_Menu(U32, LAYER_ID, SPLIT_WINDOW_TYPE)
-{
-  T_NAV_CALLS_vNote("T_NAV_vRegister_Routes_Under_Cursor_Menu");
-}
-LEAST_FORM void T_NAV_vUnregister_Routes_Under_Cursor_Menu(U32, LAYER_ID, SPLIT_WINDOW_TYPE)
-{
-  T_NAV_CALLS_vNote("T_NAV_vUnregister_Routes_Under_Cursor_Menu");
-}
 
 // ---- Chart engine, radar, cards: the answers set ----
 LEAST_FORM BOOLEAN bInitFtc(double, double, double) { return T_NAV_CURSOR_NBR_pAnswers()->bContour; }

@@ -37,12 +37,7 @@ BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_POINT_SELECTED_FN pfnSelected, NAV_P
                                         const char* pTitle, U32 u32Waypoints, U32 u32Routes, U32 u32Trailixs);
 
 // ---- Navigation task parts built later: info key, cursor Trailix, hot-list actions,
-// routes under the cursor, follow the contour ----
-void T_NAV_vHandleInfo(void);
-void T_NAV_vEditCursorWaypoint(void);
-void T_NAV_vDeleteCursorWaypoint(void);
-void T_NAV_vRegister_Routes_Under_Cursor_Menu(U32 u32Slot, LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
-void T_NAV_vUnregister_Routes_Under_Cursor_Menu(U32 u32Slot, LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
+#include "t_nav_hotmenus.h"
 
 // ---- In-house chart engine (16), radar (24), cards (29) ----
 BOOLEAN bInitFtc(double dLat, double dLon, double dRadiusPixels);

@@ -221,7 +221,7 @@ static void s_sharedTiles(void)
                 s_au32OffOn);
 }
 
-static void s_depthoraShown(void)
+void T_NAV_vRegisterDepthoraSwitch(void)
 {
   const FOURCHARID key = s_showKey();
   U_MENU_bRegisterSubMenuCheckMarkMenu(s_txtDepthoraItem, Depthora, MENU_DEPTHORA_LIVE, key, M_BASIC);
@@ -255,7 +255,7 @@ void T_NAV_vRegisterDPLMenus(void)
   s_depthoraOptions();
   s_shoreline();
   if (!s_ice()) s_subSelector(s_txtRecord, Depthora, MENU_DEPTHORA_RECORD, "CDPL", 2, s_apOffOn, s_au32OffOn);
-  s_depthoraShown();
+  T_NAV_vRegisterDepthoraSwitch();
   s_sharedTiles();
   U_MENU_bRegisterSubMenuCheckMarkMenu(s_txtBottomLayer, Depthora, MENU_DEPTHORA_BOTTOM_LAYER, FCC("SABL"), M_BASIC);
   T_NAV_vDPLBottomOptionsMenu();
@@ -485,7 +485,6 @@ static void s_navItems(void)
 T27(s_txtSetSimulationPosition, "Set Simulation Position");
 T27(s_txtSetMapOffset, "Set Map Offset");
 T27(s_txtClearMapOffset, "Clear Map Offset");
-T27(s_txtLakeList, "Lake List");
 
 static U32 s_chartSelectMode(void)
 {
@@ -556,15 +555,7 @@ static void s_cardSlots(void)
 static void s_lakeList(void)
 {
   U_CHART_GENERIC_bLoadTKLakeList();
-  const U32 selection = s_u32("SCSL");
-  const bool legacy = selection == PLOTVAULT_QZ_LEGACY ||
-                      (selection == 0 && T_CHART_bQZLegacyCardAvailable() && !T_CHART_bQZVectorCardAvailable());
-  if (!legacy) return;
-  if (U_CHART_GENERIC_nLakeListGetNumberOfRecords(0) > 0)
-    U_MENU_bRegisterMainActionMenu(s_txtLakeList, QZ_Chart, MENU_CHART_LOCATIONS, T_NAV_vSelectLakeListToCursorTo, FALSE,
-                                   M_BASIC);
-  else
-    U_MENU_bUnregisterMainMenuItem(s_txtLakeList, QZ_Chart);
+  T_NAV_vRegisterLakeList();
 }
 
 // ---- step 19: readouts ----

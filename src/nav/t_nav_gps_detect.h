@@ -12,6 +12,9 @@
 void T_NAV_vHandleGPSDetected(void);
 // The live-map tab and menus ("QZ Chart", "Depthora"); step of the above, once.
 void T_NAV_vRegisterDPLMenus(void);
+// The check mark "Depthora" of the live-map sub-menu on the switch in force ('SDz' of the
+// preset on the in-house vector chart, else 'SACH'), with the items that follow it.
+void T_NAV_vRegisterDepthoraSwitch(void);
 // The chart views, their sonar companions and info layers, and the GoTo and Mark keys (once).
 void T_NAV_vRegisterChartViews(void);
 

@@ -2,7 +2,9 @@
 // of the run-system set-up.
 // Each does the least the loop needs until its part fills it.
 #include "l_utils.h"
+#include "t_nav_chart_info.h"
 #include "t_nav_goto.h"
+#include "t_nav_hotmenus.h"
 #include "t_nav_progress.h"
 #include "t_nav_task.h"
 #include "u_menu.h"
@@ -36,16 +38,11 @@ T27(s_txtSetup, "Setup");
 
 static void s_noAction(void) {}
 
-// Route n's four and two actions (their bodies come with the route menus).
-#define ROUTE_ACTIONS(n) \
-  {s_noAction, s_noAction, s_noAction, s_noAction}
-static const MENU_FUNCTION s_aRouteActions[5][4] = {ROUTE_ACTIONS(0), ROUTE_ACTIONS(1), ROUTE_ACTIONS(2),
-                                                   ROUTE_ACTIONS(3), ROUTE_ACTIONS(4)};
 
 void T_NAV_vRegisterRunSystemMenus(void)
 {
   U_MENU_bRegisterInfoMenu(s_txtWaypointInfo);
-  U_MENU_bRegisterInfoActionMenu(s_txtChartInfo, s_txtWaypointInfo, MENU_CHART_INFO, s_noAction, FALSE, M_BASIC);
+  U_MENU_bRegisterInfoActionMenu(s_txtChartInfo, s_txtWaypointInfo, MENU_CHART_INFO, T_NAV_vHandleInfo, FALSE, M_BASIC);
   U_MENU_bRegisterInfoActionMenu(s_txtViewSnapshot, s_txtWaypointInfo, MENU_SNAPSHOT_INFO, s_noAction, FALSE, M_BASIC);
   U_MENU_bRegisterInfoMenu(s_txtGoToMenu);
   struct Entry {
@@ -70,9 +67,9 @@ void T_NAV_vRegisterRunSystemMenus(void)
   for (U32 n = 0; n < 5; n++) {
     const FOURCHARID key = FOURCC('I', 'R', 'T', (char)('0' + n));
     U_MENU_bRegisterInfoActionListMenu(T_NAV_GOTO_pRouteText(n), s_txtGoToMenu, (MENU_PRIORITY)(MENU_GOTO_ROUTE0 + n),
-                                       four, s_aRouteActions[n], 4, M_BASIC, key, confirm);
+                                       four, T_NAV_HOTMENU_pGoToRouteActions(n), 4, M_BASIC, key, confirm);
     U_MENU_bRegisterInfoActionListMenu(T_NAV_GOTO_pRouteText(n), s_txtGoToMenu, (MENU_PRIORITY)(MENU_GOTO_ROUTE0 + n), four,
-                                       s_aRouteActions[n], 2, M_BASIC, key, confirm);
+                                       T_NAV_HOTMENU_pGoToRouteActions(n), 2, M_BASIC, key, confirm);
   }
   T_CORVIO_vRegisterCorvioGoTo_RouteMenu(FALSE);
 }

@@ -8,11 +8,6 @@
 
 #define NOTE_ONLY(name) \
   PLACEHOLDER void name(void) { T_NAV_CALLS_vNote(#name); }
-NOTE_ONLY(T_NAV_vUpdateCursorToWaypointMenuRegistration)
-NOTE_ONLY(T_NAV_vSetupQZChartMenus)
-NOTE_ONLY(T_NAV_vUpdateChartMenu)
-NOTE_ONLY(T_NAV_vSetupChartInfo)
-NOTE_ONLY(T_NAV_vSelectLakeListToCursorTo)
 NOTE_ONLY(T_NAV_vClearCurrentTrack)
 NOTE_ONLY(T_NAV_vSaveCurrentTrack)
 NOTE_ONLY(T_NAV_vTrackDefaults)
@@ -23,7 +18,6 @@ NOTE_ONLY(T_NAV_vSetMapOffset)
 NOTE_ONLY(T_NAV_vClearMapOffset)
 #undef NOTE_ONLY
 
-PLACEHOLDER void T_NAV_vSetupTarnvaleMenus(BOOLEAN) { T_NAV_CALLS_vNote("T_NAV_vSetupTarnvaleMenus"); }
 PLACEHOLDER void T_NAV_vStopNavigating(BOOLEAN, U32) { T_NAV_CALLS_vNote("T_NAV_vStopNavigating"); }
 PLACEHOLDER void T_NAV_vAdjustMaxRange(FOURCHARID, FOURCHARID) { T_NAV_CALLS_vNote("T_NAV_vAdjustMaxRange"); }
 PLACEHOLDER void T_NAV_vAdjustMinRange(FOURCHARID, FOURCHARID) { T_NAV_CALLS_vNote("T_NAV_vAdjustMinRange"); }

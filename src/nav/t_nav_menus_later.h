@@ -6,13 +6,11 @@
 
 #include "l_types.h"
 
-// Cursor, chart source and lake-list menus.
-void T_NAV_vUpdateCursorToWaypointMenuRegistration(void);
-void T_NAV_vSetupQZChartMenus(void);
-void T_NAV_vUpdateChartMenu(void);
-void T_NAV_vSetupTarnvaleMenus(BOOLEAN bTarnvale);
-void T_NAV_vSetupChartInfo(void);
-void T_NAV_vSelectLakeListToCursorTo(void);
+// The hot menus, the chart-source menus, lake lists and chart information are built in their
+// own modules.
+#include "t_nav_chart_info.h"
+#include "t_nav_chart_source.h"
+#include "t_nav_hotmenus.h"
 // Live-map menus (built in t_nav_livemap_menus.cpp).
 void T_NAV_vDPLContourIntervalsMenu(void);
 void T_NAV_vSetupCoastrimSourceMenus(BOOLEAN bManual);

@@ -75,12 +75,6 @@ LEAST_FORM void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double, double)
 }
 LEAST_FORM S32 U_SOCIALDATAMNG_s32ClearSocialData(void) { return 0; }
 
-// ---- Hot menus, target rings and search grid of the navigation task: the items only ----
-LEAST_FORM void T_NAV_vUpdateCursorToWaypointMenuRegistration(void)
-{
-  T_NAV_CALLS_vNote("T_NAV_vUpdateCursorToWaypointMenuRegistration");
-}
-LEAST_FORM void T_NAV_vUnregister_Last_Waypoint_Menu(void) { T_NAV_CALLS_vNote("T_NAV_vUnregister_Last_Waypoint_Menu"); }
 
 // ---- Navigation screens: nothing open ----
 LEAST_FORM void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void)

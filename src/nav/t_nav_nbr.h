@@ -37,9 +37,6 @@ void ClSetUnitType(S32 s32Unit);
 void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double dLat, double dLon);
 S32 U_SOCIALDATAMNG_s32ClearSocialData(void);
 
-// ---- Navigation task parts not built yet: hot menus, target rings ('ITWP'), grid ('IGWP') ----
-void T_NAV_vUpdateCursorToWaypointMenuRegistration(void);
-void T_NAV_vUnregister_Last_Waypoint_Menu(void);
 
 // ---- Navigation screens (21) ----
 void T_NAV_GROUP_vSetWaypointVisible(int nIndex);

@@ -6,6 +6,7 @@
 #include "l_mutex.h"
 #include "t_menu.h"
 #include "t_messagebox.h"
+#include "t_nav_hotmenus.h"
 #include "t_nav_items.h"
 #include "t_nav_route.h"
 #include "t_nav_route_nbr.h"
@@ -247,7 +248,9 @@ void T_NAV_vEndNavigationNow(void)
   const U32 nip = T_NAV_ITEM_u32("INIP", 0);
   T_NAV_ITEM_vU32("INIP", 0);
   if (T_NAV_ITEM_bSimulating()) T_NAV_PROGRESS_vLiveMapStartHere();
+  const S32 travelled = T_NAV_ITEM_s32("CCRT", 0);
   T_NAV_ITEM_vS32("CCRT", -1);
+  T_NAV_vReregisterEndedRoute(travelled);
   s_endMenus(nip, bAutopilot);
   if (nip || bAutopilot) {
     L_MUTEX_LockWait(RES_NAV_DATA);

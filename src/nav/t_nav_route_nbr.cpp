@@ -39,12 +39,6 @@ LEAST_FORM void T_NAV_EDIT_vCurrentTrackAppearanceSetup(void) { T_NAV_CALLS_vNot
 LEAST_FORM void T_NAV_EDIT_vTrackDefaultsSetup(void) { T_NAV_CALLS_vNote("T_NAV_EDIT_vTrackDefaultsSetup"); }
 
 // ---- Navigation task parts built later ----
-LEAST_FORM void T_NAV_vSetChartObjectDefaults(BOOLEAN, BOOLEAN) { T_NAV_CALLS_vNote("T_NAV_vSetChartObjectDefaults"); }
-LEAST_FORM void T_NAV_vSetDepthContourLinesDefaults(BOOLEAN, BOOLEAN)
-{
-  T_NAV_CALLS_vNote("T_NAV_vSetDepthContourLinesDefaults");
-}
-LEAST_FORM void T_NAV_vSetupQZChartMenus(void) { T_NAV_CALLS_vNote("T_NAV_vSetupQZChartMenus"); }
 
 // ---- Autopilot: none connected ----
 LEAST_FORM void U_CORVIO_vFollowRouteFromPt(U32, U32, BOOLEAN) { T_NAV_CALLS_vNote("U_CORVIO_vFollowRouteFromPt"); }

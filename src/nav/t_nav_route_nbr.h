@@ -26,9 +26,8 @@ void T_NAV_EDIT_vCurrentTrackAppearanceSetup(void);
 void T_NAV_EDIT_vTrackDefaultsSetup(void);
 
 // ---- Navigation task parts built later ----
-void T_NAV_vSetChartObjectDefaults(BOOLEAN bForce, BOOLEAN bSecond);
-void T_NAV_vSetDepthContourLinesDefaults(BOOLEAN bForce, BOOLEAN bSecond);
-void T_NAV_vSetupQZChartMenus(void);
+#include "t_nav_chart_defaults.h"  // the chart display defaults
+#include "t_nav_chart_source.h"  // the chart-source menus
 
 // ---- Autopilot (27) ----
 enum { KX_CMD_CLR_ROUTE_CONFIRM = 45 };

@@ -12,8 +12,12 @@
 #include "l_utils.h"
 #include "t_menu.h"
 #include "t_messagebox.h"
+#include "t_nav_chart_menus.h"
+#include "t_nav_chart_source.h"
 #include "t_nav_chartselect.h"
+#include "t_nav_cursor.h"
 #include "t_nav_gps_detect.h"
+#include "t_nav_hotmenus.h"
 #include "t_nav_menus_later.h"
 #include "t_nav_sonar_seam.h"
 #include "t_nav_task.h"
@@ -214,6 +218,12 @@ static void s_depthUnit(U32 u32Unit)
   s_state.u32CurrentDepthUnit = u32Unit;
   ClSetUnitType(u32Unit == U_FEET ? 0 : u32Unit == U_FATHOMS ? 2 : 1);
   T_NAV_vDPLContourIntervalsMenu();
+  // The vector chart's contour menus show their depths in the new unit.
+  const U32 preset = s_u32("SCCS");
+  BOOLEAN bContours = FALSE;
+  if (T_NAV_u32GetMapSource() == NAV_MAP_SOURCE_VECTOR && preset < PRESETS &&
+      H_DATABASE_bFetchBoolean(FOURCC('S', 'C', 'L', (char)('0' + preset)), &bContours, nullptr, nullptr) && bContours)
+    T_NAV_vSetupDepthContourLinesMenus(TRUE);
 }
 
 static void s_currentMenu(U32 u32Menu)
@@ -312,6 +322,27 @@ static void s_systemState(U32 u32State)
   s_state.eLastState = u32State;
 }
 
+// 'CLWC': the last-waypoint menu once; "Cursor To" follows the store.
+static void s_lastWaypoint(void)
+{
+  if (!T_NAV_bLastWaypointMenuCreated()) T_NAV_vRegister_Last_Waypoint_Menu();
+  T_NAV_vUpdateCursorToWaypointMenuRegistration();
+}
+
+// 'IPNE': the menus whose entries follow the autopilot switch are built again.
+static void s_autopilotAllowed(void)
+{
+  const bool lastWaypoint = T_NAV_bLastWaypointMenuCreated() != FALSE;
+  T_NAV_vUnregister_CursorTo_Waypoint_Menu();
+  T_NAV_vUpdateCursorToWaypointMenuRegistration();
+  if (lastWaypoint) {
+    T_NAV_vUnregister_Last_Waypoint_Menu();
+    T_NAV_vRegister_Last_Waypoint_Menu();
+  }
+  const U32 cursorWaypoint = s_u32("ICWP", NAV_NO_WAYPOINT);
+  if (cursorWaypoint != NAV_NO_WAYPOINT) T_NAV_vUpdateCursorWaypoint(cursorWaypoint);
+}
+
 static bool s_navigationKey(FOURCHARID id, U32 v, F32 f)
 {
   switch (id) {
@@ -324,6 +355,10 @@ static bool s_navigationKey(FOURCHARID id, U32 v, F32 f)
     case FCC("CVEW"): case FCC("CVAS"): s_viewChanged(id); return true;
     case FCC("CCST"): s_systemState(v); return true;
     case FCC("IERD"): T_NAV_vRegisterNetworkOnce(); return true;
+    case FCC("CCRT"): T_NAV_vRegister_Current_Traveling_Route_Menu(); return true;
+    case FCC("CLRT"): T_NAV_vRegister_Last_Saved_Route_Menu(); return true;
+    case FCC("CLWC"): s_lastWaypoint(); return true;
+    case FCC("IPNE"): s_autopilotAllowed(); return true;
     case FCC("IP30"): s_state.bCorvioVer3 = v ? TRUE : FALSE; return true;
     case FCC("SCLO"): s_state.fTKWaterLevelOffset = f; return true;
     case FCC("SCSL"):
@@ -332,6 +367,21 @@ static bool s_navigationKey(FOURCHARID id, U32 v, F32 f)
       return true;
     default: return false;
   }
+}
+
+// ---- chart menus that follow their controlling items ----
+
+static bool s_chartMenus(FOURCHARID id, U32 v)
+{
+  const bool highlight = FCC_cChar(id, 0) == 'S' && FCC_cChar(id, 1) == 'H' && FCC_cChar(id, 3) == '0' &&
+                         ((FCC_cChar(id, 2) >= '1' && FCC_cChar(id, 2) <= '4') || FCC_cChar(id, 2) == 'P');
+  const bool menus = T_NAV_CHART_MENUS_bHandleChange(id, v) != FALSE;
+  const bool source = T_NAV_CHART_SOURCE_bHandleChange(id, v) != FALSE;
+  if (menus || source) {
+    if (highlight || id == FCC("SDH0")) s_overlayChanged();
+    return true;
+  }
+  return false;
 }
 
 // ---- sonar combination views ----
@@ -376,5 +426,6 @@ void T_NAV_vHandleNewData(const MESSAGE_NEW_DATA* pMessage)
   if (T_NAV_CORVIO_bHandleNewData(pMessage) || s_navigationKey(id, v, f) || s_sonarKey(id, v) || s_liveMapQuiet(id, v) ||
       s_presetFamily(id, v))
     return;
+  if (s_chartMenus(id, v)) return;
   s_liveMap(id, v, f);
 }

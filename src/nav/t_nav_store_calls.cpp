@@ -3,6 +3,7 @@
 // the navigation screens, the Trailix ids of the autopilot) before any task runs: a static registration, so that every program linking this library has them.
 #include "t_nav_cursor.h"
 #include "t_nav_nbr.h"
+#include "t_nav_hotmenus.h"
 #include "t_nav_route.h"
 #include "t_nav_twr_seam.h"
 #include "t_nav_twr_shared.h"

@@ -3,16 +3,17 @@
 #include "t_nav_views_nbr.h"
 
 #include "t_nav_calls.h"
+#include "t_nav_hotmenu_nbr.h"
 
 #define LEAST_FORM __attribute__((weak))
 
 // No 3-D chart engine draws yet: the bird's-eye pane stays as the view task cleared it.
 LEAST_FORM void T_CHART_3D_vDrawSummit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
 LEAST_FORM void T_CHART_vCallRegisterPlotvaultMenuItem(void) { T_NAV_CALLS_vNote(__func__); }
-// No chart card of any kind, no lake list.
-LEAST_FORM BOOLEAN T_CHART_bQZVectorCardAvailable(void) { return FALSE; }
-LEAST_FORM BOOLEAN T_CHART_bQZLegacyCardAvailable(void) { return FALSE; }
-LEAST_FORM BOOLEAN T_CHART_bVavudizizCardAvailable(void) { return FALSE; }
+// The chart cards a test sets (none by default).
+LEAST_FORM BOOLEAN T_CHART_bQZVectorCardAvailable(void) { return T_NAV_HOTMENU_NBR_pAnswers()->bQZVectorCard; }
+LEAST_FORM BOOLEAN T_CHART_bQZLegacyCardAvailable(void) { return T_NAV_HOTMENU_NBR_pAnswers()->bQZLegacyCard; }
+LEAST_FORM BOOLEAN T_CHART_bVavudizizCardAvailable(void) { return T_NAV_HOTMENU_NBR_pAnswers()->bVavudizizCard; }
 // No shared depth-map tiles; the live map is not drawn yet.
 LEAST_FORM BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void) { return FALSE; }
 LEAST_FORM BOOLEAN U_MAPGENERATOR_bSetDplUpdated(void)

@@ -134,10 +134,12 @@ class NavTask : public ::testing::Test {
     g_NAV_u16MOBWaypoint.store(NAV_NO_MOB);
     g_NAV_bInIceMode.store(false);
     Drain(M_NAV);
+    Drain(M_CHART);  // the chart task's notifications: no chart task runs here
   }
   void TearDown() override
   {
     Drain(M_NAV);
+    Drain(M_CHART);
     L_TIMER_Release(g_NAV_pAutoZoomTimer);
     L_TIMER_Release(g_NAV_pUpdateHideStatusTimer);
     g_NAV_pAutoZoomTimer = g_NAV_pUpdateHideStatusTimer = nullptr;

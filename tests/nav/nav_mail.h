@@ -41,6 +41,7 @@ inline size_t SizeOf(MBOX box, CMD_ID cmd)
     case CMD_ID_REGISTER_MENU_ITEM: case CMD_ID_REGISTER_FLOATING_MENU_ITEM: return sizeof(MSG_ADD_MENU_ITEM);
     case CMD_ID_UNREGISTER_MENU_ITEM: case CMD_ID_UNREGISTER_FLOATING_MENU_ITEM: return sizeof(MSG_REMOVE_MENU);
     case CMD_ID_REGISTER_MENU_TAB: return sizeof(MSG_ADD_MENU_TAB);
+    case CMD_ID_ACTIVATE_INFO_MENU: return sizeof(MSG_ACTIVATE_INFO_MENU);
     default: return sizeof(GENERIC_MESSAGE);
   }
 }

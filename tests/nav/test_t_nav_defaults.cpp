@@ -108,10 +108,10 @@ TEST_F(NavDefaults, AResetEndsNavigationAndClearsTheMOB)
   T_NAV_vSetDefaultSettings(TRUE);
   EXPECT_EQ(U32Item("INIP"), 0u);
   EXPECT_FALSE(T_NAV_bIsMOBInProgress());
-  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_vSetupQZChartMenus"), 1u);
   EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_GROUP_vReset"), 1u);
   const auto mail = Menu();
   EXPECT_EQ(Count(mail, CMD_ID_UNREGISTER_MENU_ITEM, "Remove Grid"), 23);
+  EXPECT_EQ(Count(mail, CMD_ID_REGISTER_MENU_ITEM, "Spot Soundings"), 1) << "the chart menus built again";
 }
 
 }  // namespace

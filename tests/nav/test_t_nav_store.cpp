@@ -1,6 +1,7 @@
 // The store with the navigation library's calls installed: default waypoint names and 'SWID',
 // the wide names of the Unicode languages, local copies of peer waypoints and Trailix ids.
 #include "nav_fixture.h"
+#include "t_nav_hotmenus.h"
 #include "u_wstring.h"
 
 using namespace nav_test;
@@ -115,14 +116,17 @@ TEST_F(NavStore, PeerWaypointsAreCopiedOnce)
 
 TEST_F(NavStore, DeletingTheTargetWaypointRemovesItsRings)
 {
+  T_NAV_HOTMENU_vResetForTest();
   const U16 i = Add("RINGS");
+  T_NAV_vUpdateCursorToWaypointMenuRegistration();  // as the task does on the new 'CLWC'
+  EXPECT_TRUE(T_NAV_bCursorToWaypointMenuCreated());
   SetU32("ITWP", i);
   SetU32("IGWP", i);
   T_NAV_CALLS_vClear();
   EXPECT_TRUE(T_NAV_bDeleteWaypoint(i, FALSE));
   EXPECT_EQ(NAV_NO_WAYPOINT, U32Item("ITWP"));
   EXPECT_EQ((U32)i, U32Item("IGWP")) << "the rings first: the grid stays";
-  EXPECT_EQ(1u, T_NAV_CALLS_u32Count("T_NAV_vUpdateCursorToWaypointMenuRegistration"));
+  EXPECT_FALSE(T_NAV_bCursorToWaypointMenuCreated()) << "the last one takes it away";
 }
 
 TEST_F(NavStore, TrailixIdCarriesItsType)

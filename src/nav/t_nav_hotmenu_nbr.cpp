@@ -1,0 +1,114 @@
+// Least forms of the hot menus' and chart menus' neighbours (see the header). Weak: a real
+// definition linked anywhere replaces each (src/standins.txt lists them with their owners).
+#include "t_nav_hotmenu_nbr.h"
+
+#include <string.h>
+
+#include "t_nav_calls.h"
+#include "t_nav_chart_menus.h"
+#include "t_nav_twr_route.h"
+
+#define LEAST_FORM __attribute__((weak))
+
+static NAV_HOTMENU_NBR_ANSWERS* s_a(void) { return T_NAV_HOTMENU_NBR_pAnswers(); }
+
+// ---- Navigation screens: the editors open as the answers say; pickers never choose ----
+LEAST_FORM BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U32)
+{
+  T_NAV_CALLS_vNote("T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup");
+  return s_a()->bEditorOpens;
+}
+LEAST_FORM BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U32)
+{
+  T_NAV_CALLS_vNote("T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup");
+  return s_a()->bEditorOpens;
+}
+LEAST_FORM void T_NAV_GROUP_vDeleteAllInstancesFromGroup(S32, U32)
+{
+  T_NAV_CALLS_vNote("T_NAV_GROUP_vDeleteAllInstancesFromGroup");
+}
+LEAST_FORM BOOLEAN T_NAV_EDIT_bSelectWaypointSetup(NAV_WAYPOINT_SELECTED_FN, const char*)
+{
+  T_NAV_CALLS_vNote("T_NAV_EDIT_bSelectWaypointSetup");
+  return T_NAV_bWaypointsExist();
+}
+LEAST_FORM BOOLEAN T_NAV_EDIT_bSelectLakeListSetup(NAV_LAKE_SELECTED_FN, const char*)
+{
+  T_NAV_CALLS_vNote("T_NAV_EDIT_bSelectLakeListSetup");
+  return s_a()->s32LakeRecords > 0 ? TRUE : FALSE;
+}
+LEAST_FORM BOOLEAN T_NAV_EDIT_bSelectQWLakeListSetup(NAV_QWLAKE_SELECTED_FN, const char*)
+{
+  T_NAV_CALLS_vNote("T_NAV_EDIT_bSelectQWLakeListSetup");
+  return s_a()->bPickerEmpty ? FALSE : TRUE;
+}
+LEAST_FORM void T_NAV_vCopyLakeListPoint(U32, POINT* pPoint, S32* ps32Scale)
+{
+  *pPoint = s_a()->ptLake;
+  *ps32Scale = s_a()->s32LakeScale;
+}
+LEAST_FORM void T_NAV_GROUP_vSelectedTrailixInfo(U32) { T_NAV_CALLS_vNote("T_NAV_GROUP_vSelectedTrailixInfo"); }
+LEAST_FORM void T_NAV_INFO_vSetup(U32, BOOLEAN) { T_NAV_CALLS_vNote("T_NAV_INFO_vSetup"); }
+LEAST_FORM BOOLEAN T_NAV_bCompareRoutes1(const ROUTE* pA, const ROUTE* pB)
+{
+  if (!pA || !pB || pA->nCount != pB->nCount || strncmp(pA->sName, pB->sName, sizeof pA->sName) != 0) return FALSE;
+  for (U32 i = 0; i < pA->nCount && i < NAV_ROUTE_POINTS; i++)
+    if (pA->anWaypoint[i] != pB->anWaypoint[i]) return FALSE;
+  return TRUE;
+}
+
+// ---- The last waypoint's target, grid, circle and autopilot actions ----
+LEAST_FORM void T_NAV_vGoToLastWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vGoToLastWaypoint"); }
+LEAST_FORM void T_NAV_vAnchorixLastWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vAnchorixLastWaypoint"); }
+LEAST_FORM void T_NAV_vCircleLastWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vCircleLastWaypoint"); }
+LEAST_FORM void T_NAV_vTargetLastWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vTargetLastWaypoint"); }
+LEAST_FORM void T_NAV_vGridLastWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vGridLastWaypoint"); }
+LEAST_FORM void U_CORVIO_vDeleteWaypoint(const WAYPOINT*) { T_NAV_CALLS_vNote("U_CORVIO_vDeleteWaypoint"); }
+
+// ---- Chart front end and chart information ----
+LEAST_FORM BOOLEAN T_CHART_bVavudizizFishNChipCardAvailable(void) { return s_a()->bFishNChipCard; }
+LEAST_FORM BOOLEAN T_CHART_LAYER_bIsCustomNeeded(void) { return s_a()->bCustomNeeded; }
+LEAST_FORM void T_PLOTVAULT_vSetupMenuBase(void) { T_NAV_CALLS_vNote("T_PLOTVAULT_vSetupMenuBase"); }
+LEAST_FORM void T_PLOTVAULT_vSetupMenuOverlayMain(void) { T_NAV_CALLS_vNote("T_PLOTVAULT_vSetupMenuOverlayMain"); }
+LEAST_FORM void T_PLOTVAULT_vSetupMenuOverlaySwiftel(void) { T_NAV_CALLS_vNote("T_PLOTVAULT_vSetupMenuOverlaySwiftel"); }
+LEAST_FORM void T_CHART_INFO_vHandlePortInfoMenu(void) { T_NAV_CALLS_vNote("T_CHART_INFO_vHandlePortInfoMenu"); }
+LEAST_FORM void T_CHART_INFO_vRequest(double, double) { T_NAV_CALLS_vNote("T_CHART_INFO_vRequest"); }
+
+// ---- Fish search ----
+LEAST_FORM BOOLEAN Vusk_IsLakeLoaded(void) { return s_a()->bLakeLoaded; }
+LEAST_FORM const char* vGetVuskStatus(void) { return "LAKE"; }
+LEAST_FORM S32 U_VUSK_s32ExistingLakeIndex(const char*, S32 s32Otherwise)
+{
+  return s_a()->s32LoadedLakeIndex >= 0 ? s_a()->s32LoadedLakeIndex : s32Otherwise;
+}
+LEAST_FORM void T_QUARROW_vSetupQuarrowMenu(S32) { T_NAV_CALLS_vNote("T_QUARROW_vSetupQuarrowMenu"); }
+LEAST_FORM BOOLEAN U_VUSK_bLoadLakeList(VUSK_LAKE_SOURCE eSource)
+{
+  static const char* const notes[3] = {"U_VUSK_bLoadLakeList MMC0", "U_VUSK_bLoadLakeList MMC1",
+                                       "U_VUSK_bLoadLakeList BOTH"};
+  T_NAV_CALLS_vNote(notes[eSource <= VUSK_BOTH ? eSource : 0]);
+  return TRUE;
+}
+LEAST_FORM BOOLEAN U_VUSK_bIsQuarrowCard(U32 u32Slot) { return u32Slot < 2 ? s_a()->abQuarrowCard[u32Slot] : FALSE; }
+
+// ---- Menu artwork: a plain 16 x 16 square for each swatch until it is drawn ----
+static const U8 s_square[] = {0xFF, 0xFF, 0xFF, 0xFF, 0x5A, 0xFF, 0x00, 0x00};
+#define SQUARE(name) LEAST_FORM extern const ICON name = {s_square, nullptr, 16, 16, ICON_PNG_IMAGE32, sizeof s_square, 0};
+SQUARE(Chart_Depth_Highlight_1)
+SQUARE(Chart_Depth_Highlight_2)
+SQUARE(Chart_Depth_Highlight_3)
+SQUARE(Chart_Depth_Highlight_4)
+SQUARE(Chart_Depth_Highlight_5)
+SQUARE(Chart_Depth_Highlight_6)
+SQUARE(Chart_Depth_Highlight_7)
+SQUARE(Chart_Depth_Highlight_8)
+SQUARE(Chart_Contour_Color_1)
+SQUARE(Chart_Contour_Color_2)
+SQUARE(Chart_Contour_Color_3)
+SQUARE(Chart_Depth_Shading_1)
+SQUARE(Chart_Depth_Shading_2)
+SQUARE(Chart_Depth_Shading_3)
+SQUARE(Chart_Depth_Shading_4)
+SQUARE(Chart_Depth_Shading_5)
+SQUARE(ChartDeClutter_icon)
+#undef SQUARE

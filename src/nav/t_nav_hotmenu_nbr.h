@@ -1,0 +1,76 @@
+// Neighbours of the hot menus and chart menus that are not built yet: the navigation screens'
+// editors and pickers, the group tree, the waypoint actions of the last waypoint (targets, grids,
+// circles, the autopilot), the chart front end's card, layer and lake-list answers, the chart
+// information views and fish search. Least forms are weak, in t_nav_hotmenu_nbr.cpp; each goes
+// when its owner is linked. Their answers are set by tests through T_NAV_HOTMENU_NBR_pAnswers
+// (t_nav_hotmenu_answers.cpp).
+#pragma once
+
+#include "g_bmp.h"
+#include "l_types.h"
+#include "t_nav_twr.h"
+
+typedef struct {
+  // Chart front end and cards
+  BOOLEAN bQZVectorCard, bQZLegacyCard, bVavudizizCard, bFishNChipCard;
+  S32 s32LakeRecords;      // U_CHART_GENERIC_nLakeListGetNumberOfRecords
+  BOOLEAN bCustomNeeded;   // T_CHART_LAYER_bIsCustomNeeded
+  POINT ptLake;            // T_NAV_vCopyLakeListPoint
+  S32 s32LakeScale;
+  // Navigation screens: whether the editors and pickers open
+  BOOLEAN bEditorOpens, bPickerEmpty;
+  // Fish search: hot-spot cards by slot, a loaded lake and where it sits in the list
+  BOOLEAN abQuarrowCard[2];
+  BOOLEAN bLakeLoaded;
+  S32 s32LoadedLakeIndex;
+} NAV_HOTMENU_NBR_ANSWERS;
+// The one record: a test writes it, the stand-ins read it.
+NAV_HOTMENU_NBR_ANSWERS* T_NAV_HOTMENU_NBR_pAnswers(void);
+// Back to a unit without those neighbours: no card, no lake list, editors that open.
+void T_NAV_HOTMENU_NBR_vResetAnswers(void);
+
+// ---- Navigation screens (21) ----
+BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U32 u32Route);
+BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U32 u32Waypoint);
+void T_NAV_GROUP_vDeleteAllInstancesFromGroup(S32 s32Group, U32 u32Waypoint);
+typedef void (*NAV_WAYPOINT_SELECTED_FN)(U32 u32Waypoint);
+BOOLEAN T_NAV_EDIT_bSelectWaypointSetup(NAV_WAYPOINT_SELECTED_FN pfnSelected, const char* pTitle);
+typedef void (*NAV_LAKE_SELECTED_FN)(U32 u32Index);
+BOOLEAN T_NAV_EDIT_bSelectLakeListSetup(NAV_LAKE_SELECTED_FN pfnSelected, const char* pTitle);
+typedef void (*NAV_QWLAKE_SELECTED_FN)(S32 s32Index);
+BOOLEAN T_NAV_EDIT_bSelectQWLakeListSetup(NAV_QWLAKE_SELECTED_FN pfnSelected, const char* pTitle);
+// The lake's point in Mercator metres and its chart scale.
+void T_NAV_vCopyLakeListPoint(U32 u32Index, POINT* pPoint, S32* ps32Scale);
+void T_NAV_GROUP_vSelectedTrailixInfo(U32 u32Trailix);
+void T_NAV_INFO_vSetup(U32 u32Mode, BOOLEAN bVessel);
+// The store: same points and name.
+BOOLEAN T_NAV_bCompareRoutes1(const ROUTE* pA, const ROUTE* pB);
+
+// ---- Navigation task parts built later: the last waypoint's actions ----
+void T_NAV_vGoToLastWaypoint(void);
+void T_NAV_vAnchorixLastWaypoint(void);
+void T_NAV_vCircleLastWaypoint(void);
+void T_NAV_vTargetLastWaypoint(void);
+void T_NAV_vGridLastWaypoint(void);
+
+// ---- Autopilot (27) ----
+void U_CORVIO_vDeleteWaypoint(const WAYPOINT* pWaypoint);
+
+// ---- Chart front end, chart layers and chart information (10), vendor charts (18) ----
+BOOLEAN T_CHART_bVavudizizFishNChipCardAvailable(void);
+BOOLEAN T_CHART_LAYER_bIsCustomNeeded(void);
+void T_PLOTVAULT_vSetupMenuBase(void);
+void T_PLOTVAULT_vSetupMenuOverlayMain(void);
+void T_PLOTVAULT_vSetupMenuOverlaySwiftel(void);
+void T_CHART_INFO_vHandlePortInfoMenu(void);
+void T_CHART_INFO_vRequest(double dLat, double dLon);
+
+// ---- Fish search (28) ----
+BOOLEAN Vusk_IsLakeLoaded(void);
+// The loaded lake's name.
+const char* vGetVuskStatus(void);
+S32 U_VUSK_s32ExistingLakeIndex(const char* pName, S32 s32Otherwise);
+void T_QUARROW_vSetupQuarrowMenu(S32 s32Lake);
+typedef enum { VUSK_MMC0 = 0, VUSK_MMC1 = 1, VUSK_BOTH = 2 } VUSK_LAKE_SOURCE;
+BOOLEAN U_VUSK_bLoadLakeList(VUSK_LAKE_SOURCE eSource);
+BOOLEAN U_VUSK_bIsQuarrowCard(U32 u32Slot);
