@@ -27,3 +27,18 @@ static std::atomic<const T_CHART_VENDOR*> s_pVendor{&s_linked};
 
 const T_CHART_VENDOR* T_CHART_pVendor(void) { return s_pVendor.load(); }
 void T_CHART_vSetVendorForTest(const T_CHART_VENDOR* pVendor) { s_pVendor.store(pVendor ? pVendor : &s_linked); }
+
+static const T_CHART_VENDOR_FILES s_linkedFiles = {
+    .ch2_GetMapDirectoryCount = ch2_GetMapDirectoryCount,
+    .ch2_ClearMapDirectory = ch2_ClearMapDirectory,
+    .ch2_LoadMapDirectory = ch2_LoadMapDirectory,
+    .ch2_LoadLanguageDirectory = ch2_LoadLanguageDirectory,
+    .ch2_SetLanguage = ch2_SetLanguage,
+    .ch2_LoadTextResourceTable = ch2_LoadTextResourceTable,
+    .ch2_LoadBluePagesDirectory = ch2_LoadBluePagesDirectory,
+    .ch2_GetBluePagesAddress = ch2_GetBluePagesAddress,
+};
+static std::atomic<const T_CHART_VENDOR_FILES*> s_pFiles{&s_linkedFiles};
+
+const T_CHART_VENDOR_FILES* T_CHART_pVendorFiles(void) { return s_pFiles.load(); }
+void T_CHART_vSetVendorFilesForTest(const T_CHART_VENDOR_FILES* pFiles) { s_pFiles.store(pFiles ? pFiles : &s_linkedFiles); }
