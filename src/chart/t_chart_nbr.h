@@ -9,12 +9,10 @@
 #include "l_mbox.h"
 #include "l_types.h"
 #include "t_chart_pool.h"
+#include "t_chart_load.h"
 #include "t_chart_render.h"
 
 void T_CHART_vSetSatelliteLayer(U32 u32BaseIndex, S32 s32OverlayIndex, BOOLEAN bRight);
-// Chart loading.
-void T_CHART_vEstablishChartTypesInSlots(BOOLEAN bForce);
-void T_CHART_vReloadCharts(void);
 // Layer settings.
 void T_CHART_LAYER_vProcessLayerChange(FOURCHARID id, U8 u8Value);
 void T_CHART_LAYER_vRegisterForDatabaseItems(MBOX mbox);

@@ -4,6 +4,7 @@
 #include "u_chart_cache.h"
 
 #include <pthread.h>
+#include <atomic>
 #include <stdio.h>
 #include <string.h>
 
@@ -52,6 +53,8 @@ static pthread_mutex_t g_U_CHART_CACHE_mutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZ
 
 static jmp_buf s_ChartTaskJumpBuffer, s_ChartInfoTaskJumpBuffer, s_NavTaskJumpBuffer, s_ViewTaskJumpBuffer,
     s_HtmlTaskJumpBuffer, s_Chart3DTaskJumpBuffer, s_MenuTaskJumpBuffer;
+static jmp_buf s_TestThreadJumpBuffer;
+static std::atomic<bool> s_bTestThreadReads{false};
 
 // ---- lists
 
@@ -109,6 +112,7 @@ static jmp_buf* s_jumpBufferOf(TASK task)
     case HTMLTASK: return &s_HtmlTaskJumpBuffer;
     case CHART3DTASK: return &s_Chart3DTaskJumpBuffer;
     case MENUTASK: return &s_MenuTaskJumpBuffer;
+    case MAINTHREAD: return s_bTestThreadReads.load() ? &s_TestThreadJumpBuffer : nullptr;
     default: return nullptr;
   }
 }
@@ -137,7 +141,7 @@ static bool s_readFile(FILE_CONTROL* fc, CACHE_BLOCK* b, U32 u32Start)
 {
   // Unsigned: a block starting past the end asks for a whole block and comes up short.
   const U32 u32Left = fc->u32Size - u32Start;
-  const U32 u32Ask = u32Left < CHART_CACHE_BLOCK_BYTES ? u32Left : CHART_CACHE_BLOCK_BYTES;
+  const U32 u32Ask = u32Left < (U32)CHART_CACHE_BLOCK_BYTES ? u32Left : (U32)CHART_CACHE_BLOCK_BYTES;
   if (fseek(fc->pFile, (long)u32Start, SEEK_SET) != 0) return false;
   if (fread(b->data, 1, u32Ask, fc->pFile) != u32Ask) return false;
   memset(b->data + u32Ask, 0, CHART_CACHE_BLOCK_BYTES - u32Ask);
@@ -396,3 +400,5 @@ U32 U_CHART_CACHE_u32FreeBlocksForTest(void)
   pthread_mutex_unlock(&g_U_CHART_CACHE_mutex);
   return n;
 }
+
+void U_CHART_CACHE_vLetTestThreadReadForTest(BOOLEAN bAllowed) { s_bTestThreadReads.store(bAllowed); }

@@ -82,3 +82,5 @@ jmp_buf* U_CHART_CACHE_pJumpBuffer(void);
 // Tests and benches: whether a block is cached, and how many blocks are free.
 BOOLEAN U_CHART_CACHE_bIsCachedForTest(U32 u32ChartId, U32 u32Address);
 U32 U_CHART_CACHE_u32FreeBlocksForTest(void);
+// Tests: the process's first thread (and helpers) may read with a jump buffer of their own.
+void U_CHART_CACHE_vLetTestThreadReadForTest(BOOLEAN bAllowed);

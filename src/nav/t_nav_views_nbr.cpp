@@ -8,11 +8,7 @@
 
 // No 3-D chart engine draws yet: the bird's-eye pane stays as the view task cleared it.
 LEAST_FORM void T_CHART_3D_vDrawSummit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-LEAST_FORM void T_CHART_vCallRegisterPlotvaultMenuItem(void) { T_NAV_CALLS_vNote(__func__); }
-// No chart card of any kind, no lake list.
-LEAST_FORM BOOLEAN T_CHART_bQZVectorCardAvailable(void) { return FALSE; }
-LEAST_FORM BOOLEAN T_CHART_bQZLegacyCardAvailable(void) { return FALSE; }
-LEAST_FORM BOOLEAN T_CHART_bVavudizizCardAvailable(void) { return FALSE; }
+// No lake list.
 LEAST_FORM void T_PLOTVAULT_vCleanUp(void) { T_NAV_CALLS_vNote(__func__); }
 LEAST_FORM S32 U_CHART_GENERIC_nLakeListGetNumberOfRecords(U32) { return 0; }
 LEAST_FORM BOOLEAN U_CHART_GENERIC_bLoadTKLakeList(void) { return FALSE; }

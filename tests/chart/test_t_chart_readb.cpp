@@ -40,7 +40,7 @@ class ChartScan : public ChartTest {
   }
   void Scan()
   {
-    AsTask(CHARTTASK, [&] { n = T_CHART_READB_nInitCharts(list, dirs); });
+    AsTask(CHART3DTASK, [&] { n = T_CHART_READB_nInitCharts(list, dirs); });
   }
   static std::string CardName()
   {

@@ -50,7 +50,7 @@ TEST_F(ChartCache, ReadsGiveTheFilesBytesLittleEndianAcrossBlocks)
   ASSERT_TRUE(WriteBoardFile(std::string(kCharts) + "R.NV2", bytes));
   const U32 id = Open("R.NV2");
   ASSERT_EQ(0u, id);
-  AsTask(CHARTTASK, [&] {
+  AsTask(CHART3DTASK, [&] {
     if (setjmp(*U_CHART_CACHE_pJumpBuffer())) {
       ADD_FAILURE() << "read error";
       return;
@@ -83,7 +83,7 @@ TEST_F(ChartCache, TheBlockAfterAllAreInUseEvictsTheLeastRecentlyUsed)
   ASSERT_TRUE(WriteBoardFile(std::string(kCharts) + "BIG.NV2", {1}));
   ASSERT_EQ(0, truncate(real.c_str(), (off_t)(CHART_CACHE_BLOCKS + 1) * CHART_CACHE_BLOCK_BYTES));
   const U32 id = Open("BIG.NV2");
-  AsTask(CHARTTASK, [&] {
+  AsTask(CHART3DTASK, [&] {
     if (setjmp(*U_CHART_CACHE_pJumpBuffer())) {
       ADD_FAILURE() << "read error";
       return;
@@ -156,7 +156,13 @@ TEST_F(ChartCache, ABadReadJumpsToTheReadingTaskWithTheMutexFree)
 TEST_F(ChartCache, ATaskOutsideTheTableIsFatal)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(U_CHART_CACHE_pJumpBuffer(), ::testing::ExitedWithCode(10), "Unknown task requested jump buffer.");
+  U_CHART_CACHE_vLetTestThreadReadForTest(FALSE);
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        U_CHART_CACHE_pJumpBuffer();
+      },
+      ::testing::ExitedWithCode(10), "error: Unknown task requested jump buffer. in ");
 }
 
 TEST_F(ChartCache, ClosingReturnsExactlyTheFilesBlocks)
@@ -165,7 +171,7 @@ TEST_F(ChartCache, ClosingReturnsExactlyTheFilesBlocks)
   ASSERT_TRUE(WriteBoardFile(std::string(kCharts) + "A.NV2", bytes));
   ASSERT_TRUE(WriteBoardFile(std::string(kCharts) + "B.NV2", bytes));
   const U32 a = Open("A.NV2"), b = Open("B.NV2");
-  AsTask(CHARTTASK, [&] {
+  AsTask(CHART3DTASK, [&] {
     if (setjmp(*U_CHART_CACHE_pJumpBuffer())) return;
     std::vector<unsigned char> buf(bytes.size());
     CHARTCONTEXT2 ca = {(SINT)a, 0, 5}, cb = {(SINT)b, 0, 5};
@@ -178,7 +184,7 @@ TEST_F(ChartCache, ClosingReturnsExactlyTheFilesBlocks)
   EXPECT_EQ(a, Open("A.NV2"));  // the lowest free id again, with no stale blocks
   EXPECT_FALSE(U_CHART_CACHE_bIsCachedForTest(a, 0));
   std::atomic<bool> ok{false};
-  AsTask(CHARTTASK, [&] {
+  AsTask(CHART3DTASK, [&] {
     if (setjmp(*U_CHART_CACHE_pJumpBuffer())) return;
     CHARTCONTEXT2 cb = {(SINT)b, 30000, 5};
     ok = ch2_ReadByte(&cb) == bytes[30000];
