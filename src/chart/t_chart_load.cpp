@@ -26,7 +26,6 @@
 #include "t_chart_pool.h"
 #include "t_chart_readb.h"
 #include "u_chart_cache.h"
-#include "u_chart_catalogue_nbr.h"
 #include "u_chart_generic.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
@@ -336,9 +335,9 @@ static bool s_savedLayer(const char* k1, const char* k2, const char* k3, S32* ps
   void* p = nullptr;
   BOOLEAN bValid = FALSE;
   if (!H_DATABASE_bFetchS32(T_CHART_Key(k1), &s32Index, nullptr, nullptr) || s32Index < 0 ||
-      (U32)s32Index > U_CHART_GENERIC_u32NumOfRecords())
+      (U32)s32Index > U_CHART_GENERIC_u32LayerRecords())
     return false;
-  if (!H_DATABASE_bFetchS32(T_CHART_Key(k2), &s32Kind, nullptr, nullptr) || U_CHART_GENERIC_eGetCardTypeFromIndex((U32)s32Index) != s32Kind)
+  if (!H_DATABASE_bFetchS32(T_CHART_Key(k2), &s32Kind, nullptr, nullptr) || U_CHART_GENERIC_eLayerCardType((U32)s32Index) != s32Kind)
     return false;
   if (!H_DATABASE_bFetchVoidPointer(T_CHART_Key(k3), &p, &bValid, nullptr) || !bValid || !p) return false;
   const char* pcId = U_CHART_GENERIC_pGetChartCacheID(s32Index);
@@ -349,7 +348,7 @@ static bool s_savedLayer(const char* k1, const char* k2, const char* k3, S32* ps
 
 static BOOLEAN s_restoreSavedLayers(void)
 {
-  if (U_CHART_GENERIC_u32NumOfRecords() == 0) return FALSE;
+  if (U_CHART_GENERIC_u32LayerRecords() == 0) return FALSE;
   S32 s32Base = -1;
   if (!s_savedLayer("SCB1", "SCB2", "SCB3", &s32Base)) return FALSE;
   g_CHART.u32BaseLayerIndex = g_CHART.u32BaseLayerIndexR = (U32)s32Base;
@@ -440,7 +439,7 @@ static void s_overlayIds(BOOLEAN bAuto, BOOLEAN bUseSaved, BOOLEAN bRight)
 static bool s_indexTooLarge(const char* pcKey)
 {
   U32 u = 0;
-  return H_DATABASE_bFetchU32(T_CHART_Key(pcKey), &u, nullptr, nullptr) && u >= U_CHART_GENERIC_u32NumOfRecords();
+  return H_DATABASE_bFetchU32(T_CHART_Key(pcKey), &u, nullptr, nullptr) && u >= U_CHART_GENERIC_u32LayerRecords();
 }
 
 static void s_openBase(void)
@@ -519,6 +518,19 @@ static bool s_selectionGone(U32 u32Plotvault)
          (u32Plotvault == 6 && !T_CHART_bVavudizizCardAvailable());
 }
 
+U32 T_CHART_u32MapSourceChoices(DB_TEXT_TABLE* ppNames, U32* pu32Values)
+{
+  U32 n = 0;
+  const auto add = [&](DB_TEXT_TABLE p, U32 v) { ppNames[n] = p, pu32Values[n++] = v; };
+  add(s_txtAuto, 0);
+  add(T_CHART_sGetInternalMapString(), 1);
+  if (s_detailMapInASlot()) add(s_txtVX, 4);
+  if (s_lakeKind(g_CHART.eSlotType[0])) add(s_txtLegacy, 5);
+  if (T_CHART_bVavudizizCardAvailable()) add(s_txtVavudiziz, 6);
+  if (!s_detailMapInASlot()) add(s_txtBasemap, 7);
+  return n;
+}
+
 void T_CHART_vRegisterPlotvaultMenuItem(void)
 {
   if (s_selectionGone(g_CHART.Plotvault)) {
@@ -527,15 +539,9 @@ void T_CHART_vRegisterPlotvaultMenuItem(void)
     const T_CHART_LOAD_NAV_CALLS* nav = s_pNav.load();
     if (nav && nav->pfnSetNavUINote) nav->pfnSetNavUINote(s_txtCardGone);
   }
-  DB_TEXT_TABLE apNames[6];
-  U32 au32Values[6], n = 0;
-  const auto add = [&](DB_TEXT_TABLE p, U32 v) { apNames[n] = p, au32Values[n++] = v; };
-  add(s_txtAuto, 0);
-  add(T_CHART_sGetInternalMapString(), 1);
-  if (s_detailMapInASlot()) add(s_txtVX, 4);
-  if (s_lakeKind(g_CHART.eSlotType[0])) add(s_txtLegacy, 5);
-  if (T_CHART_bVavudizizCardAvailable()) add(s_txtVavudiziz, 6);
-  if (!s_detailMapInASlot()) add(s_txtBasemap, 7);
+  DB_TEXT_TABLE apNames[CHART_MAP_SOURCES];
+  U32 au32Values[CHART_MAP_SOURCES];
+  const U32 n = T_CHART_u32MapSourceChoices(apNames, au32Values);
   U_MENU_bUnregisterMainMenuItem(s_txtMapSource, s_txtChart);
   U_MENU_bRegisterMainSelectorMenu(s_txtMapSource, s_txtChart, MENU_PLOTVAULT, FCC("SCSL"), n, apNames, au32Values, M_BASIC);
 }

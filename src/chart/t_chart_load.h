@@ -4,6 +4,7 @@
 // a jump buffer of the block cache (the chart task or the navigation task).
 #pragma once
 
+#include "h_database.h"
 #include "l_types.h"
 #include "t_chart_vendor.h"
 
@@ -27,6 +28,9 @@ void T_CHART_vSetupLegacyCharts(BOOLEAN bUseSavedBaseIndex, BOOLEAN bUseSavedOve
 // Closes everything and sets the charts up again in the current language.
 void T_CHART_vReloadCharts(void);
 void T_CHART_vRegisterPlotvaultMenuItem(void);
+// The selector's choices (labels and 'SCSL' values) as the cards stand; their number.
+enum { CHART_MAP_SOURCES = 6 };
+U32 T_CHART_u32MapSourceChoices(DB_TEXT_TABLE* ppNames, U32* pu32Values);
 void T_CHART_vCallRegisterPlotvaultMenuItem(void);
 
 BOOLEAN T_CHART_bQZVectorCardAvailable(void);

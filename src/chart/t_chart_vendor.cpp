@@ -1,11 +1,10 @@
-// The vendor chart library as the chart task's passes reach it (see the header): the linked
-// library finds no chart.
+// The vendor chart library as the chart task's passes reach it (see the header): the charts
+// are those the loader built; the linked library draws nothing of them.
 #include "t_chart_vendor.h"
 
 #include <atomic>
 
-static U32 s_noCharts(void) { return 0; }
-static const T_CHART_LOADED* s_noChart(U32) { return nullptr; }
+#include "t_chart_load.h"
 static void s_initWindow(GR_CONTEXT*, const MAPCONTEXT2*, BOOLEAN (*)(void)) {}
 static S32 s_nothingToDraw(BOOLEAN* pbDrawn)
 {
@@ -16,8 +15,8 @@ static U32 s_noFeatures(const MAPCONTEXT2*, S32) { return 0; }
 static BOOLEAN s_noFeature(const MAPCONTEXT2*, S32, U32, T_CHART_FEATURE*) { return FALSE; }
 
 static const T_CHART_VENDOR s_linked = {
-    .u32NumCharts = s_noCharts,
-    .pChart = s_noChart,
+    .u32NumCharts = T_CHART_u32LoadedCharts,
+    .pChart = T_CHART_pLoadedChart,
     .pltr_InitWL = s_initWindow,
     .pltr_DrawLayer = s_nothingToDraw,
     .u32Features = s_noFeatures,
