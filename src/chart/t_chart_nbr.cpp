@@ -24,9 +24,6 @@ LEAST_FORM void gr_SetRotationAngle(GP_ROTCONTEXT* pRot, double dDegrees)
 
 LEAST_FORM void T_CHART_vSetSatelliteLayer(U32, S32, BOOLEAN) {}
 
-LEAST_FORM void T_CHART_LAYER_vProcessLayerChange(FOURCHARID, U8) {}
-LEAST_FORM void T_CHART_LAYER_vRegisterForDatabaseItems(MBOX) {}
-LEAST_FORM void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN) {}
 LEAST_FORM BOOLEAN T_PLOTVAULT_bIsManual(U32) { return FALSE; }
 LEAST_FORM void T_PLOTVAULT_vResetManual(U32) {}
 LEAST_FORM U32 U_CHART_GENERIC_u32InitBrenmarLibrary(void) { return 0; }

@@ -9,14 +9,11 @@
 #include "l_mbox.h"
 #include "l_types.h"
 #include "t_chart_pool.h"
+#include "t_chart_layer.h"
 #include "t_chart_load.h"
 #include "t_chart_render.h"
 
 void T_CHART_vSetSatelliteLayer(U32 u32BaseIndex, S32 s32OverlayIndex, BOOLEAN bRight);
-// Layer settings.
-void T_CHART_LAYER_vProcessLayerChange(FOURCHARID id, U8 u8Value);
-void T_CHART_LAYER_vRegisterForDatabaseItems(MBOX mbox);
-void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN bCustom);
 // Chart-select picker: whether choice 0 (base), 1 (overlay) or 2 (right overlay) was made by hand.
 BOOLEAN T_PLOTVAULT_bIsManual(U32 u32Choice);
 void T_PLOTVAULT_vResetManual(U32 u32Choice);
