@@ -35,9 +35,6 @@ LEAST_FORM BOOLEAN U_CHART_GENERIC_bIsChartCardValid_BqChartBaseMapInPath(const 
 }
 LEAST_FORM S32 U_CHART_GENERIC_s32GetBrenmarBaseMapPartNumber(void) { return 0; }
 LEAST_FORM U32 U_CHART_GENERIC_u32InitUpdateMapdata(void) { return 0; }
-// No chart decorations yet.
-LEAST_FORM void T_CHART_vRenderLatLonLines(NAV_VIEW_INFO*, BOOLEAN) {}
-LEAST_FORM void T_CHART_vRenderMapBorders(NAV_VIEW_INFO*) {}
 // No live depth map recording.
 LEAST_FORM BOOLEAN U_LIVEMAPPER_bIsRecordingOn(void) { return FALSE; }
 LEAST_FORM void U_LIVEMAPPER_vUpdateChartCenterPosition(double, double) {}

@@ -9,6 +9,7 @@
 #include "l_mbox.h"
 #include "l_types.h"
 #include "t_chart_pool.h"
+#include "t_chart_decor.h"
 #include "t_chart_layer.h"
 #include "t_chart_load.h"
 #include "t_chart_render.h"
@@ -25,9 +26,6 @@ BOOLEAN U_CHART_GENERIC_bIsChartCardValid_BqChartBaseMapInPath(const char* pcPat
 S32 U_CHART_GENERIC_s32GetBrenmarBaseMapPartNumber(void);
 U32 U_CHART_GENERIC_u32InitUpdateMapdata(void);
 // Store: the waypoint declutter rescan of a pane's table (0 main, 1 left), under RES_NAV_DATA.
-// Chart layer callbacks and decorations: the latitude/longitude grid and the map borders.
-void T_CHART_vRenderLatLonLines(NAV_VIEW_INFO* pNVI, BOOLEAN bHasCartography);
-void T_CHART_vRenderMapBorders(NAV_VIEW_INFO* pNVI);
 // Live depth mapping: whether it records, and the chart centre it maps around (degrees).
 BOOLEAN U_LIVEMAPPER_bIsRecordingOn(void);
 void U_LIVEMAPPER_vUpdateChartCenterPosition(double dLatitude, double dLongitude);

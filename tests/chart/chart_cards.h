@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "h_database.h"
 #include "hp_path.h"
+#include "l_mbox.h"
 #include "lsvc_fixture.h"
 
 namespace chart_test {
@@ -48,6 +50,13 @@ inline void AsTask(TASK task, std::function<void()> body)
   const int before = lsvc_test::g_finished[task].load();
   ASSERT_EQ(0, lsvc_test::StartTask(task, std::move(body)));
   ASSERT_TRUE(lsvc_test::WaitFinished(task, before + 1));
+}
+
+// The chart task a suite left running must not react to the items a case writes (it would
+// reload the charts in its own thread while the case, or the next one, runs).
+inline void QuietChartTask(const std::vector<std::string>& keys)
+{
+  for (const std::string& k : keys) H_DATABASE_vUnregisterMailbox(FOURCC(k[0], k[1], k[2], k[3]), M_CHART);
 }
 
 inline void PutLE(std::vector<unsigned char>& b, unsigned long long v, int n)

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "chart_cards.h"
 #include "chart_fixture.h"
 #include "model.h"
 #include "t_chart_layer.h"
@@ -12,7 +13,16 @@ using namespace chart_test;
 
 namespace {
 
-class ChartLayer : public ChartTest {};
+class ChartLayer : public ChartTest {
+ protected:
+  void SetUp() override
+  {
+    ChartTest::SetUp();
+    std::vector<std::string> keys = {"SLAY", "SCSL", "CSL0", "SCDL"};
+    for (int r = 0; r < CHART_LAYER_ROWS; r++) keys.push_back(std::string("JL") + char('0' + r / 10) + char('0' + r % 10));
+    QuietChartTask(keys);
+  }
+};
 
 std::string Row(int r) { return std::string("JL") + char('0' + r / 10) + char('0' + r % 10); }
 
