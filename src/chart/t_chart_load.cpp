@@ -202,9 +202,12 @@ static void s_selectTextLanguage(RESOURCECONTEXT2* r, const CHART_LANGUAGE& lang
   v->ch2_LoadTextResourceTable(r);
 }
 
+// Pool memory in multiples of 8 bytes, so that every table stays aligned.
+static void* s_alloc(U32 u32Bytes) { return T_CHART_pvMalloc((u32Bytes + 7u) & ~7u); }
+
 static BPTABLE* s_portTable(U32 u32Status, U32 u32Address, S32 s32ReadFrom, const CHART_LANGUAGE& lang)
 {
-  BPTABLE* t = (BPTABLE*)T_CHART_pvMalloc(BP_TABLE_BYTES);
+  BPTABLE* t = (BPTABLE*)s_alloc(BP_TABLE_BYTES);
   bp_ResetBPTable(t);
   if (u32Status == 2) t->au32Address[0] = t->au32Address[1] = 0xFFFFFFFFu;
   bp_SetBluePagesStatus(t, u32Status, u32Address);
@@ -223,7 +226,7 @@ static void s_loadChart(S32 i, const CHART_LANGUAGE& lang)
 {
   const S32 id = s_ChartList[i].iChartId;
   const T_CHART_VENDOR_FILES* v = T_CHART_pVendorFiles();
-  s_pResourceContext[i] = (RESOURCECONTEXT2*)T_CHART_pvMalloc(RESOURCE_CONTEXT_BYTES);
+  s_pResourceContext[i] = (RESOURCECONTEXT2*)s_alloc(RESOURCE_CONTEXT_BYTES);
   *s_pResourceContext[i] = RESOURCECONTEXT2{(U32)id, 0};
   s_selectTextLanguage(s_pResourceContext[i], lang);
   const S32 bp2 = U_CHART_CACHE_s32GetBP2ChartId(id);
@@ -234,7 +237,7 @@ static void s_loadChart(S32 i, const CHART_LANGUAGE& lang)
       v->ch2_GetBluePagesAddress((U32)id, 1, &u32Address) == VENDOR_OK)
     g_pBluePagesTable[i] = s_portTable(2, u32Address, id, lang);
   if (const MAPDIRECTORY2* d = s_MapDirectory[i]) {
-    s_nBestChartScale[i] = (S32*)T_CHART_pvMalloc(CHART_MAX_MAPS * sizeof(S32));
+    s_nBestChartScale[i] = (S32*)s_alloc(CHART_MAX_MAPS * sizeof(S32));
     for (U32 j = 0; j < d->u32NumberOfMaps && j < CHART_MAX_MAPS; j++)
       s_nBestChartScale[i][j] = T_CHART_s32BestChartScale(d->asMapHeader[j].sEnvLim.fMinField, d->asMapHeader[j].sEnvLim.iMaxOvz);
   }

@@ -8,6 +8,7 @@
 #include "chart_fixture.h"
 #include "model.h"
 #include "t_chart_layer.h"
+#include "t_chart_readb.h"
 
 using namespace chart_test;
 
@@ -93,6 +94,10 @@ TEST_F(ChartLayer, TheCustomLevelAppliesByTheChartSelection)
     S32 csl0;
     bool want;
   } cases[] = {{0, -1, true}, {0, 0, true}, {0, 4, false}, {2, -1, false}, {6, 0, false}, {5, 4, true}, {1, 4, true}};
+  CHARTCONFIG2 list[CHART_LIST_ENTRIES];
+  MAPDIRECTORY2* dirs[CHART_LIST_ENTRIES];
+  U_CHART_CACHE_vInit();
+  T_CHART_READB_nInitCharts(list, dirs);  // no card: no vendor chart files in slot 0
   for (const Case& k : cases) {
     SetU32("SCSL", k.scsl);
     SetS32("CSL0", k.csl0);
