@@ -4,7 +4,7 @@
 // 1024 x 768 pictures (goal: under 5 ms), a chart view frame served from the saved window (goal:
 // under 1 ms) and one call of the quick coastline pass over a scripted library's 2,000 coast
 // lines (goal: within its 100 ms budget, one core). The chart-select catalogue of two cards with
-// 500 layers in all is rebuilt in under 200 ms.
+// 500 layers in all is rebuilt in under 200 ms. Below: the vendor chart files' benches.
 #include <benchmark/benchmark.h>
 
 #include <stdio.h>
@@ -26,6 +26,9 @@
 #include "u_chart_generic.h"
 #include "u_chart_generic_catalogue.h"
 #include "u_convert.h"
+#include "t_chart_load.h"
+#include "t_chart_readb.h"
+#include "u_chart_cache.h"
 
 namespace {
 
@@ -265,6 +268,75 @@ void CatalogueTwoCards500Layers(benchmark::State& state)
   }
 }
 BENCHMARK(CatalogueTwoCards500Layers)->Unit(benchmark::kMillisecond);
+namespace {
+
+// ---- vendor chart files: ch2_ReadByte on cache hits (goal: 20 million a second) and the
+// loading of 472 small chart files from a card (goal: under 2 s).
+
+const T_CHART_VENDOR_FILES s_files = {
+    .ch2_GetMapDirectoryCount = [](U32 id, U32* pCount) -> S32 {
+      CHARTCONTEXT2 c = {(SINT)id, 0, 5};
+      *pCount = ch2_ReadLong(&c);
+      return VENDOR_OK;
+    },
+    .ch2_ClearMapDirectory = [](MAPDIRECTORY2* d) { *d = MAPDIRECTORY2{}; },
+    .ch2_LoadMapDirectory = [](U32 id, MAPDIRECTORY2* d) -> S32 {
+      CHARTCONTEXT2 c = {(SINT)id, 4, 5};
+      for (U32 i = 0; i < d->u32NumberOfMaps; i++) d->asMapHeader[i].sEnvLim.iMaxOvz = (S32)ch2_ReadLong(&c);
+      return VENDOR_OK;
+    },
+    .ch2_LoadLanguageDirectory = [](U32, RESOURCECONTEXT2*, U32*) -> S32 { return VENDOR_OK; },
+    .ch2_SetLanguage = [](const char*, RESOURCECONTEXT2*) -> S32 { return VENDOR_OK; },
+    .ch2_LoadTextResourceTable = [](RESOURCECONTEXT2*) -> S32 { return VENDOR_OK; },
+    .ch2_LoadBluePagesDirectory = [](U32, U32*) -> S32 { return 1; },
+    .ch2_GetBluePagesAddress = [](U32, U32, U32*) -> S32 { return 1; },
+};
+
+void WriteCard(int nFiles)
+{
+  const std::string dir = HP_Path("/mnt/mmc0/VAVUDIZIZ/CHARTS");
+  HP_MakeDirsUnder(HP_Root(), dir);
+  const unsigned char bytes[8] = {1, 0, 0, 0, 2, 0, 0, 0};  // one map
+  for (int i = 0; i < nFiles; i++) {
+    FILE* f = fopen((dir + "/C" + std::to_string(i) + ".NV2").c_str(), "wb");
+    fwrite(bytes, 1, sizeof bytes, f);
+    fclose(f);
+  }
+}
+
+void CacheReadByteHit(benchmark::State& state)
+{
+  Setup();
+  U_CHART_CACHE_vInit();
+  WriteCard(1);
+  const U32 id = U_CHART_CACHE_u32OpenChartFile(DEVICE_MMC, "/mnt/mmc0/VAVUDIZIZ/CHARTS/C0.NV2", CHART_FILETYPE_NV2);
+  CHARTCONTEXT2 c = {(SINT)id, 0, 5};
+  for (auto _ : state) {
+    c.Address = 0;
+    for (int i = 0; i < 8; i++) benchmark::DoNotOptimize(ch2_ReadByte(&c));
+  }
+  state.SetItemsProcessed(state.iterations() * 8);
+  U_CHART_CACHE_vInit();
+}
+BENCHMARK(CacheReadByteHit);
+
+void Load472Charts(benchmark::State& state)
+{
+  Setup();
+  WriteCard(CHART_LIST_ENTRIES);
+  U_CHART_CACHE_vLetTestThreadReadForTest(TRUE);
+  T_CHART_vSetVendorFilesForTest(&s_files);
+  H_DATABASE_bUpdateEverythingBoolean(FCC("CSD0"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  for (auto _ : state) {
+    U_CHART_CACHE_vCloseAllChartFiles();
+    T_CHART_vFreeAll();
+    T_CHART_vLoadCharts(0);
+  }
+  state.counters["loaded"] = T_CHART_u32LoadedCharts();
+  T_CHART_vSetVendorFilesForTest(nullptr);
+  U_CHART_CACHE_vInit();
+}
+BENCHMARK(Load472Charts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "g_icon.h"
 #include "hp_path.h"
 #include "l_utils.h"
+#include "u_chart_cache.h"
 
 // Steps whose libraries are not part of this build yet: each says so in the log, so a run
 // shows which board services are missing.
@@ -13,7 +14,6 @@ static void s_notInBuild(int line, const char* step)
   log_me("[%d]%s: %s: not in this build", line, "H_PLATFORM_vSetup", step);
 }
 
-static void s_initChartCache(void) { s_notInBuild(__LINE__, "U_CHART_CACHE_vInit"); }
 static void s_setVendorPalette(void) { s_notInBuild(__LINE__, "gr_SetColorPalette"); }
 static void s_installVendorFonts(void) { s_notInBuild(__LINE__, "gr_AddFont"); }
 static void s_installVendorPatterns(void) { s_notInBuild(__LINE__, "plt_InstallPatternsAndBitmaps"); }
@@ -25,7 +25,7 @@ void H_PLATFORM_vSetup(void)
   HP_vInit();
   G_ICON_vSetIconPalette(&gCOLOR_pcolColorTable[80]);
   DD_SD_vInit();
-  s_initChartCache();
+  U_CHART_CACHE_vInit();
   s_setVendorPalette();
   s_installVendorFonts();
   s_installVendorPatterns();

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "t_chart_key.h"
-#include "h_profile_nbr.h"
+#include "t_chart_layer.h"
 #include "l_mbox.h"
 #include "l_utils.h"
 #include "t_chart_int.h"

@@ -24,21 +24,6 @@ LEAST_FORM void gr_SetRotationAngle(GP_ROTCONTEXT* pRot, double dDegrees)
 
 LEAST_FORM void T_CHART_vSetSatelliteLayer(U32, S32, BOOLEAN) {}
 
-LEAST_FORM void T_CHART_vEstablishChartTypesInSlots(BOOLEAN) {}
-// No chart loading yet: the vendor source, as the automatic choice takes it with no card, and
-// no chart in it.
-LEAST_FORM void T_CHART_vReloadCharts(void)
-{
-  T_CHART_vFreeAll();
-  U_CHART_GENERIC_vSetChartSourceVavudiziz();
-  g_CHART.bChartsAvailable.store(true);
-}
-LEAST_FORM void T_CHART_LAYER_vProcessLayerChange(FOURCHARID, U8) {}
-LEAST_FORM void T_CHART_LAYER_vRegisterForDatabaseItems(MBOX) {}
-LEAST_FORM void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN) {}
-// No chart decorations yet.
-LEAST_FORM void T_CHART_vRenderLatLonLines(NAV_VIEW_INFO*, BOOLEAN) {}
-LEAST_FORM void T_CHART_vRenderMapBorders(NAV_VIEW_INFO*) {}
 // No live depth map recording.
 LEAST_FORM BOOLEAN U_LIVEMAPPER_bIsRecordingOn(void) { return FALSE; }
 LEAST_FORM void U_LIVEMAPPER_vUpdateChartCenterPosition(double, double) {}

@@ -9,24 +9,17 @@
 #include "l_mbox.h"
 #include "l_types.h"
 #include "t_chart_pool.h"
+#include "t_chart_decor.h"
+#include "t_chart_layer.h"
+#include "t_chart_load.h"
 #include "t_chart_render.h"
 
 void T_CHART_vSetSatelliteLayer(U32 u32BaseIndex, S32 s32OverlayIndex, BOOLEAN bRight);
-// Chart loading.
-void T_CHART_vEstablishChartTypesInSlots(BOOLEAN bForce);
-void T_CHART_vReloadCharts(void);
-// Layer settings.
-void T_CHART_LAYER_vProcessLayerChange(FOURCHARID id, U8 u8Value);
-void T_CHART_LAYER_vRegisterForDatabaseItems(MBOX mbox);
-void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN bCustom);
 // Chart-select picker: whether choice 0 (base), 1 (overlay) or 2 (right overlay) was made by hand.
 #include "t_plotvault.h"
 // In-house engine chart data.
 #include "u_chart_generic_brenmar.h"
 // Store: the waypoint declutter rescan of a pane's table (0 main, 1 left), under RES_NAV_DATA.
-// Chart layer callbacks and decorations: the latitude/longitude grid and the map borders.
-void T_CHART_vRenderLatLonLines(NAV_VIEW_INFO* pNVI, BOOLEAN bHasCartography);
-void T_CHART_vRenderMapBorders(NAV_VIEW_INFO* pNVI);
 // Live depth mapping: whether it records, and the chart centre it maps around (degrees).
 BOOLEAN U_LIVEMAPPER_bIsRecordingOn(void);
 void U_LIVEMAPPER_vUpdateChartCenterPosition(double dLatitude, double dLongitude);

@@ -287,6 +287,14 @@ void* T_CHART_pvMalloc(U32 nBytes)
 
 void* T_CHART_vpAlloc(void) { return s_aChartBitmapBuffer; }
 
+U32 T_CHART_u32MallocBytesLeft(void)
+{
+  L_MUTEX_LockWait(RES_CHART_IMAGES);
+  const U32 n = (U32)s_nMallocOffset;
+  L_MUTEX_Unlock(RES_CHART_IMAGES);
+  return n;
+}
+
 void T_CHART_vFreeAll(void)
 {
   L_MUTEX_LockWait(RES_CHART_IMAGES);

@@ -74,6 +74,8 @@ void* T_CHART_pvMalloc(U32 nBytes);
 void* T_CHART_vpAlloc(void);
 // All scratch memory back; 20 images in service again.
 void T_CHART_vFreeAll(void);
+// Scratch bytes still free below the images in service.
+U32 T_CHART_u32MallocBytesLeft(void);
 S32 T_CHART_s32ImagesInService(void);
 // Image i of the pool (tests and the chart views' diagnostics).
 CHART_IMAGE* T_CHART_pImage(U32 i);

@@ -8,9 +8,9 @@
 #include "l_types.h"
 #include "t_chart_nvi.h"
 #include "t_chart_pool.h"
+#include "u_chart_cache.h"  // CHART_FILETYPE
 #include "u_chart_generic.h"
 
-typedef enum { CHART_FILETYPE_NV2 = 1, CHART_FILETYPE_PHOTO = 6 } CHART_FILETYPE;
 
 enum {
   CHART_BACKGROUND_COLOR = 100,  // colour-table entry of the chart background

@@ -2,7 +2,7 @@
 // palettes, and the base-map update check of a card slot.
 #include "t_chart_key.h"
 #include "g_color.h"
-#include "h_profile_nbr.h"
+#include "t_chart_layer.h"
 #include "model.h"
 #include "t_chart_int.h"
 #include "t_chart_nbr.h"

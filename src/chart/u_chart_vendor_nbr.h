@@ -67,3 +67,12 @@ typedef struct {
 S32 ch2_GetMapDirectoryCount(U32 u32ChartId, U32* pu32Count);
 S32 ch2_LoadLanguageDirectory(U32 u32ChartId, RESOURCECONTEXT2* pResource, U32* pu32Count);
 S32 ch2_SetLanguage(const char* pcCode, RESOURCECONTEXT2* pResource);
+S32 ch2_LoadTextResourceTable(RESOURCECONTEXT2* pResource);
+void ch2_ClearMapDirectory(MAPDIRECTORY2* pDirectory);
+S32 ch2_LoadMapDirectory(U32 u32ChartId, MAPDIRECTORY2* pDirectory);
+// The chart's port-services directory, and the address of one of its entries.
+S32 ch2_LoadBluePagesDirectory(U32 u32ChartId, U32* pu32Entries);
+S32 ch2_GetBluePagesAddress(U32 u32ChartId, U32 u32Index, U32* pu32Address);
+// Presentation switches of creek beds and of the nature of the seabed.
+void pl_CreekBedsOn(BOOLEAN bOn);
+void pl_NatureOfSeabedOn(BOOLEAN bOn);

@@ -1,6 +1,8 @@
 #include "h_profile.h"
 
-#include "h_profile_nbr.h"
+#include <atomic>
+
+#include "h_profile_seam.h"
 
 // ---- constants
 
@@ -63,6 +65,7 @@ static SONAR_PROFILE_TYPE s_SonarProfiles[NUM_PROFILES];
 static CHART_PROFILE_TYPE* s_pCurrentChartProfile;
 static SONAR_PROFILE_TYPE* s_pCurrentSonarProfile;
 static CHART_PROFILE_TYPE* s_pNextChartProfile;
+static std::atomic<void (*)(BOOLEAN)> s_pfnChartLayerItems{nullptr};
 static SONAR_PROFILE_TYPE* s_pNextSonarProfile;
 
 // ---- helpers
@@ -242,12 +245,14 @@ BOOLEAN H_PROFILE_bSaveSonarProfile(void)
 
 // ---- switching
 
+void H_PROFILE_vSetChartLayerItems(void (*pfnSetupItems)(BOOLEAN)) { s_pfnChartLayerItems.store(pfnSetupItems); }
+
 BOOLEAN H_PROFILE_bUpdateChartMenuSetting(S32 nSelectProfile)
 {
   if (!s_pCurrentChartProfile || nSelectProfile < 0 || nSelectProfile >= NUM_PROFILES) return FALSE;
   s_pNextChartProfile = &s_ChartProfiles[nSelectProfile];
   s_writeDifferences(s_pCurrentChartProfile->Settings, s_pNextChartProfile->Settings, CHART_PROFILE_ENTRIES);
-  T_CHART_LAYER_vSetupDatabaseItems(FALSE);
+  if (void (*pfn)(BOOLEAN) = s_pfnChartLayerItems.load()) pfn(FALSE);
   s_pCurrentChartProfile = s_pNextChartProfile;
   return TRUE;
 }

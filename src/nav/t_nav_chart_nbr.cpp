@@ -12,15 +12,6 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-static FOURCHARID s_id(const char* k) { return FOURCC(k[0], k[1], k[2], k[3]); }
-static BOOLEAN s_readable(const char* k) { return H_DATABASE_bFetch(s_id(k), nullptr, nullptr, nullptr); }
-
-LEAST_FORM BOOLEAN T_CHART_bGPSNoFix(void)
-{
-  U32 fix = 0;
-  if (!H_DATABASE_bFetchU32(s_id("IPFI"), &fix, nullptr, nullptr)) return FALSE;
-  return fix == 0 || !s_readable("ILAT") || !s_readable("ILON") || !s_readable("IHDG");
-}
 
 LEAST_FORM BOOLEAN T_CHART_3D_bGetCopyOfActiveNVIAndDisplay(NAV_VIEW_INFO* pNVI, tsDisplay* pDisplay)
 {

@@ -9,11 +9,6 @@
 
 // No 3-D chart engine draws yet: the bird's-eye pane stays as the view task cleared it.
 LEAST_FORM void T_CHART_3D_vDrawSummit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-LEAST_FORM void T_CHART_vCallRegisterPlotvaultMenuItem(void) { T_NAV_CALLS_vNote(__func__); }
-// The chart cards a test sets (none by default).
-LEAST_FORM BOOLEAN T_CHART_bQZVectorCardAvailable(void) { return T_NAV_HOTMENU_NBR_pAnswers()->bQZVectorCard; }
-LEAST_FORM BOOLEAN T_CHART_bQZLegacyCardAvailable(void) { return T_NAV_HOTMENU_NBR_pAnswers()->bQZLegacyCard; }
-LEAST_FORM BOOLEAN T_CHART_bVavudizizCardAvailable(void) { return T_NAV_HOTMENU_NBR_pAnswers()->bVavudizizCard; }
 // No shared depth-map tiles; the live map is not drawn yet.
 LEAST_FORM BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void) { return FALSE; }
 LEAST_FORM BOOLEAN U_MAPGENERATOR_bSetDplUpdated(void)

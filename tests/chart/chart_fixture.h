@@ -18,6 +18,8 @@
 #include "t_chart.h"
 #include "t_chart_geometry.h"
 #include "t_chart_int.h"
+#include "t_chart_load.h"
+#include "u_chart_cache.h"
 #include "t_chart_pool.h"
 #include "u_chart_generic.h"
 #include "u_convert.h"
@@ -80,6 +82,8 @@ class ChartTest : public ::testing::Test {
     T_CHART_GEOMETRY_vResetForTest();
     T_CHART_vInitPool();
     T_CHART_vSetBorderPixels(0, 0, 0, 0);
+    T_CHART_LOAD_vSetHandshakeWaitForTest(0);
+    U_CHART_CACHE_vLetTestThreadReadForTest(TRUE);  // the chart task's steps run in the test thread
     Drain(M_CHART);
   }
   void TearDown() override

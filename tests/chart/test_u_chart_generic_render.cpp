@@ -1,5 +1,6 @@
 // The two engine renders against recording fakes: the in-house engine's frame (every setter in
 // its order, per chart style) and the lake-map render's parameters and picture copy.
+#include "chart_cards.h"
 #include "chart_fakes.h"
 #include "chart_fixture.h"
 #include "u_convert.h"
@@ -177,6 +178,7 @@ class TarnvaleRender : public ChartTest {
   void SetUp() override
   {
     ChartTest::SetUp();
+    QuietChartTask({"CLMO", "CLRO", "CLMB", "CSL0", "CSL1", "SCSL", "SCOC", "SCRC", "SCDC"});  // it must not answer the case's items
     InstallFakes();
     HP_MakeDirsUnder(g_root, HP_Path("/mnt/mmc0/lake/tvalemap"));
     g_layers.push_back({"/mnt/mmc0/lake", "QZA", LK_TARNVALE});

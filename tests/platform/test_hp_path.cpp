@@ -59,6 +59,29 @@ TEST_F(HostPath, MapsBoardPrefixesUnderTheRoot)
   for (const Case& c : cases) EXPECT_EQ(HP_Path(c.board), c.real) << c.board;
 }
 
+// A card finds names without regard to case, as FAT does; other paths keep their case.
+TEST_F(HostPath, CardPathsFindTheirEntriesWithoutRegardToCase)
+{
+  const std::string card = root + "/mnt/mmc0";
+  mkdir(card.c_str(), 0755);
+  mkdir((card + "/VAVUDIZIZ").c_str(), 0755);
+  mkdir((card + "/VAVUDIZIZ/CHARTS").c_str(), 0755);
+  std::ofstream(card + "/VAVUDIZIZ/CHARTS/Ab12.nv2") << "x";
+  mkdir((root + "/tmp/Mixed").c_str(), 0755);
+  struct Case {
+    const char* board;
+    std::string real;
+  } cases[] = {
+      {"/mnt/mmc0/vavudiziz/charts", card + "/VAVUDIZIZ/CHARTS"},
+      {"/mnt/mmc0/VAVUDIZIZ/CHARTS/AB12.NV2", card + "/VAVUDIZIZ/CHARTS/Ab12.nv2"},
+      {"/mnt/mmc0/vavudiziz/charts/new.txt", card + "/VAVUDIZIZ/CHARTS/new.txt"},
+      {"/mnt/mmc0/missing/dir", card + "/missing/dir"},
+      {"/mnt/mmc0", card},
+      {"/tmp/mixed", root + "/tmp/mixed"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HP_Path(c.board), c.real) << c.board;
+}
+
 TEST_F(HostPath, DataDirectoryFollowsKorvelCwd)
 {
   std::string data = root + "/elsewhere";

@@ -4,6 +4,7 @@
 #include "hp_devices.h"
 #include "hp_spawn.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -11,6 +12,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -122,6 +124,41 @@ const char* HP_DataDir(void)
   return s_dataDir.c_str();
 }
 
+// A card is FAT: it finds a name without regard to case. Each component below the card's
+// mount point that does not exist as spelled takes the spelling of the first entry of its
+// directory that matches it without case; a name that matches none keeps its spelling.
+static std::string s_cardCase(const std::string& real, size_t mountEnd)
+{
+  std::string out = real.substr(0, mountEnd);
+  for (size_t i = mountEnd + 1; i < real.size();) {
+    size_t j = real.find('/', i);
+    if (j == std::string::npos) j = real.size();
+    std::string part = real.substr(i, j - i);
+    struct stat st;
+    if (lstat((out + "/" + part).c_str(), &st) != 0) {
+      if (DIR* d = opendir(out.c_str())) {
+        while (struct dirent* e = readdir(d))
+          if (strcasecmp(e->d_name, part.c_str()) == 0) {
+            part = e->d_name;
+            break;
+          }
+        closedir(d);
+      }
+    }
+    out += "/" + part;
+    i = j + 1;
+  }
+  return out;
+}
+
+// The length of ROOT/mnt/mmcX of a card path, or 0 for any other path.
+static size_t s_cardMountEnd(const std::string& boardPath, const std::string& root)
+{
+  if (boardPath.compare(0, 8, "/mnt/mmc") != 0) return 0;
+  const size_t slash = boardPath.find('/', 8);
+  return root.size() + (slash == std::string::npos ? boardPath.size() : slash);
+}
+
 std::string HP_Path(const char* boardPath)
 {
   if (!boardPath) return std::string();
@@ -129,8 +166,12 @@ std::string HP_Path(const char* boardPath)
   if (p.empty() || p[0] != '/') return p;
   std::string n = s_normalise(p);
   if (s_hasPrefix(n, s_boardDataDir)) return HP_DataDir() + n.substr(strlen(s_boardDataDir));
-  for (const char* prefix : s_mappedPrefixes)
-    if (s_hasPrefix(n, prefix)) return HP_Root() + n;
+  for (const char* prefix : s_mappedPrefixes) {
+    if (!s_hasPrefix(n, prefix)) continue;
+    const std::string root = HP_Root();
+    const size_t mountEnd = s_cardMountEnd(n, root);
+    return mountEnd ? s_cardCase(root + n, mountEnd) : root + n;
+  }
   return p;
 }
 
