@@ -5,15 +5,14 @@
 #pragma once
 
 #include "g_icon.h"
+#include "t_chart_load.h"              // the card predicates, the chart-select menu item
 #include "t_info.h"
+#include "t_plotvault.h"
+#include "u_chart_generic_lakelist.h"  // the lake list
 #include "u_view.h"
 
 // ---- Chart task, chart selection and the chart front end (10) ----
 DRAW_FUNCTION T_CHART_vDrawChartView;
-void T_CHART_vCallRegisterPlotvaultMenuItem(void);
-BOOLEAN T_CHART_bQZVectorCardAvailable(void);
-BOOLEAN T_CHART_bQZLegacyCardAvailable(void);
-BOOLEAN T_CHART_bVavudizizCardAvailable(void);
 // ---- 3-D chart view (19) ----
 DRAW_FUNCTION T_CHART_3D_vDrawSummit;
 // ---- Live depth mapping (20) ----

@@ -25,7 +25,7 @@ std::vector<QPointF> Placed(const TavContourLabel& placer, int level = 0)
 {
   std::vector<QPointF> list;
   for (const TavRenderPosition& p : *placer.GetRenderPositions(level))
-    list.emplace_back(p.m_location.x * 256, p.m_location.y * 256);
+    list.emplace_back(p.location.x * 256, p.location.y * 256);
   return list;
 }
 
@@ -93,7 +93,7 @@ TEST(ContourLabel, AnglesAreNeverUpsideDown)
     TavChain chain = Chain({{100, 100}, c.end});
     placer.add(chain);
     ASSERT_FALSE(placer.GetRenderPositions(0)->empty());
-    EXPECT_NEAR(placer.GetRenderPositions(0)->front().m_angleRad, c.angle, 1e-6) << c.end.x() << "," << c.end.y();
+    EXPECT_NEAR(placer.GetRenderPositions(0)->front().angle, c.angle, 1e-6) << c.end.x() << "," << c.end.y();
   }
 }
 

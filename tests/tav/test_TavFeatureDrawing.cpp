@@ -20,6 +20,25 @@ using TavTest::ExpectThrow;
 
 namespace {
 
+// A vector tile of a chart file with nothing in it: what a feature's pre-rendering asks of it.
+class FileTile : public TavBaseVectorTile {
+ public:
+  explicit FileTile(QWeakPointer<TavFile> f) : TavBaseVectorTile(TavTileId(), f, 0.0, true) {}
+  void Render(QPainter&, int, double, bool, bool, bool, QTransform) override {}
+  void Render(QPainter&, double, const TavTileId&, bool, bool, bool, QTransform) override {}
+  void PreRender(const TavTileId&, double) override {}
+  TavTileId TileId() override { return m_tileId; }
+  TavRenderItemVectorPtr GetRenderItems() override { return {}; }
+  TavRenderItemVectorPtr GetRenderItems(TileIdPtr) override { return {}; }
+  TavRenderItemVectorPtr GetEncRenderItems() override { return {}; }
+  Int64 getDecodeMSecs() override { return 0; }
+  void SetRenderAssets(TavRenderAssetsPtr) override {}
+  void SetTavTileRenderAssets(TavTileRenderAssetsPtr) override {}
+  void RenderZOrder(QPainter&, int, double, double, bool, QTransform) override {}
+  void RenderZOrder(QPainter&, double, double, const TavTileId&, bool, QTransform) override {}
+  void AddEncRenderItem(TavRenderItem, TavFeaturePtr) override {}
+};
+
 constexpr uint16_t Enc = 0x8000;
 
 Attribute Depth(double meters) { return {3, TavAttributeFlag_TavDepth, 0, GenTavChart::LE(uint32_t(int32_t(meters * 10000)), 4)}; }
@@ -191,7 +210,7 @@ TEST_F(DrawingTest, PreRenderSkipsFeaturesOutsideTheDisplayedCategories)
 {
   GenTavChart::Chart chart = GenTavChart::FeatureChart(false);  // "Ports", "Rocks", "Wrecks": bits 1, 2, 4
   const TavFilePtr file = TavFile::Create(TavFileSourceFile::Create(Write(chart, "categories.tav")));
-  const TavBaseVectorTilePtr tile = TavBaseVectorTilePtr::create(TavTileId(), file, 0.0, true);
+  const TavBaseVectorTilePtr tile = TavBaseVectorTilePtr(new FileTile(file));
   FeatureDefinition d = Of(TavFeatureTypes_ENC_AREA, {}, TavEncObjl_BOYLAT, {{3, 40}});
   d.categories = 0x4;  // the chart's "Wrecks"
   const TavFeaturePtr wreck = TavTest::Feature(d);
