@@ -553,13 +553,23 @@ void T_CHART_vCallRegisterPlotvaultMenuItem(void) { T_CHART_vRegisterPlotvaultMe
 
 // ---- predicates
 
-BOOLEAN T_CHART_bQZVectorCardAvailable(void) { return s_detailMapInASlot() ? TRUE : FALSE; }
-BOOLEAN T_CHART_bQZLegacyCardAvailable(void) { return s_lakeKind(g_CHART.eSlotType[0]) ? TRUE : FALSE; }
+static S8 s_as8TestCards[4] = {-1, -1, -1, -1};  // vector, lake, vendor, fishing chart; -1: the slots say
+
+void T_CHART_LOAD_vSetCardsForTest(S8 s8Vector, S8 s8Lake, S8 s8Vendor, S8 s8FishNChip)
+{
+  s_as8TestCards[0] = s8Vector, s_as8TestCards[1] = s8Lake, s_as8TestCards[2] = s8Vendor;
+  s_as8TestCards[3] = s8FishNChip;
+}
+
+static BOOLEAN s_card(int i, bool bFromSlots) { return s_as8TestCards[i] >= 0 ? s_as8TestCards[i] != 0 : bFromSlots; }
+
+BOOLEAN T_CHART_bQZVectorCardAvailable(void) { return s_card(0, s_detailMapInASlot()); }
+BOOLEAN T_CHART_bQZLegacyCardAvailable(void) { return s_card(1, s_lakeKind(g_CHART.eSlotType[0])); }
 BOOLEAN T_CHART_bVavudizizCardAvailable(void)
 {
-  return T_CHART_READB_bIsChartCard(0) || T_CHART_READB_bIsFishNChipCard(0) ? TRUE : FALSE;
+  return s_card(2, T_CHART_READB_bIsChartCard(0) || T_CHART_READB_bIsFishNChipCard(0));
 }
-BOOLEAN T_CHART_bVavudizizFishNChipCardAvailable(void) { return T_CHART_READB_bIsFishNChipCard(0); }
+BOOLEAN T_CHART_bVavudizizFishNChipCardAvailable(void) { return s_card(3, T_CHART_READB_bIsFishNChipCard(0)); }
 BOOLEAN T_CHART_bChartsAreLoaded(void) { return g_CHART.bChartsAvailable.load() ? TRUE : FALSE; }
 
 static bool s_valid(const char* pcKey)

@@ -33,6 +33,8 @@ enum { CHART_MAP_SOURCES = 6 };
 U32 T_CHART_u32MapSourceChoices(DB_TEXT_TABLE* ppNames, U32* pu32Values);
 void T_CHART_vCallRegisterPlotvaultMenuItem(void);
 
+// Tests only: each card answer fixed (0 or 1), or -1 to take it from the slots again.
+void T_CHART_LOAD_vSetCardsForTest(S8 s8Vector, S8 s8Lake, S8 s8Vendor, S8 s8FishNChip);
 BOOLEAN T_CHART_bQZVectorCardAvailable(void);
 BOOLEAN T_CHART_bQZLegacyCardAvailable(void);
 BOOLEAN T_CHART_bVavudizizCardAvailable(void);

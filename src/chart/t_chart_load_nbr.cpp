@@ -7,18 +7,8 @@
 #define LEAST_FORM __attribute__((weak))
 
 LEAST_FORM const char* U_CHART_GENERIC_pGetPrefix(const char*) { return nullptr; }
-LEAST_FORM BOOLEAN U_CHART_GENERIC_bHasBrenmarBasemap(const char*) { return FALSE; }
-LEAST_FORM BOOLEAN U_CHART_GENERIC_bHasBrenmarMap(const char*) { return FALSE; }
-LEAST_FORM BOOLEAN U_CHART_GENERIC_bHasBrenmarData(void) { return FALSE; }
 LEAST_FORM BOOLEAN U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(void) { return FALSE; }
-LEAST_FORM U32 U_CHART_GENERIC_u32GetGroupingFromIndex(U32) { return 0; }
 LEAST_FORM U32 U_CHART_GENERIC_u32FirstLayerOfType(S32) { return 0; }
-LEAST_FORM U32 U_CHART_GENERIC_u32GetPlotvaultGroups(void) { return 0; }
-LEAST_FORM void U_CHART_GENERIC_vFindClosestLake(U32* pu32Base, S32* ps32Overlay)
-{
-  *pu32Base = 0;
-  *ps32Overlay = -1;
-}
 // The layer selection back to the first base layer and no overlay.
 LEAST_FORM void T_CHART_vResetLayerIndices(void)
 {

@@ -58,19 +58,9 @@ LEAST_FORM BOOLEAN T_NAV_bCompareRoutes1(const ROUTE* pA, const ROUTE* pB)
 }
 
 // ---- The last waypoint's target, grid, circle and autopilot actions ----
-LEAST_FORM void T_NAV_vGoToLastWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vGoToLastWaypoint"); }
-LEAST_FORM void T_NAV_vAnchorixLastWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vAnchorixLastWaypoint"); }
-LEAST_FORM void T_NAV_vCircleLastWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vCircleLastWaypoint"); }
-LEAST_FORM void T_NAV_vTargetLastWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vTargetLastWaypoint"); }
-LEAST_FORM void T_NAV_vGridLastWaypoint(void) { T_NAV_CALLS_vNote("T_NAV_vGridLastWaypoint"); }
 LEAST_FORM void U_CORVIO_vDeleteWaypoint(const WAYPOINT*) { T_NAV_CALLS_vNote("U_CORVIO_vDeleteWaypoint"); }
 
 // ---- Chart front end and chart information ----
-LEAST_FORM BOOLEAN T_CHART_bVavudizizFishNChipCardAvailable(void) { return s_a()->bFishNChipCard; }
-LEAST_FORM BOOLEAN T_CHART_LAYER_bIsCustomNeeded(void) { return s_a()->bCustomNeeded; }
-LEAST_FORM void T_PLOTVAULT_vSetupMenuBase(void) { T_NAV_CALLS_vNote("T_PLOTVAULT_vSetupMenuBase"); }
-LEAST_FORM void T_PLOTVAULT_vSetupMenuOverlayMain(void) { T_NAV_CALLS_vNote("T_PLOTVAULT_vSetupMenuOverlayMain"); }
-LEAST_FORM void T_PLOTVAULT_vSetupMenuOverlaySwiftel(void) { T_NAV_CALLS_vNote("T_PLOTVAULT_vSetupMenuOverlaySwiftel"); }
 LEAST_FORM void T_CHART_INFO_vHandlePortInfoMenu(void) { T_NAV_CALLS_vNote("T_CHART_INFO_vHandlePortInfoMenu"); }
 LEAST_FORM void T_CHART_INFO_vRequest(double, double) { T_NAV_CALLS_vNote("T_CHART_INFO_vRequest"); }
 

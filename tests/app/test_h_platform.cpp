@@ -43,8 +43,7 @@ TEST(Platform, SetUpRunsItsStepsInOrderAndOnlyJournalsTheBluetoothScript)
   testing::internal::CaptureStdout();
   H_PLATFORM_vSetup();
   std::string log = testing::internal::GetCapturedStdout();
-  std::vector<std::string> steps = {"umount /mnt/mmc0",
-                                    "umount /mnt/mmc1",             "U_CHART_CACHE_vInit",
+  std::vector<std::string> steps = {"umount /mnt/mmc0",           "umount /mnt/mmc1",
                                     "gr_SetColorPalette",           "gr_AddFont",
                                     "plt_InstallPatternsAndBitmaps", "T_CHART_3D_vInitImageToolkit"};
   std::vector<size_t> at = Positions(log, steps);

@@ -116,10 +116,12 @@ TEST_F(CatalogueTest, CacheIdsRunPerSlotAndStopAtZA)
 TEST_F(CatalogueTest, LakesInByteOrderOfTheirNames)
 {
   const char* names[] = {"b", "B", "a", "_"};
-  for (const char* n : names) {
+  for (const char* n : names) {  // directories in the names' byte order, apart whatever the case
     Meta m;
     m.lake = std::string("Lake ") + n + ",C,S";
-    Layer(std::string("/mnt/mmc0/") + n, m);
+    char dir[16];
+    snprintf(dir, sizeof dir, "/mnt/mmc0/%02X", (unsigned char)n[0]);
+    Layer(dir, m);
   }
   Setup();
   ASSERT_EQ(U_CHART_GENERIC_u32GetPlotvaultGroups(), 4u);

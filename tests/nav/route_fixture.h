@@ -31,11 +31,12 @@ inline U16 AddNamed(POINT p, const char* name, U8 status = 1)
   return T_NAV_nAddWaypoint(&w, FALSE);
 }
 
-// A waypoint is stored when its slot holds one (the store hands out free slots too).
+// A waypoint is stored when its slot holds one (the store hands out free slots too; group
+// slots hold the group tree).
 inline bool Stored(U16 index)
 {
   const WAYPOINT* w = T_NAV_pGetWaypoint(index);
-  return w && w->u8Status != 0;
+  return w && w->u8Status != NAV_STATUS_FREE && w->u8Status < NAV_STATUS_GROUP_HEADER;
 }
 
 inline std::string Name(U16 index)

@@ -217,6 +217,7 @@ TEST_F(NavSnap, ATrailixEndWinsOverANearerWaypoint)
   TRAILIX* t = T_NAV_pGetTrailix(2);
   *t = TRAILIX{};
   t->tHeader.nCount = 2;
+  t->tHeader.u32DateTime = 1, t->tHeader.u32Visible = 1, t->tHeader.u32DisplayedOnChart = 1;  // shown
   t->aTrackPoints[0] = {kBoat.x + 500, kBoat.y};
   t->aTrackPoints[1] = {kBoat.x + 5, kBoat.y + 2};
   Cursor(CURSOR_EAST);

@@ -26,7 +26,7 @@ class CursorTrailix : public CorvioTest {
   {
     TRAILIX* t = T_NAV_pGetTrailix(i);
     *t = TRAILIX{};
-    t->tHeader.nCount = 3, t->tHeader.u32Visible = 1;
+    t->tHeader.nCount = 3, t->tHeader.u32Visible = 1, t->tHeader.u32DateTime = 1, t->tHeader.u32DisplayedOnChart = 1;
     strncpy(t->tHeader.sName, name, NAV_NAME_SIZE);
     for (U32 k = 0; k < 3; k++) t->aTrackPoints[k] = POINT{from.x, from.y + (S32)k * 20};
     return t;

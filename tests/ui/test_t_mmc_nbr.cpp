@@ -68,7 +68,8 @@ TEST(MmcList, LatestSnapshotIsTheNumberInSfidWithExactCase)
   T_MMC_vSetCardPresent(0, TRUE);
   H_DATABASE_bUpdateEverythingU32(FCC("SFID"), 12, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   EXPECT_EQ(T_MMC_eFindLatestThumbnail(nullptr, THUMBNAIL_IMAGE_TYPE, nullptr), THUMBNAIL_NONE);
-  WriteThumb("/mnt/mmc0/SNAPSHOT/S00012.DAT", 0);
+  // Beside it (the host path map would find the lower-case name for this one).
+  std::filesystem::copy_file(Real("/mnt/mmc0/SNAPSHOT/s00012.dat"), Real("/mnt/mmc0/SNAPSHOT") + "/S00012.DAT");
   T_MMC_vSetCardPresent(0, TRUE);
   U32 pos = 0;
   EXPECT_EQ(T_MMC_eFindLatestThumbnail(nullptr, THUMBNAIL_IMAGE_TYPE, &pos), THUMBNAIL_IMAGE_TYPE);
