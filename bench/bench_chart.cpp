@@ -268,6 +268,9 @@ void CatalogueTwoCards500Layers(benchmark::State& state)
   }
 }
 BENCHMARK(CatalogueTwoCards500Layers)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
 namespace {
 
 // ---- vendor chart files: ch2_ReadByte on cache hits (goal: 20 million a second) and the
