@@ -1,6 +1,5 @@
 // Neighbours of the hot menus and chart menus that are not built yet: the navigation screens'
-// editors and pickers, the group tree, the waypoint actions of the last waypoint (targets, grids,
-// circles, the autopilot), the chart front end's card, layer and lake-list answers, the chart
+// editors and pickers, the group tree, the chart front end's lake-list answers, the chart
 // information views and fish search. Least forms are weak, in t_nav_hotmenu_nbr.cpp; each goes
 // when its owner is linked. Their answers are set by tests through T_NAV_HOTMENU_NBR_pAnswers
 // (t_nav_hotmenu_answers.cpp).
@@ -8,13 +7,15 @@
 
 #include "g_bmp.h"
 #include "l_types.h"
+#include "t_chart_layer.h"   // the custom detail level
+#include "t_chart_load.h"    // the card predicates
+#include "t_nav_targets.h"   // the last waypoint's actions
 #include "t_nav_twr.h"
+#include "t_plotvault.h"     // the chart-select menus
 
 typedef struct {
-  // Chart front end and cards
-  BOOLEAN bQZVectorCard, bQZLegacyCard, bVavudizizCard, bFishNChipCard;
+  // Chart front end
   S32 s32LakeRecords;      // U_CHART_GENERIC_nLakeListGetNumberOfRecords
-  BOOLEAN bCustomNeeded;   // T_CHART_LAYER_bIsCustomNeeded
   POINT ptLake;            // T_NAV_vCopyLakeListPoint
   S32 s32LakeScale;
   // Navigation screens: whether the editors and pickers open
@@ -46,22 +47,10 @@ void T_NAV_INFO_vSetup(U32 u32Mode, BOOLEAN bVessel);
 // The store: same points and name.
 BOOLEAN T_NAV_bCompareRoutes1(const ROUTE* pA, const ROUTE* pB);
 
-// ---- Navigation task parts built later: the last waypoint's actions ----
-void T_NAV_vGoToLastWaypoint(void);
-void T_NAV_vAnchorixLastWaypoint(void);
-void T_NAV_vCircleLastWaypoint(void);
-void T_NAV_vTargetLastWaypoint(void);
-void T_NAV_vGridLastWaypoint(void);
-
 // ---- Autopilot (27) ----
 void U_CORVIO_vDeleteWaypoint(const WAYPOINT* pWaypoint);
 
 // ---- Chart front end, chart layers and chart information (10), vendor charts (18) ----
-BOOLEAN T_CHART_bVavudizizFishNChipCardAvailable(void);
-BOOLEAN T_CHART_LAYER_bIsCustomNeeded(void);
-void T_PLOTVAULT_vSetupMenuBase(void);
-void T_PLOTVAULT_vSetupMenuOverlayMain(void);
-void T_PLOTVAULT_vSetupMenuOverlaySwiftel(void);
 void T_CHART_INFO_vHandlePortInfoMenu(void);
 void T_CHART_INFO_vRequest(double dLat, double dLon);
 
