@@ -287,10 +287,21 @@ static void s_fatal(int line, const char* text)
 
 // ---------------------------------------------------------------------------------------
 
+// A second start (the test programs start the store once per case) gives the old items' and
+// registrations' blocks back to the pool instead of losing them.
 void H_DATABASE_vInit(void)
 {
   s_lock();
-  memset(s_buckets, 0, sizeof s_buckets);
+  for (DATABASE_LIST_NODE*& head : s_buckets) {
+    while (DATABASE_LIST_NODE* n = head) {
+      head = n->pNext;
+      while (MAILBOX_LIST_NODE* r = n->Element.pMboxList) {
+        n->Element.pMboxList = r->pNext;
+        H_MEMORY_vFree(r);
+      }
+      H_MEMORY_vFree(n);
+    }
+  }
   s_unlock();
 }
 

@@ -1,6 +1,7 @@
 // Settings database: source priorities, time-outs, notification, iteration and the unit texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -261,6 +262,27 @@ TEST_F(Database, UndrainedMailboxDoesNotBlockWriters)
   EXPECT_GT(delivered, 4000u);
   H_DATABASE_bUpdateValueU32(FCC("YSLO"), 1, P_NORMAL);  // the allocator is usable again
   EXPECT_EQ(1u, Drain(MB_A).size());
+}
+
+// A store started again gives its items' and registrations' blocks back: the test programs
+// start it once per case, and the pool is the unit's one heap. Each round probes that room
+// is left before it fills more, so a leak fails here instead of waiting for memory for ever.
+TEST_F(Database, StartingAgainGivesTheItemsBlocksBack)
+{
+  for (int round = 0; round < 200; round++) {
+    void* probe[40];
+    for (void*& p : probe) p = H_MEMORY_pvMallocNoWait(96);
+    const bool room = std::all_of(std::begin(probe), std::end(probe), [](void* p) { return p != nullptr; });
+    for (void* p : probe)
+      if (p) H_MEMORY_vFree(p);
+    ASSERT_TRUE(room) << "round " << round;
+    for (U32 k = 0; k < 15; k++) {
+      H_DATABASE_bUpdateValueU32(FCC("TAAA") + (k << 24), k, P_NORMAL);
+      H_DATABASE_bRegisterForDataWithConditions(FCC("TBBB") + (k << 24), MB_A, TRUE, FALSE, FALSE);
+    }
+    H_DATABASE_vInit();
+  }
+  EXPECT_FALSE(H_DATABASE_bFetch(FCC("TAAA"), NULL, NULL, NULL));
 }
 
 TEST(DatabaseTypes, StorageFormats)
