@@ -410,8 +410,9 @@ BOOLEAN T_NAV_bFindNearbyAisTarget(POINT* ptMM, double fMaxDistNM, ais_DeviceInf
     if (!info.validTarget || !info.validityFlag[SHIPPOS_FLAG_INDEX]) continue;
     POINT at = {};
     double angle = 0, nm = 0;
-    if (nv_DegrToMeter(info.Latitude, info.Longitude, &at) != 0 || nv_RouteAngle(*ptMM, at, &angle) != 0 ||
-        nv_CalcDistance(lat, lon, info.Latitude, info.Longitude, angle, &nm) != 0)
+    const POSITION from{lat, lon}, to{info.Latitude, info.Longitude};
+    if (nv_DegrToMeter(info.Latitude, info.Longitude, &at) != 0 || nv_RouteAngle(ptMM, &at, &angle) != 0 ||
+        nv_CalcDistance(&from, &to, angle, &nm) != 0)
       continue;
     // without a limit the first target sets it, so that a later one must be as near
     if ((!bFound && fMaxDistNM <= 0) || nm <= fMaxDistNM) {

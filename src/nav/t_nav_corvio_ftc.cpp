@@ -157,8 +157,10 @@ static double s_lengthMetres(const double* pdLat, const double* pdLon, int n)
   double total = 0.0;
   for (int i = 1; i < n; i++) {
     double angle = 0.0, nm = 0.0;
-    nv_RouteAngle(s_metres(pdLat[i - 1], pdLon[i - 1]), s_metres(pdLat[i], pdLon[i]), &angle);
-    if (nv_CalcDistance(pdLat[i - 1], pdLon[i - 1], pdLat[i], pdLon[i], angle, &nm) == 0) total += nm * 1852.0;
+    const POINT a = s_metres(pdLat[i - 1], pdLon[i - 1]), b = s_metres(pdLat[i], pdLon[i]);
+    nv_RouteAngle(&a, &b, &angle);
+    const POSITION from{pdLat[i - 1], pdLon[i - 1]}, to{pdLat[i], pdLon[i]};
+    if (nv_CalcDistance(&from, &to, angle, &nm) == 0) total += nm * 1852.0;
   }
   return total;
 }

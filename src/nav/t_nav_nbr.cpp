@@ -21,35 +21,6 @@ static const double EARTH_RADIUS_M = 6378388.0, METRES_PER_NM = 1852.0;
 
 // ---- Vendor maths: Mercator on the sphere of the chart conversions, where a rhumb line is
 // straight ----
-LEAST_FORM S32 nv_RouteAngle(const POINT* pFrom, const POINT* pTo, double* pBearing)
-{
-  double dx = (double)pTo->x - pFrom->x;
-  if (dx > 20038300.0) dx -= 40076600.0;
-  if (dx < -20038300.0) dx += 40076600.0;
-  const double dy = (double)pTo->y - pFrom->y;
-  double b = (dx == 0.0 && dy == 0.0) ? 0.0 : atan2(dx, dy) * 180.0 / M_PI;
-  if (b < 0.0) b += 360.0;
-  if (b >= 360.0) b -= 360.0;
-  *pBearing = b;
-  return 0;
-}
-
-LEAST_FORM S32 nv_CalcDistance(const POSITION* pFrom, const POSITION* pTo, double dBearing, double* pNauticalMiles)
-{
-  const double lat1 = pFrom->dLat * M_PI / 180.0, lat2 = pTo->dLat * M_PI / 180.0;
-  double dLon = (pTo->dLon - pFrom->dLon) * M_PI / 180.0;
-  if (dLon > M_PI) dLon -= 2.0 * M_PI;
-  if (dLon < -M_PI) dLon += 2.0 * M_PI;
-  const double c = cos(dBearing * M_PI / 180.0);
-  double metres;
-  if (fabs(c) > 1e-9 && fabs(lat2 - lat1) > 1e-12)
-    metres = fabs((lat2 - lat1) / c) * EARTH_RADIUS_M;
-  else
-    metres = fabs(dLon * cos(lat1)) * EARTH_RADIUS_M;
-  *pNauticalMiles = metres / METRES_PER_NM;
-  return 0;
-}
-
 LEAST_FORM S32 nv_PolarToGeographic(double dLat, double dLon, double dRangeNm, double dBearing, POINT* pResult)
 {
   POINT start{};

@@ -14,19 +14,12 @@
 
 #include "g_bmp.h"
 #include "l_types.h"
+#include "nv_nbr.h"  // the vendor navigation maths
 
 
 // ---- Store modules not built yet (subsystem 9): alarms, flash track, peers ----
 
 // ---- Vendor chart library (subsystem 18) ----
-typedef struct {
-  double dLat;
-  double dLon;
-} POSITION;
-// Rhumb-line bearing, degrees 0 <= b < 360, from one Mercator point to another; 0 on success.
-S32 nv_RouteAngle(const POINT* pFrom, const POINT* pTo, double* pBearing);
-// Rhumb-line length in nautical miles of 1852 m between two degree positions along the bearing.
-S32 nv_CalcDistance(const POSITION* pFrom, const POSITION* pTo, double dBearing, double* pNauticalMiles);
 // The Mercator point at a range (nautical miles) and bearing from a degree position; 0 on success.
 S32 nv_PolarToGeographic(double dLat, double dLon, double dRangeNm, double dBearing, POINT* pResult);
 U32 gr_InitPattern(const U8* pData, S32 nNumber, S32 nWidth, S32 nHeight, S32 nBytes);

@@ -112,9 +112,10 @@ void T_NAV_vDrawSweepOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint,
 float T_NAV_fRadarDistanceBetweenPoints(const POINT* pptA, const POINT* pptB)
 {
   double bearing = 0, latA = 0, lonA = 0, latB = 0, lonB = 0, nm = 0;
-  nv_RouteAngle(*pptA, *pptB, &bearing);
+  nv_RouteAngle(pptA, pptB, &bearing);
   nv_MeterToDegr(*pptA, &latA, &lonA);
   nv_MeterToDegr(*pptB, &latB, &lonB);
-  nv_CalcDistance(latA, lonA, latB, lonB, bearing, &nm);
+  const POSITION a{latA, lonA}, b{latB, lonB};
+  nv_CalcDistance(&a, &b, bearing, &nm);
   return (float)dConvertToInternal(nm, D_DISTANCE, U_NAUT_MILES);
 }

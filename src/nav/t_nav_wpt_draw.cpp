@@ -476,8 +476,9 @@ static float s_sphereMetres(POINT from, POINT to)
   double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0, angle = 0, nm = 0;
   nv_MeterToDegr(from, &lat1, &lon1);
   nv_MeterToDegr(to, &lat2, &lon2);
-  nv_RouteAngle(from, to, &angle);
-  nv_CalcDistance(lat1, lon1, lat2, lon2, angle, &nm);
+  nv_RouteAngle(&from, &to, &angle);
+  const POSITION p1{lat1, lon1}, p2{lat2, lon2};
+  nv_CalcDistance(&p1, &p2, angle, &nm);
   return (float)dConvertToInternal(nm, D_DISTANCE, U_NAUT_MILES);
 }
 

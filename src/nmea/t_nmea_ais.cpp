@@ -174,8 +174,9 @@ static double s_distance(POINT a, POINT b)
 {
   double latA = 0, lonA = 0, latB = 0, lonB = 0, angle = 0, nm = 0;
   if (nv_MeterToDegr(a, &latA, &lonA) != 0 || nv_MeterToDegr(b, &latB, &lonB) != 0) return 0;
-  nv_RouteAngle(a, b, &angle);
-  if (nv_CalcDistance(latA, lonA, latB, lonB, angle, &nm) != 0) return 0;
+  nv_RouteAngle(&a, &b, &angle);
+  const POSITION from{latA, lonA}, to{latB, lonB};
+  if (nv_CalcDistance(&from, &to, angle, &nm) != 0) return 0;
   return nm * DISTANCE_FACTOR;
 }
 

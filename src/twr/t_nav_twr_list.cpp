@@ -76,8 +76,9 @@ static struct {
 static double s_distanceFromBoat(POINT ptMM)
 {
   double lat = 0, lon = 0, angle = 0, nm = 0;
-  if (nv_MeterToDegr(ptMM, &lat, &lon) != 0 || nv_RouteAngle(s_ptBoatMM, ptMM, &angle) != 0) return -1.0;
-  if (nv_CalcDistance(s_posBoat.dLat, s_posBoat.dLon, lat, lon, angle, &nm) != 0) return -1.0;
+  if (nv_MeterToDegr(ptMM, &lat, &lon) != 0 || nv_RouteAngle(&s_ptBoatMM, &ptMM, &angle) != 0) return -1.0;
+  const POSITION boat{s_posBoat.dLat, s_posBoat.dLon}, to{lat, lon};
+  if (nv_CalcDistance(&boat, &to, angle, &nm) != 0) return -1.0;
   return nm;
 }
 
@@ -571,8 +572,9 @@ static double s_nmFromBoat(U32 nIndex, double* pdLat, double* pdLon)
   const POINT boat = s_boatMM();
   double bLat = 0, bLon = 0, angle = 0, nm = 0;
   nv_MeterToDegr(boat, &bLat, &bLon);
-  nv_RouteAngle(boat, w->pt, &angle);
-  nv_CalcDistance(bLat, bLon, *pdLat, *pdLon, angle, &nm);
+  nv_RouteAngle(&boat, &w->pt, &angle);
+  const POSITION from{bLat, bLon}, to{*pdLat, *pdLon};
+  nv_CalcDistance(&from, &to, angle, &nm);
   return nm;
 }
 

@@ -116,9 +116,10 @@ static const double FEET_PER_NM = 6076.1154855643;
 static double s_nm(POINT a, POINT b)
 {
   double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0, angle = 0, d = 0;
-  if (nv_MeterToDegr(a, &lat1, &lon1) || nv_MeterToDegr(b, &lat2, &lon2) || nv_RouteAngle(a, b, &angle) ||
-      nv_CalcDistance(lat1, lon1, lat2, lon2, angle, &d))
+  if (nv_MeterToDegr(a, &lat1, &lon1) || nv_MeterToDegr(b, &lat2, &lon2) || nv_RouteAngle(&a, &b, &angle))
     return 0;
+  const POSITION from{lat1, lon1}, to{lat2, lon2};
+  if (nv_CalcDistance(&from, &to, angle, &d)) return 0;
   return d;
 }
 

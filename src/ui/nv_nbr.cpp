@@ -8,6 +8,7 @@
 
 static const double EARTH_RADIUS_M = 6378388.0;
 static const double MAX_LATITUDE_DEG = 80.0, MAX_LONGITUDE_DEG = 180.0;
+static const double HALF_WORLD_M = 20038300.0;  // chart x wraps here
 
 LEAST_FORM S32 nv_MeterToDegr(POINT pt, double* pLatDeg, double* pLonDeg)
 {
@@ -29,30 +30,32 @@ LEAST_FORM S32 nv_DegrToMeter(double dLatDeg, double dLonDeg, POINT* pPt)
 }
 
 // Mercator is conformal: the rhumb line is the straight line between the two chart points.
-LEAST_FORM S32 nv_RouteAngle(POINT ptFrom, POINT ptTo, double* pdAngle)
+LEAST_FORM S32 nv_RouteAngle(const POINT* pFrom, const POINT* pTo, double* pBearing)
 {
-  const double dx = (double)ptTo.x - ptFrom.x, dy = (double)ptTo.y - ptFrom.y;
+  double dx = (double)pTo->x - pFrom->x;
+  if (dx > HALF_WORLD_M) dx -= 2.0 * HALF_WORLD_M;
+  if (dx < -HALF_WORLD_M) dx += 2.0 * HALF_WORLD_M;
+  const double dy = (double)pTo->y - pFrom->y;
   double a = dx == 0 && dy == 0 ? 0.0 : atan2(dx, dy) * 180.0 / M_PI;
   if (a < 0) a += 360.0;
-  *pdAngle = a >= 360.0 ? 0.0 : a;
+  *pBearing = a >= 360.0 ? 0.0 : a;
   return 0;
 }
 
-LEAST_FORM S32 nv_CalcDistance(double dLatFrom, double dLonFrom, double dLatTo, double dLonTo, double dAngle,
-                               double* pdDistance)
+LEAST_FORM S32 nv_CalcDistance(const POSITION* pFrom, const POSITION* pTo, double dBearing, double* pNauticalMiles)
 {
-  *pdDistance = 0;
-  const BOOLEAN inside = fabs(dLatFrom) <= MAX_LATITUDE_DEG && fabs(dLatTo) <= MAX_LATITUDE_DEG &&
-                         fabs(dLonFrom) <= MAX_LONGITUDE_DEG && fabs(dLonTo) <= MAX_LONGITUDE_DEG &&
-                         dAngle >= 0.0 && dAngle <= 360.0;
+  *pNauticalMiles = 0;
+  const BOOLEAN inside = fabs(pFrom->dLat) <= MAX_LATITUDE_DEG && fabs(pTo->dLat) <= MAX_LATITUDE_DEG &&
+                         fabs(pFrom->dLon) <= MAX_LONGITUDE_DEG && fabs(pTo->dLon) <= MAX_LONGITUDE_DEG &&
+                         dBearing >= 0.0 && dBearing <= 360.0;
   if (!inside) return -1;
-  const double c = cos(dAngle * M_PI / 180.0);
-  double dLon = dLonTo - dLonFrom;
+  const double c = cos(dBearing * M_PI / 180.0);
+  double dLon = pTo->dLon - pFrom->dLon;
   if (dLon > 180.0) dLon -= 360.0;
   if (dLon < -180.0) dLon += 360.0;
   // Nearly east or west the latitude hardly changes: the distance runs along the parallel.
-  const double minutes = fabs(c) > 1e-6 ? (dLatTo - dLatFrom) / c * 60.0
-                                        : fabs(dLon) * cos((dLatFrom + dLatTo) * M_PI / 360.0) * 60.0;
-  *pdDistance = fabs(minutes);
+  const double minutes = fabs(c) > 1e-6 ? (pTo->dLat - pFrom->dLat) / c * 60.0
+                                        : fabs(dLon) * cos((pFrom->dLat + pTo->dLat) * M_PI / 360.0) * 60.0;
+  *pNauticalMiles = fabs(minutes);
   return 0;
 }

@@ -11,11 +11,15 @@ S32 nv_MeterToDegr(POINT pt, double* pLatDeg, double* pLonDeg);
 // Degrees to chart metres, rounded; 0 on success. A latitude beyond 80 degrees or a longitude
 // beyond 180 fails and leaves the point as it was.
 S32 nv_DegrToMeter(double dLatDeg, double dLonDeg, POINT* pPt);
+typedef struct {
+  double dLat;
+  double dLon;
+} POSITION;
+
 // Rhumb-line course from the first point to the second, degrees true from 0 up to 360 (0 for
-// the same point); 0 on success.
-S32 nv_RouteAngle(POINT ptFrom, POINT ptTo, double* pdAngle);
-// Distance in nautical miles (minutes of latitude) along the rhumb line of course dAngle from
-// the first position to the second (degrees); 0 on success. A latitude beyond 80 degrees, a
-// longitude beyond 180 or an angle outside 0 to 360 fails with a distance of 0.
-S32 nv_CalcDistance(double dLatFrom, double dLonFrom, double dLatTo, double dLonTo, double dAngle,
-                    double* pdDistance);
+// the same point), across the date line the short way; 0 on success.
+S32 nv_RouteAngle(const POINT* pFrom, const POINT* pTo, double* pBearing);
+// Distance in nautical miles (minutes of latitude) along the rhumb line of the bearing from the
+// first position to the second (degrees); 0 on success. A latitude beyond 80 degrees, a
+// longitude beyond 180 or a bearing outside 0 to 360 fails with a distance of 0.
+S32 nv_CalcDistance(const POSITION* pFrom, const POSITION* pTo, double dBearing, double* pNauticalMiles);
