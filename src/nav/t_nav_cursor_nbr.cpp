@@ -47,5 +47,4 @@ static void s_pickAt(BOOLEAN bVessel)
 }
 LEAST_FORM void T_NAV_GROUP_vSelectWaypointIconForMark(void) { s_pickAt(FALSE); }
 LEAST_FORM void T_NAV_GROUP_vSelectWaypointIconForVesselMark(void) { s_pickAt(TRUE); }
-LEAST_FORM BOOLEAN T_NAV_bIsNotSharedLinkEX(U16) { return FALSE; }
 LEAST_FORM BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void) { return FALSE; }

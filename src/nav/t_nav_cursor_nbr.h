@@ -62,5 +62,4 @@ void T_NAV_vSetTrailixClosest(U32 u32Trailix);
 void T_NAV_GROUP_vSelectWaypointIconForMark(void);
 void T_NAV_GROUP_vSelectWaypointIconForVesselMark(void);
 void T_NAV_CURSOR_NBR_vPickIcon(U8 u8Icon);
-BOOLEAN T_NAV_bIsNotSharedLinkEX(U16 u16Link);
 BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void);

@@ -106,13 +106,22 @@ static BOOLEAN s_samePoints(const ROUTE* a, const ROUTE* b)
 
 U16 T_NAV_u16FindRoute(const ROUTE* pRoute)
 {
-  for (U32 i = 0; pRoute && i < NAV_MAX_ROUTES; i++) {
-    const ROUTE* r = s_route(i);
-    if (s_samePoints(r, pRoute) && r->bRtNotShared == pRoute->bRtNotShared && r->u32DateTime == pRoute->u32DateTime &&
-        U_WSTRING_s32w_strncmp(r->sName, pRoute->sName, sizeof r->sName) == 0)
-      return (U16)i;
-  }
+  for (U32 i = 0; pRoute && i < NAV_MAX_ROUTES; i++)
+    if (T_NAV_bCompareRoutes(s_route(i), pRoute)) return (U16)i;
   return NONE;
+}
+
+BOOLEAN T_NAV_bCompareRoutes(const ROUTE* a, const ROUTE* b)
+{
+  return a && b && s_samePoints(a, b) && a->bRtNotShared == b->bRtNotShared && a->u32DateTime == b->u32DateTime &&
+         U_WSTRING_s32w_strncmp(a->sName, b->sName, sizeof a->sName) == 0;
+}
+
+BOOLEAN T_NAV_bCompareRoutes1(const ROUTE* a, const ROUTE* b)
+{
+  if (!a || !b || b->nCount >= NAV_ROUTE_POINTS || U_WSTRING_s32w_strncmp(a->sName, b->sName, sizeof a->sName) != 0)
+    return FALSE;
+  return memcmp(a->anWaypoint + 1, b->anWaypoint, b->nCount * sizeof b->anWaypoint[0]) == 0;
 }
 
 U16 T_NAV_u16FindRouteByPts(const ROUTE* pRoute)
