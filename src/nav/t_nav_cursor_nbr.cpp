@@ -36,7 +36,6 @@ LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32)
 {
   return T_NAV_CURSOR_NBR_pAnswers()->bCorvioFar ? FALSE : TRUE;
 }
-LEAST_FORM void T_NAV_vSetTrailixClosest(U32) { T_NAV_CALLS_vNote("T_NAV_vSetTrailixClosest"); }
 
 // ---- Marks ----
 static void s_pickAt(BOOLEAN bVessel)

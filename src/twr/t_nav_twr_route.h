@@ -25,6 +25,10 @@ BOOLEAN T_NAV_bWaypointUsedInRoute(U16 u16Index, const ROUTE* pRoute);
 BOOLEAN T_NAV_bWaypointUsedInSavedRoute(U32 nIndex);
 // Up to five routes that use the waypoint, newest first (unused entries -1); their number.
 S32 T_NAV_vGetRoutesUsingWaypoint(U32 nIndex, S32 routeList[5]);
+// A route from the autopilot: added ('CLRT' names it) and linked into the default group. Lock.
+U16 T_NAV_u16SaveRouteFromCorvio(const ROUTE* pRoute);
+// The route of the link word ends at a waypoint of the same content as nUidLinkToAdd.
+BOOLEAN T_NAV_bHasSameContentLinkInTargetRoute(U16 indexRoute, U16 nUidLinkToAdd);
 // The route layout as the route statistic leaves it.
 void T_NAV_TWR_vSetRouteLayout(S32 nMaxShare, S32 nMinLock, S32 nSeparator);
 S32 T_NAV_TWR_s32GetSeperateRouteIndex(void);
