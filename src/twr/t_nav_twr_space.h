@@ -112,6 +112,8 @@ BOOLEAN T_NAV_bHasSameContentLinkInTargetGroup(U16 indexGroup, U16 nUidLinkToAdd
 // A route linked in the group equals pRoute, whose points name the space's records.
 BOOLEAN T_NAV_bFindRouteInGroup(const ROUTE* pRoute, NAV_DATA_SPACE* pData, U16 u16Group);
 BOOLEAN T_NAV_bGroupCompare(const GROUP_HEADER* pGroup1, const GROUP_HEADER* pGroup2);
+// The group's chain (through the anchor) holds the link word itself.
+BOOLEAN T_NAV_TWR_bGroupHoldsLink(U16 u16Group, U16 u16Link);
 
 // ---- Maintenance of a space ----
 // The collection of a space from its group: what no group of the space links is deleted (the

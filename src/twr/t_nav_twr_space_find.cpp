@@ -147,6 +147,15 @@ BOOLEAN T_NAV_bHasSameContentLinkInTargetGroup(U16 indexGroup, U16 nUidLinkToAdd
   return bFound;
 }
 
+BOOLEAN T_NAV_TWR_bGroupHoldsLink(U16 u16Group, U16 u16Link)
+{
+  BOOLEAN bHeld = FALSE;
+  T_NAV_GROUP_vLock();
+  s_walkBodies(u16Group, NONE, FALSE, [&](U16 w) { return (bHeld = w == u16Link) != FALSE; });
+  T_NAV_GROUP_vUnlock();
+  return bHeld;
+}
+
 BOOLEAN T_NAV_bFindRouteInGroup(const ROUTE* pRoute, NAV_DATA_SPACE* pData, U16 u16Group)
 {
   if (!pRoute) return FALSE;
