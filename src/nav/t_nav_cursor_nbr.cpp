@@ -36,7 +36,6 @@ LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32)
 {
   return T_NAV_CURSOR_NBR_pAnswers()->bCorvioFar ? FALSE : TRUE;
 }
-LEAST_FORM void T_NAV_vSetTrailixClosest(U32) { T_NAV_CALLS_vNote("T_NAV_vSetTrailixClosest"); }
 
 // ---- Marks ----
 static void s_pickAt(BOOLEAN bVessel)
@@ -47,5 +46,4 @@ static void s_pickAt(BOOLEAN bVessel)
 }
 LEAST_FORM void T_NAV_GROUP_vSelectWaypointIconForMark(void) { s_pickAt(FALSE); }
 LEAST_FORM void T_NAV_GROUP_vSelectWaypointIconForVesselMark(void) { s_pickAt(TRUE); }
-LEAST_FORM BOOLEAN T_NAV_bIsNotSharedLinkEX(U16) { return FALSE; }
 LEAST_FORM BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void) { return FALSE; }

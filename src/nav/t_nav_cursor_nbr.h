@@ -52,7 +52,7 @@ void U_CORVIO_vFollowRoute(U32 u32Route, BOOLEAN bFromEnd);
 void U_CORVIO_vFollowTrailix(U32 u32Trailix, BOOLEAN bToStart);
 BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32 u32Trailix);
 // ---- Store (9): the Trailix point closest to the boat, kept in its header ----
-void T_NAV_vSetTrailixClosest(U32 u32Trailix);
+#include "t_nav_twr_trailix.h"  // T_NAV_vSetTrailixClosest
 // ---- Navigation task parts built later: the circle pattern at a point ----
 
 // ---- Marks: the icon picker of the navigation screens, the store's
@@ -62,5 +62,4 @@ void T_NAV_vSetTrailixClosest(U32 u32Trailix);
 void T_NAV_GROUP_vSelectWaypointIconForMark(void);
 void T_NAV_GROUP_vSelectWaypointIconForVesselMark(void);
 void T_NAV_CURSOR_NBR_vPickIcon(U8 u8Icon);
-BOOLEAN T_NAV_bIsNotSharedLinkEX(U16 u16Link);
 BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void);

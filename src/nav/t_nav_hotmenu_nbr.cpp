@@ -49,13 +49,6 @@ LEAST_FORM void T_NAV_vCopyLakeListPoint(U32, POINT* pPoint, S32* ps32Scale)
 }
 LEAST_FORM void T_NAV_GROUP_vSelectedTrailixInfo(U32) { T_NAV_CALLS_vNote("T_NAV_GROUP_vSelectedTrailixInfo"); }
 LEAST_FORM void T_NAV_INFO_vSetup(U32, BOOLEAN) { T_NAV_CALLS_vNote("T_NAV_INFO_vSetup"); }
-LEAST_FORM BOOLEAN T_NAV_bCompareRoutes1(const ROUTE* pA, const ROUTE* pB)
-{
-  if (!pA || !pB || pA->nCount != pB->nCount || strncmp(pA->sName, pB->sName, sizeof pA->sName) != 0) return FALSE;
-  for (U32 i = 0; i < pA->nCount && i < NAV_ROUTE_POINTS; i++)
-    if (pA->anWaypoint[i] != pB->anWaypoint[i]) return FALSE;
-  return TRUE;
-}
 
 // ---- The last waypoint's target, grid, circle and autopilot actions ----
 LEAST_FORM void U_CORVIO_vDeleteWaypoint(const WAYPOINT*) { T_NAV_CALLS_vNote("U_CORVIO_vDeleteWaypoint"); }

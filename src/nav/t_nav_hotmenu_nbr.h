@@ -45,7 +45,7 @@ void T_NAV_vCopyLakeListPoint(U32 u32Index, POINT* pPoint, S32* ps32Scale);
 void T_NAV_GROUP_vSelectedTrailixInfo(U32 u32Trailix);
 void T_NAV_INFO_vSetup(U32 u32Mode, BOOLEAN bVessel);
 // The store: same points and name.
-BOOLEAN T_NAV_bCompareRoutes1(const ROUTE* pA, const ROUTE* pB);
+#include "t_nav_twr_route.h"  // T_NAV_bCompareRoutes1
 
 // ---- Autopilot (27) ----
 void U_CORVIO_vDeleteWaypoint(const WAYPOINT* pWaypoint);

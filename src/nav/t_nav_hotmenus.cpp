@@ -257,7 +257,7 @@ void T_NAV_vDeleteRouteMenuInSwiftelMenu(const ROUTE* pRoute)
 {
   if (!pRoute) return;
   L_MUTEX_LockWait(RES_NAV_DATA);
-  const bool same = T_NAV_bCompareRoutes1(pRoute, &g_NAV_CurrentRoute) != FALSE;
+  const bool same = T_NAV_bCompareRoutes1(&g_NAV_CurrentRoute, pRoute) != FALSE;  // the current route starts at the boat
   L_MUTEX_Unlock(RES_NAV_DATA);
   if (same) T_NAV_vEndNavigationNow();
 }

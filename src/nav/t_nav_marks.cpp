@@ -6,6 +6,8 @@
 
 #include <initializer_list>
 
+#include "t_nav_twr_space.h"
+
 #include "l_mutex.h"
 #include "l_sema.h"
 #include "t_info.h"
@@ -105,7 +107,7 @@ static void s_store(const char* pName, U8 u8Icon, POINT pt, U16 u16Depth, bool b
   }
   WAYPOINT w = {};
   w.u8Status = NAV_STATUS_WAYPOINT;
-  w.bWpNotShared = T_NAV_bIsNotSharedLinkEX((U16)T_NAV_GROUP_DATA_nGetDefaultGroup()) ? 1 : 0;
+  w.bWpNotShared = T_NAV_bIsNotSharedLinkEX(DEFAULT_NAV_DATA_SPACE, (U16)T_NAV_GROUP_DATA_nGetDefaultGroup()) ? 1 : 0;
   w.u8Icon = u8Icon;
   w.u16Depth = u16Depth;
   w.pt = pt;

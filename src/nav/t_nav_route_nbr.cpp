@@ -10,16 +10,6 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-// ---- Routes and tracks in the store's slots; groups counted ----
-LEAST_FORM BOOLEAN T_NAV_bDeleteRoute(U16 u16Index, BOOLEAN)
-{
-  ROUTE* r = T_NAV_pGetRoute(u16Index);
-  if (!r || !r->nCount) return FALSE;
-  memset(r, 0, sizeof *r);
-  return TRUE;
-}
-
-
 // ---- Navigation screens ----
 LEAST_FORM const char* T_NAV_GROUP_pGetDefaultRouteName(void)
 {

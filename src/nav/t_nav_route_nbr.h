@@ -14,7 +14,7 @@
 // ---- Store (subsystem 9): waypoint operations ----
 
 // ---- Store: routes, tracks, groups ----
-BOOLEAN T_NAV_bDeleteRoute(U16 u16Index, BOOLEAN bOverride);
+#include "t_nav_twr_shared.h"  // T_NAV_bDeleteRoute
 
 // ---- Navigation screens (21) ----
 // "RT%03d" of the first free route slot plus one; none when every slot is used.

@@ -7,18 +7,6 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM U16 T_NAV_u16SaveTrailixFromCopyMove(const TRAILIX* pTrailix)
-{
-  T_NAV_CALLS_vNote("T_NAV_u16SaveTrailixFromCopyMove");
-  for (U32 i = 0; i < NAV_MAX_TRAILIX; i++) {
-    TRAILIX* t = T_NAV_pGetTrailix(i);
-    if (t && t->tHeader.nCount == 0) {
-      *t = *pTrailix;
-      return (U16)i;
-    }
-  }
-  return 0xFFFF;
-}
 LEAST_FORM void T_NAV_GROUP_vEditSelectedTrailix_Setup(U32) { T_NAV_CALLS_vNote("T_NAV_GROUP_vEditSelectedTrailix_Setup"); }
 LEAST_FORM void T_NAV_GROUP_vDeleteAllInstancesFromGroup(U16) { T_NAV_CALLS_vNote("T_NAV_GROUP_vDeleteAllInstancesFromGroup"); }
 LEAST_FORM void U_CORVIO_vDeleteTrailix(const TRAILIX*) { T_NAV_CALLS_vNote("U_CORVIO_vDeleteTrailix"); }

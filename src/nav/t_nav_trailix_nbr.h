@@ -10,7 +10,6 @@
 // ---- Store (9) ----
 // Stores a copied or moved Trailix in a free slot and links it into the default group; its
 // index, 0xFFFF when every slot is used.
-U16 T_NAV_u16SaveTrailixFromCopyMove(const TRAILIX* pTrailix);
 // ---- Navigation screens (21) ----
 void T_NAV_GROUP_vEditSelectedTrailix_Setup(U32 u32Index);
 void T_NAV_GROUP_vDeleteAllInstancesFromGroup(U16 u16Link);

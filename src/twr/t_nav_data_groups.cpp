@@ -1,36 +1,25 @@
-// The group calls of the card import and the stream, and their least forms (see the header).
+// The group calls of the card import and the stream (see the header).
 #include "t_nav_data_groups.h"
 
 #include <string.h>
 
 #include "t_nav_data.h"
+#include "t_nav_group_data.h"
+#include "t_nav_twr_space.h"
 #include "t_nav_twr_int.h"
 #include "t_nav_twr_later.h"
 #include "t_nav_twr_route.h"
 #include "t_nav_twr_track.h"
 
-static U16 s_root(void) { return 0; }
-static U16 s_default(void) { return 1; }
-static U16 s_unit(void) { return 0; }
-static U16 s_noGroup(const WAYPOINT*) { return 0xFFFF; }
-static BOOLEAN s_notLinked(U16) { return FALSE; }
-static BOOLEAN s_notHeld(U16, U16) { return FALSE; }
-static void s_nothing(void) {}
+static U16 s_root(void) { return (U16)T_NAV_GROUP_DATA_nGetRootGroup(); }
+static U16 s_default(void) { return (U16)T_NAV_GROUP_DATA_nGetDefaultGroup(); }
 
-// Without groups a Trailix, which the import stores while reading, is in no group.
-static U16 s_findStored(COMPARE_STYLE eStyle, const void* p, U16)
+// A card's group header (its slot record) as a new group of the store.
+static U16 s_newGroup(const WAYPOINT* pHeader)
 {
-  for (U32 i = 0; eStyle == FIND_WAYPOINT_IN_GROUP && i < NAV_WAYPOINTS_PER_TABLE; i++) {
-    const WAYPOINT* w = T_NAV_TWR_pStoredWaypoint(i);
-    if ((w->u8Status == NAV_STATUS_WAYPOINT || w->u8Status == NAV_STATUS_MOB) && T_NAV_bWaypointCompare(w, (const WAYPOINT*)p))
-      return (U16)i;
-  }
-  for (U32 i = 0; i < 50; i++) {
-    if (eStyle == FIND_TRACK_IN_GROUP && T_NAV_pGetTrackHeader(i)->u16Count &&
-        T_NAV_DATA_bTrackCompareEX(T_NAV_pGetTrackHeader(i), (const TRACK_HEADER*)p))
-      return (U16)i;
-  }
-  return 0xFFFF;
+  GROUP_SLOT g;
+  T_NAV_TWR_vGroupFromRecord(pHeader, &g);
+  return g.header.u8Status == NAV_STATUS_GROUP_HEADER ? T_NAV_GROUP_DATA_nNewGroup(&g.header) : (U16)0xFFFF;
 }
 
 static BOOLEAN s_routePoint(U16 u16RouteLink, U32 nPoint, U16 u16Waypoint)
@@ -44,8 +33,14 @@ static BOOLEAN s_routePoint(U16 u16RouteLink, U32 nPoint, U16 u16Waypoint)
   return TRUE;
 }
 
-static constexpr NAV_DATA_GROUP_CALLS s_least = {T_NAV_GROUP_DATA_bAddLink, s_root, s_default, s_unit, s_noGroup,
-                                                 s_findStored, s_notLinked, s_notHeld, s_routePoint, s_nothing};
+static void s_collect(void) { T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(s_root()); }
+
+// The group module's own calls.
+static constexpr NAV_DATA_GROUP_CALLS s_least = {T_NAV_GROUP_DATA_bAddLink,      s_root,
+                                                 s_default,                      T_NAV_GROUP_DATA_u16Getu7UnitID,
+                                                 s_newGroup,                     T_NAV_u16FindInGroup,
+                                                 T_NAV_GROUP_DATA_bIsInAnyGroup, T_NAV_TWR_bGroupHoldsLink,
+                                                 s_routePoint,                   s_collect};
 static NAV_DATA_GROUP_CALLS s_calls = s_least;
 
 template <typename F>

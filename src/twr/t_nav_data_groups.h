@@ -1,7 +1,6 @@
 // The group-tree operations that the card import, the record stream and the backtrack Trailix
-// use. The group module installs its own at start-up; until then each answers as a store with
-// only the root group (0) would: links are made by T_NAV_GROUP_DATA_bAddLink, an item is "in
-// the group" when the store holds an equal one, no sub-group can be made.
+// use: the group module's own (groups named by their link words), which a test may replace
+// member by member.
 #pragma once
 
 #include "t_nav_twr.h"
@@ -23,7 +22,7 @@ typedef struct {
   void (*pfnCollectGarbage)(void);
 } NAV_DATA_GROUP_CALLS;
 
-void T_NAV_DATA_vRegisterGroupCalls(const NAV_DATA_GROUP_CALLS* pCalls);  // null members keep the least form
+void T_NAV_DATA_vRegisterGroupCalls(const NAV_DATA_GROUP_CALLS* pCalls);  // null members keep the module's own
 const NAV_DATA_GROUP_CALLS* T_NAV_DATA_pGroupCalls(void);
 
 // Every Trailix in use that the tree does not link is linked below the root.

@@ -69,6 +69,7 @@ static BOOLEAN s_bMayChange(BOOLEAN bOverridePointOfSale)
   const U32 state = s_state(&bKnown);
   return bKnown && state != STATE_POINT_OF_SALE;
 }
+BOOLEAN T_NAV_NVRAM_bMayChange(BOOLEAN bOverridePointOfSale) { return s_bMayChange(bOverridePointOfSale); }
 
 static BOOLEAN s_bNormalRun(void)
 {

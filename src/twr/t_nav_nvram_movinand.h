@@ -20,6 +20,8 @@ enum {
 
 // Makes the five directories that are missing (mode 0755).
 void T_NAV_NVRAM_vInit(void);
+// Files may be written or deleted: not in the point-of-sale state (or an unknown one) unless forced.
+BOOLEAN T_NAV_NVRAM_bMayChange(BOOLEAN bOverridePointOfSale);
 // Removes every file of the five directories and the directories themselves.
 void T_NAV_NVRAM_vErase(void);
 // Loads "wpts" (raising *pnMaxUsedWaypointIndex), "routes" and the headers of "tracks".

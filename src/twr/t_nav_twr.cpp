@@ -473,7 +473,7 @@ U16 T_NAV_TWR_u16GroupLink(U32 u32Slot) { return u32Slot == LAST_SLOT ? (U16)NAV
 // ---- Group slots of table 0 ----
 // A group record is kept in its waypoint slot as the same 28 bytes: read and written through
 // the byte image, field by field.
-static void s_groupFromRecord(const WAYPOINT* w, GROUP_SLOT* g)
+void T_NAV_TWR_vGroupFromRecord(const WAYPOINT* w, GROUP_SLOT* g)
 {
   U8 b[NAV_WAYPOINT_IMAGE];
   T_NAV_TWR_vWaypointToImage(w, b);
@@ -495,7 +495,7 @@ static void s_groupFromRecord(const WAYPOINT* w, GROUP_SLOT* g)
   memcpy(h.sName, b + 16, NAV_NAME_SIZE);
 }
 
-static void s_groupToRecord(const GROUP_SLOT* g, WAYPOINT* w)
+void T_NAV_TWR_vGroupToRecord(const GROUP_SLOT* g, WAYPOINT* w)
 {
   U8 b[NAV_WAYPOINT_IMAGE] = {};
   auto put16 = [&b](U32 at, U32 v) { b[at] = (U8)v, b[at + 1] = (U8)(v >> 8); };
@@ -526,7 +526,7 @@ BOOLEAN T_NAV_bReadGroupSlot(U16 slotIndex, GROUP_SLOT* pSlot)
 {
   const WAYPOINT* w = T_NAV_pGetGroupSlot(slotIndex);
   if (!w || !pSlot) return FALSE;
-  s_groupFromRecord(w, pSlot);
+  T_NAV_TWR_vGroupFromRecord(w, pSlot);
   return TRUE;
 }
 
@@ -541,7 +541,7 @@ BOOLEAN T_NAV_bSetGroupSlot(U16 slotIndex, const GROUP_SLOT* pSlot)
   s_lock();
   WAYPOINT* w = &s_Waypoint[0][slot];
   s_raiseMaxUsed(0, (U32)slot);
-  s_groupToRecord(pSlot, w);
+  T_NAV_TWR_vGroupToRecord(pSlot, w);
   s_WaypointHashTable[slot] = 0;
   T_NAV_NVRAM_vSaveWaypoint(w, (U32)slot, FALSE);
   T_NAV_GROUP_DATA_vTreeChanged();
@@ -643,7 +643,7 @@ static void s_relinkGroupBodies(U16 (*pfnMap)(U16 u16Word, const void* pContext)
     WAYPOINT* w = &s_Waypoint[0][slot];
     if (w->u8Status != NAV_STATUS_GROUP_BODY) continue;
     GROUP_SLOT g;
-    s_groupFromRecord(w, &g);
+    T_NAV_TWR_vGroupFromRecord(w, &g);
     BOOLEAN bChanged = FALSE;
     for (U16& item : g.body.u16Item) {
       const U16 mapped = pfnMap(item, pContext);
@@ -651,7 +651,7 @@ static void s_relinkGroupBodies(U16 (*pfnMap)(U16 u16Word, const void* pContext)
       item = mapped;
     }
     if (!bChanged) continue;
-    s_groupToRecord(&g, w);
+    T_NAV_TWR_vGroupToRecord(&g, w);
     T_NAV_NVRAM_vSaveWaypoint(w, (U32)slot, FALSE);
     T_NAV_GROUP_DATA_vTreeChanged();
   }
@@ -1105,3 +1105,20 @@ void T_NAV_TWR_vCountTrailix(U32 u32Slot, S32 nChange)
   if (nChange > 0 && s_nMaxUsedTrailixIndex < (S32)u32Slot + 1) s_nMaxUsedTrailixIndex = (S32)u32Slot + 1;
 }
 S32 T_NAV_TWR_nGetMaxUsedTrailixIndex(void) { return s_nMaxUsedTrailixIndex; }
+void T_NAV_TWR_vSetMaxShareWaypointIndex(S32 nIndex) { s_nMaxShareWaypointIndex = nIndex; }
+
+// Every slot of table 0 freed (hash, counts and the highest-used mark follow); each used slot
+// is reported first. The lock is held by the caller.
+void T_NAV_TWR_vFreeLocalTable(void (*pfnFreed)(U32 u32Slot))
+{
+  for (U32 s = 0; s <= LAST_SLOT; s++) {
+    WAYPOINT* w = &s_Waypoint[0][s];
+    if (w->u8Status == NAV_STATUS_FREE) continue;
+    if (pfnFreed) pfnFreed(s);
+    memset(w, 0, sizeof *w);
+    s_WaypointHashTable[s] = 0;
+  }
+  s_nWaypointsUsed[0] = 0;
+  s_nMaxUsedWaypointIndex[0] = 0;
+  s_nNumberSharedWaypoints = s_nNumberLockedWaypoints = 0;
+}

@@ -86,5 +86,7 @@ void T_NAV_TWR_vStatisticRouteStore(BOOLEAN bOnlyStatistic);
 // Moves a route to the end of the table its kind calls for; the new index, the boundary
 // reached when there is no room, 0xFFFF for an index above 49. Lock.
 U16 T_NAV_u16MoveRoute(U16 nOldIndex);
-// A route written to its slot and file with its backup copy (empty: slot and file cleared).
+// A route written to its slot and file with its backup copy (empty: slot and file cleared);
+// every point is made local first (a peer's waypoint becomes an equal local one or a temporary
+// copy): FALSE for a point 0xFFFF or a copy that finds no room. Lock.
 BOOLEAN T_NAV_bSaveRoute(U32 nIndex, const ROUTE* pRoute, BOOLEAN bOverridePointOfSale);

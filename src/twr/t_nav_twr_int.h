@@ -2,6 +2,7 @@
 #pragma once
 
 #include "t_nav_twr.h"
+#include "t_nav_twr_group.h"
 
 enum { NAV_LONG_NAME_SIZE = 20 };  // route and track names
 // In a Unicode language: a narrow name made 16-bit within its field of u32Size bytes (a name
@@ -20,3 +21,10 @@ void T_NAV_TWR_vCountTrailix(U32 u32Slot, S32 nChange);
 S32 T_NAV_TWR_nGetMaxUsedTrailixIndex(void);
 // The record of an index as stored (no name conversion); none as T_NAV_pGetWaypoint.
 WAYPOINT* T_NAV_TWR_pStoredWaypoint(U32 nIndex);
+// A group record read from or written into its 28-byte slot, field by field.
+void T_NAV_TWR_vGroupFromRecord(const WAYPOINT* pRecord, GROUP_SLOT* pSlot);
+void T_NAV_TWR_vGroupToRecord(const GROUP_SLOT* pSlot, WAYPOINT* pRecord);
+// For the bulk operations: the highest shared slot of table 0, and every slot of table 0
+// freed at once (pfnFreed, which may be none, told each used slot first).
+void T_NAV_TWR_vSetMaxShareWaypointIndex(S32 nIndex);
+void T_NAV_TWR_vFreeLocalTable(void (*pfnFreed)(U32 u32Slot));

@@ -9,6 +9,7 @@
 #include "t_nav_group_data.h"
 #include "t_nav_nvram_movinand.h"
 #include "t_nav_twr_int.h"
+#include "t_nav_twr_seam.h"
 #include "t_nav_twr_shared.h"
 #include "u_wstring.h"
 
@@ -106,13 +107,22 @@ static BOOLEAN s_samePoints(const ROUTE* a, const ROUTE* b)
 
 U16 T_NAV_u16FindRoute(const ROUTE* pRoute)
 {
-  for (U32 i = 0; pRoute && i < NAV_MAX_ROUTES; i++) {
-    const ROUTE* r = s_route(i);
-    if (s_samePoints(r, pRoute) && r->bRtNotShared == pRoute->bRtNotShared && r->u32DateTime == pRoute->u32DateTime &&
-        U_WSTRING_s32w_strncmp(r->sName, pRoute->sName, sizeof r->sName) == 0)
-      return (U16)i;
-  }
+  for (U32 i = 0; pRoute && i < NAV_MAX_ROUTES; i++)
+    if (T_NAV_bCompareRoutes(s_route(i), pRoute)) return (U16)i;
   return NONE;
+}
+
+BOOLEAN T_NAV_bCompareRoutes(const ROUTE* a, const ROUTE* b)
+{
+  return a && b && s_samePoints(a, b) && a->bRtNotShared == b->bRtNotShared && a->u32DateTime == b->u32DateTime &&
+         U_WSTRING_s32w_strncmp(a->sName, b->sName, sizeof a->sName) == 0;
+}
+
+BOOLEAN T_NAV_bCompareRoutes1(const ROUTE* a, const ROUTE* b)
+{
+  if (!a || !b || b->nCount >= NAV_ROUTE_POINTS || U_WSTRING_s32w_strncmp(a->sName, b->sName, sizeof a->sName) != 0)
+    return FALSE;
+  return memcmp(a->anWaypoint + 1, b->anWaypoint, b->nCount * sizeof b->anWaypoint[0]) == 0;
 }
 
 U16 T_NAV_u16FindRouteByPts(const ROUTE* pRoute)
@@ -173,17 +183,61 @@ S32 T_NAV_vGetRoutesUsingWaypoint(U32 nIndex, S32 routeList[5])
 S16 T_NAV_s16GetMaxShareRouteIndex(void) { return (S16)s_nMaxShareRouteIndex; }
 S16 T_NAV_s16GetMinLockRouteIndex(void) { return (S16)s_nMinLockRouteIndex; }
 
+// A stored route names local waypoints only: a peer's point becomes an equal local waypoint or
+// a temporary copy of it. FALSE for a point 0xFFFF or a copy that finds no room.
+static BOOLEAN s_makePointsLocal(ROUTE* r)
+{
+  for (U32 i = 0; i < r->nCount && i < NAV_ROUTE_POINTS; i++) {
+    const U16 p = r->anWaypoint[i];
+    if (p == NONE) return FALSE;
+    if (T_NAV_TWR_bIsLocalWaypoint(p)) continue;
+    const WAYPOINT* w = T_NAV_pGetWaypoint(p);
+    if (!w) return FALSE;
+    WAYPOINT copy = *w;
+    copy.u8Status = NAV_STATUS_TEMPORARY;
+    U16 local = T_NAV_TWR_pCalls()->pfnFindWaypoint(&copy);
+    if (local == NONE) local = T_NAV_u16WaypointAdd(&copy, TRUE, FALSE);
+    if (local == NONE) return FALSE;
+    r->anWaypoint[i] = local;
+  }
+  return TRUE;
+}
+
 BOOLEAN T_NAV_bSaveRoute(U32 nIndex, const ROUTE* pRoute, BOOLEAN bOverridePointOfSale)
 {
   if (nIndex >= NAV_MAX_ROUTES || !pRoute) return FALSE;
   L_MUTEX_LockWait(RES_NAV_DATA);
-  if (s_isFree(pRoute))
+  ROUTE local = *pRoute;
+  if (!s_makePointsLocal(&local)) {
+    L_MUTEX_Unlock(RES_NAV_DATA);
+    return FALSE;
+  }
+  if (s_isFree(&local))
     T_NAV_vDeleteRouteSlot((U16)nIndex);
   else
-    T_NAV_vRouteStore(nIndex, pRoute, bOverridePointOfSale);
+    T_NAV_vRouteStore(nIndex, &local, bOverridePointOfSale);
   T_NAV_GROUP_DATA_vTreeChanged();
   L_MUTEX_Unlock(RES_NAV_DATA);
   return TRUE;
+}
+
+U16 T_NAV_u16SaveRouteFromCorvio(const ROUTE* pRoute)
+{
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  const U16 slot = T_NAV_nAddRoute(pRoute);
+  if (slot != NONE) T_NAV_GROUP_DATA_bAddLink((U16)T_NAV_GROUP_DATA_nGetDefaultGroup(), (U16)(NAV_LINK_ROUTE | slot));
+  L_MUTEX_Unlock(RES_NAV_DATA);
+  return slot;
+}
+
+static BOOLEAN s_plainWaypoint(U16 u16Index) { return (u16Index & 0xC000) == 0 && NAV_WAYPOINT_SLOT(u16Index) < NAV_WAYPOINTS_PER_TABLE; }
+
+BOOLEAN T_NAV_bHasSameContentLinkInTargetRoute(U16 indexRoute, U16 nUidLinkToAdd)
+{
+  if ((indexRoute & 0xC800) != 0x8800 || (indexRoute & 0x37FF) >= NAV_MAX_ROUTES || !s_plainWaypoint(nUidLinkToAdd)) return FALSE;
+  const ROUTE* r = s_route(indexRoute & 0x37FF);
+  if (r->nCount == 0 || r->nCount > NAV_ROUTE_POINTS || !s_plainWaypoint(r->anWaypoint[r->nCount - 1])) return FALSE;
+  return T_NAV_bWaypointCompare(T_NAV_pGetWaypoint(r->anWaypoint[r->nCount - 1]), T_NAV_pGetWaypoint(nUidLinkToAdd));
 }
 
 // In use for the split: a count of 1 to 50 or a date.

@@ -16,10 +16,19 @@ void T_NAV_vRouteStore(U32 nIndex, const ROUTE* pRoute, BOOLEAN bOverridePointOf
 void T_NAV_vCopyRoute(U32 nIndex, ROUTE* pRoute);  // lock
 U16 T_NAV_u16FindRoute(const ROUTE* pRoute);       // equal content, name and time
 U16 T_NAV_u16FindRouteByPts(const ROUTE* pRoute);  // equal points
+// Count, not-shared bit, time, the counted points and the name (wide-aware) equal.
+BOOLEAN T_NAV_bCompareRoutes(const ROUTE* pRoute1, const ROUTE* pRoute2);
+// Route 2 is route 1 without its first point (the current route's start at the boat): points
+// 1 to n of route 1 equal points 0 to n - 1 of route 2 (n route 2's count), names equal.
+BOOLEAN T_NAV_bCompareRoutes1(const ROUTE* pRoute1, const ROUTE* pRoute2);
 BOOLEAN T_NAV_bWaypointUsedInRoute(U16 u16Index, const ROUTE* pRoute);
 BOOLEAN T_NAV_bWaypointUsedInSavedRoute(U32 nIndex);
 // Up to five routes that use the waypoint, newest first (unused entries -1); their number.
 S32 T_NAV_vGetRoutesUsingWaypoint(U32 nIndex, S32 routeList[5]);
+// A route from the autopilot: added ('CLRT' names it) and linked into the default group. Lock.
+U16 T_NAV_u16SaveRouteFromCorvio(const ROUTE* pRoute);
+// The route of the link word ends at a waypoint of the same content as nUidLinkToAdd.
+BOOLEAN T_NAV_bHasSameContentLinkInTargetRoute(U16 indexRoute, U16 nUidLinkToAdd);
 // The route layout as the route statistic leaves it.
 void T_NAV_TWR_vSetRouteLayout(S32 nMaxShare, S32 nMinLock, S32 nSeparator);
 S32 T_NAV_TWR_s32GetSeperateRouteIndex(void);

@@ -23,7 +23,8 @@ static void s_logDeletes(U16 u16Waypoints, U16* pu16Waypoints, U16 u16Trailixs, 
 
 static constexpr NAV_TWR_CALLS s_least = {s_cursorWaypoint, s_nothing,    s_nothing,  s_nothing, s_nothing,
                                           s_noName,         s_noName,     s_notFound, s_noIndex, s_noIndex,
-                                          s_noUID,          s_itemItself, s_logDeletes};
+                                          s_noUID,          s_itemItself, s_logDeletes, s_nothing,
+                                          s_nothing,        s_nothing};
 static NAV_TWR_CALLS s_calls = s_least;
 
 template <typename F>
@@ -49,7 +50,10 @@ void T_NAV_TWR_vRegisterCalls(const NAV_TWR_CALLS* p)
              s_or(p->pfnSetCurrentHighlight, s_least.pfnSetCurrentHighlight),
              s_or(p->pfnGenerateTrailixUID, s_least.pfnGenerateTrailixUID),
              s_or(p->pfnCopyContentForAddLink, s_least.pfnCopyContentForAddLink),
-             s_or(p->pfnDeleteWptsTrlxs, s_least.pfnDeleteWptsTrlxs)};
+             s_or(p->pfnDeleteWptsTrlxs, s_least.pfnDeleteWptsTrlxs),
+             s_or(p->pfnUnregisterLastSavedRouteMenu, s_least.pfnUnregisterLastSavedRouteMenu),
+             s_or(p->pfnDeleteAllAutopilotItems, s_least.pfnDeleteAllAutopilotItems),
+             s_or(p->pfnRefreshGroupDirectory, s_least.pfnRefreshGroupDirectory)};
 }
 
 const NAV_TWR_CALLS* T_NAV_TWR_pCalls(void) { return &s_calls; }

@@ -27,6 +27,12 @@ typedef struct {
   // autopilot: the waypoints and Trailixs it may still hold, to delete on its side; it takes
   // both blocks (from H_MEMORY_pvMalloc, none for an empty list) and frees them
   void (*pfnDeleteWptsTrlxs)(U16 u16Waypoints, U16* pu16Waypoints, U16 u16Trailixs, U16* pu16Trailixs);
+  // navigation task: the hot-menu entry of the last saved route ('CLRT') goes
+  void (*pfnUnregisterLastSavedRouteMenu)(void);
+  // autopilot: its copies of every Trailix and route are deleted (delete-all)
+  void (*pfnDeleteAllAutopilotItems)(void);
+  // navigation screens: the group directory shown again from the store
+  void (*pfnRefreshGroupDirectory)(void);
 } NAV_TWR_CALLS;
 
 // Installs the calls; a null member (or a null table) keeps the least form of that call.

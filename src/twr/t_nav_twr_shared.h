@@ -7,6 +7,7 @@
 #include "t_nav_nvram_movinand.h"  // the route files
 
 #include "t_nav_twr.h"
+#include "t_nav_twr_space.h"
 
 enum {
   NAV_GROUP_DATA_HEADER = 12,  // CRC, two counts, two reserved words; big-endian
@@ -47,3 +48,19 @@ void T_NAV_TWR_vRegisterCurrentRouteRemoval(void (*pfnRemove)(U16 u16Deleted));
 
 // Neighbours: the route share split and the route files (least forms in t_nav_twr_shared_nbr.cpp).
 S16 T_NAV_s16GetMaxShareRouteIndex(void);  // -1: no shared route
+
+// A data space's slots and routes become the shared block (slots and routes 0..count-1, the
+// limits follow); FALSE, and nothing changed, when the space has no slots or would reach the
+// not-shared items. Lock.
+BOOLEAN T_NAV_bReplaceSharedNavDataSpace(NAV_DATA_SPACE* pData);
+
+// ---- Bulk deletion ----
+// A stored route deleted with its file and backup; FALSE for an index above 49 or a free
+// route. The last-saved-route menu goes when 'CLRT' names it. Takes the lock and leaves it free.
+BOOLEAN T_NAV_bDeleteRoute(U32 nIndex, BOOLEAN bOverridePointOfSale);
+// Every track, Trailix, route, waypoint and group deleted, the flash storage emptied and the
+// root group built again; peers are told that the whole table went. The lock is released
+// between items so that drawing goes on.
+void T_NAV_vDeleteAllTracksWaypointsRoutes(BOOLEAN bOverridePointOfSale);
+// Tracks and routes deleted; the waypoint files only (peers may still be shown the waypoints).
+void T_NAV_vDeleteAllTracksWaypointsRoutesForKeepDataOnNetwork(BOOLEAN bOverridePointOfSale);

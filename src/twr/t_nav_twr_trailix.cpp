@@ -15,9 +15,11 @@
 #include "nv_nbr.h"
 #include "t_nav_data_groups.h"
 #include "t_nav_data_seam.h"
+#include "t_nav_group_data.h"
 #include "t_nav_twr_int.h"
 #include "t_nav_twr_seam.h"
 #include "t_nav_twr_track.h"
+#include "u_convert.h"
 #include "u_nav.h"
 #include "u_wstring.h"
 
@@ -121,6 +123,65 @@ static double s_nm(POINT a, POINT b)
   const POSITION from{lat1, lon1}, to{lat2, lon2};
   if (nv_CalcDistance(&from, &to, angle, &d)) return 0;
   return d;
+}
+
+// ---- Nearest point, saves from the autopilot and the screens ----
+static POINT s_boat(void)
+{
+  S32 x = 0, y = 0;
+  BOOLEAN bLat = FALSE, bLon = FALSE;
+  const BOOLEAN bRead = H_DATABASE_bFetchS32(FCC("ILAT"), &y, &bLat, nullptr) && bLat &&
+                        H_DATABASE_bFetchS32(FCC("ILON"), &x, &bLon, nullptr) && bLon;
+  return bRead ? POINT{x, y} : POINT{0, 0};
+}
+
+void T_NAV_vSetTrailixClosest(U32 nIndex)
+{
+  TRAILIX* t = nIndex < NAV_MAX_TRAILIX ? T_NAV_pGetTrailix(nIndex) : nullptr;
+  if (!t) return;
+  const POINT boat = s_boat();
+  double lat0 = 0, lon0 = 0, best = 3141592.653589793, bearing = 0;
+  U32 index = 0;
+  const BOOLEAN bBoat = nv_MeterToDegr(boat, &lat0, &lon0) == 0;
+  for (U32 i = 0; bBoat && i < t->tHeader.nCount && i < NAV_TRAILIX_POINTS; i++) {
+    const POINT p = t->aTrackPoints[i];
+    double lat = 0, lon = 0, angle = 0, d = 0;
+    if (nv_MeterToDegr(p, &lat, &lon) || nv_RouteAngle(boat, p, &angle) || nv_CalcDistance(lat0, lon0, lat, lon, angle, &d))
+      continue;
+    if (d < best) best = d, index = i, bearing = angle;
+  }
+  t->tHeader.u32ClosestTP = index;
+  t->tHeader.u32ClosestDTG = (U32)dConvertToInternal(best, D_DISTANCE, U_NAUT_MILES);
+  t->tHeader.u32ClosestBRG = (U32)bearing;
+}
+
+static U16 s_saveLinked(const TRAILIX* pTrailix)
+{
+  s_lock();
+  const U16 slot = T_NAV_u16TrailixAdd(pTrailix);
+  if (slot != 0xFFFF) T_NAV_GROUP_DATA_bAddLink((U16)T_NAV_GROUP_DATA_nGetDefaultGroup(), (U16)(NAV_LINK_TRAILIX | slot));
+  s_unlock();
+  return slot;
+}
+
+U16 T_NAV_u16SaveTrailixFromCorvio(TRAILIX* pTrailix)
+{
+  if (!pTrailix) return 0xFFFF;
+  pTrailix->tHeader.u32Style = TRAILIX_STYLE_WIDE_LINE;
+  pTrailix->tHeader.u32Color = 23;
+  return s_saveLinked(pTrailix);
+}
+U16 T_NAV_u16SaveTrailixFromCopyMove(const TRAILIX* pTrailix) { return pTrailix ? s_saveLinked(pTrailix) : 0xFFFF; }
+
+U16 T_NAV_u16FindTrailixTrackPoints(const TRAILIX* pTrailix)
+{
+  const U32 n = pTrailix ? pTrailix->tHeader.nCount : 0;
+  for (S32 i = 0; pTrailix && n <= NAV_TRAILIX_POINTS && i < T_NAV_TWR_nGetMaxUsedTrailixIndex() && i < NAV_MAX_TRAILIX; i++) {
+    const TRAILIX* t = T_NAV_pGetTrailix((U32)i);
+    if (t->tHeader.nCount && t->tHeader.nCount == n && memcmp(t->aTrackPoints, pTrailix->aTrackPoints, n * sizeof(POINT)) == 0)
+      return (U16)i;
+  }
+  return 0xFFFF;
 }
 
 static double s_maxMiles(void)

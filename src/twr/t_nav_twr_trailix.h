@@ -24,6 +24,18 @@ BOOLEAN T_NAV_TWR_bTrailixExist(void);  // lock
 // ptLowerLeft and ptUpperRight over the Trailix's points ((0, 0) for none).
 void T_NAV_CORVIO_vCalculateLLURPoints(TRAILIX* pTrailix);
 
+// The nearest point of Trailix nIndex to the boat ('ILAT', 'ILON'; (0, 0) unreadable):
+// u32ClosestTP its index (the first of equal points), u32ClosestDTG metres, u32ClosestBRG
+// the bearing from the boat. No lock.
+void T_NAV_vSetTrailixClosest(U32 nIndex);
+// A Trailix from the autopilot (wide line, colour 23 set in the caller's record) or from a
+// copy or move of the navigation screens (as it is), stored and linked into the default
+// group: its slot or 0xFFFF. Lock.
+U16 T_NAV_u16SaveTrailixFromCorvio(TRAILIX* pTrailix);
+U16 T_NAV_u16SaveTrailixFromCopyMove(const TRAILIX* pTrailix);
+// The lowest used slot with the same count and points; 0xFFFF when none.
+U16 T_NAV_u16FindTrailixTrackPoints(const TRAILIX* pTrailix);
+
 // Retraces the current track backwards, at most 'SIBT' (clamped to 0.1 .. 2 statute miles),
 // with points at least fSpacingInMeters apart, into a new Trailix "TX%04d" that the autopilot is
 // told to follow. Nothing happens for a current track of 4 points or fewer. Lock.

@@ -96,7 +96,7 @@ inline void RawNote(const char* p) { g_notes.push_back(p); }
 inline BOOLEAN AddLink(U16 group, U16 link)
 {
   g_links.push_back({group, link});
-  return g_linksFail ? FALSE : TRUE;
+  return g_linksFail ? FALSE : T_NAV_GROUP_DATA_bAddLink(group, link);
 }
 inline U16 FindWaypoint(const WAYPOINT* p)
 {
@@ -131,6 +131,7 @@ class CardData : public Store {
   void SetUp() override
   {
     Store::SetUp();
+    T_NAV_vInitTracksWaypointsRoutes();  // empty flash: the root group that imports link below
     g_notes.clear(), g_links.clear(), g_linksFail = false;
     NAV_DATA_CALLS calls = {};
     calls.pfnSetNavUINote = Note, calls.pfnSetNavUIRawNote = RawNote;

@@ -31,7 +31,7 @@ void FillStore()
   T_NAV_vRouteStore(0, &r, TRUE);
   auto t = MakeTrack(40);
   ASSERT_EQ(0, T_NAV_nAddTrack(t.get(), 0x5555, "TRK", TRUE));
-  MakeRoot({2, 5, 0x8800, 0x8000});
+  MakeRoot({2, 5, 0x8800, (U16)(0x8000 | T_NAV_GROUP_DATA_u16Getu7UnitID())});
   T_NAV_TWR_vHashWaypoints();
 }
 
@@ -63,6 +63,7 @@ TEST_F(CardExport, RootOnlyImage)
 
 TEST_F(CardExport, WaypointRouteTrackAndTrailixRecords)
 {
+  WithoutTree();  // bare tables: the records alone
   WAYPOINT w = {};
   w.u8Status = NAV_STATUS_WAYPOINT, w.u8Icon = 3, w.u16Depth = 1234, w.u32DateTime = 0x01020304;
   w.pt = {1000000, -2};
@@ -229,6 +230,7 @@ TEST_F(CardImport, HostileCards)
   *T_NAV_pGetWaypoint(7) = own;
   T_NAV_NVRAM_vSaveWaypoint(&own, 7, TRUE);
   T_NAV_TWR_vHashWaypoints();
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink((U16)T_NAV_GROUP_DATA_nGetRootGroup(), 7));  // the collection keeps it
   Bytes cut = SlotRecord(5, 1, "CUT");
   cut.resize(20);
   Bytes badVersion = SlotRecord(5, 1, "V9");
@@ -255,7 +257,7 @@ TEST_F(CardImport, HostileCards)
     EXPECT_EQ(c.waypoints + 1, n) << c.what;
     EXPECT_STREQ("OWN", T_NAV_pGetWaypoint(7)->sName) << c.what;
     for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++)
-      if (s != 7 && T_NAV_pGetWaypoint(s)->u8Status) T_NAV_bDeleteWaypoint(s, TRUE);
+      if (s != 7 && T_NAV_pGetWaypoint(s)->u8Status == NAV_STATUS_WAYPOINT) T_NAV_bDeleteWaypoint(s, TRUE);
   }
 }
 
@@ -379,12 +381,12 @@ class RecordStream : public CardData {
 
 TEST_F(RecordStream, RoundTripIsByteIdentical)
 {
-  GTEST_SKIP() << "with the group tree the stream sends what the groups link: the store filled here links "
-                  "nothing yet";
   FillStore();
   TRAILIX x = {};
   x.tHeader.nCount = 1, x.tHeader.u32DateTime = 3;
+  strcpy(x.tHeader.sName, "TX");
   ASSERT_EQ(0, T_NAV_u16TrailixAdd(&x));
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink((U16)T_NAV_GROUP_DATA_nGetRootGroup(), 0x4C00));
   T_NAV_vInitTracksWaypointsRoutes();
   const auto before = Flash();
   const Bytes all = StreamOut();

@@ -12,8 +12,7 @@
 #include "t_nav_twr_image.h"
 #include "t_nav_twr_route.h"
 #include "t_nav_twr_track.h"
-#include "twr_fixture.h"
-#include "version.h"
+#include "group_fixture.h"
 
 using namespace twr_test;
 
@@ -27,30 +26,6 @@ std::vector<U8> FileBytes(const char* dir, U32 index)
   return std::vector<U8>(std::istreambuf_iterator<char>(in), {});
 }
 
-std::set<std::string> Files(const char* dir)
-{
-  std::set<std::string> names;
-  if (DIR* d = opendir((DataDir() + "/" + dir).c_str())) {
-    while (dirent* e = readdir(d))
-      if (e->d_name[0] != '.') names.insert(e->d_name);
-    closedir(d);
-  }
-  return names;
-}
-
-// 'SFVR', 'SAGS' and 'SAGE' as a first start (or a unit already grouped) leaves them.
-void Upgrading(bool bUpgrade)
-{
-  if (bUpgrade) {
-    H_DATABASE_vDeleteEntry(FCC("SFVR"));
-  } else {
-    SetU32(FCC("SFVR"), VERSION_NUMBER);
-    SetU32(FCC("SAGS"), 1);
-    SetU32(FCC("SAGE"), 1);
-  }
-  VERSION_bDetectVersionChange();
-}
-
 WAYPOINT Spot(int n, BOOLEAN notShared = FALSE, U32 status = NAV_STATUS_WAYPOINT)
 {
   char name[12];
@@ -61,24 +36,6 @@ U16 Add(int n, BOOLEAN notShared = FALSE, U32 status = NAV_STATUS_WAYPOINT)
 {
   const WAYPOINT w = Spot(n, notShared, status);
   return T_NAV_nAddWaypoint(&w, TRUE);
-}
-U16 Root() { return (U16)T_NAV_GROUP_DATA_nGetRootGroup(); }
-GROUP_SLOT Slot(U16 link)
-{
-  GROUP_SLOT g = {};
-  T_NAV_bReadGroupSlot(link, &g);
-  return g;
-}
-U16 NewGroup(const char* name, BOOLEAN notShared = FALSE, BOOLEAN hide = FALSE)
-{
-  GROUP_HEADER h = {};
-  h.u8Status = NAV_STATUS_GROUP_HEADER;
-  h.bWpNotShared = notShared;
-  h.bHide = hide;
-  h.u32DateTime = 5;
-  h.u16FirstBodyIndex = NONE;
-  strncpy(h.sName, name, sizeof h.sName);
-  return T_NAV_GROUP_DATA_nNewGroup(&h);
 }
 // Links of a group's chain (through the anchor), in order; at most 3,000 bodies are followed.
 std::vector<U16> Links(U16 group)
@@ -120,18 +77,6 @@ void RawHeader(U16 link, U16 first)
   *T_NAV_pGetWaypoint(slot) = w;
   T_NAV_NVRAM_vSaveWaypoint(&w, slot, FALSE);
 }
-
-class Groups : public Store {
- protected:
-  void SetUp() override
-  {
-    Store::SetUp();
-    Upgrading(false);
-    T_NAV_vInitTracksWaypointsRoutes();  // no root on empty flash: a new one
-    T_NAV_GROUP_vInitCorvioDeleteData();
-  }
-  void TearDown() override { Upgrading(false); }
-};
 
 TEST_F(Groups, FreshDirectoryHoldsTheRootAndItsTwoBodies)
 {

@@ -80,7 +80,8 @@ TEST_F(TrailixOps, BacktrackLimits)
   EXPECT_EQ(1u, h->u32Style);
   EXPECT_EQ(23u, h->u32Color);
   EXPECT_EQ(std::vector<U16>{0}, g_followed);
-  EXPECT_EQ((std::pair<U16, U16>{1, 0x4C00}), g_links.back()) << "linked into the default group";
+  EXPECT_EQ((std::pair<U16, U16>{(U16)T_NAV_GROUP_DATA_nGetDefaultGroup(), 0x4C00}), g_links.back())
+      << "linked into the default group";
 
   SetU32(FCC("SIID"), 41);
   H_DATABASE_bUpdateEverythingFloat(FCC("SIBT"), 10000.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
