@@ -146,8 +146,9 @@ void T_NAV_vSetTrailixClosest(U32 nIndex)
   for (U32 i = 0; bBoat && i < t->tHeader.nCount && i < NAV_TRAILIX_POINTS; i++) {
     const POINT p = t->aTrackPoints[i];
     double lat = 0, lon = 0, angle = 0, d = 0;
-    if (nv_MeterToDegr(p, &lat, &lon) || nv_RouteAngle(boat, p, &angle) || nv_CalcDistance(lat0, lon0, lat, lon, angle, &d))
-      continue;
+    if (nv_MeterToDegr(p, &lat, &lon) || nv_RouteAngle(&boat, &p, &angle)) continue;
+    const POSITION from{lat0, lon0}, to{lat, lon};
+    if (nv_CalcDistance(&from, &to, angle, &d)) continue;
     if (d < best) best = d, index = i, bearing = angle;
   }
   t->tHeader.u32ClosestTP = index;
