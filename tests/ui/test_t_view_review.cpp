@@ -289,18 +289,18 @@ TEST_F(Review, LeavingAFullImageReturnsToTheThumbnailsAndGivesThePageBack)
 {
   WriteThumb(Snap(1), 0);
   Cards();
-  const int free = FreePages();
+  const int pagesFree = FreePages();
   ASSERT_TRUE(Key(CURSOR_EAST));
   ASSERT_EQ(T_VIEW_eSRViewState(), SR_VIEW_FULLIMAGE);
-  EXPECT_EQ(FreePages(), free - 1);
+  EXPECT_EQ(FreePages(), pagesFree - 1);
   T_VIEW_vUpdateView(CHART_VIEW_PRIORITY);
   EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_THUMBNAILS);
   T_VIEW_REVIEW_vDropFullImage();
-  EXPECT_EQ(FreePages(), free);
+  EXPECT_EQ(FreePages(), pagesFree);
   ASSERT_TRUE(Key(CURSOR_EAST));  // opened again in a page of its own
-  EXPECT_EQ(FreePages(), free - 1);
+  EXPECT_EQ(FreePages(), pagesFree - 1);
   EXPECT_TRUE(Key(CURSOR_WEST));
-  EXPECT_EQ(FreePages(), free);
+  EXPECT_EQ(FreePages(), pagesFree);
 }
 
 TEST_F(Review, SpeedStepsStopAtBothEnds)
