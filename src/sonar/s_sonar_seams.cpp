@@ -17,6 +17,9 @@
 #include "t_n_history_izoom.h"
 #include "t_n_history_ppi.h"
 #include "t_screen_seam.h"
+// the playback control's menu rebuilds
+#include "s_transducer_chirp.h"
+#include "t_view_sonar_seam.h"
 
 static const T_INFO_SONAR_CALLS s_infoCalls = {
     T_N_HISTORY_bDrawSiZoomWindow, T_N_HISTORY_bDrawDiZoomWindow, T_N_HISTORY_bIsMyCursorView,
@@ -34,8 +37,16 @@ static const NAV_SONAR_CALLS s_navCalls = {
     T_N_HISTORY_bIsMyCursorView,
 };
 
+static const VIEW_SONAR_MENU_CALLS s_viewMenuCalls = {
+    .pfnUpdateChirpFreqMenu = S_TRANSDUCER_vUpdateChirpFreqMenu,
+    .pfnUpdateImagingDIFreqMenu = S_TRANSDUCER_vUpdateChirpImagingDIFreqMenu,
+    .pfnUpdateImagingSIFreqMenu = S_TRANSDUCER_vUpdateChirpImagingSIFreqMenu,
+    .pfnUpdateImaging360FreqMenu = S_TRANSDUCER_vUpdateChirpImaging360FreqMenu,
+};
+
 static void s_vInstall(void)
 {
+  T_VIEW_SEAM_vSetSonarMenus(&s_viewMenuCalls);
   T_NAV_vRegisterSonarCalls(&s_navCalls);
   T_INFO_SEAM_vSetSonar(&s_infoCalls);
   T_SCREEN_SEAM_vSetSonar(S_DETECT_bTransducerConnected, H_COPROC_vInitialize);

@@ -503,7 +503,8 @@ static bool s_decodePng(const std::vector<U8>& f, BITMAP* b)
 static void s_loadBitmap(MSG_LOAD_BITMAP* m)
 {
   bool bLatest = m->pu32LatestRequestID == nullptr || *m->pu32LatestRequestID == m->u32RequestID;
-  if (m->pBitmap != nullptr && m->pBitmap->pBuffer != nullptr && m->pFileName != nullptr && bLatest) {
+  // a request that is no longer the latest may name a page the review has given back
+  if (bLatest && m->pBitmap != nullptr && m->pBitmap->pBuffer != nullptr && m->pFileName != nullptr) {
     // a level-1 picture of a busy screen can be larger than its raw pixels
     std::vector<U8> f(4 << 20);
     long n = s_readFile(m->pFileName, f.data(), f.size(), nullptr);

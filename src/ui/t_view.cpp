@@ -26,6 +26,7 @@
 #include "l_utils.h"
 #include "t_view_hook.h"
 #include "t_view_nbr.h"
+#include "t_view_review.h"
 #include "t_view_split.h"
 #include "u_shutdown.h"
 #include "u_wstring.h"
@@ -287,6 +288,8 @@ void T_VIEW_vUpdateView(LAYER_ID view)
   // NO_VIEW_PRIORITY again, and must not ask for itself over and over
   if (s_currentLayer.exchange(view) != view) T_VIEW_vRequestExpeditedViewUpdate();
   s_holdReviewKeys(view == CAPTURE_REVIEW_VIEW_PRIORITY);
+  // the next visit of the review starts from its thumbnails
+  T_VIEW_REVIEW_vLeaveFullImage();
 }
 
 // The task's own write is not mailed back to it, so a later change by another task is never
@@ -322,14 +325,33 @@ void T_VIEW_vSetNextBackgroundLayer(void)
   s_setView(next);
 }
 
+LAYER_ID T_VIEW_ePreviousShownView(LAYER_ID current)
+{
+  ListLock lock;
+  LAYER_ID before = NO_VIEW_PRIORITY, last = NO_VIEW_PRIORITY;
+  bool bReached = false;
+  for (const LAYER_ITEM* p = s_playerHeadPointer; p != nullptr; p = p->next) {
+    if (p->layer == current) bReached = true;
+    if (!s_isShownView(p)) continue;
+    if (!bReached) before = p->layer;
+    last = p->layer;
+  }
+  return bReached && before != NO_VIEW_PRIORITY ? before : last;
+}
+
+void T_VIEW_vCancelViewUpdate(void)
+{
+  s_bViewChanged.store(true);
+  s_bViewUpdateCancelled.store(true);
+}
+
 void T_VIEW_vAwaitView(LAYER_ID view) { s_awaitedView.store(view); }
 
 void T_VIEW_vSetBackgroundLayer(LAYER_ID view)
 {
   if (view != s_awaitedView.load()) s_awaitedView.store(NO_VIEW_PRIORITY);  // another view was chosen
   s_setView(view);
-  s_bViewChanged.store(true);
-  s_bViewUpdateCancelled.store(true);
+  T_VIEW_vCancelViewUpdate();
 }
 
 // ---- settings changes

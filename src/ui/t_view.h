@@ -52,6 +52,11 @@ void T_VIEW_vAwaitView(LAYER_ID view);
 // writes 'CVEW' itself calls this after the write; the view task's notice of the write then
 // finds the view already current.
 void T_VIEW_vUpdateView(LAYER_ID view);
+// The last shown view before the current one in LAYER_ID order; when none comes before it (or
+// it is not registered), the last shown view of all; NO_VIEW_PRIORITY when none is shown.
+LAYER_ID T_VIEW_ePreviousShownView(LAYER_ID current);
+// Marks the view as changed and drops the redraw under way.
+void T_VIEW_vCancelViewUpdate(void);
 // The next shown view after the current one in LAYER_ID order, wrapping; NO_VIEW_PRIORITY when none.
 void T_VIEW_vSetNextBackgroundLayer(void);
 // The view whose upper-cased name in the current language equals pName: its display key is

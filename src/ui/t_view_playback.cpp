@@ -8,14 +8,23 @@
 #include "l_sema.h"
 #include "t_menu.h"
 #include "t_view_review.h"
+#include "t_view_sonar_seam.h"
 #include "u_keyboard.h"
 #include "u_menu.h"
 #include "u_wstring.h"
 
 #define TEXT27(s) U_WSTRING_TEXT27(s)
 
+// What a playback changes, saved at its set-up: the 2-D CHIRP settings, and the live imaging
+// CHIRP modes with the frequency keys they use and those keys' values.
+typedef struct {
+  U32 u32ChirpOn, u32ChirpMode;                // 'SCFE', 'SCFT'
+  U32 u32DIChirpOn, fcidDIFrequency, u32DIFreq;  // 'YCIE', 'YDIF', the key 'YDIF' names
+  U32 u32SIChirpOn, fcidSIFrequency, u32SIFreq;  // 'YCJE', 'YSIF', the key 'YSIF' names
+} SAVED_SONAR;
+
 static BOOLEAN s_bSonarSaved = FALSE;
-static U32 s_saved[8];  // SCFE SCFT SCIE SDIF (a key) its value, SCJE SSIF (a key) its value
+static SAVED_SONAR s_saved;
 
 static void s_click(bool bGood) { L_SEMA_Signal(bGood ? SEMA_KEYCLICK_GOOD : SEMA_KEYCLICK_BAD); }
 static U32 s_fetchU32(FOURCHARID id, U32 dflt)
@@ -49,14 +58,14 @@ static void s_imagingFrequency(U32 field, FOURCHARID* pKey, U32* pValue)
 
 static void s_saveSonar(void)
 {
-  s_saved[0] = s_fetchU32(FCC("SCFE"), 0);
-  s_saved[1] = s_fetchU32(FCC("SCFT"), 0);
-  s_saved[2] = s_fetchU32(FCC("SCIE"), 0);
-  s_saved[3] = s_fetchU32(FCC("SDIF"), FCC("SSF4"));
-  s_saved[4] = s_fetchU32((FOURCHARID)s_saved[3], 0);
-  s_saved[5] = s_fetchU32(FCC("SCJE"), 0);
-  s_saved[6] = s_fetchU32(FCC("SSIF"), FCC("SSF4"));
-  s_saved[7] = s_fetchU32((FOURCHARID)s_saved[6], 0);
+  s_saved.u32ChirpOn = s_fetchU32(FCC("SCFE"), 0);
+  s_saved.u32ChirpMode = s_fetchU32(FCC("SCFT"), 0);
+  s_saved.u32DIChirpOn = s_fetchU32(FCC("YCIE"), 0);
+  s_saved.fcidDIFrequency = s_fetchU32(FCC("YDIF"), FCC("SSF4"));
+  s_saved.u32DIFreq = s_fetchU32((FOURCHARID)s_saved.fcidDIFrequency, 0);
+  s_saved.u32SIChirpOn = s_fetchU32(FCC("YCJE"), 0);
+  s_saved.fcidSIFrequency = s_fetchU32(FCC("YSIF"), FCC("SSF4"));
+  s_saved.u32SIFreq = s_fetchU32((FOURCHARID)s_saved.fcidSIFrequency, 0);
   s_bSonarSaved = TRUE;
 }
 
@@ -65,6 +74,7 @@ void T_VIEW_vSetupPlaybackSonar(U32 m)
   static const char* const items[6][27] = {
       TEXT27("Imaging Display Frequency"), TEXT27("Imaging CHIRP Display Frequency"), TEXT27("SI Display Frequency"),
       TEXT27("SI CHIRP Display Frequency"), TEXT27("DI Display Frequency"), TEXT27("DI CHIRP Display Frequency")};
+  T_VIEW_SEAM_vUpdateChirpFreqMenu();
   s_saveSonar();
   s_writeU32(FCC("SCFE"), m > 0x100000 ? 1 : 0);
   if (m > 0x100000) s_writeU32(FCC("SCFT"), (m >> 16) & 0xF);
@@ -88,21 +98,32 @@ void T_VIEW_vSetupPlaybackSonar(U32 m)
   s_writeU32(key, value);
 }
 
+// A CHIRP mode is written twice, so that its followers are told even when it did not change.
+static void s_restoreImaging(FOURCHARID fcidChirp, U32 u32ChirpOn, FOURCHARID fcidFrequency, U32 fcidKey, U32 u32Freq)
+{
+  s_writeU32(fcidChirp, u32ChirpOn ? 0 : 1);
+  s_writeU32(fcidChirp, u32ChirpOn);
+  s_writeU32((FOURCHARID)fcidKey, u32Freq);
+  s_writeU32(fcidFrequency, fcidKey);
+}
+
 static void s_restoreSonar(void)
 {
   if (!s_bSonarSaved) return;
-  s_writeU32(FCC("SCFE"), s_saved[0]);
-  s_writeU32(FCC("SCFT"), s_saved[1]);
-  // written twice so that the followers are told even when the value did not change
-  s_writeU32(FCC("SCIE"), s_saved[2] ? 0 : 1);
-  s_writeU32(FCC("SCIE"), s_saved[2]);
-  s_writeU32((FOURCHARID)s_saved[3], s_saved[4]);
-  s_writeU32(FCC("SDIF"), s_saved[3]);
-  s_writeU32(FCC("SCJE"), s_saved[5] ? 0 : 1);
-  s_writeU32(FCC("SCJE"), s_saved[5]);
-  s_writeU32((FOURCHARID)s_saved[6], s_saved[7]);
-  s_writeU32(FCC("SSIF"), s_saved[6]);
+  s_writeU32(FCC("SCFE"), s_saved.u32ChirpOn);
+  s_writeU32(FCC("SCFT"), s_saved.u32ChirpMode);
+  s_restoreImaging(FCC("SCIE"), s_saved.u32DIChirpOn, FCC("SDIF"), s_saved.fcidDIFrequency, s_saved.u32DIFreq);
+  s_restoreImaging(FCC("SCJE"), s_saved.u32SIChirpOn, FCC("SSIF"), s_saved.fcidSIFrequency, s_saved.u32SIFreq);
   s_bSonarSaved = FALSE;
+}
+
+// The menus follow the settings the playback gave back, for the transducers now in use.
+static void s_rebuildSonarMenus(void)
+{
+  T_VIEW_SEAM_vUpdateImagingDIFreqMenu(s_fetchU32(FCC("YST2"), 0));
+  T_VIEW_SEAM_vUpdateImagingSIFreqMenu(s_fetchU32(FCC("YST3"), 0));
+  T_VIEW_SEAM_vUpdateImaging360FreqMenu(s_fetchU32(FCC("YST4"), 0));
+  T_VIEW_SEAM_vUpdateChirpFreqMenu();
 }
 
 static void s_postExitKey(void)
@@ -128,6 +149,7 @@ void T_VIEW_vStopPlayback(void)
   T_MENU_vRemoveMenus();
   T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
   s_restoreSonar();
+  s_rebuildSonarMenus();
   if (bInReview) s_click(true);
 }
 

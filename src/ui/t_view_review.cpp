@@ -9,6 +9,7 @@
 #include <math.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "g_box.h"
 #include "g_color.h"
@@ -72,7 +73,10 @@ static std::atomic<int> s_eLatestThumbNailType{THUMBNAIL_NONE};
 static bool s_bDeleteCurrentImage = false, s_bDeleteAllImages = false, s_bDeleteAllRecordings = false;
 static std::atomic<bool> s_bAllDeleted{false};
 static bool s_bCannotPlay = false;
+// The full-size picture in a display page of its own. The view-key task gives the page back
+// from its thread when the view changes, so every use of it holds s_imageLock.
 static BITMAP* s_pFileImage = nullptr;
+static std::mutex s_imageLock;
 static U32 s_u32LatestRequestID = 0;
 static S32 s_s32PlaybackCard = -1;
 
@@ -925,9 +929,13 @@ static void s_drawThumbnails(BITMAP* b)
 
 static void s_drawFullImage(BITMAP* b)
 {
-  if (s_psCurrentThumbnail->eType == THUMBNAIL_IMAGE_TYPE && s_pFileImage != nullptr)
-    G_BMP_vCopyRegion(s_pFileImage, b, 0, 0, 800);
-  else s_background(b, 1);
+  bool bPicture = false;
+  {
+    std::lock_guard<std::mutex> g(s_imageLock);
+    bPicture = s_psCurrentThumbnail->eType == THUMBNAIL_IMAGE_TYPE && s_pFileImage != nullptr;
+    if (bPicture) G_BMP_vCopyRegion(s_pFileImage, b, 0, 0, 800);
+  }
+  if (!bPicture) s_background(b, 1);
   s_background(b, 2);
   int scroll = s_ScreenCaptureScrollInfo.eScrollState;
   s_arrow(b, 400 - 8, 473 - 8, 1, scroll == 1);
@@ -960,24 +968,6 @@ void T_VIEW_vDrawCaptureReviewView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER
 
 // ---- the full image
 
-static bool s_takeImagePage(void)
-{
-  if (s_pFileImage != nullptr) return true;
-  U32* page = H_DISPLAY_pu32GetDisplayBuffer();
-  if (page == nullptr) return false;
-  s_pFileImage = G_BUFFERS_pCreateFullScreenBitmapHeader();
-  s_pFileImage->pBuffer = page;
-  return true;
-}
-
-static void s_releaseImagePage(void)
-{
-  if (s_pFileImage == nullptr) return;
-  H_DISPLAY_vFreeDisplayBuffer(s_pFileImage->pBuffer);
-  G_BUFFERS_vFreeFullScreenBitmapHeader(s_pFileImage);
-  s_pFileImage = nullptr;
-}
-
 // The picture's name: the entry's name cut at its first "." with the extension "PNG".
 static char* s_pictureName(const char* pEntry)
 {
@@ -1006,14 +996,45 @@ static void s_sendLoadBitmap(BITMAP* pBitmap, const char* pEntry, SEMA ack)
   L_MBOX_Send((MBOX)mbox, &m->header.msghdr, NORMAL_PRIORITY, ack);
 }
 
+// The picture of the entry into the full-size page, taken when none is held: FALSE when no
+// page is free.
+static bool s_loadIntoImagePage(const char* pEntry)
+{
+  std::lock_guard<std::mutex> g(s_imageLock);
+  if (s_pFileImage == nullptr) {
+    U32* page = H_DISPLAY_pu32GetDisplayBuffer();
+    if (page == nullptr) return false;
+    s_pFileImage = G_BUFFERS_pCreateFullScreenBitmapHeader();
+    s_pFileImage->pBuffer = page;
+  }
+  G_BMP_vSet(s_pFileImage, s_col(34));
+  s_sendLoadBitmap(s_pFileImage, pEntry, 0);
+  return true;
+}
+
+static bool s_releaseImagePage(void)
+{
+  std::lock_guard<std::mutex> g(s_imageLock);
+  if (s_pFileImage == nullptr) return false;
+  ++s_u32LatestRequestID;  // a load still queued for the page is dropped
+  H_DISPLAY_vFreeDisplayBuffer(s_pFileImage->pBuffer);
+  G_BUFFERS_vFreeFullScreenBitmapHeader(s_pFileImage);
+  s_pFileImage = nullptr;
+  return true;
+}
+
+void T_VIEW_REVIEW_vDropFullImage(void) { s_releaseImagePage(); }
+
+void T_VIEW_REVIEW_vLeaveFullImage(void)
+{
+  if (s_eSRViewState == SR_VIEW_FULLIMAGE) T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
+}
+
 static void s_loadFullViewImage(void)
 {
   s_loadThreeFromCurrent();
   s_ePreviousThumbNail = s_findPreviousOf(s_psCurrentThumbnail->sName);
-  if (s_takeImagePage()) {
-    G_BMP_vSet(s_pFileImage, s_col(34));
-    s_sendLoadBitmap(s_pFileImage, s_psCurrentThumbnail->sName, 0);
-  }
+  s_loadIntoImagePage(s_psCurrentThumbnail->sName);
   s_updateMenu();
 }
 
@@ -1064,9 +1085,7 @@ static bool s_right(void)
   if (s->eType == THUMBNAIL_RECORDING_TYPE) return s_openCurrentRecording();
   if (s->eType != THUMBNAIL_IMAGE_TYPE || s->bWrongSizeThumbnail) return false;
   s_highlight(4);
-  if (!s_takeImagePage()) return false;
-  G_BMP_vSet(s_pFileImage, s_col(34));
-  s_sendLoadBitmap(s_pFileImage, s->sName, 0);
+  if (!s_loadIntoImagePage(s->sName)) return false;
   T_VIEW_vSetSRViewState(SR_VIEW_FULLIMAGE);
   return true;
 }
@@ -1075,10 +1094,7 @@ static bool s_left(void)
 {
   if (s_eSRViewState == SR_VIEW_PLAYBACK) return T_VIEW_bUpdatePlaybackMode(FALSE) != FALSE;
   if (s_eSRViewState != SR_VIEW_FULLIMAGE) return false;
-  if (s_pFileImage != nullptr) {
-    s_highlight(3);
-    s_releaseImagePage();
-  }
+  if (s_releaseImagePage()) s_highlight(3);
   T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
   return true;
 }

@@ -47,6 +47,10 @@ void T_VIEW_vDeleteAllImages(void);
 void T_VIEW_vDeleteAllRecordings(void);
 // The cursor key in the review view: TRUE when the direction was accepted.
 BOOLEAN T_VIEW_bReviewCursor(CURSOR_POSITION eCursor);
+// The view changed: a full-size picture goes back to the thumbnails (any thread).
+void T_VIEW_REVIEW_vLeaveFullImage(void);
+// The view key changed the view: the full-size picture's display page is given back (any thread).
+void T_VIEW_REVIEW_vDropFullImage(void);
 // The full name of the selected entry ("" when none) and its type.
 const char* T_VIEW_pcCurrentThumbnail(THUMBNAIL_TYPE* peType);
 

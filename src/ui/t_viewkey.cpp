@@ -7,12 +7,12 @@
 
 #include "h_database.h"
 #include "h_memory.h"
-#include "l_mutex.h"
 #include "l_sema.h"
 #include "l_timer.h"
 #include "l_utils.h"
 #include "t_startup.h"
 #include "t_view.h"
+#include "t_view_review.h"
 #include "t_viewkey_nbr.h"
 #include "u_keyboard.h"
 #include "u_menu.h"
@@ -20,7 +20,6 @@
 
 static const TICKS QUICK_VIEW_TICKS = 1000;
 static const useconds_t REGISTER_RETRY_US = 1000;
-static const LAYER_ID LAST_VIEW = RADAR_VIEW_PRIORITY;
 
 static TIMER_INFO* s_pQuickViewMenuTimer;
 static KEY_STATE s_eViewKeyState = KEY_UP;
@@ -48,24 +47,8 @@ static LAYER_ID s_currentViewOrReset(void)
 
 // ---- choosing the view
 
-// The view list is the view task's: a view counts when it is registered. Views are the
-// layers 1..LAST_VIEW, so the list order is their number order.
-static LAYER_ID s_lastShownBelow(S32 s32Below)
-{
-  for (S32 v = s32Below - 1; v >= STARTUP_SPLASH_VIEW_PRIORITY; v--)
-    if (T_VIEW_bIsLayerActive((LAYER_ID)v)) return (LAYER_ID)v;
-  return NO_VIEW_PRIORITY;
-}
-
-LAYER_ID T_VIEWKEY_ePreviousView(LAYER_ID current)
-{
-  L_MUTEX_LockWait(RES_VIEW_LIST);
-  BOOLEAN bKnown = current >= STARTUP_SPLASH_VIEW_PRIORITY && current <= LAST_VIEW && T_VIEW_bIsLayerActive(current);
-  LAYER_ID previous = bKnown ? s_lastShownBelow(current) : NO_VIEW_PRIORITY;
-  if (previous == NO_VIEW_PRIORITY) previous = s_lastShownBelow(LAST_VIEW + 1);
-  L_MUTEX_Unlock(RES_VIEW_LIST);
-  return previous;
-}
+// The view task owns the list: it walks it under RES_VIEW_LIST.
+LAYER_ID T_VIEWKEY_ePreviousView(LAYER_ID current) { return T_VIEW_ePreviousShownView(current); }
 
 // Writes 'CVEW', makes the view current in the view task and drops a redraw under way.
 static void s_setView(LAYER_ID view) { T_VIEW_vSetBackgroundLayer(view); }
@@ -125,7 +108,14 @@ static void s_handleShutdown(void)
 
 // ---- keys
 
-static void s_commonEnd(void) { L_SEMA_Signal(SEMA_KEYCLICK_GOOD); }
+// A redraw under way shows the old view: it is dropped. A full-size review picture left
+// behind gives its display page back.
+static void s_commonEnd(void)
+{
+  T_VIEW_vCancelViewUpdate();
+  L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
+  T_VIEW_REVIEW_vDropFullImage();
+}
 
 static void s_handleKey(const MSG_KEY_CHANGE* k)
 {

@@ -6,13 +6,18 @@
 
 #include <string.h>
 
+#include <string>
+#include <vector>
+
 #include "card_fixture.h"
 #include "g_bmp.h"
 #include "g_color.h"
 #include "h_database.h"
 #include "h_display.h"
 #include "t_startup.h"
+#include "t_view.h"
 #include "t_view_review.h"
+#include "t_view_sonar_seam.h"
 
 using namespace card_test;
 
@@ -76,6 +81,25 @@ std::string Snap(int n)
   snprintf(s, sizeof s, "/mnt/mmc0/SNAPSHOT/S%05d.DAT", n);
   return s;
 }
+
+// Display pages free now (each taken and given back).
+int FreePages()
+{
+  std::vector<U32*> taken;
+  while (U32* p = H_DISPLAY_pu32GetDisplayBuffer()) taken.push_back(p);
+  for (U32* p : taken) H_DISPLAY_vFreeDisplayBuffer(p);
+  return (int)taken.size();
+}
+
+// The sonar menu rebuilds the playback asks for, as "name transducer".
+std::vector<std::string> g_menuRebuilds;
+void Rebuild(const char* name, U32 t) { g_menuRebuilds.push_back(std::string(name) + " " + std::to_string(t)); }
+const VIEW_SONAR_MENU_CALLS kMenuCalls = {
+    .pfnUpdateChirpFreqMenu = [] { Rebuild("2D", 0); },
+    .pfnUpdateImagingDIFreqMenu = [](U32 t) { Rebuild("DI", t); },
+    .pfnUpdateImagingSIFreqMenu = [](U32 t) { Rebuild("SI", t); },
+    .pfnUpdateImaging360FreqMenu = [](U32 t) { Rebuild("360", t); },
+};
 
 }  // namespace
 
@@ -178,8 +202,8 @@ TEST_F(Review, PlaybackEndsWhenItsOwnCardLeaves)
 {
   WriteRecordHeader("/mnt/mmc1/RECORD/R00001.DAT", Recording{});
   WriteBeam("/mnt/mmc1/RECORD/R00001", 100, 16);
-  Write(FCC("SCIE"), 0);
-  Write(FCC("SDIF"), FCC("SSF4"));
+  Write(FCC("YCIE"), 0);
+  Write(FCC("YDIF"), FCC("SSF4"));
   Cards();
   ASSERT_TRUE(Key(CURSOR_EAST));
   EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_PLAYBACK);
@@ -216,6 +240,67 @@ TEST_F(Review, PlaybackEndsWhenItsOwnCardLeaves)
   EXPECT_EQ(Fetch(FCC("CPSP")), (U32)PLAYBACK_MODE_STOP);
   EXPECT_EQ(Fetch(FCC("SCIE")), 0u);
   EXPECT_EQ(Fetch(FCC("SDIF")), (U32)FCC("SSF4"));
+}
+
+// The playback takes the sonar's imaging settings from the recording and, when it ends, puts
+// back the live ones ('Y' keys) it found, with the frequency keys they name and their values,
+// and the sonar menus are rebuilt for the transducers in use.
+TEST_F(Review, PlaybackRestoresTheLiveImagingSettingsAndRebuildsTheMenus)
+{
+  struct Item {
+    FOURCHARID id;
+    U32 before, after;  // after the playback ended
+  } items[] = {{FCC("SCFE"), 0, 0},
+               {FCC("SCFT"), 2, 2},
+               {FCC("YCIE"), 1, 1},
+               {FCC("SCIE"), 0, 1},
+               {FCC("YDIF"), FCC("SSF5"), FCC("SSF5")},
+               {FCC("SDIF"), FCC("SSF4"), FCC("SSF5")},
+               {FCC("SSF5"), 800, 800},  // the playback wrote 812 into it
+               {FCC("YCJE"), 0, 0},
+               {FCC("SCJE"), 1, 0},
+               {FCC("YSIF"), FCC("SSF3"), FCC("SSF3")},
+               {FCC("SSIF"), FCC("SSF1"), FCC("SSF3")},
+               {FCC("SSF3"), 250, 250}};
+  for (const Item& i : items) Write(i.id, i.before);
+  Write(FCC("YST2"), 12);
+  Write(FCC("YST3"), 13);
+  Write(FCC("YST4"), 14);
+  WriteRecordHeader("/mnt/mmc1/RECORD/R00001.DAT", Recording{});
+  WriteBeam("/mnt/mmc1/RECORD/R00001", 100, 16);
+  g_menuRebuilds.clear();
+  T_VIEW_SEAM_vSetSonarMenus(&kMenuCalls);
+  Cards();
+  ASSERT_TRUE(Key(CURSOR_EAST));
+  ASSERT_EQ(T_VIEW_eSRViewState(), SR_VIEW_PLAYBACK);
+  EXPECT_EQ(g_menuRebuilds, std::vector<std::string>{"2D 0"});
+  EXPECT_EQ(Fetch(FCC("SSF5")), 812u);
+  g_menuRebuilds.clear();
+  T_VIEW_vStopPlayback();
+  T_VIEW_SEAM_vSetSonarMenus(nullptr);
+  for (const Item& i : items) EXPECT_EQ(Fetch(i.id), i.after)
+        << std::string{FCC_cChar(i.id, 0), FCC_cChar(i.id, 1), FCC_cChar(i.id, 2), FCC_cChar(i.id, 3)};
+  EXPECT_EQ(g_menuRebuilds, (std::vector<std::string>{"DI 12", "SI 13", "360 14", "2D 0"}));
+}
+
+// Leaving the review from a full-size picture: the next visit shows the thumbnails, and the end
+// of the view key's handling gives the picture's display page back.
+TEST_F(Review, LeavingAFullImageReturnsToTheThumbnailsAndGivesThePageBack)
+{
+  WriteThumb(Snap(1), 0);
+  Cards();
+  const int pagesFree = FreePages();
+  ASSERT_TRUE(Key(CURSOR_EAST));
+  ASSERT_EQ(T_VIEW_eSRViewState(), SR_VIEW_FULLIMAGE);
+  EXPECT_EQ(FreePages(), pagesFree - 1);
+  T_VIEW_vUpdateView(CHART_VIEW_PRIORITY);
+  EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_THUMBNAILS);
+  T_VIEW_REVIEW_vDropFullImage();
+  EXPECT_EQ(FreePages(), pagesFree);
+  ASSERT_TRUE(Key(CURSOR_EAST));  // opened again in a page of its own
+  EXPECT_EQ(FreePages(), pagesFree - 1);
+  EXPECT_TRUE(Key(CURSOR_WEST));
+  EXPECT_EQ(FreePages(), pagesFree);
 }
 
 TEST_F(Review, SpeedStepsStopAtBothEnds)

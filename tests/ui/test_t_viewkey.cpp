@@ -2,6 +2,8 @@
 // keyboard task sends it, and the current view read from 'CVEW' and the saved one from 'SVEW'.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "display_fixture.h"
 #include "g_box.h"
 #include "t_startup.h"
@@ -18,6 +20,25 @@ void Fill(BITMAP* b, WINDOW_SPECIFICATION_POINTER w)
 }
 
 const LAYER_ID kViews[] = {SONAR_VIEW_PRIORITY, CHART_VIEW_PRIORITY, CHART_PLUS_2D_VIEW_PRIORITY};  // 21, 43, 55
+// Registered but hidden by their display keys: one between the shown views, one after them.
+const LAYER_ID kHidden[] = {SONAR_2D_PLUS_SI_VIEW_PRIORITY, ACCESSORY_01_VIEW_PRIORITY};  // 30, 100
+const FOURCHARID kHiddenKeys[] = {FCC("XHV1"), FCC("XHV2")};
+
+// A layer of all views that, once armed, holds the redraw it is drawn in until released and
+// notes whether the view changed meanwhile.
+enum { HOLD_IDLE, HOLD_ARMED, HOLD_INSIDE, HOLD_RELEASED, HOLD_DONE };
+std::atomic<int> g_hold{HOLD_IDLE};
+std::atomic<bool> g_bChangedWhileHeld{false}, g_bCancelledWhileHeld{false};
+
+void Hold(BITMAP*, WINDOW_SPECIFICATION_POINTER)
+{
+  int armed = HOLD_ARMED;
+  if (!g_hold.compare_exchange_strong(armed, HOLD_INSIDE)) return;
+  for (int i = 0; i < 20000 && g_hold.load() == HOLD_INSIDE; i++) L_CLOCK_Sleep(1);
+  g_bChangedWhileHeld.store(T_VIEW_bViewChangedWhileRendering() != FALSE);
+  g_bCancelledWhileHeld.store(T_VIEW_bViewUpdateCancelled() != FALSE);
+  g_hold.store(HOLD_DONE);
+}
 
 S32 S32Item(FOURCHARID id)
 {
@@ -37,6 +58,12 @@ void StartViewKeyTask()
     StartServices();
     StartViewTask();
     for (LAYER_ID v : kViews) U_VIEW_bRegisterLayer(Fill, v, USED_BY_NONE, 0x07E0, 0, TRUE, nullptr, nullptr, nullptr);
+    for (int i = 0; i < 2; i++) {
+      H_DATABASE_bUpdateEverythingBoolean(kHiddenKeys[i], FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+      U_VIEW_bRegisterLayer(Fill, kHidden[i], USED_BY_NONE, 0x001F, kHiddenKeys[i], TRUE, nullptr, nullptr, nullptr);
+    }
+    U_VIEW_bRegisterLayer(Hold, ALARM_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(WaitFor([] { return T_VIEW_bIsLayerActive(ALARM_LAYER) != FALSE; }));
     EXPECT_TRUE(WaitFor([] { return T_VIEW_bIsLayerActive(CHART_PLUS_2D_VIEW_PRIORITY) != FALSE; }));
     SetS32(FCC("CCST"), STATE_NORMAL_RUN);
     SetS32(FCC("SVEW"), CHART_VIEW_PRIORITY);
@@ -104,12 +131,35 @@ TEST_F(ViewKey, OtherKeysAreRefusedAndReleasesIgnored)
   EXPECT_EQ(S32Item(FCC("CVEW")), before);
 }
 
+// Hidden views and layers of all views are never the previous view, wrapping or not.
 TEST_F(ViewKey, PreviousViewOfAnUnknownOrNoView)
 {
   EXPECT_EQ(T_VIEWKEY_ePreviousView(CHART_VIEW_PRIORITY), SONAR_VIEW_PRIORITY);
   EXPECT_EQ(T_VIEWKEY_ePreviousView(SONAR_VIEW_PRIORITY), CHART_PLUS_2D_VIEW_PRIORITY);
+  EXPECT_EQ(T_VIEWKEY_ePreviousView(kHidden[0]), SONAR_VIEW_PRIORITY);
+  EXPECT_EQ(T_VIEWKEY_ePreviousView(kHidden[1]), CHART_PLUS_2D_VIEW_PRIORITY);
   for (LAYER_ID unknown : {NO_VIEW_PRIORITY, RADAR_VIEW_PRIORITY, (LAYER_ID)500})
     EXPECT_EQ(T_VIEWKEY_ePreviousView(unknown), CHART_PLUS_2D_VIEW_PRIORITY) << unknown;
+}
+
+// A view or exit key pressed while a page is composed marks the view changed and drops that page.
+TEST_F(ViewKey, KeysMarkTheRedrawUnderWayChangedAndCancelled)
+{
+  for (U32 key : {KEY_BIT_VIEW, KEY_BIT_EXIT}) {
+    g_bChangedWhileHeld.store(false);
+    g_bCancelledWhileHeld.store(false);
+    g_hold.store(HOLD_ARMED);
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    ASSERT_TRUE(WaitFor([] { return g_hold.load() == HOLD_INSIDE; }, 10000)) << key;
+    ClearClicks();
+    Press(key);
+    EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD, 5000)) << key;  // the key's handling has ended
+    g_hold.store(HOLD_RELEASED);
+    ASSERT_TRUE(WaitFor([] { return g_hold.load() == HOLD_DONE; }, 10000)) << key;
+    EXPECT_TRUE(g_bChangedWhileHeld.load()) << key;
+    EXPECT_TRUE(g_bCancelledWhileHeld.load()) << key;
+  }
+  g_hold.store(HOLD_IDLE);
 }
 
 TEST_F(ViewKey, ShutdownSavesTheViewOnlyWhileRunning)
