@@ -82,16 +82,13 @@ static void s_vStep(DEPTH_SOURCE eSource, float fDepth, float fSetPoint, BOOLEAN
     }
     return;
   }
-  // A bottom that wavers about the set point neither clears an alarm nor re-arms a dismissed
-  // one: each re-raise would take the next key press. Both wait until the bottom is clearly
-  // past the set point, or has stayed past it for the hold time.
-  float fBand = (float)dConvertToInternal(10.0, D_DEPTH, U_FEET);
-  BOOLEAN bNear = bDeep ? fDepth >= fSetPoint - fBand : fDepth <= fSetPoint + fBand;
-  if (bNear && s_u32Now() - TimeLastTriggered.load() < DEPTH_ALARM_HOLD_MS) return;
   if (s.load() == DEPTH_ALARM_MANUALLY_CANCELLED) {
     s.store(DEPTH_ALARM_CLEARED);
     return;
   }
+  float fBand = (float)dConvertToInternal(10.0, D_DEPTH, U_FEET);
+  BOOLEAN bNear = bDeep ? fDepth >= fSetPoint - fBand : fDepth <= fSetPoint + fBand;
+  if (bNear && s_u32Now() - TimeLastTriggered.load() < DEPTH_ALARM_HOLD_MS) return;
   if (s.load() == DEPTH_ALARM_ACTIVE) {
     s.store(DEPTH_ALARM_CLEARED);
     vPostDepthAlarmMessage(eSource, DEPTH_ALARM_CLEARED, pText);

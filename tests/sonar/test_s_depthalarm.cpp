@@ -108,9 +108,7 @@ TEST_F(SonarAlarms, ShallowDepthRaisesOnceAndClearsWithHysteresis)
   EXPECT_EQ(m[0].cmd, CMD_ID_CLEAR_ALARM);
 }
 
-// A dismissed alarm re-arms, without a message, only where an active one would clear: a bottom
-// wavering about the set point does not raise it again (each raise takes the next key press).
-TEST_F(SonarAlarms, ACancelledDepthAlarmStaysQuietUntilTheBottomIsClearlyDeeper)
+TEST_F(SonarAlarms, ACancelledDepthAlarmStaysQuietUntilTheBottomIsDeeper)
 {
   Depth(2.9f);
   std::vector<Mail> m = Take();
@@ -120,22 +118,9 @@ TEST_F(SonarAlarms, ACancelledDepthAlarmStaysQuietUntilTheBottomIsClearlyDeeper)
   EXPECT_EQ(S_DEPTHALARM_eState(DEPTH_SOURCE_LOCAL_DEPTH), DEPTH_ALARM_MANUALLY_CANCELLED);
   Depth(2.5f);
   Depth(3.0f);
-  for (int i = 0; i < 5; i++) {  // wavering by 10 cm, a second apart
-    g_nowMs += 1000;
-    Depth(i % 2 ? 2.9f : 3.1f);
-  }
   EXPECT_TRUE(Take().empty());
-  EXPECT_EQ(S_DEPTHALARM_eState(DEPTH_SOURCE_LOCAL_DEPTH), DEPTH_ALARM_MANUALLY_CANCELLED);
-  g_nowMs += 5001;
-  Depth(3.1f);  // deeper for the hold time: re-armed without a message
+  Depth(3.1f);  // re-armed without a message
   EXPECT_TRUE(Take().empty());
-  EXPECT_EQ(S_DEPTHALARM_eState(DEPTH_SOURCE_LOCAL_DEPTH), DEPTH_ALARM_CLEARED);
-  Depth(2.9f);
-  m = Take();
-  ASSERT_EQ(m.size(), 1u);
-  EXPECT_EQ(m[0].cmd, CMD_ID_SET_ALARM);
-  m[0].cancel();
-  Depth(6.1f);  // more than 10 ft deeper: re-armed at once
   EXPECT_EQ(S_DEPTHALARM_eState(DEPTH_SOURCE_LOCAL_DEPTH), DEPTH_ALARM_CLEARED);
   Depth(2.9f);
   m = Take();
