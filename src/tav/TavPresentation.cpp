@@ -293,10 +293,9 @@ QBrushPtr TavPresentation::GetChartBackgroundBrush() const
 
 int TavPresentation::GetSvgVectorSymbol(int symbolNameIndex) const
 {
-  if (m_vectorSymbolTables.isNull()) return 0;
-  const TavVectorSymbolTablePtr first = m_vectorSymbolTables->first();
-  if (first.isNull()) throw std::out_of_range("no vector symbol table");
-  return int(first->GetSvgIndex(UInt32(symbolNameIndex)));
+  // Tables whose every block was refused are as none: a lookup is no place for an exception.
+  const TavVectorSymbolTablePtr first = m_vectorSymbolTables.isNull() ? nullptr : m_vectorSymbolTables->first();
+  return first.isNull() ? 0 : int(first->GetSvgIndex(UInt32(symbolNameIndex)));
 }
 
 int TavPresentation::svgIndex(TavVectorSymbolType type, const QString& name,

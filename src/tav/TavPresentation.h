@@ -87,7 +87,7 @@ class TavPresentation : public TavBlockProcessorInterface {
   // Null without a colour table or without a background colour.
   QBrushPtr GetChartBackgroundBrush() const;
 
-  // The SVG index of a symbol name index from the first vector symbol table; 0 without tables.
+  // The SVG index of a symbol name index from the first vector symbol table; 0 without one.
   int GetSvgVectorSymbol(int symbolNameIndex) const;
   // The vector symbol tables' SVG index of the name when above 0, else the ENC SVG
   // definitions' index of it (0 without definitions, 0xFFFFFFFF for a name they lack).

@@ -181,6 +181,12 @@ TEST(TavPresentation, DamagedBlocksAreRefusedWithTheirReadersMessages)
     TavPresentation p{TavDictionaryPtr(new Texts)};
     ExpectThrow<TavException>([&] { p.ProcessBlock(Blk(c.id, c.payload), 64, {}); }, c.message);
   }
+  // A table of an unknown symbol type is refused and leaves no table to ask.
+  TavPresentation unknown{TavDictionaryPtr(new Texts)};
+  ExpectThrow<TavException>([&] { unknown.ProcessBlock(Blk(779, VectorSymbolTablePayload(0, 7, {{1, 2}})), 64, {}); },
+                            "Unknown vector symbol type!");
+  EXPECT_EQ(unknown.GetSvgVectorSymbol(1), 0);
+  EXPECT_EQ(unknown.GetSvgVectorSymbol("t1"), 0);
   // A damaged block keeps what came before it.
   TavPresentation p{TavDictionaryPtr(new Texts)};
   p.ProcessBlock(Blk(772, LineDefinitionsPayload({{.colorIndex = 0, .thickness = 2}}, 40)), 64, {});
