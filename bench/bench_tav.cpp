@@ -813,10 +813,11 @@ void BM_PresentationWithA1MBTextureMap(benchmark::State& state)
     Fixture() : path(dir.filePath("presentation.tav"))
     {
       GenTavChart::Chart chart = GenTavChart::PresentationChart(GenTavChart::PresentationPng(512, 512, 0, true));
-      for (int i = 0; i < 6; ++i)  // more definition blocks, each replacing the one before
-        chart.blocks.push_back({.id = 772,
-                                .payload = GenTavChart::LineDefinitionsPayload(
-                                    std::vector<GenTavChart::LineDefinition>(50, {.colorIndex = 1, .thickness = 2}), 40)});
+      GenTavChart::Block lines;
+      lines.id = 772;
+      lines.payload = GenTavChart::LineDefinitionsPayload(
+          std::vector<GenTavChart::LineDefinition>(50, {.colorIndex = 1, .thickness = 2}), 40);
+      for (int i = 0; i < 6; ++i) chart.blocks.push_back(lines);  // more blocks, each replacing the one before
       std::string error;
       GenTavChart::Write(chart, path.toStdString(), "", error);
     }
