@@ -193,4 +193,9 @@ TEST(TavPresentation, DamagedBlocksAreRefusedWithTheirReadersMessages)
   EXPECT_THROW(p.ProcessBlock(Blk(772, LineDefinitionsPayload({}, 0)), 128, {}), TavException);
   EXPECT_EQ(p.GetLineDefinition(0).Thickness, 2);
   EXPECT_TRUE(p.GetPen(0, 1)->color() == QColor(Qt::transparent));  // no colour table
+  // Colour indexes outside the table draw nothing.
+  p.ProcessBlock(Blk(768, ColorTablePayload(3, {0xFF000000})), 192, {});
+  p.ProcessBlock(Blk(773, AreaDefinitionsPayload({{-1, 9, -1}}, 12)), 256, {});
+  EXPECT_EQ(p.m_areaDefinitionTable->GetBrush(0, p.m_colorTable)->color(), QColor(Qt::transparent));
+  EXPECT_EQ(p.GetPen(0, 1)->color(), QColor(0, 0, 0));
 }
