@@ -802,9 +802,9 @@ void BM_SoundingAtlas(benchmark::State& state)
 }
 BENCHMARK(BM_SoundingAtlas)->Unit(benchmark::kMicrosecond);
 
-
 // Goal: under 50 ms for a presentation chain of about 30 blocks whose Day texture map holds a
-// 1 MB picture (the file opened, the chain read and the Day picture decoded).
+// 1 MB picture (660 x 660 pixels of noise; the file opened, the chain read and the Day picture
+// decoded).
 void BM_PresentationWithA1MBTextureMap(benchmark::State& state)
 {
   static const struct Fixture {
@@ -812,7 +812,7 @@ void BM_PresentationWithA1MBTextureMap(benchmark::State& state)
     QString path;
     Fixture() : path(dir.filePath("presentation.tav"))
     {
-      GenTavChart::Chart chart = GenTavChart::PresentationChart(GenTavChart::PresentationPng(512, 512, 0, true));
+      GenTavChart::Chart chart = GenTavChart::PresentationChart(GenTavChart::PresentationPng(660, 660, 0, true));
       GenTavChart::Block lines;
       lines.id = 772;
       lines.payload = GenTavChart::LineDefinitionsPayload(
