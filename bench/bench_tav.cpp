@@ -38,6 +38,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include "TavDictionaryReader.h"
 #include "TavPage.h"
 #include "TavRecord.h"
+#include "TavPresentation.h"
+#include "gen_tavchart_present.h"
 #include "TavAttributeFactory.h"
 #include "TavFeature.h"
 #include "TavBlock.h"
@@ -799,6 +801,33 @@ void BM_SoundingAtlas(benchmark::State& state)
   }
 }
 BENCHMARK(BM_SoundingAtlas)->Unit(benchmark::kMicrosecond);
+
+// Goal: under 50 ms for a presentation chain of about 30 blocks whose Day texture map holds a
+// 1 MB picture (660 x 660 pixels of noise; the file opened, the chain read and the Day picture
+// decoded).
+void BM_PresentationWithA1MBTextureMap(benchmark::State& state)
+{
+  static const struct Fixture {
+    QTemporaryDir dir;
+    QString path;
+    Fixture() : path(dir.filePath("presentation.tav"))
+    {
+      GenTavChart::Chart chart = GenTavChart::PresentationChart(GenTavChart::PresentationPng(660, 660, 0, true));
+      GenTavChart::Block lines;
+      lines.id = 772;
+      lines.payload = GenTavChart::LineDefinitionsPayload(
+          std::vector<GenTavChart::LineDefinition>(50, {.colorIndex = 1, .thickness = 2}), 40);
+      for (int i = 0; i < 6; ++i) chart.blocks.push_back(lines);  // more blocks, each replacing the one before
+      std::string error;
+      GenTavChart::Write(chart, path.toStdString(), "", error);
+    }
+  } fixture;
+  for (auto _ : state) {
+    const TavFilePtr file = TavFile::Create(TavFileSourceFile::Create(fixture.path));
+    benchmark::DoNotOptimize(file->GetPresentation()->m_iconTextureMap);
+  }
+}
+BENCHMARK(BM_PresentationWithA1MBTextureMap)->Unit(benchmark::kMillisecond);
 
 
 BENCHMARK_MAIN();

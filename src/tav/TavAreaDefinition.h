@@ -29,8 +29,8 @@ class TavAreaDefinition {
   // False outside the table as well.
   bool HasText(int index) const;
   bool HasDisplayName(int index) const;
-  // A solid brush of the definition's colour in the table; null without a table (the index is
-  // checked first all the same).
+  // A solid brush of the definition's colour in the table, transparent for a colour index
+  // outside it; null without a table (the index is checked first all the same).
   QBrushPtr GetBrush(int index, const TavColorTablePtr& colors) const;
 
   void DebugDisplay() const {}

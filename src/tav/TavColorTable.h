@@ -31,4 +31,12 @@ class TavColorTable {
 
 using TavColorTablePtr = QSharedPointer<TavColorTable>;
 
+// A colour of the table, transparent (nothing drawn) without a table or for an index the table
+// does not hold: colour indexes read from a file are not trusted.
+inline QColor TavTableColor(const TavColorTablePtr& colors, int index)
+{
+  if (colors.isNull() || index < 0 || index >= colors->Count()) return QColor(Qt::transparent);
+  return colors->Color(index);
+}
+
 }  // namespace TavLib

@@ -10,6 +10,7 @@
 namespace TavLib {
 
 enum TavLineDefintionFlags : UInt16 {
+  TavLineDefinitionFlags_None = 0,
   TavLineDefinitionFlags_BackgroundPattern = 1,
   TavLineDefinitionFlags_All = 0xFFFF,
 };

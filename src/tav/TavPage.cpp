@@ -1,6 +1,7 @@
 // The page cache under the decrypting streams.
 #include "TavPage.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace TavLib {
@@ -20,7 +21,10 @@ const QByteArray* TavPage::page(qint64 index)
   }
   if (!m_source->seek(index * PageSize)) return nullptr;
   QByteArray bytes = m_source->read(PageSize);
-  if (bytes.isEmpty() && index * PageSize < m_source->size()) return nullptr;  // a read error: not kept
+  // A page shorter than the source holds there is a failed read: it is not kept, so that the
+  // next read asks the source again instead of taking the short page for the source's end.
+  const qint64 expected = std::clamp<qint64>(m_source->size() - index * PageSize, 0, PageSize);
+  if (bytes.size() < expected) return nullptr;
   if (m_pages.size() >= MaxPages) {
     m_pages.remove(m_uses.back());
     m_uses.pop_back();

@@ -1,17 +1,37 @@
-// The presentation of one chart file: its main dictionary and, so far, the ENC attribute
-// acronym dictionary of its presentation chain. Themes, colour tables, icon tables and symbol
-// sets are not read yet: SelectTheme changes nothing and the icon table sets are empty.
+// The presentation of one chart file, read from its presentation chain: colour tables, icon
+// tables and text definitions per theme (only the current theme's held), point, line and area
+// definitions with the dash patterns, vector options, vector symbol tables, contour interval
+// sets, the ENC SVG symbols, lines and patterns with their dictionary, the ENC object and
+// attribute dictionaries, mariner settings and attribute enumerations. The first named block
+// decides the current theme. Theme switching reloads nothing yet: SelectTheme changes nothing.
 #pragma once
 
+#include <QBrush>
+#include <QColor>
+#include <QHash>
 #include <QSet>
 #include <QSharedPointer>
 #include <QUuid>
 
+#include <map>
+
+#include "TavAreaDefinition.h"
 #include "TavBlockProcessorInterface.h"
+#include "TavColorTable.h"
 #include "TavContourIntervalSetChecker.h"
 #include "TavContourIntervalSetCollection.h"
 #include "TavDictionaryInterface.h"
+#include "TavEncMarinerSettings.h"
+#include "TavEncSvgDefinition.h"
+#include "TavEnumCollection.h"
 #include "TavFileSource.h"
+#include "TavIconTable.h"
+#include "TavLineDefinition.h"
+#include "TavPointDefinition.h"
+#include "TavQtPointers.h"
+#include "TavTextDefinitionTable.h"
+#include "TavVectorOptionsStruct.h"
+#include "TavVectorSymbolTables.h"
 
 namespace TavLib {
 
@@ -26,20 +46,68 @@ enum TavThemeType {
 
 class TavPresentation : public TavBlockProcessorInterface {
  public:
-  explicit TavPresentation(TavDictionaryPtr dictionary) : m_dictionary(dictionary) {}
+  static constexpr float DepthSoundingSubscriptRatio = 0.7f;
+  static constexpr EncColorPaletteId DefaultColourPalette = 1;
 
-  // The ids 768 to 781 except 770 and 775, 784 to 792, and 800.
+  // Records the default theme: the empty name, name index -1 and the null uuid.
+  explicit TavPresentation(TavDictionaryPtr dictionary);
+
+  // The ids 0x300, 0x301, 0x303 to 0x306, 0x308 to 0x30D, 0x310 to 0x318 and 0x320.
   bool CheckBlockId(TavBlockId id) override;
+  // Always true. A block its reader refuses throws that reader's TavException; what was read
+  // before stays.
   bool ProcessBlock(QSharedPointer<TavLib::TavBlock> block, Int64 offset,
                     QSharedPointer<TavLib::TavFileSource> source) override;
+  // The theme name index of a block: offset 0 of a colour table or texture map, offset 4 of
+  // text definitions, -1 for any other block.
+  static Int32 GetNameIndex(const TavBlockPtr& block);
 
   bool SelectTheme(const QString& themeName, TavFileSourcePtr fileSource);
   QSet<QUuid> GetAllIconTableUuids(TavFileSourcePtr fileSource);
   QUuid GetQueryIconTableUuid(TavFileSourcePtr fileSource);
 
-  TavDictionaryPtr dictionary() const { return m_dictionary; }
+  // Definition lookups; each throws TavException "Index is out of bounds." (areas: "Index is
+  // out of range.") outside its table or when the file carried no such table.
+  TavPointDefinitionStruct GetPointDefinition(Int32 index) const;
+  TavLineDefinitionStruct GetLineDefinition(Int32 index) const;
+  TavAreaDefinitionStruct GetAreaDefinition(Int32 index) const;
+  TavTextDefinitionStruct GetTextDefinition(Int32 index) const;
+  QPenPtr GetPen(Int32 index, float scaleFactor) const;
 
-  TavDictionaryPtr m_encAttributeAcronymDictionary;
+  // The colour index of an ENC colour name; 0 for a name the colour names do not hold.
+  UInt32 EncColourIndex(const QString& name) const;
+  // A new pen, or solid brush with the alpha replaced, of a colour of the current table;
+  // transparent for an index outside it.
+  QPenPtr GetEncPen(UInt32 colourIndex) const;
+  QBrushPtr GetEncBrush(UInt32 colourIndex, byte alpha) const;
+
+  // Transparent unless there are a colour table and vector options whose background colour
+  // index is above 0 (and inside the table).
+  QColor GetChartBackgroundColor() const;
+  // Null without a colour table or without a background colour.
+  QBrushPtr GetChartBackgroundBrush() const;
+
+  // The SVG index of a symbol name index from the first vector symbol table; 0 without one.
+  int GetSvgVectorSymbol(int symbolNameIndex) const;
+  // The vector symbol tables' SVG index of the name when above 0, else the ENC SVG
+  // definitions' index of it (0 without definitions, 0xFFFFFFFF for a name they lack).
+  int GetSvgVectorSymbol(const QString& symbolName) const;
+  int GetSvgVectorLine(const QString& lineName) const;
+  int GetSvgVectorPattern(const QString& areaName) const;
+  QString GetSvgText(UInt32 index) const;
+  QByteArray GetSvgBytes(UInt32 index) const;
+
+  TavDictionaryPtr dictionary() const { return m_dictionary; }
+  TavDictionaryPtr Dictionary() const { return m_dictionary; }
+  TavDictionaryPtr SvgDictionary() const { return m_svgDictionary; }
+  TavDictionaryPtr EncObjectDescriptionDictionary() const { return m_encObjectDescriptionDictionary; }
+  TavDictionaryPtr EncObjectAcronymDictionary() const { return m_encObjectAcronymDictionary; }
+  TavDictionaryPtr EncAttributeDescriptionDictionary() const { return m_encAttributeDescriptionDictionary; }
+  TavDictionaryPtr EncAttributeAcronymDictionary() const { return m_encAttributeAcronymDictionary; }
+  TavDictionaryPtr EncAssetLookupDictionary() const { return m_encAssetLookupDictionary; }
+  TavEnumCollectionPtr EncAttributeEnums() const { return m_encAttributeEnums; }
+  TavThemeType themeType() const { return m_themeType; }
+  bool themeChanged() const { return m_themeChanged; }
 
   // The chart's contour interval sets (empty without a contour-intervals block), and the
   // checker the frame installs for the view's contour interval.
@@ -50,13 +118,66 @@ class TavPresentation : public TavBlockProcessorInterface {
     m_contourIntervalChecker = std::move(checker);
   }
   TavContourIntervalSetCheckerPtr tavContourIntervalSetChecker() const { return m_contourIntervalChecker; }
-  TavContourIntervalSetCollectionPtr m_contourIntervals;
-  TavContourIntervalSetCheckerPtr m_contourIntervalChecker;
-
- private:
-  void readContourIntervals(const TavBlockPtr& block, Int64 offset);
 
   TavDictionaryPtr m_dictionary;
+  TavDictionaryPtr m_svgDictionary;
+  TavDictionaryPtr m_encObjectDescriptionDictionary;
+  TavDictionaryPtr m_encObjectAcronymDictionary;
+  TavDictionaryPtr m_encAttributeDescriptionDictionary;
+  TavDictionaryPtr m_encAttributeAcronymDictionary;
+  TavDictionaryPtr m_encAssetLookupDictionary;
+  TavEnumCollectionPtr m_encAttributeEnums;
+  TavEncSvgDefinitionPtr m_svgSymbolDefinitions;
+  TavEncSvgDefinitionPtr m_svgLinesDefinitions;
+  TavEncSvgDefinitionPtr m_svgPatternDefinitions;
+  Int32 m_themeNameIndex = -1;
+  EncColorPaletteId m_colourPalette = DefaultColourPalette;
+  std::map<QString, int> m_themeNameToIndex;
+  std::map<int, QString> m_indexToThemeName;
+  QHash<QString, int> m_encColourNameIndex;
+  std::map<int, Int64> m_vectorSymbolSymbolTableOffsets;
+  std::map<int, Int64> m_vectorSymbolPatternTableOffsets;
+  std::map<int, Int64> m_vectorSymbolLineTableOffsets;
+  std::map<QString, Int64> m_colorTableOffsets;
+  TavColorTablePtr m_colorTable;
+  TavPointDefinitionPtr m_pointDefinitions;
+  TavLineDefinitionPtr m_lineDefinitions;
+  QSharedPointer<TavAreaDefinition> m_areaDefinitionTable;
+  TavQImagePtr m_iconTextureMap;
+  std::map<QString, Int64> m_iconTableOffsets;
+  QHash<QUuid, Int64> m_uuidToTableOffset;
+  QHash<QUuid, QString> m_uuidToTheme;
+  QHash<QString, QUuid> m_themeToUuid;
+  QHash<QUuid, TavIconTablePtr> m_iconTables;
+  QHash<QUuid, TavQImagePtr> m_textureMaps;
+  int m_displayPixelsPerMeter = -1;
+  TavIconTablePtr m_iconTable;
+  TavIconTablePtr m_queryIconTable;
+  QSharedPointer<TavVectorOptionsStruct> m_vectorOptions;
+  std::map<QString, Int64> m_textDefinitionTableOffsets;
+  TavTextDefinitionTablePtr m_textDefinitionTable;
+  TavEncMarinerSettingsPtr m_encMarinerSettings;
+  TavVectorSymbolTablesPtr m_vectorSymbolTables;
+  TavContourIntervalSetCollectionPtr m_contourIntervals;
+  TavContourIntervalSetCheckerPtr m_contourIntervalChecker;
+  TavThemeType m_themeType = TavThemeType_Unknown;
+  bool m_themeChanged = false;
+  QBrushPtr m_chartBackgroundBrush;
+
+ private:
+  QString recordTheme(Int32 nameIndex);
+  void readColorTable(const TavBlockPtr& block, Int64 offset, const QString& name, Int32 nameIndex);
+  void readTextureMap(const TavBlockPtr& block, Int64 offset, const QString& name, Int32 nameIndex);
+  void readTextDefinitions(const TavBlockPtr& block, Int64 offset, const QString& name, Int32 nameIndex);
+  void readVectorOptions(const TavBlockPtr& block, const TavFileSourcePtr& source);
+  void readLinePatterns(const TavBlockPtr& block);
+  void readColourNames(const TavBlockPtr& block);
+  void readVectorSymbolTable(const TavBlockPtr& block, Int64 offset);
+  void readEncSvg(const TavBlockPtr& block, const TavFileSourcePtr& source);
+  void readContourIntervals(const TavBlockPtr& block, Int64 offset);
+  void readAttributeAcronyms(const TavBlockPtr& block, Int64 offset);
+  void updateBackgroundBrush();
+  int svgIndex(TavVectorSymbolType type, const QString& name, const TavEncSvgDefinitionPtr& definitions) const;
 };
 
 using TavPresentationPtr = QSharedPointer<TavPresentation>;
