@@ -19,10 +19,7 @@
 // ---- Store modules not built yet (subsystem 9): alarms, flash track, peers ----
 
 // ---- Vendor chart library (subsystem 18) ----
-typedef struct {
-  double dLat;
-  double dLon;
-} POSITION;
+#include "nv_nbr.h"  // POSITION
 // Rhumb-line bearing, degrees 0 <= b < 360, from one Mercator point to another; 0 on success.
 S32 nv_RouteAngle(const POINT* pFrom, const POINT* pTo, double* pBearing);
 // Rhumb-line length in nautical miles of 1852 m between two degree positions along the bearing.

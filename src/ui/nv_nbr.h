@@ -5,6 +5,12 @@
 #include "g_bmp.h"
 #include "l_types.h"
 
+// A position in degrees.
+typedef struct {
+  double dLat;
+  double dLon;
+} POSITION;
+
 // Chart metres (Mercator on a sphere of radius 6,378,388 m) to degrees; 0 on success. A point
 // beyond 80 degrees of latitude or 180 of longitude gives 0 for both.
 S32 nv_MeterToDegr(POINT pt, double* pLatDeg, double* pLonDeg);
