@@ -51,20 +51,22 @@ static bool s_on(const char* k) { return T_INFO_bFCIDNonZero(FOURCC(k[0], k[1], 
 
 S32 T_CHART_nCalculateHighwayEyeOffsetMM(S32 nChartScale) { return (S32)(1LL << (nChartScale < 6 ? 0 : nChartScale - 6)); }
 
-S32 T_CHART_nCalculateHighwayPixelsPerMMM(S32 nChartScale)
+static S32 s_density(S32 nChartScale, U32 u32XOrigin)
 {
   const S32 s = nChartScale < MIN_SCALE ? MIN_SCALE : nChartScale > 25 ? 25 : nChartScale;
-  return (S32)((859 - (S32)T_INFO_u32XOrigin()) / 60) << (32 - s);
+  return (S32)((859 - (S32)u32XOrigin) / 60) << (32 - s);
 }
+
+S32 T_CHART_nCalculateHighwayPixelsPerMMM(S32 nChartScale) { return s_density(nChartScale, T_INFO_u32XOrigin()); }
 
 static void s_publish(const char* k, S32 v)
 {
   H_DATABASE_bUpdateEverythingS32(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
 }
 
-void T_CHART_vCalculateHighwayParameters(NAV_VIEW_INFO* v, S32 s32ClipLeft, S32 s32ClipRight, LAYER_ID eView)
+void T_CHART_vHighwayGeometry(NAV_VIEW_INFO* v, S32 s32ClipLeft, S32 s32ClipRight, LAYER_ID eView, U32 u32XOrigin)
 {
-  const bool boxes = T_INFO_u32XOrigin() != 0;
+  const bool boxes = u32XOrigin != 0;
   S32 cx;
   if (eView == BIRDS_EYE_VIEW_PRIORITY) {
     cx = boxes ? 496 : 400;
@@ -74,12 +76,17 @@ void T_CHART_vCalculateHighwayParameters(NAV_VIEW_INFO* v, S32 s32ClipLeft, S32 
   }
   v->CenterOffset = POINT{(PIXEL)cx, (PIXEL)(boxes ? 455 : 551)};
   v->nEyeOffsetMM = T_CHART_nCalculateHighwayEyeOffsetMM(v->nChartScale);
-  v->nPixelsPerMMM = T_CHART_nCalculateHighwayPixelsPerMMM(v->nChartScale);
+  v->nPixelsPerMMM = s_density(v->nChartScale, u32XOrigin);
   s_publish("IBCX", v->CenterOffset.x);
   s_publish("IBCY", v->CenterOffset.y);
   s_publish("IBEO", v->nEyeOffsetMM);
   s_publish("IBPM", v->nPixelsPerMMM);
   s_publish("IBCR", s32ClipRight);
+}
+
+void T_CHART_vCalculateHighwayParameters(NAV_VIEW_INFO* v, S32 s32ClipLeft, S32 s32ClipRight, LAYER_ID eView)
+{
+  T_CHART_vHighwayGeometry(v, s32ClipLeft, s32ClipRight, eView, T_INFO_u32XOrigin());
 }
 
 COLOR T_CHART_colSummitHighwayViewCustomColor(U32 u32Palette, U32 u32ColorIndex)

@@ -24,6 +24,8 @@ S32 T_CHART_nCalculateHighwayPixelsPerMMM(S32 nChartScale);
 // Fills CenterOffset, nEyeOffsetMM and nPixelsPerMMM from nChartScale and publishes 'IBCX',
 // 'IBCY', 'IBEO', 'IBPM' and 'IBCR'.
 void T_CHART_vCalculateHighwayParameters(NAV_VIEW_INFO* pNVI, S32 s32ClipLeft, S32 s32ClipRight, LAYER_ID eView);
+// The same for a given x origin (0, or 160 while the data-box column is shown).
+void T_CHART_vHighwayGeometry(NAV_VIEW_INFO* pNVI, S32 s32ClipLeft, S32 s32ClipRight, LAYER_ID eView, U32 u32XOrigin);
 // Colour-table entry 179 from the custom palette (0 to 7) of the current palette.
 void T_CHART_vSetSummitHighwayViewCustomColor(U32 u32ColorIndex);
 COLOR T_CHART_colSummitHighwayViewCustomColor(U32 u32Palette, U32 u32ColorIndex);

@@ -202,7 +202,8 @@ void htk_drawPage(const HTK_PAGE_INFO* p, const HTK_GC* gc, int32_t x, int32_t y
   gc->pfnFill(gc->pTarget, p->u32Bg, 0, 0, gc->s32Width, gc->s32Height);
   for (const HTK_ELEMENT& e : p->elements) {
     const int32_t top = e.y - y;
-    if (top + gc->s32LineHeight <= 0 || top >= gc->s32Height) continue;
+    // Only whole lines: the caller's text drawing does not clip rows.
+    if (top < 0 || top + gc->s32LineHeight > gc->s32Height) continue;
     uint32_t colour = e.s32Link >= 0 ? p->u32Link : p->u32Fg;
     if (bHighlight && e.s32Link >= 0 && e.s32Link == p->s32ActiveLink) {
       gc->pfnFill(gc->pTarget, p->u32HighlightBg, e.x - x, top, e.w, gc->s32LineHeight);

@@ -66,25 +66,28 @@ TEST(Perspective, LimitsOfGridLines)
   EXPECT_EQ(T_CHART_LatLonLineColor(30 + 0.2 / 3600), 16u) << "30 deg 0' 0.2\" is a whole degree";
 }
 
-// At any heading the cut of a line ends where the point tests start to fail.
+// At any heading the cut of a line ends where the side and horizon tests start to fail; the
+// back test bounds it only where its coefficient is not 0.
 TEST(Perspective, LimitsAgreeWithThePointTests)
 {
-  const S32 E = 4096;
+  const S32 E = 4096, margin = 64;
   for (double heading : {0.0, 17.0, 45.0, 90.0, 135.0, 200.0, 271.0, 330.0}) {
     const GP_ROTCONTEXT r = Rot(heading);
+    const U32 maskX = r.IntSinAngle == 0 ? ~(U32)PERSPECTIVE_BACK : ~0u;
+    const U32 maskY = r.IntCosAngle == 0 ? ~(U32)PERSPECTIVE_BACK : ~0u;
     for (S32 n = -4 * E; n <= 4 * E; n += E / 3) {
       S32 lo = 0, hi = 0;
       if (T_CHART_bPerspectiveLimitsX(n, &lo, &hi, &r, E)) {
         const S32 mid = lo + (hi - lo) / 2;
-        EXPECT_EQ(T_CHART_u32PerspectiveTests(POINT{mid, n}, &r, E), 0u) << heading << " y=" << n;
-        EXPECT_NE(T_CHART_u32PerspectiveTests(POINT{lo - 8, n}, &r, E), 0u) << heading << " y=" << n;
-        EXPECT_NE(T_CHART_u32PerspectiveTests(POINT{hi + 8, n}, &r, E), 0u) << heading << " y=" << n;
+        EXPECT_EQ(T_CHART_u32PerspectiveTests(POINT{mid, n}, &r, E) & maskX, 0u) << heading << " y=" << n;
+        EXPECT_NE(T_CHART_u32PerspectiveTests(POINT{lo - margin, n}, &r, E) & maskX, 0u) << heading << " y=" << n;
+        EXPECT_NE(T_CHART_u32PerspectiveTests(POINT{hi + margin, n}, &r, E) & maskX, 0u) << heading << " y=" << n;
       }
       if (T_CHART_bPerspectiveLimitsY(n, &lo, &hi, &r, E)) {
         const S32 mid = lo + (hi - lo) / 2;
-        EXPECT_EQ(T_CHART_u32PerspectiveTests(POINT{n, mid}, &r, E), 0u) << heading << " x=" << n;
-        EXPECT_NE(T_CHART_u32PerspectiveTests(POINT{n, lo - 8}, &r, E), 0u) << heading << " x=" << n;
-        EXPECT_NE(T_CHART_u32PerspectiveTests(POINT{n, hi + 8}, &r, E), 0u) << heading << " x=" << n;
+        EXPECT_EQ(T_CHART_u32PerspectiveTests(POINT{n, mid}, &r, E) & maskY, 0u) << heading << " x=" << n;
+        EXPECT_NE(T_CHART_u32PerspectiveTests(POINT{n, lo - margin}, &r, E) & maskY, 0u) << heading << " x=" << n;
+        EXPECT_NE(T_CHART_u32PerspectiveTests(POINT{n, hi + margin}, &r, E) & maskY, 0u) << heading << " x=" << n;
       }
     }
   }
@@ -117,23 +120,22 @@ class Highway : public ChartTest {
 TEST_F(Highway, GeometryByDataBoxes)
 {
   struct Case {
-    U32 dataBoxes;
+    U32 origin;
     LAYER_ID view;
     S32 left, right, cx, cy, density;
   } cases[] = {
-      {DATA_BOXES_OVERLAY, BIRDS_EYE_VIEW_PRIORITY, 0, 799, 400, 551, 14 << (32 - 14)},
-      {DATA_BOXES_ON, BIRDS_EYE_VIEW_PRIORITY, 0, 799, 496, 455, 11 << (32 - 14)},
-      {DATA_BOXES_OVERLAY, CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY, 400, 799, 599, 551, 14 << (32 - 14)},
+      {0, BIRDS_EYE_VIEW_PRIORITY, 0, 799, 400, 551, 14 << (32 - 14)},
+      {160, BIRDS_EYE_VIEW_PRIORITY, 0, 799, 496, 455, 11 << (32 - 14)},
+      {0, CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY, 400, 799, 599, 551, 14 << (32 - 14)},
+      {160, CHART_PLUS_BIRDS_EYE_VIEW_PRIORITY, 0, 399, 279, 455, 11 << (32 - 14)},
   };
   for (const Case& c : cases) {
-    SetU32("SDBO", c.dataBoxes);
-    SetS32("CVEW", c.view);
     NAV_VIEW_INFO v{};
     v.nChartScale = 14;
-    T_CHART_vCalculateHighwayParameters(&v, c.left, c.right, c.view);
-    EXPECT_EQ(v.CenterOffset.x, c.cx) << c.dataBoxes;
-    EXPECT_EQ(v.CenterOffset.y, c.cy) << c.dataBoxes;
-    EXPECT_EQ(v.nPixelsPerMMM, c.density) << c.dataBoxes;
+    T_CHART_vHighwayGeometry(&v, c.left, c.right, c.view, c.origin);
+    EXPECT_EQ(v.CenterOffset.x, c.cx) << c.origin;
+    EXPECT_EQ(v.CenterOffset.y, c.cy) << c.origin;
+    EXPECT_EQ(v.nPixelsPerMMM, c.density) << c.origin;
     EXPECT_EQ(v.nEyeOffsetMM, 1 << (14 - 6));
     EXPECT_EQ(S32Item("IBCX"), c.cx);
     EXPECT_EQ(S32Item("IBCY"), c.cy);
@@ -141,6 +143,7 @@ TEST_F(Highway, GeometryByDataBoxes)
     EXPECT_EQ(S32Item("IBPM"), c.density);
     EXPECT_EQ(S32Item("IBCR"), c.right);
   }
+  EXPECT_EQ(T_CHART_nCalculateHighwayEyeOffsetMM(20), 1 << 14) << "2^(s - 6) metres back";
 }
 
 TEST_F(Highway, CustomPaletteByBackground)

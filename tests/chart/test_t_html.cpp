@@ -10,6 +10,8 @@
 
 #include "card_tree.h"
 #include "chart_fixture.h"
+#include "g_color.h"
+#include "g_icon.h"
 #include "g_truetype.h"
 #include "golden.h"
 #include "htk_url.h"
@@ -177,7 +179,8 @@ TEST(HtmlUrl, LocalNamesResolveDotsAndRefuseOtherSchemes)
       {"./11.pbp", base, "/mnt/mmc0/vavudiziz/charts/pb/ports/11.pbp"},
       {"../index.pbp#top", base, "/mnt/mmc0/vavudiziz/charts/pb/index.pbp"},
       {"a/./b/../c.pbp?x=1", base, "/mnt/mmc0/vavudiziz/charts/pb/ports/a/c.pbp"},
-      {"../../../../../etc/passwd", base, "/etc/passwd"},
+      {"../../../../../../../etc/passwd", base, "/etc/passwd"},
+      {"../../../../../x", base, "/mnt/x"},
       {"file:///mnt/mmc0/x/../y.pbp", nullptr, "/mnt/mmc0/y.pbp"},
       {"My%20Port.pbp", base, "/mnt/mmc0/vavudiziz/charts/pb/ports/My Port.pbp"},
       {"%2e%2e%2f%2e%2e%2fsecret", base, nullptr},
@@ -444,6 +447,7 @@ TEST_F(HtmlView, GoldenPageInThePilotBookWindow)
         Page("<h1>Harbour of Ornax</h1><p>Approach from the <b>north</b> and keep the red buoys to starboard.</p>"
              "<p><a href=\"ports/11.pbp\">Fuel dock</a> and <a href=\"ports/12.pbp\">Marina</a></p>" +
              Lines(40)));
+  G_ICON_vSetIconPalette(&gCOLOR_pcolColorTable[80]);
   Run(true);
   Key(KEY_BIT_CURSOR, KEY_DOWN, CURSOR_EAST);
   Key(KEY_BIT_CURSOR, KEY_DOWN, CURSOR_SOUTH, 2);
