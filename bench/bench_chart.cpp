@@ -29,6 +29,9 @@
 #include "t_chart_load.h"
 #include "t_chart_readb.h"
 #include "u_chart_cache.h"
+#include "g_truetype.h"
+#include "t_chart_highway.h"
+#include "t_html.h"
 
 namespace {
 
@@ -340,6 +343,64 @@ void Load472Charts(benchmark::State& state)
   U_CHART_CACHE_vInit();
 }
 BENCHMARK(Load472Charts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---- the highway view and the pilot book
+
+namespace {
+
+void HighwayFrame(benchmark::State& state)
+{
+  Setup();
+  SetS32("IPFI", 1);
+  SetS32("ILAT", 5000000);
+  SetS32("ILON", -9000000);
+  SetS32("SNBS", 14);
+  static std::vector<U32> buf(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP page;
+  G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &page, buf.data());
+  WINDOW_SPECIFICATION ws = {};
+  ws.currentLayer = BIRDS_EYE_VIEW_PRIORITY;
+  ws.activeWindow = ws.drawWindowType = SPLIT_FULL_WINDOW;
+  ws.drawWindow = WINDOW_LOCATION{0, SCREEN_HEIGHT - 1, SCREEN_WIDTH - 1, 0};
+  float heading = 0;
+  for (auto _ : state) {
+    heading = heading >= 359 ? 0 : heading + 1;  // a new heading: every frame is composed
+    H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), heading, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    T_CHART_vDrawHighwayView(&page, &ws);
+  }
+}
+BENCHMARK(HighwayFrame)->Unit(benchmark::kMillisecond);
+
+void PilotBookPage50K(benchmark::State& state)
+{
+  Setup();
+  G_TRUETYPE_bInit();
+  std::string html = "<html><body><h1>Harbour</h1>";
+  for (int i = 0; html.size() < 50000; i++)
+    html += "<p>Keep the <b>red</b> buoy " + std::to_string(i) + " to starboard and call the <a href=\"" +
+            std::to_string(i) + ".pbp\">harbour master</a> on channel 12.</p>";
+  html += "</body></html>";
+  const std::string dir = HP_Path("/mnt/mmc0/vavudiziz/charts/pb");
+  HP_MakeDirsUnder(HP_Root(), dir);
+  FILE* f = fopen((dir + "/index.pbp").c_str(), "wb");
+  fwrite(html.data(), 1, html.size(), f);
+  fclose(f);
+  T_HTML_vResetForTest();
+  H_DATABASE_bUpdateEverythingBoolean(FCC("CSD0"), FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  T_HTML_vInit();
+  GENERIC_MESSAGE* run = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof *run);
+  *run = GENERIC_MESSAGE{};
+  run->Cmd = CMD_ID_RUN_SYSTEM;
+  T_HTML_vHandleMail(&run->msghdr);
+  for (auto _ : state) {
+    T_HTML_vLoadURL(0, "file:///mnt/mmc0/vavudiziz/charts/pb/index.pbp", HTML_DEVICE_MMC0, nullptr, FALSE);
+    while (RTXCMSG* m = L_MBOX_Receive(M_HTML)) T_HTML_vHandleMail(m);
+  }
+  if (strstr(T_HTML_pBrowserForTest()->cURL, "index.pbp") == nullptr) state.SkipWithError("the page did not load");
+}
+BENCHMARK(PilotBookPage50K)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@ PACKAGES=(
   python3 python3-shapely python3-ephem
   python3-ais
   pngcheck
+  libgumbo-dev liburiparser-dev
 )
 
 missing=()

@@ -250,6 +250,10 @@ static BITMAP* s_saved(void)
   return &s_savedBitmap;
 }
 
+BITMAP* T_CHART_pSavedWindow(void) { return s_saved(); }
+LAYER_ID T_CHART_eSavedView(void) { return s_eView; }
+void T_CHART_vSetSavedView(LAYER_ID eView) { s_eView = eView; }
+
 static void s_copyColumns(BITMAP* pDest, BITMAP* pSrc, const FRAME& f)
 {
   const S32 r = f.r < SAVED_WIDTH - 1 ? f.r : SAVED_WIDTH - 1;

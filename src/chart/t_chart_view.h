@@ -11,5 +11,10 @@
 void T_CHART_vDrawChartView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
 // The view record of the last composed frame.
 const NAV_VIEW_INFO* T_CHART_pLastChartView(void);
+// The saved window that the plan, pop-up and highway views share, and the layer it was last
+// composed for.
+BITMAP* T_CHART_pSavedWindow(void);
+LAYER_ID T_CHART_eSavedView(void);
+void T_CHART_vSetSavedView(LAYER_ID eView);
 // Tests: the view's own state back to its start.
 void T_CHART_VIEW_vResetForTest(void);

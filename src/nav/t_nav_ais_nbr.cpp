@@ -4,6 +4,5 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_CHART_INFO_vAddNearestTargetVessel(void) {}
 LEAST_FORM BOOLEAN T_NAV_vAisTargetListSetup(void) { return FALSE; }
 LEAST_FORM void T_NAV_EDIT_vAisLimitsSetUp(void) {}

@@ -6,7 +6,7 @@
 #include "l_types.h"
 
 // Chart task: the "Nearest Target Vessel" item of the chart-information menu.
-void T_CHART_INFO_vAddNearestTargetVessel(void);
+#include "t_chart_info.h"
 // Navigation screens: the AIS target list dialog (TRUE when it opened) and the CPA limits editor.
 BOOLEAN T_NAV_vAisTargetListSetup(void);
 void T_NAV_EDIT_vAisLimitsSetUp(void);

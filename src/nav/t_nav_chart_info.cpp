@@ -12,6 +12,7 @@
 #include "t_nav_chart_source.h"
 #include "t_nav_cursor.h"
 #include "t_nav_cursor_nbr.h"
+#include "t_chart_info_texts.h"
 #include "t_nav_hotmenu_nbr.h"
 #include "t_nav_items.h"
 #include "t_nav_settings.h"
@@ -51,12 +52,13 @@ T27(s_txtHighlight1Min, "Highlight 1 Min");
 T27(s_txtHighlight1Max, "Highlight 1 Max");
 T27(s_txtLakeListEmpty, "Lake List Empty");
 T27(s_txtNoFix, "GPS Fix required for this operation");
-T27(s_txtChartInfo, "Chart Info");
-T27(s_txtQuarrow, "Quarrow");
-T27(s_txtNearestTarget, "Nearest Target Vessel");
-T27(s_txtNearestPort, "Nearest Port");
-T27(s_txtNearestTide, "Nearest Tide Station");
-T27(s_txtNearestCurrent, "Nearest Current Station");
+// The chart information task's menus: the menu task knows them by these tables.
+static const DB_TEXT_TABLE s_txtChartInfo = T_CHART_INFO_txtChartInfo;
+static const DB_TEXT_TABLE s_txtQuarrow = T_CHART_INFO_txtQuarrow;
+static const DB_TEXT_TABLE s_txtNearestTarget = T_CHART_INFO_txtNearestTarget;
+static const DB_TEXT_TABLE s_txtNearestPort = T_CHART_INFO_txtNearestPort;
+static const DB_TEXT_TABLE s_txtNearestTide = T_CHART_INFO_txtNearestTide;
+static const DB_TEXT_TABLE s_txtNearestCurrent = T_CHART_INFO_txtNearestCurrent;
 
 #define DATUM(name, s) T27(name, s)
 DATUM(s_d0, "WGS 84 (Default)");
@@ -449,9 +451,14 @@ void T_NAV_vHandleInfo(void)
     }
     const U16 trailix = T_NAV_nNearByCursorTrailix();
     T_NAV_ITEM_vClick(true);
-    if (trailix == 0xFFFF)
-      T_CHART_INFO_vHandlePortInfoMenu();
-    else
+    if (trailix == 0xFFFF) {
+      const POINT cursor = {(PIXEL)T_NAV_ITEM_s32("ICLN", 0), (PIXEL)T_NAV_ITEM_s32("ICLT", 0)};
+      F32 lat = 0, lon = 0;
+      T_NAV_ITEM_bValidFloat("ICTD", &lat);
+      T_NAV_ITEM_bValidFloat("ICND", &lon);
+      const POSITION pos = {lat, lon};
+      T_CHART_INFO_vHandlePortInfoMenu(&cursor, &pos);
+    } else
       T_NAV_GROUP_vSelectedTrailixInfo(trailix);
     return;
   }
@@ -464,5 +471,6 @@ void T_NAV_vHandleInfo(void)
   double lat = 0, lon = 0;
   nv_MeterToDegr(boat, &lat, &lon);
   T_NAV_INFO_vSetup(0, TRUE);
-  T_CHART_INFO_vRequest(lat, lon);
+  const POSITION pos = {lat, lon};
+  T_CHART_INFO_vRequest(&boat, &pos);
 }

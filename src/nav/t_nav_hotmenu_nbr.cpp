@@ -53,10 +53,6 @@ LEAST_FORM void T_NAV_INFO_vSetup(U32, BOOLEAN) { T_NAV_CALLS_vNote("T_NAV_INFO_
 // ---- The last waypoint's target, grid, circle and autopilot actions ----
 LEAST_FORM void U_CORVIO_vDeleteWaypoint(const WAYPOINT*) { T_NAV_CALLS_vNote("U_CORVIO_vDeleteWaypoint"); }
 
-// ---- Chart front end and chart information ----
-LEAST_FORM void T_CHART_INFO_vHandlePortInfoMenu(void) { T_NAV_CALLS_vNote("T_CHART_INFO_vHandlePortInfoMenu"); }
-LEAST_FORM void T_CHART_INFO_vRequest(double, double) { T_NAV_CALLS_vNote("T_CHART_INFO_vRequest"); }
-
 // ---- Fish search ----
 LEAST_FORM BOOLEAN Vusk_IsLakeLoaded(void) { return s_a()->bLakeLoaded; }
 LEAST_FORM const char* vGetVuskStatus(void) { return "LAKE"; }

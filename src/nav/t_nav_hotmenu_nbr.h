@@ -7,6 +7,7 @@
 
 #include "g_bmp.h"
 #include "l_types.h"
+#include "t_chart_info.h"    // the chart information task
 #include "t_chart_layer.h"   // the custom detail level
 #include "t_chart_load.h"    // the card predicates
 #include "t_nav_targets.h"   // the last waypoint's actions
@@ -50,9 +51,6 @@ void T_NAV_INFO_vSetup(U32 u32Mode, BOOLEAN bVessel);
 // ---- Autopilot (27) ----
 void U_CORVIO_vDeleteWaypoint(const WAYPOINT* pWaypoint);
 
-// ---- Chart front end, chart layers and chart information (10), vendor charts (18) ----
-void T_CHART_INFO_vHandlePortInfoMenu(void);
-void T_CHART_INFO_vRequest(double dLat, double dLon);
 
 // ---- Fish search (28) ----
 BOOLEAN Vusk_IsLakeLoaded(void);

@@ -2,13 +2,17 @@
 // anywhere replaces each (src/standins.txt lists them with their owners).
 #include "t_nav_views_nbr.h"
 
+#include "t_chart_highway.h"
 #include "t_nav_calls.h"
 #include "t_nav_hotmenu_nbr.h"
 
 #define LEAST_FORM __attribute__((weak))
 
-// No 3-D chart engine draws yet: the bird's-eye pane stays as the view task cleared it.
-LEAST_FORM void T_CHART_3D_vDrawSummit(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
+// No 3-D chart engine draws yet: without terrain data the bird's-eye pane is the highway view.
+LEAST_FORM void T_CHART_3D_vDrawSummit(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec)
+{
+  T_CHART_vDrawHighwayView(pBitmap, psWindowSpec);
+}
 // No shared depth-map tiles; the live map is not drawn yet.
 LEAST_FORM BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void) { return FALSE; }
 LEAST_FORM BOOLEAN U_MAPGENERATOR_bSetDplUpdated(void)

@@ -5,6 +5,7 @@
 #include "l_sema.h"
 #include "nav_fixture.h"
 #include "nav_mail.h"
+#include "t_chart_info.h"
 #include "t_nav.h"
 #include "t_nav_ais_menu.h"
 #include "t_nav_radar_seam.h"
@@ -50,7 +51,9 @@ TEST_F(AisMenu, TheNmeaTaskCallsRegistersOnceInOrder)
   std::vector<std::string> got;
   for (const nav_mail::MenuMail& m : items) got.push_back(m.place + "/" + m.title);
   EXPECT_EQ(got, (std::vector<std::string>{"tab:Accessories/AIS", "sub:AIS/Tracking Target", "sub:AIS/CPA Limits",
-                                           "sub:AIS/Target List", "sub:AIS/Target Course Line", "sub:AIS/MMSI Label"}));
+                                           "sub:AIS/Target List", "sub:AIS/Target Course Line", "sub:AIS/MMSI Label",
+                                           "hot:-1/1/Nearest Target Vessel"}))
+      << "the last: the chart information menu's item";
   for (const nav_mail::MenuMail& m : items) EXPECT_EQ(M_BASIC, m.d.menuUserLevel) << m.title;
   EXPECT_TRUE(T_NAV_bIsAISAvailable());
   EXPECT_EQ(g_radarTold, std::vector<BOOLEAN>{TRUE});
@@ -65,12 +68,13 @@ TEST_F(AisMenu, ItemsCarryTheirKeysAndActions)
   mail.Drain();
   T_NAV_vSetupAISMenuItems();
   const std::vector<nav_mail::MenuMail> items = nav_mail::MenuItems(mail.Drain());
-  ASSERT_EQ(6u, items.size());
+  ASSERT_EQ(7u, items.size());
   EXPECT_EQ(FCC("SAIS"), items[1].d.parameters.selector.FourCharId);
   EXPECT_EQ(T_NAV_vAisCPALimit, items[2].d.parameters.action.pt2Function);
   EXPECT_EQ(T_NAV_vAisTargetList, items[3].d.parameters.action.pt2Function);
   EXPECT_EQ(FCC("STCL"), items[4].d.parameters.slider.FourCharId);
   EXPECT_EQ(FCC("SLBL"), items[5].d.parameters.selector.FourCharId);
+  EXPECT_EQ(T_CHART_INFO_vChartInfoNearestTargetVessel, items[6].d.parameters.action.pt2Function);
 }
 
 TEST_F(AisMenu, ActionsClickGoodWhenTheirDialogOpens)

@@ -441,14 +441,27 @@ TEST_F(ChartMenus, HotSpotCardWaitsForANarrowLanguage)
   EXPECT_TRUE(T_NAV_bQuarrowAvailable()) << "once set it stays";
 }
 
+// The chart information requests waiting in its mailbox (taken).
+static int ChartInfoRequests()
+{
+  int n = 0;
+  while (RTXCMSG* r = L_MBOX_Receive(M_CHART_INFO)) {
+    n += ((GENERIC_MESSAGE*)r)->Cmd == CMD_ID_CHART_INFO_REQUEST;
+    H_MEMORY_vDumpMail(r);
+  }
+  return n;
+}
+
 TEST_F(ChartMenus, InfoKeyAtTheCursorAndAtTheVessel)
 {
+  U_CHART_CACHE_vLetTestThreadReadForTest(TRUE);  // the port at the cursor is sought in this thread
+  ChartInfoRequests();
   SetBool("ICAC", true);
   for (const char* k : {"ICLT", "ICLN", "ICTD", "ICND"}) SetS32(k, 1);
   T_NAV_CALLS_vClear();
   T_NAV_vHandleInfo();
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
-  EXPECT_EQ(T_NAV_CALLS_u32Count("T_CHART_INFO_vHandlePortInfoMenu"), 1u);
+  EXPECT_EQ(ChartInfoRequests(), 1) << "no port at the cursor: its information is requested";
   SetU32("ICIT", 3);  // a Trailix near the cursor
   T_NAV_vHandleInfo();
   EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_GROUP_vSelectedTrailixInfo"), 1u);
@@ -461,7 +474,7 @@ TEST_F(ChartMenus, InfoKeyAtTheCursorAndAtTheVessel)
   U_CHART_GENERIC_vSetChartSourceForTest(CSM_BRENMARBASEMAP);
   T_NAV_vHandleInfo();
   EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_INFO_vSetup"), 1u);
-  EXPECT_EQ(T_NAV_CALLS_u32Count("T_CHART_INFO_vRequest"), 1u);
+  EXPECT_EQ(ChartInfoRequests(), 1);
   // Another chart: the "Chart Info" list.
   U_CHART_GENERIC_vSetChartSourceForTest(CSM_NORMAL);
   mail.Drain();
@@ -470,6 +483,7 @@ TEST_F(ChartMenus, InfoKeyAtTheCursorAndAtTheVessel)
   for (const auto& m : mail.Drain()) opened = opened || (m.box == M_MENU && m.cmd == CMD_ID_ACTIVATE_INFO_MENU);
   EXPECT_TRUE(opened);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  U_CHART_CACHE_vLetTestThreadReadForTest(FALSE);
 }
 
 }  // namespace

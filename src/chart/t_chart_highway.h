@@ -1,0 +1,39 @@
+// The highway view: the bird's-eye chart view drawn from 2-D chart data in perspective, with
+// the grid, the navigation overlay, a strip of sky and the compass; its geometry, the custom
+// colours of the 3-D view's overlay, and that overlay.
+#pragma once
+
+#include "g_bmp.h"
+#include "t_chart_nvi.h"
+#include "u_view.h"
+
+enum { HIGHWAY_SKY_ROW = 375, HIGHWAY_SKY_ROWS = 10, HIGHWAY_SKY_COLOUR = 0x3B51, HIGHWAY_BACKGROUND = 96 };
+
+// The navigation task's parts of the view, installed by the application; without them no
+// overlay or compass is drawn and no view counts as a cursor or instrument view.
+typedef struct {
+  void (*pfnDrawHighwayOverlay)(NAV_VIEW_INFO* pNVI);
+  void (*pfnDrawHighwayCompass)(NAV_VIEW_INFO* pNVI);
+  BOOLEAN (*pfnIsMyBirdsEyeCursorView)(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
+  BOOLEAN (*pfnIsMyInstrumentView)(LAYER_ID eView);
+} T_CHART_HIGHWAY_CALLS;
+void T_CHART_HIGHWAY_vSetNavCalls(const T_CHART_HIGHWAY_CALLS* pCalls);
+
+S32 T_CHART_nCalculateHighwayEyeOffsetMM(S32 nChartScale);
+S32 T_CHART_nCalculateHighwayPixelsPerMMM(S32 nChartScale);
+// Fills CenterOffset, nEyeOffsetMM and nPixelsPerMMM from nChartScale and publishes 'IBCX',
+// 'IBCY', 'IBEO', 'IBPM' and 'IBCR'.
+void T_CHART_vCalculateHighwayParameters(NAV_VIEW_INFO* pNVI, S32 s32ClipLeft, S32 s32ClipRight, LAYER_ID eView);
+// The same for a given x origin (0, or 160 while the data-box column is shown).
+void T_CHART_vHighwayGeometry(NAV_VIEW_INFO* pNVI, S32 s32ClipLeft, S32 s32ClipRight, LAYER_ID eView, U32 u32XOrigin);
+// Colour-table entry 179 from the custom palette (0 to 7) of the current palette.
+void T_CHART_vSetSummitHighwayViewCustomColor(U32 u32ColorIndex);
+COLOR T_CHART_colSummitHighwayViewCustomColor(U32 u32Palette, U32 u32ColorIndex);
+void T_CHART_vDrawHighwaySky(const NAV_VIEW_INFO* pNVI, BITMAP* pBitmap);
+// The bird's-eye layer without 3-D data (view task).
+void T_CHART_vDrawHighwayView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
+// Grid, overlay, sky and compass over the 3-D view's picture (3-D chart task).
+void T_CHART_vDrawSummitHighwayViewOverlay(NAV_VIEW_INFO* pNVI);
+// The view record of the last composed highway frame; tests: a clean start.
+const NAV_VIEW_INFO* T_CHART_pLastHighwayView(void);
+void T_CHART_HIGHWAY_vResetForTest(void);

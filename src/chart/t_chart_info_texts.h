@@ -1,0 +1,11 @@
+// The menu names of the chart information task: the menu task knows a menu by its text table,
+// so the navigation task opens these menus with the same tables.
+#pragma once
+
+#include "u_wstring.h"
+
+extern const ARRAY_OF_STRING_PTRS T_CHART_INFO_txtChartInfo, T_CHART_INFO_txtPortInfo;
+extern const ARRAY_OF_STRING_PTRS T_CHART_INFO_txtNearestPort, T_CHART_INFO_txtNearestTide,
+    T_CHART_INFO_txtNearestCurrent, T_CHART_INFO_txtNearestTarget, T_CHART_INFO_txtQuarrow;
+extern const ARRAY_OF_STRING_PTRS T_CHART_INFO_txtPortInformation, T_CHART_INFO_txtPilotBook,
+    T_CHART_INFO_txtPanoramicPhoto;

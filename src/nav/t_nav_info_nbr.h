@@ -1,0 +1,18 @@
+// The information view of the navigation screens as the chart information task needs it: not
+// built yet. Weak least forms in t_nav_info_nbr.cpp log their calls; each goes when the
+// navigation screens build the real one.
+#pragma once
+
+#include "g_bmp.h"
+#include "l_types.h"
+#include "nv_nbr.h"
+
+void T_NAV_INFO_vFill(const POINT* pptMM, const POSITION* ppos);
+void T_NAV_INFO_vRedrawGraph(void);
+void T_NAV_INFO_vOpenPilotBook(const POINT* pptMM);
+void T_NAV_INFO_vOpenPanoramicPhoto(const POINT* pptMM, const POSITION* ppos, BOOLEAN bIsPortPos);
+BOOLEAN T_NAV_INFO_bGetPortAtCursor(const POINT* pptMM, const POSITION* ppos, POINT* pptPort, U32* pu32Code);
+BOOLEAN T_NAV_INFO_bPortHasPilotBookEntry(U32 u32Code);
+BOOLEAN T_NAV_INFO_bSearchForPhoto(const POINT* pptMM, BOOLEAN bPort);
+// Called with RES_AIS_DATA held: moves the cursor onto a target near the point.
+BOOLEAN T_NAV_vCursorToAisPoint(const POINT* pptMM);
