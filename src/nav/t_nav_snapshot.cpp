@@ -155,4 +155,4 @@ void T_NAV_vDrawPreviewThumbnail(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
 }
 
 // The view-key task closes the preview on a VIEW release.
-static const bool s_bViewKeyCall = (T_VIEWKEY_SEAM_vSetCloseSnapshotPreview(T_NAV_vUnRegisterSnapshotPreviewLayer), true);
+[[maybe_unused]] static const bool s_bViewKeyCall = (T_VIEWKEY_SEAM_vSetCloseSnapshotPreview(T_NAV_vUnRegisterSnapshotPreviewLayer), true);

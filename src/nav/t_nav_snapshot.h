@@ -2,7 +2,7 @@
 // "View Snapshot", the whole snapshot over the current view until EXIT or the VIEW key.
 #pragma once
 
-#include "l_mbox.h"
+#include "u_keyboard.h"
 #include "t_nav_view.h"
 #include "u_view.h"
 

@@ -5,6 +5,7 @@
 #include "t_nav_group_data.h"
 #include "t_nav_lines.h"
 #include "t_nav_nvram_movinand.h"
+#include "t_nav_twr.h"
 #include "t_nav_twr_track.h"
 #include "t_nav_vessel.h"
 #include "t_nav_wpt_draw.h"

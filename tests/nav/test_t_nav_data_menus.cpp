@@ -53,7 +53,7 @@ std::vector<std::string> Notes()
       const ALARM_SET_MESSAGE* s = (const ALARM_SET_MESSAGE*)g;
       out.push_back(s->pMessageString ? s->pMessageString : "");
     }
-    H_MEMORY_vDumpMail(r);
+    H_MEMORY_vFree(r);
   }
   return out;
 }
@@ -215,8 +215,8 @@ TEST_F(NavDataMenus, WipeErasesTheStoreAndEndsWithStatusFive)
   // mail 94 runs the same wipe in the navigation task
   GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof(MSG_WIPE_FLASH));
   m->Cmd = CMD_ID_NAV_WIPE_FLASH;
-  T_NAV_vHandleMail(&m->msghdr);
-  H_MEMORY_vDumpMail(&m->msghdr);
+  T_NAV_vHandleMail((RTXCMSG*)m);
+  H_MEMORY_vDumpMail((RTXCMSG*)m);
   EXPECT_EQ(g_statuses, (std::vector<int>{5, 5}));
   T_NAV_WIPE_vSetEndForTest(nullptr);
 }

@@ -49,6 +49,13 @@ Bytes Slice(S32 op, S32 start, S32 count, S32 n, const std::vector<Bytes>& recor
   return b;
 }
 
+// The bytes without their last n.
+Bytes Cut(Bytes b, size_t n)
+{
+  b.resize(b.size() - n);
+  return b;
+}
+
 Bytes Serialized(const G_DATA_TYPE* d, void* pv)
 {
   void* out = nullptr;
@@ -120,7 +127,7 @@ TEST(NavShareWire, MalformedPayloadsAreRefused)
     Bytes bytes;
   } slices[] = {
       {"empty", {}},
-      {"header cut", Bytes(Slice(0, 0, 0, 0).begin(), Slice(0, 0, 0, 0).begin() + 19)},
+      {"header cut", Cut(Slice(0, 0, 0, 0), 1)},
       {"version 2", [] { Bytes b = Slice(2, 0, 1, 0); b[0] = 2; return b; }()},
       {"operation 3", Slice(3, 0, 1, 0)},
       {"operation -1", Slice(-1, 0, 1, 1, {one})},
@@ -132,7 +139,7 @@ TEST(NavShareWire, MalformedPayloadsAreRefused)
       {"fewer records than count", Slice(0, 0, 2, 1, {one})},
       {"more records than count", Slice(1, 0, 1, 2, {one, one})},
       {"delete with records", Slice(2, 0, 1, 1, {one})},
-      {"record cut", Bytes(Slice(0, 0, 1, 1, {one}).begin(), Slice(0, 0, 1, 1, {one}).end() - 1)},
+      {"record cut", Cut(Slice(0, 0, 1, 1, {one}), 1)},
       {"trailing byte", [&] { Bytes b = Slice(0, 0, 1, 1, {one}); b.push_back(0); return b; }()},
       {"huge record count", Slice(0, 0, 1, 0x7FFFFFFF, {one})},
   };
@@ -355,7 +362,7 @@ TEST_F(NavShare, SlicesOnlyFromPeersAndOnlyWellFormed)
   // bad slices from the peer itself leave its table as it was
   const Bytes bad[] = {Slice(0, 2999, 2, 2, {Record(1, 2, 0, 0, 1, 1, "X"), Record(1, 2, 0, 0, 1, 1, "Y")}),
                        Slice(2, 0x10000, 1, 0), Slice(1, 0, 3, 1, {Record(1, 2, 0, 0, 1, 1, "Z")}),
-                       Bytes(three.begin(), three.end() - 5)};
+                       Cut(three, 5)};
   for (const Bytes& b : bad) SliceFrom(kPeerIp, b);
   EXPECT_EQ(PeerSlot(0)->pt.x, 10);
   EXPECT_STREQ(PeerSlot(2)->sName, "B2");
