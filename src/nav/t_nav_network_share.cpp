@@ -5,6 +5,7 @@
 #include "h_memory.h"
 #include "l_utils.h"
 #include "t_nav_task.h"
+#include "u_gmsg.h"
 #include "u_networkdest.h"
 
 enum { SEND_ERRORS_BEFORE_DROP = 10 };

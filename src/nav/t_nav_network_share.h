@@ -5,7 +5,7 @@
 #pragma once
 
 #include "t_nav_network_share_wire.h"
-#include "u_gmsg.h"
+#include "l_mbox.h"
 
 BOOLEAN T_NAV_bHandleNewDataRequest(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);
 BOOLEAN T_NAV_bHandleRecieveWaypointArraySlice(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);

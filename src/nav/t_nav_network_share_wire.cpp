@@ -6,7 +6,7 @@
 #include "h_memory.h"
 #include "t_nav_twr_image.h"
 
-static_assert(NAV_WAYPOINT_IMAGE == NAV_SLICE_RECORD_BYTES, "a shared record is the store's waypoint image");
+static_assert((int)NAV_WAYPOINT_IMAGE == (int)NAV_SLICE_RECORD_BYTES, "a shared record is the store's waypoint image");
 
 static U32 s_get32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
 

@@ -11,6 +11,11 @@
 #include "t_nav_network_share.h"
 #include "u_networkdest.h"
 
+// The message layer's catch of status answers (u_gmsg.h cannot meet the fixture's alarm header,
+// whose stand-in mail records bear the same names, in one file).
+typedef BOOLEAN (*U_GMSG_STATUS_REPLY_FP)(MBOX Mailbox, GMSG_INFO* pRequest, U32 u32Status);
+void U_GMSG_vSetStatusReplyForTest(U_GMSG_STATUS_REPLY_FP pfReply);
+
 using namespace nav_test;
 
 namespace {

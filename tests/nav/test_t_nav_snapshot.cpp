@@ -109,7 +109,9 @@ TEST_F(NavSnapshot, ThumbnailIsPlacedBesideTheWaypointWithItsPixelsUnchanged)
     EXPECT_GT(seen, 0) << c.what;
     EXPECT_EQ(wrong, 0) << c.what;
     EXPECT_EQ(pane.canvas.at(c.lineAt.x, c.lineAt.y), gCOLOR_pcolColorTable[131]) << c.what;
-    if (c.eastPixels == 0) EXPECT_TRUE(GOLDEN_Matches(pane.canvas.bmp, "snapshot_thumbnail"));
+    if (c.eastPixels == 0) {
+      EXPECT_TRUE(GOLDEN_Matches(pane.canvas.bmp, "snapshot_thumbnail"));
+    }
   }
 }
 
