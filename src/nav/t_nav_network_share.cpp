@@ -3,6 +3,7 @@
 
 #include "h_database.h"
 #include "h_memory.h"
+#include "l_mutex.h"
 #include "l_utils.h"
 #include "t_nav_task.h"
 #include "u_gmsg.h"
@@ -56,9 +57,26 @@ static void s_dropped(const char* pcHandler, const char* pcWhy, const GMSG_ADDRE
 }
 
 // ---- Request ----
+static BOOLEAN s_isWaypoint(U32 u32Slot)
+{
+  const WAYPOINT* w = T_NAV_TWR_pGetNetworkWaypoint(u32Slot, 0);
+  return w && w->u8Status >= NAV_STATUS_WAYPOINT && w->u8Status <= NAV_STATUS_MOB;
+}
+
+// One past the highest slot that holds a waypoint: the store's mark counts the group records
+// kept in the table too, and is never below 1.
+static S32 s_waypointSlots(void)
+{
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  S32 n = T_NAV_NETWORK_nGetMaxWaypointIndex(0);
+  while (n > 0 && !s_isWaypoint((U32)n - 1)) n--;
+  L_MUTEX_Unlock(RES_NAV_DATA);
+  return n;
+}
+
 static void s_sendAllWaypointsToPeer(const GMSG_ADDRESS* pDestination)
 {
-  const S32 n = T_NAV_NETWORK_nGetMaxWaypointIndex(0);
+  const S32 n = s_waypointSlots();
   if (n < 1) {
     log_me("T_NAV_bGetArraySliceForDestination: s32Count less than zero.\n");
     log_me("NAV_vSendAllWaypointsToPeer: T_NAV_bGetArraySliceForDestination() returned FALSE!\n");

@@ -1,15 +1,17 @@
 // Export and delete-all of the navigation data, the busy notice around the deletion, and the
 // wipe of the navigation directories: the confirmation boxes caught as queued, the card task's
 // and the alarm task's mail, the view task's layer mail and the key clicks.
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "nav_mail.h"
 #include "route_fixture.h"
 #include "t_nav_calls.h"
+#include "l_utils.h"
 #include "t_menu.h"
 #include "t_nav_data_menus.h"
-#include "t_nav_network.h"
+#include "t_nav_nvram_movinand.h"
 #include "t_nav_notice.h"
 #include "t_nav_wipe.h"
 
@@ -171,13 +173,12 @@ TEST_F(NavDataMenus, ClearingTheBusyFlagLeavesTheNotice)
   EXPECT_EQ(Layers(mail.Drain()), (std::vector<std::pair<CMD_ID, LAYER_ID>>{{CMD_ID_REGISTER_LAYER, NOTE_LAYER}}));
 }
 
-// The waypoints a fresh load of the store finds in the flash.
-S32 StoredWaypoints()
+// The waypoint files in the flash directory of waypoints; -1 when it does not exist.
+int StoredWaypoints()
 {
-  L_MUTEX_LockWait(RES_NAV_DATA);
-  T_NAV_vInitTracksWaypointsRoutes();
-  L_MUTEX_Unlock(RES_NAV_DATA);
-  return T_NAV_NETWORK_nGetMaxWaypointIndex(0);
+  const std::filesystem::path dir = std::string(L_UTILS_cpGetPathnamePtr()) + "/wpts";
+  if (!std::filesystem::is_directory(dir)) return -1;
+  return (int)std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator());
 }
 
 std::vector<std::vector<FOURCHARID>> g_ends;
@@ -195,8 +196,10 @@ TEST_F(NavDataMenus, WipeErasesTheStoreAndEndsWithStatusFive)
   T_NAV_WIPE_vSetEndForTest(CatchEnd);
   g_ends.clear();
   g_statuses.clear();
-  AddWaypoint(kBoat);
-  ASSERT_EQ(StoredWaypoints(), 1);  // the waypoint is in the flash
+  const U16 wp = AddWaypoint(kBoat);
+  T_NAV_NVRAM_vInit();
+  T_NAV_NVRAM_vSaveWaypoint(T_NAV_pGetWaypoint(wp), wp, TRUE);
+  ASSERT_GT(StoredWaypoints(), 0);  // the waypoint is in the flash
   T_NAV_vWipeNav();
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_EQ(g_boxes[0].statement, "Continue Format Nav Directories");
@@ -210,7 +213,7 @@ TEST_F(NavDataMenus, WipeErasesTheStoreAndEndsWithStatusFive)
   EXPECT_EQ(g_ends[0], (std::vector<FOURCHARID>{FCC("TVUE"), FCC("TDSP")}));
   EXPECT_EQ(Layers(mail.Drain()), (std::vector<std::pair<CMD_ID, LAYER_ID>>{{CMD_ID_REGISTER_LAYER, CONFIRM_MENU_LAYER}}));
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
-  EXPECT_EQ(StoredWaypoints(), 0);
+  EXPECT_EQ(StoredWaypoints(), 0);  // erased and made again
 
   // mail 94 runs the same wipe in the navigation task
   GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof(MSG_WIPE_FLASH));

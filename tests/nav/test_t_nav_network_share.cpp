@@ -279,7 +279,9 @@ class NavShare : public NavTask {
 
 TEST_F(NavShare, AcceptedRequestAnswersSendsEverySlotAndAsksBack)
 {
-  for (int i = 0; i < 5; i++) Mark(1000 * i, "WP");
+  U16 last = 0;
+  for (int i = 0; i < 5; i++) last = Mark(1000 * i, "WP");
+  const U32 slots = last + 1u;  // every slot up to the last mark's (the group records sit below)
   g_sent.clear();
   Request(kPeerIp, 1);
   EXPECT_EQ(g_statuses, std::vector<U32>{GMSG_ID_QZ_NAV_UNKNOWN});
@@ -288,9 +290,9 @@ TEST_F(NavShare, AcceptedRequestAnswersSendsEverySlotAndAsksBack)
   EXPECT_EQ(g_sent[0].ip, kPeerIp);
   EXPECT_FALSE(g_sent[0].request);
   const Bytes& slice = g_sent[0].bytes;
-  ASSERT_EQ(slice.size(), 20u + 5 * 28u);
-  EXPECT_EQ(Bytes(slice.begin(), slice.begin() + 20), Words({1, 0, 0, 5, 5}));
-  EXPECT_EQ(slice[20 + 28 * 4 + 8], (U8)(4000 & 0xFF));  // slot 4's x
+  ASSERT_EQ(slice.size(), 20u + slots * 28u);
+  EXPECT_EQ(Bytes(slice.begin(), slice.begin() + 20), Words({1, 0, 0, slots, slots}));
+  EXPECT_EQ(slice[20 + 28 * last + 8], (U8)(4000 & 0xFF));  // the last mark's x
   EXPECT_EQ(g_sent[1].id, GMSG_ID_NAV_REQUEST_DATA);
   EXPECT_TRUE(g_sent[1].request);
   EXPECT_EQ(g_sent[1].bytes, Words({1, 1, 0}));

@@ -6,6 +6,9 @@
 
 #include "cursor_fixture.h"
 #include "overlay_fixture.h"
+#include "g_icon.h"
+#include "h_display.h"
+#include "t_info_readout.h"
 #include "t_mmc_nbr.h"
 #include "t_nav_snapshot.h"
 #include "t_viewkey_seam.h"
@@ -24,9 +27,14 @@ class NavSnapshot : public CursorTest {
   void SetUp() override
   {
     CursorTest::SetUp();
+    static const bool s_bScreen = (H_DISPLAY_vInitScreen(0), true);  // the pages a full-screen image takes
+    (void)s_bScreen;
     COLOR_vResetTable();
     SetU32("TMMC", M_MMC);
-    for (U32 i = 0; i < THUMB_PIXELS; i++) file.ImageData[i] = (COLOR)(i * 2654435761u >> 16);
+    // red across, green up from the first stored row, which is the picture's bottom row
+    for (U32 i = 0; i < THUMB_HEIGHT; i++)
+      for (U32 j = 0; j < THUMB_WIDTH; j++)
+        file.ImageData[i * THUMB_WIDTH + j] = (COLOR)((j * 31 / 199) << 11 | (i * 63 / 119) << 5 | (i < 4 ? 31 : 0));
     file.Header.Image_Waypoint.pt = kWaypoint;
     thumb.eType = THUMBNAIL_IMAGE_TYPE;
     strcpy(thumb.sName, "/mnt/mmc0/SNAPSHOT/IMAGES/S00001.DAT");
@@ -77,10 +85,12 @@ TEST_F(NavSnapshot, ThumbnailIsPlacedBesideTheWaypointWithItsPixelsUnchanged)
     S32 eastPixels;  // the waypoint's pixel right of the pane centre (one metre a pixel at level 12)
     POINT corner;    // expected lower-left corner of the frame
     POINT lineAt;    // a pixel of the connecting line
-  } cases[] = {
-      {"below, centred", CHART_VIEW_PRIORITY, 0, {400 - 107, 240 - 21 - 134}, {400, 240 - 10}},
-      {"moved in at the right edge", CHART_VIEW_PRIORITY, 349, {799 - 214, 240 - 21 - 134}, {749, 240 - 10}},
-      {"right of it beside side imaging", CHART_PLUS_SI_VIEW_PRIORITY, 349, {749 + 21, 240 - 67}, {749 + 10, 240}},
+  };
+  const S32 half = (S32)G_ICON_u32GetWidth(&Waypointcursor_icon) / 2;  // the cursor icon's half width
+  const Case cases[] = {
+      {"below, centred", CHART_VIEW_PRIORITY, 0, {400 - 107, 240 - half - 134}, {400, 240 - half / 2}},
+      {"moved in at the right edge", CHART_VIEW_PRIORITY, 349, {799 - 214, 240 - half - 134}, {749, 240 - half / 2}},
+      {"right of it beside side imaging", CHART_PLUS_SI_VIEW_PRIORITY, 349, {749 + half, 240 - 67}, {749 + half / 2, 240}},
   };
   RestOnWaypoint();
   for (const Case& c : cases) {
@@ -93,7 +103,7 @@ TEST_F(NavSnapshot, ThumbnailIsPlacedBesideTheWaypointWithItsPixelsUnchanged)
       pane.Draw();
       EXPECT_EQ(ThumbnailRegistrations(), 0);
     }
-    G_BMP_vSet(pane.canvas.bmp, 0);
+    G_BMP_vSet(pane.canvas.bmp, 0x8410);  // grey, so that the black line shows
     T_NAV_vDrawPreviewThumbnail(pane.canvas.bmp, nullptr);
     const POINT corner = FrameCorner(pane);
     EXPECT_EQ(corner.x, c.corner.x) << c.what;
