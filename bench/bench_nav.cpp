@@ -7,6 +7,8 @@
 // 500 AIS targets (moving, labelled, a third in alarm) on one chart pane: under 5 ms on one core.
 // A highway frame with rings, grid, route, a full current track and 100 waypoints, and its
 // compass: under 20 ms on one core.
+// A whole waypoint table shared with a peer unit, encoded, checked and stored: under 5 ms on one
+// core with its loopback send.
 // A planned circle recomputed (360 great-circle points and their conversions, the nearest point,
 // both halves): under 0.2 ms on one core.
 #include <benchmark/benchmark.h>
@@ -21,11 +23,13 @@
 #include "g_bmp.h"
 #include "g_truetype.h"
 #include "h_database.h"
+#include "h_memory.h"
 #include "nv_nbr.h"
 #include "t_nav_ais_draw.h"
 #include "t_nav_corvio_circle.h"
 #include "t_nav_corvio_ftc.h"
 #include "t_nav_answers.h"
+#include "t_nav_network_share_wire.h"
 #include "t_nav_highway.h"
 #include "t_nav_overlay.h"
 #include "lsvc_fixture.h"
@@ -240,6 +244,38 @@ void BM_PlannedCircle(benchmark::State& state)
   for (auto _ : state) benchmark::DoNotOptimize(T_NAV_bUpdateCircleModeRaidus(30.0, FALSE, &g_NAV_CircleModePlanning, TRUE));
 }
 BENCHMARK(BM_PlannedCircle)->Unit(benchmark::kMicrosecond);
+
+// A whole table shared with a peer: 3,000 records encoded into the 84,020-byte slice, then
+// checked, decoded and stored in the peer's table as the receiving unit does (the loopback send
+// between them is not measured here). Goal with the send: under 5 ms on one core.
+void BM_ShareWholeTable(benchmark::State& state)
+{
+  Setup();
+  const U32 peer = 0x0A000002;
+  T_NAV_NETWORK_vSetForTest(0x0A000001, nullptr);
+  T_NAV_NETWORK_nAddPeer(peer);
+  static WAYPOINT sent[NAV_WAYPOINTS_PER_TABLE], received[NAV_WAYPOINTS_PER_TABLE];
+  for (U32 i = 0; i < NAV_WAYPOINTS_PER_TABLE; i++) {
+    sent[i] = WAYPOINT{};
+    sent[i].u8Status = NAV_STATUS_WAYPOINT;
+    sent[i].pt = POINT{-9346000 + (S32)i * 10, 4072000};
+    snprintf(sent[i].sName, sizeof sent[i].sName, "W%04u", (unsigned)i);
+  }
+  DynamicWaypointArraySlice slice = {NAV_NETWORK_OP_ADD, 0, NAV_WAYPOINTS_PER_TABLE, {NAV_WAYPOINTS_PER_TABLE, sent}};
+  const G_DATA_TYPE* d = &DT_DYNAMIC_WAYPOINT_ARRAY_SLICE;
+  for (auto _ : state) {
+    void* bytes = nullptr;
+    int remaining = 0, size = 0;
+    const int n = d->pfSerialize(&slice, &bytes, &remaining, &size, d);
+    DynamicWaypointArraySlice got;
+    if (n != 84020 || !T_NAV_SHARE_bDecodeSlice((const U8*)bytes, (U32)n, &got, received, nullptr))
+      state.SkipWithError("slice not taken");
+    T_NAV_NETWORK_bSetWaypointData(peer, 0, NAV_WAYPOINTS_PER_TABLE, received, NAV_NETWORK_OP_ADD);
+    H_MEMORY_vFree(bytes);
+  }
+  T_NAV_NETWORK_vSetForTest(0, nullptr);
+}
+BENCHMARK(BM_ShareWholeTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

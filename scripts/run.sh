@@ -7,9 +7,9 @@
 # The unit's log goes to ROOT/ornax.log; the terminal shows where the screen is, the keys and how
 # to stop. A new host root is seeded past first start and burn-in, so the unit comes up as it
 # leaves the factory; like the board's supervisor, the script starts the unit again after a reset
-# (exit status 10), a card update (20, 21), a change of fishing mode (25) or a downloaded update
-# (30); after a power-off (also 10, told apart by ROOT/dev/power) the script ends. Stopping the
-# script (Ctrl-C, SIGTERM, SIGHUP) stops the unit, its settings saved.
+# (exit status 10), a wipe of the navigation data (5), a card update (20, 21), a change of fishing
+# mode (25) or a downloaded update (30); after a power-off (also 10, told apart by ROOT/dev/power)
+# the script ends. Stopping the script (Ctrl-C, SIGTERM, SIGHUP) stops the unit, its settings saved.
 # ORNAX_BUILD=DIR runs the programs already built in DIR: nothing is installed or built.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
@@ -119,7 +119,7 @@ while true; do
     exit 0
   fi
   case "$status" in
-    10 | 20 | 21 | 25 | 30) say "unit exited with status $status, starting it again"
+    5 | 10 | 20 | 21 | 25 | 30) say "unit exited with status $status, starting it again"
       sleep 1 ;;
     *) say "unit exited with status $status"
       exit "$status" ;;

@@ -11,6 +11,7 @@
 #include "t_nav_corvio.h"
 #include "t_nav_icons.h"
 #include "t_nav_mob.h"
+#include "t_nav_network_share.h"
 #include "t_nav_task.h"
 #include "t_startup.h"
 #include "t_view.h"
@@ -65,7 +66,7 @@ void T_NAV_vRegisterNetworkOnce(void)
   if (g_NAV_bRegistered.load() || !T_ETHERNET_bIsAddressReady()) return;
   U_GMSG_bRegisterMailbox(M_NAV, RES_NAV, SEMA_GMSG_NAV, g_NAV_pMsgMapInfo, NAV_NETWORK_PORT);
   g_NAV_pNetworkDestinations = U_NETWORKDEST_pvNew();
-  T_NAV_NETWORK_bInit(nullptr);
+  T_NAV_NETWORK_bInit(vWaypointCallback);
   g_NAV_bRegistered.store(true);
 }
 

@@ -14,6 +14,7 @@
 #include "t_nav_goto.h"
 #include "t_nav_items.h"
 #include "t_nav_marks.h"
+#include "t_nav_snapshot.h"
 #include "t_nav_task.h"
 #include "t_nav_twr_near.h"
 #include "t_nav_views.h"
@@ -440,6 +441,12 @@ void T_NAV_vUpdateCursorWaypoint(U32 u32Waypoint)
 
 const void* T_NAV_CURSOR_pThumbnail(void) { return s_pSnapshotThumbnailPreview; }
 BOOLEAN T_NAV_CURSOR_bRegisterThumbnailLayer(void) { return s_bRegisterThumbnailLayer; }
+BOOLEAN T_NAV_CURSOR_bTakeThumbnailLayerRequest(void)
+{
+  const BOOLEAN bAsked = s_bRegisterThumbnailLayer;
+  s_bRegisterThumbnailLayer = FALSE;
+  return bAsked;
+}
 
 // ---- zoom keys ----
 
@@ -620,7 +627,7 @@ static bool s_offered(const MSG_KEY_CHANGE* m)
 
 void T_NAV_vHandleKeys(const MSG_KEY_CHANGE* pMessage)
 {
-  if (!pMessage || s_offered(pMessage)) return;
+  if (!pMessage || T_NAV_SNAPSHOT_bHandleKey(pMessage) || s_offered(pMessage)) return;
   if (pMessage->key != KEY_BIT_CURSOR) g_NAV_bCursorKeyBeep.store(true);
   switch (pMessage->key) {
     case KEY_BIT_EXIT: s_exitKey(); break;

@@ -33,5 +33,7 @@ void T_NAV_vUpdateMapOffsetMenu(void);
 // asked to show it.
 const void* T_NAV_CURSOR_pThumbnail(void);
 BOOLEAN T_NAV_CURSOR_bRegisterThumbnailLayer(void);
+// The request to show the thumbnail layer, cleared as it is taken.
+BOOLEAN T_NAV_CURSOR_bTakeThumbnailLayerRequest(void);
 // Tests: every static back to its start value.
 void T_NAV_CURSOR_vResetForTest(void);

@@ -1,22 +1,17 @@
-// Operations of the navigation task that its loop calls and whose own parts come later: the navigation-data exchange with other units, and the menu actions
-// of the run-system set-up.
-// Each does the least the loop needs until its part fills it.
+// The menu actions of the run-system set-up; those whose own parts come later do the least the
+// loop needs until their parts fill them.
 #include "l_utils.h"
 #include "t_nav_chart_info.h"
 #include "t_nav_goto.h"
 #include "t_nav_hotmenus.h"
 #include "t_nav_progress.h"
+#include "t_nav_snapshot.h"
 #include "t_nav_task.h"
+#include "t_nav_wipe.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 
-void T_NAV_vWipeNavFlash(void) { log_me("[%d]%s: navigation flash erase not available", __LINE__, __func__); }
-
-BOOLEAN T_NAV_bSendRequestData(const GMSG_ADDRESS*, U32, BOOLEAN) { return FALSE; }
-
-static const GMSG_MAP_INFO s_NAV_MsgMapInfo[] = {{0, nullptr, nullptr, nullptr, nullptr}};
-const GMSG_MAP_INFO* const g_NAV_pMsgMapInfo = s_NAV_MsgMapInfo;
 
 // ---- Menu actions of the run-system set-up ----
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
@@ -43,7 +38,7 @@ void T_NAV_vRegisterRunSystemMenus(void)
 {
   U_MENU_bRegisterInfoMenu(s_txtWaypointInfo);
   U_MENU_bRegisterInfoActionMenu(s_txtChartInfo, s_txtWaypointInfo, MENU_CHART_INFO, T_NAV_vHandleInfo, FALSE, M_BASIC);
-  U_MENU_bRegisterInfoActionMenu(s_txtViewSnapshot, s_txtWaypointInfo, MENU_SNAPSHOT_INFO, s_noAction, FALSE, M_BASIC);
+  U_MENU_bRegisterInfoActionMenu(s_txtViewSnapshot, s_txtWaypointInfo, MENU_SNAPSHOT_INFO, T_NAV_vViewSnapshot, FALSE, M_BASIC);
   U_MENU_bRegisterInfoMenu(s_txtGoToMenu);
   struct Entry {
     const ARRAY_OF_STRING_PTRS* text;
@@ -76,5 +71,5 @@ void T_NAV_vRegisterRunSystemMenus(void)
 
 void T_NAV_vRegisterWipeMenu(void)
 {
-  U_MENU_bRegisterMainActionMenu(s_txtFormatNav, s_txtSetup, MENU_WIPE_NAV_ALL, s_noAction, FALSE, M_ADVANCED);
+  U_MENU_bRegisterMainActionMenu(s_txtFormatNav, s_txtSetup, MENU_WIPE_NAV_ALL, T_NAV_vWipeNav, FALSE, M_ADVANCED);
 }

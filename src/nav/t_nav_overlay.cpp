@@ -15,6 +15,7 @@
 #include "t_nav_livemap_colors.h"
 #include "t_nav_overlay_nbr.h"
 #include "t_nav_perspective.h"
+#include "t_nav_snapshot.h"
 #include "t_nav_task.h"
 #include "t_nav_vessel.h"
 #include "t_nav_wpt_draw.h"
@@ -183,6 +184,7 @@ void T_NAV_vDrawChartOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint,
     T_NAV_vRenderOrientationText(pNVI);
   }
   T_NAV_vRenderDPLColorBar(pNVI, s_chartPlusChart(view) && !bLeftPane ? 1 : 0);
+  if (bRenderCursorWaypoint) T_NAV_vKeepSnapshotThumbnailView(pNVI);
 }
 
 // ---- Orientation label ----

@@ -14,6 +14,7 @@
 #include "t_view.h"
 #include "t_view_review.h"
 #include "t_viewkey_nbr.h"
+#include "t_viewkey_seam.h"
 #include "u_keyboard.h"
 #include "u_menu.h"
 #include "u_shutdown.h"
@@ -125,7 +126,7 @@ static void s_handleKey(const MSG_KEY_CHANGE* k)
   } else if (k->key == KEY_BIT_VIEW && k->state == KEY_UP) {
     L_TIMER_Stop(s_pQuickViewMenuTimer);
     s_eViewKeyState = KEY_UP;
-    T_NAV_vUnRegisterSnapshotPreviewLayer();
+    T_VIEWKEY_SEAM_vCloseSnapshotPreview();
     T_VIEW_vSetNextBackgroundLayer();
     s_commonEnd();
   } else if (k->key == KEY_BIT_EXIT && k->state == KEY_DOWN) {

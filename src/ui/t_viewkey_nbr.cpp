@@ -4,8 +4,6 @@
 // Weak: a real definition linked anywhere replaces it (see src/standins.txt).
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_NAV_vUnRegisterSnapshotPreviewLayer(void) {}
-
 LEAST_FORM void GUI_vRegisterSelectViewMenu(void) {}
 
 LEAST_FORM void GUI_vUnRegisterSelectViewMenu(void) {}

@@ -1,0 +1,436 @@
+// Waypoint sharing between units: the byte images of request, slice and status, the checks of
+// what peers send, and the handlers and change sender with every outgoing message caught and
+// turned into its bytes, as a peer would receive them.
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "nav_fixture.h"
+#include "t_nav_network.h"
+#include "t_nav_network_share.h"
+#include "u_networkdest.h"
+
+// The message layer's catch of status answers (u_gmsg.h cannot meet the fixture's alarm header,
+// whose stand-in mail records bear the same names, in one file).
+typedef BOOLEAN (*U_GMSG_STATUS_REPLY_FP)(MBOX Mailbox, GMSG_INFO* pRequest, U32 u32Status);
+void U_GMSG_vSetStatusReplyForTest(U_GMSG_STATUS_REPLY_FP pfReply);
+
+using namespace nav_test;
+
+namespace {
+
+typedef std::vector<U8> Bytes;
+
+void Put32(Bytes& b, U32 v)
+{
+  for (int i = 0; i < 4; i++) b.push_back((U8)(v >> (8 * i)));
+}
+
+Bytes Words(std::initializer_list<U32> words)
+{
+  Bytes b;
+  for (U32 w : words) Put32(b, w);
+  return b;
+}
+
+// The store's record image: status bits, icon, depth, time, x, y, 12 name bytes.
+Bytes Record(U8 status, U8 icon, U16 depth, U32 time, S32 x, S32 y, const char* name)
+{
+  Bytes b = {status, icon, (U8)depth, (U8)(depth >> 8)};
+  Put32(b, time);
+  Put32(b, (U32)x);
+  Put32(b, (U32)y);
+  char n[12] = {};
+  memcpy(n, name, strnlen(name, 12));
+  b.insert(b.end(), n, n + 12);
+  return b;
+}
+
+Bytes Slice(S32 op, S32 start, S32 count, S32 n, const std::vector<Bytes>& records = {})
+{
+  Bytes b = Words({1, (U32)op, (U32)start, (U32)count, (U32)n});
+  for (const Bytes& r : records) b.insert(b.end(), r.begin(), r.end());
+  return b;
+}
+
+// The bytes without their last n.
+Bytes Cut(Bytes b, size_t n)
+{
+  b.resize(b.size() - n);
+  return b;
+}
+
+Bytes Serialized(const G_DATA_TYPE* d, void* pv)
+{
+  void* out = nullptr;
+  int remaining = 0, size = 0;
+  const int n = d->pfSerialize(pv, &out, &remaining, &size, d);
+  Bytes b;
+  if (n > 0) b.assign((U8*)out, (U8*)out + n);
+  H_MEMORY_vFree(out);
+  return b;
+}
+
+WAYPOINT Waypoint(S32 x, S32 y, const char* name)
+{
+  WAYPOINT w = {};
+  w.u8Status = NAV_STATUS_WAYPOINT;
+  w.u8Icon = 3;
+  w.pt = POINT{x, y};
+  strncpy(w.sName, name, sizeof w.sName);
+  return w;
+}
+
+TEST(NavShareWire, ImagesAreTheWireBytes)
+{
+  NAVRequestDataType request = {1, 0};
+  EXPECT_EQ(Serialized(&DT_NAV_REQUEST_DATA, &request), Words({1, 1, 0}));
+
+  WAYPOINT w[2] = {Waypoint(-9000000, 5000000, "DOCK"), Waypoint(7, -8, "TWELVECHARSX")};
+  w[0].u16Depth = 0x1234;
+  w[0].u32DateTime = 0xA1B2C3D4;
+  w[1].bHide = 1;
+  w[1].bWpNotShared = 1;
+  w[1].u8Status = 2;
+  DynamicWaypointArraySlice add = {NAV_NETWORK_OP_ADD, 4, 2, {2, w}};
+  const Bytes expected = Slice(0, 4, 2, 2,
+                               {Record(0x01, 3, 0x1234, 0xA1B2C3D4, -9000000, 5000000, "DOCK"),
+                                Record(0xC2, 3, 0, 0, 7, -8, "TWELVECHARSX")});
+  EXPECT_EQ(expected.size(), 20u + 2 * 28u);
+  EXPECT_EQ(Serialized(&DT_DYNAMIC_WAYPOINT_ARRAY_SLICE, &add), expected);
+
+  DynamicWaypointArraySlice del = {NAV_NETWORK_OP_DELETE, 3, 1, {0, nullptr}};
+  EXPECT_EQ(Serialized(&DT_DYNAMIC_WAYPOINT_ARRAY_SLICE, &del), Slice(2, 3, 1, 0));
+
+  GMSG_STATUS accepted = {GMSG_ID_QZ_NAV_UNKNOWN, GMSG_ID_NAV_REQUEST_DATA, 0x0807060504030201ull};
+  const Bytes status = {1, 0, 0, 0, 0, 0, 0x1A, 0, 1, 0, 0x1A, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(Serialized(&DT_GMSG_STATUS, &accepted), status);
+  GMSG_STATUS back = {};
+  ASSERT_TRUE(T_NAV_SHARE_bDecodeStatus(status.data(), (U32)status.size(), &back, nullptr));
+  EXPECT_EQ(back.u32MsgStatus, accepted.u32MsgStatus);
+  EXPECT_EQ(back.u32MsgId, accepted.u32MsgId);
+  EXPECT_EQ(back.u64Token, accepted.u64Token);
+
+  static WAYPOINT records[NAV_WAYPOINTS_PER_TABLE];
+  DynamicWaypointArraySlice got = {};
+  ASSERT_TRUE(T_NAV_SHARE_bDecodeSlice(expected.data(), (U32)expected.size(), &got, records, nullptr));
+  EXPECT_EQ(got.s32StartIndex, 4);
+  EXPECT_EQ(got.dwtDynamicArray.s32Count, 2);
+  EXPECT_EQ(records[0].pt.x, -9000000);
+  EXPECT_EQ(records[0].u16Depth, 0x1234);
+  EXPECT_EQ(records[1].bHide, 1);
+  EXPECT_EQ(records[1].bWpNotShared, 1);
+  EXPECT_STREQ(records[1].sName, "TWELVECHARS");  // terminated within its 12 bytes
+}
+
+TEST(NavShareWire, MalformedPayloadsAreRefused)
+{
+  const Bytes one = Record(1, 0, 0, 0, 1, 1, "A");
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  } slices[] = {
+      {"empty", {}},
+      {"header cut", Cut(Slice(0, 0, 0, 0), 1)},
+      {"version 2", [] { Bytes b = Slice(2, 0, 1, 0); b[0] = 2; return b; }()},
+      {"operation 3", Slice(3, 0, 1, 0)},
+      {"operation -1", Slice(-1, 0, 1, 1, {one})},
+      {"negative start", Slice(1, -1, 1, 1, {one})},
+      {"negative count", Slice(2, 5, -1, 0)},
+      {"past slot 2999", Slice(0, 2999, 2, 2, {one, one})},
+      {"start cut to 16 bits would be 0", Slice(0, 0x10000, 1, 1, {one})},
+      {"count cut to 16 bits would be 1", Slice(2, 0, 0x10001, 0)},
+      {"fewer records than count", Slice(0, 0, 2, 1, {one})},
+      {"more records than count", Slice(1, 0, 1, 2, {one, one})},
+      {"delete with records", Slice(2, 0, 1, 1, {one})},
+      {"record cut", Cut(Slice(0, 0, 1, 1, {one}), 1)},
+      {"trailing byte", [&] { Bytes b = Slice(0, 0, 1, 1, {one}); b.push_back(0); return b; }()},
+      {"huge record count", Slice(0, 0, 1, 0x7FFFFFFF, {one})},
+  };
+  static WAYPOINT records[NAV_WAYPOINTS_PER_TABLE];
+  for (const Case& c : slices) {
+    DynamicWaypointArraySlice s = {};
+    const char* why = nullptr;
+    EXPECT_FALSE(T_NAV_SHARE_bDecodeSlice(c.bytes.data(), (U32)c.bytes.size(), &s, records, &why)) << c.what;
+    EXPECT_NE(why, nullptr) << c.what;
+  }
+  DynamicWaypointArraySlice s = {};
+  const Bytes last = Slice(0, 2999, 1, 1, {one});
+  EXPECT_TRUE(T_NAV_SHARE_bDecodeSlice(last.data(), (U32)last.size(), &s, records, nullptr));
+
+  const Bytes requests[] = {Words({1, 1}), Words({1, 1, 0, 0}), Words({0, 1, 0}), Words({1, 2, 0}),
+                            Words({1, 0x100, 0})};
+  for (const Bytes& b : requests) {
+    NAVRequestDataType r = {};
+    EXPECT_FALSE(T_NAV_SHARE_bDecodeRequest(b.data(), (U32)b.size(), &r, nullptr)) << b.size();
+  }
+  const Bytes statuses[] = {Bytes(19, 0), Bytes(21, 0), Words({2, 0, 0x1A0001, 0, 0})};
+  for (const Bytes& b : statuses) {
+    GMSG_STATUS st = {};
+    EXPECT_FALSE(T_NAV_SHARE_bDecodeStatus(b.data(), (U32)b.size(), &st, nullptr)) << b.size();
+  }
+}
+
+// ---- The handlers and the change sender ----
+const U32 kOwnIp = 0x0A000001;  // 10.0.0.1, this unit (A)
+const U32 kPeerIp = 0x0A000002;  // 10.0.0.2, B
+const U32 kStrangerIp = 0x0A000009;
+
+struct Sent {
+  U32 ip;  // host order
+  U32 port;
+  GMSG_ID_TYPE id;
+  Bytes bytes;
+  bool request;
+};
+std::vector<Sent> g_sent;
+std::vector<U32> g_statuses;
+int g_failuresLeft;  // sends that fail before the others succeed; -1: all fail
+
+BOOLEAN CatchSend(const GMSG_ADDRESS* pDestination, GMSG_ID_TYPE id, const G_DATA_TYPE* d, void* pv, BOOLEAN bRequest)
+{
+  g_sent.push_back({__builtin_bswap32(pDestination->uAddr.Socket.u32Address), pDestination->uAddr.Socket.u32Port, id,
+                    Serialized(d, pv), bRequest == TRUE});
+  if (g_failuresLeft < 0) return FALSE;
+  if (g_failuresLeft > 0) return g_failuresLeft--, FALSE;
+  return TRUE;
+}
+
+BOOLEAN CatchStatus(MBOX, GMSG_INFO*, U32 u32Status)
+{
+  g_statuses.push_back(u32Status);
+  return TRUE;
+}
+
+GMSG_ADDRESS Address(U32 hostIp, U32 port = NAV_NETWORK_PORT)
+{
+  GMSG_ADDRESS a;
+  GMSG_vMakeSocketAddress(&a, __builtin_bswap32(hostIp), port);
+  return a;
+}
+
+class NavShare : public NavTask {
+ protected:
+  void SetUp() override
+  {
+    NavTask::SetUp();
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    T_NAV_NVRAM_vErase();
+    T_NAV_vInitTracksWaypointsRoutes();
+    L_MUTEX_Unlock(RES_NAV_DATA);
+    T_NAV_NETWORK_vSetForTest(kOwnIp, vWaypointCallback);
+    T_NAV_SHARE_vSetSendForTest(CatchSend);
+    U_GMSG_vSetStatusReplyForTest(CatchStatus);
+    U_NETWORKDEST_pvFree(g_NAV_pNetworkDestinations);
+    g_NAV_pNetworkDestinations = U_NETWORKDEST_pvNew();
+    SetBool("SEND", true);
+    g_sent.clear();
+    g_statuses.clear();
+    g_failuresLeft = 0;
+  }
+  void TearDown() override
+  {
+    T_NAV_NETWORK_vSetForTest(0, nullptr);
+    T_NAV_SHARE_vSetSendForTest(nullptr);
+    U_GMSG_vSetStatusReplyForTest(nullptr);
+    NavTask::TearDown();
+  }
+  static void Deliver(BOOLEAN (*handler)(MBOX, GMSG_INFO*, void*, void*), U32 fromIp, GMSG_ID_TYPE id, Bytes body)
+  {
+    GMSG_HEADER h = {};
+    h.u32MsgSignature = GMSG_SIGNATURE;
+    h.u32MsgId = id;
+    h.u32MsgSize = (U32)body.size();
+    h.SrcAddress = Address(fromIp);
+    GMSG_INFO m = {};
+    m.pMsgHeader = &h;
+    m.pRawMsg = body.empty() ? nullptr : body.data();
+    m.bReceived = TRUE;
+    EXPECT_TRUE(handler(M_NAV, &m, nullptr, nullptr));
+  }
+  static void Request(U32 fromIp, U32 flag)
+  {
+    Deliver(T_NAV_bHandleNewDataRequest, fromIp, GMSG_ID_NAV_REQUEST_DATA, Words({1, flag, 0}));
+  }
+  static void Status(U32 fromIp, U32 status, U32 id = GMSG_ID_NAV_REQUEST_DATA)
+  {
+    Deliver(T_NAV_bHandleStatus, fromIp, GMSG_ID_STATUS, Words({1, status, id, 0, 0}));
+  }
+  static void SliceFrom(U32 fromIp, const Bytes& b)
+  {
+    Deliver(T_NAV_bHandleRecieveWaypointArraySlice, fromIp, GMSG_ID_NAV_RECEIVE_DATA, b);
+  }
+  static std::vector<GMSG_ADDRESS> Destinations()
+  {
+    std::vector<GMSG_ADDRESS> out;
+    U32 i = 0;
+    NETWORKDEST_USER_DATA user = 0;
+    while (const GMSG_ADDRESS* a = U_NETWORKDEST_gapNext(g_NAV_pNetworkDestinations, &i, &user)) out.push_back(*a);
+    return out;
+  }
+  static U16 Mark(S32 x, const char* name)
+  {
+    const WAYPOINT w = Waypoint(x, 5000000, name);
+    return T_NAV_nAddWaypoint(&w, FALSE);
+  }
+  static const WAYPOINT* PeerSlot(U32 slot) { return T_NAV_TWR_pGetNetworkWaypoint(slot, 1); }
+};
+
+TEST_F(NavShare, AcceptedRequestAnswersSendsEverySlotAndAsksBack)
+{
+  U16 last = 0;
+  for (int i = 0; i < 5; i++) last = Mark(1000 * i, "WP");
+  const U32 slots = last + 1u;  // every slot up to the last mark's (the group records sit below)
+  g_sent.clear();
+  Request(kPeerIp, 1);
+  EXPECT_EQ(g_statuses, std::vector<U32>{GMSG_ID_QZ_NAV_UNKNOWN});
+  ASSERT_EQ(g_sent.size(), 2u);
+  EXPECT_EQ(g_sent[0].id, GMSG_ID_NAV_RECEIVE_DATA);
+  EXPECT_EQ(g_sent[0].ip, kPeerIp);
+  EXPECT_FALSE(g_sent[0].request);
+  const Bytes& slice = g_sent[0].bytes;
+  ASSERT_EQ(slice.size(), 20u + slots * 28u);
+  EXPECT_EQ(Bytes(slice.begin(), slice.begin() + 20), Words({1, 0, 0, slots, slots}));
+  EXPECT_EQ(slice[20 + 28 * last + 8], (U8)(4000 & 0xFF));  // the last mark's x
+  EXPECT_EQ(g_sent[1].id, GMSG_ID_NAV_REQUEST_DATA);
+  EXPECT_TRUE(g_sent[1].request);
+  EXPECT_EQ(g_sent[1].bytes, Words({1, 1, 0}));
+  EXPECT_EQ(Destinations().size(), 1u);
+
+  // once B is a peer, its next request is not asked back
+  Status(kPeerIp, GMSG_ID_QZ_NAV_UNKNOWN);
+  g_sent.clear();
+  Request(kPeerIp, 1);
+  EXPECT_EQ(g_sent.size(), 1u);
+  EXPECT_EQ(Destinations().size(), 1u);
+}
+
+TEST_F(NavShare, RequestWithoutSharingOrWithFlagZeroIsDeclined)
+{
+  Mark(0, "WP");
+  for (int sharing : {0, 1, 2}) {  // SEND FALSE, SEND unset, SEND TRUE with flag 0
+    Status(kPeerIp, GMSG_ID_QZ_NAV_UNKNOWN);
+    ASSERT_EQ(T_NAV_NETWORK_nGetPeer(kPeerIp), 1);
+    if (sharing == 0) SetBool("SEND", false);
+    if (sharing == 1) H_DATABASE_vDeleteEntry(FCC("SEND"));
+    if (sharing == 2) Request(kPeerIp, 1);
+    g_sent.clear();
+    g_statuses.clear();
+    Request(kPeerIp, sharing == 2 ? 0 : 1);
+    EXPECT_EQ(g_statuses, std::vector<U32>{GMSG_ID_NAV_REQUEST_DATA}) << sharing;
+    EXPECT_TRUE(g_sent.empty()) << sharing;
+    EXPECT_EQ(T_NAV_NETWORK_nGetPeer(kPeerIp), -1) << sharing;
+    EXPECT_TRUE(Destinations().empty()) << sharing;
+    SetBool("SEND", true);
+  }
+}
+
+TEST_F(NavShare, UnitWithoutWaypointsSendsNoSlice)
+{
+  Request(kPeerIp, 1);
+  ASSERT_EQ(g_sent.size(), 1u);
+  EXPECT_EQ(g_sent[0].id, GMSG_ID_NAV_REQUEST_DATA);
+}
+
+TEST_F(NavShare, StatusMakesOrForgetsThePeer)
+{
+  struct Case {
+    U32 status, id;
+    bool peerAfter;
+  } cases[] = {{GMSG_ID_QZ_NAV_UNKNOWN, GMSG_ID_NAV_REQUEST_DATA, true},
+               {GMSG_ID_NAV_REQUEST_DATA, GMSG_ID_NAV_REQUEST_DATA, false},
+               {GMSG_STATUS_TIMEOUT, GMSG_ID_NAV_REQUEST_DATA, false},
+               {GMSG_STATUS_UNHANDLED, GMSG_ID_NAV_REQUEST_DATA, true},
+               {GMSG_ID_NAV_REQUEST_DATA, GMSG_ID_NAV_RECEIVE_DATA, true}};
+  for (const Case& c : cases) {
+    Status(kPeerIp, GMSG_ID_QZ_NAV_UNKNOWN);
+    Status(kPeerIp, c.status, c.id);
+    EXPECT_EQ(T_NAV_NETWORK_nGetPeer(kPeerIp) == 1, c.peerAfter) << c.status << " " << c.id;
+  }
+  // a truncated status changes nothing
+  Deliver(T_NAV_bHandleStatus, kPeerIp, GMSG_ID_STATUS, Words({1, GMSG_ID_NAV_REQUEST_DATA, GMSG_ID_NAV_REQUEST_DATA}));
+  EXPECT_EQ(T_NAV_NETWORK_nGetPeer(kPeerIp), 1);
+}
+
+TEST_F(NavShare, SlicesOnlyFromPeersAndOnlyWellFormed)
+{
+  const Bytes three = Slice(0, 0, 3, 3,
+                            {Record(1, 2, 0, 0, 10, 20, "B0"), Record(0, 0, 0, 0, 0, 0, ""),
+                             Record(1, 2, 0, 0, 30, 40, "B2")});
+  SliceFrom(kStrangerIp, three);
+  Status(kPeerIp, GMSG_ID_QZ_NAV_UNKNOWN);
+  EXPECT_EQ(PeerSlot(0)->u8Status, 0);
+  SliceFrom(kPeerIp, three);
+  EXPECT_EQ(PeerSlot(0)->pt.x, 10);
+  EXPECT_EQ(PeerSlot(1)->u8Status, 0);
+  EXPECT_STREQ(PeerSlot(2)->sName, "B2");
+
+  // bad slices from the peer itself leave its table as it was
+  const Bytes bad[] = {Slice(0, 2999, 2, 2, {Record(1, 2, 0, 0, 1, 1, "X"), Record(1, 2, 0, 0, 1, 1, "Y")}),
+                       Slice(2, 0x10000, 1, 0), Slice(1, 0, 3, 1, {Record(1, 2, 0, 0, 1, 1, "Z")}),
+                       Cut(three, 5)};
+  for (const Bytes& b : bad) SliceFrom(kPeerIp, b);
+  EXPECT_EQ(PeerSlot(0)->pt.x, 10);
+  EXPECT_STREQ(PeerSlot(2)->sName, "B2");
+  // a well-formed delete of slot 2 applies
+  SliceFrom(kPeerIp, Slice(2, 2, 1, 0));
+  EXPECT_EQ(PeerSlot(2)->u8Status, 0);
+  EXPECT_EQ(PeerSlot(0)->pt.x, 10);
+}
+
+TEST_F(NavShare, OwnChangesGoToEveryDestination)
+{
+  Request(kPeerIp, 1);
+  for (int i = 0; i < 5; i++) Mark(1000 * i, "WP");
+  g_sent.clear();
+  ASSERT_TRUE(T_NAV_bDeleteWaypoint(3, FALSE));
+  ASSERT_EQ(g_sent.size(), 1u);
+  EXPECT_EQ(g_sent[0].ip, kPeerIp);
+  EXPECT_EQ(g_sent[0].bytes, Slice(2, 3, 1, 0));
+
+  // with sharing off nothing is pushed, and the destination stays listed
+  SetBool("SEND", false);
+  g_sent.clear();
+  Mark(9000, "LATE");
+  EXPECT_TRUE(g_sent.empty());
+  EXPECT_EQ(Destinations().size(), 1u);
+}
+
+TEST_F(NavShare, ChangeToAPeersWaypointGoesBackToThatPeer)
+{
+  const WAYPOINT w = Waypoint(1, 2, "B7");
+  vWaypointCallback(kPeerIp, 7, 1, &w, NAV_NETWORK_OP_EDIT);
+  EXPECT_TRUE(g_sent.empty());  // not a peer yet
+  Status(kPeerIp, GMSG_ID_QZ_NAV_UNKNOWN);
+  vWaypointCallback(kPeerIp, 7, 1, &w, NAV_NETWORK_OP_EDIT);
+  ASSERT_EQ(g_sent.size(), 1u);
+  EXPECT_EQ(g_sent[0].ip, kPeerIp);
+  EXPECT_EQ(g_sent[0].port, (U32)SERVICE_PORT_QZ_NAV_BASE);
+  EXPECT_EQ(g_sent[0].bytes, Slice(1, 7, 1, 1, {Record(1, 3, 0, 0, 1, 2, "B7")}));
+}
+
+TEST_F(NavShare, TwelveFailedSendsInARowDropTheTwelfthsDestination)
+{
+  const U32 b = kPeerIp, c = kPeerIp + 1;
+  Request(b, 1);
+  Request(c, 1);
+  ASSERT_EQ(Destinations().size(), 2u);
+  const WAYPOINT w = Waypoint(1, 2, "X");
+  g_failuresLeft = -1;
+  g_sent.clear();
+  for (int i = 0; i < 5; i++) vWaypointCallback(0, 0, 1, &w, NAV_NETWORK_OP_EDIT);  // ten failures
+  g_failuresLeft = 0;
+  vWaypointCallback(0, 0, 1, &w, NAV_NETWORK_OP_EDIT);  // successes reset the count
+  g_failuresLeft = -1;
+  for (int i = 0; i < 5; i++) vWaypointCallback(0, 0, 1, &w, NAV_NETWORK_OP_EDIT);
+  EXPECT_EQ(Destinations().size(), 2u);
+  vWaypointCallback(0, 0, 1, &w, NAV_NETWORK_OP_EDIT);  // the eleventh to B, the twelfth to C
+  const std::vector<GMSG_ADDRESS> left = Destinations();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(__builtin_bswap32(left[0].uAddr.Socket.u32Address), b);
+  vWaypointCallback(0, 0, 1, &w, NAV_NETWORK_OP_EDIT);  // the thirteenth drops B as well
+  EXPECT_TRUE(Destinations().empty());
+}
+
+}  // namespace
