@@ -10,6 +10,9 @@
 using namespace TavLib;
 using TavSarnova::LastFrameReport;
 using TavSarnova::State;
+using TavTest::g_log;
+using TavTest::g_now;
+using TavTest::g_step;
 
 namespace {
 
@@ -121,11 +124,18 @@ class FlatRenderTest : public TavTest::FlatFixture {
     ViewOnRasterSet();
   }
   const TavSarnova::TavRenderState& StateOf(int viewId) { return State().m_renderStateMap.at(viewId); }
+  // The chart task's first frames of a still view: the first may oversample (a new frame), the
+  // second renders fast (forced until every tile came in), the third in detail.
+  void Settle()
+  {
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(Frame(), 0);
+    ASSERT_TRUE(StateOf(0).bPreviousRenderFull);
+  }
 };
 
 TEST_F(FlatRenderTest, TheTilesOfTheViewReachTheBitmap)
 {
-  ASSERT_EQ(Frame(), 0);
+  Settle();
   ASSERT_EQ(State().m_pTavView->MaxLevel(), 3);
   EXPECT_GT(LastFrameReport(0).tilesDrawn, 0);
   // bitmap (10, 10): world pixel (240, 310), the chart's tile (0, 1, 3), its cell (3, 0)
@@ -137,9 +147,7 @@ TEST_F(FlatRenderTest, TheTilesOfTheViewReachTheBitmap)
 
 TEST_F(FlatRenderTest, AnUnchangedViewReusesItsPicture)
 {
-  ASSERT_EQ(Frame(), 0);  // the first frame renders fast: nothing is stored for reuse
-  ASSERT_EQ(Frame(), 0);  // in detail, with texts and symbols
-  EXPECT_TRUE(StateOf(0).bPreviousRenderFull);
+  Settle();
   const QImage detailed = Bitmap();
   const TavSarnova::FrameReport before = LastFrameReport(0);
   std::fill(m_bitmap.begin(), m_bitmap.end(), 0u);
@@ -158,19 +166,21 @@ TEST_F(FlatRenderTest, AnUnchangedViewReusesItsPicture)
 
 TEST_F(FlatRenderTest, TheBudgetDecidesOnTextsAndTheStoredPicture)
 {
-  ASSERT_EQ(Frame(), 0);
+  Settle();
+  // A new setting calls for a new picture.
+  vSetDepthUnit(Tav_Feet);
   g_step = 400;  // the limit itself is still in time
+  const int passes = LastFrameReport(0).renderItemPasses;
   ASSERT_EQ(Frame(), 0);
   EXPECT_EQ(GetRenderingPercentage(0), 100);
-  const int passes = LastFrameReport(0).renderItemPasses;
-  EXPECT_GE(passes, 1);
+  EXPECT_EQ(LastFrameReport(0).renderItemPasses, passes + 1);
 
-  // A new setting calls for a new picture; its tiles all arrive, but after 420 ms.
-  vSetDepthUnit(Tav_Feet);
+  // Its tiles all arrive, but after 420 ms.
+  vSetDepthUnit(Tav_Fathom);
   g_step = 420;
   ASSERT_EQ(Frame(), 0);
   EXPECT_EQ(GetRenderingPercentage(0), 90);
-  EXPECT_EQ(LastFrameReport(0).renderItemPasses, passes) << "no texts past the budget";
+  EXPECT_EQ(LastFrameReport(0).renderItemPasses, passes + 1) << "no texts past the budget";
   EXPECT_TRUE(StateOf(0).bPreviousRenderAllTiles);
   EXPECT_FALSE(StateOf(0).bPreviousRenderFull) << "the stored picture is older than this frame";
 
@@ -184,8 +194,7 @@ TEST_F(FlatRenderTest, TheBudgetDecidesOnTextsAndTheStoredPicture)
 
 TEST_F(FlatRenderTest, ALargePredictedMoveRendersCoarser)
 {
-  ASSERT_EQ(Frame(), 0);
-  ASSERT_EQ(Frame(), 0);
+  Settle();
   const int level = State().m_pTavView->MaxLevel();
   ASSERT_EQ(State().m_pTavView->GetMinTileSize(), 192);
   // 600 ms after the last frame the view has moved 600 pixels east: the prediction (600 ms
@@ -200,7 +209,7 @@ TEST_F(FlatRenderTest, ALargePredictedMoveRendersCoarser)
 
 TEST_F(FlatRenderTest, AScaleSetTwiceStillDropsThePicturesOfTheOldScale)
 {
-  ASSERT_EQ(Frame(), 0);
+  Settle();
   vSetIconSize(TRUE);
   vSetIconSize(TRUE);  // no change: the change flag is cleared again
   EXPECT_FALSE(State().m_viewOptions->scaleFactorChanged());

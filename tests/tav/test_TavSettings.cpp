@@ -20,6 +20,16 @@ class SettingsTest : public ::testing::Test {
     f.write(text);
     return f.fileName();
   }
+  // A directory of its own per case: settings files are cached by path.
+  QString CaseDir(int i, const QByteArray& ini)
+  {
+    const QString dir = m_dir.filePath(QString("case%1").arg(i));
+    QDir().mkpath(dir);
+    QFile f(dir + "/tav.ini");
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ini);
+    return dir;
+  }
   QTemporaryDir m_dir;
 };
 
@@ -134,9 +144,10 @@ TEST_F(SettingsTest, Colours)
       {"zz", QColor(0xFF, 0xCC, 0x99)},
       {"0", QColor(0xFF, 0xCC, 0x99)},
   };
+  int i = 0;
   for (const Case& c : cases) {
-    Put("tav.ini", QByteArray("[TavLib]\ndepth_area_minimum_color=") + c.value + "\nbackground_color=" + c.value + "\n");
-    const TavSettings s(m_dir.path());
+    const TavSettings s(
+        CaseDir(i++, QByteArray("[TavLib]\ndepth_area_minimum_color=") + c.value + "\nbackground_color=" + c.value + "\n"));
     EXPECT_EQ(s.defaultDepthAreaMinimumColor(), c.color) << c.value;
     EXPECT_EQ(s.getBackgroundColor().isValid(), c.color != QColor(0xFF, 0xCC, 0x99)) << c.value;
   }
@@ -158,8 +169,7 @@ TEST_F(SettingsTest, RenderingKeys)
   EXPECT_EQ(s.getHazardTextPen()->color(), QColor(255, 0, 255));
   EXPECT_EQ(s.getHazardTextPen()->capStyle(), Qt::SquareCap);
   EXPECT_EQ(s.defaultChart(), "/x/base.tav");
-  Put("tav.ini", "[TavLib]\nminimum_z_order_rendering=-100\n");
-  EXPECT_FALSE(TavSettings(m_dir.path()).useMinimumZOrder());
+  EXPECT_FALSE(TavSettings(CaseDir(0, "[TavLib]\nminimum_z_order_rendering=-100\n")).useMinimumZOrder());
 }
 
 TEST_F(SettingsTest, RenderTimesStayInsideTheChartDirectory)
@@ -171,12 +181,13 @@ TEST_F(SettingsTest, RenderTimesStayInsideTheChartDirectory)
       {"times.txt", "times.txt"}, {"/tmp/times.txt", ""}, {"../times.txt", ""}, {"sub/times.txt", ""},
       {"..", ""},                 {"", ""},
   };
+  int i = 0;
   for (const Case& c : cases) {
-    Put("tav.ini", QByteArray("[TavLib]\nrender_times_filename=") + c.value + "\n");
-    const TavSettings s(m_dir.path());
+    const QString dir = CaseDir(i++, QByteArray("[TavLib]\nrender_times_filename=") + c.value + "\n");
+    const TavSettings s(dir);
     EXPECT_EQ(s.renderTimesFilename(), c.name) << c.value;
     EXPECT_EQ(s.outputRenderTimes(), *c.name != 0) << c.value;
-    EXPECT_EQ(s.renderTimesPath(), *c.name ? QDir(m_dir.path()).filePath(c.name) : QString()) << c.value;
+    EXPECT_EQ(s.renderTimesPath(), *c.name ? QDir(dir).filePath(c.name) : QString()) << c.value;
   }
 }
 
