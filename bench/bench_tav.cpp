@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -58,6 +59,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include "TavDynamicTextureMap.h"
 #include "TavFileWithBackground.h"
 #include "gen_tavchart_raster.h"
+#include "TavSarnovaInterface.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -657,7 +659,91 @@ void BM_LabelA1000PointChain(benchmark::State& state)
 }
 BENCHMARK(BM_LabelA1000PointChain)->Unit(benchmark::kMicrosecond);
 
+// ---- the flat interface: one 800 x 480 chart window of the raster chart set through
+// vRenderTavChart, floor an 800 x 480 RGB16 page fill in the same run. Goals: an unchanged
+// window (the reuse copy) within 2 fills; a pan of 100 pixels per frame in fast rendering
+// within 300 fills a frame.
+
+struct FlatWindow {
+  QTemporaryDir dir;
+  std::vector<U32> bitmap = std::vector<U32>(800 * 480 / 2);
+  double lat = 0, lon = 0;
+
+  FlatWindow()
+  {
+    vInitQt(0);
+    vInitTavChart();
+    int i = 0;
+    for (auto& [name, chart] : GenTavChart::RasterChartSet()) {
+      const QString sub = dir.filePath(QString("set%1").arg(i++));
+      QDir().mkpath(sub);
+      std::string error;
+      GenTavChart::Write(chart, (sub + "/" + QString::fromStdString(name)).toStdString(), "", error);
+      vAddMapFilePath(qPrintable(sub), nullptr);
+    }
+    vUpdateTavChartSource();
+    SetViewSize(800, 480);
+    Centre(630);
+  }
+  void Centre(double worldX)
+  {
+    WebMercator::RootToLatLon(worldX / 2048.0, 540.0 / 2048.0, lat, lon);
+    SetViewPosition(lat, lon);
+    SetViewScale(WebMercator::TileMMPerPixel(3, 256) * WebMercator::MetersPerMercatorMeter(lat));
+  }
+  void Frame(bool fast)
+  {
+    SetFastRendering(fast ? TRUE : FALSE);
+    vSetTavViews();
+    vRenderTavChart(800, 480, bitmap.data(), 0);
+  }
+};
+
+double PageFillSeconds(std::vector<U32>& bitmap)
+{
+  const auto t0 = std::chrono::steady_clock::now();
+  QImage page(reinterpret_cast<uchar*>(bitmap.data()), 800, 480, 1600, QImage::Format_RGB16);
+  page.fill(0x1234);
+  benchmark::DoNotOptimize(page.constBits());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_FlatUnchangedWindow(benchmark::State& state)
+{
+  static FlatWindow window;
+  window.Centre(630);
+  window.Frame(false);
+  window.Frame(false);
+  double ours = 0, floor = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    window.Frame(false);
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    floor += PageFillSeconds(window.bitmap);
+  }
+  state.counters["fills"] = ours / floor;
+}
+BENCHMARK(BM_FlatUnchangedWindow)->Unit(benchmark::kMicrosecond);
+
+void BM_FlatPan100PixelsFast(benchmark::State& state)
+{
+  static FlatWindow window;
+  double x = 630, ours = 0, floor = 0;
+  for (auto _ : state) {
+    x = x > 1400 ? 630 : x + 100;
+    window.Centre(x);
+    const auto t0 = std::chrono::steady_clock::now();
+    window.Frame(true);
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    floor += PageFillSeconds(window.bitmap);
+  }
+  state.counters["fills"] = ours / floor;
+}
+BENCHMARK(BM_FlatPan100PixelsFast)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+
 // The floor of large reads: pread of each stored block whole.
 double PreadLargeSeconds(const QString& path, const std::vector<std::pair<int64_t, int>>& reads)
 {

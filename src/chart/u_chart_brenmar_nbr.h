@@ -1,9 +1,9 @@
-// The in-house chart engine's flat function interface, least form: owned by the chart engine
-// library, which replaces this module. Until it lands the engine has no chart here: no file is
-// a chart file, and a render draws nothing. The setter lists are X-macros so that the chart
-// front end's engine table and the tests' recording fakes follow the same list.
+// The setters of the in-house chart engine's flat interface that the chart front end calls
+// every frame, as X-macros, so that the front end's engine table and the tests' recording
+// fakes follow the same list. The entries themselves are the engine's.
 #pragma once
 
+#include "TavSarnovaInterface.h"
 #include "l_types.h"
 
 #define BRENMAR_BOOL_SETTERS(X)                                                                              \
@@ -31,26 +31,3 @@
   X(vSetShallowWaterDepth) X(vSetDepthShadingMinRange) X(vSetDepthShadingMaxRange) X(vSetContourLinesMinRange) \
   X(vSetContourLinesMaxRange) X(vSetContourLinesInterval) X(vSetBrenmarSoundingFilterRange)                   \
   X(vSetBrenmarRockFilterRange) X(vSetSafeDepth) X(SetViewRotation) X(SetViewScale)
-
-#define BRENMAR_DECLARE_BOOL(n) void n(BOOLEAN b);
-#define BRENMAR_DECLARE_INT(n) void n(int nValue);
-#define BRENMAR_DECLARE_DOUBLE(n) void n(double d);
-BRENMAR_BOOL_SETTERS(BRENMAR_DECLARE_BOOL)
-BRENMAR_INT_SETTERS(BRENMAR_DECLARE_INT)
-BRENMAR_DOUBLE_SETTERS(BRENMAR_DECLARE_DOUBLE)
-#undef BRENMAR_DECLARE_BOOL
-#undef BRENMAR_DECLARE_INT
-#undef BRENMAR_DECLARE_DOUBLE
-
-void vInitTavChart(void);
-void vAddMapFilePath(const char* pcDirectory, const void* pMedia);
-void vUpdateTavChartSource(void);
-void vCloseTavChart(void);
-void SetViewSize(int nWidth, int nHeight);
-void SetViewPosition(double dLatitude, double dLongitude);
-void vSetTavViews(void);
-void vRenderTavChart(int nWidth, int nHeight, U32* pBuffer, int nViewId);
-int GetRenderingPercentage(int nViewId);
-BOOLEAN bSetBrenmarGPSTimeInSec(U32 u32Seconds);
-// 1 when the file is a readable chart file, else 0.
-S32 s32CheckTavFile(const char* pcFileName);

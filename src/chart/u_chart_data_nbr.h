@@ -5,6 +5,7 @@
 #pragma once
 
 #include "l_types.h"
+#include "TavSarnovaInterface.h"
 #include "u_chart_tarnvale_nbr.h"
 
 // ---- Fish search (28): no hot-spot card, an empty fish-search lake list
@@ -13,17 +14,8 @@ U32 U_VUSK_u32NumberOfRecords(void);
 BOOLEAN U_VUSK_bIsRecordValid(U32 u32Index);
 char* U_VUSK_pGetLakeName(U32 u32Index);
 
-// ---- In-house chart engine (16): no chart file has versions, no object search runs
-typedef struct {
-  int s32PartMajor;         // part number
-  int s32PartMinor;         // version number
-  int s32BuildVersion1000;  // software number
-  char buildNumber[100];    // build text
-} TavMapDataInfo;
-
-// Part, version, build numbers and build text of a chart file; zeros when it is none.
-void rGetVersions(TavMapDataInfo* pInfo, const char* pcFileName);
-void vInitQt(int nArgument);
+// ---- In-house chart engine (16): no object search runs (versions and start: the engine's
+// flat interface)
 // Searches chart objects around a position and keeps the results; TRUE when it ran.
 BOOLEAN bProximitySearch(double dLatitude, double dLongitude, double dRadius, double dMetresPerPixel, int nTimeShift);
 

@@ -93,7 +93,7 @@ typedef struct {
   void (*SetViewSize)(int, int);
   void (*SetViewPosition)(double, double);
   void (*vSetTavViews)(void);
-  void (*vRenderTavChart)(int, int, U32*, int);
+  int (*vRenderTavChart)(int, int, U32*, int);
   int (*GetRenderingPercentage)(int);
   BOOLEAN (*bSetBrenmarGPSTimeInSec)(U32);
 } U_CHART_BRENMAR_ENGINE;

@@ -22,6 +22,9 @@ class TavS52SymbologyStore {
   TavS52SymbologyPtr Get(const TavS52SymbologyStruct& instruction, TavRenderAssetsPtr renderAssets);
   // Releases every held instruction object; later requests build them anew.
   void Clear();
+  // Drops the pictures pre-rendered at the old symbol or text scale: the instruction objects
+  // hold them, so they are released.
+  void ClearPrerenderedAssets() { Clear(); }
   int Count();
 
  private:

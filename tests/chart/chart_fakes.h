@@ -48,6 +48,7 @@ inline const U_CHART_BRENMAR_ENGINE g_fakeBrenmar = {
     [] { Note("vSetTavViews"); },
     [](int w, int h, U32*, int view) {
       Note("vRenderTavChart", std::to_string(w) + "," + std::to_string(h) + "," + std::to_string(view));
+      return 0;
     },
     [](int view) {
       Note("GetRenderingPercentage", std::to_string(view));

@@ -1,4 +1,5 @@
 // Engine settings: which INI file belongs to a path, and the keys the file layer and tiles read.
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -18,6 +19,16 @@ class SettingsTest : public ::testing::Test {
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text);
     return f.fileName();
+  }
+  // A directory of its own per case: settings files are cached by path.
+  QString CaseDir(int i, const QByteArray& ini)
+  {
+    const QString dir = m_dir.filePath(QString("case%1").arg(i));
+    QDir().mkpath(dir);
+    QFile f(dir + "/tav.ini");
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ini);
+    return dir;
   }
   QTemporaryDir m_dir;
 };
@@ -106,6 +117,88 @@ TEST_F(SettingsTest, ContourDrawingAndLineOffsetKeys)
   EXPECT_EQ(s.m_maxContourDepthFeet, 600);
   EXPECT_FALSE(s.renderENC() || s.renderFishing() || s.m_renderTKvector);
   EXPECT_EQ(s.defaultLineOffset(), 0);
+}
+
+TEST_F(SettingsTest, ADirectoryWithoutTavIniTakesTheDefaultChart)
+{
+  const TavSettings s(m_dir.path());
+  EXPECT_TRUE(s.m_tavIniFound);
+  EXPECT_EQ(s.defaultChart(), "test.tav");
+  const TavSettings defaults;
+  EXPECT_EQ(s.defaultDepthAreaMinimumColor(), defaults.defaultDepthAreaMinimumColor());
+  EXPECT_EQ(s.getHazardTextOutlinePen()->color(), QColor(0xFF, 0x40, 0x00));
+  EXPECT_EQ(s.getHazardTextPen()->color(), QColor(Qt::black));
+  EXPECT_TRUE(defaults.getHazardTextPen().isNull()) << "no pens before a load";
+  EXPECT_FALSE(s.getBackgroundColor().isValid());
+}
+
+TEST_F(SettingsTest, Colours)
+{
+  struct Case {
+    const char* value;
+    QColor color;
+  } cases[] = {
+      {"80FF0000", QColor(255, 0, 0, 128)},
+      {"00FF0000", QColor(255, 0, 0)},
+      {"00FF00", QColor(0, 255, 0)},
+      {"zz", QColor(0xFF, 0xCC, 0x99)},
+      {"0", QColor(0xFF, 0xCC, 0x99)},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    const TavSettings s(
+        CaseDir(i++, QByteArray("[TavLib]\ndepth_area_minimum_color=") + c.value + "\nbackground_color=" + c.value + "\n"));
+    EXPECT_EQ(s.defaultDepthAreaMinimumColor(), c.color) << c.value;
+    EXPECT_EQ(s.getBackgroundColor().isValid(), c.color != QColor(0xFF, 0xCC, 0x99)) << c.value;
+  }
+}
+
+TEST_F(SettingsTest, RenderingKeys)
+{
+  Put("tav.ini", "[TavLib]\nminimum_z_order_rendering=-99\nrender_nautical=false\nrender_hdboundaries=1\n"
+                 "render_unprocessed_enc_cs=true\nunique_string_per_tile=1\nenc_minlevel_adjustment=2\n"
+                 "depth_area_maximum_feet=300\nhazard_text_color=FF00FF\ndefault_chart=/x/base.tav\n");
+  const TavSettings s(m_dir.path());
+  EXPECT_TRUE(s.useMinimumZOrder());
+  EXPECT_FLOAT_EQ(s.minimumZOrder(), -99.0f);
+  EXPECT_FALSE(s.renderNautical());
+  EXPECT_TRUE(s.renderHdBoundary() && s.renderUnprocessedEncCS() && s.uniqueStringPerTile());
+  EXPECT_FALSE(s.uniqueStringPerFrame());
+  EXPECT_EQ(s.encMinLevelAdjustment(), 2);
+  EXPECT_EQ(s.defaultDepthAreaMaximum(), 300);
+  EXPECT_EQ(s.getHazardTextPen()->color(), QColor(255, 0, 255));
+  EXPECT_EQ(s.getHazardTextPen()->capStyle(), Qt::SquareCap);
+  EXPECT_EQ(s.defaultChart(), "/x/base.tav");
+  EXPECT_FALSE(TavSettings(CaseDir(0, "[TavLib]\nminimum_z_order_rendering=-100\n")).useMinimumZOrder());
+}
+
+TEST_F(SettingsTest, RenderTimesStayInsideTheChartDirectory)
+{
+  struct Case {
+    const char* value;
+    const char* name;
+  } cases[] = {
+      {"times.txt", "times.txt"}, {"/tmp/times.txt", ""}, {"../times.txt", ""}, {"sub/times.txt", ""},
+      {"..", ""},                 {"", ""},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    const QString dir = CaseDir(i++, QByteArray("[TavLib]\nrender_times_filename=") + c.value + "\n");
+    const TavSettings s(dir);
+    EXPECT_EQ(s.renderTimesFilename(), c.name) << c.value;
+    EXPECT_EQ(s.outputRenderTimes(), *c.name != 0) << c.value;
+    EXPECT_EQ(s.renderTimesPath(), *c.name ? QDir(dir).filePath(c.name) : QString()) << c.value;
+  }
+}
+
+TEST_F(SettingsTest, DisplayDensity)
+{
+  TavSettings s;
+  EXPECT_EQ(s.sampleImage().size(), QSize(1, 1));
+  s.setDisplayPixelsPerMeter(4634);
+  EXPECT_TRUE(s.hasDisplayPixelsPerMeter());
+  EXPECT_EQ(s.sampleImage().dotsPerMeterX(), 4634);
+  EXPECT_EQ(s.sampleImage().dotsPerMeterY(), 4634);
 }
 
 }  // namespace
