@@ -11,6 +11,7 @@
 #include "TavFile.h"
 #include "TavFileSourceFile.h"
 #include "TavPointGeometry.h"
+#include "TavViewOptions.h"
 #include "TavVectorTile.h"
 #include "gen_tavchart_vtiles.h"
 #include "tav_fuzz_guard.h"
