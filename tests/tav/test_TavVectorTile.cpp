@@ -577,3 +577,29 @@ TEST(TavVectorOptions, ReadsItsRecordAtTheStoredSize)
                             "Not a vector options block");
   ExpectThrow<TavException>([&] { TavVectorOptions(block(12, LE(5, 4))); }, "Error reading Vector Options.");
 }
+
+TEST_F(VectorTileTest, BlockFlagsEncTilesAndUnloadedTiles)
+{
+  const GenTavChart::Bytes payload = GenTavChart::VectorTilePayload(GenTavChart::SceneTile(1, 0));
+  const TavBlockPtr opaque(new TavBlock(TavTest::Q(payload), TavBlockId_VectorTile, TavBlockFlags_Opaque, 0));
+  const TavVectorTilePtr tile = TavVectorTile::Create(SceneId(), 2, opaque, m_file, false, TavTileOptions_None);
+  EXPECT_TRUE(tile->opaque());
+  EXPECT_EQ(tile->GetLayer(), 2);
+  EXPECT_TRUE(tile->GetRenderItems()->empty()) << "no items without the option";
+  // An ENC tile takes its features from the ENC table, which this chart has none of.
+  EXPECT_TRUE(Load(payload, TavTileOptions_RenderItems, TavBlockId_EncTile)->objects().empty());
+
+  EXPECT_FALSE(TavVectorTile::Create()->loaded());
+  // The offset factory fetches the block and leaves the tile unloaded.
+  const TavVectorTilePtr empty = TavVectorTile::Create(SceneId(), 0, m_file, m_chart.blocks[4].offset, true);
+  EXPECT_FALSE(empty->loaded());
+  EXPECT_TRUE(empty->objects().empty());
+  QImage image = Blank(16);
+  {
+    QPainter painter(&image);
+    painter.scale(16, 16);
+    empty->Render(painter, 1.0, SceneId(), false, true, false, QTransform());
+  }
+  EXPECT_EQ(image.pixelColor(8, 8), QColor(255, 255, 0)) << "an unloaded tile draws its background";
+  EXPECT_TRUE(empty->zOrders().empty());
+}
