@@ -41,6 +41,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include "TavRecord.h"
 #include "TavPresentation.h"
 #include "gen_tavchart_present.h"
+#include "TavVectorTile.h"
+#include "gen_tavchart_vtiles.h"
 #include "TavAttributeFactory.h"
 #include "TavFeature.h"
 #include "TavBlock.h"
@@ -915,5 +917,140 @@ void BM_PresentationWithA1MBTextureMap(benchmark::State& state)
 }
 BENCHMARK(BM_PresentationWithA1MBTextureMap)->Unit(benchmark::kMillisecond);
 
+// Vector tiles: vertex decoding (goal: 50 million vertices a second or more), and the tiles of
+// one 800 x 480 view (15 tiles, 2,000 objects, 50,000 vertices) loaded with their render items
+// from the chart file: features cached (goal: under 3 ms, within 30 times a pread of the tiles'
+// stored bytes, the floor) and uncached (under 20 ms); one 256-pixel tile drawn (under 5 ms).
+namespace {
+
+// A tile of `objects` lines of `vertices / objects` vertices each in Delta16, feature ids
+// from `firstFeature` on.
+GenTavChart::VectorTile BenchTile(int objects, int vertices, int firstFeature)
+{
+  GenTavChart::VectorTile t;
+  t.encoding = 5;
+  t.insignificantBits = 4;
+  const int per = vertices / objects;
+  for (int o = 0; o < objects; ++o) {
+    const int32_t first = int32_t(t.vertices.size());
+    for (int v = 0; v < per; ++v)
+      t.vertices.emplace_back(uint32_t((o * 977 + v * 331) % 65536) & 0xFFF0u, uint32_t((o * 613 + v * 97) % 65536) & 0xFFF0u);
+    t.chains.push_back({0, 0, per, first, 0, 0});
+    t.objects.push_back({firstFeature + o, int32_t(t.chains.size() - 1), 1, 0, 2});
+  }
+  return t;
+}
+
+struct ViewTiles {
+  QTemporaryDir dir;
+  TavLib::TavFilePtr file;
+  TavLib::TavRenderAssetsPtr assets;
+  std::vector<TavLib::Int64> offsets;
+  std::vector<std::pair<TavLib::Int64, size_t>> stored;  // offset and stored size of each block
+  QString path;
+};
+
+ViewTiles& TheViewTiles()
+{
+  static ViewTiles* v = [] {
+    auto* t = new ViewTiles;
+    GenTavChart::Chart chart = GenTavChart::FeatureChart(false, 2000);
+    for (int i = 0; i < 15; ++i) {
+      GenTavChart::Block b;
+      b.id = 0x204;
+      b.payload = GenTavChart::VectorTilePayload(BenchTile(2000 / 15, 50000 / 15, (i * 133) % 1800));
+      chart.blocks.push_back(b);
+    }
+    std::string error;
+    t->path = t->dir.filePath("view.tav");
+    if (!GenTavChart::Write(chart, t->path.toStdString(), "", error)) abort();
+    for (const GenTavChart::Block& b : chart.blocks)
+      if (b.id == 0x204) t->stored.emplace_back(b.offset, size_t(b.headerSize) + b.stored.size());
+    t->file = TavLib::TavFile::Create(TavLib::TavFileSourceFile::Create(t->path));
+    t->assets.reset(new TavLib::TavRenderAssets(t->file->GetPresentation(), t->file->GetTavSettings(), QImage()));
+    t->assets->m_viewOptions.reset(new TavLib::TavViewOptions);
+    return t;
+  }();
+  return *v;
+}
+
+size_t LoadViewTiles(ViewTiles& v)
+{
+  size_t objects = 0;
+  for (const auto& [offset, size] : v.stored) {
+    const TavLib::TavBlockPtr block = v.file->GetBlock(offset, TavLib::TavBlockId_VectorTile);
+    objects += TavLib::TavVectorTile::Create(TavLib::TavTileId(0, 0, 4), 0, block, v.file, v.assets, 0, true,
+                                             TavLib::TavTileOptions_RenderItems)
+                   ->objects()
+                   .size();
+  }
+  return objects;
+}
+
+void BM_VectorTileVertexDecoding(benchmark::State& state)
+{
+  ViewTiles& v = TheViewTiles();
+  const GenTavChart::VectorTile tile = BenchTile(1, 65536, 0);
+  const TavLib::TavBlockPtr block(new TavLib::TavBlock(QByteArray::fromStdString(GenTavChart::VectorTilePayload(tile)),
+                                                       TavLib::TavBlockId_VectorTile, TavLib::TavBlockFlags_None, 0));
+  for (auto _ : state) {
+    const auto t = TavLib::TavVectorTile::Create(TavLib::TavTileId(0, 0, 4), 0, block, v.file, false,
+                                                 TavLib::TavTileOptions_None);
+    benchmark::DoNotOptimize(t->objects().size());
+  }
+  state.SetItemsProcessed(state.iterations() * 65536);
+}
+BENCHMARK(BM_VectorTileVertexDecoding)->Unit(benchmark::kMicrosecond);
+
+void BM_ViewTilesPread(benchmark::State& state)
+{
+  ViewTiles& v = TheViewTiles();
+  const int fd = open(v.path.toLocal8Bit().constData(), O_RDONLY);
+  std::vector<char> buffer(1 << 20);
+  for (auto _ : state)
+    for (const auto& [offset, size] : v.stored)
+      benchmark::DoNotOptimize(pread(fd, buffer.data(), std::min(size, buffer.size()), offset));
+  close(fd);
+}
+BENCHMARK(BM_ViewTilesPread)->Unit(benchmark::kMicrosecond);
+
+void BM_ViewTilesLoadedCached(benchmark::State& state)
+{
+  ViewTiles& v = TheViewTiles();
+  LoadViewTiles(v);
+  size_t objects = 0;
+  for (auto _ : state) objects = LoadViewTiles(v);
+  state.counters["objects"] = double(objects);
+}
+BENCHMARK(BM_ViewTilesLoadedCached)->Unit(benchmark::kMillisecond);
+
+void BM_ViewTilesLoadedUncached(benchmark::State& state)
+{
+  ViewTiles& v = TheViewTiles();
+  for (auto _ : state) {
+    state.PauseTiming();
+    v.file = TavLib::TavFile::Create(TavLib::TavFileSourceFile::Create(v.path));
+    state.ResumeTiming();
+    LoadViewTiles(v);
+  }
+}
+BENCHMARK(BM_ViewTilesLoadedUncached)->Unit(benchmark::kMillisecond);
+
+void BM_VectorTileDrawn(benchmark::State& state)
+{
+  ViewTiles& v = TheViewTiles();
+  const TavLib::TavBlockPtr block = v.file->GetBlock(v.stored[0].first, TavLib::TavBlockId_VectorTile);
+  const auto tile = TavLib::TavVectorTile::Create(TavLib::TavTileId(0, 0, 4), 0, block, v.file, v.assets, 0, true,
+                                                  TavLib::TavTileOptions_RenderItems);
+  QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    painter.scale(256, 256);
+    tile->Render(painter, 1.0, TavLib::TavTileId(0, 0, 4), false, true, false, QTransform());
+  }
+}
+BENCHMARK(BM_VectorTileDrawn)->Unit(benchmark::kMillisecond);
+
+}  // namespace
 
 BENCHMARK_MAIN();

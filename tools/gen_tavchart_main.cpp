@@ -7,6 +7,7 @@
 //          [--source | --tile-index] [--tav-ini]
 //        ornax-gen-tavchart --chart-set DIR
 //        ornax-gen-tavchart --raster-set DIR
+//        ornax-gen-tavchart --vector-tiles DIR
 // --write-payload writes a block's clear payload to PATH and its stored form to PATH.stored.
 // --source writes the file source's chart (dictionaries, metadata texts, presentation records,
 // enumerations, feature blocks, tides) instead of the sample; --tile-index a tiled chart whose
@@ -14,6 +15,8 @@
 // map on its layer record); --tav-ini writes a "tav.ini" beside the chart. They come first, before the options that change the chart. --chart-set
 // writes a directory of tiled charts: a basemap, two overlapping charts and a damaged one;
 // --raster-set a raster basemap and a raster chart in its north-west corner.
+// --vector-tiles writes the scene chart (scene.tav), its vector tiles' manifest (scene.json)
+// and each tile's payload (tile_<encoding>_<bits>).
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -23,6 +26,7 @@
 
 #include "gen_tavchart.h"
 #include "gen_tavchart_raster.h"
+#include "gen_tavchart_vtiles.h"
 
 namespace {
 
@@ -101,7 +105,8 @@ const char USAGE[] =
     "         [--file-segment-size N] [--header-size N] [--write-payload BLOCK:PATH] [--tav-ini]\n"
     "       ornax-gen-tavchart --tile-index --out PATH [options as above]\n"
     "       ornax-gen-tavchart --chart-set DIR\n"
-    "       ornax-gen-tavchart --raster-set DIR\n";
+    "       ornax-gen-tavchart --raster-set DIR\n"
+    "       ornax-gen-tavchart --vector-tiles DIR\n";
 
 Chart TileIndexSample()
 {
@@ -128,6 +133,28 @@ int WriteChartSet(const std::string& directory, std::vector<std::pair<std::strin
   return 0;
 }
 
+// The scene chart, its manifest and each vector tile's payload.
+int WriteVectorTiles(const std::string& directory)
+{
+  Chart chart = SceneChart();
+  std::string error;
+  if (!Write(chart, directory + "/scene.tav", "", error)) {
+    fprintf(stderr, "ornax-gen-tavchart: %s\n", error.c_str());
+    return 1;
+  }
+  std::vector<std::pair<std::string, Bytes>> files = {{"scene.json", SceneManifest(chart)}};
+  for (const auto& [encoding, bits] : SceneEncodings())
+    files.emplace_back("tile_" + std::to_string(encoding) + "_" + std::to_string(bits),
+                       VectorTilePayload(SceneTile(encoding, bits)));
+  for (const auto& [name, bytes] : files) {
+    FILE* f = fopen((directory + "/" + name).c_str(), "wb");
+    if (!f || fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) return 1;
+    fclose(f);
+  }
+  printf("ornax-gen-tavchart: vector tiles written to %s\n", directory.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -139,6 +166,7 @@ int main(int argc, char** argv)
   if (argc == 3 && strcmp(argv[1], "--chart-set") == 0) return WriteChartSet(argv[2], ChartSet());
   // the raster basemap and the chart in its north-west corner
   if (argc == 3 && strcmp(argv[1], "--raster-set") == 0) return WriteChartSet(argv[2], RasterChartSet());
+  if (argc == 3 && strcmp(argv[1], "--vector-tiles") == 0) return WriteVectorTiles(argv[2]);
   const bool source = argc > 1 && std::string(argv[1]) == "--source";
   const bool tileIndex = argc > 1 && std::string(argv[1]) == "--tile-index";
   Chart chart = source ? SourceChart() : tileIndex ? TileIndexSample() : SampleChart();

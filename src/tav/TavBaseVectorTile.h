@@ -1,7 +1,8 @@
 // The common part of the tiles that hold vector objects and render items (vector and composite
 // tiles): the tile's id, chart file, presentation and settings, its objects and items, load and
-// decode times, and the drawing every such tile shares: background, test pattern, tile
-// outline and the tile information overlay.
+// decode times, its items for a deeper target tile, and the drawing every such tile shares:
+// background, test pattern, tile outline, the tile information overlay and the transform onto
+// a deeper tile.
 #pragma once
 
 #include <QWeakPointer>
@@ -24,22 +25,43 @@ class TavBaseVectorTile : public TavTileInterface {
   ~TavBaseVectorTile() override;
 
   float GetZOrder() override { return m_zOrder; }
+  void SetZOrder(double zOrder) { m_zOrder = float(zOrder); }
   TavVectorObjects GetObjects() override { return m_objects; }
+  const TavVectorObjects& objects() const { return m_objects; }
   bool isRaster() override { return false; }
   bool opaque() override { return m_opaque; }
   QWeakPointer<TavFile> file() override { return m_tavFile; }
   double GetNextObjectZOrder(double currentObjectZOrder) override;
+  void SetNextObjectZOrder(double zOrder) { m_currentObjectZOrder = float(zOrder); }
   Int64 getLoadMSecs() const { return m_loadMSecs; }
+  TavRenderItemVectorPtr GetRenderItems() override { return m_renderItems; }
+  // The tile's own list for its own id; for a deeper tile a new list of the items with a
+  // position strictly inside it, those positions mapped onto it.
+  TavRenderItemVectorPtr GetRenderItems(TileIdPtr targetTileId) override;
+  void SetTavTileRenderAssets(TavTileRenderAssetsPtr tileRenderAssets) override { m_tileRenderAssets = tileRenderAssets; }
+  TavTileRenderAssetsPtr tileRenderAssets() const { return m_tileRenderAssets; }
+  TavRenderAssetsPtr renderAssets() const { return m_renderAssets; }
+  TavProductFamily productFamily() const { return m_productFamily; }
 
-  // The tile's square (the unit square) in the presentation's chart background, or in a fixed
-  // colour while the presentation defines none.
-  void renderBackground(QPainter& painter, double scaleFactor);
-  // The tile's square in a colour of its own, told apart from its neighbours'.
-  void renderBackgroundTestPattern(QPainter& painter, double scaleFactor);
-  void renderTileBoundary(QPainter& painter, double scaleFactor);
-  // The tile id, and with displayRenderTime "Load: %1 ms + %2 ms", over the tile; nothing
-  // when hideTileId is set, displayTileId is off or the tile has no settings.
-  void displayTileInfo(QPainter& painter, double scaleFactor, const TavTileId& tileId, bool hideTileId);
+  // The unit square in the presentation's chart background brush, or yellow when it has none.
+  void renderBackground(QPainter& painter, double scaleFactor) const;
+  // The unit square in a colour by level parity and column-plus-row parity.
+  void renderBackgroundTestPattern(QPainter& painter, double scaleFactor) const;
+  void renderTileBoundary(QPainter& painter, double scaleFactor) const;
+  // The target's id (and with displayRenderTime "Load: %1 ms + %2 ms"); nothing when
+  // hideTileId is set, displayTileId is off or the tile has no settings.
+  void displayTileInfo(QPainter& painter, double scaleFactor, const TavTileId& tileId, bool hideTileId) const;
+  // The id in black, or blue for a sub-tile, with "*" for a product family other than 0.
+  void RenderTileId(QPainter& painter, double scaleFactor, const TavTileId& tileId, const QString& extraInfo,
+                    bool isSubTile) const;
+  // The transform moved and magnified from the source tile onto a deeper target tile, in
+  // drawing units of m_tileSize a tile.
+  QTransform getSubTileTransform(QTransform transform, const TavTileId& sourceTileId,
+                                 const TavTileId& targetTileId) const;
+  QTransform getSubTileTransform(QTransform transform, const TavTileId& targetTileId) const
+  {
+    return getSubTileTransform(transform, m_tileId, targetTileId);
+  }
 
  protected:
   TavTileId m_tileId;

@@ -13,7 +13,7 @@ namespace TavLib {
 class TavChain {
  public:
   TavChain(byte flags, QVector<QPointF> points) : m_flags(flags), m_points(std::move(points)) {}
-  TavChain(byte flags, QVector<QPointF> points, int startExtension, int endExtension, int startOffset)
+  TavChain(byte flags, QVector<QPointF> points, float startExtension, float endExtension, float startOffset)
       : m_flags(flags),
         m_points(std::move(points)),
         m_startExtension(startExtension),
@@ -26,12 +26,17 @@ class TavChain {
   bool reversed() const { return (m_flags & TavChainFlags_Reversed) != 0; }
   const QVector<QPointF>& points() const { return m_points; }
   int count() const { return int(m_points.size()); }
+  float startExtension() const { return m_startExtension; }
+  float endExtension() const { return m_endExtension; }
+  float startOffset() const { return m_startOffset; }
 
   byte m_flags;
   QVector<QPointF> m_points;
-  int m_startExtension = 0;
-  int m_endExtension = 0;
-  int m_startOffset = 0;
+  // Tile units: how far the drawn line reaches past its first and last point, and where along
+  // it a line pattern starts.
+  float m_startExtension = 0.0f;
+  float m_endExtension = 0.0f;
+  float m_startOffset = 0.0f;
 };
 
 }  // namespace TavLib

@@ -116,29 +116,42 @@ TavFeaturePtr TavFeatureDefinitionTable::getFeature(int index, bool onlyCached)
 
 void TavFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                                                  std::vector<VectorObjectStruct>& filteredObjects,
-                                                 const TavViewOptions* viewOptions)
+                                                 const TavViewOptions* viewOptions,
+                                                 std::vector<TavFeaturePtr>* features)
 {
   QMutexLocker lock(&m_mutex);
   for (int i = 0; i < objectCount; ++i) {
     const VectorObjectStruct& object = objects[i];
-    if (m_featureCache.contains(object.FeatureId) || !_getFeature(object.FeatureId, viewOptions).isNull())
-      filteredObjects.push_back(object);
+    const CachedFeature* cached = m_featureCache.object(object.FeatureId);
+    keep(object, cached != nullptr ? cached->getFeature() : _getFeature(object.FeatureId, viewOptions), filteredObjects,
+         features);
   }
+}
+
+void TavFeatureDefinitionTable::keep(const VectorObjectStruct& object, TavFeaturePtr feature,
+                                     std::vector<VectorObjectStruct>& filteredObjects,
+                                     std::vector<TavFeaturePtr>* features)
+{
+  if (feature.isNull()) return;
+  filteredObjects.push_back(object);
+  if (features != nullptr) features->push_back(std::move(feature));
 }
 
 void TavFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                                                  std::vector<VectorObjectStruct>& filteredObjects,
                                                  const TavFeatureStruct* featureTable,
-                                                 const QByteArray& attributeBuffer, const TavViewOptions* viewOptions)
+                                                 const QByteArray& attributeBuffer, const TavViewOptions* viewOptions,
+                                                 std::vector<TavFeaturePtr>* features)
 {
   QMutexLocker lock(&m_mutex);
   QDataStream stream(attributeBuffer);
   stream.setByteOrder(QDataStream::LittleEndian);
   for (int i = 0; i < objectCount; ++i) {
     const VectorObjectStruct& object = objects[i];
-    if (m_featureCache.contains(object.FeatureId) ||
-        !_getFeature(object.FeatureId, featureTable[i], stream, viewOptions).isNull())
-      filteredObjects.push_back(object);
+    const CachedFeature* cached = m_featureCache.object(object.FeatureId);
+    keep(object,
+         cached != nullptr ? cached->getFeature() : _getFeature(object.FeatureId, featureTable[i], stream, viewOptions),
+         filteredObjects, features);
   }
 }
 

@@ -66,11 +66,13 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   // Caches the objects' features and appends the objects whose features the view options keep
   // (features already cached are kept unasked).
   void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
-                        std::vector<VectorObjectStruct>& filteredObjects, const TavViewOptions* viewOptions) override;
+                        std::vector<VectorObjectStruct>& filteredObjects, const TavViewOptions* viewOptions,
+                        std::vector<TavFeaturePtr>* features = nullptr) override;
   // The same for a tile with records and values of its own, the i-th record the i-th object's.
   void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                         std::vector<VectorObjectStruct>& filteredObjects, const TavFeatureStruct* featureTable,
-                        const QByteArray& attributeBuffer, const TavViewOptions* viewOptions) override;
+                        const QByteArray& attributeBuffer, const TavViewOptions* viewOptions,
+                        std::vector<TavFeaturePtr>* features = nullptr) override;
   int count() override { return m_count; }
 
   int definitionCount() const { return int(m_featureDefinitions.size()); }
@@ -82,6 +84,8 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
 
  private:
   TavFeaturePtr _getFeature(int index, const TavViewOptions* viewOptions);
+  void keep(const VectorObjectStruct& object, TavFeaturePtr feature, std::vector<VectorObjectStruct>& filteredObjects,
+            std::vector<TavFeaturePtr>* features);
   TavFeaturePtr _getFeature(int index, const TavFeatureStruct& featureStruct, QDataStream& attributeStream,
                             const TavViewOptions* viewOptions);
   TavFeatureStruct readRecord(int index);

@@ -21,12 +21,16 @@ class TavFeatureTableInterface : public TavBlockProcessorInterface {
  public:
   // Null when the table gives no feature of that index.
   virtual TavFeaturePtr getFeature(int index, bool onlyCached) = 0;
+  // Fetches the objects' features into the cache and appends each object whose feature the
+  // table holds to filteredObjects; with `features`, that feature too, so a caller keeps what
+  // the pre-load fetched even when the cache evicts it before use.
   virtual void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
-                                std::vector<VectorObjectStruct>& filteredObjects,
-                                const TavViewOptions* viewOptions) = 0;
+                                std::vector<VectorObjectStruct>& filteredObjects, const TavViewOptions* viewOptions,
+                                std::vector<TavFeaturePtr>* features = nullptr) = 0;
   virtual void loadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                                 std::vector<VectorObjectStruct>& filteredObjects, const TavFeatureStruct* featureTable,
-                                const QByteArray& attributeBuffer, const TavViewOptions* viewOptions) = 0;
+                                const QByteArray& attributeBuffer, const TavViewOptions* viewOptions,
+                                std::vector<TavFeaturePtr>* features = nullptr) = 0;
   virtual int count() = 0;
 };
 

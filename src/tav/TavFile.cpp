@@ -201,16 +201,19 @@ TavFeaturePtr TavFile::GetFeature(const VectorObjectStruct& object, bool useEnc,
 }
 
 void TavFile::LoadFeatureCache(const VectorObjectStruct* objects, int objectCount,
-                               std::vector<VectorObjectStruct>& filteredObjects, const TavViewOptions* viewOptions)
+                               std::vector<VectorObjectStruct>& filteredObjects, const TavViewOptions* viewOptions,
+                               std::vector<TavFeaturePtr>* features)
 {
-  GetFeatureTable()->loadFeatureCache(objects, objectCount, filteredObjects, viewOptions);
+  GetFeatureTable()->loadFeatureCache(objects, objectCount, filteredObjects, viewOptions, features);
 }
 
 void TavFile::LoadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                                std::vector<VectorObjectStruct>& filteredObjects, const TavFeatureStruct* featureTable,
-                               const QByteArray& attributeBuffer, const TavViewOptions* viewOptions)
+                               const QByteArray& attributeBuffer, const TavViewOptions* viewOptions,
+                               std::vector<TavFeaturePtr>* features)
 {
-  GetFeatureTable()->loadFeatureCache(objects, objectCount, filteredObjects, featureTable, attributeBuffer, viewOptions);
+  GetFeatureTable()->loadFeatureCache(objects, objectCount, filteredObjects, featureTable, attributeBuffer, viewOptions,
+                                      features);
 }
 
 TavQuadTreePtr TavFile::GetQuadTree()

@@ -88,10 +88,12 @@ class TavFile {
   // The feature of a vector object's FeatureId.
   TavFeaturePtr GetFeature(const VectorObjectStruct& object, bool useEnc, bool cachedOnly);
   void LoadFeatureCache(const VectorObjectStruct* objects, int objectCount,
-                        std::vector<VectorObjectStruct>& filteredObjects, const TavViewOptions* viewOptions);
+                        std::vector<VectorObjectStruct>& filteredObjects, const TavViewOptions* viewOptions,
+                        std::vector<TavFeaturePtr>* features = nullptr);
   void LoadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                         std::vector<VectorObjectStruct>& filteredObjects, const TavFeatureStruct* featureTable,
-                        const QByteArray& attributeBuffer, const TavViewOptions* viewOptions);
+                        const QByteArray& attributeBuffer, const TavViewOptions* viewOptions,
+                        std::vector<TavFeaturePtr>* features = nullptr);
 
   int TileSize() const { return int(m_fileHeader.TileSize); }
   // Null when the file has none.

@@ -1,5 +1,5 @@
-// A line geometry: its chains, held as given. Drawing with the line definitions comes with the
-// tiles' drawing; until then a pass draws nothing and the line is complete after pass 1.
+// A line geometry: its chains, held as given. Until the line definitions draw it, pass 0 draws
+// the chains thin and dark and the line is complete after pass 1.
 #pragma once
 
 #include <vector>

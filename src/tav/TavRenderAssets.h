@@ -38,7 +38,18 @@ class TavRenderAssets {
   TavSettingsPtr m_settings;
 };
 
-class TavTileRenderAssets {};
+// Where a tile lies in pixels (its column and row times the tile size) and its fudge factor.
+class TavTileRenderAssets {
+ public:
+  TavTileRenderAssets() = default;
+  TavTileRenderAssets(int xOffset, int yOffset, qreal fudgeFactor)
+      : m_xOffset(xOffset), m_yOffset(yOffset), m_fudgeFactor(fudgeFactor)
+  {
+  }
+  int m_xOffset = 0;
+  int m_yOffset = 0;
+  qreal m_fudgeFactor = 1.0;
+};
 
 using TavRenderAssetsPtr = QSharedPointer<TavRenderAssets>;
 using TavTileRenderAssetsPtr = QSharedPointer<TavTileRenderAssets>;

@@ -1,11 +1,43 @@
 // Render items: copies with their own positions, position mapping and the two orderings.
 #include "TavRenderItem.h"
 
+#include <atomic>
+
+#include "TavFeature.h"
+#include "TavVectorObject.h"
+
 namespace TavLib {
+
+namespace {
+std::atomic<UInt64> s_nextItemId{1};
+}
+
+TavRenderItem::TavRenderItem(const TavVectorObject& object, const TavFilePtr&, const TavTileId&)
+    : m_zOrder(object.zOrder()), m_textGrouping(127), m_renderPositions(new TavRenderPositionVector())
+{
+  m_content.featureId = object.featureId();
+  m_content.featureType = object.feature()->featureType();
+  m_content.minLevel = object.minLevel();
+  m_content.maxLevel = object.feature()->maxLevel();
+  m_content.uniqueId = s_nextItemId.fetch_add(1);
+}
+
+bool TavRenderItem::hasContent() const
+{
+  const TavRenderItemContent& c = m_content;
+  return c.hasText || c.hasIcon || c.tideStationId >= 0 || c.svgSymbolIndex >= 0 || !c.vectorSymbolName.isEmpty() ||
+         c.hasDepth;
+}
+
+void TavRenderItem::SetText(const QString& text)
+{
+  m_content.text = text.trimmed();
+  m_content.hasText = !m_content.text.isEmpty();
+}
 
 TavRenderItem::TavRenderItem(const TavRenderItem& other)
     : m_zOrder(other.m_zOrder), m_renderOrder(other.m_renderOrder), m_textGrouping(other.m_textGrouping),
-      m_renderPositions(new TavRenderPositionVector(*other.m_renderPositions))
+      m_renderPositions(new TavRenderPositionVector(*other.m_renderPositions)), m_content(other.m_content)
 {
 }
 
@@ -16,6 +48,7 @@ TavRenderItem& TavRenderItem::operator=(const TavRenderItem& other)
   m_renderOrder = other.m_renderOrder;
   m_textGrouping = other.m_textGrouping;
   m_renderPositions.reset(new TavRenderPositionVector(*other.m_renderPositions));
+  m_content = other.m_content;
   return *this;
 }
 

@@ -141,7 +141,14 @@ void TavSettings::readBoundaryPen(const QSettings& s)
 
 QPen TavSettings::getBoundaryPen(int, double scale) const
 {
-  if (!m_drawBoundaryPen) return QPen();
+  if (!m_drawBoundaryPen) {
+    // Qt's default pen is one unit wide and scales with the painter: the default outline is a
+    // hairline, as the engine has always drawn it.
+    QPen hairline;
+    hairline.setWidth(0);
+    hairline.setCosmetic(true);
+    return hairline;
+  }
   QPen pen(m_boundaryPenColor);
   pen.setWidthF(scale * m_boundaryPenThickness);
   return pen;

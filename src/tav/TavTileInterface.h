@@ -22,8 +22,13 @@ class TavFile;
 class TavFeature;
 using TavFeaturePtr = QSharedPointer<TavFeature>;
 
+// Load options of a tile: build render items (and decode the spot soundings a view shows), and
+// let the feature table filter objects by the view while it loads their features.
+enum TavTileOptions : UInt32 { TavTileOptions_None = 0, TavTileOptions_RenderItems = 1, TavTileOptions_FilterObjects = 2 };
+
 class TavTileInterface {
  public:
+  static bool renderItems(UInt32 options) { return (options & TavTileOptions_RenderItems) != 0; }
   virtual float GetZOrder() = 0;
   // Draws at the painter's transform for a target tile level.
   virtual void Render(QPainter& painter, int targetTileLevel, double scaleFactor, bool debug, bool hideTileId,

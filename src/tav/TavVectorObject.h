@@ -1,12 +1,84 @@
-// One object of a decoded vector tile. Tiles without objects keep an empty list of them.
+// One object of a decoded vector tile: its stored object record, the feature the record names
+// and the geometry built from the tile's vertex, chain, ring and sounding tables. A plain value:
+// copies share the feature and the geometry.
 #pragma once
+
+#include <QPointF>
+#include <QSharedPointer>
+#include <QTransform>
 
 #include <vector>
 
+#include "TavChain.h"
+#include "TavFeatureDefinitionHeaderStruct.h"
+#include "TavGeometryInterface.h"
+#include "TavSounding.h"
+#include "VectorTileHeaderStruct.h"
+
 namespace TavLib {
 
-struct TavVectorObject {
-  double zOrder = 0.0;
+class TavFile;
+class TavFeature;
+class TavPresentation;
+using TavFilePtr = QSharedPointer<TavFile>;
+using TavFeaturePtr = QSharedPointer<TavFeature>;
+
+// The tables of a tile's payload a geometry is built from: rings and chains as stored (8 and
+// 12 bytes a record), vertices and soundings decoded.
+struct TavVectorTables {
+  const byte* rings = nullptr;
+  Int32 ringCount = 0;
+  const byte* chains = nullptr;
+  Int32 chainCount = 0;
+};
+
+class TavVectorObject {
+ public:
+  // Builds the geometry. An index or count that reaches outside its table throws TavException
+  // "Vector tile index out of range" before anything is read there; a geometry type other than
+  // none, point, line, area, sounding and their virtual forms throws TavNotImplementedException
+  // "Unsupported geometry type.". useEnc is accepted and has no effect.
+  TavVectorObject(TavFeaturePtr feature, VectorObjectStruct objectStruct, VectorTileHeaderStruct tileHeader,
+                  const TavVectorTables& tables, const std::vector<QPointF>& points,
+                  const std::vector<TavSounding>& soundings, TavFilePtr a_tavFile, bool useEnc);
+
+  // A chain of the Pointer record's vertices; one of fewer than two points gets no extensions
+  // and no start offset.
+  static TavChain decodeChain(const ChainPointerStruct& chainStruct, const std::vector<QPointF>& points,
+                              float startExtension, float endExtension, float startOffset);
+
+  TavFeaturePtr feature() const { return m_feature; }
+  TavGeometryPtr geometry() const { return m_geometry; }
+  const VectorObjectStruct& objectStruct() const { return m_objectStruct; }
+  Int32 featureId() const { return m_objectStruct.FeatureId; }
+  int minLevel() const { return m_objectStruct.MinLevel(); }
+  bool hideLabel() const { return m_objectStruct.HideLabel(); }
+  bool hasRenderOverrides() const { return m_objectStruct.HasRenderOverrides(); }
+  bool hasEnc() const;
+  float zOrder() const;
+  const QTransform& transform() const { return m_transform; }
+  void SetTransform(const QTransform& transform) { m_transform = transform; }
+
+  // Whether the object is drawn in the view of the render assets (which carry view options);
+  // a null file skips the display-category gate.
+  bool isVisible(TavFilePtr tavFile, TavContextPtr context, TavRenderAssetsPtr renderAssets) const;
+  // FindNearest takes every object; other flags must meet the definition's query flags.
+  bool checkQueryFlags(TavQueryFlags queryFlags, const TavPresentation* presentation) const;
+
+  friend bool operator>(const TavVectorObject& lhs, const TavVectorObject& rhs) { return lhs.zOrder() > rhs.zOrder(); }
+  friend bool operator==(const TavVectorObject& lhs, const TavVectorObject& rhs)
+  {
+    return lhs.zOrder() == rhs.zOrder();
+  }
+
+ private:
+  struct ChainWalk;
+  std::vector<TavChain> walkChains(Int32 first, Int32 wanted, const ChainWalk& walk) const;
+
+  VectorObjectStruct m_objectStruct;
+  TavFeaturePtr m_feature;
+  TavGeometryPtr m_geometry;
+  QTransform m_transform;
 };
 
 using TavVectorObjects = std::vector<TavVectorObject>;

@@ -1,19 +1,841 @@
-// Vector tiles: decoding is not provided yet.
+// Vector tiles: loading a vector or ENC tile block (header, the six vertex encodings, spot
+// soundings, feature pre-load, objects and their z-order runs), render items, drawing whole or
+// run by run, and object selection.
 #include "TavVectorTile.h"
 
+#include <QDebug>
+#include <QPainter>
+
+#include <cmath>
+
+#include "TavAttributeBase.h"
 #include "TavException.h"
+#include "TavFeature.h"
+#include "TavFile.h"
+#include "TavLineGeometry.h"
+#include "TavLittleEndian.h"
+#include "TavRenderItemFactory.h"
+#include "TavSoundingGeometry.h"
 
 namespace TavLib {
 
-TavTilePtr TavVectorTile::Create(TavTileId, int, TavBlockPtr, QWeakPointer<TavFile>, bool, TavTileOptions)
+namespace {
+
+using LE = TavLittleEndian;
+
+constexpr Int64 ObjectRecordSize = VectorObjectStruct::StoredSize;
+constexpr Int64 RingRecordSize = 8;
+
+[[noreturn]] void outOfRange() { throw TavException("Vector tile index out of range"); }
+
+int bytesPerVertex(byte encoding)
 {
-  throw TavNotImplementedException("Not implemented yet!");
+  switch (encoding) {
+    case TavVertexEncoding_U8:
+    case TavVertexEncoding_Delta8:
+      return 2;
+    case TavVertexEncoding_U16:
+    case TavVertexEncoding_Delta16:
+      return 4;
+    case TavVertexEncoding_U32:
+    case TavVertexEncoding_Delta32:
+      return 8;
+    default:
+      throw TavNotImplementedException("Unsupported vertex encoding");
+  }
 }
 
-TavTilePtr TavVectorTile::Create(TavTileId, int, TavBlockPtr, QWeakPointer<TavFile>, TavRenderAssetsPtr, Int64, bool,
-                                 TavTileOptions)
+int bytesPerSounding(byte encoding) { return bytesPerVertex(encoding) + 4; }
+
+// The top b bits copied into the empty low bits of both coordinates, when both low parts are
+// empty; width w is 16 or 32.
+template <class T>
+void fillInsignificant(T& x, T& y, int b, int w)
 {
-  throw TavNotImplementedException("Not implemented yet!");
+  if (b < 1 || b > w - 1) return;
+  const T mask = T((T(1) << b) - 1);
+  if ((x & mask) != 0 || (y & mask) != 0) return;
+  x = T(x | (x >> (w - b)));
+  y = T(y | (y >> (w - b)));
+}
+
+// Vertices of the table decoded into points; count set by the caller.
+size_t vertexCount(const VectorTileHeaderStruct& header)
+{
+  const Int64 extent = Int64(header.m_textHintTableOffset) - header.m_vertexTableOffset;
+  if (extent <= 0) return 0;
+  return size_t(extent / bytesPerVertex(header.m_vertexEncoding));
+}
+
+bool isEncPoint(int featureType)
+{
+  return featureType == TavFeatureTypes_DepthSounding || featureType == TavFeatureTypes_ENC_SOUNDG ||
+         featureType == TavFeatureTypes_DepthContour || featureType == TavFeatureTypes_ENC_DEPCNT;
+}
+
+bool isContourType(int featureType)
+{
+  return featureType == TavFeatureTypes_DepthContour || featureType == TavFeatureTypes_TarnvaleContour ||
+         featureType == TavFeatureTypes_ENC_DEPCNT;
+}
+
+}  // namespace
+
+// ---- factories and construction ----------------------------------------------------------
+
+template <class... A>
+static TavVectorTilePtr s_make(A&&... args)
+{
+  TavVectorTilePtr tile(new TavVectorTile(std::forward<A>(args)...));
+  tile->SetSelf(tile.toWeakRef());
+  return tile;
+}
+
+TavVectorTilePtr TavVectorTile::Create()
+{
+  TavVectorTilePtr tile(new TavVectorTile());
+  tile->SetSelf(tile.toWeakRef());
+  return tile;
+}
+
+TavVectorTilePtr TavVectorTile::Create(TavTileId tileId, int layer, TavBlockPtr block, QWeakPointer<TavFile> tavFile,
+                                       bool isLeaf, TavTileOptions loadOptions)
+{
+  return s_make(tileId, layer, block, tavFile, isLeaf, loadOptions);
+}
+
+TavVectorTilePtr TavVectorTile::Create(TavTileId tileId, int layer, TavBlockPtr block, QWeakPointer<TavFile> tavFile,
+                                       TavRenderAssetsPtr renderAssets, Int64 loadTimeNSec, bool isLeaf,
+                                       TavTileOptions loadOptions)
+{
+  return s_make(tileId, layer, block, tavFile, renderAssets, loadTimeNSec, isLeaf, loadOptions);
+}
+
+TavVectorTilePtr TavVectorTile::Create(TavTileId tileId, int layer, QWeakPointer<TavFile> tavFile, Int64 offset,
+                                       bool isLeaf)
+{
+  return s_make(tileId, layer, tavFile, offset, isLeaf);
+}
+
+TavVectorTile::TavVectorTile(TavTileId tileId, int layer, TavBlockPtr block, QWeakPointer<TavFile> tavFile,
+                             bool isLeaf, TavTileOptions loadOptions)
+    : TavBaseVectorTile(tileId, tavFile, 0.0, isLeaf), m_layer(layer)
+{
+  resolveFile(tavFile);
+  Load(tileId, layer, block, tavFile, loadOptions);
+}
+
+TavVectorTile::TavVectorTile(TavTileId tileId, int layer, TavBlockPtr block, QWeakPointer<TavFile> tavFile,
+                             TavRenderAssetsPtr renderAssets, Int64 loadTimeMSec, bool, TavTileOptions loadOptions)
+    : TavBaseVectorTile(tileId, tavFile, renderAssets, loadTimeMSec, 0.0, true), m_layer(layer)
+{
+  resolveFile(tavFile);
+  Load(tileId, layer, block, tavFile, loadOptions);
+}
+
+TavVectorTile::TavVectorTile(TavTileId tileId, int layer, QWeakPointer<TavFile> tavFile, Int64 offset, bool isLeaf)
+    : TavBaseVectorTile(tileId, tavFile, 0.0, isLeaf), m_layer(layer)
+{
+  const TavFilePtr file = resolveFile(tavFile);
+  prepareTile(file);
+  m_presentation = file->GetPresentation();
+  m_tavSettings = file->GetTavSettings();
+  m_renderItems.reset(new TavRenderItemVector());
+  m_encRenderItems.reset(new TavRenderItemVector());
+  file->GetBlock(offset, TavBlockId_ANY);
+}
+
+TavVectorTile::~TavVectorTile()
+{
+  m_contourLabelRenderItems.clear();
+  m_encRenderItems.reset();
+  m_zOrders.clear();
+  m_self.clear();
+}
+
+TavFilePtr TavVectorTile::resolveFile(const QWeakPointer<TavFile>& file) const
+{
+  TavFilePtr strong = file.toStrongRef();
+  if (strong.isNull()) throw TavException("file lost");
+  return strong;
+}
+
+TavViewOptionsPtr TavVectorTile::viewOptions() const
+{
+  return m_renderAssets.isNull() ? TavViewOptionsPtr() : m_renderAssets->viewOptions();
+}
+
+// ---- loading ---------------------------------------------------------------------------
+
+void TavVectorTile::Load(TavTileId tileId, int layer, TavBlockPtr block, QWeakPointer<TavFile> tavFile,
+                         TavTileOptions loadOptions)
+{
+  if (block->blockId() == TavBlockId_EncTile) m_useEnc = true;
+  m_opaque = block->Opaque();
+  Load(tileId, layer, block->Buffer(), tavFile, loadOptions);
+}
+
+void TavVectorTile::prepareTile(const TavFilePtr& file)
+{
+  m_tileSize = file->TileSize();
+  m_productFamily = file->ProductFamily();
+  m_tileRenderAssets.reset(
+      new TavTileRenderAssets(m_tileId.GetX(true) * m_tileSize, m_tileId.GetY() * m_tileSize, 1.0));
+}
+
+void TavVectorTile::Load(TavTileId, int, TavQBufferPtr buffer, QWeakPointer<TavFile> a_tavFile,
+                         TavTileOptions loadOptions)
+{
+  if (m_loaded) throw TavException("Tile already loaded");
+  const TavFilePtr file = resolveFile(a_tavFile);
+  prepareTile(file);
+  if (!m_header.Read(buffer)) throw TavException("Error decrypting Vector Tile Header");
+  const QByteArray& bytes = buffer->data();
+  checkTables(bytes.size());
+  const byte* data = LE::Bytes(bytes.constData());
+
+  std::vector<QPointF> points;
+  decodePoints(data + m_header.m_vertexTableOffset, points);
+  std::vector<TavSounding> soundings;
+  const TavViewOptionsPtr options = viewOptions();
+  if (renderItems(loadOptions) && !options.isNull() && (options->GetSpotSounding() || options->forcedHazards()))
+    decodeSoundings(buffer, soundings);
+
+  buildObjects(data, bytes.size(), file, points, soundings, loadOptions);
+  m_presentation = file->GetPresentation();
+  m_tavSettings = file->GetTavSettings();
+  createRenderItems(renderItems(loadOptions));
+  m_loaded = true;
+}
+
+// Every table the load reads lies inside the payload: offsets from 0 to the payload's size,
+// each table's end at or after its start where the load takes a count from the difference.
+void TavVectorTile::checkTables(Int64 payloadSize) const
+{
+  const VectorTileHeaderStruct& h = m_header;
+  for (Int32 offset : {h.m_objectTableOffset, h.m_ringTableOffset, h.m_chainTableOffset, h.m_vertexTableOffset,
+                       h.m_textHintTableOffset, h.m_soundingTablesOffset, h.m_featureTableOffset,
+                       h.m_attributeValueTableOffset, h.m_endOfTablesOffset})
+    if (offset < 0 || offset > payloadSize) outOfRange();
+  if (h.m_ringTableOffset < h.m_objectTableOffset) outOfRange();
+  if (h.m_endOfTablesOffset < h.m_attributeValueTableOffset) outOfRange();
+}
+
+void TavVectorTile::buildObjects(const byte* data, Int64 payloadSize, const TavFilePtr& file,
+                                 const std::vector<QPointF>& points, const std::vector<TavSounding>& soundings,
+                                 TavTileOptions loadOptions)
+{
+  const VectorTileHeaderStruct& h = m_header;
+  const size_t objectCount = size_t(UInt32(h.m_ringTableOffset - h.m_objectTableOffset) / UInt32(ObjectRecordSize));
+  std::vector<VectorObjectStruct> records(objectCount);
+  for (size_t i = 0; i < objectCount; ++i)
+    records[i].Decode(data + h.m_objectTableOffset + Int64(i) * ObjectRecordSize);
+  m_objects.reserve(objectCount);
+  std::vector<VectorObjectStruct> selected;
+  selected.reserve(objectCount);
+  // Held until the objects are built: the cache may evict what the pre-load fetched.
+  std::vector<TavFeaturePtr> held;
+  held.reserve(objectCount);
+
+  const bool filter = (loadOptions & TavTileOptions_FilterObjects) != 0;
+  const TavViewOptionsPtr options = filter ? viewOptions() : TavViewOptionsPtr();
+  std::vector<TavFeaturePtr>* keep = m_useEnc ? nullptr : &held;
+  if (Int64(h.m_attributeValueTableOffset) - h.m_featureTableOffset == Int64(objectCount) * 8) {
+    std::vector<TavFeatureStruct> featureRecords(objectCount);
+    for (size_t i = 0; i < objectCount; ++i) featureRecords[i].Decode(data + h.m_featureTableOffset + Int64(i) * 8);
+    const QByteArray attributes(reinterpret_cast<const char*>(data) + h.m_attributeValueTableOffset,
+                                qsizetype(h.m_endOfTablesOffset - h.m_attributeValueTableOffset));
+    file->LoadFeatureCache(records.data(), int(objectCount), selected, featureRecords.data(), attributes,
+                           options.data(), keep);
+  } else {
+    file->LoadFeatureCache(records.data(), int(objectCount), selected, options.data(), keep);
+  }
+
+  // Rings and chains are addressed by index: any record up to the payload's end may be named.
+  const TavVectorTables tables{data + h.m_ringTableOffset, Int32((payloadSize - h.m_ringTableOffset) / RingRecordSize),
+                               data + h.m_chainTableOffset,
+                               Int32((payloadSize - h.m_chainTableOffset) / ChainStruct::StoredSize)};
+  for (size_t i = 0; i < selected.size(); ++i) {
+    const VectorObjectStruct& record = selected[i];
+    TavFeaturePtr feature = i < held.size() ? held[i] : TavFeaturePtr();
+    if (feature.isNull())
+      feature = m_useEnc ? file->GetEncFeature(record.FeatureId, filter) : file->GetFeature(record.FeatureId, filter);
+    if (feature.isNull()) continue;
+    addObject(TavVectorObject(feature, record, m_header, tables, points, soundings, file, m_useEnc));
+  }
+  if (!m_objects.empty()) m_zOrders.back().m_end = m_objects.size();
+}
+
+// A run opens at the first object and at each object whose z-order is above its run's.
+void TavVectorTile::addObject(const TavVectorObject& object)
+{
+  const size_t index = m_objects.size();
+  m_objects.push_back(object);
+  const float z = object.zOrder();
+  if (m_zOrders.empty() || z > m_zOrders.back().zOrder()) {
+    if (!m_zOrders.empty()) m_zOrders.back().m_end = index;
+    m_zOrders.push_back({double(z), index, index});
+  }
+}
+
+void TavVectorTile::decodePoints(const byte* buffer, std::vector<QPointF>& points)
+{
+  switch (m_header.m_vertexEncoding) {
+    case TavVertexEncoding_U8: return decodePoints_U8(buffer, points);
+    case TavVertexEncoding_U16: return decodePoints_U16(buffer, points);
+    case TavVertexEncoding_U32: return decodePoints_U32(buffer, points);
+    case TavVertexEncoding_Delta8: return decodePoints_Delta8(buffer, points);
+    case TavVertexEncoding_Delta16: return decodePoints_Delta16(buffer, points);
+    case TavVertexEncoding_Delta32: return decodePoints_Delta32(buffer, points);
+    default: throw TavNotImplementedException("Unsupported vertex encoding");
+  }
+}
+
+void TavVectorTile::decodePoints_U8(const byte* buffer, std::vector<QPointF>& points)
+{
+  const size_t count = vertexCount(m_header);
+  if (points.size() < count) points.resize(count);
+  const float scale = float(256.0 / 255.0);
+  for (size_t i = 0; i < count; ++i)
+    points[i] = QPointF(float(buffer[2 * i]) * scale, float(buffer[2 * i + 1]) * scale);
+}
+
+void TavVectorTile::decodePoints_U16(const byte* buffer, std::vector<QPointF>& points)
+{
+  const size_t count = vertexCount(m_header);
+  if (points.size() < count) points.resize(count);
+  const int bits = m_header.m_insignificantBits;
+  for (size_t i = 0; i < count; ++i) {
+    UInt16 x = LE::U16(buffer + 4 * i), y = LE::U16(buffer + 4 * i + 2);
+    fillInsignificant<UInt16>(x, y, bits, 16);
+    points[i] = QPointF(float(double(x) * 256.0 / 65535.0), float(double(y) * 256.0 / 65535.0));
+  }
+}
+
+void TavVectorTile::decodePoints_U32(const byte* buffer, std::vector<QPointF>& points)
+{
+  const size_t count = vertexCount(m_header);
+  if (points.size() < count) points.resize(count);
+  const int bits = m_header.m_insignificantBits;
+  const double scale = 1.0 / 4294967295.0;
+  for (size_t i = 0; i < count; ++i) {
+    UInt32 x = LE::U32(buffer + 8 * i), y = LE::U32(buffer + 8 * i + 4);
+    fillInsignificant<UInt32>(x, y, bits, 32);
+    points[i] = QPointF(float(double(x) * scale) * 256.0f, float(double(y) * scale) * 256.0f);
+  }
+}
+
+void TavVectorTile::decodePoints_Delta8(const byte* buffer, std::vector<QPointF>& points)
+{
+  const size_t count = vertexCount(m_header);
+  if (points.size() < count) points.resize(count);
+  const float scale = float(256.0 / 255.0);
+  byte x = 0, y = 0;
+  for (size_t i = 0; i < count; ++i) {
+    x = byte(x + buffer[2 * i]);
+    y = byte(y + buffer[2 * i + 1]);
+    points[i] = QPointF(float(x) * scale, float(y) * scale);
+  }
+}
+
+void TavVectorTile::decodePoints_Delta16(const byte* buffer, std::vector<QPointF>& points)
+{
+  const size_t count = vertexCount(m_header);
+  if (points.size() < count) points.resize(count);
+  const int bits = m_header.m_insignificantBits;
+  const float scale = float(256.0 / 65535.0);
+  UInt16 x = 0, y = 0;
+  for (size_t i = 0; i < count; ++i) {
+    x = UInt16(x + LE::U16(buffer + 4 * i));
+    y = UInt16(y + LE::U16(buffer + 4 * i + 2));
+    UInt16 fx = x, fy = y;
+    fillInsignificant<UInt16>(fx, fy, bits, 16);
+    points[i] = QPointF(float(fx) * scale, float(fy) * scale);
+  }
+}
+
+void TavVectorTile::decodePoints_Delta32(const byte* buffer, std::vector<QPointF>& points)
+{
+  const size_t count = vertexCount(m_header);
+  if (points.size() < count) points.resize(count);
+  const int bits = m_header.m_insignificantBits;
+  const float scale = 1.0f / 16777216.0f;
+  UInt32 x = 0, y = 0;
+  for (size_t i = 0; i < count; ++i) {
+    x += LE::U32(buffer + 8 * i);
+    y += LE::U32(buffer + 8 * i + 4);
+    UInt32 fx = x, fy = y;
+    fillInsignificant<UInt32>(fx, fy, bits, 32);
+    points[i] = QPointF(float(fx) * scale, float(fy) * scale);
+  }
+}
+
+void TavVectorTile::decodeSoundings(TavQBufferPtr buffer, std::vector<TavSounding>& soundings)
+{
+  const byte encoding = m_header.m_vertexEncoding;
+  if (encoding == TavVertexEncoding_Root63 || encoding > TavVertexEncoding_Delta32) return;
+  const Int64 count = (Int64(m_header.m_featureTableOffset) - m_header.m_soundingTablesOffset) /
+                      bytesPerSounding(encoding);
+  if (count <= 0) return;
+  soundings.clear();
+  soundings.reserve(size_t(count));
+  buffer->seek(m_header.m_soundingTablesOffset);
+  for (Int64 i = 0; i < count; ++i) soundings.emplace_back(buffer, m_header, TileVertexRange);
+}
+
+// ---- render items ------------------------------------------------------------------------
+
+// What one item creation takes once for all objects.
+struct TavVectorTile::ItemBuild {
+  TavFilePtr file;
+  TavViewOptionsPtr options;
+  TavDepth safety;
+  TavDepth offset;
+  TavContextPtr context;
+};
+
+void TavVectorTile::createRenderItems(bool create)
+{
+  m_renderItems.reset(new TavRenderItemVector());
+  m_encRenderItems.reset(new TavRenderItemVector());
+  if (!create || m_renderAssets.isNull() || viewOptions().isNull()) return;
+  m_renderItems = createRenderItems(m_objects);
+}
+
+TavRenderItemVectorPtr TavVectorTile::createRenderItems(TavVectorObjects objects)
+{
+  TavRenderItemVectorPtr items(new TavRenderItemVector());
+  items->reserve(objects.size());
+  const TavSettingsPtr settings = m_tavSettings.isNull() ? TavSettingsPtr::create() : m_tavSettings;
+  m_contourLabel = TavContourLabel(settings->contourGridSize(), settings->contourGridDeadspace(),
+                                   settings->contourChainsPerFeature(), settings->contourLabelsPerChain(),
+                                   settings->contourDistanceBetween(),
+                                   m_isLeaf ? settings->contourOverzoomLevels() : 0);
+  ItemBuild build{m_tavFile.toStrongRef(), viewOptions(), {}, {}, {}};
+  if (build.options.isNull()) return items;
+  build.safety = build.options->safetyDepth();
+  build.offset = build.options->offset();
+  build.context.reset(new TavContext(m_presentation, build.options,
+                                     m_renderAssets->settings().isNull() ? settings : m_renderAssets->settings(),
+                                     m_tileId.GetLevel()));
+  int index = 0;
+  for (const TavVectorObject& object : objects) {
+    bool hazard = false;
+    QList<TavDepthRange> ranges;
+    if (!passes(object, build, hazard, ranges)) continue;
+    switch (object.geometry()->Type()) {
+      case TavGeometryType_Point:
+      case TavGeometryType_VirtualPoint: {
+        const int type = object.feature()->featureType();
+        if (hazard) {
+          if (object.feature()->hasHazardPoint() && build.options->symbolHighlightEnabled())
+            addPointRenderItem(object, index, items, true, build);
+          if (!isEncPoint(type)) addPointRenderItem(object, index, items, false, build);
+        } else {
+          addPointRenderItem(object, index, items, false, build);
+        }
+        break;
+      }
+      case TavGeometryType_Line:
+      case TavGeometryType_VirtualLine:
+        if (hazard && (object.feature()->hasHazardLine() || isContourType(object.feature()->featureType())))
+          addLineRenderItem(object, index, items, true, build);
+        addLineRenderItem(object, index, items, false, build);
+        break;
+      case TavGeometryType_Area:
+      case TavGeometryType_VirtualArea:
+        addAreaRenderItem(object, index, items, false, build);
+        if (hazard && object.feature()->hasAreaLine()) addAreaRenderItem(object, index, items, true, build);
+        break;
+      case TavGeometryType_Sounding:
+      case TavGeometryType_VirtualSounding:
+        addSoundingRenderItem(object, items, ranges, build);
+        break;
+      default:
+        break;
+    }
+    ++index;
+  }
+  return items;
+}
+
+// The filters of item creation: visibility, spot-sounding switches, display categories and
+// depth filters; sets whether the object is a hazard and its depth-filter ranges.
+bool TavVectorTile::passes(const TavVectorObject& object, ItemBuild& build, bool& hazard,
+                           QList<TavDepthRange>& ranges) const
+{
+  const TavFeature& feature = *object.feature();
+  const TavViewOptions& options = *build.options;
+  if (object.geometry().isNull()) return false;
+  ranges = options.getDepthFilters(feature.featureType());
+  if (feature.hasEncObjl()) ranges.append(options.getEncDepthFilters(UInt16(feature.EncObjl())));
+  const bool candidate = options.getHazardTypes().contains(feature.featureType()) ||
+                         (feature.categories() & options.getHazardCategories()) != 0 || options.forcedHazards() ||
+                         !ranges.isEmpty();
+  TavDepth depth, shallow, deep;
+  if (candidate) {
+    if (feature.hasTavDepth() || feature.hasHazardTavDepth())
+      depth = feature.tavDepth();
+    else if (feature.hasDepth() || feature.hasHazardDepth())
+      depth = TavDepth::FromMeters(feature.depth());
+    if (depth.IsValid()) depth = depth + build.offset;
+    if (feature.hasTavShallowDepth()) shallow = feature.tavShallowDepth() + build.offset;
+    if (feature.hasTavDeepDepth()) deep = feature.tavDeepDepth() + build.offset;
+    hazard = build.safety.IsValid() &&
+             ((depth.IsValid() && depth <= build.safety) || (shallow.IsValid() && shallow <= build.safety));
+  }
+  if (!feature.isVisible(build.context, object.geometry())) return false;
+  bool addItem = true;
+  if (feature.featureType() == TavFeatureTypes_DepthSounding) {
+    addItem = options.GetSpotSounding();
+    hazard = false;
+  }
+  if (feature.categories() != 0 && !build.file.isNull()) {
+    const UInt32 mask =
+        build.file->GetFeatureCategoryMaskByCategories(TavQuilbaFeatureCategories(options.getDisplayCategories()));
+    if ((feature.categories() & mask) == 0 && !hazard) return false;
+  }
+  const TavGeometryType type = object.geometry()->Type();
+  if (type == TavGeometryType_Sounding || type == TavGeometryType_VirtualSounding) {
+    if (!options.forcedHazards() && !options.GetSpotSounding()) return false;
+  } else if (!hazard) {
+    if (!addItem) return false;
+    if (!ranges.isEmpty() && (depth.IsValid() || shallow.IsValid() || deep.IsValid())) {
+      bool contained = false;
+      for (const TavDepthRange& range : ranges)
+        if ((depth.IsValid() && range.contains(depth)) || (shallow.IsValid() && range.contains(shallow)) ||
+            (deep.IsValid() && range.contains(deep))) {
+          contained = true;
+          break;
+        }
+      if (!contained) return false;
+    }
+  }
+  return addItem || (hazard && options.forcedHazards());
+}
+
+// The presentation holds no point, line, area or text definition tables yet: an object whose
+// item needs one of them yields no item, as for a missing definition.
+void TavVectorTile::addPointRenderItem(const TavVectorObject& object, int, TavRenderItemVectorPtr& items, bool hazard,
+                                       const ItemBuild& build)
+{
+  const TavFeature& feature = *object.feature();
+  const int type = feature.featureType();
+  const Int32 sources = build.options->getDepthSources();
+  if (type == TavFeatureTypes_TarnvaleContour && (sources & TavDepthSource_HD) == 0) return;
+  if (type == TavFeatureTypes_ENC_DEPCNT && ((sources & TavDepthSource_ENC) == 0 || (sources & TavDepthSource_HD) != 0))
+    return;
+  TavRenderItem item(object, build.file, m_tileId);
+  item.SetHazard(hazard);
+  if (isEncPoint(type) && feature.hasDepth() && !m_presentation.isNull()) {
+    TavDepth depth = TavDepth::FromMeters(feature.depth());
+    if (type != TavFeatureTypes_DepthSounding) depth = depth + build.offset;
+    item.SetDepth(depth);
+  }
+  if (type == TavFeatureTypes_TideStation || type == TavFeatureTypes_CurrentStation ||
+      type == TavFeatureTypes_TideCurrentStation)
+    for (const TavAttributePtr& attribute : feature.attributes())
+      if ((attribute->flags() & TavAttributeFlag_ObjectIndex) == TavAttributeFlag_ObjectIndex)
+        item.SetTideStationId(attribute->toInt());
+  if (!item.mayRender() || !item.hasContent()) return;
+  const TavRenderPositionVectorPtr positions = object.geometry()->GetRenderPositions();
+  if (positions.isNull() || positions->empty()) return;
+  item.SetRenderPositions(positions);
+  items->push_back(std::move(item));
+}
+
+// Lines yield labels only, from their line definition's text: none until the presentation
+// has line definitions. Contour lines still run through the label placer.
+void TavVectorTile::addLineRenderItem(const TavVectorObject& object, int, TavRenderItemVectorPtr&, bool hazard,
+                                      const ItemBuild& build)
+{
+  TavRenderItem item(object, build.file, m_tileId);
+  item.SetHazard(hazard);
+  Q_UNUSED(item);
+}
+
+void TavVectorTile::addAreaRenderItem(const TavVectorObject& object, int, TavRenderItemVectorPtr&, bool hazard,
+                                      const ItemBuild& build)
+{
+  TavRenderItem item(object, build.file, m_tileId);
+  item.SetHazard(hazard);
+  Q_UNUSED(item);
+}
+
+void TavVectorTile::addSoundingRenderItem(const TavVectorObject& object, TavRenderItemVectorPtr& items,
+                                          const QList<TavDepthRange>& depthRanges, const ItemBuild& build)
+{
+  const auto* geometry = dynamic_cast<const TavSoundingGeometry*>(object.geometry().data());
+  if (geometry == nullptr) return;
+  const TavViewOptions& options = *build.options;
+  for (const TavSounding& sounding : geometry->soundings()) {
+    const TavDepth d = sounding.m_depth + build.offset;
+    const bool forced = options.forcedHazards() && build.safety.IsValid() && d <= build.safety;
+    bool shown = forced;
+    if (!shown && options.GetSpotSounding()) {
+      shown = depthRanges.isEmpty();
+      for (const TavDepthRange& range : depthRanges) shown = shown || range.contains(d);
+    }
+    if (shown)
+      items->push_back(TavRenderItemFactory::CreateFromSounding(object, sounding, build.file, m_tileId, m_presentation,
+                                                                m_renderAssets));
+  }
+}
+
+void TavVectorTile::AddEncRenderItem(TavRenderItem item, TavFeaturePtr)
+{
+  if (m_encRenderItems.isNull()) m_encRenderItems.reset(new TavRenderItemVector());
+  m_encRenderItems->push_back(std::move(item));
+}
+
+void TavVectorTile::PreRender(const TavTileId& targetTileId, double encScaleFactor)
+{
+  const QTransform transform = m_tileId.GetTransform(targetTileId);
+  const TavBaseVectorTilePtr self = m_self.toStrongRef();
+  for (const TavVectorObject& object : m_objects) {
+    if (targetTileId.GetLevel() < object.minLevel()) continue;
+    const TavGeometryPtr geometry = object.geometry();
+    if (object.hasEnc() && !geometry.isNull() && geometry->isPoint() && transform.m11() != 1.0) {
+      const TavRenderPositionVectorPtr positions = geometry->GetRenderPositions();
+      if (!positions.isNull() && !positions->empty()) {
+        const QPointF p = transform.map(QPointF(positions->front().location.x, positions->front().location.y));
+        if (p.x() < 0 || p.x() > 1 || p.y() < 0 || p.y() > 1) continue;
+      }
+    }
+    object.feature()->PreRender(object.featureId(), m_renderAssets, geometry, self, transform, encScaleFactor);
+  }
+}
+
+double TavVectorTile::GetNextObjectZOrder(double currentObjectZOrder)
+{
+  for (const VectorTileZOrderTracker& run : m_zOrders)
+    if (run.zOrder() > currentObjectZOrder) return run.zOrder();
+  return currentObjectZOrder;
+}
+
+// ---- drawing -----------------------------------------------------------------------------
+
+void TavVectorTile::Render(QPainter& painter, double scaleFactor, const TavTileId& targetTileId, bool debug,
+                           bool hideTileId, bool, QTransform)
+{
+  if (!m_tileId.isChild(targetTileId)) throw TavException("Target tile is not a child of this tile!");
+  if (!m_loaded) {
+    renderBackground(painter, scaleFactor);
+  } else {
+    const QTransform transform = getSubTileTransform(painter.transform(), targetTileId);
+    painter.save();
+    painter.setTransform(transform);
+    const double shrink = std::ldexp(1.0, targetTileId.GetLevel() - m_tileId.GetLevel());
+    Render(painter, targetTileId.GetLevel(), scaleFactor / shrink, debug, true, false, QTransform());
+    painter.restore();
+  }
+  displayTileInfo(painter, scaleFactor, targetTileId, hideTileId);
+}
+
+void TavVectorTile::Render(QPainter& painter, int targetTileLevel, double scaleFactor, bool debug, bool hideTileId,
+                           bool, QTransform)
+{
+  painter.save();
+  if (debug) renderBackgroundTestPattern(painter, scaleFactor);
+  else renderBackground(painter, scaleFactor);
+  painter.save();
+  if (!m_tavSettings.isNull() && m_tavSettings->antiAlias()) painter.setRenderHint(QPainter::Antialiasing, true);
+  if (!m_objects.empty()) RenderObjectRange(painter, 0, m_objects.size(), targetTileLevel, scaleFactor);
+  painter.restore();
+  displayTileInfo(painter, scaleFactor, m_tileId, hideTileId);
+  if (!m_tavSettings.isNull() && m_tavSettings->drawBoundaryPen()) renderTileBoundary(painter, scaleFactor);
+  painter.restore();
+}
+
+void TavVectorTile::RenderZOrder(QPainter& painter, double scaleFactor, double zOrder, const TavTileId& targetTileId,
+                                 bool directRender, QTransform tileTransform)
+{
+  if (!m_tileId.isChild(targetTileId)) throw TavException("Target tile is not a child of this tile!");
+  if (!m_loaded) {
+    renderBackground(painter, scaleFactor);
+    return;
+  }
+  painter.save();
+  const double m11 = tileTransform.m11();
+  if (!directRender && m11 > 1.0)
+    tileTransform.translate(m_tileSize * tileTransform.dx() / m11, m_tileSize * tileTransform.dy() / m11);
+  else if (directRender && m11 > 1.0)
+    painter.setClipRect(QRect(0, 0, 1, 1), Qt::ReplaceClip);
+  const double shrink = std::ldexp(1.0, targetTileId.GetLevel() - m_tileId.GetLevel());
+  RenderZOrder(painter, targetTileId.GetLevel(), scaleFactor / shrink, zOrder, directRender, tileTransform);
+  painter.restore();
+}
+
+void TavVectorTile::RenderZOrder(QPainter& painter, int targetTileLevel, double scaleFactor, double zOrder,
+                                 bool directRender, QTransform transform)
+{
+  const float wanted = float(zOrder);
+  for (const VectorTileZOrderTracker& run : m_zOrders) {
+    if (run.zOrder() != wanted) continue;
+    if (directRender) {
+      transform = transform * painter.transform();
+      transform.scale(1.0 / m_tileSize, 1.0 / m_tileSize);
+    }
+    painter.setTransform(transform);
+    RenderObjectRange(painter, run.m_begin, run.m_end, targetTileLevel, scaleFactor);
+    return;
+  }
+}
+
+// Features that draw themselves do so; the geometries of the others are drawn in groups of
+// one line definition, all of a group's pass 0 before any of its pass 1.
+void TavVectorTile::RenderObjectRange(QPainter& painter, size_t begin, size_t end, int targetTileLevel,
+                                      double scaleFactor) const
+{
+  if (m_renderAssets.isNull() || m_renderAssets->viewOptions().isNull() || m_presentation.isNull()) return;
+  const TavSettingsPtr settings = m_tavSettings.isNull() ? TavSettingsPtr::create() : m_tavSettings;
+  const TavContextPtr context(new TavContext(
+      m_presentation, m_renderAssets->viewOptions(),
+      m_renderAssets->settings().isNull() ? settings : m_renderAssets->settings(), targetTileLevel));
+  const TavFilePtr file = m_tavFile.toStrongRef();
+  const UInt32 categoryMask =
+      file.isNull() ? 0xFFFFFFFFu
+                    : file->GetFeatureCategoryMaskByCategories(
+                          TavQuilbaFeatureCategories(m_renderAssets->viewOptions()->getDisplayCategories()));
+  QSet<int> skipped;
+  int lastLineDefinitionIndex = -1;
+  bool groupSet = false;
+  size_t groupStart = 0;
+  bool allRendered = true;
+  const auto levelPasses = [&](const TavVectorObject& o) {
+    return o.minLevel() <= targetTileLevel && o.feature()->minLevel() <= targetTileLevel;
+  };
+  // Pass `pass` over [from, to): true when every geometry drawn answered it is complete.
+  const auto drawGroup = [&](size_t from, size_t to, int pass) {
+    bool complete = true;
+    for (size_t i = from; i < to; ++i) {
+      const TavVectorObject& o = m_objects[i];
+      if (!levelPasses(o) || skipped.contains(o.featureId()) || o.geometry().isNull()) continue;
+      const TavGeometryType type = o.geometry()->Type();
+      if (type != TavGeometryType_Line && type != TavGeometryType_Area) continue;
+      if (!o.geometry()->Render(painter, scaleFactor, m_renderAssets, o.feature(), m_tileRenderAssets, context, pass))
+        complete = false;
+    }
+    return complete;
+  };
+  for (size_t i = begin; i < end; ++i) {
+    const TavVectorObject& object = m_objects[i];
+    const TavFeaturePtr feature = object.feature();
+    if (!levelPasses(object)) continue;
+    if ((!feature->hasEnc() && !settings->m_renderTKvector) || (feature->hasEnc() && !settings->renderENC())) continue;
+    if (!feature->isVisible(context, object.geometry()) ||
+        (feature->categories() != 0 && (feature->categories() & categoryMask) == 0)) {
+      skipped.insert(object.featureId());
+      continue;
+    }
+    const bool drewItself = feature->Render(painter, scaleFactor, m_renderAssets, object.geometry(),
+                                            m_tileRenderAssets, context);
+    if (drewItself) continue;
+    if (feature->lineDefinitionIndex() != lastLineDefinitionIndex) {
+      for (int pass = 0; !allRendered && pass < 2; ++pass)
+        allRendered = groupSet && i > groupStart ? drawGroup(groupStart, i, pass) : true;
+      allRendered = true;
+      lastLineDefinitionIndex = feature->lineDefinitionIndex();
+      groupStart = i;
+      groupSet = true;
+    }
+    const TavGeometryType type = object.geometry().isNull() ? TavGeometryType_None : object.geometry()->Type();
+    if ((type == TavGeometryType_Line || type == TavGeometryType_Area) &&
+        !object.geometry()->Render(painter, scaleFactor, m_renderAssets, feature, m_tileRenderAssets, context, 0))
+      allRendered = false;
+  }
+  if (!allRendered && groupSet)
+    for (int pass = 0; pass < 2; ++pass)
+      if (drawGroup(groupStart, end, pass)) break;
+}
+
+void TavVectorTile::RenderBackground(QPainter& painter, double scaleFactor, const TavTileId& targetTileId)
+{
+  renderBackground(painter, scaleFactor);
+  displayTileInfo(painter, scaleFactor, targetTileId, false);
+}
+
+// ---- selection ---------------------------------------------------------------------------
+
+bool TavVectorTile::belongsToLevel(const TavVectorObject& object, Int32 level) const
+{
+  return object.minLevel() <= level && object.feature()->minLevel() <= level;
+}
+
+TavVectorObjects TavVectorTile::SelectObjects(Int32 level, const std::vector<byte>& geometryTypes,
+                                              const std::vector<int>& featureTypes) const
+{
+  TavVectorObjects selected;
+  selected.reserve(m_objects.size());
+  for (const TavVectorObject& object : m_objects) {
+    if (!belongsToLevel(object, level)) continue;
+    const byte type = object.geometry().isNull() ? byte(TavGeometryType_None) : byte(object.geometry()->Type());
+    if (!geometryTypes.empty() && std::find(geometryTypes.begin(), geometryTypes.end(), type) == geometryTypes.end())
+      continue;
+    const int featureType = object.feature()->featureType();
+    if (!featureTypes.empty() && std::find(featureTypes.begin(), featureTypes.end(), featureType) == featureTypes.end())
+      continue;
+    selected.push_back(object);
+  }
+  return selected;
+}
+
+TavVectorObjects TavVectorTile::SelectObjects(Int32 level, TavGeometryType geometryType, TavEncObjl objl) const
+{
+  TavVectorObjects selected;
+  for (const TavVectorObject& object : m_objects) {
+    const TavFeature& feature = *object.feature();
+    if (UInt16(objl) != 0xFFFF && (!feature.hasEnc() || feature.EncObjl() != objl)) continue;
+    if (!belongsToLevel(object, level) || object.geometry().isNull() || object.geometry()->Type() != geometryType)
+      continue;
+    if (geometryType == TavGeometryType_Line) {
+      selected.push_back(object);
+    } else if (geometryType == TavGeometryType_Point) {
+      switch (feature.featureType()) {
+        case TavFeatureTypes_General:
+        case TavFeatureTypes_DepthSounding:
+        case TavFeatureTypes_TideStation:
+        case TavFeatureTypes_CurrentStation:
+        case TavFeatureTypes_TideCurrentStation:
+        case TavFeatureTypes_ENC_Point:
+        case TavFeatureTypes_ENC:
+          selected.push_back(object);
+          break;
+        default:
+          break;
+      }
+    } else {
+      qDebug() << "SelectObjects" << "Not Implemented." << __FILE__ << __LINE__;
+      throw TavNotImplementedException("Not implemented yet!");
+    }
+  }
+  return selected;
+}
+
+bool TavVectorTile::RefineObjectLocation(TavVectorObject& object, QPointF& location, TavObjectFilterPtr filter,
+                                         Int32& vertexIndexOut, Int32& chainIndexOut, Int32& ringIndexOut) const
+{
+  if (!m_tileId.Contains(location)) return false;
+  // Every candidate is measured from the caller's location, so the closest distance compares
+  // like with like and the nearest point of all candidates wins.
+  const QPointF from = location;
+  const Int32 featureId = object.featureId();
+  const TileIdPtr tileId(new TavTileId(m_tileId));
+  QPointF closest(0, 0);
+  double closestSqr = 1.0;
+  bool found = false;
+  for (const TavVectorObject& candidate : m_objects) {
+    if (candidate.featureId() != featureId) continue;
+    Int32 vertex = -1, chain = -1, ring = -1;
+    if (!filter->FindObjectDistance(tileId, from, candidate, closest, closestSqr, vertex, chain, ring)) continue;
+    object = candidate;
+    location = closest;
+    vertexIndexOut = vertex;
+    chainIndexOut = chain;
+    ringIndexOut = ring;
+    found = true;
+  }
+  return found;
 }
 
 }  // namespace TavLib

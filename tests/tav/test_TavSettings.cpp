@@ -85,6 +85,9 @@ TEST_F(SettingsTest, BoundaryPen)
     if (c.drawn) {
       expected = QPen(c.color);
       expected.setWidthF(1.5 * s.boundaryPenThickness());
+    } else {
+      expected.setWidth(0);  // the default outline: a cosmetic hairline
+      expected.setCosmetic(true);
     }
     EXPECT_EQ(s.getBoundaryPen(256, 1.5), expected) << c.text;
   }
