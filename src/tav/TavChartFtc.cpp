@@ -70,6 +70,15 @@ bool onSegment(TavMMPointF x, TavMMPointF from, TavMMPointF to)
          TavChartFtc::dGetDistanceBetweenPoints(x, to) <= length;
 }
 
+// A crossing lies within each segment's length of both its ends, so segments whose starts lie
+// further apart than the two lengths cannot cross: most of the knot range is passed over without
+// the trigonometry. The margin keeps rounding from ever passing over a crossing.
+bool tooFarToCross(TavMMPointF start1, double length1, TavMMPointF start2, TavMMPointF end2)
+{
+  const double reach = length1 + TavChartFtc::dGetDistanceBetweenPoints(start2, end2);
+  return TavChartFtc::dGetDistanceBetweenPoints(start1, start2) > reach * (1.0 + 1e-9) + 1e-9;
+}
+
 // One pass of the loop removal over the segments after the current one (out's last point and
 // heading a); returns the next segment end, negative for a loop closed against the direction.
 int findKnot(const TavChartContour& in, const TavChartContourHeading& h, TavChartContour& out, TavMMPointF end,
@@ -77,7 +86,9 @@ int findKnot(const TavChartContour& in, const TavChartContourHeading& h, TavChar
 {
   const int last = std::min(on + range, int(h.size()));
   const TavMMPointF start = out[out.size() - 2].offsetPoint;
+  const double length = TavChartFtc::dGetDistanceBetweenPoints(start, end);
   for (int j = on + 2; j <= last - 1; ++j) {
+    if (tooFarToCross(start, length, in[j - 1].offsetPoint, in[j].offsetPoint)) continue;
     TavMMPointF x;
     if (!TavChartFtc::bIsLineIntersect(start, end, a, in[j - 1].offsetPoint, in[j].offsetPoint, h[j - 1], x))
       continue;

@@ -20,7 +20,7 @@ constexpr int FeetUnit = 0, MeterUnit = 1, FathomUnit = 2;
 constexpr int MilesPerHourUnit = 0, KilometersPerHourUnit = 1;
 
 struct TideTextState {
-  S64 gpsTimeMs = 0;
+  BRENMAR_S64 gpsTimeMs = 0;
   int depthUnit = FeetUnit;
   int speedUnit = MilesPerHourUnit;
   int timeZoneShiftSeconds = 0;
@@ -59,7 +59,10 @@ void appendClock(char* text, TavDateTime time, const char* format)
 void appendHeight(char* text, TavHeight height)
 {
   char part[PartSize];
-  if (s_tide.depthUnit == MeterUnit)
+  const char* unit = s_tide.depthUnit == MeterUnit ? "m" : s_tide.depthUnit == FathomUnit ? "fa" : "ft";
+  if (height.IsInvalid())  // no prediction: dashes, not the value type's NaN
+    std::snprintf(part, sizeof part, " --%s", unit);
+  else if (s_tide.depthUnit == MeterUnit)
     std::snprintf(part, sizeof part, " %.2fm", height.Meters());
   else if (s_tide.depthUnit == FathomUnit)
     std::snprintf(part, sizeof part, " %.2ffa", height.Fathoms());
@@ -93,7 +96,7 @@ Int64 startOfToday(Int64 now) { return now - ((now + Int64(s_tide.timeZoneShiftS
 bool withinDayOf(TavDateTime t, Int64 start, Int64 span) { return std::llabs(t.msecSinceEpoch() - start) <= span; }
 
 // Result index of the last search when it is of that type, else null.
-const TavTideSearchResult* resultOfType(U32 index, TavFeatureTypes type)
+const TavTideSearchResult* resultOfType(BRENMAR_U32 index, TavFeatureTypes type)
 {
   if (index >= s_tide.results.size()) return nullptr;
   const TavTideSearchResult& r = s_tide.results[index];
@@ -107,11 +110,11 @@ void logNow(const char* format, Int64 now)
 
 // The high and low lines from the first extreme after the start of today (entry 10 of the
 // texts' rules): at most six, up to one day after the start.
-U32 fillHighLow(TavTideExtremesPredictor& extremes, TavTideExtremesPrediction e, TavHeight now, Int64 start,
+BRENMAR_U32 fillHighLow(TavTideExtremesPredictor& extremes, TavTideExtremesPrediction e, TavHeight now, Int64 start,
                 BRENMARINFO* lines)
 {
   TavTideExtremesPrediction next = extremes.GetNext();
-  U32 count = 0;
+  BRENMAR_U32 count = 0;
   while (true) {
     BRENMARINFO& line = lines[count];
     clearLine(line);
@@ -125,7 +128,7 @@ U32 fillHighLow(TavTideExtremesPredictor& extremes, TavTideExtremesPrediction e,
   return count;
 }
 
-void addEbbFlood(BRENMARINFO* lines, U32* count, const TavTideCurrentPrediction& p, UInt16 direction, bool ebb)
+void addEbbFlood(BRENMARINFO* lines, BRENMAR_U32* count, const TavTideCurrentPrediction& p, UInt16 direction, bool ebb)
 {
   if (*count >= BRENMAR_TIDE_MAX_LINES) return;
   BRENMARINFO& line = lines[*count];
@@ -174,7 +177,7 @@ int s32FormatTidenow(char* pcTemp, TavDateTime tideTime, TavHeight tideHeight)
   return length;
 }
 
-int s32FormatTideExtreme(char* pcTemp, TavDateTime tideTime, TavHeight tideHeight, BOOLEAN bLow)
+int s32FormatTideExtreme(char* pcTemp, TavDateTime tideTime, TavHeight tideHeight, BRENMAR_BOOL bLow)
 {
   if (!pcTemp) return 0;
   appendText(pcTemp, bLow ? "Low Tide: " : "High Tide: ");
@@ -196,7 +199,7 @@ int s32FormatCurrentnow(char* pcTemp, TavDateTime tideTime, float fSpeed, UInt16
   return length;
 }
 
-int s32FormatCurrentEbbFlood(char* pcTemp, TavDateTime tideTime, float fSpeed, UInt16 u16Direction, BOOLEAN bEbb)
+int s32FormatCurrentEbbFlood(char* pcTemp, TavDateTime tideTime, float fSpeed, UInt16 u16Direction, BRENMAR_BOOL bEbb)
 {
   if (!pcTemp) return 0;
   appendText(pcTemp, bEbb ? "Ebb Max: " : "Flood Max: ");
@@ -217,8 +220,8 @@ int s32FormatCurrentSlack(char* pcTemp, TavDateTime tideTime)
   return length;
 }
 
-BOOLEAN bGetTideStationTexts(TavTideStation& station, BRENMARINFO* tideinfoNow, BRENMARINFO* tideinfoHighLow,
-                             U32* pu32InfoNum)
+BRENMAR_BOOL bGetTideStationTexts(TavTideStation& station, BRENMARINFO* tideinfoNow, BRENMARINFO* tideinfoHighLow,
+                             BRENMAR_U32* pu32InfoNum)
 {
   const Int64 now = s_tide.gpsTimeMs;
   clearLine(*tideinfoNow);
@@ -231,19 +234,19 @@ BOOLEAN bGetTideStationTexts(TavTideStation& station, BRENMARINFO* tideinfoNow, 
   const TavTideExtremesPredictorPtr extremes = station.TideExtremesPredictor();
   if (extremes.isNull()) {
     std::printf("no valid tide extreme predictor\n");
-    return FALSE;
+    return 0;
   }
   const TavTideExtremesPrediction first = extremes->GetFirstAfter(TavDateTime(start));
   if (!first.IsValid() || first.GetDateTime().msecSinceEpoch() - start > DayMs - 1) {
     std::printf("no valid extreme tide for now\n");
-    return FALSE;
+    return 0;
   }
   *pu32InfoNum = fillHighLow(*extremes, first, heightNow, start, tideinfoHighLow);
-  return TRUE;
+  return 1;
 }
 
-BOOLEAN bGetCurrentStationTexts(TavTideStation& station, BRENMARINFO* currentinfoNow, BRENMARINFO* currentinfoSlack,
-                                BRENMARINFO* currentinfoEbbFlood, U32* pu32InfoNum)
+BRENMAR_BOOL bGetCurrentStationTexts(TavTideStation& station, BRENMARINFO* currentinfoNow, BRENMARINFO* currentinfoSlack,
+                                BRENMARINFO* currentinfoEbbFlood, BRENMAR_U32* pu32InfoNum)
 {
   const Int64 now = s_tide.gpsTimeMs;
   float knots = 0, knotsHigh = 0;
@@ -254,13 +257,13 @@ BOOLEAN bGetCurrentStationTexts(TavTideStation& station, BRENMARINFO* currentinf
   const TavTideCurrentPredictorPtr currents = station.TideCurrentPredictor();
   if (currents.isNull()) {
     std::printf("no valid current predictor\n");
-    return FALSE;
+    return 0;
   }
   const Int64 start = startOfToday(now);
   TavTideCurrentPrediction p = currents->GetFirstAfter(TavDateTime(start));
   if (!p.IsValid() || p.GetDateTime().msecSinceEpoch() - start > DayMs - 1) {
     std::printf("no valid currentor now\n");
-    return FALSE;
+    return 0;
   }
   clearLine(*currentinfoSlack);
   for (int k = 0; k < 6; ++k) {
@@ -270,50 +273,50 @@ BOOLEAN bGetCurrentStationTexts(TavTideStation& station, BRENMARINFO* currentinf
     p = currents->GetNext();
     if (!p.IsValid() || !withinDayOf(p.GetDateTime(), start, DayMs - 1)) break;
   }
-  return TRUE;
+  return 1;
 }
 
-BOOLEAN bGetBrenmarInfoTide(U32 u32Index, BRENMARINFO* tideinfoNow, BRENMARINFO* tideinfoHighLow, U32* pu32InfoNum)
+BRENMAR_BOOL bGetBrenmarInfoTide(BRENMAR_U32 u32Index, BRENMARINFO* tideinfoNow, BRENMARINFO* tideinfoHighLow, BRENMAR_U32* pu32InfoNum)
 {
-  if (!tideinfoNow || !tideinfoHighLow || !pu32InfoNum) return FALSE;
+  if (!tideinfoNow || !tideinfoHighLow || !pu32InfoNum) return 0;
   *pu32InfoNum = 0;
   tideinfoNow->s32InfoLength = 0;
   const TavTideSearchResult* result = resultOfType(u32Index, TavFeatureTypes_TideStation);
-  if (!result) return TRUE;
+  if (!result) return 1;
   const TavTideStationPtr station = pFindTideStation(s_tide.chartSet, result->objectIndex, nullptr);
   logNow("current tide time %s \n", s_tide.gpsTimeMs);
-  if (station.isNull()) return FALSE;
+  if (station.isNull()) return 0;
   try {
     return bGetTideStationTexts(*station, tideinfoNow, tideinfoHighLow, pu32InfoNum);
   } catch (const TavException&) {
-    return FALSE;
+    return 0;
   }
 }
 
-BOOLEAN bGetBrenmarInfoCurrent(U32 u32Index, BRENMARINFO* currentinfoNow, BRENMARINFO* currentinfoSlack,
-                               BRENMARINFO* currentinfoEbbFlood, U32* pu32InfoNum)
+BRENMAR_BOOL bGetBrenmarInfoCurrent(BRENMAR_U32 u32Index, BRENMARINFO* currentinfoNow, BRENMARINFO* currentinfoSlack,
+                               BRENMARINFO* currentinfoEbbFlood, BRENMAR_U32* pu32InfoNum)
 {
-  if (!currentinfoNow || !currentinfoSlack || !currentinfoEbbFlood || !pu32InfoNum) return FALSE;
+  if (!currentinfoNow || !currentinfoSlack || !currentinfoEbbFlood || !pu32InfoNum) return 0;
   *pu32InfoNum = 0;
   currentinfoNow->s32InfoLength = 0;
   currentinfoSlack->s32InfoLength = 0;
   const TavTideSearchResult* result = resultOfType(u32Index, TavFeatureTypes_CurrentStation);
-  if (!result) return TRUE;
+  if (!result) return 1;
   const TavTideStationPtr station = pFindTideStation(s_tide.chartSet, result->objectIndex, nullptr);
   logNow("current current time %s \n", s_tide.gpsTimeMs);
-  if (station.isNull()) return FALSE;
+  if (station.isNull()) return 0;
   try {
     return bGetCurrentStationTexts(*station, currentinfoNow, currentinfoSlack, currentinfoEbbFlood, pu32InfoNum);
   } catch (const TavException&) {
-    return FALSE;
+    return 0;
   }
 }
 
-BOOLEAN bGetBrenmarTideInfo(int s32StartDateTime, int /*s32EndDateTime: a day always*/, BRENMARTIDE* tides,
+BRENMAR_BOOL bGetBrenmarTideInfo(int s32StartDateTime, int /*s32EndDateTime: a day always*/, BRENMARTIDE* tides,
                             int* ps32TideSize)
 {
   Int64 start = 0;
-  if (!tides || !ps32TideSize || !chosenStationForDay(s32StartDateTime, start)) return FALSE;
+  if (!tides || !ps32TideSize || !chosenStationForDay(s32StartDateTime, start)) return 0;
   const std::vector<TavHeight> heights = s_tide.station->GetTidePredictionRange(
       TavDateTime(start), TavDateTime(start + DayMs), TavTimeSpan(SampleStepMs));
   *ps32TideSize = 0;
@@ -323,14 +326,14 @@ BOOLEAN bGetBrenmarTideInfo(int s32StartDateTime, int /*s32EndDateTime: a day al
     std::printf("bGetBrenmarTideInfo tide time %s , height %f\n",
                 qPrintable(TavDateTime(start + Int64(i) * SampleStepMs).toString()), double(tides[i].fTideHight));
   }
-  return TRUE;
+  return 1;
 }
 
-BOOLEAN bGetBrenmarCurrentInfo(int s32StartDateTime, int /*s32EndDateTime: a day always*/, BRENMARCURRENT* currents,
+BRENMAR_BOOL bGetBrenmarCurrentInfo(int s32StartDateTime, int /*s32EndDateTime: a day always*/, BRENMARCURRENT* currents,
                                int* ps32CurrentSize)
 {
   Int64 start = 0;
-  if (!currents || !ps32CurrentSize || !chosenStationForDay(s32StartDateTime, start)) return FALSE;
+  if (!currents || !ps32CurrentSize || !chosenStationForDay(s32StartDateTime, start)) return 0;
   std::vector<UInt16> directions;
   const std::vector<float> speeds = s_tide.station->GetCurrentPredictionRange(
       TavDateTime(start), TavDateTime(start + DayMs), TavTimeSpan(SampleStepMs), directions);
@@ -343,10 +346,10 @@ BOOLEAN bGetBrenmarCurrentInfo(int s32StartDateTime, int /*s32EndDateTime: a day
                 qPrintable(TavDateTime(start + Int64(i) * SampleStepMs).toString()), double(speeds[i]),
                 int(directions[i]));
   }
-  return TRUE;
+  return 1;
 }
 
-void vSetTideTextGpsTime(S64 s64GpsTimeInMSec) { s_tide.gpsTimeMs = s64GpsTimeInMSec; }
+void vSetTideTextGpsTime(BRENMAR_S64 s64GpsTimeInMSec) { s_tide.gpsTimeMs = s64GpsTimeInMSec; }
 void vSetTideTextDepthUnit(int eDepthUnit) { s_tide.depthUnit = eDepthUnit; }
 void vSetTideTextSpeedUnit(int eSpeedUnit) { s_tide.speedUnit = eSpeedUnit; }
 void vSetTideTextChartSet(TavFileWithBackgroundPtr chartSet) { s_tide.chartSet = std::move(chartSet); }

@@ -13,7 +13,13 @@
 #include "TavFileWithBackground.h"
 #include "TavHeight.h"
 #include "TavTideStation.h"
-#include "l_types.h"
+#include "TavTypes.h"
+
+// The application's plain types, which the chart task passes: the same types as its BOOLEAN
+// (an unsigned byte, 0 or 1), U32 and S64.
+using BRENMAR_BOOL = TavLib::byte;
+using BRENMAR_U32 = TavLib::UInt32;
+using BRENMAR_S64 = TavLib::Int64;
 
 // One line of text: zero-terminated within cTemp, s32InfoLength its length.
 typedef struct tag_brenmar_info {
@@ -31,7 +37,7 @@ typedef struct tag_brenmar_current {
 } BRENMARCURRENT;
 
 // Most high/low lines, and most ebb/flood lines, that the text entries write.
-constexpr U32 BRENMAR_TIDE_MAX_LINES = 6;
+constexpr BRENMAR_U32 BRENMAR_TIDE_MAX_LINES = 6;
 // Samples of a day series: a day at six-minute steps, both ends included.
 constexpr int BRENMAR_DAY_SAMPLES = 241;
 
@@ -39,37 +45,37 @@ constexpr int BRENMAR_DAY_SAMPLES = 241;
 // results or the result is no tide station (7); FALSE when no file holds its station or the
 // station has no high and low waters today (the Now line may still be filled). tideinfoHighLow
 // holds BRENMAR_TIDE_MAX_LINES records; *pu32InfoNum is the number of its lines.
-BOOLEAN bGetBrenmarInfoTide(U32 u32Index, BRENMARINFO* tideinfoNow, BRENMARINFO* tideinfoHighLow, U32* pu32InfoNum);
+BRENMAR_BOOL bGetBrenmarInfoTide(BRENMAR_U32 u32Index, BRENMARINFO* tideinfoNow, BRENMARINFO* tideinfoHighLow, BRENMAR_U32* pu32InfoNum);
 // The same for a current station (8): the Now line, one slack line and up to
 // BRENMAR_TIDE_MAX_LINES ebb/flood lines.
-BOOLEAN bGetBrenmarInfoCurrent(U32 u32Index, BRENMARINFO* currentinfoNow, BRENMARINFO* currentinfoSlack,
-                               BRENMARINFO* currentinfoEbbFlood, U32* pu32InfoNum);
+BRENMAR_BOOL bGetBrenmarInfoCurrent(BRENMAR_U32 u32Index, BRENMARINFO* currentinfoNow, BRENMARINFO* currentinfoSlack,
+                               BRENMARINFO* currentinfoEbbFlood, BRENMAR_U32* pu32InfoNum);
 // One day from s32StartDateTime (seconds since 1970 UTC; the end is not used) of the chosen
 // station, reloaded for that day; at most BRENMAR_DAY_SAMPLES records. FALSE without a chosen
 // station.
-BOOLEAN bGetBrenmarTideInfo(int s32StartDateTime, int s32EndDateTime, BRENMARTIDE* tides, int* ps32TideSize);
-BOOLEAN bGetBrenmarCurrentInfo(int s32StartDateTime, int s32EndDateTime, BRENMARCURRENT* currents,
+BRENMAR_BOOL bGetBrenmarTideInfo(int s32StartDateTime, int s32EndDateTime, BRENMARTIDE* tides, int* ps32TideSize);
+BRENMAR_BOOL bGetBrenmarCurrentInfo(int s32StartDateTime, int s32EndDateTime, BRENMARCURRENT* currents,
                                int* ps32CurrentSize);
 
 // Append to the text in pcTemp (a 256-byte buffer; the callers clear it) and return its length;
 // 0 for a null pointer. Times are shown shifted by the search's time-zone shift.
 int s32FormatTidenow(char* pcTemp, TavLib::TavDateTime tideTime, TavLib::TavHeight tideHeight);
-int s32FormatTideExtreme(char* pcTemp, TavLib::TavDateTime tideTime, TavLib::TavHeight tideHeight, BOOLEAN bLow);
+int s32FormatTideExtreme(char* pcTemp, TavLib::TavDateTime tideTime, TavLib::TavHeight tideHeight, BRENMAR_BOOL bLow);
 int s32FormatCurrentnow(char* pcTemp, TavLib::TavDateTime tideTime, float fSpeed, TavLib::UInt16 u16Direction);
 int s32FormatCurrentEbbFlood(char* pcTemp, TavLib::TavDateTime tideTime, float fSpeed, TavLib::UInt16 u16Direction,
-                             BOOLEAN bEbb);
+                             BRENMAR_BOOL bEbb);
 int s32FormatCurrentSlack(char* pcTemp, TavLib::TavDateTime tideTime);
 
 // The texts of one station, by the rules of the entries above once the station is found.
-BOOLEAN bGetTideStationTexts(TavLib::TavTideStation& station, BRENMARINFO* tideinfoNow, BRENMARINFO* tideinfoHighLow,
-                             U32* pu32InfoNum);
-BOOLEAN bGetCurrentStationTexts(TavLib::TavTideStation& station, BRENMARINFO* currentinfoNow,
-                                BRENMARINFO* currentinfoSlack, BRENMARINFO* currentinfoEbbFlood, U32* pu32InfoNum);
+BRENMAR_BOOL bGetTideStationTexts(TavLib::TavTideStation& station, BRENMARINFO* tideinfoNow, BRENMARINFO* tideinfoHighLow,
+                             BRENMAR_U32* pu32InfoNum);
+BRENMAR_BOOL bGetCurrentStationTexts(TavLib::TavTideStation& station, BRENMARINFO* currentinfoNow,
+                                BRENMARINFO* currentinfoSlack, BRENMARINFO* currentinfoEbbFlood, BRENMAR_U32* pu32InfoNum);
 
 // What the rest of the interface hands the texts: the current time set by
 // bSetBrenmarGPSTimeInSec (ms since 1970 UTC), the depth unit (0 feet, 1 metres, 2 fathoms)
 // and speed unit (0 mph, 1 km/h, 2 knots) of the display settings, and the loaded chart set.
-void vSetTideTextGpsTime(S64 s64GpsTimeInMSec);
+void vSetTideTextGpsTime(BRENMAR_S64 s64GpsTimeInMSec);
 void vSetTideTextDepthUnit(int eDepthUnit);
 void vSetTideTextSpeedUnit(int eSpeedUnit);
 void vSetTideTextChartSet(TavLib::TavFileWithBackgroundPtr chartSet);

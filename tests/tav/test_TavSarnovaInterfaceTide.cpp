@@ -72,8 +72,8 @@ G::Bytes Currents(Int64 start, const std::vector<std::pair<int16_t, int8_t>>& st
 
 struct Lines {
   BRENMARINFO now{}, slack{}, list[BRENMAR_TIDE_MAX_LINES]{};
-  U32 count = 99;
-  std::string Text(U32 i) const { return list[i].cTemp; }
+  BRENMAR_U32 count = 99;
+  std::string Text(BRENMAR_U32 i) const { return list[i].cTemp; }
 };
 
 class TideTexts : public TavTest::ChartFixture {
@@ -88,14 +88,14 @@ class TideTexts : public TavTest::ChartFixture {
     vSetTideTextDepthUnit(1);
     vSetTideTextSpeedUnit(2);
   }
-  static Lines Tide(TavTideStation& station, BOOLEAN expected = TRUE)
+  static Lines Tide(TavTideStation& station, BRENMAR_BOOL expected = 1)
   {
     Lines l;
     l.count = 0;
     EXPECT_EQ(bGetTideStationTexts(station, &l.now, l.list, &l.count), expected);
     return l;
   }
-  static Lines Current(TavTideStation& station, BOOLEAN expected = TRUE)
+  static Lines Current(TavTideStation& station, BRENMAR_BOOL expected = 1)
   {
     Lines l;
     l.count = 0;
@@ -148,23 +148,23 @@ TEST_F(TideTexts, LinesInEveryUnitAndTheSearchesLocalTime)
   vSetTideTextDepthUnit(1);
   vSetTideTextSpeedUnit(2);
   char line[256] = {};
-  s32FormatTideExtreme(line, at, height, TRUE);
+  s32FormatTideExtreme(line, at, height, 1);
   EXPECT_STREQ(line, "Low Tide: 10:30 AM 1.23m");
   line[0] = '\0';
-  s32FormatTideExtreme(line, TavDateTime(T0 + 3 * Hour), height, FALSE);
+  s32FormatTideExtreme(line, TavDateTime(T0 + 3 * Hour), height, 0);
   EXPECT_STREQ(line, "High Tide: 10:00 PM 1.23m") << "the day before, on the 12-hour clock";
   line[0] = '\0';
-  s32FormatCurrentEbbFlood(line, at, 1.5f, 270, TRUE);
+  s32FormatCurrentEbbFlood(line, at, 1.5f, 270, 1);
   EXPECT_STREQ(line, "Ebb Max: 10:30 AM 1.5kts 270 T");
   line[0] = '\0';
-  s32FormatCurrentEbbFlood(line, at, 1.5f, 90, FALSE);
+  s32FormatCurrentEbbFlood(line, at, 1.5f, 90, 0);
   EXPECT_STREQ(line, "Flood Max: 10:30 AM 1.5kts 90 T");
   line[0] = '\0';
   s32FormatCurrentSlack(line, TavDateTime(T0 + 6 * Hour + 5 * Min));
   EXPECT_EQ(s32FormatCurrentSlack(line, TavDateTime(T0 + 12 * Hour + 20 * Min)), 25);
   EXPECT_STREQ(line, "Slack:  01:05 AM 07:20 AM");
-  for (int r : {s32FormatTidenow(nullptr, at, height), s32FormatTideExtreme(nullptr, at, height, TRUE),
-                s32FormatCurrentnow(nullptr, at, 1, 1), s32FormatCurrentEbbFlood(nullptr, at, 1, 1, TRUE),
+  for (int r : {s32FormatTidenow(nullptr, at, height), s32FormatTideExtreme(nullptr, at, height, 1),
+                s32FormatCurrentnow(nullptr, at, 1, 1), s32FormatCurrentEbbFlood(nullptr, at, 1, 1, 1),
                 s32FormatCurrentSlack(nullptr, at)})
     EXPECT_EQ(r, 0);
 }
@@ -176,15 +176,18 @@ TEST_F(TideTexts, PartsAreCutToTenBytesAndLinesStayInTheirBuffer)
   char line[256 + 8];
   std::memset(line, '#', sizeof line);
   line[0] = '\0';
-  EXPECT_EQ(s32FormatTidenow(line, at, TavHeight()), 22);
-  EXPECT_STREQ(line, "Now: 10:30 AM -214748.") << "an invalid height, cut to nine characters";
+  EXPECT_EQ(s32FormatTidenow(line, at, TavHeight()), 17);
+  EXPECT_STREQ(line, "Now: 10:30 AM --m") << "no height";
+  line[0] = '\0';
+  s32FormatTidenow(line, at, TavHeight(2147483647));
+  EXPECT_STREQ(line, "Now: 10:30 AM 214748.3") << "the highest height, cut to nine characters";
   line[0] = '\0';
   s32FormatCurrentnow(line, at, 1e9f, 0xFFFF);
   EXPECT_STREQ(line, "Now: 10:30 AM 10000000 65535 T") << "an implausible speed, cut";
 
   std::memset(line, 'x', 250);
   line[250] = '\0';
-  EXPECT_EQ(s32FormatCurrentEbbFlood(line, at, 2.0f, 45, TRUE), 255);
+  EXPECT_EQ(s32FormatCurrentEbbFlood(line, at, 2.0f, 45, 1), 255);
   EXPECT_EQ(std::string(line + 250), "Ebb M");
   for (size_t i = 256; i < sizeof line; ++i) EXPECT_EQ(line[i], '#') << "byte " << i << " past the buffer";
   std::memset(line, 'x', 256);  // no terminator at all
@@ -222,10 +225,10 @@ TEST_F(TideTexts, HighsAndLowsOfToday)
   l = Tide(*station);
   EXPECT_EQ(l.count, 2u) << "15:40, then 00:00 the next day (exactly one day on)";
   station = Station(Extremes(T0 - Hour, {{0, 0}, {1500, 500}, {100, -500}}), {});
-  l = Tide(*station, FALSE);
+  l = Tide(*station, 0);
   EXPECT_EQ(l.count, 0u);
   EXPECT_GT(l.now.s32InfoLength, 0) << "the Now line stays";
-  l = Tide(*Station({}, Currents(T0, {{0, 10}, {60, 20}})), FALSE);
+  l = Tide(*Station({}, Currents(T0, {{0, 10}, {60, 20}})), 0);
   EXPECT_EQ(l.count, 0u) << "no high and low waters";
   EXPECT_EQ(std::string(l.now.cTemp).rfind("Now: ", 0), 0u);
 }
@@ -264,9 +267,9 @@ TEST_F(TideTexts, SlacksAndMaximaOfToday)
   EXPECT_LE(l.count, 6u);
   EXPECT_GT(l.slack.s32InfoLength, 0) << "slacks inserted at the turns";
 
-  l = Current(*Station({}, Currents(T0 + Day, {{0, 10}, {60, 20}})), FALSE);
+  l = Current(*Station({}, Currents(T0 + Day, {{0, 10}, {60, 20}})), 0);
   EXPECT_EQ(l.count, 0u) << "nothing today";
-  l = Current(*Station(Extremes(T0, {{0, 0}, {60, 10}}), {}), FALSE);
+  l = Current(*Station(Extremes(T0, {{0, 0}, {60, 10}}), {}), 0);
   EXPECT_EQ(l.slack.s32InfoLength, 0);
 }
 
@@ -288,7 +291,7 @@ TEST_F(TideTexts, HarmonicStationUnderAnyTimeZone)
   for (const auto& t : G::Turns(tide, start, start + Day + 1)) turns.push_back(t);
   ASSERT_GE(turns.size(), 3u);
   EXPECT_EQ(utc.count, std::min<size_t>(turns.size(), 6));
-  for (U32 i = 0; i < utc.count && i < turns.size(); ++i) {
+  for (BRENMAR_U32 i = 0; i < utc.count && i < turns.size(); ++i) {
     const bool low = i + 1 < turns.size() ? turns[i].second < turns[i + 1].second : turns[i].second < turns[i - 1].second;
     EXPECT_EQ(utc.Text(i).rfind(low ? "Low Tide: " : "High Tide: ", 0), 0u) << utc.Text(i);
     const double metres = std::stod(utc.Text(i).substr(utc.Text(i).rfind(' ')));
@@ -304,7 +307,7 @@ TEST_F(TideTexts, HarmonicStationUnderAnyTimeZone)
   tzset();
   EXPECT_STREQ(chatham.now.cTemp, utc.now.cTemp);
   ASSERT_EQ(chatham.count, utc.count);
-  for (U32 i = 0; i < utc.count; ++i) EXPECT_EQ(chatham.Text(i), utc.Text(i));
+  for (BRENMAR_U32 i = 0; i < utc.count; ++i) EXPECT_EQ(chatham.Text(i), utc.Text(i));
 }
 
 TEST_F(TideTexts, DayCurvesOfTheChosenStation)
@@ -361,24 +364,24 @@ TEST_F(TideTexts, ResultsStationsAndTheirFiles)
                      0);
   Lines l;
   struct Case {
-    U32 index;
+    BRENMAR_U32 index;
     bool tide;
-    BOOLEAN result;
+    BRENMAR_BOOL result;
     bool nowLine;
   } cases[] = {
-      {0, true, FALSE, true},    // found at index 0; its series are missing
-      {1, true, TRUE, false},    // a current station asked for tide texts
-      {0, false, TRUE, false},   // a tide station asked for current texts
-      {1, false, FALSE, true},   // found; no current series
-      {2, true, TRUE, false},    // type 9 serves neither
-      {3, true, FALSE, false},   // no file holds station 3
-      {4, true, TRUE, false},    // past the results
-      {99, false, TRUE, false},  // past the results
+      {0, true, 0, true},    // found at index 0; its series are missing
+      {1, true, 1, false},    // a current station asked for tide texts
+      {0, false, 1, false},   // a tide station asked for current texts
+      {1, false, 0, true},   // found; no current series
+      {2, true, 1, false},    // type 9 serves neither
+      {3, true, 0, false},   // no file holds station 3
+      {4, true, 1, false},    // past the results
+      {99, false, 1, false},  // past the results
   };
   for (const Case& c : cases) {
     l.count = 99;
     l.now.s32InfoLength = 99;
-    const BOOLEAN r = c.tide ? bGetBrenmarInfoTide(c.index, &l.now, l.list, &l.count)
+    const BRENMAR_BOOL r = c.tide ? bGetBrenmarInfoTide(c.index, &l.now, l.list, &l.count)
                              : bGetBrenmarInfoCurrent(c.index, &l.now, &l.slack, l.list, &l.count);
     EXPECT_EQ(r, c.result) << c.index << (c.tide ? " tide" : " current");
     EXPECT_EQ(l.count, 0u) << c.index;
