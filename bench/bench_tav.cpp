@@ -10,6 +10,7 @@
 // opening one (source, header, "tav.ini", dictionary, quad-tree root, tide readers) against an
 // open and pread of the same bytes; the frame tiles of one 800 x 480 view at level 14 from a tree
 // 16 levels deep against a pread of each node the walk needs; a store scan of 100 charts.
+// Follow-the-contour: the follow path of a 300-point walk.
 // Tile-index trees: the frame tiles of one 800 x 480 view at level 16 against a pread of each
 // tile-index block the walk reads (counter: block reads); tile-id arithmetic (counter:
 // allocations, which must stay 0).
@@ -29,11 +30,13 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #endif
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <set>
 
 #include "AesCtsDecryptor.h"
+#include "TavChartFtc.h"
 #include "TavContourLabel.h"
 #include "TavFeatureDefinitionTable.h"
 #include "TavDictionaryReader.h"
@@ -1052,5 +1055,26 @@ void BM_VectorTileDrawn(benchmark::State& state)
 BENCHMARK(BM_VectorTileDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Goal: under 2 ms the follow path of a 300-point walk offset 30 m (knot range 135 at the
+// equator): a contour meandering 20 m either side every 94 m, tighter than the offset, so that
+// the inner bends loop and are cut.
+void BM_FollowPathOf300PointWalk(benchmark::State& state)
+{
+  Brenmar::TavChartContour walk;
+  for (int i = 0; i < 300; ++i) {
+    const TavMMPointF p{1.5 * i, 20.0 * std::sin(1.5 * i / 15.0)};
+    walk.push_back({p, p, Brenmar::TAVFTCORIGINALPOINT});
+  }
+  size_t points = 0;
+  for (auto _ : state) {
+    Brenmar::TavChartContour path;
+    Brenmar::TavChartFtc::vBuildFollowPath(walk, 30.0, path);
+    points = path.size();
+    benchmark::DoNotOptimize(path.data());
+  }
+  state.counters["points"] = double(points);
+}
+BENCHMARK(BM_FollowPathOf300PointWalk)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

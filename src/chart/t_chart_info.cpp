@@ -176,8 +176,8 @@ static NEAREST s_nearestSite(POINT boat, S32 eQualifier)
     const POINT pt = {(PIXEL)site.x, (PIXEL)site.y};
     POSITION to{};
     double angle = 0, distance = 0;
-    if (nv_MeterToDegr(pt, &to.dLat, &to.dLon) != 0 || nv_RouteAngle(boat, pt, &angle) != 0 ||
-        nv_CalcDistance(from.dLat, from.dLon, to.dLat, to.dLon, angle, &distance) != 0)
+    if (nv_MeterToDegr(pt, &to.dLat, &to.dLon) != 0 || nv_RouteAngle(&boat, &pt, &angle) != 0 ||
+        nv_CalcDistance(&from, &to, angle, &distance) != 0)
       continue;
     if (!best.bFound || distance < best.dDistance) best = NEAREST{.bFound = true, .pt = pt, .dDistance = distance};
   }

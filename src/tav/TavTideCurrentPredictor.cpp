@@ -1,7 +1,9 @@
 // Walking a current series, splitting flood/ebb turns at their slack.
 #include "TavTideCurrentPredictor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "TavException.h"
 #include "TavLittleEndian.h"
@@ -11,6 +13,7 @@ namespace TavLib {
 namespace {
 
 constexpr int StepSize = 4;
+constexpr Int32 MinimumGap = 64;  // steps opened at a time
 
 bool Opposite(const TavTideCurrentPrediction& a, const TavTideCurrentPrediction& b)
 {
@@ -39,9 +42,8 @@ void TavTideCurrentPredictor::construct(const QByteArray& bytes)
   m_depth = m_header.Depth.ToTavDepth();
   if (m_header.Encoding != TavTideEncoding_Current001) throw TavException("can't understand encoding");
   if (m_header.SpeedFactor == 0 || m_header.IntervalFactor == 0) throw TavTideCurrentException(message);
-  m_currentData = StepBytes(bytes, m_header.HeaderSize, m_header.qCompressed());
-  m_currentData.truncate(m_currentData.size() / StepSize * StepSize);
-  m_predictionCount = Int32(m_currentData.size() / StepSize);
+  m_currentData.assign(StepBytes(bytes, m_header.HeaderSize, m_header.qCompressed()));
+  m_predictionCount = m_currentData.count();
   if (m_predictionCount > 0) {
     m_firstPredictionSpeed = step(0).Speed;
     GetFirst();
@@ -81,32 +83,74 @@ TavTideCurrentPredictorPtr TavTideCurrentPredictor::Create(const QByteArray& byt
   return p;
 }
 
-void TavTideCurrentPredictor::keep(Int32 from, Int32 count)
+void TavTideCurrentPredictor::Steps::assign(const QByteArray& bytes)
 {
-  m_currentData = m_currentData.mid(qsizetype(from) * StepSize, qsizetype(count) * StepSize);
-  m_predictionCount = count;
+  m_bytes = bytes.left(bytes.size() / StepSize * StepSize);
+  m_gap = 0;
+  m_gapSize = 0;
 }
 
-TavTideCurrent001Prediction TavTideCurrentPredictor::step(Int32 i) const
+TavTideCurrent001Prediction TavTideCurrentPredictor::Steps::at(Int32 i) const
 {
   TavTideCurrent001Prediction s;
-  s.Read(m_currentData, i);
+  if (i >= 0 && i < count()) s.Read(m_bytes, Int32(offset(i) / StepSize));
   return s;
 }
 
-void TavTideCurrentPredictor::setInterval(Int32 i, Int64 interval)
+void TavTideCurrentPredictor::Steps::setInterval(Int32 i, Int16 interval)
 {
-  byte b[2];
-  TavLittleEndian::Put(b, UInt16(Int16(interval)), 2);
-  m_currentData[qsizetype(i) * StepSize] = char(b[0]);
-  m_currentData[qsizetype(i) * StepSize + 1] = char(b[1]);
+  if (i < 0 || i >= count()) return;
+  char* b = m_bytes.data() + offset(i);
+  TavLittleEndian::Put(reinterpret_cast<byte*>(b), UInt16(interval), 2);
 }
+
+void TavTideCurrentPredictor::Steps::moveGapTo(Int32 i)
+{
+  char* b = m_bytes.data();
+  const qsizetype gapBytes = qsizetype(m_gapSize) * StepSize;
+  if (i < m_gap)  // the steps from i to the gap go to its far side
+    std::memmove(b + qsizetype(i) * StepSize + gapBytes, b + qsizetype(i) * StepSize, qsizetype(m_gap - i) * StepSize);
+  else if (i > m_gap)
+    std::memmove(b + qsizetype(m_gap) * StepSize, b + qsizetype(m_gap) * StepSize + gapBytes,
+                 qsizetype(i - m_gap) * StepSize);
+  m_gap = i;
+}
+
+void TavTideCurrentPredictor::Steps::insert(Int32 i, const byte* step)
+{
+  moveGapTo(i);
+  if (m_gapSize == 0) {
+    m_gapSize = std::max(MinimumGap, count() / 8);
+    m_bytes.insert(qsizetype(m_gap) * StepSize, QByteArray(qsizetype(m_gapSize) * StepSize, '\0'));
+  }
+  std::memcpy(m_bytes.data() + qsizetype(m_gap) * StepSize, step, StepSize);
+  ++m_gap;
+  --m_gapSize;
+}
+
+void TavTideCurrentPredictor::Steps::keep(Int32 from, Int32 n)
+{
+  moveGapTo(count());  // the gap to the end: the steps lie in order
+  m_bytes = m_bytes.mid(qsizetype(from) * StepSize, qsizetype(n) * StepSize);
+  m_gap = 0;
+  m_gapSize = 0;
+}
+
+void TavTideCurrentPredictor::keep(Int32 from, Int32 count)
+{
+  m_currentData.keep(from, count);
+  m_predictionCount = count;
+}
+
+TavTideCurrent001Prediction TavTideCurrentPredictor::step(Int32 i) const { return m_currentData.at(i); }
+
+void TavTideCurrentPredictor::setInterval(Int32 i, Int64 interval) { m_currentData.setInterval(i, Int16(interval)); }
 
 void TavTideCurrentPredictor::insertSlack(Int32 at, Int64 interval)
 {
   byte b[StepSize] = {0, 0, byte(TavTideCurrentSlackSpeedSentinel), 0};
   TavLittleEndian::Put(b, UInt16(Int16(interval)), 2);
-  m_currentData.insert(qsizetype(at) * StepSize, reinterpret_cast<const char*>(b), StepSize);
+  m_currentData.insert(at, b);
   ++m_predictionCount;
 }
 

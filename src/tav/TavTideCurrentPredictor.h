@@ -54,9 +54,31 @@ class TavTideCurrentPredictor : public TavTidePredictor {
   TavTideCurrentPrediction sample(Int64 time, sbyte speed) const;
   void keep(Int32 from, Int32 count);
 
+  // The 4-byte steps with a gap where the last slack went in: walks insert a slack at every
+  // turn they cross, and with the gap there each insertion moves only the steps between it and
+  // the last one, not every later step of the series.
+  class Steps {
+   public:
+    static constexpr int StepSize = 4;
+    void assign(const QByteArray& bytes);  // whole steps only
+    Int32 count() const { return Int32(m_bytes.size() / StepSize) - m_gapSize; }
+    TavTideCurrent001Prediction at(Int32 i) const;
+    void setInterval(Int32 i, Int16 interval);
+    void insert(Int32 i, const byte* step);
+    void keep(Int32 from, Int32 n);
+
+   private:
+    qsizetype offset(Int32 i) const { return qsizetype(i < m_gap ? i : i + m_gapSize) * StepSize; }
+    void moveGapTo(Int32 i);
+
+    QByteArray m_bytes;
+    Int32 m_gap = 0;      // logical index of the first step after the gap
+    Int32 m_gapSize = 0;  // in steps
+  };
+
   QWeakPointer<TavTideCurrentPredictor> m_self;
   TavCurrentPredictionHeaderStruct m_header;
-  QByteArray m_currentData;
+  Steps m_currentData;
   Int32 m_predictionCount = 0;
   TavDateTime m_firstPredictionDateTime;
   TavTideCurrentPrediction m_previousPrediction;

@@ -2,6 +2,9 @@
 // byte with the test-chart writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "TavException.h"
 #include "TavTideCurrentPredictor.h"
 #include "TavTideExtremesPredictor.h"
@@ -208,6 +211,41 @@ TEST(TavTideCurrentPredictor, AWindowBeyondTheSeriesKeepsItsTail)
   EXPECT_EQ(p->PredictionCount(), 3);
   EXPECT_EQ(p->LastPredictionDateTime().msecSinceEpoch(), T0 + 120 * Min);
   EXPECT_FLOAT_EQ(p->GetFirst().GetKnots(), 1.0f);
+}
+
+// Slacks inserted in any order of walking give the same samples: a walk from the middle back to
+// the start and on to the end, and a window, against one walk forward. Turns every step, each
+// with a split that rounds, so that every insertion moves the later samples.
+TEST(TavTideCurrentPredictor, SlacksInsertedInAnyWalkOrderGiveTheSameSamples)
+{
+  std::vector<std::pair<int16_t, int8_t>> steps = {{0, 20}};
+  for (int i = 0; i < 600; ++i) steps.push_back({int16_t(37 + i % 5), int8_t(i % 2 ? 10 + i % 7 : -(9 + i % 11))});
+  const QByteArray series = CurrentSeries(steps);
+  using Sample = std::tuple<Int64, float, int>;
+  auto take = [](const TavTideCurrentPrediction& p) { return Sample{Ms(p), p.GetKnots(), int(p.GetFlags())}; };
+
+  auto forward = TavTideCurrentPredictor::Create(series);
+  std::vector<Sample> expected = {take(forward->GetFirst())};
+  for (auto p = forward->GetNext(); p.IsValid(); p = forward->GetNext()) expected.push_back(take(p));
+  ASSERT_EQ(expected.size(), 1201u) << "600 turns, a slack in each";
+
+  auto jumping = TavTideCurrentPredictor::Create(series);
+  ASSERT_TRUE(jumping->GetFirstAfter(TavDateTime(T0 + 300 * 39 * Min)).IsValid());
+  while (jumping->GetPrevious().IsValid()) {
+  }
+  std::vector<Sample> walked = {take(jumping->GetFirst())};
+  for (auto p = jumping->GetNext(); p.IsValid(); p = jumping->GetNext()) walked.push_back(take(p));
+  EXPECT_EQ(walked, expected);
+  EXPECT_EQ(jumping->PredictionCount(), 1201);
+
+  const Int64 middle = std::get<0>(expected[600]);
+  auto window = TavTideCurrentPredictor::Create(series, TavDateTime(middle), TavTimeSpan(100 * Min), TavTimeSpan(100 * Min));
+  std::vector<Sample> windowed = {take(window->GetFirst())};
+  for (auto p = window->GetNext(); p.IsValid(); p = window->GetNext()) windowed.push_back(take(p));
+  auto at = std::find(expected.begin(), expected.end(), windowed.front());
+  ASSERT_NE(at, expected.end());
+  EXPECT_EQ(std::vector<Sample>(at, at + qsizetype(windowed.size())), windowed);
+  EXPECT_GE(std::get<0>(windowed.back()), middle + 100 * Min);
 }
 
 TEST(TavTidePredictors, BadSeriesAreRefused)
