@@ -22,6 +22,7 @@
 #include "t_chart_int.h"
 #include "t_chart_key.h"
 #include "t_chart_nbr.h"
+#include "u_chart_generic_catalogue.h"
 #include "t_chart_load_nbr.h"
 #include "t_chart_pool.h"
 #include "t_chart_readb.h"
@@ -115,8 +116,10 @@ static S32 s_probeSlot0(void)
   if (U_CHART_GENERIC_bHasBrenmarBasemap("/mnt/mmc0/")) return LK_BRENMAR_BASEMAP;
   if (U_CHART_GENERIC_bHasBrenmarMap("/mnt/mmc0/")) return LK_BRENMAR_MAP;
   if (!s_exists("/mnt/mmc%d/TvaleMap/setup.bin", 0)) return LK_UNKNOWN;
-  const char* pcPrefix = U_CHART_GENERIC_pGetPrefix("/mnt/mmc0/TvaleMap/setup.bin");
-  if (pcPrefix && pcPrefix[0] && pcPrefix[1] && s_isSatview(pcPrefix)) return LK_SATVIEW;
+  char acPrefix[2] = {};
+  if (U_CHART_GENERIC_pGetPrefix("/mnt/mmc0/TvaleMap/setup.bin", acPrefix) && acPrefix[0] && acPrefix[1] &&
+      s_isSatview(acPrefix))
+    return LK_SATVIEW;
   if (s_exists("/mnt/mmc%d/lakes/lakelist.txt", 0)) return s_exists("/mnt/mmc%d/lakes/tkqzqw.bin", 0) ? LK_QUARROW : LK_UNKNOWN;
   if (s_exists("/mnt/mmc%d/TvaleMap/dqgrddef.bin", 0)) {
     log_me("[%d]%s: %s exists in slot %d\n", __LINE__, __func__, "dqgrddef.bin", 0);

@@ -9,8 +9,6 @@
 #include "u_chart_generic_catalogue.h"
 #include "u_chart_generic_lakelist.h"
 
-// The two-letter map prefix of a lake-map "setup.bin" (NULL when it cannot be read).
-const char* U_CHART_GENERIC_pGetPrefix(const char* pcSetupFile);
 BOOLEAN U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(void);
 U32 U_CHART_GENERIC_u32FirstLayerOfType(S32 s32CardType);
 void T_CHART_vResetLayerIndices(void);

@@ -1,7 +1,7 @@
-// Operations of the navigation task's menus, tracks and map offset that the GPS-detected
-// registrations and the settings reactions call, whose bodies come with their own parts of the
-// task. Their placeholders (t_nav_menus_later.cpp) are weak and only count the call, so that the
-// part that builds one replaces it without further change.
+// Operations of the navigation task's menus, tracks, map offset and route progress that the
+// GPS-detected registrations and the settings reactions call, each built in its own module; the
+// settings reactions' forms of the range and route-progress calls are still placeholders that
+// only count the call (t_nav_menus_later.cpp).
 #pragma once
 
 #include "l_types.h"
