@@ -170,6 +170,8 @@ TavViewOptionsPtr TavVectorTile::viewOptions() const
 void TavVectorTile::Load(TavTileId tileId, int layer, TavBlockPtr block, QWeakPointer<TavFile> tavFile,
                          TavTileOptions loadOptions)
 {
+  // a block the file could not read gives no header
+  if (block.isNull()) throw TavException("Error decrypting Vector Tile Header");
   if (block->blockId() == TavBlockId_EncTile) m_useEnc = true;
   m_opaque = block->Opaque();
   Load(tileId, layer, block->Buffer(), tavFile, loadOptions);
