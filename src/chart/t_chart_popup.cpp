@@ -30,7 +30,7 @@ static const char* const s_txtOverzoom[27] = U_WSTRING_TEXT27("Overzoom");
 static POINT s_ChartInPopupWindowCenterMM = {0, 0};
 static NAV_VIEW_INFO s_NVI;
 static S32 s_nWindowWidth = -1;
-static BOOLEAN s_bOverzoom = FALSE, s_bNoChart = FALSE, s_bChartTaskSleeping = FALSE;
+static BOOLEAN s_bOverzoom = FALSE, s_bNoChart = FALSE;
 static MAPCONTEXT2 s_FastMapContext;
 static T_CHART_POPUP_DRAW_SELECTED s_pfnDrawSelected = nullptr;
 
@@ -43,7 +43,7 @@ void T_CHART_POPUP_vResetForTest(void)
   s_ChartInPopupWindowCenterMM = POINT{0, 0};
   s_NVI = NAV_VIEW_INFO{};
   s_nWindowWidth = -1;
-  s_bOverzoom = s_bNoChart = s_bChartTaskSleeping = FALSE;
+  s_bOverzoom = s_bNoChart = FALSE;
 }
 
 void T_CHART_vEnableChartInPopupWindow(BOOLEAN bEnable)
@@ -92,29 +92,6 @@ static void s_restore(POPUP* f, BITMAP* b)
   f->nvi.ptCenterRel = s_NVI.ptCenterRel;
 }
 
-static void s_pause(void)
-{
-  if (s_bChartTaskSleeping) return;
-  s_bChartTaskSleeping = TRUE;
-  L_SEMA_SetPending(SEMA_CHART_AWAKE);
-  L_SEMA_Signal(SEMA_CHART_SLEEP);
-}
-
-static void s_resume(void)
-{
-  if (!s_bChartTaskSleeping) return;
-  s_bChartTaskSleeping = FALSE;
-  L_SEMA_Signal(SEMA_CHART_AWAKE);
-}
-
-static void s_wakeChartTask(void)
-{
-  GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE));
-  memset(m, 0, sizeof *m);
-  m->Cmd = CMD_ID_CHART_WAKE_UP;
-  if (L_MBOX_Send(M_CHART, &m->msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(m);
-}
-
 static void s_gridOnly(POPUP* f, CHART_BITMAP_STATE* st)
 {
   f->nvi.nPixelsPerMMM = (S32)((S64)1 << (32 - (f->scale < MIN_SCALE ? MIN_SCALE : f->scale > 25 ? 25 : f->scale)));
@@ -131,8 +108,8 @@ static void s_fastDone(CHART_BITMAP_STATE* st, ERRORCODE e, bool bStart)
     L_SEMA_Signal(SEMA_VIEW_UPDATE);
     return;
   }
-  s_resume();
-  if (bStart) s_wakeChartTask();
+  T_CHART_vResumeChartTask();
+  if (bStart) T_CHART_vWakeChartTask();
   if (st->eSavedBitmapState == SBS_FAST_IN_PROGRESS) st->eSavedBitmapState = SBS_FAST_COMPLETE;
   else if (st->eSavedBitmapState == SBS_PARTIAL_PLUS_FAST_IN_PROGRESS) st->eSavedBitmapState = SBS_PARTIAL_PLUS_FAST_COMPLETE;
 }
@@ -140,7 +117,7 @@ static void s_fastDone(CHART_BITMAP_STATE* st, ERRORCODE e, bool bStart)
 static void s_fastStart(POPUP* f, CHART_BITMAP_STATE* st)
 {
   if (!g_CHART.bChartsAvailable.load() || f->scale < MIN_SCALE) return s_gridOnly(f, st);
-  s_pause();
+  T_CHART_vPauseChartTask();
   T_CHART_vInitializeMapContext(&s_FastMapContext, CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT);
   S32 nSuit = 0;
   BOOLEAN bCovered = FALSE;
@@ -151,7 +128,7 @@ static void s_fastStart(POPUP* f, CHART_BITMAP_STATE* st)
   if (e != CHART_RENDERED || hy <= 0) {
     s_gridOnly(f, st);
     T_CHART_vRenderMapBorders(&f->nvi);
-    s_resume();
+    T_CHART_vResumeChartTask();
     return;
   }
   const S32 z = s_FastMapContext.sMapZoom.iScaling;
@@ -204,7 +181,7 @@ static void s_compose(POPUP* f, BITMAP* b, CHART_BITMAP_STATE* st)
   } else {
     s_bNoChart = FALSE;
     s_bOverzoom = bOverzoom;
-    s_resume();
+    T_CHART_vResumeChartTask();
     st->eSavedBitmapState = SBS_COMPLETE;
   }
   s_scaleBar(f);

@@ -312,7 +312,7 @@ static void s_restore(FRAME* f, BITMAP* pBitmap)
 
 // ---- the quick pass (vendor charts)
 
-static void s_pause(void)
+void T_CHART_vPauseChartTask(void)
 {
   if (s_bChartTaskSleeping) return;
   s_bChartTaskSleeping = TRUE;
@@ -320,14 +320,14 @@ static void s_pause(void)
   L_SEMA_Signal(SEMA_CHART_SLEEP);
 }
 
-static void s_resume(void)
+void T_CHART_vResumeChartTask(void)
 {
   if (!s_bChartTaskSleeping) return;
   s_bChartTaskSleeping = FALSE;
   L_SEMA_Signal(SEMA_CHART_AWAKE);
 }
 
-static void s_wakeChartTask(void)
+void T_CHART_vWakeChartTask(void)
 {
   GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)H_MEMORY_pvMalloc(sizeof(GENERIC_MESSAGE));
   memset(m, 0, sizeof *m);
@@ -354,8 +354,8 @@ static void s_fastDone(FRAME* f, ERRORCODE e)
     return;
   }
   T_CHART_vRenderMapBorders(&f->nvi);
-  s_resume();
-  s_wakeChartTask();
+  T_CHART_vResumeChartTask();
+  T_CHART_vWakeChartTask();
   CHART_BITMAP_STATE* st = f->st;
   if (st->eSavedBitmapState == SBS_FAST_IN_PROGRESS) st->eSavedBitmapState = SBS_FAST_COMPLETE;
   else if (st->eSavedBitmapState == SBS_PARTIAL_PLUS_FAST_IN_PROGRESS) st->eSavedBitmapState = SBS_PARTIAL_PLUS_FAST_COMPLETE;
@@ -367,7 +367,7 @@ static void s_fastStart(FRAME* f)
     s_emptyChart(f, false);
     return;
   }
-  s_pause();
+  T_CHART_vPauseChartTask();
   T_CHART_vInitializeMapContext(&s_FastMapContext, CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT);
   S32 nSuit = 0;
   BOOLEAN bCovered = FALSE;
@@ -378,7 +378,7 @@ static void s_fastStart(FRAME* f)
   const S64 hy = (S64)h.slTopInMercatorMeters - h.slBottomInMercatorMeters;
   if (e != CHART_RENDERED || mv.sLeftBottomInMM.y == mv.sRightTopInMM.y || hy <= 0) {
     s_emptyChart(f, true);
-    s_resume();
+    T_CHART_vResumeChartTask();
     return;
   }
   const S32 z = s_FastMapContext.sMapZoom.iScaling;
@@ -445,7 +445,7 @@ static void s_image(FRAME* f, BITMAP* pBitmap, BOOLEAN bOverzoom, BOOLEAN bCover
   } else {
     s_bOverzoom = bOverzoom;
     s_bNoChart = FALSE;
-    s_resume();
+    T_CHART_vResumeChartTask();
     st->eSavedBitmapState = SBS_COMPLETE;
     s_scaleBar(f);
   }

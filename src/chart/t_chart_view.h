@@ -16,5 +16,10 @@ const NAV_VIEW_INFO* T_CHART_pLastChartView(void);
 BITMAP* T_CHART_pSavedWindow(void);
 LAYER_ID T_CHART_eSavedView(void);
 void T_CHART_vSetSavedView(LAYER_ID eView);
+// The handshake that holds the chart task's detailed pass while a view calls the vendor chart
+// library (one flag for every view), and the mail that wakes it after a quick pass.
+void T_CHART_vPauseChartTask(void);
+void T_CHART_vResumeChartTask(void);
+void T_CHART_vWakeChartTask(void);
 // Tests: the view's own state back to its start.
 void T_CHART_VIEW_vResetForTest(void);
