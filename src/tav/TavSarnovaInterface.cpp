@@ -14,6 +14,7 @@
 #include "TavFileSourceFile.h"
 #include "TavMountPoint.h"
 #include "TavSarnovaInterfaceState.h"
+#include "TavSarnovaInterfaceTide.h"
 #include "WebMercator.h"
 #include "h_tick.h"
 
@@ -120,6 +121,7 @@ void vUpdateTavChartSource(void)
   Guard g(Lock());
   TavSarnova::ModuleState& s = State();
   s.m_pTavFileWithBackground = TavFileWithBackground::Create();
+  vSetTideTextChartSet(s.m_pTavFileWithBackground);
   std::vector<QString> names;
   try {
     names = TavChartStore::instance()->chartFilenames();

@@ -5,6 +5,7 @@
 #include "TavFeatureTypes.h"
 #include "TavSarnovaInterface.h"
 #include "TavSarnovaInterfaceState.h"
+#include "TavSarnovaInterfaceTide.h"
 
 using namespace TavLib;
 using TavSarnova::Lock;
@@ -134,6 +135,7 @@ void vSetDepthUnit(int eDepthUnit)
 {
   Guard g(Lock());
   State().m_eDepthUnit = eDepthUnit;
+  vSetTideTextDepthUnit(eDepthUnit);
   if (Options() == nullptr) return;
   if (eDepthUnit == Tav_Feet) Options()->setDepthUnitsFeet();
   if (eDepthUnit == Tav_Meter) Options()->setDepthUnitsMeters();
@@ -144,6 +146,7 @@ void vSetSpeedUnit(int eSpeedUnit)
 {
   Guard g(Lock());
   State().m_eSpeedUnit = eSpeedUnit;
+  vSetTideTextSpeedUnit(eSpeedUnit);
   if (Options() && eSpeedUnit >= Tav_MilesPerHour && eSpeedUnit <= Tav_Knots)
     Options()->setSpeedUnits(TavSpeedUnits(eSpeedUnit));
 }
@@ -152,6 +155,7 @@ void vSetGpsDateTime(S64 sMsecSinceEpoch)
 {
   Guard g(Lock());
   if (Options()) Options()->setGpsTime(sMsecSinceEpoch);
+  vSetTideTextGpsTime(sMsecSinceEpoch);
 }
 
 BOOLEAN bSetBrenmarGPSTimeInSec(U32 u32GpsTimeInSec)
@@ -163,6 +167,7 @@ BOOLEAN bSetBrenmarGPSTimeInSec(U32 u32GpsTimeInSec)
   if (t - State().m_s64GpsTimeInMSec <= 359000) return FALSE;
   State().m_s64GpsTimeInMSec = t;
   Options()->setGpsTime(t);
+  vSetTideTextGpsTime(t);
   return TRUE;
 }
 

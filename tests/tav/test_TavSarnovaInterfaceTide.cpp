@@ -2,6 +2,7 @@
 // time, today's highs and lows, slacks and maxima from crafted and harmonic series, the day
 // curves, the result and station checks, and that no line leaves its buffer.
 #include "TavSarnovaInterfaceTide.h"
+#include "TavSarnovaInterface.h"
 
 #include <QBuffer>
 #include <cmath>
@@ -398,4 +399,19 @@ TEST_F(TideTexts, ResultsStationsAndTheirFiles)
   EXPECT_TRUE(bGetBrenmarTideInfo(int(T0 / 1000), 0, tides, &count));
   EXPECT_EQ(count, 0) << "a station without series";
   EXPECT_FALSE(pGetChosenTideStation().isNull()) << "reloaded from its file";
+}
+
+TEST_F(TideTexts, TheInterfacesUnitSettersReachTheTexts)
+{
+  eSelectTideStation({}, 0);
+  const TavDateTime at(T0 + 15 * Hour + 30 * Min);
+  vSetDepthUnit(Tav_Fathom);
+  vSetSpeedUnit(Tav_MilesPerHour);
+  char tide[256] = {}, current[256] = {};
+  s32FormatTidenow(tide, at, TavHeight(12340));
+  s32FormatCurrentnow(current, at, 2.0f, 45);
+  EXPECT_STREQ(tide, "Now: 03:30 PM 0.67fa");
+  EXPECT_STREQ(current, "Now: 03:30 PM 2.3mph 45 T");
+  vSetDepthUnit(Tav_Meter);
+  vSetSpeedUnit(Tav_Knots);
 }
