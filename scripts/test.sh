@@ -6,7 +6,10 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$top"
 bash scripts/deps.sh
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_WERROR=ON >/dev/null
+# Line tables only: the test programs need file and line in their stack traces, not a debugger's
+# full view, and the build stays a fraction of the size on the disk.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+      -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_WERROR=ON >/dev/null
 cmake --build build-test -j "$JOBS"
 bash scripts/board-syntax.sh build-board-syntax
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
