@@ -352,9 +352,13 @@ namespace {
 
 // The shared fetch of the chart modules: a value only from an item that exists and is valid
 // (a float also finite); the caller's default stays otherwise.
+time_t g_now = 1000;
+
 TEST_F(ChartTest, ValidItemFetchesKeepTheDefaultUnlessTheItemIsValid)
 {
-  H_DATABASE_bUpdateEverythingS32(Id("STAL"), 5, P_NORMAL, D_SIGNED32, nullptr, 0);  // stale at once
+  H_DATABASE_vSetClockForTest([]() -> time_t { return g_now; });
+  H_DATABASE_bUpdateEverythingS32(Id("STAL"), 5, P_NORMAL, D_SIGNED32, nullptr, 1);
+  g_now += 2;  // stale after its one second
   SetS32("GOOD", -7);
   SetFloat("FNAN", NAN);
   SetFloat("FINF", INFINITY);
@@ -384,6 +388,7 @@ TEST_F(ChartTest, ValidItemFetchesKeepTheDefaultUnlessTheItemIsValid)
   EXPECT_TRUE(T_CHART_bOn("GOOD"));
   SetS32("GOOD", 0);
   EXPECT_FALSE(T_CHART_bOn("GOOD"));
+  H_DATABASE_vSetClockForTest(nullptr);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ class PerspectiveChart : public PerspectivePane {
     PerspectivePane::SetUp();
     ResetVendorFake();
     g_features = {
-        {PERSPECTIVE_LAYER_LAND, VENDOR_FEATURE_AREA, {{-100, 200}, {100, 200}, {100, 400}, {-100, 400}}},
+        {PERSPECTIVE_LAYER_LAND, VENDOR_FEATURE_AREA, {{-100, 200}, {100, 200}, {100, 400}, {-100, 400}, {-100, 200}}},
         {PERSPECTIVE_LAYER_LAND_POINTS, VENDOR_FEATURE_POINT, {{0, 700}}},
         {PERSPECTIVE_LAYER_COAST, VENDOR_FEATURE_LINE, {{-2000, 512}, {2000, 512}}},
     };
@@ -207,7 +207,7 @@ TEST_F(PerspectiveChart, AReadErrorEndsTheRenderQuietlyAndKeepsWhatWasDrawn)
 }
 
 // The highway view over the scripted chart (the points checked lie off the grid's lines).
-inline BOX_BOUNDS g_tile = {.s32South = 600, .s32West = -300, .s32North = 800, .s32East = -200};
+inline BOX_BOUNDS g_tile;
 
 class HighwayWithChart : public PerspectiveChart {
  protected:
@@ -232,6 +232,7 @@ class HighwayWithChart : public PerspectiveChart {
     ws.drawWindow = WINDOW_LOCATION{.s32ClipLeft = 0, .s32ClipTop = 479, .s32ClipRight = 799, .s32ClipBottom = 0};
     L_SEMA_SetPending(SEMA_CHART_SLEEP);
     L_SEMA_SetPending(SEMA_CHART_AWAKE);
+    g_tile = BOX_BOUNDS{.s32South = 600, .s32West = -300, .s32North = 800, .s32East = -200};
     T_CHART_HIGHWAY_vSetTerrainTiles([](BOX_BOUNDS** pp, int* pn) {
       *pp = &g_tile;
       *pn = 1;
@@ -279,17 +280,18 @@ TEST_F(HighwayWithChart, TerrainTileBordersWhileMapBordersAreOn)
   SetS32("SPAL", 2);
   T_CHART_vDrawHighwayView(&screen, &ws);
   EXPECT_EQ(Screen(Pixel(top)), gr_ColorOf(HIGHWAY_TILE_BORDER_COLOUR));
-  EXPECT_EQ(Screen(Pixel({-300, 700})), gr_ColorOf(HIGHWAY_TILE_BORDER_COLOUR)) << "the west edge";
+  EXPECT_EQ(Screen(Pixel({-300, 600})), gr_ColorOf(HIGHWAY_TILE_BORDER_COLOUR)) << "the south-west corner";
   EXPECT_EQ(gCOLOR_pcolColorTable[179], 0xFFF5) << "custom entry 4 of the black background";
   EXPECT_NE(Saved(Pixel(top)), gr_ColorOf(HIGHWAY_TILE_BORDER_COLOUR)) << "drawn over the saved window, not into it";
 }
 
-// Reviewed: the filled land ahead in colour 25, the coast across it in 27, the grid, the sky
-// rows and the tile's outline up and to the left.
+// Reviewed, at heading 20: the land area ahead filled in colour 25 and outlined in 27, the
+// coast across the view in 27 under the sky rows, the grid, and the tile's outline ahead.
 TEST_F(HighwayWithChart, GoldenViewWithLandCoastAndATileBorder)
 {
   SetU32("SCMB", 1);
   SetFloat("IHDG", 20.0f);
+  g_tile = BOX_BOUNDS{.s32South = 600, .s32West = 150, .s32North = 800, .s32East = 300};
   T_CHART_vDrawHighwayView(&screen, &ws);
   EXPECT_TRUE(GOLDEN_Matches(&screen, "highway_with_chart"));
 }
