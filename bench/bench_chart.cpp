@@ -401,6 +401,7 @@ const T_CHART_VENDOR s_land = {
 void PerspectiveLandAndCoast(benchmark::State& state)
 {
   Setup();
+  U_CHART_CACHE_vLetTestThreadReadForTest(TRUE);  // the renders take the reading task's jump buffer
   T_CHART_vSetVendorForTest(&s_land);
   static std::vector<U32> buf(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
   BITMAP page;
