@@ -190,11 +190,11 @@ static void s_compose(NAV_VIEW_INFO* v, S32 scale, BOOLEAN bExpedited)
 {
   if (!g_CHART.bChartsAvailable.load() || scale < MIN_SCALE || bExpedited) return T_CHART_vRenderPerspectiveLatLonLines(v);
   T_CHART_vPauseChartTask();
-  static MAPCONTEXT2 s_map;  // view task only
-  if (s_chooseMap(&s_map, v, scale)) {
-    T_CHART_eRenderPerspectiveLand(&s_map, v);
+  MAPCONTEXT2 map;
+  if (s_chooseMap(&map, v, scale)) {
+    T_CHART_eRenderPerspectiveLand(&map, v);
     T_CHART_vRenderPerspectiveLatLonLines(v);
-    T_CHART_eRenderPerspectiveLandLineAndNavaids(&s_map, v, TRUE, T_CHART_bOn("SCSN"));
+    T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, v, TRUE, T_CHART_bOn("SCSN"));
   } else {
     T_CHART_vRenderPerspectiveLatLonLines(v);
   }

@@ -256,26 +256,25 @@ static void s_area(NAV_VIEW_INFO* v, const POINT* pts, U32 n, U32 u32Colour)
   s_fillPolygon(&v->GrContext, xy, m, gr_ColorOf(u32Colour));
 }
 
-static T_CHART_FEATURE s_feature;  // one render at a time: the view task's
-static POINT s_points[VENDOR_MAX_FEATURE_POINTS];
-
 // Jump-safe: nothing with a destructor lives between the setjmp and the reads.
 S32 T_CHART_eRenderPerspectiveLand(MAPCONTEXT2* m, NAV_VIEW_INFO* v)
 {
   if (setjmp(*U_CHART_CACHE_pJumpBuffer())) return VENDOR_OK;
   const T_CHART_VENDOR* vendor = T_CHART_pVendor();
+  T_CHART_FEATURE feature;  // on the caller's stack: the view task and the 3-D task both render
+  POINT points[VENDOR_MAX_FEATURE_POINTS];
   for (S32 nLayer : {PERSPECTIVE_LAYER_LAND_AREAS, PERSPECTIVE_LAYER_LAND_POINTS, PERSPECTIVE_LAYER_LAND}) {
     const U32 colour = nLayer == PERSPECTIVE_LAYER_LAND ? PERSPECTIVE_LAND_COLOUR : PERSPECTIVE_LAND_AREA_COLOUR;
     const U32 n = vendor->u32Features(m, nLayer);
     for (U32 i = 0; i < n; i++) {
-      if (!vendor->bFeature(m, nLayer, i, &s_feature)) continue;
-      const U32 k = s_relative(m, v, s_feature, s_points);
-      if (s_feature.eType == VENDOR_FEATURE_POINT) {
+      if (!vendor->bFeature(m, nLayer, i, &feature)) continue;
+      const U32 k = s_relative(m, v, feature, points);
+      if (feature.eType == VENDOR_FEATURE_POINT) {
         gr_SetColor(&v->GrContext, PERSPECTIVE_LAND_AREA_COLOUR);
-        for (U32 j = 0; j < k; j++) s_pixel(v, s_points[j]);
-      } else if (s_feature.eType == VENDOR_FEATURE_AREA) {
+        for (U32 j = 0; j < k; j++) s_pixel(v, points[j]);
+      } else if (feature.eType == VENDOR_FEATURE_AREA) {
         if (T_VIEW_bViewUpdateCancelled()) return VENDOR_OK;
-        s_area(v, s_points, k, colour);
+        s_area(v, points, k, colour);
       }
     }
   }
@@ -288,14 +287,16 @@ S32 T_CHART_eRenderPerspectiveLandLineAndNavaids(MAPCONTEXT2* m, NAV_VIEW_INFO* 
   if (!bLandLine) return VENDOR_OK;
   if (setjmp(*U_CHART_CACHE_pJumpBuffer())) return VENDOR_OK;
   const T_CHART_VENDOR* vendor = T_CHART_pVendor();
+  T_CHART_FEATURE feature;
+  POINT points[VENDOR_MAX_FEATURE_POINTS];
   gr_SetColor(&v->GrContext, PERSPECTIVE_COAST_COLOUR);
   for (S32 nLayer : {PERSPECTIVE_LAYER_COAST, PERSPECTIVE_LAYER_LAND_POINTS, PERSPECTIVE_LAYER_LAND}) {
     const U32 n = vendor->u32Features(m, nLayer);
     for (U32 i = 0; i < n; i++) {
-      if (!vendor->bFeature(m, nLayer, i, &s_feature)) continue;
-      const U32 k = s_relative(m, v, s_feature, s_points);
-      if (s_feature.eType != VENDOR_FEATURE_POINT) T_CHART_vDrawPerspectivePolyline(v, s_points, k);
-      else for (U32 j = 0; j < k; j++) s_pixel(v, s_points[j]);
+      if (!vendor->bFeature(m, nLayer, i, &feature)) continue;
+      const U32 k = s_relative(m, v, feature, points);
+      if (feature.eType != VENDOR_FEATURE_POINT) T_CHART_vDrawPerspectivePolyline(v, points, k);
+      else for (U32 j = 0; j < k; j++) s_pixel(v, points[j]);
     }
   }
   return VENDOR_OK;
