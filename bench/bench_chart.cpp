@@ -7,6 +7,7 @@
 // 500 layers in all is rebuilt in under 200 ms. Below: the vendor chart files' benches.
 #include <benchmark/benchmark.h>
 
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -31,6 +32,7 @@
 #include "u_chart_cache.h"
 #include "g_truetype.h"
 #include "t_chart_highway.h"
+#include "t_chart_perspective.h"
 #include "t_html.h"
 
 namespace {
@@ -372,6 +374,58 @@ void HighwayFrame(benchmark::State& state)
   }
 }
 BENCHMARK(HighwayFrame)->Unit(benchmark::kMillisecond);
+
+// The vendor chart in perspective, one frame: 1,000 land areas and 1,000 coast lines of 16
+// points each scattered over 2 km around the boat (about a quarter of them ahead).
+const T_CHART_VENDOR s_land = {
+    .u32NumCharts = []() -> U32 { return 0; },
+    .pChart = [](U32) -> const T_CHART_LOADED* { return nullptr; },
+    .pltr_InitWL = [](GR_CONTEXT*, const MAPCONTEXT2*, BOOLEAN (*)(void)) {},
+    .pltr_DrawLayer = [](BOOLEAN* pb) -> S32 {
+      *pb = FALSE;
+      return VENDOR_DONE;
+    },
+    .u32Features = [](const MAPCONTEXT2*, S32 layer) -> U32 {
+      return layer == PERSPECTIVE_LAYER_LAND || layer == PERSPECTIVE_LAYER_COAST ? 1000 : 0;
+    },
+    .bFeature = [](const MAPCONTEXT2*, S32 layer, U32 i, T_CHART_FEATURE* f) -> BOOLEAN {
+      f->eType = layer == PERSPECTIVE_LAYER_LAND ? VENDOR_FEATURE_AREA : VENDOR_FEATURE_LINE;
+      f->u32Points = 16;
+      const double cx = (double)((i * 7919) % 8000), cy = (double)((i * 104729) % 8000);
+      for (U32 k = 0; k < 16; k++)
+        f->aPoints[k] = POINT{(S32)(cx + 160 * cos(k * M_PI / 8)), (S32)(cy + 160 * sin(k * M_PI / 8))};
+      return TRUE;
+    },
+};
+
+void PerspectiveLandAndCoast(benchmark::State& state)
+{
+  Setup();
+  U_CHART_CACHE_vLetTestThreadReadForTest(TRUE);  // the renders take the reading task's jump buffer
+  T_CHART_vSetVendorForTest(&s_land);
+  static std::vector<U32> buf(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP page;
+  G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &page, buf.data());
+  NAV_VIEW_INFO v = {};
+  v.pBitmap = &page;
+  gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)page.pBuffer);
+  gr_ResetRotationContext(&v.RotContext);
+  gr_SetRotationAngle(&v.RotContext, 30.0);
+  v.nChartScale = 14, v.nEyeOffsetMM = 256, v.nPixelsPerMMM = 14 << 18;
+  v.CenterOffset = POINT{400, 551};
+  MAPCONTEXT2 m = {};  // 4 pixels a metre, the view's corner 1 km south-west of the boat
+  m.sMapHeader.slLeftInMercatorMeters = m.sMapHeader.slBottomInMercatorMeters = -100000;
+  m.sMapHeader.slRightInMercatorMeters = m.sMapHeader.slTopInMercatorMeters = 100000;
+  m.sMapHeader.slResolutionX = m.sMapHeader.slResolutionY = 800000;
+  m.sMapView.sLeftBottomInMM = POINT{-1000, -1000};
+  for (auto _ : state) {
+    G_BMP_vSet(&page, 0);
+    T_CHART_eRenderPerspectiveLand(&m, &v);
+    T_CHART_eRenderPerspectiveLandLineAndNavaids(&m, &v, TRUE, FALSE);
+  }
+  T_CHART_vSetVendorForTest(nullptr);
+}
+BENCHMARK(PerspectiveLandAndCoast)->Unit(benchmark::kMillisecond);
 
 void PilotBookPage50K(benchmark::State& state)
 {

@@ -1,9 +1,11 @@
 // The chart task's start-up, its loop and what each semaphore of its wait list does, and the
 // flag requests other tasks make of it.
 #include <sys/syscall.h>
+#include <cmath>
 #include <unistd.h>
 
 #include "t_chart_key.h"
+#include "t_info.h"
 #include "t_chart_layer.h"
 #include "l_mbox.h"
 #include "l_utils.h"
@@ -34,6 +36,36 @@ void T_CHART_vWriteS32(const char* pcKey, S32 s32)
 {
   H_DATABASE_bUpdateEverythingS32(T_CHART_Key(pcKey), s32, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_STALE);
 }
+BOOLEAN T_CHART_bValidS32(const char* pcKey, S32* ps32)
+{
+  BOOLEAN bValid = FALSE;
+  S32 v = 0;
+  if (!H_DATABASE_bFetchS32(T_CHART_Key(pcKey), &v, &bValid, nullptr) || !bValid) return FALSE;
+  *ps32 = v;
+  return TRUE;
+}
+BOOLEAN T_CHART_bValidU32(const char* pcKey, U32* pu32)
+{
+  BOOLEAN bValid = FALSE;
+  U32 v = 0;
+  if (!H_DATABASE_bFetchU32(T_CHART_Key(pcKey), &v, &bValid, nullptr) || !bValid) return FALSE;
+  *pu32 = v;
+  return TRUE;
+}
+BOOLEAN T_CHART_bValidFloat(const char* pcKey, F32* pf)
+{
+  BOOLEAN bValid = FALSE;
+  F32 f = 0;
+  if (!H_DATABASE_bFetchFloat(T_CHART_Key(pcKey), &f, &bValid, nullptr) || !bValid || !std::isfinite(f)) return FALSE;
+  *pf = f;
+  return TRUE;
+}
+BOOLEAN T_CHART_bValid(const char* pcKey)
+{
+  BOOLEAN bValid = FALSE;
+  return H_DATABASE_bFetch(T_CHART_Key(pcKey), nullptr, &bValid, nullptr) && bValid ? TRUE : FALSE;
+}
+BOOLEAN T_CHART_bOn(const char* pcKey) { return T_INFO_bFCIDNonZero(T_CHART_Key(pcKey)); }
 
 static void s_subscribe(const char* const* ppcKeys, U32 n, BOOLEAN bInvalid, BOOLEAN bUpdate)
 {

@@ -36,33 +36,6 @@ static const char* const s_txtNoFix[27] = U_WSTRING_TEXT27("No GPS Position Fix"
 
 // ---- settings reads: an item counts only when it exists, is valid and (floats) is finite
 
-static BOOLEAN s_float(const char* k, float* pf)
-{
-  F32 f = 0;
-  BOOLEAN bValid = FALSE;
-  if (!H_DATABASE_bFetchFloat(T_CHART_Key(k), &f, &bValid, nullptr) || !bValid || !isfinite(f)) return FALSE;
-  *pf = f;
-  return TRUE;
-}
-
-static BOOLEAN s_s32(const char* k, S32* p)
-{
-  BOOLEAN bValid = FALSE;
-  S32 v = 0;
-  if (!H_DATABASE_bFetchS32(T_CHART_Key(k), &v, &bValid, nullptr) || !bValid) return FALSE;
-  *p = v;
-  return TRUE;
-}
-
-static BOOLEAN s_u32(const char* k, U32* p)
-{
-  BOOLEAN bValid = FALSE;
-  U32 v = 0;
-  if (!H_DATABASE_bFetchU32(T_CHART_Key(k), &v, &bValid, nullptr) || !bValid) return FALSE;
-  *p = v;
-  return TRUE;
-}
-
 static S32 s_round(float f) { return (S32)lroundf(f); }
 
 // ---- orientation
@@ -70,15 +43,15 @@ static S32 s_round(float f) { return (S32)lroundf(f); }
 static S32 s_headingUp(void)
 {
   float f = 0;
-  if (s_float("IHDC", &f) || s_float("IHDG", &f)) return s_round(f);
+  if (T_CHART_bValidFloat("IHDC", &f) || T_CHART_bValidFloat("IHDG", &f)) return s_round(f);
   return 0;
 }
 
 static void s_freezeHeading(void)
 {
   float fHdg = 0, fHdc = 0;
-  if (s_bInstaneousHeading || !s_float("IHDG", &fHdg) || fabsf(fHdg) < 0.05f) return;
-  s_fInstaneousHeading = s_float("IHDC", &fHdc) ? fHdc : fHdg;
+  if (s_bInstaneousHeading || !T_CHART_bValidFloat("IHDG", &fHdg) || fabsf(fHdg) < 0.05f) return;
+  s_fInstaneousHeading = T_CHART_bValidFloat("IHDC", &fHdc) ? fHdc : fHdg;
   s_bInstaneousHeading = TRUE;
 }
 
@@ -86,7 +59,8 @@ static S32 s_courseUpAtRest(void)
 {
   s_freezeHeading();
   float fSog = 0, fHdg = 0;
-  if (s_float("ISOG", &fSog) && fSog * 3.6 > REST_KPH && s_float("IHDG", &fHdg)) return s_round(fHdg);
+  if (T_CHART_bValidFloat("ISOG", &fSog) && fSog * 3.6 > REST_KPH && T_CHART_bValidFloat("IHDG", &fHdg))
+    return s_round(fHdg);
   return s_round(g_CHART.bGrabInstaneousHeading ? g_CHART.fGrabInstaneousHeading : s_fInstaneousHeading);
 }
 
@@ -95,7 +69,7 @@ static S32 s_courseUp(BOOLEAN bNavigating, U32 u32Ipah)
   if (u32Ipah != 0) return s_s32ChartOrientationAngle = (S32)u32Ipah - 1;
   if (bNavigating) {
     float fTrack = 0;
-    return s_s32ChartOrientationAngle = s_float("TRLX", &fTrack) ? s_round(fTrack) : 0;
+    return s_s32ChartOrientationAngle = T_CHART_bValidFloat("TRLX", &fTrack) ? s_round(fTrack) : 0;
   }
   return s_bNavigationHappen ? s_s32ChartOrientationAngle : s_courseUpAtRest();
 }
@@ -103,15 +77,15 @@ static S32 s_courseUp(BOOLEAN bNavigating, U32 u32Ipah)
 S32 T_CHART_s32GetChartOrientationAngle(BOOLEAN bCursorActive)
 {
   float fCursor = 0;
-  if (bCursorActive && s_float("ICHH", &fCursor)) return s_round(fCursor);
+  if (bCursorActive && T_CHART_bValidFloat("ICHH", &fCursor)) return s_round(fCursor);
   U32 u32Pilot = 0, u32Mode = 0, u32Ipah = 0, u32Inip = 0;
-  const BOOLEAN bTrack = s_u32("IPNO", &u32Pilot) && u32Pilot && s_u32("IPMD", &u32Mode) &&
+  const BOOLEAN bTrack = T_CHART_bValidU32("IPNO", &u32Pilot) && u32Pilot && T_CHART_bValidU32("IPMD", &u32Mode) &&
                          (u32Mode == CORVIO_TRAILIX_REVERSE || u32Mode == CORVIO_TRAILIX_FORWARD || u32Mode == CORVIO_CONTOUR);
-  if (!bTrack) s_u32("IPAH", &u32Ipah);
-  s_u32("INIP", &u32Inip);
+  if (!bTrack) T_CHART_bValidU32("IPAH", &u32Ipah);
+  T_CHART_bValidU32("INIP", &u32Inip);
   if (u32Inip || bTrack || u32Ipah) s_bNavigationHappen = TRUE;
   U32 u32Orientation = 0;
-  if (!s_u32("SCOR", &u32Orientation)) return 0;
+  if (!T_CHART_bValidU32("SCOR", &u32Orientation)) return 0;
   if (u32Orientation == 1) return s_headingUp();
   if (u32Orientation == 2) return s_courseUp(u32Inip || bTrack, u32Ipah);
   return 0;
@@ -129,7 +103,7 @@ S32 T_CHART_s32GetSpeedRange(float fMph)
 static S32 s_currentRange(void)
 {
   float fSog = 0;
-  if (!s_float("ISOG", &fSog)) return 0;
+  if (!T_CHART_bValidFloat("ISOG", &fSog)) return 0;
   // to a thousandth of a mph: a speed stored as float metres per second must not cross a range
   // boundary on its last bit
   const double dMph = round(dGenericConvert(fSog * 3.6, U_KPH, U_MPH) * 1000.0) / 1000.0;
@@ -202,9 +176,9 @@ BOOLEAN T_CHART_bGetVesselOffsetAngle(BOOLEAN bCourseUp, float fBoatHeading, BOO
   const char* kCount = bLeftPane ? "OLCC" : "OMCC";
   float fHeld = HELD_COURSE_NONE, fPrev = fBoatHeading;
   U32 u32Count = 0;
-  s_float(kHeld, &fHeld);
-  s_float(kPrev, &fPrev);
-  s_u32(kCount, &u32Count);
+  T_CHART_bValidFloat(kHeld, &fHeld);
+  T_CHART_bValidFloat(kPrev, &fPrev);
+  T_CHART_bValidU32(kCount, &u32Count);
   const bool bReset = fHeld <= -360.0f || s_angleDiff(fPrev, fBoatHeading) >= 15.0f || s_angleDiff(fHeld, fBoatHeading) >= 15.0f;
   if (!bReset) {
     u32Count++;
@@ -222,8 +196,8 @@ BOOLEAN T_CHART_bGetVesselOffsetAngle(BOOLEAN bCourseUp, float fBoatHeading, BOO
 static bool s_offsetHeld(BOOLEAN bLeftPane)
 {
   float x = 0, y = 0;
-  s_float(bLeftPane ? "OSXL" : "OSXS", &x);
-  s_float(bLeftPane ? "OSYL" : "OSYS", &y);
+  T_CHART_bValidFloat(bLeftPane ? "OSXL" : "OSXS", &x);
+  T_CHART_bValidFloat(bLeftPane ? "OSYL" : "OSYS", &y);
   return x != 0 || y != 0;
 }
 
@@ -233,7 +207,9 @@ BOOLEAN T_CHART_bGetVesselOffsetPixelDistance(NAV_VIEW_INFO* pNVI, float* fOffse
   U32 u32On = 0;
   float fThreshold = 0, fSog = 0;
   if (pNVI->nWindowWidth <= 0 || pNVI->nWindowHeight <= 0) return FALSE;
-  if (!s_u32("SVOS", &u32On) || !s_float("SNOS", &fThreshold) || !s_float("ISOG", &fSog) || u32On != 1) return FALSE;
+  if (!T_CHART_bValidU32("SVOS", &u32On) || !T_CHART_bValidFloat("SNOS", &fThreshold) ||
+      !T_CHART_bValidFloat("ISOG", &fSog) || u32On != 1)
+    return FALSE;
   double ox = 0, oy = 0;
   if (fSog >= fThreshold || (s_offsetHeld(bLeftPane) && (fThreshold - fSog) * MPH_PER_MPS < 1.0)) {
     ox = pNVI->nWindowWidth / 3;
@@ -277,8 +253,8 @@ BOOLEAN T_CHART_bCheckErrorConditions(S32* pnBoatLat, S32* pnBoatLon, float* pfB
     if (s_GPSState != GPS_STATE_NO_RECEIVER && ++s_u8ErrorCnt >= GPS_ERROR_COUNT) s_enterError(GPS_STATE_NO_RECEIVER, s_txtNoReceiver);
     return FALSE;
   }
-  const BOOLEAN bLat = s_s32("ILAT", pnBoatLat), bLon = s_s32("ILON", pnBoatLon);
-  const BOOLEAN bHdg = bLat && bLon && s_float("IHDG", pfBoatHeading);
+  const BOOLEAN bLat = T_CHART_bValidS32("ILAT", pnBoatLat), bLon = T_CHART_bValidS32("ILON", pnBoatLon);
+  const BOOLEAN bHdg = bLat && bLon && T_CHART_bValidFloat("IHDG", pfBoatHeading);
   if (!bFixValid) s_countTowards(GPS_STATE_NO_RECEIVER, s_txtNoReceiver);
   else if (u32Fix != 0 && bHdg) {
     if (s_GPSState != GPS_STATE_FIX) T_CHART_SEAM_vClearNavUIError();

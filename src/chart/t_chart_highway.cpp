@@ -9,10 +9,17 @@
 #include "t_chart_geometry.h"
 #include "t_chart_int.h"
 #include "t_chart_perspective.h"
+#include "t_chart_render.h"
 #include "t_chart_view.h"
 #include "t_info.h"
 
-enum { DATA_BOX_COLUMN = 160, MIN_SCALE = 8, CUSTOM_COLOUR_ENTRY = 179 };
+enum {
+  DATA_BOX_COLUMN = 160,
+  MIN_SCALE = 8,
+  CUSTOM_COLOUR_ENTRY = 179,
+  HIGHWAY_MAP_WIDTH = 2048,
+  HIGHWAY_MAP_HEIGHT = 1536,
+};
 
 static const S32 s_sky[HIGHWAY_SKY_ROWS] = {328, 308, 288, 269, 245, 218, 188, 154, 172, 36};
 static const COLOR s_customBlack[8] = {0xDEBA, 0xDEBA, 0xDEBA, 0xFFFF, 0xFFF5, 0xFFAB, 0x0000, 0xFFFF};
@@ -23,7 +30,10 @@ static NAV_VIEW_INFO s_NVI;
 static S32 s_nCenterOffsetX = -1;
 static bool s_bSaved = false;
 
+static T_CHART_HIGHWAY_TILES s_pfnTiles = nullptr;
+
 void T_CHART_HIGHWAY_vSetNavCalls(const T_CHART_HIGHWAY_CALLS* p) { s_pCalls = p; }
+void T_CHART_HIGHWAY_vSetTerrainTiles(T_CHART_HIGHWAY_TILES pfn) { s_pfnTiles = pfn; }
 const NAV_VIEW_INFO* T_CHART_pLastHighwayView(void) { return &s_NVI; }
 
 void T_CHART_HIGHWAY_vResetForTest(void)
@@ -32,20 +42,6 @@ void T_CHART_HIGHWAY_vResetForTest(void)
   s_nCenterOffsetX = -1;
   s_bSaved = false;
 }
-
-static bool s_s32(const char* k, S32* p)
-{
-  BOOLEAN ok = FALSE;
-  return H_DATABASE_bFetchS32(FOURCC(k[0], k[1], k[2], k[3]), p, &ok, nullptr) && ok;
-}
-
-static bool s_float(const char* k, F32* p)
-{
-  BOOLEAN ok = FALSE;
-  return H_DATABASE_bFetchFloat(FOURCC(k[0], k[1], k[2], k[3]), p, &ok, nullptr) && ok;
-}
-
-static bool s_on(const char* k) { return T_INFO_bFCIDNonZero(FOURCC(k[0], k[1], k[2], k[3])) != FALSE; }
 
 // ---- geometry
 
@@ -98,7 +94,7 @@ COLOR T_CHART_colSummitHighwayViewCustomColor(U32 u32Palette, U32 u32ColorIndex)
 void T_CHART_vSetSummitHighwayViewCustomColor(U32 u32ColorIndex)
 {
   S32 palette = 1;
-  if (!s_s32("SPAL", &palette)) palette = 1;
+  if (!T_CHART_bValidS32("SPAL", &palette)) palette = 1;
   gCOLOR_pcolColorTable[CUSTOM_COLOUR_ENTRY] = T_CHART_colSummitHighwayViewCustomColor((U32)palette, u32ColorIndex);
 }
 
@@ -158,13 +154,14 @@ static void s_centre(NAV_VIEW_INFO* v, const WINDOW_SPECIFICATION* ws)
   S32 lat = 0, lon = 0;
   F32 h = 0;
   const bool cursor = s_pCalls && s_pCalls->pfnIsMyBirdsEyeCursorView &&
-                      s_pCalls->pfnIsMyBirdsEyeCursorView(ws->currentLayer, ws->activeWindow) && s_on("ICAC") &&
-                      s_s32("ICLT", &lat) && s_s32("ICLN", &lon) && s_float("ICHD", &h);
+                      s_pCalls->pfnIsMyBirdsEyeCursorView(ws->currentLayer, ws->activeWindow) && T_CHART_bOn("ICAC") &&
+                      T_CHART_bValidS32("ICLT", &lat) && T_CHART_bValidS32("ICLN", &lon) &&
+                      T_CHART_bValidFloat("ICHD", &h);
   v->bCursorActive = cursor ? TRUE : FALSE;
   v->ptCenterMM = cursor ? POINT{(PIXEL)lon, (PIXEL)lat} : v->ptBoatMM;
   v->fHeading = cursor ? h : v->fBoatHeading;
   S32 north = 0, east = 0;
-  const bool offset = s_s32("SCOT", &north) && s_s32("SCON", &east);
+  const bool offset = T_CHART_bValidS32("SCOT", &north) && T_CHART_bValidS32("SCON", &east);
   v->ptOffsetCenterMM = offset ? T_CHART_ptWrapMM((S64)v->ptCenterMM.x + east, (S64)v->ptCenterMM.y + north) : v->ptCenterMM;
 }
 
@@ -174,18 +171,67 @@ static bool s_sameFrame(const NAV_VIEW_INFO& v, bool bSameX)
          s_NVI.ptCenterMM.y == v.ptCenterMM.y && fabs((double)s_NVI.fHeading - v.fHeading) <= 0.0001;
 }
 
+// The map around the offset centre two scales finer, as the chart view picks it; FALSE when
+// none serves.
+static bool s_chooseMap(MAPCONTEXT2* m, NAV_VIEW_INFO* v, S32 scale)
+{
+  T_CHART_vInitializeMapContext(m, HIGHWAY_MAP_WIDTH, HIGHWAY_MAP_HEIGHT);
+  S32 nSuitability = 0;
+  BOOLEAN bCovered = FALSE;
+  const U32 e = T_CHART_eChooseView(CHART_FILETYPE_NV2, scale - 2, &v->ptOffsetCenterMM, m, &v->ptCenterRel, 8, &nSuitability,
+                                    &bCovered, FALSE);
+  return e == CHART_RENDERED && m->sMapHeader.slResolutionX != 0 && m->sMapHeader.slResolutionY != 0;
+}
+
+// Land, grid, coast lines and navigation aids; the grid alone without charts, below the
+// smallest chart scale, on an expedited redraw or without a map. The chart task's detailed pass
+// is paused while the vendor library draws here.
+static void s_compose(NAV_VIEW_INFO* v, S32 scale, BOOLEAN bExpedited)
+{
+  if (!g_CHART.bChartsAvailable.load() || scale < MIN_SCALE || bExpedited) return T_CHART_vRenderPerspectiveLatLonLines(v);
+  T_CHART_vPauseChartTask();
+  MAPCONTEXT2 map;
+  if (s_chooseMap(&map, v, scale)) {
+    T_CHART_eRenderPerspectiveLand(&map, v);
+    T_CHART_vRenderPerspectiveLatLonLines(v);
+    T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, v, TRUE, T_CHART_bOn("SCSN"));
+  } else {
+    T_CHART_vRenderPerspectiveLatLonLines(v);
+  }
+  T_CHART_vResumeChartTask();
+}
+
+// The outlines of the current terrain dataset's tiles while map borders are on.
+static void s_tileBorders(NAV_VIEW_INFO* v)
+{
+  BOX_BOUNDS* pTiles = nullptr;
+  int n = 0;
+  if (!s_pfnTiles || !T_CHART_bOn("SCMB")) return;
+  s_pfnTiles(&pTiles, &n);
+  if (!pTiles || n <= 0) return;
+  T_CHART_vSetSummitHighwayViewCustomColor(4);
+  gr_SetColor(&v->GrContext, HIGHWAY_TILE_BORDER_COLOUR);
+  for (int i = 0; i < n; i++) {
+    const BOX_BOUNDS& b = pTiles[i];
+    POINT c[5] = {{b.s32West, b.s32North}, {b.s32West, b.s32South}, {b.s32East, b.s32South}, {b.s32East, b.s32North}, {}};
+    for (int k = 0; k < 4; k++) c[k] = T_CHART_ptPerspectiveRelative(v, c[k]);
+    c[4] = c[0];
+    T_CHART_vDrawPerspectivePolyline(v, c, 5);
+  }
+}
+
 void T_CHART_vDrawHighwayView(BITMAP* pBitmap, WINDOW_SPECIFICATION* ws)
 {
   if (!pBitmap || !pBitmap->pBuffer || !ws) return;
   NAV_VIEW_INFO v{};
   S32 scale = 0;
-  if (g_CHART.bHasChartInPopupWindow.load() || !s_s32("SNBS", &scale) ||
+  if (g_CHART.bHasChartInPopupWindow.load() || !T_CHART_bValidS32("SNBS", &scale) ||
       !T_CHART_bCheckErrorConditions(&v.ptBoatMM.y, &v.ptBoatMM.x, &v.fBoatHeading)) {
     s_fill(pBitmap, ws->drawWindow, 100);
     return;
   }
   F32 hdc = 0;
-  if (s_float("IHDC", &hdc)) v.fBoatHeading = hdc;
+  if (T_CHART_bValidFloat("IHDC", &hdc)) v.fBoatHeading = hdc;
   BITMAP pane = *pBitmap;
   pane.s32ClipLeft = ws->drawWindow.s32ClipLeft, pane.s32ClipRight = ws->drawWindow.s32ClipRight;
   pane.s32ClipBottom = ws->drawWindow.s32ClipBottom, pane.s32ClipTop = ws->drawWindow.s32ClipTop;
@@ -213,16 +259,15 @@ void T_CHART_vDrawHighwayView(BITMAP* pBitmap, WINDOW_SPECIFICATION* ws)
       st->bInvalidateSavedBitmap = FALSE;
       st->eSavedBitmapState = SBS_NONE;
     }
-    // Land, coast lines and navigation aids are not drawn yet: every composition is the grid
-    // over the background.
     s_fill(pBitmap, ws->drawWindow, HIGHWAY_BACKGROUND);
-    T_CHART_vRenderPerspectiveLatLonLines(&v);
+    s_compose(&v, scale, ws->bExpedited);
     s_copy(T_CHART_pSavedWindow(), pBitmap, ws->drawWindow);
     s_NVI = v;
     s_bSaved = true;
   }
   const bool instrument = s_pCalls && s_pCalls->pfnIsMyInstrumentView && s_pCalls->pfnIsMyInstrumentView(ws->currentLayer);
   s_overlays(&v, &pane, !instrument);
+  s_tileBorders(&v);
 }
 
 void T_CHART_vDrawSummitHighwayViewOverlay(NAV_VIEW_INFO* v)

@@ -1,6 +1,7 @@
-// The highway view: the bird's-eye chart view drawn from 2-D chart data in perspective, with
-// the grid, the navigation overlay, a strip of sky and the compass; its geometry, the custom
-// colours of the 3-D view's overlay, and that overlay.
+// The highway view: the bird's-eye chart view drawn from 2-D chart data in perspective (land,
+// coast lines, the grid), with the navigation overlay, a strip of sky, the compass and the
+// terrain tile borders; its geometry, the custom colours of the 3-D view's overlay, and that
+// overlay.
 #pragma once
 
 #include "g_bmp.h"
@@ -8,6 +9,7 @@
 #include "u_view.h"
 
 enum { HIGHWAY_SKY_ROW = 375, HIGHWAY_SKY_ROWS = 10, HIGHWAY_SKY_COLOUR = 0x3B51, HIGHWAY_BACKGROUND = 96 };
+enum { HIGHWAY_TILE_BORDER_COLOUR = 31 };  // vendor colour of the terrain tile borders
 
 // The navigation task's parts of the view, installed by the application; without them no
 // overlay or compass is drawn and no view counts as a cursor or instrument view.
@@ -18,6 +20,15 @@ typedef struct {
   BOOLEAN (*pfnIsMyInstrumentView)(LAYER_ID eView);
 } T_CHART_HIGHWAY_CALLS;
 void T_CHART_HIGHWAY_vSetNavCalls(const T_CHART_HIGHWAY_CALLS* pCalls);
+
+// A box in chart metres.
+typedef struct {
+  S32 s32South, s32West, s32North, s32East;
+} BOX_BOUNDS;
+// The tiles of the current 3-D terrain dataset (absolute chart metres) and their count, from
+// the 3-D chart task above, installed at its start; without it no tile border is drawn.
+typedef void (*T_CHART_HIGHWAY_TILES)(BOX_BOUNDS** ppBounds, int* pnCount);
+void T_CHART_HIGHWAY_vSetTerrainTiles(T_CHART_HIGHWAY_TILES pfn);
 
 S32 T_CHART_nCalculateHighwayEyeOffsetMM(S32 nChartScale);
 S32 T_CHART_nCalculateHighwayPixelsPerMMM(S32 nChartScale);

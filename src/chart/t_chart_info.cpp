@@ -13,6 +13,7 @@
 #include "l_sema.h"
 #include "l_utils.h"
 #include "t_chart_info_seam.h"
+#include "t_chart_int.h"
 #include "t_chart_info_texts.h"
 #include "t_chart_load.h"
 #include "t_chart_readb.h"
@@ -76,23 +77,11 @@ POINT T_CHART_INFO_ptRemoveOffset(POINT pt, S32 s32North, S32 s32East)
   return POINT{(PIXEL)s_wrapX((S64)pt.x - s32East), (PIXEL)((S64)pt.y - s32North)};
 }
 
-static bool s_s32(const char* k, S32* p)
-{
-  BOOLEAN ok = FALSE;
-  return H_DATABASE_bFetchS32(FOURCC(k[0], k[1], k[2], k[3]), p, &ok, nullptr) && ok;
-}
-
-static bool s_float(const char* k, F32* p)
-{
-  BOOLEAN ok = FALSE;
-  return H_DATABASE_bFetchFloat(FOURCC(k[0], k[1], k[2], k[3]), p, &ok, nullptr) && ok;
-}
-
 static void s_offset(S32* pNorth, S32* pEast)
 {
   *pNorth = *pEast = 0;
   S32 n = 0, e = 0;
-  if (s_s32("SCOT", &n) && s_s32("SCON", &e)) *pNorth = n, *pEast = e;
+  if (T_CHART_bValidS32("SCOT", &n) && T_CHART_bValidS32("SCON", &e)) *pNorth = n, *pEast = e;
 }
 
 static POSITION s_degrees(POINT pt)
@@ -188,12 +177,13 @@ static void s_putCursor(POINT site, POINT boat)
 {
   NAV(pfnMakeCursorActive);
   F32 heading = 0;
-  if (s_float("IHDG", &heading)) H_DATABASE_bUpdateEverythingFloat(FCC("ICHD"), heading, 2, D_HEADING, nullptr, DB_NEVER_STALE);
+  if (T_CHART_bValidFloat("IHDG", &heading))
+    H_DATABASE_bUpdateEverythingFloat(FCC("ICHD"), heading, 2, D_HEADING, nullptr, DB_NEVER_STALE);
   H_DATABASE_bUpdateEverythingS32(FCC("ICLT"), site.y, 2, D_POSITION_LAT_MM, nullptr, DB_NEVER_STALE);
   H_DATABASE_bUpdateEverythingS32(FCC("ICLN"), site.x, 2, D_POSITION_LON_MM, nullptr, DB_NEVER_STALE);
   POSITION p = s_degrees(site);
   S32 datum = 0;
-  if (s_s32("SDTM", &datum)) WGS84_2_Datum(p.dLat, p.dLon, &p.dLat, &p.dLon, (DATUM_PLANE)datum);
+  if (T_CHART_bValidS32("SDTM", &datum)) WGS84_2_Datum(p.dLat, p.dLon, &p.dLat, &p.dLon, (DATUM_PLANE)datum);
   H_DATABASE_bUpdateEverythingFloat(FCC("ICTD"), (F32)p.dLat, 2, D_POSITION_LAT, nullptr, DB_NEVER_STALE);
   H_DATABASE_bUpdateEverythingFloat(FCC("ICND"), (F32)p.dLon, 2, D_POSITION_LON, nullptr, DB_NEVER_STALE);
   NAV(pfnUpdateCursorDistAndBearing, boat, site);
@@ -211,7 +201,7 @@ static void s_chartInfoMenu(U32 u32Selection)
 {
   if (u32Selection > INFO_MENU_NEAREST_VESSEL) return;
   S32 lat = 0, lon = 0;
-  if (!s_s32("ILAT", &lat) || !s_s32("ILON", &lon)) {
+  if (!T_CHART_bValidS32("ILAT", &lat) || !T_CHART_bValidS32("ILON", &lon)) {
     NAV(pfnSetNavUIError, s_txtNoFix);
     L_SEMA_Signal(SEMA_KEYCLICK_BAD);
     log_me("[%d] %s no gps fix\n", __LINE__, __func__);
@@ -292,7 +282,7 @@ static void s_portInfoMenu(U32 u32Selection)
 {
   if (setjmp(*U_CHART_CACHE_pJumpBuffer())) return;
   S32 lat = 0, lon = 0;
-  if (!s_s32("ICLT", &lat) || !s_s32("ICLN", &lon)) return;
+  if (!T_CHART_bValidS32("ICLT", &lat) || !T_CHART_bValidS32("ICLN", &lon)) return;
   S32 north, east;
   s_offset(&north, &east);
   const POINT cursor = {(PIXEL)lon, (PIXEL)lat};
@@ -301,7 +291,7 @@ static void s_portInfoMenu(U32 u32Selection)
   L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
   if (u32Selection == PORT_INFO_MENU_INFO) {
     F32 dLat = 0, dLon = 0;
-    if (!s_float("ICTD", &dLat) || !s_float("ICND", &dLon)) return;
+    if (!T_CHART_bValidFloat("ICTD", &dLat) || !T_CHART_bValidFloat("ICND", &dLon)) return;
     NAV(pfnInfoSetup, 0, TRUE);
     const POSITION pos = {dLat, dLon};
     return T_CHART_INFO_vRequest(&cursor, &pos);

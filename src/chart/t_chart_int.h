@@ -56,6 +56,15 @@ BOOLEAN T_CHART_bFetchU32(const char* pcKey, U32* pu32);
 BOOLEAN T_CHART_bFetchS32(const char* pcKey, S32* ps32);
 void T_CHART_vWriteU32(const char* pcKey, U32 u32);
 void T_CHART_vWriteS32(const char* pcKey, S32 s32);
+// A valid item's value: TRUE, and the value written, only when the item exists and holds a valid
+// value (a float also finite); otherwise FALSE and the output untouched.
+BOOLEAN T_CHART_bValidS32(const char* pcKey, S32* ps32);
+BOOLEAN T_CHART_bValidU32(const char* pcKey, U32* pu32);
+BOOLEAN T_CHART_bValidFloat(const char* pcKey, F32* pf);
+// TRUE when the item exists and holds a valid value, whatever its type.
+BOOLEAN T_CHART_bValid(const char* pcKey);
+// TRUE when the item holds a valid value other than 0.
+BOOLEAN T_CHART_bOn(const char* pcKey);
 // The black- (palette 3) or white-background navigation and cartography colour sections.
 void T_CHART_vLoadPalette(U32 u32Palette);
 // Base-map update check of one slot (at run-system and on a card change).

@@ -575,18 +575,12 @@ BOOLEAN T_CHART_bVavudizizCardAvailable(void)
 BOOLEAN T_CHART_bVavudizizFishNChipCardAvailable(void) { return s_card(3, T_CHART_READB_bIsFishNChipCard(0)); }
 BOOLEAN T_CHART_bChartsAreLoaded(void) { return g_CHART.bChartsAvailable.load() ? TRUE : FALSE; }
 
-static bool s_valid(const char* pcKey)
-{
-  BOOLEAN bValid = FALSE;
-  return H_DATABASE_bFetch(T_CHART_Key(pcKey), nullptr, &bValid, nullptr) && bValid;
-}
-
 BOOLEAN T_CHART_bGPSNoFix(void)
 {
   U32 u32Fix = 0;
   BOOLEAN bValid = FALSE;
   if (!H_DATABASE_bFetchU32(FCC("IPFI"), &u32Fix, &bValid, nullptr) || !bValid) return FALSE;
-  return u32Fix == 0 || !s_valid("ILAT") || !s_valid("ILON") || !s_valid("IHDG") ? TRUE : FALSE;
+  return u32Fix == 0 || !T_CHART_bValid("ILAT") || !T_CHART_bValid("ILON") || !T_CHART_bValid("IHDG") ? TRUE : FALSE;
 }
 
 const char* const* T_CHART_sGetInternalMapString(void) { return g_CHART.bIsobrix ? s_txtIsobrix : s_txtOmnivel; }

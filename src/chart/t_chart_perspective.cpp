@@ -2,13 +2,20 @@
 #include "t_chart_perspective.h"
 
 #include <math.h>
+#include <setjmp.h>
 
 #include <algorithm>
 
+#include "g_line.h"
 #include "h_database.h"
 #include "nv_nbr.h"
 #include "t_chart_decor.h"
+#include "t_chart_render.h"
+#include "t_chart_vendor.h"
+#include "t_view.h"
+#include "u_chart_cache.h"
 #include "u_datum.h"
+#include "u_poly.h"
 
 static const S32 WORLD_MM = 40076600, HALF_WORLD_MM = 20038300;
 
@@ -124,4 +131,173 @@ void T_CHART_vRenderPerspectiveLatLonLines(NAV_VIEW_INFO* v)
     if (T_CHART_bPerspectiveLimitsY(nX, &lo, &hi, &v->RotContext, v->nEyeOffsetMM))
       s_line(v, POINT{(PIXEL)nX, (PIXEL)lo}, POINT{(PIXEL)nX, (PIXEL)hi}, T_CHART_LatLonLineColor(lon));
   }
+}
+
+POINT T_CHART_ptPerspectiveRelative(const NAV_VIEW_INFO* v, POINT mm)
+{
+  return POINT{(PIXEL)s_wrapX((S64)mm.x - v->ptOffsetCenterMM.x), (PIXEL)((S64)mm.y - v->ptOffsetCenterMM.y)};
+}
+
+// ---- polylines cut to the visible region
+
+static U32 s_tests(const NAV_VIEW_INFO* v, POINT p) { return T_CHART_u32PerspectiveTests(p, &v->RotContext, v->nEyeOffsetMM); }
+
+static POINT s_project(const NAV_VIEW_INFO* v, POINT p)
+{
+  U_NAV_vConvertMMToHighwayViewPixel(&p, 0, &v->RotContext, &v->CenterOffset, v->nPixelsPerMMM, v->nEyeOffsetMM);
+  return p;
+}
+
+static void s_moveTo(NAV_VIEW_INFO* v, POINT p)
+{
+  const POINT q = s_project(v, p);
+  gr_MoveTo(&v->GrContext, q.x, q.y);
+}
+
+static void s_lineTo(NAV_VIEW_INFO* v, POINT p)
+{
+  const POINT q = s_project(v, p);
+  gr_LineTo(&v->GrContext, q.x, q.y);
+}
+
+// A segment needs no clipping when both ends lie beyond the same side or back line, or both
+// lie between the side lines and beyond the horizon.
+static bool s_rejected(U32 a, U32 b)
+{
+  const U32 sides = PERSPECTIVE_RIGHT | PERSPECTIVE_LEFT;
+  if (a & b & (sides | PERSPECTIVE_BACK)) return true;
+  return !(a & sides) && !(b & sides) && (a & b & PERSPECTIVE_HORIZON);
+}
+
+void T_CHART_vDrawPerspectivePolyline(NAV_VIEW_INFO* v, const POINT* pts, U32 n)
+{
+  if (n == 0) return;
+  U32 uPrev = s_tests(v, pts[0]);
+  bool bPen = uPrev == 0;
+  if (bPen) s_moveTo(v, pts[0]);
+  for (U32 i = 1; i < n; i++) {
+    const U32 u = s_tests(v, pts[i]);
+    POINT a = pts[i - 1], b = pts[i];
+    if (u == 0 && bPen) {
+      s_lineTo(v, b);
+    } else if (!s_rejected(uPrev, u) && U_NAV_bClipLineToHighwayView(&a, &b, &v->RotContext, v->nEyeOffsetMM)) {
+      s_moveTo(v, a);
+      s_lineTo(v, b);
+    } else if (u == 0) {
+      s_moveTo(v, b);
+    }
+    uPrev = u;
+    bPen = u == 0;
+  }
+}
+
+// ---- the vendor chart's land, coast lines and land points
+
+// A feature's points (the map's relative pixels) to metres relative to ptOffsetCenterMM.
+static U32 s_relative(const MAPCONTEXT2* m, const NAV_VIEW_INFO* v, const T_CHART_FEATURE& f, POINT* out)
+{
+  const U32 n = f.u32Points < (U32)VENDOR_MAX_FEATURE_POINTS ? f.u32Points : (U32)VENDOR_MAX_FEATURE_POINTS;
+  for (U32 i = 0; i < n; i++) {
+    POINT mm{};
+    T_CHART_vConvertRelPixelToMM(m, &f.aPoints[i], &mm);
+    out[i] = T_CHART_ptPerspectiveRelative(v, mm);
+  }
+  return n;
+}
+
+static void s_pixel(NAV_VIEW_INFO* v, POINT p)
+{
+  if (s_tests(v, p) != 0) return;
+  const POINT q = s_project(v, p);
+  gr_MoveTo(&v->GrContext, q.x, q.y);
+  gr_LineTo(&v->GrContext, q.x, q.y);
+}
+
+// Even-odd scan-line fill of a closed polygon of pixels, row by row at pixel centres.
+static void s_fillPolygon(GR_CONTEXT* gc, const S32* xy, S32 n, COLOR c)
+{
+  S32 lo = xy[1], hi = xy[1];
+  for (S32 i = 1; i < n; i++) lo = std::min(lo, xy[2 * i + 1]), hi = std::max(hi, xy[2 * i + 1]);
+  lo = std::max<S32>(lo, 0), hi = std::min<S32>(hi, gc->bitmap.pixels_high - 1);
+  S32 cross[U_POLY_MAX_VERTICES];
+  for (S32 y = lo; y <= hi; y++) {
+    S32 k = 0;
+    for (S32 i = 0, j = n - 1; i < n; j = i++) {
+      const S64 x0 = xy[2 * j], y0 = xy[2 * j + 1], x1 = xy[2 * i], y1 = xy[2 * i + 1];
+      if ((y0 <= y) == (y1 <= y)) continue;
+      cross[k++] = (S32)(x0 + (x1 - x0) * (y - y0) / (y1 - y0));
+    }
+    std::sort(cross, cross + k);
+    for (S32 i = 0; i + 1 < k; i += 2)
+      if (cross[i] < cross[i + 1])
+        G_LINE_vDrawRows(&gc->bitmap, c, (PIXEL)cross[i], (PIXEL)(cross[i + 1] - 1), (PIXEL)y, (PIXEL)y);
+  }
+}
+
+// An area: clipped to the square of 5E, rotated, clipped to the region ahead, projected and filled.
+static void s_area(NAV_VIEW_INFO* v, const POINT* pts, U32 n, U32 u32Colour)
+{
+  const S32 E = v->nEyeOffsetMM, E5 = (S32)std::min<S64>(5LL * E, 0x7FFFFFFF);
+  S32 xy[2 * U_POLY_MAX_VERTICES];
+  for (U32 i = 0; i < n; i++) xy[2 * i] = pts[i].x, xy[2 * i + 1] = pts[i].y;
+  S32 m = U_POLY_nClip(-E5, E5, E5, -E5, xy, (S32)n, U_POLY_MAX_VERTICES);
+  for (S32 i = 0; i < m; i++) {
+    POINT p{xy[2 * i], xy[2 * i + 1]};
+    U_NAV_vRotatePoint(&v->RotContext, &p, &p);
+    xy[2 * i] = p.x, xy[2 * i + 1] = p.y;
+  }
+  m = m ? U_POLY_nClip(-2 * E, 2 * E, E5, -E / 2, xy, m, U_POLY_MAX_VERTICES) : 0;
+  if (m < 3) return;
+  for (S32 i = 0; i < m; i++) {
+    POINT p{xy[2 * i], xy[2 * i + 1]};
+    U_NAV_vConvertMMToHighwayViewPixel(&p, 0, nullptr, &v->CenterOffset, v->nPixelsPerMMM, E);
+    xy[2 * i] = p.x, xy[2 * i + 1] = p.y;
+  }
+  s_fillPolygon(&v->GrContext, xy, m, gr_ColorOf(u32Colour));
+}
+
+// Jump-safe: nothing with a destructor lives between the setjmp and the reads.
+S32 T_CHART_eRenderPerspectiveLand(MAPCONTEXT2* m, NAV_VIEW_INFO* v)
+{
+  if (setjmp(*U_CHART_CACHE_pJumpBuffer())) return VENDOR_OK;
+  const T_CHART_VENDOR* vendor = T_CHART_pVendor();
+  T_CHART_FEATURE feature;  // on the caller's stack: the view task and the 3-D task both render
+  POINT points[VENDOR_MAX_FEATURE_POINTS];
+  for (S32 nLayer : {PERSPECTIVE_LAYER_LAND_AREAS, PERSPECTIVE_LAYER_LAND_POINTS, PERSPECTIVE_LAYER_LAND}) {
+    const U32 colour = nLayer == PERSPECTIVE_LAYER_LAND ? PERSPECTIVE_LAND_COLOUR : PERSPECTIVE_LAND_AREA_COLOUR;
+    const U32 n = vendor->u32Features(m, nLayer);
+    for (U32 i = 0; i < n; i++) {
+      if (!vendor->bFeature(m, nLayer, i, &feature)) continue;
+      const U32 k = s_relative(m, v, feature, points);
+      if (feature.eType == VENDOR_FEATURE_POINT) {
+        gr_SetColor(&v->GrContext, PERSPECTIVE_LAND_AREA_COLOUR);
+        for (U32 j = 0; j < k; j++) s_pixel(v, points[j]);
+      } else if (feature.eType == VENDOR_FEATURE_AREA) {
+        if (T_VIEW_bViewUpdateCancelled()) return VENDOR_OK;
+        s_area(v, points, k, colour);
+      }
+    }
+  }
+  return VENDOR_OK;
+}
+
+// Jump-safe: nothing with a destructor lives between the setjmp and the reads.
+S32 T_CHART_eRenderPerspectiveLandLineAndNavaids(MAPCONTEXT2* m, NAV_VIEW_INFO* v, BOOLEAN bLandLine, BOOLEAN)
+{
+  if (!bLandLine) return VENDOR_OK;
+  if (setjmp(*U_CHART_CACHE_pJumpBuffer())) return VENDOR_OK;
+  const T_CHART_VENDOR* vendor = T_CHART_pVendor();
+  T_CHART_FEATURE feature;
+  POINT points[VENDOR_MAX_FEATURE_POINTS];
+  gr_SetColor(&v->GrContext, PERSPECTIVE_COAST_COLOUR);
+  for (S32 nLayer : {PERSPECTIVE_LAYER_COAST, PERSPECTIVE_LAYER_LAND_POINTS, PERSPECTIVE_LAYER_LAND}) {
+    const U32 n = vendor->u32Features(m, nLayer);
+    for (U32 i = 0; i < n; i++) {
+      if (!vendor->bFeature(m, nLayer, i, &feature)) continue;
+      const U32 k = s_relative(m, v, feature, points);
+      if (feature.eType != VENDOR_FEATURE_POINT) T_CHART_vDrawPerspectivePolyline(v, points, k);
+      else for (U32 j = 0; j < k; j++) s_pixel(v, points[j]);
+    }
+  }
+  return VENDOR_OK;
 }

@@ -1,10 +1,11 @@
 // The perspective geometry of the bird's-eye views: the visible region ahead of an eye E metres
-// behind and above the centre, the cut of the grid's lines to it, and the grid drawn in the
-// highway projection.
+// behind and above the centre, the cut of lines to it, and the grid, land areas, land points
+// and coast lines drawn in the highway projection.
 #pragma once
 
 #include "g_bmp.h"
 #include "t_chart_nvi.h"
+#include "u_chart_vendor_nbr.h"
 
 // Failed tests of a point relative to the centre (metres, before rotation).
 enum { PERSPECTIVE_RIGHT = 1, PERSPECTIVE_LEFT = 2, PERSPECTIVE_BACK = 4, PERSPECTIVE_HORIZON = 8 };
@@ -20,3 +21,27 @@ BOOLEAN T_CHART_bPerspectiveLimitsY(S32 nX, S32* pnMinY, S32* pnMaxY, const GP_R
 // The latitude/longitude grid around ptCenterMM, seventeen lines each way, in the highway
 // projection (the 3-D projection is not drawn here).
 void T_CHART_vRenderPerspectiveLatLonLines(NAV_VIEW_INFO* pNVI);
+// The vendor chart layers drawn in perspective (the type in the two low bits: 0 point, 1 line,
+// 2 area).
+enum {
+  PERSPECTIVE_LAYER_LAND = 58,
+  PERSPECTIVE_LAYER_LAND_POINTS = 60,
+  PERSPECTIVE_LAYER_COAST = 61,
+  PERSPECTIVE_LAYER_LAND_AREAS = 62,
+  PERSPECTIVE_LAYER_NAVAIDS = 88,
+};
+// Vendor drawing colours of the perspective renders.
+enum { PERSPECTIVE_LAND_COLOUR = 25, PERSPECTIVE_LAND_AREA_COLOUR = 26, PERSPECTIVE_COAST_COLOUR = 27 };
+// A chart point relative to ptOffsetCenterMM, x wrapped into -20,038,300 .. 20,038,300.
+POINT T_CHART_ptPerspectiveRelative(const NAV_VIEW_INFO* pNVI, POINT ptMM);
+// A polyline of metres relative to ptOffsetCenterMM (x wrapped, not rotated) drawn in the
+// context's current colour: the parts inside the visible region, in the highway projection.
+void T_CHART_vDrawPerspectivePolyline(NAV_VIEW_INFO* pNVI, const POINT* pPoints, U32 u32Points);
+// The land areas (filled, colour 25 for layer 58, else 26) and land points (one pixel, 26) of
+// the chosen map around ptOffsetCenterMM. VENDOR_OK, also after a chart read error (what was
+// drawn stays) or a cancelled redraw (the fill stops).
+S32 T_CHART_eRenderPerspectiveLand(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI);
+// bLandLine: the coast lines and the outlines of land areas as polylines, and the land points,
+// all in colour 27. VENDOR_OK, also after a chart read error.
+S32 T_CHART_eRenderPerspectiveLandLineAndNavaids(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, BOOLEAN bLandLine,
+                                                 BOOLEAN bNavaids);

@@ -64,12 +64,6 @@ typedef struct {
   BITMAP pane;
 } POPUP;
 
-static bool s_s32(const char* k, S32* p)
-{
-  BOOLEAN ok = FALSE;
-  return H_DATABASE_bFetchS32(FOURCC(k[0], k[1], k[2], k[3]), p, &ok, nullptr) && ok;
-}
-
 static void s_fill(BITMAP* b, const POPUP& f)
 {
   G_LINE_vDrawRows(b, gCOLOR_pcolColorTable[POPUP_BACKGROUND], (PIXEL)f.w.s32ClipLeft, (PIXEL)f.w.s32ClipRight,
@@ -208,7 +202,7 @@ static void s_frame(POPUP* f, BITMAP* b, WINDOW_SPECIFICATION* ws, const POINT* 
   v.CenterOffset = POINT{(PIXEL)(f->w.s32ClipLeft + f->width / 2), (PIXEL)(f->w.s32ClipBottom + f->height / 2)};
   v.nPixelsPerMMM = (S32)((S64)1 << (32 - (f->scale < MIN_SCALE ? MIN_SCALE : f->scale > 25 ? 25 : f->scale)));
   S32 north = 0, east = 0;
-  f->bMapOffset = s_s32("SCOT", &north) && s_s32("SCON", &east) && (north || east);
+  f->bMapOffset = T_CHART_bValidS32("SCOT", &north) && T_CHART_bValidS32("SCON", &east) && (north || east);
   v.ptOffsetCenterMM = f->bMapOffset ? T_CHART_ptWrapMM((S64)v.ptCenterMM.x + east, (S64)v.ptCenterMM.y + north) : v.ptCenterMM;
   gr_ResetRotationContext(&v.RotContext);
   S32 a = T_CHART_s32GetChartOrientationAngle(FALSE);
@@ -252,7 +246,8 @@ void T_CHART_vDrawChartInPopupWindow(BITMAP* pBitmap, WINDOW_SPECIFICATION* ws, 
   if (!g_CHART.bHasChartInPopupWindow.load() || !pBitmap || !pBitmap->pBuffer || !ws || !pCentre) return;
   s_ChartInPopupWindowCenterMM = *pCentre;
   POPUP f{};
-  if (!s_s32("INCN", &f.scale) || !T_CHART_bCheckErrorConditions(&f.nvi.ptBoatMM.y, &f.nvi.ptBoatMM.x, &f.nvi.fBoatHeading)) {
+  if (!T_CHART_bValidS32("INCN", &f.scale) ||
+      !T_CHART_bCheckErrorConditions(&f.nvi.ptBoatMM.y, &f.nvi.ptBoatMM.x, &f.nvi.fBoatHeading)) {
     f.w = ws->drawWindow;
     s_fill(pBitmap, f);
     return;

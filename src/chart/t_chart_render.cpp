@@ -102,6 +102,26 @@ void T_CHART_vConvertMMtoRelPixel(const MAPCONTEXT2* pContext, const POINT* pptM
   pptRel->y = hy > 0 ? s_toRel((S64)pptMM->y - v.sLeftBottomInMM.y, hy, h.slResolutionY, z) : 0;
 }
 
+// The inverse of s_toRel: the offset in metres of a relative pixel.
+static S64 s_fromRel(PIXEL rel, S64 extent, S32 res, S32 iScaling)
+{
+  if (res == 0) return 0;
+  if (extent < 0) extent += WORLD_WIDTH_MM;
+  const S64 v = iScaling >= 0 ? (S64)rel * ((S64)1 << iScaling) : (S64)rel >> -iScaling;
+  return v * extent / res;
+}
+
+void T_CHART_vConvertRelPixelToMM(const MAPCONTEXT2* pContext, const POINT* pptRel, POINT* pptMM)
+{
+  const MAPHEADER2& h = pContext->sMapHeader;
+  const MAPVIEW2& v = pContext->sMapView;
+  const S32 z = pContext->sMapZoom.iScaling;
+  S64 x = v.sLeftBottomInMM.x + s_fromRel(pptRel->x, (S64)h.slRightInMercatorMeters - h.slLeftInMercatorMeters, h.slResolutionX, z);
+  if (x > WORLD_WIDTH_MM / 2) x -= WORLD_WIDTH_MM;
+  const S64 y = v.sLeftBottomInMM.y + s_fromRel(pptRel->y, (S64)h.slTopInMercatorMeters - h.slBottomInMercatorMeters, h.slResolutionY, z);
+  *pptMM = POINT{(PIXEL)x, (PIXEL)y};
+}
+
 // ---- the view chooser
 
 typedef struct {

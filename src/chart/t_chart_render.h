@@ -43,6 +43,8 @@ BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nCli
 void T_CHART_vBlend(const BITMAP* pBase, const BITMAP* pOverlay, BITMAP* pOut, U32 u32Alpha);
 // Chart metres to the relative pixels of a map context's view.
 void T_CHART_vConvertMMtoRelPixel(const MAPCONTEXT2* pContext, const POINT* pptMM, POINT* pptRel);
+// The reverse: a relative pixel of the view to chart metres (x wrapped into the world).
+void T_CHART_vConvertRelPixelToMM(const MAPCONTEXT2* pContext, const POINT* pptRel, POINT* pptMM);
 // Header, zoom, view and chart view cleared, all layers off, the video size set.
 void T_CHART_vInitializeMapContext(MAPCONTEXT2* pMapContext, S32 nSizeX, S32 nSizeY);
 // Tests: the render's own state back to its start.

@@ -57,20 +57,6 @@ typedef struct {
 
 // ---- settings
 
-static bool s_s32(const char* k, S32* p)
-{
-  BOOLEAN bValid = FALSE;
-  return H_DATABASE_bFetchS32(T_CHART_Key(k), p, &bValid, nullptr) && bValid;
-}
-static bool s_float(const char* k, float* p)
-{
-  BOOLEAN bValid = FALSE;
-  F32 f = 0;
-  if (!H_DATABASE_bFetchFloat(T_CHART_Key(k), &f, &bValid, nullptr) || !bValid || !isfinite(f)) return false;
-  *p = f;
-  return true;
-}
-static bool s_on(const char* k) { return T_INFO_bFCIDNonZero(T_CHART_Key(k)) != FALSE; }
 static void s_writeFloat(const char* k, float f)
 {
   H_DATABASE_bUpdateEverythingFloat(T_CHART_Key(k), f, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
@@ -91,7 +77,7 @@ static void s_fillWindow(BITMAP* b, const FRAME& f) { G_LINE_vDrawRows(b, s_back
 
 static void s_autoZoom(const FRAME& f)
 {
-  if (!s_on("SAZM") || !(s_on("IAZR") || s_on("IARO"))) return;
+  if (!T_CHART_bOn("SAZM") || !(T_CHART_bOn("IAZR") || T_CHART_bOn("IARO"))) return;
   const S32 s = T_CHART_s32GetAutoZoomScale();
   if (s != 0 && g_CHART.bUpdateAutoZoomScale.exchange(false)) T_CHART_vWriteS32(s_key(f, "SNCS", "SNCL"), s);
 }
@@ -106,7 +92,8 @@ static bool s_gate(FRAME* f)
     g_CHART.bHasChartInPopupWindow.store(false);
   }
   S32 s32Orientation = 0;
-  if (!s_s32("SCOR", &s32Orientation) || !s_s32(s_key(*f, "SNCS", "SNCL"), &f->scale)) return false;
+  if (!T_CHART_bValidS32("SCOR", &s32Orientation) || !T_CHART_bValidS32(s_key(*f, "SNCS", "SNCL"), &f->scale))
+    return false;
   return T_CHART_bCheckErrorConditions(&f->nvi.ptBoatMM.y, &f->nvi.ptBoatMM.x, &f->nvi.fBoatHeading) != FALSE;
 }
 
@@ -127,8 +114,9 @@ static void s_cursorAndCentre(FRAME* f)
   const WINDOW_SPECIFICATION* ws = f->ws;
   S32 lat = 0, lon = 0;
   float chh = 0;
-  f->bCursor = T_CHART_SEAM_bIsMyChartCursorView(ws->currentLayer, ws->activeWindow) && s_on("ICAC") && s_s32("ICLT", &lat) &&
-               s_s32("ICLN", &lon) && s_float("ICHH", &chh) && (!f->bSplit || ws->activeWindow == ws->drawWindowType);
+  f->bCursor = T_CHART_SEAM_bIsMyChartCursorView(ws->currentLayer, ws->activeWindow) && T_CHART_bOn("ICAC") &&
+               T_CHART_bValidS32("ICLT", &lat) && T_CHART_bValidS32("ICLN", &lon) && T_CHART_bValidFloat("ICHH", &chh) &&
+               (!f->bSplit || ws->activeWindow == ws->drawWindowType);
   v.bCursorActive = f->bCursor;
   v.ptCenterMM = f->bCursor ? POINT{lon, lat} : v.ptBoatMM;
   v.fHeading = f->bCursor ? chh : v.fBoatHeading;
@@ -137,7 +125,7 @@ static void s_cursorAndCentre(FRAME* f)
 static void s_offsetCentre(FRAME* f)
 {
   S32 north = 0, east = 0;
-  f->bMapOffset = s_s32("SCOT", &north) && s_s32("SCON", &east) && (north || east);
+  f->bMapOffset = T_CHART_bValidS32("SCOT", &north) && T_CHART_bValidS32("SCON", &east) && (north || east);
   const POINT& c = f->nvi.ptCenterMM;
   f->nvi.ptOffsetCenterMM = f->bMapOffset ? T_CHART_ptWrapMM((S64)c.x + east, (S64)c.y + north) : c;
 }
@@ -184,7 +172,9 @@ static void s_geometry(FRAME* f, BITMAP* pBitmap)
 static void s_autoRange(FRAME* f)
 {
   S32 inip = 0, wpt = 0;
-  if (!s_s32("INIP", &inip) || !inip || !s_s32("IDWP", &wpt) || (U32)wpt == 0xFFFF || !s_on("SARS") || s_on("ICAC") || s_on("IARO")) return;
+  if (!T_CHART_bValidS32("INIP", &inip) || !inip || !T_CHART_bValidS32("IDWP", &wpt) || (U32)wpt == 0xFFFF ||
+      !T_CHART_bOn("SARS") || T_CHART_bOn("ICAC") || T_CHART_bOn("IARO"))
+    return;
   const WAYPOINT* p = T_NAV_pGetWaypoint((U32)wpt);
   if (!p) return;
   const U32 w = g_CHART.eDataBoxOption == DATA_BOXES_ON ? (U32)(f->w - DATA_BOX_COLUMN) : (U32)f->w;
@@ -200,7 +190,7 @@ static S32 s_allowance(const FRAME& f)
 {
   const LAYER_ID e = U_VIEW_eCurrentView();
   bool bAny = false;
-  for (const char* k : {"SC50", "SC51", "SC52", "SC53", "SC54"}) bAny = bAny || s_on(k);
+  for (const char* k : {"SC50", "SC51", "SC52", "SC53", "SC54"}) bAny = bAny || T_CHART_bOn(k);
   if (g_CHART.eDataBoxOption != DATA_BOXES_ON || !bAny) return 0;
   if (e == CHART_VIEW_PRIORITY || e == CHART_INSTRUMENT_VIEW_PRIORITY || e == CHART_ICE_VIEW_PRIORITY) return DATA_BOX_ALLOWANCE;
   const bool bSplitLeft = (e == CHART_PLUS_CHART_VIEW_PRIORITY || e == CHART_PLUS_2D_PLUS_DOWNSCANVUE_VIEW_PRIORITY ||
@@ -223,7 +213,7 @@ static void s_vesselOffset(FRAME* f)
   NAV_VIEW_INFO copy = f->nvi;
   copy.nWindowWidth -= s_allowance(*f);
   S32 s32Orientation = 0;
-  s_s32("SCOR", &s32Orientation);
+  T_CHART_bValidS32("SCOR", &s32Orientation);
   float angle = 0, dx = 0, dy = 0;
   if (T_CHART_bGetVesselOffsetAngle(s32Orientation != 0, copy.fBoatHeading, f->bLeft, &angle)) copy.fBoatHeading = angle;
   if (T_CHART_bGetVesselOffsetPixelDistance(&copy, &dx, &dy, f->bLeft)) {
@@ -295,7 +285,7 @@ static bool s_reuseAllowed(const FRAME& f)
 {
   const bool bCounts = !f.bLeft || s_isSplitView(U_VIEW_eCurrentView());
   bool bCacd = false;
-  if (bCounts && s_on("CACD")) {
+  if (bCounts && T_CHART_bOn("CACD")) {
     s_nLiveMapCountdown = U_LIVEMAPPER_bIsRecordingOn() ? 5 : 10;
     bCacd = true;
   }
@@ -384,7 +374,7 @@ static void s_fastStart(FRAME* f)
   const S32 z = s_FastMapContext.sMapZoom.iScaling;
   const S64 n = ((((S64)h.slResolutionY << 20) + hy / 2) / hy);
   f->nvi.nPixelsPerMMM = (S32)((z >= 0 ? n >> z : n << -z) * (f->bOldEyes ? 2 : 1));
-  if (s_on("SCLG")) T_CHART_vRenderLatLonLines(&f->nvi, TRUE);
+  if (T_CHART_bOn("SCLG")) T_CHART_vRenderLatLonLines(&f->nvi, TRUE);
   s_fastDone(f, T_CHART_eRenderFastMap(&s_FastMapContext, &f->nvi, FALSE));
   s_bNoChart = FALSE;
   s_bOverzoom = s_FastMapContext.sChartView.iScaling < 0 ? TRUE : FALSE;

@@ -1,5 +1,6 @@
 // The chart task: its start-up and defaults, its wait list and timers, its mail, and the
 // reaction to its settings items.
+#include <math.h>
 #include <unistd.h>
 
 #include "g_color.h"
@@ -343,6 +344,51 @@ TEST_F(ChartItems, ABaseLayerWithItsCardIsShownInBothPanes)
   Handle();
   EXPECT_EQ(g_CHART.u32BaseLayerIndex, 0u);
   EXPECT_EQ(g_CHART.u32BaseLayerIndexR, 1u) << "the failed layer is not handed to the right pane";
+}
+
+}  // namespace
+
+namespace {
+
+// The shared fetch of the chart modules: a value only from an item that exists and is valid
+// (a float also finite); the caller's default stays otherwise.
+time_t g_now = 1000;
+
+TEST_F(ChartTest, ValidItemFetchesKeepTheDefaultUnlessTheItemIsValid)
+{
+  H_DATABASE_vSetClockForTest([]() -> time_t { return g_now; });
+  H_DATABASE_bUpdateEverythingS32(Id("STAL"), 5, P_NORMAL, D_SIGNED32, nullptr, 1);
+  g_now += 2;  // stale after its one second
+  SetS32("GOOD", -7);
+  SetFloat("FNAN", NAN);
+  SetFloat("FINF", INFINITY);
+  SetFloat("FOK ", 2.5f);
+  struct Case {
+    const char* key;
+    bool valid;
+    S32 s32;
+  } cases[] = {{"NONE", false, 99}, {"STAL", false, 99}, {"GOOD", true, -7}};
+  for (const Case& c : cases) {
+    S32 s = 99;
+    U32 u = 99;
+    EXPECT_EQ(T_CHART_bValidS32(c.key, &s) != FALSE, c.valid) << c.key;
+    EXPECT_EQ(s, c.s32) << c.key;
+    EXPECT_EQ(T_CHART_bValidU32(c.key, &u) != FALSE, c.valid) << c.key;
+    EXPECT_EQ(u, (U32)c.s32) << c.key;
+    EXPECT_EQ(T_CHART_bValid(c.key) != FALSE, c.valid) << c.key;
+  }
+  for (const char* k : {"NONE", "STAL", "FNAN", "FINF"}) {
+    F32 f = 1.0f;
+    EXPECT_FALSE(T_CHART_bValidFloat(k, &f)) << k;
+    EXPECT_EQ(f, 1.0f) << k;
+  }
+  F32 f = 0;
+  EXPECT_TRUE(T_CHART_bValidFloat("FOK ", &f));
+  EXPECT_EQ(f, 2.5f);
+  EXPECT_TRUE(T_CHART_bOn("GOOD"));
+  SetS32("GOOD", 0);
+  EXPECT_FALSE(T_CHART_bOn("GOOD"));
+  H_DATABASE_vSetClockForTest(nullptr);
 }
 
 }  // namespace

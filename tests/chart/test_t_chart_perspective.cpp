@@ -1,0 +1,299 @@
+// The vendor chart in perspective: polylines cut to the visible region, the land areas, land
+// points and coast lines of a scripted chart, a read error mid-render, and the highway view
+// composed with a chart (pause handshake, expedited redraw, terrain tile borders).
+#include <gtest/gtest.h>
+
+#include <setjmp.h>
+
+#include <vector>
+
+#include "chart_fixture.h"
+#include "g_color.h"
+#include "golden.h"
+#include "l_sema.h"
+#include "t_chart_highway.h"
+#include "t_chart_int.h"
+#include "t_chart_perspective.h"
+#include "t_chart_render.h"
+#include "t_chart_view.h"
+#include "t_view_split.h"
+#include "u_chart_cache.h"
+#include "vendor_fake.h"
+
+using namespace chart_test;
+
+namespace {
+
+// Scale 14: the eye 256 m back, 14 << 18 pixels per 2^20 m, heading up at 0 degrees.
+constexpr S32 kScale = 14, kEye = 256;
+
+class PerspectivePane : public ChartTest {
+ protected:
+  std::vector<U32> buf = std::vector<U32>(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP bmp{};
+  NAV_VIEW_INFO v{};
+  void SetUp() override
+  {
+    ChartTest::SetUp();
+    G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &bmp, buf.data());
+    G_BMP_vSet(&bmp, 0);
+    v.pBitmap = &bmp;
+    gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)bmp.pBuffer);
+    gr_SetPatternStatus(&v.GrContext, FALSE);
+    gr_ResetRotationContext(&v.RotContext);
+    v.nChartScale = kScale;
+    v.nEyeOffsetMM = kEye;
+    v.nPixelsPerMMM = 14 << (32 - kScale);
+    v.CenterOffset = POINT{400, 551};
+  }
+  COLOR At(POINT p) { return G_PIXEL_colorGetPhysicalPixel(&bmp, p.x, SCREEN_HEIGHT - 1 - p.y); }
+  // The pixel of a point relative to the centre.
+  POINT Pixel(POINT rel) const
+  {
+    U_NAV_vConvertMMToHighwayViewPixel(&rel, 0, &v.RotContext, &v.CenterOffset, v.nPixelsPerMMM, v.nEyeOffsetMM);
+    return rel;
+  }
+  U32 Drawn() const
+  {
+    U32 n = 0;
+    for (S32 y = 0; y < SCREEN_HEIGHT; y++)
+      for (S32 x = 0; x < SCREEN_WIDTH; x++) n += G_PIXEL_colorGetPhysicalPixel((BITMAP*)&bmp, x, y) != 0;
+    return n;
+  }
+};
+
+TEST_F(PerspectivePane, PolylinesKeepOnlyTheirVisibleParts)
+{
+  struct Case {
+    const char* what;
+    POINT a, b;
+    bool drawn;
+    POINT on;  // a point of the segment whose pixel must be drawn
+  } cases[] = {
+      {"wholly visible", {0, 0}, {0, 512}, true, {0, 256}},
+      {"across the view, both ends outside the side lines", {-2000, 512}, {2000, 512}, true, {0, 512}},
+      {"entering from behind the back line", {0, -1000}, {0, 512}, true, {0, 256}},
+      {"both ends beyond the right line", {2000, 0}, {2000, 512}, false, {}},
+      {"both ends behind the back line", {0, -1000}, {50, -1000}, false, {}},
+      {"both between the side lines and beyond the horizon", {0, 1100}, {100, 1100}, false, {}},
+  };
+  const COLOR c = gr_ColorOf(PERSPECTIVE_COAST_COLOUR);
+  for (const Case& k : cases) {
+    G_BMP_vSet(&bmp, 0);
+    gr_SetColor(&v.GrContext, PERSPECTIVE_COAST_COLOUR);
+    const POINT pts[] = {k.a, k.b};
+    T_CHART_vDrawPerspectivePolyline(&v, pts, 2);
+    if (k.drawn) {
+      EXPECT_EQ(At(Pixel(k.on)), c) << k.what;
+    } else {
+      EXPECT_EQ(Drawn(), 0u) << k.what;
+    }
+  }
+}
+
+// The scripted chart, in metres around the origin: a land area ahead (layer 58), a land point
+// (60) and a coast line across the view (61). The feature points are the chosen view's pixels.
+struct Feature {
+  S32 nLayer;
+  T_CHART_FEATURE_TYPE eType;
+  std::vector<POINT> mm;
+};
+inline std::vector<Feature> g_features;
+inline int g_jumpAtLayer = -1;  // a chart read error when this layer is read
+
+inline const T_CHART_VENDOR* LandVendor()
+{
+  static T_CHART_VENDOR s = [] {
+    T_CHART_VENDOR t = g_fakeVendor;
+    t.u32Features = [](const MAPCONTEXT2*, S32 nLayer) -> U32 {
+      U32 n = 0;
+      for (const Feature& f : g_features) n += f.nLayer == nLayer;
+      return n;
+    };
+    t.bFeature = [](const MAPCONTEXT2* m, S32 nLayer, U32 i, T_CHART_FEATURE* out) -> BOOLEAN {
+      if (nLayer == g_jumpAtLayer) longjmp(*U_CHART_CACHE_pJumpBuffer(), 1);
+      for (const Feature& f : g_features) {
+        if (f.nLayer != nLayer || i-- != 0) continue;
+        *out = T_CHART_FEATURE{};
+        out->eType = f.eType;
+        out->u32Points = (U32)f.mm.size();
+        for (U32 j = 0; j < out->u32Points; j++) T_CHART_vConvertMMtoRelPixel(m, &f.mm[j], &out->aPoints[j]);
+        return TRUE;
+      }
+      return FALSE;
+    };
+    return t;
+  }();
+  return &s;
+}
+
+class PerspectiveChart : public PerspectivePane {
+ protected:
+  MAPCONTEXT2 map{};
+  void SetUp() override
+  {
+    PerspectivePane::SetUp();
+    ResetVendorFake();
+    g_features = {
+        {PERSPECTIVE_LAYER_LAND, VENDOR_FEATURE_AREA, {{-100, 200}, {100, 200}, {100, 400}, {-100, 400}, {-100, 200}}},
+        {PERSPECTIVE_LAYER_LAND_POINTS, VENDOR_FEATURE_POINT, {{0, 700}}},
+        {PERSPECTIVE_LAYER_COAST, VENDOR_FEATURE_LINE, {{-2000, 512}, {2000, 512}}},
+    };
+    g_jumpAtLayer = -1;
+    T_CHART_vSetVendorForTest(LandVendor());
+    U_CHART_GENERIC_vSetChartSourceForTest(CSM_NORMAL);
+    T_CHART_vInitializeMapContext(&map, 2048, 1536);
+    S32 nSuit = 0;
+    BOOLEAN bCovered = FALSE;
+    ASSERT_EQ(T_CHART_eChooseView(CHART_FILETYPE_NV2, kScale - 2, &v.ptOffsetCenterMM, &map, &v.ptCenterRel, 8, &nSuit, &bCovered,
+                                  FALSE),
+              CHART_RENDERED);
+  }
+  void TearDown() override
+  {
+    T_CHART_vSetVendorForTest(nullptr);
+    ChartTest::TearDown();
+  }
+};
+
+TEST_F(PerspectiveChart, ViewPixelsAndMetresConvertBothWays)
+{
+  for (POINT mm : {POINT{0, 0}, POINT{-750, 300}, POINT{1234, -4321}, POINT{99000, -99000}}) {
+    POINT rel{}, back{};
+    T_CHART_vConvertMMtoRelPixel(&map, &mm, &rel);
+    T_CHART_vConvertRelPixelToMM(&map, &rel, &back);
+    EXPECT_NEAR(back.x, mm.x, 1) << mm.x;
+    EXPECT_NEAR(back.y, mm.y, 1) << mm.y;
+  }
+}
+
+TEST_F(PerspectiveChart, LandFillsAreasAndSetsPointsThenTheLinePassDrawsCoasts)
+{
+  EXPECT_EQ(T_CHART_eRenderPerspectiveLand(&map, &v), VENDOR_OK);
+  EXPECT_EQ(At(Pixel({0, 300})), gr_ColorOf(PERSPECTIVE_LAND_COLOUR)) << "inside the area";
+  EXPECT_EQ(At(Pixel({0, 450})), 0) << "beyond the area";
+  EXPECT_EQ(At(Pixel({0, 700})), gr_ColorOf(PERSPECTIVE_LAND_AREA_COLOUR)) << "the land point";
+  EXPECT_EQ(At(Pixel({0, 512})), 0) << "no coast in the land pass";
+
+  EXPECT_EQ(T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, &v, TRUE, FALSE), VENDOR_OK);
+  const COLOR coast = gr_ColorOf(PERSPECTIVE_COAST_COLOUR);
+  EXPECT_EQ(At(Pixel({0, 512})), coast) << "the coast line";
+  EXPECT_EQ(At(Pixel({0, 700})), coast) << "the land point again";
+  EXPECT_EQ(At(Pixel({0, 300})), gr_ColorOf(PERSPECTIVE_LAND_COLOUR)) << "areas are not outlined inside";
+
+  G_BMP_vSet(&bmp, 0);
+  T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, &v, FALSE, FALSE);
+  EXPECT_EQ(Drawn(), 0u) << "no land lines asked";
+}
+
+TEST_F(PerspectiveChart, AnAreaBehindTheEyeOrFarAwayCostsNothing)
+{
+  g_features = {
+      {PERSPECTIVE_LAYER_LAND, VENDOR_FEATURE_AREA, {{-100, -900}, {100, -900}, {100, -700}, {-100, -700}}},
+      {PERSPECTIVE_LAYER_LAND, VENDOR_FEATURE_AREA, {{-100, 2000}, {100, 2000}, {100, 2200}, {-100, 2200}}},
+  };
+  T_CHART_eRenderPerspectiveLand(&map, &v);
+  EXPECT_EQ(Drawn(), 0u);
+}
+
+TEST_F(PerspectiveChart, AReadErrorEndsTheRenderQuietlyAndKeepsWhatWasDrawn)
+{
+  g_jumpAtLayer = PERSPECTIVE_LAYER_LAND;  // read after the land points
+  EXPECT_EQ(T_CHART_eRenderPerspectiveLand(&map, &v), VENDOR_OK);
+  EXPECT_EQ(At(Pixel({0, 700})), gr_ColorOf(PERSPECTIVE_LAND_AREA_COLOUR));
+  EXPECT_EQ(At(Pixel({0, 300})), 0);
+  g_jumpAtLayer = PERSPECTIVE_LAYER_COAST;
+  EXPECT_EQ(T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, &v, TRUE, FALSE), VENDOR_OK);
+}
+
+// The highway view over the scripted chart (the points checked lie off the grid's lines).
+inline BOX_BOUNDS g_tile;
+
+class HighwayWithChart : public PerspectiveChart {
+ protected:
+  std::vector<U32> view = std::vector<U32>(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP screen{};
+  WINDOW_SPECIFICATION ws{};
+  void SetUp() override
+  {
+    PerspectiveChart::SetUp();
+    T_CHART_HIGHWAY_vResetForTest();
+    T_CHART_VIEW_vResetForTest();
+    G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &screen, view.data());
+    g_CHART.bChartsAvailable = true;
+    SetU32("IPFI", 1);
+    SetS32("ILAT", 0);
+    SetS32("ILON", 0);
+    SetFloat("IHDG", 0);
+    SetS32("SNBS", kScale);
+    SetS32("CVEW", BIRDS_EYE_VIEW_PRIORITY);
+    ws.currentLayer = BIRDS_EYE_VIEW_PRIORITY;
+    ws.activeWindow = ws.drawWindowType = SPLIT_FULL_WINDOW;
+    ws.drawWindow = WINDOW_LOCATION{.s32ClipLeft = 0, .s32ClipTop = 479, .s32ClipRight = 799, .s32ClipBottom = 0};
+    L_SEMA_SetPending(SEMA_CHART_SLEEP);
+    L_SEMA_SetPending(SEMA_CHART_AWAKE);
+    g_tile = BOX_BOUNDS{.s32South = 600, .s32West = -300, .s32North = 800, .s32East = -200};
+    T_CHART_HIGHWAY_vSetTerrainTiles([](BOX_BOUNDS** pp, int* pn) {
+      *pp = &g_tile;
+      *pn = 1;
+    });
+  }
+  void TearDown() override
+  {
+    T_CHART_HIGHWAY_vSetTerrainTiles(nullptr);
+    PerspectiveChart::TearDown();
+  }
+  COLOR Screen(POINT p) { return G_PIXEL_colorGetPhysicalPixel(&screen, p.x, SCREEN_HEIGHT - 1 - p.y); }
+  COLOR Saved(POINT p) { return G_PIXEL_colorGetPhysicalPixel(T_CHART_pSavedWindow(), p.x, SCREEN_HEIGHT - 1 - p.y); }
+  static bool Signalled(SEMA s) { return L_SEMA_GetWaitingTaskID(s) == -lsSEMA_DONE; }
+};
+
+TEST_F(HighwayWithChart, DrawsLandAndCoastWithTheChartTaskPaused)
+{
+  T_CHART_vDrawHighwayView(&screen, &ws);
+  v = *T_CHART_pLastHighwayView();
+  EXPECT_EQ(v.nEyeOffsetMM, kEye);
+  EXPECT_EQ(Screen(Pixel({50, 300})), gr_ColorOf(PERSPECTIVE_LAND_COLOUR));
+  EXPECT_EQ(Screen(Pixel({50, 512})), gr_ColorOf(PERSPECTIVE_COAST_COLOUR));
+  EXPECT_EQ(Saved(Pixel({50, 300})), gr_ColorOf(PERSPECTIVE_LAND_COLOUR)) << "saved for reuse";
+  EXPECT_TRUE(Signalled(SEMA_CHART_SLEEP)) << "paused";
+  EXPECT_TRUE(Signalled(SEMA_CHART_AWAKE)) << "and resumed";
+}
+
+TEST_F(HighwayWithChart, AnExpeditedRedrawSavesTheGridAlone)
+{
+  ws.bExpedited = TRUE;
+  T_CHART_vDrawHighwayView(&screen, &ws);
+  v = *T_CHART_pLastHighwayView();
+  EXPECT_EQ(Screen(Pixel({50, 300})), gCOLOR_pcolColorTable[HIGHWAY_BACKGROUND]);
+  EXPECT_EQ(Saved(Pixel({50, 300})), gCOLOR_pcolColorTable[HIGHWAY_BACKGROUND]);
+  EXPECT_FALSE(Signalled(SEMA_CHART_SLEEP)) << "no vendor call, no pause";
+}
+
+TEST_F(HighwayWithChart, TerrainTileBordersWhileMapBordersAreOn)
+{
+  const POINT top = {-250, 800};  // on the tile's north edge
+  T_CHART_vDrawHighwayView(&screen, &ws);
+  v = *T_CHART_pLastHighwayView();
+  EXPECT_NE(Screen(Pixel(top)), gr_ColorOf(HIGHWAY_TILE_BORDER_COLOUR)) << "'SCMB' not set";
+  SetU32("SCMB", 1);
+  SetS32("SPAL", 2);
+  T_CHART_vDrawHighwayView(&screen, &ws);
+  EXPECT_EQ(Screen(Pixel(top)), gr_ColorOf(HIGHWAY_TILE_BORDER_COLOUR));
+  EXPECT_EQ(Screen(Pixel({-300, 600})), gr_ColorOf(HIGHWAY_TILE_BORDER_COLOUR)) << "the south-west corner";
+  EXPECT_EQ(gCOLOR_pcolColorTable[179], 0xFFF5) << "custom entry 4 of the black background";
+  EXPECT_NE(Saved(Pixel(top)), gr_ColorOf(HIGHWAY_TILE_BORDER_COLOUR)) << "drawn over the saved window, not into it";
+}
+
+// Reviewed, at heading 20: the land area ahead filled in colour 25 and outlined in 27, the
+// coast across the view in 27 under the sky rows, the grid, and the tile's outline ahead.
+TEST_F(HighwayWithChart, GoldenViewWithLandCoastAndATileBorder)
+{
+  SetU32("SCMB", 1);
+  SetFloat("IHDG", 20.0f);
+  g_tile = BOX_BOUNDS{.s32South = 600, .s32West = 150, .s32North = 800, .s32East = 300};
+  T_CHART_vDrawHighwayView(&screen, &ws);
+  EXPECT_TRUE(GOLDEN_Matches(&screen, "highway_with_chart"));
+}
+
+}  // namespace
