@@ -22,6 +22,7 @@ static FILL_BUFFER_STATE s_eFillBufferState = FBS_DONE;
 static S32 s_nFillIndex;
 static U8* s_pu8FillBuffer;
 static S32 s_nFillBufferPosition, s_nFillBufferLength;
+static NAV_DATA_SPACE* s_pFillSpace;  // the space the slots and routes come from; none: the store
 
 // ---- Outgoing ----
 static void s_startFill(FILL_BUFFER_STATE eState)
@@ -54,7 +55,10 @@ static S32 s_track(void)
 
 static S32 s_slot(bool bNoGroups)
 {
-  WAYPOINT w = *T_NAV_TWR_pStoredWaypoint((U32)s_nFillIndex);
+  const WAYPOINT* p = s_pFillSpace ? T_NAV_pGetWaypointEX(s_pFillSpace, (U32)s_nFillIndex)
+                                   : T_NAV_TWR_pStoredWaypoint((U32)s_nFillIndex);
+  if (!p) return 0;
+  WAYPOINT w = *p;
   const U32 st = w.u8Status;
   const bool bWaypoint = st == NAV_STATUS_WAYPOINT || st == NAV_STATUS_MOB;
   if (!bWaypoint && (bNoGroups || (st != NAV_STATUS_GROUP_HEADER && st != NAV_STATUS_GROUP_BODY))) return 0;
@@ -68,8 +72,8 @@ static S32 s_slot(bool bNoGroups)
 
 static S32 s_route(void)
 {
-  const ROUTE* r = T_NAV_pGetRoute((U32)s_nFillIndex);
-  if (r->nCount == 0 && r->u32DateTime == 0) return 0;
+  const ROUTE* r = T_NAV_pGetRouteEX(s_pFillSpace, (U32)s_nFillIndex);
+  if (!r || (r->nCount == 0 && r->u32DateTime == 0)) return 0;
   T_NAV_TWR_vRouteToImage(r, s_pu8FillBuffer + NAV_DATA_HEADER);
   return s_header(NAV_DATA_ROUTE, 3, NAV_DATA_ROUTE_RECORD);
 }
@@ -93,9 +97,10 @@ static S32 s_nextRecord(bool bNoGroups)
   return 0;
 }
 
-static U32 s_fill(U8* pOut, bool bNoGroups)
+static U32 s_fill(U8* pOut, bool bNoGroups, NAV_DATA_SPACE* pSpace)
 {
   if (!s_pu8FillBuffer) return 0;
+  s_pFillSpace = pSpace;
   U32 placed = 0;
   while (placed < NAV_DATA_SEGMENT) {
     if (s_nFillBufferPosition >= s_nFillBufferLength) {
@@ -109,6 +114,7 @@ static U32 s_fill(U8* pOut, bool bNoGroups)
     s_nFillBufferPosition += (S32)n;
     placed += n;
   }
+  s_pFillSpace = nullptr;
   if (placed == 0) {
     free(s_pu8FillBuffer);
     s_pu8FillBuffer = nullptr;
@@ -117,8 +123,14 @@ static U32 s_fill(U8* pOut, bool bNoGroups)
   return placed;
 }
 
-U32 T_NAV_DATA_u32FillBufferSegment(U8* pu8Buffer, void*) { return s_fill(pu8Buffer, false); }
-U32 T_NAV_DATA_u32FillNoGroupBufferSegment(U8* pu8Buffer, void*) { return s_fill(pu8Buffer, true); }
+U32 T_NAV_DATA_u32FillBufferSegment(U8* pu8Buffer, void*) { return s_fill(pu8Buffer, false, nullptr); }
+U32 T_NAV_DATA_u32FillNoGroupBufferSegment(U8* pu8Buffer, void*) { return s_fill(pu8Buffer, true, nullptr); }
+// Only the slots and routes of a space: a stream of it starts at the slots.
+U32 T_NAV_DATA_u32FillSelectedBufferSegment(NAV_DATA_SPACE* pData, U8* pu8Buffer)
+{
+  if (s_eFillBufferState == FBS_TRACKS) s_eFillBufferState = FBS_WAYPOINTS;
+  return s_fill(pu8Buffer, false, pData);
+}
 
 // ---- Storing one record ----
 void T_NAV_vConvertAndSaveItem(const U8* pu8Record)

@@ -143,7 +143,7 @@ TEST_F(CardExport, FailuresLeaveThePreviousExport)
   EXPECT_EQ(before, ReadBytes(Korvel() + "/DATA.VWR"));
   EXPECT_FALSE(Csne());
 
-  // a selection, which the store cannot hold yet
+  // a selection on the write-protected card
   T_NAV_DATA_vExportSelectedTracksWaypointsRoutes();
   EXPECT_EQ("Export to MMC/SD card failed.", g_notes.back());
   EXPECT_FALSE(Csne());
