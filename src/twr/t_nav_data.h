@@ -85,6 +85,16 @@ void T_NAV_DATA_vExportSelectedTracksWaypointsRoutes(void);
 void T_NAV_DATA_vImportFromMMC(int nDevice);
 void T_NAV_DATA_vDoImportFromMMC(void);
 BOOLEAN T_NAV_DATA_vGetMMCLoading(void);
+// The loading indication of the navigation screens: one, two, three dots while an import runs.
+typedef enum {
+  MMC_STRING_INITIAL = 0,
+  MMC_STRING_ONE_DOT = 1,
+  MMC_STRING_TWO_DOTS = 2,
+  MMC_STRING_THREE_DOTS = 3
+} GROUP_MMC_DISPLAY_STRING;
+GROUP_MMC_DISPLAY_STRING T_NAV_DATA_vDisplayMMCLoading(void);  // one dot more (three: one again)
+// The indication ended and the keys the import took given back.
+void T_NAV_DATA_vStopDisplayMMCLoading(void);
 
 // The saving (export) or loading (import) dialog shown in every view, or taken away.
 void T_NAV_DATA_vShowMessage(BOOLEAN bSaving, BOOLEAN bShow);

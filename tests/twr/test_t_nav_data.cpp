@@ -2,7 +2,9 @@
 // back byte by byte, round trips into a new unit, hostile cards and streams, export failures.
 #include <memory>
 
+#include "h_memory.h"
 #include "nav_data_fixture.h"
+#include "u_keyboard.h"
 
 using namespace nav_data_test;
 
@@ -341,6 +343,34 @@ TEST_F(CardImport, OldWaypointIconAndRoute)
   EXPECT_TRUE(sawAx && sawOther);
   EXPECT_STREQ("OLDRT", T_NAV_pGetRoute(0)->sName);
   EXPECT_EQ(2u, T_NAV_pGetRoute(0)->nCount);
+}
+
+// While the card is read and merged the navigation mailbox holds every key first, and gives
+// them back at the end; the loading dots run one, two, three and round.
+TEST_F(CardImport, KeysAreTakenForTheImport)
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  FillStore();
+  T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+  Import();
+  std::vector<std::string> mail;
+  while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_KEYB)) {
+    if (g->Cmd == CMD_ID_REGISTER_FOR_KEYS) {
+      const MSG_REGISTER_FOR_KEYS* r = (const MSG_REGISTER_FOR_KEYS*)g;
+      EXPECT_EQ(M_NAV, r->mailbox);
+      EXPECT_EQ(REGISTER_SYSTEM_STATUS, r->usage);
+      EXPECT_EQ(KEY_CHANGE, r->state);
+      mail.push_back("take " + std::to_string(r->keys) + (r->repeat ? " repeat" : "") + " mode " + std::to_string(r->cursor_mode));
+    } else if (g->Cmd == CMD_ID_UNREGISTER_FOR_KEYS) {
+      EXPECT_EQ(M_NAV, ((const MSG_UNREGISTER_FOR_KEYS*)g)->mailbox);
+      mail.push_back("give " + std::to_string(((const MSG_UNREGISTER_FOR_KEYS*)g)->keys));
+    }
+    H_MEMORY_vDumpMail(&g->msghdr);
+  }
+  H_DATABASE_vDeleteEntry(FCC("TKBD"));
+  EXPECT_EQ((std::vector<std::string>{"take 131055 mode 3", "take 16 repeat mode 1", "give 131070"}), mail);
+  EXPECT_FALSE(T_NAV_DATA_vGetMMCLoading());
+  EXPECT_EQ(MMC_STRING_INITIAL, T_NAV_DATA_vDisplayMMCLoading()) << "no import: no dots";
 }
 
 class RecordStream : public CardData {
