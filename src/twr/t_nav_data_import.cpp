@@ -321,14 +321,22 @@ static void s_mergeRoute(U32 u32Route, U16 u16Group)
   const U32 before = s_nRoutes;
   s_link(u16Group, link, &s_nRoutes, false);
   if (s_nRoutes == before) return;
+  U32 placed = 0;
+  U16 lastPoint = NONE;
   for (U32 j = 0; j < c->nCount && !s_bFull; j++) {
     const WAYPOINT* w = &s_pImport->aSlots[c->anWaypoint[j]];
     if (!s_isWaypoint(w)) continue;
     bool bNew = false;
     const U16 wp = s_unitWaypoint(w, &bNew);
-    if (wp == NONE) return;
+    if (wp == NONE) break;
     s_nWaypoints += bNew;
-    G()->pfnRouteAddLinkOnline(link, j, wp);
+    G()->pfnRouteAddLinkOnline(link, wp, c->nCount, &placed, &lastPoint);
+  }
+  // points left out (no waypoint on the card, a full store) leave no place naming nothing
+  ROUTE stored = *T_NAV_pGetRoute(slot);
+  if (stored.nCount > placed) {
+    stored.nCount = placed;
+    T_NAV_vRouteStore(slot, &stored, TRUE);
   }
 }
 

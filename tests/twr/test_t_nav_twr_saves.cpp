@@ -85,6 +85,7 @@ TEST_F(Saves, AutopilotAndScreenSavesAreLinkedIntoTheDefaultGroup)
   EXPECT_EQ((U32)TRAILIX_STYLE_WIDE_LINE, T_NAV_pGetTrailix(fromPilot)->tHeader.u32Style);
   EXPECT_TRUE(Linked((U16)(0x4C00 | fromPilot)));
   x.tHeader.u32Color = 2;
+  strcpy(x.tHeader.sName, "TX2");  // a twin of the first would be refused by the default group
   const U16 copied = T_NAV_u16SaveTrailixFromCopyMove(&x);
   EXPECT_EQ(2u, T_NAV_pGetTrailix(copied)->tHeader.u32Color) << "a copy keeps its colours";
   EXPECT_TRUE(Linked((U16)(0x4C00 | copied)));
