@@ -15,6 +15,7 @@
 #include "t_nav_twr_image.h"
 #include "t_nav_twr_int.h"
 #include "t_nav_twr_route.h"
+#include "t_nav_twr_track.h"
 
 typedef enum { FBS_DONE = 0, FBS_TRACKS = 1, FBS_WAYPOINTS = 2, FBS_ROUTES = 3, FBS_TRAILIXS = 4 } FILL_BUFFER_STATE;
 
@@ -133,6 +134,7 @@ U32 T_NAV_DATA_u32FillSelectedBufferSegment(NAV_DATA_SPACE* pData, U8* pu8Buffer
 }
 
 // ---- Storing one record ----
+// Peers are not told and the duplicate and declutter values wait for the end of bulk mode.
 void T_NAV_vConvertAndSaveItem(const U8* pu8Record)
 {
   NAV_DATA_STRUCTURE_HEADER h;
@@ -140,27 +142,28 @@ void T_NAV_vConvertAndSaveItem(const U8* pu8Record)
   std::vector<U8> body(in.u8Type == NAV_DATA_TRACK ? 131072 : 128);
   T_NAV_DATA_nConvertRecord(&h, body.data(), pu8Record);
   const U32 i = h.u16Index;
+  L_MUTEX_LockWait(RES_NAV_DATA);
   if (h.u8Type == NAV_DATA_SLOT && i < NAV_WAYPOINTS_PER_TABLE) {
     WAYPOINT w;
     T_NAV_TWR_vWaypointFromImage(body.data(), &w);
-    if (w.u8Status == NAV_STATUS_TEMPORARY || w.u8Status == NAV_STATUS_FREE) return;
-    *T_NAV_TWR_pStoredWaypoint(i) = w;
-    T_NAV_NVRAM_vSaveWaypoint(&w, i, TRUE);
+    if (w.u8Status != NAV_STATUS_TEMPORARY && w.u8Status != NAV_STATUS_FREE) T_NAV_TWR_vStoreTransferredSlot(i, &w);
   } else if (h.u8Type == NAV_DATA_ROUTE && i < NAV_MAX_ROUTES) {
     ROUTE r;
     T_NAV_TWR_vRouteFromImage(body.data(), &r);
     if (r.nCount > NAV_ROUTE_POINTS) r.nCount = NAV_ROUTE_POINTS;
     T_NAV_vRouteStore(i, &r, TRUE);
   } else if (h.u8Type == NAV_DATA_TRACK && i < NAV_MAX_TRACKS) {
-    TRACK* t = (TRACK*)malloc(sizeof(TRACK));
-    if (!t) return;
-    T_NAV_TWR_vTrackFromImage(body.data(), t);
-    if (t->tHeader.u16Count > NAV_TRACK_DELTAS) t->tHeader.u16Count = NAV_TRACK_DELTAS;
-    t->tHeader.u16FirstDelta = (U16)(t->tHeader.u16FirstDelta % NAV_TRACK_DELTAS);
-    *T_NAV_pGetTrackHeader(i) = t->tHeader;
-    T_NAV_NVRAM_vSaveTrack(t, i, TRUE);
-    free(t);
+    if (TRACK* t = (TRACK*)malloc(sizeof(TRACK))) {
+      T_NAV_TWR_vTrackFromImage(body.data(), t);
+      if (t->tHeader.u16Count > NAV_TRACK_DELTAS) t->tHeader.u16Count = NAV_TRACK_DELTAS;
+      t->tHeader.u16FirstDelta = (U16)(t->tHeader.u16FirstDelta % NAV_TRACK_DELTAS);
+      *T_NAV_pGetTrackHeader(i) = t->tHeader;
+      T_NAV_NVRAM_vSaveTrack(t, i, TRUE);
+      T_NAV_vSetTrackVisibility(i, TRUE);
+      free(t);
+    }
   }
+  L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
 // ---- Incoming ----

@@ -1,6 +1,7 @@
 // Card export and import of the navigation data and the record stream: the card images read
 // back byte by byte, round trips into a new unit, hostile cards and streams, export failures.
 #include <memory>
+#include <set>
 
 #include "h_memory.h"
 #include "nav_data_fixture.h"
@@ -452,6 +453,42 @@ TEST_F(RecordStream, BadStreamsKeepTheStore)
   StreamIn(Cat({Bytes(1024, 0), SlotRecord(11, 1, "NEW")}), 1024);
   EXPECT_STREQ("NEW", T_NAV_pGetWaypoint(11)->sName);
   EXPECT_EQ(NAV_STATUS_FREE, T_NAV_pGetWaypoint(2)->u8Status) << "the stream replaced the store's waypoints";
+}
+
+// One record of a stream stored at its index: the slot's file and the table's highest used
+// index, a track shown again; an index outside its table stores nothing.
+TEST_F(RecordStream, OneRecordStoredAtItsIndex)
+{
+  WithoutTree();
+  U8 slot[NAV_DATA_SLOT_RECORD];
+  const NAV_DATA_STRUCTURE_HEADER hs = {NAV_DATA_SLOT, 3, NAV_DATA_SLOT_RECORD, 7, 0};
+  T_NAV_DATA_vPutHeader(slot, &hs);
+  const WAYPOINT w = Record(NAV_STATUS_WAYPOINT, FALSE, "SEVEN");
+  T_NAV_TWR_vWaypointToImage(&w, slot + NAV_DATA_HEADER);
+  T_NAV_vConvertAndSaveItem(slot);
+  EXPECT_STREQ("SEVEN", T_NAV_pGetWaypoint(7)->sName);
+  EXPECT_TRUE(FlashHas("wpts", 7));
+  EXPECT_LE(8, T_NAV_TWR_nGetMaxUsedWaypointIndex(0));
+
+  auto t = MakeTrack(12);
+  std::vector<U8> track(NAV_DATA_TRACK_RECORD);
+  const NAV_DATA_STRUCTURE_HEADER ht = {NAV_DATA_TRACK, 3, 0, 3, 0};
+  T_NAV_DATA_vPutHeader(track.data(), &ht);
+  T_NAV_TWR_vTrackToImage(t.get(), track.data() + NAV_DATA_HEADER);
+  T_NAV_vSetTrackVisibility(3, FALSE);
+  T_NAV_vConvertAndSaveItem(track.data());
+  EXPECT_EQ(12, T_NAV_pGetTrackHeader(3)->u16Count);
+  EXPECT_TRUE(FlashHas("tracks", 3));
+  EXPECT_TRUE(T_NAV_bGetTrackVisibility(3));
+
+  const NAV_DATA_STRUCTURE_HEADER outside = {NAV_DATA_SLOT, 3, NAV_DATA_SLOT_RECORD, 3000, 0};
+  T_NAV_DATA_vPutHeader(slot, &outside);
+  T_NAV_vConvertAndSaveItem(slot);
+  EXPECT_EQ(std::set<std::string>{"7"}, [] {
+    std::set<std::string> names;
+    for (const std::string& n : Names(DataDir() + "/wpts")) names.insert(n);
+    return names;
+  }());
 }
 
 TEST_F(RecordStream, NoGroupFormClearsHideAndHighIcons)
