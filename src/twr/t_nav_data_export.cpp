@@ -1,4 +1,5 @@
-// Card export of the whole store into "KORVEL" on a card: "DATA.VWR" (waypoint and group
+// Card export of the whole store, or of the items chosen in the navigation screens (copied into
+// the selection space first), into "KORVEL" on a card: "DATA.VWR" (waypoint and group
 // slots, then routes), one "%03d.VT" per stored track and "DATA.VIT" (Trailixs). The new files
 // are written beside the old export under names of their own and replace it only when every
 // one is written, flushed, synced and closed; any failure removes the new files and leaves the
