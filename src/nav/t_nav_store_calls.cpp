@@ -25,6 +25,7 @@ static bool s_register(void)
   calls.pfnGenerateTrailixUID = U_CORVIO_COMMON_vGenerateTrailixUID;
   calls.pfnUnregisterLastSavedRouteMenu = T_NAV_vUnregister_Last_Saved_Route_Menu;
   calls.pfnRefreshGroupDirectory = T_NAV_GROUP_vRefreshDirectory;
+  calls.pfnCurrentRoute = []() -> const ROUTE* { return T_NAV_pGetCurrentRoute(); };
   T_NAV_TWR_vRegisterCalls(&calls);
   T_NAV_NETWORK_vRegisterRefreshDirectory(T_NAV_GROUP_vRefreshDirectory);
   T_NAV_TWR_vRegisterCurrentRouteRemoval(T_NAV_vUpdateCurrentRouteArray);

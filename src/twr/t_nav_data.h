@@ -8,6 +8,7 @@
 #include <stdio.h>
 
 #include "t_nav_twr.h"
+#include "t_nav_twr_space.h"
 
 static constexpr U32 NAV_DATA_HEADER = 8;
 static constexpr U32 NAV_DATA_SEGMENT = 1024;
@@ -59,6 +60,22 @@ void T_NAV_DATA_vSaveBufferFree(void);
 // For the card export: the stream started at the waypoint slots.
 void T_NAV_DATA_vFillBufferInitSlots(void);
 
+// The items chosen for the selected export: link words, filled by the navigation screens.
+static constexpr U32 NAV_SELECT_EXPORT_MAX = 3000;
+typedef struct SELECT_EXPORT_DATA {
+  U16 SelectedExportCount;
+  U16 SelectedExportIDs[NAV_SELECT_EXPORT_MAX];
+} SELECT_EXPORT_DATA;
+
+// As T_NAV_DATA_u32FillBufferSegment, the slots and routes read from the space (none: the
+// store); for a stream started at the slots.
+U32 T_NAV_DATA_u32FillSelectedBufferSegment(NAV_DATA_SPACE* pData, U8* pu8Buffer);
+// The chosen items copied into the (empty) space below a root "Home" of its own (lock held).
+void T_NAV_DATA_vCopySelectedBufferSegment(NAV_DATA_SPACE* pData);
+// A stored group with everything below it copied into the space's group u16TargetGroup: the
+// result of the last link made.
+BOOLEAN T_NAV_DATA_vCopySelectedGroupBufferSegment(NAV_DATA_SPACE* pData, U16 u16SourceGroup, U16 u16TargetGroup);
+
 // Stores one record (header and body in unit order, any version) at its index.
 void T_NAV_vConvertAndSaveItem(const U8* pu8Record);
 
@@ -68,6 +85,16 @@ void T_NAV_DATA_vExportSelectedTracksWaypointsRoutes(void);
 void T_NAV_DATA_vImportFromMMC(int nDevice);
 void T_NAV_DATA_vDoImportFromMMC(void);
 BOOLEAN T_NAV_DATA_vGetMMCLoading(void);
+// The loading indication of the navigation screens: one, two, three dots while an import runs.
+typedef enum {
+  MMC_STRING_INITIAL = 0,
+  MMC_STRING_ONE_DOT = 1,
+  MMC_STRING_TWO_DOTS = 2,
+  MMC_STRING_THREE_DOTS = 3
+} GROUP_MMC_DISPLAY_STRING;
+GROUP_MMC_DISPLAY_STRING T_NAV_DATA_vDisplayMMCLoading(void);  // one dot more (three: one again)
+// The indication ended and the keys the import took given back.
+void T_NAV_DATA_vStopDisplayMMCLoading(void);
 
 // The saving (export) or loading (import) dialog shown in every view, or taken away.
 void T_NAV_DATA_vShowMessage(BOOLEAN bSaving, BOOLEAN bShow);

@@ -22,17 +22,6 @@ static U16 s_newGroup(const WAYPOINT* pHeader)
   return g.header.u8Status == NAV_STATUS_GROUP_HEADER ? T_NAV_GROUP_DATA_nNewGroup(&g.header) : (U16)0xFFFF;
 }
 
-static BOOLEAN s_routePoint(U16 u16RouteLink, U32 nPoint, U16 u16Waypoint)
-{
-  const U32 index = u16RouteLink & 0x7FF;
-  ROUTE* r = T_NAV_pGetRoute(index);
-  if (!r || nPoint >= NAV_ROUTE_POINTS) return FALSE;
-  ROUTE copy = *r;
-  copy.anWaypoint[nPoint] = u16Waypoint;
-  T_NAV_vRouteStore(index, &copy, TRUE);
-  return TRUE;
-}
-
 static void s_collect(void) { T_NAV_GROUP_DATA_vScanGroupForGarbageCollection(s_root()); }
 
 // The group module's own calls.
@@ -40,7 +29,7 @@ static constexpr NAV_DATA_GROUP_CALLS s_least = {T_NAV_GROUP_DATA_bAddLink,     
                                                  s_default,                      T_NAV_GROUP_DATA_u16Getu7UnitID,
                                                  s_newGroup,                     T_NAV_u16FindInGroup,
                                                  T_NAV_GROUP_DATA_bIsInAnyGroup, T_NAV_TWR_bGroupHoldsLink,
-                                                 s_routePoint,                   s_collect};
+                                                 T_NAV_GROUP_DATA_bRouteAddLinkOnline, s_collect};
 static NAV_DATA_GROUP_CALLS s_calls = s_least;
 
 template <typename F>

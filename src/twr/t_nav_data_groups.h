@@ -17,8 +17,8 @@ typedef struct {
   U16 (*pfnFindInGroup)(COMPARE_STYLE eStyle, const void* pItem, U16 u16Group);
   BOOLEAN (*pfnIsLinked)(U16 u16Link);  // linked anywhere in the tree
   BOOLEAN (*pfnGroupHolds)(U16 u16Group, U16 u16Link);  // the group links the item already
-  // Waypoint u16Waypoint as point nPoint of the route of link u16RouteLink, saved.
-  BOOLEAN (*pfnRouteAddLinkOnline)(U16 u16RouteLink, U32 nPoint, U16 u16Waypoint);
+  // A route rebuilt point by point (T_NAV_GROUP_DATA_bRouteAddLinkOnline).
+  BOOLEAN (*pfnRouteAddLinkOnline)(U16 u16RouteLink, U16 u16Waypoint, U32 nCount, U32* pIndex, U16* pLastIndex);
   void (*pfnCollectGarbage)(void);
 } NAV_DATA_GROUP_CALLS;
 

@@ -27,6 +27,7 @@
 #include "t_nav_twr_seam.h"
 #include "t_nav_twr_track.h"
 #include "u_file.h"
+#include "u_keyboard.h"
 #include "u_wstring.h"
 
 static const ARRAY_OF_STRING_PTRS s_txtConfirm = U_WSTRING_TEXT27("Upload Nav Data from SD card?");
@@ -58,6 +59,7 @@ typedef struct {
 static IMPORT_BUFFER* s_pImport;
 static S32 s_s32DeviceID;
 static BOOLEAN s_bLoading;
+static GROUP_MMC_DISPLAY_STRING s_eMMCLoadingString = MMC_STRING_INITIAL;
 static U32 s_nGroups, s_nWaypoints, s_nRoutes, s_nTracks, s_nTrailixs;
 static BOOLEAN s_bOutOfMemoryForLoading, s_bFull, s_bNoNavDataForImport, s_bNavDataImportFromHere;
 
@@ -319,14 +321,22 @@ static void s_mergeRoute(U32 u32Route, U16 u16Group)
   const U32 before = s_nRoutes;
   s_link(u16Group, link, &s_nRoutes, false);
   if (s_nRoutes == before) return;
+  U32 placed = 0;
+  U16 lastPoint = NONE;
   for (U32 j = 0; j < c->nCount && !s_bFull; j++) {
     const WAYPOINT* w = &s_pImport->aSlots[c->anWaypoint[j]];
     if (!s_isWaypoint(w)) continue;
     bool bNew = false;
     const U16 wp = s_unitWaypoint(w, &bNew);
-    if (wp == NONE) return;
+    if (wp == NONE) break;
     s_nWaypoints += bNew;
-    G()->pfnRouteAddLinkOnline(link, j, wp);
+    G()->pfnRouteAddLinkOnline(link, wp, c->nCount, &placed, &lastPoint);
+  }
+  // points left out (no waypoint on the card, a full store) leave no place naming nothing
+  ROUTE stored = *T_NAV_pGetRoute(slot);
+  if (stored.nCount > placed) {
+    stored.nCount = placed;
+    T_NAV_vRouteStore(slot, &stored, TRUE);
   }
 }
 
@@ -570,6 +580,31 @@ int T_NAV_DATA_nSplitString(char* pText, char** ppPieces, int nMaxMessage, int n
   return n;
 }
 
+// For the whole import the navigation mailbox takes every key first, so that no screen acts
+// on a key meanwhile.
+static void s_takeKeys(void)
+{
+  U_KEYBOARD_bRegisterKeys(M_NAV, 0x1FFEF, KEY_CHANGE, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_SYSTEM_STATUS);
+  U_KEYBOARD_bRegisterKeys(M_NAV, KEY_BIT_CURSOR, KEY_CHANGE, TRUE, TRUE, CURSOR_4, REGISTER_SYSTEM_STATUS);
+}
+
+void T_NAV_DATA_vStopDisplayMMCLoading(void)
+{
+  s_eMMCLoadingString = MMC_STRING_INITIAL;
+  U_KEYBOARD_bUnregisterKeys(M_NAV, 0x1FFFE);
+}
+
+GROUP_MMC_DISPLAY_STRING T_NAV_DATA_vDisplayMMCLoading(void)
+{
+  switch (s_eMMCLoadingString) {
+    case MMC_STRING_ONE_DOT: s_eMMCLoadingString = MMC_STRING_TWO_DOTS; break;
+    case MMC_STRING_TWO_DOTS: s_eMMCLoadingString = MMC_STRING_THREE_DOTS; break;
+    case MMC_STRING_THREE_DOTS: s_eMMCLoadingString = MMC_STRING_ONE_DOT; break;
+    default: break;
+  }
+  return s_eMMCLoadingString;
+}
+
 void T_NAV_DATA_vDoImportFromMMC(void)
 {
   char* root = U_FILE_psCreateDeviceName("mmc", (int)s_s32DeviceID);
@@ -585,6 +620,8 @@ void T_NAV_DATA_vDoImportFromMMC(void)
   memset(s_pImport->au16TrailixMap, 0xFF, sizeof s_pImport->au16TrailixMap);
   s_bNavDataImportFromHere = s_bNoNavDataForImport = FALSE;
   s_bLoading = TRUE;
+  s_takeKeys();
+  s_eMMCLoadingString = MMC_STRING_ONE_DOT;
   s_readDirectory(dir);
   if (bBulkAfter) T_NAV_TWR_vSetMultiWaypointFlag(TRUE);
   s_merge();
@@ -592,6 +629,7 @@ void T_NAV_DATA_vDoImportFromMMC(void)
   s_pImport = nullptr;
   s_bLoading = FALSE;
   T_NAV_DATA_pCalls()->pfnRefreshDirectory();
+  T_NAV_DATA_vStopDisplayMMCLoading();
   T_NAV_DATA_pCalls()->pfnActivateUpdateHideStatus();
 }
 

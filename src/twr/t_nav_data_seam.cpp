@@ -2,6 +2,7 @@
 #include "t_nav_data_seam.h"
 
 #include "l_utils.h"
+#include "t_nav_data.h"
 #include "u_wstring.h"
 
 static void s_note(DB_TEXT_TABLE p) { log_me("[%d]%s: %s", __LINE__, __func__, p ? p[0] : ""); }
@@ -9,8 +10,14 @@ static void s_rawNote(const char* p) { log_me("[%d]%s: %s", __LINE__, __func__, 
 static TRACK* s_noTrack(void) { return nullptr; }
 static void s_noFollow(U16) {}
 static void s_nothing(void) {}
+static SELECT_EXPORT_DATA* s_nothingChosen(SELECT_EXPORT_DATA* p)
+{
+  if (p) p->SelectedExportCount = 0;
+  return p;
+}
 
-static constexpr NAV_DATA_CALLS s_least = {s_note, s_rawNote, s_noTrack, s_noFollow, s_nothing, s_nothing};
+static constexpr NAV_DATA_CALLS s_least = {s_note,    s_rawNote, s_noTrack,       s_noFollow,
+                                           s_nothing, s_nothing, s_nothingChosen, s_nothing};
 static NAV_DATA_CALLS s_calls = s_least;
 
 template <typename F>
@@ -26,7 +33,9 @@ void T_NAV_DATA_vRegisterCalls(const NAV_DATA_CALLS* p)
   s_calls = {s_or(p->pfnSetNavUINote, s_least.pfnSetNavUINote), s_or(p->pfnSetNavUIRawNote, s_least.pfnSetNavUIRawNote),
              s_or(p->pfnCurrentTrack, s_least.pfnCurrentTrack), s_or(p->pfnFollowBackTrack, s_least.pfnFollowBackTrack),
              s_or(p->pfnRefreshDirectory, s_least.pfnRefreshDirectory),
-             s_or(p->pfnActivateUpdateHideStatus, s_least.pfnActivateUpdateHideStatus)};
+             s_or(p->pfnActivateUpdateHideStatus, s_least.pfnActivateUpdateHideStatus),
+             s_or(p->pfnExportSelectedDataItems, s_least.pfnExportSelectedDataItems),
+             s_or(p->pfnReturnToBrowseState, s_least.pfnReturnToBrowseState)};
 }
 
 const NAV_DATA_CALLS* T_NAV_DATA_pCalls(void) { return &s_calls; }

@@ -1,11 +1,14 @@
 // Calls of the card export and import into the subsystems above the store: the notes of the
 // navigation task, its current track and hidden-item update, the navigation screens' list and
-// the autopilot's backtrack. The navigation library installs them at start-up; until then a
-// note goes to the log and the other calls do nothing (no current track).
+// choice for the selected export, and the autopilot's backtrack. The navigation library
+// installs them at start-up; until then a note goes to the log, nothing is chosen and the
+// other calls do nothing (no current track).
 #pragma once
 
 #include "h_database.h"
 #include "t_nav_twr.h"
+
+struct SELECT_EXPORT_DATA;
 
 typedef struct {
   void (*pfnSetNavUINote)(DB_TEXT_TABLE pText);  // a note of a text table, no parameter
@@ -14,6 +17,10 @@ typedef struct {
   void (*pfnFollowBackTrack)(U16 u16Trailix);
   void (*pfnRefreshDirectory)(void);
   void (*pfnActivateUpdateHideStatus)(void);
+  // navigation screens: the count and link words of the items chosen for export (none chosen
+  // until the screens register), and the manager back to browsing
+  struct SELECT_EXPORT_DATA* (*pfnExportSelectedDataItems)(struct SELECT_EXPORT_DATA* pSelection);
+  void (*pfnReturnToBrowseState)(void);
 } NAV_DATA_CALLS;
 
 void T_NAV_DATA_vRegisterCalls(const NAV_DATA_CALLS* pCalls);  // null members keep the least form

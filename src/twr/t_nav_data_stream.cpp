@@ -15,6 +15,7 @@
 #include "t_nav_twr_image.h"
 #include "t_nav_twr_int.h"
 #include "t_nav_twr_route.h"
+#include "t_nav_twr_track.h"
 
 typedef enum { FBS_DONE = 0, FBS_TRACKS = 1, FBS_WAYPOINTS = 2, FBS_ROUTES = 3, FBS_TRAILIXS = 4 } FILL_BUFFER_STATE;
 
@@ -22,6 +23,7 @@ static FILL_BUFFER_STATE s_eFillBufferState = FBS_DONE;
 static S32 s_nFillIndex;
 static U8* s_pu8FillBuffer;
 static S32 s_nFillBufferPosition, s_nFillBufferLength;
+static NAV_DATA_SPACE* s_pFillSpace;  // the space the slots and routes come from; none: the store
 
 // ---- Outgoing ----
 static void s_startFill(FILL_BUFFER_STATE eState)
@@ -54,7 +56,10 @@ static S32 s_track(void)
 
 static S32 s_slot(bool bNoGroups)
 {
-  WAYPOINT w = *T_NAV_TWR_pStoredWaypoint((U32)s_nFillIndex);
+  const WAYPOINT* p = s_pFillSpace ? T_NAV_pGetWaypointEX(s_pFillSpace, (U32)s_nFillIndex)
+                                   : T_NAV_TWR_pStoredWaypoint((U32)s_nFillIndex);
+  if (!p) return 0;
+  WAYPOINT w = *p;
   const U32 st = w.u8Status;
   const bool bWaypoint = st == NAV_STATUS_WAYPOINT || st == NAV_STATUS_MOB;
   if (!bWaypoint && (bNoGroups || (st != NAV_STATUS_GROUP_HEADER && st != NAV_STATUS_GROUP_BODY))) return 0;
@@ -68,8 +73,8 @@ static S32 s_slot(bool bNoGroups)
 
 static S32 s_route(void)
 {
-  const ROUTE* r = T_NAV_pGetRoute((U32)s_nFillIndex);
-  if (r->nCount == 0 && r->u32DateTime == 0) return 0;
+  const ROUTE* r = T_NAV_pGetRouteEX(s_pFillSpace, (U32)s_nFillIndex);
+  if (!r || (r->nCount == 0 && r->u32DateTime == 0)) return 0;
   T_NAV_TWR_vRouteToImage(r, s_pu8FillBuffer + NAV_DATA_HEADER);
   return s_header(NAV_DATA_ROUTE, 3, NAV_DATA_ROUTE_RECORD);
 }
@@ -93,9 +98,10 @@ static S32 s_nextRecord(bool bNoGroups)
   return 0;
 }
 
-static U32 s_fill(U8* pOut, bool bNoGroups)
+static U32 s_fill(U8* pOut, bool bNoGroups, NAV_DATA_SPACE* pSpace)
 {
   if (!s_pu8FillBuffer) return 0;
+  s_pFillSpace = pSpace;
   U32 placed = 0;
   while (placed < NAV_DATA_SEGMENT) {
     if (s_nFillBufferPosition >= s_nFillBufferLength) {
@@ -109,6 +115,7 @@ static U32 s_fill(U8* pOut, bool bNoGroups)
     s_nFillBufferPosition += (S32)n;
     placed += n;
   }
+  s_pFillSpace = nullptr;
   if (placed == 0) {
     free(s_pu8FillBuffer);
     s_pu8FillBuffer = nullptr;
@@ -117,10 +124,17 @@ static U32 s_fill(U8* pOut, bool bNoGroups)
   return placed;
 }
 
-U32 T_NAV_DATA_u32FillBufferSegment(U8* pu8Buffer, void*) { return s_fill(pu8Buffer, false); }
-U32 T_NAV_DATA_u32FillNoGroupBufferSegment(U8* pu8Buffer, void*) { return s_fill(pu8Buffer, true); }
+U32 T_NAV_DATA_u32FillBufferSegment(U8* pu8Buffer, void*) { return s_fill(pu8Buffer, false, nullptr); }
+U32 T_NAV_DATA_u32FillNoGroupBufferSegment(U8* pu8Buffer, void*) { return s_fill(pu8Buffer, true, nullptr); }
+// Only the slots and routes of a space: a stream of it starts at the slots.
+U32 T_NAV_DATA_u32FillSelectedBufferSegment(NAV_DATA_SPACE* pData, U8* pu8Buffer)
+{
+  if (s_eFillBufferState == FBS_TRACKS) s_eFillBufferState = FBS_WAYPOINTS;
+  return s_fill(pu8Buffer, false, pData);
+}
 
 // ---- Storing one record ----
+// Peers are not told and the duplicate and declutter values wait for the end of bulk mode.
 void T_NAV_vConvertAndSaveItem(const U8* pu8Record)
 {
   NAV_DATA_STRUCTURE_HEADER h;
@@ -128,27 +142,28 @@ void T_NAV_vConvertAndSaveItem(const U8* pu8Record)
   std::vector<U8> body(in.u8Type == NAV_DATA_TRACK ? 131072 : 128);
   T_NAV_DATA_nConvertRecord(&h, body.data(), pu8Record);
   const U32 i = h.u16Index;
+  L_MUTEX_LockWait(RES_NAV_DATA);
   if (h.u8Type == NAV_DATA_SLOT && i < NAV_WAYPOINTS_PER_TABLE) {
     WAYPOINT w;
     T_NAV_TWR_vWaypointFromImage(body.data(), &w);
-    if (w.u8Status == NAV_STATUS_TEMPORARY || w.u8Status == NAV_STATUS_FREE) return;
-    *T_NAV_TWR_pStoredWaypoint(i) = w;
-    T_NAV_NVRAM_vSaveWaypoint(&w, i, TRUE);
+    if (w.u8Status != NAV_STATUS_TEMPORARY && w.u8Status != NAV_STATUS_FREE) T_NAV_TWR_vStoreTransferredSlot(i, &w);
   } else if (h.u8Type == NAV_DATA_ROUTE && i < NAV_MAX_ROUTES) {
     ROUTE r;
     T_NAV_TWR_vRouteFromImage(body.data(), &r);
     if (r.nCount > NAV_ROUTE_POINTS) r.nCount = NAV_ROUTE_POINTS;
     T_NAV_vRouteStore(i, &r, TRUE);
   } else if (h.u8Type == NAV_DATA_TRACK && i < NAV_MAX_TRACKS) {
-    TRACK* t = (TRACK*)malloc(sizeof(TRACK));
-    if (!t) return;
-    T_NAV_TWR_vTrackFromImage(body.data(), t);
-    if (t->tHeader.u16Count > NAV_TRACK_DELTAS) t->tHeader.u16Count = NAV_TRACK_DELTAS;
-    t->tHeader.u16FirstDelta = (U16)(t->tHeader.u16FirstDelta % NAV_TRACK_DELTAS);
-    *T_NAV_pGetTrackHeader(i) = t->tHeader;
-    T_NAV_NVRAM_vSaveTrack(t, i, TRUE);
-    free(t);
+    if (TRACK* t = (TRACK*)malloc(sizeof(TRACK))) {
+      T_NAV_TWR_vTrackFromImage(body.data(), t);
+      if (t->tHeader.u16Count > NAV_TRACK_DELTAS) t->tHeader.u16Count = NAV_TRACK_DELTAS;
+      t->tHeader.u16FirstDelta = (U16)(t->tHeader.u16FirstDelta % NAV_TRACK_DELTAS);
+      *T_NAV_pGetTrackHeader(i) = t->tHeader;
+      T_NAV_NVRAM_vSaveTrack(t, i, TRUE);
+      T_NAV_vSetTrackVisibility(i, TRUE);
+      free(t);
+    }
   }
+  L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
 // ---- Incoming ----

@@ -13,6 +13,7 @@
 #include "t_nav_twr_route.h"
 #include "t_nav_twr_seam.h"
 #include "t_nav_twr_shared.h"
+#include "t_nav_twr_space.h"
 #include "u_wstring.h"
 #include "version.h"
 
@@ -282,6 +283,21 @@ static const WAYPOINT* s_waypoint(U16 u16Index)
 
 static BOOLEAN s_routeInUse(const ROUTE* r) { return r && (r->nCount || r->u32DateTime); }
 
+// The waypoint as a route point: itself, or a copy of the route's kind (0xFFFF: refused, or no
+// room for the copy). A waypoint of the other kind equal to one of the route's is refused.
+static U16 s_routePoint(U32 u32Route, const ROUTE* r, U16 u16Waypoint)
+{
+  const WAYPOINT* w = T_NAV_pGetWaypoint(u16Waypoint);
+  if (!w) return NONE;
+  if (w->bWpNotShared == r->bRtNotShared) return u16Waypoint;
+  if (T_NAV_bHasSameContentLinkInTargetRoute((U16)(NAV_LINK_ROUTE | u32Route), u16Waypoint)) return NONE;
+  WAYPOINT copy = *w;
+  copy.bWpNotShared = r->bRtNotShared;
+  return T_NAV_nAddWaypoint(&copy, FALSE);
+}
+
+static BOOLEAN s_sameWaypoint(U16 a, U16 b) { return T_NAV_bWaypointCompare(T_NAV_pGetWaypoint(a), T_NAV_pGetWaypoint(b)); }
+
 static BOOLEAN s_routeAdd(U32 u32Route, U16 u16Waypoint, BOOLEAN bStrict)
 {
   if (!T_NAV_TWR_bIsWaypointLink(u16Waypoint) || u16Waypoint >= NAV_WAYPOINTS_PER_TABLE) return FALSE;
@@ -289,22 +305,43 @@ static BOOLEAN s_routeAdd(U32 u32Route, U16 u16Waypoint, BOOLEAN bStrict)
   T_NAV_GROUP_vLock();
   BOOLEAN bDone = FALSE;
   ROUTE* r = T_NAV_pGetRoute(u32Route);
-  const WAYPOINT* w = T_NAV_pGetWaypoint(u16Waypoint);
-  if (s_routeInUse(r) && r->nCount < NAV_ROUTE_POINTS && w) {
-    U16 index = u16Waypoint;
-    if (w->bWpNotShared != r->bRtNotShared) {  // a copy of the route's kind
-      WAYPOINT copy = *w;
-      copy.bWpNotShared = r->bRtNotShared;
-      index = T_NAV_nAddWaypoint(&copy, FALSE);
-    }
-    const BOOLEAN bSameAsLast =
-        r->nCount > 0 && T_NAV_bWaypointCompare(T_NAV_pGetWaypoint(r->anWaypoint[r->nCount - 1]), T_NAV_pGetWaypoint(index));
-    if (index != NONE && !bSameAsLast) {
+  if (s_routeInUse(r) && r->nCount < NAV_ROUTE_POINTS) {
+    const U16 index = s_routePoint(u32Route, r, u16Waypoint);
+    if (index != NONE && !(r->nCount > 0 && s_sameWaypoint(r->anWaypoint[r->nCount - 1], index))) {
       ROUTE copy = *r;
       copy.anWaypoint[copy.nCount] = index;
       copy.nCount = copy.nCount + 1;
       bDone = T_NAV_bSaveRoute(u32Route, &copy, FALSE);
     }
+  }
+  T_NAV_GROUP_vUnlock();
+  return bDone;
+}
+
+BOOLEAN T_NAV_GROUP_DATA_bRouteAddLinkOnline(U16 indexRoute, U16 indexWaypointToAdd, U32 nCount, U32* pIndex,
+                                             U16* pLastIndex)
+{
+  const S32 route = T_NAV_TWR_s32RouteOfLink(indexRoute);
+  if (route < 0 || !pIndex || !pLastIndex) return FALSE;
+  if (!T_NAV_TWR_bIsWaypointLink(indexWaypointToAdd) || indexWaypointToAdd >= NAV_WAYPOINTS_PER_TABLE) {
+    T_NAV_TWR_pCalls()->pfnSetNavUIRawNoteWithTimeout("CANNOT ADD this data!", 2);
+    return FALSE;
+  }
+  T_NAV_GROUP_vLock();
+  BOOLEAN bDone = FALSE;
+  ROUTE copy = *T_NAV_pGetRoute((U32)route);
+  const U16 index = s_routePoint((U32)route, &copy, indexWaypointToAdd);
+  if (index == NONE) {
+    bDone = FALSE;
+  } else if (nCount != 0 && *pLastIndex != NONE && s_sameWaypoint(*pLastIndex, index)) {
+    if (copy.nCount) copy.nCount = copy.nCount - 1;  // the twin of the point before is left out
+    T_NAV_vRouteStore((U32)route, &copy, TRUE);
+  } else if (*pIndex < NAV_ROUTE_POINTS) {
+    copy.anWaypoint[*pIndex] = index;
+    (*pIndex)++;
+    *pLastIndex = index;
+    T_NAV_vRouteStore((U32)route, &copy, TRUE);
+    bDone = TRUE;
   }
   T_NAV_GROUP_vUnlock();
   return bDone;
@@ -469,7 +506,8 @@ BOOLEAN T_NAV_GROUP_DATA_bAddLink(U16 indexGroup, U16 indexLinkToAdd)
   const S32 route = T_NAV_TWR_s32RouteOfLink(indexGroup);
   if (route >= 0) return s_routeAdd((U32)route, indexLinkToAdd, TRUE);
   if (T_NAV_TWR_s32GroupLinkSlot(indexGroup) < 0) return FALSE;
-  if (!T_NAV_GROUP_DATA_bIsValidGroupNavData(indexLinkToAdd) || s_isRoot(indexLinkToAdd) || indexLinkToAdd == indexGroup)
+  if (!T_NAV_GROUP_DATA_bIsValidGroupNavData(indexLinkToAdd) || s_isRoot(indexLinkToAdd) || indexLinkToAdd == indexGroup ||
+      T_NAV_bHasSameContentLinkInTargetGroup(indexGroup, indexLinkToAdd))
     return FALSE;
   T_NAV_GROUP_vLock();
   const BOOLEAN bDone = s_groupAdd(indexGroup, indexLinkToAdd);

@@ -47,6 +47,11 @@ BOOLEAN T_NAV_GROUP_DATA_bRemoveLinks(U16 indexGroup, U16* pLinksToRemove, U32 n
 U16 T_NAV_GROUP_DATA_nGetGroupChildList(U16 indexGroup, U16 startChild, U16* pChildList, U32 lenList);
 BOOLEAN T_NAV_GROUP_DATA_bReplaceLink(U16 indexGroup, U16 indexLinkToRemove, U16 indexLinkToAdd);
 BOOLEAN T_NAV_GROUP_DATA_bRouteAddLink(U16 indexRoute, U16 indexWaypointToAdd);
+// A route rebuilt point by point (its nCount set beforehand): the waypoint (or a copy of the
+// route's kind) at place *pIndex, which then grows; *pLastIndex is the point placed before
+// (0xFFFF: none). A twin of that point is left out and the count falls by one (FALSE). Lock.
+BOOLEAN T_NAV_GROUP_DATA_bRouteAddLinkOnline(U16 indexRoute, U16 indexWaypointToAdd, U32 nCount, U32* pIndex,
+                                             U16* pLastIndex);
 BOOLEAN T_NAV_GROUP_DATA_bRouteRemoveLink(U16 indexRoute, U16 indexWaypointToRemove);
 
 // ---- Queries ----

@@ -804,6 +804,20 @@ void T_NAV_vSaveWaypoint(U32 nIndex, const WAYPOINT* pWaypoint, BOOLEAN bOverrid
   s_unlock();
 }
 
+void T_NAV_TWR_vStoreTransferredSlot(U32 u32Slot, const WAYPOINT* pRecord)
+{
+  if (u32Slot >= NAV_WAYPOINTS_PER_TABLE || !pRecord) return;
+  s_lock();
+  WAYPOINT* w = &s_Waypoint[0][u32Slot];
+  if (w->u8Status == NAV_STATUS_FREE && pRecord->u8Status != NAV_STATUS_FREE) s_nWaypointsUsed[0]++;
+  *w = *pRecord;
+  s_raiseMaxUsed(0, u32Slot);
+  T_NAV_NVRAM_vSaveWaypoint(w, u32Slot, TRUE);
+  s_WaypointHashTable[u32Slot] = 0;
+  if (s_isStored(w->u8Status)) s_storeHash(u32Slot);
+  s_unlock();
+}
+
 void T_NAV_vMakeWaypointPermanent(U32 nIndex)
 {
   WAYPOINT* w = s_slot(nIndex);

@@ -28,3 +28,7 @@ void T_NAV_TWR_vGroupToRecord(const GROUP_SLOT* pSlot, WAYPOINT* pRecord);
 // freed at once (pfnFreed, which may be none, told each used slot first).
 void T_NAV_TWR_vSetMaxShareWaypointIndex(S32 nIndex);
 void T_NAV_TWR_vFreeLocalTable(void (*pfnFreed)(U32 u32Slot));
+// A slot record of a transfer (waypoint or group slot) into slot u32Slot of table 0 as it is:
+// flash written (point-of-sale override), the highest used index and the hash renewed; peers
+// are not told. Lock.
+void T_NAV_TWR_vStoreTransferredSlot(U32 u32Slot, const WAYPOINT* pRecord);

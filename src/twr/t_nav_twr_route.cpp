@@ -8,6 +8,7 @@
 #include "l_utils.h"
 #include "t_nav_group_data.h"
 #include "t_nav_nvram_movinand.h"
+#include "t_nav_twr_image.h"
 #include "t_nav_twr_int.h"
 #include "t_nav_twr_seam.h"
 #include "t_nav_twr_shared.h"
@@ -255,6 +256,100 @@ static S32 s_moveTargetRoute(BOOLEAN bNotShared)
   return -1;
 }
 
+// ---- Points of the route's sharing kind ----
+// Waypoints whose routes took copies of them: deleted after the route statistic when no route
+// and no group uses them any more.
+static const int CHECK_LIST = 500;
+static U16 s_nCheckWptDelete[CHECK_LIST];
+static int s_nCheckWptDelCount = 0;
+
+static void s_listForCheck(U16 u16Waypoint)
+{
+  if (s_nCheckWptDelCount < 0 || s_nCheckWptDelCount >= CHECK_LIST) return;
+  for (int i = 0; i < s_nCheckWptDelCount; i++)
+    if (s_nCheckWptDelete[i] == u16Waypoint) return;
+  s_nCheckWptDelete[s_nCheckWptDelCount++] = u16Waypoint;
+}
+
+// A waypoint of the other kind as a new waypoint of the route's kind: its index, or the old
+// one when the store has no room (the point is kept rather than lost).
+static U16 s_pointOfKind(U16 u16Point, BOOLEAN bNotShared, bool* pbReplaced)
+{
+  const WAYPOINT* w = (u16Point & 0xC000) == 0 && (u16Point & 0x0FFF) < NAV_WAYPOINTS_PER_TABLE ? T_NAV_pGetWaypoint(u16Point) : nullptr;
+  if (!w || w->bWpNotShared == bNotShared) return u16Point;
+  WAYPOINT n = {};
+  n.u8Status = NAV_STATUS_WAYPOINT;
+  n.bWpNotShared = bNotShared ? 1 : 0;
+  n.bHide = w->bHide, n.u8Icon = w->u8Icon, n.u16Depth = w->u16Depth, n.u32DateTime = w->u32DateTime, n.pt = w->pt;
+  memcpy(n.sName, w->sName, sizeof n.sName);
+  const U16 copy = T_NAV_u16WaypointAdd(&n, FALSE, FALSE);
+  if (copy == NONE) return u16Point;
+  s_listForCheck(u16Point);
+  *pbReplaced = true;
+  return copy;
+}
+
+// The points of route nOld brought into its kind and the route saved at nNew (0xFFFF: at nOld,
+// only when a point changed): FALSE when a save was due and failed.
+static BOOLEAN s_processPoints(U16 nOld, U16 nNew)
+{
+  ROUTE copy = *s_route(nOld);
+  T_NAV_TWR_vWidenName(copy.sName, sizeof copy.sName);
+  bool bReplaced = false;
+  if (copy.nCount >= 1 && copy.nCount <= NAV_ROUTE_POINTS)
+    for (U32 i = 0; i < copy.nCount; i++) copy.anWaypoint[i] = s_pointOfKind(copy.anWaypoint[i], copy.bRtNotShared, &bReplaced);
+  if (nNew == NONE) return !bReplaced || T_NAV_bSaveRoute(nOld, &copy, FALSE);
+  return T_NAV_bSaveRoute(nNew, &copy, FALSE);
+}
+
+BOOLEAN T_NAV_bProcessRouteWaypoints(U16 nOldIndex, U16 nNewIndex)
+{
+  if (nOldIndex >= NAV_MAX_ROUTES || (nNewIndex != NONE && nNewIndex >= NAV_MAX_ROUTES)) return FALSE;
+  s_processPoints(nOldIndex, nNewIndex);
+  return TRUE;
+}
+
+// The listed waypoints that no route and no group uses are deleted with their files (a
+// waypoint of the user's groups stays, though a route took a copy of it).
+static void s_deleteOrphans(void)
+{
+  // before the tree is found or rebuilt no group can be asked: nothing is deleted then
+  if ((U16)T_NAV_GROUP_DATA_nGetRootGroup() == NONE) s_nCheckWptDelCount = 0;
+  for (int i = 0; i < s_nCheckWptDelCount && i < CHECK_LIST; i++) {
+    const U16 w = s_nCheckWptDelete[i];
+    if (!T_NAV_bWaypointUsedInSavedRoute(w) && !T_NAV_GROUP_DATA_bIsInAnyGroup(w)) T_NAV_vDeleteGpWpSlot(w);
+  }
+  s_nCheckWptDelCount = 0;
+}
+
+S16 T_NAV_TWR_s16GetRoutesUsed(void)
+{
+  S16 n = 0;
+  for (U32 i = 0; i < NAV_MAX_ROUTES; i++) n = (S16)(n + !s_isFree(s_route(i)));
+  return n;
+}
+
+// The current route starts at the boat: a stored route of one point fewer is it when each
+// temporary point of the current route (after the first) equals the stored point before it.
+BOOLEAN T_NAV_bCheckCurrentRoute(const ROUTE* pRoute)
+{
+  const ROUTE* cur = T_NAV_TWR_pCalls()->pfnCurrentRoute();
+  const S32 n = cur ? (S32)cur->nCount : 0;
+  if (!pRoute || (S32)pRoute->nCount != n - 1) return TRUE;
+  for (S32 i = 1; i < n && i < NAV_ROUTE_POINTS; i++) {
+    const WAYPOINT* c = T_NAV_pGetWaypoint(cur->anWaypoint[i]);
+    if (!c || c->u8Status != NAV_STATUS_TEMPORARY) continue;
+    WAYPOINT asStored = *c;
+    asStored.u8Status = NAV_STATUS_WAYPOINT;
+    const WAYPOINT* s = T_NAV_pGetWaypoint(pRoute->anWaypoint[i - 1]);
+    U8 a[NAV_WAYPOINT_IMAGE], b[NAV_WAYPOINT_IMAGE] = {};
+    T_NAV_TWR_vWaypointToImage(&asStored, a);
+    if (s) T_NAV_TWR_vWaypointToImage(s, b);
+    if (!s || memcmp(a, b, sizeof a) != 0) return FALSE;
+  }
+  return TRUE;
+}
+
 U16 T_NAV_u16MoveRoute(U16 nOldIndex)
 {
   if (nOldIndex >= NAV_MAX_ROUTES) return NONE;
@@ -267,7 +362,8 @@ U16 T_NAV_u16MoveRoute(U16 nOldIndex)
     result = (U16)(bNotShared ? (s_nMaxShareRouteIndex < 0 ? 0 : s_nMaxShareRouteIndex) : s_nMinLockRouteIndex);
   } else {
     const ROUTE copy = *old;
-    T_NAV_vRouteStore((U32)target, &copy, FALSE);
+    // its points take its kind on the way; a route that cannot be saved so moves as it is
+    if (!s_processPoints(nOldIndex, (U16)target)) T_NAV_vRouteStore((U32)target, &copy, FALSE);
     T_NAV_vDeleteRouteSlot(nOldIndex);
     // the groups follow the route to its new slot
     T_NAV_TWR_vReplaceInGroupBodies((U16)(0x8800 | nOldIndex), (U16)(0x8800 | target));
@@ -321,7 +417,13 @@ void T_NAV_TWR_vStatisticRouteStore(BOOLEAN bOnlyStatistic)
   L_MUTEX_LockWait(RES_NAV_DATA);
   s_nSeperateRouteIndex = -1;
   s_countRoutes();
+  if (!bOnlyStatistic) s_nCheckWptDelCount = 0;
   if (!bOnlyStatistic && s_nMaxShareRouteIndex >= 0 && s_nMaxShareRouteIndex + 2 >= s_nMinLockRouteIndex) s_separateRoutes();
+  if (!bOnlyStatistic) {
+    for (S32 r = s_nMaxShareRouteIndex < 0 ? 0 : s_nMaxShareRouteIndex; r < NAV_MAX_ROUTES; r++)
+      T_NAV_bProcessRouteWaypoints((U16)r, NONE);
+    s_deleteOrphans();
+  }
   if (s_nMaxShareRouteIndex <= s_nMinLockRouteIndex) s_nSeperateRouteIndex = (s_nMaxShareRouteIndex + s_nMinLockRouteIndex) / 2;
   L_MUTEX_Unlock(RES_NAV_DATA);
 }

@@ -29,6 +29,15 @@ S32 T_NAV_vGetRoutesUsingWaypoint(U32 nIndex, S32 routeList[5]);
 U16 T_NAV_u16SaveRouteFromCorvio(const ROUTE* pRoute);
 // The route of the link word ends at a waypoint of the same content as nUidLinkToAdd.
 BOOLEAN T_NAV_bHasSameContentLinkInTargetRoute(U16 indexRoute, U16 nUidLinkToAdd);
+// The points of route nOldIndex that are waypoints of the other sharing kind replaced by new
+// waypoints of the route's kind (the old ones listed for the statistic's orphan check); the
+// route saved at nNewIndex, or (0xFFFF) back at nOldIndex when a point changed. FALSE for an
+// index above 49.
+BOOLEAN T_NAV_bProcessRouteWaypoints(U16 nOldIndex, U16 nNewIndex);
+S16 T_NAV_TWR_s16GetRoutesUsed(void);  // route slots in use
+// Against the navigation task's current route (first point the boat): TRUE unless the stored
+// route has one point fewer and a temporary point of the current route differs from it.
+BOOLEAN T_NAV_bCheckCurrentRoute(const ROUTE* pRoute);
 // The route layout as the route statistic leaves it.
 void T_NAV_TWR_vSetRouteLayout(S32 nMaxShare, S32 nMinLock, S32 nSeparator);
 S32 T_NAV_TWR_s32GetSeperateRouteIndex(void);

@@ -13,6 +13,8 @@ static U16 s_notFound(const WAYPOINT*) { return NAV_NO_WAYPOINT; }
 static void s_noIndex(int) {}
 static void s_noUID(TRAILIX*) {}
 static U16 s_itemItself(U16 u16Item, BOOLEAN) { return u16Item; }
+static void s_logNote(const char* pText, U32) { log_me("note: %s", pText ? pText : ""); }
+static const ROUTE* s_noRoute(void) { return nullptr; }
 // No autopilot: the lists are logged and freed.
 static void s_logDeletes(U16 u16Waypoints, U16* pu16Waypoints, U16 u16Trailixs, U16* pu16Trailixs)
 {
@@ -24,7 +26,7 @@ static void s_logDeletes(U16 u16Waypoints, U16* pu16Waypoints, U16 u16Trailixs, 
 static constexpr NAV_TWR_CALLS s_least = {s_cursorWaypoint, s_nothing,    s_nothing,  s_nothing, s_nothing,
                                           s_noName,         s_noName,     s_notFound, s_noIndex, s_noIndex,
                                           s_noUID,          s_itemItself, s_logDeletes, s_nothing,
-                                          s_nothing,        s_nothing};
+                                          s_nothing,        s_nothing,    s_logNote,  s_noRoute};
 static NAV_TWR_CALLS s_calls = s_least;
 
 template <typename F>
@@ -53,7 +55,9 @@ void T_NAV_TWR_vRegisterCalls(const NAV_TWR_CALLS* p)
              s_or(p->pfnDeleteWptsTrlxs, s_least.pfnDeleteWptsTrlxs),
              s_or(p->pfnUnregisterLastSavedRouteMenu, s_least.pfnUnregisterLastSavedRouteMenu),
              s_or(p->pfnDeleteAllAutopilotItems, s_least.pfnDeleteAllAutopilotItems),
-             s_or(p->pfnRefreshGroupDirectory, s_least.pfnRefreshGroupDirectory)};
+             s_or(p->pfnRefreshGroupDirectory, s_least.pfnRefreshGroupDirectory),
+             s_or(p->pfnSetNavUIRawNoteWithTimeout, s_least.pfnSetNavUIRawNoteWithTimeout),
+             s_or(p->pfnCurrentRoute, s_least.pfnCurrentRoute)};
 }
 
 const NAV_TWR_CALLS* T_NAV_TWR_pCalls(void) { return &s_calls; }

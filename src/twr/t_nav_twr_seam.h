@@ -33,6 +33,10 @@ typedef struct {
   void (*pfnDeleteAllAutopilotItems)(void);
   // navigation screens: the group directory shown again from the store
   void (*pfnRefreshGroupDirectory)(void);
+  // navigation screens: a composed note shown for u32Ticks of their note timer
+  void (*pfnSetNavUIRawNoteWithTimeout)(const char* pText, U32 u32Ticks);
+  // navigation task: the route being navigated (its first point the boat), none when none
+  const ROUTE* (*pfnCurrentRoute)(void);
 } NAV_TWR_CALLS;
 
 // Installs the calls; a null member (or a null table) keeps the least form of that call.

@@ -119,3 +119,21 @@ BOOLEAN T_NAV_TWR_bGroupHoldsLink(U16 u16Group, U16 u16Link);
 // The collection of a space from its group: what no group of the space links is deleted (the
 // store: its own collection).
 void T_NAV_GROUP_DATA_vScanGroupForGarbageCollectionEX(NAV_DATA_SPACE* pData, U16 groupID);
+
+// ---- The group tree of a space (t_nav_group_data_ex.cpp) ----
+// The null space: the store's operation of the same name. A buffer: a header into a new slot
+// of the buffer (its link word or 0xFFFF).
+U16 T_NAV_GROUP_DATA_nNewGroupEX(NAV_DATA_SPACE* pData, const GROUP_HEADER* pNewGroup);
+BOOLEAN T_NAV_GROUP_DATA_bModifyGroupEX(NAV_DATA_SPACE* pData, U16 indexGroup, const GROUP_HEADER* pGroup);
+// The header slots of the group and of every group below it freed.
+BOOLEAN T_NAV_GROUP_DATA_bDeleteGroupEX(NAV_DATA_SPACE* pData, U16 indexGroup);
+// A buffer: the item into the group's run (the root's not-shared items into the anchor run), a
+// body appended when the run is full, FALSE when the run holds it already; a route link as
+// indexGroup appends a waypoint of the space unless the route holds it anywhere or is full.
+BOOLEAN T_NAV_GROUP_DATA_bAddLinkEX(NAV_DATA_SPACE* pData, U16 indexGroup, U16 indexLinkToAdd);
+BOOLEAN T_NAV_GROUP_DATA_bRouteAddLinkEX(NAV_DATA_SPACE* pData, U16 indexRoute, U16 indexWaypointToAdd);
+// A buffer: the first place holding the link in the whole chain emptied; a body left empty is
+// unhooked and freed (never the anchor). A route link as indexGroup removes a route point.
+BOOLEAN T_NAV_GROUP_DATA_bRemoveLinkEX(NAV_DATA_SPACE* pData, U16 indexGroup, U16 indexLinkToRemove);
+BOOLEAN T_NAV_GROUP_DATA_bRouteRemoveLinkEX(NAV_DATA_SPACE* pData, U16 indexRoute, U16 indexWaypointToRemove);
+BOOLEAN T_NAV_GROUP_DATA_bReplaceLinkEX(NAV_DATA_SPACE* pData, U16 indexGroup, U16 indexLinkToRemove, U16 indexLinkToAdd);

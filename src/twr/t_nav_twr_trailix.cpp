@@ -135,25 +135,71 @@ static POINT s_boat(void)
   return bRead ? POINT{x, y} : POINT{0, 0};
 }
 
-void T_NAV_vSetTrailixClosest(U32 nIndex)
+// The nearest point of the Trailix to a position: its index (0 for none or equal points), the
+// bearing from the position and the distance in metres.
+typedef struct {
+  U32 u32Index;
+  double dBearing, dMetres;
+} CLOSEST;
+
+static CLOSEST s_closest(const TRAILIX* t, POINT ref)
 {
-  TRAILIX* t = nIndex < NAV_MAX_TRAILIX ? T_NAV_pGetTrailix(nIndex) : nullptr;
-  if (!t) return;
-  const POINT boat = s_boat();
   double lat0 = 0, lon0 = 0, best = 3141592.653589793, bearing = 0;
   U32 index = 0;
-  const BOOLEAN bBoat = nv_MeterToDegr(boat, &lat0, &lon0) == 0;
-  for (U32 i = 0; bBoat && i < t->tHeader.nCount && i < NAV_TRAILIX_POINTS; i++) {
+  const BOOLEAN bRef = nv_MeterToDegr(ref, &lat0, &lon0) == 0;
+  for (U32 i = 0; bRef && i < t->tHeader.nCount && i < NAV_TRAILIX_POINTS; i++) {
     const POINT p = t->aTrackPoints[i];
     double lat = 0, lon = 0, angle = 0, d = 0;
-    if (nv_MeterToDegr(p, &lat, &lon) || nv_RouteAngle(&boat, &p, &angle)) continue;
+    if (nv_MeterToDegr(p, &lat, &lon) || nv_RouteAngle(&ref, &p, &angle)) continue;
     const POSITION from{lat0, lon0}, to{lat, lon};
     if (nv_CalcDistance(&from, &to, angle, &d)) continue;
     if (d < best) best = d, index = i, bearing = angle;
   }
-  t->tHeader.u32ClosestTP = index;
-  t->tHeader.u32ClosestDTG = (U32)dConvertToInternal(best, D_DISTANCE, U_NAUT_MILES);
-  t->tHeader.u32ClosestBRG = (U32)bearing;
+  return {index, bearing, dConvertToInternal(best, D_DISTANCE, U_NAUT_MILES)};
+}
+
+static void s_setClosest(TRAILIX* t, POINT ref)
+{
+  const CLOSEST c = s_closest(t, ref);
+  t->tHeader.u32ClosestTP = c.u32Index;
+  t->tHeader.u32ClosestDTG = (U32)c.dMetres;
+  t->tHeader.u32ClosestBRG = (U32)c.dBearing;
+}
+
+void T_NAV_vSetTrailixClosest(U32 nIndex)
+{
+  if (nIndex < NAV_MAX_TRAILIX) s_setClosest(T_NAV_pGetTrailix(nIndex), s_boat());
+}
+
+void T_NAV_vSetAllTrailixClosest2Pos(const POINT* ptComparePt)
+{
+  if (!ptComparePt) return;
+  for (U32 i = 0; i < NAV_MAX_TRAILIX; i++)
+    if (T_NAV_pGetTrailix(i)->tHeader.nCount) s_setClosest(T_NAV_pGetTrailix(i), *ptComparePt);
+}
+
+void T_NAV_vSetAllTrailixClosest(void)
+{
+  const POINT boat = s_boat();
+  T_NAV_vSetAllTrailixClosest2Pos(&boat);
+}
+
+U32 T_NAV_u32FindClosestTrailixPoint2Pos(const POINT* ptComparePt, const TRAILIX* ptTrailix, S32* pnBearing, U32* pnDistance)
+{
+  if (!ptComparePt || !ptTrailix) return 0;
+  const CLOSEST c = s_closest(ptTrailix, *ptComparePt);
+  if (pnBearing) *pnBearing = (S32)(U32)c.dBearing;
+  if (pnDistance) *pnDistance = (U32)c.dMetres;
+  return c.u32Index;
+}
+
+U32 T_NAV_u32FindClosestTrailixPoint(const TRAILIX* ptTrailix, S32* pnBearing, S32* pnDistance)
+{
+  const POINT boat = s_boat();
+  U32 distance = 0;
+  const U32 index = T_NAV_u32FindClosestTrailixPoint2Pos(&boat, ptTrailix, pnBearing, &distance);
+  if (pnDistance) *pnDistance = (S32)distance;
+  return index;
 }
 
 static U16 s_saveLinked(const TRAILIX* pTrailix)

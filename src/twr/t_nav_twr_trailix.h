@@ -28,6 +28,14 @@ void T_NAV_CORVIO_vCalculateLLURPoints(TRAILIX* pTrailix);
 // u32ClosestTP its index (the first of equal points), u32ClosestDTG metres, u32ClosestBRG
 // the bearing from the boat. No lock.
 void T_NAV_vSetTrailixClosest(U32 nIndex);
+// The same for every Trailix with points, from the boat or from a given position.
+void T_NAV_vSetAllTrailixClosest(void);
+void T_NAV_vSetAllTrailixClosest2Pos(const POINT* ptComparePt);
+// The nearest point of a given Trailix, its bearing and distance as above, not stored: from the
+// boat, or from a given position.
+U32 T_NAV_u32FindClosestTrailixPoint(const TRAILIX* ptTrailix, S32* pnBearing, S32* pnDistance);
+U32 T_NAV_u32FindClosestTrailixPoint2Pos(const POINT* ptComparePt, const TRAILIX* ptTrailix, S32* pnBearing,
+                                         U32* pnDistance);
 // A Trailix from the autopilot (wide line, colour 23 set in the caller's record) or from a
 // copy or move of the navigation screens (as it is), stored and linked into the default
 // group: its slot or 0xFFFF. Lock.

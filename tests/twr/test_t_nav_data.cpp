@@ -1,8 +1,11 @@
 // Card export and import of the navigation data and the record stream: the card images read
 // back byte by byte, round trips into a new unit, hostile cards and streams, export failures.
 #include <memory>
+#include <set>
 
+#include "h_memory.h"
 #include "nav_data_fixture.h"
+#include "u_keyboard.h"
 
 using namespace nav_data_test;
 
@@ -143,7 +146,7 @@ TEST_F(CardExport, FailuresLeaveThePreviousExport)
   EXPECT_EQ(before, ReadBytes(Korvel() + "/DATA.VWR"));
   EXPECT_FALSE(Csne());
 
-  // a selection, which the store cannot hold yet
+  // a selection on the write-protected card
   T_NAV_DATA_vExportSelectedTracksWaypointsRoutes();
   EXPECT_EQ("Export to MMC/SD card failed.", g_notes.back());
   EXPECT_FALSE(Csne());
@@ -343,6 +346,34 @@ TEST_F(CardImport, OldWaypointIconAndRoute)
   EXPECT_EQ(2u, T_NAV_pGetRoute(0)->nCount);
 }
 
+// While the card is read and merged the navigation mailbox holds every key first, and gives
+// them back at the end; the loading dots run one, two, three and round.
+TEST_F(CardImport, KeysAreTakenForTheImport)
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), M_KEYB, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  FillStore();
+  T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+  Import();
+  std::vector<std::string> mail;
+  while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_KEYB)) {
+    if (g->Cmd == CMD_ID_REGISTER_FOR_KEYS) {
+      const MSG_REGISTER_FOR_KEYS* r = (const MSG_REGISTER_FOR_KEYS*)g;
+      EXPECT_EQ(M_NAV, r->mailbox);
+      EXPECT_EQ(REGISTER_SYSTEM_STATUS, r->usage);
+      EXPECT_EQ(KEY_CHANGE, r->state);
+      mail.push_back("take " + std::to_string(r->keys) + (r->repeat ? " repeat" : "") + " mode " + std::to_string(r->cursor_mode));
+    } else if (g->Cmd == CMD_ID_UNREGISTER_FOR_KEYS) {
+      EXPECT_EQ(M_NAV, ((const MSG_UNREGISTER_FOR_KEYS*)g)->mailbox);
+      mail.push_back("give " + std::to_string(((const MSG_UNREGISTER_FOR_KEYS*)g)->keys));
+    }
+    H_MEMORY_vDumpMail(&g->msghdr);
+  }
+  H_DATABASE_vDeleteEntry(FCC("TKBD"));
+  EXPECT_EQ((std::vector<std::string>{"take 131055 mode 3", "take 16 repeat mode 1", "give 131070"}), mail);
+  EXPECT_FALSE(T_NAV_DATA_vGetMMCLoading());
+  EXPECT_EQ(MMC_STRING_INITIAL, T_NAV_DATA_vDisplayMMCLoading()) << "no import: no dots";
+}
+
 class RecordStream : public CardData {
  protected:
   static Bytes StreamOut()
@@ -422,6 +453,42 @@ TEST_F(RecordStream, BadStreamsKeepTheStore)
   StreamIn(Cat({Bytes(1024, 0), SlotRecord(11, 1, "NEW")}), 1024);
   EXPECT_STREQ("NEW", T_NAV_pGetWaypoint(11)->sName);
   EXPECT_EQ(NAV_STATUS_FREE, T_NAV_pGetWaypoint(2)->u8Status) << "the stream replaced the store's waypoints";
+}
+
+// One record of a stream stored at its index: the slot's file and the table's highest used
+// index, a track shown again; an index outside its table stores nothing.
+TEST_F(RecordStream, OneRecordStoredAtItsIndex)
+{
+  WithoutTree();
+  U8 slot[NAV_DATA_SLOT_RECORD];
+  const NAV_DATA_STRUCTURE_HEADER hs = {NAV_DATA_SLOT, 3, NAV_DATA_SLOT_RECORD, 7, 0};
+  T_NAV_DATA_vPutHeader(slot, &hs);
+  const WAYPOINT w = Record(NAV_STATUS_WAYPOINT, FALSE, "SEVEN");
+  T_NAV_TWR_vWaypointToImage(&w, slot + NAV_DATA_HEADER);
+  T_NAV_vConvertAndSaveItem(slot);
+  EXPECT_STREQ("SEVEN", T_NAV_pGetWaypoint(7)->sName);
+  EXPECT_TRUE(FlashHas("wpts", 7));
+  EXPECT_LE(8, T_NAV_TWR_nGetMaxUsedWaypointIndex(0));
+
+  auto t = MakeTrack(12);
+  std::vector<U8> track(NAV_DATA_TRACK_RECORD);
+  const NAV_DATA_STRUCTURE_HEADER ht = {NAV_DATA_TRACK, 3, 0, 3, 0};
+  T_NAV_DATA_vPutHeader(track.data(), &ht);
+  T_NAV_TWR_vTrackToImage(t.get(), track.data() + NAV_DATA_HEADER);
+  T_NAV_vSetTrackVisibility(3, FALSE);
+  T_NAV_vConvertAndSaveItem(track.data());
+  EXPECT_EQ(12, T_NAV_pGetTrackHeader(3)->u16Count);
+  EXPECT_TRUE(FlashHas("tracks", 3));
+  EXPECT_TRUE(T_NAV_bGetTrackVisibility(3));
+
+  const NAV_DATA_STRUCTURE_HEADER outside = {NAV_DATA_SLOT, 3, NAV_DATA_SLOT_RECORD, 3000, 0};
+  T_NAV_DATA_vPutHeader(slot, &outside);
+  T_NAV_vConvertAndSaveItem(slot);
+  EXPECT_EQ(std::set<std::string>{"7"}, [] {
+    std::set<std::string> names;
+    for (const std::string& n : Names(DataDir() + "/wpts")) names.insert(n);
+    return names;
+  }());
 }
 
 TEST_F(RecordStream, NoGroupFormClearsHideAndHighIcons)

@@ -11,6 +11,7 @@
 #include "t_nav_group_data.h"
 #include "t_nav_twr_image.h"
 #include "t_nav_twr_route.h"
+#include "t_nav_twr_seam.h"
 #include "t_nav_twr_track.h"
 #include "group_fixture.h"
 
@@ -207,7 +208,8 @@ TEST_F(Groups, CollectionRepairsLinksAndMergesTwins)
   ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(parent2, child)) << "a second parent is not refused by the add";
   // twins: two identical shared waypoints in g, named by a route; a shared and a not-shared twin
   const U16 a = Add(1), b = Add(1), c = Add(2), shared = Add(3), locked = Add(3, TRUE);
-  for (U16 x : {a, b, c}) ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(g, x));
+  U16 twins[] = {a, b, c};  // the list form links without the content check
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLinks(g, twins, 3));
   ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(Root(), shared));
   ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(Root(), locked));
   ROUTE r = {};
@@ -404,6 +406,54 @@ TEST_F(Groups, RoutePointsAsLinks)
   EXPECT_TRUE(T_NAV_GROUP_DATA_bRemoveLink(target, b));
   EXPECT_EQ(49u, T_NAV_pGetRoute(route)->nCount);
   EXPECT_EQ(a, T_NAV_pGetRoute(route)->anWaypoint[1]);
+}
+
+// A route rebuilt point by point as the card import does: places kept by the caller, a twin
+// of the point before left out with the count one less, a not-shared point copied to the
+// route's kind, a word that is no waypoint refused with a note.
+TEST_F(Groups, RouteRebuiltPointByPoint)
+{
+  static std::vector<std::string> notes;
+  notes.clear();
+  NAV_TWR_CALLS calls = {};
+  calls.pfnSetNavUIRawNoteWithTimeout = [](const char* p, U32 ticks) { notes.push_back(std::string(p) + "/" + std::to_string(ticks)); };
+  T_NAV_TWR_vRegisterCalls(&calls);
+  ROUTE r = {};
+  r.u32DateTime = 3, r.nCount = 4;
+  memset(r.anWaypoint, 0xFF, sizeof r.anWaypoint);
+  const U16 route = T_NAV_nAddRoute(&r);
+  const U16 target = (U16)(0x8800 | route);
+  const U16 a = Add(1), twin = Add(1), b = Add(2), locked = Add(3, TRUE);
+  U32 place = 0;
+  U16 last = 0xFFFF;
+  EXPECT_TRUE(T_NAV_GROUP_DATA_bRouteAddLinkOnline(target, a, 4, &place, &last));
+  EXPECT_FALSE(T_NAV_GROUP_DATA_bRouteAddLinkOnline(target, twin, 4, &place, &last)) << "equal to the point before";
+  EXPECT_TRUE(T_NAV_GROUP_DATA_bRouteAddLinkOnline(target, b, 4, &place, &last));
+  EXPECT_TRUE(T_NAV_GROUP_DATA_bRouteAddLinkOnline(target, locked, 4, &place, &last));
+  EXPECT_FALSE(T_NAV_GROUP_DATA_bRouteAddLinkOnline(target, 0xC000, 4, &place, &last));
+  EXPECT_EQ(std::vector<std::string>{"CANNOT ADD this data!/2"}, notes);
+  T_NAV_TWR_vRegisterCalls(nullptr);
+  const ROUTE* got = T_NAV_pGetRoute(route);
+  ASSERT_EQ(3u, got->nCount);
+  EXPECT_EQ(3u, place);
+  EXPECT_EQ(a, got->anWaypoint[0]);
+  EXPECT_EQ(b, got->anWaypoint[1]);
+  EXPECT_NE(locked, got->anWaypoint[2]) << "a shared copy of the not-shared point";
+  EXPECT_EQ(0, T_NAV_pGetWaypoint(got->anWaypoint[2])->bWpNotShared);
+  EXPECT_STREQ(T_NAV_pGetWaypoint(locked)->sName, T_NAV_pGetWaypoint(got->anWaypoint[2])->sName);
+  EXPECT_TRUE(FlashHas("routes", route));
+}
+
+// A group refuses an item of the same content as one it holds, not only the same item.
+TEST_F(Groups, AGroupRefusesATwinOfItsItem)
+{
+  const U16 group = NewGroup("G");
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(Root(), group));
+  const U16 a = Add(1), twin = Add(1), other = Add(2);
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(group, a));
+  EXPECT_FALSE(T_NAV_GROUP_DATA_bAddLink(group, twin));
+  EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(group, other));
+  EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLink(Root(), twin)) << "another group takes it";
 }
 
 TEST_F(Groups, AHiddenGroupHidesItsWaypointsUnlessAVisibleOneLinksThem)

@@ -85,6 +85,7 @@ TEST_F(Saves, AutopilotAndScreenSavesAreLinkedIntoTheDefaultGroup)
   EXPECT_EQ((U32)TRAILIX_STYLE_WIDE_LINE, T_NAV_pGetTrailix(fromPilot)->tHeader.u32Style);
   EXPECT_TRUE(Linked((U16)(0x4C00 | fromPilot)));
   x.tHeader.u32Color = 2;
+  strcpy(x.tHeader.sName, "TX2");  // a twin of the first would be refused by the default group
   const U16 copied = T_NAV_u16SaveTrailixFromCopyMove(&x);
   EXPECT_EQ(2u, T_NAV_pGetTrailix(copied)->tHeader.u32Color) << "a copy keeps its colours";
   EXPECT_TRUE(Linked((U16)(0x4C00 | copied)));
@@ -117,6 +118,30 @@ TEST_F(Saves, NearestTrailixPointToTheBoat)
   EXPECT_NEAR(1000.0, (double)t->tHeader.u32ClosestDTG, 20.0);
   EXPECT_EQ(90u, t->tHeader.u32ClosestBRG);
   T_NAV_vSetTrailixClosest(50);  // no such Trailix: nothing
+
+  // every Trailix with points, from a given position; the find forms store nothing
+  TRAILIX* other = T_NAV_pGetTrailix(4);
+  *other = *t;
+  other->aTrackPoints[0] = {0, 4000};
+  const POINT north = {0, 3000};
+  T_NAV_vSetAllTrailixClosest2Pos(&north);
+  EXPECT_EQ(0u, t->tHeader.u32ClosestTP);
+  EXPECT_NEAR(1000.0, (double)t->tHeader.u32ClosestDTG, 20.0);
+  EXPECT_EQ(0u, other->tHeader.u32ClosestTP);
+  EXPECT_EQ(0u, other->tHeader.u32ClosestBRG) << "due north";
+  EXPECT_EQ(0u, T_NAV_pGetTrailix(5)->tHeader.u32ClosestDTG) << "a free slot is left alone";
+  T_NAV_vSetAllTrailixClosest();
+  EXPECT_EQ(1u, other->tHeader.u32ClosestTP) << "from the boat again";
+  S32 bearing = -1, distance = -1;
+  other->tHeader.u32ClosestTP = 9;
+  EXPECT_EQ(1u, T_NAV_u32FindClosestTrailixPoint(other, &bearing, &distance));
+  EXPECT_EQ(90, bearing);
+  EXPECT_NEAR(1000.0, (double)distance, 20.0);
+  U32 far = 0;
+  EXPECT_EQ(0u, T_NAV_u32FindClosestTrailixPoint2Pos(&north, other, &bearing, &far));
+  EXPECT_NEAR(1000.0, (double)far, 20.0);
+  EXPECT_EQ(9u, other->tHeader.u32ClosestTP) << "not stored";
+  *other = {};
 }
 
 }  // namespace

@@ -295,4 +295,104 @@ TEST_F(Spaces, RoutesComparedAcrossASpace)
   EXPECT_FALSE(T_NAV_bCompareRoutes1(&plain, &current));
 }
 
+// The group tree of a buffer: bodies appended when full (after the anchor too), a root without
+// a shared body given one, route points refused twice or past 50, emptied bodies unhooked,
+// deletion of a group and its sub-groups; the null space works on the store.
+TEST_F(Spaces, GroupOperationsOnABuffer)
+{
+  SpaceRoot({}, {});
+  GROUP_HEADER h = Header("G");
+  h.u16ParentIndex = 0xC000;
+  const U16 g = T_NAV_GROUP_DATA_nNewGroupEX(s, &h);
+  ASSERT_EQ(0xC002, g) << "the lowest free slot of the buffer";
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLinkEX(s, 0xC000, g));
+  std::vector<U16> wps;
+  for (int i = 0; i < 13; i++) {
+    const WAYPOINT w = Spot(i);
+    wps.push_back(T_NAV_nAddWaypointEX(s, &w, TRUE));
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLinkEX(s, g, wps.back())) << i;
+  }
+  EXPECT_FALSE(T_NAV_GROUP_DATA_bAddLinkEX(s, g, wps[3])) << "held already";
+  GROUP_SLOT head, first, second;
+  ASSERT_TRUE(T_NAV_bReadGroupSlotEX(s, g, &head));
+  ASSERT_TRUE(T_NAV_bReadGroupSlotEX(s, head.header.u16FirstBodyIndex, &first));
+  ASSERT_TRUE(T_NAV_bReadGroupSlotEX(s, first.body.u16NextIndex, &second)) << "the 13th link opens a second body";
+  EXPECT_EQ(wps[12], second.body.u16Item[0]);
+  EXPECT_EQ(NONE, second.body.u16NextIndex);
+
+  // the not-shared anchor run: a full anchor gets a body hooked after it
+  for (int i = 0; i < 13; i++) {
+    const WAYPOINT w = Spot(100 + i, TRUE);
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLinkEX(s, 0xC000, T_NAV_nAddWaypointEX(s, &w, TRUE))) << i;
+  }
+  GROUP_SLOT anchor, after;
+  ASSERT_TRUE(T_NAV_bReadGroupSlotEX(s, NAV_LINK_ANCHOR, &anchor));
+  ASSERT_TRUE(T_NAV_bReadGroupSlotEX(s, anchor.body.u16NextIndex, &after));
+  EXPECT_EQ(1, after.body.bWpNotShared);
+
+  // removing the only link of the second body unhooks and frees it
+  const U16 secondLink = first.body.u16NextIndex;
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bRemoveLinkEX(s, g, wps[12]));
+  ASSERT_TRUE(T_NAV_bReadGroupSlotEX(s, head.header.u16FirstBodyIndex, &first));
+  EXPECT_EQ(NONE, first.body.u16NextIndex);
+  EXPECT_EQ(nullptr, T_NAV_pGetGroupSlotEX(s, secondLink));
+  EXPECT_FALSE(T_NAV_GROUP_DATA_bRemoveLinkEX(s, g, wps[12])) << "not held";
+  EXPECT_TRUE(T_NAV_GROUP_DATA_bReplaceLinkEX(s, g, wps[0], wps[12]));
+  EXPECT_EQ(wps[12], (T_NAV_bReadGroupSlotEX(s, head.header.u16FirstBodyIndex, &first), first.body.u16Item[0]));
+
+  // route points
+  ROUTE r = {};
+  r.u32DateTime = 3;
+  const U16 route = (U16)(0x8800 | T_NAV_nAddRouteEX(s, &r));
+  EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLinkEX(s, route, wps[1]));
+  EXPECT_FALSE(T_NAV_GROUP_DATA_bAddLinkEX(s, route, wps[1])) << "the route holds it";
+  EXPECT_FALSE(T_NAV_GROUP_DATA_bAddLinkEX(s, route, 0xC000)) << "not a waypoint";
+  EXPECT_FALSE(T_NAV_GROUP_DATA_bAddLinkEX(s, 0x8800 | 50, wps[2]));
+  ROUTE* pr = T_NAV_pGetRouteEX(s, route & 0x7FF);
+  pr->nCount = NAV_ROUTE_POINTS;
+  EXPECT_FALSE(T_NAV_GROUP_DATA_bAddLinkEX(s, route, wps[2])) << "full";
+  pr->nCount = 1;
+  EXPECT_TRUE(T_NAV_GROUP_DATA_bAddLinkEX(s, route, wps[2]));
+  EXPECT_TRUE(T_NAV_GROUP_DATA_bRemoveLinkEX(s, route, wps[1]));
+  EXPECT_EQ(1u, pr->nCount);
+  EXPECT_EQ(wps[2], pr->anWaypoint[0]);
+
+  // deleting frees the group's header and its sub-group's, a loop between them included
+  GROUP_HEADER sub = Header("S");
+  const U16 sg = T_NAV_GROUP_DATA_nNewGroupEX(s, &sub);
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLinkEX(s, g, sg));
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLinkEX(s, sg, g));
+  EXPECT_TRUE(T_NAV_GROUP_DATA_bDeleteGroupEX(s, g));
+  EXPECT_EQ(nullptr, T_NAV_pGetGroupSlotEX(s, g));
+  EXPECT_EQ(nullptr, T_NAV_pGetGroupSlotEX(s, sg));
+  EXPECT_FALSE(T_NAV_GROUP_DATA_bDeleteGroupEX(s, g));
+  EXPECT_NE(nullptr, T_NAV_pGetGroupSlotEX(s, 0xC000)) << "the root stays";
+
+  // the null space: the store's tree
+  const U16 storeGroup = T_NAV_GROUP_DATA_nNewGroupEX(DEFAULT_NAV_DATA_SPACE, &h);
+  ASSERT_NE(NONE, storeGroup);
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLinkEX(DEFAULT_NAV_DATA_SPACE, Root(), storeGroup));
+  EXPECT_TRUE(T_NAV_GROUP_DATA_bIsInAnyGroup(storeGroup));
+  EXPECT_TRUE(FlashHas("wpts", storeGroup & 0xFFF));
+}
+
+// A buffer root with only the anchor body gets a shared body before a shared item.
+TEST_F(Spaces, BufferRootWithoutSharedBody)
+{
+  SpaceRoot({});
+  GROUP_SLOT g;
+  ASSERT_TRUE(T_NAV_bReadGroupSlotEX(s, 0xC000, &g));
+  g.header.u16FirstBodyIndex = NAV_LINK_ANCHOR;
+  ASSERT_TRUE(T_NAV_bSetGroupSlotEX(s, 0xC000, &g));
+  T_NAV_vFreeGroupSlotEX(s, 0xC001);
+  const WAYPOINT w = Spot(1);
+  const U16 wp = T_NAV_nAddWaypointEX(s, &w, TRUE);
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLinkEX(s, 0xC000, wp));
+  ASSERT_TRUE(T_NAV_bReadGroupSlotEX(s, 0xC000, &g));
+  GROUP_SLOT b;
+  ASSERT_TRUE(T_NAV_bReadGroupSlotEX(s, g.header.u16FirstBodyIndex, &b));
+  EXPECT_EQ(NAV_LINK_ANCHOR, b.body.u16NextIndex);
+  EXPECT_EQ(wp, b.body.u16Item[0]);
+}
+
 }  // namespace
