@@ -492,8 +492,9 @@ static ACCUMULATOR_STATUS s_eFetch(BEAM Beam, const DESTINATIONS& dst, TSU_STORE
 }
 
 // Fetches this beam's column and keeps the store and fish history in step. RES_TSU is held.
-// pinging: the beam counts as pinging for this column (see vProcessAccumulators).
-static bool s_bGetAccumulatorAndResample(BEAM Beam, bool pinging, BOOLEAN* pbNoise)
+// pinging: the beam counts as pinging for this column (see vProcessAccumulators); *pbPing:
+// the column came from a new ping.
+static bool s_bGetAccumulatorAndResample(BEAM Beam, bool pinging, BOOLEAN* pbNoise, bool* pbPing)
 {
   BEAM_INFO* b = &s_sBeamInfo[Beam];
   FULL_SCREEN_TSU* s = b->pTSUStore;
@@ -501,6 +502,7 @@ static bool s_bGetAccumulatorAndResample(BEAM Beam, bool pinging, BOOLEAN* pbNoi
   const U32 j = s->u32NextFreeColumn % TSU_COLUMNS;
   const ACCUMULATOR_STATUS st = s_eFetch(Beam, dst, &s->aTsuStore[j], pbNoise);
   bool newColumn = st == ACCUMULATOR_HAD_NEW_DATA;
+  *pbPing = newColumn;
   if (st == ACCUMULATOR_HAD_NO_DATA ||
       (st == ACCUMULATOR_HAD_NO_NEW_DATA && !pinging && !(T_N_HISTORY_tTask.u32NetworkPingMask & s_u32NetworkBit(Beam)))) {
     s_vEmptyStoreColumn(&s->aTsuStore[j]);
@@ -606,7 +608,7 @@ static void s_vCompleteGroup(BEAM_INFO* d)
   }
 }
 
-// One column of the beam; true when it took a new column from the accumulator. bRepeat: a
+// One column of the beam; true when it took a new ping's column from the accumulator. bRepeat: a
 // further column of a ping whose column an earlier column of the same call took. It repeats
 // that column in the store as on the screen, also while the ping mode does not count the beam
 // as pinging (its pings still come: the simulation files hold both 2-D beams). Emptied, such
@@ -627,7 +629,8 @@ static bool vProcessAccumulators(BEAM Beam, bool bRepeat)
     d->bFishListDirty = FALSE;
   }
   BOOLEAN noise = FALSE;
-  const bool newColumn = s_bGetAccumulatorAndResample(Beam, pinging, &noise);
+  bool ping = false;
+  const bool newColumn = s_bGetAccumulatorAndResample(Beam, pinging, &noise, &ping);
   const bool blank = playback && !pinging;
   s_vDrawOwnWindows(Beam, newColumn, blank);
   s_vBlendMembers(g, noise, false);
@@ -638,7 +641,7 @@ static bool vProcessAccumulators(BEAM Beam, bool bRepeat)
   if (g.completes && d) s_vCompleteGroup(d);
   L_MUTEX_Unlock(RES_TSU);
   if (playback && s_bReverseScroll) s_vPlaybackBookkeeping();
-  return newColumn;
+  return ping;
 }
 
 // ---- after the columns ---------------------------------------------------------------------
