@@ -431,7 +431,7 @@ static void s_vColourNewColumn(BEAM Beam, const DESTINATIONS& dst, const FULL_SC
 }
 
 // Step 10: the store ring, and in reverse playback the items the stored column carries.
-static void s_vAdvanceStore(BEAM Beam, FULL_SCREEN_TSU* s, U32 j, bool newColumn)
+static void s_vAdvanceStore(BEAM Beam, FULL_SCREEN_TSU* s, U32 j, bool newColumn, bool pinging)
 {
   if (!s_bReverseScroll) {
     s->u32NextFreeColumn = j >= (U32)TSU_LAST ? 0 : j + 1;
@@ -453,7 +453,7 @@ static void s_vAdvanceStore(BEAM Beam, FULL_SCREEN_TSU* s, U32 j, bool newColumn
     }
   }
   if (s_bEndFill && newColumn && s->u32ColumnsInUse < TSU_COLUMNS) s->u32ColumnsInUse++;
-  if (s_bPlayback() && !s_bEndFill && !s_sBeamInfo[Beam].bPinging && !newColumn && s->u32ColumnsInUse > 0)
+  if (s_bPlayback() && !s_bEndFill && !pinging && !newColumn && s->u32ColumnsInUse > 0)
     s->u32ColumnsInUse--;
 }
 
@@ -492,7 +492,9 @@ static ACCUMULATOR_STATUS s_eFetch(BEAM Beam, const DESTINATIONS& dst, TSU_STORE
 }
 
 // Fetches this beam's column and keeps the store and fish history in step. RES_TSU is held.
-static bool s_bGetAccumulatorAndResample(BEAM Beam, BOOLEAN* pbNoise)
+// pinging: the beam counts as pinging for this column (see vProcessAccumulators); *pbPing:
+// the column came from a new ping.
+static bool s_bGetAccumulatorAndResample(BEAM Beam, bool pinging, BOOLEAN* pbNoise, bool* pbPing)
 {
   BEAM_INFO* b = &s_sBeamInfo[Beam];
   FULL_SCREEN_TSU* s = b->pTSUStore;
@@ -500,8 +502,9 @@ static bool s_bGetAccumulatorAndResample(BEAM Beam, BOOLEAN* pbNoise)
   const U32 j = s->u32NextFreeColumn % TSU_COLUMNS;
   const ACCUMULATOR_STATUS st = s_eFetch(Beam, dst, &s->aTsuStore[j], pbNoise);
   bool newColumn = st == ACCUMULATOR_HAD_NEW_DATA;
+  *pbPing = newColumn;
   if (st == ACCUMULATOR_HAD_NO_DATA ||
-      (st == ACCUMULATOR_HAD_NO_NEW_DATA && !b->bPinging && !(T_N_HISTORY_tTask.u32NetworkPingMask & s_u32NetworkBit(Beam)))) {
+      (st == ACCUMULATOR_HAD_NO_NEW_DATA && !pinging && !(T_N_HISTORY_tTask.u32NetworkPingMask & s_u32NetworkBit(Beam)))) {
     s_vEmptyStoreColumn(&s->aTsuStore[j]);
     S_FISHID_vAddEmptyFishTargetListToHistory(&b->FishHistory);
   } else if (st == ACCUMULATOR_HAD_NO_NEW_DATA) {
@@ -510,7 +513,7 @@ static bool s_bGetAccumulatorAndResample(BEAM Beam, BOOLEAN* pbNoise)
   } else {
     s_vColourNewColumn(Beam, dst, s, j);
   }
-  s_vAdvanceStore(Beam, s, j, newColumn);
+  s_vAdvanceStore(Beam, s, j, newColumn, pinging);
   if (s_bPlayback() && s_bReverseScroll && !s_bEndFill) {
     const SONAR_WINDOW* z =
         b->pZoom ? b->pZoom : (b->beamBlend < NUM_BEAMS ? s_sBeamInfo[b->beamBlend].pZoom : nullptr);
@@ -605,14 +608,20 @@ static void s_vCompleteGroup(BEAM_INFO* d)
   }
 }
 
-static void vProcessAccumulators(BEAM Beam)
+// One column of the beam; true when it took a new ping's column from the accumulator. bRepeat: a
+// further column of a ping whose column an earlier column of the same call took. It repeats
+// that column in the store as on the screen, also while the ping mode does not count the beam
+// as pinging (its pings still come: the simulation files hold both 2-D beams). Emptied, such
+// columns left every other column blank at the next full redraw.
+static bool vProcessAccumulators(BEAM Beam, bool bRepeat)
 {
   const BOOLEAN playback = s_bPlayback();
-  if (playback && s_bWaitEndFillDone) return;
+  if (playback && s_bWaitEndFillDone) return false;
   const BLEND_GROUP g = s_group(Beam);
   BEAM_INFO* d = g.display < NUM_BEAMS ? &s_sBeamInfo[g.display] : nullptr;
   BEAM_INFO* b = &s_sBeamInfo[Beam];
-  if (b->pTSUStore == nullptr) return;
+  if (b->pTSUStore == nullptr) return false;
+  const bool pinging = b->bPinging || bRepeat;
   L_MUTEX_LockWait(RES_TSU);
   if (g.completes && d) {
     if (s_bHasHistory(d->pMain)) s_vClearWindow(d->pMain);
@@ -620,8 +629,9 @@ static void vProcessAccumulators(BEAM Beam)
     d->bFishListDirty = FALSE;
   }
   BOOLEAN noise = FALSE;
-  const bool newColumn = s_bGetAccumulatorAndResample(Beam, &noise);
-  const bool blank = playback && !b->bPinging;
+  bool ping = false;
+  const bool newColumn = s_bGetAccumulatorAndResample(Beam, pinging, &noise, &ping);
+  const bool blank = playback && !pinging;
   s_vDrawOwnWindows(Beam, newColumn, blank);
   s_vBlendMembers(g, noise, false);
   if (b->pZoom)
@@ -631,6 +641,7 @@ static void vProcessAccumulators(BEAM Beam)
   if (g.completes && d) s_vCompleteGroup(d);
   L_MUTEX_Unlock(RES_TSU);
   if (playback && s_bReverseScroll) s_vPlaybackBookkeeping();
+  return ping;
 }
 
 // ---- after the columns ---------------------------------------------------------------------
@@ -712,8 +723,9 @@ void T_N_HISTORY_vAddColumns(U32 u32NumColumns, BEAM Beam, U8)
     return;
   }
   if (Beam > BEAM_DOWN_IMAGING) return;
+  bool repeat = false;  // once the ping's column is in, the further columns repeat it
   for (U32 i = 0; i < u32NumColumns; i++) {
-    vProcessAccumulators(Beam);
+    if (vProcessAccumulators(Beam, repeat)) repeat = true;
     bForceResample = FALSE;
   }
   vProcessTemperature();

@@ -65,6 +65,27 @@ TEST_F(FullRedraw, BlendedWindowIsRebuiltFromBothBeams)
   EXPECT_EQ(Px(W0, 4, 420), Shade(0));
 }
 
+// The dual-beam view with the low beam not counted as pinging (the view before it pinged only
+// the high beam, yet the simulation files still gave low-beam pings), each ping taking its extra
+// column: a cleared picture redrawn from the store shows every column the live picture showed,
+// not every other one.
+TEST_F(FullRedraw, DualBeamRedrawShowsTheExtraColumnsOfEachPing)
+{
+  Start(35, BEAM_HIGH_FREQUENCY);
+  enum { LOW = 1 };  // the low beam's window in this view
+  ASSERT_EQ(SonarViewInfo.Window[LOW].Beam, BEAM_LOW_FREQUENCY);
+  SetRange(&SonarViewInfo.Window[LOW], 960, 20.0f);
+  s_sBeamInfo[BEAM_LOW_FREQUENCY].bPinging = FALSE;
+  for (int i = 0; i < 4; i++) {
+    Echo(BEAM_LOW_FREQUENCY, 400, 440, 60);
+    T_N_HISTORY_vAddColumns(2, BEAM_LOW_FREQUENCY, 1);  // as the column scheduling asks
+  }
+  for (U32 x = 0; x < 8; x++) ASSERT_EQ(Px(LOW, x, 210), Shade(60)) << "live column " << x;
+  G_BMP_vSet(SonarViewInfo.Window[LOW].ScreenHistory.pBmp, Shade(0));
+  vTotalScreenUpdate(&SonarViewInfo.Window[LOW], 480, 8, POST_PROCESS_NONE, FALSE);
+  for (U32 x = 0; x < 8; x++) EXPECT_EQ(Px(LOW, x, 210), Shade(60)) << "redrawn column " << x;
+}
+
 // Bitmap with column c painted colour c + 1 over its full height.
 void PaintColumns(BITMAP* b)
 {
