@@ -41,11 +41,11 @@ class RecordingEngine : public QPaintEngine {
   bool begin(QPaintDevice*) override { return true; }
   bool end() override { return true; }
   Type type() const override { return QPaintEngine::User; }
-  void updateState(const QPaintEngineState& state) override
+  void updateState(const QPaintEngineState& s) override
   {
-    if (state.state() & QPaintEngine::DirtyTransform) m_transform = state.transform();
-    if (state.state() & QPaintEngine::DirtyPen) m_pen = state.pen();
-    if (state.state() & QPaintEngine::DirtyBrush) m_brush = state.brush();
+    if (s.state() & QPaintEngine::DirtyTransform) m_transform = s.transform();
+    if (s.state() & QPaintEngine::DirtyPen) m_pen = s.pen();
+    if (s.state() & QPaintEngine::DirtyBrush) m_brush = s.brush();
   }
   void drawPixmap(const QRectF& r, const QPixmap&, const QRectF& sr) override { images.push_back({r, sr, m_transform}); }
   void drawImage(const QRectF& r, const QImage&, const QRectF& sr, Qt::ImageConversionFlags) override
