@@ -3,11 +3,16 @@
 // and fonts of the presentation are not built yet.
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QSharedPointer>
 
 #include <functional>
 #include <map>
+
+#include "TavQtPointers.h"
+#include "TavTypes.h"
 
 namespace TavLib {
 
@@ -15,6 +20,7 @@ class TavFile;
 class TavPresentation;
 class TavSettings;
 class TavViewOptions;
+using QFontPtr = QSharedPointer<QFont>;
 using TavPresentationPtr = QSharedPointer<TavPresentation>;
 using TavSettingsPtr = QSharedPointer<TavSettings>;
 using TavViewOptionsPtr = QSharedPointer<TavViewOptions>;
@@ -36,6 +42,19 @@ class TavRenderAssets {
   TavViewOptionsPtr m_viewOptions;
   QImage m_dpiImage;
   TavSettingsPtr m_settings;
+
+  // render item drawing needs
+  // The text definition's font, its metrics on m_dpiImage, text pen and outline pen, each built
+  // on first use and then handed out as the cached object; null for an index outside the text
+  // definitions. TavException "Object is not initialized yet!" without a presentation.
+  QFontPtr GetFont(Int32 index);
+  QFontMetricsPtr GetFontMetrics(Int32 index);
+  QPenPtr GetTextPen(Int32 index);
+  QPenPtr GetTextOutlinePen(Int32 index);
+  QHash<Int32, QFontPtr> m_fonts;
+  QHash<Int32, QFontMetricsPtr> m_fontMetrics;
+  QHash<Int32, QPenPtr> m_textPens;
+  QHash<Int32, QPenPtr> m_textOutlinePens;
 };
 
 // Where a tile lies in pixels (its column and row times the tile size) and its fudge factor.

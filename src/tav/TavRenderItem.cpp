@@ -1,71 +1,270 @@
-// Render items: copies with their own positions, position mapping and the two orderings.
+// Render items: construction, identity, copies, texts and their placement, the level test,
+// the collision rectangle and the orderings.
 #include "TavRenderItem.h"
 
-#include <atomic>
+#include <cmath>
+#include <stdexcept>
 
+#include "TavException.h"
 #include "TavFeature.h"
+#include "TavPresentation.h"
+#include "TavRenderAssets.h"
+#include "TavTextUtils.h"
 #include "TavVectorObject.h"
+#include "TavView.h"
 
 namespace TavLib {
 
-namespace {
-std::atomic<UInt64> s_nextItemId{1};
+unsigned int RenderItemBase::UNIQUE_ID = 0;
+
+// ---- text part ----------------------------------------------------------------------------
+
+RenderTextInfo::RenderTextInfo(const QString& text, const TavTextDefinitionStruct& d)
+    : m_sarnovaFont(d.SarnovaFont), m_colorIndex(d.ColorIndex), m_outlineColorIndex(d.OutlineColorIndex),
+      m_outlineThickness(d.OutlineThickness), m_backgroundColorIndex(d.BackgroundColorIndex),
+      m_backgroundOutlineColorIndex(d.BackgroundOutlineColorIndex), m_background(d.Background != 0),
+      m_backgroundPadding(d.BackgroundPadding), m_backgroundOutlineThickness(d.BackgroundOutlineThickness),
+      m_backgroundTransparency(d.BackgroundTransparency), m_textType(d.TextType),
+      m_textJustification(TavTextJustificationType(d.TextJustification)),
+      m_textVerticalJustification(TavTextVerticalJustificationType_Bottom), m_displayUpperCase(d.UpperCase != 0),
+      m_horizontalOffset(d.HorizontalOffset), m_verticalOffset(d.VerticalOffset), m_minLevel(d.MinLevel),
+      m_maxLevel(d.MaxLevel), m_dovraFontSize(d.DovraFontSize), m_fontSpacing(d.FontSpacing),
+      m_dovraFontStyle(d.FontStyle), m_text(text.trimmed())
+{
 }
 
-TavRenderItem::TavRenderItem(const TavVectorObject& object, const TavFilePtr&, const TavTileId&)
-    : m_zOrder(object.zOrder()), m_textGrouping(127), m_renderPositions(new TavRenderPositionVector())
+RenderTextInfo::RenderTextInfo(const QString& text, unsigned char horizontalJustification,
+                               unsigned char verticalJustification, short fontSize, unsigned char characterSpacing,
+                               short horizontalOffset, short verticalOffset, QFontPtr font, QPenPtr fontPen,
+                               QPenPtr outlinePen)
+    : m_textJustification(TavTextJustificationType(horizontalJustification)),
+      m_textVerticalJustification(TavTextVerticalJustificationType(verticalJustification)),
+      m_horizontalOffset(sbyte(horizontalOffset)), m_verticalOffset(sbyte(-verticalOffset)),
+      m_dovraFontSize(fontSize), m_fontSpacing(sbyte(characterSpacing)), m_text(text), m_font(std::move(font)),
+      m_fontPen(std::move(fontPen)), m_outlinePen(std::move(outlinePen))
 {
-  m_content.featureId = object.featureId();
-  m_content.featureType = object.feature()->featureType();
-  m_content.minLevel = object.minLevel();
-  m_content.maxLevel = object.feature()->maxLevel();
-  m_content.uniqueId = s_nextItemId.fetch_add(1);
 }
 
-bool TavRenderItem::hasContent() const
+QRect RenderTextInfo::GetTextRectangle() const
 {
-  const TavRenderItemContent& c = m_content;
-  return c.hasText || c.hasIcon || c.tideStationId >= 0 || c.svgSymbolIndex >= 0 || !c.vectorSymbolName.isEmpty() ||
-         c.hasDepth;
+  if (m_font.isNull()) return QRect();
+  return QFontMetrics(*m_font).boundingRect(QRect(), Qt::AlignLeft | Qt::AlignBottom, m_text);
 }
 
-void TavRenderItem::SetText(const QString& text)
+TavPixelPoint RenderTextInfo::GetTextAnchor(QRect textRect, const QFontMetricsPtr& fontMetrics) const
 {
-  m_content.text = text.trimmed();
-  m_content.hasText = !m_content.text.isEmpty();
+  const int width = textRect.right() - textRect.left() + 1;
+  int x = 0;
+  switch (m_textJustification) {
+    case TavTextJustificationType_Left: x = 0; break;
+    case TavTextJustificationType_Centered: x = width / 2; break;
+    case TavTextJustificationType_Right: x = width; break;
+    default: throw TavException("invalid text justification");
+  }
+  return {x - m_horizontalOffset, m_verticalOffset + (fontMetrics->ascent() + 1) / 2 - fontMetrics->height()};
 }
 
-TavRenderItem::TavRenderItem(const TavRenderItem& other)
-    : m_zOrder(other.m_zOrder), m_renderOrder(other.m_renderOrder), m_textGrouping(other.m_textGrouping),
-      m_renderPositions(new TavRenderPositionVector(*other.m_renderPositions)), m_content(other.m_content)
+TavPixelPoint RenderTextInfo::GetTextAnchor(const QFontMetricsPtr& fontMetrics) const
 {
+  return GetTextAnchor(TavTextUtils::GetTextRectangle(m_text, fontMetrics, 0), fontMetrics);
+}
+
+TavPixelPoint RenderTextInfo::GetTextAnchor() const
+{
+  if (m_font.isNull()) return {0, 0};
+  return GetTextAnchor(QFontMetricsPtr(new QFontMetrics(*m_font)));
+}
+
+// ---- base --------------------------------------------------------------------------------
+
+RenderItemBase::RenderItemBase() : m_uniqueId(UNIQUE_ID++), m_positions(new TavRenderPositionVector()) {}
+
+RenderItemBase::RenderItemBase(const TavVectorObject& vectorObject, TavFileWeakPtr file, const TavTileId&)
+    : RenderItemBase()
+{
+  m_tavFile = std::move(file);
+  m_minLevel = sbyte(vectorObject.minLevel());
+  m_maxLevel = vectorObject.feature()->maxLevel();
+  m_zOrder = vectorObject.feature()->zOrder();
+}
+
+void RenderItemBase::AdjustRenderPositions(const QTransform& transform)
+{
+  for (TavRenderPosition& p : *m_positions) {
+    const QPointF mapped = transform.map(QPointF(float(p.location.x), float(p.location.y)));
+    p.location = {double(float(mapped.x())), double(float(mapped.y()))};
+  }
+}
+
+// ---- item --------------------------------------------------------------------------------
+
+TavRenderItem::TavRenderItem() = default;
+
+TavRenderItem::TavRenderItem(int featureId, float zOrder, int featureType)
+    : m_featureId(featureId), m_featureType(TavFeatureTypes(featureType)), m_textGrouping(0)
+{
+  m_zOrder = zOrder;
+}
+
+TavRenderItem::TavRenderItem(const TavVectorObject& vectorObject, const TavFilePtr& file, const TavTileId& tileId)
+    : RenderItemBase(vectorObject, file.toWeakRef(), tileId), m_featureId(vectorObject.featureId()),
+      m_featureType(vectorObject.feature()->featureType())
+{
+}
+
+TavRenderItem::TavRenderItem(int featureId, float zOrder, int featureType, const TavFilePtr& file,
+                             RenderImageInfoPtr imageInfo, unsigned char renderOrder)
+    : TavRenderItem(featureId, zOrder, featureType)
+{
+  m_tavFile = file;
+  m_renderImageInfo = std::move(imageInfo);
+  m_hasImage = m_renderImageInfo->hasImage();
+  m_iconPixelOffset = {-m_renderImageInfo->x(), -m_renderImageInfo->y()};
+  m_renderOrder = renderOrder;
+}
+
+TavRenderItem::TavRenderItem(int featureId, float zOrder, int featureType, const TavFilePtr& file,
+                             RenderTextInfoPtr textInfo, unsigned char textGrouping)
+    : TavRenderItem(featureId, zOrder, featureType)
+{
+  m_tavFile = file;
+  m_renderTextInfo = std::move(textInfo);
+  m_textGrouping = textGrouping;
+  if (!m_renderTextInfo.isNull() && m_renderTextInfo->hasText()) {
+    m_hasEncText = true;
+    m_textLocationSet = true;
+    m_textRectangle = m_renderTextInfo->GetTextRectangle();
+    m_textPixelOffset = m_renderTextInfo->GetTextAnchor();
+  }
+}
+
+TavRenderItem::TavRenderItem(const TavRenderItem& other) : RenderItemBase(other)
+{
+  *this = other;
+  m_positions.reset(new TavRenderPositionVector(*other.m_positions));
 }
 
 TavRenderItem& TavRenderItem::operator=(const TavRenderItem& other)
 {
   if (this == &other) return *this;
-  m_zOrder = other.m_zOrder;
-  m_renderOrder = other.m_renderOrder;
+  RenderItemBase::operator=(other);
+  m_featureId = other.m_featureId;
+  m_featureType = other.m_featureType;
+  m_renderImageInfo = other.m_renderImageInfo;
+  m_hasImage = other.m_hasImage;
+  m_renderTextInfo = other.m_renderTextInfo;
+  m_hasEncText = other.m_hasEncText;
   m_textGrouping = other.m_textGrouping;
-  m_renderPositions.reset(new TavRenderPositionVector(*other.m_renderPositions));
-  m_content = other.m_content;
+  m_renderOrder = other.m_renderOrder;
+  m_hasContourLabel = other.m_hasContourLabel;
   return *this;
 }
 
-void TavRenderItem::AdjustRenderPositions(const QTransform& transform)
+void TavRenderItem::SetText(const QString& text)
 {
-  for (TavRenderPosition& p : *m_renderPositions) {
-    const QPointF mapped = transform.map(QPointF(p.location.x, p.location.y));
-    p.location = {double(float(mapped.x())), double(float(mapped.y()))};
+  m_text = text.trimmed();
+  m_hasText = !m_text.isEmpty();
+  if (!m_hasText) m_text.clear();
+}
+
+namespace {
+
+bool validTextStyle(const TavPresentationPtr& presentation, Int32 index)
+{
+  return index >= 0 && !presentation.isNull() && !presentation->m_textDefinitionTable.isNull() &&
+         index < presentation->m_textDefinitionTable->Count();
+}
+
+}  // namespace
+
+QString TavRenderItem::GetText(const TavPresentationPtr& presentation) const
+{
+  if (validTextStyle(presentation, m_textStyleIndex))
+    return presentation->GetTextDefinition(m_textStyleIndex).UpperCase != 0 ? m_text.toUpper() : m_text;
+  if (m_hasEncText) return m_renderTextInfo->text();
+  return QString();
+}
+
+void TavRenderItem::SetTextLocation(const QString& text, const QFontMetricsPtr& fontMetrics,
+                                    const TavTextDefinitionStruct& definition)
+{
+  m_textRectangle = TavTextUtils::GetTextRectangle(text, fontMetrics, 0);
+  m_textPixelOffset = TavTextUtils::GetTextAnchor(text, m_textRectangle, fontMetrics, definition);
+  m_textLocationSet = true;
+}
+
+bool TavRenderItem::IsAngledText(const TavPresentationPtr& presentation) const
+{
+  switch (int(m_featureType)) {
+    case TavFeatureTypes_General:
+    case TavFeatureTypes_DepthSounding:
+    case TavFeatureTypes_DepthArea:
+    case TavFeatureTypes_DepthContour:
+    case TavFeatureTypes_TarnvaleContour:
+    case TavFeatureTypes_ENC_DEPCNT:
+      if (!m_hasText) return false;
+      break;
+    default:
+      break;
   }
+  if (!validTextStyle(presentation, m_textStyleIndex)) return false;
+  const byte type = presentation->GetTextDefinition(m_textStyleIndex).TextType;
+  return type == TavTextLayoutType_Line || type == TavTextLayoutType_Splined;
+}
+
+QRect TavRenderItem::GetTextCollisionRectangle(const TavPresentationPtr& presentation, TavRenderAssets& renderAssets,
+                                               QTransform tileToFrame, int padding) const
+{
+  const QString text = GetText(presentation);
+  QFontMetricsPtr metrics;
+  QPenPtr outline;
+  TavPixelPoint anchor{0, 0};
+  if (m_hasEncText) {
+    metrics.reset(new QFontMetrics(m_renderTextInfo->font().isNull() ? QFont() : *m_renderTextInfo->font(),
+                                   &renderAssets.m_dpiImage));
+    anchor = m_renderTextInfo->GetTextAnchor(metrics);
+  } else {
+    metrics = renderAssets.GetFontMetrics(m_textStyleIndex);
+    outline = renderAssets.GetTextOutlinePen(m_textStyleIndex);
+    if (metrics.isNull()) metrics.reset(new QFontMetrics(QFont(), &renderAssets.m_dpiImage));
+    anchor = TavTextUtils::GetTextAnchor(text, metrics, presentation->GetTextDefinition(m_textStyleIndex));
+  }
+  const QRect r = TavTextUtils::GetTextRectangle(text, metrics, outline.isNull() ? 0 : 1);
+  const TavRenderPosition& first = m_positions->at(0);
+  const QPointF p = tileToFrame.map(QPointF(float(first.location.x), float(first.location.y)));
+  const int left = int(std::floor(p.x() - anchor.x + (r.left() - padding)));
+  const int top = int(std::floor(p.y() - anchor.y + (r.top() - padding)));
+  return QRect(left, top, r.width() + 2 * padding, r.height() + 2 * padding);
+}
+
+bool TavRenderItem::NeedsRendering(const TavViewOptionsPtr&, const QSharedPointer<TavView>& view) const
+{
+  return NeedsRendering(view->MaxLevel());
+}
+
+bool TavRenderItem::NeedsRendering(int maxLevel) const
+{
+  if (maxLevel < m_minLevel) return false;
+  if (m_maxLevel >= 1 && m_maxLevel < maxLevel) return false;
+  if (!m_render) return false;
+  return hasContent();
+}
+
+bool TavRenderItem::hasContent() const
+{
+  if (m_hasText || m_hasIcon || m_tideStationId >= 0 || m_svgSymbolIndex >= 0 || !m_vectorSymbolName.isEmpty() ||
+      m_hasDepth || m_hasImage)
+    return true;
+  return m_hasEncText;
 }
 
 bool TavRenderItem::SortByZOrder(const TavRenderItem& a, const TavRenderItem& b)
 {
-  if (a.m_zOrder != b.m_zOrder) return a.m_zOrder < b.m_zOrder;
-  if (a.m_renderPositions->empty() || b.m_renderPositions->empty()) return a.m_renderOrder < b.m_renderOrder;
-  const TavTilePointF pa = a.m_renderPositions->front().location, pb = b.m_renderPositions->front().location;
-  if (pb.y > pa.y) return true;
+  if (a.m_zOrder < b.m_zOrder) return true;
+  if (a.m_zOrder > b.m_zOrder) return false;
+  if (a.m_positions->empty() || b.m_positions->empty()) return a.m_renderOrder < b.m_renderOrder;
+  const TavTilePointF pa = a.m_positions->front().location, pb = b.m_positions->front().location;
+  if (pa.y < pb.y) return true;
   if (pa.x != pb.x || pa.y != pb.y) return false;
   return a.m_renderOrder < b.m_renderOrder;
 }
@@ -73,6 +272,27 @@ bool TavRenderItem::SortByZOrder(const TavRenderItem& a, const TavRenderItem& b)
 bool TavRenderItem::SortByGrouping(const TavRenderItem& a, const TavRenderItem& b)
 {
   return a.m_textGrouping < b.m_textGrouping;
+}
+
+QString TavRenderItem::ToString() const
+{
+  QString s = QString("feature: %1").arg(m_featureId);
+  s += m_hasText ? QString(", text: %1").arg(m_text) : QString(", (no text)");
+  s += QString(", textIndex: %1").arg(m_textStyleIndex);
+  s += m_hasIcon ? QString(", iconIndex: %1").arg(m_iconIndex) : QString(", (no icon)");
+  s += m_hasDepth ? QString(", depth: %1").arg(m_tavDepth.Meters(), 0, 'g', 6) : QString(", (no depth)");
+  s += QString(", UniqueId: %1").arg(m_uniqueId);
+  return s;
+}
+
+QString TavRenderItem::ToStringWithLocations() const
+{
+  QString s = ToString();
+  for (const TavRenderPosition& p : *m_positions)
+    s += QString(" TavRenderPosition:: location: %1, angle(rad): %2")
+             .arg(QString("(%1,%2)").arg(p.location.x, 0, 'g', 6).arg(p.location.y, 0, 'g', 6))
+             .arg(double(p.angle), 0, 'g', 6);
+  return s;
 }
 
 }  // namespace TavLib

@@ -1,131 +1,457 @@
-// One drawable item of a tile: its z-order, render order and text grouping, and the places it is
-// drawn at. So far it carries only what tiles merge and order; drawing comes with the frames.
-// A copy owns a list of its own positions, so moving the copy's positions leaves the source alone.
+// One drawable item of a tile: a point symbol, a label, a spot sounding, a picture or a tide or
+// current station, drawn at one or more render positions of the tile (its unit square) after
+// the tile's areas and lines. Items are ordered by z-order, then by the y of their first
+// position, then by render order. A copy keeps the source's unique id with a list of positions
+// of its own; an assignment shares the source's list. The text and picture parts are shared
+// between copies and never changed after construction.
 #pragma once
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPen>
+#include <QRect>
 #include <QSharedPointer>
+#include <QString>
 #include <QTransform>
+#include <QUuid>
+#include <QWeakPointer>
 
+#include <functional>
 #include <vector>
 
-#include <QString>
-#include <QUuid>
-
+#include "TavDateTime.h"
 #include "TavDepth.h"
+#include "TavFeatureTypes.h"
+#include "TavHeight.h"
+#include "TavPointDefinitionStruct.h"
 #include "TavPoints.h"
+#include "TavQtPointers.h"
 #include "TavRenderPosition.h"
+#include "TavSoundingsTextureInfo.h"
+#include "TavSpeed.h"
+#include "TavTextDefinitionBlockHeaderStruct.h"
+#include "TavTextDefinitionTable.h"
+#include "TavTextPlotInterface.h"
 #include "TavTypes.h"
+#include "TextureInfoStruct.h"
+
+class QPainter;
+class QSvgRenderer;
 
 namespace TavLib {
 
 class TavFile;
+class TavPresentation;
+class TavRenderAssets;
 class TavTileId;
 class TavVectorObject;
+class TavViewOptions;
+class TavView;
 using TavFilePtr = QSharedPointer<TavFile>;
+using TavFileWeakPtr = QWeakPointer<TavFile>;
+using QFontPtr = QSharedPointer<QFont>;
+using TavPresentationPtr = QSharedPointer<TavPresentation>;
+using TavRenderAssetsPtr = QSharedPointer<TavRenderAssets>;
+using TavViewOptionsPtr = QSharedPointer<TavViewOptions>;
 
-// What an item of a vector object draws: its text, icon or symbol, depth and flags.
-struct TavRenderItemContent {
-  Int32 featureId = -1;
-  int featureType = -1;
-  bool hasText = false;
-  QString text;
-  int textStyleIndex = -1;
-  bool hasIcon = false;
-  int iconIndex = -1;
-  QUuid textureMapUuid;
-  TavPixelPoint iconPixelOffset{0, 0};
-  int svgSymbolIndex = -1;
-  int tideStationId = -1;
-  bool linkTextAndIcon = false;
-  bool render = true;
-  int minLevel = 0;
-  int maxLevel = -1;
-  TavDepth depth;
-  bool hasDepth = false;
-  bool hazard = false;
-  bool lightSector = false;
-  UInt32 pointFlags = 0;
-  QString vectorSymbolName;
-  bool contourLabel = false;
-  UInt64 uniqueId = 0;
-};
+// The layouts of a text definition's TextType.
+constexpr TavTextLayoutType TavTextLayoutType_Point = 0;
+constexpr TavTextLayoutType TavTextLayoutType_Line = 1;
+constexpr TavTextLayoutType TavTextLayoutType_Splined = 2;
+constexpr TavTextLayoutType TavTextLayoutType_Polygon = 3;
 
-class TavRenderItem {
+// The text part of an S-52 text item.
+class RenderTextInfo {
  public:
-  TavRenderItem() : m_renderPositions(new TavRenderPositionVector()) {}
-  TavRenderItem(float zOrder, byte renderOrder, byte textGrouping)
-      : m_zOrder(zOrder), m_renderOrder(renderOrder), m_textGrouping(textGrouping),
-        m_renderPositions(new TavRenderPositionVector())
+  RenderTextInfo() = default;
+  // The definition's fields one for one, vertical justification bottom, the text trimmed.
+  RenderTextInfo(const QString& text, const TavTextDefinitionStruct& definition);
+  // The S-52 text instructions' form: the text as given, the vertical offset negated.
+  RenderTextInfo(const QString& text, unsigned char horizontalJustification, unsigned char verticalJustification,
+                 short fontSize, unsigned char characterSpacing, short horizontalOffset, short verticalOffset,
+                 QFontPtr font, QPenPtr fontPen, QPenPtr outlinePen);
+
+  Int32 sarnovaFont() const { return m_sarnovaFont; }
+  Int16 colorIndex() const { return m_colorIndex; }
+  Int16 outlineColorIndex() const { return m_outlineColorIndex; }
+  byte outlineThickness() const { return m_outlineThickness; }
+  Int16 backgroundColorIndex() const { return m_backgroundColorIndex; }
+  Int16 backgroundOutlineColorIndex() const { return m_backgroundOutlineColorIndex; }
+  bool drawBackground() const { return m_background; }
+  byte backgroundPadding() const { return m_backgroundPadding; }
+  byte backgroundOutlineThickness() const { return m_backgroundOutlineThickness; }
+  byte backgroundTransparency() const { return m_backgroundTransparency; }
+  TavTextLayoutType textType() const { return m_textType; }
+  TavTextJustificationType textJustification() const { return m_textJustification; }
+  TavTextVerticalJustificationType textVerticalJustification() const { return m_textVerticalJustification; }
+  bool displayUpperCase() const { return m_displayUpperCase; }
+  sbyte horizontalOffset() const { return m_horizontalOffset; }
+  sbyte vertifcalOffset() const { return m_verticalOffset; }
+  sbyte minLevel() const { return m_minLevel; }
+  sbyte maxLevel() const { return m_maxLevel; }
+  Int16 dovraFontSize() const { return m_dovraFontSize; }
+  sbyte fontSpacing() const { return m_fontSpacing; }
+  byte dovraFontStyle() const { return m_dovraFontStyle; }
+  const QString& text() const { return m_text; }
+  QFontPtr font() const { return m_font; }
+  QPenPtr fontPen() const { return m_fontPen; }
+  QPenPtr outlinePen() const { return m_outlinePen; }
+  bool hasText() const { return !m_text.isEmpty(); }
+  bool shouldDisplayText() const { return hasText() && !m_font.isNull(); }
+
+  // The metrics' bounding rectangle of the text in the null rectangle, left and bottom
+  // aligned; the null rectangle without a font.
+  QRect GetTextRectangle() const;
+  // x by the justification (0, width / 2 or width) minus the horizontal offset; y the vertical
+  // offset plus (ascent + 1) / 2 minus the height. TavException "invalid text justification".
+  TavPixelPoint GetTextAnchor(QRect textRect, const QFontMetricsPtr& fontMetrics) const;
+  TavPixelPoint GetTextAnchor(const QFontMetricsPtr& fontMetrics) const;
+  TavPixelPoint GetTextAnchor() const;
+  // The text drawn into an image fitted to it, 2 pixels wider and higher with an outline.
+  TavQImagePtr GetImage(const QFontMetricsPtr& fontMetrics, const QFontPtr& font, const QPenPtr& foregroundPen,
+                        const QPenPtr& outlinePen) const;
+
+  Int32 m_sarnovaFont = 0;
+  Int16 m_colorIndex = 0;
+  Int16 m_outlineColorIndex = 0;
+  byte m_outlineThickness = 0;
+  Int16 m_backgroundColorIndex = 0;
+  Int16 m_backgroundOutlineColorIndex = 0;
+  bool m_background = false;
+  byte m_backgroundPadding = 0;
+  byte m_backgroundOutlineThickness = 0;
+  byte m_backgroundTransparency = 100;
+  TavTextLayoutType m_textType = TavTextLayoutType_Point;
+  TavTextJustificationType m_textJustification = TavTextJustificationType_Left;
+  TavTextVerticalJustificationType m_textVerticalJustification = TavTextVerticalJustificationType_Centered;
+  bool m_displayUpperCase = false;
+  sbyte m_horizontalOffset = 0;
+  sbyte m_verticalOffset = 0;
+  sbyte m_minLevel = -1;
+  sbyte m_maxLevel = 0;
+  Int16 m_dovraFontSize = 10;
+  sbyte m_fontSpacing = 10;
+  byte m_dovraFontStyle = 1;
+  QString m_text;
+  QFontPtr m_font;
+  QPenPtr m_fontPen;
+  QPenPtr m_outlinePen;
+};
+using RenderTextInfoPtr = QSharedPointer<RenderTextInfo>;
+
+// The picture part: an image drawn at its anchor plus (x, y), scaled to width by height, or
+// turned by rotation degrees about the anchor at its natural size.
+class RenderImageInfo {
+ public:
+  RenderImageInfo() = default;
+  RenderImageInfo(UInt16 width, UInt16 height, Int16 x, Int16 y, TavQImagePtr image, float rotation = 0.0f)
+      : m_width(width), m_height(height), m_x(x), m_y(y), m_image(std::move(image)), m_rotation(rotation)
   {
   }
-  // An item of the object: its feature id, type and levels, the definition's z-order, render
-  // flag set, nothing to draw yet, and an id of its own.
-  TavRenderItem(const TavVectorObject& object, const TavFilePtr& file, const TavTileId& tileId);
+  UInt16 width() const { return m_width; }
+  UInt16 height() const { return m_height; }
+  Int16 x() const { return m_x; }
+  Int16 y() const { return m_y; }
+  TavQImagePtr image() const { return m_image; }
+  float rotation() const { return m_rotation; }
+  bool hasImage() const { return !m_image.isNull() && !m_image->isNull(); }
+  bool hasRotation() const { return m_rotation != 0.0f; }
+  QPointF GetAdjustedPoint(QPointF anchor) const { return anchor + QPointF(m_x, m_y); }
+  QRectF GetExtents(QPointF anchor) const { return QRectF(GetAdjustedPoint(anchor), QSizeF(m_width, m_height)); }
+
+  UInt16 m_width = 0;
+  UInt16 m_height = 0;
+  Int16 m_x = 0;
+  Int16 m_y = 0;
+  TavQImagePtr m_image;
+  float m_rotation = 0.0f;
+};
+using RenderImageInfoPtr = QSharedPointer<RenderImageInfo>;
+
+class RenderItemBase {
+ public:
+  RenderItemBase();
+  RenderItemBase(const TavVectorObject& vectorObject, TavFileWeakPtr file, const TavTileId& tileId);
+  // Every field; the copy shares the position list.
+  RenderItemBase(const RenderItemBase&) = default;
+  RenderItemBase& operator=(const RenderItemBase&) = default;
+  RenderItemBase(RenderItemBase&&) = default;
+  RenderItemBase& operator=(RenderItemBase&&) = default;
+
+  void ClearRenderPositions() { m_positions->clear(); }
+  // A list of the given positions of the item's own.
+  void SetRenderPositions(const TavRenderPositionVectorPtr& positions)
+  {
+    m_positions.reset(new TavRenderPositionVector(positions.isNull() ? TavRenderPositionVector() : *positions));
+  }
+  void AddRenderPosition(const TavRenderPosition& position) { m_positions->push_back(position); }
+  TavRenderPositionVectorPtr GetRenderPositions() const { return m_positions; }
+  int RenderPositionCount() const { return int(m_positions->size()); }
+  float GetzOrder() const { return m_zOrder; }
+  // Maps every location through the transform in place, in single precision; every holder of
+  // the list sees the change.
+  void AdjustRenderPositions(const QTransform& transform);
+
+  static void ResetUIDCounter() { UNIQUE_ID = 0; }
+  static unsigned int GetUID() { return UNIQUE_ID; }
+
+  // Taken by every construction other than a copy; process-wide, no lock (one loading thread).
+  static unsigned int UNIQUE_ID;
+
+  TavFileWeakPtr m_tavFile;
+  unsigned int m_uniqueId = 0;
+  TavRenderPositionVectorPtr m_positions;
+  bool m_hasText = false;
+  QString m_text;
+  Int32 m_textStyleIndex = -1;
+  TavPixelPoint m_textPixelOffset{0, 0};
+  QRect m_textRectangle;
+  bool m_textLocationSet = false;
+  bool m_hasIcon = false;
+  Int32 m_iconIndex = 0;
+  QUuid m_textureMapUuid;
+  TavPixelPoint m_iconPixelOffset{0, 0};
+  Int32 m_svgSymbolIndex = -1;
+  int m_tideStationId = -1;
+  bool m_linkTextAndIcon = false;
+  bool m_declutter = false;
+  bool m_render = true;
+  sbyte m_minLevel = 0;
+  sbyte m_maxLevel = -1;
+  bool m_hasDepth = false;
+  TavDepth m_tavDepth;
+  bool m_isHazard = false;
+  bool m_isLightSector = false;
+  Int32 m_pointFlags = 0;
+  QString m_vectorSymbolName;
+  float m_zOrder = -100.0f;
+};
+
+// What a station figure is drawn from: the tide's height, its change between the extremes around
+// the time and the time over which it happens, the window's high and low; the current's speed,
+// peak speed, direction (65535 for none) and its next prediction's validity and slack flag.
+struct TavTideFigureValues {
+  TavHeight height;
+  TavHeight heightDelta;
+  TavDateTime timeDelta;
+  TavHeight high;
+  TavHeight low;
+};
+struct TavCurrentFigureValues {
+  bool valid = false;
+  bool nextIsSlack = false;
+  float knots = -1.0f;
+  float knotsHigh = -1.0f;
+  UInt16 direction = 65535;
+};
+
+class TavRenderItem : public RenderItemBase {
+ public:
+  TavRenderItem();
+  TavRenderItem(int featureId, float zOrder, int featureType);
+  TavRenderItem(const TavVectorObject& vectorObject, const TavFilePtr& file, const TavTileId& tileId);
+  // A picture item; imageInfo must not be null.
+  TavRenderItem(int featureId, float zOrder, int featureType, const TavFilePtr& file, RenderImageInfoPtr imageInfo,
+                unsigned char renderOrder);
+  // A text item; a non-empty text fixes its placement now.
+  TavRenderItem(int featureId, float zOrder, int featureType, const TavFilePtr& file, RenderTextInfoPtr textInfo,
+                unsigned char textGrouping);
+  // Every field and the unique id; a position list of its own.
   TavRenderItem(const TavRenderItem& other);
+  // Every field and the unique id; shares the other's position list.
   TavRenderItem& operator=(const TavRenderItem& other);
   TavRenderItem(TavRenderItem&&) = default;
   TavRenderItem& operator=(TavRenderItem&&) = default;
   ~TavRenderItem() = default;
 
-  float zOrder() const { return m_zOrder; }
-  byte renderOrder() const { return m_renderOrder; }
-  byte textGrouping() const { return m_textGrouping; }
-
-  TavRenderPositionVectorPtr GetRenderPositions() const { return m_renderPositions; }
-  void SetRenderPositions(const TavRenderPositionVectorPtr& positions)
-  {
-    m_renderPositions.reset(new TavRenderPositionVector(positions.isNull() ? TavRenderPositionVector() : *positions));
-  }
-
-  const TavRenderItemContent& content() const { return m_content; }
-  Int32 GetFeatureId() const { return m_content.featureId; }
-  bool IsLightSector() const { return m_content.lightSector; }
-  int minLevel() const { return m_content.minLevel; }
-  bool mayRender() const { return m_content.render; }
-  // Text, icon, tide station, SVG or vector symbol, or depth.
-  bool hasContent() const;
-  // Trimmed; an empty trimmed text clears the text.
+  void SetFile(const TavFilePtr& file) { m_tavFile = file; }
+  TavFilePtr GetFile() const { return m_tavFile.toStrongRef(); }
+  unsigned int GetUniqueId() const { return m_uniqueId; }
+  void SetFeatureId(Int32 id) { m_featureId = id; }
+  Int32 GetFeatureId() const { return m_featureId; }
+  void SetFeatureType(TavFeatureTypes type) { m_featureType = type; }
+  TavFeatureTypes GetFeatureType() const { return m_featureType; }
+  bool HasTideStationId() const { return m_tideStationId >= 0; }
+  void SetTideStationId(int id) { m_tideStationId = id; }
+  int GetTideStationId() const { return m_tideStationId; }
+  // Trimmed; a text of blanks only clears the text.
   void SetText(const QString& text);
-  void SetTextStyleIndex(int index) { m_content.textStyleIndex = index; }
-  void SetIconIndex(int index)
+  void ClearText()
   {
-    m_content.iconIndex = index;
-    m_content.hasIcon = true;
+    m_text.clear();
+    m_hasText = false;
   }
-  void SetTextureMapUuid(const QUuid& uuid) { m_content.textureMapUuid = uuid; }
-  void SetIconPixelOffset(TavPixelPoint offset) { m_content.iconPixelOffset = offset; }
-  void SetSvgSymbolIndex(int index) { m_content.svgSymbolIndex = index; }
-  void SetTideStationId(int id) { m_content.tideStationId = id; }
-  void SetLinkTextAndIcon(bool link) { m_content.linkTextAndIcon = link; }
-  void SetPointFlags(UInt32 flags) { m_content.pointFlags = flags; }
+  bool HasText() const { return m_hasText; }
+  bool HasAnyText() const { return m_hasText || m_hasEncText; }
+  bool HasEncText() const { return m_hasEncText; }
+  QString GetEncText() const { return m_renderTextInfo.isNull() ? QString() : m_renderTextInfo->text(); }
+  // The label under its text definition (upper-cased when it asks), else the S-52 text, else "".
+  QString GetText(const TavPresentationPtr& presentation) const;
+  void SetTextStyleIndex(Int32 index) { m_textStyleIndex = index; }
+  Int32 GetTextStyleIndex() const { return m_textStyleIndex; }
+  void SetVectorSymbolName(const QString& name) { m_vectorSymbolName = name; }
+  QString GetVectorSymbolName() const { return m_vectorSymbolName; }
+  bool HasVectorSymbolName() const { return !m_vectorSymbolName.isEmpty(); }
+  void SetSvgSymbolIndex(Int32 index) { m_svgSymbolIndex = index; }
+  Int32 GetSvgSymbolIndex() const { return m_svgSymbolIndex; }
+  void ClearSvgSymbol() { m_svgSymbolIndex = -1; }
+  bool HasSvgSymbol() const { return m_svgSymbolIndex >= 0; }
+  void SetIconIndex(Int32 index)
+  {
+    m_iconIndex = index;
+    m_hasIcon = true;
+  }
+  Int32 GetIconIndex() const { return m_iconIndex; }
+  void ClearIcon() { m_hasIcon = false; }
+  bool HasIcon() const { return m_hasIcon; }
+  void SetPointFlags(Int32 flags) { m_pointFlags = flags; }
+  Int32 GetPointFlags() const { return m_pointFlags; }
+  void SetTextureMapUuid(const QUuid& uuid) { m_textureMapUuid = uuid; }
+  QUuid GetTextureMapUuid() const { return m_textureMapUuid; }
+  bool HasImage() const { return m_hasImage; }
+  RenderImageInfoPtr GetImageInfo() const { return m_renderImageInfo; }
+  RenderTextInfoPtr GetTextInfo() const { return m_renderTextInfo; }
+  void SetDepthInMeters(double meters) { SetDepth(TavDepth::FromMeters(meters)); }
   void SetDepth(const TavDepth& depth)
   {
-    m_content.depth = depth;
-    m_content.hasDepth = true;
+    m_tavDepth = depth;
+    m_hasDepth = true;
   }
-  void SetHazard(bool hazard) { m_content.hazard = hazard; }
-  void SetMinLevel(int level) { m_content.minLevel = level; }
-  void SetContourLabel(bool label) { m_content.contourLabel = label; }
-  void ClearRenderPositions() { m_renderPositions->clear(); }
-  void AddRenderPosition(const TavRenderPosition& position) { m_renderPositions->push_back(position); }
-  // Maps every position's location through the transform, in place, in single precision.
-  void AdjustRenderPositions(const QTransform& transform);
+  double GetDepthInMeters() const { return m_tavDepth.Meters(); }
+  TavDepth GetDepth() const { return m_tavDepth; }
+  void ClearDepth()
+  {
+    m_tavDepth = TavDepth();
+    m_hasDepth = false;
+  }
+  bool HasDepth() const { return m_hasDepth; }
+  void SetLinkTextAndIcon(bool link) { m_linkTextAndIcon = link; }
+  bool GetLinkTextAndIcon() const { return m_linkTextAndIcon; }
+  void SetTextPixelOffset(TavPixelPoint offset) { m_textPixelOffset = offset; }
+  TavPixelPoint GetTextPixelOffset() const { return m_textPixelOffset; }
+  void SetIconPixelOffset(TavPixelPoint offset) { m_iconPixelOffset = offset; }
+  TavPixelPoint GetIconPixelOffset() const { return m_iconPixelOffset; }
+  void SetDeclutter(bool declutter) { m_declutter = declutter; }
+  bool GetDeclutter() const { return m_declutter; }
+  void SetMinLevel(int level) { m_minLevel = sbyte(level); }
+  int GetMinLevel() const { return m_minLevel; }
+  void SetMaxLevel(int level) { m_maxLevel = sbyte(level); }
+  int GetMaxLevel() const { return m_maxLevel; }
+  void SetRender(bool render) { m_render = render; }
+  bool GetRender() const { return m_render; }
+  void SetHazard(bool hazard) { m_isHazard = hazard; }
+  bool IsHazard() const { return m_isHazard; }
+  void SetLightSector(bool lightSector) { m_isLightSector = lightSector; }
+  bool IsLightSector() const { return m_isLightSector; }
+  void SetTextRectangle(const QRect& rect) { m_textRectangle = rect; }
+  QRect GetTextRectangle() const { return m_textRectangle; }
+  bool TextLocationSet() const { return m_textLocationSet; }
+  byte GetTextGrouping() const { return m_textGrouping; }
+  byte GetRenderOrder() const { return m_renderOrder; }
+  void SetRenderOrder(byte order) { m_renderOrder = order; }
+  void SetContourLabel(bool label) { m_hasContourLabel = label; }
+  bool hasContourLabel() const { return m_hasContourLabel; }
 
-  // Lower z-order first; at equal z-orders the item whose first position lies higher (smaller
-  // y) first, and for equal first positions the smaller render order. An item without
-  // positions orders by render order alone.
+  // The label's rectangle and anchor under the definition, kept for later draws.
+  void SetTextLocation(const QString& text, const QFontMetricsPtr& fontMetrics,
+                       const TavTextDefinitionStruct& definition);
+  bool IsAngledText(const TavPresentationPtr& presentation) const;
+  // The frame pixels the label covers at the first position, grown by padding; the item must
+  // have a position (std::out_of_range otherwise).
+  QRect GetTextCollisionRectangle(const TavPresentationPtr& presentation, TavRenderAssets& renderAssets,
+                                  QTransform tileToFrame, int padding) const;
+  // Drawn at the view's level: within the item's levels, to be rendered, with something to draw.
+  bool NeedsRendering(const TavViewOptionsPtr& viewOptions, const QSharedPointer<TavView>& view) const;
+  bool NeedsRendering(int maxLevel) const;
+  // Something to draw: text, icon, station, SVG or vector symbol, depth or picture, else S-52 text.
+  bool hasContent() const;
+
   static bool SortByZOrder(const TavRenderItem& a, const TavRenderItem& b);
   static bool SortByGrouping(const TavRenderItem& a, const TavRenderItem& b);
 
- private:
-  float m_zOrder = 0.0f;
+  QString ToString() const;
+  QString ToStringWithLocations() const;
+
+  // ---- drawing ----
+  // The item at each position: picture, station figure, icon or SVG symbol, then its depth or
+  // its label, the label tested against overlapCheck (may be null). Always false.
+  bool Render(QPainter& painter, QTransform coordinateTransform, const TavPresentationPtr& presentation,
+              const TavRenderAssetsPtr& renderAssets, int maxLevel, double mapRotation,
+              const TavOverlapCheckCallbackPtr& overlapCheck);
+  // Baseline start at anchorLocation - offset; TavException "Font is missing" without a font.
+  static void RenderText(QPainter& painter, QPointF anchorLocation, TavPixelPoint offset, const QString& text,
+                         const QFontPtr& font, const QPenPtr& foregroundPen, const QPenPtr& outlinePen,
+                         const QFontMetricsPtr& fontMetrics);
+  static void RenderText(QPainter& painter, QRectF rect, int flags, const QString& text, const QFontPtr& font,
+                         const QPenPtr& foregroundPen, const QPenPtr& outlinePen);
+  // The depth from digit cells centred on the painter's origin: the whole part, then with
+  // drawFractional the tenths three pixels lower. cell gives a character's cell in image,
+  // fractional choosing the small glyphs.
+  using DigitCell = std::function<TavSoundingsTextureInfo(const QString& character, bool fractional)>;
+  static void RenderDepthCells(QPainter& painter, TavDepth depth, TavDepthUnits depthUnit, const DigitCell& cell,
+                               const QImage& image, bool drawFractional);
+  // The depth with fonts: the whole part at anchorLocation - offset, the tenths with the
+  // subscript font w to the right and 2 pixels lower.
+  static void RenderDepth(QPainter& painter, QPointF anchorLocation, TavPixelPoint offset, const QFontPtr& font,
+                          const QFontPtr& subscriptFont, const QPenPtr& foregroundPen, const QPenPtr& outlinePen,
+                          const QFontMetricsPtr& fontMetrics, TavDepthUnits depthUnits, TavDepth depth,
+                          bool includeFractional);
+  static void RenderIcon(QPainter& painter, QPointF anchorLocation, const TavQImagePtr& iconTextureMap,
+                         const TextureInfoStruct& textureInfo);
+  // TavException "Image info is not yet set..." or "There is no image present.".
+  void RenderImage(QPainter& painter, QPointF anchorLocation) const;
+  static void RenderSvgSymbol(QPainter& painter, const TavRenderAssetsPtr& renderAssets, float scaleFactor,
+                              QSvgRenderer& renderer, const QString& id);
+  TavQImagePtr GetImage() const;
+  TavQImagePtr RenderAsImage(const TavRenderAssetsPtr& renderAssets) const;
+
+  // ---- tide and current stations ----
+  // The station symbol drawn centred into an image of its own.
+  static TavQImagePtr RenderTideCurrentStation(const TavRenderAssetsPtr& renderAssets, TavRenderItem& renderItem,
+                                               const TavViewOptionsPtr& viewOptions, double mapRotation,
+                                               int maxLevel);
+  // The tide figure on the painter's origin; the present height for a large figure, else invalid.
+  TavHeight RenderTide(QPainter& painter, const TavRenderAssetsPtr& renderAssets, float scaleFactor, bool smallIcon,
+                       TavDepthUnits depthUnit, TavDateTime dateTime) const;
+  // The current figure; the present knots for a large figure with a direction, else -1.
+  float RenderCurrent(QPainter& painter, const TavRenderAssetsPtr& renderAssets, float scaleFactor,
+                      float mapRotation, bool smallIcon, TavSpeedUnits speedUnit, TavDateTime dateTime) const;
+  // The figures from station values; digits draws a number centred on the painter's origin.
+  using FigureDigits = std::function<void(QPainter& painter, TavDepth value, bool tenths)>;
+  static void RenderTideFigure(QPainter& painter, const TavTideFigureValues& values, float scaleFactor,
+                               bool smallIcon, TavDepthUnits depthUnit, const FigureDigits& digits);
+  static void RenderCurrentFigure(QPainter& painter, const TavCurrentFigureValues& values, float scaleFactor,
+                                  float mapRotation, bool smallIcon, TavSpeedUnits speedUnit,
+                                  const FigureDigits& digits);
+  // The default symbols (diamond with T or C).
+  static QSvgRenderer& TideDefaultSymbol();
+  static QSvgRenderer& CurrentDefaultSymbol();
+
+  Int32 m_featureId = 0;
+  TavFeatureTypes m_featureType = TavFeatureTypes(0);
+  RenderImageInfoPtr m_renderImageInfo;
+  bool m_hasImage = false;
+  RenderTextInfoPtr m_renderTextInfo;
+  bool m_hasEncText = false;
+  byte m_textGrouping = 127;
   byte m_renderOrder = 0;
-  byte m_textGrouping = 0;
-  TavRenderPositionVectorPtr m_renderPositions;
-  TavRenderItemContent m_content;
+  bool m_hasContourLabel = false;
+
+ private:
+  // Step of Render at one position: the live figure when the view shows detailed stations above
+  // level 12 (small below 16), else the default symbol.
+  void renderStationAt(QPainter& painter, const TavPresentationPtr& presentation,
+                       const TavRenderAssetsPtr& renderAssets, float scaleFactor, int maxLevel, double mapRotation);
+  // The number of a large figure from the item's digit texture.
+  FigureDigits digitsOf(const TavRenderAssetsPtr& renderAssets, TavDepthUnits unit) const;
 };
 
 using TavRenderItemVector = std::vector<TavRenderItem>;
 using TavRenderItemVectorPtr = QSharedPointer<TavRenderItemVector>;
+
+// The tide box and the current arrow in the painter's current units.
+void renderTide(QPainter& painter, QColor color, float offset, bool small, bool falling, bool rising);
+void renderCurrent(QPainter& painter, float scaleFactor, QColor color, float offset, float rotation, bool small);
 
 }  // namespace TavLib

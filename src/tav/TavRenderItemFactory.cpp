@@ -6,22 +6,33 @@
 
 namespace TavLib {
 
+bool TavRenderItemFactory::IsHazard(const TavVectorObject& object, const TavDepth& depth,
+                                    const TavViewOptions& options)
+{
+  if (!depth.IsValid() || !(depth <= options.safetyDepth())) return false;
+  const TavFeature& feature = *object.feature();
+  if (options.getHazardTypes().contains(feature.featureType())) return true;
+  return (feature.categories() & options.getHazardCategories()) != 0;
+}
+
 TavRenderItem TavRenderItemFactory::CreateFromSounding(const TavVectorObject& object, const TavSounding& sounding,
                                                        const TavFilePtr& file, const TavTileId& tileId,
-                                                       const TavPresentationPtr&,
+                                                       const TavPresentationPtr& presentation,
                                                        const TavRenderAssetsPtr& renderAssets)
 {
   TavRenderItem item(object, file, tileId);
+  const TavViewOptionsPtr options = renderAssets.isNull() ? TavViewOptionsPtr() : renderAssets->viewOptions();
+  TavDepth depth = sounding.m_depth;
+  if (object.feature()->featureType() != TavFeatureTypes_DepthSounding && !options.isNull())
+    depth = depth + options->offset();
+  item.SetDepth(depth);
   TavRenderPositionVectorPtr positions(new TavRenderPositionVector());
   positions->push_back({TavTilePointF{sounding.m_position.x() / TileVertexRange,
                                       sounding.m_position.y() / TileVertexRange},
                         0.0f});
   item.SetRenderPositions(positions);
-  TavDepth depth = sounding.m_depth;
-  const TavViewOptionsPtr options = renderAssets.isNull() ? TavViewOptionsPtr() : renderAssets->viewOptions();
-  if (object.feature()->featureType() != TavFeatureTypes_DepthSounding && !options.isNull())
-    depth = depth + options->offset();
-  item.SetDepth(depth);
+  if (!presentation.isNull() && !presentation->m_vectorOptions.isNull())
+    item.SetTextStyleIndex(presentation->m_vectorOptions->SoundingTextIndex);
   return item;
 }
 

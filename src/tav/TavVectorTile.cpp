@@ -539,7 +539,7 @@ void TavVectorTile::addPointRenderItem(const TavVectorObject& object, int, TavRe
     for (const TavAttributePtr& attribute : feature.attributes())
       if ((attribute->flags() & TavAttributeFlag_ObjectIndex) == TavAttributeFlag_ObjectIndex)
         item.SetTideStationId(attribute->toInt());
-  if (!item.mayRender() || !item.hasContent()) return;
+  if (!item.GetRender() || !item.hasContent()) return;
   const TavRenderPositionVectorPtr positions = object.geometry()->GetRenderPositions();
   if (positions.isNull() || positions->empty()) return;
   item.SetRenderPositions(positions);

@@ -89,7 +89,8 @@ class HoldingFrameTile : public TavTest::FakeFrameTile {
 
 TavRenderItem Item(float z, std::vector<TavTilePointF> positions, byte renderOrder = 0)
 {
-  TavRenderItem item(z, renderOrder, 0);
+  TavRenderItem item(0, z, 0);
+  item.SetRenderOrder(renderOrder);
   for (const TavTilePointF& p : positions) item.AddRenderPosition({p, 0.5f});
   return item;
 }
@@ -183,7 +184,7 @@ TEST_F(CompositeTileTest, EncItemsKeepAllTheirPositions)
   EXPECT_EQ(source->preRenders, 1);
   const TavRenderItemVectorPtr items = tile->GetRenderItems();
   ASSERT_EQ(items->size(), 2u) << "the item wholly outside goes";
-  EXPECT_EQ((*items)[0].zOrder(), 1.0f) << "sorted by z-order";
+  EXPECT_EQ((*items)[0].GetzOrder(), 1.0f) << "sorted by z-order";
   ExpectPositions(Positions((*items)[1]), {{0.4, 0.2}, {-1.6, -0.6}});
   EXPECT_TRUE(tile->GetEncRenderItems()->empty());
 }
@@ -296,14 +297,14 @@ TEST_F(CompositeTileTest, AddedEncItemsAreOrderedByTextGrouping)
 {
   const TavCompositeTilePtr tile =
       TavCompositeTile::Create({Holding(TavTileId::Root(), TavTileId::Root(), Fake("A"))}, assets, 0, true);
-  tile->AddEncRenderItem(TavRenderItem(1, 0, 5), {});
-  tile->AddEncRenderItem(TavRenderItem(2, 0, 1), {});
-  tile->AddEncRenderItem(TavRenderItem(3, 0, 3), {});
+  tile->AddEncRenderItem(TavRenderItem(1, 0, 0, {}, RenderTextInfoPtr(), 5), {});
+  tile->AddEncRenderItem(TavRenderItem(2, 0, 0, {}, RenderTextInfoPtr(), 1), {});
+  tile->AddEncRenderItem(TavRenderItem(3, 0, 0, {}, RenderTextInfoPtr(), 3), {});
   const TavRenderItemVectorPtr items = tile->GetRenderItems();
   ASSERT_EQ(items->size(), 3u);
-  EXPECT_EQ((*items)[0].textGrouping(), 1);
-  EXPECT_EQ((*items)[1].textGrouping(), 3);
-  EXPECT_EQ((*items)[2].textGrouping(), 5);
+  EXPECT_EQ((*items)[0].GetTextGrouping(), 1);
+  EXPECT_EQ((*items)[1].GetTextGrouping(), 3);
+  EXPECT_EQ((*items)[2].GetTextGrouping(), 5);
 }
 
 namespace {

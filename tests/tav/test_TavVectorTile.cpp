@@ -333,7 +333,7 @@ TEST_F(VectorTileTest, SoundingItemsShowHazardsAtTheSafetyDepth)
   t.objects = {{0, 0, 3, 0, 4}};
   TavRenderItemVectorPtr items = Load(t)->GetRenderItems();
   ASSERT_EQ(items->size(), 2u) << "3.5 m and 1.8 m";
-  EXPECT_EQ((*items)[0].content().depth.value(), 35000);
+  EXPECT_EQ((*items)[0].GetDepth().value(), 35000);
   EXPECT_NEAR((*items)[0].GetRenderPositions()->front().location.x, 60.0 / 256.0, 0.01);
   m_options->setSafetyDepth(1.7);
   EXPECT_TRUE(Load(t)->GetRenderItems()->empty());

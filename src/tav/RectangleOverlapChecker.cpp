@@ -1,0 +1,22 @@
+// Axis-aligned overlap check: a linear scan over the rectangles placed so far.
+#include "RectangleOverlapChecker.h"
+
+namespace TavLib {
+
+bool RectangleOverlapChecker::Check(const QString& text, QRectF occupies)
+{
+  if (m_onePerFrame && m_frameStrings.contains(text)) return false;
+  if (m_onePerTile && m_tileStrings.contains(text)) return false;
+  for (const QRectF& r : m_occupied)
+    if (r.intersects(occupies)) return false;
+  return true;
+}
+
+void RectangleOverlapChecker::Add(const QString& text, QRectF occupies)
+{
+  m_occupied.append(occupies);
+  if (m_onePerFrame) m_frameStrings.insert(text);
+  if (m_onePerTile) m_tileStrings.insert(text);
+}
+
+}  // namespace TavLib

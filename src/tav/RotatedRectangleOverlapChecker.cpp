@@ -1,0 +1,24 @@
+// Overlap check inside a tile's box.
+#include "RotatedRectangleOverlapChecker.h"
+
+namespace TavLib {
+
+bool RotatedRectangleOverlapChecker::Check(const QString&, QRectF occupies)
+{
+  const QRectF& box = m_boundingBox;
+  if (occupies.x() < box.x() || occupies.x() + occupies.width() > box.x() + box.width() ||
+      occupies.y() < box.y() || occupies.y() + occupies.height() > box.y() + box.height())
+    return false;
+  for (const QRectF& r : m_occupied)
+    if (r.intersects(occupies)) return false;
+  return true;
+}
+
+void RotatedRectangleOverlapChecker::Add(const QString& text, QRectF occupies)
+{
+  m_occupied.append(occupies);
+  m_tileStrings.insert(text);
+  m_frameStrings.insert(text);
+}
+
+}  // namespace TavLib

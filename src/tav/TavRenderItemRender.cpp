@@ -1,0 +1,372 @@
+// How a render item puts itself on a painter: at each position its picture, station figure,
+// icon or SVG symbol, then its depth or its label tested against the labels placed before;
+// and the primitives it draws with (outlined text, depth figures, icons, pictures, SVG symbols).
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+#include "TavException.h"
+#include "TavPainterStateSaver.h"
+#include "TavPresentation.h"
+#include "TavRenderAssets.h"
+#include "TavRenderItem.h"
+#include "TavRenderItemSources.h"
+#include "TavSettings.h"
+#include "TavTextUtils.h"
+#include "TavTideStation.h"
+#include "TavViewOptions.h"
+
+namespace TavLib {
+
+namespace {
+
+// Depth-contour labels closer than this to a tile edge (tile coordinates) are not drawn.
+constexpr double tileEdgeCloseness = 0.035;
+constexpr float Pi = 3.1415927f;
+
+// The shared font's size scaled for one drawing call and put back on every way out.
+class FontSizeScope {
+ public:
+  FontSizeScope(const QFontPtr& font, float scale) : m_font(font), m_size(font->pointSizeF())
+  {
+    if (scale != 1.0f) m_font->setPointSizeF(m_size * scale);
+  }
+  ~FontSizeScope() { m_font->setPointSizeF(m_size); }
+  FontSizeScope(const FontSizeScope&) = delete;
+  FontSizeScope& operator=(const FontSizeScope&) = delete;
+
+ private:
+  QFontPtr m_font;
+  qreal m_size;
+};
+
+// The text at the eight one-pixel places around at with the outline pen, column by column,
+// then at at with the foreground pen.
+template <class Draw>
+void drawOutlined(QPainter& painter, const QPenPtr& foregroundPen, const QPenPtr& outlinePen, Draw draw)
+{
+  if (!outlinePen.isNull()) {
+    painter.setPen(*outlinePen);
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (dx != 0 || dy != 0) draw(QPointF(dx, dy));
+  }
+  painter.setPen(foregroundPen.isNull() ? QPen() : *foregroundPen);
+  draw(QPointF(0, 0));
+}
+
+bool validTextStyle(const TavPresentationPtr& presentation, Int32 index)
+{
+  return index >= 0 && !presentation.isNull() && !presentation->m_textDefinitionTable.isNull() &&
+         index < presentation->m_textDefinitionTable->Count();
+}
+
+bool isTextTheme(const TavPresentationPtr& presentation)
+{
+  return !presentation.isNull() && (presentation->themeType() & TavThemeType_Text) != 0;
+}
+
+// A label's rotation folded into -pi/2 .. +pi/2 so that text never reads upside down.
+float foldUpright(float rotation)
+{
+  if (rotation > Pi / 2) return rotation - Pi;
+  if (rotation < -Pi / 2) return rotation + Pi;
+  return rotation;
+}
+
+}  // namespace
+
+// ---- primitives --------------------------------------------------------------------------
+
+void TavRenderItem::RenderText(QPainter& painter, QPointF anchorLocation, TavPixelPoint offset, const QString& text,
+                               const QFontPtr& font, const QPenPtr& foregroundPen, const QPenPtr& outlinePen,
+                               const QFontMetricsPtr&)
+{
+  if (font.isNull()) throw TavException("Font is missing");
+  painter.setFont(*font);
+  const QPointF at = anchorLocation - QPointF(offset.x, offset.y);
+  drawOutlined(painter, foregroundPen, outlinePen, [&](QPointF d) { painter.drawText(at + d, text); });
+}
+
+void TavRenderItem::RenderText(QPainter& painter, QRectF rect, int flags, const QString& text, const QFontPtr& font,
+                               const QPenPtr& foregroundPen, const QPenPtr& outlinePen)
+{
+  if (!font.isNull()) painter.setFont(*font);
+  drawOutlined(painter, foregroundPen, outlinePen,
+               [&](QPointF d) { painter.drawText(rect.translated(d), flags, text); });
+}
+
+void TavRenderItem::RenderDepthCells(QPainter& painter, TavDepth depth, TavDepthUnits depthUnit, const DigitCell& cell,
+                                     const QImage& image, bool drawFractional)
+{
+  if (!cell || image.isNull()) return;
+  const QString whole = depth.ToStringWhole(depthUnit);
+  const QString fractional = drawFractional ? depth.ToStringFractional(depthUnit, 1) : QString();
+  int width = 0;
+  for (const QChar c : whole) width += cell(QString(c), false).CharacterWidth;
+  for (const QChar c : fractional) width += cell(QString(c), true).CharacterWidth;
+  int x = -(width / 2);
+  const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  const auto draw = [&](const QString& text, bool small, int dy) {
+    for (const QChar c : text) {
+      const TavSoundingsTextureInfo info = cell(QString(c), small);
+      painter.drawImage(QPointF(x, dy - info.Height / 2), image,
+                        QRectF(info.OriginX, info.OriginY, info.Width, info.Height));
+      x += info.CharacterWidth;
+    }
+  };
+  draw(whole, false, 0);
+  draw(fractional, true, 3);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
+void TavRenderItem::RenderDepth(QPainter& painter, QPointF anchorLocation, TavPixelPoint offset, const QFontPtr& font,
+                                const QFontPtr& subscriptFont, const QPenPtr& foregroundPen,
+                                const QPenPtr& outlinePen, const QFontMetricsPtr& fontMetrics,
+                                TavDepthUnits depthUnits, TavDepth depth, bool includeFractional)
+{
+  const QString whole = depth.ToStringWhole(depthUnits);
+  const QString fractional = depth.ToStringFractional(depthUnits, 1);
+  const QPointF at = anchorLocation - QPointF(offset.x, offset.y);
+  if (!font.isNull()) painter.setFont(*font);
+  drawOutlined(painter, foregroundPen, outlinePen, [&](QPointF d) { painter.drawText(at + d, whole); });
+  if (!includeFractional || fractional.isEmpty()) return;
+  const int w = fontMetrics.isNull() ? painter.fontMetrics().horizontalAdvance(whole)
+                                     : fontMetrics->horizontalAdvance(whole);
+  const QPointF sub = at + QPointF(w, 2);
+  if (!subscriptFont.isNull()) painter.setFont(*subscriptFont);
+  drawOutlined(painter, foregroundPen, outlinePen, [&](QPointF d) { painter.drawText(sub + d, fractional); });
+}
+
+void TavRenderItem::RenderIcon(QPainter& painter, QPointF anchorLocation, const TavQImagePtr& iconTextureMap,
+                               const TextureInfoStruct& t)
+{
+  if (iconTextureMap.isNull()) return;
+  painter.drawImage(QRectF(anchorLocation + QPointF(t.DeltaX, t.DeltaY), QSizeF(t.Width, t.Height)), *iconTextureMap,
+                    QRectF(t.OriginX, t.OriginY, t.Width, t.Height));
+}
+
+void TavRenderItem::RenderImage(QPainter& painter, QPointF anchorLocation) const
+{
+  if (m_renderImageInfo.isNull()) throw TavException("Image info is not yet set...");
+  const RenderImageInfo& info = *m_renderImageInfo;
+  if (!info.hasImage()) throw TavException("There is no image present.");
+  if (!info.hasRotation()) {
+    painter.drawImage(QRectF(anchorLocation.x() + info.x(), anchorLocation.y() + info.y(), info.width(), info.height()),
+                      *info.image());
+    return;
+  }
+  TavPainterStateSaver saved(painter);
+  QTransform turn;
+  turn.translate(anchorLocation.x(), anchorLocation.y());
+  turn.rotate(info.rotation());
+  painter.setTransform(turn, false);
+  painter.drawImage(QPointF(-(info.width() / 2), -(info.height() / 2)), *info.image());
+}
+
+void TavRenderItem::RenderSvgSymbol(QPainter& painter, const TavRenderAssetsPtr&, float scaleFactor,
+                                    QSvgRenderer& renderer, const QString& id)
+{
+  if (!renderer.isValid() || scaleFactor == 0.0f) return;
+  painter.scale(scaleFactor, scaleFactor);
+  const QRect vb = renderer.viewBox();
+  if (!id.isEmpty() && renderer.elementExists(id)) {
+    const QRectF box = renderer.viewBoxF();
+    const QRectF bounds = renderer.boundsOnElement(id).translated(-box.topLeft()).translated(-box.width() / 2,
+                                                                                              -box.height() / 2);
+    renderer.render(&painter, id, bounds);
+  } else {
+    renderer.render(&painter, QRectF(-vb.width() / 2, -vb.height() / 2, vb.width(), vb.height()));
+  }
+  painter.scale(1.0 / scaleFactor, 1.0 / scaleFactor);
+}
+
+TavQImagePtr TavRenderItem::GetImage() const
+{
+  if (m_renderImageInfo.isNull()) throw TavException("Image info is not yet set...");
+  TavQImagePtr image(new QImage(m_renderImageInfo->width(), m_renderImageInfo->height(), QImage::Format_ARGB32));
+  image->fill(Qt::transparent);
+  QPainter painter(image.data());
+  RenderImage(painter, QPointF(0, 0));
+  return image;
+}
+
+TavQImagePtr TavRenderItem::RenderAsImage(const TavRenderAssetsPtr&) const
+{
+  if (m_renderImageInfo.isNull() || !m_renderImageInfo->hasImage()) return {};
+  return m_renderImageInfo->image();
+}
+
+TavQImagePtr RenderTextInfo::GetImage(const QFontMetricsPtr& fontMetrics, const QFontPtr& font,
+                                      const QPenPtr& foregroundPen, const QPenPtr& outlinePen) const
+{
+  const QRect r = TavTextUtils::GetTextRectangle(m_text, fontMetrics, 0);
+  const int grow = outlinePen.isNull() ? 0 : 2;
+  TavQImagePtr image(new QImage(r.right() + 1 - 2 * r.left() + grow, r.height() + grow,
+                                QImage::Format_ARGB32_Premultiplied));
+  image->fill(Qt::transparent);
+  QPainter painter(image.data());
+  if (!font.isNull()) painter.setFont(*font);
+  const QPointF at(-r.left() + grow / 2, -r.top() + grow / 2);
+  drawOutlined(painter, foregroundPen, outlinePen, [&](QPointF d) { painter.drawText(at + d, m_text); });
+  return image;
+}
+
+// ---- the item ----------------------------------------------------------------------------
+
+namespace {
+
+// What one Render call draws with, fixed before the positions.
+struct ItemDrawing {
+  float scale = 1.0f;
+  TavQImagePtr icon;
+  TextureInfoStruct placement;
+  bool drawIcon = false;
+  bool drawImage = false;
+  bool drawText = false;
+  bool drawDepth = false;
+  bool levelVisible = true;
+  bool angled = false;
+  QString text;
+  QFontPtr font;
+  QPenPtr pen;
+  QPenPtr outline;
+  QFontMetricsPtr metrics;
+  TavTextDefinitionStruct definition;
+};
+
+}  // namespace
+
+bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, const TavPresentationPtr& presentation,
+                           const TavRenderAssetsPtr& renderAssets, int maxLevel, double mapRotation,
+                           const TavOverlapCheckCallbackPtr& overlapCheck)
+{
+  const TavViewOptionsPtr options = renderAssets->viewOptions();
+  TavRenderItemSources& sources = TavRenderItemSources::instance();
+  ItemDrawing d;
+  if (m_hasText || m_hasEncText || m_linkTextAndIcon || m_hasDepth)
+    d.scale = isTextTheme(presentation) ? 1.0f : (options.isNull() ? 1.0f : options->textScaleFactor());
+  else
+    d.scale = options.isNull() ? 1.0f : options->symbolScaleFactor();
+
+  if (!m_vectorSymbolName.isEmpty() && !presentation.isNull())
+    m_svgSymbolIndex = presentation->GetSvgVectorSymbol(m_vectorSymbolName);
+  if (m_svgSymbolIndex >= 0 && sources.svgIcon) {
+    d.icon = sources.svgIcon(presentation, UInt32(m_svgSymbolIndex), d.scale, true, true);
+    if (!d.icon.isNull() && (d.icon->width() != 0 || d.icon->height() != 0)) {
+      d.drawIcon = true;
+      d.placement.Width = d.icon->width();
+      d.placement.Height = d.icon->height();
+      d.placement.DeltaX = float(-(d.icon->width() / 2));
+      d.placement.DeltaY = float(-(d.icon->height() / 2));
+    }
+  }
+  const TavFilePtr file = m_tavFile.toStrongRef();
+  if (m_hasIcon && !file.isNull() && sources.icon) {
+    TextureInfoStruct placement;
+    d.icon = sources.icon(file, m_textureMapUuid, m_iconIndex, placement);
+    d.placement = placement;
+    d.drawIcon = (placement.Width != 0 || placement.Height != 0) && !d.icon.isNull();
+  }
+  d.drawImage = m_hasImage && !m_renderImageInfo.isNull() && m_renderImageInfo->hasImage();
+
+  if (validTextStyle(presentation, m_textStyleIndex)) {
+    d.pen = renderAssets->GetTextPen(m_textStyleIndex);
+    d.outline = renderAssets->GetTextOutlinePen(m_textStyleIndex);
+    d.font = renderAssets->GetFont(m_textStyleIndex);
+    d.definition = presentation->GetTextDefinition(m_textStyleIndex);
+    d.levelVisible =
+        maxLevel >= d.definition.MinLevel && (d.definition.MaxLevel < 1 || maxLevel <= d.definition.MaxLevel);
+    d.angled = d.definition.TextType == TavTextLayoutType_Line || d.definition.TextType == TavTextLayoutType_Splined;
+  }
+  const TavSettingsPtr settings = renderAssets->settings();
+  if (m_isHazard && !settings.isNull()) {
+    d.pen = settings->getHazardTextPen();
+    d.outline = settings->getHazardTextOutlinePen();
+  }
+  if (m_hasEncText) {
+    d.text = m_renderTextInfo->text();
+    d.font = m_renderTextInfo->font();
+    d.pen = m_renderTextInfo->fontPen();
+    d.outline = m_renderTextInfo->outlinePen();
+  }
+  std::optional<FontSizeScope> scaledFont;
+  if (!d.font.isNull()) {
+    scaledFont.emplace(d.font, d.scale);
+    d.metrics.reset(new QFontMetrics(*d.font, painter.device()));
+  }
+  if (m_hasEncText && !d.metrics.isNull()) {
+    m_textRectangle = d.metrics->boundingRect(QRect(), Qt::AlignLeft | Qt::AlignBottom, d.text);
+    m_textPixelOffset = m_renderTextInfo->GetTextAnchor(m_textRectangle, d.metrics);
+    m_textLocationSet = true;
+    d.drawText = true;
+  }
+  if (m_hasText && d.levelVisible) {
+    d.text = GetText(presentation);
+    d.drawText = true;
+    if (!m_textLocationSet && !d.metrics.isNull()) SetTextLocation(d.text, d.metrics, d.definition);
+  }
+  d.drawDepth = m_hasDepth && d.levelVisible;
+
+  for (const TavRenderPosition& position : *m_positions) {
+    const double x = position.location.x, y = position.location.y;
+    const QPointF p = coordinateTransform.map(QPointF(float(x), float(y)));
+    if (m_hasEncText && position.angle != 0.0f) d.angled = true;
+    bool drawText = d.drawText, drawIcon = d.drawIcon;
+    float rotation = 0.0f;
+    if (drawText) {
+      if (d.angled) rotation = foldUpright(-position.angle - float(mapRotation));
+    } else {
+      rotation = -position.angle;
+      if ((m_pointFlags & 15) == TavPointFlags_ORIENTATION_NORTH_UP) rotation = -position.angle - float(mapRotation);
+    }
+    if (drawText && !overlapCheck.isNull()) {
+      QRectF occupied = m_textLocationSet
+                            ? QRectF(p.x() - m_textPixelOffset.x + m_textRectangle.left(),
+                                     p.y() - m_textPixelOffset.y + m_textRectangle.top(), m_textRectangle.width(),
+                                     m_textRectangle.height())
+                            : QRectF(p - QPointF(m_textPixelOffset.x, m_textPixelOffset.y), QSizeF(0, 0));
+      if (d.angled) {
+        const QRectF turned = QTransform().rotateRadians(rotation).mapRect(occupied);
+        occupied = QRectF(QPointF(0, 0), turned.size());
+        occupied.moveCenter(p);
+      }
+      if (!overlapCheck->CheckAndAdd(d.text, occupied)) {
+        drawText = false;
+        if (m_linkTextAndIcon) drawIcon = false;
+      }
+    }
+    if (m_hasContourLabel && d.drawDepth &&
+        (x < tileEdgeCloseness || y < tileEdgeCloseness || x > 1.0 - tileEdgeCloseness || y > 1.0 - tileEdgeCloseness))
+      continue;
+    TavPainterStateSaver saved(painter);
+    painter.translate(p);
+    if (rotation != 0.0f) painter.rotate(double(rotation) * 180.0 / M_PI);
+    if (d.drawImage) RenderImage(painter, QPointF(0, 0));
+    if (m_tideStationId >= 0) renderStationAt(painter, presentation, renderAssets, d.scale, maxLevel, mapRotation);
+    if (drawIcon) painter.drawImage(QPointF(d.placement.DeltaX, d.placement.DeltaY), *d.icon);
+    if (d.drawDepth) {
+      const TavDepthUnits units = options.isNull() ? TavDepthUnits_Meters : options->depthUnits();
+      const TavDigitTexture texture =
+          sources.soundingTexture ? sources.soundingTexture(presentation, m_textureMapUuid) : TavDigitTexture();
+      RenderDepthCells(painter, m_tavDepth, units, texture.cell, texture.image,
+                       m_tavDepth.Meters() < 30.0 && units != TavDepthUnits_Feet);
+    } else if (drawText) {
+      if (!m_renderTextInfo.isNull()) {
+        const QRectF rect = QRectF(m_textLocationSet ? m_textRectangle : QRect())
+                                .translated(-m_textPixelOffset.x, -m_textPixelOffset.y);
+        RenderText(painter, rect,
+                   TavTextUtils::ToQtAlignment(m_renderTextInfo->textJustification(),
+                                               m_renderTextInfo->textVerticalJustification()),
+                   d.text, d.font, d.pen, d.outline);
+      } else {
+        RenderText(painter, QPointF(0, 0), m_textPixelOffset, d.text, d.font, d.pen, d.outline, d.metrics);
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace TavLib

@@ -1,0 +1,378 @@
+// Tide and current station symbols: a box filled to the present water level (rising blue,
+// falling red, standing yellow) or an arrow turned to the current and filled by its speed
+// (easing blue, building red, weak yellow), with the height or speed written in a large
+// figure; the default diamond with T or C when no time is known or the view is zoomed out.
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+#include "TavFile.h"
+#include "TavPainterStateSaver.h"
+#include "TavPresentation.h"
+#include "TavRenderAssets.h"
+#include "TavRenderItem.h"
+#include "TavRenderItemSources.h"
+#include "TavTideStation.h"
+#include "TavViewOptions.h"
+
+namespace TavLib {
+
+namespace {
+
+const QSize TIDE_CURRENT_DEFAULT_SIZE(30, 30);
+const QSize TIDE_SMALL_SIZE(18, 42);
+const QSize TIDE_LARGE_SIZE(32, 52);
+const QSize CURRENT_SMALL_SIZE(34, 34);
+const QSize CURRENT_LARGE_SIZE(50, 50);
+const QRectF TIDE_SMALL_BOX(-6, -7.95, 12, 15.9);
+const QRectF TIDE_LARGE_BOX(-12.85, -12.85, 25.7, 25.7);
+const QRectF TIDE_SMALL_STANDING(-3, -1.2, 6, 2.4);
+const TavDateTime MILLENIUM(946684800000LL);
+constexpr Int64 DayMs = 86400000;
+
+QPainterPath closedPath(std::initializer_list<QPointF> points, QPointF shift)
+{
+  QPainterPath path;
+  bool first = true;
+  for (const QPointF& p : points) {
+    if (first) path.moveTo(p);
+    else path.lineTo(p);
+    first = false;
+  }
+  path.closeSubpath();
+  path.translate(shift);
+  return path;
+}
+
+const QPainterPath TIDE_SMALL_UP = closedPath({{9, 2.2}, {15.5, 10.5}, {2.5, 10.5}}, {-9, -21});
+const QPainterPath TIDE_SMALL_DOWN = closedPath({{9, 39.8}, {2.5, 31.5}, {15.5, 31.5}}, {-9, -21});
+const QPainterPath TIDE_LARGE_UP = closedPath({{16, 2.6}, {29.4, 10.9}, {2.7, 10.9}}, {-16, -26});
+const QPainterPath TIDE_LARGE_DOWN = closedPath({{16, 49.4}, {2.7, 41}, {29.4, 41}}, {-16, -26});
+const QPainterPath CURRENT_SMALL = closedPath({{17, 4}, {28.8, 15.7}, {25.1, 19.3}, {21.4, 15.6}, {21.4, 30.7},
+                                               {12.6, 30.7}, {12.6, 15.6}, {8.9, 19.3}, {5.3, 15.7}},
+                                              {-17, -17});
+const QPainterPath CURRENT_LARGE = closedPath({{25, 4.4}, {43.5, 22.9}, {37.5, 28.9}, {32, 23.4}, {32, 46.2},
+                                               {18, 46.2}, {18, 23.4}, {12.5, 28.9}, {6.6, 22.9}},
+                                              {-25, -25});
+const QPen WHITE_SQUARE_OUTLINE_PEN(QBrush(Qt::white), 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+const QPen BLACK_SQUARE_OUTLINE_PEN(QBrush(Qt::black), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+const QPen WHITE_ROUND_OUTLINE_PEN(QBrush(Qt::white), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+
+// A diamond 28.4 units across (white edge, black ring, white face) with a black letter.
+QByteArray defaultSymbol(const char* id, const char* letter)
+{
+  return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"30\" height=\"30\" "
+                    "viewBox=\"0 0 30 30\"><g id=\"") +
+         id +
+         "\"><g transform=\"rotate(45 15 15)\">"
+         "<rect x=\"4.96\" y=\"4.96\" width=\"20.08\" height=\"20.08\" rx=\"1.2\" fill=\"#ffffff\"/>"
+         "<rect x=\"5.66\" y=\"5.66\" width=\"18.68\" height=\"18.68\" rx=\"1\" fill=\"#000000\"/>"
+         "<rect x=\"6.13\" y=\"6.13\" width=\"17.74\" height=\"17.74\" fill=\"#ffffff\"/>"
+         "<rect x=\"6.6\" y=\"6.6\" width=\"16.8\" height=\"16.8\" fill=\"#ffffff\" stroke=\"#000000\" "
+         "stroke-width=\"0.9\"/></g>" +
+         letter + "</g></svg>";
+}
+
+// How a tide's level moves against one tidal range per day: above 1 rising, below -1 falling.
+double tideRate(const TavTideFigureValues& v)
+{
+  const double range = v.high.Millimeters() - v.low.Millimeters();
+  return (v.heightDelta.Millimeters() / double(v.timeDelta.msecSinceEpoch())) / (range * (1.0 / DayMs));
+}
+
+double tideLevel(const TavTideFigureValues& v)
+{
+  const double level = (v.height.Millimeters() - v.low.Millimeters()) / (v.high.Millimeters() - v.low.Millimeters());
+  return std::isnan(level) || level < 0.1 ? 0.1 : level;
+}
+
+// The lowest level fraction of the box, up to half a unit above its bottom edge.
+QRectF levelClip(const QRectF& box, double level)
+{
+  if (level >= 1) return box;
+  const double h = box.height() - 0.5;
+  return QRectF(box.x(), box.y() + h - level * h, box.width(), level * h);
+}
+
+class RenderHintsScope {
+ public:
+  explicit RenderHintsScope(QPainter& painter) : m_painter(painter), m_hints(painter.renderHints())
+  {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+  }
+  ~RenderHintsScope()
+  {
+    m_painter.setRenderHints(QPainter::RenderHints::fromInt(~m_hints.toInt()), false);
+    m_painter.setRenderHints(m_hints, true);
+  }
+
+ private:
+  QPainter& m_painter;
+  QPainter::RenderHints m_hints;
+};
+
+std::optional<TavTideFigureValues> stationTide(const TavFilePtr& file, int index, TavDateTime dateTime)
+{
+  if (file.isNull() || index < 0 || index >= file->GetTideStationCount()) return std::nullopt;
+  try {
+    const QSharedPointer<TavTideStation> station =
+        file->GetTideStation(index, dateTime, TavTimeSpan(DayMs), TavTimeSpan(DayMs));
+    if (station.isNull()) return std::nullopt;
+    TavTideFigureValues v;
+    v.height = station->GetTidePredictionValues(dateTime, v.heightDelta, v.timeDelta, v.high, v.low);
+    return v;
+  } catch (const std::exception&) {
+    return std::nullopt;  // a station record the file cannot read draws nothing
+  }
+}
+
+std::optional<TavCurrentFigureValues> stationCurrent(const TavFilePtr& file, int index, TavDateTime dateTime)
+{
+  if (file.isNull() || index < 0 || index >= file->GetTideStationCount()) return std::nullopt;
+  try {
+    const QSharedPointer<TavTideStation> station =
+        file->GetTideStation(index, dateTime, TavTimeSpan(DayMs), TavTimeSpan(DayMs));
+    if (station.isNull()) return std::nullopt;
+    TavCurrentFigureValues v;
+    const TavTideCurrentPrediction next = station->GetCurrentPredictionValues(dateTime, v.knots, v.knotsHigh, v.direction);
+    v.valid = next.IsValid();
+    v.nextIsSlack = next.IsSlack();
+    return v;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+// ---- lookups -------------------------------------------------------------------------------
+
+TavRenderItemSources& TavRenderItemSources::instance()
+{
+  static TavRenderItemSources sources = [] {
+    TavRenderItemSources s;
+    s.tideValues = stationTide;
+    s.currentValues = stationCurrent;
+    return s;
+  }();
+  return sources;
+}
+
+void TavRenderItemSources::reset()
+{
+  TavRenderItemSources& s = instance();
+  s = TavRenderItemSources();
+  s.tideValues = stationTide;
+  s.currentValues = stationCurrent;
+}
+
+QSvgRenderer& TavRenderItem::TideDefaultSymbol()
+{
+  static QSvgRenderer renderer(defaultSymbol(
+      "Tide_Default", "<path d=\"M10.5 9.25h9v2h-3.5v9.5h-2v-9.5h-3.5z\" fill=\"#000000\"/>"));
+  return renderer;
+}
+
+QSvgRenderer& TavRenderItem::CurrentDefaultSymbol()
+{
+  static QSvgRenderer renderer(defaultSymbol(
+      "Current_Default", "<path d=\"M19.2 11.3A4.3 4.9 0 1 0 19.2 18.7\" fill=\"none\" stroke=\"#000000\" "
+                         "stroke-width=\"2\"/>"));
+  return renderer;
+}
+
+// ---- shapes --------------------------------------------------------------------------------
+
+void renderTide(QPainter& painter, QColor color, float offset, bool small, bool falling, bool rising)
+{
+  RenderHintsScope hints(painter);
+  const QRectF box = small ? TIDE_SMALL_BOX : TIDE_LARGE_BOX;
+  painter.setPen(WHITE_ROUND_OUTLINE_PEN);
+  painter.setBrush(Qt::white);
+  painter.drawRect(box.adjusted(-0.5, -0.5, 0.5, 0.5));
+  {
+    TavPainterStateSaver clip(painter);
+    painter.setClipRect(levelClip(box, offset), Qt::IntersectClip);
+    painter.fillRect(box, color);
+  }
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(BLACK_SQUARE_OUTLINE_PEN);
+  painter.drawRect(box);
+  const QPainterPath* arrow = nullptr;
+  if (falling) arrow = small ? &TIDE_SMALL_DOWN : &TIDE_LARGE_DOWN;
+  else if (rising) arrow = small ? &TIDE_SMALL_UP : &TIDE_LARGE_UP;
+  if (arrow != nullptr) {
+    painter.strokePath(*arrow, WHITE_ROUND_OUTLINE_PEN);
+    painter.fillPath(*arrow, Qt::black);
+  } else if (small) {
+    painter.fillRect(TIDE_SMALL_STANDING, Qt::black);
+  }
+}
+
+void renderCurrent(QPainter& painter, float scaleFactor, QColor color, float offset, float rotation, bool small)
+{
+  RenderHintsScope hints(painter);
+  TavPainterStateSaver saved(painter);
+  painter.scale(scaleFactor, scaleFactor);
+  painter.rotate(rotation);
+  const QPainterPath& path = small ? CURRENT_SMALL : CURRENT_LARGE;
+  painter.strokePath(path, WHITE_SQUARE_OUTLINE_PEN);
+  painter.fillPath(path, Qt::white);
+  {
+    TavPainterStateSaver clip(painter);
+    painter.setClipRect(levelClip(path.boundingRect(), offset), Qt::IntersectClip);
+    painter.fillPath(path, color);
+  }
+  painter.strokePath(path, BLACK_SQUARE_OUTLINE_PEN);
+}
+
+// ---- figures -------------------------------------------------------------------------------
+
+void TavRenderItem::RenderTideFigure(QPainter& painter, const TavTideFigureValues& v, float scaleFactor,
+                                     bool smallIcon, TavDepthUnits depthUnit, const FigureDigits& digits)
+{
+  const double rate = tideRate(v);
+  const bool rising = rate > 1, falling = rate < -1;
+  const QColor color = rising ? QColor(0, 0, 255) : falling ? QColor(255, 0, 0) : QColor(255, 255, 0);
+  painter.scale(scaleFactor, scaleFactor);
+  renderTide(painter, color, float(tideLevel(v)), smallIcon, falling, rising);
+  painter.scale(1.0 / scaleFactor, 1.0 / scaleFactor);
+  if (smallIcon || !digits) return;
+  const TavDepth depth = v.height.IsValid() ? TavDepth(v.height.value()) : TavDepth();
+  const double value = depthUnit == TavDepthUnits_Meters   ? depth.Meters()
+                       : depthUnit == TavDepthUnits_Fathoms ? depth.Fathoms()
+                                                            : depth.Feet();
+  digits(painter, depth, !depth.ToStringFractional(depthUnit, 1).isEmpty() && std::fabs(value) < 10);
+}
+
+void TavRenderItem::RenderCurrentFigure(QPainter& painter, const TavCurrentFigureValues& v, float scaleFactor,
+                                        float mapRotation, bool smallIcon, TavSpeedUnits speedUnit,
+                                        const FigureDigits& digits)
+{
+  QColor color;
+  float fill = 0.0f;
+  if (v.valid) {
+    color = v.nextIsSlack ? QColor(0, 0, 255) : QColor(255, 0, 0);
+    fill = v.knots / v.knotsHigh;
+    if (fill < 0.05f) color = QColor(255, 255, 0);
+  }
+  if (v.direction == 65535) {
+    RenderSvgSymbol(painter, {}, scaleFactor, CurrentDefaultSymbol(), QString());
+    return;
+  }
+  float angle = float(v.direction - mapRotation * 57.29577951308232);
+  if (angle > 360) angle -= 360;
+  if (angle < 0) angle += 360;
+  renderCurrent(painter, scaleFactor, color, std::isnan(fill) || fill < 0.1f ? 0.1f : fill, angle, smallIcon);
+  if (smallIcon || !digits) return;
+  const float turn = angle > 180 ? angle - 270 : angle - 90;
+  painter.rotate(turn);
+  const float speed = TavSpeed::Convert(2, speedUnit, v.knots);
+  TavDepth depth;
+  depth.setMeters(speed);
+  digits(painter, depth, !depth.ToStringFractional(TavDepthUnits_Meters, 1).isEmpty() && speed < 10);
+  painter.rotate(-turn);
+}
+
+TavRenderItem::FigureDigits TavRenderItem::digitsOf(const TavRenderAssetsPtr& renderAssets, TavDepthUnits unit) const
+{
+  const TavRenderItemSources& sources = TavRenderItemSources::instance();
+  if (!sources.soundingTexture || renderAssets.isNull()) return {};
+  const TavDigitTexture texture = sources.soundingTexture(renderAssets->presentation(), m_textureMapUuid);
+  return [texture, unit](QPainter& painter, TavDepth value, bool tenths) {
+    RenderDepthCells(painter, value, unit, texture.cell, texture.image, tenths);
+  };
+}
+
+TavHeight TavRenderItem::RenderTide(QPainter& painter, const TavRenderAssetsPtr& renderAssets, float scaleFactor,
+                                    bool smallIcon, TavDepthUnits depthUnit, TavDateTime dateTime) const
+{
+  if (m_featureType != TavFeatureTypes_TideStation) return TavHeight();
+  if (dateTime < MILLENIUM) {
+    RenderSvgSymbol(painter, renderAssets, scaleFactor, TideDefaultSymbol(), QString());
+    return TavHeight();
+  }
+  const TavRenderItemSources& sources = TavRenderItemSources::instance();
+  const std::optional<TavTideFigureValues> values =
+      sources.tideValues ? sources.tideValues(m_tavFile.toStrongRef(), m_tideStationId, dateTime) : std::nullopt;
+  if (!values) return TavHeight();
+  RenderTideFigure(painter, *values, scaleFactor, smallIcon, depthUnit, digitsOf(renderAssets, depthUnit));
+  return smallIcon ? TavHeight() : values->height;
+}
+
+float TavRenderItem::RenderCurrent(QPainter& painter, const TavRenderAssetsPtr& renderAssets, float scaleFactor,
+                                   float mapRotation, bool smallIcon, TavSpeedUnits speedUnit,
+                                   TavDateTime dateTime) const
+{
+  if (m_featureType != TavFeatureTypes_CurrentStation && m_featureType != TavFeatureTypes_TideCurrentStation)
+    return -1.0f;
+  if (dateTime < MILLENIUM) {
+    RenderSvgSymbol(painter, renderAssets, scaleFactor, CurrentDefaultSymbol(), QString());
+    return -1.0f;
+  }
+  const TavRenderItemSources& sources = TavRenderItemSources::instance();
+  const std::optional<TavCurrentFigureValues> values =
+      sources.currentValues ? sources.currentValues(m_tavFile.toStrongRef(), m_tideStationId, dateTime)
+                            : std::nullopt;
+  if (!values) return -1.0f;
+  RenderCurrentFigure(painter, *values, scaleFactor, mapRotation, smallIcon, speedUnit,
+                      digitsOf(renderAssets, TavDepthUnits_Meters));
+  return smallIcon || values->direction == 65535 ? -1.0f : values->knots;
+}
+
+void TavRenderItem::renderStationAt(QPainter& painter, const TavPresentationPtr& presentation,
+                                    const TavRenderAssetsPtr& renderAssets, float scaleFactor, int maxLevel,
+                                    double mapRotation)
+{
+  const TavViewOptionsPtr options = renderAssets->viewOptions();
+  const TavRenderItemSources& sources = TavRenderItemSources::instance();
+  if (sources.soundingTextureUuid && !presentation.isNull() && !presentation->m_vectorOptions.isNull())
+    m_textureMapUuid =
+        sources.soundingTextureUuid(presentation, presentation->m_vectorOptions->SoundingTextIndex, scaleFactor, QColor());
+  const bool live = !options.isNull() && options->detailedTideStations() && maxLevel > 12;
+  const bool tide = m_featureType == TavFeatureTypes_TideStation;
+  if (!live) {
+    RenderSvgSymbol(painter, renderAssets, scaleFactor, tide ? TideDefaultSymbol() : CurrentDefaultSymbol(), QString());
+    return;
+  }
+  const bool small = maxLevel < 16;
+  const float scale = small ? scaleFactor : options->textScaleFactor();
+  if (tide) RenderTide(painter, renderAssets, scale, small, options->depthUnits(), options->gpsDateTime());
+  else RenderCurrent(painter, renderAssets, scale, float(mapRotation), small, options->speedUnits(), options->gpsDateTime());
+}
+
+TavQImagePtr TavRenderItem::RenderTideCurrentStation(const TavRenderAssetsPtr& renderAssets, TavRenderItem& item,
+                                                     const TavViewOptionsPtr& viewOptions, double mapRotation,
+                                                     int maxLevel)
+{
+  const bool small = maxLevel < 16;
+  const bool live = !viewOptions.isNull() && viewOptions->detailedTideStations() && maxLevel > 12;
+  const bool tide = item.m_featureType == TavFeatureTypes_TideStation;
+  const float symbolScale = viewOptions.isNull() ? 1.0f : viewOptions->symbolScaleFactor();
+  const float scale = live && !small ? viewOptions->textScaleFactor() : symbolScale;
+  const QSize base = !live ? TIDE_CURRENT_DEFAULT_SIZE
+                     : tide ? (small ? TIDE_SMALL_SIZE : TIDE_LARGE_SIZE)
+                            : (small ? CURRENT_SMALL_SIZE : CURRENT_LARGE_SIZE);
+  TavQImagePtr image(new QImage(int(base.width() * scale), int(base.height() * scale), QImage::Format_ARGB32));
+  image->fill(Qt::transparent);
+  QPainter painter(image.data());
+  painter.setTransform(QTransform::fromTranslate(image->width() / 2, image->height() / 2));
+  if (!live) {
+    RenderSvgSymbol(painter, renderAssets, scale, tide ? TideDefaultSymbol() : CurrentDefaultSymbol(), QString());
+    return image;
+  }
+  const TavRenderItemSources& sources = TavRenderItemSources::instance();
+  const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
+  if (sources.soundingTextureUuid && !presentation.isNull() && !presentation->m_vectorOptions.isNull())
+    item.m_textureMapUuid =
+        sources.soundingTextureUuid(presentation, presentation->m_vectorOptions->SoundingTextIndex, scale, QColor());
+  if (tide) item.RenderTide(painter, renderAssets, scale, small, viewOptions->depthUnits(), viewOptions->gpsDateTime());
+  else
+    item.RenderCurrent(painter, renderAssets, scale, float(mapRotation), small, viewOptions->speedUnits(),
+                       viewOptions->gpsDateTime());
+  return image;
+}
+
+}  // namespace TavLib

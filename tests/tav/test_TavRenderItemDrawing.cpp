@@ -1,0 +1,250 @@
+// How render items draw themselves: depth figures from digit cells, labels with de-collision,
+// turned labels and icons, contour labels near tile edges, pictures, and the shared font's size
+// after every way out of a draw.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "RectangleOverlapChecker.h"
+#include "TavException.h"
+#include "TavFile.h"
+#include "TavRenderAssets.h"
+#include "TavRenderItem.h"
+#include "TavRenderItemSources.h"
+#include "TavViewOptions.h"
+#include "tav_present_fixture.h"
+#include "tav_recording_painter.h"
+
+using namespace TavLib;
+using TavTest::RecordingDevice;
+
+namespace {
+
+// Digit cells laid out in a row: whole glyphs 7 wide and 10 high, small ones 5 wide and 6 high.
+TavSoundingsTextureInfo Cell(const QString& c, bool fractional)
+{
+  const int index = QString("0123456789-").indexOf(c);
+  return fractional ? TavSoundingsTextureInfo(index * 5, 20, 5, 6, 5) : TavSoundingsTextureInfo(index * 7, 0, 7, 10, 7);
+}
+
+class ItemDrawingTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    TavTest::EnsurePinnedFontsGui();
+    assets.reset(new TavRenderAssets());
+    options.reset(new TavViewOptions());
+    assets->m_viewOptions = options;
+    TavRenderItemSources::reset();
+    TavRenderItemSources::instance().soundingTexture = [this](const TavPresentationPtr&, const QUuid&) {
+      return TavDigitTexture{Cell, digits};
+    };
+  }
+  void TearDown() override { TavRenderItemSources::reset(); }
+
+  // The sources' x of the cells drawn, whole glyphs as their digit, small ones with a "_".
+  static QString Drawn(const RecordingDevice& device)
+  {
+    QString s;
+    for (const auto& image : device.engine.images) {
+      const bool small = image.source.y() >= 20;
+      s += (small ? "_" : "") + QString::number(int(image.source.x()) / (small ? 5 : 7));
+    }
+    return s;
+  }
+  void Draw(TavRenderItem& item, RecordingDevice& device, double mapRotation = 0, int level = 14,
+            const TavOverlapCheckCallbackPtr& check = {})
+  {
+    QPainter painter(&device);
+    item.Render(painter, QTransform::fromScale(256, 256), {}, assets, level, mapRotation, check);
+  }
+  static TavRenderItem EncText(const QString& text, const QFontPtr& font, unsigned char justification = 1)
+  {
+    return TavRenderItem(1, 0, 0, {}, RenderTextInfoPtr::create(text, justification, 1, 10, 0, 0, 0, font,
+                                                                 QPenPtr::create(Qt::black), QPenPtr()),
+                         0);
+  }
+
+  TavRenderAssetsPtr assets;
+  TavViewOptionsPtr options;
+  QImage digits{80, 30, QImage::Format_ARGB32};
+};
+
+}  // namespace
+
+TEST_F(ItemDrawingTest, DepthFiguresCentreTheirCellsWithTenthsAsASubscript)
+{
+  RecordingDevice device;
+  {
+    QPainter painter(&device);
+    TavRenderItem::RenderDepthCells(painter, TavDepth::FromMeters(12), TavDepthUnits_Meters, Cell, digits, true);
+  }
+  ASSERT_EQ(device.engine.images.size(), 2u);
+  EXPECT_EQ(device.engine.images[0].target.topLeft(), QPointF(-7, -5)) << "two cells 7 wide start at -7";
+  EXPECT_EQ(device.engine.images[1].target.topLeft(), QPointF(0, -5));
+
+  RecordingDevice tenths;
+  {
+    QPainter painter(&tenths);
+    TavRenderItem::RenderDepthCells(painter, TavDepth::FromMeters(12.34), TavDepthUnits_Meters, Cell, digits, true);
+  }
+  EXPECT_EQ(Drawn(tenths), "12_3");
+  EXPECT_EQ(tenths.engine.images[0].target.x(), -9) << "7 + 7 + 5 wide";
+  EXPECT_EQ(tenths.engine.images[2].target.topLeft(), QPointF(5, 0)) << "three pixels lower than centred";
+}
+
+TEST_F(ItemDrawingTest, SoundingsDrawTenthsInMetresBelowThirtyOnly)
+{
+  const struct {
+    double metres;
+    bool feet;
+    const char* drawn;
+  } cases[] = {
+      {12.34, false, "12_3"}, {12.04, false, "12"}, {32.5, false, "32"}, {3.05, true, "10"}, {1.25, true, "4"},
+  };
+  for (const auto& c : cases) {
+    if (c.feet) options->setDepthUnitsFeet();
+    else options->setDepthUnitsMeters();
+    TavRenderItem item;
+    item.SetDepth(TavDepth::FromMeters(c.metres));
+    item.AddRenderPosition({{0.5, 0.5}, 0});
+    RecordingDevice device;
+    Draw(item, device);
+    EXPECT_EQ(Drawn(device), c.drawn) << c.metres;
+  }
+}
+
+TEST_F(ItemDrawingTest, ContourLabelsCloseToATileEdgeAreNotDrawn)
+{
+  const struct {
+    double x, y;
+    bool drawn;
+  } cases[] = {{0.97, 0.5, false}, {0.965, 0.5, true}, {0.5, 0.03, false}, {0.035, 0.5, true}};
+  for (const auto& c : cases) {
+    TavRenderItem item;
+    item.SetContourLabel(true);
+    item.SetDepth(TavDepth::FromMeters(10));
+    item.AddRenderPosition({{c.x, c.y}, 0});
+    RecordingDevice device;
+    Draw(item, device);
+    EXPECT_EQ(!device.engine.images.empty(), c.drawn) << c.x << "," << c.y;
+  }
+}
+
+TEST_F(ItemDrawingTest, AngledLabelsAreNeverUpsideDown)
+{
+  const QFontPtr font(new QFont("DejaVu Sans", 10));
+  const struct {
+    float angle;
+    double mapRotation, degrees;
+  } cases[] = {{-2.0f, 0, (2.0 - M_PI) * 180 / M_PI}, {2.0f, 0, (-2.0 + M_PI) * 180 / M_PI}, {-0.5f, 0.2, 0.3 * 180 / M_PI}};
+  for (const auto& c : cases) {
+    TavRenderItem item = EncText("Channel", font);
+    item.AddRenderPosition({{0.5, 0.5}, c.angle});
+    RecordingDevice device;
+    Draw(item, device, c.mapRotation);
+    ASSERT_FALSE(device.engine.texts.empty());
+    EXPECT_NEAR(TavTest::TurnDegrees(device.engine.texts[0].transform), c.degrees, 1e-3) << c.angle;
+  }
+}
+
+TEST_F(ItemDrawingTest, IconsTurnWithTheChartWhenNorthUpAndHideWithARefusedLinkedLabel)
+{
+  const TavFilePtr file = TavFile::Create();
+  TavRenderItemSources::instance().icon = [](const TavFilePtr&, const QUuid&, Int32, TextureInfoStruct& placement) {
+    placement.Width = 8;
+    placement.Height = 8;
+    placement.DeltaX = -4;
+    placement.DeltaY = -4;
+    return TavQImagePtr::create(8, 8, QImage::Format_ARGB32);
+  };
+  const auto icon = [&](Int32 flags) {
+    TavRenderItem item;
+    item.SetFile(file);
+    item.SetIconIndex(3);
+    item.SetPointFlags(flags);
+    item.AddRenderPosition({{0.5, 0.5}, 0});
+    return item;
+  };
+  const struct {
+    Int32 flags;
+    double degrees;
+  } turns[] = {{TavPointFlags_ORIENTATION_NORTH_UP, -0.5 * 180 / M_PI}, {TavPointFlags_ORIENTATION_SCREEN_UP, 0}};
+  for (const auto& t : turns) {
+    TavRenderItem item = icon(t.flags);
+    RecordingDevice device;
+    Draw(item, device, 0.5);
+    ASSERT_EQ(device.engine.images.size(), 1u);
+    EXPECT_NEAR(TavTest::TurnDegrees(device.engine.images[0].transform), t.degrees, 1e-3);
+    EXPECT_EQ(device.engine.images[0].transform.map(device.engine.images[0].target.center()), QPointF(128, 128));
+  }
+
+  const QFontPtr font(new QFont("DejaVu Sans", 10));
+  for (const bool link : {true, false}) {
+    TavRenderItem item = EncText("Buoy", font);
+    item.SetFile(file);
+    item.SetIconIndex(3);
+    item.SetLinkTextAndIcon(link);
+    item.AddRenderPosition({{0.5, 0.5}, 0});
+    const TavOverlapCheckCallbackPtr check(new RectangleOverlapChecker());
+    check->Add("other", QRectF(0, 0, 800, 480));
+    RecordingDevice device;
+    Draw(item, device, 0, 14, check);
+    EXPECT_TRUE(device.engine.texts.empty());
+    EXPECT_EQ(device.engine.images.size(), link ? 0u : 1u) << link;
+  }
+}
+
+TEST_F(ItemDrawingTest, TheSharedFontKeepsItsSizeAfterEveryDraw)
+{
+  options->setTextScaleFactor(1.5f);
+  const QFontPtr font(new QFont("DejaVu Sans", 10));
+  TavRenderItem item = EncText("Pier", font);
+  for (double x : {0.2, 0.5, 0.8}) item.AddRenderPosition({{x, 0.5}, 0});
+  RecordingDevice device;
+  Draw(item, device);
+  ASSERT_EQ(device.engine.texts.size(), 3u);
+  for (const auto& text : device.engine.texts) EXPECT_EQ(text.pointSize, 15);
+  EXPECT_EQ(font->pointSizeF(), 10);
+
+  TavRenderItem bad = EncText("Pier", font);
+  bad.GetTextInfo()->m_textJustification = TavTextJustificationType(7);
+  bad.AddRenderPosition({{0.5, 0.5}, 0});
+  RecordingDevice failed;
+  EXPECT_THROW(Draw(bad, failed), TavException);
+  EXPECT_EQ(font->pointSizeF(), 10) << "restored when the placement throws";
+}
+
+TEST_F(ItemDrawingTest, PicturesScaleUnlessTurnedAndFailWithoutAnImage)
+{
+  const TavQImagePtr image = TavQImagePtr::create(10, 6, QImage::Format_ARGB32);
+  TavRenderItem flat(1, 0, 0, {}, RenderImageInfoPtr::create(20, 12, -10, -6, image), 0);
+  TavRenderItem turned(1, 0, 0, {}, RenderImageInfoPtr::create(20, 12, -10, -6, image, 30.0f), 0);
+  RecordingDevice device;
+  {
+    QPainter painter(&device);
+    flat.RenderImage(painter, QPointF(100, 50));
+    turned.RenderImage(painter, QPointF(100, 50));
+  }
+  ASSERT_EQ(device.engine.images.size(), 2u);
+  EXPECT_EQ(device.engine.images[0].target, QRectF(90, 44, 20, 12));
+  EXPECT_EQ(device.engine.images[1].target, QRectF(-10, -6, 10, 6)) << "natural size, offset unused";
+  EXPECT_NEAR(TavTest::TurnDegrees(device.engine.images[1].transform), 30, 1e-3);
+  EXPECT_EQ(flat.GetIconPixelOffset().x, 10);
+
+  const TavRenderItem none;
+  const TavRenderItem empty(1, 0, 0, {}, RenderImageInfoPtr::create(), 0);
+  QImage target(4, 4, QImage::Format_ARGB32);
+  QPainter painter(&target);
+  const auto message = [&](const TavRenderItem& item) {
+    try {
+      item.RenderImage(painter, QPointF());
+    } catch (const TavException& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(message(none), "Image info is not yet set...");
+  EXPECT_EQ(message(empty), "There is no image present.");
+  EXPECT_THROW(TavRenderItem::RenderText(painter, QPointF(), {0, 0}, "x", {}, {}, {}, {}), TavException);
+}

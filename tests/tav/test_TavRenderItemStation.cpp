@@ -1,0 +1,142 @@
+// Tide and current station figures: which figure a level draws, the colours of a rising,
+// falling or standing tide, the turn of a current and of its number, and stations the file
+// does not have.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <cmath>
+
+#include "TavFile.h"
+#include "TavRenderAssets.h"
+#include "TavRenderItem.h"
+#include "TavRenderItemSources.h"
+#include "TavViewOptions.h"
+#include "tav_present_fixture.h"
+#include "tav_recording_painter.h"
+
+using namespace TavLib;
+
+namespace {
+
+constexpr Int64 Y2001 = 978307200000LL;
+
+TavHeight Mm(double mm)
+{
+  TavHeight h;
+  h.setMillimeters(mm);
+  return h;
+}
+
+// A tide between low 0 and high 1000 mm at 500 mm, changing 100 mm over timeMs: at 8640000 ms
+// exactly one range a day.
+TavTideFigureValues Tide(double deltaMm, Int64 timeMs)
+{
+  return {Mm(500), Mm(deltaMm), TavDateTime(timeMs), Mm(1000), Mm(0)};
+}
+
+QImage SmallTide(const TavTideFigureValues& values)
+{
+  QImage image(40, 40, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.translate(20, 20);
+  TavRenderItem::RenderTideFigure(painter, values, 1.0f, true, TavDepthUnits_Meters, {});
+  return image;
+}
+
+class StationTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    TavTest::EnsurePinnedFontsGui();
+    TavRenderItemSources::reset();
+    TavRenderItemSources::instance().tideValues = [this](const TavFilePtr&, int, TavDateTime) {
+      ++asked;
+      return std::optional<TavTideFigureValues>(Tide(100, 3600000));
+    };
+    options.reset(new TavViewOptions());
+    options->setGpsTime(Y2001);
+    assets.reset(new TavRenderAssets());
+    assets->m_viewOptions = options;
+  }
+  void TearDown() override { TavRenderItemSources::reset(); }
+
+  int asked = 0;
+  TavViewOptionsPtr options;
+  TavRenderAssetsPtr assets;
+  TavRenderItem tide{1, 0, TavFeatureTypes_TideStation};
+};
+
+}  // namespace
+
+TEST_F(StationTest, TheLevelChoosesTheFigure)
+{
+  tide.SetTideStationId(0);
+  const struct {
+    int level;
+    float textScale;
+    QSize size;
+  } cases[] = {{12, 1, {30, 30}}, {13, 1, {18, 42}}, {15, 1, {18, 42}}, {16, 1, {32, 52}}, {16, 1.5f, {48, 78}}};
+  for (const auto& c : cases) {
+    options->setTextScaleFactor(c.textScale);
+    EXPECT_EQ(TavRenderItem::RenderTideCurrentStation(assets, tide, options, 0, c.level)->size(), c.size) << c.level;
+  }
+  EXPECT_EQ(asked, 4) << "the diamond asks the station nothing";
+  options->setGpsTime(Y2001 - 366LL * 86400000 - 60000);  // 1999-12-31 23:59
+  TavRenderItem::RenderTideCurrentStation(assets, tide, options, 0, 18);
+  EXPECT_EQ(asked, 4) << "no time known: the diamond";
+}
+
+TEST_F(StationTest, TideColoursAndLevels)
+{
+  const struct {
+    TavTideFigureValues values;
+    QRgb water;
+    bool upArrow;
+  } cases[] = {
+      {Tide(100, 8640000), qRgb(255, 255, 0), false},  // exactly one range a day: standing
+      {Tide(101, 8640000), qRgb(0, 0, 255), true},     // 1.01: rising
+      {Tide(-150, 8640000), qRgb(255, 0, 0), false},
+  };
+  for (const auto& c : cases) {
+    const QImage image = SmallTide(c.values);
+    EXPECT_EQ(image.pixel(22, 25), c.water | 0xff000000) << "water in the lower half";
+    EXPECT_EQ(image.pixel(22, 15), qRgb(255, 255, 255)) << "dry above the level";
+    EXPECT_EQ(image.pixel(20, 5) == qRgb(0, 0, 0), c.upArrow);
+  }
+  const QImage flat = SmallTide({Mm(500), Mm(0), TavDateTime(3600000), Mm(500), Mm(500)});  // high equal to low
+  EXPECT_EQ(flat.pixel(22, 26), qRgb(255, 255, 0)) << "filled to 0.1";
+  EXPECT_EQ(flat.pixel(22, 23), qRgb(255, 255, 255));
+}
+
+TEST_F(StationTest, ACurrentTurnsWithTheChartAndItsNumberReadsLeftToRight)
+{
+  TavCurrentFigureValues values{true, false, 2.0f, 4.0f, 350};
+  TavTest::RecordingDevice device;
+  double numberTurn = 0;
+  {
+    QPainter painter(&device);
+    TavRenderItem::RenderCurrentFigure(painter, values, 1.0f, 0.2f, false, TavSpeedUnits_Knots,
+                                       [&](QPainter& p, TavDepth, bool) { numberTurn = TavTest::TurnDegrees(p.worldTransform()); });
+  }
+  ASSERT_FALSE(device.engine.paths.empty());
+  EXPECT_NEAR(std::fmod(TavTest::TurnDegrees(device.engine.paths[0].transform) + 360, 360), 338.54, 0.01);
+  EXPECT_NEAR(numberTurn, 68.54, 0.01);
+}
+
+TEST_F(StationTest, AStationTheFileDoesNotHaveDrawsNothing)
+{
+  TavRenderItemSources::reset();  // the stations' own predictions
+  TavRenderItem item(1, 0, TavFeatureTypes_TideStation);
+  item.SetFile(TavFile::Create());
+  item.SetTideStationId(3);
+  TavTest::RecordingDevice device;
+  QPainter painter(&device);
+  EXPECT_TRUE(item.RenderTide(painter, assets, 1, false, TavDepthUnits_Meters, TavDateTime(Y2001)).IsInvalid());
+  TavRenderItem current(1, 0, TavFeatureTypes_CurrentStation);
+  current.SetTideStationId(0);  // its file is gone
+  EXPECT_EQ(current.RenderCurrent(painter, assets, 1, 0, false, TavSpeedUnits_Knots, TavDateTime(Y2001)), -1.0f);
+  painter.end();
+  EXPECT_TRUE(device.engine.paths.empty() && device.engine.images.empty());
+}
