@@ -2,6 +2,7 @@
 #include "gen_tavchart_poi.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -235,7 +236,9 @@ std::pair<double, double> PoiPosition(PoiFeature feature)
   }
 }
 
-Chart PoiChart()
+namespace {
+
+VectorTile PoiSceneTile()
 {
   Builder scene;
   for (int f = 0; f < PoiFeatureCount; ++f) {
@@ -250,12 +253,19 @@ Chart PoiChart()
       scene.point(f, {{x, y}});
     }
   }
+  return scene.t;
+}
+
+}  // namespace
+
+Chart PoiChart()
+{
   Builder east, west;
   east.point(PoiEast, {PoiPosition(PoiEast)});
   west.point(PoiWest, {PoiPosition(PoiWest)});
   int tx = 0, ty = 0;
   SceneTile(tx, ty);
-  Chart chart = VectorTileChart({{tx, ty, SceneLevel, scene.t}, {0, 7, 4, east.t}, {15, 7, 4, west.t}});
+  Chart chart = VectorTileChart({{tx, ty, SceneLevel, PoiSceneTile()}, {0, 7, 4, east.t}, {15, 7, 4, west.t}});
   AddFeatures(chart, PoiDefinitions());
   return chart;
 }
@@ -273,7 +283,10 @@ Chart PoiBasemap()
 
 std::vector<double> LakeTiledDepths() { return {8.0, 10.0, 12.0}; }
 
-Chart LakeTiledChart(bool enc, bool reversed, bool split)
+namespace {
+
+// The lake's four tiles in the quadrant order of LakeTiledChart.
+std::vector<TileBlock> LakeTiles(bool enc, bool reversed, bool split)
 {
   // tiles by quadrant of the circle: angles 0..90 south-east, 90..180 south-west, then
   // north-west and north-east (y grows southward)
@@ -311,7 +324,14 @@ Chart LakeTiledChart(bool enc, bool reversed, bool split)
   tiles[2].line(2 * LakeContourCount + 1, {{{10, 10}, {20, 10}}});
   std::vector<TileBlock> blocks;
   for (int q = 0; q < 4; ++q) blocks.push_back({tileX[q], tileY[q], LakeTileLevel, tiles[q].t});
-  Chart chart = VectorTileChart(blocks);
+  return blocks;
+}
+
+}  // namespace
+
+Chart LakeTiledChart(bool enc, bool reversed, bool split)
+{
+  Chart chart = VectorTileChart(LakeTiles(enc, reversed, split));
   // the lake chart's features, contour intervals and dictionaries, then the two extra contours
   Chart lake = LakeChart();
   FeatureDefinition older;
@@ -330,6 +350,22 @@ Chart LakeTiledChart(bool enc, bool reversed, bool split)
     chart.blocks.push_back(b);
   }
   return chart;
+}
+
+Bytes PoiScenePayload() { return VectorTilePayload(PoiSceneTile()); }
+
+Bytes LakeTileSePayload() { return VectorTilePayload(LakeTiles(false, false, false).front().tile); }
+
+bool WriteQueryTileSeeds(const std::string& directory)
+{
+  for (const auto& [name, bytes] : {std::pair{"query_scene", Bytes(1, '\0') + PoiScenePayload()},
+                                    std::pair{"query_lake", Bytes(1, '\1') + LakeTileSePayload()}}) {
+    FILE* f = fopen((directory + "/" + name).c_str(), "wb");
+    if (f == nullptr) return false;
+    const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (fclose(f) != 0 || !ok) return false;
+  }
+  return true;
 }
 
 }  // namespace GenTavChart

@@ -72,4 +72,11 @@ Chart LakeTiledChart(bool enc, bool reversed = false, bool split = false);
 // The chart's contours of these depths.
 std::vector<double> LakeTiledDepths();
 
+// The payloads of PoiChart's scene tile and of the lake's south-east tile (LakeTiledChart(false)).
+Bytes PoiScenePayload();
+Bytes LakeTileSePayload();
+// Writes them into the directory as "query_scene" and "query_lake", each after a kind byte (0
+// and 1), as seeds of the query fuzz target; false when a file cannot be written.
+bool WriteQueryTileSeeds(const std::string& directory);
+
 }  // namespace GenTavChart
