@@ -94,13 +94,10 @@ std::vector<FeatureDefinition> PoiDefinitions()
   return d;
 }
 
-// Feature table (definition i for feature i), values, definitions, presentation, dictionaries.
+// Feature table (definition i for feature i), values, definitions, presentation, ENC
+// dictionaries; the chart's main dictionary holds SceneTexts.
 void AddFeatures(Chart& chart, const std::vector<FeatureDefinition>& definitions)
 {
-  Dictionary main;
-  main.language = 0;
-  main.entries = SceneTexts;
-  chart.blocks[0] = Of(3, DictionaryPayload(main));
   Dictionary enc;
   enc.entries.assign(175, "");
   enc.entries[116] = "OBJNAM";
@@ -160,7 +157,7 @@ struct Builder {
 
 }  // namespace
 
-Chart VectorTileChart(const std::vector<TileBlock>& tiles, bool basemap)
+Chart VectorTileChart(const std::vector<TileBlock>& tiles, bool basemap, const std::vector<Bytes>& texts)
 {
   Layer layer;
   layer.nameIndex = 1;
@@ -169,6 +166,12 @@ Chart VectorTileChart(const std::vector<TileBlock>& tiles, bool basemap)
   options.layerTexts = {"ID_POINTS", "Points"};
   options.basemap = basemap;
   Chart chart = TiledChart(options);
+  if (!texts.empty()) {
+    Dictionary main;
+    main.language = 0;
+    main.entries = texts;
+    chart.blocks[0] = Of(3, DictionaryPayload(main));
+  }
   // tile key (level, x, y) -> block index; ancestors without a tile of their own -> the empty tile
   std::map<std::tuple<int, int, int>, size_t> blockOf;
   const size_t empty = chart.blocks.size();
@@ -265,7 +268,17 @@ Chart PoiChart()
   west.point(PoiWest, {PoiPosition(PoiWest)});
   int tx = 0, ty = 0;
   SceneTile(tx, ty);
-  Chart chart = VectorTileChart({{tx, ty, SceneLevel, PoiSceneTile()}, {0, 7, 4, east.t}, {15, 7, 4, west.t}});
+  // the buoy again in a deep tile under it, where a search refines its position
+  const auto [bx, by] = PoiPosition(PoiBuoy);
+  const double scale = std::ldexp(1.0, BuoyTileLevel - SceneLevel);
+  const double rx = (tx + bx / 256.0) * scale, ry = (ty + by / 256.0) * scale;
+  Builder deep;
+  deep.point(PoiBuoy, {{(rx - std::floor(rx)) * 256.0, (ry - std::floor(ry)) * 256.0}});
+  Chart chart = VectorTileChart({{tx, ty, SceneLevel, PoiSceneTile()},
+                                 {int(std::floor(rx)), int(std::floor(ry)), BuoyTileLevel, deep.t},
+                                 {0, 7, 4, east.t},
+                                 {15, 7, 4, west.t}},
+                                false, SceneTexts);
   AddFeatures(chart, PoiDefinitions());
   return chart;
 }
@@ -276,7 +289,7 @@ Chart PoiBasemap()
   scene.point(0, {PoiPosition(PoiBuoy)});
   int tx = 0, ty = 0;
   SceneTile(tx, ty);
-  Chart chart = VectorTileChart({{tx, ty, SceneLevel, scene.t}}, true);
+  Chart chart = VectorTileChart({{tx, ty, SceneLevel, scene.t}}, true, SceneTexts);
   AddFeatures(chart, {Point("Basemap buoy", {})});
   return chart;
 }

@@ -19,8 +19,10 @@ struct TileBlock {
   VectorTile tile;
 };
 // A tiled chart (one vector layer) whose quad tree has a node for every tile given and every
-// tile on the way to one; a node without a tile of its own points at an empty tile.
-Chart VectorTileChart(const std::vector<TileBlock>& tiles, bool basemap = false);
+// tile on the way to one; a node without a tile of its own points at an empty tile. Texts, when
+// given, make the main dictionary. Blocks appended later leave the tile offsets as they are.
+Chart VectorTileChart(const std::vector<TileBlock>& tiles, bool basemap = false,
+                      const std::vector<Bytes>& texts = {});
 
 // The points-of-interest scene, features by id (definition i for feature i). Positions are
 // tile units of the scene tile (SceneTile) unless said otherwise.
@@ -50,7 +52,9 @@ enum PoiFeature : int32_t {
 };
 // Tile-unit position of a feature's (first) point in its tile.
 std::pair<double, double> PoiPosition(PoiFeature feature);
-// The chart: the scene tile and the two date-line tiles.
+// The chart: the scene tile, the buoy again in the level-BuoyTileLevel tile under it (the
+// search refines its position there), and the two date-line tiles.
+constexpr int BuoyTileLevel = 20;
 Chart PoiChart();
 // A basemap storing the scene tile's id with one object of its own ("Basemap buoy", feature 0)
 // at the scene buoy.

@@ -38,11 +38,10 @@ bool TavQuery::PointQueryFilter::FindObjectDistance(TileIdPtr tileId, const QPoi
   bool found = false;
   for (size_t i = 0; i < points->points().size(); ++i) {
     const QPointF root = tileId->ToRoot(points->points()[i]);
-    const QPointF at(float(root.x()), float(root.y()));
-    const double d = TavQuery::distanceSqr(origin, at);
+    const double d = TavQuery::distanceSqr(origin, root);
     if (!(distanceSqr > d)) continue;
     distanceSqr = d;
-    closest = at;
+    closest = root;
     vertexIndexOut = Int32(i);
     found = true;
   }

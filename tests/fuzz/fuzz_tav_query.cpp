@@ -57,9 +57,9 @@ void Queries(const TavFileWithBackgroundPtr& set, const TavRenderAssetsPtr& asse
   for (const QPointF units : {QPointF(17, 90), QPointF(40, 40), QPointF(210, 45), QPointF(128, 128)}) {
     TavLocation at = LocationOf(scene.ToRoot(units));
     Guarded([&] {
-      for (const TavQueryItem& item : *TavQuery::Query(64.0 / 256 / 4096, 12, at, GenTavChart::VectorLayer, set, 0,
-                                                       TavQueryFlags_All, 0, {}, assets))
-        (void)item.ToString();
+      const TavQueryItemsPtr items =
+          TavQuery::Query(64.0 / 256 / 4096, 12, at, GenTavChart::VectorLayer, set, 0, TavQueryFlags_All, 0, {}, assets);
+      for (const TavQueryItem& item : *items) (void)item.ToString();
     });
   }
 }

@@ -24,6 +24,7 @@ class ContourFollowerTest : public TavTest::QueryFixture, public ::testing::With
   {
     const Variant v = GetParam();
     m_set = OpenSet({{"lake.tav", GenTavChart::LakeTiledChart(v.enc, v.reversed, v.split)}});
+    if (v.enc) m_options->setDepthSources(m_options->getDepthSources() | TavDepthSource_ENC);
   }
   // The lake's centre, the shared corner of its four tiles, and a point at r tile units and
   // angle a (degrees, y southward) from it.

@@ -123,9 +123,9 @@ TEST_F(QueryTest, TheLevelFollowsFromTheRadiusOrTheTileRadius)
   const auto names = [&](double offset) {
     TavLocation at = LocationOf(QPointF(east.x() + offset, east.y()));
     QStringList list;
-    for (const TavQueryItem& item : *TavQuery::Query(3, 10, at, GenTavChart::VectorLayer, m_set, 0,
-                                                     TavQueryFlags_FindNearest, 0, {}, m_assets))
-      list << item.name;
+    const TavQueryItemsPtr items =
+        TavQuery::Query(3, 10, at, GenTavChart::VectorLayer, m_set, 0, TavQueryFlags_FindNearest, 0, {}, m_assets);
+    for (const TavQueryItem& item : *items) list << item.name;
     return list;
   };
   EXPECT_EQ(names(2.9 / 1024), QStringList({"East"}));
