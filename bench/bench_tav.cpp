@@ -58,6 +58,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include "TavView.h"
 #include "WebMercator.h"
 #include "gen_tavchart.h"
+#include "TavContourFollower.h"
+#include "TavFileWithBackground.h"
+#include "TavQuery.h"
+#include "TavViewOptions.h"
+#include "gen_tavchart_poi.h"
 #include "TavTileIndexQuadTree.h"
 #include "bench_alloc_count.h"
 #include "TavCompositeTile.h"
@@ -1076,5 +1081,148 @@ void BM_FollowPathOf300PointWalk(benchmark::State& state)
   state.counters["points"] = double(points);
 }
 BENCHMARK(BM_FollowPathOf300PointWalk)->Unit(benchmark::kMicrosecond);
+
+// Chart queries and follow-the-contour (goals): a query under the cursor (8 pixels at level
+// 12, the points-of-interest chart over a basemap storing the same tile) under 10 ms and within
+// 30 times the floor, a pread of each tile block the search decodes; a follower step on the
+// tiled lake under 2 us inside a tile and under 5 ms across a tile edge; a 2 km walk along the
+// 10 m contour under 1 s.
+namespace {
+
+struct QuerySet {
+  QTemporaryDir dir;
+  TavLib::TavFileWithBackgroundPtr set;
+  TavLib::TavRenderAssetsPtr assets;
+  std::vector<std::pair<QString, std::pair<int64_t, int64_t>>> tileBlocks;  // file, offset, stored bytes
+};
+
+QuerySet& TheQuerySet(bool lake)
+{
+  static QuerySet* sets[2] = {nullptr, nullptr};
+  QuerySet*& s = sets[lake ? 1 : 0];
+  if (s != nullptr) return *s;
+  s = new QuerySet;
+  s->set = TavLib::TavFileWithBackground::Create();
+  std::vector<std::pair<std::string, GenTavChart::Chart>> charts;
+  if (lake)
+    charts = {{"lake.tav", GenTavChart::LakeTiledChart(false)}};
+  else
+    charts = {{"basemap.tav", GenTavChart::PoiBasemap()}, {"poi.tav", GenTavChart::PoiChart()}};
+  for (auto& [name, chart] : charts) {
+    std::string error;
+    const QString path = s->dir.filePath(QString::fromStdString(name));
+    if (!GenTavChart::Write(chart, path.toStdString(), "", error)) abort();
+    s->set->AddFile(TavLib::TavFile::Create(TavLib::TavFileSourceFile::Create(path)));
+    for (const GenTavChart::Block& b : chart.blocks)
+      if (b.id == 0x204) s->tileBlocks.push_back({path, {b.offset, int64_t(b.stored.size()) + b.headerSize}});
+  }
+  s->assets.reset(new TavLib::TavRenderAssets(s->set->GetPresentation(s->set->GetFileCount() - 1),
+                                              s->set->GetTavSettings(), QImage()));
+  s->assets->m_viewOptions.reset(new TavLib::TavViewOptions());
+  return *s;
+}
+
+TavLib::TavLocation QueryLocation(double ux, double uy, int x, int y, int level)
+{
+  const QPointF root = TavLib::TavTileId(x, y, level).ToRoot(QPointF(ux, uy));
+  TavLib::TavLocation l{0, 0};
+  TavLib::WebMercator::RootToLatLon(root.x(), root.y(), l.lat, l.lon);
+  return l;
+}
+
+void BM_QueryUnderTheCursor(benchmark::State& state)
+{
+  QuerySet& q = TheQuerySet(false);
+  TavLib::TavLocation buoy{GenTavChart::BuoyLatitude, GenTavChart::BuoyLongitude};
+  size_t items = 0;
+  for (auto _ : state) {
+    const auto found = q.set->Query(8.0 / 256 / 4096, GenTavChart::SceneLevel, buoy, GenTavChart::VectorLayer, 0,
+                                    TavLib::TavQueryFlags_ChartInfo, 0, {}, q.assets);
+    items = found->size();
+  }
+  state.counters["items"] = double(items);
+}
+BENCHMARK(BM_QueryUnderTheCursor)->Unit(benchmark::kMillisecond);
+
+// The floor: a pread of every tile block of both charts, more than the search reads.
+void BM_QueryUnderTheCursorPread(benchmark::State& state)
+{
+  QuerySet& q = TheQuerySet(false);
+  std::vector<char> buffer(1 << 20);
+  for (auto _ : state)
+    for (const auto& [path, block] : q.tileBlocks) {
+      const int fd = ::open(path.toLocal8Bit().constData(), O_RDONLY);
+      benchmark::DoNotOptimize(::pread(fd, buffer.data(), size_t(std::min<int64_t>(block.second, 1 << 20)), block.first));
+      ::close(fd);
+    }
+  state.counters["blocks"] = double(q.tileBlocks.size());
+}
+BENCHMARK(BM_QueryUnderTheCursorPread)->Unit(benchmark::kMicrosecond);
+
+TavLib::TavContourFollowerPtr LakeFollower(QuerySet& q)
+{
+  const double r = GenTavChart::LakeContourRadius(10.0) * std::sqrt(0.5);
+  return TavLib::TavContourFollower::Create(
+      q.set, q.assets, GenTavChart::LakeTileLevel,
+      QueryLocation(r, r, GenTavChart::LakeTileX + 1, GenTavChart::LakeTileY + 1, GenTavChart::LakeTileLevel),
+      GenTavChart::VectorLayer, 4.0 / 256 / 16384, TavLib::TavDepthRange());
+}
+
+void BM_FollowerStepInsideATile(benchmark::State& state)
+{
+  QuerySet& q = TheQuerySet(true);
+  const TavLib::TavContourFollowerPtr f = LakeFollower(q);
+  bool forward = true;
+  int steps = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(forward ? f->GetNextPoint() : f->GetPreviousPoint());
+    if (++steps == 8) {
+      steps = 0;
+      forward = !forward;  // back and forth about the start, never near an edge
+    }
+  }
+}
+BENCHMARK(BM_FollowerStepInsideATile)->Unit(benchmark::kMicrosecond);
+
+void BM_FollowerStepAcrossAnEdge(benchmark::State& state)
+{
+  QuerySet& q = TheQuerySet(true);
+  const TavLib::TavContourFollowerPtr f = LakeFollower(q);
+  // walk to the end of the south-east tile's chain; the next step crosses into the next tile
+  TavLib::TavTileId tile = f->currentTile();
+  int toEdge = 0;
+  while (f->currentTile() == tile && toEdge < 1000) {
+    f->GetNextPoint();
+    ++toEdge;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    f->ResetToStart();
+    for (int i = 1; i < toEdge; ++i) f->GetNextPoint();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(f->GetNextPoint());
+  }
+}
+BENCHMARK(BM_FollowerStepAcrossAnEdge)->Unit(benchmark::kMillisecond);
+
+void BM_Follow2kmOfContour(benchmark::State& state)
+{
+  QuerySet& q = TheQuerySet(true);
+  int steps = 0;
+  for (auto _ : state) {
+    const TavLib::TavContourFollowerPtr f = LakeFollower(q);
+    TavLib::TavMMPointF last = f->GetCurrentPoint();
+    double travelled = 0;
+    for (steps = 0; travelled < 2000 && f->Found() && steps < 100000; ++steps) {
+      const TavLib::TavMMPointF p = f->GetNextPoint();
+      travelled += std::hypot(p.x - last.x, p.y - last.y);
+      last = p;
+    }
+  }
+  state.counters["steps"] = double(steps);
+}
+BENCHMARK(BM_Follow2kmOfContour)->Unit(benchmark::kMillisecond);
+
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 //        ornax-gen-tavchart --chart-set DIR
 //        ornax-gen-tavchart --raster-set DIR
 //        ornax-gen-tavchart --vector-tiles DIR
+//        ornax-gen-tavchart --query-tiles DIR
 // --write-payload writes a block's clear payload to PATH and its stored form to PATH.stored.
 // --source writes the file source's chart (dictionaries, metadata texts, presentation records,
 // enumerations, feature blocks, tides) instead of the sample; --tile-index a tiled chart whose
@@ -16,7 +17,8 @@
 // writes a directory of tiled charts: a basemap, two overlapping charts and a damaged one;
 // --raster-set a raster basemap and a raster chart in its north-west corner.
 // --vector-tiles writes the scene chart (scene.tav), its vector tiles' manifest (scene.json)
-// and each tile's payload (tile_<encoding>_<bits>).
+// and each tile's payload (tile_<encoding>_<bits>); --query-tiles the points-of-interest scene's
+// tile and the tiled lake's south-east tile, each after a kind byte (query_scene, query_lake).
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -26,6 +28,7 @@
 
 #include "gen_tavchart.h"
 #include "gen_tavchart_raster.h"
+#include "gen_tavchart_poi.h"
 #include "gen_tavchart_vtiles.h"
 
 namespace {
@@ -106,7 +109,8 @@ const char USAGE[] =
     "       ornax-gen-tavchart --tile-index --out PATH [options as above]\n"
     "       ornax-gen-tavchart --chart-set DIR\n"
     "       ornax-gen-tavchart --raster-set DIR\n"
-    "       ornax-gen-tavchart --vector-tiles DIR\n";
+    "       ornax-gen-tavchart --vector-tiles DIR\n"
+    "       ornax-gen-tavchart --query-tiles DIR\n";
 
 Chart TileIndexSample()
 {
@@ -167,6 +171,7 @@ int main(int argc, char** argv)
   // the raster basemap and the chart in its north-west corner
   if (argc == 3 && strcmp(argv[1], "--raster-set") == 0) return WriteChartSet(argv[2], RasterChartSet());
   if (argc == 3 && strcmp(argv[1], "--vector-tiles") == 0) return WriteVectorTiles(argv[2]);
+  if (argc == 3 && strcmp(argv[1], "--query-tiles") == 0) return GenTavChart::WriteQueryTileSeeds(argv[2]) ? 0 : 1;
   const bool source = argc > 1 && std::string(argv[1]) == "--source";
   const bool tileIndex = argc > 1 && std::string(argv[1]) == "--tile-index";
   Chart chart = source ? SourceChart() : tileIndex ? TileIndexSample() : SampleChart();

@@ -24,6 +24,8 @@ using TavFuzz::Guarded;
 
 class FirstPoint : public TavObjectFilterInterface {
  public:
+  std::vector<TavVectorObject> SelectObjects(TavVectorTilePtr, int) override { return {}; }
+  void FilterObjects(TavFilePtr, std::vector<TavVectorObject>&, int, TavContextPtr, TavRenderAssetsPtr) override {}
   bool FindObjectDistance(TileIdPtr tileId, const QPointF& location, const TavVectorObject& object, QPointF& closest,
                           double& closestSqr, Int32& vertex, Int32&, Int32&) override
   {

@@ -512,6 +512,8 @@ namespace {
 // Measures to each object's first point; records the locations it was asked about.
 class NearestFirstPoint : public TavObjectFilterInterface {
  public:
+  std::vector<TavVectorObject> SelectObjects(TavVectorTilePtr, int) override { return {}; }
+  void FilterObjects(TavFilePtr, std::vector<TavVectorObject>&, int, TavContextPtr, TavRenderAssetsPtr) override {}
   bool FindObjectDistance(TileIdPtr tileId, const QPointF& location, const TavVectorObject& object, QPointF& closest,
                           double& closestSqr, Int32& vertex, Int32& chain, Int32& ring) override
   {
