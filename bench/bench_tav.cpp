@@ -1080,7 +1080,7 @@ void BM_FollowPathOf300PointWalk(benchmark::State& state)
 BENCHMARK(BM_FollowPathOf300PointWalk)->Unit(benchmark::kMicrosecond);
 
 // Themes and render assets: a theme switch to a theme whose texture map holds a 1 MB picture
-// (goal: under 30 ms, the picture decoded); cached pen, brush, font, metrics, icon and
+// (660 x 660 pixels of noise; goal: under 30 ms, the picture decoded); cached pen, brush, font, metrics, icon and
 // sounding-texture lookups (goal: no allocation at all).
 namespace {
 
@@ -1101,7 +1101,7 @@ struct ThemeBenchChart {
   TavFilePtr file;
   ThemeBenchChart() : path(dir.filePath("themes.tav"))
   {
-    GenTavChart::Chart chart = GenTavChart::PresentationChart(GenTavChart::PresentationPng(512, 512, 0, true));
+    GenTavChart::Chart chart = GenTavChart::PresentationChart(GenTavChart::PresentationPng(660, 660, 0, true));
     std::string error;
     if (!GenTavChart::Write(chart, path.toStdString(), "", error)) abort();
     file = TavFile::Create(TavFileSourceFile::Create(path));
@@ -1123,7 +1123,7 @@ void BM_ThemeSwitchToA1MBTextureMap(benchmark::State& state)
     p->SelectTheme("Day", source);
     benchmark::DoNotOptimize(p->m_iconTextureMap);
   }
-  state.counters["texture_map_bytes"] = double(QFileInfo(chart.path).size());
+  state.counters["chart_bytes"] = double(QFileInfo(chart.path).size());
 }
 BENCHMARK(BM_ThemeSwitchToA1MBTextureMap)->Unit(benchmark::kMillisecond);
 
