@@ -70,6 +70,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include "TavFileWithBackground.h"
 #include "gen_tavchart_raster.h"
 #include "TavSarnovaInterface.h"
+#include "TavRenderAssets.h"
+#include "TavSettings.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -1224,5 +1226,84 @@ void BM_Follow2kmOfContour(benchmark::State& state)
 BENCHMARK(BM_Follow2kmOfContour)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Themes and render assets: a theme switch to a theme whose texture map holds a 1 MB picture
+// (660 x 660 pixels of noise; goal: under 30 ms, the picture decoded); cached pen, brush, font, metrics, icon and
+// sounding-texture lookups (goal: no allocation at all).
+namespace {
+
+void EnsureBenchGui()
+{
+  if (QGuiApplication::instance() == nullptr) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_tav";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv);
+  }
+}
+
+struct ThemeBenchChart {
+  QTemporaryDir dir;
+  QString path;
+  TavFilePtr file;
+  ThemeBenchChart() : path(dir.filePath("themes.tav"))
+  {
+    GenTavChart::Chart chart = GenTavChart::PresentationChart(GenTavChart::PresentationPng(660, 660, 0, true));
+    std::string error;
+    if (!GenTavChart::Write(chart, path.toStdString(), "", error)) abort();
+    file = TavFile::Create(TavFileSourceFile::Create(path));
+  }
+};
+
+}  // namespace
+
+void BM_ThemeSwitchToA1MBTextureMap(benchmark::State& state)
+{
+  EnsureBenchGui();
+  ThemeBenchChart chart;
+  const TavPresentationPtr p = chart.file->GetPresentation();
+  const TavFileSourcePtr source = chart.file->GetFileSource();
+  for (auto _ : state) {
+    state.PauseTiming();
+    p->SelectTheme("Night", source);
+    state.ResumeTiming();
+    p->SelectTheme("Day", source);
+    benchmark::DoNotOptimize(p->m_iconTextureMap);
+  }
+  state.counters["chart_bytes"] = double(QFileInfo(chart.path).size());
+}
+BENCHMARK(BM_ThemeSwitchToA1MBTextureMap)->Unit(benchmark::kMillisecond);
+
+void BM_CachedRenderAssetLookups(benchmark::State& state)
+{
+  EnsureBenchGui();
+  ThemeBenchChart chart;
+  const TavPresentationPtr p = chart.file->GetPresentation();
+  const TavFileSourcePtr source = chart.file->GetFileSource();
+  TavRenderAssets assets(p, TavSettingsPtr(new TavSettings), QImage(1, 1, QImage::Format_RGB32));
+  const QUuid icons = p->m_themeToUuid.value("Day");
+  const QUuid sounding = p->GetSoundingTextureUuid(0, 1.5f, QColor());
+  // Filled once; the loop only hits the caches.
+  assets.GetPen(1, 1.0f);
+  assets.GetBrush(0);
+  assets.GetFontMetrics(0);
+  assets.GetTextPen(0);
+  p->GetIconImage(source, icons, 0);
+  long allocations = 0;
+  for (auto _ : state) {
+    const long before = g_news.load();
+    benchmark::DoNotOptimize(assets.GetPen(1, 1.0f));
+    benchmark::DoNotOptimize(assets.GetBrush(0));
+    benchmark::DoNotOptimize(assets.GetFont(0));
+    benchmark::DoNotOptimize(assets.GetFontMetrics(0));
+    benchmark::DoNotOptimize(assets.GetTextPen(0));
+    benchmark::DoNotOptimize(p->GetIconImage(source, icons, 0));
+    benchmark::DoNotOptimize(p->GetSoundingTextureFromUuid(sounding));
+    allocations += g_news.load() - before;
+  }
+  state.counters["allocations"] = double(allocations);
+}
+BENCHMARK(BM_CachedRenderAssetLookups);
 
 BENCHMARK_MAIN();

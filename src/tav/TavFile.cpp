@@ -121,6 +121,18 @@ QSet<QUuid> TavFile::GetAllIconTableUuids() { return GetPresentation()->GetAllIc
 
 QUuid TavFile::GetQueryIconTableUuid() { return GetPresentation()->GetQueryIconTableUuid(m_pfileSource); }
 
+TextureInfoStruct TavFile::GetIcon(const QUuid& uuid, Int32 index)
+{
+  const TavPresentationPtr presentation = GetPresentation();
+  return presentation.isNull() ? TextureInfoStruct() : presentation->GetIcon(m_pfileSource, uuid, index);
+}
+
+TavQImagePtr TavFile::GetIconImage(const QUuid& uuid, int index)
+{
+  const TavPresentationPtr presentation = GetPresentation();
+  return presentation.isNull() ? TavQImagePtr() : presentation->GetIconImage(m_pfileSource, uuid, index);
+}
+
 // Stored before it is fed, so that a getter called from inside the chain gets what is there.
 TavPresentationPtr TavFile::GetPresentation()
 {

@@ -64,6 +64,10 @@ class TavFile {
   bool SelectTheme(const QString& themeName);
   QSet<QUuid> GetAllIconTableUuids();
   QUuid GetQueryIconTableUuid();
+  // Icon index of the icon table uuid, from the presentation with this file's source.
+  TextureInfoStruct GetIcon(const QUuid& uuid, Int32 index);
+  // Null when the presentation has none.
+  TavQImagePtr GetIconImage(const QUuid& uuid, int index);
 
   TavPresentationPtr GetPresentation();
   // Null until the presentation has been built.

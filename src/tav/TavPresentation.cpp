@@ -226,13 +226,6 @@ void TavPresentation::updateBackgroundBrush()
   m_chartBackgroundBrush = color == QColor(Qt::transparent) ? QBrushPtr() : QBrushPtr(new QBrush(color));
 }
 
-// No theme switching yet; a switch that returns normally answers true.
-bool TavPresentation::SelectTheme(const QString&, TavFileSourcePtr) { return true; }
-
-QSet<QUuid> TavPresentation::GetAllIconTableUuids(TavFileSourcePtr) { return {}; }
-
-QUuid TavPresentation::GetQueryIconTableUuid(TavFileSourcePtr) { return {}; }
-
 TavPointDefinitionStruct TavPresentation::GetPointDefinition(Int32 index) const
 {
   if (m_pointDefinitions.isNull()) throw TavException("Index is out of bounds.");

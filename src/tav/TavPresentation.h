@@ -3,7 +3,10 @@
 // definitions with the dash patterns, vector options, vector symbol tables, contour interval
 // sets, the ENC SVG symbols, lines and patterns with their dictionary, the ENC object and
 // attribute dictionaries, mariner settings and attribute enumerations. The first named block
-// decides the current theme. Theme switching reloads nothing yet: SelectTheme changes nothing.
+// decides the current theme; SelectTheme switches to another recorded theme, reading its tables
+// from the file. Beside that, the images the renderers paint, built on demand and cached until
+// clearCache or a theme switch: icons cut from the icon tables' texture maps, icons drawn from
+// the ENC SVG symbols, character atlases and sounding digit textures.
 #pragma once
 
 #include <QBrush>
@@ -21,6 +24,7 @@
 #include "TavContourIntervalSetChecker.h"
 #include "TavContourIntervalSetCollection.h"
 #include "TavDictionaryInterface.h"
+#include "TavDynamicTextureMap.h"
 #include "TavEncMarinerSettings.h"
 #include "TavEncSvgDefinition.h"
 #include "TavEnumCollection.h"
@@ -28,6 +32,7 @@
 #include "TavIconTable.h"
 #include "TavLineDefinition.h"
 #include "TavPointDefinition.h"
+#include "TavSoundingTexture.h"
 #include "TavQtPointers.h"
 #include "TavTextDefinitionTable.h"
 #include "TavVectorOptionsStruct.h"
@@ -62,9 +67,73 @@ class TavPresentation : public TavBlockProcessorInterface {
   // text definitions, -1 for any other block.
   static Int32 GetNameIndex(const TavBlockPtr& block);
 
+  // Themes. The first recorded name (in name order) that begins or ends the request is
+  // selected, the default theme (the first blocks) when none does. A theme other than the
+  // current one has its tables read from fileSource and empties the image caches; its tables
+  // take over only once all are read: TavException "Theme %1 color block not found." (and the
+  // texture, text definition and vector symbol forms) for a recorded offset that leads to
+  // another kind of block leaves the previous theme whole. The background brush is set again
+  // on every call.
   bool SelectTheme(const QString& themeName, TavFileSourcePtr fileSource);
-  QSet<QUuid> GetAllIconTableUuids(TavFileSourcePtr fileSource);
+  // False for a uuid no theme recorded.
+  bool SelectTheme(const QUuid& uuid, TavFileSourcePtr fileSource);
+  void resetThemeChanged() { m_themeChanged = false; }
+
+  // Icon tables by uuid, read on first use; null for a uuid with no recorded offset.
+  // TavException "Uuid %1 texture block not found." when the offset leads to another kind of
+  // block (the next call tries again).
+  TavIconTablePtr GetIconTable(TavFileSourcePtr fileSource, const QUuid& uuid);
+  // All zero outside the table or without one.
+  TextureInfoStruct GetIcon(TavFileSourcePtr fileSource, const QUuid& uuid, Int32 index);
+  // -1 without a table.
+  Int32 GetIconCount(TavFileSourcePtr fileSource, const QUuid& uuid);
+  // The whole texture map, decoded on first use (a null image when it does not decode).
+  TavQImagePtr GetIconTextureMap(TavFileSourcePtr fileSource, const QUuid& uuid);
+  // One icon of a table, cut once and kept; null for an empty icon. Once every icon of a table
+  // has been asked for, its texture map leaves the cache.
+  TavQImagePtr GetIconImage(TavFileSourcePtr fileSource, const QUuid& uuid, Int32 index);
+  // An icon of the current theme's table, cut anew on every call; null without one.
+  TavQImagePtr GetIconImage(Int32 index) const;
+  // Every uuid a theme recorded for its icon table, the default theme's null uuid among them.
+  QSet<QUuid> GetAllIconTableUuids(TavFileSourcePtr fileSource) const;
+  // TavException "Theme index %1 not found" for a name index no block carried; the null uuid
+  // (and a null image, never a null pointer) for a theme without an icon table.
+  QUuid getIconTableUuidByThemeNameIndex(TavFileSourcePtr fileSource, Int32 themeNameIndex) const;
+  TavQImagePtr getIconTextureMapByThemeNameIndex(TavFileSourcePtr fileSource, Int32 themeNameIndex);
+
+  // The icon table of query results: the vector options' query theme's.
+  void createQueryIconTable(TavFileSourcePtr fileSource);
+  void createQueryIconTable(TavFileSourcePtr fileSource, const QUuid& uuid);
   QUuid GetQueryIconTableUuid(TavFileSourcePtr fileSource);
+  TavQImagePtr GetQueryIconTextureMap(TavFileSourcePtr fileSource);
+  TavQImagePtr GetQueryIconTextureMap(TavFileSourcePtr fileSource, const QUuid& uuid);
+
+  // An ENC SVG symbol drawn at scaleFactor. Trimmed without offset: drawn on every call.
+  // Otherwise kept by index alone: later scales and flags get the first call's image.
+  TavQImagePtr GetIconImageFromSvg(UInt32 index, float scaleFactor, bool trimmed, bool offset);
+
+  // A new atlas of the characters in the font of text definition textStyle scaled by
+  // scaleFactor, its pens recoloured to the given pens' colours; blank without a font.
+  TavDynamicTextureMapPtr GetTextureMappedCharacters(const QString& characters, Int32 textStyle, double scaleFactor,
+                                                     QPenPtr foregroundPen, QPenPtr outlinePen);
+  TavDynamicTextureMapPtr GetTextureMappedDigits(Int32 textStyle, double scaleFactor);
+
+  // A new sounding texture of the vector options' sounding text definition (textStyle without
+  // vector options) with the pens of textStyle, the text pen in color when it is valid.
+  TavSoundingTexturePtr GetSoundingTexture(Int32 textStyle, float scaleFactor, const QColor& color);
+  // The uuid of the texture for (textStyle, scaleFactor, color), made on first use.
+  QUuid GetSoundingTextureUuid(Int32 textStyle, float scaleFactor, const QColor& color);
+  // In the hazard colour (255, 64, 0).
+  QUuid GetHazardSoundingTextureUuid(float scaleFactor);
+  // Null for a uuid handed out before the caches were last emptied.
+  TavSoundingTexturePtr GetSoundingTextureFromUuid(const QUuid& uuid) const { return m_soundingTextureMap.value(uuid); }
+  // "<text definition>_<scale, 6 significant digits>" and "_#rrggbb" for a valid colour.
+  static QString SoundingTextureKey(Int32 textStyle, float scaleFactor, const QColor& color);
+
+  // Empties every image cache and the ENC symbology assets; the current theme's icon table,
+  // texture map and the query icon table stay.
+  void clearCache();
+
 
   // Definition lookups; each throws TavException "Index is out of bounds." (areas: "Index is
   // out of range.") outside its table or when the file carried no such table.
@@ -150,6 +219,10 @@ class TavPresentation : public TavBlockProcessorInterface {
   QHash<QString, QUuid> m_themeToUuid;
   QHash<QUuid, TavIconTablePtr> m_iconTables;
   QHash<QUuid, TavQImagePtr> m_textureMaps;
+  QHash<QUuid, QHash<Int32, TavQImagePtr>> m_iconImages;
+  QHash<UInt32, TavQImagePtr> m_svgIconImages;
+  QHash<QString, QUuid> m_soundingTextureUuidMap;
+  QHash<QUuid, TavSoundingTexturePtr> m_soundingTextureMap;
   int m_displayPixelsPerMeter = -1;
   TavIconTablePtr m_iconTable;
   TavIconTablePtr m_queryIconTable;
@@ -177,9 +250,18 @@ class TavPresentation : public TavBlockProcessorInterface {
   void readContourIntervals(const TavBlockPtr& block, Int64 offset);
   void readAttributeAcronyms(const TavBlockPtr& block, Int64 offset);
   void updateBackgroundBrush();
+  struct ThemeTables;
+  ThemeTables readThemeTables(const QString& name, Int32 index, const TavFileSourcePtr& fileSource);
+  TavBlockPtr readBlockAt(const TavFileSourcePtr& fileSource, Int64 offset, TavBlockId id, const QString& error) const;
+  TavBlockPtr iconTableBlock(const TavFileSourcePtr& fileSource, const QUuid& uuid) const;
+  TavQImagePtr svgImage(UInt32 dictionaryIndex, float scaleFactor, bool trimmed, bool offset) const;
+  UInt32 encSvgIndex(UInt32 index) const;
   int svgIndex(TavVectorSymbolType type, const QString& name, const TavEncSvgDefinitionPtr& definitions) const;
 };
 
 using TavPresentationPtr = QSharedPointer<TavPresentation>;
+
+// A copy of the icon's rectangle of the texture map.
+TavQImagePtr getIconImage(TavQImagePtr textureMap, TextureInfoStruct icon);
 
 }  // namespace TavLib

@@ -1,16 +1,21 @@
-// The drawing assets of a chart set and view: the presentation, the view options and the
-// engine settings in force, and the resolution image; and the per-tile assets. Pens, brushes
-// and fonts of the presentation are not built yet.
+// The drawing assets of one chart file: pens of its line definitions (one per width scale),
+// brushes of its area definitions, fonts, font metrics and text pens of its text definitions,
+// each built from the presentation's current colour table the first time it is asked for and
+// handed out again from the cache; ENC pens and brushes and depth brushes, built on every call;
+// the view options and engine settings in force. The ENC bundle of one drawing instruction;
+// and the per-tile assets.
 #pragma once
 
 #include <QFont>
-#include <QHash>
 #include <QImage>
+#include <QRect>
 #include <QSharedPointer>
 
 #include <functional>
 #include <map>
+#include <vector>
 
+#include "TavDepth.h"
 #include "TavQtPointers.h"
 #include "TavTypes.h"
 
@@ -20,42 +25,128 @@ class TavFile;
 class TavPresentation;
 class TavSettings;
 class TavViewOptions;
-using QFontPtr = QSharedPointer<QFont>;
 using TavPresentationPtr = QSharedPointer<TavPresentation>;
 using TavSettingsPtr = QSharedPointer<TavSettings>;
 using TavViewOptionsPtr = QSharedPointer<TavViewOptions>;
+using QFontPtr = QSharedPointer<QFont>;
 
+// Not meant to be shared between threads: a lookup fills its slot without a lock.
 class TavRenderAssets {
  public:
-  TavRenderAssets() = default;
-  // No view options until m_viewOptions is set.
-  TavRenderAssets(TavPresentationPtr presentation, TavSettingsPtr settings, const QImage& image)
-      : m_presentation(std::move(presentation)), m_dpiImage(image), m_settings(std::move(settings))
-  {
-  }
+  // No presentation: every lookup but GetDepthBrush throws "Object is not initialized yet!".
+  TavRenderAssets();
+  // Slots sized from the presentation's tables; no view options until SetViewOptions.
+  TavRenderAssets(TavPresentationPtr presentation, TavSettingsPtr settings, const QImage& dpiImage);
+
+  void init(int pens, int brushes, int fonts, int encPens, int encBrushes);
+  // No slots afterwards until init.
+  void clear();
+  // Every cached object dropped, the slot counts kept: for a presentation whose theme changed.
+  void reset();
 
   TavPresentationPtr presentation() const { return m_presentation; }
-  TavViewOptionsPtr viewOptions() const { return m_viewOptions; }
   TavSettingsPtr settings() const { return m_settings; }
+  void SetViewOptions(TavViewOptionsPtr viewOptions) { m_viewOptions = std::move(viewOptions); }
+  TavViewOptionsPtr viewOptions() const { return m_viewOptions; }
+  const QImage* getDpiImage() const { return &m_dpiImage; }
+  // Metres without view options.
+  TavDepthUnits getDepthUnits() const;
 
+  // The cached objects themselves. An index outside the slot counts gives null. A pen once
+  // asked for at a scale stays, even null, until clear or reset; a null brush, font or text
+  // pen is built again on the next call.
+  QPenPtr GetPen(Int32 index, qreal scaleFactor);
+  QPenPtr GetBackgroundPen(Int32 index, qreal scaleFactor);
+  QBrushPtr GetBrush(Int32 index);
+  QFontPtr GetFont(Int32 index);
+  // Measured on the resolution image; fills the font slot too.
+  QFontMetricsPtr GetFontMetrics(Int32 index);
+  QPenPtr GetTextPen(Int32 index);
+  QPenPtr GetTextOutlinePen(Int32 index);
+  // New objects on every call.
+  QPenPtr GetEncPen(UInt32 index);
+  QBrushPtr GetEncBrush(UInt32 index, byte alphaChannel);
+  // Null before SetViewOptions.
+  QBrushPtr GetDepthBrush(TavDepth shallow, TavDepth deep, bool checkAll) const;
+
+  int penSlots() const { return int(m_foregroundPens.size()); }
+  int brushSlots() const { return int(m_brushes.size()); }
+  int fontSlots() const { return int(m_fonts.size()); }
+  int encPenSlots() const { return int(m_encPens.size()); }
+  int encBrushSlots() const { return int(m_encBrushes.size()); }
+
+  // Keyed by the width scale as a single-precision float, compared exactly.
+  using PenMap = std::map<float, QPenPtr>;
   TavPresentationPtr m_presentation;
+  std::vector<PenMap> m_backgroundPens;
+  std::vector<PenMap> m_foregroundPens;
+  std::vector<QBrushPtr> m_brushes;
+  std::vector<QFontPtr> m_fonts;
+  std::vector<QFontMetricsPtr> m_fontMetrics;
+  std::vector<QPenPtr> m_textPens;
+  std::vector<QPenPtr> m_textOutlinePens;
+  std::vector<QPenPtr> m_encPens;        // never filled: ENC pens are built per call
+  std::vector<QBrushPtr> m_encBrushes;   // never filled
   TavViewOptionsPtr m_viewOptions;
   QImage m_dpiImage;
   TavSettingsPtr m_settings;
 
-  // render item drawing needs
-  // The text definition's font, its metrics on m_dpiImage, text pen and outline pen, each built
-  // on first use and then handed out as the cached object; null for an index outside the text
-  // definitions. TavException "Object is not initialized yet!" without a presentation.
-  QFontPtr GetFont(Int32 index);
-  QFontMetricsPtr GetFontMetrics(Int32 index);
-  QPenPtr GetTextPen(Int32 index);
-  QPenPtr GetTextOutlinePen(Int32 index);
-  QHash<Int32, QFontPtr> m_fonts;
-  QHash<Int32, QFontMetricsPtr> m_fontMetrics;
-  QHash<Int32, QPenPtr> m_textPens;
-  QHash<Int32, QPenPtr> m_textOutlinePens;
+ private:
+  void checkInitialized() const;
+  QPenPtr pen(std::vector<PenMap>& pens, Int32 index, qreal scaleFactor, bool background);
 };
+
+using TavRenderAssetsPtr = QSharedPointer<TavRenderAssets>;
+
+// What one ENC drawing instruction hands a geometry: its own pen, brushes and pattern images
+// where it has them, the pattern cells, and the chart file's render assets to fall back on.
+class TavEncRenderAssets {
+ public:
+  TavEncRenderAssets(TavRenderAssetsPtr renderAssets, TavQImagePtr lineImage, TavQImagePtr areaImage);
+  TavEncRenderAssets(TavRenderAssetsPtr renderAssets, QBrushPtr brush);
+  TavEncRenderAssets(TavRenderAssetsPtr renderAssets, QPenPtr pen);
+  TavEncRenderAssets(TavRenderAssetsPtr renderAssets, QPenPtr pen, QBrushPtr brush);
+  TavEncRenderAssets(TavRenderAssetsPtr renderAssets, QPenPtr pen, QBrushPtr brush, TavQImagePtr lineImage,
+                     TavQImagePtr areaImage);
+
+  QPenPtr GetPen() const { return m_pen; }
+  // The own pen when there is one, else the render assets' cached pen of the line definition.
+  QPenPtr GetPen(Int32 lineIndex, qreal scaleFactor) const;
+  QBrushPtr GetBrush() const { return m_brush; }
+  TavQImagePtr GetAreaImage() const { return m_areaImage; }
+  TavQImagePtr GetLineImage() const { return m_lineImage; }
+  QBrushPtr overlayBrush() const { return m_overlayBrush; }
+  TavRenderAssetsPtr GetRenderAssets() const { return m_renderAssets; }
+  bool hasPen() const { return !m_pen.isNull(); }
+  bool hasBrush() const { return !m_brush.isNull(); }
+  bool hasAreaImage() const { return !m_areaImage.isNull(); }
+  bool hasLineImage() const { return !m_lineImage.isNull(); }
+  bool hasOverlayBrush() const { return !m_overlayBrush.isNull(); }
+
+  void setOverlayBrush(QBrushPtr brush) { m_overlayBrush = std::move(brush); }
+  void setViewBox(const QRect& box) { m_viewBox = box; }
+  void setOverlayViewBox(const QRect& box) { m_overlayViewBox = box; }
+  QRect viewBox() const { return m_viewBox; }
+  QRect overlayViewBox() const { return m_overlayViewBox; }
+  // A cell at least one pixel wide; a null rectangle is none.
+  bool hasViewBox() const { return m_viewBox.right() >= m_viewBox.left(); }
+  bool hasOverlayViewBox() const { return m_overlayViewBox.right() >= m_overlayViewBox.left(); }
+
+  // The depth brush of the render assets' view options, not checking every shading.
+  QBrushPtr GetDepthBrush(TavDepth shallow, TavDepth deep) const;
+
+ private:
+  QPenPtr m_pen;
+  QBrushPtr m_brush;
+  QBrushPtr m_overlayBrush;
+  TavQImagePtr m_lineImage;
+  TavQImagePtr m_areaImage;
+  QRect m_viewBox;
+  QRect m_overlayViewBox;
+  TavRenderAssetsPtr m_renderAssets;
+};
+
+using TavEncRenderAssetsPtr = QSharedPointer<TavEncRenderAssets>;
 
 // Where a tile lies in pixels (its column and row times the tile size) and its fudge factor.
 class TavTileRenderAssets {
@@ -70,7 +161,6 @@ class TavTileRenderAssets {
   qreal m_fudgeFactor = 1.0;
 };
 
-using TavRenderAssetsPtr = QSharedPointer<TavRenderAssets>;
 using TavTileRenderAssetsPtr = QSharedPointer<TavTileRenderAssets>;
 // The render assets of each chart file of a frame, ordered by the address of the file object.
 struct TavFileAddressLess {

@@ -1,0 +1,81 @@
+// Drawing and laying out the sounding digit texture.
+#include "TavSoundingTexture.h"
+
+#include <QPainter>
+
+#include "TavDynamicTextureMap.h"
+#include "TavPresentation.h"
+
+namespace TavLib {
+
+namespace {
+
+// The smallest power of two strictly above value; 1 for nothing.
+int next2powerAbove(int value) { return value <= 0 ? 1 : TavDynamicTextureMap::next2power(value + 1); }
+
+QPenPtr copyOf(const QPenPtr& pen) { return pen.isNull() ? QPenPtr() : QPenPtr(new QPen(*pen)); }
+
+}  // namespace
+
+TavSoundingTexture::TavSoundingTexture(TavPresentation& presentation, Int32 textIndex, float scaleFactor,
+                                       QPenPtr foregroundPen, QPenPtr outlinePen)
+{
+  init(presentation, textIndex, scaleFactor, std::move(foregroundPen), std::move(outlinePen));
+}
+
+void TavSoundingTexture::init(TavPresentation& presentation, Int32 textIndex, float scaleFactor, QPenPtr foregroundPen,
+                              QPenPtr outlinePen)
+{
+  const QString characters(Characters);
+  const TavDynamicTextureMapPtr digits =
+      presentation.GetTextureMappedCharacters(characters, textIndex, scaleFactor, copyOf(foregroundPen), copyOf(outlinePen));
+  const TavDynamicTextureMapPtr subscripts = presentation.GetTextureMappedCharacters(
+      characters, textIndex, double(scaleFactor * TavPresentation::DepthSoundingSubscriptRatio), copyOf(foregroundPen),
+      copyOf(outlinePen));
+  compose(*digits->GetImage(), [&](const QString& c) { return digits->GetTextureInfo(c); }, *subscripts->GetImage(),
+          [&](const QString& c) { return subscripts->GetTextureInfo(c); });
+}
+
+QSize TavSoundingTexture::TextureSize(const QSize& digits, const QSize& subscripts)
+{
+  return QSize(TavDynamicTextureMap::next2power(std::max(digits.width(), subscripts.width())),
+               next2powerAbove(digits.height() + subscripts.height()));
+}
+
+void TavSoundingTexture::compose(const QImage& digits, const CellLookup& digitCells, const QImage& subscripts,
+                                 const CellLookup& subscriptCells)
+{
+  const QSize size = TextureSize(digits.size(), subscripts.size());
+  m_image.reset(new QImage(size, QImage::Format_ARGB32));
+  m_image->fill(Qt::transparent);
+  const int subscriptTop = digits.height() + 1;
+  {
+    QPainter painter(m_image.data());
+    painter.drawImage(0, 0, digits);
+    painter.drawImage(0, subscriptTop, subscripts);
+  }
+  m_digitMap.clear();
+  m_subscriptMap.clear();
+  for (const QChar c : QString(Characters)) {
+    const QString character(c);
+    m_digitMap[character] = digitCells(character);
+    TavSoundingsTextureInfo cell = subscriptCells(character);
+    cell.OriginY += subscriptTop;
+    m_subscriptMap[character] = cell;
+  }
+}
+
+bool TavSoundingTexture::HasTextureInfo(const QString& character, bool subscript) const
+{
+  const auto& map = subscript ? m_subscriptMap : m_digitMap;
+  return map.find(character) != map.end();
+}
+
+TavSoundingsTextureInfo TavSoundingTexture::GetTextureInfo(const QString& character, bool subscript) const
+{
+  const auto& map = subscript ? m_subscriptMap : m_digitMap;
+  const auto found = map.find(character);
+  return found == map.end() ? TavSoundingsTextureInfo() : found->second;
+}
+
+}  // namespace TavLib
