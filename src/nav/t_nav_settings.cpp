@@ -9,6 +9,7 @@
 #include "l_mutex.h"
 #include "l_sema.h"
 #include "t_nav_corvio.h"
+#include "t_nav_corvio_circle.h"
 #include "l_utils.h"
 #include "t_menu.h"
 #include "t_messagebox.h"
@@ -19,8 +20,11 @@
 #include "t_nav_gps_detect.h"
 #include "t_nav_hotmenus.h"
 #include "t_nav_menus_later.h"
+#include "t_nav_premium.h"
+#include "t_nav_progress.h"
 #include "t_nav_sonar_seam.h"
 #include "t_nav_task.h"
+#include "t_nav_trailix.h"
 #include "t_nav_views.h"
 #include "t_nav_views_nbr.h"
 #include "t_startup.h"
@@ -120,11 +124,13 @@ static void s_liveMap(FOURCHARID id, U32 v, F32 f)
     case FCC("SACT"): s.u32DPLTransparency = s_opacity(v); break;
     case FCC("SACN"):
       s.fDPLMinRange = f;
-      T_NAV_vAdjustMaxRange(FCC("SACN"), FCC("SACX"));
+      T_NAV_vAdjustMaxRange(FCC("SACX"), f, T_NAV_aDPLMaxRangeLimits, T_NAV_aDPLRangeStepLevels,
+                            T_NAV_aDPLRangeMultipliers);
       break;
     case FCC("SACX"):
       s.fDPLMaxRange = f;
-      T_NAV_vAdjustMinRange(FCC("SACN"), FCC("SACX"));
+      T_NAV_vAdjustMinRange(FCC("SACN"), f, T_NAV_aDPLMinRangeLimits, T_NAV_aDPLRangeStepLevels,
+                            T_NAV_aDPLRangeMultipliers);
       break;
     case FCC("SACI"): s.u32DPLContourIntervalIndex = v; break;
     case FCC("SACR"):
@@ -307,7 +313,7 @@ static void s_systemState(U32 u32State)
   g_NAV_eCurrentState.store(u32State);
   if (u32State == STATE_SIMULATION || u32State == STATE_POINT_OF_SALE) T_NAV_vInitSimulation();
   if (u32State == STATE_PLAYBACK) {
-    T_NAV_vStopNavigating(TRUE, 0);
+    T_NAV_vStopNavigating(TRUE, nullptr);
     H_DATABASE_bUpdateEverythingU32(FCC("IPFI"), IPFI_PLAYBACK, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
     if (s_state.eLastState != STATE_PLAYBACK) {
       L_MUTEX_LockWait(RES_NAV_DATA);
@@ -360,7 +366,16 @@ static bool s_navigationKey(FOURCHARID id, U32 v, F32 f)
     case FCC("CLWC"): s_lastWaypoint(); return true;
     case FCC("IPNE"): s_autopilotAllowed(); return true;
     case FCC("IP30"): s_state.bCorvioVer3 = v ? TRUE : FALSE; return true;
+    case FCC("IPID"): case FCC("IPIO"): T_NAV_vShiftMoveCopyTrailix(); return true;
     case FCC("SCLO"): s_state.fTKWaterLevelOffset = f; return true;
+    case FCC("CSL0"): case FCC("CSL1"):
+      T_NAV_vFollowSlotTypes();
+      T_NAV_vUpdateChartMenu();
+      return true;
+    case FCC("CSD0"): case FCC("CSD1"): T_NAV_vCardsPresentChanged(); return true;
+    case FCC("IPEN"): T_NAV_vFollowPremiumChart(v ? TRUE : FALSE); return true;
+    case FCC("SPCO"): T_NAV_vFollowAerialOverlay(); return true;
+    case FCC("IPPB"): T_NAV_vFollowPilotBook(v ? TRUE : FALSE); return true;
     case FCC("SCSL"):
       T_NAV_vRefreshBirdEyesViews();
       T_NAV_vUpdateChartMenu();
