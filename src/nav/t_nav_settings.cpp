@@ -386,8 +386,9 @@ static bool s_navigationKey(FOURCHARID id, U32 v, F32 f)
 
 // ---- chart menus that follow their controlling items ----
 
-static bool s_chartMenus(FOURCHARID id, U32 v)
+static bool s_chartMenus(FOURCHARID id, U32 v, F32 f)
 {
+  if (T_NAV_CHART_MENUS_bKeepRangeApart(id, f)) return true;
   const bool highlight = FCC_cChar(id, 0) == 'S' && FCC_cChar(id, 1) == 'H' && FCC_cChar(id, 3) == '0' &&
                          ((FCC_cChar(id, 2) >= '1' && FCC_cChar(id, 2) <= '4') || FCC_cChar(id, 2) == 'P');
   const bool menus = T_NAV_CHART_MENUS_bHandleChange(id, v) != FALSE;
@@ -441,6 +442,6 @@ void T_NAV_vHandleNewData(const MESSAGE_NEW_DATA* pMessage)
   if (T_NAV_CORVIO_bHandleNewData(pMessage) || s_navigationKey(id, v, f) || s_sonarKey(id, v) || s_liveMapQuiet(id, v) ||
       s_presetFamily(id, v))
     return;
-  if (s_chartMenus(id, v)) return;
+  if (s_chartMenus(id, v, f)) return;
   s_liveMap(id, v, f);
 }

@@ -120,6 +120,27 @@ TEST_F(SettingsReactions, LiveMapRangeLimitsStayAStepApart)
   }
 }
 
+// The presets' depth-range pairs step by the chart sliders' variable steps: the partner moves past
+// the changed limit by 1, 5 or 100 ft as the larger (smaller) value passes 100, 1000 ft.
+TEST_F(SettingsReactions, PresetDepthRangePairsStayApart)
+{
+  struct Case {
+    const char *changed, *partner;
+    double value, other, expected;  // feet
+  } cases[] = {
+      {"SDx0", "SDw0", 20, 10, 21},     {"SDX1", "SDW1", 500, 100, 505},   {"SM20", "SX20", 2000, 10, 2100},
+      {"SDw0", "SDx0", 50, 80, 49},     {"SX32", "SM32", 5000, 6000, 4900}, {"SDW2", "SDX2", 400, 10, 10},
+  };
+  New("YUDP", U_FEET);
+  const auto internal = [](double ft) { return (F32)dConvertToInternal(ft, D_DEPTH, U_FEET); };
+  for (const Case& c : cases) {
+    SetFloat(c.changed, internal(c.value));
+    SetFloat(c.partner, internal(c.other));
+    NewFloat(c.changed, internal(c.value));
+    EXPECT_NEAR(dConvertFromInternal(Float(c.partner), D_DEPTH, U_FEET), c.expected, 1e-3) << c.changed;
+  }
+}
+
 // The vendor card's premium features: the tab with its three selectors and the overlay's hot
 // slider in every chart pane come and go with 'IPEN'; 'SPCO' offers the slider only with 'IPEN'.
 TEST_F(SettingsReactions, PremiumChartTabAndOverlaySliderFollowTheCard)
