@@ -401,17 +401,15 @@ void T_NAV_vLoadVuskLakelist(const U32 u32VuskCardIn[2])
 
 // ---- chart information ----
 
-// A present card ('CSD0'/'CSD1' 1) that is a hot-spot card gives the hot-spot lake list, unless the
-// language is shown with 16-bit characters; TRUE when it was loaded.
-static bool s_loadHotSpots(void)
+BOOLEAN T_NAV_bLoadHotSpotLakeList(void)
 {
   const U32 present[SLOTS] = {T_NAV_ITEM_u32("CSD0", 0), T_NAV_ITEM_u32("CSD1", 0)};
   U32 hotSpot[SLOTS] = {0, 0};
   for (U32 s = 0; s < SLOTS; s++) hotSpot[s] = present[s] == NO_SLOT_CARD && U_VUSK_bIsQuarrowCard(s) ? 1u : 0u;
-  if ((!hotSpot[0] && !hotSpot[1]) || U_WSTRING_bIsUnicodeLanguage()) return false;
+  if ((!hotSpot[0] && !hotSpot[1]) || U_WSTRING_bIsUnicodeLanguage()) return FALSE;
   s_bQuarrowAvailable = TRUE;
   T_NAV_vLoadVuskLakelist(hotSpot);
-  return true;
+  return TRUE;
 }
 
 void T_NAV_vClearFishSearch(void)
@@ -424,7 +422,7 @@ void T_NAV_vClearFishSearch(void)
 void T_NAV_vCardsPresentChanged(void)
 {
   if (T_NAV_bDPLMenusRegistered()) T_NAV_vAddDPLSaveLocationsMenu(T_NAV_ITEM_u32("CSD0", 0), T_NAV_ITEM_u32("CSD1", 0));
-  if (s_loadHotSpots() || !s_bQuarrowAvailable) return;
+  if (T_NAV_bLoadHotSpotLakeList() || !s_bQuarrowAvailable) return;
   s_bQuarrowAvailable = FALSE;  // the hot-spot card went: its list, menu and layer go too
   T_NAV_vClearFishSearch();
 }
@@ -433,7 +431,7 @@ void T_NAV_vCardsPresentChanged(void)
 static bool s_chartInfo(void)
 {
   const U32 selection = T_NAV_ITEM_u32("IPCS", 0);
-  if (!s_bQuarrowAvailable) s_loadHotSpots();
+  if (!s_bQuarrowAvailable) T_NAV_bLoadHotSpotLakeList();
   if (T_NAV_pSettings()->eCurrentMenu == INFO_MENU) T_MENU_vRemoveMenus();
   // The menu task reads the list after this returns: constant lists, the target vessel last.
   static const DB_TEXT_TABLE quarrow[2] = {s_txtQuarrow, s_txtNearestTarget};

@@ -41,6 +41,9 @@ BOOLEAN T_NAV_bQuarrowAvailable(void);
 // menus exist), and the hot-spot lake list is loaded from the present hot-spot cards, or, when
 // none is left, fish search is cleared.
 void T_NAV_vCardsPresentChanged(void);
+// A present card ('CSD0'/'CSD1' 1) that is a hot-spot card gives the hot-spot lake list, unless the
+// language is shown with 16-bit characters; TRUE when it was loaded.
+BOOLEAN T_NAV_bLoadHotSpotLakeList(void);
 // Fish search without a lake list: its keys, chart layer and menu state go.
 void T_NAV_vClearFishSearch(void);
 

@@ -19,6 +19,7 @@
 #include "t_nav_cursor.h"
 #include "t_nav_gps_detect.h"
 #include "t_nav_hotmenus.h"
+#include "t_nav_livemap_menus.h"
 #include "t_nav_menus_later.h"
 #include "t_nav_premium.h"
 #include "t_nav_progress.h"
@@ -152,8 +153,15 @@ static void s_liveMap(FOURCHARID id, U32 v, F32 f)
     case FCC("SAVL"): s.u32BTVegTransparency = s_opacity(v); break;
     case FCC("SACG"): s.u32BottomGain = v; break;
     case FCC("SCDC"): s.u32TKDepthColors = v; break;
-    case FCC("SARO"): s.bShowDPLRightPaneData = v ? TRUE : FALSE; break;
-    case FCC("SABR"): s.bRighPaneBottomLayer = v ? TRUE : FALSE; break;
+    case FCC("SARO"):
+      s.bShowDPLRightPaneData = v ? TRUE : FALSE;
+      T_NAV_vFollowRightPaneShow(s.bShowDPLRightPaneData);
+      break;
+    case FCC("SABR"):
+      s.bRighPaneBottomLayer = v ? TRUE : FALSE;
+      T_NAV_vFollowRightPaneBottom(s.bRighPaneBottomLayer);
+      break;
+    case FCC("SABT"): T_NAV_vFollowBottomType(); break;
     case FCC("SCHR"): case FCC("SCHZ"): break;
     default: changed = false;
   }
