@@ -271,8 +271,11 @@ TEST_F(LiveMapMenus, IceMarkRecordsAndTheRemoteRefusesWithTheCursorOn)
   SetBool("ICAC", false);
   T_NAV_vBTRemoteHandleMarkDPLiveIce();
   EXPECT_EQ(a.u32IceRecords, 1u);
+  testing::internal::CaptureStdout();
   T_NAV_vHandleMarkDPLiveIce();
+  const std::string log = testing::internal::GetCapturedStdout();
   EXPECT_EQ(a.u32IceRecords, 2u);
+  EXPECT_NE(log.find("Depthora Live Recorded"), std::string::npos) << "the user's note";
 }
 
 }  // namespace
