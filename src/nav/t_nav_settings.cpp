@@ -10,6 +10,7 @@
 #include "l_sema.h"
 #include "t_nav_corvio.h"
 #include "t_nav_corvio_circle.h"
+#include "t_nav_corvio_ftc.h"
 #include "l_utils.h"
 #include "t_menu.h"
 #include "t_messagebox.h"
@@ -375,7 +376,10 @@ static bool s_navigationKey(FOURCHARID id, U32 v, F32 f)
     case FCC("IPNE"): s_autopilotAllowed(); return true;
     case FCC("IP30"): s_state.bCorvioVer3 = v ? TRUE : FALSE; return true;
     case FCC("IPID"): case FCC("IPIO"): T_NAV_vShiftMoveCopyTrailix(); return true;
-    case FCC("SCLO"): s_state.fTKWaterLevelOffset = f; return true;
+    case FCC("SCLO"):
+      s_state.fTKWaterLevelOffset = f;
+      T_NAV_CORVIO_vWaterLevelOffsetChanged(f);
+      return true;
     case FCC("CSL0"): case FCC("CSL1"):
       T_NAV_vFollowSlotTypes();
       T_NAV_vUpdateChartMenu();
