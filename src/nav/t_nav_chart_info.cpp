@@ -12,14 +12,17 @@
 #include "t_nav_chart_source.h"
 #include "t_nav_cursor.h"
 #include "t_nav_cursor_nbr.h"
+#include "t_nav_gps_detect.h"
 #include "t_chart_info_texts.h"
 #include "t_nav_hotmenu_nbr.h"
 #include "t_nav_items.h"
+#include "t_nav_livemap_menus.h"
 #include "t_nav_settings.h"
 #include "t_nav_task.h"
 #include "t_nav_views.h"
 #include "t_nav_views_nbr.h"
 #include "u_chart_generic.h"
+#include "u_keyboard.h"
 #include "u_menu_priority.h"
 #include "u_view.h"
 #include "u_wstring.h"
@@ -112,7 +115,7 @@ static const MENU_LIMITS s_aRightShallowLimits[] = {
 static const MENU_LIMITS s_aHighlightLimits[] = {
     {U_METRES, 0, 5400, 0.25f}, {U_FEET, 0, 18000, 1}, {U_FATHOMS, 0, 2945, 0.25f}, {U_NONE, 0, 5400, 0.25f}};
 
-enum : U32 { NO_SLOT_CARD = 1, SLOTS = 2 };
+enum : U32 { NO_SLOT_CARD = 1, SLOTS = 2, FISH_SEARCH_KEYS = 0x1FFFE };
 
 static BOOLEAN s_bQuarrowAvailable;
 
@@ -398,19 +401,37 @@ void T_NAV_vLoadVuskLakelist(const U32 u32VuskCardIn[2])
 
 // ---- chart information ----
 
+BOOLEAN T_NAV_bLoadHotSpotLakeList(void)
+{
+  const U32 present[SLOTS] = {T_NAV_ITEM_u32("CSD0", 0), T_NAV_ITEM_u32("CSD1", 0)};
+  U32 hotSpot[SLOTS] = {0, 0};
+  for (U32 s = 0; s < SLOTS; s++) hotSpot[s] = present[s] == NO_SLOT_CARD && U_VUSK_bIsQuarrowCard(s) ? 1u : 0u;
+  if ((!hotSpot[0] && !hotSpot[1]) || U_WSTRING_bIsUnicodeLanguage()) return FALSE;
+  s_bQuarrowAvailable = TRUE;
+  T_NAV_vLoadVuskLakelist(hotSpot);
+  return TRUE;
+}
+
+void T_NAV_vClearFishSearch(void)
+{
+  U_KEYBOARD_bUnregisterKeys(M_QUARROW, FISH_SEARCH_KEYS);
+  U_VIEW_bUnRegisterLayer(NAV_QUARROW_LAYER);
+  T_QUARROW_vResetQuarrowMenuStatus(FALSE);
+}
+
+void T_NAV_vCardsPresentChanged(void)
+{
+  if (T_NAV_bDPLMenusRegistered()) T_NAV_vAddDPLSaveLocationsMenu(T_NAV_ITEM_u32("CSD0", 0), T_NAV_ITEM_u32("CSD1", 0));
+  if (T_NAV_bLoadHotSpotLakeList() || !s_bQuarrowAvailable) return;
+  s_bQuarrowAvailable = FALSE;  // the hot-spot card went: its list, menu and layer go too
+  T_NAV_vClearFishSearch();
+}
+
 // Opens "Chart Info"; FALSE (after the refused click) when there is nothing to offer or no fix.
 static bool s_chartInfo(void)
 {
-  const U32 present[SLOTS] = {T_NAV_ITEM_u32("CSD0", 0), T_NAV_ITEM_u32("CSD1", 0)};
   const U32 selection = T_NAV_ITEM_u32("IPCS", 0);
-  if (!s_bQuarrowAvailable) {
-    U32 hotSpot[SLOTS] = {0, 0};
-    for (U32 s = 0; s < SLOTS; s++) hotSpot[s] = present[s] == NO_SLOT_CARD && U_VUSK_bIsQuarrowCard(s) ? 1u : 0u;
-    if ((hotSpot[0] || hotSpot[1]) && !U_WSTRING_bIsUnicodeLanguage()) {
-      s_bQuarrowAvailable = TRUE;
-      T_NAV_vLoadVuskLakelist(hotSpot);
-    }
-  }
+  if (!s_bQuarrowAvailable) T_NAV_bLoadHotSpotLakeList();
   if (T_NAV_pSettings()->eCurrentMenu == INFO_MENU) T_MENU_vRemoveMenus();
   // The menu task reads the list after this returns: constant lists, the target vessel last.
   static const DB_TEXT_TABLE quarrow[2] = {s_txtQuarrow, s_txtNearestTarget};

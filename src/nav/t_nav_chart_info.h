@@ -35,8 +35,17 @@ void T_NAV_vRegisterBaseOverlayReset(void);
 extern const ARRAY_OF_STRING_PTRS T_NAV_txtBaseOverlayReset;
 // 'SCHD' / 'SCRZ': the floating sliders that follow the right pane's check marks.
 void T_NAV_vFollowOverlayOption(FOURCHARID id, BOOLEAN bOn);
-// A hot-spot card was found and its lake list loaded (it stays so).
+// A hot-spot card was found and its lake list loaded (until no present card is one).
 BOOLEAN T_NAV_bQuarrowAvailable(void);
+// 'CSD0'/'CSD1' changed: the live-map save locations follow the cards present (once the live-map
+// menus exist), and the hot-spot lake list is loaded from the present hot-spot cards, or, when
+// none is left, fish search is cleared.
+void T_NAV_vCardsPresentChanged(void);
+// A present card ('CSD0'/'CSD1' 1) that is a hot-spot card gives the hot-spot lake list, unless the
+// language is shown with 16-bit characters; TRUE when it was loaded.
+BOOLEAN T_NAV_bLoadHotSpotLakeList(void);
+// Fish search without a lake list: its keys, chart layer and menu state go.
+void T_NAV_vClearFishSearch(void);
 
 // Tests: the hot-spot flag back to its start.
 void T_NAV_CHART_INFO_vResetForTest(void);

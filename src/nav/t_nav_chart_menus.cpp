@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "t_nav_corvio_circle.h"
 #include "t_nav_livemap_menus.h"
 #include "t_nav_views.h"
 #include "t_nav_views_nbr.h"
@@ -438,6 +439,31 @@ static bool s_highlightChange(const char* stem, bool bOn)
   else
     s_hideHighlight(n);
   return true;
+}
+
+// The depth-range pairs of the chart presets, lower key first: contour ('SDx'n, 'SDw'n), palette
+// ('SDX'n, 'SDW'n) and highlight m ('SM'mn, 'SX'mn).
+BOOLEAN T_NAV_CHART_MENUS_bKeepRangeApart(FOURCHARID id, F32 fValue)
+{
+  const char c1 = (char)FCC_cChar(id, 1), c2 = (char)FCC_cChar(id, 2), n = (char)FCC_cChar(id, 3);
+  if (FCC_cChar(id, 0) != 'S' || n < '0' || n > '2') return FALSE;
+  FOURCHARID partner = 0;
+  bool lower = false;
+  if (c1 == 'D' && (c2 == 'x' || c2 == 'w' || c2 == 'X' || c2 == 'W')) {
+    const bool contour = c2 == 'x' || c2 == 'w';
+    lower = c2 == 'x' || c2 == 'X';
+    partner = FOURCC('S', 'D', contour ? (lower ? 'w' : 'x') : (lower ? 'W' : 'X'), n);
+  } else if ((c1 == 'M' || c1 == 'X') && c2 >= '1' && c2 <= '4') {
+    lower = c1 == 'M';
+    partner = FOURCC('S', lower ? 'X' : 'M', c2, n);
+  } else {
+    return FALSE;
+  }
+  if (lower)
+    T_NAV_vAdjustMaxRange(partner, fValue, s_VxLimitsMax, s_VxStepLevels, s_VxincMultiplier);
+  else
+    T_NAV_vAdjustMinRange(partner, fValue, s_VxLimitsMin, s_VxStepLevels, s_VxincMultiplier);
+  return TRUE;
 }
 
 BOOLEAN T_NAV_CHART_MENUS_bHandleChange(FOURCHARID id, U32 u32Value)

@@ -34,6 +34,9 @@ BOOLEAN T_NAV_bDepthHighlightOn(void);
 // preset 'SYA', 'SYG', 'SYM', 'SYW', 'SCL', 'SDt', 'SDS', 'SDY', 'SH1'..'SH4', 'SHP');
 // FALSE for any other key.
 BOOLEAN T_NAV_CHART_MENUS_bHandleChange(FOURCHARID id, U32 u32Value);
+// A changed limit of a preset's depth-range pair ('SDx'n/'SDw'n contours, 'SDX'n/'SDW'n palette,
+// 'SM'mn/'SX'mn highlight m): the partner is kept a slider step beyond it. FALSE for other keys.
+BOOLEAN T_NAV_CHART_MENUS_bKeepRangeApart(FOURCHARID id, F32 fValue);
 
 // Shared with the source-dependent menus: the shallow-water and highlight-1 items and their limits.
 // The check mark and the depth slider of the shallow-water highlight share their text, not their table.

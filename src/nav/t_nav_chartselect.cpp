@@ -2,6 +2,7 @@
 #include "t_nav_chartselect.h"
 
 #include "l_utils.h"
+#include "t_nav_chart_info.h"
 #include "u_chart_generic.h"
 #include "u_chart_generic_catalogue.h"
 
@@ -32,6 +33,7 @@ static void s_rebuild(void)
   BOOLEAN bCS0 = FALSE, bCS1 = FALSE, bSS0 = FALSE, bSS1 = FALSE;
   U_CHART_GENERIC_vSetupPlotvault(kinds[0] == LK_PLOTVAULT || kinds[0] == LK_UNKNOWN,
                                   kinds[1] == LK_PLOTVAULT || kinds[1] == LK_UNKNOWN, &bCS0, &bCS1, &bSS0, &bSS1);
+  T_NAV_bLoadHotSpotLakeList();
   for (U32 slot = 0; slot < 2; slot++)
     if (kinds[slot] > 0 && kinds[slot] != LK_PLOTVAULT) U_CHART_GENERIC_vAddCard((LK_MAP_CARD_TYPE)kinds[slot], slot);
   log_me("[%d]%s: slots %d %d, chart-select %d %d", __LINE__, __func__, (int)kinds[0], (int)kinds[1], (int)bCS0,

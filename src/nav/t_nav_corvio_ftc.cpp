@@ -485,6 +485,25 @@ void T_NAV_CORVIO_vHandleOffsetTimer(BOOLEAN bValid)
   }
 }
 
+void T_NAV_CORVIO_vWaterLevelOffsetChanged(float fOffsetMetres)
+{
+  if (g_NAV_CurrentFTCType == FTC_TYPE_NONE || g_NAV_tFTCData.nCtrPoints <= 0) return;  // no contour followed
+  if (g_NAV_tFTCData.s32FtcType == FTC_TYPE_LAKE_MAP && g_NAV_tFTCData.pCorvioStructAddr) {
+    L_MUTEX_LockWait(RES_TVM_QZIMAGE);
+    s_lakeDepthAlarm(g_NAV_tFTCData.pCorvioStructAddr);
+    L_MUTEX_Unlock(RES_TVM_QZIMAGE);
+  }
+  if (g_NAV_CurrentFTCType == FTC_TYPE_LIVE_MAP) {
+    double d = 0.0;
+    const bool on = U_MAPGENERATOR_bGetFtcMinimumDepth(&d) && d + fOffsetMetres < MIN_LIVE_DEPTH_M;
+    T_NAV_CORVIO_vPlayWaterDepthAlarmSound(on ? TRUE : FALSE);
+  }
+  const int feet = (int)(g_NAV_tFTCData.nPickDepthActual + fOffsetMetres * FEET_PER_METRE);
+  char label[sizeof g_NAV_tFTCData.achPickText];
+  snprintf(label, sizeof label, "%d feet", feet < 0 ? 0 : feet);
+  U_CORVIO_vUpdateContourStr(label);
+}
+
 void T_NAV_CORVIO_vSendOffsetContour(void)
 {
   U_CORVIO_vOffsetFTContour(g_NAV_tFTCData.astCtrPoints, (U32)g_NAV_tFTCData.nCtrPoints);

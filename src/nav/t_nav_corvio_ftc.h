@@ -68,6 +68,10 @@ void T_NAV_CORVIO_vHandleContourOffsetChange(float fOffsetVal);
 // 'IPOT' changed: valid stops a pending send; expired recomputes the offset path.
 void T_NAV_CORVIO_vHandleOffsetTimer(BOOLEAN bValid);
 void T_NAV_CORVIO_vSendOffsetContour(void);
+// 'SCLO' changed while a contour is followed: the minimum-depth alarm checked again with the new
+// water-level offset (metres) and the autopilot's label "%d feet" (contour depth plus offset, at
+// least 0).
+void T_NAV_CORVIO_vWaterLevelOffsetChanged(float fOffsetMetres);
 void T_NAV_CORVIO_vPlayWaterDepthAlarmSound(BOOLEAN bAlarmOn);
 void T_NAV_CORVIO_vCancelFTCNavReqFromUser(void);
 void T_NAV_CORVIO_vContinueFTCNavReqFromUser(void);

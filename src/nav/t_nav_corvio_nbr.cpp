@@ -41,7 +41,11 @@ LEAST_FORM void U_CORVIO_vAdjustAutoPilot(U32 u32Heading)
   T_NAV_CALLS_vNote("U_CORVIO_vAdjustAutoPilot");
   s_sent.u32Heading = u32Heading;
 }
-LEAST_FORM void U_CORVIO_vUpdateContourStr(const char*) { T_NAV_CALLS_vNote("U_CORVIO_vUpdateContourStr"); }
+LEAST_FORM void U_CORVIO_vUpdateContourStr(const char* pName)
+{
+  T_NAV_CALLS_vNote("U_CORVIO_vUpdateContourStr");
+  s_sent.contourLabel = pName ? pName : "";
+}
 LEAST_FORM U32 T_CORVIO_vGetTrailixTargetIndex(void) { return s_answers.u32TargetIndex; }
 LEAST_FORM void T_CORVIO_vSendPatternModeData(void) { T_NAV_CALLS_vNote("T_CORVIO_vSendPatternModeData"); }
 LEAST_FORM void T_CORVIO_vUpdateCorvioMenus(BOOLEAN) { T_NAV_CALLS_vNote("T_CORVIO_vUpdateCorvioMenus"); }

@@ -83,6 +83,7 @@ T_NAV_CORVIO_NBR_ANSWERS* T_NAV_CORVIO_NBR_pAnswers(void);
 typedef struct {
   std::vector<POINT> points;  // the last path sent by follow, extend or offset
   std::string name;           // the last follow's name
+  std::string contourLabel;   // the last U_CORVIO_vUpdateContourStr
   U32 u32Heading;             // the last heading adjustment
   S32 s32RequestOption;       // the last TVMCorvioRequestTrack option, offset and width
   double dRequestOffset;

@@ -34,8 +34,6 @@ enum : U32 { SHORELINE_MANUAL = 2, UPDATE_PERIOD_TICKS = 1000, KEY_MASK_ALL = 0x
 static std::atomic<bool> s_bNavAndChartTabsRegistered{false}, s_bQZCartographTabRegistered{false};
 static std::atomic<bool> s_bWPMRegistered{false}, s_bNavKeysRegistered{false}, s_bShowDPLData{false};
 static TIMER_INFO* s_pUpdateTimer = nullptr;
-// Fishing hot-spot cards are never present while fish search is not built.
-static const bool s_bQuarrowAvailable = false;
 
 BOOLEAN T_NAV_bShowDPLData(void) { return s_bShowDPLData.load() ? TRUE : FALSE; }
 void T_NAV_vSetShowDPLData(BOOLEAN bShow) { s_bShowDPLData.store(bShow != FALSE); }
@@ -123,10 +121,15 @@ T27(s_txtBottomType, "Bottom Type");
 
 static const MENU_LIMITS s_aWaterLevelLimits[] = {
     {U_METRES, -60.0f, 20.0f, 0.25f}, {U_FEET, -200.0f, 60.0f, 1.0f}, {U_FATHOMS, -33.0f, 10.0f, 1.0f}, {U_NONE, -60.0f, 20.0f, 0.25f}};
-static const MENU_LIMITS s_aMinRangeLimits[] = {
+const MENU_LIMITS T_NAV_aDPLMinRangeLimits[] = {
     {U_FEET, 0.0f, 1490.0f, 1.0f}, {U_METRES, 0.0f, 497.0f, 1.0f}, {U_FATHOMS, 0.0f, 248.0f, 1.0f}, {U_NONE, 0.0f, 497.0f, 1.0f}};
-static const MENU_LIMITS s_aMaxRangeLimits[] = {
+const MENU_LIMITS T_NAV_aDPLMaxRangeLimits[] = {
     {U_FEET, 5.0f, 1500.0f, 1.0f}, {U_METRES, 1.0f, 500.0f, 1.0f}, {U_FATHOMS, 1.0f, 250.0f, 1.0f}, {U_NONE, 1.0f, 500.0f, 1.0f}};
+// The two sliders step evenly: one increment at every level (rows as in the limits above).
+const MENU_STEP_LEVELS T_NAV_aDPLRangeStepLevels[] = {
+    {U_FEET, 0.0f, 0.0f, 0.0f}, {U_METRES, 0.0f, 0.0f, 0.0f}, {U_FATHOMS, 0.0f, 0.0f, 0.0f}, {U_NONE, 0.0f, 0.0f, 0.0f}};
+const MENU_STEP_MULTIPLIER T_NAV_aDPLRangeMultipliers[] = {
+    {U_FEET, 1, 1, 1, 1}, {U_METRES, 1, 1, 1, 1}, {U_FATHOMS, 1, 1, 1, 1}, {U_NONE, 1, 1, 1, 1}};
 static const MENU_LIMITS s_aPercentLimits[] = {{U_NONE, 0.0f, 100.0f, 10.0f}};
 
 static const ICON* const s_apPaletteIcons[12] = {&Depthora_Palette_icon, &Depthora_Palette_icon, &Depthora_Palette_icon,
@@ -162,8 +165,8 @@ static void s_depthoraOptions(void)
   static const DB_TEXT_TABLE names[1] = {Depthora_Options};
   U_MENU_bRegisterSubMenuSubMenu(Depthora_Options, Depthora, nullptr, MENU_DEPTHORA_LIVE_OPTIONS, names, names, nullptr,
                                  1, M_BASIC);
-  s_subSlider(s_txtMinRange, Depthora_Options, MENU_DEPTHORA_MIN_RANGE, "SACN", s_aMinRangeLimits);
-  s_subSlider(s_txtMaxRange, Depthora_Options, MENU_DEPTHORA_MAX_RANGE, "SACX", s_aMaxRangeLimits);
+  s_subSlider(s_txtMinRange, Depthora_Options, MENU_DEPTHORA_MIN_RANGE, "SACN", T_NAV_aDPLMinRangeLimits);
+  s_subSlider(s_txtMaxRange, Depthora_Options, MENU_DEPTHORA_MAX_RANGE, "SACX", T_NAV_aDPLMaxRangeLimits);
   U_MENU_bRegisterSubMenuCheckMarkMenu(s_txtDepthColors, Depthora_Options, MENU_DEPTHORA_DEPTH_COLORS, FCC("SACD"), M_BASIC);
   U_MENU_bRegisterSubMenuIconSelectorMenu(s_txtColorPalette, Depthora_Options, nullptr, MENU_DEPTHORA_COLOR_PALETTE,
                                           FCC("SAC1"), 12, s_apPaletteIcons, s_au32Palettes, M_BASIC);
@@ -180,13 +183,28 @@ static void s_depthoraOptions(void)
 
 static S32 s_slotType(U32 u32Slot) { return (S32)s_u32(u32Slot ? "CSL1" : "CSL0", (U32)SLOT_UNKNOWN); }
 
+static bool s_zeroLineCard(void) { return s_slotType(1) == (S32)COASTRIMS || s_slotType(0) == (S32)COASTRIMS; }
+
 static void s_shoreline(void)
 {
-  if (s_slotType(1) != (S32)COASTRIMS && s_slotType(0) != (S32)COASTRIMS) return;
+  if (!s_zeroLineCard()) return;
   s_subSelector(s_txtShorelineReference, Depthora_Options, MENU_DEPTHORA_SHORELINE_REFERENCE, "SACR", 3, s_apShoreline,
                 s_au32ZeroToTwo);
   T_NAV_vSetupCoastrimSourceMenus(s_u32("SACR") == SHORELINE_MANUAL ? TRUE : FALSE);
 }
+
+void T_NAV_vFollowSlotTypes(void)
+{
+  if (!s_bQZCartographTabRegistered.load()) return;
+  if (s_zeroLineCard()) {
+    s_shoreline();
+    return;
+  }
+  U_MENU_bUnregisterSubMenuItem(Depthora_Options, s_txtShorelineReference);
+  T_NAV_vSetupCoastrimSourceMenus(FALSE);
+}
+
+BOOLEAN T_NAV_bDPLMenusRegistered(void) { return s_bQZCartographTabRegistered.load() ? TRUE : FALSE; }
 
 // 'SDz' and the chart preset digit while the in-house engine's charts are selected, else 'SACH'.
 static FOURCHARID s_showKey(void)
@@ -529,7 +547,7 @@ static void s_mapOffset(void)
 static void s_fishSearch(void)
 {
   const bool infoMenu = s_currentMenu() == INFO_MENU;
-  if (s_bQuarrowAvailable) {
+  if (T_NAV_bQuarrowAvailable()) {
     if (infoMenu && U_CHART_GENERIC_nLakeListGetNumberOfRecords(1) > 0)
       T_NAV_vSetupChartInfo();
     else if (infoMenu)
@@ -537,9 +555,7 @@ static void s_fishSearch(void)
     return;
   }
   if (infoMenu) T_NAV_vSetupChartInfo();
-  U_KEYBOARD_bUnregisterKeys(M_QUARROW, KEY_MASK_ALL);
-  U_VIEW_bUnRegisterLayer(NAV_QUARROW_LAYER);
-  T_QUARROW_vResetQuarrowMenuStatus(FALSE);
+  T_NAV_vClearFishSearch();
 }
 
 static void s_cardSlots(void)

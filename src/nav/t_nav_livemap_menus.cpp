@@ -408,12 +408,61 @@ void T_NAV_vRegisterDPLFloatingMenus(void)
 void T_NAV_vRegisterDPLOptionsFloatingMenus(void);
 void T_NAV_vRegisterDPLBottomOptionsFloatingMenus(void);
 
-static void s_removeRightBottom(U32 status)
+static void s_removeRightSet(U32 status)
 {
-  U_MENU_bUnregisterFloatingMenuItem(Depthora, s_txtBottomType);
   if (status != TYPE_HARDNESS && status != TYPE_VEGETATION) return;
   U_MENU_bUnregisterFloatingMenuItem(Depthora, s_sets[status - 1].transparency);
   U_MENU_bUnregisterFloatingMenuItem(Depthora, s_sets[status - 1].options);
+}
+
+static void s_removeRightBottom(U32 status)
+{
+  U_MENU_bUnregisterFloatingMenuItem(Depthora, s_txtBottomType);
+  s_removeRightSet(status);
+}
+
+// The right pane's slider and options of a bottom type.
+static void s_rightSet(U32 type)
+{
+  const BottomSet& s = s_sets[type - 1];
+  U_MENU_bRegisterFloatingMenuSliderItem(Depthora, s.transparency, nullptr, MENU_DEPTHORA_HARDNESS_VEGETATION_LAYER, s_id(s.rightKey), s_aPercent, nullptr, nullptr, nullptr, M_BASIC);
+  U_MENU_bRegisterFloatingActionMenu(Depthora, s.options, nullptr, MENU_DEPTHORA_HARDNESS_VEGETATION_OPTIONS, T_NAV_vRegisterDPLBottomOptionsFloatingMenus, FALSE, M_BASIC);
+  s_u32RighPaneBottomOptionRegisterStatus = type;
+}
+
+// The right pane's bottom-type selector with the slider and options of the type, or none of them.
+static void s_rightBottom(bool bOn, U32 type)
+{
+  if (!bOn) {
+    s_removeRightBottom(s_u32RighPaneBottomOptionRegisterStatus);
+    s_u32RighPaneBottomOptionRegisterStatus = 0;
+    return;
+  }
+  static const DB_TEXT_TABLE types[] = {s_txtBottomHardness, s_txtVegetation};
+  U_MENU_bRegisterFloatingSelectorMenu(Depthora, s_txtBottomType, nullptr, MENU_DEPTHORA_BOTTOM_TYPE, FCC("SABT"), 2, types, s_au32OneUp, M_BASIC);
+  s_rightSet(type);
+}
+
+void T_NAV_vFollowRightPaneShow(BOOLEAN bShow)
+{
+  if (bShow)
+    U_MENU_bRegisterFloatingMenuSliderItem(Depthora, s_txtTransparency, nullptr, MENU_DEPTHORA_TRANSPARENCY, FCC("SART"), s_aPercent, nullptr, nullptr, nullptr, M_BASIC);
+  else
+    U_MENU_bUnregisterFloatingMenuItem(Depthora, s_txtTransparency);
+}
+
+void T_NAV_vFollowRightPaneBottom(BOOLEAN bOn) { s_rightBottom(bOn != FALSE, s_bottomType()); }
+
+void T_NAV_vFollowBottomType(void)
+{
+  const S32 view = (S32)s_u32("CVEW", (U32)UNKNOWN_VIEW);
+  BOOLEAN bottom = FALSE;
+  H_DATABASE_bFetchBoolean(FCC("SABR"), &bottom, nullptr, nullptr);
+  if ((view == CHART_PLUS_CHART_VIEW_PRIORITY || view == CHART_PLUS_CHART_ICE_VIEW_PRIORITY) && bottom) {
+    s_removeRightSet(s_u32RighPaneBottomOptionRegisterStatus);
+    s_rightSet(s_bottomType());
+  }
+  T_NAV_vDPLBottomOptionsMenu();
 }
 
 void T_NAV_vRegisterDPLRighChartFloatingMenus(void)
@@ -435,17 +484,7 @@ void T_NAV_vRegisterDPLRighChartFloatingMenus(void)
   U_MENU_bRegisterFloatingActionMenu(Depthora, Depthora_Options, nullptr, MENU_DEPTHORA_LIVE_OPTIONS, T_NAV_vRegisterDPLOptionsFloatingMenus, FALSE, M_BASIC);
   U_MENU_bRegisterFloatingSelectorMenu(Depthora, s_txtBottomLayer, nullptr, MENU_DEPTHORA_BOTTOM_LAYER, FCC("SABR"), 2, s_aHiddenVisible, s_au32Values, M_BASIC);
   T_NAV_vUpdateDepthora_Live_FloatingLayerMenu();
-  if (bottom) {
-    static const DB_TEXT_TABLE types[] = {s_txtBottomHardness, s_txtVegetation};
-    U_MENU_bRegisterFloatingSelectorMenu(Depthora, s_txtBottomType, nullptr, MENU_DEPTHORA_BOTTOM_TYPE, FCC("SABT"), 2, types, s_au32OneUp, M_BASIC);
-    const BottomSet& s = s_sets[type - 1];
-    U_MENU_bRegisterFloatingMenuSliderItem(Depthora, s.transparency, nullptr, MENU_DEPTHORA_HARDNESS_VEGETATION_LAYER, s_id(s.rightKey), s_aPercent, nullptr, nullptr, nullptr, M_BASIC);
-    U_MENU_bRegisterFloatingActionMenu(Depthora, s.options, nullptr, MENU_DEPTHORA_HARDNESS_VEGETATION_OPTIONS, T_NAV_vRegisterDPLBottomOptionsFloatingMenus, FALSE, M_BASIC);
-    s_u32RighPaneBottomOptionRegisterStatus = type;
-  } else {
-    s_removeRightBottom(s_u32RighPaneBottomOptionRegisterStatus);
-    s_u32RighPaneBottomOptionRegisterStatus = 0;
-  }
+  s_rightBottom(bottom != FALSE, type);
   static const DB_TEXT_TABLE bars[] = {s_txtOff, s_txtDepthora, s_txtBottomTypeBar};
   U_MENU_bRegisterFloatingSelectorMenu(Depthora, s_txtColorBar, nullptr, MENU_DEPTHORA_DPL_COLOR_BAR, FCC("SARA"), 3, bars, s_au32Values, M_BASIC);
   U_MENU_ActivateFloatingMenu(Depthora);

@@ -22,5 +22,12 @@ void T_NAV_vUpdateDepthora_Live_FloatingLayerMenu(void);
 void T_NAV_vRegisterDPLOptionsFloatingMenus(void);
 void T_NAV_vRegisterDPLBottomOptionsFloatingMenus(void);
 void T_NAV_vDPLBottomOptionsFloatingMenu(U32 u32BottomType);
+// The right chart pane's floating "Depthora" items that follow their settings: 'SARO' its
+// "Transparency" slider, 'SABR' the bottom-type selector with the type's slider and options,
+// 'SABT' (in the chart-plus-chart views, bottom layer on) the type's slider and options swapped;
+// 'SABT' also rebuilds the bottom options menu.
+void T_NAV_vFollowRightPaneShow(BOOLEAN bShow);
+void T_NAV_vFollowRightPaneBottom(BOOLEAN bOn);
+void T_NAV_vFollowBottomType(void);
 // Tests: the bottom-option statuses and the map mode back to none.
 void T_NAV_LIVEMAP_MENUS_vResetForTest(void);

@@ -1,7 +1,5 @@
-// Operations of the navigation task's menus, tracks, map offset and route progress that the
-// GPS-detected registrations and the settings reactions call, each built in its own module; the
-// settings reactions' forms of the range and route-progress calls are still placeholders that
-// only count the call (t_nav_menus_later.cpp).
+// Operations of the navigation task's menus, tracks and map offset that the GPS-detected
+// registrations and the settings reactions call, each built in its own module.
 #pragma once
 
 #include "l_types.h"
@@ -29,8 +27,3 @@ void T_NAV_vStopTrack(void);
 // Map offset.
 void T_NAV_vSetMapOffset(void);
 void T_NAV_vClearMapOffset(void);
-// Route progress: ends navigation (bClearRoute: the current route is emptied too).
-void T_NAV_vStopNavigating(BOOLEAN bClearRoute, U32 u32Reason);
-// Keeps a range partner on the right side of a changed limit.
-void T_NAV_vAdjustMaxRange(FOURCHARID fcidMin, FOURCHARID fcidMax);
-void T_NAV_vAdjustMinRange(FOURCHARID fcidMin, FOURCHARID fcidMax);

@@ -9,6 +9,8 @@
 #include "l_mutex.h"
 #include "l_sema.h"
 #include "t_nav_corvio.h"
+#include "t_nav_corvio_circle.h"
+#include "t_nav_corvio_ftc.h"
 #include "l_utils.h"
 #include "t_menu.h"
 #include "t_messagebox.h"
@@ -18,9 +20,13 @@
 #include "t_nav_cursor.h"
 #include "t_nav_gps_detect.h"
 #include "t_nav_hotmenus.h"
+#include "t_nav_livemap_menus.h"
 #include "t_nav_menus_later.h"
+#include "t_nav_premium.h"
+#include "t_nav_progress.h"
 #include "t_nav_sonar_seam.h"
 #include "t_nav_task.h"
+#include "t_nav_trailix.h"
 #include "t_nav_views.h"
 #include "t_nav_views_nbr.h"
 #include "t_startup.h"
@@ -120,11 +126,13 @@ static void s_liveMap(FOURCHARID id, U32 v, F32 f)
     case FCC("SACT"): s.u32DPLTransparency = s_opacity(v); break;
     case FCC("SACN"):
       s.fDPLMinRange = f;
-      T_NAV_vAdjustMaxRange(FCC("SACN"), FCC("SACX"));
+      T_NAV_vAdjustMaxRange(FCC("SACX"), f, T_NAV_aDPLMaxRangeLimits, T_NAV_aDPLRangeStepLevels,
+                            T_NAV_aDPLRangeMultipliers);
       break;
     case FCC("SACX"):
       s.fDPLMaxRange = f;
-      T_NAV_vAdjustMinRange(FCC("SACN"), FCC("SACX"));
+      T_NAV_vAdjustMinRange(FCC("SACN"), f, T_NAV_aDPLMinRangeLimits, T_NAV_aDPLRangeStepLevels,
+                            T_NAV_aDPLRangeMultipliers);
       break;
     case FCC("SACI"): s.u32DPLContourIntervalIndex = v; break;
     case FCC("SACR"):
@@ -146,8 +154,15 @@ static void s_liveMap(FOURCHARID id, U32 v, F32 f)
     case FCC("SAVL"): s.u32BTVegTransparency = s_opacity(v); break;
     case FCC("SACG"): s.u32BottomGain = v; break;
     case FCC("SCDC"): s.u32TKDepthColors = v; break;
-    case FCC("SARO"): s.bShowDPLRightPaneData = v ? TRUE : FALSE; break;
-    case FCC("SABR"): s.bRighPaneBottomLayer = v ? TRUE : FALSE; break;
+    case FCC("SARO"):
+      s.bShowDPLRightPaneData = v ? TRUE : FALSE;
+      T_NAV_vFollowRightPaneShow(s.bShowDPLRightPaneData);
+      break;
+    case FCC("SABR"):
+      s.bRighPaneBottomLayer = v ? TRUE : FALSE;
+      T_NAV_vFollowRightPaneBottom(s.bRighPaneBottomLayer);
+      break;
+    case FCC("SABT"): T_NAV_vFollowBottomType(); break;
     case FCC("SCHR"): case FCC("SCHZ"): break;
     default: changed = false;
   }
@@ -307,7 +322,7 @@ static void s_systemState(U32 u32State)
   g_NAV_eCurrentState.store(u32State);
   if (u32State == STATE_SIMULATION || u32State == STATE_POINT_OF_SALE) T_NAV_vInitSimulation();
   if (u32State == STATE_PLAYBACK) {
-    T_NAV_vStopNavigating(TRUE, 0);
+    T_NAV_vStopNavigating(TRUE, nullptr);
     H_DATABASE_bUpdateEverythingU32(FCC("IPFI"), IPFI_PLAYBACK, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
     if (s_state.eLastState != STATE_PLAYBACK) {
       L_MUTEX_LockWait(RES_NAV_DATA);
@@ -360,7 +375,19 @@ static bool s_navigationKey(FOURCHARID id, U32 v, F32 f)
     case FCC("CLWC"): s_lastWaypoint(); return true;
     case FCC("IPNE"): s_autopilotAllowed(); return true;
     case FCC("IP30"): s_state.bCorvioVer3 = v ? TRUE : FALSE; return true;
-    case FCC("SCLO"): s_state.fTKWaterLevelOffset = f; return true;
+    case FCC("IPID"): case FCC("IPIO"): T_NAV_vShiftMoveCopyTrailix(); return true;
+    case FCC("SCLO"):
+      s_state.fTKWaterLevelOffset = f;
+      T_NAV_CORVIO_vWaterLevelOffsetChanged(f);
+      return true;
+    case FCC("CSL0"): case FCC("CSL1"):
+      T_NAV_vFollowSlotTypes();
+      T_NAV_vUpdateChartMenu();
+      return true;
+    case FCC("CSD0"): case FCC("CSD1"): T_NAV_vCardsPresentChanged(); return true;
+    case FCC("IPEN"): T_NAV_vFollowPremiumChart(v ? TRUE : FALSE); return true;
+    case FCC("SPCO"): T_NAV_vFollowAerialOverlay(); return true;
+    case FCC("IPPB"): T_NAV_vFollowPilotBook(v ? TRUE : FALSE); return true;
     case FCC("SCSL"):
       T_NAV_vRefreshBirdEyesViews();
       T_NAV_vUpdateChartMenu();
@@ -371,8 +398,9 @@ static bool s_navigationKey(FOURCHARID id, U32 v, F32 f)
 
 // ---- chart menus that follow their controlling items ----
 
-static bool s_chartMenus(FOURCHARID id, U32 v)
+static bool s_chartMenus(FOURCHARID id, U32 v, F32 f)
 {
+  if (T_NAV_CHART_MENUS_bKeepRangeApart(id, f)) return true;
   const bool highlight = FCC_cChar(id, 0) == 'S' && FCC_cChar(id, 1) == 'H' && FCC_cChar(id, 3) == '0' &&
                          ((FCC_cChar(id, 2) >= '1' && FCC_cChar(id, 2) <= '4') || FCC_cChar(id, 2) == 'P');
   const bool menus = T_NAV_CHART_MENUS_bHandleChange(id, v) != FALSE;
@@ -426,6 +454,6 @@ void T_NAV_vHandleNewData(const MESSAGE_NEW_DATA* pMessage)
   if (T_NAV_CORVIO_bHandleNewData(pMessage) || s_navigationKey(id, v, f) || s_sonarKey(id, v) || s_liveMapQuiet(id, v) ||
       s_presetFamily(id, v))
     return;
-  if (s_chartMenus(id, v)) return;
+  if (s_chartMenus(id, v, f)) return;
   s_liveMap(id, v, f);
 }

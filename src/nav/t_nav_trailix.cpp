@@ -1,6 +1,7 @@
 // The Trailix under the chart cursor (see the header).
 #include "t_nav_trailix.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -14,6 +15,7 @@
 #include "t_nav_nbr.h"
 #include "t_nav_trailix_nbr.h"
 #include "t_nav_twr_track.h"
+#include "u_nav.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
@@ -202,6 +204,27 @@ void T_NAV_vResetMoveCopyTrailix(void)
   L_MUTEX_LockWait(RES_NAV_DATA);
   g_NAV_tMoveCopyTrlx.tHeader.nCount = 0;
   g_NAV_tMoveCopyTrlx.tHeader.u32Visible = 0;
+  L_MUTEX_Unlock(RES_NAV_DATA);
+}
+
+void T_NAV_vShiftMoveCopyTrailix(void)
+{
+  if (s_u32MoveCopyTrlxId >= NAV_MAX_TRAILIX) return;
+  F32 degrees = 0.0f, metres = 0.0f;
+  if (!T_NAV_ITEM_bValidFloat("IPID", &degrees) || !T_NAV_ITEM_bValidFloat("IPIO", &metres)) return;
+  const double direction = degrees * M_PI / 180.0;
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  const TRAILIX* source = T_NAV_pGetTrailix(s_u32MoveCopyTrlxId);
+  TRAILIX& c = g_NAV_tMoveCopyTrlx;
+  if (source && source->tHeader.nCount != 0 && source->tHeader.nCount <= NAV_TRAILIX_POINTS &&
+      c.tHeader.nCount == source->tHeader.nCount) {
+    // One Mercator shift for the whole track (the scale at its first point), so its shape stays.
+    const double k = U_NAV_u16ScalingMMPerKm(source->aTrackPoints[0].y) / 1024.0;
+    const S32 dx = (S32)lrint(metres * sin(direction) * k), dy = (S32)lrint(metres * cos(direction) * k);
+    for (U32 i = 0; i < source->tHeader.nCount; i++)
+      c.aTrackPoints[i] = POINT{source->aTrackPoints[i].x + dx, source->aTrackPoints[i].y + dy};
+    T_NAV_CORVIO_vCalculateLLURPoints(&c);
+  }
   L_MUTEX_Unlock(RES_NAV_DATA);
 }
 

@@ -22,5 +22,8 @@ void T_NAV_vShowMoveCursorTrailixMenu(void);
 void T_NAV_vShowCopyCursorTrailixMenu(void);
 void T_NAV_vInitMoveCopyTrailix(void);
 void T_NAV_vResetMoveCopyTrailix(void);
+// 'IPID' or 'IPIO' changed while the mode is on: the working copy is the source Trailix moved by
+// 'IPIO' metres towards 'IPID' degrees (clockwise from north).
+void T_NAV_vShiftMoveCopyTrailix(void);
 void T_NAV_vMoveCursorTrailix(void);
 void T_NAV_vCopyCursorTrailix(void);

@@ -3,6 +3,7 @@
 // item, the lake-chart menus, lake lists, "Chart Info" and the info key.
 #include <set>
 
+#include "card_tree.h"
 #include "menu_fixture.h"
 #include "t_chart_load.h"
 #include "u_chart_cache.h"
@@ -13,6 +14,8 @@
 #include "t_nav_task.h"
 #include "t_nav_views.h"
 #include "u_chart_generic.h"
+#include "u_chart_generic_catalogue.h"
+#include "u_chart_generic_lakelist.h"
 
 using namespace nav_test;
 
@@ -292,37 +295,47 @@ TEST_F(ChartMenus, BaseOverlayResetWritesItsNineItemsAndGoes)
 
 TEST_F(ChartMenus, LakeChartMenusByRecordsAndSlots)
 {
-  GTEST_SKIP() << "the lake list's record count now comes from the chart library's lake list: the case needs a "
-                  "loaded lake-map list to give it";
+  // A lake-map card of one layer whose lake list holds one lake, on the lake-map source.
+  card_tree::Clear("/mnt/mmc0");
+  card_tree::Clear("/mnt/mmc1");
+  card_tree::Layer("/mnt/mmc0/Delvora", card_tree::Meta{});
+  card_tree::Write("/mnt/mmc0/Delvora/tvalemap/lakelist.txt",
+                   "header\nLake Delvora\tOrnax\t46.5 -94.25 4000 2400 1234\tDV1\n");
+  BOOLEAN cs0, cs1, ss0, ss1;
+  U_CHART_GENERIC_vSetupPlotvault(TRUE, TRUE, &cs0, &cs1, &ss0, &ss1);
+  U_CHART_GENERIC_vSetChartSourceForTest(CSM_TARNVALE);
+  U_CHART_GENERIC_bLoadTKLakeList();
+  ASSERT_EQ(U_CHART_GENERIC_nLakeListGetNumberOfRecords(0), 1u);
+  ASSERT_EQ(U_CHART_GENERIC_u32LayerRecords(), 1u);
   SetU32("SCSL", 5);
-  A()->s32LakeRecords = 3;
   SetS32("CSL0", 0);
   SetS32("CSL1", -1);
   T_NAV_vSetupTarnvaleMenus(TRUE);
   auto items = Take();
-  EXPECT_EQ(At(items, "tab:QZ Chart"), (Names{"Lake List", "Contour Lines"}));
+  EXPECT_EQ(At(items, "tab:QZ Chart"), (Names{"Lake List", "Contour Lines"})) << "one layer and no card: no overlays";
   EXPECT_TRUE(At(items, "sub:Overlay Options").empty());
   // A card in a slot: base and overlay items; an overlay index outside the records becomes -1.
   SetS32("CSL0", 4);
   SetS32("SCB1", 0);
-  for (S32 bad : {0, -5, 7}) {
+  for (S32 bad : {-5, 1, 7}) {
     SetS32("CLMO", bad);
     T_NAV_vSetupTarnvaleMenus(TRUE);
     EXPECT_EQ(S32Item("CLMO"), -1) << bad;
   }
+  SetS32("CLMO", 0);
+  T_NAV_vSetupTarnvaleMenus(TRUE);
+  EXPECT_EQ(S32Item("CLMO"), 0) << "the one record's index stays";
   items = Take();
   const Names qz = At(items, "tab:QZ Chart");
   for (const char* t : {"Base Layer", "Overlay Options", "Base/Overlay Reset", "Lake List", "Contour Lines"})
     EXPECT_TRUE(qz.count(t)) << t;
   EXPECT_TRUE(At(items, "sub:Overlay Options").count("Overlay Transparency"));
   EXPECT_TRUE(AddedAt(items, "Overlay Options", Pane(CHART_PLUS_CHART_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW)));
-  SetS32("CLMO", -1);
-  T_NAV_vSetupTarnvaleMenus(TRUE);
-  EXPECT_EQ(S32Item("CLMO"), -1);
   T_NAV_vSetupTarnvaleMenus(FALSE);
   items = Take();
   for (const char* t : {"Base Layer", "Contour Lines", "Base/Overlay Reset", "Lake List"}) EXPECT_EQ(Removed(items, t), 1) << t;
   EXPECT_EQ(Removed(items, "Overlay Options"), 3) << "the sub-menu and both right panes";
+  card_tree::Clear("/mnt/mmc0");
 }
 
 TEST_F(ChartMenus, RightPaneOverlayOptions)

@@ -148,6 +148,35 @@ TEST_F(Ftc, LiveMapMinimumDepthCountsTheWaterLevelOffset)
   }
 }
 
+// A new water-level offset while a live-map contour is followed: the minimum-depth alarm is
+// checked again with it, and the autopilot's label shows the contour depth plus the offset in feet.
+TEST_F(Ftc, WaterLevelChangeRechecksTheDepthAndRelabelsTheContour)
+{
+  const auto waterLevel = [](float metres) {
+    SetFloat("SCLO", metres);
+    MESSAGE_NEW_DATA m{};
+    m.FourCharId = FCC("SCLO"), m.dbValue.fVal = metres, m.bValid = TRUE;
+    T_NAV_vHandleNewData(&m);
+  };
+  waterLevel(0.0f);
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vUpdateContourStr"), 0u) << "no contour followed";
+  LiveList(10, 20.0);
+  g_NAV_nPickDepthActual = 12;
+  Answers().bLiveMinDepth = true, Answers().dLiveMinDepth = 1.6;
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
+  AlarmCommands();
+  struct Case {
+    float metres;
+    S32 alarm;
+    const char* label;
+  } cases[] = {{-1.0f, CMD_ID_SET_EXT_ALARM, "8 feet"}, {0.5f, CMD_ID_CLEAR_ALARM, "13 feet"}, {-5.0f, CMD_ID_SET_EXT_ALARM, "0 feet"}};
+  for (const Case& c : cases) {
+    waterLevel(c.metres);
+    EXPECT_EQ(AlarmCommands(), std::vector<S32>{c.alarm}) << c.metres;
+    EXPECT_EQ(T_NAV_CORVIO_NBR_pSent()->contourLabel, c.label) << c.metres;
+  }
+}
+
 TEST_F(Ftc, LiveMapReverseReversesBothListsAndExtensionMapsTheTarget)
 {
   LiveList(10, 20.0);

@@ -7,7 +7,11 @@
 #include "model.h"
 #include "nav_fixture.h"
 #include "nav_mail.h"
+#include "t_nav_chart_info.h"
 #include "t_nav_gps_detect.h"
+#include "t_nav_hotmenu_nbr.h"
+#include "t_nav_livemap_nbr.h"
+#include "t_nav_settings.h"
 #include "t_nav_views.h"
 #include "t_nav_views_nbr.h"
 
@@ -214,6 +218,89 @@ TEST_F(GPSDetected, SonarCompanionsOnlyWhileTheSonarIsOn)
   const std::vector<std::string> registered = Layers(Detect(), CMD_ID_REGISTER_LAYER);
   EXPECT_TRUE(Has(registered, "55L"));
   EXPECT_TRUE(Has(registered, "62L")) << "transducer 5 is side-looking";
+}
+
+// The card-slot items, as their mail reaches the task: the shoreline menus follow a zero-line card
+// in either slot, the live-map save location follows the cards present, and a present hot-spot
+// card loads its lake list until it goes, which clears fish search.
+class CardSlots : public GPSDetected {
+ protected:
+  void SetUp() override
+  {
+    GPSDetected::SetUp();
+    T_NAV_CHART_INFO_vResetForTest();
+    T_NAV_HOTMENU_NBR_vResetAnswers();
+  }
+  void TearDown() override
+  {
+    T_NAV_HOTMENU_NBR_vResetAnswers();
+    T_NAV_vResetLiveMapAnswers();
+    GPSDetected::TearDown();
+  }
+  std::vector<nav_mail::Mail> Slot(const char* k, S32 v)
+  {
+    SetS32(k, v);
+    MESSAGE_NEW_DATA m = {};
+    m.FourCharId = Id(k);
+    m.dbValue.s32Val = v;
+    m.bValid = TRUE;
+    mail.Drain();
+    T_NAV_vHandleNewData(&m);
+    return mail.Drain();
+  }
+  static int Titled(const std::vector<nav_mail::Mail>& v, CMD_ID cmd, const std::string& title)
+  {
+    int n = 0;
+    for (const nav_mail::Mail& m : v) {
+      if (m.box != M_MENU || m.cmd != cmd) continue;
+      const char* t = cmd == CMD_ID_REGISTER_MENU_ITEM ? m.As<MSG_ADD_MENU_ITEM>().descriptor.pMenuName[0]
+                                                       : m.As<MSG_REMOVE_MENU>().pMenuName[0];
+      n += title == t;
+    }
+    return n;
+  }
+};
+
+TEST_F(CardSlots, ZeroLineCardsBringTheShorelineMenus)
+{
+  EXPECT_EQ(Titled(Slot("CSL0", 2), CMD_ID_REGISTER_MENU_ITEM, "Shoreline Reference"), 0) << "no live-map menus yet";
+  SetS32("CSL0", -1);
+  SetS32("CSL1", -1);
+  Detect();
+  SetU32("SACR", 2);  // a manual reference: the sources too
+  std::vector<nav_mail::Mail> m = Slot("CSL1", 2);
+  EXPECT_EQ(Titled(m, CMD_ID_REGISTER_MENU_ITEM, "Shoreline Reference"), 1);
+  EXPECT_EQ(Titled(m, CMD_ID_REGISTER_MENU_ITEM, "Shoreline Source"), 1);
+  m = Slot("CSL1", 0);
+  EXPECT_EQ(Titled(m, CMD_ID_REGISTER_MENU_ITEM, "Shoreline Reference"), 0);
+  EXPECT_EQ(Titled(m, CMD_ID_UNREGISTER_MENU_ITEM, "Shoreline Reference"), 1);
+  EXPECT_EQ(Titled(m, CMD_ID_UNREGISTER_MENU_ITEM, "Shoreline Source"), 1);
+}
+
+TEST_F(CardSlots, SaveLocationAndHotSpotListFollowTheCardsPresent)
+{
+  SetU32("CSD0", 0);
+  SetU32("CSD1", 0);
+  Detect();
+  T_NAV_pLiveMapAnswers()->abCardWriteable[0] = TRUE;
+  std::vector<nav_mail::Mail> m = Slot("CSD0", 1);
+  EXPECT_EQ(U32Item("SACS"), 0u) << "the writeable card in slot 1";
+  EXPECT_EQ(Titled(m, CMD_ID_REGISTER_MENU_ITEM, "Save Location"), 1);
+  EXPECT_FALSE(T_NAV_bQuarrowAvailable()) << "not a hot-spot card";
+
+  T_NAV_HOTMENU_NBR_pAnswers()->abQuarrowCard[1] = TRUE;
+  T_NAV_CALLS_vClear();
+  Slot("CSD1", 1);
+  EXPECT_TRUE(T_NAV_bQuarrowAvailable());
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_VUSK_bLoadLakeList MMC1"), 1u);
+
+  T_NAV_HOTMENU_NBR_pAnswers()->abQuarrowCard[1] = FALSE;
+  m = Slot("CSD1", 0);
+  EXPECT_FALSE(T_NAV_bQuarrowAvailable());
+  EXPECT_EQ(T_NAV_CALLS_u32Count("T_QUARROW_vResetQuarrowMenuStatus"), 1u);
+  EXPECT_TRUE(Has(Layers(m, CMD_ID_UNREGISTER_LAYER), std::to_string(NAV_QUARROW_LAYER)));
+  Slot("CSD0", 0);
+  EXPECT_EQ(U32Item("SACS"), 2u) << "no card: internal";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "t_nav_items.h"
 #include "t_nav_progress.h"
 #include "t_nav_task.h"
+#include "t_nav_twr_shared.h"
 #include "t_nav_views.h"
 
 using namespace nav_test;
@@ -276,6 +277,19 @@ TEST_F(HotMenus, SavedAndTravelledRouteMenusRegisterOnce)
   EXPECT_EQ(Added(Take(), "Reverse").size(), (size_t)NAV_VIEWS_COUNT);
   T_NAV_vUnregister_Current_Traveling_Route_Menu();
   EXPECT_EQ(Removed(Take(), "Reverse"), NAV_VIEWS_COUNT);
+}
+
+// The store takes the last saved route's menu away when that route is deleted, and only then.
+TEST_F(HotMenus, DeletingTheLastSavedRouteTakesItsMenuAway)
+{
+  WaypointInRoutes(4);
+  SetS32("CLRT", 3);
+  Notify("CLRT", 3);
+  ASSERT_EQ(Added(Take(), "Route").size(), (size_t)NAV_VIEWS_COUNT);
+  ASSERT_TRUE(T_NAV_bDeleteRoute(1, FALSE));
+  EXPECT_EQ(Removed(Take(), "Route"), 0);
+  ASSERT_TRUE(T_NAV_bDeleteRoute(3, FALSE));
+  EXPECT_EQ(Removed(Take(), "Route"), NAV_VIEWS_COUNT);
 }
 
 TEST_F(HotMenus, AlarmSlidersCarryTheirLimits)

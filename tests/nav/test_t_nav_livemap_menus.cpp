@@ -101,6 +101,51 @@ TEST_F(LiveMapMenus, SwitchingTheBottomTypeSwapsItsItemsEachOnce)
   EXPECT_EQ(Take().added["Hardness Options"], 1);
 }
 
+// The right pane's floating items follow their settings as the mail brings them.
+TEST_F(LiveMapMenus, RightPaneFloatingItemsFollowTheirSettings)
+{
+  const auto notify = [](const char* k, U32 v) {
+    SetU32(k, v);
+    MESSAGE_NEW_DATA m = {};
+    m.FourCharId = Id(k);
+    m.dbValue.u32Val = v;
+    m.bValid = TRUE;
+    T_NAV_vHandleNewData(&m);
+  };
+  // Floating registrations and removals of the "Depthora" menu only.
+  const auto floating = [this] {
+    std::map<std::string, int> added, removed;
+    for (const auto& m : mail.Drain()) {
+      if (m.box != M_MENU) continue;
+      if (m.cmd == CMD_ID_REGISTER_FLOATING_MENU_ITEM) added[m.As<MSG_ADD_MENU_ITEM>().descriptor.pMenuName[0]]++;
+      if (m.cmd == CMD_ID_UNREGISTER_FLOATING_MENU_ITEM) removed[m.As<MSG_REMOVE_MENU>().pMenuName[0]]++;
+    }
+    return std::make_pair(added, removed);
+  };
+  using Counts = std::map<std::string, int>;
+  SetBool("SABL", false);
+  SetS32("CVEW", CHART_PLUS_CHART_VIEW_PRIORITY);
+  notify("SARO", 1);
+  EXPECT_EQ(floating().first, (Counts{{"Depthora Transparency", 1}}));
+  notify("SARO", 0);
+  EXPECT_EQ(floating().second, (Counts{{"Depthora Transparency", 1}}));
+
+  SetU32("SABT", 1);
+  notify("SABR", 1);
+  EXPECT_EQ(floating().first, (Counts{{"Bottom Type", 1}, {"Hardness Transparency", 1}, {"Hardness Options", 1}}));
+  notify("SABT", 2);
+  auto swapped = floating();
+  EXPECT_EQ(swapped.second, (Counts{{"Hardness Transparency", 1}, {"Hardness Options", 1}}));
+  EXPECT_EQ(swapped.first, (Counts{{"Vegetation Transparency", 1}, {"Vegetation Options", 1}}));
+  SetS32("CVEW", CHART_VIEW_PRIORITY);
+  notify("SABT", 1);
+  swapped = floating();
+  EXPECT_TRUE(swapped.first.empty() && swapped.second.empty()) << "only in the chart-plus-chart views";
+  notify("SABR", 0);
+  EXPECT_EQ(floating().second, (Counts{{"Bottom Type", 1}, {"Vegetation Transparency", 1}, {"Vegetation Options", 1}}));
+  EXPECT_TRUE(T_NAV_pSettings()->bDPLSettingUpdated);
+}
+
 TEST_F(LiveMapMenus, RawOrMapToggleOffersTheOtherMode)
 {
   SetU32("SACM", 0);
@@ -226,8 +271,11 @@ TEST_F(LiveMapMenus, IceMarkRecordsAndTheRemoteRefusesWithTheCursorOn)
   SetBool("ICAC", false);
   T_NAV_vBTRemoteHandleMarkDPLiveIce();
   EXPECT_EQ(a.u32IceRecords, 1u);
+  testing::internal::CaptureStdout();
   T_NAV_vHandleMarkDPLiveIce();
+  const std::string log = testing::internal::GetCapturedStdout();
   EXPECT_EQ(a.u32IceRecords, 2u);
+  EXPECT_NE(log.find("Depthora Live Recorded"), std::string::npos) << "the user's note";
 }
 
 }  // namespace

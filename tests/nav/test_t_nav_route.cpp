@@ -1,6 +1,7 @@
 // The current route: how a navigation starts, how points join it, how stored routes load into
 // it forwards, in reverse and from a middle point, reversals, and deleted waypoints.
 #include "route_fixture.h"
+#include "t_nav_network.h"
 #include "t_nav_progress.h"
 
 using namespace nav_test;
@@ -225,6 +226,33 @@ TEST_F(NavRoute, ActiveRoutesAndTheRouteCount)
   EXPECT_TRUE(T_NAV_bIsRouteActive(0));
   EXPECT_FALSE(T_NAV_bIsRouteActive(1));
   EXPECT_FALSE(T_NAV_bIsRouteActive(70));
+}
+
+// A peer unit's waypoint is navigated to through a temporary local copy, which the end of the
+// navigation deletes; the peer's own record stays as it was.
+TEST_F(NavRoute, APeerWaypointIsReachedThroughATemporaryLocalCopy)
+{
+  const U32 peer = 0x0A000003;
+  const S32 table = T_NAV_NETWORK_nAddPeer(peer);
+  ASSERT_GT(table, 0);
+  WAYPOINT w = {};
+  w.u8Status = NAV_STATUS_WAYPOINT;
+  w.pt = North(400);
+  strncpy(w.sName, "PEER", sizeof w.sName);
+  ASSERT_TRUE(T_NAV_NETWORK_bSetWaypointData(peer, 7, 1, &w, NAV_NETWORK_OP_ADD));
+  const U16 remote = (U16)(table * 4096 + 7);
+  ASSERT_TRUE(T_NAV_bWaypointToCurrentRoute(remote));
+  ASSERT_EQ(g_NAV_CurrentRoute.nCount, 2u);
+  const U16 copy = (U16)g_NAV_CurrentRoute.anWaypoint[1];
+  EXPECT_LT(copy, 4096) << "a slot of this unit";
+  EXPECT_EQ(Points(), (std::vector<std::string>{"START", "PEER"}));
+  EXPECT_EQ(T_NAV_pGetWaypoint(copy)->u8Status, NAV_STATUS_TEMPORARY);
+  EXPECT_EQ(T_NAV_pGetWaypoint(copy)->pt.y, w.pt.y);
+  EXPECT_EQ(U32Item("IDWP"), copy);
+  T_NAV_vEndNavigationNow();
+  EXPECT_FALSE(Stored(copy));
+  EXPECT_EQ(T_NAV_pGetWaypoint(remote)->u8Status, NAV_STATUS_WAYPOINT);
+  T_NAV_NETWORK_nDeletePeer(peer);
 }
 
 }  // namespace

@@ -3,8 +3,15 @@
 // water-level warning; the system-state changes; bad values and unknown keys.
 #include <string.h>
 
+#include <algorithm>
+#include <map>
+
 #include "nav_fixture.h"
 #include "nav_mail.h"
+#include "route_fixture.h"
+#include "t_chart_view.h"
+#include "t_html.h"
+#include "t_nav_progress.h"
 #include "t_nav_settings.h"
 #include "t_nav_views.h"
 
@@ -84,6 +91,124 @@ TEST_F(SettingsReactions, LiveMapCopiesAsATable)
   // A manual shoreline reference offers the shoreline sources.
   const auto items = nav_mail::MenuItems(mail.Drain());
   EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const nav_mail::MenuMail& m) { return m.title == "Shoreline Source"; }));
+}
+
+// A changed live-map range limit pushes its partner one slider step (1 ft, 1 m) past it, within
+// the partner slider's own limits, and leaves a partner already clear of it alone.
+TEST_F(SettingsReactions, LiveMapRangeLimitsStayAStepApart)
+{
+  struct Case {
+    UNIT_TYPE unit;
+    const char* changed;
+    double value, partner, expected;  // in the unit
+  } cases[] = {
+      {U_FEET, "SACN", 20, 10, 21},     {U_FEET, "SACN", 20, 30, 30},     {U_FEET, "SACN", 1499.5, 10, 1500},
+      {U_FEET, "SACX", 10, 20, 9},      {U_FEET, "SACX", 40, 20, 20},     {U_FEET, "SACX", 0.5, 3, 0},
+      {U_METRES, "SACN", 100, 50, 101}, {U_METRES, "SACX", 50, 100, 49},
+  };
+  for (const Case& c : cases) {
+    New("YUDP", c.unit);
+    const bool min = strcmp(c.changed, "SACN") == 0;
+    const char* partner = min ? "SACX" : "SACN";
+    const auto internal = [&](double v) { return (F32)dConvertToInternal(v, D_DEPTH, c.unit); };
+    SetFloat(c.changed, internal(c.value));
+    SetFloat(partner, internal(c.partner));
+    NewFloat(c.changed, internal(c.value));
+    EXPECT_NEAR(dConvertFromInternal(Float(partner), D_DEPTH, c.unit), c.expected, 1e-3)
+        << c.changed << " " << c.value << " against " << c.partner;
+    EXPECT_FLOAT_EQ(min ? T_NAV_pSettings()->fDPLMinRange : T_NAV_pSettings()->fDPLMaxRange, internal(c.value));
+  }
+}
+
+// The presets' depth-range pairs step by the chart sliders' variable steps: the partner moves past
+// the changed limit by 1, 5 or 100 ft as the larger (smaller) value passes 100, 1000 ft.
+TEST_F(SettingsReactions, PresetDepthRangePairsStayApart)
+{
+  struct Case {
+    const char *changed, *partner;
+    double value, other, expected;  // feet
+  } cases[] = {
+      {"SDx0", "SDw0", 20, 10, 21},     {"SDX1", "SDW1", 500, 100, 505},   {"SM20", "SX20", 2000, 10, 2100},
+      {"SDw0", "SDx0", 50, 80, 49},     {"SX32", "SM32", 5000, 6000, 4900}, {"SDW2", "SDX2", 400, 10, 10},
+  };
+  New("YUDP", U_FEET);
+  const auto internal = [](double ft) { return (F32)dConvertToInternal(ft, D_DEPTH, U_FEET); };
+  for (const Case& c : cases) {
+    SetFloat(c.changed, internal(c.value));
+    SetFloat(c.partner, internal(c.other));
+    NewFloat(c.changed, internal(c.value));
+    EXPECT_NEAR(dConvertFromInternal(Float(c.partner), D_DEPTH, U_FEET), c.expected, 1e-3) << c.changed;
+  }
+}
+
+// The vendor card's premium features: the tab with its three selectors and the overlay's hot
+// slider in every chart pane come and go with 'IPEN'; 'SPCO' offers the slider only with 'IPEN'.
+TEST_F(SettingsReactions, PremiumChartTabAndOverlaySliderFollowTheCard)
+{
+  const auto hot = [](const std::vector<nav_mail::Mail>& m, CMD_ID cmd) {
+    int n = 0;
+    for (const nav_mail::Mail& x : m) {
+      if (x.box != M_MENU || x.cmd != cmd) continue;
+      const bool add = cmd == CMD_ID_REGISTER_MENU_ITEM;
+      const char* title = add ? x.As<MSG_ADD_MENU_ITEM>().descriptor.pMenuName[0] : x.As<MSG_REMOVE_MENU>().pMenuName[0];
+      if (std::string(title) != "Overlay Transparency") continue;
+      EXPECT_TRUE(!add || x.As<MSG_ADD_MENU_ITEM>().descriptor.parameters.slider.FourCharId == FCC("SPOT"));
+      n++;
+    }
+    return n;
+  };
+  SetBool("IPEN", true);
+  New("IPEN", 1);
+  std::vector<nav_mail::Mail> m = mail.Drain();
+  EXPECT_EQ(nav_mail::Tabs(m), (std::vector<std::string>{"Summit"}));
+  std::map<std::string, FOURCHARID> selectors;
+  for (const nav_mail::MenuMail& i : nav_mail::MenuItems(m))
+    if (i.place == "tab:Summit") selectors[i.title] = i.d.parameters.selector.FourCharId;
+  EXPECT_EQ(selectors, (std::map<std::string, FOURCHARID>{
+                           {"Chart Aerial Overlay", FCC("SPCO")}, {"Summit 3D", FCC("SP3E")}, {"3D Aerial Overlay", FCC("SP3O")}}));
+  EXPECT_EQ(hot(m, CMD_ID_REGISTER_MENU_ITEM), NAV_CHART_VIEWS_COUNT);
+  New("SPCO", 1);
+  EXPECT_EQ(hot(mail.Drain(), CMD_ID_REGISTER_MENU_ITEM), NAV_CHART_VIEWS_COUNT);
+
+  SetBool("IPEN", false);
+  New("SPCO", 1);
+  m = mail.Drain();
+  EXPECT_EQ(hot(m, CMD_ID_REGISTER_MENU_ITEM), 0);
+  EXPECT_EQ(hot(m, CMD_ID_UNREGISTER_MENU_ITEM), NAV_CHART_VIEWS_COUNT);
+  New("IPEN", 0);
+  m = mail.Drain();
+  EXPECT_EQ(std::count_if(m.begin(), m.end(), [](const nav_mail::Mail& x) { return x.cmd == CMD_ID_UNREGISTER_MENU_TAB; }), 1);
+  EXPECT_EQ(hot(m, CMD_ID_UNREGISTER_MENU_ITEM), NAV_CHART_VIEWS_COUNT);
+}
+
+// The pilot-book view: chart left, page right and its info layer while a pilot book is found;
+// when it goes, a current pilot-book view gives way to the chart view before the view is removed.
+TEST_F(SettingsReactions, PilotBookViewFollowsThePilotBook)
+{
+  New("IPPB", 1);
+  std::vector<nav_mail::ViewMail> views = nav_mail::Views(mail.Drain());
+  ASSERT_EQ(views.size(), 3u);
+  EXPECT_EQ(views[0].layer, CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY);
+  EXPECT_EQ(views[0].window, SPLIT_LEFT_WINDOW);
+  EXPECT_EQ(views[0].draw, &T_CHART_vDrawChartView);
+  EXPECT_EQ(views[1].window, SPLIT_RIGHT_WINDOW);
+  EXPECT_EQ(views[1].draw, &T_HTML_vDrawHtmlView);
+  for (int i : {0, 1}) {
+    EXPECT_EQ(views[i].key, FCC("SVCH"));
+    EXPECT_EQ(views[i].splitKey, FCC("SZCH"));
+  }
+  EXPECT_EQ(views[2].layer, INFO_CHART_PILOT_BOOK_LAYER);
+  EXPECT_EQ(views[2].whereUsed, CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY);
+
+  SetS32("CVEW", CHART_PLUS_2D_VIEW_PRIORITY);
+  New("IPPB", 0);
+  EXPECT_EQ(S32Item("CVEW"), CHART_PLUS_2D_VIEW_PRIORITY) << "another view stays";
+  views = nav_mail::Views(mail.Drain());
+  EXPECT_EQ(views.size(), 3u);
+  for (const nav_mail::ViewMail& v : views) EXPECT_NE(v.cmd, CMD_ID_REGISTER_LAYER);
+  SetS32("CVEW", CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY);
+  New("IPPB", 0);
+  EXPECT_EQ(S32Item("CVEW"), CHART_VIEW_PRIORITY);
 }
 
 TEST_F(SettingsReactions, DriftAlarmMovesTheCentreOnlyWithAFix)
@@ -175,7 +300,6 @@ TEST_F(SettingsReactions, PlaybackStopsNavigatingAndEmptiesTheTrackOnce)
   addPoint();
   New("CCST", STATE_PLAYBACK);
   EXPECT_EQ(U32Item("IPFI"), 2u);
-  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_vStopNavigating"), 1u);
   EXPECT_EQ(g_NAV_CurrentTrack.tHeader.u16Count, 0u);
   addPoint();
   New("CCST", STATE_PLAYBACK);
@@ -192,6 +316,38 @@ TEST_F(SettingsReactions, PlaybackStopsNavigatingAndEmptiesTheTrackOnce)
   addPoint();
   New("CCST", STATE_NORMAL_RUN);
   EXPECT_EQ(g_NAV_CurrentTrack.tHeader.u16Count, 2u) << "rebuilt only when playback ends";
+}
+
+// Playback ends navigation as the end of a route does when asked: a GoTo at once, a longer route
+// after the save prompt (navigation goes on while it waits).
+class PlaybackNavigation : public RouteTest {
+ protected:
+  static void EnterPlayback()
+  {
+    SetU32("CCST", STATE_PLAYBACK);
+    MESSAGE_NEW_DATA m = {};
+    m.FourCharId = FCC("CCST");
+    m.dbValue.u32Val = STATE_PLAYBACK;
+    m.bValid = TRUE;
+    T_NAV_vHandleNewData(&m);
+  }
+};
+
+TEST_F(PlaybackNavigation, AGoToEndsAtOnceAndARouteAsksFirst)
+{
+  ASSERT_TRUE(T_NAV_bWaypointToCurrentRoute(AddNamed(North(300), "C")));
+  ASSERT_NE(U32Item("INIP"), 0u);
+  EnterPlayback();
+  EXPECT_EQ(U32Item("INIP"), 0u);
+  EXPECT_EQ(g_NAV_CurrentRoute.nCount, 0u);
+
+  SetU32("CCST", STATE_NORMAL_RUN);
+  ASSERT_TRUE(T_NAV_bWaypointToCurrentRoute(AddNamed(North(100), "A")));
+  ASSERT_TRUE(T_NAV_bWaypointToCurrentRoute(AddNamed(North(200), "B")));
+  EnterPlayback();
+  EXPECT_NE(U32Item("INIP"), 0u) << "the save prompt waits";
+  T_NAV_vEndNavigationOnly();  // its "No"
+  EXPECT_EQ(U32Item("INIP"), 0u);
 }
 
 TEST_F(SettingsReactions, SimulationStatesRestartTheSimulator)

@@ -1,6 +1,7 @@
 // The Trailix under the cursor: the search, the hot list, the guard on the followed Trailix and
 // the move/copy mode with its copy names.
 #include "corvio_fixture.h"
+#include "t_nav_settings.h"
 #include "t_nav_trailix.h"
 
 using namespace nav_test;
@@ -115,6 +116,54 @@ TEST_F(CursorTrailix, LeavingTheMoveMenuRestoresTheSlidersAndHidesTheCopy)
   EXPECT_EQ(Float("IPIO"), 3.0f);
   EXPECT_EQ(g_NAV_tMoveCopyTrlx.tHeader.nCount, 0u);
   EXPECT_EQ(g_NAV_tMoveCopyTrlx.tHeader.u32Visible, 0u);
+}
+
+// The sliders' changes reach the task by mail: each moves the copy from the source (not from the
+// last preview), and "Move" stores the moved copy under the source's name in its place.
+TEST_F(CursorTrailix, SliderChangesMoveTheWorkingCopyAndMoveStoresIt)
+{
+  const POINT from = North(100);
+  Stored(0, from, "SOURCE");
+  SetU32("ICIT", 0);
+  T_NAV_vShowMoveCursorTrailixMenu();
+  const auto slide = [](float degrees, float metres) {
+    SetFloat("IPID", degrees);
+    SetFloat("IPIO", metres);
+    MESSAGE_NEW_DATA m = {};
+    m.FourCharId = FCC("IPIO");
+    m.dbValue.fVal = metres;
+    m.bValid = TRUE;
+    T_NAV_vHandleNewData(&m);
+  };
+  const auto expectAt = [&](const TRAILIX& t, double north, double east) {
+    for (U32 k = 0; k < 3; k++) {
+      const POINT want = Offset(POINT{from.x, from.y + (S32)k * 20}, north, east);
+      EXPECT_NEAR(t.aTrackPoints[k].x, want.x, 1) << k;
+      EXPECT_NEAR(t.aTrackPoints[k].y, want.y, 1) << k;
+    }
+  };
+  slide(90.0f, 20.0f);
+  expectAt(g_NAV_tMoveCopyTrlx, 0, 20);
+  slide(-180.0f, 10.0f);
+  expectAt(g_NAV_tMoveCopyTrlx, -10, 0);
+  EXPECT_EQ(g_NAV_tMoveCopyTrlx.tHeader.ptLowerLeft.y, g_NAV_tMoveCopyTrlx.aTrackPoints[0].y) << "its box follows";
+  expectAt(*T_NAV_pGetTrailix(0), 0, 0);  // the source stays until the action
+
+  T_NAV_vMoveCursorTrailix();
+  const TRAILIX* moved = nullptr;
+  for (U32 i = 0; i < NAV_MAX_TRAILIX; i++) {
+    const TRAILIX* t = T_NAV_pGetTrailix(i);
+    if (t->tHeader.nCount != 0) {
+      EXPECT_EQ(moved, nullptr) << "one Trailix left";
+      moved = t;
+    }
+  }
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(std::string(moved->tHeader.sName, 6), "SOURCE");
+  expectAt(*moved, -10, 0);
+  slide(90.0f, 50.0f);  // the mode is over: nothing follows the sliders
+  EXPECT_EQ(g_NAV_tMoveCopyTrlx.tHeader.nCount, 0u);
+  expectAt(*moved, -10, 0);
 }
 
 }  // namespace
