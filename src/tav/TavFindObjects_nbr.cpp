@@ -11,9 +11,8 @@ namespace TavLib {
 LEAST_FORM TavQImagePtr TavRenderItemIcon(const TavRenderItem& item, TavRenderAssetsPtr, double, int)
 {
   static const TavQImagePtr picture(new QImage(1, 1, QImage::Format_ARGB32));
-  const TavRenderItemContent& c = item.content();
-  return (c.hasIcon && c.iconIndex >= 0) || c.svgSymbolIndex >= 0 || !c.vectorSymbolName.isEmpty() ? picture
-                                                                                                   : TavQImagePtr();
+  const bool icon = (item.HasIcon() && item.GetIconIndex() >= 0) || item.HasSvgSymbol() || item.HasVectorSymbolName();
+  return icon ? picture : TavQImagePtr();
 }
 
 }  // namespace TavLib

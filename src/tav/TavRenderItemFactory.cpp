@@ -2,6 +2,7 @@
 #include "TavRenderItemFactory.h"
 
 #include "TavFeature.h"
+#include "TavPresentation.h"
 #include "TavViewOptions.h"
 
 namespace TavLib {
@@ -31,8 +32,14 @@ TavRenderItem TavRenderItemFactory::CreateFromSounding(const TavVectorObject& ob
                                       sounding.m_position.y() / TileVertexRange},
                         0.0f});
   item.SetRenderPositions(positions);
-  if (!presentation.isNull() && !presentation->m_vectorOptions.isNull())
-    item.SetTextStyleIndex(presentation->m_vectorOptions->SoundingTextIndex);
+  if (presentation.isNull() || presentation->m_vectorOptions.isNull()) return item;
+  const Int32 textStyle = presentation->m_vectorOptions->SoundingTextIndex;
+  item.SetTextStyleIndex(textStyle);
+  // Hazardous soundings get a digit texture of their own colour.
+  const bool hazard = !options.isNull() && IsHazard(object, depth, *options);
+  const bool textTheme = (presentation->themeType() & TavThemeType_Text) != 0;
+  const float scale = textTheme || options.isNull() ? 1.0f : options->textScaleFactor();
+  item.SetTextureMapUuid(presentation->GetSoundingTextureUuid(textStyle, scale, hazard ? QColor(255, 64, 0) : QColor()));
   return item;
 }
 

@@ -1,8 +1,8 @@
 // What render item drawing takes from the chart file and its presentation besides the render
 // assets: icons of a texture map, icons rendered from SVG symbols, sounding digit textures and
-// the station values of a tide or current station. Each lookup starts with its least form
-// (no icon, no texture; the stations' own predictions); the modules that own icon tables and
-// sounding textures set theirs at start-up, and tests set doubles.
+// the station values of a tide or current station. Each lookup is the chart file's own (its
+// presentation's icon tables, SVG symbols and sounding textures; the stations' predictions);
+// tests set doubles.
 #pragma once
 
 #include <QColor>
@@ -47,7 +47,7 @@ struct TavRenderItemSources {
       currentValues;
 
   static TavRenderItemSources& instance();
-  // Back to the least forms.
+  // Back to the chart file's own lookups.
   static void reset();
 };
 

@@ -14,6 +14,7 @@
 #include "TavRenderAssets.h"
 #include "TavRenderItem.h"
 #include "TavRenderItemSources.h"
+#include "TavSoundingTexture.h"
 #include "TavTideStation.h"
 #include "TavViewOptions.h"
 
@@ -149,24 +150,45 @@ std::optional<TavCurrentFigureValues> stationCurrent(const TavFilePtr& file, int
 
 // ---- lookups -------------------------------------------------------------------------------
 
+namespace {
+
+// The chart file's own icons, SVG symbols and sounding textures, and the stations' predictions.
+TavRenderItemSources chartSources()
+{
+  TavRenderItemSources s;
+  s.icon = [](const TavFilePtr& file, const QUuid& uuid, Int32 index, TextureInfoStruct& placement) {
+    placement = file->GetIcon(uuid, index);
+    return file->GetIconImage(uuid, index);
+  };
+  s.svgIcon = [](const TavPresentationPtr& presentation, UInt32 index, float scaleFactor, bool trimmed, bool offset) {
+    return presentation.isNull() ? TavQImagePtr() : presentation->GetIconImageFromSvg(index, scaleFactor, trimmed, offset);
+  };
+  s.soundingTextureUuid = [](const TavPresentationPtr& presentation, Int32 textStyle, float scaleFactor, QColor color) {
+    return presentation.isNull() ? QUuid() : presentation->GetSoundingTextureUuid(textStyle, scaleFactor, color);
+  };
+  s.soundingTexture = [](const TavPresentationPtr& presentation, const QUuid& uuid) {
+    const TavSoundingTexturePtr texture =
+        presentation.isNull() ? TavSoundingTexturePtr() : presentation->GetSoundingTextureFromUuid(uuid);
+    if (texture.isNull() || texture->GetImage().isNull()) return TavDigitTexture();
+    return TavDigitTexture{[texture](const QString& character, bool fractional) {
+                             return texture->GetTextureInfo(character, fractional);
+                           },
+                           *texture->GetImage()};
+  };
+  s.tideValues = stationTide;
+  s.currentValues = stationCurrent;
+  return s;
+}
+
+}  // namespace
+
 TavRenderItemSources& TavRenderItemSources::instance()
 {
-  static TavRenderItemSources sources = [] {
-    TavRenderItemSources s;
-    s.tideValues = stationTide;
-    s.currentValues = stationCurrent;
-    return s;
-  }();
+  static TavRenderItemSources sources = chartSources();
   return sources;
 }
 
-void TavRenderItemSources::reset()
-{
-  TavRenderItemSources& s = instance();
-  s = TavRenderItemSources();
-  s.tideValues = stationTide;
-  s.currentValues = stationCurrent;
-}
+void TavRenderItemSources::reset() { instance() = chartSources(); }
 
 QSvgRenderer& TavRenderItem::TideDefaultSymbol()
 {

@@ -342,6 +342,29 @@ TEST_F(VectorTileTest, SoundingItemsShowHazardsAtTheSafetyDepth)
   EXPECT_TRUE(Load(t, TavTileOptions_None)->GetRenderItems()->empty());
 }
 
+TEST_F(VectorTileTest, HazardousSoundingsGetADigitTextureOfTheirOwn)
+{
+  m_options->enableForcedHazards();
+  m_options->SetSpotSounding(true);
+  m_options->setSafetyDepth(2.0);
+  VectorTile t = GenTavChart::SceneTile(5, 0);
+  t.objects = {{0, 0, 3, 0, 4}};
+  const TavRenderItemVectorPtr items = Load(t)->GetRenderItems();
+  ASSERT_EQ(items->size(), 3u);
+  const TavPresentationPtr p = m_file->GetPresentation();
+  const float scale = (p->themeType() & TavThemeType_Text) != 0 ? 1.0f : m_options->textScaleFactor();
+  const QUuid hazard = p->GetHazardSoundingTextureUuid(scale);
+  const QUuid plain = p->GetSoundingTextureUuid(p->m_vectorOptions->SoundingTextIndex, scale, QColor());
+  EXPECT_NE(hazard, plain);
+  int hazards = 0;
+  for (const TavRenderItem& item : *items) {
+    const bool isHazard = item.GetDepth().value() <= 20000;
+    hazards += isHazard;
+    EXPECT_EQ(item.GetTextureMapUuid(), isHazard ? hazard : plain) << item.GetDepth().value();
+  }
+  EXPECT_EQ(hazards, 1) << "1.8 m of 3.5 m, 1.8 m and the third";
+}
+
 TEST_F(VectorTileTest, ItemsOfASubTileKeepOnlyPositionsStrictlyInside)
 {
   m_options->SetSpotSounding(true);
