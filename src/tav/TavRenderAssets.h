@@ -4,10 +4,15 @@
 #pragma once
 
 #include <QImage>
+#include <QPen>
 #include <QSharedPointer>
 
 #include <functional>
 #include <map>
+
+#include "TavDepth.h"
+#include "TavQtPointers.h"
+#include "TavTypes.h"
 
 namespace TavLib {
 
@@ -31,6 +36,15 @@ class TavRenderAssets {
   TavPresentationPtr presentation() const { return m_presentation; }
   TavViewOptionsPtr viewOptions() const { return m_viewOptions; }
   TavSettingsPtr settings() const { return m_settings; }
+
+  // geometry drawing needs
+  // New pens and brushes of the presentation's definitions, null where the definition has
+  // none; GetDepthBrush is the view options' band brush, null without view options. Without
+  // a presentation they throw TavException "Object is not initialized yet!".
+  QPenPtr GetPen(Int32 index, qreal scaleFactor) const;
+  QPenPtr GetBackgroundPen(Int32 index, qreal scaleFactor) const;
+  QBrushPtr GetBrush(Int32 index) const;
+  QBrushPtr GetDepthBrush(TavDepth shallow, TavDepth deep, bool checkAll) const;
 
   TavPresentationPtr m_presentation;
   TavViewOptionsPtr m_viewOptions;

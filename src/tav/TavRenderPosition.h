@@ -10,8 +10,13 @@
 namespace TavLib {
 
 struct TavRenderPosition {
+  TavTilePointF GetLocation() const { return location; }
+  float GetAngleRad() const { return angle; }
+  void SetLocation(TavTilePointF at) { location = at; }
+  void SetAngleRad(float radians) { angle = radians; }
+
   TavTilePointF location{0.0, 0.0};
-  float angle = 0.0f;
+  float angle = 0.0f;  // radians, 0 horizontal
 };
 
 using TavRenderPositionVector = std::vector<TavRenderPosition>;
