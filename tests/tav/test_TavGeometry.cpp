@@ -29,7 +29,8 @@ std::vector<TavChain> Chains(std::initializer_list<int> sizes)
 std::vector<std::pair<int, int>> Places(const TavLineGeometry& line)
 {
   std::vector<std::pair<int, int>> places;
-  for (const TavRenderPosition& p : *line.CreateContourLinePossibilities()) {
+  const TavRenderPositionVectorPtr possibilities = line.CreateContourLinePossibilities();
+  for (const TavRenderPosition& p : *possibilities) {
     const double x = p.location.x * 256.0 - 5.0;
     const int chain = int(std::lround(std::fmod(x, 10.0)));
     places.emplace_back(chain, int(std::lround((x - chain) / 10.0)));
@@ -91,6 +92,7 @@ TEST(TavGeometry, RenderPositionListIsSharedWithItsHolders)
   held->front().location.x = 0.75;
   EXPECT_EQ(line.GetRenderPositions(), held);
   EXPECT_EQ(line.GetRenderPosition(0).location.x, 0.75);
+  EXPECT_EQ(line.GetRenderPosition(0).ToString(), "TavRenderPosition:: location: (0.75,0), angle(rad): 0");
 
   const TavAreaGeometry small(TavGeometryType_Area, {Square(0, 0, 10, 10)});
   const TavRenderPositionVectorPtr before = small.GetRenderPositions();
