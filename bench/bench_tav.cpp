@@ -63,6 +63,14 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include "TavQuery.h"
 #include "TavViewOptions.h"
 #include "gen_tavchart_poi.h"
+#include "TavAreaDefinition.h"
+#include "TavAreaGeometry.h"
+#include "TavColorTable.h"
+#include "TavDashLinePatternDefinition.h"
+#include "TavLineDefinition.h"
+#include "TavLineGeometry.h"
+#include "TavSettings.h"
+#include "TavViewOptions.h"
 #include "TavTileIndexQuadTree.h"
 #include "bench_alloc_count.h"
 #include "TavCompositeTile.h"
@@ -1258,6 +1266,95 @@ struct ThemeBenchChart {
 
 }  // namespace
 
+// ---- line and area drawing of a dense tile: 100 areas of 12 points (every third a depth
+// area in a band of the view) and 100 lines of 16 points with casings (every third dashed),
+// each drawn in its two passes into a 256 x 256 RGB16 image, floor an 800 x 480 RGB16 page
+// fill in the same run. Goal: within 50 fills (with the soundings, icons and labels of the
+// tile, which their render items draw).
+
+namespace {
+
+TavFeaturePtr DenseFeature(int32_t line, int32_t area, int32_t shallowRaw, int32_t deepRaw)
+{
+  GenTavChart::FeatureDefinition d;
+  d.lineDefinitionIndex = line;
+  d.areaDefinitionIndex = area;
+  if (shallowRaw >= 0) {
+    d.attributes.push_back({3, TavAttributeFlag_TavShallowDepth, 0, GenTavChart::LE(uint32_t(shallowRaw), 4)});
+    d.attributes.push_back({3, TavAttributeFlag_TavDeepDepth, 0, GenTavChart::LE(uint32_t(deepRaw), 4)});
+  }
+  QBuffer* device = new QBuffer;
+  device->setData(QByteArray::fromStdString(GenTavChart::FeatureDefinitionRecord(d)));
+  device->open(QIODevice::ReadOnly);
+  const TavFeatureDefinitionPtr definition = TavFeatureDefinitionPtr::create(TavQBufferPtr(device), TavDictionaryPtr());
+  return TavFeature::Create(definition, QByteArray::fromStdString(GenTavChart::FeatureValues(d.attributes)), {}, {});
+}
+
+TavBlockPtr DenseBlock(UInt16 id, const GenTavChart::Bytes& payload)
+{
+  return TavBlockPtr(new TavBlock(QByteArray::fromStdString(payload), TavBlockId(id), TavBlockFlags(0), 0));
+}
+
+struct DenseGeometries {
+  TavRenderAssetsPtr assets;
+  std::vector<std::pair<TavGeometryPtr, TavFeaturePtr>> objects;
+
+  DenseGeometries()
+  {
+    using namespace GenTavChart;
+    TavPresentationPtr p = TavPresentationPtr::create(TavDictionaryPtr());
+    p->m_colorTable = TavColorTablePtr::create(
+        DenseBlock(768, ColorTablePayload(0, {0xFF000000, 0xFFB0C8E0, 0xFF203040, 0xFFE8E0C0, 0xFF808080})));
+    p->m_lineDefinitions = TavLineDefinitionPtr::create(DenseBlock(
+        772, LineDefinitionsPayload({{.colorIndex = 2, .thickness = 2, .backgroundColorIndex = 3, .backgroundThickness = 4},
+                                     {.colorIndex = 2, .thickness = 2, .backgroundColorIndex = 3, .backgroundThickness = 4,
+                                      .linePatternIndex = 0}},
+                                    40)));
+    p->m_lineDefinitions->AddLinePattern(
+        TavLinePatternInterfacePtr(new TavDashLinePatternDefinition(DenseBlock(777, LinePatternsPayload({{.lengths = {4, 2}}})))));
+    p->m_areaDefinitionTable =
+        QSharedPointer<TavAreaDefinition>::create(DenseBlock(773, AreaDefinitionsPayload({{.colorIndex = 3}}, 12)));
+    p->m_chartBackgroundBrush = QBrushPtr::create(QColor(0x80, 0x80, 0x80));
+    TavViewOptionsPtr view = TavViewOptionsPtr::create();
+    view->setDepthSources(TavDepthSource_ENC | TavDepthSource_HD);
+    view->setOffsetMeters(0);
+    view->enableDepthShading();
+    view->addDepthAreaMeters(0, 10, QColor(0x60, 0x90, 0xF0));
+    view->addDepthAreaMeters(10, 1000, QColor(0xF0, 0xF8, 0xFF));
+    assets = TavRenderAssetsPtr::create(p, TavSettingsPtr::create(), QImage());
+    assets->m_viewOptions = view;
+
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> at(0, 256), step(-24, 24);
+    for (int i = 0; i < 100; ++i) {
+      const double cx = at(random), cy = at(random), r = 10 + std::fabs(step(random));
+      QVector<QPointF> ring;
+      for (int k = 0; k <= 12; ++k) {
+        const double a = 2 * M_PI * (k % 12) / 12.0, rk = r * (0.7 + 0.3 * ((k * 7) % 5) / 4.0);
+        ring.append(QPointF(cx + rk * std::cos(a), cy + rk * std::sin(a)));
+      }
+      const bool depth = i % 3 == 0;
+      objects.emplace_back(TavGeometryPtr(new TavAreaGeometry(TavGeometryType_Area, {TavRing({TavChain(0, ring)})})),
+                           DenseFeature(i % 2 == 0 ? 0 : -1, 0, depth ? 20000 : -1, depth ? 50000 : -1));
+    }
+    for (int i = 0; i < 100; ++i) {
+      QVector<QPointF> line{QPointF(at(random), at(random))};
+      for (int k = 1; k < 16; ++k) line.append(line.back() + QPointF(step(random) / 2, step(random) / 2));
+      objects.emplace_back(TavGeometryPtr(new TavLineGeometry(TavGeometryType_Line, {TavChain(0, line, 0, 0, float(i))})),
+                           DenseFeature(i % 3 == 0 ? 1 : 0, -1, -1, -1));
+    }
+  }
+  void Draw(QImage& image) const
+  {
+    QPainter painter(&image);
+    for (const auto& [geometry, feature] : objects)
+      for (int pass = 0; pass < 2; ++pass)
+        if (geometry->Render(painter, 1.0 / 256.0, assets, feature, {}, {}, pass)) break;
+  }
+};
+
+}  // namespace
+
 void BM_ThemeSwitchToA1MBTextureMap(benchmark::State& state)
 {
   EnsureBenchGui();
@@ -1305,5 +1402,21 @@ void BM_CachedRenderAssetLookups(benchmark::State& state)
   state.counters["allocations"] = double(allocations);
 }
 BENCHMARK(BM_CachedRenderAssetLookups);
+void BM_DenseTileLinesAndAreas(benchmark::State& state)
+{
+  static const DenseGeometries scene;
+  QImage tile(256, 256, QImage::Format_RGB16);
+  std::vector<U32> page(800 * 480 / 2);
+  double ours = 0, floor = 0;
+  for (auto _ : state) {
+    tile.fill(0);
+    const auto t0 = std::chrono::steady_clock::now();
+    scene.Draw(tile);
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    floor += PageFillSeconds(page);
+  }
+  state.counters["fills"] = ours / floor;
+}
+BENCHMARK(BM_DenseTileLinesAndAreas)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

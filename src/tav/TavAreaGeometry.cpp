@@ -1,27 +1,193 @@
-// Area geometry drawing in its least form: every ring's chains joined into one odd-even path.
+// Area geometry: centroid position, fills with depth shading, and outlines in two passes.
 #include "TavAreaGeometry.h"
 
 #include <QPainter>
-#include <QPainterPath>
+
+#include <cmath>
+
+#include "TavAreaDefinition.h"
+#include "TavFeature.h"
+#include "TavGeometryPaths.h"
+#include "TavLineDefinition.h"
+#include "TavPainterStateSaver.h"
+#include "TavPresentation.h"
+#include "TavSettings.h"
+#include "TavViewOptions.h"
 
 namespace TavLib {
 
-bool TavAreaGeometry::Render(QPainter& painter, double, TavRenderAssetsPtr, TavFeaturePtr, TavTileRenderAssetsPtr,
-                             TavContextPtr, int)
+namespace {
+
+QBrushPtr s_background(const TavRenderAssets& assets)
+{
+  const TavPresentationPtr presentation = assets.presentation();
+  return presentation.isNull() ? QBrushPtr() : presentation->GetChartBackgroundBrush();
+}
+
+// How a depth area is filled: with `brush` (null: the area definition's), outlined in its own
+// colour when `seam`; `skip` when the view hides the area altogether.
+struct DepthFill {
+  QBrushPtr brush;
+  bool seam = false;
+  bool skip = false;
+};
+
+DepthFill s_depthFill(const TavFeature& feature, const TavRenderAssets& assets, const TavViewOptions& view)
+{
+  DepthFill fill;
+  const Int32 sources = view.getDepthSources();
+  if (feature.hasHDDepthSource() && (sources & TavDepthSource_HD) == 0) {
+    if ((sources & TavDepthSource_ENC) != 0)
+      fill.skip = true;
+    else
+      fill.brush = s_background(assets);
+    return fill;
+  }
+  TavDepth shallow = feature.tavShallowDepth() + view.offset();
+  TavDepth deep = feature.tavDeepDepth() + view.offset();
+  if (view.depthUnits() == TavDepthUnits_Feet) {
+    shallow.setFeet(shallow.whole(TavDepthUnits_Feet));
+    deep.setFeet(deep.whole(TavDepthUnits_Feet));
+  }
+  if ((feature.featureType() == TavFeatureTypes_ENC_DEPARE || feature.EncObjl() == TavEncObjl_DEPARE) &&
+      (sources & TavDepthSource_ENC) == 0) {
+    fill.brush = shallow < 0 ? view.landaBrush() : s_background(assets);
+    return fill;
+  }
+  const TavDepth width = deep - shallow;
+  const QBrushPtr below = assets.GetDepthBrush(shallow - width, deep - width, false);
+  const QBrushPtr above = assets.GetDepthBrush(shallow + width, deep + width, false);
+  fill.brush = assets.GetDepthBrush(shallow, deep, false);
+  if (fill.brush.isNull()) {
+    fill.brush = s_background(assets);
+    fill.seam = below.isNull() && above.isNull();
+  } else {
+    const QColor colour = fill.brush->color();
+    fill.seam = !below.isNull() && !above.isNull() && below->color() == colour && above->color() == colour &&
+                (shallow - view.offset()).value() != 0;
+  }
+  return fill;
+}
+
+}  // namespace
+
+QPainterPath TavAreaGeometry::areaPath() const
 {
   QPainterPath path;
-  path.setFillRule(Qt::OddEvenFill);
-  for (const TavRing& ring : m_rings) {
-    QPolygonF outline;
-    for (const TavChain& chain : ring.chains()) outline << QPolygonF(QList<QPointF>(chain.points()));
-    if (outline.size() > 2) path.addPolygon(outline);
+  for (const TavRing& ring : m_rings) path.addPolygon(TavGeometryPaths::paintable(ring.toQPolygonF()));
+  return path;
+}
+
+void TavAreaGeometry::strokeRings(QPainter& painter, const QPen& pen) const
+{
+  for (const TavRing& ring : m_rings) TavGeometryPaths::strokeChains(painter, ring.m_chains, pen);
+}
+
+void TavAreaGeometry::createRenderPositions(bool force) const
+{
+  m_renderPositions = TavRenderPositionVectorPtr::create();
+  if (m_rings.empty()) return;
+  double area = 0.0, cx = 0.0, cy = 0.0;
+  for (const TavChain& chain : m_rings.front().m_chains) {
+    for (qsizetype i = 0; i + 1 < chain.m_points.size(); ++i) {
+      const float x0 = float(chain.m_points[i].x()), y0 = float(chain.m_points[i].y());
+      const float x1 = float(chain.m_points[i + 1].x()), y1 = float(chain.m_points[i + 1].y());
+      const float cross = x0 * y1 - x1 * y0;
+      area += cross * 0.5;
+      cx += double(cross) * double(x0 + x1);
+      cy += double(cross) * double(y0 + y1);
+    }
   }
-  painter.save();
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0xB0, 0xB0, 0xB0));
-  painter.drawPath(path);
-  painter.restore();
+  // A forced area of no size has no centroid.
+  if (area > MinimumPositionedArea || (force && area != 0.0))
+    m_renderPositions->push_back({TavTilePointF{cx / (6.0 * area) / 256.0, cy / (6.0 * area) / 256.0}, 0.0f});
+}
+
+TavRenderPositionVectorPtr TavAreaGeometry::GetRenderPositions() const
+{
+  if (m_renderPositions.isNull()) createRenderPositions(false);
+  return m_renderPositions;
+}
+
+int TavAreaGeometry::GetRenderPositionCount(bool force) const
+{
+  if (m_renderPositions.isNull())
+    createRenderPositions(false);
+  else if (m_renderPositions->empty() && force)
+    createRenderPositions(true);
+  return int(m_renderPositions->size());
+}
+
+bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets,
+                             TavFeaturePtr feature, TavTileRenderAssetsPtr, TavContextPtr, int pass)
+{
+  if (feature.isNull() || renderAssets.isNull()) return true;
+  if (feature->areaDefinitionIndex() >= 0 && pass == 0) {
+    DepthFill fill;
+    const TavViewOptionsPtr view = renderAssets->viewOptions();
+    if (!view.isNull() && feature->hasTavShallowDepth() && feature->hasTavDeepDepth())
+      fill = s_depthFill(*feature, *renderAssets, *view);
+    if (fill.skip) return true;
+    if (fill.brush.isNull()) fill.brush = renderAssets->GetBrush(feature->areaDefinitionIndex());
+    if (!fill.brush.isNull()) {
+      TavPainterStateSaver saver(painter);
+      painter.setBrush(*fill.brush);
+      painter.setPen(fill.seam ? QPen(QBrush(fill.brush->color()), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin)
+                               : QPen(Qt::NoPen));
+      painter.drawPath(areaPath());
+    }
+  }
+  const Int32 line = feature->lineDefinitionIndex();
+  if (line < 0) return true;
+  const QPenPtr background = renderAssets->GetBackgroundPen(line, float(scaleFactor));
+  const QPenPtr foreground = renderAssets->GetPen(line, scaleFactor);
+  if (!background.isNull() && pass == 0) strokeRings(painter, *background);
+  if (foreground.isNull()) return true;
+  if (pass == 0) return false;
+  strokeRings(painter, *foreground);
   return true;
+}
+
+bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, TavPresentationPtr presentation,
+                             TavFeaturePtr feature, TavContextPtr, int) const
+{
+  if (feature.isNull() || presentation.isNull()) return true;
+  const Int32 area = feature->areaDefinitionIndex();
+  if (area >= 0 && !presentation->m_areaDefinitionTable.isNull()) {
+    const QBrushPtr brush = presentation->m_areaDefinitionTable->GetBrush(area, presentation->m_colorTable);
+    if (!brush.isNull()) {
+      TavPainterStateSaver saver(painter);
+      painter.setBrush(*brush);
+      painter.setPen(QColor(Qt::transparent));
+      painter.drawPath(areaPath());
+    }
+  }
+  const Int32 line = feature->lineDefinitionIndex();
+  if (line >= 0 && !presentation->m_lineDefinitions.isNull()) {
+    const TavLineDefinition& lines = *presentation->m_lineDefinitions;
+    const QPenPtr background = lines.GetBackgroundPen(line, presentation->m_colorTable, float(scaleFactor));
+    const QPenPtr foreground = lines.GetPen(line, presentation->m_colorTable, float(scaleFactor));
+    if (!background.isNull()) strokeRings(painter, *background);
+    if (!foreground.isNull()) strokeRings(painter, *foreground);
+  }
+  return true;
+}
+
+QColor TavAreaGeometry::depthToColor(TavDepth depth, const TavRenderAssetsPtr& renderAssets)
+{
+  const TavSettingsPtr settings =
+      renderAssets.isNull() || renderAssets->settings().isNull() ? TavSettingsPtr::create() : renderAssets->settings();
+  TavDepth minimum, maximum;
+  minimum.setFeet(settings->defaultDepthAreaMinimum());
+  maximum.setFeet(settings->defaultDepthAreaMaximum());
+  const QColor low = settings->defaultDepthAreaMinimumColor(), high = settings->defaultDepthAreaMaximumColor();
+  if (!depth.IsValid() || depth < minimum) return low;
+  if (depth > maximum) return high;
+  if (maximum.value() == minimum.value()) return low;  // a band of no width
+  const double t = (double(maximum.value()) - depth.value()) / (double(maximum.value()) - minimum.value());
+  const auto channel = [t](int lo, int hi) { return int(std::lround(hi + (lo - hi) * t)); };
+  return QColor(channel(low.red(), high.red()), channel(low.green(), high.green()), channel(low.blue(), high.blue()),
+                255);
 }
 
 }  // namespace TavLib

@@ -1,26 +1,59 @@
-// An area geometry: its rings, held as given, in tile units. Until the area definitions'
-// drawing is built, an area is filled odd-even in a plain grey in one pass.
+// An area geometry: its rings in tile units, the first the outer ring. It draws itself with its
+// feature's area and line definitions (fill and casing in pass 0, foreground outline in pass
+// 1), shades depth areas by the view's depth bands, and places its symbol at the centroid of
+// its outer ring when the area is large enough.
 #pragma once
+
+#include <QColor>
+#include <QPainterPath>
 
 #include <vector>
 
+#include "TavDepth.h"
 #include "TavGeometryInterface.h"
 #include "TavRing.h"
 
 namespace TavLib {
 
+class TavPresentation;
+using TavPresentationPtr = QSharedPointer<TavPresentation>;
+
 class TavAreaGeometry : public TavGeometryInterface {
  public:
+  // Tile units squared: half a tile. Smaller areas get a position only when forced.
+  static constexpr double MinimumPositionedArea = 32768.0;
+
   TavAreaGeometry(TavGeometryType type, std::vector<TavRing> rings) : m_type(type), m_rings(std::move(rings)) {}
 
-  TavGeometryType Type() const override { return m_type; }
+  TavGeometryType Type() const override { return TavGeometryType(m_type & TavGeometryType_Type); }
+  bool isPoint() const override { return false; }
+  bool isLine() const override { return false; }
+  bool isArea() const override { return true; }
   bool Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
               TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context, int pass) override;
+  // With the presentation's own definitions and colour table, fill and outline at once.
+  bool Render(QPainter& painter, double scaleFactor, TavPresentationPtr presentation, TavFeaturePtr feature,
+              TavContextPtr context, int pass) const;
+
+  TavRenderPositionVectorPtr GetRenderPositions() const override;
+  // A forced count recomputes an empty list forced: a small area then gets its centroid.
+  int GetRenderPositionCount(bool force) const override;
+
+  // Every ring's polygon in one odd-even path, so inner rings cut holes.
+  QPainterPath areaPath() const;
+  // The settings' default depth colours, from the minimum at the minimum depth to the maximum
+  // at the maximum depth.
+  static QColor depthToColor(TavDepth depth, const TavRenderAssetsPtr& renderAssets);
 
   const std::vector<TavRing>& rings() const { return m_rings; }
 
   TavGeometryType m_type;
   std::vector<TavRing> m_rings;
+
+ private:
+  void createRenderPositions(bool force) const;
+  void strokeRings(QPainter& painter, const QPen& pen) const;
+  mutable TavRenderPositionVectorPtr m_renderPositions;
 };
 
 }  // namespace TavLib

@@ -1,12 +1,16 @@
-// One polyline of a line geometry, in tile units (256 across the tile). Flag bit 0 marks a
-// masked chain (not drawn as a contour, not labelled); TavChainFlags_Reversed a chain that
-// runs against its stored point order.
+// One polyline of a line or area geometry, in tile units (256 across the tile). A masked chain
+// belongs to its area's outline but is never stroked or labelled; TavChainFlags_Reversed marks
+// a chain that runs against its stored point order.
 #pragma once
 
+#include <QLineF>
 #include <QPointF>
 #include <QVector>
 
+#include "TavQtPointers.h"
 #include "VectorTileHeaderStruct.h"
+
+class QPainter;
 
 namespace TavLib {
 
@@ -22,18 +26,31 @@ class TavChain {
   {
   }
 
+  byte flags() const { return m_flags; }
   bool masked() const { return (m_flags & TavChainFlags_Masked) != 0; }
   bool reversed() const { return (m_flags & TavChainFlags_Reversed) != 0; }
   const QVector<QPointF>& points() const { return m_points; }
   int count() const { return int(m_points.size()); }
+  QPointF first() const { return m_points.first(); }
+  QPointF at(int index) const { return m_points.at(index); }
   float startExtension() const { return m_startExtension; }
   float endExtension() const { return m_endExtension; }
   float startOffset() const { return m_startOffset; }
 
+  // The points with the first and last segments prolonged outward by the extensions.
+  QVector<QPointF> linePoints() const;
+
+  // Draws the chain as a repeated line image, segments shorter than one image with the pen.
+  // Nothing for a masked chain; throws TavException "Insufficient points" below two points.
+  void drawLines(QPainter& painter, const TavQImagePtr& image, const QPenPtr& pen, double scaleFactor) const;
+  // Repeats the image along one segment, centred across it, from `phase` (a fraction of the
+  // image); `phase` ends as the fraction of the last image drawn.
+  void drawLines(QPainter& painter, const TavQImagePtr& image, QLineF segment, float& phase, double scaleFactor) const;
+
   byte m_flags;
   QVector<QPointF> m_points;
-  // Tile units: how far the drawn line reaches past its first and last point, and where along
-  // it a line pattern starts.
+  // Tile units: how far the drawn line reaches past its first and last point (0 or less: not
+  // at all), and the dash offset a dashed pen starts at on this chain.
   float m_startExtension = 0.0f;
   float m_endExtension = 0.0f;
   float m_startOffset = 0.0f;

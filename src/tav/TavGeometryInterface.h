@@ -1,5 +1,6 @@
-// The geometry of a vector object: its type byte, where its symbols go, and its drawing with
-// the chart file's point, line and area definitions named by the feature's indexes.
+// The geometry of a vector object: its kind, where its symbols go, and its drawing with the
+// chart file's line and area definitions named by the feature's indexes, in two passes (0:
+// fills and casings, 1: foreground pens).
 #pragma once
 
 #include <QSharedPointer>
@@ -20,13 +21,24 @@ using TavContextPtr = QSharedPointer<TavContext>;
 class TavGeometryInterface {
  public:
   virtual ~TavGeometryInterface() = default;
-  virtual TavGeometryType Type() const = 0;
-  virtual bool isPoint() const { return Type() == TavGeometryType_Point; }
-  // Null or empty when there are none.
-  virtual TavRenderPositionVectorPtr GetRenderPositions() const { return {}; }
-  // Draws one pass; true when the geometry is complete after it.
+  // Draws one pass; true when the geometry has drawn all it will for the feature.
   virtual bool Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
                       TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context, int pass) = 0;
+  // The plain kind: virtual and 63-family variants report Point, Line, Area or Sounding.
+  virtual TavGeometryType Type() const = 0;
+  virtual bool isPoint() const { return Type() == TavGeometryType_Point; }
+  virtual bool isLine() const { return Type() == TavGeometryType_Line; }
+  virtual bool isArea() const { return Type() == TavGeometryType_Area; }
+  // The geometry's own list, computed on first use and shared with every holder; never null
+  // for the four geometries.
+  virtual TavRenderPositionVectorPtr GetRenderPositions() const { return TavRenderPositionVectorPtr::create(); }
+  // A copy of one position; index below the count.
+  virtual TavRenderPosition GetRenderPosition(int index) const { return GetRenderPositions()->at(size_t(index)); }
+  virtual int GetRenderPositionCount(bool force) const
+  {
+    (void)force;
+    return int(GetRenderPositions()->size());
+  }
 };
 
 using TavGeometryPtr = QSharedPointer<TavGeometryInterface>;

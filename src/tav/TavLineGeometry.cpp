@@ -1,25 +1,179 @@
-// Line geometry drawing in its least form: pass 0 draws every unmasked chain with a thin dark
-// pen and asks for the foreground pass; pass 1 draws nothing and completes the line.
+// Line geometry: render position, contour-label places, and drawing in two passes.
 #include "TavLineGeometry.h"
 
 #include <QPainter>
 
+#include <cmath>
+
+#include "TavFeature.h"
+#include "TavGeometryPaths.h"
+#include "TavLineDefinition.h"
+#include "TavPresentation.h"
+#include "TavS52SymbologyAssets.h"
+#include "TavViewOptions.h"
+
 namespace TavLib {
 
-bool TavLineGeometry::Render(QPainter& painter, double, TavRenderAssetsPtr, TavFeaturePtr, TavTileRenderAssetsPtr,
-                             TavContextPtr, int pass)
+namespace {
+
+bool s_isContour(const TavFeature& feature)
 {
-  if (pass >= 1) return true;
-  painter.save();
-  QPen pen(QColor(0x30, 0x30, 0x30));
-  pen.setCosmetic(true);
-  pen.setWidth(1);
-  painter.setPen(pen);
-  painter.setBrush(Qt::NoBrush);
-  for (const TavChain& chain : m_chains)
-    if (!chain.masked() && chain.count() > 1) painter.drawPolyline(chain.points().data(), int(chain.count()));
-  painter.restore();
-  return false;
+  const int type = feature.featureType();
+  return type == TavFeatureTypes_TarnvaleContour || type == TavFeatureTypes_ENC_DEPCNT || feature.hasEncDepthContours();
+}
+
+// The pen of a depth contour: the colour of its depth's band or the view's contour colour.
+void s_colourContour(QPen& pen, const TavFeature& feature, const TavRenderAssets& assets)
+{
+  const TavViewOptionsPtr view = assets.viewOptions();
+  if (view.isNull()) return;
+  if (!view->contourLinesColorByDepth() || feature.featureType() == TavFeatureTypes_DepthContour) {
+    pen.setColor(view->contourLinesColor());
+    return;
+  }
+  const TavDepth offset = view->offset();
+  const TavDepth shallow = feature.hasTavShallowDepth() ? feature.tavShallowDepth() + offset : TavDepth();
+  const TavDepth deep = feature.hasTavDeepDepth() ? feature.tavDeepDepth() + offset : TavDepth();
+  TavDepth depth;
+  if (feature.definition()->depthAttributeIndex() >= 0)
+    depth = TavDepth::FromMeters(feature.depth()) + offset;
+  else if (feature.hasTavDepth())
+    depth = feature.tavDepth() + offset;
+  QBrushPtr brush;
+  if (shallow.IsValid() && deep.IsValid())
+    brush = assets.GetDepthBrush(shallow, deep, true);
+  else if (depth.IsValid())
+    brush = assets.GetDepthBrush(depth, depth, true);
+  if (!brush.isNull()) pen.setColor(brush->color());
+}
+
+}  // namespace
+
+TavRenderPosition SegmentRenderPosition(QPointF a, QPointF b)
+{
+  const float ax = float(a.x()), ay = float(a.y()), bx = float(b.x()), by = float(b.y());
+  float angle = std::atan2(ay - by, bx - ax);
+  if (double(angle) < -1.5707963267948966)
+    angle = angle + 3.1415927f;
+  else if (double(angle) > 1.5707963267948966)
+    angle = angle - 3.1415927f;
+  return {TavTilePointF{double(ax + bx) * 0.001953125, double(ay + by) * 0.001953125}, angle};
+}
+
+void TavLineGeometry::createRenderPositions() const
+{
+  m_renderPositions = TavRenderPositionVectorPtr::create();
+  for (const TavChain& chain : m_chains) {
+    if (chain.masked()) continue;
+    const QVector<QPointF> points = chain.linePoints();
+    if (points.size() < 2) continue;
+    const qsizetype k = (points.size() - 1) >> 1;
+    m_renderPositions->push_back(SegmentRenderPosition(points[k], points[k + 1]));
+    return;
+  }
+}
+
+TavRenderPositionVectorPtr TavLineGeometry::GetRenderPositions() const
+{
+  if (m_renderPositions.isNull()) createRenderPositions();
+  return m_renderPositions;
+}
+
+int TavLineGeometry::GetRenderPositionCount(bool) const { return int(GetRenderPositions()->size()); }
+
+TavRenderPositionVectorPtr TavLineGeometry::CreateContourLinePossibilities() const
+{
+  TavRenderPositionVectorPtr list = TavRenderPositionVectorPtr::create();
+  int longest = -1, second = -1;
+  for (int i = 0; i < int(m_chains.size()); ++i) {
+    if (m_chains[size_t(i)].masked()) continue;
+    if (longest < 0 || m_chains[size_t(i)].count() > m_chains[size_t(longest)].count()) {
+      second = longest;
+      longest = i;
+    }
+  }
+  if (longest >= 0) AddContourLinePossibilities(longest, list);
+  if (second >= 0) AddContourLinePossibilities(second, list);
+  return list;
+}
+
+void TavLineGeometry::AddContourLinePossibilities(int chainIndex, TavRenderPositionVectorPtr list) const
+{
+  const int n = m_chains[size_t(chainIndex)].count();
+  if (n <= 2) return;
+  AddContourLinePossibility(chainIndex, n >> 1, list);
+  if (n > 8) {
+    AddContourLinePossibility(chainIndex, (n * 3) >> 3, list);
+    AddContourLinePossibility(chainIndex, (n * 5) >> 3, list);
+  } else if (n >= 5) {
+    AddContourLinePossibility(chainIndex, (n >> 1) - 1, list);
+    AddContourLinePossibility(chainIndex, (n >> 1) + 1, list);
+  }
+}
+
+void TavLineGeometry::AddContourLinePossibility(int chainIndex, int pointIndex, TavRenderPositionVectorPtr list) const
+{
+  const QVector<QPointF>& points = m_chains[size_t(chainIndex)].m_points;
+  list->push_back(SegmentRenderPosition(points[pointIndex], points[pointIndex + 1]));
+}
+
+bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets,
+                             TavFeaturePtr feature, TavTileRenderAssetsPtr, TavContextPtr, int pass)
+{
+  if (renderAssets.isNull() || feature.isNull()) return true;
+  const TavViewOptionsPtr view = renderAssets->viewOptions();
+  const int type = feature->featureType();
+  const bool contour = s_isContour(*feature);
+  if (contour && (view.isNull() || !view->GetContourLinesVisibility() || !shouldDrawContour(feature, view)))
+    return true;
+  if (feature->hasHDDepthSource() && type == TavFeatureTypes_InternalBoundary &&
+      !(!view.isNull() && view->useFishingBoundaries() && view->hdDepthSourcesVisible()))
+    return true;
+  QPenPtr pen;
+  if (feature->hasEncDepthContours()) {
+    pen = QPenPtr::create(QColor(Qt::white), 0.0);
+  } else if (type == TavFeatureTypes_ENC_DEPCNT) {
+    pen = TavS52SymbologyAssets::instance()->DefaultContourPen(renderAssets);
+  } else {
+    const Int32 index = feature->lineDefinitionIndex();
+    if (index < 0) return true;
+    if (pass == 0) {
+      pen = renderAssets->GetBackgroundPen(index, float(scaleFactor));
+      if (pen.isNull()) return renderAssets->GetPen(index, scaleFactor).isNull();
+    } else if (pass == 1) {
+      pen = renderAssets->GetPen(index, scaleFactor);
+    }
+  }
+  if (pen.isNull()) return true;
+  QPen drawn = *pen;
+  if (contour || type == TavFeatureTypes_DepthContour) s_colourContour(drawn, *feature, *renderAssets);
+  TavGeometryPaths::strokeChains(painter, m_chains, drawn);
+  return pass == 1;
+}
+
+bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, TavPresentationPtr presentation,
+                             TavFeaturePtr feature, TavContextPtr, int pass) const
+{
+  if (presentation.isNull() || feature.isNull() || feature->lineDefinitionIndex() < 0 ||
+      presentation->m_lineDefinitions.isNull())
+    return true;
+  const Int32 index = feature->lineDefinitionIndex();
+  const TavLineDefinition& lines = *presentation->m_lineDefinitions;
+  QPenPtr pen;
+  if (pass == 0) {
+    pen = lines.GetBackgroundPen(index, presentation->m_colorTable, float(scaleFactor));
+    if (pen.isNull()) return presentation->GetPen(index, float(scaleFactor)).isNull();
+  } else if (pass == 1) {
+    pen = lines.GetPen(index, presentation->m_colorTable, float(scaleFactor));
+  }
+  if (pen.isNull()) return true;
+  TavGeometryPaths::strokeChains(painter, m_chains, *pen);
+  return pass == 1;
+}
+
+bool shouldDrawContour(const TavFeaturePtr& feature, const TavViewOptionsPtr& viewOptions)
+{
+  return !feature.isNull() && feature->shouldDrawContour(viewOptions);
 }
 
 }  // namespace TavLib

@@ -1,5 +1,6 @@
-// A line geometry: its chains, held as given. Until the line definitions draw it, pass 0 draws
-// the chains thin and dark and the line is complete after pass 1.
+// A line geometry: its chains in tile units. It draws itself with the line definition of its
+// feature (casing in pass 0, foreground in pass 1), contour lines coloured by the view, and
+// offers its render position and the candidate places of depth-contour labels.
 #pragma once
 
 #include <vector>
@@ -9,19 +10,49 @@
 
 namespace TavLib {
 
+class TavPresentation;
+class TavViewOptions;
+using TavPresentationPtr = QSharedPointer<TavPresentation>;
+using TavViewOptionsPtr = QSharedPointer<TavViewOptions>;
+
 class TavLineGeometry : public TavGeometryInterface {
  public:
   TavLineGeometry(TavGeometryType type, std::vector<TavChain> chains) : m_type(type), m_chains(std::move(chains)) {}
 
-  TavGeometryType Type() const override { return m_type; }
+  TavGeometryType Type() const override { return TavGeometryType(m_type & TavGeometryType_Type); }
+  bool isPoint() const override { return false; }
+  bool isLine() const override { return true; }
+  bool isArea() const override { return false; }
   std::vector<TavChain> chains() const { return m_chains; }
   const std::vector<TavChain>& chainList() const { return m_chains; }
+
   bool Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
               TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context, int pass) override;
+  // With the presentation's own line definitions and colour table.
+  bool Render(QPainter& painter, double scaleFactor, TavPresentationPtr presentation, TavFeaturePtr feature,
+              TavContextPtr context, int pass) const;
 
- private:
+  // At most one: the middle segment of the first unmasked chain of two line points or more.
+  TavRenderPositionVectorPtr GetRenderPositions() const override;
+  int GetRenderPositionCount(bool force) const override;
+
+  // A new list each call: places on the longest unmasked chain, then on the one it displaced.
+  TavRenderPositionVectorPtr CreateContourLinePossibilities() const;
+  void AddContourLinePossibilities(int chainIndex, TavRenderPositionVectorPtr list) const;
+  void AddContourLinePossibility(int chainIndex, int pointIndex, TavRenderPositionVectorPtr list) const;
+
   TavGeometryType m_type;
   std::vector<TavChain> m_chains;
+
+ private:
+  void createRenderPositions() const;
+  mutable TavRenderPositionVectorPtr m_renderPositions;
 };
+
+// The position at the middle of the segment from a to b, its angle folded so text stays upright.
+TavRenderPosition SegmentRenderPosition(QPointF a, QPointF b);
+
+// Whether a depth contour passes the view's depth filters of its feature type.
+bool shouldDrawContour(const TavFeaturePtr& feature, const TavViewOptionsPtr& viewOptions);
 
 }  // namespace TavLib

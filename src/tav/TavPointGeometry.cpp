@@ -1,21 +1,30 @@
-// Point geometry: render positions of its points; drawing is the render items'.
+// Point geometry: render positions of its points.
 #include "TavPointGeometry.h"
+
+#include "TavException.h"
 
 namespace TavLib {
 
+void TavPointGeometry::createRenderPositions() const
+{
+  m_renderPositions = TavRenderPositionVectorPtr::create();
+  m_renderPositions->reserve(m_points.size());
+  for (const QPointF& p : m_points)
+    m_renderPositions->push_back({TavTilePointF{p.x() * 0.00390625, p.y() * 0.00390625}, 0.0f});
+}
+
 TavRenderPositionVectorPtr TavPointGeometry::GetRenderPositions() const
 {
-  TavRenderPositionVectorPtr positions(new TavRenderPositionVector());
-  positions->reserve(m_points.size());
-  for (const QPointF& p : m_points)
-    positions->push_back({TavTilePointF{float(p.x() / TileVertexRange), float(p.y() / TileVertexRange)}, 0.0f});
-  return positions;
+  if (m_renderPositions.isNull()) createRenderPositions();
+  return m_renderPositions;
 }
+
+int TavPointGeometry::GetRenderPositionCount(bool) const { return int(GetRenderPositions()->size()); }
 
 bool TavPointGeometry::Render(QPainter&, double, TavRenderAssetsPtr, TavFeaturePtr, TavTileRenderAssetsPtr,
                               TavContextPtr, int)
 {
-  return true;
+  throw TavNotImplementedException("Not implemented for TavPointGeometry::Render()");
 }
 
 }  // namespace TavLib

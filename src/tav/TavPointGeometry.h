@@ -1,5 +1,5 @@
 // A point geometry: its points in tile units (256 across the tile from its north-west corner).
-// Its symbols are placed by render items, so drawing it draws nothing.
+// Its symbols are placed by render items; only an ENC area image is drawn by the geometry.
 #pragma once
 
 #include <QPointF>
@@ -14,10 +14,14 @@ class TavPointGeometry : public TavGeometryInterface {
  public:
   TavPointGeometry(TavGeometryType type, std::vector<QPointF> points) : m_type(type), m_points(std::move(points)) {}
 
-  TavGeometryType Type() const override { return m_type; }
-  bool isPoint() const override { return (m_type & TavGeometryType_Type) == TavGeometryType_Point; }
+  TavGeometryType Type() const override { return TavGeometryType(m_type & TavGeometryType_Type); }
+  bool isPoint() const override { return true; }
+  bool isLine() const override { return false; }
+  bool isArea() const override { return false; }
   // One position per point, as a fraction of the tile, angle 0.
   TavRenderPositionVectorPtr GetRenderPositions() const override;
+  int GetRenderPositionCount(bool force) const override;
+  // Throws TavNotImplementedException: points are drawn by their render items.
   bool Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
               TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context, int pass) override;
 
@@ -25,6 +29,10 @@ class TavPointGeometry : public TavGeometryInterface {
 
   TavGeometryType m_type;
   std::vector<QPointF> m_points;
+
+ private:
+  void createRenderPositions() const;
+  mutable TavRenderPositionVectorPtr m_renderPositions;
 };
 
 }  // namespace TavLib

@@ -1,6 +1,7 @@
-// One ring of an area geometry: its chains in stored order, held unchanged. Whether a ring is
-// an outline or a hole is the area's drawing's business.
+// One closed ring of an area geometry: its chains, joined end to end in order.
 #pragma once
+
+#include <QPolygonF>
 
 #include <vector>
 
@@ -14,6 +15,9 @@ class TavRing {
 
   const std::vector<TavChain>& chains() const { return m_chains; }
   int count() const { return int(m_chains.size()); }
+  // The first point of the first chain, then every chain's points but its first (consecutive
+  // chains share their end points); masked chains included.
+  QPolygonF toQPolygonF() const;
 
   std::vector<TavChain> m_chains;
 };

@@ -16,17 +16,35 @@ class TavSoundingGeometry : public TavGeometryInterface {
   {
   }
 
-  TavGeometryType Type() const override { return m_type; }
+  TavGeometryType Type() const override { return TavGeometryType(m_type & TavGeometryType_Type); }
+  bool isPoint() const override { return false; }
+  bool isLine() const override { return false; }
+  bool isArea() const override { return false; }
+  // Draws nothing and answers false: the render items draw the soundings.
   bool Render(QPainter&, double, TavRenderAssetsPtr, TavFeaturePtr, TavTileRenderAssetsPtr, TavContextPtr,
               int) override
   {
-    return true;
+    return false;
+  }
+  // One position per sounding, as a fraction of the tile, angle 0.
+  TavRenderPositionVectorPtr GetRenderPositions() const override
+  {
+    if (m_renderPositions.isNull()) {
+      m_renderPositions = TavRenderPositionVectorPtr::create();
+      for (const TavSounding& s : m_soundings)
+        m_renderPositions->push_back({TavTilePointF{s.m_position.x() * 0.00390625, s.m_position.y() * 0.00390625}, 0.0f});
+    }
+    return m_renderPositions;
   }
 
   const std::vector<TavSounding>& soundings() const { return m_soundings; }
+  const std::vector<TavSounding>& GetSoundings() const { return m_soundings; }
 
   TavGeometryType m_type;
   std::vector<TavSounding> m_soundings;
+
+ private:
+  mutable TavRenderPositionVectorPtr m_renderPositions;
 };
 
 }  // namespace TavLib

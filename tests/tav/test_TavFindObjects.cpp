@@ -120,8 +120,8 @@ TEST_F(FindObjectsTest, IconsComeFromTheFeaturesItemsButNeverALightSector)
 {
   const auto item = [](Int32 feature, bool icon, bool lightSector) {
     TavRenderItem i;
-    const_cast<TavRenderItemContent&>(i.content()).featureId = feature;
-    const_cast<TavRenderItemContent&>(i.content()).lightSector = lightSector;
+    i.SetFeatureId(feature);
+    i.SetLightSector(lightSector);
     if (icon) i.SetIconIndex(3);
     return i;
   };

@@ -12,6 +12,8 @@
 #include "TavFeature.h"
 #include "TavFeatureDefinitionTable.h"
 #include "TavLineGeometry.h"
+#include "TavAreaDefinition.h"
+#include "TavColorTable.h"
 #include "TavPointGeometry.h"
 #include "TavSoundingGeometry.h"
 #include "TavVectorOptions.h"
@@ -299,7 +301,7 @@ TEST_F(VectorTileTest, ObjectTypesVisibilityAndQueryFlags)
   const TavVectorTilePtr tile = Load(t);
   const TavVectorObjects& objects = tile->objects();
   ASSERT_EQ(objects.size(), 3u);
-  EXPECT_EQ(objects[1].geometry()->Type(), TavGeometryType_VirtualPoint);
+  EXPECT_EQ(objects[1].geometry()->Type(), TavGeometryType_Point) << "a virtual point reports its plain kind";
   EXPECT_TRUE(objects[2].geometry().isNull());
   const TavContextPtr context(new TavContext(m_file->GetPresentation(), m_options, m_file->GetTavSettings(), 12));
   EXPECT_TRUE(objects[0].isVisible(m_file, context, m_assets));
@@ -344,14 +346,18 @@ TEST_F(VectorTileTest, SoundingItemsShowHazardsAtTheSafetyDepth)
 
 TEST_F(VectorTileTest, HazardousSoundingsGetADigitTextureOfTheirOwn)
 {
+  const TavPresentationPtr p = m_file->GetPresentation();
+  p->m_vectorOptions.reset(new TavVectorOptionsStruct());
+  p->m_vectorOptions->SoundingTextIndex = 0;
   m_options->enableForcedHazards();
   m_options->SetSpotSounding(true);
   m_options->setSafetyDepth(2.0);
   VectorTile t = GenTavChart::SceneTile(5, 0);
   t.objects = {{0, 0, 3, 0, 4}};
+  ASSERT_FALSE(Load(t)->GetRenderItems()->empty());
+  m_options->addHazardType(Load(t)->GetRenderItems()->front().GetFeatureType());
   const TavRenderItemVectorPtr items = Load(t)->GetRenderItems();
   ASSERT_EQ(items->size(), 3u);
-  const TavPresentationPtr p = m_file->GetPresentation();
   const float scale = (p->themeType() & TavThemeType_Text) != 0 ? 1.0f : m_options->textScaleFactor();
   const QUuid hazard = p->GetHazardSoundingTextureUuid(scale);
   const QUuid plain = p->GetSoundingTextureUuid(p->m_vectorOptions->SoundingTextIndex, scale, QColor());
@@ -474,6 +480,16 @@ TEST_F(VectorTileTest, DrawingRunsAndTileInformation)
   }
   EXPECT_EQ(whole.pixelColor(128, 100), QColor(255, 255, 0)) << "the background";
 
+  // The scene chart has no area definitions: give its depth area's definition a colour.
+  const TavPresentationPtr presentation = m_file->GetPresentation();
+  presentation->m_colorTable = TavColorTablePtr::create(
+      TavBlockPtr(new TavBlock(TavTest::Q(GenTavChart::ColorTablePayload(0, {0xFF0000FF})), TavBlockId_ColorTable, TavBlockFlags(0), 0)));
+  presentation->m_areaDefinitionTable = QSharedPointer<TavAreaDefinition>::create(
+      TavBlockPtr(new TavBlock(TavTest::Q(GenTavChart::AreaDefinitionsPayload({{.colorIndex = 0}}, 12)), TavBlockId_AreaDefinitions,
+                               TavBlockFlags(0), 0)));
+  // The assets size their slots by the presentation's tables when made.
+  *m_assets = TavRenderAssets(presentation, m_file->GetTavSettings(), QImage());
+  m_assets->m_viewOptions = m_options;
   QImage before = Blank(256);
   QImage after = before;
   {

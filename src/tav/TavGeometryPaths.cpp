@@ -1,0 +1,59 @@
+// Safe points, per-chain pens and chain strokes of the line and area drawing.
+#include "TavGeometryPaths.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace TavLib {
+
+namespace TavGeometryPaths {
+
+namespace {
+
+template <typename List>
+List s_paintable(const List& points)
+{
+  List safe;
+  safe.reserve(points.size());
+  for (const QPointF& p : points) {
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y())) continue;
+    safe.append(QPointF(std::clamp(p.x(), PaintLimitLow, PaintLimitHigh), std::clamp(p.y(), PaintLimitLow, PaintLimitHigh)));
+  }
+  return safe;
+}
+
+}  // namespace
+
+QVector<QPointF> paintable(const QVector<QPointF>& points) { return s_paintable(points); }
+QPolygonF paintable(const QPolygonF& polygon) { return s_paintable(polygon); }
+
+QPen chainPen(const QPen& pen, const TavChain& chain)
+{
+  QPen copy = pen;
+  if (pen.style() == Qt::SolidLine) return copy;
+  copy.setDashOffset(chain.m_startOffset);
+  if (copy.dashOffset() < 0.0) {
+    const QList<qreal> pattern = copy.dashPattern();
+    qreal period = 0.0;
+    for (qreal entry : pattern) period += entry;
+    copy.setDashOffset(copy.dashOffset() + period);
+  }
+  return copy;
+}
+
+void strokeChains(QPainter& painter, const std::vector<TavChain>& chains, const QPen& pen)
+{
+  for (const TavChain& chain : chains) {
+    if (chain.masked()) continue;
+    QPainterPath path;
+    path.addPolygon(QPolygonF(paintable(chain.m_points)));
+    painter.strokePath(path, chainPen(pen, chain));
+  }
+}
+
+}  // namespace TavGeometryPaths
+
+}  // namespace TavLib

@@ -1,0 +1,22 @@
+// The polygon of a ring.
+#include "TavRing.h"
+
+namespace TavLib {
+
+QPolygonF TavRing::toQPolygonF() const
+{
+  qsizetype size = 1;
+  for (const TavChain& chain : m_chains) size += std::max<qsizetype>(0, chain.m_points.size() - 1);
+  QPolygonF polygon;
+  polygon.reserve(size);
+  bool first = true;
+  for (const TavChain& chain : m_chains) {
+    if (chain.m_points.isEmpty()) continue;
+    if (first) polygon.append(chain.m_points.first());
+    first = false;
+    polygon.append(chain.m_points.mid(1));
+  }
+  return polygon;
+}
+
+}  // namespace TavLib
