@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "h_database.h"
@@ -66,6 +67,8 @@ static bool s_bVolKnown;
 static U32 s_u32BeamPingCountDown[SONAR_RECORD_BEAMS];
 static U32 s_u32LowBeamPinging = SONAR_RECORD_NO_BEAM;
 static bool s_bRecordingComplete;
+static bool s_bInitInfoParms;  // the view's statistics start again at the next ping
+static U32 s_u32PeriodCount, s_u32PeriodTotal, s_u32InfoLastTime, s_u32InfoLastBytes;
 static U8 s_aRecord[(U32)SONAR_PING_HEADER_BYTES + (U32)PING_SAMPLE_BUFFER_BYTES];
 
 // ---- settings and bytes
@@ -247,6 +250,7 @@ BOOLEAN T_MMC_bOpenSonarMMCFiles(void)
   }
   if (!s_bVolKnown) s_vol = VOL_INFO{};
   s_vFillStartHeader(number);
+  s_bInitInfoParms = true;
   s_vTellViewTask(number, card);
   s_vMarkWaypoint(number);
   return TRUE;
@@ -328,11 +332,35 @@ static void s_vCountDown(U32 beam)
   s_u32BeamPingCountDown[beam] = BEAM_COUNTDOWN;
 }
 
-// The card-full check, for every saved ping but the first and those of the reference beam.
-static void s_vCheckCardFull(U32 beam)
+// The recording's statistics for the recording view, and the card-full check for every saved
+// ping but the first and those of the reference beam.
+static void s_vUpdateViewParameters(U32 beam, U32 stamp)
 {
-  if (s_u32SonarRecordingIndex <= 1 || beam == s_u32LowBeamPinging || !s_bVolKnown) return;
-  if ((U64)s_vol.u32FreeKB < FULL_BELOW_KB + s_u64RecordingSizeBytes / 1024) {
+  const U32 bytes = (U32)std::min<U64>(s_u64RecordingSizeBytes, 0xFFFFFFFFu);
+  if (s_bInitInfoParms) {
+    s_bInitInfoParms = false;
+    s_u32PeriodCount = s_u32PeriodTotal = 0;
+    s_u32InfoLastTime = stamp, s_u32InfoLastBytes = s_u32LastPingBytes;
+    H_DATABASE_bUpdateValueU32(FCC("CRCP"), 0, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("CRAV"), 0, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("CRTS"), stamp, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("CRPB"), s_u32LastPingBytes, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("CRBS"), bytes, P_NORMAL);
+    return;
+  }
+  if (beam == s_u32LowBeamPinging) {
+    const U32 period = stamp > s_u32InfoLastTime ? stamp - s_u32InfoLastTime : s_u32InfoLastTime - stamp;
+    s_u32PeriodTotal += period, s_u32PeriodCount++;
+    H_DATABASE_bUpdateValueU32(FCC("CRCP"), period, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("CRAV"), s_u32PeriodTotal / s_u32PeriodCount, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("CRTS"), stamp, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("CRPB"), bytes - s_u32InfoLastBytes, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("CRBS"), bytes, P_NORMAL);
+    s_u32InfoLastTime = stamp, s_u32InfoLastBytes = bytes;
+    return;
+  }
+  H_DATABASE_bUpdateValueU32(FCC("CRBS"), bytes, P_NORMAL);
+  if (s_bVolKnown && (U64)s_vol.u32FreeKB < FULL_BELOW_KB + s_u64RecordingSizeBytes / 1024) {
     T_MMC_MESSAGE_vShow(MMC_FULL);
     T_VIEW_vSetSRViewState(SR_VIEW_THUMBNAILS);
   }
@@ -367,7 +395,7 @@ static void s_vSave(PING_DESCRIPTOR* p, U32 beam)
   s_u32LastStamp = stamp, s_u32LastPingBytes = size;
   if (!s_bWriteRecord(beam, size, stamp, (U32)position)) return s_vStop(MMC_WRITE_ERROR);
   s_vCountDown(beam);
-  s_vCheckCardFull(beam);
+  s_vUpdateViewParameters(beam, stamp);
 }
 
 void T_MMC_vSaveRawDataToMMC(PING_DESCRIPTOR* pPing)

@@ -458,7 +458,23 @@ static void s_export(void (*pfnExport)(void))
   pfnExport();
 }
 
-static void s_checkCards(void)
+// A card carries navigation data to import when its "KORVEL" directory holds a file ending in
+// ".VT", ".VWR" or ".VIT" (any case).
+static bool s_bHasNavData(U8 slot)
+{
+  DIR* d = opendir(HP_Path((s_cardRoot(slot) + "/KORVEL").c_str()).c_str());
+  if (!d) return false;
+  bool bFound = false;
+  while (struct dirent* e = readdir(d)) {
+    const char* dot = strrchr(e->d_name, '.');
+    if (dot && (strcasecmp(dot, ".VT") == 0 || strcasecmp(dot, ".VWR") == 0 || strcasecmp(dot, ".VIT") == 0)) bFound = true;
+  }
+  closedir(d);
+  return bFound;
+}
+
+// bFirstScan: the scan at the task's start, whose cards are not offered for import.
+static void s_checkCards(bool bFirstScan = false)
 {
   for (U8 slot = 0; slot < DD_SD_SLOTS; slot++) {
     bool bInSlot = DD_SD_bIsCardPresent(slot) != FALSE;
@@ -466,7 +482,7 @@ static void s_checkCards(void)
     bool bPresent = bInSlot && DD_SD_bInitCard(slot);
     if (!bInSlot) DD_SD_vUmount(slot);
     T_MMC_vSetCardPresent(slot, bPresent ? TRUE : FALSE);
-    if (bPresent && s_navData.pfnImport) s_navData.pfnImport(slot);
+    if (bPresent && !bFirstScan && s_navData.pfnImport && s_bHasNavData(slot)) s_navData.pfnImport(slot);
   }
 }
 
@@ -578,7 +594,7 @@ LEAST_FORM void T_MMC_vMain(void)
     U_RESET_vReset(FALSE, FALSE);
   }
   T_VIEW_REVIEW_vInstall();
-  s_checkCards();
+  s_checkCards(true);
   static const SEMA waits[] = {SEMA_MBOX_MMC, SEMA_TIMER_MMC, 0};
   for (;;) {
     SEMA fired = L_SEMA_WaitMultiple(waits);

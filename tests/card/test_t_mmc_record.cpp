@@ -108,6 +108,17 @@ TEST_F(Recorder, HeaderRecordsAndIndexesAreWrittenByteByByte)
   T_MMC_vSaveRawDataToMMC(&a.d);
   T_MMC_vSaveRawDataToMMC(&b.d);
   T_MMC_vSaveRawDataToMMC(&low.d);
+  // The recording view's figures: periods of the reference beam (1), bytes of every beam.
+  struct Item {
+    FOURCHARID key;
+    U32 value;
+  };
+  for (const Item& i : std::vector<Item>{{FCC("CRCP"), 40}, {FCC("CRAV"), 40}, {FCC("CRTS"), 40}, {FCC("CRPB"), 132},
+                                         {FCC("CRBS"), 172 + 132 + 102}}) {
+    U32 v = 0;
+    H_DATABASE_bFetchU32(i.key, &v, nullptr, nullptr);
+    EXPECT_EQ(v, i.value) << FCC_cChar(i.key, 0) << FCC_cChar(i.key, 1) << FCC_cChar(i.key, 2) << FCC_cChar(i.key, 3);
+  }
   T_MMC_vCloseSonarMMCFiles(FALSE);
   EXPECT_STREQ(T_MMC_pcRecordingFolder(), "");
 
