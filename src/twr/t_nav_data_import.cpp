@@ -21,6 +21,7 @@
 #include "t_nav_data.h"
 #include "t_nav_data_groups.h"
 #include "t_nav_data_seam.h"
+#include "t_nav_nvram_movinand.h"
 #include "t_nav_twr_image.h"
 #include "t_nav_twr_int.h"
 #include "t_nav_twr_route.h"
@@ -554,12 +555,14 @@ static void s_merge(void)
     if (U_WSTRING_bIsUnicodeLanguage()) U_WSTRING_vw_strncpy(note, s_txtNothing[nCurrentLanguage()], 255, TRUE);
   } else {
     L_MUTEX_LockWait(RES_NAV_DATA);
+    T_NAV_NVRAM_vSetBulkSave(TRUE);  // the many saves of a merge share one sync
     const U16 unitRoot = G()->pfnRootGroup();
     const U16 cardRoot = s_cardRoot();
     if (cardRoot != NONE) s_mergeGroup(cardRoot, unitRoot, 0);
     else s_mergeUngrouped(unitRoot);
-    L_MUTEX_Unlock(RES_NAV_DATA);
     G()->pfnCollectGarbage();
+    T_NAV_NVRAM_vSetBulkSave(FALSE);
+    L_MUTEX_Unlock(RES_NAV_DATA);
     T_NAV_TWR_vStatisticWaypointStore(TRUE);
     s_note(note, sizeof note);
   }
