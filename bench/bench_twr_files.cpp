@@ -224,17 +224,23 @@ void BM_StreamOutAndIn(benchmark::State& state)
 }
 BENCHMARK(BM_StreamOutAndIn)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Empty flash and store, outside the timing.
+void FreshUnit(benchmark::State& state)
+{
+  state.PauseTiming();
+  T_NAV_NVRAM_vErase();
+  T_NAV_NVRAM_vInit();
+  T_NAV_vInitTracksWaypointsRoutes();
+  state.ResumeTiming();
+}
+
 // Into a unit with empty flash: every object written.
 void BM_StreamIntoAFreshUnit(benchmark::State& state)
 {
   FullFlash();
   const auto pieces = StreamOut();
   for (auto _ : state) {
-    state.PauseTiming();
-    T_NAV_NVRAM_vErase();
-    T_NAV_NVRAM_vInit();
-    T_NAV_vInitTracksWaypointsRoutes();
-    state.ResumeTiming();
+    FreshUnit(state);
     StreamIn(pieces);
   }
   state.SetBytesProcessed((int64_t)(state.iterations() * pieces.size() * NAV_DATA_SEGMENT));
@@ -254,11 +260,7 @@ void BM_ImportFullStore(benchmark::State& state)
 {
   Unit();
   for (auto _ : state) {
-    state.PauseTiming();
-    T_NAV_NVRAM_vErase();
-    T_NAV_NVRAM_vInit();
-    T_NAV_vInitTracksWaypointsRoutes();
-    state.ResumeTiming();
+    FreshUnit(state);
     T_NAV_DATA_vDoImportFromMMC();
   }
   S32 waypoints = 0;
