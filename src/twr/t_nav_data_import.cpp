@@ -364,7 +364,10 @@ static void s_mergeTrack(U32 u32Track, U16 u16Group)
     fclose(f);
   }
   if (bRead) {
-    const U16 i = T_NAV_nAddTrack(t, c->u32DateTime, c->sName, FALSE);
+    // a track without a name could be linked nowhere (and the next collection would delete
+    // it): it takes the store's default name
+    const bool bNamed = U_WSTRING_u32w_strlen(c->sName, FALSE) > 0;
+    const U16 i = T_NAV_nAddTrack(t, c->u32DateTime, bNamed ? c->sName : nullptr, FALSE);
     if (i >= NAV_MAX_TRACKS) s_bOutOfMemoryForLoading = s_bFull = TRUE;
     else s_link(u16Group, (U16)(0x8000 | G()->pfnUnitID() | i), &s_nTracks, false);
   } else if (f || (image && t)) {

@@ -1,10 +1,12 @@
 // Card export and import of the navigation data and the record stream: the card images read
 // back byte by byte, round trips into a new unit, hostile cards and streams, export failures.
+#include <algorithm>
 #include <memory>
 #include <set>
 
 #include "h_memory.h"
 #include "nav_data_fixture.h"
+#include "t_nav_group_data.h"
 #include "u_keyboard.h"
 
 using namespace nav_data_test;
@@ -194,6 +196,16 @@ TEST_F(CardImport, UngroupedCardAndNotes)
   unlink((Korvel() + "/DATA.VWR").c_str());
   FreshUnit();
   EXPECT_EQ("Loaded 1 tracks.", Import());
+
+  // a card track without a name takes the store's default name and is linked like any other
+  FreshUnit();
+  Bytes vt = ReadBytes(Korvel() + "/000.VT");
+  std::fill(vt.begin() + 8 + 40, vt.begin() + 8 + 60, 0);
+  WriteBytes(Korvel() + "/000.VT", vt);
+  EXPECT_EQ("Loaded 1 tracks.", Import());
+  EXPECT_STREQ("01", T_NAV_pGetTrackHeader(0)->sName);
+  T_NAV_GROUP_DATA_vScanGroupForGarbageCollection((U16)T_NAV_GROUP_DATA_nGetRootGroup());
+  EXPECT_NE(0, T_NAV_pGetTrackHeader(0)->u16Count) << "kept by the collection";
 
   // links refused: the items stay, the note says memory ran out
   FreshUnit();
