@@ -5,8 +5,12 @@
 #include <set>
 
 #include "h_memory.h"
+#include "canvas.h"
+#include "g_color.h"
+#include "g_truetype.h"
 #include "nav_data_fixture.h"
 #include "t_nav_group_data.h"
+#include "t_messagebox.h"
 #include "u_keyboard.h"
 
 using namespace nav_data_test;
@@ -181,6 +185,29 @@ TEST_F(CardImport, RoundTripIntoANewUnitAndAgain)
   count = 0;
   for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) count += T_NAV_pGetWaypoint(s)->u8Status == NAV_STATUS_WAYPOINT;
   EXPECT_EQ(2, count) << "nothing copied twice";
+}
+
+// The offer after a mount, drawn as the message-box layer draws its head box: none while a
+// remount is pending ('CBMI' set).
+TEST_F(CardImport, NoOfferWhileARemountIsPending)
+{
+  ASSERT_TRUE(G_TRUETYPE_bInit());
+  COLOR_vResetTable();
+  Canvas page(SCREEN_WIDTH, SCREEN_HEIGHT);
+  auto offered = [&] {
+    G_BMP_vSet(page.bmp, 0);
+    T_MESSAGEBOX_vDrawMessageBoxLayer(page.bmp, nullptr);
+    return !page.changed().empty();
+  };
+  ASSERT_FALSE(offered());
+  SetU32(FCC("CBMI"), 1);
+  T_NAV_DATA_vImportFromMMC(0);
+  EXPECT_FALSE(offered());
+  SetU32(FCC("CBMI"), 0);
+  T_NAV_DATA_vImportFromMMC(0);
+  EXPECT_TRUE(offered());
+  T_MESSAGEBOX_vRemoveAllMatching("Upload Nav Data from SD card?");
+  EXPECT_FALSE(offered());
 }
 
 TEST_F(CardImport, UngroupedCardAndNotes)
