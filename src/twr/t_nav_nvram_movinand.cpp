@@ -245,6 +245,7 @@ static void s_removeDir(const std::string& dir)
 
 void T_NAV_NVRAM_vErase(void)
 {
+  s_pending.clear();  // nothing a bulk held comes back after the erase
   for (const char* pDir : DIRS) s_removeDir(s_dir(pDir));
   H_SAFEFILE_vSyncDir(L_UTILS_cpGetPathnamePtr());
   s_currentTrackOffset = 0;

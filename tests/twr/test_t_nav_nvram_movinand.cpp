@@ -489,4 +489,25 @@ TEST_F(NavFiles, AnUnchangedObjectIsNotRewritten)
   EXPECT_EQ(7, Scan().waypoints[8].u16Depth);
 }
 
+// What a bulk held is gone with an erase inside it, and a delete in a bulk drops its save.
+TEST_F(NavFiles, ABulkForgetsWhatIsErasedOrDeleted)
+{
+  const WAYPOINT w = Record(NAV_STATUS_WAYPOINT, FALSE, "Held");
+  T_NAV_NVRAM_vSetBulkSave(TRUE);
+  T_NAV_NVRAM_vSaveWaypoint(&w, 9, FALSE);
+  T_NAV_NVRAM_vSaveWaypoint(&w, 10, FALSE);
+  T_NAV_NVRAM_vDeleteWaypoint(10, FALSE);
+  EXPECT_FALSE(FlashHas("wpts", 9)) << "held until the end";
+  T_NAV_NVRAM_vSetBulkSave(FALSE);
+  EXPECT_TRUE(FlashHas("wpts", 9));
+  EXPECT_FALSE(FlashHas("wpts", 10));
+  T_NAV_NVRAM_vSetBulkSave(TRUE);
+  T_NAV_NVRAM_vSaveWaypoint(&w, 11, FALSE);
+  T_NAV_NVRAM_vErase();
+  T_NAV_NVRAM_vInit();
+  T_NAV_NVRAM_vSetBulkSave(FALSE);
+  EXPECT_FALSE(FlashHas("wpts", 11));
+  EXPECT_FALSE(FlashHas("wpts", 9));
+}
+
 }  // namespace
