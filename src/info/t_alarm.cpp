@@ -394,7 +394,10 @@ static BOOLEAN s_bMail(GENERIC_MESSAGE* pMsg)
     default:
       break;
   }
-  if (!s_bRunning) return FALSE;
+  if (!s_bRunning) {
+    if (pMsg->Cmd == CMD_ID_GMSG_RECEIVE) T_INFO_GMSG_vDrop((MSG_GMSG_RECEIVE*)pMsg);
+    return FALSE;
+  }
   switch (pMsg->Cmd) {
     case CMD_ID_KEY_CHANGE:
       s_vKey((const MSG_KEY_CHANGE*)pMsg);

@@ -82,6 +82,14 @@ void T_INFO_GMSG_vReceive(MSG_GMSG_RECEIVE* pMail)
   GMSG_bFree(&pMail->MsgInfo);
 }
 
+void T_INFO_GMSG_vDrop(MSG_GMSG_RECEIVE* pMail)
+{
+  if (s_pfSink.load())
+    GMSG_bFree(&pMail->MsgInfo);
+  else
+    U_GMSG_bSkipReceive(pMail);
+}
+
 void T_INFO_GMSG_vSetSinkForTest(INFO_GMSG_SINK pfSink)
 {
   s_pfSink.store(pfSink);

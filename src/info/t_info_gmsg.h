@@ -20,6 +20,9 @@ BOOLEAN T_INFO_GMSG_bSend(MBOX Mailbox, const GMSG_ADDRESS* pDestination, GMSG_I
 BOOLEAN T_INFO_GMSG_bDisconnect(MBOX Mailbox, const GMSG_ADDRESS* pAddress);
 // A CMD_ID_GMSG_RECEIVE mail: dispatched through the mailbox's map; the caller frees the mail.
 void T_INFO_GMSG_vReceive(MSG_GMSG_RECEIVE* pMail);
+// One the task no longer serves (after its shutdown): the message goes undispatched and the
+// layer gets its reading back; the caller frees the mail.
+void T_INFO_GMSG_vDrop(MSG_GMSG_RECEIVE* pMail);
 
 // Tests only: the sink sees every message sent (the payload as the serializer writes it) and
 // answers for the send; null puts the message layer back.
