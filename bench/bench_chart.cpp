@@ -81,6 +81,7 @@ void Setup()
     H_DATABASE_vInit();
     U_CONVERT_vInitialiseConversionUtility();
     T_CHART_vInitPool();
+    U_CHART_CACHE_vLetTestThreadReadForTest(TRUE);  // the passes take the reading task's jump buffer
     return true;
   }();
   (void)done;
@@ -185,11 +186,17 @@ BENCHMARK(SavedWindowFrame)->Unit(benchmark::kMicrosecond);
 const T_CHART_VENDOR s_coast = {
     .u32NumCharts = []() -> U32 { return 0; },
     .pChart = [](U32) -> const T_CHART_LOADED* { return nullptr; },
-    .pltr_InitWL = [](GR_CONTEXT*, const MAPCONTEXT2*, BOOLEAN (*)(void)) {},
-    .pltr_DrawLayer = [](BOOLEAN* pb) -> S32 {
+    .pltr_InitWL = [](PLTK_WINDOWINFO*, GR_CONTEXT*, const MAPCONTEXT2*) {},
+    .pltr_DrawLayer = [](PLTK_WINDOWINFO*, BOOLEAN* pb) -> S32 {
       *pb = FALSE;
       return VENDOR_DONE;
     },
+    .plt_SetLayerOnOff = nullptr,  // no detailed pass here
+    .ch2_SetLayer = nullptr,
+    .ch2_SetAllLayersOn = nullptr,
+    .gr_PolyFillInit = nullptr,
+    .gr_PolyFillDrawInverseMask = nullptr,
+    .xp_Init = nullptr,
     .u32Features = [](const MAPCONTEXT2*, S32 layer) -> U32 { return layer == 60 ? 2000 : 0; },
     .bFeature = [](const MAPCONTEXT2*, S32, U32 i, T_CHART_FEATURE* f) -> BOOLEAN {
       f->eType = VENDOR_FEATURE_LINE;
@@ -380,11 +387,17 @@ BENCHMARK(HighwayFrame)->Unit(benchmark::kMillisecond);
 const T_CHART_VENDOR s_land = {
     .u32NumCharts = []() -> U32 { return 0; },
     .pChart = [](U32) -> const T_CHART_LOADED* { return nullptr; },
-    .pltr_InitWL = [](GR_CONTEXT*, const MAPCONTEXT2*, BOOLEAN (*)(void)) {},
-    .pltr_DrawLayer = [](BOOLEAN* pb) -> S32 {
+    .pltr_InitWL = [](PLTK_WINDOWINFO*, GR_CONTEXT*, const MAPCONTEXT2*) {},
+    .pltr_DrawLayer = [](PLTK_WINDOWINFO*, BOOLEAN* pb) -> S32 {
       *pb = FALSE;
       return VENDOR_DONE;
     },
+    .plt_SetLayerOnOff = nullptr,  // no detailed pass here
+    .ch2_SetLayer = nullptr,
+    .ch2_SetAllLayersOn = nullptr,
+    .gr_PolyFillInit = nullptr,
+    .gr_PolyFillDrawInverseMask = nullptr,
+    .xp_Init = nullptr,
     .u32Features = [](const MAPCONTEXT2*, S32 layer) -> U32 {
       return layer == PERSPECTIVE_LAYER_LAND || layer == PERSPECTIVE_LAYER_COAST ? 1000 : 0;
     },

@@ -5,10 +5,13 @@
 #pragma once
 
 #include "gr_nbr.h"
+#include "t_chart_decor.h"
 #include "l_types.h"
 #include "u_chart_vendor_nbr.h"
 
-enum { VENDOR_NO_CHART = 0x10008108, VENDOR_DONE = 0x10000001, VENDOR_MAX_FEATURE_POINTS = 64 };
+enum { VENDOR_NO_CHART = 0x10008108, VENDOR_DONE = 0x10000001, VENDOR_MAX_FEATURE_POINTS = 64, VENDOR_FILL_TOO_LARGE = 2 };
+// The polygon fill's work memory and inverse mask of a detailed pass (1024 x 768 bits).
+enum { CHART_POLYFILL_WORK_WORDS = 24576, CHART_POLYFILL_MASK_WORDS = 24576 };
 
 typedef struct {
   U32 u32ChartDeviceId;
@@ -28,19 +31,36 @@ typedef struct {
   POINT aPoints[VENDOR_MAX_FEATURE_POINTS];  // the map's relative pixels
 } T_CHART_FEATURE;
 
+enum { PLT_STANDARD_LAYERS = 2, PLT_LAYER_LISTS = 3 };
+
 typedef struct {
   U32 (*u32NumCharts)(void);
   const T_CHART_LOADED* (*pChart)(U32 u32Index);
-  // The presentation window over a context, with the pass's checkpoint (TRUE: stop).
-  void (*pltr_InitWL)(GR_CONTEXT* pGC, const MAPCONTEXT2* pMap, BOOLEAN (*pfnCheckpoint)(void));
+  // The presentation window over a context; the record's callback, checkpoint and draw flags
+  // are the caller's.
+  void (*pltr_InitWL)(PLTK_WINDOWINFO* pWindow, GR_CONTEXT* pGC, const MAPCONTEXT2* pMap);
   // One draw step: VENDOR_OK while there is more, a warning when done, an error (below
-  // 0x10000000) when it failed; sets *pbDrawn when the step drew content.
-  S32 (*pltr_DrawLayer)(BOOLEAN* pbDrawn);
+  // 0x10000000) when it failed; sets *pbDrawn when the step drew content. Before the layers of
+  // a step it calls the window's layer-code callback while one is set.
+  S32 (*pltr_DrawLayer)(PLTK_WINDOWINFO* pWindow, BOOLEAN* pbDrawn);
+  // PLT_STANDARD_LAYERS, or PLT_LAYER_LISTS with the group and layer lists {list, null}.
+  void (*plt_SetLayerOnOff)(MAPCONTEXT2* pMap, S32 nMode, UCHAR** ppGroups, UCHAR** ppLayers);
+  void (*ch2_SetLayer)(MAPCONTEXT2* pMap, S32 nLayerCode, BOOLEAN bOn);
+  void (*ch2_SetAllLayersOn)(MAPCONTEXT2* pMap);
+  // The polygon fill over its work memory, with an inverse mask (cleared) or none.
+  S32 (*gr_PolyFillInit)(GL_POLYFILL* pFill, S32 nWidth, S32 nHeight, POINT* pWork, U32* pInverseMask);
+  // Every pixel no area covered, in a palette colour.
+  void (*gr_PolyFillDrawInverseMask)(const GL_POLYFILL* pFill, GR_CONTEXT* pGC, U32 u32Color);
+  // The object texts: text language and depth unit codes, the resource contexts of the chart's
+  // port-services guide and photo chart (null when not loaded).
+  void (*xp_Init)(U32 u32Language, const RESOURCECONTEXT2* pGuide, const RESOURCECONTEXT2* pPhoto, U32 u32DepthUnit);
   U32 (*u32Features)(const MAPCONTEXT2* pMap, S32 nLayer);
   BOOLEAN (*bFeature)(const MAPCONTEXT2* pMap, S32 nLayer, U32 u32Index, T_CHART_FEATURE* pFeature);
 } T_CHART_VENDOR;
 
 const T_CHART_VENDOR* T_CHART_pVendor(void);
+// The linked library's table, whichever is installed (scripted ones take calls from it).
+const T_CHART_VENDOR* T_CHART_pLinkedVendor(void);
 // Null: back to the linked library.
 void T_CHART_vSetVendorForTest(const T_CHART_VENDOR* pVendor);
 

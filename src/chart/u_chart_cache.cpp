@@ -332,7 +332,8 @@ static const FILE_CONTROL* s_control(S32 id)
                                       .s32PanphoIndex = -1,
                                       .s32PsgIndex = -1,
                                       .s32ApIndex = -1};
-  return id >= 0 && id < CHART_CACHE_FILES ? &s_sFileControl[id] : &s_free;
+  // a closed control is free: its pairings are gone with it
+  return id >= 0 && id < CHART_CACHE_FILES && s_sFileControl[id].device != DEVICE_NONE ? &s_sFileControl[id] : &s_free;
 }
 
 CHART_FILETYPE U_CHART_CACHE_eGetChartFileType(S32 id) { return s_control(id)->eChartFileType; }
