@@ -130,6 +130,7 @@ BENCHMARK(PoolLookup);
 void LakeMapCopy1024x768(benchmark::State& state)
 {
   Setup();
+  T_CHART_vFreeAll();  // each run's card open takes its lake-map heap afresh
   U_CHART_GENERIC_vSetEnginesForTest(nullptr, &s_library, &s_catalogue);
   U_CHART_GENERIC_vChartCardOpen(0, CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT);
   s_palette.nColorCount = 256;
@@ -307,9 +308,9 @@ const T_CHART_VENDOR_FILES s_files = {
     .ch2_GetBluePagesAddress = [](U32, U32, U32*) -> S32 { return 1; },
 };
 
-void WriteCard(int nFiles)
+void WriteCard(int nFiles, int nSlot = 0)
 {
-  const std::string dir = HP_Path("/mnt/mmc0/VAVUDIZIZ/CHARTS");
+  const std::string dir = HP_Path(("/mnt/mmc" + std::to_string(nSlot) + "/VAVUDIZIZ/CHARTS").c_str());
   HP_MakeDirsUnder(HP_Root(), dir);
   const unsigned char bytes[8] = {1, 0, 0, 0, 2, 0, 0, 0};  // one map
   for (int i = 0; i < nFiles; i++) {
@@ -338,10 +339,14 @@ BENCHMARK(CacheReadByteHit);
 void Load472Charts(benchmark::State& state)
 {
   Setup();
-  WriteCard(CHART_LIST_ENTRIES);
+  U_CHART_CACHE_vInit();
+  // a card holds at most 372 charts: the 472 of the list on two cards
+  WriteCard(CHART_SLOT_FILES, 0);
+  WriteCard(CHART_LIST_ENTRIES - CHART_SLOT_FILES, 1);
   U_CHART_CACHE_vLetTestThreadReadForTest(TRUE);
   T_CHART_vSetVendorFilesForTest(&s_files);
   H_DATABASE_bUpdateEverythingBoolean(FCC("CSD0"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingBoolean(FCC("CSD1"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   for (auto _ : state) {
     U_CHART_CACHE_vCloseAllChartFiles();
     T_CHART_vFreeAll();

@@ -426,7 +426,9 @@ ERRORCODE T_CHART_eRenderDetailedMap(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pN
 
 // ---- the blend
 
-static U32 s_mix(U32 b, U32 o, U32 a) { return (b * (256 - a) + o * a) / 256; }
+// Channels of at most 6 bits times at most 256 stay within 16 bits: the compiler takes eight
+// pixels a step.
+static U16 s_mix(U16 b, U16 o, U16 a, U16 na) { return (U16)((U16)(b * na + o * a) >> 8); }
 
 void T_CHART_vBlend(const BITMAP* pBase, const BITMAP* pOverlay, BITMAP* pOut, U32 u32Alpha)
 {
@@ -434,14 +436,13 @@ void T_CHART_vBlend(const BITMAP* pBase, const BITMAP* pOverlay, BITMAP* pOut, U
   const U16* o = (const U16*)pOverlay->pBuffer;
   U16* out = (U16*)pOut->pBuffer;
   const size_t n = (size_t)pOut->pixels_wide * pOut->pixels_high;
+  const U16 a = (U16)(u32Alpha > 256 ? 256 : u32Alpha), na = (U16)(256 - a);
   for (size_t i = 0; i < n; i++) {
-    const U32 B = b[i], O = o[i];
-    if (O == CHART_TRANSPARENT_KEY) {
-      out[i] = (U16)B;
-      continue;
-    }
-    const U32 r = s_mix(B >> 11, O >> 11, u32Alpha), g = s_mix((B >> 5) & 63, (O >> 5) & 63, u32Alpha);
-    out[i] = (U16)((r << 11) | (g << 5) | s_mix(B & 31, O & 31, u32Alpha));
+    const U16 B = b[i], O = o[i];
+    const U16 r = s_mix((U16)(B >> 11), (U16)(O >> 11), a, na);
+    const U16 g = s_mix((U16)((B >> 5) & 63), (U16)((O >> 5) & 63), a, na);
+    const U16 mixed = (U16)((r << 11) | (g << 5) | s_mix((U16)(B & 31), (U16)(O & 31), a, na));
+    out[i] = O == CHART_TRANSPARENT_KEY ? B : mixed;
   }
 }
 
