@@ -398,6 +398,22 @@ TEST_F(ChartRender, ACardReadErrorInThePassEndsItAsStopped)
   EXPECT_EQ(100, Pictures(12)[0]->s32RenderingPercentage);
 }
 
+TEST_F(ChartRender, ANewTimeForTheInHouseEngineEmptiesThePool)
+{
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  ASSERT_EQ(4, g_stepsDrawn.load());
+  InstallFakes();
+  U_CHART_GENERIC_vSetChartSourceForTest(CSM_BRENMARBASEMAP);
+  SetU32("IDTM", 1000000);
+  T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN);
+  EXPECT_GE(Count("bSetBrenmarGPSTimeInSec(1000000)"), 1u);  // tide and current symbols follow the time
+  // the vendor picture went with the pool: back on the vendor charts it is rendered again
+  U_CHART_GENERIC_vSetEnginesForTest(nullptr, nullptr, nullptr);
+  U_CHART_GENERIC_vSetChartSourceForTest(CSM_NORMAL);
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ(8, g_stepsDrawn.load());
+}
+
 // ---- the live depth map over the shown picture
 
 struct LiveMapCall {
