@@ -193,11 +193,17 @@ const T_CHART_VENDOR s_coast = {
       return VENDOR_DONE;
     },
     .plt_SetLayerOnOff = nullptr,  // no detailed pass here
-    .ch2_SetLayer = nullptr,
+    .ch2_SetLayer = T_CHART_pLinkedVendor()->ch2_SetLayer,
     .ch2_SetAllLayersOn = nullptr,
     .gr_PolyFillInit = nullptr,
     .gr_PolyFillDrawInverseMask = nullptr,
     .xp_Init = nullptr,
+    .u32Attribute = T_CHART_pLinkedVendor()->u32Attribute,  // no navigation aid
+    .pl_ClearNavaidGroupData = T_CHART_pLinkedVendor()->pl_ClearNavaidGroupData,
+    .pl_ClearLightGroupData = T_CHART_pLinkedVendor()->pl_ClearLightGroupData,
+    .pl_DrawNavaids = T_CHART_pLinkedVendor()->pl_DrawNavaids,
+    .pl_ProcessLightBitmaps = T_CHART_pLinkedVendor()->pl_ProcessLightBitmaps,
+    .pl_ProcessNavaidBitmaps = T_CHART_pLinkedVendor()->pl_ProcessNavaidBitmaps,
     .u32Features = [](const MAPCONTEXT2*, S32 layer) -> U32 { return layer == 60 ? 2000 : 0; },
     .bFeature = [](const MAPCONTEXT2*, S32, U32 i, T_CHART_FEATURE* f) -> BOOLEAN {
       f->eType = VENDOR_FEATURE_LINE;
@@ -398,11 +404,17 @@ const T_CHART_VENDOR s_land = {
       return VENDOR_DONE;
     },
     .plt_SetLayerOnOff = nullptr,  // no detailed pass here
-    .ch2_SetLayer = nullptr,
+    .ch2_SetLayer = T_CHART_pLinkedVendor()->ch2_SetLayer,
     .ch2_SetAllLayersOn = nullptr,
     .gr_PolyFillInit = nullptr,
     .gr_PolyFillDrawInverseMask = nullptr,
     .xp_Init = nullptr,
+    .u32Attribute = T_CHART_pLinkedVendor()->u32Attribute,  // no navigation aid
+    .pl_ClearNavaidGroupData = T_CHART_pLinkedVendor()->pl_ClearNavaidGroupData,
+    .pl_ClearLightGroupData = T_CHART_pLinkedVendor()->pl_ClearLightGroupData,
+    .pl_DrawNavaids = T_CHART_pLinkedVendor()->pl_DrawNavaids,
+    .pl_ProcessLightBitmaps = T_CHART_pLinkedVendor()->pl_ProcessLightBitmaps,
+    .pl_ProcessNavaidBitmaps = T_CHART_pLinkedVendor()->pl_ProcessNavaidBitmaps,
     .u32Features = [](const MAPCONTEXT2*, S32 layer) -> U32 {
       return layer == PERSPECTIVE_LAYER_LAND || layer == PERSPECTIVE_LAYER_COAST ? 1000 : 0;
     },

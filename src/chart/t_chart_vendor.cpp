@@ -1,5 +1,6 @@
 // The vendor chart library as the chart task's passes reach it (see the header): the charts
-// are those the loader built; the linked library draws nothing of them.
+// are those the loader built; the linked library draws nothing of them and knows no attribute
+// or navigation-aid symbol.
 #include "t_chart_vendor.h"
 
 #include <string.h>
@@ -63,6 +64,11 @@ static void s_drawInverseMask(const GL_POLYFILL* pFill, GR_CONTEXT* pGC, U32 u32
 }
 
 static void s_noTexts(U32, const RESOURCECONTEXT2*, const RESOURCECONTEXT2*, U32) {}
+static U32 s_noAttribute(const MAPCONTEXT2*, S32, U32, U32, U32*, U32) { return 0; }
+static void s_noGroups(void*) {}
+static S32 s_noNavaids(void*, GR_CONTEXT*, S32, S32) { return VENDOR_OK; }
+static void s_noLight(const LIGHT_DATA*, S32, PL_SYMBOL* p) { *p = PL_SYMBOL{PL_NO_SYMBOL, PL_NO_SYMBOL, 1, 1, {0, 0}}; }
+static void s_noNavaid(const NAVAID_DATA*, S32, PL_SYMBOL* p) { *p = PL_SYMBOL{PL_NO_SYMBOL, PL_NO_SYMBOL, 1, 1, {0, 0}}; }
 
 static const T_CHART_VENDOR s_linked = {
     .u32NumCharts = T_CHART_u32LoadedCharts,
@@ -75,6 +81,12 @@ static const T_CHART_VENDOR s_linked = {
     .gr_PolyFillInit = s_polyFillInit,
     .gr_PolyFillDrawInverseMask = s_drawInverseMask,
     .xp_Init = s_noTexts,
+    .u32Attribute = s_noAttribute,
+    .pl_ClearNavaidGroupData = s_noGroups,
+    .pl_ClearLightGroupData = s_noGroups,
+    .pl_DrawNavaids = s_noNavaids,
+    .pl_ProcessLightBitmaps = s_noLight,
+    .pl_ProcessNavaidBitmaps = s_noNavaid,
     .u32Features = s_noFeatures,
     .bFeature = s_noFeature,
 };

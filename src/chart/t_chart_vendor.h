@@ -27,11 +27,29 @@ typedef enum { VENDOR_FEATURE_POINT = 0, VENDOR_FEATURE_LINE = 1, VENDOR_FEATURE
 
 typedef struct {
   T_CHART_FEATURE_TYPE eType;
+  S32 s32ObjectType;  // the feature's object type (71: a light)
   U32 u32Points;
   POINT aPoints[VENDOR_MAX_FEATURE_POINTS];  // the map's relative pixels
 } T_CHART_FEATURE;
 
 enum { PLT_STANDARD_LAYERS = 2, PLT_LAYER_LISTS = 3 };
+
+// A navigation aid as the presentation library takes it: attribute values, 255 where absent.
+enum { NAVAID_WORK_BYTES = 9168, NAVAID_MAX_COLOURS = 15, NAVAID_LIGHT = 71, PL_NO_SYMBOL = 255 };
+typedef struct {
+  U32 ulCatlit, ulColour, ulLitvis;
+} LIGHT_DATA;
+typedef struct {
+  U32 ulColour[NAVAID_MAX_COLOURS];
+  S32 iNoInList;
+  U32 ulCatras, ulTopshp, ulMarsys, ulBoyshp, ulBcnshp, ulCatcam;
+} NAVAID_DATA;
+// The symbol the library chose: bitmap index and type (PL_NO_SYMBOL: none), zoom and pivot.
+typedef struct {
+  U32 u32Index, u32Type;
+  S32 nZoomX, nZoomY;
+  POINT ptPivot;
+} PL_SYMBOL;
 
 typedef struct {
   U32 (*u32NumCharts)(void);
@@ -54,6 +72,15 @@ typedef struct {
   // The object texts: text language and depth unit codes, the resource contexts of the chart's
   // port-services guide and photo chart (null when not loaded).
   void (*xp_Init)(U32 u32Language, const RESOURCECONTEXT2* pGuide, const RESOURCECONTEXT2* pPhoto, U32 u32DepthUnit);
+  // The values of one attribute of a feature, at most nMax; 0 when the feature has none.
+  U32 (*u32Attribute)(const MAPCONTEXT2* pMap, S32 nLayer, U32 u32Index, U32 u32Code, U32* pu32Values, U32 nMax);
+  // Navigation aids: the group data of a work area cleared, an aid drawn and grouped at a
+  // pixel, the symbol of a light or of another aid chosen.
+  void (*pl_ClearNavaidGroupData)(void* pWork);
+  void (*pl_ClearLightGroupData)(void* pWork);
+  S32 (*pl_DrawNavaids)(void* pWork, GR_CONTEXT* pGC, S32 x, S32 y);
+  void (*pl_ProcessLightBitmaps)(const LIGHT_DATA* pLight, S32 nObjectType, PL_SYMBOL* pSymbol);
+  void (*pl_ProcessNavaidBitmaps)(const NAVAID_DATA* pNavaid, S32 nObjectType, PL_SYMBOL* pSymbol);
   U32 (*u32Features)(const MAPCONTEXT2* pMap, S32 nLayer);
   BOOLEAN (*bFeature)(const MAPCONTEXT2* pMap, S32 nLayer, U32 u32Index, T_CHART_FEATURE* pFeature);
 } T_CHART_VENDOR;

@@ -129,6 +129,12 @@ inline const T_CHART_VENDOR g_fakeVendor = {
           g_textLanguage = lang;
           g_depthUnit = unit;
         },
+    .u32Attribute = T_CHART_pLinkedVendor()->u32Attribute,
+    .pl_ClearNavaidGroupData = T_CHART_pLinkedVendor()->pl_ClearNavaidGroupData,
+    .pl_ClearLightGroupData = T_CHART_pLinkedVendor()->pl_ClearLightGroupData,
+    .pl_DrawNavaids = T_CHART_pLinkedVendor()->pl_DrawNavaids,
+    .pl_ProcessLightBitmaps = T_CHART_pLinkedVendor()->pl_ProcessLightBitmaps,
+    .pl_ProcessNavaidBitmaps = T_CHART_pLinkedVendor()->pl_ProcessNavaidBitmaps,
     .u32Features = [](const MAPCONTEXT2*, S32 layer) -> U32 { return layer == 60 ? 2 : layer == 58 ? 1 : 0; },
     .bFeature = [](const MAPCONTEXT2*, S32 layer, U32 i, T_CHART_FEATURE* f) -> BOOLEAN {
       *f = T_CHART_FEATURE{};
