@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "TavFile.h"
+#include "TavLogging.h"
 #include "TavS52SymbologyDepare02.h"
 #include "TavS52SymbologyLights05.h"
 #include "TavS52SymbologyObstrn06.h"
@@ -444,14 +445,30 @@ bool TavFeature::PreRender(Int32 id, TavRenderAssetsPtr renderAssets, TavGeometr
   if (!hasEnc()) return false;
   if (const TavS52SymbologyPtr procedure = conditionalProcedure(geometry); !procedure.isNull()) {
     m_s52Symbology = procedure;
-    m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
+    try {
+      m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
+    } catch (const TavException& e) {
+      ReportS52Failure(QStringLiteral("procedure %1 of class %2").arg(id).arg(int(EncObjl())), e);
+    }
     return true;
   }
-  for (const TavS52SymbologyStruct& instruction : m_s52Symbologies)
-    TavS52SymbologyStore::instance()
-        ->Get(instruction, renderAssets)
-        ->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
+  for (const TavS52SymbologyStruct& instruction : m_s52Symbologies) {
+    // A malformed instruction draws nothing; the feature's other instructions and every other
+    // feature go on.
+    try {
+      if (const TavS52SymbologyPtr object = TavS52SymbologyStore::instance()->Get(instruction, renderAssets))
+        object->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
+    } catch (const TavException& e) {
+      ReportS52Failure(TavS52SymbologyStore::FailureKey(instruction, renderAssets), e);
+    }
+  }
   return true;
+}
+
+void TavFeature::ReportS52Failure(const QString& key, const TavException& e)
+{
+  if (TavS52SymbologyStore::instance()->FirstFailure(key))
+    qCDebug(TavLib::tavLog) << "S-52 instruction" << key << "not drawn:" << e.what();
 }
 
 bool TavFeature::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry,
@@ -524,10 +541,14 @@ bool TavFeature::renderInstructions(QPainter& painter, double scaleFactor, const
                                     const TavContextPtr& context)
 {
   const TavFeaturePtr me = self();
-  for (const TavS52SymbologyStruct& instruction : m_s52Symbologies)
-    TavS52SymbologyStore::instance()
-        ->Get(instruction, renderAssets)
-        ->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
+  for (const TavS52SymbologyStruct& instruction : m_s52Symbologies) {
+    try {
+      if (const TavS52SymbologyPtr object = TavS52SymbologyStore::instance()->Get(instruction, renderAssets))
+        object->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
+    } catch (const TavException& e) {
+      ReportS52Failure(TavS52SymbologyStore::FailureKey(instruction, renderAssets), e);
+    }
+  }
   return true;
 }
 
