@@ -482,7 +482,7 @@ void BM_S52SecondFrameRendersNoSvg(benchmark::State& state)
   std::vector<std::pair<uint32_t, uint32_t>> records;
   const QString svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"12\" height=\"8\" viewBox=\"0 0 12 8\">"
                       "<rect width=\"12\" height=\"8\" fill=\"#f00\"/></svg>";
-  for (const char* name : {"BOYLAT13", "BOYCAR01", "ENTRES51", "RSRDEF51", "DIAMOND1"})
+  for (const char* name : {"BOYLAT13", "BOYCAR01", "ENTRES51", "RSRDEF51", "CTYARE51", "DIAMOND1"})
     records.push_back({texts->Add(name), texts->Add(svg)});
   presentation->m_vectorSymbolTables = TavVectorSymbolTablesPtr::create();
   for (uint8_t kind = 1; kind <= 3; ++kind)
@@ -499,18 +499,19 @@ void BM_S52SecondFrameRendersNoSvg(benchmark::State& state)
     TavGeometryType type;
     UInt16 objl;
   };
+  // buoys, anchorage areas and cables
   const Kind kinds[] = {{5, "SY(BOYLAT13)", TavGeometryType_Point, 17}, {5, "SY(BOYCAR01)", TavGeometryType_Point, 14},
-                        {4, "LC(ENTRES51)", TavGeometryType_Line, 112}, {2, "AP(DIAMOND1)", TavGeometryType_Area, 112},
-                        {8, "CS(RESTRN01)", TavGeometryType_Area, 112}, {3, "LS(DASH,1,CHBLK)", TavGeometryType_Line, 112}};
+                        {4, "LC(ENTRES51)", TavGeometryType_Line, 20},  {2, "AP(DIAMOND1)", TavGeometryType_Area, 4},
+                        {8, "CS(RESTRN01)", TavGeometryType_Area, 4},   {3, "LS(DASH,1,CHBLK)", TavGeometryType_Line, 20}};
   std::vector<TavFeaturePtr> features;
   std::vector<TavGeometryPtr> geometries;
+  std::map<std::string, uint32_t> indexes;
   for (int i = 0; i < 600; ++i) {
     const Kind& k = kinds[i % 6];
     GenTavChart::FeatureDefinition d;
     d.featureType = TavFeatureTypes_ENC_Point + int(k.type) - 1;
     d.sourceId = k.objl;
     d.lineDefinitionIndex = -1;
-    static std::map<std::string, uint32_t> indexes;
     if (!indexes.count(k.text)) indexes[k.text] = texts->Add(k.text);
     d.s52 = {{k.command, indexes[k.text]}};
     QBuffer* device = new QBuffer;
