@@ -294,6 +294,9 @@ Chart EncChart()
   chart.blocks.push_back(Of(791, DictionaryPayload(acronyms)));
   chart.blocks.push_back(Of(529, table));
   chart.blocks.push_back(Of(530, values.empty() ? Bytes(4, '\0') : values));
+  // the plain table over the same features, which the tile's feature pre-load reads
+  chart.blocks.push_back(Of(513, table));
+  chart.blocks.push_back(Of(514, values.empty() ? Bytes(4, '\0') : values));
   chart.blocks.push_back(Of(515, FeatureDefinitionsPayload(definitions)));
   // the presentation: DAY and NIGHT colour tables in colour-name order, the colour names,
   // vector options, symbol, line and pattern tables of both themes, the SVG dictionary
