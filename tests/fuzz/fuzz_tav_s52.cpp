@@ -140,6 +140,8 @@ TavFeaturePtr Feature(Scene& scene, UInt16 objl, int32_t type, const QString& te
   return TavFeature::Create(TavFeatureDefinitionPtr::create(buffer, scene.texts), values, scene.texts, scene.texts);
 }
 
+void Run(const uint8_t* data, size_t size);
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -151,10 +153,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static char name[] = "fuzz_tav_s52";
     static char* argv[] = {name, nullptr};
     new QGuiApplication(argc, argv);  // the fonts of the text instructions
+    // The font matching caches are filled once, before any input is counted.
+    static const char text[] = "\x07TX(OBJNAM,1,2,3,'15110',2,0,CHBLK,26)";
+    Run(reinterpret_cast<const uint8_t*>(text), sizeof text - 1);
     return true;
   }();
   (void)quiet;
-  if (size < 1) return 0;
+  Run(data, size);
+  return 0;
+}
+
+namespace {
+
+void Run(const uint8_t* data, size_t size)
+{
+  if (size < 1) return;
   const byte command = data[0];
   const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
   Scene scene;
@@ -186,5 +199,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   char litdsn[LitdsnLength + 1] = {};
   litdsn01(bytes.constData(), &litchr, bytes.constData(), bytes.constData(), &number, &number, &number,
            bytes.constData(), litdsn);
-  return 0;
 }
+
+}  // namespace
