@@ -438,7 +438,11 @@ bool TavFeature::PreRender(Int32 id, TavRenderAssetsPtr renderAssets, TavGeometr
   const TavFeaturePtr me = self();
   if (featureType() == TavFeatureTypes_ENC_DEPARE) {
     m_s52Symbology = TavS52SymbologyPtr(new TavS52SymbologyDepare02);
-    m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
+    try {
+      m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
+    } catch (const TavException& e) {
+      ReportS52Failure(QStringLiteral("procedure of class %1").arg(int(EncObjl())), e);
+    }
     return true;
   }
   if (isInternalBoundary() || isExternalBoundary()) return true;
@@ -448,7 +452,7 @@ bool TavFeature::PreRender(Int32 id, TavRenderAssetsPtr renderAssets, TavGeometr
     try {
       m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
     } catch (const TavException& e) {
-      ReportS52Failure(QStringLiteral("procedure %1 of class %2").arg(id).arg(int(EncObjl())), e);
+      ReportS52Failure(QStringLiteral("procedure of class %1").arg(int(EncObjl())), e);
     }
     return true;
   }
@@ -465,9 +469,20 @@ bool TavFeature::PreRender(Int32 id, TavRenderAssetsPtr renderAssets, TavGeometr
   return true;
 }
 
+void TavFeature::renderProcedure(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                                 const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
+                                 const TavContextPtr& context)
+{
+  try {
+    m_s52Symbology->Render(painter, scaleFactor, renderAssets, self(), geometry, tileRenderAssets, context);
+  } catch (const TavException& e) {
+    ReportS52Failure(QStringLiteral("procedure of class %1").arg(int(EncObjl())), e);
+  }
+}
+
 void TavFeature::ReportS52Failure(const QString& key, const TavException& e)
 {
-  if (TavS52SymbologyStore::instance()->FirstFailure(key))
+  if (TavS52SymbologyStore::instance()->FirstFailure(key + QStringLiteral(": ") + QString::fromUtf8(e.what())))
     qCDebug(TavLib::tavLog) << "S-52 instruction" << key << "not drawn:" << e.what();
 }
 
@@ -487,7 +502,7 @@ bool TavFeature::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPt
       return DrawGeometry(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context, 0);
     case TavFeatureTypes_ENC_DEPARE:
       if (!m_s52Symbology.isNull()) {
-        m_s52Symbology->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
+        renderProcedure(painter, scaleFactor, renderAssets, geometry, tileRenderAssets, context);
         return true;
       }
       return DrawGeometry(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context, 0);
@@ -505,7 +520,7 @@ bool TavFeature::renderEnc(QPainter& painter, double scaleFactor, const TavRende
   const TavFeaturePtr me = self();
   const bool procedure = !m_s52Symbology.isNull();
   const auto drawProcedure = [&] {
-    m_s52Symbology->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
+    renderProcedure(painter, scaleFactor, renderAssets, geometry, tileRenderAssets, context);
     return true;
   };
   const auto drawGeometry = [&] {

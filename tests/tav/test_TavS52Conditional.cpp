@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TavContext.h"
 #include "TavException.h"
 #include "TavS52SymbologyAssets.h"
 #include "TavS52SymbologyCS.h"
@@ -155,6 +156,21 @@ TEST_F(S52ConditionalTest, FeaturesChooseTheirProcedureByTypeClassAndGeometry)
                       : dynamic_cast<TavS52SymbologyTopmar01*>(made) != nullptr ? Topmar
                                                                                 : None;
     EXPECT_EQ(kind, c.kind) << c.type << " " << c.objl << " " << int(c.geometry);
+  }
+}
+
+TEST_F(S52ConditionalTest, AFailingProcedureIsContainedInItsFeature)
+{
+  S52Scene bare;  // no pictures: the restricted area's line and the dredged area's pattern are unknown
+  QImage image(4, 4, QImage::Format_ARGB32);
+  QPainter painter(&image);
+  const TavContextPtr context = TavContextPtr::create(bare.presentation, bare.view, bare.settings, 12);
+  for (const auto& [objl, type] : {std::pair{TavEncObjl_RESARE, TavFeatureTypes_ENC_AREA},
+                                   std::pair{TavEncObjl_DRGARE, TavFeatureTypes_ENC_DEPARE}}) {
+    const TavFeaturePtr feature = bare.Feature(objl, {}, type, {{8, 1}});
+    const auto area = S52Scene::Geometry(TavGeometryType_Area);
+    EXPECT_NO_THROW(feature->PreRender(1, bare.assets, area, S52Scene::Tile(), QTransform(), 1.0)) << objl;
+    EXPECT_NO_THROW(feature->Render(painter, 1.0, bare.assets, area, {}, context)) << objl;
   }
 }
 
