@@ -9,7 +9,7 @@ namespace TavLib {
 namespace {
 
 struct Conversion {
-  std::string spec;  // rebuilt from the checked parts: "%", flags, width, precision
+  std::string head;  // rebuilt from the checked parts: "%", flags, width, precision
   int length = 0;    // 0 none, 1 h, 2 l or ll
   char letter = 0;
 };
@@ -19,17 +19,17 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Reads one conversion after its "%"; false when it is not one the engine formats.
 bool ReadConversion(const std::string& f, size_t& i, Conversion& c)
 {
-  c.spec = "%";
-  while (i < f.size() && std::string("-+ 0#").find(f[i]) != std::string::npos) c.spec += f[i++];
+  c.head = "%";
+  while (i < f.size() && std::string("-+ 0#").find(f[i]) != std::string::npos) c.head += f[i++];
   for (int n = 0; n < 3 && i < f.size() && IsDigit(f[i]); ++n) {
     if (n == 2) return false;
-    c.spec += f[i++];
+    c.head += f[i++];
   }
   if (i < f.size() && f[i] == '.') {
-    c.spec += f[i++];
+    c.head += f[i++];
     for (int n = 0; n < 3 && i < f.size() && IsDigit(f[i]); ++n) {
       if (n == 2) return false;
-      c.spec += f[i++];
+      c.head += f[i++];
     }
   }
   if (i < f.size() && f[i] == 'h') {
@@ -45,12 +45,12 @@ bool ReadConversion(const std::string& f, size_t& i, Conversion& c)
   return std::string("diuxXofFeEgGs").find(c.letter) != std::string::npos;
 }
 
-std::string Print(const std::string& spec, auto value)
+std::string Print(const std::string& format, auto value)
 {
-  const int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+  const int n = std::snprintf(nullptr, 0, format.c_str(), value);
   if (n < 0) return {};
   std::string out(size_t(n) + 1, '\0');
-  std::snprintf(out.data(), out.size(), spec.c_str(), value);
+  std::snprintf(out.data(), out.size(), format.c_str(), value);
   out.resize(size_t(n));
   return out;
 }
@@ -63,18 +63,18 @@ std::optional<std::string> Apply(const Conversion& c, TavS52TextFormat::Kind kin
     if (kind != Kind::Integer) return std::nullopt;
     const long long v = value.toLongLong();
     const bool isSigned = c.letter == 'd' || c.letter == 'i';
-    if (c.length == 2) return isSigned ? Print(c.spec + "ll" + letter, v) : Print(c.spec + "ll" + letter, (unsigned long long)v);
+    if (c.length == 2) return isSigned ? Print(c.head + "ll" + letter, v) : Print(c.head + "ll" + letter, (unsigned long long)v);
     if (c.length == 1)
-      return isSigned ? Print(c.spec + "h" + letter, int(short(v))) : Print(c.spec + "h" + letter, unsigned(ushort(v)));
-    return isSigned ? Print(c.spec + letter, int(v)) : Print(c.spec + letter, unsigned(v));
+      return isSigned ? Print(c.head + "h" + letter, int(short(v))) : Print(c.head + "h" + letter, unsigned(ushort(v)));
+    return isSigned ? Print(c.head + letter, int(v)) : Print(c.head + letter, unsigned(v));
   }
   if (c.letter == 's') {
     if (kind != Kind::Text || c.length != 0) return std::nullopt;
     const QByteArray text = value.toString().toLocal8Bit();
-    return Print(c.spec + "s", text.constData());
+    return Print(c.head + "s", text.constData());
   }
   if (kind != Kind::Real || c.length == 1) return std::nullopt;
-  return Print(c.spec + letter, value.toDouble());
+  return Print(c.head + letter, value.toDouble());
 }
 
 }  // namespace
