@@ -240,6 +240,8 @@ class TavFrame {
   double textScaleFactor(const TavPresentationPtr& presentation, const TavRenderAssetsPtr& assets) const;
   void wholeFrameTiles(int layer, int fileIndex, QMap<TavTileId, TavFrameTilePtr>& tilesToProcess,
                        bool byDistance);
+  TavTilePtr decodedTile(const TavFilePtr& file, const TavFrameTilePtr& frameTile, const TavTileId& id, int layer,
+                         bool raster);
 
   TavFileWithBackgroundPtr m_file;
   TavViewPtr m_view;

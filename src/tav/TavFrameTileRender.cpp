@@ -193,6 +193,8 @@ TavTilePtr TavFrame::RenderCompositeTile(QPainter& painter, TavViewOptionsPtr vi
   if (timers) drawTimingOverlay(painter, *tileId, true);
   painter.restore();
   recordTileDrawn(tileId, frameTile, plotTextItems(painter, tileId, viewOptions, tile, file));
+  // The frame's tiles for its render items, until the tile leaves the frame.
+  m_cachedCompositeTiles.insert(*tileId, tile);
   return tile;
 }
 

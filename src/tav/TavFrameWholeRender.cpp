@@ -38,6 +38,23 @@ void stepProgress(TavRenderProgressCallbackInterface& progress, int tileNumber, 
 
 }  // namespace
 
+// The decoded tile of a frame tile's block, null when the block does not decode (the tile is
+// then skipped). A raster tile's picture is decoded here.
+TavTilePtr TavFrame::decodedTile(const TavFilePtr& file, const TavFrameTilePtr& frameTile, const TavTileId& id,
+                                 int layer, bool raster)
+{
+  try {
+    const TavBlockPtr block = file->GetBlock(frameTile->getOffset(layer), TavBlockId_ANY);
+    if (!raster) return TavVectorTile::Create(id, layer, block, file, GetRenderAssets(file), 0, true, TavTileOptions_RenderItems);
+    const QSharedPointer<TavRasterTile> tile(new TavRasterTile(id, layer, block, file, true));
+    tile->PreRender(id, 1.0);
+    return tile->image().isNull() ? TavTilePtr() : tile;
+  } catch (const std::exception& e) {
+    qCDebug(tavLog) << "TavFrame" << "whole frame" << id.ToString() << "tile left out:" << e.what();
+    return {};
+  }
+}
+
 // The first frame tile of each source tile, forced fresh from the chart file; with byDistance the
 // frame's distance list is made again from them.
 void TavFrame::wholeFrameTiles(int layer, int fileIndex, QMap<TavTileId, TavFrameTilePtr>& tilesToProcess,
@@ -72,6 +89,8 @@ void TavFrame::RenderChartToFrame(TavViewOptionsPtr viewOptions, TavRenderProgre
   m_cancelFrameRendering = false;
   progressCallback->SetFrame(this);
   try {
+    // The tiles build their render items and draw with the options of this call.
+    if (!viewOptions.isNull()) addViewOptionsToRenderAssets(viewOptions);
     QMap<TavTileId, TavFrameTilePtr> tilesToProcess;
     wholeFrameTiles(layer, fileIndex, tilesToProcess, true);
     const int tileCount = int(tilesToProcess.size());
@@ -86,9 +105,7 @@ void TavFrame::RenderChartToFrame(TavViewOptionsPtr viewOptions, TavRenderProgre
       const TavFrameTilePtr& frameTile = found.value();
       const TavFilePtr tileFile = frameTile->getFile().toStrongRef();
       if (tileFile.isNull()) continue;
-      const TavBlockPtr block = tileFile->GetBlock(frameTile->getOffset(layer), TavBlockId_ANY);
-      const TavTilePtr tile =
-          TavVectorTile::Create(id, layer, block, tileFile, GetRenderAssets(tileFile), 0, true, TavTileOptions_RenderItems);
+      const TavTilePtr tile = decodedTile(tileFile, frameTile, id, layer, false);
       if (tile.isNull()) continue;
       tiles.push_back(tile);
       const QTransform transform = tileTransform(*m_view, tile->TileId());
@@ -124,8 +141,8 @@ void TavFrame::RenderRasterChartToFrame(TavViewOptionsPtr, TavRenderProgressCall
     for (auto it = tilesToProcess.constBegin(); it != tilesToProcess.constEnd(); ++it) {
       const TavFilePtr tileFile = it.value()->getFile().toStrongRef();
       if (tileFile.isNull()) continue;
-      const TavBlockPtr block = tileFile->GetBlock(it.value()->getOffset(layer), TavBlockId_ANY);
-      const TavTilePtr tile(new TavRasterTile(it.key(), layer, block, tileFile, true));
+      const TavTilePtr tile = decodedTile(tileFile, it.value(), it.key(), layer, true);
+      if (tile.isNull()) continue;
       const QTransform transform = tileTransform(*m_view, tile->TileId());
       painter.save();
       painter.setTransform(transform);

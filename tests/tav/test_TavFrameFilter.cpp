@@ -38,7 +38,7 @@ class FilterTest : public TavTest::FrameSceneFixture {
   static std::vector<QString> Texts(const TavRenderItemVectorPtr& items)
   {
     std::vector<QString> out;
-    for (const TavRenderItem& item : *items) out.push_back(item.HasText() ? item.GetText({}) : "-");
+    for (const TavRenderItem& item : *items) out.push_back(item.HasText() ? item.m_text : "-");
     return out;
   }
   bool Recorded() const { return frame.plottedItemCollides({TavTileId(), 0, QRect(-100000, -100000, 200000, 200000)}); }

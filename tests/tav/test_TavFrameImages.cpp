@@ -139,12 +139,14 @@ TEST_F(FrameImagesTest, ADepthFigureSpendsTheItemsDepth)
 {
   TavRenderItem item(1, 1, 1);
   item.SetFile(file);
-  item.SetIconIndex(0);
+  item.SetSvgSymbolIndex(GenTavChart::SquareDocument);
   item.SetDepthInMeters(12.5);
   item.SetTextureMapUuid(file->GetPresentation()->GetSoundingTextureUuid(0, 1.0f, QColor()));
+  const TavQImagePtr symbol = file->GetPresentation()->GetIconImageFromSvg(GenTavChart::SquareDocument, 1.0f, true, true);
   const TavQImagePtr icon = frame.GetIcon(item);
   ASSERT_FALSE(icon.isNull());
-  EXPECT_EQ(icon->size(), QSize(8, 8));
+  EXPECT_EQ(icon->size(), symbol->size());
+  EXPECT_NE(icon->copy(), symbol->copy()) << "the depth's digits over the symbol";
   EXPECT_FALSE(item.GetDepth().IsValid());
   EXPECT_TRUE(item.HasDepth());
 }

@@ -117,7 +117,11 @@ TEST_F(FrameTileTest, ACacheHitDrawsNothingButTakesTheTime)
   EXPECT_GE(frame.GetLastTileRenderStartTime(), drawnAt);
   EXPECT_EQ(lines.count("TileId"), 1) << "only the uncached draw";
   EXPECT_EQ(frame.GetTileList()->size(), 2u);
-  EXPECT_EQ(frame.GetRenderedTiles().size(), 1) << "the hit's tile joins the rendered tiles";
+  EXPECT_EQ(frame.GetRenderedTiles().size(), 2) << "each composite draw joins the rendered tiles";
+  TavFrameInspector::composites(frame).clear();
+  Draw(ChartTile(), second);
+  ASSERT_EQ(frame.GetRenderedTiles().size(), 1);
+  EXPECT_EQ(frame.GetRenderedTiles().front(), first) << "so does a cache hit's tile";
 }
 
 TEST_F(FrameTileTest, ACachedAncestorServesATileNotYetDrawn)
