@@ -11,6 +11,7 @@
 #include "CompositeTileRenderProcessor.h"
 #include "TavFile.h"
 #include "TavFileWithBackground.h"
+#include "TavException.h"
 #include "TavFrame.h"
 #include "TavLogging.h"
 #include "TavViewOptions.h"
@@ -67,6 +68,7 @@ bool TavFrame::RenderTiles(TavViewOptionsPtr viewOptions, int layer, TavTileCall
     m_tileSize = tileSize;
     if (!beginRendering()) return false;
     const RenderingScope scope([this] { endRendering(); });
+    if (m_view.isNull()) throw TavException("The frame has no view");
     if (m_file.isNull() || m_file->GetFileCount() == 0) return true;
     generateFrameTiles(layer, 0, forceNewRender != 0);
     addViewOptionsToRenderAssets(viewOptions);
@@ -80,6 +82,7 @@ bool TavFrame::RenderTiles(TavViewOptionsPtr viewOptions, int layer, TavTileCall
 void TavFrame::generateLayeredTilesToProcess(std::map<TavTileId, std::vector<TavFrameTilePtr>>& frameTilesToProcess,
                                              bool forceNewRender, int overrideLevel)
 {
+  if (m_view.isNull()) throw TavException("The frame has no view");
   const int level = overrideLevel >= 0 ? overrideLevel : m_view->MaxLevel();
   const TavTileIdVectorPtr nativeTiles = m_view->GetNativeTiles(TavTileId::Root(), level);
   TavViewPtr viewPtr = m_view;

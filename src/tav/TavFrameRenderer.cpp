@@ -54,7 +54,7 @@ int TavFrameRenderer::RenderWholeFrame(unsigned char* buffer, const char* tavFil
     std::memcpy(buffer, png.constData(), size_t(png.size()));
     return int(png.size());
   } catch (const std::exception& e) {
-    qCDebug(tavLog) << "RenderWholeFrame" << tavFilePath << "failed:" << e.what();
+    qCWarning(tavLog) << "RenderWholeFrame" << tavFilePath << "failed:" << e.what();
     return -1;
   }
 }
