@@ -22,9 +22,13 @@ Block Of(uint16_t id, const Bytes& payload)
 }
 
 // The main dictionary: the tiled chart's texts, then the theme and the feature names.
+// The themes are named so that the flat interface's theme texts (".._Day_USA", ".._Night_USA")
+// begin with them.
 const std::vector<Bytes> FrameTexts = {"rev A", "Frame scene", "Part one", "", "", "FS-100",
-                                       "Day", "Land", "Water", "Coast", "Contour", "Soundings"};
+                                       "Small-Icons_Small-Text_Day", "Land", "Water", "Coast", "Contour", "Soundings",
+                                       "Small-Icons_Small-Text_Night"};
 constexpr uint32_t DayText = 6;
+constexpr uint32_t NightText = 12;
 
 // A small deterministic hash of a tile and a salt.
 uint32_t Mix(const FrameTile& t, int seed, uint32_t salt)
@@ -99,26 +103,39 @@ FeatureDefinition Definition(uint32_t name, int32_t type, float z, int32_t line,
 // the coastline and contour lines, land and water areas, the background and the sounding text.
 void AddFrameFeaturesAndPresentation(Chart& chart, int seed)
 {
-  const std::vector<FeatureDefinition> definitions = {
+  std::vector<FeatureDefinition> definitions = {
       Definition(7, 0, 2.0f, -1, 0), Definition(8, 0, 1.0f, -1, 1), Definition(9, 0, 3.0f, 0, -1),
       Definition(10, 0, 2.5f, 1, -1), Definition(11, 1, 4.0f, -1, -1)};
-  Bytes table;
-  for (size_t i = 0; i < definitions.size(); ++i) table += LE(i, 4) + LE(0, 4);
+  for (int band = 0; band < 4; ++band) {
+    FeatureDefinition d = Definition(8, 2, 1.0f, -1, 1);
+    d.attributes = {{3, 0x0F02, 0, LE(uint32_t(FrameBandDepths[band]), 4)},
+                    {3, 0x1002, 0, LE(uint32_t(FrameBandDepths[band + 1]), 4)}};
+    definitions.push_back(d);
+  }
+  Bytes table, values;
+  for (size_t i = 0; i < definitions.size(); ++i) {
+    table += LE(i, 4) + LE(values.size(), 4);
+    values += FeatureValues(definitions[i].attributes);
+  }
   chart.blocks.push_back(Of(513, table));
-  chart.blocks.push_back(Of(514, Bytes(4, '\0')));
+  chart.blocks.push_back(Of(514, values));
   chart.blocks.push_back(Of(515, FeatureDefinitionsPayload(definitions)));
   const bool base = seed == 1;
-  // black, text, land, water, coast, background, contour, outline
+  // black, text, land, water, coast, background, contour, outline; by day and by night
   chart.blocks.push_back(Of(768, ColorTablePayload(DayText, {0xFF000000, 0xFF202050, base ? 0xFFC8C0A0 : 0xFFF0D070,
                                                              base ? 0xFFB8D0E0 : 0xFFA0D8F0, 0xFF806040,
                                                              base ? 0xFFE8ECE8 : 0xFFFFFFFF, 0xFF3060C0, 0xFFFFFFFF})));
+  chart.blocks.push_back(Of(768, ColorTablePayload(NightText, {0xFF000000, 0xFFC0C0C0, base ? 0xFF403830 : 0xFF504020,
+                                                               base ? 0xFF102030 : 0xFF102840, 0xFF806040,
+                                                               base ? 0xFF101418 : 0xFF000000, 0xFF405080, 0xFF000000})));
   chart.blocks.push_back(Of(772, LineDefinitionsPayload({{.colorIndex = 4, .thickness = 2}, {.colorIndex = 6, .thickness = 1}}, 40)));
   chart.blocks.push_back(Of(773, AreaDefinitionsPayload({{.colorIndex = 2}, {.colorIndex = 3}}, 12)));
   chart.blocks.push_back(Of(774, VectorOptionsPayload(5, 0)));
-  chart.blocks.push_back(Of(776, TextDefinitionsPayload(DayText, {{.sarnovaFont = 1, .colorIndex = 1, .outlineColorIndex = 7,
+  for (const uint32_t theme : {DayText, NightText})
+    chart.blocks.push_back(Of(776, TextDefinitionsPayload(theme, {{.sarnovaFont = 1, .colorIndex = 1, .outlineColorIndex = 7,
                                                                    .outlineThickness = 1, .textJustification = 1,
                                                                    .dovraFontSize = 10}},
-                                                        28)));
+                                                          28)));
 }
 
 Chart FrameChart(const std::vector<FrameTile>& tiles, int seed, bool basemap, int lines, int verticesPerLine)
@@ -135,7 +152,10 @@ Chart FrameChart(const std::vector<FrameTile>& tiles, int seed, bool basemap, in
 VectorTile FrameSceneTile(const FrameTile& tile, int seed, int lines, int verticesPerLine)
 {
   TileBuilder b;
-  b.area(FrameWater, {{0, 0}, {256, 0}, {256, 256}, {0, 256}, {0, 0}});
+  for (int band = 0; band < 4; ++band) {
+    const double top = 64.0 * band, bottom = top + 64.0;
+    b.area(FrameDepthBand + band, {{0, top}, {256, top}, {256, bottom}, {0, bottom}, {0, top}});
+  }
   const auto blob = Blob(tile, seed);
   b.area(FrameLand, blob);
   b.line(FrameCoast, blob);

@@ -1,5 +1,5 @@
 // Charts for the chart frame: the frame scene (a basemap and a chart over it, vector tiles of
-// three levels with land, water, coastlines, contours and soundings, and basemap tiles on both
+// three levels with land, depth areas, coastlines, contours and soundings, and basemap tiles on both
 // sides of the date line), and the dense scene (a 20 x 20 grid of tiles as full as a busy
 // chart's: about 133 lines and 3,333 vertices a tile).
 #pragma once
@@ -23,8 +23,20 @@ constexpr int FrameBaseY = 380;
 // (the south-east one missing) and two children of the north-west child.
 constexpr int FrameChartX = FrameBaseX + 1;
 constexpr int FrameChartY = FrameBaseY + 1;
-// Feature ids of both charts: land area, water area, coastline, contour, soundings.
-enum FrameFeature : int32_t { FrameLand = 0, FrameWater, FrameCoast, FrameContour, FrameSoundings, FrameFeatureCount };
+// Feature ids of both charts: land area, water area, coastline, contour, soundings, and the
+// depth areas of four bands, 0 to 2, 2 to 5, 5 to 10 and 10 to 30 m (a tile's rows of 64 units,
+// north to south).
+enum FrameFeature : int32_t {
+  FrameLand = 0,
+  FrameWater,
+  FrameCoast,
+  FrameContour,
+  FrameSoundings,
+  FrameDepthBand,
+  FrameFeatureCount = FrameDepthBand + 4
+};
+// The bands' depths in 1/10000 m: band i from FrameBandDepths[i] to FrameBandDepths[i + 1].
+constexpr int32_t FrameBandDepths[5] = {0, 20000, 50000, 100000, 300000};
 
 struct FrameTile {
   int x = 0, y = 0, level = 0;

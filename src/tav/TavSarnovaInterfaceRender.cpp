@@ -103,10 +103,12 @@ class TileRenderCallback : public TavTileCallbackInterface {
       width /= std::ldexp(1.0, std::max(0, maxLevel - m_overrideZoomLevel));
       oversample = std::max(0, oversample + m_overrideZoomLevel - maxLevel);
     }
-    if (!m_frame.frame.hasCachedTileImage(*tileId)) ++m_frame.report.tilesRendered;
+    const bool cached = m_frame.frame.hasCachedTileImage(*tileId);
     TavTilePtr rendered;
     const TavQImagePtr image = m_frame.frame.RenderTile(m_viewOptions, tileId, renderInfo, rendered, true, true,
                                                         std::clamp(int(std::ceil(width)), 1, 4 * TILE_SIZE), oversample);
+    // Drawn anew: neither cached nor an ancestor's picture.
+    if (!cached && !rendered.isNull() && rendered->TileId() == *tileId) ++m_frame.report.tilesRendered;
     m_painter.save();
     m_painter.setTransform(m_view->QPainterTileToFrame(rendered.isNull() ? *tileId : rendered->TileId()));
     m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
