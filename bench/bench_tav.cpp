@@ -685,7 +685,7 @@ BENCHMARK(BM_LabelA1000PointChain)->Unit(benchmark::kMicrosecond);
 // ---- the flat interface: one 800 x 480 chart window of the raster chart set through
 // vRenderTavChart, floor an 800 x 480 RGB16 page fill in the same run. Goals: an unchanged
 // window (the reuse copy) within 2 fills; a pan of 100 pixels per frame in fast rendering
-// within 300 fills a frame.
+// within 300 fills a frame; the first frame after zooming in one level within 200.
 
 struct FlatWindow {
   QTemporaryDir dir;
@@ -708,11 +708,11 @@ struct FlatWindow {
     SetViewSize(800, 480);
     Centre(630);
   }
-  void Centre(double worldX)
+  void Centre(double worldX, int level = 3)
   {
     WebMercator::RootToLatLon(worldX / 2048.0, 540.0 / 2048.0, lat, lon);
     SetViewPosition(lat, lon);
-    SetViewScale(WebMercator::TileMMPerPixel(3, 256) * WebMercator::MetersPerMercatorMeter(lat));
+    SetViewScale(WebMercator::TileMMPerPixel(level, 256) * WebMercator::MetersPerMercatorMeter(lat));
   }
   void Frame(bool fast)
   {
@@ -763,6 +763,27 @@ void BM_FlatPan100PixelsFast(benchmark::State& state)
   state.counters["fills"] = ours / floor;
 }
 BENCHMARK(BM_FlatPan100PixelsFast)->Unit(benchmark::kMillisecond);
+
+// The first frame after zooming in one level: the new level's tiles are not cached, their
+// ancestors are (goal: within 200 fills).
+void BM_FlatZoomInOneLevel(benchmark::State& state)
+{
+  static FlatWindow window;
+  double ours = 0, floor = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.Centre(630, 3);
+    for (int i = 0; i < 3; ++i) window.Frame(false);
+    window.Centre(630, 4);
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    window.Frame(true);
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    floor += PageFillSeconds(window.bitmap);
+  }
+  state.counters["fills"] = ours / floor;
+}
+BENCHMARK(BM_FlatZoomInOneLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

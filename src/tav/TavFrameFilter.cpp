@@ -70,8 +70,10 @@ TavRenderItemVectorPtr TavFrame::FilterRenderItems(const TavTileId& tileId, TavF
       suppressed = level < definition.MinLevel || (definition.MaxLevel >= 1 && level > definition.MaxLevel) ||
                    (item.m_featureType == TavFeatureTypes_General &&
                     (definition.TextType == TavTextLayoutType_Line || definition.TextType == TavTextLayoutType_Splined));
-      if (!suppressed && !definitions->GetOutlinePen(item.m_textStyleIndex, presentation->m_colorTable).isNull())
-        padding = 1;
+      // The definition's outline pen, cached in the render assets.
+      const QPenPtr outline = assets.isNull() ? definitions->GetOutlinePen(item.m_textStyleIndex, presentation->m_colorTable)
+                                              : assets->GetTextOutlinePen(item.m_textStyleIndex);
+      if (!suppressed && !outline.isNull()) padding = 1;
     }
     if (!suppressed) {
       if (item.m_hasIcon) padding += 8;
