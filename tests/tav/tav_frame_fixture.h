@@ -84,13 +84,13 @@ class DebugLines {
   QtMessageHandler m_previous;
 };
 
-// A decoded tile that only has render items.
+// A decoded tile that only has render items (or none) and counts its draws.
 class ItemsTile : public TavLib::TavTileInterface {
  public:
   ItemsTile(TavLib::TavTileId id, TavLib::TavRenderItemVectorPtr items) : m_id(id), m_items(std::move(items)) {}
   float GetZOrder() override { return 0; }
   void Render(QPainter&, int, double, bool, bool, bool, QTransform) override {}
-  void Render(QPainter&, double, const TavLib::TavTileId&, bool, bool, bool, QTransform) override {}
+  void Render(QPainter&, double, const TavLib::TavTileId&, bool, bool, bool, QTransform) override { ++renders; }
   void PreRender(const TavLib::TavTileId&, double) override {}
   TavLib::TavTileId TileId() override { return m_id; }
   TavLib::TavRenderItemVectorPtr GetRenderItems() override { return m_items; }
@@ -107,6 +107,7 @@ class ItemsTile : public TavLib::TavTileInterface {
   void RenderZOrder(QPainter&, double, double, const TavLib::TavTileId&, bool, QTransform) override {}
   void AddEncRenderItem(TavLib::TavRenderItem, TavLib::TavFeaturePtr) override {}
   QWeakPointer<TavLib::TavFile> file() override { return {}; }
+  int renders = 0;  // draws into a target tile
 
  private:
   TavLib::TavTileId m_id;

@@ -6,6 +6,7 @@
 
 #include "gen_tavchart_frame.h"
 #include "tav_flat_fixture.h"
+#include "tav_golden.h"
 #include "tav_present_fixture.h"
 
 using namespace TavLib;
@@ -50,21 +51,6 @@ class FlatGoldenTest : public TavTest::FlatFixture {
     EXPECT_TRUE(State().m_renderStateMap.at(0).bPreviousRenderFull);
     return Bitmap();
   }
-  static void ExpectGolden(const QImage& page, const char* name)
-  {
-    const QString golden = QString(ORNAX_TAV_GOLDEN_DIR) + "/" + name + ".png";
-    if (qEnvironmentVariableIntValue("ORNAX_UPDATE_GOLDEN") == 1) {
-      QDir().mkpath(ORNAX_TAV_GOLDEN_DIR);
-      ASSERT_TRUE(page.save(golden, "PNG"));
-    }
-    const QImage reference = QImage(golden).convertToFormat(QImage::Format_RGB16);
-    ASSERT_FALSE(reference.isNull()) << qPrintable(golden);
-    if (page != reference) {
-      page.save(QString(name) + ".actual.png", "PNG");
-      ADD_FAILURE() << "the page differs from " << qPrintable(golden) << "; see " << name << ".actual.png in "
-                    << qPrintable(QDir::currentPath());
-    }
-  }
 };
 
 }  // namespace
@@ -72,12 +58,12 @@ class FlatGoldenTest : public TavTest::FlatFixture {
 TEST_F(FlatGoldenTest, DayNightShadingAndHighlights)
 {
   const QImage day = Settled();
-  ExpectGolden(day, "flat_day");
+  TavTest::ExpectGolden(day, "flat_day");
 
   vSetNightMode(TRUE);
   const QImage night = Settled();
   EXPECT_NE(night, day);
-  ExpectGolden(night, "flat_night");
+  TavTest::ExpectGolden(night, "flat_night");
   vSetNightMode(FALSE);
 
   vSetDepthShading(TRUE);
@@ -86,7 +72,7 @@ TEST_F(FlatGoldenTest, DayNightShadingAndHighlights)
   vSetDepthShadingMaxRange(30);
   const QImage shaded = Settled();
   EXPECT_NE(shaded, day);
-  ExpectGolden(shaded, "flat_shading");
+  TavTest::ExpectGolden(shaded, "flat_shading");
   vSetDepthShading(FALSE);
 
   vSetDepthHighlight(TRUE);
@@ -102,7 +88,7 @@ TEST_F(FlatGoldenTest, DayNightShadingAndHighlights)
   vSetDepthHighlight4(FALSE);
   const QImage highlighted = Settled();
   EXPECT_NE(highlighted, day);
-  ExpectGolden(highlighted, "flat_highlights");
+  TavTest::ExpectGolden(highlighted, "flat_highlights");
 }
 
 TEST_F(FlatGoldenTest, ZoomingInShowsTheCachedLevelAboveAtOnce)

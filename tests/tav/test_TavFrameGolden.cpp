@@ -2,9 +2,8 @@
 // tile images, then the render items), against reviewed pictures: three levels, a turned view
 // and a view across the date line; and the same frame from passes cut every two tiles, with
 // the caches off, and shifted after a pan by a whole tile.
-#include <QDir>
-
 #include "tav_frame_fixture.h"
+#include "tav_golden.h"
 
 using namespace TavLib;
 using GenTavChart::FrameBaseLevel;
@@ -29,22 +28,6 @@ const Scene Scenes[] = {
     {"frame_dateline", FrameBaseLevel, 0.0, FrameBaseY + 1.0, 0},
 };
 
-void ExpectGolden(const QImage& page, const char* name)
-{
-  const QString golden = QString(ORNAX_TAV_GOLDEN_DIR) + "/" + name + ".png";
-  if (qEnvironmentVariableIntValue("ORNAX_UPDATE_GOLDEN") == 1) {
-    QDir().mkpath(ORNAX_TAV_GOLDEN_DIR);
-    ASSERT_TRUE(page.save(golden, "PNG"));
-  }
-  const QImage reference = QImage(golden).convertToFormat(QImage::Format_RGB16);
-  ASSERT_FALSE(reference.isNull()) << qPrintable(golden);
-  if (page != reference) {
-    page.save(QString(name) + ".actual.png", "PNG");
-    ADD_FAILURE() << "the frame differs from " << qPrintable(golden) << "; see " << name << ".actual.png in "
-                  << qPrintable(QDir::currentPath());
-  }
-}
-
 class FrameGoldenTest : public TavTest::FrameSceneFixture {};
 
 }  // namespace
@@ -56,7 +39,7 @@ TEST_F(FrameGoldenTest, ScenesMatchTheirReviewedFrames)
     TavFrame frame;
     const TavViewPtr view = View(s.level, s.x, s.y, s.rotation);
     ASSERT_EQ(view->MaxLevel(), s.level);
-    ExpectGolden(Render(frame, view), s.name);
+    TavTest::ExpectGolden(Render(frame, view), s.name);
   }
 }
 

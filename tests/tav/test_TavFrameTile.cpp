@@ -12,35 +12,6 @@ using GenTavChart::FrameBaseY;
 
 namespace {
 
-// A decoded tile that draws nothing.
-class QuietTile : public TavTileInterface {
- public:
-  explicit QuietTile(TavTileId id) : m_id(id) {}
-  float GetZOrder() override { return 0; }
-  void Render(QPainter&, int, double, bool, bool, bool, QTransform) override {}
-  void Render(QPainter&, double, const TavTileId&, bool, bool, bool, QTransform) override { ++renders; }
-  void PreRender(const TavTileId&, double) override {}
-  TavTileId TileId() override { return m_id; }
-  TavRenderItemVectorPtr GetRenderItems() override { return {}; }
-  TavRenderItemVectorPtr GetRenderItems(TileIdPtr) override { return {}; }
-  TavRenderItemVectorPtr GetEncRenderItems() override { return {}; }
-  TavVectorObjects GetObjects() override { return {}; }
-  Int64 getDecodeMSecs() override { return 0; }
-  void SetRenderAssets(TavRenderAssetsPtr) override {}
-  void SetTavTileRenderAssets(TavTileRenderAssetsPtr) override {}
-  bool isRaster() override { return false; }
-  bool opaque() override { return false; }
-  double GetNextObjectZOrder(double z) override { return z; }
-  void RenderZOrder(QPainter&, int, double, double, bool, QTransform) override {}
-  void RenderZOrder(QPainter&, double, double, const TavTileId&, bool, QTransform) override {}
-  void AddEncRenderItem(TavRenderItem, TavFeaturePtr) override {}
-  QWeakPointer<TavFile> file() override { return {}; }
-  int renders = 0;
-
- private:
-  TavTileId m_id;
-};
-
 // A frame tile already holding its decoded tile.
 class LoadedFrameTile : public TavTest::FakeFrameTile {
  public:
@@ -150,7 +121,7 @@ TEST_F(FrameTileTest, AnImageWithoutItsTileIsAMiss)
   EXPECT_NE(Draw(ChartTile(), rendered), planted);
   // The reverse: a tile without its image.
   const TavTileId other(FrameBaseX, FrameBaseY, FrameBaseLevel);
-  TavFrameInspector::cacheTile(frame, other, TavTilePtr(new QuietTile(other)));
+  TavFrameInspector::cacheTile(frame, other, TavTilePtr(new TavTest::ItemsTile(other, {})));
   const TavQImagePtr drawn =
       frame.RenderTile(options, TileIdPtr::create(other), InfoOf(other), rendered, true, true, 256, 0);
   EXPECT_NE(rendered->TileId(), TavTileId()) << "drawn anew";
@@ -162,7 +133,7 @@ TEST_F(FrameTileTest, WithoutRenderAssetsTheTileIsMagenta)
   // A file the frame has no render assets for.
   const TavFilePtr stranger = TavFile::Create(TavFileSourceFile::Create(Path("chart.tav")));
   const TavTileId id(3, 3, 4);
-  const QSharedPointer<QuietTile> tile(new QuietTile(id));
+  const QSharedPointer<TavTest::ItemsTile> tile(new TavTest::ItemsTile(id, {}));
   const TavTileRenderInfoPtr info(new TileRenderInfo(0, 0, TavFrameTilePtr(new LoadedFrameTile(id, stranger, tile))));
   TavTilePtr rendered;
   const TavQImagePtr image = frame.RenderTile(options, TileIdPtr::create(id), info, rendered, false, false, 64, 0);
@@ -178,7 +149,7 @@ TEST_F(FrameTileTest, AClosedChartFileLeavesTheTileToTheBackgroundUncached)
   TavFilePtr lost = TavFile::Create(TavFileSourceFile::Create(Path("chart.tav")));
   const TavTileId id(3, 3, 4);
   const TavTileRenderInfoPtr info(
-      new TileRenderInfo(0, 0, TavFrameTilePtr(new LoadedFrameTile(id, lost.toWeakRef(), TavTilePtr(new QuietTile(id))))));
+      new TileRenderInfo(0, 0, TavFrameTilePtr(new LoadedFrameTile(id, lost.toWeakRef(), TavTilePtr(new TavTest::ItemsTile(id, {}))))));
   lost.reset();  // the card is out
   TavTilePtr rendered;
   const TavQImagePtr image = frame.RenderTile(options, TileIdPtr::create(id), info, rendered, true, true, 32, 0);
