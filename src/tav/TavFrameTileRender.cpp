@@ -201,7 +201,7 @@ TavTilePtr TavFrame::RenderCompositeTile(QPainter& painter, TavViewOptionsPtr vi
 // "Render: n ms" three lines down, then the tile's column and row or the composite draw count.
 void TavFrame::drawTimingOverlay(QPainter& painter, const TavTileId& tile, bool compositeCount)
 {
-  const QFont font("Arial", 9, 75, false);
+  const QFont font("Arial", 9, QFont::Bold, false);  // weight 75 of the old scale
   const double h = QFontMetricsF(font).height();
   painter.setFont(font);
   painter.drawText(QPointF(0.25 * h, 3 * h), QString("Render: %1 ms").arg(m_lastRenderTimeMSec, 0, 10));
