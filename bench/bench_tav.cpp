@@ -83,6 +83,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include "TavFileWithBackground.h"
 #include "gen_tavchart_raster.h"
 #include "TavSarnovaInterface.h"
+#include "TavFrame.h"
+#include "TavFrameRenderer.h"
+#include "gen_tavchart_frame.h"
 #include "TavRenderAssets.h"
 #include "TavSettings.h"
 
@@ -829,7 +832,7 @@ BENCHMARK(BM_LabelA1000PointChain)->Unit(benchmark::kMicrosecond);
 // ---- the flat interface: one 800 x 480 chart window of the raster chart set through
 // vRenderTavChart, floor an 800 x 480 RGB16 page fill in the same run. Goals: an unchanged
 // window (the reuse copy) within 2 fills; a pan of 100 pixels per frame in fast rendering
-// within 300 fills a frame.
+// within 300 fills a frame; the first frame after zooming in one level within 200.
 
 struct FlatWindow {
   QTemporaryDir dir;
@@ -852,11 +855,11 @@ struct FlatWindow {
     SetViewSize(800, 480);
     Centre(630);
   }
-  void Centre(double worldX)
+  void Centre(double worldX, int level = 3)
   {
     WebMercator::RootToLatLon(worldX / 2048.0, 540.0 / 2048.0, lat, lon);
     SetViewPosition(lat, lon);
-    SetViewScale(WebMercator::TileMMPerPixel(3, 256) * WebMercator::MetersPerMercatorMeter(lat));
+    SetViewScale(WebMercator::TileMMPerPixel(level, 256) * WebMercator::MetersPerMercatorMeter(lat));
   }
   void Frame(bool fast)
   {
@@ -907,6 +910,27 @@ void BM_FlatPan100PixelsFast(benchmark::State& state)
   state.counters["fills"] = ours / floor;
 }
 BENCHMARK(BM_FlatPan100PixelsFast)->Unit(benchmark::kMillisecond);
+
+// The first frame after zooming in one level: the new level's tiles are not cached, their
+// ancestors are (goal: within 200 fills).
+void BM_FlatZoomInOneLevel(benchmark::State& state)
+{
+  static FlatWindow window;
+  double ours = 0, floor = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.Centre(630, 3);
+    for (int i = 0; i < 3; ++i) window.Frame(false);
+    window.Centre(630, 4);
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    window.Frame(true);
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    floor += PageFillSeconds(window.bitmap);
+  }
+  state.counters["fills"] = ours / floor;
+}
+BENCHMARK(BM_FlatZoomInOneLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -1565,5 +1589,263 @@ void BM_DenseTileLinesAndAreas(benchmark::State& state)
   state.counters["fills"] = ours / floor;
 }
 BENCHMARK(BM_DenseTileLinesAndAreas)->Unit(benchmark::kMillisecond);
+
+// ---- the chart frame over the dense scene (20 x 20 busy tiles at level 12): one 800 x 480
+// frame with minimum tile 192 drawn as the flat interface draws it (tiles through the frame's
+// tile images, then the render items), floor an 800 x 480 RGB16 page fill in the same run.
+// Goals: a cold frame (new frame, every tile and item) within 800 fills; a warm one (every tile
+// image cached) within 120; a pan by one tile column within 300; at 30 degrees within 1.5 times
+// the unrotated; an unchanged view (HasViewChanged and the option comparisons) within 4. Over
+// 1,000 pans across the grid the resident size stays under 80 MB and does not grow over the
+// last 500. Filtering 1,000 items within 40 fills; RenderWholeFrame at 800 x 480 within 1.5
+// times a plain PNG encoding of an 800 x 480 RGB32 picture.
+namespace {
+
+class BenchTileCallback : public TavTileCallbackInterface {
+ public:
+  BenchTileCallback(TavFrame& frame, TavViewPtr view, TavViewOptionsPtr options)
+      : m_frame(frame), m_view(std::move(view)), m_options(std::move(options))
+  {
+  }
+  bool TileCallback(TileIdPtr tileId, TavTileRenderInfoPtr info) override
+  {
+    TavTilePtr rendered;
+    const TavQImagePtr image = m_frame.RenderTile(m_options, tileId, info, rendered, true, true,
+                                                  int(std::ceil(m_view->GetFrameTileSize(*tileId).width())), 3);
+    QPainter painter(m_frame.GetImage().data());
+    painter.setTransform(m_view->QPainterTileToFrame(rendered.isNull() ? *tileId : rendered->TileId()));
+    painter.drawImage(QRectF(0, 0, 1, 1), *image);
+    return true;
+  }
+
+ private:
+  TavFrame& m_frame;
+  TavViewPtr m_view;
+  TavViewOptionsPtr m_options;
+};
+
+class NoProgress : public TavRenderProgressCallbackInterface {
+ public:
+  void RenderProgressCallback() override {}
+};
+
+struct DenseFrameBench {
+  QTemporaryDir dir;
+  TavFileWithBackgroundPtr set = TavFileWithBackground::Create();
+  TavViewOptionsPtr options = TavViewOptionsPtr::create();
+  std::vector<U32> page = std::vector<U32>(800 * 480 / 2);
+  QString path;
+
+  DenseFrameBench()
+  {
+    EnsureBenchGui();
+    GenTavChart::Chart chart = GenTavChart::DenseScene();
+    path = dir.filePath("dense.tav");
+    std::string error;
+    if (!GenTavChart::Write(chart, path.toStdString(), "", error)) abort();
+    set->AddFile(TavFile::Create(TavFileSourceFile::Create(path)));
+    options->SetSpotSounding(true);
+  }
+  // The view over grid column x, row y (tile units, fractions allowed) of the dense scene.
+  static TavViewPtr View(double x, double y, double degrees = 0.0)
+  {
+    const TavTileId tile(GenTavChart::DenseX + int(std::floor(x)), GenTavChart::DenseY + int(std::floor(y)),
+                         GenTavChart::DenseLevel);
+    const TavMMPointF centre = tile.LocationToMM({x - std::floor(x), y - std::floor(y)});
+    return TavViewPtr::create(800, 480, WebMercator::TileMMPerPixel(GenTavChart::DenseLevel, 256),
+                              degrees * M_PI / 180.0, centre, 192);
+  }
+  // One frame; false when a pass did not complete.
+  bool Frame(TavFrame& frame, const TavViewPtr& view)
+  {
+    frame.SetFile(set);
+    frame.SetView(view);
+    frame.SetImage(TavQImagePtr(new QImage(reinterpret_cast<uchar*>(page.data()), 800, 480, 1600, QImage::Format_RGB16)));
+    const TavTileCallbackPtr callback(new BenchTileCallback(frame, view, options));
+    if (!frame.RenderTiles(options, callback, TavRenderProgressCallbackPtr(new NoProgress()), 256, 0, -1)) return false;
+    QPainter painter(frame.GetImage().data());
+    frame.RenderRenderItems(painter, options, frame.GetRenderedTiles(), QUuid());
+    return true;
+  }
+  double FrameSeconds(TavFrame& frame, const TavViewPtr& view)
+  {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!Frame(frame, view)) abort();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+};
+
+DenseFrameBench& Dense()
+{
+  static DenseFrameBench* bench = new DenseFrameBench();
+  return *bench;
+}
+
+void BM_FrameColdDenseScene(benchmark::State& state)
+{
+  DenseFrameBench& b = Dense();
+  double ours = 0, floor = 0;
+  for (auto _ : state) {
+    TavFrame frame;
+    ours += b.FrameSeconds(frame, DenseFrameBench::View(10.5, 10.5, double(state.range(0))));
+    floor += PageFillSeconds(b.page);
+  }
+  state.counters["fills"] = ours / floor;
+}
+BENCHMARK(BM_FrameColdDenseScene)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
+
+void BM_FrameWarmDenseScene(benchmark::State& state)
+{
+  DenseFrameBench& b = Dense();
+  TavFrame frame;
+  const TavViewPtr view = DenseFrameBench::View(10.5, 10.5);
+  b.Frame(frame, view);
+  double ours = 0, floor = 0;
+  for (auto _ : state) {
+    ours += b.FrameSeconds(frame, view);
+    floor += PageFillSeconds(b.page);
+  }
+  state.counters["fills"] = ours / floor;
+}
+BENCHMARK(BM_FrameWarmDenseScene)->Unit(benchmark::kMillisecond);
+
+void BM_FramePanOneTileColumn(benchmark::State& state)
+{
+  DenseFrameBench& b = Dense();
+  TavFrame frame;
+  double x = 4.5, ours = 0, floor = 0;
+  b.Frame(frame, DenseFrameBench::View(x, 10.5));
+  for (auto _ : state) {
+    x = x >= 15.5 ? 4.5 : x + 1.0;
+    ours += b.FrameSeconds(frame, DenseFrameBench::View(x, 10.5));
+    floor += PageFillSeconds(b.page);
+  }
+  state.counters["fills"] = ours / floor;
+}
+BENCHMARK(BM_FramePanOneTileColumn)->Unit(benchmark::kMillisecond);
+
+void BM_FrameUnchangedView(benchmark::State& state)
+{
+  DenseFrameBench& b = Dense();
+  TavFrame frame;
+  const TavViewPtr view = DenseFrameBench::View(10.5, 10.5);
+  b.Frame(frame, view);
+  const TavViewOptions current(*b.options);
+  double ours = 0, floor = 0;
+  bool redraw = false;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    redraw = frame.HasViewChanged() || frame.previousViewOptions()->NeedsChartUpdate(current) ||
+             frame.previousViewOptions()->NeedsRenderItemsUpdate(current) ||
+             frame.previousViewOptions()->NeedsChartReload(current);
+    benchmark::DoNotOptimize(redraw);
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    floor += PageFillSeconds(b.page);
+  }
+  if (redraw) state.SkipWithError("the unchanged view asks for a redraw");
+  state.counters["fills"] = ours / floor;
+}
+BENCHMARK(BM_FrameUnchangedView)->Unit(benchmark::kMicrosecond);
+
+double ResidentMegabytes()
+{
+  long pages = 0, resident = 0;
+  FILE* f = fopen("/proc/self/statm", "r");
+  if (f == nullptr) return 0;
+  if (fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+  fclose(f);
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void BM_FrameThousandPans(benchmark::State& state)
+{
+  DenseFrameBench& b = Dense();
+  double peak = 0, atHalf = 0, atEnd = 0;
+  for (auto _ : state) {
+    TavFrame frame;
+    // Back and forth over the grid, a quarter tile a frame, a row lower at each turn.
+    double x = 2.0, y = 2.0, dx = 0.25;
+    for (int pan = 0; pan < 1000; ++pan) {
+      x += dx;
+      if (x > 17.5 || x < 2.0) {
+        dx = -dx;
+        y = y >= 17.0 ? 2.0 : y + 1.0;
+      }
+      b.Frame(frame, DenseFrameBench::View(x, y));
+      const double rss = ResidentMegabytes();
+      peak = std::max(peak, rss);
+      if (pan == 499) atHalf = rss;
+      if (pan == 999) atEnd = rss;
+    }
+  }
+  state.counters["rss_mb"] = peak;
+  state.counters["growth_last_500_mb"] = atEnd - atHalf;
+}
+BENCHMARK(BM_FrameThousandPans)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FilterThousandRenderItems(benchmark::State& state)
+{
+  DenseFrameBench& b = Dense();
+  TavFrame frame;
+  frame.SetFile(b.set);
+  frame.SetView(DenseFrameBench::View(10.5, 10.5));
+  frame.GetRenderAssetsMap();
+  const TavFilePtr file = b.set->GetFile(0);
+  const TavTileId tile(GenTavChart::DenseX + 10, GenTavChart::DenseY + 10, GenTavChart::DenseLevel);
+  TavRenderItemVectorPtr items(new TavRenderItemVector());
+  for (int i = 0; i < 1000; ++i) {
+    TavRenderItem item(i, 1, 7);
+    item.SetFile(file);
+    if (i % 2 == 0) {
+      item.SetText(QString("Label %1").arg(i % 50));
+      item.SetTextStyleIndex(0);
+    } else {
+      item.SetIconIndex(0);
+    }
+    item.AddRenderPosition({{(i % 40) / 40.0, (i / 40) / 25.0}, 0.0f});
+    items->push_back(item);
+  }
+  double ours = 0, floor = 0;
+  size_t kept = 0;
+  for (auto _ : state) {
+    frame.ClearCollisionMap();
+    const auto t0 = std::chrono::steady_clock::now();
+    kept = frame.FilterRenderItems(tile, file, b.options, items)->size();
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    floor += PageFillSeconds(b.page);
+  }
+  state.counters["kept"] = double(kept);
+  state.counters["fills"] = ours / floor;
+}
+BENCHMARK(BM_FilterThousandRenderItems)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderWholeFramePng(benchmark::State& state)
+{
+  DenseFrameBench& b = Dense();
+  std::vector<unsigned char> buffer(8 << 20);
+  QImage plain(800, 480, QImage::Format_RGB32);
+  plain.fill(0xFFFFFFFF);
+  double lat = 0, lon = 0;
+  WebMercator::RootToLatLon((GenTavChart::DenseX + 10.5) / 4096.0, (GenTavChart::DenseY + 10.5) / 4096.0, lat, lon);
+  double ours = 0, floor = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    const int bytes = TavFrameRenderer::RenderWholeFrame(buffer.data(), qPrintable(b.path), lat, lon,
+                                                         GenTavChart::DenseLevel, 800, 480, 0.0, int(buffer.size()));
+    if (bytes < 0) state.SkipWithError("no picture");
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    t0 = std::chrono::steady_clock::now();
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    plain.save(&out, "PNG");
+    benchmark::DoNotOptimize(png.size());
+    floor += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["ratio"] = ours / floor;
+}
+BENCHMARK(BM_RenderWholeFramePng)->Unit(benchmark::kMillisecond);
+
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -2,6 +2,8 @@
 // deeper tile, the transform onto it, and the background, outline and information drawing.
 #include "TavBaseVectorTile.h"
 
+#include "TavPresentation.h"
+
 #include <QPainter>
 #include <QPolygon>
 
@@ -88,9 +90,10 @@ QTransform TavBaseVectorTile::getSubTileTransform(QTransform transform, const Ta
 
 void TavBaseVectorTile::renderBackground(QPainter& painter, double) const
 {
-  // The presentation gives no chart background brush yet: every chart takes the fallback.
+  // The chart's background brush, the fallback yellow for a chart without one.
+  const QBrushPtr brush = m_presentation.isNull() ? QBrushPtr() : m_presentation->GetChartBackgroundBrush();
   painter.save();
-  painter.setBrush(QBrush(QColor(255, 255, 0, 255)));
+  painter.setBrush(brush.isNull() ? QBrush(QColor(255, 255, 0, 255)) : *brush);
   painter.setPen(Qt::NoPen);
   painter.drawPolygon(UNIT_SQUARE, Qt::OddEvenFill);
   painter.restore();

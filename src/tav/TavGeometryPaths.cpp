@@ -44,14 +44,18 @@ QPen chainPen(const QPen& pen, const TavChain& chain)
   return copy;
 }
 
+// Each chain as an open polyline in its own pen; the painter's pen is put back afterwards.
 void strokeChains(QPainter& painter, const std::vector<TavChain>& chains, const QPen& pen)
 {
+  const QPen previous = painter.pen();
   for (const TavChain& chain : chains) {
     if (chain.masked()) continue;
-    QPainterPath path;
-    path.addPolygon(QPolygonF(paintable(chain.m_points)));
-    painter.strokePath(path, chainPen(pen, chain));
+    const QPolygonF points(paintable(chain.m_points));
+    if (points.isEmpty()) continue;
+    painter.setPen(chainPen(pen, chain));
+    painter.drawPolyline(points);
   }
+  painter.setPen(previous);
 }
 
 }  // namespace TavGeometryPaths

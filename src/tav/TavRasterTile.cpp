@@ -99,6 +99,8 @@ void TavRasterTile::Render(QPainter& painter, int, double, bool, bool, bool, QTr
   const QTransform t = painter.transform();
   const int w = int(t.m11());
   const QPointF at(int(t.dx()), int(t.dy()));
+  // The transform places and sizes the picture; it is drawn in device pixels.
+  painter.resetTransform();
   if (w == -1) painter.drawImage(at, m_image);
   else painter.drawImage(QRectF(at, QSizeF(-1, -1)), m_image, QRectF(0, 0, w, w));
 }

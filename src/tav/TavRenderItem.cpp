@@ -218,18 +218,21 @@ QRect TavRenderItem::GetTextCollisionRectangle(const TavPresentationPtr& present
   const QString text = GetText(presentation);
   QFontMetricsPtr metrics;
   QPenPtr outline;
-  TavPixelPoint anchor{0, 0};
   if (m_hasEncText) {
     metrics.reset(new QFontMetrics(m_renderTextInfo->font().isNull() ? QFont() : *m_renderTextInfo->font(),
                                    &renderAssets.m_dpiImage));
-    anchor = m_renderTextInfo->GetTextAnchor(metrics);
   } else {
     metrics = renderAssets.GetFontMetrics(m_textStyleIndex);
     outline = renderAssets.GetTextOutlinePen(m_textStyleIndex);
     if (metrics.isNull()) metrics.reset(new QFontMetrics(QFont(), &renderAssets.m_dpiImage));
-    anchor = TavTextUtils::GetTextAnchor(text, metrics, presentation->GetTextDefinition(m_textStyleIndex));
   }
-  const QRect r = TavTextUtils::GetTextRectangle(text, metrics, outline.isNull() ? 0 : 1);
+  // The text is measured once: the anchor's rectangle, grown by the outline's pixel.
+  const QRect bare = TavTextUtils::GetTextRectangle(text, metrics, 0);
+  const TavPixelPoint anchor =
+      m_hasEncText ? m_renderTextInfo->GetTextAnchor(metrics)
+                   : TavTextUtils::GetTextAnchor(text, bare, metrics, presentation->GetTextDefinition(m_textStyleIndex));
+  const int outlinePixel = outline.isNull() ? 0 : 1;
+  const QRect r = bare.adjusted(-outlinePixel, -outlinePixel, outlinePixel, outlinePixel);
   const TavRenderPosition& first = m_positions->at(0);
   const QPointF p = tileToFrame.map(QPointF(float(first.location.x), float(first.location.y)));
   const int left = int(std::floor(p.x() - anchor.x + (r.left() - padding)));

@@ -2,9 +2,9 @@
 // rendering while the view moves (a predicted centre, a coarser level for a large move, a time
 // budget), and texts and symbols only once every tile is in within the budget.
 //
-// The window's frame here draws the set's tiles through composite tiles into the bitmap and
-// keeps their images between frames; it does not yet place the texts and symbols of the
-// rendered tiles (the pass is counted, nothing drawn).
+// Each window keeps a chart frame: its tile callback draws every tile through the frame's tile
+// images (a cached ancestor's while oversampling is allowed) into the window's bitmap, and the
+// frame's render items are drawn over the whole picture.
 #include <QPainter>
 #include <QRectF>
 #include <QTransform>
@@ -15,7 +15,7 @@
 #include <cmath>
 #include <exception>
 
-#include "TavCompositeTile.h"
+#include "TavFrame.h"
 #include "TavS52SymbologyStore.h"
 #include "TavSarnovaInterface.h"
 #include "TavSarnovaInterfaceState.h"
@@ -28,114 +28,65 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 namespace {
 constexpr U32 RENDER_TIME_LIMIT = 400;  // ms: the budget of one render
 constexpr int TILE_SIZE = 256;
+constexpr int OVERSAMPLE_LIMIT = 3;
 }  // namespace
 
 namespace TavSarnova {
 
-namespace {
-
-// The view as the tile filter, answering a coarser level when the move is large.
-class LevelFilter : public TavTileFilterInterface {
- public:
-  LevelFilter(TavViewPtr view, int level) : m_view(std::move(view)), m_level(level) {}
-  bool Includes(TavTileId tile) override { return m_view->Includes(tile); }
-  int MinRootX() override { return m_view->MinRootX(); }
-  bool DateLineCrossEtoW() const override { return m_view->DateLineCrossEtoW(); }
-  int MaxRootX() override { return m_view->MaxRootX(); }
-  bool DateLineCrossWtoE() const override { return m_view->DateLineCrossWtoE(); }
-  int MaxLevel() override { return m_level; }
-  QPointF CenterRoot() override { return m_view->CenterRoot(); }
-
- private:
-  TavViewPtr m_view;
-  int m_level;
-};
-
-struct ViewGeometry {
-  TavMMPointF center{0.0, 0.0};
-  double mmpp = 0, rotation = 0;
-  int width = 0, height = 0;
-  bool operator==(const ViewGeometry& o) const
-  {
-    return center.x == o.center.x && center.y == o.center.y && mmpp == o.mmpp && rotation == o.rotation &&
-           width == o.width && height == o.height;
-  }
-};
-
-ViewGeometry GeometryOf(const TavView& v)
-{
-  return {v.GetCenterPoint(), v.GetMMPerPixel(), v.GetRotation(), v.GetFrameWidth(), v.GetFrameHeight()};
-}
-
-}  // namespace
-
-class TileRenderCallback;
-
+// The window's chart frame and what its renders did.
 class WindowFrame {
  public:
-  void SetFile(const TavFileWithBackgroundPtr& file)
-  {
-    if (file == m_file) return;
-    m_file = file;
-    m_tileImages.clear();
-    m_assets.reset(new TavRenderAssetsMap());
-    for (int i = 0; file && i < file->GetFileCount(); ++i) (*m_assets)[file->GetFile(i)].reset(new TavRenderAssets());
-  }
-  void SetView(const TavViewPtr& view) { m_view = view; }
-  bool HasViewChanged() const { return !m_hasRendered || !(GeometryOf(*m_view) == m_renderedGeometry); }
+  void SetFile(const TavFileWithBackgroundPtr& file) { frame.SetFile(file); }
+  void SetView(const TavViewPtr& view) { frame.SetView(view); }
+  bool HasViewChanged() const { return frame.HasViewChanged(); }
   // Whether the options differ from those of the last render in what redraws the chart.
   bool NeedsRedraw(const TavViewOptions& options) const
   {
-    return !m_hasRendered || m_previousOptions.NeedsChartUpdate(options) ||
-           m_previousOptions.NeedsRenderItemsUpdate(options) || m_previousOptions.NeedsChartReload(options);
+    const TavViewOptionsPtr previous = frame.previousViewOptions();
+    return previous.isNull() || previous->NeedsChartUpdate(options) || previous->NeedsRenderItemsUpdate(options) ||
+           previous->NeedsChartReload(options);
   }
-  void SetImage(QImage* image) { m_image = image; }
-  QImage* Image() const { return m_image; }
-
-  // Every tile of the view (at overrideZoomLevel when 0 or more) through the callback, nearest
-  // first; false when the callback stopped or the tiles could not be listed.
-  bool RenderTiles(const TavViewOptionsPtr& options, TileRenderCallback& callback, RenderProgress& progress,
-                   int overrideZoomLevel);
-  // The tile's picture, edge pixels wide, from the frame's cache when it has it.
-  QImage RenderTile(const TavTileId& id, const std::vector<TavFrameTilePtr>& tiles, int pixels);
-  void RenderRenderItems(QPainter&, const TavViewOptionsPtr&) { ++report.renderItemPasses; }
-
-  TavViewPtr View() const { return m_view; }
-  FrameReport report;
-
- private:
-  void forgetTilesWhenOptionsChanged(const TavViewOptions& options)
+  void RenderRenderItems(QPainter& painter, const TavViewOptionsPtr& options)
   {
-    if (m_hasRendered && (m_previousOptions.NeedsChartUpdate(options) || m_previousOptions.NeedsChartReload(options)))
-      m_tileImages.clear();
-    // A long pan would otherwise keep every tile it passed.
-    enum { MAX_TILE_IMAGES = 512 };
-    if (m_tileImages.size() > MAX_TILE_IMAGES) m_tileImages.clear();
+    painter.resetTransform();
+    frame.RenderRenderItems(painter, options, frame.GetRenderedTiles(), QUuid());
+    ++report.renderItemPasses;
   }
 
-  TavFileWithBackgroundPtr m_file;
-  TavViewPtr m_view;
-  TavRenderAssetsMapPtr m_assets;
-  QImage* m_image = nullptr;
-  std::map<TavTileId, QImage> m_tileImages;
-  TavViewOptions m_previousOptions;
-  ViewGeometry m_renderedGeometry;
-  bool m_hasRendered = false;
+  TavFrame frame;
+  FrameReport report;
 };
 
-class TileRenderCallback {
- public:
-  WindowFrame* m_frame;
-  TavViewPtr m_view;
-  TavViewOptionsPtr m_viewOptions;
-  RenderProgressPtr m_renderProgress;
-  int m_overrideZoomLevel;
-  int m_renderedTileCount;
-  int m_previousRenderedTileCount;
-  bool m_bAllowOversampling;
-  QPainter* m_painter;
+namespace {
 
-  bool TileCallback(const TavTileId& id, const std::vector<TavFrameTilePtr>& tiles)
+// The window's progress object as the frame reports to it.
+class ProgressToWindow : public TavRenderProgressCallbackInterface {
+ public:
+  explicit ProgressToWindow(RenderProgressPtr progress) : m_progress(std::move(progress)) {}
+  void RenderProgressCallback() override
+  {
+    m_progress->m_percentageComplete = m_percentageComplete;
+    m_progress->m_tileCount = m_tileCount;
+    m_progress->m_tileIndex = m_tileIndex;
+    m_progress->m_cachedCount = m_cachedCount;
+    m_progress->RenderProgressCallback();
+  }
+
+ private:
+  RenderProgressPtr m_progress;
+};
+
+class TileRenderCallback : public TavTileCallbackInterface {
+ public:
+  TileRenderCallback(WindowFrame& frame, TavViewPtr view, TavViewOptionsPtr options, RenderProgressPtr progress,
+                     int overrideZoomLevel, int previousRenderedTileCount, bool allowOversampling, QPainter& painter)
+      : m_frame(frame), m_view(std::move(view)), m_viewOptions(std::move(options)), m_renderProgress(std::move(progress)),
+        m_overrideZoomLevel(overrideZoomLevel), m_previousRenderedTileCount(previousRenderedTileCount),
+        m_bAllowOversampling(allowOversampling), m_painter(painter)
+  {
+  }
+
+  bool TileCallback(TileIdPtr tileId, TavTileRenderInfoPtr renderInfo) override
   {
     const ModuleState& s = State();
     U32 limit = RENDER_TIME_LIMIT;
@@ -145,75 +96,43 @@ class TileRenderCallback {
     if (s.m_bFastRendering && Tick() - s.m_u32StartRenderingTimer > limit &&
         m_renderedTileCount >= m_renderProgress->m_cachedCount && m_renderedTileCount > m_previousRenderedTileCount)
       return false;
-    double width = m_view->GetFrameTileSize(id).width();
-    if (m_overrideZoomLevel >= 0) width /= double(1 << std::max(0, m_view->MaxLevel() - m_overrideZoomLevel));
-    const QImage image = m_frame->RenderTile(id, tiles, int(std::ceil(width)));
-    m_painter->save();
-    m_painter->setTransform(m_view->QPainterTileToFrame(id));
-    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    m_painter->drawImage(QRectF(0, 0, 1, 1), image);
-    m_painter->restore();
+    const int maxLevel = m_view->MaxLevel();
+    double width = m_view->GetFrameTileSize(*tileId).width();
+    int oversample = m_bAllowOversampling ? OVERSAMPLE_LIMIT : 0;
+    if (m_overrideZoomLevel >= 0) {
+      width /= std::ldexp(1.0, std::max(0, maxLevel - m_overrideZoomLevel));
+      oversample = std::max(0, oversample + m_overrideZoomLevel - maxLevel);
+    }
+    const bool cached = m_frame.frame.hasCachedTileImage(*tileId);
+    TavTilePtr rendered;
+    const TavQImagePtr image = m_frame.frame.RenderTile(m_viewOptions, tileId, renderInfo, rendered, true, true,
+                                                        std::clamp(int(std::ceil(width)), 1, 4 * TILE_SIZE), oversample);
+    // Drawn anew: neither cached nor an ancestor's picture.
+    if (!cached && !rendered.isNull() && rendered->TileId() == *tileId) ++m_frame.report.tilesRendered;
+    m_painter.save();
+    m_painter.setTransform(m_view->QPainterTileToFrame(rendered.isNull() ? *tileId : rendered->TileId()));
+    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    m_painter.drawImage(QRectF(0, 0, 1, 1), *image);
+    m_painter.restore();
     ++m_renderedTileCount;
-    ++m_frame->report.tilesDrawn;
+    ++m_frame.report.tilesDrawn;
     return true;
   }
+
+  int m_renderedTileCount = 0;
+
+ private:
+  WindowFrame& m_frame;
+  TavViewPtr m_view;
+  TavViewOptionsPtr m_viewOptions;
+  RenderProgressPtr m_renderProgress;
+  int m_overrideZoomLevel;
+  int m_previousRenderedTileCount;
+  bool m_bAllowOversampling;
+  QPainter& m_painter;
 };
 
-bool WindowFrame::RenderTiles(const TavViewOptionsPtr& options, TileRenderCallback& callback, RenderProgress& progress,
-                              int overrideZoomLevel)
-{
-  if (!m_file || !m_view || m_image == nullptr) return false;
-  forgetTilesWhenOptionsChanged(*options);
-  m_previousOptions = *options;
-  m_renderedGeometry = GeometryOf(*m_view);
-  m_hasRendered = true;
-  try {
-    const TavTileFilterPtr filter = overrideZoomLevel >= 0 ? TavTileFilterPtr(new LevelFilter(m_view, overrideZoomLevel))
-                                                           : TavTileFilterPtr(m_view);
-    QMultiMap<float, TavTileId> distances;
-    const auto tiles = m_file->GetFrameTiles(filter, distances);
-    progress.m_tileCount = int(tiles.size());
-    progress.m_tileIndex = 0;
-    progress.m_cachedCount = 0;
-    for (const auto& [id, frameTiles] : tiles) progress.m_cachedCount += m_tileImages.count(id) ? 1 : 0;
-    // Nearest first, then any tile the distances do not name.
-    std::vector<TavTileId> order;
-    for (const TavTileId& id : distances)
-      if (tiles.count(id) && std::find(order.begin(), order.end(), id) == order.end()) order.push_back(id);
-    for (const auto& [id, frameTiles] : tiles)
-      if (std::find(order.begin(), order.end(), id) == order.end()) order.push_back(id);
-    for (const TavTileId& id : order) {
-      if (!callback.TileCallback(id, tiles.at(id))) return false;
-      ++progress.m_tileIndex;
-      progress.m_percentageComplete = 100.0f * float(progress.m_tileIndex) / float(progress.m_tileCount);
-      progress.RenderProgressCallback();
-    }
-    return true;
-  } catch (const std::exception& e) {
-    qWarning("%s:%d render stopped: %s", __FILE__, __LINE__, e.what());
-    return false;
-  }
-}
-
-QImage WindowFrame::RenderTile(const TavTileId& id, const std::vector<TavFrameTilePtr>& tiles, int pixels)
-{
-  pixels = std::clamp(pixels, 1, 4 * TILE_SIZE);
-  const auto cached = m_tileImages.find(id);
-  if (cached != m_tileImages.end() && cached->second.width() == pixels) return cached->second;
-  QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  if (!tiles.empty()) {
-    const TavCompositeTilePtr tile = TavCompositeTile::Create(tiles, m_assets, 0, tiles.front()->isLeaf());
-    tile->PreRender(id, 1.0);
-    tile->SetTavTileRenderAssets(TavTileRenderAssetsPtr(new TavTileRenderAssets()));
-    QPainter painter(&image);
-    painter.scale(pixels, pixels);
-    tile->Render(painter, 1.0, id, false, false, true, QTransform());
-  }
-  ++report.tilesRendered;
-  m_tileImages[id] = image;
-  return image;
-}
+}  // namespace
 
 FrameReport LastFrameReport(int viewId)
 {
@@ -308,8 +227,6 @@ int vRenderTavChart(int width, int height, U32* buffer, int viewId)
     return 0;
   }
 
-  QImage image(reinterpret_cast<uchar*>(buffer), width, height, BytesPerLine(width), QImage::Format_RGB16);
-  QPainter painter(&image);
   int overrideZoomLevel = -1;
   bool allowOversampling = false;
   if (s.m_bFastRendering) {
@@ -319,17 +236,24 @@ int vRenderTavChart(int width, int height, U32* buffer, int viewId)
     allowOversampling = st.frame->HasViewChanged() && (overrideZoomLevel >= 0 || st.previousZoomLevel != view->MaxLevel());
   }
   st.frame->report.overrideZoomLevel = overrideZoomLevel;
-  st.frame->SetImage(&image);
-  TavSarnova::TileRenderCallback callback{st.frame.data(), view, s.m_viewOptions, st.renderProgress, overrideZoomLevel,
-                                          0, st.previousRenderedTileCount, allowOversampling, &painter};
-  const bool all = st.frame->RenderTiles(s.m_viewOptions, callback, *st.renderProgress, overrideZoomLevel);
-  st.previousRenderedTileCount = all ? 0 : callback.m_renderedTileCount;
+  // The frame's image over the caller's bitmap, filled with the chart background.
+  const TavQImagePtr bitmap(
+      new QImage(reinterpret_cast<uchar*>(buffer), width, height, BytesPerLine(width), QImage::Format_RGB16));
+  st.frame->frame.SetImage(bitmap);
+  QImage& image = *bitmap;
+  QPainter painter(&image);
+  const QSharedPointer<TavSarnova::TileRenderCallback> callback(
+      new TavSarnova::TileRenderCallback(*st.frame, view, s.m_viewOptions, st.renderProgress, overrideZoomLevel,
+                                         st.previousRenderedTileCount, allowOversampling, painter));
+  const bool all = st.frame->frame.RenderTiles(s.m_viewOptions, callback,
+                                               TavRenderProgressCallbackPtr(new TavSarnova::ProgressToWindow(st.renderProgress)),
+                                               TILE_SIZE, 0, overrideZoomLevel);
+  st.previousRenderedTileCount = all ? 0 : callback->m_renderedTileCount;
   st.frame->SetView(view);
   bool replaced = false;
   if (all && overrideZoomLevel < 0 && !allowOversampling) {
     st.bPreviousRenderAllTiles = TRUE;
     if (TavSarnova::Tick() - s.m_u32StartRenderingTimer <= RENDER_TIME_LIMIT) {
-      painter.resetTransform();
       st.frame->RenderRenderItems(painter, s.m_viewOptions);
       st.bPreviousRenderFull = s.m_bFastRendering ? FALSE : TRUE;
       st.previousRender.reset(new QImage(image.copy()));
@@ -345,7 +269,6 @@ int vRenderTavChart(int width, int height, U32* buffer, int viewId)
   // A picture not replaced is older than this frame: it must never be reused as this one.
   if (!replaced) st.bPreviousRenderFull = FALSE;
   painter.end();
-  st.frame->SetImage(nullptr);
   options.resetScaleFactorChanged();
   st.previousSymbolScale = options.symbolScaleFactor();
   st.previousTextScale = options.textScaleFactor();

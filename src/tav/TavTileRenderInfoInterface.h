@@ -4,6 +4,7 @@
 #include "TavFrameTileInterface.h"
 #include "TavTypes.h"
 
+#include <QSharedPointer>
 #include <QString>
 
 namespace TavLib {
@@ -16,5 +17,7 @@ class TavTileRenderInfoInterface {
   virtual TavFrameTilePtr frameTilePtr() = 0;
   virtual ~TavTileRenderInfoInterface() = default;
 };
+
+using TavTileRenderInfoPtr = QSharedPointer<TavTileRenderInfoInterface>;
 
 }  // namespace TavLib

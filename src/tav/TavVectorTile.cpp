@@ -617,34 +617,47 @@ double TavVectorTile::GetNextObjectZOrder(double currentObjectZOrder)
 
 // ---- drawing -----------------------------------------------------------------------------
 
+// The painter's unit square is the target tile; the tile's own drawing units (m_tileSize
+// across) are mapped onto it.
 void TavVectorTile::Render(QPainter& painter, double scaleFactor, const TavTileId& targetTileId, bool debug,
                            bool hideTileId, bool, QTransform)
 {
   if (!m_tileId.isChild(targetTileId)) throw TavException("Target tile is not a child of this tile!");
+  const double units = m_tileSize > 0 ? double(m_tileSize) : 256.0;
   if (!m_loaded) {
     renderBackground(painter, scaleFactor);
   } else {
-    const QTransform transform = getSubTileTransform(painter.transform(), targetTileId);
+    const QTransform subTile = QTransform::fromScale(units, units) * getSubTileTransform(QTransform(), targetTileId) *
+                               QTransform::fromScale(1.0 / units, 1.0 / units);
     painter.save();
-    painter.setTransform(transform);
+    painter.setTransform(subTile * painter.transform());
     const double shrink = std::ldexp(1.0, targetTileId.GetLevel() - m_tileId.GetLevel());
     Render(painter, targetTileId.GetLevel(), scaleFactor / shrink, debug, true, false, QTransform());
     painter.restore();
   }
+  painter.save();
+  painter.scale(1.0 / units, 1.0 / units);
   displayTileInfo(painter, scaleFactor, targetTileId, hideTileId);
+  painter.restore();
 }
 
+// Background and boundary over the painter's unit square; objects and the tile's information in
+// the tile's drawing units.
 void TavVectorTile::Render(QPainter& painter, int targetTileLevel, double scaleFactor, bool debug, bool hideTileId,
                            bool, QTransform)
 {
+  const double units = m_tileSize > 0 ? double(m_tileSize) : 256.0;
   painter.save();
   if (debug) renderBackgroundTestPattern(painter, scaleFactor);
   else renderBackground(painter, scaleFactor);
+  painter.save();
+  painter.scale(1.0 / units, 1.0 / units);
   painter.save();
   if (!m_tavSettings.isNull() && m_tavSettings->antiAlias()) painter.setRenderHint(QPainter::Antialiasing, true);
   if (!m_objects.empty()) RenderObjectRange(painter, 0, m_objects.size(), targetTileLevel, scaleFactor);
   painter.restore();
   displayTileInfo(painter, scaleFactor, m_tileId, hideTileId);
+  painter.restore();
   if (!m_tavSettings.isNull() && m_tavSettings->drawBoundaryPen()) renderTileBoundary(painter, scaleFactor);
   painter.restore();
 }

@@ -1,0 +1,150 @@
+// Placing render items: a tile's angled texts plotted into the tile while it is drawn, and
+// after a frame the render items of all drawn tiles over the frame, merged across tiles in
+// ascending z-order, each tile's labels and icons clear of each other.
+#include <QDebug>
+#include <QPainter>
+
+#include <cmath>
+#include <exception>
+
+#include "TavFile.h"
+#include "TavFrame.h"
+#include "TavLogging.h"
+#include "TavPainterStateSaver.h"
+#include "TavPresentation.h"
+#include "TavViewOptions.h"
+
+namespace TavLib {
+
+namespace {
+
+bool needsDrawing(const TavRenderItem& item) { return item.m_render && item.hasContent(); }
+
+bool isAngledText(const TavRenderItem& item, const TavPresentationPtr& presentation)
+{
+  if (!item.m_hasText || item.m_textStyleIndex < 0 || presentation.isNull()) return false;
+  const TavTextDefinitionTablePtr table = presentation->m_textDefinitionTable;
+  if (table.isNull() || table->Count() <= item.m_textStyleIndex) return false;
+  const TavTextLayoutType type = presentation->GetTextDefinition(item.m_textStyleIndex).TextType;
+  return type == TavTextLayoutType_Line || type == TavTextLayoutType_Splined;
+}
+
+// One tile's items in the merge: the list, the next item, where the tile lies in the frame,
+// and its checkers.
+struct TileRun {
+  TavRenderItemVectorPtr items;
+  size_t next = 0;
+  QTransform transform;
+  TavOverlapCheckCallbackPtr rotated;
+  TavOverlapCheckCallbackPtr aligned;
+};
+
+}  // namespace
+
+TavRenderItemVectorPtr TavFrame::plotTextItems(QPainter& painter, TileIdPtr tileId, TavViewOptionsPtr,
+                                               TavTilePtr tile, TavFilePtr file)
+{
+  const TavPresentationPtr presentation = file.isNull() ? TavPresentationPtr() : file->GetPresentation();
+  const TavRenderItemVectorPtr items = tile->GetRenderItems(tileId);
+  if (items.isNull()) return items;
+  TavRenderItemVectorPtr result(new TavRenderItemVector());
+  result->reserve(items->size());
+  const QTransform coordinateTransform = QTransform().scale(m_tileSize, m_tileSize);
+  const TavOverlapCheckCallbackPtr checker(new RotatedRectangleOverlapChecker(QRectF(0, 0, m_tileSize, m_tileSize)));
+  const TavRenderAssetsPtr assets = GetRenderAssets(file);
+  const int maxLevel = m_view->MaxLevel();
+  painter.save();
+  for (auto it = items->rbegin(); it != items->rend(); ++it) {
+    TavRenderItem& item = *it;
+    if (item.m_minLevel > maxLevel || !needsDrawing(item)) continue;
+    result->push_back(item);
+    if (!isAngledText(item, presentation)) continue;
+    if (!assets.isNull()) drawRenderItem(painter, item, {}, coordinateTransform, checker);
+    item.m_render = false;
+  }
+  painter.restore();
+  return result;
+}
+
+// The item's own drawing; a failure is logged once for the item and the others drawn.
+void TavFrame::drawRenderItem(QPainter& painter, TavRenderItem& item, TavViewOptionsPtr viewOptions,
+                              const QTransform& transform, const TavOverlapCheckCallbackPtr& checker)
+{
+  const TavFilePtr file = item.m_tavFile.toStrongRef();
+  if (file.isNull() || item.RenderPositionCount() == 0) return;
+  try {
+    const TavPresentationPtr presentation = file->GetPresentation();
+    const TavRenderAssetsPtr assets = GetRenderAssets(file);
+    if (assets.isNull()) return;
+    // The frame's pass draws only what needs drawing; the tile pass has chosen its texts.
+    if (!viewOptions.isNull() && !item.NeedsRendering(viewOptions, m_view)) return;
+    const TavPainterStateSaver saver(painter);
+    item.Render(painter, transform, presentation, assets, m_view->MaxLevel(),
+                viewOptions.isNull() ? 0.0 : m_view->GetRotation(), checker);
+  } catch (const std::exception& e) {
+    if (!m_failedItems.contains(item.GetUniqueId())) {
+      m_failedItems.insert(item.GetUniqueId());
+      qCDebug(tavLog) << "TavFrame" << "render item" << item.GetUniqueId() << "not drawn:" << e.what();
+    }
+  }
+}
+
+void TavFrame::RenderRenderItems(QPainter& painter, TavViewOptionsPtr viewOptions, const QVector<TavTilePtr>& tiles,
+                                 QUuid)
+{
+  try {
+    std::vector<TileRun> runs;
+    float zOrder = -100.0f;
+    bool first = true;
+    const double rotation = m_view->GetRotation();
+    for (const TavTilePtr& tile : tiles) {
+      if (tile.isNull()) continue;
+      const TavRenderItemVectorPtr items = tile->GetRenderItems();
+      if (items.isNull() || items->empty()) continue;
+      const float head = items->front().m_zOrder;
+      if (first || head < zOrder) zOrder = head;
+      first = false;
+      QTransform transform = m_view->TileToFrame(tile->TileId());
+      transform.rotateRadians(-2.0 * rotation);
+      const QRectF box = transform.mapRect(QRectF(0, 0, 1, 1));
+      runs.push_back({items, 0, transform, TavOverlapCheckCallbackPtr(new RotatedRectangleOverlapChecker(box)),
+                      TavOverlapCheckCallbackPtr(new RectangleOverlapChecker(box))});
+    }
+    bool zOrderChange = false;
+    float nextZOrder = zOrder;
+    size_t i = runs.empty() ? 0 : runs.size() - 1;
+    while (!runs.empty()) {
+      TileRun& run = runs[i];
+      const TavRenderItemVector& items = *run.items;
+      while (run.next < items.size()) {
+        TavRenderItem& item = (*run.items)[run.next];
+        const float z = item.m_zOrder;
+        // A list out of order or a z-order that is not a number: drawn now, so the merge ends.
+        if (z != zOrder && !std::isnan(z) && z > zOrder) {
+          if (!zOrderChange || z < nextZOrder) {
+            nextZOrder = z;
+            zOrderChange = true;
+          }
+          break;
+        }
+        const TavFilePtr file = item.m_tavFile.toStrongRef();
+        if (!file.isNull() && !item.IsAngledText(file->GetPresentation()))
+          drawRenderItem(painter, item, viewOptions.isNull() ? TavViewOptionsPtr::create() : viewOptions, run.transform,
+                         run.aligned);
+        ++run.next;
+      }
+      if (run.next >= items.size()) runs.erase(runs.begin() + std::ptrdiff_t(i));
+      if (i == 0) {
+        if (zOrderChange && zOrder < nextZOrder) zOrder = nextZOrder;
+        zOrderChange = false;
+        i = runs.empty() ? 0 : runs.size() - 1;
+      } else {
+        --i;
+      }
+    }
+  } catch (const std::exception& e) {
+    qCDebug(tavLog) << "TavFrame" << "RenderRenderItems" << "stopped:" << e.what();
+  }
+}
+
+}  // namespace TavLib

@@ -1,0 +1,29 @@
+// Reviewed pictures of the engine's tests (tests/golden/tav): a page compared exactly as RGB565,
+// written anew with ORNAX_UPDATE_GOLDEN=1, and on a difference saved beside the test as
+// NAME.actual.png.
+#pragma once
+
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace TavTest {
+
+inline void ExpectGolden(const QImage& page, const char* name)
+{
+  const QString golden = QString(ORNAX_TAV_GOLDEN_DIR) + "/" + name + ".png";
+  if (qEnvironmentVariableIntValue("ORNAX_UPDATE_GOLDEN") == 1) {
+    QDir().mkpath(ORNAX_TAV_GOLDEN_DIR);
+    ASSERT_TRUE(page.save(golden, "PNG"));
+  }
+  const QImage reference = QImage(golden).convertToFormat(QImage::Format_RGB16);
+  ASSERT_FALSE(reference.isNull()) << qPrintable(golden);
+  if (page.convertToFormat(QImage::Format_RGB16) != reference) {
+    page.save(QString(name) + ".actual.png", "PNG");
+    ADD_FAILURE() << "the page differs from " << qPrintable(golden) << "; see " << name << ".actual.png in "
+                  << qPrintable(QDir::currentPath());
+  }
+}
+
+}  // namespace TavTest
