@@ -1,12 +1,20 @@
 // Contour interval blocks and the per-level contour checkers: the worked examples, the spacing
-// steps, the level fill and damaged blocks.
+// steps, the level fill and damaged blocks; the lake's contours drawn from its vector tiles.
+#include <cmath>
+#include <set>
 #include <stdexcept>
 
+#include "TavContext.h"
 #include "TavContourIntervalSetChecker.h"
 #include "TavException.h"
+#include "TavFeature.h"
 #include "TavFile.h"
 #include "TavFileSourceFile.h"
+#include "TavRenderAssets.h"
 #include "TavSettings.h"
+#include "TavVectorTile.h"
+#include "TavViewOptions.h"
+#include "gen_tavchart_poi.h"
 #include "tav_chart_fixture.h"
 
 using namespace TavLib;
@@ -156,6 +164,45 @@ TEST_F(ContourTest, TheLakeChartsPresentationHoldsItsIntervals)
   EXPECT_TRUE(checker.shouldDrawContour(Meters(8), 12));
   EXPECT_FALSE(checker.shouldDrawContour(Meters(6), 12));
   EXPECT_EQ(TavSettings().m_maxContourDepthFeet, 36000);
+}
+
+// The lake's every contour (2 to 28 m) read from its four vector tiles: the chart's 2 m band
+// thinned to the user's 4 m interval leaves the multiples of 4 m where the HD depth source is
+// shown; ENC depth contours, shown by theirs, are not thinned.
+TEST_F(ContourTest, TheLakesVectorTilesShowTheContoursOfTheUsersInterval)
+{
+  for (bool enc : {false, true}) {
+    GenTavChart::Chart chart = GenTavChart::LakeContourChart(enc);
+    const auto file = TavFile::Create(TavFileSourceFile::Create(Write(chart, enc ? "lake-enc.tav" : "lake-contours.tav")));
+    const TavPresentationPtr presentation = file->GetPresentation();
+    ASSERT_TRUE(presentation->hasContourIntervals());
+    presentation->SetTavContourIntervalSetChecker(
+        TavContourIntervalSetCheckerPtr::create(presentation->GetContourIntervals(), Meters(4), Meters(100)));
+    const TavViewOptionsPtr options = TavViewOptionsPtr::create();
+    options->setDepthSources(enc ? TavDepthSource_ENC : TavDepthSource_HD);  // the lake's own contours are HD data
+    const TavRenderAssetsPtr assets(new TavRenderAssets(presentation, file->GetTavSettings(), QImage()));
+    assets->m_viewOptions = options;
+    const TavContextPtr context(new TavContext(presentation, options, file->GetTavSettings(), GenTavChart::LakeTileLevel));
+    const TavFeatureTypes type = enc ? TavFeatureTypes_ENC_DEPCNT : TavFeatureTypes_TarnvaleContour;
+    int contours = 0;
+    std::set<int> shown;  // metres
+    for (int q = 0; q < 4; ++q) {
+      const TavTileId id(GenTavChart::LakeTileX + q % 2, GenTavChart::LakeTileY + q / 2, GenTavChart::LakeTileLevel);
+      const auto tile = file->GetVectorTile(id, GenTavChart::VectorLayer).dynamicCast<TavVectorTile>();
+      ASSERT_FALSE(tile.isNull()) << q;
+      for (const TavVectorObject& object : tile->objects()) {
+        if (object.feature()->featureType() != type || !object.feature()->hasTavDepth()) continue;  // the extra two
+        ++contours;
+        if (object.isVisible(file, context, assets))
+          shown.insert(int(std::lround(object.feature()->tavDepth().Meters())));
+      }
+    }
+    EXPECT_EQ(contours, 4 * GenTavChart::LakeContourCount) << "one chain of each circle in every tile";
+    std::set<int> expected;
+    for (double d : GenTavChart::LakeContourDepths())
+      if (enc || int(d) % 4 == 0) expected.insert(int(d));
+    EXPECT_EQ(shown, expected) << (enc ? "ENC" : "lake");
+  }
 }
 
 }  // namespace
