@@ -24,6 +24,7 @@
 #include "TavSoundingGeometry.h"
 #include "TavVectorOptions.h"
 #include "WebMercator.h"
+#include "tav_raster_fixture.h"
 #include "tav_vector_tile_fixture.h"
 
 using namespace TavLib;
@@ -427,17 +428,6 @@ class TimedTile : public TavVectorTile {
   void SetFamily(TavProductFamily family) { m_productFamily = family; }
 };
 
-// Texts and items with text styles need the application's fonts.
-void EnsureGuiApplication()
-{
-  if (QGuiApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "tav_tests";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  new QGuiApplication(argc, argv);
-}
-
 QImage Blank(int size = 64)
 {
   QImage image(size, size, QImage::Format_ARGB32);
@@ -482,7 +472,7 @@ TEST_F(VectorTileTest, BackgroundsTestPatternAndSubTileTransform)
 
 TEST_F(VectorTileTest, DrawingRunsAndTileInformation)
 {
-  EnsureGuiApplication();
+  TavTest::EnsureGui();
   OpenScene("display_tile_id=true\ndisplay_render_time=true\n");
   const QSharedPointer<TimedTile> tile(new TimedTile(SceneId(), 0, BlockOf(GenTavChart::VectorTilePayload(
                                                                              GenTavChart::SceneTile(1, 0))),
@@ -549,7 +539,7 @@ class HazardItemsTest : public VectorTileTest {
  protected:
   void SetUp() override
   {
-    EnsureGuiApplication();
+    TavTest::EnsureGui();
     VectorTileTest::SetUp();
     using GenTavChart::LE;
     GenTavChart::FeatureDefinition coast, area, sounding, buoy, light;
