@@ -1,8 +1,10 @@
 // Raster views: block reads against a pread of the same bytes, load and drawing, decoding; a
 // sounding atlas built (see the goals beside them).
 // Chart file layer: 32 KiB blocks read whole (plain, ciphertext stealing, and compressed 4:1
-// under ciphertext stealing) against a pread of the same bytes, the floor; and random 16-byte
+// under ciphertext stealing), through the chart file source as the engine reads them and
+// straight from a QFile, against a pread of the same bytes, the floor; and random 16-byte
 // reads through a ciphertext-stealing stream. Counters: blocks, bytes decrypted, bytes inflated.
+// The ratios against a pread floor are taken in thread CPU time, robust on a loaded machine.
 // Dictionaries: lookups of entries not cached, plain and through a stream, and cached ones;
 // sized record reads from a block buffer. The file source: opening a chart (header and
 // "tav.ini"); attribute decodes of every kind from a feature's value stream; a feature of 20
@@ -97,6 +99,15 @@ namespace {
 using namespace TavLib;
 
 const int BLOCK_BYTES = 32 * 1024;
+
+// The calling thread's CPU time, for the ratios against the pread floor: on a shared machine
+// wall time would also count other processes' turns on the core.
+double ThreadSeconds()
+{
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 const int DICTIONARY_ENTRIES = 200000;  // several times what a reader's cache holds
 
 struct Fixture {
@@ -165,11 +176,19 @@ void BM_PreadFloor(benchmark::State& state)
 }
 BENCHMARK(BM_PreadFloor);
 
+// Argument 0: through the chart file source's GetBlock, as the engine reads blocks; 1: a
+// TavBlock read at the position of a QFile opened unbuffered; 2: the same, buffered.
 void BlockRead(benchmark::State& state, int index)
 {
   const GenTavChart::Block& b = Charts().chart.blocks[index];
+  const QSharedPointer<TavFileSourceFile> source = TavFileSourceFile::Create(Charts().path);
+  source->SetKey(Charts().key);
   const TavQFilePtr file = Charts().Open(state.range(0) == 1);
   for (auto _ : state) {
+    if (state.range(0) == 0) {
+      benchmark::DoNotOptimize(source->GetBlock(b.offset, TavBlockId_ANY)->data().constData());
+      continue;
+    }
     file->seek(b.offset);
     TavBlock block(file, Charts().key);
     benchmark::DoNotOptimize(block.data().constData());
@@ -185,10 +204,9 @@ void BlockRead(benchmark::State& state, int index)
 void BM_PlainBlock32K(benchmark::State& state) { BlockRead(state, 0); }
 void BM_CtsBlock32K(benchmark::State& state) { BlockRead(state, 1); }
 void BM_CtsInflatingBlock32K(benchmark::State& state) { BlockRead(state, 2); }
-// Argument 1: the file opened unbuffered; 0: buffered.
-BENCHMARK(BM_PlainBlock32K)->Arg(1)->Arg(0);
-BENCHMARK(BM_CtsBlock32K)->Arg(1)->Arg(0);
-BENCHMARK(BM_CtsInflatingBlock32K)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainBlock32K)->DenseRange(0, 2);
+BENCHMARK(BM_CtsBlock32K)->DenseRange(0, 2);
+BENCHMARK(BM_CtsInflatingBlock32K)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_CtsStreamRandom16(benchmark::State& state)
 {
@@ -595,19 +613,24 @@ struct TiledFixture {
   }
 };
 
-double PreadSeconds(const QString& path, const std::vector<std::pair<int64_t, int>>& reads, bool withIni)
+// The floor of a walk's reads: pread of each stored range. The opening of the file (and of
+// "tav.ini" beside it) counts only where the floor is an open and its reads.
+double PreadSeconds(const QString& path, const std::vector<std::pair<int64_t, int>>& reads, bool withOpen)
 {
-  auto t0 = std::chrono::steady_clock::now();
+  double t0 = ThreadSeconds();
   const int fd = open(path.toLocal8Bit().constData(), O_RDONLY);
+  if (!withOpen) t0 = ThreadSeconds();
   char buffer[4096];
   for (const auto& [at, n] : reads) benchmark::DoNotOptimize(pread(fd, buffer, size_t(n), at));
+  double t1 = ThreadSeconds();
   close(fd);
-  if (withIni) {
+  if (withOpen) {
     const int ini = open((QFileInfo(path).path() + "/tav.ini").toLocal8Bit().constData(), O_RDONLY);
     benchmark::DoNotOptimize(read(ini, buffer, sizeof buffer));
     close(ini);
+    t1 = ThreadSeconds();
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return t1 - t0;
 }
 
 // Goal: under 2 ms, within 10 times the floor (open, then pread of the header, the dictionary
@@ -617,10 +640,10 @@ void BM_OpenChartFile(benchmark::State& state)
   static const TiledFixture fixture;
   double ours = 0, floor = 0;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = ThreadSeconds();
     const TavFilePtr file = TavFile::Create(TavFileSourceFile::Create(fixture.path));
     benchmark::DoNotOptimize(file->GetQuadTree());
-    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ours += (ThreadSeconds() - t0);
     floor += PreadSeconds(fixture.path, {{0, 272},
                                                {fixture.dictionary, 96},
                                                {fixture.treePayload, 28},
@@ -656,9 +679,9 @@ void BM_FrameTilesOfAViewAtLevel14(benchmark::State& state)
   size_t tiles = 0;
   double ours = 0, floor = 0;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = ThreadSeconds();
     tiles = file->GetFrameTiles(view, 0).size();
-    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ours += (ThreadSeconds() - t0);
     floor += PreadSeconds(fixture.path, needed, false);
   }
   state.counters["level"] = view->MaxLevel();
@@ -735,9 +758,9 @@ void BM_FrameTilesFromATileIndexAtLevel16(benchmark::State& state)
   double ours = 0, floor = 0;
   const Int64 readsBefore = tree->blockReads();
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = ThreadSeconds();
     tiles = tree->GetFrameTiles(view, 0).size();
-    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ours += (ThreadSeconds() - t0);
     floor += PreadSeconds(path, needed, false);
   }
   state.counters["level"] = view->MaxLevel();
@@ -935,18 +958,19 @@ BENCHMARK(BM_FlatZoomInOneLevel)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 
-// The floor of large reads: pread of each stored block whole.
+// The floor of large reads: pread of each stored block whole (the file already open).
 double PreadLargeSeconds(const QString& path, const std::vector<std::pair<int64_t, int>>& reads)
 {
   std::vector<char> buffer;
-  auto t0 = std::chrono::steady_clock::now();
   const int fd = open(path.toLocal8Bit().constData(), O_RDONLY);
+  double t0 = ThreadSeconds();
   for (const auto& [at, n] : reads) {
     buffer.resize(size_t(n));
     benchmark::DoNotOptimize(pread(fd, buffer.data(), size_t(n), at));
   }
+  const double seconds = (ThreadSeconds() - t0);
   close(fd);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return seconds;
 }
 
 // Raster views. Goals: loading the tiles of one 800 x 480 view at level 3 (the raster basemap
@@ -992,30 +1016,32 @@ struct RasterViewFixture {
 void BM_RasterViewBlockReads(benchmark::State& state)
 {
   static RasterViewFixture fixture;
-  double ours = 0, floor = 0, bytes = 0, blocks = 0;
-  for (auto _ : state) {
-    std::map<const TavFile*, std::vector<std::pair<int64_t, int>>> reads;
-    std::set<std::pair<const TavFile*, int64_t>> read;  // sub-tiles of one node share its block
-    auto t0 = std::chrono::steady_clock::now();
-    for (const auto& [id, frameTiles] : fixture.FrameTiles())
-      for (const TavFrameTilePtr& frameTile : frameTiles) {
-        const TavFilePtr file = frameTile->getFile().toStrongRef();
-        const int64_t offset = frameTile->getOffset();
-        if (!read.insert({file.data(), offset}).second) continue;
-        benchmark::DoNotOptimize(file->GetBlock(offset, TavBlockId_ANY));
-        reads[file.data()].emplace_back(offset, fixture.stored[file.data()].second[offset]);
-      }
-    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    bytes = 0;
-    blocks = double(read.size());
-    for (const auto& [file, each] : reads) {
-      floor += PreadLargeSeconds(fixture.stored[file].first, each);
-      for (const auto& r : each) bytes += r.second;
+  // The blocks of the view's frame tiles, each once (sub-tiles of one node share its block);
+  // the walk that finds them is not a block read and stays outside the timing.
+  std::vector<std::pair<TavFilePtr, int64_t>> blocks;
+  std::map<const TavFile*, std::vector<std::pair<int64_t, int>>> reads;
+  std::set<std::pair<const TavFile*, int64_t>> seen;
+  double bytes = 0;
+  for (const auto& [id, frameTiles] : fixture.FrameTiles())
+    for (const TavFrameTilePtr& frameTile : frameTiles) {
+      const TavFilePtr file = frameTile->getFile().toStrongRef();
+      const int64_t offset = frameTile->getOffset();
+      if (!seen.insert({file.data(), offset}).second) continue;
+      blocks.emplace_back(file, offset);
+      const int stored = fixture.stored[file.data()].second[offset];
+      reads[file.data()].emplace_back(offset, stored);
+      bytes += stored;
     }
+  double ours = 0, floor = 0;
+  for (auto _ : state) {
+    double t0 = ThreadSeconds();
+    for (const auto& [file, offset] : blocks) benchmark::DoNotOptimize(file->GetBlock(offset, TavBlockId_ANY));
+    ours += (ThreadSeconds() - t0);
+    for (const auto& [file, each] : reads) floor += PreadLargeSeconds(fixture.stored[file].first, each);
   }
   state.counters["ratio"] = ours / floor;
   state.counters["bytes"] = bytes;
-  state.counters["blocks"] = blocks;
+  state.counters["blocks"] = double(blocks.size());
 }
 BENCHMARK(BM_RasterViewBlockReads)->Unit(benchmark::kMillisecond);
 
@@ -1109,7 +1135,8 @@ BENCHMARK(BM_PresentationWithA1MBTextureMap)->Unit(benchmark::kMillisecond);
 // Vector tiles: vertex decoding (goal: 50 million vertices a second or more), and the tiles of
 // one 800 x 480 view (15 tiles, 2,000 objects, 50,000 vertices) loaded with their render items
 // from the chart file: features cached (goal: under 3 ms, within 30 times a pread of the tiles'
-// stored bytes, the floor) and uncached (under 20 ms); one 256-pixel tile drawn (under 5 ms).
+// stored bytes, the floor: counter "ratio", and "block_ratio" for the block reads alone) and
+// uncached (under 20 ms); one 256-pixel tile drawn (under 5 ms).
 namespace {
 
 // A tile of `objects` lines of `vertices / objects` vertices each in Delta16, feature ids
@@ -1163,17 +1190,31 @@ ViewTiles& TheViewTiles()
   return *v;
 }
 
-size_t LoadViewTiles(ViewTiles& v)
+// The view's tiles loaded with their render items; blockSeconds, when given, gathers the CPU
+// time of the block reads alone.
+size_t LoadViewTiles(ViewTiles& v, double* blockSeconds = nullptr)
 {
   size_t objects = 0;
   for (const auto& [offset, size] : v.stored) {
+    const double t0 = blockSeconds ? ThreadSeconds() : 0.0;
     const TavLib::TavBlockPtr block = v.file->GetBlock(offset, TavLib::TavBlockId_VectorTile);
+    if (blockSeconds) *blockSeconds += ThreadSeconds() - t0;
     objects += TavLib::TavVectorTile::Create(TavLib::TavTileId(0, 0, 4), 0, block, v.file, v.assets, 0, true,
                                              TavLib::TavTileOptions_RenderItems)
                    ->objects()
                    .size();
   }
   return objects;
+}
+
+// The floor: a pread of each tile's stored bytes (header and payload), the file already open.
+double ViewTilesPreadSeconds(const ViewTiles& v, int fd)
+{
+  static std::vector<char> buffer(1 << 20);
+  const double t0 = ThreadSeconds();
+  for (const auto& [offset, size] : v.stored)
+    benchmark::DoNotOptimize(pread(fd, buffer.data(), std::min(size, buffer.size()), offset));
+  return ThreadSeconds() - t0;
 }
 
 void BM_VectorTileVertexDecoding(benchmark::State& state)
@@ -1207,9 +1248,21 @@ void BM_ViewTilesLoadedCached(benchmark::State& state)
 {
   ViewTiles& v = TheViewTiles();
   LoadViewTiles(v);
+  const int fd = open(v.path.toLocal8Bit().constData(), O_RDONLY);
   size_t objects = 0;
-  for (auto _ : state) objects = LoadViewTiles(v);
+  double ours = 0, blocks = 0, floor = 0;
+  for (auto _ : state) {
+    const double t0 = ThreadSeconds();
+    objects = LoadViewTiles(v, &blocks);
+    ours += ThreadSeconds() - t0;
+    state.PauseTiming();
+    floor += ViewTilesPreadSeconds(v, fd);
+    state.ResumeTiming();
+  }
+  close(fd);
   state.counters["objects"] = double(objects);
+  state.counters["ratio"] = ours / floor;         // the whole load against the floor
+  state.counters["block_ratio"] = blocks / floor;  // its block reads alone
 }
 BENCHMARK(BM_ViewTilesLoadedCached)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 //        ornax-gen-tavchart --vector-tiles DIR
 //        ornax-gen-tavchart --query-tiles DIR
 //        ornax-gen-tavchart --enc-chart DIR (the ENC chart with S-52 instructions, enc.tav)
+//        ornax-gen-tavchart --feature-charts DIR
 // --write-payload writes a block's clear payload to PATH and its stored form to PATH.stored.
 // --source writes the file source's chart (dictionaries, metadata texts, presentation records,
 // enumerations, feature blocks, tides) instead of the sample; --tile-index a tiled chart whose
@@ -20,6 +21,11 @@
 // --vector-tiles writes the scene chart (scene.tav), its vector tiles' manifest (scene.json)
 // and each tile's payload (tile_<encoding>_<bits>); --query-tiles the points-of-interest scene's
 // tile and the tiled lake's south-east tile, each after a kind byte (query_scene, query_lake).
+// --feature-charts writes the feature catalogue charts: features.tav (feature tables, values,
+// definitions and both category blocks, plain) and features-encrypted.tav (tables and values
+// encrypted as streams read them, with the writer's test key), lake.tav (the round lake's lake
+// and ENC depth contours with its contour intervals), lake-contours.tav and
+// lake-enc-contours.tav (the lake's every contour in the four vector tiles at its centre).
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -113,7 +119,8 @@ const char USAGE[] =
     "       ornax-gen-tavchart --raster-set DIR\n"
     "       ornax-gen-tavchart --vector-tiles DIR\n"
     "       ornax-gen-tavchart --query-tiles DIR\n"
-    "       ornax-gen-tavchart --enc-chart DIR\n";
+    "       ornax-gen-tavchart --enc-chart DIR\n"
+    "       ornax-gen-tavchart --feature-charts DIR\n";
 
 Chart TileIndexSample()
 {
@@ -174,6 +181,12 @@ int main(int argc, char** argv)
   // the raster basemap and the chart in its north-west corner
   if (argc == 3 && strcmp(argv[1], "--raster-set") == 0) return WriteChartSet(argv[2], RasterChartSet());
   if (argc == 3 && strcmp(argv[1], "--vector-tiles") == 0) return WriteVectorTiles(argv[2]);
+  if (argc == 3 && strcmp(argv[1], "--feature-charts") == 0)
+    return WriteChartSet(argv[2], {{"features.tav", FeatureChart(false)},
+                                   {"features-encrypted.tav", FeatureChart(true)},
+                                   {"lake.tav", LakeChart()},
+                                   {"lake-contours.tav", LakeContourChart(false)},
+                                   {"lake-enc-contours.tav", LakeContourChart(true)}});
   if (argc == 3 && strcmp(argv[1], "--query-tiles") == 0) return GenTavChart::WriteQueryTileSeeds(argv[2]) ? 0 : 1;
   // the ENC chart with S-52 instructions, as "enc.tav"
   if (argc == 3 && strcmp(argv[1], "--enc-chart") == 0) return WriteChartSet(argv[2], {{"enc.tav", GenTavChart::EncChart()}});

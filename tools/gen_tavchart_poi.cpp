@@ -299,7 +299,7 @@ std::vector<double> LakeTiledDepths() { return {8.0, 10.0, 12.0}; }
 namespace {
 
 // The lake's four tiles in the quadrant order of LakeTiledChart.
-std::vector<TileBlock> LakeTiles(bool enc, bool reversed, bool split)
+std::vector<TileBlock> LakeTiles(bool enc, bool reversed, bool split, const std::vector<double>& depths)
 {
   // tiles by quadrant of the circle: angles 0..90 south-east, 90..180 south-west, then
   // north-west and north-east (y grows southward)
@@ -309,7 +309,7 @@ std::vector<TileBlock> LakeTiles(bool enc, bool reversed, bool split)
   const auto inTile = [&](int q, double dx, double dy) {
     return std::pair{dx + (tileX[q] == LakeTileX ? 256.0 : 0.0), dy + (tileY[q] == LakeTileY ? 256.0 : 0.0)};
   };
-  for (double depth : LakeTiledDepths()) {
+  for (double depth : depths) {
     const int32_t feature = int32_t(std::lround(depth / 2.0)) - 1 + (enc ? LakeContourCount : 0);
     const double r = LakeContourRadius(depth);
     for (int q = 0; q < 4; ++q) {
@@ -340,11 +340,10 @@ std::vector<TileBlock> LakeTiles(bool enc, bool reversed, bool split)
   return blocks;
 }
 
-}  // namespace
-
-Chart LakeTiledChart(bool enc, bool reversed, bool split)
+// The tiles of LakeTiles over the lake chart's features, contour intervals and dictionaries.
+Chart LakeOverTiles(std::vector<TileBlock> tiles)
 {
-  Chart chart = VectorTileChart(LakeTiles(enc, reversed, split));
+  Chart chart = VectorTileChart(std::move(tiles));
   // the lake chart's features, contour intervals and dictionaries, then the two extra contours
   Chart lake = LakeChart();
   FeatureDefinition older;
@@ -365,9 +364,25 @@ Chart LakeTiledChart(bool enc, bool reversed, bool split)
   return chart;
 }
 
+}  // namespace
+
+Chart LakeTiledChart(bool enc, bool reversed, bool split)
+{
+  return LakeOverTiles(LakeTiles(enc, reversed, split, LakeTiledDepths()));
+}
+
+std::vector<double> LakeContourDepths()
+{
+  std::vector<double> depths;
+  for (int i = 1; i <= LakeContourCount; ++i) depths.push_back(2.0 * i);
+  return depths;
+}
+
+Chart LakeContourChart(bool enc) { return LakeOverTiles(LakeTiles(enc, false, false, LakeContourDepths())); }
+
 Bytes PoiScenePayload() { return VectorTilePayload(PoiSceneTile()); }
 
-Bytes LakeTileSePayload() { return VectorTilePayload(LakeTiles(false, false, false).front().tile); }
+Bytes LakeTileSePayload() { return VectorTilePayload(LakeTiles(false, false, false, LakeTiledDepths()).front().tile); }
 
 bool WriteQueryTileSeeds(const std::string& directory)
 {

@@ -75,6 +75,10 @@ constexpr int LakeSamples = 256;
 Chart LakeTiledChart(bool enc, bool reversed = false, bool split = false);
 // The chart's contours of these depths.
 std::vector<double> LakeTiledDepths();
+// The same tiles holding the lake's every contour, 2 m apart from 2 to 28 m (LakeContourDepths):
+// lake contours, or with enc the ENC depth contours.
+Chart LakeContourChart(bool enc);
+std::vector<double> LakeContourDepths();
 
 // The payloads of PoiChart's scene tile and of the lake's south-east tile (LakeTiledChart(false)).
 Bytes PoiScenePayload();

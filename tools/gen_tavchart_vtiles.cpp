@@ -249,8 +249,13 @@ std::string SceneManifest(const Chart& chart)
   std::ostringstream out;
   out.precision(17);
   out << "{\"tile\": {\"x\": " << tx << ", \"y\": " << ty << ", \"level\": " << SceneLevel << "},\n";
-  out << " \"buoy\": {\"latitude\": " << BuoyLatitude << ", \"longitude\": " << BuoyLongitude << "},\n";
-  out << " \"light\": {\"latitude\": " << LightLatitude << ", \"longitude\": " << LightLongitude << "},\n";
+  // each known point also as its tile units in single precision, as the engine holds a vertex
+  for (const auto& [name, latitude, longitude] : {std::tuple{"buoy", BuoyLatitude, BuoyLongitude},
+                                                  std::tuple{"light", LightLatitude, LightLongitude}}) {
+    const auto [ux, uy] = SceneTileUnits(latitude, longitude);
+    out << " \"" << name << "\": {\"latitude\": " << latitude << ", \"longitude\": " << longitude << ", \"x\": \""
+        << Hex(float(ux)) << "\", \"y\": \"" << Hex(float(uy)) << "\"},\n";
+  }
   out << " \"tiles\": [";
   bool firstTile = true;
   size_t index = 0;

@@ -79,7 +79,9 @@ std::vector<std::pair<uint8_t, uint8_t>> SceneEncodings();
 // vector tile block (0x204) per scene encoding, in SceneEncodings' order.
 Chart SceneChart();
 // JSON: per tile block its index in the chart, encoding, bits and every object's decoded
-// vertices as 8 hex digits of the float's bits; the tile; the buoy's and light's positions.
+// vertices as 8 hex digits of the float's bits; the tile; the buoy's and light's positions,
+// in degrees and as their tile units' 32-bit floats (x, y), which the 32-bit encodings
+// without insignificant bits decode exactly.
 std::string SceneManifest(const Chart& chart);
 
 }  // namespace GenTavChart

@@ -37,6 +37,7 @@ QString TavAttribute::name(TavDictionaryPtr) { return name(); }
 
 QVariant TavAttribute::value()
 {
+  if (isList()) return listValue();
   if (m_valuePending) {
     if (m_dictionaryIndex >= 0 && !m_dictionary.isNull()) m_value = m_dictionary->Lookup(m_dictionaryIndex);
     m_dictionaryIndex = -1;
@@ -50,13 +51,7 @@ QString TavAttribute::toString(TavEnumCollectionPtr) { return toString(); }
 
 void TavAttribute::toBytes(std::vector<byte>&) { throw TavNotImplementedException("Not implemented yet!"); }
 
-bool TavAttribute::includes(byte b)
-{
-  if (m_value.typeId() != QMetaType::QVariantList) return false;
-  for (int entry : ListEntries(m_value))
-    if (entry == b) return true;
-  return false;
-}
+bool TavAttribute::includes(byte b) { return isList() && listIncludes(b); }
 
 TavDepth TavAttribute::toTavDepth()
 {

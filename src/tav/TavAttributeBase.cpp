@@ -1,6 +1,7 @@
 // Value decoding, conversions and predicates shared by both kinds of attribute.
 #include "TavAttributeBase.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "NibbleList32.h"
@@ -21,26 +22,6 @@ bool ReadRaw(QDataStream& stream, byte* bytes, int count)
   if (stream.readRawData(reinterpret_cast<char*>(bytes), count) == count) return true;
   std::fill(bytes, bytes + count, byte(0));
   return false;
-}
-
-template <class List>
-QVariant Entries(QDataStream& stream)
-{
-  const List list(stream);
-  QVariantList entries;
-  entries.reserve(List::Entries);
-  for (int i = 0; i < List::Entries; ++i) entries.append(int(list.at(i)));
-  return entries;
-}
-
-QVariant ByteList64Entries(QDataStream& stream)
-{
-  byte bytes[8];
-  ReadRaw(stream, bytes, 8);
-  QVariantList entries;
-  entries.reserve(8);
-  for (byte b : bytes) entries.append(int(b));
-  return entries;
 }
 
 }  // namespace
@@ -68,10 +49,13 @@ Int32 TavAttributeBase::ReadIndex(QDataStream& stream)
 QVariant TavAttributeBase::decodeAttributeValue(QDataStream& stream, TavDictionaryPtr dictionary)
 {
   switch (flags() & ~UInt16(TavAttributeFlag_EncAttribute)) {
-    case TavAttributeFlag_ByteList32: return Entries<ByteList32>(stream);
-    case TavAttributeFlag_ByteList64: return ByteList64Entries(stream);
-    case TavAttributeFlag_NibbleList32: return Entries<NibbleList32>(stream);
-    case TavAttributeFlag_NibbleList64: return Entries<NibbleList64>(stream);
+    case TavAttributeFlag_ByteList32: return takeEntries(ByteList32(stream), ByteList32::Entries);
+    case TavAttributeFlag_ByteList64:
+      m_listCount = 8;
+      ReadRaw(stream, m_listEntries, 8);
+      return QVariant();
+    case TavAttributeFlag_NibbleList32: return takeEntries(NibbleList32(stream), NibbleList32::Entries);
+    case TavAttributeFlag_NibbleList64: return takeEntries(NibbleList64(stream), NibbleList64::Entries);
     default: break;
   }
   byte b[8];
@@ -91,11 +75,29 @@ QVariant TavAttributeBase::decodeAttributeValue(QDataStream& stream, TavDictiona
   }
 }
 
-QList<int> TavAttributeBase::ListEntries(const QVariant& value)
+QVariant TavAttributeBase::takeEntries(const AttributeList& list, int count)
 {
-  QList<int> entries;
-  for (const QVariant& v : value.toList()) entries.append(v.toInt());
+  m_listCount = byte(count);
+  for (int i = 0; i < count; ++i) m_listEntries[i] = list.at(i);
+  return QVariant();
+}
+
+QVariant TavAttributeBase::listValue() const
+{
+  QVariantList entries;
+  entries.reserve(m_listCount);
+  for (int i = 0; i < m_listCount; ++i) entries.append(int(m_listEntries[i]));
   return entries;
+}
+
+QList<int> TavAttributeBase::listEntries() const
+{
+  return QList<int>(m_listEntries, m_listEntries + m_listCount);
+}
+
+bool TavAttributeBase::listIncludes(int entry) const
+{
+  return std::find(m_listEntries, m_listEntries + m_listCount, entry) != m_listEntries + m_listCount;
 }
 
 QString TavAttributeBase::toString() { return value().toString(); }

@@ -21,6 +21,7 @@
 
 namespace TavLib {
 
+class AttributeList;
 class TavEnumCollection;
 using TavEnumCollectionPtr = QSharedPointer<TavEnumCollection>;
 
@@ -77,18 +78,26 @@ class TavAttributeBase {
   explicit TavAttributeBase(const TavAttributeStruct& definition);
 
   // One value as its kind stores it, read raw and little-endian; a value cut short by the
-  // stream's end reads 0 (a single NaN) and nothing past the stream is read. A text is looked
+  // stream's end reads 0 (a single NaN) and nothing past the stream is read. A list value
+  // fills the list entries and gives a null variant. A text is looked
   // up in dictionary. TavException "Unrecognized attribute value type" for types 0 and 6-15.
   QVariant decodeAttributeValue(QDataStream& stream, TavDictionaryPtr dictionary);
   // The 4-byte dictionary index of a text value, 0 when cut short.
   static Int32 ReadIndex(QDataStream& stream);
   static bool IsListFlag(UInt16 flags);
-  // The entries of a list value, each as an int.
-  static QList<int> ListEntries(const QVariant& value);
+  // A list value's entries (at most 16, each a byte) are held in place rather than as a list
+  // of variants; value() hands them out as a QVariantList of ints.
+  QVariant listValue() const;
+  // Keeps count entries of a decoded list; a null variant.
+  QVariant takeEntries(const AttributeList& list, int count);
+  QList<int> listEntries() const;
+  bool listIncludes(int entry) const;
 
   TavAttributeFlag m_flags;
   TavAttributeProcessingFlag m_processingFlags;
   bool m_hasQSet = false;
+  byte m_listCount = 0;
+  byte m_listEntries[16] = {};
 };
 
 using TavAttributePtr = QSharedPointer<TavAttributeBase>;

@@ -12,6 +12,13 @@ namespace TavLib {
 
 TavBlock::TavBlock(const TavBlockHeaderStruct& header, const QByteArray& data) : m_data(data), m_header(header) {}
 
+TavBlock::TavBlock(const TavBlockHeaderStruct& header, QByteArray stored, const TavContentKeyPtr& key,
+                   const QString& source, Int64 at)
+    : m_data(std::move(stored)), m_header(header)
+{
+  Decode(key, source, at);
+}
+
 TavBlock::TavBlock(const TavQFilePtr& file, const TavContentKeyPtr& key)
 {
   if (!Read(file, key)) throw TavException("Error reading block");
@@ -76,7 +83,7 @@ void TavBlock::Decode(const TavContentKeyPtr& key, const QString& source, Int64 
 {
   if (m_header.Encrypted()) {
     if (key.isNull()) throw TavCryptoException("Missing encryption key.");
-    m_data = m_header.CipherTextStealing() ? key->DecryptCts(m_data) : key->DecryptCbc(m_data);
+    m_data = m_header.CipherTextStealing() ? key->DecryptCts(std::move(m_data)) : key->DecryptCbc(std::move(m_data));
   }
   if (m_header.Compressed()) m_data = Inflate(m_data, source, at);
 }

@@ -22,6 +22,10 @@ class TavBlock {
 
   TavBlock() = default;
   TavBlock(const TavBlockHeaderStruct& header, const QByteArray& data);
+  // The block of a header and its payload as stored, decrypted and decompressed as the header's
+  // flags say; source and at name it in log lines.
+  TavBlock(const TavBlockHeaderStruct& header, QByteArray stored, const TavContentKeyPtr& key, const QString& source,
+           Int64 at);
   // Reads the block at the file's position; TavException "Error reading block" when it
   // cannot be read whole.
   TavBlock(const TavQFilePtr& file, const TavContentKeyPtr& key);

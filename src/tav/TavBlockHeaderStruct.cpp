@@ -5,6 +5,8 @@
 #include <QDataStream>
 #include <QFile>
 
+#include <algorithm>
+
 #include "TavException.h"
 #include "TavLittleEndian.h"
 
@@ -46,6 +48,15 @@ void TavBlockHeaderStruct::DecodeAfterCompact(const byte* b, int available)
   else if (available >= 8) NextBlockOffset = LE::I64(b);
   const int uuidAt = CompactHeader() ? 0 : 8;
   if (IncludesUuid() && available >= uuidAt + 16) Uuid = UuidFromBytes(b + uuidAt);
+}
+
+bool TavBlockHeaderStruct::Decode(const byte* b, Int64 available)
+{
+  if (available < TavBlockCompactHeaderStruct::StoredSize) return false;
+  CompactBlockHeader.Decode(b);
+  const Int64 rest = available - TavBlockCompactHeaderStruct::StoredSize;
+  DecodeAfterCompact(b + TavBlockCompactHeaderStruct::StoredSize, int(std::min<Int64>(rest, MaxStoredSize)));
+  return true;
 }
 
 QUuid TavBlockHeaderStruct::UuidFromBytes(const byte* b)

@@ -35,6 +35,9 @@ struct TavBlockHeaderStruct {
   bool Read(QIODevice* device);
   // Decodes the fields after the compact header (already read) from the available bytes.
   void DecodeAfterCompact(const byte* bytes, int available);
+  // Decodes a stored header from the available bytes as Read does from a device; false when
+  // fewer than the compact header's 8 are available.
+  bool Decode(const byte* bytes, Int64 available);
 
   TavBlockId BlockId() const { return TavBlockId(CompactBlockHeader.BlockId); }
   byte Flags() const { return CompactBlockHeader.Flags; }

@@ -1,6 +1,8 @@
 // Whole-payload decryption with a chart's content key.
 #include "TavContentKey.h"
 
+#include <algorithm>
+
 #include "InitializationVector.h"
 #include "TavException.h"
 
@@ -20,37 +22,38 @@ TavContentKey::TavContentKey(const QByteArray& key, const QByteArray& iv)
   m_aesECB = Aes::createAesEcb(m_key, m_iv);
 }
 
-QByteArray TavContentKey::DecryptCbc(const QByteArray& ciphertext)
+QByteArray TavContentKey::DecryptCbc(QByteArray data)
 {
-  const int n = int(ciphertext.size());
+  const int n = int(data.size());
   if (n % Aes::BlockSize != 0) throw TavException("Invalid ciphertext");
   if (n == 0) return QByteArray();
-  QByteArray clear(n, Qt::Uninitialized);
-  m_aesCBC->resetChain(Bytes(m_iv));
-  m_aesCBC->decryptUpdate(Bytes(ciphertext), 0, n, Bytes(clear), 0);
-  clear.chop(CountPadBytes(clear));
-  return clear;
+  m_aesCBC->resetChain(Bytes(std::as_const(m_iv)));
+  m_aesCBC->decryptUpdate(Bytes(data), 0, n, Bytes(data), 0);
+  data.chop(CountPadBytes(data));
+  return data;
 }
 
-QByteArray TavContentKey::DecryptCts(const QByteArray& ciphertext)
+QByteArray TavContentKey::DecryptCts(QByteArray data)
 {
-  const int n = int(ciphertext.size());
+  const int n = int(data.size());
   if (n == 0) return QByteArray();
   const int d = n % Aes::BlockSize;
-  QByteArray clear(n, Qt::Uninitialized);
-  m_aesCBC->resetChain(Bytes(m_iv));
+  m_aesCBC->resetChain(Bytes(std::as_const(m_iv)));
+  byte* bytes = Bytes(data);
   if (d == 0) {
-    m_aesCBC->decryptUpdate(Bytes(ciphertext), 0, n, Bytes(clear), 0);
-    return clear;
+    m_aesCBC->decryptUpdate(bytes, 0, n, bytes, 0);
+    return data;
   }
   const int m = (n & ~15) - Aes::BlockSize;
   if (m < 0) throw TavCryptoException("Encrypted data is too small.");
-  m_aesCBC->decryptUpdate(Bytes(ciphertext), 0, m, Bytes(clear), 0);
+  // the tail chains from the last ciphertext block before it, which decrypting in place overwrites
+  byte chain[Aes::BlockSize];
+  std::copy_n(m >= Aes::BlockSize ? bytes + m - Aes::BlockSize : Bytes(std::as_const(m_iv)), Aes::BlockSize, chain);
+  m_aesCBC->decryptUpdate(bytes, 0, m, bytes, 0);
   byte tail[2 * Aes::BlockSize];
-  const byte* chain = m >= Aes::BlockSize ? Bytes(ciphertext) + m - Aes::BlockSize : Bytes(m_iv);
-  m_aesECB->decryptCtsTail(Bytes(ciphertext) + m, Bytes(ciphertext) + m + Aes::BlockSize, d, chain, tail);
-  std::copy(tail, tail + Aes::BlockSize + d, Bytes(clear) + m);
-  return clear;
+  m_aesECB->decryptCtsTail(bytes + m, bytes + m + Aes::BlockSize, d, chain, tail);
+  std::copy(tail, tail + Aes::BlockSize + d, bytes + m);
+  return data;
 }
 
 int TavContentKey::CountPadBytes(const QByteArray& cleartext)

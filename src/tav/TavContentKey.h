@@ -20,10 +20,12 @@ class TavContentKey {
   QByteArray Key() const { return m_key; }
   QByteArray IV() const { return m_iv; }
 
+  // Both decrypt in the array they are given: a ciphertext moved in is decrypted in place, one
+  // shared with the caller is copied first.
   // CBC with padding removal; TavException "Invalid ciphertext" for a size not a multiple of 16.
-  QByteArray DecryptCbc(const QByteArray& ciphertext);
+  QByteArray DecryptCbc(QByteArray ciphertext);
   // CBC-CS2, as long as its input; TavCryptoException "Encrypted data is too small." for 1 to 15.
-  QByteArray DecryptCts(const QByteArray& ciphertext);
+  QByteArray DecryptCts(QByteArray ciphertext);
   // Padding bytes at the end of a cleartext, 0 when the padding does not check out.
   static int CountPadBytes(const QByteArray& cleartext);
 

@@ -6,12 +6,6 @@
 
 namespace TavLib {
 
-namespace {
-
-bool IsList(const QVariant& v) { return v.typeId() == QMetaType::QVariantList; }
-
-}  // namespace
-
 TavEncAttribute::TavEncAttribute(const TavAttributeStruct& definition, QDataStream& stream,
                                  TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
     : TavAttributeBase(definition), m_nameIndex(definition.NameIndex), m_encDictionary(encDictionary)
@@ -25,8 +19,6 @@ TavEncAttribute::TavEncAttribute(const TavAttributeStruct& definition, QDataStre
     return;
   }
   m_value = decodeAttributeValue(stream, dictionary);
-  if (IsList(m_value))
-    for (int entry : ListEntries(m_value)) m_decodedValues.insert(entry);
   (void)m_index;
 }
 
@@ -51,6 +43,7 @@ QString TavEncAttribute::name(TavDictionaryPtr dictionary)
 
 QVariant TavEncAttribute::value()
 {
+  if (isList()) return listValue();
   if (!m_valuePending) return m_value;
   if (m_dictionaryIndex >= 0 && !m_dictionary.isNull()) m_value = m_dictionary->Lookup(m_dictionaryIndex);
   m_dictionaryIndex = -1;
@@ -67,7 +60,7 @@ QVariant TavEncAttribute::value()
 QList<int> TavEncAttribute::codes()
 {
   const QVariant v = value();
-  if (isList()) return ListEntries(v);
+  if (isList()) return listEntries();
   if (valueType() != TavAttributeFlag_String) return {v.toInt()};
   QList<int> list;
   for (const QString& part : v.toString().split(',')) list.append(part.toInt(nullptr, 10));
@@ -89,34 +82,31 @@ QString TavEncAttribute::toString(TavEnumCollectionPtr enums)
 void TavEncAttribute::toBytes(std::vector<byte>& bytes)
 {
   if (m_nameIndex != TavEncAttributeAcronym_COLOUR) return;
-  const QVariant v = value();
-  if (!IsList(v)) {
-    bytes.push_back(byte(v.toInt()));
+  if (!isList()) {
+    bytes.push_back(byte(value().toInt()));
     return;
   }
-  const QVariantList list = v.toList();
-  bytes.reserve(bytes.size() + size_t(list.size()));
-  for (const QVariant& entry : list) bytes.push_back(byte(entry.toInt()));
+  bytes.insert(bytes.end(), m_listEntries, m_listEntries + m_listCount);
 }
 
 bool TavEncAttribute::includes(byte b)
 {
   const QVariant v = value();
-  if (m_nameIndex != TavEncAttributeAcronym_COLOUR && !m_decodedValues.isEmpty()) return contains(b);
-  if (!IsList(v)) return m_nameIndex == TavEncAttributeAcronym_COLOUR && byte(v.toInt()) == b;
-  for (int entry : ListEntries(v))
-    if (byte(entry) == b) return true;
-  return false;
+  if (isList()) return listIncludes(b);
+  if (m_nameIndex != TavEncAttributeAcronym_COLOUR && !m_decodedValues.isEmpty()) return m_decodedValues.contains(b);
+  return m_nameIndex == TavEncAttributeAcronym_COLOUR && byte(v.toInt()) == b;
 }
 
 bool TavEncAttribute::contains(byte b)
 {
+  if (isList()) return listIncludes(b);
   value();
   return m_decodedValues.contains(b);
 }
 
 QSet<int> TavEncAttribute::toIntQSet()
 {
+  if (isList()) return QSet<int>(m_listEntries, m_listEntries + m_listCount);
   value();
   return m_decodedValues;
 }

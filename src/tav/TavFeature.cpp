@@ -111,6 +111,7 @@ void TavFeature::takeAttributes(std::vector<TavAttributePtr> attributes)
   m_s52Symbologies.reserve(size_t(instructions));
   for (int i = 0; i < instructions && i < m_definition->s52SymbologyCount(); ++i)
     m_s52Symbologies.push_back(m_definition->S52SymbologyStruct(unsigned(i)));
+  takeDepths();
 }
 
 void TavFeature::takeEncAttribute(const TavAttributePtr& a)
@@ -193,37 +194,17 @@ bool TavFeature::hasEngineOrEnc(Position engine, TavEncAttributeAcronym acronym)
   return hasEnc() ? !encAttribute(acronym).isNull() : engine != m_attributes.cend();
 }
 
-bool TavFeature::hasTavDepth() const
+void TavFeature::takeDepths()
 {
-  if (m_tavDepthAttributeIterator != m_attributes.cend() && (*m_tavDepthAttributeIterator)->toTavDepth().IsValid())
-    return true;
   const TavAttributePtr valdco = encAttribute(TavEncAttributeAcronym_VALDCO);
-  return !valdco.isNull() && valdco->toTavDepth().IsValid();
-}
-
-TavDepth TavFeature::tavDepth() const
-{
-  return engineOrEnc(m_tavDepthAttributeIterator, TavEncAttributeAcronym_VALDCO);
-}
-
-bool TavFeature::hasTavShallowDepth() const
-{
-  return hasEngineOrEnc(m_tavShallowDepthAttributeIterator, TavEncAttributeAcronym_DRVAL1);
-}
-
-TavDepth TavFeature::tavShallowDepth() const
-{
-  return engineOrEnc(m_tavShallowDepthAttributeIterator, TavEncAttributeAcronym_DRVAL1);
-}
-
-bool TavFeature::hasTavDeepDepth() const
-{
-  return hasEngineOrEnc(m_tavDeepDepthAttributeIterator, TavEncAttributeAcronym_DRVAL2);
-}
-
-TavDepth TavFeature::tavDeepDepth() const
-{
-  return engineOrEnc(m_tavDeepDepthAttributeIterator, TavEncAttributeAcronym_DRVAL2);
+  m_depths.hasDepth = (m_tavDepthAttributeIterator != m_attributes.cend() &&
+                       (*m_tavDepthAttributeIterator)->toTavDepth().IsValid()) ||
+                      (!valdco.isNull() && valdco->toTavDepth().IsValid());
+  m_depths.depth = engineOrEnc(m_tavDepthAttributeIterator, TavEncAttributeAcronym_VALDCO);
+  m_depths.hasShallow = hasEngineOrEnc(m_tavShallowDepthAttributeIterator, TavEncAttributeAcronym_DRVAL1);
+  m_depths.shallow = engineOrEnc(m_tavShallowDepthAttributeIterator, TavEncAttributeAcronym_DRVAL1);
+  m_depths.hasDeep = hasEngineOrEnc(m_tavDeepDepthAttributeIterator, TavEncAttributeAcronym_DRVAL2);
+  m_depths.deep = engineOrEnc(m_tavDeepDepthAttributeIterator, TavEncAttributeAcronym_DRVAL2);
 }
 
 TavAttributeBase* TavFeature::hazard(TavAttributeFlag flag) const

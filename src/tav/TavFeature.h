@@ -120,12 +120,12 @@ class TavFeature {
   // Engine depths: the engine's attributes for a feature without S-52 instructions, the S-57
   // VALDCO, DRVAL1 and DRVAL2 for one with them. hasTavDepth asks for a valid depth from either
   // source; the shallow and deep forms ask only whether the attribute is there.
-  bool hasTavDepth() const;
-  TavDepth tavDepth() const;
-  bool hasTavShallowDepth() const;
-  TavDepth tavShallowDepth() const;
-  bool hasTavDeepDepth() const;
-  TavDepth tavDeepDepth() const;
+  bool hasTavDepth() const { return m_depths.hasDepth; }
+  TavDepth tavDepth() const { return m_depths.depth; }
+  bool hasTavShallowDepth() const { return m_depths.hasShallow; }
+  TavDepth tavShallowDepth() const { return m_depths.shallow; }
+  bool hasTavDeepDepth() const { return m_depths.hasDeep; }
+  TavDepth tavDeepDepth() const { return m_depths.deep; }
   bool hasHazardTavDepth() const { return hazard(TavAttributeFlag_HazardTavDepth) != nullptr; }
   TavDepth hazardTavDepth() const;
   bool hasHazardDepth() const { return hazard(TavAttributeFlag_HazardDepth) != nullptr; }
@@ -159,6 +159,8 @@ class TavFeature {
   void takeEncAttribute(const TavAttributePtr& attribute);
   bool isEncType() const;
   TavAttributeBase* hazard(TavAttributeFlag flag) const;
+  // The engine depths are taken once the attributes are read: every visibility check asks them.
+  void takeDepths();
   TavDepth engineOrEnc(Position engine, TavEncAttributeAcronym acronym) const;
   bool hasEngineOrEnc(Position engine, TavEncAttributeAcronym acronym) const;
   bool typeRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry, bool& decided) const;
@@ -196,6 +198,10 @@ class TavFeature {
   Position m_tavDeepDepthAttributeIterator;
   TavS52SymbologyPtr m_s52Symbology;
   TavDepthSource m_DepthSource = TavDepthSource_None;
+  struct Depths {
+    TavDepth depth, shallow, deep;
+    bool hasDepth = false, hasShallow = false, hasDeep = false;
+  } m_depths;
   QMutex m_drawMutex;  // PreRender and Render of this feature
 };
 

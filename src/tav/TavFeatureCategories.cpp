@@ -3,6 +3,8 @@
 
 #include <QDebug>
 
+#include <bit>
+
 #include "TavBlock.h"
 #include "TavException.h"
 #include "TavLittleEndian.h"
@@ -55,7 +57,6 @@ bool TavFeatureCategories::ProcessBlock(QSharedPointer<TavLib::TavBlock> block, 
   }
   const QByteArray data = block->data();
   if (data.size() % 4 != 0) qWarning() << "tav: category block" << int(m_blockType) << "ends in a partial value";
-  for (const FixedCategory& fixed : FIXED) m_categoryToMask.insert(fixed.bit, 0);
   UInt32 bit = 1;
   for (qsizetype at = 0; at + 4 <= data.size(); at += 4) {
     const UInt32 index = TavLittleEndian::U32(TavLittleEndian::Bytes(data.constData() + at));
@@ -63,7 +64,7 @@ bool TavFeatureCategories::ProcessBlock(QSharedPointer<TavLib::TavBlock> block, 
     m_categoryNames.append(name);
     m_nameToMask.insert(name, bit);
     for (const FixedCategory& fixed : FIXED)
-      if (name == QLatin1String(fixed.name)) m_categoryToMask.insert(fixed.bit, bit);
+      if (name == QLatin1String(fixed.name)) m_fixedMasks[std::countr_zero(fixed.bit)] = bit;
     bit <<= 1;
   }
   m_read = true;
@@ -74,8 +75,8 @@ bool TavFeatureCategories::ProcessBlock(QSharedPointer<TavLib::TavBlock> block, 
 UInt32 TavFeatureCategories::maskByCategories(TavQuilbaFeatureCategories categories) const
 {
   UInt32 result = 0;
-  for (const FixedCategory& fixed : FIXED)
-    if ((categories & fixed.bit) != 0) result |= m_categoryToMask.value(fixed.bit, 0);
+  for (int k = 0; k < FixedCount; ++k)
+    if ((UInt32(categories) & (UInt32(1) << k)) != 0) result |= m_fixedMasks[k];
   return result;
 }
 

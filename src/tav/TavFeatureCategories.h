@@ -56,7 +56,9 @@ class TavFeatureCategories : public TavBlockProcessorInterface {
  private:
   QStringList m_categoryNames;
   QMap<QString, UInt32> m_nameToMask;
-  QHash<UInt32, UInt32> m_categoryToMask;
+  // The chart mask of each fixed category, by its bit (0 to 15): asked for every object drawn.
+  static constexpr int FixedCount = 16;
+  UInt32 m_fixedMasks[FixedCount] = {};
   TavDictionaryPtr m_dictionary;
   TavBlockId m_blockType;
   bool m_read = false;

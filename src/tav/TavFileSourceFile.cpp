@@ -8,7 +8,11 @@
 #include <QSet>
 #include <QtDebug>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "AesCbcDecryptor.h"
 #include "AesCtsDecryptor.h"
@@ -24,15 +28,16 @@ namespace {
 
 using Lock = QMutexLocker<QRecursiveMutex>;
 
-// Offsets met on one walk: a chain that comes back to an offset ends there.
+// Offsets met on one walk: a chain that comes back to an offset ends there. The first few
+// are kept in place, so that a one-block lookup allocates nothing.
 class ChainWalk {
  public:
   explicit ChainWalk(const QString& file) : m_file(file) {}
   bool Visit(Int64 offset)
   {
     if (offset <= 0) return false;
-    if (!m_seen.contains(offset)) {
-      m_seen.insert(offset);
+    if (!Seen(offset)) {
+      Remember(offset);
       return true;
     }
     qWarning() << "tav: the chain of" << m_file << "comes back to offset" << offset << "and ends there";
@@ -40,9 +45,41 @@ class ChainWalk {
   }
 
  private:
-  QSet<Int64> m_seen;
+  static constexpr int InPlace = 8;
+  bool Seen(Int64 offset) const
+  {
+    return std::find(m_first, m_first + m_count, offset) != m_first + m_count || m_more.contains(offset);
+  }
+  void Remember(Int64 offset)
+  {
+    if (m_count < InPlace) m_first[m_count++] = offset;
+    else m_more.insert(offset);
+  }
+
+  Int64 m_first[InPlace] = {};
+  int m_count = 0;
+  QSet<Int64> m_more;
   const QString& m_file;
 };
+
+// Up to n bytes at position through the handle's descriptor: one positional read, which
+// leaves the handle's own position and buffer as they were. Fewer at the file's end.
+Int64 ReadAt(QFile& file, Int64 position, char* out, Int64 n)
+{
+  const int fd = file.handle();
+  Int64 done = 0;
+  if (fd < 0) {  // not a plain file: through the handle
+    if (!file.seek(position)) return 0;
+    return std::max<Int64>(file.read(out, n), 0);
+  }
+  while (done < n) {
+    const ssize_t got = ::pread(fd, out + done, size_t(n - done), off_t(position + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += got;
+  }
+  return done;
+}
 
 }  // namespace
 
@@ -135,7 +172,7 @@ QString TavFileSourceFile::offsetToSegmentFileName(Int64 offset) const
   return TavSegment(offset, segmentSize()).FileName(m_fileName);
 }
 
-TavQFilePtr TavFileSourceFile::seek(Int64 offset)
+TavQFilePtr TavFileSourceFile::segmentFile(Int64 offset)
 {
   if (offset == 0) throw TavException("Invalid offset");
   if (offset < 0 || segmentSize() <= 0 || offset / segmentSize() >= TavSegment::MaxSegments) {
@@ -143,6 +180,8 @@ TavQFilePtr TavFileSourceFile::seek(Int64 offset)
     throw TavException("Invalid offset");
   }
   const TavSegment segment(offset, segmentSize());
+  // Blocks read one after another mostly lie in one segment: its handle is kept at hand.
+  if (segment.Index() == m_lastSegment && !m_lastSegmentFile.isNull()) return m_lastSegmentFile;
   TavQFilePtr file = m_segments.value(segment.Key());
   if (file.isNull()) {
     const QString name = segment.FileName(m_fileName);
@@ -154,20 +193,71 @@ TavQFilePtr TavFileSourceFile::seek(Int64 offset)
     m_segments.insert(segment.Key(), file);
   }
   if (!file->isOpen() && !file->open(QIODevice::ReadOnly)) throw TavException("seek() failed");
-  file->seek(segment.Position());
+  m_lastSegment = segment.Index();
+  m_lastSegmentFile = file;
+  m_lastSegmentSize = file->size();
   return file;
 }
 
-// The header at offset, read into a zeroed record; the shared handle stands at the payload.
-TavQFilePtr TavFileSourceFile::readHeaderAt(TavBlockHeaderStruct& header, Int64 offset)
+TavQFilePtr TavFileSourceFile::seek(Int64 offset)
 {
-  const TavQFilePtr file = seek(offset);
-  header = TavBlockHeaderStruct();
-  if (!header.Read(file)) {
+  const TavQFilePtr file = segmentFile(offset);
+  file->seek(TavSegment(offset, segmentSize()).Position());
+  return file;
+}
+
+// The header at offset and, in the same read, up to FirstRead::Size bytes of what follows it,
+// read at the segment file's position without moving its shared handle.
+void TavFileSourceFile::readFirst(FirstRead& first, Int64 offset)
+{
+  first.file = segmentFile(offset);
+  first.fileSize = m_lastSegmentSize;
+  first.position = TavSegment(offset, segmentSize()).Position();
+  first.got = ReadAt(*first.file, first.position, first.bytes, FirstRead::Size);
+  first.header = TavBlockHeaderStruct();
+  if (!first.header.Decode(reinterpret_cast<const byte*>(first.bytes), first.got)) {
     qWarning() << "tav: no block header at offset" << offset << "of" << m_fileName;
     throw TavException("Error reading block header");
   }
-  return file;
+}
+
+// The whole block of a first read: the payload's start comes from the first read, the rest in
+// one more read straight into the payload.
+TavBlockPtr TavFileSourceFile::blockOf(const FirstRead& first, Int64 offset)
+{
+  const int headerSize = first.header.HeaderSize();
+  const Int64 size = first.header.DataSize();
+  const Int64 inFirst = std::max<Int64>(first.got - headerSize, 0);
+  // Checked against the file before anything is allocated: a corrupt size must not reserve memory.
+  // The size the segment had when its handle was taken is asked again before a block is refused.
+  const auto fits = [&](Int64 fileSize) { return headerSize + size <= fileSize - first.position; };
+  if (first.got < headerSize || size < 0 || (size > inFirst && !fits(first.fileSize) && !fits(first.file->size()))) {
+    qWarning() << "tav: block at" << offset << "of" << first.file->fileName() << "declares" << size
+               << "payload bytes, its file holds" << first.file->size() - first.position - headerSize
+               << "after the header";
+    throw TavException("Error reading block");
+  }
+  QByteArray stored(size, Qt::Uninitialized);
+  const Int64 copied = std::min(size, inFirst);
+  std::memcpy(stored.data(), first.bytes + headerSize, size_t(copied));
+  if (size > copied &&
+      ReadAt(*first.file, first.position + headerSize + copied, stored.data() + copied, size - copied) != size - copied)
+    throw TavException("Error reading block");
+  return TavBlockPtr(new TavBlock(first.header, std::move(stored), m_key, first.file->fileName(), offset));
+}
+
+// The header at offset, read into a zeroed record without moving the shared handle.
+void TavFileSourceFile::readHeaderAt(TavBlockHeaderStruct& header, Int64 offset)
+{
+  const TavQFilePtr file = segmentFile(offset);
+  byte bytes[TavBlockHeaderStruct::MaxStoredSize];
+  const Int64 got = ReadAt(*file, TavSegment(offset, segmentSize()).Position(), reinterpret_cast<char*>(bytes),
+                           TavBlockHeaderStruct::MaxStoredSize);
+  header = TavBlockHeaderStruct();
+  if (!header.Decode(bytes, got)) {
+    qWarning() << "tav: no block header at offset" << offset << "of" << m_fileName;
+    throw TavException("Error reading block header");
+  }
 }
 
 TavQFilePtr TavFileSourceFile::getBlockQFilePtr(Int64 offset)
@@ -230,10 +320,14 @@ TavBlockHeaderStruct TavFileSourceFile::GetBlockHeader(Int64 offset, TavBlockId 
 TavBlockPtr TavFileSourceFile::GetBlock(Int64 offset, TavBlockId id)
 {
   Lock lock(m_fileMutex.data());
-  TavBlockHeaderStruct header;
-  Int64 at = 0;
-  if (findBlockHeader(header, offset, id, &at).isNull()) return {};
-  return TavBlockPtr(new TavBlock(seek(at), m_key));
+  ChainWalk walk(m_fileName);
+  FirstRead first;
+  for (Int64 at = offset; walk.Visit(at);) {
+    readFirst(first, at);
+    if (id == TavBlockId_ANY || first.header.BlockId() == id) return blockOf(first, at);
+    at = first.header.NextBlockOffset;
+  }
+  return {};
 }
 
 void TavFileSourceFile::GetBlocks(Int64 offset, TavBlockProcessorPtr processor)
@@ -241,14 +335,14 @@ void TavFileSourceFile::GetBlocks(Int64 offset, TavBlockProcessorPtr processor)
   Lock lock(m_fileMutex.data());
   if (processor.isNull()) return;
   ChainWalk walk(m_fileName);
+  FirstRead first;
   for (Int64 at = offset; walk.Visit(at);) {
-    TavBlockHeaderStruct header;
-    readHeaderAt(header, at);
-    if (!processor->CheckBlockId(header.BlockId())) {
-      at = header.NextBlockOffset;
+    readFirst(first, at);
+    if (!processor->CheckBlockId(first.header.BlockId())) {
+      at = first.header.NextBlockOffset;
       continue;
     }
-    const TavBlockPtr block(new TavBlock(seek(at), m_key));
+    const TavBlockPtr block = blockOf(first, at);
     if (!processor->ProcessBlock(block, at, m_self.toStrongRef())) return;
     at = block->NextBlockOffset();
   }

@@ -112,8 +112,24 @@ class TavFileSourceFile : public TavFileSource {
   Int64 segmentSize() const { return m_fileHeader.FileSegmentSize; }
   QString offsetToSegmentKey(Int64 offset) const;
   QString offsetToSegmentFileName(Int64 offset) const;
+  // The open handle of the segment holding offset; TavException "Invalid offset" outside the
+  // segments, "can't open ..." for a missing segment file.
+  TavQFilePtr segmentFile(Int64 offset);
+  // segmentFile, with the shared handle moved to offset.
   TavQFilePtr seek(Int64 offset);
-  TavQFilePtr readHeaderAt(TavBlockHeaderStruct& header, Int64 offset);
+  void readHeaderAt(TavBlockHeaderStruct& header, Int64 offset);
+  // A block's header with as much as one read of a page brings of its payload.
+  struct FirstRead {
+    static constexpr Int64 Size = 4096;
+    TavQFilePtr file;
+    Int64 fileSize = 0;  // of the segment file, when its handle was taken
+    Int64 position = 0;  // the header's, in its segment file
+    Int64 got = 0;
+    TavBlockHeaderStruct header;
+    char bytes[Size];
+  };
+  void readFirst(FirstRead& first, Int64 offset);
+  TavBlockPtr blockOf(const FirstRead& first, Int64 offset);
   TavQFilePtr getBlockQFilePtr(Int64 offset);
   TavQFilePtr createSegmentFile(Int64 offset, QIODevice::OpenMode extraMode = {}) const;
   BlockPlace getOffset(Int64 offset, TavBlockId id);
@@ -132,6 +148,9 @@ class TavFileSourceFile : public TavFileSource {
   TavQRecursiveMutexPtr m_fileMutex;
   QString m_fileName;
   TavSegments m_segments;
+  int m_lastSegment = -1;  // the segment of the last block read, and its handle
+  TavQFilePtr m_lastSegmentFile;
+  Int64 m_lastSegmentSize = 0;
   TavFileSourceHeaderPtr m_psourceHeader;
   TavFileHeaderStruct m_fileHeader;
   int m_headerSize = TavFileSourceHeaderStruct::StoredSize;

@@ -8,14 +8,22 @@
 
 #include <cmath>
 
+#include "TavAreaDefinition.h"
 #include "TavAttributeBase.h"
 #include "TavException.h"
 #include "TavFeature.h"
+#include "TavFeatureCategories.h"
 #include "TavFile.h"
+#include "TavIconTable.h"
+#include "TavLineDefinition.h"
 #include "TavLineGeometry.h"
 #include "TavLittleEndian.h"
+#include "TavPointDefinition.h"
+#include "TavPresentation.h"
 #include "TavRenderItemFactory.h"
 #include "TavSoundingGeometry.h"
+#include "TavTextDefinitionTable.h"
+#include "TavVectorOptionsStruct.h"
 
 namespace TavLib {
 
@@ -269,11 +277,11 @@ void TavVectorTile::buildObjects(const byte* data, Int64 payloadSize, const TavF
 }
 
 // A run opens at the first object and at each object whose z-order is above its run's.
-void TavVectorTile::addObject(const TavVectorObject& object)
+void TavVectorTile::addObject(TavVectorObject object)
 {
   const size_t index = m_objects.size();
-  m_objects.push_back(object);
   const float z = object.zOrder();
+  m_objects.push_back(std::move(object));
   if (m_zOrders.empty() || z > m_zOrders.back().zOrder()) {
     if (!m_zOrders.empty()) m_zOrders.back().m_end = index;
     m_zOrders.push_back({double(z), index, index});
@@ -404,10 +412,11 @@ void TavVectorTile::createRenderItems(bool create)
   m_renderItems = createRenderItems(m_objects);
 }
 
-TavRenderItemVectorPtr TavVectorTile::createRenderItems(TavVectorObjects objects)
+TavRenderItemVectorPtr TavVectorTile::createRenderItems(const TavVectorObjects& objects)
 {
   TavRenderItemVectorPtr items(new TavRenderItemVector());
   items->reserve(objects.size());
+  m_contourLabelRenderItems.clear();
   const TavSettingsPtr settings = m_tavSettings.isNull() ? TavSettingsPtr::create() : m_tavSettings;
   m_contourLabel = TavContourLabel(settings->contourGridSize(), settings->contourGridDeadspace(),
                                    settings->contourChainsPerFeature(), settings->contourLabelsPerChain(),
@@ -516,8 +525,35 @@ bool TavVectorTile::passes(const TavVectorObject& object, ItemBuild& build, bool
   return addItem || (hazard && options.forcedHazards());
 }
 
-// The presentation holds no point, line, area or text definition tables yet: an object whose
-// item needs one of them yields no item, as for a missing definition.
+namespace {
+
+constexpr Int32 DefaultLineDefinitionIndex = 6;  // the contour line of a contour without one
+
+bool isStationType(int type)
+{
+  return type == TavFeatureTypes_TideStation || type == TavFeatureTypes_CurrentStation ||
+         type == TavFeatureTypes_TideCurrentStation;
+}
+
+bool hasTextDefinition(const TavPresentationPtr& presentation, Int32 index)
+{
+  return index >= 0 && !presentation->m_textDefinitionTable.isNull() &&
+         index < presentation->m_textDefinitionTable->Count();
+}
+
+// The sounding text scale: a theme whose texts have a fixed size draws them at 1.
+float soundingTextScale(const TavPresentation& presentation, const TavViewOptions& options)
+{
+  return (presentation.themeType() & TavThemeType_Text) != 0 ? 1.0f : options.textScaleFactor();
+}
+
+Int32 soundingTextIndex(const TavPresentation& presentation)
+{
+  return presentation.m_vectorOptions.isNull() ? -1 : presentation.m_vectorOptions->SoundingTextIndex;
+}
+
+}  // namespace
+
 void TavVectorTile::addPointRenderItem(const TavVectorObject& object, int, TavRenderItemVectorPtr& items, bool hazard,
                                        const ItemBuild& build)
 {
@@ -527,15 +563,50 @@ void TavVectorTile::addPointRenderItem(const TavVectorObject& object, int, TavRe
   if (type == TavFeatureTypes_TarnvaleContour && (sources & TavDepthSource_HD) == 0) return;
   if (type == TavFeatureTypes_ENC_DEPCNT && ((sources & TavDepthSource_ENC) == 0 || (sources & TavDepthSource_HD) != 0))
     return;
+  const Int32 index = hazard && !isEncPoint(type) ? feature.hazardPointDefinitionIndex() : feature.pointDefinitionIndex();
   TavRenderItem item(object, build.file, m_tileId);
   item.SetHazard(hazard);
-  if (isEncPoint(type) && feature.hasDepth() && !m_presentation.isNull()) {
+  const TavPresentationPtr& presentation = m_presentation;
+  if (!presentation.isNull() && !presentation->m_pointDefinitions.isNull() && index >= 0 &&
+      index < presentation->m_pointDefinitions->Count()) {
+    const TavPointDefinitionStruct d = presentation->m_pointDefinitions->at(index);
+    if (!d.HasText() && !d.HasIcon() && !d.HasSvgIcon() && !d.HasVectorSymbolNameIndex() && !feature.hasDepth()) return;
+    bool pointOfInterest = false;
+    if (feature.categories() != 0 && !build.file.isNull() &&
+        (feature.categories() & build.file->GetFeatureCategoryMaskByCategories(TavQuilbaFeatureCategories_POI)) != 0) {
+      if (!build.options->pointsOfInterestVisible()) return;
+      pointOfInterest = true;
+    }
+    if (hasTextDefinition(presentation, d.TextIndex) &&
+        !(pointOfInterest && !build.options->pointsOfInterestLabelsVisible())) {
+      item.SetTextStyleIndex(d.TextIndex);
+      item.SetText(feature.textLabel());
+    }
+    if (d.HasIcon()) {
+      item.SetIconIndex(d.IconIndex);
+      if (!presentation->m_iconTable.isNull()) {
+        item.SetTextureMapUuid(presentation->m_iconTable->uuid());
+        const TextureInfoStruct icon = presentation->m_iconTable->Icon(d.IconIndex);
+        item.SetIconPixelOffset(TavPixelPoint{int(0.5f - icon.DeltaX), int(0.5f - icon.DeltaY)});
+      }
+    } else if (d.HasSvgIcon()) {
+      item.SetSvgSymbolIndex(-d.IconIndex);
+    } else if (d.HasVectorSymbolNameIndex()) {
+      item.SetSvgSymbolIndex(presentation->GetSvgVectorSymbol(d.VectorSymbolNameIndex));
+    }
+    item.SetLinkTextAndIcon(d.LinkTextAndIcon());
+    item.SetPointFlags(d.Flags);
+  }
+  if (isEncPoint(type) && feature.hasDepth() && !presentation.isNull()) {
+    const float scale = soundingTextScale(*presentation, *build.options);
     TavDepth depth = TavDepth::FromMeters(feature.depth());
     if (type != TavFeatureTypes_DepthSounding) depth = depth + build.offset;
+    item.SetTextureMapUuid(hazard ? presentation->GetHazardSoundingTextureUuid(scale)
+                                  : presentation->GetSoundingTextureUuid(soundingTextIndex(*presentation), scale, QColor()));
     item.SetDepth(depth);
+    item.SetTextStyleIndex(soundingTextIndex(*presentation));
   }
-  if (type == TavFeatureTypes_TideStation || type == TavFeatureTypes_CurrentStation ||
-      type == TavFeatureTypes_TideCurrentStation)
+  if (isStationType(type))
     for (const TavAttributePtr& attribute : feature.attributes())
       if ((attribute->flags() & TavAttributeFlag_ObjectIndex) == TavAttributeFlag_ObjectIndex)
         item.SetTideStationId(attribute->toInt());
@@ -546,22 +617,95 @@ void TavVectorTile::addPointRenderItem(const TavVectorObject& object, int, TavRe
   items->push_back(std::move(item));
 }
 
-// Lines yield labels only, from their line definition's text: none until the presentation
-// has line definitions. Contour lines still run through the label placer.
-void TavVectorTile::addLineRenderItem(const TavVectorObject& object, int, TavRenderItemVectorPtr&, bool hazard,
+// Lines yield labels only, from their line definition's text; contour lines hand theirs to the
+// tile's contour-label placer, level by level.
+void TavVectorTile::addLineRenderItem(const TavVectorObject& object, int, TavRenderItemVectorPtr& items, bool hazard,
                                       const ItemBuild& build)
 {
+  const TavFeature& feature = *object.feature();
+  const int type = feature.featureType();
+  Int32 index = hazard ? feature.hazardLineDefinitionIndex() : feature.lineDefinitionIndex();
+  const bool contour = isContourType(type) || feature.hasEncDepthContours();
+  if ((type == TavFeatureTypes_TarnvaleContour || type == TavFeatureTypes_ENC_DEPCNT) && index == -1)
+    index = DefaultLineDefinitionIndex;
+  if (hazard && isContourType(type)) {
+    index = feature.lineDefinitionIndex();
+    if ((type == TavFeatureTypes_TarnvaleContour || type == TavFeatureTypes_ENC_DEPCNT) && index == -1)
+      index = DefaultLineDefinitionIndex;
+  }
+  const TavPresentationPtr& presentation = m_presentation;
+  if (index < 0 || presentation.isNull() || presentation->m_lineDefinitions.isNull() ||
+      index >= presentation->m_lineDefinitions->Count())
+    return;
+  const TavLineDefinitionStruct d = presentation->m_lineDefinitions->at(index);
+  if (!d.HasText()) return;
   TavRenderItem item(object, build.file, m_tileId);
   item.SetHazard(hazard);
-  Q_UNUSED(item);
+  if (!object.hideLabel() && hasTextDefinition(presentation, d.TextIndex)) {
+    item.SetTextStyleIndex(d.TextIndex);
+    item.SetText(feature.textLabel());
+    if (feature.hasDepth()) {
+      TavDepth depth = TavDepth::FromMeters(feature.depth());
+      if (type != TavFeatureTypes_DepthContour) depth = depth + build.offset;
+      item.SetDepth(depth);
+    }
+    if (feature.hasTavDepth() && feature.tavDepth().IsValid())
+      item.SetDepth(type == TavFeatureTypes_DepthContour ? feature.tavDepth() : feature.tavDepth() + build.offset);
+    if (item.HasDepth())
+      item.SetTextureMapUuid(presentation->GetSoundingTextureUuid(
+          d.TextIndex, soundingTextScale(*presentation, *build.options), QColor()));
+    item.SetTextStyleIndex(d.TextIndex);
+  }
+  if (!item.GetRender() || !item.hasContent()) return;
+  if (contour) {
+    auto* line = dynamic_cast<TavLineGeometry*>(object.geometry().data());
+    if (object.geometry()->Type() != TavGeometryType_Line || line == nullptr) return;
+    item.SetContourLabel(true);
+    m_contourLabel.InitRenderPositions();
+    m_contourLabel.Add(*line);
+    TavRenderItemVector labels;
+    for (int i = 0; i < m_contourLabel.GetLevelCount(); ++i) {
+      const int level = m_tileId.GetLevel() + i;
+      const TavRenderPositionVectorPtr positions = m_contourLabel.GetRenderPositions(i);
+      if (object.minLevel() <= level && !positions.isNull() && !positions->empty()) {
+        TavRenderItem label(item);
+        label.SetRenderPositions(positions);
+        label.SetMinLevel(level);
+        labels.push_back(std::move(label));
+      }
+      if (!labels.empty()) m_contourLabelRenderItems.insert(object.featureId(), labels);
+    }
+    return;
+  }
+  const TavRenderPositionVectorPtr positions = object.geometry()->GetRenderPositions();
+  if (positions.isNull() || positions->empty()) return;
+  item.SetRenderPositions(positions);
+  items->push_back(std::move(item));
 }
 
-void TavVectorTile::addAreaRenderItem(const TavVectorObject& object, int, TavRenderItemVectorPtr&, bool hazard,
+void TavVectorTile::addAreaRenderItem(const TavVectorObject& object, int, TavRenderItemVectorPtr& items, bool hazard,
                                       const ItemBuild& build)
 {
+  const TavFeature& feature = *object.feature();
+  const Int32 index = hazard ? feature.hazardAreaDefinitionIndex() : feature.areaDefinitionIndex();
+  const TavPresentationPtr& presentation = m_presentation;
+  if (index < 0 || presentation.isNull() || presentation->m_areaDefinitionTable.isNull() ||
+      index >= presentation->m_areaDefinitionTable->Count())
+    return;
+  const TavAreaDefinitionStruct d = presentation->m_areaDefinitionTable->at(index);
+  if (!d.HasText()) return;
   TavRenderItem item(object, build.file, m_tileId);
   item.SetHazard(hazard);
-  Q_UNUSED(item);
+  if (feature.hasDepth()) item.SetDepth(TavDepth::FromMeters(feature.depth()) + build.offset);
+  if (!object.hideLabel() && hasTextDefinition(presentation, d.TextIndex)) {
+    item.SetTextStyleIndex(d.TextIndex);
+    item.SetText(feature.textLabel());
+  }
+  if (!item.GetRender() || !item.hasContent()) return;
+  const TavRenderPositionVectorPtr positions = object.geometry()->GetRenderPositions();
+  if (positions.isNull() || positions->empty()) return;
+  item.SetRenderPositions(positions);
+  items->push_back(std::move(item));
 }
 
 void TavVectorTile::addSoundingRenderItem(const TavVectorObject& object, TavRenderItemVectorPtr& items,

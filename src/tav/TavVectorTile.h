@@ -77,7 +77,7 @@ class TavVectorTile : public TavBaseVectorTile {
 
   // Render items.
   void createRenderItems(bool create);
-  TavRenderItemVectorPtr createRenderItems(TavVectorObjects objects);
+  TavRenderItemVectorPtr createRenderItems(const TavVectorObjects& objects);
   TavRenderItemVectorPtr GetRenderItems() override { return m_renderItems; }
   using TavBaseVectorTile::GetRenderItems;
   TavRenderItemVectorPtr GetEncRenderItems() override { return m_encRenderItems; }
@@ -118,7 +118,7 @@ class TavVectorTile : public TavBaseVectorTile {
   void prepareTile(const TavFilePtr& file);
   void buildObjects(const byte* data, Int64 payloadSize, const TavFilePtr& file, const std::vector<QPointF>& points,
                     const std::vector<TavSounding>& soundings, TavTileOptions loadOptions);
-  void addObject(const TavVectorObject& object);
+  void addObject(TavVectorObject object);
   bool passes(const TavVectorObject& object, ItemBuild& build, bool& hazard, QList<TavDepthRange>& ranges) const;
   void addPointRenderItem(const TavVectorObject& object, int index, TavRenderItemVectorPtr& items, bool hazard,
                           const ItemBuild& build);

@@ -31,6 +31,9 @@ TEST(TavContentKey, CtsEqualsOpenSslCbcCtsCs2AtEveryLengthFrom16To1000)
     ASSERT_EQ(cipher.size(), n);
     TavContentKey k(key, iv);
     ASSERT_EQ(k.DecryptCts(cipher), clear) << n;
+    ASSERT_EQ(cipher, Q(GenTavChart::EncryptCts(S(clear), S(key), S(iv)))) << "a shared ciphertext is left alone";
+    QByteArray own(cipher.constData(), cipher.size());  // unshared: decrypted in place
+    ASSERT_EQ(k.DecryptCts(std::move(own)), clear) << n;
     if (n % 97 == 0) { EXPECT_EQ(k.DecryptCts(cipher), clear) << "the chain starts again at the IV"; }
   }
 }

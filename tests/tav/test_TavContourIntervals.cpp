@@ -1,13 +1,28 @@
 // Contour interval blocks and the per-level contour checkers: the worked examples, the spacing
-// steps, the level fill and damaged blocks.
+// steps, the level fill and damaged blocks; the lake's contours drawn from its vector tiles.
+#include <cmath>
+#include <set>
 #include <stdexcept>
 
+#include "TavContext.h"
 #include "TavContourIntervalSetChecker.h"
 #include "TavException.h"
+#include "TavFeature.h"
 #include "TavFile.h"
 #include "TavFileSourceFile.h"
+#include "TavLineDefinition.h"
+#include "TavPresentation.h"
+#include "TavQuadTreeInterface.h"
+#include "TavQuadTreeNodeInterface.h"
+#include "TavTextDefinitionTable.h"
+#include "gen_tavchart_present.h"
+#include "TavRenderAssets.h"
 #include "TavSettings.h"
+#include "TavVectorTile.h"
+#include "TavViewOptions.h"
+#include "gen_tavchart_poi.h"
 #include "tav_chart_fixture.h"
+#include "tav_raster_fixture.h"
 
 using namespace TavLib;
 using GenTavChart::ContourIntervalSet;
@@ -156,6 +171,98 @@ TEST_F(ContourTest, TheLakeChartsPresentationHoldsItsIntervals)
   EXPECT_TRUE(checker.shouldDrawContour(Meters(8), 12));
   EXPECT_FALSE(checker.shouldDrawContour(Meters(6), 12));
   EXPECT_EQ(TavSettings().m_maxContourDepthFeet, 36000);
+}
+
+// The lake's every contour (2 to 28 m) read from its four vector tiles: the chart's 2 m band
+// thinned to the user's 4 m interval leaves the multiples of 4 m where the HD depth source is
+// shown; ENC depth contours, shown by theirs, are not thinned.
+TEST_F(ContourTest, TheLakesVectorTilesShowTheContoursOfTheUsersInterval)
+{
+  for (bool enc : {false, true}) {
+    GenTavChart::Chart chart = GenTavChart::LakeContourChart(enc);
+    const auto file = TavFile::Create(TavFileSourceFile::Create(Write(chart, enc ? "lake-enc.tav" : "lake-contours.tav")));
+    const TavPresentationPtr presentation = file->GetPresentation();
+    ASSERT_TRUE(presentation->hasContourIntervals());
+    presentation->SetTavContourIntervalSetChecker(
+        TavContourIntervalSetCheckerPtr::create(presentation->GetContourIntervals(), Meters(4), Meters(100)));
+    const TavViewOptionsPtr options = TavViewOptionsPtr::create();
+    options->setDepthSources(enc ? TavDepthSource_ENC : TavDepthSource_HD);  // the lake's own contours are HD data
+    const TavRenderAssetsPtr assets(new TavRenderAssets(presentation, file->GetTavSettings(), QImage()));
+    assets->m_viewOptions = options;
+    const TavContextPtr context(new TavContext(presentation, options, file->GetTavSettings(), GenTavChart::LakeTileLevel));
+    const TavFeatureTypes type = enc ? TavFeatureTypes_ENC_DEPCNT : TavFeatureTypes_TarnvaleContour;
+    int contours = 0;
+    std::set<int> shown;  // metres
+    for (int q = 0; q < 4; ++q) {
+      const TavTileId id(GenTavChart::LakeTileX + q % 2, GenTavChart::LakeTileY + q / 2, GenTavChart::LakeTileLevel);
+      const auto tile = file->GetVectorTile(id, GenTavChart::VectorLayer).dynamicCast<TavVectorTile>();
+      ASSERT_FALSE(tile.isNull()) << q;
+      for (const TavVectorObject& object : tile->objects()) {
+        if (object.feature()->featureType() != type || !object.feature()->hasTavDepth()) continue;  // the extra two
+        ++contours;
+        if (object.isVisible(file, context, assets))
+          shown.insert(int(std::lround(object.feature()->tavDepth().Meters())));
+      }
+    }
+    EXPECT_EQ(contours, 4 * GenTavChart::LakeContourCount) << "one chain of each circle in every tile";
+    std::set<int> expected;
+    for (double d : GenTavChart::LakeContourDepths())
+      if (enc || int(d) % 4 == 0) expected.insert(int(d));
+    EXPECT_EQ(shown, expected) << (enc ? "ENC" : "lake");
+  }
+}
+
+// The lake's contours hand their depth labels to the tile's label placer: a leaf tile's labels
+// go to its own level and its overzoom levels ("tav.ini" default 3), never into the tile's item
+// list; contours switched off give none.
+TEST_F(ContourTest, LakeContoursAreLabelledLevelByLevelOutsideTheItemList)
+{
+  TavTest::EnsureGui();  // items with text styles measure their texts
+  GenTavChart::Chart chart = GenTavChart::LakeContourChart(false);
+  const auto file = TavFile::Create(TavFileSourceFile::Create(Write(chart, "lake-labels.tav")));
+  const TavPresentationPtr p = file->GetPresentation();
+  const auto block = [](TavBlockId id, const GenTavChart::Bytes& payload) {
+    return TavBlockPtr(new TavBlock(TavTest::Q(payload), id, TavBlockFlags(0), 0));
+  };
+  // the lake contours' line definition (1) and the contours' default one (6) carry a text style
+  std::vector<GenTavChart::LineDefinition> lines(7);
+  lines[1].textIndex = lines[6].textIndex = 0;
+  p->m_lineDefinitions = TavLineDefinitionPtr::create(block(TavBlockId_LineDefinitions, GenTavChart::LineDefinitionsPayload(lines, 40)));
+  p->m_textDefinitionTable =
+      TavTextDefinitionTablePtr::create(block(TavBlockId_TextDefinitions, GenTavChart::TextDefinitionsPayload(0, {{}}, 28)));
+  const TavViewOptionsPtr options = TavViewOptionsPtr::create();
+  const TavRenderAssetsPtr assets(new TavRenderAssets(p, file->GetTavSettings(), QImage()));
+  assets->m_viewOptions = options;
+  const TavTileId id(GenTavChart::LakeTileX + 1, GenTavChart::LakeTileY + 1, GenTavChart::LakeTileLevel);
+  const TavQuadTreeNodePtr node = file->GetQuadTree()->getNode(id, GenTavChart::VectorLayer);
+  ASSERT_FALSE(node.isNull());
+  const TavBlockPtr payload = file->GetBlock(node->getLayerOffset(GenTavChart::VectorLayer), TavBlockId_ANY);
+  const auto load = [&] {
+    return TavVectorTile::Create(id, GenTavChart::VectorLayer, payload, file, assets, 0, true, TavTileOptions_RenderItems);
+  };
+  options->setDepthSources(TavDepthSource_HD);
+  const TavVectorTilePtr tile = load();
+  const auto& labelled = tile->contourLabelRenderItems();
+  EXPECT_FALSE(labelled.isEmpty());
+  std::set<int> levels;
+  for (auto it = labelled.begin(); it != labelled.end(); ++it) {
+    EXPECT_LT(it.key(), GenTavChart::LakeContourCount) << "only the lake contours";
+    EXPECT_FALSE(it.value().empty());
+    for (const TavRenderItem& label : it.value()) {
+      EXPECT_TRUE(label.hasContourLabel());
+      EXPECT_TRUE(label.HasDepth());
+      EXPECT_FALSE(label.GetRenderPositions().isNull());
+      levels.insert(label.GetMinLevel());
+    }
+  }
+  // each label on the coarsest level whose grid still has room for it
+  ASSERT_FALSE(levels.empty());
+  EXPECT_EQ(*levels.begin(), GenTavChart::LakeTileLevel);
+  EXPECT_LE(*levels.rbegin(), GenTavChart::LakeTileLevel + 3);
+  for (const TavRenderItem& item : *tile->GetRenderItems())
+    EXPECT_FALSE(item.hasContourLabel()) << "feature " << item.GetFeatureId();
+  options->disableContourLines();
+  EXPECT_TRUE(load()->contourLabelRenderItems().isEmpty()) << "hidden contours are not labelled";
 }
 
 }  // namespace

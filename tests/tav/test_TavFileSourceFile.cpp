@@ -358,6 +358,42 @@ TEST_F(FileSourceTest, TruncatedChartsGiveErrors)
                             "Error reading block header");
 }
 
+// A block is read with its header and first page in one read, the rest of its payload in a
+// second: sizes on both sides of that page, every header form, plain and under each cipher,
+// give the writer's payload, and a payload cut at each of those sizes fails.
+TEST_F(FileSourceTest, BlocksOnBothSidesOfTheFirstReadGiveTheirPayloads)
+{
+  GenTavChart::Chart chart;
+  const std::vector<int> sizes = {0, 1, 4064, 4072, 4080, 4088, 4089, 4096, 8192, 100000};
+  const std::vector<uint8_t> flags = {0, 4, 32, 36, 8, 24, 25};
+  for (int size : sizes)
+    for (uint8_t f : flags) {
+      GenTavChart::Block b;
+      b.id = 1025;
+      b.flags = f;
+      b.path = GenTavChart::ReadPath::Whole;
+      for (int i = 0; i < size; ++i) b.payload += char('a' + (i * 7 + size) % 26);
+      if ((f & 8) && size < 16) continue;  // ciphertext stealing needs a whole block
+      chart.blocks.push_back(b);
+    }
+  const auto source = Open(chart);
+  source->SetKey(KeyOf(chart));
+  for (const GenTavChart::Block& b : chart.blocks) {
+    const TavBlockPtr block = source->GetBlock(b.offset, TavBlockId_ANY);
+    ASSERT_FALSE(block.isNull());
+    EXPECT_EQ(block->data().toStdString(), b.payload) << b.payload.size() << " bytes, flags " << int(b.flags);
+  }
+  // the plain 100000-byte block cut inside its payload, on either side of the first read
+  const GenTavChart::Block& large = chart.blocks[chart.blocks.size() - flags.size()];
+  ASSERT_EQ(large.payload.size(), 100000u);
+  for (int keep : {0, 1, 4000, 4090, 8000, 99999}) {
+    GenTavChart::Chart cut = chart;
+    cut.mutations.truncateAt = large.offset + large.headerSize + keep;
+    const auto cutSource = Open(cut, "cut.tav");
+    ExpectThrow<TavException>([&] { cutSource->GetBlock(large.offset, TavBlockId_ANY); }, "Error reading block");
+  }
+}
+
 TEST_F(FileSourceTest, SettingsFromTavIniBesideTheChart)
 {
   const auto without = OpenSource();

@@ -14,10 +14,17 @@
 #include "TavLineGeometry.h"
 #include "TavAreaDefinition.h"
 #include "TavColorTable.h"
+#include "TavLineDefinition.h"
+#include "TavPointDefinition.h"
+#include "TavPresentation.h"
+#include "TavRenderAssets.h"
+#include "TavTextDefinitionTable.h"
+#include "gen_tavchart_present.h"
 #include "TavPointGeometry.h"
 #include "TavSoundingGeometry.h"
 #include "TavVectorOptions.h"
 #include "WebMercator.h"
+#include "tav_raster_fixture.h"
 #include "tav_vector_tile_fixture.h"
 
 using namespace TavLib;
@@ -130,6 +137,11 @@ TEST_F(VectorTileTest, SceneTilesDecodeEveryVertexAsTheManifestSays)
       const double tolerance = std::max(std::ldexp(1.0, bits - width) * 360.0 / 4096.0, 1e-8);
       EXPECT_NEAR(latitude, manifest[name].toObject()["latitude"].toDouble(), tolerance) << name << encoding;
       EXPECT_NEAR(longitude, manifest[name].toObject()["longitude"].toDouble(), tolerance) << name << encoding;
+      // The 32-bit encodings keep every bit of the position's single-precision tile units.
+      if (width == 32 && bits == 0) {
+        EXPECT_EQ(Bits(p.x()), manifest[name].toObject()["x"].toString().toUInt(nullptr, 16)) << name << encoding;
+        EXPECT_EQ(Bits(p.y()), manifest[name].toObject()["y"].toString().toUInt(nullptr, 16)) << name << encoding;
+      }
     }
   }
 }
@@ -460,14 +472,7 @@ TEST_F(VectorTileTest, BackgroundsTestPatternAndSubTileTransform)
 
 TEST_F(VectorTileTest, DrawingRunsAndTileInformation)
 {
-  // Texts need the application's fonts.
-  if (QGuiApplication::instance() == nullptr) {
-    static int argc = 1;
-    static char name[] = "tav_tests";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QGuiApplication(argc, argv);
-  }
+  TavTest::EnsureGui();
   OpenScene("display_tile_id=true\ndisplay_render_time=true\n");
   const QSharedPointer<TimedTile> tile(new TimedTile(SceneId(), 0, BlockOf(GenTavChart::VectorTilePayload(
                                                                              GenTavChart::SceneTile(1, 0))),
@@ -524,6 +529,89 @@ TEST_F(VectorTileTest, DrawingRunsAndTileInformation)
     tile->RenderTileId(painter, 1.0, SceneId(), QString(), false);
   }
   EXPECT_NE(twoLines, oneLine);
+}
+
+// The scene with depths on the coastline (2 m), the depth area (2 m, grown to most of the tile)
+// and the buoy (2 m), each
+// with a hazard definition (index 1) beside its plain one (0), over point, line, area and text
+// definitions that give every item content.
+class HazardItemsTest : public VectorTileTest {
+ protected:
+  void SetUp() override
+  {
+    TavTest::EnsureGui();
+    VectorTileTest::SetUp();
+    using GenTavChart::LE;
+    GenTavChart::FeatureDefinition coast, area, sounding, buoy, light;
+    const GenTavChart::Attribute engineDepth{3, 0x0602, 0, LE(20000, 4)}, metres{3, 0x0604, 0, GenTavChart::Single(2.0f)};
+    coast.zOrder = 2.0f;
+    coast.hazardLineDefinitionIndex = 1;
+    coast.attributes = {engineDepth};
+    area.featureType = 2;
+    area.zOrder = 1.0f;
+    area.hazardAreaDefinitionIndex = 1;
+    area.attributes = {metres};
+    sounding.featureType = 1;
+    sounding.zOrder = 2.0f;
+    buoy.zOrder = light.zOrder = 3.0f;
+    buoy.hazardPointDefinitionIndex = 1;
+    buoy.attributes = {engineDepth};
+    GenTavChart::Bytes table, values;
+    for (const auto& d : {coast, area, sounding, buoy, light}) {
+      table += LE(uint32_t(table.size() / 8), 4) + LE(uint32_t(values.size()), 4);
+      values += GenTavChart::FeatureValues(d.attributes);
+    }
+    m_chart = GenTavChart::SceneChart();
+    m_chart.blocks[1].payload = table;
+    m_chart.blocks[2].payload = values + GenTavChart::Bytes(4, '\0');
+    m_chart.blocks[3].payload = GenTavChart::FeatureDefinitionsPayload({coast, area, sounding, buoy, light});
+    m_file = TavFile::Create(TavFileSourceFile::Create(Write(m_chart, "hazards.tav")));
+    const TavPresentationPtr p = m_file->GetPresentation();
+    const auto block = [](TavBlockId id, const GenTavChart::Bytes& payload) {
+      return TavBlockPtr(new TavBlock(TavTest::Q(payload), id, TavBlockFlags(0), 0));
+    };
+    p->m_pointDefinitions = TavPointDefinitionPtr::create(
+        block(TavBlockId_PointDefinitions, GenTavChart::PointDefinitionsPayload({{.iconIndex = 0}, {.iconIndex = 1}}, 20)));
+    p->m_lineDefinitions = TavLineDefinitionPtr::create(
+        block(TavBlockId_LineDefinitions, GenTavChart::LineDefinitionsPayload({{.textIndex = 0}, {.textIndex = 0}}, 40)));
+    p->m_areaDefinitionTable = QSharedPointer<TavAreaDefinition>::create(
+        block(TavBlockId_AreaDefinitions, GenTavChart::AreaDefinitionsPayload({{.textIndex = 0}, {.textIndex = 0}}, 12)));
+    p->m_textDefinitionTable = TavTextDefinitionTablePtr::create(
+        block(TavBlockId_TextDefinitions, GenTavChart::TextDefinitionsPayload(0, {{}}, 28)));
+    m_assets.reset(new TavRenderAssets(p, m_file->GetTavSettings(), QImage()));
+    m_assets->m_viewOptions = m_options;
+    m_options->setSafetyDepth(5.0);
+    m_options->enableForcedHazards();
+  }
+  // (hazard, icon index or -1) of each item of a scene feature, in list order.
+  std::vector<std::pair<bool, int>> ItemsOf(Int32 feature)
+  {
+    // the depth area grown to most of the tile: a smaller one has no label position
+    VectorTile t = GenTavChart::SceneTile(1, 0);
+    const double square[5][2] = {{8, 8}, {248, 8}, {248, 248}, {8, 248}, {8, 8}};
+    for (int i = 0; i < 5; ++i)
+      t.vertices[size_t(i)] = {GenTavChart::VertexValue(1, 0, square[i][0]), GenTavChart::VertexValue(1, 0, square[i][1])};
+    std::vector<std::pair<bool, int>> found;
+    const TavRenderItemVectorPtr items = Load(t)->GetRenderItems();
+    for (const TavRenderItem& item : *items)
+      if (item.GetFeatureId() == feature) found.emplace_back(item.IsHazard(), item.HasIcon() ? item.GetIconIndex() : -1);
+    return found;
+  }
+};
+
+TEST_F(HazardItemsTest, HazardsGetTheirOwnItemsInTheirPlaces)
+{
+  using Items = std::vector<std::pair<bool, int>>;
+  m_options->enableSymbolHighlight();
+  EXPECT_EQ(ItemsOf(3), (Items{{true, 1}, {false, 0}})) << "the buoy: its hazard symbol, then its own";
+  EXPECT_EQ(ItemsOf(4), (Items{{false, 0}})) << "the light has no depth: no hazard";
+  EXPECT_EQ(ItemsOf(0), (Items{{true, -1}, {false, -1}})) << "a hazard line's label comes first";
+  EXPECT_EQ(ItemsOf(1), (Items{{false, -1}, {true, -1}})) << "a hazard area's comes after the plain one";
+  m_options->disableSymbolHighlight();
+  EXPECT_EQ(ItemsOf(3), (Items{{false, 0}})) << "without symbol highlighting";
+  m_options->setSafetyDepth(1.0);
+  EXPECT_EQ(ItemsOf(0), (Items{{false, -1}})) << "2 m is no hazard at a safety depth of 1 m";
+  EXPECT_EQ(ItemsOf(1), (Items{{false, -1}}));
 }
 
 TEST_F(VectorTileTest, SelectionByLevelGeometryAndFeatureType)
