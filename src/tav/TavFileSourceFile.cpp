@@ -15,6 +15,7 @@
 #include "TavDictionaryReader.h"
 #include "TavException.h"
 #include "TavFeatureDefinitionTable.h"
+#include "TavLogging.h"
 #include "TavQuadTree.h"
 #include "TavSegment.h"
 
@@ -35,7 +36,7 @@ class ChainWalk {
       m_seen.insert(offset);
       return true;
     }
-    qWarning() << "tav: the chain of" << m_file << "comes back to offset" << offset << "and ends there";
+    qCWarning(TavLib::tavLog) << "tav: the chain of" << m_file << "comes back to offset" << offset << "and ends there";
     return false;
   }
 
@@ -57,7 +58,7 @@ bool TavFileSourceFile::IsValid(const QString& path)
   const TavFileSourceHeaderStruct header(file);  // throws for a file under 72 bytes
   file->close();
   if (const char* failed = header.FailedCheck()) {
-    qWarning() << "tav:" << path << "is refused:" << failed;
+    qCWarning(TavLib::tavLog) << "tav:" << path << "is refused:" << failed;
     return false;
   }
   return true;
@@ -139,7 +140,7 @@ TavQFilePtr TavFileSourceFile::seek(Int64 offset)
 {
   if (offset == 0) throw TavException("Invalid offset");
   if (offset < 0 || segmentSize() <= 0 || offset / segmentSize() >= TavSegment::MaxSegments) {
-    qWarning() << "tav: offset" << offset << "lies outside the segments of" << m_fileName;
+    qCWarning(TavLib::tavLog) << "tav: offset" << offset << "lies outside the segments of" << m_fileName;
     throw TavException("Invalid offset");
   }
   const TavSegment segment(offset, segmentSize());
@@ -147,7 +148,7 @@ TavQFilePtr TavFileSourceFile::seek(Int64 offset)
   if (file.isNull()) {
     const QString name = segment.FileName(m_fileName);
     if (!QFileInfo::exists(name)) {
-      qWarning() << "tav: offset" << offset << "lies in the missing segment" << name;
+      qCWarning(TavLib::tavLog) << "tav: offset" << offset << "lies in the missing segment" << name;
       throw TavException("can't open " + name);
     }
     file.reset(new QFile(name));
@@ -164,7 +165,7 @@ TavQFilePtr TavFileSourceFile::readHeaderAt(TavBlockHeaderStruct& header, Int64 
   const TavQFilePtr file = seek(offset);
   header = TavBlockHeaderStruct();
   if (!header.Read(file)) {
-    qWarning() << "tav: no block header at offset" << offset << "of" << m_fileName;
+    qCWarning(TavLib::tavLog) << "tav: no block header at offset" << offset << "of" << m_fileName;
     throw TavException("Error reading block header");
   }
   return file;
@@ -381,7 +382,7 @@ TavDictionaryPtr TavFileSourceFile::GetDictionary(Int64 offset, DictionaryLangua
 
 TavDictionaryPtr TavFileSourceFile::GetDictionary(TavBlockId id, DictionaryLanguage language)
 {
-  qDebug() << "GetDictionary" << "Not Implemented: " << id << language;
+  qCDebug(TavLib::tavLog) << "GetDictionary" << "Not Implemented: " << id << language;
   throw TavNotImplementedException("Not implemented yet!");
 }
 
@@ -426,7 +427,7 @@ TavFeatureTablePtr TavFileSourceFile::GetEncFeatureTable(Int64 offset, TavDictio
     return buildFeatureTable<TavFeatureDefinitionTable>(offset, TavBlockId_EncFeatureTable,
                                                         TavBlockId_EncFeatureValues, encDictionary);
   } catch (const TavException& e) {
-    qWarning() << "tav: no ENC feature table in" << m_fileName << ":" << e.what();
+    qCWarning(TavLib::tavLog) << "tav: no ENC feature table in" << m_fileName << ":" << e.what();
     return {};
   }
 }

@@ -10,6 +10,7 @@
 #include "TavException.h"
 #include "TavFeature.h"
 #include "TavFileWithBackground.h"
+#include "TavLogging.h"
 #include "TavVectorTile.h"
 
 namespace TavLib {
@@ -108,7 +109,7 @@ TavVectorTilePtr TavFindObjects::decode(TavTileId tileId, const TavFilePtr& file
     return TavVectorTile::Create(tileId, m_layer, block, file, assetsFor(file), 0, true,
                                  TavTileOptions_RenderItems);
   } catch (const TavException& e) {
-    qDebug() << "TavFindObjects" << tileId.ToString() << "layer" << m_layer << e.what();
+    qCDebug(TavLib::tavLog) << "TavFindObjects" << tileId.ToString() << "layer" << m_layer << e.what();
     throw;
   }
 }

@@ -12,6 +12,7 @@
 #include "TavChartStore.h"
 #include "TavFile.h"
 #include "TavFileSourceFile.h"
+#include "TavLogging.h"
 #include "TavMountPoint.h"
 #include "TavSarnovaInterfaceState.h"
 #include "TavSarnovaInterfaceTide.h"
@@ -75,7 +76,7 @@ void vInitTavChart(void)
   try {
     TavChartStore::instance()->clear();
   } catch (const std::exception& e) {
-    qWarning("%s:%d chart store not emptied: %s", __FILE__, __LINE__, e.what());
+    qCWarning(TavLib::tavLog, "%s:%d chart store not emptied: %s", __FILE__, __LINE__, e.what());
   }
   TavSarnova::vInitColorPalette();
   s.s32InitTavChart = 1;
@@ -95,7 +96,7 @@ void vAddMapFilePath(const char* cMapPath, const void*)
   try {
     TavChartStore::instance()->add(TavMountPoint(QString::fromUtf8(cMapPath)));
   } catch (const std::exception& e) {
-    qWarning("%s:%d chart directory %s not added: %s", __FILE__, __LINE__, cMapPath, e.what());
+    qCWarning(TavLib::tavLog, "%s:%d chart directory %s not added: %s", __FILE__, __LINE__, cMapPath, e.what());
   }
 }
 
@@ -110,7 +111,7 @@ void AddChartFile(const TavFileWithBackgroundPtr& set, const QString& name)
     fflush(stdout);
     set->AddFile(TavFile::Create(source));
   } catch (const std::exception& e) {
-    qWarning("%s:%d chart file %s left out: %s", __FILE__, __LINE__, qPrintable(name), e.what());
+    qCWarning(TavLib::tavLog, "%s:%d chart file %s left out: %s", __FILE__, __LINE__, qPrintable(name), e.what());
   }
 }
 
@@ -126,7 +127,7 @@ void vUpdateTavChartSource(void)
   try {
     names = TavChartStore::instance()->chartFilenames();
   } catch (const std::exception& e) {
-    qWarning("%s:%d no chart list: %s", __FILE__, __LINE__, e.what());
+    qCWarning(TavLib::tavLog, "%s:%d no chart list: %s", __FILE__, __LINE__, e.what());
   }
   if (names.empty()) return;
   AddChartFile(s.m_pTavFileWithBackground, names.front());
@@ -169,7 +170,7 @@ void rGetVersions(TavMapDataInfo* pInfo, const char* cMapPath)
       snprintf(pInfo->buildNumber, sizeof pInfo->buildNumber, "%1.3f", double(float(pInfo->s32BuildVersion1000) * 0.001f));
   } catch (const std::exception& e) {
     *pInfo = TavMapDataInfo{};
-    qWarning("%s:%d no versions of %s: %s", __FILE__, __LINE__, cMapPath, e.what());
+    qCWarning(TavLib::tavLog, "%s:%d no versions of %s: %s", __FILE__, __LINE__, cMapPath, e.what());
   }
 }
 

@@ -14,6 +14,7 @@
 #include "TavFile.h"
 #include "TavLineGeometry.h"
 #include "TavLittleEndian.h"
+#include "TavLogging.h"
 #include "TavRenderItemFactory.h"
 #include "TavSoundingGeometry.h"
 
@@ -807,7 +808,7 @@ TavVectorObjects TavVectorTile::SelectObjects(Int32 level, TavGeometryType geome
           break;
       }
     } else {
-      qDebug() << "SelectObjects" << "Not Implemented." << __FILE__ << __LINE__;
+      qCDebug(TavLib::tavLog) << "SelectObjects" << "Not Implemented." << __FILE__ << __LINE__;
       throw TavNotImplementedException("Not implemented yet!");
     }
   }
