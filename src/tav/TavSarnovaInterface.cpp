@@ -14,6 +14,7 @@
 #include "TavFileSourceFile.h"
 #include "TavLogging.h"
 #include "TavMountPoint.h"
+#include "TavSarnovaInterfaceSearch.h"
 #include "TavSarnovaInterfaceState.h"
 #include "TavSarnovaInterfaceTide.h"
 #include "WebMercator.h"
@@ -129,7 +130,10 @@ void vUpdateTavChartSource(void)
   } catch (const std::exception& e) {
     qCWarning(TavLib::tavLog, "%s:%d no chart list: %s", __FILE__, __LINE__, e.what());
   }
-  if (names.empty()) return;
+  if (names.empty()) {
+    vUpdateSearchViewAssets();
+    return;
+  }
   AddChartFile(s.m_pTavFileWithBackground, names.front());
   if (names.size() >= 2) AddChartFile(s.m_pTavFileWithBackground, names.back());
   // The unit's display density, for the symbols' and texts' physical size.
@@ -139,6 +143,7 @@ void vUpdateTavChartSource(void)
     const TavSettingsPtr settings = s.m_pTavFileWithBackground->GetFile(i)->GetTavSettings();
     if (settings) settings->setDisplayPixelsPerMeter(DISPLAY_PIXELS_PER_METER);
   }
+  vUpdateSearchViewAssets();
 }
 
 S32 s32CheckTavFile(const char* pFileName)
