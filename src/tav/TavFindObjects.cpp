@@ -168,9 +168,9 @@ TavQImagePtr TavFindObjects::searchRenderItemsForFeatureId(TavRenderItemVectorPt
                                                            TavRenderAssetsPtr renderAssets)
 {
   if (renderItems.isNull()) return {};
-  for (const TavRenderItem& item : *renderItems) {
+  for (TavRenderItem& item : *renderItems) {
     if (item.GetFeatureId() != featureId || item.IsLightSector()) continue;
-    if (TavQImagePtr icon = TavRenderItemIcon(item, renderAssets, 0.0, 16)) return icon;
+    if (TavQImagePtr icon = item.GetIcon(renderAssets, 0.0, 16)) return icon;
   }
   return {};
 }
