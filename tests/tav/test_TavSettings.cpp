@@ -76,9 +76,9 @@ TEST_F(SettingsTest, BoundaryPen)
       {"boundary_pen_colour=0000FF\nboundary_pen_thickness=1\n", true, QColor(0, 0, 255)},
       {"boundary_pen_color=zz\nboundary_pen_thickness=1\n", false, QColor()},
   };
+  int i = 0;
   for (const Case& c : cases) {
-    Put("tav.ini", QByteArray("[TavLib]\n") + c.text);
-    const TavSettings s(m_dir.path());
+    const TavSettings s(CaseDir(i++, QByteArray("[TavLib]\n") + c.text));
     EXPECT_EQ(s.drawBoundaryPen(), c.drawn) << c.text;
     EXPECT_EQ(s.boundaryPenColor(), c.color) << c.text;
     QPen expected;
