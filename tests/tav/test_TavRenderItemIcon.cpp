@@ -2,8 +2,11 @@
 // offset, its scale, and a sounding's depth written over it once.
 #include <QPainter>
 
+#include "TavQuery.h"
 #include "TavRenderItem.h"
 #include "TavRenderItemSources.h"
+#include "gen_tavchart_enc.h"
+#include "tav_present_fixture.h"
 #include "tav_query_fixture.h"
 
 using namespace TavLib;
@@ -138,6 +141,32 @@ TEST_F(RenderItemIconTest, NoPresentationOrNothingToShowGivesNoIcon)
   TavRenderItem orphan = Item(false, false, true, false);
   orphan.SetFile(TavFilePtr());
   EXPECT_TRUE(orphan.GetIcon(m_assets, 0.0, 16).isNull()) << "the chart file is gone";
+}
+
+// The query icon of an ENC point, which the tile's ENC items hold only once the feature's
+// instructions have pre-rendered it.
+class EncIconTest : public TavTest::QueryFixture {
+ protected:
+  void SetUp() override
+  {
+    TavTest::EnsurePinnedFontsGui();
+    TavRenderItemSources::reset();
+    m_set = OpenSet({{"enc.tav", GenTavChart::EncChart()}});
+  }
+  TavFileWithBackgroundPtr m_set;
+};
+
+TEST_F(EncIconTest, AnEncBuoysIconComesFromItsPreRenderedSymbol)
+{
+  const TavTileId tile(GenTavChart::EncTileX, GenTavChart::EncTileY, GenTavChart::EncTileLevel);
+  TavMMPointF centre = MMOf(SceneRoot(130, 40, tile));  // BOYCAR01
+  const TavQueryItemsPtr items =
+      TavQuery::Query(Units(2, GenTavChart::EncTileLevel), GenTavChart::EncTileLevel, centre, GenTavChart::VectorLayer,
+                      m_set, 1, TavQueryFlags_FindNearest, 0, {}, m_assets);
+  ASSERT_EQ(items->size(), 1u);
+  ASSERT_FALSE(items->front().icon.isNull()) << "the SY symbol's picture";
+  EXPECT_GT(items->front().icon->width(), 1);
+  EXPECT_GT(items->front().icon->height(), 1);
 }
 
 }  // namespace
