@@ -39,6 +39,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 
 #include "AesCtsDecryptor.h"
 #include "TavChartFtc.h"
+#include "TavSarnovaInterfaceSearch.h"
 #include "TavContourLabel.h"
 #include "TavFeatureDefinitionTable.h"
 #include "TavDictionaryReader.h"
@@ -954,6 +955,34 @@ void BM_FlatZoomInOneLevel(benchmark::State& state)
   state.counters["fills"] = ours / floor;
 }
 BENCHMARK(BM_FlatZoomInOneLevel)->Unit(benchmark::kMillisecond);
+
+// Goal: under 5 ms a proximity search of the known scene through the flat interface: at the
+// scene buoy, 25 pixels of the view at the scene's level, the points-of-interest chart in the
+// layer the flat interface searches (its result line goes to standard output, as in the unit).
+void BM_FlatProximitySearchOfTheKnownScene(benchmark::State& state)
+{
+  static QTemporaryDir dir;
+  static const bool opened = [] {
+    vInitQt(0);
+    vInitTavChart();
+    GenTavChart::Chart chart = GenTavChart::PoiChart(GenTavChart::FlatLayer);
+    std::string error;
+    if (!GenTavChart::Write(chart, dir.filePath("poi.tav").toStdString(), "", error)) abort();
+    vAddMapFilePath(qPrintable(dir.path()), nullptr);
+    vUpdateTavChartSource();
+    return true;
+  }();
+  (void)opened;
+  const double mmPerPixel = WebMercator::TileMMPerPixel(GenTavChart::SceneLevel, 256);
+  const double radius = 25 * mmPerPixel * WebMercator::MetersPerMercatorMeter(GenTavChart::BuoyLatitude);
+  U32 count = 0;
+  for (auto _ : state) {
+    bProximitySearch(GenTavChart::BuoyLatitude, GenTavChart::BuoyLongitude, radius, mmPerPixel, 0);
+    count = u32GetQueryResultCount();
+  }
+  state.counters["results"] = double(count);
+}
+BENCHMARK(BM_FlatProximitySearchOfTheKnownScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

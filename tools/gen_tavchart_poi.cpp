@@ -157,7 +157,8 @@ struct Builder {
 
 }  // namespace
 
-Chart VectorTileChart(const std::vector<TileBlock>& tiles, bool basemap, const std::vector<Bytes>& texts)
+Chart VectorTileChart(const std::vector<TileBlock>& tiles, bool basemap, const std::vector<Bytes>& texts,
+                      uint16_t layerId)
 {
   Layer layer;
   layer.nameIndex = 1;
@@ -191,7 +192,7 @@ Chart VectorTileChart(const std::vector<TileBlock>& tiles, bool basemap, const s
     const int index = int(nodes.size());
     nodes.emplace_back();
     nodeBlock.push_back(blockOf.at({level, x, y}));
-    nodes.back().keys.emplace_back(VectorLayer, 0);
+    nodes.back().keys.emplace_back(layerId, 0);
     for (int q = 0; q < 4; ++q) {
       const int cx = 2 * x + (q & 1), cy = 2 * y + (q >> 1);
       if (blockOf.count({level + 1, cx, cy}) == 0) continue;
@@ -261,7 +262,7 @@ VectorTile PoiSceneTile()
 
 }  // namespace
 
-Chart PoiChart()
+Chart PoiChart(uint16_t layer)
 {
   Builder east, west;
   east.point(PoiEast, {PoiPosition(PoiEast)});
@@ -278,7 +279,7 @@ Chart PoiChart()
                                  {int(std::floor(rx)), int(std::floor(ry)), BuoyTileLevel, deep.t},
                                  {0, 7, 4, east.t},
                                  {15, 7, 4, west.t}},
-                                false, SceneTexts);
+                                false, SceneTexts, layer);
   AddFeatures(chart, PoiDefinitions());
   return chart;
 }
@@ -379,6 +380,60 @@ std::vector<double> LakeContourDepths()
 }
 
 Chart LakeContourChart(bool enc) { return LakeOverTiles(LakeTiles(enc, false, false, LakeContourDepths())); }
+
+std::pair<double, double> StationPosition(int feature)
+{
+  if (feature < StationFirstPoint) return {60.0 + 2.0 * feature, 120};
+  return {80.0 + 2.0 * (feature - StationFirstPoint), 120};
+}
+
+Chart StationChart()
+{
+  Builder scene;
+  std::vector<FeatureDefinition> definitions;
+  const int32_t types[] = {7, 8, 9, 7}, indexes[] = {0, 1, 2, 5};
+  for (int f = 0; f < StationFirstPoint + StationPoints; ++f) {
+    scene.point(f, {StationPosition(f)});
+    if (f < StationFirstPoint)
+      definitions.push_back(Point("Station", {{T("Index"), 0x1302, 0, LE(indexes[f], 4)}}, types[f], 3));
+    else
+      definitions.push_back(Point("Point", {}));
+  }
+  int tx = 0, ty = 0;
+  SceneTile(tx, ty);
+  Chart chart = VectorTileChart({{tx, ty, SceneLevel, scene.t}}, false, SceneTexts, FlatLayer);
+  AddFeatures(chart, definitions);
+  Bytes stations;
+  for (int i = 0; i < 3; ++i) stations += TideStationRecord(64, 0, BuoyLatitude + 0.01 * i);
+  chart.blocks.push_back(Of(2305, stations));
+  return chart;
+}
+
+Chart FtcChart()
+{
+  Builder tile;
+  std::vector<std::pair<double, double>> ring, straight, bent;
+  for (int i = 0; i <= FtcRingSamples; ++i) {
+    const double a = 2.0 * M_PI * (i % FtcRingSamples) / FtcRingSamples;
+    ring.emplace_back(FtcRingCentreX + FtcRingRadius * std::cos(a), FtcRingCentreY + FtcRingRadius * std::sin(a));
+  }
+  for (int x = 20; x <= 120; x += 2) straight.emplace_back(x, 150);
+  for (int y = 150; y <= 230; y += 2) bent.emplace_back(150, y);
+  for (int x = 152; x <= 230; x += 2) bent.emplace_back(x, 230);
+  tile.line(FtcRing, {ring});
+  tile.line(FtcStraight, {straight});
+  tile.line(FtcBent, {bent});
+  Chart chart = VectorTileChart({{LakeTileX, LakeTileY, LakeTileLevel, tile.t}}, false, {}, FlatLayer);
+  // the lake chart's contour definition (type 5, depth in 1/10000 m) for all three; no contour
+  // intervals, so that a 20-foot contour is drawn
+  for (Block& b : LakeChart().blocks) {
+    if (b.id == 3 || b.id == 781) continue;
+    if (b.id == 513) b.payload = LE(0, 4) + LE(0, 4) + LE(0, 4) + LE(0, 4) + LE(0, 4) + LE(0, 4);
+    if (b.id == 514) b.payload = LE(uint32_t(FtcDepth), 4);
+    chart.blocks.push_back(b);
+  }
+  return chart;
+}
 
 Bytes PoiScenePayload() { return VectorTilePayload(PoiSceneTile()); }
 

@@ -11,8 +11,9 @@
 
 namespace GenTavChart {
 
-// The layer of the charts' vector tiles.
+// The layer of the charts' vector tiles, and the layer the engine's flat interface searches.
 constexpr uint16_t VectorLayer = 1;
+constexpr uint16_t FlatLayer = 0;
 
 struct TileBlock {
   int x = 0, y = 0, level = 0;
@@ -22,7 +23,7 @@ struct TileBlock {
 // tile on the way to one; a node without a tile of its own points at an empty tile. Texts, when
 // given, make the main dictionary. Blocks appended later leave the tile offsets as they are.
 Chart VectorTileChart(const std::vector<TileBlock>& tiles, bool basemap = false,
-                      const std::vector<Bytes>& texts = {});
+                      const std::vector<Bytes>& texts = {}, uint16_t layer = VectorLayer);
 
 // The points-of-interest scene, features by id (definition i for feature i). Positions are
 // tile units of the scene tile (SceneTile) unless said otherwise.
@@ -53,9 +54,9 @@ enum PoiFeature : int32_t {
 // Tile-unit position of a feature's (first) point in its tile.
 std::pair<double, double> PoiPosition(PoiFeature feature);
 // The chart: the scene tile, the buoy again in the level-BuoyTileLevel tile under it (the
-// search refines its position there), and the two date-line tiles.
+// search refines its position there), and the two date-line tiles, in the layer given.
 constexpr int BuoyTileLevel = 20;
-Chart PoiChart();
+Chart PoiChart(uint16_t layer = VectorLayer);
 // A basemap storing the scene tile's id with one object of its own ("Basemap buoy", feature 0)
 // at the scene buoy.
 Chart PoiBasemap();
@@ -79,6 +80,26 @@ std::vector<double> LakeTiledDepths();
 // lake contours, or with enc the ENC depth contours.
 Chart LakeContourChart(bool enc);
 std::vector<double> LakeContourDepths();
+
+// The flat interface's search scene (layer FlatLayer, the scene tile): features
+// StationTide .. StationUnheld, stations of types 7, 8, 9 and 7 with object indexes 0, 1, 2 and
+// 5 at (60, 120), (62, 120), (64, 120) and (66, 120), named "Station"; then StationPoints
+// points "Point" from (80, 120), 2 units apart; and a tide station table of three stations.
+enum StationFeature : int32_t { StationTide = 0, StationCurrent, StationBoth, StationUnheld, StationFirstPoint };
+constexpr int StationPoints = 12;
+std::pair<double, double> StationPosition(int feature);
+Chart StationChart();
+
+// Contours of 20 feet (6.096 m) for follow-the-contour in tile (LakeTileX, LakeTileY) of level
+// LakeTileLevel, layer FlatLayer: FtcRing a closed circle of radius FtcRingRadius about
+// FtcRingCentre (FtcRingSamples points round, 7.5 degrees a turn), FtcStraight a line from
+// (20, 150) to (120, 150) and FtcBent one from (150, 150) to (150, 230) to (230, 230), both
+// with a vertex every 2 units.
+enum FtcFeature : int32_t { FtcRing = 0, FtcStraight, FtcBent };
+constexpr double FtcRingCentreX = 200, FtcRingCentreY = 60, FtcRingRadius = 15;
+constexpr int FtcRingSamples = 48;
+constexpr int32_t FtcDepth = 60960;  // 1/10000 m
+Chart FtcChart();
 
 // The payloads of PoiChart's scene tile and of the lake's south-east tile (LakeTiledChart(false)).
 Bytes PoiScenePayload();

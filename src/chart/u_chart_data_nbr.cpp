@@ -11,8 +11,6 @@ LEAST_FORM U32 U_VUSK_u32NumberOfRecords(void) { return 0; }
 LEAST_FORM BOOLEAN U_VUSK_bIsRecordValid(U32) { return FALSE; }
 LEAST_FORM char* U_VUSK_pGetLakeName(U32) { return nullptr; }
 
-LEAST_FORM BOOLEAN bProximitySearch(double, double, double, double, int) { return FALSE; }
-
 LEAST_FORM int ClBeginEnumObjectsText(ClInstanceHandle, double, double, double, double, ClEnumTextHandle* phEnum)
 {
   if (phEnum) *phEnum = nullptr;

@@ -1,11 +1,13 @@
 // Calls of the chart-select catalogue, the lake list and the in-house chart data into
-// subsystems not built yet: the fish-search lake data, the in-house engine's chart files and
-// object search, and the lake-map library's object texts and contour selection. Least forms
-// in u_chart_data_nbr.cpp are weak; each goes when its owner builds the real one.
+// subsystems not built yet: the fish-search lake data and the lake-map library's object texts
+// and contour selection. Least forms in u_chart_data_nbr.cpp are weak; each goes when its owner
+// builds the real one. The in-house engine's chart files and object search are its flat
+// interface.
 #pragma once
 
 #include "l_types.h"
 #include "TavSarnovaInterface.h"
+#include "TavSarnovaInterfaceSearch.h"
 #include "u_chart_tarnvale_nbr.h"
 
 // ---- Fish search (28): no hot-spot card, an empty fish-search lake list
@@ -13,11 +15,6 @@ BOOLEAN U_VUSK_bIsQuarrowCard(U32 u32Slot);
 U32 U_VUSK_u32NumberOfRecords(void);
 BOOLEAN U_VUSK_bIsRecordValid(U32 u32Index);
 char* U_VUSK_pGetLakeName(U32 u32Index);
-
-// ---- In-house chart engine (16): no object search runs (versions and start: the engine's
-// flat interface)
-// Searches chart objects around a position and keeps the results; TRUE when it ran.
-BOOLEAN bProximitySearch(double dLatitude, double dLongitude, double dRadius, double dMetresPerPixel, int nTimeShift);
 
 // ---- Lake-map library (17): no object texts, no contour selection
 int ClBeginEnumObjectsText(ClInstanceHandle hInstance, double dLatitude, double dLongitude, double dRadius,

@@ -323,13 +323,12 @@ static BOOLEAN s_liveMap(int nOption, float fOffset)
 
 // ---- in-house chart engine ----
 
-static int s_enginePoints(S32 (*pfnCount)(void), void (*pfnPoint)(FTC_ENGINE_POINT*, S32), double* pdLat, double* pdLon,
-                          int nMax)
+static int s_enginePoints(unsigned (*pfnCount)(void), BRENMARLATLONG (*pfnPoint)(unsigned), double* pdLat,
+                          double* pdLon, int nMax)
 {
-  const int n = std::clamp((int)pfnCount(), 0, nMax);
+  const int n = (int)std::min<unsigned>(pfnCount(), (unsigned)nMax);
   for (int k = 0; k < n; k++) {
-    FTC_ENGINE_POINT p = {0.0f, 0.0f};
-    pfnPoint(&p, k);
+    const BRENMARLATLONG p = pfnPoint((unsigned)k);
     pdLat[k] = p.lat, pdLon[k] = p.lon;
   }
   return n;
@@ -345,11 +344,12 @@ static BOOLEAN s_engine(int nOption, float fOffset)
     T_NAV_CORVIO_vExtensionPoint(was, TRUE, &lat, &lon);
     nOption = 6;
   }
-  vGetFTCContour(nOption, lat, lon, fOffset);
-  g_NAV_nPickDepthActual = (int)dGetFtcDepth();
+  const T_NAV_FTC_ENGINE& e = *T_NAV_pFtcEngine();
+  e.vGetFTCContour(nOption, lat, lon, fOffset);
+  g_NAV_nPickDepthActual = (int)e.dGetFtcDepth();
   snprintf(g_NAV_achPickText, sizeof g_NAV_achPickText, "%d feet", (int)(g_NAV_nPickDepthActual + fOffset));
   static double aLat[FTC_PATH_POINTS], aLon[FTC_PATH_POINTS];
-  const int n = s_enginePoints(s32GetFTCContourPointCount, vGetFTCContourPoint, aLat, aLon, FTC_PATH_POINTS);
+  const int n = s_enginePoints(e.s32GetFTCContourPointCount, e.vGetFTCContourPoint, aLat, aLon, FTC_PATH_POINTS);
   if (s_extensionTooShort(nOption, aLat, aLon, n)) return FALSE;
   L_MUTEX_LockWait(RES_NAV_DATA);
   s_fillFromDegrees(aLat, aLon, n);
@@ -384,9 +384,10 @@ static void s_selectFromDegrees(FTC_CONTOUR_SELECT* s, const double* pdLat, cons
 static void s_engineSelections(void)
 {
   static double lat[FTC_SELECT_POINTS], lon[FTC_SELECT_POINTS];
-  int n = s_enginePoints(s32GetRightContourPointCount, vGetRightContourPoint, lat, lon, FTC_SELECT_POINTS);
+  const T_NAV_FTC_ENGINE& e = *T_NAV_pFtcEngine();
+  int n = s_enginePoints(e.s32GetRightContourPointCount, e.vGetRightContourPoint, lat, lon, FTC_SELECT_POINTS);
   s_selectFromDegrees(&g_NAV_tFtcDPLContourSelect1, lat, lon, n);
-  n = s_enginePoints(s32GetLeftContourPointCount, vGetLeftContourPoint, lat, lon, FTC_SELECT_POINTS);
+  n = s_enginePoints(e.s32GetLeftContourPointCount, e.vGetLeftContourPoint, lat, lon, FTC_SELECT_POINTS);
   s_selectFromDegrees(&g_NAV_tFtcDPLContourSelect2, lat, lon, n);
 }
 
@@ -451,7 +452,7 @@ void T_NAV_vHandleGoTo_ShowFollowContour(void)
 static void s_engineOffsetPreview(float fOffset)
 {
   L_MUTEX_LockWait(RES_NAV_DATA);
-  vUpdateHighlightContour(dConvertFromInternal(fOffset, D_DISTANCE, U_METRES));
+  T_NAV_pFtcEngine()->vUpdateHighlightContour(dConvertFromInternal(fOffset, D_DISTANCE, U_METRES));
   s_engineSelections();
   L_MUTEX_Unlock(RES_NAV_DATA);
 }

@@ -109,28 +109,6 @@ LEAST_FORM BOOLEAN U_MAPGENERATOR_bGetFtcMinimumDepth(double* pdDepth)
   return s_answers.bLiveMinDepth ? TRUE : FALSE;
 }
 
-// ---- In-house chart engine ----
-static void s_point(const std::vector<FTC_ENGINE_POINT>& v, FTC_ENGINE_POINT* p, S32 i)
-{
-  *p = i >= 0 && (size_t)i < v.size() ? v[(size_t)i] : FTC_ENGINE_POINT{0.0f, 0.0f};
-}
-LEAST_FORM void vGetFTCContour(int nOption, double dLat, double dLon, double dOffset)
-{
-  T_NAV_CALLS_vNote("vGetFTCContour");
-  s_sent.nEngineOption = nOption;
-  s_sent.dEngineLat = dLat;
-  s_sent.dEngineLon = dLon;
-  s_sent.dEngineOffset = dOffset;
-}
-LEAST_FORM S32 s32GetFTCContourPointCount(void) { return (S32)s_answers.engine.size(); }
-LEAST_FORM void vGetFTCContourPoint(FTC_ENGINE_POINT* p, S32 i) { s_point(s_answers.engine, p, i); }
-LEAST_FORM double dGetFtcDepth(void) { return s_answers.dEngineDepth; }
-LEAST_FORM void vUpdateHighlightContour(double) { T_NAV_CALLS_vNote("vUpdateHighlightContour"); }
-LEAST_FORM S32 s32GetRightContourPointCount(void) { return (S32)s_answers.engineRight.size(); }
-LEAST_FORM S32 s32GetLeftContourPointCount(void) { return (S32)s_answers.engineLeft.size(); }
-LEAST_FORM void vGetRightContourPoint(FTC_ENGINE_POINT* p, S32 i) { s_point(s_answers.engineRight, p, i); }
-LEAST_FORM void vGetLeftContourPoint(FTC_ENGINE_POINT* p, S32 i) { s_point(s_answers.engineLeft, p, i); }
-
 // ---- Menu artwork: a plain 16 x 16 square until it exists ----
 static const U8 s_squareIcon[] = {0xFF, 0xFF, 0xFF, 0xFF, 0x5A, 0xFF, 0x00, 0x00};
 #define SQUARE(name) \

@@ -1,14 +1,16 @@
 // The calls of the autopilot navigation modes into neighbours not built yet: the trolling-motor
-// autopilot's commands and queries, the lake-map library's contour tracks, the live depth map's
-// traced contours and the in-house chart engine's contour path. Weak least forms in
-// t_nav_corvio_nbr.cpp answer from a table a test can set and note each call
-// (T_NAV_CALLS_u32Count); the paths sent to the autopilot are kept for the test to read.
+// autopilot's commands and queries, the lake-map library's contour tracks and the live depth
+// map's traced contours. Weak least forms in t_nav_corvio_nbr.cpp answer from a table a test can
+// set and note each call (T_NAV_CALLS_u32Count); the paths sent to the autopilot are kept for
+// the test to read. T_NAV_CORVIO_NBR_vReset also puts the same table's answers in place of the
+// in-house chart engine's contour path (t_nav_ftc_engine.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "l_types.h"
+#include "t_nav_ftc_engine.h"
 #include "t_nav_nbr.h"
 
 // ---- Autopilot (27) ----
@@ -52,19 +54,8 @@ BOOLEAN U_LIVEMAPPER_bExtendFTCContourSeg(double dLat, double dLon, S32 s32Secti
                                           double dContourInterval);
 BOOLEAN U_MAPGENERATOR_bGetFtcMinimumDepth(double* pdDepth);
 
-// ---- In-house chart engine (16) ----
-typedef struct {
-  float lat, lon;
-} FTC_ENGINE_POINT;
-void vGetFTCContour(int nOption, double dLat, double dLon, double dOffset);
-S32 s32GetFTCContourPointCount(void);
-void vGetFTCContourPoint(FTC_ENGINE_POINT* pPoint, S32 s32Index);
-double dGetFtcDepth(void);
-void vUpdateHighlightContour(double dOffset);
-S32 s32GetRightContourPointCount(void);
-S32 s32GetLeftContourPointCount(void);
-void vGetRightContourPoint(FTC_ENGINE_POINT* pPoint, S32 s32Index);
-void vGetLeftContourPoint(FTC_ENGINE_POINT* pPoint, S32 s32Index);
+// ---- In-house chart engine (16): one point of its contour paths ----
+typedef BRENMARLATLONG FTC_ENGINE_POINT;
 
 // ---- The answers and what was sent ----
 typedef struct {
@@ -78,7 +69,8 @@ typedef struct {
   std::vector<FTC_ENGINE_POINT> engine, engineRight, engineLeft;
   double dEngineDepth;
 } T_NAV_CORVIO_NBR_ANSWERS;
-// The answers (tests change them; T_NAV_CORVIO_NBR_vReset puts the defaults back).
+// The answers (tests change them; T_NAV_CORVIO_NBR_vReset puts the defaults back and makes
+// them the chart engine's contour path).
 T_NAV_CORVIO_NBR_ANSWERS* T_NAV_CORVIO_NBR_pAnswers(void);
 typedef struct {
   std::vector<POINT> points;  // the last path sent by follow, extend or offset

@@ -21,8 +21,7 @@ LEAST_FORM BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_POINT_SELECTED_FN, NAV_PO
 
 // ---- Navigation task parts built later ----
 
-// ---- Chart engine, radar, cards: the answers set ----
-LEAST_FORM BOOLEAN bInitFtc(double, double, double) { return T_NAV_CURSOR_NBR_pAnswers()->bContour; }
+// ---- Radar, cards: the answers set ----
 LEAST_FORM BOOLEAN T_RADAR_bIsMyRadarView(LAYER_ID, SPLIT_WINDOW_TYPE) { return T_NAV_CURSOR_NBR_pAnswers()->bRadarView; }
 LEAST_FORM const void* T_MMC_pFindThumbNailInListByLocation(U32) { return T_NAV_CURSOR_NBR_pAnswers()->pThumbnail; }
 

@@ -1,10 +1,10 @@
 // Neighbours of the cursor, GoTo and mark modules that are not built yet: the navigation
 // screens' key handlers and point picker, the cursor Trailix and the hot-list actions of other
-// parts of the task, the in-house chart engine's contour search, the radar's view test, the card
-// store's snapshot thumbnails and the autopilot's GoTo calls. The least forms are weak, in
-// t_nav_cursor_nbr.cpp; each goes when its owner is linked. The answers of the chart engine,
-// the radar, the card store and the autopilot's reach are set by tests through
-// T_NAV_CURSOR_NBR_vSetAnswers (t_nav_cursor_answers.cpp).
+// parts of the task, the radar's view test, the card store's snapshot thumbnails and the
+// autopilot's GoTo calls. The least forms are weak, in t_nav_cursor_nbr.cpp; each goes when its
+// owner is linked. The answers of the radar, the card store and the autopilot's reach are set by
+// tests through T_NAV_CURSOR_NBR_vSetAnswers (t_nav_cursor_answers.cpp), which also answers the
+// chart engine's contour search in its place (t_nav_ftc_engine.h).
 #pragma once
 
 #include "t_nav_trailix.h"  // the Trailix near the cursor and its hot list
@@ -39,8 +39,7 @@ BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_POINT_SELECTED_FN pfnSelected, NAV_P
 // ---- Navigation task parts built later: info key, cursor Trailix, hot-list actions,
 #include "t_nav_hotmenus.h"
 
-// ---- In-house chart engine (16), radar (24), cards (29) ----
-BOOLEAN bInitFtc(double dLat, double dLon, double dRadiusPixels);
+// ---- Radar (24), cards (29) ----
 BOOLEAN T_RADAR_bIsMyRadarView(LAYER_ID eView, SPLIT_WINDOW_TYPE eSplit);
 const void* T_MMC_pFindThumbNailInListByLocation(U32 u32Waypoint);
 

@@ -12,6 +12,7 @@
 #include "t_nav_calls.h"
 #include "t_nav_corvio_ftc.h"
 #include "t_nav_cursor_nbr.h"
+#include "t_nav_ftc_engine.h"
 #include "t_nav_items.h"
 #include "t_nav_mob.h"
 #include "t_nav_overlay_nbr.h"
@@ -231,7 +232,7 @@ static bool s_contourAtCursor(POINT cursor)
   if (!s_fetchS32("SCON", &east) || !s_fetchS32("SCOT", &north)) north = east = 0;
   double lat = 0, lon = 0;
   nv_MeterToDegr(POINT{cursor.x + east, cursor.y + north}, &lat, &lon);
-  if (bInitFtc(lat, lon, 5.0) != TRUE) return false;
+  if (T_NAV_pFtcEngine()->bInitFtc(lat, lon, 5.0) != TRUE) return false;
   // The in-house chart's contour: the first direction deeper, the second shallower.
   g_NAV_tFTCData.s32FtcType = FTC_TYPE_ENGINE;
   g_NAV_anDeeperFlag[0] = 1;

@@ -7,6 +7,7 @@
 #include <QtDebug>
 
 #include "TavException.h"
+#include "TavLogging.h"
 
 namespace TavLib {
 
@@ -34,7 +35,7 @@ TavBlock::TavBlock(const QByteArray& bytes, Int64 offset, const TavContentKeyPtr
   // A payload cut short by the end of the bytes reads as zeros, but none is larger than the
   // bytes themselves: a corrupt size must not reserve memory.
   if (size < 0 || size > bytes.size()) {
-    qWarning("tav: block at byte %lld declares %d payload bytes in %lld", (long long)offset, size,
+    qCWarning(TavLib::tavLog, "tav: block at byte %lld declares %d payload bytes in %lld", (long long)offset, size,
              (long long)bytes.size());
     throw TavException("Error reading block");
   }
@@ -65,7 +66,7 @@ bool TavBlock::Read(const TavQFilePtr& file, const TavContentKeyPtr& key)
   // Checked against the file before anything is allocated: a corrupt size must not reserve memory.
   const Int64 left = file->size() - file->pos();
   if (size < 0 || rest + size > left) {
-    qWarning() << "tav: block at" << at << "of" << file->fileName() << "declares" << size
+    qCWarning(TavLib::tavLog) << "tav: block at" << at << "of" << file->fileName() << "declares" << size
                << "payload bytes, its file holds" << left - rest << "after the header";
     return false;
   }
@@ -94,7 +95,7 @@ QByteArray TavBlock::Inflate(const QByteArray& stored, const QString& source, In
     const auto* b = reinterpret_cast<const byte*>(stored.constData());
     const Int64 declared = Int64(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3];
     if (declared > MaxInflatedSize || declared > InflateRatio * stored.size()) {
-      qWarning() << "tav: compressed payload at" << at << "of" << source << "declares" << declared << "bytes from"
+      qCWarning(TavLib::tavLog) << "tav: compressed payload at" << at << "of" << source << "declares" << declared << "bytes from"
                  << stored.size() << ": refused";
       return QByteArray();
     }

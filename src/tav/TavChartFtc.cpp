@@ -72,23 +72,25 @@ bool onSegment(TavMMPointF x, TavMMPointF from, TavMMPointF to)
 
 // A crossing lies within each segment's length of both its ends, so segments whose starts lie
 // further apart than the two lengths cannot cross: most of the knot range is passed over without
-// the trigonometry. The margin keeps rounding from ever passing over a crossing.
-bool tooFarToCross(TavMMPointF start1, double length1, TavMMPointF start2, TavMMPointF end2)
+// the trigonometry, on squared distances (no square root a pair). The margin keeps rounding from
+// ever passing over a crossing.
+bool tooFarToCross(TavMMPointF start1, double length1, TavMMPointF start2, double length2)
 {
-  const double reach = length1 + TavChartFtc::dGetDistanceBetweenPoints(start2, end2);
-  return TavChartFtc::dGetDistanceBetweenPoints(start1, start2) > reach * (1.0 + 1e-9) + 1e-9;
+  const double reach = (length1 + length2) * (1.0 + 1e-9) + 1e-9;
+  const double dx = start2.x - start1.x, dy = start2.y - start1.y;
+  return dx * dx + dy * dy > reach * reach;
 }
 
 // One pass of the loop removal over the segments after the current one (out's last point and
 // heading a); returns the next segment end, negative for a loop closed against the direction.
-int findKnot(const TavChartContour& in, const TavChartContourHeading& h, TavChartContour& out, TavMMPointF end,
-             double a, double d, int on, int range, int next)
+int findKnot(const TavChartContour& in, const TavChartContourHeading& h, const std::vector<double>& lengths,
+             TavChartContour& out, TavMMPointF end, double a, double d, int on, int range, int next)
 {
   const int last = std::min(on + range, int(h.size()));
   const TavMMPointF start = out[out.size() - 2].offsetPoint;
   const double length = TavChartFtc::dGetDistanceBetweenPoints(start, end);
   for (int j = on + 2; j <= last - 1; ++j) {
-    if (tooFarToCross(start, length, in[j - 1].offsetPoint, in[j].offsetPoint)) continue;
+    if (tooFarToCross(start, length, in[j - 1].offsetPoint, lengths[size_t(j - 1)])) continue;
     TavMMPointF x;
     if (!TavChartFtc::bIsLineIntersect(start, end, a, in[j - 1].offsetPoint, in[j].offsetPoint, h[j - 1], x))
       continue;
@@ -186,14 +188,18 @@ void TavChartFtc::vRemoveContourKnots(const TavChartContour& in, TavChartContour
   if (in.size() < 3) return;
   const int segments = int(in.size()) - 1;
   TavChartContourHeading h(size_t(segments), 0.0);
-  for (int i = 0; i < segments; ++i) h[i] = dGetHeading(in[i].offsetPoint, in[i + 1].offsetPoint);
+  std::vector<double> lengths(size_t(segments), 0.0);
+  for (int i = 0; i < segments; ++i) {
+    h[i] = dGetHeading(in[i].offsetPoint, in[i + 1].offsetPoint);
+    lengths[size_t(i)] = dGetDistanceBetweenPoints(in[i].offsetPoint, in[i + 1].offsetPoint);
+  }
   out = {in[0], in[1]};
   TavMMPointF end = in[1].offsetPoint;
   double a = h[0];
   int on = 1, next = 2;
   while (true) {
     on = std::abs(on);
-    on = findKnot(in, h, out, end, a, dOffsetDist, on, knotRemovalRange, next);
+    on = findKnot(in, h, lengths, out, end, a, dOffsetDist, on, knotRemovalRange, next);
     if (on >= 0) {
       out.push_back(in[on]);
       end = in[on].offsetPoint;

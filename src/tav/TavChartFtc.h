@@ -1,11 +1,14 @@
-// Follow-the-contour geometry: a walked depth contour shifted sideways by the user's offset,
-// freed of the loops that shifting makes at tight bends, and resampled to evenly spaced points
-// for the autopilot; with the heading, distance and segment-crossing helpers these use. The
-// geometry operations read and write only their arguments.
+// Follow-the-contour: the depth contour a follower stands on, walked up to 800 m both ways from
+// the picked point for the two highlight contours and up to 450 m in the chosen direction for
+// the follow path; the walked path shifted sideways by the user's offset, freed of the loops
+// that shifting makes at tight bends, and resampled to evenly spaced points for the autopilot;
+// with the heading, distance and segment-crossing helpers these use. The geometry operations
+// read and write only their arguments. Offsets are metres on the ground.
 #pragma once
 
 #include <vector>
 
+#include "TavContourFollower.h"
 #include "TavPoints.h"
 
 namespace Brenmar {
@@ -36,8 +39,43 @@ class TavChartFtc {
   static constexpr double FollowPathSpacing = 8.0;
   static constexpr int MaxFollowPathPoints = 60;
 
+  // Most points and metres of a walk from the picked point for the highlight contours, and of
+  // a follow walk.
+  static constexpr int MaxWalkPoints = 300;
+  static constexpr double HighlightWalkMeters = 800.0;
+  static constexpr double FollowWalkMeters = 450.0;
+
   TavChartFtc() = default;
+  // Walks the follower's contour backwards and forwards from its starting point, and puts the
+  // follower back there.
+  explicit TavChartFtc(TavLib::TavContourFollowerPtr follower);
   virtual ~TavChartFtc() = default;
+
+  // Both highlight contours shifted by dOffset to the same side of the contour.
+  void vUpdateHighlightContour(double dOffset);
+  TavChartContour& rGetHighlightContourLeft() { return m_HighlightContourLeft; }
+  TavChartContour& rGetHighlightContourRight() { return m_HighlightContourRight; }
+  // The follow path after option s32FtcOption: 1 forwards, 2 backwards, 3 and 6 extend beyond
+  // the path's point nearest (dLat, dLon), 4 reverse from the contour point nearest it, 5 the
+  // last walk shifted anew; any other a new walk in the current direction.
+  TavChartContour& rGetFTCContour(int s32FtcOption, double dLat, double dLon, double dOffset);
+  // The followed contour's depth in feet; 0 without a follower.
+  double dGetContourDepth() const;
+  static void vAddOriginalPoint(TavChartContour& contour, TavMMPointF point);
+  // Great-circle metres between two positions in degrees.
+  static double dCalCulatedOffsetInMetertance(double dLat1, double dLon1, double dLat2, double dLon2);
+  // The number of points of the last walked path beyond its point nearest (dLat, dLon).
+  void vFindExtendPoint(double dLat, double dLon, int& OutPicksToRetain);
+
+  // What the walks found (read by tests).
+  bool bIsRing() const { return m_bIsRing; }
+  bool bIsLoop() const { return m_bIsLoop; }
+  double dRingLength() const { return m_dRingdOffsetInMetertance; }
+  int s32TravelledPoints() const { return m_s32TraveldContourPoints; }
+  int s32Direction() const { return m_s32FtcDirection; }
+  const TavChartContour& rPickedContour() const { return m_PickedFTCContour; }
+  const TavChartContour& rOriginalContourLeft() const { return m_OriginalContourLeft; }
+  const TavChartContour& rOriginalContourRight() const { return m_OriginalContourRight; }
 
   // Positions and offsets in Mercator metres; headings in radians counter-clockwise from east.
   // A positive offset shifts to the right of the direction of travel. Fewer than 3 points give
@@ -74,6 +112,28 @@ class TavChartFtc {
   // The follow path of a walked contour: shifted by dOffsetInMeter metres on the ground, loops
   // removed, resampled to FollowPathSpacing.
   static void vBuildFollowPath(const TavChartContour& walked, double dOffsetInMeter, TavChartContour& followPath);
+
+ private:
+  struct Walk;
+  void vWalkFromStart(bool forward);
+  void vWalkAlong(Walk& walk);
+  void vCheckRing(TavMMPointF point, double forwardTotal, double backwardTotal);
+
+  TavLib::TavContourFollowerPtr m_tavContourFollower;
+  TavChartContour m_HighlightContourLeft;
+  TavChartContour m_HighlightContourRight;
+  TavChartContour m_PickedFTCContour;
+  int m_s32TraveldContourPoints = 0;
+  TavChartContour m_FTCContour;
+  TavChartContour m_OriginalContourLeft;
+  TavChartContour m_OriginalContourRight;
+  TavChartContourdOffsetInMetertance m_OriginalContourdOffsetInMetertanceLeft;
+  TavChartContourdOffsetInMetertance m_OriginalContourdOffsetInMetertanceRight;
+  int m_s32FtcDirection = 1;
+  int m_s32LastFtcDirection = 1;
+  bool m_bIsRing = false;
+  bool m_bIsLoop = false;
+  double m_dRingdOffsetInMetertance = 0.0;
 };
 
 }  // namespace Brenmar

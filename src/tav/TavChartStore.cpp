@@ -8,6 +8,7 @@
 
 #include "TavException.h"
 #include "TavFile.h"
+#include "TavLogging.h"
 
 namespace TavLib {
 
@@ -76,7 +77,7 @@ int TavChartStore::scanForTavFiles(TavMountPoint mountPoint)
       m_chartInfoStore.push_back(info);
       ++count;
     } catch (const std::exception& e) {
-      qWarning() << "tav: chart file" << path << "is skipped:" << e.what();
+      qCWarning(TavLib::tavLog) << "tav: chart file" << path << "is skipped:" << e.what();
     }
   }
   return count;

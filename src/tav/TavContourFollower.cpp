@@ -12,6 +12,7 @@
 #include "TavFileWithBackground.h"
 #include "TavFindObjects.h"
 #include "TavLineGeometry.h"
+#include "TavLogging.h"
 #include "WebMercator.h"
 
 namespace TavLib {
@@ -58,7 +59,7 @@ QSharedPointer<TavFoundObject> TavContourFollower::search(QPointF center, double
   try {
     if (!find.Find(true)) return {};
   } catch (const TavException& e) {
-    qDebug() << "TavContourFollower" << "search failed at" << center << e.what();
+    qCDebug(TavLib::tavLog) << "TavContourFollower" << "search failed at" << center << e.what();
     throw;
   }
   return find.at(0);
@@ -82,7 +83,7 @@ void TavContourFollower::findNearestContourPoint(TavFileWithBackgroundPtr tavFil
   if (found.isNull()) return;
   const TavFeature& feature = *found->VectorObject().feature();
   if (!ContourLineFilter::contourDepth(feature, m_depth)) {
-    qDebug() << "TavContourFollower" << "contour feature" << found->VectorObject().featureId() << "has no depth";
+    qCDebug(TavLib::tavLog) << "TavContourFollower" << "contour feature" << found->VectorObject().featureId() << "has no depth";
     throw TavException("no depth?");
   }
   m_found = true;

@@ -6,6 +6,7 @@
 #include <QDebug>
 
 #include "TavException.h"
+#include "TavLogging.h"
 
 namespace TavLib {
 
@@ -15,7 +16,7 @@ const char* const HEADER_ERROR = "Error reading Line Pattern Header.";
 
 [[noreturn]] void NotImplemented(const char* operation, int line)
 {
-  qCritical() << operation << "Not Implemented." << __FILE__ << line;
+  qCCritical(TavLib::tavLog) << operation << "Not Implemented." << __FILE__ << line;
   throw TavNotImplementedException("Not implemented yet!");
 }
 

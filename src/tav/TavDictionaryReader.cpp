@@ -9,6 +9,7 @@
 #include "DecryptorInterface.h"
 #include "TavException.h"
 #include "TavLittleEndian.h"
+#include "TavLogging.h"
 
 namespace TavLib {
 
@@ -42,7 +43,7 @@ TavDictionaryReader::TavDictionaryReader(QSharedPointer<QIODevice> device, Int64
   if (payloadSize >= 0) m_end = std::min(m_end, start + payloadSize);
   const Int64 table = 4 * (Int64(m_header.Count) + 1);
   if (m_header.Count < 0 || m_indexOffset + table > m_end) {
-    qWarning() << "tav: dictionary of" << m_header.Count << "entries: its offset table passes its payload's end";
+    qCWarning(TavLib::tavLog) << "tav: dictionary of" << m_header.Count << "entries: its offset table passes its payload's end";
     throw TavException("Error reading Dictionary.");
   }
   m_textOffset = m_indexOffset + table;
@@ -59,7 +60,7 @@ bool TavDictionaryReader::entryRange(Int32 index, Int64& start, Int64& length)
 {
   if (m_devicePtr.isNull()) throw TavException("DictionaryReader error. Device is null.");
   if (index >= m_header.Count) {
-    qWarning() << "tav: dictionary index" << index << "is not below the count" << m_header.Count;
+    qCWarning(TavLib::tavLog) << "tav: dictionary index" << index << "is not below the count" << m_header.Count;
     return false;
   }
   byte pair[8];
@@ -68,7 +69,7 @@ bool TavDictionaryReader::entryRange(Int32 index, Int64& start, Int64& length)
     return false;
   const Int64 from = TavLittleEndian::I32(pair), to = TavLittleEndian::I32(pair + 4);
   if (from < 0 || to < from || m_textOffset + to > m_end) {
-    qWarning() << "tav: dictionary entry" << index << "runs from" << from << "to" << to << "outside its payload";
+    qCWarning(TavLib::tavLog) << "tav: dictionary entry" << index << "runs from" << from << "to" << to << "outside its payload";
     return false;
   }
   start = m_textOffset + from;

@@ -6,6 +6,7 @@
 
 #include "TavException.h"
 #include "TavLittleEndian.h"
+#include "TavLogging.h"
 
 namespace TavLib {
 
@@ -17,7 +18,7 @@ TavEnumCollection::TavEnumCollection(const TavBlockPtr& block, TavDictionaryPtr 
   const TavEnumCollectionHeaderStruct header(device);
   // A header size of 0 or less reads every position as the same empty header.
   if (header.Count > 0 && header.TavEnumHeaderSize <= 0) {
-    qWarning() << "tav: enumeration headers of" << header.TavEnumHeaderSize << "bytes: no enumeration read";
+    qCWarning(TavLib::tavLog) << "tav: enumeration headers of" << header.TavEnumHeaderSize << "bytes: no enumeration read";
     return;
   }
   for (Int32 i = 0; i < header.Count; ++i)
@@ -36,7 +37,7 @@ bool TavEnumCollection::readEnum(const QSharedPointer<QIODevice>& buffer, const 
   if (h.Count > 0) {
     const Int64 end = Int64(h.Offset) + 4 * Int64(h.Count);
     if (h.Offset < 0 || end > buffer->size()) {
-      qWarning() << "tav: enumeration" << i << "of" << h.Count << "codes at" << h.Offset << "passes its block's"
+      qCWarning(TavLib::tavLog) << "tav: enumeration" << i << "of" << h.Count << "codes at" << h.Offset << "passes its block's"
                  << buffer->size() << "bytes: the collection ends there";
       return false;
     }

@@ -8,6 +8,7 @@
 #include "TavBlock.h"
 #include "TavException.h"
 #include "TavLittleEndian.h"
+#include "TavLogging.h"
 
 namespace TavLib {
 
@@ -48,15 +49,15 @@ bool TavFeatureCategories::ProcessBlock(QSharedPointer<TavLib::TavBlock> block, 
                                         QSharedPointer<TavLib::TavFileSource>)
 {
   if (block.isNull() || block->blockId() != m_blockType) {
-    qWarning() << "tav: category block of another type given for" << int(m_blockType);
+    qCWarning(TavLib::tavLog) << "tav: category block of another type given for" << int(m_blockType);
     throw TavException("Incorrect category block");
   }
   if (m_read) {
-    qWarning() << "tav: a second category block" << int(m_blockType) << "is ignored";
+    qCWarning(TavLib::tavLog) << "tav: a second category block" << int(m_blockType) << "is ignored";
     return true;
   }
   const QByteArray data = block->data();
-  if (data.size() % 4 != 0) qWarning() << "tav: category block" << int(m_blockType) << "ends in a partial value";
+  if (data.size() % 4 != 0) qCWarning(TavLib::tavLog) << "tav: category block" << int(m_blockType) << "ends in a partial value";
   UInt32 bit = 1;
   for (qsizetype at = 0; at + 4 <= data.size(); at += 4) {
     const UInt32 index = TavLittleEndian::U32(TavLittleEndian::Bytes(data.constData() + at));

@@ -7,6 +7,7 @@
 
 #include "TavAttributeFactory.h"
 #include "TavException.h"
+#include "TavLogging.h"
 
 namespace TavLib {
 
@@ -19,7 +20,7 @@ TavFeatureDefinitionHeaderStruct ReadHeader(const TavQBufferPtr& buffer, qint64 
   try {
     return TavFeatureDefinitionHeaderStruct(buffer);
   } catch (const TavException& e) {
-    qDebug() << "Feature definition at" << start << "unreadable:" << e.what();
+    qCDebug(TavLib::tavLog) << "Feature definition at" << start << "unreadable:" << e.what();
     throw;
   }
 }
@@ -37,7 +38,7 @@ TavFeatureDefinition::TavFeatureDefinition(const TavQBufferPtr& buffer, TavDicti
   try {
     readRecords(buffer);
   } catch (const TavException& e) {
-    qDebug() << "Feature definition at" << start << "unreadable:" << e.what();
+    qCDebug(TavLib::tavLog) << "Feature definition at" << start << "unreadable:" << e.what();
     throw;
   }
 }

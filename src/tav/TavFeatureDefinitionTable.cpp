@@ -10,6 +10,7 @@
 #include "TavEncFeatureDefinition.h"
 #include "TavException.h"
 #include "TavFeature.h"
+#include "TavLogging.h"
 #include "TavViewOptions.h"
 #include "VectorTileHeaderStruct.h"
 
@@ -53,11 +54,11 @@ TavFeatureDefinitionTable::TavFeatureDefinitionTable(TavDictionaryPtr dictionary
   m_featureValuesPos =
       m_featureValuesDecryptor.isNull() ? m_featureValuesFilePtr->pos() : m_featureValuesDecryptor->pos();
   if (table.Compressed() || values.Compressed()) {
-    qWarning() << "tav: compressed feature table or values block refused";
+    qCWarning(TavLib::tavLog) << "tav: compressed feature table or values block refused";
     throw TavException("Compressed feature tables and attribute values are not supported");
   }
   if (table.DataSize() % 8 != 0) {
-    qWarning() << "tav: feature table block of" << table.DataSize() << "bytes refused";
+    qCWarning(TavLib::tavLog) << "tav: feature table block of" << table.DataSize() << "bytes refused";
     throw TavException("Invalid feature table block");
   }
   m_count = table.DataSize() / 8;
@@ -84,7 +85,7 @@ bool TavFeatureDefinitionTable::decodeFeatureDefinitions(const TavBlockPtr& bloc
   try {
     while (!buffer->atEnd()) m_featureDefinitions.append(TavFeatureDefinitionPtr::create(buffer, m_dictionary));
   } catch (const TavException& e) {
-    qWarning() << "tav: feature definitions block damaged after" << m_featureDefinitions.size()
+    qCWarning(TavLib::tavLog) << "tav: feature definitions block damaged after" << m_featureDefinitions.size()
                << "definitions:" << e.what();
     throw;
   }
@@ -99,7 +100,7 @@ bool TavFeatureDefinitionTable::decodeEncFeatureDefinitions(const TavBlockPtr& b
     while (!buffer->atEnd())
       m_featureDefinitions.append(TavFeatureDefinitionPtr(new TavEncFeatureDefinition(buffer, m_encDictionary)));
   } catch (const TavException& e) {
-    qWarning() << "tav: ENC feature definitions block damaged after" << m_featureDefinitions.size()
+    qCWarning(TavLib::tavLog) << "tav: ENC feature definitions block damaged after" << m_featureDefinitions.size()
                << "definitions:" << e.what();
     throw;
   }
@@ -175,10 +176,10 @@ TavFeatureDefinitionPtr TavFeatureDefinitionTable::recordDefinition(int index, c
   const UInt32 position = record.VectorSourceIndex();
   if (position < UInt32(m_featureDefinitions.size())) return m_featureDefinitions[int(position)];
   if (indexOffset >= 0) {
-    qDebug() << "indexOffset:" << indexOffset << "m_featureTableDecryptor.isNull():"
+    qCDebug(TavLib::tavLog) << "indexOffset:" << indexOffset << "m_featureTableDecryptor.isNull():"
              << (m_featureTableDecryptor.isNull() ? "true" : "false") << "m_featureTableFilePtr.isNull()"
              << (m_featureTableFilePtr.isNull() ? "true" : "false");
-    qDebug() << "Index:" << index << "VectorSourceIndex:" << position
+    qCDebug(TavLib::tavLog) << "Index:" << index << "VectorSourceIndex:" << position
              << "m_featureDefinitions.size():" << m_featureDefinitions.size();
   }
   throw TavException("VectorSourceIndex out of range!");
@@ -200,7 +201,7 @@ QByteArray TavFeatureDefinitionTable::readValues(const TavFeatureDefinitionPtr& 
 TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOptions* viewOptions)
 {
   if (index < 0 || index >= m_count) {
-    qWarning() << "tav: feature index" << index << "outside the feature table of" << m_count;
+    qCWarning(TavLib::tavLog) << "tav: feature index" << index << "outside the feature table of" << m_count;
     return {};
   }
   const TavFeatureStruct record = readRecord(index);
@@ -209,7 +210,7 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOpt
   if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return {};
   if (definition->hasAttributes() &&
       Int64(record.AttributeOffset()) + definition->attributesSize() > m_featureValuesSize) {
-    qWarning() << "tav: the values of feature" << index << "reach past the feature values block";
+    qCWarning(TavLib::tavLog) << "tav: the values of feature" << index << "reach past the feature values block";
     return {};
   }
   return cache(index, new CachedFeature(definition, readValues(definition, record.AttributeOffset()), m_dictionary,
@@ -224,7 +225,7 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeature
   QIODevice* device = attributeStream.device();
   if (definition->hasAttributes() &&
       Int64(featureStruct.AttributeOffset()) + definition->attributesSize() > device->size()) {
-    qWarning() << "tav: the values of feature" << index << "reach past the tile's attribute values";
+    qCWarning(TavLib::tavLog) << "tav: the values of feature" << index << "reach past the tile's attribute values";
     return {};
   }
   device->seek(featureStruct.AttributeOffset());

@@ -8,6 +8,7 @@
 #include "TavChartStore.h"
 #include "TavException.h"
 #include "TavFileSourceFile.h"
+#include "TavLogging.h"
 #include "TavTileIndexQuadTree.h"
 #include "TavVectorTile.h"
 #include "VectorTileHeaderStruct.h"
@@ -242,7 +243,7 @@ TavQuadTreePtr TavFile::findTileIndexTree()
   QSet<Int64> seen;
   for (Int64 offset = m_fileHeader.TileOffset; offset > 0;) {
     if (seen.contains(offset)) {
-      qWarning() << "tav: the tile chain of" << GetFilename() << "comes back to offset" << offset << "and ends there";
+      qCWarning(TavLib::tavLog) << "tav: the tile chain of" << GetFilename() << "comes back to offset" << offset << "and ends there";
       break;
     }
     seen.insert(offset);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "TavException.h"
+#include "TavLogging.h"
 
 namespace TavLib {
 
@@ -18,7 +19,7 @@ TavFileLayers::TavFileLayers(Int64 offset, TavFileSourcePtr fileSource)
   try {
     readLayers(offset, fileSource);
   } catch (const TavException& e) {
-    qWarning() << "tav: the layers of" << fileSource->GetFilename() << "end early:" << e.what();
+    qCWarning(TavLib::tavLog) << "tav: the layers of" << fileSource->GetFilename() << "end early:" << e.what();
   }
 }
 
@@ -39,7 +40,7 @@ void TavFileLayers::readLayers(Int64 offset, const TavFileSourcePtr& fileSource)
       layer->setIndex(++n);
       m_layers.insert(layer->id(), layer);
       if (buffer->pos() <= before) {
-        qWarning() << "tav: a layer record of" << fileSource->GetFilename() << "does not move on; the layers end there";
+        qCWarning(TavLib::tavLog) << "tav: a layer record of" << fileSource->GetFilename() << "does not move on; the layers end there";
         break;
       }
     }

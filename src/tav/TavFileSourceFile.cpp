@@ -19,6 +19,7 @@
 #include "TavDictionaryReader.h"
 #include "TavException.h"
 #include "TavFeatureDefinitionTable.h"
+#include "TavLogging.h"
 #include "TavQuadTree.h"
 #include "TavSegment.h"
 
@@ -40,7 +41,7 @@ class ChainWalk {
       Remember(offset);
       return true;
     }
-    qWarning() << "tav: the chain of" << m_file << "comes back to offset" << offset << "and ends there";
+    qCWarning(TavLib::tavLog) << "tav: the chain of" << m_file << "comes back to offset" << offset << "and ends there";
     return false;
   }
 
@@ -94,7 +95,7 @@ bool TavFileSourceFile::IsValid(const QString& path)
   const TavFileSourceHeaderStruct header(file);  // throws for a file under 72 bytes
   file->close();
   if (const char* failed = header.FailedCheck()) {
-    qWarning() << "tav:" << path << "is refused:" << failed;
+    qCWarning(TavLib::tavLog) << "tav:" << path << "is refused:" << failed;
     return false;
   }
   return true;
@@ -176,7 +177,7 @@ TavQFilePtr TavFileSourceFile::segmentFile(Int64 offset)
 {
   if (offset == 0) throw TavException("Invalid offset");
   if (offset < 0 || segmentSize() <= 0 || offset / segmentSize() >= TavSegment::MaxSegments) {
-    qWarning() << "tav: offset" << offset << "lies outside the segments of" << m_fileName;
+    qCWarning(TavLib::tavLog) << "tav: offset" << offset << "lies outside the segments of" << m_fileName;
     throw TavException("Invalid offset");
   }
   const TavSegment segment(offset, segmentSize());
@@ -186,7 +187,7 @@ TavQFilePtr TavFileSourceFile::segmentFile(Int64 offset)
   if (file.isNull()) {
     const QString name = segment.FileName(m_fileName);
     if (!QFileInfo::exists(name)) {
-      qWarning() << "tav: offset" << offset << "lies in the missing segment" << name;
+      qCWarning(TavLib::tavLog) << "tav: offset" << offset << "lies in the missing segment" << name;
       throw TavException("can't open " + name);
     }
     file.reset(new QFile(name));
@@ -216,7 +217,7 @@ void TavFileSourceFile::readFirst(FirstRead& first, Int64 offset)
   first.got = ReadAt(*first.file, first.position, first.bytes, FirstRead::Size);
   first.header = TavBlockHeaderStruct();
   if (!first.header.Decode(reinterpret_cast<const byte*>(first.bytes), first.got)) {
-    qWarning() << "tav: no block header at offset" << offset << "of" << m_fileName;
+    qCWarning(TavLib::tavLog) << "tav: no block header at offset" << offset << "of" << m_fileName;
     throw TavException("Error reading block header");
   }
 }
@@ -232,7 +233,7 @@ TavBlockPtr TavFileSourceFile::blockOf(const FirstRead& first, Int64 offset)
   // The size the segment had when its handle was taken is asked again before a block is refused.
   const auto fits = [&](Int64 fileSize) { return headerSize + size <= fileSize - first.position; };
   if (first.got < headerSize || size < 0 || (size > inFirst && !fits(first.fileSize) && !fits(first.file->size()))) {
-    qWarning() << "tav: block at" << offset << "of" << first.file->fileName() << "declares" << size
+    qCWarning(TavLib::tavLog) << "tav: block at" << offset << "of" << first.file->fileName() << "declares" << size
                << "payload bytes, its file holds" << first.file->size() - first.position - headerSize
                << "after the header";
     throw TavException("Error reading block");
@@ -255,7 +256,7 @@ void TavFileSourceFile::readHeaderAt(TavBlockHeaderStruct& header, Int64 offset)
                            TavBlockHeaderStruct::MaxStoredSize);
   header = TavBlockHeaderStruct();
   if (!header.Decode(bytes, got)) {
-    qWarning() << "tav: no block header at offset" << offset << "of" << m_fileName;
+    qCWarning(TavLib::tavLog) << "tav: no block header at offset" << offset << "of" << m_fileName;
     throw TavException("Error reading block header");
   }
 }
@@ -475,7 +476,7 @@ TavDictionaryPtr TavFileSourceFile::GetDictionary(Int64 offset, DictionaryLangua
 
 TavDictionaryPtr TavFileSourceFile::GetDictionary(TavBlockId id, DictionaryLanguage language)
 {
-  qDebug() << "GetDictionary" << "Not Implemented: " << id << language;
+  qCDebug(TavLib::tavLog) << "GetDictionary" << "Not Implemented: " << id << language;
   throw TavNotImplementedException("Not implemented yet!");
 }
 
@@ -520,7 +521,7 @@ TavFeatureTablePtr TavFileSourceFile::GetEncFeatureTable(Int64 offset, TavDictio
     return buildFeatureTable<TavFeatureDefinitionTable>(offset, TavBlockId_EncFeatureTable,
                                                         TavBlockId_EncFeatureValues, encDictionary);
   } catch (const TavException& e) {
-    qWarning() << "tav: no ENC feature table in" << m_fileName << ":" << e.what();
+    qCWarning(TavLib::tavLog) << "tav: no ENC feature table in" << m_fileName << ":" << e.what();
     return {};
   }
 }

@@ -7,6 +7,7 @@
 #include "TavException.h"
 #include "TavFileSourceFile.h"
 #include "TavFeatureTypes.h"
+#include "TavLogging.h"
 #include "TavS52SymbologyStore.h"
 #include "TavView.h"
 
@@ -84,7 +85,7 @@ void TavFileWithBackground::SetMap(const QString& pathName)
     m_tavFiles.push_back(file);
     mapIconTables(file);
   } catch (const std::exception& e) {
-    qWarning() << "tav: chart" << pathName << "is not added:" << e.what();
+    qCWarning(TavLib::tavLog) << "tav: chart" << pathName << "is not added:" << e.what();
   }
 }
 
@@ -181,7 +182,7 @@ bool TavFileWithBackground::SelectTheme(const QString& themeName)
   try {
     for (const TavFilePtr& file : m_tavFiles) result = file->SelectTheme(themeName) && result;
   } catch (const TavException& e) {
-    qWarning() << "tav: theme" << themeName << "is not selected:" << e.what();
+    qCWarning(TavLib::tavLog) << "tav: theme" << themeName << "is not selected:" << e.what();
     return false;
   }
   return result;

@@ -10,6 +10,7 @@
 #include "TavException.h"
 #include "TavFeature.h"
 #include "TavFileWithBackground.h"
+#include "TavLogging.h"
 #include "TavVectorTile.h"
 
 namespace TavLib {
@@ -108,7 +109,7 @@ TavVectorTilePtr TavFindObjects::decode(TavTileId tileId, const TavFilePtr& file
     return TavVectorTile::Create(tileId, m_layer, block, file, assetsFor(file), 0, true,
                                  TavTileOptions_RenderItems);
   } catch (const TavException& e) {
-    qDebug() << "TavFindObjects" << tileId.ToString() << "layer" << m_layer << e.what();
+    qCDebug(TavLib::tavLog) << "TavFindObjects" << tileId.ToString() << "layer" << m_layer << e.what();
     throw;
   }
 }
@@ -167,9 +168,9 @@ TavQImagePtr TavFindObjects::searchRenderItemsForFeatureId(TavRenderItemVectorPt
                                                            TavRenderAssetsPtr renderAssets)
 {
   if (renderItems.isNull()) return {};
-  for (const TavRenderItem& item : *renderItems) {
+  for (TavRenderItem& item : *renderItems) {
     if (item.GetFeatureId() != featureId || item.IsLightSector()) continue;
-    if (TavQImagePtr icon = TavRenderItemIcon(item, renderAssets, 0.0, 16)) return icon;
+    if (TavQImagePtr icon = item.GetIcon(renderAssets, 0.0, 16)) return icon;
   }
   return {};
 }

@@ -23,10 +23,6 @@ class TavVectorTile;
 using TavFileWithBackgroundPtr = QSharedPointer<TavFileWithBackground>;
 using TavVectorTilePtr = QSharedPointer<TavVectorTile>;
 
-// The icon a render item shows in lists, for a map rotation and the deepest level drawn.
-TavQImagePtr TavRenderItemIcon(const TavRenderItem& item, TavRenderAssetsPtr renderAssets, double mapRotation,
-                               int maxLevel);
-
 class TavFindObjects : public TavTileFilterInterface {
  public:
   // The deepest level a search descends to, and the most tiles a side its radius may span at

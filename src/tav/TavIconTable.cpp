@@ -51,8 +51,11 @@ TavIconTable::TavIconTable(const TavBlockPtr& block) : m_header(CheckedHeader(bl
 TavQImagePtr TavIconTable::GetIconTextureMap(const TavBlockPtr& block)
 {
   const TextureMapHeaderStruct header = CheckedHeader(block);
+  // decoded in place: the picture is most of the block, a copy of it would cost a pass
+  const QByteArray data = block->data();
+  const qsizetype at = qsizetype(ImageOffset(header));
   TavQImagePtr image(new QImage());
-  image->loadFromData(block->data().mid(qsizetype(ImageOffset(header))));
+  image->loadFromData(QByteArrayView(data).sliced(at));
   return image;
 }
 

@@ -10,6 +10,7 @@
 #include "TavDashLinePatternDefinition.h"
 #include "TavDictionaryReader.h"
 #include "TavException.h"
+#include "TavLogging.h"
 #include "TavSettings.h"
 
 namespace TavLib {
@@ -160,7 +161,7 @@ void TavPresentation::readLinePatterns(const TavBlockPtr& block)
 {
   const TavLinePatternInterfacePtr patterns(new TavDashLinePatternDefinition(block));
   if (m_lineDefinitions.isNull()) {
-    qWarning() << "tav: line patterns before any line definitions are ignored";
+    qCWarning(TavLib::tavLog) << "tav: line patterns before any line definitions are ignored";
     return;
   }
   m_lineDefinitions->AddLinePattern(patterns);
@@ -204,9 +205,9 @@ void TavPresentation::readContourIntervals(const TavBlockPtr& block, Int64 offse
   try {
     m_contourIntervals.reset(new TavContourIntervalSetCollection(block));
   } catch (const TavException& e) {
-    qWarning() << "tav: the contour intervals at" << offset << "are unreadable:" << e.what();
+    qCWarning(TavLib::tavLog) << "tav: the contour intervals at" << offset << "are unreadable:" << e.what();
   } catch (const std::out_of_range& e) {
-    qWarning() << "tav: the contour intervals at" << offset << "are unreadable:" << e.what();
+    qCWarning(TavLib::tavLog) << "tav: the contour intervals at" << offset << "are unreadable:" << e.what();
   }
 }
 
@@ -216,7 +217,7 @@ void TavPresentation::readAttributeAcronyms(const TavBlockPtr& block, Int64 offs
   try {
     m_encAttributeAcronymDictionary = BlockDictionary(block);
   } catch (const TavException& e) {
-    qWarning() << "tav: the ENC attribute acronyms at" << offset << "are unreadable:" << e.what();
+    qCWarning(TavLib::tavLog) << "tav: the ENC attribute acronyms at" << offset << "are unreadable:" << e.what();
   }
 }
 
@@ -280,7 +281,7 @@ QColor TavPresentation::GetChartBackgroundColor() const
 QBrushPtr TavPresentation::GetChartBackgroundBrush() const
 {
   if (m_colorTable.isNull()) return QBrushPtr();
-  qDebug() << "GetChartBackgroundBrush" << GetChartBackgroundColor();
+  qCDebug(TavLib::tavLog) << "GetChartBackgroundBrush" << GetChartBackgroundColor();
   return m_chartBackgroundBrush;
 }
 

@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "TavException.h"
+#include "TavLogging.h"
 #include "TavPresentation.h"
 #include "TavS52SymbologyAssets.h"
 #include "TavSvgRenderer.h"
@@ -176,7 +177,7 @@ UInt32 TavPresentation::encSvgIndex(UInt32 index) const
       symbol = EncSvgSymbolStruct();
     }
   }
-  if (symbol.SvgIndex == 0xFFFFFFFF) qDebug() << "GetIconImageFromSvg" << "::" << index << "not in enc svg symbols";
+  if (symbol.SvgIndex == 0xFFFFFFFF) qCDebug(TavLib::tavLog) << "GetIconImageFromSvg" << "::" << index << "not in enc svg symbols";
   return symbol.SvgIndex;
 }
 

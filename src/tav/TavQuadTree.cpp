@@ -10,6 +10,7 @@
 
 #include "TavException.h"
 #include "TavFile.h"
+#include "TavLogging.h"
 #include "TavQuadTreeFrameTile.h"
 #include "TavQuadTreeNode.h"
 
@@ -51,7 +52,7 @@ Int64 TavQuadTree::usableChild(Int32 stored, int parentLevel) const
 {
   if (stored <= 0 || parentLevel >= MaxWalkLevel) return 0;
   if (m_payloadSize >= 0 && Int64(stored) + TavQuadTreeNodeHeader::StoredSize > m_payloadSize) {
-    qWarning() << "tav: quad tree child at" << stored << "lies outside the tree's" << m_payloadSize << "bytes";
+    qCWarning(TavLib::tavLog) << "tav: quad tree child at" << stored << "lies outside the tree's" << m_payloadSize << "bytes";
     return 0;
   }
   return stored;

@@ -9,6 +9,7 @@
 
 #include "TavException.h"
 #include "TavFile.h"
+#include "TavLogging.h"
 #include "TavPainterStateSaver.h"
 
 namespace TavLib {
@@ -87,7 +88,7 @@ bool TavRasterTile::decode()
   if (failure.isEmpty()) return true;
   m_image = QImage();
   if (!m_decodeFailureLogged)
-    qWarning().noquote() << "tav: raster tile" << m_tileId.ToString() << imageTypeToString() << "does not decode:" << failure;
+    qCWarning(TavLib::tavLog).noquote() << "tav: raster tile" << m_tileId.ToString() << imageTypeToString() << "does not decode:" << failure;
   m_decodeFailureLogged = true;
   return false;
 }

@@ -405,6 +405,11 @@ class TavRenderItem : public RenderItemBase {
                               QSvgRenderer& renderer, const QString& id);
   TavQImagePtr GetImage() const;
   TavQImagePtr RenderAsImage(const TavRenderAssetsPtr& renderAssets) const;
+  // The item's picture in lists of query results: its station figure, SVG symbol, texture icon
+  // or picture, the later replacing the earlier, with a sounding's depth written over it once
+  // (the item's depth is invalid afterwards). Sets the icon's pixel offset. Null without render
+  // assets of a presentation or without anything to show.
+  TavQImagePtr GetIcon(const TavRenderAssetsPtr& renderAssets, double mapRotation, int maxLevel);
 
   // ---- tide and current stations ----
   // The station symbol drawn centred into an image of its own.

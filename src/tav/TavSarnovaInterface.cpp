@@ -12,7 +12,9 @@
 #include "TavChartStore.h"
 #include "TavFile.h"
 #include "TavFileSourceFile.h"
+#include "TavLogging.h"
 #include "TavMountPoint.h"
+#include "TavSarnovaInterfaceSearch.h"
 #include "TavSarnovaInterfaceState.h"
 #include "TavSarnovaInterfaceTide.h"
 #include "WebMercator.h"
@@ -75,7 +77,7 @@ void vInitTavChart(void)
   try {
     TavChartStore::instance()->clear();
   } catch (const std::exception& e) {
-    qWarning("%s:%d chart store not emptied: %s", __FILE__, __LINE__, e.what());
+    qCWarning(TavLib::tavLog, "%s:%d chart store not emptied: %s", __FILE__, __LINE__, e.what());
   }
   TavSarnova::vInitColorPalette();
   s.s32InitTavChart = 1;
@@ -95,7 +97,7 @@ void vAddMapFilePath(const char* cMapPath, const void*)
   try {
     TavChartStore::instance()->add(TavMountPoint(QString::fromUtf8(cMapPath)));
   } catch (const std::exception& e) {
-    qWarning("%s:%d chart directory %s not added: %s", __FILE__, __LINE__, cMapPath, e.what());
+    qCWarning(TavLib::tavLog, "%s:%d chart directory %s not added: %s", __FILE__, __LINE__, cMapPath, e.what());
   }
 }
 
@@ -110,7 +112,7 @@ void AddChartFile(const TavFileWithBackgroundPtr& set, const QString& name)
     fflush(stdout);
     set->AddFile(TavFile::Create(source));
   } catch (const std::exception& e) {
-    qWarning("%s:%d chart file %s left out: %s", __FILE__, __LINE__, qPrintable(name), e.what());
+    qCWarning(TavLib::tavLog, "%s:%d chart file %s left out: %s", __FILE__, __LINE__, qPrintable(name), e.what());
   }
 }
 
@@ -126,9 +128,12 @@ void vUpdateTavChartSource(void)
   try {
     names = TavChartStore::instance()->chartFilenames();
   } catch (const std::exception& e) {
-    qWarning("%s:%d no chart list: %s", __FILE__, __LINE__, e.what());
+    qCWarning(TavLib::tavLog, "%s:%d no chart list: %s", __FILE__, __LINE__, e.what());
   }
-  if (names.empty()) return;
+  if (names.empty()) {
+    vUpdateSearchViewAssets();
+    return;
+  }
   AddChartFile(s.m_pTavFileWithBackground, names.front());
   if (names.size() >= 2) AddChartFile(s.m_pTavFileWithBackground, names.back());
   // The unit's display density, for the symbols' and texts' physical size.
@@ -138,6 +143,7 @@ void vUpdateTavChartSource(void)
     const TavSettingsPtr settings = s.m_pTavFileWithBackground->GetFile(i)->GetTavSettings();
     if (settings) settings->setDisplayPixelsPerMeter(DISPLAY_PIXELS_PER_METER);
   }
+  vUpdateSearchViewAssets();
 }
 
 S32 s32CheckTavFile(const char* pFileName)
@@ -169,7 +175,7 @@ void rGetVersions(TavMapDataInfo* pInfo, const char* cMapPath)
       snprintf(pInfo->buildNumber, sizeof pInfo->buildNumber, "%1.3f", double(float(pInfo->s32BuildVersion1000) * 0.001f));
   } catch (const std::exception& e) {
     *pInfo = TavMapDataInfo{};
-    qWarning("%s:%d no versions of %s: %s", __FILE__, __LINE__, cMapPath, e.what());
+    qCWarning(TavLib::tavLog, "%s:%d no versions of %s: %s", __FILE__, __LINE__, cMapPath, e.what());
   }
 }
 

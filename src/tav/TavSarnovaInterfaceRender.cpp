@@ -16,6 +16,7 @@
 #include <exception>
 
 #include "TavFrame.h"
+#include "TavLogging.h"
 #include "TavS52SymbologyStore.h"
 #include "TavSarnovaInterface.h"
 #include "TavSarnovaInterfaceState.h"
@@ -195,11 +196,11 @@ int vRenderTavChart(int width, int height, U32* buffer, int viewId)
   if (!st.frame) st.frame.reset(new TavSarnova::WindowFrame());
   s.m_u32StartRenderingTimer = TavSarnova::Tick();
   if (!s.m_pTavFileWithBackground) {
-    qDebug("%s:%d no file", __FILE__, __LINE__);
+    qCDebug(TavLib::tavLog, "%s:%d no file", __FILE__, __LINE__);
     return 1;
   }
   if (!s.m_pTavView || !s.m_viewOptions) {
-    qDebug("%s:%d no view", __FILE__, __LINE__);
+    qCDebug(TavLib::tavLog, "%s:%d no view", __FILE__, __LINE__);
     return 1;
   }
   const TavViewPtr view = s.m_pTavView;

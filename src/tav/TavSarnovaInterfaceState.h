@@ -1,20 +1,28 @@
 // The flat interface's module state, shared by its module files (and read by the engine's
 // tests): the chart set, the view, the options, the user's display settings, the depth
-// palettes and one render state per chart window, under one recursive lock.
+// palettes, one render state per chart window, the last object search and the contour being
+// followed, under one recursive lock.
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QSharedPointer>
 #include <QString>
 
+#include <array>
 #include <map>
 #include <mutex>
 #include <vector>
 
+#include "TavChartFtc.h"
+#include "TavChartInfo.h"
 #include "TavFileWithBackground.h"
 #include "TavPoints.h"
+#include "TavQueryItem.h"
+#include "TavRenderAssets.h"
 #include "TavView.h"
 #include "TavViewOptions.h"
+#include "g_icon.h"
 #include "l_types.h"
 
 namespace TavSarnova {
@@ -57,6 +65,13 @@ struct TavRenderState {
 
 using DplColorPalette = std::vector<int>;
 
+// One converted result icon: the record handed out and the pixels it points at.
+struct QueryIcon {
+  ICON icon{nullptr, nullptr, 0, 0, ICON_PNG_IMAGE32, 0, 0};
+  std::vector<U8> pixels;
+};
+constexpr int QueryIconCount = 256;
+
 struct ModuleState {
   int s32InitQt = 0;
   int s32InitTavChart = 0;
@@ -96,6 +111,18 @@ struct ModuleState {
   DplColorPalette m_DepthShadingBlueDay, m_DepthShadingBlueNight;
   DplColorPalette m_DepthShadingBlueInvertedDay, m_DepthShadingBlueInvertedNight;
   DplColorPalette m_ActiveDepthShadingColorPalette;
+
+  // The object search: its render assets, the last results and the icons converted from them,
+  // and the chart information asked of the chart store, by file name.
+  TavLib::TavRenderAssetsPtr m_pRenderAssets;
+  TavLib::TavQueryItemsPtr m_QueryResult;
+  std::array<QueryIcon, QueryIconCount> m_QueryIcons;
+  int m_QueryIconIndex = 0;
+  QHash<QString, TavLib::TavChartInfoPtr> m_chartInfo;
+
+  // Follow-the-contour: the picked contour's walks and the copies the point getters read.
+  QSharedPointer<Brenmar::TavChartFtc> m_pTavChartFtc;
+  Brenmar::TavChartContour m_TavHighlightContourLeft, m_TavHighlightContourRight, m_TavHighlightContourFollow;
 };
 
 // The module's one lock; every entry holds it for its whole run.

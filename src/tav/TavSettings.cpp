@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "TavLogging.h"
+
 namespace TavLib {
 
 namespace {
@@ -107,7 +109,7 @@ void TavSettings::readRenderTimesFilename(const QSettings& s)
 {
   const QString name = s.value("render_times_filename", m_renderTimesFilename).toString();
   if (name.contains('/') || name.contains('\\') || name.contains("..")) {
-    qWarning("tav: render_times_filename \"%s\" is not a bare file name; ignored", qPrintable(name));
+    qCWarning(TavLib::tavLog, "tav: render_times_filename \"%s\" is not a bare file name; ignored", qPrintable(name));
     return;
   }
   m_renderTimesFilename = name;

@@ -9,6 +9,7 @@
 
 #include "TavBlock.h"
 #include "TavException.h"
+#include "TavLogging.h"
 
 namespace TavLib {
 
@@ -29,7 +30,7 @@ TavDictionaryPtr TavFileSourceDictionary(const QSharedPointer<TavFileSource>& so
     return source->GetDictionary(offset, id, language);
   } catch (const TavException& e) {
     // A station block without its dictionaries still lists its stations, without texts or series.
-    qWarning() << "tav: tide dictionary" << id << "not read:" << e.what();
+    qCWarning(TavLib::tavLog) << "tav: tide dictionary" << id << "not read:" << e.what();
     return {};
   }
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "TavException.h"
+#include "TavLogging.h"
 #include "TavTileFilterInterface.h"
 #include "TavTypes.h"
 
@@ -173,7 +174,7 @@ QString TavTileId::ToStringNormalized() const
 
 TavCoverage TavTileId::GeographicalCoverage() const
 {
-  qDebug() << "GeographicalCoverage" << "Not Implemented." << __FILE__ << __LINE__;
+  qCDebug(TavLib::tavLog) << "GeographicalCoverage" << "Not Implemented." << __FILE__ << __LINE__;
   throw TavNotImplementedException("Not implemented yet!");
 }
 

@@ -9,6 +9,7 @@
 
 #include "TavException.h"
 #include "TavLittleEndian.h"
+#include "TavLogging.h"
 
 namespace TavLib {
 
@@ -29,7 +30,7 @@ void TavTileIndex::init(const TavBlockPtr& block)
   }
   for (; at < data.size(); at += TilePointerStruct::StoredSize) {
     if (data.size() - at < TilePointerStruct::StoredSize) {
-      qDebug() << "tav: tile index ends in" << data.size() - at << "bytes of a tile pointer";
+      qCDebug(TavLib::tavLog) << "tav: tile index ends in" << data.size() - at << "bytes of a tile pointer";
       throw TavException("Error decoding tile pointer");
     }
     TilePointerStruct pointer;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "TavException.h"
+#include "TavLogging.h"
 #include "TavTileIndexFrameTile.h"
 #include "TavTileIndexNode.h"
 
@@ -17,7 +18,7 @@ namespace {
 void checkLevel(int level)
 {
   if (level > TavTileIndexQuadTree::MaxWalkLevel) {
-    qDebug() << "tav: tile level" << level << "is beyond the tile-index tree's" << TavTileIndexQuadTree::MaxWalkLevel;
+    qCDebug(TavLib::tavLog) << "tav: tile level" << level << "is beyond the tile-index tree's" << TavTileIndexQuadTree::MaxWalkLevel;
     throw TavException("Invalid tile level");
   }
 }
@@ -32,7 +33,7 @@ class TavTileIndexQuadTree::Walk {
   TavQuadTreeNodePtr read(Int64 offset, TavTileId id, float distanceSqr)
   {
     if (offset > 0 && m_seen.contains(offset)) {
-      qDebug() << "tav: tile index of" << id.ToString() << "leads back to the block at" << offset;
+      qCDebug(TavLib::tavLog) << "tav: tile index of" << id.ToString() << "leads back to the block at" << offset;
       throw TavException("Tile index revisits a block");
     }
     m_seen.insert(offset);

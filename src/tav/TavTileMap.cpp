@@ -8,6 +8,7 @@
 
 #include "TavException.h"
 #include "TavLittleEndian.h"
+#include "TavLogging.h"
 #include "TavTileMapHeader.h"
 
 namespace TavLib {
@@ -16,7 +17,7 @@ namespace {
 
 void refuseDepth(int depth)
 {
-  qDebug() << "tav: tile map depth" << depth << "is outside 0 ..." << TavTileMap::MaxDepth;
+  qCDebug(TavLib::tavLog) << "tav: tile map depth" << depth << "is outside 0 ..." << TavTileMap::MaxDepth;
   throw TavException("invalid depth");
 }
 
@@ -55,7 +56,7 @@ void TavTileMap::init()
   if (m_depth < 0 || m_depth > MaxDepth) refuseDepth(m_depth);
   const int n = std::max(m_width, m_height);
   if (n >= 1 << MaxDepth) {
-    qDebug() << "tav: tile map of" << m_width << "by" << m_height << "tiles is too wide";
+    qCDebug(TavLib::tavLog) << "tav: tile map of" << m_width << "by" << m_height << "tiles is too wide";
     throw TavException("invalid depth");
   }
   while ((1 << m_depth) < n) ++m_depth;
@@ -160,7 +161,7 @@ void TavTileMap::CopyToBuffer(TavQBufferPtr& buffer, int& offset) const
 
 void TavTileMap::CopyToBuffer(QByteArray&, int*) const
 {
-  qDebug() << "CopyToBuffer" << "Not Implemented." << __FILE__ << __LINE__;
+  qCDebug(TavLib::tavLog) << "CopyToBuffer" << "Not Implemented." << __FILE__ << __LINE__;
   throw TavNotImplementedException("Not implemented yet!");
 }
 

@@ -6,6 +6,7 @@
 
 #include "TavException.h"
 #include "TavLittleEndian.h"
+#include "TavLogging.h"
 
 namespace TavLib {
 
@@ -13,7 +14,7 @@ TavTileMapHeader::TavTileMapHeader(TavQBufferPtr buffer, int* offset)
 {
   if (buffer.isNull() || *offset < 0 || buffer->size() < qint64(*offset) + StoredSize ||
       (!buffer->isReadable() && !buffer->open(QIODevice::ReadOnly))) {
-    qDebug() << "tav: no tile map header at" << *offset;
+    qCDebug(TavLib::tavLog) << "tav: no tile map header at" << *offset;
     throw TavException("bad buffer");
   }
   char bytes[StoredSize];
@@ -26,7 +27,7 @@ TavTileMapHeader::TavTileMapHeader(TavQBufferPtr buffer, int* offset)
 TavTileMapHeader::TavTileMapHeader(const QByteArray& buffer, int* offset)
 {
   if (*offset < 0 || buffer.size() < qsizetype(*offset) + StoredSize) {
-    qDebug() << "tav: no tile map header at" << *offset;
+    qCDebug(TavLib::tavLog) << "tav: no tile map header at" << *offset;
     throw TavException("bad buffer");
   }
   decode(buffer.constData() + *offset);

@@ -5,13 +5,14 @@
 #include <QDebug>
 
 #include "TavException.h"
+#include "TavLogging.h"
 
 namespace TavLib {
 
 void TavTileNode::checkDepth(int depth)
 {
   if (depth < 0 || depth > MaxDepth) {
-    qDebug() << "tav: tile map depth" << depth << "is outside 0 ..." << MaxDepth;
+    qCDebug(TavLib::tavLog) << "tav: tile map depth" << depth << "is outside 0 ..." << MaxDepth;
     throw TavException("invalid depth");
   }
 }

@@ -6,6 +6,7 @@
 #include <QDebug>
 
 #include "TavException.h"
+#include "TavLogging.h"
 
 namespace TavLib {
 
@@ -27,7 +28,7 @@ UInt32 TavVectorSymbolTable::GetSvgIndex(UInt32 nameIndex) const
 {
   const auto found = m_nameIndexToSvgIndexTable.find(nameIndex);
   if (found != m_nameIndexToSvgIndexTable.end()) return found->second;
-  qDebug() << "GetSvgIndex" << "Couldn't find nameIndex" << QString::number(nameIndex);
+  qCDebug(TavLib::tavLog) << "GetSvgIndex" << "Couldn't find nameIndex" << QString::number(nameIndex);
   return 0;
 }
 
@@ -35,7 +36,7 @@ UInt32 TavVectorSymbolTable::GetSvgIndex(const QString& name) const
 {
   const auto found = m_nameToSvgIndexTable.constFind(name);
   if (found != m_nameToSvgIndexTable.constEnd()) return *found;
-  qDebug() << "GetSvgIndex" << "Type:" << int(m_header.VectorSymbolType) << "Couldn't find name:" << name;
+  qCDebug(TavLib::tavLog) << "GetSvgIndex" << "Type:" << int(m_header.VectorSymbolType) << "Couldn't find name:" << name;
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // Vector tiles: loading a vector or ENC tile block (header, the six vertex encodings, spot
 // soundings, feature pre-load, objects and their z-order runs), render items, drawing whole or
 // run by run, and object selection.
+#include "TavLogging.h"
 #include "TavVectorTile.h"
 
 #include <QDebug>
@@ -964,7 +965,7 @@ TavVectorObjects TavVectorTile::SelectObjects(Int32 level, TavGeometryType geome
           break;
       }
     } else {
-      qDebug() << "SelectObjects" << "Not Implemented." << __FILE__ << __LINE__;
+      qCDebug(TavLib::tavLog) << "SelectObjects" << "Not Implemented." << __FILE__ << __LINE__;
       throw TavNotImplementedException("Not implemented yet!");
     }
   }

@@ -3,6 +3,7 @@
 
 #include "TavException.h"
 #include "TavLine.h"
+#include "TavLogging.h"
 #include "WebMercator.h"
 
 #include <QDebug>
@@ -317,13 +318,13 @@ TavCoverage TavView::PixelCoverage(TavTileId) { throw TavNotImplementedException
 
 void TavView::RemapPoints(TavPixelPointF&, TavPixelPointF&, TavPixelPointF&, TavPixelPointF&)
 {
-  qDebug() << "RemapPoints" << "Not Implemented." << __FILE__ << __LINE__;
+  qCDebug(TavLib::tavLog) << "RemapPoints" << "Not Implemented." << __FILE__ << __LINE__;
   throw TavNotImplementedException(kNotImplemented);
 }
 
 void TavView::PinchGesture(const TavPixelPoint&, const TavLocation&, TavPixelPoint, const TavLocation&)
 {
-  qDebug() << "PinchGesture" << "Not Implemented." << __FILE__ << __LINE__;
+  qCDebug(TavLib::tavLog) << "PinchGesture" << "Not Implemented." << __FILE__ << __LINE__;
   throw TavNotImplementedException(kNotImplemented);
 }
 

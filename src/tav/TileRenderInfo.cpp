@@ -3,6 +3,8 @@
 
 #include <QDebug>
 
+#include "TavLogging.h"
+
 namespace TavLib {
 
 QString TileRenderInfo::ToString()
@@ -18,10 +20,10 @@ QString TileRenderInfo::ToString()
 void TileRenderInfo::DebugDisplay()
 {
   if (!m_frameTile) {
-    qDebug() << "No Frame Tile. layer: " << m_layer << " offset: " << m_blockOffset;
+    qCDebug(TavLib::tavLog) << "No Frame Tile. layer: " << m_layer << " offset: " << m_blockOffset;
     return;
   }
-  qDebug() << "Frame Tile source id: " << m_frameTile->getSourceTileIdPtr()->ToString() << "Frame tile id"
+  qCDebug(TavLib::tavLog) << "Frame Tile source id: " << m_frameTile->getSourceTileIdPtr()->ToString() << "Frame tile id"
            << m_frameTile->getFrameTileIdPtr()->ToString() << "layer: " << m_layer << " offset: " << m_blockOffset;
 }
 

@@ -8,21 +8,15 @@
 
 #include "TavFile.h"
 #include "gen_tavchart_raster.h"
+#include "tav_present_fixture.h"
 #include "tav_tiled_fixture.h"
 
 namespace TavTest {
 
 // One application for the whole test program, made on first use and never destroyed (Qt
-// allows one, and later suites of the same process reuse it).
-inline void EnsureGui()
-{
-  if (QGuiApplication::instance() != nullptr) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "tav_tests";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
-}
+// allows one, and later suites of the same process reuse it); its fonts are the pinned ones
+// whichever suite makes it, so that pictures with text match their reviewed copies in any order.
+inline void EnsureGui() { EnsurePinnedFontsGui(); }
 
 // A picture filled with one colour, to see what a drawing changed.
 inline QImage Canvas(int width, int height, QRgb fill = 0xFF102030)

@@ -118,11 +118,16 @@ TEST_F(FindObjectsTest, LevelsAreLimited)
 
 TEST_F(FindObjectsTest, IconsComeFromTheFeaturesItemsButNeverALightSector)
 {
-  const auto item = [](Int32 feature, bool icon, bool lightSector) {
+  const TavQImagePtr picture(new QImage(4, 4, QImage::Format_ARGB32));
+  picture->fill(Qt::red);
+  const auto item = [&](Int32 feature, bool icon, bool lightSector) {
     TavRenderItem i;
     i.SetFeatureId(feature);
     i.SetLightSector(lightSector);
-    if (icon) i.SetIconIndex(3);
+    if (icon) {
+      i.m_renderImageInfo.reset(new RenderImageInfo(4, 4, -2, -2, picture));
+      i.m_hasImage = true;
+    }
     return i;
   };
   TavRenderItemVectorPtr items(new TavRenderItemVector{item(5, true, true), item(4, true, false)});
@@ -130,7 +135,7 @@ TEST_F(FindObjectsTest, IconsComeFromTheFeaturesItemsButNeverALightSector)
   items->push_back(item(5, false, false));
   EXPECT_TRUE(TavFindObjects::searchRenderItemsForFeatureId(items, 5, m_assets).isNull());
   items->push_back(item(5, true, false));
-  EXPECT_FALSE(TavFindObjects::searchRenderItemsForFeatureId(items, 5, m_assets).isNull());
+  EXPECT_EQ(TavFindObjects::searchRenderItemsForFeatureId(items, 5, m_assets), picture);
   EXPECT_TRUE(TavFindObjects::searchRenderItemsForFeatureId({}, 5, m_assets).isNull());
 }
 
