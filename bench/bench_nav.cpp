@@ -99,6 +99,15 @@ void OverlaySetup(POINT centre)
       snprintf(w.sName, sizeof w.sName, "WPT %u", i);
       index[i] = T_NAV_nAddWaypoint(&w, FALSE);
     }
+    // 3,000 waypoints in each of the three peer tables.
+    for (int table = 1; table < NAV_WAYPOINT_TABLES; table++)
+      for (U32 i = 0; i < 3000; i++) {
+        WAYPOINT w = {};
+        w.u8Status = 1, w.u8Icon = (U8)((i + table) % 83);
+        w.pt = POINT{centre.x - 3000 + (S32)((i * 6007 + table * 331) % 6000), centre.y - 2000 + (S32)((i * 7727 + table) % 4000)};
+        snprintf(w.sName, sizeof w.sName, "P%d %u", table, i);
+        T_NAV_TWR_nAddNetworkWaypoint(0xFFFF, &w, table);
+      }
     for (U32 r = 0; r < NAV_MAX_ROUTES; r++) {
       ROUTE* route = T_NAV_pGetRoute(r);
       for (U32 k = 0; k < NAV_ROUTE_POINTS; k++) route->anWaypoint[k] = index[(r * 53 + k * 17) % 3000];
@@ -239,8 +248,10 @@ void BM_PlannedCircle(benchmark::State& state)
   Setup();
   H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), 4072000, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   H_DATABASE_bUpdateEverythingS32(FCC("ILON"), -9346000, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 45.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   const POINT centre = {-9346000, 4072100};
   T_NAV_bInitializeCircleMode(&centre);
+  if (!T_NAV_bUpdateCircleModeRaidus(30.0, FALSE, &g_NAV_CircleModePlanning, TRUE)) state.SkipWithError("no plan");
   for (auto _ : state) benchmark::DoNotOptimize(T_NAV_bUpdateCircleModeRaidus(30.0, FALSE, &g_NAV_CircleModePlanning, TRUE));
 }
 BENCHMARK(BM_PlannedCircle)->Unit(benchmark::kMicrosecond);
