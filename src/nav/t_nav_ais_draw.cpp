@@ -43,10 +43,10 @@ static BOOLEAN s_stale(const ais_DeviceInfo* p)
   return H_TICK_u32ElapsedTime((U32)p->ReceiveLastTime, now) > STALE_SECONDS;
 }
 
-const ICON* T_NAV_pAisTargetIcon(const ais_DeviceInfo* p)
+const ICON* T_NAV_pAisTargetIcon(const ais_DeviceInfo* p, BOOLEAN bBirdsEye)
 {
   const NAV_AIS_STATE s = p->bAisAlarmActive ? NAV_AIS_ALARM : s_stale(p) ? NAV_AIS_STALE : NAV_AIS_NORMAL;
-  return T_NAV_pAisIcon(T_NAV_eAisClass(p->aisInfo.ShipType), s);
+  return T_NAV_pAisIcon(T_NAV_eAisClass(p->aisInfo.ShipType), s, bBirdsEye);
 }
 
 // A chart point relative to the pane centre, and projected, when it lies inside the limit.
