@@ -28,8 +28,8 @@ enum {
   COLOR_SWEEP_TEXT = 101,
   COLOR_LABEL_BOX = 238,
   VENDOR_RING = 23,
-  NAME_BYTES = 10,
-  LABEL_BYTES = 18,
+  NAME_BYTES = NAV_NAME_SIZE,
+  LABEL_BYTES = NAME_BYTES + 8,  // the name, "..." (wide: six bytes) and a two-byte end
   FLAG_CURSOR_TOP = 421,
   RING_STEP_DEGREES = 5,
 };
@@ -72,11 +72,14 @@ static BOOLEAN s_pixelOf(const NAV_VIEW_INFO* v, POINT mm, BOOLEAN bRadar, POINT
   return TRUE;
 }
 
+// The name field with a two-byte end (a full field has none of its own).
 static void s_name(const WAYPOINT* w, char* out)
 {
   memcpy(out, w->sName, NAME_BYTES);
-  out[NAME_BYTES] = 0;
+  out[NAME_BYTES] = out[NAME_BYTES + 1] = 0;
 }
+
+static const char* s_dots(void) { return U_WSTRING_bIsUnicodeLanguage() ? U_WSTRING_pcWide<"...">() : "..."; }
 
 void T_NAV_vRenderOutlinedName(BITMAP* pBitmap, POINT at, const FONT_DEF* pFont, const char* pName, COLOR text,
                                COLOR outline)
@@ -106,7 +109,7 @@ NAV_WPT_SETTINGS T_NAV_tWaypointSettings(void)
   s.fSpeed = NAV_DRAW_f("ISPD", 0);
   s.u32Palette = NAV_DRAW_u32("SPAL", 0);
   s.pFont = NAV_DRAW_pFont14();
-  s.s32DotsWidth = (S32)G_STRING_u32GetWidth(s.pFont, "...");
+  s.s32DotsWidth = (S32)G_STRING_u32GetWidth(s.pFont, s_dots());
   return s;
 }
 
@@ -131,33 +134,35 @@ static void s_fitLabel(const NAV_WPT_SETTINGS& st, const char* name, S32 room, S
 {
   const FONT_DEF* f = st.pFont;
   const S32 dots = st.s32DotsWidth;
-  out[0] = 0;
+  out[0] = out[1] = 0;
   if (room >= (S32)T_NAV_EDIT_u32GetWidthWaypointName(f, name) + iconWidth) {
-    snprintf(out, LABEL_BYTES, "%s", name);
+    memcpy(out, name, NAME_BYTES + 2);
     return;
   }
   if (room <= dots + iconWidth) return;
-  const S32 budget = room - iconWidth - dots, step = U_WSTRING_bIsUnicodeLanguage() ? 2 : 1;
+  // 16-bit characters are taken two bytes at a time, at most six of them.
+  const bool wide = U_WSTRING_bIsUnicodeLanguage();
+  const S32 budget = room - iconWidth - dots, step = wide ? 2 : 1;
   S32 width = 0, n = 0;
-  char one[3] = {};
-  while (name[n] && n + step <= (step == 2 ? 12 : NAME_BYTES)) {
+  char one[4] = {};
+  while ((name[n] || (wide && name[n + 1])) && n + step <= NAME_BYTES) {
     memcpy(one, name + n, step);
     const S32 cw = (S32)G_STRING_u32GetWidth(f, one);
     if (width + cw >= budget) break;
     width += cw, n += step;
   }
   memcpy(out, name, n);
-  snprintf(out + n, LABEL_BYTES - n, "...");
+  memcpy(out + n, s_dots(), wide ? 8 : 4);  // with its end
 }
 
 static void s_labelText(const NAV_VIEW_INFO* v, const NAV_WPT_SETTINGS& st, const char* name, S32 declutter, S32 iconWidth,
                         BOOLEAN bRadar, char* out)
 {
-  out[0] = 0;
+  out[0] = out[1] = 0;
   const BOOLEAN declutterOn = st.bDeclutter;
   if (declutterOn && declutter < 0) return;
   if (!declutterOn || declutter <= 0) {
-    snprintf(out, LABEL_BYTES, "%.12s", name);
+    memcpy(out, name, NAME_BYTES + 2);  // the whole field: up to 12 bytes, six 16-bit characters
     return;
   }
   S32 room;
@@ -209,10 +214,10 @@ void T_NAV_vRenderWaypointWith(const NAV_WPT_SETTINGS* pSettings, S32 nIndex, WA
   s_addCandidate(pNVI, st, nIndex);
   POINT at{px.x + icon->nWidth / 2 + 1, px.y - 9};
   if (!s_labelMayShow(pNVI->pBitmap, at)) return;
-  char name[NAME_BYTES + 1], label[LABEL_BYTES + 1];
+  char name[NAME_BYTES + 2], label[LABEL_BYTES + 1];
   s_name(pWaypoint, name);
   s_labelText(pNVI, st, name, decluttered ? -1 : s32DeclutterWaypoint, icon->nWidth, bRadar, label);
-  if (!label[0]) return;
+  if (U_WSTRING_bIsStringNull(label)) return;
   if (bRadar) {
     if (!(s_sweepView() && index == NAV_DRAW_u32("ICWP", NAV_NO_WAYPOINT)))
       T_NAV_EDIT_vRenderWyptRteTrkName(pNVI->pBitmap, s_radarText(), &at, NAV_DRAW_pFont14(), label);
@@ -230,7 +235,7 @@ void T_NAV_vRenderCursorWaypoint(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar)
   POINT px;
   if (!w || !s_drawableStatus(w) || T_NAV_TWR_bIsDuplicateWaypoint(index) || !s_pixelOf(pNVI, w->pt, bRadar, &px)) return;
   const ICON* icon = (T_NAV_TWR_bIsLocalWaypoint(index) ? g_NAV_Icons_Large : g_NAV_Icons_Remote)[w->u8Icon % NAV_LARGE_ICON_COUNT];
-  char name[NAME_BYTES + 1];
+  char name[NAME_BYTES + 2];
   s_name(w, name);
   const FONT_DEF* font = NAV_DRAW_pFont17();
   const POINT at{px.x + icon->nWidth / 2 + 2, px.y - 11};
