@@ -9,6 +9,7 @@
 #include "t_nav_mob.h"
 #include "t_nav_settings.h"
 #include "t_nav_sonar_seam.h"
+#include "t_nav_trailix.h"
 #include "t_nav_views.h"
 #include "u_chart_generic.h"
 
@@ -320,6 +321,33 @@ ST_POINT_TYPE_INDEX Point(U32 type, U32 index, U32 routeStartEnd = 0)
   p.nIndex = index;
   p.nRouteStartEnd = routeStartEnd;
   return p;
+}
+
+// "Navigate to Start"/"Navigate to End" of the Trailix menu hand the cursor's Trailix to the
+// autopilot when it can reach it; no Trailix or one too far: the bad click (and the note).
+TEST_F(NavGoTo, TheTrailixMenuHandsTheCursorTrailixToTheAutopilot)
+{
+  T_NAV_CALLS_vClear();
+  SetU32("ICIT", 0xFFFF);
+  T_NAV_vGoToCursorTrailix_NavToStart();
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  TRAILIX* t = T_NAV_pGetTrailix(1);
+  ASSERT_NE(t, nullptr);
+  *t = TRAILIX{};
+  t->tHeader.nCount = 2;
+  t->aTrackPoints[0] = North(300), t->aTrackPoints[1] = North(400);
+  SetU32("ICIT", 1);
+  T_NAV_vGoToCursorTrailix_NavToEnd();
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vFollowTrailix"), 1u);
+  NAV_CURSOR_NBR_ANSWERS far = {};
+  far.bCorvioFar = TRUE;
+  T_NAV_CURSOR_NBR_vSetAnswers(&far);
+  const std::string log = Logged([] { T_NAV_vGoToCursorTrailix_NavToStart(); });
+  EXPECT_TRUE(Has(log, "Selected location is too far for Corvio navigation")) << log;
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vFollowTrailix"), 1u);
+  *t = TRAILIX{};
 }
 
 TEST_F(NavGoTo, APickedPointIsNavigatedWithOrWithoutTheAutopilot)
