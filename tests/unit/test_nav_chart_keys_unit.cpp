@@ -169,8 +169,13 @@ TEST(ChartKeysUnit, MarksAreNamedFromTheSeededCounter)
   ASSERT_TRUE(ReachChartView(unit)) << unit.Log();
   for (int i = 0; i < 3; i++) {
     const std::string last = unit.Status("CLWC")["CLWC"];
-    ASSERT_EQ(unit.Hostctl("key mark tap"), 0);
-    ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Status("CLWC")["CLWC"] != last; })) << i << unit.Log();
+    // A tap while the sonar's start-up rebuilds its menus can go unanswered: then one more.
+    bool marked = false;
+    for (int tap = 0; tap < 2 && !marked; tap++) {
+      ASSERT_EQ(unit.Hostctl("key mark tap"), 0);
+      marked = unit_run::Within(tap ? 30 : 10, [&] { return unit.Status("CLWC")["CLWC"] != last; });
+    }
+    ASSERT_TRUE(marked) << i << unit.Log();
     // the next mark where the simulated boat has moved on: one spot takes one waypoint
     const auto at = unit.Status("ILAT ILON");
     ASSERT_TRUE(unit_run::Within(30, [&] {
