@@ -12,6 +12,7 @@
 #include "g_circle.h"
 #include "g_icon.h"
 #include "h_memory.h"
+#include "model.h"
 #include "nv_nbr.h"
 #include "t_nav_draw_int.h"
 #include "t_nav_icons.h"
@@ -140,14 +141,17 @@ static void s_fitLabel(const NAV_WPT_SETTINGS& st, const char* name, S32 room, S
     return;
   }
   if (room <= dots + iconWidth) return;
-  // 16-bit characters are taken two bytes at a time, at most six of them.
+  // 16-bit characters are taken two bytes at a time, at most six of them; the international
+  // models outside Japanese measure the first one as the navigation screens do.
   const bool wide = U_WSTRING_bIsUnicodeLanguage();
+  const bool firstAsScreens = wide && MODEL_bInternationalModel4() && nCurrentLanguage() != LANGUAGE_JAPANESE;
   const S32 budget = room - iconWidth - dots, step = wide ? 2 : 1;
   S32 width = 0, n = 0;
   char one[4] = {};
   while ((name[n] || (wide && name[n + 1])) && n + step <= NAME_BYTES) {
     memcpy(one, name + n, step);
-    const S32 cw = (S32)G_STRING_u32GetWidth(f, one);
+    const U32 measured = n == 0 && firstAsScreens ? T_NAV_EDIT_u32GetWidthChineseWypt(f, one) : G_STRING_u32GetWidth(f, one);
+    const S32 cw = (S32)measured;
     if (width + cw >= budget) break;
     width += cw, n += step;
   }
