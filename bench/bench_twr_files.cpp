@@ -1,25 +1,32 @@
-// Navigation files in flash and the record stream: one waypoint save and one track save with
-// their sync, one current-track append, the store's start-up from 3,000 waypoint files and 50
-// of each other kind, and a full store (about 6.8 MB) streamed out and in again. Goals: the
+// Navigation files in flash, the card and the record stream: one waypoint save and one track
+// save with their sync, one current-track append, the store's start-up from 3,000 slot files
+// (waypoints and the group tree) and 50 of each other kind, and that full store (about 6.8 MB)
+// exported to a card and imported into a fresh unit, and streamed out and in again. Goals: the
 // waypoint save under 2 ms, the track save under 10 ms, the append under 1 ms, the start-up
-// under 300 ms, the stream at 50 MB/s either way, one core. The files go to a private host root
-// in /tmp (the speed of the PC's own disk, not the unit's flash).
+// under 300 ms, the export under 2 s, the import under 3 s, the stream at 50 MB/s either way,
+// one core. The files go to a private host root in /tmp: the speed of the PC's own disk, not
+// the unit's flash, so BM_DiskFloor times the same replace of one small file with plain system
+// calls (write, fsync, rename) as the disk's own share of a save.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dd_sd.h"
 #include "empty_database.h"
 #include "h_database.h"
 #include "hp_path.h"
 #include "lsvc_fixture.h"
+#include "t_mmc_nbr.h"
 #include "t_nav_data.h"
 #include "t_nav_nvram_movinand.h"
 #include "t_nav_twr.h"
@@ -29,12 +36,15 @@
 
 namespace {
 
+std::string g_root;
+
 void Unit()
 {
   static bool once = [] {
     lsvc_test::InitServiceLayer();
     char tmpl[] = "/tmp/ornax-bench-twr-XXXXXX";
     static std::string root = mkdtemp(tmpl);
+    g_root = root;
     std::atexit([] { std::filesystem::remove_all(root); });
     HP_SetRoot(root.c_str());
     const std::string data = root + "/usr/korvel";
@@ -69,31 +79,71 @@ std::unique_ptr<TRACK> FullTrack(S32 x0)
   return t;
 }
 
-// Flash and store with 3,000 waypoints and 50 routes, full tracks and Trailixs.
+// Flash and store nearly full: 2,400 waypoints and the group tree linking everything in the
+// 3,000 slots, 40 routes (room left for what a fresh unit holds when they are imported), 50
+// full tracks and 50 Trailixs.
 void FullFlash()
 {
   Unit();
   T_NAV_NVRAM_vErase();
   T_NAV_NVRAM_vInit();
   T_NAV_NVRAM_vSetBulkSave(TRUE);
-  for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
+  for (U32 s = 0; s < 2400; s++) {
     const WAYPOINT w = Spot(s);
     T_NAV_NVRAM_vSaveWaypoint(&w, s, TRUE);
   }
   for (U32 i = 0; i < NAV_MAX_ROUTES; i++) {
     ROUTE r = {};
-    r.nCount = 2, r.u32DateTime = 9, r.anWaypoint[0] = (U16)i, r.anWaypoint[1] = (U16)(i + 1);
-    T_NAV_NVRAM_vSaveRoute(&r, i, TRUE);
+    r.nCount = 2, r.u32DateTime = 9 + i, r.anWaypoint[0] = (U16)i, r.anWaypoint[1] = (U16)(i + 1);
+    if (i < 40) T_NAV_NVRAM_vSaveRoute(&r, i, TRUE);  // the shared routes' region of a fresh unit
     const auto t = FullTrack((S32)i * 100000);
+    snprintf(t->tHeader.sName, sizeof t->tHeader.sName, "T%02u", (unsigned)i);
     T_NAV_NVRAM_vSaveTrack(t.get(), i, TRUE);
     TRAILIX x = {};
     x.tHeader.nCount = NAV_TRAILIX_POINTS, x.tHeader.u32DateTime = 3;
-    strcpy(x.tHeader.sName, "TX");
+    x.tHeader.u64UID = (U64)TWR_TYPE_TRAILIX << 44 | (i + 1);  // as a unit's first start leaves it
+    snprintf(x.tHeader.sName, sizeof x.tHeader.sName, "TX%02u", (unsigned)i);
     T_NAV_NVRAM_vSaveTrailix(&x, i, TRUE);
   }
   T_NAV_NVRAM_vSetBulkSave(FALSE);
-  T_NAV_vInitTracksWaypointsRoutes();
+  T_NAV_vInitTracksWaypointsRoutes();  // no root yet: the tree is built and links everything
 }
+
+// A card in slot 0, mounted as the card task mounts it.
+void InsertCard()
+{
+  const std::string entry = g_root + "/sys/class/mmc_host/mmc0/mmc0:0001";
+  std::filesystem::create_directories(entry + "/block/mmcblk0");
+  for (const char* d : {"/dev/mmcblk0p1", "/mnt/mmc0", "/mnt/mmc1"}) std::filesystem::create_directories(g_root + d);
+  auto put = [](const std::string& path, const char* text) {
+    FILE* f = fopen(path.c_str(), "w");
+    fputs(text, f);
+    fclose(f);
+  };
+  put(entry + "/cid", "01\n");
+  put(entry + "/type", "SD\n");
+  put(g_root + "/dev/mmcblk0", "");
+  DD_SD_bInitCard(0);
+  T_MMC_vSetCardPresent(0, TRUE);
+}
+
+// The replace of one 36-byte file by plain system calls: the disk's share of a waypoint save.
+void BM_DiskFloor(benchmark::State& state)
+{
+  Unit();
+  const std::string path = g_root + "/usr/korvel/wpts/floor", next = path + ".new";
+  U8 bytes[36] = {1};
+  for (auto _ : state) {
+    bytes[1]++;
+    const int fd = open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    benchmark::DoNotOptimize(write(fd, bytes, sizeof bytes));
+    fsync(fd);
+    close(fd);
+    rename(next.c_str(), path.c_str());
+  }
+  unlink(path.c_str());
+}
+BENCHMARK(BM_DiskFloor)->Unit(benchmark::kMillisecond);
 
 void BM_WaypointSave(benchmark::State& state)
 {
@@ -110,7 +160,10 @@ void BM_TrackSave(benchmark::State& state)
 {
   Unit();
   const auto t = FullTrack(0);
-  for (auto _ : state) T_NAV_NVRAM_vSaveTrack(t.get(), 3, TRUE);
+  for (auto _ : state) {
+    t->tHeader.u32DateTime++;  // a changed track: the file is written
+    T_NAV_NVRAM_vSaveTrack(t.get(), 3, TRUE);
+  }
 }
 BENCHMARK(BM_TrackSave)->Unit(benchmark::kMillisecond);
 
@@ -137,27 +190,84 @@ void BM_StartUpFromFullFlash(benchmark::State& state)
 }
 BENCHMARK(BM_StartUpFromFullFlash)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The full store streamed out in pieces.
+std::vector<std::vector<U8>> StreamOut()
+{
+  std::vector<std::vector<U8>> pieces;
+  T_NAV_DATA_vFillBufferInit();
+  U8 piece[NAV_DATA_SEGMENT];
+  while (U32 n = T_NAV_DATA_u32FillBufferSegment(piece, nullptr)) {
+    pieces.emplace_back(piece, piece + n);
+    pieces.back().resize(NAV_DATA_SEGMENT, 0);
+  }
+  return pieces;
+}
+void StreamIn(const std::vector<std::vector<U8>>& pieces)
+{
+  T_NAV_DATA_vSaveBufferInit();
+  for (const auto& p : pieces) T_NAV_DATA_vSaveBufferSegment(NAV_DATA_SEGMENT, p.data(), nullptr);
+  T_NAV_DATA_vSaveBufferFree();
+}
+
+// Out and back into the same unit (a PC reads the store and writes it back): the objects the
+// stream leaves as they were are not written again.
 void BM_StreamOutAndIn(benchmark::State& state)
 {
   FullFlash();
-  std::vector<std::vector<U8>> pieces;
   size_t bytes = 0;
   for (auto _ : state) {
-    pieces.clear();
-    T_NAV_DATA_vFillBufferInit();
-    U8 piece[NAV_DATA_SEGMENT];
-    while (U32 n = T_NAV_DATA_u32FillBufferSegment(piece, nullptr)) pieces.emplace_back(piece, piece + n);
-    T_NAV_DATA_vSaveBufferInit();
-    for (auto& p : pieces) {
-      p.resize(NAV_DATA_SEGMENT, 0);
-      T_NAV_DATA_vSaveBufferSegment(NAV_DATA_SEGMENT, p.data(), nullptr);
-    }
-    T_NAV_DATA_vSaveBufferFree();
+    const auto pieces = StreamOut();
+    StreamIn(pieces);
     bytes += pieces.size() * NAV_DATA_SEGMENT * 2;
   }
   state.SetBytesProcessed((int64_t)bytes);
 }
 BENCHMARK(BM_StreamOutAndIn)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Empty flash and store, outside the timing.
+void FreshUnit(benchmark::State& state)
+{
+  state.PauseTiming();
+  T_NAV_NVRAM_vErase();
+  T_NAV_NVRAM_vInit();
+  T_NAV_vInitTracksWaypointsRoutes();
+  state.ResumeTiming();
+}
+
+// Into a unit with empty flash: every object written.
+void BM_StreamIntoAFreshUnit(benchmark::State& state)
+{
+  FullFlash();
+  const auto pieces = StreamOut();
+  for (auto _ : state) {
+    FreshUnit(state);
+    StreamIn(pieces);
+  }
+  state.SetBytesProcessed((int64_t)(state.iterations() * pieces.size() * NAV_DATA_SEGMENT));
+}
+BENCHMARK(BM_StreamIntoAFreshUnit)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_ExportFullStore(benchmark::State& state)
+{
+  FullFlash();
+  InsertCard();
+  for (auto _ : state) T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+}
+BENCHMARK(BM_ExportFullStore)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The card of the export above into a unit with empty flash.
+void BM_ImportFullStore(benchmark::State& state)
+{
+  Unit();
+  for (auto _ : state) {
+    FreshUnit(state);
+    T_NAV_DATA_vDoImportFromMMC();
+  }
+  S32 waypoints = 0;
+  for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) waypoints += T_NAV_pGetWaypoint(s)->u8Status == NAV_STATUS_WAYPOINT;
+  state.counters["waypoints"] = waypoints;
+}
+BENCHMARK(BM_ImportFullStore)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 

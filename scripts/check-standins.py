@@ -5,7 +5,10 @@ Arguments: LIST UNIT ARCHIVE ... A stand-in is a global definition in an object 
 file other than an inline function or template instance (those sit in sections of their own
 name, ".text._Z..."). One runs in the unit when the unit holds it: as a weak symbol for a weak
 stand-in (a real definition would have replaced it), at all for a plain one. Fails when the unit
-runs a stand-in the list does not name, or the list names one the unit does not run.
+runs a stand-in the list does not name, when the list names one the unit does not run, and when
+a real definition has replaced a stand-in that is still there (whoever builds the real one
+deletes its stand-in; a lower library's stand-in of a higher one's function hides a call up the
+stack, which goes through a call the higher one installs instead).
 """
 import re
 import subprocess
@@ -59,16 +62,19 @@ def main(args):
         parts = line.split()
         if len(parts) == 3:
             unit[parts[2]] = parts[1]
-    found = []
+    found, replaced = [], []
     for archive in args[2:]:
         for sym, weak in standins(archive):
             kind = unit.get(sym)
             if kind is not None and (not weak or kind in "VvWw"):
                 found.append(sym)
+            elif kind is not None:
+                replaced.append(sym)
     running = plain_names(found)
     faults = [f"stand-in {s} runs in the unit but is not in {args[0]}" for s in sorted(running - listed.keys())]
     faults += [f"{args[0]} names {s} ({listed[s]}), which the unit does not run as a stand-in"
                for s in sorted(listed.keys() - running)]
+    faults += [f"stand-in {s} is replaced by a real definition: delete it" for s in sorted(plain_names(replaced))]
     for fault in faults:
         print(fault)
     print(f"{len(running)} stand-ins run in the unit, {len(listed)} listed, {len(faults)} faults")

@@ -247,7 +247,7 @@ static void s_mobBar(BITMAP* b, S32 x0, U32 lang)
   T_INFO_vDrawText(b, x0 + 362, 16, T_INFO_TEXT_ElapsedTime, f17, lang);
   const S32 boxX = x0 + 362 + timeText;
   T_INFO_nDrawInfoBox(b, x0 + w - 6 - boxX, 48, boxX, 0, FCC("MOBT"), f32, f21, IBS_NONE, JUSTIFY_RIGHT, lang);
-  const ICON* icon = g_NAV_Icons_Large[T_NAV_u8GetWaypointIcon(T_INFO_u32Setting(FCC("IDWP"), 0)) % NAV_LARGE_ICONS];
+  const ICON* icon = T_INFO_SEAM_pWaypointIcon(T_NAV_u8GetWaypointIcon(T_INFO_u32Setting(FCC("IDWP"), 0)));
   if (icon) {
     const POINT at = {x0 + 4, (48 - (S32)G_ICON_u32GetHeight(icon)) / 2};
     G_ICON_vPut(b, icon, &at);

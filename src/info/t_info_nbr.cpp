@@ -22,8 +22,6 @@ LEAST_FORM BOOLEAN T_CORVIO_bIsNavigationPaused(void) { return FALSE; }
 LEAST_FORM BOOLEAN T_CORVIO_bIsAnchorixActive(void) { return FALSE; }
 LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void) { return FALSE; }
 
-LEAST_FORM BOOLEAN T_NAV_bIsMOBInProgress(void) { return FALSE; }
-LEAST_FORM extern const ICON* const g_NAV_Icons_Large[NAV_LARGE_ICONS] = {};
 
 LEAST_FORM S32 T_RADAR_vDrawReadoutInfoBox(BITMAP*, S32, S32) { return 0; }
 LEAST_FORM BOOLEAN T_RADAR_bIsMyRadarSplitView(LAYER_ID) { return FALSE; }

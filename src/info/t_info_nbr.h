@@ -32,10 +32,6 @@ BOOLEAN T_CORVIO_bIsNavigationPaused(void);
 BOOLEAN T_CORVIO_bIsAnchorixActive(void);
 BOOLEAN U_NAV_CORVIO_bIsCorvioNavigationEnabled(void);
 
-// Navigation task: TRUE while a man-overboard waypoint is active; the large waypoint icons.
-BOOLEAN T_NAV_bIsMOBInProgress(void);
-enum { NAV_LARGE_ICONS = 83 };
-extern const ICON* const g_NAV_Icons_Large[NAV_LARGE_ICONS];
 
 // Radar: the readout boxes of the radar view (returns their height) and the split position.
 S32 T_RADAR_vDrawReadoutInfoBox(BITMAP* pBitmap, S32 x, S32 y);

@@ -88,6 +88,22 @@ BOOLEAN T_INFO_SEAM_bIsMOBInProgress(void)
   return pfn ? pfn() : FALSE;
 }
 
+static std::atomic<const ICON* const*> s_ppWaypointIcons{nullptr};
+static std::atomic<U32> s_u32WaypointIcons{0};
+
+void T_INFO_SEAM_vSetWaypointIcons(const ICON* const* ppIcons, U32 u32Count)
+{
+  s_u32WaypointIcons.store(ppIcons ? u32Count : 0);
+  s_ppWaypointIcons.store(ppIcons);
+}
+
+const ICON* T_INFO_SEAM_pWaypointIcon(U32 u32Icon)
+{
+  const ICON* const* icons = s_ppWaypointIcons.load();
+  const U32 n = s_u32WaypointIcons.load();
+  return icons && n ? icons[u32Icon % n] : nullptr;
+}
+
 static std::atomic<BOOLEAN (*)(void)> s_pfnIsFTCCircleMode{nullptr};
 
 void T_INFO_SEAM_vSetFTCCircleMode(BOOLEAN (*pfnIsFTCCircleMode)(void)) { s_pfnIsFTCCircleMode.store(pfnIsFTCCircleMode); }

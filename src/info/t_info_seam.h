@@ -5,6 +5,7 @@
 #pragma once
 
 #include "g_bmp.h"
+#include "g_icon.h"
 #include "u_keyboard.h"
 #include "u_view.h"
 
@@ -56,3 +57,9 @@ BOOLEAN T_INFO_SEAM_bIsMOBInProgress(void);
 // registers its answer at start-up; until then none runs.
 void T_INFO_SEAM_vSetFTCCircleMode(BOOLEAN (*pfnIsFTCCircleMode)(void));
 BOOLEAN T_INFO_SEAM_bIsFTCCircleMode(void);
+
+// The navigation task above: its large waypoint icons, one per waypoint icon number. The
+// navigation task registers its table at start-up; until then no icon is drawn.
+void T_INFO_SEAM_vSetWaypointIcons(const ICON* const* ppIcons, U32 u32Count);
+// The large icon of a waypoint icon number (taken modulo the table's size); none without a table.
+const ICON* T_INFO_SEAM_pWaypointIcon(U32 u32Icon);

@@ -42,7 +42,7 @@ static void s_waypoint(WPT_BAR* bar, U32 index)
   T_NAV_vCopyWaypointName(index, name, sizeof name);
   name[NAME_CHARS] = 0;
   strcpy(bar->text, name);
-  bar->target = g_NAV_Icons_Large[T_NAV_u8GetWaypointIcon(index) % NAV_LARGE_ICONS];
+  bar->target = T_INFO_SEAM_pWaypointIcon(T_NAV_u8GetWaypointIcon(index));
   bar->targetH = s_h(bar->target);
 }
 

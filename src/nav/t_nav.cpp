@@ -134,9 +134,13 @@ static void s_runSystem(void)
   T_NAV_vRegisterWipeMenu();
 }
 
+// The peer tables hold addresses in host order; a socket address and the register mail hold
+// the octets in memory order.
+static U32 s_hostOrder(U32 u32Address) { return __builtin_bswap32(u32Address); }
+
 static U32 s_addressIp(const GMSG_ADDRESS* pAddress)
 {
-  return pAddress->MsgAddressType == GMSG_ADDRESS_TYPE_SOCKET ? pAddress->uAddr.Socket.u32Address : 0;
+  return pAddress->MsgAddressType == GMSG_ADDRESS_TYPE_SOCKET ? s_hostOrder(pAddress->uAddr.Socket.u32Address) : 0;
 }
 
 static void s_unregisterAll(void)
@@ -167,12 +171,12 @@ static void s_registerForData(const NETWORK_REGISTER_4DATA_MESSAGE* m)
   if (m->bRegister) {
     BOOLEAN bShare = FALSE, bValid = FALSE;
     if (!H_DATABASE_bFetchBoolean(FCC("SEND"), &bShare, &bValid, nullptr) || !bValid || !bShare) return;
-    if (T_NAV_NETWORK_nGetPeer(m->ip) != -1) return;
+    if (T_NAV_NETWORK_nGetPeer(s_hostOrder(m->ip)) != -1) return;
     if (!T_NAV_bSendRequestData(&address, 1, TRUE))
       log_me("T_NAV_bRegisterForNetworkData: U_GMSG_bSendMsgNoReply failed! u32ServerIP = %08X\n", m->ip);
     return;
   }
-  if (T_NAV_NETWORK_nGetPeer(m->ip) < 0) return;
+  if (T_NAV_NETWORK_nGetPeer(s_hostOrder(m->ip)) < 0) return;
   if (T_NAV_bSendRequestData(&address, 0, FALSE))
     log_me("T_NAV_bUnregisterForNetworkData: U_GMSG_bSendMsgNoReply OK!\n");
   else

@@ -1,6 +1,6 @@
 // The answers the stand-ins of the overlay's neighbours give (t_nav_chart_nbr.cpp,
-// t_nav_overlay_nbr.cpp), which a test sets: the point-of-sale mode, the 3-D frame, the stored
-// tracks, the declutter table, the autopilot and the route as navigated. Gone with the stand-ins.
+// t_nav_overlay_nbr.cpp), which a test sets: the point-of-sale mode, the 3-D frame, the
+// declutter table, the autopilot and the route as navigated. Gone with the stand-ins.
 #pragma once
 
 #include "t_nav_chart_nbr.h"
@@ -12,10 +12,6 @@ typedef struct {
   BOOLEAN b3DValid;
   NAV_VIEW_INFO view3D;
   tsDisplay display3D;
-  struct {
-    TRACK_V3* pTrack;
-    U32 u32Style, u32Color;
-  } aTracks[NAV_MAX_TRACKS];
   BOOLEAN bAutopilotSeen;
   POINT ptTrailixEnd;
   BOOLEAN bRouteDrawingSet;

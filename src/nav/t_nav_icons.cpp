@@ -2,6 +2,7 @@
 #include "t_nav_icons.h"
 
 #include "g_iconart.h"
+#include "t_info_seam.h"
 
 namespace {
 enum Shape { HULL, RING_DOT, NO_FIX, BOX, ARROW, DIAMOND, DISC, SQUARE, TRIANGLE, CROSS, DOT, START,
@@ -83,6 +84,9 @@ const ICON* const g_NAV_Icons_Large[NAV_LARGE_ICON_COUNT] = {
     &wpt_diamond, &wpt_disc, &wpt_square,
 #undef L
 };
+// The readouts below draw the waypoint bar's and the cursor's icons from this table.
+[[maybe_unused]] static const bool s_bIconsRegistered =
+    (T_INFO_SEAM_vSetWaypointIcons(g_NAV_Icons_Large, NAV_LARGE_ICON_COUNT), true);
 const ICON* const g_NAV_Icons_Remote[NAV_LARGE_ICON_COUNT] = {
 #define R NAV_ICON_ROW(wpt_remote_diamond, wpt_remote_disc, wpt_remote_square, wpt_remote_triangle, wpt_remote_disc)
     R, R, R, R, R, R, &wpt_remote_cross, &wpt_remote_disc, &wpt_remote_square, &wpt_remote_triangle,

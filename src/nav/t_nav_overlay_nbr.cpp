@@ -16,32 +16,6 @@ static FOURCHARID s_id(const char* k) { return FOURCC(k[0], k[1], k[2], k[3]); }
 static POINT s_aRoutePoints[NAV_ROUTE_POINTS];
 
 // ---- Store ----
-static BOOLEAN s_trackVisible(S32 n)
-{
-  U32 mask = 0;
-  if (!H_DATABASE_bFetchU32(s_id(n < 32 ? "SNTV" : "SNV2"), &mask, nullptr, nullptr)) mask = 0xFFFFFFFFu;
-  return (mask >> (n % 32)) & 1;
-}
-
-LEAST_FORM BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit, S32* pnIndex,
-                                            TRACK_HEADER_V3** ppHeader)
-{
-  for (S32 n = *pnIndex + 1; n < NAV_MAX_TRACKS; n++) {
-    TRACK_V3* t = T_NAV_pAnswers()->aTracks[n].pTrack;
-    if (!t || t->tHeader.u16Count == 0 || !s_trackVisible(n)) continue;
-    const TRACK_HEADER_V3& h = t->tHeader;
-    const S64 llx = NAV_s32WrapX((S64)h.ptLowerLeft.x - pptCenterMM->x);
-    const S64 urx = llx + ((S64)h.ptUpperRight.x - h.ptLowerLeft.x);
-    const S64 lly = (S64)h.ptLowerLeft.y - pptCenterMM->y, ury = (S64)h.ptUpperRight.y - pptCenterMM->y;
-    if (llx > nMMClipLimit || lly > nMMClipLimit || urx < -nMMClipLimit || ury < -nMMClipLimit) continue;
-    *pnIndex = n, *ppHeader = &t->tHeader;
-    return TRUE;
-  }
-  *pnIndex = NAV_MAX_TRACKS;
-  return FALSE;
-}
-
-
 LEAST_FORM BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16) { return TRUE; }
 
 // ---- Navigation screens ----

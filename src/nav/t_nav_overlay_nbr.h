@@ -9,7 +9,7 @@
 #include "l_types.h"
 #include "t_nav_group_data.h"  // group visibility
 #include "t_nav_nbr.h"
-#include "t_nav_twr_track.h"  // stored tracks: style, colour
+#include "t_nav_twr_track.h"  // stored tracks: style, colour, the visible-track scan
 #include "t_nav_twr_trailix.h"  // last route from a waypoint, Trailix visibility
 #include "t_nav_view.h"
 
@@ -22,8 +22,6 @@ typedef enum {
 } TRACK_STYLE;
 
 // ---- Store (subsystem 9) ----
-// Next visible stored track (start at -1) whose bounds lie within the limit of the centre.
-BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit, S32* pnIndex, TRACK_HEADER_V3** ppHeader);
 BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16 u16Index);
 
 // ---- Navigation screens (21) ----

@@ -22,6 +22,7 @@
 #include "t_n_process_columns.h"
 #include "t_n_process_copies.h"
 #include "t_n_process_nbr.h"
+#include "t_n_process_seam.h"
 #include "t_startup.h"
 #include "u_shutdown.h"
 #include "u_sonarbottomtype.h"
@@ -394,7 +395,7 @@ static void s_processPing(PING_DESCRIPTOR* p)
     s_returnDescriptor(p);
     return;
   }
-  if (C().bRecording) T_MMC_vSaveRawDataToMMC(p);
+  if (C().bRecording) T_N_PROCESS_SEAM_vSavePing(p);
   vProcessRawSonar(p);
   PING_COPY k = {p->u32PPIPositionInfo, p->u8Transducer, p->Beam, p->u8TransmitCycles};
   s_returnDescriptor(p);
@@ -445,7 +446,7 @@ static BOOLEAN s_handleMail(GENERIC_MESSAGE* m)
 {
   switch (m->Cmd) {
     case CMD_ID_SHUTDOWN:
-      if (C().bRecording) T_MMC_vCloseSonarMMCFiles(FALSE), C().bRecording = FALSE;
+      if (C().bRecording) T_N_PROCESS_SEAM_vCloseRecording(FALSE), C().bRecording = FALSE;
       return FALSE;
     case CMD_ID_NEW_DATA: {
       MESSAGE_NEW_DATA* d = (MESSAGE_NEW_DATA*)m;

@@ -12,6 +12,7 @@
 #include "t_n_process.h"
 #include "t_n_process_copies.h"
 #include "t_n_process_nbr.h"
+#include "t_n_process_seam.h"
 #include "t_startup.h"
 #include "u_sonarbottomtype.h"
 #include "u_shutdown.h"
@@ -221,15 +222,15 @@ static void s_recording(U32 v)
 {
   PROCESS_COPIES& c = T_N_PROCESS_tCopies;
   if (v == 0) {
-    if (c.bRecording) T_MMC_vCloseSonarMMCFiles(FALSE);
+    if (c.bRecording) T_N_PROCESS_SEAM_vCloseRecording(FALSE);
     c.bRecording = FALSE;
     return;
   }
-  c.bRecording = T_MMC_bOpenSonarMMCFiles();
+  c.bRecording = T_N_PROCESS_SEAM_bOpenRecording();
   if (c.bRecording) return;
   L_SEMA_Signal(SEMA_KEYCLICK_BAD);
   H_DATABASE_bUpdateValueU32(FCC("CSRE"), 0, P_NORMAL);
-  T_MMC_vDrawErrorMessage();
+  T_N_PROCESS_SEAM_vDrawRecordingError();
 }
 
 static void s_sonarAndSweep(FOURCHARID id, U32 v, BOOLEAN b)

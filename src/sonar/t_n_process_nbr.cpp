@@ -8,9 +8,5 @@
 
 // Sonar history: owned by the sonar views.
 
-// Card task: no recording can be opened until it exists.
-LEAST_FORM BOOLEAN T_MMC_bOpenSonarMMCFiles(void) { return FALSE; }
-LEAST_FORM void T_MMC_vCloseSonarMMCFiles(BOOLEAN) {}
-LEAST_FORM void T_MMC_vDrawErrorMessage(void) {}
-LEAST_FORM void T_MMC_vSaveRawDataToMMC(PING_DESCRIPTOR*) {}
+// Card task: playback keeps its place only once the card module's playback exists.
 LEAST_FORM void T_MMC_vSeekPingsInPlaybackFile(U32*) {}

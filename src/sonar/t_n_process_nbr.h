@@ -1,5 +1,5 @@
 // Calls the processing task makes into modules not built yet: the sonar history and the card
-// task's sonar recording. The least forms are weak, in t_n_process_nbr.cpp; each
+// task's sonar playback. The least forms are weak, in t_n_process_nbr.cpp; each
 // moves to its owner's module when that is built.
 #pragma once
 
@@ -17,9 +17,5 @@ void T_N_HISTORY_vLookupColumnPingTimeStamps(BOOLEAN bReverseScroll, U32 au32Tim
 // task does not wait for it.
 BOOLEAN T_N_HISTORY_bSignalsProcessingStart(void);
 
-// Card task: sonar recording and playback.
-BOOLEAN T_MMC_bOpenSonarMMCFiles(void);
-void T_MMC_vCloseSonarMMCFiles(BOOLEAN bRemove);
-void T_MMC_vDrawErrorMessage(void);
-void T_MMC_vSaveRawDataToMMC(PING_DESCRIPTOR* pPing);
+// Card task: sonar playback (the recorder is reached through t_n_process_seam.h).
 void T_MMC_vSeekPingsInPlaybackFile(U32 au32TimeStamps[5]);

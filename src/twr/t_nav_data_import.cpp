@@ -21,6 +21,7 @@
 #include "t_nav_data.h"
 #include "t_nav_data_groups.h"
 #include "t_nav_data_seam.h"
+#include "t_nav_nvram_movinand.h"
 #include "t_nav_twr_image.h"
 #include "t_nav_twr_int.h"
 #include "t_nav_twr_route.h"
@@ -363,7 +364,10 @@ static void s_mergeTrack(U32 u32Track, U16 u16Group)
     fclose(f);
   }
   if (bRead) {
-    const U16 i = T_NAV_nAddTrack(t, c->u32DateTime, c->sName, FALSE);
+    // a track without a name could be linked nowhere (and the next collection would delete
+    // it): it takes the store's default name
+    const bool bNamed = U_WSTRING_u32w_strlen(c->sName, FALSE) > 0;
+    const U16 i = T_NAV_nAddTrack(t, c->u32DateTime, bNamed ? c->sName : nullptr, FALSE);
     if (i >= NAV_MAX_TRACKS) s_bOutOfMemoryForLoading = s_bFull = TRUE;
     else s_link(u16Group, (U16)(0x8000 | G()->pfnUnitID() | i), &s_nTracks, false);
   } else if (f || (image && t)) {
@@ -554,12 +558,14 @@ static void s_merge(void)
     if (U_WSTRING_bIsUnicodeLanguage()) U_WSTRING_vw_strncpy(note, s_txtNothing[nCurrentLanguage()], 255, TRUE);
   } else {
     L_MUTEX_LockWait(RES_NAV_DATA);
+    T_NAV_NVRAM_vSetBulkSave(TRUE);  // the many saves of a merge share one sync
     const U16 unitRoot = G()->pfnRootGroup();
     const U16 cardRoot = s_cardRoot();
     if (cardRoot != NONE) s_mergeGroup(cardRoot, unitRoot, 0);
     else s_mergeUngrouped(unitRoot);
-    L_MUTEX_Unlock(RES_NAV_DATA);
     G()->pfnCollectGarbage();
+    T_NAV_NVRAM_vSetBulkSave(FALSE);
+    L_MUTEX_Unlock(RES_NAV_DATA);
     T_NAV_TWR_vStatisticWaypointStore(TRUE);
     s_note(note, sizeof note);
   }

@@ -223,17 +223,27 @@ void T_NAV_DATA_vSaveBufferSegment(U32 u32Count, const U8* p, void*)
 
 // The store's waypoint slots, routes and tracks made those of the gathered records; the tree
 // is then found or rebuilt as at start, and a Trailix it does not link goes below the root.
+// A file the records refill is replaced in place; only the others are deleted, after the saves.
 static void s_replace(const std::vector<std::vector<U8>>& records)
 {
   T_NAV_NVRAM_vSetBulkSave(TRUE);
+  std::vector<bool> used(NAV_WAYPOINTS_PER_TABLE), route(NAV_MAX_ROUTES), track(NAV_MAX_TRACKS);
+  for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
+    used[s] = T_NAV_TWR_pStoredWaypoint(s)->u8Status != NAV_STATUS_FREE;
+    memset(T_NAV_TWR_pStoredWaypoint(s), 0, sizeof(WAYPOINT));
+  }
+  for (const std::vector<U8>& r : records) {
+    const NAV_DATA_STRUCTURE_HEADER h = T_NAV_DATA_tGetHeader(r.data());
+    if (h.u8Type == NAV_DATA_ROUTE && h.u16Index < NAV_MAX_ROUTES) route[h.u16Index] = true;
+    if (h.u8Type == NAV_DATA_TRACK && h.u16Index < NAV_MAX_TRACKS) track[h.u16Index] = true;
+    T_NAV_vConvertAndSaveItem(r.data());
+  }
   for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++)
-    if (T_NAV_TWR_pStoredWaypoint(s)->u8Status != NAV_STATUS_FREE) {
-      T_NAV_NVRAM_vDeleteWaypoint(s, TRUE);
-      memset(T_NAV_TWR_pStoredWaypoint(s), 0, sizeof(WAYPOINT));
-    }
-  for (U32 i = 0; i < NAV_MAX_ROUTES; i++) T_NAV_NVRAM_vDeleteRoute(i, TRUE);
-  for (U32 i = 0; i < NAV_MAX_TRACKS; i++) T_NAV_NVRAM_vDeleteTrack(i, TRUE);
-  for (const std::vector<U8>& r : records) T_NAV_vConvertAndSaveItem(r.data());
+    if (used[s] && T_NAV_TWR_pStoredWaypoint(s)->u8Status == NAV_STATUS_FREE) T_NAV_NVRAM_vDeleteWaypoint(s, TRUE);
+  for (U32 i = 0; i < NAV_MAX_ROUTES; i++)
+    if (!route[i]) T_NAV_NVRAM_vDeleteRoute(i, TRUE);
+  for (U32 i = 0; i < NAV_MAX_TRACKS; i++)
+    if (!track[i]) T_NAV_NVRAM_vDeleteTrack(i, TRUE);
   T_NAV_NVRAM_vSetBulkSave(FALSE);
   T_NAV_vInitTracksWaypointsRoutes();
   T_NAV_DATA_vLinkStrayTrailixs();

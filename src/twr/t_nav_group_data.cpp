@@ -218,6 +218,41 @@ void T_NAV_GROUP_DATA_vInitGroups(void)
   T_NAV_GROUP_vUnlock();
 }
 
+// ---- Roots for loading ----
+BOOLEAN T_NAV_GROUP_DATA_bCreateRootGroupForLoading(void)
+{
+  T_NAV_GROUP_vLock();
+  const BOOLEAN bDone = s_newRootHeader();
+  T_NAV_GROUP_DATA_vTreeChanged();
+  T_NAV_GROUP_vUnlock();
+  return bDone;
+}
+
+// Loaded records put their root in slot 0: it becomes root and default group when it is one.
+BOOLEAN T_NAV_GROUP_DATA_bLoadRootGroup(void)
+{
+  const U16 link = NAV_LINK_GROUP;  // slot 0
+  GROUP_SLOT h;
+  T_NAV_GROUP_vLock();
+  const BOOLEAN bRoot = T_NAV_GROUP_bIsHeader(link, &h) && h.header.u16ParentIndex == NONE;
+  if (bRoot) {
+    s_IdRootGroup = s_DefaultGroupID = link;
+    H_DATABASE_bUpdateValueU32(FCC("SNDG"), link, P_NORMAL);
+    T_NAV_GROUP_DATA_vTreeChanged();
+  }
+  T_NAV_GROUP_vUnlock();
+  return bRoot;
+}
+
+void T_NAV_GROUP_DATA_vReloadGroups(void)
+{
+  T_NAV_GROUP_vLock();
+  s_rebuildTree();
+  s_takeDefaultGroup();
+  T_NAV_GROUP_DATA_vTreeChanged();
+  T_NAV_GROUP_vUnlock();
+}
+
 // ---- Groups ----
 U16 T_NAV_GROUP_DATA_nNewGroup(const GROUP_HEADER* pNewGroup)
 {

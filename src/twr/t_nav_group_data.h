@@ -25,6 +25,15 @@ U16 T_NAV_GROUP_DATA_vGetRootGroupIndex(void);
 S32 T_NAV_GROUP_DATA_nGetDefaultGroup(void);
 // FALSE unless groupID names a group slot; else the default group, written to 'SNDG'.
 BOOLEAN T_NAV_GROUP_DATA_bSetDefaultGroup(U16 groupID);
+// A root header without bodies in a new shared slot, made root and default group ('SNDG'), for
+// records about to be loaded into the tables; FALSE when no slot is free.
+BOOLEAN T_NAV_GROUP_DATA_bCreateRootGroupForLoading(void);
+// After loading: the root the records brought in slot 0 becomes root and default group; FALSE,
+// and nothing changed, when slot 0 holds no header without a parent.
+BOOLEAN T_NAV_GROUP_DATA_bLoadRootGroup(void);
+// The tree rebuilt as on an upgrade: every group slot erased, a new root with its two bodies,
+// every stored item linked below it; then the default group from 'SNDG' (else the root).
+void T_NAV_GROUP_DATA_vReloadGroups(void);
 
 // ---- Groups ----
 // Saves a header (filled by the caller, status 16) in a new slot of its kind: its link word or

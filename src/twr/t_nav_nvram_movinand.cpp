@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,77 @@ static U32 s_get16(const U8* p) { return (U32)p[0] | (U32)p[1] << 8; }
 static U32 s_get32(const U8* p) { return s_get16(p) | s_get16(p + 2) << 16; }
 
 // ---- Saving and deleting objects ----
+// A save writes a new file, syncs it and renames it over the old one: a power cut leaves the
+// old or the new object (the rename reaches the disk with the next flush). A bulk holds its
+// small images and writes its tracks' new files unsynced; its end writes the held ones, syncs
+// the file system once and renames them all, so that many objects share one sync and each is
+// still the old or the new one. An object whose file already holds its bytes is not written.
+enum { BULK_HELD = 4096 };  // images up to this size wait in memory for the bulk's end
+static std::map<std::string, std::vector<U8>> s_pending;  // path -> held image (empty: written)
+static U8 s_compareImage[FILE_MAX];
+
+static long s_read(const std::string& path, U8* p, size_t max, long* pSize);
+static std::string s_newFile(const std::string& path) { return path + ".new"; }
+
+static BOOLEAN s_holds(const std::string& path, const U8* p, size_t len)
+{
+  long size = 0;
+  return s_read(path, s_compareImage, len, &size) == (long)len && size == (long)len && !memcmp(s_compareImage, p, len);
+}
+
+// The new file written unsynced; FALSE (and none left) when it could not be.
+static BOOLEAN s_writeNew(const std::string& path, const U8* p, size_t len)
+{
+  const std::string np = s_newFile(path);
+  if (!HP_bMayWrite(np.c_str()) || !H_SAFEFILE_bSpend(1)) return FALSE;
+  const int fd = open(np.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, H_SAFEFILE_FILE_MODE);
+  if (fd < 0) return FALSE;
+  const BOOLEAN ok = H_SAFEFILE_bWriteAll(fd, p, len);
+  close(fd);
+  if (!ok && !H_SAFEFILE_bPowerIsCut()) unlink(np.c_str());
+  return ok;
+}
+
+static void s_bulkSave(const std::string& path, const U8* p, size_t len)
+{
+  auto at = s_pending.find(path);
+  if (at == s_pending.end() && s_holds(path, p, len)) return;
+  if (len <= BULK_HELD) {
+    s_pending[path].assign(p, p + len);
+  } else if (s_writeNew(path, p, len)) {
+    s_pending[path].clear();
+  } else if (at != s_pending.end()) {
+    s_pending.erase(at);  // its earlier new file is gone: the old object stands
+  }
+}
+
+static void s_syncFileSystem(void)
+{
+  if (!H_SAFEFILE_bSpend(1)) return;
+  const int fd = open(L_UTILS_cpGetPathnamePtr(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  syncfs(fd);
+  close(fd);
+}
+
+static void s_endBulk(void)
+{
+  std::vector<std::string> ready;
+  for (const auto& [path, image] : s_pending)
+    if (image.empty() || s_writeNew(path, image.data(), image.size())) ready.push_back(path);
+  s_pending.clear();
+  if (!ready.empty()) s_syncFileSystem();
+  for (const std::string& path : ready) H_SAFEFILE_bRename(s_newFile(path).c_str(), path.c_str());
+  for (const char* pDir : DIRS) H_SAFEFILE_vSyncDir(s_dir(pDir).c_str());
+}
+
+// The file a track load reads: during a bulk a track saved in it is read from its new file.
+static std::string s_current(const std::string& path)
+{
+  const auto at = s_pending.find(path);
+  return at != s_pending.end() && at->second.empty() ? s_newFile(path) : path;
+}
+
 static void s_save(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale, void (*pfnImage)(const void*, U8*),
                    const void* pRecord)
 {
@@ -92,13 +164,24 @@ static void s_save(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale, vo
   s_saveImage[5] = k.u8Version;
   s_put16(s_saveImage + 6, u32Index);
   pfnImage(pRecord, s_saveImage + NAV_FILE_HEADER);
-  H_SAFEFILE_bReplace(s_file(k.pDir, u32Index).c_str(), s_saveImage, NAV_FILE_HEADER + k.record, !s_bBulk);
+  const std::string path = s_file(k.pDir, u32Index);
+  const size_t len = NAV_FILE_HEADER + k.record;
+  if (s_bBulk)
+    s_bulkSave(path, s_saveImage, len);
+  else if (!s_holds(path, s_saveImage, len))
+    H_SAFEFILE_bReplace(path.c_str(), s_saveImage, len, FALSE);
 }
 
 static void s_delete(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale)
 {
   if (!s_bMayChange(bOverridePointOfSale)) return;
-  H_SAFEFILE_vUnlink(s_file(k.pDir, u32Index).c_str());
+  const std::string path = s_file(k.pDir, u32Index);
+  auto at = s_pending.find(path);
+  if (at != s_pending.end()) {
+    if (at->second.empty()) H_SAFEFILE_vUnlink(s_newFile(path).c_str());
+    s_pending.erase(at);
+  }
+  H_SAFEFILE_vUnlink(path.c_str());
   if (!s_bBulk) H_SAFEFILE_vSyncDir(s_dir(k.pDir).c_str());
 }
 
@@ -131,8 +214,7 @@ void T_NAV_NVRAM_vSetBulkSave(BOOLEAN bBulk)
 {
   const BOOLEAN bWas = s_bBulk;
   s_bBulk = bBulk ? TRUE : FALSE;
-  if (!bWas || s_bBulk) return;
-  for (const char* pDir : DIRS) H_SAFEFILE_vSyncDir(s_dir(pDir).c_str());
+  if (bWas && !s_bBulk) s_endBulk();
 }
 
 // ---- Directories ----
@@ -163,6 +245,7 @@ static void s_removeDir(const std::string& dir)
 
 void T_NAV_NVRAM_vErase(void)
 {
+  s_pending.clear();  // nothing a bulk held comes back after the erase
   for (const char* pDir : DIRS) s_removeDir(s_dir(pDir));
   H_SAFEFILE_vSyncDir(L_UTILS_cpGetPathnamePtr());
   s_currentTrackOffset = 0;
@@ -285,7 +368,8 @@ TRACK* T_NAV_NVRAM_pLoadTrack(S32 nIndex)
 {
   L_MUTEX_LockWait(RES_STATIC_TRACK);
   long size = 0;
-  const long got = nIndex >= 0 ? s_read(s_file(TRACKS.pDir, (U32)nIndex), s_loadImage, sizeof s_loadImage, &size) : -1;
+  const long got =
+      nIndex >= 0 ? s_read(s_current(s_file(TRACKS.pDir, (U32)nIndex)), s_loadImage, sizeof s_loadImage, &size) : -1;
   if (got == (long)sizeof s_loadImage) {
     T_NAV_TWR_vTrackFromImage(s_loadImage + NAV_FILE_HEADER, &s_sTrack);
     s_boundTrack(&s_sTrack.tHeader);

@@ -35,7 +35,8 @@ void T_NAV_NVRAM_vDeleteWaypoint(U32 u32Index, BOOLEAN bOverridePointOfSale);
 void T_NAV_NVRAM_vDeleteRoute(U32 u32Index, BOOLEAN bOverridePointOfSale);
 void T_NAV_NVRAM_vDeleteTrack(U32 u32Index, BOOLEAN bOverridePointOfSale);
 void T_NAV_NVRAM_vDeleteTrailix(U32 u32Index, BOOLEAN bOverridePointOfSale);
-// Bulk saves: while TRUE the saves skip the directory sync; FALSE syncs the directories once.
+// Bulk saves: while TRUE the saves write their new files unsynced; FALSE syncs the file system
+// once, then puts every new file in place of its old one and syncs the directories.
 void T_NAV_NVRAM_vSetBulkSave(BOOLEAN bBulk);
 // The one shared track buffer filled with stored track nIndex (empty when its file is missing
 // or short), with RES_STATIC_TRACK held until T_NAV_NVRAM_vReleaseTrack.

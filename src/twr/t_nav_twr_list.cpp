@@ -456,33 +456,45 @@ void T_NAV_TWR_vSetDeclutterFlag(U32 nSrcIdx, U32 nCompareIdx, U32 nChartScale, 
 
 // The full rescan as one sweep over the waypoints in the order of x: only pairs less than the
 // clip distance apart in x are looked at. Each pair is taken once, the lower index as source,
-// exactly as the pairwise scan takes it (the wrap at the date line included).
+// exactly as the pairwise scan takes it (the wrap at the date line included). The positions are
+// copied beside their indexes, so that the sweep reads one compact array.
+typedef struct {
+  S64 x, y;
+  U32 index;
+  const WAYPOINT* w;
+} SWEEP_ENTRY;
+
+static void s_sweepPair(const SWEEP_ENTRY& a, const SWEEP_ENTRY& b, const DECLUTTER_SCALE& s, S32* table)
+{
+  if (llabs(b.y - a.y) >= s.C) return;  // as the pair itself would find
+  if (a.index < b.index) s_declutterPair(a.index, a.w, b.index, b.w, s, table);
+  else s_declutterPair(b.index, b.w, a.index, a.w, s, table);
+}
+
 static void s_sweepPane(U32 nChartScale, S32* table)
 {
   DECLUTTER_SCALE s;
   if (!s_scaleOf(nChartScale, &s)) return;
-  static std::vector<U32> order;
+  static std::vector<SWEEP_ENTRY> order;
   order.clear();
   s_visitFrom(0, [](U32 index, const WAYPOINT* w) {
-    if (s_takesPart(index, w)) order.push_back(index);
+    if (s_takesPart(index, w)) order.push_back({w->pt.x, w->pt.y, index, w});
     return true;
   });
-  const auto x = [](U32 index) { return (S64)T_NAV_TWR_pStoredWaypoint(index)->pt.x; };
+  const size_t n = order.size();
   if (2 * s.C > WORLD_WIDTH) {  // the window would meet itself round the world: every pair
-    for (size_t a = 0; a < order.size(); a++)
-      for (size_t b = a + 1; b < order.size(); b++)
-        s_declutterPair(order[a], T_NAV_TWR_pStoredWaypoint(order[a]), order[b], T_NAV_TWR_pStoredWaypoint(order[b]), s, table);
+    for (size_t a = 0; a < n; a++)
+      for (size_t b = a + 1; b < n; b++) s_sweepPair(order[a], order[b], s, table);
     return;
   }
-  std::sort(order.begin(), order.end(), [&](U32 a, U32 b) { return x(a) < x(b) || (x(a) == x(b) && a < b); });
-  const size_t n = order.size();
+  std::sort(order.begin(), order.end(),
+            [](const SWEEP_ENTRY& a, const SWEEP_ENTRY& b) { return a.x < b.x || (a.x == b.x && a.index < b.index); });
   for (size_t a = 0; a < n; a++) {
-    for (size_t k = 1; k < n; k++) {
-      const size_t b = (a + k) % n;
-      const S64 ahead = x(order[b]) - x(order[a]) + (b < a ? WORLD_WIDTH : 0);
+    for (size_t k = 1, b = a + 1; k < n; k++, b++) {
+      if (b == n) b = 0;
+      const S64 ahead = order[b].x - order[a].x + (b < a ? WORLD_WIDTH : 0);
       if (ahead >= s.C) break;
-      const U32 lo = order[a] < order[b] ? order[a] : order[b], hi = order[a] < order[b] ? order[b] : order[a];
-      s_declutterPair(lo, T_NAV_TWR_pStoredWaypoint(lo), hi, T_NAV_TWR_pStoredWaypoint(hi), s, table);
+      s_sweepPair(order[a], order[b], s, table);
     }
   }
 }

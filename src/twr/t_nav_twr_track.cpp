@@ -145,6 +145,32 @@ void T_NAV_vCopyTrackInfo(U32 nIndex, char* sName, U32 nLimit, U16* pu16Count, U
   s_unlock();
 }
 
+// ---- Tracks in a view ----
+static const S64 HALF_WORLD = 20038300, WORLD = 40076600;
+
+static S64 s_wrapX(S64 d) { return d > HALF_WORLD ? d - WORLD : d < -HALF_WORLD ? d + WORLD : d; }
+
+static BOOLEAN s_meets(const TRACK_HEADER* h, const POINT* c, S64 limit)
+{
+  return s_wrapX((S64)h->ptLowerLeft.x - c->x) <= limit && (S64)h->ptLowerLeft.y - c->y <= limit &&
+         s_wrapX((S64)h->ptUpperRight.x - c->x) >= -limit && (S64)h->ptUpperRight.y - c->y >= -limit;
+}
+
+BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit, S32* pnIndex, TRACK_HEADER** ppTrackHeader)
+{
+  if (!pptCenterMM || !pnIndex || !ppTrackHeader) return FALSE;
+  for (S32 n = *pnIndex < -1 ? 0 : *pnIndex + 1; n < NAV_MAX_TRACKS; n++) {
+    *pnIndex = n;
+    TRACK_HEADER* h = T_NAV_pGetTrackHeader((U32)n);
+    // a free slot's zeroed box would meet every view about (0, 0)
+    if (!h->u16Count || !T_NAV_bGetTrackVisibility((U32)n) || !s_meets(h, pptCenterMM, nMMClipLimit)) continue;
+    *ppTrackHeader = h;
+    return TRUE;
+  }
+  *pnIndex = NAV_MAX_TRACKS;
+  return FALSE;
+}
+
 // ---- Trailixs ----
 U16 T_NAV_u16FindAvailableTrailix(void)
 {

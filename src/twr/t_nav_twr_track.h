@@ -17,6 +17,11 @@ U32 T_NAV_nGetTrackStyle(S32 nIndex);  // 4 when unreadable
 U32 T_NAV_nGetTrackColor(S32 nIndex);  // 16 when unreadable
 BOOLEAN T_NAV_bSetTrackStyle(U32 nIndex, U32 u32Style);
 BOOLEAN T_NAV_bSetTrackColor(U32 nIndex, U32 u32Color);
+// Iterator over the visible stored tracks whose bounding box meets the square of half-width
+// nMMClipLimit about the centre (x differences taken across the date line): start *pnIndex at
+// -1; the next such track's slot and header, FALSE past slot 49. Free slots are passed over.
+// No lock.
+BOOLEAN T_NAV_bScanVisibleTracks(POINT* pptCenterMM, S32 nMMClipLimit, S32* pnIndex, TRACK_HEADER** ppTrackHeader);
 
 // Trailixs.
 U16 T_NAV_u16FindAvailableTrailix(void);

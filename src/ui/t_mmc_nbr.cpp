@@ -458,7 +458,23 @@ static void s_export(void (*pfnExport)(void))
   pfnExport();
 }
 
-static void s_checkCards(void)
+// A card carries navigation data to import when its "KORVEL" directory holds a file ending in
+// ".VT", ".VWR" or ".VIT" (any case).
+static bool s_bHasNavData(U8 slot)
+{
+  DIR* d = opendir(HP_Path((s_cardRoot(slot) + "/KORVEL").c_str()).c_str());
+  if (!d) return false;
+  bool bFound = false;
+  while (struct dirent* e = readdir(d)) {
+    const char* dot = strrchr(e->d_name, '.');
+    if (dot && (strcasecmp(dot, ".VT") == 0 || strcasecmp(dot, ".VWR") == 0 || strcasecmp(dot, ".VIT") == 0)) bFound = true;
+  }
+  closedir(d);
+  return bFound;
+}
+
+// bFirstScan: the scan at the task's start, whose cards are not offered for import.
+static void s_checkCards(bool bFirstScan = false)
 {
   for (U8 slot = 0; slot < DD_SD_SLOTS; slot++) {
     bool bInSlot = DD_SD_bIsCardPresent(slot) != FALSE;
@@ -466,7 +482,7 @@ static void s_checkCards(void)
     bool bPresent = bInSlot && DD_SD_bInitCard(slot);
     if (!bInSlot) DD_SD_vUmount(slot);
     T_MMC_vSetCardPresent(slot, bPresent ? TRUE : FALSE);
-    if (bPresent && s_navData.pfnImport) s_navData.pfnImport(slot);
+    if (bPresent && !bFirstScan && s_navData.pfnImport && s_bHasNavData(slot)) s_navData.pfnImport(slot);
   }
 }
 
@@ -536,9 +552,21 @@ LEAST_FORM BOOLEAN T_MMC_bRemountForMapUpdate(U32 u32Slot)
   return u32Slot < DD_SD_SLOTS ? TRUE : FALSE;
 }
 
+static std::atomic<void (*)(void)> s_pfnKeyChange{nullptr};
+LEAST_FORM void T_MMC_vRegisterKeyChange(void (*pfnKeyChange)(void)) { s_pfnKeyChange.store(pfnKeyChange); }
+
+LEAST_FORM void T_MMC_vInvalidateThumbNailList(void)
+{
+  std::lock_guard<std::mutex> g(s_listLock);
+  s_bListValid = false;
+}
+
 LEAST_FORM void T_MMC_vHandleMail(GENERIC_MESSAGE* g)
 {
   switch (g->Cmd) {
+    case CMD_ID_KEY_CHANGE:
+      if (void (*pfn)(void) = s_pfnKeyChange.load()) pfn();
+      break;
     case CMD_ID_LOAD_THUMBNAIL:
     case CMD_ID_LOAD_RECORDING: {
       MSG_LOAD_THUMBNAIL* m = (MSG_LOAD_THUMBNAIL*)g;
@@ -566,7 +594,7 @@ LEAST_FORM void T_MMC_vMain(void)
     U_RESET_vReset(FALSE, FALSE);
   }
   T_VIEW_REVIEW_vInstall();
-  s_checkCards();
+  s_checkCards(true);
   static const SEMA waits[] = {SEMA_MBOX_MMC, SEMA_TIMER_MMC, 0};
   for (;;) {
     SEMA fired = L_SEMA_WaitMultiple(waits);
@@ -588,31 +616,40 @@ LEAST_FORM CARD_PRESENT T_MMC_eReadMMCCardType(int nSlot)
   return nSlot == 0 || nSlot == 1 ? DD_SD_eReadCardType((U8)nSlot) : NO_CARD_PRESENT;
 }
 
-LEAST_FORM BOOLEAN T_MMC_bGetVolumeInfoFromDeviceIndex(int nSlot, VOL_INFO* pInfo)
+// Total and free kB of a slot's card: its ".capacity" ("total_kB free_kB") when it has one, else
+// the file system's.
+static bool s_cardKB(int slot, U64* pu64Total, U64* pu64Free)
 {
-  *pInfo = VOL_INFO{};
-  struct statvfs v;
-  if ((nSlot != 0 && nSlot != 1) || statvfs(HP_Path(s_cardRoot(nSlot).c_str()).c_str(), &v) != 0) return FALSE;
-  pInfo->u32TotalKB = (U32)((U64)v.f_blocks * v.f_frsize / 1024);
-  pInfo->u32FreeKB = (U32)((U64)v.f_bavail * v.f_frsize / 1024);
-  return TRUE;
-}
-
-// Free kB of a slot's card: its ".capacity" ("total_kB free_kB") when it has one, else the file system's.
-static bool s_freeKB(int slot, U64* pu64Free)
-{
+  if (slot != 0 && slot != 1) return false;
   const std::string root = HP_Path(s_cardRoot(slot).c_str());
   if (FILE* f = fopen((root + "/.capacity").c_str(), "r")) {
     unsigned long long total = 0, free = 0;
     const bool bOk = fscanf(f, "%llu %llu", &total, &free) == 2;
     fclose(f);
-    *pu64Free = free;
+    *pu64Total = total, *pu64Free = free;
     return bOk;
   }
   struct statvfs v;
   if (statvfs(root.c_str(), &v) != 0) return false;
+  *pu64Total = (U64)v.f_blocks * v.f_frsize / 1024;
   *pu64Free = (U64)v.f_bavail * v.f_frsize / 1024;
   return true;
+}
+
+static bool s_freeKB(int slot, U64* pu64Free)
+{
+  U64 total = 0;
+  return s_cardKB(slot, &total, pu64Free);
+}
+
+LEAST_FORM BOOLEAN T_MMC_bGetVolumeInfoFromDeviceIndex(int nSlot, VOL_INFO* pInfo)
+{
+  *pInfo = VOL_INFO{};
+  U64 total = 0, free = 0;
+  if (!s_cardKB(nSlot, &total, &free)) return FALSE;
+  pInfo->u32TotalKB = (U32)std::min<U64>(total, 0xFFFFFFFFu);
+  pInfo->u32FreeKB = (U32)std::min<U64>(free, 0xFFFFFFFFu);
+  return TRUE;
 }
 
 LEAST_FORM char* T_MMC_pcDeviceMakeDirectory(const char* const* ppDirs, const U32* pu32Sizes)

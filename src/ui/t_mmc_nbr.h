@@ -165,5 +165,9 @@ typedef struct {
   void (*pfnImport)(int nSlot);
 } MMC_NAV_DATA_CALLS;
 void T_MMC_vRegisterNavDataCalls(const MMC_NAV_DATA_CALLS* pCalls);
+// The card module's answer to the card task's key mail (the EXIT key it takes for a message).
+void T_MMC_vRegisterKeyChange(void (*pfnKeyChange)(void));
+// The thumbnail list is built again at its next use (a recording was completed).
+void T_MMC_vInvalidateThumbNailList(void);
 CARD_PRESENT T_MMC_eReadMMCCardType(int nSlot);
 BOOLEAN T_MMC_bGetVolumeInfoFromDeviceIndex(int nSlot, VOL_INFO* pInfo);

@@ -221,9 +221,39 @@ static void s_followAwaitedView(void)
   s_setView(target);
 }
 
+// The view last chosen (by a task or the user, not a view the screen moved on to by itself), the
+// chosen view that was shown when its layer went, and the view the screen moved on to then: a
+// chosen view that leaves only for a moment (the sonar views are registered again once the
+// transducer is known) takes the screen back when it returns, unless another view was chosen
+// meanwhile.
+static std::atomic<S32> s_chosenView{NO_VIEW_PRIORITY};
+static std::atomic<S32> s_displacedView{NO_VIEW_PRIORITY}, s_displacedBy{NO_VIEW_PRIORITY};
+
+static void s_vChosen(LAYER_ID view)
+{
+  s_chosenView.store(view);
+  if (view != (LAYER_ID)s_displacedView.load()) s_displacedView.store(NO_VIEW_PRIORITY);
+}
+
+static void s_returnDisplacedView(LAYER_ID layer)
+{
+  if (layer != (LAYER_ID)s_displacedView.load()) return;
+  const LAYER_ID by = (LAYER_ID)s_displacedBy.exchange(NO_VIEW_PRIORITY);
+  s_displacedView.store(NO_VIEW_PRIORITY);
+  bool bShown;
+  {
+    ListLock lock;
+    const LAYER_ITEM* p = s_findLayer(layer, nullptr);
+    bShown = p != nullptr && s_isShownView(p);
+  }
+  if (bShown && by == (LAYER_ID)s_currentLayer.load()) s_setView(layer);
+}
+
 static void s_register(MSG_REGISTER_LAYER* m)
 {
+  const LAYER_ID layer = m->layer;
   if (s_link(m, s_newRecord(m))) s_followAwaitedView();
+  s_returnDisplacedView(layer);
 }
 
 static void s_removeHead(LAYER_ITEM* pPrev, LAYER_ITEM* pHead)
@@ -258,7 +288,14 @@ static void s_unregister(MSG_UNREGISTER_LAYER* m)
 {
   ListLock lock;
   // the screen moves on before the view goes
-  if (m->layer == s_currentLayer.load()) T_VIEW_vSetNextBackgroundLayer();
+  if (m->layer == s_currentLayer.load()) {
+    T_VIEW_vSetNextBackgroundLayer();
+    // only when the screen could move to another view: the last view going leaves nothing to return from
+    if (m->layer == s_chosenView.load() && m->layer != s_currentLayer.load()) {
+      s_displacedView.store(m->layer);
+      s_displacedBy.store(s_currentLayer.load());
+    }
+  }
   LAYER_ITEM* prev = nullptr;
   LAYER_ITEM* head = s_findLayer(m->layer, &prev);
   BOOLEAN bRemoved = FALSE;
@@ -350,6 +387,7 @@ void T_VIEW_vAwaitView(LAYER_ID view) { s_awaitedView.store(view); }
 void T_VIEW_vSetBackgroundLayer(LAYER_ID view)
 {
   if (view != s_awaitedView.load()) s_awaitedView.store(NO_VIEW_PRIORITY);  // another view was chosen
+  s_vChosen(view);
   s_setView(view);
   T_VIEW_vCancelViewUpdate();
 }
@@ -376,7 +414,10 @@ static void s_followKey(FOURCHARID id, DB_DATA_TYPE v)
 static void s_onViewWritten(void)
 {
   S32 view = NO_VIEW_PRIORITY;
-  if (H_DATABASE_bFetchS32(FCC("CVEW"), &view, nullptr, nullptr)) T_VIEW_vUpdateView((LAYER_ID)view);
+  if (!H_DATABASE_bFetchS32(FCC("CVEW"), &view, nullptr, nullptr)) return;
+  // a late notice of the view shown now is no choice: it would forget a view that went a moment ago
+  if (view != s_currentLayer.load()) s_vChosen((LAYER_ID)view);
+  T_VIEW_vUpdateView((LAYER_ID)view);
 }
 
 static void s_onNewData(const MESSAGE_NEW_DATA* m)

@@ -493,7 +493,7 @@ static void s_thumbnailFigures(const SONAR_RECORD_THUMB_HEADER* r)
   s_u32CurPingPeriodMs = r->u32FirstPingPeriodMs;
   s_u32TotalFileSizeKB = (U32)((U64)r->u32NumberOfPings * r->u32PingSizeBytes / 1024);
   s_u32RemainingSizeKB = s_u32TotalFileSizeKB;
-  U32 beams = (U32)__builtin_popcount(r->u32BeamMask);
+  U32 beams = (U32)__builtin_popcount(r->u32BeamMask & 0x1F);  // bits 0-4: beams; above them, settings
   // a recording without pings has no average: the first period stands for it
   s_u32AvgPingPeriodMs = r->u32NumberOfPings == 0
                              ? r->u32FirstPingPeriodMs

@@ -27,11 +27,13 @@
 
 namespace overlay_test {
 
-// A stored track in flash, where the overlay loads it from.
+// A stored track in flash, where the overlay loads it from, and its header in the store, which
+// the visible-track scan reads.
 inline void StoreTrack(const TRACK_V3* pTrack, int n, U32 u32Style, U32 u32Color)
 {
   T_NAV_NVRAM_vInit();
   T_NAV_NVRAM_vSaveTrack(pTrack, (U32)n, TRUE);
+  *T_NAV_pGetTrackHeader((U32)n) = pTrack->tHeader;
   T_NAV_bSetTrackStyle((U32)n, u32Style);
   T_NAV_bSetTrackColor((U32)n, u32Color);
 }

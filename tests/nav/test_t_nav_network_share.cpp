@@ -433,4 +433,36 @@ TEST_F(NavShare, TwelveFailedSendsInARowDropTheTwelfthsDestination)
   EXPECT_TRUE(Destinations().empty());
 }
 
+// The register mail names a unit by its socket address (octets in memory order); the peer
+// tables are asked in host order.
+TEST_F(NavShare, RegisterMailAsksThePeerTablesInHostOrder)
+{
+  struct {
+    GENERIC_MESSAGE header;
+    BOOLEAN bRegister;
+    U32 ip, port, userData, userDataLocal;
+  } m = {};
+  m.header.Cmd = CMD_ID_NETWORK_REGISTER_4DATA;
+  auto mail = [&](BOOLEAN bRegister, U32 hostIp) {
+    m.bRegister = bRegister, m.ip = __builtin_bswap32(hostIp), m.port = NAV_NETWORK_PORT;
+    g_sent.clear();
+    T_NAV_vHandleMail((RTXCMSG*)&m);
+  };
+  Request(kPeerIp, 1);                      // B asks: a destination
+  Status(kPeerIp, GMSG_ID_QZ_NAV_UNKNOWN);  // and, accepted, a peer
+  ASSERT_EQ(T_NAV_NETWORK_nGetPeer(kPeerIp), 1);
+  mail(TRUE, kPeerIp);
+  EXPECT_TRUE(g_sent.empty()) << "already a peer: not asked again";
+  mail(FALSE, kPeerIp);
+  ASSERT_EQ(g_sent.size(), 1u);
+  EXPECT_EQ(g_sent[0].ip, kPeerIp);
+  EXPECT_EQ(g_sent[0].bytes, Words({1, 0, 0}));
+  mail(FALSE, kStrangerIp);
+  EXPECT_TRUE(g_sent.empty()) << "not a peer: nothing to withdraw from";
+  mail(FALSE, 0);  // withdrawn from every unit
+  ASSERT_EQ(g_sent.size(), 1u);
+  EXPECT_EQ(g_sent[0].ip, kPeerIp);
+  EXPECT_EQ(T_NAV_NETWORK_nGetPeer(kPeerIp), -1);
+}
+
 }  // namespace

@@ -76,7 +76,6 @@ TEST_F(NavChartOverlay, PointOfSaleModeShowsTheCurrentTrackButNoStoredOne)
   U_NAV_vAddTrackPoint(&stored, POINT{kCentre.x - 200, kCentre.y - 100}, 0, FALSE);
   U_NAV_vAddTrackPoint(&stored, POINT{kCentre.x + 200, kCentre.y - 100}, 0, FALSE);
   StoreTrack(&stored, 3, TRACK_STYLE_THIN_LINE, 1);
-  T_NAV_pAnswers()->aTracks[3] = {&stored, TRACK_STYLE_THIN_LINE, 1};
   U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{kCentre.x - 200, kCentre.y + 100}, 0, FALSE);
   U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{kCentre.x + 200, kCentre.y + 100}, 0, FALSE);
   SetU32("SNCP", TRACK_STYLE_THIN_LINE);
@@ -263,7 +262,6 @@ TEST_F(NavOverlayPicture, TheFourTrackStyles)
                            0, FALSE);
     const U32 color = s == 0 ? 11 : s == 1 ? 1 : s == 2 ? 14 : 10;
     StoreTrack(&tracks[s], s, (U32)s, color);
-    T_NAV_pAnswers()->aTracks[s] = {&tracks[s], (U32)s, color};
   }
   pane.v.ptBoatMM = pane.At(250, -200);
   pane.Draw();

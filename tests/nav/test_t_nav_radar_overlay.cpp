@@ -32,7 +32,6 @@ class RadarOverlay : public Overlay {
     U_NAV_vAddTrackPoint(&stored, POINT{kCentre.x - 400, kCentre.y - 200}, 0, FALSE);
     U_NAV_vAddTrackPoint(&stored, POINT{kCentre.x + 400, kCentre.y - 200}, 0, FALSE);
     StoreTrack(&stored, 3, TRACK_STYLE_THIN_LINE, 1);
-    T_NAV_pAnswers()->aTracks[3] = {&stored, TRACK_STYLE_THIN_LINE, 1};  // the visible-track scan
     U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{kCentre.x - 400, kCentre.y + 200}, 0, FALSE);
     U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{kCentre.x + 400, kCentre.y + 200}, 0, FALSE);
     SetU32("SNCP", TRACK_STYLE_THIN_LINE);

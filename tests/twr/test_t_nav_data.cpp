@@ -1,10 +1,16 @@
 // Card export and import of the navigation data and the record stream: the card images read
 // back byte by byte, round trips into a new unit, hostile cards and streams, export failures.
+#include <algorithm>
 #include <memory>
 #include <set>
 
 #include "h_memory.h"
+#include "canvas.h"
+#include "g_color.h"
+#include "g_truetype.h"
 #include "nav_data_fixture.h"
+#include "t_nav_group_data.h"
+#include "t_messagebox.h"
 #include "u_keyboard.h"
 
 using namespace nav_data_test;
@@ -181,6 +187,29 @@ TEST_F(CardImport, RoundTripIntoANewUnitAndAgain)
   EXPECT_EQ(2, count) << "nothing copied twice";
 }
 
+// The offer after a mount, drawn as the message-box layer draws its head box: none while a
+// remount is pending ('CBMI' set).
+TEST_F(CardImport, NoOfferWhileARemountIsPending)
+{
+  ASSERT_TRUE(G_TRUETYPE_bInit());
+  COLOR_vResetTable();
+  Canvas page(SCREEN_WIDTH, SCREEN_HEIGHT);
+  auto offered = [&] {
+    G_BMP_vSet(page.bmp, 0);
+    T_MESSAGEBOX_vDrawMessageBoxLayer(page.bmp, nullptr);
+    return !page.changed().empty();
+  };
+  ASSERT_FALSE(offered());
+  SetU32(FCC("CBMI"), 1);
+  T_NAV_DATA_vImportFromMMC(0);
+  EXPECT_FALSE(offered());
+  SetU32(FCC("CBMI"), 0);
+  T_NAV_DATA_vImportFromMMC(0);
+  EXPECT_TRUE(offered());
+  T_MESSAGEBOX_vRemoveAllMatching("Upload Nav Data from SD card?");
+  EXPECT_FALSE(offered());
+}
+
 TEST_F(CardImport, UngroupedCardAndNotes)
 {
   Shell("mkdir -p " + Korvel());
@@ -194,6 +223,16 @@ TEST_F(CardImport, UngroupedCardAndNotes)
   unlink((Korvel() + "/DATA.VWR").c_str());
   FreshUnit();
   EXPECT_EQ("Loaded 1 tracks.", Import());
+
+  // a card track without a name takes the store's default name and is linked like any other
+  FreshUnit();
+  Bytes vt = ReadBytes(Korvel() + "/000.VT");
+  std::fill(vt.begin() + 8 + 40, vt.begin() + 8 + 60, 0);
+  WriteBytes(Korvel() + "/000.VT", vt);
+  EXPECT_EQ("Loaded 1 tracks.", Import());
+  EXPECT_STREQ("01", T_NAV_pGetTrackHeader(0)->sName);
+  T_NAV_GROUP_DATA_vScanGroupForGarbageCollection((U16)T_NAV_GROUP_DATA_nGetRootGroup());
+  EXPECT_NE(0, T_NAV_pGetTrackHeader(0)->u16Count) << "kept by the collection";
 
   // links refused: the items stay, the note says memory ran out
   FreshUnit();

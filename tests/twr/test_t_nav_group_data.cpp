@@ -172,6 +172,54 @@ TEST_F(Groups, AnUpgradeLinksEveryNotSharedWaypointAndTheTrailixs)
   EXPECT_EQ(3u, T_NAV_pGetTrailix(t2)->tHeader.nCount);
 }
 
+// A root made before records are loaded, the loaded root taken from slot 0, and the whole tree
+// rebuilt with everything linked once below a new root.
+TEST_F(Groups, RootsForLoadingAndTheReload)
+{
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bCreateRootGroupForLoading());
+  const U16 loading = Root();
+  ASSERT_NE(0xC000, loading);
+  const GROUP_HEADER h = Slot(loading).header;
+  EXPECT_EQ(NAV_STATUS_GROUP_HEADER, h.u8Status);
+  EXPECT_EQ(NONE, h.u16FirstBodyIndex) << "no bodies";
+  EXPECT_EQ(NONE, h.u16ParentIndex);
+  EXPECT_STREQ("Home", h.sName);
+  EXPECT_EQ(loading, T_NAV_GROUP_DATA_nGetDefaultGroup());
+  EXPECT_EQ((U32)loading, U32Item(FCC("SNDG")));
+
+  // the root in slot 0 is taken back as a group link, never as the plain word 0 (waypoint 0)
+  EXPECT_TRUE(T_NAV_GROUP_DATA_bLoadRootGroup());
+  EXPECT_EQ(0xC000, Root());
+  EXPECT_EQ(0xC000, T_NAV_GROUP_DATA_nGetDefaultGroup());
+  EXPECT_EQ(0xC000u, U32Item(FCC("SNDG")));
+  const U16 sub = NewGroup("Sub");
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(Root(), sub));
+  T_NAV_vFreeGroupSlot(0xC000);
+  const WAYPOINT w0 = Spot(1);
+  *T_NAV_pGetWaypoint(0) = w0;  // slot 0 a waypoint: no root to take
+  EXPECT_FALSE(T_NAV_GROUP_DATA_bLoadRootGroup());
+  EXPECT_EQ(0xC000, Root()) << "unchanged";
+
+  // the reload: one header left, every item linked once and kept by the next collection
+  std::vector<U16> items = {Add(20), Add(21, TRUE)};
+  TRAILIX tx = {};
+  tx.tHeader.nCount = 3, tx.tHeader.u32DateTime = 5;
+  strcpy(tx.tHeader.sName, "Loop");
+  items.push_back((U16)(0x4C00 | T_NAV_u16TrailixAdd(&tx)));
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bSetDefaultGroup(sub));
+  T_NAV_GROUP_DATA_vReloadGroups();
+  S32 headers = 0;
+  for (U32 s = 0; s < 3000; s++) headers += T_NAV_pGetWaypoint(s)->u8Status == NAV_STATUS_GROUP_HEADER;
+  EXPECT_EQ(1, headers);
+  EXPECT_EQ(Root(), T_NAV_GROUP_DATA_nGetDefaultGroup()) << "'SNDG' named an erased group";
+  EXPECT_EQ(0xCFFF, Slot(Slot(Root()).header.u16FirstBodyIndex).body.u16NextIndex) << "the root's two runs";
+  Collect();
+  const std::vector<U16> links = Links(Root());
+  for (U16 item : items) EXPECT_EQ(1u, Count(links, item)) << std::hex << item;
+  EXPECT_EQ(NAV_STATUS_WAYPOINT, T_NAV_pGetWaypoint(items[1])->u8Status);
+  EXPECT_EQ(3u, T_NAV_pGetTrailix(0)->tHeader.nCount);
+}
+
 TEST_F(Groups, CollectionSweepsTheUnlinkedAndTellsTheAutopilot)
 {
   const struct {

@@ -443,6 +443,71 @@ TEST_F(NavFiles, PowerCutLeavesTheOldOrTheNewObject)
         T_NAV_NVRAM_vReleaseTrack();
         return same(t, s == whole ? s : -1);
       });
+
+  // a bulk: its saves share one sync, and each object is still old or new at every cut
+  const WAYPOINT old9 = Record(NAV_STATUS_WAYPOINT, FALSE, "Old9"), new9 = Record(NAV_STATUS_WAYPOINT, FALSE, "New9");
+  CutEverywhere(
+      "bulk",
+      [&] {
+        T_NAV_NVRAM_vSaveWaypoint(&oldW, 8, FALSE);
+        T_NAV_NVRAM_vSaveWaypoint(&old9, 9, FALSE);
+        T_NAV_NVRAM_vSaveTrack(&oldK, 3, FALSE);
+      },
+      [&] {
+        T_NAV_NVRAM_vSetBulkSave(TRUE);
+        T_NAV_NVRAM_vSaveWaypoint(&newW, 8, FALSE);
+        T_NAV_NVRAM_vSaveTrack(&newK, 3, FALSE);
+        T_NAV_NVRAM_vSaveWaypoint(&new9, 9, FALSE);
+        T_NAV_NVRAM_vSetBulkSave(FALSE);
+      },
+      [&](const Tables& t) {
+        const int w8 = OldOrNew(t.waypoints[8], oldW, newW), w9 = OldOrNew(t.waypoints[9], old9, new9);
+        const int k = OldOrNew(t.tracks[3], oldK.tHeader, newK.tHeader);
+        return w8 < 0 || w9 < 0 || k < 0 ? -1 : same(t, w9);
+      });
+}
+
+// An object whose file already holds its bytes is not written again; a changed one is.
+TEST_F(NavFiles, AnUnchangedObjectIsNotRewritten)
+{
+  auto inode = [] {
+    struct stat st = {};
+    stat(FlashPath("wpts", 8).c_str(), &st);
+    return st.st_ino;
+  };
+  WAYPOINT w = Record(NAV_STATUS_WAYPOINT, FALSE, "Same");
+  T_NAV_NVRAM_vSaveWaypoint(&w, 8, FALSE);
+  const ino_t first = inode();
+  T_NAV_NVRAM_vSaveWaypoint(&w, 8, FALSE);
+  T_NAV_NVRAM_vSetBulkSave(TRUE);
+  T_NAV_NVRAM_vSaveWaypoint(&w, 8, FALSE);
+  T_NAV_NVRAM_vSetBulkSave(FALSE);
+  EXPECT_EQ(first, inode());
+  w.u16Depth = 7;
+  T_NAV_NVRAM_vSaveWaypoint(&w, 8, FALSE);
+  EXPECT_NE(first, inode());
+  EXPECT_EQ(7, Scan().waypoints[8].u16Depth);
+}
+
+// What a bulk held is gone with an erase inside it, and a delete in a bulk drops its save.
+TEST_F(NavFiles, ABulkForgetsWhatIsErasedOrDeleted)
+{
+  const WAYPOINT w = Record(NAV_STATUS_WAYPOINT, FALSE, "Held");
+  T_NAV_NVRAM_vSetBulkSave(TRUE);
+  T_NAV_NVRAM_vSaveWaypoint(&w, 9, FALSE);
+  T_NAV_NVRAM_vSaveWaypoint(&w, 10, FALSE);
+  T_NAV_NVRAM_vDeleteWaypoint(10, FALSE);
+  EXPECT_FALSE(FlashHas("wpts", 9)) << "held until the end";
+  T_NAV_NVRAM_vSetBulkSave(FALSE);
+  EXPECT_TRUE(FlashHas("wpts", 9));
+  EXPECT_FALSE(FlashHas("wpts", 10));
+  T_NAV_NVRAM_vSetBulkSave(TRUE);
+  T_NAV_NVRAM_vSaveWaypoint(&w, 11, FALSE);
+  T_NAV_NVRAM_vErase();
+  T_NAV_NVRAM_vInit();
+  T_NAV_NVRAM_vSetBulkSave(FALSE);
+  EXPECT_FALSE(FlashHas("wpts", 11));
+  EXPECT_FALSE(FlashHas("wpts", 9));
 }
 
 }  // namespace

@@ -110,6 +110,43 @@ TEST_F(StoredObjects, TrackNamesFilesAndSettings)
   EXPECT_FALSE(T_NAV_bGetTrackVisibility(50));
 }
 
+// The tracks a view is offered: visible ones whose box meets the square about the centre,
+// also across the date line; hidden and free slots are passed over.
+TEST_F(StoredObjects, VisibleTracksInAView)
+{
+  struct Box {
+    U32 slot;
+    POINT ll, ur;
+  };
+  const Box boxes[] = {
+      {2, {1000, 1000}, {3000, 2000}},               // about (0, 0)
+      {4, {20030000, -500}, {20038000, 500}},        // east of the date line
+      {6, {5000, 5000}, {9000, 9000}},               // 5,000 m north of (0, 0): outside
+      {8, {-3000, -2000}, {-1000, 4000}},            // about (0, 0), but hidden
+      {10, {-20038000, -4000}, {-20036000, -3000}},  // west of the date line
+  };
+  for (const Box& b : boxes) {
+    TRACK_HEADER* h = T_NAV_pGetTrackHeader(b.slot);
+    h->u16Count = 5, h->ptLowerLeft = b.ll, h->ptUpperRight = b.ur;
+    T_NAV_vSetTrackVisibility(b.slot, b.slot != 8);
+  }
+  T_NAV_vSetTrackVisibility(12, TRUE);  // a free slot's zero box lies at the centre: not offered
+  POINT centre = {-20036700, 0};        // 1,600 m east of the date line: slot 4 ends 1,900 m west
+  std::vector<S32> offered;
+  S32 n = -1;
+  TRACK_HEADER* h = nullptr;
+  while (T_NAV_bScanVisibleTracks(&centre, 4000, &n, &h)) {
+    EXPECT_EQ(T_NAV_pGetTrackHeader((U32)n), h);
+    offered.push_back(n);
+  }
+  EXPECT_EQ(NAV_MAX_TRACKS, n);
+  EXPECT_EQ((std::vector<S32>{4, 10}), offered);
+  centre = {0, 0};
+  offered.clear();
+  for (n = -1; T_NAV_bScanVisibleTracks(&centre, 4000, &n, &h);) offered.push_back(n);
+  EXPECT_EQ((std::vector<S32>{2}), offered) << "slot 6 too far, 8 hidden, 12 free";
+}
+
 TEST_F(StoredObjects, TrailixSlotsAndFiles)
 {
   TRAILIX t = {};

@@ -419,6 +419,28 @@ TEST_F(View, TheStartViewsStandInFollowsTheViewsShownAndHidden)
   T_VIEW_vSetBackgroundLayer(SONAR_VIEW_PRIORITY);  // chosen: nothing is awaited any more
 }
 
+// A view that goes from under the screen for a moment takes the screen back when it returns,
+// unless another view was chosen while it was away.
+TEST_F(View, AViewThatLeftForAMomentTakesTheScreenBack)
+{
+  add(fillWindow, CHART_PLUS_2D_VIEW_PRIORITY, USED_BY_NONE, BLUE);
+  add(fillWindow, CAPTURE_REVIEW_VIEW_PRIORITY, USED_BY_NONE, GREEN);
+  add(fillWindow, SONAR_VIEW_PRIORITY, USED_BY_NONE, RED);
+  show(CHART_PLUS_2D_VIEW_PRIORITY);
+  ASSERT_TRUE(U_VIEW_bUnRegisterLayer(CHART_PLUS_2D_VIEW_PRIORITY));
+  ASSERT_TRUE(Eventually([] { return currentView() != CHART_PLUS_2D_VIEW_PRIORITY; }));
+  add(fillWindow, CHART_PLUS_2D_VIEW_PRIORITY, USED_BY_NONE, BLUE);
+  EXPECT_TRUE(Eventually([] { return currentView() == CHART_PLUS_2D_VIEW_PRIORITY; })) << "not the snapshot review";
+  EXPECT_EQ(frame().at(400, 240), BLUE);
+  // Chosen away meanwhile: the choice stands.
+  ASSERT_TRUE(U_VIEW_bUnRegisterLayer(CHART_PLUS_2D_VIEW_PRIORITY));
+  ASSERT_TRUE(Eventually([] { return currentView() != CHART_PLUS_2D_VIEW_PRIORITY; }));
+  show(SONAR_VIEW_PRIORITY);
+  add(fillWindow, CHART_PLUS_2D_VIEW_PRIORITY, USED_BY_NONE, BLUE);
+  EXPECT_EQ(frame().at(400, 240), RED);
+  EXPECT_EQ(currentView(), SONAR_VIEW_PRIORITY);
+}
+
 // The task's own write of an unchanged view sends no notification; the next change by another
 // task must still switch the view.
 TEST_F(View, AnotherTasksViewChangeFollowsAnUnchangedOwnWrite)

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
-#include <unistd.h>
 
 #include <string>
 #include <utility>
@@ -51,13 +50,39 @@ void MenuKey(const unit_run::UnitProcess& unit)
   ASSERT_TRUE(unit_run::Within(60, [&] { return unit.Status("CMNU")["CMNU"] != before; })) << "no menu change";
 }
 
-// Cursor keys inside a menu, with a pause after each: the ice model sounds no key clicks and
-// its flasher keeps the screen moving, so no outside sign tells when one has been taken.
+// The pixels of the menu box: the Swiftel menu and the main menu both cover this block, where a
+// cursor step moves the highlight or changes the tab, while the flasher beside them keeps the
+// rest of the screen moving.
+std::vector<unsigned char> MenuBox(const Screen& s)
+{
+  std::vector<unsigned char> box;
+  for (int y = 0; y < 400; y++)
+    for (int x = 212; x < 588; x++) box.insert(box.end(), s.at(x, y), s.at(x, y) + 3);
+  return box;
+}
+
+// Cursor keys inside a menu, each taken once the menu box has changed (the ice model sounds no
+// key clicks, and no settings item follows a cursor step); the last key is not waited for.
 void Keys(const unit_run::UnitProcess& unit, std::initializer_list<const char*> keys)
 {
+  size_t left = keys.size();
+  Screen before;
   for (const char* k : keys) {
+    // the box as it stands once two screenshots in a row agree: the last key has been drawn
+    std::vector<unsigned char> was;
+    if (--left > 0) {
+      ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "menu.png", &before, 60, [&](const Screen& t) {
+        std::vector<unsigned char> now = MenuBox(t);
+        const bool bSettled = now == was;
+        was = std::move(now);
+        return bSettled;
+      })) << k;
+    }
     ASSERT_EQ(unit.Hostctl(std::string("key ") + k + " tap"), 0) << k;
-    usleep(1000 * 1000);
+    if (left == 0) break;
+    Screen after;
+    ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "menu.png", &after, 60, [&](const Screen& t) { return MenuBox(t) != was; }))
+        << "the menu does not follow " << k;
   }
 }
 

@@ -1,0 +1,115 @@
+// The card module's status message (see the header).
+#include "t_mmc_message.h"
+
+#include <atomic>
+
+#include "g_truetype.h"
+#include "h_database.h"
+#include "h_tick.h"
+#include "l_mbox.h"
+#include "l_sema.h"
+#include "t_mmc_nbr.h"
+#include "u_dialog.h"
+#include "u_keyboard.h"
+#include "u_wstring.h"
+
+enum : U32 { MESSAGE_TICKS = 2999, EXIT_KEY = 0x8 };
+
+static const ARRAY_OF_STRING_PTRS s_txtNoCard = U_WSTRING_TEXT27("No writable MMC/SD card found");
+static const ARRAY_OF_STRING_PTRS s_txtNoCardBt = U_WSTRING_TEXT27(
+    "No writable MMC/SD card found.  Unit cannot write to an SD card with an active Anglora Transfer.");
+static const ARRAY_OF_STRING_PTRS s_txtVendorCard = U_WSTRING_TEXT27("Writing to Vavudiziz cards is not allowed");
+static const ARRAY_OF_STRING_PTRS s_txtFull = U_WSTRING_TEXT27("Memory Card Full.  Recording has stopped.");
+static const ARRAY_OF_STRING_PTRS s_txtCreate = U_WSTRING_TEXT27("Error creating file.  Recording has stopped.");
+static const ARRAY_OF_STRING_PTRS s_txtCreateBt = U_WSTRING_TEXT27(
+    "Error creating file.  Recording has stopped.  Unit cannot write to an SD card with an active Anglora Transfer.");
+static const ARRAY_OF_STRING_PTRS s_txtWrite = U_WSTRING_TEXT27("Error writing to MMC card.  Recording has stopped.");
+static const ARRAY_OF_STRING_PTRS s_txtTooBig = U_WSTRING_TEXT27(
+    "The sonar recording has reached maximum length and stopped. Start a new recording to continue.");
+
+static std::atomic<SAVE_STATUS> s_eSuccess{BUSY};
+static std::atomic<bool> s_bRegistered{false};
+static std::atomic<U32> s_u32ShownSince{0};  // tick of the first draw, 0 before it
+
+static void s_vTakeDown(void)
+{
+  U_VIEW_bUnRegisterLayer(MMC_MESSAGE_LAYER);
+  s_bRegistered.store(false);
+  s_u32ShownSince.store(0);
+}
+
+// The card task's key mail: EXIT takes down the maximum-length message.
+static void s_vExitKey(void)
+{
+  L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
+  U_KEYBOARD_bUnregisterKeys(M_MMC, EXIT_KEY);
+  s_vTakeDown();
+}
+
+[[maybe_unused]] static const bool s_bKeyCallInstalled = (T_MMC_vRegisterKeyChange(s_vExitKey), true);
+
+void T_MMC_MESSAGE_vShow(SAVE_STATUS eStatus)
+{
+  s_eSuccess.store(eStatus);
+  s_u32ShownSince.store(0);
+  s_bRegistered.store(true);
+  if (eStatus == MMC_FILE_TOO_BIG)
+    U_KEYBOARD_bRegisterKeys(M_MMC, EXIT_KEY, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_VIEW);
+  U_VIEW_bRegisterLayer(T_MMC_vDrawMessage, MMC_MESSAGE_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
+}
+
+void T_MMC_vDrawErrorMessage(void)
+{
+  if (!s_bRegistered.load()) T_MMC_MESSAGE_vShow(MMC_CREATE_ERROR);
+}
+
+SAVE_STATUS T_MMC_MESSAGE_eStatus(void) { return s_eSuccess.load(); }
+BOOLEAN T_MMC_MESSAGE_bShown(void) { return s_bRegistered.load() ? TRUE : FALSE; }
+
+static bool s_bBluetoothDownload(void)
+{
+  BOOLEAN bChart = FALSE, bFile = FALSE, bValid = FALSE;
+  const bool bC = H_DATABASE_bFetchBoolean(FCC("DCIP"), &bChart, &bValid, nullptr) && bValid && bChart;
+  const bool bF = H_DATABASE_bFetchBoolean(FCC("DLIP"), &bFile, &bValid, nullptr) && bValid && bFile;
+  return bC || bF;
+}
+
+// The text of a status; the file-operation statuses name files this module does not write yet.
+static const ARRAY_OF_STRING_PTRS* s_pText(SAVE_STATUS e)
+{
+  switch (e) {
+    case NO_MMC: return s_bBluetoothDownload() ? &s_txtNoCardBt : &s_txtNoCard;
+    case VAVUDIZIZ_WRITE_DISABLE: return &s_txtVendorCard;
+    case MMC_FULL: return &s_txtFull;
+    case MMC_CREATE_ERROR: return s_bBluetoothDownload() ? &s_txtCreateBt : &s_txtCreate;
+    case MMC_WRITE_ERROR: return &s_txtWrite;
+    case MMC_FILE_TOO_BIG: return &s_txtTooBig;
+    default: return nullptr;
+  }
+}
+
+static const FONT_DEF* s_pFont(SAVE_STATUS e)
+{
+  const bool bSmall = e == MMC_FULL || e == MMC_CREATE_ERROR || e == MMC_WRITE_ERROR;
+  if (U_WSTRING_bIsUnicodeLanguage()) return bSmall ? arialuni_size14_font_def_ptr : arialuni_size17_font_def_ptr;
+  return bSmall ? myriad_pro_bold_size14_font_def_ptr : myriad_pro_bold_size17_font_def_ptr;
+}
+
+// Statuses of work under way stay up; the others go three seconds after their first draw.
+static void s_vTimeOut(SAVE_STATUS e)
+{
+  if (e == BUSY || e == DELETING || e == BUSY_ENDFILL || e == MMC_FILE_TOO_BIG) return;
+  const U32 now = H_TICK_u32ReadFreeRunningTimerInSystemTicks() | 1;  // 0 means "not drawn yet"
+  U32 since = s_u32ShownSince.load();
+  if (since == 0) s_u32ShownSince.store(since = now);
+  if (now - since > MESSAGE_TICKS) s_vTakeDown();
+}
+
+void T_MMC_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
+{
+  const SAVE_STATUS e = s_eSuccess.load();
+  if (const ARRAY_OF_STRING_PTRS* text = s_pText(e))
+    U_DIALOG_vDrawDialog(pBitmap, (*text)[nCurrentLanguage()], s_pFont(e), nullptr, nullptr, JUSTIFICATION_CENTER,
+                         JUSTIFICATION_CENTER);
+  s_vTimeOut(e);
+}
