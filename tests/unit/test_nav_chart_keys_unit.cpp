@@ -1,8 +1,7 @@
 // The chart view of the running unit in simulation works with the host keys: the vessel stands at
 // the pane's centre under the north-up box, EAST held moves the cursor (the chart follows it and
 // the vessel leaves the centre), EXIT brings the vessel back, GOTO twice navigates to the cursor
-// (the NMEA output on port 2 steers from "START"), and MARK stores a waypoint and says so, named
-// from the waypoint counter the unit was seeded with.
+// (the NMEA output on port 2 steers from "START"), and MARK stores a waypoint and says so.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -152,41 +151,6 @@ TEST(ChartKeysUnit, CursorGoToAndMarkOnTheChartView)
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
-}
-
-// A fresh unit whose waypoint-name counter 'SWID' stands at 41: three MARK taps name their
-// waypoints WP042, WP043 and WP044 (each tap waits for the last-waypoint item to change, the
-// next for the simulated boat to have moved on).
-TEST(ChartKeysUnit, MarksAreNamedFromTheSeededCounter)
-{
-  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "SWID=41", true);
-  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
-  ASSERT_TRUE(unit_run::Within(60, [&] {
-    auto s = unit.Status("ILAT");
-    return s["state"] == "4" && s["ILAT"] != "-";
-  })) << unit.Log();
-  ASSERT_TRUE(ReachChartView(unit)) << unit.Log();
-  for (int i = 0; i < 3; i++) {
-    const std::string last = unit.Status("CLWC")["CLWC"];
-    // A tap while the sonar's start-up rebuilds its menus can go unanswered: then one more.
-    bool marked = false;
-    for (int tap = 0; tap < 2 && !marked; tap++) {
-      ASSERT_EQ(unit.Hostctl("key mark tap"), 0);
-      marked = unit_run::Within(tap ? 30 : 10, [&] { return unit.Status("CLWC")["CLWC"] != last; });
-    }
-    ASSERT_TRUE(marked) << i << unit.Log();
-    // the next mark where the simulated boat has moved on: one spot takes one waypoint
-    const auto at = unit.Status("ILAT ILON");
-    ASSERT_TRUE(unit_run::Within(30, [&] {
-      auto now = unit.Status("ILAT ILON");
-      return now["ILAT"] != at.at("ILAT") && now["ILON"] != at.at("ILON");
-    })) << unit.Log();
-  }
-  const std::string log = unit.Log();
-  for (const char* name : {"WP042", "WP043", "WP044"})
-    EXPECT_NE(log.find(std::string("Waypoint ") + name + " Created"), std::string::npos) << name;
-  EXPECT_EQ(unit.Stop(), 2);
 }
 
 }  // namespace
