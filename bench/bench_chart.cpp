@@ -81,6 +81,7 @@ void Setup()
     H_DATABASE_vInit();
     U_CONVERT_vInitialiseConversionUtility();
     T_CHART_vInitPool();
+    U_CHART_CACHE_vLetTestThreadReadForTest(TRUE);  // the passes take the reading task's jump buffer
     return true;
   }();
   (void)done;
@@ -129,6 +130,7 @@ BENCHMARK(PoolLookup);
 void LakeMapCopy1024x768(benchmark::State& state)
 {
   Setup();
+  T_CHART_vFreeAll();  // each run's card open takes its lake-map heap afresh
   U_CHART_GENERIC_vSetEnginesForTest(nullptr, &s_library, &s_catalogue);
   U_CHART_GENERIC_vChartCardOpen(0, CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT);
   s_palette.nColorCount = 256;
@@ -185,11 +187,23 @@ BENCHMARK(SavedWindowFrame)->Unit(benchmark::kMicrosecond);
 const T_CHART_VENDOR s_coast = {
     .u32NumCharts = []() -> U32 { return 0; },
     .pChart = [](U32) -> const T_CHART_LOADED* { return nullptr; },
-    .pltr_InitWL = [](GR_CONTEXT*, const MAPCONTEXT2*, BOOLEAN (*)(void)) {},
-    .pltr_DrawLayer = [](BOOLEAN* pb) -> S32 {
+    .pltr_InitWL = [](PLTK_WINDOWINFO*, GR_CONTEXT*, const MAPCONTEXT2*) {},
+    .pltr_DrawLayer = [](PLTK_WINDOWINFO*, BOOLEAN* pb) -> S32 {
       *pb = FALSE;
       return VENDOR_DONE;
     },
+    .plt_SetLayerOnOff = nullptr,  // no detailed pass here
+    .ch2_SetLayer = T_CHART_pLinkedVendor()->ch2_SetLayer,
+    .ch2_SetAllLayersOn = nullptr,
+    .gr_PolyFillInit = nullptr,
+    .gr_PolyFillDrawInverseMask = nullptr,
+    .xp_Init = nullptr,
+    .u32Attribute = T_CHART_pLinkedVendor()->u32Attribute,  // no navigation aid
+    .pl_ClearNavaidGroupData = T_CHART_pLinkedVendor()->pl_ClearNavaidGroupData,
+    .pl_ClearLightGroupData = T_CHART_pLinkedVendor()->pl_ClearLightGroupData,
+    .pl_DrawNavaids = T_CHART_pLinkedVendor()->pl_DrawNavaids,
+    .pl_ProcessLightBitmaps = T_CHART_pLinkedVendor()->pl_ProcessLightBitmaps,
+    .pl_ProcessNavaidBitmaps = T_CHART_pLinkedVendor()->pl_ProcessNavaidBitmaps,
     .u32Features = [](const MAPCONTEXT2*, S32 layer) -> U32 { return layer == 60 ? 2000 : 0; },
     .bFeature = [](const MAPCONTEXT2*, S32, U32 i, T_CHART_FEATURE* f) -> BOOLEAN {
       f->eType = VENDOR_FEATURE_LINE;
@@ -300,9 +314,9 @@ const T_CHART_VENDOR_FILES s_files = {
     .ch2_GetBluePagesAddress = [](U32, U32, U32*) -> S32 { return 1; },
 };
 
-void WriteCard(int nFiles)
+void WriteCard(int nFiles, int nSlot = 0)
 {
-  const std::string dir = HP_Path("/mnt/mmc0/VAVUDIZIZ/CHARTS");
+  const std::string dir = HP_Path(("/mnt/mmc" + std::to_string(nSlot) + "/VAVUDIZIZ/CHARTS").c_str());
   HP_MakeDirsUnder(HP_Root(), dir);
   const unsigned char bytes[8] = {1, 0, 0, 0, 2, 0, 0, 0};  // one map
   for (int i = 0; i < nFiles; i++) {
@@ -331,10 +345,14 @@ BENCHMARK(CacheReadByteHit);
 void Load472Charts(benchmark::State& state)
 {
   Setup();
-  WriteCard(CHART_LIST_ENTRIES);
+  U_CHART_CACHE_vInit();
+  // a card holds at most 372 charts: the 472 of the list on two cards
+  WriteCard(CHART_SLOT_FILES, 0);
+  WriteCard(CHART_LIST_ENTRIES - CHART_SLOT_FILES, 1);
   U_CHART_CACHE_vLetTestThreadReadForTest(TRUE);
   T_CHART_vSetVendorFilesForTest(&s_files);
   H_DATABASE_bUpdateEverythingBoolean(FCC("CSD0"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingBoolean(FCC("CSD1"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   for (auto _ : state) {
     U_CHART_CACHE_vCloseAllChartFiles();
     T_CHART_vFreeAll();
@@ -380,11 +398,23 @@ BENCHMARK(HighwayFrame)->Unit(benchmark::kMillisecond);
 const T_CHART_VENDOR s_land = {
     .u32NumCharts = []() -> U32 { return 0; },
     .pChart = [](U32) -> const T_CHART_LOADED* { return nullptr; },
-    .pltr_InitWL = [](GR_CONTEXT*, const MAPCONTEXT2*, BOOLEAN (*)(void)) {},
-    .pltr_DrawLayer = [](BOOLEAN* pb) -> S32 {
+    .pltr_InitWL = [](PLTK_WINDOWINFO*, GR_CONTEXT*, const MAPCONTEXT2*) {},
+    .pltr_DrawLayer = [](PLTK_WINDOWINFO*, BOOLEAN* pb) -> S32 {
       *pb = FALSE;
       return VENDOR_DONE;
     },
+    .plt_SetLayerOnOff = nullptr,  // no detailed pass here
+    .ch2_SetLayer = T_CHART_pLinkedVendor()->ch2_SetLayer,
+    .ch2_SetAllLayersOn = nullptr,
+    .gr_PolyFillInit = nullptr,
+    .gr_PolyFillDrawInverseMask = nullptr,
+    .xp_Init = nullptr,
+    .u32Attribute = T_CHART_pLinkedVendor()->u32Attribute,  // no navigation aid
+    .pl_ClearNavaidGroupData = T_CHART_pLinkedVendor()->pl_ClearNavaidGroupData,
+    .pl_ClearLightGroupData = T_CHART_pLinkedVendor()->pl_ClearLightGroupData,
+    .pl_DrawNavaids = T_CHART_pLinkedVendor()->pl_DrawNavaids,
+    .pl_ProcessLightBitmaps = T_CHART_pLinkedVendor()->pl_ProcessLightBitmaps,
+    .pl_ProcessNavaidBitmaps = T_CHART_pLinkedVendor()->pl_ProcessNavaidBitmaps,
     .u32Features = [](const MAPCONTEXT2*, S32 layer) -> U32 {
       return layer == PERSPECTIVE_LAYER_LAND || layer == PERSPECTIVE_LAYER_COAST ? 1000 : 0;
     },

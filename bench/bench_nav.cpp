@@ -7,16 +7,18 @@
 // 500 AIS targets (moving, labelled, a third in alarm) on one chart pane: under 5 ms on one core.
 // A highway frame with rings, grid, route, a full current track and 100 waypoints, and its
 // compass: under 20 ms on one core.
-// A whole waypoint table shared with a peer unit, encoded, checked and stored: under 5 ms on one
-// core with its loopback send.
+// A whole waypoint table shared with a peer unit, encoded, sent over loopback, checked and stored:
+// under 5 ms on one core (run as root: the loopback is a private network namespace's).
 // A planned circle recomputed (360 great-circle points and their conversions, the nearest point,
 // both halves): under 0.2 ms on one core.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
-
+#include <sched.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <string>
@@ -25,7 +27,9 @@
 #include "g_bmp.h"
 #include "g_truetype.h"
 #include "h_database.h"
+#include "gsocket.h"
 #include "h_memory.h"
+#include "hp_udp.h"
 #include "nv_nbr.h"
 #include "t_nav_ais_draw.h"
 #include "t_nav_corvio_circle.h"
@@ -267,12 +271,43 @@ void BM_PlannedCircle(benchmark::State& state)
 }
 BENCHMARK(BM_PlannedCircle)->Unit(benchmark::kMicrosecond);
 
-// A whole table shared with a peer: 3,000 records encoded into the 84,020-byte slice, then
-// checked, decoded and stored in the peer's table as the receiving unit does (the loopback send
-// between them is not measured here). Goal with the send: under 5 ms on one core.
+// The loopback interface of a network namespace of the program's own, made before anything
+// looks at the network (run as root); the PC's own network is never used.
+const bool g_bPrivateNetwork = unshare(CLONE_NEWNET) == 0 && system("ip link set lo up") == 0;
+
+// A TCP connection over that loopback interface: the sending unit's end and the receiving one's,
+// with buffers that hold a whole slice.
+struct Loopback {
+  GSOCKET send = {-1, {}, 0, FALSE, FALSE}, receive = {-1, {}, 0, FALSE, FALSE};
+  bool Open()
+  {
+    if (!g_bPrivateNetwork) return false;
+    const U32 lo = HP_UDP_u32ParseAddress("127.0.0.1");
+    GSOCKET listen;
+    if (!GSOCKET_bCreate(&listen, lo, 53990, TRUE, 1, FALSE) || !GSOCKET_bCreate(&send, 0, 0, FALSE, 0, FALSE))
+      return false;
+    const int buffer = 1 << 20;
+    setsockopt(send.nSocket, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
+    setsockopt(listen.nSocket, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+    send.Address = {lo, 53990, 0, 0};
+    const bool ok = GSOCKET_bConnect(&send) && GSOCKET_bAccept(&listen, &receive, FALSE);
+    GSOCKET_bClose(&listen);
+    return ok;
+  }
+};
+
+// A whole table shared with a peer: 3,000 records encoded into the 84,020-byte slice and composed
+// as a message, sent over loopback TCP and received whole by the message layer's own routines,
+// then checked, decoded and stored in the peer's table as the receiving unit does. Goal: under
+// 5 ms on one core.
 void BM_ShareWholeTable(benchmark::State& state)
 {
   Setup();
+  static Loopback link;
+  if (link.receive.nSocket < 0 && !link.Open()) {
+    state.SkipWithError("no loopback of a private network namespace (run as root)");
+    return;
+  }
   const U32 peer = 0x0A000002;
   T_NAV_NETWORK_vSetForTest(0x0A000001, nullptr);
   T_NAV_NETWORK_nAddPeer(peer);
@@ -284,16 +319,23 @@ void BM_ShareWholeTable(benchmark::State& state)
     snprintf(sent[i].sName, sizeof sent[i].sName, "W%04u", (unsigned)i);
   }
   DynamicWaypointArraySlice slice = {NAV_NETWORK_OP_ADD, 0, NAV_WAYPOINTS_PER_TABLE, {NAV_WAYPOINTS_PER_TABLE, sent}};
-  const G_DATA_TYPE* d = &DT_DYNAMIC_WAYPOINT_ARRAY_SLICE;
+  GMSG_ADDRESS to;
+  GMSG_vMakeSocketAddress(&to, HP_UDP_u32ParseAddress("127.0.0.1"), NAV_NETWORK_PORT);
   for (auto _ : state) {
-    void* bytes = nullptr;
-    int remaining = 0, size = 0;
-    const int n = d->pfSerialize(&slice, &bytes, &remaining, &size, d);
+    GMSG_INFO out, in;
+    const bool sentOk = GMSG_bCompose(&out, &to, &to, GMSG_ID_NAV_RECEIVE_DATA, &DT_DYNAMIC_WAYPOINT_ARRAY_SLICE,
+                                      &slice, 0, GMSG_TOKEN_NONE, 0, FALSE, 0) &&
+                        GMSG_bSendSocket(&out, &link.send, FALSE);
+    GMSG_bFree(&out);
     DynamicWaypointArraySlice got;
-    if (n != 84020 || !T_NAV_SHARE_bDecodeSlice((const U8*)bytes, (U32)n, &got, received, nullptr))
+    if (!sentOk || !GMSG_bReceiveSocket(&link.receive, &in) || in.pMsgHeader->u32MsgSize != 84020 ||
+        !T_NAV_SHARE_bDecodeSlice((const U8*)in.pRawMsg, in.pMsgHeader->u32MsgSize, &got, received, nullptr)) {
       state.SkipWithError("slice not taken");
+      GMSG_bFree(&in);
+      break;
+    }
     T_NAV_NETWORK_bSetWaypointData(peer, 0, NAV_WAYPOINTS_PER_TABLE, received, NAV_NETWORK_OP_ADD);
-    H_MEMORY_vFree(bytes);
+    GMSG_bFree(&in);
   }
   T_NAV_NETWORK_vSetForTest(0, nullptr);
 }

@@ -66,6 +66,14 @@ void Setup()
   (void)done;
 }
 
+// The settings notifications the steps mail to subscribers that no task reads here: freed before
+// each benchmark, so that repetitions do not run the program allocator dry.
+void DrainAllMail()
+{
+  for (MBOX m = 1; m <= NUM_MBOXES; m++)
+    while (RTXCMSG* mail = L_MBOX_Receive(m)) H_MEMORY_vDumpMail(mail);
+}
+
 // One second of a receiver at 1 Hz: 9 sentences.
 const std::vector<std::string>& Cycle()
 {
@@ -86,6 +94,7 @@ const std::vector<std::string>& Cycle()
 void BM_FrameAndParse(benchmark::State& state)
 {
   Setup();
+  DrainAllMail();
   NMEA_PORT_INFO* port = T_NMEA_pGetPortInfo(ID_INTERNAL_GPS);
   std::string bytes;
   for (const std::string& s : Cycle()) bytes += s;
@@ -145,6 +154,7 @@ std::vector<std::string> AisBodies(int round)
 void BM_VdmWithCollisionValues(benchmark::State& state)
 {
   Setup();
+  DrainAllMail();
   OwnVessel();
   U32 taken = 0, dropped = 0;
   for (const std::string& s : AisBodies(0)) T_NMEA_vAisDecodeSentence(s.c_str(), &taken, &dropped);
@@ -164,6 +174,7 @@ BENCHMARK(BM_VdmWithCollisionValues);
 void BM_OutputStep(benchmark::State& state)
 {
   Setup();
+  DrainAllMail();
   OwnVessel();
   L_QUEUE_Define(Q_TRANSMIT_UART2, 1, 65536, nullptr, 0);
   H_DATABASE_bUpdateEverythingBoolean(FCC("SNOE"), TRUE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);

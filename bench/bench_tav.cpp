@@ -54,6 +54,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include "TavChartStore.h"
 #include "TavFile.h"
 #include "TavFileSourceFile.h"
+#include "TavPresentation.h"
+#include "TavS52SymbologyStore.h"
+#include "TavSvgRenderer.h"
+#include "TavVectorSymbolTables.h"
+#include "gen_tavchart_present.h"
 #include "TavQuadTree.h"
 #include "TavView.h"
 #include "WebMercator.h"
@@ -400,6 +405,148 @@ void BM_FeatureOf20Attributes(benchmark::State& state)
   state.counters["bytes_per_feature"] = double(HeapInUse() - before) / 1000.0;
 }
 BENCHMARK(BM_FeatureOf20Attributes);
+
+// S-52 pictures: features of a chart sharing symbol, complex-line, pattern and restricted-area
+// instructions through the symbology store, pre-rendered and drawn as two frames at one scale.
+// Counters: the SVG pictures rendered by the first frame and by the second, which must be 0.
+namespace s52 {
+
+class Texts : public TavDictionaryInterface {
+ public:
+  UInt32 Add(const QString& text)
+  {
+    m_texts.append(text);
+    return UInt32(m_texts.size() - 1);
+  }
+  QString Lookup(Int32 index) override { return index >= 0 && index < m_texts.size() ? m_texts[index] : QString(); }
+  Int32 Count() override { return Int32(m_texts.size()); }
+  DictionaryLanguage Language() override { return DictionaryLanguage_Unknown; }
+  QString GetText(Int32 index) override { return Lookup(index); }
+  QString GetText(UInt32 index) override { return Lookup(Int32(index)); }
+  QByteArray GetBytes(Int32 index) override { return Lookup(index).toUtf8(); }
+  QByteArray GetBytes(UInt32 index) override { return Lookup(Int32(index)).toUtf8(); }
+
+ private:
+  QStringList m_texts{QString()};
+};
+
+class Geometry : public TavGeometryInterface {
+ public:
+  explicit Geometry(TavGeometryType type) : m_type(type) {}
+  TavGeometryType Type() const override { return m_type; }
+  TavRenderPositionVectorPtr GetRenderPositions() const override { return m_positions; }
+  bool Render(QPainter&, double, TavRenderAssetsPtr, TavFeaturePtr, TavTileRenderAssetsPtr, TavContextPtr, int) override
+  {
+    return true;
+  }
+
+ private:
+  TavGeometryType m_type;
+  TavRenderPositionVectorPtr m_positions = TavRenderPositionVectorPtr::create(TavRenderPositionVector{{{0.5, 0.5}, 0}});
+};
+
+class Tile : public TavBaseVectorTile {
+ public:
+  Tile() : TavBaseVectorTile(TavTileId(3, 4, 5), QWeakPointer<TavFile>(), 0.0, true) {}
+  void Render(QPainter&, int, double, bool, bool, bool, QTransform) override {}
+  void Render(QPainter&, double, const TavTileId&, bool, bool, bool, QTransform) override {}
+  void PreRender(const TavTileId&, double) override {}
+  TavTileId TileId() override { return m_tileId; }
+  TavRenderItemVectorPtr GetRenderItems() override { return {}; }
+  TavRenderItemVectorPtr GetRenderItems(TileIdPtr) override { return {}; }
+  TavRenderItemVectorPtr GetEncRenderItems() override { return {}; }
+  Int64 getDecodeMSecs() override { return 0; }
+  void SetRenderAssets(TavRenderAssetsPtr) override {}
+  void SetTavTileRenderAssets(TavTileRenderAssetsPtr) override {}
+  void RenderZOrder(QPainter&, int, double, double, bool, QTransform) override {}
+  void RenderZOrder(QPainter&, double, double, const TavTileId&, bool, QTransform) override {}
+  void AddEncRenderItem(TavRenderItem, TavFeaturePtr) override { ++items; }
+  int items = 0;
+};
+
+QByteArray Q(const GenTavChart::Bytes& b) { return QByteArray(b.data(), qsizetype(b.size())); }
+
+}  // namespace s52
+
+void BM_S52SecondFrameRendersNoSvg(benchmark::State& state)
+{
+  using namespace s52;
+  const QSharedPointer<Texts> texts = QSharedPointer<Texts>::create();
+  const TavPresentationPtr presentation = TavPresentationPtr::create(TavDictionaryPtr());
+  presentation->m_dictionary = texts;
+  presentation->m_svgDictionary = texts;
+  presentation->m_encColourNameIndex.insert("CHBLK", 1);
+  presentation->m_colorTable = TavColorTablePtr::create(
+      TavBlockPtr(new TavBlock(Q(GenTavChart::ColorTablePayload(0, {0xFF000000, 0xFF101010})), TavBlockId(768),
+                               TavBlockFlags_None, 0)));
+  std::vector<std::pair<uint32_t, uint32_t>> records;
+  const QString svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"12\" height=\"8\" viewBox=\"0 0 12 8\">"
+                      "<rect width=\"12\" height=\"8\" fill=\"#f00\"/></svg>";
+  for (const char* name : {"BOYLAT13", "BOYCAR01", "ENTRES51", "RSRDEF51", "CTYARE51", "DIAMOND1"})
+    records.push_back({texts->Add(name), texts->Add(svg)});
+  presentation->m_vectorSymbolTables = TavVectorSymbolTablesPtr::create();
+  for (uint8_t kind = 1; kind <= 3; ++kind)
+    presentation->m_vectorSymbolTables->Add(
+        TavBlockPtr(new TavBlock(Q(GenTavChart::VectorSymbolTablePayload(0, kind, records)), TavBlockId(779),
+                                 TavBlockFlags_None, 0)),
+        texts);
+  const TavViewOptionsPtr view = TavViewOptionsPtr::create();
+  const TavRenderAssetsPtr assets = TavRenderAssetsPtr::create(presentation, TavSettingsPtr::create(), QImage());
+  assets->SetViewOptions(view);
+  struct Kind {
+    byte command;
+    const char* text;
+    TavGeometryType type;
+    UInt16 objl;
+  };
+  // buoys, anchorage areas and cables
+  const Kind kinds[] = {{5, "SY(BOYLAT13)", TavGeometryType_Point, 17}, {5, "SY(BOYCAR01)", TavGeometryType_Point, 14},
+                        {4, "LC(ENTRES51)", TavGeometryType_Line, 20},  {2, "AP(DIAMOND1)", TavGeometryType_Area, 4},
+                        {8, "CS(RESTRN01)", TavGeometryType_Area, 4},   {3, "LS(DASH,1,CHBLK)", TavGeometryType_Line, 20}};
+  std::vector<TavFeaturePtr> features;
+  std::vector<TavGeometryPtr> geometries;
+  std::map<std::string, uint32_t> indexes;
+  for (int i = 0; i < 600; ++i) {
+    const Kind& k = kinds[i % 6];
+    GenTavChart::FeatureDefinition d;
+    d.featureType = TavFeatureTypes_ENC_Point + int(k.type) - 1;
+    d.sourceId = k.objl;
+    d.lineDefinitionIndex = -1;
+    if (!indexes.count(k.text)) indexes[k.text] = texts->Add(k.text);
+    d.s52 = {{k.command, indexes[k.text]}};
+    QBuffer* device = new QBuffer;
+    device->setData(Q(GenTavChart::FeatureDefinitionRecord(d)));
+    device->open(QIODevice::ReadOnly);
+    features.push_back(
+        TavFeature::Create(TavFeatureDefinitionPtr::create(TavQBufferPtr(device), texts), QByteArray(), texts, texts));
+    geometries.push_back(TavGeometryPtr(new Geometry(k.type)));
+  }
+  QImage image(256, 256, QImage::Format_RGB16);
+  QPainter painter(&image);
+  const TavContextPtr context = TavContextPtr::create(presentation, view, TavSettingsPtr::create(), 12);
+  const auto frame = [&] {
+    const QSharedPointer<Tile> tile(new Tile);
+    for (size_t i = 0; i < features.size(); ++i) {
+      features[i]->PreRender(Int32(i), assets, geometries[i], tile, QTransform(), 1.0);
+      features[i]->Render(painter, 1.0, assets, geometries[i], {}, context);
+    }
+    return tile->items;
+  };
+  TavS52SymbologyStore::instance()->Clear();
+  const long before = TavSvgRenderer::RenderCount();
+  frame();
+  const long first = TavSvgRenderer::RenderCount() - before;
+  long second = 0;
+  for (auto _ : state) {
+    const long at = TavSvgRenderer::RenderCount();
+    benchmark::DoNotOptimize(frame());
+    second = std::max(second, TavSvgRenderer::RenderCount() - at);
+  }
+  state.counters["svg_first_frame"] = double(first);
+  state.counters["svg_second_frame"] = double(second);
+  TavS52SymbologyStore::instance()->Clear();
+}
+BENCHMARK(BM_S52SecondFrameRendersNoSvg)->Unit(benchmark::kMicrosecond);
 
 // The view every chart-file benchmark draws: 800 x 480 at level 14 with 256-pixel tiles.
 TavView& LevelFourteenView()

@@ -9,6 +9,7 @@
 //        ornax-gen-tavchart --raster-set DIR
 //        ornax-gen-tavchart --vector-tiles DIR
 //        ornax-gen-tavchart --query-tiles DIR
+//        ornax-gen-tavchart --enc-chart DIR (the ENC chart with S-52 instructions, enc.tav)
 // --write-payload writes a block's clear payload to PATH and its stored form to PATH.stored.
 // --source writes the file source's chart (dictionaries, metadata texts, presentation records,
 // enumerations, feature blocks, tides) instead of the sample; --tile-index a tiled chart whose
@@ -27,6 +28,7 @@
 #include <string>
 
 #include "gen_tavchart.h"
+#include "gen_tavchart_enc.h"
 #include "gen_tavchart_raster.h"
 #include "gen_tavchart_poi.h"
 #include "gen_tavchart_vtiles.h"
@@ -110,7 +112,8 @@ const char USAGE[] =
     "       ornax-gen-tavchart --chart-set DIR\n"
     "       ornax-gen-tavchart --raster-set DIR\n"
     "       ornax-gen-tavchart --vector-tiles DIR\n"
-    "       ornax-gen-tavchart --query-tiles DIR\n";
+    "       ornax-gen-tavchart --query-tiles DIR\n"
+    "       ornax-gen-tavchart --enc-chart DIR\n";
 
 Chart TileIndexSample()
 {
@@ -172,6 +175,8 @@ int main(int argc, char** argv)
   if (argc == 3 && strcmp(argv[1], "--raster-set") == 0) return WriteChartSet(argv[2], RasterChartSet());
   if (argc == 3 && strcmp(argv[1], "--vector-tiles") == 0) return WriteVectorTiles(argv[2]);
   if (argc == 3 && strcmp(argv[1], "--query-tiles") == 0) return GenTavChart::WriteQueryTileSeeds(argv[2]) ? 0 : 1;
+  // the ENC chart with S-52 instructions, as "enc.tav"
+  if (argc == 3 && strcmp(argv[1], "--enc-chart") == 0) return WriteChartSet(argv[2], {{"enc.tav", GenTavChart::EncChart()}});
   const bool source = argc > 1 && std::string(argv[1]) == "--source";
   const bool tileIndex = argc > 1 && std::string(argv[1]) == "--tile-index";
   Chart chart = source ? SourceChart() : tileIndex ? TileIndexSample() : SampleChart();

@@ -185,7 +185,7 @@ Chart PresentationChart(const Bytes& textureImage)
       Presentation(785, EncSvgPayload(1, {{.nameIndex = NightBuoy, .svgIndex = SquareDocument}})),
       Presentation(786, EncSvgPayload(1, {{.nameIndex = EncOnlyLine, .svgIndex = SquareDocument}})),
       Presentation(787, EncSvgPayload(1, {{.nameIndex = DashLine, .svgIndex = SquareDocument}})),
-      Presentation(792, Bytes("\x01\x00\x00\x00\x0a\x00\x00\x00", 8)),
+      Presentation(792, Bytes("\x08\x00\x00\x00\x0a\x00\x00\x00", 8)),  // DataSize 8: reserved, Flags 10
   };
   chart.blocks[4].uuid = {0xA1, 0xB2, 0xC3, 0xD4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};  // the Night texture map's
   return chart;

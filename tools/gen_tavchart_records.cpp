@@ -198,7 +198,7 @@ Chart SourceChart()
       Plain(768, ColorTablePayload(15, {0xFF000000}), 25),
       Plain(773, AreaDefinitionsPayload({{3, 0, -1}, {-1, 2, 13}}, 12)),
       Plain(791, DictionaryPayload(enc)),
-      Plain(792, Bytes("\x01\x00\x00\x00\x0a\x00\x00\x00", 8)),
+      Plain(792, Bytes("\x08\x00\x00\x00\x0a\x00\x00\x00", 8)),  // DataSize 8: reserved, Flags 10
       Plain(800, EnumerationsPayload({{113, natsur}}, 114)),
       Plain(513, FeatureTablePayload({{0, 0}, {1, uint32_t(ownValues.size())}})),
       Plain(514, ownValues + ownValues),

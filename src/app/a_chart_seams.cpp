@@ -5,9 +5,11 @@
 #include "t_n_history.h"
 #include "t_nav.h"
 #include "t_nav_nbr.h"
+#include "t_nav_livemap.h"
 #include "t_nav_overlay.h"
 #include "t_nav_vessel.h"
 #include "t_nav_views.h"
+#include "t_nav_views_nbr.h"
 #include "u_chart_generic_lakelist.h"
 
 static BOOLEAN s_scaleBar(S32 nChartScale, T_CHART_SCALE_BAR* pRow)
@@ -31,6 +33,10 @@ static const T_CHART_NAV_CALLS s_chartCalls = {
     .pfnSetNavUIError = T_NAV_vSetNavUIError,
     .pfnClearNavUIError = nullptr,  // the navigation notes have no clear call yet
     .pfnScaleBarLengths = s_scaleBar,
+    .pfnRenderLiveMap = T_NAV_vRenderDPL,
+    .pfnLiveMapMark = T_NAV_s32HasDepthoraOnChartImage,
+    .pfnWillRenderLiveMapColorBar = T_NAV_bWillRenderDPLColorBar,
+    .pfnLiveMapChanged = U_MAPGENERATOR_bSetDplUpdated,
 };
 
 [[maybe_unused]] static const bool s_bInstalled = (T_CHART_SEAM_vSetNav(&s_chartCalls), true);

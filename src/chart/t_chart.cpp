@@ -36,30 +36,9 @@ void T_CHART_vWriteS32(const char* pcKey, S32 s32)
 {
   H_DATABASE_bUpdateEverythingS32(T_CHART_Key(pcKey), s32, P_NORMAL, D_SIGNED32, nullptr, DB_NEVER_STALE);
 }
-BOOLEAN T_CHART_bValidS32(const char* pcKey, S32* ps32)
-{
-  BOOLEAN bValid = FALSE;
-  S32 v = 0;
-  if (!H_DATABASE_bFetchS32(T_CHART_Key(pcKey), &v, &bValid, nullptr) || !bValid) return FALSE;
-  *ps32 = v;
-  return TRUE;
-}
-BOOLEAN T_CHART_bValidU32(const char* pcKey, U32* pu32)
-{
-  BOOLEAN bValid = FALSE;
-  U32 v = 0;
-  if (!H_DATABASE_bFetchU32(T_CHART_Key(pcKey), &v, &bValid, nullptr) || !bValid) return FALSE;
-  *pu32 = v;
-  return TRUE;
-}
-BOOLEAN T_CHART_bValidFloat(const char* pcKey, F32* pf)
-{
-  BOOLEAN bValid = FALSE;
-  F32 f = 0;
-  if (!H_DATABASE_bFetchFloat(T_CHART_Key(pcKey), &f, &bValid, nullptr) || !bValid || !std::isfinite(f)) return FALSE;
-  *pf = f;
-  return TRUE;
-}
+BOOLEAN T_CHART_bValidS32(const char* pcKey, S32* ps32) { return H_DATABASE_bFetchValidS32(T_CHART_Key(pcKey), ps32); }
+BOOLEAN T_CHART_bValidU32(const char* pcKey, U32* pu32) { return H_DATABASE_bFetchValidU32(T_CHART_Key(pcKey), pu32); }
+BOOLEAN T_CHART_bValidFloat(const char* pcKey, F32* pf) { return H_DATABASE_bFetchValidFloat(T_CHART_Key(pcKey), pf); }
 BOOLEAN T_CHART_bValid(const char* pcKey)
 {
   BOOLEAN bValid = FALSE;

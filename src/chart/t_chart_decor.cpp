@@ -11,6 +11,7 @@
 #include "nv_nbr.h"
 #include "t_chart_int.h"
 #include "t_chart_load.h"
+#include "t_chart_photos.h"
 #include "t_chart_vendor.h"
 #include "u_chart_generic.h"
 #include "u_datum.h"
@@ -49,8 +50,7 @@ static void s_next(void* p, UCHAR ucCode, void (*pfn)(void*, UCHAR))
   pfn(p, ucCode);
 }
 
-// No imagery library draws photos here: a chart with a photo file gets none drawn.
-static void s_drawAerialPhotos(const PLTK_WINDOWINFO*) {}
+static void s_drawAerialPhotos(const PLTK_WINDOWINFO* w) { T_CHART_bDrawAerialPhotos(w->pNVI, w->pChartImage); }
 
 void T_CHART_vLayerCodeCallbackDrawAerialPhotos(void* p, UCHAR ucCode)
 {
@@ -61,11 +61,17 @@ void T_CHART_vLayerCodeCallbackDrawAerialPhotos(void* p, UCHAR ucCode)
   s_next(p, ucCode, style == 1 ? T_CHART_vLayerCodeCallbackFillUnfilledAreas : T_CHART_vLayerCodeCallbackLatLonLines);
 }
 
-// The areas no chart area covered keep the picture's background: the inverse mask of the
-// polygon fill is the vendor library's, not drawn here.
+// Every pixel no chart area covered (the polygon fill's inverse mask) takes colour 15, and the
+// fill keeps no mask from here on.
 void T_CHART_vLayerCodeCallbackFillUnfilledAreas(void* p, UCHAR ucCode)
 {
   if (ucCode == 38 || ucCode == 62) return;
+  PLTK_WINDOWINFO* w = s_window(p);
+  GL_POLYFILL* pFill = w->DrawData.pPolyFill;
+  if (pFill && w->pNVI) {
+    T_CHART_pVendor()->gr_PolyFillDrawInverseMask(pFill, &w->pNVI->GrContext, COLOR_UNFILLED);
+    pFill->pInverseMask = nullptr;
+  }
   s_next(p, ucCode, T_CHART_vLayerCodeCallbackLatLonLines);
 }
 
@@ -86,6 +92,10 @@ void T_CHART_vLayerCodeCallbackHidden(void* p, UCHAR ucCode)
   L_MUTEX_LockWait(RES_CHART_IMAGES);
   if (w->pChartImage && w->pNVI) w->pChartImage->nChartScale = w->pNVI->nChartScale;
   L_MUTEX_Unlock(RES_CHART_IMAGES);
+  if (w->pChartImage && w->pChartImage->bChartView) {
+    T_CHART_pBitmapState(FALSE)->bBitmapUpdateAvailable = TRUE;
+    T_CHART_pBitmapState(TRUE)->bBitmapUpdateAvailable = TRUE;
+  }
   L_SEMA_Signal(SEMA_VIEW_UPDATE);
   w->LayerCodeCallback = nullptr;
 }
@@ -228,9 +238,9 @@ typedef struct {
 
 static bool s_symbolOf(S32 eQualifier, SITE_SYMBOL* p)
 {
-  if (eQualifier == TIDE_STATION) *p = SITE_SYMBOL{11, 10, 19};
-  else if (eQualifier == CURRENT_STATION) *p = SITE_SYMBOL{12, 10, 19};
-  else if (eQualifier == PORT) *p = SITE_SYMBOL{10, 13, 16};
+  if (eQualifier == TIDE_STATION) *p = SITE_SYMBOL{GR_BITMAP_TIDE, 10, 19};
+  else if (eQualifier == CURRENT_STATION) *p = SITE_SYMBOL{GR_BITMAP_CURRENT, 10, 19};
+  else if (eQualifier == PORT) *p = SITE_SYMBOL{GR_BITMAP_PORT, 13, 16};
   else return false;
   return true;
 }

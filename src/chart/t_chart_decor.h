@@ -11,12 +11,23 @@
 #include "u_chart_cache.h"  // UCHAR
 #include "u_datum.h"
 
-// The presentation window record as far as the callbacks use it: the pane, its picture and
-// the callback the library calls next (NULL once the chain has run).
+// The draw flags of a detailed pass.
+typedef struct {
+  U32 u32TextSize;        // 2 with large text, else 1
+  U32 u32Detail;          // 2 on the library's standard layer set, else 3
+  GL_POLYFILL* pPolyFill;
+  U32 u32SafetyContour;   // in the user's depth unit, at most 255
+} PLTK_DRAWDATA;
+
+// The presentation window record as far as the chart task uses it: the pane, its picture, the
+// pass's checkpoint (TRUE: stop), the draw flags and the callback the library calls before the
+// layers it draws (NULL once the chain has run).
 typedef struct tagPLTK_WINDOWINFO {
   void (*LayerCodeCallback)(void* pChartWinInfo, UCHAR ucLayerCode);
+  BOOLEAN (*pCheckpointFunction)(void);
   NAV_VIEW_INFO* pNVI;
   CHART_IMAGE* pChartImage;
+  PLTK_DRAWDATA DrawData;
 } PLTK_WINDOWINFO;
 
 void T_CHART_vLayerCodeCallbackDrawAerialPhotos(void* pChartWinInfo, UCHAR ucLayerCode);

@@ -106,6 +106,7 @@ static UCHAR* s_apGroups[2] = {s_u8VavudizizGroups, nullptr};
 static UCHAR* s_apLayers[2] = {s_u8VavudizizLayers, nullptr};
 static BOOLEAN s_bListUpdateRequired = TRUE;
 static S32 s_eLastToken = -1;
+static U32 s_u32LastMask = 0;  // the mask of the last custom build: any other 'SLAY' rebuilds
 static BOOLEAN s_bMenuRegistered = FALSE;
 
 [[maybe_unused]] static const bool s_bInstalled = (H_PROFILE_vSetChartLayerItems(T_CHART_LAYER_vSetupDatabaseItems), true);
@@ -221,6 +222,7 @@ static void s_build(S32 eToken, const GROUP_LIST* pLevel)
     return;
   }
   const U32 mask = s_mask();
+  s_u32LastMask = mask;
   s_presentationSwitches(mask);
   for (int row = 0; row < CHART_LAYER_ROWS; row++)
     if ((mask >> row) & 1) s_appendLists(s_aRowLists[row], &nGroups, &nLayers);
@@ -228,7 +230,9 @@ static void s_build(S32 eToken, const GROUP_LIST* pLevel)
 
 void T_CHART_LAYERS_vSetupLayers(LAYER_TOKENS eLayerToken)
 {
-  if ((S32)eLayerToken == s_eLastToken && !s_bListUpdateRequired) return;
+  // 'SLAY' may also change without this module (a profile, the defaults)
+  const bool bMaskChanged = eLayerToken == GRP_CUSTOM && s_mask() != s_u32LastMask;
+  if ((S32)eLayerToken == s_eLastToken && !s_bListUpdateRequired && !bMaskChanged) return;
   const GROUP_LIST* pLevel = eLayerToken == GRP_NAVIGATION   ? s_pChartNavigationGroups
                              : eLayerToken == GRP_UNDERWATER ? s_pChartUnderwaterGroups
                              : eLayerToken == GRP_CUSTOM     ? nullptr

@@ -3,11 +3,13 @@
 
 #include <math.h>
 #include <setjmp.h>
+#include <string.h>
 
 #include <algorithm>
 
 #include "g_line.h"
 #include "h_database.h"
+#include "h_memory.h"
 #include "nv_nbr.h"
 #include "t_chart_decor.h"
 #include "t_chart_render.h"
@@ -281,23 +283,92 @@ S32 T_CHART_eRenderPerspectiveLand(MAPCONTEXT2* m, NAV_VIEW_INFO* v)
   return VENDOR_OK;
 }
 
-// Jump-safe: nothing with a destructor lives between the setjmp and the reads.
-S32 T_CHART_eRenderPerspectiveLandLineAndNavaids(MAPCONTEXT2* m, NAV_VIEW_INFO* v, BOOLEAN bLandLine, BOOLEAN)
+// ---- coast lines, land points and navigation aids
+
+// The first value of an attribute, 255 when the feature has none.
+static U32 s_attribute(const MAPCONTEXT2* m, U32 u32Index, U32 u32Code)
 {
-  if (!bLandLine) return VENDOR_OK;
-  if (setjmp(*U_CHART_CACHE_pJumpBuffer())) return VENDOR_OK;
+  U32 u = PL_NO_SYMBOL;
+  return T_CHART_pVendor()->u32Attribute(m, PERSPECTIVE_LAYER_NAVAIDS, u32Index, u32Code, &u, 1) ? u : (U32)PL_NO_SYMBOL;
+}
+
+static PL_SYMBOL s_navaidSymbol(const MAPCONTEXT2* m, U32 u32Index, S32 s32ObjectType)
+{
   const T_CHART_VENDOR* vendor = T_CHART_pVendor();
-  T_CHART_FEATURE feature;
+  PL_SYMBOL sym = {PL_NO_SYMBOL, PL_NO_SYMBOL, 1, 1, {0, 0}};
+  if (s32ObjectType == NAVAID_LIGHT) {
+    const LIGHT_DATA l = {s_attribute(m, u32Index, 35), s_attribute(m, u32Index, 72), s_attribute(m, u32Index, 102)};
+    vendor->pl_ProcessLightBitmaps(&l, NAVAID_LIGHT, &sym);
+    return sym;
+  }
+  NAVAID_DATA n;
+  for (U32& c : n.ulColour) c = PL_NO_SYMBOL;
+  const U32 k = vendor->u32Attribute(m, PERSPECTIVE_LAYER_NAVAIDS, u32Index, 72, n.ulColour, NAVAID_MAX_COLOURS);
+  n.iNoInList = (S32)(k < (U32)NAVAID_MAX_COLOURS ? k : (U32)NAVAID_MAX_COLOURS);
+  n.ulCatras = s_attribute(m, u32Index, 51), n.ulTopshp = s_attribute(m, u32Index, 135);
+  n.ulMarsys = s_attribute(m, u32Index, 103), n.ulBoyshp = s_attribute(m, u32Index, 2);
+  n.ulBcnshp = s_attribute(m, u32Index, 1), n.ulCatcam = s_attribute(m, u32Index, 11);
+  vendor->pl_ProcessNavaidBitmaps(&n, s32ObjectType, &sym);
+  return sym;
+}
+
+// One aid: drawn and grouped by the library at its projected pixel, then its symbol printed there.
+static void s_navaid(const MAPCONTEXT2* m, NAV_VIEW_INFO* v, U32 u32Index, S32 s32ObjectType, POINT p, void* pWork)
+{
+  if (s_tests(v, p) != 0) return;
+  const POINT q = s_project(v, p);
+  GR_CONTEXT* gc = &v->GrContext;
+  T_CHART_pVendor()->pl_DrawNavaids(pWork, gc, q.x, q.y);
+  const PL_SYMBOL sym = s_navaidSymbol(m, u32Index, s32ObjectType);
+  if (sym.u32Index == PL_NO_SYMBOL || sym.u32Type == PL_NO_SYMBOL) return;
+  gr_SetPatternStatus(gc, FALSE);
+  gr_SetBitmapZoom(gc, sym.nZoomX, sym.nZoomY);
+  gr_SetBitmapDirection(gc, 0);
+  gr_SetTranspAttr(gc, 1, 7);
+  gr_MoveTo(gc, q.x - sym.ptPivot.x, q.y - sym.ptPivot.y);
+  gr_PrintBitmapWithType(gc, (S32)sym.u32Index, (S32)sym.u32Type);
+}
+
+static void s_landLinesAndNavaids(MAPCONTEXT2* m, NAV_VIEW_INFO* v, BOOLEAN bLandLine, void* pWork)
+{
+  const T_CHART_VENDOR* vendor = T_CHART_pVendor();
+  T_CHART_FEATURE feature;  // on the caller's stack: the view task and the 3-D task both render
   POINT points[VENDOR_MAX_FEATURE_POINTS];
   gr_SetColor(&v->GrContext, PERSPECTIVE_COAST_COLOUR);
-  for (S32 nLayer : {PERSPECTIVE_LAYER_COAST, PERSPECTIVE_LAYER_LAND_POINTS, PERSPECTIVE_LAYER_LAND}) {
+  for (S32 nLayer : {PERSPECTIVE_LAYER_NAVAIDS, PERSPECTIVE_LAYER_COAST, PERSPECTIVE_LAYER_LAND_POINTS, PERSPECTIVE_LAYER_LAND}) {
+    if (nLayer == PERSPECTIVE_LAYER_NAVAIDS ? !pWork : !bLandLine) continue;
     const U32 n = vendor->u32Features(m, nLayer);
     for (U32 i = 0; i < n; i++) {
       if (!vendor->bFeature(m, nLayer, i, &feature)) continue;
       const U32 k = s_relative(m, v, feature, points);
-      if (feature.eType != VENDOR_FEATURE_POINT) T_CHART_vDrawPerspectivePolyline(v, points, k);
-      else for (U32 j = 0; j < k; j++) s_pixel(v, points[j]);
+      if (nLayer == PERSPECTIVE_LAYER_NAVAIDS) {
+        if (feature.eType == VENDOR_FEATURE_POINT && k > 0) s_navaid(m, v, i, feature.s32ObjectType, points[0], pWork);
+        gr_SetColor(&v->GrContext, PERSPECTIVE_COAST_COLOUR);
+      } else if (feature.eType != VENDOR_FEATURE_POINT) {
+        T_CHART_vDrawPerspectivePolyline(v, points, k);
+      } else {
+        for (U32 j = 0; j < k; j++) s_pixel(v, points[j]);
+      }
     }
   }
+}
+
+// The navigation aids' work area is taken before the jump point and given back on every exit;
+// nothing with a destructor lives between the setjmp and the reads.
+S32 T_CHART_eRenderPerspectiveLandLineAndNavaids(MAPCONTEXT2* m, NAV_VIEW_INFO* v, BOOLEAN bLandLine, BOOLEAN bNavaids)
+{
+  if (!bLandLine && !bNavaids) return VENDOR_OK;
+  const T_CHART_VENDOR* vendor = T_CHART_pVendor();
+  for (S32 nLayer : {PERSPECTIVE_LAYER_COAST, PERSPECTIVE_LAYER_LAND_POINTS, PERSPECTIVE_LAYER_LAND})
+    vendor->ch2_SetLayer(m, nLayer, bLandLine);
+  vendor->ch2_SetLayer(m, PERSPECTIVE_LAYER_NAVAIDS, bNavaids);
+  void* const pWork = bNavaids ? H_MEMORY_pvMalloc(NAVAID_WORK_BYTES) : nullptr;
+  if (pWork) {
+    memset(pWork, 0, NAVAID_WORK_BYTES);
+    vendor->pl_ClearNavaidGroupData(pWork);
+    vendor->pl_ClearLightGroupData(pWork);
+  }
+  if (setjmp(*U_CHART_CACHE_pJumpBuffer()) == 0) s_landLinesAndNavaids(m, v, bLandLine, pWork);
+  if (pWork) H_MEMORY_vFree(pWork);
   return VENDOR_OK;
 }

@@ -26,6 +26,7 @@ typedef struct chart_image_tag {
   BITMAP* pBitmap;  // over the image's slice of the buffer, for the image's life
   S32 nPixelsPerMMM;
   POINT ptCenterRel;
+  POINT ptCenterMM;  // the pane centre the picture was rendered around, at its middle pixel
   GP_ROTCONTEXT RotContext;
   MAPCONTEXT2 MapContext;
   S32 nSuitability;

@@ -5,6 +5,7 @@
 #include "t_chart_render.h"
 
 #include <math.h>
+#include <setjmp.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -15,13 +16,20 @@
 #include "h_database.h"
 #include "l_mutex.h"
 #include "l_sema.h"
+#include "t_chart_decor.h"
 #include "t_chart_geometry.h"
+#include "t_chart_layer.h"
 #include "t_chart_int.h"
 #include "t_chart_key.h"
+#include "t_chart_nbr.h"
 #include "t_chart_seam.h"
 #include "t_chart_vendor.h"
+#include "u_chart_cache.h"
+#include "u_chart_generic_brenmar.h"
+#include "u_convert.h"
 #include "u_nav.h"
 #include "u_view.h"
+#include "u_wstring.h"
 
 enum { WORLD_WIDTH_MM = 40076600, MIN_SCALE = 8, MAX_PASSES = 4, FAST_CHECK_EVERY = 64 };
 enum { SELECT_SONAR_CHARTS = 3 };
@@ -41,21 +49,6 @@ static S64 s_shift(S64 v, S32 n) { return n >= 0 ? v >> n : v << -n; }
 static S64 s_wrap(S64 d) { return d < 0 ? d + WORLD_WIDTH_MM : d; }
 static bool s_vendorSource(void) { return U_CHART_GENERIC_eGetChartSourceMode() == CSM_NORMAL; }
 static COLOR s_background(void) { return gCOLOR_pcolColorTable ? gCOLOR_pcolColorTable[CHART_BACKGROUND_COLOR] : 0; }
-
-static bool s_readable(const char* k, S32* p)
-{
-  BOOLEAN bValid = FALSE;
-  return H_DATABASE_bFetchS32(T_CHART_Key(k), p, &bValid, nullptr) && bValid;
-}
-
-static bool s_readFloat(const char* k, float* p)
-{
-  BOOLEAN bValid = FALSE;
-  F32 f = 0;
-  if (!H_DATABASE_bFetchFloat(T_CHART_Key(k), &f, &bValid, nullptr) || !bValid || !isfinite(f)) return false;
-  *p = f;
-  return true;
-}
 
 static BOOLEAN s_bool(const char* k)
 {
@@ -258,18 +251,100 @@ BOOLEAN T_CHART_bCheckpointDetailed(void) { return s_mailOrPause() ? TRUE : FALS
 
 // ---- the detailed pass
 
+enum { SPOT_SOUNDINGS_LAYER = 140, CLOSING_LAYER_CODE = 92, SAFETY_CONTOUR_MAX = 255, SCDL_STANDARD = 3, SCDL_CUSTOM = 4 };
+
+static GL_POLYFILL s_PolyFill_Chart;
+alignas(8) static POINT s_VSMem_Chart[CHART_POLYFILL_WORK_WORDS / 2];
+alignas(8) static U32 s_VSMem_Inverse[CHART_POLYFILL_MASK_WORDS];
+static PLTK_WINDOWINFO s_Window;
+
 static void s_fill(BITMAP* b, COLOR c) { G_LINE_vDrawRows(b, c, 0, b->pixels_wide - 1, 0, b->pixels_high - 1); }
 
-static ERRORCODE s_drawVendorLayers(void)
+static const T_CHART_LOADED* s_loadedChart(S32 s32ChartId)
+{
+  const T_CHART_VENDOR* v = T_CHART_pVendor();
+  for (U32 i = 0; s32ChartId >= 0 && i < v->u32NumCharts(); i++) {
+    const T_CHART_LOADED* c = v->pChart(i);
+    if (c && c->u32ChartDeviceId == (U32)s32ChartId) return c;
+  }
+  return nullptr;
+}
+
+static const RESOURCECONTEXT2* s_resource(S32 s32ChartId)
+{
+  const T_CHART_LOADED* c = s_loadedChart(s32ChartId);
+  return c ? &c->Resource : nullptr;
+}
+
+// The vendor layer set of the detail level 'SCDL' (a declutter takes the declutter level).
+static void s_chartLayers(MAPCONTEXT2* pMap, bool bHasLevel, U32 u32Level)
+{
+  const T_CHART_VENDOR* v = T_CHART_pVendor();
+  if (g_CHART.bChartDeclutterEnable.load()) {
+    T_CHART_LAYERS_vSetupChartDeclutterLayer();
+  } else if (!bHasLevel || u32Level == SCDL_STANDARD) {
+    v->plt_SetLayerOnOff(pMap, PLT_STANDARD_LAYERS, nullptr, nullptr);
+    return;
+  } else {
+    const LAYER_TOKENS e = u32Level == 2   ? GRP_UNDERWATER
+                           : u32Level == 1 ? GRP_NAVIGATION
+                           : u32Level == SCDL_CUSTOM && T_CHART_LAYER_bIsCustomNeeded() ? GRP_CUSTOM
+                                                                                        : GRP_BASIC;
+    T_CHART_LAYERS_vSetupLayers(e);
+  }
+  v->plt_SetLayerOnOff(pMap, PLT_LAYER_LISTS, T_CHART_LAYERS_pu8GetGroupListPointer(), T_CHART_LAYERS_pu8GetLayerListPointer());
+}
+
+// Object-text language codes of the UI languages 1 to 25.
+static U32 s_textLanguage(void)
+{
+  static const U8 s_codes[25] = {5, 6, 8, 1, 3, 10, 0, 4, 7, 0, 0, 2, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const int n = nCurrentLanguage();
+  return n >= 1 && n <= 25 ? s_codes[n - 1] : 0;
+}
+
+static U32 s_depthUnitCode(UNIT_TYPE e) { return e == U_FEET ? 2 : e == U_FATHOMS ? 3 : 1; }
+
+static U32 s_safetyContour(void)
+{
+  F32 f = 0;
+  if (!T_CHART_bValidFloat("SCSD", &f)) return 0;
+  const double d = dConvertFromInternal(f, D_DEPTH, H_DATABASE_CurrentUnits(D_DEPTH));
+  return d <= 0 ? 0 : d >= (double)SAFETY_CONTOUR_MAX ? (U32)SAFETY_CONTOUR_MAX : (U32)d;
+}
+
+// One presentation window's draw steps; mail and the view task's pause are served after each.
+static ERRORCODE s_drawVendorLayers(PLTK_WINDOWINFO* w)
 {
   const T_CHART_VENDOR* v = T_CHART_pVendor();
   for (;;) {
     BOOLEAN bDrawn = FALSE;
-    const U32 e = (U32)v->pltr_DrawLayer(&bDrawn);
+    const U32 e = (U32)v->pltr_DrawLayer(w, &bDrawn);
     if (e != (U32)VENDOR_OK) return e < 0x10000000u ? e : CHART_RENDERED;
-    if (bDrawn) s_updateAvailable();
+    if (bDrawn && !w->LayerCodeCallback) s_updateAvailable();
     if (s_mailOrPause()) return CHART_NOT_RENDERED;
   }
+}
+
+// A companion chart of the picture's chart (photos, the port-services guide) drawn over it in
+// a view of its own, all layers on.
+static void s_drawCompanion(const NAV_VIEW_INFO* pNVI, GR_CONTEXT* pGC, CHART_FILETYPE eType)
+{
+  static MAPCONTEXT2 s_map;  // chart task only
+  static PLTK_WINDOWINFO s_companion;
+  T_CHART_vInitializeMapContext(&s_map, CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT);
+  POINT rel = {0, 0};
+  S32 nSuit = 0;
+  BOOLEAN bCovered = FALSE;
+  POINT centre = pNVI->ptOffsetCenterMM;
+  if (T_CHART_eChooseView(eType, pNVI->nChartScale, &centre, &s_map, &rel, 6, &nSuit, &bCovered, pNVI->bOldEyes) != CHART_RENDERED)
+    return;
+  const T_CHART_VENDOR* v = T_CHART_pVendor();
+  v->ch2_SetAllLayersOn(&s_map);
+  s_companion = s_Window;
+  s_companion.LayerCodeCallback = nullptr;
+  v->pltr_InitWL(&s_companion, pGC, &s_map);
+  s_drawVendorLayers(&s_companion);
 }
 
 static BOOLEAN s_rightPaneFlag(CHART_TYPE eType)
@@ -281,30 +356,79 @@ static BOOLEAN s_rightPaneFlag(CHART_TYPE eType)
              : FALSE;
 }
 
+static ERRORCODE s_vendorPass(const MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, S32* pRenderingPercentage, bool bStandard)
+{
+  const ERRORCODE e = s_drawVendorLayers(&s_Window);
+  if (e != CHART_RENDERED) return e;  // the percentage stays below 100: an aborted pass is renewed
+  *pRenderingPercentage = 100;
+  const S32 id = (S32)pMapContext->sMapHeader.u32ChartDeviceId;
+  if (s_loadedChart(U_CHART_CACHE_s32GetPPChartId(id))) s_drawCompanion(pNVI, &pNVI->GrContext, CHART_FILETYPE_PHOTO);
+  if (bStandard && s_loadedChart(U_CHART_CACHE_s32GetPSGChartId(id))) s_drawCompanion(pNVI, &pNVI->GrContext, CHART_FILETYPE_PSG);
+  return CHART_RENDERED;
+}
+
+// The presentation window of the pass: layers, spot soundings, polygon fill, object texts, draw
+// flags and the first layer callback. FALSE when the polygon fill cannot be set up.
+static bool s_setupWindow(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, bool bUnderPhotos, bool bPhotos, bool* pbStandard)
+{
+  const T_CHART_VENDOR* v = T_CHART_pVendor();
+  s_Window = PLTK_WINDOWINFO{};
+  s_Window.pCheckpointFunction = T_CHART_bCheckpointDetailed;
+  s_Window.pNVI = s_pNVI ? s_pNVI : pNVI;
+  s_Window.pChartImage = s_pChartImage;
+  v->pltr_InitWL(&s_Window, &pNVI->GrContext, pMapContext);
+  U32 u32Level = SCDL_STANDARD;
+  const bool bHasLevel = T_CHART_bValidU32("SCDL", &u32Level) != FALSE;
+  *pbStandard = !bHasLevel || u32Level == SCDL_STANDARD;
+  s_chartLayers(pMapContext, bHasLevel, u32Level);
+  v->ch2_SetLayer(pMapContext, SPOT_SOUNDINGS_LAYER, T_CHART_bOn("SCSS"));
+  if (v->gr_PolyFillInit(&s_PolyFill_Chart, CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT, s_VSMem_Chart,
+                         bUnderPhotos ? s_VSMem_Inverse : nullptr) != VENDOR_OK)
+    return false;
+  const S32 id = (S32)pMapContext->sMapHeader.u32ChartDeviceId;
+  v->xp_Init(s_textLanguage(), s_resource(U_CHART_CACHE_s32GetPSGChartId(id)), s_resource(U_CHART_CACHE_s32GetPPChartId(id)),
+             s_depthUnitCode(H_DATABASE_CurrentUnits(D_DEPTH)));
+  s_Window.DrawData = PLTK_DRAWDATA{pNVI->bOldEyes ? 2u : 1u, *pbStandard ? 2u : 3u, &s_PolyFill_Chart, s_safetyContour()};
+  s_Window.LayerCodeCallback = bPhotos ? T_CHART_vLayerCodeCallbackDrawAerialPhotos : T_CHART_vLayerCodeCallbackLatLonLines;
+  return true;
+}
+
+static ERRORCODE s_detailedPass(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, S32* pRenderingPercentage, CHART_TYPE eChartType)
+{
+  S32 s32Transparency = 60;
+  T_CHART_bValidS32("SPOT", &s32Transparency);
+  if (!T_CHART_bOn("IPEN") || U_CHART_GENERIC_bIsChartTarnvale()) s32Transparency = 100;
+  const bool bUnderPhotos = g_CHART.eOverlayStyle == 1 && s32Transparency < 100;
+  if (!bUnderPhotos) s_fill(&pNVI->GrContext.bitmap, s_background());
+  bool bStandard = true;
+  if (!s_setupWindow(pMapContext, pNVI, bUnderPhotos, g_CHART.eOverlayStyle != 0 && s32Transparency < 100, &bStandard))
+    return CHART_NOT_RENDERED;
+  ERRORCODE e = CHART_RENDERED;
+  if (s_vendorSource() && !U_CHART_GENERIC_bIsPOSMode()) {
+    e = s_vendorPass(pMapContext, pNVI, pRenderingPercentage, bStandard);
+  } else {
+    L_MUTEX_LockWait(RES_TVM_QZIMAGE);
+    e = U_CHART_GENERIC_vRenderChart(pNVI, s_rightPaneFlag(eChartType), pRenderingPercentage);
+    L_MUTEX_Unlock(RES_TVM_QZIMAGE);
+  }
+  if (e != CHART_RENDERED) return e;
+  while (s_Window.LayerCodeCallback) s_Window.LayerCodeCallback(&s_Window, CLOSING_LAYER_CODE);
+  return CHART_RENDERED;
+}
+
+// Jump-safe: a card read error lands here with no lock held (the cache has released its own).
 ERRORCODE T_CHART_eRenderDetailedMap(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, S32* pRenderingPercentage, BOOLEAN,
                                      CHART_TYPE eChartType)
 {
-  S32 s32Transparency = 60;
-  s_readable("SPOT", &s32Transparency);
-  if (!s_bool("IPEN") || U_CHART_GENERIC_bIsChartTarnvale()) s32Transparency = 100;
-  if (!(g_CHART.eOverlayStyle == 1 && s32Transparency < 100)) s_fill(&pNVI->GrContext.bitmap, s_background());
-  const bool bVendor = s_vendorSource() && !U_CHART_GENERIC_bIsPOSMode();
-  if (bVendor) {
-    T_CHART_pVendor()->pltr_InitWL(&pNVI->GrContext, pMapContext, T_CHART_bCheckpointDetailed);
-    const ERRORCODE e = s_drawVendorLayers();
-    // the percentage says how far the pass got: an aborted pass stays below 100 and is renewed
-    if (e == CHART_RENDERED) *pRenderingPercentage = 100;
-    return e;
-  }
-  L_MUTEX_LockWait(RES_TVM_QZIMAGE);
-  const ERRORCODE e = U_CHART_GENERIC_vRenderChart(pNVI, s_rightPaneFlag(eChartType), pRenderingPercentage);
-  L_MUTEX_Unlock(RES_TVM_QZIMAGE);
-  return e;
+  if (setjmp(*U_CHART_CACHE_pJumpBuffer())) return CHART_NOT_RENDERED;
+  return s_detailedPass(pMapContext, pNVI, pRenderingPercentage, eChartType);
 }
 
 // ---- the blend
 
-static U32 s_mix(U32 b, U32 o, U32 a) { return (b * (256 - a) + o * a) / 256; }
+// Channels of at most 6 bits times at most 256 stay within 16 bits: the compiler takes eight
+// pixels a step.
+static U16 s_mix(U16 b, U16 o, U16 a, U16 na) { return (U16)((U16)(b * na + o * a) >> 8); }
 
 void T_CHART_vBlend(const BITMAP* pBase, const BITMAP* pOverlay, BITMAP* pOut, U32 u32Alpha)
 {
@@ -312,14 +436,13 @@ void T_CHART_vBlend(const BITMAP* pBase, const BITMAP* pOverlay, BITMAP* pOut, U
   const U16* o = (const U16*)pOverlay->pBuffer;
   U16* out = (U16*)pOut->pBuffer;
   const size_t n = (size_t)pOut->pixels_wide * pOut->pixels_high;
+  const U16 a = (U16)(u32Alpha > 256 ? 256 : u32Alpha), na = (U16)(256 - a);
   for (size_t i = 0; i < n; i++) {
-    const U32 B = b[i], O = o[i];
-    if (O == CHART_TRANSPARENT_KEY) {
-      out[i] = (U16)B;
-      continue;
-    }
-    const U32 r = s_mix(B >> 11, O >> 11, u32Alpha), g = s_mix((B >> 5) & 63, (O >> 5) & 63, u32Alpha);
-    out[i] = (U16)((r << 11) | (g << 5) | s_mix(B & 31, O & 31, u32Alpha));
+    const U16 B = b[i], O = o[i];
+    const U16 r = s_mix((U16)(B >> 11), (U16)(O >> 11), a, na);
+    const U16 g = s_mix((U16)((B >> 5) & 63), (U16)((O >> 5) & 63), a, na);
+    const U16 mixed = (U16)((r << 11) | (g << 5) | s_mix((U16)(B & 31), (U16)(O & 31), a, na));
+    out[i] = O == CHART_TRANSPARENT_KEY ? B : mixed;
   }
 }
 
@@ -347,8 +470,8 @@ static bool s_paneShown(CHART_TYPE eType, float* pfOx, float* pfOy, BOOLEAN* pbC
   if (eType == CHART_TYPE_POPUP) return true;
   if (eType != CHART_TYPE_MAIN && eType != CHART_TYPE_LEFT) return false;
   const bool bMain = eType == CHART_TYPE_MAIN;
-  s_readFloat(bMain ? "OSXS" : "OSXL", pfOx);
-  s_readFloat(bMain ? "OSYS" : "OSYL", pfOy);
+  T_CHART_bValidFloat(bMain ? "OSXS" : "OSXL", pfOx);
+  T_CHART_bValidFloat(bMain ? "OSYS" : "OSYL", pfOy);
   *pbCursorPane = bMain ? T_CHART_SEAM_bIsMyChartMainView(e, s) : T_CHART_SEAM_bIsMyChartPlusChartLeftView(e, s);
   return bMain ? T_CHART_SEAM_bIsMyChartView(e) : T_CHART_SEAM_bIsMyChartPlusChartView(e);
 }
@@ -358,15 +481,17 @@ static bool s_centre(PANE_JOB* j, BOOLEAN bCursorPane, float fOx, float fOy)
   NAV_VIEW_INFO& v = j->nvi;
   S32 lat = 0, lon = 0, clat = 0, clon = 0;
   float hdg = 0, chh = 0;
-  if (!s_readable("ILAT", &lat) || !s_readable("ILON", &lon) || !s_readFloat("IHDG", &hdg)) return false;
-  s_readFloat("IHDC", &hdg);
+  if (!T_CHART_bValidS32("ILAT", &lat) || !T_CHART_bValidS32("ILON", &lon) || !T_CHART_bValidFloat("IHDG", &hdg))
+    return false;
+  T_CHART_bValidFloat("IHDC", &hdg);
   v.ptBoatMM = POINT{lon, lat};
   v.fBoatHeading = hdg;
-  v.bCursorActive = bCursorPane && s_bool("ICAC") && s_readable("ICLT", &clat) && s_readable("ICLN", &clon) && s_readFloat("ICHH", &chh);
+  v.bCursorActive = bCursorPane && s_bool("ICAC") && T_CHART_bValidS32("ICLT", &clat) && T_CHART_bValidS32("ICLN", &clon) &&
+                    T_CHART_bValidFloat("ICHH", &chh);
   v.ptCenterMM = v.bCursorActive ? POINT{clon, clat} : T_CHART_ptWrapMM((S64)lon + (S64)fOx, (S64)lat + (S64)fOy);
   v.fHeading = v.bCursorActive ? chh : hdg;
   S32 north = 0, east = 0;
-  const bool bMapOffset = s_readable("SCOT", &north) && s_readable("SCON", &east) && (north || east);
+  const bool bMapOffset = T_CHART_bValidS32("SCOT", &north) && T_CHART_bValidS32("SCON", &east) && (north || east);
   v.ptOffsetCenterMM = bMapOffset ? T_CHART_ptWrapMM((S64)v.ptCenterMM.x + east, (S64)v.ptCenterMM.y + north) : v.ptCenterMM;
   return true;
 }
@@ -403,11 +528,15 @@ static bool s_prepare(PANE_JOB* j, S32 nScale, CHART_TYPE eType)
   *j = PANE_JOB{};
   j->eType = eType;
   j->bOldEyes = s_bool("SCOE");
+  U32 u32Time = 0;
+  if (U_CHART_GENERIC_eGetChartSourceMode() == CSM_BRENMARBASEMAP && T_CHART_bValidU32("IDTM", &u32Time) &&
+      U_CHART_GENERIC_bSetBrenmarGPSTimeInSec(u32Time))
+    T_CHART_vInvalidateChartImages();  // tide and current symbols follow the time
   float fOx = 0, fOy = 0;
   BOOLEAN bCursorPane = FALSE;
   S32 s32Orientation = 0;
   if (!g_CHART.bChartsAvailable.load() || !s_paneShown(eType, &fOx, &fOy, &bCursorPane)) return false;
-  if (!s_readable("SCOR", &s32Orientation) || nScale < MIN_SCALE || !s_centre(j, bCursorPane, fOx, fOy)) return false;
+  if (!T_CHART_bValidS32("SCOR", &s32Orientation) || nScale < MIN_SCALE || !s_centre(j, bCursorPane, fOx, fOy)) return false;
   if (eType == CHART_TYPE_POPUP) j->nvi.ptCenterMM = j->nvi.ptOffsetCenterMM = j->nvi.ptBoatMM;
   j->bHasOffset = fOx != 0 || fOy != 0;
   S32 rot = T_CHART_s32GetChartOrientationAngle(j->nvi.bCursorActive);
@@ -461,11 +590,11 @@ static void s_fillPicture(const PANE_JOB* j, CHART_IMAGE* p, const CHART_IMAGE* 
   p->bRenderComplete = FALSE;
   p->nPixelsPerMMM = s_pixelsPerMMM(j, p, &p->dBrenmarScaleAdjustment);
   p->RotContext = j->nvi.RotContext;
+  p->ptCenterMM = j->nvi.ptOffsetCenterMM;
   p->s32RenderingPercentage =
       pStored && pStored->s32RenderingPercentage < 100 && pStored->nPixelsPerMMM == p->nPixelsPerMMM ? pStored->s32RenderingPercentage : 0;
   p->nSuitability = nSuitability;
   p->nChartRotation = j->nvi.nChartRotation;
-  p->nChartScale = j->nvi.nChartScale;
   p->bChartView = TRUE;
   memcpy(p->PathID, j->acPath, sizeof p->PathID);
   p->DepthoraTransparency = j->u8Alpha;
@@ -488,8 +617,13 @@ static void s_detailed(PANE_JOB* j, CHART_IMAGE* p)
   j->nvi.ptCenterRel = p->ptCenterRel;
   j->nvi.nPixelsPerMMM = p->nPixelsPerMMM;
   if (T_CHART_eRenderDetailedMap(&p->MapContext, &j->nvi, &pct, TRUE, j->eType) == CHART_RENDERED) {
+    T_CHART_vRenderMapBorders(&j->nvi);
     p->s32VuskSequenceNo = 0;
     s_announce();
+    if (s_vendorSource()) {
+      T_CHART_eRenderBluePageInfo(&j->nvi);
+      s_announce();
+    }
   }
   p->s32RenderingPercentage = pct;
   s_pNVI = nullptr;
@@ -554,6 +688,7 @@ static void s_blendParts(PANE_JOB* j, CHART_IMAGE* p, CHART_IMAGE* pOverlay, CHA
   L_MUTEX_LockWait(RES_CHART_IMAGES);
   p->bRenderComplete = TRUE;
   p->s32VuskSequenceNo = 0;
+  p->nChartScale = j->nvi.nChartScale;
   p->s32RenderingPercentage = 100;
   L_MUTEX_Unlock(RES_CHART_IMAGES);
 }
@@ -672,9 +807,8 @@ static bool s_fastOutOfTime(void)
   return !T_CHART_SEAM_bIsMyChartView(U_VIEW_eCurrentView()) && U_VIEW_eCurrentView() != s_ePrevView && s_ePrevView != NO_VIEW_PRIORITY;
 }
 
-ERRORCODE T_CHART_eRenderFastMap(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, BOOLEAN bContinue)
+static ERRORCODE s_fastPass(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, BOOLEAN bContinue)
 {
-  s_FastRenderStartTime = std::chrono::steady_clock::now();
   if (!bContinue) s_u32FastLayer = s_u32FastFeature = 0;
   const T_CHART_VENDOR* v = T_CHART_pVendor();
   U32 nBlocks = 0;
@@ -690,7 +824,15 @@ ERRORCODE T_CHART_eRenderFastMap(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, 
   return CHART_RENDERED;
 }
 
-// ---- showing the best picture (view task)
+// Jump-safe: a card read error ends the pass with what it drew.
+ERRORCODE T_CHART_eRenderFastMap(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, BOOLEAN bContinue)
+{
+  s_FastRenderStartTime = std::chrono::steady_clock::now();
+  if (setjmp(*U_CHART_CACHE_pJumpBuffer())) return CHART_RENDERED;
+  return s_fastPass(pMapContext, pNVI, bContinue);
+}
+
+// ---- placing a picture into a pane (view task)
 
 static void s_strip(BITMAP* b, COLOR c, S32 l, S32 r, S32 bo, S32 t)
 {
@@ -722,6 +864,81 @@ static void s_place(NAV_VIEW_INFO* pNVI, CHART_IMAGE* p, S32 nClipLeft, S32 nCli
   G_BMP_vPlaceLogicalOnLogical(b, &dst, p->pBitmap, &src, (U32)(x1 - x0 + 1), (U32)(y1 - y0 + 1));
 }
 
+// ---- the hot-spot overlay and the live depth map over the shown picture (view task)
+
+enum { CURSOR_SETTLE_MS = 1000, LIVE_MAP_DATA = 15 };
+static POINT s_ptCursor = {0, 0};
+static TICKS s_cursorMovedAt = 0;
+static S32 s_as32LiveMapOnPicture[2] = {0, 0};  // main, right
+
+// TRUE when the pane's cursor moved this call; *pbSettling while it moved less than a second ago.
+static bool s_cursorMoved(const NAV_VIEW_INFO* v, bool* pbSettling)
+{
+  *pbSettling = false;
+  S32 lat = 0, lon = 0;
+  if (!v->bCursorActive || !T_CHART_bValidS32("ICLT", &lat) || !T_CHART_bValidS32("ICLN", &lon)) return false;
+  const bool bMoved = lon != s_ptCursor.x || lat != s_ptCursor.y;
+  if (bMoved) {
+    s_ptCursor = POINT{lon, lat};
+    s_cursorMovedAt = 0;
+    L_TIMER_GetElapsed(&s_cursorMovedAt);
+  }
+  TICKS since = s_cursorMovedAt;
+  *pbSettling = L_TIMER_GetElapsed(&since) <= CURSOR_SETTLE_MS;
+  return bMoved;
+}
+
+// The right pane of a chart pair has a live map of its own; every other pane the main one.
+static BOOLEAN s_rightLiveMap(U32 nLeftPane)
+{
+  const LAYER_ID e = U_VIEW_eCurrentView();
+  return (e == CHART_PLUS_CHART_VIEW_PRIORITY || e == CHART_PLUS_CHART_ICE_VIEW_PRIORITY) && nLeftPane == 0 ? TRUE : FALSE;
+}
+
+static bool s_sameView(const CHART_IMAGE* a, const CHART_IMAGE* b)
+{
+  return a->nChartRotation == b->nChartRotation && a->nChartScale == b->nChartScale && a->nPixelsPerMMM == b->nPixelsPerMMM &&
+         a->ptCenterMM.x == b->ptCenterMM.x && a->ptCenterMM.y == b->ptCenterMM.y;
+}
+
+// The live-map picture takes the chart picture's view and pixels and the live map is drawn into
+// it; the clip rectangle is the pane's part of the picture.
+static void s_drawLiveMap(NAV_VIEW_INFO* pNVI, const CHART_IMAGE* p, CHART_IMAGE* L, BOOLEAN bRight, S32 nClipLeft, S32 nClipBottom)
+{
+  BITMAP* b = pNVI->pBitmap;
+  L->nChartRotation = p->nChartRotation;
+  L->nChartScale = p->nChartScale;
+  L->nPixelsPerMMM = p->nPixelsPerMMM;
+  L->RotContext = p->RotContext;
+  L->ptCenterMM = p->ptCenterMM;
+  L->s32VuskSequenceNo = p->s32VuskSequenceNo;
+  memcpy(L->pBitmap->pBuffer, p->pBitmap->pBuffer, CHART_IMAGE_BYTES);
+  const S32 sx = pNVI->ptCenterRel.x - pNVI->CenterOffset.x + nClipLeft, sy = pNVI->ptCenterRel.y - pNVI->CenterOffset.y + nClipBottom;
+  T_CHART_SEAM_vRenderLiveMap(pNVI, L->pBitmap, p->ptCenterMM.x, p->ptCenterMM.y, sx, sy, b->s32ClipRight - nClipLeft + 1,
+                              b->s32ClipTop - nClipBottom + 1, !bRight);
+  s_as32LiveMapOnPicture[bRight ? 1 : 0] = T_CHART_SEAM_s32LiveMapMark(!bRight) == LIVE_MAP_DATA ? LIVE_MAP_DATA : 0;
+}
+
+// The picture the pane shows: the chart picture with the hot-spot overlay, or its live-map copy.
+static CHART_IMAGE* s_overlays(NAV_VIEW_INFO* pNVI, CHART_IMAGE* p, S32 nClipLeft, S32 nClipBottom, U32 nLeftPane)
+{
+  bool bSettling = false;
+  const bool bMoved = s_cursorMoved(pNVI, &bSettling);
+  if (g_CHART.QuarrowOverlayOnOff && Vusk_bRenderOverlay(p->s32VuskSequenceNo)) {
+    T_Vusk_vRenderVuskOverlay(pNVI, p);
+    if (bMoved) T_CHART_SEAM_vLiveMapChanged();
+  }
+  const BOOLEAN bRight = s_rightLiveMap(nLeftPane);
+  CHART_IMAGE* L = T_CHART_pLiveMapImage(bRight);
+  if (bSettling) return s_sameView(L, p) ? L : p;
+  s_drawLiveMap(pNVI, p, L, bRight, nClipLeft, nClipBottom);
+  return L;
+}
+
+S32 T_CHART_s32LiveMapOnPicture(BOOLEAN bRight) { return s_as32LiveMapOnPicture[bRight ? 1 : 0]; }
+
+// ---- showing the best picture (view task)
+
 BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nClipBottom, BOOLEAN* pbOverzoom, BOOLEAN* pbCovered,
                                     BOOLEAN* pbComplete, BOOLEAN, BOOLEAN bHasOffset, U32 nLeftPane)
 {
@@ -738,7 +955,7 @@ BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nCli
   pNVI->RotContext = p->RotContext;
   pNVI->nPixelsPerMMM = p->nPixelsPerMMM;
   pNVI->ptCenterRel = rel;
-  s_place(pNVI, p, nClipLeft, nClipBottom);
+  s_place(pNVI, s_overlays(pNVI, p, nClipLeft, nClipBottom, nLeftPane), nClipLeft, nClipBottom);
   *pbOverzoom = p->MapContext.sChartView.iScaling < 0 ? TRUE : FALSE;
   *pbComplete = p->bRenderComplete;
   return TRUE;
@@ -750,4 +967,6 @@ void T_CHART_RENDER_vResetForTest(void)
   s_pNVI = nullptr;
   s_pChartImage = nullptr;
   s_u32FastLayer = s_u32FastFeature = 0;
+  s_ptCursor = POINT{0, 0};
+  s_as32LiveMapOnPicture[0] = s_as32LiveMapOnPicture[1] = 0;
 }

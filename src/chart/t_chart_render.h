@@ -35,10 +35,14 @@ ERRORCODE T_CHART_eRenderDetailedMap(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pN
 // The detailed pass's checkpoint (chart task only): handles mail and the view task's pause;
 // TRUE to stop the pass.
 BOOLEAN T_CHART_bCheckpointDetailed(void);
-// View task: puts the best stored picture into the pane's bitmap; FALSE when none serves.
+// View task: puts the best stored picture into the pane's bitmap; FALSE when none serves. The
+// live depth map is drawn into a copy of the picture, except while the pane's cursor moved less
+// than a second ago (then a copy of the same view is shown, else the plain picture).
 BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nClipBottom, BOOLEAN* pbOverzoom,
                                     BOOLEAN* pbCovered, BOOLEAN* pbComplete, BOOLEAN bChartView, BOOLEAN bHasOffset,
                                     U32 nLeftPane);
+// 15 when the live map lay on the last picture of the main (or right) pane it was drawn into.
+S32 T_CHART_s32LiveMapOnPicture(BOOLEAN bRight);
 // Each pixel of the overlay over the base at alpha (0 to 256); the transparent key leaves the base.
 void T_CHART_vBlend(const BITMAP* pBase, const BITMAP* pOverlay, BITMAP* pOut, U32 u32Alpha);
 // Chart metres to the relative pixels of a map context's view.

@@ -14,7 +14,7 @@
 #include "u_wstring.h"
 
 enum { COLOR_BACKING = 128, COLOR_DARK = 104, COLOR_LIGHT = 105, COLOR_TEXT_BOX = 238, COLOR_TEXT = 35 };
-enum { DATA_BOX_COLUMN = 160, CURSOR_READOUT = 51, CURSOR_READOUT_WIDE = 57, LABEL_BYTES = 128 };
+enum { DATA_BOX_COLUMN = 160, CURSOR_READOUT = 51, CURSOR_READOUT_WIDE = 57, LABEL_BYTES = 128, LIVE_MAP_COLOR_BAR_ROOM = 26 };
 
 static COLOR s_color(U32 n) { return gCOLOR_pcolColorTable[n & 0xFF]; }
 
@@ -103,8 +103,7 @@ void T_CHART_vRenderChartScaleOnRight(NAV_VIEW_INFO* pNVI, S32 x, S32 y, const F
 {
   static BAR s_r;  // view task only
   if (!s_bar(pNVI, y, &s_r)) return;
-  // the live depth map's colour bar, which moves the bar 26 pixels left, is not drawn on chart
-  // panes yet
+  if (T_CHART_SEAM_bWillRenderLiveMapColorBar()) x -= LIVE_MAP_COLOR_BAR_ROOM;  // the bar stays clear of it
   s_drawBar(pNVI->pBitmap, x, s_r, -1);
   s_label(pNVI->pBitmap, pFont, s_r.acLabel, x, y, true);
 }

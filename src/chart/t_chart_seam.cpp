@@ -71,6 +71,32 @@ BOOLEAN T_CHART_SEAM_bScaleBarLengths(S32 nChartScale, T_CHART_SCALE_BAR* pRow)
   return p && p->pfnScaleBarLengths ? p->pfnScaleBarLengths(nChartScale, pRow) : FALSE;
 }
 
+void T_CHART_SEAM_vRenderLiveMap(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, S32 nCentreX, S32 nCentreY, S32 nClipLeft, S32 nClipBottom,
+                                 S32 nClipWidth, S32 nClipHeight, BOOLEAN bMainPane)
+{
+  const T_CHART_NAV_CALLS* p = s_pNav.load();
+  if (p && p->pfnRenderLiveMap)
+    p->pfnRenderLiveMap(pNVI, pBitmap, nCentreX, nCentreY, nClipLeft, nClipBottom, nClipWidth, nClipHeight, bMainPane);
+}
+
+S32 T_CHART_SEAM_s32LiveMapMark(BOOLEAN bMainPane)
+{
+  const T_CHART_NAV_CALLS* p = s_pNav.load();
+  return p && p->pfnLiveMapMark ? p->pfnLiveMapMark(bMainPane) : 0;
+}
+
+BOOLEAN T_CHART_SEAM_bWillRenderLiveMapColorBar(void)
+{
+  const T_CHART_NAV_CALLS* p = s_pNav.load();
+  return p && p->pfnWillRenderLiveMapColorBar ? p->pfnWillRenderLiveMapColorBar() : FALSE;
+}
+
+void T_CHART_SEAM_vLiveMapChanged(void)
+{
+  const T_CHART_NAV_CALLS* p = s_pNav.load();
+  if (p && p->pfnLiveMapChanged) p->pfnLiveMapChanged();
+}
+
 static U32 s_u32ChartSource(void) { return (U32)U_CHART_GENERIC_eGetChartSourceMode(); }
 
 static void s_vInstall(void)

@@ -1,7 +1,7 @@
 // Calls of the chart task, the chart views and the chart front end into the navigation task and
 // the sonar views above them. The application installs the table at start-up; until then the
 // chart detail menu is not re-registered, no view counts as a chart view of any kind, no
-// navigation overlay is drawn and the GPS notes are not shown.
+// navigation overlay and no live depth map is drawn and the GPS notes are not shown.
 #pragma once
 
 #include "g_bmp.h"
@@ -32,6 +32,17 @@ typedef struct {
   void (*pfnClearNavUIError)(void);
   // FALSE when the unit's table has no row for the scale index.
   BOOLEAN (*pfnScaleBarLengths)(S32 nChartScale, T_CHART_SCALE_BAR* pRow);
+  // The live depth map drawn into a copy of a pane's chart picture: nCentreX, nCentreY are the
+  // chart metres of the picture's centre, the clip rectangle the pane's part of the picture;
+  // bMainPane FALSE for the right pane of a chart pair and the chart panes of the combinations.
+  void (*pfnRenderLiveMap)(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, S32 nCentreX, S32 nCentreY, S32 nClipLeft, S32 nClipBottom,
+                           S32 nClipWidth, S32 nClipHeight, BOOLEAN bMainPane);
+  // 15 once the pane's live map lay on a picture it was drawn into.
+  S32 (*pfnLiveMapMark)(BOOLEAN bMainPane);
+  // TRUE when the live map's colour bar is shown at a pane's right edge.
+  BOOLEAN (*pfnWillRenderLiveMapColorBar)(void);
+  // Tells the live mapping that the map on the panes changed.
+  BOOLEAN (*pfnLiveMapChanged)(void);
 } T_CHART_NAV_CALLS;
 
 // The table stays the caller's and must outlive every call; null takes it away.
@@ -48,3 +59,8 @@ void T_CHART_SEAM_vDrawChartOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bFocus, BOOLEAN
 void T_CHART_SEAM_vSetNavUIError(const char* const* pText);
 void T_CHART_SEAM_vClearNavUIError(void);
 BOOLEAN T_CHART_SEAM_bScaleBarLengths(S32 nChartScale, T_CHART_SCALE_BAR* pRow);
+void T_CHART_SEAM_vRenderLiveMap(NAV_VIEW_INFO* pNVI, BITMAP* pBitmap, S32 nCentreX, S32 nCentreY, S32 nClipLeft, S32 nClipBottom,
+                                 S32 nClipWidth, S32 nClipHeight, BOOLEAN bMainPane);
+S32 T_CHART_SEAM_s32LiveMapMark(BOOLEAN bMainPane);
+BOOLEAN T_CHART_SEAM_bWillRenderLiveMapColorBar(void);
+void T_CHART_SEAM_vLiveMapChanged(void);

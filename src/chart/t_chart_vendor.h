@@ -5,10 +5,13 @@
 #pragma once
 
 #include "gr_nbr.h"
+#include "t_chart_decor.h"
 #include "l_types.h"
 #include "u_chart_vendor_nbr.h"
 
-enum { VENDOR_NO_CHART = 0x10008108, VENDOR_DONE = 0x10000001, VENDOR_MAX_FEATURE_POINTS = 64 };
+enum { VENDOR_NO_CHART = 0x10008108, VENDOR_DONE = 0x10000001, VENDOR_MAX_FEATURE_POINTS = 64, VENDOR_FILL_TOO_LARGE = 2 };
+// The polygon fill's work memory and inverse mask of a detailed pass (1024 x 768 bits).
+enum { CHART_POLYFILL_WORK_WORDS = 24576, CHART_POLYFILL_MASK_WORDS = 24576 };
 
 typedef struct {
   U32 u32ChartDeviceId;
@@ -24,23 +27,67 @@ typedef enum { VENDOR_FEATURE_POINT = 0, VENDOR_FEATURE_LINE = 1, VENDOR_FEATURE
 
 typedef struct {
   T_CHART_FEATURE_TYPE eType;
+  S32 s32ObjectType;  // the feature's object type (71: a light)
   U32 u32Points;
   POINT aPoints[VENDOR_MAX_FEATURE_POINTS];  // the map's relative pixels
 } T_CHART_FEATURE;
 
+enum { PLT_STANDARD_LAYERS = 2, PLT_LAYER_LISTS = 3 };
+
+// A navigation aid as the presentation library takes it: attribute values, 255 where absent.
+enum { NAVAID_WORK_BYTES = 9168, NAVAID_MAX_COLOURS = 15, NAVAID_LIGHT = 71, PL_NO_SYMBOL = 255 };
+typedef struct {
+  U32 ulCatlit, ulColour, ulLitvis;
+} LIGHT_DATA;
+typedef struct {
+  U32 ulColour[NAVAID_MAX_COLOURS];
+  S32 iNoInList;
+  U32 ulCatras, ulTopshp, ulMarsys, ulBoyshp, ulBcnshp, ulCatcam;
+} NAVAID_DATA;
+// The symbol the library chose: bitmap index and type (PL_NO_SYMBOL: none), zoom and pivot.
+typedef struct {
+  U32 u32Index, u32Type;
+  S32 nZoomX, nZoomY;
+  POINT ptPivot;
+} PL_SYMBOL;
+
 typedef struct {
   U32 (*u32NumCharts)(void);
   const T_CHART_LOADED* (*pChart)(U32 u32Index);
-  // The presentation window over a context, with the pass's checkpoint (TRUE: stop).
-  void (*pltr_InitWL)(GR_CONTEXT* pGC, const MAPCONTEXT2* pMap, BOOLEAN (*pfnCheckpoint)(void));
+  // The presentation window over a context; the record's callback, checkpoint and draw flags
+  // are the caller's.
+  void (*pltr_InitWL)(PLTK_WINDOWINFO* pWindow, GR_CONTEXT* pGC, const MAPCONTEXT2* pMap);
   // One draw step: VENDOR_OK while there is more, a warning when done, an error (below
-  // 0x10000000) when it failed; sets *pbDrawn when the step drew content.
-  S32 (*pltr_DrawLayer)(BOOLEAN* pbDrawn);
+  // 0x10000000) when it failed; sets *pbDrawn when the step drew content. Before the layers of
+  // a step it calls the window's layer-code callback while one is set.
+  S32 (*pltr_DrawLayer)(PLTK_WINDOWINFO* pWindow, BOOLEAN* pbDrawn);
+  // PLT_STANDARD_LAYERS, or PLT_LAYER_LISTS with the group and layer lists {list, null}.
+  void (*plt_SetLayerOnOff)(MAPCONTEXT2* pMap, S32 nMode, UCHAR** ppGroups, UCHAR** ppLayers);
+  void (*ch2_SetLayer)(MAPCONTEXT2* pMap, S32 nLayerCode, BOOLEAN bOn);
+  void (*ch2_SetAllLayersOn)(MAPCONTEXT2* pMap);
+  // The polygon fill over its work memory, with an inverse mask (cleared) or none.
+  S32 (*gr_PolyFillInit)(GL_POLYFILL* pFill, S32 nWidth, S32 nHeight, POINT* pWork, U32* pInverseMask);
+  // Every pixel no area covered, in a palette colour.
+  void (*gr_PolyFillDrawInverseMask)(const GL_POLYFILL* pFill, GR_CONTEXT* pGC, U32 u32Color);
+  // The object texts: text language and depth unit codes, the resource contexts of the chart's
+  // port-services guide and photo chart (null when not loaded).
+  void (*xp_Init)(U32 u32Language, const RESOURCECONTEXT2* pGuide, const RESOURCECONTEXT2* pPhoto, U32 u32DepthUnit);
+  // The values of one attribute of a feature, at most nMax; 0 when the feature has none.
+  U32 (*u32Attribute)(const MAPCONTEXT2* pMap, S32 nLayer, U32 u32Index, U32 u32Code, U32* pu32Values, U32 nMax);
+  // Navigation aids: the group data of a work area cleared, an aid drawn and grouped at a
+  // pixel, the symbol of a light or of another aid chosen.
+  void (*pl_ClearNavaidGroupData)(void* pWork);
+  void (*pl_ClearLightGroupData)(void* pWork);
+  S32 (*pl_DrawNavaids)(void* pWork, GR_CONTEXT* pGC, S32 x, S32 y);
+  void (*pl_ProcessLightBitmaps)(const LIGHT_DATA* pLight, S32 nObjectType, PL_SYMBOL* pSymbol);
+  void (*pl_ProcessNavaidBitmaps)(const NAVAID_DATA* pNavaid, S32 nObjectType, PL_SYMBOL* pSymbol);
   U32 (*u32Features)(const MAPCONTEXT2* pMap, S32 nLayer);
   BOOLEAN (*bFeature)(const MAPCONTEXT2* pMap, S32 nLayer, U32 u32Index, T_CHART_FEATURE* pFeature);
 } T_CHART_VENDOR;
 
 const T_CHART_VENDOR* T_CHART_pVendor(void);
+// The linked library's table, whichever is installed (scripted ones take calls from it).
+const T_CHART_VENDOR* T_CHART_pLinkedVendor(void);
 // Null: back to the linked library.
 void T_CHART_vSetVendorForTest(const T_CHART_VENDOR* pVendor);
 

@@ -52,6 +52,7 @@ typedef struct {
   BOOLEAN bLeft, bSplit, bCursor, bMapOffset, bOffsetFrame, bOldEyes;
   CHART_BITMAP_STATE* st;
   S32 l, r, bo, H, w, scale;
+  POINT ptCentre;  // the centre before the vessel offset
   NAV_VIEW_INFO nvi;
 } FRAME;
 
@@ -200,11 +201,14 @@ static S32 s_allowance(const FRAME& f)
   return bSplitLeft ? DATA_BOX_ALLOWANCE : 0;
 }
 
-static void s_vesselOffset(FRAME* f)
+// The vessel offset at a density (pixels per 2^20 m); bAgain: recomputed for the picture found,
+// the headings not published again.
+static void s_vesselOffset(FRAME* f, double dMetresPerPixel, bool bAgain)
 {
   const char* kx = s_key(*f, "OSXS", "OSXL");
   const char* ky = s_key(*f, "OSYS", "OSYL");
   f->bOffsetFrame = FALSE;
+  f->nvi.ptCenterMM = f->ptCentre;
   if (f->bCursor) {
     s_writeFloat(kx, 0);
     s_writeFloat(ky, 0);
@@ -217,19 +221,18 @@ static void s_vesselOffset(FRAME* f)
   float angle = 0, dx = 0, dy = 0;
   if (T_CHART_bGetVesselOffsetAngle(s32Orientation != 0, copy.fBoatHeading, f->bLeft, &angle)) copy.fBoatHeading = angle;
   if (T_CHART_bGetVesselOffsetPixelDistance(&copy, &dx, &dy, f->bLeft)) {
-    const double mpp = ldexp(1.0, 20) / ldexp(1.0, 32 - f->scale);
-    const float mx = (float)(dx * mpp), my = (float)(dy * mpp);
+    const float mx = (float)(dx * dMetresPerPixel), my = (float)(dy * dMetresPerPixel);
     f->nvi.ptCenterMM = T_CHART_ptWrapMM((S64)(f->nvi.ptCenterMM.x + mx), (S64)(f->nvi.ptCenterMM.y + my));
     s_writeFloat(kx, mx);
     s_writeFloat(ky, my);
-    s_writeFloat(s_key(*f, "OMLC", "OLLC"), copy.fBoatHeading);
+    if (!bAgain) s_writeFloat(s_key(*f, "OMLC", "OLLC"), copy.fBoatHeading);
     f->bOffsetFrame = mx != 0 || my != 0;
   } else {
     s_writeFloat(kx, 0);
     s_writeFloat(ky, 0);
-    s_writeFloat(s_key(*f, "OMLC", "OLLC"), HELD_COURSE_NONE);
+    if (!bAgain) s_writeFloat(s_key(*f, "OMLC", "OLLC"), HELD_COURSE_NONE);
   }
-  s_writeFloat(s_key(*f, "OMPC", "OLPC"), f->nvi.fBoatHeading);
+  if (!bAgain) s_writeFloat(s_key(*f, "OMPC", "OLPC"), f->nvi.fBoatHeading);
 }
 
 // ---- the saved window
@@ -447,8 +450,16 @@ static void s_compose(FRAME* f, BITMAP* pBitmap)
   BOOLEAN bOverzoom = FALSE, bCovered = FALSE, bComplete = FALSE;
   const BOOLEAN bHasOffset = f->bOffsetFrame ? TRUE : f->bCursor;
   s_bLoading = FALSE;
-  if (T_CHART_bRenderingAvailable(&f->nvi, f->l, f->bo, &bOverzoom, &bCovered, &bComplete, TRUE, bHasOffset, f->bLeft))
-    s_image(f, pBitmap, bOverzoom, bCovered, bComplete);
+  const S32 nRotation = f->nvi.nChartRotation, nDensity = f->nvi.nPixelsPerMMM;
+  bool bFound = T_CHART_bRenderingAvailable(&f->nvi, f->l, f->bo, &bOverzoom, &bCovered, &bComplete, TRUE, bHasOffset, f->bLeft);
+  if (bFound && f->bOffsetFrame && f->nvi.nPixelsPerMMM > 0 &&
+      (f->nvi.nChartRotation != nRotation || f->nvi.nPixelsPerMMM != nDensity)) {
+    // the offset was worked out for another rotation or density than the picture's
+    s_vesselOffset(f, ldexp(1.0, 20) / f->nvi.nPixelsPerMMM, true);
+    s_offsetCentre(f);
+    bFound = T_CHART_bRenderingAvailable(&f->nvi, f->l, f->bo, &bOverzoom, &bCovered, &bComplete, TRUE, bHasOffset, f->bLeft);
+  }
+  if (bFound) s_image(f, pBitmap, bOverzoom, bCovered, bComplete);
   else s_noImage(f, pBitmap);
 }
 
@@ -525,7 +536,8 @@ static void s_view(FRAME* f, BITMAP* pBitmap)
   v.nChartScale = f->scale;
   v.nPixelsPerMMM = (S32)((S64)1 << (32 - (f->scale < MIN_SCALE ? MIN_SCALE : f->scale > 25 ? 25 : f->scale)));
   v.u32VerticalExaggeration = 1;
-  s_vesselOffset(f);
+  f->ptCentre = v.ptCenterMM;
+  s_vesselOffset(f, ldexp(1.0, 20) / ldexp(1.0, 32 - f->scale), false);
   s_offsetCentre(f);
 }
 

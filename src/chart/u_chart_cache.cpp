@@ -49,7 +49,7 @@ static LOADED_BLOCK s_sLoadedBlock = {0xFFFFFFFFu, 0, nullptr};
 static CACHE_BLOCK* s_psBlockPool = nullptr;
 static CACHE_BLOCK* s_psOldest = nullptr;
 static CACHE_BLOCK* s_psMostRecentlyUsed = nullptr;
-static pthread_mutex_t g_U_CHART_CACHE_mutex = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
+static pthread_mutex_t g_U_CHART_CACHE_mutex = PTHREAD_MUTEX_INITIALIZER;  // every lock is in this file, none nested
 
 static jmp_buf s_ChartTaskJumpBuffer, s_ChartInfoTaskJumpBuffer, s_NavTaskJumpBuffer, s_ViewTaskJumpBuffer,
     s_HtmlTaskJumpBuffer, s_Chart3DTaskJumpBuffer, s_MenuTaskJumpBuffer;
@@ -201,6 +201,16 @@ static U32 s_readLE(CHARTCONTEXT2* c, int n)
 {
   pthread_mutex_lock(&g_U_CHART_CACHE_mutex);
   U32 v = 0;
+  // the common case: all bytes in the block read last (a closed file is never that block)
+  const U32 first = c->Address & BLOCK_MASK;
+  if (s_sLoadedBlock.chartIndex == (U32)c->ChartId && s_sLoadedBlock.nearestBlock == (c->Address & ~(U32)BLOCK_MASK) &&
+      first + (U32)n <= (U32)CHART_CACHE_BLOCK_BYTES) {
+    const U8* p = s_sLoadedBlock.pCacheBlock->data + first;
+    for (int i = 0; i < n; i++) v |= (U32)p[i] << (8 * i);
+    c->Address += (U32)n;
+    pthread_mutex_unlock(&g_U_CHART_CACHE_mutex);
+    return v;
+  }
   for (int i = 0; i < n;) {
     const CACHE_BLOCK* b = s_blockFor(c);
     for (U32 off = c->Address & BLOCK_MASK; i < n && off < CHART_CACHE_BLOCK_BYTES; off++, i++, c->Address++)
@@ -332,7 +342,8 @@ static const FILE_CONTROL* s_control(S32 id)
                                       .s32PanphoIndex = -1,
                                       .s32PsgIndex = -1,
                                       .s32ApIndex = -1};
-  return id >= 0 && id < CHART_CACHE_FILES ? &s_sFileControl[id] : &s_free;
+  // a closed control is free: its pairings are gone with it
+  return id >= 0 && id < CHART_CACHE_FILES && s_sFileControl[id].device != DEVICE_NONE ? &s_sFileControl[id] : &s_free;
 }
 
 CHART_FILETYPE U_CHART_CACHE_eGetChartFileType(S32 id) { return s_control(id)->eChartFileType; }

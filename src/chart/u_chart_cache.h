@@ -54,7 +54,8 @@ void U_CHART_CACHE_vCloseAllChartFiles(void);
 // or closing files); TRUE when a panoramic- or aerial-photo file is open.
 BOOLEAN U_CHART_CACHE_bSetupSummitCharts(void);
 
-// Getters, without the lock; an id outside the table gives the free entry's values.
+// Getters, without the lock; an id outside the table or of a closed file gives the free
+// entry's values (no pairing: -1).
 CHART_FILETYPE U_CHART_CACHE_eGetChartFileType(S32 s32ChartId);
 S32 U_CHART_CACHE_s32GetChartDevice(S32 s32ChartId);  // the SD slot
 S32 U_CHART_CACHE_s32GetNV2ChartId(S32 s32ChartId);

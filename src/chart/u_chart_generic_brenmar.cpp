@@ -412,3 +412,11 @@ static const T_CHART_DATA_CALLS s_screenCalls = {
     U_CHART_GENERIC_pcGetBrenmarDataCurrentSoftwareNumber,
 };
 [[maybe_unused]] static const bool s_bInstalled = (T_CHART_DATA_SEAM_vSet(&s_screenCalls), true);
+
+BOOLEAN U_CHART_GENERIC_bSetBrenmarGPSTimeInSec(U32 u32Seconds)
+{
+  L_MUTEX_LockWait(RES_CHART_GENERIC);
+  const BOOLEAN b = U_CHART_GENERIC_pBrenmar()->bSetBrenmarGPSTimeInSec(u32Seconds);
+  L_MUTEX_Unlock(RES_CHART_GENERIC);
+  return b;
+}

@@ -74,6 +74,8 @@ int U_CHART_GENERIC_CopyAllChartFile(const char* pcDirectory);
 
 // FALSE without a search when the chart's pixel density 'ICPM' is not valid.
 BOOLEAN U_CHART_GENERIC_bBrenmarInfo(double dLatitude, double dLongitude);
+// The engine's time for tides and currents (GPS seconds); TRUE when that changed what it draws.
+BOOLEAN U_CHART_GENERIC_bSetBrenmarGPSTimeInSec(U32 u32Seconds);
 // The search radius (25 pixels) and metres per pixel at a position for the pixel density
 // 'ICPM'; FALSE when 'ICPM' is not valid.
 BOOLEAN U_CHART_GENERIC_bSearchRange(double dLatitude, double dLongitude, double* pdRadius, double* pdMetresPerPixel);

@@ -61,6 +61,7 @@ typedef struct {
   S32 nWidth, nHeight;
   POINT* pVertexWork;
   U32 u32VertexCount;
+  U32* pInverseMask;  // one bit a pixel, row by row from the bottom, set where an area was filled; null: none kept
 } GL_POLYFILL;
 
 // Vendor result codes: success 0x80000000; 0x10000000 and above warnings; smaller errors.

@@ -4,6 +4,8 @@
 
 #include <string.h>
 
+#include <cmath>
+
 #include "h_memory.h"
 #include "l_mbox.h"
 #include "l_mutex.h"
@@ -404,6 +406,37 @@ BOOLEAN H_DATABASE_bNonZeroU32(FOURCHARID id)
   U32 v = 0;
   BOOLEAN valid = FALSE;
   return H_DATABASE_bFetchU32(id, &v, &valid, nullptr) && valid && v != 0;
+}
+
+// The value of an item that exists and is valid; FALSE otherwise.
+static BOOLEAN s_fetchValid(FOURCHARID id, DB_DATA_TYPE* pValue)
+{
+  BOOLEAN valid = FALSE;
+  return H_DATABASE_bFetch(id, pValue, &valid, nullptr) && valid;
+}
+
+BOOLEAN H_DATABASE_bFetchValidU32(FOURCHARID id, U32* pValue)
+{
+  DB_DATA_TYPE v;
+  if (!s_fetchValid(id, &v)) return FALSE;
+  *pValue = v.u32Val;
+  return TRUE;
+}
+
+BOOLEAN H_DATABASE_bFetchValidS32(FOURCHARID id, S32* pValue)
+{
+  DB_DATA_TYPE v;
+  if (!s_fetchValid(id, &v)) return FALSE;
+  *pValue = v.s32Val;
+  return TRUE;
+}
+
+BOOLEAN H_DATABASE_bFetchValidFloat(FOURCHARID id, F32* pValue)
+{
+  DB_DATA_TYPE v;
+  if (!s_fetchValid(id, &v) || !std::isfinite(v.fVal)) return FALSE;
+  *pValue = v.fVal;
+  return TRUE;
 }
 
 BOOLEAN H_DATABASE_bFetchS32(FOURCHARID id, S32* pValue, BOOLEAN* pbValid,

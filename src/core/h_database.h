@@ -131,6 +131,11 @@ BOOLEAN H_DATABASE_bFetchU32(FOURCHARID id, U32* pValue, BOOLEAN* pbValid,
                              DB_ATTRIBUTES* pAttributes);
 // TRUE when the item holds a valid value other than 0.
 BOOLEAN H_DATABASE_bNonZeroU32(FOURCHARID id);
+// Fetch if valid: TRUE, and *pValue written, only when the item exists and holds a valid value
+// (a float also finite); otherwise FALSE and *pValue untouched.
+BOOLEAN H_DATABASE_bFetchValidU32(FOURCHARID id, U32* pValue);
+BOOLEAN H_DATABASE_bFetchValidS32(FOURCHARID id, S32* pValue);
+BOOLEAN H_DATABASE_bFetchValidFloat(FOURCHARID id, F32* pValue);
 BOOLEAN H_DATABASE_bFetchS32(FOURCHARID id, S32* pValue, BOOLEAN* pbValid,
                              DB_ATTRIBUTES* pAttributes);
 BOOLEAN H_DATABASE_bFetchFloat(FOURCHARID id, F32* pValue, BOOLEAN* pbValid,

@@ -35,7 +35,7 @@ static U32 s_u32ActiveAlarmsInList = 0;
 static S32 s_CurrentAlarmMessageBeingDisplayed = -1;
 static TIMER_INFO* s_pReminderToneTimer = nullptr;
 static MBOX s_ToneMailbox = 0;
-static ALARM_DESTINATIONS networkDestinations;
+static void* networkDestinations;  // the peer units, each on the alarm port
 static BOOLEAN bRegistered = FALSE;
 
 // ---- helpers ----
@@ -156,9 +156,9 @@ static void s_vTellPeers(S32 s32Priority)
   if (!bRegistered) return;
   NETWORK_ALARM_MESSAGE msg = {0, (U32)s32Priority};
   U32 u32Index = 0;
-  for (const GMSG_ADDRESS* p = T_ALARM_GMSG_pNext(&networkDestinations, &u32Index); p;
-       p = T_ALARM_GMSG_pNext(&networkDestinations, &u32Index))
-    T_ALARM_GMSG_bSend(p, &msg);
+  NETWORKDEST_USER_DATA user = 0;
+  while (const GMSG_ADDRESS* p = U_NETWORKDEST_gapNext(networkDestinations, &u32Index, &user))
+    T_INFO_GMSG_bSend(M_ALARM, p, GMSG_ID_ALARM_RECEIVE_DATA, &DT_NETWORK_ALARM_MESSAGE, &msg, FALSE, 0);
 }
 
 static void s_vClick(BOOLEAN bGood) { L_SEMA_Signal(bGood ? SEMA_KEYCLICK_GOOD : SEMA_KEYCLICK_BAD); }
@@ -292,23 +292,27 @@ static void s_vPeer(ALARM_NETWORK_PEER_ADD_MSG* pMsg)
 {
   pMsg->gmsgAddress.uAddr.Socket.u32Port = ALARM_SERVICE_PORT;
   s_vLock();
-  T_ALARM_GMSG_bDestination(&networkDestinations, &pMsg->gmsgAddress, pMsg->bAdd);
+  if (networkDestinations)
+    U_NETWORKDEST_bRegisterNetworkDestination(networkDestinations, &pMsg->gmsgAddress, pMsg->bAdd,
+                                              pMsg->bAdd ? 0 : NETWORKDEST_ANY_USER_DATA);
   s_vUnlock();
 }
 
 // Peers are listed on the alarm port, whatever port the disconnect names.
 static void s_vDisconnect(const MSG_GMSG_DISCONNECT* pMsg)
 {
-  GMSG_ADDRESS addr = pMsg->address;
+  GMSG_ADDRESS addr = pMsg->Address;
   addr.uAddr.Socket.u32Port = ALARM_SERVICE_PORT;
   s_vLock();
-  T_ALARM_GMSG_bDestination(&networkDestinations, &addr, FALSE);
+  if (networkDestinations)
+    U_NETWORKDEST_bRegisterNetworkDestination(networkDestinations, &addr, FALSE, NETWORKDEST_ANY_USER_DATA);
   s_vUnlock();
 }
 
-BOOLEAN T_ALARM_bHandleDataRecieve(const NETWORK_ALARM_MESSAGE* pMsg)
+BOOLEAN T_ALARM_bHandleDataRecieve(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 {
-  if (pMsg->activate != 0 || !s_bValidPriority(pMsg->priority)) return TRUE;
+  const NETWORK_ALARM_MESSAGE* pMsg = (const NETWORK_ALARM_MESSAGE*)pMsgInfo->pStructMsg;
+  if (!pMsg || pMsg->activate != 0 || !s_bValidPriority(pMsg->priority)) return TRUE;
   s_vLock();
   if (pAlarmSetMessageList[pMsg->priority]) {
     s_vRemove((S32)pMsg->priority);
@@ -317,6 +321,10 @@ BOOLEAN T_ALARM_bHandleDataRecieve(const NETWORK_ALARM_MESSAGE* pMsg)
   s_vUnlock();
   return TRUE;
 }
+
+static const GMSG_MAP_INFO s_ALARM_MsgMapInfo[] = {
+    {GMSG_ID_ALARM_RECEIVE_DATA, T_ALARM_bHandleDataRecieve, &DT_NETWORK_ALARM_MESSAGE, nullptr, nullptr},
+    {0, nullptr, nullptr, nullptr, nullptr}};
 
 // ---- clear all, shutdown ----
 
@@ -386,7 +394,10 @@ static BOOLEAN s_bMail(GENERIC_MESSAGE* pMsg)
     default:
       break;
   }
-  if (!s_bRunning) return FALSE;
+  if (!s_bRunning) {
+    if (pMsg->Cmd == CMD_ID_GMSG_RECEIVE) T_INFO_GMSG_vDrop((MSG_GMSG_RECEIVE*)pMsg);
+    return FALSE;
+  }
   switch (pMsg->Cmd) {
     case CMD_ID_KEY_CHANGE:
       s_vKey((const MSG_KEY_CHANGE*)pMsg);
@@ -399,7 +410,7 @@ static BOOLEAN s_bMail(GENERIC_MESSAGE* pMsg)
       s_vWithdraw((const ALARM_CLEAR_MESSAGE*)pMsg);
       return FALSE;
     case CMD_ID_GMSG_RECEIVE:
-      if (bRegistered) T_ALARM_GMSG_bHandleReceive((const MSG_GMSG_RECEIVE*)pMsg, T_ALARM_bHandleDataRecieve);
+      T_INFO_GMSG_vReceive((MSG_GMSG_RECEIVE*)pMsg);
       return FALSE;
     case CMD_ID_GMSG_DISCONNECT:
       s_vDisconnect((const MSG_GMSG_DISCONNECT*)pMsg);
@@ -439,9 +450,10 @@ void T_ALARM_vMain(void)
   log_me("[%d]%s: LWP ID %ld", __LINE__, __func__, (long)syscall(SYS_gettid));
   s_vStart();
   for (;;) {
-    if (!bRegistered && T_ALARM_GMSG_bAddressReady() && T_ALARM_GMSG_bRegister()) {
+    if (!bRegistered && T_INFO_GMSG_bAddressReady() &&
+        T_INFO_GMSG_bRegister(M_ALARM, RES_ALARM, SEMA_GMSG_ALARM, s_ALARM_MsgMapInfo, ALARM_SERVICE_PORT)) {
       s_vLock();
-      T_ALARM_GMSG_vNewDestinations(&networkDestinations);
+      networkDestinations = U_NETWORKDEST_pvNew();
       bRegistered = TRUE;
       s_vUnlock();
     }

@@ -10,8 +10,9 @@
 
 void T_ALARM_vMain(void);
 
-// A peer's removal (runs in the alarm task); TRUE in every case.
-BOOLEAN T_ALARM_bHandleDataRecieve(const NETWORK_ALARM_MESSAGE* pMsg);
+// A peer's removal, GMSG_ID_ALARM_RECEIVE_DATA of the alarm task's message map (runs in the
+// alarm task); TRUE in every case.
+BOOLEAN T_ALARM_bHandleDataRecieve(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);
 // ALARM_LAYER's draw function (view task).
 void vDrawCurrentAlarm(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
 

@@ -11,6 +11,7 @@
 #include "l_timer.h"
 #include "l_utils.h"
 #include "model.h"
+#include "t_info_gmsg.h"
 #include "t_sensor.h"
 #include "t_startup.h"
 #include "t_temp_int.h"
@@ -412,7 +413,10 @@ static void s_vNewData(const MESSAGE_NEW_DATA* m)
 
 void T_TEMP_vHandleMail(GENERIC_MESSAGE* pMail)
 {
-  if (s_bShutDown) return;
+  if (s_bShutDown) {
+    if (pMail->Cmd == CMD_ID_GMSG_RECEIVE) T_INFO_GMSG_vDrop((MSG_GMSG_RECEIVE*)pMail);
+    return;
+  }
   if (T_TEMP_NET_bHandleMail(pMail)) return;
   switch (pMail->Cmd) {
     case CMD_ID_SHUTDOWN:

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "h_database.h"
-#include "t_alarm_gmsg.h"
+#include "gmsg_address.h"
 #include "t_temp.h"
 #include "u_convert.h"
 

@@ -48,12 +48,21 @@ static const struct {
     {s_txtT4Alarm, MENU_REMOTE_AUX_TEMPERATURE_ALARM, FCC("SRTX"), FCC("BRTX"), FCC("IRTS"), s_txtT4}};
 static const FOURCHARID s_aSourceKeys[TEMP_SERVERS] = {FCC("SNT1"), FCC("SNT2"), FCC("SNT3"), FCC("SNT4")};
 
-static TEMP_DESTINATION_LIST networkDestinations;
+static void* networkDestinations;  // the units served, each with its user data
 static BOOLEAN bRegistered;
 static BOOLEAN usingNetworkServer[TEMP_SERVERS];
 static GMSG_ADDRESS ServerAddress[TEMP_SERVERS];
 static U32 s_u32SendConsecutiveErrorCount;
 static U32 s_u32PreviousCount;
+
+static BOOLEAN T_TEMP_bHandleNewDataRequest(MBOX, GMSG_INFO* pMsgInfo, void*, void*);
+static BOOLEAN T_TEMP_bHandleDataRecieve(MBOX, GMSG_INFO* pMsgInfo, void*, void*);
+static BOOLEAN T_TEMP_bHandleNiceMessageAboutSomethingInThePast(MBOX, GMSG_INFO* pMsgInfo, void*, void*);
+static const GMSG_MAP_INFO s_TEMP_MsgMapInfo[] = {
+    {GMSG_ID_TEMP_REQUEST_DATA, T_TEMP_bHandleNewDataRequest, &DT_TEMP_REQUEST_DATA, nullptr, nullptr},
+    {GMSG_ID_TEMP_RECEIVE_DATA, T_TEMP_bHandleDataRecieve, &DT_TEMP_NETWORK_DATA, nullptr, nullptr},
+    {GMSG_ID_STATUS, T_TEMP_bHandleNiceMessageAboutSomethingInThePast, &DT_GMSG_STATUS, nullptr, nullptr},
+    {0, nullptr, nullptr, nullptr, nullptr}};
 
 // ---- small helpers ----
 
@@ -64,12 +73,11 @@ static U32 s_u32Fetch(FOURCHARID id, U32 fallback)
   return v;
 }
 
+// A registration is handed to the message task; an unregistration is only queued.
 static BOOLEAN s_bSendRequest(const GMSG_ADDRESS* pDest, U32 flag, U32 userData)
 {
-  const tempRequestDataType r = {flag, userData};
-  U8 bytes[TEMP_MESSAGE_BYTES];
-  T_TEMP_GMSG_vEncodeRequest(&r, bytes);
-  return T_TEMP_GMSG_bSend(pDest, GMSG_ID_TEMP_REQUEST_DATA, bytes, sizeof bytes, 0);
+  tempRequestDataType r = {flag, userData};
+  return T_INFO_GMSG_bSend(M_WTEMP, pDest, GMSG_ID_TEMP_REQUEST_DATA, &DT_TEMP_REQUEST_DATA, &r, flag == 0, 0);
 }
 
 static void s_vMailSlp(GENERIC_MESSAGE* m)
@@ -102,7 +110,7 @@ static void s_vMailLost(U32 n, CONNECTION_LOST_REASON eReason)
 
 void T_TEMP_NET_vInit(void)
 {
-  memset(&networkDestinations, 0, sizeof networkDestinations);
+  networkDestinations = U_NETWORKDEST_pvFree(networkDestinations);
   bRegistered = FALSE;
   memset(usingNetworkServer, 0, sizeof usingNetworkServer);
   s_u32SendConsecutiveErrorCount = 0;
@@ -111,20 +119,23 @@ void T_TEMP_NET_vInit(void)
 
 void T_TEMP_NET_vRegisterWithNetwork(void)
 {
-  if (bRegistered || !T_TEMP_GMSG_bAddressReady()) return;
-  if (!T_TEMP_GMSG_bRegister()) return;
-  memset(&networkDestinations, 0, sizeof networkDestinations);
+  if (bRegistered || !T_INFO_GMSG_bAddressReady()) return;
+  if (!T_INFO_GMSG_bRegister(M_WTEMP, RES_TEMP, SEMA_GMSG_TEMP, s_TEMP_MsgMapInfo, TEMP_SERVICE_PORT)) return;
+  networkDestinations = U_NETWORKDEST_pvNew();
   for (U32 n = 0; n < TEMP_SERVERS; ++n) T_TEMP_GMSG_vMonitorActive(n, nullptr, FALSE);
   bRegistered = TRUE;
 }
 
 // ---- serving this unit's readings ----
 
-static BOOLEAN T_TEMP_bHandleNewDataRequest(const GMSG_ADDRESS* pSource, const tempRequestDataType* request)
+static BOOLEAN T_TEMP_bHandleNewDataRequest(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 {
+  const tempRequestDataType* request = (const tempRequestDataType*)pMsgInfo->pStructMsg;
+  if (!request) return TRUE;
   log_me("T_TEMP_bHandleNewDataRequest: request->registerFlag = %d request->u32UserData = %08x\n",
          (int)request->registerFlag, (unsigned)request->u32UserData);
-  T_TEMP_GMSG_bDestination(&networkDestinations, pSource, request->u32UserData, request->registerFlag == 1);
+  U_NETWORKDEST_bRegisterNetworkDestination(networkDestinations, &pMsgInfo->pMsgHeader->SrcAddress,
+                                            request->registerFlag == 1, request->u32UserData);
   return TRUE;
 }
 
@@ -132,19 +143,20 @@ static void T_TEMP_bSendToNetworkDestinations(U32 u32Sensor)
 {
   const F32 t = s_sTempControl[u32Sensor].fTemperature;
   if (!(t > -20.0f && t < 80.0f)) return;
-  for (int i = 0; i < TEMP_DESTINATIONS; ++i) {
-    if (!networkDestinations.abUsed[i] || (networkDestinations.au32UserData[i] & 1) != u32Sensor) continue;
-    const tempNetworkDataType d = {networkDestinations.au32UserData[i], t};
-    U8 bytes[TEMP_MESSAGE_BYTES];
-    T_TEMP_GMSG_vEncodeData(&d, bytes);
-    if (T_TEMP_GMSG_bSend(&networkDestinations.aAddress[i], GMSG_ID_TEMP_RECEIVE_DATA, bytes, sizeof bytes, 500)) {
+  U32 index = 0;
+  NETWORKDEST_USER_DATA user = 0;
+  while (const GMSG_ADDRESS* dest = U_NETWORKDEST_gapNext(networkDestinations, &index, &user)) {
+    if ((user & 1) != u32Sensor) continue;
+    tempNetworkDataType d = {(U32)user, t};
+    if (T_INFO_GMSG_bSend(M_WTEMP, dest, GMSG_ID_TEMP_RECEIVE_DATA, &DT_TEMP_NETWORK_DATA, &d, TRUE, 500)) {
       s_u32SendConsecutiveErrorCount = 0;
       continue;
     }
     if (s_u32SendConsecutiveErrorCount++ > SEND_ERRORS_BEFORE_DROP) {
       log_me("T_TEMP_bSendToNetworkDestinations: calling U_GMSG_bDisconnect.\n");
-      T_TEMP_GMSG_vDisconnect(&networkDestinations.aAddress[i]);
-      networkDestinations.abUsed[i] = FALSE;
+      const GMSG_ADDRESS gone = *dest;
+      T_INFO_GMSG_bDisconnect(M_WTEMP, &gone);
+      U_NETWORKDEST_bRegisterNetworkDestination(networkDestinations, &gone, FALSE, user);
     }
   }
 }
@@ -163,8 +175,10 @@ void T_TEMP_NET_vLocalReading(U32 u32Sensor)
 
 // ---- taking readings from servers ----
 
-static BOOLEAN T_TEMP_bHandleDataRecieve(const tempNetworkDataType* data)
+static BOOLEAN T_TEMP_bHandleDataRecieve(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 {
+  const tempNetworkDataType* data = (const tempNetworkDataType*)pMsgInfo->pStructMsg;
+  if (!data) return TRUE;
   if (data->u32UserData >= USER_DATA_LIMIT) {
     log_me("T_TEMP_bHandleDataRecieve: arrayIndex out of range!\n");
     return TRUE;
@@ -212,28 +226,24 @@ static void T_TEMP_bHandlePeerDisconnect(const GMSG_ADDRESS* pAddress, BOOLEAN b
     usingNetworkServer[n] = FALSE;
     T_TEMP_GMSG_vMonitorActive(n, nullptr, FALSE);
     s_vMailLost(n, bTimeOut ? CONNECTION_LOST_TIMEOUT : CONNECTION_LOST_DISCONNECT);
-    if (bTimeOut) T_TEMP_GMSG_vDisconnect(pAddress);
+    if (bTimeOut) T_INFO_GMSG_bDisconnect(M_WTEMP, pAddress);
   }
   if (bTimeOut) return;
   log_me("T_TEMP_bHandlePeerDisconnect: Client connection lost!\n");
-  for (int i = 0; i < TEMP_DESTINATIONS; ++i)
-    if (networkDestinations.abUsed[i] && GMSG_bAddressEqual(&networkDestinations.aAddress[i], pAddress))
-      networkDestinations.abUsed[i] = FALSE;
+  for (int i = 0; i < 4; ++i)  // one entry per sensor stream at most
+    if (!U_NETWORKDEST_bRegisterNetworkDestination(networkDestinations, pAddress, FALSE, NETWORKDEST_ANY_USER_DATA))
+      break;
   U_ALARM_bRemovePeer(pAddress);
 }
 
-static void s_vReceive(const MSG_GMSG_RECEIVE* m)
+static BOOLEAN T_TEMP_bHandleNiceMessageAboutSomethingInThePast(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 {
-  if (m->u32MsgId == GMSG_ID_TEMP_REQUEST_DATA) {
-    tempRequestDataType r;
-    if (T_TEMP_GMSG_bDecodeRequest(m->au8Payload, m->u32Length, &r)) T_TEMP_bHandleNewDataRequest(&m->SrcAddress, &r);
-  } else if (m->u32MsgId == GMSG_ID_TEMP_RECEIVE_DATA) {
-    tempNetworkDataType d;
-    if (T_TEMP_GMSG_bDecodeData(m->au8Payload, m->u32Length, &d)) T_TEMP_bHandleDataRecieve(&d);
-  } else if (m->u32MsgId == GMSG_ID_STATUS) {
-    log_me("T_TEMP_bHandleNiceMessageAboutSomethingInThePast: MsgStatus->u32MsgId = %d MsgStatus->u32MsgStatus = %d "
-           "MsgStatus->u64Token = %llu\n", 0, 0, 0ULL);
-  }
+  const GMSG_STATUS* st = (const GMSG_STATUS*)pMsgInfo->pStructMsg;
+  if (!st) return TRUE;
+  log_me("T_TEMP_bHandleNiceMessageAboutSomethingInThePast: MsgStatus->u32MsgId = %d MsgStatus->u32MsgStatus = %d "
+         "MsgStatus->u64Token = %llu\n",
+         (int)st->u32MsgId, (int)st->u32MsgStatus, (unsigned long long)st->u64Token);
+  return TRUE;
 }
 
 // ---- choosing sources and building the channels ----
@@ -339,13 +349,13 @@ static BOOLEAN s_bNewData(const MESSAGE_NEW_DATA* m)
 BOOLEAN T_TEMP_NET_bHandleMail(GENERIC_MESSAGE* pMail)
 {
   switch (pMail->Cmd) {
-    case CMD_ID_GMSG_RECEIVE: s_vReceive((const MSG_GMSG_RECEIVE*)pMail); return TRUE;
+    case CMD_ID_GMSG_RECEIVE: T_INFO_GMSG_vReceive((MSG_GMSG_RECEIVE*)pMail); return TRUE;
     case CMD_ID_GMSG_DISCONNECT:
     case CMD_ID_CLIENT_MONITOR_TIMEOUT:
-      T_TEMP_bHandlePeerDisconnect(&((const MSG_GMSG_DISCONNECT*)pMail)->address, FALSE);
+      T_TEMP_bHandlePeerDisconnect(&((const MSG_GMSG_DISCONNECT*)pMail)->Address, FALSE);
       return TRUE;
     case CMD_ID_SERVER_MONITOR_TIMEOUT:
-      T_TEMP_bHandlePeerDisconnect(&((const MSG_GMSG_DISCONNECT*)pMail)->address, TRUE);
+      T_TEMP_bHandlePeerDisconnect(&((const MSG_GMSG_DISCONNECT*)pMail)->Address, TRUE);
       return TRUE;
     case CMD_ID_NETWORK_REGISTER_4DATA:
       T_TEMP_bRegisterForNetworkData((const NETWORK_REGISTER_4DATA_MESSAGE*)pMail);

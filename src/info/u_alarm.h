@@ -5,7 +5,7 @@
 
 #include "g_icon.h"
 #include "l_mbox.h"
-#include "t_alarm_gmsg.h"
+#include "gmsg_address.h"
 #include "t_tone.h"
 
 // The identity and rank of an alarm (lower = more serious); the numbers travel between units.

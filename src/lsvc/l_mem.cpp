@@ -22,6 +22,7 @@ struct MAP_INFO {
   U8* MapBlockArray;
   U32 firstMaybeFree;  // every block below it is owned: keeps the lowest-free scan short
   U32 freeCount;
+  U32 waiters;  // requesters asleep on MapCond
   pthread_mutex_t MapMutex;  // recursive
   pthread_condattr_t MapCondAttr;
   pthread_cond_t MapCond;  // on CLOCK_MONOTONIC; requesters wait here for a free block
@@ -114,6 +115,7 @@ static void* s_allocate(MAP map, MemWait wait, const struct timespec* deadline)
   void* block = s_take(m, me);
   if (block == nullptr && wait != MEM_NOWAIT) {
     L_TASK_Deactivate();
+    m->waiters++;
     int rc = 0;
     while (block == nullptr && rc != ETIMEDOUT) {
       rc = wait == MEM_UNTIL ? pthread_cond_timedwait(&m->MapCond, &m->MapMutex, deadline)
@@ -121,6 +123,7 @@ static void* s_allocate(MAP map, MemWait wait, const struct timespec* deadline)
       rc = L_LOCK_iRecover(&m->MapMutex, rc);
       block = s_take(m, me);
     }
+    m->waiters--;
     L_TASK_Activate();
   }
   pthread_mutex_unlock(&m->MapMutex);
@@ -158,7 +161,7 @@ ERC L_MEM_Free(MAP map, void* block)
     m->MapCtrlArray[index].BlockOwner = 0;
     m->freeCount++;
     if (index < m->firstMaybeFree) m->firstMaybeFree = index;
-    pthread_cond_signal(&m->MapCond);
+    if (m->waiters != 0) pthread_cond_signal(&m->MapCond);
   }
   pthread_mutex_unlock(&m->MapMutex);
   return 0;

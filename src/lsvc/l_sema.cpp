@@ -1,12 +1,18 @@
 // Binary semaphores and the one wait routine behind L_SEMA_Wait, its timed forms and
-// L_SEMA_WaitMultiple. A waiter marks every listed semaphore, then sleeps on its own task
-// condition; a signal wakes the task recorded on the semaphore.
+// L_SEMA_WaitMultiple. A waiter marks every listed semaphore with its task and its thread's
+// wake word, then sleeps on that word; a signal wakes the one thread recorded on the
+// semaphore, and enters the kernel only when that thread is asleep there.
 #include "l_sema.h"
 
+#include <errno.h>
+#include <linux/futex.h>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "l_lock.h"
@@ -18,9 +24,49 @@ static const U8 STATE_WAITING = 0x01;
 static const U8 STATE_SIGNALLED = 0x02;
 static const size_t SMALL_LIST = 32;
 
+// A thread's wake word: 0 armed, 1 woken, 2 asleep in the kernel. Words are never freed: one
+// a signaller read just before its thread left only gives a spurious wake to the thread that
+// has it next, which re-checks its list and sleeps again.
+struct WAKER {
+  std::atomic<U32> word{0};
+  WAKER* pNext = nullptr;
+};
+static_assert(sizeof(std::atomic<U32>) == sizeof(U32), "the kernel waits on the word itself");
+
+static std::mutex s_wakerLock;
+static WAKER* s_pFreeWakers;
+
+struct WAKER_HOLD {
+  WAKER* p;
+  WAKER_HOLD()
+  {
+    std::lock_guard<std::mutex> lock(s_wakerLock);
+    p = s_pFreeWakers ? s_pFreeWakers : new WAKER;
+    if (p == s_pFreeWakers) s_pFreeWakers = p->pNext;
+  }
+  ~WAKER_HOLD()
+  {
+    std::lock_guard<std::mutex> lock(s_wakerLock);
+    p->pNext = s_pFreeWakers;
+    s_pFreeWakers = p;
+  }
+};
+static thread_local WAKER_HOLD s_myWaker;
+
+static long s_futex(std::atomic<U32>* word, int op, U32 value, const struct timespec* deadline)
+{
+  return syscall(SYS_futex, reinterpret_cast<U32*>(word), op, value, deadline, nullptr, FUTEX_BITSET_MATCH_ANY);
+}
+
+static void s_wake(WAKER* w)
+{
+  if (w->word.exchange(1) == 2) s_futex(&w->word, FUTEX_WAKE_PRIVATE, 1, nullptr);
+}
+
 struct SEMA_INFO {
   std::atomic<U8> u8SemaState;
   std::atomic<TASK> WaitingTaskID;
+  std::atomic<WAKER*> pWaker;  // of the waiting thread
   U64 u64FireTimestamp;
   pthread_mutex_t SemaMutex;
 };
@@ -57,11 +103,11 @@ ERC L_SEMA_Signal(SEMA sema)
   }
   row->u64FireTimestamp = L_CLOCK_qwGetTimeInNans();
   row->u8SemaState.store(state | STATE_SIGNALLED);
-  TASK waiter = (state & STATE_WAITING) ? row->WaitingTaskID.load() : 0;
+  WAKER* waiter = (state & STATE_WAITING) ? row->pWaker.load() : nullptr;
   pthread_mutex_unlock(&row->SemaMutex);
   // Woken outside the row's mutex, which the waiter takes again as soon as it runs. A waiter
   // that has left meanwhile only re-checks its list.
-  if (waiter != 0) L_TASK_SignalConditional(waiter);
+  if (waiter != nullptr) s_wake(waiter);
   return 0;
 }
 
@@ -123,11 +169,12 @@ static bool s_anySignalled(SEMA_INFO* rows, const WaitSet& set)
   return false;
 }
 
-static void s_markWaiting(SEMA_INFO* rows, const WaitSet& set, TASK me)
+static void s_markWaiting(SEMA_INFO* rows, const WaitSet& set, TASK me, WAKER* w)
 {
   for (size_t i = 0; i < set.count; i++) {
     SEMA_INFO* row = &rows[set.ids[i]];
     row->WaitingTaskID.store(me);
+    row->pWaker.store(w);
     row->u8SemaState.fetch_or(STATE_WAITING);
   }
 }
@@ -138,6 +185,7 @@ static void s_clearWaiting(SEMA_INFO* rows, const WaitSet& set)
     SEMA_INFO* row = &rows[set.ids[i]];
     row->u8SemaState.fetch_and((U8)~STATE_WAITING);
     row->WaitingTaskID.store(0);
+    row->pWaker.store(nullptr);
   }
 }
 
@@ -149,6 +197,7 @@ static bool s_hasLiveWaiter(SEMA_INFO* row)
   if (L_TASK_bIsRunning(row->WaitingTaskID.load())) return true;
   row->u8SemaState.fetch_and((U8)~STATE_WAITING);
   row->WaitingTaskID.store(0);
+  row->pWaker.store(nullptr);
   return false;
 }
 
@@ -168,14 +217,25 @@ static SEMA s_takeOldest(SEMA_INFO* rows, const SEMA* list)
   return chosen;
 }
 
-// Sleeps on the caller's task condition until a listed semaphore is signalled or the deadline passes.
-static ERC s_sleep(SEMA_INFO* rows, const WaitSet& set, TASK me, const struct timespec* deadline)
+// Sleeps on the caller's wake word until a listed semaphore is signalled or the deadline passes.
+// The word is armed before the list is checked: a signal after the check finds it armed or
+// asleep, never missed.
+static ERC s_sleep(SEMA_INFO* rows, const WaitSet& set, WAKER* w, const struct timespec* deadline)
 {
-  while (!s_anySignalled(rows, set)) {
-    ERC rc = deadline ? L_TASK_WaitConditionalTimed(me, deadline) : L_TASK_WaitConditional(me);
-    if (rc == -lsTIMEOUT) return -lsTIMEOUT;
+  ERC rc = 0;
+  L_TASK_Deactivate();
+  for (;;) {
+    w->word.store(0);
+    if (s_anySignalled(rows, set)) break;
+    U32 armed = 0;
+    if (!w->word.compare_exchange_strong(armed, 2)) continue;  // woken meanwhile
+    if (s_futex(&w->word, FUTEX_WAIT_BITSET_PRIVATE, 2, deadline) == -1 && errno == ETIMEDOUT) {
+      if (!s_anySignalled(rows, set)) rc = -lsTIMEOUT;
+      break;
+    }
   }
-  return 0;
+  L_TASK_Activate();
+  return rc;
 }
 
 static SEMA s_wait(const SEMA* list, const struct timespec* deadline)
@@ -183,6 +243,7 @@ static SEMA s_wait(const SEMA* list, const struct timespec* deadline)
   SEMA_INFO* rows = s_table();
   WaitSet set;
   if (rows == nullptr || list == nullptr || !s_buildSet(list, &set)) return -lsSEMA_INVALID;
+  L_TASK_vEnsureTable();
   TASK me = L_TASK_GetID(0);
   s_lockSet(rows, set);
   for (size_t i = 0; i < set.count; i++) {
@@ -191,14 +252,16 @@ static SEMA s_wait(const SEMA* list, const struct timespec* deadline)
       return -lsSEMA_WAIT_CONFLICT;
     }
   }
-  if (L_TASK_LockMutex(me) != 0) {
+  // Signalled already: taken without sleeping and without marking anything.
+  if (s_anySignalled(rows, set)) {
+    SEMA result = s_takeOldest(rows, list);
     s_unlockSet(rows, set);
-    return -lsTASK_INVALID;
+    return result;
   }
-  s_markWaiting(rows, set, me);
+  WAKER* w = s_myWaker.p;
+  s_markWaiting(rows, set, me, w);
   s_unlockSet(rows, set);
-  ERC rc = s_sleep(rows, set, me, deadline);
-  L_TASK_UnlockMutex(me);
+  ERC rc = s_sleep(rows, set, w, deadline);
   s_lockSet(rows, set);
   SEMA result = rc == 0 ? s_takeOldest(rows, list) : rc;
   s_clearWaiting(rows, set);

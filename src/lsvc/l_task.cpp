@@ -44,8 +44,9 @@ static TASK_INFO* s_rows;  // index = task number; 0 unused
 static pthread_mutex_t s_startLock = PTHREAD_MUTEX_INITIALIZER;
 static pthread_cond_t s_startCond = PTHREAD_COND_INITIALIZER;
 static thread_local TASK_INFO* s_myRow;  // the calling thread's row while it is a table task
-// Set once a search found the calling thread in no row: a thread never becomes a table task
-// later (task threads record themselves first), so it stays 74.
+// Set once a search found the calling thread in no row, or in row 74 as the thread that made the
+// table: a thread never becomes a table task later (task threads record themselves first), so
+// it stays 74.
 static thread_local bool s_notATask;
 
 static TASK_INFO* s_table(void) { return __atomic_load_n(&s_rows, __ATOMIC_ACQUIRE); }
@@ -230,7 +231,9 @@ TASK L_TASK_GetID(pthread_t thread)
     if (s_notATask) return MAINTHREAD;
   }
   for (int t = 1; t <= TASK_ROWS; t++) {
-    if (pthread_equal(rows[t].ThreadID.load(std::memory_order_relaxed), thread)) return t;
+    if (!pthread_equal(rows[t].ThreadID.load(std::memory_order_relaxed), thread)) continue;
+    if (self && t == MAINTHREAD) s_notATask = true;  // the thread that made the table: 74 for good
+    return t;
   }
   if (self) s_notATask = true;
   return MAINTHREAD;
@@ -314,6 +317,11 @@ static TASK_INFO* s_row(TASK task)
   TASK_INFO* rows = s_table();
   task = s_resolve(task);
   return rows != nullptr && s_valid(task) ? &rows[task] : nullptr;
+}
+
+void L_TASK_vEnsureTable(void)
+{
+  if (s_table() == nullptr) s_createTable();
 }
 
 ERC L_TASK_LockMutex(TASK task)

@@ -60,6 +60,9 @@ ERC L_TASK_SetPriority(TASK task, PRIORITY priority);
 ERC L_TASK_Terminate(TASK task);
 // TRUE while the task has a thread (74: always, once the table exists).
 BOOLEAN L_TASK_bIsRunning(TASK task);
+// Makes the task table when there is none yet (waits before TASK_Init); the first thread to
+// ask becomes task 74.
+void L_TASK_vEnsureTable(void);
 // The calling task's bookkeeping after and before a blocking wait.
 void L_TASK_Activate(void);
 void L_TASK_Deactivate(void);

@@ -25,23 +25,8 @@ BOOLEAN T_NAV_ITEM_bTrue(const char* pKey)
   return H_DATABASE_bFetchBoolean(T_NAV_ITEM_id(pKey), &v, nullptr, nullptr) && v ? TRUE : FALSE;
 }
 
-bool T_NAV_ITEM_bValidU32(const char* pKey, U32* pValue)
-{
-  BOOLEAN bValid = FALSE;
-  U32 v = 0;
-  if (!H_DATABASE_bFetchU32(T_NAV_ITEM_id(pKey), &v, &bValid, nullptr) || !bValid) return false;
-  *pValue = v;
-  return true;
-}
-
-bool T_NAV_ITEM_bValidFloat(const char* pKey, F32* pValue)
-{
-  BOOLEAN bValid = FALSE;
-  F32 v = 0;
-  if (!H_DATABASE_bFetchFloat(T_NAV_ITEM_id(pKey), &v, &bValid, nullptr) || !bValid || !std::isfinite(v)) return false;
-  *pValue = v;
-  return true;
-}
+bool T_NAV_ITEM_bValidU32(const char* pKey, U32* pValue) { return H_DATABASE_bFetchValidU32(T_NAV_ITEM_id(pKey), pValue); }
+bool T_NAV_ITEM_bValidFloat(const char* pKey, F32* pValue) { return H_DATABASE_bFetchValidFloat(T_NAV_ITEM_id(pKey), pValue); }
 
 U32 T_NAV_ITEM_u32DateTime(void)
 {

@@ -444,7 +444,7 @@ NET_SOURCE_TYPE T_N_PING_eGetNetSourceTypeOfNetworkBeam(BEAM Beam)
   return SONAR_SOURCE_2D;
 }
 
-BOOLEAN T_N_PING_bHandleDataRecieve(MBOX, GMSG_INFO* pMsgInfo, U32, U32)
+BOOLEAN T_N_PING_bHandleDataRecieve(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32)
 {
   T_N_PING_vTakeNetworkPing((const PING_DESCRIPTOR*)pMsgInfo->pStructMsg);
   return TRUE;
@@ -452,7 +452,7 @@ BOOLEAN T_N_PING_bHandleDataRecieve(MBOX, GMSG_INFO* pMsgInfo, U32, U32)
 
 U32 T_N_PING_u32ReceivedPingCount(void) { return s_u32ReceivedPings; }
 
-BOOLEAN T_N_PING_bHandleTransducerChange(MBOX, GMSG_INFO* pMsgInfo, U32, U32)
+BOOLEAN T_N_PING_bHandleTransducerChange(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32)
 {
   static const char fn[] = "T_N_PING_bHandleTransducerChange";
   log_me("OBLU:[%d] T_N_PING_bHandleTransducerChange\n", __LINE__);

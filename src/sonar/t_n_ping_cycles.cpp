@@ -444,7 +444,7 @@ void vPerformAltDownPing(void)
   if (!p) return;
   s_prepare(p);
   s_findDepths(in, r, s_bFlasherICEOn);
-  in.lowClient = U_NETWORKDEST_gapNext(nullptr) != nullptr;
+  in.lowClient = T_N_PING_pNextNetworkDestination(nullptr) != nullptr;
   if (s_db_TransducerSelect == 19 || s_db_TransducerSelect == 20) in.bwHigh = in.bwLow;
   s_chirpEdges(in);
   std::vector<U32> now;
@@ -523,7 +523,7 @@ static void s_imagingInputs(CycleInputs& in, OrderRecord& r, BOOLEAN zorb)
   s_findDepths(in, r, iceModes);
   if (iceModes && (in.sources & ((1u << SONAR_SOURCE_DI) | (1u << SONAR_SOURCE_SI))) && in.depthPing < in.range)
     in.depthPing = in.depthListen = in.range;
-  in.lowClient = U_NETWORKDEST_gapNext(nullptr) != nullptr;
+  in.lowClient = T_N_PING_pNextNetworkDestination(nullptr) != nullptr;
   if (s_db_TransducerSelect == 19 || s_db_TransducerSelect == 20) in.bwHigh = in.bwLow;
   s_chirpEdges(in);
 }

@@ -10,7 +10,7 @@
 #include "gmsg_address.h"
 #include "h_ping.h"
 #include "l_mbox.h"
-#include "t_alarm_gmsg.h"
+#include "u_gmsg.h"
 #include "t_n_ping_share.h"
 
 // A message of the map as the ping task receives it: CMD_ID_GMSG_RECEIVE with the sender and

@@ -96,7 +96,7 @@ BOOLEAN T_N_PING_bSingleChannelPing(void) { return s_bSingleChannelPing; }
 
 BOOLEAN T_N_PING_bIsBeamUsed(U32 u32CurrentView, float fDepthToPing)
 {
-  const BOOLEAN destination = U_NETWORKDEST_gapNext(nullptr) != nullptr;
+  const BOOLEAN destination = T_N_PING_pNextNetworkDestination(nullptr) != nullptr;
   if (s_isSingleChannel(s_db_TransducerSelect)) return FALSE;
   const BEAM selected = U_PING_beamGetBeamSelected();
   if (!s_ChirpSettings.bLocalChirpOn) {

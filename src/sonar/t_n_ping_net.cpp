@@ -14,17 +14,17 @@
 
 sonarRegisteredClientNode* sonarSourcesArray[NUM_SONAR_SOURCES];
 
-static const GMSG_MAP_INFO s_PING_MsgMapInfo[] = {
-    {GMSG_ID_SONAR_REQUEST_DATA, T_N_PING_bHandleNewDataRequest, DT_SONAR_REQUEST_DATA, 0, 0},
-    {GMSG_ID_SONAR_RECEIVE_DATA, T_N_PING_bHandleDataRecieve, DT_PING_DESCRIPTOR, 0, 0},
-    {GMSG_ID_SONAR_CONTROL_CHANGE, T_N_PING_bHandleControlChangeRecieve, DT_CONTROL_CHANGE, 0, 0},
-    {GMSG_ID_SONAR_PING_DEPTH_DATA, T_N_PING_bHandleReceivePingDepth, DT_SONAR_PING_DEPTH, 0, 0},
-    {GMSG_ID_SONAR_TRANSDUCER_CHANGE, T_N_PING_bHandleTransducerChange, DT_SONAR_TRANSDUCER_CHANGE, 0, 0},
-    {GMSG_ID_STATUS, T_N_PING_bHandleNiceMessageAboutSomethingInThePast, DT_GMSG_STATUS, 0, 0},
-    {0, nullptr, DT_NONE, 0, 0},
+static const SONAR_GMSG_MAP_INFO s_PING_MsgMapInfo[] = {
+    {GMSG_ID_SONAR_REQUEST_DATA, T_N_PING_bHandleNewDataRequest, SONAR_DT_SONAR_REQUEST_DATA, 0, 0},
+    {GMSG_ID_SONAR_RECEIVE_DATA, T_N_PING_bHandleDataRecieve, SONAR_DT_PING_DESCRIPTOR, 0, 0},
+    {GMSG_ID_SONAR_CONTROL_CHANGE, T_N_PING_bHandleControlChangeRecieve, SONAR_DT_CONTROL_CHANGE, 0, 0},
+    {GMSG_ID_SONAR_PING_DEPTH_DATA, T_N_PING_bHandleReceivePingDepth, SONAR_DT_SONAR_PING_DEPTH, 0, 0},
+    {GMSG_ID_SONAR_TRANSDUCER_CHANGE, T_N_PING_bHandleTransducerChange, SONAR_DT_SONAR_TRANSDUCER_CHANGE, 0, 0},
+    {GMSG_ID_STATUS, T_N_PING_bHandleNiceMessageAboutSomethingInThePast, SONAR_DT_GMSG_STATUS, 0, 0},
+    {0, nullptr, SONAR_DT_NONE, 0, 0},
 };
 
-const GMSG_MAP_INFO* T_N_PING_pMsgMap(void) { return s_PING_MsgMapInfo; }
+const SONAR_GMSG_MAP_INFO* T_N_PING_pMsgMap(void) { return s_PING_MsgMapInfo; }
 
 // ----- helpers of the sharing files -----
 
@@ -135,20 +135,20 @@ typedef union {
   GMSG_STATUS status;
 } FIXED_PAYLOAD;
 
-static BOOLEAN s_decodeFixed(GMSG_DESCRIPTOR d, const U8* pu8, U32 n, FIXED_PAYLOAD* p)
+static BOOLEAN s_decodeFixed(SONAR_GMSG_DESCRIPTOR d, const U8* pu8, U32 n, FIXED_PAYLOAD* p)
 {
   switch (d) {
-    case DT_SONAR_REQUEST_DATA: return T_N_PING_SHARE_bDecodeRequest(pu8, n, &p->request);
-    case DT_CONTROL_CHANGE: return T_N_PING_SHARE_bDecodeControlChange(pu8, n, &p->change);
-    case DT_SONAR_PING_DEPTH: return T_N_PING_SHARE_bDecodePingDepth(pu8, n, &p->depth);
-    case DT_SONAR_TRANSDUCER_CHANGE: return T_N_PING_SHARE_bDecodeTransducerChange(pu8, n, &p->transducer);
-    case DT_GMSG_STATUS: return T_N_PING_SHARE_bDecodeStatus(pu8, n, &p->status);
+    case SONAR_DT_SONAR_REQUEST_DATA: return T_N_PING_SHARE_bDecodeRequest(pu8, n, &p->request);
+    case SONAR_DT_CONTROL_CHANGE: return T_N_PING_SHARE_bDecodeControlChange(pu8, n, &p->change);
+    case SONAR_DT_SONAR_PING_DEPTH: return T_N_PING_SHARE_bDecodePingDepth(pu8, n, &p->depth);
+    case SONAR_DT_SONAR_TRANSDUCER_CHANGE: return T_N_PING_SHARE_bDecodeTransducerChange(pu8, n, &p->transducer);
+    case SONAR_DT_GMSG_STATUS: return T_N_PING_SHARE_bDecodeStatus(pu8, n, &p->status);
     default: return FALSE;
   }
 }
 
 // A ping message gets a sample buffer of its own for the handler, as the serialiser gives one.
-static BOOLEAN s_callWithPing(const GMSG_MAP_INFO* e, GMSG_MSG_HEADER* h, const U8* pu8, U32 n)
+static BOOLEAN s_callWithPing(const SONAR_GMSG_MAP_INFO* e, SONAR_GMSG_HEADER* h, const U8* pu8, U32 n)
 {
   PING_DESCRIPTOR ping;
   memset(&ping, 0, sizeof ping);
@@ -156,7 +156,7 @@ static BOOLEAN s_callWithPing(const GMSG_MAP_INFO* e, GMSG_MSG_HEADER* h, const 
   if (!ping.pu8RawSonarData) return FALSE;
   BOOLEAN ok = T_N_PING_SHARE_bDecodePingMessage(pu8, n, &ping, PING_SAMPLE_BUFFER_BYTES);
   if (ok) {
-    GMSG_INFO info = {h, &ping};
+    SONAR_GMSG_INFO info = {h, &ping};
     e->pfnHandler(M_PING, &info, 0, 0);
   }
   H_MEMORY_vFree(ping.pu8RawSonarData);
@@ -165,18 +165,18 @@ static BOOLEAN s_callWithPing(const GMSG_MAP_INFO* e, GMSG_MSG_HEADER* h, const 
 
 BOOLEAN T_N_PING_bHandleReceive(const GMSG_ADDRESS* pSource, U32 u32MsgId, const U8* pu8Payload, U32 u32Length)
 {
-  const GMSG_MAP_INFO* e = s_PING_MsgMapInfo;
+  const SONAR_GMSG_MAP_INFO* e = s_PING_MsgMapInfo;
   while (e->pfnHandler && e->u32MsgId != u32MsgId) ++e;
   if (!e->pfnHandler) return FALSE;
-  GMSG_MSG_HEADER h = {*pSource, u32MsgId};
-  if (e->eDescriptor == DT_PING_DESCRIPTOR) return s_callWithPing(e, &h, pu8Payload, u32Length);
+  SONAR_GMSG_HEADER h = {*pSource, u32MsgId};
+  if (e->eDescriptor == SONAR_DT_PING_DESCRIPTOR) return s_callWithPing(e, &h, pu8Payload, u32Length);
   FIXED_PAYLOAD p;
   if (!s_decodeFixed(e->eDescriptor, pu8Payload, u32Length, &p)) return FALSE;
-  GMSG_INFO info = {&h, &p};
+  SONAR_GMSG_INFO info = {&h, &p};
   return e->pfnHandler(M_PING, &info, 0, 0);
 }
 
-BOOLEAN T_N_PING_bHandleNiceMessageAboutSomethingInThePast(MBOX, GMSG_INFO* pMsgInfo, U32, U32)
+BOOLEAN T_N_PING_bHandleNiceMessageAboutSomethingInThePast(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32)
 {
   const GMSG_STATUS* MsgStatus = (const GMSG_STATUS*)pMsgInfo->pStructMsg;
   log_me("T_N_PING_bHandleNiceMessageAboutSomethingInThePast: MsgStatus->u32MsgId = %u MsgStatus->u32MsgStatus = %u "

@@ -12,37 +12,39 @@
 #include "t_n_ping_share.h"
 
 // ----- the message map -----
+// The sonar sharing's own forms of the message layer's records, kept until it moves from its UDP
+// stand-in onto that layer.
 
 typedef struct {
   GMSG_ADDRESS SrcAddress;
   U32 u32MsgId;
-} GMSG_MSG_HEADER;
+} SONAR_GMSG_HEADER;
 
 typedef struct {
-  GMSG_MSG_HEADER* pMsgHeader;
+  SONAR_GMSG_HEADER* pMsgHeader;
   void* pStructMsg;  // the decoded payload
-} GMSG_INFO;
+} SONAR_GMSG_INFO;
 
-typedef BOOLEAN (*GMSG_HANDLER_FP)(MBOX mailbox, GMSG_INFO* pMsgInfo, U32 u32User1, U32 u32User2);
+typedef BOOLEAN (*SONAR_GMSG_HANDLER_FP)(MBOX mailbox, SONAR_GMSG_INFO* pMsgInfo, U32 u32User1, U32 u32User2);
 
 typedef enum {
-  DT_NONE = 0,
-  DT_SONAR_REQUEST_DATA,
-  DT_PING_DESCRIPTOR,
-  DT_CONTROL_CHANGE,
-  DT_SONAR_PING_DEPTH,
-  DT_SONAR_TRANSDUCER_CHANGE,
-  DT_GMSG_STATUS,
-} GMSG_DESCRIPTOR;
+  SONAR_DT_NONE = 0,
+  SONAR_DT_SONAR_REQUEST_DATA,
+  SONAR_DT_PING_DESCRIPTOR,
+  SONAR_DT_CONTROL_CHANGE,
+  SONAR_DT_SONAR_PING_DEPTH,
+  SONAR_DT_SONAR_TRANSDUCER_CHANGE,
+  SONAR_DT_GMSG_STATUS,
+} SONAR_GMSG_DESCRIPTOR;
 
 typedef struct {
   U32 u32MsgId;
-  GMSG_HANDLER_FP pfnHandler;
-  GMSG_DESCRIPTOR eDescriptor;
+  SONAR_GMSG_HANDLER_FP pfnHandler;
+  SONAR_GMSG_DESCRIPTOR eDescriptor;
   U32 u32Unused1, u32Unused2;
-} GMSG_MAP_INFO;
+} SONAR_GMSG_MAP_INFO;
 
-const GMSG_MAP_INFO* T_N_PING_pMsgMap(void);
+const SONAR_GMSG_MAP_INFO* T_N_PING_pMsgMap(void);
 // Decodes one received message by the map and calls its handler: FALSE when the id is not in
 // the map or the payload is malformed (the message is dropped).
 BOOLEAN T_N_PING_bHandleReceive(const GMSG_ADDRESS* pSource, U32 u32MsgId, const U8* pu8Payload, U32 u32Length);
@@ -50,12 +52,12 @@ BOOLEAN T_N_PING_bHandleReceive(const GMSG_ADDRESS* pSource, U32 u32MsgId, const
 // The caller still frees the mail.
 BOOLEAN T_N_PING_bHandleShareMail(GENERIC_MESSAGE* pMail);
 
-BOOLEAN T_N_PING_bHandleNewDataRequest(MBOX, GMSG_INFO* pMsgInfo, U32, U32);
-BOOLEAN T_N_PING_bHandleDataRecieve(MBOX, GMSG_INFO* pMsgInfo, U32, U32);
-BOOLEAN T_N_PING_bHandleControlChangeRecieve(MBOX, GMSG_INFO* pMsgInfo, U32, U32);
-BOOLEAN T_N_PING_bHandleReceivePingDepth(MBOX, GMSG_INFO* pMsgInfo, U32, U32);
-BOOLEAN T_N_PING_bHandleTransducerChange(MBOX, GMSG_INFO* pMsgInfo, U32, U32);
-BOOLEAN T_N_PING_bHandleNiceMessageAboutSomethingInThePast(MBOX, GMSG_INFO* pMsgInfo, U32, U32);
+BOOLEAN T_N_PING_bHandleNewDataRequest(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32);
+BOOLEAN T_N_PING_bHandleDataRecieve(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32);
+BOOLEAN T_N_PING_bHandleControlChangeRecieve(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32);
+BOOLEAN T_N_PING_bHandleReceivePingDepth(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32);
+BOOLEAN T_N_PING_bHandleTransducerChange(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32);
+BOOLEAN T_N_PING_bHandleNiceMessageAboutSomethingInThePast(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32);
 
 // ----- server side -----
 
@@ -76,7 +78,7 @@ void T_N_PING_vCreateNetworkDestinations(void);
 void T_N_PING_vDeleteNetworkDestinations(void);
 NETWORK_DESTINATION_LIST* T_N_PING_pNetworkDestinations(void);
 // The destination after pPrevious (null: the first), or null when there is none.
-void* U_NETWORKDEST_gapNext(void* pPrevious);
+void* T_N_PING_pNextNetworkDestination(void* pPrevious);
 
 BOOLEAN T_N_PING_bRegisterNetworkDestination(NETWORK_DESTINATION_LIST* pList, const GMSG_ADDRESS* destAddr,
                                              BOOLEAN bRegister, U32 userData);

@@ -44,7 +44,7 @@ void T_N_PING_vDeleteNetworkDestinations(void)
 
 NETWORK_DESTINATION_LIST* T_N_PING_pNetworkDestinations(void) { return networkDestinations; }
 
-void* U_NETWORKDEST_gapNext(void* pPrevious)
+void* T_N_PING_pNextNetworkDestination(void* pPrevious)
 {
   NETWORK_DESTINATION_LIST* l = networkDestinations;
   if (!l || l->u32Count == 0) return nullptr;
@@ -214,7 +214,7 @@ static void s_unregisterClient(const GMSG_ADDRESS* client, U32 s)
   T_N_PING_vHandleClients(s);
 }
 
-BOOLEAN T_N_PING_bHandleNewDataRequest(MBOX, GMSG_INFO* pMsgInfo, U32, U32)
+BOOLEAN T_N_PING_bHandleNewDataRequest(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32)
 {
   static const char fn[] = "T_N_PING_bHandleNewDataRequest";
   const sonarRequestDataType* request = (const sonarRequestDataType*)pMsgInfo->pStructMsg;
@@ -270,7 +270,7 @@ void T_N_PING_vSelectNetworkPingMode(void)
   L_MUTEX_Unlock(RES_PINGLIST);
 }
 
-BOOLEAN T_N_PING_bHandleReceivePingDepth(MBOX, GMSG_INFO* pMsgInfo, U32, U32)
+BOOLEAN T_N_PING_bHandleReceivePingDepth(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32)
 {
   if (s_u32ClientPingMask == 0) return TRUE;
   const sonarPingDepthType* d = (const sonarPingDepthType*)pMsgInfo->pStructMsg;
@@ -433,7 +433,7 @@ static void s_lostClient(const GMSG_ADDRESS* peer)
 BOOLEAN T_N_PING_bHandlePeerDisconnect(const MSG_GMSG_DISCONNECT* pMsg, BOOLEAN bCauseServerMonitorTimeout)
 {
   static const char fn[] = "T_N_PING_bHandlePeerDisconnect";
-  const GMSG_ADDRESS peer = pMsg->address;
+  const GMSG_ADDRESS peer = pMsg->Address;
   L_MUTEX_LockWait(RES_SONAR_SHARE);
   log_me("[%d]%s: connection lost! address %x bCauseServerMonitorTimeout = %d\n", __LINE__, fn, s_netIp(&peer),
          (int)bCauseServerMonitorTimeout);

@@ -4,6 +4,7 @@
 // wire. Everything here is plain data conversion; it takes no lock and sends nothing.
 #pragma once
 
+#include "gmsg.h"
 #include "h_ping.h"
 
 enum : U32 {
@@ -18,7 +19,6 @@ enum : U32 {
 };
 
 enum : U32 {
-  SERVICE_PORT_QZ_SONAR_BASE = 50688,
   SONAR_STREAM_PORT_2D = 50880,
   SONAR_STREAM_PORT_DI_SI = 50882,
   SONAR_STREAM_PORT_360 = 50883,
@@ -58,12 +58,6 @@ typedef struct {
   U32 u32SupportedBeams;
   U32 u32TransducerId;
 } sonarTransducerChangeType;
-
-typedef struct {
-  U32 u32MsgStatus;
-  U32 u32MsgId;
-  U64 u64Token;
-} GMSG_STATUS;
 
 // Fixed-size payloads: the encoders write exactly the wire size and return it; the decoders
 // take only a payload of exactly that size with version word 1.

@@ -159,9 +159,9 @@ static void s_waitForData(void)
 static void s_mailPeerGone(CMD_ID cmd, const GMSG_ADDRESS* peer)
 {
   auto* m = (MSG_GMSG_DISCONNECT*)H_MEMORY_pvCalloc(1, sizeof(MSG_GMSG_DISCONNECT));
-  m->header.Cmd = cmd;
-  m->address = *peer;
-  L_MBOX_Send(M_PING, &m->header.msghdr, NORMAL_PRIORITY, 0);
+  m->GenericMessage.Cmd = cmd;
+  m->Address = *peer;
+  L_MBOX_Send(M_PING, &m->GenericMessage.msghdr, NORMAL_PRIORITY, 0);
 }
 
 static void s_checkMonitors(void)

@@ -148,6 +148,52 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, TavRenderAss
   return true;
 }
 
+bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, const TavEncRenderAssets& enc,
+                             TavFeaturePtr feature, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr)
+{
+  if (feature.isNull()) return true;
+  const TavRenderAssetsPtr assets = enc.GetRenderAssets();
+  const TavViewOptionsPtr view = assets.isNull() ? TavViewOptionsPtr() : assets->viewOptions();
+  const bool encDepths = !view.isNull() && (view->getDepthSources() & TavDepthSource_ENC) != 0;
+  if (feature->areaDefinitionIndex() >= 0 || enc.hasBrush()) {
+    QBrushPtr brush = enc.hasOverlayBrush() && encDepths ? enc.overlayBrush() : enc.GetBrush();
+    QBrushPtr overlay = enc.overlayBrush();
+    if (encDepths && feature->hasTavShallowDepth() && feature->hasTavDeepDepth()) {
+      brush = enc.GetDepthBrush(feature->tavShallowDepth() + view->offset(), feature->tavDeepDepth() + view->offset());
+    } else if (encDepths && feature->hasTavShallowDepth()) {
+      overlay = brush;
+      const TavDepth d = feature->tavShallowDepth() + view->offset();
+      brush = enc.GetDepthBrush(d, d);
+    }
+    const QPainterPath path = areaPath();
+    const auto fill = [&](const QBrushPtr& b, const QRect& cell, bool hasCell) {
+      TavPainterStateSaver saver(painter);
+      painter.setBrush(*b);
+      painter.setPen(Qt::NoPen);
+      if (!tileRenderAssets.isNull() && hasCell) {
+        const int w = cell.right() - cell.left() + 1, h = cell.bottom() - cell.top() + 1;
+        const QTransform& t = painter.transform();
+        const QPointF origin(-(tileRenderAssets->m_xOffset % w) - t.dx(), -(tileRenderAssets->m_yOffset % h) - t.dy());
+        painter.setBrushOrigin(b->transform().map(origin));
+      }
+      painter.drawPath(path);
+    };
+    if (!brush.isNull()) fill(brush, enc.viewBox(), enc.hasViewBox());
+    if (!overlay.isNull()) fill(overlay, enc.overlayViewBox(), enc.hasOverlayViewBox());
+  }
+  const Int32 line = feature->lineDefinitionIndex();
+  if (line < 0 && !enc.hasPen() && !enc.hasLineImage()) return true;
+  if (!enc.hasLineImage()) {
+    const QPenPtr pen = EncPen(enc, line, scaleFactor);
+    if (!pen.isNull()) strokeRings(painter, *pen);
+    return true;
+  }
+  const QPenPtr pen = EncLineImagePen(enc, scaleFactor);
+  for (const TavRing& ring : m_rings)
+    for (const TavChain& chain : ring.m_chains) chain.drawLines(painter, enc.GetLineImage(), pen, scaleFactor);
+  return true;
+}
+
 bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, TavPresentationPtr presentation,
                              TavFeaturePtr feature, TavContextPtr, int) const
 {

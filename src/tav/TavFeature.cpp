@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "TavFile.h"
+#include "TavLogging.h"
 #include "TavS52SymbologyDepare02.h"
 #include "TavS52SymbologyLights05.h"
 #include "TavS52SymbologyObstrn06.h"
@@ -437,21 +438,52 @@ bool TavFeature::PreRender(Int32 id, TavRenderAssetsPtr renderAssets, TavGeometr
   const TavFeaturePtr me = self();
   if (featureType() == TavFeatureTypes_ENC_DEPARE) {
     m_s52Symbology = TavS52SymbologyPtr(new TavS52SymbologyDepare02);
-    m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
+    try {
+      m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
+    } catch (const TavException& e) {
+      ReportS52Failure(QStringLiteral("procedure of class %1").arg(int(EncObjl())), e);
+    }
     return true;
   }
   if (isInternalBoundary() || isExternalBoundary()) return true;
   if (!hasEnc()) return false;
   if (const TavS52SymbologyPtr procedure = conditionalProcedure(geometry); !procedure.isNull()) {
     m_s52Symbology = procedure;
-    m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
+    try {
+      m_s52Symbology->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
+    } catch (const TavException& e) {
+      ReportS52Failure(QStringLiteral("procedure of class %1").arg(int(EncObjl())), e);
+    }
     return true;
   }
-  for (const TavS52SymbologyStruct& instruction : m_s52Symbologies)
-    TavS52SymbologyStore::instance()
-        ->Get(instruction, renderAssets)
-        ->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
+  for (const TavS52SymbologyStruct& instruction : m_s52Symbologies) {
+    // A malformed instruction draws nothing; the feature's other instructions and every other
+    // feature go on.
+    try {
+      if (const TavS52SymbologyPtr object = TavS52SymbologyStore::instance()->Get(instruction, renderAssets))
+        object->PreRender(id, renderAssets, me, geometry, vectorTile, encScaleFactor);
+    } catch (const TavException& e) {
+      ReportS52Failure(TavS52SymbologyStore::FailureKey(instruction, renderAssets), e);
+    }
+  }
   return true;
+}
+
+void TavFeature::renderProcedure(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                                 const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
+                                 const TavContextPtr& context)
+{
+  try {
+    m_s52Symbology->Render(painter, scaleFactor, renderAssets, self(), geometry, tileRenderAssets, context);
+  } catch (const TavException& e) {
+    ReportS52Failure(QStringLiteral("procedure of class %1").arg(int(EncObjl())), e);
+  }
+}
+
+void TavFeature::ReportS52Failure(const QString& key, const TavException& e)
+{
+  if (TavS52SymbologyStore::instance()->FirstFailure(key + QStringLiteral(": ") + QString::fromUtf8(e.what())))
+    qCDebug(TavLib::tavLog) << "S-52 instruction" << key << "not drawn:" << e.what();
 }
 
 bool TavFeature::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry,
@@ -470,7 +502,7 @@ bool TavFeature::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPt
       return DrawGeometry(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context, 0);
     case TavFeatureTypes_ENC_DEPARE:
       if (!m_s52Symbology.isNull()) {
-        m_s52Symbology->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
+        renderProcedure(painter, scaleFactor, renderAssets, geometry, tileRenderAssets, context);
         return true;
       }
       return DrawGeometry(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context, 0);
@@ -488,7 +520,7 @@ bool TavFeature::renderEnc(QPainter& painter, double scaleFactor, const TavRende
   const TavFeaturePtr me = self();
   const bool procedure = !m_s52Symbology.isNull();
   const auto drawProcedure = [&] {
-    m_s52Symbology->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
+    renderProcedure(painter, scaleFactor, renderAssets, geometry, tileRenderAssets, context);
     return true;
   };
   const auto drawGeometry = [&] {
@@ -524,10 +556,14 @@ bool TavFeature::renderInstructions(QPainter& painter, double scaleFactor, const
                                     const TavContextPtr& context)
 {
   const TavFeaturePtr me = self();
-  for (const TavS52SymbologyStruct& instruction : m_s52Symbologies)
-    TavS52SymbologyStore::instance()
-        ->Get(instruction, renderAssets)
-        ->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
+  for (const TavS52SymbologyStruct& instruction : m_s52Symbologies) {
+    try {
+      if (const TavS52SymbologyPtr object = TavS52SymbologyStore::instance()->Get(instruction, renderAssets))
+        object->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);
+    } catch (const TavException& e) {
+      ReportS52Failure(TavS52SymbologyStore::FailureKey(instruction, renderAssets), e);
+    }
+  }
   return true;
 }
 

@@ -24,6 +24,7 @@
 #include "TavFeatureDefinition.h"
 #include "TavFeatureTableInterface.h"
 #include "TavS52Attribute.h"
+#include "TavException.h"
 #include "TavS52Symbology.h"
 #include "TavViewOptions.h"
 
@@ -165,6 +166,12 @@ class TavFeature {
   bool hdHidden(const TavSettingsPtr& settings, const TavViewOptionsPtr& viewOptions) const;
   bool categoriesHidden(const TavRenderAssetsPtr& renderAssets, const TavBaseVectorTilePtr& vectorTile) const;
   TavS52SymbologyPtr conditionalProcedure(const TavGeometryPtr& geometry) const;
+  // The feature's own procedure drawn; a failure is logged once and draws nothing.
+  void renderProcedure(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                       const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
+                       const TavContextPtr& context);
+  // Logs a failing instruction or procedure once per key.
+  static void ReportS52Failure(const QString& key, const TavException& e);
   bool renderEnc(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
                  const TavGeometryPtr& geometry, const TavTileRenderAssetsPtr& tileRenderAssets,
                  const TavContextPtr& context);

@@ -198,8 +198,8 @@ TavFeaturePtr TavFile::GetFeature(int index, bool onlyCached)
 
 TavFeaturePtr TavFile::GetEncFeature(int index, bool onlyCached)
 {
-  if (GetEncFeatureTable().isNull()) return {};
-  return GetFeatureTable()->getFeature(index, onlyCached);
+  const TavFeatureTablePtr table = GetEncFeatureTable();
+  return table.isNull() ? TavFeaturePtr() : table->getFeature(index, onlyCached);
 }
 
 TavFeaturePtr TavFile::GetFeature(int index, bool useEnc, bool cachedOnly)

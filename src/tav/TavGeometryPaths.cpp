@@ -56,4 +56,22 @@ void strokeChains(QPainter& painter, const std::vector<TavChain>& chains, const 
 
 }  // namespace TavGeometryPaths
 
+QPenPtr EncPen(const TavEncRenderAssets& enc, Int32 lineDefinition, double scaleFactor)
+{
+  if (!enc.hasPen()) {
+    const TavRenderAssetsPtr assets = enc.GetRenderAssets();
+    return assets.isNull() || lineDefinition < 0 ? QPenPtr() : assets->GetPen(lineDefinition, qreal(scaleFactor));
+  }
+  // A scaled copy: the instruction's shared pen keeps its width.
+  const QPenPtr pen = QPenPtr::create(*enc.GetPen());
+  pen->setWidthF(enc.GetPen()->widthF() * scaleFactor);
+  return pen;
+}
+
+QPenPtr EncLineImagePen(const TavEncRenderAssets& enc, double scaleFactor)
+{
+  if (enc.hasPen()) return enc.GetPen();
+  return QPenPtr::create(QBrush(QColor(189, 62, 175)), scaleFactor, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin);
+}
+
 }  // namespace TavLib

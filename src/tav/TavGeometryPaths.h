@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TavChain.h"
+#include "TavRenderAssets.h"
 
 class QPainter;
 
@@ -34,5 +35,11 @@ QPen chainPen(const QPen& pen, const TavChain& chain);
 void strokeChains(QPainter& painter, const std::vector<TavChain>& chains, const QPen& pen);
 
 }  // namespace TavGeometryPaths
+
+// The outline pen of an S-52 drawing: a copy of its own pen at the scale's width, else the
+// render assets' pen of the line definition at that scale; null without either.
+QPenPtr EncPen(const TavEncRenderAssets& enc, Int32 lineDefinition, double scaleFactor);
+// The pen between line pictures: its own, else a dashed (189, 62, 175) pen as wide as the scale.
+QPenPtr EncLineImagePen(const TavEncRenderAssets& enc, double scaleFactor);
 
 }  // namespace TavLib

@@ -176,4 +176,20 @@ bool shouldDrawContour(const TavFeaturePtr& feature, const TavViewOptionsPtr& vi
   return !feature.isNull() && feature->shouldDrawContour(viewOptions);
 }
 
+bool TavLineGeometry::Render(QPainter& painter, double scaleFactor, const TavEncRenderAssets& enc,
+                             TavFeaturePtr feature, TavTileRenderAssetsPtr, TavContextPtr)
+{
+  if (feature.isNull()) return true;
+  const Int32 line = feature->lineDefinitionIndex();
+  if (line < 0 && !enc.hasPen() && !enc.hasLineImage()) return true;
+  if (!enc.hasLineImage()) {
+    const QPenPtr pen = EncPen(enc, line, scaleFactor);
+    if (!pen.isNull()) TavGeometryPaths::strokeChains(painter, m_chains, *pen);
+    return true;
+  }
+  const QPenPtr pen = EncLineImagePen(enc, scaleFactor);
+  for (const TavChain& chain : m_chains) chain.drawLines(painter, enc.GetLineImage(), pen, scaleFactor);
+  return true;
+}
+
 }  // namespace TavLib

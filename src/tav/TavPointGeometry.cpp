@@ -1,5 +1,7 @@
-// Point geometry: render positions of its points.
+// Point geometry: render positions of its points, and the picture of an S-52 instruction.
 #include "TavPointGeometry.h"
+
+#include <QPainter>
 
 #include "TavException.h"
 
@@ -25,6 +27,14 @@ bool TavPointGeometry::Render(QPainter&, double, TavRenderAssetsPtr, TavFeatureP
                               TavContextPtr, int)
 {
   throw TavNotImplementedException("Not implemented for TavPointGeometry::Render()");
+}
+
+bool TavPointGeometry::Render(QPainter& painter, double, const TavEncRenderAssets& enc, TavFeaturePtr feature,
+                              TavTileRenderAssetsPtr, TavContextPtr)
+{
+  if (feature.isNull() || !enc.hasAreaImage() || m_points.empty()) return true;
+  painter.drawImage(m_points.front(), *enc.GetAreaImage());
+  return true;
 }
 
 }  // namespace TavLib

@@ -22,8 +22,13 @@ class TavPointGeometry : public TavGeometryInterface {
   TavRenderPositionVectorPtr GetRenderPositions() const override;
   int GetRenderPositionCount(bool force) const override;
   // Throws TavNotImplementedException: points are drawn by their render items.
+  using TavGeometryInterface::Render;
   bool Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
               TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context, int pass) override;
+
+  // The instruction's area picture with its top-left corner at the first point.
+  bool Render(QPainter& painter, double scaleFactor, const TavEncRenderAssets& encRenderAssets,
+              TavFeaturePtr feature, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) override;
 
   const std::vector<QPointF>& points() const { return m_points; }
 

@@ -1,20 +1,15 @@
-// The instruction stand-in: calls are counted, nothing is drawn.
+// Splitting an S-52 instruction text into its parameters.
 #include "TavS52Symbology.h"
 
 namespace TavLib {
 
-void TavS52Symbology::PreRender(Int32 featureId, TavRenderAssetsPtr, TavFeaturePtr, TavGeometryPtr, TavBaseVectorTilePtr,
-                                double)
+QStringList TavS52Symbology::parse(const QString& instruction)
 {
-  m_lastFeatureId = featureId;
-  ++m_preRenderCalls;
-}
-
-bool TavS52Symbology::Render(QPainter&, double, TavRenderAssetsPtr, TavFeaturePtr, TavGeometryPtr,
-                             TavTileRenderAssetsPtr, TavContextPtr)
-{
-  ++m_renderCalls;
-  return true;
+  const qsizetype open = instruction.indexOf('(');
+  const qsizetype start = open < 0 ? 0 : open + 1;
+  const qsizetype length = instruction.lastIndexOf(')') - start;
+  const QString inside = length < 0 ? instruction.mid(start) : instruction.mid(start, length);
+  return inside.split(',', Qt::KeepEmptyParts, Qt::CaseSensitive);
 }
 
 }  // namespace TavLib

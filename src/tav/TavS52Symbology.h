@@ -1,12 +1,12 @@
-// An S-52 instruction object: what a feature's instruction record turns into, prepared for a
-// feature before drawing (PreRender, which may add render items to the tile) and then drawn
-// (Render). Stand-in of the symbology subsystem's instruction classes: it draws nothing and
-// counts the calls it is given, so that the feature and tile code above it can be driven.
+// An S-52 presentation instruction parsed into an object: what a feature's instruction record
+// turns into. PreRender prepares it for one feature on one vector tile (builds and caches pens,
+// brushes and pictures, adds symbol and text render items to the tile); Render draws it for the
+// feature's geometry; ClearPrerenderedAssets drops what it cached so that the next pre-render
+// builds it again (at a new symbol or text scale).
 #pragma once
 
 #include <QSharedPointer>
-
-#include <atomic>
+#include <QStringList>
 
 #include "TavRenderAssets.h"
 #include "TavTypes.h"
@@ -24,6 +24,12 @@ using TavGeometryPtr = QSharedPointer<TavGeometryInterface>;
 using TavContextPtr = QSharedPointer<TavContext>;
 using TavBaseVectorTilePtr = QSharedPointer<TavBaseVectorTile>;
 
+// The instruction kind: the command value of the instruction record (AC 1 ... CS 8).
+using TavS52SymbologyType = byte;
+
+// The line style of an LS instruction.
+enum LineStyle : byte { LineStyle_None = 0, LineStyle_Solid = 1, LineStyle_Dashed = 2, LineStyle_Dotted = 3 };
+
 class TavS52Symbology {
  public:
   TavS52Symbology() = default;
@@ -31,19 +37,17 @@ class TavS52Symbology {
   TavS52Symbology(const TavS52Symbology&) = delete;
   TavS52Symbology& operator=(const TavS52Symbology&) = delete;
 
+  virtual TavS52SymbologyType Type() const = 0;
+  virtual void Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                      TavGeometryPtr geometry, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const = 0;
   virtual void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                         TavGeometryPtr geometry, TavBaseVectorTilePtr tile, double encScaleFactor);
-  virtual bool Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
-                      TavGeometryPtr geometry, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context);
+                         TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double encScaleFactor) = 0;
+  virtual void ClearPrerenderedAssets() = 0;
 
-  int preRenderCalls() const { return m_preRenderCalls.load(); }
-  int renderCalls() const { return m_renderCalls.load(); }
-  Int32 lastFeatureId() const { return m_lastFeatureId.load(); }
-
- private:
-  std::atomic<int> m_preRenderCalls{0};
-  std::atomic<int> m_renderCalls{0};
-  std::atomic<Int32> m_lastFeatureId{-1};
+  // The parameters of an instruction text: what lies between the first "(" and the last ")"
+  // (to the end without a closing one), split at every ",", empty parts kept, nothing trimmed
+  // and quotes not interpreted. Never empty: "SY()" gives one empty part.
+  static QStringList parse(const QString& instruction);
 };
 
 using TavS52SymbologyPtr = QSharedPointer<TavS52Symbology>;

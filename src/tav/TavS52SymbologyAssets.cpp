@@ -1,11 +1,56 @@
-// The one ENC symbology assets object of the process.
+// The one ENC symbology assets object of the process, and its built-in SVG tiles.
 #include "TavS52SymbologyAssets.h"
 
 #include <QPen>
 
+#include "TavFeature.h"
 #include "TavPresentation.h"
+#include "TavSvgRenderer.h"
+#include "TavViewOptions.h"
 
 namespace TavLib {
+
+namespace {
+
+TavThemeType ThemeOf(const TavRenderAssetsPtr& renderAssets)
+{
+  const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
+  return presentation.isNull() ? TavThemeType_Unknown : presentation->themeType();
+}
+
+// A tile of diagonal hatching from the bottom-left to the top-right corner.
+QByteArray Hatching(const char* title, const char* group, const char* colour, const char* size, const char* band,
+                    const char* corners, const char* theme)
+{
+  return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"") + size + "\" height=\"" + size +
+         "\" viewBox=\"0 0 " + size + " " + size + "\"><title>" + title + "</title><g id=\"Layer_2\"><g id=\"" +
+         group + "\"><g id=\"" + theme + "\" fill=\"" + colour + "\"><polygon points=\"" + band + "\"/>" + corners +
+         "</g></g></g></svg>";
+}
+
+QByteArray Drying(const char* title, const char* colour, const char* theme)
+{
+  return Hatching(title, "Drying", colour, "8", "8,1.6 8,0 6.4,0 0,6.4 0,8 1.6,8",
+                  "<polygon points=\"8,6.4 8,8 6.4,8\"/><polygon points=\"1.6,0 0,0 0,1.6\"/>", theme);
+}
+
+QByteArray WaterLevel(const char* title, const char* colour, const char* theme)
+{
+  return Hatching(title, "Water_Level_Offset_Area", colour, "14.17",
+                  "14.17,0.6 14.17,0 13.57,0 0,13.57 0,14.17 0.6,14.17",
+                  "<polygon points=\"0.6,0 0,0 0,0.6\"/><polygon points=\"14.17,14.17 14.17,13.57 13.57,14.17\"/>",
+                  theme);
+}
+
+QByteArray Dots(const char* id, const char* colour)
+{
+  return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" id=\"") + id +
+         "\" width=\"16\" height=\"16\" viewBox=\"0 0 16 16\"><title>Obst-Wrecks_Area</title><g fill=\"" + colour +
+         "\"><rect x=\"0\" y=\"0\" width=\"4\" height=\"4\"/><rect x=\"8\" y=\"0\" width=\"4\" height=\"4\"/>"
+         "<rect x=\"0\" y=\"8\" width=\"4\" height=\"4\"/><rect x=\"8\" y=\"8\" width=\"4\" height=\"4\"/></g></svg>";
+}
+
+}  // namespace
 
 QSharedPointer<TavS52SymbologyAssets> TavS52SymbologyAssets::instance()
 {
@@ -17,13 +62,23 @@ void TavS52SymbologyAssets::clear()
 {
   ++m_clears;
   m_defaultContourPen.reset();
+  m_dryingAreaBrush.reset();
+  m_obstructionBrush.reset();
+  m_waterLevelOffsetAreaBrush.reset();
+}
+
+bool TavS52SymbologyAssets::forceChartUp(const TavFeaturePtr& feature)
+{
+  if (feature.isNull()) return false;
+  const TavEncObjl objl = feature->EncObjl();
+  return objl == TavEncObjl_BRIDGE || objl == TavEncObjl_CTNARE || objl == TavEncObjl_LIGHTS ||
+         objl == TavEncObjl_PIPOHD;
 }
 
 QPenPtr TavS52SymbologyAssets::DefaultContourPen(const TavRenderAssetsPtr& renderAssets)
 {
   if (!m_defaultContourPen.isNull()) return m_defaultContourPen;
-  const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
-  const TavThemeType theme = presentation.isNull() ? TavThemeType_Unknown : presentation->themeType();
+  const TavThemeType theme = ThemeOf(renderAssets);
   QColor colour;
   if (theme == TavThemeType_Unknown || theme == TavThemeType_Day)
     colour = QColor(0, 45, 100);
@@ -33,6 +88,43 @@ QPenPtr TavS52SymbologyAssets::DefaultContourPen(const TavRenderAssetsPtr& rende
     return {};
   m_defaultContourPen = QPenPtr::create(colour, 0.0);
   return m_defaultContourPen;
+}
+
+QBrushPtr TavS52SymbologyAssets::brush(QBrushPtr& cache, const TavRenderAssetsPtr& renderAssets,
+                                       const QByteArray& day, const QByteArray& night)
+{
+  if (!cache.isNull()) return cache;
+  const TavThemeType theme = ThemeOf(renderAssets);
+  const QByteArray svg = theme == TavThemeType_Unknown || theme == TavThemeType_Day ? day
+                         : theme == TavThemeType_Night                              ? night
+                                                                                    : QByteArray();
+  if (svg.isEmpty()) return {};
+  const TavViewOptionsPtr view = renderAssets.isNull() ? TavViewOptionsPtr() : renderAssets->viewOptions();
+  const float scale = view.isNull() ? 1.0f : view->symbolScaleFactor();
+  const TavQImagePtr image = TavSvgRenderer::RenderSvg(svg, scale, false, false, QRectF(0, 0, 1, 1), QRectF());
+  if (!image.isNull() && !image->isNull()) cache = QBrushPtr::create(*image);
+  return cache;
+}
+
+QBrushPtr TavS52SymbologyAssets::DryingAreaBrush(const TavRenderAssetsPtr& renderAssets)
+{
+  static const QByteArray day = Drying("Drying_Area", "#9fcfb8", "Day");
+  static const QByteArray night = Drying("Drying_Area_1", "#303e37", "Night");
+  return brush(m_dryingAreaBrush, renderAssets, day, night);
+}
+
+QBrushPtr TavS52SymbologyAssets::WaterLevelOffsetAreaBrush(const TavRenderAssetsPtr& renderAssets)
+{
+  static const QByteArray day = WaterLevel("Water_Level_Offset_Area", "#7d7d7d", "Day");
+  static const QByteArray night = WaterLevel("Water_Level_Offset_Area_1", "#323232", "Night");
+  return brush(m_waterLevelOffsetAreaBrush, renderAssets, day, night);
+}
+
+QBrushPtr TavS52SymbologyAssets::ObstructionBrush(const TavRenderAssetsPtr& renderAssets)
+{
+  static const QByteArray day = Dots("Obst-Wrecks_Area", "#b4b4b4");
+  static const QByteArray night = Dots("Obst-Wrecks_Area_Night", "#363636");
+  return brush(m_obstructionBrush, renderAssets, day, night);
 }
 
 }  // namespace TavLib

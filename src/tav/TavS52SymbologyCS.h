@@ -1,14 +1,129 @@
-// A conditional-symbology (CS) instruction: the procedure that chooses a feature's symbols
-// from its attributes at drawing time. Stand-in: driven like every instruction, draws nothing.
+// The S-52 conditional symbology instruction CS(procedure): a procedure that chooses a
+// feature's look from its attributes and the mariner's settings. What the procedure made for a
+// feature (a pen for lines and outlines, a brush for fills, a picture, a few flags) is drawn two
+// ways: pictures go to the vector tile as image render items at pre-render time (addImage,
+// addHazard), pens and brushes to the feature's geometry at render time.
+//
+// The feature pre-render makes one object of a procedure subclass per feature and pre-render
+// for the classes it knows; any other CS instruction comes from the symbology store, shared by
+// every feature with the same text: that object runs its procedure for each feature and keeps
+// each feature's results for its render.
 #pragma once
 
+#include <QHash>
+#include <QString>
+
+#include "TavAttributeBase.h"
+#include "TavDepth.h"
+#include "TavPointDefinitionStruct.h"
 #include "TavS52Symbology.h"
+#include "TavS52SymbologyStruct.h"
 
 namespace TavLib {
+
+class TavS52SymbologyLS;
+using TavS52EncAssetId = byte;
 
 class TavS52SymbologyCS : public TavS52Symbology {
  public:
   TavS52SymbologyCS() = default;
+  // TavException "Invalid CS instruction" unless the text holds exactly one parameter.
+  TavS52SymbologyCS(const QString& instruction, TavRenderAssetsPtr renderAssets);
+
+  TavS52SymbologyType Type() const override { return TavS52SymbologyCommand_CS; }
+  void Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+              TavGeometryPtr geometry, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const override;
+  void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
+                 TavBaseVectorTilePtr vectorTile, double encScaleFactor) override;
+  // Drops the picture (and every feature's kept results) so that the procedure runs again.
+  void ClearPrerenderedAssets() override;
+
+  // Procedures.
+  void processDepare02(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                       TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, float encScaleFactor);
+  void processDepval02(Int32 featureId, TavFeaturePtr feature, TavDepth& seabedDepth, TavDepth& leastDepth);
+  QString processUdwhaz04(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                          TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, TavDepth depthValue);
+  void processSndfrm03(Int32, TavRenderAssetsPtr, TavFeaturePtr, TavGeometryPtr, TavBaseVectorTilePtr) {}
+  void processObstrn06(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                       TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, bool obstrn06);
+  void processWrecks04(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                       TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile);
+  void processLights05(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                       TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, TavPointFlags& orientationFlag);
+  QString getLightSymbol(TavAttributePtr colour) const;
+  bool hasNoSectorLights(TavFeaturePtr feature) const;
+  void processResare04(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                       TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile);
+  QString processRescsp02(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                          TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile);
+  void processSlcons03(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                       TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile);
+  void processQualin01(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                       TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile);
+  void processTopmar01(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                       TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile);
+
+  // Shared steps.
+  // m_image as image render items: area pictures only on tiles whose column plus row is odd;
+  // conditional orientation turns them by m_rotation.
+  void addImage(Int32 featureId, TavFeaturePtr feature, TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile,
+                TavPointFlags orientationFlag);
+  // m_image as hazard render items of render order 0, with depth plus the water-level offset in
+  // sounding digits when the depth is valid.
+  void addHazard(Int32 featureId, TavDepth depth, TavFeaturePtr feature, TavRenderAssetsPtr renderAssets,
+                 TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, TavPointFlags orientationFlag);
+  void addText(Int32 featureId, const QString& text, TavFeaturePtr feature, TavRenderAssetsPtr renderAssets,
+               TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile);
+  // Null for an empty or unknown name.
+  TavQImagePtr renderSymbolSvg(const QString& svgName, TavRenderAssetsPtr renderAssets, double scaleFactor);
+  TavQImagePtr renderSymbolSvg(TavS52EncAssetId assetId, TavRenderAssetsPtr renderAssets, double encScaleFactor);
+  // TavException "renderPatternSvginvalid pattern name:<name>" for an unknown name.
+  TavQImagePtr renderPatternSvg(const QString& svgName, TavRenderAssetsPtr renderAssets, double encScaleFactor);
+
+  QString m_name;
+  TavQImagePtr m_image;
+  TavQImagePtr m_lineImage;
+  QPenPtr m_pen;
+  QBrushPtr m_brush;
+  bool m_processed = false;
+  double m_rotation = 0.0;
+  bool m_lightsector = false;
+  bool m_dryingArea = false;
+  bool m_renderLightSectorText = false;
+  QString m_instruction;
+
+ protected:
+  // The pen a line instruction of the procedures stands for: its own, else its colour's ENC pen
+  // in its style.
+  static QPenPtr PenOf(TavS52SymbologyLS& line, const TavRenderAssetsPtr& renderAssets);
+  // Draws the geometry with pen, brush and picture at the view's symbol scale × 256 × scale,
+  // the brush's texture at its own pixel size.
+  // The brush of an area pattern at scaleFactor × the view's symbol scale (as the pattern
+  // instruction makes it) and the picture of a complex line at the view's symbol scale, each
+  // rendered once per presentation, name and scale until the symbology assets are cleared.
+  // TavException "Invalid pattern." or "Invalid line pattern name<name>" for a name the
+  // presentation lacks.
+  static QBrushPtr patternBrush(const TavRenderAssetsPtr& renderAssets, const QString& pattern, double scaleFactor);
+  static TavQImagePtr linePicture(const TavRenderAssetsPtr& renderAssets, const QString& line);
+  static void RenderFill(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                         const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                         const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context,
+                         const QPenPtr& pen, const QBrushPtr& brush, const TavQImagePtr& lineImage,
+                         const TavQImagePtr& areaImage);
+
+ private:
+  struct Results {
+    TavQImagePtr image;
+    QPenPtr pen;
+    QBrushPtr brush;
+  };
+  void runProcedure(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
+                    TavBaseVectorTilePtr vectorTile, double encScaleFactor);
+  // The results of each feature a shared object pre-rendered, for its render.
+  QHash<const TavFeature*, Results> m_results;
 };
+
+using TavS52SymbologyCSPtr = QSharedPointer<TavS52SymbologyCS>;
 
 }  // namespace TavLib

@@ -1,5 +1,5 @@
-// The S-52 conditional procedure DEPARE02. Stand-in: driven through PreRender and Render like
-// every instruction, it draws nothing yet.
+// The S-52 conditional procedure DEPARE02 of one depth or dredged area: drying, shallow and
+// dredged areas drawn with their own fills and outlines, the others the engine's own way.
 #pragma once
 
 #include "TavS52SymbologyCS.h"
@@ -9,6 +9,11 @@ namespace TavLib {
 class TavS52SymbologyDepare02 : public TavS52SymbologyCS {
  public:
   TavS52SymbologyDepare02() = default;
+
+  void Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+              TavGeometryPtr geometry, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const override;
+  void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
+                 TavBaseVectorTilePtr vectorTile, double encScaleFactor) override;
 };
 
 }  // namespace TavLib

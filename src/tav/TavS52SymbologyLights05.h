@@ -1,6 +1,9 @@
-// The S-52 conditional procedure LIGHTS05. Stand-in: driven through PreRender and Render like
-// every instruction, it draws nothing yet.
+// The S-52 conditional procedure LIGHTS05 for light points: a flare, a strip or flood light
+// symbol, or a sector picture painted on the spot, placed as an image render item; a
+// directional light's orientation text and, when the view asks, the light's description.
 #pragma once
+
+#include <QColor>
 
 #include "TavS52SymbologyCS.h"
 
@@ -9,6 +12,24 @@ namespace TavLib {
 class TavS52SymbologyLights05 : public TavS52SymbologyCS {
  public:
   TavS52SymbologyLights05() = default;
+
+  void Render(QPainter&, double, TavRenderAssetsPtr, TavFeaturePtr, TavGeometryPtr, TavTileRenderAssetsPtr,
+              TavContextPtr) const override
+  {
+  }
+  void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
+                 TavBaseVectorTilePtr vectorTile, double encScaleFactor) override;
+
+  // The light description of the feature, at most 29 characters.
+  QString getLightSectorText(TavFeaturePtr feature) const;
+  // A square picture of side 2 × max(radius, legs): the arc from sectr1 to sectr2 (bearings from
+  // seaward, clockwise from north) and two dashed legs; a full sector is a coloured band between
+  // black edges, otherwise a black dashed arc. Pictures are kept by limits, sizes, colour and
+  // style and painted once.
+  static TavQImagePtr drawLightSector(int sectr1, int sectr2, int radius, int leglineLength, QColor arcColor,
+                                      bool fullSector);
+  // How many sector pictures have been painted (the cache's misses).
+  static int paintedSectors();
 };
 
 }  // namespace TavLib

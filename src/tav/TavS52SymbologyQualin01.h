@@ -1,5 +1,4 @@
-// The S-52 conditional procedure QUALIN01. Stand-in: driven through PreRender and Render like
-// every instruction, it draws nothing yet.
+// The S-52 conditional procedure QUALIN01 of one coastline or land-area boundary: its line style.
 #pragma once
 
 #include "TavS52SymbologyCS.h"
@@ -9,6 +8,11 @@ namespace TavLib {
 class TavS52SymbologyQualin01 : public TavS52SymbologyCS {
  public:
   TavS52SymbologyQualin01() = default;
+
+  void Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+              TavGeometryPtr geometry, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const override;
+  void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
+                 TavBaseVectorTilePtr vectorTile, double encScaleFactor) override;
 };
 
 }  // namespace TavLib

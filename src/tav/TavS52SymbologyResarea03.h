@@ -1,5 +1,5 @@
-// The S-52 conditional procedure RESAREA03. Stand-in: driven through PreRender and Render like
-// every instruction, it draws nothing yet.
+// The S-52 conditional procedure RESARE04 of one restricted area: its centred symbol and
+// its complex boundary line.
 #pragma once
 
 #include "TavS52SymbologyCS.h"
@@ -9,6 +9,11 @@ namespace TavLib {
 class TavS52SymbologyResarea03 : public TavS52SymbologyCS {
  public:
   TavS52SymbologyResarea03() = default;
+
+  void Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+              TavGeometryPtr geometry, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const override;
+  void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
+                 TavBaseVectorTilePtr vectorTile, double encScaleFactor) override;
 };
 
 }  // namespace TavLib

@@ -3,7 +3,9 @@
 
 #include <QMutexLocker>
 
-#include "TavS52SymbologyCS.h"
+#include "TavException.h"
+#include "TavPresentation.h"
+#include "TavS52SymbologyFactory.h"
 
 namespace TavLib {
 
@@ -13,28 +15,71 @@ QSharedPointer<TavS52SymbologyStore> TavS52SymbologyStore::instance()
   return store;
 }
 
-TavS52SymbologyPtr TavS52SymbologyStore::Get(const TavS52SymbologyStruct& instruction, TavRenderAssetsPtr)
+TavDictionaryPtr TavS52SymbologyStore::DictionaryOf(const TavRenderAssetsPtr& renderAssets)
 {
+  const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
+  return presentation.isNull() ? TavDictionaryPtr() : presentation->m_dictionary;
+}
+
+TavS52SymbologyPtr TavS52SymbologyStore::Get(const TavS52SymbologyStruct& instruction, TavRenderAssetsPtr renderAssets)
+{
+  const TavDictionaryPtr dictionary = DictionaryOf(renderAssets);
+  const Key key{quintptr(dictionary.data()), instruction.InstructionIndex};
   QMutexLocker lock(&m_mutex);
-  const auto found = m_instructions.constFind(instruction.InstructionIndex);
-  if (found != m_instructions.constEnd()) return found.value();
-  const TavS52SymbologyPtr made = instruction.Command == TavS52SymbologyCommand_CS
-                                      ? TavS52SymbologyPtr(new TavS52SymbologyCS)
-                                      : TavS52SymbologyPtr(new TavS52Symbology);
-  m_instructions.insert(instruction.InstructionIndex, made);
+  const auto found = m_store.constFind(key);
+  if (found != m_store.constEnd()) return found.value();
+  const TavS52SymbologyPtr made = TavS52SymbologyFactory::Create(instruction, renderAssets);
+  m_store.insert(key, made);
+  if (!dictionary.isNull() && !m_dictionaries.contains(dictionary)) m_dictionaries.append(dictionary);
   return made;
+}
+
+TavS52SymbologyPtr TavS52SymbologyStore::Get(const TavS52SymbologyStruct& instruction,
+                                             TavRenderAssetsPtr renderAssets) const
+{
+  const Key key{quintptr(DictionaryOf(renderAssets).data()), instruction.InstructionIndex};
+  QMutexLocker lock(&m_mutex);
+  const auto found = m_store.constFind(key);
+  if (found == m_store.constEnd()) throw TavException("Instruction not part of the store");
+  return found.value();
 }
 
 void TavS52SymbologyStore::Clear()
 {
   QMutexLocker lock(&m_mutex);
-  m_instructions.clear();
+  m_store.clear();
+  m_dictionaries.clear();
+  m_failures.clear();
 }
 
-int TavS52SymbologyStore::Count()
+void TavS52SymbologyStore::ClearPrerenderedAssets()
+{
+  QList<TavS52SymbologyPtr> objects;
+  {
+    QMutexLocker lock(&m_mutex);
+    objects = m_store.values();
+  }
+  for (const TavS52SymbologyPtr& object : objects)
+    if (!object.isNull()) object->ClearPrerenderedAssets();
+}
+
+int TavS52SymbologyStore::Count() const
 {
   QMutexLocker lock(&m_mutex);
-  return int(m_instructions.size());
+  return int(m_store.size());
+}
+
+bool TavS52SymbologyStore::FirstFailure(const QString& key)
+{
+  QMutexLocker lock(&m_mutex);
+  if (m_failures.contains(key)) return false;
+  m_failures.insert(key);
+  return true;
+}
+
+QString TavS52SymbologyStore::FailureKey(const TavS52SymbologyStruct& instruction, const TavRenderAssetsPtr& renderAssets)
+{
+  return QStringLiteral("%1:%2").arg(quintptr(DictionaryOf(renderAssets).data())).arg(instruction.InstructionIndex);
 }
 
 }  // namespace TavLib

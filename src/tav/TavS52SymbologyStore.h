@@ -1,13 +1,17 @@
-// The process-wide store of S-52 instruction objects, made on first use and kept to the end of
-// the process: every instruction is made once, on its first request, and the same object is
-// handed to every feature that uses it. Stand-in of the symbology subsystem's store: a
-// conditional-symbology record gives a CS object, any other record a plain instruction object.
+// The process-wide store of S-52 instruction objects: every instruction is parsed once, on its
+// first request, and the same object is handed to every feature that uses it. It is keyed by
+// the presentation's instruction dictionary and the record's instruction index, so that the two
+// chart files of one chart set never share an object made from the other's text. Emptied when
+// a chart set is opened or a frame is cleared; its objects drop their pictures when the symbol
+// or text scale changes.
 #pragma once
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QSharedPointer>
 
+#include "TavDictionaryInterface.h"
 #include "TavRenderAssets.h"
 #include "TavS52Symbology.h"
 #include "TavS52SymbologyStruct.h"
@@ -18,20 +22,38 @@ class TavS52SymbologyStore {
  public:
   static QSharedPointer<TavS52SymbologyStore> instance();
 
-  // The object of the instruction, keyed by its InstructionIndex. Safe from any thread.
+  // The stored object, else the factory's (null for an unknown command, also remembered). A
+  // constructor's exception passes through and nothing is stored.
   TavS52SymbologyPtr Get(const TavS52SymbologyStruct& instruction, TavRenderAssetsPtr renderAssets);
-  // Releases every held instruction object; later requests build them anew.
+  // Lookup only: TavException "Instruction not part of the store" for an entry never stored.
+  TavS52SymbologyPtr Get(const TavS52SymbologyStruct& instruction, TavRenderAssetsPtr renderAssets) const;
   void Clear();
-  // Drops the pictures pre-rendered at the old symbol or text scale: the instruction objects
-  // hold them, so they are released.
-  void ClearPrerenderedAssets() { Clear(); }
-  int Count();
+  // Every stored object drops its cached pens, brushes and pictures.
+  void ClearPrerenderedAssets();
+  int Count() const;
+
+  // True the first time a failure of this key is reported since the last Clear: the feature
+  // passes log a malformed instruction or a failing procedure once, not per feature and tile.
+  bool FirstFailure(const QString& key);
+  // The key of an instruction: its dictionary and index.
+  static QString FailureKey(const TavS52SymbologyStruct& instruction, const TavRenderAssetsPtr& renderAssets);
 
  private:
   TavS52SymbologyStore() = default;
+  struct Key {
+    quintptr dictionary;
+    UInt32 index;
+    bool operator==(const Key& other) const { return dictionary == other.dictionary && index == other.index; }
+  };
+  friend size_t qHash(const Key& key, size_t seed) { return qHashMulti(seed, key.dictionary, key.index); }
+  static TavDictionaryPtr DictionaryOf(const TavRenderAssetsPtr& renderAssets);
 
-  QMutex m_mutex;
-  QHash<UInt32, TavS52SymbologyPtr> m_instructions;  // by instruction index
+  mutable QMutex m_mutex;
+  QHash<Key, TavS52SymbologyPtr> m_store;
+  // The dictionaries of the stored keys, held so that no other dictionary takes an address
+  // the store still knows.
+  QList<TavDictionaryPtr> m_dictionaries;
+  QSet<QString> m_failures;
 };
 
 }  // namespace TavLib

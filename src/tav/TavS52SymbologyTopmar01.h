@@ -1,5 +1,5 @@
-// The S-52 conditional procedure TOPMAR01. Stand-in: driven through PreRender and Render like
-// every instruction, it draws nothing yet.
+// The S-52 conditional procedure TOPMAR01 of one topmark: its symbol by shape and by the
+// structure it stands on, placed as an image render item.
 #pragma once
 
 #include "TavS52SymbologyCS.h"
@@ -9,6 +9,11 @@ namespace TavLib {
 class TavS52SymbologyTopmar01 : public TavS52SymbologyCS {
  public:
   TavS52SymbologyTopmar01() = default;
+
+  void Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+              TavGeometryPtr geometry, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const override;
+  void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
+                 TavBaseVectorTilePtr vectorTile, double encScaleFactor) override;
 };
 
 }  // namespace TavLib

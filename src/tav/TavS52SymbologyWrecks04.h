@@ -1,5 +1,5 @@
-// The S-52 conditional procedure WRECKS04. Stand-in: driven through PreRender and Render like
-// every instruction, it draws nothing yet.
+// The S-52 conditional procedure WRECKS04 of one wreck point or area: hazard pictures at
+// pre-render time, outline and fill of an area at render time.
 #pragma once
 
 #include "TavS52SymbologyCS.h"
@@ -9,6 +9,11 @@ namespace TavLib {
 class TavS52SymbologyWrecks04 : public TavS52SymbologyCS {
  public:
   TavS52SymbologyWrecks04() = default;
+
+  void Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+              TavGeometryPtr geometry, TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const override;
+  void PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr geometry,
+                 TavBaseVectorTilePtr vectorTile, double encScaleFactor) override;
 };
 
 }  // namespace TavLib

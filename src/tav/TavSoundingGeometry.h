@@ -21,6 +21,7 @@ class TavSoundingGeometry : public TavGeometryInterface {
   bool isLine() const override { return false; }
   bool isArea() const override { return false; }
   // Draws nothing and answers false: the render items draw the soundings.
+  using TavGeometryInterface::Render;
   bool Render(QPainter&, double, TavRenderAssetsPtr, TavFeaturePtr, TavTileRenderAssetsPtr, TavContextPtr,
               int) override
   {

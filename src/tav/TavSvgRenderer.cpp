@@ -7,6 +7,7 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -69,9 +70,16 @@ int CopyInto(unsigned char* buffer, int capacity, const QByteArray& png)
 
 }  // namespace
 
+namespace {
+std::atomic<long> s_renders{0};
+}  // namespace
+
+long TavSvgRenderer::RenderCount() { return s_renders.load(); }
+
 TavQImagePtr TavSvgRenderer::RenderSvg(const QByteArray& svg, float scaleFactor, bool trimmed, bool offset,
                                        const QRectF& renderSection, const QRectF& rednerShift)
 {
+  ++s_renders;
   QSvgRenderer renderer(svg);
   if (!renderer.isValid()) return TavQImagePtr();
   QRectF v = trimmed ? Trim(renderer, offset) : renderer.viewBoxF();

@@ -22,6 +22,9 @@ class TavSvgRenderer {
   // top-left point and grows the size by its bottom-right point.
   static TavQImagePtr RenderSvg(const QByteArray& svg, float scaleFactor, bool trimmed, bool offset,
                                 const QRectF& renderSection, const QRectF& rednerShift);
+  // How many documents the scale form has read since the process started (the benchmarks
+  // count the pictures a frame renders).
+  static long RenderCount();
   // The (possibly trimmed) view box's size, drawn through transform; null as above.
   static TavQImagePtr RenderSvg(const QByteArray& svg, const QTransform& transform, bool trimmed, bool offset);
   // Never null: an unreadable document leaves the image transparent; a size over

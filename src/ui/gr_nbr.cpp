@@ -116,10 +116,37 @@ LEAST_FORM void gr_LineTo(GR_CONTEXT* pGC, S32 x, S32 y)
   pGC->ptPen = b;
 }
 
+// Placeholders of the port-service symbols: a port a ring with a cross (27 pixels), a tide
+// station a diamond, a current station an arrow up (21 pixels); dark blue.
+static bool s_portSymbolPixel(S32 nBitmap, S32 x, S32 y)
+{
+  if (nBitmap == GR_BITMAP_PORT) {
+    const S32 d = (x - 13) * (x - 13) + (y - 13) * (y - 13);
+    return (d >= 121 && d <= 169) || (x == 13 && y >= 4 && y <= 22) || (y == 13 && x >= 4 && x <= 22);
+  }
+  const S32 dx = x > 10 ? x - 10 : 10 - x, dy = y > 10 ? y - 10 : 10 - y;
+  if (nBitmap == GR_BITMAP_TIDE) return dx + dy == 10 || dx + dy == 9;
+  return (dx <= 1 && y <= 16) || (y >= 12 && dx <= 20 - y && dx >= 18 - y);
+}
+
+static void s_printPortSymbol(GR_CONTEXT* pGC, S32 nBitmap)
+{
+  const S32 n = nBitmap == GR_BITMAP_PORT ? 27 : 21;
+  const COLOR c = s_rgb(0, 40, 140);
+  for (S32 y = 0; y < n; y++)
+    for (S32 x = 0; x < n; x++)
+      if (s_portSymbolPixel(nBitmap, x, y)) G_PIXEL_vPut(&pGC->bitmap, pGC->ptPen.x + x, pGC->ptPen.y + y, c);
+}
+
 // The breadcrumbs: a 3 x 3 dot, the current track's filled, a stored track's a ring.
 LEAST_FORM void gr_PrintBitmapWithType(GR_CONTEXT* pGC, S32 nBitmap, S32)
 {
-  if (!pGC->pBuffer || (nBitmap != GR_BITMAP_CRUMB_CURRENT && nBitmap != GR_BITMAP_CRUMB_STORED)) return;
+  if (!pGC->pBuffer) return;
+  if (nBitmap >= (S32)GR_BITMAP_PORT && nBitmap <= (S32)GR_BITMAP_CURRENT) {
+    s_printPortSymbol(pGC, nBitmap);
+    return;
+  }
+  if (nBitmap != GR_BITMAP_CRUMB_CURRENT && nBitmap != GR_BITMAP_CRUMB_STORED) return;
   const COLOR c = gr_ColorOf(pGC->u32Color);
   for (S32 y = 0; y < 3; y++)
     for (S32 x = 0; x < 3; x++)

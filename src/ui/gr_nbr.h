@@ -15,6 +15,9 @@ enum {
   GR_PATTERN_SHORT_DASH = 49,
   GR_BITMAP_CRUMB_CURRENT = 4,    // breadcrumb of the current track
   GR_BITMAP_CRUMB_STORED = 5,     // breadcrumb of a stored track
+  GR_BITMAP_PORT = 10,            // the port-service symbols: a port, a tide and a current station
+  GR_BITMAP_TIDE = 11,
+  GR_BITMAP_CURRENT = 12,
 };
 
 typedef struct {
@@ -51,7 +54,8 @@ void gr_ResetPattern(GR_CONTEXT* pGC);
 void gr_MoveTo(GR_CONTEXT* pGC, S32 x, S32 y);
 // A line from the pen to (x, y) in the colour, tool, size and pattern set; the pen moves there.
 void gr_LineTo(GR_CONTEXT* pGC, S32 x, S32 y);
-// Prints bitmap n (4, 5: the breadcrumbs) with its lower-left corner at the pen.
+// Prints bitmap n (4, 5: the breadcrumbs; 10 to 12 the port-service symbols, placeholders of
+// 27 x 27 and 21 x 21 pixels) with its lower-left corner at the pen.
 void gr_PrintBitmapWithType(GR_CONTEXT* pGC, S32 nBitmap, S32 nType);
 // The colour a context colour stands for.
 COLOR gr_ColorOf(U32 u32Color);

@@ -9,9 +9,13 @@
 #include "bp_portservices.h"
 #include "chart_cards.h"
 #include "chart_fixture.h"
+#include "g_color.h"
+#include "golden.h"
 #include "nv_nbr.h"
 #include "t_chart_decor.h"
 #include "t_chart_load.h"
+#include "t_chart_photos.h"
+#include "t_chart_render.h"
 #include "vendor_fake.h"
 #include "vendor_files_fake.h"
 
@@ -161,12 +165,46 @@ TEST_F(ChartDecor, APortTableThatCannotBeReadStopsTheSymbols)
 
 std::vector<int> g_chain;
 
+// Reviewed pictures of a pane over the chart background: the grid with the map's dashed outline
+// ('SCMB' 2: every map; 'SCMB' 1 leaves out this map, which is not on a card), and the port, tide
+// and current symbols of the fixture's port table.
+TEST_F(ChartDecor, GoldenGridOutlinesAndPortSymbols)
+{
+  ResetVendorFake();
+  T_CHART_vSetVendorForTest(&g_fakeVendor);
+  BITMAP bmp;
+  const auto paint = [&](S32 scale, POINT centre) {
+    Pane(scale, centre);
+    std::fill(pixels.begin(), pixels.end(), gCOLOR_pcolColorTable[CHART_BACKGROUND_COLOR]);
+    G_BUFFERS_pCreateBitmap(W, H, &bmp, (U32*)pixels.data());
+  };
+  POINT c;
+  ASSERT_EQ(0, nv_DegrToMeter(0.02, 0.86, &c));  // the map's right edge 4.3 km east of the centre
+  for (U32 scmb : {2u, 1u}) {
+    SetU32("SCMB", scmb);
+    paint(17, c);
+    T_CHART_vRenderLatLonLines(&nvi, FALSE);
+    T_CHART_vRenderMapBorders(&nvi);
+    EXPECT_EQ(scmb == 2, Count(24) > 0);
+    EXPECT_TRUE(GOLDEN_Matches(&bmp, scmb == 2 ? "decor_grid_all_outlines" : "decor_grid_card_outlines"));
+  }
+  T_CHART_vSetVendorForTest(nullptr);
+  LoadPorts({{PORT, 400, 300}, {TIDE_STATION, -600, 150}, {CURRENT_STATION, 100, -500}, {PORT, -900, -400}});
+  paint(15, POINT{0, 0});
+  ASSERT_EQ(CHART_RENDERED, T_CHART_eRenderBluePageInfo(&nvi));
+  EXPECT_EQ(4u, T_CHART_u32BluePageSymbolsForTest());
+  EXPECT_TRUE(GOLDEN_Matches(&bmp, "decor_port_symbols"));
+}
+
 TEST_F(ChartDecor, TheCallbackChainPublishesThePictureAtTheFirstPointOrLineLayer)
 {
   CHART_IMAGE image{};
   image.nChartScale = -1;
   Pane(12, POINT{0, 0});
-  PLTK_WINDOWINFO w = {T_CHART_vLayerCodeCallbackDrawAerialPhotos, &nvi, &image};
+  PLTK_WINDOWINFO w = {};
+  w.LayerCodeCallback = T_CHART_vLayerCodeCallbackDrawAerialPhotos;
+  w.pNVI = &nvi;
+  w.pChartImage = &image;
   g_CHART.eOverlayStyle = 2;
   w.LayerCodeCallback(&w, 6);  // an area layer: the photo step waits
   EXPECT_EQ((void*)T_CHART_vLayerCodeCallbackDrawAerialPhotos, (void*)w.LayerCodeCallback);
@@ -187,6 +225,132 @@ TEST_F(ChartDecor, TheCallbackChainPublishesThePictureAtTheFirstPointOrLineLayer
   w.LayerCodeCallback(&w, 92);
   EXPECT_EQ(nullptr, w.LayerCodeCallback);
   EXPECT_EQ(12, image.nChartScale);
+}
+
+// ---- aerial photos
+
+struct PhotoScript {
+  std::vector<double> ranges;               // the ranges the catalogue was asked at
+  double answerAt = 0;                      // the range factor that finds the photo (0: the first)
+  std::vector<std::string> read;            // the files read
+  ItlRect src{}, dst{};
+  int rotations = 0;
+  float angle = 0;
+} g_photo;
+
+const T_CHART_IMAGERY kImagery = {
+    .ap_GetBestTopdownPhotosInfoInViewInDevice = [](SINT, AP_CHARTCONFIG*, BOOL bFirst, double dRange, SINT x0, SINT y0, SINT x1,
+                                                    SINT y1, AP_SECTIONCONTEXT*, AP_TOPDOWN_INFO_PHOTOS* p) -> SINT {
+      if (!bFirst) return AP_OK;
+      g_photo.ranges.push_back(dRange);
+      p->iNoOfPhotos = 0;
+      if (g_photo.answerAt != 0 && fabs(dRange / g_photo.ranges[0] - g_photo.answerAt) > 1e-9) return AP_NO_PHOTO;
+      // one photo of 100 x 100 pixels over the view's left half
+      AP_TOPDOWN_INFO& t = p->sAp_TopDown_Info[0];
+      snprintf((char*)t.ucFilePath, sizeof t.ucFilePath, "left.jpg");
+      t.sAreaCovered = AP_VIEW_CORNERS{{x0, y0}, {(x0 + x1) / 2, y1}};
+      t.usXResolution = t.usYResolution = 100;
+      p->iNoOfPhotos = 1;
+      return AP_OK;
+    },
+    .iitReadImage = [](const char* pcName, ItlImage* img, const ItlRect* s, const ItlRect* d) -> int {
+      g_photo.read.push_back(pcName);
+      g_photo.src = *s, g_photo.dst = *d;
+      for (int y = d->top; y < d->top + d->height && y < img->height; y++)
+        for (int x = d->left; x < d->left + d->width && x < img->width; x++)
+          if (x >= 0 && y >= 0) ((U16*)img->data)[y * img->width + x] = 0x001F;
+      return 0;
+    },
+    .itlRotateImage = [](const ItlImage*, ItlImage*, int sx, int sy, int dx, int dy, float a, int) {
+      if (sx == 640 && sy == 640 && dx == 512 && dy == 384) g_photo.rotations++;
+      g_photo.angle = a;
+    },
+};
+
+class ChartPhotos : public ChartDecor {
+ protected:
+  CHART_IMAGE* image = nullptr;
+  void SetUp() override
+  {
+    ChartDecor::SetUp();
+    g_photo = PhotoScript{};
+    T_CHART_vSetImageryForTest(&kImagery);
+    T_CHART_vInitPool();
+    for (const char* n : {"P.NV2", "P.AP"}) ASSERT_TRUE(WriteBoardFile(kCharts + n, {0}));
+    const U32 id = U_CHART_CACHE_u32OpenChartFile(DEVICE_MMC, (kCharts + "P.NV2").c_str(), CHART_FILETYPE_NV2);
+    U_CHART_CACHE_u32OpenChartFile(DEVICE_MMC, (kCharts + "P.AP").c_str(), CHART_FILETYPE_AP);
+    U_CHART_CACHE_bSetupSummitCharts();
+    image = T_CHART_pGetUnusedChartImage();
+    G_BMP_vSet(image->pBitmap, 0xFFFF);
+    image->MapContext.sMapHeader.u32ChartDeviceId = id;
+    image->ptCenterMM = POINT{0, 0};
+    // 1 m a pixel: the view 1024 x 768 m around the centre
+    image->MapContext.sMapView.sLeftBottomInMM = POINT{-512, -384};
+    image->MapContext.sMapView.sRightTopInMM = POINT{512, 384};
+    image->MapContext.sMapView.fRange = 0.2;
+    nvi = NAV_VIEW_INFO{};
+    nvi.nPixelsPerMMM = 1 << 20;
+    nvi.CenterOffset = POINT{512, 384};
+  }
+  void TearDown() override
+  {
+    T_CHART_vSetImageryForTest(nullptr);
+    ChartDecor::TearDown();
+  }
+  COLOR At(S32 x, S32 y) const { return *G_BMP_pLogical(image->pBitmap, x, y); }
+};
+
+TEST_F(ChartPhotos, APhotoIsBlendedIntoThePartOfThePictureItCovers)
+{
+  SetS32("SPOT", 0);  // no transparency: the photo replaces the chart
+  ASSERT_TRUE(T_CHART_bDrawAerialPhotos(&nvi, image));
+  ASSERT_EQ(1u, g_photo.read.size());
+  EXPECT_EQ("/mnt/mmc0/VAVUDIZIZ/CHARTS/TOPDOWN/left.jpg", g_photo.read[0]);
+  EXPECT_EQ((std::vector<int>{0, 0, 100, 100}), (std::vector<int>{g_photo.src.left, g_photo.src.top, g_photo.src.width, g_photo.src.height}));
+  EXPECT_EQ((std::vector<int>{0, 0, 512, 768}), (std::vector<int>{g_photo.dst.left, g_photo.dst.top, g_photo.dst.width, g_photo.dst.height}));
+  EXPECT_EQ(0x001F, At(100, 100));
+  EXPECT_EQ(0xFFFF, At(900, 100));  // right of the photo the chart stays
+  EXPECT_EQ(0, g_photo.rotations);
+  // half transparent: each channel half photo, half chart
+  G_BMP_vSet(image->pBitmap, 0xFFFF);
+  SetS32("SPOT", 50);
+  ASSERT_TRUE(T_CHART_bDrawAerialPhotos(&nvi, image));
+  const U32 a = 50 * 255 / 100;
+  const U32 r = (31 * a) / 256, g = (63 * a) / 256, b = (31 * (256 - a) + 31 * a) / 256;
+  EXPECT_EQ((COLOR)(r << 11 | g << 5 | b), At(100, 100));
+}
+
+TEST_F(ChartPhotos, WithoutAnAnswerTheRangeIsWidenedAndNarrowedSixTimes)
+{
+  g_photo.answerAt = 4;
+  ASSERT_TRUE(T_CHART_bDrawAerialPhotos(&nvi, image));
+  EXPECT_EQ((std::vector<double>{0.2, 0.1, 0.4, 0.05, 0.8}), g_photo.ranges);
+  g_photo = PhotoScript{};
+  g_photo.answerAt = 16;  // never
+  EXPECT_FALSE(T_CHART_bDrawAerialPhotos(&nvi, image));
+  EXPECT_EQ(7u, g_photo.ranges.size());
+  EXPECT_TRUE(g_photo.read.empty());
+}
+
+TEST_F(ChartPhotos, ARotatedChartGathersASquareAndTurnsIt)
+{
+  SetU32("SCOR", 1);
+  nvi.nChartRotation = 30;
+  ASSERT_TRUE(T_CHART_bDrawAerialPhotos(&nvi, image));
+  EXPECT_EQ(1, g_photo.rotations);
+  EXPECT_FLOAT_EQ(30.0f, g_photo.angle);
+  // the square of half the view's diagonal (640 m) around its middle, in the 1280-pixel buffer
+  EXPECT_EQ(0, g_photo.dst.left);
+  EXPECT_EQ(0, g_photo.dst.top);
+  EXPECT_EQ(640, g_photo.dst.width);
+  EXPECT_EQ(1280, g_photo.dst.height);
+}
+
+TEST_F(ChartPhotos, AChartWithoutAPhotoFileGetsNone)
+{
+  U_CHART_CACHE_vCloseAllChartFiles();
+  EXPECT_FALSE(T_CHART_bDrawAerialPhotos(&nvi, image));
+  EXPECT_TRUE(g_photo.ranges.empty());
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ const T_CHART_NAV_CALLS kNav = {
     .pfnSetNavUIError = [](const char* const* t) { g_notes.push_back(t[0]); },
     .pfnClearNavUIError = [] { g_clears++; },
     .pfnScaleBarLengths = nullptr,
+    .pfnRenderLiveMap = nullptr,
+    .pfnLiveMapMark = nullptr,
+    .pfnWillRenderLiveMapColorBar = nullptr,
+    .pfnLiveMapChanged = nullptr,
 };
 
 class ChartGeometry : public ChartTest {

@@ -5,6 +5,7 @@
 
 #include <setjmp.h>
 
+#include <map>
 #include <vector>
 
 #include "chart_fixture.h"
@@ -97,8 +98,22 @@ struct Feature {
   S32 nLayer;
   T_CHART_FEATURE_TYPE eType;
   std::vector<POINT> mm;
+  S32 objectType = 0;
+  std::map<U32, std::vector<U32>> attributes = {};
 };
 inline std::vector<Feature> g_features;
+// What the presentation library was given for the navigation aids.
+inline std::vector<POINT> g_navaidPixels;
+inline std::vector<LIGHT_DATA> g_lights;
+inline std::vector<NAVAID_DATA> g_navaids;
+inline int g_groupClears = 0;
+
+inline const Feature* NthOfLayer(S32 nLayer, U32 i)
+{
+  for (const Feature& f : g_features)
+    if (f.nLayer == nLayer && i-- == 0) return &f;
+  return nullptr;
+}
 inline int g_jumpAtLayer = -1;  // a chart read error when this layer is read
 
 inline const T_CHART_VENDOR* LandVendor()
@@ -116,11 +131,35 @@ inline const T_CHART_VENDOR* LandVendor()
         if (f.nLayer != nLayer || i-- != 0) continue;
         *out = T_CHART_FEATURE{};
         out->eType = f.eType;
+        out->s32ObjectType = f.objectType;
         out->u32Points = (U32)f.mm.size();
         for (U32 j = 0; j < out->u32Points; j++) T_CHART_vConvertMMtoRelPixel(m, &f.mm[j], &out->aPoints[j]);
         return TRUE;
       }
       return FALSE;
+    };
+    t.u32Attribute = [](const MAPCONTEXT2*, S32 nLayer, U32 i, U32 code, U32* out, U32 nMax) -> U32 {
+      const Feature* f = NthOfLayer(nLayer, i);
+      if (!f || !f->attributes.count(code)) return 0;
+      const std::vector<U32>& vals = f->attributes.at(code);
+      U32 n = 0;
+      for (; n < vals.size() && n < nMax; n++) out[n] = vals[n];
+      return n;
+    };
+    t.pl_ClearNavaidGroupData = [](void*) { g_groupClears++; };
+    t.pl_ClearLightGroupData = [](void*) { g_groupClears++; };
+    t.pl_DrawNavaids = [](void*, GR_CONTEXT*, S32 x, S32 y) -> S32 {
+      g_navaidPixels.push_back(POINT{x, y});
+      return VENDOR_OK;
+    };
+    // a light gets the tide-station picture, any other aid none
+    t.pl_ProcessLightBitmaps = [](const LIGHT_DATA* l, S32, PL_SYMBOL* p) {
+      g_lights.push_back(*l);
+      *p = PL_SYMBOL{GR_BITMAP_TIDE, 0, 1, 1, {10, 10}};
+    };
+    t.pl_ProcessNavaidBitmaps = [](const NAVAID_DATA* n, S32, PL_SYMBOL* p) {
+      g_navaids.push_back(*n);
+      *p = PL_SYMBOL{PL_NO_SYMBOL, 0, 1, 1, {0, 0}};
     };
     return t;
   }();
@@ -140,6 +179,8 @@ class PerspectiveChart : public PerspectivePane {
         {PERSPECTIVE_LAYER_COAST, VENDOR_FEATURE_LINE, {{-2000, 512}, {2000, 512}}},
     };
     g_jumpAtLayer = -1;
+    g_navaidPixels.clear(), g_lights.clear(), g_navaids.clear();
+    g_groupClears = 0;
     T_CHART_vSetVendorForTest(LandVendor());
     U_CHART_GENERIC_vSetChartSourceForTest(CSM_NORMAL);
     T_CHART_vInitializeMapContext(&map, 2048, 1536);
@@ -184,6 +225,39 @@ TEST_F(PerspectiveChart, LandFillsAreasAndSetsPointsThenTheLinePassDrawsCoasts)
   G_BMP_vSet(&bmp, 0);
   T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, &v, FALSE, FALSE);
   EXPECT_EQ(Drawn(), 0u) << "no land lines asked";
+}
+
+TEST_F(PerspectiveChart, NavigationAidsAheadAreGroupedAndGetTheirSymbols)
+{
+  g_features = {
+      {PERSPECTIVE_LAYER_NAVAIDS, VENDOR_FEATURE_POINT, {{0, 600}}, NAVAID_LIGHT, {{35, {4}}, {72, {3}}}},
+      {PERSPECTIVE_LAYER_NAVAIDS, VENDOR_FEATURE_POINT, {{100, 800}}, 17, {{72, {1, 2, 6}}, {2, {5}}}},
+      {PERSPECTIVE_LAYER_NAVAIDS, VENDOR_FEATURE_POINT, {{0, -900}}, NAVAID_LIGHT, {}},  // behind the eye
+  };
+  EXPECT_EQ(T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, &v, FALSE, TRUE), VENDOR_OK);
+  EXPECT_EQ(2, g_groupClears);
+  ASSERT_EQ(2u, g_navaidPixels.size());
+  EXPECT_EQ(Pixel({0, 600}).x, g_navaidPixels[0].x);
+  EXPECT_EQ(Pixel({0, 600}).y, g_navaidPixels[0].y);
+  ASSERT_EQ(1u, g_lights.size());
+  EXPECT_EQ(4u, g_lights[0].ulCatlit);
+  EXPECT_EQ(3u, g_lights[0].ulColour);
+  EXPECT_EQ(255u, g_lights[0].ulLitvis);  // absent
+  ASSERT_EQ(1u, g_navaids.size());
+  EXPECT_EQ(3, g_navaids[0].iNoInList);
+  EXPECT_EQ(6u, g_navaids[0].ulColour[2]);
+  EXPECT_EQ(5u, g_navaids[0].ulBoyshp);
+  EXPECT_EQ(255u, g_navaids[0].ulCatcam);
+  // the light's symbol at its pixel less the pivot (the diamond's top corner 10 above the point)
+  const POINT q = Pixel({0, 600});
+  EXPECT_NE(0, At(POINT{q.x, q.y + 10}));
+  // without navigation aids asked, none is looked at
+  g_navaidPixels.clear();
+  T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, &v, TRUE, FALSE);
+  EXPECT_TRUE(g_navaidPixels.empty());
+  // a read error among the aids ends the render; the work area is given back (the leak check)
+  g_jumpAtLayer = PERSPECTIVE_LAYER_NAVAIDS;
+  EXPECT_EQ(T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, &v, TRUE, TRUE), VENDOR_OK);
 }
 
 TEST_F(PerspectiveChart, AnAreaBehindTheEyeOrFarAwayCostsNothing)

@@ -10,6 +10,7 @@
 #include "t_chart_render.h"
 #include "t_chart_seam.h"
 #include "test_wait.h"
+#include "u_chart_cache.h"
 #include "vendor_fake.h"
 
 using namespace chart_test;
@@ -30,6 +31,10 @@ const T_CHART_NAV_CALLS kChartNav = {
     .pfnSetNavUIError = nullptr,
     .pfnClearNavUIError = nullptr,
     .pfnScaleBarLengths = nullptr,
+    .pfnRenderLiveMap = nullptr,
+    .pfnLiveMapMark = nullptr,
+    .pfnWillRenderLiveMapColorBar = nullptr,
+    .pfnLiveMapChanged = nullptr,
 };
 
 class ChartRender : public ChartTest {
@@ -142,7 +147,7 @@ TEST_F(ChartRender, AStoredPictureFiveDegreesOffIsKeptSixIsRenderedAnew)
 
 TEST_F(ChartRender, AnAbortedPassIsCompleteBelowFullAndRenderedAgainThenRetired)
 {
-  g_stopAtStep = 2;
+  g_stopAtStep = 3;  // after the first line layer: the picture is shown already
   ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
   auto pics = Pictures(12);
   ASSERT_EQ(1u, pics.size());
@@ -151,7 +156,7 @@ TEST_F(ChartRender, AnAbortedPassIsCompleteBelowFullAndRenderedAgainThenRetired)
   EXPECT_LT(first->s32RenderingPercentage, 100);
   g_stopAtStep = -1;
   ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
-  EXPECT_EQ(2 + 4, g_stepsDrawn.load());
+  EXPECT_EQ(3 + 4, g_stepsDrawn.load());
   EXPECT_EQ(-1, first->nChartScale);
   EXPECT_FALSE(first->bRenderComplete);
   pics = Pictures(12);
@@ -176,6 +181,7 @@ TEST_F(ChartRender, TheViewTasksPauseHoldsTheCheckpointUntilResumed)
 TEST_F(ChartRender, APauseWithoutResumeEndsThePassAfterFiveSeconds)
 {
   g_drawSteps = 3;
+  g_stepCodes[0] = 65;  // a line layer first: the picture is shown from the first step
   L_SEMA_Signal(SEMA_CHART_SLEEP);
   ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
   EXPECT_EQ(1, g_stepsDrawn.load());
@@ -266,6 +272,242 @@ TEST_F(ChartRender, TheQuickPassDrawsLandAndCoastInColourZero)
   EXPECT_EQ(black, *G_BMP_pLogical(&b, 390, 150 - 74));  // the second
   EXPECT_EQ(black, *G_BMP_pLogical(&b, 300, 150));       // the point
   EXPECT_EQ(0xFFFF, *G_BMP_pLogical(&b, 200, 150));
+}
+
+TEST_F(ChartRender, ThePictureIsShownFromTheFirstPointOrLineLayerOn)
+{
+  T_CHART_pBitmapState(FALSE)->bBitmapUpdateAvailable = FALSE;
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  // the chain ran over the two area layers, then ended at the line layer; nothing after it
+  EXPECT_EQ((std::vector<UCHAR>{38, 62, 65}), g_callbackCodes);
+  ASSERT_EQ(1u, Pictures(12).size());
+  EXPECT_TRUE(T_CHART_pBitmapState(FALSE)->bBitmapUpdateAvailable);
+  // a pass stopped among the area layers leaves a picture no pane finds
+  SetUp();
+  g_stopAtStep = 2;
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ(0u, Pictures(12).size());
+}
+
+TEST_F(ChartRender, TheDetailLevelChoosesTheLayerLists)
+{
+  struct Case {
+    const char* what;
+    S32 scdl;  // -1: no item
+    bool declutter;
+    S32 mode;
+    std::vector<UCHAR> groups;
+    U32 detail;
+  };
+  const Case cases[] = {
+      {"no level", -1, false, PLT_STANDARD_LAYERS, {}, 2},
+      {"standard", 3, false, PLT_STANDARD_LAYERS, {}, 2},
+      {"navigation", 1, false, PLT_LAYER_LISTS, {13, 14, 17, 7, 6, 3, 10, 9, 5, 1, 15, 20}, 3},
+      {"underwater", 2, false, PLT_LAYER_LISTS, {29, 26, 28, 4, 2, 13, 14, 17, 7, 6, 3, 10, 9, 5, 1, 15, 20}, 3},
+      {"basic", 0, false, PLT_LAYER_LISTS, {5, 1, 15, 20}, 3},
+      {"declutter", 3, true, PLT_LAYER_LISTS, {5}, 2},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    if (c.scdl >= 0) SetU32("SCDL", (U32)c.scdl);
+    g_CHART.bChartDeclutterEnable = c.declutter;
+    ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN)) << c.what;
+    EXPECT_EQ(c.mode, g_layerMode) << c.what;
+    if (c.mode == PLT_LAYER_LISTS) {
+      EXPECT_EQ(c.groups, g_layerGroups) << c.what;
+    }
+    EXPECT_EQ(c.detail, g_passWindow->DrawData.u32Detail) << c.what;
+  }
+  g_CHART.bChartDeclutterEnable = false;
+}
+
+TEST_F(ChartRender, TheCustomLevelFollowsEveryChangeOfTheMask)
+{
+  SetU32("SCDL", 4);
+  SetU32("SLAY", 1u << 4);  // coastline only
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ((std::vector<UCHAR>{5}), g_layerGroups);
+  // the mask written by anyone (a profile, the defaults) is taken at the next pass
+  SetU32("SLAY", (1u << 4) | (1u << 27));
+  T_CHART_vInvalidateChartImages();
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ((std::vector<UCHAR>{5, 19}), g_layerGroups);
+}
+
+TEST_F(ChartRender, TheDrawFlagsFollowTheSettings)
+{
+  SetU32("YUDP", U_METRES);
+  SetBool("SCSS", true);
+  SetBool("SCOE", true);
+  SetFloat("SCSD", 300.0f);  // capped at 255
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ(1, g_spotSoundings);
+  EXPECT_EQ(2u, g_passWindow->DrawData.u32TextSize);
+  EXPECT_EQ(255u, g_passWindow->DrawData.u32SafetyContour);
+  EXPECT_EQ(1u, g_depthUnit);  // metres
+  EXPECT_FALSE(g_inverseMask);
+  SetUp();
+  SetU32("YUDP", U_FEET);
+  SetBool("SCSS", false);
+  SetFloat("SCSD", 3.0f);  // 9.8 feet
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ(0, g_spotSoundings);
+  EXPECT_EQ(1u, g_passWindow->DrawData.u32TextSize);
+  EXPECT_EQ(9u, g_passWindow->DrawData.u32SafetyContour);
+  EXPECT_EQ(2u, g_depthUnit);
+}
+
+TEST_F(ChartRender, UnderPhotosTheAreasNoChartCoveredTakeColourFifteen)
+{
+  g_CHART.eOverlayStyle = 1;
+  SetBool("IPEN", true);
+  SetS32("SPOT", 50);
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  g_CHART.eOverlayStyle = 0;
+  EXPECT_TRUE(g_inverseMask);
+  ASSERT_EQ(1u, Pictures(12).size());
+  const BITMAP* b = Pictures(12)[0]->pBitmap;
+  EXPECT_EQ(gr_ColorOf(15), *G_BMP_pLogical(b, 500, 500));  // no area there: the unfilled colour, not the background
+  EXPECT_EQ(0x07E0, *G_BMP_pLogical(b, 500, 3));             // drawn after the first line layer
+  EXPECT_EQ(gr_ColorOf(15), *G_BMP_pLogical(b, 500, 0));     // drawn in an area layer, outside any area: filled over
+}
+
+TEST_F(ChartRender, ACardReadErrorInThePassEndsItAsStopped)
+{
+  static const T_CHART_VENDOR s_failing = [] {
+    T_CHART_VENDOR v = g_fakeVendor;
+    v.pltr_DrawLayer = [](PLTK_WINDOWINFO* w, BOOLEAN* pbDrawn) -> S32 {
+      if (g_stepInPass == 1) {
+        CHARTCONTEXT2 c = {CHART_CACHE_FILES - 1, 0, 0};  // a chart id no file has
+        ch2_ReadByte(&c);
+      }
+      return g_fakeVendor.pltr_DrawLayer(w, pbDrawn);
+    };
+    return v;
+  }();
+  T_CHART_vSetVendorForTest(&s_failing);
+  g_stepCodes[0] = 65;
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ(1, g_stepsDrawn.load());
+  ASSERT_EQ(1u, Pictures(12).size());
+  EXPECT_LT(Pictures(12)[0]->s32RenderingPercentage, 100);
+  // the chart task reads on
+  T_CHART_vSetVendorForTest(&g_fakeVendor);
+  T_CHART_vInvalidateChartImages();
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ(100, Pictures(12)[0]->s32RenderingPercentage);
+}
+
+TEST_F(ChartRender, ANewTimeForTheInHouseEngineEmptiesThePool)
+{
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  ASSERT_EQ(4, g_stepsDrawn.load());
+  InstallFakes();
+  U_CHART_GENERIC_vSetChartSourceForTest(CSM_BRENMARBASEMAP);
+  SetU32("IDTM", 1000000);
+  T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN);
+  EXPECT_GE(Count("bSetBrenmarGPSTimeInSec(1000000)"), 1u);  // tide and current symbols follow the time
+  // the vendor picture went with the pool: back on the vendor charts it is rendered again
+  U_CHART_GENERIC_vSetEnginesForTest(nullptr, nullptr, nullptr);
+  U_CHART_GENERIC_vSetChartSourceForTest(CSM_NORMAL);
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ(8, g_stepsDrawn.load());
+}
+
+// ---- the live depth map over the shown picture
+
+struct LiveMapCall {
+  S32 x, y, l, b, w, h;
+  BOOLEAN bMain;
+};
+std::vector<LiveMapCall> g_liveMapCalls;
+const COLOR kLiveMap = 0xF00F;
+
+const T_CHART_NAV_CALLS kLiveMapNav = [] {
+  T_CHART_NAV_CALLS c = kChartNav;
+  c.pfnRenderLiveMap = [](NAV_VIEW_INFO*, BITMAP* pBitmap, S32 x, S32 y, S32 l, S32 b, S32 w, S32 h, BOOLEAN bMain) {
+    g_liveMapCalls.push_back({x, y, l, b, w, h, bMain});
+    *G_BMP_pLogical(pBitmap, pBitmap->pixels_wide / 2, pBitmap->pixels_high / 2) = kLiveMap;  // the map at the picture's centre
+  };
+  c.pfnLiveMapMark = [](BOOLEAN) -> S32 { return 15; };
+  return c;
+}();
+
+class ChartLiveMap : public ChartRender {
+ protected:
+  std::vector<U32> buf = std::vector<U32>(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP page;
+  NAV_VIEW_INFO v = {};
+  void SetUp() override
+  {
+    ChartRender::SetUp();
+    T_CHART_SEAM_vSetNav(&kLiveMapNav);
+    T_CHART_vSetBorderPixels(SCREEN_WIDTH / 2, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2, SCREEN_HEIGHT / 2);
+    g_liveMapCalls.clear();
+    G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &page, buf.data());
+    v = NAV_VIEW_INFO{};
+    v.pBitmap = &page;
+    v.CenterOffset = POINT{SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2};
+    v.nChartScale = 12;
+    gr_ResetRotationContext(&v.RotContext);
+  }
+  bool Show(U32 nLeftPane = 0)
+  {
+    BOOLEAN bOverzoom = FALSE, bCovered = FALSE, bComplete = FALSE;
+    return T_CHART_bRenderingAvailable(&v, 0, 0, &bOverzoom, &bCovered, &bComplete, TRUE, FALSE, nLeftPane);
+  }
+  COLOR Centre() const { return *G_BMP_pLogical(&page, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2); }
+};
+
+TEST_F(ChartLiveMap, APaneShowsTheLiveMapDrawnIntoACopyOfItsPicture)
+{
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  ASSERT_TRUE(Show());
+  EXPECT_EQ(kLiveMap, Centre());
+  ASSERT_EQ(1u, g_liveMapCalls.size());
+  const LiveMapCall& c = g_liveMapCalls[0];
+  // the picture's centre in chart metres; the pane's part of the picture
+  EXPECT_EQ(0, c.x);
+  EXPECT_EQ(0, c.y);
+  EXPECT_EQ(512 - SCREEN_WIDTH / 2, c.l);
+  EXPECT_EQ(384 - SCREEN_HEIGHT / 2, c.b);
+  EXPECT_EQ(SCREEN_WIDTH, c.w);
+  EXPECT_EQ(SCREEN_HEIGHT, c.h);
+  EXPECT_TRUE(c.bMain);
+  EXPECT_EQ(15, T_CHART_s32LiveMapOnPicture(FALSE));
+  // the stored picture itself stays the plain chart
+  EXPECT_EQ(gCOLOR_pcolColorTable[CHART_BACKGROUND_COLOR], *G_BMP_pLogical(Pictures(12)[0]->pBitmap, 512, 384));
+}
+
+TEST_F(ChartLiveMap, TheRightPaneOfAChartPairHasALiveMapOfItsOwn)
+{
+  SetS32("CVEW", CHART_PLUS_CHART_VIEW_PRIORITY);
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  ASSERT_TRUE(Show(0));
+  ASSERT_EQ(1u, g_liveMapCalls.size());
+  EXPECT_FALSE(g_liveMapCalls[0].bMain);
+  EXPECT_EQ(15, T_CHART_s32LiveMapOnPicture(TRUE));
+}
+
+TEST_F(ChartLiveMap, WhileTheCursorMovesTheMapIsNotRedrawn)
+{
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  v.bCursorActive = TRUE;
+  SetS32("ICLT", 10);
+  SetS32("ICLN", 10);
+  ASSERT_TRUE(Show());
+  EXPECT_TRUE(g_liveMapCalls.empty());
+  EXPECT_NE(kLiveMap, Centre());  // no live-map copy of this view yet: the plain picture
+  // a copy of the same view made before the cursor moved is shown
+  v.bCursorActive = FALSE;
+  ASSERT_TRUE(Show());
+  ASSERT_EQ(1u, g_liveMapCalls.size());
+  v.bCursorActive = TRUE;
+  SetS32("ICLT", 20);
+  G_BMP_vSet(&page, 0);
+  ASSERT_TRUE(Show());
+  EXPECT_EQ(1u, g_liveMapCalls.size());
+  EXPECT_EQ(kLiveMap, Centre());
 }
 
 }  // namespace

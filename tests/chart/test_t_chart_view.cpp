@@ -25,6 +25,7 @@ namespace {
 
 BOOLEAN IsChart(LAYER_ID e) { return e == CHART_VIEW_PRIORITY || e == CHART_PLUS_CHART_VIEW_PRIORITY ? TRUE : FALSE; }
 int g_overlays = 0;
+bool g_liveMapColorBar = false;
 std::vector<BOOLEAN> g_overlayFocus;
 const char* const kUnits[27] = U_WSTRING_TEXT27("m");
 
@@ -48,6 +49,10 @@ const T_CHART_NAV_CALLS kViewNav = {
       *p = T_CHART_SCALE_BAR{.sNumber = "463", .sUnits = kUnits, .nMeters = 463};
       return TRUE;
     },
+    .pfnRenderLiveMap = nullptr,
+    .pfnLiveMapMark = nullptr,
+    .pfnWillRenderLiveMapColorBar = []() -> BOOLEAN { return g_liveMapColorBar ? TRUE : FALSE; },
+    .pfnLiveMapChanged = nullptr,
 };
 
 struct Page {
@@ -94,6 +99,7 @@ class ChartView : public ChartTest {
     g_CHART.bChartsAvailable = true;
     g_overlays = 0;
     g_overlayFocus.clear();
+    g_liveMapColorBar = false;
     SetS32("CVEW", CHART_VIEW_PRIORITY);
     SetU32("SCOR", 0);
     SetS32("SNCS", 16);
@@ -221,6 +227,22 @@ TEST_F(ChartView, AMapOffsetPastTheDateLineWraps)
   EXPECT_TRUE(NoteBoxAtTop(SCREEN_HEIGHT));  // "Map Offset Active" first
 }
 
+TEST_F(ChartView, AVesselOffsetIsWorkedOutAgainForThePicturesDensity)
+{
+  SetU32("SVOS", 1);  // the offset on, the boat above its threshold: 160 pixels north
+  SetFloat("SNOS", 1);
+  SetFloat("ISOG", 5);
+  g_vendorHasChart = true;
+  g_vendorDirectory.asMapHeader[0].sEnvLim.iMaxOvz = 1;  // pictures at half the density of the scale
+  Draw();
+  EXPECT_FLOAT_EQ(160.0f * 16, FloatItem("OSYS"));  // 16 m a pixel at scale 16
+  ASSERT_TRUE(T_CHART_bBackgroundRender(16, CHART_TYPE_MAIN));
+  Draw();
+  EXPECT_EQ(1 << 15, T_CHART_pLastChartView()->nPixelsPerMMM);
+  EXPECT_FLOAT_EQ(160.0f * 32, FloatItem("OSYS"));
+  EXPECT_EQ(160 * 32, T_CHART_pLastChartView()->ptCenterMM.y);
+}
+
 TEST_F(ChartView, OnlyTheFocusedPaneOfAChartPairFollowsTheCursor)
 {
   SetS32("CVEW", CHART_PLUS_CHART_VIEW_PRIORITY);
@@ -305,6 +327,18 @@ TEST_F(ChartScale, ARightBarMirrorsTheLeft)
   EXPECT_EQ(797, Bar().first);
   EXPECT_EQ(58 - 2, Bar().second);
   EXPECT_EQ(2, page.Count(Color(104), 792, 0, 792, SCREEN_HEIGHT - 1));  // the end ticks reach five columns left
+}
+
+TEST_F(ChartScale, ARightBarMakesRoomForTheLiveMapColourBar)
+{
+  g_liveMapColorBar = true;
+  T_CHART_vRenderChartScaleOnRight(&v, 797, 240, T_CHART_pFont14());
+  EXPECT_EQ(797 - 26, Bar().first);
+  // the left bar stays where it is
+  Page other;
+  v.pBitmap = &other.bmp;
+  T_CHART_vRenderChartScale(&v, 2, 240, T_CHART_pFont14());
+  EXPECT_GT(other.Count(Color(104), 2, 0, 2, SCREEN_HEIGHT - 1), 8);
 }
 
 TEST_F(ChartScale, OnlyTheThirdNoteLandsOnTheFirstRow)

@@ -227,6 +227,8 @@ TEST_F(ChartCache, FilesOfOneChartPairByTheFirstFilesBaseName)
   U_CHART_CACHE_bGetChartFilename(pp, name);
   EXPECT_STREQ("ABC.PP", name);
   U_CHART_CACHE_vCloseChartFile((U32)pp);
+  EXPECT_EQ(-1, U_CHART_CACHE_s32GetNV2ChartId(pp));  // a closed file pairs with nothing
+  EXPECT_EQ(-1, U_CHART_CACHE_s32GetPPChartId(pp));
   EXPECT_FALSE(U_CHART_CACHE_bSetupSummitCharts());  // counted up to the first free control
 }
 

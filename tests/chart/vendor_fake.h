@@ -4,7 +4,12 @@
 // draw one row and call the pass's checkpoint.
 #pragma once
 
+#include <string.h>
+
 #include <atomic>
+#include <vector>
+
+#include "t_chart_layer.h"
 
 #include "t_chart_vendor.h"
 
@@ -19,8 +24,20 @@ inline int g_stopAtStep = -1;               // the library stops (as on its chec
 inline std::atomic<int> g_stepsDrawn{0};
 inline int g_stepInPass = 0;
 inline GR_CONTEXT* g_passGC = nullptr;
+inline PLTK_WINDOWINFO* g_passWindow = nullptr;
 inline BOOLEAN (*g_passCheckpoint)(void) = nullptr;
 inline int g_checkpointStops = 0;
+// The layer code of each step (as the library gives it to the window's layer callback): two
+// area layers, then line layers.
+inline UCHAR g_stepCodes[8] = {38, 62, 65, 65, 65, 65, 65, 65};
+inline std::vector<UCHAR> g_callbackCodes;  // codes the window's callback was called with
+// What the pass set up: the layer mode and lists, the spot soundings, the fill's inverse mask,
+// the text language and depth unit.
+inline S32 g_layerMode = -1;
+inline std::vector<UCHAR> g_layerGroups, g_layerList;
+inline int g_spotSoundings = -1;
+inline bool g_inverseMask = false;
+inline U32 g_textLanguage = 99, g_depthUnit = 99;
 
 inline void ResetVendorFake()
 {
@@ -41,21 +58,42 @@ inline void ResetVendorFake()
   g_stopAtStep = -1;
   g_stepsDrawn = 0;
   g_checkpointStops = 0;
+  const UCHAR codes[8] = {38, 62, 65, 65, 65, 65, 65, 65};
+  memcpy(g_stepCodes, codes, sizeof codes);
+  g_callbackCodes.clear();
+  g_layerMode = -1;
+  g_layerGroups.clear();
+  g_layerList.clear();
+  g_spotSoundings = -1;
+  g_inverseMask = false;
+  g_textLanguage = g_depthUnit = 99;
+}
+
+inline std::vector<UCHAR> ListOf(UCHAR** pp, UCHAR end, size_t n)
+{
+  std::vector<UCHAR> out;
+  for (size_t i = 0; pp && pp[0] && i < n && pp[0][i] != end; i++) out.push_back(pp[0][i]);
+  return out;
 }
 
 inline const T_CHART_VENDOR g_fakeVendor = {
     .u32NumCharts = []() -> U32 { return g_vendorHasChart ? 1 : 0; },
     .pChart = [](U32 i) -> const T_CHART_LOADED* { return i == 0 ? &g_vendorChart : nullptr; },
     .pltr_InitWL =
-        [](GR_CONTEXT* gc, const MAPCONTEXT2*, BOOLEAN (*cp)(void)) {
+        [](PLTK_WINDOWINFO* w, GR_CONTEXT* gc, const MAPCONTEXT2*) {
           g_passGC = gc;
-          g_passCheckpoint = cp;
+          g_passWindow = w;
+          g_passCheckpoint = w->pCheckpointFunction;
           g_stepInPass = 0;
         },
-    .pltr_DrawLayer = [](BOOLEAN* pbDrawn) -> S32 {
+    .pltr_DrawLayer = [](PLTK_WINDOWINFO* w, BOOLEAN* pbDrawn) -> S32 {
       *pbDrawn = FALSE;
       if (g_stepInPass >= g_drawSteps) return VENDOR_DONE;
       if (g_stepInPass == g_stopAtStep) return VENDOR_STOPPED;
+      if (w->LayerCodeCallback) {
+        g_callbackCodes.push_back(g_stepCodes[g_stepInPass % 8]);
+        w->LayerCodeCallback(w, g_stepCodes[g_stepInPass % 8]);
+      }
       gr_SetColor(g_passGC, GR_COLOR_RGB565 | 0x07E0);
       gr_MoveTo(g_passGC, 0, g_stepInPass);
       gr_LineTo(g_passGC, 1023, g_stepInPass);
@@ -68,6 +106,35 @@ inline const T_CHART_VENDOR g_fakeVendor = {
       }
       return VENDOR_OK;
     },
+    .plt_SetLayerOnOff =
+        [](MAPCONTEXT2*, S32 nMode, UCHAR** g, UCHAR** l) {
+          g_layerMode = nMode;
+          g_layerGroups = ListOf(g, 0xFF, CHART_LAYER_GROUP_BYTES);
+          g_layerList = ListOf(l, 0, CHART_LAYER_LAYER_BYTES);
+        },
+    .ch2_SetLayer =
+        [](MAPCONTEXT2*, S32 nCode, BOOLEAN bOn) {
+          if (nCode == 140) g_spotSoundings = bOn ? 1 : 0;
+        },
+    .ch2_SetAllLayersOn = [](MAPCONTEXT2*) {},
+    .gr_PolyFillInit = [](GL_POLYFILL* f, S32 w, S32 h, POINT* work, U32* mask) -> S32 {
+      *f = GL_POLYFILL{w, h, work, 0, mask};
+      g_inverseMask = mask != nullptr;
+      if (mask) memset(mask, 0, (size_t)w * h / 8);
+      return VENDOR_OK;
+    },
+    .gr_PolyFillDrawInverseMask = T_CHART_pLinkedVendor()->gr_PolyFillDrawInverseMask,
+    .xp_Init =
+        [](U32 lang, const RESOURCECONTEXT2*, const RESOURCECONTEXT2*, U32 unit) {
+          g_textLanguage = lang;
+          g_depthUnit = unit;
+        },
+    .u32Attribute = T_CHART_pLinkedVendor()->u32Attribute,
+    .pl_ClearNavaidGroupData = T_CHART_pLinkedVendor()->pl_ClearNavaidGroupData,
+    .pl_ClearLightGroupData = T_CHART_pLinkedVendor()->pl_ClearLightGroupData,
+    .pl_DrawNavaids = T_CHART_pLinkedVendor()->pl_DrawNavaids,
+    .pl_ProcessLightBitmaps = T_CHART_pLinkedVendor()->pl_ProcessLightBitmaps,
+    .pl_ProcessNavaidBitmaps = T_CHART_pLinkedVendor()->pl_ProcessNavaidBitmaps,
     .u32Features = [](const MAPCONTEXT2*, S32 layer) -> U32 { return layer == 60 ? 2 : layer == 58 ? 1 : 0; },
     .bFeature = [](const MAPCONTEXT2*, S32 layer, U32 i, T_CHART_FEATURE* f) -> BOOLEAN {
       *f = T_CHART_FEATURE{};

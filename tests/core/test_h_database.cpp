@@ -1,6 +1,8 @@
 // Settings database: source priorities, time-outs, notification, iteration and the unit texts.
 #include <gtest/gtest.h>
 
+#include <math.h>
+
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -157,6 +159,35 @@ TEST_F(Database, StaleItemsGoInvalidOnceAndComeBackAsAChange)
   a = Drain(MB_A);
   ASSERT_EQ(1u, a.size());
   EXPECT_TRUE(a[0].bValid);
+}
+
+TEST_F(Database, FetchIfValidWritesOnlyAValidValue)
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("IONE"), 7, P_NORMAL, D_UNKNOWN, NULL, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingS32(FCC("ITWO"), -7, P_NORMAL, D_SIGNED32, NULL, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingFloat(FCC("ITRE"), 2.5f, P_NORMAL, D_UNKNOWN, NULL, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingFloat(FCC("INAN"), NAN, P_NORMAL, D_UNKNOWN, NULL, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingFloat(FCC("IINF"), INFINITY, P_NORMAL, D_UNKNOWN, NULL, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingU32(FCC("IOLD"), 9, P_NORMAL, D_UNKNOWN, NULL, 10);
+  g_now += 11;
+  U32 u = 1;
+  S32 i = 1;
+  F32 f = 1;
+  EXPECT_TRUE(H_DATABASE_bFetchValidU32(FCC("IONE"), &u));
+  EXPECT_EQ(7u, u);
+  EXPECT_TRUE(H_DATABASE_bFetchValidS32(FCC("ITWO"), &i));
+  EXPECT_EQ(-7, i);
+  EXPECT_TRUE(H_DATABASE_bFetchValidFloat(FCC("ITRE"), &f));
+  EXPECT_EQ(2.5f, f);
+  // stale, missing, not finite: FALSE and the value untouched
+  u = 1, i = 1, f = 1;
+  EXPECT_FALSE(H_DATABASE_bFetchValidU32(FCC("IOLD"), &u));
+  EXPECT_FALSE(H_DATABASE_bFetchValidS32(FCC("INON"), &i));
+  EXPECT_FALSE(H_DATABASE_bFetchValidFloat(FCC("INAN"), &f));
+  EXPECT_FALSE(H_DATABASE_bFetchValidFloat(FCC("IINF"), &f));
+  EXPECT_EQ(1u, u);
+  EXPECT_EQ(1, i);
+  EXPECT_EQ(1.0f, f);
 }
 
 TEST_F(Database, ClockSetBackMakesItemsStale)

@@ -41,10 +41,38 @@ std::vector<Sent> g_sent;
 std::atomic<int> g_cancels{0}, g_lefts{0}, g_rights{0};
 std::atomic<U32> g_nowMs{100000};
 
-void Sink(const GMSG_ADDRESS* pDest, U32 id, const U8* bytes, U32 len)
+// The payload as the serializer puts it on the wire.
+BOOLEAN Sink(MBOX from, const GMSG_ADDRESS* pDest, GMSG_ID_TYPE id, const U8* bytes, U32 len)
 {
   std::lock_guard<std::mutex> lock(g_sentLock);
-  if (id == GMSG_ID_ALARM_RECEIVE_DATA) g_sent.push_back({pDest->uAddr.Socket.u32Port, std::vector<U8>(bytes, bytes + len)});
+  if (from == M_ALARM && id == GMSG_ID_ALARM_RECEIVE_DATA)
+    g_sent.push_back({pDest->uAddr.Socket.u32Port, std::vector<U8>(bytes, bytes + len)});
+  return TRUE;
+}
+
+U32 Word(const std::vector<U8>& b, size_t at)
+{
+  return (U32)b[at] | (U32)b[at + 1] << 8 | (U32)b[at + 2] << 16 | (U32)b[at + 3] << 24;
+}
+
+// A whole message as it comes off the wire: the 72-byte header image, then the body.
+MSG_GMSG_RECEIVE* Received(GMSG_ID_TYPE id, const U8* body, U32 len)
+{
+  GMSG_HEADER h = {};
+  h.u32MsgSignature = GMSG_SIGNATURE;
+  h.u32MsgId = id;
+  h.u32MsgSize = len;
+  h.u64Token = 0;
+  h.__u64ReplyToken = GMSG_TOKEN_NONE;
+  GMSG_vMakeSocketAddress(&h.SrcAddress, 0x0201A8C0, ALARM_SERVICE_PORT);
+  U8* wire = (U8*)H_MEMORY_pvMalloc(GMSG_HEADER_BYTES + len);
+  GMSG_vEncodeHeader(&h, wire);
+  if (len) memcpy(wire + GMSG_HEADER_BYTES, body, len);
+  MSG_GMSG_RECEIVE* m = (MSG_GMSG_RECEIVE*)H_MEMORY_pvCalloc(1, sizeof *m);
+  m->GenericMessage.Cmd = CMD_ID_GMSG_RECEIVE;
+  m->Mailbox = M_ALARM;
+  EXPECT_TRUE(GMSG_bReceiveSocketAdapter(wire, GMSG_HEADER_BYTES + len, &m->MsgInfo));
+  return m;
 }
 
 void Cancel() { g_cancels++; }
@@ -110,7 +138,7 @@ class AlarmTask : public ::testing::Test {
     H_DATABASE_bUpdateEverythingU32(FCC("TVUE"), M_VIEW, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_NORMAL_RUN, P_NORMAL);
-    T_ALARM_GMSG_vSetSink(Sink);
+    T_INFO_GMSG_vSetSinkForTest(Sink);
     T_ALARM_vSetTimerClockForTest(Now);
     ASSERT_EQ(lsvc_test::StartTask(ALARMTASK, T_ALARM_vMain), 0);
     ASSERT_TRUE(Eventually([] { return H_DATABASE_bFetchU32(FCC("TALR"), nullptr, nullptr, nullptr); }));
@@ -198,12 +226,7 @@ class AlarmTask : public ::testing::Test {
 
   static void Peer(const U8* bytes, U32 len, U32 id = GMSG_ID_ALARM_RECEIVE_DATA)
   {
-    MSG_GMSG_RECEIVE* m = (MSG_GMSG_RECEIVE*)H_MEMORY_pvCalloc(1, sizeof *m);
-    m->header.Cmd = CMD_ID_GMSG_RECEIVE;
-    m->u32MsgId = id;
-    m->u32Length = len;
-    memcpy(m->au8Payload, bytes, len);
-    Post(&m->header);
+    Post(&Received(id, bytes, len)->GenericMessage);
   }
 
   // The priorities of the removals sent to peers, in order.
@@ -212,11 +235,13 @@ class AlarmTask : public ::testing::Test {
     std::lock_guard<std::mutex> lock(g_sentLock);
     std::vector<U32> out;
     for (const Sent& s : g_sent) {
-      NETWORK_ALARM_MESSAGE m;
-      EXPECT_TRUE(T_ALARM_GMSG_bDecode(s.bytes.data(), (U32)s.bytes.size(), &m));
-      EXPECT_EQ(m.activate, 0u);
+      // version word 1, activate 0, the priority
+      EXPECT_EQ(s.bytes.size(), 12u);
+      if (s.bytes.size() != 12) continue;
+      EXPECT_EQ(Word(s.bytes, 0), 1u);
+      EXPECT_EQ(Word(s.bytes, 4), 0u);
       EXPECT_EQ(s.port, (U32)ALARM_SERVICE_PORT);
-      out.push_back(m.priority);
+      out.push_back(Word(s.bytes, 8));
     }
     g_sent.clear();
     return out;
@@ -333,11 +358,7 @@ TEST_F(AlarmTask, BadRaisesClearsAndPeerMessagesChangeNothing)
   std::vector<U8> good = wire(1, 0, HEADING_LOST_ALARM);
   Peer(good.data(), 8);                                     // truncated
   Peer(good.data(), 12, GMSG_ID_ALARM_RECEIVE_DATA + 1);    // another message id
-  MSG_GMSG_RECEIVE* big = (MSG_GMSG_RECEIVE*)H_MEMORY_pvCalloc(1, sizeof *big);
-  big->header.Cmd = CMD_ID_GMSG_RECEIVE;
-  big->u32MsgId = GMSG_ID_ALARM_RECEIVE_DATA;
-  big->u32Length = 0xFFFFFFFF;  // longer than the record
-  Post(&big->header);
+  Peer(nullptr, 0);  // no body
   EXPECT_TRUE(T_ALARM_bListed(HEADING_LOST_ALARM));
 
   Peer(good.data(), 12);
@@ -363,10 +384,10 @@ TEST_F(AlarmTask, WithdrawalsTellPeersExceptTheAnchorSpeedAlarm)
 
   ASSERT_TRUE(U_ALARM_bAddPeer(&second));
   MSG_GMSG_DISCONNECT* gone = (MSG_GMSG_DISCONNECT*)H_MEMORY_pvCalloc(1, sizeof *gone);
-  gone->header.Cmd = CMD_ID_GMSG_DISCONNECT;
-  gone->address = second;
-  gone->address.uAddr.Socket.u32Port = 1234;  // the peer's own port: still the same unit
-  Post(&gone->header);
+  gone->GenericMessage.Cmd = CMD_ID_GMSG_DISCONNECT;
+  gone->Address = second;
+  gone->Address.uAddr.Socket.u32Port = 1234;  // the peer's own port: still the same unit
+  Post(&gone->GenericMessage);
   Clear(NAV_DRIFT_ALARM);
   EXPECT_EQ(PeerRemovals(), (std::vector<U32>{NAV_DRIFT_ALARM}));
 }

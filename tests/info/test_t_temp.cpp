@@ -30,10 +30,13 @@ struct Sent {
 std::vector<Sent> g_sent;
 bool g_sendOk = true;
 
-BOOLEAN Sink(const GMSG_ADDRESS* pDest, U32 id, const U8* p, U32 n)
+// The payload as the serializer puts it on the wire: the version word 1 and the two fields.
+BOOLEAN Sink(MBOX from, const GMSG_ADDRESS* pDest, GMSG_ID_TYPE id, const U8* p, U32 n)
 {
   auto w = [&](int i) { return (U32)p[i] | (U32)p[i + 1] << 8 | (U32)p[i + 2] << 16 | (U32)p[i + 3] << 24; };
-  if (n == TEMP_MESSAGE_BYTES) g_sent.push_back({pDest->uAddr.Socket.u32Address, id, w(4), w(8)});
+  EXPECT_EQ(from, (MBOX)M_WTEMP);
+  EXPECT_EQ(n, 12u);
+  if (n == 12 && w(0) == 1) g_sent.push_back({pDest->uAddr.Socket.u32Address, id, w(4), w(8)});
   return g_sendOk;
 }
 
@@ -50,7 +53,7 @@ class Temp : public ::testing::Test {
     for (MBOX m : {M_ALARM, M_SLPCLIENT}) Drain(m);
     g_sent.clear();
     g_sendOk = true;
-    T_TEMP_GMSG_vSetSink(Sink);
+    T_INFO_GMSG_vSetSinkForTest(Sink);
     H_DATABASE_bUpdateEverythingU32(FCC("AD02"), 65520, P_NORMAL, D_UNKNOWN, nullptr, 4);
     H_DATABASE_bUpdateEverythingU32(FCC("TALR"), M_ALARM, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     H_DATABASE_bUpdateEverythingU32(FCC("SUTE"), U_CELSIUS, P_NVR, D_UNITS, nullptr, DB_NEVER_STALE);
@@ -60,7 +63,7 @@ class Temp : public ::testing::Test {
   void TearDown() override
   {
     T_TEMP_vSetClockForTest(nullptr);
-    T_TEMP_GMSG_vSetSink(nullptr);
+    T_INFO_GMSG_vSetSinkForTest(nullptr);
   }
   void Start(bool network = false)
   {
@@ -131,16 +134,25 @@ class Temp : public ::testing::Test {
     H_DATABASE_bFetchFloat(key, &f, nullptr, nullptr);
     return f;
   }
-  static void Receive(U32 ip, U32 id, U32 a, U32 b, U32 length = TEMP_MESSAGE_BYTES)
+  // A message from the unit at ip as it comes off the wire: the header image, then the
+  // version word 1 and the two fields (length bytes of them).
+  static void Receive(U32 ip, U32 id, U32 a, U32 b, U32 length = 12)
   {
+    GMSG_HEADER h = {};
+    h.u32MsgSignature = GMSG_SIGNATURE;
+    h.u32MsgId = id;
+    h.u32MsgSize = length;
+    h.__u64ReplyToken = GMSG_TOKEN_NONE;
+    GMSG_vMakeSocketAddress(&h.SrcAddress, ip, TEMP_SERVICE_PORT);
+    U8* wire = (U8*)H_MEMORY_pvCalloc(1, GMSG_HEADER_BYTES + 12);
+    GMSG_vEncodeHeader(&h, wire);
+    const U32 w[3] = {1, a, b};
+    for (int i = 0; i < 12; ++i) wire[GMSG_HEADER_BYTES + i] = (U8)(w[i / 4] >> (8 * (i % 4)));
     MSG_GMSG_RECEIVE m = {};
-    m.header.Cmd = CMD_ID_GMSG_RECEIVE;
-    GMSG_vMakeSocketAddress(&m.SrcAddress, ip, TEMP_SERVICE_PORT);
-    m.u32MsgId = id;
-    m.u32Length = length;
-    const U32 w[3] = {TEMP_MESSAGE_VERSION, a, b};
-    for (int i = 0; i < 12; ++i) m.au8Payload[i] = (U8)(w[i / 4] >> (8 * (i % 4)));
-    T_TEMP_vHandleMail(&m.header);
+    m.GenericMessage.Cmd = CMD_ID_GMSG_RECEIVE;
+    m.Mailbox = M_WTEMP;
+    ASSERT_TRUE(GMSG_bReceiveSocketAdapter(wire, GMSG_HEADER_BYTES + length, &m.MsgInfo));
+    T_TEMP_vHandleMail(&m.GenericMessage);
   }
 };
 
@@ -339,9 +351,9 @@ TEST_F(Temp, ReRegisteringFirstUnregistersAndLostServersAreReported)
   EXPECT_EQ(slp.size(), 2u);
 
   MSG_GMSG_DISCONNECT silent = {};
-  silent.header.Cmd = CMD_ID_SERVER_MONITOR_TIMEOUT;
-  GMSG_vMakeSocketAddress(&silent.address, 0x0A000006, TEMP_SERVICE_PORT);
-  T_TEMP_vHandleMail(&silent.header);
+  silent.GenericMessage.Cmd = CMD_ID_SERVER_MONITOR_TIMEOUT;
+  GMSG_vMakeSocketAddress(&silent.Address, 0x0A000006, TEMP_SERVICE_PORT);
+  T_TEMP_vHandleMail(&silent.GenericMessage);
   slp = Drain(M_SLPCLIENT);
   ASSERT_EQ(slp.size(), 1u);
   EXPECT_EQ(slp[0].second, (S32)CONNECTION_LOST_TIMEOUT);
@@ -360,9 +372,9 @@ TEST_F(Temp, DisconnectedClientIsDroppedAndRemovedFromAlarmPeers)
   Start(true);
   Receive(0x0A000002, GMSG_ID_TEMP_REQUEST_DATA, 1, 0);
   MSG_GMSG_DISCONNECT gone = {};
-  gone.header.Cmd = CMD_ID_GMSG_DISCONNECT;
-  GMSG_vMakeSocketAddress(&gone.address, 0x0A000002, TEMP_SERVICE_PORT);
-  T_TEMP_vHandleMail(&gone.header);
+  gone.GenericMessage.Cmd = CMD_ID_GMSG_DISCONNECT;
+  GMSG_vMakeSocketAddress(&gone.Address, 0x0A000002, TEMP_SERVICE_PORT);
+  T_TEMP_vHandleMail(&gone.GenericMessage);
   auto mail = Drain(M_ALARM);
   ASSERT_EQ(mail.size(), 1u);
   EXPECT_EQ(mail[0].first, CMD_ID_ALARM_ADD_PEER);

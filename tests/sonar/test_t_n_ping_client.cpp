@@ -51,9 +51,9 @@ struct Client : ::testing::Test {
   static void Lost(U32 ip, BOOLEAN timeout)
   {
     MSG_GMSG_DISCONNECT m{};
-    m.header.Cmd = timeout ? CMD_ID_SERVER_MONITOR_TIMEOUT : CMD_ID_GMSG_DISCONNECT;
-    m.address = Address(ip);
-    T_N_PING_bHandleShareMail(&m.header);
+    m.GenericMessage.Cmd = timeout ? CMD_ID_SERVER_MONITOR_TIMEOUT : CMD_ID_GMSG_DISCONNECT;
+    m.Address = Address(ip);
+    T_N_PING_bHandleShareMail(&m.GenericMessage);
   }
 };
 

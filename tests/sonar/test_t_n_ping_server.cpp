@@ -147,9 +147,9 @@ TEST_F(Server, ALostClientLeavesEveryListItWasIn)
   Unit::Request(X, 1, SONAR_SOURCE_360);
   Unit::Request(Y, 1, SONAR_SOURCE_2D);
   MSG_GMSG_DISCONNECT m{};
-  m.header.Cmd = CMD_ID_GMSG_DISCONNECT;
-  m.address = Address(X);
-  EXPECT_TRUE(T_N_PING_bHandleShareMail(&m.header));
+  m.GenericMessage.Cmd = CMD_ID_GMSG_DISCONNECT;
+  m.Address = Address(X);
+  EXPECT_TRUE(T_N_PING_bHandleShareMail(&m.GenericMessage));
   EXPECT_EQ(ClientCount(SONAR_SOURCE_2D), 1u);
   EXPECT_EQ(ClientCount(SONAR_SOURCE_360), 0u);
   EXPECT_EQ(FetchU32(FCC("ECPM")), 1u) << "no 360 pinging for a unit that is gone";

@@ -8,6 +8,7 @@
 #include "TavFileSourceFile.h"
 
 #include "TavS52SymbologyDepare02.h"
+#include "TavS52SymbologyLS.h"
 #include "TavS52SymbologyLights05.h"
 #include "TavS52SymbologyResarea03.h"
 #include "TavS52SymbologyStore.h"
@@ -96,7 +97,16 @@ class DrawingTest : public TavTest::ChartFixture {
     return TavTest::Feature(d)->isVisible(TavContextPtr::create(m_presentation, m_view, m_settings, level),
                                           QSharedPointer<Geometry>::create(type));
   }
-  TavPresentationPtr m_presentation = TavPresentationPtr::create(TavDictionaryPtr());
+  // Instruction texts at the indexes the features' records name.
+  static TavDictionaryPtr Instructions()
+  {
+    QStringList texts;
+    for (int i = 0; i < 64; ++i) texts.append("LS(SOLD,1,CHBLK)");
+    texts[12] = "AC(DEPVS)";
+    texts[15] = "LS(SOLD,1)";  // malformed
+    return QSharedPointer<TavTest::TextDictionary>::create(texts);
+  }
+  TavPresentationPtr m_presentation = TavPresentationPtr::create(Instructions());
   TavViewOptionsPtr m_view = TavViewOptionsPtr::create();
   TavSettingsPtr m_settings = TavSettingsPtr::create();
   TavRenderAssetsPtr m_assets = TavRenderAssetsPtr::create(m_presentation, m_settings, QImage());
@@ -186,10 +196,17 @@ TEST_F(DrawingTest, PreRenderMakesProceduresOrUsesTheStore)
   EXPECT_TRUE(one->PreRender(1, m_assets, geometry(TavGeometryType_Area), {}, QTransform(), 1.0));
   EXPECT_NE(dynamic_cast<TavS52SymbologyResarea03*>(one->s52Symbology().data()), nullptr);
   const TavFeaturePtr two =
-      TavTest::Feature(Of(TavFeatureTypes_ENC_AREA, {}, TavEncObjl_RESARE, {{2, 12}, {3, 13}}));
+      TavTest::Feature(Of(TavFeatureTypes_ENC_AREA, {}, TavEncObjl_RESARE, {{1, 12}, {3, 13}}));
   EXPECT_TRUE(two->PreRender(2, m_assets, geometry(TavGeometryType_Area), {}, QTransform(), 1.0));
   EXPECT_TRUE(two->s52Symbology().isNull());
   EXPECT_EQ(TavS52SymbologyStore::instance()->Count(), 2);
+  // A malformed instruction is passed over; the feature's next one is still prepared.
+  const TavFeaturePtr broken = TavTest::Feature(Of(TavFeatureTypes_ENC_LINE, {}, TavEncObjl_BOYLAT, {{3, 15}, {3, 16}}));
+  EXPECT_TRUE(broken->PreRender(6, m_assets, geometry(TavGeometryType_Line), {}, QTransform(), 1.0));
+  TavS52SymbologyStruct next;
+  next.Command = 3;
+  next.InstructionIndex = 16;
+  EXPECT_FALSE(TavS52SymbologyStore::instance()->Get(next, m_assets).dynamicCast<TavS52SymbologyLS>()->m_pen.isNull());
   GenTavChart::S52Instruction ls{3, 14};
   const TavFeaturePtr obstruction =
       TavTest::Feature(Of(TavFeatureTypes_ENC_Point, {}, TavEncObjl_OBSTRN, {ls}));
@@ -198,7 +215,9 @@ TEST_F(DrawingTest, PreRenderMakesProceduresOrUsesTheStore)
   TavS52SymbologyStruct instruction;
   instruction.Command = 3;
   instruction.InstructionIndex = 14;
-  EXPECT_EQ(TavS52SymbologyStore::instance()->Get(instruction, m_assets)->preRenderCalls(), 1);
+  EXPECT_FALSE(
+      TavS52SymbologyStore::instance()->Get(instruction, m_assets).dynamicCast<TavS52SymbologyLS>()->m_pen.isNull())
+      << "pre-rendered: its pen is built";
   const TavFeaturePtr depare = TavTest::Feature(Of(TavFeatureTypes_ENC_DEPARE, {}, TavEncObjl_DEPARE));
   depare->PreRender(4, m_assets, geometry(TavGeometryType_Area), {}, QTransform(), 1.0);
   EXPECT_NE(dynamic_cast<TavS52SymbologyDepare02*>(depare->s52Symbology().data()), nullptr);
@@ -217,19 +236,21 @@ TEST_F(DrawingTest, PreRenderSkipsFeaturesOutsideTheDisplayedCategories)
   TavS52SymbologyStruct instruction;
   instruction.Command = 3;
   instruction.InstructionIndex = 40;
-  const TavS52SymbologyPtr shared = TavS52SymbologyStore::instance()->Get(instruction, m_assets);
+  const QSharedPointer<TavS52SymbologyLS> shared =
+      TavS52SymbologyStore::instance()->Get(instruction, m_assets).dynamicCast<TavS52SymbologyLS>();
+  ASSERT_FALSE(shared.isNull());
   const TavGeometryPtr area(new Geometry(TavGeometryType_Area));
   m_view->setDisplayCategories(TavQuilbaFeatureCategories_Rocks);
   EXPECT_TRUE(wreck->PreRender(1, m_assets, area, tile, QTransform(), 1.0));
-  EXPECT_EQ(shared->preRenderCalls(), 0);
+  EXPECT_TRUE(shared->m_pen.isNull()) << "not prepared";
   m_view->enableForcedHazards();
   wreck->PreRender(2, m_assets, area, tile, QTransform(), 1.0);
-  EXPECT_EQ(shared->preRenderCalls(), 1) << "forced hazards are prepared all the same";
+  EXPECT_FALSE(shared->m_pen.isNull()) << "forced hazards are prepared all the same";
+  shared->ClearPrerenderedAssets();
   m_view->disableFrocedHazards();
   m_view->setDisplayCategories(TavQuilbaFeatureCategories_Wrecks);
   wreck->PreRender(3, m_assets, area, tile, QTransform(), 1.0);
-  EXPECT_EQ(shared->preRenderCalls(), 2);
-  EXPECT_EQ(shared->lastFeatureId(), 3);
+  EXPECT_FALSE(shared->m_pen.isNull());
 }
 
 TEST_F(DrawingTest, RenderByTypeAndObjectClass)

@@ -4,7 +4,9 @@
 #include <QFileInfo>
 
 #include "TavFileSourceFile.h"
+#include "TavS52SymbologyLS.h"
 #include "TavS52SymbologyStore.h"
+#include "tav_feature_fixture.h"
 #include "tav_flat_fixture.h"
 
 using namespace TavLib;
@@ -215,15 +217,21 @@ TEST_F(FlatRenderTest, AScaleSetTwiceStillDropsThePicturesOfTheOldScale)
   EXPECT_FALSE(State().m_viewOptions->scaleFactorChanged());
   TavS52SymbologyStruct instruction;
   instruction.Command = 3;
-  instruction.InstructionIndex = 14;
-  TavS52SymbologyStore::instance()->Get(instruction, TavRenderAssetsPtr(new TavRenderAssets()));
-  ASSERT_GT(TavS52SymbologyStore::instance()->Count(), 0);
+  instruction.InstructionIndex = 0;
+  const TavRenderAssetsPtr assets(new TavRenderAssets(
+      TavPresentationPtr::create(QSharedPointer<TavTest::TextDictionary>::create(QStringList{"LS(SOLD,1,CHBLK)"})),
+      TavSettingsPtr::create(), QImage()));
+  const QSharedPointer<TavS52SymbologyLS> line =
+      TavS52SymbologyStore::instance()->Get(instruction, assets).dynamicCast<TavS52SymbologyLS>();
+  ASSERT_FALSE(line.isNull());
+  line->PreRender(1, assets, {}, {}, {}, 1.0);
+  ASSERT_FALSE(line->m_pen.isNull());
   ASSERT_EQ(Frame(), 0);
-  EXPECT_EQ(TavS52SymbologyStore::instance()->Count(), 0);
+  EXPECT_TRUE(line->m_pen.isNull()) << "the pen of the old scale is dropped";
   // The same scale again: what is pre-rendered now stays.
-  TavS52SymbologyStore::instance()->Get(instruction, TavRenderAssetsPtr(new TavRenderAssets()));
+  line->PreRender(1, assets, {}, {}, {}, 1.0);
   ASSERT_EQ(Frame(), 0);
-  EXPECT_GT(TavS52SymbologyStore::instance()->Count(), 0);
+  EXPECT_FALSE(line->m_pen.isNull());
   TavS52SymbologyStore::instance()->Clear();
 }
 

@@ -1,0 +1,67 @@
+// AC: parsing, its brush and its fills.
+#include "TavS52SymbologyAC.h"
+
+#include "TavException.h"
+#include "TavFeature.h"
+#include "TavGeometryInterface.h"
+#include "TavS52SymbologyLS.h"
+
+namespace TavLib {
+
+namespace {
+
+Int16 ColourIndex(const TavRenderAssetsPtr& renderAssets, const QString& token)
+{
+  const int index = S52ColourIndex(renderAssets, token);
+  if (index < 0) throw TavException("Invalid colour index.");
+  return Int16(index);
+}
+
+}  // namespace
+
+TavS52SymbologyAC::TavS52SymbologyAC(const QString& instruction, TavRenderAssetsPtr renderAssets)
+    : m_instruction(instruction)
+{
+  const QStringList parameters = parse(instruction);
+  m_colourIndex = ColourIndex(renderAssets, parameters[0]);
+  if (parameters.size() == 2) m_transparency = Int16(parameters[1].trimmed().toInt());
+}
+
+TavS52SymbologyAC::TavS52SymbologyAC(TavRenderAssetsPtr renderAssets, const QString& colour, Int16)
+{
+  if (renderAssets.isNull()) throw TavException("Render assets missing");
+  m_colourIndex = ColourIndex(renderAssets, colour);
+}
+
+QBrushPtr TavS52SymbologyAC::GetBrush(double, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                                      bool useTransparency)
+{
+  if (m_brush.isNull() && !renderAssets.isNull() && !renderAssets->presentation().isNull()) {
+    const bool translucent = useTransparency && !(feature.isNull() ? false : feature->isEncGroup1Feature());
+    m_brush = renderAssets->GetEncBrush(UInt32(m_colourIndex), translucent ? 64 : 255);
+    SetBrushStyle(m_brush);
+  }
+  return m_brush;
+}
+
+void TavS52SymbologyAC::SetBrushStyle(QBrushPtr brush)
+{
+  if (!brush.isNull()) brush->setStyle(Qt::SolidPattern);
+}
+
+void TavS52SymbologyAC::PreRender(Int32, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature, TavGeometryPtr,
+                                  TavBaseVectorTilePtr, double)
+{
+  GetBrush(S52SymbolScale(renderAssets), renderAssets, feature, false);
+}
+
+void TavS52SymbologyAC::Render(QPainter& painter, double, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                               TavGeometryPtr geometry, TavTileRenderAssetsPtr tileRenderAssets,
+                               TavContextPtr context) const
+{
+  if (geometry.isNull() || !geometry->isArea()) return;
+  const TavEncRenderAssets assets(renderAssets, m_brush);
+  geometry->Render(painter, S52SymbolScale(renderAssets), assets, feature, tileRenderAssets, context);
+}
+
+}  // namespace TavLib

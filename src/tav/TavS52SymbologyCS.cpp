@@ -1,0 +1,304 @@
+// The CS instruction: dispatch by procedure name, its render, and the shared steps of the
+// procedures.
+#include "TavS52SymbologyCS.h"
+
+#include <QPainter>
+
+#include <functional>
+
+#include "TavBaseVectorTile.h"
+#include "TavException.h"
+#include "TavFeature.h"
+#include "TavFile.h"
+#include "TavGeometryInterface.h"
+#include "TavPresentation.h"
+#include "TavRenderItem.h"
+#include "TavS52SymbologyAP.h"
+#include "TavS52SymbologyAssets.h"
+#include "TavS52SymbologyConstants.h"
+#include "TavS52SymbologyLC.h"
+#include "TavS52SymbologyLS.h"
+#include "TavS52SymbologySY.h"
+#include "TavSettings.h"
+#include "TavSvgRenderer.h"
+#include "TavViewOptions.h"
+
+namespace TavLib {
+
+namespace {
+
+QPenPtr PlaceholderPen()
+{
+  return QPenPtr::create(QBrush(QColor(0, 231, 252), Qt::SolidPattern), 2.0, Qt::SolidLine, Qt::SquareCap,
+                         Qt::BevelJoin);
+}
+
+QBrushPtr PlaceholderBrush() { return QBrushPtr::create(QColor(233, 255, 0), Qt::SolidPattern); }
+
+bool RenderUnprocessed(const TavRenderAssetsPtr& renderAssets)
+{
+  return !renderAssets.isNull() && !renderAssets->settings().isNull() && renderAssets->settings()->renderUnprocessedEncCS();
+}
+
+// Angles of a picture turned by rotation degrees (clockwise from north).
+void Turn(TavRenderPositionVector& positions, double rotation)
+{
+  for (TavRenderPosition& p : positions) p.angle = float(-(rotation * 0.005555555555555556 * 3.141592653589793));
+}
+
+// Pictures of the procedures by presentation, kind, name and scale; emptied when the symbology
+// assets are cleared (a theme or cache change of a presentation).
+TavQImagePtr KeptPicture(const TavRenderAssetsPtr& renderAssets, const QString& name, float scale,
+                         const std::function<TavQImagePtr()>& render)
+{
+  static QHash<QString, TavQImagePtr> pictures;
+  static int clears = -1;
+  const int now = TavS52SymbologyAssets::instance()->clearCount();
+  if (now != clears) {
+    pictures.clear();
+    clears = now;
+  }
+  const QString key = QStringLiteral("%1/%2/%3")
+                          .arg(quintptr(renderAssets->presentation()->m_dictionary.data()))
+                          .arg(name)
+                          .arg(double(scale), 0, 'g', 9);
+  const auto found = pictures.constFind(key);
+  if (found != pictures.constEnd()) return *found;
+  const TavQImagePtr image = render();
+  pictures.insert(key, image);
+  return image;
+}
+
+}  // namespace
+
+QBrushPtr TavS52SymbologyCS::patternBrush(const TavRenderAssetsPtr& renderAssets, const QString& pattern,
+                                          double scaleFactor)
+{
+  TavS52SymbologyAP ap(renderAssets, pattern);
+  const float scale = float(scaleFactor) * S52SymbolScale(renderAssets);
+  const TavQImagePtr image = KeptPicture(renderAssets, "AP:" + pattern, scale, [&] {
+    const QBrushPtr brush = ap.GetBrush(scaleFactor, renderAssets, TavFeaturePtr(), true);
+    return brush.isNull() ? TavQImagePtr() : TavQImagePtr::create(brush->textureImage());
+  });
+  return image.isNull() ? QBrushPtr() : QBrushPtr::create(*image);
+}
+
+TavQImagePtr TavS52SymbologyCS::linePicture(const TavRenderAssetsPtr& renderAssets, const QString& line)
+{
+  TavS52SymbologyLC lc(renderAssets, line);
+  return KeptPicture(renderAssets, "LC:" + line, S52SymbolScale(renderAssets), [&] {
+    lc.PreRender(0, renderAssets, TavFeaturePtr(), TavGeometryPtr(), TavBaseVectorTilePtr(), 1.0);
+    return lc.m_image;
+  });
+}
+
+TavS52SymbologyCS::TavS52SymbologyCS(const QString& instruction, TavRenderAssetsPtr) : m_instruction(instruction)
+{
+  const QStringList parameters = parse(instruction);
+  if (parameters.size() != 1) throw TavException("Invalid CS instruction");
+  m_name = parameters[0];
+}
+
+void TavS52SymbologyCS::runProcedure(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                                     TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double encScaleFactor)
+{
+  if (m_name == QLatin1String("DEPARE02"))
+    processDepare02(featureId, renderAssets, feature, geometry, vectorTile, float(encScaleFactor));
+  else if (m_name == QLatin1String("WRECKS04"))
+    processWrecks04(featureId, renderAssets, feature, geometry, vectorTile);
+  else if (m_name == QLatin1String("UDWHAZ04"))
+    processUdwhaz04(featureId, renderAssets, feature, geometry, vectorTile, TavDepth());
+  else if (m_name == QLatin1String("RESTRN01"))
+    processResare04(featureId, renderAssets, feature, geometry, vectorTile);
+}
+
+void TavS52SymbologyCS::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                                  TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double encScaleFactor)
+{
+  // Shared by every feature of the instruction: each feature's own results, never the first's.
+  m_image.reset();
+  m_lineImage.reset();
+  m_pen.reset();
+  m_brush.reset();
+  m_dryingArea = false;
+  m_results.remove(feature.data());
+  runProcedure(featureId, renderAssets, feature, geometry, vectorTile, encScaleFactor);
+  m_processed = true;
+  addImage(featureId, feature, geometry, vectorTile, TavPointFlags_ORIENTATION_SCREEN_UP);
+  if (!m_image.isNull() || !m_pen.isNull() || !m_brush.isNull())
+    m_results.insert(feature.data(), Results{m_image, m_pen, m_brush});
+}
+
+void TavS52SymbologyCS::ClearPrerenderedAssets()
+{
+  m_image.reset();
+  m_processed = false;
+  m_results.clear();
+}
+
+void TavS52SymbologyCS::Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets,
+                               TavFeaturePtr feature, TavGeometryPtr geometry,
+                               TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context) const
+{
+  if (geometry.isNull()) return;
+  const Results results = m_results.value(feature.data());
+  const bool unprocessed = RenderUnprocessed(renderAssets);
+  if (geometry->isPoint()) {
+    if (!results.image.isNull() || !unprocessed) return;
+    const TavQImagePtr cog = TavSvgRenderer::RenderSvg(ENC_SYMBOL_DEFAULT(), float(scaleFactor) * S52SymbolScale(renderAssets),
+                                                       false, false, QRectF(0, 0, 1, 1), QRectF());
+    geometry->Render(painter, scaleFactor, TavEncRenderAssets(renderAssets, TavQImagePtr(), cog), feature,
+                     tileRenderAssets, context);
+  } else if (geometry->isLine()) {
+    if (!results.pen.isNull())
+      geometry->Render(painter, scaleFactor, TavEncRenderAssets(renderAssets, results.pen), feature, tileRenderAssets,
+                       context);
+    else if (unprocessed)
+      geometry->Render(painter, scaleFactor, TavEncRenderAssets(renderAssets, PlaceholderPen()), feature,
+                       tileRenderAssets, context);
+  } else if (geometry->isArea()) {
+    if (!results.brush.isNull())
+      geometry->Render(painter, scaleFactor,
+                       TavEncRenderAssets(renderAssets, results.pen, results.brush, TavQImagePtr(), results.image),
+                       feature, tileRenderAssets, context);
+    else if (unprocessed)
+      geometry->Render(painter, scaleFactor,
+                       TavEncRenderAssets(renderAssets, PlaceholderPen(), PlaceholderBrush(), TavQImagePtr(),
+                                          results.image),
+                       feature, tileRenderAssets, context);
+  }
+}
+
+void TavS52SymbologyCS::addImage(Int32 featureId, TavFeaturePtr feature, TavGeometryPtr geometry,
+                                 TavBaseVectorTilePtr vectorTile, TavPointFlags orientationFlag)
+{
+  if (m_image.isNull() || geometry.isNull() || vectorTile.isNull()) return;
+  const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
+  if (own.isNull() || own->empty()) return;
+  if (geometry->isArea()) {
+    const TavTileId id = vectorTile->TileId();
+    if ((id.GetX(true) + id.GetY()) % 2 == 0) return;
+  }
+  const TavRenderPositionVectorPtr positions = TavRenderPositionVectorPtr::create(*own);
+  if ((orientationFlag & TavPointFlags_ORIENTATION_MASK) == TavPointFlags_ORIENTATION_CONDITIONAL)
+    Turn(*positions, m_rotation);
+  const RenderImageInfoPtr info = RenderImageInfoPtr::create(UInt16(m_image->width()), UInt16(m_image->height()),
+                                                             Int16(-(m_image->width() / 2)),
+                                                             Int16(-(m_image->height() / 2)), m_image, 0.0f);
+  TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info,
+                     S52RenderOrder(feature));
+  item.SetRenderPositions(positions);
+  if (m_lightsector) item.SetLightSector(true);
+  item.SetPointFlags(Int32(orientationFlag) | (item.GetPointFlags() & ~Int32(TavPointFlags_ORIENTATION_MASK)));
+  vectorTile->AddEncRenderItem(item, feature);
+}
+
+void TavS52SymbologyCS::addHazard(Int32 featureId, TavDepth depth, TavFeaturePtr feature,
+                                  TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry,
+                                  TavBaseVectorTilePtr vectorTile, TavPointFlags orientationFlag)
+{
+  if (m_image.isNull() || geometry.isNull() || vectorTile.isNull()) return;
+  const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
+  if (own.isNull() || own->empty()) return;
+  const TavRenderPositionVectorPtr positions = TavRenderPositionVectorPtr::create(*own);
+  if ((orientationFlag & TavPointFlags_ORIENTATION_MASK) == TavPointFlags_ORIENTATION_CONDITIONAL)
+    Turn(*positions, m_rotation);
+  const RenderImageInfoPtr info = RenderImageInfoPtr::create(UInt16(m_image->width()), UInt16(m_image->height()),
+                                                             Int16(-(m_image->width() / 2)),
+                                                             Int16(-(m_image->height() / 2)), m_image, 0.0f);
+  TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info, 0);
+  item.SetRenderPositions(positions);
+  const TavViewOptionsPtr view = renderAssets.isNull() ? TavViewOptionsPtr() : renderAssets->viewOptions();
+  const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
+  if (depth.IsValid() && !view.isNull()) {
+    item.SetDepth(depth + view->offset());
+    if (!presentation.isNull()) {
+      const Int32 text = presentation->m_vectorOptions.isNull() ? -1 : presentation->m_vectorOptions->SoundingTextIndex;
+      item.SetTextureMapUuid(presentation->GetSoundingTextureUuid(text, view->textScaleFactor(), QColor()));
+      item.SetTextStyleIndex(text);
+    }
+  }
+  item.SetPointFlags(Int32(orientationFlag) | (item.GetPointFlags() & ~Int32(TavPointFlags_ORIENTATION_MASK)));
+  vectorTile->AddEncRenderItem(item, feature);
+}
+
+void TavS52SymbologyCS::addText(Int32 featureId, const QString& text, TavFeaturePtr feature,
+                                TavRenderAssetsPtr renderAssets, TavGeometryPtr geometry,
+                                TavBaseVectorTilePtr vectorTile)
+{
+  if (geometry.isNull() || vectorTile.isNull() || renderAssets.isNull()) return;
+  QFontPtr font = ENC_FONT(float(renderAssets->getDpiImage()->dotsPerMeterX()) * PixelsPerPointPerDotPerMetre);
+  QPenPtr fontPen = ENC_FOREGROUND_PEN(), outlinePen = ENC_OUTLINE_PEN();
+  const TavPresentationPtr presentation = renderAssets->presentation();
+  if (!presentation.isNull() && !presentation->m_vectorOptions.isNull() &&
+      presentation->m_vectorOptions->DefaultTextIndex > 0) {
+    const Int32 index = presentation->m_vectorOptions->DefaultTextIndex;
+    font = renderAssets->GetFont(index);
+    fontPen = renderAssets->GetTextPen(index);
+    outlinePen = renderAssets->GetTextOutlinePen(index);
+  }
+  const RenderTextInfoPtr info =
+      RenderTextInfoPtr::create(text, TavTextJustificationType_Centered, TavTextVerticalJustificationType_Centered,
+                                short(font.isNull() ? 10 : font->pointSize()), 0, 0, 10, font, fontPen, outlinePen);
+  TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info, 23);
+  const TavRenderPositionVectorPtr positions = geometry->GetRenderPositions();
+  if (positions.isNull() || positions->empty()) return;
+  item.SetRenderPositions(positions);
+  vectorTile->AddEncRenderItem(item, feature);
+}
+
+TavQImagePtr TavS52SymbologyCS::renderSymbolSvg(const QString& svgName, TavRenderAssetsPtr renderAssets,
+                                                double scaleFactor)
+{
+  if (svgName.isEmpty() || renderAssets.isNull() || renderAssets->presentation().isNull()) return {};
+  const int index = renderAssets->presentation()->GetSvgVectorSymbol(svgName);
+  if (index <= 0) return {};
+  return renderAssets->presentation()->GetIconImageFromSvg(UInt32(index), float(scaleFactor), true, true);
+}
+
+TavQImagePtr TavS52SymbologyCS::renderSymbolSvg(TavS52EncAssetId assetId, TavRenderAssetsPtr renderAssets,
+                                                double encScaleFactor)
+{
+  if (renderAssets.isNull() || renderAssets->presentation().isNull()) return {};
+  const TavDictionaryPtr lookup = renderAssets->presentation()->m_encAssetLookupDictionary;
+  return lookup.isNull() ? TavQImagePtr() : renderSymbolSvg(lookup->Lookup(assetId), renderAssets, encScaleFactor);
+}
+
+TavQImagePtr TavS52SymbologyCS::renderPatternSvg(const QString& svgName, TavRenderAssetsPtr renderAssets,
+                                                 double encScaleFactor)
+{
+  if (svgName.isEmpty() || renderAssets.isNull() || renderAssets->presentation().isNull()) return {};
+  const int index = renderAssets->presentation()->GetSvgVectorPattern(svgName);
+  if (index <= 0) throw TavException(QStringLiteral("renderPatternSvginvalid pattern name:") + svgName);
+  return TavSvgRenderer::RenderSvg(renderAssets->presentation()->GetSvgBytes(UInt32(index)),
+                                   float(encScaleFactor) * S52SymbolScale(renderAssets), false, false,
+                                   QRectF(0, 0, 1, 1), QRectF());
+}
+
+QPenPtr TavS52SymbologyCS::PenOf(TavS52SymbologyLS& line, const TavRenderAssetsPtr& renderAssets)
+{
+  if (!line.m_pen.isNull()) return line.m_pen;
+  if (renderAssets.isNull() || renderAssets->presentation().isNull()) return {};
+  const QPenPtr pen = renderAssets->GetEncPen(line.m_colourIndex);
+  line.SetPenStyle(pen);
+  return pen;
+}
+
+void TavS52SymbologyCS::RenderFill(QPainter& painter, double scaleFactor, const TavRenderAssetsPtr& renderAssets,
+                                   const TavFeaturePtr& feature, const TavGeometryPtr& geometry,
+                                   const TavTileRenderAssetsPtr& tileRenderAssets, const TavContextPtr& context,
+                                   const QPenPtr& pen, const QBrushPtr& brush, const TavQImagePtr& lineImage,
+                                   const TavQImagePtr& areaImage)
+{
+  TavEncRenderAssets assets(renderAssets, pen, brush, lineImage, areaImage);
+  if (!brush.isNull()) {
+    const qreal m11 = painter.transform().m11();
+    if (m11 != 0.0) brush->setTransform(QTransform::fromScale(1.0 / m11, 1.0 / m11));
+    const QImage texture = brush->textureImage();
+    if (!texture.isNull()) assets.setViewBox(QRect(QPoint(0, 0), QPoint(texture.width() - 1, texture.height() - 1)));
+  }
+  geometry->Render(painter, double(S52SymbolScale(renderAssets)) * 256.0 * scaleFactor, assets, feature,
+                   tileRenderAssets, context);
+}
+
+}  // namespace TavLib

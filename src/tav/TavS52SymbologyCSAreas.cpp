@@ -1,0 +1,135 @@
+// Restricted areas, shoreline constructions, coastlines and topmarks: RESARE04, RESCSP02,
+// SLCONS03, QUALIN01 and TOPMAR01.
+#include "TavFeature.h"
+#include "TavGeometryInterface.h"
+#include "TavS52SymbologyAttributes.h"
+#include "TavS52SymbologyCS.h"
+#include "TavS52SymbologyLS.h"
+
+namespace TavLib {
+
+namespace {
+
+constexpr std::initializer_list<int> Entry = {7, 8, 14};
+constexpr std::initializer_list<int> Anchoring = {1, 2};
+constexpr std::initializer_list<int> Fishing = {3, 4, 5, 6, 24};
+constexpr std::initializer_list<int> OtherRestriction = {13, 16, 17, 23, 25, 26, 27};
+constexpr std::initializer_list<int> Information = {9, 10, 11, 12, 15, 18, 19, 20, 21, 22};
+constexpr std::initializer_list<int> CatreaA = {1, 8, 9, 12, 14, 18, 19, 21, 24, 25, 26};
+constexpr std::initializer_list<int> CatreaB = {4, 5, 6, 7, 10, 20, 22, 23};
+
+// The symbol of a group: its 61 form for the stronger restrictions, its 71 form for the
+// information list, else by CATREA.
+QString GroupSymbol(const TavAttributePtr& restrn, const TavAttributePtr& catrea, std::initializer_list<int> stronger,
+                    const char* base)
+{
+  const QString name(base);
+  if (S52HasAny(restrn, stronger)) return name + "61";
+  if (S52HasAny(restrn, Information)) return name + "71";
+  if (S52HasAny(catrea, CatreaA)) return name + "61";
+  if (S52HasAny(catrea, CatreaB)) return name + "71";
+  return name + "51";
+}
+
+}  // namespace
+
+void TavS52SymbologyCS::processResare04(Int32, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                                        TavGeometryPtr, TavBaseVectorTilePtr)
+{
+  const TavAttributePtr restrn = feature->encAttribute(TavEncAttributeAcronym_RESTRN);
+  const TavAttributePtr catrea = feature->encAttribute(TavEncAttributeAcronym_CATREA);
+  QString symbol = "RSRDEF51", line;
+  if (!restrn.isNull()) {
+    if (S52HasAny(restrn, Entry)) {
+      line = "ENTRES51";
+      symbol = GroupSymbol(restrn, catrea, {1, 2, 3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, "ENTRES");
+    } else if (S52HasAny(restrn, Anchoring)) {
+      line = "ACHRES51";
+      symbol = GroupSymbol(restrn, catrea, {3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, "ACHRES");
+    } else if (S52HasAny(restrn, Fishing)) {
+      line = "FSHRES51";
+      symbol = GroupSymbol(restrn, catrea, {13, 16, 17, 23, 24, 25, 26, 27}, "FSHRES");
+    } else if (S52HasAny(restrn, OtherRestriction)) {
+      line = "CTYARE51";
+      symbol = S52HasAny(restrn, Information) || S52HasAny(catrea, CatreaB) ? "CTYARE71" : "CTYARE51";
+    } else {
+      line = "CTYARE51";
+      symbol = S52HasAny(restrn, Information) ? "INFARE51" : "RSRDEF51";
+    }
+  } else {
+    line = "CTYARE51";
+    if (S52HasAny(catrea, CatreaA)) symbol = S52HasAny(catrea, CatreaB) ? "CTYARE71" : "CTYARE51";
+    else if (S52HasAny(catrea, CatreaB)) symbol = "INFARE51";
+  }
+  const float scale = S52SymbolScale(renderAssets);
+  if (!line.isEmpty()) m_lineImage = linePicture(renderAssets, line);
+  if (!symbol.isEmpty()) m_image = renderSymbolSvg(symbol, renderAssets, scale);
+}
+
+QString TavS52SymbologyCS::processRescsp02(Int32, TavRenderAssetsPtr, TavFeaturePtr feature, TavGeometryPtr,
+                                           TavBaseVectorTilePtr)
+{
+  const TavAttributePtr restrn = feature->encAttribute(TavEncAttributeAcronym_RESTRN);
+  if (restrn.isNull()) return {};
+  const auto pick = [&](std::initializer_list<int> stronger, const char* base) {
+    const QString name(base);
+    if (S52HasAny(restrn, stronger)) return name + "61";
+    return name + (S52HasAny(restrn, Information) ? "71" : "51");
+  };
+  if (S52HasAny(restrn, Entry)) return pick({1, 2, 3, 4}, "ENTRES");
+  if (S52HasAny(restrn, Anchoring)) return pick({3, 4, 5, 6, 13, 16, 17, 23, 24, 25, 26, 27}, "ACHRES");
+  if (S52HasAny(restrn, Fishing)) return pick({13, 16, 17, 23, 25, 26, 27}, "FSHRES");
+  if (S52HasAny(restrn, OtherRestriction)) return S52HasAny(restrn, Information) ? "CTYARE71" : "CTYARE51";
+  return S52HasAny(restrn, Information) ? "INFARE51" : "RSRDEF51";
+}
+
+void TavS52SymbologyCS::processSlcons03(Int32, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                                        TavGeometryPtr geometry, TavBaseVectorTilePtr)
+{
+  if (geometry.isNull() || (!geometry->isLine() && !geometry->isArea())) return;
+  sbyte width = 2;
+  // CONDTN 1 and 2 and WATLEV 2 to 4 keep the start style.
+  const TavAttributePtr condtn = feature->encAttribute(TavEncAttributeAcronym_CONDTN);
+  const TavAttributePtr catslc = feature->encAttribute(TavEncAttributeAcronym_CATSLC);
+  if (condtn.isNull() && !catslc.isNull()) {
+    const int kind = catslc->toInt();
+    if (kind == CatSlcValue_Wharf || kind == CatSlcValue_SolidFaceWharf || kind == CatSlcValue_OpenFaceWharf) width = 4;
+  }
+  TavS52SymbologyLS line(renderAssets, LineStyle_Solid, width, "CSTLN");
+  m_pen = PenOf(line, renderAssets);
+}
+
+void TavS52SymbologyCS::processQualin01(Int32, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                                        TavGeometryPtr geometry, TavBaseVectorTilePtr)
+{
+  if (geometry.isNull() || !geometry->isLine()) return;
+  const TavEncObjl objl = feature->EncObjl();
+  if (objl != TavEncObjl_COALNE && objl != TavEncObjl_LNDARE) return;
+  TavS52SymbologyLS line(renderAssets, LineStyle_Solid, 1, "CSTLN");
+  m_pen = PenOf(line, renderAssets);
+}
+
+void TavS52SymbologyCS::processTopmar01(Int32, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                                        TavGeometryPtr, TavBaseVectorTilePtr)
+{
+  if (!m_image.isNull()) return;
+  const TavAttributePtr topshp = feature->encAttribute(TavEncAttributeAcronym_TOPSHP);
+  if (topshp.isNull()) return;
+  const bool floating = S52Int(feature->encAttribute(TavEncAttributeAcronym_tfloat)) == 1;
+  // By TOPSHP 1 .. 33: the floating and the fixed symbol.
+  static const char* const symbols[33][2] = {
+      {"TOPMAR02", "TOPMAR22"}, {"TOPMAR04", "TOPMAR24"}, {"TOPMAR10", "TOPMAR30"}, {"TOPMAR12", "TOPMAR32"},
+      {"TOPMAR13", "TOPMAR33"}, {"TOPMAR14", "TOPMAR34"}, {"TOPMAR65", "TOPMAR85"}, {"TOPMAR17", "TOPMAR86"},
+      {"TOPMAR16", "TOPMAR36"}, {"TOPMAR08", "TOPMAR28"}, {"TOPMAR07", "TOPMAR27"}, {"TOPMAR14", "TOPMAR14"},
+      {"TOPMAR05", "TOPMAR25"}, {"TOPMAR06", "TOPMAR26"}, {"TMARDEF2", "TOPMAR88"}, {"TMARDEF2", "TOPMAR87"},
+      {"TMARDEF2", "TMARDEF1"}, {"TOPMAR10", "TOPMAR30"}, {"TOPMAR13", "TOPMAR33"}, {"TOPMAR14", "TOPMAR34"},
+      {"TOPMAR13", "TOPMAR33"}, {"TOPMAR14", "TOPMAR34"}, {"TOPMAR14", "TOPMAR22"}, {"TOPMAR02", "TOPMAR22"},
+      {"TOPMAR04", "TOPMAR24"}, {"TOPMAR10", "TOPMAR30"}, {"TOPMAR17", "TOPMAR86"}, {"TOPMAR18", "TOPMAR89"},
+      {"TOPMAR02", "TOPMAR22"}, {"TOPMAR17", "TOPMAR86"}, {"TOPMAR14", "TOPMAR14"}, {"TOPMAR10", "TOPMAR30"},
+      {"TMARDEF2", "TMARDEF1"}};
+  const int shape = topshp->toInt();
+  const char* symbol = shape >= 1 && shape <= 33 ? symbols[shape - 1][floating ? 0 : 1] : (floating ? "TMARDEF2" : "TMARDEF1");
+  m_image = renderSymbolSvg(symbol, renderAssets, S52SymbolScale(renderAssets));
+}
+
+}  // namespace TavLib

@@ -1,0 +1,75 @@
+// Depth areas, depth values and isolated dangers: DEPARE02, DEPVAL02 and UDWHAZ04.
+#include <memory>
+
+#include "TavFeature.h"
+#include "TavS52SymbologyAC.h"
+#include "TavS52SymbologyAssets.h"
+#include "TavS52SymbologyAttributes.h"
+#include "TavS52SymbologyCS.h"
+#include "TavS52SymbologyLS.h"
+#include "TavViewOptions.h"
+
+namespace TavLib {
+
+void TavS52SymbologyCS::processDepare02(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile,
+                                        float encScaleFactor)
+{
+  const TavEncObjl objl = feature->EncObjl();
+  if (objl != TavEncObjl_DEPARE && objl != TavEncObjl_DRGARE && feature->featureType() != TavFeatureTypes_ENC_DEPARE)
+    return;
+  const TavViewOptionsPtr view = S52View(renderAssets);
+  std::unique_ptr<TavS52SymbologyArea> area;
+  if (objl == TavEncObjl_DRGARE) {
+    TavS52SymbologyLS line(renderAssets, LineStyle_Dashed, 1, "CHGRF");
+    m_pen = PenOf(line, renderAssets);
+    m_brush = patternBrush(renderAssets, "DRGARE01", double(encScaleFactor));
+  } else {
+    const TavAttributePtr drval1 = feature->encAttribute(TavEncAttributeAcronym_DRVAL1);
+    const TavAttributePtr drval2 = feature->encAttribute(TavEncAttributeAcronym_DRVAL2);
+    if (!drval1.isNull() && !drval2.isNull() && !view.isNull()) {
+      const TavDepth d1 = drval1->toTavDepth(), d2 = drval2->toTavDepth();
+      if (d1 < 0) {
+        m_dryingArea = true;
+        if (d1 + view->offset() < 0) area = std::make_unique<TavS52SymbologyAC>(renderAssets, "LANDA", 0);
+      } else if (d2 - view->shallowWaterDepth() <= 0) {
+        m_brush = TavS52SymbologyAssets::instance()->WaterLevelOffsetAreaBrush(renderAssets);
+      }
+    }
+  }
+  if (area) m_brush = area->GetBrush(double(encScaleFactor), renderAssets, feature, !m_dryingArea);
+  const QString symbol = processRescsp02(featureId, renderAssets, feature, geometry, vectorTile);
+  if (!symbol.isEmpty()) m_image = renderSymbolSvg(symbol, renderAssets, S52SymbolScale(renderAssets));
+}
+
+void TavS52SymbologyCS::processDepval02(Int32, TavFeaturePtr feature, TavDepth& seabedDepth, TavDepth& leastDepth)
+{
+  seabedDepth = TavDepth();
+  leastDepth = TavDepth();
+  const TavAttributePtr tdrva1 = feature->encAttribute(TavEncAttributeAcronym_tdrva1);
+  const TavAttributePtr watlev = feature->encAttribute(TavEncAttributeAcronym_WATLEV);
+  const TavAttributePtr expsou = feature->encAttribute(TavEncAttributeAcronym_EXPSOU);
+  if (feature->EncObjl() == TavEncObjl_UNSARE) return;
+  if (!tdrva1.isNull()) leastDepth = tdrva1->toTavDepth();
+  if (expsou.isNull() || !leastDepth.IsValid()) return;
+  seabedDepth = leastDepth;
+  const int exposition = expsou->toInt();
+  const bool keep = !watlev.isNull() && watlev->toInt() == WatlevValue_AlwaysUnderWater &&
+                    (exposition == ExpsouValue_WithinRangeDepthArea || exposition == ExpsouValue_DeeperRangeDepthArea);
+  if (!keep) leastDepth = TavDepth();
+}
+
+QString TavS52SymbologyCS::processUdwhaz04(Int32, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                                           TavGeometryPtr, TavBaseVectorTilePtr, TavDepth depthValue)
+{
+  const TavViewOptionsPtr view = S52View(renderAssets);
+  if (view.isNull() || !(depthValue <= view->safetyDepth())) return {};
+  if (!view->symbolHighlightEnabled()) return {};
+  const TavAttributePtr watlev = feature->encAttribute(TavEncAttributeAcronym_WATLEV);
+  if (watlev.isNull()) return {};
+  const int level = watlev->toInt();
+  if (level == WatlevValue_WaterSubmergedHigh || level == WatlevValue_AlwaysDry) return {};
+  return "ISODGR01";
+}
+
+}  // namespace TavLib

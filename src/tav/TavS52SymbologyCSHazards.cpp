@@ -1,0 +1,201 @@
+// Obstructions, rocks and wrecks: OBSTRN06 and WRECKS04.
+#include <memory>
+
+#include "TavBaseVectorTile.h"
+#include "TavException.h"
+#include "TavFeature.h"
+#include "TavFeatureCategories.h"
+#include "TavFile.h"
+#include "TavGeometryInterface.h"
+#include "TavS52SymbologyAC.h"
+#include "TavS52SymbologyAssets.h"
+#include "TavS52SymbologyAttributes.h"
+#include "TavS52SymbologyCS.h"
+#include "TavS52SymbologyLS.h"
+
+namespace TavLib {
+
+namespace {
+
+TavDepth M(double metres) { return TavDepth::FromMeters(metres); }
+
+// The display test of a hazard point: its categories shown and its depth inside the depth
+// filters of its class, or forced as a hazard at or within the safety depth.
+bool Displayed(const TavFeaturePtr& feature, const TavViewOptionsPtr& view, const TavBaseVectorTilePtr& tile,
+               TavDepth depth)
+{
+  bool show = feature->categories() == 0;
+  if (!show) {
+    const QSharedPointer<TavFile> file = tile.isNull() ? QSharedPointer<TavFile>() : tile->file().toStrongRef();
+    const UInt32 mask =
+        file.isNull() ? 0
+                      : file->GetFeatureCategories()->maskByCategories(
+                            TavQuilbaFeatureCategories(view->getDisplayCategories()));
+    show = (feature->categories() & mask) != 0;
+  }
+  const QList<TavDepthRange> ranges = view->getEncDepthFilters(UInt16(feature->EncObjl()));
+  bool inRange = !depth.IsValid() || ranges.isEmpty();
+  for (const TavDepthRange& r : ranges) inRange = inRange || r.contains(depth);
+  if (show && inRange) return true;
+  return depth <= view->safetyDepth() && view->forcedHazards();
+}
+
+struct Choice {
+  QString symbol;
+  bool withDepth = false;
+};
+
+Choice ObstructionSymbol(bool obstruction, bool soundingDepth, TavDepth depth, const TavViewOptionsPtr& view,
+                         int catobs, int watlev)
+{
+  if (!soundingDepth) {
+    if (!obstruction) return {watlev == WatlevValue_AlwaysUnderWater ? "UWTROC03" : "UWTROC04", false};
+    if (catobs == CatobsValue_FoulArea) return {"OBSTRN01", false};
+    switch (watlev) {
+      case 1:
+      case 2: return {"OBSTRN11", false};
+      case 3: return {"OBSTRN01", false};
+      case 4:
+      case 5: return {"OBSTRN03", false};
+      default: return {};
+    }
+  }
+  if (!(depth <= view->safetyDepth())) return {"DANGER02", true};
+  if (!obstruction)
+    return watlev == WatlevValue_CoversUncovers || watlev == WatlevValue_Awash ? Choice{"UWTROC04", false}
+                                                                               : Choice{"DANGER01", true};
+  if (catobs == CatobsValue_FoulArea) return {"DANGER02", true};
+  switch (watlev) {
+    case 1:
+    case 2: return {"OBSTRN11", false};
+    case 4:
+    case 5: return {"DANGER03", true};
+    default: return {"DANGER01", true};
+  }
+}
+
+}  // namespace
+
+void TavS52SymbologyCS::processObstrn06(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, bool obstrn06)
+{
+  const TavViewOptionsPtr view = S52View(renderAssets);
+  if (view.isNull() || geometry.isNull()) return;
+  const TavAttributePtr valsou = feature->encAttribute(TavEncAttributeAcronym_VALSOU);
+  const TavAttributePtr catobs = feature->encAttribute(TavEncAttributeAcronym_CATOBS);
+  const TavAttributePtr watlev = feature->encAttribute(TavEncAttributeAcronym_WATLEV);
+  TavDepth depth;
+  if (!valsou.isNull()) {
+    depth = valsou->toTavDepth();
+  } else {
+    TavDepth seabed, least;
+    processDepval02(featureId, feature, seabed, least);
+    if (least.IsValid()) depth = least;
+    else if (S52Int(catobs) == CatobsValue_FoulArea) depth = M(0.1);
+    else if (watlev.isNull()) depth = M(-15.0);
+    else
+      switch (watlev->toInt()) {
+        case 5: depth = M(0); break;
+        case 3: depth = M(0.01); break;
+        case 1:
+        case 2:
+        case 4: depth = M(-15.0); break;
+        default: break;
+      }
+  }
+  const TavDepth chartDepth = depth;
+  if (depth.IsValid()) depth += view->offset();
+  const QString isolatedDanger = processUdwhaz04(featureId, renderAssets, feature, geometry, vectorTile, depth);
+  const TavDepth sounding = valsou.isNull() ? TavDepth() : valsou->toTavDepth();
+  const auto picture = [&](const QString& name, float scale, TavDepth shown) {
+    m_image = renderSymbolSvg(name, renderAssets, scale);
+    addHazard(featureId, shown, feature, renderAssets, geometry, vectorTile, TavPointFlags_ORIENTATION_SCREEN_UP);
+  };
+  if (geometry->isPoint()) {
+    if (!isolatedDanger.isEmpty()) picture(isolatedDanger, view->symbolScaleFactor(), TavDepth());
+    if (!Displayed(feature, view, vectorTile, depth)) return;
+    const Choice c = ObstructionSymbol(obstrn06, sounding.IsValid() && depth.IsValid(), depth, view, S52Int(catobs),
+                                       S52Int(watlev, -1));
+    if (!c.symbol.isEmpty())
+      picture(c.symbol, c.withDepth ? view->textScaleFactor() : view->symbolScaleFactor(),
+              c.withDepth ? chartDepth : TavDepth());
+  } else if (geometry->isLine()) {
+    const bool deep = sounding.IsValid() && !(sounding <= M(20.0));
+    TavS52SymbologyLS line(renderAssets, deep ? LineStyle_Dashed : LineStyle_Dotted, 2, "CHBLK");
+    m_pen = PenOf(line, renderAssets);
+    if (!isolatedDanger.isEmpty()) picture("ISODGR01", view->symbolScaleFactor(), TavDepth());
+  } else if (geometry->isArea()) {
+    TavS52SymbologyLS line(renderAssets, LineStyle_Dotted, 2, "CHBLK");
+    const bool foul = !isolatedDanger.isEmpty() || !sounding.IsValid() || sounding <= view->safetyDepth();
+    if (!isolatedDanger.isEmpty()) picture(isolatedDanger, view->symbolScaleFactor(), TavDepth());
+    m_pen = PenOf(line, renderAssets);
+    if (foul) m_brush = patternBrush(renderAssets, "FOULAR01", view->symbolScaleFactor());
+  }
+}
+
+void TavS52SymbologyCS::processWrecks04(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile)
+{
+  const TavViewOptionsPtr view = S52View(renderAssets);
+  const TavAttributePtr valsou = feature->encAttribute(TavEncAttributeAcronym_VALSOU);
+  const TavAttributePtr catwrk = feature->encAttribute(TavEncAttributeAcronym_CATWRK);
+  const TavAttributePtr watlev = feature->encAttribute(TavEncAttributeAcronym_WATLEV);
+  TavDepth depth = valsou.isNull() ? TavDepth() : valsou->toTavDepth();
+  if (!depth.IsValid()) {
+    TavDepth seabed, least;
+    processDepval02(featureId, feature, seabed, least);
+    if (least.IsValid()) {
+      depth = least;
+    } else if (S52Int(catwrk) == CatWrkValue_NonDangerousWreck) {
+      depth = M(20.1);
+      if (seabed.IsValid() && seabed - M(66.0) >= M(20.1)) depth = seabed - M(66.0);
+    } else {
+      const int level = S52Int(watlev);
+      depth = level == WatlevValue_AlwaysUnderWater || level == WatlevValue_Awash ? M(0) : M(-15.0);
+    }
+  }
+  const TavDepth chartDepth = depth;
+  if (!view.isNull() && depth.IsValid()) depth += view->offset();
+  const QString danger = processUdwhaz04(featureId, renderAssets, feature, geometry, vectorTile, depth);
+  if (geometry.isNull() || (!geometry->isPoint() && !geometry->isArea()))
+    throw TavException("This geometry type is not supported for WRECKS04");
+  const float symbolScale = S52SymbolScale(renderAssets);
+  const auto picture = [&](const QString& name, TavDepth shown) {
+    m_image = renderSymbolSvg(name, renderAssets, symbolScale);
+    addHazard(featureId, shown, feature, renderAssets, geometry, vectorTile, TavPointFlags_ORIENTATION_SCREEN_UP);
+  };
+  const TavDepth sounding = valsou.isNull() ? TavDepth() : valsou->toTavDepth();
+  if (geometry->isPoint()) {
+    if (!danger.isEmpty()) picture(danger, TavDepth());
+    if (sounding.IsValid()) {
+      picture(sounding <= M(20.0) ? "DANGER01" : "DANGER02", chartDepth);
+      return;
+    }
+    const int kind = S52Int(catwrk), level = S52Int(watlev);
+    QString symbol = "WRECKS05";
+    if (level == 3 && kind == 1) symbol = "WRECKS04";
+    else if (level == 3 && kind == 2) symbol = "WRECKS05";
+    else if (kind == 5 || level == 1 || level == 2 || level == 4 || level == 5) symbol = "WRECKS01";
+    picture(symbol, TavDepth());
+    return;
+  }
+  TavS52SymbologyLS line(renderAssets, LineStyle_Dotted, 2, "CHBLK");
+  std::unique_ptr<TavS52SymbologyAC> colour;
+  bool foul = false;
+  QString symbol;
+  if (sounding.IsValid()) {
+    symbol = danger;
+    foul = !view.isNull() && sounding <= view->safetyDepth();
+  } else {
+    const int level = S52Int(watlev);
+    if (level == 1 || level == 2) colour = std::make_unique<TavS52SymbologyAC>(renderAssets, "CHBRN", 0);
+    else if (level == 4) m_brush = TavS52SymbologyAssets::instance()->DryingAreaBrush(renderAssets);
+    else foul = true;
+  }
+  m_pen = PenOf(line, renderAssets);
+  if (colour) m_brush = colour->GetBrush(symbolScale, renderAssets, feature, true);
+  if (foul) m_brush = patternBrush(renderAssets, "FOULAR01", symbolScale);
+  if (!symbol.isEmpty()) picture(symbol, TavDepth());
+}
+
+}  // namespace TavLib

@@ -1,0 +1,222 @@
+// LIGHTS05: flares, sector pictures, orientation texts and light descriptions.
+#include "TavS52SymbologyLights05.h"
+
+#include <QCache>
+#include <QLineF>
+#include <QPainter>
+
+#include <atomic>
+#include <vector>
+
+#include "LITDSN01.h"
+#include "TavFeature.h"
+#include "TavS52SymbologyAttributes.h"
+#include "TavS52SymbologyLS.h"
+#include "TavS52SymbologyTE.h"
+
+namespace TavLib {
+
+namespace {
+
+constexpr int lightRadius = 65;
+constexpr int extendedLightRadius = 75;
+
+std::atomic<int> s_painted{0};
+
+bool Set(const TavAttributePtr& attribute) { return !attribute.isNull() && attribute->toInt() != 0; }
+
+bool Includes(const TavAttributePtr& colour, int code) { return !colour.isNull() && colour->includes(byte(code)); }
+
+QColor ArcColour(const TavAttributePtr& colour)
+{
+  const bool white = Includes(colour, ColourValue_White), red = Includes(colour, ColourValue_Red),
+             green = Includes(colour, ColourValue_Green);
+  if (red) return QColor(255, 0, 0);
+  if (green) return QColor(0, 255, 0);
+  if (Includes(colour, ColourValue_Orange)) return QColor(255, 127, 0);
+  if (Includes(colour, ColourValue_Yellow)) return QColor(255, 255, 0);
+  if (white) return QColor(255, 255, 255);
+  return QColor(198, 77, 187);
+}
+
+// The orientation text of a directional light, written so that it parses as meant.
+const QString OrientationText = QStringLiteral("TE('%03.0lf deg','ORIENT',3,3,3,'15110',3,1,CHBLK,23)");
+// The light description's instruction; its text is placed literally.
+const QString DescriptionText = QStringLiteral("TX(description,3,2,3,'15110',2,0,CHBLK,23)");
+
+}  // namespace
+
+QString TavS52SymbologyCS::getLightSymbol(TavAttributePtr colour) const
+{
+  const bool white = Includes(colour, ColourValue_White), red = Includes(colour, ColourValue_Red),
+             green = Includes(colour, ColourValue_Green);
+  if (white && red) return "LIGHTS_WHITE_RED";
+  if (red) return "LIGHTS_RED";
+  if (white && green) return "LIGHTS_WHITE_GREEN";
+  if (green) return "LIGHTS_GREEN";
+  if (Includes(colour, ColourValue_Orange)) return "LIGHTS_ORANGE";
+  if (Includes(colour, ColourValue_Yellow)) return "LIGHTS_YELLOW";
+  if (white) return "LIGHTS_WHITE";
+  return "LIGHTS_GENERAL";
+}
+
+bool TavS52SymbologyCS::hasNoSectorLights(TavFeaturePtr feature) const
+{
+  return Set(feature->encAttribute(TavEncAttributeAcronym_tnosec));
+}
+
+void TavS52SymbologyCS::processLights05(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile,
+                                        TavPointFlags& orientationFlag)
+{
+  const TavViewOptionsPtr view = S52View(renderAssets);
+  const float scale = S52SymbolScale(renderAssets);
+  const bool descriptions = !view.isNull() && view->lightSectorTextEnabled();
+  const bool sectors = view.isNull() || view->lightSectorsVisible();
+  const TavAttributePtr catlit = feature->encAttribute(TavEncAttributeAcronym_CATLIT);
+  const TavAttributePtr colour = feature->encAttribute(TavEncAttributeAcronym_COLOUR);
+  const int category = S52Int(catlit);
+  if (!catlit.isNull() && (category == CatlitValue_Flood || category == CatlitValue_Spot)) {
+    m_image = renderSymbolSvg("LIGHTS82", renderAssets, scale);
+    return;
+  }
+  if (!catlit.isNull() && category == CatlitValue_Strip) {
+    m_image = renderSymbolSvg("LIGHTS81", renderAssets, scale);
+    return;
+  }
+  const TavAttributePtr sectr1 = feature->encAttribute(TavEncAttributeAcronym_SECTR1);
+  const TavAttributePtr sectr2 = feature->encAttribute(TavEncAttributeAcronym_SECTR2);
+  if (!sectr1.isNull() && !sectr2.isNull()) {
+    const int s1 = sectr1->toInt();
+    int s2 = sectr2->toInt();
+    orientationFlag = TavPointFlags_ORIENTATION_NORTH_UP;
+    if (s1 == s2) {
+      m_image = renderSymbolSvg(getLightSymbol(colour), renderAssets, scale);
+      m_rotation = 135.0;
+      m_renderLightSectorText = descriptions;
+      return;
+    }
+    if (s2 < s1) s2 += 360;
+    const bool extended = Set(feature->encAttribute(TavEncAttributeAcronym_texarc));
+    const int radius = extended ? extendedLightRadius : lightRadius, leg = extended ? 150 : 130;
+    const int visibility = S52Int(feature->encAttribute(TavEncAttributeAcronym_LITVIS));
+    if (visibility == LitvisValue_Faint || visibility == LitvisValue_Obscured ||
+        visibility == LitvisValue_PartiallyObscured) {
+      if (sectors) {
+        m_image = TavS52SymbologyLights05::drawLightSector(s1, s2, radius, leg, QColor(0, 0, 0, 255), false);
+        m_lightsector = true;
+      }
+      return;
+    }
+    if (sectors) {
+      m_image = TavS52SymbologyLights05::drawLightSector(s1, s2, radius, leg, ArcColour(colour), true);
+      m_lightsector = true;
+      m_renderLightSectorText = descriptions;
+    }
+    return;
+  }
+  const bool flareAt45deg =
+      hasNoSectorLights(feature) && (Includes(colour, ColourValue_White) || Includes(colour, ColourValue_Orange));
+  m_image = renderSymbolSvg(getLightSymbol(colour), renderAssets, scale);
+  if (!catlit.isNull() && (category == CatlitValue_Directional || category == CatlitValue_Moire)) {
+    if (const TavAttributePtr orient = feature->encAttribute(TavEncAttributeAcronym_ORIENT); !orient.isNull()) {
+      m_rotation = orient->toDouble();
+      TavS52SymbologyTE(OrientationText, renderAssets)
+          .PreRender(featureId, renderAssets, feature, geometry, vectorTile, 1.0);
+    }
+  } else {
+    m_rotation = flareAt45deg ? 45.0 : 135.0;
+  }
+  m_renderLightSectorText = descriptions;
+  if (m_rotation != 0.0) orientationFlag = TavPointFlags_ORIENTATION_CONDITIONAL;
+}
+
+void TavS52SymbologyLights05::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                                        TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double)
+{
+  TavPointFlags mode = TavPointFlags_ORIENTATION_SCREEN_UP;
+  if (!m_processed) {
+    processLights05(featureId, renderAssets, feature, geometry, vectorTile, mode);
+    m_processed = true;
+    m_name = "Lights05";
+  }
+  addImage(featureId, feature, geometry, vectorTile, mode);
+  const TavViewOptionsPtr view = S52View(renderAssets);
+  if (view.isNull() || !view->lightSectorTextEnabled() || !m_renderLightSectorText) return;
+  TavS52SymbologyTX description(DescriptionText, renderAssets);
+  description.SetLiteralText(getLightSectorText(feature));
+  description.PreRender(featureId, renderAssets, feature, geometry, vectorTile, 1.0);
+}
+
+QString TavS52SymbologyLights05::getLightSectorText(TavFeaturePtr feature) const
+{
+  const auto text = [&](TavEncAttributeAcronym code) {
+    const TavAttributePtr a = feature->encAttribute(code);
+    return a.isNull() ? QByteArray() : a->toString().toLocal8Bit();
+  };
+  const auto real = [&](TavEncAttributeAcronym code) {
+    const TavAttributePtr a = feature->encAttribute(code);
+    const float v = a.isNull() ? 0.0f : a->toFloat();
+    return std::isnan(v) ? 0.0f : v;
+  };
+  const QByteArray catlit = text(TavEncAttributeAcronym_CATLIT), siggrp = text(TavEncAttributeAcronym_SIGGRP),
+                   status = text(TavEncAttributeAcronym_STATUS);
+  const int litchr = S52Int(feature->encAttribute(TavEncAttributeAcronym_LITCHR));
+  std::vector<byte> colours;
+  if (const TavAttributePtr colour = feature->encAttribute(TavEncAttributeAcronym_COLOUR); !colour.isNull())
+    colour->toBytes(colours);
+  const float sigper = real(TavEncAttributeAcronym_SIGPER), height = real(TavEncAttributeAcronym_HEIGHT),
+              valnmr = real(TavEncAttributeAcronym_VALNMR);
+  char litdsn[LitdsnLength + 1] = {};
+  litdsn01_ex(catlit.constData(), &litchr, siggrp.constData(), colours.data(), int(colours.size()), &sigper, &height,
+              &valnmr, status.constData(), litdsn);
+  return QString::fromLatin1(litdsn);
+}
+
+int TavS52SymbologyLights05::paintedSectors() { return s_painted.load(); }
+
+TavQImagePtr TavS52SymbologyLights05::drawLightSector(int sectr1, int sectr2, int radius, int leglineLength,
+                                                      QColor arcColor, bool fullSector)
+{
+  static QCache<QString, TavQImagePtr> cache(256);
+  const QString key = QStringLiteral("%1_%2_%3_%4_%5_%6")
+                          .arg(sectr1)
+                          .arg(sectr2)
+                          .arg(radius)
+                          .arg(leglineLength)
+                          .arg(arcColor.rgba())
+                          .arg(fullSector);
+  if (const TavQImagePtr* kept = cache.object(key)) return *kept;
+  ++s_painted;
+  const int side = 2 * std::max(radius, leglineLength);
+  const TavQImagePtr image = TavQImagePtr::create(side, side, QImage::Format_ARGB32);
+  image->fill(Qt::transparent);
+  QPainter painter(image.data());
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QPointF centre(image->width() * 0.5, image->height() / 2);
+  const QRectF arcRect(centre.x() - radius, centre.y() - radius, 2.0 * radius, 2.0 * radius);
+  const int start = (-90 - sectr2) * 16, span = (sectr2 - sectr1) * 16;
+  QPen outline(QColor(0, 0, 0, 255), 8, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
+  QPen inside(arcColor, 4, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
+  if (fullSector) {
+    painter.setPen(outline);
+    painter.drawArc(arcRect, start, span);
+    painter.setPen(inside);
+    painter.drawArc(arcRect, start, span);
+  } else {
+    inside = QPen(QColor(0, 0, 0, 255), 2, Qt::DashLine, Qt::FlatCap, Qt::BevelJoin);
+    painter.setPen(inside);
+    painter.drawArc(arcRect, start, span);
+  }
+  painter.setPen(QPen(QColor(0, 0, 0), 2, Qt::DashLine, Qt::SquareCap, Qt::BevelJoin));
+  for (int sector : {sectr1, sectr2}) {
+    QLineF leg = QLineF::fromPolar(leglineLength, -90 - sector);
+    leg.translate(centre);
+    painter.drawLine(leg);
+  }
+  painter.end();
+  cache.insert(key, new TavQImagePtr(image));
+  return image;
+}
+
+}  // namespace TavLib

@@ -1,0 +1,71 @@
+// SY: parsing and its symbol render item.
+#include "TavS52SymbologySY.h"
+
+#include <cmath>
+
+#include "TavBaseVectorTile.h"
+#include "TavException.h"
+#include "TavFeature.h"
+#include "TavFile.h"
+#include "TavGeometryInterface.h"
+#include "TavPresentation.h"
+#include "TavRenderItem.h"
+#include "TavS52SymbologyAssets.h"
+
+namespace TavLib {
+
+byte S52RenderOrder(const TavFeaturePtr& feature)
+{
+  const TavEncObjl objl = feature->EncObjl();
+  if (objl == TavEncObjl_LIGHTS) return 2;
+  return objl == TavEncObjl_TOPMAR || objl == TavEncObjl_DAYMAR ? 1 : 0;
+}
+
+TavS52SymbologySY::TavS52SymbologySY(const QString& instruction, TavRenderAssetsPtr renderAssets)
+    : m_instruction(instruction)
+{
+  const QStringList parameters = parse(instruction);
+  const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
+  const int index = presentation.isNull() ? -1 : presentation->GetSvgVectorSymbol(parameters[0]);
+  if (index <= 0) throw TavException(QString("Invalid symbol/unable to find symbol. %1").arg(parameters[0]));
+  m_symbolIndex = Int16(index);
+  m_useOrientation = parameters.size() == 2 && parameters[1] == QLatin1String("ORIENT");
+}
+
+void TavS52SymbologySY::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                                  TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double)
+{
+  const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
+  if (presentation.isNull() || presentation->m_svgDictionary.isNull() || m_symbolIndex < 0) return;
+  if (geometry.isNull() || vectorTile.isNull()) return;
+  const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
+  if (own.isNull() || own->empty()) return;
+  if (geometry->isArea()) {
+    const TavTileId id = vectorTile->TileId();
+    if ((id.GetX(true) + id.GetY()) % 2 == 0) return;
+  }
+  TavRenderItem item(featureId, feature->zOrder(), feature->featureType());
+  item.SetFile(vectorTile->file().toStrongRef());
+  item.SetRenderOrder(S52RenderOrder(feature));
+  item.SetSvgSymbolIndex(m_symbolIndex);
+  bool applies = false;
+  float orientation = 0.0f;
+  if (m_useOrientation) {
+    const TavAttributePtr orient = feature->encAttribute(TavEncAttributeAcronym_ORIENT);
+    if (!orient.isNull() && !std::isnan(orient->toFloat())) {
+      orientation = orient->toFloat();
+      applies = true;
+    }
+  }
+  if (TavS52SymbologyAssets::forceChartUp(feature)) {
+    orientation = 0.0f;
+    applies = true;
+  }
+  TavRenderPositionVectorPtr positions = TavRenderPositionVectorPtr::create(*own);
+  if (applies)
+    for (TavRenderPosition& p : *positions) p.angle = float(-(orientation * 0.0055555557f) * M_PI);
+  item.SetRenderPositions(positions);
+  vectorTile->AddEncRenderItem(item, feature);
+}
+
+}  // namespace TavLib

@@ -1,0 +1,218 @@
+// TX: parsing, the text of a feature and its render item.
+#include "TavS52SymbologyTX.h"
+
+#include <cmath>
+
+#include "TavBaseVectorTile.h"
+#include "TavException.h"
+#include "TavFeature.h"
+#include "TavFile.h"
+#include "TavGeometryInterface.h"
+#include "TavPresentation.h"
+#include "TavRenderItem.h"
+#include "TavS52SymbologyAssets.h"
+#include "TavS52SymbologyConstants.h"
+#include "TavS52TextFormat.h"
+#include "TavTextUtils.h"
+#include "TavViewOptions.h"
+#include "TextToAttribute.h"
+
+namespace TavLib {
+
+namespace {
+
+int Number(const QString& text) { return text.trimmed().toInt(); }
+
+TavViewOptionsPtr ViewOf(const TavRenderAssetsPtr& assets)
+{
+  return assets.isNull() ? TavViewOptionsPtr() : assets->viewOptions();
+}
+
+bool NavaidLabels(const TavRenderAssetsPtr& assets)
+{
+  const TavViewOptionsPtr view = ViewOf(assets);
+  return view.isNull() || view->navaidLabelsVisible();
+}
+
+}  // namespace
+
+TavS52SymbologyTX::TavS52SymbologyTX(const QString& instruction, TavRenderAssetsPtr renderAssets)
+    : m_instruction(instruction)
+{
+  const QStringList parameters = parse(instruction);
+  if (parameters.size() != 9) throw TavException(QStringLiteral("Invalid TX instruction") + instruction);
+  m_text = parameters[0];
+  init(parameters, renderAssets, 1);
+}
+
+TavS52SymbologyTX::TavS52SymbologyTX(const QString& instruction, TavRenderAssetsPtr renderAssets,
+                                     TavEncAttributeAcronym acronym)
+    : m_instruction(instruction)
+{
+  const QStringList parameters = parse(instruction);
+  if (parameters.size() != 9) throw TavException("Invalid TX instruction");
+  m_text = parameters[0];
+  m_acronym = acronym;
+  init(parameters, renderAssets, 1);
+}
+
+void TavS52SymbologyTX::SetLiteralText(const QString& text)
+{
+  m_text = text;
+  m_literal = true;
+}
+
+void TavS52SymbologyTX::init(const QStringList& parameters, const TavRenderAssetsPtr& renderAssets, int i)
+{
+  m_horizontalJustification = byte(Number(parameters[i]));
+  m_verticalJustification = byte(Number(parameters[i + 1]));
+  m_characterSpacing = byte(Number(parameters[i + 2]));
+  const QByteArray chars = TavTextUtils::StringStrip(parameters[i + 3], "'").toUtf8();
+  if (chars.size() > 0) m_characterSpecification.m_style = byte(chars[0]);
+  if (chars.size() > 1) m_characterSpecification.m_weight = byte(chars[1]);
+  if (chars.size() > 2) m_characterSpecification.m_width = std::min<byte>(byte(chars[2]), 1);
+  if (chars.size() > 3) m_characterSpecification.m_size = byte(QString::fromUtf8(chars.mid(3)).toInt());
+  m_xoffset = sbyte(Number(parameters[i + 4]) * m_characterSpecification.m_size);
+  m_yoffset = sbyte(Number(parameters[i + 5]) * m_characterSpecification.m_size);
+  const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
+  const int colour = presentation.isNull() ? 0 : presentation->m_encColourNameIndex.value(parameters[i + 6], 0);
+  if (colour < 0) throw TavException("Invalid colour index.");
+  m_colourIndex = Int16(colour);
+  m_textGrouping = sbyte(Number(parameters[i + 7]));
+  const float dotsPerMetre = renderAssets.isNull() ? 0.0f : float(renderAssets->getDpiImage()->dotsPerMeterX());
+  m_font = ENC_FONT(dotsPerMetre * PixelsPerPointPerDotPerMetre);
+  m_foregroundPen = ENC_FOREGROUND_PEN();
+  m_outlinePen = ENC_OUTLINE_PEN();
+  if (presentation.isNull() || presentation->m_vectorOptions.isNull()) return;
+  const Int32 text = presentation->m_vectorOptions->DefaultTextIndex;
+  if (text <= 0) return;
+  m_font = renderAssets->GetFont(text);
+  m_foregroundPen = renderAssets->GetTextPen(text);
+  m_outlinePen = renderAssets->GetTextOutlinePen(text);
+}
+
+QString TavS52SymbologyTX::toNatureOfSeabedAbbreviated(int code)
+{
+  switch (code) {
+    case 1: return "Mud";
+    case 2: return "Clay";
+    case 3: return "Silt";
+    case 4: return "Sand";
+    case 5: return "Stones";
+    case 6: return "Gravel";
+    case 7: return "Pebbles";
+    case 8: return "Cobbles";
+    case 9: return "Rock";
+    case 11: return "Lava";
+    case 14: return "Coral";
+    case 17: return "Shell";
+    case 18: return "Boulder";
+    default: return {};
+  }
+}
+
+QString TavS52SymbologyTX::GetText(const QString& format, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature)
+{
+  const bool labels = NavaidLabels(renderAssets);
+  if (feature->isEncObjlNavAid() && !labels) return {};
+  if (m_literal) return m_text;
+  if (const TavAttributePtr description = feature->encAttribute(TavEncAttributeAcronym_ttedsc); !description.isNull())
+    return labels ? description->toString() : QString();
+  if (m_acronym == TavEncAttributeAcronym_UNKNOWN) m_acronym = TextToAttribute::toTavEncAttributeAcronym(m_text);
+  if (m_acronym == TavEncAttributeAcronym_NATSUR) {
+    const TavAttributePtr natsur = feature->encAttribute(TavEncAttributeAcronym_NATSUR);
+    const TavViewOptionsPtr view = ViewOf(renderAssets);
+    if (natsur.isNull() || view.isNull() || !view->natureOfSeabedEnabled()) return {};
+    if (natsur->valueType() != TavAttributeFlag_String) return toNatureOfSeabedAbbreviated(natsur->toInt() & 0xFF);
+    QString result;
+    for (const QString& part : natsur->toString().split(',')) {
+      bool ok = false;
+      const int code = part.toInt(&ok, 10);
+      if (!ok) continue;
+      if (!result.isEmpty()) result += ',';
+      result += toNatureOfSeabedAbbreviated(code);
+    }
+    return result;
+  }
+  if (m_acronym == TavEncAttributeAcronym_UNKNOWN) return m_text;
+  const TavAttributePtr attribute = feature->encAttribute(m_acronym);
+  if (attribute.isNull() || !labels) return {};
+  if (format.isEmpty()) return attribute->toString();
+  using Kind = TavS52TextFormat::Kind;
+  std::optional<QString> text;
+  switch (attribute->valueType()) {
+    case TavAttributeFlag_String: text = TavS52TextFormat::Format(format, Kind::Text, attribute->toString()); break;
+    case TavAttributeFlag_Integer:
+    case TavAttributeFlag_Int64: text = TavS52TextFormat::Format(format, Kind::Integer, attribute->toInt()); break;
+    case TavAttributeFlag_Single:
+    case TavAttributeFlag_Double: {
+      const double value = attribute->toDouble();
+      if (std::isnan(value)) return {};
+      text = TavS52TextFormat::Format(format, Kind::Real, value);
+      break;
+    }
+    default: break;
+  }
+  return text.value_or(attribute->toString());
+}
+
+void TavS52SymbologyTX::PreRender(Int32 featureId, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
+                                  TavGeometryPtr geometry, TavBaseVectorTilePtr vectorTile, double)
+{
+  if (geometry.isNull() || vectorTile.isNull() || geometry->GetRenderPositionCount(false) < 1) return;
+  if (geometry->isArea()) {
+    const TavTileId id = vectorTile->TileId();
+    if ((id.GetX(true) + id.GetY()) % 2 != 0) return;
+  }
+  CreateRenderItem(featureId, QString(), renderAssets, feature, geometry, vectorTile);
+}
+
+void TavS52SymbologyTX::CreateRenderItem(Int32 featureId, const QString& format, TavRenderAssetsPtr renderAssets,
+                                         TavFeaturePtr feature, TavGeometryPtr geometry,
+                                         TavBaseVectorTilePtr vectorTile)
+{
+  const QString text = GetText(format, renderAssets, feature);
+  if (text.isEmpty()) return;
+  const TavRenderPositionVectorPtr positions = TavRenderPositionVectorPtr::create();
+  const int own = geometry.isNull() ? 0 : geometry->GetRenderPositionCount(false);
+  const TavTileId tileId = vectorTile->TileId();
+  if (feature->EncObjl() == TavEncObjl_BRIDGE && own == 0) {
+    const TavAttributePtr x = feature->encAttribute(TavEncAttributeAcronym_t_xpos);
+    const TavAttributePtr y = feature->encAttribute(TavEncAttributeAcronym_t_ypos);
+    if (!x.isNull() && !y.isNull()) {
+      const double scale = 1.0 / 4294967296.0;
+      const QPointF root(double(UInt32(x->toInt64())) * scale, double(UInt32(y->toInt64())) * scale);
+      const QPointF at = tileId.ToTile(root) / 256.0;
+      if (at.x() > 0.0 && at.x() < 1.0 && at.y() > 0.0 && at.y() < 1.0)
+        positions->push_back(TavRenderPosition{{at.x(), at.y()}, 0.0f});
+    }
+  }
+  const TavTextJustificationType horizontal = m_horizontalJustification == 1   ? TavTextJustificationType_Centered
+                                              : m_horizontalJustification == 2 ? TavTextJustificationType_Right
+                                                                               : TavTextJustificationType_Left;
+  TavTextVerticalJustificationType vertical = TavTextVerticalJustificationType_Top;  // 0, 3 and above
+  if (m_verticalJustification == 1) vertical = TavTextVerticalJustificationType_Bottom;
+  if (m_verticalJustification == 2) vertical = TavTextVerticalJustificationType_Centered;
+  const RenderTextInfoPtr info =
+      RenderTextInfoPtr::create(text, horizontal, vertical, m_characterSpecification.m_size, m_characterSpacing,
+                                m_xoffset, m_yoffset, m_font, m_foregroundPen, m_outlinePen);
+  TavRenderItem item(featureId, feature->zOrder(), TavFeatureTypes_ENC, vectorTile->file().toStrongRef(), info,
+                     byte(m_textGrouping));
+  const bool chartUp = TavS52SymbologyAssets::forceChartUp(feature);
+  if (own > 0)
+    for (TavRenderPosition p : *geometry->GetRenderPositions()) {
+      if (chartUp) p.angle = 0.0f;
+      positions->push_back(p);
+    }
+  if (positions->empty()) return;
+  if (!feature->encAttribute(TavEncAttributeAcronym_ORIENT).isNull())
+    for (TavRenderPosition& p : *positions) {
+      constexpr double half = 1.5707963267948966;
+      if (p.angle < -half) p.angle = float(p.angle + half);
+      else if (p.angle > half) p.angle = float(p.angle - half);
+    }
+  item.SetRenderPositions(positions);
+  vectorTile->AddEncRenderItem(item, feature);
+}
+
+}  // namespace TavLib

@@ -1,0 +1,148 @@
+// Chart cards put into slot 0 of the running unit with korvel-hostctl: the kind the chart task
+// finds for each card tree ('CSL0', and its log line), and the chart-select catalogue of a
+// generated lake-map card.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "card_tree.h"
+#include "unit_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TempDir(const char* stem)
+{
+  std::string tmpl = std::string("/tmp/") + stem + "-XXXXXX";
+  return mkdtemp(tmpl.data());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes)
+{
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+// A card in slot 0 until it goes out of scope; TRUE once the card task has mounted it.
+bool Insert(const unit_run::UnitProcess& unit, const std::string& dir)
+{
+  return unit.Hostctl("card insert 0 '" + dir + "'") == 0 && unit.WaitForStatus("CSD0", "1");
+}
+
+bool Remove(const unit_run::UnitProcess& unit)
+{
+  return unit.Hostctl("card remove 0") == 0 && unit.WaitForStatus("CSD0", "0");
+}
+
+TEST(ChartCardsUnit, TheKindOfEachCardInSlotZero)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit or tool not built";
+  struct Row {
+    const char* what;
+    std::vector<std::pair<const char*, std::string>> files;
+    std::vector<const char*> dirs;
+    int kind;
+  };
+  const std::string setup = card_tree::SetupBytes("SV");
+  const Row rows[] = {
+      {"vendor charts beside a lake map", {{"TvaleMap/setup.bin", setup}}, {"vavudiziz/charts"}, 0},
+      {"satellite view", {{"TvaleMap/setup.bin", setup}, {"TvaleMap/SVminfo.txt", "Lake\r\nSATVIEWx\r\n"}}, {}, 1},
+      {"zero-line grid", {{"TvaleMap/setup.bin", setup}, {"TvaleMap/dqgrddef.bin", "g"}}, {}, 2},
+      {"aerial directory", {{"TvaleMap/setup.bin", setup}}, {"aer/Tvalemap"}, 6},
+      {"aerial name as a file", {{"TvaleMap/setup.bin", setup}, {"aer/Tvalemap", "f"}}, {}, 4},
+      // last: the kind of no card, so only its log line tells that the card was looked at
+      {"lake list without its data", {{"TvaleMap/setup.bin", setup}, {"lakes/lakelist.txt", "l\r\n"}}, {}, -1},
+  };
+  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"});
+  ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const std::string card = TempDir("chart-card");
+    for (const auto& [name, bytes] : r.files) WriteFile(card + "/" + name, bytes);
+    for (const char* d : r.dirs) fs::create_directories(card + "/" + d);
+    const std::string line = "update CSL0 " + std::to_string(r.kind) + ", CSL1 -1";
+    const size_t before = Count(unit.Log(), line);
+    ASSERT_TRUE(Insert(unit, card)) << unit.Log();
+    EXPECT_TRUE(unit.WaitForStatus("CSL0", std::to_string(r.kind))) << unit.Log();
+    EXPECT_TRUE(unit_run::Within(30, [&] { return Count(unit.Log(), line) > before; })) << unit.Log();
+    EXPECT_EQ("-1", unit.Status("CSL1")["CSL1"]);
+    ASSERT_TRUE(Remove(unit)) << unit.Log();
+    EXPECT_TRUE(unit.WaitForStatus("CSL0", "-1")) << unit.Log();
+  }
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
+TEST(ChartCardsUnit, AChartSelectCardIsCataloguedByLake)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit or tool not built";
+  // two layers in one lake's directory and one layer of another lake
+  const std::string card = TempDir("chart-select-card");
+  struct Layer {
+    const char* dir;
+    const char* lake;
+    const char* type;
+    const char* group;
+  };
+  const Layer layers[] = {{"Delvora", "Lake Delvora,Ornax,MN", "SI", "G-42"},
+                          {"Delvora/2D", "Lake Delvora,Ornax,MN", "2D", "G-42"},
+                          {"Korvel", "Lake Korvel,Ornax,MN", "SI", "G-7"}};
+  for (const Layer& l : layers) {
+    card_tree::Meta m;
+    m.lake = l.lake;
+    m.type = l.type;
+    m.groupLakeId = l.group;
+    const std::string t = card + "/" + l.dir + "/tvalemap/";
+    WriteFile(t + "setup.bin", card_tree::SetupBytes("TV"));
+    WriteFile(t + "TVmdata.bin", card_tree::MetaBytes(m));
+    WriteFile(t + "TVminfo.txt", m.lake + "\r\nline2\r\n" + m.type + "\r\nl4\r\nl5\r\nCard\r\n");
+  }
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"});
+  ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  ASSERT_TRUE(Insert(unit, card)) << unit.Log();
+  EXPECT_TRUE(unit.WaitForText("number of entries = 3, number of lakes = 2", 60)) << unit.Log();
+  EXPECT_TRUE(unit.WaitForStatus("CLMR", "1")) << unit.Log();
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The pilot book of a vendor chart card: its home page is found once the card is in.
+TEST(ChartCardsUnit, APilotBookCardGivesTheUnitAHomePage)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit or tool not built";
+  const std::string card = TempDir("pilot-book-card");
+  const std::string pb = card + "/vavudiziz/charts/pb/";
+  WriteFile(pb + "index.pbp", "<html><body><a href=\"ports/11.pbp\">Port 11</a></body></html>");
+  WriteFile(pb + "ports/11.pbp", "<html><body>Port 11<a href=\"12.pbp\">next</a></body></html>");
+  WriteFile(pb + "ports/12.pbp", "<html><body>Port 12</body></html>");
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"});
+  ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+  EXPECT_TRUE(unit.WaitForStatus("IPPB", "0")) << "no book without a card" << unit.Log();
+  ASSERT_TRUE(Insert(unit, card)) << unit.Log();
+  EXPECT_TRUE(unit.WaitForStatus("IPPB", "1")) << unit.Log();
+  ASSERT_TRUE(Remove(unit)) << unit.Log();
+  EXPECT_TRUE(unit.WaitForStatus("IPPB", "0")) << unit.Log();
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// Reviewed pictures of the running unit's chart screens in simulation without chart cards, the
+// boat held still (the autopilot on with its propulsion off): the chart view (the background,
+// the latitude/longitude grid, the scale bar, "No Chart" and the navigation overlay) and the
+// bird's-eye view (the perspective grid, the sky, the overlay). The readouts, whose values move,
+// and the blinking "Simulation" bar are left out of the comparison. ORNAX_UPDATE_GOLDEN=1 keeps
+// the screenshot as the new reference once two in a row agree.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "unit_run.h"
+#include "unit_screen.h"
+
+namespace {
+
+struct Box {
+  int x0, y0, x1, y1;  // screen pixels, top row 0, edges inclusive
+};
+
+bool Masked(const std::vector<Box>& mask, int x, int y)
+{
+  for (const Box& b : mask)
+    if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) return true;
+  return false;
+}
+
+bool SameOutsideMask(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b, const std::vector<Box>& mask)
+{
+  if (a.width != b.width || a.height != b.height || a.width == 0) return false;
+  for (int y = 0; y < a.height; y++)
+    for (int x = 0; x < a.width; x++)
+      if (!Masked(mask, x, y) && !a.Same(x, y, b.at(x, y))) return false;
+  return true;
+}
+
+// The reference with the masked boxes painted grey, so that a reader sees what is not compared.
+bool WriteReference(const std::string& path, unit_run::UnitScreen s, const std::vector<Box>& mask)
+{
+  for (int y = 0; y < s.height; y++)
+    for (int x = 0; x < s.width; x++)
+      if (Masked(mask, x, y)) {
+        unsigned char* p = &s.rgb[3 * ((size_t)y * s.width + x)];
+        p[0] = p[1] = p[2] = 128;
+      }
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = (png_uint_32)s.width;
+  image.height = (png_uint_32)s.height;
+  image.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&image, path.c_str(), 0, s.rgb.data(), 0, nullptr) != 0;
+}
+
+bool ReachView(unit_run::UnitProcess& unit, const std::string& view)
+{
+  for (int i = 0; i < 60 && !unit.StatusIs("view", view); i++) {
+    const std::string before = unit.Status()["view"];
+    if (unit.Hostctl("key view tap") != 0) return false;
+    unit_run::Within(10, [&] { return unit.Status()["view"] != before; });
+  }
+  return unit.StatusIs("view", view);
+}
+
+// The screen against tests/golden/chart/<name>.png outside the mask, within a minute.
+void ExpectScreen(const unit_run::UnitProcess& unit, const std::string& name, const std::vector<Box>& mask)
+{
+  const std::string golden = std::string(ORNAX_FIXTURES_DIR) + "/../golden/chart/" + name + ".png";
+  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
+  const bool updating = update && update[0] == '1';
+  unit_run::UnitScreen want, shot, before;
+  ASSERT_TRUE(updating || unit_run::ReadPng(golden, &want)) << golden;
+  const bool same = unit_run::Within(60, [&] {
+    before = shot;
+    if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
+    return SameOutsideMask(shot, updating ? before : want, mask);
+  });
+  if (updating && same) {
+    EXPECT_TRUE(WriteReference(golden, shot, mask)) << golden;
+  }
+  EXPECT_TRUE(same) << "the screen never matched " << golden << "; last in " << unit.root << "/" << name << ".png";
+}
+
+TEST(ChartScreensUnit, TheChartViewAndTheBirdsEyeViewOfAUnitWithoutCharts)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SINE=1", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  const Box simulationBar = {0, 440, 799, 479};
+  ASSERT_TRUE(ReachView(unit, "43")) << unit.Log();
+  ExpectScreen(unit, "unit_chart_view", {{0, 250, 179, 479}, simulationBar});  // the readout column
+  ASSERT_TRUE(ReachView(unit, "47")) << unit.Log();
+  ExpectScreen(unit, "unit_birds_eye_view", {simulationBar});
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// Waypoint sharing between two running units, each in a network namespace of its own: B, in
+// simulation, marks five waypoints with the MARK key; A, switched on afterwards and told of B by
+// the host (KORVEL_NAV_PEER, in place of service discovery), asks B for its waypoints. B answers
+// with one slice of its table (the five waypoints behind the store's two group records) and asks
+// A back; A takes the slice into B's table. The peer tables show nowhere outside but on A's
+// chart, so A's log tells that the slice was taken, once the connection stands.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <string>
+
+#include "unit_pair.h"
+
+namespace {
+
+using unit_pair::A_IP;
+using unit_pair::B_IP;
+
+// Waypoint files the unit keeps under its host root (one file a waypoint, in a folder "wpts").
+int StoredWaypoints(const std::string& root)
+{
+  const std::string find = "find '" + root + "' -type d -name wpts 2>/dev/null | head -1";
+  std::string dir;
+  if (FILE* p = popen(find.c_str(), "r")) {
+    char line[1024];
+    if (fgets(line, sizeof line, p)) dir = line;
+    pclose(p);
+  }
+  while (!dir.empty() && dir.back() == '\n') dir.pop_back();
+  int n = 0;
+  if (DIR* d = dir.empty() ? nullptr : opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
+    closedir(d);
+  }
+  return n;
+}
+
+TEST(NavShareUnit, AWaypointMarkedOnOneUnitReachesTheOtherUnitsStore)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!unit_run::HaveUnshare() || geteuid() != 0) GTEST_SKIP() << "no private network namespaces here";
+  unit_pair::UnitPair pair("quit_sec 400 nodisclaimer", std::string("KORVEL_NAV_PEER=") + B_IP, "", "SEND=1",
+                           true);
+  ASSERT_TRUE(pair.ChooseSimulation("b")) << pair.Log("b");
+  ASSERT_TRUE(unit_run::Within(90, [&] { return pair.StatusIs("b", "ILAT", "*"); })) << "no position on B";
+  const int before = StoredWaypoints(pair.rootB);
+  // The note a mark shows takes the next key: a tap that only closes it is made again.
+  for (int i = 1; i <= 5; ++i) {
+    bool stored = false;
+    for (int tap = 0; tap < 3 && !stored; ++tap) {
+      ASSERT_EQ(pair.Hostctl("b", "key mark tap >/dev/null"), 0);
+      stored = unit_run::Within(10, [&] { return StoredWaypoints(pair.rootB) >= before + i; });
+    }
+    ASSERT_TRUE(stored) << "mark " << i;
+  }
+
+  pair.StartA();
+  ASSERT_TRUE(unit_run::Within(120, [&] { return pair.Running("a"); })) << pair.Log("a");
+  // A asks B over a connection to B's navigation port; B answers, sends its slice and asks A back
+  // over the same connection.
+  const std::string ss = "ss -tnH state established";
+  EXPECT_TRUE(unit_run::Within(120, [&] {
+    const std::string s = pair.In("b", ss);
+    return s.find(std::string(B_IP) + ":50816 " + A_IP + ":") != std::string::npos;
+  })) << pair.In("b", ss);
+  const std::string taken =
+      "T_NAV_bHandleRecieveWaypointArraySlice: slice->s32StartIndex = 0 slice->s32Count = 7. "
+      "slice->s32NetworkOperation = 0";
+  EXPECT_TRUE(unit_run::Within(30, [&] { return pair.Log("a").find(taken) != std::string::npos; })) << pair.Log("a");
+  const std::string a = pair.Log("a"), b = pair.Log("b");
+  EXPECT_NE(b.find("T_NAV_bHandleNewDataRequest: NAVRequest->registerFlag = 1"), std::string::npos) << b;
+  EXPECT_NE(b.find("T_NAV_bGetArraySliceForDestination: slice->s32StartIndex = 0 slice->s32Count = 7"),
+            std::string::npos);
+  EXPECT_NE(a.find("T_NAV_bHandleNewDataRequest: NAVRequest->registerFlag = 1"), std::string::npos)
+      << "B asks A back";
+  EXPECT_EQ(a.find("T_NAV_bHandleRecieveWaypointArraySlice: dropped"), std::string::npos) << a;
+}
+
+}  // namespace
