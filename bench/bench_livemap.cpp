@@ -17,13 +17,19 @@ struct Scene {
   BITMAP header{};
   BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
   std::vector<U8> depth = std::vector<U8>((size_t)DPL_RASTER_SIZE * DPL_RASTER_SIZE);
+  std::vector<U8> worst;
   std::vector<U8> bottom = std::vector<U8>((size_t)BT_RASTER_SIZE * BT_RASTER_SIZE);
   DPL_OVERLAY dpl{};
   BT_OVERLAY bt{};
   Scene()
   {
-    // Bands of depth colours with a few transparent cells, as a resampled map looks.
-    for (size_t i = 0; i < depth.size(); i++) depth[i] = (U8)(1 + (i / 37 + i / (DPL_RASTER_SIZE * 23)) % 30);
+    // Areas of one depth colour 37 cells wide and 23 high, as a resampled map looks (every
+    // cell a colour of its own would make each pixel blend four: the worst case, 'worst').
+    for (size_t i = 0; i < depth.size(); i++) {
+      const size_t x = i % DPL_RASTER_SIZE, y = i / DPL_RASTER_SIZE;
+      depth[i] = (U8)(1 + (x / 37 + y / 23) % 30);
+      worst.push_back((U8)(1 + (i / 37 + i / (DPL_RASTER_SIZE * 23)) % 30));
+    }
     for (size_t i = 0; i < bottom.size(); i++) bottom[i] = (U8)(16 + (i / 13 + i / (BT_RASTER_SIZE * 11)) % 200);
     Union_CLR palette[DPL_PALETTE_SIZE];
     for (int i = 0; i < DPL_PALETTE_SIZE; i++) palette[i].rgba = {(U8)(i * 8), (U8)(255 - i * 8), 128, 200};
@@ -41,12 +47,12 @@ void BM_DepthBlit(benchmark::State& state)
 {
   static Scene s;
   const double angle = state.range(0) ? 0.35 : 0.0;  // turned: bilinear; north up: nearest
-  const IMAGE32 img = {s.depth.data(), nullptr, DPL_RASTER_SIZE, DPL_RASTER_SIZE, 5, 0};
+  const IMAGE32 img = {(state.range(1) ? s.worst : s.depth).data(), nullptr, DPL_RASTER_SIZE, DPL_RASTER_SIZE, 5, 0};
   const long before = g_news.load();
   for (auto _ : state) vPutRotatedDPL_V2(s.bmp, &img, angle, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, &s.dpl);
   state.counters["allocs"] = (double)(g_news.load() - before);
 }
-BENCHMARK(BM_DepthBlit)->Arg(1)->Arg(0)->ArgNames({"bilinear"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DepthBlit)->Args({1, 0})->Args({0, 0})->Args({1, 1})->ArgNames({"bilinear", "worst"})->Unit(benchmark::kMillisecond);
 
 void BM_BottomBlit(benchmark::State& state)
 {

@@ -20,6 +20,8 @@
 #include <string.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "g_bmp.h"
@@ -34,6 +36,8 @@
 #include "t_nav_corvio_ftc.h"
 #include "t_nav_answers.h"
 #include "t_nav_network_share_wire.h"
+#include "t_nav_nvram_movinand.h"
+#include "t_nav_twr_track.h"
 #include "t_nav_highway.h"
 #include "t_nav_overlay.h"
 #include "lsvc_fixture.h"
@@ -103,6 +107,16 @@ void OverlaySetup(POINT centre)
       snprintf(w.sName, sizeof w.sName, "WPT %u", i);
       index[i] = T_NAV_nAddWaypoint(&w, FALSE);
     }
+    // 3,000 waypoints in each of the three peer tables.
+    for (int table = 1; table < NAV_WAYPOINT_TABLES; table++)
+      for (U32 i = 0; i < 3000; i++) {
+        WAYPOINT w = {};
+        w.u8Status = 1, w.u8Icon = (U8)((i + table) % 83);
+        w.pt = POINT{centre.x - 3000 + (S32)((i * 6007 + table * 331) % 6000), centre.y - 2000 + (S32)((i * 7727 + table) % 4000)};
+        const std::string name = "P" + std::to_string(table) + " " + std::to_string(i);
+        memcpy(w.sName, name.data(), std::min(name.size(), sizeof w.sName - 1));
+        T_NAV_TWR_nAddNetworkWaypoint(0xFFFF, &w, table);
+      }
     for (U32 r = 0; r < NAV_MAX_ROUTES; r++) {
       ROUTE* route = T_NAV_pGetRoute(r);
       for (U32 k = 0; k < NAV_ROUTE_POINTS; k++) route->anWaypoint[k] = index[(r * 53 + k * 17) % 3000];
@@ -112,11 +126,17 @@ void OverlaySetup(POINT centre)
     U_NAV_vClearTrack(&g_NAV_CurrentTrack.tHeader);
     for (U32 i = 0; g_NAV_CurrentTrack.tHeader.u16Count < NAV_TRACK_DELTAS; i++)
       U_NAV_vAddTrackPoint(&g_NAV_CurrentTrack, POINT{centre.x - 2000 + (S32)(i % 4000), centre.y + (S32)(i % 97) * 3}, 0, FALSE);
+    // Stored in flash, where the overlay loads them from, their headers in the store for the
+    // visible-track scan.
+    T_NAV_NVRAM_vInit();
     for (U32 t = 0; t < 10; t++) {
       U_NAV_vClearTrack(&s_aStored[t].tHeader);
       for (S32 i = 0; i < 2000; i++)
         U_NAV_vAddTrackPoint(&s_aStored[t], POINT{centre.x - 1000 + i, centre.y - 900 + (S32)t * 180 + (i % 50)}, 0, FALSE);
-      T_NAV_pAnswers()->aTracks[t] = {&s_aStored[t], t % 4, t};
+      T_NAV_NVRAM_vSaveTrack(&s_aStored[t], t, TRUE);
+      *T_NAV_pGetTrackHeader(t) = s_aStored[t].tHeader;
+      T_NAV_bSetTrackStyle(t, t % 4);
+      T_NAV_bSetTrackColor(t, t);
     }
     auto u32 = [](const char* k, U32 v) {
       H_DATABASE_bUpdateEverythingU32(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
@@ -243,8 +263,10 @@ void BM_PlannedCircle(benchmark::State& state)
   Setup();
   H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), 4072000, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   H_DATABASE_bUpdateEverythingS32(FCC("ILON"), -9346000, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 45.0f, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   const POINT centre = {-9346000, 4072100};
   T_NAV_bInitializeCircleMode(&centre);
+  if (!T_NAV_bUpdateCircleModeRaidus(30.0, FALSE, &g_NAV_CircleModePlanning, TRUE)) state.SkipWithError("no plan");
   for (auto _ : state) benchmark::DoNotOptimize(T_NAV_bUpdateCircleModeRaidus(30.0, FALSE, &g_NAV_CircleModePlanning, TRUE));
 }
 BENCHMARK(BM_PlannedCircle)->Unit(benchmark::kMicrosecond);

@@ -29,24 +29,36 @@ static const double MIN_OWN_KNOTS = 0.25;
 // The label, built one at a time: a call sign or MMSI, widened in the wide languages.
 static char sMMSI[2 * 16 + 2];
 
+// A pane and the settings every target of a pass reads, read once for the pass.
 typedef struct {
   NAV_VIEW_INFO* v;
   BOOLEAN radar;
   S32 L;  // chart metres that 800 pixels cover
+  BOOLEAN bNow;  // 'IDTM' readable and valid
+  U32 u32Now;
+  S32 s32CourseSeconds;  // 'STCL'
+  double dOwnKnots;      // 'ISOG'
+  BOOLEAN bLabels;       // 'SLBL'
 } AIS_PANE;
 
-static BOOLEAN s_stale(const ais_DeviceInfo* p)
+static BOOLEAN s_now(U32* pNow)
 {
-  U32 now = 0;
   BOOLEAN valid = FALSE;
-  if (!H_DATABASE_bFetchU32(NAV_DRAW_id("IDTM"), &now, &valid, nullptr) || !valid) return FALSE;
-  return H_TICK_u32ElapsedTime((U32)p->ReceiveLastTime, now) > STALE_SECONDS;
+  return H_DATABASE_bFetchU32(NAV_DRAW_id("IDTM"), pNow, &valid, nullptr) && valid;
 }
 
-const ICON* T_NAV_pAisTargetIcon(const ais_DeviceInfo* p)
+static const ICON* s_icon(const ais_DeviceInfo* p, BOOLEAN bNow, U32 u32Now, BOOLEAN bBirdsEye)
 {
-  const NAV_AIS_STATE s = p->bAisAlarmActive ? NAV_AIS_ALARM : s_stale(p) ? NAV_AIS_STALE : NAV_AIS_NORMAL;
-  return T_NAV_pAisIcon(T_NAV_eAisClass(p->aisInfo.ShipType), s);
+  const bool stale = bNow && H_TICK_u32ElapsedTime((U32)p->ReceiveLastTime, u32Now) > STALE_SECONDS;
+  const NAV_AIS_STATE s = p->bAisAlarmActive ? NAV_AIS_ALARM : stale ? NAV_AIS_STALE : NAV_AIS_NORMAL;
+  return T_NAV_pAisIcon(T_NAV_eAisClass(p->aisInfo.ShipType), s, bBirdsEye);
+}
+
+const ICON* T_NAV_pAisTargetIcon(const ais_DeviceInfo* p, BOOLEAN bBirdsEye)
+{
+  U32 now = 0;
+  const BOOLEAN bNow = s_now(&now);
+  return s_icon(p, bNow, now, bBirdsEye);
 }
 
 // A chart point relative to the pane centre, and projected, when it lies inside the limit.
@@ -141,14 +153,14 @@ static void s_turned(NAV_VIEW_INFO* v, const ICON* icon, POINT T, double C)
   G_IMAGE32_vPutRotated(v->pBitmap, &img, &T, &pivot, (36 - k) * 10 * M_PI / 180.0);
 }
 
-static void s_course(const AIS_PANE* a, const ais_DeviceInfo* p, POINT T)
+static void s_course(const AIS_PANE* a, const ais_DeviceInfo* p, const ICON* icon, POINT T)
 {
   const aisTargetINFO* t = &p->aisInfo;
   const double C = s_relative(t->Cog, a->v->nChartRotation);
-  s_turned(a->v, T_NAV_pAisTargetIcon(p), T, C);
+  s_turned(a->v, icon, T, C);
   const S32 deg = (S32)lround(C);
   if (s_sogValid(t)) {
-    const S32 stcl = NAV_DRAW_s32("STCL", 0);
+    const S32 stcl = a->s32CourseSeconds;
     const S64 n = stcl == 0 ? 0 : s_pixels(a, t->Sog * METRES_PER_KNOT_SECOND * stcl);
     s_ray(a->v, T, deg, n, COLOR_COURSE_LINE, -BOX, BOX, &AIS_circle);
   }
@@ -187,34 +199,51 @@ const char* T_NAV_pcAisLabel(const ais_DeviceInfo* p)
   return sMMSI;
 }
 
-static void s_label(NAV_VIEW_INFO* v, const ais_DeviceInfo* p, const ICON* icon, POINT T)
+static void s_label(const AIS_PANE* a, const ais_DeviceInfo* p, const ICON* icon, POINT T)
 {
-  if (!NAV_DRAW_b("SLBL") || v->nChartScale >= LABEL_LEVELS) return;
+  NAV_VIEW_INFO* v = a->v;
+  if (!a->bLabels || v->nChartScale >= LABEL_LEVELS) return;
   POINT at{T.x + 1 + icon->nWidth / 2, T.y - 9};
   G_STRING_vPut(v->pBitmap, NAV_DRAW_color(COLOR_LABEL), &at, NAV_DRAW_pFont14(), T_NAV_pcAisLabel(p));
+}
+
+static AIS_PANE s_pane(NAV_VIEW_INFO* v, BOOLEAN bRadar)
+{
+  AIS_PANE a = {v, bRadar, T_NAV_s32ClipLimitMM(v, bRadar), FALSE, 0, NAV_DRAW_s32("STCL", 0), s_ownKnots(),
+                NAV_DRAW_b("SLBL")};
+  a.bNow = s_now(&a.u32Now);
+  return a;
+}
+
+static void s_render(const AIS_PANE* a, ais_DeviceInfo* pAisInfo)
+{
+  const aisTargetINFO* t = &pAisInfo->aisInfo;
+  POINT T;
+  if (!s_position(a, pAisInfo, &T)) return;
+  const ICON* icon = s_icon(pAisInfo, a->bNow, a->u32Now, FALSE);
+  if (s_courseValid(t)) s_course(a, pAisInfo, icon, T);
+  else s_unturned(a->v, icon, T);
+  if (pAisInfo->bAisAlarmActive) s_ownClosestPoint(a, t, a->dOwnKnots);
+  s_label(a, pAisInfo, icon, T);
 }
 
 void T_NAV_vRenderAIS(ais_DeviceInfo* pAisInfo, NAV_VIEW_INFO* pNVI, BOOLEAN bRadar)
 {
   if (!pAisInfo || !pNVI || !pNVI->pBitmap) return;
-  const AIS_PANE a = {pNVI, bRadar, T_NAV_s32ClipLimitMM(pNVI, bRadar)};
-  const aisTargetINFO* t = &pAisInfo->aisInfo;
-  POINT T;
-  if (!s_position(&a, pAisInfo, &T)) return;
-  const ICON* icon = T_NAV_pAisTargetIcon(pAisInfo);
-  const double own = s_ownKnots();
-  if (s_courseValid(t)) s_course(&a, pAisInfo, T);
-  else s_unturned(pNVI, icon, T);
-  if (pAisInfo->bAisAlarmActive) s_ownClosestPoint(&a, t, own);
-  s_label(pNVI, pAisInfo, icon, T);
+  const AIS_PANE a = s_pane(pNVI, bRadar);
+  s_render(&a, pAisInfo);
 }
 
 void T_NAV_vRenderAisTargets(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar)
 {
   const BOOLEAN shown = NAV_DRAW_b("SAIS");
   L_MUTEX_LockWait(RES_AIS_DATA);
-  ais_DeviceInfo* row = nullptr;
-  for (S32 i = 0; shown && T_NMEA_bScanAisPoints(i, &row); i++) T_NAV_vRenderAIS(row, pNVI, bRadar);
+  if (shown && pNVI && pNVI->pBitmap) {
+    const AIS_PANE a = s_pane(pNVI, bRadar);
+    ais_DeviceInfo* row = nullptr;
+    for (S32 i = 0; T_NMEA_bScanAisPoints(i, &row); i++)
+      if (row) s_render(&a, row);
+  }
   L_MUTEX_Unlock(RES_AIS_DATA);
 }
 

@@ -17,7 +17,7 @@ void T_NAV_vRenderAisTargets(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar);
 // Shared with the highway view: the target's chart metres (FALSE when its position is not a
 // real one), its picture by class and state, and its label (call sign or MMSI; one at a time).
 BOOLEAN T_NAV_bAisChartPosition(const ais_DeviceInfo* pAisInfo, POINT* pMM);
-const ICON* T_NAV_pAisTargetIcon(const ais_DeviceInfo* pAisInfo);
+const ICON* T_NAV_pAisTargetIcon(const ais_DeviceInfo* pAisInfo, BOOLEAN bBirdsEye = FALSE);
 const char* T_NAV_pcAisLabel(const ais_DeviceInfo* pAisInfo);
 // The radar view's AIS pass.
 void T_NAV_vDrawRadarAisOverlay(NAV_VIEW_INFO* pNVI);

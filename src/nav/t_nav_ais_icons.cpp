@@ -36,6 +36,16 @@ constexpr bool marking(Shape s, int x, int y, int w, int h)
   }
 }
 
+// The same ships seen from above and behind, as the bird's-eye view shows them: a low hull
+// with a superstructure, the class marking across it.
+constexpr bool astern(Shape s, int x, int y, int w, int h)
+{
+  const int cx = iabs(2 * x - (w - 1));
+  const bool body = y >= 1 && y <= h / 2 && cx <= (w - 2) - (h / 2 - y);
+  const bool top = y > h / 2 && y <= h - 2 && cx <= w / 3;
+  return (body || top) && !(s != UNKNOWN && y == h / 4 && cx <= 2 * ((int)s + 1)) && !(s == UNKNOWN && cx <= 1 && y > h / 2);
+}
+
 constexpr bool inside(Shape s, int x, int y, int w, int h)
 {
   if (s == RING) {
@@ -60,6 +70,19 @@ NAV_AIS_ICONS(tow, TOW, 140, 80, 30);
 NAV_AIS_ICONS(sail, SAIL, 250, 250, 250);
 NAV_AIS_ICONS(unknown, UNKNOWN, 200, 60, 200);
 #undef NAV_AIS_ICONS
+#define NAV_AIS_BIRDS_EYE(cls, shape, r, g, b)                                          \
+  G_ICONART_SHAPE_ICON(cls##_boat_birds_eye, astern, shape, 24, 16, r, g, b);           \
+  G_ICONART_SHAPE_ICON(cls##_boat_birds_eye_grey, astern, shape, 24, 16, 140, 140, 140); \
+  G_ICONART_SHAPE_ICON(cls##_boat_birds_eye_red, astern, shape, 24, 16, 230, 20, 20)
+NAV_AIS_BIRDS_EYE(dredge, DREDGE, 230, 200, 0);
+NAV_AIS_BIRDS_EYE(cargo, CARGO, 20, 160, 40);
+NAV_AIS_BIRDS_EYE(passenger, PASSENGER, 30, 90, 230);
+NAV_AIS_BIRDS_EYE(tug, TUG, 240, 130, 0);
+NAV_AIS_BIRDS_EYE(law, LAW, 20, 20, 120);
+NAV_AIS_BIRDS_EYE(tow, TOW, 140, 80, 30);
+NAV_AIS_BIRDS_EYE(sail, SAIL, 250, 250, 250);
+NAV_AIS_BIRDS_EYE(unknown, UNKNOWN, 200, 60, 200);
+#undef NAV_AIS_BIRDS_EYE
 G_ICONART_SHAPE_ICON(AIS_circle, inside, RING, 12, 12, 10, 10, 10);
 G_ICONART_SHAPE_ICON(red_x_icon, inside, XMARK, 13, 13, 255, 40, 0);
 
@@ -74,6 +97,17 @@ static const ICON* const s_apIcons[NAV_AIS_CLASSES][3] = {
     {&unknown_boat_0, &unknown_boat_grey0, &unknown_boat_red0},
 };
 
+static const ICON* const s_apBirdsEye[NAV_AIS_CLASSES][3] = {
+    {&dredge_boat_birds_eye, &dredge_boat_birds_eye_grey, &dredge_boat_birds_eye_red},
+    {&cargo_boat_birds_eye, &cargo_boat_birds_eye_grey, &cargo_boat_birds_eye_red},
+    {&passenger_boat_birds_eye, &passenger_boat_birds_eye_grey, &passenger_boat_birds_eye_red},
+    {&tug_boat_birds_eye, &tug_boat_birds_eye_grey, &tug_boat_birds_eye_red},
+    {&law_boat_birds_eye, &law_boat_birds_eye_grey, &law_boat_birds_eye_red},
+    {&tow_boat_birds_eye, &tow_boat_birds_eye_grey, &tow_boat_birds_eye_red},
+    {&sail_boat_birds_eye, &sail_boat_birds_eye_grey, &sail_boat_birds_eye_red},
+    {&unknown_boat_birds_eye, &unknown_boat_birds_eye_grey, &unknown_boat_birds_eye_red},
+};
+
 NAV_AIS_CLASS T_NAV_eAisClass(U32 t)
 {
   if ((t >= 20 && t <= 29) || t == 33 || t == 34 || t == 38 || t == 39 || (t >= 54 && t <= 59)) return NAV_AIS_DREDGE;
@@ -86,9 +120,9 @@ NAV_AIS_CLASS T_NAV_eAisClass(U32 t)
   return NAV_AIS_UNKNOWN;
 }
 
-const ICON* T_NAV_pAisIcon(NAV_AIS_CLASS eClass, NAV_AIS_STATE eState)
+const ICON* T_NAV_pAisIcon(NAV_AIS_CLASS eClass, NAV_AIS_STATE eState, BOOLEAN bBirdsEye)
 {
   const U32 c = (U32)eClass < NAV_AIS_CLASSES ? (U32)eClass : (U32)NAV_AIS_UNKNOWN;
   const U32 s = (U32)eState <= NAV_AIS_ALARM ? (U32)eState : (U32)NAV_AIS_NORMAL;
-  return s_apIcons[c][s];
+  return bBirdsEye ? s_apBirdsEye[c][s] : s_apIcons[c][s];
 }

@@ -1,5 +1,6 @@
 // Pictures of the AIS targets: one ship symbol per class in its normal, stale (grey) and alarm
-// (red) forms, the end mark of the course line and the mark of a closest point of approach.
+// (red) forms, in plan and as the bird's-eye view shows it, the end mark of the course line and
+// the mark of a closest point of approach.
 #pragma once
 
 #include "g_icon.h"
@@ -31,5 +32,14 @@ extern const ICON AIS_circle, red_x_icon;
 
 // The class of an AIS ship and cargo type; every type without one of its own is unknown.
 NAV_AIS_CLASS T_NAV_eAisClass(U32 u32ShipType);
-// The picture of a class in a state.
-const ICON* T_NAV_pAisIcon(NAV_AIS_CLASS eClass, NAV_AIS_STATE eState);
+extern const ICON dredge_boat_birds_eye, dredge_boat_birds_eye_grey, dredge_boat_birds_eye_red;
+extern const ICON cargo_boat_birds_eye, cargo_boat_birds_eye_grey, cargo_boat_birds_eye_red;
+extern const ICON passenger_boat_birds_eye, passenger_boat_birds_eye_grey, passenger_boat_birds_eye_red;
+extern const ICON tug_boat_birds_eye, tug_boat_birds_eye_grey, tug_boat_birds_eye_red;
+extern const ICON law_boat_birds_eye, law_boat_birds_eye_grey, law_boat_birds_eye_red;
+extern const ICON tow_boat_birds_eye, tow_boat_birds_eye_grey, tow_boat_birds_eye_red;
+extern const ICON sail_boat_birds_eye, sail_boat_birds_eye_grey, sail_boat_birds_eye_red;
+extern const ICON unknown_boat_birds_eye, unknown_boat_birds_eye_grey, unknown_boat_birds_eye_red;
+
+// The picture of a class in a state: the plan symbol, or the bird's-eye view's picture.
+const ICON* T_NAV_pAisIcon(NAV_AIS_CLASS eClass, NAV_AIS_STATE eState, BOOLEAN bBirdsEye = FALSE);

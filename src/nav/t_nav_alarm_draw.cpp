@@ -1,6 +1,9 @@
 // Alarm-limit drawing (see the header).
 #include "t_nav_alarm_draw.h"
 
+#include <math.h>
+
+#include "t_info.h"
 #include "t_nav_draw_int.h"
 #include "t_nav_overlay_nbr.h"
 #include "t_nav_task.h"
@@ -46,9 +49,19 @@ static void s_pixel(const LIMIT_VIEW& lv, POINT* p)
 
 static BOOLEAN s_visible(POINT p, S32 L) { return p.x >= -L && p.x <= L && p.y >= -L && p.y <= L; }
 
+// The radar pane of a sweep-sonar split places an arc point in floating point: metres times the
+// pixel scale, then the radar conversion at scale 1.
+static void s_floatPixel(const LIMIT_VIEW& lv, POINT q, S32 R, S32 a, POINT* p)
+{
+  const double rad = a * M_PI / 180.0, k = lv.v->fPixelsPerMM;
+  *p = POINT{(S32)((q.x + R * sin(rad)) * k), (S32)((q.y + R * cos(rad)) * k)};
+  U_NAV_vConvertMMToRadarPixel(p, &lv.v->RotContext, &lv.v->CenterOffset, 1.0f);
+}
+
 static void s_arc(const LIMIT_VIEW& lv, POINT q, S32 R, S32 from, S32 to)
 {
   GR_CONTEXT* gc = &lv.v->GrContext;
+  const bool floating = lv.radar && T_INFO_bIsMssSplit();
   BOOLEAN penOn = FALSE;
   for (S32 a = from; a <= to; a += ARC_STEP) {
     POINT p{(S32)(q.x + (((S64)R * U_NAV_nIntSin(a)) >> 16)), (S32)(q.y + (((S64)R * U_NAV_nIntCos(a)) >> 16))};
@@ -56,7 +69,10 @@ static void s_arc(const LIMIT_VIEW& lv, POINT q, S32 R, S32 from, S32 to)
       penOn = FALSE;
       continue;
     }
-    s_pixel(lv, &p);
+    if (floating)
+      s_floatPixel(lv, q, R, a, &p);
+    else
+      s_pixel(lv, &p);
     penOn ? gr_LineTo(gc, p.x, p.y) : gr_MoveTo(gc, p.x, p.y);
     penOn = TRUE;
   }

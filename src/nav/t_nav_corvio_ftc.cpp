@@ -204,6 +204,21 @@ static void s_lakeDepthAlarm(void* pTrack)
   T_NAV_CORVIO_vPlayWaterDepthAlarmSound(on ? TRUE : FALSE);
 }
 
+// The live map's shallowest point of the path, with the water-level offset, against 5 ft.
+static void s_liveDepthAlarm(float fOffsetMetres)
+{
+  double d = 0.0;
+  const bool on = U_MAPGENERATOR_bGetFtcMinimumDepth(&d) && d + fOffsetMetres < MIN_LIVE_DEPTH_M;
+  T_NAV_CORVIO_vPlayWaterDepthAlarmSound(on ? TRUE : FALSE);
+}
+
+static void s_lakeDepthAlarmLocked(void* pTrack)
+{
+  L_MUTEX_LockWait(RES_TVM_QZIMAGE);
+  s_lakeDepthAlarm(pTrack);
+  L_MUTEX_Unlock(RES_TVM_QZIMAGE);
+}
+
 static void s_lakeFill(const POINT* pts, S32 count)
 {
   static POINT micro[FTC_PATH_POINTS], metres[FTC_PATH_POINTS];
@@ -311,11 +326,7 @@ static BOOLEAN s_liveMap(int nOption, float fOffset)
   }
   L_MUTEX_LockWait(RES_NAV_DATA);
   if (lat) {
-    if (nOption != 5) {
-      double d = 0.0;
-      const bool on = U_MAPGENERATOR_bGetFtcMinimumDepth(&d) && d + T_NAV_pSettings()->fTKWaterLevelOffset < MIN_LIVE_DEPTH_M;
-      T_NAV_CORVIO_vPlayWaterDepthAlarmSound(on ? TRUE : FALSE);
-    }
+    if (nOption != 5) s_liveDepthAlarm(T_NAV_pSettings()->fTKWaterLevelOffset);
     s_fillFromDegrees(lat, lon, n);
   }
   return s_finish(nOption);
@@ -489,16 +500,9 @@ void T_NAV_CORVIO_vHandleOffsetTimer(BOOLEAN bValid)
 void T_NAV_CORVIO_vWaterLevelOffsetChanged(float fOffsetMetres)
 {
   if (g_NAV_CurrentFTCType == FTC_TYPE_NONE || g_NAV_tFTCData.nCtrPoints <= 0) return;  // no contour followed
-  if (g_NAV_tFTCData.s32FtcType == FTC_TYPE_LAKE_MAP && g_NAV_tFTCData.pCorvioStructAddr) {
-    L_MUTEX_LockWait(RES_TVM_QZIMAGE);
-    s_lakeDepthAlarm(g_NAV_tFTCData.pCorvioStructAddr);
-    L_MUTEX_Unlock(RES_TVM_QZIMAGE);
-  }
-  if (g_NAV_CurrentFTCType == FTC_TYPE_LIVE_MAP) {
-    double d = 0.0;
-    const bool on = U_MAPGENERATOR_bGetFtcMinimumDepth(&d) && d + fOffsetMetres < MIN_LIVE_DEPTH_M;
-    T_NAV_CORVIO_vPlayWaterDepthAlarmSound(on ? TRUE : FALSE);
-  }
+  if (g_NAV_tFTCData.s32FtcType == FTC_TYPE_LAKE_MAP && g_NAV_tFTCData.pCorvioStructAddr)
+    s_lakeDepthAlarmLocked(g_NAV_tFTCData.pCorvioStructAddr);
+  if (g_NAV_CurrentFTCType == FTC_TYPE_LIVE_MAP) s_liveDepthAlarm(fOffsetMetres);
   const int feet = (int)(g_NAV_tFTCData.nPickDepthActual + fOffsetMetres * FEET_PER_METRE);
   char label[sizeof g_NAV_tFTCData.achPickText];
   snprintf(label, sizeof label, "%d feet", feet < 0 ? 0 : feet);
@@ -507,7 +511,22 @@ void T_NAV_CORVIO_vWaterLevelOffsetChanged(float fOffsetMetres)
 
 void T_NAV_CORVIO_vSendOffsetContour(void)
 {
-  U_CORVIO_vOffsetFTContour(g_NAV_tFTCData.astCtrPoints, (U32)g_NAV_tFTCData.nCtrPoints);
+  FTCDATA_STRUCT& d = g_NAV_tFTCData;
+  if (d.s32FtcType == FTC_TYPE_LAKE_MAP) {
+    if (!d.pCorvioStructAddr) {
+      log_me("FTC  - s_tFTCData.pCorvioStructAddr is NULL");
+      return;
+    }
+    log_me("Checking Min Depth");
+    s_lakeDepthAlarmLocked(d.pCorvioStructAddr);
+  }
+  if (g_NAV_CurrentFTCType == FTC_TYPE_LIVE_MAP) s_liveDepthAlarm(T_NAV_pSettings()->fTKWaterLevelOffset);
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  if (d.s32FtcType == FTC_TYPE_CIRCLE)
+    U_CORVIO_vFollowContour(d.astCtrPoints, (U32)d.nCtrPoints, d.achPickText);
+  else
+    U_CORVIO_vOffsetFTContour(d.astCtrPoints, (U32)d.nCtrPoints);
+  L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
 // ---- the minimum-depth question ----
@@ -631,6 +650,17 @@ void T_NAV_vClearContour(void)
   g_NAV_bInGoToContourMenu = FALSE;
   g_NAV_bChartRefreshReqd = FALSE;
   L_MUTEX_Unlock(RES_TVM_QZIMAGE);
+}
+
+void T_NAV_CORVIO_vForgetSelections(void) { s_forgetSelections(); }
+
+void T_NAV_CORVIO_vLeaveContourMenu(void)
+{
+  g_NAV_bInGoToContourMenu = FALSE;
+  g_NAV_bChartRefreshReqd = FALSE;
+  s_forgetSelections();
+  if (g_NAV_pContourAddr) TVMCorvioClear(g_NAV_pContourAddr);
+  g_NAV_pContourAddr = nullptr;
 }
 
 void T_NAV_CORVIO_FTC_vResetForTest(void)

@@ -67,7 +67,14 @@ void T_NAV_vHandleGoTo_ShowFollowContour(void);
 void T_NAV_CORVIO_vHandleContourOffsetChange(float fOffsetVal);
 // 'IPOT' changed: valid stops a pending send; expired recomputes the offset path.
 void T_NAV_CORVIO_vHandleOffsetTimer(BOOLEAN bValid);
+// The offset countdown ran out: the new path's depth checked (lake map, live map), then sent
+// (a circle as a new path to follow).
 void T_NAV_CORVIO_vSendOffsetContour(void);
+// A GoTo to the cursor position leaves the contour offer: no contour menu, both choices cleared
+// and the lake map's contour object released (the caller holds RES_TVM_QZIMAGE).
+void T_NAV_CORVIO_vLeaveContourMenu(void);
+// Both contour choices emptied (under RES_NAV_DATA).
+void T_NAV_CORVIO_vForgetSelections(void);
 // 'SCLO' changed while a contour is followed: the minimum-depth alarm checked again with the new
 // water-level offset (metres) and the autopilot's label "%d feet" (contour depth plus offset, at
 // least 0).

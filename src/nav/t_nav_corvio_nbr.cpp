@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "g_iconart.h"
 #include "h_memory.h"
 #include "l_mbox.h"
 #include "t_nav_calls.h"
@@ -95,6 +96,13 @@ LEAST_FORM BOOLEAN U_LIVEMAPPER_bUpdateFTCContourSeg(S32 s32List, S32 s32Directi
   s_sent.s32LiveDirection = s32Direction;
   return TRUE;
 }
+LEAST_FORM S32 U_LIVEMAPPER_s32GetFTCContour(double dLat, double dLon, double, double, S32 s32TraceMode, double)
+{
+  T_NAV_CALLS_vNote("U_LIVEMAPPER_s32GetFTCContour");
+  s_sent.dLiveLat = dLat, s_sent.dLiveLon = dLon;
+  s_sent.s32LiveTraceMode = s32TraceMode;
+  return s_answers.s32LiveContour;
+}
 LEAST_FORM BOOLEAN U_LIVEMAPPER_bExtendFTCContourSeg(double dLat, double dLon, S32 s32Section, S32, double, double)
 {
   T_NAV_CALLS_vNote("U_LIVEMAPPER_bExtendFTCContourSeg");
@@ -150,6 +158,36 @@ SQUARE(RemoveGrid_icon)
 SQUARE(Pattern_Menu_Asset_Circle_Clockwise)
 SQUARE(Pattern_Menu_Asset_Circle_Counterclockwise)
 SQUARE(Pattern_Menu_Asset_Circle_White)
-SQUARE(Circle_Start_Point)
-SQUARE(Circle_Mode_Center_Point)
 #undef SQUARE
+
+// The circle's marks as plain shapes, so that a turn shows: the start arrow points west (the
+// way round at the circle's north point counter-clockwise), the label's arrows right (clockwise)
+// and left (counter-clockwise); a ringed dot marks the start, a cross the centre.
+namespace {
+enum CircleArrow { ARROW_RIGHT, ARROW_LEFT, RINGED_DOT, CROSS };
+constexpr bool s_arrow(CircleArrow a, int x, int y, int w, int h)
+{
+  const int dx = 2 * x - (w - 1), dy = 2 * y - (h - 1), r2 = dx * dx + dy * dy;
+  if (a == RINGED_DOT) return r2 <= (w - 1) * (w - 1) && (r2 >= (w - 5) * (w - 5) || r2 <= (w / 3) * (w / 3));
+  if (a == CROSS) return G_ICONART_iAbs(dx) <= 2 || G_ICONART_iAbs(dy) <= 2;
+  const int ax = y, al = a == ARROW_RIGHT ? x : w - 1 - x;  // across the arrow; along it, tail at 0
+  const int n = w, m = h;
+  const int off = G_ICONART_iAbs(2 * ax - (m - 1));
+  return al >= n / 2 ? off * (n / 2) <= (m - 2) * (n - 1 - al) : off <= m / 4;
+}
+constexpr auto s_startArrow = G_ICONART_ShapePicture<24, 24>(s_arrow, ARROW_LEFT, 230, 40, 210);
+constexpr auto s_startPoint = G_ICONART_ShapePicture<16, 16>(s_arrow, RINGED_DOT, 250, 250, 250);
+constexpr auto s_centrePoint = G_ICONART_ShapePicture<12, 12>(s_arrow, CROSS, 250, 250, 250);
+constexpr auto s_clockwise = G_ICONART_ShapePicture<16, 14>(s_arrow, ARROW_RIGHT, 250, 250, 250);
+constexpr auto s_counterClockwise = G_ICONART_ShapePicture<16, 14>(s_arrow, ARROW_LEFT, 250, 250, 250);
+}  // namespace
+LEAST_FORM extern const ICON Circle_Start_Point = {s_startPoint.data(), nullptr, 16, 16, ICON_PNG_IMAGE32,
+                                                   (U32)s_startPoint.size(), 0};
+LEAST_FORM extern const ICON Circle_Mode_Center_Point = {s_centrePoint.data(), nullptr, 12, 12, ICON_PNG_IMAGE32,
+                                                         (U32)s_centrePoint.size(), 0};
+LEAST_FORM extern const ICON Circle_Start_Point_Direction_Arrow = {s_startArrow.data(), nullptr, 24, 24, ICON_PNG_IMAGE32,
+                                                                   (U32)s_startArrow.size(), 0};
+LEAST_FORM extern const ICON Circle_Mode_Direction_Arrow_Clockwise = {s_clockwise.data(), nullptr, 16, 14, ICON_PNG_IMAGE32,
+                                                                      (U32)s_clockwise.size(), 0};
+LEAST_FORM extern const ICON Circle_Mode_Direction_Arrow_Counter_Clockwise = {
+    s_counterClockwise.data(), nullptr, 16, 14, ICON_PNG_IMAGE32, (U32)s_counterClockwise.size(), 0};

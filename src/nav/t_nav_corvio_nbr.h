@@ -53,6 +53,10 @@ BOOLEAN U_LIVEMAPPER_bUpdateFTCContourSeg(S32 s32List, S32 s32Direction, double 
 BOOLEAN U_LIVEMAPPER_bExtendFTCContourSeg(double dLat, double dLon, S32 s32Section, S32 s32Zero, double dOffset,
                                           double dContourInterval);
 BOOLEAN U_MAPGENERATOR_bGetFtcMinimumDepth(double* pdDepth);
+// A live-map contour near a position: 0 none, else the trace mode that found it (1 depth, 2 the
+// bottom layer's boundary).
+S32 U_LIVEMAPPER_s32GetFTCContour(double dLat, double dLon, double dContourInterval, double dDepthOffset,
+                                  S32 s32TraceMode, double dBottomMinRange);
 
 // ---- In-house chart engine (16): one point of its contour paths ----
 typedef BRENMARLATLONG FTC_ENGINE_POINT;
@@ -66,6 +70,7 @@ typedef struct {
   bool bLakeDepthsNull;
   bool bLiveMinDepth;             // U_MAPGENERATOR_bGetFtcMinimumDepth
   double dLiveMinDepth;
+  S32 s32LiveContour;             // U_LIVEMAPPER_s32GetFTCContour
   std::vector<FTC_ENGINE_POINT> engine, engineRight, engineLeft;
   double dEngineDepth;
 } T_NAV_CORVIO_NBR_ANSWERS;
@@ -82,6 +87,7 @@ typedef struct {
   S32 s32RequestWidth;
   double dRequestLon, dRequestLat;
   S32 s32LiveList, s32LiveDirection;  // the last live-map update or extension
+  S32 s32LiveTraceMode;               // the last live-map contour search
   double dLiveLat, dLiveLon;
   int nEngineOption;
   double dEngineLat, dEngineLon, dEngineOffset;
@@ -95,7 +101,8 @@ void T_NAV_CORVIO_NBR_vReset(void);
 extern const ICON Radar_Check_icon_B, followTheContour1_icon, followTheContour1_icon_over, followTheContour2_icon,
     followTheContour2_icon_over, ContourOffset_icon, RemoveTarg_icon, RemoveGrid_icon, Pattern_Menu_Asset_Circle_Clockwise,
     Pattern_Menu_Asset_Circle_Counterclockwise, Pattern_Menu_Asset_Circle_White, Circle_Start_Point,
-    Circle_Mode_Center_Point;
+    Circle_Mode_Center_Point, Circle_Start_Point_Direction_Arrow, Circle_Mode_Direction_Arrow_Clockwise,
+    Circle_Mode_Direction_Arrow_Counter_Clockwise;
 
 // ---- The autopilot side's senders of CMD_ID_NAV_CORVIO (27): post the start mail ----
 void U_NAV_CORVIO_vFollowContour_1(void);

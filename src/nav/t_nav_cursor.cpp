@@ -38,7 +38,6 @@ T27(s_txtAnchorix, "Anchorix");
 T27(s_txtCircle, "Circle");
 T27(s_txtTarget, "Target");
 T27(s_txtGrid, "Grid");
-T27(s_txtChart, "Chart");
 T27(s_txtSetMapOffset, "Set Map Offset");
 T27(s_txtClearMapOffset, "Clear Map Offset");
 T27(s_txtPositionCursor,
@@ -495,19 +494,28 @@ static void s_zoomKeyChange(const MSG_KEY_CHANGE* m)
 
 // ---- map offset ----
 
+// The items are known to the menu task by their text tables: these two, under the "Chart" tab's.
 void T_NAV_vUpdateMapOffsetMenu(void)
 {
   S32 north = 0, east = 0;
   const bool set = s_fetchS32("SCOT", &north) && s_fetchS32("SCON", &east) && (north != 0 || east != 0);
   if (set) {
-    U_MENU_bUnregisterMainMenuItem(s_txtSetMapOffset, s_txtChart);
-    U_MENU_bRegisterMainActionMenu(s_txtClearMapOffset, s_txtChart, MENU_MAP_OFFSET, T_NAV_vClearMapOffset, TRUE,
-                                   M_ADVANCED);
+    U_MENU_bUnregisterMainMenuItem(s_txtSetMapOffset, Chart);
+    U_MENU_bRegisterMainActionMenu(s_txtClearMapOffset, Chart, MENU_MAP_OFFSET, T_NAV_vClearMapOffset, TRUE, M_ADVANCED);
   } else {
-    U_MENU_bUnregisterMainMenuItem(s_txtClearMapOffset, s_txtChart);
-    U_MENU_bRegisterMainActionMenu(s_txtSetMapOffset, s_txtChart, MENU_MAP_OFFSET, T_NAV_vSetMapOffset, TRUE,
-                                   M_ADVANCED);
+    U_MENU_bUnregisterMainMenuItem(s_txtClearMapOffset, Chart);
+    U_MENU_bRegisterMainActionMenu(s_txtSetMapOffset, Chart, MENU_MAP_OFFSET, T_NAV_vSetMapOffset, TRUE, M_ADVANCED);
   }
+}
+
+void T_NAV_vRegisterMapOffsetMenu(void)
+{
+  if (U_CHART_GENERIC_eGetChartSourceMode() == CSM_NORMAL) {
+    T_NAV_vUpdateMapOffsetMenu();
+    return;
+  }
+  U_MENU_bUnregisterMainMenuItem(s_txtSetMapOffset, Chart);
+  U_MENU_bUnregisterMainMenuItem(s_txtClearMapOffset, Chart);
 }
 
 static void s_offsetDone(void)

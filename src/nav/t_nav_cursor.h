@@ -27,8 +27,10 @@ void T_NAV_vMoveCursorToWaypoint(const POINT* pptCursorMM);
 // Main-menu actions of "Chart" (menu task).
 void T_NAV_vSetMapOffset(void);
 void T_NAV_vClearMapOffset(void);
-// Registers "Set Map Offset" or "Clear Map Offset" by the offset in force.
+// Registers "Set Map Offset" or "Clear Map Offset" of the "Chart" tab by the offset in force.
 void T_NAV_vUpdateMapOffsetMenu(void);
+// The same at the first detection, only on the outside vendor's chart source (else neither).
+void T_NAV_vRegisterMapOffsetMenu(void);
 // The snapshot thumbnail found for the cursor waypoint (null: none) and whether the overlay is
 // asked to show it.
 const void* T_NAV_CURSOR_pThumbnail(void);

@@ -27,6 +27,8 @@ LEAST_FORM const void* T_MMC_pFindThumbNailInListByLocation(U32) { return T_NAV_
 
 // ---- Autopilot: none connected ----
 LEAST_FORM void T_CORVIO_vRegisterCorvioGoToMenu(const char* const*, BOOLEAN, BOOLEAN) {}
+LEAST_FORM void T_CORVIO_vRegisterGoTo_Route_Anchorix(void) {}
+LEAST_FORM void T_CORVIO_vActivateCorvioGoTo_RouteMenu(DB_TEXT_TABLE*, U8*) {}
 LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsWaypointCloseForCorvioNav(U32) { return T_NAV_CURSOR_NBR_pAnswers()->bCorvioFar ? FALSE : TRUE; }
 LEAST_FORM void U_CORVIO_vGotoWaypoint(U32, BOOLEAN) { T_NAV_CALLS_vNote("U_CORVIO_vGotoWaypoint"); }
 LEAST_FORM void U_CORVIO_vFollowRoute(U32, BOOLEAN) { T_NAV_CALLS_vNote("U_CORVIO_vFollowRoute"); }

@@ -45,6 +45,10 @@ const void* T_MMC_pFindThumbNailInListByLocation(U32 u32Waypoint);
 
 // ---- Autopilot (27) ----
 void T_CORVIO_vRegisterCorvioGoToMenu(const char* const* pMenu, BOOLEAN bRoute, BOOLEAN bActiveCursor);
+// The autopilot's route and Anchorix entries of "GoTo Menu"; its entries appended to a route's
+// list of offered entries (the count raised by one for each). The least forms add none.
+void T_CORVIO_vRegisterGoTo_Route_Anchorix(void);
+void T_CORVIO_vActivateCorvioGoTo_RouteMenu(DB_TEXT_TABLE* pEntries, U8* pu8Count);
 BOOLEAN U_NAV_CORVIO_bIsWaypointCloseForCorvioNav(U32 u32Waypoint);
 void U_CORVIO_vGotoWaypoint(U32 u32Waypoint, BOOLEAN bAnchor);
 void U_CORVIO_vFollowRoute(U32 u32Route, BOOLEAN bFromEnd);

@@ -1,6 +1,7 @@
 // The GoTo key and the GoTo actions (see the header).
 #include "t_nav_goto.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include <initializer_list>
@@ -8,22 +9,29 @@
 #include "l_mutex.h"
 #include "l_sema.h"
 #include "nv_nbr.h"
-#include "t_nav_cursor.h"
+#include "t_chart_geometry.h"
+#include "t_info.h"
+#include "t_info_seam.h"
 #include "t_nav_calls.h"
 #include "t_nav_corvio_ftc.h"
+#include "t_nav_corvio_nbr.h"
+#include "t_nav_cursor.h"
 #include "t_nav_cursor_nbr.h"
 #include "t_nav_ftc_engine.h"
+#include "t_nav_gps_detect.h"
 #include "t_nav_items.h"
+#include "t_nav_livemap_menus.h"
 #include "t_nav_mob.h"
 #include "t_nav_overlay_nbr.h"
-#include "t_info.h"
 #include "t_nav_progress.h"
-#include "t_nav_sonar_seam.h"
 #include "t_nav_route.h"
+#include "t_nav_settings.h"
+#include "t_nav_sonar_seam.h"
+#include "t_nav_targets.h"
 #include "t_nav_task.h"
 #include "t_nav_twr_near.h"
 #include "t_nav_views.h"
-#include "t_nav_targets.h"
+#include "u_chart_generic_lakelist.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 
@@ -61,7 +69,16 @@ T27(s_txtTooFar, "Selected location is too far for Corvio navigation");
 T27(s_txtWaypointsFull, "No more waypoints can be saved. Out of waypoint memory.");
 T27(s_txtNoWaypoints, "No Saved Waypoints Available");
 
+// The travelled route's entry offers only the point choices: a list of its own text per slot.
+T27(s_txtTravelledRoute0, "Route");
+T27(s_txtTravelledRoute1, "Route");
+T27(s_txtTravelledRoute2, "Route");
+T27(s_txtTravelledRoute3, "Route");
+T27(s_txtTravelledRoute4, "Route");
+
 static const DB_TEXT_TABLE s_aRouteTexts[5] = {s_txtRoute0, s_txtRoute1, s_txtRoute2, s_txtRoute3, s_txtRoute4};
+static const DB_TEXT_TABLE s_aTravelledRouteTexts[5] = {s_txtTravelledRoute0, s_txtTravelledRoute1, s_txtTravelledRoute2,
+                                                        s_txtTravelledRoute3, s_txtTravelledRoute4};
 
 static BOOLEAN s_bGoToMenu;
 static BOOLEAN s_bSonarCursorView;
@@ -74,6 +91,7 @@ static char s_acRouteName[21];
 BOOLEAN T_NAV_GOTO_bMenuOpen(void) { return s_bGoToMenu; }
 void T_NAV_GOTO_vSetOnMarkedWaypoint(BOOLEAN bOn) { s_bOnMarkedWaypoint = bOn; }
 DB_TEXT_TABLE T_NAV_GOTO_pRouteText(U32 u32Slot) { return s_aRouteTexts[u32Slot < 5 ? u32Slot : 0]; }
+DB_TEXT_TABLE T_NAV_GOTO_pTravelledRouteText(U32 u32Slot) { return s_aTravelledRouteTexts[u32Slot < 5 ? u32Slot : 0]; }
 void T_NAV_vClearGoToMenu(void) { s_bGoToMenu = FALSE; }
 
 static bool s_fetchS32(const char* key, S32* p) { return H_DATABASE_bFetchS32(T_NAV_ITEM_id(key), p, nullptr, nullptr) == TRUE; }
@@ -200,44 +218,142 @@ static void s_startEntries(std::initializer_list<DB_TEXT_TABLE> texts)
   for (DB_TEXT_TABLE t : texts) s_addEntry(t, MENU_GOTO_NAV, nullptr, FALSE);
 }
 
+static void s_autopilotEntries(void)
+{
+  U8 n = s_nEntries;
+  T_CORVIO_vActivateCorvioGoTo_RouteMenu(s_aMenuEntries, &n);
+  s_nEntries = n < TEMPLATE_SIZE ? n : (U8)TEMPLATE_SIZE;
+}
+
 static void s_routeMenu(U32 nRoutes)
 {
   const S32 travelled = T_NAV_ITEM_s32("CCRT", -1);
+  if (T_NAV_ITEM_bTrue("IP30")) T_NAV_vRegisterGoTo_CircleInfo(s_txtGoToMenu);
+  T_CORVIO_vRegisterGoTo_Route_Anchorix();
   const char* name = nullptr;
   if (nRoutes == 1) {
     if (s_aRoutesUnderCursor[0] == travelled)
       s_startEntries({s_txtGoToPosition, s_txtForward, s_txtReverse, s_txtNavData});
     else
       s_startEntries({s_txtGoToPosition, s_txtForward, s_txtReverse, s_txtTravelForward, s_txtTravelReverse, s_txtNavData});
+    s_autopilotEntries();
     const ROUTE* r = T_NAV_pGetRoute((U32)s_aRoutesUnderCursor[0]);
     memset(s_acRouteName, 0, sizeof s_acRouteName);
     if (r) memcpy(s_acRouteName, r->sName, sizeof r->sName);
     name = s_acRouteName;
+    s_navigationEntries(s_addEntry);
   } else {
     s_startEntries({s_txtGoToPosition});
-    for (U32 i = 0; i < nRoutes; i++) s_addEntry(s_aRouteTexts[i], MENU_GOTO_NAV, nullptr, FALSE);
+    for (U32 i = 0; i < nRoutes; i++)
+      s_addEntry(s_aRoutesUnderCursor[i] == travelled ? s_aTravelledRouteTexts[i] : s_aRouteTexts[i], MENU_GOTO_NAV, nullptr,
+                 FALSE);
     s_addEntry(s_txtNavData, MENU_GOTO_NAV, nullptr, FALSE);
+    s_navigationEntries(s_addEntry);
+    s_autopilotEntries();
   }
-  s_navigationEntries(s_addEntry);
   U_MENU_ActivateInfoMenu(s_txtGoToMenu, s_aMenuEntries, s_nEntries, name ? TRUE : FALSE, name);
   T_NAV_ITEM_vClick(true);
 }
 
 // ---- the contour search ----
 
+enum { MAP_SOURCE_LAKE_MAP = 1, LAKE_TRACK_POINTS = 60, CARD_SATELLITE = 1, BOTTOM_HARDNESS = 1, BOTTOM_VEGETATION = 2 };
+static const double LAKE_TRACK_SPACING = 8.0, ENGINE_SEARCH_PIXELS = 5.0;
+
+// Contour lines are on where a slot holds a chart card (neither empty, the outside vendor's nor a
+// satellite picture card): those of the base chart, or of an overlay layer in either pane.
+static bool s_contourLinesOn(void)
+{
+  if (T_NAV_ITEM_s32("CSL0", -1) <= CARD_SATELLITE && T_NAV_ITEM_s32("CSL1", -1) <= CARD_SATELLITE) return false;
+  return T_NAV_ITEM_bTrue("SCCL") || (T_NAV_ITEM_s32("CLMO", -1) >= 0 && T_NAV_ITEM_bTrue("SCOL")) ||
+         (T_NAV_ITEM_s32("CLRO", -1) >= 0 && T_NAV_ITEM_bTrue("SCRL"));
+}
+
+// The live map traces a contour where its data or its bottom layer is shown: 1 depth, 2 the bottom
+// boundary alone, 3 or 4 the boundary over depth data with or without shading; 0 nothing shown.
+static S32 s_liveTraceMode(U32* pu32BottomType)
+{
+  const NAV_SETTINGS* st = T_NAV_pSettings();
+  *pu32BottomType = T_NAV_ITEM_u32("SABT", BOTTOM_HARDNESS) == BOTTOM_VEGETATION ? BOTTOM_VEGETATION : BOTTOM_HARDNESS;
+  const bool data = T_NAV_bShowDPLData() && st->u32DPLTransparency != 0;
+  const U32 opacity = *pu32BottomType == BOTTOM_VEGETATION ? st->u32BTVegTransparency : st->u32BTBHTransparency;
+  const bool bottom = st->bBottomLayer && opacity != 0;
+  if (!bottom) return data ? 1 : 0;
+  return data ? (st->bDPLDepthShading ? 3 : 4) : 2;
+}
+
+static void s_liveContour(double lat, double lon, S32 mode, U32 bottomType)
+{
+  const NAV_SETTINGS* st = T_NAV_pSettings();
+  const double minimum = bottomType == BOTTOM_VEGETATION ? st->u32BTVegMinRange : st->u32BTBHMinRange;
+  const S32 found = U_LIVEMAPPER_s32GetFTCContour(lat, lon, T_NAV_fDPLContourIntervalValue(st->u32DPLContourIntervalIndex),
+                                                  st->fTKWaterLevelOffset, mode, minimum);
+  if (found == 1) g_NAV_CurrentContourLineType = 2;
+  if (found == 2) g_NAV_CurrentContourLineType = bottomType == BOTTOM_VEGETATION ? 4 : 3;
+  if (found != 0) g_NAV_tFTCData.s32FtcType = FTC_TYPE_LIVE_MAP;
+}
+
+// The lake map's contour along one of its two follow paths; the object kept for the follow menu.
+static void s_lakeContour(double lat, double lon)
+{
+  char paths[2 * sizeof g_NAV_sDepthoraCorvioPath] = {};
+  const int n = T_CHART_nGetFTCPaths(paths);
+  for (int i = 0; i < n && i < 2 && !g_NAV_pContourAddr; i++) {
+    char* path = paths + i * sizeof g_NAV_sDepthoraCorvioPath;
+    T_CHART_vSetCorvioPath(path);
+    T_NAV_CORVIO_vForgetSelections();
+    const int found = U_CHART_GENERIC_vTVMPilotInit(lat, lon, LAKE_TRACK_POINTS, LAKE_TRACK_SPACING, g_NAV_achPickText,
+                                                    &g_NAV_nPickDepthActual, g_NAV_anAzimuthFromStart, g_NAV_anDeeperFlag,
+                                                    g_NAV_anUserPicked);
+    if (found == 0) continue;
+    g_NAV_pContourAddr = (void*)(intptr_t)found;
+    g_NAV_tFTCData.s32FtcType = FTC_TYPE_LAKE_MAP;
+    g_NAV_CurrentContourLineType = 1;
+    memcpy(g_NAV_sDepthoraCorvioPath, path, sizeof g_NAV_sDepthoraCorvioPath);
+  }
+}
+
+static void s_engineContour(double lat, double lon)
+{
+  if (T_NAV_pFtcEngine()->bInitFtc(lat, lon, ENGINE_SEARCH_PIXELS) != TRUE) return;
+  // The in-house chart's contour: the first direction deeper, the second shallower.
+  g_NAV_tFTCData.s32FtcType = FTC_TYPE_ENGINE;
+  g_NAV_CurrentFTCType = FTC_TYPE_ENGINE;
+  g_NAV_anDeeperFlag[0] = 1;
+  g_NAV_anDeeperFlag[1] = -1;
+}
+
+static bool s_contourOffered(void)
+{
+  const S32 state = g_NAV_tFTCData.s32FtcType;
+  return (g_NAV_pContourAddr || state == FTC_TYPE_LIVE_MAP || state == FTC_TYPE_ENGINE) && !g_NAV_bFTCNavOn;
+}
+
+// Searches the sources shown at the cursor (moved by the map offset); the caller holds
+// RES_TVM_QZIMAGE. FALSE: no contour to offer.
 static bool s_contourAtCursor(POINT cursor)
 {
-  if (!T_NAV_ITEM_bTrue("IPNE") || T_NAV_u32GetMapSource() != MAP_SOURCE_BASE_MAP) return false;
+  const U32 source = T_NAV_u32GetMapSource();
+  if (s_bSonarCursorView || !T_NAV_ITEM_bTrue("IPNE") || !(s_contourLinesOn() || source == MAP_SOURCE_BASE_MAP)) return false;
+  const S32 state = g_NAV_tFTCData.s32FtcType;
+  if (g_NAV_bFTCNavOn && (g_NAV_pContourAddr || state == FTC_TYPE_LIVE_MAP || state == FTC_TYPE_ENGINE)) return false;
+  g_NAV_tFTCData.s32FtcType = FTC_TYPE_NONE;
+  if (g_NAV_pContourAddr) TVMCorvioClear(g_NAV_pContourAddr);
+  g_NAV_pContourAddr = nullptr;
+  T_NAV_ITEM_vClick(true);
   S32 north = 0, east = 0;
   if (!s_fetchS32("SCON", &east) || !s_fetchS32("SCOT", &north)) north = east = 0;
   double lat = 0, lon = 0;
   nv_MeterToDegr(POINT{cursor.x + east, cursor.y + north}, &lat, &lon);
-  if (T_NAV_pFtcEngine()->bInitFtc(lat, lon, 5.0) != TRUE) return false;
-  // The in-house chart's contour: the first direction deeper, the second shallower.
-  g_NAV_tFTCData.s32FtcType = FTC_TYPE_ENGINE;
-  g_NAV_anDeeperFlag[0] = 1;
-  g_NAV_anDeeperFlag[1] = -1;
-  return true;
+  U32 bottomType = BOTTOM_HARDNESS;
+  const S32 mode = s_liveTraceMode(&bottomType);
+  if (mode != 0)
+    s_liveContour(lat, lon, mode, bottomType);
+  else if (source == MAP_SOURCE_LAKE_MAP)
+    s_lakeContour(lat, lon);
+  else if (source == MAP_SOURCE_BASE_MAP)
+    s_engineContour(lat, lon);
+  return s_contourOffered();
 }
 
 static void s_contourMenu(POINT cursor)
@@ -312,8 +428,14 @@ void T_NAV_vHandleGoTo(void)
     T_NAV_ITEM_vClick(false);
     return;
   }
-  // Under a sonar cursor there is no waypoint, Trailix or contour to offer.
-  if (T_INFO_bIsMssView() || s_bSonarCursorView) {
+  if (T_INFO_bIsMssView()) {
+    T_NAV_vHandleGoTo_Common(FALSE, TRUE);
+    return;
+  }
+  // A side-imaging cursor resting on the waypoint just marked offers that waypoint as on a chart;
+  // under any other sonar cursor there is no waypoint, Trailix or contour to offer.
+  if (s_bSonarCursorView && s_bOnMarkedWaypoint && T_INFO_SEAM_bInSideImageView()) s_bSonarCursorView = FALSE;
+  if (s_bSonarCursorView) {
     T_NAV_vHandleGoTo_Common(FALSE, TRUE);
     return;
   }
@@ -325,6 +447,7 @@ void T_NAV_vHandleGoTo(void)
 void T_NAV_vHandleGoTo_GoToCursorPosition(void)
 {
   L_MUTEX_LockWait(RES_TVM_QZIMAGE);
+  T_NAV_CORVIO_vLeaveContourMenu();
   U_MENU_vClearMenus();
   L_MUTEX_Unlock(RES_TVM_QZIMAGE);
   T_NAV_vHandleGoTo_Waypoint(T_NAV_ITEM_u32("ICWP", NONE));

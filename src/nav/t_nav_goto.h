@@ -27,5 +27,7 @@ BOOLEAN T_NAV_GOTO_bMenuOpen(void);
 void T_NAV_GOTO_vSetOnMarkedWaypoint(BOOLEAN bOn);
 // The "Route" entry of slot n (0 to 4) of the "GoTo Menu" (one text table per slot).
 DB_TEXT_TABLE T_NAV_GOTO_pRouteText(U32 u32Slot);
+// The same slot's entry when its route is the travelled one (only the point choices).
+DB_TEXT_TABLE T_NAV_GOTO_pTravelledRouteText(U32 u32Slot);
 // Tests: every static back to its start value.
 void T_NAV_GOTO_vResetForTest(void);

@@ -12,6 +12,7 @@
 #include "t_info.h"
 #include "t_info_readout_nbr.h"
 #include "t_menu.h"
+#include "t_nav_cursor.h"
 #include "t_nav_menus_later.h"
 #include "t_nav_sonar_seam.h"
 #include "t_nav_task.h"
@@ -501,8 +502,6 @@ static void s_navItems(void)
 // ---- steps 11 to 18: chart source, simulation, map offset, cards ----
 
 T27(s_txtSetSimulationPosition, "Set Simulation Position");
-T27(s_txtSetMapOffset, "Set Map Offset");
-T27(s_txtClearMapOffset, "Clear Map Offset");
 
 static U32 s_chartSelectMode(void)
 {
@@ -530,18 +529,6 @@ static void s_tarnvaleMenus(U32 u32Mode)
   const bool otherTab = menu == MAIN_MENU && T_MENU_aGetActiveMenuTitle() != QZ_Chart;
   if (menu != QUICK_SETUP_MENU && !otherTab) T_MENU_vRemoveMenus();
   T_NAV_vSetupTarnvaleMenus(FALSE);
-}
-
-static void s_mapOffset(void)
-{
-  U_MENU_bUnregisterMainMenuItem(s_txtSetMapOffset, Chart);
-  U_MENU_bUnregisterMainMenuItem(s_txtClearMapOffset, Chart);
-  if (U_CHART_GENERIC_eGetChartSourceMode() != CSM_NORMAL) return;
-  S32 east = 0, north = 0;
-  const bool offset = H_DATABASE_bFetchS32(FCC("SCOT"), &east, nullptr, nullptr) &&
-                      H_DATABASE_bFetchS32(FCC("SCON"), &north, nullptr, nullptr) && (east != 0 || north != 0);
-  U_MENU_bRegisterMainActionMenu(offset ? s_txtClearMapOffset : s_txtSetMapOffset, Chart, MENU_MAP_OFFSET,
-                                 offset ? T_NAV_vClearMapOffset : T_NAV_vSetMapOffset, TRUE, M_ADVANCED);
 }
 
 static void s_fishSearch(void)
@@ -832,7 +819,7 @@ void T_NAV_vHandleGPSDetected(void)
   s_simulationItem();
   T_NAV_vUpdateChartMenu();
   s_tarnvaleMenus(mode);
-  s_mapOffset();
+  T_NAV_vRegisterMapOffsetMenu();
   s_fishSearch();
   s_cardSlots();
   s_lakeList();

@@ -335,7 +335,7 @@ static void s_aisTargets(NAV_VIEW_INFO* v)
     if (!T_NAV_bAisChartPosition(row, &mm)) continue;
     const POINT rel = NAV_ptRelative(v, mm);
     if (!T_NAV_bPerspectiveInView(v, rel)) continue;
-    s_standing(v, T_NAV_ptPerspectiveProject(v, rel), T_NAV_pAisTargetIcon(row), T_NAV_pcAisLabel(row),
+    s_standing(v, T_NAV_ptPerspectiveProject(v, rel), T_NAV_pAisTargetIcon(row, TRUE), T_NAV_pcAisLabel(row),
                NAV_DRAW_color(COLOR_AIS_LABEL), FALSE);
   }
   L_MUTEX_Unlock(RES_AIS_DATA);

@@ -31,8 +31,6 @@ T27(s_txtResetXTE, "Reset XTE");
 T27(s_txtFormatNav, "Format Nav Directories");
 T27(s_txtSetup, "Setup");
 
-static void s_noAction(void) {}
-
 
 void T_NAV_vRegisterRunSystemMenus(void)
 {
@@ -46,11 +44,12 @@ void T_NAV_vRegisterRunSystemMenus(void)
     MENU_FUNCTION action;
     BOOLEAN bConfirm;
   };
-  static const Entry entries[] = {{&s_txtGoToPosition, MENU_GO_TO_WAYPOINT, T_NAV_vHandleGoTo_GoToCursorPosition, FALSE},
-                                  {&s_txtForward, MENU_FORWARD_FROM_POINT, s_noAction, FALSE},
-                                  {&s_txtReverse, MENU_REVERSE_FROM_POINT, s_noAction, FALSE},
-                                  {&s_txtTravelForward, MENU_TRAVEL_FORWARD, s_noAction, FALSE},
-                                  {&s_txtTravelReverse, MENU_TRAVEL_REVERSE, s_noAction, FALSE},
+  // The entries of the one-route menu act on the first route under the cursor.
+  static const Entry entries[] = {{&s_txtGoToPosition, MENU_GO_TO_WAYPOINT, T_NAV_vGoToWaypointInMenu, FALSE},
+                                  {&s_txtForward, MENU_FORWARD_FROM_POINT, T_NAV_vForwardFromPoint0, FALSE},
+                                  {&s_txtReverse, MENU_REVERSE_FROM_POINT, T_NAV_vReverseFromPoint0, FALSE},
+                                  {&s_txtTravelForward, MENU_TRAVEL_FORWARD, T_NAV_vTravelForwardRoute0, FALSE},
+                                  {&s_txtTravelReverse, MENU_TRAVEL_REVERSE, T_NAV_vTravelReverseRoute0, FALSE},
                                   {&s_txtNavData, MENU_GOTO_NAV, T_NAV_vHandleGoTo_NavData, FALSE},
                                   {&s_txtCancelNavigation, MENU_GOTO_CANCEL_NAV, T_NAV_vCancelNavigation, TRUE},
                                   {&s_txtSkipNext, MENU_GOTO_SKIP_NEXT_WPT, T_NAV_vSkipNextWaypoint, FALSE},
@@ -63,8 +62,9 @@ void T_NAV_vRegisterRunSystemMenus(void)
     const FOURCHARID key = FOURCC('I', 'R', 'T', (char)('0' + n));
     U_MENU_bRegisterInfoActionListMenu(T_NAV_GOTO_pRouteText(n), s_txtGoToMenu, (MENU_PRIORITY)(MENU_GOTO_ROUTE0 + n),
                                        four, T_NAV_HOTMENU_pGoToRouteActions(n), 4, M_BASIC, key, confirm);
-    U_MENU_bRegisterInfoActionListMenu(T_NAV_GOTO_pRouteText(n), s_txtGoToMenu, (MENU_PRIORITY)(MENU_GOTO_ROUTE0 + n), four,
-                                       T_NAV_HOTMENU_pGoToRouteActions(n), 2, M_BASIC, key, confirm);
+    U_MENU_bRegisterInfoActionListMenu(T_NAV_GOTO_pTravelledRouteText(n), s_txtGoToMenu,
+                                       (MENU_PRIORITY)(MENU_GOTO_ROUTE0 + n), four, T_NAV_HOTMENU_pGoToRouteActions(n), 2,
+                                       M_BASIC, key, confirm);
   }
   T_CORVIO_vRegisterCorvioGoTo_RouteMenu(FALSE);
 }

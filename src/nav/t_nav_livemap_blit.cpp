@@ -96,16 +96,33 @@ void s_run(const BITMAP* d, const Walk& w, bool bRowSteps, F pixel)
 
 // ---- depth raster ----
 
+// Formula B's destination shares for one NotAlpha, by channel value: the same sums s_blend
+// forms, looked up.
+struct BlendShares {
+  U8 red[32], green[64], blue[32];
+  explicit BlendShares(U32 na)
+  {
+    for (U32 i = 0; i < 32; i++) red[i] = blue[i] = (U8)(((i << 3) * na) >> 8);
+    for (U32 i = 0; i < 64; i++) green[i] = (U8)(((i << 2) * na) >> 8);
+  }
+  COLOR blend(U32 r, U32 g, U32 b, U32 d) const
+  {
+    return (COLOR)((((r + red[d >> 11]) & 0xF8) << 8) + (((g + green[(d >> 5) & 0x3F]) & 0xFC) << 3) +
+                   (((b + blue[d & 0x1F]) & 0xFF) >> 3));
+  }
+};
+
 struct DepthInk {
   const DPL_NEON_TABLES* t;
   S32 transparent;
   bool opaque;
   U32 na;
+  BlendShares shares;
   bool present(U32 k) const { return (S32)k != transparent && k < DPL_PALETTE_SIZE; }
   void put(COLOR* p, U32 k) const
   {
     if (!present(k)) return;
-    *p = opaque ? t->aLookup[k] : s_blend(t->aRed[k], t->aGreen[k], t->aBlue[k], *p, na);
+    *p = opaque ? t->aLookup[k] : shares.blend(t->aRed[k], t->aGreen[k], t->aBlue[k], *p);
   }
 };
 
@@ -125,8 +142,28 @@ inline U32 s_rowAlpha(U32 t, bool h0, bool h1, U32 g, U32 f, U32 w)
   return 0;
 }
 
+// North up exactly: a row reads one raster row, checked once.
+void s_depthNearestRows(const BITMAP* d, const Walk& w, const IMAGE32* img, const DepthInk& ink)
+{
+  const U8* data = img->data;
+  const S64 W = img->s32Width, H = img->s32Height;
+  S64 vr = w.v0;
+  for (S32 y = w.y0; y < w.y1; y++, vr += w.cs) {
+    const S64 v = vr >> 16;
+    if (v < 0 || v >= H) continue;
+    const U8* src = data + v * W;
+    COLOR* row = s_row(d, y);
+    S64 u = w.u0;
+    for (S32 x = w.x0; x < w.x1; x++, u += w.cs) {
+      const S64 c = u >> 16;
+      if (c >= 0 && c < W) ink.put(row + x, src[c]);
+    }
+  }
+}
+
 void s_depthNearest(const BITMAP* d, const Walk& w, const IMAGE32* img, const DepthInk& ink)
 {
+  if (w.sn == 0) return s_depthNearestRows(d, w, img, ink);
   const U8* data = img->data;
   const S64 W = img->s32Width, H = img->s32Height;
   s_run(d, w, true, [&](COLOR* p, S64 U, S64 V) {
@@ -145,16 +182,16 @@ void s_depthBilinear(const BITMAP* d, const Walk& w, const IMAGE32* img, const D
     if (u < 0 || v < 0 || u >= W - 1 || v >= H - 1) return;
     const U8* c = data + v * W + u;
     const U32 k00 = c[0], k01 = c[1], k10 = c[W], k11 = c[W + 1];
+    if (k00 == k01 && k00 == k10 && k00 == k11) return ink.put(p, k00);  // one cell's colour, or nothing
     const bool h00 = ink.present(k00), h01 = ink.present(k01), h10 = ink.present(k10), h11 = ink.present(k11);
     if (!(h00 || h01 || h10 || h11)) return;
-    if (k00 == k01 && k00 == k10 && k00 == k11) return ink.put(p, k00);
     const U32 fx = (U32)(U - (u << 16)), fy = (U32)(V - (v << 16)), gx = 65536 - fx, gy = 65536 - fy;
     const DPL_NEON_TABLES* tb = ink.t;
     const U32 r = (s_rowShare(tb->aRed, k00, k01, h00, h01, gx, fx, gy) + s_rowShare(tb->aRed, k10, k11, h10, h11, gx, fx, fy)) >> 16;
     const U32 g = (s_rowShare(tb->aGreen, k00, k01, h00, h01, gx, fx, gy) + s_rowShare(tb->aGreen, k10, k11, h10, h11, gx, fx, fy)) >> 16;
     const U32 b = (s_rowShare(tb->aBlue, k00, k01, h00, h01, gx, fx, gy) + s_rowShare(tb->aBlue, k10, k11, h10, h11, gx, fx, fy)) >> 16;
     const U32 a = (s_rowAlpha(t, h00, h01, gx, fx, gy) + s_rowAlpha(t, h10, h11, gx, fx, fy)) >> 16;
-    *p = s_blend(r, g, b, *p, (U16)(256 - a));
+    *p = a == t ? ink.shares.blend(r, g, b, *p) : s_blend(r, g, b, *p, (U16)(256 - a));
   });
 }
 
@@ -172,7 +209,7 @@ void s_depthDraw(const BITMAP* d, Walk w, const IMAGE32* img, double theta, doub
   w.v0 = s_trunc((cy - s * dx + c * dy) * ONE);
   w.cs = s_trunc(c * ONE), w.sn = s_trunc(s * ONE);
   if (bClampSteps) w.cs = std::clamp<S64>(w.cs, -65536, 65536), w.sn = std::clamp<S64>(w.sn, -65536, 65536);
-  const DepthInk ink = {t, transparent, tr == 256, 256 - tr};
+  const DepthInk ink = {t, transparent, tr == 256, 256 - tr, BlendShares(256 - tr)};
   if (fabs(theta) <= NO_ROTATION) {
     w.u0 += 0x7FFF, w.v0 += 0x7FFF;
     s_depthNearest(d, w, img, ink);

@@ -96,9 +96,25 @@ static void s_note(const char* const* pText, U16 index)
   L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
-// Stores the mark; the position and depth are settled.
-static void s_store(const char* pName, U8 u8Icon, POINT pt, U16 u16Depth, bool bCursor, bool bAnchorixNote)
+// A given name into the record: with bWide the wide-string copy of at most 11 bytes (a name of
+// 16-bit characters keeps whole characters and its two-byte end), else at most 11 bytes as they are.
+static void s_copyName(WAYPOINT* w, const char* pName, bool bWide)
 {
+  if (!pName) return;
+  if (!bWide) {
+    strncpy(w->sName, pName, NAV_NAME_SIZE - 1);
+    return;
+  }
+  U_WSTRING_vw_strncpy(w->sName, pName, NAV_NAME_SIZE - 1, FALSE);
+  w->sName[NAV_NAME_SIZE - 1] = 0;
+  if (U_WSTRING_bIsUnicodeLanguage()) w->sName[NAV_NAME_SIZE - 2] = 0;
+}
+
+// Stores the mark; the position and depth are settled. bNamed: a name given by the caller
+// (copied wide), else the picker's bytes.
+static void s_store(const char* pName, U8 u8Icon, POINT pt, U16 u16Depth, bool bCursor, bool bNamed)
+{
+  const bool bAnchorixNote = bNamed;
   const U16 existing = T_NAV_nFindWaypointAtPosition(pt, FALSE);
   if (existing != NAV_NO_WAYPOINT) {
     s_note(s_txtExists, existing);
@@ -111,7 +127,7 @@ static void s_store(const char* pName, U8 u8Icon, POINT pt, U16 u16Depth, bool b
   w.u8Icon = u8Icon;
   w.u16Depth = u16Depth;
   w.pt = pt;
-  if (pName) strncpy(w.sName, pName, NAV_NAME_SIZE - 1);
+  s_copyName(&w, pName, bNamed);
   const U16 index = T_NAV_nAddWaypoint(&w, FALSE);
   if (index == NAV_NO_WAYPOINT) {
     T_NAV_vSetNavUIError(s_txtWaypointsFull);

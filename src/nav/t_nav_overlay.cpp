@@ -95,13 +95,14 @@ static BOOLEAN s_checkDuplicates(U16 index)
 
 static void s_waypoints(NAV_VIEW_INFO* v, const S32* declutter, U16 anchorix)
 {
+  const NAV_WPT_SETTINGS st = T_NAV_tWaypointSettings();
   S32 scan = 0xFFFF;
   WAYPOINT* w = nullptr;
   while (T_NAV_bScanWaypoints(&scan, &w, FALSE)) {
     const U16 index = (U16)scan;
     if (w->u8Status == 0 || w->bHide || index == anchorix) continue;
     if (w->u8Status != 2 && T_NAV_TWR_bIsLocalWaypoint(index) && !T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(index)) continue;
-    T_NAV_vRenderWaypoint(index, w, v, declutter ? declutter[index & 0x3FFF] : 0, FALSE, s_checkDuplicates(index));
+    T_NAV_vRenderWaypointWith(&st, index, w, v, declutter ? declutter[index & 0x3FFF] : 0, FALSE, s_checkDuplicates(index));
   }
 }
 

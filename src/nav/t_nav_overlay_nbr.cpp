@@ -29,6 +29,10 @@ LEAST_FORM U32 T_NAV_EDIT_u32GetWidthWaypointName(const FONT_DEF* pFont, const c
 {
   return G_STRING_u32GetWidth(pFont, pName);
 }
+LEAST_FORM U32 T_NAV_EDIT_u32GetWidthChineseWypt(const FONT_DEF* pFont, const char* pCharacter)
+{
+  return G_STRING_u32GetWidth(pFont, pCharacter);
+}
 
 // ---- Autopilot ----
 LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsCorvioConnectedBefore(void) { return T_NAV_pAnswers()->bAutopilotSeen; }

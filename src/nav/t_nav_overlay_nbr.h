@@ -28,6 +28,8 @@ BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16 u16Index);
 void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pBitmap, COLOR color, POINT* pAnchor, const FONT_DEF* pFont,
                                       const char* pName);
 U32 T_NAV_EDIT_u32GetWidthWaypointName(const FONT_DEF* pFont, const char* pName);
+// The width of one 16-bit character of a name, as the international models measure a name's first.
+U32 T_NAV_EDIT_u32GetWidthChineseWypt(const FONT_DEF* pFont, const char* pCharacter);
 
 // ---- Autopilot (27) ----
 BOOLEAN U_NAV_CORVIO_bIsCorvioConnectedBefore(void);

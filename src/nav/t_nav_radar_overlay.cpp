@@ -35,12 +35,13 @@ static S32 s_declutter(const S32* table, U16 index) { return table ? table[index
 
 static void s_waypoints(NAV_VIEW_INFO* v, const S32* declutter, U16 skipped, BOOLEAN bRecordRule)
 {
+  const NAV_WPT_SETTINGS st = T_NAV_tWaypointSettings();
   S32 scan = 0xFFFF;
   WAYPOINT* w = nullptr;
   while (T_NAV_bScanWaypoints(&scan, &w, FALSE)) {
     const U16 index = (U16)scan;
     if (index == skipped) continue;
-    T_NAV_vRenderWaypoint(index, w, v, s_declutter(declutter, index), TRUE, s_checkDuplicates(index, bRecordRule));
+    T_NAV_vRenderWaypointWith(&st, index, w, v, s_declutter(declutter, index), TRUE, s_checkDuplicates(index, bRecordRule));
   }
 }
 

@@ -216,6 +216,22 @@ void T_NAV_vRegisterGoTo_Circle(DB_TEXT_TABLE pMenuTitle)
   }
 }
 
+void T_NAV_vRegisterGoTo_CircleInfo(DB_TEXT_TABLE pInfoMenu)
+{
+  if (T_NAV_ITEM_bTrue("ICAC")) {
+    static const DB_TEXT_TABLE choices[2] = {s_txtAtCursor, s_txtAtVessel};
+    static const MENU_FUNCTION actions[2] = {T_NAV_vSelectCircleAtCursor, T_NAV_vSelectCircleAtVessel};
+    static const BOOLEAN confirm[2] = {FALSE, FALSE};
+    U_MENU_bRegisterInfoActionListMenuWithIcon(s_txtCircle, pInfoMenu, &Pattern_Menu_Asset_Circle_White, MENU_GOTO_CIRCLE,
+                                               choices, actions, 2, M_BASIC, 0, confirm);
+  } else {
+    U_MENU_bRegisterInfoActionMenuWithIcon(s_txtCircle, pInfoMenu, &Pattern_Menu_Asset_Circle_White, MENU_GOTO_CIRCLE,
+                                           T_NAV_vSelectCircleAtVessel, FALSE, M_BASIC);
+  }
+  U_MENU_bRegisterInfoSliderMenu(s_txtRadius, pInfoMenu, MENU_GOTO_CIRCLE_RADIUS, FCC("SPCR"), g_NAV_aCircleRadiusLimits,
+                                 nullptr, nullptr, nullptr, M_BASIC);
+}
+
 void T_NAV_vSaveWaypointAtCircle(void)
 {
   POINT centre = {(S32)g_NAV_CircleModeNavigating.dCircleModelMMX, (S32)g_NAV_CircleModeNavigating.dCircleModelMMY};

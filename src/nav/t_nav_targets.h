@@ -33,4 +33,6 @@ void T_NAV_vCircleCursorWaypoint(void);
 void T_NAV_vCircleLastWaypoint(void);
 // The "Circle" entry of a floating menu: at the cursor or the vessel with the cursor on.
 void T_NAV_vRegisterGoTo_Circle(DB_TEXT_TABLE pMenuTitle);
+// The same in an info menu (the route GoTo menu), with the "Radius" slider on 'SPCR'.
+void T_NAV_vRegisterGoTo_CircleInfo(DB_TEXT_TABLE pInfoMenu);
 void T_NAV_vSaveWaypointAtCircle(void);

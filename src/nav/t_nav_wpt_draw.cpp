@@ -12,6 +12,7 @@
 #include "g_circle.h"
 #include "g_icon.h"
 #include "h_memory.h"
+#include "model.h"
 #include "nv_nbr.h"
 #include "t_nav_draw_int.h"
 #include "t_nav_icons.h"
@@ -28,8 +29,8 @@ enum {
   COLOR_SWEEP_TEXT = 101,
   COLOR_LABEL_BOX = 238,
   VENDOR_RING = 23,
-  NAME_BYTES = 10,
-  LABEL_BYTES = 18,
+  NAME_BYTES = NAV_NAME_SIZE,
+  LABEL_BYTES = NAME_BYTES + 8,  // the name, "..." (wide: six bytes) and a two-byte end
   FLAG_CURSOR_TOP = 421,
   RING_STEP_DEGREES = 5,
 };
@@ -72,11 +73,14 @@ static BOOLEAN s_pixelOf(const NAV_VIEW_INFO* v, POINT mm, BOOLEAN bRadar, POINT
   return TRUE;
 }
 
+// The name field with a two-byte end (a full field has none of its own).
 static void s_name(const WAYPOINT* w, char* out)
 {
   memcpy(out, w->sName, NAME_BYTES);
-  out[NAME_BYTES] = 0;
+  out[NAME_BYTES] = out[NAME_BYTES + 1] = 0;
 }
+
+static const char* s_dots(void) { return U_WSTRING_bIsUnicodeLanguage() ? U_WSTRING_pcWide<"...">() : "..."; }
 
 void T_NAV_vRenderOutlinedName(BITMAP* pBitmap, POINT at, const FONT_DEF* pFont, const char* pName, COLOR text,
                                COLOR outline)
@@ -89,18 +93,31 @@ void T_NAV_vRenderOutlinedName(BITMAP* pBitmap, POINT at, const FONT_DEF* pFont,
   T_NAV_EDIT_vRenderWyptRteTrkName(pBitmap, text, &at, pFont, pName);
 }
 
-// A label starting this far off the pane cannot reach it: its glyphs are not walked.
+// A label starting this far off the pane cannot reach it: its glyphs are not walked. A label is
+// one line of at most 13 characters of the 14-point font, with its outline.
 static BOOLEAN s_labelMayShow(const BITMAP* b, POINT at)
 {
-  enum { LABEL_REACH = 240 };
-  return at.x <= b->s32ClipRight && at.x + LABEL_REACH >= b->s32ClipLeft && at.y - LABEL_REACH <= b->s32ClipTop &&
-         at.y + LABEL_REACH >= b->s32ClipBottom;
+  enum { LABEL_REACH = 240, LABEL_RISE = 40 };
+  return at.x <= b->s32ClipRight && at.x + LABEL_REACH >= b->s32ClipLeft && at.y - LABEL_RISE <= b->s32ClipTop &&
+         at.y + LABEL_RISE >= b->s32ClipBottom;
+}
+
+NAV_WPT_SETTINGS T_NAV_tWaypointSettings(void)
+{
+  NAV_WPT_SETTINGS s;
+  s.bDeclutter = NAV_DRAW_b("SNWD");
+  s.bProximity = NAV_DRAW_b("SNWP");
+  s.fSpeed = NAV_DRAW_f("ISPD", 0);
+  s.u32Palette = NAV_DRAW_u32("SPAL", 0);
+  s.pFont = NAV_DRAW_pFont14();
+  s.s32DotsWidth = (S32)G_STRING_u32GetWidth(s.pFont, s_dots());
+  return s;
 }
 
 static const ICON* s_icon(U16 index, const WAYPOINT* w, BOOLEAN decluttered)
 {
   const BOOLEAN local = T_NAV_TWR_bIsLocalWaypoint(index);
-  const BOOLEAN small = NAV_DRAW_b("SNWD") && w->u8Icon != NAV_MOB_ICON && decluttered;
+  const BOOLEAN small = w->u8Icon != NAV_MOB_ICON && decluttered;
   const ICON* icon = small ? (local ? &Waypoint_dctr_icon : &Waypoint_dctr_remote_icon)
                            : (local ? g_NAV_Icons_Large : g_NAV_Icons_Remote)[w->u8Icon % NAV_LARGE_ICON_COUNT];
   if (g_NAV_CurrentRoute.nCount > 0 && g_NAV_CurrentRoute.anWaypoint[0] == index) icon = &WaypointStart_icon;
@@ -114,37 +131,42 @@ static void s_putCentred(BITMAP* b, const ICON* icon, POINT px)
 }
 
 // The label of a waypoint whose room (pixels) is less than its name: cut with "...".
-static void s_fitLabel(const char* name, S32 room, S32 iconWidth, char* out)
+static void s_fitLabel(const NAV_WPT_SETTINGS& st, const char* name, S32 room, S32 iconWidth, char* out)
 {
-  const FONT_DEF* f = NAV_DRAW_pFont14();
-  const S32 dots = (S32)G_STRING_u32GetWidth(f, "...");
-  out[0] = 0;
+  const FONT_DEF* f = st.pFont;
+  const S32 dots = st.s32DotsWidth;
+  out[0] = out[1] = 0;
   if (room >= (S32)T_NAV_EDIT_u32GetWidthWaypointName(f, name) + iconWidth) {
-    snprintf(out, LABEL_BYTES, "%s", name);
+    memcpy(out, name, NAME_BYTES + 2);
     return;
   }
   if (room <= dots + iconWidth) return;
-  const S32 budget = room - iconWidth - dots, step = U_WSTRING_bIsUnicodeLanguage() ? 2 : 1;
+  // 16-bit characters are taken two bytes at a time, at most six of them; the international
+  // models outside Japanese measure the first one as the navigation screens do.
+  const bool wide = U_WSTRING_bIsUnicodeLanguage();
+  const bool firstAsScreens = wide && MODEL_bInternationalModel4() && nCurrentLanguage() != LANGUAGE_JAPANESE;
+  const S32 budget = room - iconWidth - dots, step = wide ? 2 : 1;
   S32 width = 0, n = 0;
-  char one[3] = {};
-  while (name[n] && n + step <= (step == 2 ? 12 : NAME_BYTES)) {
+  char one[4] = {};
+  while ((name[n] || (wide && name[n + 1])) && n + step <= NAME_BYTES) {
     memcpy(one, name + n, step);
-    const S32 cw = (S32)G_STRING_u32GetWidth(f, one);
+    const U32 measured = n == 0 && firstAsScreens ? T_NAV_EDIT_u32GetWidthChineseWypt(f, one) : G_STRING_u32GetWidth(f, one);
+    const S32 cw = (S32)measured;
     if (width + cw >= budget) break;
     width += cw, n += step;
   }
   memcpy(out, name, n);
-  snprintf(out + n, LABEL_BYTES - n, "...");
+  memcpy(out + n, s_dots(), wide ? 8 : 4);  // with its end
 }
 
-static void s_labelText(const NAV_VIEW_INFO* v, const char* name, S32 declutter, S32 iconWidth, BOOLEAN bRadar,
-                        char* out)
+static void s_labelText(const NAV_VIEW_INFO* v, const NAV_WPT_SETTINGS& st, const char* name, S32 declutter, S32 iconWidth,
+                        BOOLEAN bRadar, char* out)
 {
-  out[0] = 0;
-  const BOOLEAN declutterOn = NAV_DRAW_b("SNWD");
+  out[0] = out[1] = 0;
+  const BOOLEAN declutterOn = st.bDeclutter;
   if (declutterOn && declutter < 0) return;
   if (!declutterOn || declutter <= 0) {
-    snprintf(out, LABEL_BYTES, "%.12s", name);
+    memcpy(out, name, NAME_BYTES + 2);  // the whole field: up to 12 bytes, six 16-bit characters
     return;
   }
   S32 room;
@@ -156,39 +178,56 @@ static void s_labelText(const NAV_VIEW_INFO* v, const char* name, S32 declutter,
     U_NAV_vConvertMMToPixelNoRotation(&p, &origin, v->nPixelsPerMMM);
     room = p.x;
   }
-  s_fitLabel(name, room, iconWidth, out);
+  s_fitLabel(st, name, room, iconWidth, out);
 }
 
-static void s_addCandidate(const NAV_VIEW_INFO* v, S32 nIndex)
+static void s_addCandidate(const NAV_VIEW_INFO* v, const NAV_WPT_SETTINGS& st, S32 nIndex)
 {
-  if (!NAV_DRAW_b("SNWP") || v->nChartScale > 16 || NAV_DRAW_f("ISPD", 0) > PROXIMITY_MAX_SPEED) return;
+  if (!st.bProximity || v->nChartScale > 16 || st.fSpeed > PROXIMITY_MAX_SPEED) return;
   if (s_u32WPPCount < NAV_PROXIMITY_CANDIDATES) s_ProxTable[s_u32WPPCount++] = (S16)nIndex;
+}
+
+// An icon centred on px that lies wholly outside the bitmap's clip draws nothing: not drawn.
+static BOOLEAN s_iconMayShow(const BITMAP* b, const ICON* icon, POINT px)
+{
+  const S32 l = px.x - icon->nWidth / 2 + 1, bottom = px.y - icon->nHeight / 2;
+  return l <= b->s32ClipRight && l + icon->nWidth > b->s32ClipLeft && bottom <= b->s32ClipTop &&
+         bottom + icon->nHeight > b->s32ClipBottom;
 }
 
 void T_NAV_vRenderWaypoint(S32 nIndex, WAYPOINT* pWaypoint, NAV_VIEW_INFO* pNVI, S32 s32DeclutterWaypoint,
                            BOOLEAN bRadar, BOOLEAN bCheckDuplicateWaypoint)
+{
+  const NAV_WPT_SETTINGS st = T_NAV_tWaypointSettings();
+  T_NAV_vRenderWaypointWith(&st, nIndex, pWaypoint, pNVI, s32DeclutterWaypoint, bRadar, bCheckDuplicateWaypoint);
+}
+
+void T_NAV_vRenderWaypointWith(const NAV_WPT_SETTINGS* pSettings, S32 nIndex, WAYPOINT* pWaypoint, NAV_VIEW_INFO* pNVI,
+                               S32 s32DeclutterWaypoint, BOOLEAN bRadar, BOOLEAN bCheckDuplicateWaypoint)
 {
   if (!pWaypoint || !s_drawableStatus(pWaypoint)) return;
   POINT px;
   if (!s_pixelOf(pNVI, pWaypoint->pt, bRadar, &px)) return;
   const U16 index = (U16)nIndex;
   if (bCheckDuplicateWaypoint && T_NAV_TWR_bIsDuplicateWaypoint(index)) return;
-  const BOOLEAN decluttered = NAV_DRAW_b("SNWD") && s32DeclutterWaypoint < 0 && pWaypoint->u8Icon != NAV_MOB_ICON;
+  const NAV_WPT_SETTINGS& st = *pSettings;
+  const BOOLEAN decluttered = st.bDeclutter && s32DeclutterWaypoint < 0 && pWaypoint->u8Icon != NAV_MOB_ICON;
   const ICON* icon = s_icon(index, pWaypoint, decluttered);
-  s_putCentred(pNVI->pBitmap, icon, px);
-  char name[NAME_BYTES + 1], label[LABEL_BYTES + 1];
-  s_name(pWaypoint, name);
+  if (s_iconMayShow(pNVI->pBitmap, icon, px)) s_putCentred(pNVI->pBitmap, icon, px);
   if (!bRadar && !decluttered) T_NAV_vDrawCastingRings(pNVI, &px);
-  s_addCandidate(pNVI, nIndex);
-  s_labelText(pNVI, name, decluttered ? -1 : s32DeclutterWaypoint, icon->nWidth, bRadar, label);
+  s_addCandidate(pNVI, st, nIndex);
   POINT at{px.x + icon->nWidth / 2 + 1, px.y - 9};
-  if (!label[0] || !s_labelMayShow(pNVI->pBitmap, at)) return;
+  if (!s_labelMayShow(pNVI->pBitmap, at)) return;
+  char name[NAME_BYTES + 2], label[LABEL_BYTES + 1];
+  s_name(pWaypoint, name);
+  s_labelText(pNVI, st, name, decluttered ? -1 : s32DeclutterWaypoint, icon->nWidth, bRadar, label);
+  if (U_WSTRING_bIsStringNull(label)) return;
   if (bRadar) {
     if (!(s_sweepView() && index == NAV_DRAW_u32("ICWP", NAV_NO_WAYPOINT)))
       T_NAV_EDIT_vRenderWyptRteTrkName(pNVI->pBitmap, s_radarText(), &at, NAV_DRAW_pFont14(), label);
     return;
   }
-  const BOOLEAN dark = NAV_DRAW_u32("SPAL", 0) == 1;
+  const BOOLEAN dark = st.u32Palette == 1;
   T_NAV_vRenderOutlinedName(pNVI->pBitmap, at, NAV_DRAW_pFont14(), label, NAV_DRAW_color(dark ? COLOR_DARK : COLOR_WHITE),
                             NAV_DRAW_color(dark ? COLOR_WHITE : COLOR_DARK));
 }
@@ -200,7 +239,7 @@ void T_NAV_vRenderCursorWaypoint(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar)
   POINT px;
   if (!w || !s_drawableStatus(w) || T_NAV_TWR_bIsDuplicateWaypoint(index) || !s_pixelOf(pNVI, w->pt, bRadar, &px)) return;
   const ICON* icon = (T_NAV_TWR_bIsLocalWaypoint(index) ? g_NAV_Icons_Large : g_NAV_Icons_Remote)[w->u8Icon % NAV_LARGE_ICON_COUNT];
-  char name[NAME_BYTES + 1];
+  char name[NAME_BYTES + 2];
   s_name(w, name);
   const FONT_DEF* font = NAV_DRAW_pFont17();
   const POINT at{px.x + icon->nWidth / 2 + 2, px.y - 11};

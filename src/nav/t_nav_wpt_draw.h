@@ -6,6 +6,7 @@
 
 #include <stddef.h>
 
+#include "g_fonts.h"
 #include "l_types.h"
 #include "t_nav_nbr.h"
 #include "t_nav_view.h"
@@ -20,6 +21,18 @@ enum { NAV_PROXIMITY_CANDIDATES = 3000, NAV_PROXIMITY_FLAGS = 10 };
 
 void T_NAV_vRenderWaypoint(S32 nIndex, WAYPOINT* pWaypoint, NAV_VIEW_INFO* pNVI, S32 s32DeclutterWaypoint,
                            BOOLEAN bRadar, BOOLEAN bCheckDuplicateWaypoint);
+// The settings every waypoint of a pass reads ('SNWD', 'SNWP', 'ISPD', 'SPAL', the label font
+// and the width of "..." in it), read once for the pass, and the drawing with them.
+typedef struct {
+  BOOLEAN bDeclutter, bProximity;
+  float fSpeed;
+  U32 u32Palette;
+  const FONT_DEF* pFont;
+  S32 s32DotsWidth;
+} NAV_WPT_SETTINGS;
+NAV_WPT_SETTINGS T_NAV_tWaypointSettings(void);
+void T_NAV_vRenderWaypointWith(const NAV_WPT_SETTINGS* pSettings, S32 nIndex, WAYPOINT* pWaypoint, NAV_VIEW_INFO* pNVI,
+                               S32 s32DeclutterWaypoint, BOOLEAN bRadar, BOOLEAN bCheckDuplicateWaypoint);
 void T_NAV_vRenderCursorWaypoint(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar);
 // pt: the pixel centre.
 void T_NAV_vDrawCastingRings(NAV_VIEW_INFO* pNVI, POINT* pt);

@@ -12,6 +12,7 @@
 #include "t_n_history_mss.h"
 #include "t_n_history_view.h"
 #include "t_nav_sonar_seam.h"
+#include "t_nav_wpt_draw.h"
 #include "t_n_history.h"
 #include "t_n_history_alarms.h"
 #include "t_n_history_izoom.h"
@@ -48,6 +49,7 @@ static void s_vInstall(void)
 {
   T_VIEW_SEAM_vSetSonarMenus(&s_viewMenuCalls);
   T_NAV_vRegisterSonarCalls(&s_navCalls);
+  T_NAV_vRegisterSweepCursorWaypoint(T_N_HISTORY_vUpdateMSSCurosrWaypoint);
   T_INFO_SEAM_vSetSonar(&s_infoCalls);
   T_SCREEN_SEAM_vSetSonar(S_DETECT_bTransducerConnected, H_COPROC_vInitialize);
   T_SCREEN_SEAM_vSetSideImageView(T_N_HISTORY_bInSideImageView);

@@ -138,6 +138,18 @@ TEST_F(AisChart, PictureByStateTheAlarmRedEvenWhenStale)
   }
 }
 
+// The bird's-eye view has pictures of its own, by the same class and state.
+TEST_F(AisChart, TheBirdsEyeViewTakesItsOwnPictures)
+{
+  SetU32("IDTM", kNow + 700);
+  const ais_DeviceInfo cargo = Ship(POINT{kCentre.x, kCentre.y}, 80);
+  EXPECT_EQ(T_NAV_pAisTargetIcon(&cargo, TRUE), &cargo_boat_birds_eye_grey);
+  EXPECT_EQ(T_NAV_pAisTargetIcon(&cargo, FALSE), &cargo_boat_grey0);
+  const ais_DeviceInfo alarm = Alarm(Ship(POINT{kCentre.x, kCentre.y}, 36), 5);
+  EXPECT_EQ(T_NAV_pAisTargetIcon(&alarm, TRUE), &sail_boat_birds_eye_red);
+  EXPECT_EQ(T_NAV_pAisIcon(NAV_AIS_TUG, NAV_AIS_NORMAL, TRUE), &tug_boat_birds_eye);
+}
+
 TEST_F(AisChart, WithoutAValidCourseUnturnedAndWithoutCourseLine)
 {
   SetS32("STCL", 600);

@@ -1,5 +1,7 @@
 // Alarm limits: the drift circle, the arrival circle by who navigates, the corridor after a
-// restart of the leg, and what a man overboard hides.
+// restart of the leg, what a man overboard hides, and the sweep split radar's floating arcs.
+#include <math.h>
+
 #include "gr_nbr.h"
 #include "overlay_fixture.h"
 #include "t_nav_alarm_draw.h"
@@ -104,6 +106,37 @@ TEST_F(NavAlarmLimits, AfterARestartTheCorridorStartsAtThePositionThen)
   Limits(after);
   EXPECT_FALSE(west(after));
   EXPECT_GT(after.Count(gr_ColorOf(20)), 0);
+}
+
+// On the radar pane of a sweep-sonar split the arc points are placed in floating point: a drift
+// circle of a few metres at 15 pixels a metre stays round, where whole metres would snap its
+// corners to a 15-pixel grid.
+TEST_F(NavAlarmLimits, SweepSplitRadarArcsArePlacedInFloatingPoint)
+{
+  SetU32("INIP", 0);
+  SetFloat("CNDA", 7);
+  SetS32("IDLT", kCentre.y);
+  SetS32("IDLN", kCentre.x);
+  const double radius = (S32)(7 * U_NAV_u16ScalingMMPerKm(kCentre.y) / 1024) * 15.0;
+  struct Case {
+    S32 view;
+    double worst;  // the largest distance of a drawn pixel from the circle, pixels
+  };
+  for (const Case c : {Case{SONAR_PPI_PLUS_CHART_VIEW_PRIORITY, 3.0}, Case{RADAR_PLUS_CHART_VIEW_PRIORITY, 100.0}}) {
+    SetS32("CVEW", c.view);
+    Pane pane(12, kCentre);
+    pane.v.nPixelsPerMMM = 0;
+    pane.v.fPixelsPerMM = 15.0f;
+    T_NAV_vRenderAlarmLimits(&pane.v, TRUE);
+    double worst = 0;
+    for (auto [x, y] : pane.Changed()) worst = std::max(worst, fabs(hypot(x - 400.0, y - 240.0) - radius));
+    ASSERT_FALSE(pane.Changed().empty()) << c.view;
+    EXPECT_LT(worst, c.worst) << c.view;
+    if (c.view == RADAR_PLUS_CHART_VIEW_PRIORITY) {
+      EXPECT_GT(worst, 3.0) << "whole metres elsewhere";
+    }
+  }
+  H_DATABASE_vDeleteEntry(FCC("CVEW"));
 }
 
 }  // namespace

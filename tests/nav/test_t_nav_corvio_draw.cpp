@@ -1,5 +1,6 @@
-// The autopilot's paths on a chart pane: the contour choices, the navigated circle's ring, the
-// followed contour track with its approach line and the recording with its line to the vessel.
+// The autopilot's paths on a chart pane: the contour choices, the planned circle from its lists or
+// as pixel arcs, the navigated circle with its ring, label and start arrow, the followed contour
+// track with its approach line and the recording with its line to the vessel.
 #include "overlay_fixture.h"
 #include "route_fixture.h"
 #include "t_nav_corvio.h"
@@ -7,6 +8,7 @@
 #include "t_nav_corvio_draw.h"
 #include "t_nav_corvio_ftc.h"
 #include "t_nav_corvio_nbr.h"
+#include "u_convert.h"
 
 namespace overlay_test {
 namespace {
@@ -30,6 +32,35 @@ class CorvioDraw : public Overlay {
     T_NAV_CORVIO_FTC_vResetForTest();
   }
   static COLOR Corvio(U32 n) { return COLOR_vGetCorvioColorDef(n); }
+  // A circle to plan 60 m north-east of the boat: its nearest point lies to the south-west.
+  static void PlanCircle(double radius)
+  {
+    SetFloat("IHDG", 0.0f);
+    const POINT centre = {kCentre.x + 60, kCentre.y + 60};
+    ASSERT_TRUE(T_NAV_bInitializeCircleMode(&centre));
+    ASSERT_TRUE(T_NAV_bUpdateCircleModeRaidus(radius, FALSE, &g_NAV_CircleModePlanning, TRUE));
+  }
+  // Mean position of the pixels of one colour.
+  static std::pair<double, double> Centroid(const Pane& p, COLOR c)
+  {
+    double x = 0, y = 0;
+    int n = 0;
+    for (PIXEL j = 0; j < SCREEN_HEIGHT; j++)
+      for (PIXEL i = 0; i < SCREEN_WIDTH; i++)
+        if (p.canvas.at(i, j) == c) x += i, y += j, n++;
+    return n ? std::pair{x / n, y / n} : std::pair{0.0, 0.0};
+  }
+  // Pixels of the start arrow's magenta (its rotated edges blended) left and right of a column.
+  static std::pair<int, int> ArrowLeftRight(const Pane& p, int column)
+  {
+    int left = 0, right = 0;
+    for (PIXEL j = 0; j < SCREEN_HEIGHT; j++)
+      for (PIXEL i = 0; i < SCREEN_WIDTH; i++) {
+        const COLOR c = p.canvas.at(i, j);
+        if ((c >> 11) >= 22 && ((c >> 5) & 0x3F) <= 16 && (c & 0x1F) >= 20) (i < column ? left : right)++;
+      }
+    return {left, right};
+  }
   static void Choice(FTC_CONTOUR_SELECT* s, S32 east)
   {
     POINT pts[2] = {{kCentre.x + east, kCentre.y - 100}, {kCentre.x + east, kCentre.y + 100}};
@@ -69,6 +100,72 @@ TEST_F(CorvioDraw, NavigatedRingIsLeftOutUnderThreePixels)
   }
 }
 
+// The two halves of the planned circle start at the point nearest the boat (south-west): the
+// second direction runs up through west and north, the first down through south and east, from
+// the lists at level 13 and as pixel arcs at level 12.
+TEST_F(CorvioDraw, PlannedCircleHalvesFromTheListsOrAsPixelArcs)
+{
+  PlanCircle(30.0);
+  for (S32 level : {13, 12}) {
+    Pane p(level, kCentre);
+    p.Draw();
+    POINT z = NAV_ptRelative(&p.v, POINT{kCentre.x + 60, kCentre.y + 60});
+    T_NAV_vToPixel(&p.v, &z, FALSE);
+    const auto second = Centroid(p, Corvio(22)), first = Centroid(p, Corvio(21));
+    EXPECT_GT(p.Count(Corvio(22)), 20) << level;
+    EXPECT_LT(second.first, z.x) << level;
+    EXPECT_GT(second.second, z.y) << level;
+    EXPECT_GT(first.first, z.x) << level;
+    EXPECT_LT(first.second, z.y) << level;
+  }
+  // At the point of sale neither form is drawn.
+  SetU32("CCST", STATE_POINT_OF_SALE);
+  SetBool("IPCG", true);
+  for (S32 level : {13, 12}) {
+    Pane p(level, kCentre);
+    p.Draw();
+    EXPECT_EQ(p.Count(Corvio(21)) + p.Count(Corvio(22)), 0) << level;
+  }
+}
+
+TEST_F(CorvioDraw, CircleLabelReadsTheRadiusInTheDistanceUnit)
+{
+  struct Case {
+    float radius;  // < 0: no 'SPCN'
+    U32 units;
+    const char* label;
+  };
+  const Case cases[] = {{9.144f, U_STAT_MILES, "30ft"}, {9.144f, U_NAUT_MILES_FT, "30ft"}, {9.144f, U_METRES, "9m"},
+                        {9.144f, U_NAUT_MILES_M, "9m"}, {-1, U_STAT_MILES, "20ft"},      {-1, U_METRES, "6m"}};
+  for (const Case& c : cases) {
+    if (c.radius < 0) H_DATABASE_vDeleteEntry(FCC("SPCN"));
+    else SetFloat("SPCN", c.radius);
+    SetU32("SUDS", c.units);
+    char text[16];
+    T_NAV_CORVIO_vCircleLabel(text, sizeof text);
+    EXPECT_STREQ(text, c.label) << c.units;
+  }
+}
+
+// The start arrow at circle point 0 (north of the centre) points the way the motor turns there:
+// west counter-clockwise, east clockwise; at either level.
+TEST_F(CorvioDraw, NavigatedCircleStartArrowTurnsWithTheDirection)
+{
+  struct Case {
+    S32 level, direction;
+    bool west;
+  };
+  for (const Case c : {Case{13, -1, true}, Case{13, 1, false}, Case{12, -1, true}, Case{12, 1, false}}) {
+    T_NAV_vUpdateNetworkPatternMode(0, c.direction, 0, 0, 30.0, kCentre.x, kCentre.y);
+    Pane p(c.level, kCentre);
+    p.Draw();
+    const auto [left, right] = ArrowLeftRight(p, 400);
+    ASSERT_GT(left + right, 50) << c.level;
+    EXPECT_EQ(left > right, c.west) << c.level << " " << c.direction << ": " << left << " left, " << right;
+    EXPECT_GT(p.Count(gCOLOR_pcolColorTable[238]), 100) << c.level;  // the label box
+  }
+}
+
 TEST_F(CorvioDraw, FollowedContourHasItsApproachLineAndTheRecordingItsLineToTheVessel)
 {
   T_NAV_pAnswers()->bAutopilotSeen = TRUE;
@@ -89,6 +186,56 @@ TEST_F(CorvioDraw, FollowedContourHasItsApproachLineAndTheRecordingItsLineToTheV
   const std::string log = Logged([&q] { q.Draw(); });
   EXPECT_TRUE(Has(log, "GPS Fix required for this operation"));
   EXPECT_GT(q.Count(Corvio(17)), 20);
+}
+
+// Reviewed pictures: the planned circle from its lists (level 13) and as pixel arcs (level 12),
+// the navigated circle in metres counter-clockwise from its list (level 13) and in feet clockwise
+// as a pixel ring (level 10),
+// and the followed contour with its approach line over a recording with its line to the vessel.
+TEST_F(CorvioDraw, Pictures)
+{
+  PlanCircle(45.0);
+  for (const auto& [level, name] : {std::pair{13, "circle_planned_13"}, std::pair{12, "circle_planned_12"}}) {
+    Pane p(level, kCentre);
+    p.Water();
+    p.Draw();
+    EXPECT_TRUE(GOLDEN_Matches(p.canvas.bmp, name));
+  }
+  struct Navigated {
+    S32 level, direction, start;
+    U32 units;
+    double radius;
+    const char* name;
+  };
+  T_NAV_CORVIO_CIRCLE_vResetForTest();  // no planned circle left under the navigated one
+  for (const Navigated n : {Navigated{13, -1, 300, U_METRES, 91.44, "circle_navigated_13"},
+                            Navigated{10, 1, 45, U_STAT_MILES, 9.144, "circle_navigated_10"}}) {
+    const S32 east = n.level == 13 ? 130 : 20;
+    T_NAV_vUpdateNetworkPatternMode(0, n.direction, n.start, 0, n.radius, kCentre.x + east, kCentre.y + east / 2);
+    SetU32("SUDS", n.units);
+    Pane p(n.level, kCentre);
+    p.Water();
+    p.Draw();
+    EXPECT_TRUE(GOLDEN_Matches(p.canvas.bmp, n.name));
+  }
+  T_NAV_CORVIO_FTC_vResetForTest();
+  T_NAV_CORVIO_CIRCLE_vResetForTest();
+  g_NAV_CurrentFTCType = FTC_TYPE_NONE;
+  T_NAV_pAnswers()->bAutopilotSeen = TRUE;
+  Pane p(12, kCentre);
+  p.Water();
+  TRAILIX* t = (TRAILIX*)H_MEMORY_pvCalloc(1, sizeof(TRAILIX));
+  t->tHeader.nCount = 6, t->tHeader.u32Color = 19, t->tHeader.u32Style = 1;
+  for (S32 i = 0; i < 6; i++) t->aTrackPoints[i] = POINT{kCentre.x + 60 + 15 * (i % 2), kCentre.y - 80 + 35 * i};
+  T_NAV_CORVIO_vCalculateLLURPoints(t);
+  g_NAV_tNavTrlxData = NAV_TRAILIX_FOLLOW{t, FALSE, NAV_NO_WAYPOINT, 2, TRAILIX_TYPE_FTC, TRUE, POINT{kCentre.x - 10, kCentre.y - 30}};
+  p.Draw();
+  for (S32 i = 0; i < 6; i++) t->aTrackPoints[i] = POINT{kCentre.x - 150 + 25 * i, kCentre.y + 70 + 12 * (i % 3)};
+  t->tHeader.u32Color = 17;
+  T_NAV_CORVIO_vCalculateLLURPoints(t);
+  g_NAV_tNavTrlxData.eTrlxType = TRAILIX_TYPE_RECORDING;
+  p.Draw();
+  EXPECT_TRUE(GOLDEN_Matches(p.canvas.bmp, "autopilot_tracks"));
 }
 
 }  // namespace

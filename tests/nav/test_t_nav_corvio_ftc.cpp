@@ -231,7 +231,7 @@ TEST_F(Ftc, EngineExtensionAfterReverseUsesItsOwnIndexRule)
   }
 }
 
-TEST_F(Ftc, OffsetRecomputationNeverTouchesTheDepthAlarm)
+TEST_F(Ftc, OffsetRecomputationLeavesTheDepthAlarmToTheCountdown)
 {
   LiveList(10, 20.0);
   Answers().bLiveMinDepth = true, Answers().dLiveMinDepth = 0.5;
@@ -241,8 +241,50 @@ TEST_F(Ftc, OffsetRecomputationNeverTouchesTheDepthAlarm)
   T_NAV_CORVIO_vHandleOffsetTimer(FALSE);
   EXPECT_TRUE(Alarms().empty());
   EXPECT_EQ(g_NAV_nOffsetTrlxTimeout, 3);
-  for (int i = 0; i < 3; i++) T_NAV_vPeriodicUpdate();
+  for (int i = 0; i < 2; i++) T_NAV_vPeriodicUpdate();
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vOffsetFTContour"), 0u);
+  T_NAV_vPeriodicUpdate();
   EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vOffsetFTContour"), 1u);
+  EXPECT_EQ(AlarmCommands(), std::vector<S32>{CMD_ID_SET_EXT_ALARM});
+}
+
+// The last tick of the countdown: the depth check of the source, then the path sent.
+TEST_F(Ftc, CountdownChecksTheDepthBySourceThenSends)
+{
+  struct Case {
+    const char* name;
+    S32 type, current;
+    void* track;
+    std::vector<S32> alarms;
+    const char *offset, *follow;  // the sends expected (count 1), nullptr for none
+  };
+  const Case cases[] = {
+      {"lake, shallow", FTC_TYPE_LAKE_MAP, FTC_TYPE_LAKE_MAP, kTrack, {CMD_ID_SET_EXT_ALARM}, "x", nullptr},
+      {"lake, no path", FTC_TYPE_LAKE_MAP, FTC_TYPE_LAKE_MAP, nullptr, {}, nullptr, nullptr},
+      {"live map", FTC_TYPE_LIVE_MAP, FTC_TYPE_LIVE_MAP, nullptr, {CMD_ID_SET_EXT_ALARM}, "x", nullptr},
+      {"in-house chart", FTC_TYPE_ENGINE, FTC_TYPE_ENGINE, nullptr, {}, "x", nullptr},
+      {"circle", FTC_TYPE_CIRCLE, FTC_TYPE_CIRCLE, nullptr, {}, nullptr, "x"},
+  };
+  for (const Case& c : cases) {
+    T_NAV_CORVIO_NBR_vReset();
+    T_NAV_CALLS_vClear();
+    Alarms();
+    Answers().lakeDepths = {120, 49, 120};
+    Answers().bLiveMinDepth = true, Answers().dLiveMinDepth = 1.0;
+    g_NAV_tFTCData.s32FtcType = c.type;
+    g_NAV_CurrentFTCType = c.current;
+    g_NAV_tFTCData.pCorvioStructAddr = c.track;
+    g_NAV_tFTCData.nCtrPoints = 3;
+    g_NAV_nOffsetTrlxTimeout = 1;
+    const std::string log = Logged([] { T_NAV_vPeriodicUpdate(); });
+    EXPECT_EQ(g_NAV_nOffsetTrlxTimeout, 0) << c.name;
+    EXPECT_EQ(AlarmCommands(), c.alarms) << c.name;
+    EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vOffsetFTContour"), c.offset ? 1u : 0u) << c.name;
+    EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vFollowContour"), c.follow ? 1u : 0u) << c.name;
+    if (c.type == FTC_TYPE_LAKE_MAP) {
+      EXPECT_TRUE(Has(log, c.track ? "Checking Min Depth" : "FTC  - s_tFTCData.pCorvioStructAddr is NULL")) << c.name;
+    }
+  }
 }
 
 TEST_F(Ftc, FollowMenuRoundsTheAzimuthsAndOffersBothDirections)

@@ -336,6 +336,50 @@ TEST_F(NavMapOffset, SetFromTheCursorThenClear)
   EXPECT_NE(Find(ui, CMD_ID_REGISTER_MENU_ITEM, "Set Map Offset"), nullptr);
 }
 
+// The menu task knows an item by its text table: the swap removes the very item that the first
+// detection registered, under the "Chart" tab's table.
+TEST_F(NavMapOffset, DetectionAndTheSwapShareTheItems)
+{
+  Ui();
+  struct MenuMail {
+    CMD_ID cmd;
+    DB_TEXT_TABLE item, tab;
+  };
+  const auto menuMails = [] {
+    std::vector<MenuMail> out;
+    while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_MENU)) {
+      if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM) {
+        const MSG_ADD_MENU_ITEM* a = (const MSG_ADD_MENU_ITEM*)g;
+        out.push_back({g->Cmd, a->descriptor.pMenuName, a->pTabName});
+      } else if (g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) {
+        const MSG_REMOVE_MENU* r = (const MSG_REMOVE_MENU*)g;
+        out.push_back({g->Cmd, r->pMenuName, r->pTabName});
+      }
+      H_MEMORY_vDumpMail(&g->msghdr);
+    }
+    return out;
+  };
+  const U_CHART_GENERIC_CHART_SOURCE_MODE before = U_CHART_GENERIC_eGetChartSourceMode();
+  U_CHART_GENERIC_vSetChartSourceForTest(CSM_NORMAL);
+  T_NAV_vRegisterMapOffsetMenu();
+  const std::vector<MenuMail> start = menuMails();
+  ASSERT_FALSE(start.empty());
+  const MenuMail added = start.back();
+  ASSERT_EQ(added.cmd, CMD_ID_REGISTER_MENU_ITEM);
+  EXPECT_STREQ(added.item[0], "Set Map Offset");
+  EXPECT_EQ(added.tab, Chart);
+  PlaceCursor({kBoat.x, kBoat.y + 100});
+  T_NAV_vSetMapOffset();
+  bool removed = false;
+  for (const MenuMail& m : menuMails()) removed = removed || (m.cmd == CMD_ID_UNREGISTER_MENU_ITEM && m.item == added.item && m.tab == Chart);
+  EXPECT_TRUE(removed);
+  // On another chart source neither item is offered.
+  U_CHART_GENERIC_vSetChartSourceForTest(CSM_TARNVALE);
+  T_NAV_vRegisterMapOffsetMenu();
+  for (const MenuMail& m : menuMails()) EXPECT_EQ(m.cmd, CMD_ID_UNREGISTER_MENU_ITEM);
+  U_CHART_GENERIC_vSetChartSourceForTest(before);
+}
+
 TEST_F(NavMapOffset, EastOffsetWrapsAndNeedsCursorAndFix)
 {
   PlaceCursor({-20038000, kBoat.y});

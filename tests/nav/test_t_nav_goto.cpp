@@ -2,7 +2,14 @@
 // (common, route, several routes, Trailix, contour) and the GoTo to the cursor position.
 #include "cursor_fixture.h"
 
+#include "t_info_seam.h"
+#include "t_nav_corvio_ftc.h"
+#include "t_nav_corvio_nbr.h"
+#include "t_nav_gps_detect.h"
 #include "t_nav_mob.h"
+#include "t_nav_settings.h"
+#include "t_nav_sonar_seam.h"
+#include "t_nav_trailix.h"
 #include "t_nav_views.h"
 #include "u_chart_generic.h"
 
@@ -69,6 +76,16 @@ TEST_F(NavGoTo, TheCursorWaypointsRoutesChooseTheMenu)
   EXPECT_EQ(one->altName, "Lakeside");
   EXPECT_EQ(one->entries, (std::vector<std::string>{"GoTo Position", "Forward from Point", "Reverse from Point",
                                                     "Travel Forward", "Travel Reverse", "Nav Data"}));
+  EXPECT_EQ(Find(ui, CMD_ID_REGISTER_MENU_ITEM, "Circle"), nullptr) << "no circle patterns without 'IP30'";
+  // With circle patterns the route menu gets "Circle" (at the cursor or the vessel) and "Radius".
+  SetBool("IP30", true);
+  GoTo();
+  ui = Ui();
+  const UiMail* circle = Find(ui, CMD_ID_REGISTER_MENU_ITEM, "Circle");
+  ASSERT_NE(circle, nullptr);
+  EXPECT_EQ(circle->entries, (std::vector<std::string>{"At Cursor", "At Vessel"}));
+  EXPECT_NE(Find(ui, CMD_ID_REGISTER_MENU_ITEM, "Radius"), nullptr);
+  SetBool("IP30", false);
   StoreRoute(7, "Other", {w});
   StoreRoute(9, "Third", {w, a});
   GoTo();
@@ -110,6 +127,124 @@ TEST_F(NavGoTo, AFoundContourAddsFollowTheContour)
   T_NAV_CURSOR_NBR_vSetAnswers(&answers);
   GoTo();
   EXPECT_EQ(FloatingItems(Ui(), "Go To"), (std::vector<std::string>{"Nav Data", "GoTo Position"}));
+}
+
+void Notify(const char* key, U32 value)
+{
+  MESSAGE_NEW_DATA m = {};
+  m.Header.Cmd = CMD_ID_NEW_DATA;
+  m.FourCharId = Id(key);
+  m.dbValue.u32Val = value;
+  m.bValid = TRUE;
+  T_NAV_vHandleNewData(&m);
+}
+
+// The live map is searched where its data or bottom layer is shown, with the trace mode that
+// says which; what it finds names the follow entry. Contour lines on a lake card allow the search.
+TEST_F(NavGoTo, TheLiveMapsContourIsOfferedByWhatItShows)
+{
+  PlaceCursor(North(500));
+  SetBool("IPNE", true);
+  SetU32("SCSL", 1);
+  SetS32("CSL0", 4);
+  SetBool("SCCL", true);
+  struct Case {
+    bool data, bottom, shading;
+    U32 type;
+    S32 found, mode;
+    const char* entry;  // nullptr: no follow entry
+    S32 lineType;
+  };
+  const Case cases[] = {
+      {true, false, false, 1, 1, 1, "Follow the Contour", 2},
+      {true, true, true, 1, 2, 3, "Follow Hardness", 3},
+      {true, true, false, 2, 2, 4, "Follow Vegetation", 4},
+      {false, true, false, 2, 2, 2, "Follow Vegetation", 4},
+      {true, false, false, 1, 0, 1, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    T_NAV_CORVIO_NBR_vReset();
+    T_NAV_CORVIO_FTC_vResetForTest();
+    T_NAV_CORVIO_NBR_pAnswers()->s32LiveContour = c.found;
+    T_NAV_vSetShowDPLData(c.data ? TRUE : FALSE);
+    Notify("SACT", 30);
+    Notify("SABL", c.bottom);
+    Notify("SACD", c.shading);
+    SetU32("SABT", c.type);
+    Notify("SAHL", 40);
+    Notify("SAVL", 40);
+    GoTo();
+    const auto items = FloatingItems(Ui(), "Go To");
+    EXPECT_EQ(T_NAV_CORVIO_NBR_pSent()->s32LiveTraceMode, c.mode) << c.mode << c.found;
+    EXPECT_EQ(!items.empty() && items[0] == (c.entry ? c.entry : ""), c.entry != nullptr) << c.mode << c.found;
+    EXPECT_EQ(g_NAV_CurrentContourLineType, c.lineType) << c.mode << c.found;
+    EXPECT_EQ(g_NAV_tFTCData.s32FtcType, c.found ? FTC_TYPE_LIVE_MAP : FTC_TYPE_NONE) << c.mode << c.found;
+  }
+  // Neither the live map nor contour lines shown: nothing is searched.
+  T_NAV_vSetShowDPLData(FALSE);
+  Notify("SABL", 0);
+  SetBool("SCCL", false);
+  T_NAV_CALLS_vClear();
+  GoTo();
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_LIVEMAPPER_s32GetFTCContour"), 0u);
+  EXPECT_EQ(FloatingItems(Ui(), "Go To"), (std::vector<std::string>{"Nav Data", "GoTo Position"}));
+  T_NAV_CORVIO_FTC_vResetForTest();
+}
+
+BOOLEAN SonarCursorView(LAYER_ID, SPLIT_WINDOW_TYPE) { return TRUE; }
+bool g_bSideImage = false;
+BOOLEAN SideImageView(void) { return g_bSideImage ? TRUE : FALSE; }
+
+// Under a sonar cursor the GoTo offers no waypoint, except a side-imaging cursor resting on the
+// waypoint just marked: that waypoint's route menu as on a chart.
+TEST_F(NavGoTo, ASideImagingCursorOnAMarkedWaypointOffersIt)
+{
+  const U16 w = AddNamed(North(500), "W");
+  StoreRoute(2, "Shore", {w, AddNamed(North(800), "X")});
+  NAV_SONAR_CALLS sonar = {};
+  sonar.pfnIsMyCursorView = SonarCursorView;
+  T_NAV_vRegisterSonarCalls(&sonar);
+  T_INFO_SONAR_CALLS info = {};
+  info.pfnInSideImageView = SideImageView;
+  T_INFO_SEAM_vSetSonar(&info);
+  SetView(SONAR_SIDEVIEW, SPLIT_FULL_WINDOW);  // the view change turns the chart cursor off
+  PlaceCursor(North(500));
+  SetU32("ICWP", w);
+  struct Case {
+    bool sideImage, marked, routeMenu;
+  };
+  for (const Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+    g_bSideImage = c.sideImage;
+    T_NAV_GOTO_vSetOnMarkedWaypoint(c.marked ? TRUE : FALSE);
+    Ui();
+    GoTo();
+    const auto ui = Ui();
+    EXPECT_EQ(Find(ui, CMD_ID_ACTIVATE_INFO_MENU, "GoTo Menu") != nullptr, c.routeMenu) << c.sideImage << c.marked;
+    EXPECT_EQ(Find(ui, CMD_ID_REGISTER_FLOATING_MENU, "Go To") != nullptr, !c.routeMenu) << c.sideImage << c.marked;
+  }
+  T_INFO_SEAM_vSetSonar(nullptr);
+  T_NAV_vRegisterSonarCalls(nullptr);
+  *T_NAV_pGetRoute(2) = ROUTE{};
+}
+
+// "GoTo Position" from the contour offer leaves it: both choices gone, the lake map's contour
+// object released, and the cursor position navigated.
+TEST_F(NavGoTo, GoToPositionLeavesTheContourOffer)
+{
+  T_NAV_CORVIO_NBR_vReset();
+  PlaceCursor(North(600));
+  void* const contour = (void*)0x3000;
+  g_NAV_pContourAddr = contour;
+  g_NAV_bInGoToContourMenu = g_NAV_bChartRefreshReqd = TRUE;
+  g_NAV_tFtcDPLContourSelect1.nTrackPoints = g_NAV_tFtcDPLContourSelect2.nTrackPoints = 4;
+  T_NAV_vHandleGoTo_GoToCursorPosition();
+  EXPECT_EQ(g_NAV_tFtcDPLContourSelect1.nTrackPoints + g_NAV_tFtcDPLContourSelect2.nTrackPoints, 0);
+  EXPECT_EQ(g_NAV_pContourAddr, nullptr);
+  EXPECT_FALSE(g_NAV_bInGoToContourMenu);
+  EXPECT_FALSE(g_NAV_bChartRefreshReqd);
+  EXPECT_EQ(T_NAV_CORVIO_NBR_pSent()->cleared, std::vector<void*>{contour});
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_NE(U32Item("INIP"), 0u);
 }
 
 TEST_F(NavGoTo, GoToAgainGoesToTheCursorAndAppendsToARunningNavigation)
@@ -186,6 +321,33 @@ ST_POINT_TYPE_INDEX Point(U32 type, U32 index, U32 routeStartEnd = 0)
   p.nIndex = index;
   p.nRouteStartEnd = routeStartEnd;
   return p;
+}
+
+// "Navigate to Start"/"Navigate to End" of the Trailix menu hand the cursor's Trailix to the
+// autopilot when it can reach it; no Trailix or one too far: the bad click (and the note).
+TEST_F(NavGoTo, TheTrailixMenuHandsTheCursorTrailixToTheAutopilot)
+{
+  T_NAV_CALLS_vClear();
+  SetU32("ICIT", 0xFFFF);
+  T_NAV_vGoToCursorTrailix_NavToStart();
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  TRAILIX* t = T_NAV_pGetTrailix(1);
+  ASSERT_NE(t, nullptr);
+  *t = TRAILIX{};
+  t->tHeader.nCount = 2;
+  t->aTrackPoints[0] = North(300), t->aTrackPoints[1] = North(400);
+  SetU32("ICIT", 1);
+  T_NAV_vGoToCursorTrailix_NavToEnd();
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vFollowTrailix"), 1u);
+  NAV_CURSOR_NBR_ANSWERS far = {};
+  far.bCorvioFar = TRUE;
+  T_NAV_CURSOR_NBR_vSetAnswers(&far);
+  const std::string log = Logged([] { T_NAV_vGoToCursorTrailix_NavToStart(); });
+  EXPECT_TRUE(Has(log, "Selected location is too far for Corvio navigation")) << log;
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vFollowTrailix"), 1u);
+  *t = TRAILIX{};
 }
 
 TEST_F(NavGoTo, APickedPointIsNavigatedWithOrWithoutTheAutopilot)

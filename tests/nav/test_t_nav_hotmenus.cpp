@@ -6,6 +6,8 @@
 #include "menu_fixture.h"
 #include "t_nav_answers.h"
 #include "t_nav_cursor.h"
+#include "t_nav_goto.h"
+#include "t_nav_hotmenus.h"
 #include "t_nav_items.h"
 #include "t_nav_progress.h"
 #include "t_nav_task.h"
@@ -322,7 +324,20 @@ TEST_F(HotMenus, GoToMenuRouteListsCallTheSlotActions)
 {
   T_NAV_vRegisterRunSystemMenus();
   int lists = 0;
-  for (const Item& i : Take()) {
+  const std::vector<Item> items = Take();
+  // The one-route menu's entries act on slot 0, "GoTo Position" on the cursor waypoint.
+  const struct {
+    const char* title;
+    MENU_FUNCTION action;
+  } single[] = {{"GoTo Position", T_NAV_vGoToWaypointInMenu},     {"Forward from Point", T_NAV_vForwardFromPoint0},
+                {"Reverse from Point", T_NAV_vReverseFromPoint0},  {"Travel Forward", T_NAV_vTravelForwardRoute0},
+                {"Travel Reverse", T_NAV_vTravelReverseRoute0}};
+  for (const auto& e : single) {
+    const Item* i = AddedAt(items, e.title, "info:GoTo Menu");
+    ASSERT_NE(i, nullptr) << e.title;
+    EXPECT_EQ(i->d.parameters.action.pt2Function, e.action) << e.title;
+  }
+  for (const Item& i : items) {
     if (i.removed || i.place != "info:GoTo Menu" || i.title != "Route") continue;
     const U32 slot = (U32)(i.d.menuPriority - MENU_GOTO_ROUTE0);
     const M_ACTION_LIST_PARAMETERS& l = i.d.parameters.actionList;
@@ -332,6 +347,8 @@ TEST_F(HotMenus, GoToMenuRouteListsCallTheSlotActions)
     if (l.numberChoices == 4) {
       EXPECT_EQ(l.pt2Function[2], T_NAV_HOTMENU_pGoToRouteActions(slot)[2]);
     }
+    // Two lists of one slot under one text would replace each other in the menu task.
+    EXPECT_EQ(i.d.pMenuName, l.numberChoices == 4 ? T_NAV_GOTO_pRouteText(slot) : T_NAV_GOTO_pTravelledRouteText(slot));
     lists++;
   }
   EXPECT_EQ(lists, 10) << "the four- and two-entry list of each slot";

@@ -116,6 +116,21 @@ TEST_F(NavMarks, AnAnchorixMarkSaysSo)
   EXPECT_TRUE(Has(rock, "Note: Waypoint Rock Created")) << rock;
 }
 
+// A given name of 16-bit characters keeps whole characters: at most five of them and the
+// two-byte end in the 12-byte field (a byte copy would stop at the first character's zero byte).
+TEST_F(NavMarks, AGivenWideNameKeepsWholeCharacters)
+{
+  SetU32("SLNG", LANGUAGE_JAPANESE);
+  U_WSTRING_vUpdateCurrentLanguage();
+  static const char kWide[] = {0, 'S', 0, 'h', 0, 'o', 0, 'a', 0, 'l', 0, 's', 0, 'X', 0, 0};
+  T_NAV_vHandleNamedMarkWithIcon(kWide, 11, nullptr, nullptr);
+  SetU32("SLNG", LANGUAGE_ENGLISH);
+  U_WSTRING_vUpdateCurrentLanguage();
+  const WAYPOINT* w = T_NAV_pGetWaypoint(AtBoat());
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(std::string(w->sName, 12), std::string(kWide, 10) + std::string(2, '\0'));
+}
+
 TEST_F(NavMarks, ThePickerMarksWhereTheCursorWasWhenItOpened)
 {
   SetBool("STOS", true);

@@ -1,7 +1,8 @@
 // Waypoint proximity flags: their texts in each distance unit, the ten nearest of more
-// candidates, by the vessel or by the pane centre while the cursor is active.
+// candidates, by the vessel or by the pane centre while the cursor is active; labels of wide names.
 #include "overlay_fixture.h"
 #include "t_nav_wpt_draw.h"
+#include "u_wstring.h"
 
 using namespace overlay_test;
 
@@ -53,6 +54,44 @@ TEST_F(NavProximityFlags, TheTenNearestTheNearestLast)
   pane.Draw();
   U16 drawn[NAV_PROXIMITY_FLAGS];
   EXPECT_EQ(0u, T_NAV_u32DrawnProximityFlags(drawn));
+}
+
+// Waypoint labels in a language of 16-bit characters: the name is read whole characters at a
+// time (its first byte is zero), and a name cut to its room ends in the wide "...".
+class NavWideLabels : public Overlay {
+ protected:
+  void TearDown() override
+  {
+    SetU32("SLNG", LANGUAGE_ENGLISH);
+    U_WSTRING_vUpdateCurrentLanguage();
+  }
+};
+
+TEST_F(NavWideLabels, WideNamesAreLabelledWholeOrCut)
+{
+  SetU32("SLNG", LANGUAGE_JAPANESE);
+  U_WSTRING_vUpdateCurrentLanguage();
+  static const char kWide[] = {0, 'S', 0, 'h', 0, 'o', 0, 'a', 0, 'l', 0, 's'};
+  Pane probe(12, kCentre);
+  const U16 w = Waypoint(probe.At(0, 0), "", 2);
+  memcpy(T_NAV_pGetWaypoint(w)->sName, kWide, sizeof kWide);
+  // Right of the icon, where the label goes: text pixels.
+  const auto labelPixels = [](const Pane& p) {
+    int n = 0;
+    for (auto [x, y] : p.Changed()) n += x > 412 && x < 560 && y > 220 && y < 250;
+    return n;
+  };
+  Pane whole(12, kCentre);
+  T_NAV_vRenderWaypoint(w, T_NAV_pGetWaypoint(w), &whole.v, 0, FALSE, FALSE);
+  const int full = labelPixels(whole);
+  EXPECT_GT(full, 40) << "the whole wide name";
+  // Declutter on with room for about two characters: a shorter label, still drawn.
+  SetBool("SNWD", true);
+  Pane cut(12, kCentre);
+  T_NAV_vRenderWaypoint(w, T_NAV_pGetWaypoint(w), &cut.v, 45, FALSE, FALSE);
+  const int part = labelPixels(cut);
+  EXPECT_GT(part, 10);
+  EXPECT_LT(part, full);
 }
 
 }  // namespace

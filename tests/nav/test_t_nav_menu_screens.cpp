@@ -1,0 +1,70 @@
+// Reviewed screenshots of the navigation task's chart menus as the menu task shows them: the hot
+// menu of a chart pane whose cursor waypoint lies on a stored route (the route slot's action list
+// open), and the "QZ Chart" tab with a vector chart card. The menu and view tasks
+// run; the navigation code registers its items by mail as it does on the unit.
+#include <gtest/gtest.h>
+
+#include "golden.h"
+#include "menu_screen_fixture.h"
+#include "t_chart_load.h"
+#include "t_nav_chart_source.h"
+#include "t_nav_hotmenus.h"
+
+using namespace menu_screen;
+
+namespace {
+
+const LAYER_ID kView = CHART_VIEW_PRIORITY;
+
+void Start()
+{
+  static bool started = [] {
+    StartMenusOver({kView, DEVELOPMENT_VIEW_PRIORITY});
+    U_MENU_bRegisterTab(QZ_Chart, QZ_CARTOGRAPHY_TAB_PRIORITY, nullptr, M_BASIC);
+    U_MENU_bRegisterSwiftelMenu(kView, SPLIT_FULL_WINDOW);
+    Sync();
+    return true;
+  }();
+  ASSERT_TRUE(started);
+}
+
+void CloseAll()
+{
+  U_MENU_vClearMenus();
+  Sync();
+}
+
+}  // namespace
+
+TEST(NavMenuScreens, RouteSlotHotMenu)
+{
+  Start();
+  CloseAll();
+  H_DATABASE_vDeleteEntry(FCC("CCRT"));
+  T_NAV_vRegister_Routes_Under_Cursor_Menu(kView, SPLIT_FULL_WINDOW, 0, 3);
+  Sync();
+  SetU(FCC("CVEW"), kView);
+  Key(KEY_BIT_MENU, KEY_DOWN);
+  ASSERT_EQ(T_MENU_eActiveMenu(), SWIFTEL_MENU);
+  Tap(CURSOR_EAST);
+  Page page(Frame());
+  EXPECT_TRUE(GOLDEN_Matches(page.c.bmp, "menu_route_slot"));
+}
+
+TEST(NavMenuScreens, QZChartTabWithAVectorCard)
+{
+  Start();
+  CloseAll();
+  SetU(FCC("SCSL"), 0);
+  SetU(FCC("SCCS"), 0);
+  T_CHART_LOAD_vSetCardsForTest(1, -1, -1, -1);
+  T_NAV_vSetupQZChartMenus();
+  Sync();
+  OpenMainMenu(kView);
+  ASSERT_EQ(T_MENU_eActiveMenu(), MAIN_MENU);
+  GoToTab(QZ_Chart, CURSOR_EAST);
+  Tap(CURSOR_SOUTH);
+  Page page(Frame());
+  T_CHART_LOAD_vSetCardsForTest(-1, -1, -1, -1);
+  EXPECT_TRUE(GOLDEN_Matches(page.c.bmp, "menu_qz_chart_vector"));
+}

@@ -1,0 +1,156 @@
+// The chart view of the running unit in simulation works with the host keys: the vessel stands at
+// the pane's centre under the north-up box, EAST held moves the cursor (the chart follows it and
+// the vessel leaves the centre), EXIT brings the vessel back, GOTO twice navigates to the cursor
+// (the NMEA output on port 2 steers from "START"), and MARK stores a waypoint and says so.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "uart_fixture.h"
+#include "unit_run.h"
+#include "unit_screen.h"
+
+namespace {
+
+bool ReachChartView(unit_run::UnitProcess& unit)
+{
+  for (int i = 0; i < 60 && !unit.StatusIs("view", "43"); i++) {
+    const std::string before = unit.Status()["view"];
+    if (unit.Hostctl("key view tap") != 0) return false;
+    unit_run::Within(10, [&] { return unit.Status()["view"] != before; });
+  }
+  return unit.StatusIs("view", "43");
+}
+
+// The mean column of the vessel's red within the pane's middle band; -1 when none is seen.
+double VesselColumn(const unit_run::UnitScreen& s)
+{
+  double sum = 0;
+  int n = 0;
+  for (int y = 140; y < 340; y++)
+    for (int x = 0; x < s.width; x++) {
+      const unsigned char* p = s.at(x, y);
+      if (p[0] > 200 && p[1] > 40 && p[1] < 90 && p[2] < 60) sum += x, n++;
+    }
+  return n > 20 ? sum / n : -1;
+}
+
+// The comma-separated fields of the first complete sentence of this kind ("RMB"), or none.
+std::vector<std::string> Fields(const std::string& out, const std::string& kind)
+{
+  for (size_t at = out.find('$'); at != std::string::npos; at = out.find('$', at + 1)) {
+    const size_t end = out.find("\r\n", at);
+    if (end == std::string::npos) break;
+    const std::string line = out.substr(at, end - at);
+    if (line.size() < 7 || line.compare(3, 4, kind + ",") != 0 || line.find('*') == std::string::npos) continue;
+    std::vector<std::string> fields;
+    std::stringstream in(line.substr(0, line.find('*')));
+    for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
+    if (fields.size() > 5 && fields[1] == "A") return fields;
+  }
+  return {};
+}
+
+TEST(ChartKeysUnit, CursorGoToAndMarkOnTheChartView)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  uart_test::Pty port2;
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SNOE=1 SNNE=1 SNGE=1 SLTZ=-300 SDST=0", true,
+                             [&](const std::string& root) {
+                               mkdir((root + "/dev").c_str(), 0755);
+                               port2.Open(root, "/dev/ttyO3");
+                             });
+  ASSERT_GE(port2.master, 0);
+  auto drain = [&] { port2.Read(65536, 10); };
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    drain();
+    auto s = unit.Status("ILAT");
+    return s["state"] == "4" && s["ILAT"] != "-";
+  })) << unit.Log();
+  ASSERT_TRUE(ReachChartView(unit)) << unit.Log();
+  drain();
+
+  // The vessel at the pane's centre, the north-up box at the lower right with its label.
+  unit_run::UnitScreen s;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "vessel.png", &s, 60, [](const unit_run::UnitScreen& sc) {
+    const double x = VesselColumn(sc);
+    return x > 380 && x < 420;
+  })) << unit.root << "/vessel.png";
+  int box = 0, label = 0;
+  for (int y = 420; y < 460; y++)
+    for (int x = 680; x < 780; x++) {
+      const unsigned char* p = s.at(x, y);
+      box += p[0] < 50 && p[1] > 30 && p[1] < 60 && p[2] > 45 && p[2] < 80;
+      label += p[0] > 200 && p[1] > 200 && p[2] > 200;
+    }
+  EXPECT_GT(box, 500) << unit.root << "/vessel.png";
+  EXPECT_GT(label, 15) << unit.root << "/vessel.png: \"N-up\"";
+
+  // EAST held: the cursor comes on and moves east; the pane follows the cursor, so the vessel
+  // leaves the centre to the west, joined to the cursor by the dark cursor line.
+  ASSERT_EQ(unit.Hostctl("key east down"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  ASSERT_EQ(unit.Hostctl("key east up"), 0);
+  drain();
+  ASSERT_TRUE(unit.WaitForStatus("ICAC", "1")) << unit.Log();
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "cursor.png", &s, 60, [](const unit_run::UnitScreen& sc) {
+    const double x = VesselColumn(sc);
+    int line = 0;
+    for (int y = 225; y < 255; y++)
+      for (int c = 200; c < 390; c++) {
+        const unsigned char* p = sc.at(c, y);
+        line += p[0] < 60 && p[1] < 60 && p[2] < 60;
+      }
+    return (x < 0 || x < 370) && line > 100;
+  })) << unit.root << "/cursor.png";
+
+  // GOTO opens the menu, GOTO again navigates to the cursor from a "START" at the boat.
+  ASSERT_EQ(unit.Hostctl("key goto tap"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_EQ(unit.Hostctl("key goto tap"), 0);
+  ASSERT_TRUE(unit_run::Within(30, [&] {
+    drain();
+    return unit.StatusIs("INIP", "1", "INIP");
+  })) << unit.Log();
+  std::string out;
+  std::vector<std::string> apb, rmb;
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    out += port2.Read(4096, 500);
+    apb = Fields(out, "APB");
+    rmb = Fields(out, "RMB");
+    return apb.size() > 10 && rmb.size() > 5;
+  })) << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);
+  EXPECT_EQ(rmb[4], "START");
+  EXPECT_EQ(apb[10], rmb[5]) << "both steer to the cursor's waypoint";
+
+  // EXIT takes the cursor away: the vessel is back at the centre.
+  ASSERT_EQ(unit.Hostctl("key exit tap"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("ICAC", "0")) << unit.Log();
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "back.png", &s, 60, [](const unit_run::UnitScreen& sc) {
+    const double x = VesselColumn(sc);
+    return x > 380 && x < 420;
+  })) << unit.root << "/back.png";
+
+  // MARK stores a waypoint at the boat (the last waypoint item changes) and names it in the note.
+  drain();
+  const std::string last = unit.Status("CLWC")["CLWC"];
+  ASSERT_EQ(unit.Hostctl("key mark tap"), 0);
+  ASSERT_TRUE(unit_run::Within(30, [&] {
+    drain();
+    return unit.Status("CLWC")["CLWC"] != last;
+  })) << unit.Log();
+  const std::string log = unit.Log();
+  const size_t note = log.find("Note: Waypoint ");
+  ASSERT_NE(note, std::string::npos) << log;
+  EXPECT_NE(log.find(" Created", note), std::string::npos) << log.substr(note, 80);
+  port2.Close();
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
+}  // namespace
