@@ -851,9 +851,8 @@ U8 T_NAV_u8GetWaypointIcon(U32 nIndex)
   return icon;
 }
 
-// The name is read within its 12 bytes (a full one has no terminator) and written within
+// A record's name is read within its field (a full one has no terminator) and written within
 // nLimit bytes, wide or narrow.
-// A record's name field (full fields have no terminator) into sName, terminated within nLimit bytes.
 static void s_copyName(const char* pField, U32 nField, char* sName, U32 nLimit)
 {
   char field[NAV_LONG_NAME_SIZE + 2] = {};
