@@ -247,4 +247,16 @@ struct UnitProcess {
   int Hostctl(const std::string& words) const { return unit_run::Hostctl(root, words); }
 };
 
+// A key, pressed again while the unit shows no sign of it: a menu or view that has just come up
+// asks the keyboard task for its keys by mail, so a press right after it may still go elsewhere.
+// The wait between presses is long enough that a press taken late is not followed by another.
+inline bool PressUntil(const UnitProcess& unit, const std::string& key, const std::function<bool()>& taken)
+{
+  for (int i = 0; i < 4; i++) {
+    if (unit.Hostctl("key " + key + " tap") != 0) return false;
+    if (Within(15, taken)) return true;
+  }
+  return false;
+}
+
 }  // namespace unit_run

@@ -46,8 +46,7 @@ std::vector<bool> StrongDegrees(const Screen& s, double r)
 void MenuKey(const unit_run::UnitProcess& unit)
 {
   const std::string before = unit.Status("CMNU")["CMNU"];
-  ASSERT_EQ(unit.Hostctl("key menu tap"), 0);
-  ASSERT_TRUE(unit_run::Within(60, [&] { return unit.Status("CMNU")["CMNU"] != before; })) << "no menu change";
+  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] != before; })) << "no menu change";
 }
 
 // The pixels of the menu box: the Swiftel menu and the main menu both cover this block, where a
@@ -62,27 +61,28 @@ std::vector<unsigned char> MenuBox(const Screen& s)
 }
 
 // Cursor keys inside a menu, each taken once the menu box has changed (the ice model sounds no
-// key clicks, and no settings item follows a cursor step); the last key is not waited for.
+// key clicks, and no settings item follows a cursor step); a key the box does not follow is
+// pressed again, as a menu just drawn may not have its keys yet. The last key is not waited for.
 void Keys(const unit_run::UnitProcess& unit, std::initializer_list<const char*> keys)
 {
   size_t left = keys.size();
-  Screen before;
+  Screen shot;
   for (const char* k : keys) {
+    if (--left == 0) {
+      ASSERT_EQ(unit.Hostctl(std::string("key ") + k + " tap"), 0) << k;
+      break;
+    }
     // the box as it stands once two screenshots in a row agree: the last key has been drawn
     std::vector<unsigned char> was;
-    if (--left > 0) {
-      ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "menu.png", &before, 60, [&](const Screen& t) {
-        std::vector<unsigned char> now = MenuBox(t);
-        const bool bSettled = now == was;
-        was = std::move(now);
-        return bSettled;
-      })) << k;
-    }
-    ASSERT_EQ(unit.Hostctl(std::string("key ") + k + " tap"), 0) << k;
-    if (left == 0) break;
-    Screen after;
-    ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "menu.png", &after, 60, [&](const Screen& t) { return MenuBox(t) != was; }))
-        << "the menu does not follow " << k;
+    ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "menu.png", &shot, 60, [&](const Screen& t) {
+      std::vector<unsigned char> now = MenuBox(t);
+      const bool bSettled = now == was;
+      was = std::move(now);
+      return bSettled;
+    })) << k;
+    ASSERT_TRUE(unit_run::PressUntil(unit, k, [&] {
+      return unit_run::TakeScreenshot(unit, "menu.png", &shot) && shot.width == 800 && MenuBox(shot) != was;
+    })) << "the menu does not follow " << k;
   }
 }
 

@@ -26,25 +26,13 @@ bool Reach(unit_run::UnitProcess& unit, const char* view)
   return unit.StatusIs("view", view);
 }
 
-// A key, pressed again while the unit shows no sign of it: a menu or view that has just come up
-// asks the keyboard task for its keys by mail, so a press right after it may still go elsewhere.
-// The wait between presses is long enough that a press taken late is not followed by another.
-bool PressUntil(const unit_run::UnitProcess& unit, const std::string& key, const std::function<bool()>& taken)
-{
-  for (int i = 0; i < 4; i++) {
-    if (unit.Hostctl("key " + key + " tap") != 0) return false;
-    if (unit_run::Within(15, taken)) return true;
-  }
-  return false;
-}
-
 // MENU, once the menu has opened, then its highlighted first item until `taken` holds.
 bool ChooseFirstMenuItem(const unit_run::UnitProcess& unit, const std::function<bool()>& taken)
 {
   const std::string before = unit.Status("CMNU")["CMNU"];
   if (unit.Hostctl("key menu tap") != 0) return false;
   if (!unit_run::Within(60, [&] { return unit.Status("CMNU")["CMNU"] != before; })) return false;
-  return PressUntil(unit, "east", taken);
+  return unit_run::PressUntil(unit, "east", taken);
 }
 
 long Size(const std::string& path)
@@ -79,7 +67,7 @@ TEST(RecordingUnit, ARecordingMadeInTheReviewGoesToTheCardAndPlaysBack)
   ASSERT_TRUE(unit_run::Within(60, [&] { return Size(folder + "/B001.SON") > 20000 || Size(folder + "/B000.SON") > 20000; }))
       << "pings reach the card" << unit.Log();
   // The menu stays open, its first item now "Stop Recording".
-  ASSERT_TRUE(PressUntil(unit, "east", [&] { return unit.StatusIs("CSRE", "0", "CSRE"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CSRE", "0", "CSRE"); })) << unit.Log();
   ASSERT_TRUE(unit_run::Within(30, [&] { return Size(card + "/RECORD/R00001.DAT") == 64; })) << unit.Log();
   const std::string header = unit_run::ReadAll(card + "/RECORD/R00001.DAT");
   EXPECT_EQ((unsigned char)header[0], 0xC1);
@@ -90,7 +78,7 @@ TEST(RecordingUnit, ARecordingMadeInTheReviewGoesToTheCardAndPlaysBack)
   // The finished recording is the review's newest entry: with the menu closed, east plays it.
   ASSERT_EQ(unit.Hostctl("key exit tap"), 0);
   ASSERT_TRUE(unit.WaitForStatus("CMNU", "0")) << unit.Log();
-  ASSERT_TRUE(PressUntil(unit, "east", [&] { return unit.StatusIs("state", kPlaybackState); })) << "playback" << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("state", kPlaybackState); })) << "playback" << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("CPF2", "200000")) << "the recorded pings' frequency is published" << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("CPSP", kPausedAtTheEnd, 180)) << "played to its end" << unit.Log();
   EXPECT_EQ(unit.Stop(), 2);

@@ -68,21 +68,20 @@ TEST(SimulationUnit, TwoDSonarScrollsWithTheBottomOfTheSimulationFiles)
     first = Take(unit, "first.png");
     return first.ok && first.screen.width == 800 && BottomColumns(first.screen) > 20;
   })) << "no bottom in the newest columns";
-  // Scrolling: new columns come; the picture is taken again once they have.
+  // Scrolling: new columns come; the picture is taken again once they have, and once the range
+  // the unit picks has reached the newest column. The bottom lies at 6 to 16 m in the files; the
+  // range is at most 20 m over the 480 rows, so the first echo of the columns just left of the
+  // colour bar lies below row 100 (a slow start may draw its first columns at a wider range).
+  const auto bottomBelowRow100 = [](const Screen& s) {
+    for (int x = 700; x < 740; ++x)
+      if (FirstEchoRow(s, x) >= 0 && FirstEchoRow(s, x) <= 100) return false;
+    return true;
+  };
   Shot second;
   ASSERT_TRUE(unit_run::Within(60, [&] {
     second = Take(unit, "second.png");
-    return second.ok && Moved(first.screen, second.screen) > 50;
-  })) << "new columns push the picture to the left";
-
-  // The newest column, just left of the colour bar: the bottom lies at 6 to 16 m in the files;
-  // the range the unit picks is at most 20 m over the 480 rows, so below row 100.
-  for (int x = 700; x < 740; ++x) {
-    const int row = FirstEchoRow(second.screen, x);
-    if (row >= 0) {
-      EXPECT_GT(row, 100) << "column " << x;
-    }
-  }
+    return second.ok && Moved(first.screen, second.screen) > 50 && bottomBelowRow100(second.screen);
+  })) << "new columns push the picture to the left, with the bottom below row 100";
   EXPECT_EQ(unit.Stop(), 2) << "a clean exit on SIGTERM";
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
 }
