@@ -26,10 +26,15 @@ Block Of(uint16_t id, const Bytes& payload)
   return b;
 }
 
+// The themes, named so that the flat interface's theme texts ("Small-Icons_Small-Text_Day_USA"
+// and the like) begin with them.
+const char* const DayTheme = "Small-Icons_Small-Text_Day";
+const char* const NightTheme = "Small-Icons_Small-Text_Night";
+
 // The main dictionary, built once: the tiled chart's texts, the theme names, then every text
 // the chart needs, each added once.
 struct Texts {
-  std::vector<Bytes> entries = {"rev A", "Tiled chart", "Part one", "", "", "TL-100", "Day", "Night"};
+  std::vector<Bytes> entries = {"rev A", "Tiled chart", "Part one", "", "", "TL-100", DayTheme, NightTheme};
   std::map<Bytes, uint32_t> index;
   uint32_t operator()(const Bytes& text)
   {

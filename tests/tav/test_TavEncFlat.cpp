@@ -5,6 +5,7 @@
 
 #include "gen_tavchart_enc.h"
 #include "tav_flat_fixture.h"
+#include "tav_golden.h"
 
 using namespace TavLib;
 
@@ -34,6 +35,13 @@ class EncFlatTest : public TavTest::FlatFixture {
     SetViewScale(WebMercator::TileMMPerPixel(GenTavChart::EncTileLevel, 256) * 256.0 / 470.0 *
                  WebMercator::MetersPerMercatorMeter(m_lat));
   }
+  // The chart task's first frames of a still view, the last one complete.
+  QImage Settled()
+  {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), 0);
+    EXPECT_EQ(GetRenderingPercentage(0), 100);
+    return Bitmap();
+  }
   static int Colours(const QImage& page)
   {
     QSet<QRgb> colours;
@@ -51,4 +59,29 @@ TEST_F(EncFlatTest, TheEncFeaturesReachTheWindow)
   EXPECT_EQ(GetRenderingPercentage(0), 100);
   // the tile's background and the page outside it alone are two colours
   EXPECT_GT(Colours(Bitmap()), 20) << "fills, lines, symbols and texts";
+}
+
+// Reviewed pictures: S-52 symbols upright and turned, solid, dashed, dotted and complex lines,
+// colour and pattern fills, names and formatted texts, the conditional symbology of the depth
+// areas, hazards, restricted area, shoreline, topmark and lights; by day and by night, and
+// with symbol highlight.
+TEST_F(EncFlatTest, DayNightAndSymbolHighlight)
+{
+  vSetDisplayNatureOfSeabed(TRUE);
+  vSetDisplayLightSectors(TRUE);
+  vSetDisplayLightSectorText(TRUE);
+  vSetSafeDepth(5.0);
+  const QImage day = Settled();
+  TavTest::ExpectGolden(day, "enc_day");
+
+  vSetNightMode(TRUE);
+  const QImage night = Settled();
+  EXPECT_NE(night, day);
+  TavTest::ExpectGolden(night, "enc_night");
+  vSetNightMode(FALSE);
+
+  vSetSymbolHighlight(TRUE);
+  const QImage highlighted = Settled();
+  EXPECT_NE(highlighted, day) << "the isolated dangers of the shallow hazards";
+  TavTest::ExpectGolden(highlighted, "enc_highlight");
 }
