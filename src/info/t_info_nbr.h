@@ -21,7 +21,7 @@ BOOLEAN T_NAV_GROUP_bIsWPMWindowUp(void);
 // Navigation screens: what the autopilot is doing, as ASCII text.
 void T_NAV_INFOBOX_vGetCorvioActiveStr(char* pBuffer, U32 u32Size);
 
-// Waypoints: names and icons from the store; route and Trailix names (t_menu_nbr.h).
+// Waypoints: names and icons from the store.
 #include "t_menu_nbr.h"
 #include "t_nav_twr.h"
 // Waypoints: positions as text (the navigation geometry).

@@ -13,6 +13,7 @@
 #include "t_nav_twr_int.h"
 #include "t_nav_twr_later.h"
 #include "t_nav_twr_seam.h"
+#include "t_nav_twr_trailix.h"
 #include "u_crc16.h"
 #include "u_nav.h"
 #include "u_wstring.h"
@@ -850,21 +851,48 @@ U8 T_NAV_u8GetWaypointIcon(U32 nIndex)
   return icon;
 }
 
-// The name is read within its 12 bytes (a full one has no terminator) and written within
+// A record's name is read within its field (a full one has no terminator) and written within
 // nLimit bytes, wide or narrow.
+static void s_copyName(const char* pField, U32 nField, char* sName, U32 nLimit)
+{
+  char field[NAV_LONG_NAME_SIZE + 2] = {};
+  memcpy(field, pField, nField < (U32)NAV_LONG_NAME_SIZE ? nField : (U32)NAV_LONG_NAME_SIZE);
+  // a wide copy of an odd bound would write one byte past it
+  const U32 bound = U_WSTRING_bIsUnicodeLanguage() ? (nLimit & ~1u) : nLimit;
+  if (bound) U_WSTRING_vw_strncpy(sName, field, bound, FALSE);
+  sName[nLimit - 1] = 0;
+  if (U_WSTRING_bIsUnicodeLanguage() && bound >= 2) sName[bound - 1] = sName[bound - 2] = 0;
+}
+
 void T_NAV_vCopyWaypointName(U32 nIndex, char* sName, U32 nLimit)
 {
   if (!sName || nLimit == 0) return;
   s_lock();
-  const WAYPOINT* w = T_NAV_pGetWaypoint(nIndex);
-  if (w) {
-    char field[NAV_NAME_SIZE + 2] = {};
-    memcpy(field, w->sName, NAV_NAME_SIZE);
-    // a wide copy of an odd bound would write one byte past it
-    const U32 bound = U_WSTRING_bIsUnicodeLanguage() ? (nLimit & ~1u) : nLimit;
-    if (bound) U_WSTRING_vw_strncpy(sName, field, bound, FALSE);
-    sName[nLimit - 1] = 0;
-    if (U_WSTRING_bIsUnicodeLanguage() && bound >= 2) sName[bound - 1] = sName[bound - 2] = 0;
+  if (const WAYPOINT* w = T_NAV_pGetWaypoint(nIndex)) s_copyName(w->sName, NAV_NAME_SIZE, sName, nLimit);
+  s_unlock();
+}
+
+void T_NAV_vCopyRouteName(U32 nIndex, char* sName, U32 nLimit)
+{
+  if (!sName || nLimit == 0) return;
+  sName[0] = 0;
+  if (nLimit >= 2) sName[1] = 0;
+  s_lock();
+  if (const ROUTE* r = T_NAV_pGetRoute(nIndex)) s_copyName(r->sName, sizeof r->sName, sName, nLimit);
+  s_unlock();
+}
+
+void T_NAV_vCopyTrailixName(U32 nIndex, char* sName, U32 nLimit)
+{
+  if (!sName || nLimit == 0) return;
+  sName[0] = 0;
+  if (nLimit >= 2) sName[1] = 0;
+  s_lock();
+  if (const TRAILIX_HEADER* h = T_NAV_pGetTrailixHeader(nIndex)) {
+    char field[NAV_NAME_SIZE] = {};
+    memcpy(field, h->sName, NAV_NAME_SIZE);
+    T_NAV_TWR_vWidenName(field, NAV_NAME_SIZE);  // the stored Trailix name stays narrow
+    s_copyName(field, NAV_NAME_SIZE, sName, nLimit);
   }
   s_unlock();
 }

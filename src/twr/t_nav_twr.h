@@ -230,6 +230,9 @@ void T_NAV_vCopyWaypoint(U32 nIndex, WAYPOINT* pWaypoint);  // lock
 U8 T_NAV_u8GetWaypointIcon(U32 nIndex);  // 0 for none; lock
 // The name within nLimit bytes (zero at nLimit - 1), wide in a Unicode language; lock.
 void T_NAV_vCopyWaypointName(U32 nIndex, char* sName, U32 nLimit);
+// The same for a stored route and a recorded autopilot track (empty when none is stored); lock.
+void T_NAV_vCopyRouteName(U32 nIndex, char* sName, U32 nLimit);
+void T_NAV_vCopyTrailixName(U32 nIndex, char* sName, U32 nLimit);
 void T_NAV_vCopyWaypointPoint(U32 nIndex, POINT* ppt);  // lock
 // TRUE when a stored (status 1 or 3) waypoint was deleted; takes the lock and leaves it free.
 BOOLEAN T_NAV_bDeleteWaypoint(U32 nIndex, BOOLEAN bOverridePointOfSale);

@@ -62,5 +62,12 @@ void T_NAV_TWR_vRegisterCalls(const NAV_TWR_CALLS* p)
 
 const NAV_TWR_CALLS* T_NAV_TWR_pCalls(void) { return &s_calls; }
 
-// The menus below show waypoint names through their own seam.
-[[maybe_unused]] static const bool s_bMenuInstalled = (T_MENU_SEAM_vSetWaypointName(T_NAV_vCopyWaypointName), true);
+// The menus below show waypoint, route and Trailix names through their own seam.
+static bool s_installMenuNames()
+{
+  T_MENU_SEAM_vSetWaypointName(T_NAV_vCopyWaypointName);
+  T_MENU_SEAM_vSetRouteName(T_NAV_vCopyRouteName);
+  T_MENU_SEAM_vSetTrailixName(T_NAV_vCopyTrailixName);
+  return true;
+}
+[[maybe_unused]] static const bool s_bMenuInstalled = s_installMenuNames();

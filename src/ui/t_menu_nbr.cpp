@@ -1,21 +1,9 @@
-// Least forms of the calls the menu drawing makes into the navigation store, the Ethernet task,
+// Least forms of the calls the menu drawing makes into the Ethernet task,
 // the Bluetooth task and the NMEA 2000 sources; each goes when its owner's module is built.
 #include "t_menu_nbr.h"
 
 // Weak: a real definition linked anywhere replaces it (see src/standins.txt).
 #define LEAST_FORM __attribute__((weak))
-
-// Navigation store (waypoints, routes and tracks).
-LEAST_FORM void T_NAV_vCopyRouteName(U32, char* pBuffer, U32 u32Size)
-{
-  if (pBuffer && u32Size >= 2) pBuffer[0] = pBuffer[1] = 0;
-}
-
-// Navigation store (waypoints, routes and tracks).
-LEAST_FORM void T_NAV_vCopyTrailixName(U32, char* pBuffer, U32 u32Size)
-{
-  if (pBuffer && u32Size >= 2) pBuffer[0] = pBuffer[1] = 0;
-}
 
 // Ethernet task (unit network).
 LEAST_FORM BOOLEAN T_ETHERNET_bIsEthMenuUp(void) { return FALSE; }

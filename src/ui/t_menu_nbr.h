@@ -4,10 +4,6 @@
 #include "g_icon.h"
 #include "l_types.h"
 
-// Waypoints, routes and tracks: the name of a stored route or recorded autopilot track (empty
-// while no store exists). The waypoint name comes through t_menu_nav_seam.h.
-void T_NAV_vCopyRouteName(U32 u32Index, char* pBuffer, U32 u32Size);
-void T_NAV_vCopyTrailixName(U32 u32Index, char* pBuffer, U32 u32Size);
 // Unit network: TRUE while the network-source dialog is on screen.
 BOOLEAN T_ETHERNET_bIsEthMenuUp(void);
 // Bluetooth task: its reconnect retries start over while the user is in its menu.

@@ -278,16 +278,16 @@ void T_MENU_vRecordName(const MENU_ITEM* p, char* pName, U32 u32Size, const ICON
   H_DATABASE_bFetchU32(id, &index, nullptr, nullptr);
   const char c3 = FCC_cChar(id, 3);
   if (FCC_cChar(id, 0) == 'I' && FCC_cChar(id, 1) == 'R' && FCC_cChar(id, 2) == 'T' && c3 >= '0' && c3 <= '4') {
-    T_NAV_vCopyRouteName(index, pName, u32Size);
+    T_MENU_SEAM_vCopyRouteName(index, pName, u32Size);
     if (ppIcon) *ppIcon = &route_icon_menu;
   } else if (id == FCC("CLRT")) {
-    T_NAV_vCopyRouteName(index, pName, u32Size);
+    T_MENU_SEAM_vCopyRouteName(index, pName, u32Size);
     if (ppIcon) *ppIcon = &route_icon_menu;
   } else if (id == FCC("ICWP") || id == FCC("CLWC")) {
     T_MENU_SEAM_vCopyWaypointName(index, pName, u32Size);
     if (ppIcon) *ppIcon = p->pMenuIcon;
   } else if (id == FCC("ICIT")) {
-    T_NAV_vCopyTrailixName(index, pName, u32Size);
+    T_MENU_SEAM_vCopyTrailixName(index, pName, u32Size);
     if (ppIcon) *ppIcon = &trailix_icon_menu;
   } else {
     ERROR_error(__FILE__, __LINE__, "FCID Not in menu list");
@@ -306,7 +306,7 @@ const char* T_MENU_pcRowTitle(const MENU_ITEM* p, char* pBuffer, U32 u32Size, co
     S32 index = -1;
     H_DATABASE_bFetchS32(FCC("CCRT"), &index, nullptr, nullptr);
     if (index >= 0) {
-      T_NAV_vCopyRouteName((U32)index, pBuffer, u32Size);
+      T_MENU_SEAM_vCopyRouteName((U32)index, pBuffer, u32Size);
       if (pBuffer[0] || pBuffer[1]) return pBuffer;
     }
   }

@@ -32,11 +32,11 @@ class CorvioDraw : public Overlay {
     T_NAV_CORVIO_FTC_vResetForTest();
   }
   static COLOR Corvio(U32 n) { return COLOR_vGetCorvioColorDef(n); }
-  // A circle to plan 60 m north-east of the boat: its nearest point lies to the south-west.
-  static void PlanCircle(double radius)
+  // A circle to plan north-east of the boat: its nearest point lies to the south-west.
+  static void PlanCircle(double radius, S32 northEast = 60)
   {
     SetFloat("IHDG", 0.0f);
-    const POINT centre = {kCentre.x + 60, kCentre.y + 60};
+    const POINT centre = {kCentre.x + northEast, kCentre.y + northEast};
     ASSERT_TRUE(T_NAV_bInitializeCircleMode(&centre));
     ASSERT_TRUE(T_NAV_bUpdateCircleModeRaidus(radius, FALSE, &g_NAV_CircleModePlanning, TRUE));
   }
@@ -84,19 +84,22 @@ TEST_F(CorvioDraw, ContourChoicesInTheOptionColoursButNotAtThePointOfSale)
   EXPECT_EQ(pos.Count(Corvio(21)), 0);
 }
 
+// From the list (above level 12) or as a pixel ring; the centre and the label stay without it.
 TEST_F(CorvioDraw, NavigatedRingIsLeftOutUnderThreePixels)
 {
-  T_NAV_vUpdateNetworkPatternMode(0, 1, 0, 0, 30.0, kCentre.x, kCentre.y);
   struct Case {
     S32 level;
+    double radius;
     bool ring;
   };
-  for (const Case c : {Case{13, true}, Case{19, false}}) {
+  for (const Case c : {Case{13, 30.0, true}, Case{19, 30.0, false}, Case{12, 30.0, true}, Case{12, 2.0, false}}) {
+    T_NAV_vUpdateNetworkPatternMode(0, 1, 0, 0, c.radius, kCentre.x, kCentre.y);
     Pane p(c.level, kCentre);
-    const S32 r = T_NAV_CORVIO_s32RadiusPixels(&p.v, 30.0);
+    const S32 r = T_NAV_CORVIO_s32RadiusPixels(&p.v, c.radius);
     EXPECT_EQ(r >= 3, c.ring) << c.level << " radius " << r;
     p.Draw();
-    EXPECT_EQ(p.Count(gCOLOR_pcolColorTable[37]) > 0, c.ring) << c.level;
+    EXPECT_EQ(p.Count(gCOLOR_pcolColorTable[37]) > 0, c.ring) << c.level << " " << c.radius;
+    EXPECT_GT(p.Count(gCOLOR_pcolColorTable[238]), 100) << c.level << " " << c.radius;  // the label box
   }
 }
 
@@ -189,12 +192,13 @@ TEST_F(CorvioDraw, FollowedContourHasItsApproachLineAndTheRecordingItsLineToTheV
 }
 
 // Reviewed pictures: the planned circle from its lists (level 13) and as pixel arcs (level 12),
-// the navigated circle in metres counter-clockwise from its list (level 13) and in feet clockwise
-// as a pixel ring (level 10),
-// and the followed contour with its approach line over a recording with its line to the vessel.
+// its start mark clear of the boat; the navigated circle in metres counter-clockwise from its list
+// (level 13), 9.144 m in feet clockwise (level 10) and in metres counter-clockwise (level 11) as
+// pixel rings; and the followed contour with its approach line over a recording with its line to
+// the vessel.
 TEST_F(CorvioDraw, Pictures)
 {
-  PlanCircle(45.0);
+  PlanCircle(45.0, 110);
   for (const auto& [level, name] : {std::pair{13, "circle_planned_13"}, std::pair{12, "circle_planned_12"}}) {
     Pane p(level, kCentre);
     p.Water();
@@ -209,8 +213,9 @@ TEST_F(CorvioDraw, Pictures)
   };
   T_NAV_CORVIO_CIRCLE_vResetForTest();  // no planned circle left under the navigated one
   for (const Navigated n : {Navigated{13, -1, 300, U_METRES, 91.44, "circle_navigated_13"},
-                            Navigated{10, 1, 45, U_STAT_MILES, 9.144, "circle_navigated_10"}}) {
-    const S32 east = n.level == 13 ? 130 : 20;
+                            Navigated{10, 1, 45, U_STAT_MILES, 9.144, "circle_navigated_10"},
+                            Navigated{11, -1, 120, U_METRES, 9.144, "circle_navigated_11"}}) {
+    const S32 east = n.level == 13 ? 130 : n.level == 11 ? 40 : 20;
     T_NAV_vUpdateNetworkPatternMode(0, n.direction, n.start, 0, n.radius, kCentre.x + east, kCentre.y + east / 2);
     SetU32("SUDS", n.units);
     Pane p(n.level, kCentre);

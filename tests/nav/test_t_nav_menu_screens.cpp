@@ -1,14 +1,17 @@
 // Reviewed screenshots of the navigation task's chart menus as the menu task shows them: the hot
-// menu of a chart pane whose cursor waypoint lies on a stored route (the route slot's action list
-// open), and the "QZ Chart" tab with a vector chart card. The menu and view tasks
-// run; the navigation code registers its items by mail as it does on the unit.
+// menu of a chart pane whose cursor waypoint lies on a stored route (the route slot's row with
+// the route's name, its action list open), and the "QZ Chart" tab with a vector chart card. The
+// menu and view tasks run; the navigation code registers its items by mail as it does on the unit.
 #include <gtest/gtest.h>
+
+#include <string.h>
 
 #include "golden.h"
 #include "menu_screen_fixture.h"
 #include "t_chart_load.h"
 #include "t_nav_chart_source.h"
 #include "t_nav_hotmenus.h"
+#include "t_nav_twr.h"
 
 using namespace menu_screen;
 
@@ -41,6 +44,10 @@ TEST(NavMenuScreens, RouteSlotHotMenu)
   Start();
   CloseAll();
   H_DATABASE_vDeleteEntry(FCC("CCRT"));
+  ROUTE* route = T_NAV_pGetRoute(3);
+  *route = ROUTE{};
+  strncpy(route->sName, "Lake Loop", sizeof route->sName);
+  route->nCount = 2;
   T_NAV_vRegister_Routes_Under_Cursor_Menu(kView, SPLIT_FULL_WINDOW, 0, 3);
   Sync();
   SetU(FCC("CVEW"), kView);
@@ -48,6 +55,7 @@ TEST(NavMenuScreens, RouteSlotHotMenu)
   ASSERT_EQ(T_MENU_eActiveMenu(), SWIFTEL_MENU);
   Tap(CURSOR_EAST);
   Page page(Frame());
+  *route = ROUTE{};
   EXPECT_TRUE(GOLDEN_Matches(page.c.bmp, "menu_route_slot"));
 }
 

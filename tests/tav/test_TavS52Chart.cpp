@@ -109,7 +109,7 @@ TEST_F(S52ChartTest, TheEncTileDrawnDayAndNight)
     image.fill(m_presentation->GetEncPen(m_presentation->EncColourIndex("NODTA"))->color());
     {
       QPainter painter(&image);
-      painter.scale(390.0 / 256.0, 390.0 / 256.0);  // tile units to pixels
+      painter.scale(390.0, 390.0);  // the tile to pixels
       tile->PreRender(id, 1.0);
       // one scale unit a pixel: an instruction's line widths and pictures are in pixels
       tile->Render(painter, 1.0 / 390.0, id, false, true, false, QTransform());

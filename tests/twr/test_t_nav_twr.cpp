@@ -2,6 +2,7 @@
 // operations with their hash, peer notices and flash writes, the iterators and bad indexes.
 #include <future>
 
+#include "t_menu_nav_seam.h"
 #include "t_nav_twr_list.h"
 #include "twr_fixture.h"
 #include "u_crc16.h"
@@ -263,6 +264,40 @@ TEST_F(Store, FullNamesStayWithinTheirTwelveBytes)
   EXPECT_EQ(0, memcmp(wide, T_NAV_pGetWaypoint(0)->sName, 12));
   EXPECT_EQ(0, memcmp(&next, T_NAV_pGetWaypoint(1), sizeof next)) << "the next slot is untouched";
   EXPECT_EQ(7, T_NAV_pGetRoute(0)->anWaypoint[0]) << "the route points are untouched";
+  SetU32(FCC("SLNG"), LANGUAGE_ENGLISH);
+  U_WSTRING_vUpdateCurrentLanguage();
+}
+
+// The menus' route and Trailix rows read their names from the store through the menu seam.
+TEST_F(Store, MenuRowsGetRouteAndTrailixNames)
+{
+  memcpy(T_NAV_pGetRoute(3)->sName, "ABCDEFGHIJKLMNOPQRST", 20);  // full: no terminator
+  T_NAV_pGetRoute(3)->nCount = 2;
+  TRAILIX* t = T_NAV_pGetTrailix(2);
+  t->tHeader.nCount = 4;
+  memcpy(t->tHeader.sName, "TX0007", 7);
+  char name[32];
+  memset(name, '#', sizeof name);
+  T_MENU_SEAM_vCopyRouteName(3, name, sizeof name);
+  EXPECT_STREQ("ABCDEFGHIJKLMNOPQRST", name);
+  T_MENU_SEAM_vCopyRouteName(3, name, 5);
+  EXPECT_STREQ("ABCD", name);
+  T_MENU_SEAM_vCopyTrailixName(2, name, sizeof name);
+  EXPECT_STREQ("TX0007", name);
+  for (U32 bad : {50u, 0xFFFFu, 0xFFFFFFFFu}) {
+    memset(name, '#', sizeof name);
+    T_MENU_SEAM_vCopyRouteName(bad, name, sizeof name);
+    EXPECT_STREQ("", name) << bad;
+    memset(name, '#', sizeof name);
+    T_MENU_SEAM_vCopyTrailixName(bad, name, sizeof name);
+    EXPECT_STREQ("", name) << bad;
+  }
+  // a Unicode language gets the Trailix name wide, as the other names
+  SetU32(FCC("SLNG"), LANGUAGE_JAPANESE);
+  U_WSTRING_vUpdateCurrentLanguage();
+  T_MENU_SEAM_vCopyTrailixName(2, name, sizeof name);
+  const char wide[14] = {0, 'T', 0, 'X', 0, '0', 0, '0', 0, '0', 0, '7', 0, 0};
+  EXPECT_EQ(0, memcmp(wide, name, sizeof wide));
   SetU32(FCC("SLNG"), LANGUAGE_ENGLISH);
   U_WSTRING_vUpdateCurrentLanguage();
 }
