@@ -27,9 +27,9 @@ Block Of(uint16_t id, const Bytes& payload)
 }
 
 // The themes, named so that the flat interface's theme texts ("Small-Icons_Small-Text_Day_USA"
-// and the like) begin with them.
-const char* const DayTheme = "Small-Icons_Small-Text_Day";
-const char* const NightTheme = "Small-Icons_Small-Text_Night";
+// and the like) end with them, and plain day and night themes (no text theme).
+const char* const DayTheme = "Day_USA";
+const char* const NightTheme = "Night_USA";
 
 // The main dictionary, built once: the tiled chart's texts, the theme names, then every text
 // the chart needs, each added once.
