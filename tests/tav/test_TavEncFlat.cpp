@@ -25,6 +25,7 @@ class EncFlatTest : public TavTest::FlatFixture {
     vAddMapFilePath(qPrintable(Path("enc")), nullptr);
     vUpdateTavChartSource();
     testing::internal::GetCapturedStdout();
+    vSetNavigationDataSource(TRUE);  // the ENC depth areas
     // the whole ENC tile, 256 units tall in 470 pixels, centred
     const double world = std::ldexp(1.0, GenTavChart::EncTileLevel);
     WebMercator::RootToLatLon((GenTavChart::EncTileX + 0.5) / world, (GenTavChart::EncTileY + 0.5) / world, m_lat,
@@ -63,9 +64,9 @@ TEST_F(EncFlatTest, TheEncFeaturesReachTheWindow)
 
 // Reviewed pictures: S-52 symbols upright and turned, solid, dashed, dotted and complex lines,
 // colour and pattern fills, names and formatted texts, the conditional symbology of the depth
-// areas, hazards, restricted area, shoreline, topmark and lights; by day and by night, and
-// with symbol highlight.
-TEST_F(EncFlatTest, DayNightAndSymbolHighlight)
+// areas, hazards, restricted area, shoreline, topmark and lights; by day and by night, with and
+// without symbol highlight and a water-level offset.
+TEST_F(EncFlatTest, DayNightHighlightAndWaterLevelOffset)
 {
   vSetDisplayNatureOfSeabed(TRUE);
   vSetDisplayLightSectors(TRUE);
@@ -84,4 +85,16 @@ TEST_F(EncFlatTest, DayNightAndSymbolHighlight)
   const QImage highlighted = Settled();
   EXPECT_NE(highlighted, day) << "the isolated dangers of the shallow hazards";
   TavTest::ExpectGolden(highlighted, "enc_highlight");
+  vSetSymbolHighlight(FALSE);
+
+  vSetWaterLevelOffset(1.0);
+  const QImage offset = Settled();
+  EXPECT_NE(offset, day) << "the drying area and the hazards' depths move";
+  TavTest::ExpectGolden(offset, "enc_offset");
+
+  vSetNightMode(TRUE);
+  vSetSymbolHighlight(TRUE);
+  const QImage all = Settled();
+  EXPECT_NE(all, night);
+  TavTest::ExpectGolden(all, "enc_night_highlight_offset");
 }
