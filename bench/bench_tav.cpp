@@ -1952,6 +1952,7 @@ struct EncFrameBench {
     std::string error;
     if (!GenTavChart::Write(chart, path.toStdString(), "", error)) abort();
     options->enableLightSectorText();
+    options->setDepthSources(TavDepthSource_ENC);  // the ENC depth areas drawn
     // the features whose bounds meet the view, in tile units of the grid
     const double halfX = 400.0 / 256.0, halfY = 240.0 / 256.0, cx = Columns / 2.0, cy = Rows / 2.0;
     for (int t = 0; t < Columns * Rows; ++t)
