@@ -15,6 +15,13 @@ void* operator new(std::size_t n)
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
+// The nothrow form too (the standard library's temporary buffers use it), so that every
+// allocation the deletes below free came from malloc.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+  g_news.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(n ? n : 1);
+}
 // The replaced operator new takes its memory from malloc: free is its match.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"

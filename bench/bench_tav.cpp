@@ -58,7 +58,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include "TavFile.h"
 #include "TavFileSourceFile.h"
 #include "TavPresentation.h"
+#include "TavS52SymbologyAssets.h"
 #include "TavS52SymbologyStore.h"
+#include "gen_tavchart_enc.h"
 #include "TavSvgRenderer.h"
 #include "TavVectorSymbolTables.h"
 #include "gen_tavchart_present.h"
@@ -1927,6 +1929,88 @@ void BM_RenderWholeFramePng(benchmark::State& state)
   state.counters["ratio"] = ours / floor;
 }
 BENCHMARK(BM_RenderWholeFramePng)->Unit(benchmark::kMillisecond);
+
+// ---- one cold 800 x 480 frame of a generated ENC chart: a grid of 5 x 3 ENC tiles at level 14,
+// each holding 36 copies of the ENC test chart's 31 features (depth and dredged areas, land,
+// lines of every style, patterns, buoys, texts, hazards, restricted areas, shoreline, topmark
+// and lights), about 6,000 features in view (counter `features`). Every frame starts cold: the
+// chart opened anew, a new frame, the symbology store and assets emptied. Goal: under 20 ms on
+// one core, within 800 fills of an 800 x 480 RGB16 page in the same run (counter `fills`).
+struct EncFrameBench {
+  static constexpr int Columns = 5, Rows = 3, Copies = 6;
+  QTemporaryDir dir;
+  QString path;
+  TavViewOptionsPtr options = TavViewOptionsPtr::create();
+  std::vector<U32> page = std::vector<U32>(800 * 480 / 2);
+  int inView = 0;
+
+  EncFrameBench()
+  {
+    EnsureBenchGui();
+    GenTavChart::Chart chart = GenTavChart::EncGridChart(Columns, Rows, Copies);
+    path = dir.filePath("enc.tav");
+    std::string error;
+    if (!GenTavChart::Write(chart, path.toStdString(), "", error)) abort();
+    options->enableLightSectorText();
+    options->setDepthSources(TavDepthSource_ENC);  // the ENC depth areas drawn
+    // the features whose bounds meet the view, in tile units of the grid
+    const double halfX = 400.0 / 256.0, halfY = 240.0 / 256.0, cx = Columns / 2.0, cy = Rows / 2.0;
+    for (int t = 0; t < Columns * Rows; ++t)
+      for (int c = 0; c < Copies * Copies; ++c)
+        for (const GenTavChart::EncFeature& f : GenTavChart::EncFeatures()) {
+          double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+          for (const auto& [x, y] : f.points) {
+            const double gx = t % Columns + (c % Copies + x / 256.0) / Copies;
+            const double gy = t / Columns + (c / Copies + y / 256.0) / Copies;
+            x0 = std::min(x0, gx), y0 = std::min(y0, gy), x1 = std::max(x1, gx), y1 = std::max(y1, gy);
+          }
+          inView += x1 >= cx - halfX && x0 <= cx + halfX && y1 >= cy - halfY && y0 <= cy + halfY;
+        }
+  }
+  static TavViewPtr View()
+  {
+    const TavTileId tile(GenTavChart::EncTileX + Columns / 2, GenTavChart::EncTileY + Rows / 2,
+                         GenTavChart::EncTileLevel);
+    const TavMMPointF centre = tile.LocationToMM({Columns / 2.0 - Columns / 2, Rows / 2.0 - Rows / 2});
+    return TavViewPtr::create(800, 480, WebMercator::TileMMPerPixel(GenTavChart::EncTileLevel, 256), 0.0, centre, 192);
+  }
+  // One cold frame; its seconds, the opening of the chart and the emptying of the caches not counted.
+  double ColdFrameSeconds()
+  {
+    TavS52SymbologyStore::instance()->Clear();
+    TavS52SymbologyAssets::instance()->clear();
+    const TavFileWithBackgroundPtr set = TavFileWithBackground::Create();
+    set->AddFile(TavFile::Create(TavFileSourceFile::Create(path)));
+    const TavViewPtr view = View();
+    TavFrame frame;
+    const auto t0 = std::chrono::steady_clock::now();
+    frame.SetFile(set);
+    frame.SetView(view);
+    frame.SetImage(TavQImagePtr(new QImage(reinterpret_cast<uchar*>(page.data()), 800, 480, 1600, QImage::Format_RGB16)));
+    const TavTileCallbackPtr callback(new BenchTileCallback(frame, view, options));
+    if (!frame.RenderTiles(options, callback, TavRenderProgressCallbackPtr(new NoProgress()), 256, 0, -1)) abort();
+    {
+      QPainter painter(frame.GetImage().data());
+      frame.RenderRenderItems(painter, options, frame.GetRenderedTiles(), QUuid());
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+};
+
+void BM_FrameColdEncChart(benchmark::State& state)
+{
+  static EncFrameBench* bench = new EncFrameBench();
+  double ours = 0, floor = 0;
+  for (auto _ : state) {
+    const double seconds = bench->ColdFrameSeconds();
+    ours += seconds;
+    floor += PageFillSeconds(bench->page);
+    state.SetIterationTime(seconds);
+  }
+  state.counters["fills"] = ours / floor;
+  state.counters["features"] = bench->inView;
+}
+BENCHMARK(BM_FrameColdEncChart)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

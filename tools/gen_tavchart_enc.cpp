@@ -26,10 +26,15 @@ Block Of(uint16_t id, const Bytes& payload)
   return b;
 }
 
+// The themes, named so that the flat interface's theme texts ("Small-Icons_Small-Text_Day_USA"
+// and the like) end with them, and plain day and night themes (no text theme).
+const char* const DayTheme = "Day_USA";
+const char* const NightTheme = "Night_USA";
+
 // The main dictionary, built once: the tiled chart's texts, the theme names, then every text
 // the chart needs, each added once.
 struct Texts {
-  std::vector<Bytes> entries = {"rev A", "Tiled chart", "Part one", "", "", "TL-100", "Day", "Night"};
+  std::vector<Bytes> entries = {"rev A", "Tiled chart", "Part one", "", "", "TL-100", DayTheme, NightTheme};
   std::map<Bytes, uint32_t> index;
   uint32_t operator()(const Bytes& text)
   {
@@ -231,54 +236,64 @@ std::vector<Bytes> EncTexts()
   return texts.entries;
 }
 
-Chart EncChart()
+Chart EncGridChart(int columns, int rows, int copies)
 {
   const Model& model = TheModel();
-  Texts texts = model.texts;
   const std::vector<Bytes> all = EncTexts();
+  std::map<Bytes, uint32_t> indexOf;
+  for (size_t i = all.size(); i-- > 0;) indexOf[all[i]] = uint32_t(i);
   const auto at = [&](const Bytes& text) {
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i] == text) return uint32_t(i);
-    return 0xFFFFFFFFu;
+    const auto found = indexOf.find(text);
+    return found == indexOf.end() ? 0xFFFFFFFFu : found->second;
   };
-  // the tile: one object per feature
-  VectorTile tile;
-  tile.encoding = Encoding32;
-  const auto vertex = [&](double x, double y) {
-    tile.vertices.emplace_back(VertexValue(Encoding32, 0, x), VertexValue(Encoding32, 0, y));
-    return int32_t(tile.vertices.size() - 1);
-  };
+  // the tiles: one object per feature, each copy of the model a feature of its own
+  std::vector<TileBlock> tiles;
   std::vector<FeatureDefinition> definitions;
   Bytes table, values;
-  for (size_t id = 0; id < model.features.size(); ++id) {
-    const EncFeature& f = model.features[id];
-    const int32_t first = vertex(f.points[0].first, f.points[0].second);
-    for (size_t i = 1; i < f.points.size(); ++i) vertex(f.points[i].first, f.points[i].second);
-    if (f.geometry == 1) {
-      tile.objects.push_back({int32_t(id), first, uint16_t(f.points.size()), 0, 1});
-    } else {
-      tile.chains.push_back({0, 0, int32_t(f.points.size()), first, 0, 0});
-      if (f.geometry == 2) {
-        tile.objects.push_back({int32_t(id), int32_t(tile.chains.size() - 1), 1, 0, 2});
-      } else {
-        tile.rings.push_back({1, int32_t(tile.chains.size() - 1)});
-        tile.objects.push_back({int32_t(id), int32_t(tile.rings.size() - 1), 1, 0, 3});
+  const double cell = 256.0 / copies;
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column) {
+      VectorTile tile;
+      tile.encoding = Encoding32;
+      const auto vertex = [&](double x, double y) {
+        tile.vertices.emplace_back(VertexValue(Encoding32, 0, x), VertexValue(Encoding32, 0, y));
+        return int32_t(tile.vertices.size() - 1);
+      };
+      for (int copy = 0; copy < copies * copies; ++copy) {
+        const double ox = cell * (copy % copies), oy = cell * (copy / copies);
+        for (const EncFeature& f : model.features) {
+          const size_t id = definitions.size();
+          const auto point = [&](size_t i) { return vertex(ox + f.points[i].first / copies, oy + f.points[i].second / copies); };
+          const int32_t first = point(0);
+          for (size_t i = 1; i < f.points.size(); ++i) point(i);
+          if (f.geometry == 1) {
+            tile.objects.push_back({int32_t(id), first, uint16_t(f.points.size()), 0, 1});
+          } else {
+            tile.chains.push_back({0, 0, int32_t(f.points.size()), first, 0, 0});
+            if (f.geometry == 2) {
+              tile.objects.push_back({int32_t(id), int32_t(tile.chains.size() - 1), 1, 0, 2});
+            } else {
+              tile.rings.push_back({1, int32_t(tile.chains.size() - 1)});
+              tile.objects.push_back({int32_t(id), int32_t(tile.rings.size() - 1), 1, 0, 3});
+            }
+          }
+          FeatureDefinition d;
+          d.featureType = f.type;
+          d.sourceId = f.objl;
+          d.zOrder = float(f.geometry) + 0.01f * float(id % model.features.size());
+          d.lineDefinitionIndex = -1;
+          d.areaDefinitionIndex = -1;
+          d.pointDefinitionIndex = -1;
+          d.attributes = f.attributes;
+          for (const auto& [command, instruction] : f.instructions) d.s52.push_back({command, at(instruction)});
+          definitions.push_back(d);
+          table += LE(id, 4) + LE(values.size(), 4);
+          values += FeatureValues(f.attributes);
+        }
       }
+      tiles.push_back({EncTileX + column, EncTileY + row, EncTileLevel, tile});
     }
-    FeatureDefinition d;
-    d.featureType = f.type;
-    d.sourceId = f.objl;
-    d.zOrder = float(f.geometry) + 0.01f * float(id);
-    d.lineDefinitionIndex = -1;
-    d.areaDefinitionIndex = -1;
-    d.pointDefinitionIndex = -1;
-    d.attributes = f.attributes;
-    for (const auto& [command, instruction] : f.instructions) d.s52.push_back({command, at(instruction)});
-    definitions.push_back(d);
-    table += LE(id, 4) + LE(values.size(), 4);
-    values += FeatureValues(f.attributes);
-  }
-  Chart chart = VectorTileChart({{EncTileX, EncTileY, EncTileLevel, tile}}, false, all);
+  Chart chart = VectorTileChart(tiles, false, all);
   for (Block& b : chart.blocks)
     if (b.id == 0x204 && b.payload.size() > VectorTilePayload(VectorTile{}).size()) b.id = EncTileBlock;
   // ENC features: the acronym dictionary, the table and values, and the definitions in the
@@ -333,5 +348,7 @@ Chart EncChart()
   chart.blocks.push_back(Of(784, DictionaryPayload(svg)));
   return chart;
 }
+
+Chart EncChart() { return EncGridChart(1, 1, 1); }
 
 }  // namespace GenTavChart

@@ -47,5 +47,8 @@ std::vector<std::string> EncLineNames();
 std::vector<std::string> EncPatternNames();
 
 Chart EncChart();
+// A grid of columns x rows ENC tiles from the ENC tile, each holding copies x copies copies of
+// the chart's features shrunk into cells of its own: every copy a feature of its own.
+Chart EncGridChart(int columns, int rows, int copies);
 
 }  // namespace GenTavChart

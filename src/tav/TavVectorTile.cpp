@@ -269,8 +269,10 @@ void TavVectorTile::buildObjects(const byte* data, Int64 payloadSize, const TavF
   for (size_t i = 0; i < selected.size(); ++i) {
     const VectorObjectStruct& record = selected[i];
     TavFeaturePtr feature = i < held.size() ? held[i] : TavFeaturePtr();
+    // The pre-load fills the plain table's cache only: an ENC feature, already selected by the
+    // filter above, is read from its own table whether cached or not.
     if (feature.isNull())
-      feature = m_useEnc ? file->GetEncFeature(record.FeatureId, filter) : file->GetFeature(record.FeatureId, filter);
+      feature = m_useEnc ? file->GetEncFeature(record.FeatureId, false) : file->GetFeature(record.FeatureId, filter);
     if (feature.isNull()) continue;
     addObject(TavVectorObject(feature, record, m_header, tables, points, soundings, file, m_useEnc));
   }

@@ -66,3 +66,30 @@ TEST_F(FrameGoldenTest, APanByAWholeTileShiftsTheFrame)
   // Columns 0 .. 543 of the new frame are columns 256 .. 799 of the old one.
   EXPECT_EQ(after.copy(0, 0, 544, 480), before.copy(256, 0, 544, 480));
 }
+
+namespace {
+
+// The dense scene (a 20 x 20 grid of busy tiles: shaded depth areas, cased and dashed lines,
+// soundings, icons and labels) in place of the frame scene.
+class DenseSceneGoldenTest : public TavTest::FrameSceneFixture {
+ protected:
+  void SetUp() override
+  {
+    FrameSceneFixture::SetUp();
+    GenTavChart::Chart chart = GenTavChart::DenseScene();
+    set = TavFileWithBackground::Create();
+    set->AddFile(TavFile::Create(TavFileSourceFile::Create(Write(chart, "dense.tav"))));
+  }
+};
+
+}  // namespace
+
+TEST_F(DenseSceneGoldenTest, ADenseTileMatchesItsReviewedFrame)
+{
+  using namespace GenTavChart;
+  TavFrame frame;
+  // one whole dense tile in the middle of the frame, parts of its eight neighbours around it
+  const TavViewPtr view = View(DenseLevel, DenseX + 10.5, DenseY + 10.5);
+  ASSERT_EQ(view->MaxLevel(), DenseLevel);
+  TavTest::ExpectGolden(Render(frame, view), "frame_dense_tile");
+}

@@ -62,7 +62,7 @@ TEST_F(S52ChartTest, ColourTokensAndPictures)
     EXPECT_GT(m_presentation->GetSvgVectorLine(QString::fromStdString(name)), 0) << name;
   for (const std::string& name : GenTavChart::EncPatternNames())
     EXPECT_GT(m_presentation->GetSvgVectorPattern(QString::fromStdString(name)), 0) << name;
-  ASSERT_TRUE(m_presentation->SelectTheme("Night", m_file->GetFileSource()));
+  ASSERT_TRUE(m_presentation->SelectTheme("Night_USA", m_file->GetFileSource()));
   EXPECT_EQ(m_presentation->GetEncPen(m_presentation->EncColourIndex("CHBLK"))->color().rgba(), colours[1].night);
 }
 
@@ -95,7 +95,7 @@ TEST_F(S52ChartTest, TheEncTileDrawnDayAndNight)
   QImage page(800, 480, QImage::Format_RGB16);
   page.fill(QColor(0x80, 0x80, 0x80));
   int left = 0;
-  for (const char* theme : {"Day", "Night"}) {
+  for (const char* theme : {"Day_USA", "Night_USA"}) {
     ASSERT_TRUE(m_presentation->SelectTheme(theme, m_file->GetFileSource()));
     TavS52SymbologyAssets::instance()->clear();
     TavS52SymbologyStore::instance()->Clear();
