@@ -404,6 +404,50 @@ BOOLEAN U_CHART_GENERIC_bBrenmarInfo(double dLatitude, double dLongitude)
   return b;
 }
 
+U32 U_CHART_GENERIC_u32GetTotalBrenmarItem(void) { return u32GetQueryResultCount(); }
+BOOLEAN U_CHART_GENERIC_bBrenmarInfoFindTideStation(BOOLEAN* pbTide) { return bFindTideStation(pbTide); }
+ICON* U_CHART_GENERIC_pGetBrenmarInfo(U32 u32Index, U32* pu32AttribCount, double* pdLatitude, double* pdLongitude)
+{
+  return pGetBrenmarInfoAtIndex(u32Index, pu32AttribCount, pdLatitude, pdLongitude);
+}
+char* U_CHART_GENERIC_pcBrenmarInfoAttrib(U32 u32Item, U32 u32Attribute, U32* pu32Length)
+{
+  return bGetBrenmarInfoAttrib(u32Item, u32Attribute, pu32Length);
+}
+char* U_CHART_GENERIC_pcBrenmarInfoName(U32 u32Item, U32* pu32Length) { return bGetBrenmarInfoName(u32Item, pu32Length); }
+char* U_CHART_GENERIC_pcBrenmarInfoFeatureType(U32 u32Item, U32* pu32Length)
+{
+  return bGetBrenmarInfoFeatureType(u32Item, pu32Length);
+}
+char* U_CHART_GENERIC_pcBrenmarInfoDescription(U32 u32Item, U32* pu32Length)
+{
+  return bGetBrenmarInfoDescription(u32Item, pu32Length);
+}
+char* U_CHART_GENERIC_pcBrenmarInfoCredit(U32 u32Item, U32* pu32Length) { return bGetBrenmarInfoCredit(u32Item, pu32Length); }
+BOOLEAN U_CHART_GENERIC_bBrenmarInfoCurrent(U32 u32Item, BRENMARINFO* pNow, BRENMARINFO* pSlack, BRENMARINFO* pEbbFlood,
+                                            U32* pu32Count)
+{
+  return bGetBrenmarInfoCurrent(u32Item, pNow, pSlack, pEbbFlood, pu32Count);
+}
+BOOLEAN U_CHART_GENERIC_bBrenmarInfoTide(U32 u32Item, BRENMARINFO* pNow, BRENMARINFO* pHighLow, S32* ps32Count)
+{
+  BRENMAR_U32 count = ps32Count ? (BRENMAR_U32)*ps32Count : 0;
+  const BOOLEAN b = bGetBrenmarInfoTide(u32Item, pNow, pHighLow, ps32Count ? &count : nullptr);
+  if (ps32Count) *ps32Count = (S32)count;
+  return b;
+}
+BOOLEAN U_CHART_GENERIC_bGetBrenmarTideInfo(int s32Start, int s32End, BRENMARTIDE* pTides, int* ps32Count)
+{
+  bGetBrenmarTideInfo(s32Start, s32End, pTides, ps32Count);
+  return TRUE;
+}
+BOOLEAN U_CHART_GENERIC_bGetBrenmarCurrentInfo(U32, int s32Start, int s32End, BRENMARCURRENT* pCurrents, int* ps32Count)
+{
+  bGetBrenmarCurrentInfo(s32Start, s32End, pCurrents, ps32Count);
+  return TRUE;
+}
+void U_CHART_GENERIC_vFreeBrenmarInfo(void) {}
+
 // ---- the screens below this library read the base-map numbers through their seam
 
 static const T_CHART_DATA_CALLS s_screenCalls = {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "l_types.h"
+#include "TavSarnovaInterfaceTide.h"
 #include "u_chart_data_nbr.h"
 
 enum { BRENMAR_BASEMAP_PART = 590843 };
@@ -76,6 +77,26 @@ int U_CHART_GENERIC_CopyAllChartFile(const char* pcDirectory);
 BOOLEAN U_CHART_GENERIC_bBrenmarInfo(double dLatitude, double dLongitude);
 // The engine's time for tides and currents (GPS seconds); TRUE when that changed what it draws.
 BOOLEAN U_CHART_GENERIC_bSetBrenmarGPSTimeInSec(U32 u32Seconds);
+// The results of the last search, passed through to the engine's entries unchanged (its texts
+// stay valid until the entry's next call; nothing is freed here).
+U32 U_CHART_GENERIC_u32GetTotalBrenmarItem(void);
+BOOLEAN U_CHART_GENERIC_bBrenmarInfoFindTideStation(BOOLEAN* pbTide);
+ICON* U_CHART_GENERIC_pGetBrenmarInfo(U32 u32Index, U32* pu32AttribCount, double* pdLatitude, double* pdLongitude);
+char* U_CHART_GENERIC_pcBrenmarInfoAttrib(U32 u32Item, U32 u32Attribute, U32* pu32Length);
+char* U_CHART_GENERIC_pcBrenmarInfoName(U32 u32Item, U32* pu32Length);
+char* U_CHART_GENERIC_pcBrenmarInfoFeatureType(U32 u32Item, U32* pu32Length);
+char* U_CHART_GENERIC_pcBrenmarInfoDescription(U32 u32Item, U32* pu32Length);
+char* U_CHART_GENERIC_pcBrenmarInfoCredit(U32 u32Item, U32* pu32Length);
+BOOLEAN U_CHART_GENERIC_bBrenmarInfoCurrent(U32 u32Item, BRENMARINFO* pNow, BRENMARINFO* pSlack, BRENMARINFO* pEbbFlood,
+                                            U32* pu32Count);
+BOOLEAN U_CHART_GENERIC_bBrenmarInfoTide(U32 u32Item, BRENMARINFO* pNow, BRENMARINFO* pHighLow, S32* ps32Count);
+// The chosen station's day curve and current samples between two times; always TRUE (the
+// samples' count tells what was found). The station id is the chosen station's already.
+BOOLEAN U_CHART_GENERIC_bGetBrenmarTideInfo(int s32Start, int s32End, BRENMARTIDE* pTides, int* ps32Count);
+BOOLEAN U_CHART_GENERIC_bGetBrenmarCurrentInfo(U32 u32StationId, int s32Start, int s32End, BRENMARCURRENT* pCurrents,
+                                               int* ps32Count);
+// The engine keeps its result texts itself: nothing to release.
+void U_CHART_GENERIC_vFreeBrenmarInfo(void);
 // The search radius (25 pixels) and metres per pixel at a position for the pixel density
 // 'ICPM'; FALSE when 'ICPM' is not valid.
 BOOLEAN U_CHART_GENERIC_bSearchRange(double dLatitude, double dLongitude, double* pdRadius, double* pdMetresPerPixel);
