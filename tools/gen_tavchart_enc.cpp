@@ -146,9 +146,9 @@ const Model& TheModel()
     f.push_back({17, point, P, {{100, 40}}, {Real(117, 45), text(116, "Red 2")},
                  {{5, "SY(BOYLAT13,ORIENT)"}, {7, "TX(OBJNAM,3,2,0,'15110',1,0,CHBLK,21)"}}});
     f.push_back({14, point, P, {{130, 40}}, {}, {{5, "SY(BOYCAR01)"}}});
-    // The harbour (HRBARE) is larger than half the tile, the least area whose name is placed
-  // at its centroid; that centroid (100, 109) falls in open water between the lines and the hazards.
-  f.push_back({63, area, A, Box(0, 25, 200, 193), {text(116, "Harbour")},
+    // the harbour (HRBARE) covers more than half the tile, the least area whose name is placed at
+    // its centroid; that centroid (100, 109) lies in open water between the lines and the hazards
+    f.push_back({63, area, A, Box(0, 25, 200, 193), {text(116, "Harbour")},
                  {{7, "TX(OBJNAM,1,2,3,'15110',0,0,CHBLK,26)"}}});
     f.push_back({121, point, P, {{180, 120}}, {text(113, "4,1")}, {{7, "TX(NATSUR,1,2,3,'15110',0,0,CHGRD,25)"}}});
     // solid, dashed, dotted and complex lines; a pattern fill; a bridge with its clearance
@@ -332,8 +332,8 @@ Chart EncGridChart(int columns, int rows, int copies)
                                 [&](const S52Colour& c) { return std::string(c.token) == token; }) -
                    S52Colours().begin());
   };
-  // text definition 0 draws the depth figures of the hazards (the sounding digits), without a
-  // halo so that the danger symbol under the figure stays visible
+  // text definition 0 draws the hazards' depth figures (the sounding digits); no halo, which
+  // would blot out the danger symbol under the figure
   chart.blocks.push_back(Of(774, VectorOptionsPayload(colour("DEPDW"), 0)));
   for (uint32_t theme : {DayText, NightText})
     chart.blocks.push_back(Of(776, TextDefinitionsPayload(theme, {{.sarnovaFont = 1, .colorIndex = colour("SNDG2"),
