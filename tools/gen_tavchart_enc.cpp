@@ -146,7 +146,9 @@ const Model& TheModel()
     f.push_back({17, point, P, {{100, 40}}, {Real(117, 45), text(116, "Red 2")},
                  {{5, "SY(BOYLAT13,ORIENT)"}, {7, "TX(OBJNAM,3,2,0,'15110',1,0,CHBLK,21)"}}});
     f.push_back({14, point, P, {{130, 40}}, {}, {{5, "SY(BOYCAR01)"}}});
-    f.push_back({7, area, A, Box(10, 10, 60, 50), {text(116, "Harbour")},
+    // the harbour (HRBARE) covers more than half the tile, the least area whose name is placed at
+    // its centroid; that centroid (100, 109) lies in open water between the lines and the hazards
+    f.push_back({63, area, A, Box(0, 25, 200, 193), {text(116, "Harbour")},
                  {{7, "TX(OBJNAM,1,2,3,'15110',0,0,CHBLK,26)"}}});
     f.push_back({121, point, P, {{180, 120}}, {text(113, "4,1")}, {{7, "TX(NATSUR,1,2,3,'15110',0,0,CHGRD,25)"}}});
     // solid, dashed, dotted and complex lines; a pattern fill; a bridge with its clearance
@@ -325,12 +327,18 @@ Chart EncGridChart(int columns, int rows, int copies)
   chart.blocks.push_back(Of(768, ColorTablePayload(DayText, day)));
   chart.blocks.push_back(Of(768, ColorTablePayload(NightText, night)));
   chart.blocks.push_back(Of(778, DictionaryPayload(names)));
-  chart.blocks.push_back(Of(774, VectorOptionsPayload(int32_t(std::find_if(S52Colours().begin(), S52Colours().end(),
-                                                                         [](const S52Colour& c) {
-                                                                           return std::string(c.token) == "DEPDW";
-                                                                         }) -
-                                                            S52Colours().begin()),
-                                                    -1)));
+  const auto colour = [](const char* token) {
+    return int16_t(std::find_if(S52Colours().begin(), S52Colours().end(),
+                                [&](const S52Colour& c) { return std::string(c.token) == token; }) -
+                   S52Colours().begin());
+  };
+  // text definition 0 draws the hazards' depth figures (the sounding digits); no halo, which
+  // would blot out the danger symbol under the figure
+  chart.blocks.push_back(Of(774, VectorOptionsPayload(colour("DEPDW"), 0)));
+  for (uint32_t theme : {DayText, NightText})
+    chart.blocks.push_back(Of(776, TextDefinitionsPayload(theme, {{.sarnovaFont = 1, .colorIndex = colour("SNDG2"),
+                                                                   .dovraFontSize = 10}},
+                                                          28)));
   const std::vector<std::string> symbols = EncSymbolNames(), lines = EncLineNames(), patterns = EncPatternNames();
   for (uint32_t theme : {DayText, NightText}) {
     std::vector<std::pair<uint32_t, uint32_t>> point, line, pattern;

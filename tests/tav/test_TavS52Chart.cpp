@@ -14,6 +14,7 @@
 #include "TavPresentation.h"
 #include "TavS52SymbologyStore.h"
 #include "TavS52SymbologyAssets.h"
+#include "TavSoundingTexture.h"
 #include "TavSvgRenderer.h"
 #include "TavVectorTile.h"
 #include "gen_tavchart_enc.h"
@@ -64,6 +65,21 @@ TEST_F(S52ChartTest, ColourTokensAndPictures)
     EXPECT_GT(m_presentation->GetSvgVectorPattern(QString::fromStdString(name)), 0) << name;
   ASSERT_TRUE(m_presentation->SelectTheme("Night_USA", m_file->GetFileSource()));
   EXPECT_EQ(m_presentation->GetEncPen(m_presentation->EncColourIndex("CHBLK"))->color().rgba(), colours[1].night);
+}
+
+// The hazards' depth figures are drawn from the digits texture of the chart's sounding text
+// style; a chart without one has empty digit cells and its hazards show no depth.
+TEST_F(S52ChartTest, TheHazardDepthDigitsHaveGlyphs)
+{
+  ASSERT_FALSE(m_presentation->m_vectorOptions.isNull());
+  const Int32 style = m_presentation->m_vectorOptions->SoundingTextIndex;
+  const TavSoundingTexturePtr digits =
+      m_presentation->GetSoundingTextureFromUuid(m_presentation->GetSoundingTextureUuid(style, 1.0f, QColor()));
+  ASSERT_FALSE(digits.isNull());
+  for (const char* c : {"3", "0"}) {
+    EXPECT_GT(digits->GetTextureInfo(c, false).CharacterWidth, 0) << c;
+    EXPECT_GT(digits->GetTextureInfo(c, true).CharacterWidth, 0) << c << " as a tenth";
+  }
 }
 
 TEST_F(S52ChartTest, EveryInstructionParsesAndPrepares)
