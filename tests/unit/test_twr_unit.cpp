@@ -65,21 +65,29 @@ TEST(TwrUnit, MarkTapsNameTheirWaypointsOnFromTheStoredCounter)
   })) << unit.Log();
   unit_run::UnitScreen screen;
   for (const char* name : {"WP042", "WP043", "WP044"}) {
-    // the note of the last mark takes the next key: each tap waits until it has gone
-    ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "mark.png", &screen, 60, [](const unit_run::UnitScreen& t) {
-      return !NoteShown(t);
-    })) << "a note stays on screen, see " << unit.root << "/mark.png";
-    // a mark where one already lies is refused: each tap waits until the boat has moved on
-    std::string now;
-    ASSERT_TRUE(unit_run::Within(30, [&] {
-      auto s = unit.Status("ILAT ILON");
-      now = s["ILAT"] + " " + s["ILON"];
-      return now != at;
-    })) << "the simulated boat does not move";
-    at = now;
-    ASSERT_EQ(unit.Hostctl("key mark tap"), 0);
-    ASSERT_TRUE(unit_run::Within(30, [&] { return StoredNames(unit.root).count(name) == 1; }))
-        << name << " not in flash" << unit.Log();
+    // A tap the unit shows no sign of is made again: a key may go to a window that is just
+    // leaving, and a mark where one already lies is refused.
+    bool stored = false;
+    for (int attempt = 0; attempt < 3 && !stored; attempt++) {
+      // the note of the last mark takes the next key: each tap waits until it has gone
+      ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "mark.png", &screen, 60, [](const unit_run::UnitScreen& t) {
+        return !NoteShown(t);
+      })) << "a note stays on screen, see " << unit.root << "/mark.png";
+      // each tap waits until the boat has moved on from the last mark
+      std::string now;
+      ASSERT_TRUE(unit_run::Within(30, [&] {
+        auto s = unit.Status("ILAT ILON");
+        now = s["ILAT"] + " " + s["ILON"];
+        return now != at;
+      })) << "the simulated boat does not move";
+      at = now;
+      ASSERT_EQ(unit.Hostctl("key mark tap"), 0);
+      stored = unit_run::Within(20, [&] { return StoredNames(unit.root).count(name) == 1; });
+    }
+    ASSERT_TRUE(stored) << name << " not in flash" << unit.Log();
+    // the note is put in the log before it is shown
+    EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "mark.png", &screen, 30, NoteShown))
+        << "no note for " << name << ", see " << unit.root << "/mark.png";
   }
   EXPECT_EQ(StoredNames(unit.root), (std::set<std::string>{"WP042", "WP043", "WP044"}));
   const std::string log = unit.Log();
