@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times the test command (the steps of scripts/test.sh) as CI runs it on a small machine: two cores (taskset -c 0,1), a cold
 # compiler cache of its own and a fresh build directory; prints the build and the test minutes.
-# Usage: scripts/suite-time.sh [CORES]   (default 0,1; ctest runs at four times the cores)
+# Usage: scripts/suite-time.sh [CORES]   (default 0,1; ctest runs at three times the cores, as there)
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$top"
@@ -16,14 +16,14 @@ export QT_QPA_PLATFORM=offscreen
 minutes() { awk -v s="$1" 'BEGIN { printf "%.1f", s / 60 }'; }
 
 start=$(date +%s)
-taskset -c "$cores" cmake -S . -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORNAX_SANITIZE=ON \
-        -DORNAX_TESTS=ON -DORNAX_WERROR=ON >/dev/null
+taskset -c "$cores" cmake -S . -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 \
+        -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_WERROR=ON >/dev/null
 taskset -c "$cores" cmake --build "$dir/build" -j "$n" >"$dir/build.log" 2>&1 || { tail -40 "$dir/build.log"; exit 1; }
 JOBS=$n taskset -c "$cores" bash scripts/board-syntax.sh "$dir/board" | tail -1
 built=$(date +%s)
 status=0
-taskset -c "$cores" ctest --test-dir "$dir/build" -j $((4 * n)) --output-on-failure --timeout 600 \
-        >"$dir/test.log" 2>&1 || status=$?
+taskset -c "$cores" ctest --test-dir "$dir/build" -j $((3 * n)) --output-on-failure --timeout 600 \
+        --repeat until-pass:2 >"$dir/test.log" 2>&1 || status=$?
 done=$(date +%s)
 tail -5 "$dir/test.log"
 echo "build: $(minutes $((built - start))) min, tests: $(minutes $((done - built))) min on cores $cores (cold compiler cache)"
