@@ -149,10 +149,8 @@ TavChain TavVectorObject::decodeChain(const ChainPointerStruct& chainStruct, con
                                       float startExtension, float endExtension, float startOffset)
 {
   requireRange(chainStruct.VertexIndex, chainStruct.Count, Int64(points.size()));
-  QVector<QPointF> chainPoints;
-  chainPoints.reserve(chainStruct.Count);
   const auto begin = points.begin() + chainStruct.VertexIndex;
-  chainPoints.append(QVector<QPointF>(begin, begin + chainStruct.Count));
+  QVector<QPointF> chainPoints(begin, begin + chainStruct.Count);
   if (chainStruct.Count > 1)
     return TavChain(chainStruct.Flags, std::move(chainPoints), startExtension, endExtension, startOffset);
   return TavChain(chainStruct.Flags, std::move(chainPoints));

@@ -57,15 +57,35 @@ int bytesPerVertex(byte encoding)
 int bytesPerSounding(byte encoding) { return bytesPerVertex(encoding) + 4; }
 
 // The top b bits copied into the empty low bits of both coordinates, when both low parts are
-// empty; width w is 16 or 32.
+// empty; width w is 16 or 32. Made once per table: 0 bits or the whole width fill nothing.
 template <class T>
-void fillInsignificant(T& x, T& y, int b, int w)
+class InsignificantFill {
+ public:
+  InsignificantFill(int b, int w) : m_on(b >= 1 && b <= w - 1), m_mask(m_on ? T((T(1) << b) - 1) : T(0)), m_shift(w - b)
+  {
+  }
+  void operator()(T& x, T& y) const
+  {
+    if (!m_on || ((x | y) & m_mask) != 0) return;
+    x = T(x | (x >> m_shift));
+    y = T(y | (y >> m_shift));
+  }
+
+ private:
+  bool m_on;
+  T m_mask;
+  int m_shift;
+};
+
+// The decoded vertices of the tile being loaded, kept per thread from load to load: a large
+// tile's table then takes no fresh pages from the kernel each time. A table of more than
+// MaxKeptVertices is given back after its load.
+constexpr size_t MaxKeptVertices = 1 << 17;
+
+std::vector<QPointF>& vertexScratch()
 {
-  if (b < 1 || b > w - 1) return;
-  const T mask = T((T(1) << b) - 1);
-  if ((x & mask) != 0 || (y & mask) != 0) return;
-  x = T(x | (x >> (w - b)));
-  y = T(y | (y >> (w - b)));
+  thread_local std::vector<QPointF> points;
+  return points;
 }
 
 // Vertices of the table decoded into points; count set by the caller.
@@ -205,7 +225,7 @@ void TavVectorTile::Load(TavTileId, int, TavQBufferPtr buffer, QWeakPointer<TavF
   checkTables(bytes.size());
   const byte* data = LE::Bytes(bytes.constData());
 
-  std::vector<QPointF> points;
+  std::vector<QPointF>& points = vertexScratch();
   decodePoints(data + m_header.m_vertexTableOffset, points);
   std::vector<TavSounding> soundings;
   const TavViewOptionsPtr options = viewOptions();
@@ -213,6 +233,7 @@ void TavVectorTile::Load(TavTileId, int, TavQBufferPtr buffer, QWeakPointer<TavF
     decodeSoundings(buffer, soundings);
 
   buildObjects(data, bytes.size(), file, points, soundings, loadOptions);
+  if (points.capacity() > MaxKeptVertices) std::vector<QPointF>().swap(points);
   m_presentation = file->GetPresentation();
   m_tavSettings = file->GetTavSettings();
   createRenderItems(renderItems(loadOptions));
@@ -307,7 +328,7 @@ void TavVectorTile::decodePoints(const byte* buffer, std::vector<QPointF>& point
 void TavVectorTile::decodePoints_U8(const byte* buffer, std::vector<QPointF>& points)
 {
   const size_t count = vertexCount(m_header);
-  if (points.size() < count) points.resize(count);
+  points.resize(count);
   const float scale = float(256.0 / 255.0);
   for (size_t i = 0; i < count; ++i)
     points[i] = QPointF(float(buffer[2 * i]) * scale, float(buffer[2 * i + 1]) * scale);
@@ -316,11 +337,11 @@ void TavVectorTile::decodePoints_U8(const byte* buffer, std::vector<QPointF>& po
 void TavVectorTile::decodePoints_U16(const byte* buffer, std::vector<QPointF>& points)
 {
   const size_t count = vertexCount(m_header);
-  if (points.size() < count) points.resize(count);
-  const int bits = m_header.m_insignificantBits;
+  points.resize(count);
+  const InsignificantFill<UInt16> fill(m_header.m_insignificantBits, 16);
   for (size_t i = 0; i < count; ++i) {
     UInt16 x = LE::U16(buffer + 4 * i), y = LE::U16(buffer + 4 * i + 2);
-    fillInsignificant<UInt16>(x, y, bits, 16);
+    fill(x, y);
     points[i] = QPointF(float(double(x) * 256.0 / 65535.0), float(double(y) * 256.0 / 65535.0));
   }
 }
@@ -328,12 +349,12 @@ void TavVectorTile::decodePoints_U16(const byte* buffer, std::vector<QPointF>& p
 void TavVectorTile::decodePoints_U32(const byte* buffer, std::vector<QPointF>& points)
 {
   const size_t count = vertexCount(m_header);
-  if (points.size() < count) points.resize(count);
-  const int bits = m_header.m_insignificantBits;
+  points.resize(count);
+  const InsignificantFill<UInt32> fill(m_header.m_insignificantBits, 32);
   const double scale = 1.0 / 4294967295.0;
   for (size_t i = 0; i < count; ++i) {
     UInt32 x = LE::U32(buffer + 8 * i), y = LE::U32(buffer + 8 * i + 4);
-    fillInsignificant<UInt32>(x, y, bits, 32);
+    fill(x, y);
     points[i] = QPointF(float(double(x) * scale) * 256.0f, float(double(y) * scale) * 256.0f);
   }
 }
@@ -341,7 +362,7 @@ void TavVectorTile::decodePoints_U32(const byte* buffer, std::vector<QPointF>& p
 void TavVectorTile::decodePoints_Delta8(const byte* buffer, std::vector<QPointF>& points)
 {
   const size_t count = vertexCount(m_header);
-  if (points.size() < count) points.resize(count);
+  points.resize(count);
   const float scale = float(256.0 / 255.0);
   byte x = 0, y = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -354,15 +375,15 @@ void TavVectorTile::decodePoints_Delta8(const byte* buffer, std::vector<QPointF>
 void TavVectorTile::decodePoints_Delta16(const byte* buffer, std::vector<QPointF>& points)
 {
   const size_t count = vertexCount(m_header);
-  if (points.size() < count) points.resize(count);
-  const int bits = m_header.m_insignificantBits;
+  points.resize(count);
+  const InsignificantFill<UInt16> fill(m_header.m_insignificantBits, 16);
   const float scale = float(256.0 / 65535.0);
   UInt16 x = 0, y = 0;
   for (size_t i = 0; i < count; ++i) {
     x = UInt16(x + LE::U16(buffer + 4 * i));
     y = UInt16(y + LE::U16(buffer + 4 * i + 2));
     UInt16 fx = x, fy = y;
-    fillInsignificant<UInt16>(fx, fy, bits, 16);
+    fill(fx, fy);
     points[i] = QPointF(float(fx) * scale, float(fy) * scale);
   }
 }
@@ -370,15 +391,15 @@ void TavVectorTile::decodePoints_Delta16(const byte* buffer, std::vector<QPointF
 void TavVectorTile::decodePoints_Delta32(const byte* buffer, std::vector<QPointF>& points)
 {
   const size_t count = vertexCount(m_header);
-  if (points.size() < count) points.resize(count);
-  const int bits = m_header.m_insignificantBits;
+  points.resize(count);
+  const InsignificantFill<UInt32> fill(m_header.m_insignificantBits, 32);
   const float scale = 1.0f / 16777216.0f;
   UInt32 x = 0, y = 0;
   for (size_t i = 0; i < count; ++i) {
     x += LE::U32(buffer + 8 * i);
     y += LE::U32(buffer + 8 * i + 4);
     UInt32 fx = x, fy = y;
-    fillInsignificant<UInt32>(fx, fy, bits, 32);
+    fill(fx, fy);
     points[i] = QPointF(float(fx) * scale, float(fy) * scale);
   }
 }

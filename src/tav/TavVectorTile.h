@@ -55,7 +55,8 @@ class TavVectorTile : public TavBaseVectorTile {
   void Load(TavTileId tileId, int layer, TavQBufferPtr buffer, QWeakPointer<TavFile> a_tavFile,
             TavTileOptions loadOptions);
 
-  // Vertices from `buffer`, the vertex table, to the text-hint table; the list is made that long.
+  // Vertices from `buffer`, the vertex table, to the text-hint table; the list is made exactly
+  // that long (its storage kept where it was large enough).
   void decodePoints(const byte* buffer, std::vector<QPointF>& points);
   void decodePoints_U8(const byte* buffer, std::vector<QPointF>& points);
   void decodePoints_U16(const byte* buffer, std::vector<QPointF>& points);
