@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <optional>
 
 #include "TavAreaDefinition.h"
 #include "TavAttributeBase.h"
@@ -426,6 +427,7 @@ struct TavVectorTile::ItemBuild {
   TavDepth safety;
   TavDepth offset;
   TavContextPtr context;
+  std::optional<UInt32> categoryMask;  // the view's display categories as the file's mask, once asked
 };
 
 void TavVectorTile::createRenderItems(bool create)
@@ -446,7 +448,7 @@ TavRenderItemVectorPtr TavVectorTile::createRenderItems(const TavVectorObjects& 
                                    settings->contourChainsPerFeature(), settings->contourLabelsPerChain(),
                                    settings->contourDistanceBetween(),
                                    m_isLeaf ? settings->contourOverzoomLevels() : 0);
-  ItemBuild build{m_tavFile.toStrongRef(), viewOptions(), {}, {}, {}};
+  ItemBuild build{m_tavFile.toStrongRef(), viewOptions(), {}, {}, {}, {}};
   if (build.options.isNull()) return items;
   build.safety = build.options->safetyDepth();
   build.offset = build.options->offset();
@@ -526,9 +528,10 @@ bool TavVectorTile::passes(const TavVectorObject& object, ItemBuild& build, bool
     hazard = false;
   }
   if (feature.categories() != 0 && !build.file.isNull()) {
-    const UInt32 mask =
-        build.file->GetFeatureCategoryMaskByCategories(TavQuilbaFeatureCategories(options.getDisplayCategories()));
-    if ((feature.categories() & mask) == 0 && !hazard) return false;
+    if (!build.categoryMask)
+      build.categoryMask =
+          build.file->GetFeatureCategoryMaskByCategories(TavQuilbaFeatureCategories(options.getDisplayCategories()));
+    if ((feature.categories() & *build.categoryMask) == 0 && !hazard) return false;
   }
   const TavGeometryType type = object.geometry()->Type();
   if (type == TavGeometryType_Sounding || type == TavGeometryType_VirtualSounding) {
