@@ -24,6 +24,7 @@
 #include "TavSoundingGeometry.h"
 #include "TavVectorOptions.h"
 #include "WebMercator.h"
+#include "tav_golden.h"
 #include "tav_raster_fixture.h"
 #include "tav_vector_tile_fixture.h"
 
@@ -529,6 +530,51 @@ TEST_F(VectorTileTest, DrawingRunsAndTileInformation)
     tile->RenderTileId(painter, 1.0, SceneId(), QString(), false);
   }
   EXPECT_NE(twoLines, oneLine);
+}
+
+// The scene's tile in each supported encoding, 150 pixels across with its id and a boundary, the
+// depth area filled and the coastline stroked from the definitions given below; the last cell
+// is the first tile's top-left quarter drawn as its child (the id in blue). Every encoding
+// draws the same picture but for the rounding of U8 and Delta8.
+TEST_F(VectorTileTest, SceneTilesMatchTheirReviewedPage)
+{
+  TavTest::EnsureGui();
+  OpenScene("display_tile_id=true\nboundary_pen_thickness=2\nboundary_pen_colour=FF800000\n");
+  const TavPresentationPtr presentation = m_file->GetPresentation();
+  const auto block = [](TavBlockId id, const GenTavChart::Bytes& payload) {
+    return TavBlockPtr(new TavBlock(TavTest::Q(payload), id, TavBlockFlags(0), 0));
+  };
+  presentation->m_colorTable =
+      TavColorTablePtr::create(block(TavBlockId_ColorTable, GenTavChart::ColorTablePayload(0, {0xFF80C0E0, 0xFF404040})));
+  presentation->m_areaDefinitionTable = QSharedPointer<TavAreaDefinition>::create(
+      block(TavBlockId_AreaDefinitions, GenTavChart::AreaDefinitionsPayload({{.colorIndex = 0}}, 12)));
+  presentation->m_lineDefinitions = TavLineDefinitionPtr::create(
+      block(TavBlockId_LineDefinitions, GenTavChart::LineDefinitionsPayload({{.colorIndex = 1, .thickness = 3}}, 40)));
+  *m_assets = TavRenderAssets(presentation, m_file->GetTavSettings(), QImage());
+  m_assets->m_viewOptions = m_options;
+
+  constexpr int Cell = 160, Side = 150;
+  QImage page(800, 480, QImage::Format_RGB16);
+  page.fill(QColor(0x80, 0x80, 0x80));
+  const auto draw = [&](const TavVectorTilePtr& tile, const TavTileId& target, int cell) {
+    QImage image(Side, Side, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      painter.scale(Side, Side);
+      tile->Render(painter, 1.0 / Side, target, false, false, false, QTransform());
+    }
+    QPainter(&page).drawImage(cell % 5 * Cell + 5, cell / 5 * Cell + 5, image);
+  };
+  int cell = 0;
+  for (const auto& [encoding, bits] : GenTavChart::SceneEncodings()) {
+    if (encoding == 3 || encoding == 7) continue;  // unsupported: no tile
+    draw(Load(GenTavChart::SceneTile(encoding, bits), TavTileOptions_None), SceneId(), cell++);
+  }
+  ASSERT_EQ(cell, 14);
+  const TavTileId quarter(SceneId().GetX(false) * 2, SceneId().GetY() * 2, GenTavChart::SceneLevel + 1);
+  draw(Load(GenTavChart::SceneTile(0, 0), TavTileOptions_None), quarter, cell);
+  TavTest::ExpectGolden(page, "vector_scene");
 }
 
 // The scene with depths on the coastline (2 m), the depth area (2 m, grown to most of the tile)
