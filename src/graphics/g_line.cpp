@@ -157,43 +157,108 @@ static void s_vStateAt(const s_GEOMETRY& g, S64 i, S64* pD, S64* pRise) {
 }
 
 // Pairs i0..i1 of one side: from the lower end upwards (bFar false) or from the upper end down.
+// bInside: every pixel of those pairs lies inside the clip rectangle, so that they are written
+// through a pointer stepped with the walk, without tests.
+template <bool bInside>
 static void s_vPairs(const s_WALK* w, const s_GEOMETRY& g, S64 i0, S64 i1, bool bFar) {
   if (i0 > i1) return;
   S64 D, rise;
   s_vStateAt(g, i0, &D, &rise);
   const int s = bFar ? -g.step : g.step, dir = bFar ? -1 : 1;
   S64 x = bFar ? g.x1 - 2 * i0 : g.x + 2 * i0, y = (bFar ? g.y1 : g.y) + s * rise;
+  // the pointer's steps along the walk's major and minor axes
+  const S64 dMajor = w->bReverse ? -(S64)w->stride : 1, dMinor = w->bReverse ? 1 : -(S64)w->stride;
+  COLOR* p = nullptr;
+  if (bInside) p = w->bReverse ? G_BMP_pLogical(w->pDest, (PIXEL)y, (PIXEL)x) : G_BMP_pLogical(w->pDest, (PIXEL)x, (PIXEL)y);
+  const S64 lo = w->lo, hi = w->hi;
+  const COLOR color = w->color;
+  auto major = [&] {
+    x += dir;
+    if (bInside) p += dir * dMajor;
+  };
+  auto minor = [&] {
+    y += s;
+    if (bInside) p += s * dMinor;
+  };
+  auto put = [&] {
+    if (!bInside) {
+      s_vPlot(w, x, y);
+      return;
+    }
+    for (S64 k = lo; k <= hi; k++) p[k * dMinor] = color;
+  };
   if (g.bShallow) {
     const S64 c = 2 * g.dy, incr1 = 2 * c, incr2 = 4 * g.dy - 2 * g.dx;
     for (S64 i = i0; i <= i1; i++) {
-      x += dir;
+      major();
       if (D < 0) {
-        s_vPlot(w, x, y), s_vPlot(w, x += dir, y);
+        put(), major(), put();
         D += incr1;
         continue;
       }
       if (D < c)
-        s_vPlot(w, x, y), s_vPlot(w, x += dir, y += s);
+        put(), major(), minor(), put();
       else
-        s_vPlot(w, x, y += s), s_vPlot(w, x += dir, y);
+        minor(), put(), major(), put();
       D += incr2;
     }
     return;
   }
   const S64 c = 2 * (g.dy - g.dx), incr1 = 2 * c, incr2 = 4 * g.dy - 2 * g.dx;
   for (S64 i = i0; i <= i1; i++) {
-    x += dir;
+    major();
     if (D > 0) {
-      s_vPlot(w, x, y += s), s_vPlot(w, x += dir, y += s);
+      minor(), put(), major(), minor(), put();
       D += incr1;
       continue;
     }
     if (D < c)
-      s_vPlot(w, x, y), s_vPlot(w, x += dir, y += s);
+      put(), major(), minor(), put();
     else
-      s_vPlot(w, x, y += s), s_vPlot(w, x += dir, y);
+      minor(), put(), major(), put();
     D += incr2;
   }
+}
+
+static S64 s_s64CeilDiv(S64 a, S64 b) { return -s_s64FloorDiv(-a, b); }
+
+// Pairs i0..i1 of one side, those wholly inside the clip rectangle without tests. Along a side
+// the minor coordinate before pair i moves one way only, so the pairs whose spans stay inside
+// are one run, found by bisection.
+static void s_vSide(const s_WALK* w, const s_GEOMETRY& g, S64 i0, S64 i1, bool bFar) {
+  if (i0 > i1) return;
+  S64 a = bFar ? s_s64CeilDiv(g.x1 - 1 - w->majorHi, 2) : s_s64CeilDiv(w->majorLo - g.x - 1, 2);
+  S64 b = bFar ? s_s64FloorDiv(g.x1 - 2 - w->majorLo, 2) : s_s64FloorDiv(w->majorHi - g.x - 2, 2);
+  a = std::max(a, i0), b = std::min(b, i1);
+  const int s = bFar ? -g.step : g.step;
+  const S64 base = bFar ? g.y1 : g.y, rlo = w->minorLo - w->lo, rhi = w->minorHi - w->hi;
+  // 0 before the span range, 1 inside, 2 beyond it, in the order of the walk
+  auto rank = [&](S64 i) {
+    S64 D, rise;
+    s_vStateAt(g, i, &D, &rise);
+    const S64 m = base + s * rise;
+    const int r = m < rlo ? 0 : m <= rhi ? 1 : 2;
+    return s > 0 ? r : 2 - r;
+  };
+  auto first = [&](S64 lo, S64 hi, int k) {  // first i in lo..hi with rank(i) >= k, else hi + 1
+    while (lo <= hi) {
+      const S64 mid = lo + (hi - lo) / 2;
+      if (rank(mid) >= k) hi = mid - 1;
+      else lo = mid + 1;
+    }
+    return lo;
+  };
+  if (a <= b && rlo <= rhi) {
+    // pair i is inside when the minor coordinates before it and after it are
+    const S64 f0 = first(a, b + 1, 1), f1 = first(a, b + 1, 2) - 2;
+    if (f0 <= f1) {
+      s_vPairs<false>(w, g, i0, f0 - 1, bFar);
+      s_vPairs<true>(w, g, f0, f1, bFar);
+      s_vPairs<false>(w, g, f1 + 1, i1, bFar);
+      return;
+    }
+  }
+  s_vPairs<false>(w, g, i0, i1, bFar);
 }
 
 // The symmetric double-step walk (both halves at once, from the ends towards the middle),
@@ -220,10 +285,10 @@ static void s_vWalk(BITMAP* pDest, COLOR color, const POINT* pStart, const POINT
   s_vPlot(&w, g.x1, g.y1);
   // pair i plots x + 2i + 1 and x + 2i + 2 on the near side, x1 - 2i - 1 and x1 - 2i - 2 on the far
   const S64 lo0 = w.majorLo, hi0 = w.majorHi;
-  s_vPairs(&w, g, std::max<S64>(0, -s_s64FloorDiv(-(lo0 - g.x - 2), 2)),
-           std::min<S64>(n - 1, s_s64FloorDiv(hi0 - g.x - 1, 2)), false);
-  s_vPairs(&w, g, std::max<S64>(0, -s_s64FloorDiv(-(g.x1 - hi0 - 2), 2)),
-           std::min<S64>(n - 1, s_s64FloorDiv(g.x1 - 1 - lo0, 2)), true);
+  s_vSide(&w, g, std::max<S64>(0, s_s64CeilDiv(lo0 - g.x - 2, 2)), std::min<S64>(n - 1, s_s64FloorDiv(hi0 - g.x - 1, 2)),
+          false);
+  s_vSide(&w, g, std::max<S64>(0, s_s64CeilDiv(g.x1 - hi0 - 2, 2)), std::min<S64>(n - 1, s_s64FloorDiv(g.x1 - 1 - lo0, 2)),
+          true);
   if (left == 0) return;
   S64 D, rise;
   s_vStateAt(g, n, &D, &rise);
