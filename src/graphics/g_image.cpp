@@ -181,6 +181,13 @@ static void s_vPutClipped(BITMAP* pDest, const IMAGE32* p, PIXEL x0, PIXEL y0) {
     S32 col = 0;
     while (col < W) {
       if ((uintptr_t)d > last) return;
+      if (bRow && d[3] == 255 && col >= from && col < to) {
+        const S32 n = s_s32OpaqueRun(rowp + (x0 + col), d, s_s32Records(d, last, (S32)(to - col)));
+        col += n;
+        d += 4 * n;
+        prev = {d[-4], d[-3], d[-2], d[-1]};
+        continue;
+      }
       const G_IMAGE32_RECORD rec = {d[0], d[1], d[2], d[3]};
       d += 4;
       if (rec.a == 0 && rec.r == IMAGE32_RUN_ESCAPE_RED) {

@@ -167,6 +167,7 @@ static inline void s_vRotatedPixel(const IMAGE32* p, COLOR* pd, S64 u, S64 v) {
   if (iu >= 0 && iv >= 0 && iu + 1 < p->s32Width && iv + 1 < p->s32Height) {
     const U8* rec = p->data + 4 * ((U64)iu + (U64)p->s32Width * iv);
     const U64 up = 4 * (U64)p->s32Width;
+    if ((rec[3] | rec[7] | rec[up + 3] | rec[up + 7]) == 0) return;  // clear all round
     s_vAdd(rec, wl * wb, &s);
     s_vAdd(rec + up, wl * (256 - wb), &s);
     s_vAdd(rec + 4, (256 - wl) * wb, &s);
@@ -178,6 +179,20 @@ static inline void s_vRotatedPixel(const IMAGE32* p, COLOR* pd, S64 u, S64 v) {
     s_vAddNeighbour(p, iu + 1, iv + 1, (256 - wl) * (256 - wb), &s);
   }
   if (s.A > 65536) *pd = s_colorResolve<bOld>(s, *pd);
+}
+
+static S64 s_s64FloorDiv(S64 a, S64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }  // b > 0
+
+// Narrows k0..k1 to the k with base + slope * k > limit.
+static void s_vAbove(S64 base, S64 slope, S64 limit, S64* pk0, S64* pk1) {
+  if (slope == 0) {
+    if (base <= limit) *pk1 = *pk0 - 1;
+    return;
+  }
+  if (slope > 0)
+    *pk0 = std::max(*pk0, s_s64FloorDiv(limit - base, slope) + 1);
+  else
+    *pk1 = std::min(*pk1, -s_s64FloorDiv(-(base - limit), -slope) - 1);  // k < (base - limit) / -slope
 }
 
 // The destination box of the turned picture, cut to the clip rectangle, walked row by row with
@@ -194,11 +209,17 @@ static void s_vPutRotated(BITMAP* pDest, const IMAGE32* p, const POINT* a, const
   const S64 S = s_s64Fixed(sn), C = s_s64Fixed(cs);
   const S64 W = (S64)p->s32Width << 16, H = (S64)p->s32Height << 16;
   for (S32 y = y0; y < y1; y++) {
-    S64 u = ((S64)c->x << 16) + C * (x0 - a->x) + S * (y - a->y);
-    S64 v = ((S64)c->y << 16) - S * (x0 - a->x) + C * (y - a->y);
-    COLOR* pd = G_BMP_pLogical(pDest, x0, y);
-    for (S32 x = x0; x < x1; x++, u += C, v -= S, pd++)
-      if (u > -65536 && v > -65536 && u < W && v < H) s_vRotatedPixel<bOld>(p, pd, u, v);
+    const S64 u = ((S64)c->x << 16) + C * (x0 - a->x) + S * (y - a->y);
+    const S64 v = ((S64)c->y << 16) - S * (x0 - a->x) + C * (y - a->y);
+    // the row's pixels x0 + k whose source position lies over the picture
+    S64 k0 = 0, k1 = (S64)x1 - x0 - 1;
+    s_vAbove(u, C, -65536, &k0, &k1);
+    s_vAbove(v, -S, -65536, &k0, &k1);
+    s_vAbove(-u, -C, -W, &k0, &k1);
+    s_vAbove(-v, S, -H, &k0, &k1);
+    if (k0 > k1) continue;
+    COLOR* pd = G_BMP_pLogical(pDest, (PIXEL)(x0 + k0), y);
+    for (S64 k = k0; k <= k1; k++, pd++) s_vRotatedPixel<bOld>(p, pd, u + C * k, v - S * k);
   }
 }
 

@@ -195,5 +195,5 @@ TEST(Image32, RecordedPixelsOfThePerPixelClippedBlit) {
     G_IMAGE32_vPutOld(c.bmp, &img, &at);
     sum = Checksum(c, sum);
   }
-  EXPECT_EQ(sum, 8228125703948852647ull);
+  EXPECT_EQ(sum, 10583270275704787408ull);
 }

@@ -167,5 +167,5 @@ TEST(Rotate, RecordedPixelsOfRotatedPictures) {
     G_IMAGE32_vPutRotatedOld(c.bmp, &img, &at, &pivot, 0.4 * round + 0.2);
     sum = Checksum(c, sum);
   }
-  EXPECT_EQ(sum, 16099256307878311027ull);
+  EXPECT_EQ(sum, 955749556040481161ull);
 }
