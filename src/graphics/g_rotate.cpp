@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 static const double s_dDegToRad = 0.017453;
 
@@ -157,10 +158,19 @@ static inline COLOR s_colorResolve(const s_SUMS& s, COLOR d) {
 
 static S64 s_s64Fixed(double v) { return (S64)std::max(-65536.0, std::min(65536.0, v * 65536.0)); }
 
+// The colour of the last pixel whose four neighbours were one opaque record (it does not
+// depend on the destination then): single-colour pictures resolve each record once.
+typedef struct {
+  U32 u32Record;
+  COLOR color;
+  bool bValid;
+} s_MEMO;
+
 // One destination pixel: the four source neighbours of (u, v) weighted bilinearly, those
-// inside the picture read without tests.
+// inside the picture read without tests. Four equal records sum to the record times the whole
+// weight, 2^16, whatever the position.
 template <bool bOld>
-static inline void s_vRotatedPixel(const IMAGE32* p, COLOR* pd, S64 u, S64 v) {
+static inline void s_vRotatedPixel(const IMAGE32* p, COLOR* pd, S64 u, S64 v, s_MEMO* m) {
   const S32 iu = (S32)(u >> 16), iv = (S32)(v >> 16);
   const U64 wl = (U64)((((S64)(iu + 1) << 16) - u) >> 8), wb = (U64)((((S64)(iv + 1) << 16) - v) >> 8);
   s_SUMS s = {0, 0, 0, 0};
@@ -168,6 +178,19 @@ static inline void s_vRotatedPixel(const IMAGE32* p, COLOR* pd, S64 u, S64 v) {
     const U8* rec = p->data + 4 * ((U64)iu + (U64)p->s32Width * iv);
     const U64 up = 4 * (U64)p->s32Width;
     if ((rec[3] | rec[7] | rec[up + 3] | rec[up + 7]) == 0) return;  // clear all round
+    U32 q[4];
+    memcpy(&q[0], rec, 8), memcpy(&q[2], rec + up, 8);
+    if (q[0] == q[1] && q[0] == q[2] && q[0] == q[3]) {
+      if (rec[3] == 255 && m->bValid && m->u32Record == q[0]) {
+        *pd = m->color;
+        return;
+      }
+      s_vAdd(rec, 65536, &s);
+      if (s.A <= 65536) return;
+      *pd = s_colorResolve<bOld>(s, *pd);
+      if (rec[3] == 255) *m = {q[0], *pd, true};
+      return;
+    }
     s_vAdd(rec, wl * wb, &s);
     s_vAdd(rec + up, wl * (256 - wb), &s);
     s_vAdd(rec + 4, (256 - wl) * wb, &s);
@@ -208,6 +231,7 @@ static void s_vPutRotated(BITMAP* pDest, const IMAGE32* p, const POINT* a, const
   const S32 y0 = std::max<S32>(box.y0, pDest->s32ClipBottom), y1 = std::min<S64>(box.y1, (S64)pDest->s32ClipTop + 1);
   const S64 S = s_s64Fixed(sn), C = s_s64Fixed(cs);
   const S64 W = (S64)p->s32Width << 16, H = (S64)p->s32Height << 16;
+  s_MEMO memo = {0, 0, false};
   for (S32 y = y0; y < y1; y++) {
     const S64 u = ((S64)c->x << 16) + C * (x0 - a->x) + S * (y - a->y);
     const S64 v = ((S64)c->y << 16) - S * (x0 - a->x) + C * (y - a->y);
@@ -219,7 +243,7 @@ static void s_vPutRotated(BITMAP* pDest, const IMAGE32* p, const POINT* a, const
     s_vAbove(-v, S, -H, &k0, &k1);
     if (k0 > k1) continue;
     COLOR* pd = G_BMP_pLogical(pDest, (PIXEL)(x0 + k0), y);
-    for (S64 k = k0; k <= k1; k++, pd++) s_vRotatedPixel<bOld>(p, pd, u + C * k, v - S * k);
+    for (S64 k = k0; k <= k1; k++, pd++) s_vRotatedPixel<bOld>(p, pd, u + C * k, v - S * k, &memo);
   }
 }
 

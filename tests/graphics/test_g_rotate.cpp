@@ -158,6 +158,30 @@ TEST(Rotate, RecordedPixelsOfRotatedPictures) {
       G_IMAGE32_vPutRotatedOld(c.bmp, &img, &at, &pivot, angle);
     sum = Checksum(c, sum);
   }
+  // one colour, opaque inside an ellipse and clear outside it, or translucent all over: the
+  // placeholder pictures' kind
+  for (int round = 0; round < 200; round++) {
+    const S32 w = 2 + (S32)(rng() % 30), h = 2 + (S32)(rng() % 30);
+    const U8 r = (U8)rng(), g = (U8)rng(), b = (U8)rng(), translucent = (U8)(1 + rng() % 254);
+    Picture p(w, h);
+    for (S32 y = 0; y < h; y++)
+      for (S32 x = 0; x < w; x++) {
+        const S32 dx = 2 * x - (w - 1), dy = 2 * y - (h - 1);
+        const bool in = dx * dx * h * h + dy * dy * w * w <= w * w * h * h;
+        p.px(r, g, b, round % 5 == 4 ? translucent : in ? 255 : 0);
+      }
+    const IMAGE32 img = p.image();
+    const double angle = (double)(rng() % 20000) / 1000.0 - 10.0;
+    const POINT pivot = {w / 2, h / 2};
+    Canvas c(57, 43);
+    Scramble(c, rng);
+    const POINT at = {(PIXEL)(rng() % 70) - 5, (PIXEL)(rng() % 55) - 5};
+    if (round % 2)
+      G_IMAGE32_vPutRotated(c.bmp, &img, &at, &pivot, angle);
+    else
+      G_IMAGE32_vPutRotatedOld(c.bmp, &img, &at, &pivot, angle);
+    sum = Checksum(c, sum);
+  }
   for (int round = 0; round < 6; round++) {
     const Picture p = RandomPicture(rng, 30, 25, false);
     const IMAGE32 img = p.image();
@@ -167,5 +191,5 @@ TEST(Rotate, RecordedPixelsOfRotatedPictures) {
     G_IMAGE32_vPutRotatedOld(c.bmp, &img, &at, &pivot, 0.4 * round + 0.2);
     sum = Checksum(c, sum);
   }
-  EXPECT_EQ(sum, 955749556040481161ull);
+  EXPECT_EQ(sum, 15817985387754486001ull);
 }
