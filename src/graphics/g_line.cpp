@@ -222,35 +222,43 @@ static void s_vPairs(const s_WALK* w, const s_GEOMETRY& g, S64 i0, S64 i1, bool 
 
 static S64 s_s64CeilDiv(S64 a, S64 b) { return -s_s64FloorDiv(-a, b); }
 
-// Pairs i0..i1 of one side, those wholly inside the clip rectangle without tests. Along a side
-// the minor coordinate before pair i moves one way only, so the pairs whose spans stay inside
-// are one run, found by bisection.
+// Pairs i0..i1 of one side: those whose spans lie wholly outside the clip rectangle across
+// the line left out, those wholly inside it drawn without tests. Along a side the minor
+// coordinate before pair i moves one way only, so each kind is one run, found by bisection.
 static void s_vSide(const s_WALK* w, const s_GEOMETRY& g, S64 i0, S64 i1, bool bFar) {
+  if (i0 > i1) return;
+  const int s = bFar ? -g.step : g.step;
+  const S64 base = bFar ? g.y1 : g.y;
+  // 0 before the range lo..hi of minor coordinates, 1 inside, 2 beyond it, in the walk's order
+  auto rank = [&](S64 i, S64 lo, S64 hi) {
+    S64 D, rise;
+    s_vStateAt(g, i, &D, &rise);
+    const S64 m = base + s * rise;
+    const int r = m < lo ? 0 : m <= hi ? 1 : 2;
+    return s > 0 ? r : 2 - r;
+  };
+  // the first i in a..b with rank(i) >= k, else b + 1
+  auto first = [&](S64 a, S64 b, int k, S64 lo, S64 hi) {
+    while (a <= b) {
+      const S64 mid = a + (b - a) / 2;
+      if (rank(mid, lo, hi) >= k) b = mid - 1;
+      else a = mid + 1;
+    }
+    return a;
+  };
+  // a pair's pixels lie between the minor coordinates before it and after it: it draws nothing
+  // when both are before the range where a span meets the clip, or both beyond it
+  const S64 tlo = w->minorLo - w->hi, thi = w->minorHi - w->lo;
+  i0 = std::max(i0, first(i0 + 1, i1 + 1, 1, tlo, thi) - 1);
+  i1 = std::min(i1, first(i0, i1, 2, tlo, thi) - 1);
   if (i0 > i1) return;
   S64 a = bFar ? s_s64CeilDiv(g.x1 - 1 - w->majorHi, 2) : s_s64CeilDiv(w->majorLo - g.x - 1, 2);
   S64 b = bFar ? s_s64FloorDiv(g.x1 - 2 - w->majorLo, 2) : s_s64FloorDiv(w->majorHi - g.x - 2, 2);
   a = std::max(a, i0), b = std::min(b, i1);
-  const int s = bFar ? -g.step : g.step;
-  const S64 base = bFar ? g.y1 : g.y, rlo = w->minorLo - w->lo, rhi = w->minorHi - w->hi;
-  // 0 before the span range, 1 inside, 2 beyond it, in the order of the walk
-  auto rank = [&](S64 i) {
-    S64 D, rise;
-    s_vStateAt(g, i, &D, &rise);
-    const S64 m = base + s * rise;
-    const int r = m < rlo ? 0 : m <= rhi ? 1 : 2;
-    return s > 0 ? r : 2 - r;
-  };
-  auto first = [&](S64 lo, S64 hi, int k) {  // first i in lo..hi with rank(i) >= k, else hi + 1
-    while (lo <= hi) {
-      const S64 mid = lo + (hi - lo) / 2;
-      if (rank(mid) >= k) hi = mid - 1;
-      else lo = mid + 1;
-    }
-    return lo;
-  };
+  const S64 rlo = w->minorLo - w->lo, rhi = w->minorHi - w->hi;
   if (a <= b && rlo <= rhi) {
     // pair i is inside when the minor coordinates before it and after it are
-    const S64 f0 = first(a, b + 1, 1), f1 = first(a, b + 1, 2) - 2;
+    const S64 f0 = first(a, b + 1, 1, rlo, rhi), f1 = first(a, b + 1, 2, rlo, rhi) - 2;
     if (f0 <= f1) {
       s_vPairs<false>(w, g, i0, f0 - 1, bFar);
       s_vPairs<true>(w, g, f0, f1, bFar);
