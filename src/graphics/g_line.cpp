@@ -187,28 +187,16 @@ static void s_vPairs(const s_WALK* w, const s_GEOMETRY& g, S64 i0, S64 i1, bool 
     }
     for (S64 k = lo; k <= hi; k++) p[k * dMinor] = color;
   };
-  if (g.bShallow) {
-    const S64 c = 2 * g.dy, incr1 = 2 * c, incr2 = 4 * g.dy - 2 * g.dx;
-    for (S64 i = i0; i <= i1; i++) {
-      major();
-      if (D < 0) {
-        put(), major(), put();
-        D += incr1;
-        continue;
-      }
-      if (D < c)
-        put(), major(), minor(), put();
-      else
-        minor(), put(), major(), put();
-      D += incr2;
-    }
-    return;
-  }
-  const S64 c = 2 * (g.dy - g.dx), incr1 = 2 * c, incr2 = 4 * g.dy - 2 * g.dx;
+  // a shallow line's pair either stays flat or rises once; a steep one's rises once or twice
+  const bool bShallow = g.bShallow;
+  const S64 c = bShallow ? 2 * g.dy : 2 * (g.dy - g.dx), incr1 = 2 * c, incr2 = 4 * g.dy - 2 * g.dx;
   for (S64 i = i0; i <= i1; i++) {
     major();
-    if (D > 0) {
-      minor(), put(), major(), minor(), put();
+    if (bShallow ? D < 0 : D > 0) {
+      if (!bShallow) minor();
+      put(), major();
+      if (!bShallow) minor();
+      put();
       D += incr1;
       continue;
     }
