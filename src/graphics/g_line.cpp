@@ -235,10 +235,12 @@ static void s_vSide(const s_WALK* w, const s_GEOMETRY& g, S64 i0, S64 i1, bool b
     return a;
   };
   // a pair's pixels lie between the minor coordinates before it and after it: it draws nothing
-  // when both are before the range where a span meets the clip, or both beyond it
+  // when both are before the range where a span meets the clip, or both beyond it (looked for
+  // only when the side's ends say so: each look is a division)
   const S64 tlo = w->minorLo - w->hi, thi = w->minorHi - w->lo;
-  i0 = std::max(i0, first(i0 + 1, i1 + 1, 1, tlo, thi) - 1);
-  i1 = std::min(i1, first(i0, i1, 2, tlo, thi) - 1);
+  const S64 t0 = rank(i0 + 1, tlo, thi) >= 1 ? i0 : first(i0 + 1, i1 + 1, 1, tlo, thi) - 1;
+  const S64 t1 = rank(i1, tlo, thi) <= 1 ? i1 : first(i0, i1, 2, tlo, thi) - 1;
+  i0 = t0, i1 = t1;
   if (i0 > i1) return;
   S64 a = bFar ? s_s64CeilDiv(g.x1 - 1 - w->majorHi, 2) : s_s64CeilDiv(w->majorLo - g.x - 1, 2);
   S64 b = bFar ? s_s64FloorDiv(g.x1 - 2 - w->majorLo, 2) : s_s64FloorDiv(w->majorHi - g.x - 2, 2);
@@ -246,7 +248,8 @@ static void s_vSide(const s_WALK* w, const s_GEOMETRY& g, S64 i0, S64 i1, bool b
   const S64 rlo = w->minorLo - w->lo, rhi = w->minorHi - w->hi;
   if (a <= b && rlo <= rhi) {
     // pair i is inside when the minor coordinates before it and after it are
-    const S64 f0 = first(a, b + 1, 1, rlo, rhi), f1 = first(a, b + 1, 2, rlo, rhi) - 2;
+    const S64 f0 = rank(a, rlo, rhi) >= 1 ? a : first(a, b + 1, 1, rlo, rhi);
+    const S64 f1 = rank(b + 1, rlo, rhi) <= 1 ? b : first(a, b + 1, 2, rlo, rhi) - 2;
     if (f0 <= f1) {
       s_vPairs<false>(w, g, i0, f0 - 1, bFar);
       s_vPairs<true>(w, g, f0, f1, bFar);
