@@ -184,34 +184,39 @@ void SavedWindowFrame(benchmark::State& state)
 }
 BENCHMARK(SavedWindowFrame)->Unit(benchmark::kMicrosecond);
 
-const T_CHART_VENDOR s_coast = {
-    .u32NumCharts = []() -> U32 { return 0; },
-    .pChart = [](U32) -> const T_CHART_LOADED* { return nullptr; },
-    .pltr_InitWL = [](PLTK_WINDOWINFO*, GR_CONTEXT*, const MAPCONTEXT2*) {},
-    .pltr_DrawLayer = [](PLTK_WINDOWINFO*, BOOLEAN* pb) -> S32 {
-      *pb = FALSE;
-      return VENDOR_DONE;
-    },
-    .plt_SetLayerOnOff = nullptr,  // no detailed pass here
-    .ch2_SetLayer = T_CHART_pLinkedVendor()->ch2_SetLayer,
-    .ch2_SetAllLayersOn = nullptr,
-    .gr_PolyFillInit = nullptr,
-    .gr_PolyFillDrawInverseMask = nullptr,
-    .xp_Init = nullptr,
-    .u32Attribute = T_CHART_pLinkedVendor()->u32Attribute,  // no navigation aid
-    .pl_ClearNavaidGroupData = T_CHART_pLinkedVendor()->pl_ClearNavaidGroupData,
-    .pl_ClearLightGroupData = T_CHART_pLinkedVendor()->pl_ClearLightGroupData,
-    .pl_DrawNavaids = T_CHART_pLinkedVendor()->pl_DrawNavaids,
-    .pl_ProcessLightBitmaps = T_CHART_pLinkedVendor()->pl_ProcessLightBitmaps,
-    .pl_ProcessNavaidBitmaps = T_CHART_pLinkedVendor()->pl_ProcessNavaidBitmaps,
-    .u32Features = [](const MAPCONTEXT2*, S32 layer) -> U32 { return layer == 60 ? 2000 : 0; },
-    .bFeature = [](const MAPCONTEXT2*, S32, U32 i, T_CHART_FEATURE* f) -> BOOLEAN {
+// A vendor of no charts whose one pass serves the features of the two calls given; the layer
+// switch and the navigation-aid calls are the linked vendor's (no navigation aid is drawn).
+T_CHART_VENDOR FeatureVendor(decltype(T_CHART_VENDOR::u32Features) pfnCount, decltype(T_CHART_VENDOR::bFeature) pfnFeature)
+{
+  const T_CHART_VENDOR* linked = T_CHART_pLinkedVendor();
+  T_CHART_VENDOR v = {};
+  v.u32NumCharts = []() -> U32 { return 0; };
+  v.pChart = [](U32) -> const T_CHART_LOADED* { return nullptr; };
+  v.pltr_InitWL = [](PLTK_WINDOWINFO*, GR_CONTEXT*, const MAPCONTEXT2*) {};
+  v.pltr_DrawLayer = [](PLTK_WINDOWINFO*, BOOLEAN* pb) -> S32 {
+    *pb = FALSE;
+    return VENDOR_DONE;
+  };
+  v.ch2_SetLayer = linked->ch2_SetLayer;
+  v.u32Attribute = linked->u32Attribute;
+  v.pl_ClearNavaidGroupData = linked->pl_ClearNavaidGroupData;
+  v.pl_ClearLightGroupData = linked->pl_ClearLightGroupData;
+  v.pl_DrawNavaids = linked->pl_DrawNavaids;
+  v.pl_ProcessLightBitmaps = linked->pl_ProcessLightBitmaps;
+  v.pl_ProcessNavaidBitmaps = linked->pl_ProcessNavaidBitmaps;
+  v.u32Features = pfnCount;
+  v.bFeature = pfnFeature;
+  return v;
+}
+
+const T_CHART_VENDOR s_coast = FeatureVendor(
+    [](const MAPCONTEXT2*, S32 layer) -> U32 { return layer == 60 ? 2000 : 0; },
+    [](const MAPCONTEXT2*, S32, U32 i, T_CHART_FEATURE* f) -> BOOLEAN {
       f->eType = VENDOR_FEATURE_LINE;
       f->u32Points = 16;
       for (U32 k = 0; k < 16; k++) f->aPoints[k] = POINT{(S32)((i * 37 + k * 64) % 1024), (S32)((i * 11 + k * 29) % 768)};
       return TRUE;
-    },
-};
+    });
 
 void QuickPassCall(benchmark::State& state)
 {
@@ -395,38 +400,18 @@ BENCHMARK(HighwayFrame)->Unit(benchmark::kMillisecond);
 
 // The vendor chart in perspective, one frame: 1,000 land areas and 1,000 coast lines of 16
 // points each scattered over 2 km around the boat (about a quarter of them ahead).
-const T_CHART_VENDOR s_land = {
-    .u32NumCharts = []() -> U32 { return 0; },
-    .pChart = [](U32) -> const T_CHART_LOADED* { return nullptr; },
-    .pltr_InitWL = [](PLTK_WINDOWINFO*, GR_CONTEXT*, const MAPCONTEXT2*) {},
-    .pltr_DrawLayer = [](PLTK_WINDOWINFO*, BOOLEAN* pb) -> S32 {
-      *pb = FALSE;
-      return VENDOR_DONE;
-    },
-    .plt_SetLayerOnOff = nullptr,  // no detailed pass here
-    .ch2_SetLayer = T_CHART_pLinkedVendor()->ch2_SetLayer,
-    .ch2_SetAllLayersOn = nullptr,
-    .gr_PolyFillInit = nullptr,
-    .gr_PolyFillDrawInverseMask = nullptr,
-    .xp_Init = nullptr,
-    .u32Attribute = T_CHART_pLinkedVendor()->u32Attribute,  // no navigation aid
-    .pl_ClearNavaidGroupData = T_CHART_pLinkedVendor()->pl_ClearNavaidGroupData,
-    .pl_ClearLightGroupData = T_CHART_pLinkedVendor()->pl_ClearLightGroupData,
-    .pl_DrawNavaids = T_CHART_pLinkedVendor()->pl_DrawNavaids,
-    .pl_ProcessLightBitmaps = T_CHART_pLinkedVendor()->pl_ProcessLightBitmaps,
-    .pl_ProcessNavaidBitmaps = T_CHART_pLinkedVendor()->pl_ProcessNavaidBitmaps,
-    .u32Features = [](const MAPCONTEXT2*, S32 layer) -> U32 {
+const T_CHART_VENDOR s_land = FeatureVendor(
+    [](const MAPCONTEXT2*, S32 layer) -> U32 {
       return layer == PERSPECTIVE_LAYER_LAND || layer == PERSPECTIVE_LAYER_COAST ? 1000 : 0;
     },
-    .bFeature = [](const MAPCONTEXT2*, S32 layer, U32 i, T_CHART_FEATURE* f) -> BOOLEAN {
+    [](const MAPCONTEXT2*, S32 layer, U32 i, T_CHART_FEATURE* f) -> BOOLEAN {
       f->eType = layer == PERSPECTIVE_LAYER_LAND ? VENDOR_FEATURE_AREA : VENDOR_FEATURE_LINE;
       f->u32Points = 16;
       const double cx = (double)((i * 7919) % 8000), cy = (double)((i * 104729) % 8000);
       for (U32 k = 0; k < 16; k++)
         f->aPoints[k] = POINT{(S32)(cx + 160 * cos(k * M_PI / 8)), (S32)(cy + 160 * sin(k * M_PI / 8))};
       return TRUE;
-    },
-};
+    });
 
 void PerspectiveLandAndCoast(benchmark::State& state)
 {
