@@ -192,24 +192,31 @@ void s_depthNearest(const BITMAP* d, const Walk& w, const IMAGE32* img, const De
   });
 }
 
-// Each row weighted across, (fx * right + gx * left) >> 16, then the rows, (fy * lower + gy *
-// upper) >> 16, on two channels at once: no lane exceeds 2^24, so none carries into the next.
-inline U64 s_weigh(U64 c00, U64 c01, U64 c10, U64 c11, U64 fx, U64 fy)
+// Two cells' terms weighted, (f * c1 + (65536 - f) * c0) >> 16, on two channels at once: no
+// lane exceeds 2^24, so none carries into the next.
+inline U64 s_weigh(U64 c0, U64 c1, U64 f)
 {
   constexpr U64 LANES = 0x0000FFFF0000FFFFull;
-  const U64 gx = 65536 - fx, gy = 65536 - fy;
-  const U64 top = ((fx * c01 + gx * c00) >> 16) & LANES, bottom = ((fx * c11 + gx * c10) >> 16) & LANES;
-  return ((fy * bottom + gy * top) >> 16) & LANES;
+  return ((f * c1 + (65536 - f) * c0) >> 16) & LANES;
 }
 
-// Four cells of more than one value: a cell not drawn adds neither colour nor opacity.
+// Four cells of more than one value: each row weighted across, then the rows; a cell not drawn
+// adds neither colour nor opacity. Where both columns or both rows hold one value each, the
+// weighting that would give back its own input is left out.
 inline COLOR s_depthMix(const DepthPalette& pal, const U8* c, S64 W, U64 fx, U64 fy, COLOR d)
 {
   const U32 k00 = c[0], k01 = c[1], k10 = c[W], k11 = c[W + 1];
-  const U64 rb = s_weigh(pal.rb[k00], pal.rb[k01], pal.rb[k10], pal.rb[k11], fx, fy);
-  const U64 ga = s_weigh(pal.ga[k00], pal.ga[k01], pal.ga[k10], pal.ga[k11], fx, fy);
-  const U32 a = (U32)(ga >> 32);
-  return s_blend((U32)rb & 0xFFFF, (U32)ga & 0xFFFF, (U32)(rb >> 32), d, (256 - a) & 0xFFFF);
+  U64 rb, ga;
+  if (k00 == k10 && k01 == k11) {
+    rb = s_weigh(pal.rb[k00], pal.rb[k01], fx), ga = s_weigh(pal.ga[k00], pal.ga[k01], fx);
+  } else if (k00 == k01 && k10 == k11) {
+    rb = s_weigh(pal.rb[k00], pal.rb[k10], fy), ga = s_weigh(pal.ga[k00], pal.ga[k10], fy);
+  } else {
+    rb = s_weigh(s_weigh(pal.rb[k00], pal.rb[k01], fx), s_weigh(pal.rb[k10], pal.rb[k11], fx), fy);
+    ga = s_weigh(s_weigh(pal.ga[k00], pal.ga[k01], fx), s_weigh(pal.ga[k10], pal.ga[k11], fx), fy);
+  }
+  const U32 r = (U32)rb & 0xFFFF, g = (U32)ga & 0xFFFF, b = (U32)(rb >> 32), a = (U32)(ga >> 32);
+  return s_blend(r, g, b, d, (256 - a) & 0xFFFF);
 }
 
 void s_depthBilinear(const BITMAP* d, const Walk& w, const IMAGE32* img, const DepthPalette& pal)
