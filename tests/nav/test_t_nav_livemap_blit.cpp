@@ -312,6 +312,8 @@ TEST(LiveMapBlit, PaneSizedScenesMatchReference)
       {-2.5, 160, 10, 10, {100, 50, 600, 400}, 0.8},     {M_PI / 2, 90, 1595, 800, {-100, -100, 1000, 700}, 2.6},
       {3.0, 249, 800, 3, {0, 0, 800, 480}, 0.6},         {-0.7, 30, 1200, 1500, {799, 0, 1, 480}, 1.2},
   };
+  Canvas noise(800, 480);
+  Noise(noise, rng);
   for (const Case& c : cases) {
     const auto pal = RandomPalette(rng, c.alpha0);
     T_NAV_vUpdateDPLNeonColorPaletteVector(pal.data(), 31);
@@ -324,9 +326,8 @@ TEST(LiveMapBlit, PaneSizedScenesMatchReference)
     bt.u16BTTransparency = c.alpha0 > 200 ? 256 : c.alpha0, bt.s32BTTransparentColorIndex = 12;
     for (auto& e : bt.BTColor) e.rgba = {(U8)rng(), (U8)rng(), (U8)rng(), 255};
     Canvas got(800, 480), want(800, 480);
-    Noise(got, rng);
-    for (PIXEL y = 0; y < 480; y++)
-      for (PIXEL x = 0; x < 800; x++) *G_BMP_pLogical(want.bmp, x, y) = got.at(x, y);
+    std::copy(noise.storage.begin(), noise.storage.end(), got.storage.begin());
+    std::copy(noise.storage.begin(), noise.storage.end(), want.storage.begin());
     const ClipRect& k = c.clip;
     const IMAGE32 di = depth.image(), bi = bottom.image();
     vPutRotatedDPL_V2(got.bmp, &di, c.th, k.xl, k.yb, k.w, k.h, &o);
