@@ -154,12 +154,61 @@ void G_IMAGE32_vPut_Half(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pp
   });
 }
 
+// Destination pixels [from, to) of one row with the division-by-255 blend.
+static void s_vSpanClipped(COLOR* rowp, S64 from, S64 to, const G_IMAGE32_RECORD& rec) {
+  if (rec.a == 255) {
+    if (to > from) G_BMP_vFillRow(rowp + from, (S32)(to - from), G_IMAGE32_colorOf(&rec));
+    return;
+  }
+  if (rec.a == 0) return;
+  for (S64 k = from; k < to; k++) rowp[k] = G_IMAGE32_colorBlend(&rec, rowp[k], false);
+}
+
+// The picture clipped to the clip rectangle: the columns inside it found once, each row's
+// stream read in runs; opaque runs converted in one go, rows outside the clip only read.
+static void s_vPutClipped(BITMAP* pDest, const IMAGE32* p, PIXEL x0, PIXEL y0) {
+  const U8* d = p->data;
+  if (p->u32DataSize != 0 && p->u32DataSize < 4) return;
+  const uintptr_t last = p->u32DataSize != 0 ? (uintptr_t)d + p->u32DataSize - 4 : UINTPTR_MAX;
+  const S32 W = p->s32Width;
+  const S64 from = std::clamp<S64>((S64)pDest->s32ClipLeft - x0, 0, W);
+  const S64 to = std::clamp<S64>((S64)pDest->s32ClipRight - x0 + 1, 0, W);
+  G_IMAGE32_RECORD prev = {0, 0, 0, 255};
+  for (S32 row = 0; row < p->s32Height; row++) {
+    const S64 y = (S64)y0 + row;
+    const bool bRow = from < to && y >= pDest->s32ClipBottom && y <= pDest->s32ClipTop;
+    COLOR* const rowp = bRow ? G_BMP_pLogical(pDest, 0, (PIXEL)y) : nullptr;
+    S32 col = 0;
+    while (col < W) {
+      if ((uintptr_t)d > last) return;
+      if (bRow && d[3] == 255 && col >= from && col < to) {
+        const S32 n = s_s32OpaqueRun(rowp + (x0 + col), d, s_s32Records(d, last, (S32)(to - col)));
+        col += n;
+        d += 4 * n;
+        prev = {d[-4], d[-3], d[-2], d[-1]};
+        continue;
+      }
+      const G_IMAGE32_RECORD rec = {d[0], d[1], d[2], d[3]};
+      d += 4;
+      if (rec.a == 0 && rec.r == IMAGE32_RUN_ESCAPE_RED) {
+        const S32 n = std::min<S32>((S32)((U32)rec.g | (U32)rec.b << 8), W - col);
+        if (bRow) s_vSpanClipped(rowp, x0 + std::max<S64>(col, from), x0 + std::min<S64>((S64)col + n, to), prev);
+        col += n;
+        continue;
+      }
+      prev = rec;
+      if (bRow && rec.a != 0 && col >= from && col < to) {
+        COLOR* o = rowp + (x0 + col);
+        *o = rec.a == 255 ? G_IMAGE32_colorOf(&rec) : G_IMAGE32_colorBlend(&rec, *o, false);
+      }
+      col++;
+    }
+  }
+}
+
 void G_IMAGE32_vPutOld(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptLowerLeft) {
   if (!s_bDrawable(pImage32)) return;
-  const PIXEL x0 = pptLowerLeft->x, y0 = pptLowerLeft->y;
-  G_IMAGE32_vWalk(pImage32, pImage32->s32Height, [&](S32 c, S32 r, const G_IMAGE32_RECORD& rec) {
-    s_vBlendClipped(pDest, x0 + c, y0 + r, rec);
-  });
+  s_vPutClipped(pDest, pImage32, pptLowerLeft->x, pptLowerLeft->y);
 }
 
 void G_IMAGE32_PART_vPutNew(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptLowerLeft,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 static const double s_dDegToRad = 0.017453;
 
@@ -128,17 +129,22 @@ typedef struct {
   U64 A, r, g, b;
 } s_SUMS;
 
-static void s_vAddNeighbour(const IMAGE32* p, S32 u, S32 v, U64 w, s_SUMS* s) {
-  if (u < 0 || v < 0 || u >= p->s32Width || v >= p->s32Height || w == 0) return;
-  const U8* rec = p->data + 4 * ((U64)u + (U64)p->s32Width * v);
-  if (rec[3] == 0) return;
+static inline void s_vAdd(const U8* rec, U64 w, s_SUMS* s) {
   const U64 aw = (U64)rec[3] * w;
   s->A += aw, s->r += rec[0] * aw, s->g += rec[1] * aw, s->b += rec[2] * aw;
 }
 
-static COLOR s_colorResolve(const s_SUMS& s, COLOR d, bool bOld) {
+static inline void s_vAddNeighbour(const IMAGE32* p, S32 u, S32 v, U64 w, s_SUMS* s) {
+  if (u < 0 || v < 0 || u >= p->s32Width || v >= p->s32Height) return;
+  s_vAdd(p->data + 4 * ((U64)u + (U64)p->s32Width * v), w, s);
+}
+
+// The channels divided by the full weight: 2^24, or 255 * 2^16 for the older form (constants,
+// so that the divisions become multiplications).
+template <bool bOld>
+static inline COLOR s_colorResolve(const s_SUMS& s, COLOR d) {
   U64 r, g, b;
-  const U64 full = bOld ? 255ull * 65536 : 1ull << 24;
+  constexpr U64 full = bOld ? 255ull * 65536 : 1ull << 24;
   if (s.A > 0xFDFFFF) {
     r = s.r / 8 / full, g = s.g / 4 / full, b = s.b / 8 / full;
   } else {
@@ -152,38 +158,101 @@ static COLOR s_colorResolve(const s_SUMS& s, COLOR d, bool bOld) {
 
 static S64 s_s64Fixed(double v) { return (S64)std::max(-65536.0, std::min(65536.0, v * 65536.0)); }
 
-static void s_vPutRotated(BITMAP* pDest, const IMAGE32* p, const POINT* a, const POINT* c, double angle, bool bOld) {
+// The colour of the last pixel whose four neighbours were one opaque record (it does not
+// depend on the destination then): single-colour pictures resolve each record once.
+typedef struct {
+  U32 u32Record;
+  COLOR color;
+  bool bValid;
+} s_MEMO;
+
+// One destination pixel: the four source neighbours of (u, v) weighted bilinearly, those
+// inside the picture read without tests. Four equal records sum to the record times the whole
+// weight, 2^16, whatever the position.
+template <bool bOld>
+static inline void s_vRotatedPixel(const IMAGE32* p, COLOR* pd, S64 u, S64 v, s_MEMO* m) {
+  const S32 iu = (S32)(u >> 16), iv = (S32)(v >> 16);
+  const U64 wl = (U64)((((S64)(iu + 1) << 16) - u) >> 8), wb = (U64)((((S64)(iv + 1) << 16) - v) >> 8);
+  s_SUMS s = {0, 0, 0, 0};
+  if (iu >= 0 && iv >= 0 && iu + 1 < p->s32Width && iv + 1 < p->s32Height) {
+    const U8* rec = p->data + 4 * ((U64)iu + (U64)p->s32Width * iv);
+    const U64 up = 4 * (U64)p->s32Width;
+    if ((rec[3] | rec[7] | rec[up + 3] | rec[up + 7]) == 0) return;  // clear all round
+    U32 q[4];
+    memcpy(&q[0], rec, 8), memcpy(&q[2], rec + up, 8);
+    if (q[0] == q[1] && q[0] == q[2] && q[0] == q[3]) {
+      if (rec[3] == 255 && m->bValid && m->u32Record == q[0]) {
+        *pd = m->color;
+        return;
+      }
+      s_vAdd(rec, 65536, &s);
+      if (s.A <= 65536) return;
+      *pd = s_colorResolve<bOld>(s, *pd);
+      if (rec[3] == 255) *m = {q[0], *pd, true};
+      return;
+    }
+    s_vAdd(rec, wl * wb, &s);
+    s_vAdd(rec + up, wl * (256 - wb), &s);
+    s_vAdd(rec + 4, (256 - wl) * wb, &s);
+    s_vAdd(rec + up + 4, (256 - wl) * (256 - wb), &s);
+  } else {
+    s_vAddNeighbour(p, iu, iv, wl * wb, &s);
+    s_vAddNeighbour(p, iu, iv + 1, wl * (256 - wb), &s);
+    s_vAddNeighbour(p, iu + 1, iv, (256 - wl) * wb, &s);
+    s_vAddNeighbour(p, iu + 1, iv + 1, (256 - wl) * (256 - wb), &s);
+  }
+  if (s.A > 65536) *pd = s_colorResolve<bOld>(s, *pd);
+}
+
+static S64 s_s64FloorDiv(S64 a, S64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }  // b > 0
+
+// Narrows k0..k1 to the k with base + slope * k > limit.
+static void s_vAbove(S64 base, S64 slope, S64 limit, S64* pk0, S64* pk1) {
+  if (slope == 0) {
+    if (base <= limit) *pk1 = *pk0 - 1;
+    return;
+  }
+  if (slope > 0)
+    *pk0 = std::max(*pk0, s_s64FloorDiv(limit - base, slope) + 1);
+  else
+    *pk1 = std::min(*pk1, -s_s64FloorDiv(-(base - limit), -slope) - 1);  // k < (base - limit) / -slope
+}
+
+// The destination box of the turned picture, cut to the clip rectangle, walked row by row with
+// the source position stepped along the row in 16.16 fixed point.
+template <bool bOld>
+static void s_vPutRotated(BITMAP* pDest, const IMAGE32* p, const POINT* a, const POINT* c, double angle) {
   if (p == nullptr || p->data == nullptr || p->s32Width <= 0 || p->s32Height <= 0 || !std::isfinite(angle)) return;
   if (p->u32DataSize != 0 && (U64)p->u32DataSize < 4ull * p->s32Width * p->s32Height) return;
   const double sn = std::sin(angle), cs = std::cos(angle);
   const s_BOX box = bOld ? s_Box(p, a, c, sn, cs, SCREEN_WIDTH, SCREEN_HEIGHT)
                          : s_Box(p, a, c, sn, cs, pDest->pixels_wide, pDest->pixels_high);
+  const S32 x0 = std::max<S32>(box.x0, pDest->s32ClipLeft), x1 = std::min<S64>(box.x1, (S64)pDest->s32ClipRight + 1);
+  const S32 y0 = std::max<S32>(box.y0, pDest->s32ClipBottom), y1 = std::min<S64>(box.y1, (S64)pDest->s32ClipTop + 1);
   const S64 S = s_s64Fixed(sn), C = s_s64Fixed(cs);
   const S64 W = (S64)p->s32Width << 16, H = (S64)p->s32Height << 16;
-  for (S32 y = box.y0; y < box.y1; y++)
-    for (S32 x = box.x0; x < box.x1; x++) {
-      const S64 u = ((S64)c->x << 16) + C * (x - a->x) + S * (y - a->y);
-      const S64 v = ((S64)c->y << 16) - S * (x - a->x) + C * (y - a->y);
-      if (u <= -65536 || v <= -65536 || u >= W || v >= H) continue;
-      const S32 iu = (S32)(u >> 16), iv = (S32)(v >> 16);
-      const U64 wl = (U64)((((S64)(iu + 1) << 16) - u) >> 8), wb = (U64)((((S64)(iv + 1) << 16) - v) >> 8);
-      s_SUMS s = {0, 0, 0, 0};
-      s_vAddNeighbour(p, iu, iv, wl * wb, &s);
-      s_vAddNeighbour(p, iu, iv + 1, wl * (256 - wb), &s);
-      s_vAddNeighbour(p, iu + 1, iv, (256 - wl) * wb, &s);
-      s_vAddNeighbour(p, iu + 1, iv + 1, (256 - wl) * (256 - wb), &s);
-      if (s.A <= 65536) continue;
-      const COLOR d = G_BMP_bInClip(pDest, x, y) ? *G_BMP_pLogical(pDest, x, y) : 0;
-      G_PIXEL_vPut(pDest, x, y, s_colorResolve(s, d, bOld));
-    }
+  s_MEMO memo = {0, 0, false};
+  for (S32 y = y0; y < y1; y++) {
+    const S64 u = ((S64)c->x << 16) + C * (x0 - a->x) + S * (y - a->y);
+    const S64 v = ((S64)c->y << 16) - S * (x0 - a->x) + C * (y - a->y);
+    // the row's pixels x0 + k whose source position lies over the picture
+    S64 k0 = 0, k1 = (S64)x1 - x0 - 1;
+    s_vAbove(u, C, -65536, &k0, &k1);
+    s_vAbove(v, -S, -65536, &k0, &k1);
+    s_vAbove(-u, -C, -W, &k0, &k1);
+    s_vAbove(-v, S, -H, &k0, &k1);
+    if (k0 > k1) continue;
+    COLOR* pd = G_BMP_pLogical(pDest, (PIXEL)(x0 + k0), y);
+    for (S64 k = k0; k <= k1; k++, pd++) s_vRotatedPixel<bOld>(p, pd, u + C * k, v - S * k, &memo);
+  }
 }
 
 void G_IMAGE32_vPutRotated(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptAnchor,
                            const POINT* pptRotateCenter, double dRotateAngle) {
-  s_vPutRotated(pDest, pImage32, pptAnchor, pptRotateCenter, dRotateAngle, false);
+  s_vPutRotated<false>(pDest, pImage32, pptAnchor, pptRotateCenter, dRotateAngle);
 }
 
 void G_IMAGE32_vPutRotatedOld(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptAnchor,
                               const POINT* pptRotateCenter, double dRotateAngle) {
-  s_vPutRotated(pDest, pImage32, pptAnchor, pptRotateCenter, dRotateAngle, true);
+  s_vPutRotated<true>(pDest, pImage32, pptAnchor, pptRotateCenter, dRotateAngle);
 }

@@ -321,10 +321,12 @@ static BOOLEAN s_bDrawGlyph(void* pCtx, S32 x, const G_TRUETYPE_GLYPH* g) {
   const S32 y0 = d->baseline + g->s32Top - g->s32Rows;
   if (y0 + g->s32Rows >= b->pixels_high || y0 < 0) return FALSE;
   const S32 cols = std::min<S32>(g->s32Width, b->pixels_wide - x);
+  const S32 c0 = x < 0 ? -x : 0;
   for (S32 i = 0; i < g->s32Rows; i++) {
     COLOR* row = G_BMP_pLogical(b, 0, y0 + i);
-    for (S32 c = x < 0 ? -x : 0; c < cols; c++) {
-      const U32 a = G_TRUETYPE_u8Coverage(g, c, g->s32Rows - 1 - i);
+    const U8* cover = g->pBuffer + (S64)g->s32Pitch * (g->s32Rows - 1 - i);
+    for (S32 c = c0; c < cols; c++) {
+      const U32 a = g->bMono ? ((cover[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0) : cover[c];
       if (a == 0) continue;
       row[x + c] = a == 255 ? d->color : s_colorCoverage(d->color, row[x + c], a);
     }
@@ -336,8 +338,9 @@ void G_TRUETYPE_M_vPut(BITMAP* pBmp, const char* pText, POINT* pAnchor, COLOR co
   if (pBmp == nullptr || pAnchor == nullptr || pText == nullptr) return;
   if (pAnchor->x < pBmp->s32ClipLeft || pAnchor->x > pBmp->s32ClipRight) return;
   G_TRUETYPE_vLock();
-  if (!G_TRUETYPE_bSizeAvailable(pFontPtr) || pAnchor->x + (S32)G_TRUETYPE_M_u32GetWidth(pText, pFontPtr) == 0 ||
-      (U32)pAnchor->x >= (U32)pBmp->pixels_wide) {
+  // x lies in 0..width-1 here, so the text's width (a walk of its own) matters only at 0
+  if (!G_TRUETYPE_bSizeAvailable(pFontPtr) || (U32)pAnchor->x >= (U32)pBmp->pixels_wide ||
+      (pAnchor->x == 0 && G_TRUETYPE_M_u32GetWidth(pText, pFontPtr) == 0)) {
     G_TRUETYPE_vUnlock();
     return;
   }

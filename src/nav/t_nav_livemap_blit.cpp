@@ -2,6 +2,7 @@
 #include "t_nav_livemap_blit.h"
 
 #include <math.h>
+#include <string.h>
 
 #include <algorithm>
 
@@ -72,126 +73,177 @@ inline COLOR s_blend(U32 r, U32 g, U32 b, U32 d, U32 na)
   return (COLOR)(red + green + blue);
 }
 
-inline COLOR s_opaque(U32 r, U32 g, U32 b) { return (COLOR)(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3)); }
-
 inline COLOR* s_row(const BITMAP* d, S32 y)
 {
   return (COLOR*)d->pBuffer + (size_t)(d->pixels_high_full_screen - 1 - y) * d->__u32PixelWidthOfBuffer;
 }
 
-// Runs pixel(dst, U, V) over the box; bRowSteps: V also moves along a row.
+// Narrows [*a, *b) to the steps i at which 0 <= (p + i * step) >> 16 < end.
+inline S64 s_floorDiv(S64 n, S64 d) { return n / d - (n % d != 0 && n < 0); }  // d > 0
+void s_keepInside(S64 p, S64 step, S64 end, S64* a, S64* b)
+{
+  const S64 last = end * 65536 - 1;
+  if (step == 0) {
+    if (p < 0 || p > last) *b = *a;
+  } else if (step > 0) {
+    *a = std::max(*a, -s_floorDiv(p, step)), *b = std::min(*b, s_floorDiv(last - p, step) + 1);
+  } else {
+    *a = std::max(*a, -s_floorDiv(last - p, -step)), *b = std::min(*b, s_floorDiv(p, -step) + 1);
+  }
+}
+
+// Calls row(dst, n, U, V) for each row's run of pixels whose cell lies inside uEnd x vEnd,
+// U and V at its first pixel; along a row U moves by the cosine step and V by dv.
 template <typename F>
-void s_run(const BITMAP* d, const Walk& w, bool bRowSteps, F pixel)
+void s_rows(const BITMAP* d, const Walk& w, S64 dv, S64 uEnd, S64 vEnd, F row)
 {
   S64 ur = w.u0, vr = w.v0;
   for (S32 y = w.y0; y < w.y1; y++, ur += w.sn, vr += w.cs) {
-    COLOR* row = s_row(d, y);
-    S64 u = ur, v = vr;
-    for (S32 x = w.x0; x < w.x1; x++, u += w.cs) {
-      pixel(row + x, u, v);
-      if (bRowSteps) v -= w.sn;
-    }
+    S64 a = 0, b = w.x1 - w.x0;
+    s_keepInside(ur, w.cs, uEnd, &a, &b);
+    s_keepInside(vr, dv, vEnd, &a, &b);
+    if (a < b) row(s_row(d, y) + w.x0 + a, b - a, ur + a * w.cs, vr + a * dv);
   }
+}
+
+// One colour's write for every destination word: formula B (or the opaque write) splits into
+// three channels, each a function of the same channel of the destination, so three tables
+// indexed by the destination's red, green and blue bits give it. A "leave" ink gives the word back.
+struct ChannelInk {
+  U16 red[32], green[64], blue[32];
+  COLOR put(U32 d) const { return (COLOR)(red[d >> 11] | green[(d >> 5) & 0x3F] | blue[d & 0x1F]); }
+};
+
+void s_blendInk(ChannelInk* k, U32 r, U32 g, U32 b, U32 na)
+{
+  for (U32 i = 0; i < 32; i++) {
+    k->red[i] = (U16)(((r + (((i << 3) * na) >> 8)) & 0xF8) << 8);
+    k->blue[i] = (U16)(((b + (((i << 3) * na) >> 8)) & 0xFF) >> 3);
+  }
+  for (U32 i = 0; i < 64; i++) k->green[i] = (U16)(((g + (((i << 2) * na) >> 8)) & 0xFC) << 3);
+}
+
+void s_fixedInk(ChannelInk* k, COLOR c)
+{
+  std::fill_n(k->red, 32, (U16)(c & 0xF800)), std::fill_n(k->green, 64, (U16)(c & 0x07E0));
+  std::fill_n(k->blue, 32, (U16)(c & 0x001F));
+}
+
+void s_leaveInk(ChannelInk* k)
+{
+  for (U32 i = 0; i < 32; i++) k->red[i] = (U16)(i << 11), k->blue[i] = (U16)i;
+  for (U32 i = 0; i < 64; i++) k->green[i] = (U16)(i << 5);
 }
 
 // ---- depth raster ----
 
-// Formula B's destination shares for one NotAlpha, by channel value: the same sums s_blend
-// forms, looked up.
-struct BlendShares {
-  U8 red[32], green[64], blue[32];
-  explicit BlendShares(U32 na)
+// The call's inks of the depth palette, the last one leaving the pixel, and per cell value its
+// ink and its bilinear terms: red | blue << 32 and green | opacity << 32 (zero for a cell not
+// drawn), so that one 64-bit multiply weights two channels at once. Filled by each call, in
+// thread storage: 15 KB would crowd a drawing task's stack.
+struct DepthPalette {
+  ChannelInk ink[DPL_PALETTE_SIZE + 1];
+  const ChannelInk* of[256];
+  U64 rb[256], ga[256];
+  void fill(const DPL_NEON_TABLES* t, S32 transparent)
   {
-    for (U32 i = 0; i < 32; i++) red[i] = blue[i] = (U8)(((i << 3) * na) >> 8);
-    for (U32 i = 0; i < 64; i++) green[i] = (U8)(((i << 2) * na) >> 8);
-  }
-  COLOR blend(U32 r, U32 g, U32 b, U32 d) const
-  {
-    return (COLOR)((((r + red[d >> 11]) & 0xF8) << 8) + (((g + green[(d >> 5) & 0x3F]) & 0xFC) << 3) +
-                   (((b + blue[d & 0x1F]) & 0xFF) >> 3));
-  }
-};
-
-struct DepthInk {
-  const DPL_NEON_TABLES* t;
-  S32 transparent;
-  bool opaque;
-  U32 na;
-  BlendShares shares;
-  bool present(U32 k) const { return (S32)k != transparent && k < DPL_PALETTE_SIZE; }
-  void put(COLOR* p, U32 k) const
-  {
-    if (!present(k)) return;
-    *p = opaque ? t->aLookup[k] : shares.blend(t->aRed[k], t->aGreen[k], t->aBlue[k], *p);
-  }
-};
-
-// One row's share of a channel and of the opacity: the cells present weighted across, times w.
-inline U32 s_rowShare(const U8* ch, U32 k0, U32 k1, bool h0, bool h1, U32 g, U32 f, U32 w)
-{
-  if (h0 && h1) return w * ((f * ch[k1] + g * ch[k0]) >> 16);
-  if (h0) return w * ((g * ch[k0]) >> 16);
-  if (h1) return w * ((f * ch[k1]) >> 16);
-  return 0;
-}
-inline U32 s_rowAlpha(U32 t, bool h0, bool h1, U32 g, U32 f, U32 w)
-{
-  if (h0 && h1) return t * w;
-  if (h0) return w * ((t * g) >> 16);
-  if (h1) return w * ((t * f) >> 16);
-  return 0;
-}
-
-// North up exactly: a row reads one raster row, checked once.
-void s_depthNearestRows(const BITMAP* d, const Walk& w, const IMAGE32* img, const DepthInk& ink)
-{
-  const U8* data = img->data;
-  const S64 W = img->s32Width, H = img->s32Height;
-  S64 vr = w.v0;
-  for (S32 y = w.y0; y < w.y1; y++, vr += w.cs) {
-    const S64 v = vr >> 16;
-    if (v < 0 || v >= H) continue;
-    const U8* src = data + v * W;
-    COLOR* row = s_row(d, y);
-    S64 u = w.u0;
-    for (S32 x = w.x0; x < w.x1; x++, u += w.cs) {
-      const S64 c = u >> 16;
-      if (c >= 0 && c < W) ink.put(row + x, src[c]);
+    const U32 tr = t->u16Transparency;
+    for (U32 k = 0; k < DPL_PALETTE_SIZE; k++) {
+      if (tr == 256) s_fixedInk(&ink[k], t->aLookup[k]);
+      else s_blendInk(&ink[k], t->aRed[k], t->aGreen[k], t->aBlue[k], 256 - tr);
+    }
+    s_leaveInk(&ink[DPL_PALETTE_SIZE]);
+    for (U32 k = 0; k < 256; k++) {
+      const bool present = (S32)k != transparent && k < DPL_PALETTE_SIZE;
+      of[k] = &ink[present ? k : (U32)DPL_PALETTE_SIZE];
+      rb[k] = present ? t->aRed[k] | (U64)t->aBlue[k] << 32 : 0;
+      ga[k] = present ? t->aGreen[k] | (U64)tr << 32 : 0;
     }
   }
+  COLOR put(U32 k, COLOR d) const { return of[k]->put(d); }
+};
+
+// Out of line, so that the loops hold the address rather than derive it from the thread's
+// storage pixel after pixel.
+[[gnu::noinline]] DepthPalette& s_depthPalette()
+{
+  thread_local DepthPalette p;
+  return p;
 }
 
-void s_depthNearest(const BITMAP* d, const Walk& w, const IMAGE32* img, const DepthInk& ink)
+// Nearest cell; without rotation a row reads one raster row, cell after cell when north is
+// exactly up.
+template <bool kRot>
+void s_depthNearest(const BITMAP* d, const Walk& w, const IMAGE32* img, const DepthPalette& pal)
 {
-  if (w.sn == 0) return s_depthNearestRows(d, w, img, ink);
   const U8* data = img->data;
-  const S64 W = img->s32Width, H = img->s32Height;
-  s_run(d, w, true, [&](COLOR* p, S64 U, S64 V) {
-    const S64 u = U >> 16, v = V >> 16;
-    if (u < 0 || u >= W || v < 0 || v >= H) return;
-    ink.put(p, data[v * W + u]);
+  const S64 W = img->s32Width, cs = w.cs, sn = w.sn;
+  s_rows(d, w, -sn, W, img->s32Height, [&](COLOR* p, S64 n, S64 U, S64 V) {
+    const U8* src = data + (V >> 16) * W;
+    if (!kRot && cs == 65536) {
+      src += U >> 16;
+      for (S64 i = 0; i < n; i++) p[i] = pal.put(src[i], p[i]);
+      return;
+    }
+    for (S64 i = 0; i < n; i++, U += cs) {
+      if (kRot) src = data + (V >> 16) * W, V -= sn;
+      p[i] = pal.put(src[U >> 16], p[i]);
+    }
   });
 }
 
-void s_depthBilinear(const BITMAP* d, const Walk& w, const IMAGE32* img, const DepthInk& ink, U32 t)
+// Two cells' terms weighted, (f * c1 + (65536 - f) * c0) >> 16, on two channels at once: no
+// lane exceeds 2^24, so none carries into the next.
+inline U64 s_weigh(U64 c0, U64 c1, U64 f)
+{
+  constexpr U64 LANES = 0x0000FFFF0000FFFFull;
+  return ((f * c1 + (65536 - f) * c0) >> 16) & LANES;
+}
+
+// Four cells of more than one value: each row weighted across, then the rows; a cell not drawn
+// adds neither colour nor opacity. Where both columns or both rows hold one value each, the
+// weighting that would give back its own input is left out.
+inline COLOR s_depthMix(const DepthPalette& pal, const U8* c, S64 W, U64 fx, U64 fy, COLOR d)
+{
+  const U32 k00 = c[0], k01 = c[1], k10 = c[W], k11 = c[W + 1];
+  U64 rb, ga;
+  if (k00 == k10 && k01 == k11) {
+    rb = s_weigh(pal.rb[k00], pal.rb[k01], fx), ga = s_weigh(pal.ga[k00], pal.ga[k01], fx);
+  } else if (k00 == k01 && k10 == k11) {
+    rb = s_weigh(pal.rb[k00], pal.rb[k10], fy), ga = s_weigh(pal.ga[k00], pal.ga[k10], fy);
+  } else {
+    rb = s_weigh(s_weigh(pal.rb[k00], pal.rb[k01], fx), s_weigh(pal.rb[k10], pal.rb[k11], fx), fy);
+    ga = s_weigh(s_weigh(pal.ga[k00], pal.ga[k01], fx), s_weigh(pal.ga[k10], pal.ga[k11], fx), fy);
+  }
+  const U32 r = (U32)rb & 0xFFFF, g = (U32)ga & 0xFFFF, b = (U32)(rb >> 32), a = (U32)(ga >> 32);
+  return s_blend(r, g, b, d, (256 - a) & 0xFFFF);
+}
+
+void s_depthBilinear(const BITMAP* d, const Walk& w, const IMAGE32* img, const DepthPalette& pal)
 {
   const U8* data = img->data;
-  const S64 W = img->s32Width, H = img->s32Height;
-  s_run(d, w, true, [&](COLOR* p, S64 U, S64 V) {
-    const S64 u = U >> 16, v = V >> 16;
-    if (u < 0 || v < 0 || u >= W - 1 || v >= H - 1) return;
-    const U8* c = data + v * W + u;
-    const U32 k00 = c[0], k01 = c[1], k10 = c[W], k11 = c[W + 1];
-    if (k00 == k01 && k00 == k10 && k00 == k11) return ink.put(p, k00);  // one cell's colour, or nothing
-    const bool h00 = ink.present(k00), h01 = ink.present(k01), h10 = ink.present(k10), h11 = ink.present(k11);
-    if (!(h00 || h01 || h10 || h11)) return;
-    const U32 fx = (U32)(U - (u << 16)), fy = (U32)(V - (v << 16)), gx = 65536 - fx, gy = 65536 - fy;
-    const DPL_NEON_TABLES* tb = ink.t;
-    const U32 r = (s_rowShare(tb->aRed, k00, k01, h00, h01, gx, fx, gy) + s_rowShare(tb->aRed, k10, k11, h10, h11, gx, fx, fy)) >> 16;
-    const U32 g = (s_rowShare(tb->aGreen, k00, k01, h00, h01, gx, fx, gy) + s_rowShare(tb->aGreen, k10, k11, h10, h11, gx, fx, fy)) >> 16;
-    const U32 b = (s_rowShare(tb->aBlue, k00, k01, h00, h01, gx, fx, gy) + s_rowShare(tb->aBlue, k10, k11, h10, h11, gx, fx, fy)) >> 16;
-    const U32 a = (s_rowAlpha(t, h00, h01, gx, fx, gy) + s_rowAlpha(t, h10, h11, gx, fx, fy)) >> 16;
-    *p = a == t ? ink.shares.blend(r, g, b, *p) : s_blend(r, g, b, *p, (U16)(256 - a));
+  const S64 W = img->s32Width, cs = w.cs, sn = w.sn;
+  // Four equal cells give that cell's colour, or nothing. Runs of such pixels and runs of
+  // mixed ones each take their own loop.
+  auto equal = [W](const U8* c) {
+    U16 top, bottom;
+    memcpy(&top, c, 2), memcpy(&bottom, c + W, 2);
+    const U32 four = top | (U32)bottom << 16;
+    return four == (four & 0xFF) * 0x01010101u;
+  };
+  s_rows(d, w, -sn, W - 1, img->s32Height - 1, [&](COLOR* p, S64 n, S64 U, S64 V) {
+    for (S64 i = 0; i < n;) {
+      for (; i < n; i++, U += cs, V -= sn) {
+        const U8* c = data + (V >> 16) * W + (U >> 16);
+        if (!equal(c)) break;
+        p[i] = pal.put(c[0], p[i]);
+      }
+      for (; i < n; i++, U += cs, V -= sn) {
+        const U8* c = data + (V >> 16) * W + (U >> 16);
+        if (equal(c)) break;
+        p[i] = s_depthMix(pal, c, W, (U64)(U & 0xFFFF), (U64)(V & 0xFFFF), p[i]);
+      }
+    }
   });
 }
 
@@ -201,21 +253,19 @@ void s_depthDraw(const BITMAP* d, Walk w, const IMAGE32* img, double theta, doub
                  S32 transparent, bool bClampSteps)
 {
   const DPL_NEON_TABLES* t = T_NAV_pDPLNeonTables();
-  const U32 tr = t->u16Transparency;
-  if (tr == 0) return;
+  if (t->u16Transparency == 0) return;
   const double c = cos(theta), s = sin(theta);
   const double dx = w.x0 - xc, dy = w.y0 - yc;
   w.u0 = s_trunc((cx + c * dx + s * dy) * ONE);
   w.v0 = s_trunc((cy - s * dx + c * dy) * ONE);
   w.cs = s_trunc(c * ONE), w.sn = s_trunc(s * ONE);
   if (bClampSteps) w.cs = std::clamp<S64>(w.cs, -65536, 65536), w.sn = std::clamp<S64>(w.sn, -65536, 65536);
-  const DepthInk ink = {t, transparent, tr == 256, 256 - tr, BlendShares(256 - tr)};
-  if (fabs(theta) <= NO_ROTATION) {
-    w.u0 += 0x7FFF, w.v0 += 0x7FFF;
-    s_depthNearest(d, w, img, ink);
-  } else {
-    s_depthBilinear(d, w, img, ink, tr);
-  }
+  DepthPalette& pal = s_depthPalette();
+  pal.fill(t, transparent);
+  if (fabs(theta) > NO_ROTATION) return s_depthBilinear(d, w, img, pal);
+  w.u0 += 0x7FFF, w.v0 += 0x7FFF;
+  if (w.sn == 0) s_depthNearest<false>(d, w, img, pal);
+  else s_depthNearest<true>(d, w, img, pal);
 }
 
 bool s_usable(const BITMAP* d, const IMAGE32* img)
@@ -225,44 +275,60 @@ bool s_usable(const BITMAP* d, const IMAGE32* img)
 
 // ---- bottom-hardness raster ----
 
-struct BottomInk {
-  const Union_CLR* colors;
-  bool opaque;
-  U32 na;
-  void put(COLOR* p, U32 value) const
+// The inks of the value classes 2..31 ((value >> 3) - 2 indexes BTColor), the last leaving the
+// pixel, and per value its ink: 'smooth' for a weighted value, 'nearest' also leaving the
+// transparent one. Filled by each call, in thread storage as the depth palette.
+struct BottomPalette {
+  static constexpr U32 LEAVE = 30;
+  ChannelInk ink[LEAVE + 1];
+  U8 smooth[256], nearest[256];
+  void fill(const Union_CLR* colors, U32 t, S64 transparent)
   {
-    if (value <= 15) return;
-    const auto& e = colors[(value >> 3) - 2].rgba;
-    *p = opaque ? s_opaque(e.r, e.g, e.b) : s_blend(e.r, e.g, e.b, *p, na);
+    for (U32 i = 0; i < LEAVE; i++) {
+      const auto& e = colors[i].rgba;
+      if (t == 256) s_fixedInk(&ink[i], (COLOR)(((e.r & 0xF8) << 8) | ((e.g & 0xFC) << 3) | (e.b >> 3)));
+      else s_blendInk(&ink[i], e.r, e.g, e.b, (U16)(256 - t));
+    }
+    s_leaveInk(&ink[LEAVE]);
+    for (U32 v = 0; v < 256; v++) {
+      smooth[v] = (U8)(v <= 15 ? LEAVE : (v >> 3) - 2);
+      nearest[v] = v == transparent ? (U8)LEAVE : smooth[v];
+    }
   }
 };
 
-void s_bottomNearest(const BITMAP* d, const Walk& w, bool bRot, const IMAGE32* img, S64 transparent, const BottomInk& ink)
+[[gnu::noinline]] BottomPalette& s_bottomPalette()
+{
+  thread_local BottomPalette p;
+  return p;
+}
+
+void s_bottomNearest(const BITMAP* d, const Walk& w, S64 dv, const IMAGE32* img, const BottomPalette& pal)
 {
   const U8* data = img->data;
-  const S64 W = img->s32Width, H = img->s32Height;
-  s_run(d, w, bRot, [&](COLOR* p, S64 U, S64 V) {
-    const S64 u = U >> 16, v = V >> 16;
-    if (u < 0 || u >= W || v < 0 || v >= H) return;
-    const U32 value = data[v * W + u];
-    if (value != transparent) ink.put(p, value);
+  const S64 W = img->s32Width, cs = w.cs;
+  s_rows(d, w, dv, W, img->s32Height, [&](COLOR* p, S64 n, S64 U, S64 V) {
+    for (S64 i = 0; i < n; i++, U += cs, V += dv) p[i] = pal.ink[pal.nearest[data[(V >> 16) * W + (U >> 16)]]].put(p[i]);
   });
 }
 
-void s_bottomSmooth(const BITMAP* d, const Walk& w, bool bRot, const IMAGE32* img, S64 transparent, const BottomInk& ink)
+void s_bottomSmooth(const BITMAP* d, const Walk& w, S64 dv, const IMAGE32* img, S64 transparent, const BottomPalette& pal)
 {
   const U8* data = img->data;
-  const S64 W = img->s32Width, H = img->s32Height;
-  s_run(d, w, bRot, [&](COLOR* p, S64 U, S64 V) {
-    const S64 u = U >> 16, v = V >> 16;
-    if (u < 0 || v < 0 || u >= W - 1 || v >= H - 1) return;
-    const U8* c = data + v * W + u;
-    const U32 p00 = c[0], p01 = c[1], p10 = c[W], p11 = c[W + 1];
-    if (p00 == transparent || p01 == transparent || p10 == transparent || p11 == transparent) return;
-    if ((p00 >> 3) == (p10 >> 3) && (p01 >> 3) == (p11 >> 3) && (p00 >> 3) == (p01 >> 3)) return ink.put(p, p00);
-    const U32 fx = (U32)(U - (u << 16)), fy = (U32)(V - (v << 16)), gx = 65536 - fx, gy = 65536 - fy;
-    const U32 top = (gx * p00 + fx * p01 + 511) >> 10, bottom = (gx * p10 + fx * p11 + 511) >> 10;
-    ink.put(p, (gy * top + fy * bottom + 2097151) >> 22);
+  const S64 W = img->s32Width, cs = w.cs;
+  s_rows(d, w, dv, W - 1, img->s32Height - 1, [&](COLOR* p, S64 n, S64 U, S64 V) {
+    for (S64 i = 0; i < n; i++, U += cs, V += dv) {
+      const U8* c = data + (V >> 16) * W + (U >> 16);
+      const U32 p00 = c[0], p01 = c[1], p10 = c[W], p11 = c[W + 1];
+      if (p00 == transparent || p01 == transparent || p10 == transparent || p11 == transparent) continue;
+      U32 value = p00;
+      if ((p00 >> 3) != (p10 >> 3) || (p01 >> 3) != (p11 >> 3) || (p00 >> 3) != (p01 >> 3)) {
+        const U32 fx = (U32)(U & 0xFFFF), fy = (U32)(V & 0xFFFF), gx = 65536 - fx, gy = 65536 - fy;
+        const U32 top = (gx * p00 + fx * p01 + 511) >> 10, bottom = (gx * p10 + fx * p11 + 511) >> 10;
+        value = (gy * top + fy * bottom + 2097151) >> 22;
+      }
+      p[i] = pal.ink[pal.smooth[value]].put(p[i]);
+    }
   });
 }
 
@@ -326,14 +392,15 @@ void vPutRotatedBT(BITMAP* pDest, const IMAGE32* pImage32, double dRotateAngle, 
   w.u0 = s_trunc((cx + (c * dx + s * dy) * k) * ONE);
   w.v0 = s_trunc((cy + (c * dy - s * dx) * k) * ONE);
   w.cs = s_trunc(c * k * ONE), w.sn = s_trunc(s * k * ONE);
-  const U32 t = o.u16BTTransparency;
-  const BottomInk ink = {o.BTColor, t == 256, (U16)(256 - t)};
   const S64 transparent = ((S64)o.s32BTTransparentColorIndex + 2) * 8;
-  const bool bRot = fabs(dRotateAngle) > NO_ROTATION;
+  BottomPalette& pal = s_bottomPalette();
+  pal.fill(o.BTColor, o.u16BTTransparency, transparent);
+  // Without rotation a row keeps its raster row.
+  const S64 along = fabs(dRotateAngle) > NO_ROTATION ? -w.sn : 0;
   if (k < 1.0) {
-    s_bottomSmooth(pDest, w, bRot, pImage32, transparent, ink);
+    s_bottomSmooth(pDest, w, along, pImage32, transparent, pal);
   } else {
     w.u0 += 0x7FFF, w.v0 += 0x7FFF;
-    s_bottomNearest(pDest, w, bRot, pImage32, transparent, ink);
+    s_bottomNearest(pDest, w, along, pImage32, pal);
   }
 }

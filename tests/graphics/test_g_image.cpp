@@ -4,6 +4,7 @@
 #include <random>
 
 #include "canvas.h"
+#include "checksum.h"
 #include "picture.h"
 
 static const COLOR RED = RGB565(31, 0, 0);
@@ -175,4 +176,24 @@ TEST(Image16, EscapesRepeatLastColourOfTheRow) {
   EXPECT_EQ(f.at(0, 0), 1);
   EXPECT_EQ(f.at(1, 1), 5);
   EXPECT_EQ(f.count(0x0F0F), 2);
+}
+
+TEST(Image32, RecordedPixelsOfThePerPixelClippedBlit) {
+  // Random pictures with escapes, sized and unsized, some cut short, placed across every edge
+  // of a clip rectangle inside the canvas and of one at its edges, over random colours.
+  std::mt19937 rng(17);
+  U64 sum = 0;
+  for (int round = 0; round < 400; round++) {
+    const S32 w = 1 + (S32)(rng() % 60), h = 1 + (S32)(rng() % 60);
+    Picture p = RandomPicture(rng, w, h, true);
+    if (round % 5 == 4) p.bytes.resize(rng() % p.bytes.size());
+    const IMAGE32 img = p.image(round % 7 != 0 || round % 5 == 4);
+    Canvas c(53, 41);
+    Scramble(c, rng);
+    if (round % 2 == 0) c.clip(4, 3, 47, 36);
+    const POINT at = {(PIXEL)(rng() % 110) - 60, (PIXEL)(rng() % 100) - 60};
+    G_IMAGE32_vPutOld(c.bmp, &img, &at);
+    sum = Checksum(c, sum);
+  }
+  EXPECT_EQ(sum, 10583270275704787408ull);
 }

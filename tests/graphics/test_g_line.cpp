@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <random>
 
 #include "canvas.h"
+#include "checksum.h"
 #include "g_line.h"
 
 static void s_Line(Canvas& c, PIXEL x0, PIXEL y0, PIXEL x1, PIXEL y1, COLOR col = 1) {
@@ -146,4 +148,28 @@ TEST(Line, PatternedDashesRepeatAndWriteBackClippedEnds) {
   Canvas h(20, 20);
   G_LINE_vDrawPatterned(h.bmp, 1, &h0, &h1, 0xFFFF);
   EXPECT_TRUE(h.changed().empty());
+}
+
+TEST(Line, RecordedPixelsOfSlopedThinAndThickLines) {
+  // Lines of every slope and length, short and far beyond the clip rectangle on every side,
+  // one to six pixels thick, on a canvas clipped inside its edges and on one clipped at them.
+  std::mt19937 rng(5);
+  U64 sum = 0;
+  for (int pass = 0; pass < 2; pass++) {
+    Canvas c(61, 47);
+    if (pass == 0) c.clip(3, 2, 57, 44);
+    for (int i = 0; i < 3000; i++) {
+      const S32 reach = i % 3 == 0 ? 5000 : i % 3 == 1 ? 200 : 40;
+      auto coord = [&](S32 mid) { return (PIXEL)(mid - reach + (S32)(rng() % (2 * reach + 1))); };
+      const POINT a = {coord(30), coord(23)}, b = {coord(30), coord(23)};
+      const COLOR col = (COLOR)(1 + i);
+      const U8 thickness = (U8)(rng() % 7);
+      if (thickness == 0)
+        G_LINE_vDraw(c.bmp, col, &a, &b);
+      else
+        G_LINE_vDrawThick(c.bmp, col, &a, &b, thickness);
+      if (i % 100 == 99) sum = Checksum(c, sum);
+    }
+  }
+  EXPECT_EQ(sum, 11897105785963236494ull);
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "canvas.h"
+#include "checksum.h"
 #include "g_rotate.h"
 #include "golden.h"
 #include "picture.h"
@@ -130,4 +132,64 @@ TEST(Rotate, OneSideOfALine) {
   EXPECT_EQ(a.changed().size(), 100u);
   G_IMAGE32_PART_vPut(b.bmp, &img, &at, &centre, 0);  // angle 0: everything up to the centre column
   EXPECT_EQ(b.changed().size(), 11u * 20);
+}
+
+TEST(Rotate, RecordedPixelsOfRotatedPictures) {
+  // Plain pictures of odd and even sizes with every kind of record, turned by quarter turns,
+  // small and large angles, negative and beyond a turn, about pivots inside and outside, placed
+  // across every edge of a clip rectangle inside the canvas and of one at its edges; both blend
+  // rules, and the screen-limited box of the older form on a canvas larger than the screen.
+  std::mt19937 rng(23);
+  U64 sum = 0;
+  const double angles[] = {0, M_PI / 2, M_PI, -M_PI / 2, 3 * M_PI / 2, 1e-7, 0.3, -1.1, 2.5, 7.9, -12.4, M_PI / 4};
+  for (int round = 0; round < 600; round++) {
+    const S32 w = 1 + (S32)(rng() % 41), h = 1 + (S32)(rng() % 41);
+    const Picture p = RandomPicture(rng, w, h, false);
+    const IMAGE32 img = p.image(round % 3 != 0);
+    const double angle = round % 2 ? angles[rng() % 12] : (double)(rng() % 20000) / 1000.0 - 10.0;
+    const POINT pivot = {(PIXEL)(rng() % (w + 10)) - 5, (PIXEL)(rng() % (h + 10)) - 5};
+    Canvas c(57, 43);
+    Scramble(c, rng);
+    if (round % 2 == 0) c.clip(5, 4, 50, 38);
+    const POINT at = {(PIXEL)(rng() % 100) - 20, (PIXEL)(rng() % 90) - 20};
+    if (round % 4 < 2)
+      G_IMAGE32_vPutRotated(c.bmp, &img, &at, &pivot, angle);
+    else
+      G_IMAGE32_vPutRotatedOld(c.bmp, &img, &at, &pivot, angle);
+    sum = Checksum(c, sum);
+  }
+  // one colour, opaque inside an ellipse and clear outside it, or translucent all over: the
+  // placeholder pictures' kind
+  for (int round = 0; round < 200; round++) {
+    const S32 w = 2 + (S32)(rng() % 30), h = 2 + (S32)(rng() % 30);
+    const U8 r = (U8)rng(), g = (U8)rng(), b = (U8)rng(), translucent = (U8)(1 + rng() % 254);
+    Picture p(w, h);
+    for (S32 y = 0; y < h; y++)
+      for (S32 x = 0; x < w; x++) {
+        const S32 dx = 2 * x - (w - 1), dy = 2 * y - (h - 1);
+        const bool in = dx * dx * h * h + dy * dy * w * w <= w * w * h * h;
+        p.px(r, g, b, round % 5 == 4 ? translucent : in ? 255 : 0);
+      }
+    const IMAGE32 img = p.image();
+    const double angle = (double)(rng() % 20000) / 1000.0 - 10.0;
+    const POINT pivot = {w / 2, h / 2};
+    Canvas c(57, 43);
+    Scramble(c, rng);
+    const POINT at = {(PIXEL)(rng() % 70) - 5, (PIXEL)(rng() % 55) - 5};
+    if (round % 2)
+      G_IMAGE32_vPutRotated(c.bmp, &img, &at, &pivot, angle);
+    else
+      G_IMAGE32_vPutRotatedOld(c.bmp, &img, &at, &pivot, angle);
+    sum = Checksum(c, sum);
+  }
+  for (int round = 0; round < 6; round++) {
+    const Picture p = RandomPicture(rng, 30, 25, false);
+    const IMAGE32 img = p.image();
+    Canvas c(810, 490);
+    const POINT at = {795 + round, 470 + round}, pivot = {15, 12};
+    G_IMAGE32_vPutRotated(c.bmp, &img, &at, &pivot, 0.4 * round);
+    G_IMAGE32_vPutRotatedOld(c.bmp, &img, &at, &pivot, 0.4 * round + 0.2);
+    sum = Checksum(c, sum);
+  }
+  EXPECT_EQ(sum, 15817985387754486001ull);
 }

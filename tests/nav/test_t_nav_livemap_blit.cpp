@@ -292,6 +292,53 @@ TEST(LiveMapBlit, OlderDepthBlitMatchesReferenceAboutItsAnchor)
   }
 }
 
+// Whole panes over the full-size rasters, so that long rows, the rasters' edges and clips off
+// the pane's corners all meet the reference: a fault in where a row's drawn run starts or ends
+// shows here even when the small scenes above miss it.
+TEST(LiveMapBlit, PaneSizedScenesMatchReference)
+{
+  std::mt19937 rng(48);
+  const Raster depth = RandomRaster(rng, 1600, 1600, 34), bottom = RandomRaster(rng, 1024, 1024, 255);
+  struct Case {
+    double th;
+    U8 alpha0;           // depth: the first entry's alpha gives the opacity
+    double cx, cy;       // raster cell on the clip centre
+    ClipRect clip;
+    double scale;        // bottom layer's cells per pixel
+  } cases[] = {
+      {0.0, 249, 800, 800, {0, 0, 800, 480}, 1.5},       {0.0, 200, 30, 1590, {0, 0, 800, 480}, 0.5},
+      {0.0008, 120, 1580, 20, {0, 0, 800, 480}, 1.0},    {-0.0009, 249, 5, 700, {-30, 10, 900, 430}, 0.37},
+      {0.35, 200, 800, 800, {0, 0, 800, 480}, 0.5},      {0.35, 249, 1590, 1590, {0, 0, 800, 480}, 1.5},
+      {-2.5, 160, 10, 10, {100, 50, 600, 400}, 0.8},     {M_PI / 2, 90, 1595, 800, {-100, -100, 1000, 700}, 2.6},
+      {3.0, 249, 800, 3, {0, 0, 800, 480}, 0.6},         {-0.7, 30, 1200, 1500, {799, 0, 1, 480}, 1.2},
+  };
+  Canvas noise(800, 480);
+  Noise(noise, rng);
+  for (const Case& c : cases) {
+    const auto pal = RandomPalette(rng, c.alpha0);
+    T_NAV_vUpdateDPLNeonColorPaletteVector(pal.data(), 31);
+    DPL_OVERLAY o{};
+    o.dScrCenterPixX = c.cx, o.dScrCenterPixY = c.cy;
+    o.s32FrameMinX = 0, o.s32FrameMaxX = 1600, o.s32FrameMinY = 0, o.s32FrameMaxY = 1600;
+    o.s32DepthoraTransparentColorIndex = 3;
+    BT_OVERLAY bt{};
+    bt.bValidBT = TRUE, bt.dScale = c.scale, bt.dScrCenterPixX = c.cy * 0.64, bt.dScrCenterPixY = c.cx * 0.64;
+    bt.u16BTTransparency = c.alpha0 > 200 ? 256 : c.alpha0, bt.s32BTTransparentColorIndex = 12;
+    for (auto& e : bt.BTColor) e.rgba = {(U8)rng(), (U8)rng(), (U8)rng(), 255};
+    Canvas got(800, 480), want(800, 480);
+    std::copy(noise.storage.begin(), noise.storage.end(), got.storage.begin());
+    std::copy(noise.storage.begin(), noise.storage.end(), want.storage.begin());
+    const ClipRect& k = c.clip;
+    const IMAGE32 di = depth.image(), bi = bottom.image();
+    vPutRotatedDPL_V2(got.bmp, &di, c.th, k.xl, k.yb, k.w, k.h, &o);
+    RefDPL_V2(want, depth, *T_NAV_pDPLNeonTables(), c.th, k, o);
+    vPutRotatedBT(got.bmp, &bi, c.th, k.xl, k.yb, k.w, k.h, &bt);
+    RefBT(want, bottom, c.th, k, bt);
+    int differing = 0;
+    EXPECT_TRUE(SameAs(got, want, &differing)) << "angle " << c.th << " centre " << c.cx << "," << c.cy << ": " << differing;
+  }
+}
+
 // ---- the cases the reference must not hide ----
 
 struct DepthScene {
