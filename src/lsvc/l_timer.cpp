@@ -115,9 +115,19 @@ static void s_onTimerSignal(int, siginfo_t* info, void*)
   errno = savedErrno;
 }
 
+// A one-shot timer that is still armed has not expired: the entry is an expiry of an earlier
+// arming of the slot (a signal already raised, or an entry still queued, when it was armed again).
+static bool s_staleOneShot(TIMER_INFO* t)
+{
+  struct itimerspec spec;
+  return s_state(t) == TIMER_RUNNING && timer_gettime(t->TimerID, &spec) == 0 &&
+         (spec.it_value.tv_sec != 0 || spec.it_value.tv_nsec != 0);
+}
+
 static void s_handleExpiry(TIMER_INFO* t)
 {
   __atomic_store_n(&t->u8TimerSignal, 0, __ATOMIC_RELEASE);
+  if (s_staleOneShot(t)) return;
   U8 running = TIMER_RUNNING;
   bool fire = __atomic_compare_exchange_n(&t->u8TimerState, &running, (U8)TIMER_IDLE, false, __ATOMIC_ACQ_REL,
                                           __ATOMIC_ACQUIRE) ||

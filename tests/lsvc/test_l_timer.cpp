@@ -120,6 +120,26 @@ TEST_F(Timer, TimersExpiringTogetherAllExpire)
   EXPECT_EQ(0, L_TIMER_Release(fast));
 }
 
+// A slot given back while its cycling timer was expiring, then armed again as a one-shot: the
+// old arming's last expiry must not end the new one.
+TEST_F(Timer, AnExpiryOfAnEarlierArmingDoesNotEndANewOneShot)
+{
+  const SEMA s = SEMA_TIMER_NVRAM;
+  int early = 0;
+  for (int round = 0; round < 50; round++) {
+    TIMER_INFO* fast = L_TIMER_Start(nullptr, 1, 1, SEMA_TIMER_TONE1);
+    ASSERT_NE(nullptr, fast);
+    L_CLOCK_Sleep(2);
+    EXPECT_EQ(0, L_TIMER_Release(fast));
+    TIMER_INFO* t = L_TIMER_Start(nullptr, 10000, 0, s);
+    ASSERT_EQ(fast, t);  // the first free slot
+    L_CLOCK_Sleep(2);
+    if (L_SEMA_WaitTicks(s, 0) == 0 || t->u8TimerState != TIMER_RUNNING) early++;
+    EXPECT_EQ(0, L_TIMER_Release(t));
+  }
+  EXPECT_EQ(0, early) << "rounds whose 10 s timer ended within 2 ms";
+}
+
 TEST_F(Timer, RestartRearmsFromNowAndClearsAnOldSignal)
 {
   const SEMA s = SEMA_TIMER_NVRAM;
