@@ -302,17 +302,75 @@ U32 G_TRUETYPE_M_u32GetWidth(const char* pText, const FONT_DEF* pFontPtr) {
   return bSized && w > 0 ? (U32)w : 0;
 }
 
+typedef U16 s_V8U16 __attribute__((vector_size(16)));
+typedef U8 s_V8U8 __attribute__((vector_size(8)));
+
+// Each channel of a pixel under coverage a: (text * a + pixel * (255 - a)) / 255. Coverage 0
+// leaves the pixel as it is and 255 makes it the text colour, so a row is blended without tests.
+// The channels are at most 63 * 255 < 65535, where x / 255 = (x + 1 + (x >> 8)) >> 8 in 16 bits.
+static inline s_V8U16 s_vDiv255(s_V8U16 x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// The text colour's channels in every lane, made once per text.
+typedef struct {
+  s_V8U16 r, g, b;
+} s_INK;
+
+static s_INK s_ink(COLOR t) {
+  const s_V8U16 zero = {};
+  return {(U16)(t >> 11) + zero, (U16)((t >> 5) & 63) + zero, (U16)(t & 31) + zero};
+}
+
+// Eight pixels under eight coverage values.
+static inline s_V8U16 s_vCover(const s_INK& t, s_V8U16 o, s_V8U16 a) {
+  const s_V8U16 na = 255 - a;
+  const s_V8U16 r = s_vDiv255(t.r * a + (o >> 11) * na);
+  const s_V8U16 g = s_vDiv255(t.g * a + ((o >> 5) & 63) * na);
+  const s_V8U16 b = s_vDiv255(t.b * a + (o & 31) * na);
+  return r << 11 | g << 5 | b;
+}
+
+static inline s_V8U16 s_vLoad(const COLOR* p) {
+  s_V8U16 v;
+  memcpy(&v, p, 16);
+  return v;
+}
+
+static inline s_V8U16 s_vLoadCover(const U8* p) {
+  s_V8U8 v;
+  memcpy(&v, p, 8);
+  return __builtin_convertvector(v, s_V8U16);
+}
+
+// n pixels of a row under n coverage bytes, eight at a time. The last eight are blended from the
+// pixels as they were, so that the eight overlapping an earlier group get the same values again;
+// a row shorter than eight goes through a group of its own with clear coverage past its end.
+static void s_vBlendRow(COLOR* __restrict dst, const U8* __restrict cover, S32 n, const s_INK& t) {
+  if (n < 8) {
+    U16 o[8] = {};
+    U8 a[8] = {};
+    for (S32 c = 0; c < n; c++) o[c] = dst[c], a[c] = cover[c];
+    const s_V8U16 v = s_vCover(t, s_vLoad(o), s_vLoadCover(a));
+    memcpy(o, &v, 16);
+    for (S32 c = 0; c < n; c++) dst[c] = o[c];
+    return;
+  }
+  const s_V8U16 last = s_vCover(t, s_vLoad(dst + n - 8), s_vLoadCover(cover + n - 8));
+  for (S32 c = 0; c + 8 < n; c += 8) {
+    const s_V8U16 v = s_vCover(t, s_vLoad(dst + c), s_vLoadCover(cover + c));
+    memcpy(dst + c, &v, 16);
+  }
+  memcpy(dst + n - 8, &last, 16);
+}
+
 typedef struct {
   BITMAP* pBmp;
-  COLOR color;
+  s_INK ink;
   PIXEL baseline;
 } s_DRAW;
 
-static COLOR s_colorCoverage(COLOR t, COLOR o, U32 a) {
-  const U32 r = ((t >> 11) * a + (o >> 11) * (255 - a)) / 255;
-  const U32 g = (((t >> 5) & 63) * a + ((o >> 5) & 63) * (255 - a)) / 255;
-  const U32 b = ((t & 31) * a + (o & 31) * (255 - a)) / 255;
-  return (COLOR)(r << 11 | g << 5 | b);
+// A one-bit row spread into coverage bytes (columns c0..c1-1) by the one reading of the bit layout.
+static void s_vMonoRow(const U8* row, S32 c0, S32 c1, U8* out) {
+  for (S32 c = c0; c < c1; c++) out[c - c0] = G_TRUETYPE_u8RowCoverage(row, c, TRUE);
 }
 
 static BOOLEAN s_bDrawGlyph(void* pCtx, S32 x, const G_TRUETYPE_GLYPH* g) {
@@ -322,13 +380,20 @@ static BOOLEAN s_bDrawGlyph(void* pCtx, S32 x, const G_TRUETYPE_GLYPH* g) {
   if (y0 + g->s32Rows >= b->pixels_high || y0 < 0) return FALSE;
   const S32 cols = std::min<S32>(g->s32Width, b->pixels_wide - x);
   const S32 c0 = x < 0 ? -x : 0;
+  if (cols <= c0) return TRUE;
   for (S32 i = 0; i < g->s32Rows; i++) {
     COLOR* row = G_BMP_pLogical(b, 0, y0 + i);
     const U8* cover = g->pBuffer + (S64)g->s32Pitch * (g->s32Rows - 1 - i);
-    for (S32 c = c0; c < cols; c++) {
-      const U32 a = g->bMono ? ((cover[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0) : cover[c];
-      if (a == 0) continue;
-      row[x + c] = a == 255 ? d->color : s_colorCoverage(d->color, row[x + c], a);
+    if (!g->bMono) {
+      s_vBlendRow(row + (x + c0), cover + c0, cols - c0, d->ink);
+      continue;
+    }
+    enum { CHUNK = 64 };
+    U8 spread[CHUNK];
+    for (S32 c = c0; c < cols; c += CHUNK) {
+      const S32 n = std::min<S32>(CHUNK, cols - c);
+      s_vMonoRow(cover, c, c + n, spread);
+      s_vBlendRow(row + (x + c), spread, n, d->ink);
     }
   }
   return TRUE;
@@ -344,7 +409,7 @@ void G_TRUETYPE_M_vPut(BITMAP* pBmp, const char* pText, POINT* pAnchor, COLOR co
     G_TRUETYPE_vUnlock();
     return;
   }
-  s_DRAW d = {pBmp, colorText, pAnchor->y};
+  s_DRAW d = {pBmp, s_ink(colorText), pAnchor->y};
   pAnchor->x = G_TRUETYPE_s32Walk(pFontPtr, 0, pText, G_TRUETYPE_WHOLE_TEXT, pAnchor->x, G_TRUETYPE_WALK_TEXT, s_bDrawGlyph, &d, nullptr);
   G_TRUETYPE_vUnlock();
 }
