@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -202,6 +203,80 @@ static bool s_bGlyph(const FontInfo* info, FT_UInt gi, G_TRUETYPE_GLYPH* g) {
 
 static bool s_bIsSpace(U32 code, bool bWide) { return code == 0x20 || (bWide && code == 0x3000); }
 
+// ---- remembered look-ups ----
+
+// What the walk found for an 8-bit code in one size entry, character map and ASCII mode (the
+// glyph index and, once its bitmap has been had, the bitmap's width), and the kerning of glyph
+// pairs in one size entry. The values never change for a key, so measuring and drawing the
+// same texts again skip the caches' look-ups. Direct-mapped: a clash replaces the entry. Only
+// found look-ups are kept (a failure may be passing). Read and written under RES_TRUETYPE_FONT.
+typedef struct {
+  S16 s16Info;  // size entry + 1; 0 empty
+  U8 u8Code, u8Mode;
+  U16 u16Glyph;
+  S16 s16Width;  // -1 until the bitmap has been had
+} s_GLYPH_MEMO;
+
+typedef struct {
+  S16 s16Info;
+  S16 s16Kerning;
+  U16 u16First, u16Second;
+} s_KERN_MEMO;
+
+enum { GLYPH_MEMOS = 2048, KERN_MEMOS = 4096 };
+static s_GLYPH_MEMO s_aGlyphMemo[GLYPH_MEMOS];
+static s_KERN_MEMO s_aKernMemo[KERN_MEMOS];
+
+static S16 s_s16InfoKey(const FontInfo* info) { return (S16)(info - &s_FontInfo[0][0] + 1); }
+
+static s_GLYPH_MEMO* s_pGlyphMemo(S16 key, U32 code, U8 mode) {
+  return &s_aGlyphMemo[((U32)key * 2654435761u ^ code * 40503u ^ mode) % GLYPH_MEMOS];
+}
+
+// The glyph index of a code; an 8-bit code through the memo.
+static FT_UInt s_uGlyphIndexMemo(const FontInfo* info, U32 code, bool bWide, bool bAscii, s_GLYPH_MEMO** ppMemo) {
+  *ppMemo = nullptr;
+  if (bWide) return s_uGlyphIndex(info, code, bWide, bAscii);
+  const S16 key = s_s16InfoKey(info);
+  const U8 mode = (U8)(s_nCharmap * 2 + (bAscii ? 1 : 0));
+  s_GLYPH_MEMO* m = s_pGlyphMemo(key, code, mode);
+  if (m->s16Info == key && m->u8Code == code && m->u8Mode == mode) {
+    *ppMemo = m;
+    return m->u16Glyph;
+  }
+  const FT_UInt gi = s_uGlyphIndex(info, code, bWide, bAscii);
+  if (gi == 0 || gi > 0xFFFF) return gi;
+  *m = {key, (U8)code, mode, (U16)gi, -1};
+  *ppMemo = m;
+  return gi;
+}
+
+// The pair's kerning in whole pixels, 0 when the face gives none.
+static S32 s_s32Kerning(FT_Face sizeFace, const FontInfo* info, FT_UInt first, FT_UInt second) {
+  const S16 key = s_s16InfoKey(info);
+  const bool bKept = first <= 0xFFFF && second <= 0xFFFF;
+  s_KERN_MEMO* m = &s_aKernMemo[((U32)key * 2654435761u ^ first * 40503u ^ second * 9973u) % KERN_MEMOS];
+  if (bKept && m->s16Info == key && m->u16First == first && m->u16Second == second) return m->s16Kerning;
+  FT_Vector k;
+  if (FT_Get_Kerning(sizeFace, first, second, FT_KERNING_UNFITTED, &k) != 0) return 0;
+  const S32 x = (S32)(k.x >> 6);
+  if (bKept && x >= INT16_MIN && x <= INT16_MAX) *m = {key, (S16)x, (U16)first, (U16)second};
+  return x;
+}
+
+// The glyph's bitmap width when only measuring: from the memo once known.
+static bool s_bGlyphWidth(const FontInfo* info, FT_UInt gi, s_GLYPH_MEMO* m, S32* pWidth) {
+  if (m != nullptr && m->s16Width >= 0) {
+    *pWidth = m->s16Width;
+    return true;
+  }
+  G_TRUETYPE_GLYPH g;
+  if (!s_bGlyph(info, gi, &g)) return false;
+  if (m != nullptr && g.s32Width >= 0 && g.s32Width <= INT16_MAX) m->s16Width = (S16)g.s32Width;
+  *pWidth = g.s32Width;
+  return true;
+}
+
 S32 G_TRUETYPE_s32Walk(const FONT_DEF* pFont, U32 u32AdvanceSize, const char* pText, U32 u32Bytes, S32 x,
                        G_TRUETYPE_WALK eMode, G_TRUETYPE_PFN_GLYPH pfnGlyph, void* pCtx, BOOLEAN* pbSized) {
   const FontInfo* info = s_pInfo(pFont);
@@ -222,20 +297,24 @@ S32 G_TRUETYPE_s32Walk(const FONT_DEF* pFont, U32 u32AdvanceSize, const char* pT
       prev = 0;
       continue;
     }
-    const FT_UInt gi = s_uGlyphIndex(info, code, bWide, bAscii);
+    s_GLYPH_MEMO* memo;
+    const FT_UInt gi = s_uGlyphIndexMemo(info, code, bWide, bAscii, &memo);
     if (gi == 0) {
       prev = 0;
       continue;
     }
-    if (prev != 0) {
-      FT_Vector k;
-      if (FT_Get_Kerning(sizeFace, prev, gi, FT_KERNING_UNFITTED, &k) == 0) x += (S32)(k.x >> 6);
-    }
+    if (prev != 0) x += s_s32Kerning(sizeFace, info, prev, gi);
     prev = gi;
-    G_TRUETYPE_GLYPH g;
-    if (!s_bGlyph(info, gi, &g)) continue;
-    if (pfnGlyph != nullptr && !pfnGlyph(pCtx, x, &g)) return x;
-    x += g.s32Width + (S32)(adv / 64) + 1;
+    S32 width;
+    if (pfnGlyph == nullptr) {
+      if (!s_bGlyphWidth(info, gi, memo, &width)) continue;
+    } else {
+      G_TRUETYPE_GLYPH g;
+      if (!s_bGlyph(info, gi, &g)) continue;
+      if (!pfnGlyph(pCtx, x, &g)) return x;
+      width = g.s32Width;
+    }
+    x += width + (S32)(adv / 64) + 1;
   }
   return x;
 }
