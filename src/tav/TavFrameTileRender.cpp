@@ -105,6 +105,7 @@ TavQImagePtr TavFrame::RenderTile(TavViewOptionsPtr viewOptions, TileIdPtr tileI
   }
   image->fill(rgb565(fill));
   const float scale = float(tileSize) / float(m_tileSize);
+  // Drawn on a pool thread, where Qt fills the tile's large strokes in line.
   TavTilePtr drawn;
   PaintOnPoolThread([&] {
     drawn = RenderTileToDevice(image.data(), viewOptions, tileId, renderInfo, useLayers, QTransform::fromScale(scale, scale));
