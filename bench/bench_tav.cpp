@@ -79,6 +79,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include "TavDashLinePatternDefinition.h"
 #include "TavLineDefinition.h"
 #include "TavLineGeometry.h"
+#include "TavPaintThread.h"
 #include "TavSettings.h"
 #include "TavViewOptions.h"
 #include "TavTileIndexQuadTree.h"
@@ -1599,12 +1600,15 @@ struct DenseGeometries {
                            DenseFeature(i % 3 == 0 ? 1 : 0, -1, -1, -1));
     }
   }
+  // As the frame draws its tiles: on a thread of Qt's global pool (TavPaintThread.h).
   void Draw(QImage& image) const
   {
-    QPainter painter(&image);
-    for (const auto& [geometry, feature] : objects)
-      for (int pass = 0; pass < 2; ++pass)
-        if (geometry->Render(painter, 1.0 / 256.0, assets, feature, {}, {}, pass)) break;
+    PaintOnPoolThread([&] {
+      QPainter painter(&image);
+      for (const auto& [geometry, feature] : objects)
+        for (int pass = 0; pass < 2; ++pass)
+          if (geometry->Render(painter, 1.0 / 256.0, assets, feature, {}, {}, pass)) break;
+    });
   }
 };
 
