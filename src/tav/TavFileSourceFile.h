@@ -1,6 +1,7 @@
 // A chart file source over the segment files of one chart file on disk. It keeps the segment
 // files open, the headers, the installed dictionary, the engine settings and the content key;
-// it keeps no block data: every block request reads the file again. One recursive mutex covers
+// it keeps no block data, only the sizes of the last large blocks it met (a block read again
+// then takes one read): every block request reads the file again. One recursive mutex covers
 // each block read, header read and chain walk, block processors' callbacks included, so a
 // processor may call back into the source. Chains that loop back on themselves end at the
 // first offset met twice. Decrypting streams and dictionaries read through handles of their own.
