@@ -4,6 +4,7 @@
 
 #include <png.h>
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 namespace {
@@ -29,15 +30,41 @@ void s_flush(png_structp) {}
 [[noreturn]] void s_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void s_warning(png_structp, png_const_charp) {}
 
-// One row: red, green, blue widened from 5/6/5 bits with the top bits repeated, so white stays 255.
+// Red, green and blue widened from 5/6/5 bits with the top bits repeated, so white stays 255.
+// Each byte of a pixel gives its own bits of the three: the high byte all of red and green's top
+// three bits (with the two they repeat), the low byte green's low three and all of blue, so a
+// pixel is the two table entries or'ed (bytes red, green, blue, 0 in memory order).
+struct WidenTables {
+  uint8_t hi[256][4];
+  uint8_t lo[256][4];
+};
+
+constexpr WidenTables s_widenTables(void)
+{
+  WidenTables t = {};
+  for (unsigned v = 0; v < 256; v++) {
+    const unsigned r = v >> 3, gHi = v & 7, gLo = v >> 5, b = v & 31;
+    t.hi[v][0] = (uint8_t)(r << 3 | r >> 2);
+    t.hi[v][1] = (uint8_t)(gHi << 5 | gHi >> 1);
+    t.lo[v][1] = (uint8_t)(gLo << 2);
+    t.lo[v][2] = (uint8_t)(b << 3 | b >> 2);
+  }
+  return t;
+}
+
+constexpr WidenTables WIDEN = s_widenTables();
+
+// One row; d holds 3 * width + 1 bytes: each pixel is stored four bytes wide, the next one
+// overwriting the fourth.
 void s_widenRow(const uint16_t* row, int width, uint8_t* d)
 {
   for (int x = 0; x < width; x++) {
     const unsigned c = row[x];
-    const unsigned r = c >> 11, g = (c >> 5) & 63, b = c & 31;
-    d[3 * x] = (uint8_t)(r << 3 | r >> 2);
-    d[3 * x + 1] = (uint8_t)(g << 2 | g >> 4);
-    d[3 * x + 2] = (uint8_t)(b << 3 | b >> 2);
+    uint32_t hi, lo;
+    memcpy(&hi, WIDEN.hi[c >> 8], 4);
+    memcpy(&lo, WIDEN.lo[c & 255], 4);
+    const uint32_t rgb = hi | lo;
+    memcpy(d + 3 * x, &rgb, 4);
   }
 }
 
@@ -68,7 +95,7 @@ bool s_writePicture(Sink* sink, const uint16_t* pixels, int width, int height, s
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, s_error, s_warning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
-  std::vector<uint8_t> row((size_t)width * 3);
+  std::vector<uint8_t> row((size_t)width * 3 + 1);
   const bool ok = info != nullptr && s_encode(png, info, sink, pixels, width, height, strideBytes, row.data());
   png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
   return ok;

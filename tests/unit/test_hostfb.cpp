@@ -130,6 +130,23 @@ TEST(Png, WidensRgb565AndRoundTripsThroughInflate)
   EXPECT_EQ(p.rgb, expected);
 }
 
+// Every one of the 65,536 colours: each channel widened with its top bits repeated.
+TEST(Png, EveryRgb565ColourWidensWithItsTopBitsRepeated)
+{
+  std::vector<uint16_t> px(65536);
+  for (size_t i = 0; i < px.size(); i++) px[i] = (uint16_t)i;
+  Picture p;
+  ASSERT_TRUE(decode(HP_PNG_vEncodeRGB565(px.data(), 256, 256, 256 * 2), &p));
+  ASSERT_EQ(p.rgb.size(), 3u * 65536);
+  int wrong = 0;
+  for (unsigned c = 0; c < 65536; c++) {
+    const unsigned r = c >> 11, g = (c >> 5) & 63, b = c & 31;
+    const unsigned expected[3] = {r << 3 | r >> 2, g << 2 | g >> 4, b << 3 | b >> 2};
+    for (int k = 0; k < 3; k++) wrong += p.rgb[3 * c + k] != expected[k];
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(Png, StrideSkipsThePaddingOfEachRow)
 {
   const uint16_t px[2 * 4] = {0xF800, 0xF800, 0x1234, 0x1234, 0x001F, 0x001F, 0x1234, 0x1234};

@@ -17,7 +17,6 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -56,7 +55,10 @@ static char s_keyFifoPath[PATH_MAX];
 static char s_brightnessPath[PATH_MAX];
 static char s_pwmRunPath[PATH_MAX];
 static bool s_pngWritten = false;
-static uLong s_pngCrc = 0;
+static uint16_t* s_pngPage = nullptr;  // the picture last written, made at the first write
+// Set while the presenter waits for news: a pan wakes it then and not while it waits out the
+// interval since the last picture (the view shows ten pages a second while the sonar scrolls).
+static std::atomic<bool> s_presenterAwaitsPan{false};
 
 static const uint16_t* s_shownPixels(void)
 {
@@ -66,20 +68,20 @@ static const uint16_t* s_shownPixels(void)
   return (const uint16_t*)(base + (size_t)page * OMAPFB_PAGE_BYTES);
 }
 
-// The same picture on another page is no news: the test is the content's CRC.
+// The same picture on another page is no news. The shown page is compared with the picture last
+// written (a scrolling page differs in its first rows) and taken aside to be encoded, so what is
+// written is what was compared.
 static bool s_writePngIfChanged(void)
 {
   std::lock_guard<std::mutex> g(s_pngLock);
   const uint16_t* px = s_shownPixels();
-  if (px == nullptr) return false;
-  uLong crc = crc32(0L, (const Bytef*)px, OMAPFB_PAGE_BYTES);
-  if (s_pngWritten && crc == s_pngCrc) return false;
-  if (s_pngPath[0] == 0) return false;
+  if (px == nullptr || s_pngPath[0] == 0) return false;
+  if (s_pngWritten && memcmp(px, s_pngPage, OMAPFB_PAGE_BYTES) == 0) return false;
+  if (s_pngPage == nullptr) s_pngPage = new uint16_t[OMAPFB_PAGE_BYTES / 2];
+  memcpy(s_pngPage, px, OMAPFB_PAGE_BYTES);
   mkdir(s_pngDir, 0755);
-  if (!HP_PNG_bWriteRGB565(s_pngPath, px, OMAPFB_WIDTH, OMAPFB_HEIGHT, LINE_BYTES)) return false;
-  s_pngWritten = true;
-  s_pngCrc = crc;
-  return true;
+  s_pngWritten = HP_PNG_bWriteRGB565(s_pngPath, s_pngPage, OMAPFB_WIDTH, OMAPFB_HEIGHT, LINE_BYTES);
+  return s_pngWritten;
 }
 
 static void s_headlessLoop(void)
@@ -87,7 +89,9 @@ static void s_headlessLoop(void)
   std::unique_lock<std::mutex> lk(s_lock);
   auto lastWrite = std::chrono::steady_clock::now() - PNG_MIN_INTERVAL;
   while (!s_stop) {
+    s_presenterAwaitsPan.store(true);
     s_wake.wait_for(lk, PNG_MIN_INTERVAL);  // a pan wakes it early
+    s_presenterAwaitsPan.store(false);
     if (s_stop) break;
     auto due = lastWrite + PNG_MIN_INTERVAL;
     if (s_wake.wait_until(lk, due, [] { return s_stop; })) break;
@@ -258,7 +262,7 @@ static void s_recordPan(int page)
     if (pwrite(s_panFd, text, sizeof text, 0) != (ssize_t)sizeof text) perror("fb0.pan");
   }
   s_shownPage.store(page);
-  s_wake.notify_all();
+  if (s_presenterAwaitsPan.load()) s_wake.notify_all();
 }
 
 static void s_fillScreenInfo(omapfb_osal_surface_t* pS)
