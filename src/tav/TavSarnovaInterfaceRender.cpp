@@ -44,8 +44,8 @@ struct ViewKey {
 ViewKey KeyOf(TavView& view)
 {
   const TavMMPointF centre = view.GetCenterPoint();
-  return {view.GetMMPerPixel(), view.GetRotation(),  centre.x,         centre.y,
-          view.GetFrameWidth(), view.GetFrameHeight(), view.GetMinTileSize(), view.MaxLevel()};
+  return {view.GetMMPerPixel(), view.GetRotation(), centre.x, centre.y, view.GetFrameWidth(), view.GetFrameHeight(),
+          view.GetMinTileSize(), view.MaxLevel()};
 }
 
 // The window's chart frame and what its renders did.
