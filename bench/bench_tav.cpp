@@ -2,7 +2,8 @@
 // sounding atlas built (see the goals beside them).
 // Chart file layer: 32 KiB blocks read whole (plain, ciphertext stealing, and compressed 4:1
 // under ciphertext stealing), through the chart file source as the engine reads them and
-// straight from a QFile, against a pread of the same bytes, the floor; and random 16-byte
+// straight from a QFile, against a pread of the same bytes, the floor (counter "ratio"), and by
+// sources that have not met the block before (its size not known yet); and random 16-byte
 // reads through a ciphertext-stealing stream. Counters: blocks, bytes decrypted, bytes inflated.
 // The ratios against a pread floor are taken in thread CPU time, robust on a loaded machine.
 // Dictionaries: lookups of entries not cached, plain and through a stream, and cached ones;
@@ -79,6 +80,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include "TavDashLinePatternDefinition.h"
 #include "TavLineDefinition.h"
 #include "TavLineGeometry.h"
+#include "TavPaintThread.h"
 #include "TavSettings.h"
 #include "TavViewOptions.h"
 #include "TavTileIndexQuadTree.h"
@@ -179,23 +181,46 @@ void BM_PreadFloor(benchmark::State& state)
 }
 BENCHMARK(BM_PreadFloor);
 
-// Argument 0: through the chart file source's GetBlock, as the engine reads blocks; 1: a
-// TavBlock read at the position of a QFile opened unbuffered; 2: the same, buffered.
+// Thread CPU time of `ours` against `floor`, each run in batches of 64, 32 batches each in turn.
+double BatchRatio(const std::function<void()>& ours, const std::function<void()>& floor)
+{
+  double a = 0, b = 0;
+  for (int batch = 0; batch < 32; ++batch) {
+    const double t0 = ThreadSeconds();
+    for (int i = 0; i < 64; ++i) ours();
+    const double t1 = ThreadSeconds();
+    for (int i = 0; i < 64; ++i) floor();
+    a += t1 - t0;
+    b += ThreadSeconds() - t1;
+  }
+  return a / b;
+}
+
+// Argument 0: through the chart file source's GetBlock, as the engine reads blocks (the source
+// has read the block before, so its size is known); 1: a TavBlock read at the position of a
+// QFile opened unbuffered; 2: the same, buffered. Counter "ratio": against a pread of the
+// block's bytes (header and payload), measured after the timed loop in the same run.
 void BlockRead(benchmark::State& state, int index)
 {
   const GenTavChart::Block& b = Charts().chart.blocks[index];
   const QSharedPointer<TavFileSourceFile> source = TavFileSourceFile::Create(Charts().path);
   source->SetKey(Charts().key);
   const TavQFilePtr file = Charts().Open(state.range(0) == 1);
-  for (auto _ : state) {
+  const auto read = [&] {
     if (state.range(0) == 0) {
       benchmark::DoNotOptimize(source->GetBlock(b.offset, TavBlockId_ANY)->data().constData());
-      continue;
+      return;
     }
     file->seek(b.offset);
     TavBlock block(file, Charts().key);
     benchmark::DoNotOptimize(block.data().constData());
-  }
+  };
+  for (auto _ : state) read();
+  const int fd = open(Charts().path.toLocal8Bit().constData(), O_RDONLY);
+  std::vector<char> buffer(b.headerSize + b.stored.size());
+  state.counters["ratio"] =
+      BatchRatio(read, [&] { benchmark::DoNotOptimize(pread(fd, buffer.data(), buffer.size(), b.offset)); });
+  close(fd);
   state.counters["blocks"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["decrypted"] = benchmark::Counter(double(state.iterations()) * ((b.flags & 8) ? b.stored.size() : 0),
                                                    benchmark::Counter::kIsRate, benchmark::Counter::kIs1024);
@@ -210,6 +235,39 @@ void BM_CtsInflatingBlock32K(benchmark::State& state) { BlockRead(state, 2); }
 BENCHMARK(BM_PlainBlock32K)->DenseRange(0, 2);
 BENCHMARK(BM_CtsBlock32K)->DenseRange(0, 2);
 BENCHMARK(BM_CtsInflatingBlock32K)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The block of argument 0 (plain) or 1 (CTS) read by sources that have not met it before, so
+// that its size is not known yet (the header and a page first, then the rest), against a pread
+// of the same bytes: counter "ratio", in thread CPU time over batches of 64 reads. The sources
+// are opened, and their segment handle taken by a read of no bytes, outside it.
+void BM_Block32KFirstRead(benchmark::State& state)
+{
+  constexpr int Batch = 64;
+  const GenTavChart::Block& b = Charts().chart.blocks[size_t(state.range(0))];
+  const int fd = open(Charts().path.toLocal8Bit().constData(), O_RDONLY);
+  std::vector<char> buffer(b.headerSize + b.stored.size());
+  std::vector<QSharedPointer<TavFileSourceFile>> sources(Batch);
+  double ours = 0, floor = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (auto& source : sources) {
+      source = TavFileSourceFile::Create(Charts().path);
+      source->SetKey(Charts().key);
+      source->GetBlockData(b.offset, 0, 0);  // takes the segment handle, reads no bytes
+    }
+    state.ResumeTiming();
+    const double t0 = ThreadSeconds();
+    for (const auto& source : sources) benchmark::DoNotOptimize(source->GetBlock(b.offset, TavBlockId_ANY)->data().constData());
+    const double t1 = ThreadSeconds();
+    for (int i = 0; i < Batch; ++i) benchmark::DoNotOptimize(pread(fd, buffer.data(), buffer.size(), b.offset));
+    floor += ThreadSeconds() - t1;
+    ours += t1 - t0;
+  }
+  close(fd);
+  state.counters["ratio"] = ours / floor;
+  state.counters["us_per_block"] = 1e6 * ours / (double(state.iterations()) * Batch);
+}
+BENCHMARK(BM_Block32KFirstRead)->DenseRange(0, 1);
 
 void BM_CtsStreamRandom16(benchmark::State& state)
 {
@@ -1006,21 +1064,24 @@ double PreadLargeSeconds(const QString& path, const std::vector<std::pair<int64_
 
 // Raster views. Goals: loading the tiles of one 800 x 480 view at level 3 (the raster basemap
 // and the chart in its corner, CTS-encrypted PNG blocks of about 20 KiB) takes its block reads
-// within 3 times a pread of the same stored bytes (counter "ratio"), and load plus drawing into
-// an 800 x 480 image under 20 ms, the pictures' decoding reported on its own ("decode_ms").
+// within 3 times a pread of the same stored bytes (counter "ratio"; "first_ratio" for sources
+// that have not read those blocks before, so that their sizes are not known yet), and load plus
+// drawing into an 800 x 480 image under 20 ms, the pictures' decoding reported on its own
+// ("decode_ms").
 struct RasterViewFixture {
   QTemporaryDir dir;
   TavFileWithBackgroundPtr set = TavFileWithBackground::Create();
   TavRenderAssetsMapPtr assets{new TavRenderAssetsMap()};
   std::map<const TavFile*, std::pair<QString, std::map<int64_t, int>>> stored;  // file: path, offset to bytes
   TavTileFilterPtr view;
+  TavContentKeyPtr key;
 
   RasterViewFixture()
   {
     auto charts = GenTavChart::RasterChartSet(true, 5);
-    const TavContentKeyPtr key(new TavContentKey(QByteArray::fromStdString(charts[0].second.key),
-                                                 QByteArray::fromStdString(charts[0].second.iv)));
-    TavChartStore::instance()->setContentKeyProvider([key](const QString&, const QUuid&) { return key; });
+    key.reset(new TavContentKey(QByteArray::fromStdString(charts[0].second.key),
+                                QByteArray::fromStdString(charts[0].second.iv)));
+    TavChartStore::instance()->setContentKeyProvider([key = key](const QString&, const QUuid&) { return key; });
     for (auto& [name, chart] : charts) {
       const QString path = dir.filePath(QString::fromStdString(name));
       std::string error;
@@ -1063,14 +1124,26 @@ void BM_RasterViewBlockReads(benchmark::State& state)
       reads[file.data()].emplace_back(offset, stored);
       bytes += stored;
     }
-  double ours = 0, floor = 0;
+  double ours = 0, floor = 0, first = 0;
+  std::map<const TavFile*, QSharedPointer<TavFileSourceFile>> fresh;
   for (auto _ : state) {
     double t0 = ThreadSeconds();
     for (const auto& [file, offset] : blocks) benchmark::DoNotOptimize(file->GetBlock(offset, TavBlockId_ANY));
     ours += (ThreadSeconds() - t0);
     for (const auto& [file, each] : reads) floor += PreadLargeSeconds(fixture.stored[file].first, each);
+    // the same reads by fresh sources, their segment handles taken by a read of no bytes
+    for (const auto& [file, each] : reads) {
+      fresh[file] = TavFileSourceFile::Create(fixture.stored[file].first);
+      fresh[file]->SetKey(fixture.key);
+      fresh[file]->GetBlockData(each.front().first, 0, 0);
+    }
+    t0 = ThreadSeconds();
+    for (const auto& [file, offset] : blocks)
+      benchmark::DoNotOptimize(fresh[file.data()]->GetBlock(offset, TavBlockId_ANY));
+    first += (ThreadSeconds() - t0);
   }
   state.counters["ratio"] = ours / floor;
+  state.counters["first_ratio"] = first / floor;
   state.counters["bytes"] = bytes;
   state.counters["blocks"] = double(blocks.size());
 }
@@ -1599,12 +1672,15 @@ struct DenseGeometries {
                            DenseFeature(i % 3 == 0 ? 1 : 0, -1, -1, -1));
     }
   }
+  // As the frame draws its tiles: on a thread of Qt's global pool (TavPaintThread.h).
   void Draw(QImage& image) const
   {
-    QPainter painter(&image);
-    for (const auto& [geometry, feature] : objects)
-      for (int pass = 0; pass < 2; ++pass)
-        if (geometry->Render(painter, 1.0 / 256.0, assets, feature, {}, {}, pass)) break;
+    PaintOnPoolThread([&] {
+      QPainter painter(&image);
+      for (const auto& [geometry, feature] : objects)
+        for (int pass = 0; pass < 2; ++pass)
+          if (geometry->Render(painter, 1.0 / 256.0, assets, feature, {}, {}, pass)) break;
+    });
   }
 };
 

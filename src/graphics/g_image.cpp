@@ -38,11 +38,6 @@ static bool s_bInHalf(U8 u8Which, S32 v, S32 size) {
 
 static float s_fClamp01(float f) { return f < 0.0f ? 0.0f : (f > 1.0f ? 1.0f : f); }
 
-static inline void s_vBlendInto(COLOR* p, const G_IMAGE32_RECORD& rec) {
-  if (rec.a == 0) return;
-  *p = rec.a == 255 ? G_IMAGE32_colorOf(&rec) : G_IMAGE32_colorBlend(&rec, *p, true);
-}
-
 // Records from d on that lie wholly inside the data (last: the address of the last whole one),
 // at most n.
 static S32 s_s32Records(const U8* d, uintptr_t last, S32 n) {
@@ -61,65 +56,102 @@ static inline bool s_bEightOpaque(const U8* q) {
   return (a & b & c & e & mask) == mask;
 }
 
+typedef U32 s_V8U32 __attribute__((vector_size(32)));
+typedef U16 s_V8U16 __attribute__((vector_size(16)));
+
+// Eight opaque records converted at once, each record read as one little-endian word
+// (r | g << 8 | b << 16 | a << 24): the same bits as s_colorOpaque.
+static inline void s_vEightOpaque(COLOR* dst, const U8* q) {
+  s_V8U32 x;
+  memcpy(&x, q, 32);
+  const s_V8U32 c = (x & 0xF8) << 8 | ((x >> 5) & 0x7E0) | ((x >> 19) & 0x1F);
+  const s_V8U16 o = __builtin_convertvector(c, s_V8U16);
+  memcpy(dst, &o, 16);
+}
+
 // The opaque records among the first n from d on, up to the first other one, converted into
-// dst; returns how many. The run is measured first, so that the conversion is a plain loop the
-// compiler widens.
+// dst; returns how many. Eight at a time while eight are opaque, then one by one.
 static S32 s_s32OpaqueRun(COLOR* __restrict dst, const U8* __restrict d, S32 n) {
   S32 k = 0;
-  while (k + 8 <= n && s_bEightOpaque(d + 4 * k)) k += 8;
-  while (k < n && d[4 * k + 3] == 255) k++;
-  for (S32 j = 0; j < k; j++) dst[j] = s_colorOpaque(d + 4 * j);
+  if constexpr (std::endian::native == std::endian::little)
+    for (; k + 8 <= n && s_bEightOpaque(d + 4 * k); k += 8) s_vEightOpaque(dst + k, d + 4 * k);
+  for (; k < n && d[4 * k + 3] == 255; k++) dst[k] = s_colorOpaque(d + 4 * k);
   return k;
 }
 
 // Likewise the translucent records (alpha 1 to 254, so none is an escape), blended into dst by
-// the shift-by-8 rule.
+// the shift-by-8 rule (bShift) or the division by 255.
+template <bool bShift>
 static S32 s_s32TranslucentRun(COLOR* __restrict dst, const U8* __restrict d, S32 n) {
   S32 k = 0;
   while (k < n && (U8)(d[4 * k + 3] - 1) < 254) k++;
   for (S32 j = 0; j < k; j++) {
     const G_IMAGE32_RECORD rec = {d[4 * j], d[4 * j + 1], d[4 * j + 2], d[4 * j + 3]};
-    dst[j] = G_IMAGE32_colorBlend(&rec, dst[j], true);
+    dst[j] = G_IMAGE32_colorBlend(&rec, dst[j], bShift);
   }
   return k;
 }
 
-// The whole picture inside the bitmap: rows written through a row pointer, each run of opaque
-// records (the common case) or of translucent ones drawn in one go.
-static void s_vPutRows(BITMAP* pDest, const IMAGE32* p, PIXEL x0, PIXEL y0) {
+// The records among the first n from d on that are not escapes and, with bClearOnly, are clear:
+// records read and passed over (clear ones draw nothing; outside the clip nothing is drawn).
+static S32 s_s32Passed(const U8* d, S32 n, bool bClearOnly) {
+  S32 k = 0;
+  if (bClearOnly)
+    while (k < n && d[4 * k + 3] == 0 && d[4 * k] != IMAGE32_RUN_ESCAPE_RED) k++;
+  else
+    while (k < n && (d[4 * k + 3] != 0 || d[4 * k] != IMAGE32_RUN_ESCAPE_RED)) k++;
+  return k;
+}
+
+// Destination pixels [from, to) of one row under an escape's record, by the picture's blend rule.
+template <bool bShift>
+static void s_vSpan(COLOR* rowp, S64 from, S64 to, const G_IMAGE32_RECORD& rec) {
+  if (rec.a == 255) {
+    if (to > from) G_BMP_vFillRow(rowp + from, (S32)(to - from), G_IMAGE32_colorOf(&rec));
+    return;
+  }
+  if (rec.a == 0) return;
+  for (S64 k = from; k < to; k++) rowp[k] = G_IMAGE32_colorBlend(&rec, rowp[k], bShift);
+}
+
+// The one walk of a picture's stream: columns [from, to) of rows [r0, r1) (picture coordinates)
+// are drawn, everything else only read. Runs of opaque or translucent records are drawn in one
+// go, runs of records that draw nothing passed over in one go, escapes repeat the previous
+// record. A sized stream ends the walk where its data ends.
+template <bool bShift>
+static void s_vWalkRecords(BITMAP* pDest, const IMAGE32* p, PIXEL x0, PIXEL y0, S64 from, S64 to, S64 r0, S64 r1) {
   const U8* d = p->data;
-  const uintptr_t last = p->u32DataSize != 0 ? (uintptr_t)d + p->u32DataSize - 4 : UINTPTR_MAX;
   if (p->u32DataSize != 0 && p->u32DataSize < 4) return;
-  G_IMAGE32_RECORD prev = {0, 0, 0, 255};
+  const uintptr_t last = p->u32DataSize != 0 ? (uintptr_t)d + p->u32DataSize - 4 : UINTPTR_MAX;
   const S32 W = p->s32Width;
+  G_IMAGE32_RECORD prev = {0, 0, 0, 255};
   for (S32 row = 0; row < p->s32Height; row++) {
-    COLOR* __restrict dst = G_BMP_pLogical(pDest, x0, y0 + row);
+    const bool bRow = from < to && row >= r0 && row < r1;
+    COLOR* const rowp = bRow ? G_BMP_pLogical(pDest, 0, y0 + row) : nullptr;
+    const S32 vis0 = bRow ? (S32)from : W, vis1 = bRow ? (S32)to : W;  // the row's drawn columns
     S32 col = 0;
     while (col < W) {
       if ((uintptr_t)d > last) return;
-      if (d[3] != 0) {
-        // the previous record is only needed by an escape after the run
-        const S32 records = s_s32Records(d, last, W - col);
-        const S32 n = d[3] == 255 ? s_s32OpaqueRun(dst + col, d, records) : s_s32TranslucentRun(dst + col, d, records);
+      if (d[3] == 0 && d[0] == IMAGE32_RUN_ESCAPE_RED) {
+        const S32 n = std::min<S32>((S32)((U32)d[1] | (U32)d[2] << 8), W - col);
+        d += 4;
+        if (bRow) s_vSpan<bShift>(rowp, x0 + std::max<S64>(col, from), x0 + std::min<S64>((S64)col + n, to), prev);
         col += n;
-        d += 4 * n;
-        prev = {d[-4], d[-3], d[-2], d[-1]};
         continue;
       }
-      const G_IMAGE32_RECORD rec = {d[0], d[1], d[2], d[3]};
-      d += 4;
-      if (rec.r != IMAGE32_RUN_ESCAPE_RED) {  // a transparent record
-        prev = rec;
-        col++;
+      const bool bVisible = col >= vis0 && col < vis1;
+      S32 n;
+      if (!bVisible || d[3] == 0) {
+        const S32 end = bVisible ? vis1 : (col < vis0 ? vis0 : W);
+        n = s_s32Passed(d, s_s32Records(d, last, end - col), bVisible);
       } else {
-        const S32 n = std::min<S32>((S32)((U32)rec.g | (U32)rec.b << 8), W - col);
-        if (prev.a == 255) {
-          G_BMP_vFillRow(dst + col, n, G_IMAGE32_colorOf(&prev));
-        } else if (prev.a != 0) {
-          for (S32 k = 0; k < n; k++) s_vBlendInto(dst + col + k, prev);
-        }
-        col += n;
+        COLOR* dst = rowp + (x0 + col);
+        const S32 records = s_s32Records(d, last, vis1 - col);
+        n = d[3] == 255 ? s_s32OpaqueRun(dst, d, records) : s_s32TranslucentRun<bShift>(dst, d, records);
       }
+      col += n;
+      d += 4 * n;
+      prev = {d[-4], d[-3], d[-2], d[-1]};
     }
   }
 }
@@ -128,7 +160,8 @@ void G_IMAGE32_vPut(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptLowe
   if (s_bDrawable(pImage32) && s_bWhollyInside(pDest, pImage32, pptLowerLeft) &&
       (S64)pptLowerLeft->x + pImage32->s32Width <= pDest->pixels_wide &&
       (S64)pptLowerLeft->y + pImage32->s32Height <= pDest->pixels_high) {
-    s_vPutRows(pDest, pImage32, pptLowerLeft->x, pptLowerLeft->y);
+    s_vWalkRecords<true>(pDest, pImage32, pptLowerLeft->x, pptLowerLeft->y, 0, pImage32->s32Width, 0,
+                         pImage32->s32Height);
     return;
   }
   G_IMAGE32_vPut_Half(pDest, pImage32, pptLowerLeft, 0, 0);
@@ -154,56 +187,13 @@ void G_IMAGE32_vPut_Half(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pp
   });
 }
 
-// Destination pixels [from, to) of one row with the division-by-255 blend.
-static void s_vSpanClipped(COLOR* rowp, S64 from, S64 to, const G_IMAGE32_RECORD& rec) {
-  if (rec.a == 255) {
-    if (to > from) G_BMP_vFillRow(rowp + from, (S32)(to - from), G_IMAGE32_colorOf(&rec));
-    return;
-  }
-  if (rec.a == 0) return;
-  for (S64 k = from; k < to; k++) rowp[k] = G_IMAGE32_colorBlend(&rec, rowp[k], false);
-}
-
-// The picture clipped to the clip rectangle: the columns inside it found once, each row's
-// stream read in runs; opaque runs converted in one go, rows outside the clip only read.
+// The picture clipped to the clip rectangle: its columns and rows inside it found once.
 static void s_vPutClipped(BITMAP* pDest, const IMAGE32* p, PIXEL x0, PIXEL y0) {
-  const U8* d = p->data;
-  if (p->u32DataSize != 0 && p->u32DataSize < 4) return;
-  const uintptr_t last = p->u32DataSize != 0 ? (uintptr_t)d + p->u32DataSize - 4 : UINTPTR_MAX;
-  const S32 W = p->s32Width;
-  const S64 from = std::clamp<S64>((S64)pDest->s32ClipLeft - x0, 0, W);
-  const S64 to = std::clamp<S64>((S64)pDest->s32ClipRight - x0 + 1, 0, W);
-  G_IMAGE32_RECORD prev = {0, 0, 0, 255};
-  for (S32 row = 0; row < p->s32Height; row++) {
-    const S64 y = (S64)y0 + row;
-    const bool bRow = from < to && y >= pDest->s32ClipBottom && y <= pDest->s32ClipTop;
-    COLOR* const rowp = bRow ? G_BMP_pLogical(pDest, 0, (PIXEL)y) : nullptr;
-    S32 col = 0;
-    while (col < W) {
-      if ((uintptr_t)d > last) return;
-      if (bRow && d[3] == 255 && col >= from && col < to) {
-        const S32 n = s_s32OpaqueRun(rowp + (x0 + col), d, s_s32Records(d, last, (S32)(to - col)));
-        col += n;
-        d += 4 * n;
-        prev = {d[-4], d[-3], d[-2], d[-1]};
-        continue;
-      }
-      const G_IMAGE32_RECORD rec = {d[0], d[1], d[2], d[3]};
-      d += 4;
-      if (rec.a == 0 && rec.r == IMAGE32_RUN_ESCAPE_RED) {
-        const S32 n = std::min<S32>((S32)((U32)rec.g | (U32)rec.b << 8), W - col);
-        if (bRow) s_vSpanClipped(rowp, x0 + std::max<S64>(col, from), x0 + std::min<S64>((S64)col + n, to), prev);
-        col += n;
-        continue;
-      }
-      prev = rec;
-      if (bRow && rec.a != 0 && col >= from && col < to) {
-        COLOR* o = rowp + (x0 + col);
-        *o = rec.a == 255 ? G_IMAGE32_colorOf(&rec) : G_IMAGE32_colorBlend(&rec, *o, false);
-      }
-      col++;
-    }
-  }
+  const S64 from = std::clamp<S64>((S64)pDest->s32ClipLeft - x0, 0, p->s32Width);
+  const S64 to = std::clamp<S64>((S64)pDest->s32ClipRight - x0 + 1, 0, p->s32Width);
+  const S64 r0 = std::clamp<S64>((S64)pDest->s32ClipBottom - y0, 0, p->s32Height);
+  const S64 r1 = std::clamp<S64>((S64)pDest->s32ClipTop - y0 + 1, 0, p->s32Height);
+  s_vWalkRecords<false>(pDest, p, x0, y0, from, to, r0, r1);
 }
 
 void G_IMAGE32_vPutOld(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptLowerLeft) {

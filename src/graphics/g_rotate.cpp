@@ -140,20 +140,30 @@ static inline void s_vAddNeighbour(const IMAGE32* p, S32 u, S32 v, U64 w, s_SUMS
 }
 
 // The channels divided by the full weight: 2^24, or 255 * 2^16 for the older form (constants,
-// so that the divisions become multiplications).
+// so that the divisions become multiplications). R, G, B are the channel sums scaled to the
+// pixel's bits, rest the weight the destination pixel keeps (0: the sums alone).
+template <bool bOld>
+static constexpr U64 s_u64Full = bOld ? 255ull * 65536 : 1ull << 24;
+
+template <bool bOld>
+static inline COLOR s_colorMix(U64 R, U64 G, U64 B, U64 rest, COLOR d) {
+  constexpr U64 full = s_u64Full<bOld>;
+  const U64 r = (R + (U64)(d >> 11) * rest) / full;
+  const U64 g = (G + (U64)((d >> 5) & 63) * rest) / full;
+  const U64 b = (B + (U64)(d & 31) * rest) / full;
+  return (COLOR)(std::min<U64>(r, 31) << 11 | std::min<U64>(g, 63) << 5 | std::min<U64>(b, 31));
+}
+
+// The weight the destination keeps under sums of alpha weight A: none once A is nearly full.
+template <bool bOld>
+static inline U64 s_u64Rest(U64 A) {
+  constexpr U64 full = s_u64Full<bOld>;
+  return A > 0xFDFFFF || full <= A ? 0 : full - A;
+}
+
 template <bool bOld>
 static inline COLOR s_colorResolve(const s_SUMS& s, COLOR d) {
-  U64 r, g, b;
-  constexpr U64 full = bOld ? 255ull * 65536 : 1ull << 24;
-  if (s.A > 0xFDFFFF) {
-    r = s.r / 8 / full, g = s.g / 4 / full, b = s.b / 8 / full;
-  } else {
-    const U64 rest = full > s.A ? full - s.A : 0;
-    r = (s.r / 8 + (U64)(d >> 11) * rest) / full;
-    g = (s.g / 4 + (U64)((d >> 5) & 63) * rest) / full;
-    b = (s.b / 8 + (U64)(d & 31) * rest) / full;
-  }
-  return (COLOR)(std::min<U64>(r, 31) << 11 | std::min<U64>(g, 63) << 5 | std::min<U64>(b, 31));
+  return s_colorMix<bOld>(s.r / 8, s.g / 4, s.b / 8, s_u64Rest<bOld>(s.A), d);
 }
 
 static S64 s_s64Fixed(double v) { return (S64)std::max(-65536.0, std::min(65536.0, v * 65536.0)); }
@@ -244,6 +254,144 @@ static void s_vPutRotated(BITMAP* pDest, const IMAGE32* p, const POINT* a, const
     if (k0 > k1) continue;
     COLOR* pd = G_BMP_pLogical(pDest, (PIXEL)(x0 + k0), y);
     for (S64 k = k0; k <= k1; k++, pd++) s_vRotatedPixel<bOld>(p, pd, u + C * k, v - S * k, &memo);
+  }
+}
+
+// ---- turned pictures kept for drawing again ----
+
+// One row of destination offsets from the anchor whose source position lies over the picture.
+typedef struct {
+  S32 dx, n, first;  // first offset, count, index of its first code
+} s_TURN_ROW;
+
+// What a pixel of the resolved form takes: the channel sums and the weight its destination keeps.
+typedef struct {
+  U32 R, G, B, rest;
+} s_TURN_MIX;
+
+// Codes: SKIP leaves the destination, CONSTANT | colour writes a colour, anything else indexes
+// the mixes.
+enum : U32 { TURN_SKIP = 0xFFFFFFFFu, TURN_CONSTANT = 0x80000000u };
+
+struct G_IMAGE32_TURN {
+  double sn, cs;
+  S32 s32Width, s32Height;
+  POINT pivot;
+  S32 dy0, rows;
+  s_TURN_ROW* pRows;
+  U32* pCodes;
+  s_TURN_MIX* pMix;
+};
+
+// The code of the pixel whose source position is (u, v), as s_vRotatedPixel resolves it; a
+// mix is written only where there is room (counting pass: pMix null).
+static U32 s_u32TurnCode(const IMAGE32* p, S64 u, S64 v, s_TURN_MIX* pMix, U32* pnMix) {
+  const S32 iu = (S32)(u >> 16), iv = (S32)(v >> 16);
+  const U64 wl = (U64)((((S64)(iu + 1) << 16) - u) >> 8), wb = (U64)((((S64)(iv + 1) << 16) - v) >> 8);
+  s_SUMS s = {0, 0, 0, 0};
+  s_vAddNeighbour(p, iu, iv, wl * wb, &s);
+  s_vAddNeighbour(p, iu, iv + 1, wl * (256 - wb), &s);
+  s_vAddNeighbour(p, iu + 1, iv, (256 - wl) * wb, &s);
+  s_vAddNeighbour(p, iu + 1, iv + 1, (256 - wl) * (256 - wb), &s);
+  if (s.A <= 65536) return TURN_SKIP;
+  const U64 rest = s_u64Rest<false>(s.A);
+  if (rest == 0) return TURN_CONSTANT | s_colorResolve<false>(s, 0);
+  if (pMix != nullptr) pMix[*pnMix] = {(U32)(s.r / 8), (U32)(s.g / 4), (U32)(s.b / 8), (U32)rest};
+  return (*pnMix)++;
+}
+
+// Offsets (dx from dx0, dy from dy0) that can lie over the picture: the source rectangle
+// widened by one pixel, mapped back, with a margin for the fixed-point rounding.
+static void s_vTurnExtent(const IMAGE32* p, const POINT* c, double sn, double cs, S32* pdx0, S32* pdx1, S32* pdy0,
+                          S32* pdy1) {
+  double xmin = 1e18, xmax = -1e18, ymin = 1e18, ymax = -1e18;
+  for (int i = 0; i < 4; i++) {
+    const double su = (i & 1 ? p->s32Width + 1.0 : -1.0) - c->x, sv = (i & 2 ? p->s32Height + 1.0 : -1.0) - c->y;
+    const double x = cs * su - sn * sv, y = sn * su + cs * sv;
+    xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+  }
+  *pdx0 = (S32)std::floor(xmin) - 3, *pdx1 = (S32)std::ceil(xmax) + 3;
+  *pdy0 = (S32)std::floor(ymin) - 3, *pdy1 = (S32)std::ceil(ymax) + 3;
+}
+
+// Walks the offsets row by row, as s_vPutRotated walks a row's pixels: counts the codes and
+// mixes, and fills them when t has its tables. FALSE when a row's span reaches the extent's
+// edge (the extent was too small: no turn is made).
+static bool s_bTurnWalk(const IMAGE32* p, const POINT* c, S64 S, S64 C, S32 dx0, S32 dx1, G_IMAGE32_TURN* t,
+                        U32* pnCodes, U32* pnMix) {
+  const S64 W = (S64)p->s32Width << 16, H = (S64)p->s32Height << 16;
+  *pnCodes = *pnMix = 0;
+  for (S32 r = 0; r < t->rows; r++) {
+    const S64 dy = (S64)t->dy0 + r;
+    const S64 u = ((S64)c->x << 16) + C * dx0 + S * dy, v = ((S64)c->y << 16) - S * dx0 + C * dy;
+    S64 k0 = 0, k1 = (S64)dx1 - dx0;
+    s_vAbove(u, C, -65536, &k0, &k1);
+    s_vAbove(v, -S, -65536, &k0, &k1);
+    s_vAbove(-u, -C, -W, &k0, &k1);
+    s_vAbove(-v, S, -H, &k0, &k1);
+    if (k0 <= k1 && (k0 == 0 || k1 == (S64)dx1 - dx0)) return false;
+    const S32 n = k0 <= k1 ? (S32)(k1 - k0 + 1) : 0;
+    if (t->pRows != nullptr) t->pRows[r] = {dx0 + (S32)k0, n, (S32)*pnCodes};
+    for (S64 k = k0; k <= k1; k++) {
+      const U32 code = s_u32TurnCode(p, u + C * k, v - S * k, t->pMix, pnMix);
+      if (t->pCodes != nullptr) t->pCodes[*pnCodes] = code;
+      (*pnCodes)++;
+    }
+  }
+  return true;
+}
+
+G_IMAGE32_TURN* G_IMAGE32_pTurn(const IMAGE32* p, const POINT* pptRotateCenter, double dRotateAngle, void* pBuffer,
+                                size_t capacity, size_t* pBytes) {
+  *pBytes = 0;
+  if (p == nullptr || p->data == nullptr || p->s32Width <= 0 || p->s32Height <= 0 || !std::isfinite(dRotateAngle))
+    return nullptr;
+  if (p->u32DataSize != 0 && (U64)p->u32DataSize < 4ull * p->s32Width * p->s32Height) return nullptr;
+  G_IMAGE32_TURN t = {std::sin(dRotateAngle), std::cos(dRotateAngle), p->s32Width, p->s32Height, *pptRotateCenter,
+                      0, 0, nullptr, nullptr, nullptr};
+  const S64 S = s_s64Fixed(t.sn), C = s_s64Fixed(t.cs);
+  S32 dx0, dx1, dy1;
+  s_vTurnExtent(p, pptRotateCenter, t.sn, t.cs, &dx0, &dx1, &t.dy0, &dy1);
+  t.rows = dy1 - t.dy0 + 1;
+  U32 nCodes, nMix;
+  if (!s_bTurnWalk(p, pptRotateCenter, S, C, dx0, dx1, &t, &nCodes, &nMix)) return nullptr;
+  const size_t bytes = sizeof t + sizeof(s_TURN_ROW) * t.rows + 4 * (size_t)nCodes + sizeof(s_TURN_MIX) * nMix;
+  *pBytes = (bytes + 7) & ~(size_t)7;
+  if (pBuffer == nullptr || ((uintptr_t)pBuffer & 7) != 0 || capacity < bytes) return nullptr;
+  G_IMAGE32_TURN* out = (G_IMAGE32_TURN*)pBuffer;
+  *out = t;
+  out->pRows = (s_TURN_ROW*)(out + 1);
+  out->pCodes = (U32*)(out->pRows + t.rows);
+  out->pMix = (s_TURN_MIX*)(out->pCodes + nCodes);
+  s_bTurnWalk(p, pptRotateCenter, S, C, dx0, dx1, out, &nCodes, &nMix);
+  return out;
+}
+
+// The same pixels as G_IMAGE32_vPutRotated: its box and clip, each offset's code.
+void G_IMAGE32_vPutTurn(BITMAP* pDest, const G_IMAGE32_TURN* t, const POINT* a) {
+  if (t == nullptr) return;
+  const IMAGE32 dims = {nullptr, nullptr, t->s32Width, t->s32Height, 0, 0};
+  const s_BOX box = s_Box(&dims, a, &t->pivot, t->sn, t->cs, pDest->pixels_wide, pDest->pixels_high);
+  const S32 x0 = std::max<S32>(box.x0, pDest->s32ClipLeft), x1 = std::min<S64>(box.x1, (S64)pDest->s32ClipRight + 1);
+  const S32 y0 = std::max<S32>(box.y0, pDest->s32ClipBottom), y1 = std::min<S64>(box.y1, (S64)pDest->s32ClipTop + 1);
+  for (S32 y = y0; y < y1; y++) {
+    const S64 r = (S64)y - a->y - t->dy0;
+    if (r < 0 || r >= t->rows) continue;
+    const s_TURN_ROW& row = t->pRows[r];
+    const S64 from = std::max<S64>((S64)x0 - a->x, row.dx), to = std::min<S64>((S64)x1 - a->x, (S64)row.dx + row.n);
+    if (from >= to) continue;
+    COLOR* pd = G_BMP_pLogical(pDest, (PIXEL)(a->x + from), y);
+    const U32* code = t->pCodes + row.first + (from - row.dx);
+    for (S64 k = from; k < to; k++, pd++, code++) {
+      const U32 v = *code;
+      if (v == TURN_SKIP) continue;
+      if (v & TURN_CONSTANT) {
+        *pd = (COLOR)v;
+        continue;
+      }
+      const s_TURN_MIX& m = t->pMix[v];
+      *pd = s_colorMix<false>(m.R, m.G, m.B, m.rest, *pd);
+    }
   }
 }
 

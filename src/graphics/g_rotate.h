@@ -2,6 +2,8 @@
 // or limited to the sector of a dial (the gauge fill).
 #pragma once
 
+#include <cstddef>
+
 #include "g_image.h"
 
 // Gauge sector state: the status of each quadrant of the dial.
@@ -23,3 +25,14 @@ void G_IMAGE32_vPutRotated(BITMAP* pDest, const IMAGE32* pImage32, const POINT* 
 // The same for rotated picture icons: box limited to the 800 x 480 screen, channels divided by 255.
 void G_IMAGE32_vPutRotatedOld(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptAnchor,
                               const POINT* pptRotateCenter, double dRotateAngle);
+
+// A picture turned once for drawing many times at any anchor: G_IMAGE32_vPutRotated's pixels
+// without its filtering each time. Made in the caller's 8-aligned buffer when it fits there
+// (about 4 bytes a pixel of the turned picture, 16 at its edges); *pBytes is the size it takes
+// (also when it does not fit; 0 when the picture cannot be turned). The picture's data is read
+// only here; the turn holds no other memory and is read-only once made.
+typedef struct G_IMAGE32_TURN G_IMAGE32_TURN;
+G_IMAGE32_TURN* G_IMAGE32_pTurn(const IMAGE32* pImage32, const POINT* pptRotateCenter, double dRotateAngle,
+                                void* pBuffer, size_t capacity, size_t* pBytes);
+// Draws what G_IMAGE32_vPutRotated would draw with the turn's picture, centre and angle; null: nothing.
+void G_IMAGE32_vPutTurn(BITMAP* pDest, const G_IMAGE32_TURN* pTurn, const POINT* pptAnchor);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -202,6 +203,80 @@ static bool s_bGlyph(const FontInfo* info, FT_UInt gi, G_TRUETYPE_GLYPH* g) {
 
 static bool s_bIsSpace(U32 code, bool bWide) { return code == 0x20 || (bWide && code == 0x3000); }
 
+// ---- remembered look-ups ----
+
+// What the walk found for an 8-bit code in one size entry, character map and ASCII mode (the
+// glyph index and, once its bitmap has been had, the bitmap's width), and the kerning of glyph
+// pairs in one size entry. The values never change for a key, so measuring and drawing the
+// same texts again skip the caches' look-ups. Direct-mapped: a clash replaces the entry. Only
+// found look-ups are kept (a failure may be passing). Read and written under RES_TRUETYPE_FONT.
+typedef struct {
+  S16 s16Info;  // size entry + 1; 0 empty
+  U8 u8Code, u8Mode;
+  U16 u16Glyph;
+  S16 s16Width;  // -1 until the bitmap has been had
+} s_GLYPH_MEMO;
+
+typedef struct {
+  S16 s16Info;
+  S16 s16Kerning;
+  U16 u16First, u16Second;
+} s_KERN_MEMO;
+
+enum { GLYPH_MEMOS = 2048, KERN_MEMOS = 4096 };
+static s_GLYPH_MEMO s_aGlyphMemo[GLYPH_MEMOS];
+static s_KERN_MEMO s_aKernMemo[KERN_MEMOS];
+
+static S16 s_s16InfoKey(const FontInfo* info) { return (S16)(info - &s_FontInfo[0][0] + 1); }
+
+static s_GLYPH_MEMO* s_pGlyphMemo(S16 key, U32 code, U8 mode) {
+  return &s_aGlyphMemo[((U32)key * 2654435761u ^ code * 40503u ^ mode) % GLYPH_MEMOS];
+}
+
+// The glyph index of a code; an 8-bit code through the memo.
+static FT_UInt s_uGlyphIndexMemo(const FontInfo* info, U32 code, bool bWide, bool bAscii, s_GLYPH_MEMO** ppMemo) {
+  *ppMemo = nullptr;
+  if (bWide) return s_uGlyphIndex(info, code, bWide, bAscii);
+  const S16 key = s_s16InfoKey(info);
+  const U8 mode = (U8)(s_nCharmap * 2 + (bAscii ? 1 : 0));
+  s_GLYPH_MEMO* m = s_pGlyphMemo(key, code, mode);
+  if (m->s16Info == key && m->u8Code == code && m->u8Mode == mode) {
+    *ppMemo = m;
+    return m->u16Glyph;
+  }
+  const FT_UInt gi = s_uGlyphIndex(info, code, bWide, bAscii);
+  if (gi == 0 || gi > 0xFFFF) return gi;
+  *m = {key, (U8)code, mode, (U16)gi, -1};
+  *ppMemo = m;
+  return gi;
+}
+
+// The pair's kerning in whole pixels, 0 when the face gives none.
+static S32 s_s32Kerning(FT_Face sizeFace, const FontInfo* info, FT_UInt first, FT_UInt second) {
+  const S16 key = s_s16InfoKey(info);
+  const bool bKept = first <= 0xFFFF && second <= 0xFFFF;
+  s_KERN_MEMO* m = &s_aKernMemo[((U32)key * 2654435761u ^ first * 40503u ^ second * 9973u) % KERN_MEMOS];
+  if (bKept && m->s16Info == key && m->u16First == first && m->u16Second == second) return m->s16Kerning;
+  FT_Vector k;
+  if (FT_Get_Kerning(sizeFace, first, second, FT_KERNING_UNFITTED, &k) != 0) return 0;
+  const S32 x = (S32)(k.x >> 6);
+  if (bKept && x >= INT16_MIN && x <= INT16_MAX) *m = {key, (S16)x, (U16)first, (U16)second};
+  return x;
+}
+
+// The glyph's bitmap width when only measuring: from the memo once known.
+static bool s_bGlyphWidth(const FontInfo* info, FT_UInt gi, s_GLYPH_MEMO* m, S32* pWidth) {
+  if (m != nullptr && m->s16Width >= 0) {
+    *pWidth = m->s16Width;
+    return true;
+  }
+  G_TRUETYPE_GLYPH g;
+  if (!s_bGlyph(info, gi, &g)) return false;
+  if (m != nullptr && g.s32Width >= 0 && g.s32Width <= INT16_MAX) m->s16Width = (S16)g.s32Width;
+  *pWidth = g.s32Width;
+  return true;
+}
+
 S32 G_TRUETYPE_s32Walk(const FONT_DEF* pFont, U32 u32AdvanceSize, const char* pText, U32 u32Bytes, S32 x,
                        G_TRUETYPE_WALK eMode, G_TRUETYPE_PFN_GLYPH pfnGlyph, void* pCtx, BOOLEAN* pbSized) {
   const FontInfo* info = s_pInfo(pFont);
@@ -222,20 +297,24 @@ S32 G_TRUETYPE_s32Walk(const FONT_DEF* pFont, U32 u32AdvanceSize, const char* pT
       prev = 0;
       continue;
     }
-    const FT_UInt gi = s_uGlyphIndex(info, code, bWide, bAscii);
+    s_GLYPH_MEMO* memo;
+    const FT_UInt gi = s_uGlyphIndexMemo(info, code, bWide, bAscii, &memo);
     if (gi == 0) {
       prev = 0;
       continue;
     }
-    if (prev != 0) {
-      FT_Vector k;
-      if (FT_Get_Kerning(sizeFace, prev, gi, FT_KERNING_UNFITTED, &k) == 0) x += (S32)(k.x >> 6);
-    }
+    if (prev != 0) x += s_s32Kerning(sizeFace, info, prev, gi);
     prev = gi;
-    G_TRUETYPE_GLYPH g;
-    if (!s_bGlyph(info, gi, &g)) continue;
-    if (pfnGlyph != nullptr && !pfnGlyph(pCtx, x, &g)) return x;
-    x += g.s32Width + (S32)(adv / 64) + 1;
+    S32 width;
+    if (pfnGlyph == nullptr) {
+      if (!s_bGlyphWidth(info, gi, memo, &width)) continue;
+    } else {
+      G_TRUETYPE_GLYPH g;
+      if (!s_bGlyph(info, gi, &g)) continue;
+      if (!pfnGlyph(pCtx, x, &g)) return x;
+      width = g.s32Width;
+    }
+    x += width + (S32)(adv / 64) + 1;
   }
   return x;
 }
@@ -302,17 +381,75 @@ U32 G_TRUETYPE_M_u32GetWidth(const char* pText, const FONT_DEF* pFontPtr) {
   return bSized && w > 0 ? (U32)w : 0;
 }
 
+typedef U16 s_V8U16 __attribute__((vector_size(16)));
+typedef U8 s_V8U8 __attribute__((vector_size(8)));
+
+// Each channel of a pixel under coverage a: (text * a + pixel * (255 - a)) / 255. Coverage 0
+// leaves the pixel as it is and 255 makes it the text colour, so a row is blended without tests.
+// The channels are at most 63 * 255 < 65535, where x / 255 = (x + 1 + (x >> 8)) >> 8 in 16 bits.
+static inline s_V8U16 s_vDiv255(s_V8U16 x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// The text colour's channels in every lane, made once per text.
+typedef struct {
+  s_V8U16 r, g, b;
+} s_INK;
+
+static s_INK s_ink(COLOR t) {
+  const s_V8U16 zero = {};
+  return {(U16)(t >> 11) + zero, (U16)((t >> 5) & 63) + zero, (U16)(t & 31) + zero};
+}
+
+// Eight pixels under eight coverage values.
+static inline s_V8U16 s_vCover(const s_INK& t, s_V8U16 o, s_V8U16 a) {
+  const s_V8U16 na = 255 - a;
+  const s_V8U16 r = s_vDiv255(t.r * a + (o >> 11) * na);
+  const s_V8U16 g = s_vDiv255(t.g * a + ((o >> 5) & 63) * na);
+  const s_V8U16 b = s_vDiv255(t.b * a + (o & 31) * na);
+  return r << 11 | g << 5 | b;
+}
+
+static inline s_V8U16 s_vLoad(const COLOR* p) {
+  s_V8U16 v;
+  memcpy(&v, p, 16);
+  return v;
+}
+
+static inline s_V8U16 s_vLoadCover(const U8* p) {
+  s_V8U8 v;
+  memcpy(&v, p, 8);
+  return __builtin_convertvector(v, s_V8U16);
+}
+
+// n pixels of a row under n coverage bytes, eight at a time. The last eight are blended from the
+// pixels as they were, so that the eight overlapping an earlier group get the same values again;
+// a row shorter than eight goes through a group of its own with clear coverage past its end.
+static void s_vBlendRow(COLOR* __restrict dst, const U8* __restrict cover, S32 n, const s_INK& t) {
+  if (n < 8) {
+    U16 o[8] = {};
+    U8 a[8] = {};
+    for (S32 c = 0; c < n; c++) o[c] = dst[c], a[c] = cover[c];
+    const s_V8U16 v = s_vCover(t, s_vLoad(o), s_vLoadCover(a));
+    memcpy(o, &v, 16);
+    for (S32 c = 0; c < n; c++) dst[c] = o[c];
+    return;
+  }
+  const s_V8U16 last = s_vCover(t, s_vLoad(dst + n - 8), s_vLoadCover(cover + n - 8));
+  for (S32 c = 0; c + 8 < n; c += 8) {
+    const s_V8U16 v = s_vCover(t, s_vLoad(dst + c), s_vLoadCover(cover + c));
+    memcpy(dst + c, &v, 16);
+  }
+  memcpy(dst + n - 8, &last, 16);
+}
+
 typedef struct {
   BITMAP* pBmp;
-  COLOR color;
+  s_INK ink;
   PIXEL baseline;
 } s_DRAW;
 
-static COLOR s_colorCoverage(COLOR t, COLOR o, U32 a) {
-  const U32 r = ((t >> 11) * a + (o >> 11) * (255 - a)) / 255;
-  const U32 g = (((t >> 5) & 63) * a + ((o >> 5) & 63) * (255 - a)) / 255;
-  const U32 b = ((t & 31) * a + (o & 31) * (255 - a)) / 255;
-  return (COLOR)(r << 11 | g << 5 | b);
+// A one-bit row spread into coverage bytes (columns c0..c1-1) by the one reading of the bit layout.
+static void s_vMonoRow(const U8* row, S32 c0, S32 c1, U8* out) {
+  for (S32 c = c0; c < c1; c++) out[c - c0] = G_TRUETYPE_u8RowCoverage(row, c, TRUE);
 }
 
 static BOOLEAN s_bDrawGlyph(void* pCtx, S32 x, const G_TRUETYPE_GLYPH* g) {
@@ -322,13 +459,20 @@ static BOOLEAN s_bDrawGlyph(void* pCtx, S32 x, const G_TRUETYPE_GLYPH* g) {
   if (y0 + g->s32Rows >= b->pixels_high || y0 < 0) return FALSE;
   const S32 cols = std::min<S32>(g->s32Width, b->pixels_wide - x);
   const S32 c0 = x < 0 ? -x : 0;
+  if (cols <= c0) return TRUE;
   for (S32 i = 0; i < g->s32Rows; i++) {
     COLOR* row = G_BMP_pLogical(b, 0, y0 + i);
     const U8* cover = g->pBuffer + (S64)g->s32Pitch * (g->s32Rows - 1 - i);
-    for (S32 c = c0; c < cols; c++) {
-      const U32 a = g->bMono ? ((cover[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0) : cover[c];
-      if (a == 0) continue;
-      row[x + c] = a == 255 ? d->color : s_colorCoverage(d->color, row[x + c], a);
+    if (!g->bMono) {
+      s_vBlendRow(row + (x + c0), cover + c0, cols - c0, d->ink);
+      continue;
+    }
+    enum { CHUNK = 64 };
+    U8 spread[CHUNK];
+    for (S32 c = c0; c < cols; c += CHUNK) {
+      const S32 n = std::min<S32>(CHUNK, cols - c);
+      s_vMonoRow(cover, c, c + n, spread);
+      s_vBlendRow(row + (x + c), spread, n, d->ink);
     }
   }
   return TRUE;
@@ -344,7 +488,7 @@ void G_TRUETYPE_M_vPut(BITMAP* pBmp, const char* pText, POINT* pAnchor, COLOR co
     G_TRUETYPE_vUnlock();
     return;
   }
-  s_DRAW d = {pBmp, colorText, pAnchor->y};
+  s_DRAW d = {pBmp, s_ink(colorText), pAnchor->y};
   pAnchor->x = G_TRUETYPE_s32Walk(pFontPtr, 0, pText, G_TRUETYPE_WHOLE_TEXT, pAnchor->x, G_TRUETYPE_WALK_TEXT, s_bDrawGlyph, &d, nullptr);
   G_TRUETYPE_vUnlock();
 }

@@ -56,10 +56,14 @@ typedef struct {
   BOOLEAN bMono;  // one bit per pixel instead of one byte of coverage
 } G_TRUETYPE_GLYPH;
 
-static inline U8 G_TRUETYPE_u8Coverage(const G_TRUETYPE_GLYPH* g, S32 col, S32 rowFromTop) {
-  const U8* row = g->pBuffer + (S64)g->s32Pitch * rowFromTop;
-  if (g->bMono) return (row[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
+// The coverage of column col of one glyph row (row: the row's first byte): 0 clear .. 255 full.
+static inline U8 G_TRUETYPE_u8RowCoverage(const U8* row, S32 col, BOOLEAN bMono) {
+  if (bMono) return (row[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
   return row[col];
+}
+
+static inline U8 G_TRUETYPE_u8Coverage(const G_TRUETYPE_GLYPH* g, S32 col, S32 rowFromTop) {
+  return G_TRUETYPE_u8RowCoverage(g->pBuffer + (S64)g->s32Pitch * rowFromTop, col, g->bMono);
 }
 
 typedef enum {

@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <atomic>
+
 #include "g_rotate.h"
 #include "h_tick.h"
 #include "l_mutex.h"
@@ -47,11 +49,15 @@ static BOOLEAN s_now(U32* pNow)
   return H_DATABASE_bFetchU32(NAV_DRAW_id("IDTM"), pNow, &valid, nullptr) && valid;
 }
 
-static const ICON* s_icon(const ais_DeviceInfo* p, BOOLEAN bNow, U32 u32Now, BOOLEAN bBirdsEye)
+static NAV_AIS_STATE s_state(const ais_DeviceInfo* p, BOOLEAN bNow, U32 u32Now)
 {
   const bool stale = bNow && H_TICK_u32ElapsedTime((U32)p->ReceiveLastTime, u32Now) > STALE_SECONDS;
-  const NAV_AIS_STATE s = p->bAisAlarmActive ? NAV_AIS_ALARM : stale ? NAV_AIS_STALE : NAV_AIS_NORMAL;
-  return T_NAV_pAisIcon(T_NAV_eAisClass(p->aisInfo.ShipType), s, bBirdsEye);
+  return p->bAisAlarmActive ? NAV_AIS_ALARM : stale ? NAV_AIS_STALE : NAV_AIS_NORMAL;
+}
+
+static const ICON* s_icon(const ais_DeviceInfo* p, BOOLEAN bNow, U32 u32Now, BOOLEAN bBirdsEye)
+{
+  return T_NAV_pAisIcon(T_NAV_eAisClass(p->aisInfo.ShipType), s_state(p, bNow, u32Now), bBirdsEye);
 }
 
 const ICON* T_NAV_pAisTargetIcon(const ais_DeviceInfo* p, BOOLEAN bBirdsEye)
@@ -144,20 +150,66 @@ static void s_unturned(NAV_VIEW_INFO* v, const ICON* icon, POINT T)
   G_ICON_vPut(v->pBitmap, icon, &ll);
 }
 
-static void s_turned(NAV_VIEW_INFO* v, const ICON* icon, POINT T, double C)
+static IMAGE32 s_picture(const ICON* icon)
 {
-  const S32 k = (S32)(fmod(C + 365, 360) * 0.1);
-  const IMAGE32 img = {(const U8*)icon->pBitmap, icon->pMask, icon->nWidth, icon->nHeight, (U32)icon->eCompression,
-                       icon->u32BitmapSize};
-  const POINT pivot{icon->nWidth / 2, icon->nHeight / 2};
-  G_IMAGE32_vPutRotated(v->pBitmap, &img, &T, &pivot, (36 - k) * 10 * M_PI / 180.0);
+  return IMAGE32{(const U8*)icon->pBitmap, icon->pMask, icon->nWidth, icon->nHeight, (U32)icon->eCompression,
+                 icon->u32BitmapSize};
 }
 
-static void s_course(const AIS_PANE* a, const ais_DeviceInfo* p, const ICON* icon, POINT T)
+// The ship pictures turned to each of the 36 course steps, made when first drawn and kept for
+// the run in a static store (8 x 3 x 36 turns of about 4 kB fit): a target's picture is turned
+// once, not per frame. Turns are made under the AIS data lock (nested: the target pass holds
+// it) and published whole, so that a drawing pane reads a slot without the lock. When the
+// store is full, the picture is turned as it is drawn.
+enum { COURSE_STEPS = 36, TURN_STORE_BYTES = 1536 * 1024 };
+static std::atomic<const G_IMAGE32_TURN*> s_aTurns[NAV_AIS_CLASSES][3][COURSE_STEPS];
+alignas(8) static U8 s_au8TurnStore[TURN_STORE_BYTES];
+static size_t s_zTurnStoreUsed;
+
+static double s_radians(S32 k) { return (36 - k) * 10 * M_PI / 180.0; }
+
+static const G_IMAGE32_TURN* s_turn(const ICON* icon, NAV_AIS_CLASS eClass, NAV_AIS_STATE eState, S32 k)
+{
+  std::atomic<const G_IMAGE32_TURN*>& slot = s_aTurns[eClass][eState][k];
+  const G_IMAGE32_TURN* t = slot.load(std::memory_order_acquire);
+  if (t != nullptr) return t;
+  L_MUTEX_LockWait(RES_AIS_DATA);
+  t = slot.load(std::memory_order_acquire);
+  if (t == nullptr) {
+    const IMAGE32 img = s_picture(icon);
+    const POINT pivot{icon->nWidth / 2, icon->nHeight / 2};
+    size_t bytes = 0;
+    t = G_IMAGE32_pTurn(&img, &pivot, s_radians(k), s_au8TurnStore + s_zTurnStoreUsed,
+                        TURN_STORE_BYTES - s_zTurnStoreUsed, &bytes);
+    if (t != nullptr) {
+      s_zTurnStoreUsed += bytes;
+      slot.store(t, std::memory_order_release);
+    }
+  }
+  L_MUTEX_Unlock(RES_AIS_DATA);
+  return t;
+}
+
+// The ship's picture of its class and state turned to its course step (k 0..35).
+static void s_turned(NAV_VIEW_INFO* v, const ICON* icon, POINT T, double C, NAV_AIS_CLASS eClass, NAV_AIS_STATE eState)
+{
+  const S32 k = (S32)(fmod(C + 365, 360) * 0.1);
+  const G_IMAGE32_TURN* turn = k >= 0 && k < COURSE_STEPS ? s_turn(icon, eClass, eState, k) : nullptr;
+  if (turn != nullptr) {
+    G_IMAGE32_vPutTurn(v->pBitmap, turn, &T);
+    return;
+  }
+  const IMAGE32 img = s_picture(icon);
+  const POINT pivot{icon->nWidth / 2, icon->nHeight / 2};
+  G_IMAGE32_vPutRotated(v->pBitmap, &img, &T, &pivot, s_radians(k));
+}
+
+static void s_course(const AIS_PANE* a, const ais_DeviceInfo* p, const ICON* icon, POINT T, NAV_AIS_CLASS eClass,
+                     NAV_AIS_STATE eState)
 {
   const aisTargetINFO* t = &p->aisInfo;
   const double C = s_relative(t->Cog, a->v->nChartRotation);
-  s_turned(a->v, icon, T, C);
+  s_turned(a->v, icon, T, C, eClass, eState);
   const S32 deg = (S32)lround(C);
   if (s_sogValid(t)) {
     const S32 stcl = a->s32CourseSeconds;
@@ -220,8 +272,10 @@ static void s_render(const AIS_PANE* a, ais_DeviceInfo* pAisInfo)
   const aisTargetINFO* t = &pAisInfo->aisInfo;
   POINT T;
   if (!s_position(a, pAisInfo, &T)) return;
-  const ICON* icon = s_icon(pAisInfo, a->bNow, a->u32Now, FALSE);
-  if (s_courseValid(t)) s_course(a, pAisInfo, icon, T);
+  const NAV_AIS_CLASS eClass = T_NAV_eAisClass(t->ShipType);
+  const NAV_AIS_STATE eState = s_state(pAisInfo, a->bNow, a->u32Now);
+  const ICON* icon = T_NAV_pAisIcon(eClass, eState);
+  if (s_courseValid(t)) s_course(a, pAisInfo, icon, T, eClass, eState);
   else s_unturned(a->v, icon, T);
   if (pAisInfo->bAisAlarmActive) s_ownClosestPoint(a, t, a->dOwnKnots);
   s_label(a, pAisInfo, icon, T);

@@ -531,20 +531,35 @@ static U16 s_indexAt(POINT pt)
   return NAV_NO_WAYPOINT;
 }
 
+// Moves the m nearest of n nodes (by the distance the flags show) to the front, nearest first,
+// in the order a stable sort would give them: equal distances keep the candidates' order.
+static void s_vNearestFirst(WP_NODE* nodes, U32 n, U32 m, BOOLEAN bCursorActive)
+{
+  auto key = [bCursorActive](const WP_NODE& w) { return bCursorActive ? w.fDistToCenter : w.fDistToBoat; };
+  for (U32 k = 0; k < m; k++) {
+    U32 best = k;
+    for (U32 i = k + 1; i < n; i++)
+      if (key(nodes[i]) < key(nodes[best])) best = i;
+    std::rotate(nodes + k, nodes + best, nodes + best + 1);  // the rest keep their order
+  }
+}
+
 void T_NAV_vRenderProximityFlags(NAV_VIEW_INFO* pNVI, BOOLEAN bCursorActive)
 {
   if (s_u32WPPCount == 0) return;
   WP_NODE* nodes = (WP_NODE*)H_MEMORY_pvMalloc(s_u32WPPCount * sizeof(WP_NODE));
   if (!nodes) return;
   U32 n = 0;
+  const POINT from = bCursorActive ? pNVI->ptCenterMM : pNVI->ptBoatMM;
   for (U32 i = 0; i < s_u32WPPCount; i++) {
     const WAYPOINT* w = T_NAV_pGetWaypoint((U16)s_ProxTable[i]);
     if (!w) continue;
-    nodes[n++] = WP_NODE{s_sphereMetres(pNVI->ptBoatMM, w->pt), s_sphereMetres(pNVI->ptCenterMM, w->pt), w->pt};
+    const float d = s_sphereMetres(from, w->pt);  // only the distance the flags show and sort by
+    nodes[n++] = WP_NODE{d, d, w->pt};
   }
   s_u32DrawnFlags = 0;
-  qsort(nodes, n, sizeof *nodes, bCursorActive ? T_NAV_iProximitySortCenter : T_NAV_iProximitySortBoat);
   s_u32WPPCount = n < (U32)NAV_PROXIMITY_FLAGS ? n : (U32)NAV_PROXIMITY_FLAGS;
+  s_vNearestFirst(nodes, n, s_u32WPPCount, bCursorActive);
   for (U32 i = s_u32WPPCount; i-- > 0;) {
     POINT p = NAV_ptRelative(pNVI, nodes[i].ptWyptMM);
     U_NAV_vConvertMMToPixel(&p, &pNVI->RotContext, &pNVI->CenterOffset, pNVI->nPixelsPerMMM);

@@ -6,14 +6,20 @@
 namespace TavLib {
 
 TavAttribute::TavAttribute(const TavAttributeStruct& definition, QDataStream& stream, TavDictionaryPtr dictionary)
-    : TavAttributeBase(definition), m_nameIndex(definition.NameIndex), m_dictionary(dictionary)
+    : TavAttribute(definition, TavAttributeValue::Read(definition.Flags, stream), std::move(dictionary))
+{
+}
+
+TavAttribute::TavAttribute(const TavAttributeStruct& definition, const TavAttributeValue& value,
+                           TavDictionaryPtr dictionary)
+    : TavAttributeBase(definition), m_nameIndex(definition.NameIndex), m_dictionary(std::move(dictionary))
 {
   if (valueType() == TavAttributeFlag_String) {
     m_value = QString();
-    m_dictionaryIndex = ReadIndex(stream);
+    m_dictionaryIndex = ReadIndex(value);
     m_valuePending = true;
   } else {
-    m_value = decodeAttributeValue(stream, dictionary);
+    m_value = decodeAttributeValue(value, m_dictionary);
   }
   (void)m_index;
 }

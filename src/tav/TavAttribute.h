@@ -11,6 +11,8 @@ class TavAttribute : public TavAttributeBase {
  public:
   // Reads the value from the stream (a text value: its 4-byte dictionary index only).
   TavAttribute(const TavAttributeStruct& definition, QDataStream& stream, TavDictionaryPtr dictionary);
+  // The same from the value's stored bytes.
+  TavAttribute(const TavAttributeStruct& definition, const TavAttributeValue& value, TavDictionaryPtr dictionary);
 
   QString name() override;
   QString name(TavDictionaryPtr dictionary) override;  // the argument is not used

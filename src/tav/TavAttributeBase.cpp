@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NibbleList32.h"
-#include "NibbleList64.h"
-#include "ByteList32.h"
 #include "TavException.h"
 #include "TavLittleEndian.h"
 
@@ -39,34 +36,49 @@ bool TavAttributeBase::IsListFlag(UInt16 flags)
          w == TavAttributeFlag_NibbleList64;
 }
 
-Int32 TavAttributeBase::ReadIndex(QDataStream& stream)
+int TavAttributeValue::Size(UInt16 flags)
 {
-  byte bytes[4];
-  ReadRaw(stream, bytes, 4);
-  return LE::I32(bytes);
+  switch (flags & TavAttributeFlag_ValueType) {
+    case TavAttributeFlag_String:
+    case TavAttributeFlag_Integer:
+    case TavAttributeFlag_Single: return 4;
+    case TavAttributeFlag_Int64:
+    case TavAttributeFlag_Double: return 8;
+    default: return 0;
+  }
 }
 
-QVariant TavAttributeBase::decodeAttributeValue(QDataStream& stream, TavDictionaryPtr dictionary)
+TavAttributeValue TavAttributeValue::Read(UInt16 flags, QDataStream& stream)
 {
+  const int size = Size(flags);
+  if (size == 0) throw TavException("Unrecognized attribute value type");
+  TavAttributeValue value;
+  value.complete = ReadRaw(stream, value.bytes, size);
+  return value;
+}
+
+Int32 TavAttributeBase::ReadIndex(const TavAttributeValue& value) { return LE::I32(value.bytes); }
+
+QVariant TavAttributeBase::decodeAttributeValue(const TavAttributeValue& value, const TavDictionaryPtr& dictionary)
+{
+  const byte* b = value.bytes;
   switch (flags() & ~UInt16(TavAttributeFlag_EncAttribute)) {
-    case TavAttributeFlag_ByteList32: return takeEntries(ByteList32(stream), ByteList32::Entries);
+    case TavAttributeFlag_ByteList32: return takeEntries(LE::U32(b), 8, 4);
     case TavAttributeFlag_ByteList64:
       m_listCount = 8;
-      ReadRaw(stream, m_listEntries, 8);
+      std::copy(b, b + 8, m_listEntries);
       return QVariant();
-    case TavAttributeFlag_NibbleList32: return takeEntries(NibbleList32(stream), NibbleList32::Entries);
-    case TavAttributeFlag_NibbleList64: return takeEntries(NibbleList64(stream), NibbleList64::Entries);
+    case TavAttributeFlag_NibbleList32: return takeEntries(LE::U32(b), 4, 8);
+    case TavAttributeFlag_NibbleList64: return takeEntries(LE::U64(b), 4, 16);
     default: break;
   }
-  byte b[8];
   switch (valueType()) {
-    case TavAttributeFlag_Integer: ReadRaw(stream, b, 4); return int(LE::I32(b));
-    case TavAttributeFlag_Int64: ReadRaw(stream, b, 8); return qlonglong(LE::I64(b));
-    case TavAttributeFlag_Single:
-      return ReadRaw(stream, b, 4) ? LE::F32(b) : std::numeric_limits<float>::quiet_NaN();
-    case TavAttributeFlag_Double: ReadRaw(stream, b, 8); return LE::F64(b);
+    case TavAttributeFlag_Integer: return int(LE::I32(b));
+    case TavAttributeFlag_Int64: return qlonglong(LE::I64(b));
+    case TavAttributeFlag_Single: return value.complete ? LE::F32(b) : std::numeric_limits<float>::quiet_NaN();
+    case TavAttributeFlag_Double: return LE::F64(b);
     case TavAttributeFlag_String: {
-      const Int32 index = ReadIndex(stream);
+      const Int32 index = ReadIndex(value);
       if (isEnc() && (NameIndex() == TavEncAttributeAcronym_CATREA || NameIndex() == TavEncAttributeAcronym_RESTRN))
         m_hasQSet = true;
       return dictionary.isNull() ? QString() : dictionary->Lookup(index);
@@ -75,10 +87,10 @@ QVariant TavAttributeBase::decodeAttributeValue(QDataStream& stream, TavDictiona
   }
 }
 
-QVariant TavAttributeBase::takeEntries(const AttributeList& list, int count)
+QVariant TavAttributeBase::takeEntries(UInt64 word, int bits, int count)
 {
   m_listCount = byte(count);
-  for (int i = 0; i < count; ++i) m_listEntries[i] = list.at(i);
+  for (int i = 0; i < count; ++i) m_listEntries[i] = byte((word >> (bits * i)) & ((1u << bits) - 1));
   return QVariant();
 }
 

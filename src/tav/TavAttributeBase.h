@@ -21,9 +21,21 @@
 
 namespace TavLib {
 
-class AttributeList;
 class TavEnumCollection;
 using TavEnumCollectionPtr = QSharedPointer<TavEnumCollection>;
+
+// One value's stored bytes, little-endian: 4 or 8 by the value type. A value cut short by the
+// end of its values holds zeros and is not complete (a single reads NaN then).
+struct TavAttributeValue {
+  byte bytes[8] = {};
+  bool complete = true;
+
+  // The bytes a value of the flag word takes: 4 or 8; 0 for value types 0 and 6-15.
+  static int Size(UInt16 flags);
+  // Reads one value from the stream, nothing past its end. TavException "Unrecognized
+  // attribute value type" for value types 0 and 6-15, nothing read then.
+  static TavAttributeValue Read(UInt16 flags, QDataStream& stream);
+};
 
 class TavAttributeBase {
  public:
@@ -77,19 +89,19 @@ class TavAttributeBase {
  protected:
   explicit TavAttributeBase(const TavAttributeStruct& definition);
 
-  // One value as its kind stores it, read raw and little-endian; a value cut short by the
-  // stream's end reads 0 (a single NaN) and nothing past the stream is read. A list value
-  // fills the list entries and gives a null variant. A text is looked
-  // up in dictionary. TavException "Unrecognized attribute value type" for types 0 and 6-15.
-  QVariant decodeAttributeValue(QDataStream& stream, TavDictionaryPtr dictionary);
+  // One value as its kind stores it. A list value fills the list entries and gives a null
+  // variant. A text is looked up in dictionary. TavException "Unrecognized attribute value
+  // type" for types 0 and 6-15.
+  QVariant decodeAttributeValue(const TavAttributeValue& value, const TavDictionaryPtr& dictionary);
   // The 4-byte dictionary index of a text value, 0 when cut short.
-  static Int32 ReadIndex(QDataStream& stream);
+  static Int32 ReadIndex(const TavAttributeValue& value);
   static bool IsListFlag(UInt16 flags);
   // A list value's entries (at most 16, each a byte) are held in place rather than as a list
   // of variants; value() hands them out as a QVariantList of ints.
   QVariant listValue() const;
-  // Keeps count entries of a decoded list; a null variant.
-  QVariant takeEntries(const AttributeList& list, int count);
+  // Keeps the entries of a list word, `bits` wide each from the least significant bit; a null
+  // variant.
+  QVariant takeEntries(UInt64 word, int bits, int count);
   QList<int> listEntries() const;
   bool listIncludes(int entry) const;
 

@@ -13,6 +13,9 @@ class TavAttributeFactory {
   // "Unrecognized attribute value type" for value types 0 and 6-15.
   static TavAttributePtr Create(TavAttributeStruct definition, QDataStream& stream, TavDictionaryPtr dictionary,
                                 TavDictionaryPtr encDictionary);
+  // The same from the value's stored bytes.
+  static TavAttributePtr Create(const TavAttributeStruct& definition, const TavAttributeValue& value,
+                                TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary);
 };
 
 }  // namespace TavLib

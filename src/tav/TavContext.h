@@ -16,9 +16,9 @@ class TavContext {
   // cannot be null", tested in that order.
   TavContext(TavPresentationPtr presentation, TavViewOptionsPtr viewOptions, TavSettingsPtr settings, int level);
 
-  TavPresentationPtr presentation() const { return m_presentation; }
-  TavViewOptionsPtr viewOptions() const { return m_viewOptions; }
-  TavSettingsPtr settings() const { return m_settings; }
+  const TavPresentationPtr& presentation() const { return m_presentation; }
+  const TavViewOptionsPtr& viewOptions() const { return m_viewOptions; }
+  const TavSettingsPtr& settings() const { return m_settings; }
   int level() const { return m_level; }
   void setLevel(int level) { m_level = level; }
 

@@ -8,17 +8,24 @@ namespace TavLib {
 
 TavEncAttribute::TavEncAttribute(const TavAttributeStruct& definition, QDataStream& stream,
                                  TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
-    : TavAttributeBase(definition), m_nameIndex(definition.NameIndex), m_encDictionary(encDictionary)
+    : TavEncAttribute(definition, TavAttributeValue::Read(definition.Flags, stream), std::move(dictionary),
+                      std::move(encDictionary))
+{
+}
+
+TavEncAttribute::TavEncAttribute(const TavAttributeStruct& definition, const TavAttributeValue& value,
+                                 TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
+    : TavAttributeBase(definition), m_nameIndex(definition.NameIndex), m_encDictionary(std::move(encDictionary))
 {
   m_hasQSet = m_nameIndex == TavEncAttributeAcronym_CATREA || m_nameIndex == TavEncAttributeAcronym_RESTRN;
   if (valueType() == TavAttributeFlag_String) {
-    m_dictionary = dictionary;
+    m_dictionary = std::move(dictionary);
     m_value = QString();
-    m_dictionaryIndex = ReadIndex(stream);
+    m_dictionaryIndex = ReadIndex(value);
     m_valuePending = true;
     return;
   }
-  m_value = decodeAttributeValue(stream, dictionary);
+  m_value = decodeAttributeValue(value, dictionary);
   (void)m_index;
 }
 

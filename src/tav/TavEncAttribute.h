@@ -12,6 +12,9 @@ class TavEncAttribute : public TavAttributeBase {
  public:
   TavEncAttribute(const TavAttributeStruct& definition, QDataStream& stream, TavDictionaryPtr dictionary,
                   TavDictionaryPtr encDictionary);
+  // The same from the value's stored bytes.
+  TavEncAttribute(const TavAttributeStruct& definition, const TavAttributeValue& value, TavDictionaryPtr dictionary,
+                  TavDictionaryPtr encDictionary);
 
   QString name() override;
   // The name in the given dictionary; the stored name when it is null or its lookup throws.

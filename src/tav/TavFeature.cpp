@@ -3,7 +3,11 @@
 
 #include <algorithm>
 
+#include "TavAttribute.h"
+#include "TavAttributeFactory.h"
+#include "TavEncAttribute.h"
 #include "TavFile.h"
+#include "TavLittleEndian.h"
 #include "TavLogging.h"
 #include "TavS52SymbologyDepare02.h"
 #include "TavS52SymbologyLights05.h"
@@ -31,29 +35,17 @@ const TavViewOptions& DefaultViewOptions()
 
 }  // namespace
 
-TavFeature::TavFeature(TavFeatureDefinitionPtr definition)
+TavFeature::TavFeature(TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values,
+                       TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
     : m_definition(std::move(definition)),
+      m_dictionary(std::move(dictionary)),
+      m_encDictionary(std::move(encDictionary)),
+      m_values(std::move(values)),
       m_pointDefinitionIndex(m_definition->pointDefinitionIndex()),
       m_lineDefinitionIndex(m_definition->lineDefinitionIndex()),
-      m_areaDefinitionIndex(m_definition->areaDefinitionIndex()),
-      m_tavDepthAttributeIterator(m_attributes.cend()),
-      m_tavShallowDepthAttributeIterator(m_attributes.cend()),
-      m_tavDeepDepthAttributeIterator(m_attributes.cend())
+      m_areaDefinitionIndex(m_definition->areaDefinitionIndex())
 {
-}
-
-TavFeature::TavFeature(TavFeatureDefinitionPtr definition, QDataStream& attributeStream, TavDictionaryPtr dictionary,
-                       TavDictionaryPtr encDictionary)
-    : TavFeature(std::move(definition))
-{
-  takeAttributes(m_definition->decodeAttributes(attributeStream, std::move(dictionary), std::move(encDictionary)));
-}
-
-TavFeature::TavFeature(TavFeatureDefinitionPtr definition, const QByteArray& attributeData,
-                       TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
-    : TavFeature(std::move(definition))
-{
-  takeAttributes(m_definition->decodeAttributes(attributeData, std::move(dictionary), std::move(encDictionary)));
+  takeAttributes();
 }
 
 TavFeature::~TavFeature() = default;
@@ -68,58 +60,104 @@ TavFeaturePtr TavFeature::Shared(TavFeature* feature)
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, QDataStream& attributeStream,
                                  TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
 {
-  return Shared(new TavFeature(std::move(definition), attributeStream, std::move(dictionary), std::move(encDictionary)));
+  std::unique_ptr<byte[]> values = definition->readValues(attributeStream);
+  return Shared(new TavFeature(std::move(definition), std::move(values), std::move(dictionary), std::move(encDictionary)));
 }
 
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const QByteArray& attributeData,
                                  TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
 {
-  return Shared(new TavFeature(std::move(definition), attributeData, std::move(dictionary), std::move(encDictionary)));
+  std::unique_ptr<byte[]> values = definition->readValues(attributeData);
+  return Shared(new TavFeature(std::move(definition), std::move(values), std::move(dictionary), std::move(encDictionary)));
 }
 
-void TavFeature::takeAttributes(std::vector<TavAttributePtr> attributes)
+void TavFeature::takeAttributes()
 {
-  m_attributes = std::move(attributes);
-  m_tavDepthAttributeIterator = m_tavShallowDepthAttributeIterator = m_tavDeepDepthAttributeIterator =
-      m_attributes.cend();
-  m_s52AttributesList.reserve(m_attributes.size());
-  for (size_t i = 0; i < m_attributes.size(); ++i) {
-    const TavAttributePtr& a = m_attributes[i];
-    const Position at = m_attributes.cbegin() + qsizetype(i);
-    switch (a->flags()) {
-      case TavAttributeFlag_TextLabel: m_textLabelAttributeIndex = Int32(i); break;
-      case TavAttributeFlag_TavDepth: m_tavDepthAttributeIterator = at; break;
-      case TavAttributeFlag_TavShallowDepth: m_tavShallowDepthAttributeIterator = at; break;
-      case TavAttributeFlag_TavDeepDepth: m_tavDeepDepthAttributeIterator = at; break;
-      case TavAttributeFlag_CompilationScale: m_compilationScale = a->toInt(); break;
-      case TavAttributeFlag_DepthSources: m_DepthSource = TavDepthSource(a->value().toInt()); break;
+  const QList<TavAttributeStruct>& records = m_definition->attributes();
+  // The area definition and depth sources come from the last attribute that gives them.
+  int area = -1, depthSources = -1;
+  for (int i = 0; i < attributeCount(); ++i) {
+    const TavAttributeStruct& record = records[i];
+    switch (record.Flags) {
+      case TavAttributeFlag_TextLabel: m_textLabelAttributeIndex = i; break;
+      case TavAttributeFlag_TavDepth: m_tavDepthAttribute = i; break;
+      case TavAttributeFlag_TavShallowDepth: m_tavShallowDepthAttribute = i; break;
+      case TavAttributeFlag_TavDeepDepth: m_tavDeepDepthAttribute = i; break;
+      case TavAttributeFlag_CompilationScale: m_compilationScale = storedInt(i); break;
+      case TavAttributeFlag_DepthSources: depthSources = i; break;
       case TavAttributeFlag_Point:
-        if (a->toInt() != -1) m_pointDefinitionIndex = a->toInt();
+        if (storedInt(i) != -1) m_pointDefinitionIndex = storedInt(i);
         break;
       case TavAttributeFlag_Line:
-        if (a->toInt() != -1) m_lineDefinitionIndex = a->toInt();
+        if (storedInt(i) != -1) m_lineDefinitionIndex = storedInt(i);
         break;
       case TavAttributeFlag_Area:
-        if (a->toInt() != -1) m_areaDefinitionIndex = a->toInt();
+        if (storedInt(i) != -1) area = i;
         break;
       default:
-        if (a->isEnc()) takeEncAttribute(a);
+        if ((record.Flags & TavAttributeFlag_EncAttribute) == 0) break;
+        // An ENC depth area carries its area definition as its (last) ENC attribute's value.
+        if (isEncType() && sourceId() == TavEncObjl_DEPARE) area = i;
+        if (record.NameIndex == EncDepthSourcesNameIndex) depthSources = i;
         break;
     }
   }
-  const int instructions = m_definition->definition().S52SymbologyCount;
-  m_s52Symbologies.reserve(size_t(instructions));
-  for (int i = 0; i < instructions && i < m_definition->s52SymbologyCount(); ++i)
-    m_s52Symbologies.push_back(m_definition->S52SymbologyStruct(unsigned(i)));
+  if (area >= 0) m_areaDefinitionIndex = toInt(area);
+  if (depthSources >= 0) m_DepthSource = TavDepthSource(toInt(depthSources));
   takeDepths();
 }
 
-void TavFeature::takeEncAttribute(const TavAttributePtr& a)
+TavAttributeValue TavFeature::storedValue(int index) const
 {
-  m_s52AttributesList.emplace_back(a->attributeAcronym(), a);
-  // An ENC depth area carries its area definition as its (last) ENC attribute's value.
-  if (isEncType() && sourceId() == TavEncObjl_DEPARE) m_areaDefinitionIndex = a->toInt();
-  if (a->NameIndex() == EncDepthSourcesNameIndex) m_DepthSource = TavDepthSource(a->toInt());
+  const UInt16 flags = m_definition->attributes()[index].Flags;
+  TavAttributeValue value;
+  std::copy_n(m_values.get() + m_definition->valueOffset(index), TavAttributeValue::Size(flags), value.bytes);
+  return value;
+}
+
+Int32 TavFeature::storedInt(int index) const
+{
+  return TavLittleEndian::I32(m_values.get() + m_definition->valueOffset(index));
+}
+
+template <typename Answer>
+auto TavFeature::ask(int index, Answer answer) const
+{
+  const TavAttributeStruct& record = m_definition->attributes()[index];
+  if (record.Flags & TavAttributeFlag_EncAttribute) {
+    TavEncAttribute attribute(record, storedValue(index), m_dictionary, m_encDictionary);
+    return answer(static_cast<TavAttributeBase&>(attribute));
+  }
+  TavAttribute attribute(record, storedValue(index), m_dictionary);
+  return answer(static_cast<TavAttributeBase&>(attribute));
+}
+
+int TavFeature::toInt(int index) const
+{
+  return ask(index, [](TavAttributeBase& a) { return a.toInt(); });
+}
+
+TavDepth TavFeature::toTavDepth(int index) const
+{
+  return ask(index, [](TavAttributeBase& a) { return a.toTavDepth(); });
+}
+
+int TavFeature::firstOfFlags(TavAttributeFlag flag) const
+{
+  const QList<TavAttributeStruct>& records = m_definition->attributes();
+  for (int i = 0; i < attributeCount(); ++i)
+    if (records[i].Flags == flag) return i;
+  return -1;
+}
+
+int TavFeature::firstEnc(TavEncAttributeAcronym acronym) const
+{
+  const QList<TavAttributeStruct>& records = m_definition->attributes();
+  for (int i = 0; i < attributeCount(); ++i)
+    if ((records[i].Flags & TavAttributeFlag_EncAttribute) != 0 &&
+        TavEncAttributeAcronym(records[i].NameIndex & 0xFFFF) == acronym)
+      return i;
+  return -1;
 }
 
 QString TavFeature::dataCreditText(TavDictionaryPtr dictionary) const
@@ -130,21 +168,29 @@ QString TavFeature::dataCreditText(TavDictionaryPtr dictionary) const
 
 TavAttributePtr TavFeature::attribute(int index) const
 {
-  if (index < 0 || size_t(index) >= m_attributes.size()) return {};
-  return m_attributes[size_t(index)];
+  if (index < 0 || index >= attributeCount()) return {};
+  return TavAttributeFactory::Create(m_definition->attributes()[index], storedValue(index), m_dictionary,
+                                     m_encDictionary);
+}
+
+std::vector<TavAttributePtr> TavFeature::attributes() const
+{
+  std::vector<TavAttributePtr> all;
+  all.reserve(size_t(attributeCount()));
+  for (int i = 0; i < attributeCount(); ++i) all.push_back(attribute(i));
+  return all;
 }
 
 QString TavFeature::textLabel() const
 {
   if (m_textLabelAttributeIndex < 0) return {};
-  return m_attributes[size_t(m_textLabelAttributeIndex)]->toString();
+  return ask(m_textLabelAttributeIndex, [](TavAttributeBase& a) { return a.toString(); });
 }
 
 TavAttributePtr TavFeature::encAttribute(TavEncAttributeAcronym acronym) const
 {
-  for (const TavS52Attribute& a : m_s52AttributesList)
-    if (a.acronym() == acronym) return a.attribute();
-  return {};
+  const int index = firstEnc(acronym);
+  return index < 0 ? TavAttributePtr() : attribute(index);
 }
 
 bool TavFeature::isEncType() const
@@ -182,63 +228,60 @@ bool TavFeature::isEncGroup1Feature() const
          flags == TavFeatureDefinitionFlags_ENC_Group1_Structures;
 }
 
-TavDepth TavFeature::engineOrEnc(Position engine, TavEncAttributeAcronym acronym) const
+TavDepth TavFeature::engineOrEnc(int engine, TavEncAttributeAcronym acronym) const
 {
-  if (!hasEnc()) return engine == m_attributes.cend() ? TavDepth() : (*engine)->toTavDepth();
-  const TavAttributePtr enc = encAttribute(acronym);
-  return enc.isNull() ? TavDepth() : enc->toTavDepth();
+  if (!hasEnc()) return engine < 0 ? TavDepth() : toTavDepth(engine);
+  const int enc = firstEnc(acronym);
+  return enc < 0 ? TavDepth() : toTavDepth(enc);
 }
 
-bool TavFeature::hasEngineOrEnc(Position engine, TavEncAttributeAcronym acronym) const
+bool TavFeature::hasEngineOrEnc(int engine, TavEncAttributeAcronym acronym) const
 {
-  return hasEnc() ? !encAttribute(acronym).isNull() : engine != m_attributes.cend();
+  return hasEnc() ? firstEnc(acronym) >= 0 : engine >= 0;
 }
 
 void TavFeature::takeDepths()
 {
-  const TavAttributePtr valdco = encAttribute(TavEncAttributeAcronym_VALDCO);
-  m_depths.hasDepth = (m_tavDepthAttributeIterator != m_attributes.cend() &&
-                       (*m_tavDepthAttributeIterator)->toTavDepth().IsValid()) ||
-                      (!valdco.isNull() && valdco->toTavDepth().IsValid());
-  m_depths.depth = engineOrEnc(m_tavDepthAttributeIterator, TavEncAttributeAcronym_VALDCO);
-  m_depths.hasShallow = hasEngineOrEnc(m_tavShallowDepthAttributeIterator, TavEncAttributeAcronym_DRVAL1);
-  m_depths.shallow = engineOrEnc(m_tavShallowDepthAttributeIterator, TavEncAttributeAcronym_DRVAL1);
-  m_depths.hasDeep = hasEngineOrEnc(m_tavDeepDepthAttributeIterator, TavEncAttributeAcronym_DRVAL2);
-  m_depths.deep = engineOrEnc(m_tavDeepDepthAttributeIterator, TavEncAttributeAcronym_DRVAL2);
+  const int valdco = firstEnc(TavEncAttributeAcronym_VALDCO);
+  m_depths.hasDepth = (m_tavDepthAttribute >= 0 && toTavDepth(m_tavDepthAttribute).IsValid()) ||
+                      (valdco >= 0 && toTavDepth(valdco).IsValid());
+  m_depths.depth = engineOrEnc(m_tavDepthAttribute, TavEncAttributeAcronym_VALDCO);
+  m_depths.hasShallow = hasEngineOrEnc(m_tavShallowDepthAttribute, TavEncAttributeAcronym_DRVAL1);
+  m_depths.shallow = engineOrEnc(m_tavShallowDepthAttribute, TavEncAttributeAcronym_DRVAL1);
+  m_depths.hasDeep = hasEngineOrEnc(m_tavDeepDepthAttribute, TavEncAttributeAcronym_DRVAL2);
+  m_depths.deep = engineOrEnc(m_tavDeepDepthAttribute, TavEncAttributeAcronym_DRVAL2);
 }
 
-TavAttributeBase* TavFeature::hazard(TavAttributeFlag flag) const
-{
-  for (const TavAttributePtr& a : m_attributes)
-    if (a->flags() == flag) return a.data();
-  return nullptr;
-}
+bool TavFeature::hasHazardTavDepth() const { return firstOfFlags(TavAttributeFlag_HazardTavDepth) >= 0; }
 
 TavDepth TavFeature::hazardTavDepth() const
 {
-  TavAttributeBase* a = hazard(TavAttributeFlag_HazardTavDepth);
-  return a == nullptr ? TavDepth() : a->toTavDepth();
+  const int index = firstOfFlags(TavAttributeFlag_HazardTavDepth);
+  return index < 0 ? TavDepth() : toTavDepth(index);
 }
+
+bool TavFeature::hasHazardDepth() const { return firstOfFlags(TavAttributeFlag_HazardDepth) >= 0; }
 
 TavDepth TavFeature::hazardDepth() const
 {
-  TavAttributeBase* a = hazard(TavAttributeFlag_HazardDepth);
-  return a == nullptr ? TavDepth() : a->toTavDepth();
+  const int index = firstOfFlags(TavAttributeFlag_HazardDepth);
+  return index < 0 ? TavDepth() : toTavDepth(index);
 }
 
 double TavFeature::depth() const
 {
   const Int32 index = m_definition->depthAttributeIndex();
-  if (index < 0 || size_t(index) >= m_attributes.size()) {
+  if (index < 0 || index >= attributeCount()) {
     if (hasHazardDepth()) return hazardDepth().Meters();
     throw TavException("no depth??");
   }
-  TavAttributeBase& a = *m_attributes[size_t(index)];
-  switch (a.flags() & TavAttributeFlag_ValueType) {
-    case TavAttributeFlag_Single: return double(a.toFloat());
-    case TavAttributeFlag_Double: return a.toDouble();
-    default: throw TavException("depths must be floating point");
-  }
+  return ask(index, [](TavAttributeBase& a) {
+    switch (a.flags() & TavAttributeFlag_ValueType) {
+      case TavAttributeFlag_Single: return double(a.toFloat());
+      case TavAttributeFlag_Double: return a.toDouble();
+      default: throw TavException("depths must be floating point");
+    }
+  });
 }
 
 bool TavFeature::shouldDrawContour(const TavViewOptionsPtr& viewOptions) const
@@ -389,7 +432,7 @@ TavS52SymbologyPtr TavFeature::conditionalProcedure(const TavGeometryPtr& geomet
       if (objl == TavEncObjl_SLCONS) return TavS52SymbologyPtr(new TavS52SymbologySlcons03);
       break;
     case TavGeometryType_Area:
-      if (objl == TavEncObjl_RESARE && m_s52Symbologies.size() == 1)
+      if (objl == TavEncObjl_RESARE && getEncSymbology().size() == 1)
         return TavS52SymbologyPtr(new TavS52SymbologyResarea03);
       if (objl == TavEncObjl_DEPARE || objl == TavEncObjl_DRGARE) return TavS52SymbologyPtr(new TavS52SymbologyDepare02);
       if (objl == TavEncObjl_OBSTRN || objl == TavEncObjl_UWTROC) return TavS52SymbologyPtr(new TavS52SymbologyObstrn06);
@@ -399,8 +442,8 @@ TavS52SymbologyPtr TavFeature::conditionalProcedure(const TavGeometryPtr& geomet
     case TavGeometryType_Point:
       if (objl == TavEncObjl_TOPMAR) return TavS52SymbologyPtr(new TavS52SymbologyTopmar01);
       if (objl == TavEncObjl_LIGHTS) return TavS52SymbologyPtr(new TavS52SymbologyLights05);
-      if ((objl == TavEncObjl_OBSTRN || objl == TavEncObjl_UWTROC) && !m_s52Symbologies.empty() &&
-          m_s52Symbologies.front().Command == TavS52SymbologyCommand_CS)
+      if ((objl == TavEncObjl_OBSTRN || objl == TavEncObjl_UWTROC) && !getEncSymbology().empty() &&
+          getEncSymbology().front().Command == TavS52SymbologyCommand_CS)
         return TavS52SymbologyPtr(new TavS52SymbologyObstrn06);
       if (objl == TavEncObjl_WRECKS) return TavS52SymbologyPtr(new TavS52SymbologyWrecks04);
       break;
@@ -437,7 +480,7 @@ bool TavFeature::PreRender(Int32 id, TavRenderAssetsPtr renderAssets, TavGeometr
     }
     return true;
   }
-  for (const TavS52SymbologyStruct& instruction : m_s52Symbologies) {
+  for (const TavS52SymbologyStruct& instruction : getEncSymbology()) {
     // A malformed instruction draws nothing; the feature's other instructions and every other
     // feature go on.
     try {
@@ -537,7 +580,7 @@ bool TavFeature::renderInstructions(QPainter& painter, double scaleFactor, const
                                     const TavContextPtr& context)
 {
   const TavFeaturePtr me = self();
-  for (const TavS52SymbologyStruct& instruction : m_s52Symbologies) {
+  for (const TavS52SymbologyStruct& instruction : getEncSymbology()) {
     try {
       if (const TavS52SymbologyPtr object = TavS52SymbologyStore::instance()->Get(instruction, renderAssets))
         object->Render(painter, scaleFactor, renderAssets, me, geometry, tileRenderAssets, context);

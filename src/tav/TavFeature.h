@@ -1,4 +1,5 @@
-// One chart feature: its class's definition and its own attribute values, decoded once. It
+// One chart feature: its class's definition and its own attribute values, kept as stored and
+// decoded when asked (an attribute object made per request). It
 // answers its drawing indexes, its S-57 object class, and every question about its depths:
 // engine depths, shallow and deep depths, hazard depths, the plain depth value and whether a
 // depth contour passes the view's depth filters. Made only through Create, shared by the
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QWeakPointer>
 
+#include <memory>
 #include <vector>
 
 #include "TavAttributeBase.h"
@@ -23,7 +25,6 @@
 #include "TavEncObjl.h"
 #include "TavFeatureDefinition.h"
 #include "TavFeatureTableInterface.h"
-#include "TavS52Attribute.h"
 #include "TavException.h"
 #include "TavS52Symbology.h"
 #include "TavViewOptions.h"
@@ -80,15 +81,16 @@ class TavFeature {
   Int32 colorDefinitionIndex() const { return m_colorDefinitionIndex; }
   Int32 textDefinitionIndex() const { return m_textDefinitionIndex; }
   Int32 compilationScale() const { return m_compilationScale; }
-  int attributeCount() const { return int(m_attributes.size()); }
-  // Empty for a position outside the attributes.
+  int attributeCount() const { return m_values ? m_definition->attributesCount() : 0; }
+  // Decoded from the stored values on each call; empty for a position outside the attributes.
   TavAttributePtr attribute(int index) const;
-  const std::vector<TavAttributePtr>& attributes() const { return m_attributes; }
+  // Every attribute, in definition order, decoded afresh.
+  std::vector<TavAttributePtr> attributes() const;
   // The text label's text; null without a label.
   QString textLabel() const;
-  bool hasEnc() const { return !m_s52Symbologies.empty(); }
-  const std::vector<TavS52SymbologyStruct>& getEncSymbology() const { return m_s52Symbologies; }
-  // The first S-57 attribute of the code; empty when the feature has none.
+  bool hasEnc() const { return !m_definition->s52Instructions().empty(); }
+  const std::vector<TavS52SymbologyStruct>& getEncSymbology() const { return m_definition->s52Instructions(); }
+  // The first S-57 attribute of the code, decoded afresh; empty when the feature has none.
   TavAttributePtr encAttribute(TavEncAttributeAcronym acronym) const;
   TavFeaturePtr self() const { return m_self.toStrongRef(); }
   TavS52SymbologyPtr s52Symbology() const { return m_s52Symbology; }
@@ -126,9 +128,9 @@ class TavFeature {
   TavDepth tavShallowDepth() const { return m_depths.shallow; }
   bool hasTavDeepDepth() const { return m_depths.hasDeep; }
   TavDepth tavDeepDepth() const { return m_depths.deep; }
-  bool hasHazardTavDepth() const { return hazard(TavAttributeFlag_HazardTavDepth) != nullptr; }
+  bool hasHazardTavDepth() const;
   TavDepth hazardTavDepth() const;
-  bool hasHazardDepth() const { return hazard(TavAttributeFlag_HazardDepth) != nullptr; }
+  bool hasHazardDepth() const;
   TavDepth hazardDepth() const;
   // The depth attribute's value as stored, or the hazard depth in metres. TavException "no
   // depth??" without either, "depths must be floating point" for a value not single or double.
@@ -146,23 +148,28 @@ class TavFeature {
               TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context);
 
  private:
-  using Position = std::vector<TavAttributePtr>::const_iterator;
-
-  TavFeature(TavFeatureDefinitionPtr definition, QDataStream& attributeStream, TavDictionaryPtr dictionary,
+  TavFeature(TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values, TavDictionaryPtr dictionary,
              TavDictionaryPtr encDictionary);
-  TavFeature(TavFeatureDefinitionPtr definition, const QByteArray& attributeData, TavDictionaryPtr dictionary,
-             TavDictionaryPtr encDictionary);
-  explicit TavFeature(TavFeatureDefinitionPtr definition);
   static TavFeaturePtr Shared(TavFeature* feature);
   void SetSelf(QWeakPointer<TavFeature> self) { m_self = std::move(self); }
-  void takeAttributes(std::vector<TavAttributePtr> attributes);
-  void takeEncAttribute(const TavAttributePtr& attribute);
+  // The indexes and values the feature answers without decoding, taken from its values.
+  void takeAttributes();
   bool isEncType() const;
-  TavAttributeBase* hazard(TavAttributeFlag flag) const;
+  TavAttributeValue storedValue(int index) const;
+  // A stored integer, as an attribute of the integer value type decodes it.
+  Int32 storedInt(int index) const;
+  // The answer of attribute `index` decoded on the stack.
+  template <typename Answer>
+  auto ask(int index, Answer answer) const;
+  int toInt(int index) const;
+  TavDepth toTavDepth(int index) const;
+  // The first attribute of the flag word, or of the S-57 code; -1 without one.
+  int firstOfFlags(TavAttributeFlag flag) const;
+  int firstEnc(TavEncAttributeAcronym acronym) const;
   // The engine depths are taken once the attributes are read: every visibility check asks them.
   void takeDepths();
-  TavDepth engineOrEnc(Position engine, TavEncAttributeAcronym acronym) const;
-  bool hasEngineOrEnc(Position engine, TavEncAttributeAcronym acronym) const;
+  TavDepth engineOrEnc(int engine, TavEncAttributeAcronym acronym) const;
+  bool hasEngineOrEnc(int engine, TavEncAttributeAcronym acronym) const;
   bool typeRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry, bool& decided) const;
   bool generalRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const;
   bool hdHidden(const TavSettingsPtr& settings, const TavViewOptionsPtr& viewOptions) const;
@@ -182,6 +189,9 @@ class TavFeature {
                           const TavContextPtr& context);
 
   const TavFeatureDefinitionPtr m_definition;
+  const TavDictionaryPtr m_dictionary;
+  const TavDictionaryPtr m_encDictionary;
+  const std::unique_ptr<byte[]> m_values;  // the definition's layout; null without attributes
   Int32 m_pointDefinitionIndex;
   Int32 m_lineDefinitionIndex;
   Int32 m_areaDefinitionIndex;
@@ -189,13 +199,10 @@ class TavFeature {
   Int32 m_colorDefinitionIndex = -1;
   Int32 m_textDefinitionIndex = -1;
   Int32 m_compilationScale = -1;
+  Int32 m_tavDepthAttribute = -1;
+  Int32 m_tavShallowDepthAttribute = -1;
+  Int32 m_tavDeepDepthAttribute = -1;
   QWeakPointer<TavFeature> m_self;
-  std::vector<TavAttributePtr> m_attributes;
-  std::vector<TavS52Attribute> m_s52AttributesList;
-  std::vector<TavS52SymbologyStruct> m_s52Symbologies;
-  Position m_tavDepthAttributeIterator;
-  Position m_tavShallowDepthAttributeIterator;
-  Position m_tavDeepDepthAttributeIterator;
   TavS52SymbologyPtr m_s52Symbology;
   TavDepthSource m_DepthSource = TavDepthSource_None;
   struct Depths {

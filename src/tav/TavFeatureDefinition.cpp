@@ -54,6 +54,47 @@ void TavFeatureDefinition::readRecords(const TavQBufferPtr& buffer)
   }
   m_s52Symbology.reserve(m_definition.S52SymbologyCount);
   for (int i = 0; i < m_definition.S52SymbologyCount; ++i) m_s52Symbology.append(TavS52SymbologyStruct(buffer));
+  m_s52Instructions.assign(m_s52Symbology.cbegin(), m_s52Symbology.cend());
+  takeLayout();
+}
+
+void TavFeatureDefinition::takeLayout()
+{
+  m_valueOffsets.reserve(size_t(m_attributes.size()));
+  for (const TavAttributeStruct& record : m_attributes) {
+    m_valueOffsets.push_back(m_valueBytes);
+    const int size = TavAttributeValue::Size(record.Flags);
+    if (size == 0 && m_unrecognizedAttribute < 0) m_unrecognizedAttribute = int(m_valueOffsets.size() - 1);
+    if (m_unrecognizedAttribute < 0) m_valueBytes += UInt32(size);
+    if (record.Flags == TavAttributeFlag_Depth) m_layoutDepthAttribute = Int32(m_valueOffsets.size() - 1);
+  }
+}
+
+void TavFeatureDefinition::checkValues(qint64 available)
+{
+  // As the attribute-by-attribute decode: the values before an unrecognised type are read first.
+  if (m_valueBytes > 0 && available < qint64(m_valueBytes)) throw TavException("Attribute values are cut short");
+  if (m_unrecognizedAttribute >= 0) throw TavException("Unrecognized attribute value type");
+  m_depthAttributeIndex.store(m_layoutDepthAttribute, std::memory_order_release);
+}
+
+std::unique_ptr<byte[]> TavFeatureDefinition::readValues(QDataStream& attributeStream)
+{
+  if (m_attributes.isEmpty()) return {};
+  std::unique_ptr<byte[]> values(new byte[m_valueBytes]);
+  qint64 read = attributeStream.readRawData(reinterpret_cast<char*>(values.get()), int(m_valueBytes));
+  if (attributeStream.status() != QDataStream::Ok) read = -1;
+  checkValues(read);
+  return values;
+}
+
+std::unique_ptr<byte[]> TavFeatureDefinition::readValues(const QByteArray& attributeData)
+{
+  if (m_attributes.isEmpty()) return {};
+  checkValues(attributeData.size());
+  std::unique_ptr<byte[]> values(new byte[m_valueBytes]);
+  std::copy_n(reinterpret_cast<const byte*>(attributeData.constData()), m_valueBytes, values.get());
+  return values;
 }
 
 TavFeatureDefinition::~TavFeatureDefinition() = default;

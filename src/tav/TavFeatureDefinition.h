@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "TavAttributeBase.h"
@@ -73,6 +74,8 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   int s52SymbologyCount() const { return int(m_s52Symbology.size()); }
   const QList<TavAttributeStruct>& attributes() const { return m_attributes; }
   const QList<TavS52SymbologyStruct>& s52Symbology() const { return m_s52Symbology; }
+  // The S-52 records as every feature of the class hands them out.
+  const std::vector<TavS52SymbologyStruct>& s52Instructions() const { return m_s52Instructions; }
   // The i-th S-52 record; TavException "Index is out of bounds." past the last.
   TavS52SymbologyStruct S52SymbologyStruct(unsigned i) const;
   TavS52SymbologyCommand S52Command(unsigned i) const { return TavS52SymbologyCommand(S52SymbologyStruct(i).Command); }
@@ -87,9 +90,23 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   std::vector<TavAttributePtr> decodeAttributes(const QByteArray& attributeData, TavDictionaryPtr dictionary,
                                                 TavDictionaryPtr encDictionary);
 
+  // The layout of one feature's stored values: each value at its offset, in the bytes its value
+  // type takes (4 or 8; the records' ValueSize does not place them).
+  UInt32 valueOffset(int attribute) const { return m_valueOffsets[size_t(attribute)]; }
+  // One feature's values as stored, for the layout: read from the stream's position, or taken
+  // from an array that holds them; null when the class has no attributes (nothing read). As
+  // decodeAttributes, TavException "Attribute values are cut short" when they end first, and
+  // "Unrecognized attribute value type" for an attribute of value type 0 or 6-15 (the values
+  // before it read).
+  std::unique_ptr<byte[]> readValues(QDataStream& attributeStream);
+  std::unique_ptr<byte[]> readValues(const QByteArray& attributeData);
+
  private:
   TavFeatureDefinition(const TavQBufferPtr& buffer, TavDictionaryPtr dictionary, qint64 start);
   void readRecords(const TavQBufferPtr& buffer);
+  void takeLayout();
+  // The errors of values that hold `available` bytes of the layout; records the depth attribute.
+  void checkValues(qint64 available);
   QString lookUp(QString& cached, Int32 index);
 
   const TavFeatureDefinitionHeaderStruct m_definition;
@@ -99,6 +116,11 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   QList<TavAttributeStruct> m_attributes;
   QList<TavS52SymbologyStruct> m_s52Symbology;
   TavDictionaryPtr m_dictionary;
+  std::vector<TavS52SymbologyStruct> m_s52Instructions;
+  std::vector<UInt32> m_valueOffsets;
+  UInt32 m_valueBytes = 0;             // up to the first unrecognised value type, or all
+  int m_unrecognizedAttribute = -1;    // the first of value type 0 or 6-15
+  Int32 m_layoutDepthAttribute = -1;   // the last flagged TavAttributeFlag_Depth
   UInt16 m_attributesSize = 0;
   QMutex m_nameMutex;
 };

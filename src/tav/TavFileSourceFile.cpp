@@ -244,21 +244,49 @@ TavBlockPtr TavFileSourceFile::blockOf(const FirstRead& first, Int64 offset)
   if (size > copied &&
       ReadAt(*first.file, first.position + headerSize + copied, stored.data() + copied, size - copied) != size - copied)
     throw TavException("Error reading block");
+  rememberSize(offset, first.header, first.position, first.fileSize);
   return TavBlockPtr(new TavBlock(first.header, std::move(stored), m_key, first.file->fileName(), offset));
+}
+
+// Only sizes that fit the segment file are kept: a corrupt size must not reserve memory later.
+void TavFileSourceFile::rememberSize(Int64 offset, const TavBlockHeaderStruct& header, Int64 position, Int64 fileSize)
+{
+  const Int64 total = header.HeaderSize() + Int64(header.DataSize());
+  if (total > FirstRead::Size && header.DataSize() >= 0 && total <= fileSize - position)
+    knownSize(offset) = {offset, total, header.BlockId()};
+}
+
+template <class Takes>
+TavBlockPtr TavFileSourceFile::knownBlock(Int64 offset, Takes takes)
+{
+  KnownSize& known = knownSize(offset);
+  if (known.offset != offset || !takes(known.id)) return {};
+  const TavQFilePtr file = segmentFile(offset);
+  QByteArray stored(known.total, Qt::Uninitialized);
+  const Int64 got = ReadAt(*file, TavSegment(offset, segmentSize()).Position(), stored.data(), known.total);
+  TavBlockHeaderStruct header;
+  if (got != known.total || !header.Decode(reinterpret_cast<const byte*>(stored.constData()), got) ||
+      header.HeaderSize() + Int64(header.DataSize()) != known.total || header.BlockId() != known.id) {
+    known = {};
+    return {};
+  }
+  stored.remove(0, header.HeaderSize());  // from the front: moves the array's start, not its bytes
+  return TavBlockPtr(new TavBlock(header, std::move(stored), m_key, file->fileName(), offset));
 }
 
 // The header at offset, read into a zeroed record without moving the shared handle.
 void TavFileSourceFile::readHeaderAt(TavBlockHeaderStruct& header, Int64 offset)
 {
   const TavQFilePtr file = segmentFile(offset);
+  const Int64 position = TavSegment(offset, segmentSize()).Position();
   byte bytes[TavBlockHeaderStruct::MaxStoredSize];
-  const Int64 got = ReadAt(*file, TavSegment(offset, segmentSize()).Position(), reinterpret_cast<char*>(bytes),
-                           TavBlockHeaderStruct::MaxStoredSize);
+  const Int64 got = ReadAt(*file, position, reinterpret_cast<char*>(bytes), TavBlockHeaderStruct::MaxStoredSize);
   header = TavBlockHeaderStruct();
   if (!header.Decode(bytes, got)) {
     qCWarning(TavLib::tavLog) << "tav: no block header at offset" << offset << "of" << m_fileName;
     throw TavException("Error reading block header");
   }
+  rememberSize(offset, header, position, m_lastSegmentSize);
 }
 
 TavQFilePtr TavFileSourceFile::getBlockQFilePtr(Int64 offset)
@@ -323,9 +351,11 @@ TavBlockPtr TavFileSourceFile::GetBlock(Int64 offset, TavBlockId id)
   Lock lock(m_fileMutex.data());
   ChainWalk walk(m_fileName);
   FirstRead first;
+  const auto takes = [id](TavBlockId found) { return id == TavBlockId_ANY || found == id; };
   for (Int64 at = offset; walk.Visit(at);) {
+    if (TavBlockPtr block = knownBlock(at, takes)) return block;
     readFirst(first, at);
-    if (id == TavBlockId_ANY || first.header.BlockId() == id) return blockOf(first, at);
+    if (takes(first.header.BlockId())) return blockOf(first, at);
     at = first.header.NextBlockOffset;
   }
   return {};
@@ -337,13 +367,17 @@ void TavFileSourceFile::GetBlocks(Int64 offset, TavBlockProcessorPtr processor)
   if (processor.isNull()) return;
   ChainWalk walk(m_fileName);
   FirstRead first;
+  const auto takes = [&processor](TavBlockId id) { return processor->CheckBlockId(id); };
   for (Int64 at = offset; walk.Visit(at);) {
-    readFirst(first, at);
-    if (!processor->CheckBlockId(first.header.BlockId())) {
-      at = first.header.NextBlockOffset;
-      continue;
+    TavBlockPtr block = knownBlock(at, takes);
+    if (block.isNull()) {
+      readFirst(first, at);
+      if (!takes(first.header.BlockId())) {
+        at = first.header.NextBlockOffset;
+        continue;
+      }
+      block = blockOf(first, at);
     }
-    const TavBlockPtr block = blockOf(first, at);
     if (!processor->ProcessBlock(block, at, m_self.toStrongRef())) return;
     at = block->NextBlockOffset();
   }

@@ -1,6 +1,7 @@
 // A chart file source over the segment files of one chart file on disk. It keeps the segment
 // files open, the headers, the installed dictionary, the engine settings and the content key;
-// it keeps no block data: every block request reads the file again. One recursive mutex covers
+// it keeps no block data, only the sizes of the last large blocks it met (a block read again
+// then takes one read): every block request reads the file again. One recursive mutex covers
 // each block read, header read and chain walk, block processors' callbacks included, so a
 // processor may call back into the source. Chains that loop back on themselves end at the
 // first offset met twice. Decrypting streams and dictionaries read through handles of their own.
@@ -130,6 +131,24 @@ class TavFileSourceFile : public TavFileSource {
   };
   void readFirst(FirstRead& first, Int64 offset);
   TavBlockPtr blockOf(const FirstRead& first, Int64 offset);
+  // The stored sizes (header and payload) of blocks larger than a first read, met before and
+  // checked against their file, by offset: such a block is read again in one positional read.
+  struct KnownSize {
+    Int64 offset = 0;  // 0: an empty entry
+    Int64 total = 0;
+    TavBlockId id = TavBlockId_ANY;
+  };
+  static constexpr int KnownSizeBits = 6;
+  static constexpr int KnownSizes = 1 << KnownSizeBits;
+  KnownSize& knownSize(Int64 offset)  // a multiplicative hash of the offset
+  {
+    return m_knownSizes[(UInt64(offset) * 0x9E3779B97F4A7C15ull) >> (64 - KnownSizeBits)];
+  }
+  void rememberSize(Int64 offset, const TavBlockHeaderStruct& header, Int64 position, Int64 fileSize);
+  // The block at offset in one read when its size is known and its identifier is taken; null
+  // when it is not known or its header read now disagrees (the entry is then dropped).
+  template <class Takes>
+  TavBlockPtr knownBlock(Int64 offset, Takes takes);
   TavQFilePtr getBlockQFilePtr(Int64 offset);
   TavQFilePtr createSegmentFile(Int64 offset, QIODevice::OpenMode extraMode = {}) const;
   BlockPlace getOffset(Int64 offset, TavBlockId id);
@@ -151,6 +170,7 @@ class TavFileSourceFile : public TavFileSource {
   int m_lastSegment = -1;  // the segment of the last block read, and its handle
   TavQFilePtr m_lastSegmentFile;
   Int64 m_lastSegmentSize = 0;
+  KnownSize m_knownSizes[KnownSizes];
   TavFileSourceHeaderPtr m_psourceHeader;
   TavFileHeaderStruct m_fileHeader;
   int m_headerSize = TavFileSourceHeaderStruct::StoredSize;

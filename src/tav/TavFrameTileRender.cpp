@@ -14,6 +14,7 @@
 #include "TavFile.h"
 #include "TavFrame.h"
 #include "TavLogging.h"
+#include "TavPaintThread.h"
 #include "TavPresentation.h"
 #include "TavSettings.h"
 #include "TavVectorTile.h"
@@ -104,8 +105,11 @@ TavQImagePtr TavFrame::RenderTile(TavViewOptionsPtr viewOptions, TileIdPtr tileI
   }
   image->fill(rgb565(fill));
   const float scale = float(tileSize) / float(m_tileSize);
-  const TavTilePtr drawn =
-      RenderTileToDevice(image.data(), viewOptions, tileId, renderInfo, useLayers, QTransform::fromScale(scale, scale));
+  // Drawn on a pool thread, where Qt fills the tile's large strokes in line.
+  TavTilePtr drawn;
+  PaintOnPoolThread([&] {
+    drawn = RenderTileToDevice(image.data(), viewOptions, tileId, renderInfo, useLayers, QTransform::fromScale(scale, scale));
+  });
   if (useCache) {
     m_cachedTileImages.insert(*tileId, new TavQImagePtr(image), 1);
     m_cachedTiles.insert(*tileId, new TavTilePtr(drawn), 1);

@@ -10,6 +10,7 @@
 #include "TavFeature.h"
 #include "TavPresentation.h"
 #include "TavRenderAssets.h"
+#include "TavS52SymbologyAssets.h"
 #include "TavTextUtils.h"
 #include "TavVectorObject.h"
 #include "TavView.h"
@@ -49,7 +50,8 @@ RenderTextInfo::RenderTextInfo(const QString& text, unsigned char horizontalJust
 QRect RenderTextInfo::GetTextRectangle() const
 {
   if (m_font.isNull()) return QRect();
-  return QFontMetrics(*m_font).boundingRect(QRect(), Qt::AlignLeft | Qt::AlignBottom, m_text);
+  return TavS52SymbologyAssets::instance()->TextRectangle(QFontMetrics(*m_font), *m_font,
+                                                          Qt::AlignLeft | Qt::AlignBottom, m_text);
 }
 
 TavPixelPoint RenderTextInfo::GetTextAnchor(QRect textRect, const QFontMetricsPtr& fontMetrics) const
@@ -73,7 +75,10 @@ TavPixelPoint RenderTextInfo::GetTextAnchor(const QFontMetricsPtr& fontMetrics) 
 TavPixelPoint RenderTextInfo::GetTextAnchor() const
 {
   if (m_font.isNull()) return {0, 0};
-  return GetTextAnchor(QFontMetricsPtr(new QFontMetrics(*m_font)));
+  const QFontMetricsPtr metrics(new QFontMetrics(*m_font));
+  return GetTextAnchor(
+      TavS52SymbologyAssets::instance()->TextRectangle(*metrics, *m_font, TavS52SymbologyAssets::BoundsOfBounds, m_text),
+      metrics);
 }
 
 // ---- base --------------------------------------------------------------------------------

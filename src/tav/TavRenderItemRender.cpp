@@ -12,6 +12,7 @@
 #include "TavRenderAssets.h"
 #include "TavRenderItem.h"
 #include "TavRenderItemSources.h"
+#include "TavS52SymbologyAssets.h"
 #include "TavSettings.h"
 #include "TavTextUtils.h"
 #include "TavTideStation.h"
@@ -153,6 +154,16 @@ void TavRenderItem::RenderImage(QPainter& painter, QPointF anchorLocation) const
   if (m_renderImageInfo.isNull()) throw TavException("Image info is not yet set...");
   const RenderImageInfo& info = *m_renderImageInfo;
   if (!info.hasImage()) throw TavException("There is no image present.");
+  // only the painted part where the painter merely moves: a turned, smooth drawing samples the
+  // part's edges otherwise than the whole's
+  const QRect part = info.drawnPart();
+  if (!info.hasRotation() && !part.isNull() && info.image()->size() == QSize(info.width(), info.height()) &&
+      painter.transform().type() <= QTransform::TxTranslate) {
+    painter.drawImage(QRectF(anchorLocation.x() + info.x() + part.x(), anchorLocation.y() + info.y() + part.y(),
+                             part.width(), part.height()),
+                      *info.image(), QRectF(part));
+    return;
+  }
   if (!info.hasRotation()) {
     painter.drawImage(QRectF(anchorLocation.x() + info.x(), anchorLocation.y() + info.y(), info.width(), info.height()),
                       *info.image());
@@ -298,7 +309,8 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
     d.metrics.reset(new QFontMetrics(*d.font, painter.device()));
   }
   if (m_hasEncText && !d.metrics.isNull()) {
-    m_textRectangle = d.metrics->boundingRect(QRect(), Qt::AlignLeft | Qt::AlignBottom, d.text);
+    m_textRectangle = TavS52SymbologyAssets::instance()->TextRectangle(*d.metrics, *d.font,
+                                                                       Qt::AlignLeft | Qt::AlignBottom, d.text);
     m_textPixelOffset = m_renderTextInfo->GetTextAnchor(m_textRectangle, d.metrics);
     m_textLocationSet = true;
     d.drawText = true;

@@ -1,6 +1,8 @@
 // The one ENC symbology assets object of the process, and its built-in SVG tiles.
 #include "TavS52SymbologyAssets.h"
 
+#include <QFontMetrics>
+#include <QMutexLocker>
 #include <QPen>
 
 #include "TavFeature.h"
@@ -65,6 +67,8 @@ void TavS52SymbologyAssets::clear()
   m_dryingAreaBrush.reset();
   m_obstructionBrush.reset();
   m_waterLevelOffsetAreaBrush.reset();
+  QMutexLocker lock(&m_textMutex);
+  m_textRectangles.clear();
 }
 
 bool TavS52SymbologyAssets::forceChartUp(const TavFeaturePtr& feature)
@@ -125,6 +129,21 @@ QBrushPtr TavS52SymbologyAssets::ObstructionBrush(const TavRenderAssetsPtr& rend
   static const QByteArray day = Dots("Obst-Wrecks_Area", "#b4b4b4");
   static const QByteArray night = Dots("Obst-Wrecks_Area_Night", "#363636");
   return brush(m_obstructionBrush, renderAssets, day, night);
+}
+
+QRect TavS52SymbologyAssets::TextRectangle(const QFontMetrics& metrics, const QFont& font, int flags,
+                                            const QString& text)
+{
+  // a bound on what a long run with ever new texts keeps
+  constexpr qsizetype MostTexts = 4096;
+  TextKey key{font, metrics.fontDpi(), flags, text};
+  QMutexLocker lock(&m_textMutex);
+  if (const auto found = m_textRectangles.constFind(key); found != m_textRectangles.constEnd()) return *found;
+  const QRect rect = flags == BoundsOfBounds ? metrics.boundingRect(metrics.boundingRect(text), 0, text)
+                                             : metrics.boundingRect(QRect(), flags, text);
+  if (m_textRectangles.size() >= MostTexts) m_textRectangles.clear();
+  m_textRectangles.insert(std::move(key), rect);
+  return rect;
 }
 
 }  // namespace TavLib

@@ -1,9 +1,13 @@
 // The process-wide assets of the ENC symbology: the pen of ENC depth contours and the three
 // area-fill brushes (drying areas, water-level-offset areas, obstruction and wreck areas) drawn
 // from small SVG tiles built into the engine, each built on first use for the theme then in
-// force (day for no theme) and kept until clear(); and the object classes drawn chart-up.
+// force (day for no theme) and kept until clear(); the measured rectangles of the ENC texts;
+// and the object classes drawn chart-up.
 #pragma once
 
+#include <QFont>
+#include <QHash>
+#include <QMutex>
 #include <QSharedPointer>
 
 #include "TavQtPointers.h"
@@ -19,7 +23,7 @@ class TavS52SymbologyAssets {
   // Made on first use; the same object for the life of the process.
   static QSharedPointer<TavS52SymbologyAssets> instance();
 
-  // Drops every cached pen and brush.
+  // Drops every cached pen, brush and text rectangle.
   void clear();
   // How often clear has run.
   int clearCount() const { return m_clears; }
@@ -35,7 +39,28 @@ class TavS52SymbologyAssets {
   QBrushPtr WaterLevelOffsetAreaBrush(const TavRenderAssetsPtr& renderAssets);
   QBrushPtr ObstructionBrush(const TavRenderAssetsPtr& renderAssets);
 
+  // What metrics.boundingRect(QRect(), flags, text) gives (flags BoundsOfBounds:
+  // metrics.boundingRect(metrics.boundingRect(text), 0, text)), metrics being of font: each
+  // text is laid out once per font, resolution and flags, however many features show it.
+  static constexpr int BoundsOfBounds = -1;
+  QRect TextRectangle(const QFontMetrics& metrics, const QFont& font, int flags, const QString& text);
+
  private:
+  struct TextKey {
+    QFont font;
+    qreal dpi;
+    int flags;
+    QString text;
+    bool operator==(const TextKey& o) const
+    {
+      return flags == o.flags && dpi == o.dpi && text == o.text && font == o.font;
+    }
+  };
+  friend size_t qHash(const TextKey& key, size_t seed)
+  {
+    return qHashMulti(seed, key.font, key.dpi, key.flags, key.text);
+  }
+
   TavS52SymbologyAssets() = default;
   QBrushPtr brush(QBrushPtr& cache, const TavRenderAssetsPtr& renderAssets, const QByteArray& day,
                   const QByteArray& night);
@@ -45,6 +70,8 @@ class TavS52SymbologyAssets {
   QBrushPtr m_obstructionBrush;
   QPenPtr m_defaultContourPen;
   QBrushPtr m_waterLevelOffsetAreaBrush;
+  QMutex m_textMutex;
+  QHash<TextKey, QRect> m_textRectangles;
 };
 
 using TavS52SymbologyAssetsPtr = QSharedPointer<TavS52SymbologyAssets>;

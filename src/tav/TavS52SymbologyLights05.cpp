@@ -10,6 +10,7 @@
 
 #include "LITDSN01.h"
 #include "TavFeature.h"
+#include "TavS52SymbologyAssets.h"
 #include "TavS52SymbologyAttributes.h"
 #include "TavS52SymbologyLS.h"
 #include "TavS52SymbologyTE.h"
@@ -43,6 +44,41 @@ QColor ArcColour(const TavAttributePtr& colour)
 const QString OrientationText = QStringLiteral("TE('%03.0lf deg','ORIENT',3,3,3,'15110',3,1,CHBLK,23)");
 // The light description's instruction; its text is placed literally.
 const QString DescriptionText = QStringLiteral("TX(description,3,2,3,'15110',2,0,CHBLK,23)");
+
+// An instruction of the engine's own text parsed once per render assets and thread, until the
+// symbology assets are cleared; the thread's own copy, since a literal text is set on it per
+// feature.
+template <class Instruction>
+Instruction& OwnInstruction(const QString& text, const TavRenderAssetsPtr& renderAssets)
+{
+  struct Kept {
+    int clears = -1;
+    QWeakPointer<TavRenderAssets> assets;
+    QSharedPointer<Instruction> instruction;
+  };
+  thread_local QHash<QString, Kept> kept;
+  Kept& k = kept[text];
+  const int now = TavS52SymbologyAssets::instance()->clearCount();
+  if (k.instruction.isNull() || k.clears != now || k.assets.toStrongRef() != renderAssets) {
+    k.instruction = QSharedPointer<Instruction>::create(text, renderAssets);
+    k.clears = now;
+    k.assets = renderAssets.toWeakRef();
+  }
+  return *k.instruction;
+}
+
+struct SectorKey {
+  int sectr1, sectr2, radius, leg;
+  QRgb colour;
+  bool full;
+  bool operator==(const SectorKey& o) const
+  {
+    return sectr1 == o.sectr1 && sectr2 == o.sectr2 && radius == o.radius && leg == o.leg && colour == o.colour &&
+           full == o.full;
+  }
+};
+
+size_t qHash(const SectorKey& k, size_t seed) { return qHashMulti(seed, k.sectr1, k.sectr2, k.radius, k.leg, k.colour, k.full); }
 
 }  // namespace
 
@@ -121,7 +157,7 @@ void TavS52SymbologyCS::processLights05(Int32 featureId, TavRenderAssetsPtr rend
   if (!catlit.isNull() && (category == CatlitValue_Directional || category == CatlitValue_Moire)) {
     if (const TavAttributePtr orient = feature->encAttribute(TavEncAttributeAcronym_ORIENT); !orient.isNull()) {
       m_rotation = orient->toDouble();
-      TavS52SymbologyTE(OrientationText, renderAssets)
+      OwnInstruction<TavS52SymbologyTE>(OrientationText, renderAssets)
           .PreRender(featureId, renderAssets, feature, geometry, vectorTile, 1.0);
     }
   } else {
@@ -143,7 +179,7 @@ void TavS52SymbologyLights05::PreRender(Int32 featureId, TavRenderAssetsPtr rend
   addImage(featureId, feature, geometry, vectorTile, mode);
   const TavViewOptionsPtr view = S52View(renderAssets);
   if (view.isNull() || !view->lightSectorTextEnabled() || !m_renderLightSectorText) return;
-  TavS52SymbologyTX description(DescriptionText, renderAssets);
+  TavS52SymbologyTX& description = OwnInstruction<TavS52SymbologyTX>(DescriptionText, renderAssets);
   description.SetLiteralText(getLightSectorText(feature));
   description.PreRender(featureId, renderAssets, feature, geometry, vectorTile, 1.0);
 }
@@ -178,14 +214,8 @@ int TavS52SymbologyLights05::paintedSectors() { return s_painted.load(); }
 TavQImagePtr TavS52SymbologyLights05::drawLightSector(int sectr1, int sectr2, int radius, int leglineLength,
                                                       QColor arcColor, bool fullSector)
 {
-  static QCache<QString, TavQImagePtr> cache(256);
-  const QString key = QStringLiteral("%1_%2_%3_%4_%5_%6")
-                          .arg(sectr1)
-                          .arg(sectr2)
-                          .arg(radius)
-                          .arg(leglineLength)
-                          .arg(arcColor.rgba())
-                          .arg(fullSector);
+  static QCache<SectorKey, TavQImagePtr> cache(256);
+  const SectorKey key{sectr1, sectr2, radius, leglineLength, arcColor.rgba(), fullSector};
   if (const TavQImagePtr* kept = cache.object(key)) return *kept;
   ++s_painted;
   const int side = 2 * std::max(radius, leglineLength);

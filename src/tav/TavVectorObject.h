@@ -47,8 +47,8 @@ class TavVectorObject {
   static TavChain decodeChain(const ChainPointerStruct& chainStruct, const std::vector<QPointF>& points,
                               float startExtension, float endExtension, float startOffset);
 
-  TavFeaturePtr feature() const { return m_feature; }
-  TavGeometryPtr geometry() const { return m_geometry; }
+  const TavFeaturePtr& feature() const { return m_feature; }
+  const TavGeometryPtr& geometry() const { return m_geometry; }
   const VectorObjectStruct& objectStruct() const { return m_objectStruct; }
   Int32 featureId() const { return m_objectStruct.FeatureId; }
   int minLevel() const { return m_objectStruct.MinLevel(); }

@@ -634,9 +634,9 @@ void TavVectorTile::addPointRenderItem(const TavVectorObject& object, int, TavRe
     item.SetTextStyleIndex(soundingTextIndex(*presentation));
   }
   if (isStationType(type))
-    for (const TavAttributePtr& attribute : feature.attributes())
-      if ((attribute->flags() & TavAttributeFlag_ObjectIndex) == TavAttributeFlag_ObjectIndex)
-        item.SetTideStationId(attribute->toInt());
+    for (int i = 0; i < feature.attributeCount(); ++i)  // decoded only where the flags match
+      if ((feature.definition()->attributes()[i].Flags & TavAttributeFlag_ObjectIndex) == TavAttributeFlag_ObjectIndex)
+        item.SetTideStationId(feature.attribute(i)->toInt());
   if (!item.GetRender() || !item.hasContent()) return;
   const TavRenderPositionVectorPtr positions = object.geometry()->GetRenderPositions();
   if (positions.isNull() || positions->empty()) return;

@@ -362,6 +362,16 @@ void T_VIEW_vSetNextBackgroundLayer(void)
   s_setView(next);
 }
 
+void T_VIEW_vChooseNextView(void)
+{
+  LAYER_ID next;
+  {
+    ListLock lock;
+    next = s_nextShownView((LAYER_ID)s_currentLayer.load());
+  }
+  T_VIEW_vSetBackgroundLayer(next);
+}
+
 LAYER_ID T_VIEW_ePreviousShownView(LAYER_ID current)
 {
   ListLock lock;

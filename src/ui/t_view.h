@@ -59,6 +59,9 @@ LAYER_ID T_VIEW_ePreviousShownView(LAYER_ID current);
 void T_VIEW_vCancelViewUpdate(void);
 // The next shown view after the current one in LAYER_ID order, wrapping; NO_VIEW_PRIORITY when none.
 void T_VIEW_vSetNextBackgroundLayer(void);
+// The same step taken by the user (the VIEW key): a choice, so a start view still awaited or a
+// view that left for a moment no longer takes the screen when it arrives.
+void T_VIEW_vChooseNextView(void);
 // The view whose upper-cased name in the current language equals pName: its display key is
 // switched on and it is returned; UNKNOWN_VIEW when none matches.
 LAYER_ID T_VIEW_GetSelectableView(const char* pName);

@@ -127,7 +127,7 @@ static void s_handleKey(const MSG_KEY_CHANGE* k)
     L_TIMER_Stop(s_pQuickViewMenuTimer);
     s_eViewKeyState = KEY_UP;
     T_VIEWKEY_SEAM_vCloseSnapshotPreview();
-    T_VIEW_vSetNextBackgroundLayer();
+    T_VIEW_vChooseNextView();
     s_commonEnd();
   } else if (k->key == KEY_BIT_EXIT && k->state == KEY_DOWN) {
     s_setView(T_VIEWKEY_ePreviousView(s_currentViewOrReset()));

@@ -193,3 +193,50 @@ TEST(Rotate, RecordedPixelsOfRotatedPictures) {
   }
   EXPECT_EQ(sum, 15817985387754486001ull);
 }
+
+TEST(Rotate, ATurnKeptDrawsWhatTheRotationDraws) {
+  // Random and single-colour pictures turned once, then drawn at anchors across every edge of a
+  // clip rectangle and of the canvas: each drawing the same pixels as the rotation of the moment.
+  std::mt19937 rng(46);
+  int drawn = 0;
+  for (int round = 0; round < 300; round++) {
+    const S32 w = 1 + (S32)(rng() % 35), h = 1 + (S32)(rng() % 35);
+    Picture p = round % 2 ? RandomPicture(rng, w, h, false) : Picture(w, h);
+    if (round % 2 == 0)
+      for (S32 i = 0; i < w * h; i++) p.px(200, 30, 90, (i * 7 + round) % 5 < 3 ? 255 : 0);
+    const IMAGE32 img = p.image(round % 3 != 0);
+    const double angle = round % 5 == 0 ? (double)(rng() % 36) * 10 * M_PI / 180.0 : (double)(rng() % 20000) / 1000.0 - 10.0;
+    const POINT pivot = {(PIXEL)(rng() % (w + 10)) - 5, (PIXEL)(rng() % (h + 10)) - 5};
+    size_t bytes = 0;
+    EXPECT_EQ(G_IMAGE32_pTurn(&img, &pivot, angle, nullptr, 0, &bytes), nullptr);
+    ASSERT_GT(bytes, 0u) << round;
+    std::vector<U64> buffer(bytes / 8);
+    EXPECT_EQ(G_IMAGE32_pTurn(&img, &pivot, angle, buffer.data(), bytes - 8, &bytes), nullptr);  // too small
+    G_IMAGE32_TURN* turn = G_IMAGE32_pTurn(&img, &pivot, angle, buffer.data(), bytes, &bytes);
+    ASSERT_NE(turn, nullptr) << round;
+    for (int k = 0; k < 3; k++) {
+      Canvas a(57, 43), b(57, 43);
+      Scramble(a, rng);
+      b.storage = a.storage;
+      const std::vector<U32> before = a.storage;
+      if (k == 1) a.clip(5, 4, 50, 38), b.clip(5, 4, 50, 38);
+      const POINT at = {(PIXEL)(rng() % 100) - 20, (PIXEL)(rng() % 90) - 20};
+      G_IMAGE32_vPutRotated(a.bmp, &img, &at, &pivot, angle);
+      G_IMAGE32_vPutTurn(b.bmp, turn, &at);
+      ASSERT_EQ(a.storage, b.storage) << round << " " << k;
+      drawn += a.storage != before;
+    }
+  }
+  EXPECT_GT(drawn, 300);
+  Picture one(4, 4);
+  one.fill(255, 255, 255, 255);
+  const IMAGE32 whole = one.image(), cut = {one.bytes.data(), nullptr, 4, 4, 0, 20};  // shorter than 16 records
+  const POINT centre = {2, 2};
+  size_t bytes = 1;
+  U64 room[512];
+  EXPECT_EQ(G_IMAGE32_pTurn(&cut, &centre, 0.5, room, sizeof room, &bytes), nullptr);
+  EXPECT_EQ(bytes, 0u);
+  EXPECT_EQ(G_IMAGE32_pTurn(&whole, &centre, NAN, room, sizeof room, &bytes), nullptr);
+  EXPECT_NE(G_IMAGE32_pTurn(&whole, &centre, 0.5, room, sizeof room, &bytes), nullptr);
+  G_IMAGE32_vPutTurn(nullptr, nullptr, &centre);
+}

@@ -2,7 +2,10 @@
 // choice, 16-bit text, character maps and very large sizes.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "canvas.h"
+#include "checksum.h"
 #include "golden.h"
 #include "text_env.h"
 
@@ -204,4 +207,39 @@ TEST(TrueType, GoldenSizesAndStyles) {
     G_TRUETYPE_M_vPut(c.bmp, han.c_str(), &at, 0xF800, &arialuni_fonts[0][21]);
   }
   EXPECT_TRUE(GOLDEN_Matches(c.bmp, "text_sizes"));
+}
+
+TEST(TrueType, RecordedPixelsOfText) {
+  // Texts of many sizes, both faces and random colours drawn over random pixels, across every
+  // edge of the bitmap and of a clip rectangle inside it, one after another with one anchor, and
+  // a few in the 16-bit mode: recorded from the glyph blend as it stands.
+  std::mt19937 rng(41);
+  U64 sum = 0;
+  const char* texts[] = {"WPT 1234", "366000417", "Depth 12.5 ft", "AVWAY", "g|jQ@%", "\xC5\xE9\xF1 ...", "0.14nm"};
+  for (int round = 0; round < 300; round++) {
+    Canvas c(97, 61);
+    Scramble(c, rng);
+    if (round % 3 == 0) c.clip(7, 5, 80, 50);
+    const U32 size = 6 + rng() % 35;
+    const FONT_DEF* f = round % 2 ? s_Regular(size) : s_Bold(size);
+    POINT at = {(PIXEL)(rng() % 110) - 10, (PIXEL)(rng() % 70) - 5};
+    for (int k = 0; k < 2; k++) {
+      const COLOR color = (COLOR)rng();
+      G_TRUETYPE_M_vPut(c.bmp, texts[rng() % 7], &at, color, f);
+    }
+    sum = Checksum(c, sum);
+  }
+  {
+    NarrowAfter restore;
+    TEXT_vSetLanguage(LANGUAGE_CHINESE_SIMPLIFIED);
+    const std::string han = TEXT_Wide({0x6C34, 0x6DF1, 0x0020, 0x0031, 0x0032, 0x002E, 0x0035, 0x7C73});
+    for (int round = 0; round < 20; round++) {
+      Canvas c(97, 61);
+      Scramble(c, rng);
+      POINT at = {(PIXEL)(rng() % 90), (PIXEL)(rng() % 40)};
+      G_TRUETYPE_M_vPut(c.bmp, han.c_str(), &at, (COLOR)rng(), &arialuni_fonts[0][10 + rng() % 20]);
+      sum = Checksum(c, sum);
+    }
+  }
+  EXPECT_EQ(sum, 2446717279556712797ull);
 }

@@ -317,6 +317,49 @@ TEST(TavFeature, ShortValuesMakeNoFeature)
   EXPECT_FALSE(TavFeature::Create(def, stream, {}, {}).isNull());
 }
 
+// A feature keeps its values as stored and decodes an attribute when asked: every answer must be
+// the definition's own decode of the same bytes, whichever form of Create read them.
+TEST(TavFeature, StoredValuesDecodeAsTheDefinitionDecodesThem)
+{
+  FeatureDefinition d = Of(TavFeatureTypes_General, GenTavChart::SampleAttributes());
+  const TavFeatureDefinitionPtr def = TavTest::Definition(d);
+  const QByteArray values = TavTest::Q(GenTavChart::FeatureValues(d.attributes));
+  const QByteArray framed = TavTest::Q("xx") + values + TavTest::Q("next");
+  QDataStream stream(framed);
+  stream.skipRawData(2);
+  const TavFeaturePtr fromStream = TavFeature::Create(def, stream, TavTest::SourceTexts(), TavTest::SourceTexts());
+  EXPECT_EQ(stream.device()->pos(), framed.size() - 4) << "the stream is left right after the values";
+  const TavFeaturePtr fromArray = TavFeature::Create(def, values, TavTest::SourceTexts(), TavTest::SourceTexts());
+  const std::vector<TavAttributePtr> expected = def->decodeAttributes(values, TavTest::SourceTexts(), TavTest::SourceTexts());
+  for (const TavFeaturePtr& f : {fromStream, fromArray}) {
+    ASSERT_EQ(f->attributeCount(), int(expected.size()));
+    const std::vector<TavAttributePtr> all = f->attributes();
+    for (int i = 0; i < f->attributeCount(); ++i) {
+      SCOPED_TRACE(i);
+      for (const TavAttributePtr& a : {f->attribute(i), all[size_t(i)]}) {
+        EXPECT_EQ(a->flags(), expected[size_t(i)]->flags());
+        EXPECT_EQ(a->NameIndex(), expected[size_t(i)]->NameIndex());
+        EXPECT_EQ(a->name(), expected[size_t(i)]->name());
+        EXPECT_EQ(a->value(), expected[size_t(i)]->value());
+        EXPECT_EQ(a->toIntQSet(), expected[size_t(i)]->toIntQSet());
+      }
+    }
+  }
+}
+
+TEST(TavFeature, AnUnrecognizedValueTypeIsRefusedAfterTheValuesBeforeIt)
+{
+  const FeatureDefinition d = Of(0, {Int(TavAttributeFlag_Integer, 5), Int(0x0007, 6)});
+  const TavFeatureDefinitionPtr def = TavTest::Definition(d);
+  const QByteArray values = TavTest::Q(GenTavChart::FeatureValues(d.attributes));
+  ExpectThrow<TavException>([&] { TavFeature::Create(def, values.left(3), {}, {}); }, "Attribute values are cut short");
+  ExpectThrow<TavException>([&] { TavFeature::Create(def, values.left(4), {}, {}); },
+                            "Unrecognized attribute value type");
+  QDataStream stream(values);
+  ExpectThrow<TavException>([&] { TavFeature::Create(def, stream, {}, {}); }, "Unrecognized attribute value type");
+  EXPECT_EQ(stream.device()->pos(), 4) << "the value before it is read, nothing of its own";
+}
+
 TEST(TavFeature, ObjectClassCodesAreThoseOfS57)
 {
   struct Code {

@@ -394,6 +394,59 @@ TEST_F(FileSourceTest, BlocksOnBothSidesOfTheFirstReadGiveTheirPayloads)
   }
 }
 
+// A block larger than the first read is read again in one read of the size the source met
+// before (by a block read or a header read along a chain); the header read with it must agree,
+// or the block is read as the first time: the same payloads, an id asked for still followed
+// along the chain, and a file rewritten or cut under the source gives its new block or the error.
+TEST_F(FileSourceTest, BlocksReadAgainGiveTheSamePayloadsAndFollowTheirFile)
+{
+  const auto chartOf = [](std::vector<std::tuple<int, uint8_t, int>> blocks) {
+    GenTavChart::Chart chart;
+    for (const auto& [id, flags, size] : blocks) {
+      GenTavChart::Block b;
+      b.id = id;
+      b.flags = flags;
+      b.path = GenTavChart::ReadPath::Whole;
+      for (int i = 0; i < size; ++i) b.payload += char('a' + (i * 5 + id) % 26);
+      chart.blocks.push_back(b);
+    }
+    return chart;
+  };
+  GenTavChart::Chart chart = chartOf({{1025, 0, 9000}, {1026, 24, 20001}, {1027, 36, 5000}});
+  const QString path = Write(chart);
+  const auto source = TavFileSourceFile::Create(path);
+  source->SetKey(KeyOf(chart));
+  const Int64 first = chart.blocks[0].offset;
+  EXPECT_EQ(source->GetBlockHeader(chart.blocks[1].offset, TavBlockId_ANY).DataSize(), 20001);
+  for (int pass = 0; pass < 3; ++pass) {
+    for (const GenTavChart::Block& b : chart.blocks)
+      EXPECT_EQ(source->GetBlock(b.offset, TavBlockId_ANY)->data().toStdString(), b.payload) << pass;
+    const auto collector = QSharedPointer<Collector>::create();
+    source->GetBlocks(first, collector);
+    EXPECT_EQ(collector->ids, QList<int>({1025, 1026, 1027})) << pass;
+    EXPECT_EQ(source->GetBlock(first, TavBlockId(1027))->data().toStdString(), chart.blocks[2].payload) << pass;
+  }
+
+  // rewritten in place: a larger block at the same offset, then one of the same size and another id
+  chart = chartOf({{1025, 0, 12000}});
+  Write(chart);
+  EXPECT_EQ(source->GetBlock(first, TavBlockId_ANY)->data().toStdString(), chart.blocks[0].payload);
+  GenTavChart::Chart other = chartOf({{1030, 0, 12000}, {1031, 8, 6000}});
+  Write(other);
+  ASSERT_EQ(other.blocks[0].offset, first);
+  EXPECT_TRUE(source->GetBlock(first, TavBlockId(1025)).isNull());
+  EXPECT_EQ(source->GetBlock(first, TavBlockId_ANY)->data().toStdString(), other.blocks[0].payload);
+  EXPECT_EQ(source->GetBlock(first, TavBlockId(1031))->data().toStdString(), other.blocks[1].payload);
+
+  // cut inside the block after its size was met again
+  chart = chartOf({{1025, 0, 9000}});
+  Write(chart);
+  EXPECT_EQ(source->GetBlock(first, TavBlockId_ANY)->data().toStdString(), chart.blocks[0].payload);
+  chart.mutations.truncateAt = first + chart.blocks[0].headerSize + 8000;
+  Write(chart);
+  ExpectThrow<TavException>([&] { source->GetBlock(first, TavBlockId_ANY); }, "Error reading block");
+}
+
 TEST_F(FileSourceTest, SettingsFromTavIniBesideTheChart)
 {
   const auto without = OpenSource();

@@ -11,11 +11,14 @@
 #include "TavS52SymbologyAC.h"
 #include "TavS52SymbologyAP.h"
 #include "TavS52SymbologyAssets.h"
+#include "TavS52SymbologyCS.h"
 #include "TavS52SymbologyFactory.h"
 #include "TavS52SymbologyLC.h"
 #include "TavS52SymbologyLS.h"
+#include "TavS52SymbologyLights05.h"
 #include "TavS52SymbologyStore.h"
 #include "TavS52SymbologySY.h"
+#include "TavRenderItem.h"
 #include "TextToAttribute.h"
 #include "tav_s52_fixture.h"
 
@@ -282,6 +285,57 @@ TEST_F(S52Test, AssetsFollowTheThemeAndTheSymbolScale)
   assets->clear();
   EXPECT_TRUE(TavS52SymbologyAssets::forceChartUp(scene.Feature(TavEncObjl_LIGHTS, {})));
   EXPECT_FALSE(TavS52SymbologyAssets::forceChartUp(scene.Feature(TavEncObjl_BOYLAT, {})));
+}
+
+TEST_F(S52Test, TextsAreMeasuredAsTheirFontMeasuresThem)
+{
+  const QSharedPointer<TavS52SymbologyAssets> assets = TavS52SymbologyAssets::instance();
+  QFont small("Sans"), large("Sans");
+  small.setPointSize(8);
+  large.setPointSize(20);
+  const int bottomLeft = Qt::AlignLeft | Qt::AlignBottom;
+  for (int round = 0; round < 2; ++round)  // measured, then kept
+    for (const QFont& font : {small, large})
+      for (const QString& text : {QStringLiteral("Fl(3)WR 10s12m15M"), QStringLiteral("Red 2"), QString()})
+        for (const int flags : {bottomLeft, int(TavS52SymbologyAssets::BoundsOfBounds)}) {
+          const QFontMetrics metrics(font);
+          const QRect expected = flags == bottomLeft ? metrics.boundingRect(QRect(), flags, text)
+                                                     : metrics.boundingRect(metrics.boundingRect(text), 0, text);
+          EXPECT_EQ(assets->TextRectangle(metrics, font, flags, text), expected)
+              << font.pointSize() << " " << text.toStdString() << " " << flags;
+        }
+  EXPECT_NE(assets->TextRectangle(QFontMetrics(small), small, bottomLeft, "Harbour"),
+            assets->TextRectangle(QFontMetrics(large), large, bottomLeft, "Harbour"));
+  assets->clear();
+}
+
+// A sector picture drawn by its painted part leaves the page of the whole picture drawn, placed
+// off the pixel grid, turned or not, smooth or not (turned, the whole is drawn).
+TEST_F(S52Test, ASectorDrawnByItsPaintedPartLeavesThePixelsOfTheWhole)
+{
+  const TavQImagePtr sector = TavS52SymbologyLights05::drawLightSector(90, 180, 65, 130, QColor(255, 0, 0), true);
+  const QRect part = TavS52SymbologyCS::DrawnPart(*sector);
+  ASSERT_FALSE(part.isNull());
+  EXPECT_LT(qsizetype(part.width()) * part.height(), qsizetype(sector->width()) * sector->height() / 2);
+  EXPECT_TRUE(TavS52SymbologyCS::DrawnPart(QImage(32, 32, QImage::Format_ARGB32)).isNull()) << "small: whole";
+  const auto draw = [&](bool byPart, double turn, bool smooth) {
+    QImage page(400, 400, QImage::Format_RGB16);
+    page.fill(QColor(10, 80, 160));
+    const RenderImageInfoPtr info = RenderImageInfoPtr::create(
+        UInt16(sector->width()), UInt16(sector->height()), Int16(-(sector->width() / 2)),
+        Int16(-(sector->height() / 2)), sector, 0.0f);
+    if (byPart) info->setDrawnPart(part);
+    TavRenderItem item(1, 0.0f, TavFeatureTypes_ENC, TavFilePtr(), info, 0);
+    QPainter painter(&page);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter.translate(200.37, 190.62);
+    painter.rotate(turn);
+    item.RenderImage(painter, QPointF(0, 0));
+    return page;
+  };
+  for (const double turn : {0.0, 30.0})
+    for (const bool smooth : {false, true})
+      EXPECT_EQ(draw(true, turn, smooth), draw(false, turn, smooth)) << turn << " " << smooth;
 }
 
 TEST(TavEncMarinerSettings, RecordsVersionedByTheirSize)

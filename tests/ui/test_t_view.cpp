@@ -369,24 +369,28 @@ TEST_F(View, RemovingTheCurrentViewMovesToTheNextOne)
 TEST_F(View, TheStartViewRegisteredLateBecomesCurrent)
 {
   add(fillWindow, CAPTURE_REVIEW_VIEW_PRIORITY, USED_BY_NONE, GREEN);
+  enum Choice { NONE, CHOSEN, VIEW_KEY };
   struct Case {
-    bool chooseAnother;
+    Choice choice;
     LAYER_ID expectedWithSonar, expectedWithChart;
-  } cases[] = {{false, SONAR_VIEW_PRIORITY, CHART_PLUS_2D_VIEW_PRIORITY},
-               {true, CAPTURE_REVIEW_VIEW_PRIORITY, CAPTURE_REVIEW_VIEW_PRIORITY}};
+  } cases[] = {{NONE, SONAR_VIEW_PRIORITY, CHART_PLUS_2D_VIEW_PRIORITY},
+               {CHOSEN, CAPTURE_REVIEW_VIEW_PRIORITY, CAPTURE_REVIEW_VIEW_PRIORITY},
+               // the VIEW key on the stand-in, the only view: a choice of it
+               {VIEW_KEY, CAPTURE_REVIEW_VIEW_PRIORITY, CAPTURE_REVIEW_VIEW_PRIORITY}};
   for (const Case& c : cases) {
     T_VIEW_vAwaitView(CHART_PLUS_2D_VIEW_PRIORITY);
     T_VIEW_vSetBackgroundLayer(CHART_PLUS_2D_VIEW_PRIORITY);
     EXPECT_EQ(frame().at(400, 240), GREEN) << "not there yet: the next shown view";
-    if (c.chooseAnother) T_VIEW_vSetBackgroundLayer(CAPTURE_REVIEW_VIEW_PRIORITY);
+    if (c.choice == CHOSEN) T_VIEW_vSetBackgroundLayer(CAPTURE_REVIEW_VIEW_PRIORITY);
+    if (c.choice == VIEW_KEY) T_VIEW_vChooseNextView();
     // the view task chooses the view just after it marks the layer active: a frame composed
     // after the registration comes after the choice
     add(fillWindow, SONAR_VIEW_PRIORITY, USED_BY_NONE, BLUE);
     frame();
-    EXPECT_EQ(currentView(), c.expectedWithSonar) << c.chooseAnother;
+    EXPECT_EQ(currentView(), c.expectedWithSonar) << c.choice;
     add(fillWindow, CHART_PLUS_2D_VIEW_PRIORITY, USED_BY_NONE, RED);
     frame();
-    EXPECT_EQ(currentView(), c.expectedWithChart) << c.chooseAnother;
+    EXPECT_EQ(currentView(), c.expectedWithChart) << c.choice;
     for (LAYER_ID v : {SONAR_VIEW_PRIORITY, CHART_PLUS_2D_VIEW_PRIORITY}) {
       ASSERT_TRUE(U_VIEW_bUnRegisterLayer(v));
       ASSERT_TRUE(Eventually([v] { return !T_VIEW_bIsLayerActive(v); }));
