@@ -4,11 +4,15 @@
 #include "TavException.h"
 #include "TavPresentation.h"
 #include "TavSettings.h"
+#include "TavTextUtils.h"
 #include "TavViewOptions.h"
 
 namespace TavLib {
 
 namespace {
+
+// Texts kept per font before its measurements are dropped: bounds the memory of a long run.
+constexpr qsizetype kTextBoundsLimit = 4096;
 
 template <typename T>
 bool inside(const std::vector<T>& cells, Int32 index)
@@ -38,6 +42,7 @@ void TavRenderAssets::init(int pens, int brushes, int fonts, int encPens, int en
   m_brushes.resize(size_t(std::max(0, brushes)));
   m_fonts.resize(size_t(std::max(0, fonts)));
   m_fontMetrics.resize(size_t(std::max(0, fonts)));
+  m_textBounds.resize(size_t(std::max(0, fonts)));
   m_textPens.resize(size_t(std::max(0, fonts)));
   m_textOutlinePens.resize(size_t(std::max(0, fonts)));
   m_encPens.resize(size_t(std::max(0, encPens)));
@@ -51,6 +56,7 @@ void TavRenderAssets::clear()
   m_brushes.clear();
   m_fonts.clear();
   m_fontMetrics.clear();
+  m_textBounds.clear();
   m_textPens.clear();
   m_textOutlinePens.clear();
   m_encPens.clear();
@@ -130,6 +136,17 @@ QFontMetricsPtr TavRenderAssets::GetFontMetrics(Int32 index)
     if (!font.isNull()) slot.reset(new QFontMetrics(*font, &m_dpiImage));
   }
   return slot;
+}
+
+std::optional<QRect> TavRenderAssets::GetTextBounds(Int32 index, const QString& text)
+{
+  const QFontMetricsPtr metrics = GetFontMetrics(index);
+  if (metrics.isNull()) return std::nullopt;
+  QHash<QString, QRect>& measured = m_textBounds[size_t(index)];
+  const auto known = measured.constFind(text);
+  if (known != measured.constEnd()) return *known;
+  if (measured.size() >= kTextBoundsLimit) measured.clear();
+  return *measured.insert(text, TavTextUtils::GetTextRectangle(text, metrics, 0));
 }
 
 QPenPtr TavRenderAssets::GetTextPen(Int32 index)

@@ -7,12 +7,14 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QRect>
 #include <QSharedPointer>
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "TavDepth.h"
@@ -61,6 +63,10 @@ class TavRenderAssets {
   QFontPtr GetFont(Int32 index);
   // Measured on the resolution image; fills the font slot too.
   QFontMetricsPtr GetFontMetrics(Int32 index);
+  // The text's rectangle in those metrics (TavTextUtils::GetTextRectangle, no padding), kept
+  // per text: a label is measured again each time its tile's items are filtered, and the
+  // measurement is most of the filter's work. Empty when the metrics are null.
+  std::optional<QRect> GetTextBounds(Int32 index, const QString& text);
   QPenPtr GetTextPen(Int32 index);
   QPenPtr GetTextOutlinePen(Int32 index);
   // New objects on every call.
@@ -83,6 +89,7 @@ class TavRenderAssets {
   std::vector<QBrushPtr> m_brushes;
   std::vector<QFontPtr> m_fonts;
   std::vector<QFontMetricsPtr> m_fontMetrics;
+  std::vector<QHash<QString, QRect>> m_textBounds;  // per font slot, measured with m_fontMetrics
   std::vector<QPenPtr> m_textPens;
   std::vector<QPenPtr> m_textOutlinePens;
   std::vector<QPenPtr> m_encPens;        // never filled: ENC pens are built per call

@@ -3,6 +3,7 @@
 #include "TavRenderItem.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "TavException.h"
@@ -223,6 +224,7 @@ QRect TavRenderItem::GetTextCollisionRectangle(const TavPresentationPtr& present
   const QString text = GetText(presentation);
   QFontMetricsPtr metrics;
   QPenPtr outline;
+  std::optional<QRect> measured;
   if (m_hasEncText) {
     metrics.reset(new QFontMetrics(m_renderTextInfo->font().isNull() ? QFont() : *m_renderTextInfo->font(),
                                    &renderAssets.m_dpiImage));
@@ -230,9 +232,11 @@ QRect TavRenderItem::GetTextCollisionRectangle(const TavPresentationPtr& present
     metrics = renderAssets.GetFontMetrics(m_textStyleIndex);
     outline = renderAssets.GetTextOutlinePen(m_textStyleIndex);
     if (metrics.isNull()) metrics.reset(new QFontMetrics(QFont(), &renderAssets.m_dpiImage));
+    else measured = renderAssets.GetTextBounds(m_textStyleIndex, text);
   }
-  // The text is measured once: the anchor's rectangle, grown by the outline's pixel.
-  const QRect bare = TavTextUtils::GetTextRectangle(text, metrics, 0);
+  // The text is measured once (in the definition's font, once per text): the anchor's
+  // rectangle, grown by the outline's pixel.
+  const QRect bare = measured ? *measured : TavTextUtils::GetTextRectangle(text, metrics, 0);
   const TavPixelPoint anchor =
       m_hasEncText ? m_renderTextInfo->GetTextAnchor(metrics)
                    : TavTextUtils::GetTextAnchor(text, bare, metrics, presentation->GetTextDefinition(m_textStyleIndex));

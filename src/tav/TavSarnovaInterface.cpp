@@ -232,7 +232,15 @@ void vSetTavViews(void)
   s.m_dMMPerPixel = s.m_dMeterPerPixel / WebMercator::MetersPerMercatorMeter(s.m_dLatitude);
   s.m_dLatitudeWebMY = WebMercator::LatToY(s.m_dLatitude);
   s.m_dLongitudeWebMX = WebMercator::LonToX(s.m_dLongitude, true);
-  s.m_pTavView->SetCenterPoint(TavMMPointF{s.m_dLongitudeWebMX, s.m_dLatitudeWebMY});
-  s.m_pTavView->SetRotation(std::fmod(360.0 - s.m_dRotation, 360.0) * 0.017453292519943295);
-  s.m_pTavView->SetMMPerPixel(s.m_dMMPerPixel);
+  // A setter remakes the view's transforms: an unchanged value, as every frame of a still
+  // window gives, is left alone (the view's state is the same either way).
+  TavView& view = *s.m_pTavView;
+  const TavMMPointF centre = view.GetCenterPoint();
+  if (centre.x != s.m_dLongitudeWebMX || centre.y != s.m_dLatitudeWebMY)
+    view.SetCenterPoint(TavMMPointF{s.m_dLongitudeWebMX, s.m_dLatitudeWebMY});
+  const double rotation = std::fmod(360.0 - s.m_dRotation, 360.0) * 0.017453292519943295;
+  if (rotation != view.GetRotation()) view.SetRotation(rotation);
+  if (s.m_dMMPerPixel != view.GetMMPerPixel() ||
+      view.MaxLevel() != WebMercator::Level(s.m_dMMPerPixel, view.GetMinTileSize()))
+    view.SetMMPerPixel(s.m_dMMPerPixel);
 }

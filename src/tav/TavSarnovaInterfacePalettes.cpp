@@ -122,13 +122,16 @@ void vUpdateDepthShadingPalette()
 {
   ModuleState& s = State();
   if (!s.m_viewOptions) return;
-  TavViewOptions& o = *s.m_viewOptions;
-  o.clearDepthAreas();
   vUpdateActiveDepthShadingColorPalette();
   const DplColorPalette& palette = s.m_ActiveDepthShadingColorPalette;
+  const double min = s.m_dDepthShadingMinRangeinMeter, max = s.m_dDepthShadingMaxRangeinMeter;
+  DepthShadingInputs& built = s.m_depthShadingBuiltFrom;
+  if (built.options == s.m_viewOptions && built.min == min && built.max == max && built.palette == palette) return;
+  built = DepthShadingInputs{s.m_viewOptions, min, max, palette};
+  TavViewOptions& o = *s.m_viewOptions;
+  o.clearDepthAreas();
   const int n = int(palette.size());
   if (n == 0) return;
-  const double min = s.m_dDepthShadingMinRangeinMeter, max = s.m_dDepthShadingMaxRangeinMeter;
   if (min > 0) o.addDepthAreaMeters(0, min, Opaque(palette.front()));
   const double w = (max - min) / n;
   for (int i = 0; i < n; ++i) o.addDepthAreaMeters(min + i * w, min + (i + 1) * w, Opaque(palette[size_t(i)]));
@@ -139,11 +142,19 @@ void vUpdateDepthHighlightPalette()
 {
   ModuleState& s = State();
   if (!s.m_viewOptions) return;
-  s.m_viewOptions->clearDepthHighlights();
+  DepthHighlightInputs wanted{s.m_viewOptions, {}, 0};
   for (int k = 0; k < 4; ++k) {
     if (!s.m_bDepthHighlight || !s.m_bDepthHighlightN[k]) continue;
-    s.m_viewOptions->addDepthHighlightMeters(s.m_dDepthHighlightMinRangeinMeter[k], s.m_dDepthHighlightMaxRangeinMeter[k],
-                                             Opaque(s32GetDepthHightlightColor(s.m_s32DepthHighlightColor[k])));
+    wanted.bands[size_t(wanted.count++)] = {s.m_dDepthHighlightMinRangeinMeter[k],
+                                            s.m_dDepthHighlightMaxRangeinMeter[k],
+                                            s32GetDepthHightlightColor(s.m_s32DepthHighlightColor[k])};
+  }
+  if (wanted == s.m_depthHighlightsBuiltFrom) return;
+  s.m_depthHighlightsBuiltFrom = wanted;
+  s.m_viewOptions->clearDepthHighlights();
+  for (int k = 0; k < wanted.count; ++k) {
+    const DepthHighlightBand& band = wanted.bands[size_t(k)];
+    s.m_viewOptions->addDepthHighlightMeters(band.min, band.max, Opaque(band.rgb));
   }
 }
 

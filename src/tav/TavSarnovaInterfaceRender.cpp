@@ -34,18 +34,55 @@ constexpr int OVERSAMPLE_LIMIT = 3;
 
 namespace TavSarnova {
 
+// What decides a view's native tiles.
+struct ViewKey {
+  double mmpp = 0, rotation = 0, centreX = 0, centreY = 0;
+  int width = 0, height = 0, minTileSize = 0, level = 0;
+  bool operator==(const ViewKey&) const = default;
+};
+
+ViewKey KeyOf(TavView& view)
+{
+  const TavMMPointF centre = view.GetCenterPoint();
+  return {view.GetMMPerPixel(), view.GetRotation(), centre.x, centre.y, view.GetFrameWidth(), view.GetFrameHeight(),
+          view.GetMinTileSize(), view.MaxLevel()};
+}
+
 // The window's chart frame and what its renders did.
 class WindowFrame {
  public:
-  void SetFile(const TavFileWithBackgroundPtr& file) { frame.SetFile(file); }
-  void SetView(const TavViewPtr& view) { frame.SetView(view); }
-  bool HasViewChanged() const { return frame.HasViewChanged(); }
-  // Whether the options differ from those of the last render in what redraws the chart.
+  void SetFile(const TavFileWithBackgroundPtr& file)
+  {
+    if (file != m_file) ForgetViewTest();
+    m_file = file;
+    frame.SetFile(file);
+  }
+  void SetView(const TavViewPtr& view)
+  {
+    if (view != frame.view()) ForgetViewTest();
+    frame.SetView(view);
+  }
+  // The frame's test of the view's native tiles, remembered for the view as it was: only a
+  // render changes the frame's tiles (it forgets the answer), so while the window is reused
+  // an unchanged view gets the same answer.
+  bool HasViewChanged()
+  {
+    const TavViewPtr view = frame.view();
+    if (view.isNull()) return frame.HasViewChanged();
+    const ViewKey key = KeyOf(*view);
+    if (m_viewTested && m_testedView == key) return m_viewChanged;
+    m_viewChanged = frame.HasViewChanged();
+    m_testedView = key;
+    m_viewTested = true;
+    return m_viewChanged;
+  }
+  void ForgetViewTest() { m_viewTested = false; }
+  // Whether the options differ from those of the last render in what redraws the chart (the
+  // chart update's test is the reload's).
   bool NeedsRedraw(const TavViewOptions& options) const
   {
     const TavViewOptionsPtr previous = frame.previousViewOptions();
-    return previous.isNull() || previous->NeedsChartUpdate(options) || previous->NeedsRenderItemsUpdate(options) ||
-           previous->NeedsChartReload(options);
+    return previous.isNull() || previous->NeedsChartReload(options) || previous->NeedsRenderItemsUpdate(options);
   }
   void RenderRenderItems(QPainter& painter, const TavViewOptionsPtr& options)
   {
@@ -56,6 +93,12 @@ class WindowFrame {
 
   TavFrame frame;
   FrameReport report;
+
+ private:
+  TavFileWithBackgroundPtr m_file;
+  bool m_viewTested = false;
+  bool m_viewChanged = true;
+  ViewKey m_testedView;
 };
 
 namespace {
@@ -159,9 +202,15 @@ bool ReusePrevious(const TavRenderState& st, int width, int height, U32* buffer)
   if (st.frame->NeedsRedraw(*s.m_viewOptions)) return false;
   const QImage& image = *st.previousRender;
   if (image.width() != width || image.height() != height) return false;
-  for (int y = 0; y < height; ++y)
-    memcpy(reinterpret_cast<uchar*>(buffer) + size_t(y) * size_t(BytesPerLine(width)), image.constScanLine(y),
-           size_t(width) * 2);
+  const size_t row = size_t(width) * 2, stride = size_t(BytesPerLine(width));
+  const uchar* from = image.constBits();
+  uchar* to = reinterpret_cast<uchar*>(buffer);
+  // Rows without padding on both sides: one copy of the whole picture.
+  if (row == stride && size_t(image.bytesPerLine()) == stride) {
+    memcpy(to, from, stride * size_t(height));
+    return true;
+  }
+  for (int y = 0; y < height; ++y) memcpy(to + size_t(y) * stride, image.constScanLine(y), row);
   return true;
 }
 
@@ -222,7 +271,8 @@ int vRenderTavChart(int width, int height, U32* buffer, int viewId)
     s.m_bFastRendering = TRUE;
   } else if (centre.x != st.previousCenter.x || centre.y != st.previousCenter.y ||
              view->GetRotation() != st.previousRotation || view->MaxLevel() != st.previousZoomLevel ||
-             st.frame->HasViewChanged()) {
+             view->GetMMPerPixel() != st.previousMMPerPixel || view->GetFrameWidth() != st.previousViewWidth ||
+             view->GetFrameHeight() != st.previousViewHeight || st.frame->HasViewChanged()) {
     s.m_bFastRendering = TRUE;
   } else if (ReusePrevious(st, width, height, buffer)) {
     return 0;
@@ -246,6 +296,7 @@ int vRenderTavChart(int width, int height, U32* buffer, int viewId)
   const QSharedPointer<TavSarnova::TileRenderCallback> callback(
       new TavSarnova::TileRenderCallback(*st.frame, view, s.m_viewOptions, st.renderProgress, overrideZoomLevel,
                                          st.previousRenderedTileCount, allowOversampling, painter));
+  st.frame->ForgetViewTest();  // the frame's tiles change from here
   const bool all = st.frame->frame.RenderTiles(s.m_viewOptions, callback,
                                                TavRenderProgressCallbackPtr(new TavSarnova::ProgressToWindow(st.renderProgress)),
                                                TILE_SIZE, 0, overrideZoomLevel);
@@ -279,6 +330,9 @@ int vRenderTavChart(int width, int height, U32* buffer, int viewId)
   st.bPreviousRenderFast = s.m_bFastRendering;
   st.previousZoomLevel = view->MaxLevel();
   st.previousRotation = view->GetRotation();
+  st.previousMMPerPixel = view->GetMMPerPixel();
+  st.previousViewWidth = view->GetFrameWidth();
+  st.previousViewHeight = view->GetFrameHeight();
   st.previousCachedTileCount = st.renderProgress->m_cachedCount;
   s.m_renderStateMap[viewId] = st;
   return 0;

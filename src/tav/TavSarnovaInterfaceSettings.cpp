@@ -67,11 +67,15 @@ void vUpdateSoundingFilter()
 {
   TavViewOptions* o = Options();
   if (o == nullptr) return;
+  const DepthFilterInputs wanted{State().m_viewOptions, State().m_bSoundingFilter != FALSE,
+                                 State().m_dSoundingFilterRange};
+  if (wanted == State().m_soundingFilterBuiltFrom) return;
+  State().m_soundingFilterBuiltFrom = wanted;
   o->clearDepthFilters(TavFeatureTypes_DepthSounding);
   o->clearDepthFilters(TavFeatureTypes_ENC_SOUNDG);
   o->clearEncDepthFilters(TavEncObjl_SOUNDG);
-  if (!State().m_bSoundingFilter) return;
-  const TavDepthRange range = MetersRange(0, State().m_dSoundingFilterRange);
+  if (!wanted.on) return;
+  const TavDepthRange range = MetersRange(0, wanted.range);
   o->addDepthFilter(TavFeatureTypes_DepthSounding, range);
   o->addDepthFilter(TavFeatureTypes_ENC_SOUNDG, range);
   o->addEncDepthFilter(TavEncObjl_SOUNDG, range);
@@ -81,8 +85,11 @@ void vUpdateRockFilter()
 {
   TavViewOptions* o = Options();
   if (o == nullptr) return;
+  const DepthFilterInputs wanted{State().m_viewOptions, State().m_bRockFilter != FALSE, State().m_dRockFilterRange};
+  if (wanted == State().m_rockFilterBuiltFrom) return;
+  State().m_rockFilterBuiltFrom = wanted;
   o->clearEncDepthFilters(TavEncObjl_UWTROC);
-  if (State().m_bRockFilter) o->addEncDepthFilter(TavEncObjl_UWTROC, MetersRange(0, State().m_dRockFilterRange));
+  if (wanted.on) o->addEncDepthFilter(TavEncObjl_UWTROC, MetersRange(0, wanted.range));
 }
 
 void vUpdateContourLinesFilter()

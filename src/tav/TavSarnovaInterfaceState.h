@@ -56,6 +56,9 @@ struct TavRenderState {
   int previousCachedTileCount = 0;
   int previousRenderedTileCount = 0;
   double previousRotation = 0.0;
+  // The scale and size of the last render's view: another one within the same level is a move.
+  double previousMMPerPixel = 0.0;
+  int previousViewWidth = 0, previousViewHeight = 0;
   // The symbol and text scale of the last render: pre-rendered pictures of another scale go.
   float previousSymbolScale = 0.0f;
   float previousTextScale = 0.0f;
@@ -71,6 +74,32 @@ struct QueryIcon {
   std::vector<U8> pixels;
 };
 constexpr int QueryIconCount = 256;
+
+// What the render last built the view options' depth lists from: it builds them before every
+// render, and an unchanged input leaves them as they are. The options object is held, so that
+// another one (vInitTavChart makes a new one) never matches.
+struct DepthShadingInputs {
+  TavLib::TavViewOptionsPtr options;
+  double min = 0, max = 0;
+  DplColorPalette palette;
+};
+struct DepthHighlightBand {
+  double min = 0, max = 0;
+  int rgb = 0;
+  bool operator==(const DepthHighlightBand&) const = default;
+};
+struct DepthHighlightInputs {
+  TavLib::TavViewOptionsPtr options;
+  std::array<DepthHighlightBand, 4> bands{};
+  int count = 0;
+  bool operator==(const DepthHighlightInputs&) const = default;
+};
+struct DepthFilterInputs {
+  TavLib::TavViewOptionsPtr options;
+  bool on = false;
+  double range = 0;
+  bool operator==(const DepthFilterInputs&) const = default;
+};
 
 struct ModuleState {
   int s32InitQt = 0;
@@ -111,6 +140,9 @@ struct ModuleState {
   DplColorPalette m_DepthShadingBlueDay, m_DepthShadingBlueNight;
   DplColorPalette m_DepthShadingBlueInvertedDay, m_DepthShadingBlueInvertedNight;
   DplColorPalette m_ActiveDepthShadingColorPalette;
+  DepthShadingInputs m_depthShadingBuiltFrom;
+  DepthHighlightInputs m_depthHighlightsBuiltFrom;
+  DepthFilterInputs m_soundingFilterBuiltFrom, m_rockFilterBuiltFrom;
 
   // The object search: its render assets, the last results and the icons converted from them,
   // and the chart information asked of the chart store, by file name.

@@ -52,7 +52,8 @@ class TavFrameInspector {
 
 namespace TavTest {
 
-// Collects the engine's debug lines while it lives; the category is switched on meanwhile.
+// Collects the engine's debug lines while it lives. The category stays on afterwards, as the
+// engine's test program runs it (the logging tests read its lines too).
 class DebugLines {
  public:
   DebugLines()
@@ -66,7 +67,7 @@ class DebugLines {
   ~DebugLines()
   {
     qInstallMessageHandler(m_previous);
-    QLoggingCategory::setFilterRules("");
+    QLoggingCategory::setFilterRules("ornax.tav.debug=true");
   }
   static std::vector<QString>& lines()
   {

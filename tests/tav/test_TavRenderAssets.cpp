@@ -1,6 +1,7 @@
 // Render assets over a generated chart's presentation: objects built once and handed out
 // again, pens per width scale, the slots that reset and clear leave, the lookups of an object
-// without a presentation, and the ENC bundle's fall-back on the cached pen.
+// without a presentation, the text measurements kept per font, and the ENC bundle's fall-back
+// on the cached pen.
 #include <functional>
 
 #include "TavFile.h"
@@ -8,6 +9,7 @@
 #include "TavLineDefinition.h"
 #include "TavRenderAssets.h"
 #include "TavSettings.h"
+#include "TavTextUtils.h"
 #include "TavViewOptions.h"
 #include "tav_present_fixture.h"
 
@@ -121,6 +123,33 @@ TEST_F(RenderAssetsTest, FontMetricsFirstFillBothSlotsWithOneFont)
   EXPECT_EQ(m_assets->GetFont(0), font);
   EXPECT_EQ(metrics->height(), QFontMetrics(*font, m_assets->getDpiImage()).height());
   EXPECT_EQ(m_assets->GetFontMetrics(0), metrics);
+}
+
+// The kept measurement is that of the slot's own metrics, per text and per font, and goes
+// with the metrics on reset.
+TEST_F(RenderAssetsTest, TextBoundsAreTheMetricsMeasurementPerFontAndText)
+{
+  const QStringList texts{"Harbour Light", "W", "Harbour Light"};
+  std::vector<QRect> first;
+  for (int index : {0, 1})
+    for (const QString& text : texts) {
+      const std::optional<QRect> bounds = m_assets->GetTextBounds(index, text);
+      ASSERT_TRUE(bounds.has_value());
+      EXPECT_EQ(*bounds, TavTextUtils::GetTextRectangle(text, m_assets->GetFontMetrics(index), 0))
+          << index << " " << text.toStdString();
+      first.push_back(*bounds);
+    }
+  EXPECT_NE(first[0], first[1]);
+  EXPECT_NE(first[0], first[3]);  // the two fonts measure the same text apart
+  EXPECT_FALSE(m_assets->GetTextBounds(2, "W").has_value());
+  EXPECT_FALSE(m_assets->GetTextBounds(-1, "W").has_value());
+
+  const QFontMetricsPtr before = m_assets->GetFontMetrics(0);
+  m_assets->reset();
+  EXPECT_NE(m_assets->GetFontMetrics(0), before);
+  EXPECT_EQ(m_assets->GetTextBounds(0, "W"), TavTextUtils::GetTextRectangle("W", m_assets->GetFontMetrics(0), 0));
+  m_assets->clear();
+  EXPECT_FALSE(m_assets->GetTextBounds(0, "W").has_value());
 }
 
 TEST_F(RenderAssetsTest, TheEncBundleFallsBackOnTheCachedPen)

@@ -166,6 +166,34 @@ TEST_F(FlatRenderTest, AnUnchangedViewReusesItsPicture)
   EXPECT_EQ(GetRenderingPercentage(0), 0);
 }
 
+// The reuse is for an unchanged view and unchanged settings only: another scale within the
+// same level, or another depth highlight, draws the tiles again.
+TEST_F(FlatRenderTest, AnotherScaleOrHighlightIsNotTheStoredPicture)
+{
+  Settle();
+  const int level = State().m_pTavView->MaxLevel();
+  int drawn = LastFrameReport(0).tilesDrawn;
+  ASSERT_EQ(Frame(), 0);
+  ASSERT_EQ(LastFrameReport(0).tilesDrawn, drawn) << "the still view is reused";
+
+  SetViewScale(TavLib::WebMercator::TileMMPerPixel(3, 256) * TavLib::WebMercator::MetersPerMercatorMeter(m_lat) * 0.9);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(Frame(), 0);
+  ASSERT_EQ(State().m_pTavView->MaxLevel(), level);
+  EXPECT_GT(LastFrameReport(0).tilesDrawn, drawn) << "the picture of the old scale is not reused";
+  const QImage scaled = Bitmap();
+  drawn = LastFrameReport(0).tilesDrawn;
+  ASSERT_EQ(Frame(), 0);
+  ASSERT_EQ(LastFrameReport(0).tilesDrawn, drawn) << "the new scale's picture is reused";
+  EXPECT_EQ(Bitmap(), scaled);
+
+  vSetDepthHighlight2MinRange(3);
+  ASSERT_EQ(Frame(), 0);
+  EXPECT_GT(LastFrameReport(0).tilesDrawn, drawn) << "a new highlight draws again";
+  drawn = LastFrameReport(0).tilesDrawn;
+  ASSERT_EQ(Frame(), 0);
+  EXPECT_EQ(LastFrameReport(0).tilesDrawn, drawn);
+}
+
 TEST_F(FlatRenderTest, TheBudgetDecidesOnTextsAndTheStoredPicture)
 {
   Settle();
