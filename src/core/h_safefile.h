@@ -15,7 +15,7 @@ BOOLEAN H_SAFEFILE_bSpend(long cost);
 BOOLEAN H_SAFEFILE_bPowerIsCut(void);
 // Writes all len bytes to fd (as many as the budget allows); FALSE when any is missing.
 BOOLEAN H_SAFEFILE_bWriteAll(int fd, const U8* p, size_t len);
-// Creates or truncates realPath, writes the bytes and syncs the file; FALSE on any failure.
+// Creates or truncates realPath, writes the bytes and syncs their data; FALSE on any failure.
 BOOLEAN H_SAFEFILE_bWriteSynced(const char* realPath, const U8* p, size_t len);
 BOOLEAN H_SAFEFILE_bRename(const char* fromPath, const char* toPath);
 void H_SAFEFILE_vUnlink(const char* realPath);
