@@ -70,6 +70,11 @@ BOOLEAN H_SAFEFILE_bRename(const char* fromPath, const char* toPath)
   return rename(fromPath, toPath) == 0;
 }
 
+BOOLEAN H_SAFEFILE_bRenameAt(int dirFd, const char* fromName, const char* toName)
+{
+  return H_SAFEFILE_bSpend(1) && renameat(dirFd, fromName, dirFd, toName) == 0;
+}
+
 void H_SAFEFILE_vUnlink(const char* realPath)
 {
   if (HP_bMayWrite(realPath) && H_SAFEFILE_bSpend(1)) unlink(realPath);

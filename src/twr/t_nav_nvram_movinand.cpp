@@ -102,16 +102,34 @@ static BOOLEAN s_holds(const std::string& path, const U8* p, size_t len)
   return s_read(path, s_compareImage, len, &size) == (long)len && size == (long)len && !memcmp(s_compareImage, p, len);
 }
 
-// The new file written unsynced; FALSE (and none left) when it could not be.
-static BOOLEAN s_writeNew(const std::string& path, const U8* p, size_t len)
+// A directory the host guard lets the store write in, opened for the *at calls; -1 otherwise.
+static int s_openDir(const std::string& dir)
 {
-  const std::string np = s_newFile(path);
-  if (!HP_bMayWrite(np.c_str()) || !H_SAFEFILE_bSpend(1)) return FALSE;
-  const int fd = open(np.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, H_SAFEFILE_FILE_MODE);
+  if (!HP_bMayWrite(dir.c_str())) return -1;
+  return open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The new file of a name in that directory written unsynced; FALSE (and none left) when it
+// could not be. A link in the new file's place is not followed.
+static BOOLEAN s_writeNewAt(int dirFd, const std::string& name, const U8* p, size_t len)
+{
+  const std::string np = s_newFile(name);
+  if (!H_SAFEFILE_bSpend(1)) return FALSE;
+  const int fd = openat(dirFd, np.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, H_SAFEFILE_FILE_MODE);
   if (fd < 0) return FALSE;
   const BOOLEAN ok = H_SAFEFILE_bWriteAll(fd, p, len);
   close(fd);
-  if (!ok && !H_SAFEFILE_bPowerIsCut()) unlink(np.c_str());
+  if (!ok && !H_SAFEFILE_bPowerIsCut()) unlinkat(dirFd, np.c_str(), 0);
+  return ok;
+}
+
+static BOOLEAN s_writeNew(const std::string& path, const U8* p, size_t len)
+{
+  const size_t slash = path.rfind('/');
+  const int dirFd = s_openDir(path.substr(0, slash));
+  if (dirFd < 0) return FALSE;
+  const BOOLEAN ok = s_writeNewAt(dirFd, path.substr(slash + 1), p, len);
+  close(dirFd);
   return ok;
 }
 
@@ -146,14 +164,34 @@ static void s_syncFileSystem(void)
   close(fd);
 }
 
+namespace {
+// One directory of a bulk's end: opened (and guarded) once for all its files.
+struct BulkDir {
+  std::string path;
+  int fd;
+  std::vector<std::string> ready;  // names whose new file is complete
+};
+}  // namespace
+
 static void s_endBulk(void)
 {
-  std::vector<std::string> ready;
-  for (const auto& [path, image] : s_pending)
-    if (image.empty() || s_writeNew(path, image.data(), image.size())) ready.push_back(path);
+  std::vector<BulkDir> dirs;  // the held paths are sorted, so each directory's names follow each other
+  bool any = false;
+  for (const auto& [path, image] : s_pending) {
+    const size_t slash = path.rfind('/');
+    if (dirs.empty() || path.compare(0, slash, dirs.back().path) != 0)
+      dirs.push_back(BulkDir{path.substr(0, slash), s_openDir(path.substr(0, slash)), {}});
+    BulkDir& d = dirs.back();
+    const std::string name = path.substr(slash + 1);
+    if (d.fd >= 0 && (image.empty() || s_writeNewAt(d.fd, name, image.data(), image.size()))) d.ready.push_back(name);
+    any = any || !d.ready.empty();
+  }
   s_pending.clear();
-  if (!ready.empty()) s_syncFileSystem();
-  for (const std::string& path : ready) H_SAFEFILE_bRename(s_newFile(path).c_str(), path.c_str());
+  if (any) s_syncFileSystem();
+  for (const BulkDir& d : dirs) {
+    for (const std::string& name : d.ready) H_SAFEFILE_bRenameAt(d.fd, s_newFile(name).c_str(), name.c_str());
+    if (d.fd >= 0) close(d.fd);
+  }
   for (size_t i = 0; i < sizeof DIRS / sizeof DIRS[0]; i++)
     if (s_bulkDirs & 1u << i) H_SAFEFILE_vSyncDir(s_dir(DIRS[i]).c_str());  // the renames and removals
   s_bulkDirs = 0;
