@@ -6,7 +6,8 @@
 // under 300 ms, the export under 2 s, the import under 3 s, the stream at 50 MB/s either way,
 // one core. The files go to a private host root in /tmp: the speed of the PC's own disk, not
 // the unit's flash, so BM_DiskFloor times the same replace of one small file with plain system
-// calls (write, fsync, rename) as the disk's own share of a save.
+// calls (write, fsync, rename) as the disk's own share of a save, and BM_FreshBulkFloor the
+// file work of the stream into a fresh unit.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -246,6 +247,43 @@ void BM_StreamIntoAFreshUnit(benchmark::State& state)
   state.SetBytesProcessed((int64_t)(state.iterations() * pieces.size() * NAV_DATA_SEGMENT));
 }
 BENCHMARK(BM_StreamIntoAFreshUnit)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The file work of that stream by plain system calls, the disk's and kernel's own share: the
+// same files (50 tracks, 40 routes, 2,613 slots) removed outside the timing, then each new
+// file made and written, one sync of the file system, each renamed, the directory synced,
+// and each read back as the store's reload reads it.
+void BM_FreshBulkFloor(benchmark::State& state)
+{
+  Unit();
+  const std::string dir = g_root + "/usr/korvel/floor";
+  mkdir(dir.c_str(), 0755);
+  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  static U8 bytes[131080];
+  const auto size = [](int i) -> size_t { return i < 50 ? sizeof bytes : i < 90 ? 136 : 36; };
+  const int n = 2703;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < n; i++) unlinkat(dirFd, std::to_string(i).c_str(), 0);
+    fsync(dirFd);
+    state.ResumeTiming();
+    for (int i = 0; i < n; i++) {
+      const int fd = openat(dirFd, (std::to_string(i) + ".new").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      benchmark::DoNotOptimize(write(fd, bytes, size(i)));
+      close(fd);
+    }
+    syncfs(dirFd);
+    for (int i = 0; i < n; i++) renameat(dirFd, (std::to_string(i) + ".new").c_str(), dirFd, std::to_string(i).c_str());
+    fsync(dirFd);
+    for (int i = 0; i < n; i++) {
+      const int fd = openat(dirFd, std::to_string(i).c_str(), O_RDONLY | O_CLOEXEC);
+      benchmark::DoNotOptimize(read(fd, bytes, 64));
+      close(fd);
+    }
+  }
+  close(dirFd);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FreshBulkFloor)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_ExportFullStore(benchmark::State& state)
 {

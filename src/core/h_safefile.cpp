@@ -58,7 +58,8 @@ BOOLEAN H_SAFEFILE_bWriteSynced(const char* realPath, const U8* p, size_t len)
   if (!HP_bMayWrite(realPath) || !H_SAFEFILE_bSpend(1)) return FALSE;
   int fd = open(realPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, H_SAFEFILE_FILE_MODE);
   if (fd < 0) return FALSE;
-  BOOLEAN ok = H_SAFEFILE_bWriteAll(fd, p, len) && H_SAFEFILE_bSpend(1) && fsync(fd) == 0;
+  // the data and the size that reads it back; the name is the rename's, synced with its directory
+  BOOLEAN ok = H_SAFEFILE_bWriteAll(fd, p, len) && H_SAFEFILE_bSpend(1) && fdatasync(fd) == 0;
   close(fd);
   return ok;
 }
@@ -67,6 +68,11 @@ BOOLEAN H_SAFEFILE_bRename(const char* fromPath, const char* toPath)
 {
   if (!HP_bMayWrite(toPath) || !H_SAFEFILE_bSpend(1)) return FALSE;
   return rename(fromPath, toPath) == 0;
+}
+
+BOOLEAN H_SAFEFILE_bRenameAt(int dirFd, const char* fromName, const char* toName)
+{
+  return H_SAFEFILE_bSpend(1) && renameat(dirFd, fromName, dirFd, toName) == 0;
 }
 
 void H_SAFEFILE_vUnlink(const char* realPath)

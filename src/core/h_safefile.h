@@ -15,9 +15,11 @@ BOOLEAN H_SAFEFILE_bSpend(long cost);
 BOOLEAN H_SAFEFILE_bPowerIsCut(void);
 // Writes all len bytes to fd (as many as the budget allows); FALSE when any is missing.
 BOOLEAN H_SAFEFILE_bWriteAll(int fd, const U8* p, size_t len);
-// Creates or truncates realPath, writes the bytes and syncs the file; FALSE on any failure.
+// Creates or truncates realPath, writes the bytes and syncs their data; FALSE on any failure.
 BOOLEAN H_SAFEFILE_bWriteSynced(const char* realPath, const U8* p, size_t len);
 BOOLEAN H_SAFEFILE_bRename(const char* fromPath, const char* toPath);
+// The same for two names in one directory the caller opened after the host guard allowed it.
+BOOLEAN H_SAFEFILE_bRenameAt(int dirFd, const char* fromName, const char* toName);
 void H_SAFEFILE_vUnlink(const char* realPath);
 // Syncs a directory, so that the renames and removals in it are on the device.
 void H_SAFEFILE_vSyncDir(const char* realDir);

@@ -87,8 +87,8 @@ static U32 s_get32(const U8* p) { return s_get16(p) | s_get16(p + 2) << 16; }
 // A save writes a new file, syncs it and renames it over the old one: a power cut leaves the
 // old or the new object (the rename reaches the disk with the next flush). A bulk holds its
 // small images and writes its tracks' new files unsynced; its end writes the held ones, syncs
-// the file system once and renames them all, so that many objects share one sync and each is
-// still the old or the new one. An object whose file already holds its bytes is not written.
+// the file system once, renames them all and syncs the directories it changed, so that many
+// objects share one sync and each is still the old or the new one. An object whose file already holds its bytes is not written.
 enum { BULK_HELD = 4096 };  // images up to this size wait in memory for the bulk's end
 static std::map<std::string, std::vector<U8>> s_pending;  // path -> held image (empty: written)
 static U8 s_compareImage[FILE_MAX];
@@ -102,23 +102,50 @@ static BOOLEAN s_holds(const std::string& path, const U8* p, size_t len)
   return s_read(path, s_compareImage, len, &size) == (long)len && size == (long)len && !memcmp(s_compareImage, p, len);
 }
 
-// The new file written unsynced; FALSE (and none left) when it could not be.
-static BOOLEAN s_writeNew(const std::string& path, const U8* p, size_t len)
+// A directory the host guard lets the store write in, opened for the *at calls; -1 otherwise.
+static int s_openDir(const std::string& dir)
 {
-  const std::string np = s_newFile(path);
-  if (!HP_bMayWrite(np.c_str()) || !H_SAFEFILE_bSpend(1)) return FALSE;
-  const int fd = open(np.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, H_SAFEFILE_FILE_MODE);
+  if (!HP_bMayWrite(dir.c_str())) return -1;
+  return open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The new file of a name in that directory written unsynced; FALSE (and none left) when it
+// could not be. A link in the new file's place is not followed.
+static BOOLEAN s_writeNewAt(int dirFd, const std::string& name, const U8* p, size_t len)
+{
+  const std::string np = s_newFile(name);
+  if (!H_SAFEFILE_bSpend(1)) return FALSE;
+  const int fd = openat(dirFd, np.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, H_SAFEFILE_FILE_MODE);
   if (fd < 0) return FALSE;
   const BOOLEAN ok = H_SAFEFILE_bWriteAll(fd, p, len);
   close(fd);
-  if (!ok && !H_SAFEFILE_bPowerIsCut()) unlink(np.c_str());
+  if (!ok && !H_SAFEFILE_bPowerIsCut()) unlinkat(dirFd, np.c_str(), 0);
   return ok;
 }
 
-static void s_bulkSave(const std::string& path, const U8* p, size_t len)
+static BOOLEAN s_writeNew(const std::string& path, const U8* p, size_t len)
+{
+  const size_t slash = path.rfind('/');
+  const int dirFd = s_openDir(path.substr(0, slash));
+  if (dirFd < 0) return FALSE;
+  const BOOLEAN ok = s_writeNewAt(dirFd, path.substr(slash + 1), p, len);
+  close(dirFd);
+  return ok;
+}
+
+static U32 s_bulkDirs;  // bit i: the bulk renamed or removed something in DIRS[i]
+
+static void s_touch(const char* pDir)
+{
+  for (size_t i = 0; i < sizeof DIRS / sizeof DIRS[0]; i++)
+    if (!strcmp(DIRS[i], pDir)) s_bulkDirs |= 1u << i;
+}
+
+static void s_bulkSave(const char* pDir, const std::string& path, const U8* p, size_t len)
 {
   auto at = s_pending.find(path);
   if (at == s_pending.end() && s_holds(path, p, len)) return;
+  s_touch(pDir);
   if (len <= BULK_HELD) {
     s_pending[path].assign(p, p + len);
   } else if (s_writeNew(path, p, len)) {
@@ -137,15 +164,37 @@ static void s_syncFileSystem(void)
   close(fd);
 }
 
+namespace {
+// One directory of a bulk's end: opened (and guarded) once for all its files.
+struct BulkDir {
+  std::string path;
+  int fd;
+  std::vector<std::string> ready;  // names whose new file is complete
+};
+}  // namespace
+
 static void s_endBulk(void)
 {
-  std::vector<std::string> ready;
-  for (const auto& [path, image] : s_pending)
-    if (image.empty() || s_writeNew(path, image.data(), image.size())) ready.push_back(path);
+  std::vector<BulkDir> dirs;  // the held paths are sorted, so each directory's names follow each other
+  bool any = false;
+  for (const auto& [path, image] : s_pending) {
+    const size_t slash = path.rfind('/');
+    if (dirs.empty() || path.compare(0, slash, dirs.back().path) != 0)
+      dirs.push_back(BulkDir{path.substr(0, slash), s_openDir(path.substr(0, slash)), {}});
+    BulkDir& d = dirs.back();
+    const std::string name = path.substr(slash + 1);
+    if (d.fd >= 0 && (image.empty() || s_writeNewAt(d.fd, name, image.data(), image.size()))) d.ready.push_back(name);
+    any = any || !d.ready.empty();
+  }
   s_pending.clear();
-  if (!ready.empty()) s_syncFileSystem();
-  for (const std::string& path : ready) H_SAFEFILE_bRename(s_newFile(path).c_str(), path.c_str());
-  for (const char* pDir : DIRS) H_SAFEFILE_vSyncDir(s_dir(pDir).c_str());
+  if (any) s_syncFileSystem();
+  for (const BulkDir& d : dirs) {
+    for (const std::string& name : d.ready) H_SAFEFILE_bRenameAt(d.fd, s_newFile(name).c_str(), name.c_str());
+    if (d.fd >= 0) close(d.fd);
+  }
+  for (size_t i = 0; i < sizeof DIRS / sizeof DIRS[0]; i++)
+    if (s_bulkDirs & 1u << i) H_SAFEFILE_vSyncDir(s_dir(DIRS[i]).c_str());  // the renames and removals
+  s_bulkDirs = 0;
 }
 
 // The file a track load reads: during a bulk a track saved in it is read from its new file.
@@ -167,7 +216,7 @@ static void s_save(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale, vo
   const std::string path = s_file(k.pDir, u32Index);
   const size_t len = NAV_FILE_HEADER + k.record;
   if (s_bBulk)
-    s_bulkSave(path, s_saveImage, len);
+    s_bulkSave(k.pDir, path, s_saveImage, len);
   else if (!s_holds(path, s_saveImage, len))
     H_SAFEFILE_bReplace(path.c_str(), s_saveImage, len, FALSE);
 }
@@ -182,7 +231,10 @@ static void s_delete(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale)
     s_pending.erase(at);
   }
   H_SAFEFILE_vUnlink(path.c_str());
-  if (!s_bBulk) H_SAFEFILE_vSyncDir(s_dir(k.pDir).c_str());
+  if (s_bBulk)
+    s_touch(k.pDir);
+  else
+    H_SAFEFILE_vSyncDir(s_dir(k.pDir).c_str());
 }
 
 void T_NAV_NVRAM_vSaveWaypoint(const WAYPOINT* pWaypoint, U32 u32Index, BOOLEAN bOverridePointOfSale)
@@ -252,10 +304,11 @@ void T_NAV_NVRAM_vErase(void)
 }
 
 // ---- Loading ----
-// Reads up to max bytes of a file: the count, -1 when it cannot be opened; *pSize its length.
-static long s_read(const std::string& path, U8* p, size_t max, long* pSize)
+// Reads up to max bytes of a file (a name in an open directory, or a path with AT_FDCWD): the
+// count, -1 when it cannot be opened; *pSize its length.
+static long s_readAt(int dirFd, const char* name, U8* p, size_t max, long* pSize)
 {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = openat(dirFd, name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st;
   *pSize = fstat(fd, &st) == 0 ? (long)st.st_size : 0;
@@ -269,6 +322,10 @@ static long s_read(const std::string& path, U8* p, size_t max, long* pSize)
   close(fd);
   return (long)got;
 }
+static long s_read(const std::string& path, U8* p, size_t max, long* pSize)
+{
+  return s_readAt(AT_FDCWD, path.c_str(), p, max, pSize);
+}
 
 static void s_drop(const std::string& path, const char* pWhy)
 {
@@ -279,12 +336,14 @@ static void s_drop(const std::string& path, const char* pWhy)
 typedef void (*LOAD_FN)(void* pTable, U32 u32Index, U8 u8Version, const U8* pRecord, S32* ps32Out);
 
 // One file of a directory: the record goes to the slot its header names.
-static void s_scanFile(const Kind& k, const std::string& path, void* pTable, S32* ps32Out, LOAD_FN pfnLoad)
+static void s_scanFile(const Kind& k, int dirFd, const std::string& dir, const char* name, void* pTable, S32* ps32Out,
+                       LOAD_FN pfnLoad)
 {
   const size_t want = NAV_FILE_HEADER + (k.u8Type == NAV_FILE_TRACK ? (size_t)NAV_TRACK_HEADER_IMAGE : k.record);
   long size = 0;
-  const long got = s_read(path, s_loadImage, want, &size);
+  const long got = s_readAt(dirFd, name, s_loadImage, want, &size);
   if (got < 0) return;
+  const std::string path = dir + "/" + name;
   if (got < NAV_FILE_HEADER) return s_drop(path, "has no header");
   if (s_get32(s_loadImage) != NAV_FILE_MARK) return s_drop(path, "has a wrong format mark");
   if (s_loadImage[4] != k.u8Type) return;  // a foreign kind stays in place, unread
@@ -306,11 +365,10 @@ static void s_scanData(const Kind& k, void* pTable, S32* ps32Out, LOAD_FN pfnLoa
   if (!d) return;
   while (const dirent* e = readdir(d)) {
     if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
-    const std::string path = dir + "/" + e->d_name;
     if (H_SAFEFILE_bIsNewFileName(e->d_name))
-      H_SAFEFILE_vUnlink(path.c_str());  // a save the power cut short: the old file stands
+      H_SAFEFILE_vUnlink((dir + "/" + e->d_name).c_str());  // a save the power cut short: the old file stands
     else
-      s_scanFile(k, path, pTable, ps32Out, pfnLoad);
+      s_scanFile(k, dirfd(d), dir, e->d_name, pTable, ps32Out, pfnLoad);
   }
   closedir(d);
 }

@@ -1,8 +1,10 @@
 // Byte images of the store's records (see the header).
 #include "t_nav_twr_image.h"
 
+#include <stddef.h>
 #include <string.h>
 
+#include <bit>
 #include <initializer_list>
 
 namespace {
@@ -27,6 +29,11 @@ struct Get {
   POINT pt() { S32 x = (S32)u32(); return POINT{x, (S32)u32()}; }
   void bytes(void* d, size_t n) { memcpy(d, p, n), p += n; }
 };
+
+// The image of a delta is its three words, low byte first: on a little-endian host the ring's
+// own bytes.
+constexpr bool DELTAS_AS_STORED = std::endian::native == std::endian::little && sizeof(TRACK_DELTA) == 6 &&
+                                  offsetof(TRACK_DELTA, s16Dy) == 2 && offsetof(TRACK_DELTA, u16Depth) == 4;
 
 }  // namespace
 
@@ -100,10 +107,14 @@ void T_NAV_TWR_vTrackToImage(const TRACK* t, U8* pImage)
 {
   T_NAV_TWR_vTrackHeaderToImage(&t->tHeader, pImage);
   Put o{pImage + NAV_TRACK_HEADER_IMAGE};
-  for (const TRACK_DELTA& d : t->aDeltas) {
-    o.u16((U16)d.s16Dx);
-    o.u16((U16)d.s16Dy);
-    o.u16(d.u16Depth);
+  if constexpr (DELTAS_AS_STORED) {
+    o.bytes(t->aDeltas, sizeof t->aDeltas);
+  } else {
+    for (const TRACK_DELTA& d : t->aDeltas) {
+      o.u16((U16)d.s16Dx);
+      o.u16((U16)d.s16Dy);
+      o.u16(d.u16Depth);
+    }
   }
   o.u16(t->u16Reserved);
 }
@@ -112,10 +123,14 @@ void T_NAV_TWR_vTrackFromImage(const U8* pImage, TRACK* t)
 {
   T_NAV_TWR_vTrackHeaderFromImage(pImage, &t->tHeader);
   Get i{pImage + NAV_TRACK_HEADER_IMAGE};
-  for (TRACK_DELTA& d : t->aDeltas) {
-    d.s16Dx = (S16)i.u16();
-    d.s16Dy = (S16)i.u16();
-    d.u16Depth = (U16)i.u16();
+  if constexpr (DELTAS_AS_STORED) {
+    i.bytes(t->aDeltas, sizeof t->aDeltas);
+  } else {
+    for (TRACK_DELTA& d : t->aDeltas) {
+      d.s16Dx = (S16)i.u16();
+      d.s16Dy = (S16)i.u16();
+      d.u16Depth = (U16)i.u16();
+    }
   }
   t->u16Reserved = (U16)i.u16();
 }

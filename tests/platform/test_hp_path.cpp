@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -109,6 +110,24 @@ TEST_F(HostPath, GuardRefusesWritesOutsideTheRoot)
   // A link that leads out of the root does not open a way out.
   ASSERT_EQ(symlink("/etc", (root + "/mnt/escape").c_str()), 0);
   EXPECT_FALSE(HP_bMayWrite((root + "/mnt/escape/passwd").c_str()));
+  EXPECT_FALSE(HP_bMayWrite((root + "/mnt/escape").c_str()));
+  // ".." after a link leads where the kernel takes it: out of the link's target, not back to /mnt.
+  char tmpl[] = "/tmp/ornax-hp-out-XXXXXX";
+  const std::string outside = mkdtemp(tmpl);
+  ASSERT_EQ(mkdir((outside + "/deep").c_str(), 0755), 0);
+  ASSERT_EQ(symlink((outside + "/deep").c_str(), (root + "/mnt/deep").c_str()), 0);
+  EXPECT_FALSE(HP_bMayWrite((root + "/mnt/deep/../victim").c_str()));
+  EXPECT_FALSE(HP_bMayWrite((root + "/mnt/deep/..").c_str()));
+  const std::string back = root + "/mnt/deep/../../" + root.substr(root.rfind('/') + 1) + "/x";  // via /tmp
+  EXPECT_TRUE(HP_bMayWrite(back.c_str()));
+  // A dangling link: creating through it would make its target, outside.
+  ASSERT_EQ(symlink((outside + "/made").c_str(), (root + "/mnt/dangling").c_str()), 0);
+  EXPECT_FALSE(HP_bMayWrite((root + "/mnt/dangling").c_str()));
+  ASSERT_EQ(symlink("inside", (root + "/mnt/near").c_str()), 0);  // relative, dangling, inside
+  EXPECT_TRUE(HP_bMayWrite((root + "/mnt/near").c_str()));
+  EXPECT_TRUE(HP_bMayWrite((root + "/mnt/./mmc0//x").c_str()));
+  EXPECT_TRUE(HP_bMayWrite((root + "/mnt/mmc0/").c_str()));
+  std::filesystem::remove_all(outside);
   EXPECT_NE(readFile(root + "/tmp/host-commands.log").find("refused-write /etc/network/interfaces"), std::string::npos);
 }
 

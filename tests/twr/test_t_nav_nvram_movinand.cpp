@@ -2,10 +2,12 @@
 // files, the current-track files and power cuts during saves.
 #include <fcntl.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "h_safefile.h"
+#include "t_nav_twr_image.h"
 #include "t_nav_twr_later.h"
 #include "twr_fixture.h"
 #include "u_nav.h"
@@ -117,6 +119,9 @@ TEST_F(NavFiles, FileImagesAndTheirLimits)
     EXPECT_EQ(k.version, f[5]) << k.dir;
     EXPECT_EQ(49, f[6] | f[7] << 8) << k.dir;
   }
+  const std::vector<U8> tf = Bytes(FlashPath("tracks", 49));  // a delta: its three words, low byte first
+  const size_t last = (size_t)NAV_FILE_HEADER + NAV_TRACK_HEADER_IMAGE + 6 * (NAV_TRACK_DELTAS - 1);
+  EXPECT_EQ((std::vector<U8>{0xFD, 0xFF, 0x04, 0x00, 0xF4, 0x01}), std::vector<U8>(tf.begin() + last, tf.begin() + last + 6));
   const Tables loaded = Scan();
   EXPECT_EQ(0, memcmp(&w, &loaded.waypoints[2998], sizeof w));
   EXPECT_EQ(2999, loaded.maxWaypoint);
@@ -508,6 +513,33 @@ TEST_F(NavFiles, ABulkForgetsWhatIsErasedOrDeleted)
   T_NAV_NVRAM_vSetBulkSave(FALSE);
   EXPECT_FALSE(FlashHas("wpts", 11));
   EXPECT_FALSE(FlashHas("wpts", 9));
+}
+
+// A bulk's end opens each directory once: one the host guard refuses (a link out of the host
+// root) gets nothing, and a link planted in a new file's place is not followed.
+TEST_F(NavFiles, ABulkWritesNothingOutsideTheHostRoot)
+{
+  char tmpl[] = "/tmp/ornax-twr-out-XXXXXX";
+  const std::string outside = mkdtemp(tmpl);
+  const std::string routes = DataDir() + "/routes";
+  ASSERT_EQ(rmdir(routes.c_str()), 0);
+  ASSERT_EQ(symlink(outside.c_str(), routes.c_str()), 0);
+  ASSERT_EQ(symlink((outside + "/victim").c_str(), (FlashPath("wpts", 12) + ".new").c_str()), 0);
+  const WAYPOINT w = Record(NAV_STATUS_WAYPOINT, FALSE, "Bulk");
+  ROUTE r = {};
+  r.nCount = 1;
+  T_NAV_NVRAM_vSetBulkSave(TRUE);
+  T_NAV_NVRAM_vSaveWaypoint(&w, 12, FALSE);
+  T_NAV_NVRAM_vSaveWaypoint(&w, 13, FALSE);
+  T_NAV_NVRAM_vSaveRoute(&r, 3, FALSE);
+  T_NAV_NVRAM_vSetBulkSave(FALSE);
+  EXPECT_TRUE(std::filesystem::is_empty(outside));
+  EXPECT_FALSE(FlashHas("wpts", 12));
+  EXPECT_TRUE(FlashHas("wpts", 13));
+  EXPECT_EQ(unlink((FlashPath("wpts", 12) + ".new").c_str()), 0) << "the link itself stays in place";
+  ASSERT_EQ(unlink(routes.c_str()), 0);
+  ASSERT_EQ(mkdir(routes.c_str(), 0755), 0);
+  std::filesystem::remove_all(outside);
 }
 
 }  // namespace

@@ -187,12 +187,13 @@ std::string HP_BoardPath(const char* realPath)
 }
 
 // The real location of a path whose last parts may not exist yet: the deepest existing
-// ancestor is resolved (symbolic links included) and the rest appended.
+// ancestor is resolved (symbolic links included) and the rest appended. The path is not folded
+// first: ".." after a link leads where the kernel takes it, not where the spelling suggests.
 static std::string s_resolve(const std::string& path)
 {
-  std::string head = s_absolute(path.c_str());
+  std::string head = path;
   std::string tail;
-  while (head != "/") {
+  while (head.size() > 1) {
     char buf[PATH_MAX];
     if (realpath(head.c_str(), buf)) return s_normalise(std::string(buf) + tail);
     size_t cut = head.rfind('/');
@@ -200,6 +201,62 @@ static std::string s_resolve(const std::string& path)
     head = cut == 0 ? "/" : head.substr(0, cut);
   }
   return s_normalise(tail);
+}
+
+// The real path of an existing directory, as the kernel resolved it (links and ".." included).
+static bool s_realDir(const std::string& dir, std::string* pOut)
+{
+  const int fd = open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char link[32], buf[PATH_MAX];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(link, buf, sizeof buf);
+  close(fd);
+  if (n <= 0 || n >= (ssize_t)sizeof buf || buf[0] != '/') return false;  // no /proc: the caller resolves
+  pOut->assign(buf, (size_t)n);
+  return true;
+}
+
+// Where writing realPath lands: its directory's real path and its name; a name that is itself
+// a link leads to the link's target (a dangling one to where creating through it would land).
+static std::string s_writeTarget(const char* realPath)
+{
+  std::string path = realPath;
+  if (path[0] != '/') {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd)) path = std::string(cwd) + "/" + path;
+  }
+  const size_t slash = path.rfind('/');
+  const std::string name = path.substr(slash + 1);
+  std::string dir;
+  if (name.empty() || name == "." || name == ".." || !s_realDir(slash ? path.substr(0, slash) : "/", &dir))
+    return s_resolve(path);
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return dir == "/" ? "/" + name : dir + "/" + name;
+  char target[PATH_MAX];
+  const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+  if (n <= 0) return s_resolve(path);
+  target[n] = 0;
+  return s_resolve(target[0] == '/' ? std::string(target) : dir + "/" + target);
+}
+
+// The root's and the data directory's real paths, resolved again only when the directory
+// their name reaches is another one.
+struct RealDir {
+  std::string name, real;
+  dev_t dev;
+  ino_t ino;
+};
+static std::string s_cachedReal(RealDir& cache, const char* name)
+{
+  struct stat st;
+  if (stat(name, &st) != 0) return name;
+  std::lock_guard<std::mutex> g(s_lock);
+  if (cache.name != name || cache.dev != st.st_dev || cache.ino != st.st_ino) {
+    char buf[PATH_MAX];
+    cache = RealDir{name, realpath(name, buf) ? std::string(buf) : std::string(name), st.st_dev, st.st_ino};
+  }
+  return cache.real;
 }
 
 // A slot's card files may be a link to a directory of the PC that korvel-hostctl was given as
@@ -219,11 +276,12 @@ static bool s_onChosenCard(const std::string& p)
 bool HP_bMayWrite(const char* realPath)
 {
   if (!realPath || !*realPath) return false;
-  std::string p = s_resolve(realPath);
-  char buf[PATH_MAX];
-  std::string root = realpath(HP_Root(), buf) ? std::string(buf) : std::string(HP_Root());
-  std::string data = realpath(HP_DataDir(), buf) ? std::string(buf) : std::string(HP_DataDir());
-  if (s_hasPrefix(p, root) || s_hasPrefix(p, data) || s_onChosenCard(p)) return true;
+  static RealDir& rootCache = *new RealDir{};
+  static RealDir& dataCache = *new RealDir{};
+  const std::string p = s_writeTarget(realPath);
+  if (s_hasPrefix(p, s_cachedReal(rootCache, HP_Root())) || s_hasPrefix(p, s_cachedReal(dataCache, HP_DataDir())) ||
+      s_onChosenCard(p))
+    return true;
   HP_Journal("refused-write", realPath);
   return false;
 }
