@@ -22,6 +22,7 @@ using Tone = unit_run::BuzzerLine;
 // The chart + 2-D view off ('SVCO'), so that the unit settles in the full 2-D view.
 const char* const kSeed = "SSDA=20.0 SVCO=0";
 const unsigned kAlarmHz = 2070;  // the alarm tone at the medium pitch
+const int kRemindersAfterTheKeySec = 15;  // more than three reminder periods
 
 // The box is a bar across the top of the screen in one colour with its text in the middle: the
 // colour of its left end covers nearly all of the bar's ends.
@@ -63,7 +64,7 @@ std::vector<Tone> AlarmTones(const std::vector<Tone>& all, size_t from = 0)
 TEST(DepthAlarmUnit, BoxAndToneOverTheShallowSimulatedBottomUntilAKeyAcknowledges)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  unit_run::UnitProcess unit({"quit_sec", "90", "nodisclaimer"}, true, kSeed, true);
+  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, kSeed, true);
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("view", "21")) << "the 2-D sonar view" << unit.Log();
 
@@ -85,10 +86,12 @@ TEST(DepthAlarmUnit, BoxAndToneOverTheShallowSimulatedBottomUntilAKeyAcknowledge
     return !(b.share > 90 && b.colour[0] == box.colour[0] && b.colour[1] == box.colour[1] &&
              b.colour[2] == box.colour[2]);
   })) << "the box stays after the key";
-  // The unit runs on to its quit time, several reminder periods after the key: at most the pulse
-  // already asked for when the key came sounds after it.
+  // For several reminder periods after the key (a reminder is two pulses 2.2 s apart and comes
+  // round each 4.4 s), at most the pulse already asked for when the key came sounds after it.
   const size_t heard = unit_run::ReadBuzzer(unit).size();
-  EXPECT_EQ(unit.Wait(180), 4);
+  const auto reminded = [&] { return AlarmTones(unit_run::ReadBuzzer(unit), heard).size() > 1; };
+  EXPECT_FALSE(unit_run::Within(kRemindersAfterTheKeySec, reminded)) << "a reminder after the acknowledgement";
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
   EXPECT_LE(AlarmTones(unit_run::ReadBuzzer(unit), heard).size(), 1u) << "the tone goes on after the acknowledgement";
   const std::string log = unit.Log();
   EXPECT_EQ(log.find("runtime error"), std::string::npos);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "scripted_receiver.h"
@@ -43,33 +44,63 @@ std::string Hex(const std::string& bytes)
   return out;
 }
 
-TEST(GpsReceiversUnit, UbloxAt9600IsFoundIdentifiedAndToldTo38400)
-{
-  if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
+// A u-blox at 9600 on port 1 of a unit of its own, from its start on.
+struct UbloxAt9600Run {
   const std::string root = PreparedRoot("");
-  ScriptedReceiver gps(Model::Ublox, 9600);
-  ASSERT_TRUE(gps.Open(root, kPort1));
-  gps.Start();
-  pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"});
+  ScriptedReceiver gps{Model::Ublox, 9600};
+  bool open = gps.Open(root, kPort1);
+  pid_t pid = -1;
+  UbloxAt9600Run()
+  {
+    gps.Start();
+    pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "240", "nodisclaimer"});
+  }
+  ~UbloxAt9600Run()
+  {
+    if (pid > 0) kill(pid, SIGKILL), unit_run::WaitExit(pid, 10);
+    gps.Stop();
+  }
+};
+
+// The two cases that follow the u-blox at 9600 watch one run of it in turn (the second goes on
+// from where the first stops); every other case has a unit of its own, one at a time.
+class GpsReceiversUnit : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (name != "UbloxAt9600IsFoundIdentifiedAndToldTo38400" && name != "UbloxIsOnlineAt38400") s_ublox.reset();
+  }
+  static void TearDownTestSuite() { s_ublox.reset(); }
+  static UbloxAt9600Run& Ublox()
+  {
+    if (!s_ublox) s_ublox = std::make_unique<UbloxAt9600Run>();
+    return *s_ublox;
+  }
+  static std::unique_ptr<UbloxAt9600Run> s_ublox;
+};
+std::unique_ptr<UbloxAt9600Run> GpsReceiversUnit::s_ublox;
+
+TEST_F(GpsReceiversUnit, UbloxAt9600IsFoundIdentifiedAndToldTo38400)
+{
+  UbloxAt9600Run& run = Ublox();
+  ScriptedReceiver& gps = run.gps;
+  ASSERT_TRUE(run.open);
   EXPECT_TRUE(Eventually(90, [&] { return gps.Rate() == 38400; })) << gps.Transcript();
   EXPECT_NE(std::string::npos, gps.ReceivedAt(9600).find("$PUBX,04*37")) << "identified at its own rate";
   EXPECT_NE(std::string::npos, gps.ReceivedAt(9600).find("$PUBX,41,1,0007,0003,38400,0*20")) << gps.Transcript();
-  kill(pid, SIGKILL);
-  unit_run::WaitExit(pid, 10);
-  gps.Stop();
 }
 
 // After identification at its own rate the u-blox is told to go to 38400 at each of the three
 // rates in turn, the line follows, and its sentences are parsed there: 'IGSM' is fresh (it
 // goes stale 4 s after its last write) well after the switch.
-TEST(GpsReceiversUnit, UbloxIsOnlineAt38400)
+TEST_F(GpsReceiversUnit, UbloxIsOnlineAt38400)
 {
-  if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
-  const std::string root = PreparedRoot("");
-  ScriptedReceiver gps(Model::Ublox, 9600);
-  ASSERT_TRUE(gps.Open(root, kPort1));
-  gps.Start();
-  pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"});
+  UbloxAt9600Run& run = Ublox();
+  ScriptedReceiver& gps = run.gps;
+  const std::string& root = run.root;
+  ASSERT_TRUE(run.open);
   const std::string rateCommand = "$PUBX,41,1,0007,0003,38400,0*20";
   EXPECT_TRUE(Eventually(90, [&] {
     return gps.Rate() == 38400 && gps.ReceivedAt(38400).find(rateCommand) != std::string::npos;
@@ -82,17 +113,13 @@ TEST(GpsReceiversUnit, UbloxIsOnlineAt38400)
     return st["GPSI"] == "2" && st["IGSM"] == "3" && std::chrono::steady_clock::now() - switched > std::chrono::seconds(6);
   })) << "ONLINE u-blox, its fix parsed at 38400" << gps.Transcript();
   EXPECT_EQ(38400, receiver_test::RateOfSpeed(gps.Line().Speed()));
-  kill(pid, SIGKILL);
-  unit_run::WaitExit(pid, 10);
-  gps.Stop();
 }
 
 // A Navorb in its binary protocol on port 2: switched to NMEA at its first frame, identified by
 // its answer to "$PSRF101", sent to binary again for the SBAS frame, then back to NMEA and given
 // its sentence rates.
-TEST(GpsReceiversUnit, NavorbInBinaryGetsSbasThenNmea)
+TEST_F(GpsReceiversUnit, NavorbInBinaryGetsSbasThenNmea)
 {
-  if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
   const std::string root = PreparedRoot("");
   ScriptedReceiver gps(Model::Navorb, 38400);
   ASSERT_TRUE(gps.Open(root, kPort2));
@@ -125,9 +152,8 @@ TEST(GpsReceiversUnit, NavorbInBinaryGetsSbasThenNmea)
 
 // With NMEA output on ('SNOE'), port 2 talks at 4800: the Navorb there is told to go to 4800
 // once set up, and the line follows (the master's termios show the speed the unit set).
-TEST(GpsReceiversUnit, NmeaOutputMovesTheNavorbOnPort2To4800)
+TEST_F(GpsReceiversUnit, NmeaOutputMovesTheNavorbOnPort2To4800)
 {
-  if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
   const std::string root = PreparedRoot("SNOE=1");
   ScriptedReceiver gps(Model::Navorb, 38400);
   ASSERT_TRUE(gps.Open(root, kPort2));
@@ -147,9 +173,8 @@ TEST(GpsReceiversUnit, NmeaOutputMovesTheNavorbOnPort2To4800)
 
 // A compass on port 2 keeps its own rate with NMEA output on: identified once ("$PKDV153,5*27"),
 // its pitch parsed, and the line still at 9600 well after.
-TEST(GpsReceiversUnit, CompassOnPort2KeepsItsRateWithNmeaOutputOn)
+TEST_F(GpsReceiversUnit, CompassOnPort2KeepsItsRateWithNmeaOutputOn)
 {
-  if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
   const std::string root = PreparedRoot("SNOE=1");
   ScriptedReceiver compass(Model::Compass, 9600);
   ASSERT_TRUE(compass.Open(root, kPort2));
@@ -174,9 +199,8 @@ TEST(GpsReceiversUnit, CompassOnPort2KeepsItsRateWithNmeaOutputOn)
 // The screenshot of the page against the reviewed one (ORNAX_UPDATE_GOLDEN=1 keeps the
 // screenshot as the new reference): time, date and position from the receiver, the page right of
 // the readouts that stand over it.
-TEST(GpsReceiversUnit, DiagnosticsPageOfAUnitWithAFix)
+TEST_F(GpsReceiversUnit, DiagnosticsPageOfAUnitWithAFix)
 {
-  if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
   const std::string root = PreparedRoot("SVGD=1");
   ScriptedReceiver gps(Model::Ublox, 38400);
   ASSERT_TRUE(gps.Open(root, kPort1));

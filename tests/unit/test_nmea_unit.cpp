@@ -52,9 +52,14 @@ TEST(NmeaUnit, PowerOffKeepsTheLastFixOfPort1)
   ASSERT_TRUE(port1.Write("\r\n" + log));
   POINT last = {};
   ASSERT_EQ(0, nv_DegrToMeter(9.502056667, -13.709463333, &last));
-  // The position reaches the settings files at power-off: hold the power key.
+  // The log read and its fix taken (the stored position the unit reports), the position
+  // reaches the settings files at power-off: hold the power key.
   ASSERT_TRUE(uart_test::WaitUntil([&] { return port1.Pending() == 0; }, 10000));
-  usleep(500 * 1000);
+  const std::string y = std::to_string((int)last.y), x = std::to_string((int)last.x);
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    auto st = unit_run::Status(root, "SLAT SLON");
+    return st["SLAT"] == y && st["SLON"] == x;
+  })) << "the last fix of the log is not taken" << unit_run::ReadAll(root + ".log");
   ASSERT_EQ(0, unit_run::Hostctl(root, "key power down"));
   usleep(4000 * 1000);
   ASSERT_EQ(0, unit_run::Hostctl(root, "key power up"));

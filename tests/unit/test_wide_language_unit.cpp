@@ -76,7 +76,7 @@ TEST(WideLanguageUnit, MenusViewsAndStartScreensInLanguage22)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   // The chart + 2-D view off ('SVCO'), so that the unit settles in the full 2-D view.
-  Unit unit({"quit_sec", "150"}, true, "SLNS=1 SLNG=22 SVCO=0", true);  // with the disclaimer: every start-up screen
+  Unit unit({"quit_sec", "400"}, true, "SLNS=1 SLNG=22 SVCO=0", true);  // with the disclaimer: every start-up screen
   // The transducer check done: the start-up task takes keys.
   ASSERT_TRUE(unit_run::Within(60, [&] {
     const std::string v = unit.Status("ITXD")["ITXD"];
@@ -105,7 +105,15 @@ TEST(WideLanguageUnit, MenusViewsAndStartScreensInLanguage22)
   for (int view = 0; view < 10; view++) unit.Taps({"view", "south", "view"});
   unit.Taps({"exit", "exit"});
 
-  // The keys are taken in turn until the quit time ends the unit: it must live that long.
-  EXPECT_EQ(unit.Wait(200), 4) << "the unit ended by its quit time" << unit.Log();
+  // The keys are taken in turn (the key reader keeps no backlog: a key is polled or lost): once
+  // the last exits have closed every menu, a menu opened by one more key shows that the walk is
+  // behind the unit, which must have lived through it and stop cleanly.
+  const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
+  if (!unit_run::Within(30, [&] { return menu() == "0"; })) {
+    ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return menu() == "0"; })) << "a menu stays open" << unit.Log();
+  }
+  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return menu() != "0" && menu() != "-"; }))
+      << "no menu after the walk" << unit.Log();
+  EXPECT_EQ(unit.Stop(), 2) << "the unit lived through the walk" << unit.Log();
   EXPECT_TRUE(Clean(unit.Log())) << unit.Log();
 }
