@@ -7,6 +7,8 @@
 #include <QPointF>
 #include <QVector>
 
+#include <algorithm>
+
 #include "TavQtPointers.h"
 #include "VectorTileHeaderStruct.h"
 
@@ -54,6 +56,23 @@ class TavChain {
   float m_startExtension = 0.0f;
   float m_endExtension = 0.0f;
   float m_startOffset = 0.0f;
+};
+
+// Hands out the point lists of one tile's chains from a few shared blocks instead of a block
+// each. Every list is a QVector sharing its block's reference count, so a block lives as long as
+// any chain or copy of its points, and a copy that changes its points detaches as any QVector.
+class TavChainPointBlocks {
+ public:
+  // blockSize: the points a block holds (a longer list gets a block of its own length).
+  explicit TavChainPointBlocks(qsizetype blockSize) : m_blockSize(std::max<qsizetype>(blockSize, 1)) {}
+
+  // A list of the `count` points from `first`, copied into the current block.
+  QVector<QPointF> take(const QPointF* first, qsizetype count);
+
+ private:
+  QArrayDataPointer<QPointF> m_block;  // its own size stays 0: the lists handed out hold the points
+  qsizetype m_used = 0;
+  qsizetype m_blockSize;
 };
 
 }  // namespace TavLib

@@ -134,7 +134,8 @@ std::vector<TavChain> TavVectorObject::walkChains(Int32 first, Int32 wanted, con
       case TavChainType_Pointer: {
         if (walk.defaultLineOffset != -1) fraction = float(walk.defaultLineOffset);
         const float startOffset = float(double(walk.tileSize) * double(fraction));
-        chains.push_back(decodeChain(record.Pointer(), walk.points, startExtension, endExtension, startOffset));
+        chains.push_back(decodeChain(record.Pointer(), walk.points, startExtension, endExtension, startOffset,
+                                     walk.tables.pointBlocks));
         startExtension = endExtension = fraction = 0.0f;
         break;
       }
@@ -146,11 +147,13 @@ std::vector<TavChain> TavVectorObject::walkChains(Int32 first, Int32 wanted, con
 }
 
 TavChain TavVectorObject::decodeChain(const ChainPointerStruct& chainStruct, const std::vector<QPointF>& points,
-                                      float startExtension, float endExtension, float startOffset)
+                                      float startExtension, float endExtension, float startOffset,
+                                      TavChainPointBlocks* blocks)
 {
   requireRange(chainStruct.VertexIndex, chainStruct.Count, Int64(points.size()));
   const auto begin = points.begin() + chainStruct.VertexIndex;
-  QVector<QPointF> chainPoints(begin, begin + chainStruct.Count);
+  QVector<QPointF> chainPoints = blocks != nullptr ? blocks->take(&*begin, chainStruct.Count)
+                                                   : QVector<QPointF>(begin, begin + chainStruct.Count);
   if (chainStruct.Count > 1)
     return TavChain(chainStruct.Flags, std::move(chainPoints), startExtension, endExtension, startOffset);
   return TavChain(chainStruct.Flags, std::move(chainPoints));

@@ -83,6 +83,10 @@ class InsignificantFill {
 // MaxKeptVertices is given back after its load.
 constexpr size_t MaxKeptVertices = 1 << 17;
 
+// The most points one shared block of a tile's chain points holds (256 KB): a tile loaded with
+// only some of its objects keeps at most that much unused.
+constexpr qsizetype MaxChainPointBlock = 1 << 14;
+
 std::vector<QPointF>& vertexScratch()
 {
   thread_local std::vector<QPointF> points;
@@ -285,9 +289,11 @@ void TavVectorTile::buildObjects(const byte* data, Int64 payloadSize, const TavF
   }
 
   // Rings and chains are addressed by index: any record up to the payload's end may be named.
+  // The chains' points share a few blocks of the tile's: a block each was a third of a load.
+  TavChainPointBlocks pointBlocks(std::min<qsizetype>(qsizetype(points.size()), MaxChainPointBlock));
   const TavVectorTables tables{data + h.m_ringTableOffset, Int32((payloadSize - h.m_ringTableOffset) / RingRecordSize),
                                data + h.m_chainTableOffset,
-                               Int32((payloadSize - h.m_chainTableOffset) / ChainStruct::StoredSize)};
+                               Int32((payloadSize - h.m_chainTableOffset) / ChainStruct::StoredSize), &pointBlocks};
   for (size_t i = 0; i < selected.size(); ++i) {
     const VectorObjectStruct& record = selected[i];
     TavFeaturePtr feature = i < held.size() ? held[i] : TavFeaturePtr();
