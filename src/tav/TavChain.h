@@ -5,6 +5,7 @@
 
 #include <QLineF>
 #include <QPointF>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <algorithm>
@@ -18,6 +19,8 @@ namespace TavLib {
 
 class TavChain {
  public:
+  // Empty and unflagged (the chain lists need it to grow).
+  TavChain() = default;
   TavChain(byte flags, QVector<QPointF> points) : m_flags(flags), m_points(std::move(points)) {}
   TavChain(byte flags, QVector<QPointF> points, float startExtension, float endExtension, float startOffset)
       : m_flags(flags),
@@ -49,7 +52,7 @@ class TavChain {
   // image); `phase` ends as the fraction of the last image drawn.
   void drawLines(QPainter& painter, const TavQImagePtr& image, QLineF segment, float& phase, double scaleFactor) const;
 
-  byte m_flags;
+  byte m_flags = 0;
   QVector<QPointF> m_points;
   // Tile units: how far the drawn line reaches past its first and last point (0 or less: not
   // at all), and the dash offset a dashed pen starts at on this chain.
@@ -57,6 +60,9 @@ class TavChain {
   float m_endExtension = 0.0f;
   float m_startOffset = 0.0f;
 };
+
+// A geometry's or ring's chains: most hold one, kept inside its owner without a block of its own.
+using TavChainList = QVarLengthArray<TavChain, 1>;
 
 // Hands out the point lists of one tile's chains from a few shared blocks instead of a block
 // each. Every list is a QVector sharing its block's reference count, so a block lives as long as

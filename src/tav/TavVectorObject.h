@@ -76,7 +76,7 @@ class TavVectorObject {
 
  private:
   struct ChainWalk;
-  std::vector<TavChain> walkChains(Int32 first, Int32 wanted, const ChainWalk& walk) const;
+  TavChainList walkChains(Int32 first, Int32 wanted, const ChainWalk& walk) const;
 
   VectorObjectStruct m_objectStruct;
   TavFeaturePtr m_feature;
