@@ -151,8 +151,8 @@ TavChain TavVectorObject::decodeChain(const ChainPointerStruct& chainStruct, con
                                       TavChainPointBlocks* blocks)
 {
   requireRange(chainStruct.VertexIndex, chainStruct.Count, Int64(points.size()));
-  const auto begin = points.begin() + chainStruct.VertexIndex;
-  QVector<QPointF> chainPoints = blocks != nullptr ? blocks->take(&*begin, chainStruct.Count)
+  const QPointF* begin = points.data() + chainStruct.VertexIndex;
+  QVector<QPointF> chainPoints = blocks != nullptr ? blocks->take(begin, chainStruct.Count)
                                                    : QVector<QPointF>(begin, begin + chainStruct.Count);
   if (chainStruct.Count > 1)
     return TavChain(chainStruct.Flags, std::move(chainPoints), startExtension, endExtension, startOffset);
