@@ -34,8 +34,8 @@ bool ContourLineFilter::FindObjectDistance(TileIdPtr ptileId, const QPointF& ori
   if (line == nullptr) return false;
   const TavVertex from(origin.x(), origin.y());
   bool found = false;
-  const std::vector<TavChain>& chains = line->chainList();
-  for (size_t k = 0; k < chains.size(); ++k) {
+  const TavChainList& chains = line->chainList();
+  for (qsizetype k = 0; k < chains.size(); ++k) {
     const QVector<QPointF>& points = chains[k].points();
     for (qsizetype i = 1; i < points.size(); ++i) {
       const QPointF a = ptileId->ToRoot(points[i - 1]);

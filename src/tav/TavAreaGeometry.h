@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QPainterPath>
 
+#include <iterator>
 #include <vector>
 
 #include "TavDepth.h"
@@ -23,7 +24,12 @@ class TavAreaGeometry : public TavGeometryInterface {
   // Tile units squared: half a tile. Smaller areas get a position only when forced.
   static constexpr double MinimumPositionedArea = 32768.0;
 
-  TavAreaGeometry(TavGeometryType type, std::vector<TavRing> rings) : m_type(type), m_rings(std::move(rings)) {}
+  TavAreaGeometry(TavGeometryType type, TavRingList&& rings) : m_type(type), m_rings(std::move(rings)) {}
+  template <class Allocator>
+  TavAreaGeometry(TavGeometryType type, std::vector<TavRing, Allocator> rings)
+      : m_type(type), m_rings(std::make_move_iterator(rings.begin()), std::make_move_iterator(rings.end()))
+  {
+  }
 
   TavGeometryType Type() const override { return TavGeometryType(m_type & TavGeometryType_Type); }
   bool isPoint() const override { return false; }
@@ -50,10 +56,10 @@ class TavAreaGeometry : public TavGeometryInterface {
   // at the maximum depth.
   static QColor depthToColor(TavDepth depth, const TavRenderAssetsPtr& renderAssets);
 
-  const std::vector<TavRing>& rings() const { return m_rings; }
+  const TavRingList& rings() const { return m_rings; }
 
   TavGeometryType m_type;
-  std::vector<TavRing> m_rings;
+  TavRingList m_rings;
 
  private:
   void createRenderPositions(bool force) const;

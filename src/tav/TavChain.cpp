@@ -49,6 +49,21 @@ QVector<QPointF> TavChain::linePoints() const
   return points;
 }
 
+QVector<QPointF> TavChainPointBlocks::take(const QPointF* first, qsizetype count)
+{
+  if (count <= 0) return {};
+  if (m_block.d == nullptr || m_used + count > m_block.constAllocatedCapacity()) {
+    m_block = QArrayDataPointer<QPointF>(QTypedArrayData<QPointF>::allocate(std::max(count, m_blockSize)));
+    m_used = 0;
+  }
+  QArrayDataPointer<QPointF> list(m_block);  // one more reference to the block
+  list.ptr = m_block.data() + m_used;
+  list.size = count;
+  std::copy_n(first, count, list.ptr);
+  m_used += count;
+  return QVector<QPointF>(std::move(list));
+}
+
 void TavChain::drawLines(QPainter& painter, const TavQImagePtr& image, const QPenPtr& pen, double scaleFactor) const
 {
   if (masked()) return;

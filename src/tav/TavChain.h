@@ -5,7 +5,10 @@
 
 #include <QLineF>
 #include <QPointF>
+#include <QVarLengthArray>
 #include <QVector>
+
+#include <algorithm>
 
 #include "TavQtPointers.h"
 #include "VectorTileHeaderStruct.h"
@@ -16,6 +19,8 @@ namespace TavLib {
 
 class TavChain {
  public:
+  // Empty and unflagged (the chain lists need it to grow).
+  TavChain() = default;
   TavChain(byte flags, QVector<QPointF> points) : m_flags(flags), m_points(std::move(points)) {}
   TavChain(byte flags, QVector<QPointF> points, float startExtension, float endExtension, float startOffset)
       : m_flags(flags),
@@ -47,13 +52,33 @@ class TavChain {
   // image); `phase` ends as the fraction of the last image drawn.
   void drawLines(QPainter& painter, const TavQImagePtr& image, QLineF segment, float& phase, double scaleFactor) const;
 
-  byte m_flags;
+  byte m_flags = 0;
   QVector<QPointF> m_points;
   // Tile units: how far the drawn line reaches past its first and last point (0 or less: not
   // at all), and the dash offset a dashed pen starts at on this chain.
   float m_startExtension = 0.0f;
   float m_endExtension = 0.0f;
   float m_startOffset = 0.0f;
+};
+
+// A geometry's or ring's chains: most hold one, kept inside its owner without a block of its own.
+using TavChainList = QVarLengthArray<TavChain, 1>;
+
+// Hands out the point lists of one tile's chains from a few shared blocks instead of a block
+// each. Every list is a QVector sharing its block's reference count, so a block lives as long as
+// any chain or copy of its points, and a copy that changes its points detaches as any QVector.
+class TavChainPointBlocks {
+ public:
+  // blockSize: the points a block holds (a longer list gets a block of its own length).
+  explicit TavChainPointBlocks(qsizetype blockSize) : m_blockSize(std::max<qsizetype>(blockSize, 1)) {}
+
+  // A list of the `count` points from `first`, copied into the current block.
+  QVector<QPointF> take(const QPointF* first, qsizetype count);
+
+ private:
+  QArrayDataPointer<QPointF> m_block;  // its own size stays 0: the lists handed out hold the points
+  qsizetype m_used = 0;
+  qsizetype m_blockSize;
 };
 
 }  // namespace TavLib

@@ -105,9 +105,8 @@ const TavLineGeometry* TavContourFollower::line() const
 QPointF TavContourFollower::getCurrentPoint() const
 {
   const TavLineGeometry* geometry = line();
-  if (geometry == nullptr || m_chainIndex < 0 || size_t(m_chainIndex) >= geometry->chainList().size())
-    return QPointF(0, 0);
-  const TavChain& chain = geometry->chainList()[size_t(m_chainIndex)];
+  if (geometry == nullptr || m_chainIndex < 0 || m_chainIndex >= geometry->chainList().size()) return QPointF(0, 0);
+  const TavChain& chain = geometry->chainList()[m_chainIndex];
   if (m_vertexIndex < 0 || m_vertexIndex >= chain.count()) return QPointF(0, 0);
   return m_currentTile.ToRoot(chain.points()[m_vertexIndex]);
 }
@@ -119,9 +118,8 @@ TavMMPointF TavContourFollower::GetPreviousPoint() { return toMM(getPreviousPoin
 QPointF TavContourFollower::getAdjacentPoint(bool forward)
 {
   const TavLineGeometry* geometry = line();
-  if (geometry == nullptr || m_chainIndex < 0 || size_t(m_chainIndex) >= geometry->chainList().size())
-    return QPointF(0, 0);
-  const TavChain& chain = geometry->chainList()[size_t(m_chainIndex)];
+  if (geometry == nullptr || m_chainIndex < 0 || m_chainIndex >= geometry->chainList().size()) return QPointF(0, 0);
+  const TavChain& chain = geometry->chainList()[m_chainIndex];
   if (m_vertexIndex < 0 || m_vertexIndex >= chain.count()) return QPointF(0, 0);
   const bool up = forward != chain.reversed();
   if (up && m_vertexIndex < chain.count() - 1) {
@@ -159,8 +157,8 @@ bool TavContourFollower::findContinuingChainOnThisTile(bool forward, const TavLi
                                                        const TavChain& chain, int& chainIndex, int& vertexIndex) const
 {
   const QPointF p = chain.points()[m_vertexIndex];
-  const std::vector<TavChain>& chains = lineGeometry.chainList();
-  for (size_t i = 0; i < chains.size(); ++i) {
+  const TavChainList& chains = lineGeometry.chainList();
+  for (qsizetype i = 0; i < chains.size(); ++i) {
     const TavChain& candidate = chains[i];
     if (candidate.count() == 0) continue;
     const bool first = forward != candidate.reversed();

@@ -45,7 +45,7 @@ QPen chainPen(const QPen& pen, const TavChain& chain)
 }
 
 // Each chain as an open polyline in its own pen; the painter's pen is put back afterwards.
-void strokeChains(QPainter& painter, const std::vector<TavChain>& chains, const QPen& pen)
+void strokeChains(QPainter& painter, const TavChainList& chains, const QPen& pen)
 {
   const QPen previous = painter.pen();
   for (const TavChain& chain : chains) {

@@ -32,7 +32,7 @@ QPen chainPen(const QPen& pen, const TavChain& chain);
 
 // Strokes every unmasked chain, open, with its own copy of the pen. The painter's pen and brush
 // are left as they were.
-void strokeChains(QPainter& painter, const std::vector<TavChain>& chains, const QPen& pen);
+void strokeChains(QPainter& painter, const TavChainList& chains, const QPen& pen);
 
 }  // namespace TavGeometryPaths
 

@@ -86,8 +86,8 @@ TavRenderPositionVectorPtr TavLineGeometry::CreateContourLinePossibilities() con
   TavRenderPositionVectorPtr list = TavRenderPositionVectorPtr::create();
   int longest = -1, second = -1;
   for (int i = 0; i < int(m_chains.size()); ++i) {
-    if (m_chains[size_t(i)].masked()) continue;
-    if (longest < 0 || m_chains[size_t(i)].count() > m_chains[size_t(longest)].count()) {
+    if (m_chains[i].masked()) continue;
+    if (longest < 0 || m_chains[i].count() > m_chains[longest].count()) {
       second = longest;
       longest = i;
     }
@@ -99,7 +99,7 @@ TavRenderPositionVectorPtr TavLineGeometry::CreateContourLinePossibilities() con
 
 void TavLineGeometry::AddContourLinePossibilities(int chainIndex, TavRenderPositionVectorPtr list) const
 {
-  const int n = m_chains[size_t(chainIndex)].count();
+  const int n = m_chains[chainIndex].count();
   if (n <= 2) return;
   AddContourLinePossibility(chainIndex, n >> 1, list);
   if (n > 8) {
@@ -113,7 +113,7 @@ void TavLineGeometry::AddContourLinePossibilities(int chainIndex, TavRenderPosit
 
 void TavLineGeometry::AddContourLinePossibility(int chainIndex, int pointIndex, TavRenderPositionVectorPtr list) const
 {
-  const QVector<QPointF>& points = m_chains[size_t(chainIndex)].m_points;
+  const QVector<QPointF>& points = m_chains[chainIndex].m_points;
   list->push_back(SegmentRenderPosition(points[pointIndex], points[pointIndex + 1]));
 }
 

@@ -3,6 +3,7 @@
 // offers its render position and the candidate places of depth-contour labels.
 #pragma once
 
+#include <iterator>
 #include <vector>
 
 #include "TavChain.h"
@@ -17,14 +18,19 @@ using TavViewOptionsPtr = QSharedPointer<TavViewOptions>;
 
 class TavLineGeometry : public TavGeometryInterface {
  public:
-  TavLineGeometry(TavGeometryType type, std::vector<TavChain> chains) : m_type(type), m_chains(std::move(chains)) {}
+  TavLineGeometry(TavGeometryType type, TavChainList&& chains) : m_type(type), m_chains(std::move(chains)) {}
+  template <class Allocator>
+  TavLineGeometry(TavGeometryType type, std::vector<TavChain, Allocator> chains)
+      : m_type(type), m_chains(std::make_move_iterator(chains.begin()), std::make_move_iterator(chains.end()))
+  {
+  }
 
   TavGeometryType Type() const override { return TavGeometryType(m_type & TavGeometryType_Type); }
   bool isPoint() const override { return false; }
   bool isLine() const override { return true; }
   bool isArea() const override { return false; }
-  std::vector<TavChain> chains() const { return m_chains; }
-  const std::vector<TavChain>& chainList() const { return m_chains; }
+  std::vector<TavChain> chains() const { return std::vector<TavChain>(m_chains.begin(), m_chains.end()); }
+  const TavChainList& chainList() const { return m_chains; }
 
   using TavGeometryInterface::Render;
   bool Render(QPainter& painter, double scaleFactor, TavRenderAssetsPtr renderAssets, TavFeaturePtr feature,
@@ -47,7 +53,7 @@ class TavLineGeometry : public TavGeometryInterface {
   void AddContourLinePossibility(int chainIndex, int pointIndex, TavRenderPositionVectorPtr list) const;
 
   TavGeometryType m_type;
-  std::vector<TavChain> m_chains;
+  TavChainList m_chains;
 
  private:
   void createRenderPositions() const;

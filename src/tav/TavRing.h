@@ -3,6 +3,7 @@
 
 #include <QPolygonF>
 
+#include <iterator>
 #include <vector>
 
 #include "TavChain.h"
@@ -11,15 +12,24 @@ namespace TavLib {
 
 class TavRing {
  public:
-  explicit TavRing(std::vector<TavChain> chains) : m_chains(std::move(chains)) {}
+  TavRing() = default;
+  explicit TavRing(TavChainList&& chains) : m_chains(std::move(chains)) {}
+  template <class Allocator>
+  explicit TavRing(std::vector<TavChain, Allocator> chains)
+      : m_chains(std::make_move_iterator(chains.begin()), std::make_move_iterator(chains.end()))
+  {
+  }
 
-  const std::vector<TavChain>& chains() const { return m_chains; }
+  const TavChainList& chains() const { return m_chains; }
   int count() const { return int(m_chains.size()); }
   // The first point of the first chain, then every chain's points but its first (consecutive
   // chains share their end points); masked chains included.
   QPolygonF toQPolygonF() const;
 
-  std::vector<TavChain> m_chains;
+  TavChainList m_chains;
 };
+
+// An area's rings: most have one, kept inside the geometry without a block of its own.
+using TavRingList = QVarLengthArray<TavRing, 1>;
 
 }  // namespace TavLib

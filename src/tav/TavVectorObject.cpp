@@ -100,8 +100,8 @@ TavVectorObject::TavVectorObject(TavFeaturePtr feature, VectorObjectStruct objec
     return;
   }
   requireRange(first, count, tables.ringCount);
-  std::vector<TavRing> rings;
-  rings.reserve(size_t(count));
+  TavRingList rings;
+  rings.reserve(count);
   for (Int32 r = 0; r < count; ++r) {
     const byte* ring = tables.rings + Int64(first + r) * RingRecordSize;
     rings.emplace_back(walkChains(TavLittleEndian::I32(ring + 4), TavLittleEndian::I32(ring), walk));
@@ -111,12 +111,12 @@ TavVectorObject::TavVectorObject(TavFeaturePtr feature, VectorObjectStruct objec
 
 // Padding and Offset records set the extensions and start offset of the next Pointer record;
 // records of other types are skipped. Modifiers after the last wanted chain are never read.
-std::vector<TavChain> TavVectorObject::walkChains(Int32 first, Int32 wanted, const ChainWalk& walk) const
+TavChainList TavVectorObject::walkChains(Int32 first, Int32 wanted, const ChainWalk& walk) const
 {
   if (wanted < 0 || first < 0) throw TavException("Vector tile index out of range");
-  std::vector<TavChain> chains;
+  TavChainList chains;
   if (wanted > 0) requireRange(first, wanted, walk.tables.chainCount);
-  chains.reserve(size_t(wanted));
+  chains.reserve(wanted);
   float startExtension = 0.0f, endExtension = 0.0f, fraction = 0.0f;
   const float scale = offsetScale(walk.encoding);
   for (Int32 index = first; Int32(chains.size()) < wanted; ++index) {
@@ -134,7 +134,8 @@ std::vector<TavChain> TavVectorObject::walkChains(Int32 first, Int32 wanted, con
       case TavChainType_Pointer: {
         if (walk.defaultLineOffset != -1) fraction = float(walk.defaultLineOffset);
         const float startOffset = float(double(walk.tileSize) * double(fraction));
-        chains.push_back(decodeChain(record.Pointer(), walk.points, startExtension, endExtension, startOffset));
+        chains.push_back(decodeChain(record.Pointer(), walk.points, startExtension, endExtension, startOffset,
+                                     walk.tables.pointBlocks));
         startExtension = endExtension = fraction = 0.0f;
         break;
       }
@@ -146,11 +147,13 @@ std::vector<TavChain> TavVectorObject::walkChains(Int32 first, Int32 wanted, con
 }
 
 TavChain TavVectorObject::decodeChain(const ChainPointerStruct& chainStruct, const std::vector<QPointF>& points,
-                                      float startExtension, float endExtension, float startOffset)
+                                      float startExtension, float endExtension, float startOffset,
+                                      TavChainPointBlocks* blocks)
 {
   requireRange(chainStruct.VertexIndex, chainStruct.Count, Int64(points.size()));
-  const auto begin = points.begin() + chainStruct.VertexIndex;
-  QVector<QPointF> chainPoints(begin, begin + chainStruct.Count);
+  const QPointF* begin = points.data() + chainStruct.VertexIndex;
+  QVector<QPointF> chainPoints = blocks != nullptr ? blocks->take(begin, chainStruct.Count)
+                                                   : QVector<QPointF>(begin, begin + chainStruct.Count);
   if (chainStruct.Count > 1)
     return TavChain(chainStruct.Flags, std::move(chainPoints), startExtension, endExtension, startOffset);
   return TavChain(chainStruct.Flags, std::move(chainPoints));

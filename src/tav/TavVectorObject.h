@@ -30,6 +30,8 @@ struct TavVectorTables {
   Int32 ringCount = 0;
   const byte* chains = nullptr;
   Int32 chainCount = 0;
+  // Where the chains' points are copied; null: a list of their own each.
+  TavChainPointBlocks* pointBlocks = nullptr;
 };
 
 class TavVectorObject {
@@ -42,10 +44,11 @@ class TavVectorObject {
                   const TavVectorTables& tables, const std::vector<QPointF>& points,
                   const std::vector<TavSounding>& soundings, TavFilePtr a_tavFile, bool useEnc);
 
-  // A chain of the Pointer record's vertices; one of fewer than two points gets no extensions
-  // and no start offset.
+  // A chain of the Pointer record's vertices (copied into `blocks` when given); one of fewer than
+  // two points gets no extensions and no start offset.
   static TavChain decodeChain(const ChainPointerStruct& chainStruct, const std::vector<QPointF>& points,
-                              float startExtension, float endExtension, float startOffset);
+                              float startExtension, float endExtension, float startOffset,
+                              TavChainPointBlocks* blocks = nullptr);
 
   const TavFeaturePtr& feature() const { return m_feature; }
   const TavGeometryPtr& geometry() const { return m_geometry; }
@@ -73,7 +76,7 @@ class TavVectorObject {
 
  private:
   struct ChainWalk;
-  std::vector<TavChain> walkChains(Int32 first, Int32 wanted, const ChainWalk& walk) const;
+  TavChainList walkChains(Int32 first, Int32 wanted, const ChainWalk& walk) const;
 
   VectorObjectStruct m_objectStruct;
   TavFeaturePtr m_feature;

@@ -10,6 +10,10 @@
 #include <cmath>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "TavAreaDefinition.h"
 #include "TavAttributeBase.h"
 #include "TavException.h"
@@ -65,6 +69,9 @@ class InsignificantFill {
   InsignificantFill(int b, int w) : m_on(b >= 1 && b <= w - 1), m_mask(m_on ? T((T(1) << b) - 1) : T(0)), m_shift(w - b)
   {
   }
+  // For four at a time: off fills nothing, as an all-zero vertex filled stays zero.
+  T mask() const { return m_on ? m_mask : T(~T(0)); }
+  int shift() const { return m_on ? m_shift : 0; }
   void operator()(T& x, T& y) const
   {
     if (!m_on || ((x | y) & m_mask) != 0) return;
@@ -83,11 +90,57 @@ class InsignificantFill {
 // MaxKeptVertices is given back after its load.
 constexpr size_t MaxKeptVertices = 1 << 17;
 
+// The most points one shared block of a tile's chain points holds (256 KB): a tile loaded with
+// only some of its objects keeps at most that much unused.
+constexpr qsizetype MaxChainPointBlock = 1 << 14;
+
 std::vector<QPointF>& vertexScratch()
 {
   thread_local std::vector<QPointF> points;
   return points;
 }
+
+#if defined(__SSE2__)
+// Four vertices at a time: the running sums of their 16-bit deltas within the register, plus the
+// last vertex before them, filled where both low parts are empty; the same float products as one
+// vertex at a time. The tail goes one at a time.
+size_t decodeDelta16Four(const byte* buffer, size_t count, QPointF* points, float scale,
+                         const InsignificantFill<UInt16>& fill, UInt16& x, UInt16& y)
+{
+  __m128i last = _mm_set1_epi32(int(UInt32(x) | UInt32(y) << 16));
+  const __m128 scales = _mm_set1_ps(scale);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i mask = _mm_set1_epi16(short(fill.mask()));
+  const __m128i shift = _mm_cvtsi32_si128(fill.shift());
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    __m128i sums = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + 4 * i));
+    sums = _mm_add_epi16(sums, _mm_slli_si128(sums, 4));
+    sums = _mm_add_epi16(sums, _mm_slli_si128(sums, 8));
+    sums = _mm_add_epi16(sums, last);
+    last = _mm_shuffle_epi32(sums, 0xFF);
+    const __m128i empty = _mm_cmpeq_epi32(_mm_and_si128(sums, mask), zero);
+    const __m128i filled = _mm_or_si128(sums, _mm_srl_epi16(sums, shift));
+    const __m128i v = _mm_or_si128(_mm_and_si128(empty, filled), _mm_andnot_si128(empty, sums));
+    const __m128 low = _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(v, zero)), scales);
+    const __m128 high = _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(v, zero)), scales);
+    double* out = reinterpret_cast<double*>(points + i);
+    _mm_storeu_pd(out, _mm_cvtps_pd(low));
+    _mm_storeu_pd(out + 2, _mm_cvtps_pd(_mm_movehl_ps(low, low)));
+    _mm_storeu_pd(out + 4, _mm_cvtps_pd(high));
+    _mm_storeu_pd(out + 6, _mm_cvtps_pd(_mm_movehl_ps(high, high)));
+  }
+  const UInt32 sums = UInt32(_mm_cvtsi128_si32(last));
+  x = UInt16(sums);
+  y = UInt16(sums >> 16);
+  return i;
+}
+#else
+size_t decodeDelta16Four(const byte*, size_t, QPointF*, float, const InsignificantFill<UInt16>&, UInt16&, UInt16&)
+{
+  return 0;
+}
+#endif
 
 // Vertices of the table decoded into points; count set by the caller.
 size_t vertexCount(const VectorTileHeaderStruct& header)
@@ -285,9 +338,11 @@ void TavVectorTile::buildObjects(const byte* data, Int64 payloadSize, const TavF
   }
 
   // Rings and chains are addressed by index: any record up to the payload's end may be named.
+  // The chains' points share a few blocks of the tile's: a block each was a third of a load.
+  TavChainPointBlocks pointBlocks(std::min<qsizetype>(qsizetype(points.size()), MaxChainPointBlock));
   const TavVectorTables tables{data + h.m_ringTableOffset, Int32((payloadSize - h.m_ringTableOffset) / RingRecordSize),
                                data + h.m_chainTableOffset,
-                               Int32((payloadSize - h.m_chainTableOffset) / ChainStruct::StoredSize)};
+                               Int32((payloadSize - h.m_chainTableOffset) / ChainStruct::StoredSize), &pointBlocks};
   for (size_t i = 0; i < selected.size(); ++i) {
     const VectorObjectStruct& record = selected[i];
     TavFeaturePtr feature = i < held.size() ? held[i] : TavFeaturePtr();
@@ -380,7 +435,8 @@ void TavVectorTile::decodePoints_Delta16(const byte* buffer, std::vector<QPointF
   const InsignificantFill<UInt16> fill(m_header.m_insignificantBits, 16);
   const float scale = float(256.0 / 65535.0);
   UInt16 x = 0, y = 0;
-  for (size_t i = 0; i < count; ++i) {
+  size_t i = decodeDelta16Four(buffer, count, points.data(), scale, fill, x, y);
+  for (; i < count; ++i) {
     x = UInt16(x + LE::U16(buffer + 4 * i));
     y = UInt16(y + LE::U16(buffer + 4 * i + 2));
     UInt16 fx = x, fy = y;

@@ -66,7 +66,7 @@ TEST_F(VectorTileTest, VerticesDecodeByTheirEncoding)
     std::vector<std::pair<uint32_t, uint32_t>> stored;
     std::vector<QPointF> expected;  // tolerance 1e-3
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {0, 0, {{0, 255}}, {{0.0, 256.0}}},
       {1, 4, {{0xFFF0, 0x0010}}, {{256.0, 0.0625}}},            // filled
       {1, 4, {{0xFFF0, 0x0011}}, {{0xFFF0 * 256.0 / 65535, 0x11 * 256.0 / 65535}}},     // a low bit set: not filled
@@ -77,6 +77,24 @@ TEST_F(VectorTileTest, VerticesDecodeByTheirEncoding)
       {2, 0, {{0xFFFFFFFFu, 0x80000000u}}, {{256.0, 128.0}}},
       {5, 4, {{0x8000, 0x0010}}, {{0x8008 * 256.0 / 65535, 0x0010 * 256.0 / 65535}}},
   };
+  // Delta16 without fill over two groups of four and a tail, the sums wrapping past 0xFFFF.
+  const std::vector<std::pair<uint32_t, uint32_t>> wrapping = {{0xFFF0, 1},   {0x0010, 2},      {0x8000, 0xFFFF},
+                                                                {3, 4},        {0xFFFF, 0},      {0x1234, 0x8001},
+                                                                {0x10, 0x20},  {0xFFFE, 0xFFFD}, {7, 0xFFF8}};
+  Case delta16{5, 0, wrapping, {}};
+  for (const auto& [x, y] : wrapping) delta16.expected.emplace_back(x * 256.0 / 65535, y * 256.0 / 65535);
+  cases.push_back(delta16);
+  // The same with 4 insignificant bits: a vertex whose both low parts are empty gets its top bits.
+  const std::vector<std::pair<uint32_t, uint32_t>> fillable = {{0xFFF0, 0x0010}, {0xFFF0, 0x0011}, {0x8000, 0x1230},
+                                                                {0, 0},           {0x0010, 0xFFFF}, {0xA5A0, 0x5A50},
+                                                                {0x1230, 0x0001}, {0xC000, 0x4000}, {0xFFE0, 0x0F00}};
+  Case filled{5, 4, fillable, {}};
+  for (const auto& [x, y] : fillable) {
+    const bool empty = ((x | y) & 0xF) == 0;
+    const uint32_t fx = empty ? x | x >> 12 : x, fy = empty ? y | y >> 12 : y;
+    filled.expected.emplace_back(fx * 256.0 / 65535, fy * 256.0 / 65535);
+  }
+  cases.push_back(filled);
   for (const Case& c : cases) {
     const TavVectorTilePtr tile = Load(PointsTile(c.encoding, c.bits, c.stored));
     ASSERT_EQ(tile->objects().size(), 1u);
