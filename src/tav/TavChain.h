@@ -69,8 +69,13 @@ using TavChainList = QVarLengthArray<TavChain, 1>;
 // any chain or copy of its points, and a copy that changes its points detaches as any QVector.
 class TavChainPointBlocks {
  public:
-  // blockSize: the points a block holds (a longer list gets a block of its own length).
-  explicit TavChainPointBlocks(qsizetype blockSize) : m_blockSize(std::max<qsizetype>(blockSize, 1)) {}
+  // blockSize: the most points a block holds (a longer list gets a block of its own length).
+  // Blocks grow from FirstBlockSize to blockSize, doubling, so that a tile loaded with only some
+  // of its objects keeps little more unused than it uses.
+  explicit TavChainPointBlocks(qsizetype blockSize)
+      : m_blockSize(std::max<qsizetype>(blockSize, 1)), m_nextSize(std::min(m_blockSize, FirstBlockSize))
+  {
+  }
 
   // A list of the `count` points from `first`, copied into the current block.
   QVector<QPointF> take(const QPointF* first, qsizetype count);
@@ -79,6 +84,8 @@ class TavChainPointBlocks {
   QArrayDataPointer<QPointF> m_block;  // its own size stays 0: the lists handed out hold the points
   qsizetype m_used = 0;
   qsizetype m_blockSize;
+  qsizetype m_nextSize;
+  static constexpr qsizetype FirstBlockSize = 512;
 };
 
 }  // namespace TavLib

@@ -90,8 +90,8 @@ class InsignificantFill {
 // MaxKeptVertices is given back after its load.
 constexpr size_t MaxKeptVertices = 1 << 17;
 
-// The most points one shared block of a tile's chain points holds (256 KB): a tile loaded with
-// only some of its objects keeps at most that much unused.
+// The most points one shared block of a tile's chain points holds (256 KB); the blocks grow to it
+// from a small first one, so a tile loaded with only some of its objects keeps little unused.
 constexpr qsizetype MaxChainPointBlock = 1 << 14;
 
 std::vector<QPointF>& vertexScratch()

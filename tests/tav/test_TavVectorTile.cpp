@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "TavAreaGeometry.h"
+#include "TavChain.h"
 #include "TavException.h"
 #include "TavFeature.h"
 #include "TavFeatureDefinitionTable.h"
@@ -795,4 +796,32 @@ TEST_F(VectorTileTest, BlockFlagsEncTilesAndUnloadedTiles)
   }
   EXPECT_EQ(image.pixelColor(8, 8), QColor(255, 255, 0)) << "an unloaded tile draws its background";
   EXPECT_TRUE(empty->zOrders().empty());
+}
+
+// A tile's chain points share growing blocks: every list keeps its own points across the
+// blocks' boundaries, longer lists than a block included, and after the blocks are gone.
+TEST(ChainPointBlocks, ListsKeepTheirPointsAcrossBlocksAndOutliveThem)
+{
+  std::vector<QPointF> source(40000);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = QPointF(double(i), -double(i));
+  std::vector<QVector<QPointF>> lists;
+  std::vector<std::pair<size_t, qsizetype>> taken;
+  {
+    TavLib::TavChainPointBlocks blocks(16384);
+    size_t at = 0;
+    for (qsizetype count : {0, 1, 300, 400, 511, 2, 1000, 5000, 20000, 3, 7000}) {
+      lists.push_back(blocks.take(source.data() + at, count));
+      taken.emplace_back(at, count);
+      at += size_t(count);
+    }
+  }
+  for (size_t k = 0; k < lists.size(); ++k) {
+    ASSERT_EQ(lists[k].size(), taken[k].second) << k;
+    for (qsizetype i = 0; i < lists[k].size(); ++i)
+      ASSERT_EQ(lists[k][i], source[taken[k].first + size_t(i)]) << k << " " << i;
+  }
+  QVector<QPointF> copy = lists[2];
+  copy[0] = QPointF(-1, -1);  // a copy written to detaches: the shared block is left alone
+  EXPECT_EQ(lists[2][0], source[taken[2].first]);
+  EXPECT_EQ(lists[3][0], source[taken[3].first]);
 }
