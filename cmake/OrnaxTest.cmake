@@ -3,13 +3,17 @@
 # One test program per folder of tests. After it is linked its cases are listed and registered
 # with CTest: one entry per test suite (its cases share one process), or one per case for the
 # suites that tests/one_process_per_case.txt names (see OrnaxDiscover.cmake).
-# WHOLE_UNIT: the cases start the built unit as a process, and they run one at a time.
+# WHOLE_UNIT: the cases start the built unit as a process; at most ORNAX_UNITS_AT_ONCE of the
+# program's entries run at a time.
 # A program that runs the unit, korvel-hostctl or the simulation generator is built after them
 # and knows their paths as ORNAX_BIN, HOSTCTL_BIN and GEN_SONARSIM_BIN.
 # A test file that replaces a function of the libraries by a double of its own says so in a line
 # "// Own test program: <why>" and is built as a program of its own (<name>_<file>) with the
 # folder's helper sources: linked with the others, its double would replace the function for all.
 # Adding that line to a file takes a re-run of cmake (removing it is seen by itself).
+# A test file whose own helpers have the names of another file's in its folder says
+# "// Compiled alone: <why>" and is left out of the batches (ORNAX_TEST_BATCHES); adding or
+# removing the line takes a re-run of cmake.
 function(ornax_add_test)
   cmake_parse_arguments(T "WHOLE_UNIT" "NAME" "SOURCES;LIBS;INCLUDES;DEFINITIONS" ${ARGN})
   set(shared "")
@@ -21,6 +25,10 @@ function(ornax_add_test)
       list(APPEND helpers ${src})
       list(APPEND shared ${src})
       continue()
+    endif()
+    file(STRINGS ${src} alone REGEX "^// Compiled alone: " LIMIT_COUNT 1)
+    if(alone)
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     endif()
     file(STRINGS ${src} mark REGEX "^// Own test program: " LIMIT_COUNT 1)
     if(mark)
@@ -45,6 +53,11 @@ endfunction()
 
 function(ornax_add_test_program name sources libs includes definitions)
   add_executable(${name} ${sources})
+  if(ORNAX_TEST_BATCHES)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORNAX_TEST_BATCH_SIZE})
+    # A fixture in a file's anonymous namespace is not a fault when the file is one of a batch.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support ${includes})
   if(definitions)
@@ -61,17 +74,18 @@ function(ornax_add_test_program name sources libs includes definitions)
       break()
     endif()
   endforeach()
+  # Whole units (seventy threads each, idle most of the time as they wait for their own timers)
+  # run ORNAX_UNITS_AT_ONCE at a time: their entries take turns at as many locks.
+  set(locks 0)
   if("WHOLE_UNIT" IN_LIST ARGN)
-    # Whole units (seventy threads each) run one at a time, so that their deadlines hold on a
-    # small machine.
-    string(APPEND props "|RESOURCE_LOCK|ornax_unit")
+    set(locks ${ORNAX_UNITS_AT_ONCE})
   endif()
 
   set(list ${PROJECT_SOURCE_DIR}/tests/one_process_per_case.txt)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DOUT=${out} -DLIST=${list}
-            "-DPROPS=${props}" -P ${PROJECT_SOURCE_DIR}/cmake/OrnaxDiscover.cmake
+            "-DPROPS=${props}" -DLOCKS=${locks} -P ${PROJECT_SOURCE_DIR}/cmake/OrnaxDiscover.cmake
     BYPRODUCTS ${out} VERBATIM)
   # A change of the list or of the script relinks the program, and so registers its cases anew.
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${list} ${PROJECT_SOURCE_DIR}/cmake/OrnaxDiscover.cmake)

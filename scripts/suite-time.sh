@@ -19,7 +19,7 @@ start=$(date +%s)
 taskset -c "$cores" cmake -S . -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 \
         -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_WERROR=ON >/dev/null
 taskset -c "$cores" cmake --build "$dir/build" -j "$n" >"$dir/build.log" 2>&1 || { tail -40 "$dir/build.log"; exit 1; }
-JOBS=$n taskset -c "$cores" bash scripts/board-syntax.sh "$dir/board" | tail -1
+JOBS=$n taskset -c "$cores" bash scripts/board-syntax.sh "$dir/board" "$dir/build" | tail -1
 built=$(date +%s)
 status=0
 taskset -c "$cores" ctest --test-dir "$dir/build" -j $((3 * n)) --output-on-failure --timeout 600 \

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The buffered card file layer: whole-block reads and seeks within the buffered block, writes
 // that reach the file whole (also in append mode), and every call refusing a closed control.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The chart information task over a port-services chart card: the map-offset arithmetic, the
 // nearest port, tide and current station, the "Port Info" menu choices, the AIS target, the
 // missing position fix and the fatal mailbox clash. The navigation side is a recording table.

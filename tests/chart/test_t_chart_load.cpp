@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Chart loading and card slots: card kinds of slot 0, the vendor chart tables (best scales,
 // port-services tables, a chart that fails while loading, a full picture pool), the selector
 // and its reset, the saved layers and the GPS fix test.

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The plan chart view against the scripted vendor library: the empty chart at a scale too small,
 // the reuse of the saved window, the pane geometry with data boxes, the map offset across the
 // date line, the live-map refresh, the split panes; and the scale bar and the upper-right notes.

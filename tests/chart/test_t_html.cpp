@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The pilot-book view over pilot-book card trees written under the test's host root: the URL
 // forms, the file callbacks, the home page by slot, the navigation buttons and the links, the
 // confinement of links to the card's pilot book, scrolling, bad pages, the key registration

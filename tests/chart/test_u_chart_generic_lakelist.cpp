@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The lake-map lake list from generated "lakelist.txt" files, its texts and chart scales, the
 // closest-lake choice and the object-text search range of the open lake map.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // String and font entry points: anchors, outlines, waypoint-kind names and metrics.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // TrueType text: set-up and metrics, measuring with kerning, drawing and its stop rules, size
 // choice, 16-bit text, character maps and very large sizes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Readout value formatting: a table of stored values and the texts and units they show, the
 // clock and date texts, short distances, depths and the tenths split.
 #include <gtest/gtest.h>

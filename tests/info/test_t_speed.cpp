@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The speed task: water speed from the paddle-wheel count with the calibration, boat speed from
 // GPS first, the trip log's distance, time and average over uneven polls, its reset, the
 // point-of-sale walk and playback.

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The water temperature task: the thermistor table, publishing with its range and time-out,
 // the set-point alarm with its window, re-arming, start delay and "Off", calibration across a
 // units change, simulation, and the network side (requests served, readings taken by channel,

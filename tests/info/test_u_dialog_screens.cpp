@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Reviewed screenshots of what the dialog toolkit and the readouts draw: a confirmation, a local
 // dialog with a message block, the alarm box over a notification bar, the message pop-up, and
 // the chart-instrument view with its box column, compass tape and cross-track strip.

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Alarm limits: the drift circle, the arrival circle by who navigates, the corridor after a
 // restart of the leg, what a man overboard hides, and the sweep split radar's floating arcs.
 #include <math.h>

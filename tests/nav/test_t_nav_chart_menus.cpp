@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Chart menus as the menu task receives them: the "QZ Chart" and "Chart" items by map source
 // and cards, the settings menus of the vector chart and the items that follow their controlling
 // item, the lake-chart menus, lake lists, "Chart Info" and the info key.

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Route and waypoint hot menus as the menu task receives them: the route slots of the cursor
 // waypoint, the last saved and travelled route, the last waypoint, "Cursor To", deleting a
 // waypoint in use, the alarm sliders and the GoTo menu's route lists.

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The polyline's clipping, track gaps and breadcrumbs, and the Trailix offset arrow's entry.
 #include "overlay_fixture.h"
 #include "t_nav_lines.h"

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The live map's colour bar in the corner of a chart pane (which picture, where, its range
 // labels) and the depth labels of the label grid (thinning, upright text, units, the clip edge),
 // with reviewed pictures.

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Perspective drawing: the visible ground area's four tests at their edges, a segment from behind
 // the eye clipped to the edge, breadcrumbs picked by screen row, and the shared-map tile frames
 // only with shared data at 3 to 800 metres a pixel.

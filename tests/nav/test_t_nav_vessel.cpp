@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The own vessel: its picture by heading and speed, its lines, the limit, the "COG/SOG" mark
 // texts, the orientation labels and the scale-bar steps of each unit.
 #include <string>

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Waypoint proximity flags: their texts in each distance unit, the ten nearest of more
 // candidates, by the vessel or by the pane centre while the cursor is active; labels of wide names.
 #include "overlay_fixture.h"

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The message tasks at work: the message task and the socket task run as the table tasks 46 and
 // 47 in the test program's own network namespace; the test thread owns the mailboxes (it reads
 // their mail and hands it back for dispatch), and raw sockets from the other end of the veth

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The UDP receive task: messages put together again from the send task's segments (in order,
 // out of order, lost, repeated, overtaken and malformed segments as real bytes), plain
 // datagrams, delivery raw or composed, and the slots' registration, in a network namespace of

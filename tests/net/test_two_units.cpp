@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Two units, each a process with its message tasks in a network namespace of its own, joined by
 // a veth pair: requests and replies cross between them, and a unit that stops is reported as
 // gone. Each case runs in a child program of its own, so that it forks the other unit before

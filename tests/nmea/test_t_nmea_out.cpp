@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // NMEA 0183 output: the sentences of each step of the rotation, their exact texts for valid
 // and missing data, the talker, and what the enable items suppress.
 #include <string.h>

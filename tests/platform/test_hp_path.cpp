@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>

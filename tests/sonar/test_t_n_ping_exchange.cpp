@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Sonar sharing, settings exchange: a change on a client goes to its server, a server passes a
 // client's change to its other clients, received values follow the wire rules, strangers are
 // ignored, the imaging frequency keys and the CHIRP warning.

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The processing task as a running task: synthetic pings through its mailbox, the descriptor
 // back on Q_PING before columns are added, the published depths, the best depth of two beams,
 // the depth offset, a sonar switched off, and the bad pings that must not crash it.

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The beam accumulators: pings merged into a column, the column the history takes (store
 // column, display, zoom and fish), no new data and forced rebuilds, the smoothed depth, the
 // real-time copy, the 360 store, and beams out of range.

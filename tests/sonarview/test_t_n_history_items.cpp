@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The sonar settings items: each one's type, default, data kind, name, notification and
 // priority; the model, ice-mode and 360-mode variants; the transducer chosen for each sonar
 // source.

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Keys of the sonar views and the sonar cursor: the key map (key and state to effect and
 // click), the cursor's moves and limits, the depth and position it reads from stored columns,
 // and the cursor before the first draw.

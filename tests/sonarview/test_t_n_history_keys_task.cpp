@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The sonar cursor through the running sonar history task: key mail as the keyboard task
 // sends it turns the cursor on in a 2-D view, moves it, and the depth under it comes from the
 // stored columns of a known echo.

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The 360 sweep control: the sweeping-setting machine on INFO, the isolated area, deploy and
 // retract, the 360 status and sweep item reactions (with stored or peer-sent values that fit no
 // state), the 360 cursor pan, and the "Isolate Sweep Area" item shared with the ping task.

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The 360 sweep image: where a ping's sectors land (step fill, right element half a turn away,
 // heading offset, gap pings), the step-factor limit, interpolation and its reset on reversal,
 // the range-banded colouring, the cursor freeze, the sector-in-area test and the rebuild.

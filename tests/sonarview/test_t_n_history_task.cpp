@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The sonar history task as a task: the start-up handshake with the processing task, settings
 // changes through its mailbox, its timers, the real-time column relay and the shutdown.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // 2-D sonar views drawn from a history bitmap holding a known echo: where the echo rows and the
 // newest column land, the depth lines and their labels, the depth scale, the colour bar, the
 // downrigger strip and weights, the split and dual-frequency panes, Declutter, a window not set

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // 2-D zoom view: where the zoom pane and the full-range pane land, the band's frame (clipped at
 // the top, absent below the range), the strips and their divider, a degenerate range, the
 // bottom-following band's markers, the pane beside the flasher, and a reviewed picture.

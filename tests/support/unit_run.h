@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <fstream>
@@ -126,24 +127,62 @@ inline bool Within(int seconds, const std::function<bool()>& pred)
   return pred();
 }
 
-// korvel-hostctl status on root: "running" -> "yes", "state", "view" and each item asked for
+// The status exchange of the unit running on root, asked in-process as korvel-hostctl status
+// asks it (the tool has tests of its own), so that a test polling the unit starts no process:
+// the line "<id> ITEM ..." into the FIFO ROOT/tmp/korvel-status, the answer in
+// ROOT/tmp/korvel-status.<id>. Empty when no started unit reads the FIFO or none answers.
+inline std::string StatusText(const std::string& root, const std::string& items)
+{
+  static std::atomic<unsigned> next{0};
+  const std::string id = std::to_string(getpid()) + std::to_string(1000 + next++ % 9000);
+  const std::string fifo = root + "/tmp/korvel-status", answer = fifo + "." + id;
+  unlink(answer.c_str());
+  const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // ENXIO: no reader
+  if (fd < 0) return "";
+  const std::string request = id + " " + items + "\n";
+  const bool sent = write(fd, request.data(), request.size()) == (ssize_t)request.size();
+  close(fd);
+  if (!sent) return "";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);  // a loaded machine
+  while (std::chrono::steady_clock::now() < end) {
+    if (access(answer.c_str(), F_OK) == 0) {
+      std::string text = ReadAll(answer);
+      unlink(answer.c_str());
+      return text;
+    }
+    usleep(2000);
+  }
+  return "";
+}
+
+// The same status as korvel-hostctl status prints it, read through the tool (its own tests).
+inline std::string ToolStatusText(const std::string& root, const std::string& items)
+{
+  const std::string cmd = "KORVEL_HOST_ROOT='" + root + "' '" + BuildDir() + "/korvel-hostctl' status " + items + " 2>/dev/null";
+  std::string text;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return text;
+  char buf[256];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
+  pclose(p);
+  return text.rfind("stopped", 0) == 0 ? "" : text;
+}
+
+// The unit's status on root: "running" -> "yes", "state", "view" and each item asked for
 // (words, e.g. "SSDA CSD0") -> its value; empty when no started unit runs there.
-inline std::map<std::string, std::string> Status(const std::string& root, const std::string& items = "")
+inline std::map<std::string, std::string> Status(const std::string& root, const std::string& items = "",
+                                                 bool bThroughTool = false)
 {
   std::map<std::string, std::string> out;
-  const std::string cmd = "KORVEL_HOST_ROOT='" + root + "' '" + BuildDir() + "/korvel-hostctl' status " + items + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return out;
-  char line[256];
-  while (fgets(line, sizeof line, p)) {
+  std::istringstream lines(bThroughTool ? ToolStatusText(root, items) : StatusText(root, items));
+  for (std::string line; std::getline(lines, line);) {
     std::istringstream words(line);
     std::string key, value;
     words >> key;
     std::getline(words >> std::ws, value);
     if (key == "running") value = "yes";
-    if (!key.empty() && key != "stopped") out[key] = value;
+    if (!key.empty()) out[key] = value;
   }
-  pclose(p);
   return out;
 }
 

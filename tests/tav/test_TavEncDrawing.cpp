@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Geometries drawn with an S-52 instruction's assets: a point's picture, lines in the
 // instruction's pen (a scaled copy) or its line picture with the dashed fallback between
 // pictures, areas with their brush, overlay brush and pattern cells that run on across tiles;

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Tide stations: the station block and its records, stations built from them with their
 // series, the reader's cache, and the heights and currents a station answers, against the
 // harmonic sum the test-chart writer made the series from.

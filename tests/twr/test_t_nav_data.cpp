@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Card export and import of the navigation data and the record stream: the card images read
 // back byte by byte, round trips into a new unit, hostile cards and streams, export failures.
 #include <algorithm>

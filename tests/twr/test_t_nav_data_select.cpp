@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The selected export: the chosen items copied into a space of their own and written to the
 // card, read back by a decoder of the card records that walks the exported group tree.
 #include <memory>

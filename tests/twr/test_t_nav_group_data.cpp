@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The group tree on the store: the root a fresh start writes (byte for byte), start-up checks
 // and upgrades, links and their words, the garbage collection on crafted tables and damaged
 // chains planted as flash files, the unit id, and the group-slot and route splits.

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The peer waypoint tables: peers and their tables, the notices of this unit's changes and the
 // slices peers send, with bad slices.
 #include "t_nav_network.h"

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Navigation files in flash: the file images, the loader's handling of foreign and damaged
 // files, the current-track files and power cuts during saves.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The navigation store: the slot layout of table 0 and its compaction, the waypoint
 // operations with their hash, peer notices and flash writes, the iterators and bad indexes.
 #include <future>

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Deleting a route, deleting everything, and the shared block replaced from a data space.
 #include "group_fixture.h"
 #include "t_nav_calls.h"

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Lists in the user's order, duplicate marks, declutter values and the picking searches.
 #include <vector>
 

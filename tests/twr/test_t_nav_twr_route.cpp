@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Routes, stored tracks and Trailixs in the store: slot choice, flash files, the routes that
 // use a waypoint, track names and display settings.
 #include "t_nav_twr_route.h"

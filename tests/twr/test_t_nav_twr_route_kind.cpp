@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Route points of the route's sharing kind after the route statistic, the orphans it leaves,
 // the routes-in-use count and the check against the navigation task's current route.
 #include "group_fixture.h"

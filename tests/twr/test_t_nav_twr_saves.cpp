@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Saves that bring items in from elsewhere: a route whose points are a peer's waypoints, and
 // routes and Trailixs from the autopilot or the navigation screens, linked into the default
 // group; the nearest point of a Trailix to the boat.

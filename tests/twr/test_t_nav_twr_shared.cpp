@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The shared block: its transfer form byte for byte, the buffer and its CRC-32, a received
 // block, and the backup.
 #include <zlib.h>

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Navigation data spaces: the buffer forms of the EX operations beside the store's, the group
 // slots and root of a buffer, its collection when full, the content searches in the store's
 // groups, and routes compared across a space.

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The store's start-up on records planted in flash: the start-up's repairs and the
 // default-name counter are seen on the loaded tables.
 #include "twr_fixture.h"

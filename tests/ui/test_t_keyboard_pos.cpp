@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The point-of-sale demonstration driven step by step, as the keyboard task's timer drives it:
 // scripts are files on a card in slot 0 of the host stand-in, their effects are read from the
 // settings database, the timer delays the steps ask for and the demonstration layer as drawn.

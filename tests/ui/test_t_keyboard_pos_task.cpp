@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The point-of-sale demonstration inside the running keyboard task: system start in the shop
 // state starts the tutorial from the card, its simulated keys go to the registration below the
 // task's own, and the exit key restarts the tutorial and hands the keys back.

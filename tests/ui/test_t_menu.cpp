@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The menu task as other tasks meet it: menus registered by mail from the test, driven with the
 // key mail the keyboard task would send, and the settings the items write read back from the
 // database. The keyboard task's mailbox 'TKBD' is the test's, so the key registrations the menu

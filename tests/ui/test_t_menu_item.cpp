@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The highlighted row, the quick set-up menu and the confirmation layer, drawn from menu state
 // built by hand into bitmaps and read back.
 #include <gtest/gtest.h>

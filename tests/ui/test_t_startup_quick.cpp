@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The start-up task's menu items: the languages each model and mode offer, and the quick
 // set-up menu a factory reset opens, listed by the running menu task.
 #include <gtest/gtest.h>

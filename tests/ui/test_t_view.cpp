@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The view task as other tasks meet it: layers and views registered by mail, redraws asked
 // for, and the page on display read back to check what was drawn where.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Snapshot and recording review in the view task's place: the list moves and wraps, deletion
 // picks the neighbour, recordings open before the unit goes into playback, a card leaving
 // ends only its own playback, speed steps and the sonar set-up of a playback, and the frozen

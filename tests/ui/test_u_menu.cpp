@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The registration calls as a sending task meets them: no mail without a published menu
 // mailbox, and the records that arrive when there is one.
 #include <gtest/gtest.h>

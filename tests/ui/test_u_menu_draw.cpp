@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Control drawers of the menu rows, drawn into small bitmaps and read back.
 #include <gtest/gtest.h>
 

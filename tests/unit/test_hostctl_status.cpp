@@ -13,11 +13,11 @@ TEST(HostctlStatus, ReportsAStartedUnitAndStoppedBeforeAndAfterIt)
   char tmpl[] = "/tmp/ornax-status-XXXXXX";
   const std::string empty = mkdtemp(tmpl);
   EXPECT_EQ(unit_run::Hostctl(empty, "status >/dev/null"), 1) << "no unit on the root";
-  EXPECT_TRUE(unit_run::Status(empty).empty());
+  EXPECT_TRUE(unit_run::Status(empty, "", true).empty());
 
   unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "SSDA=2.5");
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
-  auto st = unit.Status("SSDA ZZZZ");
+  auto st = unit_run::Status(unit.root, "SSDA ZZZZ", true);
   EXPECT_EQ(st["running"], "yes");
   EXPECT_NE(st["state"], "-") << "the system state is held from the start";
   EXPECT_EQ(st["SSDA"], "2.5") << "a seeded setting";

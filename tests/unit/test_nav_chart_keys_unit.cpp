@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The chart view of the running unit in simulation works with the host keys: the vessel stands at
 // the pane's centre under the north-up box, EAST held moves the cursor (the chart follows it and
 // the vessel leaves the centre), EXIT brings the vessel back, GOTO twice navigates to the cursor

@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The unit in simulation sails its simulated boat from the seeded start: east at about 2.5 m a
 // second at first, the course turning north towards the first corner of the square, as the
 // position items read from outside show.

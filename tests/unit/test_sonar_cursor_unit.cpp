@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // The sonar cursor of the running unit in simulation, as a person uses it on the 2-D view: a
 // cursor key puts the cursor on and the picture stops scrolling; the cursor keys move it onto
 // the bottom echo of the simulation files (6 to 16 m), where the readout bar shows the depth at
