@@ -130,7 +130,7 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, TavRenderAss
     if (fill.skip) return true;
     if (fill.brush.isNull()) fill.brush = renderAssets->GetBrush(feature->areaDefinitionIndex());
     if (!fill.brush.isNull()) {
-      TavPainterStateSaver saver(painter);
+      TavPainterPenBrushSaver saver(painter);
       painter.setBrush(*fill.brush);
       painter.setPen(fill.seam ? QPen(QBrush(fill.brush->color()), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin)
                                : QPen(Qt::NoPen));
@@ -202,7 +202,7 @@ bool TavAreaGeometry::Render(QPainter& painter, double scaleFactor, TavPresentat
   if (area >= 0 && !presentation->m_areaDefinitionTable.isNull()) {
     const QBrushPtr brush = presentation->m_areaDefinitionTable->GetBrush(area, presentation->m_colorTable);
     if (!brush.isNull()) {
-      TavPainterStateSaver saver(painter);
+      TavPainterPenBrushSaver saver(painter);
       painter.setBrush(*brush);
       painter.setPen(QColor(Qt::transparent));
       painter.drawPath(areaPath());

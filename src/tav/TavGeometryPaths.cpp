@@ -13,9 +13,17 @@ namespace TavGeometryPaths {
 
 namespace {
 
+bool s_isPaintable(const QPointF& p)
+{
+  // false for NaN as well as for points past the limits
+  return p.x() >= PaintLimitLow && p.x() <= PaintLimitHigh && p.y() >= PaintLimitLow && p.y() <= PaintLimitHigh;
+}
+
 template <typename List>
 List s_paintable(const List& points)
 {
+  // the common case: nothing to drop or limit, so the list is shared instead of copied
+  if (std::all_of(points.begin(), points.end(), s_isPaintable)) return points;
   List safe;
   safe.reserve(points.size());
   for (const QPointF& p : points) {

@@ -196,6 +196,8 @@ TEST(TavLineDrawing, PointsFarOutsideTheTileAreDroppedOrLimited)
   ASSERT_EQ(safe.size(), 2);
   EXPECT_EQ(safe[0], QPointF(5, 6));
   EXPECT_EQ(safe[1], QPointF(1280, -1024)) << "the tile and four tile widths around it";
+  const QVector<QPointF> inside{QPointF(-1024, 1280), QPointF(0.5, -3)};
+  EXPECT_EQ(TavGeometryPaths::paintable(inside), inside) << "points on the limits are kept as they are";
 
   DrawingScene scene;
   TavLineGeometry line(TavGeometryType_Line, {Chain({{nan, nan}, {4, 32}, {1e30, 32}})});
