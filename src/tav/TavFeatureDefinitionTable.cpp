@@ -198,14 +198,31 @@ QByteArray TavFeatureDefinitionTable::readValues(const TavFeatureDefinitionPtr& 
   return device->read(definition->attributesSize());
 }
 
-TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOptions* viewOptions)
+void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects, int objectCount,
+                                              std::vector<VectorObjectStruct>& filteredObjects,
+                                              const TavViewOptions* viewOptions)
+{
+  QMutexLocker lock(&m_mutex);
+  TavFeatureStruct record;
+  for (int i = 0; i < objectCount; ++i) {
+    const int index = objects[i].FeatureId;
+    if (m_featureCache.object(index) != nullptr || !readableDefinition(index, viewOptions, record).isNull())
+      filteredObjects.push_back(objects[i]);
+  }
+}
+
+// The definition of the feature at index and its record, when the feature is read: null for a
+// feature the view options leave out and (with a log line) for an index outside the table or a
+// record whose values reach past the values block.
+TavFeatureDefinitionPtr TavFeatureDefinitionTable::readableDefinition(int index, const TavViewOptions* viewOptions,
+                                                                      TavFeatureStruct& record)
 {
   if (index < 0 || index >= m_count) {
     qCWarning(TavLib::tavLog) << "tav: feature index" << index << "outside the feature table of" << m_count;
     return {};
   }
-  const TavFeatureStruct record = readRecord(index);
-  const TavFeatureDefinitionPtr definition =
+  record = readRecord(index);
+  TavFeatureDefinitionPtr definition =
       recordDefinition(index, record, m_featureTablePos + Int64(TavFeatureStruct::StoredSize) * index);
   if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return {};
   if (definition->hasAttributes() &&
@@ -213,6 +230,14 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOpt
     qCWarning(TavLib::tavLog) << "tav: the values of feature" << index << "reach past the feature values block";
     return {};
   }
+  return definition;
+}
+
+TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOptions* viewOptions)
+{
+  TavFeatureStruct record;
+  const TavFeatureDefinitionPtr definition = readableDefinition(index, viewOptions, record);
+  if (definition.isNull()) return {};
   return cache(index, new CachedFeature(definition, readValues(definition, record.AttributeOffset()), m_dictionary,
                                         m_encDictionary));
 }
