@@ -97,7 +97,7 @@ void TavRenderItem::RenderText(QPainter& painter, QRectF rect, int flags, const 
   // laid out once for the nine passes and every label of the text
   const std::shared_ptr<const TavTextLine> line = TavS52SymbologyAssets::instance()->TextLine(painter, text);
   drawOutlined(painter, foregroundPen, outlinePen, [&](QPointF d) {
-    if (line && TavTextLine::Drawable(painter, flags))
+    if (line && line->Drawable(painter, flags))
       line->Draw(painter, rect.translated(d), flags);
     else
       painter.drawText(rect.translated(d), flags, text);

@@ -151,12 +151,12 @@ QRect TavS52SymbologyAssets::TextRectangle(const QFontMetrics& metrics, const QF
 std::shared_ptr<const TavTextLine> TavS52SymbologyAssets::TextLine(const QPainter& painter, const QString& text)
 {
   constexpr qsizetype MostTexts = 4096;
-  constexpr int LineLayout = -2;  // beside the rectangles' flags
+  const int lineLayout = -2 - int(painter.layoutDirection());  // beside the rectangles' flags
   const QPaintDevice* device = painter.device();
-  TextKey key{painter.font(), device == nullptr ? 0.0 : qreal(device->logicalDpiY()), LineLayout, text};
+  TextKey key{painter.font(), device == nullptr ? 0.0 : qreal(device->logicalDpiY()), lineLayout, text};
   QMutexLocker lock(&m_textMutex);
   if (const auto found = m_textLines.constFind(key); found != m_textLines.constEnd()) return *found;
-  std::shared_ptr<const TavTextLine> line = TavTextLine::Create(text, painter.font(), device);
+  std::shared_ptr<const TavTextLine> line = TavTextLine::Create(text, painter.font(), device, painter.layoutDirection());
   if (m_textLines.size() >= MostTexts) m_textLines.clear();
   m_textLines.insert(std::move(key), line);
   return line;

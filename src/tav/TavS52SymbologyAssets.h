@@ -48,8 +48,8 @@ class TavS52SymbologyAssets {
   // text is laid out once per font, resolution and flags, however many features show it.
   static constexpr int BoundsOfBounds = -1;
   QRect TextRectangle(const QFontMetrics& metrics, const QFont& font, int flags, const QString& text);
-  // The text laid out for the painter's font and device (TavTextLine::Create, null where
-  // drawText is to draw it), once per font, resolution and text.
+  // The text laid out for the painter's font, device and direction (TavTextLine::Create, null where
+  // drawText is to draw it), once per font, resolution, direction and text.
   std::shared_ptr<const TavTextLine> TextLine(const QPainter& painter, const QString& text);
 
  private:

@@ -20,20 +20,24 @@ bool plainLine(const QString& text)
 
 }  // namespace
 
-std::shared_ptr<TavTextLine> TavTextLine::Create(const QString& text, const QFont& font, const QPaintDevice* device)
+std::shared_ptr<TavTextLine> TavTextLine::Create(const QString& text, const QFont& font, const QPaintDevice* device,
+                                                 Qt::LayoutDirection direction)
 {
-  if (!plainLine(text) || font.underline() || font.overline() || font.strikeOut()) return {};
-  return std::make_shared<TavTextLine>(text, font, device);
+  // right to left, drawText swaps the horizontal alignment
+  if (!plainLine(text) || font.underline() || font.overline() || font.strikeOut() || direction == Qt::RightToLeft)
+    return {};
+  return std::make_shared<TavTextLine>(text, font, device, direction);
 }
 
 // As drawText: left-aligned within an unbounded width, the line at the top, the alignment
 // applied when drawn.
-TavTextLine::TavTextLine(const QString& text, const QFont& font, const QPaintDevice* device)
-    : m_layout(text, font, device)
+TavTextLine::TavTextLine(const QString& text, const QFont& font, const QPaintDevice* device,
+                         Qt::LayoutDirection direction)
+    : m_layout(text, font, device), m_direction(direction)
 {
   QTextOption option;
   option.setAlignment(Qt::AlignLeft);
-  option.setTextDirection(Qt::LeftToRight);
+  option.setTextDirection(direction);
   m_layout.setTextOption(option);
   m_layout.setCacheEnabled(true);
   m_layout.beginLayout();
@@ -46,9 +50,9 @@ TavTextLine::TavTextLine(const QString& text, const QFont& font, const QPaintDev
   m_advance = line.horizontalAdvance();
 }
 
-bool TavTextLine::Drawable(const QPainter& painter, int flags)
+bool TavTextLine::Drawable(const QPainter& painter, int flags) const
 {
-  return (flags & ~AlignmentFlags) == 0 && painter.layoutDirection() == Qt::LeftToRight &&
+  return (flags & ~AlignmentFlags) == 0 && painter.layoutDirection() == m_direction &&
          painter.pen().style() != Qt::NoPen;
 }
 

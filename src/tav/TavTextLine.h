@@ -16,21 +16,23 @@ namespace TavLib {
 
 class TavTextLine {
  public:
-  // The text laid out for the font on the device; null where drawText lays it out otherwise
-  // than as one plain line (line breaks, tabs, mnemonics, length variants, decorated fonts),
-  // the caller then drawing by drawText.
-  static std::shared_ptr<TavTextLine> Create(const QString& text, const QFont& font, const QPaintDevice* device);
+  // The text laid out for the font on the device in a painter's layout direction; null where
+  // drawText lays it out otherwise than as one plain line (line breaks, tabs, mnemonics, length
+  // variants, decorated fonts, right-to-left painters), the caller then drawing by drawText.
+  static std::shared_ptr<TavTextLine> Create(const QString& text, const QFont& font, const QPaintDevice* device,
+                                             Qt::LayoutDirection direction);
   // Whether Draw stands for drawText(rect, flags, text) on this painter: flags of alignment
-  // only, a left-to-right painter, a pen that draws.
-  static bool Drawable(const QPainter& painter, int flags);
+  // only, the painter's layout direction the line's, a pen that draws.
+  bool Drawable(const QPainter& painter, int flags) const;
   // What painter.drawText(rect, flags, text) draws, the painter's font being the layout's.
   void Draw(QPainter& painter, const QRectF& rect, int flags) const;
 
-  explicit TavTextLine(const QString& text, const QFont& font, const QPaintDevice* device);
+  TavTextLine(const QString& text, const QFont& font, const QPaintDevice* device, Qt::LayoutDirection direction);
 
  private:
   mutable QMutex m_mutex;  // drawing a layout fills caches of its own
   QTextLayout m_layout;
+  Qt::LayoutDirection m_direction;
   qreal m_height = 0;   // the line's ascent and descent
   qreal m_width = 0;    // its natural width, by which drawText decides to clip
   qreal m_advance = 0;  // its advance, by which it is aligned
