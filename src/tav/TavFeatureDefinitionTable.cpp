@@ -156,6 +156,14 @@ void TavFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
   }
 }
 
+// A file already at the position is not moved: every move of a file costs a system call,
+// while the records and values of a tile's features mostly follow one another.
+bool TavFeatureDefinitionTable::moveTo(QIODevice* device, Int64 position, bool viaDecryptor)
+{
+  if (!viaDecryptor && device->pos() == position) return true;
+  return device->seek(position);
+}
+
 TavFeatureStruct TavFeatureDefinitionTable::readRecord(int index)
 {
   byte image[TavFeatureStruct::StoredSize];
@@ -164,7 +172,8 @@ TavFeatureStruct TavFeatureDefinitionTable::readRecord(int index)
   QIODevice* device = m_featureTableDecryptor.isNull() ? static_cast<QIODevice*>(m_featureTableFilePtr.data())
                                                        : m_featureTableDecryptor.data();
   if (device == nullptr) throw TavException("Both feature table file/decryptor streams are null!");
-  if (device->seek(indexOffset)) device->read(reinterpret_cast<char*>(image), sizeof image);
+  if (moveTo(device, indexOffset, !m_featureTableDecryptor.isNull()))
+    device->read(reinterpret_cast<char*>(image), sizeof image);
   TavFeatureStruct record;
   record.Decode(image);
   return record;
@@ -194,7 +203,7 @@ QByteArray TavFeatureDefinitionTable::readValues(const TavFeatureDefinitionPtr& 
   QIODevice* device = viaDecryptor ? static_cast<QIODevice*>(m_featureValuesDecryptor.data())
                                    : m_featureValuesFilePtr.data();
   const Int64 at = viaDecryptor ? Int64(attributeOffset) : m_featureValuesPos + Int64(attributeOffset);
-  if (!device->seek(at)) return {};
+  if (!moveTo(device, at, viaDecryptor)) return {};
   return device->read(definition->attributesSize());
 }
 

@@ -94,6 +94,7 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
             std::vector<TavFeaturePtr>* features);
   TavFeaturePtr _getFeature(int index, const TavFeatureStruct& featureStruct, QDataStream& attributeStream,
                             const TavViewOptions* viewOptions);
+  static bool moveTo(QIODevice* device, Int64 position, bool viaDecryptor);
   TavFeatureStruct readRecord(int index);
   QByteArray readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset);
   TavFeatureDefinitionPtr recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const;
