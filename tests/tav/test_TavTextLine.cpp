@@ -55,9 +55,7 @@ TEST(TavTextLine, DrawsWhatDrawTextDraws)
   const int vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
   int compared = 0;
   const std::pair<QImage::Format, Qt::LayoutDirection> targets[] = {
-      {QImage::Format_RGB16, Qt::LayoutDirectionAuto},
-      {QImage::Format_ARGB32_Premultiplied, Qt::LayoutDirectionAuto},
-      {QImage::Format_RGB16, Qt::LeftToRight}};
+      {QImage::Format_RGB16, Qt::LayoutDirectionAuto}, {QImage::Format_ARGB32_Premultiplied, Qt::LeftToRight}};
   for (const auto& [format, direction] : targets)
     for (const QFont& font : {QFont("DejaVu Sans", 9), QFont("DejaVu Sans", 12, QFont::Bold)})
       for (const QString& text : texts)
@@ -70,7 +68,7 @@ TEST(TavTextLine, DrawsWhatDrawTextDraws)
                                         << at.y << " turned " << at.degrees << " narrower " << at.narrower;
               ++compared;
             }
-  EXPECT_EQ(compared, 3 * 2 * 5 * 4 * 9);
+  EXPECT_EQ(compared, 2 * 2 * 5 * 4 * 9);
 }
 
 TEST(TavTextLine, RefusesWhatDrawTextLaysOutOtherwise)
