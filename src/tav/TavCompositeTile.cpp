@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 #include "TavException.h"
@@ -27,6 +28,20 @@ TavFilePtr liveFile(const QWeakPointer<TavFile>& file)
 }
 
 bool inUnitSquare(double x, double y) { return 0 <= x && x <= 1 && 0 <= y && y <= 1; }
+
+// The order std::stable_sort gives the items, found by sorting their indices (the same
+// comparisons in the same sequence): moving whole items about cost more than the comparisons.
+void stableSortByZOrder(TavRenderItemVector& items)
+{
+  std::vector<size_t> order(items.size());
+  std::iota(order.begin(), order.end(), size_t(0));
+  std::stable_sort(order.begin(), order.end(),
+                   [&items](size_t a, size_t b) { return TavRenderItem::SortByZOrder(items[a], items[b]); });
+  TavRenderItemVector sorted;
+  sorted.reserve(items.size());
+  for (const size_t i : order) sorted.push_back(std::move(items[i]));
+  items.swap(sorted);
+}
 
 }  // namespace
 
@@ -293,7 +308,7 @@ void TavCompositeTile::appendEncItems(const TavRenderTile& renderTile)
     appended = true;
   }
   // a stable sort: the ordering is not a strict weak order over every set of items
-  if (appended) std::stable_sort(m_renderItems->begin(), m_renderItems->end(), TavRenderItem::SortByZOrder);
+  if (appended) stableSortByZOrder(*m_renderItems);
 }
 
 TavRenderItemVectorPtr TavCompositeTile::GetRenderItems()

@@ -64,10 +64,11 @@ QVariant TavEncAttribute::value()
   return m_value;
 }
 
+// A list's entries are asked directly: its value is a variant list built anew at each call.
 QList<int> TavEncAttribute::codes()
 {
-  const QVariant v = value();
   if (isList()) return listEntries();
+  const QVariant v = value();
   if (valueType() != TavAttributeFlag_String) return {v.toInt()};
   QList<int> list;
   for (const QString& part : v.toString().split(',')) list.append(part.toInt(nullptr, 10));
@@ -98,8 +99,8 @@ void TavEncAttribute::toBytes(std::vector<byte>& bytes)
 
 bool TavEncAttribute::includes(byte b)
 {
-  const QVariant v = value();
   if (isList()) return listIncludes(b);
+  const QVariant v = value();
   if (m_nameIndex != TavEncAttributeAcronym_COLOUR && !m_decodedValues.isEmpty()) return m_decodedValues.contains(b);
   return m_nameIndex == TavEncAttributeAcronym_COLOUR && byte(v.toInt()) == b;
 }

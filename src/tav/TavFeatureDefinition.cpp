@@ -4,6 +4,9 @@
 #include <QBuffer>
 #include <QDebug>
 #include <QMutexLocker>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 #include "TavAttributeFactory.h"
 #include "TavException.h"
@@ -43,17 +46,33 @@ TavFeatureDefinition::TavFeatureDefinition(const TavQBufferPtr& buffer, TavDicti
   }
 }
 
+// The attribute and S-52 records follow one another: they are read in one go and decoded
+// from the bytes, a short read failing as the first record it cuts would (the buffer then
+// being at its end either way).
 void TavFeatureDefinition::readRecords(const TavQBufferPtr& buffer)
 {
   if (m_definition.AttributesSize % TavAttributeStruct::StoredSize != 0) throw TavException("Invalid feature definition");
   const int attributes = m_definition.AttributesSize / TavAttributeStruct::StoredSize;
+  const int instructions = m_definition.S52SymbologyCount;
+  const qint64 attributeBytes = qint64(attributes) * TavAttributeStruct::StoredSize;
+  const qint64 wanted = attributeBytes + qint64(instructions) * TavS52SymbologyStruct::StoredSize;
+  QVarLengthArray<byte, 512> bytes(wanted);
+  const qint64 got = wanted == 0 ? 0 : std::max<qint64>(buffer->read(reinterpret_cast<char*>(bytes.data()), wanted), 0);
+  if (got < attributeBytes) throw TavException("Error reading Attribute.");
+  if (got < wanted) throw TavException("Error reading S-52 symbology instruction");
   m_attributes.reserve(attributes);
   for (int i = 0; i < attributes; ++i) {
-    m_attributes.append(TavAttributeStruct(buffer));
-    m_attributesSize = UInt16(m_attributesSize + m_attributes.back().ValueSize);
+    TavAttributeStruct record;
+    record.Decode(bytes.data() + qint64(i) * TavAttributeStruct::StoredSize);
+    m_attributes.append(record);
+    m_attributesSize = UInt16(m_attributesSize + record.ValueSize);
   }
-  m_s52Symbology.reserve(m_definition.S52SymbologyCount);
-  for (int i = 0; i < m_definition.S52SymbologyCount; ++i) m_s52Symbology.append(TavS52SymbologyStruct(buffer));
+  m_s52Symbology.reserve(instructions);
+  for (int i = 0; i < instructions; ++i) {
+    TavS52SymbologyStruct record;
+    record.Decode(bytes.data() + attributeBytes + qint64(i) * TavS52SymbologyStruct::StoredSize);
+    m_s52Symbology.append(record);
+  }
   m_s52Instructions.assign(m_s52Symbology.cbegin(), m_s52Symbology.cend());
   takeLayout();
 }

@@ -44,7 +44,8 @@ bool TavFeatureDefinitionHeaderStruct::Read(const QSharedPointer<QIODevice>& dev
   if (device.isNull() || !device->isOpen()) return false;
   byte size[2];
   if (device->peek(reinterpret_cast<char*>(size), 2) != 2 || LE::U16(size) < 2) return false;
-  return ReadPeekedSize<TavFeatureDefinitionHeaderStruct, UInt16>(*this, device.data());
+  // the peeked size is the record's: the sized read runs with it at once
+  return ReadStruct(*this, LE::U16(size), device.data());
 }
 
 void TavFeatureDefinitionHeaderStruct::Encode(byte* b) const

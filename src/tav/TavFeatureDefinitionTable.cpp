@@ -156,6 +156,14 @@ void TavFeatureDefinitionTable::loadFeatureCache(const VectorObjectStruct* objec
   }
 }
 
+// A file already at the position is not moved: every move of a file costs a system call,
+// while the records and values of a tile's features mostly follow one another.
+bool TavFeatureDefinitionTable::moveTo(QIODevice* device, Int64 position, bool viaDecryptor)
+{
+  if (!viaDecryptor && device->pos() == position) return true;
+  return device->seek(position);
+}
+
 TavFeatureStruct TavFeatureDefinitionTable::readRecord(int index)
 {
   byte image[TavFeatureStruct::StoredSize];
@@ -164,7 +172,8 @@ TavFeatureStruct TavFeatureDefinitionTable::readRecord(int index)
   QIODevice* device = m_featureTableDecryptor.isNull() ? static_cast<QIODevice*>(m_featureTableFilePtr.data())
                                                        : m_featureTableDecryptor.data();
   if (device == nullptr) throw TavException("Both feature table file/decryptor streams are null!");
-  if (device->seek(indexOffset)) device->read(reinterpret_cast<char*>(image), sizeof image);
+  if (moveTo(device, indexOffset, !m_featureTableDecryptor.isNull()))
+    device->read(reinterpret_cast<char*>(image), sizeof image);
   TavFeatureStruct record;
   record.Decode(image);
   return record;
@@ -194,18 +203,35 @@ QByteArray TavFeatureDefinitionTable::readValues(const TavFeatureDefinitionPtr& 
   QIODevice* device = viaDecryptor ? static_cast<QIODevice*>(m_featureValuesDecryptor.data())
                                    : m_featureValuesFilePtr.data();
   const Int64 at = viaDecryptor ? Int64(attributeOffset) : m_featureValuesPos + Int64(attributeOffset);
-  if (!device->seek(at)) return {};
+  if (!moveTo(device, at, viaDecryptor)) return {};
   return device->read(definition->attributesSize());
 }
 
-TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOptions* viewOptions)
+void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects, int objectCount,
+                                              std::vector<VectorObjectStruct>& filteredObjects,
+                                              const TavViewOptions* viewOptions)
+{
+  QMutexLocker lock(&m_mutex);
+  TavFeatureStruct record;
+  for (int i = 0; i < objectCount; ++i) {
+    const int index = objects[i].FeatureId;
+    if (m_featureCache.object(index) != nullptr || !readableDefinition(index, viewOptions, record).isNull())
+      filteredObjects.push_back(objects[i]);
+  }
+}
+
+// The definition of the feature at index and its record, when the feature is read: null for a
+// feature the view options leave out and (with a log line) for an index outside the table or a
+// record whose values reach past the values block.
+TavFeatureDefinitionPtr TavFeatureDefinitionTable::readableDefinition(int index, const TavViewOptions* viewOptions,
+                                                                      TavFeatureStruct& record)
 {
   if (index < 0 || index >= m_count) {
     qCWarning(TavLib::tavLog) << "tav: feature index" << index << "outside the feature table of" << m_count;
     return {};
   }
-  const TavFeatureStruct record = readRecord(index);
-  const TavFeatureDefinitionPtr definition =
+  record = readRecord(index);
+  TavFeatureDefinitionPtr definition =
       recordDefinition(index, record, m_featureTablePos + Int64(TavFeatureStruct::StoredSize) * index);
   if (viewOptions != nullptr && viewOptions->filterFeature(definition.data())) return {};
   if (definition->hasAttributes() &&
@@ -213,6 +239,14 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOpt
     qCWarning(TavLib::tavLog) << "tav: the values of feature" << index << "reach past the feature values block";
     return {};
   }
+  return definition;
+}
+
+TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOptions* viewOptions)
+{
+  TavFeatureStruct record;
+  const TavFeatureDefinitionPtr definition = readableDefinition(index, viewOptions, record);
+  if (definition.isNull()) return {};
   return cache(index, new CachedFeature(definition, readValues(definition, record.AttributeOffset()), m_dictionary,
                                         m_encDictionary));
 }

@@ -73,10 +73,15 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
                         std::vector<VectorObjectStruct>& filteredObjects, const TavFeatureStruct* featureTable,
                         const QByteArray& attributeBuffer, const TavViewOptions* viewOptions,
                         std::vector<TavFeaturePtr>* features = nullptr) override;
+  void selectObjects(const VectorObjectStruct* objects, int objectCount,
+                     std::vector<VectorObjectStruct>& filteredObjects, const TavViewOptions* viewOptions) override;
   int count() override { return m_count; }
 
   int definitionCount() const { return int(m_featureDefinitions.size()); }
   TavFeatureDefinitionPtr definitionAt(int position) const { return m_featureDefinitions.value(position); }
+  const QList<TavFeatureDefinitionPtr>& definitions() const { return m_featureDefinitions; }
+  // The definitions another table over the same definitions block decoded, in place of a decode.
+  void adoptDefinitions(const QList<TavFeatureDefinitionPtr>& definitions) { m_featureDefinitions = definitions; }
 
  protected:
   bool decodeFeatureDefinitions(const TavBlockPtr& block);
@@ -84,10 +89,12 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
 
  private:
   TavFeaturePtr _getFeature(int index, const TavViewOptions* viewOptions);
+  TavFeatureDefinitionPtr readableDefinition(int index, const TavViewOptions* viewOptions, TavFeatureStruct& record);
   void keep(const VectorObjectStruct& object, TavFeaturePtr feature, std::vector<VectorObjectStruct>& filteredObjects,
             std::vector<TavFeaturePtr>* features);
   TavFeaturePtr _getFeature(int index, const TavFeatureStruct& featureStruct, QDataStream& attributeStream,
                             const TavViewOptions* viewOptions);
+  static bool moveTo(QIODevice* device, Int64 position, bool viaDecryptor);
   TavFeatureStruct readRecord(int index);
   QByteArray readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset);
   TavFeatureDefinitionPtr recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const;

@@ -31,6 +31,11 @@ class TavFeatureTableInterface : public TavBlockProcessorInterface {
                                 std::vector<VectorObjectStruct>& filteredObjects, const TavFeatureStruct* featureTable,
                                 const QByteArray& attributeBuffer, const TavViewOptions* viewOptions,
                                 std::vector<TavFeaturePtr>* features = nullptr) = 0;
+  // Appends each object whose feature the table would give (cached, or readable and kept by the
+  // view options) to filteredObjects, reading no feature into the cache: for callers that
+  // draw the objects' features from another table.
+  virtual void selectObjects(const VectorObjectStruct* objects, int objectCount,
+                             std::vector<VectorObjectStruct>& filteredObjects, const TavViewOptions* viewOptions) = 0;
   virtual int count() = 0;
 };
 

@@ -220,6 +220,12 @@ void TavFile::LoadFeatureCache(const VectorObjectStruct* objects, int objectCoun
   GetFeatureTable()->loadFeatureCache(objects, objectCount, filteredObjects, viewOptions, features);
 }
 
+void TavFile::SelectObjects(const VectorObjectStruct* objects, int objectCount,
+                            std::vector<VectorObjectStruct>& filteredObjects, const TavViewOptions* viewOptions)
+{
+  GetFeatureTable()->selectObjects(objects, objectCount, filteredObjects, viewOptions);
+}
+
 void TavFile::LoadFeatureCache(const VectorObjectStruct* objects, int objectCount,
                                std::vector<VectorObjectStruct>& filteredObjects, const TavFeatureStruct* featureTable,
                                const QByteArray& attributeBuffer, const TavViewOptions* viewOptions,

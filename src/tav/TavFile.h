@@ -99,6 +99,10 @@ class TavFile {
                         const QByteArray& attributeBuffer, const TavViewOptions* viewOptions,
                         std::vector<TavFeaturePtr>* features = nullptr);
 
+  // The objects the plain table would give features for, none of them read (ENC tiles).
+  void SelectObjects(const VectorObjectStruct* objects, int objectCount,
+                     std::vector<VectorObjectStruct>& filteredObjects, const TavViewOptions* viewOptions);
+
   int TileSize() const { return int(m_fileHeader.TileSize); }
   // Null when the file has none.
   TavQuadTreePtr GetQuadTree();

@@ -536,7 +536,15 @@ TavFeatureTablePtr TavFileSourceFile::buildFeatureTable(Int64 offset, TavBlockId
   const DecryptorPtr valuesStream = getDecryptor(offset, valuesId, valuesFile);
   const QSharedPointer<Table> table(new Table(m_dictionary, tableFile, valuesFile, tableStream, valuesStream,
                                               m_psourceHeader->BlockHeaderSize, encDictionary));
+  // The plain and the ENC table read the same definitions block: it is decoded once.
+  Lock lock(m_fileMutex.data());
+  if (m_definitionsOffset == offset) {
+    table->adoptDefinitions(m_definitions);
+    return table;
+  }
   GetBlocks(offset, table);
+  m_definitions = table->definitions();
+  m_definitionsOffset = offset;
   return table;
 }
 

@@ -18,6 +18,8 @@
 
 namespace TavLib {
 
+class TavFeatureDefinition;
+
 using TavSegments = QMap<QString, QSharedPointer<QFile>>;
 // Qt 6 keeps recursion in a class of its own.
 using TavQRecursiveMutexPtr = QSharedPointer<QRecursiveMutex>;
@@ -178,6 +180,8 @@ class TavFileSourceFile : public TavFileSource {
   TavDictionaryPtr m_dictionary;
   TavSettingsPtr m_tavSettings;
   TavContentKeyPtr m_key;
+  QList<QSharedPointer<TavFeatureDefinition>> m_definitions;  // the feature definitions decoded at m_definitionsOffset
+  Int64 m_definitionsOffset = -1;
 };
 
 // True when path names an existing directory.

@@ -94,8 +94,14 @@ void TavRenderItem::RenderText(QPainter& painter, QRectF rect, int flags, const 
                                const QPenPtr& foregroundPen, const QPenPtr& outlinePen)
 {
   if (!font.isNull()) painter.setFont(*font);
-  drawOutlined(painter, foregroundPen, outlinePen,
-               [&](QPointF d) { painter.drawText(rect.translated(d), flags, text); });
+  // laid out once for the nine passes and every label of the text
+  const std::shared_ptr<const TavTextLine> line = TavS52SymbologyAssets::instance()->TextLine(painter, text);
+  drawOutlined(painter, foregroundPen, outlinePen, [&](QPointF d) {
+    if (line && line->Drawable(painter, flags))
+      line->Draw(painter, rect.translated(d), flags);
+    else
+      painter.drawText(rect.translated(d), flags, text);
+  });
 }
 
 void TavRenderItem::RenderDepthCells(QPainter& painter, TavDepth depth, TavDepthUnits depthUnit, const DigitCell& cell,

@@ -3,6 +3,7 @@
 
 #include <QFontMetrics>
 #include <QMutexLocker>
+#include <QPainter>
 #include <QPen>
 
 #include "TavFeature.h"
@@ -69,6 +70,7 @@ void TavS52SymbologyAssets::clear()
   m_waterLevelOffsetAreaBrush.reset();
   QMutexLocker lock(&m_textMutex);
   m_textRectangles.clear();
+  m_textLines.clear();
 }
 
 bool TavS52SymbologyAssets::forceChartUp(const TavFeaturePtr& feature)
@@ -144,6 +146,20 @@ QRect TavS52SymbologyAssets::TextRectangle(const QFontMetrics& metrics, const QF
   if (m_textRectangles.size() >= MostTexts) m_textRectangles.clear();
   m_textRectangles.insert(std::move(key), rect);
   return rect;
+}
+
+std::shared_ptr<const TavTextLine> TavS52SymbologyAssets::TextLine(const QPainter& painter, const QString& text)
+{
+  constexpr qsizetype MostTexts = 4096;
+  const int lineLayout = -2 - int(painter.layoutDirection());  // beside the rectangles' flags
+  const QPaintDevice* device = painter.device();
+  TextKey key{painter.font(), device == nullptr ? 0.0 : qreal(device->logicalDpiY()), lineLayout, text};
+  QMutexLocker lock(&m_textMutex);
+  if (const auto found = m_textLines.constFind(key); found != m_textLines.constEnd()) return *found;
+  std::shared_ptr<const TavTextLine> line = TavTextLine::Create(text, painter.font(), device, painter.layoutDirection());
+  if (m_textLines.size() >= MostTexts) m_textLines.clear();
+  m_textLines.insert(std::move(key), line);
+  return line;
 }
 
 }  // namespace TavLib

@@ -1,7 +1,8 @@
 // The process-wide assets of the ENC symbology: the pen of ENC depth contours and the three
 // area-fill brushes (drying areas, water-level-offset areas, obstruction and wreck areas) drawn
 // from small SVG tiles built into the engine, each built on first use for the theme then in
-// force (day for no theme) and kept until clear(); the measured rectangles of the ENC texts;
+// force (day for no theme) and kept until clear(); the measured rectangles and the layouts of
+// the ENC texts;
 // and the object classes drawn chart-up.
 #pragma once
 
@@ -10,8 +11,11 @@
 #include <QMutex>
 #include <QSharedPointer>
 
+#include <memory>
+
 #include "TavQtPointers.h"
 #include "TavRenderAssets.h"
+#include "TavTextLine.h"
 
 namespace TavLib {
 
@@ -23,7 +27,7 @@ class TavS52SymbologyAssets {
   // Made on first use; the same object for the life of the process.
   static QSharedPointer<TavS52SymbologyAssets> instance();
 
-  // Drops every cached pen, brush and text rectangle.
+  // Drops every cached pen, brush, text rectangle and text layout.
   void clear();
   // How often clear has run.
   int clearCount() const { return m_clears; }
@@ -44,6 +48,9 @@ class TavS52SymbologyAssets {
   // text is laid out once per font, resolution and flags, however many features show it.
   static constexpr int BoundsOfBounds = -1;
   QRect TextRectangle(const QFontMetrics& metrics, const QFont& font, int flags, const QString& text);
+  // The text laid out for the painter's font, device and direction (TavTextLine::Create, null where
+  // drawText is to draw it), once per font, resolution, direction and text.
+  std::shared_ptr<const TavTextLine> TextLine(const QPainter& painter, const QString& text);
 
  private:
   struct TextKey {
@@ -72,6 +79,7 @@ class TavS52SymbologyAssets {
   QBrushPtr m_waterLevelOffsetAreaBrush;
   QMutex m_textMutex;
   QHash<TextKey, QRect> m_textRectangles;
+  QHash<TextKey, std::shared_ptr<const TavTextLine>> m_textLines;
 };
 
 using TavS52SymbologyAssetsPtr = QSharedPointer<TavS52SymbologyAssets>;

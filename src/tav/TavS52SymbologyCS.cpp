@@ -87,9 +87,12 @@ QRect TavS52SymbologyCS::DrawnPart(const QImage& image)
   }
   if (const auto found = parts.constFind(image.cacheKey()); found != parts.constEnd()) return *found;
   int left = image.width(), top = image.height(), right = -1, bottom = -1;
+  // the pictures are drawn as 32-bit ARGB: their rows are read as they are stored
+  const bool argb32 =
+      image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
-      if (qAlpha(image.pixel(x, y)) != 0) {
+      if (qAlpha(argb32 ? reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] : image.pixel(x, y)) != 0) {
         left = std::min(left, x), right = std::max(right, x);
         top = std::min(top, y), bottom = std::max(bottom, y);
       }
@@ -219,7 +222,7 @@ void TavS52SymbologyCS::addImage(Int32 featureId, TavFeaturePtr feature, TavGeom
   item.SetRenderPositions(positions);
   if (m_lightsector) item.SetLightSector(true);
   item.SetPointFlags(Int32(orientationFlag) | (item.GetPointFlags() & ~Int32(TavPointFlags_ORIENTATION_MASK)));
-  vectorTile->AddEncRenderItem(item, feature);
+  vectorTile->AddEncRenderItem(std::move(item), feature);
 }
 
 void TavS52SymbologyCS::addHazard(Int32 featureId, TavDepth depth, TavFeaturePtr feature,
@@ -248,7 +251,7 @@ void TavS52SymbologyCS::addHazard(Int32 featureId, TavDepth depth, TavFeaturePtr
     }
   }
   item.SetPointFlags(Int32(orientationFlag) | (item.GetPointFlags() & ~Int32(TavPointFlags_ORIENTATION_MASK)));
-  vectorTile->AddEncRenderItem(item, feature);
+  vectorTile->AddEncRenderItem(std::move(item), feature);
 }
 
 void TavS52SymbologyCS::addText(Int32 featureId, const QString& text, TavFeaturePtr feature,
@@ -273,7 +276,7 @@ void TavS52SymbologyCS::addText(Int32 featureId, const QString& text, TavFeature
   const TavRenderPositionVectorPtr positions = geometry->GetRenderPositions();
   if (positions.isNull() || positions->empty()) return;
   item.SetRenderPositions(positions);
-  vectorTile->AddEncRenderItem(item, feature);
+  vectorTile->AddEncRenderItem(std::move(item), feature);
 }
 
 TavQImagePtr TavS52SymbologyCS::renderSymbolSvg(const QString& svgName, TavRenderAssetsPtr renderAssets,

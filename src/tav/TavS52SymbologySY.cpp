@@ -65,7 +65,7 @@ void TavS52SymbologySY::PreRender(Int32 featureId, TavRenderAssetsPtr renderAsse
   if (applies)
     for (TavRenderPosition& p : *positions) p.angle = float(-(orientation * 0.0055555557f) * M_PI);
   item.SetRenderPositions(positions);
-  vectorTile->AddEncRenderItem(item, feature);
+  vectorTile->AddEncRenderItem(std::move(item), feature);
 }
 
 }  // namespace TavLib

@@ -212,7 +212,7 @@ void TavS52SymbologyTX::CreateRenderItem(Int32 featureId, const QString& format,
       else if (p.angle > half) p.angle = float(p.angle - half);
     }
   item.SetRenderPositions(positions);
-  vectorTile->AddEncRenderItem(item, feature);
+  vectorTile->AddEncRenderItem(std::move(item), feature);
 }
 
 }  // namespace TavLib

@@ -333,6 +333,9 @@ void TavVectorTile::buildObjects(const byte* data, Int64 payloadSize, const TavF
                                 qsizetype(h.m_endOfTablesOffset - h.m_attributeValueTableOffset));
     file->LoadFeatureCache(records.data(), int(objectCount), selected, featureRecords.data(), attributes,
                            options.data(), keep);
+  } else if (m_useEnc) {
+    // the ENC features come from their own table below: the plain table only selects
+    file->SelectObjects(records.data(), int(objectCount), selected, options.data());
   } else {
     file->LoadFeatureCache(records.data(), int(objectCount), selected, options.data(), keep);
   }

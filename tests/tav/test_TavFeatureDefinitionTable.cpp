@@ -190,6 +190,35 @@ TEST_F(FeatureTableTest, ViewOptionsDropUncachedExcludedFeaturesAndKeepCachedOne
   EXPECT_EQ(kept.size(), 4u);
 }
 
+TEST_F(FeatureTableTest, SelectionKeepsWhatTheLoadKeepsAndReadsNothingIntoTheCache)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
+  std::vector<GenTavChart::FeatureDefinition> definitions = GenTavChart::SampleFeatureDefinitions(false);
+  definitions[1].featureType = TavFeatureTypes_ENC_DEPARE;  // features 1, 5, 9, 13
+  SetPayload(chart, 515, GenTavChart::FeatureDefinitionsPayload(definitions));
+  TavViewOptions options;  // no ENC depth source: depth areas excluded
+  std::vector<VectorObjectStruct> objects(7);
+  const int ids[] = {9, 0, 5, 2, 1, 3, 1000000};  // the last outside the table
+  for (size_t i = 0; i < objects.size(); ++i) objects[i].FeatureId = ids[i];
+  std::vector<int> loadedIds, selectedIds;
+  {
+    const auto loading = Over(chart);
+    ASSERT_FALSE(loading->getFeature(5, false).isNull());
+    std::vector<VectorObjectStruct> kept;
+    loading->loadFeatureCache(objects.data(), int(objects.size()), kept, &options);
+    for (const auto& o : kept) loadedIds.push_back(o.FeatureId);
+  }
+  const auto table = Over(chart);
+  ASSERT_FALSE(table->getFeature(5, false).isNull());  // cached: kept unasked, as by the load
+  std::vector<VectorObjectStruct> kept;
+  table->selectObjects(objects.data(), int(objects.size()), kept, &options);
+  for (const auto& o : kept) selectedIds.push_back(o.FeatureId);
+  EXPECT_EQ(selectedIds, loadedIds);
+  EXPECT_EQ(selectedIds, (std::vector<int>{0, 5, 2, 3}));
+  for (const int id : {0, 2, 3}) EXPECT_TRUE(table->getFeature(id, true).isNull()) << id << " read into the cache";
+  EXPECT_FALSE(table->getFeature(5, true).isNull());
+}
+
 TEST_F(FeatureTableTest, TileTablesReadTheTilesOwnValues)
 {
   GenTavChart::Chart chart = GenTavChart::FeatureChart(false);

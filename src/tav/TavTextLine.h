@@ -1,0 +1,41 @@
+// One line of text laid out once as QPainter::drawText(rect, flags, text) lays it out, then
+// drawn at many rectangles (the nine passes of an outlined label, every label of the text)
+// with the pixels drawText gives there.
+#pragma once
+
+#include <QMutex>
+#include <QString>
+#include <QTextLayout>
+
+#include <memory>
+
+class QPainter;
+class QPaintDevice;
+
+namespace TavLib {
+
+class TavTextLine {
+ public:
+  // The text laid out for the font on the device in a painter's layout direction; null where
+  // drawText lays it out otherwise than as one plain line (line breaks, tabs, mnemonics, length
+  // variants, decorated fonts, right-to-left painters), the caller then drawing by drawText.
+  static std::shared_ptr<TavTextLine> Create(const QString& text, const QFont& font, const QPaintDevice* device,
+                                             Qt::LayoutDirection direction);
+  // Whether Draw stands for drawText(rect, flags, text) on this painter: flags of alignment
+  // only, the painter's layout direction the line's, a pen that draws.
+  bool Drawable(const QPainter& painter, int flags) const;
+  // What painter.drawText(rect, flags, text) draws, the painter's font being the layout's.
+  void Draw(QPainter& painter, const QRectF& rect, int flags) const;
+
+  TavTextLine(const QString& text, const QFont& font, const QPaintDevice* device, Qt::LayoutDirection direction);
+
+ private:
+  mutable QMutex m_mutex;  // drawing a layout fills caches of its own
+  QTextLayout m_layout;
+  Qt::LayoutDirection m_direction;
+  qreal m_height = 0;   // the line's ascent and descent
+  qreal m_width = 0;    // its natural width, by which drawText decides to clip
+  qreal m_advance = 0;  // its advance, by which it is aligned
+};
+
+}  // namespace TavLib
