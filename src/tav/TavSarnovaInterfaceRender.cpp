@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <vector>
 
 #include "TavFrame.h"
 #include "TavLogging.h"
@@ -153,11 +154,15 @@ class TileRenderCallback : public TavTileCallbackInterface {
                                                         std::clamp(int(std::ceil(width)), 1, 4 * TILE_SIZE), oversample);
     // Drawn anew: neither cached nor an ancestor's picture.
     if (!cached && !rendered.isNull() && rendered->TileId() == *tileId) ++m_frame.report.tilesRendered;
-    m_painter.save();
-    m_painter.setTransform(m_view->QPainterTileToFrame(rendered.isNull() ? *tileId : rendered->TileId()));
-    m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    m_painter.drawImage(QRectF(0, 0, 1, 1), *image);
-    m_painter.restore();
+    const TavTileId drawn = rendered.isNull() ? *tileId : rendered->TileId();
+    const QTransform transform = m_view->QPainterTileToFrame(drawn);
+    if (!PaintedAlready(drawn, *tileId, transform)) {
+      m_painter.save();
+      m_painter.setTransform(transform);
+      m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      m_painter.drawImage(QRectF(0, 0, 1, 1), *image);
+      m_painter.restore();
+    }
     ++m_renderedTileCount;
     ++m_frame.report.tilesDrawn;
     return true;
@@ -166,6 +171,19 @@ class TileRenderCallback : public TavTileCallbackInterface {
   int m_renderedTileCount = 0;
 
  private:
+  // Whether the picture of `drawn`, an ancestor standing in for `tile`, is in the bitmap
+  // already: every child not drawn yet would paint the whole ancestor again, the same pixels
+  // in the same place, so only the first does. Only where the view is not turned: there
+  // neighbouring pictures meet on whole pixels, while turned ones share edge pixels that the
+  // picture painted last takes.
+  bool PaintedAlready(const TavTileId& drawn, const TavTileId& tile, const QTransform& transform)
+  {
+    if (drawn.GetLevel() >= tile.GetLevel() || transform.type() > QTransform::TxScale) return false;
+    if (std::find(m_ancestorsPainted.begin(), m_ancestorsPainted.end(), drawn) != m_ancestorsPainted.end()) return true;
+    m_ancestorsPainted.push_back(drawn);
+    return false;
+  }
+
   WindowFrame& m_frame;
   TavViewPtr m_view;
   TavViewOptionsPtr m_viewOptions;
@@ -174,6 +192,7 @@ class TileRenderCallback : public TavTileCallbackInterface {
   int m_previousRenderedTileCount;
   bool m_bAllowOversampling;
   QPainter& m_painter;
+  std::vector<TavTileId> m_ancestorsPainted;
 };
 
 }  // namespace

@@ -237,6 +237,36 @@ TEST_F(FlatRenderTest, ALargePredictedMoveRendersCoarser)
   EXPECT_FALSE(StateOf(0).bPreviousRenderAllTiles);
 }
 
+// The first frame after zooming in: the cached level-2 pictures stand in for their children at
+// level 3, each over its own place: the four children of chart tile (1, 1, 2), and beside them
+// those of chart tile (0, 1, 2) and basemap tile (2, 0, 2).
+TEST_F(FlatRenderTest, ZoomedInTilesShowTheirCachedAncestors)
+{
+  ViewOnRasterSet(350, 300);
+  SetViewScale(TavLib::WebMercator::TileMMPerPixel(2, 256) * TavLib::WebMercator::MetersPerMercatorMeter(m_lat));
+  Settle();
+  ASSERT_EQ(State().m_pTavView->MaxLevel(), 2);
+  const int drawnAnew = LastFrameReport(0).tilesRendered;
+  ViewOnRasterSet(700, 600);  // world pixels 300 .. 1100 x 360 .. 840 at level 3
+  ASSERT_EQ(Frame(), 0);
+  ASSERT_EQ(State().m_pTavView->MaxLevel(), 3);
+  EXPECT_EQ(LastFrameReport(0).tilesRendered, drawnAnew) << "every tile from an ancestor";
+  const QImage bitmap = Bitmap();
+  // bitmap (308, 248): world pixel (608, 608) of (2, 2, 3), level-2 pixel (304, 304).
+  const struct {
+    int x, y;
+    uint32_t chart;
+    int tileX, tileY, column, row;
+  } cases[] = {{308, 248, 2, 1, 1, 0, 0}, {500, 248, 2, 1, 1, 2, 0}, {308, 440, 2, 1, 1, 0, 2},
+               {500, 440, 2, 1, 1, 2, 2}, {100, 340, 2, 0, 1, 3, 1},  {740, 40, 1, 2, 0, 0, 3}};
+  for (const auto& c : cases) {
+    QImage expected(1, 1, QImage::Format_RGB16);
+    expected.setPixel(0, 0, GenTavChart::RasterCellColor(GenTavChart::RasterTileSeed(c.chart, c.tileX, c.tileY, 2),
+                                                         c.column, c.row));
+    EXPECT_EQ(bitmap.pixel(c.x, c.y), expected.pixel(0, 0)) << c.x << ", " << c.y;
+  }
+}
+
 TEST_F(FlatRenderTest, AScaleSetTwiceStillDropsThePicturesOfTheOldScale)
 {
   Settle();
