@@ -126,9 +126,13 @@ static void s_initGC(NAV_VIEW_INFO* v, BITMAP* b)
   gr_SetTranspAttr(&v->GrContext, 0, 15);
 }
 
-static void s_overlays(NAV_VIEW_INFO* v, BITMAP* b, bool bCompass)
+static void s_navOverlay(NAV_VIEW_INFO* v)
 {
   if (s_pCalls && s_pCalls->pfnDrawHighwayOverlay) s_pCalls->pfnDrawHighwayOverlay(v);
+}
+
+static void s_skyAndCompass(NAV_VIEW_INFO* v, BITMAP* b, bool bCompass)
+{
   T_CHART_vDrawHighwaySky(v, b);
   if (bCompass && s_pCalls && s_pCalls->pfnDrawHighwayCompass) s_pCalls->pfnDrawHighwayCompass(v);
 }
@@ -266,8 +270,19 @@ void T_CHART_vDrawHighwayView(BITMAP* pBitmap, WINDOW_SPECIFICATION* ws)
     s_bSaved = true;
   }
   const bool instrument = s_pCalls && s_pCalls->pfnIsMyInstrumentView && s_pCalls->pfnIsMyInstrumentView(ws->currentLayer);
-  s_overlays(&v, &pane, !instrument);
+  s_navOverlay(&v);
+  s_skyAndCompass(&v, &pane, !instrument);
   s_tileBorders(&v);
+}
+
+// The navigation aids over the 3-D picture, from the map the highway view would choose.
+static void s_summitNavaids(NAV_VIEW_INFO* v)
+{
+  if (!T_CHART_bOn("SCSN") || !g_CHART.bChartsAvailable.load() || v->nChartScale < MIN_SCALE) return;
+  T_CHART_vPauseChartTask();
+  MAPCONTEXT2 map;
+  if (s_chooseMap(&map, v, v->nChartScale)) T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, v, FALSE, TRUE);
+  T_CHART_vResumeChartTask();
 }
 
 void T_CHART_vDrawSummitHighwayViewOverlay(NAV_VIEW_INFO* v)
@@ -275,5 +290,7 @@ void T_CHART_vDrawSummitHighwayViewOverlay(NAV_VIEW_INFO* v)
   if (!v || !v->pBitmap) return;
   s_initGC(v, v->pBitmap);
   T_CHART_vRenderPerspectiveLatLonLines(v);
-  s_overlays(v, v->pBitmap, true);
+  s_navOverlay(v);
+  s_summitNavaids(v);
+  s_skyAndCompass(v, v->pBitmap, true);
 }

@@ -43,7 +43,8 @@ COLOR T_CHART_colSummitHighwayViewCustomColor(U32 u32Palette, U32 u32ColorIndex)
 void T_CHART_vDrawHighwaySky(const NAV_VIEW_INFO* pNVI, BITMAP* pBitmap);
 // The bird's-eye layer without 3-D data (view task).
 void T_CHART_vDrawHighwayView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
-// Grid, overlay, sky and compass over the 3-D view's picture (3-D chart task).
+// Grid, overlay, navigation aids ('SCSN'), sky and compass over the 3-D view's picture, in its
+// projection (bSummitRender; 3-D chart task).
 void T_CHART_vDrawSummitHighwayViewOverlay(NAV_VIEW_INFO* pNVI);
 // The view record of the last composed highway frame; tests: a clean start.
 const NAV_VIEW_INFO* T_CHART_pLastHighwayView(void);
