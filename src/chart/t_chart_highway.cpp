@@ -16,7 +16,6 @@
 enum {
   DATA_BOX_COLUMN = 160,
   MIN_SCALE = 8,
-  CUSTOM_COLOUR_ENTRY = 179,
   HIGHWAY_MAP_WIDTH = 2048,
   HIGHWAY_MAP_HEIGHT = 1536,
 };
@@ -95,7 +94,7 @@ void T_CHART_vSetSummitHighwayViewCustomColor(U32 u32ColorIndex)
 {
   S32 palette = 1;
   if (!T_CHART_bValidS32("SPAL", &palette)) palette = 1;
-  gCOLOR_pcolColorTable[CUSTOM_COLOUR_ENTRY] = T_CHART_colSummitHighwayViewCustomColor((U32)palette, u32ColorIndex);
+  gCOLOR_pcolColorTable[HIGHWAY_CUSTOM_COLOUR_ENTRY] = T_CHART_colSummitHighwayViewCustomColor((U32)palette, u32ColorIndex);
 }
 
 void T_CHART_vDrawHighwaySky(const NAV_VIEW_INFO* v, BITMAP* b)

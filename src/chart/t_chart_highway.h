@@ -10,6 +10,7 @@
 
 enum { HIGHWAY_SKY_ROW = 375, HIGHWAY_SKY_ROWS = 10, HIGHWAY_SKY_COLOUR = 0x3B51, HIGHWAY_BACKGROUND = 96 };
 enum { HIGHWAY_TILE_BORDER_COLOUR = 31 };  // vendor colour of the terrain tile borders
+enum { HIGHWAY_CUSTOM_COLOUR_ENTRY = 179 };  // colour-table entry the custom palette is set into
 
 // The navigation task's parts of the view, installed by the application; without them no
 // overlay or compass is drawn and no view counts as a cursor or instrument view.

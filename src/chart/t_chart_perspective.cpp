@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
+#include "g_color.h"
 #include "g_line.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "nv_nbr.h"
-#include "g_color.h"
 #include "t_chart_decor.h"
 #include "t_chart_highway.h"
 #include "t_chart_render.h"
@@ -22,7 +22,7 @@
 #include "u_poly.h"
 
 static const S32 WORLD_MM = 40076600, HALF_WORLD_MM = 20038300;
-enum { CUSTOM_COLOUR_ENTRY = 179, GRID_COLOUR_FIRST = 16 };
+enum { GRID_COLOUR_FIRST = 16 };  // grid colours 16, 17, 18 are custom-palette entries 0, 1, 2 in 3-D
 // The 3-D view's clip masks of the four tests and of all at once.
 enum : U32 { CLIP3D_RIGHT = 8, CLIP3D_LEFT = 4, CLIP3D_BACK = 0x12, CLIP3D_HORIZON = 0, CLIP3D_ALL = 127 };
 
@@ -122,7 +122,7 @@ static double s_cut(double v, double d) { return v - fmod(v, d); }
 static void s_line3D(NAV_VIEW_INFO* v, POINT a, POINT b, double dValue)
 {
   T_CHART_vSetSummitHighwayViewCustomColor(T_CHART_LatLonLineColor(dValue) - GRID_COLOUR_FIRST);
-  s_p3D->pfnSetColor(gCOLOR_pcolColorTable[CUSTOM_COLOUR_ENTRY]);
+  s_p3D->pfnSetColor(gCOLOR_pcolColorTable[HIGHWAY_CUSTOM_COLOUR_ENTRY]);
   s_p3D->pfnDrawClippedLine(&a, 0, &b, 0, v);
 }
 
