@@ -16,7 +16,6 @@
 enum {
   DATA_BOX_COLUMN = 160,
   MIN_SCALE = 8,
-  CUSTOM_COLOUR_ENTRY = 179,
   HIGHWAY_MAP_WIDTH = 2048,
   HIGHWAY_MAP_HEIGHT = 1536,
 };
@@ -95,7 +94,7 @@ void T_CHART_vSetSummitHighwayViewCustomColor(U32 u32ColorIndex)
 {
   S32 palette = 1;
   if (!T_CHART_bValidS32("SPAL", &palette)) palette = 1;
-  gCOLOR_pcolColorTable[CUSTOM_COLOUR_ENTRY] = T_CHART_colSummitHighwayViewCustomColor((U32)palette, u32ColorIndex);
+  gCOLOR_pcolColorTable[HIGHWAY_CUSTOM_COLOUR_ENTRY] = T_CHART_colSummitHighwayViewCustomColor((U32)palette, u32ColorIndex);
 }
 
 void T_CHART_vDrawHighwaySky(const NAV_VIEW_INFO* v, BITMAP* b)
@@ -126,9 +125,13 @@ static void s_initGC(NAV_VIEW_INFO* v, BITMAP* b)
   gr_SetTranspAttr(&v->GrContext, 0, 15);
 }
 
-static void s_overlays(NAV_VIEW_INFO* v, BITMAP* b, bool bCompass)
+static void s_navOverlay(NAV_VIEW_INFO* v)
 {
   if (s_pCalls && s_pCalls->pfnDrawHighwayOverlay) s_pCalls->pfnDrawHighwayOverlay(v);
+}
+
+static void s_skyAndCompass(NAV_VIEW_INFO* v, BITMAP* b, bool bCompass)
+{
   T_CHART_vDrawHighwaySky(v, b);
   if (bCompass && s_pCalls && s_pCalls->pfnDrawHighwayCompass) s_pCalls->pfnDrawHighwayCompass(v);
 }
@@ -266,8 +269,19 @@ void T_CHART_vDrawHighwayView(BITMAP* pBitmap, WINDOW_SPECIFICATION* ws)
     s_bSaved = true;
   }
   const bool instrument = s_pCalls && s_pCalls->pfnIsMyInstrumentView && s_pCalls->pfnIsMyInstrumentView(ws->currentLayer);
-  s_overlays(&v, &pane, !instrument);
+  s_navOverlay(&v);
+  s_skyAndCompass(&v, &pane, !instrument);
   s_tileBorders(&v);
+}
+
+// The navigation aids over the 3-D picture, from the map the highway view would choose.
+static void s_summitNavaids(NAV_VIEW_INFO* v)
+{
+  if (!T_CHART_bOn("SCSN") || !g_CHART.bChartsAvailable.load() || v->nChartScale < MIN_SCALE) return;
+  T_CHART_vPauseChartTask();
+  MAPCONTEXT2 map;
+  if (s_chooseMap(&map, v, v->nChartScale)) T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, v, FALSE, TRUE);
+  T_CHART_vResumeChartTask();
 }
 
 void T_CHART_vDrawSummitHighwayViewOverlay(NAV_VIEW_INFO* v)
@@ -275,5 +289,7 @@ void T_CHART_vDrawSummitHighwayViewOverlay(NAV_VIEW_INFO* v)
   if (!v || !v->pBitmap) return;
   s_initGC(v, v->pBitmap);
   T_CHART_vRenderPerspectiveLatLonLines(v);
-  s_overlays(v, v->pBitmap, true);
+  s_navOverlay(v);
+  s_summitNavaids(v);
+  s_skyAndCompass(v, v->pBitmap, true);
 }

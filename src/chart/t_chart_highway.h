@@ -10,6 +10,7 @@
 
 enum { HIGHWAY_SKY_ROW = 375, HIGHWAY_SKY_ROWS = 10, HIGHWAY_SKY_COLOUR = 0x3B51, HIGHWAY_BACKGROUND = 96 };
 enum { HIGHWAY_TILE_BORDER_COLOUR = 31 };  // vendor colour of the terrain tile borders
+enum { HIGHWAY_CUSTOM_COLOUR_ENTRY = 179 };  // colour-table entry the custom palette is set into
 
 // The navigation task's parts of the view, installed by the application; without them no
 // overlay or compass is drawn and no view counts as a cursor or instrument view.
@@ -43,7 +44,8 @@ COLOR T_CHART_colSummitHighwayViewCustomColor(U32 u32Palette, U32 u32ColorIndex)
 void T_CHART_vDrawHighwaySky(const NAV_VIEW_INFO* pNVI, BITMAP* pBitmap);
 // The bird's-eye layer without 3-D data (view task).
 void T_CHART_vDrawHighwayView(BITMAP* pBitmap, WINDOW_SPECIFICATION* psWindowSpec);
-// Grid, overlay, sky and compass over the 3-D view's picture (3-D chart task).
+// Grid, overlay, navigation aids ('SCSN'), sky and compass over the 3-D view's picture, in its
+// projection (bSummitRender; 3-D chart task).
 void T_CHART_vDrawSummitHighwayViewOverlay(NAV_VIEW_INFO* pNVI);
 // The view record of the last composed highway frame; tests: a clean start.
 const NAV_VIEW_INFO* T_CHART_pLastHighwayView(void);

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 
+#include "g_color.h"
 #include "g_line.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "nv_nbr.h"
 #include "t_chart_decor.h"
+#include "t_chart_highway.h"
 #include "t_chart_render.h"
 #include "t_chart_vendor.h"
 #include "t_view.h"
@@ -20,6 +22,13 @@
 #include "u_poly.h"
 
 static const S32 WORLD_MM = 40076600, HALF_WORLD_MM = 20038300;
+enum { GRID_COLOUR_FIRST = 16 };  // grid colours 16, 17, 18 are custom-palette entries 0, 1, 2 in 3-D
+// The 3-D view's clip masks of the four tests and of all at once.
+enum : U32 { CLIP3D_RIGHT = 8, CLIP3D_LEFT = 4, CLIP3D_BACK = 0x12, CLIP3D_HORIZON = 0, CLIP3D_ALL = 127 };
+
+static const T_CHART_3D_CALLS* s_p3D = nullptr;
+
+void T_CHART_PERSPECTIVE_vSet3DCalls(const T_CHART_3D_CALLS* p) { s_p3D = p; }
 
 POINT T_CHART_ptPerspectiveRotate(POINT pt, const GP_ROTCONTEXT* r)
 {
@@ -108,11 +117,36 @@ static void s_line(NAV_VIEW_INFO* v, POINT a, POINT b, U32 u32Colour)
 // The value less its remainder by d, the remainder keeping the value's sign.
 static double s_cut(double v, double d) { return v - fmod(v, d); }
 
+// The 3-D view: a grid value's colour from the custom palette into entry 179, and the line
+// nHorizonMM either side of the centre.
+static void s_line3D(NAV_VIEW_INFO* v, POINT a, POINT b, double dValue)
+{
+  T_CHART_vSetSummitHighwayViewCustomColor(T_CHART_LatLonLineColor(dValue) - GRID_COLOUR_FIRST);
+  s_p3D->pfnSetColor(gCOLOR_pcolColorTable[HIGHWAY_CUSTOM_COLOUR_ENTRY]);
+  s_p3D->pfnDrawClippedLine(&a, 0, &b, 0, v);
+}
+
+// The latitude line at nY and the longitude line at nX (metres from ptCenterMM).
+static void s_gridLines(NAV_VIEW_INFO* v, S32 nY, S32 nX, double lat, double lon)
+{
+  if (v->bSummitRender) {
+    const S32 H = v->nHorizonMM;
+    s_line3D(v, POINT{(PIXEL)-H, (PIXEL)nY}, POINT{(PIXEL)H, (PIXEL)nY}, lat);
+    s_line3D(v, POINT{(PIXEL)nX, (PIXEL)-H}, POINT{(PIXEL)nX, (PIXEL)H}, lon);
+    return;
+  }
+  S32 lo = 0, hi = 0;
+  if (T_CHART_bPerspectiveLimitsX(nY, &lo, &hi, &v->RotContext, v->nEyeOffsetMM))
+    s_line(v, POINT{(PIXEL)lo, (PIXEL)nY}, POINT{(PIXEL)hi, (PIXEL)nY}, T_CHART_LatLonLineColor(lat));
+  if (T_CHART_bPerspectiveLimitsY(nX, &lo, &hi, &v->RotContext, v->nEyeOffsetMM))
+    s_line(v, POINT{(PIXEL)nX, (PIXEL)lo}, POINT{(PIXEL)nX, (PIXEL)hi}, T_CHART_LatLonLineColor(lon));
+}
+
 void T_CHART_vRenderPerspectiveLatLonLines(NAV_VIEW_INFO* v)
 {
-  if (v->bSummitRender) return;
+  if (v->bSummitRender && !s_p3D) return;
   const S32 scale = v->nChartScale < 8 ? 8 : v->nChartScale > 25 ? 25 : v->nChartScale;
-  const double d = T_CHART_dLatLonSpacing(scale, FALSE);
+  const double d = T_CHART_dLatLonSpacing(scale, FALSE) / (v->bSummitRender ? 2 : 1);
   double lat = 0, lon = 0;
   if (nv_MeterToDegr(v->ptCenterMM, &lat, &lon) != 0) return;
   U32 datum = 0;
@@ -126,12 +160,7 @@ void T_CHART_vRenderPerspectiveLatLonLines(NAV_VIEW_INFO* v)
     Datum_2_WGS84((DATUM_PLANE)datum, lat, lon, &wl, &wo);
     POINT p{};
     if (nv_DegrToMeter(wl, wo, &p) != 0) continue;
-    const S32 nY = p.y - v->ptCenterMM.y, nX = s_wrapX((S64)p.x - v->ptCenterMM.x);
-    S32 lo = 0, hi = 0;
-    if (T_CHART_bPerspectiveLimitsX(nY, &lo, &hi, &v->RotContext, v->nEyeOffsetMM))
-      s_line(v, POINT{(PIXEL)lo, (PIXEL)nY}, POINT{(PIXEL)hi, (PIXEL)nY}, T_CHART_LatLonLineColor(lat));
-    if (T_CHART_bPerspectiveLimitsY(nX, &lo, &hi, &v->RotContext, v->nEyeOffsetMM))
-      s_line(v, POINT{(PIXEL)nX, (PIXEL)lo}, POINT{(PIXEL)nX, (PIXEL)hi}, T_CHART_LatLonLineColor(lon));
+    s_gridLines(v, p.y - v->ptCenterMM.y, s_wrapX((S64)p.x - v->ptCenterMM.x), lat, lon);
   }
 }
 
@@ -142,12 +171,41 @@ POINT T_CHART_ptPerspectiveRelative(const NAV_VIEW_INFO* v, POINT mm)
 
 // ---- polylines cut to the visible region
 
-static U32 s_tests(const NAV_VIEW_INFO* v, POINT p) { return T_CHART_u32PerspectiveTests(p, &v->RotContext, v->nEyeOffsetMM); }
-
-static POINT s_project(const NAV_VIEW_INFO* v, POINT p)
+// The four tests of a point: in the 3-D view one clip mask each.
+static U32 s_tests(NAV_VIEW_INFO* v, POINT p)
 {
+  if (!v->bSummitRender) return T_CHART_u32PerspectiveTests(p, &v->RotContext, v->nEyeOffsetMM);
+  const struct {
+    U32 mask, bit;
+  } tests[] = {{CLIP3D_RIGHT, PERSPECTIVE_RIGHT}, {CLIP3D_LEFT, PERSPECTIVE_LEFT}, {CLIP3D_BACK, PERSPECTIVE_BACK},
+               {CLIP3D_HORIZON, PERSPECTIVE_HORIZON}};
+  U32 u = 0;
+  for (const auto& t : tests)
+    if (!s_p3D || !s_p3D->pfnIn3DView(&p, t.mask, v)) u |= t.bit;
+  return u;
+}
+
+// A single point passes all four tests (in the 3-D view, with one call).
+static bool s_visible(NAV_VIEW_INFO* v, POINT p)
+{
+  if (!v->bSummitRender) return s_tests(v, p) == 0;
+  return s_p3D && s_p3D->pfnIn3DView(&p, CLIP3D_ALL, v);
+}
+
+static POINT s_project(NAV_VIEW_INFO* v, POINT p)
+{
+  if (v->bSummitRender) {
+    if (s_p3D) s_p3D->pfnProjectPoint(&p, 0, &v->ptOffsetCenterMM, &v->ptDataOrigin);
+    return p;
+  }
   U_NAV_vConvertMMToHighwayViewPixel(&p, 0, &v->RotContext, &v->CenterOffset, v->nPixelsPerMMM, v->nEyeOffsetMM);
   return p;
+}
+
+static bool s_clip(NAV_VIEW_INFO* v, POINT* a, POINT* b)
+{
+  if (!v->bSummitRender) return U_NAV_bClipLineToHighwayView(a, b, &v->RotContext, v->nEyeOffsetMM);
+  return s_p3D && s_p3D->pfnClipLineTo3DView(a, b, &v->RotContext, v);
 }
 
 static void s_moveTo(NAV_VIEW_INFO* v, POINT p)
@@ -182,7 +240,7 @@ void T_CHART_vDrawPerspectivePolyline(NAV_VIEW_INFO* v, const POINT* pts, U32 n)
     POINT a = pts[i - 1], b = pts[i];
     if (u == 0 && bPen) {
       s_lineTo(v, b);
-    } else if (!s_rejected(uPrev, u) && U_NAV_bClipLineToHighwayView(&a, &b, &v->RotContext, v->nEyeOffsetMM)) {
+    } else if (!s_rejected(uPrev, u) && s_clip(v, &a, &b)) {
       s_moveTo(v, a);
       s_lineTo(v, b);
     } else if (u == 0) {
@@ -209,7 +267,7 @@ static U32 s_relative(const MAPCONTEXT2* m, const NAV_VIEW_INFO* v, const T_CHAR
 
 static void s_pixel(NAV_VIEW_INFO* v, POINT p)
 {
-  if (s_tests(v, p) != 0) return;
+  if (!s_visible(v, p)) return;
   const POINT q = s_project(v, p);
   gr_MoveTo(&v->GrContext, q.x, q.y);
   gr_LineTo(&v->GrContext, q.x, q.y);
@@ -315,7 +373,7 @@ static PL_SYMBOL s_navaidSymbol(const MAPCONTEXT2* m, U32 u32Index, S32 s32Objec
 // One aid: drawn and grouped by the library at its projected pixel, then its symbol printed there.
 static void s_navaid(const MAPCONTEXT2* m, NAV_VIEW_INFO* v, U32 u32Index, S32 s32ObjectType, POINT p, void* pWork)
 {
-  if (s_tests(v, p) != 0) return;
+  if (!s_visible(v, p)) return;
   const POINT q = s_project(v, p);
   GR_CONTEXT* gc = &v->GrContext;
   T_CHART_pVendor()->pl_DrawNavaids(pWork, gc, q.x, q.y);

@@ -21,8 +21,10 @@ LEAST_FORM BOOLEAN T_CHART_3D_bGetCopyOfActiveNVIAndDisplay(NAV_VIEW_INFO* pNVI,
   return TRUE;
 }
 
+// Without a display state given: the last frame's (the 3-D task's renderer).
 LEAST_FORM void T_CHART_3D_vProjectPoint(POINT* p, S32 nAltitude, POINT*, POINT*, tsDisplay* pDisplay)
 {
+  if (!pDisplay) pDisplay = &T_NAV_pAnswers()->display3D;
   U_NAV_vConvertMMToHighwayViewPixel(p, nAltitude, nullptr, &pDisplay->CenterOffset, pDisplay->nPixelsPerMMM,
                                      pDisplay->nEyeOffsetMM);
 }

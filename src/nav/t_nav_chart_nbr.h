@@ -21,6 +21,7 @@ BOOLEAN T_CHART_bGPSNoFix(void);
 // 3-D chart view: a copy of the last rendered frame's record and display state; FALSE when
 // no frame is valid.
 BOOLEAN T_CHART_3D_bGetCopyOfActiveNVIAndDisplay(NAV_VIEW_INFO* pNVI, tsDisplay* pDisplay);
-// In place: metres relative to the view centre to a pixel of the 3-D pane.
+// In place: metres relative to the view centre to a pixel of the 3-D pane; pDisplay NULL: the
+// 3-D task's renderer.
 void T_CHART_3D_vProjectPoint(POINT* p, S32 nAltitude, POINT* pptOffsetCenterMM, POINT* pptDataOrigin,
                               tsDisplay* pDisplay);

@@ -450,7 +450,9 @@ static void s_post(NAV_VIEW_INFO* v, S32 h, S32 m)
   if (!s_postVisible(v, p)) return;
   POINT px = T_NAV_ptPerspectiveProject(v, p);
   if ((U32)px.y < s_u32BirdeyeEdge) s_u32BirdeyeEdge = (U32)px.y;
-  px.y += v->bSummitRender ? 90 : T_INFO_u32XOrigin() == 0 ? 79 : 0;
+  // A post 4E ahead projects near the top row, about 90 rows below the centre row (551); rows
+  // count up from the bottom, so the move that puts it on the sky band is downward.
+  px.y -= v->bSummitRender ? 90 : T_INFO_u32XOrigin() == 0 ? 79 : 0;
   const BOOLEAN large = h % 15 == 0;
   s_aPosts[s_u32Posts++] = NAV_COMPASS_POST{h, large, px};
   const POINT ll{px.x - 1, px.y};

@@ -1,10 +1,12 @@
 // The vendor chart in perspective: polylines cut to the visible region, the land areas, land
-// points and coast lines of a scripted chart, a read error mid-render, and the highway view
-// composed with a chart (pause handshake, expedited redraw, terrain tile borders).
+// points and coast lines of a scripted chart, a read error mid-render, the highway view
+// composed with a chart (pause handshake, expedited redraw, terrain tile borders), and the same
+// drawing through the 3-D view's services (grid, aids, land lines, the 3-D overlay's order).
 #include <gtest/gtest.h>
 
 #include <setjmp.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "g_color.h"
 #include "golden.h"
 #include "l_sema.h"
+#include "nv_nbr.h"
 #include "t_chart_highway.h"
 #include "t_chart_int.h"
 #include "t_chart_perspective.h"
@@ -321,6 +324,140 @@ class HighwayWithChart : public PerspectiveChart {
   COLOR Saved(POINT p) { return G_PIXEL_colorGetPhysicalPixel(T_CHART_pSavedWindow(), p.x, SCREEN_HEIGHT - 1 - p.y); }
   static bool Signalled(SEMA s) { return L_SEMA_GetWaitingTaskID(s) == -lsSEMA_DONE; }
 };
+
+// The 3-D view's services as doubles, unlike the highway's region: a point is in view while
+// -50 < x < 50 m (mask 8 the right bound, 4 the left, the others pass), behind the eye too; it
+// projects to (400 + x / 4, 100 + y / 8); clipping cuts x to -40 .. 40; lines are recorded.
+struct Line3D {
+  POINT a, b;
+  COLOR colour;
+};
+inline std::vector<Line3D> g_lines3D;
+inline std::vector<U32> g_masks3D;
+inline COLOR g_colour3D;
+inline POINT g_dataOrigin3D;
+const T_CHART_3D_CALLS k3D = {
+    .pfnIn3DView = [](POINT* p, U32 mask, NAV_VIEW_INFO*) -> BOOLEAN {
+      g_masks3D.push_back(mask);
+      const bool right = p->x < 50, left = p->x > -50;
+      return mask == 8 ? right : mask == 4 ? left : mask == 127 ? right && left : true;
+    },
+    .pfnProjectPoint = [](POINT* p, S32, POINT*, POINT* pOrigin) {
+      g_dataOrigin3D = *pOrigin;
+      *p = POINT{400 + p->x / 4, 100 + p->y / 8};
+    },
+    .pfnClipLineTo3DView = [](POINT* a, POINT* b, GP_ROTCONTEXT*, NAV_VIEW_INFO*) -> BOOLEAN {
+      a->x = std::clamp<S32>(a->x, -40, 40), b->x = std::clamp<S32>(b->x, -40, 40);
+      return TRUE;
+    },
+    .pfnDrawClippedLine = [](POINT* a, S32, POINT* b, S32, NAV_VIEW_INFO*) -> BOOLEAN {
+      g_lines3D.push_back(Line3D{*a, *b, g_colour3D});
+      return TRUE;
+    },
+    .pfnSetColor = [](COLOR c) { g_colour3D = c; },
+};
+POINT Projected3D(S32 x, S32 y) { return POINT{400 + x / 4, 100 + y / 8}; }
+
+class Summit : public PerspectiveChart {
+ protected:
+  void SetUp() override
+  {
+    PerspectiveChart::SetUp();
+    v.bSummitRender = TRUE;
+    v.nHorizonMM = 4 * kEye;
+    v.ptDataOrigin = POINT{1000, -2000};
+    g_lines3D.clear(), g_masks3D.clear();
+    T_CHART_PERSPECTIVE_vSet3DCalls(&k3D);
+  }
+  void TearDown() override
+  {
+    T_CHART_PERSPECTIVE_vSet3DCalls(nullptr);
+    PerspectiveChart::TearDown();
+  }
+};
+
+TEST_F(Summit, GridLinesSpanTheHorizonInThePaletteColourAtHalfTheStep)
+{
+  const double d = T_CHART_dLatLonSpacing(kScale, FALSE) / 2;
+  POINT step{};
+  ASSERT_EQ(nv_DegrToMeter(d, d, &step), 0);
+  const S32 H = 4 * kEye;
+  for (S32 palette : {2, 1}) {
+    SetS32("SPAL", palette);
+    g_lines3D.clear();
+    T_CHART_vRenderPerspectiveLatLonLines(&v);
+    const COLOR colour = palette == 2 ? 0xDEBA : 0x0000;
+    EXPECT_EQ(gCOLOR_pcolColorTable[179], colour);
+    ASSERT_EQ(g_lines3D.size(), 34u) << "a latitude and a longitude line in each of 17 steps";
+    for (U32 i = 0; i < 17; i++) {
+      const Line3D &lat = g_lines3D[2 * i], &lon = g_lines3D[2 * i + 1];
+      EXPECT_EQ(lat.a.x, -H); EXPECT_EQ(lat.b.x, H); EXPECT_EQ(lat.a.y, lat.b.y);
+      EXPECT_EQ(lon.a.y, -H); EXPECT_EQ(lon.b.y, H); EXPECT_EQ(lon.a.x, lon.b.x);
+      EXPECT_EQ(lat.colour, colour); EXPECT_EQ(lon.colour, colour);
+    }
+    // the centre (0, 0) is on the ninth lines; the tenth lie one half step on
+    EXPECT_EQ(g_lines3D[16].a.y, 0); EXPECT_EQ(g_lines3D[17].a.x, 0);
+    EXPECT_EQ(g_lines3D[18].a.y, step.y); EXPECT_EQ(g_lines3D[19].a.x, step.x);
+  }
+  EXPECT_EQ(Drawn(), 0u) << "nothing in the highway projection";
+  T_CHART_PERSPECTIVE_vSet3DCalls(nullptr);
+  g_lines3D.clear();
+  T_CHART_vRenderPerspectiveLatLonLines(&v);
+  EXPECT_EQ(Drawn(), 0u) << "no 3-D services, no grid";
+}
+
+TEST_F(Summit, AidsAndLandLinesGoThroughTheViewsTestsAndProjection)
+{
+  g_features = {
+      {PERSPECTIVE_LAYER_NAVAIDS, VENDOR_FEATURE_POINT, {{0, 604}}, NAVAID_LIGHT, {}},
+      {PERSPECTIVE_LAYER_NAVAIDS, VENDOR_FEATURE_POINT, {{100, 804}}, 17, {}},  // in the highway's view only
+      {PERSPECTIVE_LAYER_NAVAIDS, VENDOR_FEATURE_POINT, {{0, -900}}, 17, {}},   // in the 3-D view only
+      {PERSPECTIVE_LAYER_COAST, VENDOR_FEATURE_LINE, {{-2000, 516}, {2000, 516}}},
+  };
+  EXPECT_EQ(T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, &v, TRUE, TRUE), VENDOR_OK);
+  ASSERT_EQ(g_navaidPixels.size(), 2u);
+  EXPECT_EQ(g_navaidPixels[0].x, Projected3D(0, 604).x); EXPECT_EQ(g_navaidPixels[0].y, Projected3D(0, 604).y);
+  EXPECT_EQ(g_navaidPixels[1].x, Projected3D(0, -900).x); EXPECT_EQ(g_navaidPixels[1].y, Projected3D(0, -900).y);
+  EXPECT_EQ(g_dataOrigin3D.x, 1000); EXPECT_EQ(g_dataOrigin3D.y, -2000);
+  // the coast's ends fail the right and left tests; the view's clip keeps -40 .. 40 m
+  for (U32 mask : {8u, 4u, 0x12u, 0u, 127u}) EXPECT_NE(std::count(g_masks3D.begin(), g_masks3D.end(), mask), 0) << mask;
+  const COLOR coast = gr_ColorOf(PERSPECTIVE_COAST_COLOUR);
+  EXPECT_EQ(At(Projected3D(0, 516)), coast);
+  EXPECT_EQ(At(Projected3D(36, 516)), coast);
+  EXPECT_EQ(At(Projected3D(60, 516)), 0) << "beyond the clipped end";
+}
+
+// The 3-D overlay: grid, navigation overlay, then the aids ('SCSN', the chart task paused),
+// the sky and the compass.
+inline size_t g_linesAtOverlay, g_aidsAtOverlay, g_aidsAtCompass;
+
+TEST_F(HighwayWithChart, TheSummitOverlayDrawsGridOverlayAidsSkyAndCompassInThatOrder)
+{
+  static const T_CHART_HIGHWAY_CALLS nav = {
+      .pfnDrawHighwayOverlay = [](NAV_VIEW_INFO*) { g_linesAtOverlay = g_lines3D.size(), g_aidsAtOverlay = g_navaidPixels.size(); },
+      .pfnDrawHighwayCompass = [](NAV_VIEW_INFO*) { g_aidsAtCompass = g_navaidPixels.size(); },
+      .pfnIsMyBirdsEyeCursorView = nullptr,
+      .pfnIsMyInstrumentView = nullptr,
+  };
+  T_CHART_HIGHWAY_vSetNavCalls(&nav);
+  T_CHART_PERSPECTIVE_vSet3DCalls(&k3D);
+  g_features = {{PERSPECTIVE_LAYER_NAVAIDS, VENDOR_FEATURE_POINT, {{0, 604}}, 17, {}}};
+  v.bSummitRender = TRUE;
+  v.nHorizonMM = 4 * kEye;
+  for (U32 scsn : {0u, 1u}) {
+    SetU32("SCSN", scsn);
+    g_lines3D.clear(), g_navaidPixels.clear();
+    g_aidsAtCompass = 99;
+    T_CHART_vDrawSummitHighwayViewOverlay(&v);
+    EXPECT_EQ(g_linesAtOverlay, 34u) << scsn;
+    EXPECT_EQ(g_aidsAtOverlay, 0u) << scsn;
+    EXPECT_EQ(g_aidsAtCompass, scsn) << "the aids before the compass";
+    EXPECT_EQ(Signalled(SEMA_CHART_SLEEP), scsn != 0) << "paused for the aids only";
+    EXPECT_EQ(At(POINT{72, HIGHWAY_SKY_ROW}), HIGHWAY_SKY_COLOUR);
+  }
+  T_CHART_PERSPECTIVE_vSet3DCalls(nullptr);
+  T_CHART_HIGHWAY_vSetNavCalls(nullptr);
+}
 
 TEST_F(HighwayWithChart, DrawsLandAndCoastWithTheChartTaskPaused)
 {

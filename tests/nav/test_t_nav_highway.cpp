@@ -14,6 +14,7 @@ using namespace overlay_test;
 namespace {
 
 const POINT kCentre{-9000000, 5600000};
+constexpr S32 kLargePostRows = 24;
 
 struct Highway : Pane {
   Highway(S32 level, S32 eye, double pixelsPerMetre, S32 horizonRow = 400) : Pane(level, kCentre)
@@ -66,18 +67,41 @@ TEST_F(HighwayView, SeventeenPostsFortyDegreesEachSideLargeEvery15)
   }
 }
 
+// The projected post moves toward the bottom: 79 rows in the highway, 90 in the 3-D view.
 TEST_F(HighwayView, AtLevel22TheCompassRadiusIs2To18Metres)
 {
-  Highway pane(22, 400000, 0.001);
-  pane.v.fHeading = 0;
-  T_NAV_vDrawHighwayCompass(&pane.v);
-  const std::vector<NAV_COMPASS_POST> posts = Posts();
-  ASSERT_EQ(17u, posts.size());
-  POINT expected = T_NAV_ptPerspectiveProject(&pane.v, POINT{0, 1 << 18});
-  expected.y += T_INFO_u32XOrigin() == 0 ? 79 : 0;
-  EXPECT_EQ(0, posts[8].nHeading);
-  EXPECT_EQ(expected.x, posts[8].ptAt.x);
-  EXPECT_EQ(expected.y, posts[8].ptAt.y);
+  ASSERT_EQ(0u, T_INFO_u32XOrigin());
+  for (BOOLEAN summit : {FALSE, TRUE}) {
+    Highway pane(22, 400000, 0.001);
+    pane.v.fHeading = 0;
+    pane.v.bSummitRender = summit;
+    T_NAV_vDrawHighwayCompass(&pane.v);
+    const std::vector<NAV_COMPASS_POST> posts = Posts();
+    ASSERT_EQ(17u, posts.size()) << summit;
+    const POINT projected = T_NAV_ptPerspectiveProject(&pane.v, POINT{0, 1 << 18});
+    EXPECT_EQ(0, posts[8].nHeading);
+    EXPECT_EQ(projected.x, posts[8].ptAt.x) << summit;
+    EXPECT_EQ(projected.y - (summit ? 90 : 79), posts[8].ptAt.y) << summit;
+  }
+}
+
+// The full 800-pixel bird's-eye pane (centre row 551, eye 2^(s - 6) m back, 14 << (32 - s)
+// pixels per 2^20 m): the posts, moved toward the bottom onto the sky band, are on the screen.
+TEST_F(HighwayView, PostsShowOnAFullBirdsEyePaneAtEveryScale)
+{
+  ASSERT_EQ(0u, T_INFO_u32XOrigin());
+  for (S32 s : {10, 14, 18, 22}) {
+    Highway pane(s, 1 << (s - 6), 14.0 * pow(2.0, 12 - s), 551);
+    pane.v.fHeading = 40;
+    T_NAV_vDrawHighwayCompass(&pane.v);
+    const std::vector<NAV_COMPASS_POST> posts = Posts();
+    ASSERT_FALSE(posts.empty()) << s;
+    for (const NAV_COMPASS_POST& p : posts) {
+      EXPECT_GE(p.ptAt.y, 0) << s << " " << p.nHeading;
+      EXPECT_LE(p.ptAt.y + kLargePostRows, SCREEN_HEIGHT) << s << " " << p.nHeading;
+    }
+    EXPECT_FALSE(pane.Changed().empty()) << s << ": the posts are drawn";
+  }
 }
 
 TEST_F(HighwayView, EveryCompassPassStartsTheBoatEdgeAfresh)
