@@ -381,7 +381,7 @@ TEST_F(Summit, GridLinesSpanTheHorizonInThePaletteColourAtHalfTheStep)
   const double d = T_CHART_dLatLonSpacing(kScale, FALSE) / 2;
   POINT step{};
   ASSERT_EQ(nv_DegrToMeter(d, d, &step), 0);
-  const S32 H = 4 * kEye;
+  const S32 horizon = 4 * kEye;
   for (S32 palette : {2, 1}) {
     SetS32("SPAL", palette);
     g_lines3D.clear();
@@ -391,8 +391,8 @@ TEST_F(Summit, GridLinesSpanTheHorizonInThePaletteColourAtHalfTheStep)
     ASSERT_EQ(g_lines3D.size(), 34u) << "a latitude and a longitude line in each of 17 steps";
     for (U32 i = 0; i < 17; i++) {
       const Line3D &lat = g_lines3D[2 * i], &lon = g_lines3D[2 * i + 1];
-      EXPECT_EQ(lat.a.x, -H); EXPECT_EQ(lat.b.x, H); EXPECT_EQ(lat.a.y, lat.b.y);
-      EXPECT_EQ(lon.a.y, -H); EXPECT_EQ(lon.b.y, H); EXPECT_EQ(lon.a.x, lon.b.x);
+      EXPECT_EQ(lat.a.x, -horizon); EXPECT_EQ(lat.b.x, horizon); EXPECT_EQ(lat.a.y, lat.b.y);
+      EXPECT_EQ(lon.a.y, -horizon); EXPECT_EQ(lon.b.y, horizon); EXPECT_EQ(lon.a.x, lon.b.x);
       EXPECT_EQ(lat.colour, colour); EXPECT_EQ(lon.colour, colour);
     }
     // the centre (0, 0) is on the ninth lines; the tenth lie one half step on
