@@ -253,7 +253,8 @@ BENCHMARK(BM_StreamIntoAFreshUnit)->Unit(benchmark::kMillisecond)->Iterations(2)
 // outside the timing, then, as the store's directory swap does it, each directory's files
 // made and written in a new sibling directory, one sync of the file system, each directory
 // set aside and the new one renamed into its place, the data directory synced, the set-aside
-// ones removed, and each file read back as the store's reload reads it.
+// ones removed, and each track file read back as the store's reload reads it (the reload
+// takes the other files' images from the bulk that just wrote them).
 void BM_FreshBulkFloor(benchmark::State& state)
 {
   Unit();
@@ -296,15 +297,15 @@ void BM_FreshBulkFloor(benchmark::State& state)
     }
     fsync(baseFd);
     for (const Dir& d : dirs) unlinkat(baseFd, (std::string(d.name) + ".old").c_str(), AT_REMOVEDIR);
-    for (const Dir& d : dirs) {
-      const int dirFd = openat(baseFd, d.name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      for (int i = 0; i < d.files; i++) {
-        const int fd = openat(dirFd, std::to_string(i).c_str(), O_RDONLY | O_CLOEXEC);
-        benchmark::DoNotOptimize(read(fd, bytes, 64));
-        close(fd);
-      }
-      close(dirFd);
+    const int tracksFd = openat(baseFd, dirs[0].name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < dirs[0].files; i++) {
+      const int fd = openat(tracksFd, std::to_string(i).c_str(), O_RDONLY | O_CLOEXEC);
+      struct stat st;
+      benchmark::DoNotOptimize(fstat(fd, &st));
+      benchmark::DoNotOptimize(read(fd, bytes, 64));
+      close(fd);
     }
+    close(tracksFd);
   }
   close(baseFd);
   std::filesystem::remove_all(base);

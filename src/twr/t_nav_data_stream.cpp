@@ -244,7 +244,7 @@ static void s_replace(const std::vector<std::vector<U8>>& records)
     if (!route[i]) T_NAV_NVRAM_vDeleteRoute(i, TRUE);
   for (U32 i = 0; i < NAV_MAX_TRACKS; i++)
     if (!track[i]) T_NAV_NVRAM_vDeleteTrack(i, TRUE);
-  T_NAV_NVRAM_vSetBulkSave(FALSE);
+  T_NAV_NVRAM_vEndBulkForReload();
   T_NAV_vInitTracksWaypointsRoutes();
   T_NAV_DATA_vLinkStrayTrailixs();
 }

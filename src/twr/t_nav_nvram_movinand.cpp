@@ -104,6 +104,10 @@ static U8 s_compareImage[FILE_MAX + 1];
 static const size_t N_SWAPPED = 4;      // DIRS[0..3] may be swapped; never "cr_track"
 static std::set<std::string> s_listed[N_SWAPPED];  // names a bulk found in DIRS[i] at its first save there
 static U32 s_listedDirs;                // bit i: DIRS[i] listed in this bulk
+// The images a bulk ended for a reload put in place, which the next scan takes instead of
+// reading the files back; dropped by that scan and by any save, delete, erase or bulk.
+static std::map<std::string, std::vector<U8>> s_written;
+static BOOLEAN s_bKeepWritten;
 
 static long s_readAt(int dirFd, const char* name, U8* p, size_t max, long* pSize);
 static std::string s_newFile(const std::string& path) { return path + ".new"; }
@@ -284,6 +288,15 @@ static bool s_swapIn(const std::string& dir)
   return false;
 }
 
+// The held images of the files in place kept for the reload's scan (a written track's is not held).
+static void s_keepWritten(const std::vector<std::string>& placed)
+{
+  for (const std::string& path : placed) {
+    auto node = s_pending.extract(path);
+    if (node && !node.mapped().empty()) s_written.insert(std::move(node));
+  }
+}
+
 namespace {
 // One directory of a bulk's end: opened (and guarded) once for all its files.
 struct BulkDir {
@@ -318,15 +331,16 @@ static void s_linkKept(BulkDir& d)
   }
 }
 
-// The complete new files put in place: the swap, or each renamed over its name.
-static bool s_putInPlace(BulkDir& d)
+// The complete new files put in place: the swap, or each renamed over its name. The paths
+// in place are added to *pPlaced.
+static bool s_putInPlace(BulkDir& d, std::vector<std::string>* pPlaced)
 {
   const bool swapped = d.swapFd >= 0 && d.whole && s_swapIn(d.path);
-  for (const std::string& name : swapped ? std::vector<std::string>() : d.ready)
-    if (d.swapFd >= 0)
-      s_renameBetween(d.swapFd, name.c_str(), d.fd, name.c_str());
-    else
-      H_SAFEFILE_bRenameAt(d.fd, s_newFile(name).c_str(), name.c_str());
+  for (const std::string& name : d.ready) {
+    const bool ok = swapped || (d.swapFd >= 0 ? s_renameBetween(d.swapFd, name.c_str(), d.fd, name.c_str())
+                                              : H_SAFEFILE_bRenameAt(d.fd, s_newFile(name).c_str(), name.c_str()));
+    if (ok) pPlaced->push_back(d.path + "/" + name);
+  }
   if (d.swapFd >= 0) close(d.swapFd);
   if (d.fd >= 0) close(d.fd);
   if (d.swapFd >= 0 && !swapped) s_removeDir(s_swapNew(d.path));
@@ -350,9 +364,10 @@ static void s_endBulk(void)
   for (BulkDir& d : dirs)
     if (d.swapFd >= 0) s_linkKept(d);
   if (any) s_syncFileSystem();
-  std::vector<std::string> swapped;
+  std::vector<std::string> swapped, placed;
   for (BulkDir& d : dirs)
-    if (s_putInPlace(d)) swapped.push_back(d.path);
+    if (s_putInPlace(d, &placed)) swapped.push_back(d.path);
+  if (s_bKeepWritten) s_keepWritten(placed);
   s_pending.clear();
   s_kept.clear();
   s_listedDirs = 0;
@@ -376,6 +391,7 @@ static std::string s_current(const std::string& path)
 static void s_save(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale, void (*pfnImage)(const void*, U8*),
                    const void* pRecord)
 {
+  s_written.clear();
   if (u32Index > k.u32Limit || !s_bMayChange(bOverridePointOfSale)) return;
   s_put32(s_saveImage, NAV_FILE_MARK);
   s_saveImage[4] = k.u8Type;
@@ -392,6 +408,7 @@ static void s_save(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale, vo
 
 static void s_delete(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale)
 {
+  s_written.clear();
   if (!s_bMayChange(bOverridePointOfSale)) return;
   const std::string path = s_file(k.pDir, u32Index);
   auto at = s_pending.find(path);
@@ -436,7 +453,15 @@ void T_NAV_NVRAM_vSetBulkSave(BOOLEAN bBulk)
 {
   const BOOLEAN bWas = s_bBulk;
   s_bBulk = bBulk ? TRUE : FALSE;
+  s_written.clear();
   if (bWas && !s_bBulk) s_endBulk();
+}
+
+void T_NAV_NVRAM_vEndBulkForReload(void)
+{
+  s_bKeepWritten = TRUE;
+  T_NAV_NVRAM_vSetBulkSave(FALSE);
+  s_bKeepWritten = FALSE;
 }
 
 // ---- Directories ----
@@ -472,6 +497,7 @@ void T_NAV_NVRAM_vErase(void)
 {
   s_pending.clear();  // nothing a bulk held comes back after the erase
   s_kept.clear();
+  s_written.clear();
   s_listedDirs = 0;
   for (const char* pDir : DIRS) {
     s_removeDir(s_swapNew(s_dir(pDir)));  // first: a start must not take a new directory for the erased one
@@ -502,6 +528,17 @@ static long s_readAt(int dirFd, const char* name, U8* p, size_t max, long* pSize
   return (long)got;
 }
 
+// A file of a scan read into s_loadImage, or taken from the image the bulk just wrote to it.
+static long s_readScanned(int dirFd, const std::string& path, const char* name, size_t max, long* pSize)
+{
+  const auto at = s_written.empty() ? s_written.end() : s_written.find(path);
+  if (at == s_written.end()) return s_readAt(dirFd, name, s_loadImage, max, pSize);
+  const size_t got = at->second.size() < max ? at->second.size() : max;
+  memcpy(s_loadImage, at->second.data(), got);
+  if (pSize) *pSize = (long)at->second.size();
+  return (long)got;
+}
+
 static void s_drop(const std::string& path, const char* pWhy)
 {
   log_me("[%d]%s: %s %s, removed", __LINE__, "T_NAV_NVRAM_vScanData", path.c_str(), pWhy);
@@ -516,11 +553,11 @@ static void s_scanFile(const Kind& k, int dirFd, const std::string& dir, const c
 {
   const bool track = k.u8Type == NAV_FILE_TRACK;  // only its header is read: its length is asked
   const size_t want = NAV_FILE_HEADER + (track ? (size_t)NAV_TRACK_HEADER_IMAGE : k.record);
+  const std::string path = dir + "/" + name;
   long size = 0;
-  const long got = s_readAt(dirFd, name, s_loadImage, want, track ? &size : nullptr);
+  const long got = s_readScanned(dirFd, path, name, want, track ? &size : nullptr);
   if (!track) size = got;
   if (got < 0) return;
-  const std::string path = dir + "/" + name;
   if (got < NAV_FILE_HEADER) return s_drop(path, "has no header");
   if (s_get32(s_loadImage) != NAV_FILE_MARK) return s_drop(path, "has a wrong format mark");
   if (s_loadImage[4] != k.u8Type) return;  // a foreign kind stays in place, unread
@@ -592,6 +629,7 @@ void T_NAV_NVRAM_vScan(TRACK_HEADER* pTrackHeaders, WAYPOINT* pWaypoints, S32* p
   s_scanData(WPTS, pWaypoints, pnMaxUsedWaypointIndex, s_loadWaypoint);
   s_scanData(ROUTES, pRoutes, nullptr, s_loadRoute);
   s_scanData(TRACKS, pTrackHeaders, nullptr, s_loadTrackHeader);
+  s_written.clear();
 }
 
 void T_NAV_NVRAM_vScanTrailix(TRAILIX* pTrailixs, S32* pnMaxUsedTrailixIndex)

@@ -486,7 +486,8 @@ TEST_F(NavFiles, PowerCutLeavesTheOldOrTheNewObject)
 
 // A bulk whose directories hold only files it saves swaps each in whole (a new directory, its
 // files made under their own names): a power cut anywhere leaves each directory all old or
-// all new at the restart, and a file saved unchanged is never lost.
+// all new at the restart, and a file saved unchanged is never lost. Ended for a reload, its
+// scan finds what reading the files back finds.
 TEST_F(NavFiles, ABulkIntoAFreshDirectorySwapsItInWhole)
 {
   const WAYPOINT same = Record(NAV_STATUS_WAYPOINT, FALSE, "Same"), oldW = Record(NAV_STATUS_WAYPOINT, FALSE, "Old");
@@ -506,7 +507,7 @@ TEST_F(NavFiles, ABulkIntoAFreshDirectorySwapsItInWhole)
     T_NAV_NVRAM_vSaveWaypoint(&same, 11, FALSE);
     T_NAV_NVRAM_vSaveTrack(&newK, 4, FALSE);
     T_NAV_NVRAM_vSaveRoute(&newR, 1, FALSE);
-    T_NAV_NVRAM_vSetBulkSave(FALSE);
+    T_NAV_NVRAM_vEndBulkForReload();
   };
   const WAYPOINT none = {};
   auto seen = [&](const Tables& t) {
@@ -516,7 +517,7 @@ TEST_F(NavFiles, ABulkIntoAFreshDirectorySwapsItInWhole)
     const bool kept = !memcmp(&t.waypoints[11], &same, sizeof same);
     return kept && w == w9 && w == w10 && k >= 0 && r >= 0 ? w : -1;
   };
-  CutEverywhere("fresh bulk", setup, bulk, seen);
+  CutEverywhere("fresh bulk", setup, bulk, [&](const Tables& t) { return seen(t) == seen(Scan()) ? seen(t) : -1; });
 
   setup();
   const ino_t before = Inode(DataDir() + "/wpts");
