@@ -205,6 +205,7 @@ void T_NAV_DATA_vSaveBufferSegment(U32 u32Count, const U8* p, void*)
         s_current.clear();
         return;
       }
+      s_current.reserve(s_u32Expecting);  // a track's 131 KB gathered without regrowing
     }
     if (s_u32Expecting && s_current.size() == s_u32Expecting) {
       // only a record whose length its kind and version give is converted and kept
