@@ -238,18 +238,24 @@ static BOOLEAN s_renameBetween(int fromDir, const char* fromName, int toDir, con
   return H_SAFEFILE_bSpend(1) && renameat(fromDir, fromName, toDir, toName) == 0;
 }
 
-// A name of dir the bulk replaces or saved unchanged, or the new file of a written object.
-static bool s_replaced(const std::string& dir, const char* name)
+enum Saved { NOT_SAVED, REPLACED, KEPT };
+
+// What the bulk does with a name of dir: replaces it (a held or written object, or the new
+// file of a written one), keeps it (saved unchanged), or nothing.
+static Saved s_saved(const std::string& dir, const char* name)
 {
   std::string path = dir + "/" + name;
-  if (s_pending.count(path) || s_kept.count(path)) return true;
-  if (!H_SAFEFILE_bIsNewFileName(name)) return false;
+  if (s_pending.count(path)) return REPLACED;
+  if (s_kept.count(path)) return KEPT;
+  if (!H_SAFEFILE_bIsNewFileName(name)) return NOT_SAVED;
   path.resize(path.size() - strlen(".new"));
   const auto at = s_pending.find(path);
-  return at != s_pending.end() && at->second.empty();
+  return at != s_pending.end() && at->second.empty() ? REPLACED : NOT_SAVED;
 }
 
-// dir (a directory, not a link) holds only regular files the bulk saved.
+// dir (a directory, not a link) holds only regular files the bulk saved, and no more of them
+// unchanged than replaced: a swap links each unchanged one, where a rename of the few
+// replaced ones would cost less.
 static bool s_bulkReplacesAll(const std::string& dir)
 {
   const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -259,10 +265,15 @@ static bool s_bulkReplacesAll(const std::string& dir)
     return false;
   }
   bool all = true;
-  for (const dirent* e; all && (e = readdir(d));)
-    all = !strcmp(e->d_name, ".") || !strcmp(e->d_name, "..") || (s_isRegular(fd, e) && s_replaced(dir, e->d_name));
+  size_t counts[3] = {};
+  for (const dirent* e; all && (e = readdir(d));) {
+    if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+    const Saved saved = s_isRegular(fd, e) ? s_saved(dir, e->d_name) : NOT_SAVED;
+    counts[saved]++;
+    all = saved != NOT_SAVED;
+  }
   closedir(d);
-  return all;
+  return all && counts[KEPT] <= counts[REPLACED];
 }
 
 // "<dir>.new" made empty and opened when the bulk may swap dir; -1 otherwise.
