@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -99,11 +98,13 @@ static U32 s_get32(const U8* p) { return s_get16(p) | s_get16(p + 2) << 16; }
 // the bulk saved unchanged goes along as a second link to it.
 enum { BULK_HELD = 4096 };  // images up to this size wait in memory for the bulk's end
 static std::map<std::string, std::vector<U8>> s_pending;  // path -> held image (empty: written)
-static std::set<std::string> s_kept;                      // paths a bulk saved unchanged
 static U8 s_compareImage[FILE_MAX + 1];
 static const size_t N_SWAPPED = 4;      // DIRS[0..3] may be swapped; never "cr_track"
-static std::set<std::string> s_listed[N_SWAPPED];  // names a bulk found in DIRS[i] at its first save there
-static U32 s_listedDirs;                // bit i: DIRS[i] listed in this bulk
+// By index, in DIRS[i]: the files a bulk found there at its first save in it, and the objects
+// it saved unchanged (s_keptCount[i] of them).
+static std::vector<bool> s_listed[N_SWAPPED], s_kept[N_SWAPPED];
+static size_t s_keptCount[N_SWAPPED];
+static U32 s_listedDirs;  // bit i: DIRS[i] listed in this bulk
 // The images a bulk ended for a reload put in place, which the next scan takes instead of
 // reading the files back; dropped by that scan and by any save, delete, erase or bulk.
 static std::map<std::string, std::vector<U8>> s_written;
@@ -152,20 +153,50 @@ static void s_removeDir(const std::string& dir)
   if (may && H_SAFEFILE_bSpend(1)) rmdir(dir.c_str());
 }
 
-// A bulk's first save in a directory lists it: a name not there has no file to compare with.
-static bool s_mayExist(const char* pDir, const std::string& path)
+static bool s_bit(const std::vector<bool>& v, U32 n) { return n < v.size() && v[n]; }
+static void s_setBit(std::vector<bool>& v, U32 n)
 {
-  const size_t i = s_dirIndex(pDir);
+  if (n >= v.size()) v.resize(n + 1);
+  v[n] = true;
+}
+
+// The index an object file's name gives ("17"), -1 for any other name.
+static long s_indexOf(const char* name)
+{
+  char* end = nullptr;
+  const unsigned long v = strtoul(name, &end, 10);
+  const bool digits = name[0] >= '0' && name[0] <= '9' && !*end && (name[0] != '0' || !name[1]);
+  return digits && v <= 0xFFFF ? (long)v : -1;
+}
+
+// A bulk's first save in a directory lists it: an index not there has no file to compare with.
+static bool s_mayExist(size_t i, U32 u32Index)
+{
   if (i >= N_SWAPPED) return true;
   if (!(s_listedDirs & 1u << i)) {
     s_listedDirs |= 1u << i;
     s_listed[i].clear();
-    if (DIR* d = opendir(s_dir(pDir).c_str())) {
-      while (const dirent* e = readdir(d)) s_listed[i].insert(e->d_name);
+    if (DIR* d = opendir(s_dir(DIRS[i]).c_str())) {
+      while (const dirent* e = readdir(d))
+        if (const long n = s_indexOf(e->d_name); n >= 0) s_setBit(s_listed[i], (U32)n);
       closedir(d);
     }
   }
-  return s_listed[i].count(path.substr(path.rfind('/') + 1)) != 0;
+  return s_bit(s_listed[i], u32Index);
+}
+
+static void s_keep(size_t i, U32 u32Index, bool bKept)
+{
+  if (i >= N_SWAPPED || s_bit(s_kept[i], u32Index) == bKept) return;
+  if (bKept) s_setBit(s_kept[i], u32Index);
+  else s_kept[i][u32Index] = false;
+  s_keptCount[i] += bKept ? 1 : (size_t)-1;
+}
+
+static void s_forgetBulkDirs(void)
+{
+  for (size_t i = 0; i < N_SWAPPED; i++) s_listed[i].clear(), s_kept[i].clear(), s_keptCount[i] = 0;
+  s_listedDirs = 0;
 }
 
 // A directory the host guard lets the store write in, opened for the *at calls; -1 otherwise.
@@ -206,14 +237,13 @@ static void s_touch(const char* pDir)
   if (i < sizeof DIRS / sizeof DIRS[0]) s_bulkDirs |= 1u << i;
 }
 
-static void s_bulkSave(const char* pDir, const std::string& path, const U8* p, size_t len)
+static void s_bulkSave(const char* pDir, U32 u32Index, const std::string& path, const U8* p, size_t len)
 {
   auto at = s_pending.find(path);
-  if (at == s_pending.end() && s_mayExist(pDir, path) && s_holds(path, p, len)) {
-    s_kept.insert(path);
-    return;
-  }
-  s_kept.erase(path);
+  const size_t i = s_dirIndex(pDir);
+  const bool bSame = at == s_pending.end() && s_mayExist(i, u32Index) && s_holds(path, p, len);
+  s_keep(i, u32Index, bSame);
+  if (bSame) return;
   s_touch(pDir);
   if (len <= BULK_HELD) {
     s_pending[path].assign(p, p + len);
@@ -242,11 +272,11 @@ enum Saved { NOT_SAVED, REPLACED, KEPT };
 
 // What the bulk does with a name of dir: replaces it (a held or written object, or the new
 // file of a written one), keeps it (saved unchanged), or nothing.
-static Saved s_saved(const std::string& dir, const char* name)
+static Saved s_saved(size_t i, const std::string& dir, const char* name)
 {
   std::string path = dir + "/" + name;
   if (s_pending.count(path)) return REPLACED;
-  if (s_kept.count(path)) return KEPT;
+  if (const long n = s_indexOf(name); n >= 0 && s_bit(s_kept[i], (U32)n)) return KEPT;
   if (!H_SAFEFILE_bIsNewFileName(name)) return NOT_SAVED;
   path.resize(path.size() - strlen(".new"));
   const auto at = s_pending.find(path);
@@ -256,7 +286,7 @@ static Saved s_saved(const std::string& dir, const char* name)
 // dir (a directory, not a link) holds only regular files the bulk saved, and no more of them
 // unchanged than replaced: a swap links each unchanged one, where a rename of the few
 // replaced ones would cost less.
-static bool s_bulkReplacesAll(const std::string& dir)
+static bool s_bulkReplacesAll(size_t i, const std::string& dir)
 {
   const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
@@ -268,7 +298,7 @@ static bool s_bulkReplacesAll(const std::string& dir)
   size_t counts[3] = {};
   for (const dirent* e; all && (e = readdir(d));) {
     if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
-    const Saved saved = s_isRegular(fd, e) ? s_saved(dir, e->d_name) : NOT_SAVED;
+    const Saved saved = s_isRegular(fd, e) ? s_saved(i, dir, e->d_name) : NOT_SAVED;
     counts[saved]++;
     all = saved != NOT_SAVED;
   }
@@ -276,11 +306,19 @@ static bool s_bulkReplacesAll(const std::string& dir)
   return all && counts[KEPT] <= counts[REPLACED];
 }
 
+static size_t s_pendingIn(const std::string& dir)
+{
+  const std::string prefix = dir + "/";
+  size_t n = 0;
+  for (auto at = s_pending.lower_bound(prefix); at != s_pending.end() && !at->first.compare(0, prefix.size(), prefix); ++at) n++;
+  return n;
+}
+
 // "<dir>.new" made empty and opened when the bulk may swap dir; -1 otherwise.
 static int s_openSwapDir(const std::string& dir)
 {
-  const size_t slash = dir.rfind('/');
-  if (s_dirIndex(dir.c_str() + slash + 1) >= N_SWAPPED || !s_bulkReplacesAll(dir)) return -1;
+  const size_t i = s_dirIndex(dir.c_str() + dir.rfind('/') + 1);
+  if (i >= N_SWAPPED || s_keptCount[i] > s_pendingIn(dir) || !s_bulkReplacesAll(i, dir)) return -1;
   const std::string fresh = s_swapNew(dir);
   s_removeDir(fresh);  // left by a bulk the power cut short
   s_removeDir(s_swapOld(dir));
@@ -335,10 +373,10 @@ static void s_makeNew(BulkDir& d, const std::string& name, const std::vector<U8>
 // The files of dir the bulk saved unchanged linked into the swap directory.
 static void s_linkKept(BulkDir& d)
 {
-  const std::string prefix = d.path + "/";
-  for (auto at = s_kept.lower_bound(prefix); d.whole && at != s_kept.end() && !at->compare(0, prefix.size(), prefix); ++at) {
-    const char* name = at->c_str() + prefix.size();
-    d.whole = H_SAFEFILE_bSpend(1) && linkat(d.fd, name, d.swapFd, name, 0) == 0;
+  const std::vector<bool>& kept = s_kept[s_dirIndex(d.path.c_str() + d.path.rfind('/') + 1)];
+  for (U32 n = 0; d.whole && n < kept.size(); n++) {
+    const std::string name = std::to_string(n);
+    d.whole = !kept[n] || (H_SAFEFILE_bSpend(1) && linkat(d.fd, name.c_str(), d.swapFd, name.c_str(), 0) == 0);
   }
 }
 
@@ -380,8 +418,7 @@ static void s_endBulk(void)
     if (s_putInPlace(d, &placed)) swapped.push_back(d.path);
   if (s_bKeepWritten) s_keepWritten(placed);
   s_pending.clear();
-  s_kept.clear();
-  s_listedDirs = 0;
+  s_forgetBulkDirs();
   if (!swapped.empty()) H_SAFEFILE_vSyncDir(L_UTILS_cpGetPathnamePtr());  // the swaps, before the old files go
   for (const std::string& dir : swapped) {
     s_removeDir(s_swapOld(dir));
@@ -412,7 +449,7 @@ static void s_save(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale, vo
   const std::string path = s_file(k.pDir, u32Index);
   const size_t len = NAV_FILE_HEADER + k.record;
   if (s_bBulk)
-    s_bulkSave(k.pDir, path, s_saveImage, len);
+    s_bulkSave(k.pDir, u32Index, path, s_saveImage, len);
   else if (!s_holds(path, s_saveImage, len))
     H_SAFEFILE_bReplace(path.c_str(), s_saveImage, len, FALSE);
 }
@@ -427,7 +464,7 @@ static void s_delete(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale)
     if (at->second.empty()) H_SAFEFILE_vUnlink(s_newFile(path).c_str());
     s_pending.erase(at);
   }
-  s_kept.erase(path);
+  s_keep(s_dirIndex(k.pDir), u32Index, false);
   H_SAFEFILE_vUnlink(path.c_str());
   if (s_bBulk)
     s_touch(k.pDir);
@@ -507,9 +544,8 @@ void T_NAV_NVRAM_vInit(void)
 void T_NAV_NVRAM_vErase(void)
 {
   s_pending.clear();  // nothing a bulk held comes back after the erase
-  s_kept.clear();
   s_written.clear();
-  s_listedDirs = 0;
+  s_forgetBulkDirs();
   for (const char* pDir : DIRS) {
     s_removeDir(s_swapNew(s_dir(pDir)));  // first: a start must not take a new directory for the erased one
     s_removeDir(s_swapOld(s_dir(pDir)));
