@@ -375,8 +375,9 @@ static void s_linkKept(BulkDir& d)
 {
   const std::vector<bool>& kept = s_kept[s_dirIndex(d.path.c_str() + d.path.rfind('/') + 1)];
   for (U32 n = 0; d.whole && n < kept.size(); n++) {
+    if (!kept[n]) continue;
     const std::string name = std::to_string(n);
-    d.whole = !kept[n] || (H_SAFEFILE_bSpend(1) && linkat(d.fd, name.c_str(), d.swapFd, name.c_str(), 0) == 0);
+    d.whole = H_SAFEFILE_bSpend(1) && linkat(d.fd, name.c_str(), d.swapFd, name.c_str(), 0) == 0;
   }
 }
 
