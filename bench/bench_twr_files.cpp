@@ -249,39 +249,66 @@ void BM_StreamIntoAFreshUnit(benchmark::State& state)
 BENCHMARK(BM_StreamIntoAFreshUnit)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The file work of that stream by plain system calls, the disk's and kernel's own share: the
-// same files (50 tracks, 40 routes, 2,613 slots) removed outside the timing, then each new
-// file made and written, one sync of the file system, each renamed, the directory synced,
-// and each read back as the store's reload reads it.
+// same files (50 tracks, 40 routes, 2,613 slots in three directories) in directories emptied
+// outside the timing, then, as the store's directory swap does it, each directory's files
+// made and written in a new sibling directory, one sync of the file system, each directory
+// set aside and the new one renamed into its place, the data directory synced, the set-aside
+// ones removed, and each track file read back as the store's reload reads it (the reload
+// takes the other files' images from the bulk that just wrote them).
 void BM_FreshBulkFloor(benchmark::State& state)
 {
   Unit();
-  const std::string dir = g_root + "/usr/korvel/floor";
-  mkdir(dir.c_str(), 0755);
-  const int dirFd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string base = g_root + "/usr/korvel/floor";
+  struct Dir {
+    const char* name;
+    int files;
+    size_t size;
+  };
   static U8 bytes[131080];
-  const auto size = [](int i) -> size_t { return i < 50 ? sizeof bytes : i < 90 ? 136 : 36; };
-  const int n = 2703;
+  const Dir dirs[] = {{"tracks", 50, sizeof bytes}, {"routes", 40, 136}, {"wpts", 2613, 36}};
+  mkdir(base.c_str(), 0755);
+  const int baseFd = open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (const Dir& d : dirs) mkdirat(baseFd, d.name, 0755);
   for (auto _ : state) {
     state.PauseTiming();
-    for (int i = 0; i < n; i++) unlinkat(dirFd, std::to_string(i).c_str(), 0);
-    fsync(dirFd);
-    state.ResumeTiming();
-    for (int i = 0; i < n; i++) {
-      const int fd = openat(dirFd, (std::to_string(i) + ".new").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      benchmark::DoNotOptimize(write(fd, bytes, size(i)));
+    for (const Dir& d : dirs) {
+      const int fd = openat(baseFd, d.name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      for (int i = 0; i < d.files; i++) unlinkat(fd, std::to_string(i).c_str(), 0);
       close(fd);
     }
-    syncfs(dirFd);
-    for (int i = 0; i < n; i++) renameat(dirFd, (std::to_string(i) + ".new").c_str(), dirFd, std::to_string(i).c_str());
-    fsync(dirFd);
-    for (int i = 0; i < n; i++) {
-      const int fd = openat(dirFd, std::to_string(i).c_str(), O_RDONLY | O_CLOEXEC);
+    fsync(baseFd);
+    state.ResumeTiming();
+    for (const Dir& d : dirs) {
+      const std::string fresh = std::string(d.name) + ".new";
+      mkdirat(baseFd, fresh.c_str(), 0755);
+      const int dirFd = openat(baseFd, fresh.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      for (int i = 0; i < d.files; i++) {
+        const int fd = openat(dirFd, std::to_string(i).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+        benchmark::DoNotOptimize(write(fd, bytes, d.size));
+        close(fd);
+      }
+      close(dirFd);
+    }
+    syncfs(baseFd);
+    for (const Dir& d : dirs) {
+      const std::string old = std::string(d.name) + ".old";
+      renameat(baseFd, d.name, baseFd, old.c_str());
+      renameat(baseFd, (std::string(d.name) + ".new").c_str(), baseFd, d.name);
+    }
+    fsync(baseFd);
+    for (const Dir& d : dirs) unlinkat(baseFd, (std::string(d.name) + ".old").c_str(), AT_REMOVEDIR);
+    const int tracksFd = openat(baseFd, dirs[0].name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < dirs[0].files; i++) {
+      const int fd = openat(tracksFd, std::to_string(i).c_str(), O_RDONLY | O_CLOEXEC);
+      struct stat st;
+      benchmark::DoNotOptimize(fstat(fd, &st));
       benchmark::DoNotOptimize(read(fd, bytes, 64));
       close(fd);
     }
+    close(tracksFd);
   }
-  close(dirFd);
-  std::filesystem::remove_all(dir);
+  close(baseFd);
+  std::filesystem::remove_all(base);
 }
 BENCHMARK(BM_FreshBulkFloor)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -205,6 +205,7 @@ void T_NAV_DATA_vSaveBufferSegment(U32 u32Count, const U8* p, void*)
         s_current.clear();
         return;
       }
+      s_current.reserve(s_u32Expecting);  // a track's 131 KB gathered without regrowing
     }
     if (s_u32Expecting && s_current.size() == s_u32Expecting) {
       // only a record whose length its kind and version give is converted and kept
@@ -244,7 +245,7 @@ static void s_replace(const std::vector<std::vector<U8>>& records)
     if (!route[i]) T_NAV_NVRAM_vDeleteRoute(i, TRUE);
   for (U32 i = 0; i < NAV_MAX_TRACKS; i++)
     if (!track[i]) T_NAV_NVRAM_vDeleteTrack(i, TRUE);
-  T_NAV_NVRAM_vSetBulkSave(FALSE);
+  T_NAV_NVRAM_vEndBulkForReload();
   T_NAV_vInitTracksWaypointsRoutes();
   T_NAV_DATA_vLinkStrayTrailixs();
 }

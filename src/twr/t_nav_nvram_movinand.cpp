@@ -88,18 +88,115 @@ static U32 s_get32(const U8* p) { return s_get16(p) | s_get16(p + 2) << 16; }
 // old or the new object (the rename reaches the disk with the next flush). A bulk holds its
 // small images and writes its tracks' new files unsynced; its end writes the held ones, syncs
 // the file system once, renames them all and syncs the directories it changed, so that many
-// objects share one sync and each is still the old or the new one. An object whose file already holds its bytes is not written.
+// objects share one sync and each is still the old or the new one. An object whose file
+// already holds its bytes is not written.
+// A directory whose every file the bulk replaces (a fresh unit's) is swapped instead: its new
+// files are made under their own names in the sibling "<dir>.new"; after the sync the old
+// directory becomes "<dir>.old" and the new one takes its name. A power cut leaves the old
+// directory (the unfinished new one is removed at start), or none and the complete new one
+// (taken at start), or the new one; each file costs one create and write, no rename. A file
+// the bulk saved unchanged goes along as a second link to it.
 enum { BULK_HELD = 4096 };  // images up to this size wait in memory for the bulk's end
 static std::map<std::string, std::vector<U8>> s_pending;  // path -> held image (empty: written)
-static U8 s_compareImage[FILE_MAX];
+static U8 s_compareImage[FILE_MAX + 1];
+static const size_t N_SWAPPED = 4;      // DIRS[0..3] may be swapped; never "cr_track"
+// By index, in DIRS[i]: the files a bulk found there at its first save in it, and the objects
+// it saved unchanged (s_keptCount[i] of them).
+static std::vector<bool> s_listed[N_SWAPPED], s_kept[N_SWAPPED];
+static size_t s_keptCount[N_SWAPPED];
+static U32 s_listedDirs;  // bit i: DIRS[i] listed in this bulk
+// The images a bulk ended for a reload put in place, which the next scan takes instead of
+// reading the files back; dropped by that scan and by any save, delete, erase or bulk.
+static std::map<std::string, std::vector<U8>> s_written;
+static BOOLEAN s_bKeepWritten;
 
-static long s_read(const std::string& path, U8* p, size_t max, long* pSize);
+static long s_readAt(int dirFd, const char* name, U8* p, size_t max, long* pSize);
 static std::string s_newFile(const std::string& path) { return path + ".new"; }
+static std::string s_swapNew(const std::string& dir) { return dir + ".new"; }
+static std::string s_swapOld(const std::string& dir) { return dir + ".old"; }
 
+static size_t s_dirIndex(const char* pDir)
+{
+  size_t i = 0;
+  while (i < sizeof DIRS / sizeof DIRS[0] && strcmp(DIRS[i], pDir)) i++;
+  return i;
+}
+
+// The file holds exactly these bytes (a byte more is read to see that it ends there).
 static BOOLEAN s_holds(const std::string& path, const U8* p, size_t len)
 {
-  long size = 0;
-  return s_read(path, s_compareImage, len, &size) == (long)len && size == (long)len && !memcmp(s_compareImage, p, len);
+  return s_readAt(AT_FDCWD, path.c_str(), s_compareImage, len + 1, nullptr) == (long)len && !memcmp(s_compareImage, p, len);
+}
+
+static bool s_isRegular(int dirFd, const dirent* e)
+{
+  struct stat st;
+  if (e->d_type != DT_UNKNOWN) return e->d_type == DT_REG;
+  return fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
+}
+
+// Removes the entries of dir and dir itself: its regular files by name in it once the
+// directory is guarded, anything else through the guard of its own path.
+static void s_removeDir(const std::string& dir)
+{
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  const bool may = HP_bMayWrite(dir.c_str());
+  while (const dirent* e = readdir(d)) {
+    if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+    if (!s_isRegular(dirfd(d), e))
+      H_SAFEFILE_vUnlink((dir + "/" + e->d_name).c_str());
+    else if (may && H_SAFEFILE_bSpend(1))
+      unlinkat(dirfd(d), e->d_name, 0);
+  }
+  closedir(d);
+  if (may && H_SAFEFILE_bSpend(1)) rmdir(dir.c_str());
+}
+
+static bool s_bit(const std::vector<bool>& v, U32 n) { return n < v.size() && v[n]; }
+static void s_setBit(std::vector<bool>& v, U32 n)
+{
+  if (n >= v.size()) v.resize(n + 1);
+  v[n] = true;
+}
+
+// The index an object file's name gives ("17"), -1 for any other name.
+static long s_indexOf(const char* name)
+{
+  char* end = nullptr;
+  const unsigned long v = strtoul(name, &end, 10);
+  const bool digits = name[0] >= '0' && name[0] <= '9' && !*end && (name[0] != '0' || !name[1]);
+  return digits && v <= 0xFFFF ? (long)v : -1;
+}
+
+// A bulk's first save in a directory lists it: an index not there has no file to compare with.
+static bool s_mayExist(size_t i, U32 u32Index)
+{
+  if (i >= N_SWAPPED) return true;
+  if (!(s_listedDirs & 1u << i)) {
+    s_listedDirs |= 1u << i;
+    s_listed[i].clear();
+    if (DIR* d = opendir(s_dir(DIRS[i]).c_str())) {
+      while (const dirent* e = readdir(d))
+        if (const long n = s_indexOf(e->d_name); n >= 0) s_setBit(s_listed[i], (U32)n);
+      closedir(d);
+    }
+  }
+  return s_bit(s_listed[i], u32Index);
+}
+
+static void s_keep(size_t i, U32 u32Index, bool bKept)
+{
+  if (i >= N_SWAPPED || s_bit(s_kept[i], u32Index) == bKept) return;
+  if (bKept) s_setBit(s_kept[i], u32Index);
+  else s_kept[i][u32Index] = false;
+  s_keptCount[i] += bKept ? 1 : (size_t)-1;
+}
+
+static void s_forgetBulkDirs(void)
+{
+  for (size_t i = 0; i < N_SWAPPED; i++) s_listed[i].clear(), s_kept[i].clear(), s_keptCount[i] = 0;
+  s_listedDirs = 0;
 }
 
 // A directory the host guard lets the store write in, opened for the *at calls; -1 otherwise.
@@ -109,17 +206,16 @@ static int s_openDir(const std::string& dir)
   return open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-// The new file of a name in that directory written unsynced; FALSE (and none left) when it
-// could not be. A link in the new file's place is not followed.
-static BOOLEAN s_writeNewAt(int dirFd, const std::string& name, const U8* p, size_t len)
+// A file of that directory made under the given name and written unsynced; FALSE (and none
+// left) when it could not be. A link in its place is not followed.
+static BOOLEAN s_writeAt(int dirFd, const char* name, const U8* p, size_t len)
 {
-  const std::string np = s_newFile(name);
   if (!H_SAFEFILE_bSpend(1)) return FALSE;
-  const int fd = openat(dirFd, np.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, H_SAFEFILE_FILE_MODE);
+  const int fd = openat(dirFd, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, H_SAFEFILE_FILE_MODE);
   if (fd < 0) return FALSE;
   const BOOLEAN ok = H_SAFEFILE_bWriteAll(fd, p, len);
   close(fd);
-  if (!ok && !H_SAFEFILE_bPowerIsCut()) unlinkat(dirFd, np.c_str(), 0);
+  if (!ok && !H_SAFEFILE_bPowerIsCut()) unlinkat(dirFd, name, 0);
   return ok;
 }
 
@@ -128,7 +224,7 @@ static BOOLEAN s_writeNew(const std::string& path, const U8* p, size_t len)
   const size_t slash = path.rfind('/');
   const int dirFd = s_openDir(path.substr(0, slash));
   if (dirFd < 0) return FALSE;
-  const BOOLEAN ok = s_writeNewAt(dirFd, path.substr(slash + 1), p, len);
+  const BOOLEAN ok = s_writeAt(dirFd, s_newFile(path.substr(slash + 1)).c_str(), p, len);
   close(dirFd);
   return ok;
 }
@@ -137,14 +233,17 @@ static U32 s_bulkDirs;  // bit i: the bulk renamed or removed something in DIRS[
 
 static void s_touch(const char* pDir)
 {
-  for (size_t i = 0; i < sizeof DIRS / sizeof DIRS[0]; i++)
-    if (!strcmp(DIRS[i], pDir)) s_bulkDirs |= 1u << i;
+  const size_t i = s_dirIndex(pDir);
+  if (i < sizeof DIRS / sizeof DIRS[0]) s_bulkDirs |= 1u << i;
 }
 
-static void s_bulkSave(const char* pDir, const std::string& path, const U8* p, size_t len)
+static void s_bulkSave(const char* pDir, U32 u32Index, const std::string& path, const U8* p, size_t len)
 {
   auto at = s_pending.find(path);
-  if (at == s_pending.end() && s_holds(path, p, len)) return;
+  const size_t i = s_dirIndex(pDir);
+  const bool bSame = at == s_pending.end() && s_mayExist(i, u32Index) && s_holds(path, p, len);
+  s_keep(i, u32Index, bSame);
+  if (bSame) return;
   s_touch(pDir);
   if (len <= BULK_HELD) {
     s_pending[path].assign(p, p + len);
@@ -164,14 +263,139 @@ static void s_syncFileSystem(void)
   close(fd);
 }
 
+static BOOLEAN s_renameBetween(int fromDir, const char* fromName, int toDir, const char* toName)
+{
+  return H_SAFEFILE_bSpend(1) && renameat(fromDir, fromName, toDir, toName) == 0;
+}
+
+enum Saved { NOT_SAVED, REPLACED, KEPT };
+
+// What the bulk does with a name of dir: replaces it (a held or written object, or the new
+// file of a written one), keeps it (saved unchanged), or nothing.
+static Saved s_saved(size_t i, const std::string& dir, const char* name)
+{
+  std::string path = dir + "/" + name;
+  if (s_pending.count(path)) return REPLACED;
+  if (const long n = s_indexOf(name); n >= 0 && s_bit(s_kept[i], (U32)n)) return KEPT;
+  if (!H_SAFEFILE_bIsNewFileName(name)) return NOT_SAVED;
+  path.resize(path.size() - strlen(".new"));
+  const auto at = s_pending.find(path);
+  return at != s_pending.end() && at->second.empty() ? REPLACED : NOT_SAVED;
+}
+
+// dir (a directory, not a link) holds only regular files the bulk saved, and no more of them
+// unchanged than replaced: a swap links each unchanged one, where a rename of the few
+// replaced ones would cost less.
+static bool s_bulkReplacesAll(size_t i, const std::string& dir)
+{
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (!d) {
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  bool all = true;
+  size_t counts[3] = {};
+  for (const dirent* e; all && (e = readdir(d));) {
+    if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+    const Saved saved = s_isRegular(fd, e) ? s_saved(i, dir, e->d_name) : NOT_SAVED;
+    counts[saved]++;
+    all = saved != NOT_SAVED;
+  }
+  closedir(d);
+  return all && counts[KEPT] <= counts[REPLACED];
+}
+
+static size_t s_pendingIn(const std::string& dir)
+{
+  const std::string prefix = dir + "/";
+  size_t n = 0;
+  for (auto at = s_pending.lower_bound(prefix); at != s_pending.end() && !at->first.compare(0, prefix.size(), prefix); ++at) n++;
+  return n;
+}
+
+// "<dir>.new" made empty and opened when the bulk may swap dir; -1 otherwise.
+static int s_openSwapDir(const std::string& dir)
+{
+  const size_t i = s_dirIndex(dir.c_str() + dir.rfind('/') + 1);
+  if (i >= N_SWAPPED || s_keptCount[i] > s_pendingIn(dir) || !s_bulkReplacesAll(i, dir)) return -1;
+  const std::string fresh = s_swapNew(dir);
+  s_removeDir(fresh);  // left by a bulk the power cut short
+  s_removeDir(s_swapOld(dir));
+  if (!HP_bMayWrite(fresh.c_str()) || !H_SAFEFILE_bSpend(1) || mkdir(fresh.c_str(), H_SAFEFILE_DIR_MODE) != 0) return -1;
+  return open(fresh.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// The old directory set aside and the new one put in its place; FALSE (the old one in place,
+// unless the power is gone) when either rename fails.
+static bool s_swapIn(const std::string& dir)
+{
+  const std::string fresh = s_swapNew(dir), old = s_swapOld(dir);
+  if (!H_SAFEFILE_bRename(dir.c_str(), old.c_str())) return false;
+  if (H_SAFEFILE_bRename(fresh.c_str(), dir.c_str())) return true;
+  H_SAFEFILE_bRename(old.c_str(), dir.c_str());  // failing that, the next start takes the new one
+  return false;
+}
+
+// The held images of the files in place kept for the reload's scan (a written track's is not held).
+static void s_keepWritten(const std::vector<std::string>& placed)
+{
+  for (const std::string& path : placed) {
+    auto node = s_pending.extract(path);
+    if (node && !node.mapped().empty()) s_written.insert(std::move(node));
+  }
+}
+
 namespace {
 // One directory of a bulk's end: opened (and guarded) once for all its files.
 struct BulkDir {
   std::string path;
-  int fd;
+  int fd, swapFd;                  // swapFd: "<path>.new" when the directory is swapped, else -1
+  bool whole;                      // every new file of a swapped directory was made
   std::vector<std::string> ready;  // names whose new file is complete
 };
 }  // namespace
+
+// The new file of one held or written object made: in the swap directory under its own name,
+// else beside its name.
+static void s_makeNew(BulkDir& d, const std::string& name, const std::vector<U8>& image)
+{
+  bool ok = d.fd >= 0;
+  if (ok && d.swapFd >= 0)
+    ok = image.empty() ? s_renameBetween(d.fd, s_newFile(name).c_str(), d.swapFd, name.c_str())
+                       : s_writeAt(d.swapFd, name.c_str(), image.data(), image.size());
+  else if (ok && !image.empty())
+    ok = s_writeAt(d.fd, s_newFile(name).c_str(), image.data(), image.size());
+  if (ok) d.ready.push_back(name);
+  d.whole = d.whole && ok;
+}
+
+// The files of dir the bulk saved unchanged linked into the swap directory.
+static void s_linkKept(BulkDir& d)
+{
+  const std::vector<bool>& kept = s_kept[s_dirIndex(d.path.c_str() + d.path.rfind('/') + 1)];
+  for (U32 n = 0; d.whole && n < kept.size(); n++) {
+    if (!kept[n]) continue;
+    const std::string name = std::to_string(n);
+    d.whole = H_SAFEFILE_bSpend(1) && linkat(d.fd, name.c_str(), d.swapFd, name.c_str(), 0) == 0;
+  }
+}
+
+// The complete new files put in place: the swap, or each renamed over its name. The paths
+// in place are added to *pPlaced.
+static bool s_putInPlace(BulkDir& d, std::vector<std::string>* pPlaced)
+{
+  const bool swapped = d.swapFd >= 0 && d.whole && s_swapIn(d.path);
+  for (const std::string& name : d.ready) {
+    const bool ok = swapped || (d.swapFd >= 0 ? s_renameBetween(d.swapFd, name.c_str(), d.fd, name.c_str())
+                                              : H_SAFEFILE_bRenameAt(d.fd, s_newFile(name).c_str(), name.c_str()));
+    if (ok) pPlaced->push_back(d.path + "/" + name);
+  }
+  if (d.swapFd >= 0) close(d.swapFd);
+  if (d.fd >= 0) close(d.fd);
+  if (d.swapFd >= 0 && !swapped) s_removeDir(s_swapNew(d.path));
+  return swapped;
+}
 
 static void s_endBulk(void)
 {
@@ -179,18 +403,27 @@ static void s_endBulk(void)
   bool any = false;
   for (const auto& [path, image] : s_pending) {
     const size_t slash = path.rfind('/');
-    if (dirs.empty() || path.compare(0, slash, dirs.back().path) != 0)
-      dirs.push_back(BulkDir{path.substr(0, slash), s_openDir(path.substr(0, slash)), {}});
-    BulkDir& d = dirs.back();
-    const std::string name = path.substr(slash + 1);
-    if (d.fd >= 0 && (image.empty() || s_writeNewAt(d.fd, name, image.data(), image.size()))) d.ready.push_back(name);
-    any = any || !d.ready.empty();
+    if (dirs.empty() || path.compare(0, slash, dirs.back().path) != 0) {
+      const std::string dir = path.substr(0, slash);
+      const int fd = s_openDir(dir);
+      dirs.push_back(BulkDir{dir, fd, fd >= 0 ? s_openSwapDir(dir) : -1, true, {}});
+    }
+    s_makeNew(dirs.back(), path.substr(slash + 1), image);
+    any = any || !dirs.back().ready.empty();
   }
-  s_pending.clear();
+  for (BulkDir& d : dirs)
+    if (d.swapFd >= 0) s_linkKept(d);
   if (any) s_syncFileSystem();
-  for (const BulkDir& d : dirs) {
-    for (const std::string& name : d.ready) H_SAFEFILE_bRenameAt(d.fd, s_newFile(name).c_str(), name.c_str());
-    if (d.fd >= 0) close(d.fd);
+  std::vector<std::string> swapped, placed;
+  for (BulkDir& d : dirs)
+    if (s_putInPlace(d, &placed)) swapped.push_back(d.path);
+  if (s_bKeepWritten) s_keepWritten(placed);
+  s_pending.clear();
+  s_forgetBulkDirs();
+  if (!swapped.empty()) H_SAFEFILE_vSyncDir(L_UTILS_cpGetPathnamePtr());  // the swaps, before the old files go
+  for (const std::string& dir : swapped) {
+    s_removeDir(s_swapOld(dir));
+    s_bulkDirs &= ~(1u << s_dirIndex(dir.c_str() + dir.rfind('/') + 1));  // its entries came with the sync
   }
   for (size_t i = 0; i < sizeof DIRS / sizeof DIRS[0]; i++)
     if (s_bulkDirs & 1u << i) H_SAFEFILE_vSyncDir(s_dir(DIRS[i]).c_str());  // the renames and removals
@@ -207,6 +440,7 @@ static std::string s_current(const std::string& path)
 static void s_save(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale, void (*pfnImage)(const void*, U8*),
                    const void* pRecord)
 {
+  s_written.clear();
   if (u32Index > k.u32Limit || !s_bMayChange(bOverridePointOfSale)) return;
   s_put32(s_saveImage, NAV_FILE_MARK);
   s_saveImage[4] = k.u8Type;
@@ -216,13 +450,14 @@ static void s_save(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale, vo
   const std::string path = s_file(k.pDir, u32Index);
   const size_t len = NAV_FILE_HEADER + k.record;
   if (s_bBulk)
-    s_bulkSave(k.pDir, path, s_saveImage, len);
+    s_bulkSave(k.pDir, u32Index, path, s_saveImage, len);
   else if (!s_holds(path, s_saveImage, len))
     H_SAFEFILE_bReplace(path.c_str(), s_saveImage, len, FALSE);
 }
 
 static void s_delete(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale)
 {
+  s_written.clear();
   if (!s_bMayChange(bOverridePointOfSale)) return;
   const std::string path = s_file(k.pDir, u32Index);
   auto at = s_pending.find(path);
@@ -230,6 +465,7 @@ static void s_delete(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale)
     if (at->second.empty()) H_SAFEFILE_vUnlink(s_newFile(path).c_str());
     s_pending.erase(at);
   }
+  s_keep(s_dirIndex(k.pDir), u32Index, false);
   H_SAFEFILE_vUnlink(path.c_str());
   if (s_bBulk)
     s_touch(k.pDir);
@@ -266,16 +502,37 @@ void T_NAV_NVRAM_vSetBulkSave(BOOLEAN bBulk)
 {
   const BOOLEAN bWas = s_bBulk;
   s_bBulk = bBulk ? TRUE : FALSE;
+  s_written.clear();
   if (bWas && !s_bBulk) s_endBulk();
 }
 
+void T_NAV_NVRAM_vEndBulkForReload(void)
+{
+  s_bKeepWritten = TRUE;
+  T_NAV_NVRAM_vSetBulkSave(FALSE);
+  s_bKeepWritten = FALSE;
+}
+
 // ---- Directories ----
+// A swap the power cut short: a missing directory means it stopped between its renames, after
+// the sync, so the complete new directory takes the name (or, without one, the old); any other
+// new directory is unfinished and goes, and so does a set-aside old one.
+static void s_finishSwap(const std::string& dir)
+{
+  struct stat st;
+  if (lstat(dir.c_str(), &st) != 0 && !H_SAFEFILE_bRename(s_swapNew(dir).c_str(), dir.c_str()))
+    H_SAFEFILE_bRename(s_swapOld(dir).c_str(), dir.c_str());
+  s_removeDir(s_swapNew(dir));
+  s_removeDir(s_swapOld(dir));
+}
+
 void T_NAV_NVRAM_vInit(void)
 {
   const std::string base = L_UTILS_cpGetPathnamePtr();
   if (HP_bMayWrite(base.c_str())) mkdir(base.c_str(), H_SAFEFILE_DIR_MODE);
   for (const char* pDir : DIRS) {
     const std::string dir = s_dir(pDir);
+    if (s_dirIndex(pDir) < N_SWAPPED) s_finishSwap(dir);
     DIR* d = opendir(dir.c_str());
     if (d) {
       closedir(d);
@@ -285,33 +542,29 @@ void T_NAV_NVRAM_vInit(void)
   }
 }
 
-static void s_removeDir(const std::string& dir)
-{
-  DIR* d = opendir(dir.c_str());
-  if (!d) return;
-  while (const dirent* e = readdir(d))
-    if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) H_SAFEFILE_vUnlink((dir + "/" + e->d_name).c_str());
-  closedir(d);
-  if (HP_bMayWrite(dir.c_str()) && H_SAFEFILE_bSpend(1)) rmdir(dir.c_str());
-}
-
 void T_NAV_NVRAM_vErase(void)
 {
   s_pending.clear();  // nothing a bulk held comes back after the erase
-  for (const char* pDir : DIRS) s_removeDir(s_dir(pDir));
+  s_written.clear();
+  s_forgetBulkDirs();
+  for (const char* pDir : DIRS) {
+    s_removeDir(s_swapNew(s_dir(pDir)));  // first: a start must not take a new directory for the erased one
+    s_removeDir(s_swapOld(s_dir(pDir)));
+    s_removeDir(s_dir(pDir));
+  }
   H_SAFEFILE_vSyncDir(L_UTILS_cpGetPathnamePtr());
   s_currentTrackOffset = 0;
 }
 
 // ---- Loading ----
 // Reads up to max bytes of a file (a name in an open directory, or a path with AT_FDCWD): the
-// count, -1 when it cannot be opened; *pSize its length.
+// count, -1 when it cannot be opened; *pSize its length (when asked).
 static long s_readAt(int dirFd, const char* name, U8* p, size_t max, long* pSize)
 {
   const int fd = openat(dirFd, name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st;
-  *pSize = fstat(fd, &st) == 0 ? (long)st.st_size : 0;
+  if (pSize) *pSize = fstat(fd, &st) == 0 ? (long)st.st_size : 0;
   size_t got = 0;
   while (got < max) {
     const ssize_t n = read(fd, p + got, max - got);
@@ -322,9 +575,16 @@ static long s_readAt(int dirFd, const char* name, U8* p, size_t max, long* pSize
   close(fd);
   return (long)got;
 }
-static long s_read(const std::string& path, U8* p, size_t max, long* pSize)
+
+// A file of a scan read into s_loadImage, or taken from the image the bulk just wrote to it.
+static long s_readScanned(int dirFd, const std::string& path, const char* name, size_t max, long* pSize)
 {
-  return s_readAt(AT_FDCWD, path.c_str(), p, max, pSize);
+  const auto at = s_written.empty() ? s_written.end() : s_written.find(path);
+  if (at == s_written.end()) return s_readAt(dirFd, name, s_loadImage, max, pSize);
+  const size_t got = at->second.size() < max ? at->second.size() : max;
+  memcpy(s_loadImage, at->second.data(), got);
+  if (pSize) *pSize = (long)at->second.size();
+  return (long)got;
 }
 
 static void s_drop(const std::string& path, const char* pWhy)
@@ -339,11 +599,13 @@ typedef void (*LOAD_FN)(void* pTable, U32 u32Index, U8 u8Version, const U8* pRec
 static void s_scanFile(const Kind& k, int dirFd, const std::string& dir, const char* name, void* pTable, S32* ps32Out,
                        LOAD_FN pfnLoad)
 {
-  const size_t want = NAV_FILE_HEADER + (k.u8Type == NAV_FILE_TRACK ? (size_t)NAV_TRACK_HEADER_IMAGE : k.record);
-  long size = 0;
-  const long got = s_readAt(dirFd, name, s_loadImage, want, &size);
-  if (got < 0) return;
+  const bool track = k.u8Type == NAV_FILE_TRACK;  // only its header is read: its length is asked
+  const size_t want = NAV_FILE_HEADER + (track ? (size_t)NAV_TRACK_HEADER_IMAGE : k.record);
   const std::string path = dir + "/" + name;
+  long size = 0;
+  const long got = s_readScanned(dirFd, path, name, want, track ? &size : nullptr);
+  if (!track) size = got;
+  if (got < 0) return;
   if (got < NAV_FILE_HEADER) return s_drop(path, "has no header");
   if (s_get32(s_loadImage) != NAV_FILE_MARK) return s_drop(path, "has a wrong format mark");
   if (s_loadImage[4] != k.u8Type) return;  // a foreign kind stays in place, unread
@@ -415,6 +677,7 @@ void T_NAV_NVRAM_vScan(TRACK_HEADER* pTrackHeaders, WAYPOINT* pWaypoints, S32* p
   s_scanData(WPTS, pWaypoints, pnMaxUsedWaypointIndex, s_loadWaypoint);
   s_scanData(ROUTES, pRoutes, nullptr, s_loadRoute);
   s_scanData(TRACKS, pTrackHeaders, nullptr, s_loadTrackHeader);
+  s_written.clear();
 }
 
 void T_NAV_NVRAM_vScanTrailix(TRAILIX* pTrailixs, S32* pnMaxUsedTrailixIndex)
@@ -425,9 +688,9 @@ void T_NAV_NVRAM_vScanTrailix(TRAILIX* pTrailixs, S32* pnMaxUsedTrailixIndex)
 TRACK* T_NAV_NVRAM_pLoadTrack(S32 nIndex)
 {
   L_MUTEX_LockWait(RES_STATIC_TRACK);
-  long size = 0;
-  const long got =
-      nIndex >= 0 ? s_read(s_current(s_file(TRACKS.pDir, (U32)nIndex)), s_loadImage, sizeof s_loadImage, &size) : -1;
+  const long got = nIndex >= 0 ? s_readAt(AT_FDCWD, s_current(s_file(TRACKS.pDir, (U32)nIndex)).c_str(), s_loadImage,
+                                          sizeof s_loadImage, nullptr)
+                               : -1;
   if (got == (long)sizeof s_loadImage) {
     T_NAV_TWR_vTrackFromImage(s_loadImage + NAV_FILE_HEADER, &s_sTrack);
     s_boundTrack(&s_sTrack.tHeader);

@@ -36,8 +36,14 @@ void T_NAV_NVRAM_vDeleteRoute(U32 u32Index, BOOLEAN bOverridePointOfSale);
 void T_NAV_NVRAM_vDeleteTrack(U32 u32Index, BOOLEAN bOverridePointOfSale);
 void T_NAV_NVRAM_vDeleteTrailix(U32 u32Index, BOOLEAN bOverridePointOfSale);
 // Bulk saves: while TRUE the saves write their new files unsynced; FALSE syncs the file system
-// once, then puts every new file in place of its old one and syncs the directories.
+// once, then puts every new file in place of its old one and syncs the directories. A
+// directory holding only files the bulk saves (mostly replaced, as in a fresh unit) is made
+// anew beside the old one and swapped in whole.
 void T_NAV_NVRAM_vSetBulkSave(BOOLEAN bBulk);
+// Ends a bulk as vSetBulkSave(FALSE) for a caller that reloads the store at once, with nothing
+// written in between: the next T_NAV_NVRAM_vScan takes the images the bulk put in place
+// instead of reading those files back.
+void T_NAV_NVRAM_vEndBulkForReload(void);
 // The one shared track buffer filled with stored track nIndex (empty when its file is missing
 // or short), with RES_STATIC_TRACK held until T_NAV_NVRAM_vReleaseTrack.
 TRACK* T_NAV_NVRAM_pLoadTrack(S32 nIndex);

@@ -441,6 +441,16 @@ class RecordStream : public CardData {
     }
     T_NAV_DATA_vSaveBufferFree();
   }
+  // The store's waypoint slots, routes and track headers as bytes.
+  static Bytes Tables()
+  {
+    Bytes b;
+    auto add = [&](const void* p, size_t n) { b.insert(b.end(), (const U8*)p, (const U8*)p + n); };
+    for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) add(T_NAV_pGetWaypoint(s), sizeof(WAYPOINT));
+    for (U32 i = 0; i < NAV_MAX_ROUTES; i++) add(T_NAV_pGetRoute(i), sizeof(ROUTE));
+    for (U32 i = 0; i < NAV_MAX_TRACKS; i++) add(T_NAV_pGetTrackHeader(i), sizeof(TRACK_HEADER));
+    return b;
+  }
   static std::map<std::string, Bytes> Flash()
   {
     std::map<std::string, Bytes> files;
@@ -469,6 +479,9 @@ TEST_F(RecordStream, RoundTripIsByteIdentical)
     T_NAV_u16TrailixAdd(&x);
     StreamIn(all, k ? 131080 % 1024 + k : 0);
     EXPECT_EQ(before, Flash()) << "split after " << k;
+    const Bytes reloaded = Tables();  // the stream's reload took the images it had just written
+    T_NAV_vInitTracksWaypointsRoutes();
+    EXPECT_EQ(reloaded, Tables()) << "the same as reading the files back";
     EXPECT_EQ(1u, T_NAV_pGetTrailix(0)->tHeader.nCount) << "Trailixs stay";
   }
 }

@@ -60,6 +60,18 @@ Tables Scan()
   T_NAV_NVRAM_vScanTrailix(t.trailixs.data(), &t.maxTrailix);
   return t;
 }
+// A restart as the store makes it: its directories first (a swap a power cut stopped is
+// finished or undone), then the scan.
+Tables Restart()
+{
+  T_NAV_NVRAM_vInit();
+  return Scan();
+}
+ino_t Inode(const std::string& path)
+{
+  struct stat st = {};
+  return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
 
 ROUTE Route(U32 count, const char* name)
 {
@@ -395,7 +407,7 @@ void CutEverywhere(const char* what, Setup setup, Op op, Seen seen)
     H_SAFEFILE_lCutPowerAfterForTest(n);
     op();
     H_SAFEFILE_lCutPowerAfterForTest(-1);
-    const int s = seen(Scan());
+    const int s = seen(Restart());
     if (n == total) {
       EXPECT_EQ(1, s) << what;
     }
@@ -471,6 +483,74 @@ TEST_F(NavFiles, PowerCutLeavesTheOldOrTheNewObject)
         const int k = OldOrNew(t.tracks[3], oldK.tHeader, newK.tHeader);
         return w8 < 0 || w9 < 0 || k < 0 ? -1 : same(t, w9);
       });
+}
+
+// A bulk whose directories hold only files it saves swaps each in whole (a new directory, its
+// files made under their own names): a power cut anywhere leaves each directory all old or
+// all new at the restart, and a file saved unchanged is never lost. Ended for a reload, its
+// scan finds what reading the files back finds.
+TEST_F(NavFiles, ABulkIntoAFreshDirectorySwapsItInWhole)
+{
+  const WAYPOINT same = Record(NAV_STATUS_WAYPOINT, FALSE, "Same"), oldW = Record(NAV_STATUS_WAYPOINT, FALSE, "Old");
+  const WAYPOINT newW = Record(NAV_STATUS_WAYPOINT, TRUE, "New");
+  static TRACK newK;
+  newK.tHeader.u16Count = 9;
+  newK.aDeltas[9] = TRACK_DELTA{1, 2, 3};
+  const ROUTE newR = Route(3, "New");
+  auto setup = [&] {
+    EmptyFlash();
+    T_NAV_NVRAM_vSaveWaypoint(&oldW, 8, FALSE);
+    T_NAV_NVRAM_vSaveWaypoint(&same, 11, FALSE);
+  };
+  auto bulk = [&] {
+    T_NAV_NVRAM_vSetBulkSave(TRUE);
+    for (U32 s : {8u, 9u, 10u}) T_NAV_NVRAM_vSaveWaypoint(&newW, s, FALSE);
+    T_NAV_NVRAM_vSaveWaypoint(&same, 11, FALSE);
+    T_NAV_NVRAM_vSaveTrack(&newK, 4, FALSE);
+    T_NAV_NVRAM_vSaveRoute(&newR, 1, FALSE);
+    T_NAV_NVRAM_vEndBulkForReload();
+  };
+  const WAYPOINT none = {};
+  auto seen = [&](const Tables& t) {
+    const int w = OldOrNew(t.waypoints[8], oldW, newW), w9 = OldOrNew(t.waypoints[9], none, newW);
+    const int w10 = OldOrNew(t.waypoints[10], none, newW), k = OldOrNew(t.tracks[4], TRACK_HEADER{}, newK.tHeader);
+    const int r = OldOrNew(t.routes[1], ROUTE{}, newR);
+    const bool kept = !memcmp(&t.waypoints[11], &same, sizeof same);
+    return kept && w == w9 && w == w10 && k >= 0 && r >= 0 ? w : -1;
+  };
+  CutEverywhere("fresh bulk", setup, bulk, [&](const Tables& t) { return seen(t) == seen(Scan()) ? seen(t) : -1; });
+
+  setup();
+  const ino_t before = Inode(DataDir() + "/wpts");
+  bulk();
+  EXPECT_NE(before, Inode(DataDir() + "/wpts")) << "swapped";
+  EXPECT_EQ(1, seen(Restart()));
+  for (const char* left : {"/wpts.new", "/wpts.old", "/tracks.new", "/routes.old"}) EXPECT_EQ(0u, Inode(DataDir() + left)) << left;
+}
+
+// Where the swap cannot be made the files are put in place one by one: a directory holding a
+// file the bulk leaves alone, or a failing swap rename (a file in the set-aside name's place).
+TEST_F(NavFiles, ABulkThatCannotSwapPutsEachFileInPlace)
+{
+  const WAYPOINT stay = Record(NAV_STATUS_WAYPOINT, FALSE, "Stay"), newW = Record(NAV_STATUS_WAYPOINT, TRUE, "New");
+  const std::string wpts = DataDir() + "/wpts", blocker = wpts + ".old";
+  for (bool foreignFile : {true, false}) {
+    SCOPED_TRACE(foreignFile ? "a file the bulk does not save" : "the swap's rename fails");
+    EmptyFlash();
+    if (foreignFile) T_NAV_NVRAM_vSaveWaypoint(&stay, 3, FALSE);
+    else Plant(blocker, {1});
+    const ino_t before = Inode(wpts);
+    T_NAV_NVRAM_vSetBulkSave(TRUE);
+    for (U32 s : {8u, 9u}) T_NAV_NVRAM_vSaveWaypoint(&newW, s, FALSE);
+    T_NAV_NVRAM_vSetBulkSave(FALSE);
+    EXPECT_EQ(before, Inode(wpts));
+    const Tables t = Restart();
+    EXPECT_EQ(0, memcmp(&t.waypoints[8], &newW, sizeof newW));
+    EXPECT_EQ(0, memcmp(&t.waypoints[9], &newW, sizeof newW));
+    EXPECT_EQ(foreignFile, !memcmp(&t.waypoints[3], &stay, sizeof stay));
+    EXPECT_EQ(0u, Inode(wpts + ".new"));
+    std::filesystem::remove(blocker);
+  }
 }
 
 // An object whose file already holds its bytes is not written again; a changed one is.
