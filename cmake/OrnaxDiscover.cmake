@@ -4,9 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 # calls functions costs milliseconds, not a process start); the suites named in LIST (one a line,
 # `#` comments) start tasks the service layer cannot start twice in one process and get one
 # entry, and so one process, per case.
-# Inputs: EXE, OUT (the CTest file written), LIST, PROPS (test properties and their values, `|` between words),
-# LOCKS (when above 0, the entries take the resource locks ornax_unit_0 .. LOCKS-1 in turn, so
-# that at most LOCKS of them run at once).
+# Inputs: EXE, OUT (the CTest file written), LIST, PROPS (test properties and their values, `|` between words).
 execute_process(COMMAND ${EXE} --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE rc
                 ERROR_VARIABLE err TIMEOUT 120)
 if(NOT rc EQUAL 0)
@@ -30,20 +28,13 @@ string(REPLACE "|" " " props "${PROPS}")
 set(script "")
 set(suite "")
 set(names "")
-set(entry 0)
 macro(add_entry name filter)
   if("${name}" IN_LIST names)
     message(FATAL_ERROR "${EXE}: the CTest name ${name} comes twice")
   endif()
   list(APPEND names "${name}")
   string(APPEND script "add_test([==[${name}]==] [==[${EXE}]==] [==[--gtest_filter=${filter}]==])\n")
-  set(lock "")
-  if(LOCKS GREATER 0)
-    math(EXPR slot "${entry} % ${LOCKS}")
-    set(lock " RESOURCE_LOCK ornax_unit_${slot}")
-  endif()
-  math(EXPR entry "${entry} + 1")
-  string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES ${props}${lock})\n")
+  string(APPEND script "set_tests_properties([==[${name}]==] PROPERTIES ${props})\n")
 endmacro()
 
 string(REPLACE "\n" ";" lines "${listing}")

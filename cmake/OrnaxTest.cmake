@@ -3,8 +3,8 @@
 # One test program per folder of tests. After it is linked its cases are listed and registered
 # with CTest: one entry per test suite (its cases share one process), or one per case for the
 # suites that tests/one_process_per_case.txt names (see OrnaxDiscover.cmake).
-# WHOLE_UNIT: the cases start the built unit as a process; at most ORNAX_UNITS_AT_ONCE of the
-# program's entries run at a time.
+# WHOLE_UNIT: the cases start the built unit as a process; at most ORNAX_UNITS_AT_ONCE such
+# entries run at a time (a CTest resource, see the top CMakeLists.txt).
 # A program that runs the unit, korvel-hostctl or the simulation generator is built after them
 # and knows their paths as ORNAX_BIN, HOSTCTL_BIN and GEN_SONARSIM_BIN.
 # A test file that replaces a function of the libraries by a double of its own says so in a line
@@ -75,17 +75,16 @@ function(ornax_add_test_program name sources libs includes definitions)
     endif()
   endforeach()
   # Whole units (seventy threads each, idle most of the time as they wait for their own timers)
-  # run ORNAX_UNITS_AT_ONCE at a time: their entries take turns at as many locks.
-  set(locks 0)
+  # run ORNAX_UNITS_AT_ONCE at a time: each takes a slot of the "units" resource.
   if("WHOLE_UNIT" IN_LIST ARGN)
-    set(locks ${ORNAX_UNITS_AT_ONCE})
+    string(APPEND props "|RESOURCE_GROUPS|units:1")
   endif()
 
   set(list ${PROJECT_SOURCE_DIR}/tests/one_process_per_case.txt)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${name}> -DOUT=${out} -DLIST=${list}
-            "-DPROPS=${props}" -DLOCKS=${locks} -P ${PROJECT_SOURCE_DIR}/cmake/OrnaxDiscover.cmake
+            "-DPROPS=${props}" -P ${PROJECT_SOURCE_DIR}/cmake/OrnaxDiscover.cmake
     BYPRODUCTS ${out} VERBATIM)
   # A change of the list or of the script relinks the program, and so registers its cases anew.
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${list} ${PROJECT_SOURCE_DIR}/cmake/OrnaxDiscover.cmake)

@@ -282,6 +282,34 @@ struct UnitProcess {
       if (Hostctl("key " + k + " tap") != 0) return "key " + k;
     return "";
   }
+  // The view shown once it has held for a second, "" when none holds within `seconds`: while its
+  // start view is still to register, the unit moves on by itself to the views that have.
+  std::string SettledView(int seconds = 30) const
+  {
+    std::string last = Status()["view"];
+    auto since = std::chrono::steady_clock::now();
+    const auto end = since + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      usleep(50000);
+      const std::string v = Status()["view"];
+      if (v != last) last = v, since = std::chrono::steady_clock::now();
+      else if (std::chrono::steady_clock::now() - since >= std::chrono::seconds(1)) return last;
+    }
+    return "";
+  }
+  // VIEW tapped until `view` is shown and holds. A tap is a choice: from the first on, the unit no
+  // longer moves on by itself towards a start view still to register, so each step is read once
+  // the view has held (a tap taken late would change it again).
+  bool StepToView(const std::string& view) const
+  {
+    for (int i = 0; i < 60; i++) {
+      const std::string before = Status()["view"];
+      if (Hostctl("key view tap") != 0) return false;
+      Within(10, [&] { return Status()["view"] != before; });
+      if (SettledView() == view) return true;
+    }
+    return false;
+  }
   std::string Log() const { return ReadAll(out); }
   int Hostctl(const std::string& words) const { return unit_run::Hostctl(root, words); }
 };

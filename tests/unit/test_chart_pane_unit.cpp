@@ -13,15 +13,6 @@
 
 namespace {
 
-bool ReachChartView(unit_run::UnitProcess& unit)
-{
-  for (int i = 0; i < 60 && !unit.StatusIs("view", "43"); i++) {
-    const std::string before = unit.Status()["view"];
-    if (unit.Hostctl("key view tap") != 0) return false;
-    unit_run::Within(10, [&] { return unit.Status()["view"] != before; });
-  }
-  return unit.StatusIs("view", "43");
-}
 
 // The most common colour of a block: the chart background under the overlay.
 std::array<unsigned char, 3> Dominant(const unit_run::UnitScreen& s, int x0, int y0, int x1, int y1)
@@ -41,7 +32,7 @@ TEST(ChartPaneUnit, TheChartPaneShowsBackgroundScaleBarAndNoChart)
   unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "", true);
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
-  ASSERT_TRUE(ReachChartView(unit)) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
   unit_run::UnitScreen s;
   // the note's dark box reaches the right edge of the pane's top rows; the background fills the rest
   const bool shown = unit_run::TakeScreenshotUntil(unit, "chart.png", &s, 60, [](const unit_run::UnitScreen& sc) {

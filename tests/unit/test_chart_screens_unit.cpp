@@ -54,15 +54,6 @@ bool WriteReference(const std::string& path, unit_run::UnitScreen s, const std::
   return png_image_write_to_file(&image, path.c_str(), 0, s.rgb.data(), 0, nullptr) != 0;
 }
 
-bool ReachView(unit_run::UnitProcess& unit, const std::string& view)
-{
-  for (int i = 0; i < 60 && !unit.StatusIs("view", view); i++) {
-    const std::string before = unit.Status()["view"];
-    if (unit.Hostctl("key view tap") != 0) return false;
-    unit_run::Within(10, [&] { return unit.Status()["view"] != before; });
-  }
-  return unit.StatusIs("view", view);
-}
 
 // The screen against tests/golden/chart/<name>.png outside the mask, within a minute.
 void ExpectScreen(const unit_run::UnitProcess& unit, const std::string& name, const std::vector<Box>& mask)
@@ -90,9 +81,9 @@ TEST(ChartScreensUnit, TheChartViewAndTheBirdsEyeViewOfAUnitWithoutCharts)
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   const Box simulationBar = {0, 440, 799, 479};
-  ASSERT_TRUE(ReachView(unit, "43")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
   ExpectScreen(unit, "unit_chart_view", {{0, 250, 179, 479}, simulationBar});  // the readout column
-  ASSERT_TRUE(ReachView(unit, "47")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("47")) << unit.Log();
   ExpectScreen(unit, "unit_birds_eye_view", {simulationBar});
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);

@@ -24,14 +24,7 @@ TEST(ChartViewsUnit, AfterDetectionTheReadoutsExistAndViewReachesTheChart)
   ASSERT_TRUE(unit_run::Within(30, [&] { return atol(unit.Status("IDTM")["IDTM"].c_str()) >= t0 + 2; })) << unit.Log();
 
   // VIEW steps through the views the unit has; the chart view is among them now.
-  bool chart = unit.StatusIs("view", "43");
-  for (int i = 0; i < 60 && !chart; i++) {
-    const std::string before = unit.Status()["view"];
-    ASSERT_EQ(unit.Hostctl("key view tap"), 0);
-    unit_run::Within(10, [&] { return unit.Status()["view"] != before; });
-    chart = unit.StatusIs("view", "43");
-  }
-  EXPECT_TRUE(chart) << "the chart view (43) is not among the views" << unit.Log();
+  EXPECT_TRUE(unit.StepToView("43")) << "the chart view (43) is not among the views" << unit.Log();
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);

@@ -16,15 +16,6 @@
 
 namespace {
 
-bool ReachChartView(unit_run::UnitProcess& unit)
-{
-  for (int i = 0; i < 60 && !unit.StatusIs("view", "43"); i++) {
-    const std::string before = unit.Status()["view"];
-    if (unit.Hostctl("key view tap") != 0) return false;
-    unit_run::Within(10, [&] { return unit.Status()["view"] != before; });
-  }
-  return unit.StatusIs("view", "43");
-}
 
 // The mean column of the vessel's red within the pane's middle band; -1 when none is seen.
 double VesselColumn(const unit_run::UnitScreen& s)
@@ -72,7 +63,7 @@ TEST(ChartKeysUnit, CursorGoToAndMarkOnTheChartView)
     auto s = unit.Status("ILAT");
     return s["state"] == "4" && s["ILAT"] != "-";
   })) << unit.Log();
-  ASSERT_TRUE(ReachChartView(unit)) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
   drain();
 
   // The vessel at the pane's centre, the north-up box at the lower right with its label.
@@ -110,10 +101,13 @@ TEST(ChartKeysUnit, CursorGoToAndMarkOnTheChartView)
   })) << unit.root << "/cursor.png";
 
   // GOTO opens the menu, GOTO again navigates to the cursor from a "START" at the boat.
-  ASSERT_EQ(unit.Hostctl("key goto tap"), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::string menu = unit.Status("CMNU")["CMNU"];
   ASSERT_EQ(unit.Hostctl("key goto tap"), 0);
   ASSERT_TRUE(unit_run::Within(30, [&] {
+    drain();
+    return unit.Status("CMNU")["CMNU"] != menu;
+  })) << "the go-to menu" << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] {
     drain();
     return unit.StatusIs("INIP", "1", "INIP");
   })) << unit.Log();
@@ -129,8 +123,10 @@ TEST(ChartKeysUnit, CursorGoToAndMarkOnTheChartView)
   EXPECT_EQ(apb[10], rmb[5]) << "both steer to the cursor's waypoint";
 
   // EXIT takes the cursor away: the vessel is back at the centre.
-  ASSERT_EQ(unit.Hostctl("key exit tap"), 0);
-  ASSERT_TRUE(unit.WaitForStatus("ICAC", "0")) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] {
+    drain();
+    return unit.StatusIs("ICAC", "0", "ICAC");
+  })) << unit.Log();
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "back.png", &s, 60, [](const unit_run::UnitScreen& sc) {
     const double x = VesselColumn(sc);
     return x > 380 && x < 420;

@@ -16,15 +16,6 @@ const char* const kReviewView = "155";
 const char* const kPlaybackState = "11";
 const char* const kPausedAtTheEnd = "16";
 
-bool Reach(unit_run::UnitProcess& unit, const char* view)
-{
-  for (int i = 0; i < 60 && !unit.StatusIs("view", view); i++) {
-    const std::string before = unit.Status()["view"];
-    if (unit.Hostctl("key view tap") != 0) return false;
-    unit_run::Within(10, [&] { return unit.Status()["view"] != before; });
-  }
-  return unit.StatusIs("view", view);
-}
 
 // MENU, once the menu has opened, then its highlighted first item until `taken` holds.
 bool ChooseFirstMenuItem(const unit_run::UnitProcess& unit, const std::function<bool()>& taken)
@@ -59,7 +50,7 @@ TEST(RecordingUnit, ARecordingMadeInTheReviewGoesToTheCardAndPlaysBack)
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   ASSERT_EQ(unit.Hostctl("card insert 0 " + card), 0);
   ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << "the card is seen" << unit.Log();
-  ASSERT_TRUE(Reach(unit, kReviewView)) << unit.Log();
+  ASSERT_TRUE(unit.StepToView(kReviewView)) << unit.Log();
 
   ASSERT_TRUE(ChooseFirstMenuItem(unit, [&] { return unit.StatusIs("CSRE", "1", "CSRE"); }))  // "Start Recording"
       << "recording" << unit.Log();
