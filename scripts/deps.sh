@@ -14,6 +14,7 @@ PACKAGES=(
   python3-ais
   pngcheck
   libgumbo-dev liburiparser-dev
+  libjpeg62-turbo-dev
 )
 
 missing=()
