@@ -15,7 +15,7 @@
 #include "u_menu.h"
 #include "u_menu_priority.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_setupMenuEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "u_convert.h"
 #include "test_wait.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_tInfoEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "text_env.h"
 #include "u_convert.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_tInfoBoxEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 // The time-of-day panel belongs to the navigation screens: here it records where it was asked for.
 struct TimePanel {

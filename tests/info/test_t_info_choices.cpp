@@ -11,7 +11,7 @@
 #include "text_env.h"
 #include "u_info.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_tInfoChoicesEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "t_info_text.h"
 #include "u_convert.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_tInfoFormatEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 
 namespace {

@@ -24,7 +24,7 @@
 #include "text_env.h"
 #include "u_convert.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_tInfoReadoutEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 // The neighbours' answers, as each test sets them; the navigation task's chart cursor views
 // are installed in its place.

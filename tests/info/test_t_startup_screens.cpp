@@ -21,7 +21,7 @@
 #include "text_env.h"
 #include "u_convert.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_tStartupScreensEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 namespace {
 

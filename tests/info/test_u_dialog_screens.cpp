@@ -14,7 +14,7 @@
 #include "u_convert.h"
 #include "u_dialog.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_uDialogScreensEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 // The navigation task's man-overboard state, as the test sets it through the info seam.
 static bool s_bMob = false;

@@ -17,7 +17,7 @@
 #include "u_convert.h"
 #include "u_dialog.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_tMenuItemEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 namespace {
 

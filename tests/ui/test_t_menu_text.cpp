@@ -12,7 +12,7 @@
 #include "t_menu_draw.h"
 #include "u_convert.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_tMenuTextEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "g_color.h"
 #include "u_menu_draw.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_uMenuDrawEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 namespace {
 
