@@ -67,3 +67,5 @@ TEST(SetupMenu, ReadoutItemsAppearInTheMenuTasksSetupTabAndNoneIsDropped)
     EXPECT_NE(std::find(items.begin(), items.end(), title), items.end()) << title;
   EXPECT_EQ(T_MENU_u32DroppedRegistrations(), droppedBefore);
 }
+
+#undef T27

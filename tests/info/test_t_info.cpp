@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The info task: its defaults against stored choices, factory reset and ice-fishing mode, the
 // info palette, the one-second cycle, the reactions to settings before and after the system
 // runs, and the task itself publishing its mailbox.

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Data-box drawing and the data-box layers: bar placement and styles, dashes and font fallback
 // of a box, the column's place on the screen, its frame lines, and the compass tape and
 // cross-track strip read back from the page.

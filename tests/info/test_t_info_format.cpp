@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Readout value formatting: a table of stored values and the texts and units they show, the
 // clock and date texts, short distances, depths and the tenths split.
 #include <gtest/gtest.h>
@@ -19,7 +18,7 @@ static ::testing::Environment* const s_tInfoFormatEnv = ::testing::AddGlobalTest
 namespace {
 
 time_t s_now = 1000000;
-time_t Now() { return s_now; }
+time_t FormatNow() { return s_now; }
 
 class Format : public ::testing::Test {
  protected:
@@ -27,7 +26,7 @@ class Format : public ::testing::Test {
   {
     H_DATABASE_vInit();
     U_CONVERT_vInitialiseConversionUtility();
-    H_DATABASE_vSetClockForTest(Now);
+    H_DATABASE_vSetClockForTest(FormatNow);
     Set(FCC("SFMT"), SMALL_TENTHS);
     info_test::SetWaypointName("Northpoint");
   }

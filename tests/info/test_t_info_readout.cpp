@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The readouts over the pictures: the cursor readout bar and cursor icon, the waypoint bar, the
 // overlay colours and overlays, and the probe overlay, read back from drawn pages; one reviewed
 // screenshot of the sonar overlay beside the cursor bar.
