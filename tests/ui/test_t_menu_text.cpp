@@ -171,3 +171,5 @@ TEST_F(MenuText, SelectorBoxWidthAndAValueInNoChoice)
   EXPECT_EQ(T_MENU_u32FindMinSelBoxWidth(&a), 148u);
   EXPECT_EQ(T_MENU_u32FindMinSelBoxWidth(&b), 206u);
 }
+
+#undef T27
