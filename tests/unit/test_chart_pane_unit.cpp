@@ -8,20 +8,11 @@
 #include <map>
 #include <string>
 
+#include "unit_fixture.h"
 #include "unit_run.h"
 #include "unit_screen.h"
 
 namespace {
-
-bool ReachChartView(unit_run::UnitProcess& unit)
-{
-  for (int i = 0; i < 60 && !unit.StatusIs("view", "43"); i++) {
-    const std::string before = unit.Status()["view"];
-    if (unit.Hostctl("key view tap") != 0) return false;
-    unit_run::Within(10, [&] { return unit.Status()["view"] != before; });
-  }
-  return unit.StatusIs("view", "43");
-}
 
 // The most common colour of a block: the chart background under the overlay.
 std::array<unsigned char, 3> Dominant(const unit_run::UnitScreen& s, int x0, int y0, int x1, int y1)
