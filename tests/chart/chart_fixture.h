@@ -51,7 +51,10 @@ inline const std::string kCharts = "/mnt/mmc0/VAVUDIZIZ/CHARTS/";
 inline bool Signalled(SEMA s) { return L_SEMA_GetWaitingTaskID(s) == -lsSEMA_DONE; }
 
 // The chart views, as the navigation side answers the chart task.
-inline BOOLEAN IsChart(LAYER_ID e) { return e == CHART_VIEW_PRIORITY || e == CHART_PLUS_CHART_VIEW_PRIORITY ? TRUE : FALSE; }
+inline BOOLEAN IsChart(LAYER_ID e)
+{
+  return e == CHART_VIEW_PRIORITY || e == CHART_PLUS_CHART_VIEW_PRIORITY ? TRUE : FALSE;
+}
 
 inline S32 S32Item(const char* k) { return (S32)U32Item(k); }
 inline float FloatItem(const char* k)
