@@ -13,7 +13,8 @@ using sonar_test::FetchU32;
 
 namespace {
 
-const U32 EXCHANGE_SERVER = Ip(10, 0, 0, 5), CLIENT_X = Ip(10, 0, 0, 40), CLIENT_Y = Ip(10, 0, 0, 41), EXCHANGE_STRANGER = Ip(10, 0, 0, 99);
+const U32 EXCHANGE_SERVER = Ip(10, 0, 0, 5), EXCHANGE_STRANGER = Ip(10, 0, 0, 99);
+const U32 CLIENT_X = Ip(10, 0, 0, 40), CLIENT_Y = Ip(10, 0, 0, 41);
 
 struct Exchange : ::testing::Test {
   Unit unit;
