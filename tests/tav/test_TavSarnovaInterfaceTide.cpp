@@ -31,7 +31,8 @@ TavTideStationPtr Station(const G::Bytes& tide, const G::Bytes& current, bool in
   r.StructSize = 64;
   if (!tide.empty()) (interval ? r.IntervalPredictionsIndex : r.ExtremePredictionsIndex) = 0;
   if (!current.empty()) r.CurrentPredictionsIndex = 1;
-  return TavTideStationPtr(new TavTideStation(r, {}, TideDictionary({tide.empty() ? "x" : tide, current.empty() ? "x" : current})));
+  const TavDictionaryPtr texts = TideDictionary({tide.empty() ? "x" : tide, current.empty() ? "x" : current});
+  return TavTideStationPtr(new TavTideStation(r, {}, texts));
 }
 
 // High and low waters from start: (minutes since the previous, height change in centimetres).
