@@ -30,7 +30,10 @@ void StartMenuModule()
   (void)started;
 }
 
-void PublishMailbox() { H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE); }
+void PublishMailbox()
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+}
 
 GENERIC_MESSAGE* NextMenuMail() { return (GENERIC_MESSAGE*)L_MBOX_ReceiveWaitTicks(M_MENU, 200); }
 
