@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "card_contents.h"
 #include "card_fixture.h"
 #include "dd_sd.h"
 #include "h_database.h"
@@ -20,16 +21,6 @@
 using namespace card_test;
 
 namespace {
-
-std::vector<unsigned char> Contents(const std::string& board)
-{
-  std::vector<unsigned char> b;
-  if (FILE* f = fopen(Real(board).c_str(), "rb")) {
-    for (int c; (c = fgetc(f)) != EOF;) b.push_back((unsigned char)c);
-    fclose(f);
-  }
-  return b;
-}
 
 unsigned Be32(const std::vector<unsigned char>& b, size_t at)
 {

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The buffered card file layer: whole-block reads and seeks within the buffered block, writes
 // that reach the file whole (also in append mode), and every call refusing a closed control.
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "card_contents.h"
 #include "card_fixture.h"
 #include "u_mmc_buffer.h"
 
@@ -19,16 +19,6 @@ std::vector<unsigned char> Pattern(size_t n)
 {
   std::vector<unsigned char> b(n);
   for (size_t i = 0; i < n; i++) b[i] = (unsigned char)(i * 7 + i / 251);
-  return b;
-}
-
-std::vector<unsigned char> Contents(const std::string& board)
-{
-  std::vector<unsigned char> b;
-  if (FILE* f = fopen(Real(board).c_str(), "rb")) {
-    for (int c; (c = fgetc(f)) != EOF;) b.push_back((unsigned char)c);
-    fclose(f);
-  }
   return b;
 }
 

@@ -14,6 +14,7 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"
+#include "l_sema.h"
 #include "lsvc_fixture.h"
 #include "t_chart.h"
 #include "t_chart_geometry.h"
@@ -23,6 +24,7 @@
 #include "t_chart_pool.h"
 #include "u_chart_generic.h"
 #include "u_convert.h"
+#include "u_view.h"
 
 namespace chart_test {
 
@@ -43,6 +45,17 @@ inline U32 U32Item(const char* k, U32 otherwise = 0xDEADBEEF)
   H_DATABASE_bFetchU32(Id(k), &u, nullptr, nullptr);
   return u;
 }
+// The card folder the chart files are read from.
+inline const std::string kCharts = "/mnt/mmc0/VAVUDIZIZ/CHARTS/";
+
+inline bool Signalled(SEMA s) { return L_SEMA_GetWaitingTaskID(s) == -lsSEMA_DONE; }
+
+// The chart views, as the navigation side answers the chart task.
+inline BOOLEAN IsChart(LAYER_ID e)
+{
+  return e == CHART_VIEW_PRIORITY || e == CHART_PLUS_CHART_VIEW_PRIORITY ? TRUE : FALSE;
+}
+
 inline S32 S32Item(const char* k) { return (S32)U32Item(k); }
 inline float FloatItem(const char* k)
 {

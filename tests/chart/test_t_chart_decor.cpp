@@ -23,7 +23,6 @@ using namespace chart_test;
 
 namespace {
 
-const std::string kCharts = "/mnt/mmc0/VAVUDIZIZ/CHARTS/";
 const int W = 320, H = 240;
 
 class ChartDecor : public ChartTest {

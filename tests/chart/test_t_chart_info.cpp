@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The chart information task over a port-services chart card: the map-offset arithmetic, the
 // nearest port, tide and current station, the "Port Info" menu choices, the AIS target, the
 // missing position fix and the fatal mailbox clash. The navigation side is a recording table.
@@ -24,13 +23,11 @@ using namespace chart_test;
 
 namespace {
 
-const std::string kCharts = "/mnt/mmc0/VAVUDIZIZ/CHARTS/";
-
 // What the navigation side was asked, in order.
 std::vector<std::string> g_calls;
 const char* const* g_note = nullptr;
 const char* const* g_error = nullptr;
-bool g_portAtCursor = false, g_pilotBook = false, g_photo = false, g_aisTarget = false;
+bool g_portAtCursor = false, g_pilotBook = false, g_photoAsked = false, g_aisTarget = false;
 POINT g_portPoint = {0, 0};
 
 const T_CHART_INFO_CALLS kCalls = {
@@ -56,11 +53,9 @@ const T_CHART_INFO_CALLS kCalls = {
       return g_portAtCursor;
     },
     .pfnPortHasPilotBookEntry = [](U32) -> BOOLEAN { return g_pilotBook; },
-    .pfnSearchForPhoto = [](const POINT*, BOOLEAN bPort) -> BOOLEAN { return bPort ? g_photo : FALSE; },
+    .pfnSearchForPhoto = [](const POINT*, BOOLEAN bPort) -> BOOLEAN { return bPort ? g_photoAsked : FALSE; },
     .pfnSelectQWLake = nullptr,
 };
-
-bool Signalled(SEMA s) { return L_SEMA_GetWaitingTaskID(s) == -lsSEMA_DONE; }
 
 class ChartInfo : public ChartTest {
  protected:
@@ -76,7 +71,7 @@ class ChartInfo : public ChartTest {
     SetU32("TMNU", M_MENU);
     g_calls.clear();
     g_note = g_error = nullptr;
-    g_portAtCursor = g_pilotBook = g_photo = g_aisTarget = false;
+    g_portAtCursor = g_pilotBook = g_photoAsked = g_aisTarget = false;
     T_CHART_INFO_vSetNavCalls(&kCalls);
     Drain(M_CHART_INFO);
     Drain(M_MENU);
@@ -275,13 +270,13 @@ TEST_F(ChartInfo, APortsMenuListsOnlyWhatThePortHas)
   const POINT at = {100000, 100000};
   const POSITION pos = {1, 1};
   for (const Case& c : cases) {
-    g_pilotBook = c.book, g_photo = c.photo;
+    g_pilotBook = c.book, g_photoAsked = c.photo;
     Drain(M_CHART_INFO);
     T_CHART_INFO_vHandlePortInfoMenu(&at, &pos);
     EXPECT_EQ(InfoMenu(), c.menu);
     EXPECT_TRUE(Drain(M_CHART_INFO).empty()) << "no request before a choice";
   }
-  g_pilotBook = g_photo = false;
+  g_pilotBook = g_photoAsked = false;
   T_CHART_INFO_vHandlePortInfoMenu(&at, &pos);
   EXPECT_TRUE(InfoMenu().empty()) << "neither: the information at once";
   EXPECT_EQ(Drain(M_CHART_INFO), std::vector<CMD_ID>{CMD_ID_CHART_INFO_REQUEST});

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Chart loading and card slots: card kinds of slot 0, the vendor chart tables (best scales,
 // port-services tables, a chart that fails while loading, a full picture pool), the selector
 // and its reset, the saved layers and the GPS fix test.
@@ -21,12 +20,11 @@ using namespace chart_test;
 
 namespace {
 
-const std::string kCharts = "/mnt/mmc0/VAVUDIZIZ/CHARTS/";
-std::vector<std::string> g_notes;
+std::vector<std::string> g_loadNotes;
 
-const T_CHART_LOAD_NAV_CALLS kNav = {
+const T_CHART_LOAD_NAV_CALLS kLoadNav = {
     .pfnResetEditState = nullptr,
-    .pfnSetNavUINote = [](const char* const* t) { g_notes.push_back(t[0]); },
+    .pfnSetNavUINote = [](const char* const* t) { g_loadNotes.push_back(t[0]); },
     .pfnOnTarnvaleCardOpen = nullptr,
 };
 
@@ -56,8 +54,8 @@ class ChartLoad : public ChartTest {
     RemoveBoardTree("/mnt/mmc0");
     MakeBoardDir("/mnt/mmc0");
     T_CHART_vSetVendorFilesForTest(&g_fakeVendorFiles);
-    T_CHART_LOAD_vSetNav(&kNav);
-    g_notes.clear();
+    T_CHART_LOAD_vSetNav(&kLoadNav);
+    g_loadNotes.clear();
     g_portDirectoryAddress = 0;
     SetBool("CSD0", true);
   }
@@ -173,8 +171,8 @@ TEST_F(ChartLoad, AGoneSelectionFallsBackToAutoWithANote)
   T_CHART_vSetupCharts(0);
   EXPECT_EQ(0u, U32Item("SCSL"));
   EXPECT_EQ(0u, g_CHART.Plotvault);
-  ASSERT_EQ(1u, g_notes.size());
-  EXPECT_EQ("Selected Chart Card not found. Switching to Auto Map Source", g_notes[0]);
+  ASSERT_EQ(1u, g_loadNotes.size());
+  EXPECT_EQ("Selected Chart Card not found. Switching to Auto Map Source", g_loadNotes[0]);
   DB_TEXT_TABLE names[CHART_MAP_SOURCES];
   U32 values[CHART_MAP_SOURCES];
   const U32 n = T_CHART_u32MapSourceChoices(names, values);

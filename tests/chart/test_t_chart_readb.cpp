@@ -15,8 +15,6 @@ using namespace chart_test;
 
 namespace {
 
-const std::string kCharts = "/mnt/mmc0/VAVUDIZIZ/CHARTS/";
-
 class ChartScan : public ChartTest {
  protected:
   CHARTCONFIG2 list[CHART_LIST_ENTRIES];

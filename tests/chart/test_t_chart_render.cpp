@@ -17,7 +17,6 @@ using namespace chart_test;
 
 namespace {
 
-BOOLEAN IsChart(LAYER_ID e) { return e == CHART_VIEW_PRIORITY || e == CHART_PLUS_CHART_VIEW_PRIORITY ? TRUE : FALSE; }
 const T_CHART_NAV_CALLS kChartNav = {
     .pfnRegisterChartDetailMenuItem = nullptr,
     .pfnIsChartPlusChartLeftView = nullptr,

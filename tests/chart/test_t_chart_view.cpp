@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The plan chart view against the scripted vendor library: the empty chart at a scale too small,
 // the reuse of the saved window, the pane geometry with data boxes, the map offset across the
 // date line, the live-map refresh, the split panes; and the scale bar and the upper-right notes.
@@ -24,7 +23,6 @@ using namespace chart_test;
 
 namespace {
 
-BOOLEAN IsChart(LAYER_ID e) { return e == CHART_VIEW_PRIORITY || e == CHART_PLUS_CHART_VIEW_PRIORITY ? TRUE : FALSE; }
 int g_overlays = 0;
 bool g_liveMapColorBar = false;
 std::vector<BOOLEAN> g_overlayFocus;

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The pilot-book view over pilot-book card trees written under the test's host root: the URL
 // forms, the file callbacks, the home page by slot, the navigation buttons and the links, the
 // confinement of links to the card's pilot book, scrolling, bad pages, the key registration
@@ -27,7 +26,7 @@ namespace {
 const std::string kPb0 = "/mnt/mmc0/vavudiziz/charts/pb/";
 const std::string kPb1 = "/mnt/mmc1/vavudiziz/charts/pb/";
 
-std::string Page(const std::string& body) { return "<html><body>" + body + "</body></html>"; }
+std::string HtmlPage(const std::string& body) { return "<html><body>" + body + "</body></html>"; }
 
 std::string Lines(int n)
 {
@@ -35,8 +34,6 @@ std::string Lines(int n)
   for (int i = 0; i < n; i++) s += "<p>Line " + std::to_string(i) + " of the harbour notes</p>";
   return s;
 }
-
-bool Signalled(SEMA s) { return L_SEMA_GetWaitingTaskID(s) == -lsSEMA_DONE; }
 
 class HtmlView : public ChartTest {
  protected:
@@ -130,10 +127,10 @@ class HtmlView : public ChartTest {
   static void Write(const std::string& path, const std::string& html) { card_tree::Write(path, html); }
   void PortBook()
   {
-    Write(kPb0 + "index.pbp", Page("<h1>Pilot book</h1><a href=\"ports/index.pbp\">Ports</a>"));
-    Write(kPb0 + "ports/index.pbp", Page("<a href=\"11.pbp\">Eleven</a> <a href=\"12.pbp\">Twelve</a>"));
-    Write(kPb0 + "ports/11.pbp", Page("<p>Port eleven</p>"));
-    Write(kPb0 + "ports/12.pbp", Page("<!-- marina -->" + Lines(3) + "<a href=\"11.pbp\">Back</a>"));
+    Write(kPb0 + "index.pbp", HtmlPage("<h1>Pilot book</h1><a href=\"ports/index.pbp\">Ports</a>"));
+    Write(kPb0 + "ports/index.pbp", HtmlPage("<a href=\"11.pbp\">Eleven</a> <a href=\"12.pbp\">Twelve</a>"));
+    Write(kPb0 + "ports/11.pbp", HtmlPage("<p>Port eleven</p>"));
+    Write(kPb0 + "ports/12.pbp", HtmlPage("<!-- marina -->" + Lines(3) + "<a href=\"11.pbp\">Back</a>"));
   }
 };
 
@@ -236,8 +233,8 @@ TEST_F(HtmlView, FileCallbacksReadLittleEndianWordsAndBlocks)
 
 TEST_F(HtmlView, TheHomePageComesFromTheFirstSlotWithABook)
 {
-  Write(kPb0 + "index.pbp", Page("<p>Card zero</p>"));
-  Write(kPb1 + "index.pbp", Page("<p>Card one</p>"));
+  Write(kPb0 + "index.pbp", HtmlPage("<p>Card zero</p>"));
+  Write(kPb1 + "index.pbp", HtmlPage("<p>Card one</p>"));
   Run(true, true);
   EXPECT_TRUE(U32Item("IPPB"));
   EXPECT_EQ(Url(), "file://" + kPb0 + "index.pbp");
@@ -292,9 +289,9 @@ TEST_F(HtmlView, HomeClimbsFromAnIndexAndStaysBesideANumberedPage)
 
 TEST_F(HtmlView, LinksOutsideTheCardsBookGiveTheBadClickAndThePageStays)
 {
-  Write(kPb0 + "index.pbp", Page("<a href=\"x\">x</a>"));
-  Write(kPb0 + "ports/12.pbp", Page("<p>twelve</p>"));
-  Write(kPb1 + "index.pbp", Page("<p>other card</p>"));
+  Write(kPb0 + "index.pbp", HtmlPage("<a href=\"x\">x</a>"));
+  Write(kPb0 + "ports/12.pbp", HtmlPage("<p>twelve</p>"));
+  Write(kPb1 + "index.pbp", HtmlPage("<p>other card</p>"));
   Write("/mnt/mmc0/secret.txt", "secret");
   Run(true);
   struct Case {
@@ -312,7 +309,7 @@ TEST_F(HtmlView, LinksOutsideTheCardsBookGiveTheBadClickAndThePageStays)
       {"/mnt/mmc0/secret.txt", false},
   };
   for (const Case& c : cases) {
-    Write(kPb0 + "index.pbp", Page(std::string("<a href=\"") + c.href + "\">go</a>"));
+    Write(kPb0 + "index.pbp", HtmlPage(std::string("<a href=\"") + c.href + "\">go</a>"));
     Load("file://" + kPb0 + "index.pbp");
     Key(KEY_BIT_CURSOR, KEY_DOWN, CURSOR_EAST);
     ASSERT_EQ(B()->eLinkState, LINK_STATE_HYPERLINK) << c.href;
@@ -327,7 +324,7 @@ TEST_F(HtmlView, LinksOutsideTheCardsBookGiveTheBadClickAndThePageStays)
 
 TEST_F(HtmlView, ScrollingStepsNineteenPixelsAndClicksBadAtEitherEnd)
 {
-  Write(kPb0 + "index.pbp", Page(Lines(60)));
+  Write(kPb0 + "index.pbp", HtmlPage(Lines(60)));
   Run(true);
   const HTK_PAGE_DETAILS& d = B()->PageInfo.details;
   ASSERT_GT(d.s32DocumentHeight, d.s32WindowHeight);
@@ -355,7 +352,7 @@ TEST_F(HtmlView, ScrollingStepsNineteenPixelsAndClicksBadAtEitherEnd)
 
 TEST_F(HtmlView, ASearchCommentPositionsThePage)
 {
-  Write(kPb0 + "index.pbp", Page(Lines(30) + "<!-- Marina Bay -->" + Lines(30)));
+  Write(kPb0 + "index.pbp", HtmlPage(Lines(30) + "<!-- Marina Bay -->" + Lines(30)));
   Run(true);
   Load("file://" + kPb0 + "index.pbp", "marina bay");
   EXPECT_GT(B()->StartPos.y, 0);
@@ -365,8 +362,8 @@ TEST_F(HtmlView, ASearchCommentPositionsThePage)
 
 TEST_F(HtmlView, BadPagesFailOrAreBoundedAndTheOldPictureStays)
 {
-  Write(kPb0 + "index.pbp", Page("<p>Top</p>"));
-  Write(kPb0 + "ports/index.pbp", Page("<p>Ports</p>"));
+  Write(kPb0 + "index.pbp", HtmlPage("<p>Top</p>"));
+  Write(kPb0 + "ports/index.pbp", HtmlPage("<p>Ports</p>"));
   Run(true);
   const std::string top = "file://" + kPb0 + "index.pbp";
   std::string many;
@@ -378,7 +375,7 @@ TEST_F(HtmlView, BadPagesFailOrAreBoundedAndTheOldPictureStays)
   } cases[] = {
       {"malformed", "<html><body><p>Open <a href=<<<b>unclosed <table><tr><td>cell", true},
       {"binary", std::string("\x00\xFF\x01<\x80\x90>", 7) + "text", true},
-      {"too many links", Page(many), true},
+      {"too many links", HtmlPage(many), true},
       {"huge", std::string(HTK_MAX_PAGE_BYTES + 10, 'a'), false},
   };
   for (const Case& c : cases) {
@@ -399,9 +396,9 @@ TEST_F(HtmlView, BadPagesFailOrAreBoundedAndTheOldPictureStays)
 
 TEST_F(HtmlView, AnEmptyPageFallsBackToTheIndexOnce)
 {
-  Write(kPb0 + "index.pbp", Page("<p>Top</p>"));
-  Write(kPb0 + "ports/index.pbp", Page("<p>Ports</p>"));
-  Write(kPb0 + "ports/a/x.pbp", Page("<p>x</p>"));
+  Write(kPb0 + "index.pbp", HtmlPage("<p>Top</p>"));
+  Write(kPb0 + "ports/index.pbp", HtmlPage("<p>Ports</p>"));
+  Write(kPb0 + "ports/a/x.pbp", HtmlPage("<p>x</p>"));
   Write(kPb0 + "ports/a/empty.pbp", "<html><head><title>t</title></head></html>");
   Run(true);
   const std::string x = "file://" + kPb0 + "ports/a/x.pbp";
@@ -419,7 +416,7 @@ TEST_F(HtmlView, AnEmptyPageFallsBackToTheIndexOnce)
 
 TEST_F(HtmlView, KeysAreHeldOnlyInThePilotBookWindow)
 {
-  Write(kPb0 + "index.pbp", Page("<p>Top</p>"));
+  Write(kPb0 + "index.pbp", HtmlPage("<p>Top</p>"));
   Drain(M_KEYB);
   Run(true);
   SetU32("CVAS", SPLIT_LEFT_WINDOW);
@@ -445,7 +442,7 @@ TEST_F(HtmlView, KeysAreHeldOnlyInThePilotBookWindow)
 TEST_F(HtmlView, GoldenPageInThePilotBookWindow)
 {
   Write(kPb0 + "index.pbp",
-        Page("<h1>Harbour of Ornax</h1><p>Approach from the <b>north</b> and keep the red buoys to starboard.</p>"
+        HtmlPage("<h1>Harbour of Ornax</h1><p>Approach from the <b>north</b> and keep the red buoys to starboard.</p>"
              "<p><a href=\"ports/11.pbp\">Fuel dock</a> and <a href=\"ports/12.pbp\">Marina</a></p>" +
              Lines(40)));
   G_ICON_vSetIconPalette(&gCOLOR_pcolColorTable[80]);

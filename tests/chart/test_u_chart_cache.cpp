@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Vendor chart block cache: reads against the file's bytes, blocks across a boundary, ageing,
 // the read-error jump of each task and the pairing of a chart's files.
 #include <gtest/gtest.h>
@@ -16,8 +15,6 @@
 using namespace chart_test;
 
 namespace {
-
-const char kCharts[] = "/mnt/mmc0/VAVUDIZIZ/CHARTS/";
 
 class ChartCache : public ChartTest {
  protected:

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The lake-map lake list from generated "lakelist.txt" files, its texts and chart scales, the
 // closest-lake choice and the object-text search range of the open lake map.
 #include <gtest/gtest.h>
@@ -23,7 +22,7 @@ int FakeBegin(ClInstanceHandle, double, double, double r, double, ClEnumTextHand
   *h = nullptr;
   return 1;
 }
-const U_CHART_DATA_ENGINE g_engine = {nullptr, nullptr, nullptr, FakeBegin, nullptr, nullptr, nullptr};
+const U_CHART_DATA_ENGINE g_lakeEngine = {nullptr, nullptr, nullptr, FakeBegin, nullptr, nullptr, nullptr};
 
 class LakeListTest : public ChartTest {
  protected:
@@ -33,7 +32,7 @@ class LakeListTest : public ChartTest {
     card_tree::Clear("/mnt/mmc0");
     card_tree::Clear("/mnt/mmc1");
     U_CHART_GENERIC_vSetChartSourceForTest(CSM_TARNVALE);
-    U_CHART_GENERIC_vSetDataEngineForTest(&g_engine);
+    U_CHART_GENERIC_vSetDataEngineForTest(&g_lakeEngine);
     g_radius.clear();
   }
   void TearDown() override

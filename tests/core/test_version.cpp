@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,28 +5,9 @@
 #include "h_database.h"
 #include "u_wstring.h"
 #include "version.h"
+#include "wide_fixture.h"
 
 namespace {
-
-std::string W(const char* ascii) {
-  std::string out;
-  for (const char* p = ascii; *p; ++p) {
-    out += '\0';
-    out += *p;
-  }
-  return out + std::string(2, '\0');
-}
-
-std::string Held(const char* p) {
-  size_t n = 0;
-  while (p[n] || p[n + 1]) n += 2;
-  return std::string(p, n + 2);
-}
-
-void SetLanguage(U32 language) {
-  H_DATABASE_bUpdateValueU32(FCC("SLNG"), language, P_NORMAL);
-  U_WSTRING_vUpdateCurrentLanguage();
-}
 
 TEST(VersionRecord, NarrowTexts) {
   H_DATABASE_vInit();

@@ -5,7 +5,7 @@
 #include "g_fixnum.h"
 #include "text_env.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_gFixnumEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 static S32 s_Zero(U32 size, U32 style) { return (S32)G_TRUETYPE_u32GetWidth("0", size, style); }
 

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // String and font entry points: anchors, outlines, waypoint-kind names and metrics.
 #include <gtest/gtest.h>
 
@@ -10,7 +9,7 @@
 #include "hp_path.h"
 #include "text_env.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_gFontsEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 static const FONT_DEF* F17 = &myriad_pro_fonts[1][17];
 

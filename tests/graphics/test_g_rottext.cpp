@@ -10,7 +10,7 @@
 #include "golden.h"
 #include "text_env.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_gRottextEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 struct Box {
   int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // TrueType text: set-up and metrics, measuring with kerning, drawing and its stop rules, size
 // choice, 16-bit text, character maps and very large sizes.
 #include <gtest/gtest.h>
@@ -10,7 +9,7 @@
 #include "golden.h"
 #include "text_env.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_gTruetypeEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 static const FONT_DEF* s_Regular(U32 size) { return &myriad_pro_fonts[1][size]; }
 static const FONT_DEF* s_Bold(U32 size) { return &myriad_pro_fonts[0][size]; }

@@ -15,7 +15,7 @@
 #include "u_menu.h"
 #include "u_menu_priority.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_setupMenuEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 namespace {
 
@@ -67,3 +67,5 @@ TEST(SetupMenu, ReadoutItemsAppearInTheMenuTasksSetupTabAndNoneIsDropped)
     EXPECT_NE(std::find(items.begin(), items.end(), title), items.end()) << title;
   EXPECT_EQ(T_MENU_u32DroppedRegistrations(), droppedBefore);
 }
+
+#undef T27

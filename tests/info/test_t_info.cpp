@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The info task: its defaults against stored choices, factory reset and ice-fishing mode, the
 // info palette, the one-second cycle, the reactions to settings before and after the system
 // runs, and the task itself publishing its mailbox.
@@ -13,7 +12,7 @@
 #include "u_convert.h"
 #include "test_wait.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_tInfoEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 namespace {
 

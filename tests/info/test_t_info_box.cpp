@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Data-box drawing and the data-box layers: bar placement and styles, dashes and font fallback
 // of a box, the column's place on the screen, its frame lines, and the compass tape and
 // cross-track strip read back from the page.
@@ -16,7 +15,7 @@
 #include "text_env.h"
 #include "u_convert.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_tInfoBoxEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 // The time-of-day panel belongs to the navigation screens: here it records where it was asked for.
 struct TimePanel {

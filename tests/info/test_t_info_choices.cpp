@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Data-box choices: the sorted lists the readout menus offer, their merge, the withdrawal in the
 // NMEA 2000 views, the validity tests of selections and the box requests of the sensor tasks.
 #include <gtest/gtest.h>
@@ -11,7 +10,7 @@
 #include "text_env.h"
 #include "u_info.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_tInfoChoicesEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 namespace {
 

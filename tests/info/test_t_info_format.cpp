@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Readout value formatting: a table of stored values and the texts and units they show, the
 // clock and date texts, short distances, depths and the tenths split.
 #include <gtest/gtest.h>
@@ -13,13 +12,13 @@
 #include "t_info_text.h"
 #include "u_convert.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_tInfoFormatEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 
 namespace {
 
 time_t s_now = 1000000;
-time_t Now() { return s_now; }
+time_t FormatNow() { return s_now; }
 
 class Format : public ::testing::Test {
  protected:
@@ -27,7 +26,7 @@ class Format : public ::testing::Test {
   {
     H_DATABASE_vInit();
     U_CONVERT_vInitialiseConversionUtility();
-    H_DATABASE_vSetClockForTest(Now);
+    H_DATABASE_vSetClockForTest(FormatNow);
     Set(FCC("SFMT"), SMALL_TENTHS);
     info_test::SetWaypointName("Northpoint");
   }

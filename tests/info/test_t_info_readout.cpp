@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The readouts over the pictures: the cursor readout bar and cursor icon, the waypoint bar, the
 // overlay colours and overlays, and the probe overlay, read back from drawn pages; one reviewed
 // screenshot of the sonar overlay beside the cursor bar.
@@ -24,7 +23,7 @@
 #include "text_env.h"
 #include "u_convert.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_tInfoReadoutEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 // The neighbours' answers, as each test sets them; the navigation task's chart cursor views
 // are installed in its place.

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The speed task: water speed from the paddle-wheel count with the calibration, boat speed from
 // GPS first, the trip log's distance, time and average over uneven polls, its reset, the
 // point-of-sale walk and playback.
@@ -23,8 +22,8 @@
 
 namespace {
 
-U32 g_nowMs = 0;
-U32 FakeNow() { return g_nowMs; }
+U32 g_speedNowMs = 0;
+U32 SpeedNow() { return g_speedNowMs; }
 
 class Speed : public ::testing::Test {
  protected:
@@ -40,8 +39,8 @@ class Speed : public ::testing::Test {
     H_DATABASE_vInit();
     U_CONVERT_vInitialiseConversionUtility();
     H_SPEED_vResetForTest();
-    H_SPEED_vSetClockForTest(FakeNow);
-    g_nowMs = 1000;
+    H_SPEED_vSetClockForTest(SpeedNow);
+    g_speedNowMs = 1000;
     count_ = 0;
     T_SPEED_vSetElapsedForTest(0);
     T_SPEED_vSetup();
@@ -70,7 +69,7 @@ class Speed : public ::testing::Test {
     int fd = open(HP_Path("/dev/paddlewheel").c_str(), O_WRONLY | O_TRUNC);
     ASSERT_EQ(write(fd, b, 4), 4);
     close(fd);
-    g_nowMs += 1000;
+    g_speedNowMs += 1000;
     T_SPEED_vOnTimer();
   }
   static void Calibrate(S32 percent)
@@ -169,7 +168,7 @@ TEST_F(Speed, PointOfSaleWalksBetweenFourAndNineNine)
   Run(STATE_POINT_OF_SALE);
   srand(7);
   for (int i = 0; i < 200; ++i) {
-    g_nowMs += 1000;
+    g_speedNowMs += 1000;
     T_SPEED_vOnTimer();
     if (i == 0) continue;
     const F32 v = Float(FCC("ISTW"));

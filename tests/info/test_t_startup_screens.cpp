@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The start-up screens and the system status page: reviewed screenshots of the splash, the
 // start-up options, the disclaimer and the status page, and the rules read back from drawn
 // pages (model check, personal text lines, burn-in time limit, status page values).
@@ -21,7 +20,7 @@
 #include "text_env.h"
 #include "u_convert.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_tStartupScreensEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 namespace {
 
@@ -234,3 +233,5 @@ TEST_F(StartupScreens, SerialNumberShowsPartsNeverStoredAsZero)
   T_STARTUP_SCREENS_vFormatSerialNumber(text, sizeof text);
   EXPECT_STREQ(text, "-----");
 }
+
+#undef T27

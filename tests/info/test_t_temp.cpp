@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The water temperature task: the thermistor table, publishing with its range and time-out,
 // the set-point alarm with its window, re-arming, start delay and "Off", calibration across a
 // units change, simulation, and the network side (requests served, readings taken by channel,
@@ -20,24 +19,24 @@
 
 namespace {
 
-U64 g_nowMs = 0;
-U64 FakeNow() { return g_nowMs; }
+U64 g_tempNowMs = 0;
+U64 TempNow() { return g_tempNowMs; }
 
-struct Sent {
+struct TempSent {
   U32 ip;
   U32 id;
   U32 word1, word2;
 };
-std::vector<Sent> g_sent;
+std::vector<TempSent> g_tempSent;
 bool g_sendOk = true;
 
 // The payload as the serializer puts it on the wire: the version word 1 and the two fields.
-BOOLEAN Sink(MBOX from, const GMSG_ADDRESS* pDest, GMSG_ID_TYPE id, const U8* p, U32 n)
+BOOLEAN TempSink(MBOX from, const GMSG_ADDRESS* pDest, GMSG_ID_TYPE id, const U8* p, U32 n)
 {
   auto w = [&](int i) { return (U32)p[i] | (U32)p[i + 1] << 8 | (U32)p[i + 2] << 16 | (U32)p[i + 3] << 24; };
   EXPECT_EQ(from, (MBOX)M_WTEMP);
   EXPECT_EQ(n, 12u);
-  if (n == 12 && w(0) == 1) g_sent.push_back({pDest->uAddr.Socket.u32Address, id, w(4), w(8)});
+  if (n == 12 && w(0) == 1) g_tempSent.push_back({pDest->uAddr.Socket.u32Address, id, w(4), w(8)});
   return g_sendOk;
 }
 
@@ -52,14 +51,14 @@ class Temp : public ::testing::Test {
     H_DATABASE_vInit();
     U_CONVERT_vInitialiseConversionUtility();
     for (MBOX m : {M_ALARM, M_SLPCLIENT}) Drain(m);
-    g_sent.clear();
+    g_tempSent.clear();
     g_sendOk = true;
-    T_INFO_GMSG_vSetSinkForTest(Sink);
+    T_INFO_GMSG_vSetSinkForTest(TempSink);
     H_DATABASE_bUpdateEverythingU32(FCC("AD02"), 65520, P_NORMAL, D_UNKNOWN, nullptr, 4);
     H_DATABASE_bUpdateEverythingU32(FCC("TALR"), M_ALARM, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
     H_DATABASE_bUpdateEverythingU32(FCC("SUTE"), U_CELSIUS, P_NVR, D_UNITS, nullptr, DB_NEVER_STALE);
-    g_nowMs = 1000;
-    T_TEMP_vSetClockForTest(FakeNow);
+    g_tempNowMs = 1000;
+    T_TEMP_vSetClockForTest(TempNow);
   }
   void TearDown() override
   {
@@ -73,7 +72,7 @@ class Temp : public ::testing::Test {
       H_DATABASE_bUpdateEverythingU32(FCC("SMAC"), 0x11ABCDEF, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
     }
     T_TEMP_vSetup();
-    g_nowMs += 6000;  // past the alarm start delay
+    g_tempNowMs += 6000;  // past the alarm start delay
   }
   static std::vector<std::pair<CMD_ID, S32>> Drain(MBOX mbox)
   {
@@ -239,7 +238,7 @@ TEST_F(Temp, NoAlarmInTheFirstFiveSeconds)
   SetFloat(FCC("SATM"), 20.0f);
   T_TEMP_vSetup();
   Raw(Counts(IndexFor(15.0f)));
-  g_nowMs += 4000;
+  g_tempNowMs += 4000;
   Raw(Counts(IndexFor(19.8f)));
   EXPECT_TRUE(Drain(M_ALARM).empty());
 }
@@ -283,15 +282,15 @@ TEST_F(Temp, ServesLocalReadingsToTheUnitsThatAsked)
   Receive(0x0A000002, GMSG_ID_TEMP_REQUEST_DATA, 1, 64);  // channel 1 of that unit, transducer
   Receive(0x0A000003, GMSG_ID_TEMP_REQUEST_DATA, 1, 65);  // auxiliary: not sent for the transducer
   Raw(Counts(511));
-  ASSERT_EQ(g_sent.size(), 1u);
-  EXPECT_EQ(g_sent[0].ip, 0x0A000002u);
-  EXPECT_EQ(g_sent[0].id, (U32)GMSG_ID_TEMP_RECEIVE_DATA);
-  EXPECT_EQ(g_sent[0].word1, 64u);
-  EXPECT_EQ(g_sent[0].word2, Bits(T_TEMP_fTemperatureOfCounts(Counts(511))));
+  ASSERT_EQ(g_tempSent.size(), 1u);
+  EXPECT_EQ(g_tempSent[0].ip, 0x0A000002u);
+  EXPECT_EQ(g_tempSent[0].id, (U32)GMSG_ID_TEMP_RECEIVE_DATA);
+  EXPECT_EQ(g_tempSent[0].word1, 64u);
+  EXPECT_EQ(g_tempSent[0].word2, Bits(T_TEMP_fTemperatureOfCounts(Counts(511))));
   Receive(0x0A000002, GMSG_ID_TEMP_REQUEST_DATA, 0, 64);  // unregistered
-  g_sent.clear();
+  g_tempSent.clear();
   Raw(Counts(511));
-  EXPECT_TRUE(g_sent.empty());
+  EXPECT_TRUE(g_tempSent.empty());
 }
 
 TEST_F(Temp, FailedSendsDropTheClientOnlyAfterElevenInARow)
@@ -300,9 +299,9 @@ TEST_F(Temp, FailedSendsDropTheClientOnlyAfterElevenInARow)
   Receive(0x0A000002, GMSG_ID_TEMP_REQUEST_DATA, 1, 0);
   g_sendOk = false;
   for (int i = 0; i < 12; ++i) Raw(Counts(511));
-  EXPECT_EQ(g_sent.size(), 12u);  // the twelfth failure drops it
+  EXPECT_EQ(g_tempSent.size(), 12u);  // the twelfth failure drops it
   Raw(Counts(511));
-  EXPECT_EQ(g_sent.size(), 12u);
+  EXPECT_EQ(g_tempSent.size(), 12u);
 }
 
 TEST_F(Temp, ReadingsFromServersLandInTheirChannelAndBadUserDataIsDropped)
@@ -341,12 +340,12 @@ TEST_F(Temp, ReRegisteringFirstUnregistersAndLostServersAreReported)
   };
   reg(0x0A000005, 128);
   reg(0x0A000006, 128);
-  ASSERT_EQ(g_sent.size(), 3u);
-  EXPECT_EQ(g_sent[0].ip, 0x0A000005u);
-  EXPECT_EQ(g_sent[0].word1, 1u);
-  EXPECT_EQ(g_sent[1].ip, 0x0A000005u);  // leave the old server first
-  EXPECT_EQ(g_sent[1].word1, 0u);
-  EXPECT_EQ(g_sent[2].ip, 0x0A000006u);
+  ASSERT_EQ(g_tempSent.size(), 3u);
+  EXPECT_EQ(g_tempSent[0].ip, 0x0A000005u);
+  EXPECT_EQ(g_tempSent[0].word1, 1u);
+  EXPECT_EQ(g_tempSent[1].ip, 0x0A000005u);  // leave the old server first
+  EXPECT_EQ(g_tempSent[1].word1, 0u);
+  EXPECT_EQ(g_tempSent[2].ip, 0x0A000006u);
   EXPECT_TRUE(T_TEMP_GMSG_bMonitorActive(2));
   auto slp = Drain(M_SLPCLIENT);
   EXPECT_EQ(slp.size(), 2u);
@@ -380,7 +379,7 @@ TEST_F(Temp, DisconnectedClientIsDroppedAndRemovedFromAlarmPeers)
   ASSERT_EQ(mail.size(), 1u);
   EXPECT_EQ(mail[0].first, CMD_ID_ALARM_ADD_PEER);
   Raw(Counts(511));
-  EXPECT_TRUE(g_sent.empty());
+  EXPECT_TRUE(g_tempSent.empty());
 }
 
 TEST_F(Temp, ChannelFollowsTheLocalSensorNamedByThisUnitsMac)

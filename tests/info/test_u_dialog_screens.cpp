@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Reviewed screenshots of what the dialog toolkit and the readouts draw: a confirmation, a local
 // dialog with a message block, the alarm box over a notification bar, the message pop-up, and
 // the chart-instrument view with its box column, compass tape and cross-track strip.
@@ -14,7 +13,7 @@
 #include "u_convert.h"
 #include "u_dialog.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_uDialogScreensEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 // The navigation task's man-overboard state, as the test sets it through the info seam.
 static bool s_bMob = false;
@@ -22,7 +21,7 @@ static BOOLEAN s_isMOBInProgress(void) { return s_bMob; }
 
 namespace {
 
-const COLOR kSea = 0x2A8F;  // a blue picture behind the dialogs
+const COLOR kDialogSea = 0x2A8F;  // a blue picture behind the dialogs
 
 class Screens : public ::testing::Test {
  protected:
@@ -43,7 +42,7 @@ class Screens : public ::testing::Test {
 
 TEST_F(Screens, Confirmation)
 {
-  Canvas page(800, 480, kSea);
+  Canvas page(800, 480, kDialogSea);
   U_DIALOG_vDrawDialogWithConfirm(page.bmp, "Delete Waypoint",
                                   "Delete the selected waypoint? This cannot be undone, and routes that use it lose "
                                   "the point.",
@@ -54,7 +53,7 @@ TEST_F(Screens, Confirmation)
 
 TEST_F(Screens, LocalDialogAndMessageBlock)
 {
-  Canvas page(800, 480, kSea);
+  Canvas page(800, 480, kDialogSea);
   U_DIALOG_vDrawLocalDialogWithConfirm(page.bmp, nullptr, "Sonar paused in this pane", Font(), "Back", "Resume",
                                        JUSTIFICATION_CENTER, JUSTIFICATION_TOP_CENTER, TRUE, TRUE, FALSE, 0, 400, 799,
                                        nullptr, nullptr, nullptr);
@@ -67,7 +66,7 @@ TEST_F(Screens, LocalDialogAndMessageBlock)
 
 TEST_F(Screens, AlarmBoxAndNotificationBar)
 {
-  Canvas page(800, 480, kSea);
+  Canvas page(800, 480, kDialogSea);
   U_DIALOG_vDrawDialogAlarm(page.bmp, "Shallow Water Alarm\\n Depth is below 2.0 m");
   U_DIALOG_vDrawDialogGenericNotificationWithIcon(page.bmp, "Incoming call: Harbour Office", ICON_INCOMING_PHONE_CALL);
   EXPECT_TRUE(GOLDEN_Matches(page.bmp, "alarm_and_notification"));
@@ -75,7 +74,7 @@ TEST_F(Screens, AlarmBoxAndNotificationBar)
 
 TEST_F(Screens, TextMessagePopup)
 {
-  Canvas page(800, 480, kSea);
+  Canvas page(800, 480, kDialogSea);
   LINEOFTEXT lines[MAX_LINES_OF_TEXT];
   const char* text = "Meet at the north buoy at six. Bring the spare battery and the big net, the fish are biting.";
   const U8 n = (U8)U_DIALOG_u16ExtractTextIntoLines(text, lines, Font(), 326, FALSE);
@@ -109,7 +108,7 @@ TEST_F(Screens, ChartInstrumentViewWithBoxes)
   T_INFO_vHandleMail(&m.Header);
   m.Header.Cmd = CMD_ID_NEW_DATA, m.FourCharId = FCC("SDBO"), m.dbValue.u32Val = DATA_BOXES_ON;
   T_INFO_vHandleMail(&m.Header);
-  Canvas page(800, 480, kSea);
+  Canvas page(800, 480, kDialogSea);
   WINDOW_SPECIFICATION w = {};
   w.currentLayer = CHART_INSTRUMENT_VIEW_PRIORITY;
   w.u32User = 64;
@@ -127,7 +126,7 @@ TEST_F(Screens, BigDigitView)
   Float(FCC("IDEP"), 45.72f, D_DEPTH);
   Float(FCC("ITMP"), 12.0f, D_TEMPERATURE);
   Float(FCC("ISPD"), 2.3f, D_SPEED);
-  Canvas page(800, 480, kSea);
+  Canvas page(800, 480, kDialogSea);
   WINDOW_SPECIFICATION w = {};
   w.currentLayer = ZORB_DIGIT_VIEW_PRIORITY;
   T_INFO_vDrawInfoLayer_Instrumentation_SonarView(page.bmp, &w);
@@ -153,7 +152,7 @@ TEST_F(Screens, ManOverboardBarAnd360CursorReadout)
   T_INFO_vHandleMail(&m.Header);
   T_INFO_SEAM_vSetMOBInProgress(s_isMOBInProgress);
   s_bMob = true;
-  Canvas page(800, 480, kSea);
+  Canvas page(800, 480, kDialogSea);
   WINDOW_SPECIFICATION w = {};
   w.currentLayer = SONAR_PPI_DISPLAY_VIEW_PRIORITY;
   T_INFO_vDrawInfoLayer_Instrumentation_Common(page.bmp, &w, fcidSelectionNavigation, 5);

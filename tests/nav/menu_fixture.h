@@ -26,7 +26,7 @@ struct Item {
   const ICON* icon;
 };
 
-inline std::string Pane(S32 view, S32 split) { return "hot:" + std::to_string(view) + "/" + std::to_string(split); }
+inline std::string HotPane(S32 view, S32 split) { return "hot:" + std::to_string(view) + "/" + std::to_string(split); }
 
 inline std::vector<Item> Items(const std::vector<nav_mail::Mail>& all)
 {
@@ -40,7 +40,7 @@ inline std::vector<Item> Items(const std::vector<nav_mail::Mail>& all)
                           : a.pSubMenuName                            ? std::string("sub:") + a.pSubMenuName[0]
                           : a.pInfoMenuName                           ? std::string("info:") + a.pInfoMenuName[0]
                           : a.pTabMenuName ? std::string("tabbed:") + a.pTabMenuName[0] + "/" + a.descriptor.pTabMenuTab[0]
-                                           : Pane(a.view, a.splitType);
+                                           : HotPane(a.view, a.splitType);
       Item it{false, a.descriptor.pMenuName[0], place, a.descriptor, {}, a.pMenuIcon};
       if (a.descriptor.control == M_ACTION_LIST) {
         const M_ACTION_LIST_PARAMETERS& l = a.descriptor.parameters.actionList;
@@ -53,7 +53,7 @@ inline std::vector<Item> Items(const std::vector<nav_mail::Mail>& all)
                           : r.pTabName                                  ? std::string("tab:") + r.pTabName[0]
                           : r.pSubMenuName                              ? std::string("sub:") + r.pSubMenuName[0]
                           : r.pTabMenuName ? std::string("tabbed:") + r.pTabMenuName[0] + "/" + r.pTabMenuTab[0]
-                                           : Pane(r.view, r.splitType);
+                                           : HotPane(r.view, r.splitType);
       out.push_back({true, r.pMenuName ? r.pMenuName[0] : "", place, {}, {}, nullptr});
     }
   }

@@ -27,6 +27,15 @@
 
 namespace overlay_test {
 
+// The position the overlay tests' panes are centred on.
+inline const POINT kCentre{-9000000, 5600000};
+
+// A 16-bit colour of 8-bit red, green and blue.
+constexpr COLOR C565(unsigned r, unsigned g, unsigned b) { return (COLOR)((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)); }
+
+// The water colour the tests' charts are filled with.
+inline constexpr COLOR kWater = 0x6D7F;
+
 // A stored track in flash, where the overlay loads it from, and its header in the store, which
 // the visible-track scan reads.
 inline void StoreTrack(const TRACK_V3* pTrack, int n, U32 u32Style, U32 u32Color)

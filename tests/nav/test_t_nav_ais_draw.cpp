@@ -16,11 +16,9 @@ using namespace overlay_test;
 
 namespace {
 
-const POINT kCentre{-9000000, 5600000};
 const U32 kNow = 500000;
-constexpr COLOR C565(unsigned r, unsigned g, unsigned b) { return (COLOR)((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)); }
 const COLOR kGrey = C565(140, 140, 140), kRed = C565(230, 20, 20), kRing = C565(10, 10, 10), kCross = C565(255, 40, 0);
-const COLOR kCargo = C565(20, 160, 40), kTug = C565(240, 130, 0), kLabel = 0x0000, kWater = 0x6D7F;
+const COLOR kCargo = C565(20, 160, 40), kTug = C565(240, 130, 0), kLabel = 0x0000;
 
 ais_DeviceInfo Ship(POINT mm, U8 type, U32 mmsi = 366000001)
 {

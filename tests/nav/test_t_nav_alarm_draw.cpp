@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Alarm limits: the drift circle, the arrival circle by who navigates, the corridor after a
 // restart of the leg, what a man overboard hides, and the sweep split radar's floating arcs.
 #include <math.h>
@@ -10,8 +9,6 @@
 using namespace overlay_test;
 
 namespace {
-
-const POINT kCentre{-9000000, 5600000};
 
 class NavAlarmLimits : public Overlay {
  protected:

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Chart menus as the menu task receives them: the "QZ Chart" and "Chart" items by map source
 // and cards, the settings menus of the vector chart and the items that follow their controlling
 // item, the lake-chart menus, lake lists, "Chart Info" and the info key.
@@ -149,7 +148,7 @@ TEST_F(ChartMenus, VectorCardPresetItemsAndQuickSelectors)
   EXPECT_TRUE(AddedAt(items, "Restore Navigation Preset", "tab:QZ Chart"));
   EXPECT_TRUE(AddedAt(items, "Dynamic Tides/Currents", "tab:Chart"));
   EXPECT_TRUE(AddedAt(items, "Symbol", "tab:Chart"));
-  EXPECT_TRUE(AddedAt(items, "Right Pane Chart Preset", Pane(CHART_PLUS_CHART_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW)));
+  EXPECT_TRUE(AddedAt(items, "Right Pane Chart Preset", HotPane(CHART_PLUS_CHART_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW)));
   EXPECT_EQ(Count(items, "Chart Preset"), NAV_VIEWS_COUNT) << "the tab item and every other pane";
   const Item* objects = AddedAt(items, "Navaids", "tabbed:Chart Objects/Navigation");
   ASSERT_NE(objects, nullptr);
@@ -196,7 +195,7 @@ TEST_F(ChartMenus, PaletteAndContourItems)
     EXPECT_TRUE(sub.count("Contour Max Range"));
     const auto quick = Added(items, "Depth Color Palette");
     EXPECT_EQ(quick.size(), (size_t)NAV_VIEWS_COUNT - 1);
-    for (const Item* q : quick) EXPECT_NE(q->place, Pane(CHART_PLUS_CHART_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW));
+    for (const Item* q : quick) EXPECT_NE(q->place, HotPane(CHART_PLUS_CHART_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW));
   }
   Notify("SDY0", 2);
   EXPECT_EQ(Removed(Take(), "Blue Palette Colors"), 1);
@@ -331,7 +330,7 @@ TEST_F(ChartMenus, LakeChartMenusByRecordsAndSlots)
   for (const char* t : {"Base Layer", "Overlay Options", "Base/Overlay Reset", "Lake List", "Contour Lines"})
     EXPECT_TRUE(qz.count(t)) << t;
   EXPECT_TRUE(At(items, "sub:Overlay Options").count("Overlay Transparency"));
-  EXPECT_TRUE(AddedAt(items, "Overlay Options", Pane(CHART_PLUS_CHART_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW)));
+  EXPECT_TRUE(AddedAt(items, "Overlay Options", HotPane(CHART_PLUS_CHART_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW)));
   T_NAV_vSetupTarnvaleMenus(FALSE);
   items = Take();
   for (const char* t : {"Base Layer", "Contour Lines", "Base/Overlay Reset", "Lake List"}) EXPECT_EQ(Removed(items, t), 1) << t;

@@ -13,7 +13,7 @@
 namespace overlay_test {
 namespace {
 
-const POINT kCentre = {-9350309, 4030779};
+const POINT kCorvio = {-9350309, 4030779};
 
 class CorvioDraw : public Overlay {
  protected:
@@ -23,7 +23,7 @@ class CorvioDraw : public Overlay {
     T_NAV_CORVIO_NBR_vReset();
     T_NAV_CORVIO_FTC_vResetForTest();
     T_NAV_CORVIO_CIRCLE_vResetForTest();
-    SetPosition(kCentre);
+    SetPosition(kCorvio);
   }
   void TearDown() override
   {
@@ -36,7 +36,7 @@ class CorvioDraw : public Overlay {
   static void PlanCircle(double radius, S32 northEast = 60)
   {
     SetFloat("IHDG", 0.0f);
-    const POINT centre = {kCentre.x + northEast, kCentre.y + northEast};
+    const POINT centre = {kCorvio.x + northEast, kCorvio.y + northEast};
     ASSERT_TRUE(T_NAV_bInitializeCircleMode(&centre));
     ASSERT_TRUE(T_NAV_bUpdateCircleModeRaidus(radius, FALSE, &g_NAV_CircleModePlanning, TRUE));
   }
@@ -63,7 +63,7 @@ class CorvioDraw : public Overlay {
   }
   static void Choice(FTC_CONTOUR_SELECT* s, S32 east)
   {
-    POINT pts[2] = {{kCentre.x + east, kCentre.y - 100}, {kCentre.x + east, kCentre.y + 100}};
+    POINT pts[2] = {{kCorvio.x + east, kCorvio.y - 100}, {kCorvio.x + east, kCorvio.y + 100}};
     T_NAV_CORVIO_vSetSelection(s, pts, 2);
   }
 };
@@ -73,13 +73,13 @@ TEST_F(CorvioDraw, ContourChoicesInTheOptionColoursButNotAtThePointOfSale)
   g_NAV_tFTCData.s32FtcType = FTC_TYPE_ENGINE;
   Choice(&g_NAV_tFtcDPLContourSelect1, -50);
   Choice(&g_NAV_tFtcDPLContourSelect2, 50);
-  Pane p(13, kCentre);
+  Pane p(13, kCorvio);
   p.Draw();
   EXPECT_GT(p.Count(Corvio(21)), 50);
   EXPECT_GT(p.Count(Corvio(22)), 50);
   SetU32("CCST", STATE_POINT_OF_SALE);
   SetBool("IPCG", true);
-  Pane pos(13, kCentre);
+  Pane pos(13, kCorvio);
   pos.Draw();
   EXPECT_EQ(pos.Count(Corvio(21)), 0);
 }
@@ -93,8 +93,8 @@ TEST_F(CorvioDraw, NavigatedRingIsLeftOutUnderThreePixels)
     bool ring;
   };
   for (const Case c : {Case{13, 30.0, true}, Case{19, 30.0, false}, Case{12, 30.0, true}, Case{12, 2.0, false}}) {
-    T_NAV_vUpdateNetworkPatternMode(0, 1, 0, 0, c.radius, kCentre.x, kCentre.y);
-    Pane p(c.level, kCentre);
+    T_NAV_vUpdateNetworkPatternMode(0, 1, 0, 0, c.radius, kCorvio.x, kCorvio.y);
+    Pane p(c.level, kCorvio);
     const S32 r = T_NAV_CORVIO_s32RadiusPixels(&p.v, c.radius);
     EXPECT_EQ(r >= 3, c.ring) << c.level << " radius " << r;
     p.Draw();
@@ -110,9 +110,9 @@ TEST_F(CorvioDraw, PlannedCircleHalvesFromTheListsOrAsPixelArcs)
 {
   PlanCircle(30.0);
   for (S32 level : {13, 12}) {
-    Pane p(level, kCentre);
+    Pane p(level, kCorvio);
     p.Draw();
-    POINT z = NAV_ptRelative(&p.v, POINT{kCentre.x + 60, kCentre.y + 60});
+    POINT z = NAV_ptRelative(&p.v, POINT{kCorvio.x + 60, kCorvio.y + 60});
     T_NAV_vToPixel(&p.v, &z, FALSE);
     const auto second = Centroid(p, Corvio(22)), first = Centroid(p, Corvio(21));
     EXPECT_GT(p.Count(Corvio(22)), 20) << level;
@@ -125,7 +125,7 @@ TEST_F(CorvioDraw, PlannedCircleHalvesFromTheListsOrAsPixelArcs)
   SetU32("CCST", STATE_POINT_OF_SALE);
   SetBool("IPCG", true);
   for (S32 level : {13, 12}) {
-    Pane p(level, kCentre);
+    Pane p(level, kCorvio);
     p.Draw();
     EXPECT_EQ(p.Count(Corvio(21)) + p.Count(Corvio(22)), 0) << level;
   }
@@ -159,8 +159,8 @@ TEST_F(CorvioDraw, NavigatedCircleStartArrowTurnsWithTheDirection)
     bool west;
   };
   for (const Case c : {Case{13, -1, true}, Case{13, 1, false}, Case{12, -1, true}, Case{12, 1, false}}) {
-    T_NAV_vUpdateNetworkPatternMode(0, c.direction, 0, 0, 30.0, kCentre.x, kCentre.y);
-    Pane p(c.level, kCentre);
+    T_NAV_vUpdateNetworkPatternMode(0, c.direction, 0, 0, 30.0, kCorvio.x, kCorvio.y);
+    Pane p(c.level, kCorvio);
     p.Draw();
     const auto [left, right] = ArrowLeftRight(p, 400);
     ASSERT_GT(left + right, 50) << c.level;
@@ -174,18 +174,18 @@ TEST_F(CorvioDraw, FollowedContourHasItsApproachLineAndTheRecordingItsLineToTheV
   T_NAV_pAnswers()->bAutopilotSeen = TRUE;
   TRAILIX* t = (TRAILIX*)H_MEMORY_pvCalloc(1, sizeof(TRAILIX));
   t->tHeader.nCount = 2, t->tHeader.u32Color = 19, t->tHeader.u32Style = 1;
-  t->aTrackPoints[0] = POINT{kCentre.x + 80, kCentre.y + 80};
-  t->aTrackPoints[1] = POINT{kCentre.x + 80, kCentre.y + 150};
+  t->aTrackPoints[0] = POINT{kCorvio.x + 80, kCorvio.y + 80};
+  t->aTrackPoints[1] = POINT{kCorvio.x + 80, kCorvio.y + 150};
   T_NAV_CORVIO_vCalculateLLURPoints(t);
-  g_NAV_tNavTrlxData = NAV_TRAILIX_FOLLOW{t, FALSE, NAV_NO_WAYPOINT, 0, TRAILIX_TYPE_FTC, TRUE, kCentre};
-  Pane p(13, kCentre);
+  g_NAV_tNavTrlxData = NAV_TRAILIX_FOLLOW{t, FALSE, NAV_NO_WAYPOINT, 0, TRAILIX_TYPE_FTC, TRUE, kCorvio};
+  Pane p(13, kCorvio);
   p.Draw();
   EXPECT_GT(p.Count(Corvio(19)), 40);
   // Without a fix the recording is still drawn and the error raised.
   g_NAV_tNavTrlxData.eTrlxType = TRAILIX_TYPE_RECORDING;
   t->tHeader.u32Color = 17;
   H_DATABASE_vDeleteEntry(FCC("ILAT"));
-  Pane q(13, kCentre);
+  Pane q(13, kCorvio);
   const std::string log = Logged([&q] { q.Draw(); });
   EXPECT_TRUE(Has(log, "GPS Fix required for this operation"));
   EXPECT_GT(q.Count(Corvio(17)), 20);
@@ -200,7 +200,7 @@ TEST_F(CorvioDraw, Pictures)
 {
   PlanCircle(45.0, 110);
   for (const auto& [level, name] : {std::pair{13, "circle_planned_13"}, std::pair{12, "circle_planned_12"}}) {
-    Pane p(level, kCentre);
+    Pane p(level, kCorvio);
     p.Water();
     p.Draw();
     EXPECT_TRUE(GOLDEN_Matches(p.canvas.bmp, name));
@@ -216,9 +216,9 @@ TEST_F(CorvioDraw, Pictures)
                             Navigated{10, 1, 45, U_STAT_MILES, 9.144, "circle_navigated_10"},
                             Navigated{11, -1, 120, U_METRES, 9.144, "circle_navigated_11"}}) {
     const S32 east = n.level == 13 ? 130 : n.level == 11 ? 40 : 20;
-    T_NAV_vUpdateNetworkPatternMode(0, n.direction, n.start, 0, n.radius, kCentre.x + east, kCentre.y + east / 2);
+    T_NAV_vUpdateNetworkPatternMode(0, n.direction, n.start, 0, n.radius, kCorvio.x + east, kCorvio.y + east / 2);
     SetU32("SUDS", n.units);
-    Pane p(n.level, kCentre);
+    Pane p(n.level, kCorvio);
     p.Water();
     p.Draw();
     EXPECT_TRUE(GOLDEN_Matches(p.canvas.bmp, n.name));
@@ -227,15 +227,15 @@ TEST_F(CorvioDraw, Pictures)
   T_NAV_CORVIO_CIRCLE_vResetForTest();
   g_NAV_CurrentFTCType = FTC_TYPE_NONE;
   T_NAV_pAnswers()->bAutopilotSeen = TRUE;
-  Pane p(12, kCentre);
+  Pane p(12, kCorvio);
   p.Water();
   TRAILIX* t = (TRAILIX*)H_MEMORY_pvCalloc(1, sizeof(TRAILIX));
   t->tHeader.nCount = 6, t->tHeader.u32Color = 19, t->tHeader.u32Style = 1;
-  for (S32 i = 0; i < 6; i++) t->aTrackPoints[i] = POINT{kCentre.x + 60 + 15 * (i % 2), kCentre.y - 80 + 35 * i};
+  for (S32 i = 0; i < 6; i++) t->aTrackPoints[i] = POINT{kCorvio.x + 60 + 15 * (i % 2), kCorvio.y - 80 + 35 * i};
   T_NAV_CORVIO_vCalculateLLURPoints(t);
-  g_NAV_tNavTrlxData = NAV_TRAILIX_FOLLOW{t, FALSE, NAV_NO_WAYPOINT, 2, TRAILIX_TYPE_FTC, TRUE, POINT{kCentre.x - 10, kCentre.y - 30}};
+  g_NAV_tNavTrlxData = NAV_TRAILIX_FOLLOW{t, FALSE, NAV_NO_WAYPOINT, 2, TRAILIX_TYPE_FTC, TRUE, POINT{kCorvio.x - 10, kCorvio.y - 30}};
   p.Draw();
-  for (S32 i = 0; i < 6; i++) t->aTrackPoints[i] = POINT{kCentre.x - 150 + 25 * i, kCentre.y + 70 + 12 * (i % 3)};
+  for (S32 i = 0; i < 6; i++) t->aTrackPoints[i] = POINT{kCorvio.x - 150 + 25 * i, kCorvio.y + 70 + 12 * (i % 3)};
   t->tHeader.u32Color = 17;
   T_NAV_CORVIO_vCalculateLLURPoints(t);
   g_NAV_tNavTrlxData.eTrlxType = TRAILIX_TYPE_RECORDING;

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The highway view: the compass's 17 posts and their labels, shifted by the variation when the
 // heading is magnetic, on a circle of 2^(level - 4) metres; the boat's edge taken afresh every
 // pass; the boat's picture by camera heading and its squash by row; the route during man
@@ -13,7 +12,6 @@ using namespace overlay_test;
 
 namespace {
 
-const POINT kCentre{-9000000, 5600000};
 constexpr S32 kLargePostRows = 24;
 
 struct Highway : Pane {

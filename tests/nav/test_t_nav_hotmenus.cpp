@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Route and waypoint hot menus as the menu task receives them: the route slots of the cursor
 // waypoint, the last saved and travelled route, the last waypoint, "Cursor To", deleting a
 // waypoint in use, the alarm sliders and the GoTo menu's route lists.
@@ -19,7 +18,7 @@ using namespace nav_test;
 
 namespace {
 
-const std::string kPane = Pane(CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
+const std::string kPane = HotPane(CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
 
 class HotMenus : public MenuTest {
  protected:

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The polyline's clipping, track gaps and breadcrumbs, and the Trailix offset arrow's entry.
 #include "overlay_fixture.h"
 #include "t_nav_lines.h"
@@ -6,8 +5,6 @@
 using namespace overlay_test;
 
 namespace {
-
-const POINT kCentre{-9000000, 5600000};
 
 class NavLines : public Overlay {};
 

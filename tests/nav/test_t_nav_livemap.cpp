@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The live depth map on a chart pane: where the map box lands (edges, inverted, degenerate, the
 // date line, no grid), the change flags, the menu throttle, the order of the layers, the
 // "Delete" item and its action; the colour bar and the depth labels drawn on a pane.
@@ -18,8 +17,6 @@
 using namespace overlay_test;
 
 namespace {
-
-const COLOR kWater = 0x6D7F;
 
 class LiveMap : public Overlay {
  protected:

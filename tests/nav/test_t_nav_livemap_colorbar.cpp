@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The live map's colour bar in the corner of a chart pane (which picture, where, its range
 // labels) and the depth labels of the label grid (thinning, upright text, units, the clip edge),
 // with reviewed pictures.
@@ -18,8 +17,6 @@
 using namespace overlay_test;
 
 namespace {
-
-const COLOR kWater = 0x6D7F;
 
 class LiveMapBar : public Overlay {
  protected:

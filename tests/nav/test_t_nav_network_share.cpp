@@ -72,7 +72,7 @@ Bytes Serialized(const G_DATA_TYPE* d, void* pv)
   return b;
 }
 
-WAYPOINT Waypoint(S32 x, S32 y, const char* name)
+WAYPOINT SharedWaypoint(S32 x, S32 y, const char* name)
 {
   WAYPOINT w = {};
   w.u8Status = NAV_STATUS_WAYPOINT;
@@ -87,7 +87,7 @@ TEST(NavShareWire, ImagesAreTheWireBytes)
   NAVRequestDataType request = {1, 0};
   EXPECT_EQ(Serialized(&DT_NAV_REQUEST_DATA, &request), Words({1, 1, 0}));
 
-  WAYPOINT w[2] = {Waypoint(-9000000, 5000000, "DOCK"), Waypoint(7, -8, "TWELVECHARSX")};
+  WAYPOINT w[2] = {SharedWaypoint(-9000000, 5000000, "DOCK"), SharedWaypoint(7, -8, "TWELVECHARSX")};
   w[0].u16Depth = 0x1234;
   w[0].u32DateTime = 0xA1B2C3D4;
   w[1].bHide = 1;
@@ -271,7 +271,7 @@ class NavShare : public NavTask {
   }
   static U16 Mark(S32 x, const char* name)
   {
-    const WAYPOINT w = Waypoint(x, 5000000, name);
+    const WAYPOINT w = SharedWaypoint(x, 5000000, name);
     return T_NAV_nAddWaypoint(&w, FALSE);
   }
   static const WAYPOINT* PeerSlot(U32 slot) { return T_NAV_TWR_pGetNetworkWaypoint(slot, 1); }
@@ -399,7 +399,7 @@ TEST_F(NavShare, OwnChangesGoToEveryDestination)
 
 TEST_F(NavShare, ChangeToAPeersWaypointGoesBackToThatPeer)
 {
-  const WAYPOINT w = Waypoint(1, 2, "B7");
+  const WAYPOINT w = SharedWaypoint(1, 2, "B7");
   vWaypointCallback(kPeerIp, 7, 1, &w, NAV_NETWORK_OP_EDIT);
   EXPECT_TRUE(g_sent.empty());  // not a peer yet
   Status(kPeerIp, GMSG_ID_QZ_NAV_UNKNOWN);
@@ -416,7 +416,7 @@ TEST_F(NavShare, TwelveFailedSendsInARowDropTheTwelfthsDestination)
   Request(b, 1);
   Request(c, 1);
   ASSERT_EQ(Destinations().size(), 2u);
-  const WAYPOINT w = Waypoint(1, 2, "X");
+  const WAYPOINT w = SharedWaypoint(1, 2, "X");
   g_failuresLeft = -1;
   g_sent.clear();
   for (int i = 0; i < 5; i++) vWaypointCallback(0, 0, 1, &w, NAV_NETWORK_OP_EDIT);  // ten failures

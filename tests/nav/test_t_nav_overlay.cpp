@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The chart overlay composition: where items land on the pane, their order, the point-of-sale
 // mode, the 3-D view outline, far and corrupt input, and the reviewed pictures of whole panes.
 #include <algorithm>
@@ -12,8 +11,6 @@
 using namespace overlay_test;
 
 namespace {
-
-const POINT kCentre{-9000000, 5600000};
 
 class NavChartOverlay : public Overlay {};
 

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Perspective drawing: the visible ground area's four tests at their edges, a segment from behind
 // the eye clipped to the edge, breadcrumbs picked by screen row, and the shared-map tile frames
 // only with shared data at 3 to 800 metres a pixel.
@@ -28,9 +27,6 @@ U32 U_SOCIALDATAMNG_u32GetNextChartTile(double* pLatMin, double* pLatMax, double
 }
 
 namespace {
-
-const POINT kCentre{-9000000, 5600000};
-constexpr COLOR C565(unsigned r, unsigned g, unsigned b) { return (COLOR)((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3)); }
 
 // A bird's-eye pane: eye offset E, the horizon row y, k pixels per metre.
 struct BirdsEye : Pane {

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Navigation over the radar and the 360 view: the radar's scale in pixels per metre, no stored
 // tracks in the point-of-sale demo, nothing of the autopilot (nor the anchor waypoint) on a unit
 // that never saw one, the 360 view's waypoints only, and the radar's rhumb distance.
@@ -9,8 +8,6 @@
 using namespace overlay_test;
 
 namespace {
-
-const POINT kCentre{-9000000, 5600000};
 
 // A radar pane: half a pixel per metre, the boat at the centre.
 struct Radar : Pane {

@@ -10,20 +10,20 @@ using namespace overlay_test;
 
 namespace {
 
-const POINT kCentre = {-9350309, 4030779};
+const POINT kTwrCentre = {-9350309, 4030779};
 
 class TwrSelected : public Overlay {};
 
 std::set<std::pair<int, int>> Drawn(const std::vector<U16>& words)
 {
-  Pane p(14, kCentre);
+  Pane p(14, kTwrCentre);
   T_NAV_vDrawChartTwrSelected(&p.v, words.data());
   return p.Changed();
 }
 
 TEST_F(TwrSelected, ListedItemsOverTheVessel)
 {
-  Pane at(14, kCentre);
+  Pane at(14, kTwrCentre);
   const U16 wp = Waypoint(at.At(800, 800), "SEL");
   StoredRoute(3, {wp, Waypoint(at.At(-800, 800))}, "R3");
   const std::set<std::pair<int, int>> vessel = Drawn({0xFFFF, wp});

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The own vessel: its picture by heading and speed, its lines, the limit, the "COG/SOG" mark
 // texts, the orientation labels and the scale-bar steps of each unit.
 #include <string>
@@ -9,8 +8,6 @@
 using namespace overlay_test;
 
 namespace {
-
-const POINT kCentre{-9000000, 5600000};
 
 class NavVessel : public Overlay {
  protected:

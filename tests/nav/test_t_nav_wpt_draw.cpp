@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Waypoint proximity flags: their texts in each distance unit, the ten nearest of more
 // candidates, by the vessel or by the pane centre while the cursor is active; labels of wide names.
 #include "overlay_fixture.h"
@@ -8,8 +7,6 @@
 using namespace overlay_test;
 
 namespace {
-
-const POINT kCentre{-9000000, 5600000};
 
 class NavProximityFlags : public Overlay {};
 

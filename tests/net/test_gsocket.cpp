@@ -23,14 +23,13 @@
 #include "h_memory.h"
 #include "hp_udp.h"
 #include "l_mutex.h"
+#include "net_address.h"
 #include "net_namespace.h"
 
 namespace {
 
 using net_test::PEER_IP;
 using net_test::UNIT_IP;
-
-U32 Addr(const char* text) { return HP_UDP_u32ParseAddress(text); }
 
 int OpenDescriptors()
 {

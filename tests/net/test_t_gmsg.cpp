@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The message tasks at work: the message task and the socket task run as the table tasks 46 and
 // 47 in the test program's own network namespace; the test thread owns the mailboxes (it reads
 // their mail and hands it back for dispatch), and raw sockets from the other end of the veth
@@ -22,6 +21,7 @@
 #include "h_memory.h"
 #include "hp_udp.h"
 #include "l_mutex.h"
+#include "net_address.h"
 #include "net_deadline.h"
 #include "net_namespace.h"
 #include "t_gmsg.h"
@@ -34,26 +34,17 @@ namespace {
 using net_test::PEER_IP;
 using net_test::UNIT_IP;
 
-U32 Addr(const char* text) { return HP_UDP_u32ParseAddress(text); }
-
-GMSG_ADDRESS At(const char* ip, U16 port)
-{
-  GMSG_ADDRESS a;
-  GMSG_vMakeSocketAddress(&a, Addr(ip), port);
-  return a;
-}
-
 // What the map's handlers saw.
-struct Seen {
+struct StatusSeen {
   int calls = 0;
   GMSG_ID_TYPE id = 0;
   GMSG_STATUS status = {};
   bool hadRequest = false;
   GMSG_STATUS request = {};
 };
-Seen g_seen;
+StatusSeen g_seen;
 
-BOOLEAN OnStatus(MBOX, GMSG_INFO* m, void*, void*)
+BOOLEAN OnStatusSeen(MBOX, GMSG_INFO* m, void*, void*)
 {
   ++g_seen.calls;
   g_seen.id = m->pMsgHeader->u32MsgId;
@@ -70,10 +61,10 @@ BOOLEAN OnTest(MBOX, GMSG_INFO* m, void*, void*)
   return TRUE;
 }
 
-const GMSG_MAP_INFO kMap[] = {{GMSG_ID_STATUS, OnStatus, &DT_GMSG_STATUS, nullptr, nullptr},
+const GMSG_MAP_INFO kMap[] = {{GMSG_ID_STATUS, OnStatusSeen, &DT_GMSG_STATUS, nullptr, nullptr},
                               {GMSG_ID_TEST, OnTest, nullptr, nullptr, nullptr},
                               {0, nullptr, nullptr, nullptr, nullptr}};
-const GMSG_MAP_INFO kStatusOnly[] = {{GMSG_ID_STATUS, OnStatus, &DT_GMSG_STATUS, nullptr, nullptr},
+const GMSG_MAP_INFO kStatusOnly[] = {{GMSG_ID_STATUS, OnStatusSeen, &DT_GMSG_STATUS, nullptr, nullptr},
                                      {0, nullptr, nullptr, nullptr, nullptr}};
 
 // The other unit's end: raw TCP from the peer address.

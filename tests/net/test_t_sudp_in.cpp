@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The UDP receive task: messages put together again from the send task's segments (in order,
 // out of order, lost, repeated, overtaken and malformed segments as real bytes), plain
 // datagrams, delivery raw or composed, and the slots' registration, in a network namespace of
@@ -21,11 +20,11 @@
 
 namespace {
 
-using Bytes = std::vector<U8>;
+using Octets = std::vector<U8>;
 
-Bytes Message(U32 length)
+Octets SudpMessage(U32 length)
 {
-  Bytes b(length);
+  Octets b(length);
   for (U32 i = 0; i < length; ++i) b[i] = (U8)(i * 7 + 3);
   return b;
 }
@@ -36,9 +35,9 @@ void Put32(U8* p, U32 v)
 }
 
 // One segment as the send task writes it: sequence, part, part count, length, 1,024 bytes.
-Bytes Segment(U32 sequence, U32 part, U32 parts, U32 length, const Bytes& message)
+Octets Segment(U32 sequence, U32 part, U32 parts, U32 length, const Octets& message)
 {
-  Bytes s(SUDP_SEGMENT_BYTES, 0);
+  Octets s(SUDP_SEGMENT_BYTES, 0);
   Put32(&s[0], sequence);
   Put32(&s[4], part);
   Put32(&s[8], parts);
@@ -106,9 +105,9 @@ class UdpReceive : public testing::Test {
     return -1;
   }
   // The messages delivered to the raw slots' mailbox, in order.
-  static std::vector<Bytes> Delivered()
+  static std::vector<Octets> Delivered()
   {
-    std::vector<Bytes> out;
+    std::vector<Octets> out;
     while (RTXCMSG* m = L_MBOX_Receive(M_GMSG_TEST)) {
       auto* r = (MSG_SUDP_IN_RECEIVE*)m;
       EXPECT_EQ(r->GenericMessage.Cmd, CMD_ID_SUDP_IN_RECEIVE);
@@ -118,7 +117,7 @@ class UdpReceive : public testing::Test {
     }
     return out;
   }
-  static void Feed(int slot, const Bytes& datagram)
+  static void Feed(int slot, const Octets& datagram)
   {
     testing::internal::CaptureStdout();
     T_SUDP_IN_vProcessDatagram((U32)slot, datagram.data(), (U32)datagram.size());
@@ -128,12 +127,12 @@ class UdpReceive : public testing::Test {
 
 TEST_F(UdpReceive, SegmentsArePutTogetherAgainOrDropped)
 {
-  const Bytes m2500 = Message(2500), m1024 = Message(1024), m1025 = Message(1025), m2000 = Message(2000);
-  auto seg = [](U32 seq, U32 part, U32 parts, const Bytes& m) { return Segment(seq, part, parts, (U32)m.size(), m); };
+  const Octets m2500 = SudpMessage(2500), m1024 = SudpMessage(1024), m1025 = SudpMessage(1025), m2000 = SudpMessage(2000);
+  auto seg = [](U32 seq, U32 part, U32 parts, const Octets& m) { return Segment(seq, part, parts, (U32)m.size(), m); };
   struct Case {
     const char* name;
-    std::vector<Bytes> datagrams;
-    std::vector<Bytes> delivered;
+    std::vector<Octets> datagrams;
+    std::vector<Octets> delivered;
   } cases[] = {
       {"2,500 bytes in order", {seg(1, 0, 3, m2500), seg(1, 1, 3, m2500), seg(1, 2, 3, m2500)}, {m2500}},
       {"parts 0, 2, 1", {seg(1, 0, 3, m2500), seg(1, 2, 3, m2500), seg(1, 1, 3, m2500)}, {m2500}},
@@ -147,8 +146,8 @@ TEST_F(UdpReceive, SegmentsArePutTogetherAgainOrDropped)
        {m2000}},
       {"a later part of another message", {seg(9, 0, 3, m2500), seg(10, 1, 3, m2500), seg(9, 1, 3, m2500)}, {}},
       {"a part number beyond the part count", {seg(11, 0, 3, m2500), seg(11, 5, 3, m2500), seg(11, 1, 3, m2500)}, {}},
-      {"a 1,000-byte datagram", {Bytes(1000, 1)}, {}},
-      {"a 1,041-byte datagram", {Bytes(1041, 1)}, {}},
+      {"a 1,000-byte datagram", {Octets(1000, 1)}, {}},
+      {"a 1,041-byte datagram", {Octets(1041, 1)}, {}},
       {"part count 0", {Segment(12, 0, 0, 100, m2500)}, {}},
       {"a length the parts cannot hold", {Segment(13, 0, 1, 2000, m2000)}, {}},
       {"more parts than a message may have", {Segment(14, 0, SUDP_MAX_PARTS + 1, 100, m2500)}, {}},
@@ -158,7 +157,7 @@ TEST_F(UdpReceive, SegmentsArePutTogetherAgainOrDropped)
     Register(port, 1, 1, 2);
     const int slot = SlotOf(port);
     ASSERT_GE(slot, 0);
-    for (const Bytes& d : c.datagrams) Feed(slot, d);
+    for (const Octets& d : c.datagrams) Feed(slot, d);
     EXPECT_EQ(Delivered(), c.delivered);
     Register(port, 0, 0, 0, "0", false);  // a plain slot is found by its port
     EXPECT_EQ(SlotOf(port), -1);
@@ -173,18 +172,18 @@ TEST_F(UdpReceive, AMessageOverTheSocketsArrivesWholeRawOrComposed)
   ASSERT_GE(SlotOf((U16)(port + 1)), 0);
   GSOCKET out = {-1, {}, 0, FALSE, FALSE};
   ASSERT_TRUE(GSOCKET_bCreateUdp(&out, HP_UDP_u32ParseAddress(net_test::PEER_IP), 0, TRUE, 0, FALSE));
-  const Bytes message = Message(2500);
+  const Octets message = SudpMessage(2500);
   const GSOCKET_ADDRESS to = {HP_UDP_u32ParseAddress(net_test::UNIT_IP), port, 0, 0};
   EXPECT_EQ(T_SUDP_OUT_s32SudpSend(message.data(), (U32)message.size(), 40, &out, &to), 0);
-  const Bytes plain = Message(300);
+  const Octets plain = SudpMessage(300);
   const GSOCKET_ADDRESS toPlain = {to.u32Address, (U32)(port + 1), 0, 0};
   EXPECT_TRUE(GMSG_bSendSocketUDP(&out, plain.data(), (U32)plain.size(), &toPlain));
-  std::vector<Bytes> got;
+  std::vector<Octets> got;
   for (int round = 0; round < 50 && got.empty(); ++round) {
     T_SUDP_IN_vRound(100);
     got = Delivered();
   }
-  EXPECT_EQ(got, std::vector<Bytes>{message});
+  EXPECT_EQ(got, std::vector<Octets>{message});
   // The plain slot carries composed messages: they go to the message task for its mailbox.
   RTXCMSG* m = nullptr;
   for (int round = 0; round < 50 && !m; ++round) {
@@ -195,7 +194,7 @@ TEST_F(UdpReceive, AMessageOverTheSocketsArrivesWholeRawOrComposed)
   auto* ext = (MSG_GMSG_NEW_MESSAGE_EXT*)m;
   EXPECT_EQ(ext->GenericMessage.Cmd, CMD_ID_GMSG_NEW_MESSAGE_EXT);
   EXPECT_EQ(ext->Mailbox, (MBOX)M_GMSG_TEST);
-  EXPECT_EQ(Bytes(ext->cpMessageBody, ext->cpMessageBody + ext->u32MessageLength), plain);
+  EXPECT_EQ(Octets(ext->cpMessageBody, ext->cpMessageBody + ext->u32MessageLength), plain);
   H_MEMORY_vFree(ext->cpMessageBody);
   H_MEMORY_vDumpMail(m);
   GSOCKET_bClose(&out);

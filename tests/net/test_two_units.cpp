@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Two units, each a process with its message tasks in a network namespace of its own, joined by
 // a veth pair: requests and replies cross between them, and a unit that stops is reported as
 // gone. Each case runs in a child program of its own, so that it forks the other unit before
@@ -11,6 +10,7 @@
 #include "h_memory.h"
 #include "hp_udp.h"
 #include "lsvc_fixture.h"
+#include "net_address.h"
 #include "net_deadline.h"
 #include "net_namespace.h"
 #include "t_gmsg.h"
@@ -21,13 +21,6 @@ namespace {
 const char HERE_IP[] = "127.80.0.1";
 const char THERE_IP[] = "127.80.0.2";
 enum { THERE_PORT = 53600, HERE_PORT = 53604 };
-
-GMSG_ADDRESS At(const char* ip, U16 port)
-{
-  GMSG_ADDRESS a;
-  GMSG_vMakeSocketAddress(&a, HP_UDP_u32ParseAddress(ip), port);
-  return a;
-}
 
 void StartUnit()
 {
@@ -61,7 +54,7 @@ struct Status {
 };
 Status g_status;
 
-BOOLEAN OnStatus(MBOX, GMSG_INFO* m, void*, void*)
+BOOLEAN OnPeerStatus(MBOX, GMSG_INFO* m, void*, void*)
 {
   ++g_status.calls;
   g_status.status = *(GMSG_STATUS*)m->pStructMsg;
@@ -95,7 +88,7 @@ bool FirstAnswer(const GMSG_ADDRESS& there)
 
 int RequestsCrossAndAStoppedUnitIsReported()
 {
-  static const GMSG_MAP_INFO map[] = {{GMSG_ID_STATUS, OnStatus, &DT_GMSG_STATUS, nullptr, nullptr},
+  static const GMSG_MAP_INFO map[] = {{GMSG_ID_STATUS, OnPeerStatus, &DT_GMSG_STATUS, nullptr, nullptr},
                                       {0, nullptr, nullptr, nullptr, nullptr}};
   const pid_t there = net_test::StartPeerUnit(HERE_IP, THERE_IP, Serve);
   if (there < 0) return 0;  // no namespaces here: nothing to show

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Network-destination lists: registering, refusing, removing and walking clients.
 #include <gtest/gtest.h>
 

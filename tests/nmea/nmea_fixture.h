@@ -68,6 +68,9 @@ inline bool Exists(const char* key)
 
 inline NMEA_PORT_INFO* Port(GPS_SOURCE_ID id) { return T_NMEA_pGetPortInfo(id); }
 
+// The task's sleep between lines, for tests where no serial-port task drains them.
+inline void NoPause(TICKS) {}
+
 // What the task asked of the serial-port task: command, port and the rate, flag or match character.
 struct UartMail {
   CMD_ID cmd;

@@ -13,7 +13,7 @@
 
 using namespace nmea_test;
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_tNmeaDiagEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 namespace {
 

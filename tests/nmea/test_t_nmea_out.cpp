@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // NMEA 0183 output: the sentences of each step of the rotation, their exact texts for valid
 // and missing data, the talker, and what the enable items suppress.
 #include <string.h>
@@ -17,7 +16,7 @@ using namespace nmea_test;
 
 namespace {
 
-void SetBool(const char* key, BOOLEAN b)
+void SetBoolAndHandle(const char* key, BOOLEAN b)
 {
   H_DATABASE_bUpdateEverythingBoolean(FOURCC(key[0], key[1], key[2], key[3]), b, P_NORMAL, D_UNKNOWN, nullptr,
                                       DB_NEVER_STALE);
@@ -50,8 +49,6 @@ std::string Find(const std::vector<std::string>& lines, const std::string& fmt)
 
 const POINT kDestination = {1000000, -6000000};
 
-void NoPause(TICKS) {}
-
 // A stored waypoint written straight into its store slot.
 void PutWaypoint(U32 index, const char* name, POINT pt)
 {
@@ -69,9 +66,9 @@ class NmeaOutput : public NmeaTask {
     NmeaTask::SetUp();
     T_NMEA_vSetSleepForTest(NoPause);  // no serial-port task drains the lines here
     SetU32("SNTP", 0);
-    SetBool("SNOE", TRUE);
-    SetBool("SNGE", TRUE);
-    SetBool("SNNE", TRUE);
+    SetBoolAndHandle("SNOE", TRUE);
+    SetBoolAndHandle("SNGE", TRUE);
+    SetBoolAndHandle("SNNE", TRUE);
     Transmitted(Q_TRANSMIT_UART2);
     PutWaypoint(3, "HOME", {});
     PutWaypoint(4, "REEF4", kDestination);
@@ -111,8 +108,8 @@ class NmeaOutput : public NmeaTask {
     SetFloat("IXTE", (float)dConvertToInternal(xteNm, D_DISTANCE, U_NAUT_MILES));
     SetFloat("IDTG", (float)dConvertToInternal(1234.5, D_DISTANCE, U_NAUT_MILES));
     SetFloat("IDCV", (float)dConvertToInternal(4.0, D_SPEED, U_KNOTS));
-    SetBool("IACE", FALSE);
-    SetBool("IPPD", TRUE);
+    SetBoolAndHandle("IACE", FALSE);
+    SetBoolAndHandle("IPPD", TRUE);
   }
   // The sentences of one step.
   static std::vector<std::string> Step()
@@ -239,14 +236,14 @@ TEST_F(NmeaOutput, TheEnableItemsSuppressWhatTheyGovern)
   SetU32("INIP", 0);
   for (const std::string& f : Formatters(Rotation())) EXPECT_TRUE(f != "APB" && f != "BWR" && f != "RMB") << f;
   SetU32("INIP", 1);
-  SetBool("SNNE", FALSE);
+  SetBoolAndHandle("SNNE", FALSE);
   for (const std::string& f : Formatters(Rotation())) EXPECT_TRUE(f != "APB" && f != "BWR" && f != "RMB") << f;
-  SetBool("SNGE", FALSE);
+  SetBoolAndHandle("SNGE", FALSE);
   using V = std::vector<std::string>;
   EXPECT_EQ((V{"DPT", "MTW", "DPT", "DPT", "MTW", "DPT"}), Formatters(Rotation())) << "no GPS sentences";
-  SetBool("SNOE", FALSE);
-  SetBool("SNGE", TRUE);
-  SetBool("SNNE", TRUE);
+  SetBoolAndHandle("SNOE", FALSE);
+  SetBoolAndHandle("SNGE", TRUE);
+  SetBoolAndHandle("SNNE", TRUE);
   EXPECT_TRUE(Rotation().empty()) << "output off sends nothing at all";
 }
 

@@ -16,8 +16,6 @@ using namespace nmea_test;
 
 namespace {
 
-void NoPause(TICKS) {}
-
 struct MenuMail {
   CMD_ID cmd;
   DB_TEXT_TABLE tab;

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -16,7 +15,7 @@
 
 namespace {
 
-std::string readFile(const std::string& path)
+std::string readText(const std::string& path)
 {
   std::ifstream f(path, std::ios::binary);
   std::stringstream ss;
@@ -129,7 +128,7 @@ TEST_F(HostPath, GuardRefusesWritesOutsideTheRoot)
   EXPECT_TRUE(HP_bMayWrite((root + "/mnt/./mmc0//x").c_str()));
   EXPECT_TRUE(HP_bMayWrite((root + "/mnt/mmc0/").c_str()));
   std::filesystem::remove_all(outside);
-  EXPECT_NE(readFile(root + "/tmp/host-commands.log").find("refused-write /etc/network/interfaces"), std::string::npos);
+  EXPECT_NE(readText(root + "/tmp/host-commands.log").find("refused-write /etc/network/interfaces"), std::string::npos);
 }
 
 TEST_F(HostPath, ClockAndNetworkCommandsAreOnlyJournaled)
@@ -139,7 +138,7 @@ TEST_F(HostPath, ClockAndNetworkCommandsAreOnlyJournaled)
   EXPECT_EQ(HP_System("/sbin/ifdown eth0"), 0);
   EXPECT_EQ(HP_System("rm -rf /"), 127);
   EXPECT_EQ(HP_System("l anything"), 127);
-  std::string journal = readFile(root + "/tmp/host-commands.log");
+  std::string journal = readText(root + "/tmp/host-commands.log");
   EXPECT_NE(journal.find("journal date -u -s 2026.01.02-03:04:05"), std::string::npos);
   EXPECT_NE(journal.find("refused rm -rf /"), std::string::npos);
 }
@@ -152,7 +151,7 @@ TEST_F(HostPath, ProgramsRunWithMappedArgumentsOnly)
   int status = HP_RunProgram(copy, true, nullptr);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(readFile(root + "/usr/korvel/b.txt"), "card data");
+  EXPECT_EQ(readText(root + "/usr/korvel/b.txt"), "card data");
 
   const char* const escape[] = {"/bin/rm", "-rf", "/mnt/../../etc", nullptr};
   EXPECT_EQ(WEXITSTATUS(HP_RunProgram(escape, true, nullptr)), 127);
@@ -175,14 +174,14 @@ TEST_F(HostPath, DefaultTreeHasTheStandIns)
   struct stat st;
   ASSERT_EQ(stat((root + "/dev/input/event6").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
-  EXPECT_EQ(readFile(root + "/dev/ainput0"), std::string("\x78\x08", 2));  // 2168
-  EXPECT_EQ(readFile(root + "/dev/paddlewheel"), std::string(4, '\0'));
-  EXPECT_EQ(readFile(root + "/sys/module/board_am335x_sabrell/parameters/system_id"), "0");
+  EXPECT_EQ(readText(root + "/dev/ainput0"), std::string("\x78\x08", 2));  // 2168
+  EXPECT_EQ(readText(root + "/dev/paddlewheel"), std::string(4, '\0'));
+  EXPECT_EQ(readText(root + "/sys/module/board_am335x_sabrell/parameters/system_id"), "0");
   EXPECT_NE(stat((root + "/dev/ttyO5").c_str(), &st), 0);
   // A second set-up keeps what a test left.
   std::ofstream(root + "/dev/sonar2") << "transducer=0";
   HP_SetRootWithTree(root.c_str());
-  EXPECT_EQ(readFile(root + "/dev/sonar2"), "transducer=0");
+  EXPECT_EQ(readText(root + "/dev/sonar2"), "transducer=0");
 }
 
 // A root whose parents are missing gets no tree at all: nothing is made outside the root.

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Sonar sharing, settings exchange: a change on a client goes to its server, a server passes a
 // client's change to its other clients, received values follow the wire rules, strangers are
 // ignored, the imaging frequency keys and the CHIRP warning.
@@ -14,7 +13,8 @@ using sonar_test::FetchU32;
 
 namespace {
 
-const U32 SERVER = Ip(10, 0, 0, 5), X = Ip(10, 0, 0, 40), Y = Ip(10, 0, 0, 41), STRANGER = Ip(10, 0, 0, 99);
+const U32 EXCHANGE_SERVER = Ip(10, 0, 0, 5), EXCHANGE_STRANGER = Ip(10, 0, 0, 99);
+const U32 CLIENT_X = Ip(10, 0, 0, 40), CLIENT_Y = Ip(10, 0, 0, 41);
 
 struct Exchange : ::testing::Test {
   Unit unit;
@@ -23,18 +23,18 @@ struct Exchange : ::testing::Test {
 
 TEST_F(Exchange, AClientsChangeGoesToItsServerOncePerConnectedSource)
 {
-  Unit::ShowFrom(SERVER, SONAR_SOURCE_2D);
-  Unit::ShowFrom(SERVER, SONAR_SOURCE_DI);
+  Unit::ShowFrom(EXCHANGE_SERVER, SONAR_SOURCE_2D);
+  Unit::ShowFrom(EXCHANGE_SERVER, SONAR_SOURCE_DI);
   T_N_PING_bControlChangeSend(FCC("YSWA"), 1, 0, nullptr);
-  const auto sent = ChangesOf(FCC("YSWA"), SERVER);
+  const auto sent = ChangesOf(FCC("YSWA"), EXCHANGE_SERVER);
   ASSERT_EQ(sent.size(), 2u) << "2-D and down-looking are connected; side-looking is not";
   EXPECT_EQ(sent[0].Change().advise, 0u);
   EXPECT_EQ(sent[0].port, SERVICE_PORT_QZ_SONAR_BASE);
   Outbox().clear();
   T_N_PING_bControlChangeSend(FCC("YSSV"), 5, 0, nullptr);
   // The network mask alone decides, not the key's sources: a 2-D key goes once per source too.
-  ASSERT_EQ(ChangesOf(FCC("YSSV"), SERVER).size(), 2u);
-  EXPECT_EQ(ChangesOf(FCC("YSSV"), SERVER)[0].Change().value, 4u) << "beam 5 leaves as 4";
+  ASSERT_EQ(ChangesOf(FCC("YSSV"), EXCHANGE_SERVER).size(), 2u);
+  EXPECT_EQ(ChangesOf(FCC("YSSV"), EXCHANGE_SERVER)[0].Change().value, 4u) << "beam 5 leaves as 4";
   Outbox().clear();
   T_N_PING_bControlChangeSend(FCC("QQQQ"), 1, 0, nullptr);
   EXPECT_TRUE(Outbox().empty()) << "a key in no row is not passed on";
@@ -42,14 +42,14 @@ TEST_F(Exchange, AClientsChangeGoesToItsServerOncePerConnectedSource)
 
 TEST_F(Exchange, AClientsChirpChangeMovesItToTheServersOtherStream)
 {
-  Unit::ShowFrom(SERVER, SONAR_SOURCE_2D);
+  Unit::ShowFrom(EXCHANGE_SERVER, SONAR_SOURCE_2D);
   SONAR_STREAM_REQUEST r;
   while (T_N_PING_GMSG_bNextStreamRequest(&r)) {
   }
   // The menu wrote 'YCFE' off; its notification reaches the forwarder first.
   H_DATABASE_bUpdateValueBoolean(FCC("YCFE"), FALSE, P_NORMAL);
   T_N_PING_bControlChangeSend(FCC("YCFE"), 0, 0, nullptr);
-  ASSERT_EQ(ChangesOf(FCC("YCFE"), SERVER).size(), 1u);
+  ASSERT_EQ(ChangesOf(FCC("YCFE"), EXCHANGE_SERVER).size(), 1u);
   ASSERT_TRUE(T_N_PING_GMSG_bNextStreamRequest(&r));
   EXPECT_FALSE(r.bJoin);
   EXPECT_EQ(r.u32Port, 50884u) << "leaves the CHIRP stream";
@@ -62,14 +62,14 @@ TEST_F(Exchange, AClientsChirpChangeMovesItToTheServersOtherStream)
 TEST_F(Exchange, AServerPassesAClientsChangeToTheOthersButNotBack)
 {
   s_u32LocalPingMask = 1;
-  Unit::Request(X, 1, SONAR_SOURCE_2D);
-  Unit::Request(Y, 1, SONAR_SOURCE_2D);
+  Unit::Request(CLIENT_X, 1, SONAR_SOURCE_2D);
+  Unit::Request(CLIENT_Y, 1, SONAR_SOURCE_2D);
   Outbox().clear();
-  ASSERT_TRUE(Unit::Change(X, "YTVG", 7, 0));
+  ASSERT_TRUE(Unit::Change(CLIENT_X, "YTVG", 7, 0));
   EXPECT_EQ(FetchU32(FCC("STVG")), 7u) << "the server writes its local key";
-  EXPECT_TRUE(ChangesOf(FCC("STVG"), X).empty());
-  ASSERT_EQ(ChangesOf(FCC("STVG"), Y).size(), 1u);
-  EXPECT_EQ(ChangesOf(FCC("STVG"), Y)[0].Change().advise, 1u);
+  EXPECT_TRUE(ChangesOf(FCC("STVG"), CLIENT_X).empty());
+  ASSERT_EQ(ChangesOf(FCC("STVG"), CLIENT_Y).size(), 1u);
+  EXPECT_EQ(ChangesOf(FCC("STVG"), CLIENT_Y)[0].Change().advise, 1u);
   Outbox().clear();
   T_N_PING_bControlChangeSend(FCC("SSNF"), 125, 0, nullptr);
   ASSERT_EQ(ChangesOf(FCC("SSNF")).size(), 2u) << "a server's own change reaches every client";
@@ -78,35 +78,35 @@ TEST_F(Exchange, AServerPassesAClientsChangeToTheOthersButNotBack)
 
 TEST_F(Exchange, AClientAppliesItsServersChangesWithTheWireRules)
 {
-  Unit::ShowFrom(SERVER, SONAR_SOURCE_2D);
+  Unit::ShowFrom(EXCHANGE_SERVER, SONAR_SOURCE_2D);
   Put(FCC("YSSV"), 0);
-  ASSERT_TRUE(Unit::Change(SERVER, "SSSV", 4, 1));
+  ASSERT_TRUE(Unit::Change(EXCHANGE_SERVER, "SSSV", 4, 1));
   EXPECT_EQ(FetchU32(FCC("YSSV")), 5u) << "beam 4 arrives as 5 in the network key";
   EXPECT_TRUE(ChangesOf(FCC("YSSV")).empty()) << "advise 1 is applied only";
   Put(FCC("YTVG"), 2);
-  Unit::Change(STRANGER, "STVG", 9, 1);
-  Unit::Change(SERVER, "QQQQ", 9, 1);
+  Unit::Change(EXCHANGE_STRANGER, "STVG", 9, 1);
+  Unit::Change(EXCHANGE_SERVER, "QQQQ", 9, 1);
   EXPECT_EQ(FetchU32(FCC("YTVG")), 2u) << "a unit that is neither server nor client is ignored";
-  Unit::Change(SERVER, "SDIF", 9, 1);
+  Unit::Change(EXCHANGE_SERVER, "SDIF", 9, 1);
   EXPECT_NE(FetchU32(FCC("YDIF")), 9u) << "the server is not ours for the down-looking source";
 }
 
 TEST_F(Exchange, ImagingFrequencyKeys)
 {
-  Unit::ShowFrom(SERVER, SONAR_SOURCE_DI);
+  Unit::ShowFrom(EXCHANGE_SERVER, SONAR_SOURCE_DI);
   Put(FCC("YDIF"), 1);
   H_DATABASE_bUpdateValueBoolean(FCC("SCIC"), TRUE, P_NORMAL);
-  Unit::Change(SERVER, "SSSF", FCC("SSF3"), 1);
+  Unit::Change(EXCHANGE_SERVER, "SSSF", FCC("SSF3"), 1);
   EXPECT_EQ(FetchU32(FCC("YDIF")), 1u) << "ignored while the source is local";
   H_DATABASE_bUpdateValueBoolean(FCC("SCIC"), FALSE, P_NORMAL);
-  Unit::Change(SERVER, "SSSF", FCC("SSF3"), 1);
+  Unit::Change(EXCHANGE_SERVER, "SSSF", FCC("SSF3"), 1);
   EXPECT_EQ(FetchU32(FCC("YDIF")), FCC("SSF3"));
   // A client registered for both imaging sources: the side-looking key wins.
-  Unit::Request(X, 1, SONAR_SOURCE_DI);
-  Unit::Request(X, 1, SONAR_SOURCE_SI);
+  Unit::Request(CLIENT_X, 1, SONAR_SOURCE_DI);
+  Unit::Request(CLIENT_X, 1, SONAR_SOURCE_SI);
   Put(FCC("SDIF"), 1);
   Put(FCC("SSIF"), 1);
-  Unit::Change(X, "YSSF", FCC("SSF2"), 0);
+  Unit::Change(CLIENT_X, "YSSF", FCC("SSF2"), 0);
   EXPECT_EQ(FetchU32(FCC("SSIF")), FCC("SSF2"));
   EXPECT_EQ(FetchU32(FCC("SDIF")), 1u);
 }

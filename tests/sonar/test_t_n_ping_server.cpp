@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Sonar sharing, server side: client registration and the settings hand-over, the ping stream
 // and its sample cap, the depth range clients ask for, failed sends, lost clients, and
 // malformed or unknown messages from peers.

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The processing task as a running task: synthetic pings through its mailbox, the descriptor
 // back on Q_PING before columns are added, the published depths, the best depth of two beams,
 // the depth offset, a sonar switched off, and the bad pings that must not crash it.
@@ -50,14 +49,14 @@ static void TakeColumns(U32, BEAM Beam, U8)
 namespace {
 using test_support::Eventually;
 
-float FetchFloat(FOURCHARID id, float fallback = -99)
+float FetchItemFloat(FOURCHARID id, float fallback = -99)
 {
   F32 v = fallback;
   H_DATABASE_bFetchFloat(id, &v, nullptr, nullptr);
   return v;
 }
 
-void SetFloat(FOURCHARID id, float v)
+void SetItemFloat(FOURCHARID id, float v)
 {
   H_DATABASE_bUpdateEverythingFloat(id, v, P_NORMAL, D_DEPTH, nullptr, DB_NEVER_STALE);
 }
@@ -80,7 +79,7 @@ class ProcessTask : public ::testing::Test {
   }
   void SetUp() override
   {
-    SetFloat(FCC("YDPO"), 0);
+    SetItemFloat(FCC("YDPO"), 0);
     H_DATABASE_bUpdateValueBoolean(FCC("ISEN"), TRUE, P_NORMAL);
     S_DEPTH_vResetForTest();  // the task is idle between tests: every test starts its own bottom track
   }
@@ -123,8 +122,8 @@ TEST_F(ProcessTask, PublishesTheBottomOfASyntheticPingAfterReturningTheDescripto
   Process(p);
   EXPECT_GE(g_queueAtColumns, 1) << "the descriptor was back on Q_PING before columns were added";
   EXPECT_EQ(g_placed, placed + 1);
-  EXPECT_NEAR(FetchFloat(FCC("IDE2")), 10.0, 5 * MetresPerSample());
-  EXPECT_NEAR(FetchFloat(FCC("IDEP")), dConvertToInternal(10.0, D_DEPTH, U_METRES),
+  EXPECT_NEAR(FetchItemFloat(FCC("IDE2")), 10.0, 5 * MetresPerSample());
+  EXPECT_NEAR(FetchItemFloat(FCC("IDEP")), dConvertToInternal(10.0, D_DEPTH, U_METRES),
               dConvertToInternal(0.1, D_DEPTH, U_METRES));
   EXPECT_NEAR(p.d.fDepthMetres, 10.0, 5 * MetresPerSample()) << "the descriptor carries the best depth";
   DB_ATTRIBUTES a = {};
@@ -144,7 +143,7 @@ TEST_F(ProcessTask, PublishesTheBottomOfASyntheticPingAfterReturningTheDescripto
     Ping200(p, 10, 40, 1000 + 100 * i);
     Process(p);
   }
-  EXPECT_NEAR(FetchFloat(FCC("IDE2")), 10.0, 5 * MetresPerSample());
+  EXPECT_NEAR(FetchItemFloat(FCC("IDE2")), 10.0, 5 * MetresPerSample());
 }
 
 TEST_F(ProcessTask, BestDepthOfTwoBeamsFollowsTheHysteresis)
@@ -160,7 +159,7 @@ TEST_F(ProcessTask, BestDepthOfTwoBeamsFollowsTheHysteresis)
     Fill(lf, 12000, SampleOfDepth(180), 30, 250, 60, i + 7);
     Process(lf);
   }
-  EXPECT_NEAR(FetchFloat(FCC("IDE8")), 180.0, 0.3);
+  EXPECT_NEAR(FetchItemFloat(FCC("IDE8")), 180.0, 0.3);
   EXPECT_NEAR(lf.d.fDepthMetres, 20.0, 0.2) << "fresh water: the 200 kHz depth unless the range is deep";
   // The choice itself: against an established 200 kHz depth a short-transmit depth of at most
   // 6 m wins on its sixth valid call; 6.1 m does not count.
@@ -173,20 +172,20 @@ TEST_F(ProcessTask, BestDepthOfTwoBeamsFollowsTheHysteresis)
 TEST_F(ProcessTask, DepthOffsetMovesTheBottomAndAnOffsetPastThePingEmptiesIt)
 {
   SyntheticPing p;
-  SetFloat(FCC("YDPO"), 1.0f);
+  SetItemFloat(FCC("YDPO"), 1.0f);
   Ping200(p, 10, 40, 5000);
   Process(p);
   U32 n = (U32)(1.0f * 2000000.0f / g_u32SpeedOfSoundInWater);
   EXPECT_EQ(p.d.u32NumberOfSamples, 4000 + (n + 13) / 26);
   EXPECT_NEAR(p.d.fDepthOffsetFeet, 3.2808333, 1e-4);
-  EXPECT_NEAR(FetchFloat(FCC("IDE2")), 11.0, 5 * MetresPerSample());
+  EXPECT_NEAR(FetchItemFloat(FCC("IDE2")), 11.0, 5 * MetresPerSample());
   struct Case {
     float offset;
     U32 count;
   };
   for (Case c : {Case{0.03f, 4000}, Case{-0.03f, 4000}, Case{2000.0f, 89000}, Case{-2000.0f, 0}, Case{-70.0f, 319},
                  Case{-80.0f, 0}}) {
-    SetFloat(FCC("YDPO"), c.offset);
+    SetItemFloat(FCC("YDPO"), c.offset);
     Ping200(p, 10, 40, 6000);
     p.d.pu8TvgdData[PING_SAMPLE_BUFFER_BYTES - 1] = 77;
     Process(p);
@@ -234,7 +233,7 @@ TEST_F(ProcessTask, BadPingsAreHandledWithoutACrash)
     Process(p);
     EXPECT_EQ(p.d.u32NumberOfSamples, n);
   }
-  EXPECT_EQ(FetchFloat(FCC("IDE2")), 0.0f) << "no bottom in an empty ping";
+  EXPECT_EQ(FetchItemFloat(FCC("IDE2")), 0.0f) << "no bottom in an empty ping";
   Ping200(p, 10, 40, 8200);
   p.d.u32NumberOfSamples = 200000;  // more than a buffer holds
   Process(p);
@@ -250,7 +249,7 @@ TEST_F(ProcessTask, BadPingsAreHandledWithoutACrash)
   for (FOURCHARID k : {FCC("SSCL"), FCC("YDPO"), FCC("SSZC"), FCC("YSNF"), FCC("CSRB")}) H_DATABASE_vDeleteEntry(k);
   Ping200(p, 10, 40, 8300);
   Process(p);
-  EXPECT_NEAR(FetchFloat(FCC("IDE2")), 10.0, 5 * MetresPerSample()) << "missing settings take their defaults";
+  EXPECT_NEAR(FetchItemFloat(FCC("IDE2")), 10.0, 5 * MetresPerSample()) << "missing settings take their defaults";
   H_DATABASE_bUpdateValueU32(FCC("YSNF"), 0, P_NORMAL);
 }
 
@@ -258,9 +257,9 @@ TEST_F(ProcessTask, DepthIsPublishedAtMostEveryQuarterSecond)
 {
   L_CLOCK_Sleep(260);
   T_N_PROCESS_vUpdateDepthInDatabase(12.0f);
-  EXPECT_NEAR(FetchFloat(FCC("IDEP")), dConvertToInternal(12.0, D_DEPTH, U_METRES), 1e-3);
+  EXPECT_NEAR(FetchItemFloat(FCC("IDEP")), dConvertToInternal(12.0, D_DEPTH, U_METRES), 1e-3);
   T_N_PROCESS_vUpdateDepthInDatabase(13.0f);
-  EXPECT_NEAR(FetchFloat(FCC("IDEP")), dConvertToInternal(12.0, D_DEPTH, U_METRES), 1e-3) << "the second is dropped";
+  EXPECT_NEAR(FetchItemFloat(FCC("IDEP")), dConvertToInternal(12.0, D_DEPTH, U_METRES), 1e-3) << "the second is dropped";
 }
 
 TEST(WaterColumnBoost, NegativeLevelDarkensTheWaterColumnWithATaperIntoTheBottom)

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The beam accumulators: pings merged into a column, the column the history takes (store
 // column, display, zoom and fish), no new data and forced rebuilds, the smoothed depth, the
 // real-time copy, the 360 store, and beams out of range.
@@ -17,10 +16,10 @@
 
 namespace {
 
-struct Ping {
+struct AccumPing {
   std::vector<U8> samples = std::vector<U8>(PING_SAMPLE_BUFFER_BYTES + 1, 0);
   PING_DESCRIPTOR d = {};
-  Ping(BEAM beam, U32 n, U8 level, U32 stamp = 0)
+  AccumPing(BEAM beam, U32 n, U8 level, U32 stamp = 0)
   {
     d.Beam = beam;
     d.pu8TvgdData = samples.data();
@@ -50,7 +49,7 @@ struct Column {
 float MetresOfSamples(U32 s) { return (float)(s * 26) * (float)g_u32SpeedOfSoundInWater * 0.0000005f; }
 
 // Beams 2..4 accumulate their gained samples; beams 0 and 1 the display pass.
-void Place(BEAM b, Ping& p, FISH_TARGET_LIST* fish = nullptr)
+void Place(BEAM b, AccumPing& p, FISH_TARGET_LIST* fish = nullptr)
 {
   if (b <= BEAM_HIGH_FREQUENCY) memcpy(T_N_PROCESS_pu8GetTmpTvgData(), p.samples.data(), p.d.u32NumberOfSamples);
   FISH_TARGET_LIST none = {};
@@ -83,7 +82,7 @@ class Accumulators : public ::testing::Test {
 
 TEST_F(Accumulators, PingsOfDifferentLengthsMergeIntoTheLongerColumn)
 {
-  Ping a(BEAM_SIDE_LEFT, 100, 50, 1000), b(BEAM_SIDE_LEFT, 60, 80, 1100);
+  AccumPing a(BEAM_SIDE_LEFT, 100, 50, 1000), b(BEAM_SIDE_LEFT, 60, 80, 1100);
   a.samples[10] = 200;
   b.samples[10] = 20;
   a.d.Location = {TRUE, 11, 22};
@@ -117,7 +116,7 @@ TEST_F(Accumulators, AColumnWithoutNewPingsIsRebuiltOnlyWhenForced)
 {
   Column col;
   EXPECT_EQ(Take(BEAM_SIDE_RIGHT, &col), ACCUMULATOR_HAD_NO_DATA);
-  Ping p(BEAM_SIDE_RIGHT, 300, 90, 500);
+  AccumPing p(BEAM_SIDE_RIGHT, 300, 90, 500);
   Place(BEAM_SIDE_RIGHT, p);
   ASSERT_EQ(Take(BEAM_SIDE_RIGHT, &col), ACCUMULATOR_HAD_NEW_DATA);
   std::vector<U8> first = col.Samples();
@@ -128,7 +127,7 @@ TEST_F(Accumulators, AColumnWithoutNewPingsIsRebuiltOnlyWhenForced)
   EXPECT_EQ(again.Samples(), first);
   EXPECT_EQ(Take(BEAM_SIDE_RIGHT, &again), ACCUMULATOR_HAD_NO_NEW_DATA) << "a forced rebuild is no new ping";
   // The next ping starts an emptied buffer.
-  Ping q(BEAM_SIDE_RIGHT, 100, 10, 600);
+  AccumPing q(BEAM_SIDE_RIGHT, 100, 10, 600);
   Place(BEAM_SIDE_RIGHT, q);
   ASSERT_EQ(Take(BEAM_SIDE_RIGHT, &col), ACCUMULATOR_HAD_NEW_DATA);
   EXPECT_EQ(col.Samples(), std::vector<U8>(100, 10));
@@ -141,7 +140,7 @@ TEST_F(Accumulators, AColumnWithoutNewPingsIsRebuiltOnlyWhenForced)
 
 TEST_F(Accumulators, TheColumnIsDecimatedIntoTheStoreAndCutForDisplayAndZoom)
 {
-  Ping p(BEAM_LOW_FREQUENCY, 5000, 0);
+  AccumPing p(BEAM_LOW_FREQUENCY, 5000, 0);
   p.Ramp();
   Place(BEAM_LOW_FREQUENCY, p);
   Column col;
@@ -163,7 +162,7 @@ TEST_F(Accumulators, BottomReferencedImagingColumnsStartAtTheBottomAndAreSharpen
 {
   S_TRANSDUCER_vSetCurrentTransducer(SONAR_SOURCE_SI, 5);  // side-imaging: beam 2 overwrites
   T_N_PROCESS_vHandleNewData(FCC("SITM"), 1);
-  Ping p(BEAM_SIDE_LEFT, 1000, 0, 700);
+  AccumPing p(BEAM_SIDE_LEFT, 1000, 0, 700);
   p.Ramp();
   p.d.fDepthMetres = MetresOfSamples(100);
   vOverwriteAccumulator(BEAM_SIDE_LEFT, &p.d);
@@ -187,7 +186,7 @@ TEST_F(Accumulators, BottomReferencedImagingColumnsStartAtTheBottomAndAreSharpen
 
 TEST_F(Accumulators, SmoothedDepthFollowsEighthsAndASimulatedPingResetsIt)
 {
-  Ping p(BEAM_HIGH_FREQUENCY, 100, 10);
+  AccumPing p(BEAM_HIGH_FREQUENCY, 100, 10);
   struct Step {
     U32 depth;
     BOOLEAN simulated;
@@ -213,7 +212,7 @@ TEST_F(Accumulators, TheFishOfAColumnsPingsAreMergedAndHandedOverOnce)
     l.target[0].u8Size = size;
     return l;
   };
-  Ping p(BEAM_LOW_FREQUENCY, 100, 10, 10);
+  AccumPing p(BEAM_LOW_FREQUENCY, 100, 10, 10);
   FISH_TARGET_LIST a = fish(500, FISH_SIZE_SMALL), b = fish(503, FISH_SIZE_LARGE), c = fish(900, FISH_SIZE_SMALL);
   Place(BEAM_LOW_FREQUENCY, p, &a);
   Place(BEAM_LOW_FREQUENCY, p, &b);
@@ -232,7 +231,7 @@ TEST_F(Accumulators, TheFishOfAColumnsPingsAreMergedAndHandedOverOnce)
 TEST_F(Accumulators, ColumnsCarryTheHeadingAndTheNoiseFlag)
 {
   for (FOURCHARID k : {FCC("ICHT"), FCC("IHDC"), FCC("IHDG")}) H_DATABASE_vDeleteEntry(k);
-  Ping p(BEAM_LOW_FREQUENCY, 100, 10, 10);
+  AccumPing p(BEAM_LOW_FREQUENCY, 100, 10, 10);
   Column col;
   Place(BEAM_LOW_FREQUENCY, p);
   Take(BEAM_LOW_FREQUENCY, &col);
@@ -266,7 +265,7 @@ TEST_F(Accumulators, ColumnsCarryTheHeadingAndTheNoiseFlag)
 
 TEST_F(Accumulators, The360StoreKeepsAtMostTenThousandSamplesAndRefusesSectorsOutOfRange)
 {
-  Ping p(BEAM_SIDE_LEFT, 12000, 0);
+  AccumPing p(BEAM_SIDE_LEFT, 12000, 0);
   p.Ramp();
   Place(BEAM_SIDE_LEFT, p);
   std::vector<U8> out(100, 0xEE), stored(100, 0xEE);
@@ -285,7 +284,7 @@ TEST_F(Accumulators, The360StoreKeepsAtMostTenThousandSamplesAndRefusesSectorsOu
 
 TEST_F(Accumulators, BeamsOutOfRangeAreRefused)
 {
-  Ping p(7, 100, 10, 10);
+  AccumPing p(7, 100, 10, 10);
   vPlaceInAccumulator(7, &p.d, nullptr);
   vOverwriteAccumulator(5, &p.d);
   vClearAccumulator(200, TRUE);
@@ -298,7 +297,7 @@ TEST_F(Accumulators, BeamsOutOfRangeAreRefused)
   T_N_PROCESS_vRefreshMssRtsDataForDisplay(9, out.data(), 0, 10, 10, 0);
   EXPECT_EQ(out, std::vector<U8>(10, 0xEE));
   // A store slot that states no length takes no samples.
-  Ping q(BEAM_SIDE_LEFT, 100, 10, 10);
+  AccumPing q(BEAM_SIDE_LEFT, 100, 10, 10);
   Place(BEAM_SIDE_LEFT, q);
   col.c.u32TSUDataLength = 0;
   EXPECT_EQ(Take(BEAM_SIDE_LEFT, &col), ACCUMULATOR_HAD_NEW_DATA);

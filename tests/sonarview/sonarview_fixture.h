@@ -6,6 +6,8 @@
 
 #include "lsvc_fixture.h"
 #include "h_database.h"
+#include "l_sema.h"
+#include "test_wait.h"
 #include "u_convert.h"
 #include "u_view.h"
 
@@ -40,5 +42,27 @@ inline void SetView(LAYER_ID view, SPLIT_WINDOW_TYPE split)
 
 inline void SetU32(const char (&key)[5], U32 v) { H_DATABASE_bUpdateValueU32(FCC(key), v, P_HIGHEST); }
 inline void SetFloat(const char (&key)[5], float v) { H_DATABASE_bUpdateValueFloat(FCC(key), v, P_HIGHEST); }
+
+// The settings item of a four-character text.
+inline FOURCHARID Key(const char* k) { return FOURCC(k[0], k[1], k[2], k[3]); }
+
+// The key click the last key gave: good, bad or none.
+inline char Click()
+{
+  const bool g = test_support::TakeSignal(SEMA_KEYCLICK_GOOD), b = test_support::TakeSignal(SEMA_KEYCLICK_BAD);
+  return g ? 'g' : (b ? 'b' : '-');
+}
+
+// A task's sleep that returns at once: the test runs the task's loop itself.
+inline void NoSleep(TICKS) {}
+
+// A task's mailbox published under its settings item, as the task does when it starts.
+inline void Publish(const char (&key)[5], U32 mbox)
+{
+  H_DATABASE_bUpdateEverythingU32(FCC(key), mbox, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+}
+
+// The colour a view's page is filled with before it is drawn: a pixel still of it was not drawn.
+inline constexpr COLOR UNTOUCHED = 0x1234;
 
 }  // namespace sonarview_test

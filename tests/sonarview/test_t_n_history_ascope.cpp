@@ -23,8 +23,6 @@ namespace {
 
 const COLOR STRIP = 0x1234;
 
-FOURCHARID Key(const char* s) { return FOURCC(s[0], s[1], s[2], s[3]); }
-
 struct SonarStrip : ::testing::Test {
   static void SetUpTestSuite()
   {

@@ -17,11 +17,6 @@ using namespace sonarview_test;
 namespace {
 using test_support::TakeSignal;
 
-char Click()
-{
-  const bool g = TakeSignal(SEMA_KEYCLICK_GOOD), b = TakeSignal(SEMA_KEYCLICK_BAD);
-  return g ? 'g' : (b ? 'b' : '-');
-}
 char Pad(CURSOR_POSITION dir)
 {
   MSG_KEY_CHANGE m{};

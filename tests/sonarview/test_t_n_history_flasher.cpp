@@ -17,7 +17,7 @@ using namespace sonarview_test;
 
 namespace {
 
-const COLOR ECHO_ZERO = 0x051F, UNTOUCHED = 0x1234;
+const COLOR ECHO_ZERO = 0x051F;
 
 struct Flasher : ::testing::Test {
   static void SetUpTestSuite()

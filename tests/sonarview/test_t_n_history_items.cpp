@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The sonar settings items: each one's type, default, data kind, name, notification and
 // priority; the model, ice-mode and 360-mode variants; the transducer chosen for each sonar
 // source.
@@ -20,6 +19,9 @@
 #include "t_n_history_int.h"
 #include "t_n_history_task.h"
 #include "t_startup.h"
+
+using sonarview_test::Key;
+using sonarview_test::NoSleep;
 
 namespace {
 
@@ -143,8 +145,6 @@ const Item kItems[] = {
 };
 // clang-format on
 
-FOURCHARID Key(const char* k) { return FOURCC(k[0], k[1], k[2], k[3]); }
-
 double Read(const Item& it)
 {
   DB_DATA_TYPE v = {};
@@ -184,8 +184,6 @@ int MailsFor(FOURCHARID key)
   }
   return n;
 }
-
-void NoSleep(TICKS) {}
 
 // Every item gone for readers; the nodes stay, so that many tests fit the memory partitions.
 void ClearDatabase()

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Imaging zoom windows: where the side and down pictures sit around the cursor, when they open,
 // close and are reused, the frame and cursor ticks they draw, a refill with no stored pings, and
 // the side rows built from stored columns: orientation, terrain start and sharpening, and the
@@ -19,7 +18,6 @@ using namespace sonarview_test;
 
 namespace {
 
-const COLOR UNTOUCHED = 0x1234;
 
 struct ImagingZoom : ::testing::Test {
   static void SetUpTestSuite()

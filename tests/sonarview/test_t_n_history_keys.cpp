@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Keys of the sonar views and the sonar cursor: the key map (key and state to effect and
 // click), the cursor's moves and limits, the depth and position it reads from stored columns,
 // and the cursor before the first draw.
@@ -27,13 +26,7 @@ namespace {
 using test_support::TakeSignal;
 
 // 'g' good click, 'b' bad click, '-' none.
-char Click()
-{
-  const bool g = TakeSignal(SEMA_KEYCLICK_GOOD), b = TakeSignal(SEMA_KEYCLICK_BAD);
-  return g ? 'g' : (b ? 'b' : '-');
-}
-
-char Key(U32 key, CURSOR_POSITION dir = CURSOR_UP, U32 count = 1)
+char PressKey(U32 key, CURSOR_POSITION dir = CURSOR_UP, U32 count = 1)
 {
   MSG_KEY_CHANGE m{};
   m.key = key;
@@ -53,7 +46,7 @@ U32 GetU32(const char (&k)[5])
   H_DATABASE_bFetchU32(FCC(k), &v, nullptr, nullptr);
   return v;
 }
-S32 GetS32(const char (&k)[5])
+S32 FetchS32Or0(const char (&k)[5])
 {
   S32 v = 0;
   H_DATABASE_bFetchS32(FCC(k), &v, nullptr, nullptr);
@@ -94,7 +87,7 @@ class SonarKeys : public ::testing::Test {
 
 TEST_F(SonarKeys, CursorOnMovesAndOffWithExit)
 {
-  EXPECT_EQ(Key(KEY_BIT_CURSOR, CURSOR_NORTH), 'g');
+  EXPECT_EQ(PressKey(KEY_BIT_CURSOR, CURSOR_NORTH), 'g');
   ASSERT_TRUE(s_bCursorActive);
   EXPECT_EQ(GetU32("ICAC"), (U32)TRUE);
   // Starts in the middle of the pane.
@@ -111,15 +104,15 @@ TEST_F(SonarKeys, CursorOnMovesAndOffWithExit)
   };
   for (const Move& m : moves) {
     const POINT before = s_CurrentCursorPosition;
-    EXPECT_EQ(Key(KEY_BIT_CURSOR, m.dir, m.count), m.click) << m.dir;
+    EXPECT_EQ(PressKey(KEY_BIT_CURSOR, m.dir, m.count), m.click) << m.dir;
     const S32 ex = std::min<S32>(before.x + m.dx, 799), ey = std::min<S32>(before.y + m.dy, 479);
     EXPECT_EQ(s_CurrentCursorPosition.x, ex) << m.dir;
     EXPECT_EQ(s_CurrentCursorPosition.y, ey) << m.dir;
   }
-  EXPECT_EQ(GetS32("ICPY"), 479);  // clamped to the pane's top row
+  EXPECT_EQ(FetchS32Or0("ICPY"), 479);  // clamped to the pane's top row
 
   s_bShowCursor = TRUE;
-  EXPECT_EQ(Key(KEY_BIT_EXIT), 'g');
+  EXPECT_EQ(PressKey(KEY_BIT_EXIT), 'g');
   EXPECT_FALSE(s_bCursorActive);
   EXPECT_FALSE(s_bShowCursor);
   EXPECT_EQ(GetU32("ICAC"), (U32)FALSE);
@@ -133,9 +126,9 @@ TEST_F(SonarKeys, DualBeamGapIsSkippedBothWays)
   CurrentView = SONAR_DUAL_BEAM_VIEW_PRIORITY;
   s_bCursorActive = TRUE;
   s_CurrentCursorPosition = {396, 100};
-  Key(KEY_BIT_CURSOR, CURSOR_EAST, 2);  // 4 pixels: 400 lies in the gap
+  PressKey(KEY_BIT_CURSOR, CURSOR_EAST, 2);  // 4 pixels: 400 lies in the gap
   EXPECT_EQ(s_CurrentCursorPosition.x, 401);
-  Key(KEY_BIT_CURSOR, CURSOR_WEST, 1);  // 400: back to the left pane's edge
+  PressKey(KEY_BIT_CURSOR, CURSOR_WEST, 1);  // 400: back to the left pane's edge
   EXPECT_EQ(s_CurrentCursorPosition.x, 397);
 }
 
@@ -160,8 +153,8 @@ TEST_F(SonarKeys, ZoomChainStopsAtLimits)
   H_DATABASE_vDeleteEntry(FCC("SSZL"));
   for (const Case& c : cases) {
     H_DATABASE_bUpdateValueS32(FCC("SSS2"), c.before, P_NORMAL);
-    EXPECT_EQ(Key(c.key), c.click) << c.before;
-    EXPECT_EQ(GetS32("SSS2"), c.after) << c.before;
+    EXPECT_EQ(PressKey(c.key), c.click) << c.before;
+    EXPECT_EQ(FetchS32Or0("SSS2"), c.after) << c.before;
   }
 }
 
@@ -179,7 +172,7 @@ TEST_F(SonarKeys, InfoIn2DViewStepsTheTransducersSetting)
     Put("YST1", c.t);
     Put("YCFE", c.chirp);
     H_DATABASE_bUpdateValueU32(FOURCC(c.key[0], c.key[1], c.key[2], c.key[3]), c.before, P_NORMAL);
-    EXPECT_EQ(Key(KEY_BIT_INFO), 'g');
+    EXPECT_EQ(PressKey(KEY_BIT_INFO), 'g');
     U32 v = 0;
     H_DATABASE_bFetchU32(FOURCC(c.key[0], c.key[1], c.key[2], c.key[3]), &v, nullptr, nullptr);
     EXPECT_EQ(v, c.after) << c.t << " " << c.key << " " << c.before;
@@ -197,7 +190,7 @@ TEST_F(SonarKeys, InfoInSideViewCyclesTheImagingFrequency)
   for (const Case& c : cases) {
     Put("YST3", c.t);
     Put("YSIF", c.before);
-    EXPECT_EQ(Key(KEY_BIT_INFO), c.click) << c.t;
+    EXPECT_EQ(PressKey(KEY_BIT_INFO), c.click) << c.t;
     EXPECT_EQ(GetU32("YSIF"), c.after) << c.t;
   }
 }
@@ -226,7 +219,7 @@ TEST_F(SonarKeys, CursorReadsDepthOfTheColumnUnderIt)
     EXPECT_NEAR(GetFloat("ICCD"), c.depth, 0.05f) << c.next << " " << c.x;
     EXPECT_NEAR(GetFloat("ICDP"), c.bottom, 0.001f) << c.next << " " << c.x;
   }
-  EXPECT_EQ(GetS32("ICLN"), 8190);
+  EXPECT_EQ(FetchS32Or0("ICLN"), 8190);
   EXPECT_EQ(GetU32("ICLV"), (U32)TRUE);
 }
 
@@ -278,13 +271,13 @@ TEST_F(SonarKeys, SideLookingCursorRangeAndBadSideSetting)
   Put("SSWV", 3);
   s_CurrentCursorPosition = {400 + 40, 479};  // 4 m to starboard, depth 5 m
   vUpdateSonarCursorPositionVerticalScroll();
-  EXPECT_EQ(GetS32("ICLN"), 5000);
-  EXPECT_EQ(GetS32("ICLT"), 7000);
+  EXPECT_EQ(FetchS32Or0("ICLN"), 5000);
+  EXPECT_EQ(FetchS32Or0("ICLT"), 7000);
   // Heading north, 20 m to starboard: the position moves east only.
   s_CurrentCursorPosition = {600, 479};
   vUpdateSonarCursorPositionVerticalScroll();
-  EXPECT_GT(GetS32("ICLN"), 5000);
-  EXPECT_EQ(GetS32("ICLT"), 7000);
+  EXPECT_GT(FetchS32Or0("ICLN"), 5000);
+  EXPECT_EQ(FetchS32Or0("ICLT"), 7000);
 }
 
 TEST_F(SonarKeys, IceFlasherCursorAndZoom)
@@ -293,20 +286,20 @@ TEST_F(SonarKeys, IceFlasherCursorAndZoom)
   SetView(SONAR_FLASHER_ICE_PRIORITY, NO_SPLIT_WINDOW);
   T_N_HISTORY_tTask.bFlasherCurorOn = FALSE;
   T_N_HISTORY_tTask.u16FlasherCursorPos = 1022;
-  EXPECT_EQ(Key(KEY_BIT_CURSOR, CURSOR_NORTH), '-');  // off: north does nothing
-  EXPECT_EQ(Key(KEY_BIT_CURSOR, CURSOR_SOUTH), 'g');  // south switches it on
+  EXPECT_EQ(PressKey(KEY_BIT_CURSOR, CURSOR_NORTH), '-');  // off: north does nothing
+  EXPECT_EQ(PressKey(KEY_BIT_CURSOR, CURSOR_SOUTH), 'g');  // south switches it on
   EXPECT_TRUE(T_N_HISTORY_tTask.bFlasherCurorOn);
-  EXPECT_EQ(Key(KEY_BIT_CURSOR, CURSOR_SOUTH), 'b');  // already at the bottom
-  EXPECT_EQ(Key(KEY_BIT_CURSOR, CURSOR_NORTH), 'g');
+  EXPECT_EQ(PressKey(KEY_BIT_CURSOR, CURSOR_SOUTH), 'b');  // already at the bottom
+  EXPECT_EQ(PressKey(KEY_BIT_CURSOR, CURSOR_NORTH), 'g');
   EXPECT_EQ(T_N_HISTORY_tTask.u16FlasherCursorPos, 1021);
-  EXPECT_EQ(Key(KEY_BIT_EXIT), 'g');
+  EXPECT_EQ(PressKey(KEY_BIT_EXIT), 'g');
   EXPECT_FALSE(T_N_HISTORY_tTask.bFlasherCurorOn);
 
   T_N_HISTORY_tTask.bFlasherZoomOn = FALSE;
-  EXPECT_EQ(Key(KEY_BIT_ZOOM_OUT), 'b');  // zoom off
-  EXPECT_EQ(Key(KEY_BIT_ZOOM_IN), 'g');
-  EXPECT_EQ(Key(KEY_BIT_ZOOM_IN), 'b');   // already on
-  EXPECT_EQ(Key(KEY_BIT_ZOOM_OUT), '-');  // level 0: off without a click
+  EXPECT_EQ(PressKey(KEY_BIT_ZOOM_OUT), 'b');  // zoom off
+  EXPECT_EQ(PressKey(KEY_BIT_ZOOM_IN), 'g');
+  EXPECT_EQ(PressKey(KEY_BIT_ZOOM_IN), 'b');   // already on
+  EXPECT_EQ(PressKey(KEY_BIT_ZOOM_OUT), '-');  // level 0: off without a click
   EXPECT_FALSE(T_N_HISTORY_tTask.bFlasherZoomOn);
 }
 
@@ -318,18 +311,18 @@ TEST_F(SonarKeys, HeldFlasherCursorKeyMovesTheDrawnCursor)
   SetView(SONAR_FLASHER_ICE_PRIORITY, NO_SPLIT_WINDOW);
   T_N_HISTORY_tTask.bFlasherCurorOn = FALSE;
   T_N_HISTORY_tTask.u16FlasherCursorPos = 500;
-  EXPECT_EQ(Key(KEY_BIT_CURSOR, CURSOR_SOUTH), 'g');
-  EXPECT_EQ(Key(KEY_BIT_CURSOR, CURSOR_NORTH), 'g');
+  EXPECT_EQ(PressKey(KEY_BIT_CURSOR, CURSOR_SOUTH), 'g');
+  EXPECT_EQ(PressKey(KEY_BIT_CURSOR, CURSOR_NORTH), 'g');
   EXPECT_EQ(T_N_HISTORY_tTask.u16FlasherCursorPos, 499);
   EXPECT_EQ(s_u8FlasherCursorPressed, 1);
   T_N_HISTORY_vStepFlasherCursor();  // one draw while the key is held
   EXPECT_EQ(T_N_HISTORY_tTask.u16FlasherCursorPos, 498);
-  Key(KEY_BIT_CURSOR, CURSOR_UP);  // released
+  PressKey(KEY_BIT_CURSOR, CURSOR_UP);  // released
   EXPECT_EQ(s_u8FlasherCursorPressed, 0);
   EXPECT_EQ(s_u8cursor_counter, 0);
   T_N_HISTORY_vStepFlasherCursor();
   EXPECT_EQ(T_N_HISTORY_tTask.u16FlasherCursorPos, 498);
-  Key(KEY_BIT_EXIT);
+  PressKey(KEY_BIT_EXIT);
 }
 
 // The registration mails the history task sent to the keyboard task since the last call, as
@@ -370,7 +363,7 @@ TEST_F(SonarKeys, IceFlasherPaneHoldsCursorUntilItIsLeft)
   vCheckFlasherCursorKeys(SONAR_2D_PLUS_FLASHER_ICE_PRIORITY);
   EXPECT_EQ(KeyMails(), V{}) << "held, not taken back by the view's key check";
   T_N_HISTORY_tTask.bFlasherCurorOn = FALSE;
-  EXPECT_EQ(Key(KEY_BIT_CURSOR, CURSOR_SOUTH), 'g');
+  EXPECT_EQ(PressKey(KEY_BIT_CURSOR, CURSOR_SOUTH), 'g');
   EXPECT_EQ(KeyMails(), V{"+8"}) << "EXIT for the flasher cursor";
 
   // The 2-D pane beside it is a cursor view: CURSOR stays, the flasher cursor goes off.
@@ -409,7 +402,7 @@ TEST_F(SonarKeys, PadReleaseStopsTheFlasherCursorOnly)
   T_N_HISTORY_tTask.bFlasherCurorOn = FALSE;
   T_N_HISTORY_tTask.bShowCursorData = FALSE;
   T_N_HISTORY_tTask.u16FlasherCursorPos = 100;
-  EXPECT_EQ(Key(KEY_BIT_CURSOR, CURSOR_SOUTH), 'g');
+  EXPECT_EQ(PressKey(KEY_BIT_CURSOR, CURSOR_SOUTH), 'g');
   MSG_KEY_CHANGE up{};
   up.key = KEY_BIT_CURSOR;
   up.state = KEY_UP;
@@ -417,7 +410,7 @@ TEST_F(SonarKeys, PadReleaseStopsTheFlasherCursorOnly)
   vHandleKeys(&up);
   EXPECT_EQ(s_u8FlasherCursorPressed, 0);
   EXPECT_TRUE(T_N_HISTORY_tTask.bShowCursorData);
-  Key(KEY_BIT_EXIT);
+  PressKey(KEY_BIT_EXIT);
 
   s_bIceMode = FALSE;
   SetView(SONAR_VIEW_PRIORITY, NO_SPLIT_WINDOW);

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The sonar cursor through the running sonar history task: key mail as the keyboard task
 // sends it turns the cursor on in a 2-D view, moves it, and the depth under it comes from the
 // stored columns of a known echo.
@@ -17,15 +16,11 @@
 #include "t_startup.h"
 #include "test_wait.h"
 
+using sonarview_test::NoSleep;
+using sonarview_test::Publish;
+
 namespace {
 using test_support::Eventually;
-
-void NoSleep(TICKS) {}
-
-void Publish(const char (&key)[5], U32 mbox)
-{
-  H_DATABASE_bUpdateEverythingU32(FCC(key), mbox, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
-}
 
 void SendKey(U32 key, CURSOR_POSITION dir, U32 count)
 {
@@ -38,7 +33,7 @@ void SendKey(U32 key, CURSOR_POSITION dir, U32 count)
   ASSERT_EQ(L_MBOX_Send(M_HISTORY, &m->header.msghdr, NORMAL_PRIORITY, 0), 0);
 }
 
-S32 GetS32(const char (&k)[5])
+S32 FetchS32OrMinus1(const char (&k)[5])
 {
   S32 v = -1;
   H_DATABASE_bFetchS32(FCC(k), &v, nullptr, nullptr);
@@ -76,9 +71,9 @@ TEST(SonarCursorThroughTheTask, KeysMoveTheCursorAndItReadsTheEchoDepth)
   L_MUTEX_Unlock(RES_TSU);
 
   SendKey(KEY_BIT_CURSOR, CURSOR_WEST, 1);  // switches the cursor on in the middle: (399, 239)
-  ASSERT_TRUE(Eventually([] { return GetS32("ICPX") == 399; }));
+  ASSERT_TRUE(Eventually([] { return FetchS32OrMinus1("ICPX") == 399; }));
   SendKey(KEY_BIT_CURSOR, CURSOR_SOUTH_WEST, 5);  // held: 10 pixels left and down
-  ASSERT_TRUE(Eventually([] { return GetS32("ICPX") == 389 && GetS32("ICPY") == 229; }));
+  ASSERT_TRUE(Eventually([] { return FetchS32OrMinus1("ICPX") == 389 && FetchS32OrMinus1("ICPY") == 229; }));
 
   F32 depth = 0, bottom = 0;
   ASSERT_TRUE(H_DATABASE_bFetchFloat(FCC("ICCD"), &depth, nullptr, nullptr));

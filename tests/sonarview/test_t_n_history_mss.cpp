@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The 360 sweep control: the sweeping-setting machine on INFO, the isolated area, deploy and
 // retract, the 360 status and sweep item reactions (with stored or peer-sent values that fit no
 // state), the 360 cursor pan, and the "Isolate Sweep Area" item shared with the ping task.
@@ -25,7 +24,7 @@ using namespace sonarview_test;
 
 namespace {
 
-enum Click { NONE, GOOD, BAD };
+enum MssClick { NONE, GOOD, BAD };
 
 S32 S32Of(const char (&key)[5])
 {
@@ -67,7 +66,7 @@ struct Sweep : ::testing::Test {
     Clicks();
   }
   // The click of the last action (the tone task is not running: read the semaphores).
-  static Click Clicks()
+  static MssClick Clicks()
   {
     const bool good = L_SEMA_WaitTicks(SEMA_KEYCLICK_GOOD, 0) == 0;
     const bool bad = L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 0) == 0;
@@ -84,7 +83,7 @@ TEST_F(Sweep, InfoKeyDrivesTheSweepingSetting)
     bool deployed, pinging;
     SWEEPING_SETTING_STATUS to;
     S32 yass;
-    Click click;
+    MssClick click;
   } cases[] = {
       {"not deployed", SWEEP_SETTING_OFF, 0, false, true, SWEEP_SETTING_OFF, 12345, BAD},
       {"head not pinging", SWEEP_SETTING_OFF, 0, true, false, SWEEP_SETTING_OFF, 12345, BAD},

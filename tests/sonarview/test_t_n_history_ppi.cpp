@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The 360 sweep image: where a ping's sectors land (step fill, right element half a turn away,
 // heading offset, gap pings), the step-factor limit, interpolation and its reset on reversal,
 // the range-banded colouring, the cursor freeze, the sector-in-area test and the rebuild.
@@ -18,7 +17,7 @@ namespace {
 
 using namespace sonarview_test;
 
-constexpr COLOR UNTOUCHED = 0xFFFF;
+constexpr COLOR PPI_UNTOUCHED = 0xFFFF;
 constexpr U32 SAMPLES = 228;
 
 class PPIImage : public ::testing::Test {
@@ -46,7 +45,7 @@ class PPIImage : public ::testing::Test {
     s_sBeamInfo[2].s8Gain = s_sBeamInfo[3].s8Gain = 0;
     T_N_HISTORY_vResetPPIForTest();
     for (auto& row : s_aPPIColorData)
-      for (COLOR& c : row) c = UNTOUCHED;
+      for (COLOR& c : row) c = PPI_UNTOUCHED;
   }
 
   // A ping of one level over all its samples at the motor position.
@@ -66,7 +65,7 @@ class PPIImage : public ::testing::Test {
   {
     std::vector<U32> rows;
     for (U32 s = 0; s < PPI_MAX_SECTORS; s++)
-      if (s_aPPIColorData[s][5] != UNTOUCHED) rows.push_back(s);
+      if (s_aPPIColorData[s][5] != PPI_UNTOUCHED) rows.push_back(s);
     return rows;
   }
   static COLOR At(U32 sector) { return s_aPPIColorData[sector][5]; }
@@ -82,7 +81,7 @@ TEST_F(PPIImage, StepFillsSectorsAndAGapPingStartsAtTheExpectedSector)
   for (U32 s = 104; s < 108; s++) EXPECT_EQ(At(s), 60u) << "a gap ping is not averaged, sector " << s;
   Ping(2, 60, 110, 4, TRUE);  // the expected sector moved on to 110: no gap
   EXPECT_EQ(At(110), 60u);
-  EXPECT_EQ(At(109), UNTOUCHED);
+  EXPECT_EQ(At(109), PPI_UNTOUCHED);
 }
 
 TEST_F(PPIImage, PlacementOfElementsAndHeadingOffset)
@@ -149,7 +148,7 @@ TEST_F(PPIImage, HighestFrequencyColoursOneTablePerTwoFeet)
       {60.96f, 1, 1000},     // 200 feet: 75 bands of 3 samples
       {60.96f, 74 * SAMPLES / 75, 1074},
       {60.96f, 37 * SAMPLES / 75, 1037},
-      {0.3f, 5, UNTOUCHED},  // under 2 feet: nothing coloured
+      {0.3f, 5, PPI_UNTOUCHED},  // under 2 feet: nothing coloured
   };
   for (const Case& c : cases) {
     SetUp();
@@ -158,7 +157,7 @@ TEST_F(PPIImage, HighestFrequencyColoursOneTablePerTwoFeet)
     H_DATABASE_bUpdateValueFloat(FCC("YASR"), c.metres, P_HIGHEST);
     Ping(2, 100, 300, 1, TRUE);
     EXPECT_EQ(s_aPPIColorData[300][c.sample], c.expected) << c.metres << " m, sample " << c.sample;
-    EXPECT_EQ(s_aPPIColorData[301][0], UNTOUCHED) << "no colour beyond the row";
+    EXPECT_EQ(s_aPPIColorData[301][0], PPI_UNTOUCHED) << "no colour beyond the row";
   }
 }
 

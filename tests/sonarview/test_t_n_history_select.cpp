@@ -23,8 +23,6 @@ using namespace sonarview_test;
 
 namespace {
 
-void NoSleep(TICKS) {}
-
 struct Selection : ::testing::Test {
   void SetUp() override
   {

@@ -43,7 +43,7 @@ static void SetTargetBearing(float bearing)
 
 namespace {
 
-const COLOR LEFT = 0xF800, RIGHT = 0x001F, STRIPE = 0x07E0, NEWEST = 0xFFE0, DOWN = 0x8410, UNTOUCHED = 0x1234;
+const COLOR LEFT = 0xF800, RIGHT = 0x001F, STRIPE = 0x07E0, SIDE_NEWEST = 0xFFE0, DOWN = 0x8410;
 const COLOR STRIP_BG = 0x0842;
 const PIXEL STRIPE_ELEMENT = 105;  // elements 100..110 of every column
 
@@ -89,12 +89,12 @@ struct ImagingPanes : ::testing::Test {
     for (SONAR_WINDOW& w : SonarViewInfo.Window) w.bTriggerTotalScreenUpdate = FALSE;
   }
 
-  // Columns of one colour with the stripe, then a newest column of NEWEST.
+  // Columns of one colour with the stripe, then a newest column of SIDE_NEWEST.
   static void Feed(U32 window, COLOR colour, int columns = 300)
   {
     SONAR_HISTORY* h = &SonarViewInfo.Window[window].ScreenHistory;
     const U32 top = (U32)h->pBmp->pixels_high_full_screen - 1;
-    std::vector<COLOR> col(top + 1, colour), newest(top + 1, NEWEST);
+    std::vector<COLOR> col(top + 1, colour), newest(top + 1, SIDE_NEWEST);
     for (U32 e = 100; e <= 110; e++) col[e] = STRIPE;
     for (int i = 0; i < columns; i++) vDrawColumnInHistory(col.data(), h, top, 0);
     vDrawColumnInHistory(newest.data(), h, top, 0);
@@ -132,9 +132,9 @@ TEST_F(ImagingPanes, SideBeamsGrowOutwardsFromTheCentreLineWithTheNewestLineAtTh
   EXPECT_EQ(c.at(401 + STRIPE_ELEMENT, 200), STRIPE);
   EXPECT_EQ(c.at(100, 200), LEFT);
   EXPECT_EQ(c.at(700, 200), RIGHT);
-  EXPECT_EQ(c.at(300, 479), NEWEST);  // the newest line is the top row
+  EXPECT_EQ(c.at(300, 479), SIDE_NEWEST);  // the newest line is the top row
   EXPECT_EQ(c.at(300, 478), LEFT);
-  EXPECT_EQ(c.at(700, 479), NEWEST);
+  EXPECT_EQ(c.at(700, 479), SIDE_NEWEST);
   // Centre line: white, black, black, white at 397..400.
   EXPECT_EQ(c.at(397, 200), colorSonar(35));
   EXPECT_EQ(c.at(398, 200), colorSonar(131));
@@ -277,7 +277,7 @@ TEST_F(ImagingPanes, DownViewWidthWithDownriggersAndWithTheRemotePanel)
   WINDOW_SPECIFICATION s = Spec(DOWNSCANVUE_VIEW_PRIORITY);
   T_N_HISTORY_vDrawDownScanvue(c.bmp, &s);
   // 800 - 69 - 3 = 728 wide: the newest column at 727, the divider 728..730, the strip after.
-  EXPECT_EQ(c.at(727, 300), NEWEST);
+  EXPECT_EQ(c.at(727, 300), SIDE_NEWEST);
   EXPECT_EQ(c.at(726, 300), DOWN);
   EXPECT_EQ(c.at(728, 300), colorSonar(35));
   EXPECT_EQ(c.at(729, 300), colorSonar(131));
@@ -290,7 +290,7 @@ TEST_F(ImagingPanes, DownViewWidthWithDownriggersAndWithTheRemotePanel)
   s_bCorvioRemoteViewOn = TRUE;
   Canvas r(800, 480, UNTOUCHED);
   T_N_HISTORY_vDrawDownScanvue(r.bmp, &s);
-  EXPECT_EQ(r.at(533, 300), NEWEST);
+  EXPECT_EQ(r.at(533, 300), SIDE_NEWEST);
   EXPECT_EQ(r.at(700, 300), UNTOUCHED);
   EXPECT_EQ(CursorWindow.s32ClipRight, 533);
 }

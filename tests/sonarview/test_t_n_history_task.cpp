@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The sonar history task as a task: the start-up handshake with the processing task, settings
 // changes through its mailbox, its timers, the real-time column relay and the shutdown.
 #include <gtest/gtest.h>
@@ -21,15 +20,11 @@
 #include "t_startup.h"
 #include "test_wait.h"
 
+using sonarview_test::NoSleep;
+using sonarview_test::Publish;
+
 namespace {
 using test_support::Eventually;
-
-void NoSleep(TICKS) {}
-
-void Publish(const char (&key)[5], U32 mbox)
-{
-  H_DATABASE_bUpdateEverythingU32(FCC(key), mbox, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
-}
 
 void SendBare(CMD_ID cmd)
 {

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // 2-D sonar views drawn from a history bitmap holding a known echo: where the echo rows and the
 // newest column land, the depth lines and their labels, the depth scale, the colour bar, the
 // downrigger strip and weights, the split and dual-frequency panes, Declutter, a window not set
@@ -24,7 +23,7 @@ using namespace sonarview_test;
 
 namespace {
 
-const COLOR ECHO = 0xF800, BOTTOM = 0x8410, NEWEST = 0x07E0, UNTOUCHED = 0x1234, RTS_ZERO = 0x001F;
+const COLOR ECHO = 0xF800, BOTTOM = 0x8410, NEWEST = 0x07E0, RTS_ZERO = 0x001F;
 const U32 NEWEST_COLUMN = 99;  // the ring position is 100
 
 struct SonarView2D : ::testing::Test {
@@ -100,19 +99,19 @@ struct SonarView2D : ::testing::Test {
 };
 
 // Screen row of a history row counted from the top.
-PIXEL Row(PIXEL fromTop) { return 479 - fromTop; }
+PIXEL RowFromTop(PIXEL fromTop) { return 479 - fromTop; }
 
 TEST_F(SonarView2D, FullScreenPaneCopiesTheHistoryWithTheNewestColumnAtTheRightEdge)
 {
   Canvas c(800, 480, UNTOUCHED);
   Draw(T_N_HISTORY_vDrawFullScreenSonar, c, Spec(SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW));
-  EXPECT_EQ(c.at(400, Row(205)), ECHO);
-  EXPECT_EQ(c.at(0, Row(205)), ECHO);
-  EXPECT_EQ(c.at(400, Row(450)), BOTTOM);
-  EXPECT_EQ(c.at(799, Row(105)), NEWEST);
-  EXPECT_EQ(c.at(798, Row(105)), BackGroundColor);
+  EXPECT_EQ(c.at(400, RowFromTop(205)), ECHO);
+  EXPECT_EQ(c.at(0, RowFromTop(205)), ECHO);
+  EXPECT_EQ(c.at(400, RowFromTop(450)), BOTTOM);
+  EXPECT_EQ(c.at(799, RowFromTop(105)), NEWEST);
+  EXPECT_EQ(c.at(798, RowFromTop(105)), BackGroundColor);
   // History column 0 is 99 columns older than the newest; older ones come from the ring's end.
-  EXPECT_EQ(c.at(799 - 99, Row(105)), BackGroundColor);
+  EXPECT_EQ(c.at(799 - 99, RowFromTop(105)), BackGroundColor);
   EXPECT_EQ(c.count(UNTOUCHED), 0);  // RTS off, no downriggers: the pane spans 0..799
 }
 
@@ -162,7 +161,7 @@ TEST_F(SonarView2D, ColourBarNarrowsThePane)
   EXPECT_EQ(c.at(767, 240), colorSonar(131));
   EXPECT_EQ(c.at(766, 240), colorSonar(35));
   // The pane ends at 765: the newest column lands there.
-  EXPECT_EQ(c.at(765, Row(105)), NEWEST);
+  EXPECT_EQ(c.at(765, RowFromTop(105)), NEWEST);
   EXPECT_EQ(CursorWindow.s32ClipRight, 765);
 }
 
@@ -188,7 +187,7 @@ TEST_F(SonarView2D, TwoDownriggersGiveA69PixelColourStripAndTheirWeights)
   Canvas c(800, 480, UNTOUCHED);
   Draw(T_N_HISTORY_vDrawFullScreenSonar, c, Spec(SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW));
   // S = 800 - 3 - 69: the pane is 0..727, the strip 731..799 whatever the RTS style.
-  EXPECT_EQ(c.at(727, Row(105)), NEWEST);
+  EXPECT_EQ(c.at(727, RowFromTop(105)), NEWEST);
   EXPECT_EQ(c.at(729, 300), colorSonar(131));  // the scale divider at 728..730
   EXPECT_EQ(c.at(735, 300), RTS_ZERO);
   EXPECT_EQ(c.at(799, 300), RTS_ZERO);
@@ -211,7 +210,7 @@ TEST_F(SonarView2D, SplitPaneLeavesRoomForItsStrip)
   SonarViewInfo.RTSBeam = BEAM_HIGH_FREQUENCY;
   Canvas c(800, 480, UNTOUCHED);
   Draw(T_N_HISTORY_vDrawSonarSplit, c, Spec(DOWNSCANVUE_PLUS_2D_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, {0, 479, 399, 0}));
-  EXPECT_EQ(c.at(330, Row(105)), NEWEST);  // 399 - 3 - 66
+  EXPECT_EQ(c.at(330, RowFromTop(105)), NEWEST);  // 399 - 3 - 66
   EXPECT_EQ(c.at(332, 300), colorSonar(131));  // the scale divider at 331..333
   EXPECT_EQ(c.at(334, 300), RTS_ZERO);           // 399 - 66 + 1
   EXPECT_EQ(c.at(399, 300), RTS_ZERO);
@@ -231,10 +230,10 @@ TEST_F(SonarView2D, DualViewWithDataBoxesShiftsBothPanes)
   Draw(T_N_HISTORY_vDrawDualBeamView, c, Spec(SONAR_DUAL_BEAM_VIEW_PRIORITY, SPLIT_FULL_WINDOW));
   for (PIXEL y : {10, 240, 470}) EXPECT_EQ(c.at(100, y), BackGroundColor) << y;
   // The low frequency (window 1) from 160 to 477, window 0 from 481 to 799.
-  EXPECT_EQ(c.at(477, Row(105)), NEWEST);
-  EXPECT_EQ(c.at(300, Row(205)), BOTTOM);
-  EXPECT_EQ(c.at(799, Row(105)), NEWEST);
-  EXPECT_EQ(c.at(600, Row(205)), ECHO);
+  EXPECT_EQ(c.at(477, RowFromTop(105)), NEWEST);
+  EXPECT_EQ(c.at(300, RowFromTop(205)), BOTTOM);
+  EXPECT_EQ(c.at(799, RowFromTop(105)), NEWEST);
+  EXPECT_EQ(c.at(600, RowFromTop(205)), ECHO);
 }
 
 // Behind the big digits the depth lines start at the digits' column; without a strip there is
@@ -245,14 +244,14 @@ TEST_F(SonarView2D, BigDigitViewStripAndLabelOnlyWithAnRtsWindow)
   ASSERT_EQ(T_INFO_u32XOrigin(), 300u);
   Canvas off(800, 480, UNTOUCHED), on(800, 480, UNTOUCHED);
   Draw(T_N_HISTORY_vDrawZorbDigitsScreenSonar, off, Spec(ZORB_DIGIT_VIEW_PRIORITY, SPLIT_FULL_WINDOW));
-  EXPECT_EQ(off.at(799, Row(105)), NEWEST);
+  EXPECT_EQ(off.at(799, RowFromTop(105)), NEWEST);
   EXPECT_EQ(off.at(298, 120), BackGroundColor);
   EXPECT_EQ(off.at(301, 120), colorSonar(35));
   EXPECT_EQ(off.at(305, 5), BOTTOM);
   SonarViewInfo.u32RTSWidth = RTS_MONO;
   SonarViewInfo.RTSBeam = BEAM_HIGH_FREQUENCY;
   Draw(T_N_HISTORY_vDrawZorbDigitsScreenSonar, on, Spec(ZORB_DIGIT_VIEW_PRIORITY, SPLIT_FULL_WINDOW));
-  EXPECT_EQ(on.at(696, Row(105)), NEWEST);  // 796 - 100
+  EXPECT_EQ(on.at(696, RowFromTop(105)), NEWEST);  // 796 - 100
   EXPECT_EQ(on.at(750, 300), BackGroundColor);
   EXPECT_NE(on.at(305, 5), BOTTOM);  // the label's box
 }
@@ -269,8 +268,8 @@ TEST_F(SonarView2D, NarrowChartPaneDrawsItsScaleOverTheStrip)
   Canvas c(800, 480, UNTOUCHED);
   Draw(T_N_HISTORY_vDrawComboViewSonarOverlay, c, Spec(CHART_PLUS_2D_VIEW_PRIORITY, SPLIT_FULL_WINDOW));
   EXPECT_FALSE(s_bSonarDoNotDisplayScale);
-  EXPECT_EQ(c.at(730, Row(105)), NEWEST);  // 796 - 66
-  EXPECT_EQ(c.at(666, Row(205)), UNTOUCHED);
+  EXPECT_EQ(c.at(730, RowFromTop(105)), NEWEST);  // 796 - 66
+  EXPECT_EQ(c.at(666, RowFromTop(205)), UNTOUCHED);
   EXPECT_EQ(c.at(732, 300), colorSonar(131));
   EXPECT_EQ(c.at(760, 300), RTS_ZERO);
   EXPECT_EQ(c.at(740, 240), colorSonar(35));  // the 30 ft line crosses the strip

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // 2-D zoom view: where the zoom pane and the full-range pane land, the band's frame (clipped at
 // the top, absent below the range), the strips and their divider, a degenerate range, the
 // bottom-following band's markers, the pane beside the flasher, and a reviewed picture.
@@ -18,7 +17,7 @@ using namespace sonarview_test;
 
 namespace {
 
-const COLOR FULL_ECHO = 0xF800, ZOOM_ECHO = 0x07E0, UNTOUCHED = 0x1234;
+const COLOR FULL_ECHO = 0xF800, ZOOM_ECHO = 0x07E0;
 const U32 UNZOOMED = 150;
 
 struct ZoomView : ::testing::Test {

@@ -10,6 +10,17 @@
 
 namespace TavTest {
 
+// White where the two pages differ, black elsewhere.
+inline QImage Difference(const QImage& a, const QImage& b)
+{
+  QImage diff(a.size(), QImage::Format_RGB32);
+  diff.fill(Qt::black);
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) diff.setPixel(x, y, qRgb(255, 255, 255));
+  return diff;
+}
+
 inline void ExpectGolden(const QImage& page, const char* name)
 {
   const QString golden = QString(ORNAX_TAV_GOLDEN_DIR) + "/" + name + ".png";

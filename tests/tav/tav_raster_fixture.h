@@ -19,7 +19,7 @@ namespace TavTest {
 inline void EnsureGui() { EnsurePinnedFontsGui(); }
 
 // A picture filled with one colour, to see what a drawing changed.
-inline QImage Canvas(int width, int height, QRgb fill = 0xFF102030)
+inline QImage FilledCanvas(int width, int height, QRgb fill = 0xFF102030)
 {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(fill);

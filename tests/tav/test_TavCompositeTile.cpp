@@ -196,7 +196,7 @@ TEST_F(CompositeTileTest, TheLevelFormInterleavesTilesByZOrder)
   const TavCompositeTilePtr tile = TavCompositeTile::Create(
       {Holding(target, target, a), Holding(TavTileId(1, 0, 1), target, b), Holding(target, target, none)}, assets, 0, true);
   tile->PreRender(target, 1.0);
-  QImage canvas = TavTest::Canvas(64, 64);
+  QImage canvas = TavTest::FilledCanvas(64, 64);
   QPainter painter(&canvas);
   painter.scale(64, 64);
   tile->Render(painter, 2, 1.0, false, false, true, QTransform());
@@ -259,7 +259,7 @@ TEST_F(CompositeTileTest, AChartFileWithoutRenderAssetsFailsTheLoadAndARetryAdds
   EXPECT_EQ(tile->renderTiles().size(), 2u);
   EXPECT_EQ(tile->GetRenderItems()->size(), 1u) << "the first attempt's items are not kept";
   log.clear();
-  QImage canvas = TavTest::Canvas(8, 8);
+  QImage canvas = TavTest::FilledCanvas(8, 8);
   QPainter painter(&canvas);
   tile->Render(painter, 1, 1.0, false, false, true, QTransform());
   EXPECT_EQ(log, (std::vector<std::string>{"A10"}));
@@ -269,13 +269,13 @@ TEST_F(CompositeTileTest, UnloadedAndMisdirectedDrawingAndTheFixedAnswers)
 {
   const TavCompositeTilePtr tile =
       TavCompositeTile::Create({Holding(TavTileId(0, 0, 1), TavTileId(1, 1, 2), Fake("A", {10}))}, assets, 0, true);
-  QImage canvas = TavTest::Canvas(8, 8);
+  QImage canvas = TavTest::FilledCanvas(8, 8);
   QPainter painter(&canvas);
   painter.scale(8, 8);
   tile->Render(painter, 1.0, TavTileId(1, 1, 2), false, false, true, QTransform());
   tile->Render(painter, 2, 1.0, false, false, true, QTransform());
   painter.end();
-  EXPECT_EQ(canvas, TavTest::Canvas(8, 8)) << "never loaded: nothing drawn";
+  EXPECT_EQ(canvas, TavTest::FilledCanvas(8, 8)) << "never loaded: nothing drawn";
   EXPECT_TRUE(tile->verifyChild(TavTileId(0, 1, 2))) << "inside the source tile, outside the target";
   painter.begin(&canvas);
   ExpectThrow<TavException>([&] { tile->Render(painter, 1.0, TavTileId(1, 0, 1), false, false, true, QTransform()); },
@@ -335,7 +335,7 @@ class RasterViewTest : public TavTest::RasterFixture {
       return t.Left() < view.right() && t.Right() > view.left() && t.Top() < view.bottom() && t.Bottom() > view.top();
     }));
     QMultiMap<float, TavTileId> distances;
-    QImage image = TavTest::Canvas(Width, Height, 0xFF000000);
+    QImage image = TavTest::FilledCanvas(Width, Height, 0xFF000000);
     QPainter painter(&image);
     const auto tiles = set->GetFrameTiles(filter, distances);
     *targets = int(tiles.size());

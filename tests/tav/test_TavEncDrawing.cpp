@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Geometries drawn with an S-52 instruction's assets: a point's picture, lines in the
 // instruction's pen (a scaled copy) or its line picture with the dashed fallback between
 // pictures, areas with their brush, overlay brush and pattern cells that run on across tiles;
@@ -20,6 +19,7 @@
 #include "TavS52SymbologyLC.h"
 #include "TavS52SymbologyLS.h"
 #include "tav_geometry_fixture.h"
+#include "tav_golden.h"
 #include "tav_s52_fixture.h"
 
 using namespace TavLib;
@@ -204,16 +204,6 @@ QImage Page()
   return page;
 }
 
-QImage Difference(const QImage& a, const QImage& b)
-{
-  QImage diff(a.size(), QImage::Format_RGB32);
-  diff.fill(Qt::black);
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) diff.setPixel(x, y, qRgb(255, 255, 255));
-  return diff;
-}
-
 TEST(TavEncDrawingGolden, InstructionsOnTheEnginesGeometries)
 {
   TavTest::EnsurePinnedFontsGui();
@@ -228,7 +218,7 @@ TEST(TavEncDrawingGolden, InstructionsOnTheEnginesGeometries)
   ASSERT_FALSE(reference.isNull()) << qPrintable(golden);
   if (page != reference) {
     page.save("s52_instructions.actual.png", "PNG");
-    Difference(page, reference).save("s52_instructions.diff.png", "PNG");
+    TavTest::Difference(page, reference).save("s52_instructions.diff.png", "PNG");
     ADD_FAILURE() << "the page differs from " << qPrintable(golden) << "; see s52_instructions.actual.png in "
                   << qPrintable(QDir::currentPath());
   }

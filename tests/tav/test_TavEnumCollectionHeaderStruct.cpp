@@ -5,20 +5,13 @@
 #include <QBuffer>
 
 #include "TavException.h"
+#include "tav_buffer.h"
 #include "tav_chart_fixture.h"
 
 using namespace TavLib;
 using namespace TavTest;
 
 namespace {
-
-QSharedPointer<QIODevice> Buffer(const QByteArray& bytes)
-{
-  QSharedPointer<QBuffer> b(new QBuffer);
-  b->setData(bytes);
-  b->open(QIODevice::ReadOnly);
-  return b;
-}
 
 QByteArray Counting(int n, int first = 1)
 {

@@ -8,6 +8,7 @@
 
 #include "TavDashLinePatternDefinition.h"
 #include "tav_geometry_fixture.h"
+#include "tav_golden.h"
 
 using namespace TavLib;
 using namespace TavTest;
@@ -70,16 +71,6 @@ void DrawPage(QImage& page)
       .drawLines(painter, image, QPenPtr::create(QColor(189, 62, 175), 1.0), 1.0);
 }
 
-QImage Difference(const QImage& a, const QImage& b)
-{
-  QImage diff(a.size(), QImage::Format_RGB32);
-  diff.fill(Qt::black);
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) diff.setPixel(x, y, qRgb(255, 255, 255));
-  return diff;
-}
-
 }  // namespace
 
 TEST(TavGeometryGolden, LinesAndAreasPage)
@@ -96,7 +87,7 @@ TEST(TavGeometryGolden, LinesAndAreasPage)
   ASSERT_FALSE(reference.isNull()) << qPrintable(golden);
   if (page != reference) {
     page.save("lines_and_areas.actual.png", "PNG");
-    Difference(page, reference).save("lines_and_areas.diff.png", "PNG");
+    TavTest::Difference(page, reference).save("lines_and_areas.diff.png", "PNG");
     ADD_FAILURE() << "the page differs from " << qPrintable(golden) << "; see lines_and_areas.actual.png and "
                   << "lines_and_areas.diff.png in " << qPrintable(QDir::currentPath());
   }

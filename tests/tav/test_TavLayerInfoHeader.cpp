@@ -7,20 +7,13 @@
 
 #include "AesCtsDecryptor.h"
 #include "TavException.h"
+#include "tav_buffer.h"
 #include "tav_chart_fixture.h"
 
 using namespace TavLib;
 using namespace TavTest;
 
 namespace {
-
-TavQBufferPtr Buffer(const QByteArray& bytes)
-{
-  TavQBufferPtr b(new QBuffer);
-  b->setData(bytes);
-  b->open(QIODevice::ReadOnly);
-  return b;
-}
 
 // A header of stored size n (first field), bytes 2.. counting up, padded to `length`.
 QByteArray Header(int n, int length)

@@ -7,15 +7,14 @@
 #include "TavMoonSunPredictor.h"
 #include "gen_tavchart_tides.h"
 #include "tav_chart_fixture.h"
+#include "tav_tide_fixture.h"
 
 using namespace TavLib;
 using namespace TavTest;
+using namespace TavTide;
 namespace G = GenTavChart;
 
 namespace {
-
-constexpr Int64 T0 = 1718409600000;  // 2024-06-15 00:00 UTC
-constexpr Int64 Day = 86400000;
 
 TavMoonPhasePredictorPtr Phases(const G::EventHeader& h, const std::vector<uint16_t>& steps)
 {

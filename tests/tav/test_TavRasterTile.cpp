@@ -31,7 +31,7 @@ class RasterTileTest : public TavTest::RasterFixture {
   // The tile drawn directly for a target into a 64-pixel square.
   static QImage Draw(const TavRasterTilePtr& tile, TavTileId target, bool direct = true)
   {
-    QImage canvas = TavTest::Canvas(64, 64);
+    QImage canvas = TavTest::FilledCanvas(64, 64);
     QPainter painter(&canvas);
     painter.scale(64, 64);
     tile->Render(painter, 1.0, target, false, false, direct, QTransform());
@@ -80,14 +80,14 @@ TEST_F(RasterTileTest, ATargetTwoLevelsDownShowsExactlyItsSquare)
 TEST_F(RasterTileTest, NineLevelsDownDrawsNothing)
 {
   const TavRasterTilePtr tile = Tile(0, 0, 0);
-  EXPECT_EQ(Draw(tile, TavTileId(3, 100, 9)), TavTest::Canvas(64, 64));
-  EXPECT_NE(Draw(tile, TavTileId(3, 100, 8)), TavTest::Canvas(64, 64)) << "one pixel of picture still covers it";
+  EXPECT_EQ(Draw(tile, TavTileId(3, 100, 9)), TavTest::FilledCanvas(64, 64));
+  EXPECT_NE(Draw(tile, TavTileId(3, 100, 8)), TavTest::FilledCanvas(64, 64)) << "one pixel of picture still covers it";
 }
 
 TEST_F(RasterTileTest, TargetsOutsideTheTileRaiseWithThePainterRestored)
 {
   const TavRasterTilePtr tile = Tile(1, 0, 1);
-  QImage canvas = TavTest::Canvas(8, 8);
+  QImage canvas = TavTest::FilledCanvas(8, 8);
   QPainter painter(&canvas);
   painter.scale(8, 8);
   for (const TavTileId& target : {TavTileId::Root(), TavTileId(0, 0, 1), TavTileId(4, 0, 2), TavTileId(1, 1, 1)}) {
@@ -108,7 +108,7 @@ TEST_F(RasterTileTest, RasterTransparencyDrawsAtHalfOpacity)
   const TavRasterTilePtr tile = Tile(0, 0, 0);
   const QImage drawn = Draw(tile, TavTileId(0, 0, 2));  // cell (0, 0) of the root's picture
   const QColor cell(GenTavChart::RasterCellColor(GenTavChart::RasterTileSeed(options.seed, 0, 0, 0), 0, 0));
-  const QColor under(TavTest::Canvas(1, 1).pixel(0, 0));
+  const QColor under(TavTest::FilledCanvas(1, 1).pixel(0, 0));
   const QColor got(drawn.pixel(32, 32));
   EXPECT_NEAR(got.red(), (cell.red() + under.red()) / 2, 2);
   EXPECT_NEAR(got.green(), (cell.green() + under.green()) / 2, 2);
@@ -122,14 +122,14 @@ TEST_F(RasterTileTest, RenderZOrderDrawsOnlyAtTheLayersZOrder)
   EXPECT_EQ(tile->GetNextObjectZOrder(-100.0), z);
   EXPECT_EQ(tile->GetNextObjectZOrder(z), z);
   for (double other : {z + 1e-6, z - 1e-6, z + 1.0}) {
-    QImage canvas = TavTest::Canvas(64, 64);
+    QImage canvas = TavTest::FilledCanvas(64, 64);
     QPainter painter(&canvas);
     painter.scale(64, 64);
     tile->RenderZOrder(painter, 1.0, other, TavTileId(0, 0, 1), true, QTransform());
     painter.end();
-    EXPECT_EQ(canvas, TavTest::Canvas(64, 64)) << other;
+    EXPECT_EQ(canvas, TavTest::FilledCanvas(64, 64)) << other;
   }
-  QImage canvas = TavTest::Canvas(64, 64);
+  QImage canvas = TavTest::FilledCanvas(64, 64);
   QPainter painter(&canvas);
   painter.scale(64, 64);
   tile->RenderZOrder(painter, 1.0, z, TavTileId(0, 0, 1), true, QTransform());
@@ -186,7 +186,7 @@ TEST_F(RasterTileTest, PicturesThatDoNotDecodeDrawNothing)
     tile->PreRender(TavTileId::Root(), 1.0);
     tile->PreRender(TavTileId::Root(), 1.0);
     EXPECT_TRUE(tile->image().isNull()) << c.what;
-    EXPECT_EQ(Draw(tile, TavTileId(0, 0, 1)), TavTest::Canvas(64, 64)) << c.what;
+    EXPECT_EQ(Draw(tile, TavTileId(0, 0, 1)), TavTest::FilledCanvas(64, 64)) << c.what;
   }
 }
 

@@ -15,27 +15,14 @@
 #include "TavFileSourceFile.h"
 #include "gen_tavchart_tides.h"
 #include "tav_chart_fixture.h"
+#include "tav_tide_fixture.h"
 
 using namespace TavLib;
 using TavTest::Q;
+using namespace TavTide;
 namespace G = GenTavChart;
 
 namespace {
-
-constexpr Int64 Min = 60000;
-constexpr Int64 Hour = 3600000;
-constexpr Int64 Day = 86400000;
-constexpr Int64 T0 = 1718409600000;  // 2024-06-15 00:00 UTC
-
-TavDictionaryPtr Dictionary(const std::vector<G::Bytes>& entries)
-{
-  G::Dictionary d;
-  d.entries = entries;
-  QSharedPointer<QBuffer> buffer(new QBuffer);
-  buffer->setData(Q(G::DictionaryPayload(d)));
-  buffer->open(QIODevice::ReadOnly);
-  return TavDictionaryPtr(new TavDictionaryReader(buffer, 0, buffer->size()));
-}
 
 // A station of the given series: entry 0 the extremes or interval series, entry 1 currents.
 TavTideStationPtr Station(const G::Bytes& tide, const G::Bytes& current, bool interval = false)
@@ -44,7 +31,8 @@ TavTideStationPtr Station(const G::Bytes& tide, const G::Bytes& current, bool in
   r.StructSize = 64;
   if (!tide.empty()) (interval ? r.IntervalPredictionsIndex : r.ExtremePredictionsIndex) = 0;
   if (!current.empty()) r.CurrentPredictionsIndex = 1;
-  return TavTideStationPtr(new TavTideStation(r, {}, Dictionary({tide.empty() ? "x" : tide, current.empty() ? "x" : current})));
+  const TavDictionaryPtr texts = TideDictionary({tide.empty() ? "x" : tide, current.empty() ? "x" : current});
+  return TavTideStationPtr(new TavTideStation(r, {}, texts));
 }
 
 // High and low waters from start: (minutes since the previous, height change in centimetres).

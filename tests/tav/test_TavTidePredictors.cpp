@@ -11,15 +11,14 @@
 #include "TavTideIntervalPredictor.h"
 #include "gen_tavchart_tides.h"
 #include "tav_chart_fixture.h"
+#include "tav_tide_fixture.h"
 
 using namespace TavLib;
 using namespace TavTest;
+using namespace TavTide;
 namespace G = GenTavChart;
 
 namespace {
-
-constexpr Int64 T0 = 1718409600000;  // 2024-06-15 00:00 UTC
-constexpr Int64 Min = 60000;
 
 QByteArray IntervalSeries(Int32 mllw = INT32_MIN, UInt32 flags = 0)
 {

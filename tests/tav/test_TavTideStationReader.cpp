@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Tide stations: the station block and its records, stations built from them with their
 // series, the reader's cache, and the heights and currents a station answers, against the
 // harmonic sum the test-chart writer made the series from.
@@ -12,29 +11,16 @@
 #include "TavException.h"
 #include "gen_tavchart_tides.h"
 #include "tav_chart_fixture.h"
+#include "tav_tide_fixture.h"
 
 using namespace TavLib;
 using namespace TavTest;
+using namespace TavTide;
 namespace G = GenTavChart;
 
 namespace {
 
-constexpr Int64 Min = 60000;
-constexpr Int64 Hour = 3600000;
-constexpr Int64 Day = 86400000;
-constexpr Int64 T0 = 1718409600000;  // 2024-06-15 00:00 UTC
-
-TavDictionaryPtr Dictionary(const std::vector<G::Bytes>& entries)
-{
-  G::Dictionary d;
-  d.entries = entries;
-  QSharedPointer<QBuffer> buffer(new QBuffer);
-  buffer->setData(Q(G::DictionaryPayload(d)));
-  buffer->open(QIODevice::ReadOnly);
-  return TavDictionaryPtr(new TavDictionaryReader(buffer, 0, buffer->size()));
-}
-
-TavBlockPtr Block(const QByteArray& data)
+TavBlockPtr StationBlock(const QByteArray& data)
 {
   return TavBlockPtr(new TavBlock(data, TavBlockId_TideStations, TavBlockFlags_None, 0));
 }
@@ -46,7 +32,7 @@ struct Chart {
   G::Harmonics tide = G::PillarPoint();
   Int64 start = T0 - 30 * Day;
   Int64 end = T0 + 30 * Day;
-  TavDictionaryPtr strings = Dictionary({"9414131", "Pillar Point Harbor", "9414290"});
+  TavDictionaryPtr strings = TideDictionary({"9414131", "Pillar Point Harbor", "9414290"});
   TavDictionaryPtr series;
 
   Chart()
@@ -63,7 +49,7 @@ struct Chart {
     c.ebbDirection = 225;
     G::EventHeader sun;
     sun.flags = 0x8;
-    series = Dictionary({G::IntervalSeriesOf(tide, h, int((end - start) / h.interval)),
+    series = TideDictionary({G::IntervalSeriesOf(tide, h, int((end - start) / h.interval)),
                          G::IntervalSeriesOf(tide, packed, int((end - start) / h.interval)),
                          G::ExtremesSeriesOf(tide, extremes, end),
                          G::CurrentSeriesOf(tide, c, 30, int((end - start) / (30 * Min)), 5.0),
@@ -89,7 +75,7 @@ struct Chart {
   TavTideStationReaderPtr Reader(const G::Bytes& block) const
   {
     auto reader = TavTideStationReader::Create();
-    reader->ReadStationBlock(Block(Q(block)), strings, series);
+    reader->ReadStationBlock(StationBlock(Q(block)), strings, series);
     return reader;
   }
 };
@@ -155,7 +141,7 @@ TEST(TavTideStationReader, BadBlocksAndSeries)
 
   // Through the file source: the reader takes the block whatever dictionaries it is given.
   auto fromSource = TavTideStationReader::Create();
-  EXPECT_TRUE(fromSource->ProcessBlock(Block(Q(G::StationRecordBytes(Chart::Record(0)))), 8, {}));
+  EXPECT_TRUE(fromSource->ProcessBlock(StationBlock(Q(G::StationRecordBytes(Chart::Record(0)))), 8, {}));
   EXPECT_EQ(fromSource->Count(), 1);
 }
 

@@ -6,20 +6,13 @@
 #include <cmath>
 
 #include "TavException.h"
+#include "tav_buffer.h"
 #include "tav_chart_fixture.h"
 
 using namespace TavLib;
 using namespace TavTest;
 
 namespace {
-
-TavQBufferPtr Buffer(const QByteArray& bytes)
-{
-  TavQBufferPtr b(new QBuffer);
-  b->setData(bytes);
-  b->open(QIODevice::ReadOnly);
-  return b;
-}
 
 // A station image: size field, then bytes 4.. counting up from 1, latitude 59.5 at 16.
 QByteArray Station(Int32 size, int length)

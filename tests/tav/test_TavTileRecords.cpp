@@ -7,20 +7,13 @@
 #include "TavFeatureDefinitionHeaderStruct.h"
 #include "TavQuadTreeNodeHeader.h"
 #include "VectorTileHeaderStruct.h"
+#include "tav_buffer.h"
 #include "tav_chart_fixture.h"
 
 using namespace TavLib;
 using namespace TavTest;
 
 namespace {
-
-QSharedPointer<QIODevice> Buffer(const QByteArray& bytes)
-{
-  QSharedPointer<QBuffer> b(new QBuffer);
-  b->setData(bytes);
-  b->open(QIODevice::ReadOnly);
-  return b;
-}
 
 // n bytes counting up from `first`.
 QByteArray Counting(int n, int first = 1)

@@ -27,7 +27,7 @@
 
 namespace sonar_menu_test {
 
-using Key = std::tuple<DB_TEXT_TABLE, DB_TEXT_TABLE, int, int, std::string>;
+using ItemKey = std::tuple<DB_TEXT_TABLE, DB_TEXT_TABLE, int, int, std::string>;
 using Window = std::pair<int, int>;
 
 struct Drainer {
@@ -66,7 +66,7 @@ struct Drainer {
 };
 
 struct MenuModel : ::testing::Test {
-  std::map<Key, MENU_DESCRIPTOR> items;
+  std::map<ItemKey, MENU_DESCRIPTOR> items;
   std::set<DB_TEXT_TABLE> removedTabs;
   int mails = 0;  // mail applied since SetUp
   Drainer drainer;
@@ -116,10 +116,10 @@ struct MenuModel : ::testing::Test {
     H_DATABASE_bFetchFloat(FCC(key), &v, nullptr, nullptr);
     return v;
   }
-  static Key Place(DB_TEXT_TABLE tab, DB_TEXT_TABLE sub, int view, int split, DB_TEXT_TABLE title)
+  static ItemKey Place(DB_TEXT_TABLE tab, DB_TEXT_TABLE sub, int view, int split, DB_TEXT_TABLE title)
   {
     if (tab || sub) view = split = 0;
-    return Key{tab, sub, view, split, title[0]};
+    return ItemKey{tab, sub, view, split, title[0]};
   }
   void Read()
   {
@@ -169,13 +169,13 @@ struct MenuModel : ::testing::Test {
   const MENU_DESCRIPTOR* Hot(const std::string& title, LAYER_ID view, SPLIT_WINDOW_TYPE split)
   {
     Read();
-    auto it = items.find(Key{nullptr, nullptr, (int)view, (int)split, title});
+    auto it = items.find(ItemKey{nullptr, nullptr, (int)view, (int)split, title});
     return it == items.end() ? nullptr : &it->second;
   }
   const MENU_DESCRIPTOR* Find(DB_TEXT_TABLE tab, const std::string& title)
   {
     Read();
-    auto it = items.find(Key{tab, nullptr, 0, 0, title});
+    auto it = items.find(ItemKey{tab, nullptr, 0, 0, title});
     return it == items.end() ? nullptr : &it->second;
   }
   const MENU_DESCRIPTOR* FindSub(const std::string& sub, const std::string& title)
@@ -205,7 +205,7 @@ struct MenuModel : ::testing::Test {
     for (int i = 0; i < 4; i++) s += (char)FCC_cChar(k, i);
     return s;
   }
-  static std::string PlaceText(const Key& k)
+  static std::string PlaceText(const ItemKey& k)
   {
     if (std::get<0>(k)) return std::string("tab:") + std::get<0>(k)[0];
     if (std::get<1>(k)) return std::string("sub:") + std::get<1>(k)[0];

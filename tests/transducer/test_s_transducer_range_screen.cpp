@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Reviewed screenshots of the depth-range menus: the menu and view tasks run, the range items
 // of the 1875 ft family are registered by their own registrars, and the Swiftel menu of the
 // 2-D view and the "Sonar" tab are opened with the keys the keyboard task would send, the

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The point-of-sale demonstration driven step by step, as the keyboard task's timer drives it:
 // scripts are files on a card in slot 0 of the host stand-in, their effects are read from the
 // settings database, the timer delays the steps ask for and the demonstration layer as drawn.
@@ -32,13 +31,13 @@ void WriteFile(const std::string& path, const std::string& text) { std::ofstream
 void Shell(const std::string& cmd) { ASSERT_EQ(0, system(cmd.c_str())) << cmd; }
 std::string CardDir() { return g_root + "/dev/mmcblk0p1"; }
 
-FOURCHARID Key(const char* k) { return FOURCC(k[0], k[1], k[2], k[3]); }
-void Put(const char* key, U32 v) { H_DATABASE_bUpdateValueU32(Key(key), v, P_NORMAL); }
+FOURCHARID ItemId(const char* k) { return FOURCC(k[0], k[1], k[2], k[3]); }
+void Put(const char* key, U32 v) { H_DATABASE_bUpdateValueU32(ItemId(key), v, P_NORMAL); }
 // The item's value, or -1 when it does not exist.
-long long Get(const char* key)
+long long ItemValue(const char* key)
 {
   U32 v = 0;
-  if (!H_DATABASE_bFetchU32(Key(key), &v, nullptr, nullptr)) return -1;
+  if (!H_DATABASE_bFetchU32(ItemId(key), &v, nullptr, nullptr)) return -1;
   return v;
 }
 
@@ -48,9 +47,9 @@ void DrainKeyboardBox()
 }
 
 // What the layer shows, and the error dialog of a text as it must look.
-struct Screen {
+struct PosScreen {
   Canvas shown{SCREEN_WIDTH, SCREEN_HEIGHT, 0x1234};
-  Screen() { T_KEYBOARD_vDrawPOSMessage(shown.bmp, nullptr); }
+  PosScreen() { T_KEYBOARD_vDrawPOSMessage(shown.bmp, nullptr); }
   bool ShowsError(const char* text) const
   {
     Canvas expected(SCREEN_WIDTH, SCREEN_HEIGHT, 0x1234);
@@ -105,12 +104,12 @@ struct Pos : ::testing::Test {
     Step();
     ASSERT_EQ(T_KEYBOARD_u32POSDelayForTest(), 100u);
     for (int i = 0; i < 7; i++) ASSERT_EQ(Step(), 10000u) << "preamble step " << i;
-    exitBoxOnly = Screen().shown.storage;
+    exitBoxOnly = PosScreen().shown.storage;
   }
 
   // The tutorial shows its exit box from the start; nothing else is drawn.
   std::vector<U32> exitBoxOnly;
-  bool ShowsOnlyTheExitBox(const Screen& s) const { return s.shown.storage == exitBoxOnly; }
+  bool ShowsOnlyTheExitBox(const PosScreen& s) const { return s.shown.storage == exitBoxOnly; }
 
   // One demonstration step; the delay it asked for.
   U32 Step()
@@ -131,20 +130,20 @@ TEST_F(Pos, CardScriptRunsItsCommandsAndLoopsAtTheEndOfItsChapter)
         "set SDBO 0x10\n"
         "FROBNICATE the rest\n"
         "ENDCHAPTER\n");
-  EXPECT_FALSE(Screen().Blank()) << "the exit box";
+  EXPECT_FALSE(PosScreen().Blank()) << "the exit box";
   EXPECT_EQ(Step(), 100u);  // CHAPTER
   EXPECT_EQ(Step(), 300u);
-  EXPECT_EQ(Get("SDBO"), 1);
+  EXPECT_EQ(ItemValue("SDBO"), 1);
   EXPECT_EQ(Step(), 2500u) << "2.55 s is cut to whole tenths";
   EXPECT_EQ(Step(), 100u);
-  EXPECT_EQ(Get("CVEW"), STARTUP_SPLASH_VIEW_PRIORITY);
+  EXPECT_EQ(ItemValue("CVEW"), STARTUP_SPLASH_VIEW_PRIORITY);
   EXPECT_EQ(Step(), 300u);
-  EXPECT_EQ(Get("SDBO"), 16) << "commands are case-insensitive, values may be hexadecimal";
+  EXPECT_EQ(ItemValue("SDBO"), 16) << "commands are case-insensitive, values may be hexadecimal";
   EXPECT_EQ(Step(), 100u) << "an unknown word is skipped";
   EXPECT_EQ(Step(), 100u);  // ENDCHAPTER: back to the line after CHAPTER
   EXPECT_EQ(Step(), 300u);
-  EXPECT_EQ(Get("SDBO"), 1);
-  EXPECT_TRUE(ShowsOnlyTheExitBox(Screen())) << "no balloon or photo yet";
+  EXPECT_EQ(ItemValue("SDBO"), 1);
+  EXPECT_TRUE(ShowsOnlyTheExitBox(PosScreen())) << "no balloon or photo yet";
 }
 
 TEST_F(Pos, ScriptWithoutChaptersWrapsAtTheEndOfTheFile)
@@ -152,7 +151,7 @@ TEST_F(Pos, ScriptWithoutChaptersWrapsAtTheEndOfTheFile)
   Start("SET SAAA 1\nSET SAAA 2");
   for (U32 want : {1, 2, 1}) {
     Step();
-    EXPECT_EQ(Get("SAAA"), want);
+    EXPECT_EQ(ItemValue("SAAA"), want);
   }
 }
 
@@ -174,13 +173,13 @@ TEST_F(Pos, SetWritesOnlySettingsItems)
   Put("CCST", STATE_POINT_OF_SALE);
   Start("SET TKBD 99\nSET TNAV 99\nSET NVER 5\nSET CCST 3\nSET SDB 1\nSET SDBOX 1\nSET sDBO 1\nSET SDBV 0\n");
   for (int i = 0; i < 8; i++) EXPECT_EQ(Step(), 300u);
-  EXPECT_EQ(Get("TKBD"), kKeyboardBox);
-  EXPECT_EQ(Get("TNAV"), 23);
-  EXPECT_EQ(Get("NVER"), -1);
-  EXPECT_EQ(Get("CCST"), STATE_POINT_OF_SALE);
-  EXPECT_EQ(Get("SDB\0"), -1);
-  EXPECT_EQ(Get("sDBO"), -1);
-  EXPECT_EQ(Get("SDBV"), 0) << "the last line is a settings item";
+  EXPECT_EQ(ItemValue("TKBD"), kKeyboardBox);
+  EXPECT_EQ(ItemValue("TNAV"), 23);
+  EXPECT_EQ(ItemValue("NVER"), -1);
+  EXPECT_EQ(ItemValue("CCST"), STATE_POINT_OF_SALE);
+  EXPECT_EQ(ItemValue("SDB\0"), -1);
+  EXPECT_EQ(ItemValue("sDBO"), -1);
+  EXPECT_EQ(ItemValue("SDBV"), 0) << "the last line is a settings item";
 }
 
 TEST_F(Pos, ErrorsStopTheScriptAndShowTheirText)
@@ -220,8 +219,8 @@ TEST_F(Pos, ErrorsStopTheScriptAndShowTheirText)
     SetUp();
     Start(std::string(c.script) + "SET SAAA 7\n");
     for (int i = 0; i < 4; i++) Step();
-    EXPECT_TRUE(Screen().ShowsError(c.text)) << c.script;
-    EXPECT_EQ(Get("SAAA"), -1) << c.script << ": the script stopped";
+    EXPECT_TRUE(PosScreen().ShowsError(c.text)) << c.script;
+    EXPECT_EQ(ItemValue("SAAA"), -1) << c.script << ": the script stopped";
   }
 }
 
@@ -230,9 +229,9 @@ TEST_F(Pos, PhotoFoundOnTheCardIsNoError)
   WriteFile(CardDir() + "/FISH.PNG", "png");
   Start("PHOTO fish.png\nSET SAAA 1\n");
   EXPECT_EQ(Step(), 100u);
-  EXPECT_FALSE(Screen().ShowsError("Error photo not found"));
+  EXPECT_FALSE(PosScreen().ShowsError("Error photo not found"));
   Step();
-  EXPECT_EQ(Get("SAAA"), 1);
+  EXPECT_EQ(ItemValue("SAAA"), 1);
 }
 
 TEST_F(Pos, OversizedCardScriptIsRefusedWithAnErrorText)
@@ -241,13 +240,13 @@ TEST_F(Pos, OversizedCardScriptIsRefusedWithAnErrorText)
   while (big.size() <= POS_SCRIPT_MAX_BYTES) big += "SET SAAA 1\n";
   Start(big);
   for (int i = 0; i < 3; i++) Step();
-  EXPECT_EQ(Get("SAAA"), -1);
-  EXPECT_TRUE(Screen().ShowsError("POS script too large"));
+  EXPECT_EQ(ItemValue("SAAA"), -1);
+  EXPECT_TRUE(PosScreen().ShowsError("POS script too large"));
   // A restart with a script that fits runs it.
   T_KEYBOARD_vRestartTutorial();
   Start("SET SAAA 2\n");
   Step();
-  EXPECT_EQ(Get("SAAA"), 2);
+  EXPECT_EQ(ItemValue("SAAA"), 2);
 }
 
 TEST_F(Pos, CardScriptWithoutACommandLineGivesTheBuiltInScript)
@@ -258,7 +257,7 @@ TEST_F(Pos, CardScriptWithoutACommandLineGivesTheBuiltInScript)
     // The built-in script opens its chapter, then shows the splash view.
     EXPECT_EQ(Step(), 100u);
     EXPECT_EQ(Step(), 100u);
-    EXPECT_EQ(Get("CVEW"), STARTUP_SPLASH_VIEW_PRIORITY) << '"' << script << '"';
+    EXPECT_EQ(ItemValue("CVEW"), STARTUP_SPLASH_VIEW_PRIORITY) << '"' << script << '"';
   }
 }
 
@@ -306,7 +305,7 @@ TEST_F(Pos, MoreInformationIsEnteredWithTheCursorAndReturnsAfterTheOffer)
   // Not taken: the offer is withdrawn and the chapter goes on.
   Start(script);
   for (int i = 0; i < 6; i++) Step();
-  EXPECT_EQ(Get("SAAA"), 2);
+  EXPECT_EQ(ItemValue("SAAA"), 2);
   L_SEMA_SetPending(SEMA_KEYCLICK_BAD);
   T_KEYBOARD_vPOSKeyChange(&east);
   EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 100), 0) << "nothing offered now";
@@ -319,11 +318,11 @@ TEST_F(Pos, MoreInformationIsEnteredWithTheCursorAndReturnsAfterTheOffer)
   T_KEYBOARD_vPOSKeyChange(&east);
   EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_GOOD, 100), 0);
   Step();
-  EXPECT_EQ(Get("SAAB"), 1);
-  EXPECT_EQ(Get("SAAA"), -1);
+  EXPECT_EQ(ItemValue("SAAB"), 1);
+  EXPECT_EQ(ItemValue("SAAA"), -1);
   Step();  // ENDCHAPTER of the deeper chapter
   Step();
-  EXPECT_EQ(Get("SAAA"), 2);
+  EXPECT_EQ(ItemValue("SAAA"), 2);
 }
 
 TEST_F(Pos, BalloonIsDrawnWhileBalloonsAreShownAndABadTagStopsTheScript)
@@ -332,19 +331,19 @@ TEST_F(Pos, BalloonIsDrawnWhileBalloonsAreShownAndABadTagStopsTheScript)
   Start("BALLOON 100 100 300 2 \"Title\"\n[BU]First[HS20]line\n[VS5]Second\nENDBALLOON\nEXITMESSAGEBOX\n"
         "BALLOON 100 100 300 1 \"Bad\"\n[ZZ]tag\nENDBALLOON\nSET SAAA 1\n");
   Step();
-  EXPECT_FALSE(ShowsOnlyTheExitBox(Screen())) << "the balloon";
+  EXPECT_FALSE(ShowsOnlyTheExitBox(PosScreen())) << "the balloon";
   Put("SDBV", FALSE);
   Step();  // EXITMESSAGEBOX
   Step();  // the bad balloon is parsed but not shown while balloons are hidden
-  EXPECT_TRUE(ShowsOnlyTheExitBox(Screen()));
+  EXPECT_TRUE(ShowsOnlyTheExitBox(PosScreen()));
   Put("SDBV", TRUE);
   T_KEYBOARD_vRestartTutorial();
   Start("BALLOON 100 100 300 1 \"Bad\"\n[ZZ]tag\nENDBALLOON\nSET SAAA 1\n");
   Step();
-  Screen first;  // drawing finds the bad tag
-  EXPECT_TRUE(Screen().ShowsError("Error in text annotation"));
+  PosScreen first;  // drawing finds the bad tag
+  EXPECT_TRUE(PosScreen().ShowsError("Error in text annotation"));
   Step();
-  EXPECT_EQ(Get("SAAA"), -1);
+  EXPECT_EQ(ItemValue("SAAA"), -1);
 }
 
 TEST_F(Pos, TutorialTakesTheKeysAndGivesThemBackWhenTheShopStateEnds)
@@ -384,7 +383,7 @@ TEST_F(Pos, TutorialTakesTheKeysAndGivesThemBackWhenTheShopStateEnds)
     H_MEMORY_vDumpMail(m);
   }
   EXPECT_TRUE(unregistered);
-  EXPECT_EQ(Get("CKCK"), TRUE);
+  EXPECT_EQ(ItemValue("CKCK"), TRUE);
 }
 
 // Without any script (a language without a built-in one) the unit cycles through four views;
@@ -399,7 +398,7 @@ TEST_F(Pos, DefaultCycleAndTheShoppersPause)
   enter.dbValue.u32Val = STATE_POINT_OF_SALE;
   T_KEYBOARD_vPOSNewData(&enter);
   EXPECT_EQ(T_KEYBOARD_u32POSDelayForTest(), 2u);
-  EXPECT_EQ(Get("CKCK"), FALSE);
+  EXPECT_EQ(ItemValue("CKCK"), FALSE);
   Step();  // the tutorial starts and finds no script
   struct Item { LAYER_ID view; U32 ms; };
   const Item cycle[] = {{CHART_PLUS_2D_VIEW_PRIORITY, 5000}, {CHART_PLUS_2D_VIEW_PRIORITY, 25000},
@@ -407,18 +406,18 @@ TEST_F(Pos, DefaultCycleAndTheShoppersPause)
                         {CHART_PLUS_2D_VIEW_PRIORITY, 5000}};
   for (const Item& it : cycle) {
     EXPECT_EQ(Step(), it.ms);
-    EXPECT_EQ(Get("CVEW"), it.view);
+    EXPECT_EQ(ItemValue("CVEW"), it.view);
   }
   Put("CVEW", 0);
   T_KEYBOARD_vPOSKeysChanged();
   EXPECT_EQ(T_KEYBOARD_u32POSDelayForTest(), 180000u);
-  EXPECT_EQ(Get("SCPP"), 0);
-  EXPECT_EQ(Get("CKCK"), TRUE) << "key clicks while the shopper uses the unit";
+  EXPECT_EQ(ItemValue("SCPP"), 0);
+  EXPECT_EQ(ItemValue("CKCK"), TRUE) << "key clicks while the shopper uses the unit";
   EXPECT_EQ(Step(), 2u);
-  EXPECT_EQ(Get("CKCK"), FALSE);
-  EXPECT_EQ(Get("CVEW"), 0);
+  EXPECT_EQ(ItemValue("CKCK"), FALSE);
+  EXPECT_EQ(ItemValue("CVEW"), 0);
   EXPECT_EQ(Step(), 5000u);
-  EXPECT_EQ(Get("CVEW"), CHART_PLUS_2D_VIEW_PRIORITY);
+  EXPECT_EQ(ItemValue("CVEW"), CHART_PLUS_2D_VIEW_PRIORITY);
 
   // Leaving the state ends the cycle at its next step.
   Put("CCST", STATE_NORMAL_RUN);
@@ -436,14 +435,14 @@ TEST_F(Pos, ACardArrivingWithAScriptRestartsTheTutorial)
   T_KEYBOARD_vPOSNewData(&msg);
   Step();  // the tutorial starts with the built-in script
   for (int i = 0; i < 8; i++) Step();
-  EXPECT_EQ(Get("SAAA"), -1);
+  EXPECT_EQ(ItemValue("SAAA"), -1);
 
   msg.FourCharId = FCC("CSD1");
   msg.dbValue.u32Val = TRUE;
   T_KEYBOARD_vPOSNewData(&msg);
   EXPECT_EQ(T_KEYBOARD_u32POSDelayForTest(), 100u) << "the built-in script's step delay";
   Step();
-  EXPECT_EQ(Get("SAAA"), -1) << "no script on the card in slot 1: no restart";
+  EXPECT_EQ(ItemValue("SAAA"), -1) << "no script on the card in slot 1: no restart";
 
   WriteFile(CardDir() + "/POSDemo.txt", "SET SAAA 1\n");
   msg.FourCharId = FCC("CSD0");
@@ -451,7 +450,7 @@ TEST_F(Pos, ACardArrivingWithAScriptRestartsTheTutorial)
   Step();  // the tutorial starts again, now from the card
   for (int i = 0; i < 7; i++) EXPECT_EQ(Step(), 10000u) << "the preamble comes again";
   Step();
-  EXPECT_EQ(Get("SAAA"), 1);
+  EXPECT_EQ(ItemValue("SAAA"), 1);
 }
 
 TEST_F(Pos, BuiltInScriptRunsRoundItsChapterWithoutAnError)
@@ -462,7 +461,7 @@ TEST_F(Pos, BuiltInScriptRunsRoundItsChapterWithoutAnError)
   for (int i = 0; i < 120; i++) {
     if (Step() >= 1000) waits++;
     if (i % 30 != 29) continue;
-    Screen s;
+    PosScreen s;
     for (U32 e = ERR_NO_VIEW; e < NUM_POS_ERRORS; e++)
       ASSERT_FALSE(s.ShowsError(T_KEYBOARD_pcPOSErrorText((ERROR_CODE)e))) << "step " << i << ": error " << e;
   }

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The point-of-sale demonstration inside the running keyboard task: system start in the shop
 // state starts the tutorial from the card, its simulated keys go to the registration below the
 // task's own, and the exit key restarts the tutorial and hands the keys back.
@@ -29,7 +28,7 @@ using test_support::Eventually;
 const MBOX kViewOwner = M_MENU;
 const MBOX kProbeOwner = M_ALARM;
 
-MSG_KEY_CHANGE Next(MBOX mbox, TICKS wait = 5000)
+MSG_KEY_CHANGE NextKeyMail(MBOX mbox, TICKS wait = 5000)
 {
   MSG_KEY_CHANGE out = {};
   RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(mbox, wait);
@@ -68,9 +67,9 @@ TEST(PosTask, ShopStateAtSystemStartRunsTheTutorialWithSimulatedKeysAndExitResta
   // the task polls the keys only between mails: once it has taken the registration, it holds
   ASSERT_TRUE(Eventually([] { return L_MBOX_u32Pending(M_KEYB) == 0; }));
   Press(S_ZOOM_IN);
-  ASSERT_TRUE(IsKey(Next(kProbeOwner), KEY_DOWN));
+  ASSERT_TRUE(IsKey(NextKeyMail(kProbeOwner), KEY_DOWN));
   Release(S_ZOOM_IN);
-  ASSERT_TRUE(IsKey(Next(kProbeOwner), KEY_UP));
+  ASSERT_TRUE(IsKey(NextKeyMail(kProbeOwner), KEY_UP));
   ASSERT_TRUE(U_KEYBOARD_bRegisterKeys(kViewOwner, KEY_BIT_VIEW | KEY_BIT_CURSOR, KEY_CHANGE, FALSE, FALSE, CURSOR_4,
                                        REGISTER_VIEW));
   H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_POINT_OF_SALE, P_NORMAL);
@@ -81,12 +80,12 @@ TEST(PosTask, ShopStateAtSystemStartRunsTheTutorialWithSimulatedKeysAndExitResta
 
   // 100 ms after the start the tutorial begins; 100 ms later the first preamble step presses
   // the view key on the shopper's behalf, past the tutorial's own registration of every key.
-  MSG_KEY_CHANGE down = Next(kViewOwner, 10000);
+  MSG_KEY_CHANGE down = NextKeyMail(kViewOwner, 10000);
   ASSERT_EQ(down.header.Cmd, CMD_ID_KEY_CHANGE);
   EXPECT_EQ(down.key, (U32)KEY_BIT_VIEW);
   EXPECT_EQ(down.state, KEY_DOWN);
   EXPECT_EQ(down.count, 1u);
-  MSG_KEY_CHANGE up = Next(kViewOwner);
+  MSG_KEY_CHANGE up = NextKeyMail(kViewOwner);
   EXPECT_EQ(up.state, KEY_UP);
   BOOLEAN bClick = TRUE;
   H_DATABASE_bFetchBoolean(FCC("CKCK"), &bClick, nullptr, nullptr);
@@ -96,7 +95,7 @@ TEST(PosTask, ShopStateAtSystemStartRunsTheTutorialWithSimulatedKeysAndExitResta
   Press(S_VIEW);
   L_CLOCK_Sleep(100);  // a few polls of the keypad
   Release(S_VIEW);
-  EXPECT_EQ(Next(kViewOwner, 100).header.Cmd, CMD_ID_INVALID_ID);
+  EXPECT_EQ(NextKeyMail(kViewOwner, 100).header.Cmd, CMD_ID_INVALID_ID);
 
   // EXIT restarts the tutorial, which gives the keys back.
   L_SEMA_SetPending(SEMA_KEYCLICK_GOOD);
@@ -105,10 +104,10 @@ TEST(PosTask, ShopStateAtSystemStartRunsTheTutorialWithSimulatedKeysAndExitResta
   Release(S_EXIT);
   L_CLOCK_Sleep(40);
   Press(S_VIEW);
-  down = Next(kViewOwner);
+  down = NextKeyMail(kViewOwner);
   EXPECT_EQ(down.header.Cmd, CMD_ID_KEY_CHANGE);
   EXPECT_EQ(down.state, KEY_DOWN);
   EXPECT_EQ(down.count, 0u) << "a real press";
   Release(S_VIEW);
-  EXPECT_EQ(Next(kViewOwner).state, KEY_UP);
+  EXPECT_EQ(NextKeyMail(kViewOwner).state, KEY_UP);
 }

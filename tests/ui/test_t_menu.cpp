@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The menu task as other tasks meet it: menus registered by mail from the test, driven with the
 // key mail the keyboard task would send, and the settings the items write read back from the
 // database. The keyboard task's mailbox 'TKBD' is the test's, so the key registrations the menu
@@ -22,6 +21,8 @@
 #include "u_wstring.h"
 #include "test_wait.h"
 
+// The file's helpers in a namespace of their own: other test files of a batch have their names.
+namespace menu_task_test {
 namespace {
 
 #define T27(s) {s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s, s}
@@ -710,3 +711,7 @@ TEST(TMenu, LanguageModeWarningCancelsToThePreviousLanguageAndExitNeverWipes)
   EXPECT_FALSE(WipeMail());
   T_MENU_SEAM_vSetMessageBoxes(nullptr, nullptr);
 }
+
+}  // namespace menu_task_test
+
+#undef T27

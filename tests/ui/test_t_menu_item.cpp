@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The highlighted row, the quick set-up menu and the confirmation layer, drawn from menu state
 // built by hand into bitmaps and read back.
 #include <gtest/gtest.h>
@@ -17,7 +16,7 @@
 #include "u_convert.h"
 #include "u_dialog.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_tMenuItemEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 namespace {
 
@@ -26,7 +25,7 @@ typedef const char* const TEXT[27];
 TEXT kWaypoint = T27("Waypoint"), kDelete = T27("Delete"), kRename = T27("Rename"), kDepth = T27("Depth"),
      kA = T27("A"), kB = T27("B"), kC = T27("C"), kD = T27("D"), kE = T27("E");
 
-const COLOR kBg = 0x2A8F;
+const COLOR kItemBg = 0x2A8F;
 
 class MenuItem : public ::testing::Test {
  protected:
@@ -66,12 +65,12 @@ TEST_F(MenuItem, ConfirmationAsksWithTheChosenActionAndTheTitle)
   items[0].parameters.actionList.numberChoices = 2;
   items[0].value.u32Val = 1;
   List(1);
-  Canvas drawn(800, 480, kBg), expected(800, 480, kBg);
+  Canvas drawn(800, 480, kItemBg), expected(800, 480, kItemBg);
   T_MENU_vDrawConfirmMenuLayer(drawn.bmp, nullptr);
   U_DIALOG_vDrawDialogWithConfirm(expected.bmp, "Confirm:", "Rename Waypoint", U_MENU_pRegularFont(17), "No", "Yes",
                                   JUSTIFICATION_CENTER, JUSTIFICATION_CENTER, TRUE, TRUE, FALSE, 0);
-  EXPECT_EQ(drawn.changed(kBg), expected.changed(kBg));
-  EXPECT_GT(drawn.changed(kBg).size(), 1000u);
+  EXPECT_EQ(drawn.changed(kItemBg), expected.changed(kItemBg));
+  EXPECT_GT(drawn.changed(kItemBg).size(), 1000u);
 }
 
 TEST_F(MenuItem, QuickMenuIsAtLeast418WideAndEndsAtTheHighlightedRow)
@@ -83,7 +82,7 @@ TEST_F(MenuItem, QuickMenuIsAtLeast418WideAndEndsAtTheHighlightedRow)
   g_menu.activeMenu = QUICK_SETUP_MENU;
   g_menu.activeMenuItemIndex = 4;
   g_menu.topMenuItem = 0, g_menu.bottomMenuItem = 3;
-  Canvas page(800, 480, kBg);
+  Canvas page(800, 480, kItemBg);
   T_MENU_vDrawQuickMenuLayer(page.bmp, nullptr);
   EXPECT_EQ(g_menu.bottomMenuItem, 4);
   EXPECT_EQ(g_menu.topMenuItem, 1) << "four rows shown, the highlighted one last";
@@ -108,7 +107,7 @@ TEST_F(MenuItem, NumericEntryBoxIsCentredInTheHighlightedRow)
   List(1);
   g_u32MinMenuWidth = 400;
   g_activeItemAnchor = {100, 200};
-  Canvas page(800, 480, kBg);
+  Canvas page(800, 480, kItemBg);
   T_MENU_vDrawMenuActiveItem(page.bmp, nullptr);
   const int box = (int)G_STRING_u32GetWidth(U_MENU_pBoldFont(14), "0000") + 6, bx = 100 + (400 - box) / 2;
   // the box's sides (its top and bottom lie under the focus frame) and its fill
@@ -158,7 +157,7 @@ TEST_F(MenuItem, FixedPlacementListsPutTheirMenusAtTheLeftEdge)
     g_menu.floatingMenus[0].pFloatingMenuName = c.name;
     g_menu.floatingMenus[0].bDisplayAltName = FALSE;
     g_menu.topSubMenuItem = g_menu.topFloatingMenuItem = g_menu.bottomMenuItem = 0;
-    Canvas page(800, 480, kBg);
+    Canvas page(800, 480, kItemBg);
     T_MENU_vDrawSubMenuLayer(page.bmp, nullptr);
     const auto [left, width] = TitleBar(page, C(32));
     const std::string what = std::string(c.name[0]) + " as menu " + std::to_string(c.menu);
@@ -171,3 +170,5 @@ TEST_F(MenuItem, FixedPlacementListsPutTheirMenusAtTheLeftEdge)
   }
   g_menu.activeMenu = NO_MENU;
 }
+
+#undef T27

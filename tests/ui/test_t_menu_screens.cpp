@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Reviewed screenshots of the menus and the power-key panel: the menu task and the view task run, menus are registered
 // by mail and opened with the keys the keyboard task would send, and the shown page is read
 // back from the frame buffer and compared with the golden images.
@@ -28,7 +27,7 @@ const DB_TEXT_TABLE kRigTabs[] = {kRigDepth, kRigSpeed};
 const DB_TEXT_TABLE kUnitChoices[] = {kFeet, kMetres};
 BOOLEAN g_rigTabsShown[] = {TRUE, TRUE};
 
-const LAYER_ID kView = SONAR_VIEW_PRIORITY;
+const LAYER_ID kScreensView = SONAR_VIEW_PRIORITY;
 const MENU_LIMITS kTen[] = {{U_NONE, 1.0f, 20.0f, 1.0f}};
 const MENU_LIMITS kFast[] = {{U_NONE, 0.0f, 9.0f, 1.0f}};
 const DB_TEXT_TABLE kColorChoices[] = {kLow, kMedium, kHigh};
@@ -37,10 +36,10 @@ const DB_TEXT_TABLE kZoomChoices[] = {kOff, kAuto};
 const U32 kValues[] = {0, 1, 2, 3};
 const DB_TEXT_TABLE kFilterNames[] = {kFilters};
 
-void Start()
+void StartScreens()
 {
   static bool started = [] {
-    StartMenusOver({kView, DEVELOPMENT_VIEW_PRIORITY});
+    StartMenusOver({kScreensView, DEVELOPMENT_VIEW_PRIORITY});
     SetU(FCC("SSNS"), 12);
     SetU(FCC("SCOL"), 1);
     SetU(FCC("SCSP"), 5);
@@ -69,13 +68,13 @@ void Start()
                                         kUnitChoices, kValues, M_BASIC);
     U_MENU_bRegisterTabMenuActionMenu(kZero, kRigs, kRigDepth, nullptr, (MENU_PRIORITY)2, nullptr, FALSE, M_BASIC);
     SetU(FCC("SRGU"), 1);
-    U_MENU_bRegisterSwiftelMenu(kView, SPLIT_FULL_WINDOW);
+    U_MENU_bRegisterSwiftelMenu(kScreensView, SPLIT_FULL_WINDOW);
     U_MENU_bRegisterHotSliderMenu(kSensitivity, nullptr, (MENU_PRIORITY)1, FCC("SSNS"), kTen, nullptr, nullptr,
-                                  nullptr, M_BASIC, kView, SPLIT_FULL_WINDOW);
+                                  nullptr, M_BASIC, kScreensView, SPLIT_FULL_WINDOW);
     U_MENU_bRegisterHotSelectorMenu(kZoom, nullptr, (MENU_PRIORITY)2, FCC("SZOM"), 2, kZoomChoices, kValues, M_BASIC,
-                                    kView, SPLIT_FULL_WINDOW);
+                                    kScreensView, SPLIT_FULL_WINDOW);
     U_MENU_bRegisterHotSliderMenu(kDepthRange, nullptr, (MENU_PRIORITY)3, FCC("SCSP"), kFast, kAuto, nullptr,
-                                  nullptr, M_BASIC, kView, SPLIT_FULL_WINDOW);
+                                  nullptr, M_BASIC, kScreensView, SPLIT_FULL_WINDOW);
     Sync();
     return true;
   }();
@@ -83,7 +82,7 @@ void Start()
   DrainKeyMails();
 }
 
-void CloseAll()
+void CloseAllScreens()
 {
   U_MENU_vClearMenus();
   Sync();
@@ -101,9 +100,9 @@ int RowCount(const Screen& s, int y, COLOR c)
 
 TEST(MenuScreens, MainMenuWithTabsAndAHighlightedSlider)
 {
-  Start();
-  CloseAll();
-  OpenMainMenu(kView);
+  StartScreens();
+  CloseAllScreens();
+  OpenMainMenu(kScreensView);
   ASSERT_EQ(T_MENU_eActiveMenu(), MAIN_MENU);
   GoToTab(kSonarTab, CURSOR_WEST);
   Tap(CURSOR_SOUTH);
@@ -114,9 +113,9 @@ TEST(MenuScreens, MainMenuWithTabsAndAHighlightedSlider)
 
 TEST(MenuScreens, SubMenuOverTheMainMenu)
 {
-  Start();
-  CloseAll();
-  OpenMainMenu(kView);
+  StartScreens();
+  CloseAllScreens();
+  OpenMainMenu(kScreensView);
   GoToTab(kSonarTab, CURSOR_WEST);
   Tap(CURSOR_SOUTH);
   for (int i = 0; i < 6 && T_MENU_pGetHighlightedTitle() != kFilters; i++) Tap(CURSOR_SOUTH);
@@ -130,8 +129,8 @@ TEST(MenuScreens, SubMenuOverTheMainMenu)
 
 TEST(MenuScreens, SwiftelMenuOfThreeRowsEndsAtItsLastRow)
 {
-  Start();
-  CloseAll();
+  StartScreens();
+  CloseAllScreens();
   Key(KEY_BIT_MENU, KEY_DOWN);
   ASSERT_EQ(T_MENU_eActiveMenu(), SWIFTEL_MENU);
   Tap(CURSOR_SOUTH);
@@ -147,8 +146,8 @@ TEST(MenuScreens, SwiftelMenuOfThreeRowsEndsAtItsLastRow)
 
 TEST(MenuScreens, PowerKeyPanelWithTheLightRowSelected)
 {
-  Start();
-  CloseAll();
+  StartScreens();
+  CloseAllScreens();
   SetU(FCC("SQCD"), TRUE);
   SetU(FCC("SBAK"), 7);
   SetU(FCC("SSEN"), 1);
@@ -170,9 +169,9 @@ TEST(MenuScreens, PowerKeyPanelWithTheLightRowSelected)
 
 TEST(MenuScreens, TabbedMenuAtTheLeftEdge)
 {
-  Start();
-  CloseAll();
-  OpenMainMenu(kView);
+  StartScreens();
+  CloseAllScreens();
+  OpenMainMenu(kScreensView);
   GoToTab(kNavTab, CURSOR_EAST);
   Tap(CURSOR_SOUTH);
   ASSERT_EQ(T_MENU_pGetHighlightedTitle(), kRigs);
@@ -182,3 +181,5 @@ TEST(MenuScreens, TabbedMenuAtTheLeftEdge)
   Page page(Frame());
   EXPECT_TRUE(GOLDEN_Matches(page.c.bmp, "tabbed_menu"));
 }
+
+#undef T27

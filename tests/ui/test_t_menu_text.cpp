@@ -12,7 +12,7 @@
 #include "t_menu_draw.h"
 #include "u_convert.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_tMenuTextEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 namespace {
 
@@ -171,3 +171,5 @@ TEST_F(MenuText, SelectorBoxWidthAndAValueInNoChoice)
   EXPECT_EQ(T_MENU_u32FindMinSelBoxWidth(&a), 148u);
   EXPECT_EQ(T_MENU_u32FindMinSelBoxWidth(&b), 206u);
 }
+
+#undef T27

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The start-up task's menu items: the languages each model and mode offer, and the quick
 // set-up menu a factory reset opens, listed by the running menu task.
 #include <gtest/gtest.h>
@@ -15,6 +14,8 @@
 #include "u_wstring.h"
 #include "test_wait.h"
 
+// The file's helpers in a namespace of their own: other test files of a batch have their names.
+namespace startup_quick_test {
 namespace {
 
 void SetU(FOURCHARID id, U32 v, DATA_TYPE type = D_UNKNOWN)
@@ -104,3 +105,5 @@ TEST(StartupQuickMenu, AFactoryResetOpensTheQuickItemsAndTheIceModeAddsTheClock)
   U_MENU_vClearMenus();
   Sync();
 }
+
+}  // namespace startup_quick_test

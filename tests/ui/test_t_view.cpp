@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The view task as other tasks meet it: layers and views registered by mail, redraws asked
 // for, and the page on display read back to check what was drawn where.
 #include <gtest/gtest.h>
@@ -100,23 +99,23 @@ COLOR table(U32 n) { return gCOLOR_pcolColorTable[n]; }
 
 // ---- the screen
 
-struct Screen {
+struct ViewScreen {
   std::vector<U16> px = std::vector<U16>(800 * 480);
   COLOR at(int x, int y) const { return px[(size_t)x + 800 * (size_t)(479 - y)]; }
 };
 
-Screen dump()
+ViewScreen dump()
 {
-  Screen s;
+  ViewScreen s;
   H_DISPLAY_vScreenDump(s.px.data());
   return s;
 }
 
 // Asks for a redraw and returns the page shown after it (a dropped redraw is asked for again).
-Screen shownAfterRequest()
+ViewScreen shownAfterRequest()
 {
   const U16 want = (U16)(g_frame.load() + 1);
-  Screen s;
+  ViewScreen s;
   for (int attempt = 0; attempt < 300; attempt++) {  // every 200 ms; a loaded machine gets a minute
     T_VIEW_vRequestExpeditedViewUpdate();
     for (int i = 0; i < 100; i++) {
@@ -131,14 +130,14 @@ Screen shownAfterRequest()
 
 // A page composed after everything the test did so far: a redraw already asked for may still
 // start before the view task reads its mail, so the second one is the one that counts.
-Screen frame()
+ViewScreen frame()
 {
   shownAfterRequest();
   return shownAfterRequest();
 }
 
 // The page against its reviewed picture, the frame stamp left out.
-::testing::AssertionResult matchesGolden(Screen s, const char* name)
+::testing::AssertionResult matchesGolden(ViewScreen s, const char* name)
 {
   s.px[800 * 480 - 1] = s.px[800 * 480 - 2];
   BITMAP b;
@@ -235,7 +234,7 @@ TEST_F(View, NoShownViewFillsColour34AndStillDrawsLayersOfAllViews)
 {
   add(box, SWEEP_NOTE_LAYER, USED_BY_ALL, boxAt(300, CYAN));
   show(NO_VIEW_PRIORITY);
-  Screen s = frame();
+  ViewScreen s = frame();
   EXPECT_EQ(s.at(400, 400), table(34));
   EXPECT_EQ(s.at(305, 105), CYAN);
 }
@@ -249,7 +248,7 @@ TEST_F(View, CurrentViewThenLaterLayersInLayerOrder)
   add(fillWindow, BIRDS_EYE_VIEW_PRIORITY, USED_BY_NONE, BLUE);
   add(fillWindow, CHART_VIEW_PRIORITY, USED_BY_NONE, WHITE);
   show(CHART_VIEW_PRIORITY);
-  Screen s = frame();
+  ViewScreen s = frame();
   EXPECT_EQ(s.at(10, 400), WHITE);
   EXPECT_EQ(s.at(110, 110), GREEN);
   EXPECT_EQ(s.at(210, 110), WHITE) << "a layer of another view is not drawn";
@@ -261,7 +260,7 @@ TEST_F(View, ChartDisclaimerStandsAlone)
   add(box, ALARM_LAYER, USED_BY_ALL, boxAt(50, RED));
   add(fillAndStamp, STARTUP_CHART_DISCLAIMER, USED_BY_NONE, GREEN);
   show(STARTUP_CHART_DISCLAIMER);
-  Screen s = frame();
+  ViewScreen s = frame();
   EXPECT_EQ(s.at(55, 105), GREEN) << "not even a layer of all views is drawn";
 }
 
@@ -271,7 +270,7 @@ TEST_F(View, VerticalSplitPanesDividerAndActiveMark)
   addPane(SONAR_2D_PLUS_DI_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, RED, FCC("SSPV"));
   addPane(SONAR_2D_PLUS_DI_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, GREEN, FCC("SSPV"));
   show(SONAR_2D_PLUS_DI_VIEW_PRIORITY);
-  Screen s = frame();
+  ViewScreen s = frame();
   EXPECT_EQ(s.at(0, 200), RED);
   EXPECT_EQ(s.at(397, 200), RED);
   EXPECT_EQ(s.at(403, 200), GREEN);
@@ -295,7 +294,7 @@ TEST_F(View, HorizontalSplitPanesAndDivider)
   addPane(SI_ON_TOP_AND_DI_ON_BOTTOM_VIEW_PRIORITY, SPLIT_LEFT_WINDOW, RED, FCC("SSPH"), true);
   addPane(SI_ON_TOP_AND_DI_ON_BOTTOM_VIEW_PRIORITY, SPLIT_RIGHT_WINDOW, BLUE, FCC("SSPH"), true);
   show(SI_ON_TOP_AND_DI_ON_BOTTOM_VIEW_PRIORITY);
-  Screen s = frame();
+  ViewScreen s = frame();
   EXPECT_EQ(s.at(100, 339), RED);
   EXPECT_EQ(s.at(100, 479), RED);
   EXPECT_EQ(s.at(100, 333), BLUE);
@@ -316,7 +315,7 @@ TEST_F(View, ASplitChainRefusesRepeatsFullWindowsAndOtherKeys)
   ASSERT_TRUE(U_VIEW_bRegisterLayer(fillWindow, DI_PLUS_SI_VIEW_PRIORITY, USED_BY_NONE, full, 0, TRUE, nullptr, nullptr, nullptr));
   add(box, INFO_DI_PLUS_SI_VIEW_LAYER, DI_PLUS_SI_VIEW_PRIORITY, boxAt(600, WHITE));
   show(DI_PLUS_SI_VIEW_PRIORITY);
-  Screen s = frame();
+  ViewScreen s = frame();
   EXPECT_GT(calls(RED), 0);
   EXPECT_GT(calls(GREEN), 0);
   EXPECT_EQ(calls(again) + calls(otherKey) + calls(full), 0) << "refused registrations are never drawn";
@@ -346,7 +345,7 @@ TEST_F(View, NextViewCyclesThroughShownViewsAndSkipsHiddenOnes)
   EXPECT_EQ(currentView(), SONAR_VIEW_PRIORITY) << "wraps to the first shown view";
 
   H_DATABASE_bUpdateValueBoolean(FCC("SV23"), TRUE, P_NORMAL);  // the display key is followed
-  Screen s = frame();
+  ViewScreen s = frame();
   T_VIEW_vSetNextBackgroundLayer();
   EXPECT_EQ(currentView(), DOWNSCANVUE_VIEW_PRIORITY);
   s = frame();
@@ -468,7 +467,7 @@ TEST_F(View, SwiftelMenuDimsTheInactivePaneAndFramesTheActiveOne)
   setS32(FCC("CMNU"), 2);  // 'CMNU' of an open Swiftel menu
   setS32(FCC("CVAS"), SPLIT_LEFT_WINDOW);
   show(SONAR_SIDESCAN_PLUS_2D_PRIORITY);
-  Screen s = frame();
+  ViewScreen s = frame();
   EXPECT_EQ(s.at(600, 200), G_BMP_colorBlendWeight(table(131), GREEN, 0x33));
   EXPECT_EQ(s.at(0, 479), table(240)) << "outer outline of the active pane";
   EXPECT_EQ(s.at(3, 200), table(241));

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Snapshot and recording review in the view task's place: the list moves and wraps, deletion
 // picks the neighbour, recordings open before the unit goes into playback, a card leaving
 // ends only its own playback, speed steps and the sonar set-up of a playback, and the frozen
@@ -24,7 +23,7 @@ using namespace card_test;
 
 namespace {
 
-U32 Fetch(FOURCHARID id)
+U32 ReviewU32(FOURCHARID id)
 {
   U32 v = 0;
   H_DATABASE_bFetchU32(id, &v, nullptr, nullptr);
@@ -109,7 +108,7 @@ TEST_F(Review, PlaybackStartedBeforeAnyThumbnailWasReadEntersPlayback)
 {
   T_VIEW_vSetSRViewState(SR_VIEW_PLAYBACK);
   EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_PLAYBACK);
-  EXPECT_EQ(Fetch(FCC("CCST")), (U32)STATE_PLAYBACK);
+  EXPECT_EQ(ReviewU32(FCC("CCST")), (U32)STATE_PLAYBACK);
   T_VIEW_vStopPlayback();
   EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_THUMBNAILS);
 }
@@ -192,8 +191,8 @@ TEST_F(Review, UnplayableRecordingsLeaveTheStateAlone)
     ASSERT_EQ(Current(), "/mnt/mmc1/RECORD/R00001.DAT") << c.what;
     EXPECT_FALSE(Key(CURSOR_EAST)) << c.what;
     EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_THUMBNAILS) << c.what;
-    EXPECT_EQ(Fetch(FCC("CCST")), (U32)STATE_NORMAL_RUN) << c.what;
-    EXPECT_EQ(Fetch(FCC("CPSP")), (U32)PLAYBACK_MODE_STOP) << c.what;
+    EXPECT_EQ(ReviewU32(FCC("CCST")), (U32)STATE_NORMAL_RUN) << c.what;
+    EXPECT_EQ(ReviewU32(FCC("CPSP")), (U32)PLAYBACK_MODE_STOP) << c.what;
   }
 }
 
@@ -208,15 +207,15 @@ TEST_F(Review, PlaybackEndsWhenItsOwnCardLeaves)
   Cards();
   ASSERT_TRUE(Key(CURSOR_EAST));
   EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_PLAYBACK);
-  EXPECT_EQ(Fetch(FCC("CCST")), (U32)STATE_PLAYBACK);
-  EXPECT_EQ(Fetch(FCC("CPSP")), (U32)PLAYBACK_MODE_FORWARD);
+  EXPECT_EQ(ReviewU32(FCC("CCST")), (U32)STATE_PLAYBACK);
+  EXPECT_EQ(ReviewU32(FCC("CPSP")), (U32)PLAYBACK_MODE_FORWARD);
   // beam mask 0x13000001: 2-D CHIRP on with 0, down-looking field 3 and side-looking field 3
-  EXPECT_EQ(Fetch(FCC("SCFE")), 1u);
-  EXPECT_EQ(Fetch(FCC("SCFT")), 0u);
-  EXPECT_EQ(Fetch(FCC("SDIF")), (U32)FCC("SSF5"));
-  EXPECT_EQ(Fetch(FCC("SSF5")), 812u);
-  EXPECT_EQ(Fetch(FCC("SCJE")), 1u);
-  EXPECT_EQ(Fetch(FCC("SSIF")), (U32)FCC("SSF5"));
+  EXPECT_EQ(ReviewU32(FCC("SCFE")), 1u);
+  EXPECT_EQ(ReviewU32(FCC("SCFT")), 0u);
+  EXPECT_EQ(ReviewU32(FCC("SDIF")), (U32)FCC("SSF5"));
+  EXPECT_EQ(ReviewU32(FCC("SSF5")), 812u);
+  EXPECT_EQ(ReviewU32(FCC("SCJE")), 1u);
+  EXPECT_EQ(ReviewU32(FCC("SSIF")), (U32)FCC("SSF5"));
   // the progress panel follows the mode: play lit, then the backward keys unavailable at the start
   struct Icon {
     U32 mode;
@@ -237,10 +236,10 @@ TEST_F(Review, PlaybackEndsWhenItsOwnCardLeaves)
   EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_PLAYBACK);
   T_VIEW_REVIEW_vCardChanged(1, FALSE);
   EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_THUMBNAILS);
-  EXPECT_EQ(Fetch(FCC("CCST")), (U32)STATE_NORMAL_RUN);
-  EXPECT_EQ(Fetch(FCC("CPSP")), (U32)PLAYBACK_MODE_STOP);
-  EXPECT_EQ(Fetch(FCC("SCIE")), 0u);
-  EXPECT_EQ(Fetch(FCC("SDIF")), (U32)FCC("SSF4"));
+  EXPECT_EQ(ReviewU32(FCC("CCST")), (U32)STATE_NORMAL_RUN);
+  EXPECT_EQ(ReviewU32(FCC("CPSP")), (U32)PLAYBACK_MODE_STOP);
+  EXPECT_EQ(ReviewU32(FCC("SCIE")), 0u);
+  EXPECT_EQ(ReviewU32(FCC("SDIF")), (U32)FCC("SSF4"));
 }
 
 // The playback takes the sonar's imaging settings from the recording and, when it ends, puts
@@ -275,11 +274,11 @@ TEST_F(Review, PlaybackRestoresTheLiveImagingSettingsAndRebuildsTheMenus)
   ASSERT_TRUE(Key(CURSOR_EAST));
   ASSERT_EQ(T_VIEW_eSRViewState(), SR_VIEW_PLAYBACK);
   EXPECT_EQ(g_menuRebuilds, std::vector<std::string>{"2D 0"});
-  EXPECT_EQ(Fetch(FCC("SSF5")), 812u);
+  EXPECT_EQ(ReviewU32(FCC("SSF5")), 812u);
   g_menuRebuilds.clear();
   T_VIEW_vStopPlayback();
   T_VIEW_SEAM_vSetSonarMenus(nullptr);
-  for (const Item& i : items) EXPECT_EQ(Fetch(i.id), i.after)
+  for (const Item& i : items) EXPECT_EQ(ReviewU32(i.id), i.after)
         << std::string{FCC_cChar(i.id, 0), FCC_cChar(i.id, 1), FCC_cChar(i.id, 2), FCC_cChar(i.id, 3)};
   EXPECT_EQ(g_menuRebuilds, (std::vector<std::string>{"DI 12", "SI 13", "360 14", "2D 0"}));
 }
@@ -322,14 +321,14 @@ TEST_F(Review, SpeedStepsStopAtBothEnds)
   for (const Case& c : cases) {
     Write(FCC("CPSP"), c.from);
     EXPECT_EQ(T_VIEW_bUpdatePlaybackMode(c.bFaster ? TRUE : FALSE) != FALSE, c.to != 0) << c.from;
-    EXPECT_EQ(Fetch(FCC("CPSP")), c.to ? c.to : c.from) << c.from;
+    EXPECT_EQ(ReviewU32(FCC("CPSP")), c.to ? c.to : c.from) << c.from;
   }
   Write(FCC("CPSP"), PLAYBACK_MODE_PAUSED_END);
   Write(FCC("CPSM"), PLAYBACK_MODE_FORWARD);
   T_VIEW_vUpdatePlaybackSpeedState(FALSE);
-  EXPECT_EQ(Fetch(FCC("CPSM")), (U32)PLAYBACK_MODE_PAUSED);
+  EXPECT_EQ(ReviewU32(FCC("CPSM")), (U32)PLAYBACK_MODE_PAUSED);
   T_VIEW_vUpdatePlaybackSpeedState(TRUE);  // the menu's pause keeps the end pause
-  EXPECT_EQ(Fetch(FCC("CPSP")), (U32)PLAYBACK_MODE_PAUSED_END);
+  EXPECT_EQ(ReviewU32(FCC("CPSP")), (U32)PLAYBACK_MODE_PAUSED_END);
 }
 
 TEST_F(Review, StopPlaybackOutsidePlaybackIsRefused)
@@ -386,7 +385,7 @@ TEST_F(Review, RecordingStartsAndEndsWithItsCard)
   BOOLEAN bOn = FALSE;
   H_DATABASE_bFetchBoolean(FCC("CSRE"), &bOn, nullptr, nullptr);
   EXPECT_TRUE(bOn);
-  EXPECT_EQ(Fetch(FCC("CPSP")), (U32)PLAYBACK_MODE_RECORD);
+  EXPECT_EQ(ReviewU32(FCC("CPSP")), (U32)PLAYBACK_MODE_RECORD);
   MSG_PING_VIEW_START start = {};
   start.u32CardSizeKB = 1 << 20;
   start.u32CardAvailableKB = 1 << 19;
@@ -402,5 +401,5 @@ TEST_F(Review, RecordingStartsAndEndsWithItsCard)
   EXPECT_EQ(T_VIEW_eSRViewState(), SR_VIEW_THUMBNAILS);
   H_DATABASE_bFetchBoolean(FCC("CSRE"), &bOn, nullptr, nullptr);
   EXPECT_FALSE(bOn);
-  EXPECT_EQ(Fetch(FCC("CPSP")), (U32)PLAYBACK_MODE_STOP);
+  EXPECT_EQ(ReviewU32(FCC("CPSP")), (U32)PLAYBACK_MODE_STOP);
 }

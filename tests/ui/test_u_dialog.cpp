@@ -14,7 +14,7 @@
 #include "hp_path.h"
 #include "u_dialog.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_uDialogEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 namespace {
 

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The registration calls as a sending task meets them: no mail without a published menu
 // mailbox, and the records that arrive when there is one.
 #include <gtest/gtest.h>
@@ -18,10 +17,10 @@
 namespace {
 
 const char* const kTitle[27] = {"Gain"};
-const char* const kTab[27] = {"Sonar"};
+const char* const kMenuTab[27] = {"Sonar"};
 const MENU_LIMITS kLimits[] = {{U_NONE, 0.0f, 10.0f, 1.0f}};
 
-void Start()
+void StartMenuModule()
 {
   static bool started = [] {
     lsvc_test::InitServiceLayer();
@@ -31,30 +30,33 @@ void Start()
   (void)started;
 }
 
-void Publish() { H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE); }
+void PublishMailbox()
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+}
 
-GENERIC_MESSAGE* Next() { return (GENERIC_MESSAGE*)L_MBOX_ReceiveWaitTicks(M_MENU, 200); }
+GENERIC_MESSAGE* NextMenuMail() { return (GENERIC_MESSAGE*)L_MBOX_ReceiveWaitTicks(M_MENU, 200); }
 
 }  // namespace
 
 TEST(UMenu, NothingIsSentBeforeTheMenuTaskPublishesItsMailbox)
 {
-  Start();
-  EXPECT_FALSE(U_MENU_bRegisterTab(kTab, SONAR_TAB_PRIORITY, nullptr, M_BASIC));
+  StartMenuModule();
+  EXPECT_FALSE(U_MENU_bRegisterTab(kMenuTab, SONAR_TAB_PRIORITY, nullptr, M_BASIC));
   EXPECT_FALSE(U_MENU_bRegisterHotSliderMenu(kTitle, nullptr, MENU_SENSITIVITY, FCC("SSEN"), kLimits, nullptr, nullptr,
                                              nullptr, M_BASIC, SONAR_VIEW_PRIORITY, SPLIT_FULL_WINDOW));
-  EXPECT_FALSE(U_MENU_bUnregisterSubMenuItemWait(kTab, kTitle, SEMA_MBOX_STARTUP));
+  EXPECT_FALSE(U_MENU_bUnregisterSubMenuItemWait(kMenuTab, kTitle, SEMA_MBOX_STARTUP));
   U_MENU_vClearMenus();
   EXPECT_EQ(L_MBOX_Receive(M_MENU), nullptr);
 }
 
 TEST(UMenu, ItemRecordsCarryPlacementAndControl)
 {
-  Start();
-  Publish();
+  StartMenuModule();
+  PublishMailbox();
   ASSERT_TRUE(U_MENU_bRegisterHotSliderMenu(kTitle, nullptr, MENU_SENSITIVITY, FCC("SSEN"), kLimits, nullptr, nullptr,
                                             nullptr, M_ADVANCED, SONAR_VIEW_PRIORITY, SPLIT_LEFT_WINDOW));
-  MSG_ADD_MENU_ITEM* m = (MSG_ADD_MENU_ITEM*)Next();
+  MSG_ADD_MENU_ITEM* m = (MSG_ADD_MENU_ITEM*)NextMenuMail();
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->header.Cmd, CMD_ID_REGISTER_MENU_ITEM);
   EXPECT_EQ(m->header.msghdr.MsgPriority, NORMAL_PRIORITY);
@@ -70,35 +72,35 @@ TEST(UMenu, ItemRecordsCarryPlacementAndControl)
   H_MEMORY_vDumpMail(&m->header.msghdr);
 
   ASSERT_TRUE(U_MENU_bRegisterQuickSelectorMenu(kTitle, MENU_PRIORITY_0, FCC("SLNG"), 0, nullptr, nullptr, M_BASIC));
-  m = (MSG_ADD_MENU_ITEM*)Next();
+  m = (MSG_ADD_MENU_ITEM*)NextMenuMail();
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->view, USED_BY_ALL);
   EXPECT_EQ(m->splitType, SPLIT_QUICK_WINDOW);
   H_MEMORY_vDumpMail(&m->header.msghdr);
 
-  ASSERT_TRUE(U_MENU_bRegisterFloatingActionMenu(kTab, kTitle, nullptr, MENU_GO_TO, nullptr, TRUE, M_BASIC));
-  m = (MSG_ADD_MENU_ITEM*)Next();
+  ASSERT_TRUE(U_MENU_bRegisterFloatingActionMenu(kMenuTab, kTitle, nullptr, MENU_GO_TO, nullptr, TRUE, M_BASIC));
+  m = (MSG_ADD_MENU_ITEM*)NextMenuMail();
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->header.Cmd, CMD_ID_REGISTER_FLOATING_MENU_ITEM);
-  EXPECT_EQ(m->pTabName, kTab);  // the floating menu's name
+  EXPECT_EQ(m->pTabName, kMenuTab);  // the floating menu's name
   EXPECT_TRUE(m->descriptor.parameters.action.confirm);
   H_MEMORY_vDumpMail(&m->header.msghdr);
 }
 
 TEST(UMenu, AlternativeNamesAreCutTo39CharactersAndNeedAText)
 {
-  Start();
-  Publish();
+  StartMenuModule();
+  PublishMailbox();
   std::string longName(50, 'x');
-  ASSERT_TRUE(U_MENU_bRegisterFloatingMenu(kTab, nullptr, nullptr, TRUE, longName.c_str()));
-  MSG_ADD_FLOATING_MENU* f = (MSG_ADD_FLOATING_MENU*)Next();
+  ASSERT_TRUE(U_MENU_bRegisterFloatingMenu(kMenuTab, nullptr, nullptr, TRUE, longName.c_str()));
+  MSG_ADD_FLOATING_MENU* f = (MSG_ADD_FLOATING_MENU*)NextMenuMail();
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->bDisplayAltName);
   EXPECT_EQ(std::string(f->aStrAltName), std::string(39, 'x'));
   H_MEMORY_vDumpMail(&f->header.msghdr);
 
-  ASSERT_TRUE(U_MENU_bRegisterFloatingMenu(kTab, nullptr, nullptr, TRUE, nullptr));
-  f = (MSG_ADD_FLOATING_MENU*)Next();
+  ASSERT_TRUE(U_MENU_bRegisterFloatingMenu(kMenuTab, nullptr, nullptr, TRUE, nullptr));
+  f = (MSG_ADD_FLOATING_MENU*)NextMenuMail();
   ASSERT_NE(f, nullptr);
   EXPECT_FALSE(f->bDisplayAltName);
   H_MEMORY_vDumpMail(&f->header.msghdr);
@@ -106,21 +108,21 @@ TEST(UMenu, AlternativeNamesAreCutTo39CharactersAndNeedAText)
 
 TEST(UMenu, WaitingRemovalReturnsOnlyAfterTheMenuTaskHandledIt)
 {
-  Start();
-  Publish();
+  StartMenuModule();
+  PublishMailbox();
   std::atomic<bool> handled{false};
   lsvc_test::StartTask(MENUTASK, [&] {
     RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(M_MENU, 2000);
     if (!mail) return;
     MSG_REMOVE_MENU* r = (MSG_REMOVE_MENU*)mail;
     EXPECT_EQ(r->header.Cmd, CMD_ID_UNREGISTER_MENU_ITEM);
-    EXPECT_EQ(r->pSubMenuName, kTab);
+    EXPECT_EQ(r->pSubMenuName, kMenuTab);
     EXPECT_EQ(r->pMenuName, kTitle);
     L_CLOCK_Sleep(20);
     handled = true;
     H_MEMORY_vDumpMail(mail);  // acknowledges: the record stays the sender's
   });
-  EXPECT_TRUE(U_MENU_bUnregisterSubMenuItemWait(kTab, kTitle, SEMA_MBOX_STARTUP));
+  EXPECT_TRUE(U_MENU_bUnregisterSubMenuItemWait(kMenuTab, kTitle, SEMA_MBOX_STARTUP));
   EXPECT_TRUE(handled.load());
   EXPECT_TRUE(lsvc_test::WaitFinished(MENUTASK));
 }
@@ -129,8 +131,8 @@ TEST(UMenu, WaitingRemovalReturnsOnlyAfterTheMenuTaskHandledIt)
 // menu task's backlog is full, so queued records cannot take every memory block.
 TEST(UMenu, SendersWaitWhileTheMenuTaskHasAFullBacklog)
 {
-  Start();
-  Publish();
+  StartMenuModule();
+  PublishMailbox();
   static std::atomic<bool> sending;
   static std::atomic<U32> most, taken;
   sending = true, most = 0, taken = 0;
@@ -145,7 +147,7 @@ TEST(UMenu, SendersWaitWhileTheMenuTaskHasAFullBacklog)
       if (++taken % 64 == 0) L_CLOCK_Sleep(1);
     }
   });
-  for (int i = 0; i < 3000; i++) ASSERT_TRUE(U_MENU_bUnregisterMainMenuItem(kTitle, kTab));
+  for (int i = 0; i < 3000; i++) ASSERT_TRUE(U_MENU_bUnregisterMainMenuItem(kTitle, kMenuTab));
   sending = false;
   EXPECT_TRUE(lsvc_test::WaitFinished(MENUTASK, finished + 1));
   EXPECT_EQ(taken.load(), 3000u);
@@ -155,10 +157,10 @@ TEST(UMenu, SendersWaitWhileTheMenuTaskHasAFullBacklog)
 // A menu task that does not drain is waited for once, not for every record after it.
 TEST(UMenu, AStuckMenuTaskIsWaitedForOnce)
 {
-  Start();
-  Publish();
+  StartMenuModule();
+  PublishMailbox();
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 400; i++) ASSERT_TRUE(U_MENU_bUnregisterMainMenuItem(kTitle, kTab));
+  for (int i = 0; i < 400; i++) ASSERT_TRUE(U_MENU_bUnregisterMainMenuItem(kTitle, kMenuTab));
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   EXPECT_GE(took.count(), 400);  // one wait of half a second
   EXPECT_LT(took.count(), 5000);  // not one for each of the 144 records past the backlog

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // Control drawers of the menu rows, drawn into small bitmaps and read back.
 #include <gtest/gtest.h>
 
@@ -9,7 +8,7 @@
 #include "g_color.h"
 #include "u_menu_draw.h"
 
-static ::testing::Environment* const s_env = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+static ::testing::Environment* const s_uMenuDrawEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
 namespace {
 
@@ -139,3 +138,5 @@ TEST(UMenuDraw, FourCornerComboBoxPutsThreeCornersAndTheCentreOnlyWithAUnit)
     EXPECT_EQ(page.at(130 - 45, 115) == divider, unit != U_NONE) << "the centre column, unit " << unit;
   }
 }
+
+#undef T27

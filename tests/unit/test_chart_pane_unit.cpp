@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // The most common colour of a block: the chart background under the overlay.
 std::array<unsigned char, 3> Dominant(const unit_run::UnitScreen& s, int x0, int y0, int x1, int y1)
 {

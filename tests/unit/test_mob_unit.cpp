@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "uart_fixture.h"
+#include "unit_fixture.h"
 #include "unit_run.h"
 
 namespace {
@@ -24,22 +25,6 @@ std::string MOBName(time_t t)
   snprintf(name, sizeof name, "MOB%02u%02u%02u%02u", (unsigned)(f.tm_mon + 1) % 100u, (unsigned)f.tm_mday % 100u,
            (unsigned)f.tm_hour % 100u, (unsigned)f.tm_min % 100u);
   return name;
-}
-
-// The comma-separated fields of the first complete sentence of this kind ("APB"), or none.
-std::vector<std::string> Fields(const std::string& out, const std::string& kind)
-{
-  for (size_t at = out.find('$'); at != std::string::npos; at = out.find('$', at + 1)) {
-    const size_t end = out.find("\r\n", at);
-    if (end == std::string::npos) break;
-    const std::string line = out.substr(at, end - at);
-    if (line.size() < 7 || line.compare(3, 4, kind + ",") != 0 || line.find('*') == std::string::npos) continue;
-    std::vector<std::string> fields;
-    std::stringstream in(line.substr(0, line.find('*')));
-    for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
-    if (fields.size() > 5 && fields[1] == "A") return fields;
-  }
-  return {};
 }
 
 bool IsMOBName(const std::string& s)

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The chart view of the running unit in simulation works with the host keys: the vessel stands at
 // the pane's centre under the north-up box, EAST held moves the cursor (the chart follows it and
 // the vessel leaves the centre), EXIT brings the vessel back, GOTO twice navigates to the cursor
@@ -11,11 +10,11 @@
 #include <vector>
 
 #include "uart_fixture.h"
+#include "unit_fixture.h"
 #include "unit_run.h"
 #include "unit_screen.h"
 
 namespace {
-
 
 // The mean column of the vessel's red within the pane's middle band; -1 when none is seen.
 double VesselColumn(const unit_run::UnitScreen& s)
@@ -28,22 +27,6 @@ double VesselColumn(const unit_run::UnitScreen& s)
       if (p[0] > 200 && p[1] > 40 && p[1] < 90 && p[2] < 60) sum += x, n++;
     }
   return n > 20 ? sum / n : -1;
-}
-
-// The comma-separated fields of the first complete sentence of this kind ("RMB"), or none.
-std::vector<std::string> Fields(const std::string& out, const std::string& kind)
-{
-  for (size_t at = out.find('$'); at != std::string::npos; at = out.find('$', at + 1)) {
-    const size_t end = out.find("\r\n", at);
-    if (end == std::string::npos) break;
-    const std::string line = out.substr(at, end - at);
-    if (line.size() < 7 || line.compare(3, 4, kind + ",") != 0 || line.find('*') == std::string::npos) continue;
-    std::vector<std::string> fields;
-    std::stringstream in(line.substr(0, line.find('*')));
-    for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
-    if (fields.size() > 5 && fields[1] == "A") return fields;
-  }
-  return {};
 }
 
 TEST(ChartKeysUnit, CursorGoToAndMarkOnTheChartView)

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The unit in simulation sails its simulated boat from the seeded start: east at about 2.5 m a
 // second at first, the course turning north towards the first corner of the square, as the
 // position items read from outside show.
@@ -12,15 +11,15 @@
 
 namespace {
 
-struct Fix {
+struct OwnFix {
   double y = 0, x = 0, heading = 0;
   bool ok = false;
 };
 
-Fix Read(const unit_run::UnitProcess& unit)
+OwnFix Read(const unit_run::UnitProcess& unit)
 {
   auto s = unit.Status("ILAT ILON IHDG");
-  Fix f;
+  OwnFix f;
   if (!s.count("ILAT") || !s.count("ILON") || !s.count("IHDG")) return f;
   f.y = atof(s["ILAT"].c_str());
   f.x = atof(s["ILON"].c_str());
@@ -38,7 +37,7 @@ TEST(NavigationUnit, SimulatedBoatLeavesTheSeededStartEastThenTurnsNorth)
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   // The boat starts on the seed and moves off it.
-  Fix first;
+  OwnFix first;
   ASSERT_TRUE(unit_run::Within(60, [&] {
     first = Read(unit);
     return first.ok && (first.y != startY || first.x != startX) && fabs(first.x - startX) < 2000 && fabs(first.y - startY) < 2000;
@@ -46,7 +45,7 @@ TEST(NavigationUnit, SimulatedBoatLeavesTheSeededStartEastThenTurnsNorth)
   // A few seconds on: the way made, in ground metres, is about 2.5 m for every second.
   const double k = 1.0 / cos(2.0 * atan(exp(startY / 6378388.0)) - M_PI / 2.0);  // Mercator metres per metre
   const time_t t0 = time(nullptr);
-  Fix later;
+  OwnFix later;
   ASSERT_TRUE(unit_run::Within(60, [&] {
     later = Read(unit);
     return later.ok && time(nullptr) - t0 >= 6;
@@ -58,7 +57,7 @@ TEST(NavigationUnit, SimulatedBoatLeavesTheSeededStartEastThenTurnsNorth)
   EXPECT_GT(first.x, startX) << "the first way is east";
   // The course turns from east to north towards the first aim, 1000 m north of the start.
   ASSERT_TRUE(unit_run::Within(90, [&] {
-    const Fix f = Read(unit);
+    const OwnFix f = Read(unit);
     return f.ok && (f.heading < 10 || f.heading > 350) && f.y > startY;
   })) << unit.Log();
   EXPECT_EQ(unit.Stop(), 2);

@@ -1,4 +1,3 @@
-// Compiled alone: its helpers have the names of another test file's of this folder.
 // The sonar cursor of the running unit in simulation, as a person uses it on the 2-D view: a
 // cursor key puts the cursor on and the picture stops scrolling; the cursor keys move it onto
 // the bottom echo of the simulation files (6 to 16 m), where the readout bar shows the depth at
@@ -37,7 +36,7 @@ const int kPictureLeft = 200, kPictureRight = 766, kPictureTop = 58, kPictureBot
 
 bool Black(const unsigned char* p) { return p[0] < 40 && p[1] < 40 && p[2] < 40; }
 // The echo colours of the palette: neither the white water, nor black lines, nor grey labels.
-bool Echo(const unsigned char* p)
+bool CursorEcho(const unsigned char* p)
 {
   const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
   return hi - lo > 60 && !Black(p);
@@ -65,7 +64,7 @@ int HistoryColumns(const Screen& s)
   int n = 0;
   for (int x = kPictureLeft; x < kPictureRight; ++x) {
     int echo = 0;
-    for (int y = kPictureTop; y < kPictureBottom; ++y) echo += Echo(s.at(x, y));
+    for (int y = kPictureTop; y < kPictureBottom; ++y) echo += CursorEcho(s.at(x, y));
     n += echo >= 10;
   }
   return n;
@@ -344,7 +343,7 @@ TEST_F(SonarCursorUnit, KeysPutTheCursorOnTheSimulatedBottomAndReadItsDepth)
   ASSERT_TRUE(first.read) << "cursor depth in the middle";
   // No history under it yet: no bottom depth.
   int echoInMiddle = 0;
-  for (int y = kPictureTop; y < kPictureBottom; ++y) echoInMiddle += Echo(on.at(middle.x, y));
+  for (int y = kPictureTop; y < kPictureBottom; ++y) echoInMiddle += CursorEcho(on.at(middle.x, y));
   if (echoInMiddle == 0) {
     EXPECT_FALSE(ReadCell(on, BarCells(on)[1]).shown) << "a bottom depth without history";
   }
