@@ -53,6 +53,11 @@ endfunction()
 
 function(ornax_add_test_program name sources libs includes definitions)
   add_executable(${name} ${sources})
+  if(ORNAX_SANITIZE)
+    # A test file's own code only drives the libraries, which keep their optimisation: unoptimised
+    # it compiles in well under half the time.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   if(ORNAX_TEST_BATCHES)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORNAX_TEST_BATCH_SIZE})
     # A fixture in a file's anonymous namespace is not a fault when the file is one of a batch.

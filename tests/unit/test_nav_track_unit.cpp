@@ -24,7 +24,7 @@ std::string Checked(const std::string& body)
 // A fix i steps of 0.01 minute north of 9 30' N, 13 42' W.
 std::string Fix(int i)
 {
-  char lat[16], time[16], body[160];
+  char lat[24], time[24], body[160];
   snprintf(lat, sizeof lat, "0930.%04d", 1000 + i * 10);
   snprintf(time, sizeof time, "1230%02d.00", i % 60);
   snprintf(body, sizeof body, "GPRMC,%s,A,%s,N,01342.5678,W,5.000,0.00,151226,,,A", time, lat);
