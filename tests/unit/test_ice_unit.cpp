@@ -49,14 +49,15 @@ void MenuKey(const unit_run::UnitProcess& unit)
   ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] != before; })) << "no menu change";
 }
 
-// The pixels of the menu box: the Swiftel menu and the main menu both cover this block, where a
-// cursor step moves the highlight or changes the tab, while the flasher beside them keeps the
-// rest of the screen moving.
+// The pixels of the menu box where a cursor step moves the highlight or changes the tab: columns
+// every menu covers, right of the flasher's depth readout and left of the scrolling sonar pane,
+// which a short menu (the navigation tab's ends at row 258) leaves showing below it. The dial's
+// scale numbers there stand still.
 std::vector<unsigned char> MenuBox(const Screen& s)
 {
   std::vector<unsigned char> box;
   for (int y = 0; y < 400; y++)
-    for (int x = 212; x < 588; x++) box.insert(box.end(), s.at(x, y), s.at(x, y) + 3);
+    for (int x = 300; x < 490; x++) box.insert(box.end(), s.at(x, y), s.at(x, y) + 3);
   return box;
 }
 

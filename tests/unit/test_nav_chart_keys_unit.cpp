@@ -100,7 +100,9 @@ TEST(ChartKeysUnit, CursorGoToAndMarkOnTheChartView)
     out += port2.Read(4096, 500);
     apb = Fields(out, "APB");
     rmb = Fields(out, "RMB");
-    return apb.size() > 10 && rmb.size() > 5;
+    // the first sentences after the start may come before the destination has its name
+    if (apb.size() > 10 && apb[10].empty()) out.clear();
+    return apb.size() > 10 && !apb[10].empty() && rmb.size() > 5;
   })) << out.substr(out.size() > 3000 ? out.size() - 3000 : 0);
   EXPECT_EQ(rmb[4], "START");
   EXPECT_EQ(apb[10], rmb[5]) << "both steer to the cursor's waypoint";
