@@ -6,7 +6,7 @@
 # WHOLE_UNIT: the cases start the built unit as a process; at most ORNAX_UNITS_AT_ONCE such
 # entries run at a time (a CTest resource, see the top CMakeLists.txt).
 # A program that runs the unit, korvel-hostctl or the simulation generator is built after them
-# and knows their paths as ORNAX_BIN, HOSTCTL_BIN and GEN_SONARSIM_BIN.
+# (source_path::Built names their paths).
 # A test file that replaces a function of the libraries by a double of its own says so in a line
 # "// Own test program: <why>" and is built as a program of its own (<name>_<file>) with the
 # folder's helper sources: linked with the others, its double would replace the function for all.
@@ -28,7 +28,7 @@ function(ornax_add_test)
     endif()
     file(STRINGS ${src} alone REGEX "^// Compiled alone: " LIMIT_COUNT 1)
     if(alone)
-      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      set_source_files_properties(${src} PROPERTIES ORNAX_ALONE ON)
     endif()
     file(STRINGS ${src} mark REGEX "^// Own test program: " LIMIT_COUNT 1)
     if(mark)
@@ -51,18 +51,74 @@ function(ornax_add_test)
   endforeach()
 endfunction()
 
+# The test files of a program in batches of ORNAX_TEST_BATCH_SIZE: one file of the build folder
+# each, including its members by name (found through -iquote), so that a batch reads the same in
+# every clone and the compiler cache serves it to them all. Sets <out> to the program's sources:
+# the batches, then the files that stand alone and the helpers.
+function(ornax_test_batches name sources out)
+  set(batched "")
+  set(rest "")
+  foreach(src IN LISTS sources)
+    get_filename_component(stem ${src} NAME_WE)
+    get_source_file_property(alone ${src} ORNAX_ALONE)
+    if(stem MATCHES "^test_" AND NOT alone)
+      list(APPEND batched ${src})
+    else()
+      list(APPEND rest ${src})
+    endif()
+  endforeach()
+  set(dirs "")
+  set(batches "")
+  set(text "")
+  set(count 0)
+  list(LENGTH batched left)
+  foreach(src IN LISTS batched)
+    get_filename_component(dir ${src} DIRECTORY)
+    get_filename_component(file ${src} NAME)
+    list(APPEND dirs ${dir})
+    string(APPEND text "#include \"${file}\"\n")
+    math(EXPR count "${count} + 1")
+    math(EXPR left "${left} - 1")
+    if(count EQUAL ORNAX_TEST_BATCH_SIZE OR left EQUAL 0)
+      list(LENGTH batches n)
+      set(batch ${CMAKE_CURRENT_BINARY_DIR}/${name}_batches/batch_${n}.cpp)
+      file(CONFIGURE OUTPUT ${batch} CONTENT "// Test files compiled as one (cmake/OrnaxTest.cmake).\n${text}")
+      list(APPEND batches ${batch})
+      set(text "")
+      set(count 0)
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(dir IN LISTS dirs)
+    target_compile_options(${name} PRIVATE -iquote ${dir})
+  endforeach()
+  # A fixture in a file's anonymous namespace is not a fault when the file is one of a batch.
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  set(${out} ${batches} ${rest} PARENT_SCOPE)
+endfunction()
+
 function(ornax_add_test_program name sources libs includes definitions)
-  add_executable(${name} ${sources})
+  add_executable(${name})
+  set(compiled ${sources})
+  if(ORNAX_TEST_BATCHES)
+    ornax_test_batches(${name} "${sources}" compiled)
+  endif()
+  target_sources(${name} PRIVATE ${compiled})
   if(ORNAX_SANITIZE)
     # A test file's own code only drives the libraries, which keep their optimisation: unoptimised
     # it compiles in well under half the time.
     target_compile_options(${name} PRIVATE -O0)
   endif()
-  if(ORNAX_TEST_BATCHES)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ORNAX_TEST_BATCH_SIZE})
-    # A fixture in a file's anonymous namespace is not a fault when the file is one of a batch.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-  endif()
+  # The ways from the program's folder to the source tree and to the build's top folder
+  # (tests/support/source_path.h): relative, so the same in every clone.
+  file(RELATIVE_PATH to_source ${CMAKE_CURRENT_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+  file(RELATIVE_PATH to_build ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_BINARY_DIR})
+  foreach(way to_source to_build)
+    if("${${way}}" STREQUAL "")
+      set(${way} .)
+    endif()
+  endforeach()
+  target_compile_definitions(${name} PRIVATE ORNAX_SOURCE_FROM_BIN="${to_source}" ORNAX_BUILD_FROM_BIN="${to_build}")
   target_link_libraries(${name} PRIVATE ${libs} GTest::gtest GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support ${includes})
   if(definitions)
@@ -71,11 +127,9 @@ function(ornax_add_test_program name sources libs includes definitions)
   set(props "TIMEOUT|600|LABELS|${name}")  # ctest -L core_tests: one program's entries
   foreach(src IN LISTS sources)
     file(READ ${src} text)
-    string(REGEX MATCH "unit_run\\.h|ORNAX_BIN|HOSTCTL_BIN|GEN_SONARSIM_BIN|korvel-hostctl|ornax-gen-sonarsim" runs "${text}")
+    string(REGEX MATCH "unit_run\\.h|korvel-hostctl|ornax-gen-sonarsim" runs "${text}")
     if(runs)
       add_dependencies(${name} ornax korvel-hostctl ornax-gen-sonarsim)
-      target_compile_definitions(${name} PRIVATE ORNAX_BIN="$<TARGET_FILE:ornax>"
-        HOSTCTL_BIN="$<TARGET_FILE:korvel-hostctl>" GEN_SONARSIM_BIN="$<TARGET_FILE:ornax-gen-sonarsim>")
       break()
     endif()
   endforeach()

@@ -28,7 +28,8 @@ static void s_printUsage(FILE* out)
           "  card       puts directory DIR into slot 0 or 1 as a card, or takes the card out\n"
           "  screenshot writes the page the unit shows as a PNG file\n"
           "  seed       takes the data directory past first start and burn-in, with the settings given\n"
-          "  status     running or stopped, the system state, the view and the settings items asked for\n");
+          "  status     running or stopped, the system state, the view and the settings items asked for\n"
+          "             (the word waypoints: the stored waypoints of all tables)\n");
 }
 
 static int s_usage(void)

@@ -16,6 +16,7 @@
 
 #include "h_database.h"
 #include "hp_path.h"
+#include "t_nav_twr.h"
 
 static const char* const FIFO = "/tmp/korvel-status";
 static const char* const TYPES = "/tmp/korvel-setting-types";
@@ -70,8 +71,11 @@ static void s_answer(const std::string& line)
   words >> id;
   if (id.empty() || id.size() > 12 || id.find_first_not_of("0123456789") != std::string::npos) return;
   std::string out = "running\nstate " + s_value(FCC("CCST")) + "\nview " + s_value(FCC("CVEW")) + "\n";
-  for (std::string w; words >> w;)
+  for (std::string w; words >> w;) {
     if (s_isKey(w)) out += w + " " + s_value(FOURCC(w[0], w[1], w[2], w[3])) + "\n";
+    // the stored waypoints of the unit's own table and its peers' tables together
+    if (w == "waypoints") out += "waypoints " + std::to_string(T_NAV_TWR_nGetWaypointCount()) + "\n";
+  }
   const std::string path = HP_Path(FIFO) + "." + id;
   const std::string tmp = path + ".tmp";
   FILE* f = fopen(tmp.c_str(), "w");

@@ -5,6 +5,7 @@
 // Answers requests until the process ends (the main thread, once every task is started). A
 // request is one line "<id> [ITEM ...]" (id a number, ITEM a four-character settings key); the
 // answer is "running", "state N" (the system state 'CCST'), "view N" (the current view 'CVEW')
-// and "ITEM value" for each item asked for, "-" for a value the settings do not hold. Returns
+// and "ITEM value" for each item asked for, "-" for a value the settings do not hold; the word
+// "waypoints" is answered "waypoints N", the stored waypoints of every table. Returns
 // when the FIFO cannot be made. Host builds only.
 void A_STATUS_vServe(void);

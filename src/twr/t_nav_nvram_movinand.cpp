@@ -122,6 +122,9 @@ static size_t s_dirIndex(const char* pDir)
   return i;
 }
 
+// The index of the store directory at the end of a real path.
+static size_t s_dirIndexOfPath(const std::string& path) { return s_dirIndex(path.c_str() + path.rfind('/') + 1); }
+
 // The file holds exactly these bytes (a byte more is read to see that it ends there).
 static BOOLEAN s_holds(const std::string& path, const U8* p, size_t len)
 {
@@ -317,7 +320,7 @@ static size_t s_pendingIn(const std::string& dir)
 // "<dir>.new" made empty and opened when the bulk may swap dir; -1 otherwise.
 static int s_openSwapDir(const std::string& dir)
 {
-  const size_t i = s_dirIndex(dir.c_str() + dir.rfind('/') + 1);
+  const size_t i = s_dirIndexOfPath(dir);
   if (i >= N_SWAPPED || s_keptCount[i] > s_pendingIn(dir) || !s_bulkReplacesAll(i, dir)) return -1;
   const std::string fresh = s_swapNew(dir);
   s_removeDir(fresh);  // left by a bulk the power cut short
@@ -373,7 +376,7 @@ static void s_makeNew(BulkDir& d, const std::string& name, const std::vector<U8>
 // The files of dir the bulk saved unchanged linked into the swap directory.
 static void s_linkKept(BulkDir& d)
 {
-  const std::vector<bool>& kept = s_kept[s_dirIndex(d.path.c_str() + d.path.rfind('/') + 1)];
+  const std::vector<bool>& kept = s_kept[s_dirIndexOfPath(d.path)];
   for (U32 n = 0; d.whole && n < kept.size(); n++) {
     if (!kept[n]) continue;
     const std::string name = std::to_string(n);
@@ -423,7 +426,7 @@ static void s_endBulk(void)
   if (!swapped.empty()) H_SAFEFILE_vSyncDir(L_UTILS_cpGetPathnamePtr());  // the swaps, before the old files go
   for (const std::string& dir : swapped) {
     s_removeDir(s_swapOld(dir));
-    s_bulkDirs &= ~(1u << s_dirIndex(dir.c_str() + dir.rfind('/') + 1));  // its entries came with the sync
+    s_bulkDirs &= ~(1u << s_dirIndexOfPath(dir));  // its entries came with the sync
   }
   for (size_t i = 0; i < sizeof DIRS / sizeof DIRS[0]; i++)
     if (s_bulkDirs & 1u << i) H_SAFEFILE_vSyncDir(s_dir(DIRS[i]).c_str());  // the renames and removals

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "hp_png.h"
+#include "source_path.h"
 
-static std::string s_Path(const char* name) { return std::string(ORNAX_GOLDEN_DIR) + "/" + name + ".png"; }
+static std::string s_Path(const char* name) { return source_path::Source(ORNAX_GOLDEN_DIR) + "/" + name + ".png"; }
 
 // Narrowing the writer's widened 8-bit channels gives back the exact 565 value.
 static COLOR s_FromRgb(const png_byte* in) {

@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include "nmea_fixture.h"
+#include "source_path.h"
 
 using namespace nmea_test;
 
@@ -71,7 +72,7 @@ TEST_F(NmeaGpsd, AgreesOnTheFixOfALogOnPort1)
   if (system("command -v gpsfake >/dev/null 2>&1") != 0) GTEST_SKIP() << "gpsfake (gpsd-clients) is not installed";
   setenv("TZ", "America/New_York", 1);
   tzset();
-  const std::string log = std::string(ORNAX_FIXTURES_DIR) + "/nmea_port1_gps.nmea";
+  const std::string log = source_path::Source(ORNAX_FIXTURES_DIR) + "/nmea_port1_gps.nmea";
   Tpv gpsd;
   ASSERT_TRUE(GpsdReads(log, &gpsd)) << "gpsd gave no fix for " << log;
   FeedLog(ReadFile(log));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "source_path.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct Root {
   ~Root() { std::filesystem::remove_all(dir); }
   int Run(const std::string& words) const
   {
-    std::string cmd = "KORVEL_HOST_ROOT='" + dir + "' " HOSTCTL_BIN " adc " + words + " 2>/dev/null";
+    std::string cmd = "KORVEL_HOST_ROOT='" + dir + "' " + source_path::Built("korvel-hostctl") + " adc " + words + " 2>/dev/null";
     int status = system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

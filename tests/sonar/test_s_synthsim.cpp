@@ -4,6 +4,7 @@
 
 #include "ping_fixture.h"
 #include "s_synthsim.h"
+#include "source_path.h"
 
 #include <stdlib.h>
 
@@ -131,7 +132,7 @@ TEST(SynthSimDeathTest, BeamsAboveSixAndOversizedRecordsResetTheUnit)
 TEST_F(SynthSim, TheGeneratedFilesPlayThroughAndWrap)
 {
   const std::string cmd = "KORVEL_HOST_ROOT='" + root.root + "' KORVEL_CWD='" + root.root + "/usr/korvel' " +
-                          GEN_SONARSIM_BIN;
+                          source_path::Built("ornax-gen-sonarsim");
   ASSERT_EQ(system(cmd.c_str()), 0);
   EXPECT_GT(root.Size("/usr/korvel/SONARSIM/2D_ICE.SON"), 0);
   const off_t index = root.Size("/usr/korvel/SONARSIM/HDSI.IDX");

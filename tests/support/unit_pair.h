@@ -100,7 +100,7 @@ struct UnitPair {
   int Hostctl(const char* unit, const std::string& words) const { return unit_run::Hostctl(Root(unit), words); }
   bool StatusIs(const char* unit, const std::string& word, const std::string& value) const
   {
-    const std::string items = word.size() == 4 && word != "view" ? word : "";
+    const std::string items = word == "view" || word == "state" || word == "running" ? "" : word;
     auto st = unit_run::Status(Root(unit), items);
     auto at = st.find(word);
     return at != st.end() && (value == "*" ? at->second != "-" : at->second == value);

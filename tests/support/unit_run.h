@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "hp_status.h"
+
 namespace unit_run {
 
 inline std::string BuildDir()
@@ -135,24 +137,9 @@ inline std::string StatusText(const std::string& root, const std::string& items)
 {
   static std::atomic<unsigned> next{0};
   const std::string id = std::to_string(getpid()) + std::to_string(1000 + next++ % 9000);
-  const std::string fifo = root + "/tmp/korvel-status", answer = fifo + "." + id;
-  unlink(answer.c_str());
-  const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // ENXIO: no reader
-  if (fd < 0) return "";
-  const std::string request = id + " " + items + "\n";
-  const bool sent = write(fd, request.data(), request.size()) == (ssize_t)request.size();
-  close(fd);
-  if (!sent) return "";
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);  // a loaded machine
-  while (std::chrono::steady_clock::now() < end) {
-    if (access(answer.c_str(), F_OK) == 0) {
-      std::string text = ReadAll(answer);
-      unlink(answer.c_str());
-      return text;
-    }
-    usleep(2000);
-  }
-  return "";
+  std::string answer;
+  // 20 s: a loaded machine
+  return HP_eAskStatus(root + "/tmp/korvel-status", id, items, 20000, answer) == HP_STATUS_ANSWERED ? answer : "";
 }
 
 // The same status as korvel-hostctl status prints it, read through the tool (its own tests).

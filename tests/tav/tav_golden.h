@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include "source_path.h"
 
 namespace TavTest {
 
@@ -23,9 +24,9 @@ inline QImage Difference(const QImage& a, const QImage& b)
 
 inline void ExpectGolden(const QImage& page, const char* name)
 {
-  const QString golden = QString(ORNAX_TAV_GOLDEN_DIR) + "/" + name + ".png";
+  const QString golden = QString::fromStdString(source_path::Source(ORNAX_TAV_GOLDEN_DIR)) + "/" + name + ".png";
   if (qEnvironmentVariableIntValue("ORNAX_UPDATE_GOLDEN") == 1) {
-    QDir().mkpath(ORNAX_TAV_GOLDEN_DIR);
+    QDir().mkpath(QString::fromStdString(source_path::Source(ORNAX_TAV_GOLDEN_DIR)));
     ASSERT_TRUE(page.save(golden, "PNG"));
   }
   const QImage reference = QImage(golden).convertToFormat(QImage::Format_RGB16);

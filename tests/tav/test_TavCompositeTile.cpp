@@ -12,6 +12,7 @@
 #include "TavRasterTile.h"
 #include "tav_fake_frame_tile.h"
 #include "tav_raster_fixture.h"
+#include "source_path.h"
 
 using namespace TavLib;
 using TavTest::ExpectThrow;
@@ -367,9 +368,9 @@ TEST_F(RasterViewTest, TheChartCoversTheBasemapWhereTheyOverlap)
   // view (790, 470): world (1020, 770), beyond the chart: the basemap's (1, 1, 2) overzoomed,
   // at its pixel (254, 129), cell (3, 2)
   EXPECT_EQ(view.pixel(790, 470), Cell(1, 1, 1, 2, 3, 2));
-  const QString golden = QString(ORNAX_TAV_GOLDEN_DIR) + "/raster_view.png";
+  const QString golden = QString::fromStdString(source_path::Source(ORNAX_TAV_GOLDEN_DIR)) + "/raster_view.png";
   if (qEnvironmentVariableIntValue("ORNAX_UPDATE_GOLDEN") == 1) {
-    QDir().mkpath(ORNAX_TAV_GOLDEN_DIR);
+    QDir().mkpath(QString::fromStdString(source_path::Source(ORNAX_TAV_GOLDEN_DIR)));
     ASSERT_TRUE(view.save(golden, "PNG"));
   }
   const QImage reference(golden);

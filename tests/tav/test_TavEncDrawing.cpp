@@ -21,6 +21,7 @@
 #include "tav_geometry_fixture.h"
 #include "tav_golden.h"
 #include "tav_s52_fixture.h"
+#include "source_path.h"
 
 using namespace TavLib;
 using TavTest::Canvas;
@@ -209,9 +210,9 @@ TEST(TavEncDrawingGolden, InstructionsOnTheEnginesGeometries)
   TavTest::EnsurePinnedFontsGui();
   TavS52SymbologyAssets::instance()->clear();
   const QImage page = Page();
-  const QString golden = QString(ORNAX_TAV_GOLDEN_DIR) + "/s52_instructions.png";
+  const QString golden = QString::fromStdString(source_path::Source(ORNAX_TAV_GOLDEN_DIR)) + "/s52_instructions.png";
   if (qEnvironmentVariableIntValue("ORNAX_UPDATE_GOLDEN") == 1) {
-    QDir().mkpath(ORNAX_TAV_GOLDEN_DIR);
+    QDir().mkpath(QString::fromStdString(source_path::Source(ORNAX_TAV_GOLDEN_DIR)));
     ASSERT_TRUE(page.save(golden, "PNG"));
   }
   const QImage reference = QImage(golden).convertToFormat(QImage::Format_RGB16);

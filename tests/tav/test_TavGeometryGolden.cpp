@@ -9,6 +9,7 @@
 #include "TavDashLinePatternDefinition.h"
 #include "tav_geometry_fixture.h"
 #include "tav_golden.h"
+#include "source_path.h"
 
 using namespace TavLib;
 using namespace TavTest;
@@ -78,9 +79,9 @@ TEST(TavGeometryGolden, LinesAndAreasPage)
   QImage page(800, 480, QImage::Format_RGB16);
   page.fill(QColor(Paper));
   DrawPage(page);
-  const QString golden = QString(ORNAX_TAV_GOLDEN_DIR) + "/lines_and_areas.png";
+  const QString golden = QString::fromStdString(source_path::Source(ORNAX_TAV_GOLDEN_DIR)) + "/lines_and_areas.png";
   if (qEnvironmentVariableIntValue("ORNAX_UPDATE_GOLDEN") == 1) {
-    QDir().mkpath(ORNAX_TAV_GOLDEN_DIR);
+    QDir().mkpath(QString::fromStdString(source_path::Source(ORNAX_TAV_GOLDEN_DIR)));
     ASSERT_TRUE(page.save(golden, "PNG"));
   }
   const QImage reference = QImage(golden).convertToFormat(QImage::Format_RGB16);

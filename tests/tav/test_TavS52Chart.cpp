@@ -19,6 +19,7 @@
 #include "TavVectorTile.h"
 #include "gen_tavchart_enc.h"
 #include "tav_s52_fixture.h"
+#include "source_path.h"
 
 using namespace TavLib;
 
@@ -133,9 +134,9 @@ TEST_F(S52ChartTest, TheEncTileDrawnDayAndNight)
     QPainter(&page).drawImage(left + 5, 45, image);
     left += 400;
   }
-  const QString golden = QString(ORNAX_TAV_GOLDEN_DIR) + "/s52_enc_tile.png";
+  const QString golden = QString::fromStdString(source_path::Source(ORNAX_TAV_GOLDEN_DIR)) + "/s52_enc_tile.png";
   if (qEnvironmentVariableIntValue("ORNAX_UPDATE_GOLDEN") == 1) {
-    QDir().mkpath(ORNAX_TAV_GOLDEN_DIR);
+    QDir().mkpath(QString::fromStdString(source_path::Source(ORNAX_TAV_GOLDEN_DIR)));
     ASSERT_TRUE(page.save(golden, "PNG"));
   }
   const QImage reference = QImage(golden).convertToFormat(QImage::Format_RGB16);

@@ -9,6 +9,7 @@
 #include "TavPresentation.h"
 #include "TavSoundingTexture.h"
 #include "tav_present_fixture.h"
+#include "source_path.h"
 
 using namespace TavLib;
 using namespace TavTest;
@@ -81,9 +82,9 @@ TEST_F(SoundingTextureTest, TheTextureOfATextDefinitionMatchesItsReviewedPicture
     EXPECT_GT(small.OriginY, digit.OriginY + digit.Height - 1) << c.toLatin1();
     EXPECT_LE(small.OriginY + small.Height, image.height()) << c.toLatin1();
   }
-  const QString golden = QString(ORNAX_TAV_GOLDEN_DIR) + "/sounding_texture.png";
+  const QString golden = QString::fromStdString(source_path::Source(ORNAX_TAV_GOLDEN_DIR)) + "/sounding_texture.png";
   if (qEnvironmentVariableIntValue("ORNAX_UPDATE_GOLDEN") == 1) {
-    QDir().mkpath(ORNAX_TAV_GOLDEN_DIR);
+    QDir().mkpath(QString::fromStdString(source_path::Source(ORNAX_TAV_GOLDEN_DIR)));
     ASSERT_TRUE(image.save(golden, "PNG"));
   }
   const QImage reference(golden);

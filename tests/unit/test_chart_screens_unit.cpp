@@ -14,6 +14,7 @@
 
 #include "unit_run.h"
 #include "unit_screen.h"
+#include "source_path.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ bool WriteReference(const std::string& path, unit_run::UnitScreen s, const std::
 // The screen against tests/golden/chart/<name>.png outside the mask, within a minute.
 void ExpectScreen(const unit_run::UnitProcess& unit, const std::string& name, const std::vector<Box>& mask)
 {
-  const std::string golden = std::string(ORNAX_FIXTURES_DIR) + "/../golden/chart/" + name + ".png";
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart/" + name + ".png";
   const char* update = getenv("ORNAX_UPDATE_GOLDEN");
   const bool updating = update && update[0] == '1';
   unit_run::UnitScreen want, shot, before;

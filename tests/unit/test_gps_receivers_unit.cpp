@@ -14,6 +14,7 @@
 #include "scripted_receiver.h"
 #include "unit_run.h"
 #include "unit_screen.h"
+#include "source_path.h"
 
 using receiver_test::Model;
 using receiver_test::ScriptedReceiver;
@@ -206,7 +207,7 @@ TEST_F(GpsReceiversUnit, DiagnosticsPageOfAUnitWithAFix)
   ASSERT_TRUE(gps.Open(root, kPort1));
   gps.Start();
   pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "120", "nodisclaimer"});
-  const std::string golden = std::string(ORNAX_FIXTURES_DIR) + "/../golden/nmea/diagnostic_unit.png";
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/nmea/diagnostic_unit.png";
   const char* update = getenv("ORNAX_UPDATE_GOLDEN");
   unit_run::UnitScreen want, shot;
   const bool updating = update && update[0] == '1';

@@ -17,11 +17,12 @@ TEST(HostctlStatus, ReportsAStartedUnitAndStoppedBeforeAndAfterIt)
 
   unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "SSDA=2.5");
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
-  auto st = unit_run::Status(unit.root, "SSDA ZZZZ", true);
+  auto st = unit_run::Status(unit.root, "SSDA ZZZZ waypoints", true);
   EXPECT_EQ(st["running"], "yes");
   EXPECT_NE(st["state"], "-") << "the system state is held from the start";
   EXPECT_EQ(st["SSDA"], "2.5") << "a seeded setting";
   EXPECT_EQ(st["ZZZZ"], "-") << "an item the settings do not hold";
+  EXPECT_EQ(st["waypoints"], "0") << "a fresh store";
   EXPECT_EQ(unit.Hostctl("status SSDAX >/dev/null 2>&1"), 2) << "an item is four characters";
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_EQ(unit.Hostctl("status >/dev/null"), 1) << "the unit has ended";

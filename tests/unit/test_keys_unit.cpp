@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "unit_run.h"
+#include "source_path.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(KeysUnit, HostctlRefusesUnknownKeysAndActions)
   char tmpl[] = "/tmp/ornax-keys-ctl-XXXXXX";
   std::string root = mkdtemp(tmpl);
   for (const char* args : {"bogus tap", "power hold", "menu", ""}) {
-    std::string cmd = "KORVEL_HOST_ROOT='" + root + "' " HOSTCTL_BIN " key " + args + " 2>/dev/null";
+    std::string cmd = "KORVEL_HOST_ROOT='" + root + "' " + source_path::Built("korvel-hostctl") + " key " + args + " 2>/dev/null";
     int status = system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << args;
   }

@@ -2,8 +2,7 @@
 // simulation, marks five waypoints with the MARK key; A, switched on afterwards and told of B by
 // the host (KORVEL_NAV_PEER, in place of service discovery), asks B for its waypoints. B answers
 // with one slice of its table (the five waypoints behind the store's two group records) and asks
-// A back; A takes the slice into B's table. The peer tables show nowhere outside but on A's
-// chart, so A's log tells that the slice was taken, once the connection stands.
+// A back; A takes the slice into B's table, which A's status counts among its waypoints.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -64,10 +63,8 @@ TEST(NavShareUnit, AWaypointMarkedOnOneUnitReachesTheOtherUnitsStore)
     const std::string s = pair.In("b", ss);
     return s.find(std::string(B_IP) + ":50816 " + A_IP + ":") != std::string::npos;
   })) << pair.In("b", ss);
-  const std::string taken =
-      "T_NAV_bHandleRecieveWaypointArraySlice: slice->s32StartIndex = 0 slice->s32Count = 7. "
-      "slice->s32NetworkOperation = 0";
-  EXPECT_TRUE(unit_run::Within(30, [&] { return pair.Log("a").find(taken) != std::string::npos; })) << pair.Log("a");
+  // A marked none of its own: the five it holds are B's, in B's table.
+  EXPECT_TRUE(unit_run::Within(30, [&] { return pair.StatusIs("a", "waypoints", "5"); })) << pair.Log("a");
   const std::string a = pair.Log("a"), b = pair.Log("b");
   EXPECT_NE(b.find("T_NAV_bHandleNewDataRequest: NAVRequest->registerFlag = 1"), std::string::npos) << b;
   EXPECT_NE(b.find("T_NAV_bGetArraySliceForDestination: slice->s32StartIndex = 0 slice->s32Count = 7"),

@@ -10,6 +10,7 @@
 #include "nmea_fixture.h"
 #include "nv_nbr.h"
 #include "unit_run.h"
+#include "source_path.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(NmeaUnit, PowerOffKeepsTheLastFixOfPort1)
   ASSERT_TRUE(port1.Open(root, "/dev/ttyO5"));
   pid_t pid = unit_run::StartUnit(root, root + ".log", {"quit_sec", "60", "nodisclaimer"});
   ASSERT_TRUE(WaitForRunStart(port1)) << unit_run::ReadAll(root + ".log");
-  std::string log = nmea_test::ReadFile(std::string(ORNAX_FIXTURES_DIR) + "/nmea_port1_gps.nmea");
+  std::string log = nmea_test::ReadFile(source_path::Source(ORNAX_FIXTURES_DIR) + "/nmea_port1_gps.nmea");
   ASSERT_TRUE(port1.Write("\r\n" + log));
   POINT last = {};
   ASSERT_EQ(0, nv_DegrToMeter(9.502056667, -13.709463333, &last));

@@ -10,10 +10,11 @@
 #include <string>
 
 #include "unit_run.h"
+#include "source_path.h"
 
 namespace {
 
-const std::string kScript = std::string(ORNAX_FIXTURES_DIR) + "/../../scripts/run.sh";
+const std::string kScript = source_path::Source(ORNAX_FIXTURES_DIR) + "/../../scripts/run.sh";
 
 // The script on a fresh host root of its own, its terminal output in ROOT.run; killed with its
 // whole process group if still running at the end.

@@ -1,0 +1,17 @@
+// The asking side of the unit's status exchange on the PC (korvel-hostctl status, the
+// whole-unit tests): the line "<id> [ITEM ...]" into the unit's status FIFO, the answer in the
+// file beside it named FIFO.<id>. The answering side is the application's.
+#pragma once
+
+#include <string>
+
+enum HP_STATUS_ASK {
+  HP_STATUS_ANSWERED,   // answer holds the unit's reply
+  HP_STATUS_NO_UNIT,    // no started unit reads the FIFO (or the request could not be sent)
+  HP_STATUS_NO_ANSWER,  // the request went in, no answer came within waitMs
+};
+
+// fifo: the FIFO's real path; id: a number unique among the askers of this FIFO; items: the
+// request's words after the id ("" or "SSDA CSD0").
+HP_STATUS_ASK HP_eAskStatus(const std::string& fifo, const std::string& id, const std::string& items, int waitMs,
+                            std::string& answer);
