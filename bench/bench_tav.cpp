@@ -94,6 +94,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include "TavFrameRenderer.h"
 #include "gen_tavchart_frame.h"
 #include "TavRenderAssets.h"
+#include "TavRenderItemSources.h"
+#include "TavPainterStateSaver.h"
 #include "TavSettings.h"
 
 #include <QGuiApplication>
@@ -1749,6 +1751,91 @@ void BM_DenseTileLinesAndAreas(benchmark::State& state)
   state.counters["fills"] = ours / floor;
 }
 BENCHMARK(BM_DenseTileLinesAndAreas)->Unit(benchmark::kMillisecond);
+
+// ---- one large tide station figure and one large current station figure (level 16, text
+// scale 1.5), each drawn as the frame draws a station's render item over its RGB16 image, the
+// values from a double of the station's predictions, the digits from the presentation's
+// sounding texture; floor an 800 x 480 RGB16 page fill in the same run. Goal: within 4 fills.
+namespace {
+
+struct StationBench {
+  QTemporaryDir dir;
+  TavFilePtr file;
+  TavRenderAssetsPtr assets;
+  TavRenderItem tide{1, 0, TavFeatureTypes_TideStation};
+  TavRenderItem current{2, 0, TavFeatureTypes_CurrentStation};
+
+  StationBench()
+  {
+    EnsureBenchGui();
+    const QString path = dir.filePath("stations.tav");
+    std::string error;
+    GenTavChart::Chart chart = GenTavChart::PresentationChart();
+    if (!GenTavChart::Write(chart, path.toStdString(), "", error)) abort();
+    file = TavFile::Create(TavFileSourceFile::Create(path));
+    TavViewOptionsPtr options = TavViewOptionsPtr::create();
+    options->setGpsTime(1718409600000LL);  // 2024-06-15
+    options->setTextScaleFactor(1.5f);
+    assets.reset(new TavRenderAssets(file->GetPresentation(), TavSettingsPtr::create(), QImage(1, 1, QImage::Format_RGB32)));
+    assets->SetViewOptions(options);
+    for (TavRenderItem* item : {&tide, &current}) {
+      item->SetFile(file);
+      item->SetTideStationId(0);
+      item->AddRenderPosition({{0.5, 0.5}, 0.0f});
+    }
+    // rising at 2.4 m of a 0.3 to 3.1 m range; 2.6 of 3.4 knots building, set 200 degrees
+    TavRenderItemSources& sources = TavRenderItemSources::instance();
+    sources.tideValues = [](const TavFilePtr&, int, TavDateTime) {
+      const auto mm = [](double v) { TavHeight h; h.setMillimeters(v); return h; };
+      return std::optional<TavTideFigureValues>({mm(2400), mm(300), TavDateTime(3600000), mm(3100), mm(300)});
+    };
+    sources.currentValues = [](const TavFilePtr&, int, TavDateTime) {
+      return std::optional<TavCurrentFigureValues>({true, false, 2.6f, 3.4f, 200});
+    };
+    // the digit texture built once, as on a chart's first frame
+    const TavPresentationPtr p = file->GetPresentation();
+    p->GetSoundingTextureUuid(p->m_vectorOptions->SoundingTextIndex, options->symbolScaleFactor(), QColor());
+  }
+  // As the frame draws a render item: its own painter state, the tile's square of the image.
+  void Draw(QPainter& painter, TavRenderItem& item) const
+  {
+    const TavPainterStateSaver saver(painter);
+    item.Render(painter, QTransform::fromScale(128, 128), file->GetPresentation(), assets, 16, 0.0,
+                TavOverlapCheckCallbackPtr());
+  }
+};
+
+StationBench& Stations()
+{
+  static StationBench* bench = new StationBench();
+  return *bench;
+}
+
+void StationFigure(benchmark::State& state, bool tide)
+{
+  StationBench& b = Stations();
+  TavRenderItem& item = tide ? b.tide : b.current;
+  QImage image(128, 128, QImage::Format_RGB16);
+  std::vector<U32> page(800 * 480 / 2);
+  double ours = 0, floor = 0;
+  for (auto _ : state) {
+    image.fill(0);
+    QPainter painter(&image);
+    const auto t0 = std::chrono::steady_clock::now();
+    b.Draw(painter, item);
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    painter.end();
+    floor += PageFillSeconds(page);
+  }
+  state.counters["fills"] = ours / floor;
+}
+
+}  // namespace
+
+void BM_LargeTideStationFigure(benchmark::State& state) { StationFigure(state, true); }
+BENCHMARK(BM_LargeTideStationFigure)->Unit(benchmark::kMicrosecond);
+void BM_LargeCurrentStationFigure(benchmark::State& state) { StationFigure(state, false); }
+BENCHMARK(BM_LargeCurrentStationFigure)->Unit(benchmark::kMicrosecond);
 
 // ---- the chart frame over the dense scene (20 x 20 busy tiles at level 12): one 800 x 480
 // frame with minimum tile 192 drawn as the flat interface draws it (tiles through the frame's
