@@ -1867,25 +1867,34 @@ struct StationBench {
     TavViewOptionsPtr options = TavViewOptionsPtr::create();
     options->setGpsTime(1718409600000LL);  // 2024-06-15
     options->setTextScaleFactor(1.5f);
-    assets.reset(new TavRenderAssets(file->GetPresentation(), TavSettingsPtr::create(), QImage(1, 1, QImage::Format_RGB32)));
+    assets.reset(
+        new TavRenderAssets(file->GetPresentation(), TavSettingsPtr::create(), QImage(1, 1, QImage::Format_RGB32)));
     assets->SetViewOptions(options);
     for (TavRenderItem* item : {&tide, &current}) {
       item->SetFile(file);
       item->SetTideStationId(0);
       item->AddRenderPosition({{0.5, 0.5}, 0.0f});
     }
-    // rising at 2.4 m of a 0.3 to 3.1 m range; 2.6 of 3.4 knots building, set 200 degrees
+    // the digit texture built once, as on a chart's first frame
+    const TavPresentationPtr p = file->GetPresentation();
+    p->GetSoundingTextureUuid(p->m_vectorOptions->SoundingTextIndex, options->symbolScaleFactor(), QColor());
+  }
+  // The stations' values from a double while a bench runs: rising at 2.4 m of a 0.3 to 3.1 m
+  // range; 2.6 of 3.4 knots building, set 200 degrees.
+  static void UseDoubles()
+  {
     TavRenderItemSources& sources = TavRenderItemSources::instance();
     sources.tideValues = [](const TavFilePtr&, int, TavDateTime) {
-      const auto mm = [](double v) { TavHeight h; h.setMillimeters(v); return h; };
+      const auto mm = [](double v) {
+        TavHeight h;
+        h.setMillimeters(v);
+        return h;
+      };
       return std::optional<TavTideFigureValues>({mm(2400), mm(300), TavDateTime(3600000), mm(3100), mm(300)});
     };
     sources.currentValues = [](const TavFilePtr&, int, TavDateTime) {
       return std::optional<TavCurrentFigureValues>({true, false, 2.6f, 3.4f, 200});
     };
-    // the digit texture built once, as on a chart's first frame
-    const TavPresentationPtr p = file->GetPresentation();
-    p->GetSoundingTextureUuid(p->m_vectorOptions->SoundingTextIndex, options->symbolScaleFactor(), QColor());
   }
   // As the frame draws a render item: its own painter state, the tile's square of the image.
   void Draw(QPainter& painter, TavRenderItem& item) const
@@ -1908,6 +1917,7 @@ void StationFigure(benchmark::State& state, bool tide)
   TavRenderItem& item = tide ? b.tide : b.current;
   QImage image(128, 128, QImage::Format_RGB16);
   std::vector<U32> page(800 * 480 / 2);
+  StationBench::UseDoubles();
   double ours = 0, floor = 0;
   for (auto _ : state) {
     image.fill(0);
@@ -1918,6 +1928,7 @@ void StationFigure(benchmark::State& state, bool tide)
     painter.end();
     floor += PageFillSeconds(page);
   }
+  TavRenderItemSources::reset();
   state.counters["fills"] = ours / floor;
 }
 
