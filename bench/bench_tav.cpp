@@ -94,6 +94,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer r
 #include "TavFrameRenderer.h"
 #include "gen_tavchart_frame.h"
 #include "TavRenderAssets.h"
+#include "TavRenderItemSources.h"
+#include "RectangleOverlapChecker.h"
+#include "TavPainterStateSaver.h"
 #include "TavSettings.h"
 
 #include <QGuiApplication>
@@ -1597,8 +1600,10 @@ struct ThemeBenchChart {
 // ---- line and area drawing of a dense tile: 100 areas of 12 points (every third a depth
 // area in a band of the view) and 100 lines of 16 points with casings (every third dashed),
 // each drawn in its two passes into a 256 x 256 RGB16 image, floor an 800 x 480 RGB16 page
-// fill in the same run. Goal: within 50 fills (with the soundings, icons and labels of the
-// tile, which their render items draw).
+// fill in the same run (BM_DenseTileLinesAndAreas); and the whole tile, those with its 80
+// soundings, 30 icons and 20 labels drawn as render items into the same image
+// (BM_DenseTileWithItems, counter labels_placed: the labels clear of each other). Goal: the
+// whole tile within 50 fills.
 
 namespace {
 
@@ -1672,15 +1677,83 @@ struct DenseGeometries {
                            DenseFeature(i % 3 == 0 ? 1 : 0, -1, -1, -1));
     }
   }
-  // As the frame draws its tiles: on a thread of Qt's global pool (TavPaintThread.h).
-  void Draw(QImage& image) const
+  // As the frame draws its tiles: on a thread of Qt's global pool (TavPaintThread.h); then,
+  // when given, the tile's render items with the same painter.
+  void Draw(QImage& image, const std::function<void(QPainter&)>& items = {}) const
   {
     PaintOnPoolThread([&] {
       QPainter painter(&image);
       for (const auto& [geometry, feature] : objects)
         for (int pass = 0; pass < 2; ++pass)
           if (geometry->Render(painter, 1.0 / 256.0, assets, feature, {}, {}, pass)) break;
+      if (items) items(painter);
     });
+  }
+};
+
+// The dense tile's render items: 80 soundings (0.5 to 60 m, those under 30 m with their
+// tenths), 30 icons of 20 x 20 pixels and 20 outlined labels, in the order of their z-orders,
+// from the presentation of a chart file (its icon texture map, text style and sounding digits).
+struct DenseItems {
+  QTemporaryDir dir;
+  TavFilePtr file;
+  TavRenderAssetsPtr assets;
+  TavRenderItemVector items;
+
+  DenseItems()
+  {
+    EnsureBenchGui();
+    GenTavChart::Chart chart = GenTavChart::PresentationChart();
+    chart.blocks[3].payload = GenTavChart::TextureMapPayload(  // the Day texture map: two 20 x 20 icons
+        GenTavChart::DayName, {{0, 0, 20, 20, -10.0f, -10.0f}, {20, 0, 20, 20, -10.0f, -10.0f}},
+        GenTavChart::PresentationPng(40, 20, 0xC03366CC));
+    const QString path = dir.filePath("items.tav");
+    std::string error;
+    if (!GenTavChart::Write(chart, path.toStdString(), "", error)) abort();
+    file = TavFile::Create(TavFileSourceFile::Create(path));
+    const TavPresentationPtr p = file->GetPresentation();
+    assets.reset(new TavRenderAssets(p, TavSettingsPtr::create(), QImage(1, 1, QImage::Format_RGB32)));
+    assets->SetViewOptions(TavViewOptionsPtr::create());
+    const Int32 digits = p->m_vectorOptions->SoundingTextIndex;
+    const QUuid digitTexture = p->GetSoundingTextureUuid(digits, 1.0f, QColor());
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> at(0.02, 0.98), metres(0.5, 60.0);
+    const auto place = [&](TavRenderItem item) {
+      item.SetFile(file);
+      item.AddRenderPosition({{at(random), at(random)}, 0.0f});
+      items.push_back(std::move(item));
+    };
+    for (int i = 0; i < 80; ++i) {
+      TavRenderItem sounding(i, 1, TavFeatureTypes_DepthSounding);
+      sounding.SetDepthInMeters(std::round(metres(random) * 10) / 10);
+      sounding.SetTextStyleIndex(digits);
+      sounding.SetTextureMapUuid(digitTexture);
+      place(sounding);
+    }
+    for (int i = 0; i < 30; ++i) {
+      TavRenderItem icon(100 + i, 2, 0);
+      icon.SetIconIndex(i % 2);
+      icon.SetTextureMapUuid(p->m_themeToUuid.value("Day"));
+      place(icon);
+    }
+    for (int i = 0; i < 20; ++i) {
+      TavRenderItem label(200 + i, 3, 0);
+      label.SetText(QString("Harbour %1").arg(i));
+      label.SetTextStyleIndex(0);
+      place(label);
+    }
+  }
+  // As the frame draws a tile's items: each with its own painter state and the tile's
+  // transform, the labels placed clear of each other; the labels placed.
+  int Draw(QPainter& painter)
+  {
+    const auto checker = QSharedPointer<RectangleOverlapChecker>::create(QRectF(0, 0, 256, 256));
+    const TavPresentationPtr presentation = file->GetPresentation();
+    for (TavRenderItem& item : items) {
+      const TavPainterStateSaver saver(painter);
+      item.Render(painter, QTransform::fromScale(256, 256), presentation, assets, 14, 0.0, checker);
+    }
+    return int(checker->m_occupied.size());
   }
 };
 
@@ -1749,6 +1822,122 @@ void BM_DenseTileLinesAndAreas(benchmark::State& state)
   state.counters["fills"] = ours / floor;
 }
 BENCHMARK(BM_DenseTileLinesAndAreas)->Unit(benchmark::kMillisecond);
+
+void BM_DenseTileWithItems(benchmark::State& state)
+{
+  static const DenseGeometries scene;
+  static DenseItems* items = new DenseItems();
+  QImage tile(256, 256, QImage::Format_RGB16);
+  std::vector<U32> page(800 * 480 / 2);
+  double ours = 0, floor = 0;
+  int placed = 0;
+  for (auto _ : state) {
+    tile.fill(0);
+    const auto t0 = std::chrono::steady_clock::now();
+    scene.Draw(tile, [&](QPainter& painter) { placed = items->Draw(painter); });
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    floor += PageFillSeconds(page);
+  }
+  state.counters["fills"] = ours / floor;
+  state.counters["labels_placed"] = placed;
+}
+BENCHMARK(BM_DenseTileWithItems)->Unit(benchmark::kMillisecond);
+
+// ---- one large tide station figure and one large current station figure (level 16, text
+// scale 1.5), each drawn as the frame draws a station's render item over its RGB16 image, the
+// values from a double of the station's predictions, the digits from the presentation's
+// sounding texture; floor an 800 x 480 RGB16 page fill in the same run. Goal: within 4 fills.
+namespace {
+
+struct StationBench {
+  QTemporaryDir dir;
+  TavFilePtr file;
+  TavRenderAssetsPtr assets;
+  TavRenderItem tide{1, 0, TavFeatureTypes_TideStation};
+  TavRenderItem current{2, 0, TavFeatureTypes_CurrentStation};
+
+  StationBench()
+  {
+    EnsureBenchGui();
+    const QString path = dir.filePath("stations.tav");
+    std::string error;
+    GenTavChart::Chart chart = GenTavChart::PresentationChart();
+    if (!GenTavChart::Write(chart, path.toStdString(), "", error)) abort();
+    file = TavFile::Create(TavFileSourceFile::Create(path));
+    TavViewOptionsPtr options = TavViewOptionsPtr::create();
+    options->setGpsTime(1718409600000LL);  // 2024-06-15
+    options->setTextScaleFactor(1.5f);
+    assets.reset(
+        new TavRenderAssets(file->GetPresentation(), TavSettingsPtr::create(), QImage(1, 1, QImage::Format_RGB32)));
+    assets->SetViewOptions(options);
+    for (TavRenderItem* item : {&tide, &current}) {
+      item->SetFile(file);
+      item->SetTideStationId(0);
+      item->AddRenderPosition({{0.5, 0.5}, 0.0f});
+    }
+    // the digit texture built once, as on a chart's first frame
+    const TavPresentationPtr p = file->GetPresentation();
+    p->GetSoundingTextureUuid(p->m_vectorOptions->SoundingTextIndex, options->symbolScaleFactor(), QColor());
+  }
+  // The stations' values from a double while a bench runs: rising at 2.4 m of a 0.3 to 3.1 m
+  // range; 2.6 of 3.4 knots building, set 200 degrees.
+  static void UseDoubles()
+  {
+    TavRenderItemSources& sources = TavRenderItemSources::instance();
+    sources.tideValues = [](const TavFilePtr&, int, TavDateTime) {
+      const auto mm = [](double v) {
+        TavHeight h;
+        h.setMillimeters(v);
+        return h;
+      };
+      return std::optional<TavTideFigureValues>({mm(2400), mm(300), TavDateTime(3600000), mm(3100), mm(300)});
+    };
+    sources.currentValues = [](const TavFilePtr&, int, TavDateTime) {
+      return std::optional<TavCurrentFigureValues>({true, false, 2.6f, 3.4f, 200});
+    };
+  }
+  // As the frame draws a render item: its own painter state, the tile's square of the image.
+  void Draw(QPainter& painter, TavRenderItem& item) const
+  {
+    const TavPainterStateSaver saver(painter);
+    item.Render(painter, QTransform::fromScale(128, 128), file->GetPresentation(), assets, 16, 0.0,
+                TavOverlapCheckCallbackPtr());
+  }
+};
+
+StationBench& Stations()
+{
+  static StationBench* bench = new StationBench();
+  return *bench;
+}
+
+void StationFigure(benchmark::State& state, bool tide)
+{
+  StationBench& b = Stations();
+  TavRenderItem& item = tide ? b.tide : b.current;
+  QImage image(128, 128, QImage::Format_RGB16);
+  std::vector<U32> page(800 * 480 / 2);
+  StationBench::UseDoubles();
+  double ours = 0, floor = 0;
+  for (auto _ : state) {
+    image.fill(0);
+    QPainter painter(&image);
+    const auto t0 = std::chrono::steady_clock::now();
+    b.Draw(painter, item);
+    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    painter.end();
+    floor += PageFillSeconds(page);
+  }
+  TavRenderItemSources::reset();
+  state.counters["fills"] = ours / floor;
+}
+
+}  // namespace
+
+void BM_LargeTideStationFigure(benchmark::State& state) { StationFigure(state, true); }
+BENCHMARK(BM_LargeTideStationFigure)->Unit(benchmark::kMicrosecond);
+void BM_LargeCurrentStationFigure(benchmark::State& state) { StationFigure(state, false); }
+BENCHMARK(BM_LargeCurrentStationFigure)->Unit(benchmark::kMicrosecond);
 
 // ---- the chart frame over the dense scene (20 x 20 busy tiles at level 12): one 800 x 480
 // frame with minimum tile 192 drawn as the flat interface draws it (tiles through the frame's
