@@ -64,7 +64,7 @@ TEST(Ornax, WatchdogStopsASilentUnitWithThree)
 TEST(Ornax, SecondUnitOnTheSameRootStopsWithOne)
 {
   UnitProcess first({"quit_sec", "60", "nodisclaimer"});
-  ASSERT_TRUE(first.WaitForText("T_QUANDEL_NETWORKING_vMain: LWP ID", 20)) << first.Log();
+  ASSERT_TRUE(first.WaitRunning()) << first.Log();  // every task started: the root is held
   const std::string log = first.root + ".second.log";
   pid_t second = unit_run::StartUnit(first.root, log, {"quit_sec", "60", "nodisclaimer"});
   EXPECT_EQ(unit_run::WaitExit(second, 20), 1);
