@@ -3,6 +3,10 @@
 // assets and the ENC mariner settings.
 #include <QPainter>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "TavEncMarinerSettings.h"
@@ -307,6 +311,41 @@ TEST_F(S52Test, TextsAreMeasuredAsTheirFontMeasuresThem)
   EXPECT_NE(assets->TextRectangle(QFontMetrics(small), small, bottomLeft, "Harbour"),
             assets->TextRectangle(QFontMetrics(large), large, bottomLeft, "Harbour"));
   assets->clear();
+}
+
+// A sector picture is painted once per limits, radius, leg, colour and style, whichever thread
+// asks first; every later request, from any thread, gets that picture.
+TEST(TavS52Lights, ASectorPictureIsPaintedOncePerLimitsRadiusColourAndStyle)
+{
+  struct Key {
+    int sectr1, sectr2, radius, leg;
+    QColor colour;
+    bool full;
+  };
+  // limits apart from every other test's, each differing from the first in one part
+  const std::vector<Key> keys = {
+      {17, 133, 65, 130, QColor(255, 0, 0), true},  {18, 133, 65, 130, QColor(255, 0, 0), true},
+      {17, 134, 65, 130, QColor(255, 0, 0), true},  {17, 133, 75, 130, QColor(255, 0, 0), true},
+      {17, 133, 65, 150, QColor(255, 0, 0), true},  {17, 133, 65, 130, QColor(0, 255, 0), true},
+      {17, 133, 65, 130, QColor(255, 0, 0), false},
+  };
+  const auto draw = [](const Key& k) {
+    return TavS52SymbologyLights05::drawLightSector(k.sectr1, k.sectr2, k.radius, k.leg, k.colour, k.full);
+  };
+  const int before = TavS52SymbologyLights05::paintedSectors();
+  std::vector<TavQImagePtr> first;
+  for (const Key& k : keys) first.push_back(draw(k));
+  EXPECT_EQ(TavS52SymbologyLights05::paintedSectors() - before, int(keys.size()));
+  for (size_t i = 1; i < first.size(); ++i) EXPECT_NE(*first[i], *first[0]) << "key " << i;
+  std::vector<std::thread> threads;
+  std::atomic<int> same{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (size_t i = 0; i < keys.size(); ++i) same += draw(keys[i]) == first[i];
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(same.load(), 4 * int(keys.size()));
+  EXPECT_EQ(TavS52SymbologyLights05::paintedSectors() - before, int(keys.size())) << "painted again";
 }
 
 // A sector picture drawn by its painted part leaves the page of the whole picture drawn, placed
