@@ -386,9 +386,10 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
     if (m_hasContourLabel && d.drawDepth &&
         (x < tileEdgeCloseness || y < tileEdgeCloseness || x > 1.0 - tileEdgeCloseness || y > 1.0 - tileEdgeCloseness))
       continue;
-    // a picture alone that would land wholly off the device: nothing to draw
-    if (d.drawImage && !drawIcon && !drawText && !d.drawDepth && m_tideStationId < 0 &&
-        missesDevice(painter, p, d.reach))
+    // nothing to draw here (a label refused by the overlap check, say) or a picture alone that
+    // would land wholly off the device
+    if (!drawIcon && !drawText && !d.drawDepth && m_tideStationId < 0 &&
+        (!d.drawImage || missesDevice(painter, p, d.reach)))
       continue;
     TavPainterStateSaver saved(painter);
     painter.translate(p);
