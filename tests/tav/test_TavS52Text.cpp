@@ -35,6 +35,8 @@ TEST(TavS52TextFormat, FormatsAreInterpretedNeverHandedToPrintf)
       {"%lld", Kind::Integer, -3, "-3"},
       {"%.2e", Kind::Real, 1234.5, "1.23e+03"},
       {"%hd", Kind::Integer, 70000, "4464"},
+      {"%99.2f|", Kind::Real, 1.5, "                                                                                               1.50|"},
+      {"%s!", Kind::Text, QString(70, u'w'), "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww!"},
       {"no conversion", Kind::Text, "x", nullptr},
       {"%s %s", Kind::Text, "x", nullptr},
       {"%n", Kind::Integer, 1, nullptr},
