@@ -97,7 +97,8 @@ void RenderTextInfo::GetTextPlacement(QRect& rectangle, TavPixelPoint& anchor) c
 
 // ---- base --------------------------------------------------------------------------------
 
-RenderItemBase::RenderItemBase() : m_uniqueId(UNIQUE_ID++), m_positions(new TavRenderPositionVector()) {}
+// the positions' list and its count in one allocation: every item makes one, most replace it
+RenderItemBase::RenderItemBase() : m_uniqueId(UNIQUE_ID++), m_positions(TavRenderPositionVectorPtr::create()) {}
 
 RenderItemBase::RenderItemBase(const TavVectorObject& vectorObject, TavFileWeakPtr file, const TavTileId&)
     : RenderItemBase()
@@ -160,7 +161,7 @@ TavRenderItem::TavRenderItem(int featureId, float zOrder, int featureType, const
 TavRenderItem::TavRenderItem(const TavRenderItem& other) : RenderItemBase(other)
 {
   *this = other;
-  m_positions.reset(new TavRenderPositionVector(*other.m_positions));
+  m_positions = TavRenderPositionVectorPtr::create(*other.m_positions);
 }
 
 TavRenderItem& TavRenderItem::operator=(const TavRenderItem& other)

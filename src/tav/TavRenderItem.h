@@ -193,7 +193,8 @@ class RenderItemBase {
   // A list of the given positions of the item's own.
   void SetRenderPositions(const TavRenderPositionVectorPtr& positions)
   {
-    m_positions.reset(new TavRenderPositionVector(positions.isNull() ? TavRenderPositionVector() : *positions));
+    m_positions =
+        positions.isNull() ? TavRenderPositionVectorPtr::create() : TavRenderPositionVectorPtr::create(*positions);
   }
   void AddRenderPosition(const TavRenderPosition& position) { m_positions->push_back(position); }
   TavRenderPositionVectorPtr GetRenderPositions() const { return m_positions; }
