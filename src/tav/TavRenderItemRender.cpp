@@ -82,7 +82,8 @@ float foldUpright(float rotation)
 double pictureReach(const RenderImageInfo& info)
 {
   const QSize own = info.image()->size();
-  const double dx = std::max({std::abs(double(info.x())), std::abs(double(info.x()) + info.width()), double(own.width())});
+  const double dx =
+      std::max({std::abs(double(info.x())), std::abs(double(info.x()) + info.width()), double(own.width())});
   const double dy =
       std::max({std::abs(double(info.y())), std::abs(double(info.y()) + info.height()), double(own.height())});
   return std::hypot(dx, dy) + 2.0;
