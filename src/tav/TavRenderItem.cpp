@@ -158,9 +158,13 @@ TavRenderItem::TavRenderItem(int featureId, float zOrder, int featureType, const
   }
 }
 
-TavRenderItem::TavRenderItem(const TavRenderItem& other) : RenderItemBase(other)
+TavRenderItem::TavRenderItem(const TavRenderItem& other)
+    : RenderItemBase(other), m_featureId(other.m_featureId), m_featureType(other.m_featureType),
+      m_renderImageInfo(other.m_renderImageInfo), m_hasImage(other.m_hasImage),
+      m_renderTextInfo(other.m_renderTextInfo), m_hasEncText(other.m_hasEncText),
+      m_textGrouping(other.m_textGrouping), m_renderOrder(other.m_renderOrder),
+      m_hasContourLabel(other.m_hasContourLabel)
 {
-  *this = other;
   m_positions = TavRenderPositionVectorPtr::create(*other.m_positions);
 }
 

@@ -196,6 +196,11 @@ class RenderItemBase {
     m_positions =
         positions.isNull() ? TavRenderPositionVectorPtr::create() : TavRenderPositionVectorPtr::create(*positions);
   }
+  // The positions taken over as the item's own list, not copied.
+  void SetRenderPositions(TavRenderPositionVector&& positions)
+  {
+    m_positions = TavRenderPositionVectorPtr::create(std::move(positions));
+  }
   void AddRenderPosition(const TavRenderPosition& position) { m_positions->push_back(position); }
   TavRenderPositionVectorPtr GetRenderPositions() const { return m_positions; }
   int RenderPositionCount() const { return int(m_positions->size()); }

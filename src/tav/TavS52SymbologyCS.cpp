@@ -210,16 +210,16 @@ void TavS52SymbologyCS::addImage(Int32 featureId, TavFeaturePtr feature, TavGeom
     const TavTileId id = vectorTile->TileId();
     if ((id.GetX(true) + id.GetY()) % 2 == 0) return;
   }
-  const TavRenderPositionVectorPtr positions = TavRenderPositionVectorPtr::create(*own);
+  TavRenderPositionVector positions(*own);
   if ((orientationFlag & TavPointFlags_ORIENTATION_MASK) == TavPointFlags_ORIENTATION_CONDITIONAL)
-    Turn(*positions, m_rotation);
+    Turn(positions, m_rotation);
   const RenderImageInfoPtr info = RenderImageInfoPtr::create(UInt16(m_image->width()), UInt16(m_image->height()),
                                                              Int16(-(m_image->width() / 2)),
                                                              Int16(-(m_image->height() / 2)), m_image, 0.0f);
   info->setDrawnPart(DrawnPart(*m_image));
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info,
                      S52RenderOrder(feature));
-  item.SetRenderPositions(positions);
+  item.SetRenderPositions(std::move(positions));
   if (m_lightsector) item.SetLightSector(true);
   item.SetPointFlags(Int32(orientationFlag) | (item.GetPointFlags() & ~Int32(TavPointFlags_ORIENTATION_MASK)));
   vectorTile->AddEncRenderItem(std::move(item), feature);
@@ -232,14 +232,14 @@ void TavS52SymbologyCS::addHazard(Int32 featureId, TavDepth depth, TavFeaturePtr
   if (m_image.isNull() || geometry.isNull() || vectorTile.isNull()) return;
   const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
   if (own.isNull() || own->empty()) return;
-  const TavRenderPositionVectorPtr positions = TavRenderPositionVectorPtr::create(*own);
+  TavRenderPositionVector positions(*own);
   if ((orientationFlag & TavPointFlags_ORIENTATION_MASK) == TavPointFlags_ORIENTATION_CONDITIONAL)
-    Turn(*positions, m_rotation);
+    Turn(positions, m_rotation);
   const RenderImageInfoPtr info = RenderImageInfoPtr::create(UInt16(m_image->width()), UInt16(m_image->height()),
                                                              Int16(-(m_image->width() / 2)),
                                                              Int16(-(m_image->height() / 2)), m_image, 0.0f);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info, 0);
-  item.SetRenderPositions(positions);
+  item.SetRenderPositions(std::move(positions));
   const TavViewOptionsPtr view = renderAssets.isNull() ? TavViewOptionsPtr() : renderAssets->viewOptions();
   const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
   if (depth.IsValid() && !view.isNull()) {
