@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -232,6 +233,42 @@ TEST_F(S52Test, LinePensAndFills)
   }
   EXPECT_TRUE(point->enc.empty());
   EXPECT_EQ(line->enc.size(), 1u) << "area fills draw nothing on points and lines";
+}
+
+// The procedures' kept pictures, reached as the procedures reach them.
+struct Procedures : TavS52SymbologyCS {
+  using TavS52SymbologyCS::linePicture;
+  using TavS52SymbologyCS::patternBrush;
+};
+
+// A procedure's line picture or pattern is drawn once per presentation, name and scale, the
+// kept one for every thread that asks after, and anew after the symbology assets are cleared.
+TEST_F(S52Test, TheProceduresKeepOnePicturePerNameAndScale)
+{
+  scene.Picture(2, "ACHRES51", TavTest::RectSvg(20, 6, "#ff00ff"));
+  scene.Picture(3, "DIAMOND", TavTest::RectSvg(6, 4, "#00ff00"));
+  const QSharedPointer<TavS52SymbologyAssets> assets = TavS52SymbologyAssets::instance();
+  assets->clear();
+  std::vector<TavQImagePtr> lines(5);
+  lines[0] = Procedures::linePicture(scene.assets, "ACHRES51");
+  ASSERT_FALSE(lines[0].isNull());
+  std::vector<std::thread> threads;
+  for (size_t i = 1; i < lines.size(); ++i)
+    threads.emplace_back([&, i] { lines[i] = Procedures::linePicture(scene.assets, "ACHRES51"); });
+  for (std::thread& t : threads) t.join();
+  for (const TavQImagePtr& line : lines) EXPECT_EQ(line, lines[0]) << "the kept one, whichever thread asks";
+  const auto pattern = [&](double scale) {
+    return Procedures::patternBrush(scene.assets, "DIAMOND", scale)->textureImage().cacheKey();
+  };
+  const qint64 single = pattern(1.0);
+  EXPECT_EQ(pattern(1.0), single);
+  EXPECT_NE(pattern(2.0), single) << "another scale";
+  EXPECT_EQ(pattern(std::nextafter(1.0f, 2.0f)), pattern(std::nextafter(1.0f, 2.0f)));
+  EXPECT_NE(pattern(std::nextafter(1.0f, 2.0f)), single) << "the nearest other scale";
+  assets->clear();
+  EXPECT_NE(Procedures::linePicture(scene.assets, "ACHRES51"), lines[0]) << "drawn anew after a clear";
+  EXPECT_NE(pattern(1.0), single);
+  assets->clear();
 }
 
 TEST_F(S52Test, ComplexLinesRenderTheirPictureOnce)
