@@ -2,6 +2,8 @@
 // symbols, character atlases and sounding digit textures, and the caches that keep them.
 #include <QDebug>
 
+#include <bit>
+
 #include "TavException.h"
 #include "TavLogging.h"
 #include "TavPresentation.h"
@@ -223,8 +225,24 @@ TavDynamicTextureMapPtr TavPresentation::GetTextureMappedDigits(Int32 textStyle,
 
 QString TavPresentation::SoundingTextureKey(Int32 textStyle, float scaleFactor, const QColor& color)
 {
+  // every hazard of a tile asks with the same style, scale and colour: the last key is kept,
+  // as formatting the scale is most of the work
+  struct Last {
+    Int32 textStyle = 0;
+    quint32 scaleBits = 0;
+    bool valid = false;
+    QRgb rgb = 0;
+    QString key;
+  };
+  thread_local Last last;
+  const quint32 scaleBits = std::bit_cast<quint32>(scaleFactor);
+  const QRgb rgb = color.isValid() ? color.rgb() : 0;
+  if (!last.key.isNull() && last.textStyle == textStyle && last.scaleBits == scaleBits &&
+      last.valid == color.isValid() && last.rgb == rgb)
+    return last.key;
   QString key = QString::number(textStyle) + "_" + QString::number(double(scaleFactor), 'g', 6);
   if (color.isValid()) key += "_" + color.name();
+  last = Last{textStyle, scaleBits, color.isValid(), rgb, key};
   return key;
 }
 

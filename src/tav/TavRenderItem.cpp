@@ -50,11 +50,10 @@ RenderTextInfo::RenderTextInfo(const QString& text, unsigned char horizontalJust
 QRect RenderTextInfo::GetTextRectangle() const
 {
   if (m_font.isNull()) return QRect();
-  return TavS52SymbologyAssets::instance()->TextRectangle(QFontMetrics(*m_font), *m_font,
-                                                          Qt::AlignLeft | Qt::AlignBottom, m_text);
+  return TavS52SymbologyAssets::instance()->Measures(*m_font, m_text).bottomLeft;
 }
 
-TavPixelPoint RenderTextInfo::GetTextAnchor(QRect textRect, const QFontMetricsPtr& fontMetrics) const
+TavPixelPoint RenderTextInfo::anchorOf(QRect textRect, int ascent, int height) const
 {
   const int width = textRect.right() - textRect.left() + 1;
   int x = 0;
@@ -64,7 +63,12 @@ TavPixelPoint RenderTextInfo::GetTextAnchor(QRect textRect, const QFontMetricsPt
     case TavTextJustificationType_Right: x = width; break;
     default: throw TavException("invalid text justification");
   }
-  return {x - m_horizontalOffset, m_verticalOffset + (fontMetrics->ascent() + 1) / 2 - fontMetrics->height()};
+  return {x - m_horizontalOffset, m_verticalOffset + (ascent + 1) / 2 - height};
+}
+
+TavPixelPoint RenderTextInfo::GetTextAnchor(QRect textRect, const QFontMetricsPtr& fontMetrics) const
+{
+  return anchorOf(textRect, fontMetrics->ascent(), fontMetrics->height());
 }
 
 TavPixelPoint RenderTextInfo::GetTextAnchor(const QFontMetricsPtr& fontMetrics) const
@@ -75,15 +79,26 @@ TavPixelPoint RenderTextInfo::GetTextAnchor(const QFontMetricsPtr& fontMetrics) 
 TavPixelPoint RenderTextInfo::GetTextAnchor() const
 {
   if (m_font.isNull()) return {0, 0};
-  const QFontMetricsPtr metrics(new QFontMetrics(*m_font));
-  return GetTextAnchor(
-      TavS52SymbologyAssets::instance()->TextRectangle(*metrics, *m_font, TavS52SymbologyAssets::BoundsOfBounds, m_text),
-      metrics);
+  const TavS52SymbologyAssets::TextMeasures m = TavS52SymbologyAssets::instance()->Measures(*m_font, m_text);
+  return anchorOf(m.boundsOfBounds, m.ascent, m.height);
+}
+
+void RenderTextInfo::GetTextPlacement(QRect& rectangle, TavPixelPoint& anchor) const
+{
+  if (m_font.isNull()) {
+    rectangle = QRect();
+    anchor = {0, 0};
+    return;
+  }
+  const TavS52SymbologyAssets::TextMeasures m = TavS52SymbologyAssets::instance()->Measures(*m_font, m_text);
+  rectangle = m.bottomLeft;
+  anchor = anchorOf(m.boundsOfBounds, m.ascent, m.height);
 }
 
 // ---- base --------------------------------------------------------------------------------
 
-RenderItemBase::RenderItemBase() : m_uniqueId(UNIQUE_ID++), m_positions(new TavRenderPositionVector()) {}
+// the positions' list and its count in one allocation: every item makes one, most replace it
+RenderItemBase::RenderItemBase() : m_uniqueId(UNIQUE_ID++), m_positions(TavRenderPositionVectorPtr::create()) {}
 
 RenderItemBase::RenderItemBase(const TavVectorObject& vectorObject, TavFileWeakPtr file, const TavTileId&)
     : RenderItemBase()
@@ -139,15 +154,18 @@ TavRenderItem::TavRenderItem(int featureId, float zOrder, int featureType, const
   if (!m_renderTextInfo.isNull() && m_renderTextInfo->hasText()) {
     m_hasEncText = true;
     m_textLocationSet = true;
-    m_textRectangle = m_renderTextInfo->GetTextRectangle();
-    m_textPixelOffset = m_renderTextInfo->GetTextAnchor();
+    m_renderTextInfo->GetTextPlacement(m_textRectangle, m_textPixelOffset);
   }
 }
 
-TavRenderItem::TavRenderItem(const TavRenderItem& other) : RenderItemBase(other)
+TavRenderItem::TavRenderItem(const TavRenderItem& other)
+    : RenderItemBase(other), m_featureId(other.m_featureId), m_featureType(other.m_featureType),
+      m_renderImageInfo(other.m_renderImageInfo), m_hasImage(other.m_hasImage),
+      m_renderTextInfo(other.m_renderTextInfo), m_hasEncText(other.m_hasEncText),
+      m_textGrouping(other.m_textGrouping), m_renderOrder(other.m_renderOrder),
+      m_hasContourLabel(other.m_hasContourLabel)
 {
-  *this = other;
-  m_positions.reset(new TavRenderPositionVector(*other.m_positions));
+  m_positions = TavRenderPositionVectorPtr::create(*other.m_positions);
 }
 
 TavRenderItem& TavRenderItem::operator=(const TavRenderItem& other)

@@ -108,6 +108,8 @@ class RenderTextInfo {
   TavPixelPoint GetTextAnchor(QRect textRect, const QFontMetricsPtr& fontMetrics) const;
   TavPixelPoint GetTextAnchor(const QFontMetricsPtr& fontMetrics) const;
   TavPixelPoint GetTextAnchor() const;
+  // GetTextRectangle() and GetTextAnchor() together, the text measured once.
+  void GetTextPlacement(QRect& rectangle, TavPixelPoint& anchor) const;
   // The text drawn into an image fitted to it, 2 pixels wider and higher with an outline.
   TavQImagePtr GetImage(const QFontMetricsPtr& fontMetrics, const QFontPtr& font, const QPenPtr& foregroundPen,
                         const QPenPtr& outlinePen) const;
@@ -137,6 +139,9 @@ class RenderTextInfo {
   QFontPtr m_font;
   QPenPtr m_fontPen;
   QPenPtr m_outlinePen;
+
+ private:
+  TavPixelPoint anchorOf(QRect textRect, int ascent, int height) const;
 };
 using RenderTextInfoPtr = QSharedPointer<RenderTextInfo>;
 
@@ -188,7 +193,13 @@ class RenderItemBase {
   // A list of the given positions of the item's own.
   void SetRenderPositions(const TavRenderPositionVectorPtr& positions)
   {
-    m_positions.reset(new TavRenderPositionVector(positions.isNull() ? TavRenderPositionVector() : *positions));
+    m_positions =
+        positions.isNull() ? TavRenderPositionVectorPtr::create() : TavRenderPositionVectorPtr::create(*positions);
+  }
+  // The positions taken over as the item's own list, not copied.
+  void SetRenderPositions(TavRenderPositionVector&& positions)
+  {
+    m_positions = TavRenderPositionVectorPtr::create(std::move(positions));
   }
   void AddRenderPosition(const TavRenderPosition& position) { m_positions->push_back(position); }
   TavRenderPositionVectorPtr GetRenderPositions() const { return m_positions; }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 
 #include "TavException.h"
@@ -74,6 +75,31 @@ float foldUpright(float rotation)
   if (rotation > Pi / 2) return rotation - Pi;
   if (rotation < -Pi / 2) return rotation + Pi;
   return rotation;
+}
+
+// How far from its anchor a picture can paint, in the painter's pixels, whichever way the item
+// turns it, with a margin for smooth sampling.
+double pictureReach(const RenderImageInfo& info)
+{
+  const QSize own = info.image()->size();
+  const double dx =
+      std::max({std::abs(double(info.x())), std::abs(double(info.x()) + info.width()), double(own.width())});
+  const double dy =
+      std::max({std::abs(double(info.y())), std::abs(double(info.y()) + info.height()), double(own.height())});
+  return std::hypot(dx, dy) + 2.0;
+}
+
+// Whether everything drawn within reach of at misses the painter's device, so that Qt would
+// clip it whole; false wherever that is not plain to see (a scaled or turned painter, a device
+// of another pixel ratio).
+bool missesDevice(const QPainter& painter, QPointF at, double reach)
+{
+  const QPaintDevice* device = painter.device();
+  const QTransform& transform = painter.combinedTransform();
+  if (device == nullptr || device->devicePixelRatio() != 1.0 || transform.type() > QTransform::TxTranslate)
+    return false;
+  const QPointF c = transform.map(at);
+  return c.x() + reach < 0 || c.y() + reach < 0 || c.x() - reach > device->width() || c.y() - reach > device->height();
 }
 
 }  // namespace
@@ -242,6 +268,7 @@ struct ItemDrawing {
   TextureInfoStruct placement;
   bool drawIcon = false;
   bool drawImage = false;
+  double reach = 0.0;  // of the picture
   bool drawText = false;
   bool drawDepth = false;
   bool levelVisible = true;
@@ -288,6 +315,7 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
     d.drawIcon = (placement.Width != 0 || placement.Height != 0) && !d.icon.isNull();
   }
   d.drawImage = m_hasImage && !m_renderImageInfo.isNull() && m_renderImageInfo->hasImage();
+  if (d.drawImage) d.reach = pictureReach(*m_renderImageInfo);
 
   if (validTextStyle(presentation, m_textStyleIndex)) {
     d.pen = renderAssets->GetTextPen(m_textStyleIndex);
@@ -358,6 +386,11 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
     }
     if (m_hasContourLabel && d.drawDepth &&
         (x < tileEdgeCloseness || y < tileEdgeCloseness || x > 1.0 - tileEdgeCloseness || y > 1.0 - tileEdgeCloseness))
+      continue;
+    // nothing to draw here (a label refused by the overlap check, say) or a picture alone that
+    // would land wholly off the device
+    if (!drawIcon && !drawText && !d.drawDepth && m_tideStationId < 0 &&
+        (!d.drawImage || missesDevice(painter, p, d.reach)))
       continue;
     TavPainterStateSaver saved(painter);
     painter.translate(p);

@@ -71,6 +71,7 @@ void TavS52SymbologyAssets::clear()
   QMutexLocker lock(&m_textMutex);
   m_textRectangles.clear();
   m_textLines.clear();
+  m_textMeasures.clear();
 }
 
 bool TavS52SymbologyAssets::forceChartUp(const TavFeaturePtr& feature)
@@ -146,6 +147,24 @@ QRect TavS52SymbologyAssets::TextRectangle(const QFontMetrics& metrics, const QF
   if (m_textRectangles.size() >= MostTexts) m_textRectangles.clear();
   m_textRectangles.insert(std::move(key), rect);
   return rect;
+}
+
+TavS52SymbologyAssets::TextMeasures TavS52SymbologyAssets::Measures(const QFont& font, const QString& text)
+{
+  constexpr qsizetype MostTexts = 4096;
+  constexpr int MeasuresFlags = -3;  // beside the rectangles' flags and the lines' layouts
+  const QFontMetrics metrics(font);
+  TextKey key{font, metrics.fontDpi(), MeasuresFlags, text};
+  {
+    QMutexLocker lock(&m_textMutex);
+    if (const auto found = m_textMeasures.constFind(key); found != m_textMeasures.constEnd()) return *found;
+  }
+  const TextMeasures measures{TextRectangle(metrics, font, Qt::AlignLeft | Qt::AlignBottom, text),
+                              TextRectangle(metrics, font, BoundsOfBounds, text), metrics.ascent(), metrics.height()};
+  QMutexLocker lock(&m_textMutex);
+  if (m_textMeasures.size() >= MostTexts) m_textMeasures.clear();
+  m_textMeasures.insert(std::move(key), measures);
+  return measures;
 }
 
 std::shared_ptr<const TavTextLine> TavS52SymbologyAssets::TextLine(const QPainter& painter, const QString& text)

@@ -51,6 +51,16 @@ class TavS52SymbologyAssets {
   // The text laid out for the painter's font, device and direction (TavTextLine::Create, null where
   // drawText is to draw it), once per font, resolution, direction and text.
   std::shared_ptr<const TavTextLine> TextLine(const QPainter& painter, const QString& text);
+  // What a label's placement takes from QFontMetrics(font): TextRectangle of the text
+  // left and bottom aligned and of BoundsOfBounds, the font's ascent and height; measured once
+  // per font, resolution and text.
+  struct TextMeasures {
+    QRect bottomLeft;
+    QRect boundsOfBounds;
+    int ascent = 0;
+    int height = 0;
+  };
+  TextMeasures Measures(const QFont& font, const QString& text);
 
  private:
   struct TextKey {
@@ -80,6 +90,7 @@ class TavS52SymbologyAssets {
   QMutex m_textMutex;
   QHash<TextKey, QRect> m_textRectangles;
   QHash<TextKey, std::shared_ptr<const TavTextLine>> m_textLines;
+  QHash<TextKey, TextMeasures> m_textMeasures;
 };
 
 using TavS52SymbologyAssetsPtr = QSharedPointer<TavS52SymbologyAssets>;

@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QPainter>
 
+#include <bit>
 #include <functional>
 
 #include "TavBaseVectorTile.h"
@@ -47,25 +48,42 @@ void Turn(TavRenderPositionVector& positions, double rotation)
   for (TavRenderPosition& p : positions) p.angle = float(-(rotation * 0.005555555555555556 * 3.141592653589793));
 }
 
+struct PictureKey {
+  quintptr dictionary;
+  QString name;
+  quint32 scale;  // the float's bits: each scale its own picture
+  bool operator==(const PictureKey& o) const
+  {
+    return dictionary == o.dictionary && scale == o.scale && name == o.name;
+  }
+};
+
+size_t qHash(const PictureKey& k, size_t seed) { return qHashMulti(seed, k.dictionary, k.name, k.scale); }
+
 // Pictures of the procedures by presentation, kind, name and scale; emptied when the symbology
-// assets are cleared (a theme or cache change of a presentation).
+// assets are cleared (a theme or cache change of a presentation). Shared by the threads that
+// pre-render tiles; a picture is drawn outside the lock, and the first one kept is every
+// caller's.
 TavQImagePtr KeptPicture(const TavRenderAssetsPtr& renderAssets, const QString& name, float scale,
                          const std::function<TavQImagePtr()>& render)
 {
-  static QHash<QString, TavQImagePtr> pictures;
+  static QMutex mutex;
+  static QHash<PictureKey, TavQImagePtr> pictures;
   static int clears = -1;
-  const int now = TavS52SymbologyAssets::instance()->clearCount();
-  if (now != clears) {
-    pictures.clear();
-    clears = now;
+  const PictureKey key{quintptr(renderAssets->presentation()->m_dictionary.data()), name,
+                       std::bit_cast<quint32>(scale)};
+  {
+    const QMutexLocker lock(&mutex);
+    const int now = TavS52SymbologyAssets::instance()->clearCount();
+    if (now != clears) {
+      pictures.clear();
+      clears = now;
+    }
+    if (const auto found = pictures.constFind(key); found != pictures.constEnd()) return *found;
   }
-  const QString key = QStringLiteral("%1/%2/%3")
-                          .arg(quintptr(renderAssets->presentation()->m_dictionary.data()))
-                          .arg(name)
-                          .arg(double(scale), 0, 'g', 9);
-  const auto found = pictures.constFind(key);
-  if (found != pictures.constEnd()) return *found;
   const TavQImagePtr image = render();
+  const QMutexLocker lock(&mutex);
+  if (const auto found = pictures.constFind(key); found != pictures.constEnd()) return *found;
   pictures.insert(key, image);
   return image;
 }
@@ -210,16 +228,16 @@ void TavS52SymbologyCS::addImage(Int32 featureId, TavFeaturePtr feature, TavGeom
     const TavTileId id = vectorTile->TileId();
     if ((id.GetX(true) + id.GetY()) % 2 == 0) return;
   }
-  const TavRenderPositionVectorPtr positions = TavRenderPositionVectorPtr::create(*own);
+  TavRenderPositionVector positions(*own);
   if ((orientationFlag & TavPointFlags_ORIENTATION_MASK) == TavPointFlags_ORIENTATION_CONDITIONAL)
-    Turn(*positions, m_rotation);
+    Turn(positions, m_rotation);
   const RenderImageInfoPtr info = RenderImageInfoPtr::create(UInt16(m_image->width()), UInt16(m_image->height()),
                                                              Int16(-(m_image->width() / 2)),
                                                              Int16(-(m_image->height() / 2)), m_image, 0.0f);
   info->setDrawnPart(DrawnPart(*m_image));
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info,
                      S52RenderOrder(feature));
-  item.SetRenderPositions(positions);
+  item.SetRenderPositions(std::move(positions));
   if (m_lightsector) item.SetLightSector(true);
   item.SetPointFlags(Int32(orientationFlag) | (item.GetPointFlags() & ~Int32(TavPointFlags_ORIENTATION_MASK)));
   vectorTile->AddEncRenderItem(std::move(item), feature);
@@ -232,14 +250,14 @@ void TavS52SymbologyCS::addHazard(Int32 featureId, TavDepth depth, TavFeaturePtr
   if (m_image.isNull() || geometry.isNull() || vectorTile.isNull()) return;
   const TavRenderPositionVectorPtr own = geometry->GetRenderPositions();
   if (own.isNull() || own->empty()) return;
-  const TavRenderPositionVectorPtr positions = TavRenderPositionVectorPtr::create(*own);
+  TavRenderPositionVector positions(*own);
   if ((orientationFlag & TavPointFlags_ORIENTATION_MASK) == TavPointFlags_ORIENTATION_CONDITIONAL)
-    Turn(*positions, m_rotation);
+    Turn(positions, m_rotation);
   const RenderImageInfoPtr info = RenderImageInfoPtr::create(UInt16(m_image->width()), UInt16(m_image->height()),
                                                              Int16(-(m_image->width() / 2)),
                                                              Int16(-(m_image->height() / 2)), m_image, 0.0f);
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info, 0);
-  item.SetRenderPositions(positions);
+  item.SetRenderPositions(std::move(positions));
   const TavViewOptionsPtr view = renderAssets.isNull() ? TavViewOptionsPtr() : renderAssets->viewOptions();
   const TavPresentationPtr presentation = renderAssets.isNull() ? TavPresentationPtr() : renderAssets->presentation();
   if (depth.IsValid() && !view.isNull()) {

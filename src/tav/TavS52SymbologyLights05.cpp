@@ -3,6 +3,7 @@
 
 #include <QCache>
 #include <QLineF>
+#include <QMutex>
 #include <QPainter>
 
 #include <atomic>
@@ -214,8 +215,11 @@ int TavS52SymbologyLights05::paintedSectors() { return s_painted.load(); }
 TavQImagePtr TavS52SymbologyLights05::drawLightSector(int sectr1, int sectr2, int radius, int leglineLength,
                                                       QColor arcColor, bool fullSector)
 {
+  // shared by the threads that pre-render tiles
+  static QMutex mutex;
   static QCache<SectorKey, TavQImagePtr> cache(256);
   const SectorKey key{sectr1, sectr2, radius, leglineLength, arcColor.rgba(), fullSector};
+  const QMutexLocker lock(&mutex);
   if (const TavQImagePtr* kept = cache.object(key)) return *kept;
   ++s_painted;
   const int side = 2 * std::max(radius, leglineLength);

@@ -61,10 +61,10 @@ void TavS52SymbologySY::PreRender(Int32 featureId, TavRenderAssetsPtr renderAsse
     orientation = 0.0f;
     applies = true;
   }
-  TavRenderPositionVectorPtr positions = TavRenderPositionVectorPtr::create(*own);
+  TavRenderPositionVector positions(*own);
   if (applies)
-    for (TavRenderPosition& p : *positions) p.angle = float(-(orientation * 0.0055555557f) * M_PI);
-  item.SetRenderPositions(positions);
+    for (TavRenderPosition& p : positions) p.angle = float(-(orientation * 0.0055555557f) * M_PI);
+  item.SetRenderPositions(std::move(positions));
   vectorTile->AddEncRenderItem(std::move(item), feature);
 }
 

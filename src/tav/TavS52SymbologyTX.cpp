@@ -173,8 +173,9 @@ void TavS52SymbologyTX::CreateRenderItem(Int32 featureId, const QString& format,
 {
   const QString text = GetText(format, renderAssets, feature);
   if (text.isEmpty()) return;
-  const TavRenderPositionVectorPtr positions = TavRenderPositionVectorPtr::create();
   const int own = geometry.isNull() ? 0 : geometry->GetRenderPositionCount(false);
+  TavRenderPositionVector positions;
+  positions.reserve(size_t(own) + 1);
   const TavTileId tileId = vectorTile->TileId();
   if (feature->EncObjl() == TavEncObjl_BRIDGE && own == 0) {
     const TavAttributePtr x = feature->encAttribute(TavEncAttributeAcronym_t_xpos);
@@ -184,7 +185,7 @@ void TavS52SymbologyTX::CreateRenderItem(Int32 featureId, const QString& format,
       const QPointF root(double(UInt32(x->toInt64())) * scale, double(UInt32(y->toInt64())) * scale);
       const QPointF at = tileId.ToTile(root) / 256.0;
       if (at.x() > 0.0 && at.x() < 1.0 && at.y() > 0.0 && at.y() < 1.0)
-        positions->push_back(TavRenderPosition{{at.x(), at.y()}, 0.0f});
+        positions.push_back(TavRenderPosition{{at.x(), at.y()}, 0.0f});
     }
   }
   const TavTextJustificationType horizontal = m_horizontalJustification == 1   ? TavTextJustificationType_Centered
@@ -202,16 +203,16 @@ void TavS52SymbologyTX::CreateRenderItem(Int32 featureId, const QString& format,
   if (own > 0)
     for (TavRenderPosition p : *geometry->GetRenderPositions()) {
       if (chartUp) p.angle = 0.0f;
-      positions->push_back(p);
+      positions.push_back(p);
     }
-  if (positions->empty()) return;
+  if (positions.empty()) return;
   if (!feature->encAttribute(TavEncAttributeAcronym_ORIENT).isNull())
-    for (TavRenderPosition& p : *positions) {
+    for (TavRenderPosition& p : positions) {
       constexpr double half = 1.5707963267948966;
       if (p.angle < -half) p.angle = float(p.angle + half);
       else if (p.angle > half) p.angle = float(p.angle - half);
     }
-  item.SetRenderPositions(positions);
+  item.SetRenderPositions(std::move(positions));
   vectorTile->AddEncRenderItem(std::move(item), feature);
 }
 

@@ -47,8 +47,10 @@ bool ReadConversion(const std::string& f, size_t& i, Conversion& c)
 
 std::string Print(const std::string& format, auto value)
 {
-  const int n = std::snprintf(nullptr, 0, format.c_str(), value);
+  char shortText[64];  // most texts: printed once
+  const int n = std::snprintf(shortText, sizeof shortText, format.c_str(), value);
   if (n < 0) return {};
+  if (size_t(n) < sizeof shortText) return std::string(shortText, size_t(n));
   std::string out(size_t(n) + 1, '\0');
   std::snprintf(out.data(), out.size(), format.c_str(), value);
   out.resize(size_t(n));

@@ -1,6 +1,9 @@
 // The presentation's images on generated charts: icons cut from a texture map once and the
 // map released when every icon is cut, icon table lookups and their errors, ENC SVG icons
 // cached by index, sounding texture keys and uuids, and texture maps that do not decode.
+#include <tuple>
+#include <vector>
+
 #include "TavS52SymbologyAssets.h"
 #include "tav_theme_fixture.h"
 
@@ -137,9 +140,14 @@ TEST_F(ImagesTest, SvgIconsAreCachedByIndexExceptTrimmedWithoutOffset)
 
 TEST_F(ImagesTest, SoundingTexturesAreKeptByStyleScaleAndColourUntilTheCachesEmpty)
 {
-  EXPECT_EQ(TavPresentation::SoundingTextureKey(3, 1.5f, QColor()), "3_1.5");
-  EXPECT_EQ(TavPresentation::SoundingTextureKey(3, 1.5f, QColor(Qt::red)), "3_1.5_#ff0000");
-  EXPECT_EQ(TavPresentation::SoundingTextureKey(12, 1.0f / 3, QColor()), "12_0.333333");
+  // each asked twice in turn: a repeated question gets its own key, never the last one's
+  const std::vector<std::tuple<Int32, float, QColor, const char*>> keys = {
+      {3, 1.5f, QColor(), "3_1.5"},           {3, 1.5f, QColor(Qt::red), "3_1.5_#ff0000"},
+      {3, 1.5f, QColor(Qt::blue), "3_1.5_#0000ff"}, {4, 1.5f, QColor(Qt::blue), "4_1.5_#0000ff"},
+      {4, 1.25f, QColor(Qt::blue), "4_1.25_#0000ff"}, {12, 1.0f / 3, QColor(), "12_0.333333"},
+      {3, 1.5f, QColor(), "3_1.5"}};
+  for (const auto& [style, scale, colour, key] : keys)
+    for (int twice = 0; twice < 2; ++twice) EXPECT_EQ(TavPresentation::SoundingTextureKey(style, scale, colour), key);
 
   using namespace GenTavChart;
   Chart chart = PresentationChart();

@@ -215,6 +215,39 @@ TEST_F(ItemDrawingTest, TheSharedFontKeepsItsSizeAfterEveryDraw)
   EXPECT_EQ(font->pointSizeF(), 10) << "restored when the placement throws";
 }
 
+// Pictures at the page's edges, straight and turned, leave the pixels of each drawn in full;
+// those wholly off the page are left out without a trace.
+TEST_F(ItemDrawingTest, PicturesAtAndBeyondThePageEdgesLeaveThePixelsOfEachDrawn)
+{
+  const TavQImagePtr image = TavQImagePtr::create(20, 12, QImage::Format_ARGB32);
+  image->fill(QColor(200, 40, 40, 180));
+  for (int x = 0; x < 20; ++x) image->setPixelColor(x, x % 12, QColor(0, 0, 0));
+  // in 64ths, as exact in the item's single-precision positions as here
+  const QList<QPointF> at = {{-0.046875, 0.5}, {-0.3125, 0.5},      {1.046875, 0.5},     {1.40625, 0.203125},
+                             {0.5, -0.0625},   {0.5, -0.609375},    {0.296875, 1.0625},  {0.59375, 1.90625},
+                             {-0.0625, -0.09375}, {0.5, 0.5}};
+  for (const float turn : {0.0f, 30.0f}) {
+    TavRenderItem item(1, 0, 0, {}, RenderImageInfoPtr::create(20, 12, -10, -6, image, turn), 0);
+    for (const QPointF& p : at) item.AddRenderPosition({{p.x(), p.y()}, 0});
+    QImage page(200, 100, QImage::Format_RGB16), each(200, 100, QImage::Format_RGB16);
+    page.fill(QColor(10, 80, 160));
+    each.fill(QColor(10, 80, 160));
+    {
+      QPainter painter(&page);
+      item.Render(painter, QTransform::fromScale(200, 100), {}, assets, 14, 0, {});
+    }
+    QPainter painter(&each);
+    for (const QPointF& p : at) {
+      painter.save();
+      painter.translate(p.x() * 200, p.y() * 100);
+      item.RenderImage(painter, QPointF(0, 0));
+      painter.restore();
+    }
+    painter.end();
+    EXPECT_EQ(page, each) << "turned " << turn;
+  }
+}
+
 TEST_F(ItemDrawingTest, PicturesScaleUnlessTurnedAndFailWithoutAnImage)
 {
   const TavQImagePtr image = TavQImagePtr::create(10, 6, QImage::Format_ARGB32);

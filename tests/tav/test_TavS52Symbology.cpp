@@ -3,6 +3,11 @@
 // assets and the ENC mariner settings.
 #include <QPainter>
 
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "TavEncMarinerSettings.h"
@@ -230,6 +235,42 @@ TEST_F(S52Test, LinePensAndFills)
   EXPECT_EQ(line->enc.size(), 1u) << "area fills draw nothing on points and lines";
 }
 
+// The procedures' kept pictures, reached as the procedures reach them.
+struct Procedures : TavS52SymbologyCS {
+  using TavS52SymbologyCS::linePicture;
+  using TavS52SymbologyCS::patternBrush;
+};
+
+// A procedure's line picture or pattern is drawn once per presentation, name and scale, the
+// kept one for every thread that asks after, and anew after the symbology assets are cleared.
+TEST_F(S52Test, TheProceduresKeepOnePicturePerNameAndScale)
+{
+  scene.Picture(2, "ACHRES51", TavTest::RectSvg(20, 6, "#ff00ff"));
+  scene.Picture(3, "DIAMOND", TavTest::RectSvg(6, 4, "#00ff00"));
+  const QSharedPointer<TavS52SymbologyAssets> assets = TavS52SymbologyAssets::instance();
+  assets->clear();
+  std::vector<TavQImagePtr> lines(5);
+  lines[0] = Procedures::linePicture(scene.assets, "ACHRES51");
+  ASSERT_FALSE(lines[0].isNull());
+  std::vector<std::thread> threads;
+  for (size_t i = 1; i < lines.size(); ++i)
+    threads.emplace_back([&, i] { lines[i] = Procedures::linePicture(scene.assets, "ACHRES51"); });
+  for (std::thread& t : threads) t.join();
+  for (const TavQImagePtr& line : lines) EXPECT_EQ(line, lines[0]) << "the kept one, whichever thread asks";
+  const auto pattern = [&](double scale) {
+    return Procedures::patternBrush(scene.assets, "DIAMOND", scale)->textureImage().cacheKey();
+  };
+  const qint64 single = pattern(1.0);
+  EXPECT_EQ(pattern(1.0), single);
+  EXPECT_NE(pattern(2.0), single) << "another scale";
+  EXPECT_EQ(pattern(std::nextafter(1.0f, 2.0f)), pattern(std::nextafter(1.0f, 2.0f)));
+  EXPECT_NE(pattern(std::nextafter(1.0f, 2.0f)), single) << "the nearest other scale";
+  assets->clear();
+  EXPECT_NE(Procedures::linePicture(scene.assets, "ACHRES51"), lines[0]) << "drawn anew after a clear";
+  EXPECT_NE(pattern(1.0), single);
+  assets->clear();
+}
+
 TEST_F(S52Test, ComplexLinesRenderTheirPictureOnce)
 {
   scene.Picture(2, "ACHRES51", TavTest::RectSvg(20, 6, "#ff00ff"));
@@ -307,6 +348,41 @@ TEST_F(S52Test, TextsAreMeasuredAsTheirFontMeasuresThem)
   EXPECT_NE(assets->TextRectangle(QFontMetrics(small), small, bottomLeft, "Harbour"),
             assets->TextRectangle(QFontMetrics(large), large, bottomLeft, "Harbour"));
   assets->clear();
+}
+
+// A sector picture is painted once per limits, radius, leg, colour and style, whichever thread
+// asks first; every later request, from any thread, gets that picture.
+TEST(TavS52Lights, ASectorPictureIsPaintedOncePerLimitsRadiusColourAndStyle)
+{
+  struct Key {
+    int sectr1, sectr2, radius, leg;
+    QColor colour;
+    bool full;
+  };
+  // limits apart from every other test's, each differing from the first in one part
+  const std::vector<Key> keys = {
+      {17, 133, 65, 130, QColor(255, 0, 0), true},  {18, 133, 65, 130, QColor(255, 0, 0), true},
+      {17, 134, 65, 130, QColor(255, 0, 0), true},  {17, 133, 75, 130, QColor(255, 0, 0), true},
+      {17, 133, 65, 150, QColor(255, 0, 0), true},  {17, 133, 65, 130, QColor(0, 255, 0), true},
+      {17, 133, 65, 130, QColor(255, 0, 0), false},
+  };
+  const auto draw = [](const Key& k) {
+    return TavS52SymbologyLights05::drawLightSector(k.sectr1, k.sectr2, k.radius, k.leg, k.colour, k.full);
+  };
+  const int before = TavS52SymbologyLights05::paintedSectors();
+  std::vector<TavQImagePtr> first;
+  for (const Key& k : keys) first.push_back(draw(k));
+  EXPECT_EQ(TavS52SymbologyLights05::paintedSectors() - before, int(keys.size()));
+  for (size_t i = 1; i < first.size(); ++i) EXPECT_NE(*first[i], *first[0]) << "key " << i;
+  std::vector<std::thread> threads;
+  std::atomic<int> same{0};
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (size_t i = 0; i < keys.size(); ++i) same += draw(keys[i]) == first[i];
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(same.load(), 4 * int(keys.size()));
+  EXPECT_EQ(TavS52SymbologyLights05::paintedSectors() - before, int(keys.size())) << "painted again";
 }
 
 // A sector picture drawn by its painted part leaves the page of the whole picture drawn, placed

@@ -1,5 +1,7 @@
 // S-52 texts: TX and TE parsing, the texts of features (literal, attribute, NATSUR, navaid
 // labels), the engine's interpretation of TE formats, placement and orientation of the items.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "TavException.h"
@@ -24,6 +26,7 @@ TEST(TavS52TextFormat, FormatsAreInterpretedNeverHandedToPrintf)
     QVariant value;
     const char* text;  // nullptr: shown unformatted
   };
+  const std::string wide = std::string(95, ' ') + "1.50|";  // longer than a short text
   const std::vector<Case> cases = {
       {"clr %4.1lf", Kind::Real, 12.5, "clr 12.5"},
       {"%s", Kind::Text, "Harbour", "Harbour"},
@@ -35,6 +38,8 @@ TEST(TavS52TextFormat, FormatsAreInterpretedNeverHandedToPrintf)
       {"%lld", Kind::Integer, -3, "-3"},
       {"%.2e", Kind::Real, 1234.5, "1.23e+03"},
       {"%hd", Kind::Integer, 70000, "4464"},
+      {"%99.2f|", Kind::Real, 1.5, wide.c_str()},
+      {"%s!", Kind::Text, QString(70, u'w'), "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww!"},
       {"no conversion", Kind::Text, "x", nullptr},
       {"%s %s", Kind::Text, "x", nullptr},
       {"%n", Kind::Integer, 1, nullptr},
