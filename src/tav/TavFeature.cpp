@@ -73,7 +73,7 @@ TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const QByte
 
 void TavFeature::takeAttributes()
 {
-  const QList<TavAttributeStruct>& records = m_definition->attributes();
+  const std::vector<TavAttributeStruct>& records = m_definition->attributes();
   // The area definition and depth sources come from the last attribute that gives them.
   int area = -1, depthSources = -1;
   for (int i = 0; i < attributeCount(); ++i) {
@@ -144,7 +144,7 @@ TavDepth TavFeature::toTavDepth(int index) const
 
 int TavFeature::firstOfFlags(TavAttributeFlag flag) const
 {
-  const QList<TavAttributeStruct>& records = m_definition->attributes();
+  const std::vector<TavAttributeStruct>& records = m_definition->attributes();
   for (int i = 0; i < attributeCount(); ++i)
     if (records[i].Flags == flag) return i;
   return -1;
@@ -152,7 +152,7 @@ int TavFeature::firstOfFlags(TavAttributeFlag flag) const
 
 int TavFeature::firstEnc(TavEncAttributeAcronym acronym) const
 {
-  const QList<TavAttributeStruct>& records = m_definition->attributes();
+  const std::vector<TavAttributeStruct>& records = m_definition->attributes();
   for (int i = 0; i < attributeCount(); ++i)
     if ((records[i].Flags & TavAttributeFlag_EncAttribute) != 0 &&
         TavEncAttributeAcronym(records[i].NameIndex & 0xFFFF) == acronym)

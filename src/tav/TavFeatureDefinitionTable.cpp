@@ -81,9 +81,11 @@ bool TavFeatureDefinitionTable::ProcessBlock(QSharedPointer<TavLib::TavBlock> bl
 bool TavFeatureDefinitionTable::decodeFeatureDefinitions(const TavBlockPtr& block)
 {
   if (block.isNull() || block->blockId() != TavBlockId_FeatureDefinitions) return true;
-  const TavQBufferPtr buffer = block->Buffer();
+  const QByteArray data = block->data();
+  const byte* bytes = reinterpret_cast<const byte*>(data.constData());
   try {
-    while (!buffer->atEnd()) m_featureDefinitions.append(TavFeatureDefinitionPtr::create(buffer, m_dictionary));
+    for (qint64 at = 0; at < data.size();)
+      m_featureDefinitions.append(TavFeatureDefinitionPtr::create(bytes, data.size(), at, m_dictionary));
   } catch (const TavException& e) {
     qCWarning(TavLib::tavLog) << "tav: feature definitions block damaged after" << m_featureDefinitions.size()
                << "definitions:" << e.what();
@@ -95,10 +97,12 @@ bool TavFeatureDefinitionTable::decodeFeatureDefinitions(const TavBlockPtr& bloc
 bool TavFeatureDefinitionTable::decodeEncFeatureDefinitions(const TavBlockPtr& block)
 {
   if (block.isNull() || block->blockId() != TavBlockId_EncFeatureDefinitions) return true;
-  const TavQBufferPtr buffer = block->Buffer();
+  const QByteArray data = block->data();
+  const byte* bytes = reinterpret_cast<const byte*>(data.constData());
   try {
-    while (!buffer->atEnd())
-      m_featureDefinitions.append(TavFeatureDefinitionPtr(new TavEncFeatureDefinition(buffer, m_encDictionary)));
+    for (qint64 at = 0; at < data.size();)
+      m_featureDefinitions.append(
+          TavFeatureDefinitionPtr(new TavEncFeatureDefinition(bytes, data.size(), at, m_encDictionary)));
   } catch (const TavException& e) {
     qCWarning(TavLib::tavLog) << "tav: ENC feature definitions block damaged after" << m_featureDefinitions.size()
                << "definitions:" << e.what();
