@@ -35,7 +35,7 @@ const TavViewOptions& DefaultViewOptions()
 
 }  // namespace
 
-TavFeature::TavFeature(TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values,
+TavFeature::TavFeature(Key, TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values,
                        TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
     : m_definition(std::move(definition)),
       m_dictionary(std::move(dictionary)),
@@ -50,9 +50,11 @@ TavFeature::TavFeature(TavFeatureDefinitionPtr definition, std::unique_ptr<byte[
 
 TavFeature::~TavFeature() = default;
 
-TavFeaturePtr TavFeature::Shared(TavFeature* feature)
+TavFeaturePtr TavFeature::Shared(TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values,
+                                 TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
 {
-  TavFeaturePtr shared(feature);
+  TavFeaturePtr shared = TavFeaturePtr::create(Key(), std::move(definition), std::move(values), std::move(dictionary),
+                                               std::move(encDictionary));
   shared->SetSelf(shared.toWeakRef());
   return shared;
 }
@@ -61,14 +63,21 @@ TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, QDataStream
                                  TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
 {
   std::unique_ptr<byte[]> values = definition->readValues(attributeStream);
-  return Shared(new TavFeature(std::move(definition), std::move(values), std::move(dictionary), std::move(encDictionary)));
+  return Shared(std::move(definition), std::move(values), std::move(dictionary), std::move(encDictionary));
 }
 
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const QByteArray& attributeData,
                                  TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
 {
-  std::unique_ptr<byte[]> values = definition->readValues(attributeData);
-  return Shared(new TavFeature(std::move(definition), std::move(values), std::move(dictionary), std::move(encDictionary)));
+  return Create(std::move(definition), reinterpret_cast<const byte*>(attributeData.constData()), attributeData.size(),
+                std::move(dictionary), std::move(encDictionary));
+}
+
+TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const byte* attributeData, qint64 size,
+                                 TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
+{
+  std::unique_ptr<byte[]> values = definition->readValues(attributeData, size);
+  return Shared(std::move(definition), std::move(values), std::move(dictionary), std::move(encDictionary));
 }
 
 void TavFeature::takeAttributes()

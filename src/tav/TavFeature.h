@@ -39,6 +39,16 @@ class TavFeature {
                               TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary);
   static TavFeaturePtr Create(TavFeatureDefinitionPtr definition, const QByteArray& attributeData,
                               TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary);
+  // The same from `size` bytes of values in memory.
+  static TavFeaturePtr Create(TavFeatureDefinitionPtr definition, const byte* attributeData, qint64 size,
+                              TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary);
+  // Only Create makes the key: the feature and its shared count are one allocation.
+  class Key {
+    friend class TavFeature;
+    Key() = default;
+  };
+  TavFeature(Key, TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values, TavDictionaryPtr dictionary,
+             TavDictionaryPtr encDictionary);
   ~TavFeature();
   TavFeature(const TavFeature&) = delete;
   TavFeature& operator=(const TavFeature&) = delete;
@@ -148,9 +158,8 @@ class TavFeature {
               TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context);
 
  private:
-  TavFeature(TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values, TavDictionaryPtr dictionary,
-             TavDictionaryPtr encDictionary);
-  static TavFeaturePtr Shared(TavFeature* feature);
+  static TavFeaturePtr Shared(TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values,
+                              TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary);
   void SetSelf(QWeakPointer<TavFeature> self) { m_self = std::move(self); }
   // The indexes and values the feature answers without decoding, taken from its values.
   void takeAttributes();

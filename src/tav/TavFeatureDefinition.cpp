@@ -118,10 +118,15 @@ std::unique_ptr<byte[]> TavFeatureDefinition::readValues(QDataStream& attributeS
 
 std::unique_ptr<byte[]> TavFeatureDefinition::readValues(const QByteArray& attributeData)
 {
+  return readValues(reinterpret_cast<const byte*>(attributeData.constData()), attributeData.size());
+}
+
+std::unique_ptr<byte[]> TavFeatureDefinition::readValues(const byte* attributeData, qint64 size)
+{
   if (m_attributes.empty()) return {};
-  checkValues(attributeData.size());
+  checkValues(size);
   std::unique_ptr<byte[]> values(new byte[m_valueBytes]);
-  std::copy_n(reinterpret_cast<const byte*>(attributeData.constData()), m_valueBytes, values.get());
+  std::copy_n(attributeData, m_valueBytes, values.get());
   return values;
 }
 

@@ -101,6 +101,7 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   // before it read).
   std::unique_ptr<byte[]> readValues(QDataStream& attributeStream);
   std::unique_ptr<byte[]> readValues(const QByteArray& attributeData);
+  std::unique_ptr<byte[]> readValues(const byte* attributeData, qint64 size);
 
  private:
   void read(const byte* bytes, qint64 size, qint64& at);
