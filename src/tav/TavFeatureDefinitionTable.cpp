@@ -19,12 +19,6 @@
 
 namespace TavLib {
 
-CachedFeature::CachedFeature(TavFeatureDefinitionPtr definition, const QByteArray& values,
-                             TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
-    : m_feature(TavFeature::Create(std::move(definition), values, std::move(dictionary), std::move(encDictionary)))
-{
-}
-
 CachedFeature::CachedFeature(TavFeatureDefinitionPtr definition, QDataStream& values, TavDictionaryPtr dictionary,
                              TavDictionaryPtr encDictionary)
     : m_feature(TavFeature::Create(std::move(definition), values, std::move(dictionary), std::move(encDictionary)))

@@ -24,8 +24,6 @@ namespace TavLib {
 // One cache entry; removing it releases its reference to the feature.
 class CachedFeature {
  public:
-  CachedFeature(TavFeatureDefinitionPtr definition, const QByteArray& values, TavDictionaryPtr dictionary,
-                TavDictionaryPtr encDictionary);
   CachedFeature(TavFeatureDefinitionPtr definition, QDataStream& values, TavDictionaryPtr dictionary,
                 TavDictionaryPtr encDictionary);
   explicit CachedFeature(TavFeaturePtr feature) : m_feature(std::move(feature)) {}
