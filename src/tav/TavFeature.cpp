@@ -83,8 +83,10 @@ TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const byte*
 void TavFeature::takeAttributes()
 {
   const std::vector<TavAttributeStruct>& records = m_definition->attributes();
-  // The area definition and depth sources come from the last attribute that gives them.
+  // The area definition and depth sources come from the last attribute that gives them, the
+  // S-57 depths from the first.
   int area = -1, depthSources = -1;
+  EncDepths enc;
   for (int i = 0; i < attributeCount(); ++i) {
     const TavAttributeStruct& record = records[i];
     switch (record.Flags) {
@@ -108,12 +110,13 @@ void TavFeature::takeAttributes()
         // An ENC depth area carries its area definition as its (last) ENC attribute's value.
         if (isEncType() && sourceId() == TavEncObjl_DEPARE) area = i;
         if (record.NameIndex == EncDepthSourcesNameIndex) depthSources = i;
+        enc.take(TavEncAttributeAcronym(record.NameIndex & 0xFFFF), i);
         break;
     }
   }
   if (area >= 0) m_areaDefinitionIndex = toInt(area);
   if (depthSources >= 0) m_DepthSource = TavDepthSource(toInt(depthSources));
-  takeDepths();
+  takeDepths(enc);
 }
 
 TavAttributeValue TavFeature::storedValue(int index) const
@@ -146,8 +149,22 @@ int TavFeature::toInt(int index) const
   return ask(index, [](TavAttributeBase& a) { return a.toInt(); });
 }
 
+// An ENC attribute's depth is its value in metres: a number is taken from its stored bytes as
+// the attribute's variant converts it, without building the attribute (every feature asks).
 TavDepth TavFeature::toTavDepth(int index) const
 {
+  const UInt16 flags = m_definition->attributes()[size_t(index)].Flags;
+  if ((flags & TavAttributeFlag_EncAttribute) != 0 && !TavAttributeBase::IsListFlag(flags)) {
+    const byte* b = m_values.get() + m_definition->valueOffset(index);
+    TavDepth depth;
+    switch (flags & TavAttributeFlag_ValueType) {
+      case TavAttributeFlag_Integer: depth.setMeters(double(TavLittleEndian::I32(b))); return depth;
+      case TavAttributeFlag_Int64: depth.setMeters(double(TavLittleEndian::I64(b))); return depth;
+      case TavAttributeFlag_Single: depth.setMeters(double(TavLittleEndian::F32(b))); return depth;
+      case TavAttributeFlag_Double: depth.setMeters(TavLittleEndian::F64(b)); return depth;
+      default: break;
+    }
+  }
   return ask(index, [](TavAttributeBase& a) { return a.toTavDepth(); });
 }
 
@@ -237,28 +254,28 @@ bool TavFeature::isEncGroup1Feature() const
          flags == TavFeatureDefinitionFlags_ENC_Group1_Structures;
 }
 
-TavDepth TavFeature::engineOrEnc(int engine, TavEncAttributeAcronym acronym) const
+void TavFeature::EncDepths::take(TavEncAttributeAcronym acronym, int index)
 {
-  if (!hasEnc()) return engine < 0 ? TavDepth() : toTavDepth(engine);
-  const int enc = firstEnc(acronym);
-  return enc < 0 ? TavDepth() : toTavDepth(enc);
+  int* first = acronym == TavEncAttributeAcronym_VALDCO   ? &valdco
+               : acronym == TavEncAttributeAcronym_DRVAL1 ? &drval1
+               : acronym == TavEncAttributeAcronym_DRVAL2 ? &drval2
+                                                          : nullptr;
+  if (first != nullptr && *first < 0) *first = index;
 }
 
-bool TavFeature::hasEngineOrEnc(int engine, TavEncAttributeAcronym acronym) const
-{
-  return hasEnc() ? firstEnc(acronym) >= 0 : engine >= 0;
-}
+TavDepth TavFeature::depthAt(int index) const { return index < 0 ? TavDepth() : toTavDepth(index); }
 
-void TavFeature::takeDepths()
+// With S-52 instructions the S-57 depths, without them the engine's.
+void TavFeature::takeDepths(const EncDepths& enc)
 {
-  const int valdco = firstEnc(TavEncAttributeAcronym_VALDCO);
+  const bool s57 = hasEnc();
   m_depths.hasDepth = (m_tavDepthAttribute >= 0 && toTavDepth(m_tavDepthAttribute).IsValid()) ||
-                      (valdco >= 0 && toTavDepth(valdco).IsValid());
-  m_depths.depth = engineOrEnc(m_tavDepthAttribute, TavEncAttributeAcronym_VALDCO);
-  m_depths.hasShallow = hasEngineOrEnc(m_tavShallowDepthAttribute, TavEncAttributeAcronym_DRVAL1);
-  m_depths.shallow = engineOrEnc(m_tavShallowDepthAttribute, TavEncAttributeAcronym_DRVAL1);
-  m_depths.hasDeep = hasEngineOrEnc(m_tavDeepDepthAttribute, TavEncAttributeAcronym_DRVAL2);
-  m_depths.deep = engineOrEnc(m_tavDeepDepthAttribute, TavEncAttributeAcronym_DRVAL2);
+                      (enc.valdco >= 0 && toTavDepth(enc.valdco).IsValid());
+  m_depths.depth = depthAt(s57 ? enc.valdco : m_tavDepthAttribute);
+  m_depths.hasShallow = (s57 ? enc.drval1 : m_tavShallowDepthAttribute) >= 0;
+  m_depths.shallow = depthAt(s57 ? enc.drval1 : m_tavShallowDepthAttribute);
+  m_depths.hasDeep = (s57 ? enc.drval2 : m_tavDeepDepthAttribute) >= 0;
+  m_depths.deep = depthAt(s57 ? enc.drval2 : m_tavDeepDepthAttribute);
 }
 
 bool TavFeature::hasHazardTavDepth() const { return firstOfFlags(TavAttributeFlag_HazardTavDepth) >= 0; }

@@ -176,9 +176,13 @@ class TavFeature {
   int firstOfFlags(TavAttributeFlag flag) const;
   int firstEnc(TavEncAttributeAcronym acronym) const;
   // The engine depths are taken once the attributes are read: every visibility check asks them.
-  void takeDepths();
-  TavDepth engineOrEnc(int engine, TavEncAttributeAcronym acronym) const;
-  bool hasEngineOrEnc(int engine, TavEncAttributeAcronym acronym) const;
+  // The first VALDCO, DRVAL1 and DRVAL2 attributes; -1 without one.
+  struct EncDepths {
+    int valdco = -1, drval1 = -1, drval2 = -1;
+    void take(TavEncAttributeAcronym acronym, int index);
+  };
+  void takeDepths(const EncDepths& enc);
+  TavDepth depthAt(int index) const;
   bool typeRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry, bool& decided) const;
   bool generalRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const;
   bool hdHidden(const TavSettingsPtr& settings, const TavViewOptionsPtr& viewOptions) const;

@@ -98,8 +98,7 @@ bool TavFeatureDefinitionTable::decodeEncFeatureDefinitions(const TavBlockPtr& b
   const byte* bytes = reinterpret_cast<const byte*>(data.constData());
   try {
     for (qint64 at = 0; at < data.size();)
-      m_featureDefinitions.append(
-          TavFeatureDefinitionPtr(new TavEncFeatureDefinition(bytes, data.size(), at, m_encDictionary)));
+      m_featureDefinitions.append(QSharedPointer<TavEncFeatureDefinition>::create(bytes, data.size(), at, m_encDictionary));
   } catch (const TavException& e) {
     qCWarning(TavLib::tavLog) << "tav: ENC feature definitions block damaged after" << m_featureDefinitions.size()
                << "definitions:" << e.what();
