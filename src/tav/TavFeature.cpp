@@ -82,7 +82,7 @@ TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const byte*
 
 void TavFeature::takeAttributes()
 {
-  const std::vector<TavAttributeStruct>& records = m_definition->attributes();
+  const std::span<const TavAttributeStruct> records = m_definition->attributes();
   // The area definition and depth sources come from the last attribute that gives them, the
   // S-57 depths from the first.
   int area = -1, depthSources = -1;
@@ -170,7 +170,7 @@ TavDepth TavFeature::toTavDepth(int index) const
 
 int TavFeature::firstOfFlags(TavAttributeFlag flag) const
 {
-  const std::vector<TavAttributeStruct>& records = m_definition->attributes();
+  const std::span<const TavAttributeStruct> records = m_definition->attributes();
   for (int i = 0; i < attributeCount(); ++i)
     if (records[i].Flags == flag) return i;
   return -1;
@@ -178,7 +178,7 @@ int TavFeature::firstOfFlags(TavAttributeFlag flag) const
 
 int TavFeature::firstEnc(TavEncAttributeAcronym acronym) const
 {
-  const std::vector<TavAttributeStruct>& records = m_definition->attributes();
+  const std::span<const TavAttributeStruct> records = m_definition->attributes();
   for (int i = 0; i < attributeCount(); ++i)
     if ((records[i].Flags & TavAttributeFlag_EncAttribute) != 0 &&
         TavEncAttributeAcronym(records[i].NameIndex & 0xFFFF) == acronym)

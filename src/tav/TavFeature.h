@@ -99,7 +99,7 @@ class TavFeature {
   // The text label's text; null without a label.
   QString textLabel() const;
   bool hasEnc() const { return !m_definition->s52Instructions().empty(); }
-  const std::vector<TavS52SymbologyStruct>& getEncSymbology() const { return m_definition->s52Instructions(); }
+  std::span<const TavS52SymbologyStruct> getEncSymbology() const { return m_definition->s52Instructions(); }
   // The first S-57 attribute of the code, decoded afresh; empty when the feature has none.
   TavAttributePtr encAttribute(TavEncAttributeAcronym acronym) const;
   TavFeaturePtr self() const { return m_self.toStrongRef(); }

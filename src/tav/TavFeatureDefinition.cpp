@@ -6,6 +6,8 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "TavAttributeFactory.h"
 #include "TavException.h"
@@ -75,26 +77,51 @@ void TavFeatureDefinition::readRecords(const byte* bytes, qint64 size, qint64& a
   at += got;
   if (got < attributeBytes) throw TavException("Error reading Attribute.");
   if (got < wanted) throw TavException("Error reading S-52 symbology instruction");
-  m_attributes.resize(size_t(attributes));
+  allocateRecords(size_t(attributes), size_t(instructions));
   for (int i = 0; i < attributes; ++i) {
     m_attributes[size_t(i)].Decode(records + qint64(i) * TavAttributeStruct::StoredSize);
     m_attributesSize = UInt16(m_attributesSize + m_attributes[size_t(i)].ValueSize);
   }
-  m_s52Instructions.resize(size_t(instructions));
   for (int i = 0; i < instructions; ++i)
     m_s52Instructions[size_t(i)].Decode(records + attributeBytes + qint64(i) * TavS52SymbologyStruct::StoredSize);
   takeLayout();
 }
 
+namespace {
+
+// Default-constructed records at `at`, which moves past them.
+template <class T>
+std::span<T> Carve(std::byte*& at, size_t count)
+{
+  static_assert(alignof(T) <= 4 && sizeof(T) % 4 == 0);
+  T* first = std::launder(std::uninitialized_default_construct_n(reinterpret_cast<T*>(at), count) - count);
+  at += count * sizeof(T);
+  return {first, count};
+}
+
+}  // namespace
+
+void TavFeatureDefinition::allocateRecords(size_t attributes, size_t instructions)
+{
+  const size_t bytes = attributes * (sizeof(TavAttributeStruct) + sizeof(UInt32)) +
+                       instructions * sizeof(TavS52SymbologyStruct);
+  if (bytes == 0) return;
+  m_records.reset(new std::byte[bytes]);
+  std::byte* at = m_records.get();
+  m_attributes = Carve<TavAttributeStruct>(at, attributes);
+  m_valueOffsets = Carve<UInt32>(at, attributes);
+  m_s52Instructions = Carve<TavS52SymbologyStruct>(at, instructions);
+}
+
 void TavFeatureDefinition::takeLayout()
 {
-  m_valueOffsets.reserve(m_attributes.size());
-  for (const TavAttributeStruct& record : m_attributes) {
-    m_valueOffsets.push_back(m_valueBytes);
-    const int size = TavAttributeValue::Size(record.Flags);
-    if (size == 0 && m_unrecognizedAttribute < 0) m_unrecognizedAttribute = int(m_valueOffsets.size() - 1);
+  for (size_t i = 0; i < m_attributes.size(); ++i) {
+    const UInt16 flags = m_attributes[i].Flags;
+    m_valueOffsets[i] = m_valueBytes;
+    const int size = TavAttributeValue::Size(flags);
+    if (size == 0 && m_unrecognizedAttribute < 0) m_unrecognizedAttribute = int(i);
     if (m_unrecognizedAttribute < 0) m_valueBytes += UInt32(size);
-    if (record.Flags == TavAttributeFlag_Depth) m_layoutDepthAttribute = Int32(m_valueOffsets.size() - 1);
+    if (flags == TavAttributeFlag_Depth) m_layoutDepthAttribute = Int32(i);
   }
 }
 

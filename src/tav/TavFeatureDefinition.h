@@ -11,7 +11,9 @@
 #include <QString>
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "TavAttributeBase.h"
@@ -74,9 +76,9 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   UInt32 dataCreditIndex() const { return m_definition.DataCreditIndex; }
   int attributesCount() const { return int(m_attributes.size()); }
   int s52SymbologyCount() const { return int(m_s52Instructions.size()); }
-  const std::vector<TavAttributeStruct>& attributes() const { return m_attributes; }
+  std::span<const TavAttributeStruct> attributes() const { return m_attributes; }
   // The S-52 records as every feature of the class hands them out.
-  const std::vector<TavS52SymbologyStruct>& s52Instructions() const { return m_s52Instructions; }
+  std::span<const TavS52SymbologyStruct> s52Instructions() const { return m_s52Instructions; }
   // The i-th S-52 record; TavException "Index is out of bounds." past the last.
   TavS52SymbologyStruct S52SymbologyStruct(unsigned i) const;
   TavS52SymbologyCommand S52Command(unsigned i) const { return TavS52SymbologyCommand(S52SymbologyStruct(i).Command); }
@@ -106,6 +108,7 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
  private:
   void read(const byte* bytes, qint64 size, qint64& at);
   void readRecords(const byte* bytes, qint64 size, qint64& at);
+  void allocateRecords(size_t attributes, size_t instructions);
   void takeLayout();
   // The errors of values that hold `available` bytes of the layout; records the depth attribute.
   void checkValues(qint64 available);
@@ -115,10 +118,13 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   QString m_name;
   QString m_featureName;
   std::atomic<Int32> m_depthAttributeIndex{-1};
-  std::vector<TavAttributeStruct> m_attributes;
+  // The attribute records, their value offsets and the S-52 records share one block: a chart
+  // holds a definition per feature class, thousands of them, and a cold frame reads them all.
+  std::unique_ptr<std::byte[]> m_records;
+  std::span<TavAttributeStruct> m_attributes;
   TavDictionaryPtr m_dictionary;
-  std::vector<TavS52SymbologyStruct> m_s52Instructions;
-  std::vector<UInt32> m_valueOffsets;
+  std::span<TavS52SymbologyStruct> m_s52Instructions;
+  std::span<UInt32> m_valueOffsets;
   UInt32 m_valueBytes = 0;             // up to the first unrecognised value type, or all
   int m_unrecognizedAttribute = -1;    // the first of value type 0 or 6-15
   Int32 m_layoutDepthAttribute = -1;   // the last flagged TavAttributeFlag_Depth
