@@ -43,7 +43,8 @@ TavFeature::TavFeature(Key, TavFeatureDefinitionPtr definition, std::unique_ptr<
       m_values(std::move(values)),
       m_pointDefinitionIndex(m_definition->pointDefinitionIndex()),
       m_lineDefinitionIndex(m_definition->lineDefinitionIndex()),
-      m_areaDefinitionIndex(m_definition->areaDefinitionIndex())
+      m_areaDefinitionIndex(m_definition->areaDefinitionIndex()),
+      m_encObjl(isEncType() ? TavEncObjl(sourceId()) : TavEncObjl_UNKNOWN)
 {
   takeAttributes();
 }
@@ -226,7 +227,6 @@ bool TavFeature::isEncType() const
          (type >= TavFeatureTypes_ENC_DEPARE && type <= TavFeatureTypes_ENC_SOUNDG);
 }
 
-TavEncObjl TavFeature::EncObjl() const { return isEncType() ? TavEncObjl(sourceId()) : TavEncObjl_UNKNOWN; }
 
 bool TavFeature::isEncObjlNavAid() const
 {

@@ -107,7 +107,7 @@ class TavFeature {
   void setS52Symbology(TavS52SymbologyPtr symbology) { m_s52Symbology = std::move(symbology); }
 
   // S-57 identity: the definition's SourceId for the ENC feature types.
-  TavEncObjl EncObjl() const;
+  TavEncObjl EncObjl() const { return m_encObjl; }
   bool hasEncObjl() const { return EncObjl() != TavEncObjl_UNKNOWN; }
   bool isEncObjlNavAid() const;
   bool hasEncDepthArea() const { return EncObjl() == TavEncObjl_DEPARE; }
@@ -218,6 +218,7 @@ class TavFeature {
   QWeakPointer<TavFeature> m_self;
   TavS52SymbologyPtr m_s52Symbology;
   TavDepthSource m_DepthSource = TavDepthSource_None;
+  const TavEncObjl m_encObjl;  // asked many times a frame: taken once from the definition
   struct Depths {
     TavDepth depth, shallow, deep;
     bool hasDepth = false, hasShallow = false, hasDeep = false;

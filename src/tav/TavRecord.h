@@ -59,9 +59,9 @@ bool DecodeStruct(R& record, qint64 n, const byte* bytes, qint64 size, qint64& a
   constexpr int S = R::StoredSize;
   if (n < 0) return false;
   byte image[S];
-  record.Encode(image);
   const qint64 wanted = std::min<qint64>(n, S);
   const qint64 got = std::clamp<qint64>(size - at, 0, wanted);
+  if (got < S) record.Encode(image);  // the fields the bytes do not reach keep their values
   if (got > 0) std::memcpy(image, bytes + at, size_t(got));
   at += got;
   if (got > 0) record.Decode(image);
