@@ -22,6 +22,16 @@ void ReportUnreadable(qint64 start, const TavException& e)
   qCDebug(TavLib::tavLog) << "Feature definition at" << start << "unreadable:" << e.what();
 }
 
+// Default-constructed records at `at`, which moves past them.
+template <class T>
+std::span<T> Carve(std::byte*& at, size_t count)
+{
+  static_assert(alignof(T) <= 4 && sizeof(T) % 4 == 0);
+  T* first = std::launder(std::uninitialized_default_construct_n(reinterpret_cast<T*>(at), count) - count);
+  at += count * sizeof(T);
+  return {first, count};
+}
+
 }  // namespace
 
 // The buffer's bytes are decoded in place; the buffer then stands where the record's reads
@@ -86,20 +96,6 @@ void TavFeatureDefinition::readRecords(const byte* bytes, qint64 size, qint64& a
     m_s52Instructions[size_t(i)].Decode(records + attributeBytes + qint64(i) * TavS52SymbologyStruct::StoredSize);
   takeLayout();
 }
-
-namespace {
-
-// Default-constructed records at `at`, which moves past them.
-template <class T>
-std::span<T> Carve(std::byte*& at, size_t count)
-{
-  static_assert(alignof(T) <= 4 && sizeof(T) % 4 == 0);
-  T* first = std::launder(std::uninitialized_default_construct_n(reinterpret_cast<T*>(at), count) - count);
-  at += count * sizeof(T);
-  return {first, count};
-}
-
-}  // namespace
 
 void TavFeatureDefinition::allocateRecords(size_t attributes, size_t instructions)
 {
