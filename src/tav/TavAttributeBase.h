@@ -78,6 +78,8 @@ class TavAttributeBase {
   bool hasHazardTavDepth() { return flags() == TavAttributeFlag_HazardTavDepth; }
   bool isTavDepth();
   bool isList() { return IsListFlag(flags()); }
+  // The four list encodings, ENC or not.
+  static bool IsListFlag(UInt16 flags);
   bool isQSet() const { return m_hasQSet; }
   bool isNaN();
   bool popup() const { return (m_processingFlags & TavAttributeProcessingFlag_Popup) != 0; }
@@ -95,7 +97,6 @@ class TavAttributeBase {
   QVariant decodeAttributeValue(const TavAttributeValue& value, const TavDictionaryPtr& dictionary);
   // The 4-byte dictionary index of a text value, 0 when cut short.
   static Int32 ReadIndex(const TavAttributeValue& value);
-  static bool IsListFlag(UInt16 flags);
   // A list value's entries (at most 16, each a byte) are held in place rather than as a list
   // of variants; value() hands them out as a QVariantList of ints.
   QVariant listValue() const;

@@ -8,6 +8,12 @@ TavEncFeatureDefinition::TavEncFeatureDefinition(TavQBufferPtr buffer, TavDictio
 {
 }
 
+TavEncFeatureDefinition::TavEncFeatureDefinition(const byte* bytes, qint64 size, qint64& at,
+                                                 TavDictionaryPtr dictionary)
+    : TavFeatureDefinition(bytes, size, at, std::move(dictionary))
+{
+}
+
 TavEncFeatureDefinition::~TavEncFeatureDefinition() = default;
 
 }  // namespace TavLib

@@ -9,6 +9,7 @@ namespace TavLib {
 class TavEncFeatureDefinition : public TavFeatureDefinition {
  public:
   TavEncFeatureDefinition(TavQBufferPtr buffer, TavDictionaryPtr dictionary);
+  TavEncFeatureDefinition(const byte* bytes, qint64 size, qint64& at, TavDictionaryPtr dictionary);
   ~TavEncFeatureDefinition() override;
 };
 

@@ -35,7 +35,7 @@ const TavViewOptions& DefaultViewOptions()
 
 }  // namespace
 
-TavFeature::TavFeature(TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values,
+TavFeature::TavFeature(Key, TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values,
                        TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
     : m_definition(std::move(definition)),
       m_dictionary(std::move(dictionary)),
@@ -43,16 +43,19 @@ TavFeature::TavFeature(TavFeatureDefinitionPtr definition, std::unique_ptr<byte[
       m_values(std::move(values)),
       m_pointDefinitionIndex(m_definition->pointDefinitionIndex()),
       m_lineDefinitionIndex(m_definition->lineDefinitionIndex()),
-      m_areaDefinitionIndex(m_definition->areaDefinitionIndex())
+      m_areaDefinitionIndex(m_definition->areaDefinitionIndex()),
+      m_encObjl(isEncType() ? TavEncObjl(sourceId()) : TavEncObjl_UNKNOWN)
 {
   takeAttributes();
 }
 
 TavFeature::~TavFeature() = default;
 
-TavFeaturePtr TavFeature::Shared(TavFeature* feature)
+TavFeaturePtr TavFeature::Shared(TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values,
+                                 TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
 {
-  TavFeaturePtr shared(feature);
+  TavFeaturePtr shared = TavFeaturePtr::create(Key(), std::move(definition), std::move(values), std::move(dictionary),
+                                               std::move(encDictionary));
   shared->SetSelf(shared.toWeakRef());
   return shared;
 }
@@ -61,21 +64,30 @@ TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, QDataStream
                                  TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
 {
   std::unique_ptr<byte[]> values = definition->readValues(attributeStream);
-  return Shared(new TavFeature(std::move(definition), std::move(values), std::move(dictionary), std::move(encDictionary)));
+  return Shared(std::move(definition), std::move(values), std::move(dictionary), std::move(encDictionary));
 }
 
 TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const QByteArray& attributeData,
                                  TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
 {
-  std::unique_ptr<byte[]> values = definition->readValues(attributeData);
-  return Shared(new TavFeature(std::move(definition), std::move(values), std::move(dictionary), std::move(encDictionary)));
+  return Create(std::move(definition), reinterpret_cast<const byte*>(attributeData.constData()), attributeData.size(),
+                std::move(dictionary), std::move(encDictionary));
+}
+
+TavFeaturePtr TavFeature::Create(TavFeatureDefinitionPtr definition, const byte* attributeData, qint64 size,
+                                 TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
+{
+  std::unique_ptr<byte[]> values = definition->readValues(attributeData, size);
+  return Shared(std::move(definition), std::move(values), std::move(dictionary), std::move(encDictionary));
 }
 
 void TavFeature::takeAttributes()
 {
-  const QList<TavAttributeStruct>& records = m_definition->attributes();
-  // The area definition and depth sources come from the last attribute that gives them.
+  const std::span<const TavAttributeStruct> records = m_definition->attributes();
+  // The area definition and depth sources come from the last attribute that gives them, the
+  // S-57 depths from the first.
   int area = -1, depthSources = -1;
+  EncDepths enc;
   for (int i = 0; i < attributeCount(); ++i) {
     const TavAttributeStruct& record = records[i];
     switch (record.Flags) {
@@ -99,12 +111,13 @@ void TavFeature::takeAttributes()
         // An ENC depth area carries its area definition as its (last) ENC attribute's value.
         if (isEncType() && sourceId() == TavEncObjl_DEPARE) area = i;
         if (record.NameIndex == EncDepthSourcesNameIndex) depthSources = i;
+        enc.take(TavEncAttributeAcronym(record.NameIndex & 0xFFFF), i);
         break;
     }
   }
   if (area >= 0) m_areaDefinitionIndex = toInt(area);
   if (depthSources >= 0) m_DepthSource = TavDepthSource(toInt(depthSources));
-  takeDepths();
+  takeDepths(enc);
 }
 
 TavAttributeValue TavFeature::storedValue(int index) const
@@ -137,14 +150,28 @@ int TavFeature::toInt(int index) const
   return ask(index, [](TavAttributeBase& a) { return a.toInt(); });
 }
 
+// An ENC attribute's depth is its value in metres: a number is taken from its stored bytes as
+// the attribute's variant converts it, without building the attribute (every feature asks).
 TavDepth TavFeature::toTavDepth(int index) const
 {
+  const UInt16 flags = m_definition->attributes()[size_t(index)].Flags;
+  if ((flags & TavAttributeFlag_EncAttribute) != 0 && !TavAttributeBase::IsListFlag(flags)) {
+    const byte* b = m_values.get() + m_definition->valueOffset(index);
+    TavDepth depth;
+    switch (flags & TavAttributeFlag_ValueType) {
+      case TavAttributeFlag_Integer: depth.setMeters(double(TavLittleEndian::I32(b))); return depth;
+      case TavAttributeFlag_Int64: depth.setMeters(double(TavLittleEndian::I64(b))); return depth;
+      case TavAttributeFlag_Single: depth.setMeters(double(TavLittleEndian::F32(b))); return depth;
+      case TavAttributeFlag_Double: depth.setMeters(TavLittleEndian::F64(b)); return depth;
+      default: break;
+    }
+  }
   return ask(index, [](TavAttributeBase& a) { return a.toTavDepth(); });
 }
 
 int TavFeature::firstOfFlags(TavAttributeFlag flag) const
 {
-  const QList<TavAttributeStruct>& records = m_definition->attributes();
+  const std::span<const TavAttributeStruct> records = m_definition->attributes();
   for (int i = 0; i < attributeCount(); ++i)
     if (records[i].Flags == flag) return i;
   return -1;
@@ -152,7 +179,7 @@ int TavFeature::firstOfFlags(TavAttributeFlag flag) const
 
 int TavFeature::firstEnc(TavEncAttributeAcronym acronym) const
 {
-  const QList<TavAttributeStruct>& records = m_definition->attributes();
+  const std::span<const TavAttributeStruct> records = m_definition->attributes();
   for (int i = 0; i < attributeCount(); ++i)
     if ((records[i].Flags & TavAttributeFlag_EncAttribute) != 0 &&
         TavEncAttributeAcronym(records[i].NameIndex & 0xFFFF) == acronym)
@@ -200,7 +227,6 @@ bool TavFeature::isEncType() const
          (type >= TavFeatureTypes_ENC_DEPARE && type <= TavFeatureTypes_ENC_SOUNDG);
 }
 
-TavEncObjl TavFeature::EncObjl() const { return isEncType() ? TavEncObjl(sourceId()) : TavEncObjl_UNKNOWN; }
 
 bool TavFeature::isEncObjlNavAid() const
 {
@@ -228,28 +254,28 @@ bool TavFeature::isEncGroup1Feature() const
          flags == TavFeatureDefinitionFlags_ENC_Group1_Structures;
 }
 
-TavDepth TavFeature::engineOrEnc(int engine, TavEncAttributeAcronym acronym) const
+void TavFeature::EncDepths::take(TavEncAttributeAcronym acronym, int index)
 {
-  if (!hasEnc()) return engine < 0 ? TavDepth() : toTavDepth(engine);
-  const int enc = firstEnc(acronym);
-  return enc < 0 ? TavDepth() : toTavDepth(enc);
+  int* first = acronym == TavEncAttributeAcronym_VALDCO   ? &valdco
+               : acronym == TavEncAttributeAcronym_DRVAL1 ? &drval1
+               : acronym == TavEncAttributeAcronym_DRVAL2 ? &drval2
+                                                          : nullptr;
+  if (first != nullptr && *first < 0) *first = index;
 }
 
-bool TavFeature::hasEngineOrEnc(int engine, TavEncAttributeAcronym acronym) const
-{
-  return hasEnc() ? firstEnc(acronym) >= 0 : engine >= 0;
-}
+TavDepth TavFeature::depthAt(int index) const { return index < 0 ? TavDepth() : toTavDepth(index); }
 
-void TavFeature::takeDepths()
+// With S-52 instructions the S-57 depths, without them the engine's.
+void TavFeature::takeDepths(const EncDepths& enc)
 {
-  const int valdco = firstEnc(TavEncAttributeAcronym_VALDCO);
+  const bool s57 = hasEnc();
   m_depths.hasDepth = (m_tavDepthAttribute >= 0 && toTavDepth(m_tavDepthAttribute).IsValid()) ||
-                      (valdco >= 0 && toTavDepth(valdco).IsValid());
-  m_depths.depth = engineOrEnc(m_tavDepthAttribute, TavEncAttributeAcronym_VALDCO);
-  m_depths.hasShallow = hasEngineOrEnc(m_tavShallowDepthAttribute, TavEncAttributeAcronym_DRVAL1);
-  m_depths.shallow = engineOrEnc(m_tavShallowDepthAttribute, TavEncAttributeAcronym_DRVAL1);
-  m_depths.hasDeep = hasEngineOrEnc(m_tavDeepDepthAttribute, TavEncAttributeAcronym_DRVAL2);
-  m_depths.deep = engineOrEnc(m_tavDeepDepthAttribute, TavEncAttributeAcronym_DRVAL2);
+                      (enc.valdco >= 0 && toTavDepth(enc.valdco).IsValid());
+  m_depths.depth = depthAt(s57 ? enc.valdco : m_tavDepthAttribute);
+  m_depths.hasShallow = (s57 ? enc.drval1 : m_tavShallowDepthAttribute) >= 0;
+  m_depths.shallow = depthAt(s57 ? enc.drval1 : m_tavShallowDepthAttribute);
+  m_depths.hasDeep = (s57 ? enc.drval2 : m_tavDeepDepthAttribute) >= 0;
+  m_depths.deep = depthAt(s57 ? enc.drval2 : m_tavDeepDepthAttribute);
 }
 
 bool TavFeature::hasHazardTavDepth() const { return firstOfFlags(TavAttributeFlag_HazardTavDepth) >= 0; }

@@ -39,6 +39,16 @@ class TavFeature {
                               TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary);
   static TavFeaturePtr Create(TavFeatureDefinitionPtr definition, const QByteArray& attributeData,
                               TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary);
+  // The same from `size` bytes of values in memory.
+  static TavFeaturePtr Create(TavFeatureDefinitionPtr definition, const byte* attributeData, qint64 size,
+                              TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary);
+  // Only Create makes the key: the feature and its shared count are one allocation.
+  class Key {
+    friend class TavFeature;
+    Key() = default;
+  };
+  TavFeature(Key, TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values, TavDictionaryPtr dictionary,
+             TavDictionaryPtr encDictionary);
   ~TavFeature();
   TavFeature(const TavFeature&) = delete;
   TavFeature& operator=(const TavFeature&) = delete;
@@ -89,7 +99,7 @@ class TavFeature {
   // The text label's text; null without a label.
   QString textLabel() const;
   bool hasEnc() const { return !m_definition->s52Instructions().empty(); }
-  const std::vector<TavS52SymbologyStruct>& getEncSymbology() const { return m_definition->s52Instructions(); }
+  std::span<const TavS52SymbologyStruct> getEncSymbology() const { return m_definition->s52Instructions(); }
   // The first S-57 attribute of the code, decoded afresh; empty when the feature has none.
   TavAttributePtr encAttribute(TavEncAttributeAcronym acronym) const;
   TavFeaturePtr self() const { return m_self.toStrongRef(); }
@@ -97,7 +107,7 @@ class TavFeature {
   void setS52Symbology(TavS52SymbologyPtr symbology) { m_s52Symbology = std::move(symbology); }
 
   // S-57 identity: the definition's SourceId for the ENC feature types.
-  TavEncObjl EncObjl() const;
+  TavEncObjl EncObjl() const { return m_encObjl; }
   bool hasEncObjl() const { return EncObjl() != TavEncObjl_UNKNOWN; }
   bool isEncObjlNavAid() const;
   bool hasEncDepthArea() const { return EncObjl() == TavEncObjl_DEPARE; }
@@ -148,9 +158,8 @@ class TavFeature {
               TavTileRenderAssetsPtr tileRenderAssets, TavContextPtr context);
 
  private:
-  TavFeature(TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values, TavDictionaryPtr dictionary,
-             TavDictionaryPtr encDictionary);
-  static TavFeaturePtr Shared(TavFeature* feature);
+  static TavFeaturePtr Shared(TavFeatureDefinitionPtr definition, std::unique_ptr<byte[]> values,
+                              TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary);
   void SetSelf(QWeakPointer<TavFeature> self) { m_self = std::move(self); }
   // The indexes and values the feature answers without decoding, taken from its values.
   void takeAttributes();
@@ -167,9 +176,13 @@ class TavFeature {
   int firstOfFlags(TavAttributeFlag flag) const;
   int firstEnc(TavEncAttributeAcronym acronym) const;
   // The engine depths are taken once the attributes are read: every visibility check asks them.
-  void takeDepths();
-  TavDepth engineOrEnc(int engine, TavEncAttributeAcronym acronym) const;
-  bool hasEngineOrEnc(int engine, TavEncAttributeAcronym acronym) const;
+  // The first VALDCO, DRVAL1 and DRVAL2 attributes; -1 without one.
+  struct EncDepths {
+    int valdco = -1, drval1 = -1, drval2 = -1;
+    void take(TavEncAttributeAcronym acronym, int index);
+  };
+  void takeDepths(const EncDepths& enc);
+  TavDepth depthAt(int index) const;
   bool typeRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry, bool& decided) const;
   bool generalRuleVisible(const TavContextPtr& context, const TavGeometryPtr& geometry) const;
   bool hdHidden(const TavSettingsPtr& settings, const TavViewOptionsPtr& viewOptions) const;
@@ -205,6 +218,7 @@ class TavFeature {
   QWeakPointer<TavFeature> m_self;
   TavS52SymbologyPtr m_s52Symbology;
   TavDepthSource m_DepthSource = TavDepthSource_None;
+  const TavEncObjl m_encObjl;  // asked many times a frame: taken once from the definition
   struct Depths {
     TavDepth depth, shallow, deep;
     bool hasDepth = false, hasShallow = false, hasDeep = false;

@@ -4,9 +4,10 @@
 #include <QBuffer>
 #include <QDebug>
 #include <QMutexLocker>
-#include <QVarLengthArray>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "TavAttributeFactory.h"
 #include "TavException.h"
@@ -16,76 +17,107 @@ namespace TavLib {
 
 namespace {
 
-qint64 Position(const TavQBufferPtr& buffer) { return buffer.isNull() ? -1 : buffer->pos(); }
-
-TavFeatureDefinitionHeaderStruct ReadHeader(const TavQBufferPtr& buffer, qint64 start)
+void ReportUnreadable(qint64 start, const TavException& e)
 {
-  try {
-    return TavFeatureDefinitionHeaderStruct(buffer);
-  } catch (const TavException& e) {
-    qCDebug(TavLib::tavLog) << "Feature definition at" << start << "unreadable:" << e.what();
-    throw;
-  }
+  qCDebug(TavLib::tavLog) << "Feature definition at" << start << "unreadable:" << e.what();
+}
+
+// Default-constructed records at `at`, which moves past them.
+template <class T>
+std::span<T> Carve(std::byte*& at, size_t count)
+{
+  static_assert(alignof(T) <= 4 && sizeof(T) % 4 == 0);
+  T* first = std::launder(std::uninitialized_default_construct_n(reinterpret_cast<T*>(at), count) - count);
+  at += count * sizeof(T);
+  return {first, count};
 }
 
 }  // namespace
 
+// The buffer's bytes are decoded in place; the buffer then stands where the record's reads
+// would have left it, after an error too.
 TavFeatureDefinition::TavFeatureDefinition(TavQBufferPtr buffer, TavDictionaryPtr dictionary)
-    : TavFeatureDefinition(buffer, std::move(dictionary), Position(buffer))
+    : m_dictionary(std::move(dictionary))
 {
+  if (buffer.isNull() || !buffer->isOpen()) {
+    const TavException e("Error reading Feature Definition Header.");
+    ReportUnreadable(buffer.isNull() ? -1 : buffer->pos(), e);
+    throw e;
+  }
+  const QByteArray& data = buffer->data();
+  qint64 at = buffer->pos();
+  try {
+    read(reinterpret_cast<const byte*>(data.constData()), data.size(), at);
+  } catch (const TavException&) {
+    buffer->seek(at);
+    throw;
+  }
+  buffer->seek(at);
 }
 
-TavFeatureDefinition::TavFeatureDefinition(const TavQBufferPtr& buffer, TavDictionaryPtr dictionary, qint64 start)
-    : m_definition(ReadHeader(buffer, start)), m_dictionary(std::move(dictionary))
+TavFeatureDefinition::TavFeatureDefinition(const byte* bytes, qint64 size, qint64& at, TavDictionaryPtr dictionary)
+    : m_dictionary(std::move(dictionary))
 {
+  read(bytes, size, at);
+}
+
+void TavFeatureDefinition::read(const byte* bytes, qint64 size, qint64& at)
+{
+  const qint64 start = at;
   try {
-    readRecords(buffer);
+    if (!m_definition.Read(bytes, size, at)) throw TavException("Error reading Feature Definition Header.");
+    readRecords(bytes, size, at);
   } catch (const TavException& e) {
-    qCDebug(TavLib::tavLog) << "Feature definition at" << start << "unreadable:" << e.what();
+    ReportUnreadable(start, e);
     throw;
   }
 }
 
-// The attribute and S-52 records follow one another: they are read in one go and decoded
-// from the bytes, a short read failing as the first record it cuts would (the buffer then
-// being at its end either way).
-void TavFeatureDefinition::readRecords(const TavQBufferPtr& buffer)
+// The attribute and S-52 records follow one another: they are decoded from the bytes in place,
+// a short record failing as the first record it cuts would (the bytes then used up either way).
+void TavFeatureDefinition::readRecords(const byte* bytes, qint64 size, qint64& at)
 {
   if (m_definition.AttributesSize % TavAttributeStruct::StoredSize != 0) throw TavException("Invalid feature definition");
   const int attributes = m_definition.AttributesSize / TavAttributeStruct::StoredSize;
   const int instructions = m_definition.S52SymbologyCount;
   const qint64 attributeBytes = qint64(attributes) * TavAttributeStruct::StoredSize;
   const qint64 wanted = attributeBytes + qint64(instructions) * TavS52SymbologyStruct::StoredSize;
-  QVarLengthArray<byte, 512> bytes(wanted);
-  const qint64 got = wanted == 0 ? 0 : std::max<qint64>(buffer->read(reinterpret_cast<char*>(bytes.data()), wanted), 0);
+  const byte* records = bytes + at;
+  const qint64 got = std::clamp<qint64>(size - at, 0, wanted);
+  at += got;
   if (got < attributeBytes) throw TavException("Error reading Attribute.");
   if (got < wanted) throw TavException("Error reading S-52 symbology instruction");
-  m_attributes.reserve(attributes);
+  allocateRecords(size_t(attributes), size_t(instructions));
   for (int i = 0; i < attributes; ++i) {
-    TavAttributeStruct record;
-    record.Decode(bytes.data() + qint64(i) * TavAttributeStruct::StoredSize);
-    m_attributes.append(record);
-    m_attributesSize = UInt16(m_attributesSize + record.ValueSize);
+    m_attributes[size_t(i)].Decode(records + qint64(i) * TavAttributeStruct::StoredSize);
+    m_attributesSize = UInt16(m_attributesSize + m_attributes[size_t(i)].ValueSize);
   }
-  m_s52Symbology.reserve(instructions);
-  for (int i = 0; i < instructions; ++i) {
-    TavS52SymbologyStruct record;
-    record.Decode(bytes.data() + attributeBytes + qint64(i) * TavS52SymbologyStruct::StoredSize);
-    m_s52Symbology.append(record);
-  }
-  m_s52Instructions.assign(m_s52Symbology.cbegin(), m_s52Symbology.cend());
+  for (int i = 0; i < instructions; ++i)
+    m_s52Instructions[size_t(i)].Decode(records + attributeBytes + qint64(i) * TavS52SymbologyStruct::StoredSize);
   takeLayout();
+}
+
+void TavFeatureDefinition::allocateRecords(size_t attributes, size_t instructions)
+{
+  const size_t bytes = attributes * (sizeof(TavAttributeStruct) + sizeof(UInt32)) +
+                       instructions * sizeof(TavS52SymbologyStruct);
+  if (bytes == 0) return;
+  m_records.reset(new std::byte[bytes]);
+  std::byte* at = m_records.get();
+  m_attributes = Carve<TavAttributeStruct>(at, attributes);
+  m_valueOffsets = Carve<UInt32>(at, attributes);
+  m_s52Instructions = Carve<TavS52SymbologyStruct>(at, instructions);
 }
 
 void TavFeatureDefinition::takeLayout()
 {
-  m_valueOffsets.reserve(size_t(m_attributes.size()));
-  for (const TavAttributeStruct& record : m_attributes) {
-    m_valueOffsets.push_back(m_valueBytes);
-    const int size = TavAttributeValue::Size(record.Flags);
-    if (size == 0 && m_unrecognizedAttribute < 0) m_unrecognizedAttribute = int(m_valueOffsets.size() - 1);
+  for (size_t i = 0; i < m_attributes.size(); ++i) {
+    const UInt16 flags = m_attributes[i].Flags;
+    m_valueOffsets[i] = m_valueBytes;
+    const int size = TavAttributeValue::Size(flags);
+    if (size == 0 && m_unrecognizedAttribute < 0) m_unrecognizedAttribute = int(i);
     if (m_unrecognizedAttribute < 0) m_valueBytes += UInt32(size);
-    if (record.Flags == TavAttributeFlag_Depth) m_layoutDepthAttribute = Int32(m_valueOffsets.size() - 1);
+    if (flags == TavAttributeFlag_Depth) m_layoutDepthAttribute = Int32(i);
   }
 }
 
@@ -99,7 +131,7 @@ void TavFeatureDefinition::checkValues(qint64 available)
 
 std::unique_ptr<byte[]> TavFeatureDefinition::readValues(QDataStream& attributeStream)
 {
-  if (m_attributes.isEmpty()) return {};
+  if (m_attributes.empty()) return {};
   std::unique_ptr<byte[]> values(new byte[m_valueBytes]);
   qint64 read = attributeStream.readRawData(reinterpret_cast<char*>(values.get()), int(m_valueBytes));
   if (attributeStream.status() != QDataStream::Ok) read = -1;
@@ -109,10 +141,15 @@ std::unique_ptr<byte[]> TavFeatureDefinition::readValues(QDataStream& attributeS
 
 std::unique_ptr<byte[]> TavFeatureDefinition::readValues(const QByteArray& attributeData)
 {
-  if (m_attributes.isEmpty()) return {};
-  checkValues(attributeData.size());
+  return readValues(reinterpret_cast<const byte*>(attributeData.constData()), attributeData.size());
+}
+
+std::unique_ptr<byte[]> TavFeatureDefinition::readValues(const byte* attributeData, qint64 size)
+{
+  if (m_attributes.empty()) return {};
+  checkValues(size);
   std::unique_ptr<byte[]> values(new byte[m_valueBytes]);
-  std::copy_n(reinterpret_cast<const byte*>(attributeData.constData()), m_valueBytes, values.get());
+  std::copy_n(attributeData, m_valueBytes, values.get());
   return values;
 }
 
@@ -132,8 +169,8 @@ QString TavFeatureDefinition::featureName() { return lookUp(m_featureName, m_def
 
 TavS52SymbologyStruct TavFeatureDefinition::S52SymbologyStruct(unsigned i) const
 {
-  if (i >= unsigned(m_s52Symbology.size())) throw TavException("Index is out of bounds.");
-  return m_s52Symbology[qsizetype(i)];
+  if (i >= m_s52Instructions.size()) throw TavException("Index is out of bounds.");
+  return m_s52Instructions[i];
 }
 
 std::vector<TavAttributePtr> TavFeatureDefinition::decodeAttributes(QDataStream& attributeStream,
@@ -141,8 +178,8 @@ std::vector<TavAttributePtr> TavFeatureDefinition::decodeAttributes(QDataStream&
                                                                     TavDictionaryPtr encDictionary)
 {
   std::vector<TavAttributePtr> decoded;
-  if (m_attributes.isEmpty()) return decoded;
-  decoded.reserve(size_t(m_attributes.size()));
+  if (m_attributes.empty()) return decoded;
+  decoded.reserve(m_attributes.size());
   Int32 depthIndex = -1;
   for (const TavAttributeStruct& record : m_attributes) {
     TavAttributePtr attribute = TavAttributeFactory::Create(record, attributeStream, dictionary, encDictionary);
@@ -159,7 +196,7 @@ std::vector<TavAttributePtr> TavFeatureDefinition::decodeAttributes(const QByteA
                                                                     TavDictionaryPtr dictionary,
                                                                     TavDictionaryPtr encDictionary)
 {
-  if (m_attributes.isEmpty()) return {};
+  if (m_attributes.empty()) return {};
   QDataStream stream(attributeData);
   return decodeAttributes(stream, std::move(dictionary), std::move(encDictionary));
 }

@@ -6,13 +6,14 @@
 
 #include <QByteArray>
 #include <QDataStream>
-#include <QList>
 #include <QMutex>
 #include <QSharedPointer>
 #include <QString>
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "TavAttributeBase.h"
@@ -30,13 +31,16 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   // TavException "Invalid feature definition" for attribute records not a multiple of 8 bytes
   // long, and the record readers' errors for a header, attribute or S-52 record cut short.
   TavFeatureDefinition(TavQBufferPtr buffer, TavDictionaryPtr dictionary);
+  // The same from `size` bytes in memory (a definitions block's payload): reads the record at
+  // `at` and moves `at` past it, or, on an error, where the buffer form leaves its buffer.
+  TavFeatureDefinition(const byte* bytes, qint64 size, qint64& at, TavDictionaryPtr dictionary);
   ~TavFeatureDefinition() override;
   TavFeatureDefinition(const TavFeatureDefinition&) = delete;
   TavFeatureDefinition& operator=(const TavFeatureDefinition&) = delete;
 
   // The size of one feature's attribute values: the value sizes summed modulo 65536.
   UInt16 attributesSize() const override { return m_attributesSize; }
-  bool hasAttributes() const override { return !m_attributes.isEmpty(); }
+  bool hasAttributes() const override { return !m_attributes.empty(); }
   UInt32 nameIndex() const override { return m_definition.NameIndex; }
   UInt32 attributionIndex() const override { return m_definition.AttributionIndex; }
   float priority() const override { return m_definition.Priority; }
@@ -71,11 +75,10 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   UInt16 sourceId() const { return m_definition.SourceId; }
   UInt32 dataCreditIndex() const { return m_definition.DataCreditIndex; }
   int attributesCount() const { return int(m_attributes.size()); }
-  int s52SymbologyCount() const { return int(m_s52Symbology.size()); }
-  const QList<TavAttributeStruct>& attributes() const { return m_attributes; }
-  const QList<TavS52SymbologyStruct>& s52Symbology() const { return m_s52Symbology; }
+  int s52SymbologyCount() const { return int(m_s52Instructions.size()); }
+  std::span<const TavAttributeStruct> attributes() const { return m_attributes; }
   // The S-52 records as every feature of the class hands them out.
-  const std::vector<TavS52SymbologyStruct>& s52Instructions() const { return m_s52Instructions; }
+  std::span<const TavS52SymbologyStruct> s52Instructions() const { return m_s52Instructions; }
   // The i-th S-52 record; TavException "Index is out of bounds." past the last.
   TavS52SymbologyStruct S52SymbologyStruct(unsigned i) const;
   TavS52SymbologyCommand S52Command(unsigned i) const { return TavS52SymbologyCommand(S52SymbologyStruct(i).Command); }
@@ -100,24 +103,28 @@ class TavFeatureDefinition : public TavFeatureDefinitionInterface {
   // before it read).
   std::unique_ptr<byte[]> readValues(QDataStream& attributeStream);
   std::unique_ptr<byte[]> readValues(const QByteArray& attributeData);
+  std::unique_ptr<byte[]> readValues(const byte* attributeData, qint64 size);
 
  private:
-  TavFeatureDefinition(const TavQBufferPtr& buffer, TavDictionaryPtr dictionary, qint64 start);
-  void readRecords(const TavQBufferPtr& buffer);
+  void read(const byte* bytes, qint64 size, qint64& at);
+  void readRecords(const byte* bytes, qint64 size, qint64& at);
+  void allocateRecords(size_t attributes, size_t instructions);
   void takeLayout();
   // The errors of values that hold `available` bytes of the layout; records the depth attribute.
   void checkValues(qint64 available);
   QString lookUp(QString& cached, Int32 index);
 
-  const TavFeatureDefinitionHeaderStruct m_definition;
+  TavFeatureDefinitionHeaderStruct m_definition;
   QString m_name;
   QString m_featureName;
   std::atomic<Int32> m_depthAttributeIndex{-1};
-  QList<TavAttributeStruct> m_attributes;
-  QList<TavS52SymbologyStruct> m_s52Symbology;
+  // The attribute records, their value offsets and the S-52 records share one block: a chart
+  // holds a definition per feature class, thousands of them, and a cold frame reads them all.
+  std::unique_ptr<std::byte[]> m_records;
+  std::span<TavAttributeStruct> m_attributes;
   TavDictionaryPtr m_dictionary;
-  std::vector<TavS52SymbologyStruct> m_s52Instructions;
-  std::vector<UInt32> m_valueOffsets;
+  std::span<TavS52SymbologyStruct> m_s52Instructions;
+  std::span<UInt32> m_valueOffsets;
   UInt32 m_valueBytes = 0;             // up to the first unrecognised value type, or all
   int m_unrecognizedAttribute = -1;    // the first of value type 0 or 6-15
   Int32 m_layoutDepthAttribute = -1;   // the last flagged TavAttributeFlag_Depth

@@ -48,6 +48,12 @@ bool TavFeatureDefinitionHeaderStruct::Read(const QSharedPointer<QIODevice>& dev
   return ReadStruct(*this, LE::U16(size), device.data());
 }
 
+bool TavFeatureDefinitionHeaderStruct::Read(const byte* bytes, qint64 size, qint64& at)
+{
+  if (size - at < 2 || LE::U16(bytes + at) < 2) return false;
+  return DecodeStruct(*this, LE::U16(bytes + at), bytes, size, at);
+}
+
 void TavFeatureDefinitionHeaderStruct::Encode(byte* b) const
 {
   LE::Put(b, HeaderSize, 2);

@@ -83,6 +83,8 @@ struct TavFeatureDefinitionHeaderStruct {
   // The peeked-size read by HeaderSize; TavException "Error reading Feature Definition Header.".
   explicit TavFeatureDefinitionHeaderStruct(const QSharedPointer<QIODevice>& device);
   bool Read(const QSharedPointer<QIODevice>& device);
+  // The same read from `size` bytes in memory at `at`, moving `at` as the device's position.
+  bool Read(const byte* bytes, qint64 size, qint64& at);
 
   void Encode(byte* image) const;
   void Decode(const byte* image);

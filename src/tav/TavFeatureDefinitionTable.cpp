@@ -5,6 +5,9 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QMutexLocker>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 #include "TavBlockHeaderStruct.h"
 #include "TavEncFeatureDefinition.h"
@@ -15,12 +18,6 @@
 #include "VectorTileHeaderStruct.h"
 
 namespace TavLib {
-
-CachedFeature::CachedFeature(TavFeatureDefinitionPtr definition, const QByteArray& values,
-                             TavDictionaryPtr dictionary, TavDictionaryPtr encDictionary)
-    : m_feature(TavFeature::Create(std::move(definition), values, std::move(dictionary), std::move(encDictionary)))
-{
-}
 
 CachedFeature::CachedFeature(TavFeatureDefinitionPtr definition, QDataStream& values, TavDictionaryPtr dictionary,
                              TavDictionaryPtr encDictionary)
@@ -81,9 +78,11 @@ bool TavFeatureDefinitionTable::ProcessBlock(QSharedPointer<TavLib::TavBlock> bl
 bool TavFeatureDefinitionTable::decodeFeatureDefinitions(const TavBlockPtr& block)
 {
   if (block.isNull() || block->blockId() != TavBlockId_FeatureDefinitions) return true;
-  const TavQBufferPtr buffer = block->Buffer();
+  const QByteArray data = block->data();
+  const byte* bytes = reinterpret_cast<const byte*>(data.constData());
   try {
-    while (!buffer->atEnd()) m_featureDefinitions.append(TavFeatureDefinitionPtr::create(buffer, m_dictionary));
+    for (qint64 at = 0; at < data.size();)
+      m_featureDefinitions.append(TavFeatureDefinitionPtr::create(bytes, data.size(), at, m_dictionary));
   } catch (const TavException& e) {
     qCWarning(TavLib::tavLog) << "tav: feature definitions block damaged after" << m_featureDefinitions.size()
                << "definitions:" << e.what();
@@ -95,10 +94,11 @@ bool TavFeatureDefinitionTable::decodeFeatureDefinitions(const TavBlockPtr& bloc
 bool TavFeatureDefinitionTable::decodeEncFeatureDefinitions(const TavBlockPtr& block)
 {
   if (block.isNull() || block->blockId() != TavBlockId_EncFeatureDefinitions) return true;
-  const TavQBufferPtr buffer = block->Buffer();
+  const QByteArray data = block->data();
+  const byte* bytes = reinterpret_cast<const byte*>(data.constData());
   try {
-    while (!buffer->atEnd())
-      m_featureDefinitions.append(TavFeatureDefinitionPtr(new TavEncFeatureDefinition(buffer, m_encDictionary)));
+    for (qint64 at = 0; at < data.size();)
+      m_featureDefinitions.append(QSharedPointer<TavEncFeatureDefinition>::create(bytes, data.size(), at, m_encDictionary));
   } catch (const TavException& e) {
     qCWarning(TavLib::tavLog) << "tav: ENC feature definitions block damaged after" << m_featureDefinitions.size()
                << "definitions:" << e.what();
@@ -164,19 +164,28 @@ bool TavFeatureDefinitionTable::moveTo(QIODevice* device, Int64 position, bool v
   return device->seek(position);
 }
 
+// A tile's objects mostly name features that follow one another: the records are read a
+// window at a time. Bytes a read does not give stay 0xFF, as they would for a record alone.
 TavFeatureStruct TavFeatureDefinitionTable::readRecord(int index)
 {
-  byte image[TavFeatureStruct::StoredSize];
-  std::fill(std::begin(image), std::end(image), byte(0xFF));
-  const Int64 indexOffset = m_featureTablePos + Int64(TavFeatureStruct::StoredSize) * index;
   QIODevice* device = m_featureTableDecryptor.isNull() ? static_cast<QIODevice*>(m_featureTableFilePtr.data())
                                                        : m_featureTableDecryptor.data();
   if (device == nullptr) throw TavException("Both feature table file/decryptor streams are null!");
-  if (moveTo(device, indexOffset, !m_featureTableDecryptor.isNull()))
-    device->read(reinterpret_cast<char*>(image), sizeof image);
+  if (index < m_windowFirst || index >= m_windowFirst + m_windowCount) readWindow(device, index);
   TavFeatureStruct record;
-  record.Decode(image);
+  record.Decode(m_window + qint64(index - m_windowFirst) * TavFeatureStruct::StoredSize);
   return record;
+}
+
+void TavFeatureDefinitionTable::readWindow(QIODevice* device, int first)
+{
+  static_assert(sizeof m_window == WindowRecords * TavFeatureStruct::StoredSize);
+  std::fill(std::begin(m_window), std::end(m_window), byte(0xFF));
+  m_windowFirst = first;
+  m_windowCount = std::min(WindowRecords, m_count - first);
+  const Int64 offset = m_featureTablePos + Int64(TavFeatureStruct::StoredSize) * first;
+  if (moveTo(device, offset, !m_featureTableDecryptor.isNull()))
+    device->read(reinterpret_cast<char*>(m_window), qint64(m_windowCount) * TavFeatureStruct::StoredSize);
 }
 
 TavFeatureDefinitionPtr TavFeatureDefinitionTable::recordDefinition(int index, const TavFeatureStruct& record,
@@ -194,17 +203,18 @@ TavFeatureDefinitionPtr TavFeatureDefinitionTable::recordDefinition(int index, c
   throw TavException("VectorSourceIndex out of range!");
 }
 
-QByteArray TavFeatureDefinitionTable::readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset)
+qint64 TavFeatureDefinitionTable::readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset,
+                                             byte* values)
 {
   const bool viaDecryptor = !m_featureValuesDecryptor.isNull();
   if (!viaDecryptor && m_featureValuesFilePtr.isNull())
     throw TavException("Both feature values file/decryptor streams are null!");
-  if (!definition->hasAttributes()) return {};
+  if (!definition->hasAttributes()) return 0;
   QIODevice* device = viaDecryptor ? static_cast<QIODevice*>(m_featureValuesDecryptor.data())
                                    : m_featureValuesFilePtr.data();
   const Int64 at = viaDecryptor ? Int64(attributeOffset) : m_featureValuesPos + Int64(attributeOffset);
-  if (!moveTo(device, at, viaDecryptor)) return {};
-  return device->read(definition->attributesSize());
+  if (!moveTo(device, at, viaDecryptor)) return 0;
+  return std::max<qint64>(device->read(reinterpret_cast<char*>(values), definition->attributesSize()), 0);
 }
 
 void TavFeatureDefinitionTable::selectObjects(const VectorObjectStruct* objects, int objectCount,
@@ -247,8 +257,10 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavViewOpt
   TavFeatureStruct record;
   const TavFeatureDefinitionPtr definition = readableDefinition(index, viewOptions, record);
   if (definition.isNull()) return {};
-  return cache(index, new CachedFeature(definition, readValues(definition, record.AttributeOffset()), m_dictionary,
-                                        m_encDictionary));
+  QVarLengthArray<byte, 512> values(definition->attributesSize());
+  const qint64 read = readValues(definition, record.AttributeOffset(), values.data());
+  return cache(index, new CachedFeature(TavFeature::Create(definition, values.data(), read, m_dictionary,
+                                                           m_encDictionary)));
 }
 
 TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeatureStruct& featureStruct,
@@ -268,10 +280,10 @@ TavFeaturePtr TavFeatureDefinitionTable::_getFeature(int index, const TavFeature
 
 TavFeaturePtr TavFeatureDefinitionTable::cache(int index, CachedFeature* entry)
 {
-  const TavFeaturePtr feature = entry->getFeature();
+  // the entry is the cached one, or deleted by a cache that cannot hold it: its feature either way
+  TavFeaturePtr feature = entry->getFeature();
   m_featureCache.insert(index, entry, 1);
-  const CachedFeature* held = m_featureCache.object(index);
-  return held == nullptr ? feature : held->getFeature();
+  return feature;
 }
 
 }  // namespace TavLib

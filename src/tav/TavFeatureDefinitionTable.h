@@ -24,8 +24,6 @@ namespace TavLib {
 // One cache entry; removing it releases its reference to the feature.
 class CachedFeature {
  public:
-  CachedFeature(TavFeatureDefinitionPtr definition, const QByteArray& values, TavDictionaryPtr dictionary,
-                TavDictionaryPtr encDictionary);
   CachedFeature(TavFeatureDefinitionPtr definition, QDataStream& values, TavDictionaryPtr dictionary,
                 TavDictionaryPtr encDictionary);
   explicit CachedFeature(TavFeaturePtr feature) : m_feature(std::move(feature)) {}
@@ -96,7 +94,9 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
                             const TavViewOptions* viewOptions);
   static bool moveTo(QIODevice* device, Int64 position, bool viaDecryptor);
   TavFeatureStruct readRecord(int index);
-  QByteArray readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset);
+  void readWindow(QIODevice* device, int first);
+  // Reads the definition's values into `values` (attributesSize bytes); the count read.
+  qint64 readValues(const TavFeatureDefinitionPtr& definition, UInt32 attributeOffset, byte* values);
   TavFeatureDefinitionPtr recordDefinition(int index, const TavFeatureStruct& record, Int64 indexOffset) const;
   TavFeaturePtr cache(int index, CachedFeature* entry);
 
@@ -111,6 +111,10 @@ class TavFeatureDefinitionTable : public TavFeatureTableInterface {
   Int64 m_featureValuesPos = 0;
   Int64 m_featureValuesSize = 0;
   QCache<int, CachedFeature> m_featureCache;
+  static constexpr int WindowRecords = 64;
+  byte m_window[WindowRecords * 8];  // records m_windowFirst onwards, as read
+  int m_windowFirst = 0;
+  int m_windowCount = 0;
   TavDictionaryPtr m_encDictionary;
   QMutex m_mutex;
 };

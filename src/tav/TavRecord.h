@@ -8,6 +8,8 @@
 #include <QIODevice>
 #include <QSharedPointer>
 
+#include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 #include "TavException.h"
@@ -46,6 +48,26 @@ template <class R, class Size>
 bool ReadStruct(R& record, const Size& size, const QSharedPointer<QIODevice>& device)
 {
   return ReadStruct(record, size, device.data());
+}
+
+// The sized read from bytes in memory, as ReadStruct reads them from a buffer of `size` bytes
+// standing at `at`: `at` moves past the bytes read, and past a longer record's excess when the
+// bytes hold it (a buffer refuses a position past its end and stays where it is).
+template <class R>
+bool DecodeStruct(R& record, qint64 n, const byte* bytes, qint64 size, qint64& at)
+{
+  constexpr int S = R::StoredSize;
+  if (n < 0) return false;
+  byte image[S];
+  const qint64 wanted = std::min<qint64>(n, S);
+  const qint64 got = std::clamp<qint64>(size - at, 0, wanted);
+  if (got < S) record.Encode(image);  // the fields the bytes do not reach keep their values
+  if (got > 0) std::memcpy(image, bytes + at, size_t(got));
+  at += got;
+  if (got > 0) record.Decode(image);
+  if (got != wanted) return false;
+  if (n > S && n - S <= size - at) at += n - S;
+  return true;
 }
 
 // The fixed read of a record without a size field: exactly R::StoredSize bytes.

@@ -3,6 +3,8 @@
 // decoding a feature's values, and damaged records.
 #include <QDataStream>
 
+#include <cstring>
+#include <memory>
 #include <thread>
 
 #include "TavEncFeatureDefinition.h"
@@ -336,5 +338,33 @@ TEST(TavFeatureDefinition, EveryCutOfABlockEndsWithAnErrorAfterTheWholeRecords)
     }
     EXPECT_GE(read, 1) << cut;
     EXPECT_LT(read, int(sample.size())) << cut;
+  }
+}
+
+// A definitions block is decoded from its bytes in place: a record its end cuts is refused, a
+// header's excess the bytes do not hold is not skipped, and no cut makes the decode touch a
+// byte past the end (an exactly sized heap copy, for the sanitizer).
+TEST(TavFeatureDefinition, BytesCutAnywhereAreRefusedWithoutReadingPastTheirEnd)
+{
+  const GenTavChart::Bytes record = GenTavChart::FeatureDefinitionRecord(Full(80));  // 80 + 2 * 8 + 8
+  ASSERT_EQ(record.size(), 104u);
+  for (size_t cut = 0; cut <= record.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    const std::unique_ptr<byte[]> bytes(new byte[std::max<size_t>(cut, 1)]);
+    std::memcpy(bytes.get(), record.data(), cut);
+    qint64 at = 0;
+    if (cut == record.size()) {
+      const TavFeatureDefinition d(bytes.get(), qint64(cut), at, {});
+      EXPECT_EQ(at, qint64(cut));
+      EXPECT_EQ(d.attributesCount(), 2);
+      EXPECT_EQ(d.S52InstructionIndex(0), 1234u);
+      continue;
+    }
+    // past 72 bytes the header is read and its unheld excess left: the attributes start there
+    const char* message = cut < 72   ? "Error reading Feature Definition Header."
+                          : cut < 96 ? "Error reading Attribute."
+                                     : "Error reading S-52 symbology instruction";
+    ExpectThrow<TavException>([&] { TavFeatureDefinition(bytes.get(), qint64(cut), at, {}); }, message);
+    EXPECT_LE(at, qint64(cut));
   }
 }

@@ -167,6 +167,38 @@ TEST_F(FeatureTableTest, ValuesPastTheValuesBlockBuildNoFeature)
   EXPECT_TRUE(Over(chart)->getFeature(0, false).isNull());
 }
 
+// Records are read a window at a time: a table file that ends inside its records (here in the
+// second window) gives the records before the cut as the whole file does, and none after it.
+TEST_F(FeatureTableTest, ATableFileCutInsideItsRecordsReadsTheRecordsBeforeTheCut)
+{
+  GenTavChart::Chart chart = GenTavChart::FeatureChart(false, 100);
+  const auto whole = Over(chart);
+  const qint64 records = m_tableFile->pos();  // the table's header read: its records follow
+  constexpr int Cut = 70;
+  QFile segment(m_tableFile->fileName());
+  ASSERT_TRUE(segment.open(QIODevice::ReadOnly));
+  QFile cut(Path("cut.tav"));
+  ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+  cut.write(segment.read(records + Cut * 8 + 4));
+  cut.close();
+  const QSharedPointer<CountingFile> cutFile(new CountingFile(cut.fileName()));
+  ASSERT_TRUE(cutFile->open(QIODevice::ReadOnly | QIODevice::Unbuffered) &&
+              cutFile->seek(BlockFile(chart, 513)->pos()));
+  const QSharedPointer<TavFeatureDefinitionTable> table(
+      new TavFeatureDefinitionTable(m_texts, cutFile, BlockFile(chart, 514), 32, m_texts));
+  table->adoptDefinitions(whole->definitions());
+  for (int i = 0; i < 100; ++i) {
+    SCOPED_TRACE(i);
+    if (i < Cut) {
+      const TavFeaturePtr feature = table->getFeature(i, false);
+      ASSERT_FALSE(feature.isNull());
+      EXPECT_EQ(feature->definition(), whole->getFeature(i, false)->definition());
+    } else if (i > Cut) {
+      ExpectThrow<TavException>([&] { table->getFeature(i, false); }, "VectorSourceIndex out of range!");
+    }
+  }
+}
+
 TEST_F(FeatureTableTest, ViewOptionsDropUncachedExcludedFeaturesAndKeepCachedOnes)
 {
   GenTavChart::Chart chart = GenTavChart::FeatureChart(false);
