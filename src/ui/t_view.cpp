@@ -563,16 +563,21 @@ static void s_endExpedited(void)
   if (s_priorityNormal.load() != PRIORITY_UNSET) L_TASK_SetPriority(VIEWTASK, (PRIORITY)s_priorityNormal.load());
 }
 
+static void s_expeditedRedraw(void)
+{
+  GUI_vSetRedrawStaticPart();
+  s_lastRedrawTicks = L_CLOCK_qwGetTimeInTicks();
+  L_TIMER_Stop(s_viewUpdateTimer);
+  s_windowSpec.bExpedited = TRUE;
+  s_handleRefreshDisplay();
+  s_windowSpec.bExpedited = FALSE;
+  s_endExpedited();
+}
+
 static void s_onViewUpdate(void)
 {
   if (s_beginExpedited()) {
-    GUI_vSetRedrawStaticPart();
-    s_lastRedrawTicks = L_CLOCK_qwGetTimeInTicks();
-    L_TIMER_Stop(s_viewUpdateTimer);
-    s_windowSpec.bExpedited = TRUE;
-    s_handleRefreshDisplay();
-    s_windowSpec.bExpedited = FALSE;
-    s_endExpedited();
+    s_expeditedRedraw();
     return;
   }
   // a running timer will redraw when it expires
@@ -590,6 +595,12 @@ static void s_onViewUpdate(void)
 static void s_onTimer(void)
 {
   L_SEMA_SetPending(SEMA_VIEW_UPDATE);
+  // An early redraw asked for since the timer fired had its signal taken just now: this redraw
+  // is its own, or the request would stay open and every later one would wait on it for good.
+  if (s_beginExpedited()) {
+    s_expeditedRedraw();
+    return;
+  }
   s_lastRedrawTicks = L_CLOCK_qwGetTimeInTicks();
   s_handleRefreshDisplay();
 }

@@ -197,7 +197,18 @@ struct S52Scene {
   TavLib::TavPresentationPtr presentation = TavLib::TavPresentationPtr::create(TavLib::TavDictionaryPtr());
   TavLib::TavViewOptionsPtr view = TavLib::TavViewOptionsPtr::create();
   TavLib::TavSettingsPtr settings = TavLib::TavSettingsPtr::create();
-  TavLib::TavRenderAssetsPtr assets = TavLib::TavRenderAssetsPtr::create(presentation, settings, QImage());
+  TavLib::TavRenderAssetsPtr assets = TavLib::TavRenderAssetsPtr::create(presentation, settings, UnitDpiImage());
+
+  // The resolution image a frame of the unit's chart gives its assets (4634 dots a metre). The
+  // engine's ENC font takes its size from the first assets that ask for it and keeps it for the
+  // process, so every scene asks as the unit does, and the suites' order does not matter.
+  static QImage UnitDpiImage()
+  {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(4634);
+    image.setDotsPerMeterY(4634);
+    return image;
+  }
 };
 
 }  // namespace TavTest

@@ -504,6 +504,43 @@ TEST_F(View, RequestsDuringARedrawQueueOneMoreOrCancelIt)
   EXPECT_EQ(g_requestingDraws.load(), base + 4);
 }
 
+namespace {
+
+std::atomic<bool> g_holdRedraw{false}, g_redrawHeld{false};
+
+// Holds the redraw it is drawn in while g_holdRedraw is set.
+void holdingView(BITMAP* b, WINDOW_SPECIFICATION_POINTER w)
+{
+  fillWindow(b, w);
+  if (!g_holdRedraw.load()) return;
+  g_redrawHeld = true;
+  Eventually([] { return !g_holdRedraw.load(); });
+}
+
+}  // namespace
+
+// The redraw timer and an early request both fire during one redraw: the timer is served first
+// and takes the request's signal with it; the request must not stay open and swallow the rest.
+TEST_F(View, AnEarlyRedrawAskedAsThePacingTimerFiresLeavesLaterOnesWorking)
+{
+  add(holdingView, SONAR_DUAL_BEAM_VIEW_PRIORITY, USED_BY_NONE, GREEN);
+  show(SONAR_DUAL_BEAM_VIEW_PRIORITY);
+  frame();
+  g_holdRedraw = true;
+  T_VIEW_vRequestExpeditedViewUpdate();
+  ASSERT_TRUE(Eventually([] { return g_redrawHeld.load(); }));
+  L_SEMA_Signal(SEMA_TIMER_VIEW_UPDATE);
+  T_VIEW_vRequestExpeditedViewUpdate();
+  g_holdRedraw = false;
+  const int before = calls(GREEN);
+  ASSERT_TRUE(Eventually([&] { return calls(GREEN) > before; })) << "the timer's redraw";
+  for (int request = 0; request < 3; request++) {
+    const int drawn = calls(GREEN);
+    T_VIEW_vRequestExpeditedViewUpdate();
+    ASSERT_TRUE(Eventually([&] { return calls(GREEN) > drawn; })) << "request " << request;
+  }
+}
+
 TEST(SplitGeometry, PanesOfTheScreen)
 {
   struct Case {
