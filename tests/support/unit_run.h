@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "hp_keys.h"
 #include "hp_status.h"
 
 namespace unit_run {
@@ -254,19 +255,45 @@ struct UnitProcess {
     });
   }
 
-  // The start-up options from the splash, by keys: MENU once the transducer check is done (the
-  // options show: view 2), then `keys` ("south east": Down to "Simulator" from "Normal", Right
-  // chooses). The splash and the options have time-outs of their own (12 s, 5 s). Returns what
-  // failed, or "".
+  // A key of the unit's keypad tapped, pressed ("down") or released ("up"), written in-process as
+  // korvel-hostctl key writes it: on a loaded machine starting the tool takes seconds, and the
+  // start-up options give five seconds a key. 0 when sent.
+  int Key(const std::string& name, const std::string& action = "tap") const
+  {
+    const int code = HP_KEYS_nCode(name.c_str());
+    if (code < 0 || (action != "tap" && action != "down" && action != "up")) return 2;
+    const int fd = HP_KEYS_nOpenFifo((root + "/dev/input/event6").c_str());
+    if (fd < 0) return 1;
+    const bool sent =
+        HP_KEYS_bSend(fd, code, action == "down" ? HP_KEY_DOWN : action == "up" ? HP_KEY_UP : HP_KEY_TAP);
+    close(fd);
+    // The keypad is read every 25 ms: a press right after a release would be one long press to
+    // it, so taps stay apart as a hand keeps them.
+    if (action == "tap") usleep(150000);
+    return sent ? 0 : 1;
+  }
+
+  // The start-up options from the splash, by keys: MENU once the transducer check is done, then
+  // `keys` ("south east": Down to "Simulator" from "Normal", Right chooses). The splash and the
+  // options have time-outs of their own (12 s, 5 s a key). The options show as view 2 while the
+  // unit still starts (state 1): a started unit passes through view 2 as its start views go.
+  // Returns what failed, or "".
   std::string ChooseStartOption(const std::vector<std::string>& keys) const
   {
     if (!WaitRunning()) return "the unit does not answer korvel-hostctl status";
     if (!WaitTransducerChecked()) return "no transducer check ('ITXD')";
-    for (int i = 0; i < 3 && !StatusIs("view", "2"); ++i)
-      if (StatusIs("view", "1") && Hostctl("key menu tap") == 0) WaitForStatus("view", "2", 20);
-    if (!StatusIs("view", "2")) return "the start-up options do not show (view " + Status()["view"] + ")";
+    const auto options = [&] {
+      auto st = Status();
+      return st["state"] == "1" && st["view"] == "2";
+    };
+    for (int i = 0; i < 3 && !options(); ++i)
+      if (StatusIs("view", "1") && Key("menu") == 0) Within(20, options);
+    if (!options()) {
+      auto st = Status();
+      return "the start-up options do not show (state " + st["state"] + ", view " + st["view"] + ")";
+    }
     for (const std::string& k : keys)
-      if (Hostctl("key " + k + " tap") != 0) return "key " + k;
+      if (Key(k) != 0) return "key " + k;
     return "";
   }
   // The view shown once it has held for a second, "" when none holds within `seconds`: while its
@@ -291,7 +318,7 @@ struct UnitProcess {
   {
     for (int i = 0; i < 60; i++) {
       const std::string before = Status()["view"];
-      if (Hostctl("key view tap") != 0) return false;
+      if (Key("view") != 0) return false;
       Within(10, [&] { return Status()["view"] != before; });
       if (SettledView() == view) return true;
     }

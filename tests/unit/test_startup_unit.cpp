@@ -22,7 +22,6 @@ namespace {
 
 struct Unit : unit_run::UnitProcess {
   explicit Unit(std::vector<std::string> args, bool seeded = true) : UnitProcess(std::move(args), seeded) {}
-  int Key(const char* name) const { return Hostctl(std::string("key ") + name + " tap"); }
 };
 
 }  // namespace

@@ -1,0 +1,25 @@
+// The sending side of the unit's keypad on the PC (korvel-hostctl key, the whole-unit tests):
+// key events written into the keypad FIFO of a host root as the unit's input device reports
+// them (native struct input_event, each followed by a synchronisation report). The reading side
+// is the keypad driver's.
+#pragma once
+
+enum HP_KEY_ACTION {
+  HP_KEY_TAP,   // pressed, held for 100 ms, released
+  HP_KEY_DOWN,  // pressed
+  HP_KEY_UP,    // released
+};
+
+// The keys by name (power, menu, exit, view, zoomin, zoomout, mark, goto, info, north, south,
+// west, east): HP_KEYS_nCount of them, the i-th named HP_KEYS_pcName(i).
+int HP_KEYS_nCount(void);
+const char* HP_KEYS_pcName(int i);
+// The input code of the named key, -1 for a name that is none.
+int HP_KEYS_nCode(const char* name);
+
+// Opens the FIFO read-write, like the unit, so the open never waits for a reader and the unit
+// never sees an end of input when this end closes: the descriptor, or -1 with errno set.
+int HP_KEYS_nOpenFifo(const char* fifoPath);
+// Writes the action's events of key code into the open FIFO; false with errno set when a write
+// fails.
+bool HP_KEYS_bSend(int fd, int code, HP_KEY_ACTION action);
