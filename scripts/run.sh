@@ -56,6 +56,23 @@ wait_status() {
 
 key() { "$bin"/korvel-hostctl key "$1" tap >/dev/null; }
 
+# The start-up options show: view 2 while the unit still starts (state 1). A unit that has
+# started passes through view 2 as its start views go.
+options_shown() {
+  "$bin"/korvel-hostctl status 2>/dev/null |
+    awk '$1 == "state" { s = $2 } $1 == "view" { v = $2 } END { exit !(s == 1 && v == 2) }'
+}
+
+# Waits up to $1 seconds for the start-up options; false when the unit ends.
+wait_options() {
+  local end=$((SECONDS + $1))
+  while [ "$SECONDS" -lt "$end" ] && kill -0 "$unit" 2>/dev/null; do
+    options_shown && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 # The start-up options show from the splash on MENU; the highlight starts on "Normal" with a
 # transducer ('ITXD' 1) and on "Simulator" without one; the east key chooses.
 enter_simulation() {
@@ -67,10 +84,10 @@ enter_simulation() {
   local transducer
   transducer="$(status_word ITXD ITXD)"
   for _ in 1 2 3; do
-    [ "$(status_word view)" = 2 ] && break
-    [ "$(status_word view)" = 1 ] && key menu && wait_status view 2 20 || true
+    options_shown && break
+    [ "$(status_word view)" = 1 ] && key menu && wait_options 20 || true
   done
-  if [ "$(status_word view)" != 2 ]; then
+  if ! options_shown; then
     say "the start-up options did not show; the unit goes on as it starts by itself"
     return
   fi
