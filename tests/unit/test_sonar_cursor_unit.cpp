@@ -234,15 +234,12 @@ Reading ReadCell(const Screen& s, std::pair<int, int> cell)
 
 // ---- the keys ----
 
-int Key(const UnitProcess& unit, const char* key, const char* action)
-{
-  return unit_run::Hostctl(unit.root, {"key", key, action});
-}
+int Key(const UnitProcess& unit, const char* key, const char* action) { return unit.Key(key, action); }
 
 // A held cursor key moves the cursor 1 pixel, then, from 200 ms on, every 125 ms by twice the
 // repeat count: n events move it n * n + n - 1 pixels. Short moves are taps of a pixel each;
-// longer ones hold the key for about two thirds of the way, the start of korvel-hostctl
-// taken off the hold, and leave the rest to the next move.
+// longer ones hold the key for about two thirds of the way, the press's own time taken off the
+// hold, and leave the rest to the next move.
 bool Press(const UnitProcess& unit, const char* key, int d)
 {
   if (d < 12) {
