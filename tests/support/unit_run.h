@@ -334,7 +334,7 @@ struct UnitProcess {
 inline bool PressUntil(const UnitProcess& unit, const std::string& key, const std::function<bool()>& taken)
 {
   for (int i = 0; i < 4; i++) {
-    if (unit.Hostctl("key " + key + " tap") != 0) return false;
+    if (unit.Key(key) != 0) return false;
     if (Within(15, taken)) return true;
   }
   return false;

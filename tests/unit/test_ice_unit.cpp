@@ -70,7 +70,7 @@ void Keys(const unit_run::UnitProcess& unit, std::initializer_list<const char*> 
   Screen shot;
   for (const char* k : keys) {
     if (--left == 0) {
-      ASSERT_EQ(unit.Hostctl(std::string("key ") + k + " tap"), 0) << k;
+      ASSERT_EQ(unit.Key(k), 0) << k;
       break;
     }
     // the box as it stands once two screenshots in a row agree: the last key has been drawn
