@@ -1,8 +1,11 @@
-// The lake-map library: a read-buffer hit with the index full, and the rotation of a 1,280 x
-// 1,280 work picture into a 1,024 x 768 output.
+// The lake-map library: a read-buffer hit with the index full, the rotation of a 1,280 x 1,280
+// work picture into a 1,024 x 768 output, UTM conversions, and a traced track's offset, knot
+// removal, smoothing and resampling.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
+
+#include <math.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +14,9 @@
 
 #include "ClMalloc.h"
 #include "PalBitmap.h"
+#include "TrackGeometry.h"
 #include "TvmFileIo.h"
+#include "Utm.h"
 #include "hp_path.h"
 #include "l_options.h"
 
@@ -69,5 +74,49 @@ static void BM_RotateCopy(benchmark::State& state)
   BmDestroy(&picture);
 }
 BENCHMARK(BM_RotateCopy)->Arg(0)->Arg(33)->Unit(benchmark::kMillisecond);
+
+static void BM_LLtoUTM(benchmark::State& state)
+{
+  double n, e, lat = 47.1;
+  for (auto _ : state) {
+    LLtoUTM(UTM_WGS84, lat, 10.3, &n, &e, 32, nullptr, 1);
+    benchmark::DoNotOptimize(n + e);
+    lat += 1e-9;
+  }
+}
+BENCHMARK(BM_LLtoUTM);
+
+// A point 1.5 degrees off the meridian: the series and a few refinement steps.
+static void BM_UTMtoLL(benchmark::State& state)
+{
+  double n, e, lat, lon;
+  LLtoUTM(UTM_WGS84, 47.1, 10.5, &n, &e, 32, nullptr, 1);
+  for (auto _ : state) {
+    UTMtoLL(UTM_WGS84, n, e, 32, 1, &lat, &lon);
+    benchmark::DoNotOptimize(lat + lon);
+  }
+}
+BENCHMARK(BM_UTMtoLL);
+
+// A winding 1,024-point contour, offset 6 m inwards with knots cut, smoothed and resampled.
+static void BM_Track(benchmark::State& state)
+{
+  s_setUp();
+  for (auto _ : state) {
+    FTC_CONTOUR o = {};
+    o.iRawCount = 1024;
+    o.pdptTrack = (DPOINT*)cl_malloc(1024 * sizeof(DPOINT));
+    for (int i = 0; i < 1024; ++i) o.pdptTrack[i] = {i * 2.0, 40 * sin(i * 0.05)};
+    o.dblOffset = -6;
+    o.iKnotWindow = 10;
+    o.iSmoothWindow = 2;
+    OffsetTrackPoints(&o);
+    o.iPointCount = ReSampleToOriginalSpacing(o.iOffsetCount, &o.pdptOffsetTrack, 1024, 2.0);
+    benchmark::DoNotOptimize(o.iPointCount);
+    cl_free(o.pdptOffsetTrack);
+    cl_free(o.pdptTrack);
+  }
+}
+BENCHMARK(BM_Track)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
