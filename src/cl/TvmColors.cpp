@@ -115,7 +115,8 @@ static CL_RGBQUAD s_convert(const CL_RGBQUAD& c)
   }
   const int b = s->d0 + DepthOffset;
   if (ShowContourLines != 0) {
-    if (b == HighlightDepth && HighlightDepthRange == 0) return HIGHLIGHT;
+    // highlight depth 0 is no highlight, as in DepthColor: the line at 0 stays black
+    if (HighlightDepth != 0 && b == HighlightDepth && HighlightDepthRange == 0) return HIGHLIGHT;
     if (b < 0) return DepthOffsetColor;
     if (ShowContourLines > 1 && b % (ShowContourLines - 1) != 0)
       return s_quad(DepthColor(b, b, HighlightDepth, HighlightDepthRange, ShowDepthColors));

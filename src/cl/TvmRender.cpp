@@ -26,7 +26,7 @@ static S32 s_half(int size, double s)
   return v > 2e9 ? 2000000000 : (S32)v;
 }
 
-static void s_setBounds(int width, int height, int easting, int northing, double s)
+void TVMSetImageBounds(int width, int height, int easting, int northing, double s)
 {
   const S64 hw = s_half(width, s), hh = s_half(height, s);
   QZImageBounds = {ClClampS32(easting - hw - 1), ClClampS32(northing - hh - 1), ClClampS32(easting + hw + 1),
@@ -156,11 +156,11 @@ int TarnvaleToVeltrImage2(ClInstance* instance, int width, int height, int easti
                           int argument, int* corrupt)
 {
   const double s = *scale;
-  s_setBounds(width, height, easting, northing, s);
+  TVMSetImageBounds(width, height, easting, northing, s);
   if ((object != nullptr) != (s_lastCorvio != 0)) ClearImageTileBuffer();
   if (object) {
     s_lastCorvio = 1;
-    if (ProcessCorvioCommand(object, s)) s_setBounds(width, height, easting, northing, s);
+    if (ProcessCorvioCommand(object, s)) TVMSetImageBounds(width, height, easting, northing, s);
   } else {
     s_lastCorvio = 0;
   }

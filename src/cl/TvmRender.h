@@ -41,6 +41,8 @@ int GetClosestScaleIndex(double scale);
 void TVMToQZClose(void);
 int StretchQZBits(ClInstance* instance, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
                   const U8* src, int srcRows, int srcColumns, int srcColorCount, const CL_RGBQUAD* srcColors);
+// The view rectangle a render sets before walking (one metre around the picture's area).
+void TVMSetImageBounds(int width, int height, int easting, int northing, double metresPerPixel);
 // The grid level a render at this scale draws first.
 int TVMRenderLevel(double scale);
 // The selection object's pass before painting (nothing to do without one).

@@ -17,6 +17,7 @@ GRIDFILEHEADER FileHeader;
 S32 TilePoint[2];
 char currentSubFileID = 'A';
 S32 LevUsed;
+S32 TVMWalkJumps;
 
 static int s_bufferWanted;
 static int s_bufferAllocated;
@@ -178,6 +179,7 @@ static void s_jump(S64 w[2], S64 m)
 {
   MNMXCORL r;
   const MNMXCORL& b = QZImageBounds;
+  ++TVMWalkJumps;
   if (!GetGridBounds(ClClampS32(m), &r)) return;
   if (r.ymx < b.ymn) {
     w[0] = (S64)(GridMinX > b.xmn ? GridMinX : b.xmn) - GridWidth;

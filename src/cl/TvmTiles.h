@@ -16,6 +16,8 @@ extern GRIDFILEHEADER FileHeader;
 extern S32 TilePoint[2];
 extern char currentSubFileID;
 extern S32 LevUsed;
+// Jumps the walks made to a next present cell (counted for tests and the statistics).
+extern S32 TVMWalkJumps;
 
 // Checks a tile file's trailer against the file's length; false: the file gives no tile.
 bool TVMTileHeaderValid(const GRIDFILEHEADER* h, long fileLength);

@@ -1,0 +1,357 @@
+// Lake-map test card writer (see gen_lakecard.h). All numbers are little-endian.
+#include "gen_lakecard.h"
+
+#include <lzo/lzo1x.h>
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace lakecard {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void put32(Bytes& b, long v)
+{
+  const unsigned long u = (unsigned long)v;
+  for (int i = 0; i < 4; ++i) b.push_back((unsigned char)(u >> (8 * i)));
+}
+void put16(Bytes& b, int v)
+{
+  b.push_back((unsigned char)v);
+  b.push_back((unsigned char)(v >> 8));
+}
+void putF64(Bytes& b, double v)
+{
+  unsigned char raw[8];
+  memcpy(raw, &v, 8);
+  b.insert(b.end(), raw, raw + 8);
+}
+void set32(Bytes& b, size_t at, long v)
+{
+  const unsigned long u = (unsigned long)v;
+  for (int i = 0; i < 4; ++i) b[at + i] = (unsigned char)(u >> (8 * i));
+}
+
+bool save(const std::string& path, const Bytes& b, std::string* error)
+{
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write((const char*)b.data(), (std::streamsize)b.size());
+  if (!f) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+struct Grid {
+  int id, minX, minY, maxX, maxY, width, height, cols, rows;
+  double mpp;
+};
+
+Grid grid(int g)
+{
+  Grid r;
+  r.id = g + 1;
+  r.mpp = MetresPerPixel(g);
+  r.width = r.height = CellSize(g);
+  const int extent = std::max(2048, r.width);
+  r.cols = r.rows = extent / r.width;
+  r.minX = kOriginE;
+  r.minY = kOriginN;
+  r.maxX = r.minX + r.cols * r.width;
+  r.maxY = r.minY + r.rows * r.height;
+  return r;
+}
+
+// Cells that carry water (or lie within 8 m of it), by sub-file: 0 west of kLakeE, 1 east.
+std::vector<int> presentCells(int g, int subFile)
+{
+  const Grid r = grid(g);
+  std::vector<int> cells;
+  for (int row = 0; row < r.rows; ++row)
+    for (int col = 0; col < r.cols; ++col) {
+      const int xmn = r.minX + col * r.width, ymn = r.minY + row * r.height;
+      const int xmx = xmn + r.width, ymx = ymn + r.height;
+      if (xmx < kLakeE - 308 || xmn > kLakeE + 308 || ymx < kLakeN - 208 || ymn > kLakeN + 208) continue;
+      if ((xmn < kLakeE ? 0 : 1) != subFile) continue;
+      if (g == kGrids - 1 && xmx > kLakeE) continue;  // the finest grid covers the western half only
+      cells.push_back(col + r.cols * row);
+    }
+  return cells;
+}
+
+Bytes tileImage(int g, int cell)
+{
+  const Grid r = grid(g);
+  const int n = TileSize(g);
+  Bytes img(1078 + (size_t)n * n, 0);
+  // the Windows bitmap headers the library skips
+  img[0] = 'B';
+  img[1] = 'M';
+  set32(img, 2, (long)img.size());
+  set32(img, 10, 1078);
+  set32(img, 14, 40);
+  set32(img, 18, n);
+  set32(img, 22, n);
+  img[26] = 1;
+  img[28] = 8;
+  unsigned char* pal = img.data() + 54;
+  pal[0] = 150, pal[1] = 200, pal[2] = 220;  // land: a plain colour
+  for (int k = 0; k < 17; ++k) {
+    const int code = kMinSym + k + 32768;
+    pal[4 * (k + 1)] = 255;
+    pal[4 * (k + 1) + 1] = (unsigned char)(code >> 8);
+    pal[4 * (k + 1) + 2] = (unsigned char)code;
+  }
+  const int col = cell % r.cols, row = cell / r.cols;
+  const double x0 = r.minX + col * r.width, y0 = r.minY + row * r.height;
+  unsigned char* px = img.data() + 1078;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+      px[(size_t)y * n + x] = (unsigned char)PixelAt(g, x0 + (x + 0.5) * r.mpp, y0 + (y + 0.5) * r.mpp);
+  return img;
+}
+
+// Data chains of up to three consecutive tiles, then index blocks of 4 searched entries (+1 unread), level
+// on level up to one top block, then the trailer.
+Bytes tileFile(int g, const std::vector<int>& cells, const Options& o, int brokenCell)
+{
+  const int perIndex = 4;
+  Bytes f;
+  std::vector<std::pair<long, long>> entries;  // (first cell, offset) of the current level
+  bool lengthBroken = false;
+  // a chain holds consecutive cells only: a walk that misses a cell in a chain jumps to the
+  // next chain's first cell, so a gap inside a chain would hide the cells after it
+  for (size_t i = 0, end; i < cells.size(); i = end) {
+    end = i + 1;
+    while (end < cells.size() && end < i + 3 && cells[end] == cells[end - 1] + 1) ++end;
+    entries.push_back({cells[i], (long)f.size()});
+    for (size_t j = i; j < end; ++j) {
+      Bytes rle = RunLengthCode(tileImage(g, cells[j]));
+      if (o.broken == "rle-overrun" && cells[j] == brokenCell) {
+        rle.push_back((unsigned char)(signed char)-100);
+        rle.push_back(7);
+      }
+      Bytes packed = LzoCompress(rle);
+      if (o.broken == "lzo-truncated" && cells[j] == brokenCell) packed.resize(packed.size() / 2);
+      put32(f, cells[j]);
+      if (o.broken == "length-past-file" && !lengthBroken) {
+        put32(f, 0x7FFFFF00);
+        lengthBroken = true;
+      } else {
+        put32(f, (long)packed.size());
+      }
+      f.insert(f.end(), packed.begin(), packed.end());
+    }
+    put32(f, -1);
+    put32(f, -1);  // end of chain
+  }
+  int levels = 0;
+  long top = (long)f.size();
+  do {
+    std::vector<std::pair<long, long>> up;
+    for (size_t i = 0; i < entries.size(); i += perIndex) {
+      up.push_back({entries[i].first, (long)f.size()});
+      for (int k = 0; k <= perIndex; ++k) {
+        const size_t at = i + (size_t)k;
+        if (k < perIndex && at < entries.size()) {
+          put32(f, entries[at].first);
+          put32(f, entries[at].second);
+        } else {
+          put32(f, INT_MAX);
+          put32(f, -1);
+        }
+      }
+    }
+    ++levels;
+    entries = up;
+    top = entries[0].second;
+  } while (entries.size() > 1);
+  if (o.broken == "negative-loc") set32(f, (size_t)top + 4, -8);
+  if (o.broken == "index-self") set32(f, (size_t)top + 4, top);
+  put32(f, TileSize(g));
+  put32(f, TileSize(g));
+  put32(f, o.broken == "perindex65" ? 65 : perIndex);
+  put32(f, levels);
+  put32(f, top);
+  put32(f, (long)cells.size());
+  return f;
+}
+
+}  // namespace
+
+double MetresPerPixel(int g) { return 64.0 / (1 << g); }
+int TileSize(int g) { return g < 5 ? 64 : 256; }
+int CellSize(int g) { return (int)(TileSize(g) * MetresPerPixel(g)); }
+
+double Depth(double e, double n)
+{
+  const double dx = (e - kLakeE) / 300.0, dy = (n - kLakeN) / 200.0;
+  const double r2 = dx * dx + dy * dy;
+  if (r2 >= 1) return -1;
+  double d = 40.0 * (1 - r2);
+  const double ix = e - (kLakeE + 120), iy = n - (kLakeN + 40);
+  const double di = sqrt(ix * ix + iy * iy);
+  if (di < 40) return -1;  // the island
+  d = std::min(d, 0.5 * (di - 40) + 0.001);
+  return d;
+}
+
+int Band(double depth)
+{
+  if (depth < 0) return -1;
+  const int b = (int)(depth / kBandWidth);
+  return b >= kBands ? kBands - 1 : b;
+}
+
+int PixelAt(int g, double e, double n)
+{
+  const double m = MetresPerPixel(g);
+  const int b = Band(Depth(e, n));
+  if (b < 0) return 0;
+  const double around[4][2] = {{m, 0}, {-m, 0}, {0, m}, {0, -m}};
+  for (const auto& a : around)
+    if (Band(Depth(e + a[0], n + a[1])) < b) return 9 + b;  // the deeper side of an edge: contour at 5 b
+  return 1 + b;
+}
+
+Bytes RunLengthCode(const Bytes& in)
+{
+  Bytes out;
+  size_t i = 0;
+  while (i < in.size()) {
+    size_t run = 1;
+    while (i + run < in.size() && in[i + run] == in[i] && run < 128) ++run;
+    if (run >= 3) {
+      out.push_back((unsigned char)(signed char)-(int)run);
+      out.push_back(in[i]);
+      i += run;
+      continue;
+    }
+    size_t start = i, lit = 0;
+    while (i < in.size() && lit < 127) {
+      if (i + 2 < in.size() && in[i] == in[i + 1] && in[i] == in[i + 2]) break;
+      ++i;
+      ++lit;
+    }
+    out.push_back((unsigned char)lit);
+    out.insert(out.end(), in.begin() + (long)start, in.begin() + (long)(start + lit));
+  }
+  return out;
+}
+
+Bytes LzoCompress(const Bytes& in)
+{
+  static bool ready = lzo_init() == LZO_E_OK;
+  if (!ready) return {};
+  Bytes out(in.size() + in.size() / 16 + 64 + 3);
+  std::vector<unsigned char> work(LZO1X_1_MEM_COMPRESS);
+  lzo_uint n = out.size();
+  if (lzo1x_1_compress(in.data(), in.size(), out.data(), &n, work.data()) != LZO_E_OK) return {};
+  out.resize(n);
+  return out;
+}
+
+bool Write(const std::string& dir0, const Options& o, std::string* error)
+{
+  std::string dir = dir0;
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  // set-up
+  Bytes setup;
+  put32(setup, kZone);
+  put32(setup, 7);
+  setup.push_back('m');
+  setup.push_back('n');
+  setup.push_back('D');
+  setup.push_back(0);
+  const char name[12] = "BOWL LAKE";
+  setup.insert(setup.end(), name, name + 12);
+  const int hemisphere = o.south ? 0 : 1;
+  if (o.setupLength == 25) setup.push_back(0x5A);
+  if (o.setupLength == 26 || o.setupLength == 27) setup.resize((size_t)o.setupLength, 0x5A);
+  if (o.setupLength == 28) put32(setup, hemisphere);
+  if (o.setupLength >= 29) {
+    setup.push_back(0x5A);
+    put32(setup, hemisphere);
+  }
+  if (!save(dir + "setup.bin", setup, error)) return false;
+  // grid definitions
+  Bytes defs;
+  put32(defs, o.broken == "numgrids19" ? 19 : kGrids);
+  for (int g = 0; g < kGrids; ++g) {
+    const Grid r = grid(g);
+    for (long v : {(long)r.id, (long)r.minX, (long)r.minY, (long)r.maxX, (long)r.maxY, (long)r.width,
+                   (long)r.height, (long)r.cols, (long)r.rows})
+      put32(defs, v);
+    putF64(defs, r.mpp);
+  }
+  put32(defs, 0);
+  put32(defs, o.metric ? 0x7F73E4C3L : 0);
+  if (!save(dir + "mngrddef.bin", defs, error)) return false;
+  // sub-file lists and tile files
+  for (int g = o.gridZeroTiles ? 0 : 1; g < kGrids; ++g) {
+    const Grid r = grid(g);
+    const int brokenCell = (kLakeE + 10 - r.minX) / r.width + r.cols * ((kLakeN + 10 - r.minY) / r.height);
+    Bytes list;
+    for (int s = 0; s < 2; ++s) {
+      const std::vector<int> cells = presentCells(g, s);
+      if (cells.empty()) break;
+      long xmn = LONG_MAX, ymn = LONG_MAX, xmx = LONG_MIN, ymx = LONG_MIN;
+      for (int c : cells) {
+        const long x = r.minX + (long)(c % r.cols) * r.width, y = r.minY + (long)(c / r.cols) * r.height;
+        xmn = std::min(xmn, x), ymn = std::min(ymn, y);
+        xmx = std::max(xmx, x + r.width), ymx = std::max(ymx, y + r.height);
+      }
+      for (long v : {xmn, ymn, xmx, ymx}) put32(list, v);
+      char file[32];
+      snprintf(file, sizeof file, "mn%d%c.bin", r.id, 'A' + s);
+      if (!save(dir + file, tileFile(g, cells, o, brokenCell), error)) return false;
+    }
+    char file[32];
+    snprintf(file, sizeof file, "mn%dX.bin", r.id);
+    if (!save(dir + file, list, error)) return false;
+  }
+  // depth-symbol tables: bands 100..107, contour lines 108..116 at 0, 5, ... 40
+  Bytes wide, narrow;
+  put16(wide, kMinSym);
+  put16(wide, kMinSym + 16);
+  narrow = wide;
+  for (int k = 0; k < 17; ++k) {
+    const int d0 = k < 8 ? k * kBandWidth : (k - 8) * kBandWidth, d1 = k < 8 ? (k + 1) * kBandWidth : 0;
+    put16(wide, d0);
+    put16(wide, d1);
+    narrow.push_back((unsigned char)d0);
+    narrow.push_back((unsigned char)d1);
+  }
+  if (!save(dir + (o.narrowSymbols ? "mnsymlst.bin" : "mnsymls2.bin"), o.narrowSymbols ? narrow : wide, error))
+    return false;
+  {
+    std::ofstream p(dir + "QZParm.txt", std::ios::trunc);
+    if (o.broken != "empty-parm") p << "IMAGEBUF=0\nCITYTS=18\nMXCTLS=10\nMXCTTS=5\n";
+  }
+  std::ofstream x(dir + "expected.txt", std::ios::trunc);
+  x << "# easting northing depth band (depth in card units, -1 land)\n";
+  for (int n = kLakeN - 204; n <= kLakeN + 204; n += 4)
+    for (int e = kLakeE - 304; e <= kLakeE + 304; e += 4) {
+      const double d = Depth(e, n);
+      char line[64];
+      snprintf(line, sizeof line, "%d %d %.3f %d\n", e, n, d < 0 ? -1.0 : d, Band(d));
+      x << line;
+    }
+  if (!x) {
+    if (error) *error = "cannot write expected.txt";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace lakecard
