@@ -1,6 +1,8 @@
 // The lake-map library: a read-buffer hit with the index full, the rotation of a 1,280 x 1,280
-// work picture into a 1,024 x 768 output, UTM conversions, and a traced track's offset, knot
-// removal, smoothing and resampling.
+// work picture into a 1,024 x 768 output, UTM conversions, a traced track's offset, knot
+// removal, smoothing and resampling, the decompression of a 256 x 256 depth tile (liblzo2's
+// decompression alone as the peer), and a 1,280 x 1,280 render of the generated lake, cold and
+// panned by 64 pixels.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -12,7 +14,13 @@
 #include <string>
 #include <vector>
 
+#include <lzo/lzo1x.h>
+
+#include "ChartLibInt.h"
 #include "ClMalloc.h"
+#include "TvmCard.h"
+#include "TvmRender.h"
+#include "gen_lakecard.h"
 #include "PalBitmap.h"
 #include "TrackGeometry.h"
 #include "TvmFileIo.h"
@@ -118,5 +126,90 @@ static void BM_Track(benchmark::State& state)
   }
 }
 BENCHMARK(BM_Track)->Unit(benchmark::kMillisecond);
+
+// A 256 x 256 tile of the finest grid at the lake's west shore, as the card stores it.
+static std::vector<unsigned char> s_packedTile(std::vector<unsigned char>* rle)
+{
+  std::vector<unsigned char> img(1078 + 256 * 256, 0);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x)
+      img[1078 + y * 256 + x] = (unsigned char)lakecard::PixelAt(9, 499700 + x * 0.125, 4999980 + y * 0.125);
+  *rle = lakecard::RunLengthCode(img);
+  return lakecard::LzoCompress(*rle);
+}
+
+static void BM_DecompressTile(benchmark::State& state)
+{
+  s_setUp();
+  std::vector<unsigned char> rle;
+  const std::vector<unsigned char> packed = s_packedTile(&rle);
+  std::vector<unsigned char> out(1078 + 256 * 256);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(DecompressTile(out.data(), (int)out.size(), packed.data(), (int)packed.size()));
+}
+BENCHMARK(BM_DecompressTile)->Unit(benchmark::kMicrosecond);
+
+// The peer: liblzo2's safe decompression of the same bytes, without the run-length stage.
+static void BM_LzoAlone(benchmark::State& state)
+{
+  std::vector<unsigned char> rle;
+  const std::vector<unsigned char> packed = s_packedTile(&rle);
+  std::vector<unsigned char> out(rle.size());
+  for (auto _ : state) {
+    lzo_uint n = out.size();
+    benchmark::DoNotOptimize(lzo1x_decompress_safe(packed.data(), packed.size(), out.data(), &n, nullptr));
+  }
+}
+BENCHMARK(BM_LzoAlone)->Unit(benchmark::kMicrosecond);
+
+static ClInstance* s_lake(void)
+{
+  s_setUp();
+  static ClInstance* inst = [] {
+    const char* board = "/mnt/bench/lake/TvaleMap/";
+    lakecard::Write(HP_Path(board), {}, nullptr);
+    ClInstance* i = new ClInstance{};
+    snprintf(i->szPath, sizeof i->szPath, "%s", board);
+    char name[16];
+    TVMToQZInit(i, name);
+    ClPalette p{};
+    int index;
+    PaletteColorAdd(&p, ClPackColor(255, 255, 255), &index);
+    BmInit(&i->bitmap);
+    BmCreate(&i->bitmap, 1280, 1280, &p);
+    return i;
+  }();
+  return inst;
+}
+
+static void s_render(ClInstance* inst, int easting)
+{
+  double s = 0.5;
+  int corrupt = 0;
+  TarnvaleToVeltrImage(inst, 1280, 1280, easting, 5000000, &s, 0, 0, 0, 0, 1, 3, 0, 0, 0, 0, 0, nullptr, 0, &corrupt);
+}
+
+// Every render starts with the read buffer emptied (the card's files read again).
+static void BM_RenderCold(benchmark::State& state)
+{
+  ClInstance* inst = s_lake();
+  for (auto _ : state) {
+    state.PauseTiming();
+    TVMEmptyReadBuffer();
+    state.ResumeTiming();
+    s_render(inst, 500000);
+  }
+}
+BENCHMARK(BM_RenderCold)->Unit(benchmark::kMillisecond);
+
+// The view moved east and back by 64 pixels (32 m) a render.
+static void BM_RenderPan(benchmark::State& state)
+{
+  ClInstance* inst = s_lake();
+  s_render(inst, 500000);
+  int step = 0;
+  for (auto _ : state) s_render(inst, 500000 + (++step & 1) * 32);
+}
+BENCHMARK(BM_RenderPan)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

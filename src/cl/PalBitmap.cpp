@@ -263,7 +263,7 @@ struct Copy {
       dst->pData[y * dst->iWidth + x] = out;
   }
 
-  void Expand(S64 xStep, S64 yStep, int shift)
+  void ExpandEach(S64 xStep, S64 yStep, int shift)
   {
     const S64 dw = D.xmx - D.xmn, dh = D.ymx - D.ymn;
     for (S64 r = 0; r < dh && ((r * yStep) >> shift) < srcRows; ++r)
@@ -271,6 +271,42 @@ struct Copy {
         const int index = Source((k * xStep) >> shift, (r * yStep) >> shift);
         if (index >= 0 && !Skip(colors[index])) Put(k, r, index);
       }
+  }
+
+  // As ExpandEach, with each target column's source column worked out once and each source
+  // index's target index (or its skipping) once.
+  void Expand(S64 xStep, S64 yStep, int shift)
+  {
+    enum { MAX_COLUMNS = 4096 };
+    const S64 dw = D.xmx - D.xmn, dh = D.ymx - D.ymn;
+    if (dw > MAX_COLUMNS) return ExpandEach(xStep, yStep, shift);
+    S32 column[MAX_COLUMNS];  // source x of each target column, -1 where nothing is written
+    S64 n = 0;
+    for (; n < dw && ((n * xStep) >> shift) < srcColumns; ++n) {
+      const S64 x = S.xmn + ((n * xStep) >> shift), tx = D.xmn + n;
+      column[n] = x < 0 || x >= srcColumns || tx < 0 || tx >= dst->iWidth ? -1 : (S32)x;
+    }
+    S16 target[256];
+    for (int i = 0; i < 256; ++i) target[i] = -2;  // not looked at yet
+    for (S64 r = 0; r < dh && ((r * yStep) >> shift) < srcRows; ++r) {
+      const S64 y = S.ymn + ((r * yStep) >> shift), ty = D.ymn + r;
+      if (y < 0 || y >= srcRows || ty < 0 || ty >= dst->iHeight) continue;
+      const U8* in = src + y * srcColumns;
+      U8* out = dst->pData + ty * dst->iWidth + D.xmn;
+      for (S64 k = 0; k < n; ++k) {
+        if (column[k] < 0) continue;
+        const int index = in[column[k]];
+        if (target[index] == -2) {
+          const CL_RGBQUAD& c = colors[index];
+          U8 mapped;
+          target[index] = !Skip(c) && PaletteColorIndexGet(&dst->palette, &map,
+                                                           ClPackColor(c.rgbRed, c.rgbGreen, c.rgbBlue), index, &mapped)
+                              ? mapped
+                              : -1;
+        }
+        if (target[index] >= 0) out[k] = (U8)target[index];
+      }
+    }
   }
 
   static int Distance(const CL_RGBQUAD& s, U8 r, U8 g, U8 b, S64 k)
