@@ -3,6 +3,7 @@
 #include <lzo/lzo1x.h>
 #include <math.h>
 
+#include "cl_golden.h"
 #include "lakecard_fixture.h"
 
 using namespace cl_test;
@@ -388,14 +389,20 @@ U32 Shaded(int band)
 TEST_F(Render, EveryBandCarriesItsDepthColourAtFourScales)
 {
   ASSERT_NE(0, Open(LakeCard("plain")));
+  // one level alone (4 and 1 m/px), gaps filled by coarser passes (0.3 and 0.125 m/px)
   struct {
     int e, n;
     double scale;
-  } views[] = {{500000, 5000000, 4}, {500000, 5000000, 1}, {499950, 4999950, 0.3}, {500000, 4999900, 0.125}};
+    const char* golden;
+  } views[] = {{500000, 5000000, 4, "lake_4m"},
+               {500000, 5000000, 1, "lake_1m"},
+               {499950, 4999950, 0.3, "lake_0_3m"},
+               {500000, 4999900, 0.125, "lake_0_125m"}};
   for (const auto& v : views) {
     const Check c = Shot(400, 300, v.e, v.n, v.scale, 1, Shaded);
     EXPECT_GT(c.checked, 300) << v.scale;
     EXPECT_EQ(0, c.wrong) << v.scale << ": " << c.first;
+    EXPECT_TRUE(GoldenMatches(inst.bitmap, v.golden));
   }
 }
 
@@ -418,6 +425,7 @@ TEST_F(Render, DepthShadingOff)
   const Check c = Shot(400, 300, 500000, 5000000, 1, 0, [](int b) { return b < 0 ? 0xDCC896u : 0xB4B4FFu; });
   EXPECT_GT(c.checked, 1000);
   EXPECT_EQ(0, c.wrong) << c.first;
+  EXPECT_TRUE(GoldenMatches(inst.bitmap, "lake_shading_off"));
 }
 
 TEST_F(Render, OverlayOfLayerTypeTwoIsTheKeyColour)
@@ -428,6 +436,7 @@ TEST_F(Render, OverlayOfLayerTypeTwoIsTheKeyColour)
   const Check c = Shot(400, 300, 500000, 5000000, 1, 1, [](int) { return 0xFF00FFu; });
   EXPECT_GT(c.checked, 1000);
   EXPECT_EQ(0, c.wrong) << c.first;
+  EXPECT_TRUE(GoldenMatches(inst.bitmap, "lake_overlay_type2"));
 }
 
 TEST_F(Render, ExpectedDepthFileMatchesTheModel)
