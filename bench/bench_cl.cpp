@@ -1,8 +1,8 @@
 // The lake-map library: a read-buffer hit with the index full, the rotation of a 1,280 x 1,280
 // work picture into a 1,024 x 768 output, UTM conversions, a traced track's offset, knot
 // removal, smoothing and resampling, the decompression of a 256 x 256 depth tile (liblzo2's
-// decompression alone as the peer), and a 1,280 x 1,280 render of the generated lake, cold and
-// panned by 64 pixels.
+// decompression alone as the peer), a 1,280 x 1,280 render of the generated lake, cold and
+// panned by 64 pixels, and a 20-character rotated text with a halo.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -18,6 +18,7 @@
 
 #include "ChartLibInt.h"
 #include "ClMalloc.h"
+#include "TextImages.h"
 #include "TvmCard.h"
 #include "TvmRender.h"
 #include "gen_lakecard.h"
@@ -211,5 +212,23 @@ static void BM_RenderPan(benchmark::State& state)
   for (auto _ : state) s_render(inst, 500000 + (++step & 1) * 32);
 }
 BENCHMARK(BM_RenderPan)->Unit(benchmark::kMillisecond);
+
+// A 20-character text at 30 degrees with a halo (five drawings) in the 14 size of the card.
+static void BM_TextRotatedHalo(benchmark::State& state)
+{
+  s_lake();
+  static ClTextImages t;
+  TextImagesInit(&t, "/mnt/bench/lake/TvaleMap/", 14);
+  ClPalBitmap b;
+  BmInit(&b);
+  ClPalette p{};
+  BmCreate(&b, 400, 300, &p);
+  for (auto _ : state)
+    TextRender(&t, &b, "Lake Tarnvale 12 ft.", 20, 1, 200, 150, 30, 0, ClPackColor(0, 0, 0),
+               ClPackColor(255, 255, 255));
+  BmDestroy(&b);
+  TextImagesDestroy(&t);
+}
+BENCHMARK(BM_TextRotatedHalo)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

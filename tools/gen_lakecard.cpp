@@ -185,6 +185,53 @@ Bytes tileFile(int g, const std::vector<int>& cells, const Options& o, int broke
   return f;
 }
 
+// A glyph of the card's own synthetic face: a frame with a pattern of the character inside;
+// the space has no ink. Bytes: 0 ink, 1 background; rows bottom-up.
+Bytes glyph(int code, int size, int* w, int* h)
+{
+  *h = size;
+  *w = code == ' ' ? size / 3 : size / 2 + code % 3;
+  Bytes px((size_t)*w * *h, 1);
+  if (code == ' ') return px;
+  for (int r = 1; r < *h - 1; ++r)
+    for (int c = 1; c < *w - 1; ++c) {
+      const bool frame = r == 1 || r == *h - 2 || c == 1 || c == *w - 2;
+      const bool inside = (r * 5 + c * 3 + code) % 7 == 0;
+      if (frame || inside || code == 200) px[(size_t)r * *w + c] = 0;
+    }
+  return px;
+}
+
+// Glyph file: L, n, n directory entries {code, offset from the file start, width, height},
+// then the pixels. Size 14 also has a glyph for code 200 (entry 0: characters outside 32..127).
+Bytes glyphFile(int size, const Options& o)
+{
+  std::vector<int> codes;
+  for (int c = 32; c < 127; ++c) codes.push_back(c);
+  if (size == 14) codes.push_back(200);
+  const int n = (int)codes.size();
+  Bytes dir, pixels;
+  for (int c : codes) {
+    int w, h;
+    const Bytes g = glyph(c, size, &w, &h);
+    long offset = 8 + 16L * n + (long)pixels.size();
+    if (o.broken == "glyph-outside" && c == 'A') offset = 8 + 16L * n + 1000000;
+    put32(dir, c);
+    put32(dir, offset);
+    put32(dir, w);
+    put32(dir, h);
+    pixels.insert(pixels.end(), g.begin(), g.end());
+  }
+  Bytes f;
+  long L = 4 + (long)dir.size() + (long)pixels.size();
+  if (o.broken == "glyph-short") L += 5000;
+  put32(f, L);
+  put32(f, n);
+  f.insert(f.end(), dir.begin(), dir.end());
+  f.insert(f.end(), pixels.begin(), pixels.end());
+  return f;
+}
+
 }  // namespace
 
 double MetresPerPixel(int g) { return 64.0 / (1 << g); }
@@ -334,6 +381,13 @@ bool Write(const std::string& dir0, const Options& o, std::string* error)
   }
   if (!save(dir + (o.narrowSymbols ? "mnsymlst.bin" : "mnsymls2.bin"), o.narrowSymbols ? narrow : wide, error))
     return false;
+  // font list and glyph files at three sizes
+  {
+    std::ofstream p(dir + "fonts.txt", std::ios::binary | std::ios::trunc);
+    for (int size : {10, 14, 18}) p << size << " ,font" << size << ".fnt\r\n";
+  }
+  for (int size : {10, 14, 18})
+    if (!save(dir + "font" + std::to_string(size) + ".fnt", glyphFile(size, o), error)) return false;
   {
     std::ofstream p(dir + "QZParm.txt", std::ios::trunc);
     if (o.broken != "empty-parm") p << "IMAGEBUF=0\nCITYTS=18\nMXCTLS=10\nMXCTTS=5\n";

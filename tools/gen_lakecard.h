@@ -2,7 +2,8 @@
 // with an island near UTM (500000 E, 5000000 N) of zone 15, in depth bands of 5 depth units with
 // 1-pixel contour codes at the band edges, as ten grids from 64 to 0.125 m/px split into a
 // western sub-file A and an eastern sub-file B (the finest grid covers only the western half;
-// grid 0 has no tile files). Depth units are feet, or quarter metres on the metric variant.
+// grid 0 has no tile files), with "fonts.txt" and glyph files of sizes 10, 14 and 18 of a
+// synthetic face (a frame and a pattern per character). Depth units are feet, or quarter metres on the metric variant.
 #pragma once
 
 #include <string>
@@ -25,7 +26,8 @@ struct Options {
   bool gridZeroTiles = false;  // grid 0 gets its tile files too
   bool narrowSymbols = false;  // "symlst.bin" instead of "symls2.bin"
   // "", or one of: lzo-truncated, rle-overrun, perindex65, numgrids19, negative-loc,
-  // length-past-file, index-self, empty-parm
+  // length-past-file, index-self, empty-parm; glyph-outside (glyph 'A' of every size beyond
+  // its pixel block), glyph-short (every glyph file shorter than its L)
   std::string broken;
 };
 
