@@ -232,6 +232,165 @@ Bytes glyphFile(int size, const Options& o)
   return f;
 }
 
+// A cell file: blocks of consecutive cells chained (at most three a chain), index blocks of four
+// searched entries level on level, then the 20-byte trailer {grid id, 4, levels, top, records}.
+Bytes cellFile(int gridId, const std::map<int, Bytes>& blocks, long records)
+{
+  const int perIndex = 4;
+  Bytes f;
+  std::vector<std::pair<long, long>> entries;
+  std::vector<int> ids;
+  for (const auto& b : blocks) ids.push_back(b.first);
+  for (size_t i = 0, end; i < ids.size(); i = end) {
+    end = i + 1;
+    while (end < ids.size() && end < i + 3 && ids[end] == ids[end - 1] + 1) ++end;
+    entries.push_back({ids[i], (long)f.size()});
+    for (size_t j = i; j < end; ++j) {
+      const Bytes& b = blocks.at(ids[j]);
+      put32(f, ids[j]);
+      put32(f, (long)b.size());
+      f.insert(f.end(), b.begin(), b.end());
+    }
+    put32(f, -1);
+    put32(f, -1);
+  }
+  int levels = 0;
+  long top = (long)f.size();
+  do {
+    std::vector<std::pair<long, long>> up;
+    for (size_t i = 0; i < entries.size(); i += perIndex) {
+      up.push_back({entries[i].first, (long)f.size()});
+      for (int k = 0; k <= perIndex; ++k) {
+        const size_t at = i + (size_t)k;
+        put32(f, k < perIndex && at < entries.size() ? entries[at].first : INT_MAX);
+        put32(f, k < perIndex && at < entries.size() ? entries[at].second : -1);
+      }
+    }
+    ++levels;
+    entries = up;
+    top = entries.empty() ? top : entries[0].second;
+  } while (entries.size() > 1);
+  for (long v : {(long)gridId, (long)perIndex, (long)levels, top, records}) put32(f, v);
+  return f;
+}
+
+// Position inside a cell of `g` in 1/10,000 of its size, and the cell.
+int cellOf(int g, int e, int n, short* x, short* y)
+{
+  const Grid r = grid(g);
+  const int col = (e - r.minX) / r.width, row = (n - r.minY) / r.height;
+  *x = (short)(((e - r.minX) - col * r.width) * 10000L / r.width);
+  *y = (short)(((n - r.minY) - row * r.height) * 10000L / r.height);
+  return col + r.cols * row;
+}
+
+void pointRec(Bytes& b, long id, int symbol, int extended, short x, short y, const char* text)
+{
+  put32(b, id);
+  put16(b, symbol);
+  put16(b, extended);
+  put16(b, x);
+  put16(b, y);
+  char t[64] = {};
+  strncpy(t, text, sizeof t);
+  b.insert(b.end(), t, t + 64);
+}
+
+void nameRec(Bytes& b, long population, int type, short x, short y, const char* code, const char* name)
+{
+  put32(b, population);
+  put16(b, type);
+  put16(b, (int)strlen(name));
+  put16(b, x);
+  put16(b, y);
+  b.push_back((unsigned char)code[0]);
+  b.push_back((unsigned char)code[1]);
+  b.push_back(0);
+  b.push_back(0);
+  char t[68] = {};
+  strncpy(t, name, sizeof t);
+  b.insert(b.end(), t, t + 68);
+}
+
+void labelRec(Bytes& b, int start, char c, short x, short y, int size, int angle)
+{
+  put16(b, start);
+  b.push_back((unsigned char)c);
+  b.push_back(0);
+  put16(b, x);
+  put16(b, y);
+  put16(b, size);
+  put16(b, angle);
+}
+
+// Objects, names, shields, texts and contour labels on grid kObjectGrid around the lake.
+bool writeObjects(const std::string& dir, const Options& o, std::string* error)
+{
+  const int g = kObjectGrid, id = grid(g).id;
+  short x, y;
+  std::map<int, Bytes> points, cities, lakes, shields, texts, west, east;
+  int c = cellOf(g, kLakeE + 10, kLakeN + 10, &x, &y);
+  pointRec(points[c], 1, 5, 0, x, y, "");
+  pointRec(points[c], 2, 6, 0, (short)(x + 100), y, "Marina dock");
+  pointRec(points[c], 42, 7, 1, x, (short)(y + 100), "");
+  pointRec(points[c], 4, -5001, 0, (short)(x + 200), (short)(y + 200), "12");
+  c = cellOf(g, kLakeE + 300, kLakeN + 10, &x, &y);
+  pointRec(points[c], 5, 8, 0, x, y, "");
+  c = cellOf(g, kLakeE - 200, kLakeN + 150, &x, &y);
+  pointRec(points[c], 6, 9, 0, x, y, "");
+  c = cellOf(g, kLakeE + 10, kLakeN + 10, &x, &y);
+  for (long pop : {50L, 20L, 3L, 10L}) nameRec(cities[c], pop, 1, x, y, "00", pop == 50 ? "Tarnvale" : "Hamlet");
+  nameRec(lakes[c], 14, 2, x, y, "07", "BOWL LAKE");
+  pointRec(shields[c], 7, -5001, 0, x, y, "12");
+  {
+    const char t[] = "Public boat ramp, open May to October";
+    texts[42] = Bytes(t, t + strlen(t));
+  }
+  // contour labels "10" and "15!" west, "20" east
+  c = cellOf(g, kLakeE - 150, kLakeN - 50, &x, &y);
+  labelRec(west[c], 0, '1', x, y, 14, 300);
+  labelRec(west[c], 1, '0', (short)(x + 30), y, 14, 300);
+  labelRec(west[c], 0, '1', x, (short)(y + 300), 14, 0);
+  labelRec(west[c], 1, '5', (short)(x + 30), (short)(y + 300), 14, 0);
+  labelRec(west[c], 2, '!', (short)(x + 60), (short)(y + 300), 14, 0);
+  c = cellOf(g, kLakeE + 150, kLakeN - 50, &x, &y);
+  labelRec(east[c], 0, '2', x, y, 14, 0);
+  labelRec(east[c], 1, '0', (short)(x + 30), y, 14, 0);
+  Bytes pnts = cellFile(id, points, 6);
+  if (o.broken == "cell-run-past-end") set32(pnts, 4, 0x7FFFFF00);
+  if (o.broken == "cell-index-self") {
+    const size_t t = pnts.size() - 20;
+    const long top = (long)(pnts[t + 12] | pnts[t + 13] << 8 | pnts[t + 14] << 16 | (long)pnts[t + 15] << 24);
+    set32(pnts, (size_t)top + 4, top);
+  }
+  Bytes text = cellFile(0, texts, 1);
+  if (o.broken == "text-past-file") set32(text, 4, 0x7FFFFF00);
+  Bytes list;
+  for (const auto* m : {&west, &east}) {
+    const Grid r = grid(g);
+    const long xmn = m == &west ? r.minX : kLakeE;
+    for (long v : {xmn, (long)r.minY, m == &west ? (long)kLakeE : (long)r.maxX, (long)r.maxY}) put32(list, v);
+  }
+  char shieldName[32];
+  snprintf(shieldName, sizeof shieldName, "mn%dS.bin", id);
+  char shieldName1[32];
+  snprintf(shieldName1, sizeof shieldName1, "mn%dS.bin", grid(0).id);
+  std::map<int, Bytes> shields0;
+  {
+    const int c0 = cellOf(0, kLakeE + 10, kLakeN + 10, &x, &y);
+    pointRec(shields0[c0], 8, -5001, 0, x, y, "12");
+  }
+  const std::string names = "|3,Buoy\r|7,Marina\r|12,Ramp\r";
+  const Bytes objlst(names.begin(), names.end());
+  return save(dir + "mnpnts.bin", pnts, error) && save(dir + "mncities.bin", cellFile(id, cities, 4), error) &&
+         save(dir + "mnlnames.bin", cellFile(id, lakes, 1), error) &&
+         save(dir + shieldName, cellFile(id, shields, 1), error) &&
+         save(dir + shieldName1, cellFile(grid(0).id, shields0, 1), error) && save(dir + "mntext.bin", text, error) &&
+         save(dir + "mnctextX.bin", list, error) && save(dir + "mnctextA.bin", cellFile(id, west, 5), error) &&
+         save(dir + "mnctextB.bin", cellFile(id, east, 2), error) &&
+         save(dir + "mnobjlst.txt", objlst, error);
+}
+
 }  // namespace
 
 double MetresPerPixel(int g) { return 64.0 / (1 << g); }
@@ -381,6 +540,7 @@ bool Write(const std::string& dir0, const Options& o, std::string* error)
   }
   if (!save(dir + (o.narrowSymbols ? "mnsymlst.bin" : "mnsymls2.bin"), o.narrowSymbols ? narrow : wide, error))
     return false;
+  if (!writeObjects(dir, o, error)) return false;
   // font list and glyph files at three sizes
   {
     std::ofstream p(dir + "fonts.txt", std::ios::binary | std::ios::trunc);

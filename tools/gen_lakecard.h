@@ -18,6 +18,7 @@ constexpr int kBands = 8;        // bands 0-5, 5-10, ... 35-40
 constexpr int kBandWidth = 5;    // depth units per band
 constexpr int kMinSym = 100;     // band b: code 100 + b; contour at 5 k: code 108 + k
 constexpr int kLakeE = 500000, kLakeN = 5000000;
+constexpr int kObjectGrid = 6;  // the grid of the objects, names and contour labels (1 m/px, 256 m cells)
 
 struct Options {
   int setupLength = 24;  // 24, 25, 26, 27, 28 or 29
@@ -27,7 +28,9 @@ struct Options {
   bool narrowSymbols = false;  // "symlst.bin" instead of "symls2.bin"
   // "", or one of: lzo-truncated, rle-overrun, perindex65, numgrids19, negative-loc,
   // length-past-file, index-self, empty-parm; glyph-outside (glyph 'A' of every size beyond
-  // its pixel block), glyph-short (every glyph file shorter than its L)
+  // its pixel block), glyph-short (every glyph file shorter than its L), cell-run-past-end (the
+  // first block of "pnts.bin" longer than the file), cell-index-self (its top index block
+  // pointing at itself), text-past-file (the "text.bin" text longer than the file)
   std::string broken;
 };
 
