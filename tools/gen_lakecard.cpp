@@ -474,7 +474,7 @@ bool Write(const std::string& dir0, const Options& o, std::string* error)
   // set-up
   Bytes setup;
   put32(setup, kZone);
-  put32(setup, 7);
+  put32(setup, 5);  // MaxDepthLayer: depths are read at levels 5 and finer
   setup.push_back('m');
   setup.push_back('n');
   setup.push_back('D');
