@@ -341,6 +341,7 @@ bool writeObjects(const std::string& dir, const Options& o, std::string* error)
   c = cellOf(g, kLakeE + 10, kLakeN + 10, &x, &y);
   for (long pop : {50L, 20L, 3L, 10L}) nameRec(cities[c], pop, 1, x, y, "00", pop == 50 ? "Tarnvale" : "Hamlet");
   nameRec(lakes[c], 14, 2, x, y, "07", "BOWL LAKE");
+  c = cellOf(g, kLakeE - 100, kLakeN - 120, &x, &y);  // clear of the chart texts
   pointRec(shields[c], 7, -5001, 0, x, y, "12");
   {
     const char t[] = "Public boat ramp, open May to October";
@@ -377,7 +378,7 @@ bool writeObjects(const std::string& dir, const Options& o, std::string* error)
   snprintf(shieldName1, sizeof shieldName1, "mn%dS.bin", grid(0).id);
   std::map<int, Bytes> shields0;
   {
-    const int c0 = cellOf(0, kLakeE + 10, kLakeN + 10, &x, &y);
+    const int c0 = cellOf(0, kLakeE - 100, kLakeN - 120, &x, &y);
     pointRec(shields0[c0], 8, -5001, 0, x, y, "12");
   }
   const std::string names = "|3,Buoy\r|7,Marina\r|12,Ramp\r";
