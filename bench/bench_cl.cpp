@@ -2,7 +2,8 @@
 // work picture into a 1,024 x 768 output, UTM conversions, a traced track's offset, knot
 // removal, smoothing and resampling, the decompression of a 256 x 256 depth tile (liblzo2's
 // decompression alone as the peer), a 1,280 x 1,280 render of the generated lake, cold and
-// panned by 64 pixels, and a 20-character rotated text with a halo.
+// panned by 64 pixels, a 20-character rotated text with a halo, and the upright pass over 200
+// symbols and 500 chart texts.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "ClMalloc.h"
 #include "TextImages.h"
 #include "TvmCard.h"
+#include "TvmPostRotation.h"
 #include "TvmRender.h"
 #include "gen_lakecard.h"
 #include "PalBitmap.h"
@@ -230,5 +232,35 @@ static void BM_TextRotatedHalo(benchmark::State& state)
   TextImagesDestroy(&t);
 }
 BENCHMARK(BM_TextRotatedHalo)->Unit(benchmark::kMicrosecond);
+
+// The upright pass at 5 m/px over a 1,280 x 1,280 view of the dense card: 200 symbols and 500
+// chart texts handed out, thinned by the name table and drawn through counting hooks.
+static int s_drawn;
+static void BM_PostRotation(benchmark::State& state)
+{
+  s_setUp();
+  static ClInstance* inst = [] {
+    const char* board = "/mnt/bench/dense/TvaleMap/";
+    lakecard::Options o;
+    o.dense = true;
+    lakecard::Write(HP_Path(board), o, nullptr);
+    ClInstance* i = new ClInstance{};
+    snprintf(i->szPath, sizeof i->szPath, "%s", board);
+    return i;
+  }();
+  char name[16];
+  TVMToQZInit(inst, name);
+  ClPostDraw.text = [](void*, const char*, int, int, int, int, int, int, int) { return ++s_drawn; };
+  ClPostDraw.bitmap = [](void*, const char*, int, int, int) { return ++s_drawn; };
+  for (auto _ : state) {
+    s_drawn = 0;
+    TVMPostRotationProcessing(nullptr, 1280, 1280, 500000, 5000000, 5, 0, 0, 1, 0, 0, 0, 0, 0, nullptr, 0);
+    benchmark::DoNotOptimize(s_drawn);
+  }
+  state.counters["drawn"] = s_drawn;
+  ClPostDraw = {nullptr, nullptr};
+  TVMToQZClose();
+}
+BENCHMARK(BM_PostRotation)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

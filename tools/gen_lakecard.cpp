@@ -357,7 +357,24 @@ bool writeObjects(const std::string& dir, const Options& o, std::string* error)
   c = cellOf(g, kLakeE + 150, kLakeN - 50, &x, &y);
   labelRec(east[c], 0, '2', x, y, 14, 0);
   labelRec(east[c], 1, '0', (short)(x + 30), y, 14, 0);
-  Bytes pnts = cellFile(id, points, 6);
+  long pointCount = 6;
+  if (o.dense) {  // 200 symbols and 500 chart texts spread over the grid
+    const Grid r = grid(g);
+    unsigned seed = 12345;
+    auto next = [&seed](int n) {
+      seed = seed * 1103515245u + 12345u;
+      return (int)((seed >> 8) % (unsigned)n);
+    };
+    for (int i = 0; i < 700; ++i) {
+      const int e = r.minX + next(r.maxX - r.minX), n = r.minY + next(r.maxY - r.minY);
+      c = cellOf(g, e, n, &x, &y);
+      char text[16] = "";
+      if (i >= 200) snprintf(text, sizeof text, "Name%03d", i - 200);
+      pointRec(points[c], 100 + i, i < 200 ? 5 : 6, 0, x, y, text);
+    }
+    pointCount += 700;
+  }
+  Bytes pnts = cellFile(id, points, pointCount);
   if (o.broken == "cell-run-past-end") set32(pnts, 4, 0x7FFFFF00);
   if (o.broken == "cell-index-self") {
     const size_t t = pnts.size() - 20;

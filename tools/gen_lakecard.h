@@ -26,6 +26,7 @@ struct Options {
   bool metric = false;   // the metric marker in the grid file's second marker word
   bool gridZeroTiles = false;  // grid 0 gets its tile files too
   bool narrowSymbols = false;  // "symlst.bin" instead of "symls2.bin"
+  bool dense = false;          // 200 more symbols and 500 chart texts over the object grid
   // "", or one of: lzo-truncated, rle-overrun, perindex65, numgrids19, negative-loc,
   // length-past-file, index-self, empty-parm; glyph-outside (glyph 'A' of every size beyond
   // its pixel block), glyph-short (every glyph file shorter than its L), cell-run-past-end (the

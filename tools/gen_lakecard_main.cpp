@@ -1,6 +1,6 @@
 // ornax-gen-lakecard: writes a lake-map test card directory (see gen_lakecard.h).
 //   ornax-gen-lakecard OUT_DIR [--setup-length N] [--south] [--metric] [--grid-zero-tiles]
-//                      [--narrow-symbols] [--broken KIND]
+//                      [--narrow-symbols] [--dense] [--broken KIND]
 // OUT_DIR gets the card's files (name it ".../TvaleMap/" for a card on a mount).
 #include <stdio.h>
 #include <stdlib.h>
@@ -14,7 +14,7 @@ int main(int argc, char** argv)
 {
   if (argc < 2) {
     fprintf(stderr,
-            "usage: %s OUT_DIR [--setup-length N] [--south] [--metric] [--grid-zero-tiles] [--narrow-symbols] "
+            "usage: %s OUT_DIR [--setup-length N] [--south] [--metric] [--grid-zero-tiles] [--narrow-symbols] [--dense] "
             "[--broken lzo-truncated|rle-overrun|perindex65|numgrids19|negative-loc|length-past-file|index-self|"
             "empty-parm|glyph-outside|glyph-short|cell-run-past-end|cell-index-self|text-past-file]\n",
             argv[0]);
@@ -28,6 +28,7 @@ int main(int argc, char** argv)
     else if (a == "--metric") o.metric = true;
     else if (a == "--grid-zero-tiles") o.gridZeroTiles = true;
     else if (a == "--narrow-symbols") o.narrowSymbols = true;
+    else if (a == "--dense") o.dense = true;
     else if (a == "--broken" && i + 1 < argc) o.broken = argv[++i];
     else {
       fprintf(stderr, "unknown option %s\n", a.c_str());
