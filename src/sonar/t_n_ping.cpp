@@ -135,7 +135,8 @@ void vPerformNullPing(void)
 {
   if (s_bSystemPausePinging) L_CLOCK_Sleep(PAUSED_SLEEP_TICKS);
   SYSTEM_STATE state = U_PING_eGetSystemState();
-  if (state == STATE_NORMAL_RUN || state == STATE_BURN_IN) H_COPROC_vReadAdcInputs();
+  // the system status page shows the supply voltage, and no ping reads the inputs there
+  if (state == STATE_NORMAL_RUN || state == STATE_BURN_IN || state == STATE_DIAGNOSTIC) H_COPROC_vReadAdcInputs();
   PING_DESCRIPTOR* p = nullptr;
   if (L_QUEUE_Get(Q_PING, &p) == 0) L_QUEUE_PutWait(Q_PING, &p);
 }
