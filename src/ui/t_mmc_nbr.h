@@ -25,7 +25,7 @@ enum {
 typedef struct {
   U16 u16Depth;
   U32 u32DateTime;
-  POINT pt;  // chart millimetres: x longitude, y latitude
+  POINT pt;  // Mercator metres: x longitude, y latitude
   char sName[13];
 } THUMB_WAYPOINT;
 

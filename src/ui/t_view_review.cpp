@@ -677,23 +677,34 @@ static void s_infoRow(BITMAP* b, S32* y, const char* label, const char* value)
 }
 
 typedef struct {
-  char lat[24], lon[24], time[16], date[16];
+  char lat[64], lon[64], time[64], date[64];
 } PLACE_TEXT;
+
+static std::atomic<const T_VIEW_REVIEW_FORMATS*> s_pFormats{nullptr};
+
+void T_VIEW_REVIEW_vSetFormats(const T_VIEW_REVIEW_FORMATS* pFormats) { s_pFormats.store(pFormats); }
 
 // Degrees and minutes with the hemisphere after a blank.
 static void s_formatPosition(char* out, size_t n, double deg, bool bLat)
 {
+  const T_VIEW_REVIEW_FORMATS* f = s_pFormats.load();
+  if (f && f->pfnFormatPosition) {
+    char text[64] = "";
+    f->pfnFormatPosition(bLat, deg, text, s_fetchU32(FCC("SIPF"), 6));
+    snprintf(out, n, "%.*s", (int)(n - 1), text);
+    return;
+  }
   char hemi = bLat ? (deg < 0 ? 'S' : 'N') : (deg < 0 ? 'W' : 'E');
   double a = fabs(deg);
   int whole = (int)a;
   snprintf(out, n, bLat ? "%02d\xb0%06.3f' %c" : "%03d\xb0%06.3f' %c", whole, (a - whole) * 60.0, hemi);
 }
 
-// A position in chart millimetres, in the map datum of 'SDTM' when it is set.
-static void s_placeText(PLACE_TEXT* t, POINT mm, bool bPosition, U32 u32DateTime, bool bTime)
+// A position in Mercator metres (as 'ILAT' and 'ILON' hold it), in the map datum of 'SDTM' when
+// it is set.
+static void s_placeText(PLACE_TEXT* t, POINT m, bool bPosition, U32 u32DateTime, bool bTime)
 {
   if (bPosition) {
-    POINT m = {mm.x / 1000, mm.y / 1000};
     double lat = 0, lon = 0;
     nv_MeterToDegr(m, &lat, &lon);
     U32 datum = 0;
@@ -702,6 +713,13 @@ static void s_placeText(PLACE_TEXT* t, POINT mm, bool bPosition, U32 u32DateTime
     s_formatPosition(t->lon, sizeof t->lon, lon, false);
   }
   if (bTime) {
+    const T_VIEW_REVIEW_FORMATS* f = s_pFormats.load();
+    if (f && f->pfnFormatTime) {
+      t->time[0] = t->date[0] = 0;
+      f->pfnFormatTime((time_t)u32DateTime, t->time, t->date);
+      if (t->time[0] == 0) snprintf(t->time, sizeof t->time, " ");
+      return;
+    }
     time_t when = (time_t)u32DateTime;
     struct tm tmv;
     gmtime_r(&when, &tmv);
