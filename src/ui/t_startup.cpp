@@ -28,6 +28,7 @@
 #include "t_screen_seam.h"
 #include "t_startup_quick.h"
 #include "t_startup_screens.h"
+#include "t_view.h"
 #include "u_keyboard.h"
 #include "u_menu.h"
 #include "u_shutdown.h"
@@ -680,7 +681,11 @@ static LAYER_ID s_stepDiagnosticView(int direction)
   static int index;
   for (int tries = 0; tries < n; ++tries) {
     index = (index + direction + n) % n;
-    if (layerSequence[index] != DIAGNOSTIC_GPS_CARTOGRAPHY || s_fetchTrue(FCC("IPFI"))) break;
+    const LAYER_ID v = layerSequence[index];
+    // a diagnostic view whose task has not registered it would leave the screen to the next
+    // running view
+    if (v != DIAGNOSTIC_SELF_TEST && !T_VIEW_bIsLayerActive(v)) continue;
+    if (v != DIAGNOSTIC_GPS_CARTOGRAPHY || s_fetchTrue(FCC("IPFI"))) break;
   }
   return layerSequence[index];
 }
