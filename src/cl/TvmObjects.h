@@ -22,7 +22,7 @@ typedef struct {
   char Name[68];
 } NAMEOBJ;
 
-// A contour-label record (Part 17.113).
+// A contour-label record.
 typedef struct {
   S16 Start;
   U8 Char, Unused;

@@ -2,7 +2,7 @@
 // (depth labels along the contours, symbol bitmaps, chart texts, lake and city names, highway
 // shields), gated by scale, thinned by the name table and drawn through the post-rotation
 // drawing context. The context's two drawing calls reach the library through ClPostDraw, which
-// the library interface fills (Part 17.101); without them nothing is drawn.
+// the library interface fills; without them nothing is drawn.
 #pragma once
 
 #include "ChartLibInt.h"
@@ -22,6 +22,6 @@ int TVMPostRotationProcessing(void* context, int width, int height, int easting,
                               int iLakeLevelOffset, int iHighLightTKLakes, int iWantDepthColors,
                               int iWantContourLines, int iHighlightDepth, int iHighlightDepthRange,
                               int bShowSafetyDepths, int iSafetyDepth, CL_ABORT_CALLBACK callback, int argument);
-// A depth label of Part 17.106: parsed as a depth, filtered against nearby labels unless
+// A depth label: parsed as a depth, filtered against nearby labels unless
 // noFilter, coloured and written in the user's unit; 1 when drawn.
 int DisplayTextChar(void* context, const char* text, int length, int x, int y, int angle, int size, int noFilter);
