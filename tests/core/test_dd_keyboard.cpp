@@ -3,6 +3,7 @@
 
 #include "keypad_fifo.h"
 #include "l_options.h"
+#include "temp_dir.h"
 
 using namespace keypad_test;
 
@@ -151,8 +152,7 @@ TEST(DdKeyboard, EndOfInputIsLoggedAfterTheLastRecord)
   EXPECT_EXIT(
       {
         dup2(2, 1);  // the log goes to standard output
-        char tmpl[] = "/tmp/ornax-keys-end-XXXXXX";
-        std::string root = mkdtemp(tmpl);
+        const std::string root = test_support::MakeTempDir("ornax-keys-end");  // removed by the test program
         HP_SetRootWithTree(root.c_str());
         std::string dev = root + "/dev/input/event6";
         unlink(dev.c_str());

@@ -21,6 +21,7 @@
 
 #include "hp_keys.h"
 #include "hp_status.h"
+#include "temp_dir.h"
 
 namespace unit_run {
 
@@ -179,8 +180,8 @@ inline bool WaitForFileText(const std::string& path, const std::string& text, in
   return Within(seconds, [&] { return ReadAll(path).find(text) != std::string::npos; });
 }
 
-// The unit running on a fresh host root of its own (made under /tmp), its output in ROOT.log.
-// Killed if still running when the object goes.
+// The unit running on a fresh host root of its own (made in the temporary directory), its output
+// in ROOT.log. Killed if still running when the object goes, and both removed.
 struct UnitProcess {
   std::string root;
   std::string out;
@@ -193,8 +194,7 @@ struct UnitProcess {
   explicit UnitProcess(std::vector<std::string> args, bool seeded = false, const std::string& seedItems = "",
                        bool simulation = false, const std::function<void(const std::string&)>& beforeStart = {})
   {
-    char tmpl[] = "/tmp/ornax-unit-XXXXXX";
-    root = mkdtemp(tmpl);
+    root = test_support::MakeTempDir("ornax-unit");
     out = root + ".log";
     if (seeded) Hostctl("seed " + seedItems + " >/dev/null");
     if (simulation) {
@@ -212,6 +212,8 @@ struct UnitProcess {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
+    test_support::RemoveTree(root);
+    test_support::RemoveTree(out);
   }
 
   // The exit status, or -1 when the unit had to be killed after the limit.

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "unit_run.h"
+#include "temp_dir.h"
 
 TEST(ReviewUnit, HeldMarkKeyWritesASnapshotToTheCard)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
-  char tmpl[] = "/tmp/ornax-review-card-XXXXXX";
-  std::string card = mkdtemp(tmpl);
+  std::string card = test_support::MakeTempDir("ornax-review-card");
   unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"});
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
   ASSERT_EQ(unit.Hostctl("card insert 0 " + card), 0);

@@ -11,6 +11,7 @@
 
 #include "unit_run.h"
 #include "source_path.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ struct RunScript {
 
   explicit RunScript(std::vector<std::string> args)
   {
-    char tmpl[] = "/tmp/ornax-run-XXXXXX";
-    root = mkdtemp(tmpl);
+    root = test_support::MakeTempDir("ornax-run");
     out = root + ".run";
     std::vector<std::string> argv;
     if (unit_run::HaveUnshare()) argv = {"/usr/bin/unshare", "--net", "--"};
@@ -56,6 +56,8 @@ struct RunScript {
       kill(-pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
+    test_support::RemoveTree(root);
+    test_support::RemoveTree(out);
   }
   int Wait(int seconds)
   {
