@@ -263,15 +263,15 @@ struct UnitProcess {
   int Key(const std::string& name, const std::string& action = "tap") const
   {
     const int code = HP_KEYS_nCode(name.c_str());
-    if (code < 0 || (action != "tap" && action != "down" && action != "up")) return 2;
-    const int fd = HP_KEYS_nOpenFifo((root + "/dev/input/event6").c_str());
+    HP_KEY_ACTION what;
+    if (code < 0 || !HP_KEYS_bParseAction(action.c_str(), &what)) return 2;
+    const int fd = HP_KEYS_nOpenFifo((root + HP_KEYS_acDevice).c_str());
     if (fd < 0) return 1;
-    const bool sent =
-        HP_KEYS_bSend(fd, code, action == "down" ? HP_KEY_DOWN : action == "up" ? HP_KEY_UP : HP_KEY_TAP);
+    const bool sent = HP_KEYS_bSend(fd, code, what);
     close(fd);
     // The keypad is read every 25 ms: a press right after a release would be one long press to
     // it, so taps stay apart as a hand keeps them.
-    if (action == "tap") usleep(150000);
+    if (what == HP_KEY_TAP) usleep(150000);
     return sent ? 0 : 1;
   }
 
