@@ -4,7 +4,7 @@
 # short progress and the compiler's warnings and errors only.
 # --no-warnings: a warning fails the build too. The test command builds so: the optimiser finds
 # texts that can be cut or left unterminated (-Wformat-truncation, -Wstringop-truncation) which
-# the tests' unoptimised, sanitized build cannot see. The flags are the run command's, so both
+# the tests' sanitized build (-O1) cannot see. The flags are the run command's, so both
 # share the compiler cache.
 # Usage: scripts/build-unit.sh [--no-warnings] [DIR]
 set -euo pipefail
