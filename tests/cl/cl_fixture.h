@@ -15,17 +15,15 @@
 #include "TvmFileIo.h"
 #include "hp_path.h"
 #include "l_utils.h"
+#include "temp_dir.h"
 
 namespace cl_test {
 
 inline const std::string& Root()
 {
-  static char made[64];
+  // In the test program's own temporary directory, which goes when the program exits.
   static const std::string& root = *new std::string([] {
-    char tmpl[] = "/tmp/ornax-cl-XXXXXX";
-    std::string r = mkdtemp(tmpl);
-    snprintf(made, sizeof made, "%s", r.c_str());
-    std::atexit([] { std::filesystem::remove_all(made); });
+    std::string r = test_support::MakeTempDir("cl");
     HP_SetRoot(r.c_str());
     const std::string data = r + "/usr/korvel";
     setenv("KORVEL_CWD", data.c_str(), 1);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Utm.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ struct Geo {
 
 std::string RunTool(const std::string& cmd, const std::string& input)
 {
-  char tmpl[] = "/tmp/ornax-cl-utm-XXXXXX";
+  std::string path = test_support::TempBase() + "/utm-XXXXXX";
+  char* tmpl = path.data();
   const int fd = mkstemp(tmpl);
   if (fd < 0) return "";
   FILE* f = fdopen(fd, "w");
