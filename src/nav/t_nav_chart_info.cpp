@@ -42,7 +42,6 @@ T27(s_txtHidden, "Hidden");
 T27(s_txtVisible, "Visible");
 T27(s_txtMMCOnly, "MMC/SD Only");
 T27(s_txtAllVisible, "All Visible");
-T27(s_txtBaseLayer, "Base Layer");
 T27(s_txtMapOverlay, "Map Overlay");
 T27(s_txtOverlayTransparency, "Overlay Transparency");
 T27(s_txtLakeList, "Lake List");
@@ -223,7 +222,7 @@ static void s_lakeListItem(bool bRegister)
 void T_NAV_vSetupTarnvaleMenus(BOOLEAN bEnable)
 {
   if (!bEnable) {
-    for (DB_TEXT_TABLE t : {s_txtBaseLayer, Overlay_Options, s_txtContourLines, T_NAV_txtBaseOverlayReset, s_txtLakeList})
+    for (DB_TEXT_TABLE t : {T_CHART_txtBaseLayer, Overlay_Options, s_txtContourLines, T_NAV_txtBaseOverlayReset, s_txtLakeList})
       U_MENU_bUnregisterMainMenuItem(t, QZ_Chart);
     s_overlayQuickItem(false);
     return;
@@ -233,7 +232,7 @@ void T_NAV_vSetupTarnvaleMenus(BOOLEAN bEnable)
     s_overlayQuickItem(false);
   } else {
     if (offered) {
-      U_MENU_bRegisterMainActionMenu(s_txtBaseLayer, QZ_Chart, MENU_DEPTHORA_BASE_LAYER_MENU, T_PLOTVAULT_vSetupMenuBase,
+      U_MENU_bRegisterMainActionMenu(T_CHART_txtBaseLayer, QZ_Chart, MENU_DEPTHORA_BASE_LAYER_MENU, T_PLOTVAULT_vSetupMenuBase,
                                      FALSE, M_BASIC);
       static const DB_TEXT_TABLE names[1] = {Overlay_Options};
       U_MENU_bRegisterMainSubMenu(Overlay_Options, QZ_Chart, MENU_DEPTHORA_OVERLAY_LAYER_MENU, names, names, nullptr, 1,

@@ -29,7 +29,6 @@ T27(s_txtCancelNavigation, "Cancel Navigation");
 T27(s_txtSkipNext, "Skip Next Waypoint");
 T27(s_txtResetXTE, "Reset XTE");
 T27(s_txtFormatNav, "Format Nav Directories");
-T27(s_txtSetup, "Setup");
 
 
 void T_NAV_vRegisterRunSystemMenus(void)
@@ -71,5 +70,5 @@ void T_NAV_vRegisterRunSystemMenus(void)
 
 void T_NAV_vRegisterWipeMenu(void)
 {
-  U_MENU_bRegisterMainActionMenu(s_txtFormatNav, s_txtSetup, MENU_WIPE_NAV_ALL, T_NAV_vWipeNav, FALSE, M_ADVANCED);
+  U_MENU_bRegisterMainActionMenu(s_txtFormatNav, Setup, MENU_WIPE_NAV_ALL, T_NAV_vWipeNav, FALSE, M_ADVANCED);
 }
