@@ -26,10 +26,11 @@
 #include "u_menu_priority.h"
 #include "u_view.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
 const ARRAY_OF_STRING_PTRS T_NAV_txtBaseOverlayReset = U_WSTRING_TEXT27("Base/Overlay Reset");
-T27(s_txtSpotSoundings, "Spot Soundings");
+static const ARRAY_OF_STRING_PTRS& s_txtSpotSoundings = T_NAV_TEXT_SpotSoundings;
 T27(s_txt3DViewOutline, "3D View Outline");
 T27(s_txtMapDatum, "Map Datum");
 T27(s_txtEasyViewText, "Easy View Text");
@@ -43,10 +44,10 @@ T27(s_txtVisible, "Visible");
 T27(s_txtMMCOnly, "MMC/SD Only");
 T27(s_txtAllVisible, "All Visible");
 T27(s_txtMapOverlay, "Map Overlay");
-T27(s_txtOverlayTransparency, "Overlay Transparency");
+static const ARRAY_OF_STRING_PTRS& s_txtOverlayTransparency = T_NAV_TEXT_OverlayTransparency;
 T27(s_txtLakeList, "Lake List");
-T27(s_txtContourLines, "Contour Lines");
-T27(s_txtDepthColors, "Depth Colors");
+static const ARRAY_OF_STRING_PTRS& s_txtContourLines = T_NAV_TEXT_ContourLines;
+static const ARRAY_OF_STRING_PTRS& s_txtDepthColors = T_NAV_TEXT_DepthColors;
 T27(s_txtShallowWater, "Shallow Water Highlight");
 T27(s_txtShallowWaterDepth, "Shallow Water Highlight");
 T27(s_txtHighlight1, "Highlight 1");

@@ -15,16 +15,17 @@
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
-T27(s_txtCurrentTrack, "Current Track");
+static const ARRAY_OF_STRING_PTRS& s_txtCurrentTrack = T_NAV_TEXT_CurrentTrack;
 T27(s_txtSave, "Save");
 T27(s_txtClear, "Clear");
 T27(s_txtAppearance, "Appearance");
 T27(s_txtStopTracking, "Stop Tracking");
 T27(s_txtStartTracking, "Start Tracking");
-T27(s_txtClearTrack, "Clear Current Track");
-T27(s_txtSaveTrack, "Save Current Track");
+static const ARRAY_OF_STRING_PTRS& s_txtClearTrack = T_NAV_TEXT_ClearCurrentTrack;
+static const ARRAY_OF_STRING_PTRS& s_txtSaveTrack = T_NAV_TEXT_SaveCurrentTrack;
 T27(s_txtTrackSaved, "Track {XXX} Saved");
 T27(s_txtTrackCleared, "Track cleared");
 T27(s_txtTracksFull, "No more tracks can be saved. Out of track memory.");
