@@ -1,7 +1,7 @@
 // The menus of the running unit in simulation, as a new owner meets them: every item the tasks
 // register at start finds its menu (an item that comes before its menu waits for it), and the
 // view key held for the view selection, which has nothing to list yet, leaves VIEW and EXIT
-// working.
+// working; a GoTo press held into a man-overboard closes the GoTo menu it opened.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +61,22 @@ TEST(MenusUnit, AViewHoldThatOpensNothingLeavesViewAndExitWorking)
   EXPECT_NE(next, view);
   ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.Status()["view"] != next; })) << unit.Log();
   EXPECT_EQ(unit.SettledView(), view);
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+}
+
+TEST(MenusUnit, AGoToPressHeldIntoAManOverboardClosesTheGoToMenu)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(StartInSimulation(unit), "") << unit.Log();
+  ASSERT_EQ(unit.Key("goto", "down"), 0);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Status("CMNU")["CMNU"] != "0"; })) << "no GoTo menu";
+  ASSERT_TRUE(unit_run::Within(30, [&] { const std::string x = unit.Status("MOBX")["MOBX"];
+    return x != "" && x != "-";
+  })) << "no MOB";
+  ASSERT_EQ(unit.Key("goto", "up"), 0);
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Status("CMNU")["CMNU"] == "0"; })) << "the GoTo menu stays";
+  EXPECT_EQ(unit.Status("INIP")["INIP"], "1");
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
 }
 
