@@ -618,7 +618,8 @@ static void s_infoKey(void)
     T_NAV_vHandleInfo();
     return;
   }
-  const DB_TEXT_TABLE entries[2] = {s_txtChartInfo, s_txtViewSnapshot};
+  // The menu task reads the list after this returns.
+  static const DB_TEXT_TABLE entries[2] = {s_txtChartInfo, s_txtViewSnapshot};
   U_MENU_ActivateInfoMenu(s_txtWaypointInfo, entries, 2, FALSE, nullptr);
   T_NAV_ITEM_vClick(true);
 }
