@@ -427,7 +427,7 @@ static void s_currentTrack(void)
   U_MENU_bRegisterMainActionListMenu(s_txtCurrentTrack, Nav, MENU_CURRENT_TRACK, names, actions, 4, M_BASIC, 0, confirm);
 }
 
-T27(s_txtSINavigation, "SI Navigation");
+static const ARRAY_OF_STRING_PTRS& s_txtSINavigation = T_NAV_TEXT_SINavigation;
 T27(s_txtCourseProjection, "Course Projection Line");
 T27(s_txtWaypoints, "Waypoints");
 T27(s_txtRoutes, "Routes");

@@ -27,7 +27,7 @@
 #include "t_nav_texts.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
-T27(s_txtMark, "Mark");
+static const ARRAY_OF_STRING_PTRS& s_txtMark = T_NAV_TEXT_Mark;
 static const ARRAY_OF_STRING_PTRS& s_txtWaypoint = T_NAV_TEXT_Waypoint;
 T27(s_txtVesselPosition, "Vessel Position");
 T27(s_txtDepthoraLive, "Depthora Live");
