@@ -348,9 +348,9 @@ T27(s_txtDate1, "dd.mm.yy");
 T27(s_txtDate2, "yy.mm.dd");
 T27(s_txt12Hour, "12-Hour");
 T27(s_txt24Hour, "24-Hour");
-T27(s_txtDecimalDegrees, "ddd.ddddd\xC2\xB0");
-T27(s_txtDegreesMinutes, "ddd\xC2\xB0mm.mmm'");
-T27(s_txtDegreesMinutesSeconds, "ddd\xC2\xB0mm'ss\"");
+T27(s_txtDecimalDegrees, "ddd.ddddd\xBA");
+T27(s_txtDegreesMinutes, "ddd\xBAmm.mmm'");
+T27(s_txtDegreesMinutesSeconds, "ddd\xBAmm'ss\"");
 
 static const MENU_LIMITS s_aOffsetSpeedLimits[] = {
     {U_KPH, 8.0f, 95.0f, 1.0f}, {U_MPH, 5.0f, 60.0f, 1.0f}, {U_KNOTS, 5.0f, 50.0f, 1.0f}, {U_NONE, 5.0f, 60.0f, 1.0f}};
@@ -455,7 +455,7 @@ T27(s_txt10s, "10 seconds");
 T27(s_txt15s, "15 seconds");
 T27(s_txt30s, "30 seconds");
 T27(s_txt60s, "60 seconds");
-T27(s_txtDegree, "\xC2\xB0");
+T27(s_txtDegree, "\xBA");
 
 static const MENU_LIMITS s_aGridLimits[] = {{U_NONE, 0.0f, 89.0f, 1.0f}};
 static const MENU_LIMITS s_aRingLimits[] = {{U_METRES, 0.0f, 50.0f, 1.0f}, {U_FEET, 0.0f, 150.0f, 1.0f}, {U_NONE, 0.0f, 50.0f, 1.0f}};
