@@ -967,22 +967,35 @@ struct FlatWindow {
   }
 };
 
-// The `fills` floor: one 800 x 480 RGB16 page fill in the calling thread's CPU time, the median
-// of nine in a row, beside each timed step. A single fill in wall time, beside a frame also in
-// wall time, swung with the machine's load: the frame figures count CPU time as well.
+// The `fills` floor: one 800 x 480 RGB16 page fill in the calling thread's CPU time, the least
+// of nine in a row.
 double PageFillSeconds(std::vector<U32>& bitmap)
 {
   QImage page(reinterpret_cast<uchar*>(bitmap.data()), 800, 480, 1600, QImage::Format_RGB16);
-  std::array<double, 9> fills{};
-  for (double& fill : fills) {
+  double least = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < 9; ++i) {
     const double t0 = ThreadSeconds();
     page.fill(0x1234);
     benchmark::DoNotOptimize(page.constBits());
-    fill = ThreadSeconds() - t0;
+    least = std::min(least, ThreadSeconds() - t0);
   }
-  std::nth_element(fills.begin(), fills.begin() + 4, fills.end());
-  return fills[4];
+  return least;
 }
+
+// The `fills` counter: the least CPU time of a timed step of the repetition (all the process's
+// threads: a frame draws its tiles on pool threads) against the least page fill, measured beside
+// each step. A shared machine's load only ever slows either down, so the least of each is the
+// figure that moves least from one repetition to the next; sums of wall times swung with the load.
+struct Fills {
+  double step = std::numeric_limits<double>::infinity();
+  double fill = std::numeric_limits<double>::infinity();
+  void Add(double stepSeconds, std::vector<U32>& page)
+  {
+    step = std::min(step, stepSeconds);
+    fill = std::min(fill, PageFillSeconds(page));
+  }
+  double Ratio() const { return step / fill; }
+};
 
 void BM_FlatUnchangedWindow(benchmark::State& state)
 {
@@ -990,30 +1003,31 @@ void BM_FlatUnchangedWindow(benchmark::State& state)
   window.Centre(630);
   window.Frame(false);
   window.Frame(false);
-  double ours = 0, floor = 0;
+  Fills fills;
   for (auto _ : state) {
     const double t0 = ProcessSeconds();
     window.Frame(false);
-    ours += ProcessSeconds() - t0;
-    floor += PageFillSeconds(window.bitmap);
+    const double step = ProcessSeconds() - t0;
+    fills.Add(step, window.bitmap);
   }
-  state.counters["fills"] = ours / floor;
+  state.counters["fills"] = fills.Ratio();
 }
 BENCHMARK(BM_FlatUnchangedWindow)->Unit(benchmark::kMicrosecond);
 
 void BM_FlatPan100PixelsFast(benchmark::State& state)
 {
   static FlatWindow window;
-  double x = 630, ours = 0, floor = 0;
+  double x = 630;
+  Fills fills;
   for (auto _ : state) {
     x = x > 1400 ? 630 : x + 100;
     window.Centre(x);
     const double t0 = ProcessSeconds();
     window.Frame(true);
-    ours += ProcessSeconds() - t0;
-    floor += PageFillSeconds(window.bitmap);
+    const double step = ProcessSeconds() - t0;
+    fills.Add(step, window.bitmap);
   }
-  state.counters["fills"] = ours / floor;
+  state.counters["fills"] = fills.Ratio();
 }
 BENCHMARK(BM_FlatPan100PixelsFast)->Unit(benchmark::kMillisecond);
 
@@ -1022,7 +1036,7 @@ BENCHMARK(BM_FlatPan100PixelsFast)->Unit(benchmark::kMillisecond);
 void BM_FlatZoomInOneLevel(benchmark::State& state)
 {
   static FlatWindow window;
-  double ours = 0, floor = 0;
+  Fills fills;
   for (auto _ : state) {
     state.PauseTiming();
     window.Centre(630, 3);
@@ -1031,10 +1045,10 @@ void BM_FlatZoomInOneLevel(benchmark::State& state)
     state.ResumeTiming();
     const double t0 = ProcessSeconds();
     window.Frame(true);
-    ours += ProcessSeconds() - t0;
-    floor += PageFillSeconds(window.bitmap);
+    const double step = ProcessSeconds() - t0;
+    fills.Add(step, window.bitmap);
   }
-  state.counters["fills"] = ours / floor;
+  state.counters["fills"] = fills.Ratio();
 }
 BENCHMARK(BM_FlatZoomInOneLevel)->Unit(benchmark::kMillisecond);
 
@@ -1830,15 +1844,15 @@ void BM_DenseTileLinesAndAreas(benchmark::State& state)
   static const DenseGeometries scene;
   QImage tile(256, 256, QImage::Format_RGB16);
   std::vector<U32> page(800 * 480 / 2);
-  double ours = 0, floor = 0;
+  Fills fills;
   for (auto _ : state) {
     tile.fill(0);
     const double t0 = ProcessSeconds();
     scene.Draw(tile);
-    ours += ProcessSeconds() - t0;
-    floor += PageFillSeconds(page);
+    const double step = ProcessSeconds() - t0;
+    fills.Add(step, page);
   }
-  state.counters["fills"] = ours / floor;
+  state.counters["fills"] = fills.Ratio();
 }
 BENCHMARK(BM_DenseTileLinesAndAreas)->Unit(benchmark::kMillisecond);
 
@@ -1848,16 +1862,16 @@ void BM_DenseTileWithItems(benchmark::State& state)
   static DenseItems* items = new DenseItems();
   QImage tile(256, 256, QImage::Format_RGB16);
   std::vector<U32> page(800 * 480 / 2);
-  double ours = 0, floor = 0;
+  Fills fills;
   int placed = 0;
   for (auto _ : state) {
     tile.fill(0);
     const double t0 = ProcessSeconds();
     scene.Draw(tile, [&](QPainter& painter) { placed = items->Draw(painter); });
-    ours += ProcessSeconds() - t0;
-    floor += PageFillSeconds(page);
+    const double step = ProcessSeconds() - t0;
+    fills.Add(step, page);
   }
-  state.counters["fills"] = ours / floor;
+  state.counters["fills"] = fills.Ratio();
   state.counters["labels_placed"] = placed;
 }
 BENCHMARK(BM_DenseTileWithItems)->Unit(benchmark::kMillisecond);
@@ -1937,18 +1951,18 @@ void StationFigure(benchmark::State& state, bool tide)
   QImage image(128, 128, QImage::Format_RGB16);
   std::vector<U32> page(800 * 480 / 2);
   StationBench::UseDoubles();
-  double ours = 0, floor = 0;
+  Fills fills;
   for (auto _ : state) {
     image.fill(0);
     QPainter painter(&image);
     const double t0 = ProcessSeconds();
     b.Draw(painter, item);
-    ours += ProcessSeconds() - t0;
+    const double step = ProcessSeconds() - t0;
     painter.end();
-    floor += PageFillSeconds(page);
+    fills.Add(step, page);
   }
   TavRenderItemSources::reset();
-  state.counters["fills"] = ours / floor;
+  state.counters["fills"] = fills.Ratio();
 }
 
 }  // namespace
@@ -2053,13 +2067,13 @@ DenseFrameBench& Dense()
 void BM_FrameColdDenseScene(benchmark::State& state)
 {
   DenseFrameBench& b = Dense();
-  double ours = 0, floor = 0;
+  Fills fills;
   for (auto _ : state) {
     TavFrame frame;
-    ours += b.FrameSeconds(frame, DenseFrameBench::View(10.5, 10.5, double(state.range(0))));
-    floor += PageFillSeconds(b.page);
+    const double step = b.FrameSeconds(frame, DenseFrameBench::View(10.5, 10.5, double(state.range(0))));
+    fills.Add(step, b.page);
   }
-  state.counters["fills"] = ours / floor;
+  state.counters["fills"] = fills.Ratio();
 }
 BENCHMARK(BM_FrameColdDenseScene)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
 
@@ -2069,12 +2083,12 @@ void BM_FrameWarmDenseScene(benchmark::State& state)
   TavFrame frame;
   const TavViewPtr view = DenseFrameBench::View(10.5, 10.5);
   b.Frame(frame, view);
-  double ours = 0, floor = 0;
+  Fills fills;
   for (auto _ : state) {
-    ours += b.FrameSeconds(frame, view);
-    floor += PageFillSeconds(b.page);
+    const double step = b.FrameSeconds(frame, view);
+    fills.Add(step, b.page);
   }
-  state.counters["fills"] = ours / floor;
+  state.counters["fills"] = fills.Ratio();
 }
 BENCHMARK(BM_FrameWarmDenseScene)->Unit(benchmark::kMillisecond);
 
@@ -2082,14 +2096,15 @@ void BM_FramePanOneTileColumn(benchmark::State& state)
 {
   DenseFrameBench& b = Dense();
   TavFrame frame;
-  double x = 4.5, ours = 0, floor = 0;
+  double x = 4.5;
+  Fills fills;
   b.Frame(frame, DenseFrameBench::View(x, 10.5));
   for (auto _ : state) {
     x = x >= 15.5 ? 4.5 : x + 1.0;
-    ours += b.FrameSeconds(frame, DenseFrameBench::View(x, 10.5));
-    floor += PageFillSeconds(b.page);
+    const double step = b.FrameSeconds(frame, DenseFrameBench::View(x, 10.5));
+    fills.Add(step, b.page);
   }
-  state.counters["fills"] = ours / floor;
+  state.counters["fills"] = fills.Ratio();
 }
 BENCHMARK(BM_FramePanOneTileColumn)->Unit(benchmark::kMillisecond);
 
@@ -2100,7 +2115,7 @@ void BM_FrameUnchangedView(benchmark::State& state)
   const TavViewPtr view = DenseFrameBench::View(10.5, 10.5);
   b.Frame(frame, view);
   const TavViewOptions current(*b.options);
-  double ours = 0, floor = 0;
+  Fills fills;
   bool redraw = false;
   for (auto _ : state) {
     const double t0 = ProcessSeconds();
@@ -2108,11 +2123,11 @@ void BM_FrameUnchangedView(benchmark::State& state)
              frame.previousViewOptions()->NeedsRenderItemsUpdate(current) ||
              frame.previousViewOptions()->NeedsChartReload(current);
     benchmark::DoNotOptimize(redraw);
-    ours += ProcessSeconds() - t0;
-    floor += PageFillSeconds(b.page);
+    const double step = ProcessSeconds() - t0;
+    fills.Add(step, b.page);
   }
   if (redraw) state.SkipWithError("the unchanged view asks for a redraw");
-  state.counters["fills"] = ours / floor;
+  state.counters["fills"] = fills.Ratio();
 }
 BENCHMARK(BM_FrameUnchangedView)->Unit(benchmark::kMicrosecond);
 
@@ -2174,17 +2189,17 @@ void BM_FilterThousandRenderItems(benchmark::State& state)
     item.AddRenderPosition({{(i % 40) / 40.0, (i / 40) / 25.0}, 0.0f});
     items->push_back(item);
   }
-  double ours = 0, floor = 0;
+  Fills fills;
   size_t kept = 0;
   for (auto _ : state) {
     frame.ClearCollisionMap();
     const double t0 = ProcessSeconds();
     kept = frame.FilterRenderItems(tile, file, b.options, items)->size();
-    ours += ProcessSeconds() - t0;
-    floor += PageFillSeconds(b.page);
+    const double step = ProcessSeconds() - t0;
+    fills.Add(step, b.page);
   }
   state.counters["kept"] = double(kept);
-  state.counters["fills"] = ours / floor;
+  state.counters["fills"] = fills.Ratio();
 }
 BENCHMARK(BM_FilterThousandRenderItems)->Unit(benchmark::kMicrosecond);
 
@@ -2310,18 +2325,18 @@ EncFrameBench& Enc()
 void BM_FrameColdEncChart(benchmark::State& state)
 {
   EncFrameBench& b = Enc();
-  double ours = 0, floor = 0;
+  Fills fills;
   for (auto _ : state) {
     const TavFileWithBackgroundPtr set = b.ColdSet();
     TavFrame frame;
     const double t0 = ProcessSeconds();
     const double seconds = b.FrameSeconds(frame, set, EncFrameBench::View());
-    ours += ProcessSeconds() - t0;
+    const double step = ProcessSeconds() - t0;
     b.SavePage("cold");
-    floor += PageFillSeconds(b.page);
+    fills.Add(step, b.page);
     state.SetIterationTime(seconds);
   }
-  state.counters["fills"] = ours / floor;
+  state.counters["fills"] = fills.Ratio();
   state.counters["features"] = b.inView;
 }
 BENCHMARK(BM_FrameColdEncChart)->UseManualTime()->Unit(benchmark::kMillisecond);
