@@ -994,7 +994,12 @@ struct Fills {
     step = std::min(step, stepSeconds);
     fill = std::min(fill, PageFillSeconds(page));
   }
-  double Ratio() const { return step / fill; }
+  // Counters `fills` and `fill_us` (the ruler: the least page fill in microseconds).
+  void Report(benchmark::State& state) const
+  {
+    state.counters["fills"] = step / fill;
+    state.counters["fill_us"] = 1e6 * fill;
+  }
 };
 
 void BM_FlatUnchangedWindow(benchmark::State& state)
@@ -1010,7 +1015,7 @@ void BM_FlatUnchangedWindow(benchmark::State& state)
     const double step = ProcessSeconds() - t0;
     fills.Add(step, window.bitmap);
   }
-  state.counters["fills"] = fills.Ratio();
+  fills.Report(state);
 }
 BENCHMARK(BM_FlatUnchangedWindow)->Unit(benchmark::kMicrosecond);
 
@@ -1027,7 +1032,7 @@ void BM_FlatPan100PixelsFast(benchmark::State& state)
     const double step = ProcessSeconds() - t0;
     fills.Add(step, window.bitmap);
   }
-  state.counters["fills"] = fills.Ratio();
+  fills.Report(state);
 }
 BENCHMARK(BM_FlatPan100PixelsFast)->Unit(benchmark::kMillisecond);
 
@@ -1048,7 +1053,7 @@ void BM_FlatZoomInOneLevel(benchmark::State& state)
     const double step = ProcessSeconds() - t0;
     fills.Add(step, window.bitmap);
   }
-  state.counters["fills"] = fills.Ratio();
+  fills.Report(state);
 }
 BENCHMARK(BM_FlatZoomInOneLevel)->Unit(benchmark::kMillisecond);
 
@@ -1852,7 +1857,7 @@ void BM_DenseTileLinesAndAreas(benchmark::State& state)
     const double step = ProcessSeconds() - t0;
     fills.Add(step, page);
   }
-  state.counters["fills"] = fills.Ratio();
+  fills.Report(state);
 }
 BENCHMARK(BM_DenseTileLinesAndAreas)->Unit(benchmark::kMillisecond);
 
@@ -1871,7 +1876,7 @@ void BM_DenseTileWithItems(benchmark::State& state)
     const double step = ProcessSeconds() - t0;
     fills.Add(step, page);
   }
-  state.counters["fills"] = fills.Ratio();
+  fills.Report(state);
   state.counters["labels_placed"] = placed;
 }
 BENCHMARK(BM_DenseTileWithItems)->Unit(benchmark::kMillisecond);
@@ -1962,7 +1967,7 @@ void StationFigure(benchmark::State& state, bool tide)
     fills.Add(step, page);
   }
   TavRenderItemSources::reset();
-  state.counters["fills"] = fills.Ratio();
+  fills.Report(state);
 }
 
 }  // namespace
@@ -2073,7 +2078,7 @@ void BM_FrameColdDenseScene(benchmark::State& state)
     const double step = b.FrameSeconds(frame, DenseFrameBench::View(10.5, 10.5, double(state.range(0))));
     fills.Add(step, b.page);
   }
-  state.counters["fills"] = fills.Ratio();
+  fills.Report(state);
 }
 BENCHMARK(BM_FrameColdDenseScene)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
 
@@ -2088,7 +2093,7 @@ void BM_FrameWarmDenseScene(benchmark::State& state)
     const double step = b.FrameSeconds(frame, view);
     fills.Add(step, b.page);
   }
-  state.counters["fills"] = fills.Ratio();
+  fills.Report(state);
 }
 BENCHMARK(BM_FrameWarmDenseScene)->Unit(benchmark::kMillisecond);
 
@@ -2104,7 +2109,7 @@ void BM_FramePanOneTileColumn(benchmark::State& state)
     const double step = b.FrameSeconds(frame, DenseFrameBench::View(x, 10.5));
     fills.Add(step, b.page);
   }
-  state.counters["fills"] = fills.Ratio();
+  fills.Report(state);
 }
 BENCHMARK(BM_FramePanOneTileColumn)->Unit(benchmark::kMillisecond);
 
@@ -2127,7 +2132,7 @@ void BM_FrameUnchangedView(benchmark::State& state)
     fills.Add(step, b.page);
   }
   if (redraw) state.SkipWithError("the unchanged view asks for a redraw");
-  state.counters["fills"] = fills.Ratio();
+  fills.Report(state);
 }
 BENCHMARK(BM_FrameUnchangedView)->Unit(benchmark::kMicrosecond);
 
@@ -2199,7 +2204,7 @@ void BM_FilterThousandRenderItems(benchmark::State& state)
     fills.Add(step, b.page);
   }
   state.counters["kept"] = double(kept);
-  state.counters["fills"] = fills.Ratio();
+  fills.Report(state);
 }
 BENCHMARK(BM_FilterThousandRenderItems)->Unit(benchmark::kMicrosecond);
 
@@ -2336,7 +2341,7 @@ void BM_FrameColdEncChart(benchmark::State& state)
     fills.Add(step, b.page);
     state.SetIterationTime(seconds);
   }
-  state.counters["fills"] = fills.Ratio();
+  fills.Report(state);
   state.counters["features"] = b.inView;
 }
 BENCHMARK(BM_FrameColdEncChart)->UseManualTime()->Unit(benchmark::kMillisecond);
