@@ -10,13 +10,13 @@
 #include <string>
 
 #include "unit_run.h"
+#include "temp_dir.h"
 #include "unit_screen.h"
 
 TEST(ReviewUnit, HeldMarkKeyWritesASnapshotToTheCard)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
-  char tmpl[] = "/tmp/ornax-review-card-XXXXXX";
-  std::string card = mkdtemp(tmpl);
+  std::string card = test_support::MakeTempDir("ornax-review-card");
   unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"});
   ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
   ASSERT_EQ(unit.Hostctl("card insert 0 " + card), 0);
@@ -64,8 +64,8 @@ bool MessageShown(const unit_run::UnitScreen& s)
 TEST(ReviewUnit, SnapshotWithItsWaypointIsAnnouncedAndKeepsThePlace)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  char tmpl[] = "/tmp/ornax-review-place-XXXXXX";
-  const std::string card = mkdtemp(tmpl);
+  const test_support::TempDir cardDir("ornax-review-place");  // removed also when the test fails
+  const std::string card = cardDir.path();
   unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SCSC=1", true);
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
@@ -92,5 +92,4 @@ TEST(ReviewUnit, SnapshotWithItsWaypointIsAnnouncedAndKeepsThePlace)
   EXPECT_NEAR((double)(int)Be(head, 12, 4), atof(now.at("ILON").c_str()), 2000.0);
   EXPECT_NEAR((double)(int)Be(head, 16, 4), atof(now.at("ILAT").c_str()), 2000.0);
   EXPECT_EQ(unit.Stop(), 2);
-  EXPECT_EQ(system(("rm -rf '" + card + "'").c_str()), 0);
 }

@@ -50,7 +50,7 @@ struct Unit : unit_run::UnitProcess {
   }
   void Tap(const char* key)
   {
-    if (fifo < 0) fifo = open((root + "/dev/input/event6").c_str(), O_RDWR | O_CLOEXEC);
+    if (fifo < 0) fifo = open((root + HP_KEYS_acDevice).c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fifo, 0);
     ASSERT_GE(Code(key), 0) << key;
     for (int value : {1, 0}) {
