@@ -55,6 +55,7 @@ typedef struct {
   U16 au16SlotMap[NAV_WAYPOINTS_PER_TABLE];  // of the current "DATA.VWR"
   U16 au16RouteMap[NAV_MAX_ROUTES], au16TrackMap[NAV_MAX_TRACKS], au16TrailixMap[NAV_MAX_TRAILIX];
   bool bRootReplaced;
+  bool abMerged[NAV_WAYPOINTS_PER_TABLE];  // card group headers the merge has entered
 } IMPORT_BUFFER;
 
 static IMPORT_BUFFER* s_pImport;
@@ -423,6 +424,12 @@ static void s_mergeSubGroup(U16 u16CardHeader, U16 u16Group, U32 u32Depth)
 {
   const WAYPOINT* c = &s_pImport->aSlots[u16CardHeader];
   if (c->u8Status != NAV_STATUS_GROUP_HEADER) return;
+  // A card group is merged once: a card whose groups link each other (or one group twice)
+  // would otherwise be walked again for every path to it.
+  if (s_pImport->abMerged[u16CardHeader]) {
+    log_me("[%d]%s: card group %u is linked again; passed over", __LINE__, __func__, (unsigned)u16CardHeader);
+    return;
+  }
   U16 unit = G()->pfnFindInGroup(FIND_GROUPHEADER_IN_GROUP, c, u16Group);
   if (unit == NONE) {
     U8 image[NAV_WAYPOINT_IMAGE];
@@ -471,7 +478,8 @@ static U16 s_bodySlot(U16 w) { return (w & 0xC000) == 0xC000 ? (U16)(w & 0x0FFF)
 // The card group's bodies walked along their chain, each link word merged into the unit group.
 static void s_mergeGroup(U16 u16CardHeader, U16 u16Group, U32 u32Depth)
 {
-  if (u32Depth > 64) return;  // a card whose groups contain each other
+  if (u32Depth > 64) return;  // a card nested deeper than any unit makes
+  s_pImport->abMerged[u16CardHeader] = true;
   U8 image[NAV_WAYPOINT_IMAGE];
   T_NAV_TWR_vWaypointToImage(&s_pImport->aSlots[u16CardHeader], image);
   U16 next = (U16)(image[12] | image[13] << 8);

@@ -10,6 +10,7 @@
 #include "g_color.h"
 #include "g_truetype.h"
 #include "nav_data_fixture.h"
+#include "source_path.h"
 #include "t_nav_group_data.h"
 #include "t_messagebox.h"
 #include "u_keyboard.h"
@@ -249,6 +250,62 @@ TEST_F(CardImport, UngroupedCardAndNotes)
   groups.pfnGroupHolds = [](U16, U16) -> BOOLEAN { return TRUE; };
   T_NAV_DATA_vRegisterGroupCalls(&groups);
   EXPECT_EQ("No new nav data found.", Import());
+}
+
+// Card group records in the card's form: a header (name, first body) and a body (next body,
+// link words).
+Bytes GroupRecord(U16 index, const char* name, U16 firstBody, U16 parent = 0xFFFF)
+{
+  Bytes r = SlotRecord(index, NAV_STATUS_GROUP_HEADER, "");
+  std::fill(r.begin() + 10, r.end(), 0);
+  PutBe16(r, 16, parent), PutBe16(r, 20, firstBody);
+  strncpy((char*)&r[24], name, 12);
+  return r;
+}
+Bytes BodyRecord(U16 index, U16 next, std::vector<U16> links)
+{
+  Bytes r = SlotRecord(index, NAV_STATUS_GROUP_BODY, "");
+  r[9] = 0;
+  PutBe16(r, 10, next);
+  links.resize(12, 0xFFFF);
+  for (size_t k = 0; k < 12; k++) PutBe16(r, 12 + 2 * k, links[k]);
+  return r;
+}
+
+// Card groups that link each other, or one group twice, are each merged once: the import ends
+// (it once recursed without end, on a card of 144 bytes found in the field) and adds each
+// waypoint once and each group once.
+TEST_F(CardImport, GroupsLinkedInALoopAreMergedOnce)
+{
+  const Bytes loop = ReadBytes(source_path::Source("tests/fixtures/card_group_loop/KORVEL/DATA.VWR"));
+  ASSERT_EQ(144u, loop.size());
+  struct Case {
+    const char* what;
+    Bytes vwr;
+    const char* note;
+    int groups;  // headers of the unit afterwards, its root included
+  } cases[] = {
+      {"the root's body links the root twice (the card found)", loop, "Loaded 0 tracks, 2 waypoints and 0 routes.", 1},
+      {"a group links its parent, itself and a waypoint; the root links it twice",
+       Cat({GroupRecord(0, "Home", 0xC001), BodyRecord(1, 0xCFFF, {0xC002, 0xC002}), GroupRecord(2, "LAKE", 0xC003, 0),
+            BodyRecord(3, 0xCFFF, {0xC000, 0xC002, 4}), SlotRecord(4, 1, "ONE")}),
+       "Loaded 0 tracks, 1 waypoints 0 routes and 1 groups.", 2},
+      {"two groups link each other",
+       Cat({GroupRecord(0, "Home", 0xC001), BodyRecord(1, 0xCFFF, {0xC002}), GroupRecord(2, "A", 0xC003, 0),
+            BodyRecord(3, 0xCFFF, {0xC004, 6}), GroupRecord(4, "B", 0xC005, 2), BodyRecord(5, 0xCFFF, {0xC002, 7}),
+            SlotRecord(6, 1, "SIX"), SlotRecord(7, 1, "SEVEN")}),
+       "Loaded 0 tracks, 2 waypoints 0 routes and 2 groups.", 3},
+  };
+  for (const Case& c : cases) {
+    FreshUnit();
+    Shell("rm -rf " + Korvel() + " && mkdir -p " + Korvel());
+    WriteBytes(Korvel() + "/DATA.VWR", c.vwr);
+    EXPECT_EQ(c.note, Import()) << c.what;
+    int groups = 0;
+    for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) groups += T_NAV_pGetWaypoint(s)->u8Status == NAV_STATUS_GROUP_HEADER;
+    EXPECT_EQ(c.groups, groups) << c.what;
+    EXPECT_EQ("No new nav data found.", Import()) << c.what << ": again";
+  }
 }
 
 TEST_F(CardImport, FullStore)
