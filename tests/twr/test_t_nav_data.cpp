@@ -308,6 +308,29 @@ TEST_F(CardImport, GroupsLinkedInALoopAreMergedOnce)
   }
 }
 
+// A "KORVEL" that is a link off the card (absolute, or up and out of it) is neither read nor
+// written: its waypoints are not imported and an export writes nothing there.
+TEST_F(CardImport, AKorvelDirectoryLinkedOffTheCardIsNeitherReadNorWritten)
+{
+  char tmpl[] = "/tmp/ornax-twr-out-XXXXXX";
+  const std::string outside = mkdtemp(tmpl);
+  const Bytes vwr = Cat({SlotRecord(4, 1, "OFF1"), SlotRecord(5, 1, "OFF2")});
+  for (const std::string& target : {outside, "../../../../../../../../../../../../../../../.." + outside}) {
+    FreshUnit();
+    Shell("rm -rf " + Korvel() + " " + outside + " && mkdir -p " + outside);
+    WriteBytes(outside + "/DATA.VWR", vwr);
+    ASSERT_EQ(0, symlink(target.c_str(), Korvel().c_str()));
+    EXPECT_EQ("No new nav data found.", Import()) << target;
+    EXPECT_EQ(0, T_NAV_TWR_nGetWaypointCount()) << target;
+    FillStore();
+    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+    EXPECT_EQ(Names(outside), std::vector<std::string>{"DATA.VWR"}) << target;
+    EXPECT_EQ(vwr, ReadBytes(outside + "/DATA.VWR")) << target;
+    unlink(Korvel().c_str());
+  }
+  Shell("rm -rf " + outside);
+}
+
 TEST_F(CardImport, FullStore)
 {
   Fill(0, NAV_WAYPOINTS_PER_TABLE - 1, FALSE);

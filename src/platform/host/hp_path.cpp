@@ -29,6 +29,9 @@ static pthread_once_t s_initOnce = PTHREAD_ONCE_INIT;
 
 static const char* const s_mappedPrefixes[] = {"/mnt", "/dev", "/sys", "/tmp", "/etc/network", "/var/lib/bluetooth"};
 static const char s_boardDataDir[] = "/usr/korvel";
+// What a card path that leads off its card maps to: a place below which nothing can be opened,
+// listed or made, however the caller goes on to extend the path.
+static const char s_offCard[] = "/proc/self/fd/-1";
 
 // Folds "." and ".." and repeated slashes without touching the file system.
 static std::string s_normalise(const std::string& path)
@@ -159,6 +162,60 @@ static size_t s_cardMountEnd(const std::string& boardPath, const std::string& ro
   return root.size() + (slash == std::string::npos ? boardPath.size() : slash);
 }
 
+// Where a path below a card's mount point lands, every link in it followed as the kernel
+// follows them; false when the links go round (more than 40) or cannot be read. A name that
+// does not exist is taken as it stands, with what follows it.
+static bool s_follow(const std::string& path, std::string* pOut)
+{
+  std::vector<std::string> todo;  // the parts still to walk, the next one last
+  auto push = [&todo](const std::string& p) {
+    for (size_t end = p.size(); end > 0;) {
+      const size_t slash = p.rfind('/', end - 1);
+      const size_t begin = slash == std::string::npos ? 0 : slash + 1;
+      if (end > begin) todo.push_back(p.substr(begin, end - begin));
+      if (slash == std::string::npos) break;
+      end = slash;
+    }
+  };
+  push(path);
+  std::string done;  // resolved so far; "" is "/"
+  bool missing = false;
+  for (int links = 0; !todo.empty();) {
+    const std::string part = todo.back();
+    todo.pop_back();
+    if (part == ".") continue;
+    if (part == "..") {
+      done.resize(done.empty() ? 0 : done.rfind('/'));
+      continue;
+    }
+    const std::string next = done + "/" + part;
+    struct stat st;
+    if (!missing && lstat(next.c_str(), &st) != 0) missing = true;
+    if (missing || !S_ISLNK(st.st_mode)) {
+      done = next;
+      continue;
+    }
+    char target[PATH_MAX];
+    const ssize_t n = readlink(next.c_str(), target, sizeof target - 1);
+    if (++links > 40 || n <= 0) return false;
+    target[n] = 0;
+    if (target[0] == '/') done.clear();
+    push(target);
+  }
+  *pOut = done.empty() ? "/" : done;
+  return true;
+}
+
+// A card path (real, its mount point ending at mountEnd) stays on the card the mount point
+// holds: no link in it, of the card or made by a user of the host, leads off the card.
+static bool s_staysOnCard(const std::string& real, size_t mountEnd)
+{
+  char card[PATH_MAX];
+  std::string landing;
+  if (!realpath(real.substr(0, mountEnd).c_str(), card)) return true;  // no mount point: nothing below it opens
+  return s_follow(real, &landing) && s_hasPrefix(landing, card);
+}
+
 std::string HP_Path(const char* boardPath)
 {
   if (!boardPath) return std::string();
@@ -170,7 +227,11 @@ std::string HP_Path(const char* boardPath)
     if (!s_hasPrefix(n, prefix)) continue;
     const std::string root = HP_Root();
     const size_t mountEnd = s_cardMountEnd(n, root);
-    return mountEnd ? s_cardCase(root + n, mountEnd) : root + n;
+    if (!mountEnd) return root + n;
+    std::string real = s_cardCase(root + n, mountEnd);
+    if (s_staysOnCard(real, mountEnd)) return real;
+    HP_Journal("refused-card-path", real.c_str());
+    return s_offCard + n;
   }
   return p;
 }
