@@ -1,6 +1,9 @@
 // Compiled alone: its helpers have the names of another test file's of this folder.
 // Card export and import of the navigation data and the record stream: the card images read
 // back byte by byte, round trips into a new unit, hostile cards and streams, export failures.
+#include <stdio.h>
+#include <sys/statvfs.h>
+
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -10,6 +13,7 @@
 #include "g_color.h"
 #include "g_truetype.h"
 #include "nav_data_fixture.h"
+#include "small_medium.h"
 #include "source_path.h"
 #include "t_nav_group_data.h"
 #include "t_messagebox.h"
@@ -339,6 +343,98 @@ TEST_F(CardImport, FullStore)
   WriteBytes(Korvel() + "/DATA.VWR", Cat({SlotRecord(4, 1, "ONE"), SlotRecord(5, 1, "TWO")}));
   EXPECT_EQ("No new nav data found. Not enough memory to load all nav data.", Import());
   EXPECT_STREQ("SPOT", T_NAV_pGetWaypoint(4)->sName) << "nothing of the unit lost";
+}
+
+// A card of n waypoints (slots 1 to n, no groups), each its own name and place.
+Bytes ManyWaypoints(int n, int card)
+{
+  Bytes all;
+  for (int i = 0; i < n; i++) {
+    char name[24];
+    snprintf(name, sizeof name, "C%dW%03d", card % 10, i % 1000);
+    const Bytes r = SlotRecord((U16)(i + 1), NAV_STATUS_WAYPOINT, name, 1000 + card * 100000 + 10 * i, 2000 + i);
+    all.insert(all.end(), r.begin(), r.end());
+  }
+  return all;
+}
+
+// The store read back from flash and collected, as the next start does: its waypoints.
+S32 WaypointsAfterARestart()
+{
+  T_NAV_vInitTracksWaypointsRoutes();
+  T_NAV_GROUP_DATA_vScanGroupForGarbageCollection((U16)T_NAV_GROUP_DATA_nGetRootGroup());
+  return T_NAV_TWR_nGetWaypointCount();
+}
+
+// The waypoints a note says were loaded, -1 for another note.
+int LoadedWaypoints(const std::string& note)
+{
+  int n = -1;
+  return sscanf(note.c_str(), "Loaded 0 tracks, %d waypoints and 0 routes.", &n) == 1 ? n : -1;
+}
+
+// An import onto a flash that fills stores what fits whole, each waypoint with the group link
+// that holds it, and keeps room for the settings; the note says not everything was loaded, and
+// the next start finds the old waypoints and the new ones counted. With no room left an import
+// adds nothing. (A host root of 6 MB with 2 MB free once kept 68 of 2,746 waypoints: the rest
+// were written without the group bodies linking them, and the start-up collected them.)
+TEST_F(CardImport, AFillingFlashStoresWhatFitsWhole)
+{
+  SmallMedium flash(DataDir(), 1536);
+  if (!flash.ok) GTEST_SKIP() << "no mount namespace of our own here";
+  T_NAV_NVRAM_vInit();
+  T_NAV_vInitTracksWaypointsRoutes();
+  Shell("mkdir -p " + Korvel());
+  WriteBytes(Korvel() + "/DATA.VWR", ManyWaypoints(20, 0));
+  ASSERT_EQ("Loaded 0 tracks, 20 waypoints and 0 routes.", Import());
+  ASSERT_EQ(20, WaypointsAfterARestart());
+  WriteBytes(Korvel() + "/DATA.VWR", ManyWaypoints(500, 1));
+  const std::string note = Import();
+  const int loaded = LoadedWaypoints(note.substr(0, note.find('.') + 1));
+  EXPECT_GT(loaded, 0) << note;
+  EXPECT_LT(loaded, 500) << note;
+  EXPECT_NE(note.find(" Not enough memory to load all nav data."), std::string::npos) << note;
+  EXPECT_EQ(20 + loaded, T_NAV_TWR_nGetWaypointCount());
+  struct statvfs v;
+  ASSERT_EQ(0, statvfs(DataDir().c_str(), &v));
+  EXPECT_GE((U64)v.f_bavail * v.f_frsize, 1000u * 1024) << "room for the settings";
+  S32 stored = 20 + loaded;
+  EXPECT_EQ(stored, WaypointsAfterARestart()) << "every waypoint stored is linked and kept";
+  for (int card = 2; card < 5; card++) {  // more cards: what little room is left, then none
+    WriteBytes(Korvel() + "/DATA.VWR", ManyWaypoints(500, card));
+    const std::string more = Import();
+    const int added = more.rfind("No new nav data found.", 0) == 0 ? 0 : LoadedWaypoints(more.substr(0, more.find('.') + 1));
+    EXPECT_GE(added, 0) << more;
+    EXPECT_LT(added, 5) << more;
+    EXPECT_NE(more.find(" Not enough memory to load all nav data."), std::string::npos) << more;
+    stored += added;
+    EXPECT_EQ(stored, WaypointsAfterARestart()) << more;
+  }
+}
+
+// The flash fills although the import found room (here the waypoint files lie on a medium of
+// their own): the store keeps its files as they were, the import reads the store back from them
+// and says nothing was loaded.
+TEST_F(CardImport, AFlashThatFillsAnywayKeepsTheStoreItHad)
+{
+  Shell("mkdir -p " + Korvel());
+  WriteBytes(Korvel() + "/DATA.VWR", ManyWaypoints(5, 0));
+  ASSERT_EQ("Loaded 0 tracks, 5 waypoints and 0 routes.", Import());
+  const std::map<std::string, Bytes> before = [] {
+    std::map<std::string, Bytes> files;
+    for (const std::string& n : Names(DataDir() + "/wpts")) files[n] = ReadBytes(DataDir() + "/wpts/" + n);
+    return files;
+  }();
+  SmallMedium wpts(DataDir() + "/wpts", 64);
+  if (!wpts.ok) GTEST_SKIP() << "no mount namespace of our own here";
+  for (const auto& [name, bytes] : before) WriteBytes(DataDir() + "/wpts/" + name, bytes);
+  WriteBytes(Korvel() + "/DATA.VWR", ManyWaypoints(100, 1));
+  EXPECT_EQ("No new nav data found. Not enough memory to load all nav data.", Import());
+  EXPECT_EQ(5, T_NAV_TWR_nGetWaypointCount()) << "the store as its files hold it";
+  std::map<std::string, Bytes> after;
+  for (const std::string& n : Names(DataDir() + "/wpts")) after[n] = ReadBytes(DataDir() + "/wpts/" + n);
+  EXPECT_TRUE(before == after) << after.size() << " files, " << before.size() << " before";
+  EXPECT_EQ(5, WaypointsAfterARestart());
 }
 
 TEST_F(CardImport, NoDirectory)
