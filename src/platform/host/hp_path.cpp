@@ -17,6 +17,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -130,23 +131,26 @@ const char* HP_DataDir(void)
 // A card is FAT: it finds a name without regard to case. Each component below the card's
 // mount point that does not exist as spelled takes the spelling of the first entry of its
 // directory that matches it without case; a name that matches none keeps its spelling.
-static std::string s_cardCase(const std::string& real, size_t mountEnd)
+// *pbLinks is set when a component may be a link (one is, or was found without regard to case).
+static std::string s_cardCase(const std::string& real, size_t mountEnd, bool* pbLinks)
 {
   std::string out = real.substr(0, mountEnd);
+  *pbLinks = false;
   for (size_t i = mountEnd + 1; i < real.size();) {
     size_t j = real.find('/', i);
     if (j == std::string::npos) j = real.size();
     std::string part = real.substr(i, j - i);
     struct stat st;
-    if (lstat((out + "/" + part).c_str(), &st) != 0) {
-      if (DIR* d = opendir(out.c_str())) {
-        while (struct dirent* e = readdir(d))
-          if (strcasecmp(e->d_name, part.c_str()) == 0) {
-            part = e->d_name;
-            break;
-          }
-        closedir(d);
-      }
+    if (lstat((out + "/" + part).c_str(), &st) == 0) {
+      *pbLinks = *pbLinks || S_ISLNK(st.st_mode);
+    } else if (DIR* d = opendir(out.c_str())) {
+      while (struct dirent* e = readdir(d))
+        if (strcasecmp(e->d_name, part.c_str()) == 0) {
+          part = e->d_name;
+          *pbLinks = true;
+          break;
+        }
+      closedir(d);
     }
     out += "/" + part;
     i = j + 1;
@@ -162,10 +166,29 @@ static size_t s_cardMountEnd(const std::string& boardPath, const std::string& ro
   return root.size() + (slash == std::string::npos ? boardPath.size() : slash);
 }
 
-// Where a path below a card's mount point lands, every link in it followed as the kernel
-// follows them; false when the links go round (more than 40) or cannot be read. A name that
-// does not exist is taken as it stands, with what follows it.
-static bool s_follow(const std::string& path, std::string* pOut)
+// The root's and the data directory's real paths, resolved again only when the directory
+// their name reaches is another one.
+struct RealDir {
+  std::string name, real;
+  dev_t dev;
+  ino_t ino;
+};
+static std::string s_cachedReal(RealDir& cache, const char* name)
+{
+  struct stat st;
+  if (stat(name, &st) != 0) return name;
+  std::lock_guard<std::mutex> g(s_lock);
+  if (cache.name != name || cache.dev != st.st_dev || cache.ino != st.st_ino) {
+    char buf[PATH_MAX];
+    cache = RealDir{name, realpath(name, buf) ? std::string(buf) : std::string(name), st.st_dev, st.st_ino};
+  }
+  return cache.real;
+}
+
+// Where the parts rest lead from the real directory from ("" for "/"), every link followed as
+// the kernel follows them; false when the links go round (more than 40) or cannot be read. A
+// name that does not exist is taken as it stands, with what follows it.
+static bool s_follow(const std::string& from, const std::string& rest, std::string* pOut)
 {
   std::vector<std::string> todo;  // the parts still to walk, the next one last
   auto push = [&todo](const std::string& p) {
@@ -177,8 +200,8 @@ static bool s_follow(const std::string& path, std::string* pOut)
       end = slash;
     }
   };
-  push(path);
-  std::string done;  // resolved so far; "" is "/"
+  push(rest);
+  std::string done = from == "/" ? "" : from;  // resolved so far; "" is "/"
   bool missing = false;
   for (int links = 0; !todo.empty();) {
     const std::string part = todo.back();
@@ -210,10 +233,22 @@ static bool s_follow(const std::string& path, std::string* pOut)
 // holds: no link in it, of the card or made by a user of the host, leads off the card.
 static bool s_staysOnCard(const std::string& real, size_t mountEnd)
 {
-  char card[PATH_MAX];
-  std::string landing;
-  if (!realpath(real.substr(0, mountEnd).c_str(), card)) return true;  // no mount point: nothing below it opens
-  return s_follow(real, &landing) && s_hasPrefix(landing, card);
+  static std::map<std::string, RealDir>& cards = *new std::map<std::string, RealDir>;  // by mount point
+  const std::string mount = real.substr(0, mountEnd);
+  struct stat st;
+  if (stat(mount.c_str(), &st) != 0) return true;  // no mount point, or a dangling one: nothing below it opens
+  std::string card, landing;
+  {
+    std::lock_guard<std::mutex> g(s_lock);
+    RealDir& c = cards[mount];
+    if (c.real.empty() || c.dev != st.st_dev || c.ino != st.st_ino) {
+      char buf[PATH_MAX];
+      if (!realpath(mount.c_str(), buf)) return true;
+      c = RealDir{mount, buf, st.st_dev, st.st_ino};
+    }
+    card = c.real;
+  }
+  return s_follow(card, real.substr(mountEnd), &landing) && s_hasPrefix(landing, card);
 }
 
 std::string HP_Path(const char* boardPath)
@@ -228,8 +263,9 @@ std::string HP_Path(const char* boardPath)
     const std::string root = HP_Root();
     const size_t mountEnd = s_cardMountEnd(n, root);
     if (!mountEnd) return root + n;
-    std::string real = s_cardCase(root + n, mountEnd);
-    if (s_staysOnCard(real, mountEnd)) return real;
+    bool bLinks = false;
+    std::string real = s_cardCase(root + n, mountEnd, &bLinks);
+    if (!bLinks || s_staysOnCard(real, mountEnd)) return real;  // no link below the mount point: on the card
     HP_Journal("refused-card-path", real.c_str());
     return s_offCard + n;
   }
@@ -301,24 +337,6 @@ static std::string s_writeTarget(const char* realPath)
   return s_resolve(target[0] == '/' ? std::string(target) : dir + "/" + target);
 }
 
-// The root's and the data directory's real paths, resolved again only when the directory
-// their name reaches is another one.
-struct RealDir {
-  std::string name, real;
-  dev_t dev;
-  ino_t ino;
-};
-static std::string s_cachedReal(RealDir& cache, const char* name)
-{
-  struct stat st;
-  if (stat(name, &st) != 0) return name;
-  std::lock_guard<std::mutex> g(s_lock);
-  if (cache.name != name || cache.dev != st.st_dev || cache.ino != st.st_ino) {
-    char buf[PATH_MAX];
-    cache = RealDir{name, realpath(name, buf) ? std::string(buf) : std::string(name), st.st_dev, st.st_ino};
-  }
-  return cache.real;
-}
 
 // A slot's card files may be a link to a directory of the PC that korvel-hostctl was given as
 // the card: what lies there is the card's. Never the PC's root directory.
