@@ -450,9 +450,12 @@ static void s_vRegisterTransducerChoices(FOURCHARID fcid)
                                    u8TransducersInList, TransducerList, TransducerValues, M_BASIC);
 }
 
-static void s_vStandardTransducerChoices(void)
+static void s_vStandardTransducerChoices(BOOLEAN bSimulation)
 {
   s_vAddChoice(TRANSDUCER_STANDARD, *S_TRANSDUCER_pasGetTransducerName(TRANSDUCER_STANDARD));
+  // the simulation files hold imaging records too: the simulation also shows them through the
+  // imaging transducer
+  if (bSimulation) s_vAddChoice(TRANSDUCER_IMAGING, *S_TRANSDUCER_pasGetTransducerName(TRANSDUCER_IMAGING));
   for (U8 id : s_au8SelectableTransducers)
     if (id != TRANSDUCER_MSS_1600 && S_TRANSDUCER_pasGetTransducerName(id))
       s_vAddChoice(id, *S_TRANSDUCER_pasGetTransducerName(id));
@@ -476,7 +479,7 @@ void vTransducerSelectMenu(BOOLEAN bEnable)
     s_vRegisterTransducerChoices(FCC("SSCS"));
     return;
   } else {
-    s_vStandardTransducerChoices();
+    s_vStandardTransducerChoices(state == STATE_SIMULATION);
   }
   s_vRegisterTransducerChoices(FCC("SSTS"));
 }

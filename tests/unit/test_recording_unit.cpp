@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "unit_run.h"
@@ -71,6 +72,13 @@ TEST(RecordingUnit, ARecordingMadeInTheReviewGoesToTheCardAndPlaysBack)
   ASSERT_TRUE(unit.WaitForStatus("CMNU", "0")) << unit.Log();
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("state", kPlaybackState); })) << "playback" << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("CPF2", "200000")) << "the recorded pings' frequency is published" << unit.Log();
+  // The boat follows the recording (the simulator is stopped): its positions and speed as recorded.
+  std::set<std::string> positions;
+  EXPECT_TRUE(unit_run::Within(120, [&] {
+    auto st = unit.Status("ILAT ISOG");
+    if (st["ILAT"] != "-" && !st["ILAT"].empty()) positions.insert(st["ILAT"]);
+    return positions.size() >= 3 && st["ISOG"] == "2.5";
+  })) << positions.size() << " positions" << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("CPSP", kPausedAtTheEnd, 180)) << "played to its end" << unit.Log();
   EXPECT_EQ(unit.Stop(), 2);
   const std::string log = unit.Log();
