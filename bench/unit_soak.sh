@@ -10,7 +10,7 @@
 # it prints the first, warm (after a tenth of the run) and last figures and the growth an hour
 # fitted over the second half. SOAK_SEED fixes the key sequence; SOAK_KEEP=1 keeps the root;
 # SOAK_WRAP="heaptrack -o FILE" (or another wrapper) runs the unit under it, to find what grows
-# (the samples are then the wrapper's).
+# (the samples are still the unit's own process).
 # A unit that ends before the time (a menu choice that restarts it) is reported, with its status.
 set -u
 build=$(cd "${1:?usage: unit_soak.sh BUILD_DIR [SECONDS] [SAMPLE_SECONDS]}" && pwd)
@@ -24,7 +24,9 @@ root=$(mktemp -d /tmp/ornax-soak-XXXXXX)
 log=$root.log
 samples=$root.rss
 pid=
+unit=
 finish() {
+  [ -n "$unit" ] && kill -9 "$unit" 2>/dev/null
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
   [ -n "$pid" ] && wait "$pid" 2>/dev/null
   [ -n "${SOAK_KEEP:-}" ] || rm -rf "$root"
@@ -52,16 +54,28 @@ unshare --net true 2>/dev/null && net="unshare --net --"
 env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY KORVEL_HOST_ROOT="$root" \
   $net ${SOAK_WRAP:-} "$build/ornax" quit_sec $((duration + 300)) nodisclaimer </dev/null >"$log" 2>&1 &
 pid=$!
+# The unit's own process: the one started, or under a wrapper the first descendant running ornax.
+find_unit() {
+  local queue=("$pid") p
+  while [ ${#queue[@]} -gt 0 ]; do
+    p=${queue[0]}
+    queue=("${queue[@]:1}")
+    [ "$(readlink "/proc/$p/exe" 2>/dev/null)" = "$build/ornax" ] && { unit=$p; return 0; }
+    queue+=($(cat /proc/$p/task/*/children 2>/dev/null))
+  done
+  return 1
+}
 wait_log "attempt #5 ping_energy" 60 || fail "no start-up options"
 wait_log "T_N_HISTORY_vUpdateAllViews: no sonar source" 60 || fail "the sonar views did not start"
 for k in menu south east; do hostctl key $k tap || fail "key $k"; done
 wait_log "T_STARTUP_vStartSystem: system state 4" 30 || fail "not in simulation"
+find_unit || fail "no ornax process under $pid"
 
 keys=(menu exit view zoomin zoomout mark goto info north south west east)
 sample() {
   local rss threads
-  rss=$(awk '/^VmRSS:/ {print $2}' /proc/$pid/status 2>/dev/null) || return 1
-  threads=$(awk '/^Threads:/ {print $2}' /proc/$pid/status 2>/dev/null)
+  rss=$(awk '/^VmRSS:/ {print $2}' /proc/$unit/status 2>/dev/null) || return 1
+  threads=$(awk '/^Threads:/ {print $2}' /proc/$unit/status 2>/dev/null)
   echo "$(($(date +%s) - start)) ${rss:-0} ${threads:-0}" >>"$samples"
 }
 start=$(date +%s)
@@ -73,6 +87,7 @@ while [ $(($(date +%s) - start)) -lt "$duration" ]; do
     wait "$pid"
     ended="the unit ended after $(($(date +%s) - start)) s with status $?"
     pid=
+    unit=
     break
   fi
   if [ "$(date +%s)" -ge "$next" ]; then
