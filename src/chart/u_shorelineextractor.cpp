@@ -9,6 +9,11 @@ BOOLEAN U_SHORELINEEXTRACTOR_bInvalidateDQZeroCard(const char* pcPath, const cha
   return FALSE;
 }
 
+BOOLEAN U_SHORELINEEXTRACTOR_bLoadDQCoastrimCard(const char* pcRootPath, S32 s32Slot)
+{
+  return U_TVMSLWRAPPER_bLoadDQCoastrimCardTvm(pcRootPath, s32Slot);
+}
+
 BOOLEAN U_SHORELINEEXTRACTOR_bCoastrimSLAviable(void) { return U_TVMSLWRAPPER_bCoastrimSLAviable(); }
 
 BOOLEAN U_SHORELINEEXTRACTOR_bPrepareSLTiling(double dLatMin, double dLatMax, double dLongMin, double dLongMax)

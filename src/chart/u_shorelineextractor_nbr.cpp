@@ -5,6 +5,7 @@
 #define LEAST_FORM __attribute__((weak))
 
 LEAST_FORM BOOLEAN U_TVMSLWRAPPER_bInvalidateDQZeroCard(const char*, const char*) { return FALSE; }
+LEAST_FORM BOOLEAN U_TVMSLWRAPPER_bLoadDQCoastrimCardTvm(const char*, S32) { return FALSE; }
 LEAST_FORM BOOLEAN U_TVMSLWRAPPER_bCoastrimSLAviable(void) { return FALSE; }
 LEAST_FORM BOOLEAN U_TVMSLWRAPPER_bPrepareSLTiling(double, double, double, double) { return FALSE; }
 LEAST_FORM S32 U_TVMSLWRAPPER_s32GetSL(double*, double*, float*, float*, S32, S32) { return 0; }

@@ -70,6 +70,17 @@ BOOLEAN H_SAFEFILE_bRename(const char* fromPath, const char* toPath)
   return rename(fromPath, toPath) == 0;
 }
 
+BOOLEAN H_SAFEFILE_bRenameNoReplace(const char* fromPath, const char* toPath)
+{
+  if (!HP_bMayWrite(toPath) || !H_SAFEFILE_bSpend(1)) return FALSE;
+  if (renameat2(AT_FDCWD, fromPath, AT_FDCWD, toPath, RENAME_NOREPLACE) == 0) return TRUE;
+  if (errno != EINVAL && errno != ENOSYS) return FALSE;
+  // a file system without the flag: a hard link fails on a taken name as well
+  if (link(fromPath, toPath) != 0) return FALSE;
+  unlink(fromPath);
+  return TRUE;
+}
+
 BOOLEAN H_SAFEFILE_bRenameAt(int dirFd, const char* fromName, const char* toName)
 {
   return H_SAFEFILE_bSpend(1) && renameat(dirFd, fromName, dirFd, toName) == 0;

@@ -18,6 +18,9 @@ BOOLEAN H_SAFEFILE_bWriteAll(int fd, const U8* p, size_t len);
 // Creates or truncates realPath, writes the bytes and syncs their data; FALSE on any failure.
 BOOLEAN H_SAFEFILE_bWriteSynced(const char* realPath, const U8* p, size_t len);
 BOOLEAN H_SAFEFILE_bRename(const char* fromPath, const char* toPath);
+// Renames only when toPath does not exist (FALSE, nothing changed, when it does): a new file
+// that must never take the place of a stored one.
+BOOLEAN H_SAFEFILE_bRenameNoReplace(const char* fromPath, const char* toPath);
 // The same for two names in one directory the caller opened after the host guard allowed it.
 BOOLEAN H_SAFEFILE_bRenameAt(int dirFd, const char* fromName, const char* toName);
 void H_SAFEFILE_vUnlink(const char* realPath);

@@ -10,6 +10,7 @@
 #include "t_nav_route.h"
 #include "t_nav_task.h"
 #include "u_shutdown.h"
+#include "u_socialdatamng_nbr.h"
 
 // Caches of the live depth-map and lake-chart settings (their readers come with the overlay).
 static U32 s_u32CurrentLanguage, s_u32CurrentDepthUnit, s_u32Plotvault, s_u32DPLMapMode, s_eCurrentMenu;

@@ -44,7 +44,6 @@ LEAST_FORM void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double, double)
 {
   T_NAV_CALLS_vNote("T_DEPTHORA_LIVE_vSetDPLSimulationPosition");
 }
-LEAST_FORM S32 U_SOCIALDATAMNG_s32ClearSocialData(void) { return 0; }
 
 
 // ---- Navigation screens: nothing open ----

@@ -28,7 +28,6 @@ U32 gr_InitBitmap(void* pContext, const U8* pData, S32 nNumber, S32 nWidth, S32 
 // ---- Lake map (17), live depth map (20) ----
 void ClSetUnitType(S32 s32Unit);
 void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double dLat, double dLon);
-S32 U_SOCIALDATAMNG_s32ClearSocialData(void);
 
 
 // ---- Navigation screens (21) ----

@@ -1,0 +1,59 @@
+// libFuzzer target of the sounding logs and their index as a card may carry them: the input is
+// checked as a log header (and its records walked), read as the index file, and read as a
+// dated log's box; every reader must refuse or accept it without reading or writing astray.
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "fuzz_support.h"
+#include "u_datafilemng.h"
+
+static std::string s_dir;
+
+static void s_writeFile(const char* name, const uint8_t* p, size_t n)
+{
+  FILE* f = fopen((s_dir + "/" + name).c_str(), "wb");
+  if (!f) abort();
+  if (n && fwrite(p, 1, n, f) != n) abort();
+  fclose(f);
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+  fuzz_support::InitServices();
+  s_dir = fuzz_support::MakeRoot("dqlog") + "/usr/korvel/dqdata";
+  U_DATAFILEMNG_vInit();
+  return 0;
+}
+
+// The header check and the record walk over the bytes in memory.
+static void s_walk(const uint8_t* data, size_t size)
+{
+  if (size < DQLOG_HEADER_SIZE) return;
+  DQLOG_HEADER h;
+  DQLOG_SUBHEADER sub;
+  U_DQFORMAT_vGetHeader(data, &h);
+  if (!U_DQFORMAT_bHeaderValid(&h)) return;
+  const bool v11 = h.u32vers == DQLOG_VERSION_11;
+  if (v11 && size < DQLOG_FIRST_RECORD_V11) return;
+  if (v11) U_DQFORMAT_vGetSubHeader(data + DQLOG_HEADER_SIZE, &sub);
+  DQLOG_LAYOUT layout;
+  U_DQFORMAT_vLayout(&h, v11 ? &sub : nullptr, &layout);
+  DQLOG_RECORD r;
+  for (size_t at = (size_t)layout.s32FirstRecord; at + (size_t)layout.s32RecordSize <= size; at += (size_t)layout.s32RecordSize)
+    U_DQFORMAT_vGetRecord(data + at, &layout, &r);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  s_walk(data, size);
+  s_writeFile("index.dqi", data, size);
+  if (U_DATAFILEMNG_bLoadIndex()) {
+    if (DataFileMng_Index.s32IndexSize < 0 || DataFileMng_Index.s32IndexSize > DQINDEX_ENTRIES_MAX) abort();
+    U_DATAFILEMNG_s32GetHash2TableIndex(0x3030303030303030ull);
+  }
+  s_writeFile("21030500.dqu", data, size);
+  U_DATAFILEMNG_bLoadBBoxFromFile("21030500.dqu", 0);
+  return 0;
+}
