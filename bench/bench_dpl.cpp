@@ -1,6 +1,9 @@
 // Live depth mapping: the sounding store's files. One sounding appended with its sync, a full
 // active log of 36,000 soundings turned into a dated log, the index built over 5,000 dated
-// logs. Goals: the append under 5 ms, the transfer under 200 ms, the index under 2 s. The
+// logs, a load of 432,000 own soundings from 20 dated logs in reading calls of 80 ms, a delete
+// in a 26 m circle over 50 dated logs that hold no sounding there. Goals: the append under
+// 5 ms, the transfer under 200 ms, the index under 2 s, the load under 1.5 s of reading calls
+// with each call within its budget plus one log (worst_call_ms), the delete under 50 ms. The
 // files go to a private host root in /var/tmp (the PC's own disk, not the unit's flash).
 #include <benchmark/benchmark.h>
 
@@ -9,7 +12,12 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <math.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 #include <string>
 
 #include "empty_database.h"
@@ -119,6 +127,83 @@ void BM_BuildIndex5000(benchmark::State& state)
   state.counters["entries"] = DataFileMng_Index.s32IndexSize;
 }
 BENCHMARK(BM_BuildIndex5000)->Unit(benchmark::kMillisecond);
+
+// A dated log of soundings 1 m apart on a grid of `columns` from a south-west corner.
+void WriteGridLog(const std::string& path, int n, int columns, double lat0, double lon0)
+{
+  DQLOG_HEADER h = {};
+  h.u32vers = DQLOG_VERSION_11, h.u32Ts = 1614888000, h.u32Offset8 = 10, h.u32HasBB = 1;
+  U_DQFORMAT_vEmptyBox(&h);
+  const double dLat = 1.0 / 111177.4733520388, dLon = dLat / cos(lat0 * M_PI / 180.0);
+  std::vector<U8> bytes(64 + 32 * (size_t)n);
+  for (int i = 0; i < n; i++) {
+    const DQLOG_RECORD r = {lat0 + (i / columns) * dLat, lon0 + (i % columns) * dLon, 8.0f, (U32)i, 5.0f, -1.0f};
+    U_DQFORMAT_vPutRecord(bytes.data() + 64 + 32 * i, &r);
+    U_DQFORMAT_vExtendBox(&h, r.dLat, r.dLong);
+  }
+  h.s32Data = n;
+  h.u32csum = U_DQFORMAT_u32CheckValue(h.u32Ts, h.dBBLatMax, h.dBBLatMin, h.dBBLongMax, h.dBBLongMin);
+  U_DQFORMAT_vPutHeader(bytes.data(), &h);
+  const DQLOG_SUBHEADER sub = {0, 0, 0, 7, 1.0f};
+  U_DQFORMAT_vPutSubHeader(bytes.data() + 56, &sub);
+  FILE* f = fopen(path.c_str(), "wb");
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+}
+
+void BM_Load432000From20Logs(benchmark::State& state)
+{
+  Unit();
+  Clear();
+  U_DATAFILEMNG_vInit();
+  const double lat = 57.8, lon = 11.6, dLat = 1.0 / 111177.4733520388;
+  char name[32];
+  for (int k = 0; k < 20; k++) {  // 20 overlapping bands of 150 m x 144 m inside the load box
+    snprintf(name, sizeof name, "/210305%02X.dqu", k);
+    WriteGridLog(Internal() + name, 21600, 150, lat - 530 * dLat + k * 47 * dLat, lon - 40 * dLat);
+  }
+  double worst = 0;
+  int calls = 0;
+  for (auto _ : state) {
+    U_DATAFILEMNG_bLoadAddData_Setup(lat, lon);
+    bool done = false;
+    while (!done) {
+      const auto t0 = std::chrono::steady_clock::now();
+      done = U_DATAFILEMNG_bLoadAddData_GetFiles(80);
+      worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+      calls++;
+    }
+    U_DATAFILEMNG_bLoadAddData_Finalize();
+  }
+  state.counters["loaded"] = DataFileMng.s32AddIndex;
+  state.counters["worst_call_ms"] = worst;
+  state.counters["calls"] = benchmark::Counter(calls, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Load432000From20Logs)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteOver50IndexedLogs(benchmark::State& state)
+{
+  Unit();
+  Clear();
+  U_DATAFILEMNG_vInit();
+  const double lat = 57.8, lon = 11.6, dLat = 1.0 / 111177.4733520388;
+  char name[32];
+  for (int k = 0; k < 50; k++) {  // around the circle, none within 100 m of it
+    snprintf(name, sizeof name, "/210305%02X.dqu", k);
+    WriteGridLog(Internal() + name, 2000, 50, lat + (k % 2 ? 100 : -140) * dLat, lon + (k - 25) * 10 * dLat);
+  }
+  U_DATAFILEMNG_vManageIndex();
+  for (auto _ : state) {
+    state.PauseTiming();
+    DataFileMng.s32AddIndex = DataFileMng.s32AddDataPointsFromFileBeforeSD = 1;  // one loaded sounding there
+    DataFileMng.s32AddDataPointsFromSocial = 0;
+    DataFileMng.dAddLat[0] = lat, DataFileMng.dAddLong[0] = lon;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(U_DATAFILEMNG_s32DeleteData(lat, lon, 52.0));
+  }
+  state.counters["indexed"] = DataFileMng_Index.s32IndexSize;
+}
+BENCHMARK(BM_DeleteOver50IndexedLogs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

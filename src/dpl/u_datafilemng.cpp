@@ -23,12 +23,30 @@ DataFileMng_Struct DataFileMng;
 DataFileMng_IndexStruct DataFileMng_Index;
 
 // No file is open before the first start (the arrays stay in the zero-filled section).
-[[maybe_unused]] static const bool s_bHandlesNone = (DataFileMng.fpActiveLogFile = -1, DataFileMng.fpLoadLogFile = -1, true);
+[[maybe_unused]] static const bool s_bHandlesNone =
+    (DataFileMng.fpActiveLogFile = -1, DataFileMng.fpLoadLogFile = -1, true);
 
 static S32 s_s32CurrentDeviceNum = -1;
 static S32 s_s32NextSequence;
 static DATAFILEMNG_NAV_CALLS s_navCalls;
 static U8 s_au8Copy[COPY_CHUNK];
+
+static const DATAFILEMNG_SOURCES s_realSources = {
+    .pfnCoastrimSLAviable = U_SHORELINEEXTRACTOR_bCoastrimSLAviable,
+    .pfnPrepareSLTiling = U_SHORELINEEXTRACTOR_bPrepareSLTiling,
+    .pfnGetSL = U_SHORELINEEXTRACTOR_s32GetSL,
+    .pfnHasDQSocialData = U_SOCIALDATAMNG_bHasDQSocialData,
+    .pfnEnumerateTiles = U_SOCIALDATAMNG_s32EnumerateTiles,
+    .pfnLoadNextTileFile = U_SOCIALDATAMNG_bLoadNextTileFile,
+};
+static const DATAFILEMNG_SOURCES* s_pSources = &s_realSources;
+
+void U_DATAFILEMNG_vSetSourcesForTest(const DATAFILEMNG_SOURCES* pSources)
+{
+  s_pSources = pSources ? pSources : &s_realSources;
+}
+
+const DATAFILEMNG_SOURCES* U_DATAFILEMNG_pSources(void) { return s_pSources; }
 
 void U_DATAFILEMNG_vSetNavCalls(const DATAFILEMNG_NAV_CALLS* pCalls)
 {
@@ -117,6 +135,8 @@ void U_DATAFILEMNG_vSetActiveLogPath(S32 s32DeviceNum)
   char dir[DQLOG_PATH_SIZE + 32];
   if (bSim) {
     snprintf(dir, sizeof dir, "%s/", s_acSimulationDir);
+    // a load in simulation walks it (it holds nothing)
+    if (FS_GetFileAttributes(s_acSimulationDir) == FS_ATTR_MISSING) U_DFMIO_bMakeDir(s_acSimulationDir);
   } else if (s32DeviceNum >= 0) {
     snprintf(dir, sizeof dir, "/mnt/mmc%d/dqdata/", (int)s32DeviceNum);
     s_selectCard(s32DeviceNum);
@@ -259,7 +279,8 @@ BOOLEAN U_DATAFILEMNG_bAddPointToActiveLog(double dLat, double dLong, float fDpt
   const U32 now = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
   const S32 i = DataFileMng.s32ActiveLogIndex;
   if (U_DATAFILEMNG_bGetSimulationMode()) {
-    if (i < 2 * DataFileMng.s32SimLogMax && i < DATAFILEMNG_ACTIVE_MAX) s_store(i, dLat, dLong, fDpt, fHardness, fWeed, now);
+    if (i < 2 * DataFileMng.s32SimLogMax && i < DATAFILEMNG_ACTIVE_MAX)
+      s_store(i, dLat, dLong, fDpt, fHardness, fWeed, now);
     return TRUE;
   }
   if (i > DATAFILEMNG_ACTIVE_MAX - 1) {
@@ -281,7 +302,8 @@ static BOOLEAN s_readActiveHeader(int fd, DQLOG_HEADER* pHeader, S32* ps32Record
 {
   U8* head = DataFileMng.u8HeaderBuffer8;
   U8* sub = DataFileMng.u8SubHeaderBuffer8_V1;
-  if (!U_DFMIO_bReadAt(fd, 0, head, DQLOG_HEADER_SIZE) || U_DFMIO_nRead(fd, sub, DQLOG_SUBHEADER_SIZE) != DQLOG_SUBHEADER_SIZE)
+  if (!U_DFMIO_bReadAt(fd, 0, head, DQLOG_HEADER_SIZE) ||
+      U_DFMIO_nRead(fd, sub, DQLOG_SUBHEADER_SIZE) != DQLOG_SUBHEADER_SIZE)
     return FALSE;
   U_DQFORMAT_vGetHeader(head, pHeader);
   const long size = U_DFMIO_lSize(fd);

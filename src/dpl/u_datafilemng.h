@@ -99,6 +99,21 @@ typedef struct tag_DATAFILEMNG_NAV_CALLS {
 } DATAFILEMNG_NAV_CALLS;
 void U_DATAFILEMNG_vSetNavCalls(const DATAFILEMNG_NAV_CALLS* pCalls);
 
+// The shoreline and shared-data services a load and a data-directory choice use: the chart's
+// shoreline facade and the shared-data manager, unless a test installs others.
+typedef struct tag_DATAFILEMNG_SOURCES {
+  BOOLEAN (*pfnCoastrimSLAviable)(void);
+  BOOLEAN (*pfnPrepareSLTiling)(double dLatMin, double dLatMax, double dLongMin, double dLongMax);
+  S32 (*pfnGetSL)(double* pdAddLat, double* pdAddLong, float* pfAddDpt, float* pfAddBT, S32 s32AddIndex,
+                  S32 s32AddBufferSize);
+  BOOLEAN (*pfnHasDQSocialData)(void);
+  S32 (*pfnEnumerateTiles)(double dLatMin, double dLatMax, double dLongMin, double dLongMax);
+  BOOLEAN (*pfnLoadNextTileFile)(double* pdAddLat, double* pdAddLong, float* pfAddDpt, float* pfAddBT,
+                                 S32* ps32AddIndex, S32 s32AddBufferSize, BOOLEAN bGetSL);
+} DATAFILEMNG_SOURCES;
+// Tests only: the services to use instead (null: the real ones).
+void U_DATAFILEMNG_vSetSourcesForTest(const DATAFILEMNG_SOURCES* pSources);
+
 // Store, active log and dated logs.
 void U_DATAFILEMNG_vInit(void);
 void U_DATAFILEMNG_vExit(void);
@@ -138,6 +153,27 @@ void U_DATAFILEMNG_vSetSimulationPosition(double dLat, double dLong);
 void U_DATAFILEMNG_vGetSimulationPosition(double* pdLat, double* pdLong);
 void U_DATAFILEMNG_vInitSimulation(void);
 BOOLEAN U_DATAFILEMNG_bGetNextSimulationData(double* pdLat, double* pdLong, float* fDepth);
+
+// Loading stored soundings around a centre: set-up, reading calls that each stop after a budget
+// in ms and go on where they stopped (TRUE once all is read), closing (TRUE when anything was
+// loaded). Another task may set bLoaderCancelFlag at any time.
+BOOLEAN U_DATAFILEMNG_bLoadAddData_Setup(double dSetLat, double dSetLong);
+BOOLEAN U_DATAFILEMNG_bLoadAddData_GetFiles(U32 u32TimeOut);
+BOOLEAN U_DATAFILEMNG_bLoadAddData_Finalize(void);
+// Reads one dated log of the data directory into the loaded arrays; TRUE when it was read.
+BOOLEAN U_DATAFILEMNG_bLoadAddDataFromFile(const char* cPath);
+// The own logs around a centre in one call: no index, no shared data, no shoreline.
+BOOLEAN U_DATAFILEMNG_bLoadAddData(double dSetLat, double dSetLong);
+
+// Deleting soundings inside a circle (diameter in metres, radius at most 26 m) from the active
+// log, the loaded own soundings and the dated logs; the number removed from memory.
+S32 U_DATAFILEMNG_s32DeleteData(double dLat, double dLong, double dDiameter);
+void U_DATAFILEMNG_vSetCursor(double dLat, double dLong, double dDiameter);
+BOOLEAN U_DATAFILEMNG_bIsWithinCursor(double dLat, double dLong);
+S32 U_DATAFILEMNG_s32DeleteDataFromActiveLog(double dLat, double dLong, double dDiameter);
+S32 U_DATAFILEMNG_s32DeleteDataFromAddData(double dLat, double dLong, double dDiameter);
+// Rewrites one dated log without its records inside the circle; the number removed.
+S32 U_DATAFILEMNG_s32DeleteDataFromFile(const char* cPath);
 
 // Index of the dated logs.
 void U_DATAFILEMNG_vManageIndex(void);

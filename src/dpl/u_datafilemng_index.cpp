@@ -47,7 +47,8 @@ BOOLEAN U_DATAFILEMNG_bLoadBBoxFromFile(const char* strPath, S32 s32SetIndex)
   DataFileMng.fpLoadLogFile = U_DFMIO_iOpenRead(DataFileMng.cLoadLogPath);
   if (DataFileMng.fpLoadLogFile < 0) return FALSE;
   DQLOG_HEADER h;
-  BOOLEAN ok = U_DFMIO_nRead(DataFileMng.fpLoadLogFile, DataFileMng.u8HeaderBuffer8, DQLOG_HEADER_SIZE) == DQLOG_HEADER_SIZE;
+  BOOLEAN ok =
+      U_DFMIO_nRead(DataFileMng.fpLoadLogFile, DataFileMng.u8HeaderBuffer8, DQLOG_HEADER_SIZE) == DQLOG_HEADER_SIZE;
   if (ok) U_DQFORMAT_vGetHeader(DataFileMng.u8HeaderBuffer8, &h);
   ok = ok && U_DQFORMAT_bHeaderValid(&h);
   if (ok && h.u32vers == DQLOG_VERSION_11)
@@ -79,7 +80,8 @@ BOOLEAN U_DATAFILEMNG_bLoadIndex(void)
     fault = "Error loading index size";
   else if (U_DFMIO_nRead(fd, boxes, (size_t)n * DQINDEX_BOX_SIZE) != (size_t)n * DQINDEX_BOX_SIZE)
     fault = "Error loading index - BB";
-  else if (U_DFMIO_nRead(fd, boxes + n * DQINDEX_BOX_SIZE, (size_t)n * DQINDEX_HASH_SIZE) != (size_t)n * DQINDEX_HASH_SIZE)
+  else if (U_DFMIO_nRead(fd, boxes + n * DQINDEX_BOX_SIZE, (size_t)n * DQINDEX_HASH_SIZE) !=
+           (size_t)n * DQINDEX_HASH_SIZE)
     fault = "Error loading index - H";
   U_DFMIO_vClose(&fd);
   if (fault) {

@@ -41,3 +41,4 @@ BOOLEAN U_DFMIO_bMakeDir(const char* pcPath);
 BOOLEAN U_DFMIO_bNewName(char* pcOut, const char* pcPath);
 // Removes the new files a power cut left in a directory.
 void U_DFMIO_vRemoveNewFiles(const char* pcDir);
+

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,10 @@ inline float GetF(const Bytes& b, size_t at)
   return f;
 }
 
+// A place for the loads and deletions of the tests, and a metre in degrees of latitude there.
+constexpr double kLat = 57.8, kLon = 11.6;
+constexpr double kDegPerM = 1.0 / 111177.4733520388;
+
 struct Sounding {
   double lat, lon;
   float dpt, hard = -1.0f, weed = -1.0f;
@@ -163,7 +168,7 @@ struct LogSpec {
   uint32_t hasBB = 1;
   unsigned mask = 7;
   bool badCheck = false;
-  int countOverride = -1;
+  std::optional<int32_t> count = {};  // the header's count, when not the number of soundings
 };
 
 inline Bytes Log(const std::vector<Sounding>& soundings, const LogSpec& spec = {})
@@ -181,7 +186,7 @@ inline Bytes Log(const std::vector<Sounding>& soundings, const LogSpec& spec = {
   PutD(b, 16, latMax), PutD(b, 24, latMin), PutD(b, 32, lonMax), PutD(b, 40, lonMin);
   uint32_t check = U_DQFORMAT_u32CheckValue(spec.ts, latMax, latMin, lonMax, lonMin);
   Put32(b, 48, spec.badCheck ? check + 1 : check);
-  Put32(b, 52, spec.countOverride >= 0 ? (uint32_t)spec.countOverride : (uint32_t)soundings.size());
+  Put32(b, 52, spec.count ? (uint32_t)*spec.count : (uint32_t)soundings.size());
   if (spec.version == 11) {
     b.resize(64, 0);
     b[59] = (unsigned char)spec.mask;
@@ -211,7 +216,8 @@ inline std::vector<Sounding> Records(const Bytes& b)
 {
   std::vector<Sounding> out;
   for (size_t at = 64; at + 32 <= b.size(); at += 32)
-    out.push_back({GetD(b, at), GetD(b, at + 8), GetF(b, at + 16), GetF(b, at + 24), GetF(b, at + 28), Get32(b, at + 20)});
+    out.push_back(
+        {GetD(b, at), GetD(b, at + 8), GetF(b, at + 16), GetF(b, at + 24), GetF(b, at + 28), Get32(b, at + 20)});
   return out;
 }
 
@@ -222,7 +228,8 @@ inline void InsertCard(int slot, bool protect = false)
 {
   const std::string host = slot == 0 ? "mmc0" : "mmc2", block = slot == 0 ? "mmcblk0" : "mmcblk2";
   const std::string entry = Root() + "/sys/class/mmc_host/" + host + "/" + host + ":0001";
-  Shell("mkdir -p " + entry + "/block/" + block + " " + CardDir(slot) + " " + Root() + "/mnt/mmc0 " + Root() + "/mnt/mmc1");
+  Shell("mkdir -p " + entry + "/block/" + block + " " + CardDir(slot) + " " + Root() + "/mnt/mmc0 " + Root() +
+        "/mnt/mmc1");
   WriteBytes(entry + "/cid", Bytes{'0', '1', '\n'});
   WriteBytes(entry + "/type", Bytes{'S', 'D', '\n'});
   if (protect) WriteBytes(CardDir(slot) + "/.write-protect", {});
@@ -257,6 +264,69 @@ std::string Logged(F&& f)
   return testing::internal::GetCapturedStdout();
 }
 
+// ---- Shoreline and shared data handed out by the test ----
+
+struct Point {
+  double lat, lon;
+  float dpt, bt;
+};
+
+struct Sources {
+  bool coastrim = false, social = false;
+  std::vector<std::vector<Point>> tiles;  // shared tiles: depths, and shoreline points below 0.1 m
+  std::vector<Point> shoreline;          // the card's shoreline points
+  size_t nextTile = 0;
+  int enumerations = 0, prepares = 0, sharedShorelineWalks = 0;
+  double box[4] = {};
+};
+
+inline Sources& Fake()
+{
+  static Sources s;
+  return s;
+}
+
+inline const DATAFILEMNG_SOURCES* FakeSources()
+{
+  static const DATAFILEMNG_SOURCES calls = {
+      .pfnCoastrimSLAviable = []() -> BOOLEAN { return Fake().coastrim; },
+      .pfnPrepareSLTiling = [](double a, double b, double c, double d) -> BOOLEAN {
+        Fake().prepares++;
+        Fake().box[0] = a, Fake().box[1] = b, Fake().box[2] = c, Fake().box[3] = d;
+        return Fake().coastrim && !Fake().shoreline.empty();
+      },
+      .pfnGetSL = [](double* lat, double* lon, float* dpt, float* bt, S32 index, S32 size) -> S32 {
+        S32 n = 0;
+        for (const Point& p : Fake().shoreline) {
+          if (index + n >= size) break;
+          lat[index + n] = p.lat, lon[index + n] = p.lon, dpt[index + n] = p.dpt, bt[index + n] = p.bt;
+          n++;
+        }
+        return n;
+      },
+      .pfnHasDQSocialData = []() -> BOOLEAN { return Fake().social; },
+      .pfnEnumerateTiles = [](double, double, double, double) -> S32 {
+        Fake().nextTile = 0;
+        Fake().enumerations++;
+        return (S32)Fake().tiles.size();
+      },
+      .pfnLoadNextTileFile = [](double* lat, double* lon, float* dpt, float* bt, S32* index, S32 size,
+                                BOOLEAN bGetSL) -> BOOLEAN {
+        Sources& f = Fake();
+        if (f.nextTile >= f.tiles.size()) return FALSE;
+        if (bGetSL && f.nextTile == 0) f.sharedShorelineWalks++;
+        for (const Point& p : f.tiles[f.nextTile]) {
+          if ((p.dpt < 0.1f) != (bGetSL != 0) || *index >= size) continue;
+          lat[*index] = p.lat, lon[*index] = p.lon, dpt[*index] = p.dpt, bt[*index] = p.bt;
+          (*index)++;
+          if (bGetSL) SocialDataMng.nSLcnt++;
+        }
+        return ++f.nextTile < f.tiles.size();
+      },
+  };
+  return &calls;
+}
+
 class Store : public ::testing::Test {
  protected:
   void SetUp() override
@@ -267,12 +337,17 @@ class Store : public ::testing::Test {
     Shell("rm -rf " + Internal() + " " + Root() + "/usr/korvel/dq_sim");
     H_SAFEFILE_lCutPowerAfterForTest(-1);
     U_DATAFILEMNG_vSetSimulationMode(FALSE);
+    Fake() = Sources{};
+    U_DATAFILEMNG_vSetSourcesForTest(FakeSources());
     U_DATAFILEMNG_vInit();
   }
   void TearDown() override
   {
     H_SAFEFILE_lCutPowerAfterForTest(-1);
+    if (Exists(CardDir(0))) RemoveCard(0);  // also after a test that stopped half-way
+    U_DATAFILEMNG_vSetSimulationMode(FALSE);
     U_DATAFILEMNG_vInit();  // closes what a test left open
+    U_DATAFILEMNG_vSetSourcesForTest(nullptr);
   }
 };
 

@@ -100,7 +100,7 @@ TEST_F(ActiveLog, DatedNameIsTheLocalDateOfTheStart)
     setenv("TZ", c.zone, 1);
     tzset();
     Shell("rm -rf " + Internal() + " && mkdir -p " + Internal());
-    WriteBytes(Internal() + kActive, Log(Track(3), {.ts = c.ts, .hasBB = 0, .countOverride = 0}));
+    WriteBytes(Internal() + kActive, Log(Track(3), {.ts = c.ts, .hasBB = 0, .count = 0}));
     EXPECT_TRUE(U_DATAFILEMNG_bCheckTransferLog()) << c.zone;
     EXPECT_EQ(std::vector<std::string>{c.name}, Dated(Internal())) << c.zone;
   }
@@ -304,7 +304,7 @@ TEST_F(Cards, ActiveLogOnTheCardIsTransferred)
 {
   InsertCard(0);
   Shell("mkdir -p " + CardData(0));
-  WriteBytes(CardData(0) + kActive, Log(Track(5), {.hasBB = 0, .countOverride = 0}));
+  WriteBytes(CardData(0) + kActive, Log(Track(5), {.hasBB = 0, .count = 0}));
   Select(0);
   EXPECT_FALSE(Exists(CardData(0) + kActive));
   EXPECT_EQ(std::vector<std::string>{DateText(1614888000) + "00.dqu"}, Dated(CardData(0)));

@@ -72,7 +72,7 @@ class PowerCut : public Store {
 TEST_F(PowerCut, Transfer)
 {
   const std::vector<Sounding> t = Track(10, 57.0);
-  const Bytes active = Log(t, {.hasBB = 0, .countOverride = 0});
+  const Bytes active = Log(t, {.hasBB = 0, .count = 0});
   Fresh();
   WriteBytes(Internal() + "/actvelog.dqu", active);
   const long total = Cost([] { U_DATAFILEMNG_bCheckTransferLog(); });

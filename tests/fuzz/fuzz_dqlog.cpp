@@ -1,6 +1,7 @@
 // libFuzzer target of the sounding logs and their index as a card may carry them: the input is
-// checked as a log header (and its records walked), read as the index file, and read as a
-// dated log's box; every reader must refuse or accept it without reading or writing astray.
+// checked as a log header (and its records walked), read as the index file, read as a dated
+// log's box, loaded as a dated log (into arrays empty or nearly full) and edited by a deletion;
+// every reader must refuse or accept it without reading or writing astray.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -41,7 +42,8 @@ static void s_walk(const uint8_t* data, size_t size)
   DQLOG_LAYOUT layout;
   U_DQFORMAT_vLayout(&h, v11 ? &sub : nullptr, &layout);
   DQLOG_RECORD r;
-  for (size_t at = (size_t)layout.s32FirstRecord; at + (size_t)layout.s32RecordSize <= size; at += (size_t)layout.s32RecordSize)
+  for (size_t at = (size_t)layout.s32FirstRecord; at + (size_t)layout.s32RecordSize <= size;
+       at += (size_t)layout.s32RecordSize)
     U_DQFORMAT_vGetRecord(data + at, &layout, &r);
 }
 
@@ -55,5 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   }
   s_writeFile("21030500.dqu", data, size);
   U_DATAFILEMNG_bLoadBBoxFromFile("21030500.dqu", 0);
+  // a box around the seeds' soundings, over which the loader and the deletion work
+  DataFileMng.dLoadLatMin = 57.79, DataFileMng.dLoadLatMax = 57.81;
+  DataFileMng.dLoadLongMin = 11.59, DataFileMng.dLoadLongMax = 11.61;
+  DataFileMng.s32AddIndex = size > 0 && (data[size - 1] & 1) ? DATAFILEMNG_ADD_MAX - 10 : 0;
+  DataFileMng.s32AddDataSize = 0;
+  U_DATAFILEMNG_bLoadAddDataFromFile("21030500.dqu");
+  if (DataFileMng.s32AddIndex < 0 || DataFileMng.s32AddIndex > DATAFILEMNG_ADD_MAX) abort();
+  U_DATAFILEMNG_vSetCursor(57.8, 11.6, 52.0);
+  U_DATAFILEMNG_s32DeleteDataFromFile("21030500.dqu");
   return 0;
 }
