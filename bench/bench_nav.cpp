@@ -30,7 +30,7 @@
 #include "gsocket.h"
 #include "h_memory.h"
 #include "hp_udp.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "t_nav_ais_draw.h"
 #include "t_nav_corvio_circle.h"
 #include "t_nav_corvio_ftc.h"
@@ -180,7 +180,7 @@ void BM_AisTargets(benchmark::State& state)
     ais_DeviceInfo& d = targets[i];
     d = ais_DeviceInfo{};
     const POINT p{centre.x - 700 + (S32)((i * 7919) % 1400), centre.y - 400 + (S32)((i * 104729) % 800)};
-    nv_MeterToDegr(p, &d.aisInfo.Latitude, &d.aisInfo.Longitude);
+    MMToDegrees(p, &d.aisInfo.Latitude, &d.aisInfo.Longitude);
     d.aisInfo.MMSI = 366000000 + i, d.aisInfo.ShipType = (UCHAR)(20 + i % 70);
     d.aisInfo.Cog = (i * 37) % 360, d.aisInfo.Sog = 2 + i % 20, d.aisInfo.TCPA = (double)(i % 7);
     d.aisInfo.validityFlag[COG_FLAG_INDEX] = TRUE;

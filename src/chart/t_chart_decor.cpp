@@ -8,7 +8,7 @@
 #include "h_database.h"
 #include "l_mutex.h"
 #include "l_sema.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_chart_int.h"
 #include "t_chart_load.h"
 #include "t_chart_photos.h"
@@ -142,8 +142,9 @@ BOOLEAN T_CHART_bRenderLatLonPair(NAV_VIEW_INFO* pNVI, double dLatitude, double 
 {
   double lat = 0, lon = 0;
   Datum_2_WGS84(Datum, dLatitude, dLongitude, &lat, &lon);
-  POINT mm;
-  if (nv_DegrToMeter(lat, lon, &mm) != 0) return FALSE;
+  POINT mm{};
+  const POSITION pos{lat, lon};
+  if (!gp_Accepted(nv_DegrToMeter(&pos, &mm))) return FALSE;
   const S32 y = (S32)((S64)mm.y - pNVI->ptOffsetCenterMM.y);
   const S32 x = s_wrapX((S64)mm.x - pNVI->ptOffsetCenterMM.x);
   BOOLEAN bDrawn = FALSE;
@@ -170,8 +171,9 @@ void T_CHART_vRenderLatLonLines(NAV_VIEW_INFO* pNVI, BOOLEAN bHasCartography)
     return;
   const S32 w = pNVI->nWindowWidth > pNVI->nWindowHeight ? pNVI->nWindowWidth : pNVI->nWindowHeight;
   const S32 limit = s_limit(pNVI, (S64)w << 20);
-  double lat = 0, lon = 0;
-  if (nv_MeterToDegr(pNVI->ptOffsetCenterMM, &lat, &lon) != 0) return;
+  POSITION centre{};
+  if (!gp_Accepted(nv_MeterToDegr(&pNVI->ptOffsetCenterMM, &centre))) return;
+  double lat = centre.lat, lon = centre.lon;
   const double s = T_CHART_dLatLonSpacing(pNVI->nChartScale, bHasCartography);
   U32 u32Datum = 0;
   DATUM_PLANE dp = (DATUM_PLANE)0;

@@ -11,7 +11,7 @@
 #include "g_line.h"
 #include "h_database.h"
 #include "h_memory.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_chart_decor.h"
 #include "t_chart_highway.h"
 #include "t_chart_render.h"
@@ -147,8 +147,9 @@ void T_CHART_vRenderPerspectiveLatLonLines(NAV_VIEW_INFO* v)
   if (v->bSummitRender && !s_p3D) return;
   const S32 scale = v->nChartScale < 8 ? 8 : v->nChartScale > 25 ? 25 : v->nChartScale;
   const double d = T_CHART_dLatLonSpacing(scale, FALSE) / (v->bSummitRender ? 2 : 1);
-  double lat = 0, lon = 0;
-  if (nv_MeterToDegr(v->ptCenterMM, &lat, &lon) != 0) return;
+  POSITION centre{};
+  if (!gp_Accepted(nv_MeterToDegr(&v->ptCenterMM, &centre))) return;
+  double lat = centre.lat, lon = centre.lon;
   U32 datum = 0;
   BOOLEAN ok = FALSE;
   if (!H_DATABASE_bFetchU32(FCC("SDTM"), &datum, &ok, nullptr) || !ok) datum = 0;
@@ -159,7 +160,8 @@ void T_CHART_vRenderPerspectiveLatLonLines(NAV_VIEW_INFO* v)
     double wl = lat, wo = lon;
     Datum_2_WGS84((DATUM_PLANE)datum, lat, lon, &wl, &wo);
     POINT p{};
-    if (nv_DegrToMeter(wl, wo, &p) != 0) continue;
+    const POSITION at{wl, wo};
+    if (!gp_Accepted(nv_DegrToMeter(&at, &p))) continue;
     s_gridLines(v, p.y - v->ptCenterMM.y, s_wrapX((S64)p.x - v->ptCenterMM.x), lat, lon);
   }
 }

@@ -12,7 +12,7 @@
 #include "h_memory.h"
 #include "l_mbox.h"
 #include "l_sema.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_chart_geometry.h"
 #include "t_chart_int.h"
 #include "t_chart_key.h"
@@ -492,8 +492,9 @@ static void s_liveMapCentre(FRAME* f)
   TICKS since = s_liveMapTime;
   if (L_TIMER_GetElapsed(&since) >= LIVE_MAP_EVERY_MS) {
     s_liveMapTime = since;
-    double lat = 0, lon = 0;
-    nv_MeterToDegr(f->nvi.ptOffsetCenterMM, &lat, &lon);
+    POSITION centre{};
+    nv_MeterToDegr(&f->nvi.ptOffsetCenterMM, &centre);
+    const double lat = centre.lat, lon = centre.lon;
     if (fabs(lat - s_dLiveLat) > 0.001 || fabs(lon - s_dLiveLon) > 0.001) {
       U_LIVEMAPPER_vUpdateChartCenterPosition(lat, lon);
       s_dLiveLat = lat, s_dLiveLon = lon;

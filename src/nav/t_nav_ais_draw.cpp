@@ -9,7 +9,7 @@
 #include "g_rotate.h"
 #include "h_tick.h"
 #include "l_mutex.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nav_ais_icons.h"
 #include "t_nav_draw_int.h"
 #include "t_nmea_ais.h"
@@ -81,7 +81,8 @@ BOOLEAN T_NAV_bAisChartPosition(const ais_DeviceInfo* p, POINT* pMM)
 {
   const double lat = p->aisInfo.Latitude, lon = p->aisInfo.Longitude;
   if (!std::isfinite(lat) || !std::isfinite(lon) || fabs(lat) > 90 || fabs(lon) > 180) return FALSE;
-  return nv_DegrToMeter(lat, lon, pMM) == 0;
+  const POSITION pos{lat, lon};
+  return gp_Accepted(nv_DegrToMeter(&pos, pMM));
 }
 
 static BOOLEAN s_position(const AIS_PANE* a, const ais_DeviceInfo* p, POINT* pPixel)

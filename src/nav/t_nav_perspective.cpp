@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include "g_iconart.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nav_chart_nbr.h"
 #include "t_nav_draw_int.h"
 #include "t_nav_overlay_nbr.h"
@@ -331,7 +331,8 @@ void T_NAV_vRenderPerspectiveSkipedLeg(ROUTE* pRoute, NAV_VIEW_INFO* pNVI)
 static POINT s_tilePixel(NAV_VIEW_INFO* v, double lat, double lon)
 {
   POINT mm{};
-  nv_DegrToMeter(lat, lon, &mm);
+  const POSITION pos{lat, lon};
+  nv_DegrToMeter(&pos, &mm);
   POINT p = NAV_ptRelative(v, mm);
   U_NAV_vConvertMMToPixel(&p, &v->RotContext, &v->CenterOffset, v->nPixelsPerMMM);
   return p;
@@ -362,10 +363,10 @@ void T_NAV_vRenderSocialFrames(NAV_VIEW_INFO* pNVI, BOOLEAN bLeftPane)
   const S64 S = (side << 20) / pNVI->nPixelsPerMMM / 2;
   const POINT ul{NAV_s32WrapX(pNVI->ptCenterMM.x - S), (S32)(pNVI->ptCenterMM.y + S)};
   const POINT lr{NAV_s32WrapX(pNVI->ptCenterMM.x + S), (S32)(pNVI->ptCenterMM.y - S)};
-  double latMax = 0, lonMin = 0, latMin = 0, lonMax = 0;
-  nv_MeterToDegr(ul, &latMax, &lonMin);
-  nv_MeterToDegr(lr, &latMin, &lonMax);
-  if (U_SOCIALDATAMNG_s32EnumerateChartTiles(latMin, latMax, lonMin, lonMax) <= 0) return;
+  POSITION upperLeft{}, lowerRight{};
+  nv_MeterToDegr(&ul, &upperLeft);
+  nv_MeterToDegr(&lr, &lowerRight);
+  if (U_SOCIALDATAMNG_s32EnumerateChartTiles(lowerRight.lat, upperLeft.lat, upperLeft.lon, lowerRight.lon) <= 0) return;
   GR_CONTEXT* gc = &pNVI->GrContext;
   NAV_DRAW_vPenStyle(gc, 0, 1);
   gr_SetColor(gc, VENDOR_TILE);

@@ -7,7 +7,7 @@
 #include "g_circle.h"
 #include "g_line.h"
 #include "g_rotate.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nav_chart_nbr.h"
 #include "t_nav_draw_int.h"
 #include "t_nav_icons.h"
@@ -273,10 +273,8 @@ static void s_markTexts(BOAT* b, POINT A, POINT B, const char* timeText, const c
 
 static POINT s_markPixel(BOAT* b, double dRangeNm)
 {
-  double lat = 0, lon = 0;
   POINT p = b->nvi->ptBoatMM;
-  nv_MeterToDegr(p, &lat, &lon);
-  nv_PolarToGeographic(lat, lon, dRangeNm, b->nvi->fBoatHeading, &p);
+  nv_PolarToGeographic(p, dRangeNm, b->nvi->fBoatHeading, &p);
   POINT rel = NAV_ptRelative(b->nvi, p);
   U_NAV_vConvertMMToPixel(&rel, &b->nvi->RotContext, &b->nvi->CenterOffset, b->nvi->nPixelsPerMMM);
   return rel;

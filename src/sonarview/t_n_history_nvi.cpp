@@ -3,7 +3,7 @@
 
 #include <math.h>
 
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
 #include "t_n_history_ppi.h"
@@ -41,7 +41,8 @@ float T_N_HISTORY_fCalcPixelsPerMM(void)
   else if (!okLat || !okLon) lat = lon = 0;
   const double range = SonarViewInfo.Window[PPI_WINDOW].fLowerDisplayedMetres;
   POINT p0 = {0, 0}, p1 = {0, 0};
-  if (nv_DegrToMeter(lat, lon, &p0) != 0 || nv_DegrToMeter(lat + range * NM_PER_METRE / 60.0, lon, &p1) != 0)
+  const POSITION here{lat, lon}, ahead{lat + range * NM_PER_METRE / 60.0, lon};
+  if (!gp_Accepted(nv_DegrToMeter(&here, &p0)) || !gp_Accepted(nv_DegrToMeter(&ahead, &p1)))
     return 0;
   if (p0.y == p1.y) return 0;
   const PPI_DISPLAY_DESCRIPTOR& d = s_PPIDisplayDescriptor;

@@ -11,7 +11,7 @@
 #include "chart_fixture.h"
 #include "g_color.h"
 #include "golden.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "t_chart_decor.h"
 #include "t_chart_load.h"
 #include "t_chart_photos.h"
@@ -110,7 +110,7 @@ TEST(ChartGridLines, ColourBySecondsMinutesAndDegrees)
 TEST_F(ChartDecor, TheGridIsDrawnFromScaleEightOn)
 {
   POINT c;
-  ASSERT_EQ(0, nv_DegrToMeter(45.5, 9.0, &c));
+  ASSERT_EQ(GP_SUCCESS, DegreesToMM(45.5, 9.0, &c));
   Pane(14, c);
   T_CHART_vRenderLatLonLines(&nvi, FALSE);
   EXPECT_GT(Count(17) + Count(18), W);  // lines every 15 seconds, some on whole minutes
@@ -178,7 +178,7 @@ TEST_F(ChartDecor, GoldenGridOutlinesAndPortSymbols)
     G_BUFFERS_pCreateBitmap(W, H, &bmp, (U32*)pixels.data());
   };
   POINT c;
-  ASSERT_EQ(0, nv_DegrToMeter(0.02, 0.86, &c));  // the map's right edge 4.3 km east of the centre
+  ASSERT_EQ(GP_SUCCESS, DegreesToMM(0.02, 0.86, &c));  // the map's right edge 4.3 km east of the centre
   for (U32 scmb : {2u, 1u}) {
     SetU32("SCMB", scmb);
     paint(17, c);

@@ -14,7 +14,7 @@
 #include "g_color.h"
 #include "golden.h"
 #include "l_sema.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "t_chart_highway.h"
 #include "t_chart_int.h"
 #include "t_chart_perspective.h"
@@ -380,7 +380,7 @@ TEST_F(Summit, GridLinesSpanTheHorizonInThePaletteColourAtHalfTheStep)
 {
   const double d = T_CHART_dLatLonSpacing(kScale, FALSE) / 2;
   POINT step{};
-  ASSERT_EQ(nv_DegrToMeter(d, d, &step), 0);
+  ASSERT_EQ(GP_SUCCESS, DegreesToMM(d, d, &step));
   const S32 horizon = 4 * kEye;
   for (S32 palette : {2, 1}) {
     SetS32("SPAL", palette);

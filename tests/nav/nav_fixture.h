@@ -15,7 +15,7 @@
 #include "h_memory.h"
 #include "hp_path.h"
 #include "lsvc_fixture.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "t_nav_calls.h"
 #include "t_nav_task.h"
 #include "t_startup.h"

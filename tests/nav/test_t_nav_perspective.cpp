@@ -120,7 +120,7 @@ TEST_F(Perspective, TileFramesOnlyWithSharedDataAtThreeTo800MetresAPixel)
   T_NAV_vHandleNewData(&m);
   double lat = 45.0005, lon = -80.0005;
   POINT tile{};
-  ASSERT_EQ(0, nv_DegrToMeter(lat, lon, &tile));
+  ASSERT_EQ(GP_SUCCESS, DegreesToMM(lat, lon, &tile));
   const struct {
     bool data;
     S32 level;

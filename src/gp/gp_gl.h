@@ -1,0 +1,190 @@
+// The vendor library's 16-bit raster graphics: a context over a caller-owned buffer of 32-bit
+// words holding two pixels each (an even column in the low half), with a palette or direct
+// colours, the four raster operations, a clip rectangle, a pen, line and fill patterns, a square
+// brush, bitmaps and bitmap fonts; point rotation; and an even-odd polygon filler.
+//
+// Coordinates: every gr_ call takes y counted up from the bottom of the drawing area; the pen,
+// the clip rectangle and every gf_ call count rows down from the top (row = height - 1 - y).
+// Nothing allocates or blocks; a context belongs to one task. The palette, pattern, bitmap and
+// font tables are process-wide, filled once at start-up and only read afterwards.
+#pragma once
+
+#include "gp_error.h"
+
+// Results of the raster library (GP_SUCCESS and these; callers take any of 0x10000000 or more
+// as no error).
+constexpr ERRORCODE GR_CLIPPED = 0x10000401;      // done, but something lay outside the clip rectangle
+constexpr ERRORCODE GR_XOR_BRUSH = 0x10000404;    // XOR selected while the brush is the tool (set anyway)
+constexpr ERRORCODE GR_BRUSH_XOR = 0x10000405;    // the brush selected while XOR is in force (set anyway)
+constexpr ERRORCODE GR_NOTHING_TO_DO = 0x10000407;  // polygon fill: empty size, no edges, nothing visible
+constexpr ERRORCODE GR_CANCELLED = 1024;          // polygon fill stopped by the caller's cancel query
+constexpr ERRORCODE GR_BAD_FONT = 1028;           // font slot outside 0 to 69, or no font there
+constexpr ERRORCODE GR_BAD_PEN_SIZE = 1049;       // pen size below 1
+constexpr ERRORCODE GR_BAD_DIRECTION = 1053;      // print direction outside 0 to 359, or rotated text measured
+constexpr ERRORCODE GR_EDGES_FULL = 1054;         // polygon edge table full
+
+enum { GR_MODE_REPLACE = 0, GR_MODE_AND = 8, GR_MODE_OR = 16, GR_MODE_XOR = 24 };
+enum { GR_PATTERN_TYPES = 50, GR_BITMAP_TYPES = 100, GR_FONT_SLOTS = 70 };
+// Line patterns of table 0 that have no bits of their own.
+enum { GR_CROSSED_LINE = 254, GR_UNDULATED_LINE = 255 };
+
+typedef UINT32 GL_COLOUR;  // a 16-bit pixel value; the library never interprets its bits
+typedef SINT* VSCREENPTR;  // a pixel buffer seen as 32-bit words
+
+typedef struct {
+  SINT px, py;
+} PIXELPOS;
+
+typedef struct {
+  SINT pw, ph;
+} PIXELDIM;
+
+typedef struct {
+  SINT rowsize, nrows;  // words per row, rows
+} SCREENDIM;
+
+typedef enum { STD_PEN = 0, BRUSH = 1 } DRAWING_TOOL;
+typedef enum { GC_VIRTUAL = 0, GC_PHYSICAL = 1 } GCSTATUS;
+
+typedef UCHAR BMAPTYPE;
+typedef UCHAR BMAPTABLENDX;
+typedef UCHAR PTTRNTYPE;
+typedef UCHAR PTTRNTABLENDX;
+typedef UCHAR ZOOMFACTOR;
+typedef UCHAR PRINTDIR;
+typedef SINT FONTINDEX;
+
+typedef struct font_tag FONT;
+
+typedef struct {
+  FONTINDEX Ftyp;
+  FONT* Fptr;
+  PRINTDIR fntdir;
+  ZOOMFACTOR zx, zy;
+  UCHAR dimension;
+  SINT dotflag;
+} FONTATTRIB;
+
+typedef struct {
+  BMAPTYPE type;
+  BMAPTABLENDX index;
+  const UCHAR* ptr;
+  PRINTDIR bmpdir;
+  ZOOMFACTOR zx, zy;
+  GL_COLOUR transpcolour;  // a raw 4-bit picture value, not resolved through the palette
+} BITMAPATTRIB;
+
+typedef struct {
+  BOOL status;
+  PTTRNTYPE type;
+  PTTRNTABLENDX index;
+  const UCHAR* ptr;  // the selected pattern; null when its table was never filled
+  UCHAR curbyte, curbit;
+  ZOOMFACTOR zx, zy, zycounter, zxcounter;
+} PATTERNATTRIB;
+
+typedef struct {
+  VSCREENPTR vsptr;  // the caller's buffer; never allocated or freed here
+  SINT npix;         // pixels per word, 2
+  UINT32 nbytes;
+  PIXELPOS cp;       // the pen, column and row
+  UCHAR mode;
+  GL_COLOUR colour;  // resolved to a pixel value
+  PIXELDIM pixdim;
+  SCREENDIM scrdim;
+  PIXELPOS cliporig, cliplim;  // inclusive: left, top and right, bottom
+  FONTATTRIB fntattrib;
+  BITMAPATTRIB bmpattrib;
+  PATTERNATTRIB ptrnattrib;
+  GCSTATUS status;
+  SINT transpflag;
+  SINT PixelSize;
+  DRAWING_TOOL DrTool;
+  SINT PrintDir;  // degrees, 0 to 359
+} GR_CONTEXT;
+typedef GR_CONTEXT* GRCONTEXTPTR;
+
+typedef struct gp_rotcontext_tag {
+  DOUBLE AngleRad;   // normalised to -180 to 180 degrees
+  DOUBLE AngleNorm;  // the remainder of the quadrant decomposition, -45 to 45 degrees
+  SINT Quadrant;     // 1 to 4
+  SINT CenterX, CenterY;
+  SINT CurrX, CurrY, PrevRotX, PrevRotY, x, y, xrot, yrot;
+  GRCONTEXTPTR pSrcGC;
+  PIXELPOS RotAreaSrcOrg, RotAreaDestOrg;
+  PIXELDIM RotAreaDim;
+  SLONG IntSinAngle, IntCosAngle;  // times 1024, truncated
+  SLONG IntShearX, IntShearY;
+} GP_ROTCONTEXT;
+
+// ---- Context, colours, clip and pen ----
+ERRORCODE gr_InitGC(GRCONTEXTPTR gc, PIXELDIM size, VSCREENPTR buffer);
+ERRORCODE gr_SetColorPalette(const UINT16* palette);
+ERRORCODE gr_SetPaletteEntry(SINT entry, GL_COLOUR colour);  // does nothing
+// A negative colour is direct (the sign bit cleared gives the pixel); else a palette entry.
+ERRORCODE gr_SetColor(GRCONTEXTPTR gc, SINT colour);
+GL_COLOUR gr_GetColor(GRCONTEXTPTR gc);
+ERRORCODE gr_SetGMode(GRCONTEXTPTR gc, UCHAR mode);
+ERRORCODE gr_SetDrawingTool(GRCONTEXTPTR gc, DRAWING_TOOL tool);
+ERRORCODE gr_SetPixelSize(GRCONTEXTPTR gc, SINT n);
+// x, y the lower-left corner; clamped to the drawing area (GR_CLIPPED when it had to be).
+ERRORCODE gr_SetClipArea(GRCONTEXTPTR gc, SINT x, SINT y, SINT w, SINT h);
+ERRORCODE gr_SetAbsPenPos(GRCONTEXTPTR gc, SINT x, SINT y);
+ERRORCODE gr_SetRelPenPos(GRCONTEXTPTR gc, SINT dx, SINT dy);
+ERRORCODE gr_GetLogicPosition(GRCONTEXTPTR gc, PIXELPOS* pos);
+ERRORCODE gr_SetVideoGraphMode(GRCONTEXTPTR gc);
+ERRORCODE gr_ResetVideoGraphMode(GRCONTEXTPTR gc);
+ERRORCODE gr_SetTranspAttr(GRCONTEXTPTR gc, SINT flag, GL_COLOUR colour);
+ERRORCODE gr_SetPixel(GRCONTEXTPTR gc, SINT x, SINT y);
+void gf_PutPixel(GRCONTEXTPTR gc, SINT col, SINT row);  // no clipping
+GL_COLOUR gf_GetPixel(GRCONTEXTPTR gc, SINT col, SINT row);
+void gf_SetBit(VSCREENPTR word, SINT shift, GL_COLOUR colour, UCHAR mode);
+
+// ---- Lines ----
+ERRORCODE gr_DrawAbsLine(GRCONTEXTPTR gc, SINT x, SINT y);
+ERRORCODE gr_DrawRelLine(GRCONTEXTPTR gc, SINT dx, SINT dy);
+ERRORCODE gr_ClipAndDrawAbsLine(GRCONTEXTPTR gc, SINT x, SINT y, SINT clip);
+ERRORCODE gf_DrawAbsLine(GRCONTEXTPTR gc, SINT col, SINT row);
+ERRORCODE gf_DrawRelLine(GRCONTEXTPTR gc, SINT dcol, SINT drow);
+ERRORCODE gf_DrawSolidLine(GRCONTEXTPTR gc, SINT x0, SINT r0, SINT x1, SINT r1, SINT clip);
+ERRORCODE gf_DrawPttrnLine(GRCONTEXTPTR gc, SINT x0, SINT r0, SINT x1, SINT r1, SINT clip);
+ERRORCODE gf_DrawBrushLine(GRCONTEXTPTR gc, SINT x0, SINT r0, SINT x1, SINT r1);
+// Clips a segment in rows to the clip rectangle: draw-end and skip-start say how the clipped
+// segment's ends are drawn.
+ERRORCODE gf_ClipLine(GRCONTEXTPTR gc, SINT* x0, SINT* r0, SINT* x1, SINT* r1, BOOL* drawEnd, BOOL* skipStart);
+
+// ---- Patterns ----
+ERRORCODE gr_InitPattern(const UCHAR* data, PTTRNTYPE type, PIXELDIM size, SINT bytes);
+ERRORCODE gr_SetPatternType(GRCONTEXTPTR gc, PTTRNTYPE type);
+ERRORCODE gr_SetPatternIndex(GRCONTEXTPTR gc, PTTRNTABLENDX n);
+ERRORCODE gr_SetPatternStatus(GRCONTEXTPTR gc, BOOL on);
+ERRORCODE gr_SetPatternZoom(GRCONTEXTPTR gc, ZOOMFACTOR zx, ZOOMFACTOR zy);
+ERRORCODE gr_ResetPattern(GRCONTEXTPTR gc);
+void gf_ResetPattern(GRCONTEXTPTR gc);
+SINT gf_CheckPattern(GRCONTEXTPTR gc);  // 1 draw, 0 skip; 1 with no pattern in force
+
+// ---- Rotation ----
+ERRORCODE gr_ResetRotationContext(GP_ROTCONTEXT* rot);
+ERRORCODE gr_SetRotationAngle(GP_ROTCONTEXT* rot, DOUBLE degrees);
+ERRORCODE gr_StepRotationAngle(GP_ROTCONTEXT* rot, DOUBLE step);
+ERRORCODE gr_SetCenterOfRotation(GP_ROTCONTEXT* rot, SINT x, SINT y);
+ERRORCODE gr_SetRotationAreaSource(GP_ROTCONTEXT* rot, GRCONTEXTPTR source);
+ERRORCODE gr_SetRotationAreaSrcOrg(GP_ROTCONTEXT* rot, PIXELPOS org);
+ERRORCODE gr_SetRotationAreaDestOrg(GP_ROTCONTEXT* rot, PIXELPOS org);
+ERRORCODE gr_SetRotationAreaDim(GP_ROTCONTEXT* rot, PIXELDIM dim);
+// Back to the upright frame (by minus the angle), and by the angle.
+ERRORCODE gr_PutStraightPoint(const GP_ROTCONTEXT* rot, SINT x, SINT y, SINT* outX, SINT* outY);
+ERRORCODE gr_RotatePoint(const GP_ROTCONTEXT* rot, SINT x, SINT y, SINT* outX, SINT* outY);
+
+// ---- Low-level primitives (rows from the top; gf_ calls do not clip to the clip rectangle,
+// their callers do; they never write outside the buffer) ----
+void gf_HorLine(GRCONTEXTPTR gc, SINT col, SINT row, SINT n);
+void gf_VertLine(GRCONTEXTPTR gc, SINT col, SINT row, SINT n);
+void gf_HorLineWithPattern(GRCONTEXTPTR gc, SINT col, SINT row, SINT n);
+ERRORCODE gr_DrawRectangle(GRCONTEXTPTR gc, SINT x, SINT y, SINT w, SINT h);
+void gf_DrawRectangle(GRCONTEXTPTR gc, SINT left, SINT top, SINT dx, SINT drow);
+ERRORCODE gr_SmartDrawLine(GRCONTEXTPTR gc, SINT clip, SINT x0, SINT y0, SINT x1, SINT y1);
+ERRORCODE gf_DrawCrossLine(GRCONTEXTPTR gc, SINT x0, SINT r0, SINT x1, SINT r1, BOOL gaps);
+ERRORCODE gf_DrawUndulatedLine(GRCONTEXTPTR gc, SINT x0, SINT r0, SINT x1, SINT r1);
+// An arc round the pen moved by (dx, dy), anticlockwise from a0 to a1 (radians) in 1.8-degree chords.
+ERRORCODE gr_DrawArc(GRCONTEXTPTR gc, SINT dx, SINT dy, DOUBLE a0, DOUBLE a1, SINT radius);
