@@ -157,7 +157,7 @@ void BM_ChartOverlay(benchmark::State& state)
   BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
   NAV_VIEW_INFO v = {};
   v.pBitmap = bmp;
-  gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)pixels.data());
+  gr_InitGC(&v.GrContext, PIXELDIM{SCREEN_WIDTH, SCREEN_HEIGHT}, (VSCREENPTR)pixels.data());
   gr_ResetRotationContext(&v.RotContext);
   v.ptBoatMM = v.ptCenterMM = v.ptOffsetCenterMM = centre;
   v.CenterOffset = POINT{400, 240};
@@ -195,7 +195,7 @@ void BM_AisTargets(benchmark::State& state)
   BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
   NAV_VIEW_INFO v = {};
   v.pBitmap = bmp;
-  gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)pixels.data());
+  gr_InitGC(&v.GrContext, PIXELDIM{SCREEN_WIDTH, SCREEN_HEIGHT}, (VSCREENPTR)pixels.data());
   gr_ResetRotationContext(&v.RotContext);
   v.ptBoatMM = v.ptCenterMM = v.ptOffsetCenterMM = centre;
   v.CenterOffset = POINT{400, 240};
@@ -243,7 +243,7 @@ void BM_HighwayFrame(benchmark::State& state)
   BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
   NAV_VIEW_INFO v = {};
   v.pBitmap = bmp;
-  gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)pixels.data());
+  gr_InitGC(&v.GrContext, PIXELDIM{SCREEN_WIDTH, SCREEN_HEIGHT}, (VSCREENPTR)pixels.data());
   gr_ResetRotationContext(&v.RotContext);
   v.ptBoatMM = v.ptCenterMM = v.ptOffsetCenterMM = centre;
   v.CenterOffset = POINT{400, 470};

@@ -3,6 +3,7 @@
 #include "dd_sd.h"
 #include "g_color.h"
 #include "g_icon.h"
+#include "gp_gl.h"
 #include "hp_path.h"
 #include "l_utils.h"
 #include "u_chart_cache.h"
@@ -14,7 +15,8 @@ static void s_notInBuild(int line, const char* step)
   log_me("[%d]%s: %s: not in this build", line, "H_PLATFORM_vSetup", step);
 }
 
-static void s_setVendorPalette(void) { s_notInBuild(__LINE__, "gr_SetColorPalette"); }
+// The vendor raster library's palette: the system colour table from entry 148 on.
+static void s_setVendorPalette(void) { gr_SetColorPalette(&gCOLOR_pcolColorTable[148]); }
 static void s_installVendorFonts(void) { s_notInBuild(__LINE__, "gr_AddFont"); }
 static void s_installVendorPatterns(void) { s_notInBuild(__LINE__, "plt_InstallPatternsAndBitmaps"); }
 static void s_initImageToolkit(void) { s_notInBuild(__LINE__, "T_CHART_3D_vInitImageToolkit"); }

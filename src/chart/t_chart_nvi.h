@@ -4,7 +4,8 @@
 #pragma once
 
 #include "g_bmp.h"
-#include "gr_nbr.h"  // the vendor drawing and rotation contexts
+#include "gp_gl.h"   // the vendor drawing and rotation contexts
+#include "gr_nbr.h"  // the vendor bitmap calls
 #include "l_types.h"
 #include "u_nav.h"
 
@@ -39,9 +40,3 @@ typedef struct tag_NAV_VIEW_INFO {
   BOOLEAN bOldEyes;         // larger chart texts
   float fPixelsPerMM;       // radar and 360-degree panes: pixels per metre
 } NAV_VIEW_INFO;
-
-// Vendor chart library, least forms in t_chart_nbr.cpp: the rotation context at angle 0 (sine
-// 0, cosine 1024); at an angle brought into (-180, 180], kept in radians, sine and cosine times
-// 1024, truncated.
-void gr_ResetRotationContext(GP_ROTCONTEXT* pRot);
-void gr_SetRotationAngle(GP_ROTCONTEXT* pRot, double dDegrees);

@@ -29,6 +29,9 @@ enum { GR_PATTERN_TYPES = 50, GR_BITMAP_TYPES = 100, GR_FONT_SLOTS = 70 };
 enum { GR_CROSSED_LINE = 254, GR_UNDULATED_LINE = 255 };
 
 typedef UINT32 GL_COLOUR;  // a 16-bit pixel value; the library never interprets its bits
+// A colour argument with this bit set is direct: its low 16 bits are the pixel. Without it, a
+// palette entry.
+constexpr UINT32 GR_DIRECT_COLOUR = 0x80000000u;
 typedef SINT* VSCREENPTR;  // a pixel buffer seen as 32-bit words
 
 typedef struct {
@@ -188,3 +191,64 @@ ERRORCODE gf_DrawCrossLine(GRCONTEXTPTR gc, SINT x0, SINT r0, SINT x1, SINT r1, 
 ERRORCODE gf_DrawUndulatedLine(GRCONTEXTPTR gc, SINT x0, SINT r0, SINT x1, SINT r1);
 // An arc round the pen moved by (dx, dy), anticlockwise from a0 to a1 (radians) in 1.8-degree chords.
 ERRORCODE gr_DrawArc(GRCONTEXTPTR gc, SINT dx, SINT dy, DOUBLE a0, DOUBLE a1, SINT radius);
+
+// ---- Polygon fill: edges scan-converted into a one-bit coverage mask, painted into a context;
+// a second mask can collect what no area covered. ----
+typedef enum {
+  GL_POLYFILL_SKIP = 0,     // the area lies wholly outside: nothing is added
+  GL_POLYFILL_NOCLIP = 1,   // wholly inside the given box
+  GL_POLYFILL_CLIPPED = 2,  // partly inside: spans clipped
+  GL_POLYFILL_USECLIP = 3,  // no box given: spans clipped and the box grown while scanning
+} GL_POLYFILL_STATUS;
+
+typedef struct gl_boundingbox_tag {
+  SINT xmin, ymin, xmax, ymax;  // inclusive; rows from the top
+} GL_BOUNDINGBOX;
+
+typedef struct gl_polyfillctx_tag {
+  VSCREENPTR vsptr;  // the caller's mask, one bit a pixel: row r from word r * rowsize, bit x % 32 of word x / 32
+  SINT npix;         // pixels per word, 32
+  UINT32 nbytes;
+  PIXELDIM pixdim;
+  GL_BOUNDINGBOX scrbox;   // (0, 0, width - 1, height - 1)
+  SCREENDIM scrdim;        // rowsize (width + 31) / 32
+  GL_BOUNDINGBOX clipbox;  // where the mask may hold set bits; all -1 when it is known clear
+} GL_POLYFILLCTX;
+
+enum { GL_MAX_EDGES = 65536 };
+
+// The edges: first row, the row where the edge ends (not scanned), x at the current row and its
+// change per row, both fixed point with 10 fraction bits. x and the slope are 64-bit so that any
+// 32-bit vertex gives an exact edge.
+typedef struct gl_edgestable_tag {
+  SINT ymin[GL_MAX_EDGES];
+  SINT ymax[GL_MAX_EDGES];
+  S64 xval[GL_MAX_EDGES];
+  S64 invslope[GL_MAX_EDGES];
+} GL_EDGESTABLE;
+
+typedef struct gl_polyfill_tag {
+  GL_POLYFILLCTX polyctx;
+  GL_EDGESTABLE edgestable;
+  SINT gtblnoedges;     // edges in the global table
+  SINT gtblfirstentry;  // the first global edge not yet active
+  SINT atblnoedges;     // active edges, in the first slots of the same arrays
+  GL_POLYFILL_STATUS status;
+  VSCREENPTR inversefillmask;  // the caller's, same geometry as the mask; null: none. Init leaves it.
+} GL_POLYFILL;
+typedef GL_POLYFILL* GL_POLYFILL_PTR;
+
+// Asked during the long stages: non-zero stops the work (GR_CANCELLED). May be null.
+typedef SINT (*GL_CANCELQUERY)(void);
+
+ERRORCODE gr_PolyFillInit(GL_POLYFILL_PTR fill, PIXELDIM size, VSCREENPTR mask);
+// Begins an area: box (rows, inclusive) or null; flag 1 clears what the previous area left.
+ERRORCODE gr_PolyFillStart(GL_POLYFILL_PTR fill, const GL_BOUNDINGBOX* box, SINT clear);
+// One ring (y from the bottom); not closed here: the caller repeats the first point.
+ERRORCODE gr_PolyFillAddVertices(GL_POLYFILL_PTR fill, const POINT* points, SINT n);
+ERRORCODE gr_PolyFillProcess(GL_POLYFILL_PTR fill, GL_CANCELQUERY cancel);
+// colour: a palette entry or GR_DIRECT_COLOUR + pixel; the context's colour is kept.
+ERRORCODE gr_PolyFillDraw(GL_POLYFILL_PTR fill, GRCONTEXTPTR gc, SINT colour, GL_CANCELQUERY cancel);
+ERRORCODE gr_PolyFillClearInverseMask(GL_POLYFILL_PTR fill);
+ERRORCODE gr_PolyFillAddToInverseMask(GL_POLYFILL_PTR fill);
+ERRORCODE gr_PolyFillDrawInverseMask(GL_POLYFILL_PTR fill, GRCONTEXTPTR gc, SINT colour, GL_CANCELQUERY cancel);

@@ -127,7 +127,7 @@ static void s_ray(NAV_VIEW_INFO* v, POINT p, S32 degrees, S64 n, U32 color, S32 
   POINT a = p, b = e;
   U_NAV_vClipLineToBox(&a, &b, lower, upper);
   GR_CONTEXT* gc = &v->GrContext;
-  gr_SetDrawingTool(gc, 0);
+  gr_SetDrawingTool(gc, STD_PEN);
   gr_SetColor(gc, NAV_DRAW_grColor(color));
   NAV_DRAW_vLine(gc, a, b);
   s_centred(v, end, e);

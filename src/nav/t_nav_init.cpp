@@ -2,6 +2,7 @@
 // caches of them, the navigation store, the unit network and the vendor bitmap tables.
 #include <string.h>
 
+#include "gp_gl.h"
 #include "h_database.h"
 #include "l_mutex.h"
 #include "l_utils.h"
@@ -91,9 +92,9 @@ U32 T_NAV_u32DepthMapCache(const char* pKey)
   return 0;
 }
 
-static void s_vendorGraphics(void)
+void T_NAV_vInitVendorTables(void)
 {
-  if (gr_InitPattern(&s_aNavPatterns[0][0], NAV_PATTERN_NUMBER, 8, 8, 8) != 0x80000000u) return;
+  if (gr_InitPattern(&s_aNavPatterns[0][0], NAV_PATTERN_NUMBER, PIXELDIM{8, 8}, 8) != GP_SUCCESS) return;
   for (size_t i = 0; i < sizeof s_aBitmapData; i++) s_aBitmapData[i] = 0x11;
   for (const NavBitmap& b : s_aBitmaps)
     if (gr_InitBitmap(nullptr, s_aBitmapData, b.number, b.width, b.height, b.bytes) != 0x80000000u) return;
@@ -176,5 +177,5 @@ void T_NAV_vInit(void)
   s_register("SCSL");
   s_u32Plotvault = 0;
   s_fetchU32("SCSL", &s_u32Plotvault);
-  s_vendorGraphics();
+  T_NAV_vInitVendorTables();
 }

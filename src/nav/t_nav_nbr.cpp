@@ -15,8 +15,7 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-// ---- Vendor bitmap and pattern tables ----
-LEAST_FORM U32 gr_InitPattern(const U8*, S32, S32, S32, S32) { return 0x80000000u; }
+// ---- Vendor bitmap tables ----
 LEAST_FORM U32 gr_InitBitmap(void*, const U8*, S32, S32, S32, S32) { return 0x80000000u; }
 
 // ---- Lake map, live depth map ----

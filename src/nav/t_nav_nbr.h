@@ -20,7 +20,6 @@
 // ---- Store modules not built yet (subsystem 9): alarms, flash track, peers ----
 
 // ---- Vendor chart library (subsystem 18) ----
-U32 gr_InitPattern(const U8* pData, S32 nNumber, S32 nWidth, S32 nHeight, S32 nBytes);
 U32 gr_InitBitmap(void* pContext, const U8* pData, S32 nNumber, S32 nWidth, S32 nHeight, S32 nBytes);
 
 // ---- Lake map (17), live depth map (20) ----

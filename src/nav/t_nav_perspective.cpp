@@ -121,8 +121,8 @@ typedef struct {
   U32 prevTests;
 } PATH;
 
-static void s_moveTo(GR_CONTEXT* gc, POINT p) { gr_MoveTo(gc, p.x, p.y); }
-static void s_lineTo(GR_CONTEXT* gc, POINT p) { gr_LineTo(gc, p.x, p.y); }
+static void s_moveTo(GR_CONTEXT* gc, POINT p) { gr_SetAbsPenPos(gc, p.x, p.y); }
+static void s_lineTo(GR_CONTEXT* gc, POINT p) { gr_DrawAbsLine(gc, p.x, p.y); }
 
 static void s_pathStart(PATH* path, POINT p)
 {
@@ -203,7 +203,7 @@ static void s_trackLines(TRACK_V3* t, NAV_VIEW_INFO* v, U32 style, U32 color)
   NAV_DRAW_vPenStyle(gc, 0, 1);
   gr_SetColor(gc, color);
   if (style == TRACK_STYLE_SHORT_DASHED_LINE) {
-    gr_SetPatternType(gc, GR_PATTERN_SHORT_DASH, 0);
+    gr_SetPatternType(gc, NAV_DRAW_PATTERN_TABLE);
     gr_ResetPattern(gc);
     gr_SetPatternStatus(gc, TRUE);
   }
@@ -277,7 +277,7 @@ void T_NAV_vRenderPerspectiveTrailix(NAV_VIEW_INFO* pNVI, TRAILIX* pTrailix, S32
   const S32 from = nStart < 0 ? 0 : nStart, to = nEnd > n - 1 ? n - 1 : nEnd;
   GR_CONTEXT* gc = &pNVI->GrContext;
   s_resetPen(gc);
-  gr_SetColor(gc, GR_COLOR_RGB565 | COLOR_vGetCorvioColorDef(u32Color));
+  gr_SetColor(gc, GR_DIRECT_COLOUR | COLOR_vGetCorvioColorDef(u32Color));
   if (u32Style == TRAILIX_STYLE_WIDE_LINE) NAV_DRAW_vPenStyle(gc, 1, 2);
   if (to > from) {
     PATH path = {pNVI, FALSE, {}, 0};

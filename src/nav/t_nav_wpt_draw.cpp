@@ -331,7 +331,7 @@ static void s_ring(RINGS* g, S32 i, S32 R, const SCALE_BAR_LENGTHS* row)
     }
     g->radar ? U_NAV_vConvertMMToRadarPixel(&p, &g->v->RotContext, &g->v->CenterOffset, g->v->fPixelsPerMM)
              : U_NAV_vConvertMMToPixel(&p, &g->v->RotContext, &g->v->CenterOffset, g->scale);
-    penOn ? gr_LineTo(gc, p.x, p.y) : gr_MoveTo(gc, p.x, p.y);
+    penOn ? gr_DrawAbsLine(gc, p.x, p.y) : gr_SetAbsPenPos(gc, p.x, p.y);
     penOn = any = TRUE;
   }
   if (!any) return;

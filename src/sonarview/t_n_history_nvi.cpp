@@ -69,7 +69,7 @@ static POINT s_tCenterOffset(const WINDOW_LOCATION& c, LAYER_ID view, S32 w, S32
 static void s_vInitContexts(NAV_VIEW_INFO& nvi, BITMAP* pBitmap)
 {
   gr_ResetRotationContext(&nvi.RotContext);
-  gr_InitGC(&nvi.GrContext, pBitmap->pixels_wide, pBitmap->pixels_high, (U16*)pBitmap->pBuffer);
+  gr_InitGC(&nvi.GrContext, PIXELDIM{pBitmap->pixels_wide, pBitmap->pixels_high}, (VSCREENPTR)pBitmap->pBuffer);
   gr_SetPatternStatus(&nvi.GrContext, FALSE);
   gr_SetBitmapZoom(&nvi.GrContext, 1, 1);
   gr_SetBitmapDirection(&nvi.GrContext, 0);

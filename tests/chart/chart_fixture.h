@@ -25,6 +25,7 @@
 #include "u_chart_generic.h"
 #include "u_convert.h"
 #include "u_view.h"
+#include "vendor_palette.h"
 
 namespace chart_test {
 
@@ -88,6 +89,7 @@ class ChartTest : public ::testing::Test {
   void SetUp() override
   {
     EmptyDatabase();
+    VENDOR_PALETTE_vInstall();  // as the platform set-up does
     U_CONVERT_vInitialiseConversionUtility();
     U_CHART_GENERIC_vSetEnginesForTest(nullptr, nullptr, nullptr);
     U_CHART_GENERIC_vResetForTest();

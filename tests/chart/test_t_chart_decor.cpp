@@ -49,11 +49,15 @@ class ChartDecor : public ChartTest {
     RemoveBoardTree("/mnt/mmc0/VAVUDIZIZ");
     ChartTest::TearDown();
   }
+  // The pane starts in a pixel no palette entry holds, so black drawing counts too.
+  static constexpr U16 kBlank = 0x0841;
   void Pane(S32 scale, POINT centre)
   {
-    std::fill(pixels.begin(), pixels.end(), 0);
+    std::fill(pixels.begin(), pixels.end(), kBlank);
     nvi = NAV_VIEW_INFO{};
-    gr_InitGC(&nvi.GrContext, W, H, pixels.data());
+    gr_InitGC(&nvi.GrContext, PIXELDIM{W, H}, (VSCREENPTR)pixels.data());
+    gr_SetPatternStatus(&nvi.GrContext, FALSE);
+    VENDOR_PALETTE_vInstall();
     gr_ResetRotationContext(&nvi.RotContext);
     nvi.nWindowWidth = W, nvi.nWindowHeight = H;
     nvi.CenterOffset = POINT{W / 2, H / 2};
@@ -63,7 +67,7 @@ class ChartDecor : public ChartTest {
   }
   int Count(U32 colour) const
   {
-    const COLOR c = gr_ColorOf(colour);
+    const COLOR c = VENDOR_PALETTE_color(colour);
     int n = 0;
     for (U16 p : pixels) n += p == c;
     return n;
@@ -164,9 +168,9 @@ TEST_F(ChartDecor, APortTableThatCannotBeReadStopsTheSymbols)
 
 std::vector<int> g_chain;
 
-// Reviewed pictures of a pane over the chart background: the grid with the map's dashed outline
-// ('SCMB' 2: every map; 'SCMB' 1 leaves out this map, which is not on a card), and the port, tide
-// and current symbols of the fixture's port table.
+// Reviewed pictures of a pane over the chart background: the grid with the map's outline, solid
+// while no border pattern is registered ('SCMB' 2: every map; 'SCMB' 1 leaves out this map, which
+// is not on a card), and the port, tide and current symbols of the fixture's port table.
 TEST_F(ChartDecor, GoldenGridOutlinesAndPortSymbols)
 {
   ResetVendorFake();

@@ -21,6 +21,7 @@
 #include "t_startup.h"
 #include "u_alarm.h"
 #include "u_convert.h"
+#include "vendor_palette.h"
 
 namespace nav_test {
 
@@ -124,6 +125,7 @@ class NavTask : public ::testing::Test {
   void SetUp() override
   {
     EmptyDatabase();
+    VENDOR_PALETTE_vInstall();  // as the platform set-up does
     U_CONVERT_vInitialiseConversionUtility();
     T_NAV_CALLS_vClear();
     SetU32("CCST", STATE_NORMAL_RUN);

@@ -163,11 +163,11 @@ TEST_F(NavViewInfo, LivePositionAndGpsHeading)
   EXPECT_EQ(n.nWindowHeight, 456);
   EXPECT_EQ(n.fPixelsPerMM, 2.5f);
   EXPECT_EQ(n.nPixelsPerMMM, 2621440);
-  EXPECT_EQ(n.GrContext.pBuffer, (U16*)canvas.bmp->pBuffer);
-  EXPECT_EQ(n.GrContext.nWidth, 800);
-  EXPECT_EQ(n.GrContext.nHeight, 480);
-  EXPECT_FALSE(n.GrContext.bPatternOn);
-  EXPECT_EQ(n.GrContext.nTranspColor, 15);
+  EXPECT_EQ(n.GrContext.vsptr, (VSCREENPTR)canvas.bmp->pBuffer);
+  EXPECT_EQ(n.GrContext.pixdim.pw, 800);
+  EXPECT_EQ(n.GrContext.pixdim.ph, 480);
+  EXPECT_FALSE(n.GrContext.ptrnattrib.status);
+  EXPECT_EQ(n.GrContext.bmpattrib.transpcolour, 15u);
 }
 
 TEST_F(NavViewInfo, SimulationTakesTheCompassHeading)
