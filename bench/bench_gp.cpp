@@ -2,12 +2,15 @@
 // conversions a second) and one value through ut_sprintf (goal under 0.2 us); the raster
 // library against pixman in the same program: a full-screen fill by gf_HorLine (goal at least
 // 1.5 Gpx/s, ratio to pixman_fill at most 1.1), and a 1024 x 768 polygon of 1,000 edges filled
-// and drawn (goal under 2 ms; peer: pixman's trapezoid rasteriser into an a1 mask). The
-// "allocs" counters count heap allocations per drawing call (goal 0).
+// and drawn (goal under 2 ms; peer: pixman's trapezoid rasteriser into an a1 mask); a
+// 100-character text in font slot 1 upright at zoom 1 x 1 (goal under 20 us) and 200 navaid
+// symbols printed with transparency (goal under 0.5 ms). The "allocs" counters count heap
+// allocations per drawing call (goal 0).
 #include <benchmark/benchmark.h>
 #include <math.h>
 #include <pixman.h>
 
+#include <array>
 #include <memory>
 #include <random>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "bench_peer.h"
 #include "gp_gl.h"
 #include "gp_navig.h"
+#include "gp_plt.h"
 #include "gp_util.h"
 
 namespace {
@@ -123,6 +127,60 @@ void BM_PolygonFill1000Edges(benchmark::State& state)
   pixman_image_unref(peerMask);
 }
 BENCHMARK(BM_PolygonFill1000Edges)->Unit(benchmark::kMicrosecond);
+
+// ---- text and symbols
+
+void BM_PrintString100(benchmark::State& state)
+{
+  const SINT W = 800, H = 480;
+  std::vector<UINT32> pixels((size_t)W / 2 * H);
+  static FONT font;
+  fnt_INIT_Vavudiziz06x11(&font);
+  gr_AddFont(&font, 1);
+  GR_CONTEXT gc{};
+  gr_InitGC(&gc, PIXELDIM{W, H}, (VSCREENPTR)pixels.data());
+  gr_SetFontType(&gc, 1);
+  gr_SetColor(&gc, (SINT)(GR_DIRECT_COLOUR | 0x0000));
+  char text[101];
+  for (int i = 0; i < 100; i++) text[i] = (char)('A' + i % 58);
+  text[100] = 0;
+  const long before = g_news.load();
+  for (auto _ : state) {
+    gr_SetAbsPenPos(&gc, 10, 200);
+    benchmark::DoNotOptimize(gr_PrintString(&gc, text));
+    benchmark::ClobberMemory();
+  }
+  state.counters["allocs"] = (double)(g_news.load() - before) / (double)state.iterations();
+}
+BENCHMARK(BM_PrintString100)->Unit(benchmark::kMicrosecond);
+
+void BM_NavaidSymbols200(benchmark::State& state)
+{
+  const SINT W = 800, H = 480;
+  std::vector<UINT32> pixels((size_t)W / 2 * H);
+  static UINT16 palette[256];
+  gr_SetColorPalette(palette);
+  plt_InstallPatternsAndBitmaps();
+  GR_CONTEXT gc{};
+  gr_InitGC(&gc, PIXELDIM{W, H}, (VSCREENPTR)pixels.data());
+  gr_SetBitmapZoom(&gc, 1, 1);
+  gr_SetBitmapDirection(&gc, 0);
+  gr_SetTranspAttr(&gc, 1, 7);
+  std::mt19937 rng(9);
+  std::uniform_int_distribution<int> x(0, W - 32), y(0, H - 28), symbol(0, 178);
+  std::vector<std::array<int, 3>> at(200);
+  for (auto& a : at) a = {x(rng), y(rng), symbol(rng)};
+  const long before = g_news.load();
+  for (auto _ : state) {
+    for (const auto& a : at) {
+      gr_SetAbsPenPos(&gc, a[0], a[1]);
+      gr_PrintBitmapWithType(&gc, 53, (BMAPTABLENDX)a[2]);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["allocs"] = (double)(g_news.load() - before) / (double)state.iterations();
+}
+BENCHMARK(BM_NavaidSymbols200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

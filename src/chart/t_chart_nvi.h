@@ -5,9 +5,20 @@
 
 #include "g_bmp.h"
 #include "gp_gl.h"   // the vendor drawing and rotation contexts
-#include "gr_nbr.h"  // the vendor bitmap calls
 #include "l_types.h"
 #include "u_nav.h"
+
+// The bitmap types the navigation task registers with the vendor raster library: the track
+// points, the boat, and the port-service symbols that the chart's ports layer prints.
+enum {
+  GR_BITMAP_CRUMB_CURRENT = 4,  // a point of the current track, 3 x 3
+  GR_BITMAP_CRUMB_STORED = 5,   // a point of a stored track, 3 x 3
+  GR_BITMAP_BOAT = 8,           // the boat in eight headings and stopped, 21 x 21
+  GR_BITMAP_STATIONARY_BOAT = 9,  // 16 x 16
+  GR_BITMAP_PORT = 10,          // 25 x 25
+  GR_BITMAP_TIDE = 11,          // 20 x 20
+  GR_BITMAP_CURRENT = 12,       // 20 x 20
+};
 
 typedef struct tag_NAV_VIEW_INFO {
   BITMAP* pBitmap;          // its clip rectangle set to the pane

@@ -4,7 +4,7 @@
 // chart loading lands) is the default, and a test installs a scripted one.
 #pragma once
 
-#include "gr_nbr.h"
+#include "gp_gl.h"
 #include "t_chart_decor.h"
 #include "l_types.h"
 #include "u_chart_vendor_nbr.h"

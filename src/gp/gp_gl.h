@@ -57,7 +57,18 @@ typedef UCHAR ZOOMFACTOR;
 typedef UCHAR PRINTDIR;
 typedef SINT FONTINDEX;
 
-typedef struct font_tag FONT;
+// A fixed-width bitmap font. The glyph table, read as bytes (values little-endian): 256 offsets
+// of 32 bits, one per code from FirstChar; the word 0xFFFFFFFF; then records of BlockSize bytes,
+// each a width byte and PixHeight rows of RowSize bytes, bottom row first, pixel j in bit j % 8
+// of byte j / 8, a set bit ink. The first record (offset 1028) serves every code without a glyph.
+typedef struct font_tag {
+  char FontDescr[20];
+  const UCHAR* TablePtr;
+  SINT PixWidth, PixHeight;
+  SINT BlockSize, RowSize;
+  UCHAR FirstChar, LastChar;
+  SINT Descender;
+} FONT;
 
 typedef struct {
   FONTINDEX Ftyp;
@@ -165,6 +176,55 @@ ERRORCODE gr_SetPatternZoom(GRCONTEXTPTR gc, ZOOMFACTOR zx, ZOOMFACTOR zy);
 ERRORCODE gr_ResetPattern(GRCONTEXTPTR gc);
 void gf_ResetPattern(GRCONTEXTPTR gc);
 SINT gf_CheckPattern(GRCONTEXTPTR gc);  // 1 draw, 0 skip; 1 with no pattern in force
+
+// ---- Bitmaps: 16-colour pictures, two pixels a byte (the first in the high nibble), rows bottom
+// first; value v is drawn in palette entry v. ----
+// Fills table entry 'type' (row bytes = bytes / height) and, when gc is not null, selects it in
+// the context (picture 0, zoom 1 x 1, direction 0).
+ERRORCODE gr_InitBitmap(GRCONTEXTPTR gc, const UCHAR* data, BMAPTYPE type, PIXELDIM size, SINT bytes);
+ERRORCODE gr_SetBitmapZoom(GRCONTEXTPTR gc, ZOOMFACTOR zx, ZOOMFACTOR zy);
+// 0 upright, 1 a quarter turn clockwise, 2 half a turn, 3 a quarter turn anticlockwise; above 3 as 1.
+ERRORCODE gr_SetBitmapDirection(GRCONTEXTPTR gc, PRINTDIR direction);
+// Picture n of table 'type' with its lower-left corner (upright) at the pen; the pen stays.
+// GR_CLIPPED when pixels lay outside the clip rectangle, or when the table was never filled
+// (nothing drawn).
+ERRORCODE gr_PrintBitmapWithType(GRCONTEXTPTR gc, BMAPTYPE type, BMAPTABLENDX n);
+// The context's selected picture (type, index): any direction and zoom, and upright at 1 x 1.
+ERRORCODE gf_PrintBitmap(GRCONTEXTPTR gc);
+ERRORCODE gf_PrintFastBitmap(GRCONTEXTPTR gc);
+
+// ---- Bitmap fonts and text ----
+// The six built-in fonts (slots 0 to 5 at start-up): 0, or 1 for a null record.
+SINT fnt_INIT_Vavudiziz06x09(FONT* font);
+SINT fnt_INIT_Vavudiziz06x11(FONT* font);
+SINT fnt_INIT_Vavudiziz09x15(FONT* font);
+SINT fnt_INIT_Vavudiziz12x17_OldEy(FONT* font);
+SINT fnt_INIT_Vavudiziz12x21_OldEy(FONT* font);
+SINT fnt_INIT_Vavudiziz18x29_OldEy(FONT* font);
+ERRORCODE gr_AddFont(FONT* font, SINT slot);
+ERRORCODE gr_SetFontType(GRCONTEXTPTR gc, SINT slot);
+ERRORCODE gr_SetFontZoom(GRCONTEXTPTR gc, ZOOMFACTOR zx, ZOOMFACTOR zy);
+// Glyph direction: 0 upright, 1 upright stepping down, 2 turned a quarter anticlockwise, 3 clockwise.
+ERRORCODE gr_SetFontDirection(GRCONTEXTPTR gc, PRINTDIR direction);
+// The line along which upright glyphs are placed, degrees anticlockwise, 0 to 359.
+ERRORCODE gr_SetPrintingDirection(GRCONTEXTPTR gc, SINT degrees);
+// Of the font in a slot; 0 for an empty slot or one outside 0 to 69.
+SINT gr_GetFontWidth(SINT slot);
+SINT gr_GetFontHeight(SINT slot);
+SINT gr_GetFontDescender(SINT slot);
+// Prints at the pen (the lower-left pixel of the first cell) and advances it. GR_BAD_FONT with
+// no font selected; GR_CLIPPED when pixels lay outside the clip rectangle.
+ERRORCODE gr_PrintString(GRCONTEXTPTR gc, const char* text);
+ERRORCODE gr_StringPixelDim(GRCONTEXTPTR gc, const char* text, PIXELDIM* dim);
+// Pixel length of a text of kind 's' or 'S' (NUL-terminated) or 'l' or 'L' (a length byte
+// first); -1 for any other kind.
+SINT gr_GetPStrLen(GRCONTEXTPTR gc, const char* text, char kind);
+SINT gf_GetPStrLen(GRCONTEXTPTR gc, const FONT* font, const char* text, char kind);
+// One glyph at the pen; the pen advances.
+ERRORCODE gf_PrintChar(GRCONTEXTPTR gc, UCHAR code);
+ERRORCODE gf_PrintFastChar(GRCONTEXTPTR gc, UCHAR code);
+// The pen moved from one cell of w by h pixels to the next along the printing direction.
+void gf_ComputeNewCurPosInHorMode(GRCONTEXTPTR gc, SINT w, SINT h);
 
 // ---- Rotation ----
 ERRORCODE gr_ResetRotationContext(GP_ROTCONTEXT* rot);

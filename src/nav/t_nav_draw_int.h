@@ -8,7 +8,6 @@
 #include "g_color.h"
 #include "g_truetype.h"
 #include "gp_gl.h"
-#include "gr_nbr.h"
 #include "h_database.h"
 #include "t_nav_view.h"
 #include "u_view.h"

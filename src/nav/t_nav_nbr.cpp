@@ -15,9 +15,6 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-// ---- Vendor bitmap tables ----
-LEAST_FORM U32 gr_InitBitmap(void*, const U8*, S32, S32, S32, S32) { return 0x80000000u; }
-
 // ---- Lake map, live depth map ----
 LEAST_FORM void ClSetUnitType(S32) { T_NAV_CALLS_vNote("ClSetUnitType"); }
 LEAST_FORM void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double, double)

@@ -1,7 +1,6 @@
 // The neighbours of the navigation task that are not built yet: parts of the waypoint, route
-// and track store (alarms, the flash track, peers, the track ring), the vendor chart library's
-// bitmap and pattern tables, the lake map, the live depth map, the navigation screens, the unit-network peer table, the
-// AIS table and the trolling-motor autopilot. The least forms are weak, in t_nav_nbr.cpp; each
+// and track store (alarms, the flash track, peers, the track ring), the lake map, the live depth
+// map, the navigation screens, the unit-network peer table, the AIS table and the trolling-motor autopilot. The least forms are weak, in t_nav_nbr.cpp; each
 // goes when its owner is linked.
 #pragma once
 
@@ -18,9 +17,6 @@
 
 
 // ---- Store modules not built yet (subsystem 9): alarms, flash track, peers ----
-
-// ---- Vendor chart library (subsystem 18) ----
-U32 gr_InitBitmap(void* pContext, const U8* pData, S32 nNumber, S32 nWidth, S32 nHeight, S32 nBytes);
 
 // ---- Lake map (17), live depth map (20) ----
 void ClSetUnitType(S32 s32Unit);

@@ -6,7 +6,6 @@
 
 #include "g_box.h"
 #include "g_icon.h"
-#include "gr_nbr.h"
 #include "h_display.h"
 #include "l_mutex.h"
 #include "l_sema.h"

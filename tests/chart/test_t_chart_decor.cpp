@@ -170,7 +170,8 @@ std::vector<int> g_chain;
 
 // Reviewed pictures of a pane over the chart background: the grid with the map's outline, solid
 // while no border pattern is registered ('SCMB' 2: every map; 'SCMB' 1 leaves out this map, which
-// is not on a card), and the port, tide and current symbols of the fixture's port table.
+// is not on a card), and the port, tide and current symbols of the fixture's port table (the
+// chart tests' square pictures, centred on each site).
 TEST_F(ChartDecor, GoldenGridOutlinesAndPortSymbols)
 {
   ResetVendorFake();

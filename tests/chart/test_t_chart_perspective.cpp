@@ -251,9 +251,10 @@ TEST_F(PerspectiveChart, NavigationAidsAheadAreGroupedAndGetTheirSymbols)
   EXPECT_EQ(6u, g_navaids[0].ulColour[2]);
   EXPECT_EQ(5u, g_navaids[0].ulBoyshp);
   EXPECT_EQ(255u, g_navaids[0].ulCatcam);
-  // the light's symbol at its pixel less the pivot (the diamond's top corner 10 above the point)
+  // the light's symbol at its pixel less the pivot (the 20-pixel square's top row 9 above the point)
   const POINT q = Pixel({0, 600});
-  EXPECT_NE(0, At(POINT{q.x, q.y + 10}));
+  EXPECT_NE(0, At(POINT{q.x, q.y + 9}));
+  EXPECT_EQ(0, At(POINT{q.x, q.y + 10}));
   // without navigation aids asked, none is looked at
   g_navaidPixels.clear();
   T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, &v, TRUE, FALSE);

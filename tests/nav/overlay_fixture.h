@@ -15,7 +15,6 @@
 #include "g_color.h"
 #include "g_truetype.h"
 #include "golden.h"
-#include "gr_nbr.h"
 #include "nav_fixture.h"
 #include "t_nav_answers.h"
 #include "t_nav_lines.h"

@@ -2,7 +2,6 @@
 // restart of the leg, what a man overboard hides, and the sweep split radar's floating arcs.
 #include <math.h>
 
-#include "gr_nbr.h"
 #include "overlay_fixture.h"
 #include "t_nav_alarm_draw.h"
 
