@@ -21,6 +21,7 @@
 #include "t_startup.h"
 #include "u_alarm.h"
 #include "u_convert.h"
+#include "temp_dir.h"
 #include "vendor_palette.h"
 
 namespace nav_test {
@@ -32,8 +33,7 @@ inline std::string g_root;
 inline void UseOwnRoot()
 {
   if (g_root.empty()) {
-    char tmpl[] = "/tmp/nav-test-XXXXXX";
-    g_root = mkdtemp(tmpl);
+    g_root = test_support::MakeTempDir("nav-test");
   }
   HP_SetRootWithTree(g_root.c_str());
 }
