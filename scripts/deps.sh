@@ -17,7 +17,7 @@ PACKAGES=(
   libgumbo-dev liburiparser-dev
   libjpeg62-turbo-dev
   liblzo2-dev
-  proj-bin geographiclib-tools python3-pil
+  proj-bin python3-pil
 )
 
 missing=()
