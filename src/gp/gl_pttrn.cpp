@@ -46,7 +46,7 @@ ERRORCODE gr_SetPatternIndex(GRCONTEXTPTR gc, PTTRNTABLENDX n)
   PATTERNATTRIB* p = &gc->ptrnattrib;
   const PatternEntry* e = s_entry(p->type);
   p->index = n;
-  p->ptr = e ? e->data + (size_t)n * (size_t)e->bytes : nullptr;
+  p->ptr = e && n != GR_NO_PATTERN ? e->data + (size_t)n * (size_t)e->bytes : nullptr;
   s_restart(p);
   p->zx = p->zy = 1;
   return GP_SUCCESS;

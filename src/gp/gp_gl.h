@@ -27,6 +27,8 @@ enum { GR_MODE_REPLACE = 0, GR_MODE_AND = 8, GR_MODE_OR = 16, GR_MODE_XOR = 24 }
 enum { GR_PATTERN_TYPES = 50, GR_BITMAP_TYPES = 100, GR_FONT_SLOTS = 70 };
 // Line patterns of table 0 that have no bits of their own.
 enum { GR_CROSSED_LINE = 254, GR_UNDULATED_LINE = 255 };
+// A pattern index that selects no pattern in any table: lines solid, fills in the colour.
+enum { GR_NO_PATTERN = 99 };
 
 typedef UINT32 GL_COLOUR;  // a 16-bit pixel value; the library never interprets its bits
 // A colour argument with this bit set is direct: its low 16 bits are the pixel. Without it, a

@@ -118,6 +118,13 @@ TEST_F(Tables, AFillPatternReadsItsBytes)
   gr_SetPatternIndex(&c.gc, 12);
   EXPECT_EQ(PL_Pattern_Table105x105 + 12 * 1470, c.gc.ptrnattrib.ptr);
   for (SINT r = 0; r < 105; r++) gf_HorLineWithPattern(&c.gc, 0, r, 105);
+  // Index 99 in any table is no pattern: the span is the colour.
+  Canvas solid(105, 1);
+  gr_SetPatternType(&solid.gc, 5);
+  gr_SetPatternIndex(&solid.gc, GR_NO_PATTERN);
+  EXPECT_EQ(nullptr, solid.gc.ptrnattrib.ptr);
+  gf_HorLineWithPattern(&solid.gc, 0, 0, 105);
+  EXPECT_EQ(105, solid.Count());
   int wrong = 0;
   for (SINT r = 0; r < 105; r++)
     for (SINT x = 0; x < 105; x++) {
