@@ -2,8 +2,10 @@
 // checked as a log header (and its records walked), read as the index file, read as a dated
 // log's box, loaded as a dated log (into arrays empty or nearly full) and edited by a deletion;
 // every reader must refuse or accept it without reading or writing astray.
+#include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <string>
 
@@ -26,6 +28,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
   s_dir = fuzz_support::MakeRoot("dqlog") + "/usr/korvel/dqdata";
   U_DATAFILEMNG_vInit();
   return 0;
+}
+
+// Removes the dated logs a transfer made, so that every run finds a free name of its day.
+static void s_removeDatedLogs(void)
+{
+  DIR* d = opendir(s_dir.c_str());
+  if (!d) return;
+  while (const dirent* e = readdir(d))
+    if (strstr(e->d_name, ".dqu") && strcmp(e->d_name, "21030500.dqu") != 0) remove((s_dir + "/" + e->d_name).c_str());
+  closedir(d);
 }
 
 // The header check and the record walk over the bytes in memory.
@@ -66,5 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   if (DataFileMng.s32AddIndex < 0 || DataFileMng.s32AddIndex > DATAFILEMNG_ADD_MAX) abort();
   U_DATAFILEMNG_vSetCursor(57.8, 11.6, 52.0);
   U_DATAFILEMNG_s32DeleteDataFromFile("21030500.dqu");
+  // the same bytes as an active log left by a cut: carried on, recorded into, transferred
+  s_writeFile("actvelog.dqu", data, size);
+  if (U_DATAFILEMNG_bStartNewLog()) U_DATAFILEMNG_bAddPointToActiveLog(57.8, 11.6, 4.0f, 0.5f, 0.0f);
+  U_DATAFILEMNG_bCheckTransferLog();
+  s_removeDatedLogs();
   return 0;
 }
