@@ -1,17 +1,17 @@
 // The shoreline facade: each call forwards to the zero-line shoreline reader.
 #include "u_shorelineextractor.h"
 
-#include "u_shorelineextractor_nbr.h"
+#include "u_tvmslwrapper.h"
 
-BOOLEAN U_SHORELINEEXTRACTOR_bInvalidateDQZeroCard(const char* pcPath, const char* pcDevice)
+BOOLEAN U_SHORELINEEXTRACTOR_bInvalidateDQZeroCard(const char*, const char*)
 {
-  U_TVMSLWRAPPER_bInvalidateDQZeroCard(pcPath, pcDevice);
-  return FALSE;
+  return U_TVMSLWRAPPER_bInvalidateDQZeroCard();
 }
 
-BOOLEAN U_SHORELINEEXTRACTOR_bLoadDQCoastrimCard(const char* pcRootPath, S32 s32Slot)
+BOOLEAN U_SHORELINEEXTRACTOR_bLoadDQCoastrimCard(const char* pcRootPath, S32)
 {
-  return U_TVMSLWRAPPER_bLoadDQCoastrimCardTvm(pcRootPath, s32Slot);
+  U_TVMSLWRAPPER_bInvalidateDQZeroCard();
+  return U_TVMSLWRAPPER_bLoadDQCoastrimCardTvm(pcRootPath);
 }
 
 BOOLEAN U_SHORELINEEXTRACTOR_bCoastrimSLAviable(void) { return U_TVMSLWRAPPER_bCoastrimSLAviable(); }
