@@ -1,6 +1,7 @@
 // ornax-gen-lakecard: writes a lake-map test card directory (see gen_lakecard.h).
 //   ornax-gen-lakecard OUT_DIR [--setup-length N] [--south] [--metric] [--grid-zero-tiles]
 //                      [--narrow-symbols] [--dense] [--broken KIND]
+//   ornax-gen-lakecard CARD_ROOT --coastrim [--south] [--zone N]
 // OUT_DIR gets the card's files (name it ".../TvaleMap/" for a card on a mount).
 #include <stdio.h>
 #include <stdlib.h>
@@ -8,6 +9,7 @@
 
 #include <string>
 
+#include "gen_coastrim.h"
 #include "gen_lakecard.h"
 
 int main(int argc, char** argv)
@@ -19,6 +21,18 @@ int main(int argc, char** argv)
             "empty-parm|glyph-outside|glyph-short|cell-run-past-end|cell-index-self|text-past-file]\n",
             argv[0]);
     return 2;
+  }
+  if (argc >= 3 && strcmp(argv[2], "--coastrim") == 0) {
+    // the zero-line layer of a card: "TvaleMap/" under CARD_ROOT
+    coastrim::Options c;
+    for (int i = 3; i < argc; ++i) {
+      if (strcmp(argv[i], "--south") == 0) c.south = true, c.originN = 6250000;
+      else if (strcmp(argv[i], "--zone") == 0 && i + 1 < argc) c.zone = atoi(argv[++i]);
+      else return fprintf(stderr, "unknown option %s\n", argv[i]), 2;
+    }
+    std::string error;
+    if (!coastrim::Write(argv[1], c, &error)) return fprintf(stderr, "%s\n", error.c_str()), 1;
+    return 0;
   }
   lakecard::Options o;
   for (int i = 2; i < argc; ++i) {
