@@ -5,7 +5,10 @@
 
 #include <thread>
 
+#include "Utm.h"
 #include "dpl_fixture.h"
+#include "gen_coastrim.h"
+#include "u_shorelineextractor.h"
 #include "h_database.h"
 
 using namespace dpl_test;
@@ -331,3 +334,33 @@ TEST_F(Load, CraftedLogs)
 }
 
 }  // namespace
+
+// The real shoreline reader over a generated Coastrim card in the selected card: its soundings
+// follow those of the own logs.
+TEST_F(Load, CoastrimCardShorelineFollowsTheOwnLogs)
+{
+  U_DATAFILEMNG_vSetSourcesForTest(nullptr);
+  InsertCard(0);
+  double n = 0, e = 0;
+  LLtoUTM(UTM_WGS84, kLat, kLon, &n, &e, 32, nullptr, 1);
+  coastrim::Options o;
+  o.originE = (int)e - 400, o.originN = (int)n - 400;
+  std::string error;
+  ASSERT_TRUE(coastrim::Write(CardDir(0), o, &error)) << error;
+  U_DATAFILEMNG_vSetActiveLogPath(0);
+  ASSERT_TRUE(U_SHORELINEEXTRACTOR_bCoastrimSLAviable());
+  Shell("mkdir -p " + CardData(0));
+  WriteBytes(CardData(0) + "/21030500.dqu", Log(Grid(10)));
+  U_DATAFILEMNG_vSetUseShoreline(2), U_DATAFILEMNG_vSetUseCoastrimCard(1);
+  LoadAll();
+  const std::vector<Point> got = Loaded();
+  ASSERT_GT(got.size(), 1000u);
+  for (size_t i = 0; i < got.size(); i++) {
+    EXPECT_EQ(i < 10 ? 8.0f : 0.0f, got[i].dpt) << i;
+    EXPECT_EQ(i < 10 ? 3.0f : -1.0f, got[i].bt) << i;
+    EXPECT_TRUE(got[i].lat >= DataFileMng.dLoadLatMin && got[i].lat <= DataFileMng.dLoadLatMax) << i;
+    if (HasFailure()) return;
+  }
+  U_DATAFILEMNG_vSetActiveLogPath(-1);
+  EXPECT_FALSE(U_SHORELINEEXTRACTOR_bCoastrimSLAviable());
+}
