@@ -1,9 +1,10 @@
 // Live depth mapping: the sounding store's files. One sounding appended with its sync, a full
 // active log of 36,000 soundings turned into a dated log, the index built over 5,000 dated
 // logs, a load of 432,000 own soundings from 20 dated logs in reading calls of 80 ms, a delete
-// in a 26 m circle over 50 dated logs that hold no sounding there. Goals: the append under
-// 5 ms, the transfer under 200 ms, the index under 2 s, the load under 1.5 s of reading calls
-// with each call within its budget plus one log (worst_call_ms), the delete under 50 ms. The
+// in a 26 m circle over 50 dated logs that hold no sounding there, the shoreline of a Coastrim
+// card's 16 and 64 tiles. Goals: the append under 5 ms, the transfer under 200 ms, the index
+// under 2 s, the load under 1.5 s of reading calls with each call within its budget plus one log
+// (worst_call_ms), the delete under 50 ms, the shoreline under 30 ms (64 tiles: 120 ms). The
 // files go to a private host root in /var/tmp (the PC's own disk, not the unit's flash).
 #include <benchmark/benchmark.h>
 
@@ -20,11 +21,14 @@
 #include <vector>
 #include <string>
 
+#include "Utm.h"
 #include "empty_database.h"
+#include "gen_coastrim.h"
 #include "hp_path.h"
 #include "l_options.h"
 #include "lsvc_fixture.h"
 #include "u_datafilemng.h"
+#include "u_tvmslwrapper.h"
 
 namespace {
 
@@ -204,6 +208,38 @@ void BM_DeleteOver50IndexedLogs(benchmark::State& state)
   state.counters["indexed"] = DataFileMng_Index.s32IndexSize;
 }
 BENCHMARK(BM_DeleteOver50IndexedLogs)->Unit(benchmark::kMillisecond);
+
+// The shoreline of a Coastrim card's level-20 tiles (4 x 4 or 8 x 8 listed), each with a zero
+// line across it: the loader's shoreline step, which is not cut into slices.
+void BM_CoastrimShoreline(benchmark::State& state)
+{
+  Unit();
+  const int side = (int)state.range(0);
+  coastrim::Options o;
+  o.cols = o.rows = side;
+  std::filesystem::remove_all(g_root + "/tmp/coastrim");
+  std::string error;
+  if (!coastrim::Write(g_root + "/tmp/coastrim", o, &error) || !U_TVMSLWRAPPER_bLoadDQCoastrimCardTvm("/tmp/coastrim/")) {
+    state.SkipWithError("no card");
+    return;
+  }
+  // a box just inside the grid lists side x side tiles
+  double lat0, lon0, lat1, lon1;
+  const double size = side * 200.0;
+  UTMtoLL(UTM_WGS84, o.originN + 1, o.originE + 1, o.zone, 1, &lat0, &lon0);
+  UTMtoLL(UTM_WGS84, o.originN + size - 1, o.originE + size - 1, o.zone, 1, &lat1, &lon1);
+  static double lat[DATAFILEMNG_ADD_MAX], lon[DATAFILEMNG_ADD_MAX];
+  static float dpt[DATAFILEMNG_ADD_MAX], bt[DATAFILEMNG_ADD_MAX];
+  S32 n = 0;
+  for (auto _ : state) {
+    U_TVMSLWRAPPER_bPrepareSLTiling(std::min(lat0, lat1), std::max(lat0, lat1), std::min(lon0, lon1) - 0.01,
+                                    std::max(lon0, lon1) + 0.01);
+    n = U_TVMSLWRAPPER_s32GetSL(lat, lon, dpt, bt, 0, DATAFILEMNG_ADD_MAX);
+  }
+  state.counters["tiles"] = TvmSLWrapper.s32NumSLTiles;
+  state.counters["soundings"] = n;
+}
+BENCHMARK(BM_CoastrimShoreline)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
