@@ -11,6 +11,7 @@
 #include "t_nav_views.h"
 #include "t_nav_views_nbr.h"
 #include "u_chart_generic_lakelist.h"
+#include "u_mapgenerator.h"
 
 static BOOLEAN s_scaleBar(S32 nChartScale, T_CHART_SCALE_BAR* pRow)
 {

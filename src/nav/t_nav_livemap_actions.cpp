@@ -12,6 +12,7 @@
 #include "t_nav_settings.h"
 #include "t_nav_texts.h"
 #include "t_nav_views_nbr.h"
+#include "u_mapgenerator.h"
 #include "u_menu.h"
 #include "u_wstring.h"
 

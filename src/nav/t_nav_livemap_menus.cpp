@@ -16,6 +16,7 @@
 #include "t_nav_settings.h"
 #include "t_nav_views_nbr.h"
 #include "u_convert.h"
+#include "u_mapgenerator.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"

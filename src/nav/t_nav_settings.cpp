@@ -32,6 +32,7 @@
 #include "t_startup.h"
 #include "u_convert.h"
 #include "u_keyboard.h"
+#include "u_mapgenerator.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"

@@ -15,11 +15,6 @@ LEAST_FORM void T_CHART_3D_vDrawSummit(BITMAP* pBitmap, WINDOW_SPECIFICATION_POI
 }
 // No shared depth-map tiles; the live map is not drawn yet.
 LEAST_FORM BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void) { return FALSE; }
-LEAST_FORM BOOLEAN U_MAPGENERATOR_bSetDplUpdated(void)
-{
-  T_NAV_CALLS_vNote(__func__);
-  return TRUE;
-}
 // Navigation screens: the screens and info boxes are not drawn yet.
 LEAST_FORM void T_NAV_INFOBOX_vDrawInfoLayer_Instrumentation_BigDigitsViews(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
 LEAST_FORM void T_NAV_GROUP_vSetup(void) {}

@@ -82,12 +82,16 @@ TEST_F(SettingsReactions, LiveMapCopiesAsATable)
       {"SAC4", 3, &NAV_SETTINGS::u32DPLContourColor, 3},     {"SACB", 2, &NAV_SETTINGS::u32DPLColorBar, 2},
       {"SACR", 2, &NAV_SETTINGS::u32DPLUseShoreLine, 2},     {"SACT", 250, &NAV_SETTINGS::u32DPLTransparency, 0},
   };
+  SetBool("CACD", false);
+  SetBool("CALL", false);
   for (const Case& c : cases) {
     New(c.key, c.value);
     EXPECT_EQ(T_NAV_pSettings()->*c.field, c.expected) << c.key << " " << c.value;
   }
   EXPECT_TRUE(T_NAV_pSettings()->bDPLSettingUpdated);
-  EXPECT_GE(T_NAV_CALLS_u32Count("U_MAPGENERATOR_bSetDplUpdated"), 1u);
+  // the live map is told to redraw
+  EXPECT_EQ(U32Item("CACD"), (U32)TRUE);
+  EXPECT_EQ(U32Item("CALL"), (U32)TRUE);
   // A manual shoreline reference offers the shoreline sources.
   const auto items = nav_mail::MenuItems(mail.Drain());
   EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const nav_mail::MenuMail& m) { return m.title == "Shoreline Source"; }));
@@ -386,10 +390,10 @@ TEST_F(SettingsReactions, PresetCopiesAndBadValuesChangeNothing)
 
   mail.Drain();
   const NAV_SETTINGS before = *T_NAV_pSettings();
-  const U32 updates = T_NAV_CALLS_u32Count("U_MAPGENERATOR_bSetDplUpdated");
+  SetBool("CACD", false);
   for (const char* k : {"ZZZZ", "SAC9", "YST9", "CVEX"}) New(k, 7);
   EXPECT_EQ(memcmp(&before, T_NAV_pSettings(), sizeof before), 0);
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_MAPGENERATOR_bSetDplUpdated"), updates);
+  EXPECT_EQ(U32Item("CACD"), (U32)FALSE);
   EXPECT_TRUE(mail.Drain().empty());
 }
 

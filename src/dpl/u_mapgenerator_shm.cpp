@@ -1,0 +1,189 @@
+// The shared depth grid and the raw sounding display (see the header). Every write of buffers,
+// ranges, corners and flags holds RES_DPL_BUFFER, as the overlay renderers do when reading.
+#include <math.h>
+#include <string.h>
+
+#include "h_database.h"
+#include "l_mutex.h"
+#include "l_utils.h"
+#include "u_mapgenerator.h"
+#include "u_mapgenerator_int.h"
+
+DQShmGrid_Struct DQShmGrid;
+
+constexpr double RAW_REACH_M = 504.0;  // raw soundings drawn within this of the centre
+
+typedef S16 (*GRID)[DQSHM_SIZE];
+
+static GRID s_depth(S32 s32Pair) { return s32Pair == 0 ? DQShmGrid.s16Depth0 : DQShmGrid.s16Depth1; }
+static GRID s_bt(S32 s32Pair) { return s32Pair == 0 ? DQShmGrid.s16BT0 : DQShmGrid.s16BT1; }
+
+// The other pair becomes current and is cleared.
+static void s_switchPair(void)
+{
+  MapGenerator_Struct& g = MapGenerator;
+  g.s32CurrentArray = g.s32CurrentArray == DEPTHORA_DATA_ARRAY_0 ? DEPTHORA_DATA_ARRAY_1 : DEPTHORA_DATA_ARRAY_0;
+  memset(s_depth(g.s32CurrentArray), 0xFF, sizeof DQShmGrid.s16Depth0);
+  memset(s_bt(g.s32CurrentArray), 0xFF, sizeof DQShmGrid.s16BT0);
+}
+
+void U_MAPGENERATOR_vSetShmCorners(void)
+{
+  const double lat = MapGenerator.dMapCenterLat, lon = MapGenerator.dMapCenterLong;
+  const double n = 507.0, s = 516.0;
+  DQShmGrid.dLat[0] = DQShmGrid.dLat[1] = lat + n / MAPGEN_M_PER_DEG;
+  DQShmGrid.dLat[2] = DQShmGrid.dLat[3] = lat - s / MAPGEN_M_PER_DEG;
+  DQShmGrid.dLong[0] = DQShmGrid.dLong[1] = lon + U_MAPGENERATOR_dMetresToLong(s, lat);
+  DQShmGrid.dLong[2] = DQShmGrid.dLong[3] = lon - U_MAPGENERATOR_dMetresToLong(n, lat);
+}
+
+void U_MAPGENERATOR_vTransferMapResultToShmGrid(BOOLEAN bFirstUD, S16 s16xmin, S16 s16xmax, S16 s16ymin,
+                                                S16 s16ymax, S16 s16XDelta, S16 s16YDelta)
+{
+  MapGenerator_Struct& g = MapGenerator;
+  L_MUTEX_LockWait(RES_DPL_BUFFER);
+  if (!bFirstUD) {
+    g.u32SequenceNo += 1;
+  } else {
+    s_switchPair();
+    DQShmGrid.bValidBT = g.bSubTileHasBTData;
+    g.u32SequenceNo += 10;
+  }
+  DQShmGrid.u32SequencyNo = g.u32SequenceNo;
+  DQShmGrid.s32CurrentArray = g.s32CurrentArray;
+  if (g.bSubTileHasBTData) DQShmGrid.bValidBT = TRUE;
+  DQShmGrid.bValid = TRUE;
+  DQShmGrid.bSurfaceIsRawData = FALSE;
+  const S32 lap = g.s16TileOverLap;
+  const S16 range[4] = {(S16)(s16XDelta + s16xmin - lap), (S16)(s16XDelta + s16xmax - lap),
+                        (S16)(s16YDelta + s16ymin - lap), (S16)(s16YDelta + s16ymax - lap)};
+  memcpy(DQShmGrid.s16UpdateRangeLast, range, sizeof range);
+  memcpy(DQShmGrid.s16UpdateRangeTotalInTile, g.s16M2MRange, sizeof g.s16M2MRange);
+  U_MAPGENERATOR_vSetShmCorners();
+  GRID depth = s_depth(g.s32CurrentArray), bt = s_bt(g.s32CurrentArray);
+  for (S32 x = s16xmin; x < s16xmax; x++) {
+    const S32 mx = x - lap + s16XDelta;
+    if (x < 0 || x >= MAPGEN_SUBARRAY || mx < 0 || mx >= DQSHM_SIZE) continue;
+    for (S32 y = s16ymin; y < s16ymax; y++) {
+      const S32 my = y - lap + s16YDelta;
+      if (y < 0 || y >= MAPGEN_SUBARRAY || my < 0 || my >= DQSHM_SIZE) continue;
+      depth[mx][my] = g.s16SubArrayA[x][y];
+      if (g.bSubTileHasBTData) bt[mx][my] = g.s16SubArrayA_bt[x][y];
+    }
+  }
+  L_MUTEX_Unlock(RES_DPL_BUFFER);
+}
+
+void U_MAPGENERATOR_vInvalidateBTLayer(void) { DQShmGrid.bValidBT = FALSE; }
+
+void U_MAPGENERATOR_vInvalidateDQLayer(void)
+{
+  DQShmGrid.bValid = FALSE;
+  DQShmGrid.u32SequencyNo += 10;
+}
+
+BOOLEAN U_MAPGENERATOR_bSetDplUpdated(void)
+{
+  H_DATABASE_bUpdateValueBoolean(FCC("CACD"), TRUE, P_NORMAL);
+  H_DATABASE_bUpdateValueBoolean(FCC("CALL"), TRUE, P_NORMAL);
+  return TRUE;
+}
+
+// ---- Raw display ----
+
+static void s_grow(S16* r, S32 X, S32 Y)
+{
+  if (X <= r[0]) r[0] = (S16)(X - 1);
+  if (r[1] <= X + 1) r[1] = (S16)(X + 2);
+  if (Y <= r[2]) r[2] = (S16)(Y - 1);
+  if (r[3] <= Y + 1) r[3] = (S16)(Y + 2);
+}
+
+// The 3 x 3 block around (X, Y) at the depth; a depth the grid cannot hold is not drawn.
+static void s_block(GRID depth, S32 X, S32 Y, float fDpt)
+{
+  const float v = fDpt * 80.0f;
+  for (S32 x = X - 1; x <= X + 1; x++)
+    for (S32 y = Y - 1; y <= Y + 1; y++) depth[x][y] = (S16)(S32)v;
+}
+
+static BOOLEAN s_depthFits(float fDpt) { return isfinite(fDpt) && fabsf(fDpt) < MAPGEN_DEPTH_MAX; }
+
+typedef struct {
+  double dLat, dLong, dCos, dReachLat, dReachLong;
+} RAWBOX;
+
+static RAWBOX s_rawBox(void)
+{
+  const double lat = MapGenerator.dMapCenterLat;
+  return {lat, MapGenerator.dMapCenterLong, cos(lat * M_PI / 180.0), RAW_REACH_M / MAPGEN_M_PER_DEG,
+          U_MAPGENERATOR_dMetresToLong(RAW_REACH_M, lat)};
+}
+
+static void s_drawOne(const RAWBOX* b, GRID depth, double dLat, double dLong, float fDpt)
+{
+  if (!(fabs(dLat - b->dLat) <= b->dReachLat && fabs(dLong - b->dLong) <= b->dReachLong) || !s_depthFits(fDpt)) return;
+  const double e = (dLong - b->dLong) * MAPGEN_M_PER_DEG * b->dCos, s = (b->dLat - dLat) * MAPGEN_M_PER_DEG;
+  const S32 X = (S32)(e + 506.5), Y = (S32)(s + 506.5);
+  s_grow(MapGenerator.s16M2MRange, X, Y);
+  s_block(depth, X, Y, fDpt);
+}
+
+void U_MAPGENERATOR_vDrawAllRawData(const double* pdActiveLogLat, const double* pdActiveLogLong,
+                                    const float* pfActiveLogDpt, S32 s32ActiveLogIndex, const double* pdAddLat,
+                                    const double* pdAddLong, const float* pfAddDpt, S32 s32AddIndex,
+                                    BOOLEAN bUseAllData)
+{
+  MapGenerator_Struct& g = MapGenerator;
+  L_MUTEX_LockWait(RES_DPL_BUFFER);
+  if (g.s32CurrentArray == DEPTHORA_DATA_ARRAY_INVALID) g.s32CurrentArray = DEPTHORA_DATA_ARRAY_0;
+  else s_switchPair();
+  g.u32SequenceNo += 10;
+  DQShmGrid.u32SequencyNo = g.u32SequenceNo;
+  DQShmGrid.s32CurrentArray = g.s32CurrentArray;
+  DQShmGrid.bValid = TRUE;
+  DQShmGrid.bSurfaceIsRawData = TRUE;
+  DQShmGrid.bValidBT = FALSE;
+  U_MAPGENERATOR_vSetShmCorners();
+  const S16 empty[4] = {DQSHM_SIZE, 0, DQSHM_SIZE, 0};
+  memcpy(g.s16M2MRange, empty, sizeof empty);
+  const RAWBOX b = s_rawBox();
+  GRID depth = s_depth(g.s32CurrentArray);
+  if (bUseAllData && pdAddLat)
+    for (S32 i = 0; i < s32AddIndex; i++)
+      if (pfAddDpt[i] > -0.1f) s_drawOne(&b, depth, pdAddLat[i], pdAddLong[i], pfAddDpt[i]);
+  if (pdActiveLogLat)
+    for (S32 i = 0; i < s32ActiveLogIndex; i++)
+      s_drawOne(&b, depth, pdActiveLogLat[i], pdActiveLogLong[i], pfActiveLogDpt[i]);
+  memcpy(DQShmGrid.s16UpdateRangeLast, g.s16M2MRange, sizeof g.s16M2MRange);
+  memcpy(DQShmGrid.s16UpdateRangeTotalInTile, g.s16M2MRange, sizeof g.s16M2MRange);
+  L_MUTEX_Unlock(RES_DPL_BUFFER);
+}
+
+void U_MAPGENERATOR_vDrawLatestRawData(const double* pdActiveLogLat, const double* pdActiveLogLong,
+                                       const float* pfActiveLogDpt, S32 s32ActiveLogIndex)
+{
+  MapGenerator_Struct& g = MapGenerator;
+  if (s32ActiveLogIndex <= 0 || !pdActiveLogLat) return;
+  const S32 i = s32ActiveLogIndex - 1;
+  const RAWBOX b = s_rawBox();
+  const double e = (pdActiveLogLong[i] - b.dLong) * MAPGEN_M_PER_DEG * b.dCos;
+  const double s = (b.dLat - pdActiveLogLat[i]) * MAPGEN_M_PER_DEG;
+  // the cell is tested before it is made an integer: a NaN or far position never is one
+  if (!(e + 507.5 >= 2.0 && e + 507.5 < 1013.0 && s + 507.5 >= 2.0 && s + 507.5 < 1013.0)) return;
+  if (!s_depthFits(pfActiveLogDpt[i])) return;
+  const S32 X = (S32)(e + 507.5), Y = (S32)(s + 507.5);
+  log_me("[%d]%s: shm raw data incremental ud, new data is in bounds\n", __LINE__, __func__);
+  L_MUTEX_LockWait(RES_DPL_BUFFER);
+  g.u32SequenceNo += 1;
+  DQShmGrid.u32SequencyNo = g.u32SequenceNo;
+  DQShmGrid.s32CurrentArray = g.s32CurrentArray;
+  DQShmGrid.bValid = TRUE;
+  DQShmGrid.bSurfaceIsRawData = TRUE;
+  s_grow(g.s16M2MRange, X, Y);
+  const S16 last[4] = {(S16)(X - 1), (S16)(X + 2), (S16)(Y - 1), (S16)(Y + 2)};
+  memcpy(DQShmGrid.s16UpdateRangeLast, last, sizeof last);
+  memcpy(DQShmGrid.s16UpdateRangeTotalInTile, g.s16M2MRange, sizeof g.s16M2MRange);
+  s_block(g.s32CurrentArray == 0 ? DQShmGrid.s16Depth0 : DQShmGrid.s16Depth1, X, Y, pfActiveLogDpt[i]);
+  L_MUTEX_Unlock(RES_DPL_BUFFER);
+}
