@@ -2,10 +2,13 @@
 // active log of 36,000 soundings turned into a dated log, the index built over 5,000 dated
 // logs, a load of 432,000 own soundings from 20 dated logs in reading calls of 80 ms, a delete
 // in a 26 m circle over 50 dated logs that hold no sounding there, the shoreline of a Coastrim
-// card's 16 and 64 tiles. Goals: the append under 5 ms, the transfer under 200 ms, the index
-// under 2 s, the load under 1.5 s of reading calls with each call within its budget plus one log
-// (worst_call_ms), the delete under 50 ms, the shoreline under 30 ms (64 tiles: 120 ms). The
-// files go to a private host root in /var/tmp (the PC's own disk, not the unit's flash).
+// card's 16 and 64 tiles, the gridder's sub-tile and whole map, a raw redraw. Goals: the append
+// under 5 ms, the transfer under 200 ms, the index under 2 s, the load under 1.5 s of reading
+// calls with each call within its budget plus one log (worst_call_ms), the delete under 50 ms,
+// the shoreline under 30 ms (64 tiles: 120 ms), a sub-tile of 7562 soundings under 60 ms, a
+// whole map under 1.5 s with no 80 ms slice over by more than a column (worst_slice_ms), the
+// raw redraw of 36,000 + 432,000 soundings under 60 ms. The files go to a private host root in
+// /var/tmp (the PC's own disk, not the unit's flash).
 #include <benchmark/benchmark.h>
 
 #include <stdio.h>
@@ -28,6 +31,7 @@
 #include "l_options.h"
 #include "lsvc_fixture.h"
 #include "u_datafilemng.h"
+#include "u_mapgenerator.h"
 #include "u_tvmslwrapper.h"
 
 namespace {
@@ -240,6 +244,108 @@ void BM_CoastrimShoreline(benchmark::State& state)
   state.counters["soundings"] = n;
 }
 BENCHMARK(BM_CoastrimShoreline)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// ---- The gridder ----
+
+constexpr double kMapLat = 59.3, kMapLon = 18.1, kDegPerM = 1.0 / 111177.4733520388;
+
+struct Soundings {
+  std::vector<double> lat, lon;
+  std::vector<float> dpt, bt;
+};
+
+// n soundings on a jittered lattice over a square of side metres around the map centre.
+Soundings Spread(int n, double side)
+{
+  Soundings s;
+  const int k = (int)ceil(sqrt((double)n));
+  const double step = side / k, lonScale = 1.0 / cos(kMapLat * M_PI / 180.0);
+  unsigned seed = 7;
+  for (int i = 0; i < n; i++) {
+    seed = seed * 1103515245u + 12345u;
+    const double jx = (seed >> 16 & 255) / 256.0, jy = (seed >> 8 & 255) / 256.0;
+    const double e = -side / 2 + (i % k + jx) * step, nn = -side / 2 + (i / k + jy) * step;
+    s.lat.push_back(kMapLat + nn * kDegPerM);
+    s.lon.push_back(kMapLon + e * kDegPerM * lonScale);
+    s.dpt.push_back((float)(5.0 + 3.0 * sin(e / 40.0) * cos(nn / 50.0)));
+    s.bt.push_back(-1.0f);
+  }
+  return s;
+}
+
+// One sub-tile's pass in the manager's slices; the worst slice's time.
+void GridOneSubTile(double* pdWorstSliceMs, int* pnSlices)
+{
+  using Clock = std::chrono::steady_clock;
+  U_MAPGENERATOR_vTileMapper_V2_Setup();
+  for (;;) {
+    const auto t0 = Clock::now();
+    const BOOLEAN done = U_MAPGENERATOR_bTileMapper_V2_RunGridder(80);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    *pdWorstSliceMs = std::max(*pdWorstSliceMs, ms);
+    ++*pnSlices;
+    if (done) break;
+  }
+  U_MAPGENERATOR_vTileMapper_V2_Finalize();
+}
+
+// A sub-tile of 7562 soundings spread over its data box: load, slices and finalising.
+void BM_GridSubTile7562(benchmark::State& state)
+{
+  Unit();
+  U_MAPGENERATOR_vInit();
+  const Soundings s = Spread(7562, 274.0);
+  double worst = 0;
+  int slices = 0;
+  for (auto _ : state) {
+    U_MAPGENERATOR_vMappingPrepare(kMapLat, kMapLon);
+    MapGenerator.s16TileProcessing = MapGenerator.s16TileNext++;
+    MapGenerator.bLocalUpdate = FALSE;
+    U_MAPGENERATOR_bAddMapData(nullptr, nullptr, nullptr, nullptr, 0, s.lat.data(), s.lon.data(), s.dpt.data(),
+                               s.bt.data(), (S32)s.lat.size(), FALSE, 0);
+    GridOneSubTile(&worst, &slices);
+  }
+  state.counters["points"] = MapGenerator.s32MapperDataIndex;
+  state.counters["worst_slice_ms"] = worst;
+}
+BENCHMARK(BM_GridSubTile7562)->Unit(benchmark::kMillisecond);
+
+// A whole map of 25 sub-tiles of about 7562 soundings each, in slices of 80 ms; the worst
+// slice against the 80 ms and one column's mean time (a slice may overrun by one column).
+void BM_GridWholeMap(benchmark::State& state)
+{
+  Unit();
+  U_MAPGENERATOR_vInit();
+  const Soundings s = Spread(25 * 7562, 1015.0);
+  double worst = 0;
+  int slices = 0;
+  for (auto _ : state) {
+    U_MAPGENERATOR_vMappingPrepare(kMapLat, kMapLon);
+    while (MapGenerator.s16TileNext < MapGenerator.s16TotalTiles) {
+      MapGenerator.s16TileProcessing = MapGenerator.s16TileNext++;
+      MapGenerator.bLocalUpdate = FALSE;
+      if (U_MAPGENERATOR_bAddMapData(nullptr, nullptr, nullptr, nullptr, 0, s.lat.data(), s.lon.data(), s.dpt.data(),
+                                     s.bt.data(), (S32)s.lat.size(), FALSE, 0))
+        GridOneSubTile(&worst, &slices);
+    }
+  }
+  state.counters["worst_slice_ms"] = worst;
+  state.counters["slices"] = slices / (double)state.iterations();
+}
+BENCHMARK(BM_GridWholeMap)->Unit(benchmark::kMillisecond);
+
+// A full raw redraw of 36,000 active and 432,000 loaded soundings.
+void BM_RawRedraw(benchmark::State& state)
+{
+  Unit();
+  U_MAPGENERATOR_vInit();
+  U_MAPGENERATOR_vMappingPrepare(kMapLat, kMapLon);
+  const Soundings active = Spread(36000, 1000.0), added = Spread(432000, 1000.0);
+  for (auto _ : state)
+    U_MAPGENERATOR_vDrawAllRawData(active.lat.data(), active.lon.data(), active.dpt.data(), 36000, added.lat.data(),
+                                   added.lon.data(), added.dpt.data(), 432000, TRUE);
+}
+BENCHMARK(BM_RawRedraw)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
