@@ -7,7 +7,8 @@
 // calls with each call within its budget plus one log (worst_call_ms), the delete under 50 ms,
 // the shoreline under 30 ms (64 tiles: 120 ms), a sub-tile of 7562 soundings under 60 ms, a
 // whole map under 1.5 s with no 80 ms slice over by more than a column (worst_slice_ms), the
-// raw redraw of 36,000 + 432,000 soundings under 60 ms. The files go to a private host root in
+// raw redraw of 36,000 + 432,000 soundings under 60 ms, shaping an 8192-point traced ring under
+// 5 ms, both bottom-type colour tables under 10 us. The files go to a private host root in
 // /var/tmp (the PC's own disk, not the unit's flash).
 #include <benchmark/benchmark.h>
 
@@ -346,6 +347,48 @@ void BM_RawRedraw(benchmark::State& state)
                                    added.lon.data(), added.dpt.data(), 432000, TRUE);
 }
 BENCHMARK(BM_RawRedraw)->Unit(benchmark::kMillisecond);
+
+// ---- Route shaping and colour tables ----
+
+// An 8192-point traced ring (a wobbly circle with a small loop in it) freed of loops with a
+// look-ahead of 50, thinned and smoothed.
+void BM_ShapeTracedRing(benchmark::State& state)
+{
+  Unit();
+  static double x0[DPL_TRACE_POINTS], y0[DPL_TRACE_POINTS], x[DPL_TRACE_POINTS], y[DPL_TRACE_POINTS],
+      h[DPL_TRACE_POINTS];
+  for (int i = 0; i < DPL_TRACE_POINTS; i++) {
+    const double a = 2 * M_PI * i / DPL_TRACE_POINTS, r = 300 + 5 * sin(40 * a);
+    x0[i] = 500 + r * cos(a), y0[i] = 500 + r * sin(a);
+  }
+  S32 n = 0;
+  for (auto _ : state) {
+    memcpy(x, x0, sizeof x), memcpy(y, y0, sizeof y);
+    n = DPL_TRACE_POINTS;
+    U_MAPGENERATOR_vRemoveLoops(x, y, &n, 50);
+    U_MAPGENERATOR_vDecimateRoute(x, y, &n, 8, 1);
+    MapGenerator_FTCData.bFTCIsLoop = TRUE;
+    U_MAPGENERATOR_vSmoothAndGetHeading(x, y, h, n);
+  }
+  state.counters["points_out"] = n;
+}
+BENCHMARK(BM_ShapeTracedRing)->Unit(benchmark::kMillisecond);
+
+// Both bottom-type colour tables from 20-colour palettes.
+void BM_BottomTypeTables(benchmark::State& state)
+{
+  for (int i = 0; i < DPL_PALETTE_SIZE; i++)
+    DqpcRedReversedBH[i].u32Color = NewVegColor1[i].u32Color = i < 20 ? 0x80402010u + (U32)i : 0xFEFEFEFEu;
+  BT_OVERLAY o = {};
+  o.m_s32BTBHColorPalette = o.m_s32BTVegColorPalette = 1;
+  o.m_dBTBHTransparency = o.m_dBTVegTransparency = 0.6;
+  for (auto _ : state) {
+    U_MAPGENERATOR_vUpdateBTBHColorPallette(&o);
+    U_MAPGENERATOR_vUpdateBTVegColorPallette(&o);
+    benchmark::DoNotOptimize(o.BTColor[0]);
+  }
+}
+BENCHMARK(BM_BottomTypeTables)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -32,14 +32,14 @@ struct Scene {
     }
     for (size_t i = 0; i < bottom.size(); i++) bottom[i] = (U8)(16 + (i / 13 + i / (BT_RASTER_SIZE * 11)) % 200);
     Union_CLR palette[DPL_PALETTE_SIZE];
-    for (int i = 0; i < DPL_PALETTE_SIZE; i++) palette[i].rgba = {(U8)(i * 8), (U8)(255 - i * 8), 128, 200};
+    for (int i = 0; i < DPL_PALETTE_SIZE; i++) palette[i].cColor = {(U8)(i * 8), (U8)(255 - i * 8), 128, 200};
     T_NAV_vUpdateDPLNeonColorPaletteVector(palette, 31);
     dpl.dScrCenterPixX = dpl.dScrCenterPixY = 800;
     dpl.s32FrameMinX = 0, dpl.s32FrameMaxX = DPL_RASTER_SIZE, dpl.s32FrameMinY = 0, dpl.s32FrameMaxY = DPL_RASTER_SIZE;
     dpl.s32DepthoraTransparentColorIndex = 0;
     bt.bValidBT = TRUE, bt.dScrCenterPixX = bt.dScrCenterPixY = 512, bt.u16BTTransparency = 160;
     bt.s32BTTransparentColorIndex = 30;
-    for (int i = 0; i < DPL_PALETTE_SIZE; i++) bt.BTColor[i].rgba = {(U8)(i * 6), 90, (U8)(250 - i * 6), 255};
+    for (int i = 0; i < DPL_PALETTE_SIZE; i++) bt.BTColor[i].cColor = {(U8)(i * 6), 90, (U8)(250 - i * 6), 255};
   }
 };
 

@@ -95,6 +95,135 @@ extern MapGenerator_Struct MapGenerator;
 extern MapGenerator_Tile_Struct MapGenerator_Tile;
 extern DQShmGrid_Struct DQShmGrid;
 
+// ---- Overlay records of the chart's live map ----
+
+enum {
+  DPL_PALETTE_SIZE = 32,
+  DPL_LABEL_GRID = 26,
+  DPL_TRACE_POINTS = 8192,  // points of a traced contour
+};
+
+// A palette colour: one word, or its bytes red, green, blue, alpha in that order in memory.
+typedef union {
+  U32 u32Color;
+  struct {
+    U8 r, g, b, a;
+  } cColor;
+} Union_CLR;
+
+typedef struct {
+  BOOLEAN bIsValid, bNeedUpdate, bConvertedIntoMM;
+  S32 s32StartX, s32EndX, s32StartY, s32EndY;  // the cell's grid cells, ends included
+  double dLabelLat, dLabelLong;                 // degrees
+  S32 s32LabelLatMM, s32LabelLongMM;            // chart metres, filled on first use
+  double dDepth;                                // metres
+  double dRotation;                             // degrees
+} DPL_DEPTH_LABEL;
+
+typedef struct {
+  BOOLEAN bValid;
+  DPL_DEPTH_LABEL eDepthLabels[DPL_LABEL_GRID][DPL_LABEL_GRID];
+} DPL_LABELS;
+
+// The depth picture of one pane. The navigation task writes the view and display settings; the
+// renderer the rasters, palette, frame and labels, and each "InUse" copy with the value it last
+// drew with.
+typedef struct {
+  U8* ps32DepthoraBuffer;  // the render buffer, bound once
+  U32 u32SequencyNoLast;   // 0: the raster is rebuilt on the next update
+  double dScale, dScale2, dChartRot, dChartCenterLat, dChartCenterLong;
+  S32 s32ScreenW, s32ScreenH;
+  double m_dRangeMin, m_dRangeMinInUse, m_dRangeMax, m_dRangeMaxInUse;
+  S32 m_s32RangeMin, m_s32RangeMax;
+  double m_dContourSpacing, m_dContourSpacingInUse;
+  double m_dWaterLevelOffset, m_dWaterLevelOffsetInUse;
+  double m_dTransparency, m_dTransparencyInUse;
+  S32 m_bContours, m_bContoursInUse;
+  S32 m_s32ContourLineColor, m_s32ContourLineColorInUse;
+  S32 m_bWaterLevelOffsetOn, m_bWaterLevelOffsetOnInUse;
+  S32 m_bHighlightDepth, m_bHighlightDepthInUse;
+  S32 m_s32HighlightColor, m_s32HighlightColorInUse;
+  S32 m_bShallowWaterHighlight, m_bShallowWaterHighlightInUse;
+  S32 m_s32ShallowWaterColor, m_s32ShallowWaterColorInUse;
+  S32 m_s32DPLColorPalette, m_s32DPLColorPaletteInUse;
+  S32 m_s32DPLDepthShadingOn, m_s32DPLDepthShadingOnInUse;
+  U32 u32CurrentDepthUnit;
+  double m_dHighlightDepthMin, m_dHighlightDepthMinInUse, m_dHighlightDepthMax, m_dHighlightDepthMaxInUse;
+  S32 m_s32HighlightDepthMin, m_s32HighlightDepthMax;
+  double m_dShallowWaterHighlightMax, m_dShallowWaterHighlightMaxInUse;
+  S32 m_s32ShallowWaterHighlightMax;
+  double dScrCenterPixX, dScrCenterPixY;                       // raster cell on the clip centre
+  S32 s32FrameMinX, s32FrameMaxX, s32FrameMinY, s32FrameMaxY;  // cells holding data
+  Union_CLR m_DepthoraColor[DPL_PALETTE_SIZE];
+  S32 s32DepthoraActiveColorNumber;
+  S32 s32DepthoraTransparentColorIndex;
+  DPL_LABELS MapLabels;
+} DPL_OVERLAY;
+
+// The bottom-type (hardness or vegetation) picture of one pane.
+typedef struct {
+  U8* ps32BtBuffer;  // the render buffer, bound once
+  U32 u32SequencyNoLast;
+  double dScale;                      // raster cells per screen pixel
+  S32 s32BtType, s32BtTypeInUse;      // 1 hardness, 2 vegetation
+  double m_dBTBHTransparency, m_dBTBHTransparencyInUse;
+  S32 m_s32BTBHMinRange, m_s32BTBHMinRangeInUse, m_s32BTBHMaxRange, m_s32BTBHMaxRangeInUse;
+  S32 m_s32BTBHColorPalette, m_s32BTBHColorPaletteInUse;
+  double m_dBTVegTransparency, m_dBTVegTransparencyInUse;
+  S32 m_s32BTVegMinRange, m_s32BTVegMinRangeInUse, m_s32BTVegMaxRange, m_s32BTVegMaxRangeInUse;
+  S32 m_s32BTVegColorPalette, m_s32BTVegColorPaletteInUse;
+  double dScrCenterPixX, dScrCenterPixY, dPixRelScale;
+  BOOLEAN bValidBT;
+  Union_CLR BTColor[DPL_PALETTE_SIZE];  // premultiplied by the alpha; raw value v: class (v >> 3) - 2
+  S32 s32BTActiveColorNumber;           // the transparent entry included
+  S32 s32BTTransparentColorIndex;
+  U16 u16BTTransparency;  // alpha 0..248, 256 opaque
+  S32 m_s32RangeMin;
+} BT_OVERLAY;
+
+// Palettes: colours up to a terminator entry of four bytes 0xFE; their colours are set by the
+// rendering set-up.
+extern Union_CLR DqpcRedReversedBH[DPL_PALETTE_SIZE], DqpcYellowReversedBH[DPL_PALETTE_SIZE],
+    BtDefaultReversedBH[DPL_PALETTE_SIZE], QZSonarPalette1ReversedBH[DPL_PALETTE_SIZE],
+    QZSonarPalette2ReversedBH[DPL_PALETTE_SIZE], QZSonarPalette3ReversedBH[DPL_PALETTE_SIZE];
+extern Union_CLR NewVegColor1[DPL_PALETTE_SIZE], NewVegColor2[DPL_PALETTE_SIZE], NewVegColor3[DPL_PALETTE_SIZE],
+    NewVegColor4[DPL_PALETTE_SIZE], NewVegColor5[DPL_PALETTE_SIZE], NewVegColor6[DPL_PALETTE_SIZE],
+    NewVegColor7[DPL_PALETTE_SIZE], BtDefault[DPL_PALETTE_SIZE];
+// The working colour tables, built by the palette operations.
+extern Union_CLR m_BTBHColor[DPL_PALETTE_SIZE], m_BTVegColor[DPL_PALETTE_SIZE];
+extern int s32BTBHActiveColorNumber, s32BTBHTransparentColorIndex, s32BTVegActiveColorNumber,
+    s32BTvegTransparentColorIndex;
+extern double m_dBTBHTransparency, m_dBTVegTransparency;
+
+// The records' defined start on their render buffers; a null record or buffer changes nothing.
+void U_MAPGENERATOR_bInitDplOverlay(DPL_OVERLAY* pDplOverlay, U8* pDplData);
+void U_MAPGENERATOR_bInitBtOverlay(BT_OVERLAY* pBtOverlay, U8* pBtData);
+// The hardness and vegetation colour tables from the record's palette and transparency (no
+// record: the defaults); with a record also its colour fields.
+void U_MAPGENERATOR_vUpdateBTBHColorPallette(BT_OVERLAY* pBtOverlay);
+void U_MAPGENERATOR_vUpdateBTVegColorPallette(BT_OVERLAY* pBtOverlay);
+
+// ---- Route shaping of a traced contour (follow-the-contour) ----
+
+// The contour tracer's state, as far as route shaping reads and writes it.
+typedef struct {
+  BOOLEAN bFTCIsLoop;                 // the traced contour closes on itself
+  double dHeading[DPL_TRACE_POINTS];  // degrees from +x toward +y, 0 < h <= 360
+} MapGenerator_FTCData_Struct;
+
+extern MapGenerator_FTCData_Struct MapGenerator_FTCData;
+
+// Polylines in place: x and y in grid cells (x east, y south), the count updated. A count below
+// 0 or above DPL_TRACE_POINTS leaves the line unchanged.
+// Cuts out loops where the line crosses itself within the look-ahead.
+void U_MAPGENERATOR_vRemoveLoops(double* pdIndX, double* pdIndY, S32* s32DataIn, S32 s32MaxDeLoopRange);
+// Keeps the points that hold chords of at most dMaxDist within dMaxXTrackError of the line.
+void U_MAPGENERATOR_vDecimateRoute(double* pdIndX, double* pdIndY, S32* ps32DataIn, double dMaxDist,
+                                   double dMaxXTrackError);
+// Smooths the line (a loop without a seam) and writes a heading for each point; fewer than 3
+// points change nothing.
+void U_MAPGENERATOR_vSmoothAndGetHeading(double* pdIndX, double* pdIndY, double* pdHeading, S32 s32Data);
+
 // ---- State, geometry and sub-tile loading ----
 
 void U_MAPGENERATOR_vInit(void);

@@ -285,7 +285,7 @@ struct BottomPalette {
   void fill(const Union_CLR* colors, U32 t, S64 transparent)
   {
     for (U32 i = 0; i < LEAVE; i++) {
-      const auto& e = colors[i].rgba;
+      const auto& e = colors[i].cColor;
       if (t == 256) s_fixedInk(&ink[i], (COLOR)(((e.r & 0xF8) << 8) | ((e.g & 0xFC) << 3) | (e.b >> 3)));
       else s_blendInk(&ink[i], e.r, e.g, e.b, (U16)(256 - t));
     }

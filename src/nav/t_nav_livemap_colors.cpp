@@ -27,10 +27,10 @@ void T_NAV_vUpdateDPLNeonColorPaletteVector(const Union_CLR* pDPLPalette, S32 s3
 {
   if (!pDPLPalette) return;
   const S32 n = s32ValidColorNum >= 1 && s32ValidColorNum <= DPL_PALETTE_SIZE - 1 ? s32ValidColorNum : DPL_PALETTE_SIZE;
-  const U8 a0 = pDPLPalette[0].rgba.a;
+  const U8 a0 = pDPLPalette[0].cColor.a;
   s_tables.u16Transparency = a0 > 248 ? 256 : a0 < 8 ? 0 : a0;
   for (S32 i = 0; i < DPL_PALETTE_SIZE; i++) {
-    const auto& e = pDPLPalette[i].rgba;
+    const auto& e = pDPLPalette[i].cColor;
     if (i < n) {
       s_tables.aLookup[i] = (COLOR)(((e.r >> 3) << 11) | ((e.g >> 2) << 5) | (e.b >> 3));
       s_tables.aRed[i] = s_premultiplied(e.r, e.a);

@@ -12,20 +12,6 @@
 
 LEAST_FORM void U_MAPGENERATOR_vInitDepthoraRendering(void) { s_answers.u32InitRendering++; }
 
-LEAST_FORM BOOLEAN U_MAPGENERATOR_bInitDplOverlay(DPL_OVERLAY* pOverlay, U8* pBuffer)
-{
-  if (!pOverlay || !pBuffer) return FALSE;
-  pOverlay->pRenderBuffer = pBuffer;
-  return TRUE;
-}
-
-LEAST_FORM BOOLEAN U_MAPGENERATOR_bInitBtOverlay(BT_OVERLAY* pOverlay, U8* pBuffer)
-{
-  if (!pOverlay || !pBuffer) return FALSE;
-  pOverlay->pRenderBuffer = pBuffer;
-  return TRUE;
-}
-
 LEAST_FORM BOOLEAN U_MAPGENERATOR_bGetDepthoraBoundary(double* dLeftLon, double* dBottomLat, double* dRightLon,
                                                        double* dTopLat)
 {
@@ -56,8 +42,8 @@ LEAST_FORM BOOLEAN U_MAPGENERATOR_bUpdateDPLBufferResample_V2(DPL_OVERLAY* pOver
   }
   s_answers.u32DepthUpdates++;
   if (!s_answers.bDepthUpdates || !pOverlay) return FALSE;
-  if (s_answers.pDepthRaster && pOverlay->pRenderBuffer)
-    memcpy(pOverlay->pRenderBuffer, s_answers.pDepthRaster, (size_t)DPL_RASTER_SIZE * DPL_RASTER_SIZE);
+  if (s_answers.pDepthRaster && pOverlay->ps32DepthoraBuffer)
+    memcpy(pOverlay->ps32DepthoraBuffer, s_answers.pDepthRaster, (size_t)DPL_RASTER_SIZE * DPL_RASTER_SIZE);
   if (s_answers.pDepthFill) s_fillDepth(pOverlay, *s_answers.pDepthFill);
   pOverlay->u32SequencyNoLast = s_answers.u32Calls;
   return TRUE;
@@ -72,8 +58,8 @@ LEAST_FORM BOOLEAN U_MAPGENERATOR_bUpdateBTBuffer(BT_OVERLAY* pOverlay, BOOLEAN 
   }
   s_answers.u32BTUpdates++;
   if (!s_answers.bBTUpdates || !pOverlay) return FALSE;
-  if (s_answers.pBTRaster && pOverlay->pRenderBuffer)
-    memcpy(pOverlay->pRenderBuffer, s_answers.pBTRaster, (size_t)BT_RASTER_SIZE * BT_RASTER_SIZE);
+  if (s_answers.pBTRaster && pOverlay->ps32BtBuffer)
+    memcpy(pOverlay->ps32BtBuffer, s_answers.pBTRaster, (size_t)BT_RASTER_SIZE * BT_RASTER_SIZE);
   if (const BT_OVERLAY* f = s_answers.pBTFill) {
     pOverlay->bValidBT = f->bValidBT;
     memcpy(pOverlay->BTColor, f->BTColor, sizeof pOverlay->BTColor);

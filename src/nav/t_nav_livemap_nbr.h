@@ -1,90 +1,24 @@
 // The live depth map's records and the calls the navigation task makes into the live mapping
 // (map generator, logged-data store, shared-data manager) and into the card store, none built
-// yet. The records are the map generator's: the task fills the view and display fields, the
-// generator the rasters, palettes, data frame and label grid. Least forms in
+// yet. The records (u_mapgenerator.h) are the map generator's: the task fills the view and
+// display fields, the generator the rasters, palettes, data frame and label grid. Least forms in
 // t_nav_livemap_nbr.cpp are weak and answer from T_NAV_pLiveMapAnswers(), which tests fill.
 #pragma once
 
 #include "g_bmp.h"
 #include "g_icon.h"
 #include "l_types.h"
+#include "u_mapgenerator.h"
 
 enum {
   DPL_RASTER_SIZE = 1600,  // cells a side of the depth raster
   BT_RASTER_SIZE = 1024,   // cells a side of the bottom-hardness raster
-  DPL_PALETTE_SIZE = 32,
-  DPL_LABEL_GRID = 26,
   DPL_CARD_LOCKED = 1,
   DPL_CARD_REMOVED = 2
 };
 
-// A palette colour: one word, or the bytes red, green, blue, alpha in that order.
-typedef union {
-  U32 u32Color;
-  struct {
-    U8 r, g, b, a;
-  } rgba;
-} Union_CLR;
-
-typedef struct {
-  BOOLEAN bIsValid, bNeedUpdate, bConvertedIntoMM;
-  double dLabelLat, dLabelLong;        // degrees
-  S32 s32LabelLatMM, s32LabelLongMM;   // chart metres, filled on first use
-  double dDepth;                       // metres
-  double dRotation;                    // degrees
-} DPL_DEPTH_LABEL;
-
-typedef struct {
-  BOOLEAN bValid;
-  DPL_DEPTH_LABEL eDepthLabels[DPL_LABEL_GRID][DPL_LABEL_GRID];
-} DPL_LABELS;
-
-typedef struct {
-  U8* pRenderBuffer;  // bound once: DPL_RASTER_SIZE x DPL_RASTER_SIZE colour indexes
-  U32 u32SequencyNoLast;  // 0: the raster is rebuilt on the next update
-  // View and display settings, written by the task.
-  double dScale, dScale2, dChartRot, dChartCenterLat, dChartCenterLong;
-  S32 s32ScreenW, s32ScreenH;
-  double m_dRangeMin, m_dRangeMax, m_dContourSpacing, m_dWaterLevelOffset, m_dTransparency;
-  BOOLEAN m_bContours;
-  S32 m_s32ContourLineColor;
-  BOOLEAN m_bWaterLevelOffsetOn, m_bHighlightDepth;
-  S32 m_s32HighlightColor;
-  BOOLEAN m_bShallowWaterHighlight;
-  S32 m_s32ShallowWaterColor, m_s32DPLColorPalette, m_s32DPLDepthShadingOn;
-  U32 u32CurrentDepthUnit;
-  double m_dHighlightDepthMin, m_dHighlightDepthMax, m_dShallowWaterHighlightMax;
-  // Filled by the map generator.
-  double dScrCenterPixX, dScrCenterPixY;  // raster cell on the clip centre
-  S32 s32FrameMinX, s32FrameMaxX, s32FrameMinY, s32FrameMaxY;  // cells holding data
-  Union_CLR m_DepthoraColor[DPL_PALETTE_SIZE];
-  S32 s32DepthoraActiveColorNumber;
-  S32 s32DepthoraTransparentColorIndex;
-  DPL_LABELS MapLabels;
-} DPL_OVERLAY;
-
-typedef struct {
-  U8* pRenderBuffer;  // bound once: BT_RASTER_SIZE x BT_RASTER_SIZE raw values
-  U32 u32SequencyNoLast;
-  double dScale;  // raster cells per screen pixel
-  S32 s32BtType;  // 1 hardness, 2 vegetation
-  double m_dBTBHTransparency;
-  S32 m_s32BTBHMinRange, m_s32BTBHMaxRange, m_s32BTBHColorPalette;
-  double m_dBTVegTransparency;
-  S32 m_s32BTVegMinRange, m_s32BTVegMaxRange, m_s32BTVegColorPalette;
-  double dScrCenterPixX, dScrCenterPixY, dPixRelScale;
-  // Filled by the map generator: raw value v has class (v >> 3) - 2 into BTColor.
-  BOOLEAN bValidBT;
-  Union_CLR BTColor[DPL_PALETTE_SIZE];
-  S32 s32BTTransparentColorIndex;
-  U16 u16BTTransparency;  // 0..256
-  S32 m_s32RangeMin;
-} BT_OVERLAY;
-
 // ---- Map generator ----
 void U_MAPGENERATOR_vInitDepthoraRendering(void);
-BOOLEAN U_MAPGENERATOR_bInitDplOverlay(DPL_OVERLAY* pOverlay, U8* pBuffer);
-BOOLEAN U_MAPGENERATOR_bInitBtOverlay(BT_OVERLAY* pOverlay, U8* pBuffer);
 // Under the live map's own lock: the grid's corner extremes, FALSE when there is no grid.
 BOOLEAN U_MAPGENERATOR_bGetDepthoraBoundary(double* dLeftLon, double* dBottomLat, double* dRightLon, double* dTopLat);
 BOOLEAN U_MAPGENERATOR_bUpdateDPLBufferResample_V2(DPL_OVERLAY* pOverlay, BOOLEAN bFrequentUpdate);

@@ -32,12 +32,12 @@ class LiveMap : public Overlay {
     T_NAV_LIVEMAP_vResetForTest();
     T_NAV_vResetLiveMapAnswers();
     ASSERT_EQ(GP_SUCCESS, DegreesToMM(45.0, -90.0, &centre));
-    for (int i = 0; i < DPL_PALETTE_SIZE; i++) depthFill.m_DepthoraColor[i].rgba = {(U8)(i * 8), 40, 200, 255};
+    for (int i = 0; i < DPL_PALETTE_SIZE; i++) depthFill.m_DepthoraColor[i].cColor = {(U8)(i * 8), 40, 200, 255};
     depthFill.s32DepthoraActiveColorNumber = 31;
     depthFill.dScrCenterPixX = depthFill.dScrCenterPixY = 800;
     depthFill.s32FrameMaxX = depthFill.s32FrameMaxY = DPL_RASTER_SIZE;
     bottomFill.bValidBT = TRUE, bottomFill.u16BTTransparency = 256, bottomFill.s32BTTransparentColorIndex = 29;
-    bottomFill.BTColor[10].rgba = {255, 255, 0, 255};
+    bottomFill.BTColor[10].cColor = {255, 255, 0, 255};
     NAV_LIVEMAP_ANSWERS& a = *T_NAV_pLiveMapAnswers();
     a.pDepthRaster = depth.data(), a.pBTRaster = bottom.data();
     a.pDepthFill = &depthFill, a.pBTFill = &bottomFill;
@@ -262,8 +262,8 @@ TEST_F(LiveMap, ReviewedLabelledMapOnATurnedChart)
   // A transparent bay in the middle of the map.
   for (int v = 700; v < 900; v++)
     for (int u = 760; u < 860; u++) depth[(size_t)v * DPL_RASTER_SIZE + u] = 0;
-  for (int i = 0; i < DPL_PALETTE_SIZE; i++) depthFill.m_DepthoraColor[i].rgba = {(U8)(250 - i * 7), (U8)(60 + i * 6), 220, 255};
-  depthFill.m_DepthoraColor[0].rgba.a = 200;
+  for (int i = 0; i < DPL_PALETTE_SIZE; i++) depthFill.m_DepthoraColor[i].cColor = {(U8)(250 - i * 7), (U8)(60 + i * 6), 220, 255};
+  depthFill.m_DepthoraColor[0].cColor.a = 200;
   depthFill.MapLabels.bValid = TRUE;
   const double depths[] = {1.5, 4.0, 7.2, 12.0};
   for (int i = 0; i < 4; i++) {

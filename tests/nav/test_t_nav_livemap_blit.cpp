@@ -159,7 +159,7 @@ void RefBT(Canvas& cv, const Raster& r, double th, ClipRect c, const BT_OVERLAY&
         if (value == transparent) continue;
       }
       if (value <= 15) continue;
-      const auto& e = o.BTColor[value / 8 - 2].rgba;
+      const auto& e = o.BTColor[value / 8 - 2].cColor;
       COLOR* p = G_BMP_pLogical(cv.bmp, (PIXEL)x, (PIXEL)y);
       *p = T == 256 ? (COLOR)(((e.r & 0xF8) << 8) | ((e.g & 0xFC) << 3) | (e.b >> 3)) : RefBlend(e.r, e.g, e.b, *p, na);
     }
@@ -184,8 +184,8 @@ std::vector<Union_CLR> RandomPalette(std::mt19937& rng, U8 alpha0)
 {
   std::vector<Union_CLR> p(32);
   std::uniform_int_distribution<U32> byte(0, 255);
-  for (auto& e : p) e.rgba = {(U8)byte(rng), (U8)byte(rng), (U8)byte(rng), (U8)byte(rng)};
-  p[0].rgba.a = alpha0;
+  for (auto& e : p) e.cColor = {(U8)byte(rng), (U8)byte(rng), (U8)byte(rng), (U8)byte(rng)};
+  p[0].cColor.a = alpha0;
   return p;
 }
 
@@ -257,7 +257,7 @@ TEST(LiveMapBlit, BottomLayerMatchesReferenceOverRandomRastersScalesAndAngles)
         o.dScrCenterPixX = centre(rng), o.dScrCenterPixY = centre(rng);
         o.u16BTTransparency = t;
         o.s32BTTransparentColorIndex = tr(rng);
-        for (auto& e : o.BTColor) e.rgba = {(U8)byte(rng), (U8)byte(rng), (U8)byte(rng), 255};
+        for (auto& e : o.BTColor) e.cColor = {(U8)byte(rng), (U8)byte(rng), (U8)byte(rng), 255};
         const ClipRect c{any(rng) - 60, any(rng) - 60, size(rng), size(rng)};
         Canvas got(200, 160), want(200, 160);
         Noise(got, rng);
@@ -324,7 +324,7 @@ TEST(LiveMapBlit, PaneSizedScenesMatchReference)
     BT_OVERLAY bt{};
     bt.bValidBT = TRUE, bt.dScale = c.scale, bt.dScrCenterPixX = c.cy * 0.64, bt.dScrCenterPixY = c.cx * 0.64;
     bt.u16BTTransparency = c.alpha0 > 200 ? 256 : c.alpha0, bt.s32BTTransparentColorIndex = 12;
-    for (auto& e : bt.BTColor) e.rgba = {(U8)rng(), (U8)rng(), (U8)rng(), 255};
+    for (auto& e : bt.BTColor) e.cColor = {(U8)rng(), (U8)rng(), (U8)rng(), 255};
     Canvas got(800, 480), want(800, 480);
     std::copy(noise.storage.begin(), noise.storage.end(), got.storage.begin());
     std::copy(noise.storage.begin(), noise.storage.end(), want.storage.begin());
@@ -348,8 +348,8 @@ struct DepthScene {
   std::vector<Union_CLR> pal = std::vector<Union_CLR>(32);
   DepthScene(U8 alpha0)
   {
-    for (int i = 0; i < 32; i++) pal[i].rgba = {(U8)(i * 8), (U8)(255 - i * 8), (U8)(i * 5), 255};
-    pal[0].rgba.a = alpha0;
+    for (int i = 0; i < 32; i++) pal[i].cColor = {(U8)(i * 8), (U8)(255 - i * 8), (U8)(i * 5), 255};
+    pal[0].cColor.a = alpha0;
     T_NAV_vUpdateDPLNeonColorPaletteVector(pal.data(), 32);
     o.s32FrameMinX = 0, o.s32FrameMaxX = 40, o.s32FrameMinY = 1600 - 40, o.s32FrameMaxY = 1600;
     o.s32DepthoraTransparentColorIndex = 0;
@@ -436,7 +436,7 @@ TEST(LiveMapBlit, HardnessClassesBelowTwoLeaveThePixel)
   BT_OVERLAY o{};
   o.bValidBT = TRUE, o.dScale = 1.0, o.dScrCenterPixX = 512, o.dScrCenterPixY = 512;
   o.u16BTTransparency = 256, o.s32BTTransparentColorIndex = 29;
-  o.BTColor[0].rgba = {255, 0, 0, 255};
+  o.BTColor[0].cColor = {255, 0, 0, 255};
   Canvas cv(40, 40, 0x1234);
   const IMAGE32 img = r.image();
   vPutRotatedBT(cv.bmp, &img, 0.0, 0, 0, 40, 40, &o);
@@ -478,7 +478,7 @@ TEST(LiveMapColors, FirstAlphaGivesTheMapsOpacity)
   } cases[] = {{0, 0}, {7, 0}, {8, 8}, {248, 248}, {249, 256}, {255, 256}};
   std::vector<Union_CLR> pal(32);
   for (const Case& c : cases) {
-    pal[0].rgba = {200, 100, 50, c.a0};
+    pal[0].cColor = {200, 100, 50, c.a0};
     T_NAV_vUpdateDPLNeonColorPaletteVector(pal.data(), 5);
     EXPECT_EQ(T_NAV_pDPLNeonTables()->u16Transparency, c.opacity) << (int)c.a0;
   }
@@ -487,7 +487,7 @@ TEST(LiveMapColors, FirstAlphaGivesTheMapsOpacity)
 TEST(LiveMapColors, ComponentsArePremultipliedAndStopAtTheCount)
 {
   std::vector<Union_CLR> pal(32);
-  for (int i = 0; i < 32; i++) pal[i].rgba = {(U8)(255 - i), (U8)(128 + i), (U8)(i * 7), (U8)(i == 1 ? 5 : i == 2 ? 249 : 128)};
+  for (int i = 0; i < 32; i++) pal[i].cColor = {(U8)(255 - i), (U8)(128 + i), (U8)(i * 7), (U8)(i == 1 ? 5 : i == 2 ? 249 : 128)};
   T_NAV_vUpdateDPLNeonColorPaletteVector(pal.data(), 32);
   const DPL_NEON_TABLES& t = *T_NAV_pDPLNeonTables();
   EXPECT_EQ(t.aLookup[3], (COLOR)(((252 >> 3) << 11) | ((131 >> 2) << 5) | (21 >> 3)));
@@ -496,7 +496,7 @@ TEST(LiveMapColors, ComponentsArePremultipliedAndStopAtTheCount)
   EXPECT_EQ(t.aBlue[2], 14);    // alpha above 248: as it stands
   EXPECT_EQ(t.aGreen[31], (159 * 128) >> 8);
   // Five entries: those past keep their RGB565 and lose their components.
-  for (int i = 0; i < 32; i++) pal[i].rgba = {10, 20, 30, 200};
+  for (int i = 0; i < 32; i++) pal[i].cColor = {10, 20, 30, 200};
   T_NAV_vUpdateDPLNeonColorPaletteVector(pal.data(), 5);
   EXPECT_EQ(t.aRed[4], (10 * 200) >> 8);
   EXPECT_EQ(t.aRed[5], 0);
