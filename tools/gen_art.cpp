@@ -13,6 +13,8 @@
 //                         entries 1, 2, ...; slots beyond the palette take its last entry
 //   scale=F               the drawing F times its size about the picture's centre (0 < F <= 4)
 //   turn=DEG              the drawing turned DEG degrees clockwise about the picture's centre
+//   whole                 every pixel recorded, no runs: a picture the unit turns through any
+//                         angle (the turning routines read pixels at their places)
 // --preview PREFIX also writes review sheets PREFIX-1.png, ... of all pictures with their names.
 // A source that is missing, is no valid SVG or leaves the picture empty stops the build.
 #include <stdio.h>
@@ -40,6 +42,7 @@ struct Picture {
   std::vector<std::pair<QString, QString>> maps;
   QString palette;
   double scale = 1, turn = 0;
+  bool whole = false;
   int line = 0;
 };
 
@@ -92,6 +95,8 @@ Picture ParsePicture(const QStringList& w, const QString& where)
       bool ok = false;
       p.scale = o.mid(6).toDouble(&ok);
       if (!ok || p.scale <= 0 || p.scale > 4) Fail(where, "scale wants a number above 0 and up to 4");
+    } else if (o == "whole") {
+      p.whole = true;
     } else if (o.startsWith("turn=")) {
       bool ok = false;
       p.turn = o.mid(5).toDouble(&ok);
@@ -205,8 +210,8 @@ QImage Draw(const QString& dir, const Picture& p, const List& list)
 
 // Records red, green, blue, alpha from the bottom row up; a run of equal pixels in a row is one
 // record and an escape (red 0x5A, alpha 0) counting the copies. Clear pixels are all zero, so
-// that no pixel reads as an escape.
-std::vector<unsigned char> Encode(const QImage& img)
+// that no pixel reads as an escape. A whole picture has no runs.
+std::vector<unsigned char> Encode(const QImage& img, bool whole)
 {
   std::vector<unsigned char> out;
   for (int y = img.height() - 1; y >= 0; y--) {
@@ -215,7 +220,7 @@ std::vector<unsigned char> Encode(const QImage& img)
       QRgb c = img.pixel(x, y);
       if (qAlpha(c) == 0) c = 0;
       int n = 1;
-      while (x + n < img.width() && n < 65536) {
+      while (!whole && x + n < img.width() && n < 65536) {
         QRgb d = img.pixel(x + n, y);
         if (qAlpha(d) == 0) d = 0;
         if (d != c) break;
@@ -295,7 +300,7 @@ int main(int argc, char** argv)
              "#include \"g_art.h\"\n");
   for (const Picture& p : list.pictures) {
     const QImage img = Draw(dir, p, list);
-    Write(f, p, Encode(img));
+    Write(f, p, Encode(img, p.whole));
     if (!preview.isEmpty()) shown.push_back({p.name, img});
   }
   fprintf(f, "\nextern const G_ART_PICTURE G_ART_aPictures[] = {\n");
