@@ -1,7 +1,8 @@
 // The built-in pictures drawn from the SVG sources: every one a whole picture record of its
 // stated size; the menu swatches showing the colours their choices set; the palette strips
 // running from their first entry to their last; the highlighted twins told apart from the
-// plain icons; the side pane's turned boats; and the generator refusing a bad list.
+// plain icons; the side pane's turned boats; the pictures the unit turns holding every pixel;
+// and the generator writing a list's pictures and refusing a bad list.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -16,6 +17,7 @@
 
 #include "g_art.h"
 #include "g_image.h"
+#include "g_rotate.h"
 #include "source_path.h"
 
 namespace {
@@ -208,6 +210,27 @@ TEST(Art, TheSidePanesBoatsTurnClockwiseByTenDegrees)
   EXPECT_GT(extent(c2_SI_boat_270_icon, true), up.w / 2.0);
 }
 
+// The pictures that the unit turns through any angle (vessel, AIS targets, the circle's start
+// arrow, the offset and north arrows, the turned flag pieces) hold every pixel, which is what the
+// turning routines read; a run-packed one would not be drawn turned at all.
+TEST(Art, PicturesTheUnitTurnsHoldEveryPixelAndTurn)
+{
+  const ICON* const turned[] = {&boat_icon_0, &boat_icon_0_medium, &boat_icon_0_small, &boat_icon_ice_0,
+                                &boat_icon_ice_0_medium, &boat_icon_ice_0_small, &boat_icon_no_gps,
+                                &cargo_boat_0, &cargo_boat_grey0, &unknown_boat_red0, &sail_boat_0,
+                                &Circle_Start_Point_Direction_Arrow, &TrailixOffsetArrow_Up, &NupArrow, &PBox_L, &PBox_R};
+  for (const ICON* i : turned) {
+    EXPECT_EQ(i->u32BitmapSize, 4u * i->nWidth * i->nHeight) << i->nWidth << "x" << i->nHeight;
+    const IMAGE32 img = {(const U8*)i->pBitmap, i->pMask, i->nWidth, i->nHeight, (U32)i->eCompression,
+                         i->u32BitmapSize};
+    const POINT pivot{i->nWidth / 2, i->nHeight / 2};
+    alignas(8) static U8 store[64 * 1024];
+    size_t bytes = 0;
+    EXPECT_NE(G_IMAGE32_pTurn(&img, &pivot, 0.7, store, sizeof store, &bytes), nullptr);
+  }
+  EXPECT_LT(Ice_Flasher_Full_Background.u32BitmapSize, 4u * 800 * 480 / 4) << "large pictures stay packed";
+}
+
 // ---- the generator ----
 
 namespace {
@@ -246,7 +269,9 @@ class ArtGenerator : public ::testing::Test {
 
 TEST_F(ArtGenerator, WritesThePictureWithItsPaletteAndMapsPutIn)
 {
-  const Outcome r = Generate("# a comment\npalette p #102030\nred 4 4 dot.svg palette=p\nblue 4 4 dot.svg map=#ff0001:#0000ff\n");
+  const Outcome r = Generate(
+      "# a comment\npalette p #102030\nred 4 4 dot.svg palette=p\nblue 4 4 dot.svg map=#ff0001:#0000ff\n"
+      "w 4 4 dot.svg whole\n");
   ASSERT_EQ(r.status, 0) << r.err;
   std::ifstream in(dir + "/out.cpp");
   const std::string out((std::istreambuf_iterator<char>(in)), {});
@@ -254,6 +279,8 @@ TEST_F(ArtGenerator, WritesThePictureWithItsPaletteAndMapsPutIn)
   EXPECT_NE(out.find("16,32,48,255,"), std::string::npos) << "the palette's colour";
   EXPECT_NE(out.find("0,0,255,255,"), std::string::npos) << "the mapped colour";
   EXPECT_NE(out.find("{\"blue\", &blue},"), std::string::npos);
+  EXPECT_NE(out.find("extern const ICON w = {s_w, nullptr, 4, 4, ICON_PNG_IMAGE32, 64, 0};"), std::string::npos)
+      << "a whole picture: 16 pixels of 4 bytes, no runs";
 }
 
 TEST_F(ArtGenerator, RefusesABadListNamingItsLine)
