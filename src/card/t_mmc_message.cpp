@@ -1,6 +1,8 @@
 // The card module's status message (see the header).
 #include "t_mmc_message.h"
 
+#include <stdio.h>
+
 #include <atomic>
 
 #include "g_truetype.h"
@@ -27,7 +29,14 @@ static const ARRAY_OF_STRING_PTRS s_txtWrite = U_WSTRING_TEXT27("Error writing t
 static const ARRAY_OF_STRING_PTRS s_txtTooBig = U_WSTRING_TEXT27(
     "The sonar recording has reached maximum length and stopped. Start a new recording to continue.");
 
+static const ARRAY_OF_STRING_PTRS s_txtSaved = U_WSTRING_TEXT27("Successfully saved");
+static const ARRAY_OF_STRING_PTRS s_txtSaveFailed = U_WSTRING_TEXT27("Failure Saving");
+static const ARRAY_OF_STRING_PTRS s_txtSaving = U_WSTRING_TEXT27("Saving");
+
 static std::atomic<SAVE_STATUS> s_eSuccess{BUSY};
+// The file the status names and the part of it written; the view task reads them unlocked.
+static char s_cFileName[25];
+static std::atomic<U32> s_u32Percent{0};
 static std::atomic<bool> s_bRegistered{false};
 static std::atomic<U32> s_u32ShownSince{0};  // tick of the first draw, 0 before it
 
@@ -58,6 +67,14 @@ void T_MMC_MESSAGE_vShow(SAVE_STATUS eStatus)
   U_VIEW_bRegisterLayer(T_MMC_vDrawMessage, MMC_MESSAGE_LAYER, USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
 }
 
+void T_MMC_MESSAGE_vShowFile(SAVE_STATUS eStatus, const char* pFile, U32 u32Percent)
+{
+  snprintf(s_cFileName, sizeof s_cFileName, "%s", pFile ? pFile : "");
+  s_u32Percent.store(u32Percent);
+  if (eStatus == s_eSuccess.load() && s_bRegistered.load()) return;  // progress of what is shown
+  T_MMC_MESSAGE_vShow(eStatus);
+}
+
 void T_MMC_vDrawErrorMessage(void)
 {
   if (!s_bRegistered.load()) T_MMC_MESSAGE_vShow(MMC_CREATE_ERROR);
@@ -74,7 +91,7 @@ static bool s_bBluetoothDownload(void)
   return bC || bF;
 }
 
-// The text of a status; the file-operation statuses name files this module does not write yet.
+// The text of a status that names no file.
 static const ARRAY_OF_STRING_PTRS* s_pText(SAVE_STATUS e)
 {
   switch (e) {
@@ -105,11 +122,29 @@ static void s_vTimeOut(SAVE_STATUS e)
   if (now - since > MESSAGE_TICKS) s_vTakeDown();
 }
 
+// "Saving S00001.PNG: 40%" and the like: the status text, a blank and the file, built wide in
+// the languages of 16-bit characters.
+static const char* s_pFileText(SAVE_STATUS e, char* pOut, U32 u32Size)
+{
+  const ARRAY_OF_STRING_PTRS* text =
+      e == SUCCESS ? &s_txtSaved : e == FAILURE ? &s_txtSaveFailed : e == BUSY ? &s_txtSaving : nullptr;
+  if (text == nullptr) return nullptr;
+  char tail[48], wide[100];
+  if (e == BUSY) snprintf(tail, sizeof tail, " %s: %u%%", s_cFileName, (unsigned)s_u32Percent.load());
+  else snprintf(tail, sizeof tail, " %s", s_cFileName);
+  U_WSTRING_vAscii2Unicode(wide, tail, sizeof wide - 2, FALSE);
+  U_WSTRING_vw_strncpy(pOut, (*text)[nCurrentLanguage()], u32Size - 2, FALSE);
+  U_WSTRING_vw_strncat(pOut, wide, u32Size - 2 - U_WSTRING_u32w_strlen(pOut, FALSE), FALSE);
+  return pOut;
+}
+
 void T_MMC_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
 {
   const SAVE_STATUS e = s_eSuccess.load();
-  if (const ARRAY_OF_STRING_PTRS* text = s_pText(e))
-    U_DIALOG_vDrawDialog(pBitmap, (*text)[nCurrentLanguage()], s_pFont(e), nullptr, nullptr, JUSTIFICATION_CENTER,
-                         JUSTIFICATION_CENTER);
+  char message[258] = {};
+  const char* shown = s_pFileText(e, message, sizeof message);
+  if (shown == nullptr)
+    if (const ARRAY_OF_STRING_PTRS* text = s_pText(e)) shown = (*text)[nCurrentLanguage()];
+  if (shown) U_DIALOG_vDrawDialog(pBitmap, shown, s_pFont(e), nullptr, nullptr, JUSTIFICATION_CENTER, JUSTIFICATION_CENTER);
   s_vTimeOut(e);
 }

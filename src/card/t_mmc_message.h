@@ -27,6 +27,9 @@ void T_MMC_vDrawErrorMessage(void);
 // Sets the status and puts the message layer up; MMC_FILE_TOO_BIG also takes the EXIT key for
 // the card task, whose key mail takes the message down.
 void T_MMC_MESSAGE_vShow(SAVE_STATUS eStatus);
+// The same for the statuses that name a file (SUCCESS, FAILURE, BUSY, DELETING, DELETED): the
+// file name (at most 24 characters) and, while BUSY, the part written in percent.
+void T_MMC_MESSAGE_vShowFile(SAVE_STATUS eStatus, const char* pFile, U32 u32Percent);
 SAVE_STATUS T_MMC_MESSAGE_eStatus(void);
 BOOLEAN T_MMC_MESSAGE_bShown(void);
 // The draw function of the message layer (view task).

@@ -29,6 +29,10 @@ enum {
   EXTRA_MAX = 1024,
   EXTRA_RECORD_BYTES = 8,
   EMPTY_HEADER_ROW = 0xFFFFFFF0u,
+  SPECIAL_BITS = 0x7,  // 'NVER', 'CREV', 'FFST': no slot lies past them
+  // The unit keeps some 640 settings: a bitmap claiming more stored slots than this was not
+  // written by it, and loading that many items would fill the settings database's memory.
+  MAX_STORED_SLOTS = 3000,
 };
 
 static const mode_t FILE_MODE = 0644;
@@ -376,6 +380,39 @@ static BOOLEAN s_bUsable(const char* name)
   return TRUE;
 }
 
+static U32 s_storedSlots(void)
+{
+  U32 n = 0;
+  for (U32 w = 0; w < STATBIT_WORDS; w++) n += (U32)__builtin_popcount(s_u32ReadLE(s_statbit + 4 * w));
+  return n;
+}
+
+// A bitmap the store could have written: no bit past the last slot, no more slots than a unit
+// stores.
+static BOOLEAN s_bBitmapPlausible(void)
+{
+  return (s_u32ReadLE(s_statbit + 4 * SPECIAL_WORD) & ~(U32)SPECIAL_BITS) == 0 && s_storedSlots() <= MAX_STORED_SLOTS;
+}
+
+// A bitmap damaged from outside is rebuilt from the entries file: a slot counts as stored where
+// its word is not 0 (a hole or a slot never written reads 0, so a stored 0 goes back to its
+// default). Entries that are no store's either leave nothing stored. Written back with the
+// next save.
+static void s_rebuildBitmap(void)
+{
+  const U32 claimed = s_storedSlots();
+  memset(s_statbit, 0, sizeof s_statbit);
+  for (U32 slot = 0; slot < NVR_ENTRY_SLOTS && 4 * slot + 4 <= s_entriesLen; slot++) {
+    if (s_u32ReadLE(s_entries + 4 * slot) == 0) continue;
+    U8* w = s_statbit + 4 * (slot / 32);
+    s_u32WriteLE(w, s_u32ReadLE(w) | (1u << (slot % 32)));
+  }
+  if (!s_bBitmapPlausible()) memset(s_statbit, 0, sizeof s_statbit);
+  s_dirtyStatbit = TRUE;
+  log_me("[%d]%s: nvr_statbit.dat damaged (%u slots claimed), %u slots kept", __LINE__, __func__, (unsigned)claimed,
+         (unsigned)s_storedSlots());
+}
+
 // Loads the store once; FALSE when its files cannot be opened.
 static BOOLEAN s_bOpenStore(void)
 {
@@ -390,6 +427,7 @@ static BOOLEAN s_bOpenStore(void)
   if (s_readFile("nvr_statbit.dat", s_statbit, sizeof s_statbit) < 0 && errno != ENOENT) return FALSE;
   s_loadExtra();
   s_dirtyEntries = s_dirtyExtra = s_dirtyStatbit = FALSE;
+  if (!s_bBitmapPlausible()) s_rebuildBitmap();
   s_bOpen = TRUE;
   return TRUE;
 }

@@ -213,7 +213,7 @@ static const char s_acNoModelText[] = "     ";
 static MODEL_TYPE s_eCurrentModel(void) {
   U32 u32Model = 0;
   if (!H_DATABASE_bFetchU32(FCC("SMDL"), &u32Model, NULL, NULL)) return MODEL_DEFAULT;
-  return (MODEL_TYPE)u32Model;
+  return MODEL_eFromU32(u32Model);
 }
 
 static U32 s_u32InternationalType(void) {
@@ -265,6 +265,12 @@ BOOLEAN MODEL_bDisplay240x320(void) { return s_bCurrentHas(FEATURE_DISPLAY_240X3
 BOOLEAN MODEL_bIsDownScanvue(void) { return s_bCurrentHas(FEATURE_DOWN_IMAGING); }
 BOOLEAN MODEL_bIsColor(void) { return s_bCurrentHas(FEATURE_COLOR); }
 BOOLEAN MODEL_bSupportsCartography(void) { return s_bCurrentHas(FEATURE_CARTOGRAPHY); }
+
+MODEL_TYPE MODEL_eFromU32(U32 u32Model) {
+  for (const MODEL_FEATURES& row : s_modelFeatures)
+    if ((U32)row.eModel == u32Model) return row.eModel;
+  return MODEL_NONE;
+}
 
 BOOLEAN MODEL_bRegisterModel(MODEL_TYPE Model) {
   for (MODEL_TYPE supported : s_modelSupported)

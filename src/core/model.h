@@ -178,6 +178,9 @@ BOOLEAN MODEL_bIsDownScanvue(void);
 BOOLEAN MODEL_bIsColor(void);
 BOOLEAN MODEL_bSupportsCartography(void);
 
+// A stored model id ('SMDL') as a model: the id when the table has a row for it, otherwise
+// MODEL_NONE, so that no other number is ever held in a MODEL_TYPE.
+MODEL_TYPE MODEL_eFromU32(U32 u32Model);
 // TRUE when this program supports the model (MODEL_DOMESTIC or MODEL_DEFAULT); stores nothing.
 BOOLEAN MODEL_bRegisterModel(MODEL_TYPE Model);
 // The model's display text; five blanks for 0 or a model without a row.

@@ -115,11 +115,23 @@ static BOOLEAN s_skip(char** pp, int n)
 
 static U32 s_now(void) { return H_TICK_u32ReadFreeRunningTimerInMilliSeconds(); }
 
+// Brought into 0 to 360 in one step, whatever its size (a loop of subtractions would never
+// end for a value that 360 no longer changes).
 static float s_wrap360(float f)
 {
-  while (f < 0.0f) f += 360.0f;
-  while (f >= 360.0f) f -= 360.0f;
-  return f;
+  f = fmodf(f, 360.0f);
+  if (f < 0.0f) f += 360.0f;
+  return f < 360.0f ? f : 0.0f;  // a tiny negative angle plus 360 rounds to 360
+}
+
+// An angle field in degrees, as atof reads it (a field without a number is 0); FALSE, the
+// field's bad input, for a value that is not finite or more than a turn either way.
+static BOOLEAN s_bAngleField(const char* f, float* pf)
+{
+  const double d = atof(f);
+  if (!isfinite(d) || fabs(d) > 360.0) return FALSE;
+  *pf = (float)d;
+  return TRUE;
 }
 
 // ---- writers -------------------------------------------------------------------------------
@@ -373,8 +385,9 @@ static void s_parseRMC(char* p, NMEA_PORT_INFO* pPort)
   if ((f = s_field(&p)) == NULL) return;
   float fSpeed = (float)dConvertToInternal(atof(f), D_SPEED, U_KNOTS);
   if ((f = s_field(&p)) == NULL) return;
-  BOOLEAN bCourse = !s_isEmpty(f);
-  s_rmcSpeedAndCourse(pPort, bCourse, (float)atof(f), fSpeed);
+  // a course that is no angle is bad input: speed and course are dropped, the fix and time kept
+  float fCourse = 0.0f;
+  if (s_isEmpty(f) || s_bAngleField(f, &fCourse)) s_rmcSpeedAndCourse(pPort, !s_isEmpty(f), fCourse, fSpeed);
   if ((f = s_field(&p)) == NULL || strlen(f) < 6 || !s_sixDigits(f)) return;
   s_rmcTime(pPort, fTime, f);
 }
@@ -422,18 +435,19 @@ static void s_parseHDG(char* p, NMEA_PORT_INFO* pPort)
 {
   const U32 prio = pPort->GPSWritePriority;
   char* f = s_field(&p);
-  if (f == NULL) return;
-  float h = (float)atof(f);
+  float h = 0.0f;
+  if (f == NULL || !s_bAngleField(f, &h)) return;
   S32 offset = 0;
   if (H_DATABASE_bFetchS32(FCC("SCHO"), &offset, NULL, NULL)) h += (float)offset;
   h = s_wrap360(h);
   s_float(FCC("IHDM"), h, prio, D_HEADING);
-  if ((f = s_field(&p)) == NULL) return;
-  s_p.fMagDeviation = (float)atof(f);
+  float deviation = 0.0f;
+  if ((f = s_field(&p)) == NULL || !s_bAngleField(f, &deviation)) return;
+  s_p.fMagDeviation = deviation;
   if ((f = s_field(&p)) == NULL || (f[0] != 'W' && f[0] != 'E')) return;
   s_p.cMagDevDirection = f[0];
-  if ((f = s_field(&p)) == NULL) return;
-  float v = (float)atof(f);
+  float v = 0.0f;
+  if ((f = s_field(&p)) == NULL || !s_bAngleField(f, &v)) return;
   if ((f = s_field(&p)) == NULL || (f[0] != 'W' && f[0] != 'E')) return;
   if (f[0] == 'W') v = -v;
   float t = s_movingAvgHeading(s_wrap360(h + v));
@@ -443,7 +457,8 @@ static void s_parseHDG(char* p, NMEA_PORT_INFO* pPort)
 static void s_parseHeading(char* p, NMEA_PORT_INFO* pPort, FOURCHARID key)
 {
   char* f = s_field(&p);
-  if (f) s_float(key, (float)atof(f), pPort->GPSWritePriority, D_HEADING);
+  float h = 0.0f;
+  if (f && s_bAngleField(f, &h)) s_float(key, h, pPort->GPSWritePriority, D_HEADING);
 }
 
 static void s_parseROT(char* p, NMEA_PORT_INFO* pPort)
@@ -682,6 +697,13 @@ static BOOLEAN s_handleAis(char* pSentence, NMEA_PORT_INFO* pPort)
   return pPort->bChannelIsAIS;
 }
 
+// An AIS channel's other sentences of the AIS talker (alarms, texts) end at the channel; a
+// combined receiver's fixes on the same port are parsed as any port's.
+static BOOLEAN s_bAisChannelOnly(const char* pSentence, const NMEA_PORT_INFO* pPort)
+{
+  return pPort->bChannelIsAIS && strncmp(pSentence, "AI", 2) == 0;
+}
+
 // ---- NMEA 2000 GPS presence ----------------------------------------------------------------
 
 static void s_trackNMEA2kGPS(const NMEA_PORT_INFO* pPort)
@@ -735,7 +757,7 @@ void T_NMEA_vParseSentence(char* pSentence, NMEA_PORT_INFO* pNMEAPortInfo)
   pNMEAPortInfo->bSentenceReceived = TRUE;
   const BOOLEAN bAis = s_isAis(pSentence);
   if (bAis && s_handleAis(pSentence, pNMEAPortInfo)) return;
-  if (state == STATE_SIMULATION || (pNMEAPortInfo->bChannelIsAIS && !bAis)) return;
+  if (state == STATE_SIMULATION || (!bAis && s_bAisChannelOnly(pSentence, pNMEAPortInfo))) return;
   s_trackNMEA2kGPS(pNMEAPortInfo);
   char* p = pSentence;
   char* pAddress = s_field(&p);

@@ -22,7 +22,9 @@
 #include "t_n_ping_int.h"
 #include "t_n_ping_net_int.h"
 #include "t_n_ping_settings.h"
+#include "t_mmc_nbr.h"
 #include "t_n_ping_nbr.h"
+#include "t_read_record_pingdata.h"
 #include "t_startup.h"
 #include "u_ping.h"
 #include "u_shutdown.h"
@@ -135,7 +137,8 @@ void vPerformNullPing(void)
 {
   if (s_bSystemPausePinging) L_CLOCK_Sleep(PAUSED_SLEEP_TICKS);
   SYSTEM_STATE state = U_PING_eGetSystemState();
-  if (state == STATE_NORMAL_RUN || state == STATE_BURN_IN) H_COPROC_vReadAdcInputs();
+  // the system status page shows the supply voltage, and no ping reads the inputs there
+  if (state == STATE_NORMAL_RUN || state == STATE_BURN_IN || state == STATE_DIAGNOSTIC) H_COPROC_vReadAdcInputs();
   PING_DESCRIPTOR* p = nullptr;
   if (L_QUEUE_Get(Q_PING, &p) == 0) L_QUEUE_PutWait(Q_PING, &p);
 }
@@ -221,8 +224,13 @@ static void s_updateSystemState(SYSTEM_STATE eNew)
   const SYSTEM_STATE old = U_PING_eGetSystemState();
   if (eNew == old) return;
   U32 quality = 0;
-  if (old == STATE_PLAYBACK && H_DATABASE_bFetchU32(FCC("SSQS"), &quality, nullptr, nullptr))
-    H_DATABASE_bUpdateEverythingU32(FCC("SSPS"), quality, P_NORMAL, D_UNKNOWN, nullptr, 0);
+  if (old == STATE_PLAYBACK) {
+    T_MMC_bOpenPlaybackFile(FALSE, nullptr);
+    // the boat's items from the recording would stand until a receiver writes them again
+    if (eNew == STATE_NORMAL_RUN) T_MMC_vCleanupDatabaseAfterPlayback();
+    if (H_DATABASE_bFetchU32(FCC("SSQS"), &quality, nullptr, nullptr))
+      H_DATABASE_bUpdateEverythingU32(FCC("SSPS"), quality, P_NORMAL, D_UNKNOWN, nullptr, 0);
+  }
   s_bSimulateCoprocessor = s_isSimulationState(eNew);
   H_COPROC_vSimulate(s_bSimulateCoprocessor);
   U_PING_vSetPlayback(eNew == STATE_PLAYBACK);

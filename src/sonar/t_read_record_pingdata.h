@@ -22,6 +22,9 @@ enum {
 // The recording reader of the card module: the next recorded ping of the current beam into
 // pPing, the delay to the next ping in *ps32DelayMs; *pbSeek is the seek-needed flag.
 U32 T_MMC_u32ReadPingFromMMC(PING_DESCRIPTOR* pPing, S32* ps32DelayMs, U32 ePlaybackMode, BOOLEAN* pbSeek);
+// The boat's position, heading, speed and time the reader published from the recording, taken
+// away again when the unit leaves playback for normal running.
+void T_MMC_vCleanupDatabaseAfterPlayback(void);
 
 // Test seam: the millisecond clock and the sleep of the playback steps (null restores them).
 // The clock playback paces by (the free-running timer, or a test's).

@@ -12,8 +12,12 @@
 #include "h_database.h"
 #include "hp_path.h"
 #include "l_utils.h"
+#include "l_sema.h"
+#include "nv_nbr.h"
+#include "t_nav_views.h"
 #include "t_read_record_pingdata.h"
 #include "t_view_review.h"
+#include "u_datum.h"
 
 #define LEAST_FORM __attribute__((weak))
 
@@ -30,7 +34,14 @@ enum {
   RETRY_DELAY_MS = 100,
   SKIP_DELAY_MS = 5,
   FIELD_SAMPLES = 33,
+  FIELD_VALID = 0x10000,  // heading and speed: tenths in the low 16 bits, valid above it
 };
+
+// The boat's state as the recording holds it for a ping.
+typedef struct {
+  BOOLEAN bLon, bLat;
+  U32 u32Heading, u32Speed;
+} RECORDED_BOAT;
 
 typedef struct {
   FILE* pData;
@@ -178,13 +189,15 @@ static BOOLEAN s_bField(FILE* f, U8* pu8Id, U32* pu32Value)
   return TRUE;
 }
 
-static void s_vTakeField(PING_DESCRIPTOR* p, U8 id, U32 v, BOOLEAN* pbLon, BOOLEAN* pbLat)
+static void s_vTakeField(PING_DESCRIPTOR* p, U8 id, U32 v, RECORDED_BOAT* pBoat)
 {
   switch (id) {
     case 0: p->u32PingIndex = v; break;
     case 1: p->u32TimeStampMilliSeconds = v; break;
-    case 2: p->Location.s32LongitudeMM = (S32)v, *pbLon = TRUE; break;
-    case 3: p->Location.s32LatitudeMM = (S32)v, *pbLat = TRUE; break;
+    case 2: p->Location.s32LongitudeMM = (S32)v, pBoat->bLon = TRUE; break;
+    case 3: p->Location.s32LatitudeMM = (S32)v, pBoat->bLat = TRUE; break;
+    case 4: pBoat->u32Heading = v; break;
+    case 5: pBoat->u32Speed = v; break;
     case 6: p->u32PPIPositionInfo = v; break;
     case 16: p->Beam = (BEAM)v; break;
     case 17: p->u8Transducer = (U8)v; break;
@@ -195,26 +208,26 @@ static void s_vTakeField(PING_DESCRIPTOR* p, U8 id, U32 v, BOOLEAN* pbLon, BOOLE
     case 22: p->u8NoiseLevel = (U8)v; break;
     case 23: p->u8PeakNoiseLevel = (U8)v; break;
     case 32: p->u32NumberOfSamples = v; break;
-    default: break;  // heading, speed and depth are not taken by the least form
+    default: break;  // the depth is read and dropped
   }
 }
 
 // The ping record at the beam's next offset; FALSE for a damaged or cut record.
-static BOOLEAN s_bReadRecord(PLAYBACK_BEAM* b, PING_DESCRIPTOR* p)
+static BOOLEAN s_bReadRecord(PLAYBACK_BEAM* b, PING_DESCRIPTOR* p, RECORDED_BOAT* pBoat)
 {
   FILE* f = b->pData;
   U8 w[4];
   if (fseek(f, (long)b->u32NextOffset, SEEK_SET) != 0 || fread(w, 1, 4, f) != 4 || !s_bStartWord(s_be32(w)))
     return FALSE;
   p->bSimulated = FALSE;
-  BOOLEAN lon = FALSE, lat = FALSE;
+  *pBoat = RECORDED_BOAT{};
   U8 id = 0;
   U32 v = 0;
   do {
     if (!s_bField(f, &id, &v)) return FALSE;
-    s_vTakeField(p, id, v, &lon, &lat);
+    s_vTakeField(p, id, v, pBoat);
   } while (id != FIELD_SAMPLES);
-  p->Location.bPositionValid = lon && lat;
+  p->Location.bPositionValid = pBoat->bLon && pBoat->bLat;
   s_vUnfileBeam(p);
   if (p->u32NumberOfSamples > PING_SAMPLE_BUFFER_BYTES) p->u32NumberOfSamples = PING_SAMPLE_BUFFER_BYTES;
   return fread(p->pu8RawSonarData, 1, p->u32NumberOfSamples, f) == p->u32NumberOfSamples;
@@ -233,6 +246,44 @@ static void s_vPublishTransducer(const PING_DESCRIPTOR* p)
   if (beam >= BEAMS || keys[beam] == 0 || s_u32LastFrequency[beam] == p->u32TransmitFrequencyHertz) return;
   s_u32LastFrequency[beam] = p->u32TransmitFrequencyHertz;
   H_DATABASE_bUpdateValueU32(keys[beam], p->u32TransmitFrequencyHertz, P_NORMAL);
+}
+
+// The boat as it was at the ping: its position, heading, speed and the time of day, so that the
+// charts and readouts follow the recording.
+static void s_vPublishBoat(const PING_DESCRIPTOR* p, const RECORDED_BOAT& boat)
+{
+  // typed writes: the items may have been deleted after an earlier playback
+  const auto write = [](FOURCHARID key, F32 v, DATA_TYPE type) {
+    H_DATABASE_bUpdateEverythingFloat(key, v, P_NORMAL, type, nullptr, 0);
+  };
+  if (p->Location.bPositionValid) {
+    H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), p->Location.s32LatitudeMM, P_NORMAL, D_POSITION_LAT_MM, nullptr, 0);
+    H_DATABASE_bUpdateEverythingS32(FCC("ILON"), p->Location.s32LongitudeMM, P_NORMAL, D_POSITION_LON_MM, nullptr, 0);
+    double lat = 0, lon = 0;
+    nv_MeterToDegr(POINT{p->Location.s32LongitudeMM, p->Location.s32LatitudeMM}, &lat, &lon);
+    U32 datum = 0;
+    if (H_DATABASE_bFetchU32(FCC("SDTM"), &datum, nullptr, nullptr)) WGS84_2_Datum(lat, lon, &lat, &lon, (DATUM_PLANE)datum);
+    write(FCC("ILTD"), (F32)lat, D_POSITION_LAT);
+    write(FCC("ILND"), (F32)lon, D_POSITION_LON);
+  }
+  if (boat.u32Heading > 0xFFFF) write(FCC("IHDG"), (F32)(boat.u32Heading & 0xFFFF) * 0.1f, D_HEADING);
+  if (boat.u32Speed > 0xFFFF) {
+    const F32 speed = (F32)(boat.u32Speed & 0xFFFF) * 0.1f;
+    write(FCC("ISPD"), speed, D_SPEED);
+    write(FCC("ISOG"), speed, D_SPEED);
+  }
+  U32 start = 0;
+  if (H_DATABASE_bFetchU32(FCC("CRST"), &start, nullptr, nullptr))
+    H_DATABASE_bUpdateEverythingU32(FCC("IDTM"), start + p->u32TimeStampMilliSeconds / 1000, P_NORMAL, D_DATETIME,
+                                    nullptr, 0);
+  if (T_NAV_bIsMyChartView(UNKNOWN_VIEW) || T_NAV_bIsMyBirdsEyeView(UNKNOWN_VIEW)) L_SEMA_Signal(SEMA_VIEW_UPDATE);
+}
+
+LEAST_FORM void T_MMC_vCleanupDatabaseAfterPlayback(void)
+{
+  for (FOURCHARID k : {FCC("ILAT"), FCC("ILON"), FCC("ILTD"), FCC("ILND"), FCC("IHDG"), FCC("IDTM"), FCC("ISOG"),
+                       FCC("ISPD")})
+    H_DATABASE_vDeleteEntry(k);
 }
 
 static S32 s_s32Paced(U32 u32GapMs, U32 u32Mode, U32 u32Start)
@@ -276,7 +327,8 @@ static U32 s_u32ReadForward(PING_DESCRIPTOR* pPing, S32* ps32DelayMs, U32 u32Mod
     }
     PLAYBACK_BEAM* b = &s_aBeam[n];
     const U32 offset = b->u32NextOffset, time = b->u32NextTime;
-    const BOOLEAN whole = s_bReadRecord(b, pPing);
+    RECORDED_BOAT boat;
+    const BOOLEAN whole = s_bReadRecord(b, pPing, &boat);
     s_bNextEntry(b);
     if (!whole) {
       log_me("[%d]%s: damaged ping record at %u of beam %d in %s", __LINE__, __func__, (unsigned)offset, n,
@@ -285,6 +337,7 @@ static U32 s_u32ReadForward(PING_DESCRIPTOR* pPing, S32* ps32DelayMs, U32 u32Mod
     }
     if (s_bSkipped(pPing, u32Mode)) return s_u32Idle(ps32DelayMs, SKIP_DELAY_MS);
     s_vPublishTransducer(pPing);
+    s_vPublishBoat(pPing, boat);
     const int next = s_iNextBeam();
     const U32 gap = next >= 0 && s_aBeam[next].u32NextTime > time ? s_aBeam[next].u32NextTime - time : 0;
     *ps32DelayMs = s_s32Paced(gap, u32Mode, u32Start);

@@ -82,6 +82,17 @@ Int64 ReadAt(QFile& file, Int64 position, char* out, Int64 n)
   return done;
 }
 
+// An offset moved on by delta; a stored offset so large that the sum overflows is refused.
+Int64 Advanced(Int64 offset, Int64 delta)
+{
+  Int64 sum = 0;
+  if (__builtin_add_overflow(offset, delta, &sum)) {
+    qCWarning(TavLib::tavLog) << "tav: offset" << offset << "+" << delta << "lies outside any chart";
+    throw TavException("Invalid offset");
+  }
+  return sum;
+}
+
 }  // namespace
 
 bool dirExists(const QString& path) { return QFileInfo(path).isDir(); }
@@ -332,7 +343,7 @@ TavQFilePtr TavFileSourceFile::findBlockHeader(TavBlockHeaderStruct& header, Int
   for (Int64 at = offset; walk.Visit(at);) {
     readHeaderAt(header, at);
     if (found != nullptr) *found = at;
-    if (id == TavBlockId_ANY || header.BlockId() == id) return seek(at + header.HeaderSize());
+    if (id == TavBlockId_ANY || header.BlockId() == id) return seek(Advanced(at, header.HeaderSize()));
     at = header.NextBlockOffset;
   }
   return {};
@@ -394,7 +405,7 @@ TavQuadTreePtr TavFileSourceFile::GetQuadTree(QWeakPointer<TavLib::TavFile> file
       at = header.NextBlockOffset;
       continue;
     }
-    const Int64 payload = at + header.HeaderSize();
+    const Int64 payload = Advanced(at, header.HeaderSize());
     // nodes are a few dozen bytes at scattered positions: unbuffered, each read reads only them
     const TavQFilePtr handle = createSegmentFile(payload, QIODevice::Unbuffered);
     if (handle.isNull()) return {};
@@ -419,7 +430,7 @@ Int64 TavFileSourceFile::tileIndex(const TavTileId& tileId, int layer, Int64 off
 QByteArray TavFileSourceFile::GetBlockData(Int64 offset, int count, int delta)
 {
   Lock lock(m_fileMutex.data());
-  const TavQFilePtr file = seek(offset + delta);
+  const TavQFilePtr file = seek(Advanced(offset, delta));
   if (!file->isOpen()) throw TavException("can't open file");
   // no more than the segment file holds from there: a stored count must not reserve memory
   const Int64 n = std::clamp<Int64>(count, 0, std::max<Int64>(file->size() - file->pos(), 0));
@@ -450,7 +461,7 @@ DecryptorPtr TavFileSourceFile::getDecryptor(Int64 offset, TavBlockId id, TavQFi
   file = place.offset > 0 ? getBlockQFilePtr(place.offset) : TavQFilePtr();
   if (file.isNull()) throw TavException("Error loading decryptor");
   if (!place.encrypted) return {};
-  const DecryptorPtr stream = getBlockDecryptor(place.offset + place.headerSize, place.cipherTextStealing, place.dataSize);
+  const DecryptorPtr stream = getBlockDecryptor(Advanced(place.offset, place.headerSize), place.cipherTextStealing, place.dataSize);
   if (stream.isNull()) throw TavException("Error loading decryptor.");
   return stream;
 }

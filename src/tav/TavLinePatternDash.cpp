@@ -14,7 +14,9 @@ TavLinePatternDash::TavLinePatternDash(const TavLinePatternDefinitionHeaderStruc
   if (header.PatternSize < 0 || header.PatternSize % 4 != 0)
     throw TavException("Invalid dash pattern. Needs to be even!");
   const QSharedPointer<QIODevice> device = buffer;
-  if (!buffer->seek(offset)) throw TavException("Error reading Line Pattern Definition.");
+  // The lengths must lie in the block: a stored size must not reserve memory it does not hold.
+  if (!buffer->seek(offset) || header.PatternSize > buffer->size() - offset)
+    throw TavException("Error reading Line Pattern Definition.");
   const int n = header.PatternSize / 4;
   m_dashPattern.reserve(size_t(n));
   for (int i = 0; i < n; ++i) {

@@ -3,6 +3,7 @@
 
 #include <QSharedPointer>
 #include <QString>
+#include <QTransform>
 
 #include <vector>
 
@@ -15,6 +16,15 @@ struct TavRenderPosition {
   float GetAngleRad() const { return angle; }
   void SetLocation(TavTilePointF at) { location = at; }
   void SetAngleRad(float radians) { angle = radians; }
+  // Maps the location through the transform (a tile's into another's) in single precision, as
+  // the painter's transforms hold it; the angle stays.
+  void AdjustLocation(const QTransform& transform)
+  {
+    const QPointF mapped = transform.map(QPointF(float(location.x), float(location.y)));
+    location = {double(float(mapped.x())), double(float(mapped.y()))};
+  }
+  // The location lies in the tile's unit square, its borders included.
+  bool isOnTile() const { return 0 <= location.x && location.x <= 1 && 0 <= location.y && location.y <= 1; }
   QString ToString() const
   {
     return QString("TavRenderPosition:: location: (%1,%2), angle(rad): %3")

@@ -12,6 +12,7 @@ enum {
   TRANSDUCER_STANDARD = 1,   // the default transducer
   TRANSDUCER_MSS_1600 = 16,  // first-generation 360 unit
   TRANSDUCER_ICE = 27,       // the default in ice-fishing mode
+  TRANSDUCER_IMAGING = 31,   // 2-D with side and down-looking imaging
   TRANSDUCER_MSS_3200 = 38,  // second-generation 360 unit
   NUM_TRANSDUCERS = 39,
   TRANSDUCER_ANY = 255,      // in enabling tables: whichever transducer

@@ -8,6 +8,7 @@
 #include "s_transducer.h"
 #include "s_transducer_menus.h"
 #include "s_transducer_nbr.h"
+#include "s_transducer_texts.h"
 #include "s_transducer_views.h"
 #include "t_startup.h"
 #include "u_menu.h"
@@ -204,7 +205,7 @@ static_assert(s_rows(TransducerDataBaseImagingSI) == 84 && s_rows(TransducerData
 
 // ---- texts
 
-static const ARRAY_OF_STRING_PTRS s_txt360ChirpFrequency = TEXT27("360 CHIRP Display Frequency");
+static const ARRAY_OF_STRING_PTRS& s_txt360ChirpFrequency = S_TRANSDUCER_TEXT_360ChirpFrequency;
 static const ARRAY_OF_STRING_PTRS s_txt455Chirp = TEXT27("455 kHz CHIRP");
 static const ARRAY_OF_STRING_PTRS s_txtZorbChirp = TEXT27("ZORB CHIRP");
 static const ARRAY_OF_STRING_PTRS s_txtConnectedTransducer = TEXT27("Connected Transducer");
@@ -213,7 +214,7 @@ static const ARRAY_OF_STRING_PTRS s_txtMss2Wide = TEXT27("360 ZORB Imaging + Wid
 static const ARRAY_OF_STRING_PTRS s_txtMss2WideDown = TEXT27("360 ZORB Imaging + Wide Band ZORB Down Imaging");
 static const ARRAY_OF_STRING_PTRS s_txtMss2Trolling = TEXT27("360 ZORB Imaging + Trolling Motor ZORB Down Imaging");
 static const ARRAY_OF_STRING_PTRS s_txtMss2Other = TEXT27("360 ZORB Imaging + Connected Transducer");
-static const ARRAY_OF_STRING_PTRS s_txtDigitalDepthSource = TEXT27("Digital Depth Source");
+static const ARRAY_OF_STRING_PTRS& s_txtDigitalDepthSource = S_TRANSDUCER_TEXT_DigitalDepthSource;
 static const ARRAY_OF_STRING_PTRS s_txtAuto = TEXT27("Auto");
 static const ARRAY_OF_STRING_PTRS s_txt2DElement = TEXT27("2D Element");
 static const ARRAY_OF_STRING_PTRS s_txtDIPings = TEXT27("DI Pings");
@@ -451,9 +452,12 @@ static void s_vRegisterTransducerChoices(FOURCHARID fcid)
                                    u8TransducersInList, TransducerList, TransducerValues, M_BASIC);
 }
 
-static void s_vStandardTransducerChoices(void)
+static void s_vStandardTransducerChoices(BOOLEAN bSimulation)
 {
   s_vAddChoice(TRANSDUCER_STANDARD, *S_TRANSDUCER_pasGetTransducerName(TRANSDUCER_STANDARD));
+  // the simulation files hold imaging records too: the simulation also shows them through the
+  // imaging transducer
+  if (bSimulation) s_vAddChoice(TRANSDUCER_IMAGING, *S_TRANSDUCER_pasGetTransducerName(TRANSDUCER_IMAGING));
   for (U8 id : s_au8SelectableTransducers)
     if (id != TRANSDUCER_MSS_1600 && S_TRANSDUCER_pasGetTransducerName(id))
       s_vAddChoice(id, *S_TRANSDUCER_pasGetTransducerName(id));
@@ -477,7 +481,7 @@ void vTransducerSelectMenu(BOOLEAN bEnable)
     s_vRegisterTransducerChoices(FCC("SSCS"));
     return;
   } else {
-    s_vStandardTransducerChoices();
+    s_vStandardTransducerChoices(state == STATE_SIMULATION);
   }
   s_vRegisterTransducerChoices(FCC("SSTS"));
 }

@@ -392,9 +392,34 @@ static std::string s_snapshotDir(int slot)
   return snap;
 }
 
-static bool s_writeThumbnail(const std::string& board, const BITMAP* b)
+static std::atomic<const MMC_SNAPSHOT_CALLS*> s_pSnapshotCalls{nullptr};
+
+void T_MMC_vRegisterSnapshotCalls(const MMC_SNAPSHOT_CALLS* pCalls) { s_pSnapshotCalls.store(pCalls); }
+
+static void s_put32(U8* p, U32 v) { p[0] = (U8)(v >> 24), p[1] = (U8)(v >> 16), p[2] = (U8)(v >> 8), p[3] = (U8)v; }
+
+// The thumbnail's header: the depth and time of the snapshot, and the waypoint marked for it.
+static void s_thumbnailHeader(U8* h, const POINT* pMark)
+{
+  F32 depth = 0;
+  BOOLEAN valid = FALSE;
+  if (H_DATABASE_bFetchFloat(FCC("IDEP"), &depth, &valid, nullptr) && valid && depth > 0) {
+    const U32 cm = std::min<U32>((U32)(depth * 100.0f + 0.5f), 0xFFFF);
+    h[6] = (U8)(cm >> 8), h[7] = (U8)cm;
+  }
+  U32 when = 0;
+  if (H_DATABASE_bFetchU32(FCC("IDTM"), &when, &valid, nullptr) && valid) s_put32(h + 8, when);
+  if (pMark) {
+    h[1] = 1;
+    s_put32(h + 12, (U32)pMark->x);
+    s_put32(h + 16, (U32)pMark->y);
+  }
+}
+
+static bool s_writeThumbnail(const std::string& board, const BITMAP* b, const POINT* pMark)
 {
   std::vector<U8> out(THUMB_FILE_BYTES, 0);
+  s_thumbnailHeader(out.data(), pMark);
   const U16* px = (const U16*)b->pBuffer;
   U32 stride = b->__u32PixelWidthOfBuffer;
   // every fourth row from the bottom, every fourth column
@@ -412,6 +437,9 @@ static bool s_writeThumbnail(const std::string& board, const BITMAP* b)
 
 static void s_screenDump(const BITMAP* b)
 {
+  const MMC_SNAPSHOT_CALLS* calls = s_pSnapshotCalls.load();
+  if (calls && calls->pfnShowSaving) calls->pfnShowSaving("", 0);
+  L_SEMA_Signal(SEMA_VIEW_UPDATE);
   int slot = s_bCardPresent[0].load() ? 0 : s_bCardPresent[1].load() ? 1 : -1;
   if (slot >= 0 && b != nullptr && b->pBuffer != nullptr) {
     U32 number = 0;
@@ -419,15 +447,31 @@ static void s_screenDump(const BITMAP* b)
     number = (number + 1) % 100000;
     if (number == 0) number = 1;
     H_DATABASE_bUpdateValueU32(FCC("SFID"), number, P_NORMAL);
+    U32 waypoint = 0;
+    POINT mark = {};
+    const bool bMarked = H_DATABASE_bFetchU32(FCC("SCSC"), &waypoint, nullptr, nullptr) && waypoint != 0 && calls &&
+                         calls->pfnMarkSnapshot && calls->pfnMarkSnapshot(number, &mark);
     char file[16];
-    snprintf(file, sizeof file, "/S%05u.", (unsigned)number);
-    std::string base = s_snapshotDir(slot) + file;
+    snprintf(file, sizeof file, "S%05u.", (unsigned)number);
+    const std::string shown = std::string(file) + "PNG";
+    if (calls && calls->pfnShowSaving) calls->pfnShowSaving(shown.c_str(), 0);
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
+    std::string base = s_snapshotDir(slot) + "/" + file;
     bool bOk = HP_PNG_bWriteRGB565(HP_Path((base + "PNG").c_str()), (const uint16_t*)b->pBuffer, 800, 480,
                                    b->__u32PixelWidthOfBuffer * 2) &&
-               s_writeThumbnail(base + "DAT", b);
+               s_writeThumbnail(base + "DAT", b, bMarked ? &mark : nullptr);
     if (!bOk) s_unlink(base + "PNG"), s_unlink(base + "DAT");
+    if (calls && calls->pfnShowSaved) calls->pfnShowSaved(bOk ? TRUE : FALSE, shown.c_str());
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
     std::lock_guard<std::mutex> g(s_listLock);
     s_bListValid = false;
+  } else {
+    {
+      std::lock_guard<std::mutex> g(s_listLock);
+      s_bListValid = false;
+    }
+    if (calls && calls->pfnNoCard) calls->pfnNoCard();
+    L_SEMA_Signal(SEMA_VIEW_UPDATE);
   }
   L_SEMA_Signal(SEMA_VIEW_RELEASE_BITMAP);
   T_VIEW_vSnapshotSaveComplete();

@@ -25,7 +25,7 @@ enum {
 typedef struct {
   U16 u16Depth;
   U32 u32DateTime;
-  POINT pt;  // chart millimetres: x longitude, y latitude
+  POINT pt;  // Mercator metres: x longitude, y latitude
   char sName[13];
 } THUMB_WAYPOINT;
 
@@ -167,6 +167,22 @@ typedef struct {
 void T_MMC_vRegisterNavDataCalls(const MMC_NAV_DATA_CALLS* pCalls);
 // The card module's answer to the card task's key mail (the EXIT key it takes for a message).
 void T_MMC_vRegisterKeyChange(void (*pfnKeyChange)(void));
+// What a screen snapshot shows and marks, from the card module's message layer and the
+// navigation store above this module, installed by the card module.
+typedef struct {
+  // The snapshot under way: the file being written ("" before its number is chosen) and the
+  // part of it written, in percent.
+  void (*pfnShowSaving)(const char* pFile, U32 u32Percent);
+  // Its outcome: saved or not (both files removed).
+  void (*pfnShowSaved)(BOOLEAN bSaved, const char* pFile);
+  // No card to write to: a waypoint is marked as the Mark key marks it, and the card missing
+  // is shown.
+  void (*pfnNoCard)(void);
+  // A waypoint at the vessel for the snapshot of this number: its position when one was marked.
+  BOOLEAN (*pfnMarkSnapshot)(U32 u32Number, POINT* pPosition);
+} MMC_SNAPSHOT_CALLS;
+// The table stays the caller's and must outlive every call; null takes it away.
+void T_MMC_vRegisterSnapshotCalls(const MMC_SNAPSHOT_CALLS* pCalls);
 // The thumbnail list is built again at its next use (a recording was completed).
 void T_MMC_vInvalidateThumbNailList(void);
 CARD_PRESENT T_MMC_eReadMMCCardType(int nSlot);

@@ -29,6 +29,7 @@
 #include "t_screen_seam.h"
 #include "t_startup_quick.h"
 #include "t_startup_screens.h"
+#include "t_view.h"
 #include "u_keyboard.h"
 #include "u_menu.h"
 #include "u_shutdown.h"
@@ -285,12 +286,12 @@ static void s_startStorage(void)
   s_fatal("STARTUP: Where's tNVRAM");
 }
 
-// Identity items a unit never set up at the factory lacks; each one made is written through
-// to the unit header.
+// Identity items a unit never set up at the factory lacks (or a damaged store holds as no
+// model of the product line); each one made is written through to the unit header.
 static void s_createIdentityItems(void)
 {
   U32 model = 0;
-  if (!H_DATABASE_bFetchU32(FCC("SMDL"), &model, nullptr, nullptr) || model == 0) {
+  if (!H_DATABASE_bFetchU32(FCC("SMDL"), &model, nullptr, nullptr) || MODEL_eFromU32(model) == MODEL_NONE) {
     s_put(FCC("SMDL"), DEFAULT_MODEL, P_NORMAL);
     s_mailNvram(CMD_ID_WRITE_TO_HEADER, FCC("SMDL"));
   }
@@ -332,7 +333,7 @@ static void s_registerModel(void)
   U32 model = 0;
   BOOLEAN valid = FALSE;
   if (!H_DATABASE_bFetchU32(FCC("SMDL"), &model, &valid, nullptr) || !valid) s_fatal("Registering for SMDL");
-  MODEL_bRegisterModel((MODEL_TYPE)model);
+  MODEL_bRegisterModel(MODEL_eFromU32(model));
   H_DATABASE_bRegisterForDataWithConditions(FCC("SMDL"), M_STARTUP, TRUE, FALSE, FALSE);
   s_redraw();
   VERSION_bDetectVersionChange();
@@ -681,7 +682,11 @@ static LAYER_ID s_stepDiagnosticView(int direction)
   static int index;
   for (int tries = 0; tries < n; ++tries) {
     index = (index + direction + n) % n;
-    if (layerSequence[index] != DIAGNOSTIC_GPS_CARTOGRAPHY || s_fetchTrue(FCC("IPFI"))) break;
+    const LAYER_ID v = layerSequence[index];
+    // a diagnostic view whose task has not registered it would leave the screen to the next
+    // running view
+    if (v != DIAGNOSTIC_SELF_TEST && !T_VIEW_bIsLayerActive(v)) continue;
+    if (v != DIAGNOSTIC_GPS_CARTOGRAPHY || s_fetchTrue(FCC("IPFI"))) break;
   }
   return layerSequence[index];
 }
@@ -753,7 +758,7 @@ static void s_newData(const MESSAGE_NEW_DATA* m)
     }
     if (!s_bSystemStarted) T_STARTUP_vStartSystem();
   } else if (m->FourCharId == FCC("SMDL")) {
-    MODEL_bRegisterModel((MODEL_TYPE)v);
+    MODEL_bRegisterModel(MODEL_eFromU32(v));
     H_DATABASE_bUpdateValueU32(FCC("SLNG"), s_fetchU32(FCC("SLNS"), 0) == 1 ? 26 : 0, P_NORMAL);
     s_mailNvram(CMD_ID_WRITE_TO_NVR, FCC("SLNG"));
   }

@@ -198,7 +198,7 @@ static void s_startupPicture(BITMAP* b)
 static void s_modelPicture(BITMAP* b, U32 model)
 {
   const FONT_DEF* f = s_bold(44);
-  const char* name = MODEL_pcFetchModelText((MODEL_TYPE)model);
+  const char* name = MODEL_pcFetchModelText(MODEL_eFromU32(model));
   const S32 h = f ? (S32)G_FONTS_u32GetHeight(f) : 0;
   s_centred(b, s_shown(name), 221 - h, f, WHITE);
 }
@@ -548,7 +548,7 @@ void T_STARTUP_vDrawSelfTestView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
   y += step;
   s_statusLine(pBitmap, x0, y, s_text(s_txtSoftwareVersion), VERSION_pversion_infoGetCurrentVersion()->version);
   y += step;
-  s_statusLine(pBitmap, x0, y, s_text(s_txtModel), MODEL_pcFetchModelText((MODEL_TYPE)s_fetchU32(FCC("SMDL"), 0)));
+  s_statusLine(pBitmap, x0, y, s_text(s_txtModel), MODEL_pcFetchModelText(MODEL_eFromU32(s_fetchU32(FCC("SMDL"), 0))));
   y += step;
   T_STARTUP_SCREENS_vFormatSerialNumber(value, sizeof value);
   s_statusLine(pBitmap, x0, y, s_text(s_txtSerialNumber), value);

@@ -82,8 +82,10 @@ static S32 s_s32PlaybackCard = -1;
 
 // Recording figures.
 static U32 s_u32TimeFromStartMs, s_u32SizeFromStartKB, s_u32RemainingSizeKB, s_u32TotalFileTimeMs;
-static S32 s_s32RemainingTimeMs;
-static U32 s_u32TotalFileSizeKB, s_u32TotalCardTimeMs, s_u32TotalCardSizeKB, s_u32AvailCardSizeKB;
+// times from the card's size: a large card holds more milliseconds of pings than 32 bits count
+static S64 s_s64RemainingTimeMs;
+static U64 s_u64TotalCardTimeMs;
+static U32 s_u32TotalFileSizeKB, s_u32TotalCardSizeKB, s_u32AvailCardSizeKB;
 static U32 s_u32CurPingPeriodMs, s_u32AvgPingPeriodMs, s_u32RecordStartDateTime;
 static U8 s_u8DeviceNumber = 0;
 static char s_sRecordFilename[14] = " ";
@@ -261,8 +263,9 @@ static bool s_moveDown(void)
 static void s_clearFigures(void)
 {
   s_u32TimeFromStartMs = s_u32SizeFromStartKB = 0;
-  s_s32RemainingTimeMs = 0;
-  s_u32RemainingSizeKB = s_u32TotalCardTimeMs = s_u32TotalCardSizeKB = s_u32AvailCardSizeKB = 0;
+  s_s64RemainingTimeMs = 0;
+  s_u64TotalCardTimeMs = 0;
+  s_u32RemainingSizeKB = s_u32TotalCardSizeKB = s_u32AvailCardSizeKB = 0;
   snprintf(s_sRecordFilename, sizeof s_sRecordFilename, " ");
 }
 
@@ -489,7 +492,7 @@ static void s_thumbnailFigures(const SONAR_RECORD_THUMB_HEADER* r)
 {
   s_u32TimeFromStartMs = s_u32SizeFromStartKB = 0;
   s_u32TotalFileTimeMs = r->u32TotalTimeMs;
-  s_s32RemainingTimeMs = (S32)r->u32TotalTimeMs;
+  s_s64RemainingTimeMs = r->u32TotalTimeMs;
   s_u32CurPingPeriodMs = r->u32FirstPingPeriodMs;
   s_u32TotalFileSizeKB = (U32)((U64)r->u32NumberOfPings * r->u32PingSizeBytes / 1024);
   s_u32RemainingSizeKB = s_u32TotalFileSizeKB;
@@ -509,7 +512,7 @@ static void s_liveFigures(void)
   U32 mode = s_fetchU32(FCC("CPSP"), PLAYBACK_MODE_STOP);
   if (s_eSRViewState == SR_VIEW_PLAYBACK) {
     bool bBackward = mode == PLAYBACK_MODE_END_FILL || (mode >= PLAYBACK_MODE_4XREVERSE && mode <= PLAYBACK_MODE_REVERSE_SLOW);
-    s_s32RemainingTimeMs = bBackward ? (S32)s_u32TimeFromStartMs : (S32)(s_u32TotalFileTimeMs - s_u32TimeFromStartMs);
+    s_s64RemainingTimeMs = bBackward ? (S64)s_u32TimeFromStartMs : (S64)s_u32TotalFileTimeMs - s_u32TimeFromStartMs;
     s_u32RemainingSizeKB = bBackward ? s_u32SizeFromStartKB : s_u32TotalFileSizeKB - s_u32SizeFromStartKB;
     return;
   }
@@ -517,8 +520,8 @@ static void s_liveFigures(void)
   if (bytesPerPing == 0) return;
   s_u32RemainingSizeKB = s_u32AvailCardSizeKB > s_u32SizeFromStartKB ? s_u32AvailCardSizeKB - s_u32SizeFromStartKB : 0;
   U64 k = (U64)s_u32AvgPingPeriodMs * 1024 / bytesPerPing;
-  s_u32TotalCardTimeMs = (U32)(k * s_u32TotalCardSizeKB);
-  s_s32RemainingTimeMs = (S32)(k * s_u32RemainingSizeKB);
+  s_u64TotalCardTimeMs = k * s_u32TotalCardSizeKB;
+  s_s64RemainingTimeMs = (S64)(k * s_u32RemainingSizeKB);
 }
 
 static void s_formatSize(char* out, size_t n, U32 kb, const char* sign)
@@ -528,10 +531,10 @@ static void s_formatSize(char* out, size_t n, U32 kb, const char* sign)
   else snprintf(out, n, "%s%.0fMB", sign, kb / 1024.0);
 }
 
-static void s_formatTime(char* out, size_t n, S32 ms)
+static void s_formatTime(char* out, size_t n, S64 ms)
 {
   if (ms < 0) ms = 0;
-  snprintf(out, n, "%d:%02d", (int)(ms / 60000), (int)(ms / 1000 % 60));
+  snprintf(out, n, "%lld:%02d", (long long)(ms / 60000), (int)(ms / 1000 % 60));
 }
 
 // ---- drawing
@@ -677,23 +680,34 @@ static void s_infoRow(BITMAP* b, S32* y, const char* label, const char* value)
 }
 
 typedef struct {
-  char lat[24], lon[24], time[16], date[16];
+  char lat[64], lon[64], time[64], date[64];
 } PLACE_TEXT;
+
+static std::atomic<const T_VIEW_REVIEW_FORMATS*> s_pFormats{nullptr};
+
+void T_VIEW_REVIEW_vSetFormats(const T_VIEW_REVIEW_FORMATS* pFormats) { s_pFormats.store(pFormats); }
 
 // Degrees and minutes with the hemisphere after a blank.
 static void s_formatPosition(char* out, size_t n, double deg, bool bLat)
 {
+  const T_VIEW_REVIEW_FORMATS* f = s_pFormats.load();
+  if (f && f->pfnFormatPosition) {
+    char text[64] = "";
+    f->pfnFormatPosition(bLat, deg, text, s_fetchU32(FCC("SIPF"), 6));
+    snprintf(out, n, "%.*s", (int)(n - 1), text);
+    return;
+  }
   char hemi = bLat ? (deg < 0 ? 'S' : 'N') : (deg < 0 ? 'W' : 'E');
   double a = fabs(deg);
   int whole = (int)a;
   snprintf(out, n, bLat ? "%02d\xb0%06.3f' %c" : "%03d\xb0%06.3f' %c", whole, (a - whole) * 60.0, hemi);
 }
 
-// A position in chart millimetres, in the map datum of 'SDTM' when it is set.
-static void s_placeText(PLACE_TEXT* t, POINT mm, bool bPosition, U32 u32DateTime, bool bTime)
+// A position in Mercator metres (as 'ILAT' and 'ILON' hold it), in the map datum of 'SDTM' when
+// it is set.
+static void s_placeText(PLACE_TEXT* t, POINT m, bool bPosition, U32 u32DateTime, bool bTime)
 {
   if (bPosition) {
-    POINT m = {mm.x / 1000, mm.y / 1000};
     double lat = 0, lon = 0;
     nv_MeterToDegr(m, &lat, &lon);
     U32 datum = 0;
@@ -702,11 +716,20 @@ static void s_placeText(PLACE_TEXT* t, POINT mm, bool bPosition, U32 u32DateTime
     s_formatPosition(t->lon, sizeof t->lon, lon, false);
   }
   if (bTime) {
+    const T_VIEW_REVIEW_FORMATS* f = s_pFormats.load();
+    if (f && f->pfnFormatTime) {
+      t->time[0] = t->date[0] = 0;
+      f->pfnFormatTime((time_t)u32DateTime, t->time, t->date);
+      if (t->time[0] == 0) snprintf(t->time, sizeof t->time, " ");
+      return;
+    }
     time_t when = (time_t)u32DateTime;
     struct tm tmv;
     gmtime_r(&when, &tmv);
     snprintf(t->time, sizeof t->time, "%02d:%02d:%02d", tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
-    snprintf(t->date, sizeof t->date, "%02d/%02d/%04d", tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_year + 1900);
+    // a time of 32 bits falls in the years 1970 to 2106: four digits
+    snprintf(t->date, sizeof t->date, "%02u/%02u/%04u", (unsigned)(tmv.tm_mon + 1) % 100u, (unsigned)tmv.tm_mday % 100u,
+             (unsigned)(tmv.tm_year + 1900) % 10000u);
   }
 }
 
@@ -747,7 +770,7 @@ static void s_drawInformation(BITMAP* b, const THUMBNAIL_HEADER_TYPE* s)
     snprintf(name, sizeof name, "%.24s", n);
     snprintf(cur, sizeof cur, "%d mS", (int)s_u32CurPingPeriodMs);
     snprintf(avg, sizeof avg, "%d mS", (int)s_u32AvgPingPeriodMs);
-    s_formatTime(remaining, sizeof remaining, s_s32RemainingTimeMs);
+    s_formatTime(remaining, sizeof remaining, s_s64RemainingTimeMs);
     if (s_eSRViewState != SR_VIEW_PLAYBACK)
       s_formatSize(remaining + strlen(remaining), sizeof remaining - strlen(remaining), s_u32RemainingSizeKB, "-");
   }
@@ -773,13 +796,13 @@ static void s_drawProgressBar(BITMAP* b, const THUMBNAIL_HEADER_TYPE* s)
   double frac = 0;
   bool bTime = true;
   if (s_eSRViewState == SR_VIEW_PLAYBACK) {
-    s_formatTime(end, sizeof end, (S32)s_u32TotalFileTimeMs);
+    s_formatTime(end, sizeof end, s_u32TotalFileTimeMs);
     frac = s_u32TotalFileTimeMs ? (double)s_u32TimeFromStartMs / s_u32TotalFileTimeMs : 0;
   } else if (s_eSRViewState == SR_VIEW_RECORDING) {
-    s_formatTime(end, sizeof end, (S32)s_u32TotalCardTimeMs);
+    s_formatTime(end, sizeof end, (S64)s_u64TotalCardTimeMs);
     frac = s_u32TotalCardSizeKB ? (double)s_u32SizeFromStartKB / s_u32TotalCardSizeKB : 0;
   } else if (s->eType == THUMBNAIL_RECORDING_TYPE) {
-    s_formatTime(end, sizeof end, (S32)s_u32TotalFileTimeMs);
+    s_formatTime(end, sizeof end, s_u32TotalFileTimeMs);
   } else {
     bTime = false;
     s_formatSize(end, sizeof end, s->u32CardSizeKB, "");
@@ -793,7 +816,7 @@ static void s_drawProgressBar(BITMAP* b, const THUMBNAIL_HEADER_TYPE* s)
   if (w > 0) s_box(b, 241, 333, 137, w, 64, true);
   if (bTime && (s_eSRViewState == SR_VIEW_PLAYBACK || s_eSRViewState == SR_VIEW_RECORDING)) {
     char now[16];
-    s_formatTime(now, sizeof now, (S32)s_u32TimeFromStartMs);
+    s_formatTime(now, sizeof now, s_u32TimeFromStartMs);
     s_textCentred(b, 241, 331 + (S32)(frac * 403 + 0.5) - 1, 213, s_bold(17), now);
   }
 }

@@ -4,6 +4,8 @@
 // the completion callbacks, which set flags for the next redraw.
 #pragma once
 
+#include <time.h>
+
 #include "h_keyboard.h"
 #include "t_mmc_nbr.h"
 #include "u_view.h"
@@ -37,6 +39,17 @@ typedef enum {
 
 // Puts the review's handlers into the view task's loop (the card task calls it at its start).
 void T_VIEW_REVIEW_vInstall(void);
+
+// The readouts' time and position forms, from the tasks above the view: the application
+// installs them at start-up; until then the review writes UTC time and degrees with minutes.
+typedef struct {
+  // Narrow texts: the time of day and the date in the unit's zone and formats.
+  void (*pfnFormatTime)(time_t nTime, char* sTime, char* sDate);
+  // A narrow latitude (bLatitude) or longitude in the 'SIPF' position format u32Format.
+  void (*pfnFormatPosition)(BOOLEAN bLatitude, double dDegrees, char* pBuffer, U32 u32Format);
+} T_VIEW_REVIEW_FORMATS;
+// The table stays the caller's and must outlive every call; null takes it away.
+void T_VIEW_REVIEW_vSetFormats(const T_VIEW_REVIEW_FORMATS* pFormats);
 
 // Review.
 void T_VIEW_vDrawCaptureReviewView(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);

@@ -132,11 +132,12 @@ TEST_F(Store, ShortEmptyAndOversizedFiles)
   WriteBytes("nvr_entries.dat", huge);
   WriteBytes("nvr_statbit.dat", Bytes(9000, 0xFF));
   Restart();
-  EXPECT_EQ((long)0xFFFFFFFF, Stored(FCC("SZZZ")));
+  // a bitmap claiming every slot and more is no store's: nothing in it is taken as stored
+  EXPECT_EQ(-1, Stored(FCC("SZZZ")));
   NVR_ENTRY e;
   U32 n = 0;
   for (U32 i = 0; H_NVRAM_bReadSEntry(i, &e); i++) n++;
-  EXPECT_EQ(46656u, n);
+  EXPECT_EQ(0u, n);
   H_NVRAM_bWriteFCID(Entry(FCC("S002"), 5));
   H_NVRAM_vFlashWriteBack();
   EXPECT_EQ(186636u, ReadBytes("nvr_entries.dat").size());
@@ -153,6 +154,42 @@ TEST_F(Store, ShortEmptyAndOversizedFiles)
   U32 extras = 0;
   for (U32 i = 0; H_NVRAM_bReadExtraEntry(i, &x); i++) extras++;
   EXPECT_EQ(1u, extras);
+}
+
+// A bitmap the store cannot have written (a bit past the last slot, more slots than a unit
+// stores) is rebuilt from the entries: only slots holding a word other than 0 stay stored.
+TEST_F(Store, ABitmapNoStoreWritesIsRebuiltFromTheEntries)
+{
+  const struct {
+    const char* what;
+    U32 claimed;    // slots 0 .. claimed - 1 marked stored, their words 0 but for S001's
+    U32 specialBits;  // word 1458
+    long s002;      // S002 (slot 2, word 0) read back
+  } cases[] = {
+      {"3000 slots claimed: a store's", 3000, 0x1, 0},
+      {"3001 slots claimed", 3001, 0x1, -1},
+      {"a bit past the last slot", 100, 0x9, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptyDataDir();
+    Bytes entries(186636, 0), bits(5836, 0);
+    entries[4 * 1] = 11;                                 // S001
+    entries[4 * 46656] = 0xF8, entries[4 * 46656 + 1] = 0xFF, entries[4 * 46656 + 2] = 0xFF, entries[4 * 46656 + 3] = 0xFF;
+    for (U32 slot = 0; slot < c.claimed - 1; slot++) bits[slot / 8] |= (unsigned char)(1u << (slot % 8));
+    bits[4 * 1458] = (unsigned char)c.specialBits;  // NVER, and a bit of no slot
+    WriteBytes("nvr_entries.dat", entries);
+    WriteBytes("nvr_statbit.dat", bits);
+    Restart();
+    EXPECT_EQ(11, Stored(FCC("S001")));
+    EXPECT_EQ((long)0xFFFFFFF8, Stored(FCC("NVER")));
+    EXPECT_EQ(c.s002, Stored(FCC("S002")));
+    H_NVRAM_bWriteFCID(Entry(FCC("S003"), 3));
+    H_NVRAM_vFlashWriteBack();
+    Restart();
+    EXPECT_EQ(c.s002, Stored(FCC("S002"))) << "the rebuilt bitmap is written back";
+    EXPECT_EQ(3, Stored(FCC("S003")));
+  }
 }
 
 TEST_F(Store, EraseNeedsBothGuardCodes)

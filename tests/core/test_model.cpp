@@ -41,6 +41,9 @@ TEST(ModelPredicates, AnswerForTheModelInSmdl) {
       // no row: domestic and nothing else
       {999, ABSENT, {FALSE, FALSE, TRUE, FALSE, FALSE, FALSE, FALSE, FALSE}},
       {0, 2, {FALSE, FALSE, TRUE, FALSE, FALSE, FALSE, FALSE, FALSE}},
+      // a damaged settings store's numbers, no MODEL_TYPE at all
+      {207435821, ABSENT, {FALSE, FALSE, TRUE, FALSE, FALSE, FALSE, FALSE, FALSE}},
+      {0xFFFFFFFE, 1, {FALSE, FALSE, TRUE, FALSE, FALSE, FALSE, FALSE, FALSE}},
   };
   for (const auto& c : cases) {
     SetIdentity(c.model, c.type);
@@ -86,6 +89,18 @@ TEST(ModelIdentity, TextsAndLookUp) {
   EXPECT_EQ(MODEL_s32FindModel("ORNAX 7 CHIRP GPS "), -1);
   EXPECT_EQ(MODEL_s32FindModel(nullptr), -1);
   EXPECT_EQ(MODEL_s32FindModel(MODEL_pcFetchModelText(MODEL_FARO_100)), MODEL_FARO_100);
+}
+
+TEST(ModelIdentity, AStoredIdBecomesAModelOnlyWhenTheTableHasIt) {
+  const struct {
+    U32 stored;
+    MODEL_TYPE model;
+  } cases[] = {{586, MODEL_DOMESTIC},   {587, MODEL_DEFAULT}, {12, MODEL_FARO_100}, {0, MODEL_NONE},
+               {999, MODEL_NONE},       {673, MODEL_NONE},    {1, MODEL_NONE},     {207435821, MODEL_NONE},
+               {0x80000000u, MODEL_NONE}};
+  for (const auto& c : cases) EXPECT_EQ(MODEL_eFromU32(c.stored), c.model) << c.stored;
+  EXPECT_STREQ(MODEL_pcFetchModelText(MODEL_eFromU32(207435821)), "     ");
+  EXPECT_FALSE(MODEL_bRegisterModel(MODEL_eFromU32(207435821)));
 }
 
 TEST(ModelIdentity, ProductCodeNeedsSmdl) {

@@ -2,6 +2,7 @@
 // unit-header write-through, its mail, and stores it cannot use.
 #include "h_memory.h"
 #include "nvr_fixture.h"
+#include "source_path.h"
 #include "t_nvram.h"
 
 using namespace nvr_test;
@@ -25,6 +26,25 @@ size_t DrainCount(MBOX mbox)
     n++;
   }
   return n;
+}
+
+size_t ItemsBeginningWith(char c)
+{
+  MULTI_FETCH_CONTROL_STRUCTURE walk;
+  memset(&walk, 0, sizeof walk);
+  walk.cMatch = c;
+  size_t n = 0;
+  while (H_DATABASE_bFetchNextBeginningWith(&walk)) n++;
+  return n;
+}
+
+// The two settings files of a store found damaged from outside, as the data directory's.
+void Plant(const std::string& fixture)
+{
+  for (const char* name : {"nvr_entries.dat", "nvr_statbit.dat"}) {
+    std::ifstream in(source_path::Source(ORNAX_FIXTURES_DIR) + "/" + fixture + "/" + name, std::ios::binary);
+    WriteBytes(name, std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}));
+  }
 }
 
 class StorageTask : public Store {
@@ -236,6 +256,60 @@ TEST_F(StorageTask, CutShortFilesKeepWhatIsReadable)
   WriteBytes("nvr_statbit.dat", {0xFF});  // a bitmap of one byte
   Boot();
   EXPECT_EQ(1u, Db(FCC("S001")));
+  EXPECT_EQ((long)0xFFFFFFF8, Stored(FCC("NVER")));
+}
+
+// Stores damaged from outside (the bytes of two): the task starts with what can be trusted and
+// leaves the rest at its defaults, instead of waiting for ever on a database it fills or
+// resetting.
+TEST_F(StorageTask, DamagedFilesStartWithWhatCanBeTrusted)
+{
+  // A random bitmap over good entries: claims 23,337 slots, more than any unit stores (and
+  // more items than the database holds), and bits past the last slot. Kept: the slots whose
+  // words the entries file holds.
+  Plant("settings_random_statbit");
+  H_DATABASE_bUpdateEverythingU32(FCC("SLNG"), 3, P_DEFAULT_SETTING, D_UNKNOWN, NULL, DB_NEVER_STALE);
+  T_NVRAM_vStartForTest();
+  EXPECT_EQ((U32)M_NVRAM, Db(FCC("TNVR")));
+  EXPECT_EQ(587u, Db(FCC("SMDL")));
+  EXPECT_EQ(77u, Db(FCC("SWID")));
+  EXPECT_EQ(3u, Db(FCC("SLNG"))) << "a slot the bitmap claims whose word is 0 keeps its default";
+  EXPECT_EQ(0xDEADBEEFu, Db(FCC("SCFO")));
+  EXPECT_EQ(7u, ItemsBeginningWith('S'));
+  H_DATABASE_bUpdateEverythingU32(FCC("CCST"), 3, P_NORMAL, D_UNKNOWN, NULL, DB_NEVER_STALE);
+  T_NVRAM_vHandleDataSave();
+  std::vector<unsigned char> bits = ReadBytes("nvr_statbit.dat");
+  ASSERT_EQ(5836u, bits.size());
+  EXPECT_EQ(1u, U32At(bits, 1458 * 4)) << "the rebuilt bitmap is written back";
+  Boot();
+  EXPECT_EQ(77u, Db(FCC("SWID")));
+  EXPECT_EQ(587u, Db(FCC("SMDL")));
+
+  // Random entries under their bitmap: a store of another layout version, erased but for the
+  // model and 'SCFO' (here not stored).
+  EmptyDataDir();
+  H_DATABASE_vInit();
+  Restart();
+  Plant("settings_random_entries");
+  H_DATABASE_bUpdateEverythingU32(FCC("SMDL"), 587, P_DEFAULT_SETTING, D_UNKNOWN, NULL, DB_NEVER_STALE);
+  T_NVRAM_vStartForTest();
+  EXPECT_EQ((U32)M_NVRAM, Db(FCC("TNVR")));
+  EXPECT_EQ((long)0xFFFFFFF8, Stored(FCC("NVER")));
+  EXPECT_EQ(-1, Stored(FCC("SWID")));
+  EXPECT_EQ(0xDEADBEEFu, Db(FCC("SWID")));
+  EXPECT_EQ(207435821u, Db(FCC("SMDL"))) << "the model is kept as the store holds it; the start-up checks it";
+
+  // Both random: nothing is stored that could be trusted.
+  EmptyDataDir();
+  H_DATABASE_vInit();
+  Restart();
+  std::vector<unsigned char> noise(5836);
+  for (size_t i = 0; i < noise.size(); i++) noise[i] = (unsigned char)(i * 151 + 7);
+  Plant("settings_random_entries");
+  WriteBytes("nvr_statbit.dat", noise);
+  T_NVRAM_vStartForTest();
+  EXPECT_EQ((U32)M_NVRAM, Db(FCC("TNVR")));
+  EXPECT_LE(ItemsBeginningWith('S'), 2u);
   EXPECT_EQ((long)0xFFFFFFF8, Stored(FCC("NVER")));
 }
 

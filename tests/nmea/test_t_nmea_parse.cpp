@@ -3,6 +3,9 @@
 #include <time.h>
 
 #include "nmea_fixture.h"
+#include "nv_nbr.h"
+#include "source_path.h"
+#include "t_nmea_ais.h"
 #include "t_nmea_nbr.h"
 
 using namespace nmea_test;
@@ -29,6 +32,19 @@ void Parse(GPS_SOURCE_ID id, const std::string& text)
 
 // The sentence with its checksum ending, without its start character, as the framing hands it on.
 void ParseFramed(GPS_SOURCE_ID id, const std::string& body) { Parse(id, Sentence(body).substr(1, body.size() + 3)); }
+
+std::string Fixture(const std::string& name)
+{
+  return ReadFile(source_path::Source(ORNAX_FIXTURES_DIR) + "/" + name);
+}
+
+// The metre-grid latitude of a fix of the sentences below ("ddmm.mmmm,N").
+S32 GridLat(double lat, double lon)
+{
+  POINT p = {};
+  EXPECT_EQ(0, nv_DegrToMeter(lat, lon, &p));
+  return p.y;
+}
 
 U32 Sat(U32 s, U32 e, U32 a, U32 r, bool used = false) { return (used ? 0x80000000u : 0) | r << 24 | a << 15 | e << 8 | s; }
 
@@ -91,6 +107,73 @@ TEST_F(NmeaParser, HdgVariationAndOffsetMakeTheHeadings)
   ParseFramed(ID_EXTERNAL_GPS, "TIROT,9.0,V");
   EXPECT_FLOAT_EQ(271.5f, Float("IHDT"));
   EXPECT_FLOAT_EQ(-3.5f, Float("IROT"));
+}
+
+// Headings of no size a heading can have (the received bytes of four such sentences) are
+// dropped as bad input; the task goes on at once with the next sentence.
+TEST_F(NmeaParser, AbsurdHeadingsAreDroppedAndTheNextSentenceIsTaken)
+{
+  for (const char* name : {"nmea_hdg_inf.nmea", "nmea_hdg_1e308.nmea", "nmea_hdg_big.nmea", "nmea_hdg_neg.nmea"}) {
+    SCOPED_TRACE(name);
+    for (const char* key : {"IHDM", "IHDC", "ILAT"}) H_DATABASE_vDeleteEntry(FOURCC(key[0], key[1], key[2], key[3]));
+    Feed(ID_INTERNAL_GPS, Fixture(name));
+    EXPECT_FALSE(Exists("IHDM"));
+    Feed(ID_INTERNAL_GPS, Sentence("GPRMC,123519,A,0930.0,N,01342.0,W,5,45,151226,,"));
+    EXPECT_TRUE(Exists("ILAT")) << "the fix after it";
+  }
+  const struct {
+    const char* body;
+    const char* key;
+    float expected;  // -9999: not written
+  } cases[] = {
+      {"HCHDG,360.0,,,,", "IHDM", 0.0f},
+      {"HCHDG,-360.0,,,,", "IHDM", 0.0f},
+      {"HCHDG,360.1,,,,", "IHDM", -9999},
+      {"HCHDG,nan,,,,", "IHDM", -9999},
+      {"HCHDT,inf,T", "IHDT", -9999},
+      {"HCHDT,-1e30,T", "IHDT", -9999},
+      {"HCHDT,359.5,T", "IHDT", 359.5f},
+      {"HCHDM,1e308,M", "IHDM", -9999},
+      {"HCHDG,10.0,inf,E,5.0,W", "IHDC", -9999},
+      {"HCHDG,10.0,1.0,E,1e20,W", "IHDC", -9999},
+  };
+  for (const auto& c : cases) {
+    H_DATABASE_vDeleteEntry(FOURCC(c.key[0], c.key[1], c.key[2], c.key[3]));
+    ParseFramed(ID_EXTERNAL_GPS, c.body);
+    EXPECT_FLOAT_EQ(c.expected, Float(c.key)) << c.body;
+  }
+  // An offset setting of any size still wraps in one step.
+  SetU32("SCHO", 0x7FFFFFFFu);
+  ParseFramed(ID_EXTERNAL_GPS, "HCHDG,10.0,,,,");
+  const float h = Float("IHDM");
+  EXPECT_TRUE(h >= 0.0f && h < 360.0f) << h;
+  // A course of no size: the fix is taken, speed and course are not.
+  H_DATABASE_vDeleteEntry(FCC("ISOG"));
+  ParseFramed(ID_EXTERNAL_GPS, "GPRMC,123520,A,1000.0,N,01342.0,W,5,inf,151226,,");
+  EXPECT_EQ(GridLat(10.0, -13.7), S32(U32Item("ILAT")));
+  EXPECT_FALSE(Exists("ISOG"));
+}
+
+// A combined receiver: an AIS sentence (its received bytes) between the fixes of port 1 is
+// decoded, and the fixes after it are still taken; the AIS talker's other sentences on that
+// port are not taken for a GPS's.
+TEST_F(NmeaParser, APortThatAlsoCarriesAisKeepsItsFixes)
+{
+  SetU32("SAIS", TRUE);
+  const U32 targets = T_NMEA_u32GetAisNumOfTargets();
+  Feed(ID_INTERNAL_GPS, Sentence("GPRMC,120000,A,0930.0,N,01342.0,W,0.0,,151226,,"));
+  EXPECT_EQ(GridLat(9.5, -13.7), S32(U32Item("ILAT")));
+  Feed(ID_INTERNAL_GPS, Fixture("nmea_aivdm_bang.nmea"));
+  EXPECT_TRUE(Port(ID_INTERNAL_GPS)->bChannelIsAIS);
+  EXPECT_EQ(targets + 1, T_NMEA_u32GetAisNumOfTargets()) << "the AIS sentence is decoded";
+  Feed(ID_INTERNAL_GPS, Sentence("GPRMC,120001,A,0936.0,N,01342.0,W,0.0,,151226,,"));
+  EXPECT_EQ(GridLat(9.6, -13.7), S32(U32Item("ILAT"))) << "the next fix is taken";
+  Feed(ID_INTERNAL_GPS, Sentence("GPGGA,120002,0942.0,N,01342.0,W,1,08,0.9,5.0,M,46.9,M,,"));
+  EXPECT_EQ(GridLat(9.7, -13.7), S32(U32Item("ILAT")));
+  Transmitted(Q_TRANSMIT_UART1);
+  Transmitted(Q_TRANSMIT_UART2);
+  Feed(ID_INTERNAL_GPS, Sentence("AITXT,01,01,91,FRM ERR"));
+  EXPECT_EQ("", Transmitted(Q_TRANSMIT_UART1) + Transmitted(Q_TRANSMIT_UART2)) << "no GPS restart for the AIS receiver's text";
 }
 
 TEST_F(NmeaParser, GgaFixAndItsItems)

@@ -12,6 +12,7 @@
 
 #include "hp_devices.h"
 #include "hp_path.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -27,11 +28,11 @@ class HostPath : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    char tmpl[] = "/tmp/ornax-hp-XXXXXX";
-    root = mkdtemp(tmpl);
+    root = test_support::MakeTempDir("ornax-hp");
     unsetenv("KORVEL_CWD");
     HP_SetRootWithTree(root.c_str());
   }
+  void TearDown() override { test_support::RemoveTree(root); }
   std::string root;
 };
 
@@ -112,13 +113,13 @@ TEST_F(HostPath, GuardRefusesWritesOutsideTheRoot)
   EXPECT_FALSE(HP_bMayWrite((root + "/mnt/escape/passwd").c_str()));
   EXPECT_FALSE(HP_bMayWrite((root + "/mnt/escape").c_str()));
   // ".." after a link leads where the kernel takes it: out of the link's target, not back to /mnt.
-  char tmpl[] = "/tmp/ornax-hp-out-XXXXXX";
-  const std::string outside = mkdtemp(tmpl);
+  const test_support::TempDir outsideDir("ornax-hp-out");
+  const std::string& outside = outsideDir.path();
   ASSERT_EQ(mkdir((outside + "/deep").c_str(), 0755), 0);
   ASSERT_EQ(symlink((outside + "/deep").c_str(), (root + "/mnt/deep").c_str()), 0);
   EXPECT_FALSE(HP_bMayWrite((root + "/mnt/deep/../victim").c_str()));
   EXPECT_FALSE(HP_bMayWrite((root + "/mnt/deep/..").c_str()));
-  const std::string back = root + "/mnt/deep/../../" + root.substr(root.rfind('/') + 1) + "/x";  // via /tmp
+  const std::string back = root + "/mnt/deep/../../" + root.substr(root.rfind('/') + 1) + "/x";  // via the temporary directory
   EXPECT_TRUE(HP_bMayWrite(back.c_str()));
   // A dangling link: creating through it would make its target, outside.
   ASSERT_EQ(symlink((outside + "/made").c_str(), (root + "/mnt/dangling").c_str()), 0);
@@ -127,7 +128,6 @@ TEST_F(HostPath, GuardRefusesWritesOutsideTheRoot)
   EXPECT_TRUE(HP_bMayWrite((root + "/mnt/near").c_str()));
   EXPECT_TRUE(HP_bMayWrite((root + "/mnt/./mmc0//x").c_str()));
   EXPECT_TRUE(HP_bMayWrite((root + "/mnt/mmc0/").c_str()));
-  std::filesystem::remove_all(outside);
   EXPECT_NE(readText(root + "/tmp/host-commands.log").find("refused-write /etc/network/interfaces"), std::string::npos);
 }
 
@@ -187,8 +187,8 @@ TEST_F(HostPath, DefaultTreeHasTheStandIns)
 // A root whose parents are missing gets no tree at all: nothing is made outside the root.
 TEST(HostPathTree, NothingIsMadeAboveTheRoot)
 {
-  char tmpl[] = "/tmp/ornax-hp-XXXXXX";
-  std::string top = mkdtemp(tmpl);
+  const test_support::TempDir topDir("ornax-hp");
+  const std::string& top = topDir.path();
   unsetenv("KORVEL_CWD");
   HP_SetRootWithTree((top + "/missing/root").c_str());
   struct stat st;

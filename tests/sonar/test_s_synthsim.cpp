@@ -137,13 +137,29 @@ TEST_F(SynthSim, TheGeneratedFilesPlayThroughAndWrap)
   EXPECT_GT(root.Size("/usr/korvel/SONARSIM/2D_ICE.SON"), 0);
   const off_t index = root.Size("/usr/korvel/SONARSIM/HDSI.IDX");
   ASSERT_GT(index, 0);
+  // 2-D records alternating 200 and 83 kHz, every fourth followed by the imaging records: down,
+  // the side beams, and a sweep's side beams (beams 5 and 6 of the file)
+  struct Want {
+    BEAM beam;
+    U32 hz, ppi;
+  };
+  std::vector<Want> want;
+  for (int p = 0; p < 240; ++p) {
+    want.push_back({p % 2 == 0 ? BEAM_HIGH_FREQUENCY : BEAM_LOW_FREQUENCY, p % 2 == 0 ? 200000u : 83000u, 0xFFFFFFFFu});
+    if (p % 4 != 3) continue;
+    for (BEAM b : {BEAM_DOWN_IMAGING, BEAM_SIDE_LEFT, BEAM_SIDE_RIGHT}) want.push_back({b, 455000u, 0xFFFFFFFFu});
+    for (BEAM b : {BEAM_SIDE_LEFT, BEAM_SIDE_RIGHT}) want.push_back({b, 455000u, 1u});
+  }
   const int records = (int)(index / 4);
+  ASSERT_EQ(records, (int)want.size());
   BEAM first = 0;
   for (int i = 0; i <= records; ++i) {
     ASSERT_TRUE(Play()) << "record " << i;
     if (i == 0) first = d.Beam;
-    EXPECT_EQ(d.Beam, (i % records) % 2 == 0 ? BEAM_HIGH_FREQUENCY : BEAM_LOW_FREQUENCY);
-    EXPECT_EQ(d.u32TransmitFrequencyHertz, d.Beam == 1 ? 200000u : 83000u);
+    const Want& w = want[i % records];
+    EXPECT_EQ(d.Beam, w.beam) << "record " << i;
+    EXPECT_EQ(d.u32TransmitFrequencyHertz, w.hz) << "record " << i;
+    EXPECT_EQ(d.u32PPIPositionInfo, w.ppi) << "record " << i;
     EXPECT_EQ(d.u32SamplePeriodMicroSeconds, 26u);
     EXPECT_GT(d.u32NumberOfSamples, 500u);
   }

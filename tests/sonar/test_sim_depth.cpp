@@ -23,8 +23,9 @@
 
 namespace {
 
-// The generator's scene: 240 records alternating the 200 kHz and the 83 kHz beam, the bottom of
-// record p at 11 + 4 sin(0.045 p) + sin(0.17 p) metres, each ping listening 30 m (41 ms).
+// The generator's scene: 240 2-D records alternating the 200 kHz and the 83 kHz beam, the bottom
+// of record p at 11 + 4 sin(0.045 p) + sin(0.17 p) metres, each ping listening 30 m (41 ms). The
+// imaging records between them are passed over here.
 const int kRecords = 240;
 const U32 kPingMs = 41;
 double GeneratorBottom(int record) { return 11.0 + 4.0 * sin(record * 0.045) + sin(record * 0.17); }
@@ -98,8 +99,10 @@ class SimulatedDepth : public ::testing::Test {
 
   void PlayNext()
   {
-    S_SYNTHSIM_fSynthesizeReturn(&ping.d);
-    ASSERT_TRUE(S_SYNTHSIM_bLastReturnFilled());
+    do {
+      S_SYNTHSIM_fSynthesizeReturn(&ping.d);
+      ASSERT_TRUE(S_SYNTHSIM_bLastReturnFilled());
+    } while (ping.d.Beam != BEAM_HIGH_FREQUENCY && ping.d.Beam != BEAM_LOW_FREQUENCY);
     ping.d.u8NoiseLevel = ping.d.u8PeakNoiseLevel = 0;
     ping.d.u8Transducer = 1;
     ping.d.bIsLocal = TRUE;

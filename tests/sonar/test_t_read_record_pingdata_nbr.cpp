@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "nv_nbr.h"
 #include "ping_fixture.h"
 #include "t_read_record_pingdata.h"
 #include "t_startup.h"
@@ -24,6 +25,8 @@ struct Rec {
   U32 startWord = 0xC0DEAB21;
   U32 cut = 0;  // bytes left off the end of the record
   U32 declared = 0;  // sample count written, when not `samples`
+  S32 lon = -1234, lat = 5678;  // Mercator metres
+  U32 speed = 0;  // tenths of m/s + 0x10000, 0 when not valid
 };
 
 void BE32(std::string& s, U32 v)
@@ -36,7 +39,7 @@ std::string Record(const Rec& r, U32 number)
 {
   std::string s;
   BE32(s, r.startWord);
-  const U32 four[8] = {number, r.stamp, (U32)-1234, 5678, 0x104D2, 0, 0, 0};
+  const U32 four[8] = {number, r.stamp, (U32)r.lon, (U32)r.lat, 0x104D2, r.speed, 0, 0};
   for (U32 id = 0; id < 8; id++) {
     s += (char)(0x80 | id);
     BE32(s, four[id]);
@@ -240,4 +243,47 @@ TEST_F(CardPlayback, ARecordingOnNoCardPlaysNothing)
   root->Write("/mnt/mmc0/RECORD/R00006.DAT", std::string(10, '\0'));
   Play(1);
   EXPECT_EQ(Item("CSBP"), 0u);
+}
+
+// The boat follows the recording: its position in Mercator metres and degrees, heading, speed and
+// the time of day of each ping; leaving playback for normal running takes them away again.
+TEST_F(CardPlayback, PingsPublishTheBoatAsRecordedUntilCleanedUp)
+{
+  POINT at = {}, later = {};
+  ASSERT_EQ(nv_DegrToMeter(50.4933, -1.0617, &at), 0);
+  ASSERT_EQ(nv_DegrToMeter(50.4940, -1.0617, &later), 0);
+  for (FOURCHARID k : {FCC("ISPD"), FCC("ISOG"), FCC("SDTM")}) H_DATABASE_vDeleteEntry(k);
+  Rec first = {0, 0, 10, 1};
+  first.lon = at.x, first.lat = at.y;
+  Rec second = {0, 4500, 10, 2};
+  second.lon = later.x, second.lat = later.y, second.speed = 0x10000 + 25;
+  Rec third = {0, 5000, 10, 3};
+  third.lon = later.x, third.lat = later.y;
+  Recording(7, kStart + 4, {first, second, third});
+  Set("CRST", kStart + 4);
+  ASSERT_EQ(Play(1).size(), 1u);
+  S32 lat = 0;
+  F32 f = 0;
+  EXPECT_TRUE(H_DATABASE_bFetchS32(FCC("ILAT"), &lat, nullptr, nullptr));
+  EXPECT_EQ(lat, at.y);
+  EXPECT_TRUE(H_DATABASE_bFetchFloat(FCC("ILTD"), &f, nullptr, nullptr));
+  EXPECT_NEAR(f, 50.4933, 1e-4);
+  EXPECT_TRUE(H_DATABASE_bFetchFloat(FCC("ILND"), &f, nullptr, nullptr));
+  EXPECT_NEAR(f, -1.0617, 1e-4);
+  EXPECT_TRUE(H_DATABASE_bFetchFloat(FCC("IHDG"), &f, nullptr, nullptr));
+  EXPECT_NEAR(f, 123.4, 1e-3);
+  EXPECT_FALSE(H_DATABASE_bFetch(FCC("ISOG"), nullptr, nullptr, nullptr)) << "no speed recorded";
+  EXPECT_EQ(Item("IDTM"), kStart + 4);
+  Play();
+  EXPECT_TRUE(H_DATABASE_bFetchS32(FCC("ILAT"), &lat, nullptr, nullptr));
+  EXPECT_EQ(lat, later.y);
+  for (FOURCHARID k : {FCC("ISOG"), FCC("ISPD")}) {
+    EXPECT_TRUE(H_DATABASE_bFetchFloat(k, &f, nullptr, nullptr));
+    EXPECT_NEAR(f, 2.5, 1e-4);
+  }
+  EXPECT_EQ(Item("IDTM"), kStart + 4 + 5);
+  T_MMC_vCleanupDatabaseAfterPlayback();
+  for (FOURCHARID k : {FCC("ILAT"), FCC("ILON"), FCC("ILTD"), FCC("ILND"), FCC("IHDG"), FCC("IDTM"), FCC("ISOG"),
+                       FCC("ISPD")})
+    EXPECT_FALSE(H_DATABASE_bFetch(k, nullptr, nullptr, nullptr));
 }

@@ -9,6 +9,7 @@
 #include "TavException.h"
 #include "TavFeatureDefinitionTable.h"
 #include "TavFileSourceFile.h"
+#include "source_path.h"
 #include "tav_chart_fixture.h"
 
 using namespace TavLib;
@@ -356,6 +357,30 @@ TEST_F(FileSourceTest, TruncatedChartsGiveErrors)
   ExpectThrow<TavException>([&] { source->GetBlock(last, TavBlockId_ANY); }, "Error reading block");
   ExpectThrow<TavException>([&] { source->GetBlockHeader(int64_t(image.size()) + 100, TavBlockId_ANY); },
                             "Error reading block header");
+}
+
+// A damaged file whose chain heads hold 2^63 - 1: moving on from such an offset (to a block's
+// payload) is refused, never an overflow.
+TEST_F(FileSourceTest, OffsetsAtTheTopOfTheRangeAreRefused)
+{
+  const QString path = Path("int64max.tav");
+  ASSERT_TRUE(QFile::copy(
+      QString::fromStdString(source_path::Source(ORNAX_FIXTURES_DIR) + "/tav_source_offset_int64_max.tav"), path));
+  const auto source = TavFileSourceFile::Create(path);
+  TavFileHeaderStruct h;
+  source->GetFileHeader(&h, TavFileHeaderStruct::StoredSize);
+  int absurd = 0;
+  for (Int64 head : {h.TileOffset, h.PresentationOffset, h.FeatureOffset, h.DictionaryOffset, h.InfoOffset,
+                     h.DownloadStateOffset, h.EmbeddedFilesOffset, h.ReservedSegmentsOffset,
+                     h.TidesAndCurrentsOffset, h.MetadataOffset}) {
+    if (head != std::numeric_limits<Int64>::max()) continue;
+    ++absurd;
+    ExpectThrow<TavException>([&] { source->GetBlockData(head, 64, 8); }, "Invalid offset");
+    EXPECT_THROW(source->GetBlockHeader(head, TavBlockId_ANY), TavException);
+  }
+  EXPECT_GT(absurd, 0);
+  ExpectThrow<TavException>([&] { source->GetBlockData(std::numeric_limits<Int64>::max() - 3, 1, 4); },
+                            "Invalid offset");
 }
 
 // A block is read with its header and first page in one read, the rest of its payload in a

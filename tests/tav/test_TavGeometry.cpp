@@ -101,6 +101,38 @@ TEST(TavGeometry, RenderPositionListIsSharedWithItsHolders)
   EXPECT_NE(small.GetRenderPositions(), before);
 }
 
+// A position moved into a tile two levels below its own (scaled by 4, moved back by column 2,
+// row 1), in single precision; on that tile when it lands in the unit square, borders included.
+TEST(TavGeometry, RenderPositionsMoveIntoAnotherTileAndKnowWhetherTheyLieOnIt)
+{
+  const QTransform intoSubTile(4, 0, 0, 4, -2, -1);
+  const struct {
+    TavTilePointF from;
+    TavTilePointF to;
+    bool onTile;
+  } cases[] = {
+      {{0.6, 0.3}, {0.4, 0.2}, true},   {{0.5, 0.25}, {0, 0}, true},       {{0.75, 0.5}, {1, 1}, true},
+      {{0.1, 0.1}, {-1.6, -0.6}, false}, {{0.76, 0.4}, {1.04, 0.6}, false}, {{0.7, 0.2}, {0.8, -0.2}, false},
+  };
+  for (const auto& c : cases) {
+    TavRenderPosition p{c.from, 0.5f};
+    p.AdjustLocation(intoSubTile);
+    SCOPED_TRACE(p.ToString().toStdString());
+    EXPECT_EQ(p.location.x, double(float(p.location.x))) << "single precision";
+    EXPECT_NEAR(p.location.x, c.to.x, 1e-6);
+    EXPECT_NEAR(p.location.y, c.to.y, 1e-6);
+    EXPECT_EQ(p.isOnTile(), c.onTile);
+    EXPECT_EQ(p.GetAngleRad(), 0.5f) << "the angle stays";
+  }
+  TavRenderPosition p{{0.1, 0.2}, 0};
+  p.AdjustLocation(QTransform());
+  EXPECT_EQ(p.location.x, double(0.1f)) << "single precision, as the painter holds it";
+  for (TavTilePointF at : {TavTilePointF{0, 0}, TavTilePointF{1, 1}, TavTilePointF{0, 1}})
+    EXPECT_TRUE((TavRenderPosition{at, 0}.isOnTile()));
+  for (TavTilePointF at : {TavTilePointF{-1e-9, 0.5}, TavTilePointF{0.5, 1 + 1e-9}, TavTilePointF{NAN, 0.5}})
+    EXPECT_FALSE((TavRenderPosition{at, 0}.isOnTile()));
+}
+
 TEST(TavGeometry, AreaPositionIsTheOuterCentroidOfLargeAreas)
 {
   // 128 × 256 is exactly 32768 square units.

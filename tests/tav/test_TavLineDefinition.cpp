@@ -108,6 +108,14 @@ TEST(TavDashLinePatternDefinition, PatternsAndRefusedDefinitions)
        "Error reading Line Pattern Definition."},
       {"negative size", LinePatternsPayload({{.headerSize = 100, .lengths = {}, .patternSize = -8}}),
        "Invalid dash pattern. Needs to be even!"},
+      // a second definition claiming 2^28 lengths (1 GiB) in a block of 42 bytes: refused before
+      // anything is reserved for them
+      {"lengths claimed past the block",
+       GenTavChart::Bytes("\x08\x01\x00\x00\x0c\x00\x00\x00\x00\x00\x40\x40\x00\x00\x80\x3f\x00\x00\x00\x27"
+                          "\x00\x01\x40\x08\x00\x00\x00\x40\x00\x00\x08\x00\x00\x00\x00\x00\x80\x40\x00\x00"
+                          "\x00\x40",
+                          42),
+       "Error reading Line Pattern Definition."},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.name);

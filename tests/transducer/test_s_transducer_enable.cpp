@@ -266,7 +266,8 @@ TEST_F(MenuMail, SonarTabWithTransducerSelectionAndSwiftelMenus)
     std::vector<U32> choices;  // then the key
   } cases[] = {
       {"open water", STATE_NORMAL_RUN, FALSE, {1, 29, 4, 19, 20, 21, 22, 24, FCC("SSTS")}},
-      {"simulation", STATE_SIMULATION, FALSE, {1, 29, 4, 19, 20, 21, 22, 24, FCC("SSTS")}},
+      // the simulation files hold imaging records, which the imaging transducer 31 shows
+      {"simulation", STATE_SIMULATION, FALSE, {1, 31, 29, 4, 19, 20, 21, 22, 24, FCC("SSTS")}},
       {"ice", STATE_NORMAL_RUN, TRUE, {27, 1, FCC("SSTS")}},
   };
   for (const Case& c : cases) {

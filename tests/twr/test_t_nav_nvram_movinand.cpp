@@ -12,6 +12,7 @@
 #include "t_nav_twr_later.h"
 #include "twr_fixture.h"
 #include "u_nav.h"
+#include "temp_dir.h"
 
 using namespace twr_test;
 
@@ -600,8 +601,8 @@ TEST_F(NavFiles, ABulkForgetsWhatIsErasedOrDeleted)
 // root) gets nothing, and a link planted in a new file's place is not followed.
 TEST_F(NavFiles, ABulkWritesNothingOutsideTheHostRoot)
 {
-  char tmpl[] = "/tmp/ornax-twr-out-XXXXXX";
-  const std::string outside = mkdtemp(tmpl);
+  const test_support::TempDir outsideDir("ornax-twr-out");
+  const std::string& outside = outsideDir.path();
   const std::string routes = DataDir() + "/routes";
   ASSERT_EQ(rmdir(routes.c_str()), 0);
   ASSERT_EQ(symlink(outside.c_str(), routes.c_str()), 0);
@@ -620,7 +621,6 @@ TEST_F(NavFiles, ABulkWritesNothingOutsideTheHostRoot)
   EXPECT_EQ(unlink((FlashPath("wpts", 12) + ".new").c_str()), 0) << "the link itself stays in place";
   ASSERT_EQ(unlink(routes.c_str()), 0);
   ASSERT_EQ(mkdir(routes.c_str(), 0755), 0);
-  std::filesystem::remove_all(outside);
 }
 
 }  // namespace

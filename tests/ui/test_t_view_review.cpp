@@ -14,6 +14,7 @@
 #include "g_color.h"
 #include "h_database.h"
 #include "h_display.h"
+#include "nv_nbr.h"
 #include "t_startup.h"
 #include "t_view.h"
 #include "t_view_review.h"
@@ -402,4 +403,44 @@ TEST_F(Review, RecordingStartsAndEndsWithItsCard)
   H_DATABASE_bFetchBoolean(FCC("CSRE"), &bOn, nullptr, nullptr);
   EXPECT_FALSE(bOn);
   EXPECT_EQ(ReviewU32(FCC("CPSP")), (U32)PLAYBACK_MODE_STOP);
+}
+
+// The information box of a snapshot taken at a waypoint: its Mercator position in degrees and its
+// time, both in the unit's own forms (the readouts' time zone and position format).
+TEST_F(Review, SnapshotPlaceIsShownInDegreesAndTheUnitsTimeForms)
+{
+  static std::vector<double> s_degrees;
+  static std::vector<U32> s_formats;
+  static std::vector<time_t> s_times;
+  static const T_VIEW_REVIEW_FORMATS kFormats = {
+      [](time_t t, char* sTime, char* sDate) {
+        s_times.push_back(t);
+        snprintf(sTime, 16, "11:57:00");
+        snprintf(sDate, 16, "08/14/2019");
+      },
+      [](BOOLEAN bLat, double d, char* out, U32 f) {
+        s_degrees.push_back(bLat ? d : 1000 + d);
+        s_formats.push_back(f);
+        snprintf(out, 16, "%s", bLat ? "N 50" : "W 1");
+      },
+  };
+  POINT pt = {};
+  ASSERT_EQ(nv_DegrToMeter(50.4933, -1.0617, &pt), 0);
+  std::vector<unsigned char> b(THUMB_FILE_BYTES, 0);
+  b[1] = 1;
+  Put32(b, 8, 1565783820);
+  Put32(b, 12, (unsigned)pt.x);
+  Put32(b, 16, (unsigned)pt.y);
+  WriteBytes(Snap(1), b);
+  H_DATABASE_vDeleteEntry(FCC("SIPF"));
+  T_VIEW_REVIEW_vSetFormats(&kFormats);
+  Cards();
+  T_VIEW_REVIEW_vSetFormats(nullptr);
+  ASSERT_EQ(s_degrees.size() % 2, 0u);
+  ASSERT_FALSE(s_degrees.empty());
+  EXPECT_NEAR(s_degrees[0], 50.4933, 1e-4);
+  EXPECT_NEAR(s_degrees[1] - 1000, -1.0617, 1e-4);
+  EXPECT_EQ(s_formats[0], 6u) << "degrees and minutes without 'SIPF'";
+  ASSERT_FALSE(s_times.empty());
+  EXPECT_EQ(s_times[0], (time_t)1565783820);
 }

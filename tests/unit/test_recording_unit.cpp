@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "unit_run.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -43,8 +45,7 @@ unsigned Be32(const std::string& b, size_t at)
 TEST(RecordingUnit, ARecordingMadeInTheReviewGoesToTheCardAndPlaysBack)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  char tmpl[] = "/tmp/ornax-recording-card-XXXXXX";
-  const std::string card = mkdtemp(tmpl);
+  const std::string card = test_support::MakeTempDir("ornax-recording-card");
   unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "", true);
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
@@ -71,6 +72,13 @@ TEST(RecordingUnit, ARecordingMadeInTheReviewGoesToTheCardAndPlaysBack)
   ASSERT_TRUE(unit.WaitForStatus("CMNU", "0")) << unit.Log();
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("state", kPlaybackState); })) << "playback" << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("CPF2", "200000")) << "the recorded pings' frequency is published" << unit.Log();
+  // The boat follows the recording (the simulator is stopped): its positions and speed as recorded.
+  std::set<std::string> positions;
+  EXPECT_TRUE(unit_run::Within(120, [&] {
+    auto st = unit.Status("ILAT ISOG");
+    if (st["ILAT"] != "-" && !st["ILAT"].empty()) positions.insert(st["ILAT"]);
+    return positions.size() >= 3 && st["ISOG"] == "2.5";
+  })) << positions.size() << " positions" << unit.Log();
   EXPECT_TRUE(unit.WaitForStatus("CPSP", kPausedAtTheEnd, 180)) << "played to its end" << unit.Log();
   EXPECT_EQ(unit.Stop(), 2);
   const std::string log = unit.Log();

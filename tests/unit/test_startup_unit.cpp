@@ -15,13 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "source_path.h"
 #include "unit_run.h"
 
 namespace {
 
 
 struct Unit : unit_run::UnitProcess {
-  explicit Unit(std::vector<std::string> args, bool seeded = true) : UnitProcess(std::move(args), seeded) {}
+  explicit Unit(std::vector<std::string> args, bool seeded = true,
+                const std::function<void(const std::string&)>& beforeStart = {})
+      : UnitProcess(std::move(args), seeded, "", false, beforeStart)
+  {
+  }
 };
 
 }  // namespace
@@ -71,4 +76,25 @@ TEST(StartupUnit, WithoutATransducerASetUpUnitDemonstratesAndANewOneBurnsIn)
   EXPECT_TRUE(fresh.WaitForStatus("state", "2")) << fresh.Log();
   EXPECT_EQ(demo.Log().find("ping_energy"), std::string::npos) << "no test pings with fake_transducer";
   for (Unit* u : {&demo, &fresh}) EXPECT_EQ(u->Stop(), 2);
+}
+
+// Settings files damaged from outside (the bytes of two such stores) in the data directory of a
+// set-up unit: it starts, with the stored model where the entries could be trusted and the
+// default model where they were random, and stops cleanly.
+TEST(StartupUnit, DamagedSettingsFilesDoNotStopTheStart)
+{
+  for (const char* fixture : {"settings_random_statbit", "settings_random_entries"}) {
+    SCOPED_TRACE(fixture);
+    Unit unit({"quit_sec", "240", "nodisclaimer", "fake_transducer"}, true, [&](const std::string& root) {
+      for (const char* name : {"nvr_entries.dat", "nvr_statbit.dat"})
+        std::filesystem::copy_file(source_path::Source(ORNAX_FIXTURES_DIR) + "/" + fixture + "/" + name,
+                                   root + "/usr/korvel/" + name, std::filesystem::copy_options::overwrite_existing);
+    });
+    ASSERT_TRUE(unit.WaitRunning()) << unit.Log();
+    EXPECT_TRUE(unit.WaitForStatus("SMDL", "587")) << unit.Log();
+    EXPECT_EQ(unit.Stop(), 2);
+    const std::string log = unit.Log();
+    EXPECT_EQ(log.find("Where's tNVRAM"), std::string::npos) << log;
+    EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+  }
 }

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "unit_run.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -34,11 +36,7 @@ bool Exists(const std::string& path)
   return stat(path.c_str(), &st) == 0;
 }
 
-std::string TempRoot()
-{
-  char tmpl[] = "/tmp/ornax-tools-XXXXXX";
-  return mkdtemp(tmpl);
-}
+std::string TempRoot() { return test_support::MakeTempDir("ornax-tools"); }
 
 }  // namespace
 
@@ -71,6 +69,38 @@ TEST(ToolsUnit, SimulationFileMakerRejectsAnUnknownOption)
   EXPECT_NE(out.find("written to"), std::string::npos) << out;
 }
 
+// The records of a simulation file pair by beam, as the unit's simulation reads them: the index's
+// big-endian offsets, each record's beam byte and sample count, the samples within the file.
+std::map<int, int> BeamsOfSimulationFile(const std::string& base)
+{
+  const std::string data = unit_run::ReadAll(base + ".SON"), index = unit_run::ReadAll(base + ".IDX");
+  auto be32 = [](const std::string& b, size_t at) {
+    const unsigned char* p = (const unsigned char*)b.data() + at;
+    return (size_t)p[0] << 24 | (size_t)p[1] << 16 | (size_t)p[2] << 8 | p[3];
+  };
+  std::map<int, int> beams;
+  for (size_t i = 0; i + 4 <= index.size(); i += 4) {
+    const size_t at = be32(index, i);
+    if (at + 23 > data.size() || at + 23 + be32(data, at + 15) > data.size()) return {{-1, (int)i / 4}};
+    beams[(unsigned char)data[at]]++;
+  }
+  return beams;
+}
+
+// The open-water pair holds the imaging of the same water beside the 2-D records: down-looking
+// (beam 4), the side beams (2, 3) and a 360 sweep's side beams (5, 6); the ice pair only 2-D.
+TEST(ToolsUnit, SimulationFilesHoldImagingRecordsBesideTheTwoD)
+{
+  if (!unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "not built";
+  const std::string root = TempRoot();
+  std::string out;
+  ASSERT_EQ(RunTool(root, Tool("ornax-gen-sonarsim"), &out), 0) << out;
+  const std::map<int, int> open = BeamsOfSimulationFile(root + "/usr/korvel/SONARSIM/HDSI");
+  EXPECT_EQ(open, (std::map<int, int>{{0, 120}, {1, 120}, {2, 60}, {3, 60}, {4, 60}, {5, 60}, {6, 60}}));
+  EXPECT_EQ(BeamsOfSimulationFile(root + "/usr/korvel/SONARSIM/2D_ICE"), (std::map<int, int>{{0, 120}, {1, 120}}));
+  EXPECT_EQ(system(("rm -rf '" + root + "'").c_str()), 0);
+}
+
 // With no unit on the root, a key would wait in the FIFO for the next unit and a screenshot
 // would show the picture a past unit left: both fail and say why.
 TEST(ToolsUnit, KeyAndScreenshotNeedARunningUnit)
@@ -85,9 +115,9 @@ TEST(ToolsUnit, KeyAndScreenshotNeedARunningUnit)
   std::ofstream(root + "/dev/fb0.pan") << "0\n";
   EXPECT_EQ(RunTool(root, Tool("korvel-hostctl") + " key menu tap", &out), 1);
   EXPECT_NE(out.find("no unit runs on the host root " + root), std::string::npos) << out;
-  EXPECT_EQ(RunTool(root, Tool("korvel-hostctl") + " screenshot /tmp/ornax-tools-none.png", &out), 1);
+  EXPECT_EQ(RunTool(root, Tool("korvel-hostctl") + " screenshot " + root + "/none.png", &out), 1);
   EXPECT_NE(out.find("no unit runs"), std::string::npos) << out;
-  EXPECT_FALSE(Exists("/tmp/ornax-tools-none.png"));
+  EXPECT_FALSE(Exists(root + "/none.png"));
 }
 
 // Run from a folder without the root (or with a misspelt one) the tool makes no new root.

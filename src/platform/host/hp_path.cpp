@@ -2,6 +2,7 @@
 // written, removed or run outside it, and every outside request is journaled.
 #include "hp_path.h"
 #include "hp_devices.h"
+#include "hp_keys.h"
 #include "hp_spawn.h"
 
 #include <dirent.h>
@@ -429,7 +430,7 @@ static void s_createDefaultTree(void)
                                      "/mnt/mmc_ext4", "/etc/network", "/tmp/korvel"};
   for (const char* d : dirs) s_mkdirs(HP_Path(d));
   s_mkdirs(r + "/screen");
-  mkfifo((r + "/dev/input/event6").c_str(), 0644);
+  mkfifo((r + HP_KEYS_acDevice).c_str(), 0644);
   s_writeRaw12(r + "/dev/ainput0", 2168);  // 13.01 V battery
   s_writeRaw12(r + "/dev/ainput1", 4095);
   s_writeRaw12(r + "/dev/ainput2", 4095);  // no thermistor
