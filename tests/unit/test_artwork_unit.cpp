@@ -321,7 +321,7 @@ TEST(ArtworkUnit, SonarColourBarAndTheLiveMapColourMenus)
   // The 2-D sonar: the colour bar at the right edge, the echoes scrolling beside it.
   ExpectScreen(unit, "art_sonar_colour_bar", {{766, 0, 799, 439}});
   ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
-  // The chart pane's Swiftel menu, its fifth row "Depthora", then "Depthora Options" and its
+  // The chart pane's Swiftel menu, its third row "Depthora", then "Depthora Options" and its
   // "Color Palette" row highlighted (the chosen palette's icon between the arrows). A menu just opened asks for its keys by
   // mail: the keys after it wait a moment.
   const auto keys = [&](std::initializer_list<const char*> ks) {
@@ -346,7 +346,7 @@ TEST(ArtworkUnit, SonarColourBarAndTheLiveMapColourMenus)
     ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Menu(unit) != before; })) << why << unit.Log();
   };
   ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "2"; })) << unit.Log();
-  keys({"south", "south", "south", "south"});
+  keys({"south", "south"});
   open("Depthora");
   keys({"south", "south", "south"});
   open("Depthora Options");
