@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "ais_encoder.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "source_path.h"
 #include "t_nav_nvram_movinand.h"
 #include "t_nav_twr_group.h"
@@ -196,12 +196,14 @@ class Port2Feed {
  public:
   explicit Port2Feed(const uart_test::Pty& port) : m_port(port)
   {
-    double lat = 0, lon = 0;
-    nv_MeterToDegr(kBoat, &lat, &lon);
-    m_at = DegreesMinutes(lat, 2, 'N', 'S') + "," + DegreesMinutes(lon, 3, 'E', 'W');
-    nv_MeterToDegr(POINT{kBoat.x + 354, kBoat.y + 354}, &lat, &lon);
+    POSITION at = {}, ship = {};
+    nv_MeterToDegr(&kBoat, &at);
+    m_at = DegreesMinutes(at.lat, 2, 'N', 'S') + "," + DegreesMinutes(at.lon, 3, 'E', 'W');
+    const POINT shipAt = {kBoat.x + 354, kBoat.y + 354};
+    nv_MeterToDegr(&shipAt, &ship);
     ais_test::Position p;
-    p.mmsi = 366000077, p.lat = llround(lat * 600000), p.lon = llround(lon * 600000), p.cog10 = 600, p.heading = 60;
+    p.mmsi = 366000077, p.lat = llround(ship.lat * 600000), p.lon = llround(ship.lon * 600000), p.cog10 = 600,
+    p.heading = 60;
     p.status = 5;  // moored
     for (const std::string& line : ais_test::Sentences(ais_test::Encode(p))) m_position += line + "\r\n";
     ais_test::StaticVoyage v;
