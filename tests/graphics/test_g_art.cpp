@@ -1,8 +1,9 @@
 // The built-in pictures drawn from the SVG sources: every one a whole picture record of its
 // stated size; the menu swatches showing the colours their choices set; the palette strips
 // running from their first entry to their last; the highlighted twins told apart from the
-// plain icons; the side pane's turned boats; the pictures the unit turns holding every pixel;
-// and the generator writing a list's pictures and refusing a bad list.
+// plain icons; the night palette's forms the lighter twins of the day forms; the side pane's
+// turned boats; the pictures the unit turns holding every pixel; and the generator writing a
+// list's pictures and refusing a bad list.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -185,6 +186,35 @@ TEST(Art, HighlightedTwinsKeepTheShapeOfTheirPlainForms)
     }
   }
   EXPECT_EQ(tabs, 12);
+}
+
+TEST(Art, DarkGroundFormsAreTheLightTwinsOfTheDayForms)
+{
+  // The pictures the unit swaps on the night and other dark palettes: the bird's-eye view's pins
+  // and the cross-track gauge's boat. Same shape, and the dark-ground form's opaque pixels the
+  // lighter by far, so that each stands out from its own ground.
+  const struct {
+    const ICON *day, *dark;
+  } cases[] = {{&Wpt_pin_start_icon, &Wpt_pin_start_wht_icon},
+               {&Wpt_pin_end_icon, &Wpt_pin_end_wht_icon},
+               {&Wpt_pin_blk_icon, &Wpt_pin_icon},
+               {&XTE_boat_icon, &XTE_boat_inverted_icon}};
+  const auto lightness = [](const Pixels& p) {  // mean of the opaque pixels, 0 .. 255
+    double sum = 0, n = 0;
+    for (const G_IMAGE32_RECORD& r : p.px)
+      if (r.a > 128) sum += (r.r + r.g + r.b) / 3.0, n++;
+    return n > 0 ? sum / n : 0.0;
+  };
+  for (const auto& c : cases) {
+    const Pixels a = Decode(*c.day), b = Decode(*c.dark);
+    SCOPED_TRACE(a.w * 1000 + a.h);
+    ASSERT_EQ(a.w * 1000 + a.h, b.w * 1000 + b.h);
+    int otherShape = 0;
+    for (size_t i = 0; i < a.px.size(); i++) otherShape += (a.px[i].a > 128) != (b.px[i].a > 128);
+    EXPECT_EQ(otherShape, 0);
+    EXPECT_LT(lightness(a), 110.0);
+    EXPECT_GT(lightness(b), 150.0);
+  }
 }
 
 TEST(Art, TheSidePanesBoatsTurnClockwiseByTenDegrees)
