@@ -392,6 +392,13 @@ TEST_F(Gridder, RawSoundings)
   U_MAPGENERATOR_vDrawLatestRawData(nan, sameLon, five, 1);
   U_MAPGENERATOR_vDrawLatestRawData(same, sameLon, five, 0);
   EXPECT_EQ(seq + 1, DQShmGrid.u32SequencyNo);
+  // a crafted log's soundings are never drawn: not a number, or a depth the grid cannot hold
+  const double badLat[] = {NAN, kCLat, kCLat}, badLon[] = {kCLon, INFINITY, kCLon};
+  const float badDpt[] = {3.0f, 3.0f, 1e9f};
+  U_MAPGENERATOR_vDrawAllRawData(badLat, badLon, badDpt, 3, badLat, badLon, badDpt, 3, TRUE);
+  EXPECT_EQ((std::vector<S16>{1024, 0, 1024, 0}),
+            std::vector<S16>(MapGenerator.s16M2MRange, MapGenerator.s16M2MRange + 4));
+  EXPECT_EQ(-1, Current()[506][506]);
 }
 
 // A reader holding the grid's mutex always sees a window whole: every cell of it one value.
