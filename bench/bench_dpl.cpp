@@ -358,7 +358,7 @@ void BM_ShapeTracedRing(benchmark::State& state)
   static double x0[DPL_TRACE_POINTS], y0[DPL_TRACE_POINTS], x[DPL_TRACE_POINTS], y[DPL_TRACE_POINTS],
       h[DPL_TRACE_POINTS];
   for (int i = 0; i < DPL_TRACE_POINTS; i++) {
-    const double a = 2 * M_PI * i / DPL_TRACE_POINTS, r = 300 + 5 * sin(40 * a);
+    const double a = 2 * M_PI * i / (double)DPL_TRACE_POINTS, r = 300 + 5 * sin(40 * a);
     x0[i] = 500 + r * cos(a), y0[i] = 500 + r * sin(a);
   }
   S32 n = 0;
