@@ -12,11 +12,11 @@
 #include "t_n_ping_net_nbr.h"
 
 // Unit network: this unit's multicast group for a source (NET_SOURCE_TYPE or a CHIRP source
-// of s_transducer.h); this unit's own 360 transducer in the network source list; a sign of
-// life from a watched server.
+// of s_transducer.h); this unit's own 360 transducer in the network source list; the server
+// monitor.
 void T_ETHERNET_vGetMulticastIpAddress(U32 eSource, U32* pu32Address);
 void T_ETHERNET_vAddLocalZorb360Source(U32 u32Transducer);
-void U_SERVER_MONITOR_vReceivedMessage(U32 u32Handle);
+#include "u_server_monitor.h"
 
 // The transducer menus (imaging frequencies, 360 views and settings) are declared there.
 #include "s_transducer_nbr.h"
