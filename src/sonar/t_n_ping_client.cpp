@@ -345,7 +345,7 @@ void T_N_PING_vSetConnected(NET_SOURCE_TYPE eNetSourceType, BOOLEAN bComposite)
     s_u32LocalPingMask &= ~(1u << s);
     s_netWriteU32(FCC("ELPM"), s_u32LocalPingMask);
     log_me("[%d]%s: update ENPM to %d, ELPM to %d\n", __LINE__, fn, (int)s_u32NetworkPingMask, (int)s_u32LocalPingMask);
-    if (s == SONAR_SOURCE_360) T_ETHERNET_vAdd360AsSISource(s_netIp(&server));
+    if (s == SONAR_SOURCE_360) T_ETHERNET_vAdd360AsSISource(t);  // the server's 360 transducer
   }
   L_MUTEX_Unlock(RES_SONAR_SHARE);
 }

@@ -3,5 +3,4 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_ETHERNET_vAdd360AsSISource(U32) {}
 LEAST_FORM void T_FCIDSERVER_vRequestData(U32, FOURCHARID) {}

@@ -151,6 +151,12 @@ class Capture {
     hub_ = "/proc/" + std::to_string(b.Hub()) + "/ns/net";
     pid_ = fork();
     if (pid_ == 0) {
+      // The unit's libraries block SIGINT and SIGTERM for their signal thread; tshark is ended
+      // with SIGINT and must not inherit the block. It goes with this program, however it ends.
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
       const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(fd, 1);
       dup2(fd, 2);
