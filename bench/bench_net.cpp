@@ -3,7 +3,8 @@
 // 1,000 requests a second answered between two units, each a process with its message tasks in
 // a network namespace of its own (goal: a 99th percentile under 20 ms), filtering a directory of
 // 200 attribute lists by three attributes and the difference of two such directories (goal:
-// under 1 ms each), and the service agent's answer to a service request (goal: under 20 us).
+// under 1 ms each), the service agent's answer to a service request (goal: under 20 us), and
+// an offer added to or refreshed in a source list of 64 entries (goal: under 5 us).
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -21,11 +22,14 @@
 #include "gmsg.h"
 #include "h_database.h"
 #include "h_memory.h"
+#include "hp_path.h"
 #include "hp_udp.h"
 #include "lsvc_fixture.h"
 #include "net_namespace.h"
 #include "slp.h"
+#include "t_ethernet_sources.h"
 #include "t_gmsg.h"
+#include "temp_dir.h"
 #include "u_gmsg.h"
 #include "u_service_directory.h"
 
@@ -100,13 +104,22 @@ static GMSG_ADDRESS s_at(const char* ip, U16 port)
   return a;
 }
 
+static void s_serviceLayer(void)
+{
+  static bool done = false;
+  if (done) return;
+  done = true;
+  lsvc_test::InitServiceLayer();
+  HP_SetRoot(test_support::MakeTempDir("bench-net").c_str());
+  H_DATABASE_vInit();
+}
+
 static void s_startUnit(void)
 {
   static bool started = false;
   if (started) return;
   started = true;
-  lsvc_test::InitServiceLayer();
-  H_DATABASE_vInit();
+  s_serviceLayer();
   lsvc_test::StartTask(GMSGTASK, T_GMSG_vMain);
   lsvc_test::StartTask(GMSGSOCKETTASK, T_GMSG_vSocketMain);
 }
@@ -309,3 +322,36 @@ int main(int argc, char** argv)
   benchmark::Shutdown();
   return 0;
 }
+
+// A peer's offer refreshed in a full list of 64 entries (found by unit and transducer, its texts
+// rebuilt), and one added to a list of 63 and taken out again.
+static void BM_OfferInAListOf64(benchmark::State& state)
+{
+  s_serviceLayer();
+  H_DATABASE_bUpdateValueU32(FCC("SMAC"), 0x123456, P_NORMAL);
+  T_ETHERNET_vRemoveAllNetSources();
+  const bool add = state.range(0) != 0;
+  char name[16];
+  for (U32 unit = 1; unit <= (add ? 63u : 64u); ++unit) {
+    snprintf(name, sizeof name, "Unit %u", (unsigned)unit);
+    const NETSRC_OFFER o = {name, 70, 18, 0x40F0, unit, NETSRC_SONAR_2D, FALSE, FALSE, "Model"};
+    T_ETHERNET_vAddNetSource(&o);
+  }
+  const NETSRC_OFFER last = {"Unit 64", 70, 18, 0x40F0, add ? 0x7777u : 64u, NETSRC_SONAR_2D, FALSE, FALSE, "Model"};
+  for (auto _ : state) {
+    T_ETHERNET_vAddNetSource(&last);
+    if (add) {
+      state.PauseTiming();
+      T_ETHERNET_vDeleteNetSource(0x7777, 18, NETSRC_SONAR_2D);  // greyed, still listed
+      T_ETHERNET_vRemoveAllNetSources();
+      for (U32 unit = 1; unit <= 63; ++unit) {
+        snprintf(name, sizeof name, "Unit %u", (unsigned)unit);
+        const NETSRC_OFFER o = {name, 70, 18, 0x40F0, unit, NETSRC_SONAR_2D, FALSE, FALSE, "Model"};
+        T_ETHERNET_vAddNetSource(&o);
+      }
+      state.ResumeTiming();
+    }
+  }
+  T_ETHERNET_vRemoveAllNetSources();
+}
+BENCHMARK(BM_OfferInAListOf64)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

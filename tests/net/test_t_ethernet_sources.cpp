@@ -154,6 +154,23 @@ TEST_F(NetSources, TheSameOfferTwiceLeavesOneEntryAndATransducerChangeReplacesIt
   EXPECT_EQ(T_ETHERNET_u32EntryCount(0), 1u);
 }
 
+// Names and model texts from the network are cut to their fields; a list keeps 64 entries and
+// drops the offers beyond them.
+TEST_F(NetSources, LongTextsAreCutToTheirFieldsAndAListKeepsSixtyFourEntries)
+{
+  const std::string longName(40, 'n'), longModel(100, 'm');
+  Offer(longName.c_str(), 3, 1, 1, PEER, NETSRC_SONAR_2D, longModel.c_str());
+  ASSERT_EQ(T_ETHERNET_u32EntryCount(0), 1u);
+  EXPECT_EQ(std::string(Entry(0, 0)->sourceName), longName.substr(0, 15));
+  EXPECT_EQ(std::string(Entry(0, 0)->modelStr), longModel.substr(0, 61));
+  Offer("%s%n%s", 3, 1, 1, OTHER, NETSRC_SONAR_2D, "%n%n");  // texts, not formats
+  EXPECT_EQ(T_ETHERNET_u32EntryCount(0), 2u);
+  for (U32 unit = 0x100; unit < 0x100 + 70; ++unit) Offer("unit", 3, 1, 1, unit, NETSRC_SONAR_2D);
+  EXPECT_EQ(T_ETHERNET_u32EntryCount(0), 64u);
+  Offer("peer", 3, 1, 1, PEER, NETSRC_SONAR_2D);  // one already listed is still refreshed
+  EXPECT_EQ(T_ETHERNET_u32EntryCount(0), 64u);
+}
+
 TEST_F(NetSources, EntriesSortByNameAndEqualNamesPutTheLargerTransducerFirst)
 {
   Offer("bravo", 3, 1, 1, PEER, NETSRC_SONAR_2D);
