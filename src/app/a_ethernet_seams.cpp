@@ -3,6 +3,7 @@
 // registration, so that the unit has them before its first task runs.
 #include "h_memory.h"
 #include "t_ethernet_calls.h"
+#include "t_fcidserver.h"
 #include "t_n_history_insert.h"
 #include "t_n_history_mss.h"
 #include "t_n_ping_net.h"
@@ -48,4 +49,5 @@ static const T_ETHERNET_CALLS s_ethernetCalls = {
     s_raiseAlarm,
 };
 
-[[maybe_unused]] static const bool s_bInstalled = (T_ETHERNET_vSetCalls(&s_ethernetCalls), true);
+[[maybe_unused]] static const bool s_bInstalled =
+    (T_ETHERNET_vSetCalls(&s_ethernetCalls), T_FCIDSERVER_vSetPingInfo(T_N_PING_vSetRemoteInfo), true);

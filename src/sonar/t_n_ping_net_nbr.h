@@ -21,4 +21,4 @@ void S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(U32 u32Transducer);
 void T_N_HISTORY_vSetCompositeDIMode(void);
 // Unit network (subsystem 22): a networked 360 unit offered as a side-looking source too.
 #include "t_ethernet_sources.h"
-void T_FCIDSERVER_vRequestData(U32 u32IpHostOrder, FOURCHARID fcid);
+#include "t_fcidserver.h"
