@@ -11,7 +11,7 @@
 #include "l_mutex.h"
 #include "l_sema.h"
 #include "l_utils.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_chart.h"
 #include "t_chart_geometry.h"
 #include "t_nav_corvio.h"
@@ -27,6 +27,7 @@
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 enum { FTC_COLOR = 19, MIN_DEPTH_TENTHS_FT = 50, WARN_SIZE = 255 };
 static const double MIN_LIVE_DEPTH_M = 1.524, FEET_PER_METRE = 3.28084, MIN_EXTENSION_FT = 15.0;
@@ -54,11 +55,11 @@ static const TONE_BURST s_tDepthAlarmReminderTone = {1, 2, {{{4140, 2070, 1380},
 T27(s_txtWarn, "The selected path is below #. Do you want to continue?");
 T27(s_txtNo, "No");
 T27(s_txtYes, "Yes");
-T27(s_txtFollowContour, "Follow the Contour");
-T27(s_txtFollowHardness, "Follow Hardness");
-T27(s_txtFollowVegetation, "Follow Vegetation");
-T27(s_txtNavToStart, "Navigate to Start");
-T27(s_txtNavToEnd, "Navigate to End");
+static const ARRAY_OF_STRING_PTRS& s_txtFollowContour = T_NAV_TEXT_FollowTheContour;
+static const ARRAY_OF_STRING_PTRS& s_txtFollowHardness = T_NAV_TEXT_FollowHardness;
+static const ARRAY_OF_STRING_PTRS& s_txtFollowVegetation = T_NAV_TEXT_FollowVegetation;
+static const ARRAY_OF_STRING_PTRS& s_txtNavToStart = T_NAV_TEXT_NavigateToStart;
+static const ARRAY_OF_STRING_PTRS& s_txtNavToEnd = T_NAV_TEXT_NavigateToEnd;
 T27(s_txtContourOffset, "Contour Offset");
 
 static const MENU_LIMITS s_aContourOffsetLimits[] = {
@@ -78,7 +79,8 @@ static POINT s_micro(double dLat, double dLon) { return POINT{(S32)(dLon * 10000
 static POINT s_metres(double dLat, double dLon)
 {
   POINT p = {0, 0};
-  nv_DegrToMeter(dLat, dLon, &p);
+  const POSITION pos{dLat, dLon};
+  nv_DegrToMeter(&pos, &p);
   return p;
 }
 
@@ -128,7 +130,9 @@ void T_NAV_CORVIO_vExtensionPoint(BOOLEAN bWasReversed, BOOLEAN bEngineRule, dou
     if (i < n - 1) i++;
   }
   i = std::clamp(i, 0, n - 1);
-  nv_MeterToDegr(g_NAV_tContourTrailix.aTrackPoints[i], pdLat, pdLon);
+  POSITION pos{};
+  nv_MeterToDegr(&g_NAV_tContourTrailix.aTrackPoints[i], &pos);
+  *pdLat = pos.lat, *pdLon = pos.lon;
 }
 
 void T_NAV_CORVIO_vSetSelection(FTC_CONTOUR_SELECT* s, const POINT* pMetres, int nCount)
@@ -160,7 +164,7 @@ static double s_lengthMetres(const double* pdLat, const double* pdLon, int n)
     const POINT a = s_metres(pdLat[i - 1], pdLon[i - 1]), b = s_metres(pdLat[i], pdLon[i]);
     nv_RouteAngle(&a, &b, &angle);
     const POSITION from{pdLat[i - 1], pdLon[i - 1]}, to{pdLat[i], pdLon[i]};
-    if (nv_CalcDistance(&from, &to, angle, &nm) == 0) total += nm * 1852.0;
+    if (gp_Accepted(nv_CalcDistance(&from, &to, angle, &nm))) total += nm * 1852.0;
   }
   return total;
 }
@@ -449,10 +453,11 @@ void T_NAV_vHandleGoTo_ShowFollowContour(void)
   T_NAV_ITEM_vClick(true);
   const DB_TEXT_TABLE title = s_followTitle();
   U_MENU_bRegisterFloatingMenu(title, nullptr, T_NAV_vClearContour, FALSE, nullptr);
+  // The icons shown always (the highlighted row its twin), beside the titles.
   U_MENU_bRegisterFloatingMenuActionExtItem(title, s_txtNavToStart, &followTheContour1_icon, &followTheContour1_icon_over,
-                                            FALSE, FALSE, MENU_FOLLOW_CONTOUR, U_NAV_CORVIO_vFollowContour_1, FALSE, M_BASIC);
+                                            TRUE, FALSE, MENU_FOLLOW_CONTOUR, U_NAV_CORVIO_vFollowContour_1, FALSE, M_BASIC);
   U_MENU_bRegisterFloatingMenuActionExtItem(title, s_txtNavToEnd, &followTheContour2_icon, &followTheContour2_icon_over,
-                                            FALSE, FALSE, MENU_FOLLOW_CONTOUR, U_NAV_CORVIO_vFollowContour_2, FALSE, M_BASIC);
+                                            TRUE, FALSE, MENU_FOLLOW_CONTOUR, U_NAV_CORVIO_vFollowContour_2, FALSE, M_BASIC);
   U_MENU_bRegisterFloatingMenuSliderItem(title, s_txtContourOffset, &ContourOffset_icon, MENU_CONTOUR_OFFSET, FCC("IPFO"),
                                          s_aContourOffsetLimits, nullptr, nullptr, nullptr, M_BASIC);
   U_MENU_ActivateFloatingMenu(title);

@@ -7,7 +7,7 @@
 #include "h_tick.h"
 #include "l_sema.h"
 #include "l_utils.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_chart.h"
 #include "t_nav_chart_info.h"
 #include "t_nav_cursor_nbr.h"
@@ -25,17 +25,19 @@
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
+#include "t_chart_info_texts.h"
 
 static const S64 HALF_WORLD = 20038300, WORLD = 40076600, POLE = 15433198, ONE = 1 << 20;
 static const U32 NONE = 0xFFFF;
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
-T27(s_txtWaypoint, "Waypoint");
+static const ARRAY_OF_STRING_PTRS& s_txtWaypoint = T_NAV_TEXT_Waypoint;
 T27(s_txtEdit, "Edit");
-T27(s_txtDelete, "Delete");
-T27(s_txtGoTo, "Go To");
-T27(s_txtAnchorix, "Anchorix");
-T27(s_txtCircle, "Circle");
+static const ARRAY_OF_STRING_PTRS& s_txtDelete = T_NAV_TEXT_Delete;
+static const ARRAY_OF_STRING_PTRS& s_txtGoTo = GoTo_;
+static const ARRAY_OF_STRING_PTRS& s_txtAnchorix = T_NAV_TEXT_Anchorix;
+static const ARRAY_OF_STRING_PTRS& s_txtCircle = T_NAV_TEXT_Circle;
 T27(s_txtTarget, "Target");
 T27(s_txtGrid, "Grid");
 T27(s_txtSetMapOffset, "Set Map Offset");
@@ -44,10 +46,9 @@ T27(s_txtPositionCursor,
     "Exit menu mode and move the cursor to the position on the chart where you are currently located, then select "
     "\"Set Map Offset\" again.");
 T27(s_txtNoFix, "GPS Fix required for this operation");
-T27(s_txtWaypointInfo, "Waypoint Info");
-T27(s_txtChartInfo, "Chart Info");
-T27(s_txtViewSnapshot, "View Snapshot");
-
+static const ARRAY_OF_STRING_PTRS& s_txtWaypointInfo = T_NAV_TEXT_WaypointInfo;
+static const ARRAY_OF_STRING_PTRS& s_txtChartInfo = T_CHART_INFO_txtChartInfo;
+static const ARRAY_OF_STRING_PTRS& s_txtViewSnapshot = T_NAV_TEXT_ViewSnapshot;
 static U32 s_nSnapCount;
 static POINT s_ptLastSnap;
 static U16 s_lastKeyDownDirection;
@@ -108,8 +109,9 @@ static void s_publishPosition(POINT cursor)
 {
   T_NAV_ITEM_vS32("ICLT", cursor.y, D_POSITION_LAT_MM);
   T_NAV_ITEM_vS32("ICLN", cursor.x, D_POSITION_LON_MM);
-  double lat = 0, lon = 0;
-  nv_MeterToDegr(cursor, &lat, &lon);
+  POSITION to{};
+  nv_MeterToDegr(&cursor, &to);
+  const double lat = to.lat, lon = to.lon;
   double dLat = lat, dLon = lon;
   U32 datum = 0;
   if (H_DATABASE_bFetchU32(FCC("SDTM"), &datum, nullptr, nullptr)) WGS84_2_Datum(lat, lon, &dLat, &dLon, (DATUM_PLANE)datum);
@@ -118,10 +120,10 @@ static void s_publishPosition(POINT cursor)
   POINT boat = {};
   F32 heading = 0;
   if (!s_boat(&boat, &heading)) return;
-  double bearing = 0, nm = 0, bLat = 0, bLon = 0;
+  double bearing = 0, nm = 0;
+  POSITION from{};
   nv_RouteAngle(&boat, &cursor, &bearing);
-  nv_MeterToDegr(boat, &bLat, &bLon);
-  const POSITION from = {bLat, bLon}, to = {lat, lon};
+  nv_MeterToDegr(&boat, &from);
   nv_CalcDistance(&from, &to, bearing, &nm);
   T_NAV_ITEM_vFloat("ICBH", (F32)bearing, D_HEADING);
   T_NAV_ITEM_vFloat("ICBD", (F32)(nm * 1852.0), D_DISTANCE);
@@ -240,11 +242,11 @@ static Snap s_search(POINT p, S64 n, S32 scale)
 
 static double s_pixelsFrom(POINT a, POINT b, S32 scale)
 {
-  double bearing = 0, nm = 0, aLat = 0, aLon = 0, bLat = 0, bLon = 0;
+  double bearing = 0, nm = 0;
+  POSITION from{}, to{};
   nv_RouteAngle(&a, &b, &bearing);
-  nv_MeterToDegr(a, &aLat, &aLon);
-  nv_MeterToDegr(b, &bLat, &bLon);
-  const POSITION from = {aLat, aLon}, to = {bLat, bLon};
+  nv_MeterToDegr(&a, &from);
+  nv_MeterToDegr(&b, &to);
   nv_CalcDistance(&from, &to, bearing, &nm);
   return nm * 1852.0 * scale / ONE;
 }
@@ -617,7 +619,8 @@ static void s_infoKey(void)
     T_NAV_vHandleInfo();
     return;
   }
-  const DB_TEXT_TABLE entries[2] = {s_txtChartInfo, s_txtViewSnapshot};
+  // The menu task reads the list after this returns.
+  static const DB_TEXT_TABLE entries[2] = {s_txtChartInfo, s_txtViewSnapshot};
   U_MENU_ActivateInfoMenu(s_txtWaypointInfo, entries, 2, FALSE, nullptr);
   T_NAV_ITEM_vClick(true);
 }

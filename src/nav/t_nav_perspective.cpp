@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include "g_iconart.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nav_chart_nbr.h"
 #include "t_nav_draw_int.h"
 #include "t_nav_overlay_nbr.h"
@@ -24,19 +24,9 @@ enum {
 
 // ---- Pictures ----
 namespace {
-enum Shape { CRUMB, PIN_START, PIN_END, PIN };
+enum Shape { CRUMB };
 constexpr int sq(int v) { return v * v; }
-constexpr bool inside(Shape s, int x, int y, int w, int h)
-{
-  const int cx = G_ICONART_iAbs(2 * x - (w - 1));
-  switch (s) {
-    case CRUMB: return sq(2 * x - (w - 1)) + sq(2 * y - (h - 1)) <= sq(w);
-    case PIN: return (cx <= 1 && y < h / 2) || sq(2 * x - (w - 1)) + sq(2 * y - (h * 3 / 2 - 1)) <= sq(w - 1);
-    case PIN_START: return (x <= 2 && y < h - 2) || (x > 2 && y >= h / 2 && y < h - 2 && x - 2 <= (w - 3) * (h - 2 - y) * 2 / h);
-    case PIN_END: return (x <= 2) || (x > 2 && y >= h / 2 && ((x / 5 + y / 5) % 2 == 0));
-  }
-  return false;
-}
+constexpr bool inside(Shape, int x, int y, int w, int h) { return sq(2 * x - (w - 1)) + sq(2 * y - (h - 1)) <= sq(w); }
 }  // namespace
 
 // Breadcrumbs shade from the bottom row (near) to the horizon (far).
@@ -61,12 +51,6 @@ const ICON* const s_pCurrentTrackpointIcons[NAV_CRUMB_ROWS] = {&Wpt_Temp1, &Wpt_
 const ICON* const s_pSavedTrackpointIcons[NAV_CRUMB_ROWS] = {&Wpt_Save1, &Wpt_Save2, &Wpt_Save3, &Wpt_Save4,
                                                              &Wpt_Save5, &Wpt_Save6, &Wpt_Save7, &Wpt_Save8,
                                                              &Wpt_Save9, &Wpt_Save10, &Wpt_Save11};
-G_ICONART_SHAPE_ICON(Wpt_pin_start_icon, inside, PIN_START, 54, 37, 20, 140, 20);
-G_ICONART_SHAPE_ICON(Wpt_pin_start_wht_icon, inside, PIN_START, 54, 37, 120, 240, 120);
-G_ICONART_SHAPE_ICON(Wpt_pin_end_icon, inside, PIN_END, 28, 42, 20, 20, 20);
-G_ICONART_SHAPE_ICON(Wpt_pin_end_wht_icon, inside, PIN_END, 28, 42, 240, 240, 240);
-G_ICONART_SHAPE_ICON(Wpt_pin_blk_icon, inside, PIN, 14, 28, 20, 20, 20);
-G_ICONART_SHAPE_ICON(Wpt_pin_icon, inside, PIN, 14, 28, 240, 240, 240);
 
 // ---- Visible area and projection ----
 static BOOLEAN s_in3D(const NAV_VIEW_INFO* v, POINT p, U32 mask)
@@ -121,8 +105,8 @@ typedef struct {
   U32 prevTests;
 } PATH;
 
-static void s_moveTo(GR_CONTEXT* gc, POINT p) { gr_MoveTo(gc, p.x, p.y); }
-static void s_lineTo(GR_CONTEXT* gc, POINT p) { gr_LineTo(gc, p.x, p.y); }
+static void s_moveTo(GR_CONTEXT* gc, POINT p) { gr_SetAbsPenPos(gc, p.x, p.y); }
+static void s_lineTo(GR_CONTEXT* gc, POINT p) { gr_DrawAbsLine(gc, p.x, p.y); }
 
 static void s_pathStart(PATH* path, POINT p)
 {
@@ -203,7 +187,7 @@ static void s_trackLines(TRACK_V3* t, NAV_VIEW_INFO* v, U32 style, U32 color)
   NAV_DRAW_vPenStyle(gc, 0, 1);
   gr_SetColor(gc, color);
   if (style == TRACK_STYLE_SHORT_DASHED_LINE) {
-    gr_SetPatternType(gc, GR_PATTERN_SHORT_DASH, 0);
+    gr_SetPatternType(gc, NAV_DRAW_PATTERN_TABLE);
     gr_ResetPattern(gc);
     gr_SetPatternStatus(gc, TRUE);
   }
@@ -277,7 +261,7 @@ void T_NAV_vRenderPerspectiveTrailix(NAV_VIEW_INFO* pNVI, TRAILIX* pTrailix, S32
   const S32 from = nStart < 0 ? 0 : nStart, to = nEnd > n - 1 ? n - 1 : nEnd;
   GR_CONTEXT* gc = &pNVI->GrContext;
   s_resetPen(gc);
-  gr_SetColor(gc, GR_COLOR_RGB565 | COLOR_vGetCorvioColorDef(u32Color));
+  gr_SetColor(gc, GR_DIRECT_COLOUR | COLOR_vGetCorvioColorDef(u32Color));
   if (u32Style == TRAILIX_STYLE_WIDE_LINE) NAV_DRAW_vPenStyle(gc, 1, 2);
   if (to > from) {
     PATH path = {pNVI, FALSE, {}, 0};
@@ -331,7 +315,8 @@ void T_NAV_vRenderPerspectiveSkipedLeg(ROUTE* pRoute, NAV_VIEW_INFO* pNVI)
 static POINT s_tilePixel(NAV_VIEW_INFO* v, double lat, double lon)
 {
   POINT mm{};
-  nv_DegrToMeter(lat, lon, &mm);
+  const POSITION pos{lat, lon};
+  nv_DegrToMeter(&pos, &mm);
   POINT p = NAV_ptRelative(v, mm);
   U_NAV_vConvertMMToPixel(&p, &v->RotContext, &v->CenterOffset, v->nPixelsPerMMM);
   return p;
@@ -362,10 +347,10 @@ void T_NAV_vRenderSocialFrames(NAV_VIEW_INFO* pNVI, BOOLEAN bLeftPane)
   const S64 S = (side << 20) / pNVI->nPixelsPerMMM / 2;
   const POINT ul{NAV_s32WrapX(pNVI->ptCenterMM.x - S), (S32)(pNVI->ptCenterMM.y + S)};
   const POINT lr{NAV_s32WrapX(pNVI->ptCenterMM.x + S), (S32)(pNVI->ptCenterMM.y - S)};
-  double latMax = 0, lonMin = 0, latMin = 0, lonMax = 0;
-  nv_MeterToDegr(ul, &latMax, &lonMin);
-  nv_MeterToDegr(lr, &latMin, &lonMax);
-  if (U_SOCIALDATAMNG_s32EnumerateChartTiles(latMin, latMax, lonMin, lonMax) <= 0) return;
+  POSITION upperLeft{}, lowerRight{};
+  nv_MeterToDegr(&ul, &upperLeft);
+  nv_MeterToDegr(&lr, &lowerRight);
+  if (U_SOCIALDATAMNG_s32EnumerateChartTiles(lowerRight.lat, upperLeft.lat, upperLeft.lon, lowerRight.lon) <= 0) return;
   GR_CONTEXT* gc = &pNVI->GrContext;
   NAV_DRAW_vPenStyle(gc, 0, 1);
   gr_SetColor(gc, VENDOR_TILE);

@@ -2,6 +2,7 @@
 // header).
 #include "t_nav_premium.h"
 
+#include "g_art.h"
 #include "h_database.h"
 #include "t_chart_view.h"
 #include "t_html.h"
@@ -12,13 +13,14 @@
 #include "u_menu_priority.h"
 #include "u_view.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
 T27(s_txtSummit, "Summit");
 T27(s_txtChartAerialOverlay, "Chart Aerial Overlay");
 T27(s_txtSummit3D, "Summit 3D");
 T27(s_txt3DAerialOverlay, "3D Aerial Overlay");
-T27(s_txtOverlayTransparency, "Overlay Transparency");
+static const ARRAY_OF_STRING_PTRS& s_txtOverlayTransparency = T_NAV_TEXT_OverlayTransparency;
 T27(s_txtOff, "Off");
 T27(s_txtOn, "On");
 T27(s_txtPlayback, "Playback");
@@ -42,7 +44,7 @@ static void s_transparencySlider(bool bOn)
 void T_NAV_vFollowPremiumChart(BOOLEAN bEnabled)
 {
   if (bEnabled) {
-    U_MENU_bRegisterTab(s_txtSummit, SUMMIT_TAB_PRIORITY, nullptr, M_BASIC);
+    U_MENU_bRegisterTab(s_txtSummit, SUMMIT_TAB_PRIORITY, &SummitTab_icon, M_BASIC);
     U_MENU_bRegisterMainSelectorMenu(s_txtChartAerialOverlay, s_txtSummit, MENU_SUMMIT_2D_AERIAL_OVERLAY, FCC("SPCO"), 2,
                                      s_apOffOn, s_au32OffOn, M_BASIC);
     U_MENU_bRegisterMainSelectorMenu(s_txtSummit3D, s_txtSummit, MENU_SUMMIT_3D_ENABLED, FCC("SP3E"), 2, s_apOffOn,

@@ -13,7 +13,7 @@
 #include "g_icon.h"
 #include "h_memory.h"
 #include "model.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nav_draw_int.h"
 #include "t_nav_icons.h"
 #include "t_nav_overlay_nbr.h"
@@ -31,6 +31,7 @@ enum {
   VENDOR_RING = 23,
   NAME_BYTES = NAV_NAME_SIZE,
   LABEL_BYTES = NAME_BYTES + 8,  // the name, "..." (wide: six bytes) and a two-byte end
+  LABEL_NAME_BYTES = 10,         // a label shows the name's first ten bytes
   FLAG_CURSOR_TOP = 421,
   RING_STEP_DEGREES = 5,
 };
@@ -76,8 +77,8 @@ static BOOLEAN s_pixelOf(const NAV_VIEW_INFO* v, POINT mm, BOOLEAN bRadar, POINT
 // The name field with a two-byte end (a full field has none of its own).
 static void s_name(const WAYPOINT* w, char* out)
 {
-  memcpy(out, w->sName, NAME_BYTES);
-  out[NAME_BYTES] = out[NAME_BYTES + 1] = 0;
+  memcpy(out, w->sName, LABEL_NAME_BYTES);
+  memset(out + LABEL_NAME_BYTES, 0, NAME_BYTES + 2 - LABEL_NAME_BYTES);
 }
 
 static const char* s_dots(void) { return U_WSTRING_bIsUnicodeLanguage() ? U_WSTRING_pcWide<"...">() : "..."; }
@@ -169,14 +170,18 @@ static void s_labelText(const NAV_VIEW_INFO* v, const NAV_WPT_SETTINGS& st, cons
     memcpy(out, name, NAME_BYTES + 2);  // the whole field: up to 12 bytes, six 16-bit characters
     return;
   }
+  // No neighbour east (0x7FFFFFFF) is room without end; a far one may pass the 32-bit product of
+  // the pixel conversion, so the chart room is taken wide and held at the S32 range.
+  if (declutter == NAV_DECLUTTER_NONE) {
+    memcpy(out, name, NAME_BYTES + 2);
+    return;
+  }
   S32 room;
   if (bRadar) {
-    room = (S32)std::min((double)declutter * v->fPixelsPerMM, (double)INT32_MAX);  // no neighbour: 0x7FFFFFFF
+    room = (S32)std::min((double)declutter * v->fPixelsPerMM, (double)INT32_MAX);
   } else {
-    POINT p{declutter, 0};
-    const POINT origin{0, 0};
-    U_NAV_vConvertMMToPixelNoRotation(&p, &origin, v->nPixelsPerMMM);
-    room = p.x;
+    const S64 k = v->nPixelsPerMMM > 65536 ? (S64)(v->nPixelsPerMMM >> 4) << 4 : v->nPixelsPerMMM;  // as the conversion
+    room = (S32)std::min<S64>((k * declutter + 524288) >> 20, INT32_MAX);
   }
   s_fitLabel(st, name, room, iconWidth, out);
 }
@@ -331,7 +336,7 @@ static void s_ring(RINGS* g, S32 i, S32 R, const SCALE_BAR_LENGTHS* row)
     }
     g->radar ? U_NAV_vConvertMMToRadarPixel(&p, &g->v->RotContext, &g->v->CenterOffset, g->v->fPixelsPerMM)
              : U_NAV_vConvertMMToPixel(&p, &g->v->RotContext, &g->v->CenterOffset, g->scale);
-    penOn ? gr_LineTo(gc, p.x, p.y) : gr_MoveTo(gc, p.x, p.y);
+    penOn ? gr_DrawAbsLine(gc, p.x, p.y) : gr_SetAbsPenPos(gc, p.x, p.y);
     penOn = any = TRUE;
   }
   if (!any) return;
@@ -512,11 +517,11 @@ void T_NAV_vDrawProximityFlag(NAV_VIEW_INFO* pNVI, POINT* pt, float WP_Dist)
 
 static float s_sphereMetres(POINT from, POINT to)
 {
-  double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0, angle = 0, nm = 0;
-  nv_MeterToDegr(from, &lat1, &lon1);
-  nv_MeterToDegr(to, &lat2, &lon2);
+  double angle = 0, nm = 0;
+  POSITION p1{}, p2{};
+  nv_MeterToDegr(&from, &p1);
+  nv_MeterToDegr(&to, &p2);
   nv_RouteAngle(&from, &to, &angle);
-  const POSITION p1{lat1, lon1}, p2{lat2, lon2};
   nv_CalcDistance(&p1, &p2, angle, &nm);
   return (float)dConvertToInternal(nm, D_DISTANCE, U_NAUT_MILES);
 }

@@ -45,7 +45,7 @@ TEST_F(NavMOB, ALongPressStoresTheWaypointAndNavigatesToIt)
   EXPECT_EQ(w->pt.x, kBoat.x);
   EXPECT_EQ(w->pt.y, kBoat.y);
   double lat = 0, lon = 0;
-  nv_MeterToDegr(kBoat, &lat, &lon);
+  MMToDegrees(kBoat, &lat, &lon);
   EXPECT_NEAR(Float("MOBX"), lat, 1e-4);
   EXPECT_NEAR(Float("MOBY"), lon, 1e-4);
   EXPECT_EQ(U32Item("INIP"), 1u);
@@ -172,6 +172,17 @@ TEST_F(NavMOB, CancelEndsTheNavigationAndKeepsTheWaypoint)
   const auto mail = Menu();
   EXPECT_EQ(Count(mail, CMD_ID_UNREGISTER_MENU_ITEM, "Cancel MOB Navigation"), 1);
   EXPECT_EQ(Count(mail, CMD_ID_UNREGISTER_MENU_ITEM, "Remove Target"), 23);
+}
+
+TEST_F(NavMOB, CancelTakesAwayEveryItemTheMOBRegistered)
+{
+  SetU32("CCST", STATE_SIMULATION);
+  g_NAV_eCurrentState.store(STATE_SIMULATION);
+  Press();
+  T_NAV_vCancelMOB();
+  const auto mail = Menu();
+  EXPECT_GE(Count(mail, CMD_ID_REGISTER_MENU_ITEM, "Remove Target"), 1);
+  EXPECT_EQ(RemovalsMissingTheirItem(mail), std::vector<std::string>{});
 }
 
 TEST_F(NavMOB, NoArrivalDuringMOBAndTheElapsedTimeRunsOut)
