@@ -29,8 +29,8 @@ TEST(EthernetUnit, OnFirstBootEachUnitTakesItsOwnSonarOffer)
     EXPECT_TRUE(unit_run::Within(60, [&] { return Number(pair.Item(unit, "SN2D")) == id; }))
         << unit << ": SN2D " << pair.Item(unit, "SN2D") << ", identity " << id << ", IERD " << pair.Item(unit, "IERD")
         << "\n" << pair.Log(unit);
-    // Model 0 (the least form of the device model), transducer 1, kind 2D.
-    EXPECT_EQ(Number(pair.Item(unit, "S0NS")), 1ul << 16) << unit;
+    // Device-name id 119 (this build's), transducer 1, kind 2D.
+    EXPECT_EQ(Number(pair.Item(unit, "S0NS")), 119ul << 24 | 1ul << 16) << unit;
     for (const char* n : {"0", "1", "2"})
       EXPECT_EQ(pair.Item(unit, std::string("SEN") + n), pair.Item(unit, std::string("SUN") + n)) << unit << n;
     const std::string model = unit_run::ReadAll(pair.Root(unit) + "/usr/korvel/networkTab/0");
