@@ -1,0 +1,256 @@
+// The card generator's sample card and its broken twins (see gen_vendorchart.h).
+#include <math.h>
+
+#include <stdexcept>
+
+#include "gen_vendorchart.h"
+
+namespace vendorchart {
+
+namespace {
+
+// One 0.1 degree map: its header and the place of a position in its map units.
+struct Area {
+  MapHeader h;
+  Area(double lat0, double lon0, double lat1, double lon1)
+  {
+    DegreesToMetres(lat0, lon0, &h.left, &h.bottom);
+    DegreesToMetres(lat1, lon1, &h.right, &h.top);
+  }
+  uint16_t U(double lon) const
+  {
+    int32_t x = 0, y = 0;
+    DegreesToMetres(0, lon, &x, &y);
+    double span = (double)h.right - h.left, d = (double)x - h.left;
+    if (h.right < h.left) {
+      span += 40076600;
+      if (d < 0) d += 40076600;
+    }
+    return (uint16_t)lround(d * h.resX / span);
+  }
+  uint16_t V(double lat) const
+  {
+    int32_t x = 0, y = 0;
+    DegreesToMetres(lat, 0, &x, &y);
+    return (uint16_t)lround(((double)y - h.bottom) * h.resY / ((double)h.top - h.bottom));
+  }
+  void Metres(double lat, double lon, int32_t* x, int32_t* y) const { DegreesToMetres(lat, lon, x, y); }
+};
+
+// Attribute data of a feature whose layer mask has list position 0 (uniqid) set.
+Bytes UniqueId(uint32_t id) { return Attrs(B32(id)); }
+
+const uint32_t UNIQID_MASK = 0x80000000u;
+
+// A closed ring of moves through every kind of code, from (x, y) in map units.
+Bytes Ring(uint16_t x, uint16_t y, int size)
+{
+  const int h = size / 2;
+  Bytes codes = Moves({{3, 2}, {h, 1}, {1, h}, {h, h}, {-3, -2}});
+  // back to the start with an absolute point
+  codes.push_back(0x88);
+  Put(codes, x, 2);
+  Put(codes, y, 2);
+  return Segment(x, y, codes);
+}
+
+struct Builder {
+  File f;
+  std::vector<uint32_t> pendingLinks;
+
+  // A spatial data record holding segments; the address of each segment's start point.
+  std::vector<uint32_t> SpatialData(const std::vector<Bytes>& segments)
+  {
+    Bytes body;
+    std::vector<uint32_t> offsets;
+    for (const Bytes& s : segments) {
+      offsets.push_back((uint32_t)body.size());
+      body.insert(body.end(), s.begin(), s.end());
+    }
+    const uint32_t at = f.Record(20, body, 4);
+    for (uint32_t& o : offsets) o += f.Body(at);
+    return offsets;
+  }
+};
+
+// The feature chain of each layer kind over one map; the address of its first record.
+uint32_t DepthAreas(Builder& b, const Area& a, uint16_t x, uint16_t y, uint32_t uid)
+{
+  const std::vector<uint32_t> seg = b.SpatialData({Ring(x, y, 200), Ring((uint16_t)(x + 60), (uint16_t)(y + 60), 40)});
+  const uint32_t first = b.f.Here();
+  const Box box = {x, y, (uint16_t)(x + 210), (uint16_t)(y + 210)};
+  // a depth area with an inner ring (bit 31 on the second pointer), then its bridge list
+  b.f.Record(24, AreaOrLineBody(box, 41, 0x0F, UniqueId(uid), Cat({Pointers({seg[0], seg[1] | 0x80000000u}), Pointers({})})));
+  (void)a;
+  b.f.Record(0, B32(0xFFFFFFFF));
+  return first;
+}
+
+uint32_t LandAreas(Builder& b, uint16_t x, uint16_t y, uint32_t uid)
+{
+  const std::vector<uint32_t> seg = b.SpatialData({Ring(x, y, 300), Ring((uint16_t)(x + 400), y, 100), Ring(x, (uint16_t)(y + 400), 100)});
+  const uint32_t first = b.f.Here();
+  const Box box = {x, y, (uint16_t)(x + 320), (uint16_t)(y + 320)};
+  b.f.Record(24, AreaOrLineBody(box, 74, 0x0F, UniqueId(uid), Cat({Pointers({seg[0]}), Pointers({})})));
+  // a deleted area: never delivered
+  b.f.Record(24, AreaOrLineBody(box, 74, 0x0F, UniqueId(uid + 1), Cat({Pointers({seg[0]}), Pointers({})})), 1, 0);
+  // multiple areas of kind 1 (zoom per member) and kind 2 (zoom in the record)
+  const Box both = {x, y, (uint16_t)(x + 520), (uint16_t)(y + 520)};
+  b.f.Record(25, Cat({BoxBytes(both), B8(74), B8(0x0F), UniqueId(uid + 2), Pointers({seg[1]}), Pointers({}), B8(0x0F),
+                      UniqueId(uid + 3), Pointers({seg[2]}), Pointers({})}));
+  b.f.Record(26, Cat({BoxBytes(both), B8(74), B8(0x0F), UniqueId(uid + 4), Pointers({seg[1]}), Pointers({}), UniqueId(uid + 5),
+                      Pointers({seg[2]}), Pointers({})}));
+  b.f.Record(0, B32(0xFFFFFFFF));
+  return first;
+}
+
+uint32_t Coastlines(Builder& b, uint16_t x, uint16_t y, uint32_t uid)
+{
+  const Bytes wiggle = Moves({{5, 1}, {-7, 8}, {100, -3}, {2, -90}, {-128, 127}, {8, 8}});
+  const std::vector<uint32_t> seg = b.SpatialData({Segment(x, y, wiggle), Segment((uint16_t)(x + 300), y, wiggle)});
+  const uint32_t first = b.f.Here();
+  const Box box = {x, (uint16_t)(y - 100), (uint16_t)(x + 500), (uint16_t)(y + 200)};
+  // a feature group holding the lines, with its skip address after them
+  const uint32_t group = b.f.Record(19, GroupBody(box, 0));
+  b.f.Record(32, AreaOrLineBody(box, 29, 0x0F, UniqueId(uid), Pointers({seg[0], seg[1]})));
+  b.f.Record(33, Cat({BoxBytes(box), B8(29), B8(0x0F), UniqueId(uid + 1), Pointers({seg[0]}), B8(0x0F), UniqueId(uid + 2),
+                      Pointers({seg[1]})}));
+  b.f.Record(34, Cat({BoxBytes(box), B8(29), B8(0x0F), UniqueId(uid + 3), Pointers({seg[0]}), UniqueId(uid + 4),
+                      Pointers({seg[1]})}));
+  b.f.Patch32(b.f.Body(group) + 8, b.f.Here());
+  b.f.Record(0, B32(0xFFFFFFFF));
+  return first;
+}
+
+uint32_t Navaids(Builder& b, const Area& a, double lat, double lon, uint32_t uid)
+{
+  int32_t x = 0, y = 0;
+  a.Metres(lat, lon, &x, &y);
+  const uint32_t first = b.f.Here();
+  // a buoy with the group flag and its light
+  b.f.Record(40, PointBody(14, 0x0F, UniqueId(uid), x, y), 1, VALID | GROUP_FLAG);
+  b.f.Record(40, PointBody(71, 0x0F, UniqueId(uid + 1), x, y));
+  // multiple points, kind 1 (class per member) and kind 2, members in increasing easting
+  b.f.Record(41, Cat({B32((uint32_t)x), B32((uint32_t)y), B16(400), B16(400), B8(0x0F), B8(16), UniqueId(uid + 2), B16(100),
+                      B16(50), B8(71), UniqueId(uid + 3), B16(300), B16(50)}));
+  b.f.Record(42, Cat({B32((uint32_t)x), B32((uint32_t)(y + 500)), B16(400), B16(400), B8(16), B8(0x0F), UniqueId(uid + 4),
+                      B16(10), B16(20), UniqueId(uid + 5), B16(200), B16(20)}));
+  b.f.Record(54, Cat({B8(20), UniqueId(uid + 6), B8(14), B32(uid), B8(71), B32(uid + 1)}));
+  b.f.Record(0, B32(0xFFFFFFFF));
+  return first;
+}
+
+uint32_t Soundings(Builder& b, const Area& a, double lat, double lon)
+{
+  int32_t x = 0, y = 0;
+  a.Metres(lat, lon, &x, &y);
+  const uint32_t first = b.f.Here();
+  b.f.Record(44, SoundingBody(136, 0x0F, UniqueId(900), SoundingWord(12.3), x, y));
+  b.f.Record(44, SoundingBody(136, 0x0F, UniqueId(901), SoundingWord(-1.2), x + 50, y));
+  b.f.Record(45, Cat({B32((uint32_t)x), B32((uint32_t)(y + 100)), B16(300), B16(10), B8(136), B8(0x0F), UniqueId(902),
+                      B16(SoundingWord(5)), B16(0), B16(0), B16(SoundingWord(300)), B16(150), B16(5), B16(SoundingWord(31.5)),
+                      B16(300), B16(10)}));
+  b.f.Record(0, B32(0xFFFFFFFF));
+  return first;
+}
+
+// The layer chain of a map: a group of its layers, and a second group far to the west.
+uint32_t Layers(Builder& b, const Area& a, uint32_t uidBase)
+{
+  const uint16_t x = (uint16_t)(a.h.resX / 4), y = (uint16_t)(a.h.resY / 4);
+  const uint32_t depth = DepthAreas(b, a, x, y, uidBase);
+  const uint32_t depthFeet = DepthAreas(b, a, (uint16_t)(x + 400), y, uidBase + 10);
+  const uint32_t land = LandAreas(b, (uint16_t)(x + 1000), (uint16_t)(y + 1000), uidBase + 20);
+  const uint32_t coast = Coastlines(b, (uint16_t)(x + 1000), (uint16_t)(y + 600), uidBase + 30);
+  double lat0 = 0, lon0 = 0;
+  {
+    // the map's middle in degrees, back from metres through the sphere's inverse
+    const double ym = (a.h.bottom + (double)a.h.top) / 2;
+    lat0 = atan(tan(2 * atan(exp(ym / 6378388.0)) - 1.570796327) * 1.0067642927) * 57.29577951308;
+    double xm = (a.h.left + (double)a.h.right) / 2;
+    if (a.h.right < a.h.left) xm += xm > 0 ? -20038300 : 20038300;
+    lon0 = xm / 111323.8715697006;
+  }
+  const uint32_t navaids = Navaids(b, a, lat0, lon0, uidBase + 40);
+  const uint32_t sound = Soundings(b, a, lat0 + 0.005, lon0);
+  const std::vector<MaskEntry> all = {{41, UNIQID_MASK, 0}, {74, UNIQID_MASK, 0}, {29, UNIQID_MASK, 0}, {14, UNIQID_MASK, 0},
+                                      {71, UNIQID_MASK, 0}, {16, UNIQID_MASK, 0}, {20, UNIQID_MASK, 0}, {136, UNIQID_MASK, 0}};
+  const uint32_t chain = b.f.Here();
+  const uint32_t group = b.f.Record(19, MetreGroupBody(a.h.left, a.h.bottom, a.h.right, a.h.top, 0), 1, VALID | 0x0300);
+  b.f.Record(18, LayerBody(38, depth, 0, 50, all), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(38, depthFeet, 50, 100, all), 1, LayerFlags(1));
+  b.f.Record(18, LayerBody(62, land, 0, 0, all), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(61, coast, 0, 0, all), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(88, navaids, 0, 0, all), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(140, sound, 0, 0, all), 1, LayerFlags(0));
+  b.f.Patch32(b.f.Body(group) + 16, b.f.Here());
+  // far west of every map: passed over by any view of them
+  const uint32_t west = b.f.Record(19, MetreGroupBody(-20000000, -1000, -19990000, 1000, 0), 1, VALID | 0x0300);
+  b.f.Record(18, LayerBody(64, navaids, 0, 0, all), 1, LayerFlags(0));
+  b.f.Patch32(b.f.Body(west) + 16, b.f.Here());
+  b.f.Record(0, B32(0xFFFFFFFF));
+  return chain;
+}
+
+struct Options {
+  uint32_t signature = 0x081273AB;
+  bool selfLink = false, backSkip = false, pastEnd = false, noEnd = false, flat = false, resY0 = false;
+};
+
+Bytes Card(const Options& o)
+{
+  std::vector<Area> maps = {Area(45.0, -85.1, 45.1, -85.0), Area(-17.1, 179.95, -17.0, -179.95), Area(45.0, -85.2, 45.1, -85.1)};
+  if (o.flat) maps[0].h.top = maps[0].h.bottom;
+  if (o.resY0) maps[0].h.resY = 0;
+  Builder b;
+  b.f.Signature(o.signature);
+  if (o.selfLink) b.f.Link(b.f.Here());
+  if (o.backSkip) b.f.Link(0);
+  if (o.noEnd) {
+    // filler records to the file's end: the chain never ends and holds no directory
+    for (int i = 0; i < 8; i++) b.f.Record(3, Bytes(20, 0xA5));
+    return b.f.bytes;
+  }
+  // a deleted directory, passed over, then a link over a filler record to the real one
+  b.f.Record(4, B32(0xDEADBEEF), 1, 0);
+  const uint32_t link = b.f.Link(0);
+  b.f.Record(3, Bytes(7, 0x5A));
+  b.f.Patch32(b.f.Body(link), b.f.Here());
+  Bytes dir;
+  for (size_t i = 0; i < maps.size(); i++) Put(dir, 0, 4);
+  const uint32_t dirAt = b.f.Record(4, dir);
+  std::vector<uint32_t> headers;
+  for (const Area& a : maps) headers.push_back(b.f.Record(17, MapHeaderBody(a.h)));
+  // the port-services directory: two block addresses
+  b.f.Record(6, Cat({B32(0x1000), B32(0x2000)}));
+  b.f.Link(0xFFFFFFFF);
+  for (size_t i = 0; i < maps.size(); i++) {
+    const uint32_t chain = Layers(b, maps[i], 1000 * (uint32_t)(i + 1));
+    b.f.Patch32(b.f.Body(headers[i]) + 48, chain);
+    if (o.backSkip) b.f.Patch32(b.f.Body(chain) + 16, chain);  // the group's skip leads back to itself
+    b.f.Patch32(b.f.Body(dirAt) + 4 * (uint32_t)i, o.pastEnd && i == 1 ? 0x7FFFFF00u : headers[i]);
+  }
+  return b.f.bytes;
+}
+
+}  // namespace
+
+Bytes SampleCard() { return Card(Options{}); }
+
+std::vector<std::string> BrokenNames() { return {"nosig", "selflink", "backskip", "pastend", "noend", "flat", "resy0"}; }
+
+Bytes BrokenCard(const std::string& name)
+{
+  Options o;
+  if (name == "nosig") o.signature = 0x12345678;
+  else if (name == "selflink") o.selfLink = true;
+  else if (name == "backskip") o.backSkip = true;
+  else if (name == "pastend") o.pastEnd = true;
+  else if (name == "noend") o.noEnd = true;
+  else if (name == "flat") o.flat = true;
+  else if (name == "resy0") o.resY0 = true;
+  else throw std::runtime_error("no broken card " + name);
+  return Card(o);
+}
+
+}  // namespace vendorchart
