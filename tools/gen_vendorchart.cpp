@@ -133,8 +133,19 @@ Bytes Segment(uint16_t x, uint16_t y, const Bytes& codes) { return Cat({B16(x), 
 static uint8_t Nibble(int v) { return (uint8_t)(v & 15); }
 static bool IsNibble(int v) { return v >= -7 && v <= 8; }
 
-Bytes Moves(const std::vector<std::pair<int, int>>& moves)
+static int Clamp(int v) { return v > 127 ? 127 : v < -128 ? -128 : v; }
+
+Bytes Moves(const std::vector<std::pair<int, int>>& wanted)
 {
+  // a move longer than one code holds is written as several
+  std::vector<std::pair<int, int>> moves;
+  for (auto [dx, dy] : wanted) {
+    while (Clamp(dx) != dx || Clamp(dy) != dy) {
+      moves.push_back({Clamp(dx), Clamp(dy)});
+      dx -= Clamp(dx), dy -= Clamp(dy);
+    }
+    moves.push_back({dx, dy});
+  }
   Bytes b;
   for (auto [dx, dy] : moves) {
     if (IsNibble(dx) && IsNibble(dy) && !(dx == 0 && dy == 0) && Nibble(dy) != 8 && !(Nibble(dx) == 8)) {

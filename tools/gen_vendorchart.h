@@ -97,16 +97,16 @@ uint16_t SoundingWord(double value);
 // A vector segment: its start point in map units and its codes, ended with 0x00.
 Bytes Segment(uint16_t x, uint16_t y, const Bytes& codes);
 // Codes of a run of moves in map units, each through the shortest code that holds it.
-Bytes Moves(const std::vector<std::pair<int, int>>& moves);
+Bytes Moves(const std::vector<std::pair<int, int>>& moves);  // longer moves than 127 are split
 
 // The sample card of the card generator: maps over 0.1 degree areas (one across 180 degrees)
 // with grouped layers, every feature record and vector code, deleted records and a
 // port-services directory.
 Bytes SampleCard();
-// Its broken twins by name: "nosig" (no signature), "selflink", "backskip" (a link back to address 0 and a
-// layer group skipping back to itself),
-// "pastend" (a map header past the file's end), "noend" (a chain with no end record), "flat" (top equal
-// to bottom), "resy0" (resolution y 0).
+// Its broken twins by name: "nosig" (no signature), "selflink", "loop" (a link back to address 0),
+// "backskip" (each map's layer group skipping back to itself), "pastend" (a map header past the
+// file's end), "noend" (a chain with no end record), "flat" (top equal to bottom), "resy0"
+// (resolution y 0).
 Bytes BrokenCard(const std::string& name);
 std::vector<std::string> BrokenNames();
 

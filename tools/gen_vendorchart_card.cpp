@@ -194,7 +194,7 @@ uint32_t Layers(Builder& b, const Area& a, uint32_t uidBase)
 
 struct Options {
   uint32_t signature = 0x081273AB;
-  bool selfLink = false, backSkip = false, pastEnd = false, noEnd = false, flat = false, resY0 = false;
+  bool selfLink = false, loop = false, backSkip = false, pastEnd = false, noEnd = false, flat = false, resY0 = false;
 };
 
 Bytes Card(const Options& o)
@@ -205,7 +205,7 @@ Bytes Card(const Options& o)
   Builder b;
   b.f.Signature(o.signature);
   if (o.selfLink) b.f.Link(b.f.Here());
-  if (o.backSkip) b.f.Link(0);
+  if (o.loop) b.f.Link(0);  // back to the file's first record: the chain loops
   if (o.noEnd) {
     // filler records to the file's end: the chain never ends and holds no directory
     for (int i = 0; i < 8; i++) b.f.Record(3, Bytes(20, 0xA5));
@@ -221,8 +221,9 @@ Bytes Card(const Options& o)
   const uint32_t dirAt = b.f.Record(4, dir);
   std::vector<uint32_t> headers;
   for (const Area& a : maps) headers.push_back(b.f.Record(17, MapHeaderBody(a.h)));
-  // the port-services directory: two block addresses
-  b.f.Record(6, Cat({B32(0x1000), B32(0x2000)}));
+  // the port-services directory: two block addresses inside the file (no port-services table
+  // is written: the tables read there find none)
+  b.f.Record(6, Cat({B32(b.f.Body(dirAt)), B32(headers[0])}));
   b.f.Link(0xFFFFFFFF);
   for (size_t i = 0; i < maps.size(); i++) {
     const uint32_t chain = Layers(b, maps[i], 1000 * (uint32_t)(i + 1));
@@ -237,13 +238,14 @@ Bytes Card(const Options& o)
 
 Bytes SampleCard() { return Card(Options{}); }
 
-std::vector<std::string> BrokenNames() { return {"nosig", "selflink", "backskip", "pastend", "noend", "flat", "resy0"}; }
+std::vector<std::string> BrokenNames() { return {"nosig", "selflink", "loop", "backskip", "pastend", "noend", "flat", "resy0"}; }
 
 Bytes BrokenCard(const std::string& name)
 {
   Options o;
   if (name == "nosig") o.signature = 0x12345678;
   else if (name == "selflink") o.selfLink = true;
+  else if (name == "loop") o.loop = true;
   else if (name == "backskip") o.backSkip = true;
   else if (name == "pastend") o.pastEnd = true;
   else if (name == "noend") o.noEnd = true;

@@ -9,8 +9,10 @@
 #include "l_utils.h"
 
 // A walk of more records than this ends as not found: a damaged chain may loop through links
-// or skips, and no real chart holds this many records in one chain.
-static const UINT32 s_ulDefaultWalkBound = 1u << 24;
+// or skips, and no real chart holds this many records in one chain (a map's layers and each
+// layer's features are chains of their own). A looping chain ends in about a million records,
+// well under a second through the block cache.
+static const UINT32 s_ulDefaultWalkBound = 1u << 20;
 
 static std::atomic<const CH2_READCALLBACKS*> s_pReaders{nullptr};
 static std::atomic<UINT32> s_ulWalkBound{s_ulDefaultWalkBound};

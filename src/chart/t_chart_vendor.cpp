@@ -23,21 +23,17 @@ static BOOLEAN s_noFeature(const MAPCONTEXT2*, S32, U32, T_CHART_FEATURE*) { ret
 static void s_setLayer(MAPCONTEXT2* pMap, S32 nCode, BOOLEAN bOn)
 {
   if (nCode < 0 || nCode >= 256) return;
-  const U32 bit = 1u << (nCode & 31);
-  U32& w = pMap->au32LayerFlags[nCode >> 5];
-  w = bOn ? w | bit : w & ~bit;
+  if (bOn) ch2_SetLayerOn(pMap, (UCHAR)nCode);
+  else ch2_SetLayerOff(pMap, (UCHAR)nCode);
 }
-static void s_allLayersOn(MAPCONTEXT2* pMap)
-{
-  for (U32& w : pMap->au32LayerFlags) w = 0xFFFFFFFFu;
-}
+static void s_allLayersOn(MAPCONTEXT2* pMap) { ch2_SetAllLayersOn(pMap); }
 static void s_setLayerOnOff(MAPCONTEXT2* pMap, S32 nMode, UCHAR** ppGroups, UCHAR** ppLayers)
 {
   if (nMode != PLT_LAYER_LISTS || !ppGroups || !ppLayers) {
     s_allLayersOn(pMap);
     return;
   }
-  for (U32& w : pMap->au32LayerFlags) w = 0;
+  ch2_SetAllLayersOff(pMap);
   for (UCHAR** pp = ppLayers; *pp; pp++)
     for (U32 i = 0; i < CHART_LAYER_LAYER_BYTES && (*pp)[i]; i++) s_setLayer(pMap, (*pp)[i], TRUE);
 }

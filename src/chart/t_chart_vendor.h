@@ -95,14 +95,14 @@ void T_CHART_vSetVendorForTest(const T_CHART_VENDOR* pVendor);
 // linked library by default, a scripted one in tests. Each reads only through the block
 // cache's callbacks, so a read error ends in the calling task's jump buffer.
 typedef struct {
-  S32 (*ch2_GetMapDirectoryCount)(U32 u32ChartId, U32* pu32Count);
-  void (*ch2_ClearMapDirectory)(MAPDIRECTORY2* pDirectory);
-  S32 (*ch2_LoadMapDirectory)(U32 u32ChartId, MAPDIRECTORY2* pDirectory);
+  ERRORCODE (*ch2_GetMapDirectoryCount)(const CHARTCONFIG2* pConfig, SINT* piCount);
+  ERRORCODE (*ch2_ClearMapDirectory)(MAPDIRECTORY2* pDirectory);
+  ERRORCODE (*ch2_LoadMapDirectory)(const CHARTCONFIG2* pConfig, MAPDIRECTORY2* pDirectory, SINT* piCount);
   S32 (*ch2_LoadLanguageDirectory)(U32 u32ChartId, RESOURCECONTEXT2* pResource, U32* pu32Count);
   S32 (*ch2_SetLanguage)(const char* pcCode, RESOURCECONTEXT2* pResource);
   S32 (*ch2_LoadTextResourceTable)(RESOURCECONTEXT2* pResource);
-  S32 (*ch2_LoadBluePagesDirectory)(U32 u32ChartId, U32* pu32Entries);
-  S32 (*ch2_GetBluePagesAddress)(U32 u32ChartId, U32 u32Index, U32* pu32Address);
+  ERRORCODE (*ch2_LoadBluePagesDirectory)(SINT iChartId, BLUEPAGESCONTEXT2* pBluePages);
+  ERRORCODE (*ch2_GetBluePagesAddress)(BLUEPAGESCONTEXT2* pBluePages, UINT32* pulAddress, BOOL bFirst);
 } T_CHART_VENDOR_FILES;
 
 const T_CHART_VENDOR_FILES* T_CHART_pVendorFiles(void);

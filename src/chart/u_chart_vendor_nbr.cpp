@@ -7,11 +7,6 @@
 
 static const S32 s_noChart = 0x00000001;  // an error code: below the warnings
 
-LEAST_FORM S32 ch2_GetMapDirectoryCount(U32, U32* pu32Count)
-{
-  if (pu32Count) *pu32Count = 0;
-  return s_noChart;
-}
 LEAST_FORM S32 ch2_LoadLanguageDirectory(U32, RESOURCECONTEXT2*, U32* pu32Count)
 {
   if (pu32Count) *pu32Count = 0;
@@ -19,14 +14,6 @@ LEAST_FORM S32 ch2_LoadLanguageDirectory(U32, RESOURCECONTEXT2*, U32* pu32Count)
 }
 LEAST_FORM S32 ch2_SetLanguage(const char*, RESOURCECONTEXT2*) { return s_noChart; }
 LEAST_FORM S32 ch2_LoadTextResourceTable(RESOURCECONTEXT2*) { return s_noChart; }
-LEAST_FORM void ch2_ClearMapDirectory(MAPDIRECTORY2* pDirectory) { *pDirectory = MAPDIRECTORY2{}; }
-LEAST_FORM S32 ch2_LoadMapDirectory(U32, MAPDIRECTORY2*) { return s_noChart; }
-LEAST_FORM S32 ch2_LoadBluePagesDirectory(U32, U32* pu32Entries)
-{
-  if (pu32Entries) *pu32Entries = 0;
-  return s_noChart;
-}
-LEAST_FORM S32 ch2_GetBluePagesAddress(U32, U32, U32*) { return s_noChart; }
 // No presentation library: the switches change nothing.
 LEAST_FORM void pl_CreekBedsOn(BOOLEAN) {}
 LEAST_FORM void pl_NatureOfSeabedOn(BOOLEAN) {}

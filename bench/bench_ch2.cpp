@@ -1,0 +1,119 @@
+// Vendor chart access over chart files of the vendor chart writer, read from memory through
+// plain read callbacks: vector decoding of one line of 100,000 moves at scalings 0, 2 and -2
+// (goal: at least 30 million points a second; counter "points"), and the feature walk of a
+// layer of 20,000 point features (goal: under 20 ms a walk).
+#include <benchmark/benchmark.h>
+
+#include "gen_vendorchart.h"
+#include "gp2chart.h"
+
+namespace {
+
+using namespace vendorchart;
+
+const SINT CHART = 2;
+Bytes s_file;
+
+SINT s_byte(CHARTCONTEXT2* c) { return s_file[c->Address++]; }
+SINT s_word(CHARTCONTEXT2* c)
+{
+  const SINT v = s_file[c->Address] | s_file[c->Address + 1] << 8;
+  c->Address += 2;
+  return v;
+}
+UINT32 s_long(CHARTCONTEXT2* c)
+{
+  const uint8_t* p = &s_file[c->Address];
+  c->Address += 4;
+  return (UINT32)p[0] | (UINT32)p[1] << 8 | (UINT32)p[2] << 16 | (UINT32)p[3] << 24;
+}
+const CH2_READCALLBACKS s_readers = {s_byte, s_word, s_long};
+
+// A file of one layer; its layer chain's address.
+uint32_t s_layerFile(File& f, uint32_t firstFeature, uint8_t code)
+{
+  const uint32_t chain = f.Here();
+  f.Record(18, LayerBody(code, firstFeature), 1, LayerFlags(0));
+  f.Record(0, B32(0xFFFFFFFF));
+  return chain;
+}
+
+void s_mapOver(MAPCONTEXT2* m, uint32_t chain, SINT iScaling)
+{
+  *m = MAPCONTEXT2{};
+  ch2_ClearMapHeader(m);
+  m->sMapHeader.iChartDeviceId = CHART;
+  m->sMapHeader.ulAddrOfTheFirstMapLayerRec = chain;
+  m->sMapHeader.slRightInMercatorMeters = m->sMapHeader.slTopInMercatorMeters = 100000;
+  m->sMapHeader.slResolutionX = m->sMapHeader.slResolutionY = 100000;
+  m->sMapView.sRightTopInMM = POINT{100000, 100000};
+  m->sVideoSize = VIDEOMEMORYSIZE2{1024, 768};
+  m->sChartView.iScaling = iScaling;
+  m->sChartView.iZoomLevel = 4;
+}
+
+void BM_VectorDecoding(benchmark::State& state)
+{
+  // nibble moves with a one-byte and a two-byte code among them, wandering about the start
+  std::vector<std::pair<int, int>> moves;
+  for (int i = 0; i < 100000; i++)
+    moves.push_back(i % 16 == 5 ? std::pair{100, -3} : i % 16 == 13 ? std::pair{-100, 3} : i % 2 ? std::pair{3, -2} : std::pair{-3, 2});
+  File f;
+  f.Signature();
+  const uint32_t data = f.Body(f.Record(20, Segment(1000, 1000, Moves(moves)), 4));
+  const uint32_t line = f.Here();
+  f.Record(32, AreaOrLineBody({0, 0, 4000, 4000}, 29, 0x0F, Attrs({}), Pointers({data})));
+  f.Record(0, B32(0xFFFFFFFF));
+  const uint32_t chain = s_layerFile(f, line, 61);
+  s_file = f.bytes;
+  ch2_SetReadCallbacks(&s_readers);
+  static MAPCONTEXT2 m;
+  static LAYERCONTEXT2 l;
+  static FEATURECONTEXT2 feature;
+  static VECTORCONTEXT2 v;
+  static MAPDATA2 d;
+  s_mapOver(&m, chain, (SINT)state.range(0));
+  int64_t points = 0;
+  for (auto _ : state) {
+    l = LAYERCONTEXT2{};
+    ch2_GetLayer(&m, &l, TRUE);
+    ch2_GetFeature(&m, &l, &feature, 0);
+    while (l.usCurrentState != LAYERSTATE_ENDOF_RECORD2) {
+      ch2_GetVector(&m, &l, &feature, &v, &d);
+      points += d.iCount / 2;
+    }
+    benchmark::DoNotOptimize(d.iBuf[0]);
+  }
+  state.counters["points"] = benchmark::Counter((double)points, benchmark::Counter::kIsRate);
+  ch2_SetReadCallbacks(nullptr);
+}
+BENCHMARK(BM_VectorDecoding)->Arg(0)->Arg(2)->Arg(-2)->Unit(benchmark::kMillisecond);
+
+void BM_FeatureWalk(benchmark::State& state)
+{
+  File f;
+  f.Signature();
+  const uint32_t first = f.Here();
+  for (int i = 0; i < 20000; i++) f.Record(40, PointBody(71, 0x0F, Attrs({}), 1000 + i % 5000, 2000 + i / 5000));
+  f.Record(0, B32(0xFFFFFFFF));
+  const uint32_t chain = s_layerFile(f, first, 88);
+  s_file = f.bytes;
+  ch2_SetReadCallbacks(&s_readers);
+  static MAPCONTEXT2 m;
+  static LAYERCONTEXT2 l;
+  static FEATURECONTEXT2 feature;
+  s_mapOver(&m, chain, 0);
+  int64_t features = 0;
+  for (auto _ : state) {
+    l = LAYERCONTEXT2{};
+    ch2_GetLayer(&m, &l, TRUE);
+    while (ch2_GetFeature(&m, &l, &feature, CH2_FILTER_VIEW | CH2_FILTER_ZOOM) == CH2_SUCCESS) features++;
+  }
+  state.counters["features"] = benchmark::Counter((double)features, benchmark::Counter::kIsRate);
+  ch2_SetReadCallbacks(nullptr);
+}
+BENCHMARK(BM_FeatureWalk)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

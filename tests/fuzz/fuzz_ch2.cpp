@@ -1,0 +1,126 @@
+// libFuzzer target of the vendor chart access: any bytes as a chart file, read through a reader
+// over the byte array that jumps on an unknown chart id or past the end (as the chart's block
+// cache does), with the file's first bytes as its address block. It runs the presence test, the
+// map directory, the port-services directory, and for each map its zoom, the layer walk, the
+// feature walk with both filters, relation data and vector decoding at a scaling the input
+// chooses. Every walk must end, and nothing may read outside its buffers.
+#include <setjmp.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include "gp2chart.h"
+
+namespace {
+
+const SINT CHART = 1;
+const uint8_t* s_data = nullptr;
+size_t s_size = 0;
+UINT32 s_blockEnd = 0;  // the last address of the address block
+jmp_buf s_jump;
+
+uint8_t s_one(CHARTCONTEXT2* c)
+{
+  if (c->ChartId != CHART) longjmp(s_jump, 1);
+  if (c->ReadingType == CH2_READ_AUTO && c->Address <= s_blockEnd) c->ReadingType = CH2_READ_ADDRESS_BLOCK;
+  if (c->ReadingType == CH2_READ_ADDRESS_BLOCK && c->Address > s_blockEnd) longjmp(s_jump, 1);
+  if (c->Address >= s_size) longjmp(s_jump, 1);
+  return s_data[c->Address++];
+}
+SINT s_byte(CHARTCONTEXT2* c) { return s_one(c); }
+SINT s_word(CHARTCONTEXT2* c)
+{
+  const SINT lo = s_one(c);
+  return lo | s_one(c) << 8;
+}
+UINT32 s_long(CHARTCONTEXT2* c)
+{
+  const UINT32 lo = (UINT32)s_word(c);
+  return lo | (UINT32)s_word(c) << 16;
+}
+const CH2_READCALLBACKS s_readers = {s_byte, s_word, s_long};
+
+// Contexts live outside the jumping calls: nothing with a destructor is passed over.
+struct Work {
+  MAPHEADER2 headers[4];
+  MAPDIRECTORY2 dir;
+  MAPCONTEXT2 map;
+  LAYERCONTEXT2 layer;
+  FEATURECONTEXT2 feature;
+  VECTORCONTEXT2 vector;
+  MAPDATA2 data;
+  RELATIONBUFFER2 relations;
+  BLUEPAGESCONTEXT2 ports;
+};
+Work s_w;
+
+void s_features(SINT iFlags)
+{
+  for (int n = 0; n < 2000 && ch2_GetFeature(&s_w.map, &s_w.layer, &s_w.feature, iFlags) == CH2_SUCCESS; n++) {
+    const UINT16 t = s_w.feature.usRecordTypeOfFeature & 0xFF;
+    if (t == CH2_REC_RELATION) {
+      if (ch2_GetRelationData(CHART, &s_w.feature, &s_w.relations, TRUE) == CH2_WARN_BUFFER_FULL)
+        for (int k = 0; k < 100 && ch2_GetRelationData(CHART, &s_w.feature, &s_w.relations, FALSE) == CH2_WARN_BUFFER_FULL; k++) {
+        }
+      continue;
+    }
+    if (t < CH2_REC_AREA || t > CH2_REC_LINES_2) continue;
+    for (int k = 0; k < 500 && s_w.layer.usCurrentState != LAYERSTATE_ENDOF_RECORD2; k++) {
+      const ERRORCODE e = t <= CH2_REC_AREAS_2 && (k & 1) ? ch2_GetVectorForBridge(&s_w.map, &s_w.layer, &s_w.feature, &s_w.vector, &s_w.data)
+                                                        : ch2_GetVector(&s_w.map, &s_w.layer, &s_w.feature, &s_w.vector, &s_w.data);
+      if (s_w.data.iCount < 0 || s_w.data.iCount > CH2_MAPDATA_VALUES) __builtin_trap();
+      if (!ch2_bAccepted(e)) break;
+    }
+  }
+}
+
+void s_map(const MAPHEADER2* h, SINT iScaling)
+{
+  ch2_ClearMapHeader(&s_w.map);
+  ch2_SetMapHeader(&s_w.map, h);
+  if (ch2_CalcMapZoom(&s_w.map, h->iMaxScale, 1024, 768) == CH2_ERR_ZERO_DIVISOR) return;
+  s_w.map.sMapView.sLeftBottomInMM = POINT{h->slLeftInMercatorMeters, h->slBottomInMercatorMeters};
+  s_w.map.sMapView.sRightTopInMM = POINT{h->slRightInMercatorMeters, h->slTopInMercatorMeters};
+  s_w.map.sVideoSize = VIDEOMEMORYSIZE2{1024, 768};
+  s_w.map.sChartView.iScaling = iScaling;
+  s_w.map.sChartView.iZoomLevel = 4;
+  ch2_CountLayers(&s_w.map);
+  for (BOOL first = TRUE; ch2_GetLayer(&s_w.map, &s_w.layer, first) == CH2_SUCCESS; first = FALSE) {
+    s_features(first ? 0 : CH2_FILTER_VIEW | CH2_FILTER_ZOOM);
+    if (++s_w.map.usCurrentLayerNumber > 300) break;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  static const UINT32 s_bound = 20000;  // walks end sooner than in the unit, to keep runs short
+  ch2_SetWalkBoundForTest(&s_bound);
+  ch2_SetReadCallbacks(&s_readers);
+  s_data = data;
+  s_size = size;
+  s_blockEnd = size < 1024 ? (size ? (UINT32)size - 1 : 0) : 1023;
+  // the scaling of the vector decoding: the last byte, -3 to 12
+  const SINT iScaling = size ? (SINT)(data[size - 1] % 16) - 3 : 0;
+  s_w = Work{};
+  s_w.dir = MAPDIRECTORY2{0, 4, s_w.headers};
+  const CHARTCONFIG2 config = {CHART, TRUE, 2, ADDRESSBLOCK2{0, s_blockEnd}};
+  if (setjmp(s_jump) == 0) {
+    SINT n = 0;
+    ch2_ChartPresence(CHART);
+    ch2_GetMapDirectoryCount(&config, &n);
+    ch2_ClearMapDirectory(&s_w.dir);
+    ch2_LoadMapDirectory(&config, &s_w.dir, &n);
+  }
+  if (setjmp(s_jump) == 0 && ch2_LoadBluePagesDirectory(CHART, &s_w.ports) == CH2_SUCCESS) {
+    UINT32 a = 0;
+    for (int k = 0; k < 1000 && ch2_GetBluePagesAddress(&s_w.ports, &a, k == 0) == CH2_SUCCESS; k++) {
+    }
+  }
+  if (s_w.dir.iNumOfMaps < 0 || s_w.dir.iNumOfMaps > 4) __builtin_trap();
+  static SINT s_i;  // kept across the jump
+  for (s_i = 0; s_i < s_w.dir.iNumOfMaps; s_i++)
+    if (setjmp(s_jump) == 0) s_map(&s_w.headers[s_i], iScaling);
+  ch2_SetWalkBoundForTest(nullptr);
+  return 0;
+}
