@@ -1,7 +1,8 @@
 // Vendor chart access over chart files of the vendor chart writer, read from memory through
 // plain read callbacks: vector decoding of one line of 100,000 moves at scalings 0, 2 and -2
-// (goal: at least 30 million points a second; counter "points"), and the feature walk of a
-// layer of 20,000 point features (goal: under 20 ms a walk).
+// (goal: at least 30 million points a second; counter "points"), the feature walk of a layer
+// of 20,000 point features (goal: under 20 ms a walk), a text lookup through a full index of
+// 5,000 blocks (goal: under 2 us) and the fifth attribute of a feature by code (under 1 us).
 #include <benchmark/benchmark.h>
 
 #include "gen_vendorchart.h"
@@ -113,6 +114,44 @@ void BM_FeatureWalk(benchmark::State& state)
   ch2_SetReadCallbacks(nullptr);
 }
 BENCHMARK(BM_FeatureWalk)->Unit(benchmark::kMillisecond);
+
+// A text through the index of 5,000 blocks (the full index of the generator's twin).
+void BM_TextLookupThroughTheIndex(benchmark::State& state)
+{
+  s_file = BrokenCard("blocks5001");
+  ch2_SetReadCallbacks(&s_readers);
+  static RESOURCECONTEXT2 r;
+  r = RESOURCECONTEXT2{};
+  r.iChartDeviceId = CHART;
+  SINT n = 0;
+  ch2_LoadLanguageDirectory(CHART, &r, &n);
+  ch2_LoadTextResourceTable(&r);
+  UCHAR text[64];
+  UINT16 id = 1000;
+  for (auto _ : state) {
+    UINT16 len = sizeof text;
+    benchmark::DoNotOptimize(ch2_GetResourceText(id, &r, text, &len));
+    id = (UINT16)(id >= 10990 ? 1000 : id + 2);
+  }
+  ch2_SetReadCallbacks(nullptr);
+}
+BENCHMARK(BM_TextLookupThroughTheIndex);
+
+// The fifth attribute of a light (HEIGHT at position 6, after uniqid, two lists and a text).
+void BM_FifthAttributeByCode(benchmark::State& state)
+{
+  s_file = Cat({B32(7), Counted({1}), Counted({1, 3}), CountedText("20991231"), B16(120)});
+  ch2_SetReadCallbacks(&s_readers);
+  static FEATURECONTEXT2 f;
+  f = FEATURECONTEXT2{};
+  f.sFeatureRecordInfo.ucS57Type = 71;
+  f.sAttributesPresentMask.ulAttributeBitMask1 = 0xF2000000u;  // positions 0, 1, 2, 3 and 6
+  f.usLengthOfAttributeData = (UINT16)s_file.size();
+  static ATTRIBUTEINFO2 a;
+  for (auto _ : state) benchmark::DoNotOptimize(ch2_GetSpecificAttribute(&CHART, &f, &a, 90));
+  ch2_SetReadCallbacks(nullptr);
+}
+BENCHMARK(BM_FifthAttributeByCode);
 
 }  // namespace
 

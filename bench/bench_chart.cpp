@@ -322,9 +322,9 @@ const T_CHART_VENDOR_FILES s_files = {
       }
       return CH2_SUCCESS;
     },
-    .ch2_LoadLanguageDirectory = [](U32, RESOURCECONTEXT2*, U32*) -> S32 { return VENDOR_OK; },
-    .ch2_SetLanguage = [](const char*, RESOURCECONTEXT2*) -> S32 { return VENDOR_OK; },
-    .ch2_LoadTextResourceTable = [](RESOURCECONTEXT2*) -> S32 { return VENDOR_OK; },
+    .ch2_LoadLanguageDirectory = [](SINT, RESOURCECONTEXT2*, SINT*) -> ERRORCODE { return CH2_SUCCESS; },
+    .ch2_SetLanguage = [](const char*, RESOURCECONTEXT2*) -> ERRORCODE { return CH2_SUCCESS; },
+    .ch2_LoadTextResourceTable = [](RESOURCECONTEXT2*) -> ERRORCODE { return CH2_SUCCESS; },
     .ch2_LoadBluePagesDirectory = [](SINT, BLUEPAGESCONTEXT2*) -> ERRORCODE { return CH2_WARN_NO_PORT_DIRECTORY; },
     .ch2_GetBluePagesAddress = [](BLUEPAGESCONTEXT2*, UINT32*, BOOL) -> ERRORCODE { return CH2_WARN_NO_PORT_DIRECTORY; },
 };

@@ -167,4 +167,34 @@ Bytes Moves(const std::vector<std::pair<int, int>>& wanted)
   return b;
 }
 
+Bytes Counted(const Bytes& values) { return Cat({B8((uint32_t)values.size()), values}); }
+Bytes CountedText(const std::string& text) { return Counted(Bytes(text.begin(), text.end())); }
+
+Bytes DisplayEntry(uint8_t directionAlignment, uint16_t sizeRotation, int8_t dx, int8_t dy)
+{
+  return Cat({B8(directionAlignment), B16(sizeRotation), B8((uint8_t)dx), B8((uint8_t)dy)});
+}
+
+Bytes LanguageDirectoryBody(const std::vector<Language>& languages)
+{
+  Bytes b;
+  for (const Language& l : languages)
+    b = Cat({b, B8((uint8_t)l.code[0]), B8((uint8_t)l.code[1]), B8(l.unicode), B32(l.firstText)});
+  return b;
+}
+
+Bytes TextBlockBody(uint16_t lowest, uint16_t highest, const std::vector<TextEntry>& entries)
+{
+  Bytes b = Cat({B16(lowest), B16(highest)});
+  for (const TextEntry& e : entries) b = Cat({b, B16(e.id), B16((uint32_t)e.bytes.size()), e.bytes});
+  return b;
+}
+
+Bytes Wide(const std::string& text)
+{
+  Bytes b;
+  for (char c : text) b = Cat({b, B16((uint8_t)c)});
+  return b;
+}
+
 }  // namespace vendorchart

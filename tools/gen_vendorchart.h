@@ -99,14 +99,38 @@ Bytes Segment(uint16_t x, uint16_t y, const Bytes& codes);
 // Codes of a run of moves in map units, each through the shortest code that holds it.
 Bytes Moves(const std::vector<std::pair<int, int>>& moves);  // longer moves than 127 are split
 
+// Attribute values as stored: a count byte and its bytes (A, L, S), and a display-control entry
+// of one zoom level (0xFF alone repeats the level before).
+Bytes Counted(const Bytes& values);
+Bytes CountedText(const std::string& text);
+Bytes DisplayEntry(uint8_t directionAlignment, uint16_t sizeRotation, int8_t dx, int8_t dy);
+
+// Texts: a language directory entry, the body of a language directory record, and a text block's
+// body (lowest and highest id, then id, length and bytes of each entry).
+struct Language {
+  std::string code;  // two letters
+  uint8_t unicode;   // 1: 16-bit characters
+  uint32_t firstText;
+};
+Bytes LanguageDirectoryBody(const std::vector<Language>& languages);
+struct TextEntry {
+  uint16_t id;
+  Bytes bytes;
+};
+Bytes TextBlockBody(uint16_t lowest, uint16_t highest, const std::vector<TextEntry>& entries);
+// The 16-bit form of an 8-bit text, low byte first.
+Bytes Wide(const std::string& text);
+
 // The sample card of the card generator: maps over 0.1 degree areas (one across 180 degrees)
-// with grouped layers, every feature record and vector code, deleted records and a
-// port-services directory.
+// with grouped layers, every feature record and vector code, deleted records, a
+// port-services directory, attribute data of every storage type (depth areas in metres and in
+// feet, a light), and a language directory of "EN" (8-bit texts) and "FR" (16-bit texts).
 Bytes SampleCard();
 // Its broken twins by name: "nosig" (no signature), "selflink", "loop" (a link back to address 0),
 // "backskip" (each map's layer group skipping back to itself), "pastend" (a map header past the
 // file's end), "noend" (a chain with no end record), "flat" (top equal to bottom), "resy0"
-// (resolution y 0).
+// (resolution y 0), "lang11" (a language directory of 11 entries), "blocks5001" (5001 more
+// text blocks in "EN").
 Bytes BrokenCard(const std::string& name);
 std::vector<std::string> BrokenNames();
 

@@ -16,6 +16,7 @@ struct Area {
   {
     DegreesToMetres(lat0, lon0, &h.left, &h.bottom);
     DegreesToMetres(lat1, lon1, &h.right, &h.top);
+    h.title = 9;  // "Sample chart"
   }
   uint16_t U(double lon) const
   {
@@ -41,6 +42,26 @@ struct Area {
 Bytes UniqueId(uint32_t id) { return Attrs(B32(id)); }
 
 const uint32_t UNIQID_MASK = 0x80000000u;
+// Depth areas: positions 0, 1 and 2 (uniqid, DRVAL1, DRVAL2).
+const uint32_t DEPARE_MASK = 0xE0000000u;
+// Lights: positions 0 uniqid (P), 1 CATLIT (L), 2 COLOUR (L), 3 DATEND (A), 6 HEIGHT (J), 8 LITCHR (E),
+// 12 OBJNAM (T), 17 SIGPER (J) and 20 VALNMR (J).
+uint32_t Bits(std::initializer_list<int> positions)
+{
+  uint32_t m = 0;
+  for (int p : positions) m |= 1u << (31 - p);
+  return m;
+}
+const uint32_t LIGHTS_MASK = Bits({0, 1, 2, 3, 6, 8, 12, 17, 20});
+enum : uint16_t { TEXT_TITLE = 9, TEXT_LIGHT = 10, TEXT_LONG = 12 };
+
+// A light's values: a white and red sectored light, height unknown, flashing, its name text 10,
+// period 2.5 s, range not available.
+Bytes LightAttrs(uint32_t uid)
+{
+  return Attrs(Cat({B32(uid), Counted({1}), Counted({1, 3}), CountedText("20991231"), B16(0xFFFF), B8(2), B16(TEXT_LIGHT),
+                    B16(250), B16(0xFFFE)}));
+}
 
 // A closed ring of moves through every kind of code, from (x, y) in map units.
 Bytes Ring(uint16_t x, uint16_t y, int size)
@@ -74,13 +95,15 @@ struct Builder {
 };
 
 // The feature chain of each layer kind over one map; the address of its first record.
-uint32_t DepthAreas(Builder& b, const Area& a, uint16_t x, uint16_t y, uint32_t uid)
+uint32_t DepthAreas(Builder& b, const Area& a, uint16_t x, uint16_t y, uint32_t uid, int32_t drval1, int32_t drval2)
 {
   const std::vector<uint32_t> seg = b.SpatialData({Ring(x, y, 200), Ring((uint16_t)(x + 60), (uint16_t)(y + 60), 40)});
   const uint32_t first = b.f.Here();
   const Box box = {x, y, (uint16_t)(x + 210), (uint16_t)(y + 210)};
-  // a depth area with an inner ring (bit 31 on the second pointer), then its bridge list
-  b.f.Record(24, AreaOrLineBody(box, 41, 0x0F, UniqueId(uid), Cat({Pointers({seg[0], seg[1] | 0x80000000u}), Pointers({})})));
+  // a depth area with an inner ring (bit 31 on the second pointer), then its bridge list; its
+  // attributes uniqid, DRVAL1 and DRVAL2 (tenths of the layer's unit)
+  const Bytes depths = Attrs(Cat({B32(uid), B32(drval1), B32(drval2)}));
+  b.f.Record(24, AreaOrLineBody(box, 41, 0x0F, depths, Cat({Pointers({seg[0], seg[1] | 0x80000000u}), Pointers({})})));
   (void)a;
   b.f.Record(0, B32(0xFFFFFFFF));
   return first;
@@ -129,10 +152,10 @@ uint32_t Navaids(Builder& b, const Area& a, double lat, double lon, uint32_t uid
   const uint32_t first = b.f.Here();
   // a buoy with the group flag and its light
   b.f.Record(40, PointBody(14, 0x0F, UniqueId(uid), x, y), 1, VALID | GROUP_FLAG);
-  b.f.Record(40, PointBody(71, 0x0F, UniqueId(uid + 1), x, y));
+  b.f.Record(40, PointBody(71, 0x0F, LightAttrs(uid + 1), x, y));
   // multiple points, kind 1 (class per member) and kind 2, members in increasing easting
   b.f.Record(41, Cat({B32((uint32_t)x), B32((uint32_t)y), B16(400), B16(400), B8(0x0F), B8(16), UniqueId(uid + 2), B16(100),
-                      B16(50), B8(71), UniqueId(uid + 3), B16(300), B16(50)}));
+                      B16(50), B8(71), LightAttrs(uid + 3), B16(300), B16(50)}));
   b.f.Record(42, Cat({B32((uint32_t)x), B32((uint32_t)(y + 500)), B16(400), B16(400), B8(16), B8(0x0F), UniqueId(uid + 4),
                       B16(10), B16(20), UniqueId(uid + 5), B16(200), B16(20)}));
   b.f.Record(54, Cat({B8(20), UniqueId(uid + 6), B8(14), B32(uid), B8(71), B32(uid + 1)}));
@@ -158,8 +181,8 @@ uint32_t Soundings(Builder& b, const Area& a, double lat, double lon)
 uint32_t Layers(Builder& b, const Area& a, uint32_t uidBase)
 {
   const uint16_t x = (uint16_t)(a.h.resX / 4), y = (uint16_t)(a.h.resY / 4);
-  const uint32_t depth = DepthAreas(b, a, x, y, uidBase);
-  const uint32_t depthFeet = DepthAreas(b, a, (uint16_t)(x + 400), y, uidBase + 10);
+  const uint32_t depth = DepthAreas(b, a, x, y, uidBase, 100, 500);
+  const uint32_t depthFeet = DepthAreas(b, a, (uint16_t)(x + 400), y, uidBase + 10, 300, 0x7FFFFFFF);
   const uint32_t land = LandAreas(b, (uint16_t)(x + 1000), (uint16_t)(y + 1000), uidBase + 20);
   const uint32_t coast = Coastlines(b, (uint16_t)(x + 1000), (uint16_t)(y + 600), uidBase + 30);
   double lat0 = 0, lon0 = 0;
@@ -173,8 +196,8 @@ uint32_t Layers(Builder& b, const Area& a, uint32_t uidBase)
   }
   const uint32_t navaids = Navaids(b, a, lat0, lon0, uidBase + 40);
   const uint32_t sound = Soundings(b, a, lat0 + 0.005, lon0);
-  const std::vector<MaskEntry> all = {{41, UNIQID_MASK, 0}, {74, UNIQID_MASK, 0}, {29, UNIQID_MASK, 0}, {14, UNIQID_MASK, 0},
-                                      {71, UNIQID_MASK, 0}, {16, UNIQID_MASK, 0}, {20, UNIQID_MASK, 0}, {136, UNIQID_MASK, 0}};
+  const std::vector<MaskEntry> all = {{41, DEPARE_MASK, 0}, {74, UNIQID_MASK, 0}, {29, UNIQID_MASK, 0}, {14, UNIQID_MASK, 0},
+                                      {71, LIGHTS_MASK, 0}, {16, UNIQID_MASK, 0}, {20, UNIQID_MASK, 0}, {136, UNIQID_MASK, 0}};
   const uint32_t chain = b.f.Here();
   const uint32_t group = b.f.Record(19, MetreGroupBody(a.h.left, a.h.bottom, a.h.right, a.h.top, 0), 1, VALID | 0x0300);
   b.f.Record(18, LayerBody(38, depth, 0, 50, all), 1, LayerFlags(0));
@@ -195,7 +218,28 @@ uint32_t Layers(Builder& b, const Area& a, uint32_t uidBase)
 struct Options {
   uint32_t signature = 0x081273AB;
   bool selfLink = false, loop = false, backSkip = false, pastEnd = false, noEnd = false, flat = false, resY0 = false;
+  bool languages11 = false, blocks5001 = false;
 };
+
+// The text chain of a language: titles and names, a long text, a block [100, 199] of ids 100,
+// 150 and 199 (in 8-bit languages), and with many blocks 5001 blocks of two ids each from 1000;
+// its first record's address.
+uint32_t Texts(File& f, bool wide, bool many)
+{
+  const auto t = [&](const std::string& s) { return wide ? Wide(s) : Bytes(s.begin(), s.end()); };
+  const uint32_t first = f.Here();
+  f.Record(3, Bytes(3, 0x11));  // not a text block: passed over
+  f.Record(48, TextBlockBody(9, 20, {{TEXT_TITLE, t(wide ? "Carte exemple" : "Sample chart")},
+                                     {TEXT_LIGHT, t(wide ? "Feu du port" : "Harbour light")},
+                                     {TEXT_LONG, t("A text of forty bytes, longer than some.")}}));
+  if (!wide) f.Record(48, TextBlockBody(100, 199, {{100, t("one hundred")}, {150, t("one fifty")}, {199, t("one ninety-nine")}}));
+  for (int i = 0; many && i < 5001; i++) {
+    const uint16_t id = (uint16_t)(1000 + 2 * i);
+    f.Record(48, TextBlockBody(id, (uint16_t)(id + 1), {{id, t("block " + std::to_string(i))}}));
+  }
+  f.Record(0, B32(0xFFFFFFFF));
+  return first;
+}
 
 Bytes Card(const Options& o)
 {
@@ -224,6 +268,11 @@ Bytes Card(const Options& o)
   // the port-services directory: two block addresses inside the file (no port-services table
   // is written: the tables read there find none)
   b.f.Record(6, Cat({B32(b.f.Body(dirAt)), B32(headers[0])}));
+  // the language directory, its text chains written after the maps
+  std::vector<Language> languages = {{"EN", 0, 0}, {"FR", 1, 0}};
+  if (o.languages11)
+    for (const char* c : {"DE", "ES", "IT", "NL", "SV", "NO", "DA", "FI", "PT"}) languages.push_back({c, 0, 0});
+  const uint32_t langAt = b.f.Record(5, LanguageDirectoryBody(languages));
   b.f.Link(0xFFFFFFFF);
   for (size_t i = 0; i < maps.size(); i++) {
     const uint32_t chain = Layers(b, maps[i], 1000 * (uint32_t)(i + 1));
@@ -231,6 +280,8 @@ Bytes Card(const Options& o)
     if (o.backSkip) b.f.Patch32(b.f.Body(chain) + 16, chain);  // the group's skip leads back to itself
     b.f.Patch32(b.f.Body(dirAt) + 4 * (uint32_t)i, o.pastEnd && i == 1 ? 0x7FFFFF00u : headers[i]);
   }
+  const uint32_t en = Texts(b.f, false, o.blocks5001), fr = Texts(b.f, true, false);
+  for (size_t i = 0; i < languages.size(); i++) b.f.Patch32(b.f.Body(langAt) + 7 * (uint32_t)i + 3, i == 1 ? fr : en);
   return b.f.bytes;
 }
 
@@ -238,7 +289,7 @@ Bytes Card(const Options& o)
 
 Bytes SampleCard() { return Card(Options{}); }
 
-std::vector<std::string> BrokenNames() { return {"nosig", "selflink", "loop", "backskip", "pastend", "noend", "flat", "resy0"}; }
+std::vector<std::string> BrokenNames() { return {"nosig", "selflink", "loop", "backskip", "pastend", "noend", "flat", "resy0", "lang11", "blocks5001"}; }
 
 Bytes BrokenCard(const std::string& name)
 {
@@ -251,6 +302,8 @@ Bytes BrokenCard(const std::string& name)
   else if (name == "noend") o.noEnd = true;
   else if (name == "flat") o.flat = true;
   else if (name == "resy0") o.resY0 = true;
+  else if (name == "lang11") o.languages11 = true;
+  else if (name == "blocks5001") o.blocks5001 = true;
   else throw std::runtime_error("no broken card " + name);
   return Card(o);
 }

@@ -279,6 +279,89 @@ typedef struct {
   SINT iBuf[CH2_MAPDATA_VALUES];
 } MAPDATA2;
 
+// ---- attributes
+
+typedef struct {
+  UCHAR ucDirectionAlignmentAndJustification;
+  SINT iSymbolSizeAndRotation;
+  SCHAR cOffsetX, cOffsetY;
+} ATTRIBUTEDSPCNT2;
+
+enum { CH2_DISPLAY_CONTROL_LEVELS = 16, CH2_ATTRIBUTE_TEXT = 256 };
+
+// The kinds of value (ucAttributeType).
+enum {
+  CH2_ATTR_NONE = 0,
+  CH2_ATTR_ENUM = 1,
+  CH2_ATTR_LIST = 2,
+  CH2_ATTR_WORD = 3,
+  CH2_ATTR_REAL = 4,
+  CH2_ATTR_SIGNED = 5,
+  CH2_ATTR_UNSIGNED = 6,
+  CH2_ATTR_TEXT = 7,
+  CH2_ATTR_RESOURCE_ID = 8,
+  CH2_ATTR_DISPLAY_CONTROL = 9,
+};
+
+typedef struct {
+  UINT16 usAttributeCode;
+  UCHAR ucAttributeType;
+  union {
+    SLONG slSignedInteger;
+    ULONG ulUnsignedInteger;
+    FLOAT fFloat;
+    ULONG ulResourceId;
+    UCHAR ucEnum;
+    struct {
+      SINT iNoOfCharsInString;
+      char cString[CH2_ATTRIBUTE_TEXT];  // not terminated
+    } sString;
+    struct {
+      SINT iNoInList;
+      UCHAR ucAttributeListValue[CH2_ATTRIBUTE_TEXT];
+    } sList;
+    struct {
+      SINT iNoInDisplayControl;
+      ATTRIBUTEDSPCNT2 sForZoomLevel[CH2_DISPLAY_CONTROL_LEVELS];
+    } sDisplayControl;
+  } uAttributeValue;
+  UCHAR ucUnitOfMeasure;
+} ATTRIBUTEINFO2;
+
+// ---- texts and languages
+
+enum { CH2_MAX_LANGUAGES = 10, CH2_TEXT_BLOCKS = 5000, CH2_RESERVED_TEXT_IDS = 8 };
+
+typedef struct {
+  UCHAR cLanguage[2];
+} LANGUAGECODE2;
+
+typedef struct {
+  UCHAR cLanguage[2];
+  UCHAR ucUnicodeIndicator;  // 1: 16-bit characters
+  UINT32 ulAddressOfTheResourceTable;
+} LANGUAGEDIRECTORYITEM2;
+
+typedef struct {
+  SINT iNumOfLanguages;
+  LANGUAGEDIRECTORYITEM2 sLanglist[CH2_MAX_LANGUAGES];
+} LANGUAGEDIRECTORY2;
+
+typedef struct {
+  SINT iNumOfEntries;
+  UINT32 ulAddressOfFirstRecordOutsideTable;
+  UINT32 ulStartAddress[CH2_TEXT_BLOCKS];
+  UINT16 usMinId[CH2_TEXT_BLOCKS];
+  UINT16 usMaxId[CH2_TEXT_BLOCKS];
+} RESOURCETABLE2;
+
+typedef struct {
+  SINT iChartDeviceId;
+  UINT16 usCurrentlySelectedLanguage;
+  LANGUAGEDIRECTORY2 sLanguageDirectory;
+  RESOURCETABLE2 sTextResourceTable;
+} RESOURCECONTEXT2;
+
 // ---- record walker
 
 void SetRecordContext(RECORDCONTEXT2* pRecord, SINT iChartId, UINT32 ulAddress);
@@ -372,6 +455,41 @@ ERRORCODE ch2_GetVector(MAPCONTEXT2* pMap, LAYERCONTEXT2* pLayer, FEATURECONTEXT
                         MAPDATA2* pData);
 ERRORCODE ch2_GetVectorForBridge(MAPCONTEXT2* pMap, LAYERCONTEXT2* pLayer, FEATURECONTEXT2* pFeature,
                                  VECTORCONTEXT2* pVector, MAPDATA2* pData);
+
+// ---- attributes and the catalogue (a code 0 is entry 0; codes above 257 are unknown)
+
+char ch2_GetAttributeStorageType(UINT16 usCode);  // 0 for an unknown code
+SINT ch2_GetAttributeDetailsFromAttributeCode(UINT16 usCode, SINT* piDivisorOrText, UCHAR* pucUnit, UCHAR* pucFurther);
+const char* ch2_GetAttributeCodeTextPointer(UINT16 usCode);
+const char* ch2_GetAttributeTextDescription(UINT16 usCode);
+const char* ch2_GetAttributeEnumText(UINT16 usCode, UINT32 ulValue);
+const char* ch2_GetS57CodeTextPointer(UCHAR ucClass);
+SINT ch2_PositionOfAttributeInList(UCHAR ucClass, UINT16 usCode);
+UINT16 ch2_AttributeAtPositionForS57(UCHAR ucClass, SINT iPosition);
+// pContext: anything whose first field is the chart id (a MAPCONTEXT2).
+ERRORCODE ch2_GetSpecificAttribute(const void* pContext, FEATURECONTEXT2* pFeature, ATTRIBUTEINFO2* pInfo, UINT16 usCode);
+ERRORCODE ch2_GetAttribute(const void* pContext, FEATURECONTEXT2* pFeature, ATTRIBUTEINFO2* pInfo, BOOL bFirst);
+ERRORCODE GetAttributeIntoAttributeInfo(CHARTCONTEXT2* pRead, const FEATURECONTEXT2* pFeature, UINT16 usCode,
+                                        ATTRIBUTEINFO2* pInfo);
+ERRORCODE ch2_DecodeAttributeDisplayControl(const ATTRIBUTEDSPCNT2* pControl, SINT* piDirection, SINT* piAlignment,
+                                            SINT* piJustification, SINT* piTopBit, SINT* piSize, SINT* piRotation,
+                                            SINT* piOffsetX, SINT* piOffsetY);
+
+// ---- texts and languages
+
+ERRORCODE ch2_LoadLanguageDirectory(SINT iChartId, RESOURCECONTEXT2* pResource, SINT* piCount);
+ERRORCODE ch2_SetLanguage(const char* pcCode, RESOURCECONTEXT2* pResource);
+ERRORCODE ch2_GetLanguage(char* pcCode, const RESOURCECONTEXT2* pResource);
+ERRORCODE ch2_LoadTextResourceTable(RESOURCECONTEXT2* pResource);
+// *pusLength: the buffer's size in, the text's bytes out.
+ERRORCODE ch2_GetResourceText(UINT16 usId, const RESOURCECONTEXT2* pResource, UCHAR* pucText, UINT16* pusLength);
+// The record-by-record search from the entry's address, with its unicode indicator.
+ERRORCODE GetResourceTextFromLanguage(SINT iChartId, const LANGUAGEDIRECTORYITEM2* pLanguage, UINT16 usId, UCHAR* pucText,
+                                      UINT16* pusLength);
+
+// ---- view range
+
+ERRORCODE ctk2r_GetViewRange(const MAPCONTEXT2* pMap, DOUBLE* pdRange);
 
 // Tests: the number of records past which every walk ends (null restores the default, which no
 // real chart reaches).

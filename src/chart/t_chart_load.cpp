@@ -198,9 +198,9 @@ static void s_clearTables(void)
 static void s_selectTextLanguage(RESOURCECONTEXT2* r, const CHART_LANGUAGE& lang)
 {
   const T_CHART_VENDOR_FILES* v = T_CHART_pVendorFiles();
-  U32 u32Count = 0;
-  if (v->ch2_LoadLanguageDirectory(r->u32ChartDeviceId, r, &u32Count) != VENDOR_OK) return;
-  if (v->ch2_SetLanguage("LL", r) != VENDOR_OK && v->ch2_SetLanguage(lang.pcCode, r) != VENDOR_OK)
+  SINT iCount = 0;
+  if (v->ch2_LoadLanguageDirectory(r->iChartDeviceId, r, &iCount) != CH2_SUCCESS) return;
+  if (v->ch2_SetLanguage("LL", r) != CH2_SUCCESS && v->ch2_SetLanguage(lang.pcCode, r) != CH2_SUCCESS)
     v->ch2_SetLanguage("EN", r);
   v->ch2_LoadTextResourceTable(r);
 }
@@ -230,7 +230,8 @@ static void s_loadChart(S32 i, const CHART_LANGUAGE& lang)
   const S32 id = s_ChartList[i].iChartId;
   const T_CHART_VENDOR_FILES* v = T_CHART_pVendorFiles();
   s_pResourceContext[i] = (RESOURCECONTEXT2*)s_alloc(RESOURCE_CONTEXT_BYTES);
-  *s_pResourceContext[i] = RESOURCECONTEXT2{(U32)id, 0};
+  memset(s_pResourceContext[i], 0, sizeof(RESOURCECONTEXT2));
+  s_pResourceContext[i]->iChartDeviceId = id;
   s_selectTextLanguage(s_pResourceContext[i], lang);
   const S32 bp2 = U_CHART_CACHE_s32GetBP2ChartId(id);
   if (U_CHART_CACHE_eGetChartFileType(id) == CHART_FILETYPE_NV2 && bp2 != -1)
@@ -262,7 +263,7 @@ static void s_publishLoaded(void)
                                               .bRemovable = (BOOLEAN)(s_ChartList[i].bDeviceIsRemovable ? TRUE : FALSE),
                                               .pDirectory = s_MapDirectory[i],
                                               .pBestScale = s_nBestChartScale[i],
-                                              .Resource = *s_pResourceContext[i]};
+                                              .pResource = s_pResourceContext[i]};
   }
 }
 

@@ -277,7 +277,7 @@ static const T_CHART_LOADED* s_loadedChart(S32 s32ChartId)
 static const RESOURCECONTEXT2* s_resource(S32 s32ChartId)
 {
   const T_CHART_LOADED* c = s_loadedChart(s32ChartId);
-  return c ? &c->Resource : nullptr;
+  return c ? c->pResource : nullptr;
 }
 
 // The vendor layer set of the detail level 'SCDL' (a declutter takes the declutter level).

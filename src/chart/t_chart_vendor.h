@@ -20,7 +20,7 @@ typedef struct {
   BOOLEAN bRemovable;             // on a card
   const MAPDIRECTORY2* pDirectory;
   const S32* pBestScale;          // best scale index of each map of the directory
-  RESOURCECONTEXT2 Resource;
+  const RESOURCECONTEXT2* pResource;  // the chart's texts
 } T_CHART_LOADED;
 
 typedef enum { VENDOR_FEATURE_POINT = 0, VENDOR_FEATURE_LINE = 1, VENDOR_FEATURE_AREA = 2 } T_CHART_FEATURE_TYPE;
@@ -98,9 +98,9 @@ typedef struct {
   ERRORCODE (*ch2_GetMapDirectoryCount)(const CHARTCONFIG2* pConfig, SINT* piCount);
   ERRORCODE (*ch2_ClearMapDirectory)(MAPDIRECTORY2* pDirectory);
   ERRORCODE (*ch2_LoadMapDirectory)(const CHARTCONFIG2* pConfig, MAPDIRECTORY2* pDirectory, SINT* piCount);
-  S32 (*ch2_LoadLanguageDirectory)(U32 u32ChartId, RESOURCECONTEXT2* pResource, U32* pu32Count);
-  S32 (*ch2_SetLanguage)(const char* pcCode, RESOURCECONTEXT2* pResource);
-  S32 (*ch2_LoadTextResourceTable)(RESOURCECONTEXT2* pResource);
+  ERRORCODE (*ch2_LoadLanguageDirectory)(SINT iChartId, RESOURCECONTEXT2* pResource, SINT* piCount);
+  ERRORCODE (*ch2_SetLanguage)(const char* pcCode, RESOURCECONTEXT2* pResource);
+  ERRORCODE (*ch2_LoadTextResourceTable)(RESOURCECONTEXT2* pResource);
   ERRORCODE (*ch2_LoadBluePagesDirectory)(SINT iChartId, BLUEPAGESCONTEXT2* pBluePages);
   ERRORCODE (*ch2_GetBluePagesAddress)(BLUEPAGESCONTEXT2* pBluePages, UINT32* pulAddress, BOOL bFirst);
 } T_CHART_VENDOR_FILES;

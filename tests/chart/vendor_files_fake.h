@@ -63,17 +63,17 @@ inline const T_CHART_VENDOR_FILES g_fakeVendorFiles = {
       }
       return CH2_SUCCESS;
     },
-    .ch2_LoadLanguageDirectory = [](U32 id, RESOURCECONTEXT2* r, U32* pCount) -> S32 {
-      r->u32ChartDeviceId = id;
+    .ch2_LoadLanguageDirectory = [](SINT id, RESOURCECONTEXT2* r, SINT* pCount) -> ERRORCODE {
+      r->iChartDeviceId = id;
       *pCount = 1;
-      return VENDOR_OK;
+      return CH2_SUCCESS;
     },
-    .ch2_SetLanguage = [](const char* code, RESOURCECONTEXT2* r) -> S32 {
-      if (strcmp(code, "EN") != 0) return 1;
-      r->u32Language = 1;
-      return VENDOR_OK;
+    .ch2_SetLanguage = [](const char* code, RESOURCECONTEXT2* r) -> ERRORCODE {
+      if (strcmp(code, "EN") != 0) return CH2_WARN_LANGUAGE_NOT_FOUND;
+      r->usCurrentlySelectedLanguage = 1;
+      return CH2_SUCCESS;
     },
-    .ch2_LoadTextResourceTable = [](RESOURCECONTEXT2*) -> S32 { return VENDOR_OK; },
+    .ch2_LoadTextResourceTable = [](RESOURCECONTEXT2*) -> ERRORCODE { return CH2_SUCCESS; },
     .ch2_LoadBluePagesDirectory = [](SINT id, BLUEPAGESCONTEXT2* p) -> ERRORCODE {
       *p = BLUEPAGESCONTEXT2{id, 0, 8, 0};
       return g_portDirectoryAddress && U_CHART_CACHE_eGetChartFileType(id) == CHART_FILETYPE_NV2 ? CH2_SUCCESS

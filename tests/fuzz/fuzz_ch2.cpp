@@ -1,9 +1,11 @@
 // libFuzzer target of the vendor chart access: any bytes as a chart file, read through a reader
 // over the byte array that jumps on an unknown chart id or past the end (as the chart's block
 // cache does), with the file's first bytes as its address block. It runs the presence test, the
-// map directory, the port-services directory, and for each map its zoom, the layer walk, the
-// feature walk with both filters, relation data and vector decoding at a scaling the input
-// chooses. Every walk must end, and nothing may read outside its buffers.
+// map directory, the port-services directory, the language directory with each language's text
+// index and lookups of ids the bytes name, and for each map its zoom, the layer walk, the
+// feature walk with both filters, every attribute of each feature, relation data and vector
+// decoding at a scaling the input chooses. Every walk must end, and nothing may read outside
+// its buffers.
 #include <setjmp.h>
 #include <stddef.h>
 #include <stdint.h>
@@ -50,12 +52,21 @@ struct Work {
   MAPDATA2 data;
   RELATIONBUFFER2 relations;
   BLUEPAGESCONTEXT2 ports;
+  ATTRIBUTEINFO2 attribute;
+  RESOURCECONTEXT2 texts;
 };
 Work s_w;
 
 void s_features(SINT iFlags)
 {
   for (int n = 0; n < 2000 && ch2_GetFeature(&s_w.map, &s_w.layer, &s_w.feature, iFlags) == CH2_SUCCESS; n++) {
+    // every attribute in turn, and one by code
+    for (int k = 0; k < 70 && ch2_GetAttribute(&s_w.map, &s_w.feature, &s_w.attribute, k == 0) != CH2_WARN_NO_MORE_ATTRIBUTES; k++)
+      if (s_w.attribute.ucAttributeType == CH2_ATTR_DISPLAY_CONTROL &&
+          (s_w.attribute.uAttributeValue.sDisplayControl.iNoInDisplayControl < 0 ||
+           s_w.attribute.uAttributeValue.sDisplayControl.iNoInDisplayControl > CH2_DISPLAY_CONTROL_LEVELS))
+        __builtin_trap();
+    ch2_GetSpecificAttribute(&s_w.map, &s_w.feature, &s_w.attribute, (UINT16)(n * 7 % 260));
     const UINT16 t = s_w.feature.usRecordTypeOfFeature & 0xFF;
     if (t == CH2_REC_RELATION) {
       if (ch2_GetRelationData(CHART, &s_w.feature, &s_w.relations, TRUE) == CH2_WARN_BUFFER_FULL)
@@ -115,6 +126,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   if (setjmp(s_jump) == 0 && ch2_LoadBluePagesDirectory(CHART, &s_w.ports) == CH2_SUCCESS) {
     UINT32 a = 0;
     for (int k = 0; k < 1000 && ch2_GetBluePagesAddress(&s_w.ports, &a, k == 0) == CH2_SUCCESS; k++) {
+    }
+  }
+  // texts: each language's index, and ids the bytes name
+  s_w.texts.iChartDeviceId = CHART;
+  SINT nLanguages = 0;
+  if (setjmp(s_jump) == 0 && ch2_LoadLanguageDirectory(CHART, &s_w.texts, &nLanguages) == CH2_SUCCESS) {
+    if (nLanguages < 0 || nLanguages > CH2_MAX_LANGUAGES) __builtin_trap();
+    static SINT s_l;
+    for (s_l = 0; s_l < nLanguages; s_l++) {
+      if (setjmp(s_jump) != 0) continue;
+      s_w.texts.usCurrentlySelectedLanguage = (UINT16)s_l;
+      ch2_LoadTextResourceTable(&s_w.texts);
+      UCHAR text[64];
+      for (size_t k = 0; k + 1 < size && k < 64; k += 2) {
+        UINT16 len = sizeof text;
+        ch2_GetResourceText((UINT16)(data[k] | data[k + 1] << 8), &s_w.texts, text, &len);
+        if (len > sizeof text) __builtin_trap();
+      }
     }
   }
   if (s_w.dir.iNumOfMaps < 0 || s_w.dir.iNumOfMaps > 4) __builtin_trap();

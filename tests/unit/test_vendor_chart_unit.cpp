@@ -36,7 +36,7 @@ TEST(VendorChartUnit, TheSampleLoadsAndEachTwinIsLeftOut)
     size_t n;
   };
   const Row rows[] = {
-      {"the sample, and the twin whose layer group skips back", ": 3 maps", 2},
+      {"the sample, and the twins whose layer group skips back or whose texts differ", ": 3 maps", 4},
       {"top equal to bottom, resolution y 0: their other maps", ": 2 maps", 2},
       {"the unusable maps", "has no usable bounds or resolution: left out", 2},
       {"a header past the end", "read error in chart", 1},
@@ -45,7 +45,7 @@ TEST(VendorChartUnit, TheSampleLoadsAndEachTwinIsLeftOut)
       {"a link to itself, a link back, a chain without end", "no map directory (0x8101)", 3},
   };
   for (const Row& r : rows) EXPECT_EQ(r.n, count(r.line)) << r.what << "\n" << unit.Log();
-  EXPECT_TRUE(unit.WaitForText("9 chart list entries", 1)) << unit.Log();
+  EXPECT_TRUE(unit.WaitForText("11 chart list entries", 1)) << unit.Log();
   EXPECT_EQ(0, unit.Hostctl("status")) << unit.Log();
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
   EXPECT_EQ(unit.Log().find("read error loading charts"), std::string::npos);  // the tables load
