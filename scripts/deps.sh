@@ -15,6 +15,8 @@ PACKAGES=(
   pngcheck
   libgumbo-dev liburiparser-dev
   libjpeg62-turbo-dev
+  liblzo2-dev
+  proj-bin geographiclib-tools python3-pil
 )
 
 missing=()

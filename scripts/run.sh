@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the unit and starts it on this PC with its host root in ./korvel-root (or
 # KORVEL_HOST_ROOT), in simulation: it chooses "Simulator" on the start-up options with
-# korvel-hostctl, as a person would with the keys (MENU during the splash, then the cursor).
+# korvel-hostctl, as a person would with the keys (MENU during the splash, then the cursor), and
+# goes on past the chart disclaimer with EXIT.
 # --normal as the first argument starts the unit normally instead. The other arguments are the
 # unit's own options, e.g. quit_sec 30 nodisclaimer.
 # The unit's log goes to ROOT/ornax.log; the terminal shows where the screen is, the keys and how
@@ -22,8 +23,7 @@ fi
 bin="${ORNAX_BUILD:-}"
 if [ -z "$bin" ]; then
   bash scripts/deps.sh
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j "$JOBS" --target ornax korvel-hostctl ornax-gen-sonarsim
+  bash scripts/build-unit.sh build  # a short progress, and the compiler's warnings and errors
   bin=build
 fi
 export KORVEL_HOST_ROOT="${KORVEL_HOST_ROOT:-$top/korvel-root}"
@@ -44,56 +44,76 @@ status_word() {
   "$bin"/korvel-hostctl status ${2:-} 2>/dev/null | awk -v w="$1" '$1 == w { print $2 }' || true
 }
 
-# Waits up to $3 seconds until status word $1 reads $2 (any of a |-list); false when the unit ends.
-wait_status() {
-  local end=$((SECONDS + $3))
-  while [ "$SECONDS" -lt "$end" ] && kill -0 "$unit" 2>/dev/null; do
-    case "|$2|" in *"|$(status_word "$1" "${4:-}")|"*) return 0 ;; esac
+# Waits up to $1 seconds until the command after it succeeds; false when the time runs out or
+# the unit ends.
+wait_for() {
+  local end=$((SECONDS + $1))
+  shift
+  while kill -0 "$unit" 2>/dev/null; do
+    "$@" && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.2
   done
+  return 1
+}
+
+# Status word $1 reads $2 (any of a |-list); $3: the settings items to ask for.
+status_is() {
+  case "|$2|" in *"|$(status_word "$1" "${3:-}")|"*) return 0 ;; esac
   return 1
 }
 
 key() { "$bin"/korvel-hostctl key "$1" tap >/dev/null; }
 
-# The start-up options show: view 2 while the unit still starts (state 1). A unit that has
-# started passes through view 2 as its start views go.
-options_shown() {
+# The unit still starts (state 1) and shows view $1: the start-up options (2) or the chart
+# disclaimer (4). A unit that has started passes through view 2 as its start views go.
+starting_view() {
   "$bin"/korvel-hostctl status 2>/dev/null |
-    awk '$1 == "state" { s = $2 } $1 == "view" { v = $2 } END { exit !(s == 1 && v == 2) }'
+    awk -v want="$1" '$1 == "state" { s = $2 } $1 == "view" { v = $2 } END { exit !(s == 1 && v == want) }'
 }
 
-# Waits up to $1 seconds for the start-up options; false when the unit ends.
-wait_options() {
-  local end=$((SECONDS + $1))
-  while [ "$SECONDS" -lt "$end" ] && kill -0 "$unit" 2>/dev/null; do
-    options_shown && return 0
-    sleep 0.2
-  done
+# The options show, or the unit has started without them. MENU on the splash opens them; it is
+# pressed again while the splash stays, as a press may come before the start-up task reads the
+# keys, and a slow unit takes its time to show them (in the options MENU only restarts their
+# time-out).
+options_or_started() {
+  starting_view 2 && return 0
+  status_is state "1|-|" || return 0
+  if status_is view 1 && [ "$SECONDS" -ge "$next_menu" ]; then
+    key menu || true
+    next_menu=$((SECONDS + 3))
+  fi
   return 1
 }
 
+disclaimer_or_started() { starting_view 4 || ! status_is state "1|-|"; }
+
 # The start-up options show from the splash on MENU; the highlight starts on "Normal" with a
-# transducer ('ITXD' 1) and on "Simulator" without one; the east key chooses.
+# transducer ('ITXD' 1) and on "Simulator" without one; the east key chooses. Then the chart
+# disclaimer ("Press EXIT to continue", unless nodisclaimer) waits for a key: EXIT, as a person
+# presses it.
 enter_simulation() {
   say "choosing Simulator on the start-up options"
-  if ! wait_status ITXD "0|1" 60 ITXD; then
+  # The start-up task reads the keys once it has looked for a transducer.
+  if ! wait_for 120 status_is ITXD "0|1" ITXD; then
     say "the unit did not reach its start-up options; see $log"
     return
   fi
-  local transducer
+  local transducer next_menu=0
   transducer="$(status_word ITXD ITXD)"
-  for _ in 1 2 3; do
-    options_shown && break
-    [ "$(status_word view)" = 1 ] && key menu && wait_options 20 || true
-  done
-  if ! options_shown; then
+  wait_for 120 options_or_started || true
+  if ! starting_view 2; then
     say "the start-up options did not show; the unit goes on as it starts by itself"
     return
   fi
   if [ "$transducer" = 1 ]; then key south; fi
   key east
-  if wait_status state 4 60; then say "in simulation: scrolling 2-D sonar"; else say "simulation not reached; see $log"; fi
+  wait_for 120 disclaimer_or_started || true
+  if starting_view 4; then
+    say "the chart disclaimer: pressing EXIT"
+    key exit
+  fi
+  if wait_for 120 status_is state 4; then say "in simulation"; else say "simulation not reached; see $log"; fi
 }
 
 stop_unit() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the unit, its tests and its benchmarks with AddressSanitizer and UndefinedBehaviorSanitizer,
-# warnings as errors, checks that the board build compiles, and runs the tests. The benchmarks are
-# compiled only, so that they keep building; bench/README.md says how to run them.
+# warnings as errors, checks that the board build compiles and that the run command's optimised
+# build gives no warning, and runs the tests. The benchmarks are compiled only, so that they keep
+# building; bench/README.md says how to run them.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$top"
@@ -12,9 +13,25 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG
       -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_WERROR=ON >/dev/null
 cmake --build build-test -j "$JOBS"
 bash scripts/board-syntax.sh build-board-syntax
+bash scripts/build-unit.sh --no-warnings build
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
+# The tests' temporary files go in a directory of this run's own, which is to be empty at the
+# end: a test that leaves something behind fails the command. (Other programs of the machine
+# share /tmp.) Qt's runtime directory is kept apart from it.
+run_tmp="$(mktemp -d "${TMPDIR:-/tmp}/ornax-test-run-XXXXXX")"
+trap 'rm -rf "$run_tmp"' EXIT
+mkdir "$run_tmp/tmp"
+mkdir -m 700 "$run_tmp/runtime"
 # A test that fails is run once more, and its first failure stays in the log above: a whole
 # clean-clone run must not be lost to one test that lost a race with a loaded machine.
-ctest --test-dir build-test -j "$((3 * JOBS))" --output-on-failure --timeout 600 --repeat until-pass:2
+status=0
+TMPDIR="$run_tmp/tmp" XDG_RUNTIME_DIR="$run_tmp/runtime" \
+  ctest --test-dir build-test -j "$((3 * JOBS))" --output-on-failure --timeout 600 --repeat until-pass:2 || status=$?
+if [ -n "$(ls -A "$run_tmp/tmp")" ]; then
+  echo "the tests left these behind in their temporary directory:"
+  (cd "$run_tmp/tmp" && find . -mindepth 1 -maxdepth 2 | sort | head -50)
+  [ "$status" = 0 ] && status=1
+fi
+exit "$status"

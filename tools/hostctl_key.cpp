@@ -22,7 +22,7 @@ static int s_usage(void)
 
 static int s_openFifo(void)
 {
-  std::string path = HP_Path("/dev/input/event6");
+  std::string path = HP_Path(HP_KEYS_acDevice);
   struct stat st;
   if (!HP_bMayWrite(path.c_str()) || stat(path.c_str(), &st) != 0 || !S_ISFIFO(st.st_mode)) {
     fprintf(stderr, "korvel-hostctl key: %s is not the keypad FIFO of the host root\n", path.c_str());
@@ -37,16 +37,16 @@ int HOSTCTL_iKey(int argc, char** argv)
 {
   if (argc != 2) return s_usage();
   int code = HP_KEYS_nCode(argv[0]);
-  const char* action = argv[1];
-  bool tap = strcmp(action, "tap") == 0, down = strcmp(action, "down") == 0, up = strcmp(action, "up") == 0;
-  if (code < 0 || !(tap || down || up)) return s_usage();
+  HP_KEY_ACTION action;
+  if (code < 0 || !HP_KEYS_bParseAction(argv[1], &action)) return s_usage();
   if (!HOSTCTL_bOpenRoot("key", false)) return 1;
   if (!HOSTCTL_bUnitRuns()) return HOSTCTL_iNoUnit("key");
   int fd = s_openFifo();
   if (fd < 0) return 1;
-  bool ok = HP_KEYS_bSend(fd, code, tap ? HP_KEY_TAP : down ? HP_KEY_DOWN : HP_KEY_UP);
+  bool ok = HP_KEYS_bSend(fd, code, action);
+  static const char* const done[] = {"tapped", "pressed", "released"};  // in the order of HP_KEY_ACTION
   if (!ok) fprintf(stderr, "korvel-hostctl key: write failed: %s\n", strerror(errno));
-  else printf("key %s %s on the unit of %s\n", argv[0], tap ? "tapped" : down ? "pressed" : "released", HP_Root());
+  else printf("key %s %s on the unit of %s\n", argv[0], done[action], HP_Root());
   close(fd);
   return ok ? 0 : 1;
 }

@@ -669,8 +669,8 @@ static CHART_IMAGE* s_lookup(PANE_JOB* j, const char* pcPath, U8 u8Alpha)
 {
   POINT pt = {0, 0};
   BOOLEAN bCovered = FALSE;
-  char acPath[8] = {};
-  if (pcPath) strncpy(acPath, pcPath, sizeof acPath);
+  char acPath[sizeof(CHART_IMAGE::PathID) + 1] = {};  // the pictures' path ids: 8 characters, no terminator
+  if (pcPath) snprintf(acPath, sizeof acPath, "%.8s", pcPath);
   return T_CHART_pGetChartImage(&j->nvi.ptOffsetCenterMM, j->nvi.nChartRotation, j->nvi.nChartScale, &pt, &bCovered, TRUE,
                                 j->bHasOffset, acPath, u8Alpha, (U8)j->eType, j->bOldEyes);
 }

@@ -158,7 +158,8 @@ static void s_closeTarnvale(void)
   t.pTKInstance = nullptr;
   memset(s_ChartPath, 0, sizeof s_ChartPath);
   t.pTKPalette = nullptr;
-  s_pTarnvale->ClReleaseHeap();
+  void* pvHeap = nullptr;  // the pool memory the heap was lent
+  s_pTarnvale->ClReleaseHeap(&pvHeap);
   t.pucTKHeap = nullptr;
   t.nTKHeapSize = 0;
   t.hChartInfoEnum = nullptr;
@@ -230,7 +231,8 @@ void U_CHART_GENERIC_vChartCardOpen(U32 u32Index, U32 nMapX, U32 nMapY)
       s_ChartInstanceType.store(CSM_TARNVALE);
       s_stepScaleAfterOpen();
     } else {
-      s_pTarnvale->ClReleaseHeap();
+      void* pvHeap = nullptr;
+      s_pTarnvale->ClReleaseHeap(&pvHeap);
       s_forgetHeap();
       log_me("[%d]%s: s_ChartInstance_Tarnvale.pTKInstance = NULL", __LINE__, __func__);
       L_MUTEX_Unlock(RES_CHART_GENERIC);

@@ -101,8 +101,8 @@ typedef struct {
 typedef struct {
   ClInstanceHandle (*ClCreateInstance)(const char*);
   void (*ClDestroyInstance)(ClInstanceHandle);
-  int (*ClSetHeap)(void*, U32);
-  void (*ClReleaseHeap)(void);
+  int (*ClSetHeap)(void*, unsigned);
+  int (*ClReleaseHeap)(void**);
   int (*ClGetChartPalette)(ClInstanceHandle, ClPalette**);
   int (*ClCreatePath)(ClInstanceHandle, const char*, U32);
   ClError (*ClRenderChart)(ClInstanceHandle, const ClRenderChartParams*, ClBitmap*, CL_ABORT_FN, void*);

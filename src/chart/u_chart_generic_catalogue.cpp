@@ -104,9 +104,14 @@ static std::vector<LAYER_NAME> s_buildLayerNames(void)
 
 static const std::vector<LAYER_NAME> s_cDefaultLayerNames = s_buildLayerNames();
 
+// A text cut to its field of size bytes, always terminated.
 static void s_copy(char* pDest, size_t size, const char* pSource)
 {
-  snprintf(pDest, size, "%s", pSource);
+  if (size == 0) return;
+  size_t n = 0;
+  while (n + 1 < size && pSource[n]) n++;
+  memcpy(pDest, pSource, n);
+  pDest[n] = 0;
 }
 
 static U32 s_le32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }

@@ -359,7 +359,7 @@ ERRORCODE U_CHART_GENERIC_vRenderChart_Tarnvale(NAV_VIEW_INFO* pNVI, BOOLEAN bRi
     T_CHART_bCheckpointDetailed();
     return CHART_NOT_RENDERED;
   }
-  if (err != clError_None) return CHART_NOT_RENDERED;
+  if (err != clError_Success) return CHART_NOT_RENDERED;
   s_copyPicture(&t->clBitmap, t->pTKPalette, b);
   return CHART_RENDERED;
 }

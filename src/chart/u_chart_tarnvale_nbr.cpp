@@ -7,8 +7,6 @@
 
 LEAST_FORM ClInstanceHandle ClCreateInstance(const char*) { return nullptr; }
 LEAST_FORM void ClDestroyInstance(ClInstanceHandle) {}
-LEAST_FORM int ClSetHeap(void*, U32) { return 1; }
-LEAST_FORM void ClReleaseHeap(void) {}
 LEAST_FORM int ClGetChartPalette(ClInstanceHandle, ClPalette** ppPalette)
 {
   if (ppPalette) *ppPalette = nullptr;
@@ -17,7 +15,7 @@ LEAST_FORM int ClGetChartPalette(ClInstanceHandle, ClPalette** ppPalette)
 LEAST_FORM int ClCreatePath(ClInstanceHandle, const char*, U32) { return 0; }
 LEAST_FORM ClError ClRenderChart(ClInstanceHandle, const ClRenderChartParams*, ClBitmap*, CL_ABORT_FN, void*)
 {
-  return 1;
+  return clError_ChartDbAccess;
 }
 LEAST_FORM double ClAdjustToClosestScale(double dScale) { return dScale; }
 LEAST_FORM int ClChartCardName(const char*, char* pcBuffer, int nSize)

@@ -9,10 +9,11 @@
 #include <atomic>
 
 #include "hp_keypad.h"
+#include "hp_keys.h"
 #include "l_options.h"
 #include "l_utils.h"
 
-static const char s_acDevName[] = "/dev/input/event6";
+static const char* const s_acDevName = HP_KEYS_acDevice;
 
 // Linux key code of each slot; slots 9 to 12 are the cursor's north, south, west and east.
 static const U16 s_au16SlotCode[DD_KEYBOARD_NUM_SLOTS] = {

@@ -1,6 +1,6 @@
 // Mutexes of the service-layer tables. They are robust: a task ended by another task's
-// L_TASK_Terminate dies wherever it is, often inside a wait that takes its mutex back on the
-// way out, and the next user must still get the mutex.
+// L_TASK_Terminate dies inside a wait, often one that takes its mutex back on the way out, and
+// the next user must still get the mutex.
 #pragma once
 
 #include <errno.h>

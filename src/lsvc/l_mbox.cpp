@@ -160,15 +160,14 @@ static RTXCMSG* s_receive(MBOX mbox, bool wait, const struct timespec* deadline)
 {
   MBOX_INFO* row = s_row(mbox);
   if (row == nullptr) return nullptr;
+  if (wait) L_TASK_vEndPoint();
   L_LOCK_vLock(&row->MboxMutex);
   if (wait && row->MboxHeadPtr == nullptr) {
     L_TASK_Deactivate();
     row->MboxReceivers++;
     int rc = 0;
     while (row->MboxHeadPtr == nullptr && rc != ETIMEDOUT) {
-      rc = deadline ? pthread_cond_timedwait(&row->MboxCond, &row->MboxMutex, deadline)
-                    : pthread_cond_wait(&row->MboxCond, &row->MboxMutex);
-      rc = L_LOCK_iRecover(&row->MboxMutex, rc);
+      rc = L_LOCK_iRecover(&row->MboxMutex, L_TASK_iWaitCond(&row->MboxCond, &row->MboxMutex, deadline));
     }
     row->MboxReceivers--;
     L_TASK_Activate();

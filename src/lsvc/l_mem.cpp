@@ -110,6 +110,7 @@ static void* s_allocate(MAP map, MemWait wait, const struct timespec* deadline)
 {
   MAP_INFO* m = s_map(map);
   if (m == nullptr) return nullptr;
+  if (wait != MEM_NOWAIT) L_TASK_vEndPoint();
   TASK me = L_TASK_GetID(0);
   L_LOCK_vLock(&m->MapMutex);
   void* block = s_take(m, me);
@@ -118,9 +119,7 @@ static void* s_allocate(MAP map, MemWait wait, const struct timespec* deadline)
     m->waiters++;
     int rc = 0;
     while (block == nullptr && rc != ETIMEDOUT) {
-      rc = wait == MEM_UNTIL ? pthread_cond_timedwait(&m->MapCond, &m->MapMutex, deadline)
-                             : pthread_cond_wait(&m->MapCond, &m->MapMutex);
-      rc = L_LOCK_iRecover(&m->MapMutex, rc);
+      rc = L_LOCK_iRecover(&m->MapMutex, L_TASK_iWaitCond(&m->MapCond, &m->MapMutex, wait == MEM_UNTIL ? deadline : nullptr));
       block = s_take(m, me);
     }
     m->waiters--;

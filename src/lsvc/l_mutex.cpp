@@ -42,11 +42,7 @@ static int s_acquire(MUTEX_INFO* row, LockMode mode, const struct timespec* dead
   if (mode == LOCK_TRY) return pthread_mutex_trylock(&row->MutexStruct);
   L_TASK_Deactivate();
   int rc;
-  if (mode == LOCK_WAIT) {
-    rc = pthread_mutex_lock(&row->MutexStruct);
-  } else {
-    while ((rc = pthread_mutex_clocklock(&row->MutexStruct, CLOCK_MONOTONIC, deadline)) == EINTR) {
-    }
+  while ((rc = L_TASK_iWaitMutex(&row->MutexStruct, mode == LOCK_WAIT ? nullptr : deadline)) == EINTR) {
   }
   L_TASK_Activate();
   return rc;
@@ -64,6 +60,7 @@ static ERC s_lock(MUTEX mutex, LockMode mode, const struct timespec* deadline)
 {
   MUTEX_INFO* row = s_row(mutex);
   if (row == nullptr) return -lsMUTEX_INVALID;
+  if (mode != LOCK_TRY) L_TASK_vEndPoint();
   TASK me = L_TASK_GetID(0);
   if (row->OwningTaskID.load() != me) {
     if (!s_take(row, mode, deadline)) return -lsMUTEX_BUSY;

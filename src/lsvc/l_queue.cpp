@@ -172,6 +172,7 @@ static ERC s_run(QUEUE queue, void* element, QueueOp op, ERC failure, QueueWait 
 {
   QUEUE_INFO* row = s_row(queue);
   if (row == nullptr || element == nullptr) return -lsQUEUE_INVALID;
+  if (wait != QWAIT_NONE) L_TASK_vEndPoint();
   L_LOCK_vLock(&row->QueueMutex);
   if (!s_ready(row)) {
     pthread_mutex_unlock(&row->QueueMutex);
@@ -182,8 +183,7 @@ static ERC s_run(QUEUE queue, void* element, QueueOp op, ERC failure, QueueWait 
     L_TASK_Deactivate();
     int w = 0;
     while (rc == failure && w != ETIMEDOUT) {
-      w = wait == QWAIT_UNTIL ? pthread_cond_timedwait(&row->QueueCond, &row->QueueMutex, deadline)
-                              : pthread_cond_wait(&row->QueueCond, &row->QueueMutex);
+      w = L_TASK_iWaitCond(&row->QueueCond, &row->QueueMutex, wait == QWAIT_UNTIL ? deadline : nullptr);
       w = L_LOCK_iRecover(&row->QueueMutex, w);
       if (s_ready(row)) rc = op(row, element);
     }

@@ -229,7 +229,7 @@ static ERC s_sleep(SEMA_INFO* rows, const WaitSet& set, WAKER* w, const struct t
     if (s_anySignalled(rows, set)) break;
     U32 armed = 0;
     if (!w->word.compare_exchange_strong(armed, 2)) continue;  // woken meanwhile
-    if (s_futex(&w->word, FUTEX_WAIT_BITSET_PRIVATE, 2, deadline) == -1 && errno == ETIMEDOUT) {
+    if (L_TASK_lWaitFutex(reinterpret_cast<U32*>(&w->word), 2, deadline) == -1 && errno == ETIMEDOUT) {
       if (!s_anySignalled(rows, set)) rc = -lsTIMEOUT;
       break;
     }
@@ -240,6 +240,7 @@ static ERC s_sleep(SEMA_INFO* rows, const WaitSet& set, WAKER* w, const struct t
 
 static SEMA s_wait(const SEMA* list, const struct timespec* deadline)
 {
+  L_TASK_vEndPoint();
   SEMA_INFO* rows = s_table();
   WaitSet set;
   if (rows == nullptr || list == nullptr || !s_buildSet(list, &set)) return -lsSEMA_INVALID;

@@ -3,6 +3,7 @@
 #include "l_task.h"
 
 #include <errno.h>
+#include <linux/futex.h>
 #include <sched.h>
 #include <signal.h>
 #include <stdio.h>
@@ -48,6 +49,16 @@ static thread_local TASK_INFO* s_myRow;  // the calling thread's row while it is
 // table: a thread never becomes a table task later (task threads record themselves first), so
 // it stays 74.
 static thread_local bool s_notATask;
+// Ending a thread unwinds its stack. An unwind that starts at an instruction other than a call,
+// in a frame with objects to destroy or that must not throw, stops the process (std::terminate),
+// so another task's L_TASK_Terminate ends a thread only inside one of the blocking calls of the
+// service layer's waits (L_TASK_iWaitCond and its kin below, where every frame above waits at a
+// call), and otherwise at the next such call the thread makes.
+static thread_local volatile sig_atomic_t s_endable;
+static thread_local volatile sig_atomic_t s_endAsked;
+// Held from taking a task's thread id to sending it SIGUSR2, and by a task thread clearing its
+// id at its end: the signal never reaches a thread that has gone, nor one that took its id over.
+static pthread_mutex_t s_endLock = PTHREAD_MUTEX_INITIALIZER;
 
 static TASK_INFO* s_table(void) { return __atomic_load_n(&s_rows, __ATOMIC_ACQUIRE); }
 
@@ -93,12 +104,18 @@ static void s_deactivateRow(TASK_INFO* row)
   if (now > since) row->accum_time.fetch_add(now - since);
 }
 
-static void s_onTerminateSignal(int)
+// The row's thread id is already cleared, so the row comes from the thread itself.
+[[noreturn]] static void s_end(void)
 {
-  // Only another task's termination comes here; see L_TASK_Terminate. The row's thread id is
-  // already cleared, so the row comes from the thread itself.
   if (s_myRow != nullptr) s_deactivateRow(s_myRow);
   pthread_exit(nullptr);
+}
+
+// Only another task's termination comes here; see L_TASK_Terminate.
+static void s_onTerminateSignal(int)
+{
+  if (s_endable) s_end();
+  s_endAsked = 1;
 }
 
 // Makes the rows once; the calling thread becomes task 74.
@@ -165,7 +182,10 @@ static void* s_kickOff(void* arg)
   pthread_mutex_unlock(&s_startLock);
   row->TaskParam.TParamStartFunction();
   s_deactivateRow(row);
-  row->ThreadID = 0;
+  pthread_mutex_lock(&s_endLock);
+  pthread_t self = pthread_self();
+  row->ThreadID.compare_exchange_strong(self, 0);  // a restart may have the row already
+  pthread_mutex_unlock(&s_endLock);
   return nullptr;
 }
 
@@ -262,20 +282,30 @@ ERC L_TASK_SetPriority(TASK task, PRIORITY priority)
   return pthread_setschedparam(thread, s_policy(os), &sp) == 0 ? 0 : -lsTASK_PARAMS;
 }
 
+// Ending ourselves from a signal handler could leave a lock held mid-call; end here instead.
+[[noreturn]] static void s_endSelf(TASK_INFO* row)
+{
+  pthread_mutex_lock(&s_endLock);
+  pthread_t self = pthread_self();
+  row->ThreadID.compare_exchange_strong(self, 0);
+  pthread_mutex_unlock(&s_endLock);
+  s_end();
+}
+
 ERC L_TASK_Terminate(TASK task)
 {
   TASK_INFO* rows = s_table();
+  if (rows == nullptr) return -lsTASK_INVALID;
+  // A table task ending itself, also one whose end another task has asked for already.
+  if (task == 0 && s_myRow != nullptr) s_endSelf(s_myRow);
   task = s_resolve(task);
-  if (rows == nullptr || !s_valid(task)) return -lsTASK_INVALID;
+  if (!s_valid(task)) return -lsTASK_INVALID;
   TASK_INFO* row = &rows[task];
+  if (pthread_equal(row->ThreadID.load(), pthread_self())) s_endSelf(row);
+  pthread_mutex_lock(&s_endLock);
   pthread_t thread = row->ThreadID.exchange(0);
-  if (thread == 0) return 0;
-  if (pthread_equal(thread, pthread_self())) {
-    // Ending ourselves from a signal handler could leave a lock held mid-call; end here instead.
-    s_deactivateRow(row);
-    pthread_exit(nullptr);
-  }
-  pthread_kill(thread, SIGUSR2);
+  if (thread != 0) pthread_kill(thread, SIGUSR2);
+  pthread_mutex_unlock(&s_endLock);
   return 0;
 }
 
@@ -366,7 +396,7 @@ ERC L_TASK_WaitConditional(TASK task)
   TASK_INFO* row = s_row(task);
   if (row == nullptr) return -lsTASK_INVALID;
   L_TASK_Deactivate();
-  s_afterWait(row, pthread_cond_wait(&row->TaskCond, &row->TaskMutex));
+  s_afterWait(row, L_TASK_iWaitCond(&row->TaskCond, &row->TaskMutex, nullptr));
   L_TASK_Activate();
   return 0;
 }
@@ -376,9 +406,57 @@ ERC L_TASK_WaitConditionalTimed(TASK task, const struct timespec* deadline)
   TASK_INFO* row = s_row(task);
   if (row == nullptr || deadline == nullptr) return -lsTASK_INVALID;
   L_TASK_Deactivate();
-  int rc = s_afterWait(row, pthread_cond_timedwait(&row->TaskCond, &row->TaskMutex, deadline));
+  int rc = s_afterWait(row, L_TASK_iWaitCond(&row->TaskCond, &row->TaskMutex, deadline));
   L_TASK_Activate();
   return rc == ETIMEDOUT ? -lsTIMEOUT : 0;
+}
+
+// ---- where a task may be ended ----
+
+void L_TASK_vEndPoint(void)
+{
+  if (s_endAsked) s_end();
+}
+
+// Set before the check: an end asked in between finds the flag set and ends the thread at once.
+static void s_enterWait(void)
+{
+  s_endable = 1;
+  if (s_endAsked) s_end();
+}
+
+static void s_leaveWait(void) { s_endable = 0; }
+
+int L_TASK_iWaitCond(pthread_cond_t* cond, pthread_mutex_t* mutex, const struct timespec* deadline)
+{
+  s_enterWait();
+  int rc = deadline ? pthread_cond_timedwait(cond, mutex, deadline) : pthread_cond_wait(cond, mutex);
+  s_leaveWait();
+  return rc;
+}
+
+int L_TASK_iWaitMutex(pthread_mutex_t* mutex, const struct timespec* deadline)
+{
+  s_enterWait();
+  int rc = deadline ? pthread_mutex_clocklock(mutex, CLOCK_MONOTONIC, deadline) : pthread_mutex_lock(mutex);
+  s_leaveWait();
+  return rc;
+}
+
+long L_TASK_lWaitFutex(U32* word, U32 value, const struct timespec* deadline)
+{
+  s_enterWait();
+  long rc = syscall(SYS_futex, word, FUTEX_WAIT_BITSET_PRIVATE, value, deadline, nullptr, FUTEX_BITSET_MATCH_ANY);
+  s_leaveWait();
+  return rc;
+}
+
+int L_TASK_iSleep(struct timespec* left)
+{
+  s_enterWait();
+  int rc = nanosleep(left, left);
+  s_leaveWait();
+  return rc;
 }
 
 // ---- dump ----

@@ -73,5 +73,18 @@ ERC L_TASK_SignalConditional(TASK task);
 ERC L_TASK_WaitConditional(TASK task);
 // Waits until the absolute CLOCK_MONOTONIC deadline; -lsTIMEOUT when it passes.
 ERC L_TASK_WaitConditionalTimed(TASK task, const struct timespec* deadline);
+// The start of every blocking call of the service layer, also one that does not come to wait: the
+// calling task ends here when another task's L_TASK_Terminate has asked it to meanwhile.
+void L_TASK_vEndPoint(void);
+// The blocking calls of the service layer's waits (a deadline of null waits without limit): the
+// points where another task's L_TASK_Terminate ends the calling thread, inside the call or at its
+// start when the end was asked before. Each returns what the call it makes returns:
+// pthread_cond_timedwait or pthread_cond_wait; pthread_mutex_clocklock (CLOCK_MONOTONIC) or
+// pthread_mutex_lock; a private futex wait on word while it holds value (FUTEX_WAIT_BITSET, the
+// deadline on CLOCK_MONOTONIC); nanosleep(left, left).
+int L_TASK_iWaitCond(pthread_cond_t* cond, pthread_mutex_t* mutex, const struct timespec* deadline);
+int L_TASK_iWaitMutex(pthread_mutex_t* mutex, const struct timespec* deadline);
+long L_TASK_lWaitFutex(U32* word, U32 value, const struct timespec* deadline);
+int L_TASK_iSleep(struct timespec* left);
 // Task dump through log_me.
 void L_TASK_Debug(void);

@@ -86,8 +86,9 @@ U32 L_CLOCK_ScanTimerspec(const struct itimerspec* spec)
 
 void L_CLOCK_Sleep(TICKS ticks)
 {
+  L_TASK_vEndPoint();
   struct timespec left = {(time_t)(ticks / 1000), (long)(ticks % 1000) * 1000000};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  while (L_TASK_iSleep(&left) != 0 && errno == EINTR) {
   }
 }
 

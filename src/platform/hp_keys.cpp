@@ -31,6 +31,20 @@ int HP_KEYS_nCode(const char* name)
   return -1;
 }
 
+bool HP_KEYS_bParseAction(const char* word, HP_KEY_ACTION* action)
+{
+  static const struct {
+    const char* word;
+    HP_KEY_ACTION action;
+  } actions[] = {{"tap", HP_KEY_TAP}, {"down", HP_KEY_DOWN}, {"up", HP_KEY_UP}};
+  for (const auto& a : actions)
+    if (strcmp(word, a.word) == 0) {
+      *action = a.action;
+      return true;
+    }
+  return false;
+}
+
 int HP_KEYS_nOpenFifo(const char* fifoPath) { return open(fifoPath, O_RDWR | O_CLOEXEC); }
 
 static bool s_writeEvent(int fd, unsigned short type, unsigned short code, int value)

@@ -10,6 +10,12 @@ enum HP_KEY_ACTION {
   HP_KEY_UP,    // released
 };
 
+// The keypad's input device, on a PC the FIFO at this path under the host root.
+inline constexpr char HP_KEYS_acDevice[] = "/dev/input/event6";
+
+// The action a word names ("tap", "down", "up"); false, *action untouched, for any other word.
+bool HP_KEYS_bParseAction(const char* word, HP_KEY_ACTION* action);
+
 // The keys by name (power, menu, exit, view, zoomin, zoomout, mark, goto, info, north, south,
 // west, east): HP_KEYS_nCount of them, the i-th named HP_KEYS_pcName(i).
 int HP_KEYS_nCount(void);

@@ -31,7 +31,10 @@ static void s_defaultName(char* pName)
     U_WSTRING_vw_strncpy(wide, T_NAV_TWR_pCalls()->pfnGetDefaultWaypointNameForUNICODE(), NAV_NAME_SIZE, TRUE);
     memcpy(pName, wide, NAV_NAME_SIZE);
   } else {
-    strncpy(pName, T_NAV_TWR_pCalls()->pfnGetDefaultWaypointName(), NAV_NAME_SIZE);
+    // the field: a full name has no terminator, a shorter one is padded with zeros
+    const char* name = T_NAV_TWR_pCalls()->pfnGetDefaultWaypointName();
+    memset(pName, 0, NAV_NAME_SIZE);
+    memcpy(pName, name, strnlen(name, NAV_NAME_SIZE));
   }
 }
 

@@ -727,7 +727,9 @@ static void s_placeText(PLACE_TEXT* t, POINT m, bool bPosition, U32 u32DateTime,
     struct tm tmv;
     gmtime_r(&when, &tmv);
     snprintf(t->time, sizeof t->time, "%02d:%02d:%02d", tmv.tm_hour, tmv.tm_min, tmv.tm_sec);
-    snprintf(t->date, sizeof t->date, "%02d/%02d/%04d", tmv.tm_mon + 1, tmv.tm_mday, tmv.tm_year + 1900);
+    // a time of 32 bits falls in the years 1970 to 2106: four digits
+    snprintf(t->date, sizeof t->date, "%02u/%02u/%04u", (unsigned)(tmv.tm_mon + 1) % 100u, (unsigned)tmv.tm_mday % 100u,
+             (unsigned)(tmv.tm_year + 1900) % 10000u);
   }
 }
 

@@ -14,16 +14,11 @@
 #include "lsvc_fixture.h"
 #include "hp_path.h"
 #include "unit_run.h"
+#include "temp_dir.h"
 
 namespace {
 
 using unit_run::ReadAll;
-
-std::string TempDir(const char* stem)
-{
-  std::string tmpl = std::string("/tmp/") + stem + "-XXXXXX";
-  return mkdtemp(tmpl.data());
-}
 
 // Where each text first appears in the log; npos when missing.
 std::vector<size_t> Positions(const std::string& log, const std::vector<std::string>& texts)
@@ -38,7 +33,8 @@ std::vector<size_t> Positions(const std::string& log, const std::vector<std::str
 TEST(Platform, SetUpRunsItsStepsInOrderAndOnlyJournalsTheBluetoothScript)
 {
   lsvc_test::InitServiceLayer();
-  std::string root = TempDir("h-platform");
+  const test_support::TempDir dir("h-platform");
+  const std::string& root = dir.path();
   HP_SetRoot(root.c_str());
   testing::internal::CaptureStdout();
   H_PLATFORM_vSetup();

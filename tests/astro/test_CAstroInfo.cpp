@@ -1,6 +1,7 @@
 // The almanac calculation: day numbers and dates, clock-time conversion, and sunrise, sunset and
 // moon phases against python3-ephem as outside oracle.
 #include "CAstroInfo.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -52,19 +53,6 @@ for line in open(sys.argv[1]):
 open(sys.argv[2], 'w').write('\n'.join(out) + '\n')
 )PY";
 
-// A directory of its own for each question: ctest runs the cases side by side.
-std::string freshDirectory()
-{
-  std::string pattern = testing::TempDir() + "/astro_ephem_XXXXXX";
-  return mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
-void removeDirectory(const std::string& dir, const std::vector<std::string>& names)
-{
-  for (const std::string& name : names) unlink((dir + "/" + name).c_str());
-  rmdir(dir.c_str());
-}
-
 // The Debian interpreter: python3-ephem installs into its dist-packages, which the first
 // python3 on PATH may not see.
 bool ephemInstalled() { return system("/usr/bin/python3 -c 'import ephem' >/dev/null 2>&1") == 0; }
@@ -72,7 +60,8 @@ bool ephemInstalled() { return system("/usr/bin/python3 -c 'import ephem' >/dev/
 // Empty when the oracle failed.
 std::vector<std::string> askEphem(const std::string& queries)
 {
-  const std::string dir = freshDirectory();
+  const test_support::TempDir made("astro_ephem");  // one for each question: ctest runs the cases side by side
+  const std::string& dir = made.path();
   if (dir.empty()) return {};
   std::ofstream(dir + "/oracle.py") << kEphem;
   std::ofstream(dir + "/queries.txt") << queries;
@@ -82,7 +71,6 @@ std::vector<std::string> askEphem(const std::string& queries)
     std::ifstream answers(dir + "/answers.txt");
     for (std::string line; std::getline(answers, line);) lines.push_back(line);
   }
-  removeDirectory(dir, {"oracle.py", "queries.txt", "answers.txt"});
   return lines;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "hp_path.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -92,10 +93,10 @@ class GtimeClock : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    char tmpl[] = "/tmp/ornax-gtime-XXXXXX";
-    root = mkdtemp(tmpl);
+    root = test_support::MakeTempDir("ornax-gtime");
     HP_SetRoot(root.c_str());
   }
+  void TearDown() override { test_support::RemoveTree(root); }
   std::string journal()
   {
     std::ifstream f(root + "/tmp/host-commands.log");

@@ -65,7 +65,7 @@ inline const U_CHART_BRENMAR_ENGINE g_fakeBrenmar = {
 inline ClPalette g_palette = {};
 inline std::vector<U8> g_picture;  // rows top to bottom, g_pictureWidth wide
 inline int g_pictureWidth = 0;
-inline ClError g_renderResult = clError_None;
+inline ClError g_renderResult = clError_Success;
 inline bool g_createSucceeds = true;
 inline bool g_metric = true;
 inline ClRenderChartParams g_lastParams = {};
@@ -77,11 +77,15 @@ inline const U_CHART_TARNVALE_LIBRARY g_fakeTarnvale = {
       return g_createSucceeds ? &g_instance : nullptr;
     },
     [](ClInstanceHandle) { Note("ClDestroyInstance"); },
-    [](void*, U32 n) {
+    [](void*, unsigned n) {
       Note("ClSetHeap", std::to_string(n));
       return 1;
     },
-    [] { Note("ClReleaseHeap"); },
+    [](void** pp) {
+      Note("ClReleaseHeap");
+      if (pp) *pp = nullptr;
+      return 1;
+    },
     [](ClInstanceHandle, ClPalette** pp) {
       *pp = &g_palette;
       return 1;
@@ -94,13 +98,13 @@ inline const U_CHART_TARNVALE_LIBRARY g_fakeTarnvale = {
       g_lastParams = *p;
       Note("ClRenderChart", std::to_string(b->iWidth) + "x" + std::to_string(b->iHeight));
       if (g_renderResult == clError_ChartRenderAbort && abort(h, user)) return clError_ChartRenderAbort;
-      if (g_renderResult != clError_None) return g_renderResult;
+      if (g_renderResult != clError_Success) return g_renderResult;
       for (int y = 0; y < b->iHeight; y++)
         for (int x = 0; x < b->iWidth; x++)
           b->pData[y * b->iWidth + x] = x < g_pictureWidth && (size_t)(y * g_pictureWidth + x) < g_picture.size()
                                             ? g_picture[y * g_pictureWidth + x]
                                             : 0;
-      return clError_None;
+      return clError_Success;
     },
     [](double s) { return s / 2; },
     [](const char*, char* buf, int n) {
@@ -134,7 +138,7 @@ inline void InstallFakes()
   g_catalogueLoaded = true;
   g_createSucceeds = true;
   g_metric = true;
-  g_renderResult = clError_None;
+  g_renderResult = clError_Success;
   g_renderPercentage = 100;
   U_CHART_GENERIC_vSetEnginesForTest(&g_fakeBrenmar, &g_fakeTarnvale, &g_fakeCatalogue);
 }

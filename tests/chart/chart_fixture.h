@@ -25,6 +25,7 @@
 #include "u_chart_generic.h"
 #include "u_convert.h"
 #include "u_view.h"
+#include "temp_dir.h"
 
 namespace chart_test {
 
@@ -81,8 +82,7 @@ class ChartTest : public ::testing::Test {
   static void SetUpTestSuite()
   {
     lsvc_test::InitServiceLayer();
-    char tmpl[] = "/tmp/chart-test-XXXXXX";
-    g_root = mkdtemp(tmpl);
+    g_root = test_support::MakeTempDir("chart-test");
     HP_SetRootWithTree(g_root.c_str());
   }
   void SetUp() override

@@ -8,6 +8,7 @@
 #include "chart_fixture.h"
 #include "model.h"
 #include "test_wait.h"
+#include "temp_dir.h"
 
 using namespace chart_test;
 
@@ -306,8 +307,7 @@ namespace {
 TEST(ChartTaskThread, LogsItsThreadAndWaits)
 {
   lsvc_test::InitServiceLayer();
-  char tmpl[] = "/tmp/chart-task-XXXXXX";
-  HP_SetRootWithTree(mkdtemp(tmpl));
+  HP_SetRootWithTree(test_support::MakeTempDir("chart-task").c_str());
   H_DATABASE_vInit();
   U_CONVERT_vInitialiseConversionUtility();
   L_MBOX_DefineSema(M_CHART, SEMA_MBOX_CHART);  // as Main binds it

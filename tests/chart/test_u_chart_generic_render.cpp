@@ -281,9 +281,9 @@ TEST_F(TarnvaleRender, AnAbortAndLibraryErrorsDrawNothing)
   g_CHART.bAbortDetailedRender.store(true);
   Render(FALSE, CHART_NOT_RENDERED);
   EXPECT_EQ(pixels[0], 0xA5A5A5A5u);
-  g_renderResult = 7;
+  g_renderResult = clError_FontFileIo;
   Render(FALSE, CHART_NOT_RENDERED);
-  g_renderResult = clError_None;
+  g_renderResult = clError_Success;
   BITMAP big = {};
   std::vector<U32> bigPixels(64 * 64);
   G_BUFFERS_pCreateBitmap(64, 64, &big, bigPixels.data());

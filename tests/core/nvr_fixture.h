@@ -19,6 +19,7 @@
 #include "h_nvram.h"
 #include "hp_path.h"
 #include "l_utils.h"
+#include "temp_dir.h"
 
 namespace nvr_test {
 
@@ -32,9 +33,7 @@ inline std::string& Root()
 inline std::string DataDir()
 {
   if (Root().empty()) {
-    char tmpl[] = "/tmp/ornax-nvr-XXXXXX";
-    Root() = mkdtemp(tmpl);
-    std::atexit([] { std::filesystem::remove_all(Root()); });
+    Root() = test_support::MakeTempDir("ornax-nvr");
     HP_SetRoot(Root().c_str());
     std::string data = Root() + "/usr/korvel";
     setenv("KORVEL_CWD", data.c_str(), 1);

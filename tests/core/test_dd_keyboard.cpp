@@ -3,6 +3,7 @@
 
 #include "keypad_fifo.h"
 #include "l_options.h"
+#include "temp_dir.h"
 
 using namespace keypad_test;
 
@@ -102,7 +103,7 @@ TEST(DdKeyboard, RecordSplitOverTwoWritesIsReadWhole)
 TEST(DdKeyboard, AWriterClosingItsEndDoesNotEndTheReader)
 {
   StartDriver();
-  int other = open((Keypad().root + "/dev/input/event6").c_str(), O_WRONLY | O_CLOEXEC);
+  int other = open((Keypad().root + HP_KEYS_acDevice).c_str(), O_WRONLY | O_CLOEXEC);
   ASSERT_GE(other, 0);
   struct input_event ev = Fifo::Record(EV_KEY, KEY_E, 1);
   ASSERT_EQ(write(other, &ev, sizeof ev), (ssize_t)sizeof ev);
@@ -151,10 +152,9 @@ TEST(DdKeyboard, EndOfInputIsLoggedAfterTheLastRecord)
   EXPECT_EXIT(
       {
         dup2(2, 1);  // the log goes to standard output
-        char tmpl[] = "/tmp/ornax-keys-end-XXXXXX";
-        std::string root = mkdtemp(tmpl);
+        const std::string root = test_support::MakeTempDir("ornax-keys-end");  // removed by the test program
         HP_SetRootWithTree(root.c_str());
-        std::string dev = root + "/dev/input/event6";
+        std::string dev = root + HP_KEYS_acDevice;
         unlink(dev.c_str());
         int fd = open(dev.c_str(), O_WRONLY | O_CREAT, 0644);
         struct input_event ev = Fifo::Record(EV_KEY, KEY_C, 1);

@@ -16,6 +16,7 @@
 #include "hp_path.h"
 #include "l_sema.h"
 #include "unit_run.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -78,8 +79,7 @@ class DdSd : public ::testing::Test {
   {
     if (!g_root.empty()) return;
     lsvc_test::InitServiceLayer();
-    char tmpl[] = "/tmp/dd-sd-XXXXXX";
-    g_root = mkdtemp(tmpl);
+    g_root = test_support::MakeTempDir("dd-sd");
     HP_SetRootWithTree(g_root.c_str());
     DD_SD_vSetDelaysForTest(1, 1);
   }
@@ -260,14 +260,18 @@ class Hostctl : public DdSd {
   {
     if (!unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "korvel-hostctl is not built";
     DdSd::SetUp();
-    char tmpl[] = "/tmp/dd-sd-card-XXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = test_support::MakeTempDir("dd-sd-card");
     WriteFile(dir + "/chart.dat", "chart");
     Shell("mkdir -p " + dir + "/DCIM");
     WriteFile(dir + "/DCIM/S00001.PNG", "png");
     // Whatever earlier tests did under /dev has reached the watcher before counting starts.
     usleep(30000);
     L_SEMA_SetPending(SEMA_TIMER_MMC);
+  }
+  void TearDown() override
+  {
+    DdSd::TearDown();
+    test_support::RemoveTree(dir);
   }
 };
 

@@ -24,7 +24,7 @@ class DdUart : public ::testing::Test {
   static void SetUpTestSuite()
   {
     lsvc_test::InitServiceLayer();
-    s_root = MakeTempDir("dd-uart");
+    s_root = test_support::MakeTempDir("dd-uart");
     HP_SetRootWithTree(s_root.c_str());
   }
 

@@ -13,6 +13,7 @@
 #include "l_mbox.h"
 #include "hp_devices.h"
 #include "hp_path.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -35,18 +36,14 @@ U32 Level() {
 class Backlight : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/ornax-backlight-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
+    root_ = test_support::MakeTempDir("ornax-backlight");
+    ASSERT_FALSE(root_.empty());
     HP_SetRoot(root_.c_str());
     setenv("KORVEL_CWD", (root_ + "/usr/korvel").c_str(), 1);
     HP_DEVICES_vCreateDefaults(root_.c_str());
     H_DATABASE_vInit();
   }
-  void TearDown() override {
-    std::string cmd = "rm -rf '" + root_ + "'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
-  }
+  void TearDown() override { test_support::RemoveTree(root_); }
   std::string root_;
 };
 

@@ -16,6 +16,7 @@
 #include "l_sema.h"
 #include "l_task.h"
 #include "l_timer.h"
+#include "temp_dir.h"
 
 static void Idle(void) {}
 
@@ -27,10 +28,9 @@ class Memory : public ::testing::Test {
     if (const char* inherited = getenv("ORNAX_TEST_H_MEMORY_DIR")) {
       s_dir = inherited;
     } else {
-      char tmpl[] = "/tmp/ornax-h-memory-XXXXXX";
-      ASSERT_NE(nullptr, mkdtemp(tmpl));
-      s_dir = tmpl;
-      setenv("ORNAX_TEST_H_MEMORY_DIR", tmpl, 1);
+      s_dir = test_support::MakeTempDir("ornax-h-memory");
+      ASSERT_FALSE(s_dir.empty());
+      setenv("ORNAX_TEST_H_MEMORY_DIR", s_dir.c_str(), 1);
     }
     HP_SetRoot(s_dir.c_str());
     setenv("KORVEL_CWD", s_dir.c_str(), 1);

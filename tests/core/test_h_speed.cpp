@@ -10,6 +10,7 @@
 #include "hp_devices.h"
 #include "hp_path.h"
 #include "u_convert.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -30,9 +31,8 @@ double MetresPerSecond(double knots) { return knots * (double)0.5144456f; }
 class PaddleWheelSpeed : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/ornax-speed-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
+    root_ = test_support::MakeTempDir("ornax-speed");
+    ASSERT_FALSE(root_.empty());
     HP_SetRoot(root_.c_str());
     setenv("KORVEL_CWD", (root_ + "/usr/korvel").c_str(), 1);
     HP_DEVICES_vCreateDefaults(root_.c_str());
@@ -44,8 +44,7 @@ class PaddleWheelSpeed : public ::testing::Test {
   void TearDown() override {
     H_SPEED_vResetForTest();
     H_SPEED_vSetClockForTest(nullptr);
-    std::string cmd = "rm -rf '" + root_ + "'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    test_support::RemoveTree(root_);
   }
   // Starts the measurement at count `base`.
   void Start(U32 base) {

@@ -12,6 +12,7 @@
 #include "hp_devices.h"
 #include "hp_path.h"
 #include "l_options.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -28,9 +29,8 @@ std::vector<unsigned> Played(const char* boardPath) {
 class BuzzerTone : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/ornax-tone-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
+    root_ = test_support::MakeTempDir("ornax-tone");
+    ASSERT_FALSE(root_.empty());
     HP_SetRoot(root_.c_str());
     HP_DEVICES_vCreateDefaults(root_.c_str());
     opt_notone = FALSE;
@@ -38,8 +38,7 @@ class BuzzerTone : public ::testing::Test {
   void TearDown() override {
     H_TONE_vStopTone();
     opt_notone = FALSE;
-    std::string cmd = "rm -rf '" + root_ + "'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    test_support::RemoveTree(root_);
   }
   std::string root_;
 };

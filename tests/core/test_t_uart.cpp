@@ -62,7 +62,7 @@ class UartTask : public ::testing::Test {
   {
     lsvc_test::InitServiceLayer();
     H_DATABASE_vInit();
-    std::string root = MakeTempDir("t-uart");
+    const std::string root = test_support::MakeTempDir("t-uart");
     HP_SetRootWithTree(root.c_str());
     const char* devices[UART_PORTS] = {"/dev/ttyO4", "/dev/ttyO5", "/dev/ttyO3"};
     for (int p = 0; p < UART_PORTS; p++) ASSERT_TRUE(g_line[p].Open(root, devices[p]));

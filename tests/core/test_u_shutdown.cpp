@@ -11,6 +11,7 @@
 #include "t_nvram.h"
 #include "u_shutdown.h"
 #include "test_wait.h"
+#include "temp_dir.h"
 
 using namespace nvr_test;
 
@@ -111,9 +112,8 @@ TEST(Reset, EndsTheProcessWithStatusTenAndRecordsAResetOrAPowerOff)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // The death-test child runs this body again: it takes the parent's root from the environment.
-  char tmpl[] = "/tmp/ornax-power-XXXXXX";
   const char* given = getenv("ORNAX_TEST_POWER_ROOT");
-  const std::string root = given ? given : mkdtemp(tmpl);
+  const std::string root = given ? given : test_support::MakeTempDir("ornax-power");
   setenv("ORNAX_TEST_POWER_ROOT", root.c_str(), 1);
   const std::string record = root + "/dev/power";
   auto text = [&] {

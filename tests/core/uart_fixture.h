@@ -17,14 +17,9 @@
 #include <chrono>
 #include <string>
 
-namespace uart_test {
+#include "temp_dir.h"
 
-inline std::string MakeTempDir(const char* stem)
-{
-  std::string tmpl = std::string("/tmp/") + stem + "-XXXXXX";
-  char* dir = mkdtemp(tmpl.data());
-  return dir ? std::string(dir) : std::string();
-}
+namespace uart_test {
 
 struct Pty {
   int master = -1;

@@ -19,6 +19,7 @@
 #include "t_nmea.h"
 #include "t_startup.h"
 #include "u_convert.h"
+#include "temp_dir.h"
 
 static TASK_PARAM s_tasks[NUM_TASKS];
 
@@ -41,8 +42,7 @@ static void s_setUp(void)
   MBOX_Init();
   QUEUE_Init();
   TASK_Init(s_tasks);
-  char tmpl[] = "/tmp/fuzz-nmea-XXXXXX";
-  HP_SetRoot(mkdtemp(tmpl));
+  HP_SetRoot(test_support::MakeTempDir("fuzz-nmea").c_str());
   H_DATABASE_vInit();
   U_CONVERT_vInitialiseConversionUtility();
   H_DATABASE_bUpdateEverythingS32(FCC("SDTM"), 0, P_NORMAL, D_UNKNOWN, NULL, DB_NEVER_STALE);

@@ -17,6 +17,7 @@
 #include "l_sema.h"
 #include "l_task.h"
 #include "l_timer.h"
+#include "temp_dir.h"
 
 namespace fuzz_support {
 
@@ -35,16 +36,15 @@ inline void InitServices(void)
   TASK_Init(table);
 }
 
-// The host root (made under /tmp), its data directory as KORVEL_CWD; logging off.
+// The host root (made in the temporary directory, removed at exit), its data directory as
+// KORVEL_CWD; logging off.
 inline std::string& MakeRoot(const char* name)
 {
   static std::string root;
-  std::string tmpl = std::string("/tmp/ornax-fuzz-") + name + "-XXXXXX";
-  root = mkdtemp(tmpl.data());
+  root = test_support::MakeTempDir(std::string("ornax-fuzz-") + name);
   setenv("KORVEL_CWD", (root + "/usr/korvel").c_str(), 1);
   HP_SetRootWithTree(root.c_str());
   opt_nolog = TRUE;
-  std::atexit([] { std::filesystem::remove_all(root); });
   return root;
 }
 

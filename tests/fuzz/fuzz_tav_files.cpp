@@ -22,6 +22,7 @@
 #include "TavTileFilterInterface.h"
 #include "TavView.h"
 #include "tav_fuzz_guard.h"
+#include "temp_dir.h"
 
 using namespace TavLib;
 
@@ -118,12 +119,7 @@ void Layers(const TavFilePtr& file)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   static const bool quiet = (qInstallMessageHandler(Quiet), true);
-  static char name[] = "/tmp/fuzz-tav-files-XXXXXX";  // no destructor: still there at exit
-  static const QString dir = [] {
-    const QString made = QString::fromLocal8Bit(mkdtemp(name));
-    atexit([] { QDir(QString::fromLocal8Bit(name)).removeRecursively(); });
-    return made;
-  }();
+  static const QString dir = QString::fromStdString(test_support::MakeTempDir("fuzz-tav-files"));
   (void)quiet;
   const QString path = dir + "/chart.tav";
   QFile file(path);

@@ -21,6 +21,7 @@
 #include "TavTileIndexQuadTree.h"
 #include "TavTileMap.h"
 #include "tav_fuzz_guard.h"
+#include "temp_dir.h"
 
 using namespace TavLib;
 
@@ -104,12 +105,7 @@ void Map(const QByteArray& bytes, bool fromBuffer)
 
 void Chart(const QByteArray& bytes)
 {
-  static char name[] = "/tmp/fuzz-tav-tiles-XXXXXX";  // no destructor: still there at exit
-  static const QString dir = [] {
-    const QString made = QString::fromLocal8Bit(mkdtemp(name));
-    atexit([] { QDir(QString::fromLocal8Bit(name)).removeRecursively(); });
-    return made;
-  }();
+  static const QString dir = QString::fromStdString(test_support::MakeTempDir("fuzz-tav-tiles"));
   const QString path = dir + "/index.tav";
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) abort();

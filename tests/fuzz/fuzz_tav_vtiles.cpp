@@ -6,7 +6,6 @@
 // outside the payload is a fault.
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include "TavFile.h"
 #include "TavFileSourceFile.h"
@@ -15,6 +14,7 @@
 #include "TavVectorTile.h"
 #include "gen_tavchart_vtiles.h"
 #include "tav_fuzz_guard.h"
+#include "temp_dir.h"
 
 using namespace TavLib;
 
@@ -42,7 +42,7 @@ class FirstPoint : public TavObjectFilterInterface {
 };
 
 struct Scene {
-  QTemporaryDir dir;
+  std::string dir = test_support::MakeTempDir("fuzz-tav-vtiles");  // the scene lives to the end
   TavFilePtr file;
   TavRenderAssetsPtr assets;
   TavTileId id;
@@ -54,7 +54,7 @@ Scene& TheScene()
     auto* s = new Scene;
     GenTavChart::Chart chart = GenTavChart::SceneChart();
     std::string error;
-    const std::string path = s->dir.filePath("scene.tav").toStdString();
+    const std::string path = s->dir + "/scene.tav";
     if (!GenTavChart::Write(chart, path, "", error)) abort();
     s->file = TavFile::Create(TavFileSourceFile::Create(QString::fromStdString(path)));
     s->assets.reset(new TavRenderAssets(s->file->GetPresentation(), s->file->GetTavSettings(), QImage()));

@@ -8,6 +8,7 @@
 #include "g_wptnames.h"
 #include "hp_path.h"
 #include "text_env.h"
+#include "temp_dir.h"
 
 static ::testing::Environment* const s_gFontsEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
@@ -87,12 +88,11 @@ TEST(Strings, WaypointKindNames) {
 }
 
 TEST(StringsDeathTest, NullFontIsFatal) {
-  char dir[] = "/tmp/ornax-fonts-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  setenv("KORVEL_CWD", dir, 1);
-  HP_SetRoot(dir);
+  const test_support::TempDir dir("ornax-fonts");
+  ASSERT_FALSE(dir.path().empty());
+  setenv("KORVEL_CWD", dir.c_str(), 1);
+  HP_SetRoot(dir.c_str());
   Canvas a(10, 10);
   POINT p = {0, 0};
   EXPECT_EXIT(G_FONTS_vPut(a.bmp, 0xFFFF, &p, nullptr, 'A'), ::testing::ExitedWithCode(10), "");
-  std::filesystem::remove_all(dir);
 }

@@ -19,6 +19,7 @@
 #include "h_display.h"
 #include "hp_path.h"
 #include "l_mbox.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ U32* g_base;
 void useHostRoot()
 {
   if (!s_root.empty()) return;
-  char tmpl[] = "/tmp/ornax-display-XXXXXX";
-  s_root = mkdtemp(tmpl);
+  s_root = test_support::MakeTempDir("ornax-display");
   HP_SetRoot(s_root.c_str());
   // the pages go to the PNG writer, never to a window on the developer's desktop
   unsetenv("DISPLAY");

@@ -26,6 +26,7 @@
 #include "u_dialog.h"
 #include "u_keyboard.h"
 #include "test_wait.h"
+#include "temp_dir.h"
 
 namespace {
 using test_support::Eventually;
@@ -124,9 +125,8 @@ class AlarmTask : public ::testing::Test {
   static void SetUpTestSuite()
   {
     if (!s_root.empty()) return;
-    char tmpl[] = "/tmp/ornax-talarm-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    s_root = tmpl;
+    s_root = test_support::MakeTempDir("ornax-talarm");
+    ASSERT_FALSE(s_root.empty());
     HP_SetRoot(s_root.c_str());
     lsvc_test::InitServiceLayer();
     H_DATABASE_vInit();

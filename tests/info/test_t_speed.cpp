@@ -19,6 +19,7 @@
 #include "t_speed.h"
 #include "t_startup.h"
 #include "u_convert.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -30,9 +31,8 @@ class Speed : public ::testing::Test {
   static void SetUpTestSuite() { lsvc_test::InitServiceLayer(); }
   void SetUp() override
   {
-    char tmpl[] = "/tmp/ornax-tspeed-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
+    root_ = test_support::MakeTempDir("ornax-tspeed");
+    ASSERT_FALSE(root_.empty());
     HP_SetRoot(root_.c_str());
     setenv("KORVEL_CWD", (root_ + "/usr/korvel").c_str(), 1);
     HP_DEVICES_vCreateDefaults(root_.c_str());

@@ -19,6 +19,7 @@
 #include "t_startup_screens.h"
 #include "text_env.h"
 #include "u_convert.h"
+#include "temp_dir.h"
 
 static ::testing::Environment* const s_tStartupScreensEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
@@ -37,9 +38,8 @@ class StartupScreens : public ::testing::Test {
   static void SetUpTestSuite()
   {
     lsvc_test::InitServiceLayer();
-    char tmpl[] = "/tmp/ornax-screens-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    s_root = tmpl;
+    s_root = test_support::MakeTempDir("ornax-screens");
+    ASSERT_FALSE(s_root.empty());
     HP_SetRootWithTree(s_root.c_str());  // the sonar devices the splash brings up
     setenv("KORVEL_CWD", (s_root + "/usr/korvel").c_str(), 1);
   }

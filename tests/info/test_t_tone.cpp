@@ -17,6 +17,7 @@
 #include "hp_path.h"
 #include "l_options.h"
 #include "t_tone.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -43,9 +44,8 @@ class ToneTask : public ::testing::Test {
  protected:
   static void SetUpTestSuite()
   {
-    char tmpl[] = "/tmp/ornax-ttone-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    s_root = tmpl;
+    s_root = test_support::MakeTempDir("ornax-ttone");
+    ASSERT_FALSE(s_root.empty());
     HP_SetRoot(s_root.c_str());
     HP_DEVICES_vCreateDefaults(s_root.c_str());
     lsvc_test::InitServiceLayer();

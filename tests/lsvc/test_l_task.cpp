@@ -1,6 +1,13 @@
 #include "l_task.h"
 
+#include <sched.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "l_sema.h"
 #include "l_utils.h"
@@ -8,6 +15,52 @@
 #include "test_wait.h"
 
 using namespace lsvc_test;
+
+namespace {
+
+// A busy machine: the process held to one core beside two threads that spin there, so that a
+// task thread is stopped for long stretches anywhere in its code, not only asleep in its waits.
+// Threads started meanwhile inherit the core.
+class CpuHog {
+ public:
+  CpuHog()
+  {
+    sched_getaffinity(0, sizeof saved_, &saved_);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; c++)
+      if (CPU_ISSET(c, &saved_)) {
+        CPU_SET(c, &one);
+        break;
+      }
+    sched_setaffinity(0, sizeof one, &one);
+    for (int i = 0; i < 2; i++) spinners_.emplace_back([this] {
+      while (!stop_) {
+      }
+    });
+  }
+  ~CpuHog()
+  {
+    stop_ = true;
+    for (std::thread& t : spinners_) t.join();
+    sched_setaffinity(0, sizeof saved_, &saved_);
+  }
+  CpuHog(const CpuHog&) = delete;
+  CpuHog& operator=(const CpuHog&) = delete;
+
+ private:
+  cpu_set_t saved_;
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> spinners_;
+};
+
+bool ThreadGone(int tid)
+{
+  struct stat st;
+  return stat(("/proc/self/task/" + std::to_string(tid)).c_str(), &st) != 0;
+}
+
+}  // namespace
 
 class Task : public ::testing::Test {
  protected:
@@ -212,5 +265,30 @@ TEST_F(Task, NestedStartsAllReturn)
     EXPECT_EQ(started.load(), 3);
     for (int i = 0; i < 2000 && (L_TASK_bIsRunning(40) || L_TASK_bIsRunning(41) || L_TASK_bIsRunning(42)); i++)
       L_CLOCK_Sleep(1);
+  }
+}
+
+
+// Another task's end reaches a task anywhere in its loop of waits, on a busy core: each time its
+// thread goes and the process lives on. Ending it where it stood stopped the process
+// ("terminate called without an active exception") when that was an instruction of a wait's own
+// code, which has objects to destroy, rather than its sleep.
+TEST_F(Task, EndedAnywhereInItsWaitsOnABusyCore)
+{
+  CpuHog hog;
+  static std::atomic<int> waits{0}, tid{0};
+  for (int round = 0; round < 200; ++round) {
+    waits = 0;
+    tid = 0;
+    ASSERT_EQ(0, StartTask(17, [] {
+      tid = (int)syscall(SYS_gettid);
+      for (;;) {
+        L_SEMA_WaitTicks(SEMA_TEST_PARAMS, 0);
+        waits++;
+      }
+    }));
+    while (waits.load() < 1 + round % 5) sched_yield();
+    ASSERT_EQ(0, L_TASK_Terminate(17));
+    ASSERT_TRUE(test_support::Eventually([] { return ThreadGone(tid.load()); })) << "round " << round;
   }
 }

@@ -20,6 +20,7 @@
 #include "l_task.h"
 #include "l_timer.h"
 #include "l_utils.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -31,18 +32,12 @@ std::string readFile(const std::string& path)
   return ss.str();
 }
 
-std::string makeTempDir()
-{
-  char tmpl[] = "/tmp/ornax-utils-XXXXXX";
-  return mkdtemp(tmpl);
-}
-
 // Runs fn with standard output sent to a file, and returns what was written.
 template <typename F>
 std::string captureStdout(F fn)
 {
-  std::string dir = makeTempDir();
-  std::string path = dir + "/out.txt";
+  const test_support::TempDir dir("ornax-utils");
+  const std::string path = dir.path() + "/out.txt";
   fflush(stdout);
   int saved = dup(1);
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -73,12 +68,16 @@ class LUtils : public ::testing::Test {
   {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     L_OPTIONS_vReset();
-    root = makeTempDir();
+    root = test_support::MakeTempDir("ornax-utils");
     HP_SetRoot(root.c_str());
     setenv("KORVEL_CWD", (root + "/data").c_str(), 1);
     L_UTILS_vResetForTest();
   }
-  void TearDown() override { unsetenv("KORVEL_CWD"); }
+  void TearDown() override
+  {
+    unsetenv("KORVEL_CWD");
+    test_support::RemoveTree(root);
+  }
   std::string root;
 };
 

@@ -21,6 +21,7 @@
 #include "t_startup.h"
 #include "u_alarm.h"
 #include "u_convert.h"
+#include "temp_dir.h"
 
 namespace nav_test {
 
@@ -31,8 +32,7 @@ inline std::string g_root;
 inline void UseOwnRoot()
 {
   if (g_root.empty()) {
-    char tmpl[] = "/tmp/nav-test-XXXXXX";
-    g_root = mkdtemp(tmpl);
+    g_root = test_support::MakeTempDir("nav-test");
   }
   HP_SetRootWithTree(g_root.c_str());
 }

@@ -22,6 +22,7 @@
 #include "t_startup.h"
 #include "t_tone.h"
 #include "test_wait.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -46,9 +47,8 @@ class NavAlarmTone : public ::testing::Test {
  protected:
   static void SetUpTestSuite()
   {
-    char tmpl[] = "/tmp/ornax-navtone-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    s_root = tmpl;
+    s_root = test_support::MakeTempDir("ornax-navtone");
+    ASSERT_FALSE(s_root.empty());
     HP_SetRoot(s_root.c_str());
     HP_DEVICES_vCreateDefaults(s_root.c_str());
     lsvc_test::InitServiceLayer();
@@ -66,11 +66,7 @@ class NavAlarmTone : public ::testing::Test {
     ASSERT_EQ(lsvc_test::StartTask(ALARMTASK, T_ALARM_vMain), 0);
     ASSERT_TRUE(Eventually([] { return H_DATABASE_bFetchU32(FCC("TALR"), nullptr, nullptr, nullptr); }));
   }
-  static void TearDownTestSuite()
-  {
-    std::string cmd = "rm -rf '" + s_root + "'";
-    if (system(cmd.c_str()) != 0) fprintf(stderr, "cannot remove %s\n", s_root.c_str());
-  }
+  static void TearDownTestSuite() { test_support::RemoveTree(s_root); }
 
   // Returns once the alarm task has handled every mail sent before.
   static void Barrier()

@@ -8,6 +8,7 @@
 #include "hp_path.h"
 #include "l_utils.h"
 #include "t_menu_seam.h"
+#include "temp_dir.h"
 
 using namespace nav_test;
 
@@ -141,8 +142,7 @@ TEST_F(NavStartUp, NoFreeTimerIsFatal)
 TEST(NavTaskThread, LogsItsThreadAndWaits)
 {
   lsvc_test::InitServiceLayer();
-  char tmpl[] = "/tmp/nav-task-XXXXXX";
-  HP_SetRootWithTree(mkdtemp(tmpl));
+  HP_SetRootWithTree(test_support::MakeTempDir("nav-task").c_str());
   H_DATABASE_vInit();
   U_CONVERT_vInitialiseConversionUtility();
   testing::internal::CaptureStdout();

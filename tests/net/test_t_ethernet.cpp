@@ -18,6 +18,7 @@
 #include "hp_udp.h"
 #include "net_namespace.h"
 #include "t_ethernet.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -69,15 +70,14 @@ class InterfaceFile : public testing::Test {
   void SetUp() override
   {
     lsvc_test::InitServiceLayer();
-    char dir[] = "/tmp/net-ifaces-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    root = dir;
+    root = test_support::MakeTempDir("net-ifaces");
+    ASSERT_FALSE(root.empty());
     HP_SetRoot(root.c_str());
     ASSERT_EQ(system(("mkdir -p " + root + "/etc/network").c_str()), 0);
     file = root + "/etc/network/interfaces";
     journal = root + "/tmp/host-commands.log";
   }
-  void TearDown() override { system(("rm -rf " + root).c_str()); }
+  void TearDown() override { test_support::RemoveTree(root); }
 };
 
 }  // namespace

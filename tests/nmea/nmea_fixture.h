@@ -27,6 +27,7 @@
 #include "t_startup.h"
 #include "u_uart.h"
 #include "u_convert.h"
+#include "temp_dir.h"
 
 namespace nmea_test {
 
@@ -226,8 +227,7 @@ class NmeaTask : public ::testing::Test {
   static void SetUpTestSuite()
   {
     lsvc_test::InitServiceLayer();
-    char tmpl[] = "/tmp/nmea-test-XXXXXX";
-    g_root = mkdtemp(tmpl);
+    g_root = test_support::MakeTempDir("nmea-test");
     HP_SetRootWithTree(g_root.c_str());
   }
   void SetUp() override

@@ -6,6 +6,7 @@
 
 #include "nmea_fixture.h"
 #include "source_path.h"
+#include "temp_dir.h"
 
 using namespace nmea_test;
 
@@ -34,7 +35,9 @@ time_t Time(const std::string& line)
 // The last report of gpsd that holds a fix with altitude, or none.
 bool GpsdReads(const std::string& log, Tpv* out)
 {
-  std::string cmd = "timeout 90 gpsfake -1 -p '" + log + "' 2>/dev/null";
+  // gpsd's control socket goes in TMPDIR, and gpsd does not always remove it: a directory of its own
+  const test_support::TempDir sockets("gpsd");
+  std::string cmd = "TMPDIR='" + sockets.path() + "' timeout 90 gpsfake -1 -p '" + log + "' 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return false;
   char buf[4096];

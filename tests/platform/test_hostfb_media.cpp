@@ -11,6 +11,7 @@
 
 #include "hp_path.h"
 #include "omapfbvideoout.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -24,8 +25,12 @@ const bool s_ownMounts = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullpt
 TEST(HostFrameBufferMedia, BlocksAreReservedBeforeMapping)
 {
   if (!s_ownMounts) GTEST_SKIP() << "no mount namespace of our own here";
-  char tmpl[] = "/tmp/ornax-fbfull-XXXXXX";
-  std::string root = mkdtemp(tmpl);
+  const test_support::TempDir dir("ornax-fbfull");
+  const std::string root = dir.path();
+  struct Unmount {
+    const std::string& at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{root};
   ASSERT_EQ(0, mount("tmpfs", root.c_str(), "tmpfs", 0, "size=1m"));
   HP_SetRoot(root.c_str());
   omapfb_osal_surface_t full = {};
@@ -39,6 +44,4 @@ TEST(HostFrameBufferMedia, BlocksAreReservedBeforeMapping)
   ASSERT_EQ(0, stat((root + "/dev/fb0").c_str(), &st));
   EXPECT_GE((long long)st.st_blocks * 512, (long long)OMAPFB_PAGE_BYTES * OMAPFB_PAGES);
   omapfb_close(&roomy);
-  umount2(root.c_str(), MNT_DETACH);
-  rmdir(root.c_str());
 }

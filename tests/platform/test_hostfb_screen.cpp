@@ -13,6 +13,7 @@
 #include "hp_path.h"
 #include "hp_png.h"
 #include "omapfbvideoout.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ TEST(HostScreen, TheImageIsWrittenWhenTheShownPictureChangesAndOnlyThen)
 {
   unsetenv("DISPLAY");  // headless: the presenter writes the file
   unsetenv("WAYLAND_DISPLAY");
-  char tmpl[] = "/tmp/ornax-fbpng-XXXXXX";
-  const std::string root = mkdtemp(tmpl);
+  const std::string root = test_support::MakeTempDir("ornax-fbpng");  // the presenter thread writes there to the end
   const std::string last = root + "/screen/last.png";
   HP_SetRoot(root.c_str());
   omapfb_osal_surface_t s = {};

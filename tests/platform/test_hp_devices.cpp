@@ -10,6 +10,7 @@
 
 #include "hp_devices.h"
 #include "hp_path.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -27,16 +28,12 @@ void WriteReal(const std::string& path, const std::string& bytes) {
 class HostDevices : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/ornax-hpdev-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
+    root_ = test_support::MakeTempDir("ornax-hpdev");
+    ASSERT_FALSE(root_.empty());
     HP_SetRoot(root_.c_str());
     HP_DEVICES_vCreateDefaults(root_.c_str());
   }
-  void TearDown() override {
-    std::string cmd = "rm -rf '" + root_ + "'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
-  }
+  void TearDown() override { test_support::RemoveTree(root_); }
   std::string root_;
 };
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "hp_path.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -24,14 +25,13 @@ class HostMount : public ::testing::Test {
 
   void SetUp() override
   {
-    char tmpl[] = "/tmp/ornax-mount-XXXXXX";
-    root = mkdtemp(tmpl);
+    root = test_support::MakeTempDir("ornax-mount");
     HP_SetRootWithTree(root.c_str());
     mkdir((root + "/dev/mmcblk0p1").c_str(), 0755);
     std::ofstream(root + "/dev/mmcblk0p1/a.txt") << "a";
   }
 
-  void TearDown() override { system(("rm -rf " + root).c_str()); }
+  void TearDown() override { test_support::RemoveTree(root); }
 
   int Mount(const char* src, const char* dst, unsigned long flags = 0)
   {

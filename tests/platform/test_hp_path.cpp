@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,9 +12,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "hp_devices.h"
 #include "hp_path.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -27,11 +33,11 @@ class HostPath : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    char tmpl[] = "/tmp/ornax-hp-XXXXXX";
-    root = mkdtemp(tmpl);
+    root = test_support::MakeTempDir("ornax-hp");
     unsetenv("KORVEL_CWD");
     HP_SetRootWithTree(root.c_str());
   }
+  void TearDown() override { test_support::RemoveTree(root); }
   std::string root;
 };
 
@@ -83,6 +89,50 @@ TEST_F(HostPath, CardPathsFindTheirEntriesWithoutRegardToCase)
   for (const Case& c : cases) EXPECT_EQ(HP_Path(c.board), c.real) << c.board;
 }
 
+// A card directory of the host may hold any link: a card path reads and writes only on its own
+// card, whatever its links say; a link that stays on the card keeps the path as spelled.
+TEST_F(HostPath, CardPathsNeverLeadOffTheirCard)
+{
+  char cardTmpl[] = "/tmp/ornax-hp-card-XXXXXX", outTmpl[] = "/tmp/ornax-hp-out-XXXXXX";
+  const std::string card = mkdtemp(cardTmpl), outside = mkdtemp(outTmpl);
+  const std::string mount = root + "/mnt/mmc0";
+  ASSERT_EQ(rmdir(mount.c_str()), 0);
+  ASSERT_EQ(symlink(card.c_str(), mount.c_str()), 0);  // as a mount of that card leaves it
+  ASSERT_EQ(mkdir((card + "/SUB").c_str(), 0755), 0);
+  const std::string outsideName = outside.substr(outside.rfind('/') + 1);
+  for (const auto& [name, target] : std::vector<std::pair<std::string, std::string>>{
+           {"IN", "SUB"},
+           {"SELF", card + "/SUB"},
+           {"VIA_MOUNT", mount + "/SUB"},
+           {"ABS", outside},
+           {"REL", "../" + outsideName},
+           {"DEEP", "SUB/../../" + outsideName},
+           {"DANGLE", outside + "/made"},
+           {"UP", ".."},
+           {"LOOP", "LOOP"},
+           {"OTHER", root + "/mnt/mmc1"}})
+    ASSERT_EQ(symlink(target.c_str(), (card + "/" + name).c_str()), 0) << name;
+  ASSERT_EQ(symlink("../ABS", (card + "/SUB/CHAIN").c_str()), 0);  // a link on the card to one that leaves it
+  for (const char* kept : {"/mnt/mmc0/IN/x.png", "/mnt/mmc0/SELF/x.png", "/mnt/mmc0/VIA_MOUNT/x.png", "/mnt/mmc0/SUB/new/x"})
+    EXPECT_EQ(HP_Path(kept), mount + (kept + strlen("/mnt/mmc0"))) << kept;
+  for (const char* off : {"/mnt/mmc0/ABS", "/mnt/mmc0/ABS/S00001.PNG", "/mnt/mmc0/rel/KORVEL", "/mnt/mmc0/DEEP/x",
+                          "/mnt/mmc0/DANGLE", "/mnt/mmc0/UP/x", "/mnt/mmc0/LOOP/x", "/mnt/mmc0/OTHER/x",
+                          "/mnt/mmc0/SUB/CHAIN/x"}) {
+    const std::string real = HP_Path(off);
+    EXPECT_EQ(real.find(card), std::string::npos) << off << " -> " << real;
+    EXPECT_NE(mkdir(real.c_str(), 0755), 0) << off;
+    const int fd = open((real + "/S00001.DAT").c_str(), O_WRONLY | O_CREAT, 0644);
+    EXPECT_LT(fd, 0) << off;
+    if (fd >= 0) close(fd);
+    EXPECT_EQ(opendir(real.c_str()), nullptr) << off;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(outside)) << "nothing made outside the card";
+  EXPECT_NE(readText(root + "/tmp/host-commands.log").find("refused-card-path " + mount + "/ABS/S00001.PNG"),
+            std::string::npos);
+  std::filesystem::remove_all(card);
+  std::filesystem::remove_all(outside);
+}
+
 TEST_F(HostPath, DataDirectoryFollowsKorvelCwd)
 {
   std::string data = root + "/elsewhere";
@@ -112,13 +162,13 @@ TEST_F(HostPath, GuardRefusesWritesOutsideTheRoot)
   EXPECT_FALSE(HP_bMayWrite((root + "/mnt/escape/passwd").c_str()));
   EXPECT_FALSE(HP_bMayWrite((root + "/mnt/escape").c_str()));
   // ".." after a link leads where the kernel takes it: out of the link's target, not back to /mnt.
-  char tmpl[] = "/tmp/ornax-hp-out-XXXXXX";
-  const std::string outside = mkdtemp(tmpl);
+  const test_support::TempDir outsideDir("ornax-hp-out");
+  const std::string& outside = outsideDir.path();
   ASSERT_EQ(mkdir((outside + "/deep").c_str(), 0755), 0);
   ASSERT_EQ(symlink((outside + "/deep").c_str(), (root + "/mnt/deep").c_str()), 0);
   EXPECT_FALSE(HP_bMayWrite((root + "/mnt/deep/../victim").c_str()));
   EXPECT_FALSE(HP_bMayWrite((root + "/mnt/deep/..").c_str()));
-  const std::string back = root + "/mnt/deep/../../" + root.substr(root.rfind('/') + 1) + "/x";  // via /tmp
+  const std::string back = root + "/mnt/deep/../../" + root.substr(root.rfind('/') + 1) + "/x";  // via the temporary directory
   EXPECT_TRUE(HP_bMayWrite(back.c_str()));
   // A dangling link: creating through it would make its target, outside.
   ASSERT_EQ(symlink((outside + "/made").c_str(), (root + "/mnt/dangling").c_str()), 0);
@@ -127,7 +177,6 @@ TEST_F(HostPath, GuardRefusesWritesOutsideTheRoot)
   EXPECT_TRUE(HP_bMayWrite((root + "/mnt/near").c_str()));
   EXPECT_TRUE(HP_bMayWrite((root + "/mnt/./mmc0//x").c_str()));
   EXPECT_TRUE(HP_bMayWrite((root + "/mnt/mmc0/").c_str()));
-  std::filesystem::remove_all(outside);
   EXPECT_NE(readText(root + "/tmp/host-commands.log").find("refused-write /etc/network/interfaces"), std::string::npos);
 }
 
@@ -187,8 +236,8 @@ TEST_F(HostPath, DefaultTreeHasTheStandIns)
 // A root whose parents are missing gets no tree at all: nothing is made outside the root.
 TEST(HostPathTree, NothingIsMadeAboveTheRoot)
 {
-  char tmpl[] = "/tmp/ornax-hp-XXXXXX";
-  std::string top = mkdtemp(tmpl);
+  const test_support::TempDir topDir("ornax-hp");
+  const std::string& top = topDir.path();
   unsetenv("KORVEL_CWD");
   HP_SetRootWithTree((top + "/missing/root").c_str());
   struct stat st;

@@ -15,6 +15,7 @@
 #include "lsvc_fixture.h"
 #include "h_database.h"
 #include "hp_path.h"
+#include "temp_dir.h"
 
 namespace sonar_test {
 
@@ -33,15 +34,14 @@ struct HostRoot {
   HostRoot()
   {
     InitOnce();
-    char tmpl[] = "/tmp/ornax-sonar-XXXXXX";
-    root = mkdtemp(tmpl);
+    root = test_support::MakeTempDir("ornax-sonar");
     std::string data = root + "/usr/korvel";
     setenv("KORVEL_CWD", data.c_str(), 1);
     HP_SetRoot(root.c_str());
     HP_vInit();  // the first use of the seam makes its tree once: let it happen here
     HP_SetRootWithTree(root.c_str());
   }
-  ~HostRoot() { std::filesystem::remove_all(root); }
+  ~HostRoot() { test_support::RemoveTree(root); }
   std::string Path(const char* rel) const { return root + rel; }
   void Write(const char* rel, const std::string& text) const
   {

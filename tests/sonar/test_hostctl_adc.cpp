@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include "source_path.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -16,10 +17,9 @@ struct Root {
   std::string dir;
   Root()
   {
-    char tmpl[] = "/tmp/ornax-adc-XXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = test_support::MakeTempDir("ornax-adc");
   }
-  ~Root() { std::filesystem::remove_all(dir); }
+  ~Root() { test_support::RemoveTree(dir); }
   int Run(const std::string& words) const
   {
     std::string cmd = "KORVEL_HOST_ROOT='" + dir + "' " + source_path::Built("korvel-hostctl") + " adc " + words + " 2>/dev/null";

@@ -19,6 +19,7 @@
 #include "t_n_history_task.h"
 #include "t_startup.h"
 #include "test_wait.h"
+#include "temp_dir.h"
 
 using sonarview_test::NoSleep;
 using sonarview_test::Publish;
@@ -46,8 +47,8 @@ void SendNewData(FOURCHARID key, U32 v)
 // Standard output of the whole process into a file while the body runs.
 std::string CaptureStdout(const std::function<void()>& body)
 {
-  char path[] = "/tmp/history_task_XXXXXX";
-  const int fd = mkstemp(path);
+  std::string path = test_support::TempBase() + "/history_task_XXXXXX";
+  const int fd = mkstemp(path.data());
   fflush(stdout);
   const int saved = dup(1);
   dup2(fd, 1);
@@ -59,7 +60,7 @@ std::string CaptureStdout(const std::function<void()>& body)
   std::ifstream in(path);
   std::stringstream ss;
   ss << in.rdbuf();
-  unlink(path);
+  unlink(path.c_str());
   return ss.str();
 }
 

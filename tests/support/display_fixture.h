@@ -21,6 +21,7 @@
 #include "h_memory.h"
 #include "hp_path.h"
 #include "t_view.h"
+#include "temp_dir.h"
 #include "u_keyboard.h"
 #include "u_view.h"
 
@@ -41,8 +42,7 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 3000)
 inline void StartServices()
 {
   static bool done = [] {
-    char tmpl[] = "/tmp/ornax-display-XXXXXX";
-    HP_SetRootWithTree(mkdtemp(tmpl));
+    HP_SetRootWithTree(test_support::MakeTempDir("ornax-display").c_str());
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     lsvc_test::InitServiceLayer();

@@ -12,18 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
 #include "unit_run.h"
 
 namespace gpsd_test {
 
 inline bool Installed() { return system("command -v gpsfake >/dev/null 2>&1") == 0; }
-
-inline std::string MakeDir()
-{
-  char tmpl[] = "/tmp/ornax-gpsd-XXXXXX";
-  const char* dir = mkdtemp(tmpl);
-  return dir ? dir : "/tmp";
-}
 
 // One TPV report: NAN where gpsd gave no value.
 struct Tpv {
@@ -40,12 +34,14 @@ inline double Field(const std::string& line, const char* name)
 // Every TPV report with a time that gpsd gives for the bytes.
 inline std::vector<Tpv> Reports(const std::string& capture)
 {
-  const std::string path = MakeDir() + "/port2.nmea";
+  const test_support::TempDir dir("ornax-gpsd");
+  const std::string path = dir.path() + "/port2.nmea";
   FILE* f = fopen(path.c_str(), "wb");
   if (!f) return {};
   fwrite(capture.data(), 1, capture.size(), f);
   fclose(f);
-  const std::string fake = "timeout 90 gpsfake -1 -p -o=-b " + path + " 2>/dev/null";  // path: no spaces
+  // gpsd's control socket goes in TMPDIR: in the directory, so that it goes with it
+  const std::string fake = "TMPDIR=" + dir.path() + " timeout 90 gpsfake -1 -p -o=-b " + path + " 2>/dev/null";  // no spaces
   const std::string cmd = unit_run::HaveUnshare() ? "unshare --net sh -c 'ip link set lo up; " + fake + "'" : fake;
   std::vector<Tpv> out;
   FILE* p = popen(cmd.c_str(), "r");

@@ -18,8 +18,10 @@ enum { LINUX_KEY_UP = KEY_UP, LINUX_KEY_DOWN = KEY_DOWN };
 #include <string>
 
 #include "dd_keyboard.h"
+#include "hp_keys.h"
 #include "hp_path.h"
 #include "l_timer.h"
+#include "temp_dir.h"
 
 namespace keypad_test {
 
@@ -33,11 +35,10 @@ struct Fifo {
 
   Fifo()
   {
-    char tmpl[] = "/tmp/ornax-keys-XXXXXX";
-    root = mkdtemp(tmpl);
+    root = test_support::MakeTempDir("ornax-keys");
     HP_SetRootWithTree(root.c_str());
     setenv("KORVEL_CWD", (root + "/usr/korvel").c_str(), 1);
-    fd = open((root + "/dev/input/event6").c_str(), O_RDWR | O_CLOEXEC);
+    fd = open((root + HP_KEYS_acDevice).c_str(), O_RDWR | O_CLOEXEC);
   }
 
   // Raw bytes, so that tests can also send a record in pieces.

@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "temp_dir.h"
 #include "unit_run.h"
 
 namespace unit_pair {
@@ -30,8 +31,7 @@ struct UnitPair {
   UnitPair(const std::string& args, const std::string& envA = "", const std::string& envB = "",
            const std::string& seedItems = "", bool holdA = false)
   {
-    char tmpl[] = "/tmp/ornax-pair-XXXXXX";
-    stem = mkdtemp(tmpl);
+    stem = test_support::MakeTempDir("ornax-pair");
     rootA = stem + "/a";
     rootB = stem + "/b";
     for (const std::string& r : {rootA, rootB}) {
@@ -81,8 +81,7 @@ struct UnitPair {
       kill(script, SIGKILL);
       waitpid(script, nullptr, 0);
     }
-    const std::string rm = "rm -rf '" + stem + "'";
-    if (system(rm.c_str()) != 0) fprintf(stderr, "cannot remove %s\n", stem.c_str());
+    test_support::RemoveTree(stem);
   }
 
   void StartA() const { Write(stem + "/a.go", ""); }

@@ -21,6 +21,7 @@
 
 #include "hp_keys.h"
 #include "hp_status.h"
+#include "temp_dir.h"
 
 namespace unit_run {
 
@@ -179,8 +180,8 @@ inline bool WaitForFileText(const std::string& path, const std::string& text, in
   return Within(seconds, [&] { return ReadAll(path).find(text) != std::string::npos; });
 }
 
-// The unit running on a fresh host root of its own (made under /tmp), its output in ROOT.log.
-// Killed if still running when the object goes.
+// The unit running on a fresh host root of its own (made in the temporary directory), its output
+// in ROOT.log. Killed if still running when the object goes, and both removed.
 struct UnitProcess {
   std::string root;
   std::string out;
@@ -193,8 +194,7 @@ struct UnitProcess {
   explicit UnitProcess(std::vector<std::string> args, bool seeded = false, const std::string& seedItems = "",
                        bool simulation = false, const std::function<void(const std::string&)>& beforeStart = {})
   {
-    char tmpl[] = "/tmp/ornax-unit-XXXXXX";
-    root = mkdtemp(tmpl);
+    root = test_support::MakeTempDir("ornax-unit");
     out = root + ".log";
     if (seeded) Hostctl("seed " + seedItems + " >/dev/null");
     if (simulation) {
@@ -212,6 +212,8 @@ struct UnitProcess {
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
+    test_support::RemoveTree(root);
+    test_support::RemoveTree(out);
   }
 
   // The exit status, or -1 when the unit had to be killed after the limit.
@@ -261,15 +263,15 @@ struct UnitProcess {
   int Key(const std::string& name, const std::string& action = "tap") const
   {
     const int code = HP_KEYS_nCode(name.c_str());
-    if (code < 0 || (action != "tap" && action != "down" && action != "up")) return 2;
-    const int fd = HP_KEYS_nOpenFifo((root + "/dev/input/event6").c_str());
+    HP_KEY_ACTION what;
+    if (code < 0 || !HP_KEYS_bParseAction(action.c_str(), &what)) return 2;
+    const int fd = HP_KEYS_nOpenFifo((root + HP_KEYS_acDevice).c_str());
     if (fd < 0) return 1;
-    const bool sent =
-        HP_KEYS_bSend(fd, code, action == "down" ? HP_KEY_DOWN : action == "up" ? HP_KEY_UP : HP_KEY_TAP);
+    const bool sent = HP_KEYS_bSend(fd, code, what);
     close(fd);
     // The keypad is read every 25 ms: a press right after a release would be one long press to
     // it, so taps stay apart as a hand keeps them.
-    if (action == "tap") usleep(150000);
+    if (what == HP_KEY_TAP) usleep(150000);
     return sent ? 0 : 1;
   }
 

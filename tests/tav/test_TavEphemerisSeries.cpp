@@ -14,6 +14,7 @@
 #include "TavMoonSunPredictor.h"
 #include "gen_tavchart_tides.h"
 #include "tav_chart_fixture.h"
+#include "temp_dir.h"
 
 using namespace TavLib;
 using namespace TavTest;
@@ -64,8 +65,9 @@ struct Event {
 
 std::vector<Event> AskEphem(const std::string& query)
 {
-  std::string dir = testing::TempDir() + "/tav_ephem_XXXXXX";
-  if (!mkdtemp(dir.data())) return {};
+  const test_support::TempDir made("tav_ephem");
+  const std::string& dir = made.path();
+  if (dir.empty()) return {};
   std::ofstream(dir + "/oracle.py") << kEphem;
   std::ofstream(dir + "/query.txt") << query << "\n";
   std::vector<Event> events;
@@ -74,8 +76,6 @@ std::vector<Event> AskEphem(const std::string& query)
     Event e;
     while (answer >> e.kind >> e.ms) events.push_back(e);
   }
-  for (const char* name : {"oracle.py", "query.txt", "answer.txt"}) unlink((dir + "/" + name).c_str());
-  rmdir(dir.c_str());
   return events;
 }
 

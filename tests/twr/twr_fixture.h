@@ -26,6 +26,7 @@
 #include "t_nav_network.h"
 #include "t_nav_twr_list.h"
 #include "t_nav_twr_seam.h"
+#include "temp_dir.h"
 
 namespace twr_test {
 
@@ -34,9 +35,7 @@ inline std::string DataDir()
 {
   static std::string root;
   if (root.empty()) {
-    char tmpl[] = "/tmp/ornax-twr-XXXXXX";
-    root = mkdtemp(tmpl);
-    std::atexit([] { std::filesystem::remove_all(root); });
+    root = test_support::MakeTempDir("ornax-twr");
     HP_SetRoot(root.c_str());
     const std::string data = root + "/usr/korvel";
     setenv("KORVEL_CWD", data.c_str(), 1);

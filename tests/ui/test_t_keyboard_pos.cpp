@@ -21,6 +21,7 @@
 #include "t_startup.h"
 #include "u_dialog.h"
 #include "u_wstring.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -65,8 +66,7 @@ struct Pos : ::testing::Test {
   {
     if (!g_root.empty()) return;
     lsvc_test::InitServiceLayer();
-    char tmpl[] = "/tmp/pos-XXXXXX";
-    g_root = mkdtemp(tmpl);
+    g_root = test_support::MakeTempDir("pos");
     HP_SetRootWithTree(g_root.c_str());
     ASSERT_TRUE(G_TRUETYPE_bInit());
     // A card in slot 0, as korvel-hostctl lays it out, mounted by the card driver.

@@ -19,6 +19,7 @@
 #include "t_startup.h"
 #include "u_keyboard.h"
 #include "test_wait.h"
+#include "temp_dir.h"
 
 using namespace keypad_test;
 
@@ -45,8 +46,7 @@ bool IsKey(const MSG_KEY_CHANGE& m, KEY_STATE state) { return m.header.Cmd == CM
 
 TEST(PosTask, ShopStateAtSystemStartRunsTheTutorialWithSimulatedKeysAndExitRestartsIt)
 {
-  char tmpl[] = "/tmp/pos-task-XXXXXX";
-  std::string root = mkdtemp(tmpl);
+  const std::string root = test_support::MakeTempDir("pos-task");
   HP_SetRootWithTree(root.c_str());
   // The card's script at the mount point of slot 0: two simulated presses of the view key.
   std::string mnt = HP_Path("/mnt/mmc0");

@@ -25,6 +25,7 @@
 #include "u_view.h"
 #include "u_wstring.h"
 #include "test_wait.h"
+#include "temp_dir.h"
 
 namespace {
 using test_support::Eventually;
@@ -155,8 +156,7 @@ void startViewTask()
 {
   static std::once_flag once;
   std::call_once(once, [] {
-    char tmpl[] = "/tmp/ornax-view-XXXXXX";
-    HP_SetRoot(mkdtemp(tmpl));
+    HP_SetRoot(test_support::MakeTempDir("ornax-view").c_str());
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     lsvc_test::InitServiceLayer();

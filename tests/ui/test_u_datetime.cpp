@@ -15,6 +15,7 @@
 #include "hp_path.h"
 #include "u_datetime.h"
 #include "test_wait.h"
+#include "temp_dir.h"
 
 namespace {
 using test_support::TakeSignal;
@@ -23,9 +24,8 @@ class DateTime : public ::testing::Test {
  protected:
   static void SetUpTestSuite()
   {
-    char tmpl[] = "/tmp/ornax-udatetime-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    s_root = tmpl;
+    s_root = test_support::MakeTempDir("ornax-udatetime");
+    ASSERT_FALSE(s_root.empty());
     HP_SetRoot(s_root.c_str());
     lsvc_test::InitServiceLayer();
     H_DATABASE_vInit();
@@ -34,8 +34,7 @@ class DateTime : public ::testing::Test {
   }
   static void TearDownTestSuite()
   {
-    std::string cmd = "rm -rf '" + s_root + "'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    test_support::RemoveTree(s_root);
   }
   void SetUp() override
   {

@@ -13,6 +13,7 @@
 #include "g_color.h"
 #include "hp_path.h"
 #include "u_dialog.h"
+#include "temp_dir.h"
 
 static ::testing::Environment* const s_uDialogEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
@@ -286,16 +287,15 @@ TEST(DialogBlocks, WidestWord)
 
 TEST(DialogBlocksDeathTest, BadBoxJustificationFromCodeIsFatal)
 {
-  char dir[] = "/tmp/ornax-dialog-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  setenv("KORVEL_CWD", dir, 1);
-  HP_SetRoot(dir);
+  const test_support::TempDir dir("ornax-dialog");
+  ASSERT_FALSE(dir.path().empty());
+  setenv("KORVEL_CWD", dir.c_str(), 1);
+  HP_SetRoot(dir.c_str());
   Canvas page(100, 100, kBackground);
   const POINT anchor = {0, 50};
   EXPECT_EXIT(U_DIALOG_u32DrawMessageBlock(page.bmp, "x", Bold17(), 2, JUSTIFICATION_LEFT, JUSTIFICATION_LEFT, &anchor,
                                            50, 0, 0xFFFF),
               ::testing::ExitedWithCode(10), "");
-  std::filesystem::remove_all(dir);
 }
 
 TEST(DialogSizes, ShortButWideMessageTitleIsNotReadPastItsEnd)

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "unit_run.h"
+#include "temp_dir.h"
 
 namespace {
 
 TEST(AlarmUnit, TasksStartAndTheStartToneSounds)
 {
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "unit not built";
-  char tmpl[] = "/tmp/ornax-alarmunit-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string root = tmpl, log = root + "/unit.log";
+  const std::string root = test_support::MakeTempDir("ornax-alarmunit"), log = root + "/unit.log";
+  ASSERT_FALSE(root.empty());
   pid_t pid = unit_run::StartUnit(root, log, {"quit_sec", "120", "nodisclaimer"});
   // Both tasks publish their mailboxes; the start tone and its silence reach the journal.
   EXPECT_TRUE(unit_run::Within(90, [&] {

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "unit_run.h"
+#include "temp_dir.h"
 
 TEST(BatteryUnit, EmptySupplyFilePowersTheUnitOff)
 {
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "unit not built";
-  char tmpl[] = "/tmp/ornax-battunit-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  std::string root = tmpl;
+  const std::string root = test_support::MakeTempDir("ornax-battunit");
+  ASSERT_FALSE(root.empty());
   // The sonar is on and pings, but no transducer answers: the supply is still measured.
   ASSERT_EQ(unit_run::Hostctl(root, "seed >/dev/null"), 0);
   ASSERT_EQ(system(("mkdir -p '" + root + "/dev'").c_str()), 0);

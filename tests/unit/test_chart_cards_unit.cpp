@@ -12,16 +12,13 @@
 
 #include "card_tree.h"
 #include "unit_run.h"
+#include "temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string TempDir(const char* stem)
-{
-  std::string tmpl = std::string("/tmp/") + stem + "-XXXXXX";
-  return mkdtemp(tmpl.data());
-}
+std::string TempDir(const char* stem) { return test_support::MakeTempDir(stem); }
 
 void WriteFile(const std::string& path, const std::string& bytes)
 {

@@ -28,7 +28,7 @@ struct Unit : unit_run::UnitProcess {
   // A key event of the keypad (the board's code of the key) followed by its report end.
   void Key(unsigned short code, int value) const
   {
-    int fd = open((root + "/dev/input/event6").c_str(), O_RDWR | O_CLOEXEC);
+    int fd = open((root + HP_KEYS_acDevice).c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     struct input_event ev[2] = {};
     ev[0].type = EV_KEY;

@@ -15,6 +15,7 @@
 #include "unit_run.h"
 #include "unit_screen.h"
 #include "source_path.h"
+#include "temp_dir.h"
 
 using receiver_test::Model;
 using receiver_test::ScriptedReceiver;
@@ -28,8 +29,7 @@ const int DIAGNOSTIC_GPS_PAGE = 152;  // the view of the GPS diagnostics page
 // A seeded host root with the receiver's line in place before the unit starts.
 std::string PreparedRoot(const std::string& seedItems)
 {
-  char tmpl[] = "/tmp/ornax-gps-unit-XXXXXX";
-  std::string root = mkdtemp(tmpl);
+  std::string root = test_support::MakeTempDir("ornax-gps-unit");
   EXPECT_EQ(0, unit_run::Hostctl(root, "seed SQCD=1 " + seedItems + " >/dev/null"));
   mkdir((root + "/dev").c_str(), 0755);
   return root;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "unit_run.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ bool Exists(const std::string& path)
 TEST(HostctlSeed, AKeyTheStoreCannotKeepIsNamedAndNothingIsWritten)
 {
   if (!unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "korvel-hostctl not built";
-  char tmpl[] = "/tmp/ornax-seed-XXXXXX";
-  const std::string root = mkdtemp(tmpl);
+  const std::string root = test_support::MakeTempDir("ornax-seed");
   std::string err;
   EXPECT_EQ(Seed(root, "SSDA=8.0 YSDA=8.0 QXYZ=1", &err), 2);
   EXPECT_NE(err.find("YSDA"), std::string::npos) << err;

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "unit_run.h"
+#include "temp_dir.h"
 
 TEST(HostctlStatus, ReportsAStartedUnitAndStoppedBeforeAndAfterIt)
 {
-  char tmpl[] = "/tmp/ornax-status-XXXXXX";
-  const std::string empty = mkdtemp(tmpl);
+  const std::string empty = test_support::MakeTempDir("ornax-status");
   EXPECT_EQ(unit_run::Hostctl(empty, "status >/dev/null"), 1) << "no unit on the root";
   EXPECT_TRUE(unit_run::Status(empty, "", true).empty());
 

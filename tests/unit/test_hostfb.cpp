@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "hp_png.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -160,8 +161,7 @@ TEST(Png, AnUnwritableFileIsReportedAndNothingIsLeft)
 {
   const uint16_t px[1] = {0};
   EXPECT_FALSE(HP_PNG_bWriteRGB565("/nonexistent-dir/x.png", px, 1, 1, 2));
-  char tmpl[] = "/tmp/ornax-png-XXXXXX";
-  std::string dir = mkdtemp(tmpl);
+  std::string dir = test_support::MakeTempDir("ornax-png");
   EXPECT_TRUE(HP_PNG_bWriteRGB565(dir + "/a.png", px, 1, 1, 2));
   struct stat st;
   EXPECT_NE(stat((dir + "/a.png.tmp").c_str(), &st), 0) << "the temporary file is renamed away";
@@ -171,8 +171,7 @@ TEST(Png, AnUnwritableFileIsReportedAndNothingIsLeft)
 // korvel-hostctl screenshot refuses the stale pages.
 TEST(HostScreen, TheRunningUnitShowsItsPageToOutsideTools)
 {
-  char tmpl[] = "/tmp/ornax-screen-XXXXXX";
-  std::string root = mkdtemp(tmpl);
+  std::string root = test_support::MakeTempDir("ornax-screen");
   const std::string build = buildDir();
   std::vector<std::string> args = {build + "/ornax", "quit_sec", "3", "nodisclaimer"};
   if (haveUnshare()) args.insert(args.begin(), {"/usr/bin/unshare", "--net", "--"});
@@ -202,8 +201,7 @@ TEST(HostScreen, ScreenshotRefusesWhatIsNoShownPage)
     size_t fbBytes;
   } cases[] = {{nullptr, 3072000}, {"7\n", 3072000}, {"x\n", 3072000}, {"1\n", 1000}};
   for (const Case& c : cases) {
-    char tmpl[] = "/tmp/ornax-screen-XXXXXX";
-    std::string root = mkdtemp(tmpl);
+    std::string root = test_support::MakeTempDir("ornax-screen");
     mkdir((root + "/dev").c_str(), 0755);
     std::ofstream(root + "/dev/fb0", std::ios::binary) << std::string(c.fbBytes, '\0');
     if (c.pan) std::ofstream(root + "/dev/fb0.pan") << c.pan;

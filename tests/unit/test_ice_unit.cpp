@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <stdlib.h>
 
 #include <string>
 #include <utility>
@@ -49,15 +50,24 @@ void MenuKey(const unit_run::UnitProcess& unit)
   ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] != before; })) << "no menu change";
 }
 
+// Where the dial shows below a short menu (the navigation tab's ends at row 258) and pings change
+// it: the ring's band with the bottom mark, and the depth readout under the dial's centre.
+bool DialMoves(int x, int y)
+{
+  const double r = hypot(x - kCx, y - kCy);
+  return (r >= 176 && r <= 242) || (abs(x - kCx) <= 90 && y >= 225 && y <= 285);
+}
+
 // The pixels of the menu box where a cursor step moves the highlight or changes the tab: columns
-// every menu covers, right of the flasher's depth readout and left of the scrolling sonar pane,
-// which a short menu (the navigation tab's ends at row 258) leaves showing below it. The dial's
-// scale numbers there stand still.
+// every menu covers, left of the scrolling sonar pane, less the parts of the dial that move with
+// the pings (a screen that changes with every ping would never settle on a loaded machine, and a
+// ping would pass for a key taken). The dial's scale numbers stand still.
 std::vector<unsigned char> MenuBox(const Screen& s)
 {
   std::vector<unsigned char> box;
   for (int y = 0; y < 400; y++)
-    for (int x = 300; x < 490; x++) box.insert(box.end(), s.at(x, y), s.at(x, y) + 3);
+    for (int x = 300; x < 490; x++)
+      if (!DialMoves(x, y)) box.insert(box.end(), s.at(x, y), s.at(x, y) + 3);
   return box;
 }
 
@@ -129,7 +139,7 @@ TEST(IceUnit, FlasherInSimulationAndRestartOnAChangeOfFishingMode)
   ASSERT_NO_FATAL_FAILURE(MenuKey(unit));
   ASSERT_NO_FATAL_FAILURE(MenuKey(unit));
   // West past the "QZ Chart", "Chart" and "Nav" tabs of the detected position source.
-  Keys(unit, {"west", "west", "west", "west", "north", "east", "east"});
+  ASSERT_NO_FATAL_FAILURE(Keys(unit, {"west", "west", "west", "west", "north", "east", "east"}));
   EXPECT_EQ(unit.Wait(120), kRestartStatus) << unit.Log();
   const std::string log = unit.Log();
   EXPECT_NE(log.find("s_vSICE: ice mode change done"), std::string::npos);

@@ -15,6 +15,7 @@
 
 #include "unit_run.h"
 #include "source_path.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ TEST(KeysUnit, HoldingPowerForThreeSecondsSavesTheSettingsAndPowersOff)
 
 TEST(KeysUnit, HostctlRefusesUnknownKeysAndActions)
 {
-  char tmpl[] = "/tmp/ornax-keys-ctl-XXXXXX";
-  std::string root = mkdtemp(tmpl);
+  std::string root = test_support::MakeTempDir("ornax-keys-ctl");
   for (const char* args : {"bogus tap", "power hold", "menu", ""}) {
     std::string cmd = "KORVEL_HOST_ROOT='" + root + "' " + source_path::Built("korvel-hostctl") + " key " + args + " 2>/dev/null";
     int status = system(cmd.c_str());

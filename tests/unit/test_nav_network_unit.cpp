@@ -11,14 +11,14 @@
 #include <string>
 
 #include "unit_run.h"
+#include "temp_dir.h"
 
 namespace {
 
 // Listeners on the port, counted inside the namespace once they appeared (or after 60 s).
 int Listeners(bool addressLater)
 {
-  char tmpl[] = "/tmp/ornax-navnet-XXXXXX";
-  const std::string root = mkdtemp(tmpl);
+  const std::string root = test_support::MakeTempDir("ornax-navnet");
   const std::string up = "ip addr add 127.0.9.1/8 dev eth0; ip link set eth0 up; ";
   const std::string script =
       "ip link add eth0 type veth peer name eth1 && ip link set eth1 up && ip link set lo up || exit 3; " +

@@ -9,6 +9,7 @@
 
 #include "uart_fixture.h"
 #include "unit_run.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -60,8 +61,7 @@ bool RecordUntil(const std::string& root, pid_t* pPid, int from, int to, long ab
 TEST(NavTrackUnit, AKilledUnitRebuildsItsCurrentTrackFromItsFiles)
 {
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
-  char tmpl[] = "/tmp/ornax-track-unit-XXXXXX";
-  const std::string root = mkdtemp(tmpl);
+  const std::string root = test_support::MakeTempDir("ornax-track-unit");
   ASSERT_EQ(0, unit_run::Hostctl(root, "seed SQCD=1 >/dev/null"));
   mkdir((root + "/dev").c_str(), 0755);
   const std::string track2 = root + "/usr/korvel/cr_track/track.2";

@@ -81,7 +81,7 @@ std::string NmeaOutUnit::s_output, NmeaOutUnit::s_failure;
 
 std::string NmeaOutUnit::Capture(std::string* pFailure)
 {
-  std::string root = uart_test::MakeTempDir("ornax-nmea-out");
+  const std::string root = test_support::MakeTempDir("ornax-nmea-out");
   if (unit_run::Hostctl(root, "seed SQCD=1 SNOE=1 SNGE=1 SLTZ=0 SDST=0 >/dev/null") != 0) return *pFailure = "seed", "";
   mkdir((root + "/dev").c_str(), 0755);
   uart_test::Pty port1, port2;

@@ -11,6 +11,7 @@
 #include "nv_nbr.h"
 #include "unit_run.h"
 #include "source_path.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ U32 Stored(const std::string& root, FOURCHARID key)
 TEST(NmeaUnit, PowerOffKeepsTheLastFixOfPort1)
 {
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
-  char tmpl[] = "/tmp/ornax-nmea-unit-XXXXXX";
-  std::string root = mkdtemp(tmpl);
+  std::string root = test_support::MakeTempDir("ornax-nmea-unit");
   ASSERT_EQ(0, unit_run::Hostctl(root, "seed " + std::string(kSeed) + " >/dev/null"));
   mkdir((root + "/dev").c_str(), 0755);
   uart_test::Pty port1;
@@ -73,8 +73,7 @@ TEST(NmeaUnit, PowerOffKeepsTheLastFixOfPort1)
 TEST(NmeaUnit, PointOfSaleRunsTheGpsPortsAt4800)
 {
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built";
-  char tmpl[] = "/tmp/ornax-nmea-pos-XXXXXX";
-  std::string root = mkdtemp(tmpl);
+  std::string root = test_support::MakeTempDir("ornax-nmea-pos");
   ASSERT_EQ(0, unit_run::Hostctl(root, "seed " + std::string(kSeed) + " >/dev/null"));
   mkdir((root + "/dev").c_str(), 0755);
   uart_test::Pty port1, port2;

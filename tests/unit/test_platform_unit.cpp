@@ -8,16 +8,13 @@
 #include <string>
 
 #include "unit_run.h"
+#include "temp_dir.h"
 
 namespace {
 
 using unit_run::ReadAll;
 
-std::string TempDir(const char* stem)
-{
-  std::string tmpl = std::string("/tmp/") + stem + "-XXXXXX";
-  return mkdtemp(tmpl.data());
-}
+std::string TempDir(const char* stem) { return test_support::MakeTempDir(stem); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "unit_run.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ unsigned Be32(const std::string& b, size_t at)
 TEST(RecordingUnit, ARecordingMadeInTheReviewGoesToTheCardAndPlaysBack)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  char tmpl[] = "/tmp/ornax-recording-card-XXXXXX";
-  const std::string card = mkdtemp(tmpl);
+  const std::string card = test_support::MakeTempDir("ornax-recording-card");
   unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "", true);
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();

@@ -11,6 +11,7 @@
 
 #include "unit_run.h"
 #include "source_path.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ struct RunScript {
 
   explicit RunScript(std::vector<std::string> args)
   {
-    char tmpl[] = "/tmp/ornax-run-XXXXXX";
-    root = mkdtemp(tmpl);
+    root = test_support::MakeTempDir("ornax-run");
     out = root + ".run";
     std::vector<std::string> argv;
     if (unit_run::HaveUnshare()) argv = {"/usr/bin/unshare", "--net", "--"};
@@ -56,6 +56,8 @@ struct RunScript {
       kill(-pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
+    test_support::RemoveTree(root);
+    test_support::RemoveTree(out);
   }
   int Wait(int seconds)
   {
@@ -78,14 +80,18 @@ bool Built() { return unit_run::Built("ornax") && unit_run::Built("korvel-hostct
 
 }  // namespace
 
+// The README's first command: past the start-up options and the chart disclaimer by itself.
 TEST(RunScriptUnit, ReachesSimulationByItselfAndEndsAtPowerOff)
 {
   if (!Built()) GTEST_SKIP() << "unit not built";
-  RunScript run({"quit_sec", "300", "nodisclaimer"});
+  RunScript run({"quit_sec", "300"});
   ASSERT_TRUE(run.WaitFor("state", "4")) << "simulation\n" << run.Output();
-  // The view-key task's start view: the chart + 2-D view once the position source is detected.
+  // The view-key task's start view when no view is saved: the chart + 2-D view once the
+  // position source is detected.
   ASSERT_TRUE(run.WaitFor("view", "55")) << "the chart + 2-D sonar view\n" << run.Output();
+  EXPECT_TRUE(unit_run::WaitForFileText(run.out, "run.sh: in simulation", 120)) << run.Output();
   const std::string said = run.Output();
+  EXPECT_NE(said.find("the chart disclaimer: pressing EXIT"), std::string::npos) << said;
   EXPECT_NE(said.find("unit log: " + run.root + "/ornax.log"), std::string::npos) << said;
   EXPECT_NE(said.find(run.root + "/screen/last.png"), std::string::npos) << said;
   EXPECT_NE(said.find("arrows: cursor"), std::string::npos) << said;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "unit_run.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ struct Root {
   std::string root;
   explicit Root(const char* scene)
   {
-    char tmpl[] = "/tmp/ornax-share-XXXXXX";
-    root = mkdtemp(tmpl);
+    root = test_support::MakeTempDir("ornax-share");
     unit_run::Hostctl(root, "seed SSTS=1 >/dev/null");  // the 2-D transducer chosen
     std::filesystem::create_directories(root + "/dev");
     Scene(scene);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "unit_run.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -35,11 +36,7 @@ bool Exists(const std::string& path)
   return stat(path.c_str(), &st) == 0;
 }
 
-std::string TempRoot()
-{
-  char tmpl[] = "/tmp/ornax-tools-XXXXXX";
-  return mkdtemp(tmpl);
-}
+std::string TempRoot() { return test_support::MakeTempDir("ornax-tools"); }
 
 }  // namespace
 
@@ -118,9 +115,9 @@ TEST(ToolsUnit, KeyAndScreenshotNeedARunningUnit)
   std::ofstream(root + "/dev/fb0.pan") << "0\n";
   EXPECT_EQ(RunTool(root, Tool("korvel-hostctl") + " key menu tap", &out), 1);
   EXPECT_NE(out.find("no unit runs on the host root " + root), std::string::npos) << out;
-  EXPECT_EQ(RunTool(root, Tool("korvel-hostctl") + " screenshot /tmp/ornax-tools-none.png", &out), 1);
+  EXPECT_EQ(RunTool(root, Tool("korvel-hostctl") + " screenshot " + root + "/none.png", &out), 1);
   EXPECT_NE(out.find("no unit runs"), std::string::npos) << out;
-  EXPECT_FALSE(Exists("/tmp/ornax-tools-none.png"));
+  EXPECT_FALSE(Exists(root + "/none.png"));
 }
 
 // Run from a folder without the root (or with a misspelt one) the tool makes no new root.

@@ -15,6 +15,7 @@
 
 #include "unit_run.h"
 #include "unit_screen.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -144,8 +145,7 @@ Bytes Waypoint(int x, int y, const char* name)
 // A card directory holding the export of a unit with the root "Home" and two waypoints in it.
 std::string ExportCard()
 {
-  char tmpl[] = "/tmp/ornax-twr-card-XXXXXX";
-  const std::string dir = mkdtemp(tmpl);
+  const std::string dir = test_support::MakeTempDir("ornax-twr-card");
   mkdir((dir + "/KORVEL").c_str(), 0755);
   Bytes vwr;
   Bytes root = {0x10, 0x01, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0xC0, 0x01, 0, 0, 'H', 'o', 'm', 'e'};

@@ -14,7 +14,7 @@ using namespace uart_test;
 TEST(UartUnit, RunningUnitTakesItsThirdPortRawAndSurvivesNoise)
 {
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "the unit is not built in " << unit_run::BuildDir();
-  std::string root = MakeTempDir("uart-unit");
+  const std::string root = test_support::MakeTempDir("uart-unit");
   HP_SetRootWithTree(root.c_str());  // the tree first, so the line below is the only device added
   Pty line;
   ASSERT_TRUE(line.Open(root, "/dev/ttyO3"));

@@ -29,6 +29,7 @@
 #include <SDL2/SDL.h>
 #endif
 
+#include "hp_keys.h"
 #include "hp_path.h"
 #include "hp_png.h"
 #include "omapfbvideoout.h"
@@ -291,7 +292,7 @@ static void s_copyPath(char* out, const std::string& path)
 static void s_notePaths(void)
 {
   std::lock_guard<std::mutex> g(s_pngLock);
-  s_copyPath(s_keyFifoPath, HP_Path("/dev/input/event6"));
+  s_copyPath(s_keyFifoPath, HP_Path(HP_KEYS_acDevice));
   s_copyPath(s_brightnessPath, HP_Path("/sys/class/backlight/pwm-backlight/brightness"));
   s_copyPath(s_pwmRunPath, HP_Path("/sys/class/pwm/ehrpwm.2:0/run"));
   std::string dir = std::string(HP_Root()) + "/screen";

@@ -1,0 +1,423 @@
+// Palettes, library bitmaps, 8-bit BMP loading, the rotation of the work picture and the scaled
+// copies with colour remapping.
+#include "PalBitmap.h"
+
+#include <string.h>
+
+#include "ClMalloc.h"
+#include "FixedPoint.h"
+#include "TvmFileIo.h"
+#include "h_fs.h"
+#include "hp_path.h"
+
+// ---- palettes
+
+void PaletteCopy(ClPalette* dst, const ClPalette* src) { memcpy(dst, src, sizeof *dst); }
+void PaletteClear(ClPalette* palette) { memset(palette, 0, sizeof *palette); }
+void PaletteMapInit(ClPaletteMap* map) { memset(map, 0, sizeof *map); }
+
+static int s_find(const ClPalette* p, U32 colour)
+{
+  const U8 r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+  const int n = p->nColorCount < 0 ? 0 : p->nColorCount > 256 ? 256 : p->nColorCount;
+  for (int i = 0; i < n; ++i)
+    if (p->colors[i].ucRed == r && p->colors[i].ucGreen == g && p->colors[i].ucBlue == b) return i;
+  return -1;
+}
+
+int PaletteColorAdd(ClPalette* palette, U32 colour, int* index)
+{
+  *index = 0;
+  const int found = s_find(palette, colour);
+  if (found >= 0) {
+    *index = found;
+    return 1;
+  }
+  if (palette->nColorCount >= 256 || palette->nColorCount < 0) return 0;
+  ClColor& c = palette->colors[palette->nColorCount];
+  c.ucRed = colour & 0xFF;
+  c.ucGreen = (colour >> 8) & 0xFF;
+  c.ucBlue = (colour >> 16) & 0xFF;
+  *index = palette->nColorCount++;
+  return 1;
+}
+
+int PaletteColorIndexGet(ClPalette* palette, ClPaletteMap* map, U32 colour, int sourceIndex, U8* out)
+{
+  sourceIndex &= 0xFF;
+  const U32 bit = 1u << (sourceIndex & 31);
+  if (map->aulMapped[sourceIndex >> 5] & bit) {
+    *out = map->aucIndex[sourceIndex];
+    return 1;
+  }
+  int index;
+  if (!PaletteColorAdd(palette, colour, &index)) return 0;
+  map->aucIndex[sourceIndex] = (U8)index;
+  map->aulMapped[sourceIndex >> 5] |= bit;
+  *out = (U8)index;
+  return 1;
+}
+
+void PaletteCopyFromRgbQuad(ClPalette* palette, const CL_RGBQUAD* quads, int n)
+{
+  palette->nColorCount = n <= 0 ? 0 : n > 256 ? 256 : n;
+  for (int i = 0; i < palette->nColorCount; ++i)
+    palette->colors[i] = {quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue};
+}
+
+CL_RGBQUAD* PaletteCopyToRgbQuad(CL_RGBQUAD* quads, int max, const ClPalette* palette)
+{
+  const int n = max < palette->nColorCount ? max : palette->nColorCount;
+  for (int i = 0; i < n; ++i)
+    quads[i] = {palette->colors[i].ucBlue, palette->colors[i].ucGreen, palette->colors[i].ucRed, 0};
+  return quads;
+}
+
+// ---- bitmaps
+
+void BmInit(ClPalBitmap* bitmap) { memset(bitmap, 0, sizeof *bitmap); }
+
+int BmCreate(ClPalBitmap* bitmap, int width, int height, const ClPalette* palette)
+{
+  BmInit(bitmap);
+  if (palette) PaletteCopy(&bitmap->palette, palette);
+  if (width <= 0 || height <= 0 || (U64)width * (U64)height > 0xFFFFFFF0u) return 0;
+  bitmap->pData = (U8*)cl_malloc((unsigned)width * (unsigned)height);
+  if (!bitmap->pData) return 0;
+  bitmap->iWidth = width;
+  bitmap->iHeight = height;
+  return 1;
+}
+
+void BmDestroy(ClPalBitmap* bitmap)
+{
+  if (bitmap->pData) cl_free(bitmap->pData);
+  bitmap->pData = nullptr;
+}
+
+void BmClear(ClPalBitmap* bitmap, int index)
+{
+  if (bitmap->pData) memset(bitmap->pData, index, (size_t)bitmap->iWidth * (size_t)bitmap->iHeight);
+}
+
+int BmIsValid(const ClPalBitmap* bitmap) { return bitmap && bitmap->pData ? 1 : 0; }
+
+// The header fields BmLoad needs, checked against the file before anything is allocated.
+struct BmpHeader {
+  S64 fileLength;
+  U32 pixelOffset;
+  S32 width, height, colorsUsed;
+  bool topDown;
+};
+
+static bool s_readHeader(FILE* f, BmpHeader* h)
+{
+  U8 b[54];
+  if (fseek(f, 0, SEEK_END) != 0) return false;
+  h->fileLength = ftell(f);
+  if (h->fileLength < 54 + 1024 || fseek(f, 0, SEEK_SET) != 0 || fread(b, 1, sizeof b, f) != sizeof b) return false;
+  h->pixelOffset = (U32)ClGetS32(b + 10);
+  const S32 size = ClGetS32(b + 14);
+  h->width = ClGetS32(b + 18);
+  const S32 height = ClGetS32(b + 22);
+  const int bits = ClGetS16(b + 28);
+  const S32 compression = ClGetS32(b + 30);
+  h->colorsUsed = ClGetS32(b + 46) & 0xFFFF;
+  if (size != 40 || bits != 8 || compression != 0 || h->width <= 0 || height == 0 || height == INT32_MIN)
+    return false;
+  h->topDown = height < 0;
+  h->height = height < 0 ? -height : height;
+  const S64 stride = ((S64)h->width + 3) & ~3;
+  const S64 end = (S64)h->pixelOffset + stride * (h->height - 1) + h->width;
+  return h->pixelOffset >= 54 && end <= h->fileLength;
+}
+
+static bool s_readPixels(FILE* f, ClPalBitmap* bitmap, const BmpHeader& h)
+{
+  CL_RGBQUAD quads[256];
+  if (fseek(f, 54, SEEK_SET) != 0 || fread(quads, 1, sizeof quads, f) != sizeof quads) return false;
+  PaletteCopyFromRgbQuad(&bitmap->palette, quads, h.colorsUsed ? h.colorsUsed : 256);
+  const long padding = (-(long)h.width) & 3;
+  if (fseek(f, (long)h.pixelOffset, SEEK_SET) != 0) return false;
+  for (int row = 0; row < h.height; ++row) {
+    if (fread(bitmap->pData + (size_t)row * h.width, 1, (size_t)h.width, f) != (size_t)h.width) return false;
+    if (padding && row + 1 < h.height && fseek(f, padding, SEEK_CUR) != 0) return false;
+  }
+  return true;
+}
+
+static void s_reverseRows(ClPalBitmap* bitmap)
+{
+  U8* row = (U8*)cl_malloc((unsigned)bitmap->iWidth);
+  if (!row) return;
+  const size_t w = (size_t)bitmap->iWidth;
+  for (int k = 0; k < bitmap->iHeight / 2; ++k) {
+    U8* a = bitmap->pData + k * w;
+    U8* b = bitmap->pData + (bitmap->iHeight - 1 - k) * w;
+    memcpy(row, a, w);
+    memcpy(a, b, w);
+    memcpy(b, row, w);
+  }
+  cl_free(row);
+}
+
+int BmLoad(ClPalBitmap* bitmap, const char* path)
+{
+  FILE* f = fopen(HP_Path(path).c_str(), "rb");
+  if (!f) return clError_FileIo;
+  BmpHeader h;
+  int rc = 0;
+  BmInit(bitmap);
+  if (!s_readHeader(f, &h)) {
+    rc = clError_FileIo;
+  } else if ((S64)h.width * h.height > ClFreeMemorySize() || !(bitmap->pData = (U8*)cl_malloc((unsigned)((S64)h.width * h.height)))) {
+    rc = clError_MemAlloc;
+  } else {
+    bitmap->iWidth = h.width;
+    bitmap->iHeight = h.height;
+    if (!s_readPixels(f, bitmap, h)) rc = clError_FileIo;
+    else if (h.topDown) s_reverseRows(bitmap);
+  }
+  LS_fclose(f);
+  if (rc) BmDestroy(bitmap);
+  return rc;
+}
+
+void BmRotateCopy(const ClPalBitmap* bitmap, int cx, int cy, int degrees, U8* out, int W, int H)
+{
+  if (!bitmap->pData || !out || W <= 0 || H <= 0) return;
+  const S32 a = -(((degrees * 256 / 180) * 804) >> 8);
+  const S32 c = FxCos(a), s = FxSin(a);
+  const S64 uStart = -(S64)(W / 2) * 256, vStart = -(S64)(H / 2) * 256;
+  S64 x0 = (S64)cx * 256 + 128 + ((uStart * c) >> 8) - ((vStart * s) >> 8);
+  x0 = (x0 & ~(S64)0xFF) + 128;
+  const S64 y0 = (((S64)cy * 256 + 128 + ((uStart * s) >> 8) + ((vStart * c) >> 8)) >> 8) * 256;
+  const S64 bw = bitmap->iWidth, bh = bitmap->iHeight;
+  for (int i = 0; i < H; ++i) {
+    S64 x = x0 - (S64)i * s, y = y0 + (S64)i * c + 128;
+    U8* o = out + (size_t)i * W;
+    for (int j = 0; j < W; ++j, x += c, y += s) {
+      const S64 col = x >> 8, row = y >> 8;
+      if (col >= 0 && col < bw && row >= 0 && row < bh) o[j] = bitmap->pData[row * bw + col];
+    }
+  }
+}
+
+// ---- scaled copies
+
+void ClipRectangles(MNMXCORL* S, MNMXCORL* D, int srcRows, int srcColumns, int dstRows, int dstColumns, int e, int f)
+{
+  if (S->xmn < 0) { D->xmn += (int)(((S64)-S->xmn * 65536 / e) >> 8); S->xmn = 0; }
+  if (S->xmx > srcColumns) { D->xmx -= (int)(((S64)(S->xmx - srcColumns) * 65536 / e) >> 8); S->xmx = srcColumns; }
+  if (S->ymn < 0) { D->ymn += (int)(((S64)-S->ymn * 65536 / f) >> 8); S->ymn = 0; }
+  if (S->ymx > srcRows) { D->ymx -= (int)(((S64)(S->ymx - srcRows) * 65536 / f) >> 8); S->ymx = srcRows; }
+  if (D->xmn < 0) { S->xmn += (int)(((S64)-D->xmn * e) >> 8); D->xmn = 0; }
+  if (D->xmx > dstColumns) { S->xmx -= (int)(((S64)e * (D->xmx - dstColumns)) >> 8); D->xmx = dstColumns; }
+  if (D->ymn < 0) { S->ymn += (int)(((S64)-D->ymn * f) >> 8); D->ymn = 0; }
+  if (D->ymx > dstRows) { S->ymx -= (int)(((S64)(D->ymx - dstRows) * f) >> 8); D->ymx = dstRows; }
+}
+
+void ClipRectanglesOZ(MNMXCORL* S, MNMXCORL* D, int srcRows, int srcColumns, int dstRows, int dstColumns, int e, int f)
+{
+  const S64 one = 4194304;
+  if (S->xmn < 0) { D->xmn += (int)(((S64)-S->xmn * one / e) >> 8); S->xmn = 0; }
+  if (S->xmx > srcColumns) { D->xmx -= (int)(((S64)(S->xmx - srcColumns) * one / e) >> 8); S->xmx = srcColumns; }
+  if (S->ymn < 0) { D->ymn += (int)(((S64)-S->ymn * one / f) >> 8); S->ymn = 0; }
+  if (S->ymx > srcRows) { D->ymx -= (int)(((S64)(S->ymx - srcRows) * one / f) >> 8); S->ymx = srcRows; }
+  if (D->xmn < 0) { S->xmn += (int)(((S64)-D->xmn * e) >> 14); D->xmn = 0; }
+  if (D->xmx > dstColumns) { S->xmx -= (int)(((S64)e * (D->xmx - dstColumns)) >> 14); D->xmx = dstColumns; }
+  if (D->ymn < 0) { S->ymn += (int)(((S64)-D->ymn * f) >> 14); D->ymn = 0; }
+  if (D->ymx > dstRows) { S->ymx -= (int)(((S64)(D->ymx - dstRows) * f) >> 14); D->ymx = dstRows; }
+}
+
+namespace {
+// One scaled copy: the rectangles (bottom-up after the turn-over), the source and the target.
+struct Copy {
+  MNMXCORL S, D;
+  int srcColumns, srcRows;
+  const U8* src;
+  const CL_RGBQUAD* colors;
+  ClPalBitmap* dst;
+  bool transparent;
+  const CL_RGBQUAD* key;
+  ClPaletteMap map;
+
+  bool Skip(const CL_RGBQUAD& c) const
+  {
+    return transparent && c.rgbRed == key->rgbRed && c.rgbGreen == key->rgbGreen && c.rgbBlue == key->rgbBlue;
+  }
+  // The source pixel at (column, row) of S, or -1 outside the source image.
+  int Source(S64 col, S64 row) const
+  {
+    const S64 x = S.xmn + col, y = S.ymn + row;
+    if (x < 0 || y < 0 || x >= srcColumns || y >= srcRows) return -1;
+    return src[y * srcColumns + x];
+  }
+  void Put(S64 col, S64 row, int index)
+  {
+    const S64 x = D.xmn + col, y = D.ymn + row;
+    if (x < 0 || y < 0 || x >= dst->iWidth || y >= dst->iHeight) return;
+    const CL_RGBQUAD& c = colors[index];
+    U8 out;
+    if (PaletteColorIndexGet(&dst->palette, &map, ClPackColor(c.rgbRed, c.rgbGreen, c.rgbBlue), index, &out))
+      dst->pData[y * dst->iWidth + x] = out;
+  }
+
+  void ExpandEach(S64 xStep, S64 yStep, int shift)
+  {
+    const S64 dw = D.xmx - D.xmn, dh = D.ymx - D.ymn;
+    for (S64 r = 0; r < dh && ((r * yStep) >> shift) < srcRows; ++r)
+      for (S64 k = 0; k < dw && ((k * xStep) >> shift) < srcColumns; ++k) {
+        const int index = Source((k * xStep) >> shift, (r * yStep) >> shift);
+        if (index >= 0 && !Skip(colors[index])) Put(k, r, index);
+      }
+  }
+
+  // As ExpandEach, with each target column's source column worked out once and each source
+  // index's target index (or its skipping) once.
+  void Expand(S64 xStep, S64 yStep, int shift)
+  {
+    enum { MAX_COLUMNS = 4096 };
+    const S64 dw = D.xmx - D.xmn, dh = D.ymx - D.ymn;
+    if (dw > MAX_COLUMNS) return ExpandEach(xStep, yStep, shift);
+    S32 column[MAX_COLUMNS];  // source x of each target column, -1 where nothing is written
+    S64 n = 0;
+    for (; n < dw && ((n * xStep) >> shift) < srcColumns; ++n) {
+      const S64 x = S.xmn + ((n * xStep) >> shift), tx = D.xmn + n;
+      column[n] = x < 0 || x >= srcColumns || tx < 0 || tx >= dst->iWidth ? -1 : (S32)x;
+    }
+    S16 target[256];
+    for (int i = 0; i < 256; ++i) target[i] = -2;  // not looked at yet
+    for (S64 r = 0; r < dh && ((r * yStep) >> shift) < srcRows; ++r) {
+      const S64 y = S.ymn + ((r * yStep) >> shift), ty = D.ymn + r;
+      if (y < 0 || y >= srcRows || ty < 0 || ty >= dst->iHeight) continue;
+      const U8* in = src + y * srcColumns;
+      U8* out = dst->pData + ty * dst->iWidth + D.xmn;
+      for (S64 k = 0; k < n; ++k) {
+        if (column[k] < 0) continue;
+        const int index = in[column[k]];
+        if (target[index] == -2) {
+          const CL_RGBQUAD& c = colors[index];
+          U8 mapped;
+          target[index] = !Skip(c) && PaletteColorIndexGet(&dst->palette, &map,
+                                                           ClPackColor(c.rgbRed, c.rgbGreen, c.rgbBlue), index, &mapped)
+                              ? mapped
+                              : -1;
+        }
+        if (target[index] >= 0) out[k] = (U8)target[index];
+      }
+    }
+  }
+
+  static int Distance(const CL_RGBQUAD& s, U8 r, U8 g, U8 b, S64 k)
+  {
+    const int sr = (int)((s.rgbRed * k >> 8) & 0xFF), sg = (int)((s.rgbGreen * k >> 8) & 0xFF),
+              sb = (int)((s.rgbBlue * k >> 8) & 0xFF);
+    return (sr - r) * (sr - r) + (sg - g) * (sg - g) + (sb - b) * (sb - b);
+  }
+
+  void Shrink(S64 xStep, S64 yStep)
+  {
+    const S64 xr = 65536 / xStep, yr = 65536 / yStep, k = (xr * yr) >> 8;
+    const S64 dw = D.xmx - D.xmn, dh = D.ymx - D.ymn, sh = S.ymx - S.ymn;
+    S64 lastRow = -1;
+    for (S64 n = 0; n < sh; ++n) {
+      const S64 row = (n * yr + 128) >> 8;
+      if (row >= dh || S.ymn + n >= srcRows) break;
+      const bool first = row != lastRow;
+      lastRow = row;
+      for (S64 m = 0; m < S.xmx - S.xmn; ++m) {
+        const S64 col = (128 + m * xr) >> 8;
+        if (col >= dw) break;
+        const int index = Source(m, n);
+        if (index < 0) break;
+        const CL_RGBQUAD& c = colors[index];
+        if (Skip(c)) continue;
+        if (!first) {
+          const S64 x = D.xmn + col, y = D.ymn + row;
+          if (x < 0 || y < 0 || x >= dst->iWidth || y >= dst->iHeight) continue;
+          const ClColor& d = dst->palette.colors[dst->pData[y * dst->iWidth + x]];
+          if (Distance(c, c.rgbRed, c.rgbGreen, c.rgbBlue, k) >= Distance(c, d.ucRed, d.ucGreen, d.ucBlue, k)) continue;
+        }
+        Put(col, row, index);
+      }
+    }
+  }
+};
+
+bool s_inside(const MNMXCORL& r, int columns, int rows)
+{
+  return r.xmx > r.xmn && r.ymx > r.ymn && r.xmn >= 0 && r.ymn >= 0 && r.xmx <= columns && r.ymx <= rows;
+}
+}  // namespace
+
+int TransparentStretchQZBits(ClPalBitmap* bitmap, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
+                             const U8* src, int srcRows, int srcColumns, int, const CL_RGBQUAD* srcColors,
+                             int transparent, const CL_RGBQUAD* key)
+{
+  if (!BmIsValid(bitmap) || !src || !srcColors || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return 0;
+  Copy c{{sx, sy, sx + sw, sy + sh}, {dx, dy, dx + dw, dy + dh}, srcColumns, srcRows, src, srcColors, bitmap,
+         transparent != 0 && key != nullptr, key, {}};
+  if (c.S.xmx < 0 || c.S.xmn > srcColumns || c.S.ymx < 0 || c.S.ymn > srcRows) return 0;
+  if (c.D.xmx < 0 || c.D.xmn > bitmap->iWidth || c.D.ymx < 0 || c.D.ymn > bitmap->iHeight) return 0;
+  const bool oz = sw * 3 / 2 < dw;
+  const S64 xStep = (S64)sw * 256 / dw, yStep = (S64)sh * 256 / dh;
+  const S64 xStepOZ = (S64)sw * 16384 / dw, yStepOZ = (S64)sh * 16384 / dh;
+  // a magnification so large that a step rounds to 0 draws nothing
+  if (oz ? (xStepOZ <= 0 || yStepOZ <= 0) : (xStep <= 0 || yStep <= 0)) return 0;
+  if (oz) ClipRectanglesOZ(&c.S, &c.D, srcRows, srcColumns, bitmap->iHeight, bitmap->iWidth, (int)xStepOZ, (int)yStepOZ);
+  else ClipRectangles(&c.S, &c.D, srcRows, srcColumns, bitmap->iHeight, bitmap->iWidth, (int)xStep, (int)yStep);
+  if (!s_inside(c.S, srcColumns, srcRows) || !s_inside(c.D, bitmap->iWidth, bitmap->iHeight)) return 0;
+  c.S = {c.S.xmn, srcRows - c.S.ymx, c.S.xmx, srcRows - c.S.ymn};
+  c.D = {c.D.xmn, bitmap->iHeight - c.D.ymx, c.D.xmx, bitmap->iHeight - c.D.ymn};
+  PaletteMapInit(&c.map);
+  if (xStep > 256) c.Shrink(xStep, yStep);
+  else if (oz) c.Expand(xStepOZ, yStepOZ, 14);
+  else c.Expand(xStep, yStep, 8);
+  return 0;
+}
+
+// ---- byte order
+
+int IsByteSwapNeeded(void) { return 0; }
+U16* swap16(U16* p) { return p; }
+U32* swap32(U32* p) { return p; }
+
+static int s_freadS32Calls;
+
+static void s_readLE(FILE* file, U8* b, int n)
+{
+  memset(b, 0, (size_t)n);
+  db_fread(b, 1, n, file);
+}
+
+S16 cl_freadS16(FILE* file)
+{
+  U8 b[2];
+  s_readLE(file, b, 2);
+  return ClGetS16(b);
+}
+
+S32 cl_freadS32(FILE* file)
+{
+  ++s_freadS32Calls;
+  U8 b[4];
+  s_readLE(file, b, 4);
+  return ClGetS32(b);
+}
+
+double ClGetF64(const U8* p)
+{
+  U64 v = 0;
+  for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+  double d;
+  memcpy(&d, &v, sizeof d);
+  return d;
+}
+
+double cl_freadF64(FILE* file)
+{
+  U8 b[8];
+  s_readLE(file, b, 8);
+  return ClGetF64(b);
+}

@@ -1,0 +1,274 @@
+// The depth-image render of the lake-map library.
+#include "TvmRender.h"
+
+#include <math.h>
+#include <string.h>
+
+#include "TvmCard.h"
+#include "TvmColors.h"
+#include "TvmConvert.h"
+#include "TvmFileIo.h"
+#include "TvmTiles.h"
+
+S32 DisplayContourText;
+S32 PixelsPerScreen;
+S32 lastLevel = -1;
+static S32 s_nSubFiles;
+static MNMXCORL s_SubFileBounds[32];
+static S32 s_lastCorvio;
+static TVM_RENDER_STATS s_stats;
+
+const TVM_RENDER_STATS* TVMRenderStats(void) { return &s_stats; }
+
+static S32 s_half(int size, double s)
+{
+  const double v = size * 0.5 * s;
+  return v > 2e9 ? 2000000000 : (S32)v;
+}
+
+void TVMSetImageBounds(int width, int height, int easting, int northing, double s)
+{
+  const S64 hw = s_half(width, s), hh = s_half(height, s);
+  QZImageBounds = {ClClampS32(easting - hw - 1), ClClampS32(northing - hh - 1), ClClampS32(easting + hw + 1),
+                   ClClampS32(northing + hh + 1)};
+}
+
+int TVMRenderLevel(double scale)
+{
+  if (NumGrids <= 1) return 0;
+  for (int i = 1; i < NumGrids; ++i)
+    if (GridDefs[i].MetersPerPixel <= scale) return i;
+  return NumGrids - 1;
+}
+
+int StretchQZBits(ClInstance* instance, int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
+                  const U8* src, int srcRows, int srcColumns, int srcColorCount, const CL_RGBQUAD* srcColors)
+{
+  return TransparentStretchQZBits(&instance->bitmap, dx, dy, dw, dh, sx, sy, sw, sh, src, srcRows, srcColumns,
+                                  srcColorCount, srcColors, 0, nullptr);
+}
+
+int ProcessCorvioCommand(FTC_CONTOUR* object, double)
+{
+  (void)object;
+  return 0;
+}
+
+int ImageBoundsInFileBounds(int level, char* subFile, const MNMXCORL* bounds)
+{
+  if (level != CurSubFileLev) {
+    CurSubFileLev = level;
+    s_nSubFiles = 0;
+    char name[32], path[TVM_PATH_LEN];
+    if (level == -2) snprintf(name, sizeof name, "%sctextX.bin", MapPrefix);
+    else if (level >= 0 && level < NumGrids) snprintf(name, sizeof name, "%s%ldX.bin", MapPrefix, (long)GridDefs[level].GridID);
+    else name[0] = 0;
+    FILE* f = name[0] && TVMMakePath(path, TVMPath, name) ? db_fopen2(path, "rb") : nullptr;
+    if (f) {
+      U8 raw[512];
+      const int n = db_fread(raw, 6, sizeof raw, f);
+      db_fclose(f);
+      s_nSubFiles = n > 0 ? n / 16 : 0;
+      for (int i = 0; i < s_nSubFiles; ++i)
+        s_SubFileBounds[i] = {ClGetS32(raw + 16 * i), ClGetS32(raw + 16 * i + 4), ClGetS32(raw + 16 * i + 8),
+                              ClGetS32(raw + 16 * i + 12)};
+    }
+  }
+  if (s_nSubFiles == 0) return 0;
+  const int k = *subFile - 'A';
+  if (k < 0 || k >= s_nSubFiles) {
+    *subFile = MaxSubFileID;
+    return 0;
+  }
+  return BoundsInBound(&s_SubFileBounds[k], bounds, 1);
+}
+
+int GetTVMImageInit(int width, int height, int easting, int northing, double scale, int level, char subFile, int,
+                    int depthColours, int contourLines, int highlightDepth, int highlightRange, S32 walk[2])
+{
+  TVMSetView(width, height, easting, northing, scale);
+  ShowContourLines = contourLines;
+  ShowDepthColors = depthColours;
+  HighlightDepth = highlightDepth;
+  HighlightDepthRange = highlightRange;
+  int d;
+  if (level >= 0) {
+    d = level < 1 ? 1 : level;
+  } else if (NumGrids < 1 || scale >= GridDefs[0].MetersPerPixel) {
+    d = 1;
+  } else {
+    d = NumGrids - 1;
+    for (int i = 1; i < NumGrids; ++i)
+      if (GridDefs[i].MetersPerPixel <= scale) {
+        d = i;
+        break;
+      }
+    if (d < 1) d = 1;
+  }
+  if (d != lastLevel) {
+    lastLevel = d;
+    TVMEmptyReadBuffer();
+  }
+  SetGridVals(d);  // a level the card does not have: no grid, the walk yields nothing
+  walk[0] = ClClampS32((S64)QZImageBounds.xmn - GridWidth);
+  walk[1] = QZImageBounds.ymn;
+  FidIndex = nullptr;
+  if (nGridCol <= 0) return 0;
+  char name[32], path[TVM_PATH_LEN];
+  snprintf(name, sizeof name, "%s%ld%c.bin", MapPrefix, (long)GridDefs[d].GridID, subFile);
+  if (!TVMMakePath(path, TVMPath, name)) return 0;
+  FidIndex = db_fopen2(path, "rb");
+  LevUsed = GridDefs[d].GridID;
+  if (!FidIndex) {
+    nGridCol = 0;
+    return 0;
+  }
+  U8 t[24];
+  const long length = TVMFileLength(FidIndex) >= 0 ? TVMFileLength(FidIndex) : 0x7FFFFFFF;
+  if (db_fseek(FidIndex, -24, SEEK_END) != 0 || db_fread(t, 7, 24, FidIndex) != 24) {
+    GetTVMImageTerminate();
+    return 0;
+  }
+  FileHeader = {ClGetS32(t), ClGetS32(t + 4), ClGetS32(t + 8), ClGetS32(t + 12), ClGetS32(t + 16), ClGetS32(t + 20)};
+  if (!TVMTileHeaderValid(&FileHeader, length - 24)) {
+    GetTVMImageTerminate();
+    return 0;
+  }
+  return 1;
+}
+
+void GetTVMImageTerminate(void)
+{
+  if (FidIndex) db_fclose(FidIndex);
+  FidIndex = nullptr;
+}
+
+static S64 s_covered(S32 start, S32 size, S32 limit)
+{
+  if (start < 0) return (S64)start + size > 0 ? (S64)start + size : 0;
+  if ((S64)start + size > limit) return limit - (S64)start > 0 ? limit - (S64)start : 0;
+  return size;
+}
+
+int TarnvaleToVeltrImage2(ClInstance* instance, int width, int height, int easting, int northing, double* scale,
+                          int level, int rotation, int depthColours, int contourLines, int highlightDepth,
+                          int highlightRange, S64* painted, FTC_CONTOUR* object, CL_ABORT_CALLBACK callback,
+                          int argument, int* corrupt)
+{
+  const double s = *scale;
+  TVMSetImageBounds(width, height, easting, northing, s);
+  if ((object != nullptr) != (s_lastCorvio != 0)) ClearImageTileBuffer();
+  if (object) {
+    s_lastCorvio = 1;
+    if (ProcessCorvioCommand(object, s)) TVMSetImageBounds(width, height, easting, northing, s);
+  } else {
+    s_lastCorvio = 0;
+  }
+  bool aborted = false;
+  for (char letter = 'A'; letter <= MaxSubFileID && !aborted && !*corrupt; ++letter) {
+    if (!ImageBoundsInFileBounds(level, &letter, &QZImageBounds)) continue;
+    currentSubFileID = letter;
+    const S32 readsBefore = TVMFileStats()->numreads;
+    if (!GetTVMImageInit(width, height, easting, northing, s, level, letter, rotation, depthColours, contourLines,
+                         highlightDepth, highlightRange, TilePoint))
+      continue;
+    S64 before = *painted;
+    while (IMAGETILE* t = GetTVMImageTile(TilePoint, level, object, corrupt)) {
+      ConvertVeltrColors(t->nColors, t->palette);
+      *painted += s_covered(t->iDstX, t->iDstWidth, ImageWidth) * s_covered(t->iDstY, t->iDstHeight, ImageHeight);
+      if (instance) {
+        s_stats.stretchCalls++;
+        StretchQZBits(instance, t->iDstX, t->iDstY, t->iDstWidth, t->iDstHeight, t->iSrcX, t->iSrcY, t->iSrcWidth,
+                      t->iSrcHeight, t->pPixels, t->iTileWidth, t->iTileHeight, t->nColors, t->palette);
+      }
+      TVMFreeTile(t);
+      if (callback && callback(instance, argument)) {
+        aborted = true;
+        break;
+      }
+    }
+    GetTVMImageTerminate();
+    if (*painted == before) s_stats.NotNeededReads += TVMFileStats()->numreads - readsBefore;
+  }
+  if (aborted) {
+    TVMEmptyReadBuffer();
+    ClearImageTileBuffer();
+    return 0;
+  }
+  return 1;
+}
+
+int TarnvaleToVeltrImage_internal(ClInstance* instance, int width, int height, int easting, int northing,
+                                  double* scale, int iLakeLevelOffset, int, int, int rotation, int iWantDepthColors,
+                                  int iWantContourLines, int iHighlightDepth, int iHighlightDepthRange,
+                                  int bShowSafetyDepths, int iSafetyDepth, int snap, FTC_CONTOUR* object,
+                                  CL_ABORT_CALLBACK callback, int argument, int* corrupt)
+{
+  memset(&s_stats, 0, sizeof s_stats);
+  TVMResetFileStats();
+  *corrupt = 0;
+  DepthFactor = iWantDepthColors > 1 ? iWantDepthColors : 1;
+  ShowHazardAreas = bShowSafetyDepths;
+  HazardDepth = iSafetyDepth;
+  if (AllowDbug && iLakeLevelOffset == TVM_DEBUG_TRIGGER_OFFSET) Dbug = 1;
+  int lines = iWantContourLines;
+  if (lines && *scale > MAX_CONTOURLINE_SCALE) lines = MAX_CONTOURLINE_SCALE < *scale * 0.5 ? 0 : 5;
+  if (snap) *scale = AdjustToClosestScale(*scale);
+  DisplayContourText = lines && *scale <= MAX_CONTOURTEXT_SCALE ? 1 : 0;
+  const int n = TVMRenderLevel(*scale);
+  SetGridVals(n);
+  PixelsPerScreen = ClClampS32((S64)width * height);
+  int result = 1;
+  for (int level = n;; --level) {
+    S64 painted = 0;
+    s_stats.imageCalls++;
+    result = TarnvaleToVeltrImage2(instance, width, height, easting, northing, scale, level, rotation,
+                                   iWantDepthColors, lines, iHighlightDepth, iHighlightDepthRange, &painted, object,
+                                   callback, argument, corrupt);
+    if (!result || *corrupt || level - 1 < 6 || painted >= PixelsPerScreen) break;
+  }
+  if (!result) s_stats.nImageAborts++;
+  return result;
+}
+
+int TarnvaleToVeltrImage(ClInstance* instance, int width, int height, int easting, int northing, double* scale,
+                         int iLakeLevelOffset, int iHighLightTKLakes, int iSeamless, int rotation,
+                         int iWantDepthColors, int iWantContourLines, int iHighlightDepth, int iHighlightDepthRange,
+                         int bShowSafetyDepths, int iSafetyDepth, int snap, CL_ABORT_CALLBACK callback, int argument,
+                         int* corrupt)
+{
+  DepthOffset = iLakeLevelOffset;
+  return TarnvaleToVeltrImage_internal(instance, width, height, easting, northing, scale, iLakeLevelOffset,
+                                       iHighLightTKLakes, iSeamless, rotation, iWantDepthColors, iWantContourLines,
+                                       iHighlightDepth, iHighlightDepthRange, bShowSafetyDepths, iSafetyDepth, snap,
+                                       CorvioCreateSelectionImage, callback, argument, corrupt);
+}
+
+double AdjustToClosestScale(double s)
+{
+  if (NumGrids <= 0) return s;
+  if (s >= GridDefs[0].MetersPerPixel) return s;
+  for (int i = 1; i < NumGrids; ++i) {
+    const double m = GridDefs[i].MetersPerPixel, prev = GridDefs[i - 1].MetersPerPixel;
+    if (m <= s) return s - m > prev - s ? prev : m;
+  }
+  return GridDefs[NumGrids - 1].MetersPerPixel;
+}
+
+int GetClosestScaleIndex(double s)
+{
+  if (NumGrids <= 0) return -1;
+  if (s >= GridDefs[0].MetersPerPixel) return 0;
+  for (int i = 1; i < NumGrids; ++i)
+    if (GridDefs[i].MetersPerPixel <= s) return i;
+  return NumGrids - 1;
+}
+
+void TVMToQZClose(void)
+{
+  GetTVMImageTerminate();
+  InitReadBuffer(1);
+  FreeImageTileBuffer();
+  CurSubFileLev = -1;
+  lastLevel = -1;
+}
