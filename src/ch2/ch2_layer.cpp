@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "ch2_int.h"
-#include "ch2_nv_nbr.h"
+#include "gp_navig.h"
 
 enum { LAYER_BODY_FIXED = 19, MASK_ENTRY_BYTES = 9, DEPTH_AREA_LAYER = 38, RELATION_PAIR_BYTES = 5 };
 static const SINT s_iEmptyDepth = 0x7FFFFFFE;

@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "ch2_int.h"
-#include "ch2_nv_nbr.h"
+#include "gp_navig.h"
 
 static const double s_dEps = 2.220446049250313e-16;
 static const double s_dRangeFactor = 0.00026993904776301513;

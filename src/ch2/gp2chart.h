@@ -9,7 +9,7 @@
 
 #include "g_bmp.h"
 #include "gp2readb.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 
 // ---- result codes: 0x80000000 success; 0x10000000 and above a warning; below, an error
 

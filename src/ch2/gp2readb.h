@@ -4,22 +4,7 @@
 // point), so no chart-access call may hold an object with a destructor across a read.
 #pragma once
 
-#include "l_types.h"
-
-// The vendor library's base types (the same types wherever the unit names them).
-typedef U8 UCHAR;
-typedef S8 SCHAR;
-typedef U16 UINT16;
-typedef S16 SINT16;
-typedef S32 SINT;
-typedef U32 UINT;
-typedef S32 SLONG;
-typedef U32 ULONG;
-typedef U32 UINT32;
-typedef double FLOAT;  // the library's FLOAT is double precision too
-typedef double DOUBLE;
-typedef S32 BOOL;  // FALSE 0, TRUE 1
-typedef U32 ERRORCODE;
+#include "gp_types.h"  // the vendor library's base types
 
 // Where a read takes its bytes: 1 the in-memory copy of the chart source's address block (the
 // address counted from the block's first address); 5 switches itself to 1 inside that block

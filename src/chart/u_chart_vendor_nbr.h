@@ -5,16 +5,10 @@
 
 #include "g_bmp.h"
 #include "gp2chart.h"
+#include "gp_gl.h"  // the polygon fill
 #include "l_types.h"
 
 enum { VENDOR_OK = (S32)0x80000000, VENDOR_STOPPED = 0x8100 };
-
-typedef struct {
-  S32 nWidth, nHeight;
-  POINT* pVertexWork;
-  U32 u32VertexCount;
-  U32* pInverseMask;  // one bit a pixel, row by row from the bottom, set where an area was filled; null: none kept
-} GL_POLYFILL;
 
 // Presentation switches of creek beds and of the nature of the seabed.
 void pl_CreekBedsOn(BOOLEAN bOn);
