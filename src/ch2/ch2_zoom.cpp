@@ -246,6 +246,20 @@ ERRORCODE ch2_CalcMapView(MAPCONTEXT2* m, POINT c, SINT iMargin, BOOL* pbCentred
   e = ch2_PixelToMeter(m, v->sPointRightTop, &v->sRightTopInMM);
   if (!ch2_bAccepted(e)) return e;
   v->fGridStep = s_single(s_adGridSteps[s_gridIndex(v->fRange)]);
+  const POINT lb = v->sLeftBottomInMM, rt = v->sRightTopInMM;
+  POINT g;
+  g.y = (lb.y < 0) == (rt.y < 0) ? (S32)(((S64)lb.y + rt.y) / 2) : 0;
+  if ((lb.x < 0) == (rt.x < 0))
+    g.x = (S32)(((S64)lb.x + rt.x) / 2);
+  else
+    g.x = lb.x < 0 ? 0 : 20038299;  // a west corner not negative with a negative east one: across 180
+  e = nv_MeterToDegr(&g, &v->sGridMiddle);
+  if (!ch2_bAccepted(e)) return e;
+  DOUBLE k = 0;
+  nv_DistCorrection(v->sGridMiddle.lat, &k);
+  v->fGridKlat = k;
+  v->sGridMiddle.lat = floor(v->sGridMiddle.lat * 60 / v->fGridStep) * v->fGridStep;
+  v->sGridMiddle.lon = floor(v->sGridMiddle.lon * 60 / v->fGridStep) * v->fGridStep;
   return c.x > h->slResolutionX || c.y > h->slResolutionY ? CH2_WARN_OUTSIDE_MAP : CH2_SUCCESS;
 }
 
@@ -350,5 +364,82 @@ ERRORCODE ch2_CalcRatio(FLOAT x, FLOAT d, FLOAT* pfOut)
     return CH2_ERR_ZERO_DIVISOR;
   }
   *pfOut = s_single(x / fabs(d));
+  return CH2_SUCCESS;
+}
+
+// ---- degree conversions and distances through the navigation maths
+
+ERRORCODE ch2_DegrToPixel(const MAPCONTEXT2* m, const POSITION* pPos, POINT* pPixel)
+{
+  POINT mm = {0, 0};
+  const ERRORCODE e = nv_DegrToMeter(pPos, &mm);
+  if (!ch2_bAccepted(e)) return e;
+  return ch2_MeterToPixel(m, mm, pPixel);
+}
+
+ERRORCODE ch2_GeographicToPixel(const MAPCONTEXT2* m, const GEOGRAPHIC* pGeo, POINT* pPixel)
+{
+  POINT mm = {0, 0};
+  const ERRORCODE e = nv_GeographicToMeters(&mm, pGeo);
+  if (!ch2_bAccepted(e)) return e;
+  return ch2_MeterToPixel(m, mm, pPixel);
+}
+
+void ch2_PixelToDegr(const MAPCONTEXT2* m, POINT sPixel, POSITION* pPos)
+{
+  POINT mm;
+  if (ch2_bAccepted(ch2_PixelToMeter(m, sPixel, &mm))) nv_MeterToDegr(&mm, pPos);
+}
+
+void ch2_PixelToGeographic(const MAPCONTEXT2* m, POINT sPixel, GEOGRAPHIC* pGeo)
+{
+  POINT mm;
+  if (ch2_bAccepted(ch2_PixelToMeter(m, sPixel, &mm))) nv_MetersToGeographic(&mm, pGeo);
+}
+
+ERRORCODE ch2_LinearDistance(const MAPCONTEXT2* m, POINT a, POINT b, BOOL bMeters, FLOAT* pfDistance)
+{
+  *pfDistance = 0.0;
+  if (!bMeters) {
+    ch2_PixelToMeter(m, a, &a);  // only warnings: the value is written either way
+    ch2_PixelToMeter(m, b, &b);
+  }
+  DOUBLE brg = 0;
+  ERRORCODE e = nv_RouteAngle(&a, &b, &brg);
+  if (!ch2_bAccepted(e)) return e;
+  POSITION pa, pb;
+  e = nv_MeterToDegr(&a, &pa);
+  if (!ch2_bAccepted(e)) return e;
+  e = nv_MeterToDegr(&b, &pb);
+  if (!ch2_bAccepted(e)) return e;
+  DOUBLE d = 0;
+  e = nv_CalcDistance(&pa, &pb, brg, &d);
+  *pfDistance = d;
+  return e;
+}
+
+ERRORCODE ch2_AutoRange(SLONG slWest, SLONG slSouth, SLONG slEast, SLONG slNorth, FLOAT fMinimum, SINT iSize,
+                        FLOAT* pfRange)
+{
+  *pfRange = 0.0;
+  FLOAT d1, d2, d3;
+  ERRORCODE e = ch2_LinearDistance(nullptr, POINT{slWest, slSouth}, POINT{slWest, slNorth}, TRUE, &d1);
+  if (!ch2_bAccepted(e)) return e;
+  e = ch2_LinearDistance(nullptr, POINT{slWest, slNorth}, POINT{slEast, slNorth}, TRUE, &d2);
+  if (!ch2_bAccepted(e)) return e;
+  e = ch2_LinearDistance(nullptr, POINT{slWest, slSouth}, POINT{slEast, slSouth}, TRUE, &d3);
+  if (!ch2_bAccepted(e)) return e;
+  const double h = fmax(d1, fmax(d2, d3));
+  if (h <= 2.220446049250313e-16) {
+    *pfRange = fMinimum;
+    return CH2_WARN_ZERO_RANGE;
+  }
+  const double half = s_single(h / 2);
+  FLOAT r;
+  ch2_RoundRange(half, &r);
+  double range = fmax(fMinimum, r);
+  const double t = s_single(iSize / 512.0);
+  while (half / range > t && isfinite(range)) range *= 2;  // a drawing size below 1 would never end
+  *pfRange = range;
   return CH2_SUCCESS;
 }

@@ -417,6 +417,16 @@ ERRORCODE ch2_RelativePixels(const MAPCONTEXT2* pMap, POINT sAbsolute, POINT* pV
 ERRORCODE ch2_IsPointInsideView(const MAPCONTEXT2* pMap, POINT sPixel, SINT iMargin, BOOL* pbInside);
 ERRORCODE ch2_IsSegmentOutsideView(const MAPCONTEXT2* pMap, POINT sA, POINT sB, SINT iMargin, BOOL* pbOutside);
 ERRORCODE ch2_ViewIntersection(const MAPCONTEXT2* pMap, DOUBLE dSlope, DOUBLE dIntercept, POINT* pFirst, POINT* pSecond);
+ERRORCODE ch2_DegrToPixel(const MAPCONTEXT2* pMap, const POSITION* pPos, POINT* pPixel);
+ERRORCODE ch2_GeographicToPixel(const MAPCONTEXT2* pMap, const GEOGRAPHIC* pGeo, POINT* pPixel);
+void ch2_PixelToDegr(const MAPCONTEXT2* pMap, POINT sPixel, POSITION* pPos);  // untouched when outside the limits
+void ch2_PixelToGeographic(const MAPCONTEXT2* pMap, POINT sPixel, GEOGRAPHIC* pGeo);
+// Nautical miles between two absolute pixels (bMeters FALSE) or chart-metre points (TRUE; the
+// map may then be null).
+ERRORCODE ch2_LinearDistance(const MAPCONTEXT2* pMap, POINT sA, POINT sB, BOOL bMeters, FLOAT* pfDistance);
+// A range (nautical miles) that shows a chart-metre box on a drawing of iSize pixels.
+ERRORCODE ch2_AutoRange(SLONG slWest, SLONG slSouth, SLONG slEast, SLONG slNorth, FLOAT fMinimum, SINT iSize,
+                        FLOAT* pfRange);
 ERRORCODE ch2_RoundRange(FLOAT x, FLOAT* pfOut);
 ERRORCODE ch2_RoundToMileFrac(FLOAT x, FLOAT fFraction, FLOAT* pfOut);
 ERRORCODE ch2_CalcRatio(FLOAT x, FLOAT fDivisor, FLOAT* pfOut);

@@ -1,5 +1,6 @@
 // Map zoom, view and chart view, and the metre-pixel conversions, on map contexts set by hand.
 #include <gtest/gtest.h>
+#include <math.h>
 
 #include "gp2chart.h"
 
@@ -119,10 +120,117 @@ TEST(ChartZoom, TheViewAndTheChartView)
   EXPECT_FALSE(bCentred);
   EXPECT_EQ(0, m.sMapView.sPointScreenOrg.x);
   EXPECT_EQ(m.sMapHeader.slLeftInMercatorMeters, m.sMapView.sLeftBottomInMM.x);
-  // the relative pixels of the middle
+  // the grid reference: the corners' mean in minutes of arc, down to a multiple of the step
+  ASSERT_EQ(CH2_SUCCESS, ch2_CalcMapView(&m, centre, 0, &bCentred));
+  const MAPVIEW2& mv = m.sMapView;
+  const POINT mean{(mv.sLeftBottomInMM.x + mv.sRightTopInMM.x) / 2, (mv.sLeftBottomInMM.y + mv.sRightTopInMM.y) / 2};
+  POSITION deg{};
+  ASSERT_EQ(GP_SUCCESS, nv_MeterToDegr(&mean, &deg));
+  EXPECT_EQ(floor(deg.lat * 60 / mv.fGridStep) * mv.fGridStep, mv.sGridMiddle.lat);
+  EXPECT_EQ(floor(deg.lon * 60 / mv.fGridStep) * mv.fGridStep, mv.sGridMiddle.lon);
+  DOUBLE k = 0;
+  nv_DistCorrection(deg.lat, &k);
+  EXPECT_EQ(k, mv.fGridKlat);
+  // the relative pixels of the middle, the view at the corner
+  ASSERT_EQ(CH2_SUCCESS, ch2_CalcMapView(&m, POINT{0, 0}, 0, &bCentred));
   POINT v{};
   ch2_RelativePixels(&m, POINT{512 << 14, 384 << 14}, &v);
   EXPECT_EQ(512 << 14 >> 14, v.x);
+}
+
+TEST(ChartZoom, AViewAcrossTheDateLineTakesItsGridMiddleAt180)
+{
+  MAPCONTEXT2 m = Map(20030000, 0, -20030000, 16600);
+  ASSERT_EQ(CH2_SUCCESS, ch2_CalcMapZoom(&m, 14, 1024, 768));
+  BOOL bCentred = FALSE;
+  const POINT centre{m.sMapHeader.slResolutionX / 2, m.sMapHeader.slResolutionY / 2};
+  ASSERT_EQ(CH2_SUCCESS, ch2_CalcMapView(&m, centre, 0, &bCentred));
+  ASSERT_GE(m.sMapView.sLeftBottomInMM.x, 0);
+  ASSERT_LT(m.sMapView.sRightTopInMM.x, 0);
+  POSITION deg{};
+  const POINT edge{20038299, 0};
+  nv_MeterToDegr(&edge, &deg);
+  EXPECT_EQ(floor(deg.lon * 60 / m.sMapView.fGridStep) * m.sMapView.fGridStep, m.sMapView.sGridMiddle.lon);
+}
+
+TEST(ChartZoom, DegreesAndPixels)
+{
+  MAPCONTEXT2 m = Map();
+  const MAPHEADER2& h = m.sMapHeader;
+  POSITION corner{};
+  const POINT lb{h.slLeftInMercatorMeters, h.slBottomInMercatorMeters};
+  ASSERT_EQ(GP_SUCCESS, nv_MeterToDegr(&lb, &corner));
+  POINT p{-9, -9};
+  EXPECT_EQ(CH2_SUCCESS, ch2_DegrToPixel(&m, &corner, &p));
+  EXPECT_NEAR(0, p.x, 16384);  // within a metre
+  EXPECT_NEAR(0, p.y, 16384);
+  const POSITION far{85.0, 10.0};
+  EXPECT_EQ(NV_LAT_RANGE, ch2_DegrToPixel(&m, &far, &p));  // the metre step's error unchanged
+  GEOGRAPHIC g{};
+  ASSERT_EQ(GP_SUCCESS, nv_MetersToGeographic(&lb, &g));
+  EXPECT_EQ(CH2_SUCCESS, ch2_GeographicToPixel(&m, &g, &p));
+  EXPECT_NEAR(0, p.x, 16384);
+  POSITION back{};
+  ch2_PixelToDegr(&m, POINT{0, 0}, &back);
+  EXPECT_EQ(corner.lat, back.lat);
+  EXPECT_EQ(corner.lon, back.lon);
+  ch2_PixelToDegr(&m, POINT{-16384, 0}, &back);  // off the map: still converted
+  EXPECT_LT(back.lon, corner.lon);
+  GEOGRAPHIC gb{};
+  ch2_PixelToGeographic(&m, POINT{0, 0}, &gb);
+  EXPECT_EQ(g.LatDeg, gb.LatDeg);
+  EXPECT_EQ(g.LonMin, gb.LonMin);
+}
+
+TEST(ChartZoom, DistancesAndTheAutomaticRange)
+{
+  POINT equator{}, north{}, east{};
+  const POSITION a{0, 0}, b{1, 0}, c{0, 1};
+  nv_DegrToMeter(&a, &equator);
+  nv_DegrToMeter(&b, &north);
+  nv_DegrToMeter(&c, &east);
+  FLOAT d = -1;
+  EXPECT_TRUE(ch2_bAccepted(ch2_LinearDistance(nullptr, equator, north, TRUE, &d)));
+  EXPECT_NEAR(60.0, d, 0.5);
+  EXPECT_TRUE(ch2_bAccepted(ch2_LinearDistance(nullptr, equator, equator, TRUE, &d)));
+  EXPECT_EQ(0.0, d);
+  EXPECT_EQ(NV_POINT_RANGE, ch2_LinearDistance(nullptr, equator, POINT{0, 15433300}, TRUE, &d));
+  EXPECT_EQ(0.0, d);
+  // absolute pixels go through the map's conversion first
+  MAPCONTEXT2 m = Map();
+  FLOAT dm = 0, dp = 0;
+  POINT mA{}, mB{};
+  ch2_PixelToMeter(&m, POINT{0, 0}, &mA);
+  ch2_PixelToMeter(&m, POINT{1 << 24, 1 << 25}, &mB);
+  ch2_LinearDistance(nullptr, mA, mB, TRUE, &dm);
+  EXPECT_TRUE(ch2_bAccepted(ch2_LinearDistance(&m, POINT{0, 0}, POINT{1 << 24, 1 << 25}, FALSE, &dp)));
+  EXPECT_EQ(dm, dp);
+  EXPECT_GT(dp, 0.0);
+
+  struct Case {
+    const char* what;
+    POINT lb, rt;
+    FLOAT fMin;
+    SINT iSize;
+    ERRORCODE e;
+    FLOAT fRange;
+  };
+  const Case cases[] = {
+      {"a single point", equator, equator, 0.25, 512, CH2_WARN_ZERO_RANGE, 0.25},
+      {"one degree square: half 30 to 32", equator, POINT{east.x, north.y}, 0.25, 512, CH2_SUCCESS, 32},
+      {"half a drawing: doubled", equator, POINT{east.x, north.y}, 0.25, 256, CH2_SUCCESS, 64},
+      {"a larger minimum", equator, POINT{east.x, north.y}, 100, 512, CH2_SUCCESS, 100},
+  };
+  for (const Case& k : cases) {
+    FLOAT r = -1;
+    EXPECT_EQ(k.e, ch2_AutoRange(k.lb.x, k.lb.y, k.rt.x, k.rt.y, k.fMin, k.iSize, &r)) << k.what;
+    EXPECT_EQ(k.fRange, r) << k.what;
+  }
+  FLOAT r = -1;
+  EXPECT_EQ(CH2_SUCCESS, ch2_AutoRange(equator.x, equator.y, east.x, north.y, 0.25, -1, &r));  // ends
+  EXPECT_TRUE(isinf(r));
+  EXPECT_EQ(NV_POINT_RANGE, ch2_AutoRange(0, 0, 10, 15433300, 1, 512, &r));
+  EXPECT_EQ(0.0, r);
 }
 
 TEST(ChartZoom, RangeFunctions)

@@ -89,6 +89,16 @@ void s_map(const MAPHEADER2* h, SINT iScaling)
   ch2_ClearMapHeader(&s_w.map);
   ch2_SetMapHeader(&s_w.map, h);
   if (ch2_CalcMapZoom(&s_w.map, h->iMaxScale, 1024, 768) == CH2_ERR_ZERO_DIVISOR) return;
+  {  // a view, its grid and distances from the header's figures, on a copy
+    MAPCONTEXT2 m = s_w.map;
+    ch2_CalcMapZoom(&m, h->iMaxScale - 3, 1024, 768);
+    BOOL bCentred;
+    ch2_CalcMapView(&m, POINT{h->slResolutionX / 2, h->slResolutionY / 2}, 2, &bCentred);
+    FLOAT d;
+    ch2_LinearDistance(&m, m.sMapView.sPointLeftBottom, m.sMapView.sPointRightTop, FALSE, &d);
+    ch2_AutoRange(h->slLeftInMercatorMeters, h->slBottomInMercatorMeters, h->slRightInMercatorMeters,
+                  h->slTopInMercatorMeters, 0.25, 768, &d);
+  }
   s_w.map.sMapView.sLeftBottomInMM = POINT{h->slLeftInMercatorMeters, h->slBottomInMercatorMeters};
   s_w.map.sMapView.sRightTopInMM = POINT{h->slRightInMercatorMeters, h->slTopInMercatorMeters};
   s_w.map.sVideoSize = VIDEOMEMORYSIZE2{1024, 768};
