@@ -2,7 +2,8 @@
 // plain read callbacks: vector decoding of one line of 100,000 moves at scalings 0, 2 and -2
 // (goal: at least 30 million points a second; counter "points"), the feature walk of a layer
 // of 20,000 point features (goal: under 20 ms a walk), a text lookup through a full index of
-// 5,000 blocks (goal: under 2 us) and the fifth attribute of a feature by code (under 1 us).
+// 5,000 blocks (goal: under 2 us), the fifth attribute of a feature by code (under 1 us) and
+// the first batch of the nearest points among 100,000 (under 30 ms).
 #include <benchmark/benchmark.h>
 
 #include "gen_vendorchart.h"
@@ -114,6 +115,32 @@ void BM_FeatureWalk(benchmark::State& state)
   ch2_SetReadCallbacks(nullptr);
 }
 BENCHMARK(BM_FeatureWalk)->Unit(benchmark::kMillisecond);
+
+// The first batch of the ten nearest among 100,000 point features.
+void BM_PointBatch(benchmark::State& state)
+{
+  File f;
+  f.Signature();
+  const uint32_t first = f.Here();
+  for (int i = 0; i < 100000; i++) f.Record(40, PointBody(71, 0x0F, Attrs({}), 1000 + (i % 400) * 200, 2000 + (i / 400) * 300));
+  f.Record(0, B32(0xFFFFFFFF));
+  const uint32_t chain = s_layerFile(f, first, 88);
+  s_file = f.bytes;
+  ch2_SetReadCallbacks(&s_readers);
+  static MAPCONTEXT2 m;
+  static FEATURECONTEXT2 feature;
+  static SEARCHCONTEXT2 search;
+  s_mapOver(&m, chain, 0);
+  for (auto _ : state) {
+    search = SEARCHCONTEXT2{};
+    search.sCriteria.lLongitudeCoordinates = 40000;
+    search.sCriteria.lLatitudeCoordinates = 37000;
+    ch2_FindPoint(&m, 0, &feature, &search, TRUE, FALSE, TRUE);
+    benchmark::DoNotOptimize(search.fDistanceTable[9]);
+  }
+  ch2_SetReadCallbacks(nullptr);
+}
+BENCHMARK(BM_PointBatch)->Unit(benchmark::kMillisecond);
 
 // A text through the index of 5,000 blocks (the full index of the generator's twin).
 void BM_TextLookupThroughTheIndex(benchmark::State& state)

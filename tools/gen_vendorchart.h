@@ -132,6 +132,15 @@ Bytes SampleCard();
 // (resolution y 0), "lang11" (a language directory of 11 entries), "blocks5001" (5001 more
 // text blocks in "EN").
 Bytes BrokenCard(const std::string& name);
+// The search card: map A (as the sample's first) with, round its middle M in map units: twelve
+// points (layer 88, uniqids 101 to 112) 20, 40 ... 240 units east of M; two points at one place
+// 300 units north (layer 92, 201 and 202); a sounding (301) and a plain point (302) at M (layer
+// 140); a lone point 800 units west (layer 64, 401); lines (layer 61): 501 from (-200, +100) to
+// (+200, +100), 502 of zero length at (+50, -30), 503 far off at (3000, 3000); areas (layer 62):
+// 601 far off, then 602 a square of 600 round M with a hole of 200 round M. Layers 88, 92 and
+// 62 lie in a layer group of the map's box, the others outside any group. Map B (as the
+// sample's third) holds points 105 and 701 in a group.
+Bytes SearchCard();
 std::vector<std::string> BrokenNames();
 
 }  // namespace vendorchart

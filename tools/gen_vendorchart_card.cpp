@@ -1,6 +1,7 @@
 // The card generator's sample card and its broken twins (see gen_vendorchart.h).
 #include <math.h>
 
+#include <array>
 #include <stdexcept>
 
 #include "gen_vendorchart.h"
@@ -285,7 +286,111 @@ Bytes Card(const Options& o)
   return b.f.bytes;
 }
 
+// ---- the search card
+
+Box Bx(int w, int s, int e, int n) { return Box{(uint16_t)w, (uint16_t)s, (uint16_t)e, (uint16_t)n}; }
+
+// A square outline from (x, y) in map units.
+Bytes Square(uint16_t x, uint16_t y, int size) { return Segment(x, y, Moves({{size, 0}, {0, size}, {-size, 0}, {0, -size}})); }
+
+// Metres of a place in map units of a map.
+void UnitsToMetres(const MapHeader& h, int u, int v, int32_t* x, int32_t* y)
+{
+  *x = h.left + (int32_t)lround((double)u * ((double)h.right - h.left) / h.resX);
+  *y = h.bottom + (int32_t)lround((double)v * ((double)h.top - h.bottom) / h.resY);
+}
+
+uint32_t PointLayerChain(Builder& b, const MapHeader& h, const std::vector<std::array<int, 4>>& points)
+{
+  const uint32_t first = b.f.Here();
+  for (const auto& p : points) {  // u, v, record type, uniqid
+    int32_t x = 0, y = 0;
+    UnitsToMetres(h, p[0], p[1], &x, &y);
+    if (p[2] == 44)
+      b.f.Record(44, SoundingBody(136, 0x0F, UniqueId((uint32_t)p[3]), SoundingWord(4.2), x, y));
+    else
+      b.f.Record(40, PointBody(14, 0x0F, UniqueId((uint32_t)p[3]), x, y));
+  }
+  b.f.Record(0, B32(0xFFFFFFFF));
+  return first;
+}
+
+// Map A's layers round its middle M = (2048, 2048): see gen_vendorchart.h.
+uint32_t SearchLayersA(Builder& b, const MapHeader& h)
+{
+  const int M = 2048;
+  std::vector<std::array<int, 4>> twelve;
+  for (int i = 0; i < 12; i++) twelve.push_back({M + 20 * (i + 1), M, 40, 101 + i});
+  const uint32_t nearPoints = PointLayerChain(b, h, twelve);
+  const uint32_t pair = PointLayerChain(b, h, {{M, M + 300, 40, 201}, {M, M + 300, 40, 202}});
+  const uint32_t sound = PointLayerChain(b, h, {{M, M, 44, 301}, {M, M, 40, 302}});
+  const uint32_t lone = PointLayerChain(b, h, {{M - 800, M, 40, 401}});
+  // lines: a straight one 100 units north of M, a zero-length one at (+50, -30), one far off
+  Bytes zero = {0x88};
+  Put(zero, M + 50, 2);
+  Put(zero, M - 30, 2);
+  const std::vector<uint32_t> ls = b.SpatialData({Segment((uint16_t)(M - 200), (uint16_t)(M + 100), Moves({{400, 0}})), Segment((uint16_t)(M + 50), (uint16_t)(M - 30), zero),
+                                                  Segment(3000, 3000, Moves({{100, 0}}))});
+  const uint32_t lines = b.f.Here();
+  b.f.Record(32, AreaOrLineBody(Bx(M - 200, M - 50, M + 200, M + 150), 29, 0x0F, UniqueId(501), Pointers({ls[0]})));
+  b.f.Record(32, AreaOrLineBody(Bx(M - 10, M - 50, M + 100, M + 10), 29, 0x0F, UniqueId(502), Pointers({ls[1]})));
+  b.f.Record(32, AreaOrLineBody(Bx(3000, 2990, 3100, 3010), 29, 0x0F, UniqueId(503), Pointers({ls[2]})));
+  b.f.Record(0, B32(0xFFFFFFFF));
+  // areas: a small one far off first, then a square of 600 round M with a hole of 200 round M
+  const std::vector<uint32_t> as = b.SpatialData({Square(3000, 3000, 100), Square((uint16_t)(M - 300), (uint16_t)(M - 300), 600), Square((uint16_t)(M - 100), (uint16_t)(M - 100), 200)});
+  const uint32_t areas = b.f.Here();
+  b.f.Record(24, AreaOrLineBody(Bx(3000, 3000, 3100, 3100), 74, 0x0F, UniqueId(601), Cat({Pointers({as[0]}), Pointers({})})));
+  b.f.Record(24, AreaOrLineBody(Bx(M - 300, M - 300, M + 300, M + 300), 74, 0x0F, UniqueId(602),
+                                Cat({Pointers({as[1], as[2] | 0x80000000u}), Pointers({})})));
+  b.f.Record(0, B32(0xFFFFFFFF));
+  const std::vector<MaskEntry> all = {{14, UNIQID_MASK, 0}, {136, UNIQID_MASK, 0}, {29, UNIQID_MASK, 0}, {74, UNIQID_MASK, 0}};
+  const uint32_t chain = b.f.Here();
+  // the points near M, the pair and the areas in a layer group of the map's box; the soundings,
+  // the lone point and the lines outside any group
+  const uint32_t group = b.f.Record(19, MetreGroupBody(h.left, h.bottom, h.right, h.top, 0), 1, VALID | 0x0300);
+  b.f.Record(18, LayerBody(88, nearPoints, 0, 0, all), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(92, pair, 0, 0, all), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(62, areas, 0, 0, all), 1, LayerFlags(0));
+  b.f.Patch32(b.f.Body(group) + 16, b.f.Here());
+  b.f.Record(18, LayerBody(140, sound, 0, 0, all), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(64, lone, 0, 0, all), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(61, lines, 0, 0, all), 1, LayerFlags(0));
+  b.f.Record(0, B32(0xFFFFFFFF));
+  return chain;
+}
+
+// Map B: uniqids 105 (also in map A) and 701, in a group.
+uint32_t SearchLayersB(Builder& b, const MapHeader& h)
+{
+  const uint32_t points = PointLayerChain(b, h, {{2048, 2048, 40, 105}, {2100, 2048, 40, 701}});
+  const uint32_t chain = b.f.Here();
+  const uint32_t group = b.f.Record(19, MetreGroupBody(h.left, h.bottom, h.right, h.top, 0), 1, VALID | 0x0300);
+  b.f.Record(18, LayerBody(88, points, 0, 0, {{14, UNIQID_MASK, 0}}), 1, LayerFlags(0));
+  b.f.Patch32(b.f.Body(group) + 16, b.f.Here());
+  b.f.Record(0, B32(0xFFFFFFFF));
+  return chain;
+}
+
 }  // namespace
+
+Bytes SearchCard()
+{
+  const std::vector<Area> maps = {Area(45.0, -85.1, 45.1, -85.0), Area(45.0, -85.2, 45.1, -85.1)};
+  Builder b;
+  b.f.Signature();
+  Bytes dir;
+  for (size_t i = 0; i < maps.size(); i++) Put(dir, 0, 4);
+  const uint32_t dirAt = b.f.Record(4, dir);
+  std::vector<uint32_t> headers;
+  for (const Area& a : maps) headers.push_back(b.f.Record(17, MapHeaderBody(a.h)));
+  b.f.Link(0xFFFFFFFF);
+  for (size_t i = 0; i < maps.size(); i++) {
+    const uint32_t chain = i == 0 ? SearchLayersA(b, maps[i].h) : SearchLayersB(b, maps[i].h);
+    b.f.Patch32(b.f.Body(headers[i]) + 48, chain);
+    b.f.Patch32(b.f.Body(dirAt) + 4 * (uint32_t)i, headers[i]);
+  }
+  return b.f.bytes;
+}
 
 Bytes SampleCard() { return Card(Options{}); }
 

@@ -497,6 +497,64 @@ ERRORCODE ch2_GetResourceText(UINT16 usId, const RESOURCECONTEXT2* pResource, UC
 ERRORCODE GetResourceTextFromLanguage(SINT iChartId, const LANGUAGEDIRECTORYITEM2* pLanguage, UINT16 usId, UCHAR* pucText,
                                       UINT16* pusLength);
 
+// ---- feature search
+
+typedef struct {
+  UCHAR ucS57Type;  // 0: any class
+  ULONG ulUNIQID;   // 0: any id
+  UINT16 usVALFLAG;  // 0: no soundings; 1: no plain points; other: every point record
+  SLONG lLatitudeCoordinates, lLongitudeCoordinates;  // northing and easting, Mercator metres
+  FLOAT fMaxDistance;  // 0: no limit; nautical miles (points), view pixels (lines)
+} SEARCHCRITERIA2;
+
+enum { CH2_SEARCH_BATCH = 10 };
+typedef struct {
+  UCHAR ucValidString[6];  // "VALID" once started
+  SEARCHCRITERIA2 sCriteria;
+  FEATURECONTEXT2 sNearestTable[CH2_SEARCH_BATCH];
+  FLOAT fDistanceTable[CH2_SEARCH_BATCH];
+  FLOAT fMaxDist;
+  SINT iNearestCount, iNearestIdx;
+  SINT iSameDistNum, iSameDistIdx;
+} SEARCHCONTEXT2;
+
+typedef struct {
+  UINT32 ulCount;  // low 16 bits used
+  MAPCONTEXT2 sMap[CH2_SEARCH_BATCH];
+  FEATURECONTEXT2 sFeature[CH2_SEARCH_BATCH];
+} MULTIPLESEARCHRESULT2;
+
+// One feature a call from batches of the ten nearest (bFirst starts the search; bView filters
+// by view and zoom; bAllLayers ignores the layer switches; ucLayer 0: any layer).
+ERRORCODE ch2_FindPoint(MAPCONTEXT2* pMap, UCHAR ucLayer, FEATURECONTEXT2* pOut, SEARCHCONTEXT2* pSearch, BOOL bFirst,
+                        BOOL bView, BOOL bAllLayers);
+// Mode 0: to the segments of lines whose box holds the position; other: to every line's vertices.
+ERRORCODE ch2_FindLine(MAPCONTEXT2* pMap, UCHAR ucLayer, FEATURECONTEXT2* pOut, SEARCHCONTEXT2* pSearch, BOOL bFirst,
+                       BOOL bView, BOOL bAllLayers, SINT iMode);
+// Mode 1: the first matching area and the distance to its box; other: the areas holding the position.
+ERRORCODE ch2_FindArea(MAPCONTEXT2* pMap, UCHAR ucLayer, FEATURECONTEXT2* pOut, SEARCHCONTEXT2* pSearch, BOOL bFirst,
+                       BOOL bView, BOOL bAllLayers, SINT iMode);
+ERRORCODE ch2_FindPointByID(SINT iChartId, const MAPDIRECTORY2* pDirectory, ULONG ulId, MAPCONTEXT2* pMap,
+                            FEATURECONTEXT2* pFeature);
+ERRORCODE ch2_FindPointByIDInArea(SINT iChartId, SLONG slWest, SLONG slSouth, SLONG slEast, SLONG slNorth,
+                                  const MAPDIRECTORY2* pDirectory, ULONG ulId, MAPCONTEXT2* pMap, FEATURECONTEXT2* pFeature);
+ERRORCODE ch2_FindPointByMultipeIDsInArea(SINT iChartId, SLONG slWest, SLONG slSouth, SLONG slEast, SLONG slNorth,
+                                          const MAPDIRECTORY2* pDirectory, const ULONG* pulIds, SINT iIds,
+                                          MULTIPLESEARCHRESULT2* pResult);
+BOOL ch2_LayerMatching(const MAPCONTEXT2* pMap, UCHAR ucLayer, UCHAR ucWanted, BOOL bAllLayers);
+BOOL ch2_FeatureMatching(const MAPCONTEXT2* pMap, FEATURECONTEXT2* pFeature, const SEARCHCRITERIA2* pCriteria);
+void ch2_InitNearest(SEARCHCONTEXT2* pSearch, BOOL bFirst);
+void ch2_AddNewNearest(SEARCHCONTEXT2* pSearch, BOOL bFirst, FLOAT fDistance, const FEATURECONTEXT2* pFeature);
+// 0.0 inside the area feature (holes excluded), -1.0 otherwise; the last vector result.
+ERRORCODE ch2_PointInsidePolygon(MAPCONTEXT2* pMap, LAYERCONTEXT2* pLayer, FEATURECONTEXT2* pFeature, POINT sView,
+                                 FLOAT* pfResult);
+ERRORCODE ch2_SearchPoints(MAPCONTEXT2* pMap, UCHAR ucLayer, SEARCHCONTEXT2* pSearch, BOOL bFirst, BOOL bView,
+                           BOOL bAllLayers);
+ERRORCODE ch2_SearchLines(MAPCONTEXT2* pMap, UCHAR ucLayer, SEARCHCONTEXT2* pSearch, BOOL bFirst, BOOL bView,
+                          BOOL bAllLayers, SINT iMode);
+ERRORCODE ch2_SearchAreas(MAPCONTEXT2* pMap, UCHAR ucLayer, SEARCHCONTEXT2* pSearch, BOOL bFirst, BOOL bView,
+                          BOOL bAllLayers, SINT iMode);
+
 // ---- view range
 
 ERRORCODE ctk2r_GetViewRange(const MAPCONTEXT2* pMap, DOUBLE* pdRange);

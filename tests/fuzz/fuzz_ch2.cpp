@@ -54,6 +54,8 @@ struct Work {
   BLUEPAGESCONTEXT2 ports;
   ATTRIBUTEINFO2 attribute;
   RESOURCECONTEXT2 texts;
+  SEARCHCONTEXT2 search;
+  MULTIPLESEARCHRESULT2 found;
 };
 Work s_w;
 
@@ -98,6 +100,25 @@ void s_map(const MAPHEADER2* h, SINT iScaling)
     ch2_LinearDistance(&m, m.sMapView.sPointLeftBottom, m.sMapView.sPointRightTop, FALSE, &d);
     ch2_AutoRange(h->slLeftInMercatorMeters, h->slBottomInMercatorMeters, h->slRightInMercatorMeters,
                   h->slTopInMercatorMeters, 0.25, 768, &d);
+    // the nearest points, lines (both modes) and areas (both modes) to the map's middle
+    ch2_SetAllLayersOn(&m);
+    ch2_CalcChartView(&m);
+    m.sVideoSize = VIDEOMEMORYSIZE2{1024, 768};
+    SEARCHCONTEXT2* s = &s_w.search;
+    for (int kind = 0; kind < 5; kind++) {
+      *s = SEARCHCONTEXT2{};
+      s->sCriteria.lLongitudeCoordinates = (SLONG)(((S64)h->slLeftInMercatorMeters + h->slRightInMercatorMeters) / 2);
+      s->sCriteria.lLatitudeCoordinates = (SLONG)(((S64)h->slBottomInMercatorMeters + h->slTopInMercatorMeters) / 2);
+      s->sCriteria.usVALFLAG = 2;
+      for (int call = 0; call < 25; call++) {
+        const BOOL first = call == 0 ? TRUE : FALSE;
+        const ERRORCODE e = kind == 0   ? ch2_FindPoint(&m, 0, &s_w.feature, s, first, FALSE, TRUE)
+                            : kind < 3 ? ch2_FindLine(&m, 0, &s_w.feature, s, first, TRUE, TRUE, kind - 1)
+                                       : ch2_FindArea(&m, 0, &s_w.feature, s, first, FALSE, TRUE, kind - 3);
+        if (s->iNearestCount < 0 || s->iNearestCount > CH2_SEARCH_BATCH) __builtin_trap();
+        if (e != CH2_SUCCESS) break;
+      }
+    }
   }
   s_w.map.sMapView.sLeftBottomInMM = POINT{h->slLeftInMercatorMeters, h->slBottomInMercatorMeters};
   s_w.map.sMapView.sRightTopInMM = POINT{h->slRightInMercatorMeters, h->slTopInMercatorMeters};
@@ -160,6 +181,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   static SINT s_i;  // kept across the jump
   for (s_i = 0; s_i < s_w.dir.iNumOfMaps; s_i++)
     if (setjmp(s_jump) == 0) s_map(&s_w.headers[s_i], iScaling);
+  // searches by id over every map, and by id in the first map's box
+  if (setjmp(s_jump) == 0) ch2_FindPointByID(CHART, &s_w.dir, size, &s_w.map, &s_w.feature);
+  if (s_w.dir.iNumOfMaps > 0 && setjmp(s_jump) == 0) {
+    const MAPHEADER2* h = &s_w.headers[0];
+    const ULONG ids[] = {1, 2, (ULONG)size};
+    s_w.found.ulCount = 0;
+    ch2_FindPointByMultipeIDsInArea(CHART, h->slLeftInMercatorMeters, h->slBottomInMercatorMeters, h->slRightInMercatorMeters,
+                                    h->slTopInMercatorMeters, &s_w.dir, ids, 3, &s_w.found);
+    if (s_w.found.ulCount > CH2_SEARCH_BATCH) __builtin_trap();
+  }
   ch2_SetWalkBoundForTest(nullptr);
   return 0;
 }
