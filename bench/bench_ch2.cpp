@@ -3,11 +3,13 @@
 // (goal: at least 30 million points a second; counter "points"), the feature walk of a layer
 // of 20,000 point features (goal: under 20 ms a walk), a text lookup through a full index of
 // 5,000 blocks (goal: under 2 us), the fifth attribute of a feature by code (under 1 us) and
-// the first batch of the nearest points among 100,000 (under 30 ms).
+// the first batch of the nearest points among 100,000 (under 30 ms) and loading 100 found
+// features into the object-info list (under 1 ms, nothing allocated).
 #include <benchmark/benchmark.h>
 
 #include "gen_vendorchart.h"
 #include "gp2chart.h"
+#include "xp_store.h"
 
 namespace {
 
@@ -141,6 +143,47 @@ void BM_PointBatch(benchmark::State& state)
   ch2_SetReadCallbacks(nullptr);
 }
 BENCHMARK(BM_PointBatch)->Unit(benchmark::kMillisecond);
+
+// 100 found features into the object-info list: 50 buoys each with its light (uniqid, two
+// colours, character, period).
+void BM_ObjectInfoLoad(benchmark::State& state)
+{
+  File f;
+  f.Signature();
+  const uint32_t at = f.Here();
+  const Bytes buoy = Cat({B32(7), Counted({3})});
+  const Bytes light = Cat({B32(8), Counted({1, 3}), B8(2), B16(250)});
+  f.bytes.insert(f.bytes.end(), buoy.begin(), buoy.end());
+  f.bytes.insert(f.bytes.end(), light.begin(), light.end());
+  s_file = f.bytes;
+  ch2_SetReadCallbacks(&s_readers);
+  static FEATURECONTEXT2 features[2];
+  features[0] = FEATURECONTEXT2{};
+  features[0].sFeatureRecordInfo.ucS57Type = 14;  // BOYLAT: uniqid, COLOUR at positions 0 and 3
+  features[0].sFeatureRecordInfo.bGroupFlag = TRUE;
+  features[0].sAttributesPresentMask.ulAttributeBitMask1 = 0x90000000u;
+  features[0].ulAddressOfStartOfAttributes = at;
+  features[0].usLengthOfAttributeData = (UINT16)buoy.size();
+  features[1] = FEATURECONTEXT2{};
+  features[1].sFeatureRecordInfo.ucS57Type = 71;  // LIGHTS: uniqid, COLOUR, LITCHR, SIGPER at 0, 2, 8, 17
+  features[1].sAttributesPresentMask.ulAttributeBitMask1 = 0xA0804000u;
+  features[1].ulAddressOfStartOfAttributes = at + (uint32_t)buoy.size();
+  features[1].usLengthOfAttributeData = (UINT16)light.size();
+  static MAPCONTEXT2 m;
+  m.sRecordContext.sChartContext.ChartId = CHART;
+  static XP_OBJSLIST_CONTEXT list;
+  for (auto _ : state) {
+    xp_reset_objectinfo_list(&list);
+    for (int i = 0; i < 100; i++) {
+      list.sFeatureCtx = features[i & 1];
+      xp_load_object_info(&m, &list, 1);
+    }
+    benchmark::DoNotOptimize(list.sObjsInfo.iMaxLines);
+  }
+  if (list.sObjsInfo.iMaxLines != 50 || list.sObjsInfo.sObjDescr[49].iMaxLines != 8) state.SkipWithError("not loaded");
+  ch2_SetReadCallbacks(nullptr);
+}
+BENCHMARK(BM_ObjectInfoLoad)->Unit(benchmark::kMicrosecond);
 
 // A text through the index of 5,000 blocks (the full index of the generator's twin).
 void BM_TextLookupThroughTheIndex(benchmark::State& state)

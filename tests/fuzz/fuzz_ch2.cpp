@@ -4,13 +4,14 @@
 // map directory, the port-services directory, the language directory with each language's text
 // index and lookups of ids the bytes name, and for each map its zoom, the layer walk, the
 // feature walk with both filters, every attribute of each feature, relation data and vector
-// decoding at a scaling the input chooses. Every walk must end, and nothing may read outside
-// its buffers.
+// decoding at a scaling the input chooses, every feature loaded into the object-info list, and
+// the feature searches. Every walk must end, and nothing may read outside its buffers.
 #include <setjmp.h>
 #include <stddef.h>
 #include <stdint.h>
 
 #include "gp2chart.h"
+#include "xp_store.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ struct Work {
   MULTIPLESEARCHRESULT2 found;
 };
 Work s_w;
+XP_OBJSLIST_CONTEXT s_list;  // the object-info list every feature is loaded into
 
 void s_features(SINT iFlags)
 {
@@ -69,6 +71,11 @@ void s_features(SINT iFlags)
            s_w.attribute.uAttributeValue.sDisplayControl.iNoInDisplayControl > CH2_DISPLAY_CONTROL_LEVELS))
         __builtin_trap();
     ch2_GetSpecificAttribute(&s_w.map, &s_w.feature, &s_w.attribute, (UINT16)(n * 7 % 260));
+    s_list.sFeatureCtx = s_w.feature;
+    xp_load_object_info(&s_w.map, &s_list, 1);
+    if (s_list.sObjsInfo.iMaxLines < 0 || s_list.sObjsInfo.iMaxLines > XP_MAX_OBJECTS) __builtin_trap();
+    for (SINT k = 0; k < s_list.sObjsInfo.iMaxLines; k++)
+      if (s_list.sObjsInfo.sObjDescr[k].iMaxLines < 0 || s_list.sObjsInfo.sObjDescr[k].iMaxLines > XP_MAX_ENTRIES) __builtin_trap();
     const UINT16 t = s_w.feature.usRecordTypeOfFeature & 0xFF;
     if (t == CH2_REC_RELATION) {
       if (ch2_GetRelationData(CHART, &s_w.feature, &s_w.relations, TRUE) == CH2_WARN_BUFFER_FULL)
@@ -90,6 +97,7 @@ void s_map(const MAPHEADER2* h, SINT iScaling)
 {
   ch2_ClearMapHeader(&s_w.map);
   ch2_SetMapHeader(&s_w.map, h);
+  xp_reset_objectinfo_list(&s_list);
   if (ch2_CalcMapZoom(&s_w.map, h->iMaxScale, 1024, 768) == CH2_ERR_ZERO_DIVISOR) return;
   {  // a view, its grid and distances from the header's figures, on a copy
     MAPCONTEXT2 m = s_w.map;
