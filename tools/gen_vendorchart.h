@@ -138,8 +138,12 @@ Bytes BrokenCard(const std::string& name);
 // 140); a lone point 800 units west (layer 64, 401); lines (layer 61): 501 from (-200, +100) to
 // (+200, +100), 502 of zero length at (+50, -30), 503 far off at (3000, 3000); areas (layer 62):
 // 601 far off, then 602 a square of 600 round M with a hole of 200 round M. Layers 88, 92 and
-// 62 lie in a layer group of the map's box, the others outside any group. Map B (as the
-// sample's third) holds points 105 and 701 in a group.
+// 62 lie in a layer group of the map's box, the others outside any group. Navaid groups (layer
+// 84), each at one place east of M: at 100 units a lateral buoy (801, green) with its light
+// (802); at 200 a buoy (811) with two lights (812, 813); at 300 a special-purpose beacon (821),
+// a fog signal (822) and a topmark (823, black); at 400 a wreck (831) with 120 slaves of class
+// 213; and 101 seabed points at one place 500 units east (layer 96, 900 to 1000). The lights
+// are the sample's. Map B (as the sample's third) holds points 105 and 701 in a group.
 Bytes SearchCard();
 std::vector<std::string> BrokenNames();
 

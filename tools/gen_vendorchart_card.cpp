@@ -343,7 +343,33 @@ uint32_t SearchLayersA(Builder& b, const MapHeader& h)
   b.f.Record(24, AreaOrLineBody(Bx(M - 300, M - 300, M + 300, M + 300), 74, 0x0F, UniqueId(602),
                                 Cat({Pointers({as[1], as[2] | 0x80000000u}), Pointers({})})));
   b.f.Record(0, B32(0xFFFFFFFF));
-  const std::vector<MaskEntry> all = {{14, UNIQID_MASK, 0}, {136, UNIQID_MASK, 0}, {29, UNIQID_MASK, 0}, {74, UNIQID_MASK, 0}};
+  // navaid groups (layer 84) east of M: 100 units a buoy and its light; 200 a buoy with two
+  // lights; 300 a beacon, a fog signal and a topmark; 400 a wreck with 120 slaves of class 213
+  const uint32_t navaids = b.f.Here();
+  const auto at = [&](int du, int32_t* x, int32_t* y) { UnitsToMetres(h, M + du, M, x, y); };
+  const auto point = [&](int du, uint8_t cls, const Bytes& attrs, bool group) {
+    int32_t x = 0, y = 0;
+    at(du, &x, &y);
+    b.f.Record(40, PointBody(cls, 0x0F, attrs, x, y), 1, (uint16_t)(VALID | (group ? GROUP_FLAG : 0)));
+  };
+  point(100, 14, Attrs(Cat({B32(801), Counted({4})})), true);  // BOYLAT green
+  point(100, 71, LightAttrs(802), false);
+  point(200, 14, Attrs(Cat({B32(811), Counted({3})})), true);
+  point(200, 71, LightAttrs(812), true);
+  point(200, 71, LightAttrs(813), false);
+  point(300, 9, UniqueId(821), true);  // BCNSPP
+  point(300, 56, UniqueId(822), true);  // FOGSIG
+  point(300, 143, Attrs(Cat({B32(823), Counted({2})})), false);  // TOPMAR black
+  point(400, 159, UniqueId(831), true);  // WRECKS
+  for (int i = 0; i < 120; i++) point(400, 213, Bytes{0}, i < 119);
+  b.f.Record(0, B32(0xFFFFFFFF));
+  // 101 points at one place 500 units east (layer 96)
+  const uint32_t crowd = b.f.Here();
+  for (int i = 0; i < 101; i++) point(500, 126, UniqueId(900 + (uint32_t)i), false);  // SBDARE
+  b.f.Record(0, B32(0xFFFFFFFF));
+  const std::vector<MaskEntry> all = {{14, Bits({0, 3}), 0}, {136, UNIQID_MASK, 0}, {29, UNIQID_MASK, 0}, {74, UNIQID_MASK, 0},
+                                      {71, LIGHTS_MASK, 0},  {9, UNIQID_MASK, 0},   {56, UNIQID_MASK, 0}, {143, Bits({0, 1}), 0},
+                                      {159, UNIQID_MASK, 0}, {126, UNIQID_MASK, 0}};
   const uint32_t chain = b.f.Here();
   // the points near M, the pair and the areas in a layer group of the map's box; the soundings,
   // the lone point and the lines outside any group
@@ -355,6 +381,8 @@ uint32_t SearchLayersA(Builder& b, const MapHeader& h)
   b.f.Record(18, LayerBody(140, sound, 0, 0, all), 1, LayerFlags(0));
   b.f.Record(18, LayerBody(64, lone, 0, 0, all), 1, LayerFlags(0));
   b.f.Record(18, LayerBody(61, lines, 0, 0, all), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(84, navaids, 0, 0, all), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(96, crowd, 0, 0, all), 1, LayerFlags(0));
   b.f.Record(0, B32(0xFFFFFFFF));
   return chain;
 }

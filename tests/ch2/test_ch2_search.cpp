@@ -237,7 +237,7 @@ TEST(ChartSearch, ByUniqueId)
   ASSERT_EQ(CH2_SUCCESS, ch2_FindPointByID(CHART, &c.dir, 701, &m, &f));
   EXPECT_EQ(1, m.sMapHeader.iMapId);
   g_files.reads.clear();
-  EXPECT_EQ(CH2_WARN_FEATURE_NOT_FOUND, ch2_FindPointByID(CHART, &c.dir, 999, &m, &f));
+  EXPECT_EQ(CH2_WARN_FEATURE_NOT_FOUND, ch2_FindPointByID(CHART, &c.dir, 99999, &m, &f));
   EXPECT_FALSE(ReadOutside(0, (UINT32)SearchCard().size()));
   EXPECT_EQ(CH2_WARN_FEATURE_NOT_FOUND, ch2_FindPointByID(CHART + 1, &c.dir, 105, &m, &f));  // no map of that chart
 

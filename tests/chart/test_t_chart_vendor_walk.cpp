@@ -1,5 +1,7 @@
 // The linked vendor table over a real chart file of the vendor chart writer, read through the
-// block cache: the features of a layer code, their kinds and points, and their attributes.
+// block cache: the features of a layer code, their kinds and points, and their attributes; and
+// the feature search over the generator's search card with the found features in the object-info
+// list.
 #include <gtest/gtest.h>
 
 #include "chart_cards.h"
@@ -7,6 +9,7 @@
 #include "gen_vendorchart.h"
 #include "t_chart_vendor.h"
 #include "u_chart_cache.h"
+#include "xp_store.h"
 
 using namespace chart_test;
 
@@ -82,6 +85,107 @@ TEST_F(VendorWalk, FeaturesVectorsAndAttributesOfTheSampleChart)
     closed = m;
     closed.sMapHeader.iChartDeviceId = (SINT)id + 1;
     EXPECT_EQ(0u, v->u32Features(&closed, 38));
+  });
+}
+
+TEST_F(VendorWalk, SearchedNavaidsGroupInTheObjectInfoList)
+{
+  const vendorchart::Bytes card = vendorchart::SearchCard();
+  ASSERT_TRUE(WriteBoardFile(std::string(kCharts) + "SEARCH.NV2", std::vector<unsigned char>(card.begin(), card.end())));
+  const U32 id = U_CHART_CACHE_u32OpenChartFile(DEVICE_MMC, (std::string(kCharts) + "SEARCH.NV2").c_str(), CHART_FILETYPE_NV2);
+  ASSERT_NE(0xFFFFFFFFu, id);
+  AsTask(CHART3DTASK, [&] {
+    if (setjmp(*U_CHART_CACHE_pJumpBuffer())) {
+      ADD_FAILURE() << "read error";
+      return;
+    }
+    const CHARTCONFIG2 config = {(SINT)id, TRUE, 2, ADDRESSBLOCK2{0xFFFFFFFF, 0}};
+    static MAPHEADER2 headers[4];
+    MAPDIRECTORY2 dir = {0, 4, headers};
+    ASSERT_EQ(CH2_SUCCESS, ch2_LoadMapDirectory(&config, &dir, nullptr));
+    static MAPCONTEXT2 m;
+    m = MAPCONTEXT2{};
+    ch2_SetMapHeader(&m, &headers[0]);
+    ch2_SetAllLayersOn(&m);
+    ASSERT_EQ(CH2_SUCCESS, ch2_CalcMapZoom(&m, 14, 1024, 768));
+    BOOL bCentred = FALSE;
+    ASSERT_EQ(CH2_SUCCESS, ch2_CalcMapView(&m, POINT{2048 << 14, 2048 << 14}, 0, &bCentred));
+    ch2_CalcChartView(&m);
+    m.sVideoSize = VIDEOMEMORYSIZE2{1024, 768};
+    POINT middle{};
+    ch2_PixelToMeter(&m, POINT{2048 << 14, 2048 << 14}, &middle);
+    // the navaids nearest the middle, one group after another, each in chart order
+    static XP_OBJSLIST_CONTEXT list;
+    xp_reset_objectinfo_list(&list);
+    list.sSearchCtx = SEARCHCONTEXT2{};
+    list.sSearchCtx.sCriteria.lLongitudeCoordinates = middle.x;
+    list.sSearchCtx.sCriteria.lLatitudeCoordinates = middle.y;
+    int found = 0;
+    for (BOOL first = TRUE; ch2_FindPoint(&m, 84, &list.sFeatureCtx, &list.sSearchCtx, first, FALSE, FALSE) == CH2_SUCCESS;
+         first = FALSE) {
+      found++;
+      ASSERT_EQ(XP_SUCCESS, xp_load_object_info(&m, &list, 1));
+    }
+    EXPECT_EQ(129, found);
+    const XP_OBJSLIST_INFO& o = list.sObjsInfo;
+    ASSERT_EQ(4, o.iMaxLines);
+    struct Row {
+      const char* what;
+      UINT16 master;
+      SINT entries;
+      UCHAR slaves, light, fog, topmark, valid, members;
+    };
+    // a light: its class entry and seven attributes (its unknown height and unavailable range
+    // are not kept)
+    const Row rows[] = {
+        {"a buoy and its light", 14, 3 + 8, 1, 1, 0, 0, 1, 1},
+        {"a buoy with two lights: the second left out", 14, 3 + 8, 1, 1, 0, 0, 0, 2},
+        {"a beacon, a fog signal and a topmark", 9, 2 + 2 + 3, 2, 0, 1, 1, 1, 2},
+        {"a wreck with 120 slaves: the descriptor full", 159, 100, 120, 0, 0, 0, 1, 120},
+    };
+    for (SINT i = 0; i < 4; i++) {
+      const Row& r = rows[i];
+      const XP_OBJ_DESCR& d = o.sObjDescr[i];
+      EXPECT_EQ(r.master, d.uiObjCode[0]) << r.what;
+      EXPECT_EQ(r.entries, d.iMaxLines) << r.what;
+      EXPECT_EQ(1, d.sMasterRelationInfo.isMaster) << r.what;
+      EXPECT_EQ(r.slaves, d.sMasterRelationInfo.ucNoofSlaves) << r.what;
+      EXPECT_EQ(r.light, d.sMasterRelationInfo.isLightPresent) << r.what;
+      EXPECT_EQ(r.fog, d.sMasterRelationInfo.isFogSignalPresent) << r.what;
+      EXPECT_EQ(r.topmark, d.sMasterRelationInfo.isTopMarkPresent) << r.what;
+      EXPECT_EQ(r.valid, o.sPointLayerData[i].isValidGroup) << r.what;
+      EXPECT_EQ(r.members, o.sPointLayerData[i].ucNoOfObjectsInGroup) << r.what;
+    }
+    // the first light's values through the getters
+    SINT f1 = 0, f2 = 0, f3 = 0, f4 = 0;
+    UCHAR litchr = 0;
+    XP_OBJECT_VALUE colour{};
+    FLOAT sigper = 0, valnmr = -1;
+    xp_get_light_attrib_values(&f1, &litchr, &f2, &colour, &f3, &sigper, &f4, &valnmr, &o.sObjDescr[0]);
+    EXPECT_EQ(1, f1);
+    EXPECT_EQ(2, litchr);
+    EXPECT_EQ(2, colour.unAttributeValue.sList.iNoInList);
+    EXPECT_DOUBLE_EQ(2.5, sigper);
+    EXPECT_EQ(0, f4);  // VALNMR not available: skipped when loading
+    SINT at = 0, flag = 0;
+    xp_search_attrib_code(71, 72, &o.sObjDescr[0], &at, &flag);  // the light's COLOUR, not the buoy's
+    EXPECT_EQ(1, flag);
+    EXPECT_EQ(1, o.sObjDescr[0].unObjValue[at].unAttributeValue.sList.ucAttributeListValue[0]);
+
+    // 101 features at one place: the 101st is ignored
+    xp_reset_objectinfo_list(&list);
+    list.sSearchCtx = SEARCHCONTEXT2{};
+    list.sSearchCtx.sCriteria.lLongitudeCoordinates = middle.x;
+    list.sSearchCtx.sCriteria.lLatitudeCoordinates = middle.y;
+    found = 0;
+    for (BOOL first = TRUE; ch2_FindPoint(&m, 96, &list.sFeatureCtx, &list.sSearchCtx, first, FALSE, FALSE) == CH2_SUCCESS;
+         first = FALSE) {
+      found++;
+      xp_load_object_info(&m, &list, 1);
+    }
+    EXPECT_EQ(101, found);
+    EXPECT_EQ(XP_MAX_OBJECTS, o.iMaxLines);
+    EXPECT_EQ(999u, o.sObjDescr[99].unObjValue[1].unAttributeValue.ulUnsignedInteger);
   });
 }
 
