@@ -4,11 +4,14 @@
 // of 20,000 point features (goal: under 20 ms a walk), a text lookup through a full index of
 // 5,000 blocks (goal: under 2 us), the fifth attribute of a feature by code (under 1 us) and
 // the first batch of the nearest points among 100,000 (under 30 ms) and loading 100 found
-// features into the object-info list (under 1 ms, nothing allocated).
+// features into the object-info list (under 1 ms, nothing allocated) and a light's phrase in
+// each language (under 50 us).
 #include <benchmark/benchmark.h>
+#include <string.h>
 
 #include "gen_vendorchart.h"
 #include "gp2chart.h"
+#include "xp_nlstr.h"
 #include "xp_store.h"
 
 namespace {
@@ -184,6 +187,42 @@ void BM_ObjectInfoLoad(benchmark::State& state)
   ch2_SetReadCallbacks(nullptr);
 }
 BENCHMARK(BM_ObjectInfoLoad)->Unit(benchmark::kMicrosecond);
+
+// A light's phrase (rule 03: LITCHR, two colours, period, range) and its full stop, by
+// language 0 to 4.
+void BM_LightDescription(benchmark::State& state)
+{
+  static XP_OBJ_DESCR d;
+  d = XP_OBJ_DESCR{};
+  XP_OBJECT_VALUE v{};
+  xp_store_attributes(&d, XP_KIND_CLASS, 71, &v);
+  v.ucAttributeType = CH2_ATTR_ENUM;
+  v.unAttributeValue.ucEnum = 2;
+  xp_store_attributes(&d, XP_KIND_VALUE, 101, &v);
+  v = XP_OBJECT_VALUE{};
+  v.ucAttributeType = CH2_ATTR_LIST;
+  v.unAttributeValue.sList.iNoInList = 2;
+  v.unAttributeValue.sList.ucAttributeListValue[0] = 1;
+  v.unAttributeValue.sList.ucAttributeListValue[1] = 3;
+  xp_store_attributes(&d, XP_KIND_VALUE, 72, &v);
+  v = XP_OBJECT_VALUE{};
+  v.ucAttributeType = CH2_ATTR_REAL;
+  v.unAttributeValue.fFloat = 5;
+  xp_store_attributes(&d, XP_KIND_VALUE, 128, &v);
+  v.unAttributeValue.fFloat = 10;
+  xp_store_attributes(&d, XP_KIND_VALUE, 142, &v);
+  xp_Init((SINT)state.range(0), nullptr, nullptr, nullptr, PL_METERS);
+  static char out[XP_TEXT], stop[XP_TEXT];
+  for (auto _ : state) {
+    xp_GetPhraseConstr()[3](&d, out);
+    stop[0] = 0;
+    xp_GetPhraseConstr()[16](&d, stop);
+    strcat(out, stop);
+    benchmark::DoNotOptimize(out[0]);
+  }
+  xp_Init(0, nullptr, nullptr, nullptr, PL_METERS);
+}
+BENCHMARK(BM_LightDescription)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // A text through the index of 5,000 blocks (the full index of the generator's twin).
 void BM_TextLookupThroughTheIndex(benchmark::State& state)

@@ -3,6 +3,9 @@
 #include "xp_mlang.h"
 
 static const char* const* s_ppcCurrentTable = xp_EnglishTable;
+static SINT s_iLanguage = XP_LANG_ENGLISH;
+
+SINT xp_GetLanguage(void) { return s_iLanguage; }
 
 ERRORCODE xp_SetLngTable(const char* const* t)
 {
@@ -12,6 +15,7 @@ ERRORCODE xp_SetLngTable(const char* const* t)
 
 ERRORCODE xp_SetLanguage(SINT iLanguage)
 {
+  s_iLanguage = iLanguage >= XP_LANG_FRENCH && iLanguage <= XP_LANG_ITALIAN ? iLanguage : XP_LANG_ENGLISH;
   switch (iLanguage) {
     case XP_LANG_FRENCH: return xp_SetLngTable(xp_FrenchTable);
     case XP_LANG_SPANISH: return xp_SetLngTable(xp_SpanishTable);

@@ -37,6 +37,7 @@ extern const char* const xp_SpanishTable[XP_PHRASE_ROWS];
 // Selects the language's tables: 1 French, 2 Spanish, 3 German, 4 Italian, any other English.
 // Always 0x80000000.
 ERRORCODE xp_SetLanguage(SINT iLanguage);
+SINT xp_GetLanguage(void);  // XP_LANG_...
 // Replaces the current phrase-word table (198 rows). 0x80000000.
 ERRORCODE xp_SetLngTable(const char* const* ppcTable);
 // Row i (1 to 198) of the current phrase-word table; an empty word for any other number.

@@ -1,0 +1,37 @@
+// The object descriptions: one sentence a listed object (xp_store.h) in the current language,
+// built by the language's 22 phrase rules from its phrase vocabulary (xp_mlang.h). The
+// language, the text-resource contexts and the depth unit are process-wide (set by xp_Init).
+#pragma once
+
+#include "xp_mlang.h"
+#include "xp_store.h"
+
+enum { XP_TEXT = 1024, XP_PHRASE_RULES = 22 };
+typedef enum { PL_METERS = 1, PL_FEET = 2, PL_FATHOMS = 3 } PL_DEPTHUNIT;
+
+// A phrase rule: writes its phrase into the 1,024-byte output (replacing what was there).
+typedef ERRORCODE (*XP_PHRASE_CONSTR)(const XP_OBJ_DESCR* pDescr, char* pcOut);
+extern const XP_PHRASE_CONSTR Eng_PhraseConstr[XP_PHRASE_RULES], Fre_PhraseConstr[XP_PHRASE_RULES],
+    Spa_PhraseConstr[XP_PHRASE_RULES], Ger_PhraseConstr[XP_PHRASE_RULES], Ita_PhraseConstr[XP_PHRASE_RULES];
+// The current language's rules (xp_SetLanguage sets them with the vocabulary).
+const XP_PHRASE_CONSTR* xp_GetPhraseConstr(void);
+
+// Stores the contexts (the last two may be null) and the depth unit, then xp_SetLanguage.
+ERRORCODE xp_Init(SINT iLanguage, const RESOURCECONTEXT2* pChart, const RESOURCECONTEXT2* pPortServiceGuide,
+                  const RESOURCECONTEXT2* pPanoramicPhoto, PL_DEPTHUNIT eDepthUnit);
+PL_DEPTHUNIT xp_GetDepthUnit(void);
+// The text of a resource id for an object class (214 from the port-service guide, 215 from the
+// panoramic photos, else the chart), at most 1,023 characters and terminated; empty when not
+// found.
+ERRORCODE xp_GetResourceText(UCHAR ucClass, ULONG ulId, char* pcOut);
+
+// Appends the object's description to the output; *piFlag 0 on success.
+ERRORCODE xp_GetNaturalLanguageString(const XP_OBJ_DESCR* pDescr, char* pcOut, SINT* piFlag);
+ERRORCODE xp_GetNaturalLanguageString_SingleObject(const XP_OBJ_DESCR* pDescr, char* pcOut);
+ERRORCODE xp_GetNaturalLanguageString_MasterSlaveObject(const XP_OBJ_DESCR* pDescr, char* pcOut);
+// The single-object rule of a class; none yet: writes nothing.
+ERRORCODE xp_IdentifyTextStringRule(UCHAR ucClass, const XP_OBJ_DESCR* pDescr, char* pcOut);
+// The master/slave rule (1 to 9) of a master's slaves and their kinds; 0 for none.
+SINT xp_MasterSlaveRuleNumber(const XP_OBJ_DESCR* pDescr);
+// The master/slave rules by their numbers 1 to 9; none yet: each writes nothing.
+ERRORCODE xp_masterslave_object_rule(SINT iRule, const XP_OBJ_DESCR* pDescr, char* pcOut);

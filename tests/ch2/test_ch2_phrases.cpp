@@ -1,0 +1,268 @@
+// The phrase rules of the five languages over descriptors made by hand, the engine's full stop
+// and capital, the master/slave dispatch and names from the chart's texts.
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <string>
+
+#include "ch2_reader.h"
+#include "xp_nlstr.h"
+
+namespace ch2_phrases_test {
+
+using namespace ch2_test;
+using namespace vendorchart;
+
+enum : UINT16 { BCNSHP = 1, BOYSHP = 2, CATCAM = 11, CATFOG = 26, COLOUR = 72, LITCHR = 101, OBJNAM = 109, SIGPER = 128,
+                TOPSHP = 135, VALNMR = 142 };
+
+// A descriptor of one object: its class entry, then attributes.
+struct Descr {
+  XP_OBJ_DESCR d;
+  explicit Descr(UINT16 cls)
+  {
+    memset(&d, 0, sizeof d);
+    Class(cls);
+  }
+  Descr& Class(UINT16 cls)
+  {
+    XP_OBJECT_VALUE v{};
+    xp_store_attributes(&d, XP_KIND_CLASS, cls, &v);
+    return *this;
+  }
+  Descr& Enum(UINT16 code, UCHAR e)
+  {
+    XP_OBJECT_VALUE v{};
+    v.ucAttributeType = CH2_ATTR_ENUM;
+    v.unAttributeValue.ucEnum = e;
+    xp_store_attributes(&d, XP_KIND_VALUE, code, &v);
+    return *this;
+  }
+  Descr& List(UINT16 code, std::initializer_list<UCHAR> values)
+  {
+    XP_OBJECT_VALUE v{};
+    v.ucAttributeType = CH2_ATTR_LIST;
+    for (UCHAR x : values) v.unAttributeValue.sList.ucAttributeListValue[v.unAttributeValue.sList.iNoInList++] = x;
+    xp_store_attributes(&d, XP_KIND_VALUE, code, &v);
+    return *this;
+  }
+  Descr& Real(UINT16 code, FLOAT f)
+  {
+    XP_OBJECT_VALUE v{};
+    v.ucAttributeType = CH2_ATTR_REAL;
+    v.unAttributeValue.fFloat = f;
+    xp_store_attributes(&d, XP_KIND_VALUE, code, &v);
+    return *this;
+  }
+  Descr& Id(UINT16 code, ULONG id)
+  {
+    XP_OBJECT_VALUE v{};
+    v.ucAttributeType = CH2_ATTR_RESOURCE_ID;
+    v.unAttributeValue.ulUnsignedInteger = id;
+    xp_store_attributes(&d, XP_KIND_VALUE, code, &v);
+    return *this;
+  }
+};
+
+std::string Rule(SINT language, SINT rule, const XP_OBJ_DESCR& d)
+{
+  xp_SetLanguage(language);
+  static char out[XP_TEXT];
+  memset(out, 'x', sizeof out);
+  out[XP_TEXT - 1] = 0;
+  xp_GetPhraseConstr()[rule](&d, out);
+  return out;
+}
+
+class Phrases : public ::testing::Test {
+ protected:
+  void TearDown() override { xp_Init(XP_LANG_ENGLISH, nullptr, nullptr, nullptr, PL_METERS); }
+};
+
+const SINT EN = XP_LANG_ENGLISH, FR = XP_LANG_FRENCH, ES = XP_LANG_SPANISH, DE = XP_LANG_GERMAN, IT = XP_LANG_ITALIAN;
+
+TEST_F(Phrases, LightsInEveryLanguage)
+{
+  Descr light(71);
+  light.Enum(LITCHR, 2).List(COLOUR, {1, 3}).Real(SIGPER, 5).Real(VALNMR, 10);
+  struct Row {
+    SINT language;
+    const char* text;  // ISO 8859-1
+  };
+  const Row rows[] = {
+      {EN, "white-red flashing light with a period of 5 seconds and a range of 10 miles"},
+      {DE, "weissem-rotem Blitzfeuer alle 5 Sekunden sichtbar auf 10 Meilen"},
+      {FR, "un feu \xe0 \xe9" "clats blanc-rouge avec une p\xe9riode de 5 secondes et une port\xe9" "e de 10 milles"},
+      {IT, "luce lampeggiante bianca-rossa di periodo 5 secondi e portata 10 miglia"},
+      {ES, "una luz de destellos blanca-roja con periodo de 5 segundos y alcance de 10 millas"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.text, Rule(r.language, 3, light.d)) << r.language;
+
+  struct Case {
+    const char* what;
+    SINT language, rule;
+    Descr d;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a period of 2.5", EN, 4, Descr(71).Enum(LITCHR, 2).List(COLOUR, {1}).Real(SIGPER, 2.5),
+       "white flashing light with a period of 2.5 seconds"},
+      {"a range of 0", EN, 5, Descr(71).Enum(LITCHR, 2).List(COLOUR, {4}).Real(VALNMR, 0), "green flashing light with a range of 0 miles"},
+      {"three colours", EN, 6, Descr(71).Enum(LITCHR, 7).List(COLOUR, {1, 3, 4}), "white-red-green isophase light"},
+      {"LITCHR 25", EN, 6, Descr(71).Enum(LITCHR, 25).List(COLOUR, {1}), "white quick-flashing plus long flashing light"},
+      {"a fixed light with its range", EN, 7, Descr(71).Enum(LITCHR, 1).List(COLOUR, {3}).Real(VALNMR, 4), "red fixed light with a range of 4 miles"},
+      {"a fixed light, Italian", IT, 7, Descr(71).Enum(LITCHR, 1).List(COLOUR, {3}).Real(VALNMR, 4),
+       "luce fissa rossa di portata 4 miglia"},
+      {"a fixed light without colour", EN, 19, Descr(71).Enum(LITCHR, 1), "fixed light"},
+      {"a fixed light without colour, French", FR, 19, Descr(71).Enum(LITCHR, 1), "un feu fixe"},
+      {"a fixed light without colour, Italian", IT, 19, Descr(71).Enum(LITCHR, 1), "luce fissa"},
+      {"no LITCHR", EN, 20, Descr(71), "light"},
+      {"no LITCHR, French", FR, 20, Descr(71), "un feu"},
+      {"no LITCHR, German", DE, 20, Descr(71), "Feuer"},
+      {"no LITCHR, Italian", IT, 20, Descr(71), "luce"},
+      {"no LITCHR, Spanish", ES, 20, Descr(71), "una luz"},
+      {"German without colours and period", DE, 18, Descr(71).Enum(LITCHR, 2), "Blitzfeuer"},
+      {"without colours, with a period", EN, 17, Descr(71).Enum(LITCHR, 2).Real(SIGPER, 3), "flashing light with a period of 3 seconds"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, Rule(c.language, c.rule, c.d.d)) << c.what;
+}
+
+TEST_F(Phrases, MarksFogSignalsAndJoiningWords)
+{
+  struct Case {
+    const char* what;
+    SINT language, rule;
+    Descr d;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a topmark", EN, 10, Descr(143).List(COLOUR, {2}).Enum(TOPSHP, 1), "black topmark; shape: cone, point up."},
+      {"a topmark, French", FR, 10, Descr(143).List(COLOUR, {2}).Enum(TOPSHP, 1), "Voyant noir; forme: c\xf4ne, pointe en haut."},
+      {"a topmark, Italian", IT, 10, Descr(143).List(COLOUR, {2}).Enum(TOPSHP, 1), "Miraglio nero; forma: cono con punta verso l'alto."},
+      {"a topmark, German", DE, 10, Descr(143).List(COLOUR, {2}).Enum(TOPSHP, 1), "schwarzes Toppzeichen;Spitzform: Spitze nach oben."},
+      {"a fog signal", EN, 9, Descr(56).Enum(CATFOG, 3), "a siren as fog signal"},
+      {"a fog signal, German", DE, 9, Descr(56).Enum(CATFOG, 3), "einer Sirene als Nebelsignal"},
+      {"a fog signal, French", FR, 9, Descr(56).Enum(CATFOG, 3), "un signal de brume \xe0 sir\xe8" "ne"},
+      {"a fog signal without CATFOG", EN, 21, Descr(56), "fog signal"},
+      {"a cardinal buoy", EN, 12, Descr(11).Enum(CATCAM, 1), "North cardinal buoy"},
+      {"a cardinal buoy, French", FR, 12, Descr(11).Enum(CATCAM, 1), "bou\xe9" "e cardinale Nord"},
+      {"a cardinal buoy, Italian", IT, 12, Descr(11).Enum(CATCAM, 1), "boa cardinale nord"},
+      {"a cardinal beacon", EN, 13, Descr(5).Enum(CATCAM, 4), "West cardinal beacon"},
+      {"a beacon", EN, 2, Descr(9).List(COLOUR, {6}).Enum(BCNSHP, 3), "yellow special purpose beacon (shape: tower)"},
+      {"a beacon, Spanish", ES, 2, Descr(9).List(COLOUR, {6}).Enum(BCNSHP, 3), "baliza especial (forma: torre) amarilla"},
+      {"a daymark", EN, 11, Descr(40).List(COLOUR, {3, 1}), "red-white daymark"},
+      {"a daymark, Italian", IT, 11, Descr(40).List(COLOUR, {2}), "segnalamento diurno nero"},
+      {"a lateral buoy", EN, 1, Descr(14).List(COLOUR, {3, 1}).Enum(BOYSHP, 2), "red-white lateral buoy (can, i.e. cylindrical shape)"},
+      {"a lateral buoy, French", FR, 1, Descr(14).List(COLOUR, {3, 1}).Enum(BOYSHP, 2),
+       "bou\xe9" "e lat\xe9rale (forme: cylindrique) rouge-blanche"},
+      {"a colour value to row 200: no word", EN, 11, Descr(40).List(COLOUR, {120}), " daymark"},
+      {"a colour value to row 280: row 24 (modulo 256)", EN, 11, Descr(40).List(COLOUR, {200}), "amber daymark"},
+      {"rule 14", EN, 14, Descr(14), "having"},
+      {"rule 14, German", DE, 14, Descr(14), "mit"},
+      {"rule 14, Italian", IT, 14, Descr(14), "con"},
+      {"rule 15", EN, 15, Descr(14), "and"},
+      {"rule 15, German", DE, 15, Descr(14), "mit"},
+      {"rule 15, Italian", IT, 15, Descr(14), "e"},
+      {"rule 16", ES, 16, Descr(14), "."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, Rule(c.language, c.rule, c.d.d)) << c.what;
+  // rule 09 without CATFOG leaves the output as it was
+  xp_SetLanguage(EN);
+  char out[XP_TEXT] = "as it was";
+  const Descr fog(56);
+  xp_GetPhraseConstr()[9](&fog.d, out);
+  EXPECT_STREQ("as it was", out);
+}
+
+TEST_F(Phrases, NamesFromTheChartsTexts)
+{
+  // a chart with text 10 "Harbour", 11 "\"Q\"", 12 empty and 13 of 1,100 characters
+  File f;
+  f.Signature();
+  const uint32_t first = f.Here();
+  f.Record(48, TextBlockBody(9, 20, {{10, Bytes{'H', 'a', 'r', 'b', 'o', 'u', 'r'}}, {11, Bytes{'"', 'Q', '"'}}, {12, Bytes{}},
+                                     {13, Bytes(1100, 'a')}}), 2);
+  f.Record(0, B32(0xFFFFFFFF));
+  const SINT CHART = 8;
+  Use({{CHART, f.bytes}});
+  static RESOURCECONTEXT2 r;
+  memset(&r, 0, sizeof r);
+  r.iChartDeviceId = CHART;
+  r.sLanguageDirectory.iNumOfLanguages = 1;
+  r.sLanguageDirectory.sLanglist[0] = LANGUAGEDIRECTORYITEM2{{'E', 'N'}, 0, first};
+  ASSERT_EQ(CH2_SUCCESS, ch2_LoadTextResourceTable(&r));
+  xp_Init(EN, &r, nullptr, nullptr, PL_METERS);
+  struct Case {
+    ULONG id;
+    const char* text;
+  };
+  const Case cases[] = {{10, "red-white lateral buoy \"Harbour\""}, {11, "red-white lateral buoy \"Q\""}, {12, "red-white lateral buoy \"\""},
+                        {4000, "red-white lateral buoy \"\""}};
+  for (const Case& c : cases) {
+    Descr d(14);
+    d.List(COLOUR, {3, 1}).Id(OBJNAM, c.id);
+    EXPECT_EQ(c.text, Rule(EN, 1, d.d)) << c.id;
+  }
+  // a name of 1,100 characters: the text keeps 1,023 and the phrase stays within its text
+  Descr longName(14);
+  longName.List(COLOUR, {3, 1}).Id(OBJNAM, 13);
+  const std::string phrase = Rule(EN, 1, longName.d);
+  EXPECT_EQ((size_t)XP_TEXT - 1, phrase.size());
+  EXPECT_EQ(0u, phrase.find("red-white lateral buoy \"aaa"));
+  char text[XP_TEXT];
+  EXPECT_EQ(CH2_SUCCESS, xp_GetResourceText(14, 13, text));
+  EXPECT_EQ((size_t)XP_TEXT - 1, strlen(text));
+  EXPECT_EQ(CH2_SUCCESS, xp_GetResourceText(14, 10, text));
+  EXPECT_STREQ("Harbour", text);
+  EXPECT_EQ(CH2_WARN_RESERVED_TEXT_ID, xp_GetResourceText(14, 5, text));
+  EXPECT_STREQ("", text);
+  EXPECT_EQ(CH2_WARN_TEXT_NOT_FOUND, xp_GetResourceText(214, 10, text));  // no port-service guide
+}
+
+TEST_F(Phrases, TheEngine)
+{
+  // the single-object path: the rule's sentence (none yet), the full stop, the capital
+  Descr d(71);
+  d.Enum(LITCHR, 2);
+  char out[XP_TEXT] = "";
+  SINT flag = 1;
+  EXPECT_EQ(XP_SUCCESS, xp_GetNaturalLanguageString(&d.d, out, &flag));
+  EXPECT_STREQ(".", out);
+  EXPECT_EQ(0, flag);
+  struct Cap {
+    const char* in;
+    const char* out;
+  };
+  const Cap caps[] = {{"white light.", "White light."}, {"5 m.", "5 m."}, {"\xe9t\xe9.", "\xe9t\xe9."}};
+  for (const Cap& c : caps) {
+    strcpy(out, c.in);
+    xp_FormatTextString(out);
+    EXPECT_STREQ(c.out, out);
+  }
+  // the master/slave dispatch
+  struct Row {
+    UCHAR slaves, light, fog, topmark;
+    SINT rule;
+  };
+  const Row rows[] = {{0, 0, 0, 0, 8}, {1, 1, 0, 0, 5}, {1, 0, 1, 0, 6}, {1, 0, 0, 1, 7}, {1, 0, 0, 0, 9}, {2, 1, 0, 1, 2},
+                      {2, 0, 1, 1, 3}, {2, 1, 1, 0, 4}, {3, 1, 1, 1, 1}, {1, 1, 1, 0, 0}, {2, 1, 1, 1, 0}, {4, 1, 1, 1, 0}};
+  for (const Row& r : rows) {
+    Descr m(14);
+    m.d.sMasterRelationInfo = XP_MASTER_RELATION_INFO{1, r.slaves, r.light, r.fog, r.topmark};
+    EXPECT_EQ(r.rule, xp_MasterSlaveRuleNumber(&m.d)) << (int)r.slaves << r.light << r.fog << r.topmark;
+    out[0] = 0;
+    EXPECT_EQ(XP_SUCCESS, xp_GetNaturalLanguageString(&m.d, out, &flag));
+    EXPECT_STREQ("", out);  // no master/slave rule writes yet
+  }
+  // languages 0, 5 and 255 select English
+  for (SINT l : {0, 5, 255, -1}) {
+    xp_Init(l, nullptr, nullptr, nullptr, PL_FEET);
+    EXPECT_EQ(Eng_PhraseConstr, xp_GetPhraseConstr()) << l;
+  }
+  EXPECT_EQ(PL_FEET, xp_GetDepthUnit());
+  xp_Init(XP_LANG_SPANISH, nullptr, nullptr, nullptr, PL_METERS);
+  EXPECT_EQ(Spa_PhraseConstr, xp_GetPhraseConstr());
+  EXPECT_STREQ("una", xp_GetLangString(15));
+}
+
+}  // namespace ch2_phrases_test
