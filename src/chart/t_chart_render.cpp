@@ -397,8 +397,8 @@ static bool s_setupWindow(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, bool bU
                          bUnderPhotos ? s_VSMem_Inverse : nullptr) != VENDOR_OK)
     return false;
   const S32 id = (S32)pMapContext->sMapHeader.iChartDeviceId;
-  v->xp_Init(s_textLanguage(), s_resource(U_CHART_CACHE_s32GetPSGChartId(id)), s_resource(U_CHART_CACHE_s32GetPPChartId(id)),
-             s_depthUnitCode(H_DATABASE_CurrentUnits(D_DEPTH)));
+  v->xp_Init(s_textLanguage(), s_resource(id), s_resource(U_CHART_CACHE_s32GetPSGChartId(id)),
+             s_resource(U_CHART_CACHE_s32GetPPChartId(id)), s_depthUnitCode(H_DATABASE_CurrentUnits(D_DEPTH)));
   s_Window.DrawData = PLTK_DRAWDATA{pNVI->bOldEyes ? 2u : 1u, *pbStandard ? 2u : 3u, &s_PolyFill_Chart, s_safetyContour()};
   s_Window.LayerCodeCallback = bPhotos ? T_CHART_vLayerCodeCallbackDrawAerialPhotos : T_CHART_vLayerCodeCallbackLatLonLines;
   return true;

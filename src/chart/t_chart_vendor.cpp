@@ -11,6 +11,7 @@
 
 #include "t_chart_load.h"
 #include "u_chart_cache.h"
+#include "xp_nlstr.h"
 static void s_initWindow(PLTK_WINDOWINFO*, GR_CONTEXT*, const MAPCONTEXT2*) {}
 static S32 s_nothingToDraw(PLTK_WINDOWINFO*, BOOLEAN* pbDrawn)
 {
@@ -183,7 +184,12 @@ static S32 s_drawInverseMask(GL_POLYFILL* pFill, GR_CONTEXT* pGC, SINT colour)
   return (S32)gr_PolyFillDrawInverseMask(pFill, pGC, colour, nullptr);
 }
 
-static void s_noTexts(U32, const RESOURCECONTEXT2*, const RESOURCECONTEXT2*, U32) {}
+// The object descriptions' language, text contexts and depth unit (1 metres, 2 feet, 3 fathoms).
+static void s_xpInit(U32 u32Language, const RESOURCECONTEXT2* pChart, const RESOURCECONTEXT2* pGuide, const RESOURCECONTEXT2* pPhoto,
+                     U32 u32DepthUnit)
+{
+  xp_Init((SINT)u32Language, pChart, pGuide, pPhoto, (PL_DEPTHUNIT)u32DepthUnit);
+}
 static void s_noGroups(void*) {}
 static S32 s_noNavaids(void*, GR_CONTEXT*, S32, S32) { return VENDOR_OK; }
 static void s_noLight(const LIGHT_DATA*, S32, PL_SYMBOL* p) { *p = PL_SYMBOL{PL_NO_SYMBOL, PL_NO_SYMBOL, 1, 1, {0, 0}}; }
@@ -199,7 +205,7 @@ static const T_CHART_VENDOR s_linked = {
     .ch2_SetAllLayersOn = s_allLayersOn,
     .gr_PolyFillInit = s_polyFillInit,
     .gr_PolyFillDrawInverseMask = s_drawInverseMask,
-    .xp_Init = s_noTexts,
+    .xp_Init = s_xpInit,
     .u32Attribute = s_attribute,
     .pl_ClearNavaidGroupData = s_noGroups,
     .pl_ClearLightGroupData = s_noGroups,

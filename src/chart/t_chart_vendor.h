@@ -70,9 +70,10 @@ typedef struct {
   S32 (*gr_PolyFillInit)(GL_POLYFILL* pFill, PIXELDIM size, VSCREENPTR pMask, VSCREENPTR pInverseMask);
   // Every pixel no area covered, in a palette colour (or GR_DIRECT_COLOUR + pixel).
   S32 (*gr_PolyFillDrawInverseMask)(GL_POLYFILL* pFill, GR_CONTEXT* pGC, SINT colour);
-  // The object texts: text language and depth unit codes, the resource contexts of the chart's
-  // port-services guide and photo chart (null when not loaded).
-  void (*xp_Init)(U32 u32Language, const RESOURCECONTEXT2* pGuide, const RESOURCECONTEXT2* pPhoto, U32 u32DepthUnit);
+  // The object texts: text language and depth unit codes, the resource contexts of the chart and
+  // of its port-services guide and photo chart (null when not loaded).
+  void (*xp_Init)(U32 u32Language, const RESOURCECONTEXT2* pChart, const RESOURCECONTEXT2* pGuide, const RESOURCECONTEXT2* pPhoto,
+                  U32 u32DepthUnit);
   // The values of one attribute of a feature, at most nMax; 0 when the feature has none.
   U32 (*u32Attribute)(const MAPCONTEXT2* pMap, S32 nLayer, U32 u32Index, U32 u32Code, U32* pu32Values, U32 nMax);
   // Navigation aids: the group data of a work area cleared, an aid drawn and grouped at a

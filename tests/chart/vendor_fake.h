@@ -124,7 +124,7 @@ inline const T_CHART_VENDOR g_fakeVendor = {
     },
     .gr_PolyFillDrawInverseMask = T_CHART_pLinkedVendor()->gr_PolyFillDrawInverseMask,
     .xp_Init =
-        [](U32 lang, const RESOURCECONTEXT2*, const RESOURCECONTEXT2*, U32 unit) {
+        [](U32 lang, const RESOURCECONTEXT2*, const RESOURCECONTEXT2*, const RESOURCECONTEXT2*, U32 unit) {
           g_textLanguage = lang;
           g_depthUnit = unit;
         },
