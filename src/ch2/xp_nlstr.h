@@ -7,7 +7,7 @@
 #include "xp_store.h"
 
 enum { XP_TEXT = 1024, XP_PHRASE_RULES = 22 };
-typedef enum { PL_METERS = 1, PL_FEET = 2, PL_FATHOMS = 3 } PL_DEPTHUNIT;
+typedef enum : SINT { PL_METERS = 1, PL_FEET = 2, PL_FATHOMS = 3 } PL_DEPTHUNIT;
 
 // A phrase rule: writes its phrase into the 1,024-byte output (replacing what was there).
 typedef ERRORCODE (*XP_PHRASE_CONSTR)(const XP_OBJ_DESCR* pDescr, char* pcOut);
@@ -24,6 +24,21 @@ PL_DEPTHUNIT xp_GetDepthUnit(void);
 // panoramic photos, else the chart), at most 1,023 characters and terminated; empty when not
 // found.
 ERRORCODE xp_GetResourceText(UCHAR ucClass, ULONG ulId, char* pcOut);
+
+// Units: the label of a unit-of-measure code (0 empty, 1 "'", 2 "m", 3 "ft", 4 "fms", 5 the
+// degree sign, 7 "NM", 8 "kt", 9 "t", 10 "s", 11 "mm", 12 "Hz"; others empty), the six
+// converters, and an entry's value in the depth unit with its label.
+const char* xp_GetsPlUnitLabel(SINT iUnit);
+FLOAT xp_ConvertMetertoFeet(FLOAT x);
+FLOAT xp_ConvertMetertoFathoms(FLOAT x);
+FLOAT xp_ConvertFeettoMeter(FLOAT x);
+FLOAT xp_ConvertFeettoFathoms(FLOAT x);
+FLOAT xp_ConvertFathomstoMeter(FLOAT x);
+FLOAT xp_ConvertFathomstoFeet(FLOAT x);
+ERRORCODE xp_ConvertUnits(const XP_OBJ_DESCR* pDescr, SINT iEntry, char* pcValue, char* pcUnit);
+// One line: n blanks, then (with a label) a blank, the label and ": ", then the text, cut to the
+// capacity; empty when n + 3 + the text's length reaches the capacity.
+void xp_FormatLineString(const char* pcLabel, const char* pcText, SINT n, char* pcOut, SINT iCapacity);
 
 // Appends the object's description to the output; *piFlag 0 on success.
 ERRORCODE xp_GetNaturalLanguageString(const XP_OBJ_DESCR* pDescr, char* pcOut, SINT* piFlag);

@@ -266,3 +266,76 @@ TEST_F(Phrases, TheEngine)
 }
 
 }  // namespace ch2_phrases_test
+
+namespace ch2_units_test {
+
+using ch2_phrases_test::Descr;
+
+class Units : public ::testing::Test {
+ protected:
+  void TearDown() override { xp_Init(XP_LANG_ENGLISH, nullptr, nullptr, nullptr, PL_METERS); }
+};
+
+TEST_F(Units, ValuesInTheDepthUnit)
+{
+  struct Row {
+    const char* what;
+    UCHAR unit;  // of the entry
+    FLOAT value;
+    PL_DEPTHUNIT to;
+    const char* text;
+    const char* label;
+  };
+  const Row rows[] = {
+      {"10 m in metres", 2, 10, PL_METERS, "10", "m"},
+      {"10.5 m in fathoms", 2, 10.5, PL_FATHOMS, "5.74", "fms"},
+      {"10 m in feet", 2, 10, PL_FEET, "32.81", "ft"},
+      {"6 ft in fathoms", 3, 6, PL_FATHOMS, "1.00", "fms"},
+      {"2 fms in feet", 4, 2, PL_FEET, "12", "ft"},
+      {"3 fms in metres", 4, 3, PL_METERS, "5.49", "m"},
+      {"12 kt: unchanged", 8, 12, PL_FEET, "12", "kt"},
+      {"a bearing", 5, 270.5, PL_FEET, "270.50", "\xb0"},
+      {"no unit", 0, 3, PL_METERS, "3", ""},
+      {"an unknown depth unit", 2, 10, (PL_DEPTHUNIT)7, "0", ""},
+  };
+  for (const Row& r : rows) {
+    xp_Init(XP_LANG_ENGLISH, nullptr, nullptr, nullptr, r.to);
+    Descr d(42);
+    d.Real(83, r.value);
+    d.d.ucObjType[1] = (UCHAR)(XP_KIND_VALUE | r.unit << 4);
+    char value[64], label[16];
+    EXPECT_EQ(XP_SUCCESS, xp_ConvertUnits(&d.d, 1, value, label)) << r.what;
+    EXPECT_STREQ(r.text, value) << r.what;
+    EXPECT_STREQ(r.label, label) << r.what;
+  }
+  const char* labels[] = {"", "'", "m", "ft", "fms", "\xb0", "", "NM", "kt", "t", "s", "mm", "Hz", ""};
+  for (SINT u = 0; u < 14; u++) EXPECT_STREQ(labels[u], xp_GetsPlUnitLabel(u)) << u;
+  EXPECT_DOUBLE_EQ(6.0, xp_ConvertFathomstoFeet(1));
+  EXPECT_DOUBLE_EQ(3.2808399200439453, xp_ConvertMetertoFeet(1));
+}
+
+TEST_F(Units, OneDetailedLine)
+{
+  struct Row {
+    const char* label;
+    const char* text;
+    SINT indent, capacity;
+    const char* line;
+  };
+  const Row rows[] = {
+      {"Colour", "red", 1, 64, "  Colour: red"},
+      {nullptr, "Lateral buoy", 0, 64, "Lateral buoy"},
+      {"", "x", 2, 64, "  x"},
+      {"Name", "0123456789", 1, 15, "  Name: 012345"},  // 1 + 3 + 10 < 15: laid out, cut to the capacity
+      {"Name", "0123456789", 1, 14, ""},                // 1 + 3 + 10 reaches 14
+      {"Name", "0123456789", 2, 15, ""},
+  };
+  for (const Row& r : rows) {
+    char out[64];
+    memset(out, 'x', sizeof out);
+    xp_FormatLineString(r.label, r.text, r.indent, out, r.capacity);
+    EXPECT_STREQ(r.line, out) << r.text << " " << r.capacity;
+  }
+}
+
+}  // namespace ch2_units_test
