@@ -25,6 +25,17 @@ PL_DEPTHUNIT xp_GetDepthUnit(void);
 // found.
 ERRORCODE xp_GetResourceText(UCHAR ucClass, ULONG ulId, char* pcOut);
 
+// S-57 texts: system texts by id (0 the error text, 1 "Data not available", 2 "Unknown", then
+// the value texts; empty past them), the text of an enumerated value (null for none), a
+// resource text whose ids 0 to 8 are system texts (cut to *pusLength, 0x10008115), the
+// system-text ids of a class's short and detailed descriptions, and the chart layer of a class
+// (255 for none).
+const char* xp_ch2_GetResourceTextSystem(ULONG ulId);
+const char* xp_ch2_GetAttributeEnumText(UINT16 usCode, UINT32 ulValue);
+ERRORCODE xp_ch2_GetResourceText(UINT16 usId, const RESOURCECONTEXT2* pResource, UCHAR* pucOut, UINT16* pusLength);
+ULONG xp_ClassDescriptionId(UCHAR ucClass, BOOL bDetailed);
+UCHAR xp_GetLayerCodeFromS57Code(UCHAR ucClass);
+
 // Units: the label of a unit-of-measure code (0 empty, 1 "'", 2 "m", 3 "ft", 4 "fms", 5 the
 // degree sign, 7 "NM", 8 "kt", 9 "t", 10 "s", 11 "mm", 12 "Hz"; others empty), the six
 // converters, and an entry's value in the depth unit with its label.

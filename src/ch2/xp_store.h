@@ -108,6 +108,10 @@ void xp_search_attrib_code(UINT16 usClass, UINT16 usAttribute, const XP_OBJ_DESC
 void xp_get_light_attrib_values(SINT* piLitchrFlag, UCHAR* pucLitchr, SINT* piColourFlag, XP_OBJECT_VALUE* pColour,
                                 SINT* piSigperFlag, FLOAT* pfSigper, SINT* piValnmrFlag, FLOAT* pfValnmr,
                                 const XP_OBJ_DESCR* pDescr);
+// An entry's value as text into a 1,024-byte output (at most 1,023 characters, terminated):
+// enumerations and a list's first value by their value texts, numbers, the characters kept of
+// a string, a resource text; the first letter lower-cased unless the class is 214.
+void xp_getstring_from_attrib_value(UCHAR ucClass, const UINT16* pusCode, const XP_OBJECT_VALUE* pValue, char* pcOut);
 
 // The first character capitalised or lower-cased (letters a to z, A to Z only).
 ERRORCODE xp_FormatTextString(char* pcText);

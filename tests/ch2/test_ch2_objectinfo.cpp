@@ -4,8 +4,11 @@
 #include <string.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "ch2_reader.h"
+#include "xp_nlstr.h"
 #include "xp_store.h"
 
 namespace ch2_objectinfo_test {
@@ -268,6 +271,83 @@ TEST(ChartObjectInfo, TextHelpers)
   EXPECT_FALSE(xp_SearchMasterObjectInList(LIGHTS));
   EXPECT_TRUE(xp_SearchSlaveObjectInList(213));
   EXPECT_FALSE(xp_SearchSlaveObjectInList(SBDARE));
+}
+
+TEST(ChartObjectInfo, ValuesAsTexts)
+{
+  // a chart whose text 13 is 1,100 characters long
+  File f;
+  f.Signature();
+  const uint32_t first = f.Here();
+  f.Record(48, TextBlockBody(9, 20, {{10, Bytes{'H', 'a', 'r', 'b', 'o', 'u', 'r'}}, {13, Bytes(1100, 'A')}}), 2);
+  f.Record(0, B32(0xFFFFFFFF));
+  Use({{CHART, f.bytes}});
+  static RESOURCECONTEXT2 r;
+  memset(&r, 0, sizeof r);
+  r.iChartDeviceId = CHART;
+  r.sLanguageDirectory.iNumOfLanguages = 1;
+  r.sLanguageDirectory.sLanglist[0] = LANGUAGEDIRECTORYITEM2{{'E', 'N'}, 0, first};
+  ASSERT_EQ(CH2_SUCCESS, ch2_LoadTextResourceTable(&r));
+  xp_Init(XP_LANG_ENGLISH, &r, nullptr, nullptr, PL_METERS);
+
+  const auto value = [](UCHAR type) {
+    XP_OBJECT_VALUE v{};
+    v.ucAttributeType = type;
+    return v;
+  };
+  XP_OBJECT_VALUE e = value(CH2_ATTR_ENUM), e214 = e, none = e, list = value(CH2_ATTR_LIST), empty = list;
+  e.unAttributeValue.ucEnum = 1;
+  e214 = e;
+  none.unAttributeValue.ucEnum = 0;
+  list.unAttributeValue.sList.iNoInList = 2;
+  list.unAttributeValue.sList.ucAttributeListValue[0] = 3;
+  list.unAttributeValue.sList.ucAttributeListValue[1] = 1;
+  XP_OBJECT_VALUE real = value(CH2_ATTR_REAL), whole = real, sgn = value(CH2_ATTR_SIGNED), uns = value(CH2_ATTR_UNSIGNED);
+  real.unAttributeValue.fFloat = 12.38f;
+  whole.unAttributeValue.fFloat = 12.0f;
+  sgn.unAttributeValue.slSignedInteger = -5;
+  uns.unAttributeValue.ulUnsignedInteger = 4000000000u;
+  XP_OBJECT_VALUE str = value(CH2_ATTR_TEXT), neg = str, id = value(CH2_ATTR_RESOURCE_ID);
+  str.unAttributeValue.sString.iNoOfCharsInString = 200;  // the chart's length; 15 kept
+  memcpy(str.unAttributeValue.sString.cString, "Quay Number 12X", XP_VALUE_TEXT);
+  neg.unAttributeValue.sString.iNoOfCharsInString = -3;
+  id.unAttributeValue.ulUnsignedInteger = 10;
+  struct Row {
+    const char* what;
+    UCHAR cls;
+    UINT16 code;
+    XP_OBJECT_VALUE v;
+    std::string text;
+  };
+  const Row rows[] = {
+      {"an enumeration, lower-cased", 7, 1, e, "stake, pole, perch, post"},
+      {"class 214 keeps its capital", 214, 1, e214, "Stake, pole, perch, post"},
+      {"value 0 has no text", 7, 1, none, ""},
+      {"a list by its first value", 14, COLOUR, list, "red"},
+      {"an empty list", 14, COLOUR, empty, ""},
+      {"a fraction", 71, SIGPER, real, "12.38"},
+      {"a whole number", 71, SIGPER, whole, "12"},
+      {"signed", 41, 0, sgn, "-5"},
+      {"unsigned", 41, UNIQID, uns, "4000000000"},
+      {"a string longer than kept", 7, 109, str, "quay Number 12X"},
+      {"a negative length", 7, 109, neg, ""},
+      {"a resource text", 7, 109, id, "harbour"},
+  };
+  for (const Row& w : rows) {
+    char out[XP_TEXT + 8];
+    memset(out, 'x', sizeof out);
+    xp_getstring_from_attrib_value(w.cls, &w.code, &w.v, out);
+    EXPECT_EQ(w.text, std::string(out)) << w.what;
+  }
+  // a resource text of 1,100 characters: 1,023 of them and the terminator
+  id.unAttributeValue.ulUnsignedInteger = 13;
+  std::vector<char> out(XP_TEXT + 64, 'x');
+  const UINT16 code = 109;
+  xp_getstring_from_attrib_value(7, &code, &id, out.data());
+  EXPECT_EQ((size_t)XP_TEXT - 1, strlen(out.data()));
+  EXPECT_EQ('a', out[0]);
+  EXPECT_EQ('x', out[XP_TEXT]);
+  xp_Init(XP_LANG_ENGLISH, nullptr, nullptr, nullptr, PL_METERS);
 }
 
 }  // namespace ch2_objectinfo_test

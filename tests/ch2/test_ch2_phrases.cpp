@@ -270,6 +270,9 @@ TEST_F(Phrases, TheEngine)
 namespace ch2_units_test {
 
 using ch2_phrases_test::Descr;
+using ch2_phrases_test::BCNSHP;
+using ch2_phrases_test::COLOUR;
+using ch2_phrases_test::OBJNAM;
 
 class Units : public ::testing::Test {
  protected:
@@ -336,6 +339,42 @@ TEST_F(Units, OneDetailedLine)
     xp_FormatLineString(r.label, r.text, r.indent, out, r.capacity);
     EXPECT_STREQ(r.line, out) << r.text << " " << r.capacity;
   }
+}
+
+TEST_F(Units, SystemAndEnumerationTexts)
+{
+  // ids 0 to 8 are system texts, cut to the length asked
+  UCHAR text[64];
+  memset(text, 'x', sizeof text);
+  UINT16 len = 3;
+  EXPECT_EQ(CH2_WARN_RESERVED_TEXT_ID, xp_ch2_GetResourceText(5, nullptr, text, &len));
+  EXPECT_EQ(3, len);
+  EXPECT_EQ("Bea", std::string((const char*)text, 3));
+  EXPECT_EQ('x', text[3]);
+  len = 64;
+  EXPECT_EQ(CH2_WARN_RESERVED_TEXT_ID, xp_ch2_GetResourceText(1, nullptr, text, &len));
+  EXPECT_EQ("Data not available", std::string((const char*)text, len));
+  EXPECT_STREQ("ERROR TEXT (ENGLISH)", xp_ch2_GetResourceTextSystem(0));
+  EXPECT_STREQ("Unknown", xp_ch2_GetResourceTextSystem(2));
+  EXPECT_STREQ("", xp_ch2_GetResourceTextSystem(100000));
+  // enumerated values: 254 and 255 and above the fixed texts, 0 none, types other than E and L none
+  EXPECT_STREQ("Stake, pole, perch, post", xp_ch2_GetAttributeEnumText(BCNSHP, 1));
+  EXPECT_STREQ("Data not available", xp_ch2_GetAttributeEnumText(BCNSHP, 254));
+  EXPECT_STREQ("Unknown", xp_ch2_GetAttributeEnumText(BCNSHP, 255));
+  EXPECT_STREQ("Unknown", xp_ch2_GetAttributeEnumText(COLOUR, 300));
+  EXPECT_EQ(nullptr, xp_ch2_GetAttributeEnumText(BCNSHP, 0));
+  EXPECT_EQ(nullptr, xp_ch2_GetAttributeEnumText(OBJNAM, 1));
+  EXPECT_EQ(nullptr, xp_ch2_GetAttributeEnumText(9999, 1));
+  // a class's short and detailed descriptions: classes 200 and above follow class 159
+  EXPECT_EQ(1332u, xp_ClassDescriptionId(0, FALSE));
+  EXPECT_EQ(1650u, xp_ClassDescriptionId(159, FALSE));
+  EXPECT_EQ(1651u, xp_ClassDescriptionId(159, TRUE));
+  EXPECT_EQ(1652u, xp_ClassDescriptionId(200, FALSE));
+  EXPECT_EQ(1685u, xp_ClassDescriptionId(216, TRUE));  // the last of the 1,686
+  // chart layers of classes
+  const std::pair<UCHAR, UCHAR> layers[] = {{1, 12}, {2, 12}, {3, 8}, {0, 255}, {216, 255}, {255, 255}, {14, 88}, {71, 88},
+                                            {41, 36}, {136, 140}, {159, 176}, {170, 255}, {200, 4}};
+  for (const auto& [cls, layer] : layers) EXPECT_EQ(layer, xp_GetLayerCodeFromS57Code(cls)) << (int)cls;
 }
 
 }  // namespace ch2_units_test

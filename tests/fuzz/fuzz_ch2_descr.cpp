@@ -1,6 +1,7 @@
 // libFuzzer target of the object descriptions: any bytes as an object descriptor (its entry
 // kinds, codes and values, any entry count and list or text counts), described by every phrase
-// rule and by the engine in every language. Every phrase must stay within its 1,024-byte text,
+// rule and by the engine in every language, and every entry's value as text and in the depth
+// unit. Every phrase must stay within its 1,024-byte text,
 // and nothing may read outside a table or the descriptor.
 #include <stddef.h>
 #include <stdint.h>
@@ -27,6 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       out[XP_TEXT] = 0x55;  // a guard past the text
       xp_GetPhraseConstr()[rule](&d, out);
       if (strnlen(out, XP_TEXT) >= XP_TEXT || out[XP_TEXT] != 0x55) __builtin_trap();
+    }
+    for (SINT k = 0; k < XP_MAX_ENTRIES; k++) {
+      out[XP_TEXT] = 0x55;
+      xp_getstring_from_attrib_value((UCHAR)d.uiObjCode[0], &d.uiObjCode[k], &d.unObjValue[k], out);
+      if (strnlen(out, XP_TEXT) >= XP_TEXT || out[XP_TEXT] != 0x55) __builtin_trap();
+      char unit[16];
+      xp_ConvertUnits(&d, k, out, unit);
     }
     memset(out, 0, sizeof out);
     SINT flag = 1;
