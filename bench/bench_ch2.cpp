@@ -188,8 +188,8 @@ void BM_ObjectInfoLoad(benchmark::State& state)
 }
 BENCHMARK(BM_ObjectInfoLoad)->Unit(benchmark::kMicrosecond);
 
-// A light's phrase (rule 03: LITCHR, two colours, period, range) and its full stop, by
-// language 0 to 4.
+// A light's description through the engine (rule 03: LITCHR, two colours, period, range, and
+// the full stop), by language 0 to 4.
 void BM_LightDescription(benchmark::State& state)
 {
   static XP_OBJ_DESCR d;
@@ -212,17 +212,71 @@ void BM_LightDescription(benchmark::State& state)
   v.unAttributeValue.fFloat = 10;
   xp_store_attributes(&d, XP_KIND_VALUE, 142, &v);
   xp_Init((SINT)state.range(0), nullptr, nullptr, nullptr, PL_METERS);
-  static char out[XP_TEXT], stop[XP_TEXT];
+  static char out[XP_TEXT];
+  SINT flag = 1;
   for (auto _ : state) {
-    xp_GetPhraseConstr()[3](&d, out);
-    stop[0] = 0;
-    xp_GetPhraseConstr()[16](&d, stop);
-    strcat(out, stop);
+    out[0] = 0;
+    xp_GetNaturalLanguageString(&d, out, &flag);
     benchmark::DoNotOptimize(out[0]);
   }
+  if (strlen(out) < 20) state.SkipWithError("not described");
   xp_Init(0, nullptr, nullptr, nullptr, PL_METERS);
 }
 BENCHMARK(BM_LightDescription)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// The descriptions of a full object-info list of 100 objects, by language 0 to 4: 50 groups (a
+// lateral buoy with its light and topmark) and 50 depth areas with their depth range.
+void BM_ListDescriptions(benchmark::State& state)
+{
+  static XP_OBJSLIST_CONTEXT list;
+  xp_reset_objectinfo_list(&list);
+  const auto put = [](XP_OBJ_DESCR* d, UINT16 code, UCHAR kind, UCHAR type, FLOAT f, std::initializer_list<UCHAR> values) {
+    XP_OBJECT_VALUE v{};
+    v.ucAttributeType = type;
+    if (type == CH2_ATTR_REAL) v.unAttributeValue.fFloat = f;
+    if (type == CH2_ATTR_ENUM) v.unAttributeValue.ucEnum = (UCHAR)f;
+    for (UCHAR x : values) v.unAttributeValue.sList.ucAttributeListValue[v.unAttributeValue.sList.iNoInList++] = x;
+    xp_store_attributes(d, kind, code, &v);
+  };
+  for (int i = 0; i < XP_MAX_OBJECTS; i++) {
+    XP_OBJ_DESCR* d = &list.sObjsInfo.sObjDescr[i];
+    *d = XP_OBJ_DESCR{};
+    if (i % 2 == 0) {
+      put(d, 14, XP_KIND_CLASS, 0, 0, {});
+      put(d, 72, XP_KIND_VALUE, CH2_ATTR_LIST, 0, {3, 1});
+      put(d, 2, XP_KIND_VALUE, CH2_ATTR_ENUM, 2, {});
+      put(d, 71, XP_KIND_CLASS, 0, 0, {});
+      put(d, 101, XP_KIND_VALUE, CH2_ATTR_ENUM, 2, {});
+      put(d, 72, XP_KIND_VALUE, CH2_ATTR_LIST, 0, {1});
+      put(d, 128, XP_KIND_VALUE, CH2_ATTR_REAL, 5, {});
+      put(d, 143, XP_KIND_CLASS, 0, 0, {});
+      put(d, 72, XP_KIND_VALUE, CH2_ATTR_LIST, 0, {1});
+      put(d, 135, XP_KIND_VALUE, CH2_ATTR_ENUM, 3, {});
+      d->sMasterRelationInfo = XP_MASTER_RELATION_INFO{1, 2, 1, 0, 1};
+    } else {
+      put(d, 41, XP_KIND_CLASS, 0, 0, {});
+      put(d, 82, XP_KIND_VALUE | 2 << 4, CH2_ATTR_REAL, 5, {});
+      put(d, 83, XP_KIND_VALUE | 2 << 4, CH2_ATTR_REAL, 10.5, {});
+    }
+  }
+  list.sObjsInfo.iMaxLines = XP_MAX_OBJECTS;
+  xp_Init((SINT)state.range(0), nullptr, nullptr, nullptr, PL_FEET);
+  static char out[XP_TEXT];
+  size_t total = 0;
+  for (auto _ : state) {
+    total = 0;
+    for (int i = 0; i < list.sObjsInfo.iMaxLines; i++) {
+      SINT flag = 1;
+      out[0] = 0;
+      xp_GetNaturalLanguageString(&list.sObjsInfo.sObjDescr[i], out, &flag);
+      total += strlen(out);
+    }
+    benchmark::DoNotOptimize(total);
+  }
+  if (total < 100 * 10) state.SkipWithError("not described");
+  xp_Init(0, nullptr, nullptr, nullptr, PL_METERS);
+}
+BENCHMARK(BM_ListDescriptions)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // A text through the index of 5,000 blocks (the full index of the generator's twin).
 void BM_TextLookupThroughTheIndex(benchmark::State& state)

@@ -47,3 +47,24 @@ static const UCHAR s_aucLayerOfClass[215] = {
 };
 
 UCHAR xp_GetLayerCodeFromS57Code(UCHAR ucClass) { return ucClass == 0 || ucClass > 215 ? 255 : s_aucLayerOfClass[ucClass - 1]; }
+
+const char* xp_ch2_GetS57CodeTextShortDescription(UCHAR ucClass)
+{
+  return ucClass < XP_CLASS_TEXTS ? xp_apcClassShortText[ucClass] : "Unknown code";
+}
+
+const char* xp_GetExtendS57AttributeEncodingText(UINT16 usCode)
+{
+  return usCode < XP_ATTRIBUTE_NAMES ? xp_EnglishAttributeTable[usCode] : "";  // codes past 227 have no name
+}
+
+const char* xp_RocksText(void)
+{
+  switch (xp_GetLanguage()) {
+    case XP_LANG_FRENCH: return "Rochers";
+    case XP_LANG_GERMAN: return "Steine";
+    case XP_LANG_ITALIAN: return "Scogli";
+    case XP_LANG_SPANISH: return "Rocas";
+    default: return "Rocks";
+  }
+}

@@ -57,14 +57,11 @@ ERRORCODE xp_GetResourceText(UCHAR ucClass, ULONG ulId, char* out)
   return e;
 }
 
-ERRORCODE xp_IdentifyTextStringRule(UCHAR, const XP_OBJ_DESCR*, char*) { return XP_SUCCESS; }
-
-ERRORCODE xp_masterslave_object_rule(SINT, const XP_OBJ_DESCR*, char*) { return XP_SUCCESS; }
-
 ERRORCODE xp_GetNaturalLanguageString_SingleObject(const XP_OBJ_DESCR* d, char* out)
 {
   const UCHAR cls = d->iMaxLines > 0 ? (UCHAR)(d->uiObjCode[0] & 0xFF) : 0;
   const ERRORCODE e = xp_IdentifyTextStringRule(cls, d, out);
+  if (!ch2_bAccepted(e) || xp_RuleEndedWithFullStop()) return e;  // a lone topmark ends with its own
   char work[XP_TEXT];
   memset(work, 0, sizeof work);
   xp_GetPhraseConstr()[16](d, work);

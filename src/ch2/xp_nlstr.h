@@ -30,10 +30,18 @@ ERRORCODE xp_GetResourceText(UCHAR ucClass, ULONG ulId, char* pcOut);
 // resource text whose ids 0 to 8 are system texts (cut to *pusLength, 0x10008115), the
 // system-text ids of a class's short and detailed descriptions, and the chart layer of a class
 // (255 for none).
+enum { XP_CLASS_TEXTS = 217, XP_ATTRIBUTE_NAMES = 228 };
+extern const char* const xp_apcClassShortText[XP_CLASS_TEXTS];  // by class code (xp_S57texts.cpp)
+extern const char* const xp_EnglishAttributeTable[XP_ATTRIBUTE_NAMES];  // by attribute code; 0 empty
 const char* xp_ch2_GetResourceTextSystem(ULONG ulId);
 const char* xp_ch2_GetAttributeEnumText(UINT16 usCode, UINT32 ulValue);
 ERRORCODE xp_ch2_GetResourceText(UINT16 usId, const RESOURCECONTEXT2* pResource, UCHAR* pucOut, UINT16* pusLength);
 ULONG xp_ClassDescriptionId(UCHAR ucClass, BOOL bDetailed);
+// The class's short description; an attribute's name in the current language (empty past 227);
+// the word for rocks (system text 1408) in the current language.
+const char* xp_ch2_GetS57CodeTextShortDescription(UCHAR ucClass);
+const char* xp_GetExtendS57AttributeEncodingText(UINT16 usCode);
+const char* xp_RocksText(void);
 UCHAR xp_GetLayerCodeFromS57Code(UCHAR ucClass);
 
 // Units: the label of a unit-of-measure code (0 empty, 1 "'", 2 "m", 3 "ft", 4 "fms", 5 the
@@ -55,9 +63,41 @@ void xp_FormatLineString(const char* pcLabel, const char* pcText, SINT n, char* 
 ERRORCODE xp_GetNaturalLanguageString(const XP_OBJ_DESCR* pDescr, char* pcOut, SINT* piFlag);
 ERRORCODE xp_GetNaturalLanguageString_SingleObject(const XP_OBJ_DESCR* pDescr, char* pcOut);
 ERRORCODE xp_GetNaturalLanguageString_MasterSlaveObject(const XP_OBJ_DESCR* pDescr, char* pcOut);
-// The single-object rule of a class; none yet: writes nothing.
+// The single-object rule of a class: the object's description without the full stop.
 ERRORCODE xp_IdentifyTextStringRule(UCHAR ucClass, const XP_OBJ_DESCR* pDescr, char* pcOut);
+// Whether the last single-object rule ended its text with the topmark phrase's own full stop.
+BOOL xp_RuleEndedWithFullStop(void);
+
+// Items of the language-independent phrases: a value (its code and value) or a measurement
+// (its code and the entry's position, converted to the depth unit).
+typedef struct {
+  SINT iFlag;
+  UINT16 usCode;
+  XP_OBJECT_VALUE sValue;
+} XP_VALUE_ITEM;
+typedef struct {
+  SINT iFlag;
+  UINT16 usCode;
+  SINT iPosition;
+} XP_MEASURE_ITEM;
+// The twelve phrases over the chart's own texts; each replaces the output (1,024 bytes).
+ERRORCODE xp_lang_idependent_phrase01(UCHAR c, const XP_OBJ_DESCR* d, SINT iNameFlag, const char* pcName, XP_VALUE_ITEM v1,
+                                      XP_MEASURE_ITEM m2, XP_VALUE_ITEM v3, char* pcOut);
+ERRORCODE xp_lang_idependent_phrase02(UCHAR c, const XP_OBJ_DESCR* d, SINT iNameFlag, const char* pcName, XP_MEASURE_ITEM m1,
+                                      XP_MEASURE_ITEM m2, char* pcOut);
+ERRORCODE xp_lang_idependent_phrase03(UCHAR c, const XP_OBJ_DESCR* d, SINT iNameFlag, const char* pcName, XP_MEASURE_ITEM m1,
+                                      XP_MEASURE_ITEM m2, XP_VALUE_ITEM v3, char* pcOut);
+ERRORCODE xp_lang_idependent_phrase04(UCHAR c, SINT iNameFlag, const char* pcName, XP_VALUE_ITEM v1, char* pcOut);
+ERRORCODE xp_lang_idependent_phrase05(UCHAR c, SINT iNameFlag, const char* pcName, XP_VALUE_ITEM v1, char* pcOut);
+ERRORCODE xp_lang_idependent_phrase06(UCHAR c, SINT iNameFlag, const char* pcName, XP_VALUE_ITEM v1, XP_VALUE_ITEM v2, char* pcOut);
+ERRORCODE xp_lang_idependent_phrase07(UCHAR c, const XP_OBJ_DESCR* d, SINT iNameFlag, const char* pcName, XP_MEASURE_ITEM m1,
+                                      XP_VALUE_ITEM v2, char* pcOut);
+ERRORCODE xp_lang_idependent_phrase08(char* pcOut);
+ERRORCODE xp_lang_idependent_phrase09(UCHAR c, SINT iNameFlag, const char* pcName, char* pcOut);
+ERRORCODE xp_lang_idependent_phrase10(UCHAR c, XP_VALUE_ITEM v1, SINT iNameFlag, const char* pcName, XP_VALUE_ITEM v2, char* pcOut);
+ERRORCODE xp_lang_idependent_phrase11(UCHAR c, const XP_OBJ_DESCR* d, char* pcOut);
+ERRORCODE xp_lang_idependent_phrase12(UCHAR c, XP_VALUE_ITEM v, char* pcOut);
 // The master/slave rule (1 to 9) of a master's slaves and their kinds; 0 for none.
 SINT xp_MasterSlaveRuleNumber(const XP_OBJ_DESCR* pDescr);
-// The master/slave rules by their numbers 1 to 9; none yet: each writes nothing.
+// The master/slave rules by their numbers 1 to 9 (any other writes nothing).
 ERRORCODE xp_masterslave_object_rule(SINT iRule, const XP_OBJ_DESCR* pDescr, char* pcOut);

@@ -221,13 +221,13 @@ TEST_F(Phrases, NamesFromTheChartsTexts)
 
 TEST_F(Phrases, TheEngine)
 {
-  // the single-object path: the rule's sentence (none yet), the full stop, the capital
+  // the single-object path: the rule's sentence, the full stop, the capital
   Descr d(71);
   d.Enum(LITCHR, 2);
   char out[XP_TEXT] = "";
   SINT flag = 1;
   EXPECT_EQ(XP_SUCCESS, xp_GetNaturalLanguageString(&d.d, out, &flag));
-  EXPECT_STREQ(".", out);
+  EXPECT_STREQ("Flashing light.", out);
   EXPECT_EQ(0, flag);
   struct Cap {
     const char* in;
@@ -252,7 +252,9 @@ TEST_F(Phrases, TheEngine)
     EXPECT_EQ(r.rule, xp_MasterSlaveRuleNumber(&m.d)) << (int)r.slaves << r.light << r.fog << r.topmark;
     out[0] = 0;
     EXPECT_EQ(XP_SUCCESS, xp_GetNaturalLanguageString(&m.d, out, &flag));
-    EXPECT_STREQ("", out);  // no master/slave rule writes yet
+    if (r.rule == 0) {
+      EXPECT_STREQ("", out) << (int)r.slaves << r.light << r.fog << r.topmark;  // no rule: nothing
+    }
   }
   // languages 0, 5 and 255 select English
   for (SINT l : {0, 5, 255, -1}) {
