@@ -58,6 +58,9 @@ ERRORCODE xp_ConvertUnits(const XP_OBJ_DESCR* pDescr, SINT iEntry, char* pcValue
 // One line: n blanks, then (with a label) a blank, the label and ": ", then the text, cut to the
 // capacity; empty when n + 3 + the text's length reaches the capacity.
 void xp_FormatLineString(const char* pcLabel, const char* pcText, SINT n, char* pcOut, SINT iCapacity);
+// The detailed line of entry k (a class's short description; an attribute's name and value text,
+// indented by one; list item iItem of a list, -99 for none) into a 1,024-byte output.
+ERRORCODE xp_GetDetailedLanguageStrings(const XP_OBJ_DESCR* pDescr, SINT k, SINT iItem, char* pcOut);
 
 // Appends the object's description to the output; *piFlag 0 on success.
 ERRORCODE xp_GetNaturalLanguageString(const XP_OBJ_DESCR* pDescr, char* pcOut, SINT* piFlag);

@@ -2,6 +2,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "ch2_catalogue.h"
 #include "gp_util.h"
 #include "xp_nlstr.h"
 
@@ -63,4 +64,64 @@ void xp_FormatLineString(const char* pcLabel, const char* pcText, SINT n, char* 
     put(": ", 2);
   }
   put(pcText, strlen(pcText));
+}
+
+ERRORCODE xp_GetDetailedLanguageStrings(const XP_OBJ_DESCR* d, SINT k, SINT iItem, char* out)
+{
+  if (k < 0 || k >= XP_MAX_ENTRIES || k >= d->iMaxLines) return XP_SUCCESS;
+  const UCHAR b = (UCHAR)(d->uiObjCode[0] & 0xFF);
+  const UINT16 code = d->uiObjCode[k];
+  const XP_OBJECT_VALUE& v = d->unObjValue[k];
+  const XP_ATTRIB_VALUE& a = v.unAttributeValue;
+  const SINT kind = d->ucObjType[k] & 0x0F;
+  if (kind == XP_KIND_CLASS) {
+    xp_FormatLineString(nullptr, xp_ch2_GetS57CodeTextShortDescription((UCHAR)(code & 0xFF)), 0, out, XP_TEXT);
+    return XP_SUCCESS;
+  }
+  const char* label = b == 214 ? nullptr : xp_GetExtendS57AttributeEncodingText(code);
+  if (kind != XP_KIND_VALUE) {
+    xp_FormatLineString(label, xp_ch2_GetResourceTextSystem(a.ulUnsignedInteger), 1, out, XP_TEXT);
+    return XP_SUCCESS;
+  }
+  static char text[XP_TEXT];  // one caller at a time, as every description
+  text[0] = 0;
+  const char type = code < CH2_ATTRIBUTE_ENTRIES && ch2_asAttributes[code].usCode == code ? ch2_asAttributes[code].cStorageType : 0;
+  const char* t = nullptr;
+  switch (type) {
+    case 'A': case 'S': {
+      const SINT n = a.sString.iNoOfCharsInString;
+      const size_t len = n <= 0 ? 0 : n < XP_VALUE_TEXT ? (size_t)n : (size_t)XP_VALUE_TEXT;
+      memcpy(text, a.sString.cString, len);
+      text[len] = 0;
+      t = text;
+      break;
+    }
+    case 'B': case 'T': xp_GetResourceText(b, a.ulUnsignedInteger, text); t = text; break;
+    case 'G': t = xp_ch2_GetResourceTextSystem(2); break;
+    case 'H': case 'J': case 'K': case 'M': {
+      char value[64], unit[16];
+      xp_ConvertUnits(d, k, value, unit);
+      ut_strcpy(text, value);
+      ut_strcat(text, " ");
+      ut_strcat(text, unit);
+      t = text;
+      break;
+    }
+    case 'I': case 'N': case 'O': case 'P':
+      if (v.ucAttributeType == CH2_ATTR_SIGNED || v.ucAttributeType == CH2_ATTR_UNSIGNED) {
+        xp_getstring_from_attrib_value(b, &code, &v, text);
+        t = text;
+      }
+      break;
+    case 'L':
+      if (iItem == -99)
+        t = "";
+      else if (iItem >= 0 && iItem < a.sList.iNoInList && iItem < XP_VALUE_TEXT)
+        t = xp_ch2_GetAttributeEnumText(code, a.sList.ucAttributeListValue[iItem]);
+      break;
+    case 'E': t = xp_ch2_GetAttributeEnumText(code, a.ucEnum); break;
+    default: break;
+  }
+  xp_FormatLineString(label, t != nullptr ? t : xp_ch2_GetResourceTextSystem(1), 1, out, XP_TEXT);
+  return XP_SUCCESS;
 }

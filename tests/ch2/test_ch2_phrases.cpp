@@ -379,4 +379,42 @@ TEST_F(Units, SystemAndEnumerationTexts)
   for (const auto& [cls, layer] : layers) EXPECT_EQ(layer, xp_GetLayerCodeFromS57Code(cls)) << (int)cls;
 }
 
+TEST_F(Units, DetailedLinesOfEntries)
+{
+  Descr d(41);
+  d.Real(82, 5).List(COLOUR, {3, 1}).Id(OBJNAM, 4000);
+  d.d.ucObjType[1] = (UCHAR)(XP_KIND_VALUE | 2 << 4);  // DRVAL1 in metres
+  XP_OBJECT_VALUE unknown{};
+  unknown.unAttributeValue.ulUnsignedInteger = 1;
+  xp_store_attributes(&d.d, XP_KIND_UNKNOWN, 143, &unknown);
+  struct Row {
+    SINT entry, item;
+    const char* line;
+  };
+  const Row rows[] = {
+      {0, -99, "Depth area"},
+      {1, -99, "  Depth range value 1: 5 m"},
+      {2, 1, "  Colour: White"},
+      {2, -99, "  Colour: "},
+      {2, 5, "  Colour: Data not available"},  // past the list
+      {3, -99, "  Object name: "},             // no chart texts
+      {4, -99, "  Value of sounding: Data not available"},
+  };
+  for (const Row& r : rows) {
+    char out[XP_TEXT] = "";
+    EXPECT_EQ(XP_SUCCESS, xp_GetDetailedLanguageStrings(&d.d, r.entry, r.item, out));
+    EXPECT_STREQ(r.line, out) << r.entry << " " << r.item;
+  }
+  // the port-service guide's lines have no label
+  Descr p(214);
+  XP_OBJECT_VALUE tel{};
+  tel.ucAttributeType = CH2_ATTR_TEXT;
+  tel.unAttributeValue.sString.iNoOfCharsInString = 3;
+  memcpy(tel.unAttributeValue.sString.cString, "555", 3);
+  xp_store_attributes(&p.d, XP_KIND_VALUE, 221, &tel);
+  char out[XP_TEXT] = "";
+  xp_GetDetailedLanguageStrings(&p.d, 1, -99, out);
+  EXPECT_STREQ(" 555", out);
+}
+
 }  // namespace ch2_units_test

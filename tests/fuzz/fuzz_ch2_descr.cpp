@@ -1,7 +1,7 @@
 // libFuzzer target of the object descriptions: any bytes as an object descriptor (its entry
 // kinds, codes and values, any entry count and list or text counts), described by every phrase
 // rule and by the engine in every language, and every entry's value as text and in the depth
-// unit. Every phrase must stay within its 1,024-byte text,
+// unit, and its detailed line. Every phrase must stay within its 1,024-byte text,
 // and nothing may read outside a table or the descriptor.
 #include <stddef.h>
 #include <stdint.h>
@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       if (strnlen(out, XP_TEXT) >= XP_TEXT || out[XP_TEXT] != 0x55) __builtin_trap();
       char unit[16];
       xp_ConvertUnits(&d, k, out, unit);
+      out[0] = 0;
+      xp_GetDetailedLanguageStrings(&d, k, k % 2 ? -99 : k % 17 - 1, out);
+      if (strnlen(out, XP_TEXT) >= XP_TEXT || out[XP_TEXT] != 0x55) __builtin_trap();
     }
     memset(out, 0, sizeof out);
     SINT flag = 1;
