@@ -1,7 +1,7 @@
 // The linked vendor table over a real chart file of the vendor chart writer, read through the
 // block cache: the features of a layer code, their kinds and points, and their attributes; and
 // the feature search over the generator's search card with the found features in the object-info
-// list.
+// list, described by the engine.
 #include <gtest/gtest.h>
 
 #include "chart_cards.h"
@@ -9,6 +9,7 @@
 #include "gen_vendorchart.h"
 #include "t_chart_vendor.h"
 #include "u_chart_cache.h"
+#include "xp_nlstr.h"
 #include "xp_store.h"
 
 using namespace chart_test;
@@ -171,6 +172,27 @@ TEST_F(VendorWalk, SearchedNavaidsGroupInTheObjectInfoList)
     xp_search_attrib_code(71, 72, &o.sObjDescr[0], &at, &flag);  // the light's COLOUR, not the buoy's
     EXPECT_EQ(1, flag);
     EXPECT_EQ(1, o.sObjDescr[0].unObjValue[at].unAttributeValue.sList.ucAttributeListValue[0]);
+    // the groups described: a buoy having its light; a beacon (no colours: its class text)
+    // having its fog signal, then the topmark (no shape: its class text); 120 slaves: nothing
+    const char* const described[4][2] = {
+        {"Green lateral buoy having white-red flashing light with a period of 2.5 seconds.",
+         "Bou\xe9" "e lat\xe9rale verte ayant un feu \xe0 \xe9" "clats blanc-rouge avec une p\xe9riode de 2.5 secondes."},
+        {"Red lateral buoy having white-red flashing light with a period of 2.5 seconds.", nullptr},
+        {"Beacon, special purpose/general having fog signal. Top mark", "Beacon, special purpose/general ayant un signal de brume. Top mark"},
+        {"", ""},
+    };
+    for (SINT language : {XP_LANG_ENGLISH, XP_LANG_FRENCH}) {
+      xp_Init(language, nullptr, nullptr, nullptr, PL_METERS);
+      for (SINT i = 0; i < 4; i++) {
+        const char* want = described[i][language == XP_LANG_ENGLISH ? 0 : 1];
+        if (want == nullptr) continue;
+        char out[XP_TEXT] = "";
+        SINT described_flag = 1;
+        EXPECT_EQ(XP_SUCCESS, xp_GetNaturalLanguageString(&o.sObjDescr[i], out, &described_flag)) << i;
+        EXPECT_STREQ(want, out) << i << " " << language;
+      }
+    }
+    xp_Init(XP_LANG_ENGLISH, nullptr, nullptr, nullptr, PL_METERS);
 
     // 101 features at one place: the 101st is ignored
     xp_reset_objectinfo_list(&list);
