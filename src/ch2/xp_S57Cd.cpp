@@ -9,9 +9,40 @@
 #include "ch2_catalogue.h"
 #include "xp_nlstr.h"
 
-const char* xp_ch2_GetResourceTextSystem(ULONG ulId) { return ulId < CH2_ENUM_TEXTS ? ch2_apcEnumTexts[ulId] : ""; }
+static const char* const* s_ppcAttributeTable = xp_EnglishAttributeTable;
+static const char* const* s_ppcSystemTexts = ch2_apcEnumTexts;
 
-const char* xp_ch2_GetAttributeEnumText(UINT16 usCode, UINT32 ulValue) { return ch2_GetAttributeEnumText(usCode, ulValue); }
+ERRORCODE xp_SetLngAttributeTable(const char* const* t)
+{
+  s_ppcAttributeTable = t != nullptr ? t : xp_EnglishAttributeTable;  // the names of every language, until translated
+  return XP_SUCCESS;
+}
+
+ERRORCODE xp_SetLngSystemTextResourcesTable(const char* const* t)
+{
+  s_ppcSystemTexts = t != nullptr ? t : ch2_apcEnumTexts;
+  return XP_SUCCESS;
+}
+
+const char* xp_GetLangAttributeString(SINT i) { return i >= 1 && i <= XP_ATTRIBUTE_NAMES ? s_ppcAttributeTable[i - 1] : ""; }
+
+const char* xp_GetLangSystemTextResourcesString(SINT i) { return i >= 1 && i <= CH2_ENUM_TEXTS ? s_ppcSystemTexts[i - 1] : ""; }
+
+const char* xp_GetLangSystemTextResourcesTerminatedString(SINT i) { return xp_GetLangSystemTextResourcesString(i); }
+
+const char* xp_ch2_GetResourceTextSystem(ULONG ulId)
+{
+  return ulId < CH2_ENUM_TEXTS ? xp_GetLangSystemTextResourcesString((SINT)ulId + 1) : "";
+}
+
+const char* xp_ch2_GetAttributeEnumText(UINT16 usCode, UINT32 ulValue)
+{
+  if (ch2_GetAttributeEnumText(usCode, ulValue) == nullptr) return nullptr;  // no text for the value
+  if (ulValue >= 254) return xp_ch2_GetResourceTextSystem(ulValue == 254 ? 1 : 2);
+  for (SINT i = 0; i < CH2_ATTRIBUTE_ENTRIES; i++)  // the value's row in the current system texts
+    if (ch2_asAttributes[i].usCode == usCode) return xp_ch2_GetResourceTextSystem((ULONG)(ch2_asAttributes[i].sDivisorOrText + ulValue - 1));
+  return nullptr;
+}
 
 ERRORCODE xp_ch2_GetResourceText(UINT16 usId, const RESOURCECONTEXT2* pResource, UCHAR* pucOut, UINT16* pusLength)
 {
@@ -55,8 +86,10 @@ const char* xp_ch2_GetS57CodeTextShortDescription(UCHAR ucClass)
 
 const char* xp_GetExtendS57AttributeEncodingText(UINT16 usCode)
 {
-  return usCode < XP_ATTRIBUTE_NAMES ? xp_EnglishAttributeTable[usCode] : "";  // codes past 227 have no name
+  return usCode < XP_ATTRIBUTE_NAMES ? xp_GetLangAttributeString(usCode + 1) : "";  // codes past 227 have no name
 }
+
+const char* xp_ch2_GetS57CodeTextDetailedDescription(UCHAR) { return ""; }  // no class has one
 
 const char* xp_RocksText(void)
 {

@@ -16,6 +16,8 @@ ERRORCODE xp_SetLngTable(const char* const* t)
 ERRORCODE xp_SetLanguage(SINT iLanguage)
 {
   s_iLanguage = iLanguage >= XP_LANG_FRENCH && iLanguage <= XP_LANG_ITALIAN ? iLanguage : XP_LANG_ENGLISH;
+  xp_SetLngAttributeTable(nullptr);
+  xp_SetLngSystemTextResourcesTable(nullptr);
   switch (iLanguage) {
     case XP_LANG_FRENCH: return xp_SetLngTable(xp_FrenchTable);
     case XP_LANG_SPANISH: return xp_SetLngTable(xp_SpanishTable);

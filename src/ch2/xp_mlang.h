@@ -42,3 +42,13 @@ SINT xp_GetLanguage(void);  // XP_LANG_...
 ERRORCODE xp_SetLngTable(const char* const* ppcTable);
 // Row i (1 to 198) of the current phrase-word table; an empty word for any other number.
 const char* xp_GetLangString(SINT i);
+// Replace the current attribute-name table (228 rows, entry c naming attribute code c) and the
+// current system-text table (2,857 rows: the error text, "Data not available", "Unknown", then
+// the value texts); null selects the current language's own (English until translated).
+// 0x80000000.
+ERRORCODE xp_SetLngAttributeTable(const char* const* ppcTable);
+ERRORCODE xp_SetLngSystemTextResourcesTable(const char* const* ppcTable);
+// Row i (from 1) of the current attribute-name or system-text table; empty past the table.
+const char* xp_GetLangAttributeString(SINT i);
+const char* xp_GetLangSystemTextResourcesString(SINT i);
+const char* xp_GetLangSystemTextResourcesTerminatedString(SINT i);

@@ -40,6 +40,7 @@ ULONG xp_ClassDescriptionId(UCHAR ucClass, BOOL bDetailed);
 // The class's short description; an attribute's name in the current language (empty past 227);
 // the word for rocks (system text 1408) in the current language.
 const char* xp_ch2_GetS57CodeTextShortDescription(UCHAR ucClass);
+const char* xp_ch2_GetS57CodeTextDetailedDescription(UCHAR ucClass);  // empty for every class
 const char* xp_GetExtendS57AttributeEncodingText(UINT16 usCode);
 const char* xp_RocksText(void);
 UCHAR xp_GetLayerCodeFromS57Code(UCHAR ucClass);

@@ -2,7 +2,6 @@
 #include <math.h>
 #include <string.h>
 
-#include "ch2_catalogue.h"
 #include "gp_util.h"
 #include "xp_nlstr.h"
 
@@ -85,7 +84,7 @@ ERRORCODE xp_GetDetailedLanguageStrings(const XP_OBJ_DESCR* d, SINT k, SINT iIte
   }
   static char text[XP_TEXT];  // one caller at a time, as every description
   text[0] = 0;
-  const char type = code < CH2_ATTRIBUTE_ENTRIES && ch2_asAttributes[code].usCode == code ? ch2_asAttributes[code].cStorageType : 0;
+  const char type = ch2_GetAttributeStorageType(code);
   const char* t = nullptr;
   switch (type) {
     case 'A': case 'S': {

@@ -4,7 +4,9 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
+#include "ch2_catalogue.h"
 #include "ch2_reader.h"
 #include "xp_nlstr.h"
 
@@ -367,6 +369,21 @@ TEST_F(Units, SystemAndEnumerationTexts)
   EXPECT_EQ(nullptr, xp_ch2_GetAttributeEnumText(BCNSHP, 0));
   EXPECT_EQ(nullptr, xp_ch2_GetAttributeEnumText(OBJNAM, 1));
   EXPECT_EQ(nullptr, xp_ch2_GetAttributeEnumText(9999, 1));
+  // the current tables replaced, and the language's own again with the language
+  static std::vector<const char*> texts(CH2_ENUM_TEXTS, "T"), names(XP_ATTRIBUTE_NAMES, "N");
+  xp_SetLngSystemTextResourcesTable(texts.data());
+  xp_SetLngAttributeTable(names.data());
+  EXPECT_STREQ("T", xp_ch2_GetAttributeEnumText(BCNSHP, 1));
+  EXPECT_STREQ("N", xp_GetExtendS57AttributeEncodingText(COLOUR));
+  xp_SetLanguage(XP_LANG_GERMAN);
+  EXPECT_STREQ("Stake, pole, perch, post", xp_ch2_GetAttributeEnumText(BCNSHP, 1));
+  EXPECT_STREQ("Colour", xp_GetExtendS57AttributeEncodingText(COLOUR));
+  EXPECT_STREQ("", xp_GetExtendS57AttributeEncodingText(0));
+  EXPECT_STREQ("", xp_GetExtendS57AttributeEncodingText(228));
+  EXPECT_STREQ("State Name", xp_GetExtendS57AttributeEncodingText(226));
+  EXPECT_STREQ("", xp_GetLangAttributeString(0));
+  EXPECT_STREQ("", xp_GetLangSystemTextResourcesString(CH2_ENUM_TEXTS + 1));
+  EXPECT_STREQ("Unknown", xp_GetLangSystemTextResourcesTerminatedString(3));
   // a class's short and detailed descriptions: classes 200 and above follow class 159
   EXPECT_EQ(1332u, xp_ClassDescriptionId(0, FALSE));
   EXPECT_EQ(1650u, xp_ClassDescriptionId(159, FALSE));
