@@ -3,11 +3,11 @@
 // language, the text-resource contexts and the depth unit are process-wide (set by xp_Init).
 #pragma once
 
+#include "pl_sounding.h"  // PL_DEPTHUNIT
 #include "xp_mlang.h"
 #include "xp_store.h"
 
 enum { XP_TEXT = 1024, XP_PHRASE_RULES = 22 };
-typedef enum : SINT { PL_METERS = 1, PL_FEET = 2, PL_FATHOMS = 3 } PL_DEPTHUNIT;
 
 // A phrase rule: writes its phrase into the 1,024-byte output (replacing what was there).
 typedef ERRORCODE (*XP_PHRASE_CONSTR)(const XP_OBJ_DESCR* pDescr, char* pcOut);
