@@ -151,6 +151,10 @@ TEST_F(Descriptions, GroupsInOneOrTwoSentences)
        "Green lateral buoy having " + Cls(LIGHTS) + " \"Harbour\"."},
   };
   for (const Row& w : rows) EXPECT_EQ(w.text, Describe(w.d)) << w.what;
+  // a master with a name of 1,100 characters: the sentence is cut at 1,023
+  const std::string cut = Describe(Descr(10).Named(LONG_NAME).Class(LIGHTS).Enum(LITCHR, 1).Group(1, 1, 0, 0));
+  EXPECT_EQ((size_t)XP_TEXT - 1, cut.size());
+  EXPECT_EQ(0u, cut.find(Cls(10) + " \"aaa"));
   // the joining words of the other languages
   struct Join {
     SINT language;
