@@ -7,9 +7,6 @@
 #include "gp2chart.h"
 #include "gp_gl.h"  // the polygon fill
 #include "l_types.h"
+#include "pl_util.h"  // the presentation's switches of creek beds and of the nature of the seabed
 
 enum { VENDOR_OK = (S32)0x80000000, VENDOR_STOPPED = 0x8100 };
-
-// Presentation switches of creek beds and of the nature of the seabed.
-void pl_CreekBedsOn(BOOLEAN bOn);
-void pl_NatureOfSeabedOn(BOOLEAN bOn);
