@@ -1,8 +1,8 @@
 // libFuzzer target of the object descriptions: any bytes as an object descriptor (its entry
 // kinds, codes and values, any entry count and list or text counts), described by every phrase
-// rule and by the engine in every language, and every entry's value as text and in the depth
-// unit, and its detailed line. Every phrase must stay within its 1,024-byte text,
-// and nothing may read outside a table or the descriptor.
+// rule and by the engine in every language, every entry's value as text, in the depth unit and
+// as its detailed line, and the rule of every class and every master/slave rule. Every phrase
+// must stay within its 1,024-byte text, and nothing may read outside a table or the descriptor.
 #include <stddef.h>
 #include <stdint.h>
 #include <string.h>
@@ -38,6 +38,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
       out[0] = 0;
       xp_GetDetailedLanguageStrings(&d, k, k % 2 ? -99 : k % 17 - 1, out);
       if (strnlen(out, XP_TEXT) >= XP_TEXT || out[XP_TEXT] != 0x55) __builtin_trap();
+    }
+    // every class's rule and every master/slave rule over the same entries, in one language an
+    // input
+    if (language == (size > 2 ? data[2] : 0) % 5) {
+      for (SINT c = 0; c < 256; c++) {
+        memset(out, 0x7F, XP_TEXT);
+        out[XP_TEXT - 1] = 0;
+        out[XP_TEXT] = 0x55;
+        xp_IdentifyTextStringRule((UCHAR)c, &d, out);
+        if (strnlen(out, XP_TEXT) >= XP_TEXT || out[XP_TEXT] != 0x55) __builtin_trap();
+      }
+      for (SINT rule = 0; rule <= 10; rule++) {
+        memset(out, 0, sizeof out);
+        out[XP_TEXT] = 0x55;
+        xp_masterslave_object_rule(rule, &d, out);
+        if (strnlen(out, XP_TEXT) >= XP_TEXT || out[XP_TEXT] != 0x55) __builtin_trap();
+      }
     }
     memset(out, 0, sizeof out);
     SINT flag = 1;
