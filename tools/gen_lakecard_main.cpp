@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     fprintf(stderr,
             "usage: %s OUT_DIR [--setup-length N] [--south] [--metric] [--grid-zero-tiles] [--narrow-symbols] [--dense] "
             "[--broken lzo-truncated|rle-overrun|perindex65|numgrids19|negative-loc|length-past-file|index-self|"
-            "empty-parm|glyph-outside|glyph-short|cell-run-past-end|cell-index-self|text-past-file]\n",
+            "empty-parm|glyph-outside|glyph-short|cell-run-past-end|cell-index-self|text-past-file|symbol-24bit]\n",
             argv[0]);
     return 2;
   }
