@@ -743,6 +743,7 @@ bool Write(const std::string& dir0, const Options& o, std::string* error)
   {
     std::ofstream p(dir + "QZParm.txt", std::ios::trunc);
     if (o.broken != "empty-parm") p << "IMAGEBUF=0\nCITYTS=18\nMXCTLS=10\nMXCTTS=5\n";
+    for (const std::string& line : o.parms) p << line << "\n";
   }
   std::ofstream x(dir + "expected.txt", std::ios::trunc);
   x << "# easting northing depth band (depth in card units, -1 land)\n";

@@ -36,6 +36,7 @@ struct Options {
   // pointing at itself), text-past-file (the "text.bin" text longer than the file),
   // symbol-24bit (the picture of symbol 5 a 24-bit BMP)
   std::string broken;
+  std::vector<std::string> parms;  // more "KEY=value" lines of "QZParm.txt"
 };
 
 // Depth in card units at a UTM point; negative on land (shore and island).
