@@ -196,16 +196,19 @@ double TVMCorvioResolution(void)
 }
 
 // A render without a picture whose processing pass runs the object's mode; the lake-level offset
-// plays no part in it.
+// plays no part in it. The safety depth of the last chart render stays set for the direction
+// answers (a render sets it from its own arguments), but shows no safety colours.
 static void s_contourRender(FTC_CONTOUR* o, int size, const DPOINT& centre, double m)
 {
-  const S32 offset = DepthOffset;
+  const S32 offset = DepthOffset, safety = HazardDepth, shown = ShowHazardAreas;
   DepthOffset = 0;
   double scale = m;
   int corrupt = 0;
   TarnvaleToVeltrImage_internal(nullptr, size, size, ClRoundS32(centre.x), ClRoundS32(centre.y), &scale, 0, 0, 0, 0,
-                                0, 0, 0, 0, 0, 0, 0, o, nullptr, 0, &corrupt);
+                                0, 0, 0, 0, 0, safety, 0, o, nullptr, 0, &corrupt);
   DepthOffset = offset;
+  HazardDepth = safety;
+  ShowHazardAreas = shown;
   ClearCorvioTileBuffer();
 }
 
