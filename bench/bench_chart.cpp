@@ -43,8 +43,11 @@ ClPalette s_palette = {};
 const U_CHART_TARNVALE_LIBRARY s_library = {
     [](const char*) -> ClInstanceHandle { return &s_instance; },
     [](ClInstanceHandle) {},
-    [](void*, U32) { return 1; },
-    [] {},
+    [](void*, unsigned) { return 1; },
+    [](void** pp) {
+      if (pp) *pp = nullptr;
+      return 1;
+    },
     [](ClInstanceHandle, ClPalette** pp) {
       *pp = &s_palette;
       return 1;
@@ -55,7 +58,7 @@ const U_CHART_TARNVALE_LIBRARY s_library = {
       static bool drawn = false;
       for (int i = 0; !drawn && i < b->iWidth * b->iHeight; i++) b->pData[i] = (U8)((i / 7) ^ (i / 5000));
       drawn = true;
-      return clError_None;
+      return clError_Success;
     },
     [](double s) { return s; },
     [](const char*, char*, int) { return 0; },

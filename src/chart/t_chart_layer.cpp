@@ -96,7 +96,6 @@ static const GROUP_LIST s_pChartBasicGroups[] = {nv_g_COASTLINE, nv_g_ISOLATED_D
 static const GROUP_LIST s_pChartDeclutterGroups[] = {nv_g_COASTLINE, nullptr};
 
 static const char* const s_txtCustom[27] = U_WSTRING_TEXT27("Custom Chart Layers");
-static const char* const s_txtChart[27] = U_WSTRING_TEXT27("Chart");
 static const char* const s_txtOff[27] = U_WSTRING_TEXT27("Off");
 static const char* const s_txtOn[27] = U_WSTRING_TEXT27("On");
 
@@ -174,7 +173,7 @@ void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN bAddMenu)
   static const DB_TEXT_TABLE s_offOn[2] = {s_txtOff, s_txtOn};
   static const U32 s_values[2] = {0, 1};
   if (bAddMenu && !s_bMenuRegistered) {
-    U_MENU_bRegisterMainSubMenu(s_txtCustom, s_txtChart, MENU_CUSTOM_DETAIL_SETUP, nullptr, nullptr, nullptr, 0, M_BASIC);
+    U_MENU_bRegisterMainSubMenu(s_txtCustom, Chart, MENU_CUSTOM_DETAIL_SETUP, nullptr, nullptr, nullptr, 0, M_BASIC);
     const U32 mask = s_mask();
     for (int row = 0; row < MENU_ROWS; row++) {
       if (row == ROW_CREEK_BEDS) pl_CreekBedsOn((mask >> row) & 1 ? TRUE : FALSE);
@@ -185,7 +184,7 @@ void T_CHART_LAYER_vSetupCustomChartLayerMenu(BOOLEAN bAddMenu)
     s_bMenuRegistered = TRUE;
   } else if (!bAddMenu && s_bMenuRegistered) {
     for (int row = 0; row < CHART_LAYER_ROWS; row++) U_MENU_bUnregisterSubMenuItem(s_txtCustom, s_aTitles[row]);
-    U_MENU_bUnregisterMainMenuItem(s_txtCustom, s_txtChart);
+    U_MENU_bUnregisterMainMenuItem(s_txtCustom, Chart);
     s_bMenuRegistered = FALSE;
   }
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,6 @@ static std::atomic<U32> s_u32Restarts{0};
 static std::atomic<const T_CHART_LOAD_NAV_CALLS*> s_pNav{nullptr};
 
 static const char* const s_txtMapSource[27] = U_WSTRING_TEXT27("Map Source");
-static const char* const s_txtChart[27] = U_WSTRING_TEXT27("Chart");
 static const char* const s_txtAuto[27] = U_WSTRING_TEXT27("Auto");
 static const char* const s_txtIsobrix[27] = U_WSTRING_TEXT27("Isobrix");
 static const char* const s_txtOmnivel[27] = U_WSTRING_TEXT27("Omnivel");
@@ -545,11 +545,15 @@ void T_CHART_vRegisterPlotvaultMenuItem(void)
     const T_CHART_LOAD_NAV_CALLS* nav = s_pNav.load();
     if (nav && nav->pfnSetNavUINote) nav->pfnSetNavUINote(s_txtCardGone);
   }
-  DB_TEXT_TABLE apNames[CHART_MAP_SOURCES];
-  U32 au32Values[CHART_MAP_SOURCES];
+  // The menu keeps the lists, not a copy: they live as long as the program, rewritten in place
+  // by one task at a time (the chart and the navigation task both register the selector).
+  static std::mutex lock;
+  static DB_TEXT_TABLE apNames[CHART_MAP_SOURCES];
+  static U32 au32Values[CHART_MAP_SOURCES];
+  std::lock_guard<std::mutex> hold(lock);
   const U32 n = T_CHART_u32MapSourceChoices(apNames, au32Values);
-  U_MENU_bUnregisterMainMenuItem(s_txtMapSource, s_txtChart);
-  U_MENU_bRegisterMainSelectorMenu(s_txtMapSource, s_txtChart, MENU_PLOTVAULT, FCC("SCSL"), n, apNames, au32Values, M_BASIC);
+  U_MENU_bUnregisterMainMenuItem(s_txtMapSource, Chart);
+  U_MENU_bRegisterMainSelectorMenu(s_txtMapSource, Chart, MENU_PLOTVAULT, FCC("SCSL"), n, apNames, au32Values, M_BASIC);
 }
 
 void T_CHART_vCallRegisterPlotvaultMenuItem(void) { T_CHART_vRegisterPlotvaultMenuItem(); }

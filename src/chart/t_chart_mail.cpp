@@ -9,6 +9,7 @@
 #include "l_mbox.h"
 #include "l_mutex.h"
 #include "l_utils.h"
+#include "t_chart_info_texts.h"
 #include "t_chart_int.h"
 #include "t_chart_nbr.h"
 #include "t_chart_seam.h"
@@ -23,8 +24,7 @@
 #include "u_wstring.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
-T27(s_txtCartography, "Chart");
-T27(s_txtBaseLayer, "Base Layer");
+const ARRAY_OF_STRING_PTRS T_CHART_txtBaseLayer = U_WSTRING_TEXT27("Base Layer");
 T27(s_txtOverlayTransparency, "Overlay Transparency");
 T27(s_txtOverlay, "Overlay");
 
@@ -330,9 +330,9 @@ static bool s_isLayerGroup(FOURCHARID id)
 static void s_chartSelection(FOURCHARID id, DB_DATA_TYPE value)
 {
   g_CHART.Plotvault = value.u32Val;
-  U_MENU_bUnregisterMainMenuItem(s_txtBaseLayer, s_txtCartography);
-  U_MENU_bUnregisterMainMenuItem(s_txtOverlayTransparency, s_txtCartography);
-  U_MENU_bUnregisterMainMenuItem(s_txtOverlay, s_txtCartography);
+  U_MENU_bUnregisterMainMenuItem(T_CHART_txtBaseLayer, QZ_Chart);
+  U_MENU_bUnregisterMainMenuItem(s_txtOverlayTransparency, QZ_Chart);
+  U_MENU_bUnregisterMainMenuItem(s_txtOverlay, QZ_Chart);
   s_abortWhenDetailed();
   T_CHART_vReloadCharts();
   T_CHART_SEAM_vRegisterChartDetailMenuItem();

@@ -171,11 +171,16 @@ BOOLEAN G_TRUETYPE_bSizeAvailable(const FONT_DEF* pFont) { return s_faceLookupSi
 
 // ---- glyphs ----
 
+// The Western code page of the unit has its degree sign at 0xBA (positions, angles and the like
+// are written with it), where the faces' maps hold the masculine ordinal.
+static U32 s_u32FaceCode(U32 code) { return code == 0xBA && s_nCharmap == 0 ? 0xB0 : code; }
+
 static FT_UInt s_uGlyphIndex(const FontInfo* info, U32 code, bool bWide, bool bAscii) {
   if (bWide) {
     FT_Face f = s_faceOf(FACE_UNICODE);
     return f != nullptr ? FT_Get_Char_Index(f, code) : 0;
   }
+  code = s_u32FaceCode(code);
   if (bAscii) {
     FT_Face f = s_faceOf(FACE_BOLD);
     return f != nullptr ? FT_Get_Char_Index(f, code) : 0;

@@ -239,10 +239,11 @@ static void s_mobBar(BITMAP* b, S32 x0, U32 lang)
   s_fill(b, 36, x0 + 46, 2, 2, 43);
   s_fill(b, 36, x0 + 356, 2, 2, 43);
   const S32 mobText = s_textWidth(f17, T_INFO_TEXT_MobAt, lang);
-  // the position boxes end 4 pixels before the second mark
+  // the position boxes end 4 pixels before the second mark: the latitude ('MOBX') above the
+  // longitude ('MOBY'), as every position of the unit reads
   T_INFO_vDrawText(b, x0 + 48, 16, T_INFO_TEXT_MobAt, f17, lang);
-  T_INFO_nDrawInfoBox(b, 304 - mobText, 24, x0 + 48 + mobText, 24, FCC("MOBY"), f17, f17, IBS_NONE, JUSTIFY_RIGHT, lang);
-  T_INFO_nDrawInfoBox(b, 304 - mobText, 24, x0 + 48 + mobText, 0, FCC("MOBX"), f17, f17, IBS_NONE, JUSTIFY_RIGHT, lang);
+  T_INFO_nDrawInfoBox(b, 304 - mobText, 24, x0 + 48 + mobText, 24, FCC("MOBX"), f17, f17, IBS_NONE, JUSTIFY_RIGHT, lang);
+  T_INFO_nDrawInfoBox(b, 304 - mobText, 24, x0 + 48 + mobText, 0, FCC("MOBY"), f17, f17, IBS_NONE, JUSTIFY_RIGHT, lang);
   const S32 timeText = s_textWidth(f17, T_INFO_TEXT_ElapsedTime, lang);
   T_INFO_vDrawText(b, x0 + 362, 16, T_INFO_TEXT_ElapsedTime, f17, lang);
   const S32 boxX = x0 + 362 + timeText;

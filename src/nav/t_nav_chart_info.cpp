@@ -26,10 +26,11 @@
 #include "u_menu_priority.h"
 #include "u_view.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
 const ARRAY_OF_STRING_PTRS T_NAV_txtBaseOverlayReset = U_WSTRING_TEXT27("Base/Overlay Reset");
-T27(s_txtSpotSoundings, "Spot Soundings");
+static const ARRAY_OF_STRING_PTRS& s_txtSpotSoundings = T_NAV_TEXT_SpotSoundings;
 T27(s_txt3DViewOutline, "3D View Outline");
 T27(s_txtMapDatum, "Map Datum");
 T27(s_txtEasyViewText, "Easy View Text");
@@ -42,12 +43,11 @@ T27(s_txtHidden, "Hidden");
 T27(s_txtVisible, "Visible");
 T27(s_txtMMCOnly, "MMC/SD Only");
 T27(s_txtAllVisible, "All Visible");
-T27(s_txtBaseLayer, "Base Layer");
 T27(s_txtMapOverlay, "Map Overlay");
-T27(s_txtOverlayTransparency, "Overlay Transparency");
+static const ARRAY_OF_STRING_PTRS& s_txtOverlayTransparency = T_NAV_TEXT_OverlayTransparency;
 T27(s_txtLakeList, "Lake List");
-T27(s_txtContourLines, "Contour Lines");
-T27(s_txtDepthColors, "Depth Colors");
+static const ARRAY_OF_STRING_PTRS& s_txtContourLines = T_NAV_TEXT_ContourLines;
+static const ARRAY_OF_STRING_PTRS& s_txtDepthColors = T_NAV_TEXT_DepthColors;
 T27(s_txtShallowWater, "Shallow Water Highlight");
 T27(s_txtShallowWaterDepth, "Shallow Water Highlight");
 T27(s_txtHighlight1, "Highlight 1");
@@ -223,7 +223,7 @@ static void s_lakeListItem(bool bRegister)
 void T_NAV_vSetupTarnvaleMenus(BOOLEAN bEnable)
 {
   if (!bEnable) {
-    for (DB_TEXT_TABLE t : {s_txtBaseLayer, Overlay_Options, s_txtContourLines, T_NAV_txtBaseOverlayReset, s_txtLakeList})
+    for (DB_TEXT_TABLE t : {T_CHART_txtBaseLayer, Overlay_Options, s_txtContourLines, T_NAV_txtBaseOverlayReset, s_txtLakeList})
       U_MENU_bUnregisterMainMenuItem(t, QZ_Chart);
     s_overlayQuickItem(false);
     return;
@@ -233,7 +233,7 @@ void T_NAV_vSetupTarnvaleMenus(BOOLEAN bEnable)
     s_overlayQuickItem(false);
   } else {
     if (offered) {
-      U_MENU_bRegisterMainActionMenu(s_txtBaseLayer, QZ_Chart, MENU_DEPTHORA_BASE_LAYER_MENU, T_PLOTVAULT_vSetupMenuBase,
+      U_MENU_bRegisterMainActionMenu(T_CHART_txtBaseLayer, QZ_Chart, MENU_DEPTHORA_BASE_LAYER_MENU, T_PLOTVAULT_vSetupMenuBase,
                                      FALSE, M_BASIC);
       static const DB_TEXT_TABLE names[1] = {Overlay_Options};
       U_MENU_bRegisterMainSubMenu(Overlay_Options, QZ_Chart, MENU_DEPTHORA_OVERLAY_LAYER_MENU, names, names, nullptr, 1,

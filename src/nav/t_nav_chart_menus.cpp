@@ -11,6 +11,8 @@
 #include "t_nav_views_nbr.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
+#include "u_menu.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
 #define SHARED27(name, s) const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
@@ -26,7 +28,7 @@ T27(s_txtChartObjects, "Chart Objects");
 T27(s_txtNavigation, "Navigation");
 T27(s_txtWater, "Water");
 T27(s_txtLand, "Land");
-T27(s_txtDepthHighlights, "Depth Highlights");
+static const ARRAY_OF_STRING_PTRS& s_txtDepthHighlights = Depth_Highlights;
 T27(s_txtShallowWaterHighlightColor, "Shallow Water Highlight Color");
 T27(s_txtHighlight2, "Highlight 2");
 T27(s_txtHighlight3, "Highlight 3");
@@ -41,15 +43,15 @@ T27(s_txtHighlight4Min, "Highlight 4 Min");
 T27(s_txtHighlight2Max, "Highlight 2 Max");
 T27(s_txtHighlight3Max, "Highlight 3 Max");
 T27(s_txtHighlight4Max, "Highlight 4 Max");
-T27(s_txtDepthContours, "Depth/Contours");
-T27(s_txtContourLines, "Contour Lines");
-T27(s_txtContourIntervals, "Contour Intervals");
+static const ARRAY_OF_STRING_PTRS& s_txtDepthContours = T_NAV_TEXT_DepthContours;
+static const ARRAY_OF_STRING_PTRS& s_txtContourLines = T_NAV_TEXT_ContourLines;
+static const ARRAY_OF_STRING_PTRS& s_txtContourIntervals = T_NAV_TEXT_ContourIntervals;
 T27(s_txtContourMaxRange, "Contour Max Range");
 T27(s_txtContourColor, "Contour Color");
 T27(s_txtDepthPalettes, "Depth Palettes");
 T27(s_txtPaletteMaxRange, "Palette Max Range");
 T27(s_txtPaletteMinRange, "Palette Min Range");
-T27(s_txtColorPalette, "Color Palette");
+static const ARRAY_OF_STRING_PTRS& s_txtColorPalette = T_NAV_TEXT_ColorPalette;
 T27(s_txtBluePaletteColors, "Blue Palette Colors");
 T27(s_txtHigh, "High");
 T27(s_txtMedium, "Medium");

@@ -16,6 +16,7 @@
 #include "u_chart_generic.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
 T27(s_txtTextSize, "Text Size");
@@ -23,10 +24,10 @@ T27(s_txtSymbolSize, "Symbol Size");
 T27(s_txtLarge, "Large");
 T27(s_txtSmall, "Small");
 T27(s_txtChartDeclutter, "Chart Declutter");
-T27(s_txtSpotSoundings, "Spot Soundings");
+static const ARRAY_OF_STRING_PTRS& s_txtSpotSoundings = T_NAV_TEXT_SpotSoundings;
 T27(s_txtHidden, "Hidden");
 T27(s_txtVisible, "Visible");
-T27(s_txtDepthColors, "Depth Colors");
+static const ARRAY_OF_STRING_PTRS& s_txtDepthColors = T_NAV_TEXT_DepthColors;
 T27(s_txtChartPreset, "Chart Preset");
 T27(s_txtRightPanePreset, "Right Pane Chart Preset");
 T27(s_txtFishing, "Fishing");

@@ -26,11 +26,12 @@
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 enum { RECORDING_COLOR = 17, FTC_COLOR = 19, NONE = 0xFFFF };
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
-T27(s_txtNavigateTrailix, "Navigate Trailix");
+static const ARRAY_OF_STRING_PTRS& s_txtNavigateTrailix = T_NAV_TEXT_NavigateTrailix;
 T27(s_txtAdjustDirection, "Adjust Direction");
 T27(s_txtSetNewHeading, "Set New Heading");
 T27(s_txtNoFix, "GPS Fix required for this operation");

@@ -27,6 +27,7 @@
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 enum { FTC_COLOR = 19, MIN_DEPTH_TENTHS_FT = 50, WARN_SIZE = 255 };
 static const double MIN_LIVE_DEPTH_M = 1.524, FEET_PER_METRE = 3.28084, MIN_EXTENSION_FT = 15.0;
@@ -54,11 +55,11 @@ static const TONE_BURST s_tDepthAlarmReminderTone = {1, 2, {{{4140, 2070, 1380},
 T27(s_txtWarn, "The selected path is below #. Do you want to continue?");
 T27(s_txtNo, "No");
 T27(s_txtYes, "Yes");
-T27(s_txtFollowContour, "Follow the Contour");
-T27(s_txtFollowHardness, "Follow Hardness");
-T27(s_txtFollowVegetation, "Follow Vegetation");
-T27(s_txtNavToStart, "Navigate to Start");
-T27(s_txtNavToEnd, "Navigate to End");
+static const ARRAY_OF_STRING_PTRS& s_txtFollowContour = T_NAV_TEXT_FollowTheContour;
+static const ARRAY_OF_STRING_PTRS& s_txtFollowHardness = T_NAV_TEXT_FollowHardness;
+static const ARRAY_OF_STRING_PTRS& s_txtFollowVegetation = T_NAV_TEXT_FollowVegetation;
+static const ARRAY_OF_STRING_PTRS& s_txtNavToStart = T_NAV_TEXT_NavigateToStart;
+static const ARRAY_OF_STRING_PTRS& s_txtNavToEnd = T_NAV_TEXT_NavigateToEnd;
 T27(s_txtContourOffset, "Contour Offset");
 
 static const MENU_LIMITS s_aContourOffsetLimits[] = {

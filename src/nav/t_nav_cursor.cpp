@@ -25,17 +25,19 @@
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
+#include "t_chart_info_texts.h"
 
 static const S64 HALF_WORLD = 20038300, WORLD = 40076600, POLE = 15433198, ONE = 1 << 20;
 static const U32 NONE = 0xFFFF;
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
-T27(s_txtWaypoint, "Waypoint");
+static const ARRAY_OF_STRING_PTRS& s_txtWaypoint = T_NAV_TEXT_Waypoint;
 T27(s_txtEdit, "Edit");
-T27(s_txtDelete, "Delete");
-T27(s_txtGoTo, "Go To");
-T27(s_txtAnchorix, "Anchorix");
-T27(s_txtCircle, "Circle");
+static const ARRAY_OF_STRING_PTRS& s_txtDelete = T_NAV_TEXT_Delete;
+static const ARRAY_OF_STRING_PTRS& s_txtGoTo = GoTo_;
+static const ARRAY_OF_STRING_PTRS& s_txtAnchorix = T_NAV_TEXT_Anchorix;
+static const ARRAY_OF_STRING_PTRS& s_txtCircle = T_NAV_TEXT_Circle;
 T27(s_txtTarget, "Target");
 T27(s_txtGrid, "Grid");
 T27(s_txtSetMapOffset, "Set Map Offset");
@@ -44,10 +46,9 @@ T27(s_txtPositionCursor,
     "Exit menu mode and move the cursor to the position on the chart where you are currently located, then select "
     "\"Set Map Offset\" again.");
 T27(s_txtNoFix, "GPS Fix required for this operation");
-T27(s_txtWaypointInfo, "Waypoint Info");
-T27(s_txtChartInfo, "Chart Info");
-T27(s_txtViewSnapshot, "View Snapshot");
-
+static const ARRAY_OF_STRING_PTRS& s_txtWaypointInfo = T_NAV_TEXT_WaypointInfo;
+static const ARRAY_OF_STRING_PTRS& s_txtChartInfo = T_CHART_INFO_txtChartInfo;
+static const ARRAY_OF_STRING_PTRS& s_txtViewSnapshot = T_NAV_TEXT_ViewSnapshot;
 static U32 s_nSnapCount;
 static POINT s_ptLastSnap;
 static U16 s_lastKeyDownDirection;
@@ -617,7 +618,8 @@ static void s_infoKey(void)
     T_NAV_vHandleInfo();
     return;
   }
-  const DB_TEXT_TABLE entries[2] = {s_txtChartInfo, s_txtViewSnapshot};
+  // The menu task reads the list after this returns.
+  static const DB_TEXT_TABLE entries[2] = {s_txtChartInfo, s_txtViewSnapshot};
   U_MENU_ActivateInfoMenu(s_txtWaypointInfo, entries, 2, FALSE, nullptr);
   T_NAV_ITEM_vClick(true);
 }

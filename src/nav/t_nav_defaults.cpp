@@ -19,10 +19,11 @@
 #include "t_startup_screens_nbr.h"
 #include "u_convert.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
-T27(s_txtRemoveGrid, "Remove Grid");
-T27(s_txtRemoveTarget, "Remove Target");
+static const ARRAY_OF_STRING_PTRS& s_txtRemoveGrid = T_NAV_TEXT_RemoveGrid;
+static const ARRAY_OF_STRING_PTRS& s_txtRemoveTarget = T_NAV_TEXT_RemoveTarget;
 T27(s_txtChartView, "Chart View");
 T27(s_txtBirdsEye, "Bird's Eye View");
 T27(s_txtChartPilot, "Chart/Pilot Book View");

@@ -34,34 +34,36 @@
 #include "u_chart_generic_lakelist.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
+#include "u_menu.h"
 
 static const U32 NONE = 0xFFFF;
 enum { TEMPLATE_SIZE = 20, MAP_SOURCE_BASE_MAP = 4 };
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
-T27(s_txtGoTo, "Go To");
-T27(s_txtGoToMenu, "GoTo Menu");
-T27(s_txtGoToPosition, "GoTo Position");
+static const ARRAY_OF_STRING_PTRS& s_txtGoTo = GoTo_;
+static const ARRAY_OF_STRING_PTRS& s_txtGoToMenu = T_NAV_TEXT_GoToMenu;
+static const ARRAY_OF_STRING_PTRS& s_txtGoToPosition = T_NAV_TEXT_GoToPosition;
 T27(s_txtForward, "Forward from Point");
 T27(s_txtReverse, "Reverse from Point");
 T27(s_txtTravelForward, "Travel Forward");
 T27(s_txtTravelReverse, "Travel Reverse");
-T27(s_txtNavData, "Nav Data");
+static const ARRAY_OF_STRING_PTRS& s_txtNavData = T_NAV_TEXT_NavData;
 T27(s_txtNone, "None");
 T27(s_txtRoute0, "Route");
 T27(s_txtRoute1, "Route");
 T27(s_txtRoute2, "Route");
 T27(s_txtRoute3, "Route");
 T27(s_txtRoute4, "Route");
-T27(s_txtCancelNavigation, "Cancel Navigation");
+static const ARRAY_OF_STRING_PTRS& s_txtCancelNavigation = T_NAV_TEXT_CancelNavigation;
 T27(s_txtResetXTE, "Reset XTE");
-T27(s_txtSkipNext, "Skip Next Waypoint");
-T27(s_txtFollowContour, "Follow the Contour");
-T27(s_txtFollowHardness, "Follow Hardness");
-T27(s_txtFollowVegetation, "Follow Vegetation");
-T27(s_txtNavigateTrailix, "Navigate Trailix");
-T27(s_txtNavToStart, "Navigate to Start");
-T27(s_txtNavToEnd, "Navigate to End");
+static const ARRAY_OF_STRING_PTRS& s_txtSkipNext = T_NAV_TEXT_SkipNextWaypoint;
+static const ARRAY_OF_STRING_PTRS& s_txtFollowContour = T_NAV_TEXT_FollowTheContour;
+static const ARRAY_OF_STRING_PTRS& s_txtFollowHardness = T_NAV_TEXT_FollowHardness;
+static const ARRAY_OF_STRING_PTRS& s_txtFollowVegetation = T_NAV_TEXT_FollowVegetation;
+static const ARRAY_OF_STRING_PTRS& s_txtNavigateTrailix = T_NAV_TEXT_NavigateTrailix;
+static const ARRAY_OF_STRING_PTRS& s_txtNavToStart = T_NAV_TEXT_NavigateToStart;
+static const ARRAY_OF_STRING_PTRS& s_txtNavToEnd = T_NAV_TEXT_NavigateToEnd;
 T27(s_txtMOBInProgress, "MOB navigation is in progress");
 T27(s_txtNoFix, "GPS Fix required for this operation");
 T27(s_txtTrailixOff, "Corvio Navigation is off. Trailixs cannot be followed.");

@@ -25,6 +25,7 @@
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
 
@@ -61,9 +62,8 @@ static void s_followSonarSources(void)
   for (const char* k : {"YST4", "ELPM", "ENPM"}) H_DATABASE_bRegisterForDataWithConditions(s_id(k), M_NAV, TRUE, FALSE, TRUE);
 }
 
-T27(s_txtClearTrack, "Clear Current Track");
-T27(s_txtSaveTrack, "Save Current Track");
-
+static const ARRAY_OF_STRING_PTRS& s_txtClearTrack = T_NAV_TEXT_ClearCurrentTrack;
+static const ARRAY_OF_STRING_PTRS& s_txtSaveTrack = T_NAV_TEXT_SaveCurrentTrack;
 static void s_paneHotMenus(void)
 {
   const bool track = g_NAV_bTrackEnable.load();
@@ -86,25 +86,25 @@ static void s_tabs(void)
 
 // ---- step 6: the live-map tab and menus ----
 
-T27(s_txtDepthoraItem, "Depthora");
+static const ARRAY_OF_STRING_PTRS& s_txtDepthoraItem = Depthora;
 T27(s_txtWaterLevelOffset, "Water Level Offset");
 T27(s_txtMinRange, "Min Range");
 T27(s_txtMaxRange, "Max Range");
-T27(s_txtDepthColors, "Depth Colors");
-T27(s_txtColorPalette, "Color Palette");
+static const ARRAY_OF_STRING_PTRS& s_txtDepthColors = T_NAV_TEXT_DepthColors;
+static const ARRAY_OF_STRING_PTRS& s_txtColorPalette = T_NAV_TEXT_ColorPalette;
 T27(s_txtHighlightColor, "Highlight Color");
 T27(s_txtShallowColor, "Shallow Color");
-T27(s_txtContourLines, "Contour Lines");
-T27(s_txtContourColors, "Contour Colors");
+static const ARRAY_OF_STRING_PTRS& s_txtContourLines = T_NAV_TEXT_ContourLines;
+static const ARRAY_OF_STRING_PTRS& s_txtContourColors = T_NAV_TEXT_ContourColors;
 T27(s_txtShorelineReference, "Shoreline Reference");
-T27(s_txtRecord, "Record");
-T27(s_txtTransparency, "Depthora Transparency");
-T27(s_txtShowRawData, "Show Raw Data");
-T27(s_txtShowMapData, "Show Map Data");
-T27(s_txtDepthoraLayer, "Depthora Layer");
-T27(s_txtBorders, "Crowdeep Data Borders");
-T27(s_txtBottomLayer, "Bottom Layer");
-T27(s_txtColorBar, "Depthora Color Bar");
+static const ARRAY_OF_STRING_PTRS& s_txtRecord = T_NAV_TEXT_Record;
+static const ARRAY_OF_STRING_PTRS& s_txtTransparency = T_NAV_TEXT_DepthoraTransparency;
+static const ARRAY_OF_STRING_PTRS& s_txtShowRawData = T_NAV_TEXT_ShowRawData;
+static const ARRAY_OF_STRING_PTRS& s_txtShowMapData = T_NAV_TEXT_ShowMapData;
+static const ARRAY_OF_STRING_PTRS& s_txtDepthoraLayer = T_NAV_TEXT_DepthoraLayer;
+static const ARRAY_OF_STRING_PTRS& s_txtBorders = T_NAV_TEXT_CrowdeepDataBorders;
+static const ARRAY_OF_STRING_PTRS& s_txtBottomLayer = T_NAV_TEXT_BottomLayer;
+static const ARRAY_OF_STRING_PTRS& s_txtColorBar = T_NAV_TEXT_DepthoraColorBar;
 T27(s_txtOff, "Off");
 T27(s_txtOn, "On");
 T27(s_txtAuto, "Auto");
@@ -114,12 +114,11 @@ T27(s_txtGray, "Gray");
 T27(s_txtBlue, "Blue");
 T27(s_txtByDepth, "Color By Depth");
 T27(s_txtMyData, "My Data");
-T27(s_txtCrowdeep, "Crowdeep");
+static const ARRAY_OF_STRING_PTRS& s_txtCrowdeep = T_NAV_TEXT_Crowdeep;
 T27(s_txtBoth, "Both");
 T27(s_txtHidden, "Hidden");
 T27(s_txtVisible, "Visible");
-T27(s_txtBottomType, "Bottom Type");
-
+static const ARRAY_OF_STRING_PTRS& s_txtBottomType = T_NAV_TEXT_BottomType;
 static const MENU_LIMITS s_aWaterLevelLimits[] = {
     {U_METRES, -60.0f, 20.0f, 0.25f}, {U_FEET, -200.0f, 60.0f, 1.0f}, {U_FATHOMS, -33.0f, 10.0f, 1.0f}, {U_NONE, -60.0f, 20.0f, 0.25f}};
 const MENU_LIMITS T_NAV_aDPLMinRangeLimits[] = {
@@ -294,9 +293,9 @@ T27(s_txtDateFormat, "Date Format");
 T27(s_txtTimeFormat, "Time Format");
 T27(s_txtDST, "Daylight Saving Time");
 T27(s_txtPositionFormat, "Position Format");
-T27(s_txtOffCourse, "Off Course Alarm");
-T27(s_txtArrival, "Arrival Alarm");
-T27(s_txtDrift, "Drift Alarm");
+static const ARRAY_OF_STRING_PTRS& s_txtOffCourse = T_NAV_TEXT_OffCourseAlarm;
+static const ARRAY_OF_STRING_PTRS& s_txtArrival = T_NAV_TEXT_ArrivalAlarm;
+static const ARRAY_OF_STRING_PTRS& s_txtDrift = T_NAV_TEXT_DriftAlarm;
 T27(s_txtTrackDefaults, "Saved Tracks Defaults");
 T27(s_txtWPM, "Waypoints, Routes, Tracks");
 T27(s_txtWaypointSettings, "Waypoint Settings");
@@ -349,9 +348,9 @@ T27(s_txtDate1, "dd.mm.yy");
 T27(s_txtDate2, "yy.mm.dd");
 T27(s_txt12Hour, "12-Hour");
 T27(s_txt24Hour, "24-Hour");
-T27(s_txtDecimalDegrees, "ddd.ddddd\xC2\xB0");
-T27(s_txtDegreesMinutes, "ddd\xC2\xB0mm.mmm'");
-T27(s_txtDegreesMinutesSeconds, "ddd\xC2\xB0mm'ss\"");
+T27(s_txtDecimalDegrees, "ddd.ddddd\xBA");
+T27(s_txtDegreesMinutes, "ddd\xBAmm.mmm'");
+T27(s_txtDegreesMinutesSeconds, "ddd\xBAmm'ss\"");
 
 static const MENU_LIMITS s_aOffsetSpeedLimits[] = {
     {U_KPH, 8.0f, 95.0f, 1.0f}, {U_MPH, 5.0f, 60.0f, 1.0f}, {U_KNOTS, 5.0f, 50.0f, 1.0f}, {U_NONE, 5.0f, 60.0f, 1.0f}};
@@ -405,7 +404,7 @@ static void s_mainItems(void)
                                  FALSE, M_BASIC);
 }
 
-T27(s_txtCurrentTrack, "Current Track");
+static const ARRAY_OF_STRING_PTRS& s_txtCurrentTrack = T_NAV_TEXT_CurrentTrack;
 T27(s_txtSave, "Save");
 T27(s_txtClear, "Clear");
 T27(s_txtAppearance, "Appearance");
@@ -428,7 +427,7 @@ static void s_currentTrack(void)
   U_MENU_bRegisterMainActionListMenu(s_txtCurrentTrack, Nav, MENU_CURRENT_TRACK, names, actions, 4, M_BASIC, 0, confirm);
 }
 
-T27(s_txtSINavigation, "SI Navigation");
+static const ARRAY_OF_STRING_PTRS& s_txtSINavigation = T_NAV_TEXT_SINavigation;
 T27(s_txtCourseProjection, "Course Projection Line");
 T27(s_txtWaypoints, "Waypoints");
 T27(s_txtRoutes, "Routes");
@@ -456,7 +455,7 @@ T27(s_txt10s, "10 seconds");
 T27(s_txt15s, "15 seconds");
 T27(s_txt30s, "30 seconds");
 T27(s_txt60s, "60 seconds");
-T27(s_txtDegree, "\xC2\xB0");
+T27(s_txtDegree, "\xBA");
 
 static const MENU_LIMITS s_aGridLimits[] = {{U_NONE, 0.0f, 89.0f, 1.0f}};
 static const MENU_LIMITS s_aRingLimits[] = {{U_METRES, 0.0f, 50.0f, 1.0f}, {U_FEET, 0.0f, 150.0f, 1.0f}, {U_NONE, 0.0f, 50.0f, 1.0f}};

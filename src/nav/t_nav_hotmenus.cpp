@@ -22,6 +22,8 @@
 #include "u_menu_draw.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
+#include "u_menu.h"
 
 static const U32 NONE = 0xFFFF;
 
@@ -35,20 +37,20 @@ T27(s_txtRoute4, "Route");
 T27(s_txtTravelForward, "Travel Forward");
 T27(s_txtTravelReverse, "Travel Reverse");
 T27(s_txtEdit, "Edit");
-T27(s_txtDelete, "Delete");
-T27(s_txtReverse, "Reverse");
-T27(s_txtWaypoint, "Waypoint");
-T27(s_txtGoTo, "Go To");
-T27(s_txtAnchorix, "Anchorix");
-T27(s_txtCircle, "Circle");
+static const ARRAY_OF_STRING_PTRS& s_txtDelete = T_NAV_TEXT_Delete;
+static const ARRAY_OF_STRING_PTRS& s_txtReverse = T_NAV_TEXT_Reverse;
+static const ARRAY_OF_STRING_PTRS& s_txtWaypoint = T_NAV_TEXT_Waypoint;
+static const ARRAY_OF_STRING_PTRS& s_txtGoTo = GoTo_;
+static const ARRAY_OF_STRING_PTRS& s_txtAnchorix = T_NAV_TEXT_Anchorix;
+static const ARRAY_OF_STRING_PTRS& s_txtCircle = T_NAV_TEXT_Circle;
 T27(s_txtTarget, "Target");
 T27(s_txtGrid, "Grid");
 T27(s_txtCursorTo, "Cursor To");
 T27(s_txtCursorToWaypoint, "Cursor To Waypoint");
 T27(s_txtInUse, "Waypoint cannot be deleted because it is used in a route");
 T27(s_txtNoWaypoints, "No Saved Waypoints Available");
-T27(s_txtOffCourse, "Off Course Alarm");
-T27(s_txtArrival, "Arrival Alarm");
+static const ARRAY_OF_STRING_PTRS& s_txtOffCourse = T_NAV_TEXT_OffCourseAlarm;
+static const ARRAY_OF_STRING_PTRS& s_txtArrival = T_NAV_TEXT_ArrivalAlarm;
 T27(s_txtOff, "Off");
 
 static const DB_TEXT_TABLE s_aDisplayedRoutes[NAV_ROUTE_SLOTS] = {s_txtRoute0, s_txtRoute1, s_txtRoute2, s_txtRoute3,

@@ -11,25 +11,26 @@
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
+#include "t_chart_info_texts.h"
 
 
 // ---- Menu actions of the run-system set-up ----
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
-T27(s_txtWaypointInfo, "Waypoint Info");
-T27(s_txtChartInfo, "Chart Info");
-T27(s_txtViewSnapshot, "View Snapshot");
-T27(s_txtGoToMenu, "GoTo Menu");
-T27(s_txtGoToPosition, "GoTo Position");
+static const ARRAY_OF_STRING_PTRS& s_txtWaypointInfo = T_NAV_TEXT_WaypointInfo;
+static const ARRAY_OF_STRING_PTRS& s_txtChartInfo = T_CHART_INFO_txtChartInfo;
+static const ARRAY_OF_STRING_PTRS& s_txtViewSnapshot = T_NAV_TEXT_ViewSnapshot;
+static const ARRAY_OF_STRING_PTRS& s_txtGoToMenu = T_NAV_TEXT_GoToMenu;
+static const ARRAY_OF_STRING_PTRS& s_txtGoToPosition = T_NAV_TEXT_GoToPosition;
 T27(s_txtForward, "Forward from Point");
 T27(s_txtReverse, "Reverse from Point");
 T27(s_txtTravelForward, "Travel Forward");
 T27(s_txtTravelReverse, "Travel Reverse");
-T27(s_txtNavData, "Nav Data");
-T27(s_txtCancelNavigation, "Cancel Navigation");
-T27(s_txtSkipNext, "Skip Next Waypoint");
+static const ARRAY_OF_STRING_PTRS& s_txtNavData = T_NAV_TEXT_NavData;
+static const ARRAY_OF_STRING_PTRS& s_txtCancelNavigation = T_NAV_TEXT_CancelNavigation;
+static const ARRAY_OF_STRING_PTRS& s_txtSkipNext = T_NAV_TEXT_SkipNextWaypoint;
 T27(s_txtResetXTE, "Reset XTE");
 T27(s_txtFormatNav, "Format Nav Directories");
-T27(s_txtSetup, "Setup");
 
 
 void T_NAV_vRegisterRunSystemMenus(void)
@@ -71,5 +72,5 @@ void T_NAV_vRegisterRunSystemMenus(void)
 
 void T_NAV_vRegisterWipeMenu(void)
 {
-  U_MENU_bRegisterMainActionMenu(s_txtFormatNav, s_txtSetup, MENU_WIPE_NAV_ALL, T_NAV_vWipeNav, FALSE, M_ADVANCED);
+  U_MENU_bRegisterMainActionMenu(s_txtFormatNav, Setup, MENU_WIPE_NAV_ALL, T_NAV_vWipeNav, FALSE, M_ADVANCED);
 }

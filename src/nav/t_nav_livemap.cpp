@@ -22,10 +22,10 @@
 #include "u_menu_priority.h"
 #include "u_nav.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
-T27(s_txtDelete, "Delete");
-
+static const ARRAY_OF_STRING_PTRS& s_txtDelete = T_NAV_TEXT_Delete;
 enum { MARK_ON_IMAGE = 15, EDGE_MARGIN = 50, GRID_CELLS = 1024, SPAN_PIXELS = 800 };
 static const double DELETE_SPAN_M = 1000.0;
 

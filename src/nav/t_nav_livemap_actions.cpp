@@ -10,11 +10,12 @@
 #include "t_nav_livemap.h"
 #include "t_nav_nbr.h"
 #include "t_nav_settings.h"
+#include "t_nav_texts.h"
 #include "t_nav_views_nbr.h"
 #include "u_menu.h"
 #include "u_wstring.h"
 
-static const ARRAY_OF_STRING_PTRS s_txtMark = U_WSTRING_TEXT27("Mark");
+static const ARRAY_OF_STRING_PTRS& s_txtMark = T_NAV_TEXT_Mark;
 static const ARRAY_OF_STRING_PTRS s_txtRecorded = U_WSTRING_TEXT27("Depthora Live Recorded");
 
 static std::atomic<bool> s_bMarkMenu;

@@ -19,9 +19,10 @@
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
-T27(s_txtBottomType, "Bottom Type");
+static const ARRAY_OF_STRING_PTRS& s_txtBottomType = T_NAV_TEXT_BottomType;
 T27(s_txtBottomHardness, "Bottom Hardness");
 T27(s_txtVegetation, "Vegetation");
 T27(s_txtHardnessTransparency, "Hardness Transparency");
@@ -33,7 +34,7 @@ T27(s_txtMinVegetation, "Min Vegetation");
 T27(s_txtMaxVegetation, "Max Vegetation");
 T27(s_txtVegetationColor, "Vegetation Color");
 T27(s_txtGainOffset, "Gain Offset");
-T27(s_txtContourIntervals, "Contour Intervals");
+static const ARRAY_OF_STRING_PTRS& s_txtContourIntervals = T_NAV_TEXT_ContourIntervals;
 T27(s_txt1ft, "1ft");
 T27(s_txt2ft, "2ft");
 T27(s_txt3ft, "3ft");
@@ -55,38 +56,38 @@ T27(s_txt1_5m, "1.5m");
 T27(s_txt3m, "3m");
 T27(s_txt15m, "15m");
 T27(s_txt30m, "30m");
-T27(s_txtShowRawData, "Show Raw Data");
-T27(s_txtShowMapData, "Show Map Data");
+static const ARRAY_OF_STRING_PTRS& s_txtShowRawData = T_NAV_TEXT_ShowRawData;
+static const ARRAY_OF_STRING_PTRS& s_txtShowMapData = T_NAV_TEXT_ShowMapData;
 T27(s_txtSaveLocation, "Save Location");
 T27(s_txtSDCard1, "SD Card (1)");
 T27(s_txtSDCard2, "SD Card (2)");
 T27(s_txtInternal, "Internal");
-T27(s_txtDepthContours, "Depth/Contours");
+static const ARRAY_OF_STRING_PTRS& s_txtDepthContours = T_NAV_TEXT_DepthContours;
 T27(s_txtDepthSource, "Depth/Contour Source");
-T27(s_txtDepthora, "Depthora");
+static const ARRAY_OF_STRING_PTRS& s_txtDepthora = Depthora;
 T27(s_txtFishingBathymetry, "Fishing Bathymetry");
 T27(s_txtNauticalBathymetry, "Nautical Bathymetry");
 T27(s_txtHDBoundaries, "HD Boundaries");
 T27(s_txtShorelineSource, "Shoreline Source");
 T27(s_txtDepthoraPC, "Depthora PC");
-T27(s_txtCrowdeep, "Crowdeep");
+static const ARRAY_OF_STRING_PTRS& s_txtCrowdeep = T_NAV_TEXT_Crowdeep;
 T27(s_txtCoastrimCard, "Coastrim SD Card");
-T27(s_txtDepthoraLayer, "Depthora Layer");
+static const ARRAY_OF_STRING_PTRS& s_txtDepthoraLayer = T_NAV_TEXT_DepthoraLayer;
 T27(s_txtMyData, "My Data");
 T27(s_txtBoth, "Both");
-T27(s_txtBorders, "Crowdeep Data Borders");
+static const ARRAY_OF_STRING_PTRS& s_txtBorders = T_NAV_TEXT_CrowdeepDataBorders;
 T27(s_txtHidden, "Hidden");
 T27(s_txtVisible, "Visible");
-T27(s_txtRecord, "Record");
+static const ARRAY_OF_STRING_PTRS& s_txtRecord = T_NAV_TEXT_Record;
 T27(s_txtOff, "Off");
 T27(s_txtOn, "On");
-T27(s_txtTransparency, "Depthora Transparency");
-T27(s_txtBottomLayer, "Bottom Layer");
-T27(s_txtColorBar, "Depthora Color Bar");
-T27(s_txtBottomTypeBar, "Bottom Type");
-T27(s_txtContourLines, "Contour Lines");
-T27(s_txtDepthColors, "Depth Colors");
-T27(s_txtContourColors, "Contour Colors");
+static const ARRAY_OF_STRING_PTRS& s_txtTransparency = T_NAV_TEXT_DepthoraTransparency;
+static const ARRAY_OF_STRING_PTRS& s_txtBottomLayer = T_NAV_TEXT_BottomLayer;
+static const ARRAY_OF_STRING_PTRS& s_txtColorBar = T_NAV_TEXT_DepthoraColorBar;
+static const ARRAY_OF_STRING_PTRS& s_txtBottomTypeBar = T_NAV_TEXT_BottomType;
+static const ARRAY_OF_STRING_PTRS& s_txtContourLines = T_NAV_TEXT_ContourLines;
+static const ARRAY_OF_STRING_PTRS& s_txtDepthColors = T_NAV_TEXT_DepthColors;
+static const ARRAY_OF_STRING_PTRS& s_txtContourColors = T_NAV_TEXT_ContourColors;
 T27(s_txtBlack, "Black");
 T27(s_txtGray, "Gray");
 T27(s_txtBlue, "Blue");

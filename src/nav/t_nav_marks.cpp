@@ -24,14 +24,15 @@
 #include "t_startup.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
-T27(s_txtMark, "Mark");
-T27(s_txtWaypoint, "Waypoint");
+static const ARRAY_OF_STRING_PTRS& s_txtMark = T_NAV_TEXT_Mark;
+static const ARRAY_OF_STRING_PTRS& s_txtWaypoint = T_NAV_TEXT_Waypoint;
 T27(s_txtVesselPosition, "Vessel Position");
 T27(s_txtDepthoraLive, "Depthora Live");
-T27(s_txtAtVessel, "At Vessel");
-T27(s_txtAnchorix, "Anchorix");
+static const ARRAY_OF_STRING_PTRS& s_txtAtVessel = T_NAV_TEXT_AtVessel;
+static const ARRAY_OF_STRING_PTRS& s_txtAnchorix = T_NAV_TEXT_Anchorix;
 T27(s_txtRecordTrailix, "Record Trailix");
 T27(s_txtStopRecordingTrailix, "Stop Recording Trailix");
 T27(s_txtNoFix, "GPS Fix required for this operation");

@@ -8,6 +8,8 @@
 #include "l_mutex.h"
 #include "nv_nbr.h"
 #include "t_info_seam.h"
+#include "t_menu.h"
+#include "t_nav_goto.h"
 #include "t_nav_items.h"
 #include "t_nav_progress.h"
 #include "t_nav_route.h"
@@ -19,14 +21,15 @@
 #include "t_view.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
 T27(s_txtMOB, "MOB");
 T27(s_txtMOBStarted, "MOB navigation started");
 T27(s_txtCancelMOB, "Cancel MOB Navigation");
-T27(s_txtRemoveTarget, "Remove Target");
-T27(s_txtClearTrack, "Clear Current Track");
-T27(s_txtSaveTrack, "Save Current Track");
+static const ARRAY_OF_STRING_PTRS& s_txtRemoveTarget = T_NAV_TEXT_RemoveTarget;
+static const ARRAY_OF_STRING_PTRS& s_txtClearTrack = T_NAV_TEXT_ClearCurrentTrack;
+static const ARRAY_OF_STRING_PTRS& s_txtSaveTrack = T_NAV_TEXT_SaveCurrentTrack;
 T27(s_txtNoFix, "GPS Fix required for this operation");
 T27(s_txtWaypointsFull, "No more waypoints can be saved. Out of waypoint memory.");
 
@@ -165,6 +168,9 @@ void T_NAV_vManOverboardKey(void)
   }
   T_NAV_vStartMOBNavigation();
   L_MUTEX_Unlock(RES_NAV_DATA);
+  // The press that became this MOB opened the GoTo menu: it goes, as no GoTo is offered during a
+  // MOB (its GoTo Position would add a point to the way back to the MOB waypoint).
+  if (T_NAV_GOTO_bMenuOpen()) T_MENU_vRemoveMenus();
   if (T_NAV_GROUP_vWindowExist() == 1)
     T_NAV_GROUP_vRefreshDirectory();
   else

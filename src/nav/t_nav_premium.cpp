@@ -12,13 +12,14 @@
 #include "u_menu_priority.h"
 #include "u_view.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
 T27(s_txtSummit, "Summit");
 T27(s_txtChartAerialOverlay, "Chart Aerial Overlay");
 T27(s_txtSummit3D, "Summit 3D");
 T27(s_txt3DAerialOverlay, "3D Aerial Overlay");
-T27(s_txtOverlayTransparency, "Overlay Transparency");
+static const ARRAY_OF_STRING_PTRS& s_txtOverlayTransparency = T_NAV_TEXT_OverlayTransparency;
 T27(s_txtOff, "Off");
 T27(s_txtOn, "On");
 T27(s_txtPlayback, "Playback");

@@ -16,14 +16,15 @@
 #include "t_nav_views.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
-T27(s_txtSaveCurrentRoute, "Save Current Route");
-T27(s_txtSkipNext, "Skip Next Waypoint");
-T27(s_txtCancelNavigation, "Cancel Navigation");
-T27(s_txtReverse, "Reverse");
-T27(s_txtRemoveTarget, "Remove Target");
-T27(s_txtRemoveGrid, "Remove Grid");
+static const ARRAY_OF_STRING_PTRS& s_txtSaveCurrentRoute = T_NAV_TEXT_SaveCurrentRoute;
+static const ARRAY_OF_STRING_PTRS& s_txtSkipNext = T_NAV_TEXT_SkipNextWaypoint;
+static const ARRAY_OF_STRING_PTRS& s_txtCancelNavigation = T_NAV_TEXT_CancelNavigation;
+static const ARRAY_OF_STRING_PTRS& s_txtReverse = T_NAV_TEXT_Reverse;
+static const ARRAY_OF_STRING_PTRS& s_txtRemoveTarget = T_NAV_TEXT_RemoveTarget;
+static const ARRAY_OF_STRING_PTRS& s_txtRemoveGrid = T_NAV_TEXT_RemoveGrid;
 T27(s_txtRouteSaved, "Route {XXX} Saved");
 T27(s_txtRoutesFull, "No more routes can be saved. Out of route memory.");
 T27(s_txtWaypointsFull, "No more waypoints can be saved. Out of waypoint memory.");

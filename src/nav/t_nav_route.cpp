@@ -13,6 +13,7 @@
 #include "t_nav_views.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
 T27(s_txtStart, "START");
@@ -24,12 +25,11 @@ T27(s_txtWaypointsFull, "No more waypoints can be saved. Out of waypoint memory.
 T27(s_txtNoFix, "GPS Fix required for this operation");
 T27(s_txtBegun, "Navigation begun along route {XXX}");
 T27(s_txtBegunReverse, "Navigation begun along route {XXX} in reverse");
-T27(s_txtCancelNavigation, "Cancel Navigation");
-T27(s_txtSaveCurrentRoute, "Save Current Route");
-T27(s_txtClearTrack, "Clear Current Track");
-T27(s_txtSaveTrack, "Save Current Track");
-T27(s_txtReverse, "Reverse");
-
+static const ARRAY_OF_STRING_PTRS& s_txtCancelNavigation = T_NAV_TEXT_CancelNavigation;
+static const ARRAY_OF_STRING_PTRS& s_txtSaveCurrentRoute = T_NAV_TEXT_SaveCurrentRoute;
+static const ARRAY_OF_STRING_PTRS& s_txtClearTrack = T_NAV_TEXT_ClearCurrentTrack;
+static const ARRAY_OF_STRING_PTRS& s_txtSaveTrack = T_NAV_TEXT_SaveCurrentTrack;
+static const ARRAY_OF_STRING_PTRS& s_txtReverse = T_NAV_TEXT_Reverse;
 enum { WAYPOINT_TEMPORARY = 2 };
 
 static NAV_ROUTE_STATE s_idle(void)

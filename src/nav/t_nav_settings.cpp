@@ -35,14 +35,14 @@
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
 T27(s_txtGPSFixRequired, "GPS Fix required for this operation");
 T27(s_txtWaterLevelOffsetSet, "Water Level Offset is set to {XXXXX}");
-T27(s_txtTransparency, "Depthora Transparency");
-T27(s_txtShowRawData, "Show Raw Data");
-T27(s_txtShowMapData, "Show Map Data");
-
+static const ARRAY_OF_STRING_PTRS& s_txtTransparency = T_NAV_TEXT_DepthoraTransparency;
+static const ARRAY_OF_STRING_PTRS& s_txtShowRawData = T_NAV_TEXT_ShowRawData;
+static const ARRAY_OF_STRING_PTRS& s_txtShowMapData = T_NAV_TEXT_ShowMapData;
 enum : U32 { SHORELINE_MANUAL = 2, PRESETS = 3, IPFI_PLAYBACK = 2, WATER_LEVEL_SECONDS = 10 };
 enum : U32 { CHART_KEYS = KEY_BIT_ZOOM_IN | KEY_BIT_ZOOM_OUT | KEY_BIT_INFO | KEY_BIT_CURSOR };
 enum { SONAR_SOURCE_360 = 3 };

@@ -17,20 +17,20 @@
 #include "t_nav_views.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 enum : U32 { NONE = 0xFFFF, ANCHORIX_ICON = 71, TOO_FAR_SECONDS = 3, CIRCLE_PRIORITY = 1188, RADIUS_PRIORITY = 1189 };
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
-T27(s_txtRemoveTarget, "Remove Target");
-T27(s_txtRemoveGrid, "Remove Grid");
+static const ARRAY_OF_STRING_PTRS& s_txtRemoveTarget = T_NAV_TEXT_RemoveTarget;
+static const ARRAY_OF_STRING_PTRS& s_txtRemoveGrid = T_NAV_TEXT_RemoveGrid;
 T27(s_txtTooFar, "Selected location is too far for Corvio navigation");
-T27(s_txtCircle, "Circle");
+static const ARRAY_OF_STRING_PTRS& s_txtCircle = T_NAV_TEXT_Circle;
 T27(s_txtClockwise, "Clockwise");
 T27(s_txtCounterclockwise, "Counterclockwise");
 T27(s_txtRadius, "Radius");
 T27(s_txtAtCursor, "At Cursor");
-T27(s_txtAtVessel, "At Vessel");
-
+static const ARRAY_OF_STRING_PTRS& s_txtAtVessel = T_NAV_TEXT_AtVessel;
 static U32 s_item(const char* pKey) { return T_NAV_ITEM_u32(pKey, NONE); }
 
 // ---- rings and grid ----

@@ -12,19 +12,20 @@
 #include "t_nav_task.h"
 #include "t_nav_views.h"
 #include "u_dialog.h"
+#include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
-T27(s_txtCurrentTrack, "Current Track");
-T27(s_txtNav, "Nav");
+static const ARRAY_OF_STRING_PTRS& s_txtCurrentTrack = T_NAV_TEXT_CurrentTrack;
 T27(s_txtSave, "Save");
 T27(s_txtClear, "Clear");
 T27(s_txtAppearance, "Appearance");
 T27(s_txtStopTracking, "Stop Tracking");
 T27(s_txtStartTracking, "Start Tracking");
-T27(s_txtClearTrack, "Clear Current Track");
-T27(s_txtSaveTrack, "Save Current Track");
+static const ARRAY_OF_STRING_PTRS& s_txtClearTrack = T_NAV_TEXT_ClearCurrentTrack;
+static const ARRAY_OF_STRING_PTRS& s_txtSaveTrack = T_NAV_TEXT_SaveCurrentTrack;
 T27(s_txtTrackSaved, "Track {XXX} Saved");
 T27(s_txtTrackCleared, "Track cleared");
 T27(s_txtTracksFull, "No more tracks can be saved. Out of track memory.");
@@ -43,19 +44,19 @@ void T_NAV_TRACK_vRegisterHotItems(void)
 // The "Current Track" item of the "Nav" tab with the choices of recording on or off.
 static void s_registerTrackItem(bool bRecording)
 {
-  U_MENU_bUnregisterMainMenuItem(s_txtCurrentTrack, s_txtNav);
+  U_MENU_bUnregisterMainMenuItem(s_txtCurrentTrack, Nav);
   if (bRecording) {
     static const DB_TEXT_TABLE choices[4] = {s_txtSave, s_txtClear, s_txtAppearance, s_txtStopTracking};
     static const MENU_FUNCTION actions[4] = {T_NAV_vSaveCurrentTrack, T_NAV_vClearCurrentTrack,
                                              T_NAV_vCurrentTrackAppearance, T_NAV_vStopTrack};
     static const BOOLEAN confirm[4] = {TRUE, TRUE, FALSE, FALSE};
-    U_MENU_bRegisterMainActionListMenu(s_txtCurrentTrack, s_txtNav, MENU_CURRENT_TRACK, choices, actions, 4, M_BASIC,
+    U_MENU_bRegisterMainActionListMenu(s_txtCurrentTrack, Nav, MENU_CURRENT_TRACK, choices, actions, 4, M_BASIC,
                                        0, confirm);
   } else {
     static const DB_TEXT_TABLE choices[2] = {s_txtAppearance, s_txtStartTracking};
     static const MENU_FUNCTION actions[2] = {T_NAV_vCurrentTrackAppearance, T_NAV_vStartTrack};
     static const BOOLEAN confirm[2] = {FALSE, FALSE};
-    U_MENU_bRegisterMainActionListMenu(s_txtCurrentTrack, s_txtNav, MENU_CURRENT_TRACK, choices, actions, 2, M_BASIC,
+    U_MENU_bRegisterMainActionListMenu(s_txtCurrentTrack, Nav, MENU_CURRENT_TRACK, choices, actions, 2, M_BASIC,
                                        0, confirm);
   }
 }

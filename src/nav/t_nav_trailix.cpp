@@ -19,6 +19,7 @@
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
+#include "t_nav_texts.h"
 
 enum : U32 { NONE = 0xFFFF, TOO_FAR_SECONDS = 3, DIRECTION_PRIORITY = 1191, DISTANCE_PRIORITY = 1192, MOVE_PRIORITY = 1193,
              COPY_PRIORITY = 1194 };
@@ -26,13 +27,13 @@ enum : U32 { NONE = 0xFFFF, TOO_FAR_SECONDS = 3, DIRECTION_PRIORITY = 1191, DIST
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
 T27(s_txtTrailix, "Trailix");
 T27(s_txtEdit, "Edit");
-T27(s_txtDelete, "Delete");
-T27(s_txtNavToStart, "Navigate to Start");
-T27(s_txtNavToEnd, "Navigate to End");
+static const ARRAY_OF_STRING_PTRS& s_txtDelete = T_NAV_TEXT_Delete;
+static const ARRAY_OF_STRING_PTRS& s_txtNavToStart = T_NAV_TEXT_NavigateToStart;
+static const ARRAY_OF_STRING_PTRS& s_txtNavToEnd = T_NAV_TEXT_NavigateToEnd;
 T27(s_txtMove, "Move");
 T27(s_txtCopy, "Copy");
-T27(s_txtMoveTrailix, "Move Trailix");
-T27(s_txtCopyTrailix, "Copy Trailix");
+static const ARRAY_OF_STRING_PTRS& s_txtMoveTrailix = Move_Trailix;
+static const ARRAY_OF_STRING_PTRS& s_txtCopyTrailix = Copy_Trailix;
 T27(s_txtDirection, "Direction");
 T27(s_txtDistance, "Distance");
 T27(s_txtInUseEdit, "The selected data is in use and cannot be edited");

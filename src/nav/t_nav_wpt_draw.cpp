@@ -31,6 +31,7 @@ enum {
   VENDOR_RING = 23,
   NAME_BYTES = NAV_NAME_SIZE,
   LABEL_BYTES = NAME_BYTES + 8,  // the name, "..." (wide: six bytes) and a two-byte end
+  LABEL_NAME_BYTES = 10,         // a label shows the name's first ten bytes
   FLAG_CURSOR_TOP = 421,
   RING_STEP_DEGREES = 5,
 };
@@ -76,8 +77,8 @@ static BOOLEAN s_pixelOf(const NAV_VIEW_INFO* v, POINT mm, BOOLEAN bRadar, POINT
 // The name field with a two-byte end (a full field has none of its own).
 static void s_name(const WAYPOINT* w, char* out)
 {
-  memcpy(out, w->sName, NAME_BYTES);
-  out[NAME_BYTES] = out[NAME_BYTES + 1] = 0;
+  memcpy(out, w->sName, LABEL_NAME_BYTES);
+  memset(out + LABEL_NAME_BYTES, 0, NAME_BYTES + 2 - LABEL_NAME_BYTES);
 }
 
 static const char* s_dots(void) { return U_WSTRING_bIsUnicodeLanguage() ? U_WSTRING_pcWide<"...">() : "..."; }
@@ -169,14 +170,18 @@ static void s_labelText(const NAV_VIEW_INFO* v, const NAV_WPT_SETTINGS& st, cons
     memcpy(out, name, NAME_BYTES + 2);  // the whole field: up to 12 bytes, six 16-bit characters
     return;
   }
+  // No neighbour east (0x7FFFFFFF) is room without end; a far one may pass the 32-bit product of
+  // the pixel conversion, so the chart room is taken wide and held at the S32 range.
+  if (declutter == NAV_DECLUTTER_NONE) {
+    memcpy(out, name, NAME_BYTES + 2);
+    return;
+  }
   S32 room;
   if (bRadar) {
-    room = (S32)std::min((double)declutter * v->fPixelsPerMM, (double)INT32_MAX);  // no neighbour: 0x7FFFFFFF
+    room = (S32)std::min((double)declutter * v->fPixelsPerMM, (double)INT32_MAX);
   } else {
-    POINT p{declutter, 0};
-    const POINT origin{0, 0};
-    U_NAV_vConvertMMToPixelNoRotation(&p, &origin, v->nPixelsPerMMM);
-    room = p.x;
+    const S64 k = v->nPixelsPerMMM > 65536 ? (S64)(v->nPixelsPerMMM >> 4) << 4 : v->nPixelsPerMMM;  // as the conversion
+    room = (S32)std::min<S64>((k * declutter + 524288) >> 20, INT32_MAX);
   }
   s_fitLabel(st, name, room, iconWidth, out);
 }

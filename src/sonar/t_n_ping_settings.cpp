@@ -22,6 +22,7 @@
 #include "t_n_ping_list.h"
 #include "t_n_ping_net.h"
 #include "t_n_ping_net_int.h"
+#include "t_n_ping_share.h"
 #include "t_n_ping_360.h"
 #include "t_n_ping_xdcr.h"
 #include "t_n_ping_xdcr_nbr.h"
@@ -458,8 +459,18 @@ static void s_readStatics(void)
   s_u32SIOrientation = s_fetchU32(FCC("SSIO"), 0);
 }
 
+// The menus edit the network keys of the shared settings: the passing-on of each change writes
+// the local key the settings files keep (and tells the other units), so every one is followed.
+// First, so that the keys followed below keep their own conditions.
+static void s_sharedNetworkKeys(void)
+{
+  const FCID_TRANSLATE_TYPE* table = T_N_PING_SHARE_pTranslateTable();
+  for (U32 i = 0; i < SONAR_SHARED_KEYS; i++) s_subscribe(table[i].fcidUIControl, S_CHANGES);
+}
+
 void vRegisterDatabaseItems(BOOLEAN bForceFactoryDefaults)
 {
+  s_sharedNetworkKeys();
   s_bSuperUserMenuSetting = s_fetchBool(FCC("SMSU"), FALSE);
   U32 P = P_DEFAULT_SETTING;
   if (bForceFactoryDefaults) {

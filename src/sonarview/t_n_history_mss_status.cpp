@@ -14,6 +14,7 @@
 #include "s_speedalarm.h"
 #include "s_transducer_menus.h"
 #include "s_transducer_nbr.h"
+#include "s_transducer_texts.h"
 #include "t_messagebox.h"
 #include "t_n_history_fetch.h"
 #include "t_n_history_enhance.h"
@@ -58,8 +59,8 @@ static void s_start(TIMER_INFO* t, U32 ms, U32 recur, SEMA sema)
 
 static const char* const s_txtStartPing[27] = U_WSTRING_TEXT27("Start 360 Ping");
 static const char* const s_txtStopPing[27] = U_WSTRING_TEXT27("Stop 360 Ping");
-static const char* const s_txtDeploy[27] = U_WSTRING_TEXT27("Deploy 360 Sonar");
-static const char* const s_txtRetractMain[27] = U_WSTRING_TEXT27("Retract 360 Sonar");
+static const ARRAY_OF_STRING_PTRS& s_txtDeploy = S_TRANSDUCER_TEXT_Deploy360Sonar;
+static const ARRAY_OF_STRING_PTRS& s_txtRetractMain = S_TRANSDUCER_TEXT_Retract360Sonar;
 static const char* const s_txtRetract[27] = U_WSTRING_TEXT27("Retract");
 static const char* const s_txtHome[27] = U_WSTRING_TEXT27("Home");
 const char* const Isolate_Sweep_Area[NUMBER_OF_LANGUAGES] = U_WSTRING_TEXT27("Isolate Sweep Area");

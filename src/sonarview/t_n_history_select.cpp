@@ -14,6 +14,7 @@
 #include "s_transducer_enable.h"
 #include "s_transducer_menus.h"
 #include "s_transducer_nbr.h"
+#include "s_transducer_texts.h"
 #include "t_messagebox.h"
 #include "t_n_history_fetch.h"
 #include "t_n_history_flasher.h"
@@ -60,8 +61,8 @@ static U32 s_u32Sectors360 = 1600;
 static const ARRAY_OF_STRING_PTRS s_txtGenericChirp = TEXT27(
     "To ensure proper sonar performance, set the CHIRP frequency ranges to match the capabilities of the connected "
     "generic transducer.");
-static const ARRAY_OF_STRING_PTRS s_txtDeploy360 = TEXT27("Deploy 360 Sonar");
-static const ARRAY_OF_STRING_PTRS s_txtRetract360 = TEXT27("Retract 360 Sonar");
+static const ARRAY_OF_STRING_PTRS& s_txtDeploy360 = S_TRANSDUCER_TEXT_Deploy360Sonar;
+static const ARRAY_OF_STRING_PTRS& s_txtRetract360 = S_TRANSDUCER_TEXT_Retract360Sonar;
 static const ARRAY_OF_STRING_PTRS s_txt360Paused = TEXT27("360 Paused");
 static const ARRAY_OF_STRING_PTRS s_txtStart360 = TEXT27("360 Scanvue is not pinging. Start pinging 360 Scanvue?");
 static const ARRAY_OF_STRING_PTRS s_txtDeploy360Ask = TEXT27("360 sonar unit is retracted.  Deploy 360 sonar?");

@@ -9,6 +9,7 @@
 #include "s_transducer_imaging.h"
 #include "s_transducer_imaging_nbr.h"
 #include "s_transducer_range.h"
+#include "s_transducer_texts.h"
 #include "t_n_history_mss.h"
 #include "s_transducer_util.h"
 
@@ -57,15 +58,15 @@ T27(s_txtFront, "Front");
 T27(s_txtRear, "Rear");
 T27(s_txtLeft, "Left");
 T27(s_txtRight, "Right");
-T27(s_txtRetract, "Retract 360 Sonar");
-T27(s_txtDeploy, "Deploy 360 Sonar");
+static const ARRAY_OF_STRING_PTRS& s_txtRetract = S_TRANSDUCER_TEXT_Retract360Sonar;
+static const ARRAY_OF_STRING_PTRS& s_txtDeploy = S_TRANSDUCER_TEXT_Deploy360Sonar;
 T27(s_txt360Settings, "360 Sonar Settings");
 T27(s_txtZorb360Settings, "ZORB 360 Settings");
 T27(s_txtNavOn360, "Navigation on 360");
 T27(s_txtRangeOverlay, "360 Range Overlay");
 T27(s_txtBoatIcon, "360 Boat Icon");
 T27(s_txtAveraging, "//360 Averaging");
-T27(s_txtChirpDisplay, "360 CHIRP Display Frequency");
+static const ARRAY_OF_STRING_PTRS& s_txtChirpDisplay = S_TRANSDUCER_TEXT_360ChirpFrequency;
 T27(s_txt455Chirp, "455 kHz CHIRP");
 T27(s_txtZorbChirp, "ZORB CHIRP");
 T27(s_txtHeadingOffset, "360 Heading Offset");

@@ -8,6 +8,7 @@
 #include "s_transducer.h"
 #include "s_transducer_chirp.h"
 #include "s_transducer_menus.h"
+#include "s_transducer_texts.h"
 #include "t_n_history.h"
 #include "t_startup.h"
 #include "u_menu.h"
@@ -26,7 +27,7 @@ T27(s_txtSIFreq, "SI Display Frequency");
 T27(s_txtSIChirpFreq, "SI CHIRP Display Frequency");
 T27(s_txtImFreq, "Imaging Display Frequency");
 T27(s_txtImChirpFreq, "Imaging CHIRP Display Frequency");
-T27(s_txt360ChirpFreq, "360 CHIRP Display Frequency");
+static const ARRAY_OF_STRING_PTRS& s_txt360ChirpFreq = S_TRANSDUCER_TEXT_360ChirpFrequency;
 
 T27(s_txt83, "83 kHz");
 T27(s_txt50, "50 kHz");

@@ -7,6 +7,7 @@
 #include "s_transducer.h"
 #include "s_transducer_menus.h"
 #include "s_transducer_nbr.h"
+#include "s_transducer_texts.h"
 #include "s_transducer_views.h"
 #include "t_startup.h"
 #include "u_menu.h"
@@ -203,7 +204,7 @@ static_assert(s_rows(TransducerDataBaseImagingSI) == 84 && s_rows(TransducerData
 
 // ---- texts
 
-static const ARRAY_OF_STRING_PTRS s_txt360ChirpFrequency = TEXT27("360 CHIRP Display Frequency");
+static const ARRAY_OF_STRING_PTRS& s_txt360ChirpFrequency = S_TRANSDUCER_TEXT_360ChirpFrequency;
 static const ARRAY_OF_STRING_PTRS s_txt455Chirp = TEXT27("455 kHz CHIRP");
 static const ARRAY_OF_STRING_PTRS s_txtZorbChirp = TEXT27("ZORB CHIRP");
 static const ARRAY_OF_STRING_PTRS s_txtConnectedTransducer = TEXT27("Connected Transducer");
@@ -212,7 +213,7 @@ static const ARRAY_OF_STRING_PTRS s_txtMss2Wide = TEXT27("360 ZORB Imaging + Wid
 static const ARRAY_OF_STRING_PTRS s_txtMss2WideDown = TEXT27("360 ZORB Imaging + Wide Band ZORB Down Imaging");
 static const ARRAY_OF_STRING_PTRS s_txtMss2Trolling = TEXT27("360 ZORB Imaging + Trolling Motor ZORB Down Imaging");
 static const ARRAY_OF_STRING_PTRS s_txtMss2Other = TEXT27("360 ZORB Imaging + Connected Transducer");
-static const ARRAY_OF_STRING_PTRS s_txtDigitalDepthSource = TEXT27("Digital Depth Source");
+static const ARRAY_OF_STRING_PTRS& s_txtDigitalDepthSource = S_TRANSDUCER_TEXT_DigitalDepthSource;
 static const ARRAY_OF_STRING_PTRS s_txtAuto = TEXT27("Auto");
 static const ARRAY_OF_STRING_PTRS s_txt2DElement = TEXT27("2D Element");
 static const ARRAY_OF_STRING_PTRS s_txtDIPings = TEXT27("DI Pings");

@@ -10,6 +10,8 @@
 #include "s_transducer_imaging_nbr.h"
 #include "s_transducer_menus.h"
 #include "s_transducer_range.h"
+#include "s_transducer_texts.h"
+#include "t_nav_texts.h"
 #include "t_startup.h"
 #include "s_transducer_util.h"
 
@@ -28,7 +30,7 @@ T27(s_txtNormal, "Normal");
 T27(s_txtReverse, "Reverse");
 T27(s_txtSISide, "SI Side");
 T27(s_txtSIRangeLines, "SI Range Lines");
-T27(s_txtSINavigation, "SI Navigation");
+static const ARRAY_OF_STRING_PTRS& s_txtSINavigation = T_NAV_TEXT_SINavigation;
 T27(s_txtSISensitivity, "SI Sensitivity");
 T27(s_txtSIEnhance, "SI Enhance");
 T27(s_txtSIContrast, "SI Contrast");
@@ -48,7 +50,7 @@ T27(s_txtSIDynamicContrast, "SI Dynamic Contrast");
 T27(s_txtAmplitude, "/2D Amplitude Adjust");
 T27(s_txtDIColors, "DI Colors");
 T27(s_txtDIDynamicContrast, "DI Dynamic Contrast");
-T27(s_txtDigitalDepth, "Digital Depth Source");
+static const ARRAY_OF_STRING_PTRS& s_txtDigitalDepth = S_TRANSDUCER_TEXT_DigitalDepthSource;
 T27(s_txt2DElement, "2D Element");
 
 static const DB_TEXT_TABLE s_apOffOn[] = {s_txtOff, s_txtOn};

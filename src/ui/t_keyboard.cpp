@@ -85,6 +85,10 @@ static KEY_USER* s_pKeyOld[HKEY_NUM_KEYS];
 // last seen with its triggered flag.
 static TICKS s_pressStart[HKEY_NUM_KEYS];
 static BOOLEAN s_bDown[HKEY_NUM_KEYS];  // the key's last event was a press (repeats follow)
+// The mailbox that held a key when it went down (0: nobody). Its repeats and its release go to
+// that mailbox only: a press that acknowledged an alarm box, or closed a dialog, does not go on
+// into the menu or view underneath once the box has let the key go.
+static MBOX s_pressOwner[HKEY_NUM_KEYS];
 static TICKS s_startSeen[HKEY_NUM_KEYS];
 static BOOLEAN s_bTriggered[HKEY_NUM_KEYS];
 
@@ -229,9 +233,12 @@ static void s_notePress(HKEY_ID hKey, KEY_STATE state)
 // is delivered on release; a long press is the anchor's.
 static void s_vHandleKey(HKEY_ID hKey, KEY_STATE state, U32 count, CURSOR_POSITION cursor, BOOLEAN bAnchor)
 {
+  const BOOLEAN bNewPress = state == KEY_DOWN && !s_bDown[hKey];
   s_notePress(hKey, state);
   BOOLEAN bHeldBack = hKey == HKEY_INFO && bAnchor;
   const KEY_USER* pHead = s_pKeyHead[s_u32CrossReferenceIndex(hKey)];
+  if (bNewPress) s_pressOwner[hKey] = pHead ? pHead->mailbox : 0;
+  if (!bNewPress && pHead && pHead->mailbox != s_pressOwner[hKey]) return;  // the press was another's
   if (!pHead) {
     if ((state == KEY_DOWN && !bHeldBack) || (state == KEY_UP && bHeldBack && !s_bTriggered[HKEY_INFO]))
       L_SEMA_Signal(SEMA_KEYCLICK_BAD);

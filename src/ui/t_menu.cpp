@@ -1,6 +1,7 @@
 #include "t_menu.h"
 
 #include <math.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -96,12 +97,15 @@ static U32 s_u32LanguageInForce = 0;
 
 static std::atomic<U32> s_u32Dropped{0};
 
-static void s_vLogDrop(int line, const char* func, const char* what)
+static const char* s_pcText(DB_TEXT_TABLE p) { return p && p[0] ? p[0] : "(none)"; }
+
+// A registration that cannot be kept, named by its English text.
+static void s_vLogDrop(int line, const char* func, DB_TEXT_TABLE pName, const char* what)
 {
   s_u32Dropped++;
-  log_me("[%d]%s: dropped: %s", line, func, what);
+  log_me("[%d]%s: dropped: '%s': %s", line, func, s_pcText(pName), what);
 }
-#define DROP(what) s_vLogDrop(__LINE__, __func__, what)
+#define DROP(name, what) s_vLogDrop(__LINE__, __func__, name, what)
 
 void T_MENU_vClick(BOOLEAN bGood) { L_SEMA_Signal(bGood ? SEMA_KEYCLICK_GOOD : SEMA_KEYCLICK_BAD); }
 
@@ -610,7 +614,7 @@ MENU_ITEM* T_MENU_pMenuItemInitEntry(const MSG_ADD_MENU_ITEM* msg)
 {
   const MENU_DESCRIPTOR* d = &msg->descriptor;
   if (!s_bControlKnown(&d->control)) {
-    DROP("unknown control");
+    DROP(d->pMenuName, "unknown control");
     return nullptr;
   }
   MENU_ITEM* pItem = (MENU_ITEM*)H_MEMORY_pvCalloc(1, sizeof(MENU_ITEM));
@@ -637,7 +641,7 @@ MENU_ITEM* T_MENU_pMenuItemInitEntry(const MSG_ADD_MENU_ITEM* msg)
     pItem->value.RawData = 0;
   }
   if (!bOk) {
-    DROP("its sub-menus or tabbed menu cannot be registered");
+    DROP(pItem->pMenuTitle, "its sub-menus or tabbed menu cannot be registered");
     H_MEMORY_vFree(pItem);
     return nullptr;
   }
@@ -700,11 +704,153 @@ static S32 s_s32FindFloating(DB_TEXT_TABLE pName)
   return -1;
 }
 
+// ---- registrations waiting for their menu
+//
+// The tasks start side by side: an item may come before the task that owns its menu (a tab, a
+// sub-menu, an info menu, a tabbed menu or a pane's Swiftel menu) has registered that menu. It
+// is kept here and placed when the menu comes; a menu that never comes (its subsystem is not in
+// this build) keeps it for good, which the log says once per menu.
+
+static const S32 NUM_WAITING_ITEMS = 200;
+static const S32 NUM_SAID = 64;
+
+typedef struct {
+  BOOLEAN bUsed;
+  MSG_ADD_MENU_ITEM msg;
+} WAITING_ITEM;
+
+static WAITING_ITEM s_waiting[NUM_WAITING_ITEMS];
+static S32 s_nWaiting;
+// The menus whose wait the log has told, by name (Swiftel menus by view and pane).
+typedef struct {
+  DB_TEXT_TABLE pName;
+  LAYER_ID view;
+  SPLIT_WINDOW_TYPE pane;
+} SAID_WAIT;
+static SAID_WAIT s_said[NUM_SAID];
+static S32 s_nSaid;
+
+static BOOLEAN s_bSamePlace(const MSG_ADD_MENU_ITEM* a, const MSG_ADD_MENU_ITEM* b)
+{
+  return a->pTabName == b->pTabName && a->pSubMenuName == b->pSubMenuName && a->pInfoMenuName == b->pInfoMenuName &&
+         a->pTabMenuName == b->pTabMenuName && a->descriptor.pTabMenuTab == b->descriptor.pTabMenuTab &&
+         a->view == b->view && a->splitType == b->splitType;
+}
+
+// The menu an item waits for, as the log names it.
+static void s_vDescribeMenu(const MSG_ADD_MENU_ITEM* msg, char* pcOut, size_t size)
+{
+  if (msg->pTabName) snprintf(pcOut, size, "the tab '%s'", s_pcText(msg->pTabName));
+  else if (msg->pSubMenuName) snprintf(pcOut, size, "the sub-menu '%s'", s_pcText(msg->pSubMenuName));
+  else if (msg->pInfoMenuName) snprintf(pcOut, size, "the info menu '%s'", s_pcText(msg->pInfoMenuName));
+  else if (msg->pTabMenuName)
+    snprintf(pcOut, size, "the tab '%s' of the tabbed menu '%s'", s_pcText(msg->descriptor.pTabMenuTab),
+             s_pcText(msg->pTabMenuName));
+  else snprintf(pcOut, size, "the Swiftel menu of view %d pane %d", (int)msg->view, (int)msg->splitType);
+}
+
+static DB_TEXT_TABLE s_pMenuName(const MSG_ADD_MENU_ITEM* msg)
+{
+  if (msg->pTabName) return msg->pTabName;
+  if (msg->pSubMenuName) return msg->pSubMenuName;
+  if (msg->pInfoMenuName) return msg->pInfoMenuName;
+  return msg->pTabMenuName;
+}
+
+// TRUE the first time this menu is waited for.
+static BOOLEAN s_bFirstWaitFor(const MSG_ADD_MENU_ITEM* msg)
+{
+  const DB_TEXT_TABLE pName = s_pMenuName(msg);
+  for (S32 i = 0; i < s_nSaid; i++)
+    if (s_said[i].pName == pName && (pName || (s_said[i].view == msg->view && s_said[i].pane == msg->splitType)))
+      return FALSE;
+  if (s_nSaid < NUM_SAID) s_said[s_nSaid++] = SAID_WAIT{pName, msg->view, msg->splitType};
+  return TRUE;
+}
+
+static void s_vKeepWaiting(const MSG_ADD_MENU_ITEM* msg)
+{
+  S32 free = -1;
+  for (S32 i = 0; i < NUM_WAITING_ITEMS; i++) {
+    WAITING_ITEM* w = &s_waiting[i];
+    if (!w->bUsed) {
+      if (free < 0) free = i;
+      continue;
+    }
+    // A later registration of the same item replaces the one that waits, as it would in its menu.
+    if (w->msg.descriptor.pMenuName == msg->descriptor.pMenuName && s_bSamePlace(&w->msg, msg)) {
+      w->msg = *msg;
+      return;
+    }
+  }
+  char menu[120];
+  s_vDescribeMenu(msg, menu, sizeof menu);
+  if (free < 0) {
+    s_u32Dropped++;
+    log_me("[%d]%s: dropped: '%s' for %s: too many items wait for their menus", __LINE__, __func__,
+           s_pcText(msg->descriptor.pMenuName), menu);
+    return;
+  }
+  s_waiting[free].bUsed = TRUE;
+  s_waiting[free].msg = *msg;
+  s_nWaiting++;
+  if (s_bFirstWaitFor(msg))
+    log_me("[%d]%s: '%s' waits for %s, not registered yet", __LINE__, __func__, s_pcText(msg->descriptor.pMenuName),
+           menu);
+}
+
+// Waiting items that an unregistration names are forgotten with it.
+static void s_vForgetWaiting(const MSG_REMOVE_MENU* msg)
+{
+  for (WAITING_ITEM& w : s_waiting) {
+    if (!w.bUsed || w.msg.descriptor.pMenuName != msg->pMenuName) continue;
+    const MSG_ADD_MENU_ITEM* m = &w.msg;
+    BOOLEAN bNamed;
+    if (msg->pTabName) bNamed = m->pTabName == msg->pTabName;
+    else if (msg->pSubMenuName) bNamed = !m->pTabName && m->pSubMenuName == msg->pSubMenuName;
+    else if (msg->pTabMenuName)
+      bNamed = !m->pTabName && !m->pSubMenuName && !m->pInfoMenuName && m->pTabMenuName == msg->pTabMenuName &&
+               m->descriptor.pTabMenuTab == msg->pTabMenuTab;
+    else
+      bNamed = !m->pTabName && !m->pSubMenuName && !m->pInfoMenuName && !m->pTabMenuName &&
+               (msg->view == USED_BY_ALL ||
+                (m->view == msg->view && (msg->splitType == SPLIT_FULL_WINDOW || m->splitType == msg->splitType)));
+    if (bNamed) {
+      w.bUsed = FALSE;
+      s_nWaiting--;
+    }
+  }
+}
+
+static void s_vRegisterMenuItem(const MSG_ADD_MENU_ITEM* msg);
+
+// Places every waiting item whose menu has come; an item placed may bring the sub-menus others
+// wait for, so the list is walked until no more can be placed.
+static void s_vPlaceWaiting(void)
+{
+  static BOOLEAN s_bPlacing = FALSE;
+  if (s_bPlacing) return;
+  s_bPlacing = TRUE;
+  for (BOOLEAN bPlaced = TRUE; bPlaced && s_nWaiting > 0;) {
+    bPlaced = FALSE;
+    for (WAITING_ITEM& w : s_waiting) {
+      if (!w.bUsed) continue;
+      const S32 before = s_nWaiting;
+      MSG_ADD_MENU_ITEM msg = w.msg;
+      w.bUsed = FALSE;
+      s_nWaiting--;
+      s_vRegisterMenuItem(&msg);
+      if (s_nWaiting < before) bPlaced = TRUE;
+    }
+  }
+  s_bPlacing = FALSE;
+}
+
 static void s_vRegisterTab(const MSG_ADD_MENU_TAB* msg)
 {
   S32 slot = s_s32Word(&msg->priority);
   if (slot < 0 || slot >= NUM_TAB_PRIORITIES) {
-    DROP("tab slot out of range");
+    DROP(msg->pTabName, "tab slot out of range");
     return;
   }
   MENU_TAB* t = &g_menu.mainMenuTabs[slot];
@@ -722,7 +868,7 @@ static void s_vRegisterSubMenu(const MSG_ADD_SUB_MENU* msg)
   DB_TEXT_TABLE names[1] = {msg->pSubMenuName};
   // A registered name keeps its icon here, unlike the sub-menus of an item.
   if (s_s32FindSubMenu(msg->pSubMenuName) >= 0) return;
-  if (T_MENU_s32RegisterSubMenu(names, icons, 0) < 0) DROP("sub-menu table full");
+  if (T_MENU_s32RegisterSubMenu(names, icons, 0) < 0) DROP(msg->pSubMenuName, "sub-menu table full");
 }
 
 // The first free slot, set up with copies of the all-views items; -1 when all are in use.
@@ -746,7 +892,11 @@ static void s_vRegisterHotMenu(const MSG_ADD_HOT_MENU* msg)
   if (msg->view == USED_BY_NONE) return;
   for (const HOT_MENU& h : g_menu.hotMenus)
     if (h.view == msg->view && h.type == msg->type) return;
-  if (s_s32NewHotMenu(msg->view, msg->type) < 0) DROP("Swiftel menu table full");
+  if (s_s32NewHotMenu(msg->view, msg->type) < 0) {
+    s_u32Dropped++;
+    log_me("[%d]%s: dropped: the Swiftel menu of view %d pane %d: table full", __LINE__, __func__, (int)msg->view,
+           (int)msg->type);
+  }
 }
 
 static void s_vRegisterInfoMenu(const MSG_ADD_INFO_MENU* msg)
@@ -758,7 +908,7 @@ static void s_vRegisterInfoMenu(const MSG_ADD_INFO_MENU* msg)
     if (i > g_menu.infoMenuIndex) g_menu.infoMenuIndex = i;
     return;
   }
-  DROP("info menu table full");
+  DROP(msg->pInfoMenuName, "info menu table full");
 }
 
 static void s_vAddToList(MENU_LIST* pList, S16* pCount, MENU_ITEM* pItem, BOOLEAN bRebuild = TRUE)
@@ -779,23 +929,33 @@ static void s_vPlaceHotItem(const MSG_ADD_MENU_ITEM* msg, MENU_ITEM* pItem)
       s_vAddToList(&g_menu.savedHotMenuItems.list, &g_menu.savedHotMenuItems.numMenuItems, T_MENU_pCopyItem(pItem),
                    FALSE);
     }
-    if (!bAny) DROP("an all-views item with no Swiftel menu yet");
+    if (!bAny) DROP(pItem->pMenuTitle, "an all-views item before any Swiftel menu");
     H_MEMORY_vFree(pItem);
     return;
   }
   BOOLEAN bViewKnown = FALSE;
   for (const HOT_MENU& h : g_menu.hotMenus) bViewKnown = bViewKnown || h.view == msg->view;
-  if (!bViewKnown && s_s32NewHotMenu(msg->view, msg->splitType) < 0) DROP("Swiftel menu table full");
+  if (!bViewKnown && s_s32NewHotMenu(msg->view, msg->splitType) < 0) DROP(pItem->pMenuTitle, "Swiftel menu table full");
   BOOLEAN bPlaced = FALSE;
   for (HOT_MENU& h : g_menu.hotMenus) {
     if (h.view != msg->view || h.type != msg->splitType) continue;
     s_vAddToList(&h.list, &h.numMenuItems, bPlaced ? T_MENU_pCopyItem(pItem) : pItem);
     bPlaced = TRUE;
   }
-  if (!bPlaced) {
-    DROP("no Swiftel menu of that window");
-    H_MEMORY_vFree(pItem);
+  if (!bPlaced) H_MEMORY_vFree(pItem);
+}
+
+// A view with Swiftel menus of other panes only: the pane's own is still to be announced.
+static BOOLEAN s_bHotPaneToCome(const MSG_ADD_MENU_ITEM* msg)
+{
+  if (msg->view == USED_BY_ALL) return FALSE;
+  BOOLEAN bViewKnown = FALSE;
+  for (const HOT_MENU& h : g_menu.hotMenus) {
+    if (h.view != msg->view) continue;
+    if (h.type == msg->splitType) return FALSE;
+    bViewKnown = TRUE;
   }
+  return bViewKnown;
 }
 
 static void s_vRegisterMenuItem(const MSG_ADD_MENU_ITEM* msg)
@@ -818,12 +978,16 @@ static void s_vRegisterMenuItem(const MSG_ADD_MENU_ITEM* msg)
   } else if (msg->splitType == SPLIT_QUICK_WINDOW) {
     pList = &g_menu.quickMenu.list, pCount = &g_menu.quickMenu.numMenuItems, bRebuild = FALSE;
   } else {
+    if (s_bHotPaneToCome(msg)) {
+      s_vKeepWaiting(msg);
+      return;
+    }
     MENU_ITEM* pItem = T_MENU_pMenuItemInitEntry(msg);
     if (pItem) s_vPlaceHotItem(msg, pItem);
     return;
   }
   if (!pList) {
-    DROP("its menu is not registered");
+    s_vKeepWaiting(msg);
     return;
   }
   MENU_ITEM* pItem = T_MENU_pMenuItemInitEntry(msg);
@@ -857,7 +1021,16 @@ static void s_vRegisterFloatingItem(const MSG_ADD_MENU_ITEM* msg)
 {
   S32 slot = s_s32FindFloating(msg->pTabName);
   if (slot < 0) {
-    DROP("floating menu not registered");
+    // Not kept: a floating menu registers all its items afresh each time it opens.
+    static DB_TEXT_TABLE s_apTold[NUM_SAID];
+    static S32 s_nTold;
+    BOOLEAN bTold = FALSE;
+    for (S32 i = 0; i < s_nTold; i++) bTold = bTold || s_apTold[i] == msg->pTabName;
+    if (!bTold && s_nTold < NUM_SAID) {
+      s_apTold[s_nTold++] = msg->pTabName;
+      log_me("[%d]%s: '%s' left for the floating menu '%s' to register when it opens", __LINE__, __func__,
+             s_pcText(msg->descriptor.pMenuName), s_pcText(msg->pTabName));
+    }
     return;
   }
   MENU_ITEM* pItem = T_MENU_pMenuItemInitEntry(msg);
@@ -880,10 +1053,7 @@ static void s_vRegisterSingleCenteredItem(const MSG_ADD_SINGLE_CENTERED_MENU_ITE
 static void s_vUnregisterTab(const MSG_REMOVE_TAB* msg)
 {
   S32 i = s_s32FindTab(msg->pTabName);
-  if (i < 0) {
-    DROP("tab not registered");
-    return;
-  }
+  if (i < 0) return;  // not shown: nothing to take away
   g_menu.mainMenuTabs[i].pTabTitle = nullptr;
   g_menu.mainMenuTabs[i].bTabActive = FALSE;
   if (g_menu.activeTab == i) {
@@ -906,6 +1076,7 @@ static void s_vDeleteAndRebuild(MENU_LIST* pList, S16* pCount, DB_TEXT_TABLE pTi
 
 static void s_vUnregisterMenuItem(const MSG_REMOVE_MENU* msg)
 {
+  if (s_nWaiting > 0) s_vForgetWaiting(msg);
   if (msg->pTabName) {
     S32 i = s_s32FindTab(msg->pTabName);
     if (i >= 0) s_vDeleteAndRebuild(&g_menu.mainMenuTabs[i].list, &g_menu.mainMenuTabs[i].numMenuItems, msg->pMenuName);
@@ -1167,6 +1338,9 @@ static void s_vDispatch(GENERIC_MESSAGE* mail)
     case CMD_ID_RUN_SYSTEM: s_vHandleRunSystem(); break;
     default: log_me("[%d]%s: ignored command %d", __LINE__, __func__, (int)mail->Cmd); break;
   }
+  // Any mail may have brought a waiting item's menu: a registration, or a tab that a change of
+  // the user mode lets the items find again.
+  if (s_nWaiting > 0) s_vPlaceWaiting();
 }
 
 static void s_vInit(void)
@@ -1179,6 +1353,8 @@ static void s_vInit(void)
   L_MUTEX_LockWait(RES_MENU);
   g_menu = MENU_STATE{};
   g_menu.activeMenu = NO_MENU;
+  for (WAITING_ITEM& w : s_waiting) w.bUsed = FALSE;
+  s_nWaiting = s_nSaid = 0;
   L_MUTEX_Unlock(RES_MENU);
   s_languageChange.store(LANGUAGE_CHANGE_NONE);
   T_VIEW_vBetweenCompositions([](void*) { U_WSTRING_vUpdateCurrentLanguage(); }, nullptr);

@@ -285,6 +285,23 @@ static SPLIT_WINDOW_TYPE s_eSide(void)
 }
 
 // TRUE when the slot had items and the Swiftel menu is now open.
+static const char* s_pcName(DB_TEXT_TABLE p) { return p && p[0] ? p[0] : "(none)"; }
+
+// TRUE when the Swiftel slot would list at least one item for the user mode in force.
+static BOOLEAN s_bHotSlotListsItems(S32 slot)
+{
+  if (slot < 0 || !g_menu.hotMenus[slot].list.pFirstItem) return FALSE;
+  const ACTIVE_MENU was = g_menu.activeMenu;
+  const U8 wasSlot = g_menu.activeHotMenu;
+  g_menu.activeMenu = SWIFTEL_MENU;  // the list is built as it would be shown, not published
+  g_menu.activeHotMenu = (U8)slot;
+  T_MENU_vUpdateActiveMenuList();
+  const BOOLEAN bAny = g_menu.numActiveMenuItems > 0;
+  g_menu.activeMenu = was;
+  g_menu.activeHotMenu = wasSlot;
+  return bAny;
+}
+
 static BOOLEAN s_bOpenHotSlot(S32 slot)
 {
   if (slot < 0) {
@@ -574,7 +591,15 @@ void T_MENU_vActivateSpecifiedHotMenu(const MSG_ACTIVATE_HOT_MENU* msg)
   g_menu.topMenuItem = 0;
   g_menu.menuLevel = 0;
   g_menu.bShowMenuList = TRUE;
-  s_bOpenHotSlot(s_s32FindHotSlot((LAYER_ID)(S32)msg->u32view, side));
+  const S32 slot = s_s32FindHotSlot((LAYER_ID)(S32)msg->u32view, side);
+  if (!s_bHotSlotListsItems(slot)) {
+    // Nothing to show (the view selection lists only the views that registered there): no menu
+    // opens, so none takes the keys, and VIEW and EXIT stay with the views.
+    if (g_menu.activeMenu != NO_MENU) T_MENU_vSetActiveMenu(NO_MENU);
+    g_menu.numActiveMenuItems = 0;
+    return;
+  }
+  s_bOpenHotSlot(slot);
 }
 
 // An info-menu name that is not registered opens nothing: there is no slot to read.
@@ -585,7 +610,7 @@ void T_MENU_vActivateInfoMenu(const MSG_ACTIVATE_INFO_MENU* msg)
   for (S32 i = 0; i <= g_menu.infoMenuIndex && i < NUM_INFO_MENUS; i++)
     if (msg->pInfoMenuName && g_menu.infoMenus[i].pInfoMenuName == msg->pInfoMenuName) slot = i;
   if (slot < 0) {
-    log_me("[%d]%s: dropped: info menu not registered", __LINE__, __func__);
+    log_me("[%d]%s: not opened: the info menu '%s' is not registered", __LINE__, __func__, s_pcName(msg->pInfoMenuName));
     return;
   }
   INFO_MENU_TYPE* info = &g_menu.infoMenus[slot];
@@ -619,7 +644,9 @@ void T_MENU_vActivateFloatingMenu(const MSG_ACTIVATE_FLOATING_MENU* msg)
   S32 slot = -1;
   for (S32 i = 0; i < NUM_FLOATING_MENUS; i++)
     if (msg->pFloatingMenuName && g_menu.floatingMenus[i].pFloatingMenuName == msg->pFloatingMenuName) slot = i;
-  if (slot < 0) log_me("[%d]%s: dropped: floating menu not registered", __LINE__, __func__);
+  if (slot < 0)
+    log_me("[%d]%s: not opened: the floating menu '%s' is not registered", __LINE__, __func__,
+           s_pcName(msg->pFloatingMenuName));
   FLOATING_MENU_TYPE* f = slot >= 0 ? &g_menu.floatingMenus[slot] : nullptr;
   if (f && f->list.pFirstItem) {
     T_MENU_vSetActiveMenu(FLOATING_MENU);
@@ -690,7 +717,8 @@ void T_MENU_vActivateSingleCenteredMenu(const MSG_ACTIVATE_SINGLE_CENTERED_MENU*
     MENU_ITEM item = *pFound;  // the copy is made before the slot is emptied
     T_MENU_vOpenSingleCentered(&item, msg->bDisplayMenu, msg->bLoopSelection);
   } else {
-    log_me("[%d]%s: dropped: item not found", __LINE__, __func__);
+    log_me("[%d]%s: not opened: no item '%s' in '%s'", __LINE__, __func__, s_pcName(pTitle),
+           s_pcName(msg->pMenuLocation));
   }
   L_SEMA_Signal(SEMA_VIEW_UPDATE);
 }

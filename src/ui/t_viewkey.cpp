@@ -24,6 +24,7 @@ static const useconds_t REGISTER_RETRY_US = 1000;
 
 static TIMER_INFO* s_pQuickViewMenuTimer;
 static KEY_STATE s_eViewKeyState = KEY_UP;
+static BOOLEAN s_bHeldForSelection = FALSE;  // the quick-view timer fired during this press
 static BOOLEAN s_bFirstPass = TRUE;
 
 // ---- settings
@@ -123,9 +124,16 @@ static void s_handleKey(const MSG_KEY_CHANGE* k)
   if (k->key == KEY_BIT_VIEW && k->state == KEY_DOWN) {
     L_TIMER_Start(s_pQuickViewMenuTimer, QUICK_VIEW_TICKS, 0, SEMA_TIMER_QUICK_VIEW);
     s_eViewKeyState = KEY_DOWN;
+    s_bHeldForSelection = FALSE;
   } else if (k->key == KEY_BIT_VIEW && k->state == KEY_UP) {
     L_TIMER_Stop(s_pQuickViewMenuTimer);
     s_eViewKeyState = KEY_UP;
+    // The hold asked for the view selection: its release is no step. (The selection's menu
+    // takes the keys as it opens; this release comes only when it had nothing to show.)
+    if (s_bHeldForSelection) {
+      s_bHeldForSelection = FALSE;
+      return;
+    }
     T_VIEWKEY_SEAM_vCloseSnapshotPreview();
     T_VIEW_vChooseNextView();
     s_commonEnd();
@@ -147,6 +155,7 @@ static void s_onQuickViewTimer(void)
   H_DATABASE_bFetchBoolean(FCC("CKCK"), &bClick, nullptr, nullptr);
   if (s_eViewKeyState == KEY_DOWN && (!bPOS || bClick)) {
     L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
+    s_bHeldForSelection = TRUE;
     GUI_vUnRegisterSelectViewMenu();
     GUI_vRegisterSelectViewMenu();
     U_MENU_vActivateSpecifiedHotMenu((U32)VIRTUAL_DISPLAY_VIEW_LAYER);

@@ -183,6 +183,42 @@ TEST_F(ChartLoad, AGoneSelectionFallsBackToAutoWithANote)
   EXPECT_TRUE(U_CHART_GENERIC_bIsChartVavudiziz());
 }
 
+// Fills a stretch of the stack below the caller, as the calls that follow a return do.
+__attribute__((noinline)) void ScribbleStack()
+{
+  volatile unsigned char scratch[8192];
+  for (size_t i = 0; i < sizeof scratch; i++) scratch[i] = 0xA5;
+}
+
+// The menu keeps the choice lists of the "Map Source" selector, not a copy: they are still the
+// choices after the call that registered them has returned.
+TEST_F(ChartLoad, TheMapSourceListsOutliveTheirRegistration)
+{
+  SetU32("TMNU", M_MENU);
+  Drain(M_MENU);
+  T_CHART_vRegisterPlotvaultMenuItem();
+  ScribbleStack();
+  DB_TEXT_TABLE names[CHART_MAP_SOURCES];
+  U32 values[CHART_MAP_SOURCES];
+  const U32 n = T_CHART_u32MapSourceChoices(names, values);
+  bool bFound = false;
+  while (RTXCMSG* r = L_MBOX_Receive(M_MENU)) {
+    const MSG_ADD_MENU_ITEM* a = (const MSG_ADD_MENU_ITEM*)r;
+    if (a->header.Cmd == CMD_ID_REGISTER_MENU_ITEM && std::string(a->descriptor.pMenuName[0]) == "Map Source") {
+      bFound = true;
+      const M_SELECTION_BOX_PARAMETERS& l = a->descriptor.parameters.selector;
+      ASSERT_EQ(l.numberSelections, n);
+      for (U32 i = 0; i < n; i++) {
+        EXPECT_EQ(l.pSelectionList[i], names[i]) << i;
+        EXPECT_EQ(l.pSelectionValueArray[i], values[i]) << i;
+      }
+    }
+    H_MEMORY_vDumpMail(r);
+  }
+  EXPECT_TRUE(bFound);
+  H_DATABASE_vDeleteEntry(Id("TMNU"));
+}
+
 // Two layer records with cache ids "AA01" and "BB02"; a saved overlay naming a stale id.
 const char* const kIds[] = {"AA01", "BB02"};
 const U_CHART_CATALOGUE kCatalogue = {

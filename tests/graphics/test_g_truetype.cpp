@@ -135,6 +135,22 @@ TEST(TrueType, CharacterMaps) {
   G_TRUETYPE_vSetASCIIMode(FALSE);
 }
 
+// The Western code page's degree sign is byte 0xBA: it draws as the degree sign the faces
+// hold at 0xB0, not as their masculine ordinal.
+TEST(TrueType, TheCodePageDegreeSignIsADegreeSign) {
+  const FONT_DEF* f = s_Regular(26);
+  const auto draw = [&](const char* text) {
+    Canvas c(60, 60);
+    POINT p = {5, 15};
+    G_TRUETYPE_M_vPut(c.bmp, text, &p, 0xFFFF, f);
+    return Checksum(c);
+  };
+  EXPECT_EQ(draw("\xBA"), draw("\xB0"));
+  G_TRUETYPE_vSelectFontSet(2);  // the Cyrillic code page has a letter there
+  EXPECT_NE(draw("\xBA"), draw("\xB0"));
+  G_TRUETYPE_vSelectFontSet(0);
+}
+
 TEST(TrueType, SixteenBitText) {
   NarrowAfter restore;
   TEXT_vSetLanguage(LANGUAGE_CHINESE_SIMPLIFIED);

@@ -142,8 +142,9 @@ TEST_F(Screens, ManOverboardBarAnd360CursorReadout)
   Set(FCC("SUDS"), U_NAUT_MILES_M);
   Float(FCC("ICMB"), 123.0f, D_HEADING);
   Float(FCC("ICBD"), 250.0f, D_DISTANCE);
-  H_DATABASE_bUpdateEverythingFloat(FCC("MOBY"), 45.5f, P_NORMAL, D_POSITION_LAT, nullptr, DB_NEVER_STALE);
-  H_DATABASE_bUpdateEverythingFloat(FCC("MOBX"), -93.25f, P_NORMAL, D_POSITION_LON, nullptr, DB_NEVER_STALE);
+  // as the navigation task writes them: 'MOBX' the latitude, 'MOBY' the longitude
+  H_DATABASE_bUpdateEverythingFloat(FCC("MOBX"), 45.5f, P_NORMAL, D_POSITION_LAT, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingFloat(FCC("MOBY"), -93.25f, P_NORMAL, D_POSITION_LON, nullptr, DB_NEVER_STALE);
   H_DATABASE_bUpdateEverythingS32(FCC("MOBT"), 754, P_NORMAL, D_LONG_TIME, nullptr, DB_NEVER_STALE);
   MESSAGE_NEW_DATA m = {};
   m.Header.Cmd = CMD_ID_RUN_SYSTEM;

@@ -84,6 +84,7 @@ struct MenuMail {
   CMD_ID cmd;
   std::string title;
   LAYER_ID view;
+  DB_TEXT_TABLE table;  // the title's table: the menu task finds an item to remove by it
 };
 
 class RouteTest : public NavTask {
@@ -118,18 +119,37 @@ class RouteTest : public NavTask {
   {
     std::vector<MenuMail> out;
     while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_MENU)) {
-      MenuMail m{g->Cmd, "", USED_BY_NONE};
+      MenuMail m{g->Cmd, "", USED_BY_NONE, nullptr};
       if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM) {
         const MSG_ADD_MENU_ITEM* a = (const MSG_ADD_MENU_ITEM*)g;
         m.title = a->descriptor.pMenuName ? a->descriptor.pMenuName[0] : "";
         m.view = a->view;
+        m.table = a->descriptor.pMenuName;
       } else if (g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) {
         const MSG_REMOVE_MENU* r = (const MSG_REMOVE_MENU*)g;
         m.title = r->pMenuName ? r->pMenuName[0] : "";
         m.view = r->view;
+        m.table = r->pMenuName;
       }
       out.push_back(m);
       H_MEMORY_vDumpMail(&g->msghdr);
+    }
+    return out;
+  }
+  // The titles a removal names that no registration in the mail named by the same table: such a
+  // removal finds nothing and the item stays.
+  static std::vector<std::string> RemovalsMissingTheirItem(const std::vector<MenuMail>& mail)
+  {
+    std::vector<std::string> out;
+    for (const MenuMail& r : mail) {
+      if (r.cmd != CMD_ID_UNREGISTER_MENU_ITEM) continue;
+      bool bTitled = false, bSame = false;
+      for (const MenuMail& a : mail) {
+        if (a.cmd != CMD_ID_REGISTER_MENU_ITEM || a.title != r.title) continue;
+        bTitled = true;
+        bSame = bSame || a.table == r.table;
+      }
+      if (bTitled && !bSame) out.push_back(r.title);
     }
     return out;
   }

@@ -174,6 +174,17 @@ TEST_F(NavMOB, CancelEndsTheNavigationAndKeepsTheWaypoint)
   EXPECT_EQ(Count(mail, CMD_ID_UNREGISTER_MENU_ITEM, "Remove Target"), 23);
 }
 
+TEST_F(NavMOB, CancelTakesAwayEveryItemTheMOBRegistered)
+{
+  SetU32("CCST", STATE_SIMULATION);
+  g_NAV_eCurrentState.store(STATE_SIMULATION);
+  Press();
+  T_NAV_vCancelMOB();
+  const auto mail = Menu();
+  EXPECT_GE(Count(mail, CMD_ID_REGISTER_MENU_ITEM, "Remove Target"), 1);
+  EXPECT_EQ(RemovalsMissingTheirItem(mail), std::vector<std::string>{});
+}
+
 TEST_F(NavMOB, NoArrivalDuringMOBAndTheElapsedTimeRunsOut)
 {
   Press();

@@ -1,5 +1,7 @@
 // Route progress: arrival, the end of a route with its save prompt and the save itself, skip,
 // the cross-track reset and cancel.
+#include <functional>
+
 #include "route_fixture.h"
 #include "t_nav_progress.h"
 
@@ -152,6 +154,28 @@ TEST_F(NavProgress, CancelEndsAndTakesTheMenusBack)
   EXPECT_EQ(Count(mail, CMD_ID_UNREGISTER_MENU_ITEM, "Cancel Navigation"), 1);
   EXPECT_EQ(Count(mail, CMD_ID_UNREGISTER_MENU_ITEM, "Skip Next Waypoint"), 23);
   EXPECT_EQ(Count(mail, CMD_ID_REGISTER_MENU_ITEM, "Save Current Track"), g_NAV_bTrackEnable.load() ? 23 : 0);
+}
+
+// The items a navigation registers are taken away by the same tables when it ends, however it ends.
+TEST_F(NavProgress, TheEndOfANavigationRemovesTheItemsItRegistered)
+{
+  const struct {
+    const char* how;
+    std::function<void()> end;
+  } cases[] = {
+      {"arrival", [] { T_NAV_vOnArrival(Complete); }},
+      {"cancel", [] { T_NAV_vCancelNavigation(); }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.how);
+    ASSERT_TRUE(T_NAV_bWaypointToCurrentRoute(c));
+    k.end();
+    EXPECT_EQ(U32Item("INIP"), 0u);
+    const auto mail = Menu();
+    EXPECT_GE(Count(mail, CMD_ID_REGISTER_MENU_ITEM, "Cancel Navigation"), 1);
+    EXPECT_EQ(Count(mail, CMD_ID_UNREGISTER_MENU_ITEM, "Cancel Navigation"), 1);
+    EXPECT_EQ(RemovalsMissingTheirItem(mail), std::vector<std::string>{});
+  }
 }
 
 TEST_F(NavProgress, FullRouteStoreKeepsNavigating)

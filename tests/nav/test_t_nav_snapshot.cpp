@@ -125,6 +125,25 @@ TEST_F(NavSnapshot, ThumbnailIsPlacedBesideTheWaypointWithItsPixelsUnchanged)
   }
 }
 
+// Fills a stretch of the stack below the caller, as the calls that follow a return do.
+__attribute__((noinline)) void ScribbleStack()
+{
+  volatile unsigned char scratch[8192];
+  for (size_t i = 0; i < sizeof scratch; i++) scratch[i] = 0xA5;
+}
+
+// INFO on a waypoint with a snapshot offers both: the menu task reads the list after the key.
+TEST_F(NavSnapshot, InfoOnTheWaypointOffersChartInfoAndTheSnapshot)
+{
+  RestOnWaypoint();
+  Key(KEY_BIT_INFO, KEY_DOWN);
+  ScribbleStack();
+  const auto ui = Ui();
+  const UiMail* info = Find(ui, CMD_ID_ACTIVATE_INFO_MENU, "Waypoint Info");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->entries, (std::vector<std::string>{"Chart Info", "View Snapshot"}));
+}
+
 TEST_F(NavSnapshot, ViewSnapshotShowsItFullScreenUntilExit)
 {
   RestOnWaypoint();

@@ -92,4 +92,58 @@ TEST_F(NavWideLabels, WideNamesAreLabelledWholeOrCut)
   EXPECT_LT(part, full);
 }
 
+// With decluttering on, a waypoint with no neighbour east (the store's 0x7FFFFFFF) or a far one
+// has room for its whole name at every scale: its label is the one drawn with decluttering off.
+TEST_F(Overlay, AWaypointWithNoNeighbourNearIsLabelledWhole)
+{
+  Pane probe(12, kCentre);
+  const U16 w = Waypoint(probe.At(0, 0), "WP001", 2);
+  const U16 mob = Waypoint(probe.At(0, 0), "MOB", 30);
+  const auto labelPixels = [](const Pane& p) {
+    int n = 0;
+    for (auto [x, y] : p.Changed()) n += x > 408 && y > 220 && y < 250;
+    return n;
+  };
+  struct Case {
+    S32 level, declutter;
+  } const cases[] = {{8, 0x7FFFFFFF}, {12, 0x7FFFFFFF}, {20, 0x7FFFFFFF}, {25, 0x7FFFFFFF}, {12, 3001000}, {8, 40000}};
+  for (U16 index : {w, mob}) {
+    for (const Case& c : cases) {
+      SetBool("SNWD", false);
+      Pane off(c.level, kCentre);
+      T_NAV_vRenderWaypoint(index, T_NAV_pGetWaypoint(index), &off.v, 0, FALSE, FALSE);
+      const int whole = labelPixels(off);
+      SetBool("SNWD", true);
+      Pane on(c.level, kCentre);
+      T_NAV_vRenderWaypoint(index, T_NAV_pGetWaypoint(index), &on.v, c.declutter, FALSE, FALSE);
+      EXPECT_GT(whole, 40) << "level " << c.level;
+      EXPECT_EQ(whole, labelPixels(on)) << "waypoint " << index << " level " << c.level << " room " << c.declutter;
+    }
+  }
+}
+
+// A label, the cursor waypoint's too, shows the first ten bytes of a name of twelve.
+TEST_F(Overlay, ALabelShowsTheFirstTenBytesOfTheName)
+{
+  Pane probe(12, kCentre);
+  const U16 full = Waypoint(probe.At(0, 0), "MOB081411", 2);
+  memcpy(T_NAV_pGetWaypoint(full)->sName, "MOB081411307", 12);
+  const U16 ten = Waypoint(probe.At(0, 0), "MOB0814113", 2);
+  const auto drawn = [](U16 index, bool cursor) {
+    Pane p(12, kCentre);
+    if (cursor) {
+      SetU32("ICWP", index);
+      T_NAV_vRenderCursorWaypoint(&p.v, FALSE);
+    } else {
+      T_NAV_vRenderWaypoint(index, T_NAV_pGetWaypoint(index), &p.v, 0, FALSE, FALSE);
+    }
+    return p.Changed();
+  };
+  for (bool cursor : {false, true}) {
+    const auto shown = drawn(ten, cursor);
+    EXPECT_GT(shown.size(), 100u);
+    EXPECT_EQ(shown, drawn(full, cursor)) << (cursor ? "cursor" : "waypoint");
+  }
+}
+
 }  // namespace

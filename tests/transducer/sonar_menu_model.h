@@ -2,7 +2,9 @@
 // (an item by tab, sub-menu, view, window and title). The registrars send more mail than the
 // mail pool holds, so a drainer takes it out of the menu mailbox as the menu task would, in
 // order, and Read() applies what it took. Places can also be named as text: "tab:Sonar",
-// "sub:CHIRP Configuration", "hot:<view>/<split>".
+// "sub:CHIRP Configuration", "hot:<view>/<split>". As in the menu task, an item is known by its
+// title's table, not its text: two tables of one text are two items, and a removal naming
+// another table than the registration leaves the item.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,7 +29,7 @@
 
 namespace sonar_menu_test {
 
-using ItemKey = std::tuple<DB_TEXT_TABLE, DB_TEXT_TABLE, int, int, std::string>;
+using ItemKey = std::tuple<DB_TEXT_TABLE, DB_TEXT_TABLE, int, int, DB_TEXT_TABLE>;
 using Window = std::pair<int, int>;
 
 struct Drainer {
@@ -119,7 +121,7 @@ struct MenuModel : ::testing::Test {
   static ItemKey Place(DB_TEXT_TABLE tab, DB_TEXT_TABLE sub, int view, int split, DB_TEXT_TABLE title)
   {
     if (tab || sub) view = split = 0;
-    return ItemKey{tab, sub, view, split, title[0]};
+    return ItemKey{tab, sub, view, split, title};
   }
   void Read()
   {
@@ -146,7 +148,7 @@ struct MenuModel : ::testing::Test {
     Read();
     std::set<std::string> s;
     for (auto& [k, d] : items)
-      if (tab && std::get<0>(k) == tab) s.insert(std::get<4>(k));
+      if (tab && std::get<0>(k) == tab) s.insert(std::get<4>(k)[0]);
     return s;
   }
   // Titles of a sub-menu named by its text.
@@ -155,7 +157,7 @@ struct MenuModel : ::testing::Test {
     Read();
     std::set<std::string> s;
     for (auto& [k, d] : items)
-      if (std::get<1>(k) && name == std::get<1>(k)[0]) s.insert(std::get<4>(k));
+      if (std::get<1>(k) && name == std::get<1>(k)[0]) s.insert(std::get<4>(k)[0]);
     return s;
   }
   std::set<Window> Windows(const std::string& title)
@@ -163,26 +165,30 @@ struct MenuModel : ::testing::Test {
     Read();
     std::set<Window> s;
     for (auto& [k, d] : items)
-      if (!std::get<0>(k) && !std::get<1>(k) && std::get<4>(k) == title) s.insert({std::get<2>(k), std::get<3>(k)});
+      if (!std::get<0>(k) && !std::get<1>(k) && title == std::get<4>(k)[0]) s.insert({std::get<2>(k), std::get<3>(k)});
     return s;
   }
   const MENU_DESCRIPTOR* Hot(const std::string& title, LAYER_ID view, SPLIT_WINDOW_TYPE split)
   {
     Read();
-    auto it = items.find(ItemKey{nullptr, nullptr, (int)view, (int)split, title});
-    return it == items.end() ? nullptr : &it->second;
+    for (auto& [k, d] : items)
+      if (!std::get<0>(k) && !std::get<1>(k) && std::get<2>(k) == (int)view && std::get<3>(k) == (int)split &&
+          title == std::get<4>(k)[0])
+        return &d;
+    return nullptr;
   }
   const MENU_DESCRIPTOR* Find(DB_TEXT_TABLE tab, const std::string& title)
   {
     Read();
-    auto it = items.find(ItemKey{tab, nullptr, 0, 0, title});
-    return it == items.end() ? nullptr : &it->second;
+    for (auto& [k, d] : items)
+      if (std::get<0>(k) == tab && !std::get<1>(k) && title == std::get<4>(k)[0]) return &d;
+    return nullptr;
   }
   const MENU_DESCRIPTOR* FindSub(const std::string& sub, const std::string& title)
   {
     Read();
     for (auto& [k, d] : items)
-      if (std::get<1>(k) && sub == std::get<1>(k)[0] && std::get<4>(k) == title) return &d;
+      if (std::get<1>(k) && sub == std::get<1>(k)[0] && title == std::get<4>(k)[0]) return &d;
     return nullptr;
   }
   // Window -> key of the hot selector of that title ("" for an item that is not a selector).
@@ -191,7 +197,7 @@ struct MenuModel : ::testing::Test {
     Read();
     std::map<Window, std::string> m;
     for (auto& [k, d] : items) {
-      if (std::get<0>(k) || std::get<1>(k) || std::get<4>(k) != title) continue;
+      if (std::get<0>(k) || std::get<1>(k) || title != std::get<4>(k)[0]) continue;
       m[{std::get<2>(k), std::get<3>(k)}] = d.control == M_SELECTION_BOX ? KeyText(d.parameters.selector.FourCharId) : "";
     }
     return m;
@@ -217,7 +223,7 @@ struct MenuModel : ::testing::Test {
     Read();
     std::vector<std::pair<int, std::string>> v;
     for (auto& [k, d] : items)
-      if (PlaceText(k) == place) v.push_back({(int)d.menuPriority, std::get<4>(k)});
+      if (PlaceText(k) == place) v.push_back({(int)d.menuPriority, std::get<4>(k)[0]});
     std::sort(v.begin(), v.end());
     std::vector<std::string> s;
     for (auto& p : v) s.push_back(p.second);
@@ -227,7 +233,7 @@ struct MenuModel : ::testing::Test {
   {
     Read();
     for (auto& [k, d] : items)
-      if (std::get<4>(k) == title && PlaceText(k) == place) return &d;
+      if (title == std::get<4>(k)[0] && PlaceText(k) == place) return &d;
     return nullptr;
   }
   // A slider as "KEY min-max/step" of its first limits row.

@@ -72,7 +72,7 @@ TEST_F(AccMenus, JiggingFollowsTheTransducerPair)
   vMenuJigging(9, 5);
   Read();
   size_t n = 0;
-  for (auto& [k, d] : items) n += std::get<4>(k) == "Jigging Mode";
+  for (auto& [k, d] : items) n += std::string(std::get<4>(k)[0]) == "Jigging Mode";
   EXPECT_EQ(n, (size_t)NUM_2D_VIEWS);
 }
 

@@ -3,10 +3,14 @@
 // imaging display frequencies and the ice-mode hot menus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "sonar_menu_model.h"
 #include "s_transducer.h"
 #include "s_transducer_beam.h"
 #include "s_transducer_chirp.h"
+#include "s_transducer_enable.h"
+#include "s_transducer_imaging.h"
 #include "s_transducer_menus.h"
 #include "t_n_history_int.h"
 #include "t_startup.h"
@@ -124,6 +128,30 @@ TEST_F(BeamMenus, ImagingDisplayFrequencies)
   Set("CCST", 0);
   vMenu360Frequency(38);
   EXPECT_EQ(Item("tab:Sonar", "360 CHIRP Display Frequency")->parameters.selector.FourCharId, FCC("YMIF"));
+}
+
+// The "Sonar" tab items that more than one module registers are one item: a second registration
+// replaces the first and one removal takes it, whichever module sends it.
+TEST_F(BeamMenus, ItemsOfSeveralRegistrarsAreOneItem)
+{
+  const auto count = [&](const std::string& title) {
+    const Strings at = At("tab:Sonar");
+    return std::count(at.begin(), at.end(), title);
+  };
+  Set("YST4", 38);
+  S_TRANSDUCER_vEnable(TRUE);  // the tab opens with the 360 frequency of the sweep slot
+  vMenu360Frequency(38);
+  EXPECT_EQ(count("360 CHIRP Display Frequency"), 1);
+  vMenu360Frequency(0);
+  EXPECT_EQ(count("360 CHIRP Display Frequency"), 0);
+
+  Set("SDIP", 0);
+  S_TRANSDUCER_vCrossCheckDigitalDepthSource(0);
+  vDigitalDepthSelectMenu(TRUE);
+  EXPECT_EQ(count("Digital Depth Source"), 1);
+  vDigitalDepthSelectMenu(FALSE);
+  EXPECT_EQ(count("Digital Depth Source"), 0);
+  S_TRANSDUCER_vEnable(FALSE);
 }
 
 TEST_F(BeamMenus, IceTransducerHotMenus)

@@ -147,7 +147,7 @@ TEST_F(Menus, ChartSpeedInEverySonarPaneButTheFlashers)
   vMenuChartSpeed(TRUE);
   Read();
   int n = 0;
-  for (auto& [k, d] : items) n += std::get<4>(k) == "Chart Speed";
+  for (auto& [k, d] : items) n += std::string(std::get<4>(k)[0]) == "Chart Speed";
   // 22 of the 26 2-D windows, then 11 side and 11 down windows; some windows are in two lists.
   const auto w = Windows("Chart Speed");
   EXPECT_FALSE(w.count({SONAR_FLASHER_ICE_PRIORITY, SPLIT_FULL_WINDOW}));

@@ -185,6 +185,41 @@ TEST(TKeyboard, NewestOfEqualUsageWinsAndTheOlderGetsItsRepeatBack)
   Unregister(kMenuOwner, KEY_BIT_ZOOM_IN);
 }
 
+// A press belongs to the mailbox that held the key when it went down. A box over the menu that
+// takes the press and lets the key go while it is still held (an acknowledged alarm) passes
+// neither the repeats nor the release to the menu; the menu has the key from its next press. A
+// mailbox that registers the key again during the press keeps it.
+TEST(TKeyboard, TheRestOfAPressStaysWithTheMailboxThatTookItsDown)
+{
+  Start();
+  Register(kMenuOwner, KEY_BIT_CURSOR, KEY_CHANGE, REGISTER_MENU, TRUE, TRUE, CURSOR_4);
+  Register(kDialogOwner, KEY_BIT_CURSOR, KEY_DOWN, REGISTER_ALARM, FALSE, FALSE, CURSOR_8);
+  Press(S_EAST);
+  ExpectKey(kDialogOwner, KEY_BIT_CURSOR, KEY_DOWN, 0);
+  Unregister(kDialogOwner, KEY_BIT_CURSOR);
+  Advance(1000);
+  Settle();
+  Up(S_EAST);
+  EXPECT_TRUE(Nothing(kMenuOwner)) << "a repeat or the release of the box's press reached the menu";
+  EXPECT_TRUE(Nothing(kDialogOwner));
+  Press(S_EAST);
+  ExpectKey(kMenuOwner, KEY_BIT_CURSOR, KEY_DOWN, 1);
+  // The menu takes the key again for itself while it is held: its press goes on.
+  Register(kMenuOwner, KEY_BIT_CURSOR, KEY_CHANGE, REGISTER_MENU, TRUE, TRUE, CURSOR_4);
+  Advance(500);
+  const MSG_KEY_CHANGE repeat = Next(kMenuOwner);
+  EXPECT_EQ(repeat.header.Cmd, CMD_ID_KEY_CHANGE);
+  EXPECT_EQ(repeat.state, KEY_DOWN) << "a repeat";
+  Up(S_EAST);
+  Drain(kMenuOwner);  // any further repeat
+  Tap(S_EAST);
+  ExpectKey(kMenuOwner, KEY_BIT_CURSOR, KEY_DOWN, 1);
+  ExpectKey(kMenuOwner, KEY_BIT_CURSOR, KEY_UP, 1);
+  Unregister(kMenuOwner, KEY_BIT_CURSOR);
+  Unregister(kMenuOwner, KEY_BIT_CURSOR);
+  Drain(kMenuOwner);
+}
+
 TEST(TKeyboard, OneUnregistrationTakesOffOnlyTheNewestOfTwoFromOneMailbox)
 {
   Start();

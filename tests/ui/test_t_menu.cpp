@@ -473,6 +473,46 @@ TEST(TMenu, RegistrationsThatCannotBePlacedAreDropped)
   EXPECT_EQ(T_MENU_eActiveMenu(), NO_MENU);
 }
 
+TEST(TMenu, ItemsRegisteredBeforeTheirMenuWaitForIt)
+{
+  Start();
+  static TEXT tab = T27("Later"), early = T27("early"), gone = T27("taken back"), sub = T27("Later Sub");
+  static TEXT toSub = T27("to Later Sub"), inSub = T27("in the sub-menu"), pane = T27("left pane item");
+  static const DB_TEXT_TABLE subs[] = {sub};
+  const U32 droppedBefore = T_MENU_u32DroppedRegistrations();
+  // Into a tab, a sub-menu and a pane's Swiftel menu, each before its menu; one is taken back.
+  U_MENU_bRegisterMainActionMenu(early, tab, MENU_PRIORITY_1, nullptr, FALSE, M_BASIC);
+  U_MENU_bRegisterMainActionMenu(gone, tab, MENU_PRIORITY_2, nullptr, FALSE, M_BASIC);
+  U_MENU_bUnregisterMainMenuItem(gone, tab);
+  U_MENU_bRegisterSubMenuActionMenu(inSub, sub, nullptr, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC);
+  const LAYER_ID view = SONAR_DUAL_BEAM_VIEW_PRIORITY;
+  U_MENU_bRegisterSwiftelMenu(view, SPLIT_RIGHT_WINDOW);
+  U_MENU_bRegisterHotActionMenu(pane, nullptr, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC, view, SPLIT_LEFT_WINDOW);
+  Sync();
+  DB_TEXT_TABLE titles[4];
+  EXPECT_EQ(T_MENU_u32GetTabTitles(tab, titles, 4), 0u);
+  // The tab comes, with an item that opens the sub-menu: everything waiting is placed.
+  U_MENU_bRegisterTab(tab, SUMMIT_TAB_PRIORITY, nullptr, M_BASIC);
+  U_MENU_bRegisterMainSubMenu(toSub, tab, MENU_PRIORITY_0, subs, subs, nullptr, 1, M_BASIC);
+  U_MENU_bRegisterSwiftelMenu(view, SPLIT_LEFT_WINDOW);
+  Sync();
+  OpenMainOnTab(tab);
+  EXPECT_EQ(Rows(), (std::vector<DB_TEXT_TABLE>{toSub, early}));
+  Tap(CURSOR_SOUTH);
+  PassHoldOff();
+  Tap(CURSOR_EAST);
+  EXPECT_EQ(T_MENU_aGetActiveMenuTitle(), (DB_TEXT_TABLE)sub);
+  EXPECT_EQ(Rows(), std::vector<DB_TEXT_TABLE>{inSub});
+  CloseAll();
+  SetU(FCC("CVAS"), SPLIT_LEFT_WINDOW);
+  U_MENU_vActivateSpecifiedHotMenu(view);
+  Sync();
+  EXPECT_EQ(Rows(), std::vector<DB_TEXT_TABLE>{pane});
+  SetU(FCC("CVAS"), SPLIT_FULL_WINDOW);
+  CloseAll();
+  EXPECT_EQ(T_MENU_u32DroppedRegistrations(), droppedBefore);
+}
+
 TEST(TMenu, SubMenuTableHoldsOneHundredAndDropsTheRest)
 {
   Start();
@@ -530,6 +570,39 @@ TEST(TMenu, KeyRegistrationsAreGivenBackAsOftenAsTaken)
   for (auto& [layer, n] : g_layers) EXPECT_EQ(n, 0) << "layer " << layer << " left registered";
   EXPECT_TRUE(g_layers.count(SWIFTEL_MENU_LAYER) && g_layers.count(MAIN_MENU_LAYER));
   PassHoldOff();
+}
+
+// The view selection with nothing it may list (views register there as they are built; only
+// the view texts are listed) opens nothing and so takes no keys: VIEW and EXIT stay with the
+// views.
+TEST(TMenu, ASwiftelMenuOpenedByMailWithNothingToListTakesNoKeys)
+{
+  Start();
+  static TEXT notAView = T27("not a view");
+  U_MENU_bRegisterHotActionMenu(notAView, nullptr, MENU_PRIORITY_0, nullptr, FALSE, M_BASIC,
+                                VIRTUAL_DISPLAY_VIEW_LAYER, SPLIT_FULL_WINDOW);
+  Sync();
+  CountKeyMail();
+  const std::map<U32, int> before = g_keys;
+  for (LAYER_ID view : {VIRTUAL_DISPLAY_VIEW_LAYER, DEVELOPMENT_VIEW_PRIORITY}) {  // unlisted, none at all
+    U_MENU_vActivateSpecifiedHotMenu(view);
+    Sync();
+    CountKeyMail();
+    EXPECT_EQ(T_MENU_eActiveMenu(), NO_MENU) << view;
+    for (U32 bit = KEY_BIT_VIEW; bit <= KEY_BIT_INFO; bit <<= 1) EXPECT_EQ(g_keys[bit], before.at(bit)) << bit;
+  }
+  // Over an open menu it closes that one: its keys go back and no menu is left holding them.
+  SetU(FCC("CVEW"), DEVELOPMENT_VIEW_PRIORITY);
+  Press(KEY_BIT_MENU);
+  SetU(FCC("CVEW"), kView);
+  ASSERT_EQ(T_MENU_eActiveMenu(), MAIN_MENU);
+  U_MENU_vActivateSpecifiedHotMenu(VIRTUAL_DISPLAY_VIEW_LAYER);
+  Sync();
+  CountKeyMail();
+  EXPECT_EQ(T_MENU_eActiveMenu(), NO_MENU);
+  for (U32 bit = KEY_BIT_VIEW; bit <= KEY_BIT_INFO; bit <<= 1) EXPECT_EQ(g_keys[bit], before.at(bit)) << bit;
+  U_MENU_bUnregisterHotMenuItem(notAView, VIRTUAL_DISPLAY_VIEW_LAYER, SPLIT_FULL_WINDOW);
+  CloseAll();
 }
 
 TEST(TMenu, QuickSetUpMenuListsEveryLevelAndExitGivesItsKeysBack)

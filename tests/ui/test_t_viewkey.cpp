@@ -131,6 +131,23 @@ TEST_F(ViewKey, OtherKeysAreRefusedAndReleasesIgnored)
   EXPECT_EQ(S32Item(FCC("CVEW")), before);
 }
 
+// Held for a second, the key asks for the view selection (no menu task runs here, so nothing
+// opens and the keys stay with the task): its release is no step, and the keys work on.
+TEST_F(ViewKey, AHoldAsksForTheSelectionAndItsReleaseIsNoStep)
+{
+  SetS32(FCC("CVEW"), CHART_VIEW_PRIORITY);
+  ASSERT_TRUE(ViewBecomes(CHART_VIEW_PRIORITY));
+  SendKey(M_VIEWKEY, KEY_BIT_VIEW, KEY_DOWN);
+  ASSERT_TRUE(Clicked(SEMA_KEYCLICK_GOOD, 5000)) << "the hold's click at one second";
+  SendKey(M_VIEWKEY, KEY_BIT_VIEW, KEY_UP);
+  EXPECT_FALSE(Clicked(SEMA_KEYCLICK_GOOD, 200));
+  EXPECT_EQ(S32Item(FCC("CVEW")), CHART_VIEW_PRIORITY);
+  Press(KEY_BIT_VIEW);
+  EXPECT_TRUE(ViewBecomes(CHART_PLUS_2D_VIEW_PRIORITY));
+  Press(KEY_BIT_EXIT);
+  EXPECT_TRUE(ViewBecomes(CHART_VIEW_PRIORITY));
+}
+
 // Hidden views and layers of all views are never the previous view, wrapping or not.
 TEST_F(ViewKey, PreviousViewOfAnUnknownOrNoView)
 {

@@ -98,4 +98,34 @@ TEST(DepthAlarmUnit, BoxAndToneOverTheShallowSimulatedBottomUntilAKeyAcknowledge
   EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
 }
 
+// A key that acknowledges the box, held on: the box goes with its press, and the rest of that
+// press (its repeats, its release) does not reach the view under the box. The 2-D view's cursor,
+// which a held cursor key would put on ('ICAC'), stays off until the key is pressed again.
+TEST(DepthAlarmUnit, AKeyHeldThroughTheAcknowledgementDoesNotGoOnToTheViewUnderTheBox)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, kSeed, true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("view", "21")) << "the 2-D sonar view" << unit.Log();
+  Screen s;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "alarm.png", &s, 90, AlarmBox)) << "no alarm box over the picture";
+  const auto cursorOn = [&] { return unit.Status("ICAC")["ICAC"] == "1"; };
+  ASSERT_FALSE(cursorOn()) << "the sonar cursor is on before any key";
+
+  ASSERT_EQ(unit.Key("south", "down"), 0);
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "acknowledged.png", &s, 60, [](const Screen& t) { return !AlarmBox(t); }))
+      << "the box stays under the held key";
+  // Held on well past the first repeat of a cursor key (200 ms, then every 125 ms).
+  EXPECT_FALSE(unit_run::Within(3, cursorOn)) << "the held key went on to the view once the box had gone";
+  ASSERT_EQ(unit.Key("south", "up"), 0);
+  EXPECT_FALSE(unit_run::Within(1, cursorOn)) << "the release went on to the view";
+
+  // The view has the key from its next press.
+  EXPECT_TRUE(unit_run::PressUntil(unit, "south", cursorOn)) << "a new press does not reach the view";
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  const std::string log = unit.Log();
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+}
+
 }  // namespace

@@ -155,13 +155,13 @@ TEST(ImagingSimulationUnit, DownSideAndSweepViewsShowTheSimulationFilesImaging)
   ASSERT_TRUE(unit.WaitForStatus("SSTS", "1")) << "the standard transducer in simulation" << unit.Log();
 
   // MENU twice: the main menu on its Setup tab. West to the Sonar tab (past the chart, lake
-  // chart and navigation tabs), down into its list to "Connected Transducer", the sixth item,
+  // chart and navigation tabs), down into its list to "Connected Transducer", the fifth item,
   // and east to the choice after the standard transducer.
   for (int i = 0; i < 2; i++) {
     const std::string before = unit.Status("CMNU")["CMNU"];
     ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return unit.Status("CMNU")["CMNU"] != before; })) << unit.Log();
   }
-  for (const char* k : {"west", "west", "west", "west", "south", "south", "south", "south", "south", "south"})
+  for (const char* k : {"west", "west", "west", "west", "south", "south", "south", "south", "south"})
     ASSERT_TRUE(MenuStep(unit, k)) << k << unit.Log();
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SSTS", kImagingTransducer, "SSTS"); }))
       << "the imaging transducer chosen" << unit.Log();

@@ -32,10 +32,10 @@ int Code(const char* key)
 
 // Keys pressed on the keypad FIFO at a brisk person's pace (hundreds of them: a process per
 // key would take minutes).
-struct Unit : unit_run::UnitProcess {
+struct WideUnit : unit_run::UnitProcess {
   using UnitProcess::UnitProcess;
   int fifo = -1;
-  ~Unit()
+  ~WideUnit()
   {
     if (fifo >= 0) close(fifo);
   }
@@ -76,7 +76,7 @@ TEST(WideLanguageUnit, MenusViewsAndStartScreensInLanguage22)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   // The chart + 2-D view off ('SVCO'), so that the unit settles in the full 2-D view.
-  Unit unit({"quit_sec", "400"}, true, "SLNS=1 SLNG=22 SVCO=0", true);  // with the disclaimer: every start-up screen
+  WideUnit unit({"quit_sec", "400"}, true, "SLNS=1 SLNG=22 SVCO=0", true);  // with the disclaimer: every start-up screen
   // The transducer check done: the start-up task takes keys.
   ASSERT_TRUE(unit_run::Within(60, [&] {
     const std::string v = unit.Status("ITXD")["ITXD"];

@@ -1,0 +1,124 @@
+// Settings changed through the menus of the running unit, as a person would change them, stay
+// through a power-off and through a stop by SIGTERM: the unit started again on the same host
+// root shows them. The depth unit and the fish symbols are kept under their saved keys ('SUDP',
+// 'SSFI'), the menus edit their in-use keys ('YUDP', 'YSFI').
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "unit_run.h"
+#include "unit_screen.h"
+
+namespace settings_unit {
+
+using unit_run::UnitProcess;
+
+// The unit chosen into Simulator, with its simulated position and a settled view.
+std::string StartInSimulation(UnitProcess& unit)
+{
+  const std::string failed = unit.ChooseStartOption({"south", "east"});
+  if (!failed.empty()) return failed;
+  if (!unit.WaitForStatus("state", "4")) return "no simulation";
+  if (!unit.WaitForStatus("ILAT", "*")) return "no simulated position";
+  if (unit.SettledView().empty()) return "no view holds";
+  return "";
+}
+
+// The open menu as the screen shows it: the pixels of its tab bar and first six rows, which the
+// menu covers on every tab used here, so the view moving behind does not change them.
+std::string MenuPixels(const UnitProcess& unit)
+{
+  unit_run::UnitScreen s;
+  if (!unit_run::TakeScreenshot(unit, "menu.png", &s) || s.width != 800) return "";
+  std::string out;
+  for (int y = 0; y < 360; y++)
+    out.append((const char*)s.at(150, y), 3 * 500);
+  return out;
+}
+
+// One key of the open menu: pressed again while the menu shows no sign of it.
+bool MenuKey(const UnitProcess& unit, const std::string& key)
+{
+  const std::string before = MenuPixels(unit);
+  return unit_run::PressUntil(unit, key, [&] {
+    const std::string now = MenuPixels(unit);
+    return !now.empty() && now != before;
+  });
+}
+
+bool MenuKeys(const UnitProcess& unit, std::initializer_list<const char*> keys)
+{
+  for (const char* k : keys)
+    if (!MenuKey(unit, k)) return false;
+  return true;
+}
+
+std::string Item(const UnitProcess& unit, const std::string& key) { return unit.Status(key)[key]; }
+
+// EAST on the highlighted row until its setting is no longer `from`; the new value.
+std::string Change(const UnitProcess& unit, const std::string& key)
+{
+  const std::string from = Item(unit, key);
+  if (!unit_run::PressUntil(unit, "east", [&] { return Item(unit, key) != from; })) return from;
+  return Item(unit, key);
+}
+
+bool OpenMainMenu(const UnitProcess& unit)
+{
+  const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
+  if (!unit_run::PressUntil(unit, "menu", [&] { return menu() != "0" && menu() != "-"; })) return false;
+  return menu() == "3" || unit_run::PressUntil(unit, "menu", [&] { return menu() == "3"; });
+}
+
+TEST(SettingsUnit, MenuSettingsOfFiveTabsStayThroughAPowerOffAndASigterm)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  const std::vector<std::string> args = {"quit_sec", "300", "nodisclaimer"};
+  UnitProcess unit(args, true, "", true);
+  ASSERT_EQ(StartInSimulation(unit), "") << unit.Log();
+  ASSERT_TRUE(OpenMainMenu(unit)) << unit.Log();
+
+  // Setup (the tab the main menu opens on): the depth and distance units. (Not the temperature
+  // unit: the temperature task puts its defaults back whenever the unit enters simulation.)
+  ASSERT_TRUE(MenuKey(unit, "south"));
+  EXPECT_EQ(Change(unit, "YUDP"), "11") << "feet";
+  ASSERT_TRUE(MenuKeys(unit, {"south", "south"}));
+  const std::string distance = Change(unit, "SUDS");
+  // Views, right of Setup: the 2-D view hidden.
+  ASSERT_TRUE(MenuKeys(unit, {"north", "north", "north", "east", "south"}));
+  const std::string view2d = Change(unit, "SVSO");
+  // Chart, two tabs left of Setup: the orientation.
+  ASSERT_TRUE(MenuKeys(unit, {"north", "west", "west", "west", "south", "south", "south"}));
+  const std::string orientation = Change(unit, "SCOR");
+  // Sonar, two tabs further: the fish symbols.
+  ASSERT_TRUE(MenuKeys(unit, {"north", "north", "north", "west", "west", "south", "south", "south", "south"}));
+  EXPECT_EQ(Change(unit, "YSFI"), "1");
+  const std::map<std::string, std::string> changed = {
+      {"SUDP", "11"}, {"SUDS", distance}, {"SVSO", view2d}, {"SCOR", orientation}, {"SSFI", "1"}};
+  for (const auto& [key, value] : changed) EXPECT_EQ(Item(unit, key), value) << key << " saved";
+
+  // Power held until the unit has powered off; then started again on the same root.
+  ASSERT_EQ(unit.Key("power", "down"), 0);
+  ASSERT_EQ(unit.Wait(120), 10) << unit.Log();
+  unit.pid = unit_run::StartUnit(unit.root, unit.out, args);
+  ASSERT_EQ(StartInSimulation(unit), "") << unit.Log();
+  for (const auto& [key, value] : changed) EXPECT_EQ(Item(unit, key), value) << key << " after the power-off";
+  EXPECT_EQ(Item(unit, "YUDP"), "11");
+  EXPECT_EQ(Item(unit, "YSFI"), "1");
+
+  // The depth unit back to metres, then a stop by SIGTERM.
+  ASSERT_TRUE(OpenMainMenu(unit)) << unit.Log();
+  ASSERT_TRUE(MenuKey(unit, "south"));
+  ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return Item(unit, "YUDP") == "10"; }));
+  EXPECT_EQ(Item(unit, "SUDP"), "10");
+  ASSERT_EQ(unit.Stop(), 2) << unit.Log();
+  unit.pid = unit_run::StartUnit(unit.root, unit.out, args);
+  ASSERT_EQ(StartInSimulation(unit), "") << unit.Log();
+  EXPECT_EQ(Item(unit, "YUDP"), "10") << "after the SIGTERM";
+  EXPECT_EQ(Item(unit, "SUDS"), distance) << "after the SIGTERM";
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+}
+
+}  // namespace settings_unit
