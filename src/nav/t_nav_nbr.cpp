@@ -38,8 +38,7 @@ LEAST_FORM S32 nv_PolarToGeographic(double dLat, double dLon, double dRangeNm, d
 LEAST_FORM U32 gr_InitPattern(const U8*, S32, S32, S32, S32) { return 0x80000000u; }
 LEAST_FORM U32 gr_InitBitmap(void*, const U8*, S32, S32, S32, S32) { return 0x80000000u; }
 
-// ---- Lake map, live depth map ----
-LEAST_FORM void ClSetUnitType(S32) { T_NAV_CALLS_vNote("ClSetUnitType"); }
+// ---- Live depth map ----
 LEAST_FORM void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double, double)
 {
   T_NAV_CALLS_vNote("T_DEPTHORA_LIVE_vSetDPLSimulationPosition");

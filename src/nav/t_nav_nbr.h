@@ -25,8 +25,7 @@ S32 nv_PolarToGeographic(double dLat, double dLon, double dRangeNm, double dBear
 U32 gr_InitPattern(const U8* pData, S32 nNumber, S32 nWidth, S32 nHeight, S32 nBytes);
 U32 gr_InitBitmap(void* pContext, const U8* pData, S32 nNumber, S32 nWidth, S32 nHeight, S32 nBytes);
 
-// ---- Lake map (17), live depth map (20) ----
-void ClSetUnitType(S32 s32Unit);
+// ---- Live depth map (20) ----
 void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double dLat, double dLon);
 S32 U_SOCIALDATAMNG_s32ClearSocialData(void);
 
