@@ -559,11 +559,13 @@ static FTC_CONTOUR* s_finish(FTC_CONTOUR* c, int wantDepths)
     if (c->piPointDepths && c->piDepthsOut) {
       const S32 offset = DepthOffset;
       DepthOffset = 0;
+      TVMTileMemoBegin();  // neighbouring points search the same few tiles
       for (int i = 0; i < n; ++i) {
         const double p[2] = {c->pdptOffsetTrack[i].x, c->pdptOffsetTrack[i].y};
         const double d = 10 * GetDepthAtPoint(p);
         c->piPointDepths[i] = ClClampS32((S64)d);
       }
+      TVMTileMemoEnd();
       DepthOffset = offset;
     } else {
       s_free(c->piPointDepths);

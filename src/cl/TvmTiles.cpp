@@ -98,9 +98,60 @@ static Lookup s_lookup(FILE* f, const GRIDFILEHEADER& h, long fileLength, S64 z,
   return FAILED;
 }
 
+// ---- the depth-search memo: the tiles a run of depth searches decodes, kept until it ends
+
+namespace {
+struct Memo {
+  bool on = false;
+  unsigned generation = 0;
+  IMAGETILE* tiles[4] = {};
+  int next = 0;
+};
+Memo s_memo;
+}  // namespace
+
+static bool s_memoOwns(const IMAGETILE* t)
+{
+  if (!s_memo.on) return false;
+  for (const IMAGETILE* m : s_memo.tiles)
+    if (m == t) return true;
+  return false;
+}
+
+void TVMTileMemoEnd(void)
+{
+  if (s_memo.on && s_memo.generation == ClHeapGeneration())
+    for (IMAGETILE* t : s_memo.tiles)
+      if (t) cl_free(t);
+  s_memo = Memo{};
+}
+
+void TVMTileMemoBegin(void)
+{
+  TVMTileMemoEnd();
+  s_memo.on = true;
+  s_memo.generation = ClHeapGeneration();
+}
+
+static IMAGETILE* s_memoFind(char letter, int level, S32 z)
+{
+  if (!s_memo.on || s_memo.generation != ClHeapGeneration()) return nullptr;
+  for (IMAGETILE* t : s_memo.tiles)
+    if (t && t->cSubFile == letter && t->iLevel == level && t->iCellID == z) return t;
+  return nullptr;
+}
+
+static void s_memoKeep(IMAGETILE* t)
+{
+  IMAGETILE*& slot = s_memo.tiles[s_memo.next];
+  if (slot) cl_free(slot);
+  slot = t;
+  s_memo.next = (s_memo.next + 1) % (int)(sizeof s_memo.tiles / sizeof s_memo.tiles[0]);
+}
+
 void TVMFreeTile(IMAGETILE* t)
 {
-  if (t) cl_free(t);
+  if (t && !s_memoOwns(t)) cl_free(t);
 }
 
 static IMAGETILE* s_allocTile(int w, int h)
@@ -149,6 +200,8 @@ static IMAGETILE* s_readTile(FILE* f, S32 length, int w, int h, int* corrupt)
   return t;
 }
 
+static void s_place(IMAGETILE* t);
+
 static void s_fill(IMAGETILE* t, int w, int h, S32 z, int level)
 {
   t->iTileWidth = w;
@@ -165,6 +218,12 @@ static void s_fill(IMAGETILE* t, int w, int h, S32 z, int level)
   t->iSrcX = t->iSrcY = 0;
   t->iSrcWidth = t->iSrcHeight = h;
   t->nColors = GetLeastUsedPaletteEntry(t);
+  s_place(t);
+}
+
+// The tile's place in the picture around the image centre.
+static void s_place(IMAGETILE* t)
+{
   const double m = MetersPerPixel > 0 ? MetersPerPixel : 1;
   const S32 cx = QZImageCenter[0], cy = QZImageCenter[1];
   const double ec = QZImageCenterWorld[0], nc = QZImageCenterWorld[1];
@@ -215,12 +274,21 @@ IMAGETILE* GetTVMImageTile(S32 walk[2], int level, FTC_CONTOUR* object, int* cor
       if (next > z) s_jump(w, next);
       continue;
     }
+    // a run of depth searches (no object draws into its tiles) decodes each tile once
+    const bool memo = !object && s_memo.on;
+    if (memo && (found = s_memoFind(currentSubFileID, level, (S32)z)) != nullptr) {
+      s_place(found);
+      found->ptWalk[0] = ClClampS32(w[0]);
+      found->ptWalk[1] = ClClampS32(w[1]);
+      break;
+    }
     found = s_readTile(FidIndex, length, FileHeader.TileWidth, FileHeader.TileHeight, corrupt);
     if (found) {
       s_fill(found, FileHeader.TileWidth, FileHeader.TileHeight, (S32)z, level);
       found->ptWalk[0] = ClClampS32(w[0]);
       found->ptWalk[1] = ClClampS32(w[1]);
       ProcessCorvioCrossingPoints(object, found);
+      if (memo) s_memoKeep(found);
     }
     break;
   }

@@ -23,6 +23,10 @@ extern S32 TVMWalkJumps;
 bool TVMTileHeaderValid(const GRIDFILEHEADER* h, long fileLength);
 IMAGETILE* GetTVMImageTile(S32 walk[2], int level, FTC_CONTOUR* object, int* corruptTile);
 void TVMFreeTile(IMAGETILE* tile);
+// Between Begin and End the tiles GetTVMImageTile reads without an object are decoded once and
+// kept (the last four); TVMFreeTile leaves them, End frees them.
+void TVMTileMemoBegin(void);
+void TVMTileMemoEnd(void);
 
 int ImageTileBufferEntriesWanted(void);
 void SetImageTileBufferEntriesWanted(int n);
