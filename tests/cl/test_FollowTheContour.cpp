@@ -279,6 +279,26 @@ TEST_F(Contour, ADepthThatTheLakeLevelMakesNegativePicksNothing)
   EXPECT_STREQ("28 feet", PickAt(e, n).text);
 }
 
+TEST_F(Contour, OnAMetricCardThePickTextGivesWholeFeet)
+{
+  double e = 0, n = 0;
+  int depth = 0;
+  WestContour(&e, &n, &depth);
+  ClDestroyInstance(h);
+  lakecard::Options metric;
+  metric.metric = true;
+  h = ClCreateInstance(MountOf(LakeCard("metric", metric)).c_str());
+  ASSERT_NE(nullptr, h);
+  ASSERT_EQ(1, IsDepthoraMetric());
+  // 25 quarter metres are 6.25 m, 20.5 feet; the lake level's 4 quarter metres 3 feet
+  Pick p = PickAt(e, n);
+  ASSERT_NE(nullptr, p.o);
+  EXPECT_EQ(21, p.depth);
+  EXPECT_STREQ("21 feet", p.text);
+  DepthOffset = 4;
+  EXPECT_STREQ("24 feet", PickAt(e, n).text);
+}
+
 TEST_F(Contour, TheIslandContourClosesWithItsHalfwayPoint)
 {
   Pick p = PickAt(kIslandE, kIslandN + 51);
