@@ -336,8 +336,8 @@ void pointRec(Bytes& b, long id, int symbol, int extended, short x, short y, con
   put16(b, extended);
   put16(b, x);
   put16(b, y);
-  char t[64] = {};
-  strncpy(t, text, sizeof t);
+  char t[64] = {};  // a field of 64 bytes: a text that fills it has no terminator
+  memcpy(t, text, std::min(strlen(text), sizeof t));
   b.insert(b.end(), t, t + 64);
 }
 
@@ -352,8 +352,8 @@ void nameRec(Bytes& b, long population, int type, short x, short y, const char* 
   b.push_back((unsigned char)code[1]);
   b.push_back(0);
   b.push_back(0);
-  char t[68] = {};
-  strncpy(t, name, sizeof t);
+  char t[68] = {};  // a field of 68 bytes: a name that fills it has no terminator
+  memcpy(t, name, std::min(strlen(name), sizeof t));
   b.insert(b.end(), t, t + 68);
 }
 
