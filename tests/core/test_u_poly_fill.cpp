@@ -1,6 +1,7 @@
 // A ring clipped to the area fill's screen box and handed to the fill of the raster graphics:
 // what reaches the fill, the limits, and the filled area against python3-shapely's intersection
 // of the ring with the box.
+// Compiled alone: its picture size W is the name of the wide-text helper of wide_fixture.h.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
