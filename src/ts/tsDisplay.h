@@ -49,3 +49,34 @@ void tsDisplay_CombineMatrices(tsDisplay* m);
 // No effect; textures are not reserved here.
 void tsDisplay_Reserve(tsDisplay* m, tsTileCache* tcptr);
 void tsDisplay_UnReserve(tsDisplay* m, tsTileCache* tcptr);
+
+// Vertex processing and single-point services. They read only Combine, which must have been
+// formed after the last matrix change. Vertices are (east, north, altitude) in units 32 times
+// coarser than the 16.16 single points.
+
+// Clip-code bits of a transformed vertex.
+constexpr S32 TS_CLIP_TOP = 1;      // ry < -rw
+constexpr S32 TS_CLIP_BOTTOM = 2;   // ry > rw
+constexpr S32 TS_CLIP_LEFT = 4;     // rx < -rw
+constexpr S32 TS_CLIP_RIGHT = 8;    // rx > rw
+constexpr S32 TS_CLIP_NEAR = 16;    // rz < 0
+constexpr S32 TS_CLIP_FAR = 32;     // rz > rw
+constexpr S32 TS_CLIP_W_ZERO = 64;  // rw = 0, the only bit then
+
+// Carries vertices startVertex to endVertex - 1 of VertexArray (three words each) and their
+// texture coordinates (two words, v flipped) into TVerts and SVerts from entry 0, growing those
+// from the memory service when they are short (may wait for memory). 1 when the batch may be
+// visible, 0 when every vertex lies outside one and the same plane or the batch is empty.
+S32 tsDisplay_ProcessVertices(tsDisplay* m, S32 startVertex, S32 endVertex);
+// 1 when the point (x east, y north, z altitude; 16.16) has rw != 0 and none of the clip bits of
+// clipCheck. Writes nothing into the record: safe on a snapshot copy from any task.
+S32 tsDisplay_ClipCheck(const tsDisplay* m, S32 x, S32 y, S32 z, U32 clipCheck);
+// Whole-pixel screen position of the point, clamped to the view's border; the near plane is
+// not tested. 0 with the outputs untouched when rw = 0. Safe on a snapshot copy.
+S32 tsDisplay_ProjectPoint(const tsDisplay* m, S32 x, S32 y, S32 z, S32* sx, S32* sy);
+// The north coordinate seen on row screenY for east x and altitude y. On the row where that
+// plane vanishes (no solution) *z is left unchanged.
+void tsDisplay_CalcZ(const tsDisplay* display, S32 screenY, S32 x, S32 y, S32* z);
+// The east coordinate seen on column screenX for altitude y and north z; unchanged where there
+// is no solution.
+void tsDisplay_CalcX(const tsDisplay* display, S32 screenX, S32* x, S32 y, S32 z);

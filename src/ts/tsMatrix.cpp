@@ -3,6 +3,8 @@
 
 #include <math.h>
 
+#include "ts_fixed_int.h"
+
 // 16384 x sin(i x pi / 2046) in single precision, truncated; the divisor 2046 makes the wave
 // reach 1.0 at entry 1023 already, and entry 1024 serves the exact right angle.
 const S16 SinTab[1025] = {
@@ -87,15 +89,6 @@ const S16 SinTab[1025] = {
     16382, 16382, 16383, 16383, 16383, 16383, 16383, 16383, 16383, 16384, 16384,
 };
 
-// Products and sums wrap in 64 bits, as the fixed-point format is defined; done unsigned so
-// that a wrap is never a signed overflow.
-static S64 s_Mul(S64 a, S64 b) {
-  return static_cast<S64>(static_cast<U64>(a) * static_cast<U64>(b));
-}
-static S64 s_Add(S64 a, S64 b) {
-  return static_cast<S64>(static_cast<U64>(a) + static_cast<U64>(b));
-}
-
 // Sine with 14 fractional bits of an angle reduced to 0..0x3FFFF.
 static S32 s_Sin14(S32 s) {
   switch (s >> 16) {
@@ -137,8 +130,8 @@ void tsMatrix_Set(tsMatrix* mat, S32 yaw, S32 pitch, S32 roll, const S32 center[
   m[2][3] = 0;
   const S64 t = (oz * cy + ox * sy) >> 16;
   m[3][0] = (ox * cy - oz * sy) >> 16;
-  m[3][1] = s_Add(oy * cp, s_Mul(t, sp)) >> 16;
-  m[3][2] = s_Add(s_Mul(t, cp), -(oy * sp)) >> 16;
+  m[3][1] = ts_Add64(oy * cp, ts_Mul64(t, sp)) >> 16;
+  m[3][2] = ts_Add64(ts_Mul64(t, cp), -(oy * sp)) >> 16;
   m[3][3] = 65536;
 }
 
@@ -151,10 +144,10 @@ void tsMatrix_Identity(tsMatrix* m) {
 
 // One entry of the product; the shift comes once, after the wrapping sum.
 static S64 s_Dot(const tsMatrix* m1, const tsMatrix* m2, int i, int j) {
-  S64 t = s_Mul(m2->m[i][0], m1->m[0][j]);
-  t = s_Add(t, s_Mul(m2->m[i][1], m1->m[1][j]));
-  t = s_Add(t, s_Mul(m2->m[i][2], m1->m[2][j]));
-  t = s_Add(t, s_Mul(m2->m[i][3], m1->m[3][j]));
+  S64 t = ts_Mul64(m2->m[i][0], m1->m[0][j]);
+  t = ts_Add64(t, ts_Mul64(m2->m[i][1], m1->m[1][j]));
+  t = ts_Add64(t, ts_Mul64(m2->m[i][2], m1->m[2][j]));
+  t = ts_Add64(t, ts_Mul64(m2->m[i][3], m1->m[3][j]));
   return t >> 16;
 }
 
@@ -179,9 +172,9 @@ void tsMatrix_SetFOV(tsMatrix* m, F32 fov, F32 aspect, F32 zn, F32 zf) {
 }
 
 void tsMatrix_Translatex(tsMatrix* m, S32 x, S32 y, S32 z) {
-  m->m[3][0] = s_Add(m->m[3][0], x);
-  m->m[3][1] = s_Add(m->m[3][1], y);
-  m->m[3][2] = s_Add(m->m[3][2], z);
+  m->m[3][0] = ts_Add64(m->m[3][0], x);
+  m->m[3][1] = ts_Add64(m->m[3][1], y);
+  m->m[3][2] = ts_Add64(m->m[3][2], z);
 }
 
 void tsMatrix_ToFloat(F32 dst[16], const tsMatrix* m) {

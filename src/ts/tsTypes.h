@@ -114,4 +114,6 @@ typedef struct {
   S32 WireFrame, NoClipping;
   tsScanInfo Scans[TS_MAX_HEIGHT];
   S32 MinScan, MaxScan;
+  // TVerts and SVerts were grown by the renderer (memory service) and are its to free
+  BOOLEAN OwnTVerts, OwnSVerts;
 } tsDisplay;

@@ -1,0 +1,26 @@
+// Wrapping 64-bit arithmetic of the renderer's fixed-point formats, which are defined to wrap:
+// done unsigned so that a wrap is never a signed overflow. Included only inside this folder.
+#pragma once
+
+#include "l_types.h"
+
+static inline S64 ts_Mul64(S64 a, S64 b) {
+  return static_cast<S64>(static_cast<U64>(a) * static_cast<U64>(b));
+}
+static inline S64 ts_Add64(S64 a, S64 b) {
+  return static_cast<S64>(static_cast<U64>(a) + static_cast<U64>(b));
+}
+static inline S64 ts_Sub64(S64 a, S64 b) {
+  return static_cast<S64>(static_cast<U64>(a) - static_cast<U64>(b));
+}
+static inline S64 ts_Shl64(S64 a, int bits) {
+  return static_cast<S64>(static_cast<U64>(a) << bits);
+}
+static inline S32 ts_Low32(S64 a) { return static_cast<S32>(static_cast<U64>(a)); }
+static inline S32 ts_Add32(S32 a, S32 b) {
+  return static_cast<S32>(static_cast<U32>(a) + static_cast<U32>(b));
+}
+static inline S32 ts_Mul32(S32 a, S32 b) {
+  return static_cast<S32>(static_cast<U32>(a) * static_cast<U32>(b));
+}
+static inline S32 ts_Neg32(S32 a) { return static_cast<S32>(0u - static_cast<U32>(a)); }
