@@ -80,3 +80,13 @@ void tsDisplay_CalcZ(const tsDisplay* display, S32 screenY, S32 x, S32 y, S32* z
 // The east coordinate seen on column screenX for altitude y and north z; unchanged where there
 // is no solution.
 void tsDisplay_CalcX(const tsDisplay* display, S32 screenX, S32* x, S32 y, S32 z);
+
+// Lines into BackBuffer, one pixel wide, in the low 16 bits of the colour.
+
+// Segment k joins the vertices named by indices[k] and indices[k + 1] (count + 1 entries) of
+// TVerts and SVerts as vertex processing left them; each is clipped against the near plane and
+// the view's borders. Draws CurColor.
+void tsDisplay_DrawLineStrip(tsDisplay* m, S32 count, const S32* indices);
+// One segment between screen positions (16.16 pixels), kept inside the view; the pixel of the
+// second end is not drawn.
+void tsDisplay_DrawLine(tsDisplay* m, const tsVertex* a, const tsVertex* b, U32 color);
