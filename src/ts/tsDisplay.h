@@ -90,3 +90,15 @@ void tsDisplay_DrawLineStrip(tsDisplay* m, S32 count, const S32* indices);
 // One segment between screen positions (16.16 pixels), kept inside the view; the pixel of the
 // second end is not drawn.
 void tsDisplay_DrawLine(tsDisplay* m, const tsVertex* a, const tsVertex* b, U32 color);
+
+// Textured quads into BackBuffer from CurTexturePtr, a 512 x 512 RGB565 texture in 16 x 16 texel
+// tiles; nearest texel, perspective-correct per row, no depth test.
+
+// count / 4 quads, each four indices of TVerts and SVerts in order around the quad; clipped
+// against the near plane and the four sides of the view.
+void tsDisplay_DrawTextureQuad(tsDisplay* m, S32 count, const S32* indices);
+// Records one polygon edge in the span table (rows whose top lies in [top end, bottom end));
+// returns 1.
+S32 tsDisplay_CalcScans(tsDisplay* m, const tsVertex* vtx0, const tsVertex* vtx1);
+// Fills the spans of rows MinScan to MaxScan - 1 with texels and empties those rows; returns 0.
+S32 tsDisplay_DrawScans(tsDisplay* m);

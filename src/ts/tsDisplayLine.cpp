@@ -1,15 +1,9 @@
 // Line strips: near-plane and border clipping, then an integer Bresenham walk.
-#include <string.h>
-
 #include "tsDisplay.h"
 #include "ts_fixed_int.h"
 
 // Every pass of the clipper at most doubles a closed list of two, so a few entries suffice.
 constexpr int kMaxList = 8;
-
-static void s_Put16(U32* buffer, S32 index, U16 pixel) {
-  memcpy(reinterpret_cast<U8*>(buffer) + static_cast<ptrdiff_t>(index) * 2, &pixel, 2);
-}
 
 // Whole pixel of a 16.16 coordinate, kept within 0 .. limit - 1.
 static S32 s_Pixel(S32 v, S32 limit) {
@@ -33,7 +27,7 @@ void tsDisplay_DrawLine(tsDisplay* m, const tsVertex* a, const tsVertex* b, U32 
   const S32 majorStep = xMajor ? stepX : stepY, minorStep = xMajor ? stepY : stepX;
   S32 balance = 2 * minor - major;
   for (S32 i = 0; i < major; ++i) {
-    s_Put16(m->BackBuffer, p, pixel);
+    ts_Put16(m->BackBuffer, p, pixel);
     if (balance >= 0) {
       p += majorStep + minorStep;
       balance += 2 * minor - 2 * major;

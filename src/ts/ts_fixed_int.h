@@ -1,6 +1,9 @@
 // Wrapping 64-bit arithmetic of the renderer's fixed-point formats, which are defined to wrap:
-// done unsigned so that a wrap is never a signed overflow. Included only inside this folder.
+// done unsigned so that a wrap is never a signed overflow; and the 16-bit pixel store into the
+// frame buffers, which are held as 32-bit words. Included only inside this folder.
 #pragma once
+
+#include <string.h>
 
 #include "l_types.h"
 
@@ -24,3 +27,7 @@ static inline S32 ts_Mul32(S32 a, S32 b) {
   return static_cast<S32>(static_cast<U32>(a) * static_cast<U32>(b));
 }
 static inline S32 ts_Neg32(S32 a) { return static_cast<S32>(0u - static_cast<U32>(a)); }
+
+static inline void ts_Put16(U32* buffer, S32 index, U16 pixel) {
+  memcpy(reinterpret_cast<U8*>(buffer) + static_cast<ptrdiff_t>(index) * 2, &pixel, 2);
+}
