@@ -102,3 +102,29 @@ void tsDisplay_DrawTextureQuad(tsDisplay* m, S32 count, const S32* indices);
 S32 tsDisplay_CalcScans(tsDisplay* m, const tsVertex* vtx0, const tsVertex* vtx1);
 // Fills the spans of rows MinScan to MaxScan - 1 with texels and empties those rows; returns 0.
 S32 tsDisplay_DrawScans(tsDisplay* m);
+
+// Texture and image pixel operations; RGB565 unless said, the callers own every buffer. Shade
+// and height maps are 512 x 512 bytes with row 0 at the south edge; a height of 129 or more is
+// land. Tiled textures are laid out as CurTexturePtr is.
+
+// Every texel from colorMap[height x 256 + shade].
+void tsDisplay_FuseShadeHeight(U16* dst, const U8* shadeMap, const U8* heightMap,
+                               const U16* colorMap);
+// Water from the table, land from the photo darkened by the shade (at most 31/32). The photo
+// is 512 x 512, or 256 x 256 with each pixel covering 2 x 2 texels when enlarge is nonzero.
+void tsDisplay_FusePhotoShadeHeight(U16* dst, const U16* photoMap, const U8* shadeMap,
+                                    const U8* heightMap, const U16* colorMap, S32 enlarge);
+// Darkens a 256 x 256 image in place by every other row and column of a 512 x 512 shade map;
+// a shade of 223 or more leaves a pixel as it is.
+void tsDisplay_Shade(U16* land, const U8* shade);
+// Halves an image (even sizes) with a 2 x 2 box; the last column and row keep the source's
+// border samples. Writes (width / 2) x max(height / 2, 1) pixels.
+void tsDisplay_DownScale(U16* dst, S32 width, S32 height, const U16* pixels);
+// Appends levels successively halved images after the base image at dst; pixels is not read.
+void tsDisplay_CreateMipMap(U16* dst, S32 width, S32 height, const U16* pixels, S32 levels);
+// Point-sampled reduction of a 24-bit (R, G, B) image of at least 512 x 512 to 512 x 512
+// plain rows; the flipped form writes the rows bottom up.
+void tsDisplay_DownScale24(U16* dst, S32 width, S32 height, const U8* pixels);
+void tsDisplay_FlipDownScale24(U16* final, S32 width, S32 height, const U8* pixels);
+// Each pixel widened to three bytes R, G, B, the low bits zero.
+void tsDisplay_UpScale24(U8* dst, S32 width, S32 height, const U16* pixels);

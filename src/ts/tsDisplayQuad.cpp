@@ -18,7 +18,7 @@ enum Plane { kNear, kLeft, kRight, kBottom, kTop };
 }  // namespace
 
 static U16 s_Texel(const U16* texture, S32 col, S32 row) {
-  return texture[((row >> 4) << 13) | ((col >> 4) << 8) | ((row & 15) << 4) | (col & 15)];
+  return texture[ts_TexelIndex(col, row)];
 }
 
 static S32 s_UoverW(S32 u, S32 iw) { return ts_Low32(ts_Mul64(u, iw) >> 8); }

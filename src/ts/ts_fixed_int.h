@@ -31,3 +31,8 @@ static inline S32 ts_Neg32(S32 a) { return static_cast<S32>(0u - static_cast<U32
 static inline void ts_Put16(U32* buffer, S32 index, U16 pixel) {
   memcpy(reinterpret_cast<U8*>(buffer) + static_cast<ptrdiff_t>(index) * 2, &pixel, 2);
 }
+
+// Element of texel (col, row) of a 512 x 512 texture stored in 16 x 16 tiles, 32 to a tile row.
+static inline S32 ts_TexelIndex(S32 col, S32 row) {
+  return ((row >> 4) << 13) | ((col >> 4) << 8) | ((row & 15) << 4) | (col & 15);
+}
