@@ -17,7 +17,8 @@ class tsGolden : public TsDisplayFixture {
     texture_.resize(512 * 512);
     for (int row = 0; row < 512; ++row) {
       for (int col = 0; col < 512; ++col) {
-        const U16 c = (row < 16 && col < 16) ? kMark : (((row >> 5) ^ (col >> 5)) & 1) ? kDark : kLight;
+        const bool dark = (((row >> 5) ^ (col >> 5)) & 1) != 0;
+        const U16 c = (row < 16 && col < 16) ? kMark : dark ? kDark : kLight;
         texture_[((row >> 4) << 13) | ((col >> 4) << 8) | ((row & 15) << 4) | (col & 15)] = c;
       }
     }
