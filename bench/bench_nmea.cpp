@@ -1,9 +1,13 @@
 // NMEA task input: a receiver's usual sentence mix taken from port 1's receive queue, framed and
 // parsed into settings items, with the heap allocations counted per sentence. AIS: VDM sentences
 // decoded into a table of 150 targets with their collision values (the goal is at least
-// 100,000 a second). Output: one step of the NMEA 0183 output (the goal is under 1 ms).
+// 100,000 a second). Output: one step of the NMEA 0183 output (the goal is under 1 ms). Gateway:
+// NMEA 2000 datagrams checked and stored by task 57 with 2,000 values already stored (the goal is
+// at least 10,000 a second), and its CRC over the 86 bytes beside zlib's crc32 over the same.
 #include <benchmark/benchmark.h>
 #include <string.h>
+
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -20,6 +24,12 @@
 #include "l_task.h"
 #include "l_timer.h"
 #include "ais_encoder.h"
+#include "datamgr.h"
+#include "nmea2ksource.h"
+#include "t_ethbcast.h"
+#include "n2k_datagram.h"
+#include "u_crc16.h"
+#include "u_dataid.h"
 #include "nv_nbr.h"
 #include "t_nmea.h"
 #include "t_nmea_ais.h"
@@ -194,6 +204,61 @@ void BM_OutputStep(benchmark::State& state)
   }
 }
 BENCHMARK(BM_OutputStep)->Unit(benchmark::kMicrosecond);
+
+// A second of a busy bus: two engines, a speed sensor, a sounder and a weather station, through
+// the whole handling of the task (checks, heartbeat test, sources, offsets, the store).
+void BM_GatewayDatagrams(benchmark::State& state)
+{
+  Setup();
+  DrainAllMail();
+  NMEA2kSource_vRemoveAllSouceList();
+  DataMgr_vRemoveAllData();
+  NMEA2kSource_bInit();
+  // 2,000 values stored first, of keys the datagrams below do not use.
+  DB_DATA_TYPE v = {};
+  for (U32 i = 0; DataMgr_u32Count() < 2000; i++) DataMgr_bSaveData(0x100000u + i, D_FLOAT, &v);
+  const std::string engine0 = "GW\nKVR,ENG2000,Instance 0\n1011020067", engine1 = "GW\nKVR,ENG2000,Instance 1\n1011020067";
+  const std::string speed = "GW\nKVR,SPD2000,Instance 0\n1011020060", depth = "GW\nKVR,DEP2000,Instance 0\n1011020061";
+  const std::string weather = "GW\nKVR,ENV2000,Instance 0\n1011020063";
+  std::vector<std::vector<U8>> mix;
+  for (U32 id : {DI_ENGINE0_RPM, DI_ENGINE0_OIL_PRESSURE, DI_COOLANT_TEMPERATURE, DI_FUEL_RATE_GAL_PER_HR, DI_ENGINE_HOURS})
+    for (const std::string* b : {&engine0, &engine1}) mix.push_back(n2k_datagram::Datagram(id, n2k_datagram::Raw(1234.5f), *b));
+  mix.push_back(n2k_datagram::Datagram(DI_SPEED_THROUGH_WATER, n2k_datagram::Raw(12.5f), speed));
+  mix.push_back(n2k_datagram::Datagram(DI_DEPTH, n2k_datagram::Raw(8.25f), depth));
+  mix.push_back(n2k_datagram::Datagram(DI_SEA_TEMPERATURE, n2k_datagram::Raw(18.0f), weather));
+  mix.push_back(n2k_datagram::Datagram(DI_BAROMETRIC_PRESSURE, n2k_datagram::Raw(1013.0f), weather));
+  size_t n = 0;
+  for (auto _ : state) {
+    const std::vector<U8>& d = mix[n++ % mix.size()];
+    benchmark::DoNotOptimize(T_ETHBCAST_bHandleDatagram(d.data(), (U32)d.size()));
+  }
+  state.SetItemsProcessed((int64_t)state.iterations());
+  state.counters["stored"] = (double)DataMgr_u32Count();
+  DrainAllMail();
+}
+BENCHMARK(BM_GatewayDatagrams);
+
+// The checksum step alone: the unit's CRC over the 86 bytes a datagram's length covers, and
+// zlib's crc32 over the same bytes as the peer.
+void BM_GatewayCrc(benchmark::State& state)
+{
+  const std::vector<U8> d = n2k_datagram::Datagram(DI_ENGINE0_RPM, n2k_datagram::Raw(1500.0f), "GW\nKVR,ENG2000,Instance 0\n1");
+  for (auto _ : state) {
+    U16 crc = 0;
+    U_CRC16_vCrc16(&crc, d.data() + 6, ETHBCAST_CRC_BYTES, TRUE);
+    benchmark::DoNotOptimize(crc);
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * ETHBCAST_CRC_BYTES);
+}
+BENCHMARK(BM_GatewayCrc);
+
+void BM_GatewayCrcZlibPeer(benchmark::State& state)
+{
+  const std::vector<U8> d = n2k_datagram::Datagram(DI_ENGINE0_RPM, n2k_datagram::Raw(1500.0f), "GW\nKVR,ENG2000,Instance 0\n1");
+  for (auto _ : state) benchmark::DoNotOptimize(crc32(0, d.data() + 6, ETHBCAST_CRC_BYTES));
+  state.SetBytesProcessed((int64_t)state.iterations() * ETHBCAST_CRC_BYTES);
+}
+BENCHMARK(BM_GatewayCrcZlibPeer);
 
 }  // namespace
 

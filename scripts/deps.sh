@@ -17,6 +17,7 @@ PACKAGES=(
   libjpeg62-turbo-dev
   liblzo2-dev
   proj-bin geographiclib-tools python3-pil
+  tshark
 )
 
 missing=()

@@ -16,6 +16,3 @@ void T_NMEA_vNetworkShutdown(void);
 
 // Gauge pages: a local value shown under its gauge key.
 void GUI_UpdateData(FOURCHARID fcid, U32 u32RawData, DATA_TYPE eType);
-
-// Gateway broadcast.
-BOOLEAN T_ETHBCAST_bFetctNMEA2kPosition(float* pfLat, float* pfLon);

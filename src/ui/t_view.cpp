@@ -24,6 +24,7 @@
 #include "l_task.h"
 #include "l_timer.h"
 #include "l_utils.h"
+#include "t_gauge_seam.h"
 #include "t_view_hook.h"
 #include "t_view_nbr.h"
 #include "t_view_review.h"
@@ -673,7 +674,7 @@ static void s_start(void)
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the View Task Maibox");
     U_RESET_vReset(FALSE, FALSE);
   }
-  NMEA2kSource_bInit();
+  T_GAUGE_SEAM_bSourceInit();
   GUI_bStart();
   s_viewUpdateTimer = L_TIMER_Allocate();
   // a first page at once, so the screen is defined before any layer asks for one

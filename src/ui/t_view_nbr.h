@@ -15,7 +15,6 @@
 #include "t_screen_seam.h"
 
 // NMEA 2000 gauge pages: their views, ticks and settings reactions.
-BOOLEAN NMEA2kSource_bInit(void);
 BOOLEAN GUI_bStart(void);
 void GUI_OnTick(void);
 void GUI_vHandleNewData(const MESSAGE_NEW_DATA* pMsg);

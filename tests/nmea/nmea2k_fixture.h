@@ -1,0 +1,105 @@
+// Test support for the NMEA 2000 sources and task 57: gateway datagrams (n2k_datagram.h) sent
+// to the task's handling, a clock the test moves,
+// the alarm mail the sources send, recorded, and a fresh settings database, store and lists.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "datamgr.h"
+#include "h_database.h"
+#include "lsvc_fixture.h"
+#include "n2k_datagram.h"
+#include "nmea2k_seam.h"
+#include "nmea2ksource.h"
+#include "t_ethbcast.h"
+#include "u_dataid.h"
+
+namespace nmea2k_test {
+
+inline U32 g_now = 100000;
+inline U32 Now() { return g_now; }
+
+struct AlarmMail {
+  bool raise;
+  U32 priority;
+};
+inline std::vector<AlarmMail> g_alarms;
+inline BOOLEAN RecordRaise(MBOX, U32, U32 priority, const char*, U32, U32)
+{
+  g_alarms.push_back({true, priority});
+  return TRUE;
+}
+inline BOOLEAN RecordClear(MBOX, U32, U32 priority)
+{
+  g_alarms.push_back({false, priority});
+  return TRUE;
+}
+inline const NMEA2K_ALARM_CALLS g_alarmRecorder = {RecordRaise, RecordClear};
+
+// "SIMUDATA\nKVR,<model>,Instance <n>\n<serial>", as the gateway names a device.
+inline std::string Block(const std::string& model, int instance, const std::string& serial)
+{
+  return "GW\nKVR," + model + ",Instance " + std::to_string(instance) + "\n" + serial;
+}
+
+using n2k_datagram::Datagram;
+using n2k_datagram::Raw;
+
+inline BOOLEAN Send(U32 dataId, float value, const std::string& block)
+{
+  const std::vector<U8> d = Datagram(dataId, Raw(value), block);
+  return T_ETHBCAST_bHandleDatagram(d.data(), (U32)d.size());
+}
+
+// The stored value readers of the item get: NAN without one, the raw 0xFFFFFFFF as is.
+inline float Read(U32 dataId, BOOLEAN* pbFound = nullptr)
+{
+  DB_DATA_TYPE v = {};
+  const BOOLEAN found = DataMgr_bGetData(dataId, &v, nullptr);
+  if (pbFound) *pbFound = found;
+  return found ? v.fVal : __builtin_nanf("");
+}
+
+inline float Float(const char* key)
+{
+  F32 f = -9999.0f;
+  H_DATABASE_bFetchFloat(FOURCC(key[0], key[1], key[2], key[3]), &f, nullptr, nullptr);
+  return f;
+}
+
+inline bool Exists(const char* key)
+{
+  return H_DATABASE_bFetch(FOURCC(key[0], key[1], key[2], key[3]), nullptr, nullptr, nullptr) == TRUE;
+}
+
+class Nmea2k : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { lsvc_test::InitServiceLayer(); }
+  void SetUp() override
+  {
+    H_DATABASE_vInit();
+    g_now = 100000;
+    NMEA2K_vSetClockForTest(Now);
+    g_alarms.clear();
+    NMEA2K_SEAM_vSetAlarmCalls(&g_alarmRecorder);
+    T_ETHBCAST_vResetForTest(g_now);
+    NMEA2kSource_vRemoveAllSouceList();
+    DataMgr_vRemoveAllData();
+    ASSERT_TRUE(NMEA2kSource_bInit());
+  }
+  void TearDown() override
+  {
+    NMEA2kSource_vRemoveAllSouceList();
+    DataMgr_vRemoveAllData();
+    NMEA2K_SEAM_vSetAlarmCalls(nullptr);
+    NMEA2K_vSetClockForTest(nullptr);
+  }
+};
+
+}  // namespace nmea2k_test
