@@ -109,7 +109,7 @@ void FillPool()
     h.slRightInMercatorMeters = h.slResolutionX = CHART_IMAGE_WIDTH;
     h.slTopInMercatorMeters = h.slResolutionY = CHART_IMAGE_HEIGHT;
     p->ptCenterRel = POINT{512, 384};
-    p->RotContext = GP_ROTCONTEXT{0.0, 0, 1024};
+    gr_ResetRotationContext(&p->RotContext);
   }
 }
 
@@ -229,7 +229,7 @@ void QuickPassCall(benchmark::State& state)
   NAV_VIEW_INFO v = {};
   BITMAP* b = T_CHART_pImage(0)->pBitmap;
   v.pBitmap = b;
-  gr_InitGC(&v.GrContext, b->pixels_wide, b->pixels_high, (U16*)b->pBuffer);
+  gr_InitGC(&v.GrContext, PIXELDIM{b->pixels_wide, b->pixels_high}, (VSCREENPTR)b->pBuffer);
   gr_ResetRotationContext(&v.RotContext);
   gr_SetRotationAngle(&v.RotContext, 30.0);
   v.CenterOffset = POINT{400, 240};
@@ -426,7 +426,7 @@ void PerspectiveLandAndCoast(benchmark::State& state)
   G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &page, buf.data());
   NAV_VIEW_INFO v = {};
   v.pBitmap = &page;
-  gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)page.pBuffer);
+  gr_InitGC(&v.GrContext, PIXELDIM{SCREEN_WIDTH, SCREEN_HEIGHT}, (VSCREENPTR)page.pBuffer);
   gr_ResetRotationContext(&v.RotContext);
   gr_SetRotationAngle(&v.RotContext, 30.0);
   v.nChartScale = 14, v.nEyeOffsetMM = 256, v.nPixelsPerMMM = 14 << 18;

@@ -3,8 +3,8 @@
 #include <time.h>
 
 #include "nmea_fixture.h"
+#include "gp_navig.h"
 #include "nmea2ksource.h"
-#include "nv_nbr.h"
 #include "source_path.h"
 #include "t_ethbcast_int.h"
 #include "t_nmea_ais.h"
@@ -35,7 +35,8 @@ std::string Fixture(const std::string& name)
 S32 GridLat(double lat, double lon)
 {
   POINT p = {};
-  EXPECT_EQ(0, nv_DegrToMeter(lat, lon, &p));
+  const POSITION at = {lat, lon};
+  EXPECT_EQ(GP_SUCCESS, nv_DegrToMeter(&at, &p));
   return p.y;
 }
 
