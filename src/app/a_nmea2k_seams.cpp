@@ -3,11 +3,28 @@
 // to the alarm task above them).
 #include "h_memory.h"
 #include "l_mbox.h"
+#include "nmea2k_gui.h"
 #include "nmea2k_menus.h"
 #include "nmea2k_seam.h"
 #include "nmea2ksource.h"
 #include "t_gauge_seam.h"
+#include "t_tone.h"
 #include "u_alarm.h"
+
+// The numbers the NMEA 2000 modules raise are the alarm task's.
+static constexpr bool s_same(int a, int b) { return a == b; }
+static_assert(s_same(N2K_ALARM_SHALLOW_WATER, SHALLOW_WATER_DEPTH2_ALARM) && s_same(N2K_ALARM_DEEP_WATER, DEEP_WATER_DEPTH2_ALARM) &&
+                  s_same(N2K_ALARM_SOURCE_ENGINE, DATASOURCE_ALARM_ENGINE) &&
+                  s_same(N2K_ALARM_SOURCE_WIND, DATASOURCE_ALARM_WIND) &&
+                  s_same(N2K_ALARM_SOURCE_ENGINE2, DATASOURCE_ALARM_ENGINE2) &&
+                  s_same(N2K_ALARM_SOURCE_TANK2, DATASOURCE_ALARM_TANK2) &&
+                  s_same(N2K_ALARM_SEA_TEMPERATURE_HIGH, SEA_TEMPERATURE_HIGH_ALARM) &&
+                  s_same(N2K_ALARM_AIR_TEMPERATURE_LOW, AIR_TEMPERATURE_LOW_ALARM) &&
+                  s_same(N2K_ALARM_TOTAL_FUEL, TOTAL_FUEL_ALARM) && s_same(N2K_ALARM_CHECK_ENGINE, CHECK_ENGINE_ALARM) &&
+                  s_same(N2K_ALARM_ENGINE_CHARGE_INDICATOR, ENGINE_CHARGE_INDICATOR_ALARM) &&
+                  s_same(N2K_ALARM_COUNT, NUMBER_OF_SUPPORTED_ALARMS),
+              "NMEA 2000 alarm numbers");
+static_assert(s_same(N2K_TONE_USE_CUSTOM, TONE_USE_CUSTOM) && s_same(N2K_TONE_GENERAL_ALERT, TONE_GENERAL_ALERT), "tones");
 
 static BOOLEAN s_send(MBOX mailbox, U32 u32MailPriority, GENERIC_MESSAGE* pMail)
 {
@@ -46,6 +63,17 @@ static const T_GAUGE_CALLS s_gaugeCalls = {
     NMEA2kSource_bInit,
     GUI_vRegisterGatewayMenus,
     GUI_vRegisterNMEA2KUnits,
+    GUI_bStart,
+    GUI_bRunStart,
+    GUI_vRestoreSlotsDefault,
+    GUI_OnTick,
+    GUI_vHandleNewData,
+    GUI_vSetRedrawStaticPart,
+    GUI_vSetViewRegisteration,
+    GUI_vRegisterSelectViewMenu,
+    GUI_vUnRegisterSelectViewMenu,
+    GUI_vSaveN2KViewsVisibility,
+    GUI_bIsSourceAvailable,
 };
 
 [[maybe_unused]] static const bool s_bInstalled =

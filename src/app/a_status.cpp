@@ -17,6 +17,7 @@
 #include "datamgr.h"
 #include "h_database.h"
 #include "hp_path.h"
+#include "t_menu.h"
 #include "t_nav_twr.h"
 
 static const char* const FIFO = "/tmp/korvel-status";
@@ -77,6 +78,23 @@ static std::string s_nmea2kValue(const std::string& w)
   return text;
 }
 
+// "menu": the rows of the open menu in their order by their first-language titles, joined by
+// "|", the highlighted one marked ">"; "-" when no menu is open.
+static std::string s_menuRows(void)
+{
+  DB_TEXT_TABLE titles[80];
+  const U32 n = T_MENU_u32GetActiveTitles(titles, 80);
+  if (n == 0) return "-";
+  const DB_TEXT_TABLE highlighted = T_MENU_pGetHighlightedTitle();
+  std::string out;
+  for (U32 i = 0; i < n; i++) {
+    if (i) out += "|";
+    if (titles[i] == highlighted) out += ">";
+    out += titles[i] && titles[i][0] ? titles[i][0] : "";
+  }
+  return out;
+}
+
 // The answer to one request line; the id names the answer file, so only digits are taken.
 static void s_answer(const std::string& line)
 {
@@ -90,6 +108,7 @@ static void s_answer(const std::string& line)
     // the stored waypoints of the unit's own table and its peers' tables together
     if (w == "waypoints") out += "waypoints " + std::to_string(T_NAV_TWR_nGetWaypointCount()) + "\n";
     if (w.rfind("n2k:", 0) == 0) out += w + " " + s_nmea2kValue(w) + "\n";
+    if (w == "menu") out += "menu " + s_menuRows() + "\n";
   }
   const std::string path = HP_Path(FIFO) + "." + id;
   const std::string tmp = path + ".tmp";

@@ -37,12 +37,8 @@ static const U32 s_aOffsetItems[] = {
     DI_MINIMUM_APPARENT_WIND_ANGLE, DI_MAXIMUM_APPARENT_WIND_ANGLE, DI_MINIMUM_APPARENT_WIND_SPEED,
     DI_MAXIMUM_APPARENT_WIND_SPEED, DI_MINIMUM_TRUE_WIND_SPEED, DI_MAXIMUM_TRUE_WIND_SPEED};
 
-static float s_afOffset[NUMBER_OF_DATA_IDS];
-
 // Which temperature sliders the last registration added: removal takes exactly those.
 static enum { TEMP_NONE, TEMP_CONNECTED, TEMP_DISCONNECTED } s_eTempSliders = TEMP_NONE;
-
-float* GUI_pGetDataOffsetArray(void) { return s_afOffset; }
 
 BOOLEAN GUI_bDataAdjustOffset(U32 dataId)
 {

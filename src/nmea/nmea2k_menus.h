@@ -16,7 +16,7 @@ void GUI_vUnRegisterDataOffsetMenus(BOOLEAN bNmea2kConnected);
 BOOLEAN GUI_bDataAdjustOffset(U32 dataId);
 // 0 into 'SOT0', 'SOD1', 'SOHD' and 'SOSW'; TRUE.
 BOOLEAN GUI_vSetDataOffsetDefaultVal(void);
-// The user offset of every data id (333 floats; the gauge pages keep them).
+// The user offset of every data id (333 floats; the gauge pages keep them, nmea2k_gui.cpp).
 float* GUI_pGetDataOffsetArray(void);
 
 // "NMEA2K Gateway" under "Accessories" with its source sub-menus.

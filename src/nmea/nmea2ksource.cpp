@@ -147,6 +147,8 @@ static void s_emptyList(SourceList& l)
     e = next;
   }
   l.head.pNext = l.head.pPrev = &l.head;
+  l.m_u32SourceCount = 0;  // an emptied list counts no device
+  l.bFullLogged = FALSE;
 }
 
 BOOLEAN NMEA2kSource_bInit(void)
@@ -428,8 +430,8 @@ static const U32* s_firstItemOf(U32 kind, U8 instance)
 
 static U32 s_sourceAlarm(U32 kind, U8 instance)
 {
-  if (instance == 1) return 35 + kind;  // DATASOURCE_ALARM_ENGINE + kind
-  return kind == e_NMEA2kSourceEngine ? 46u : 47u;  // DATASOURCE_ALARM_ENGINE2, DATASOURCE_ALARM_TANK2
+  if (instance == 1) return N2K_ALARM_SOURCE_ENGINE + kind;
+  return kind == e_NMEA2kSourceEngine ? N2K_ALARM_SOURCE_ENGINE2 : N2K_ALARM_SOURCE_TANK2;
 }
 
 BOOLEAN NMEA2kSource_bIsSourceLost(U32 kind, U8 u8Instance, U32 now)

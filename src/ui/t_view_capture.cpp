@@ -292,6 +292,10 @@ static void s_onNmea2kId(U32 u32Id)
 
 static void s_firstRun(void)
 {
+  // the NMEA 2000 gauge pages are made once, and only outside ice-fishing mode
+  BOOLEAN bIceAtStart = FALSE;
+  if (!H_DATABASE_bFetchBoolean(FCC("SICE"), &bIceAtStart, nullptr, nullptr) || !bIceAtStart)
+    T_GAUGE_SEAM_bRunStart();
   BOOLEAN bSuper = FALSE;
   if (H_DATABASE_bFetchBoolean(FCC("SMSU"), &bSuper, nullptr, nullptr) && bSuper) {
     BOOLEAN bMsg = TRUE;

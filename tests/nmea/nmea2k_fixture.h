@@ -19,6 +19,7 @@
 #include "nmea2ksource.h"
 #include "t_ethbcast.h"
 #include "u_dataid.h"
+#include "u_menu.h"
 
 namespace nmea2k_test {
 
@@ -76,6 +77,46 @@ inline float Float(const char* key)
 inline bool Exists(const char* key)
 {
   return H_DATABASE_bFetch(FOURCC(key[0], key[1], key[2], key[3]), nullptr, nullptr, nullptr) == TRUE;
+}
+
+// Mail to the menu task (its mailbox M_MENU, published as 'TMNU' by the fixture that wants it),
+// taken in order: what was registered or removed, by its first-language name.
+struct MenuMail {
+  CMD_ID cmd;
+  std::string name;     // the item registered or removed (first language)
+  std::string subMenu;  // where, when in a sub-menu
+  std::string tab;      // where, when in a main-menu tab
+  MENU_DESCRIPTOR item;
+  const void* nameTable;  // the item's name table, as registered
+  LAYER_ID view;          // a hot item's view
+};
+inline std::string FirstText(DB_TEXT_TABLE t) { return t && t[0] ? t[0] : ""; }
+inline std::vector<MenuMail> TakeMenuMail()
+{
+  std::vector<MenuMail> out;
+  while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_MENU)) {
+    MenuMail m{};
+    m.cmd = g->Cmd;
+    if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM) {
+      const MSG_ADD_MENU_ITEM* a = (const MSG_ADD_MENU_ITEM*)g;
+      m.item = a->descriptor;
+      m.name = FirstText(a->descriptor.pMenuName);
+      m.subMenu = FirstText(a->pSubMenuName);
+      m.tab = FirstText(a->pTabName);
+      m.nameTable = a->descriptor.pMenuName;
+      m.view = a->view;
+    } else if (g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) {
+      const MSG_REMOVE_MENU* r = (const MSG_REMOVE_MENU*)g;
+      m.name = FirstText(r->pMenuName);
+      m.subMenu = FirstText(r->pSubMenuName);
+      m.tab = FirstText(r->pTabName);
+      m.nameTable = r->pMenuName;
+      m.view = r->view;
+    }
+    out.push_back(m);
+    H_MEMORY_vDumpMail(&g->msghdr);
+  }
+  return out;
 }
 
 class Nmea2k : public ::testing::Test {

@@ -14,13 +14,6 @@
 namespace nmea2k_test {
 namespace {
 
-struct MenuMail {
-  CMD_ID cmd;
-  std::string name;     // the item registered or removed (first language)
-  std::string subMenu;  // where, when in a sub-menu
-  MENU_DESCRIPTOR item;
-};
-
 class Nmea2kMenus : public Nmea2k {
  protected:
   void SetUp() override
@@ -35,28 +28,7 @@ class Nmea2kMenus : public Nmea2k {
     H_DATABASE_vDeleteEntry(FCC("TMNU"));
     Nmea2k::TearDown();
   }
-  static std::string First(DB_TEXT_TABLE t) { return t && t[0] ? t[0] : ""; }
-  static std::vector<MenuMail> Mail()
-  {
-    std::vector<MenuMail> out;
-    while (GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)L_MBOX_Receive(M_MENU)) {
-      MenuMail m{};
-      m.cmd = g->Cmd;
-      if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM) {
-        const MSG_ADD_MENU_ITEM* a = (const MSG_ADD_MENU_ITEM*)g;
-        m.item = a->descriptor;
-        m.name = First(a->descriptor.pMenuName);
-        m.subMenu = First(a->pSubMenuName);
-      } else if (g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) {
-        const MSG_REMOVE_MENU* r = (const MSG_REMOVE_MENU*)g;
-        m.name = First(r->pMenuName);
-        m.subMenu = First(r->pSubMenuName);
-      }
-      out.push_back(m);
-      H_MEMORY_vDumpMail(&g->msghdr);
-    }
-    return out;
-  }
+  static std::vector<MenuMail> Mail() { return TakeMenuMail(); }
   // The check-list items of a sub-menu registered in the mail: "text" or "text*" when checked.
   static std::vector<std::string> Items(const std::vector<MenuMail>& mail, const std::string& subMenu)
   {

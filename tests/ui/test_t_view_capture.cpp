@@ -36,17 +36,21 @@ void StartReview()
   (void)done;
 }
 
-std::atomic<int> g_gatewayMenus{0}, g_unitMenus{0};
+std::atomic<int> g_gatewayMenus{0}, g_unitMenus{0}, g_slotDefaults{0};
 void GatewayMenus(void) { g_gatewayMenus++; }
 void UnitMenus(void) { g_unitMenus++; }
+BOOLEAN SlotDefaults(void) { return (g_slotDefaults++, TRUE); }
 
 }  // namespace
 
 // Each new NMEA 2000 identity registers the gateway source menus and the unit selectors again,
 // except in ice-fishing mode; a value seen before registers nothing.
-TEST(ViewCapture, ANewNmea2kIdentityRegistersTheGatewayMenusAgain)
+TEST(ViewCapture, ANewNmea2kIdentityRegistersTheGatewayMenusAgainAndResetRestoresTheSlots)
 {
-  static const T_GAUGE_CALLS calls = {nullptr, GatewayMenus, UnitMenus};
+  static T_GAUGE_CALLS calls = {};
+  calls.pfnRegisterGatewayMenus = GatewayMenus;
+  calls.pfnRegisterUnitMenus = UnitMenus;
+  calls.pfnRestoreSlotsDefault = SlotDefaults;
   T_GAUGE_SEAM_vSetCalls(&calls);
   StartReview();
   // The review is registered after the first run has registered the menus for the start.
@@ -73,6 +77,10 @@ TEST(ViewCapture, ANewNmea2kIdentityRegistersTheGatewayMenusAgain)
   H_DATABASE_bUpdateValueBoolean(FCC("SICE"), FALSE, P_NORMAL);
   identity(7);
   EXPECT_EQ(before + 2, g_gatewayMenus.load());
+  // The point-of-sale reset gives the NMEA 2000 readout slots their defaults.
+  const int slots = g_slotDefaults;
+  display_test::SendBare(M_VIEW, CMD_ID_RESET_POS);
+  EXPECT_TRUE(WaitFor([&] { return g_slotDefaults.load() == slots + 1; }));
   T_GAUGE_SEAM_vSetCalls(nullptr);
 }
 

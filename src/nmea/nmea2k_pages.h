@@ -1,0 +1,51 @@
+// The four NMEA 2000 gauge pages: the data view (159), the two-engine view (158), the gauge view
+// (156) and the one-engine view (157), with their readout slots: the settings item that holds
+// each slot's data id and its factory default (fixed slots have no item).
+#pragma once
+
+#include "nmea2k_framework.h"
+
+typedef struct {
+  FOURCHARID item;  // 0: a fixed slot
+  DATA_ID def;      // the factory default, or the fixed data id
+} N2K_PAGE_SLOT;
+
+typedef struct {
+  U32 layer;
+  FOURCHARID live, user;  // the layer's control item, the user's choice in "Views"
+  U32 count;
+  const N2K_PAGE_SLOT* slots;
+} N2K_PAGE;
+
+// The pages in the order they are made: data, two-engine, gauge, one-engine.
+enum { N2K_PAGE_DATA = 0, N2K_PAGE_TWO_ENGINE = 1, N2K_PAGE_GAUGE = 2, N2K_PAGE_ONE_ENGINE = 3, N2K_PAGE_COUNT = 4 };
+extern const N2K_PAGE g_aN2kPages[N2K_PAGE_COUNT];
+const N2K_PAGE* N2K_pPageOfLayer(U32 layer);
+
+// Loads slots 0 to count - 1 of the page from their items: a valid item holding 1 to 332 sets the
+// slot, any other keeps the slot's data id.
+void N2K_vLoadSlots(CView* pView, const N2K_PAGE* pPage, U32 count);
+
+class Q500NMEA2KDataView : public virtual CView {
+ public:
+  explicit Q500NMEA2KDataView(U32 id);
+  void UpdateDataSource(void) override;
+};
+
+class Q500NMEA2KEngineView : public virtual CView {
+ public:
+  explicit Q500NMEA2KEngineView(U32 id);
+  void UpdateDataSource(void) override;
+};
+
+class Q500NMEA2KGaugeView : public virtual CView {
+ public:
+  explicit Q500NMEA2KGaugeView(U32 id);
+  void UpdateDataSource(void) override;
+};
+
+class Q500NMEA2KOneEngineView : public virtual CView {
+ public:
+  explicit Q500NMEA2KOneEngineView(U32 id);
+  void UpdateDataSource(void) override;
+};
