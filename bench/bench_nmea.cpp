@@ -4,6 +4,9 @@
 // 100,000 a second). Output: one step of the NMEA 0183 output (the goal is under 1 ms). Gateway:
 // NMEA 2000 datagrams checked and stored by task 57 with 2,000 values already stored (the goal is
 // at least 10,000 a second), and its CRC over the 86 bytes beside zlib's crc32 over the same.
+// Gauge pages: the 50 items of the NMEA 2000 data table converted into their display units with
+// their unit texts (the goal is under 50 us), and one tick body with the four pages made (the
+// goal is under 0.2 ms).
 #include <benchmark/benchmark.h>
 #include <string.h>
 
@@ -27,6 +30,9 @@
 #include "chart_metres.h"
 #include "datamgr.h"
 #include "n2k_datagram.h"
+#include "nmea2k_data.h"
+#include "nmea2k_gui.h"
+#include "nmea2k_seam.h"
 #include "nmea2ksource.h"
 #include "t_ethbcast.h"
 #include "u_crc16.h"
@@ -259,6 +265,71 @@ void BM_GatewayCrcZlibPeer(benchmark::State& state)
   state.SetBytesProcessed((int64_t)state.iterations() * ETHBCAST_CRC_BYTES);
 }
 BENCHMARK(BM_GatewayCrcZlibPeer);
+
+// Every item of the gauge pages' data table: a stored value converted into the user's unit (the
+// temperatures in Fahrenheit, distances in statute miles, pressures in PSI) and its unit text.
+void BM_GaugeTableConvert(benchmark::State& state)
+{
+  Setup();
+  CNMEA2kData* d = CNMEA2kData::pGetInstance();
+  d->vInitiaze();
+  d->vHandleUnitChanged(D_TEMPERATURE, U_FAHRENHEIT);
+  d->vHandleUnitChanged(D_DISTANCE, U_STAT_MILES);
+  d->vHandleUnitChanged(D_PRESSURE, U_PSI);
+  std::vector<U32> ids;
+  for (U32 id = 1; id < NUMBER_OF_DATA_IDS; id++)
+    if (d->pInfo(id) != nullptr) ids.push_back(id);
+  char text[N2K_TEXT_BYTES];
+  for (auto _ : state) {
+    for (U32 id : ids) {
+      float v = 21.5f;
+      benchmark::DoNotOptimize(d->bGetValue(id, &v));
+      benchmark::DoNotOptimize(v);
+      benchmark::DoNotOptimize(d->bGetUnit(id, text));
+    }
+  }
+  state.counters["items"] = (double)ids.size();
+  state.SetItemsProcessed((int64_t)state.iterations() * (int64_t)ids.size());
+}
+BENCHMARK(BM_GaugeTableConvert)->Unit(benchmark::kMicrosecond);
+
+U32 g_gaugeNow = 100000;
+U32 GaugeNow() { return g_gaugeNow; }
+
+// One tick body of the gauge pages with the four pages made, two engines and a tank heard: the
+// connection test, the engine count, the source-lost tests and the value-limit alarms.
+void BM_GaugeTick(benchmark::State& state)
+{
+  Setup();
+  DrainAllMail();
+  NMEA2K_vSetClockForTest(GaugeNow);
+  NMEA2kSource_vRemoveAllSouceList();
+  DataMgr_vRemoveAllData();
+  NMEA2kSource_bInit();
+  for (U32 id : {DI_ENGINE0_RPM, DI_ENGINE1_RPM, DI_TANK_FUEL0_LEVEL, DI_DEPTH}) {
+    const std::string block = id == DI_ENGINE1_RPM ? "GW\nKVR,ENG2000,Instance 1\n1011020067"
+                              : id == DI_TANK_FUEL0_LEVEL ? "GW\nKVR,FLU2000,Instance 0\n1011020068"
+                              : id == DI_DEPTH ? "GW\nKVR,DEP2000,Instance 0\n1011020061"
+                                               : "GW\nKVR,ENG2000,Instance 0\n1011020067";
+    const std::vector<U8> dg = n2k_datagram::Datagram(id, n2k_datagram::Raw(0.5f), block);
+    T_ETHBCAST_bHandleDatagram(dg.data(), (U32)dg.size());
+  }
+  GUI_vResetForTest();
+  GUI_bStart();
+  GUI_bRunStart();
+  DrainAllMail();
+  for (auto _ : state) {
+    g_gaugeNow += 1000;
+    GUI_OnTick();
+    state.PauseTiming();
+    DrainAllMail();
+    state.ResumeTiming();
+  }
+  GUI_vResetForTest();
+  DrainAllMail();
+  NMEA2K_vSetClockForTest(nullptr);
+}
+BENCHMARK(BM_GaugeTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
