@@ -121,7 +121,7 @@ class CDisplayView : public virtual CView {
   ~CDisplayView() override = default;
 };
 
-typedef enum { LEFT_JUSTFIED = 0, RIGHT_JUSTFIED = 1, CENTER_JUSTFIED = 2 } FONT_JUSTFIED;
+typedef enum { RIGHT_JUSTFIED = 0, CENTER_JUSTFIED = 1, LEFT_JUSTFIED = 2 } FONT_JUSTFIED;
 
 class CNMEA2000NewView : public virtual CView {
  public:

@@ -13,6 +13,7 @@
 
 #include "datamgr.h"
 #include "h_database.h"
+#include "h_memory.h"
 #include "lsvc_fixture.h"
 #include "n2k_datagram.h"
 #include "nmea2k_seam.h"
