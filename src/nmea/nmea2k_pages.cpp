@@ -71,13 +71,6 @@ Q500NMEA2KEngineView::Q500NMEA2KEngineView(U32 id) : CView(id)
 }
 void Q500NMEA2KEngineView::UpdateDataSource(void) { N2K_vLoadSlots(this, &g_aN2kPages[N2K_PAGE_TWO_ENGINE], 6); }
 
-Q500NMEA2KGaugeView::Q500NMEA2KGaugeView(U32 id) : CView(id)
-{
-  m_u32DataWndCnt = 10;
-  N2K_vLoadSlots(this, &g_aN2kPages[N2K_PAGE_GAUGE], 10);
-}
-void Q500NMEA2KGaugeView::UpdateDataSource(void) { N2K_vLoadSlots(this, &g_aN2kPages[N2K_PAGE_GAUGE], 10); }
-
 Q500NMEA2KOneEngineView::Q500NMEA2KOneEngineView(U32 id) : CView(id)
 {
   m_u32DataWndCnt = 7;

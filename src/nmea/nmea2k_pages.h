@@ -3,6 +3,7 @@
 // each slot's data id and its factory default (fixed slots have no item).
 #pragma once
 
+#include "nmea2k_digital.h"
 #include "nmea2k_framework.h"
 
 typedef struct {
@@ -38,10 +39,26 @@ class Q500NMEA2KEngineView : public virtual CView {
   void UpdateDataSource(void) override;
 };
 
+// Ten readouts: four large windows on the left (slots 0 to 3), four arc gauges (4 to 7) and two
+// dials whose card turns under a fixed needle (8 and 9).
 class Q500NMEA2KGaugeView : public virtual CView {
  public:
   explicit Q500NMEA2KGaugeView(U32 id);
+  ~Q500NMEA2KGaugeView() override = default;
+  // The whole page into the full-screen bitmap (x and y are not used).
+  void Draw(BITMAP* pBitmap, int x, int y) override;
+  // Slots 0 to 9 with the dial's range from the data table; FALSE and nothing changed above.
+  BOOLEAN SetSource(DATA_ID dataid, U32 index) override;
+  using CDataSource::SetSource;
   void UpdateDataSource(void) override;
+  void vAdjustDIRange(void) override;
+  void vSetRedrawStaticPart(void) override;
+
+ private:
+  BOOLEAN bDrawReading(BITMAP* pBitmap, U32 slot, float* pfValue);
+  CDigitalWnd m_DigitalWnd;
+  CDigitalGauge m_DigitalGauge;
+  BOOLEAN bNeedDrawStaticPart = TRUE;
 };
 
 class Q500NMEA2KOneEngineView : public virtual CView {
