@@ -72,6 +72,7 @@ struct Plain16 {
 };
 
 constexpr Plain16<800, 480, 0x0846> s_background{};  // dark blue-grey
+constexpr Plain16<800, 480, 0x10A2> s_dataBackground{};  // dark grey
 constexpr Ring32<257, 204, 100, 0xF0, 0x90, 0x20> s_fill{};
 constexpr Plain32<800, 480, 0, 0, 0, 0> s_overlay{};  // clear
 constexpr Plain32<2, 80, 0xC0, 0xC0, 0xC0, 0xFF> s_spacer{};
@@ -81,6 +82,7 @@ constexpr Solid32<5, 5, 0xB0, 0xB0, 0xB0> s_minor{};
 }  // namespace
 
 LEAST_FORM extern const IMAGE Q5_6_G_background = {s_background.data, nullptr, 800, 480, 0, sizeof s_background.data};
+LEAST_FORM extern const IMAGE Q5_6_d_background = {s_dataBackground.data, nullptr, 800, 480, 0, sizeof s_dataBackground.data};
 LEAST_FORM extern const IMAGE32 Q5_6_sgaugefill = {s_fill.data, nullptr, 257, 204, 0, (U32)s_fill.bytes};
 LEAST_FORM extern const IMAGE32 Q5_6_gauge_merged_a = {s_overlay.data, nullptr, 800, 480, 0, sizeof s_overlay.data};
 LEAST_FORM extern const IMAGE32 Q5_6_d_unitspacer = {s_spacer.data, nullptr, 2, 80, 0, sizeof s_spacer.data};

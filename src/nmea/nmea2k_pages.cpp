@@ -57,13 +57,6 @@ void N2K_vLoadSlots(CView* pView, const N2K_PAGE* pPage, U32 count)
 
 // ---- the pages (their drawing comes with the drawing elements: until then they draw nothing)
 
-Q500NMEA2KDataView::Q500NMEA2KDataView(U32 id) : CView(id)
-{
-  m_u32DataWndCnt = 9;
-  N2K_vLoadSlots(this, &g_aN2kPages[N2K_PAGE_DATA], 9);
-}
-void Q500NMEA2KDataView::UpdateDataSource(void) { N2K_vLoadSlots(this, &g_aN2kPages[N2K_PAGE_DATA], 9); }
-
 Q500NMEA2KEngineView::Q500NMEA2KEngineView(U32 id) : CView(id)
 {
   m_u32DataWndCnt = 8;

@@ -27,10 +27,28 @@ const N2K_PAGE* N2K_pPageOfLayer(U32 layer);
 // slot, any other keeps the slot's data id.
 void N2K_vLoadSlots(CView* pView, const N2K_PAGE* pPage, U32 count);
 
+// Nine large readouts in a three-by-three grid. The static part (background, titles, units and
+// their spacers) is kept in the readout windows' shared off-screen picture and drawn again only
+// when something changed; every frame copies that picture and draws the nine values over it.
 class Q500NMEA2KDataView : public virtual CView {
  public:
   explicit Q500NMEA2KDataView(U32 id);
+  ~Q500NMEA2KDataView() override = default;
+  void Draw(BITMAP* pBitmap, int x, int y) override;
+  // Slots 0 to 17 take the data id with its name and unit texts; FALSE and nothing written above.
+  BOOLEAN SetSource(DATA_ID dataid, U32 index) override;
+  using CDataSource::SetSource;
   void UpdateDataSource(void) override;
+  void vSetRedrawStaticPart(void) override;
+  void vAdjustDIRange(void) override;
+
+ private:
+  void vDrawStaticPart(void);
+  char s_TitleArray[MAX_SOURCE_SLOT_CNT][MAX_SOURCE_INFO_LEN] = {};
+  char s_UnitArray[MAX_SOURCE_SLOT_CNT][MAX_SOURCE_INFO_LEN] = {};
+  CDigitalGauge m_DigitalGauge;
+  CDigitalWnd m_DigitalWnd;
+  BOOLEAN bNeedDrawStaticPart = TRUE;
 };
 
 class Q500NMEA2KEngineView : public virtual CView {

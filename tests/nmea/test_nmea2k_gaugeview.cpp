@@ -101,3 +101,124 @@ TEST_F(Nmea2kGaugeView, SlotsAboveNineAndInvalidItemsChangeNothing)
 }
 
 }  // namespace n2k_gaugeview_test
+
+namespace n2k_dataview_test {
+
+using n2k_gaugeview_test::Nmea2kGaugeView;
+using nmea2k_test::Block;
+
+// The texts drawn, and how many unit spacers.
+std::vector<std::string> g_texts;
+int g_spacers = 0;
+const N2K_DRAW_CALLS kTexts = {
+    [](BITMAP*, const char* t, const POINT*, COLOR, U32) { g_texts.push_back(t); },
+    [](BITMAP*, const char* t, const POINT*, COLOR, U32) { g_texts.push_back(t); },
+    [](BITMAP*, const char*, const POINT*, const POINT*, double, COLOR, U32) {},
+    [](BITMAP*, const IMAGE32*, const POINT*, const POINT*, double) {},
+    [](BITMAP*, const IMAGE32*, const POINT*, U32, float, float, const POINT*, S32) {},
+    [](BITMAP*, const IMAGE32*, const POINT*, float, float) { g_spacers++; },
+    [](BITMAP*, const IMAGE*, const POINT*, float, float) {},
+};
+
+bool Drew(const std::string& text)
+{
+  for (const std::string& t : g_texts)
+    if (t == text) return true;
+  return false;
+}
+
+class Nmea2kDataView : public Nmea2kGaugeView {
+ protected:
+  void SetUp() override
+  {
+    Nmea2kGaugeView::SetUp();
+    const N2K_PAGE& page = g_aN2kPages[N2K_PAGE_DATA];
+    for (U32 k = 0; k < page.count; k++)
+      H_DATABASE_bUpdateEverythingU32(page.slots[k].item, page.slots[k].def, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  }
+  void TearDown() override
+  {
+    N2K_DIGITAL_vSetDrawCallsForTest(nullptr);
+    Nmea2kGaugeView::TearDown();
+  }
+  void DataReadings()
+  {
+    const std::string gps = Block("GPS2000", 0, "2000"), speed = Block("SPD2000", 0, "60"),
+                      depth = Block("DEP2000", 0, "61"), weather = Block("ENV2000", 0, "63"),
+                      attitude = Block("ATT2000", 0, "65");
+    ASSERT_TRUE(nmea2k_test::Send(DI_DEPTH, 12.4f, depth));
+    ASSERT_TRUE(nmea2k_test::Send(DI_AIR_TEMPERATURE_OUTSIDE, 24.6f, weather));
+    // (The first datagram of a new gateway GPS is not read back: speed goes twice.)
+    ASSERT_TRUE(nmea2k_test::Send(DI_SPEED_OVER_GROUND_GPS_SPEED, 6.2f, gps));
+    ASSERT_TRUE(nmea2k_test::Send(DI_SPEED_OVER_GROUND_GPS_SPEED, 6.2f, gps));
+    ASSERT_TRUE(nmea2k_test::Send(DI_COURSE_OVER_GROUND_TRUE, 212.0f, gps));
+    ASSERT_TRUE(nmea2k_test::Send(DI_POSITION_1, 26.30124f, gps));
+    ASSERT_TRUE(nmea2k_test::Send(DI_POSITION_2, -78.47445f, gps));
+    ASSERT_TRUE(nmea2k_test::Send(DI_SPEED_THROUGH_WATER, 5.8f, speed));
+    ASSERT_TRUE(nmea2k_test::Send(DI_PITCH, 2.5f, attitude));
+    ASSERT_TRUE(nmea2k_test::Send(DI_ROLL, -1.5f, attitude));
+    ASSERT_TRUE(n2k_gaugeview_test::SendWord(DI_CURRENT_LOCAL_TIME, 1765890000u + 1800, gps));
+  }
+};
+
+TEST_F(Nmea2kDataView, AFullSetOfReadings)
+{
+  DataReadings();
+  Q500NMEA2KDataView view(NMEA2K_DATA_VIEW);
+  Canvas page(800, 480);
+  view.Draw(page.bmp, 0, 0);
+  EXPECT_TRUE(GOLDEN_Matches(page.bmp, "data_view"));
+  // A second frame over the kept static part is the same page.
+  Canvas again(800, 480);
+  view.Draw(again.bmp, 0, 0);
+  EXPECT_TRUE(GOLDEN_Matches(again.bmp, "data_view"));
+  view.vAdjustDIRange();
+  Canvas adjusted(800, 480);
+  view.Draw(adjusted.bmp, 0, 0);
+  EXPECT_TRUE(GOLDEN_Matches(adjusted.bmp, "data_view")) << "no dials: nothing changes";
+}
+
+TEST_F(Nmea2kDataView, ADepthUnitChangeShowsTheValueAtOnceAndTheUnitAFrameLater)
+{
+  DataReadings();
+  CNMEA2kData::pGetInstance()->vHandleUnitChanged(D_DEPTH, U_FEET);
+  Q500NMEA2KDataView view(NMEA2K_DATA_VIEW);
+  N2K_DIGITAL_vSetDrawCallsForTest(&kTexts);
+  Canvas page(800, 480);
+  view.Draw(page.bmp, 0, 0);
+  view.Draw(page.bmp, 0, 0);  // the unit texts the first frame's conversions found
+  g_texts.clear();
+  view.Draw(page.bmp, 0, 0);
+  EXPECT_TRUE(Drew("40.7")) << "12.4 m in feet: " << testing::PrintToString(g_texts);
+  EXPECT_FALSE(Drew("ft")) << "the static part is kept";
+  CNMEA2kData::pGetInstance()->vHandleUnitChanged(D_DEPTH, U_METRES);
+  g_texts.clear();
+  view.Draw(page.bmp, 0, 0);
+  EXPECT_TRUE(Drew("12.4")) << "the value at once";
+  EXPECT_FALSE(Drew("m")) << "the unit not yet";
+  g_texts.clear();
+  view.Draw(page.bmp, 0, 0);
+  EXPECT_TRUE(Drew("m")) << "the unit a frame later";
+  EXPECT_FALSE(Drew("ft"));
+}
+
+TEST_F(Nmea2kDataView, SpacersOnlyBesideUnitsAndSlotsAboveSeventeenChangeNothing)
+{
+  Q500NMEA2KDataView view(NMEA2K_DATA_VIEW);
+  EXPECT_FALSE(view.SetSource(DI_DEPTH, 18));
+  EXPECT_EQ(DI_NULL, view.GetDataSourceID(17));
+  ASSERT_TRUE(view.SetSource(DI_PITCH, 0));  // a unit text of its own
+  N2K_DIGITAL_vSetDrawCallsForTest(&kTexts);
+  g_spacers = 0;
+  Canvas page(800, 480);
+  view.vSetRedrawStaticPart();
+  view.Draw(page.bmp, 0, 0);
+  int withUnit = 0;
+  char unit[N2K_TEXT_BYTES];
+  for (U32 k = 0; k < 9; k++)
+    if (CNMEA2kData::pGetInstance()->bGetUnit(view.GetDataSourceID(k), unit) && unit[0] != 0) withUnit++;
+  EXPECT_EQ(withUnit, g_spacers);
+  EXPECT_LT(withUnit, 9) << "the scene has a slot without a unit text (the position or the time)";
+}
+
+}  // namespace n2k_dataview_test
