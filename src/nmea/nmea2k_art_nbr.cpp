@@ -79,6 +79,18 @@ constexpr Plain32<2, 80, 0xC0, 0xC0, 0xC0, 0xFF> s_spacer{};
 constexpr Solid32<10, 10, 0xFF, 0xFF, 0xFF> s_major{};
 constexpr Solid32<5, 5, 0xB0, 0xB0, 0xB0> s_minor{};
 
+constexpr Plain16<800, 480, 0x0883> s_engBackground{};
+constexpr Plain32<207, 234, 0x30, 0xB0, 0x40, 0xFF> s_leftBar{};
+constexpr Plain32<207, 234, 0x30, 0x90, 0xD0, 0xFF> s_rightBar{};
+constexpr Ring32<257, 176, 100, 0xF0, 0x90, 0x20> s_smallFill{};
+constexpr Ring32<638, 302, 289, 0xE0, 0x40, 0x30> s_portFill{};
+constexpr Ring32<471, 238, 205, 0x30, 0xC0, 0xE0> s_starFill{};
+constexpr Ring32<636, 316, 288, 0xE0, 0x40, 0x30> s_oneFill{};
+constexpr Solid32<8, 144, 0xFF, 0x30, 0x30> s_outerNeedle{};
+constexpr Solid32<8, 144, 0x30, 0xE0, 0xFF> s_innerNeedle{};
+constexpr Solid32<6, 313, 0xFF, 0x30, 0x30> s_oneNeedle{};
+constexpr Plain32<34, 29, 0xFF, 0xC0, 0x00, 0xFF> s_lamp{};
+
 }  // namespace
 
 LEAST_FORM extern const IMAGE Q5_6_G_background = {s_background.data, nullptr, 800, 480, 0, sizeof s_background.data};
@@ -88,3 +100,16 @@ LEAST_FORM extern const IMAGE32 Q5_6_gauge_merged_a = {s_overlay.data, nullptr, 
 LEAST_FORM extern const IMAGE32 Q5_6_d_unitspacer = {s_spacer.data, nullptr, 2, 80, 0, sizeof s_spacer.data};
 LEAST_FORM extern const IMAGE32 Q5_6_sgauge_Major_tick = {s_major.data, nullptr, 10, 10, 0, sizeof s_major.data};
 LEAST_FORM extern const IMAGE32 Q5_6_sgauge_Minor_tick = {s_minor.data, nullptr, 5, 5, 0, sizeof s_minor.data};
+LEAST_FORM extern const IMAGE Q5_6_eng_background = {s_engBackground.data, nullptr, 800, 480, 0, sizeof s_engBackground.data};
+LEAST_FORM extern const IMAGE32 Q5_6_eng_Lbgfill = {s_leftBar.data, nullptr, 207, 234, 0, sizeof s_leftBar.data};
+LEAST_FORM extern const IMAGE32 Q5_6_eng_Rbgfill = {s_rightBar.data, nullptr, 207, 234, 0, sizeof s_rightBar.data};
+LEAST_FORM extern const IMAGE32 Q5_6_ENGgaugefill = {s_smallFill.data, nullptr, 257, 176, 0, (U32)s_smallFill.bytes};
+LEAST_FORM extern const IMAGE32 Q5_6_eng_portfill = {s_portFill.data, nullptr, 638, 302, 0, (U32)s_portFill.bytes};
+LEAST_FORM extern const IMAGE32 Q5_6_eng_starfill = {s_starFill.data, nullptr, 471, 238, 0, (U32)s_starFill.bytes};
+LEAST_FORM extern const IMAGE32 Q5_6_eng_1engfill = {s_oneFill.data, nullptr, 636, 316, 0, (U32)s_oneFill.bytes};
+LEAST_FORM extern const IMAGE32 Q900_compassHDG = {s_outerNeedle.data, nullptr, 8, 144, 0, sizeof s_outerNeedle.data};
+LEAST_FORM extern const IMAGE32 Q900_compassCOG = {s_innerNeedle.data, nullptr, 8, 144, 0, sizeof s_innerNeedle.data};
+LEAST_FORM extern const IMAGE32 Q5_6_1eng_Pointer = {s_oneNeedle.data, nullptr, 6, 313, 0, sizeof s_oneNeedle.data};
+LEAST_FORM extern const IMAGE32 Q5_6_eng_cel = {s_lamp.data, nullptr, 34, 29, 0, sizeof s_lamp.data};
+LEAST_FORM extern const IMAGE32 Q500_600_2eng_merged_a = {s_overlay.data, nullptr, 800, 480, 0, sizeof s_overlay.data};
+LEAST_FORM extern const IMAGE32 Q500_600_1eng_merged_a = {s_overlay.data, nullptr, 800, 480, 0, sizeof s_overlay.data};

@@ -10,6 +10,7 @@
 #include "g_rotate.h"
 #include "g_rottext.h"
 #include "g_truetype.h"
+#include "nmea2k_art.h"
 #include "nmea2k_data.h"
 #include "nmea2k_gui.h"
 #include "t_ethbcast.h"
@@ -37,10 +38,13 @@ static void s_sector(BITMAP* b, const IMAGE32* p, const POINT* ll, U32 r, float 
   G_IMAGE32_vPutCondition(b, p, ll, r, f0, f1, ctr, d);
 }
 static const N2K_DRAW_CALLS s_realCalls = {s_text,  s_number, s_rotatedText, G_IMAGE32_vPutRotated, s_sector,
-                                           G_IMAGE32_PART_vPutNew, G_IMAGE_PART_vPutNew};
+                                           G_IMAGE32_PART_vPutNew, G_IMAGE_PART_vPutNew, G_IMAGE32_vPut};
 static const N2K_DRAW_CALLS* s_pCalls = &s_realCalls;
 
 void N2K_DIGITAL_vSetDrawCallsForTest(const N2K_DRAW_CALLS* pCalls) { s_pCalls = pCalls ? pCalls : &s_realCalls; }
+
+void N2K_DIGITAL_vPutPart32(BITMAP* b, const IMAGE32* p, const POINT* ll, float w, float h) { s_pCalls->pfnPart32(b, p, ll, w, h); }
+void N2K_DIGITAL_vPut32(BITMAP* b, const IMAGE32* p, const POINT* ll) { s_pCalls->pfnPut32(b, p, ll); }
 
 static U32 s_width(const char* t, U32 size) { return t ? G_TRUETYPE_u32GetWidth(t, size, TTF_STYLE_REGULAR) : 0; }
 static U32 s_numberWidth(const char* t, U32 size) { return t ? G_TRUETYPE_u32GetWidthNumWidthFixed(t, size, TTF_STYLE_REGULAR) : 0; }
@@ -527,7 +531,9 @@ void CDigitalGauge::DrawDynamicFill(BITMAP* pBmp, const IMAGE32* pFill, U32 inde
   if (p == nullptr || pFill == nullptr) return;
   const POINT c = s_centre(p);
   const S32 r = pFill->s32Width / 2;
-  const POINT corner = {c.x - r, c.y + r - pFill->s32Height};
+  POINT corner = {c.x - r, c.y + r - pFill->s32Height};
+  if (pFill == &Q5_6_eng_starfill) corner.x -= 8, corner.y += 10;
+  if (pFill == &Q5_6_ENGgaugefill) corner.x -= 2, corner.y += 1;
   const float start = p->moreinfo.fFillStartAngle > 0 ? p->moreinfo.fFillStartAngle : p->mark.fStartAngle;
   const float end = (float)(p->mark.fStartAngle + s_fraction(p, fValue) * p->mark.fTotalAngle);
   s_pCalls->pfnSector(pBmp, pFill, &corner, (U32)r, start, end, &c, p->mark.s32RotationDirection);

@@ -185,6 +185,10 @@ typedef struct {
                     const POINT* pCentre, S32 s32Direction);
   void (*pfnPart32)(BITMAP*, const IMAGE32* pImage, const POINT* pLowerLeft, float fWidth, float fHeight);
   void (*pfnPart16)(BITMAP*, const IMAGE* pImage, const POINT* pLowerLeft, float fWidth, float fHeight);
+  void (*pfnPut32)(BITMAP*, const IMAGE32* pImage, const POINT* pLowerLeft);
 } N2K_DRAW_CALLS;
+// The pages' own pictures (bars, lamps) through the same routines.
+void N2K_DIGITAL_vPutPart32(BITMAP* pBmp, const IMAGE32* pImage, const POINT* pLowerLeft, float fWidth, float fHeight);
+void N2K_DIGITAL_vPut32(BITMAP* pBmp, const IMAGE32* pImage, const POINT* pLowerLeft);
 // Tests only: null puts the graphics routines back.
 void N2K_DIGITAL_vSetDrawCallsForTest(const N2K_DRAW_CALLS* pCalls);

@@ -55,18 +55,5 @@ void N2K_vLoadSlots(CView* pView, const N2K_PAGE* pPage, U32 count)
   }
 }
 
-// ---- the pages (their drawing comes with the drawing elements: until then they draw nothing)
 
-Q500NMEA2KEngineView::Q500NMEA2KEngineView(U32 id) : CView(id)
-{
-  m_u32DataWndCnt = 8;
-  N2K_vLoadSlots(this, &g_aN2kPages[N2K_PAGE_TWO_ENGINE], 6);
-}
-void Q500NMEA2KEngineView::UpdateDataSource(void) { N2K_vLoadSlots(this, &g_aN2kPages[N2K_PAGE_TWO_ENGINE], 6); }
 
-Q500NMEA2KOneEngineView::Q500NMEA2KOneEngineView(U32 id) : CView(id)
-{
-  m_u32DataWndCnt = 7;
-  N2K_vLoadSlots(this, &g_aN2kPages[N2K_PAGE_ONE_ENGINE], 6);
-}
-void Q500NMEA2KOneEngineView::UpdateDataSource(void) { N2K_vLoadSlots(this, &g_aN2kPages[N2K_PAGE_ONE_ENGINE], 6); }

@@ -51,10 +51,25 @@ class Q500NMEA2KDataView : public virtual CView {
   BOOLEAN bNeedDrawStaticPart = TRUE;
 };
 
+// TRUE with the flag set for the fuel levels and the humidity; otherwise the flag cleared.
+BOOLEAN bIsDataTypePercent(DATA_ID id, BOOLEAN& bPercent);
+
+// Two level bars (slots 0 and 1), two small arc gauges (2, 5), two readouts (3, 4), the engine
+// speeds of engines 1 and 2 as concentric arcs with needles (6, 7) and the warning lamps.
 class Q500NMEA2KEngineView : public virtual CView {
  public:
   explicit Q500NMEA2KEngineView(U32 id);
+  ~Q500NMEA2KEngineView() override = default;
+  void Draw(BITMAP* pBitmap, int x, int y) override;
+  // Slots 0 to 5 take their dial's range from the data table; the speed dials keep 0 to 7.
+  BOOLEAN SetSource(DATA_ID dataid, U32 index) override;
+  using CDataSource::SetSource;
   void UpdateDataSource(void) override;
+  void vAdjustDIRange(void) override;
+
+ private:
+  CDigitalGauge m_DigitalGauge;
+  CDigitalWnd m_DigitalWnd;
 };
 
 // Ten readouts: four large windows on the left (slots 0 to 3), four arc gauges (4 to 7) and two
@@ -79,8 +94,19 @@ class Q500NMEA2KGaugeView : public virtual CView {
   BOOLEAN bNeedDrawStaticPart = TRUE;
 };
 
+// The engine view of one engine: one large speed arc (slot 6) and the check-engine lamp.
 class Q500NMEA2KOneEngineView : public virtual CView {
  public:
   explicit Q500NMEA2KOneEngineView(U32 id);
+  ~Q500NMEA2KOneEngineView() override = default;
+  void Draw(BITMAP* pBitmap, int x, int y) override;
+  // Slots 0 to 6 with their dial's range from the data table; FALSE and nothing changed above.
+  BOOLEAN SetSource(DATA_ID dataid, U32 index) override;
+  using CDataSource::SetSource;
   void UpdateDataSource(void) override;
+  void vAdjustDIRange(void) override;
+
+ private:
+  CDigitalGauge m_DigitalGauge;
+  CDigitalWnd m_DigitalWnd;
 };

@@ -41,6 +41,7 @@ const N2K_DRAW_CALLS kJournal = {
     },
     [](BITMAP*, const IMAGE32* p, const POINT* a, float, float) { g_calls.push_back({'3', "", *a, {}, 0, 0, p}); },
     [](BITMAP*, const IMAGE* p, const POINT* a, float, float) { g_calls.push_back({'1', "", *a, {}, 0, 0, p}); },
+    [](BITMAP*, const IMAGE32* p, const POINT* a) { g_calls.push_back({'i', "", *a, {}, 0, 0, p}); },
 };
 
 U32 NumberWidth(const std::string& t, U32 size) { return G_TRUETYPE_u32GetWidthNumWidthFixed(t.c_str(), size, TTF_STYLE_REGULAR); }

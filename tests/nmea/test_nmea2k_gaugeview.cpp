@@ -5,6 +5,7 @@
 #include "g_color.h"
 #include "g_truetype.h"
 #include "golden.h"
+#include "nmea2k_art.h"
 #include "nmea2k_gauge_fixture.h"
 #include "nmea2k_pages.h"
 #include "text_env.h"
@@ -118,6 +119,7 @@ const N2K_DRAW_CALLS kTexts = {
     [](BITMAP*, const IMAGE32*, const POINT*, U32, float, float, const POINT*, S32) {},
     [](BITMAP*, const IMAGE32*, const POINT*, float, float) { g_spacers++; },
     [](BITMAP*, const IMAGE*, const POINT*, float, float) {},
+    [](BITMAP*, const IMAGE32*, const POINT*) {},
 };
 
 bool Drew(const std::string& text)
@@ -222,3 +224,172 @@ TEST_F(Nmea2kDataView, SpacersOnlyBesideUnitsAndSlotsAboveSeventeenChangeNothing
 }
 
 }  // namespace n2k_dataview_test
+
+namespace n2k_engineview_test {
+
+using n2k_gaugeview_test::Nmea2kGaugeView;
+using nmea2k_test::Block;
+
+struct Pic {
+  const void* picture;
+  POINT at;
+  float height;  // the height fraction of a part picture, -1 for a whole one
+  double angle;
+};
+std::vector<Pic> g_pics;
+std::vector<std::string> g_shown;
+const N2K_DRAW_CALLS kPics = {
+    [](BITMAP*, const char* t, const POINT*, COLOR, U32) { g_shown.push_back(t); },
+    [](BITMAP*, const char* t, const POINT*, COLOR, U32) { g_shown.push_back(t); },
+    [](BITMAP*, const char*, const POINT*, const POINT*, double, COLOR, U32) {},
+    [](BITMAP*, const IMAGE32* p, const POINT* a, const POINT*, double r) { g_pics.push_back({p, *a, -1, r}); },
+    [](BITMAP*, const IMAGE32* p, const POINT* a, U32, float, float end, const POINT*, S32) { g_pics.push_back({p, *a, -1, end}); },
+    [](BITMAP*, const IMAGE32* p, const POINT* a, float, float h) { g_pics.push_back({p, *a, h, 0}); },
+    [](BITMAP*, const IMAGE*, const POINT*, float, float) {},
+    [](BITMAP*, const IMAGE32* p, const POINT* a) { g_pics.push_back({p, *a, -1, 0}); },
+};
+
+const Pic* Find(const IMAGE32* p)
+{
+  for (const Pic& c : g_pics)
+    if (c.picture == p) return &c;
+  return nullptr;
+}
+int Count(const IMAGE32* p)
+{
+  int n = 0;
+  for (const Pic& c : g_pics) n += c.picture == p;
+  return n;
+}
+bool Shown(const std::string& t)
+{
+  for (const std::string& s : g_shown)
+    if (s == t) return true;
+  return false;
+}
+
+class Nmea2kEngineView : public Nmea2kGaugeView {
+ protected:
+  void SetUp() override
+  {
+    Nmea2kGaugeView::SetUp();
+    for (int p : {N2K_PAGE_TWO_ENGINE, N2K_PAGE_ONE_ENGINE}) {
+      const N2K_PAGE& page = g_aN2kPages[p];
+      for (U32 k = 0; k < page.count; k++)
+        if (page.slots[k].item)
+          H_DATABASE_bUpdateEverythingU32(page.slots[k].item, page.slots[k].def, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    }
+  }
+  void TearDown() override
+  {
+    N2K_DIGITAL_vSetDrawCallsForTest(nullptr);
+    Nmea2kGaugeView::TearDown();
+  }
+  const std::string engine0 = Block("ENG2000", 0, "67"), engine1 = Block("ENG2000", 1, "68"),
+                    tank = Block("FLU2000", 0, "69"), weather = Block("ENV2000", 0, "63"),
+                    speed = Block("SPD2000", 0, "60"), gps = Block("GPS2000", 0, "2000");
+  void EngineReadings(bool bSecond)
+  {
+    ASSERT_TRUE(nmea2k_test::Send(DI_ENGINE0_RPM, 2450, engine0));
+    ASSERT_TRUE(nmea2k_test::Send(DI_ENGINE0_TEMPERATURE, 82, engine0));
+    ASSERT_TRUE(nmea2k_test::Send(DI_ENGINE0_OIL_TEMPERATURE, 95, engine0));
+    if (bSecond) {
+      ASSERT_TRUE(nmea2k_test::Send(DI_ENGINE0_RPM, 3120, engine1));
+      ASSERT_TRUE(nmea2k_test::Send(DI_ENGINE0_TEMPERATURE, 79, engine1));
+    }
+    ASSERT_TRUE(nmea2k_test::Send(DI_TANK_FUEL0_LEVEL, 0.42f, tank));
+    ASSERT_TRUE(nmea2k_test::Send(DI_AIR_TEMPERATURE_OUTSIDE, 24.6f, weather));
+    ASSERT_TRUE(nmea2k_test::Send(DI_SPEED_THROUGH_WATER, 5.8f, speed));
+    ASSERT_TRUE(nmea2k_test::Send(DI_SPEED_OVER_GROUND_GPS_SPEED, 6.2f, gps));
+    ASSERT_TRUE(nmea2k_test::Send(DI_SPEED_OVER_GROUND_GPS_SPEED, 6.2f, gps));
+  }
+};
+
+TEST_F(Nmea2kEngineView, TwoEnginesWithAFullSetOfReadings)
+{
+  EngineReadings(true);
+  ASSERT_TRUE(nmea2k_test::Send(DI_CHECK_ENGINE, 1, engine0));
+  Q500NMEA2KEngineView view(NMEA2K_ENGINE_VIEW);
+  view.SetSource(DI_ENGINE0_RPM, 6);
+  view.SetSource(DI_ENGINE1_RPM, 7);
+  Canvas page(800, 480);
+  view.Draw(page.bmp, 0, 0);
+  EXPECT_TRUE(GOLDEN_Matches(page.bmp, "engine_view_two"));
+}
+
+TEST_F(Nmea2kEngineView, OneEngineWithAFullSetOfReadings)
+{
+  EngineReadings(false);
+  Q500NMEA2KOneEngineView view(NMEA2K_ONEENGINE_VIEW);
+  view.SetSource(DI_ENGINE0_RPM, 6);
+  Canvas page(800, 480);
+  view.Draw(page.bmp, 0, 0);
+  EXPECT_TRUE(GOLDEN_Matches(page.bmp, "engine_view_one"));
+}
+
+TEST_F(Nmea2kEngineView, NeedlesLampsAndTheAbsentSecondEngine)
+{
+  EngineReadings(false);
+  ASSERT_TRUE(nmea2k_test::Send(DI_CHECK_ENGINE, 1, engine0));
+  ASSERT_TRUE(nmea2k_test::Send(DI_ENGINE_OVER_TEMPERATORE, 1, engine0));
+  Q500NMEA2KEngineView view(NMEA2K_ENGINE_VIEW);
+  view.SetSource(DI_ENGINE0_RPM, 6);
+  view.SetSource(DI_ENGINE1_RPM, 7);
+  N2K_DIGITAL_vSetDrawCallsForTest(&kPics);
+  Canvas page(800, 480);
+  view.Draw(page.bmp, 0, 0);
+  const Pic* needle = Find(&Q900_compassHDG);
+  ASSERT_NE(nullptr, needle);
+  EXPECT_NEAR(450 - (16 + 2.45 / 7 * 148), needle->angle / 0.017453292519943295, 1e-3) << "2.45 of 0 to 7";
+  EXPECT_TRUE(Shown("2450"));
+  EXPECT_EQ(nullptr, Find(&Q900_compassCOG)) << "no inner needle without engine 2";
+  EXPECT_EQ(nullptr, Find(&Q5_6_eng_starfill));
+  EXPECT_TRUE(Shown("---")) << "window 7's dashes";
+  EXPECT_EQ(2, Count(&Q5_6_eng_cel)) << "both warning items at 1";
+  ASSERT_TRUE(nmea2k_test::Send(DI_CHECK_ENGINE, 2, engine0));
+  g_pics.clear();
+  view.Draw(page.bmp, 0, 0);
+  EXPECT_EQ(1, Count(&Q5_6_eng_cel)) << "a value of 2: no lamp for it";
+  EXPECT_EQ(414, Find(&Q5_6_eng_cel)->at.x);
+}
+
+TEST_F(Nmea2kEngineView, BarsShowTheirShareAndTheirLabels)
+{
+  Q500NMEA2KEngineView view(NMEA2K_ENGINE_VIEW);
+  N2K_DIGITAL_vSetDrawCallsForTest(&kPics);
+  Canvas page(800, 480);
+  // Slot 0 the fuel tank (percent, 0 to 100), slot 1 a pressure in PSI (range 0 to 40).
+  CNMEA2kData::pGetInstance()->vHandleUnitChanged(D_PRESSURE, U_PSI);
+  ASSERT_TRUE(view.SetSource(DI_COOLANT_PRESSURE, 1));
+  struct Case {
+    float level;
+    float fraction;
+  };
+  for (const Case& c : {Case{0.0f, 4.0f / 39}, Case{0.5f, (4 + 35 * 0.5f) / 39}, Case{1.0f, 1.0f}, Case{1.5f, 1.0f}}) {
+    ASSERT_TRUE(nmea2k_test::Send(DI_TANK_FUEL0_LEVEL, c.level, tank));
+    g_pics.clear();
+    g_shown.clear();
+    view.Draw(page.bmp, 0, 0);
+    const Pic* bar = Find(&Q5_6_eng_Lbgfill);
+    ASSERT_NE(nullptr, bar) << c.level;
+    EXPECT_NEAR(c.fraction, std::min(bar->height, 1.0f), 1e-5) << c.level;
+    EXPECT_EQ(4, bar->at.x);
+    EXPECT_EQ(190, bar->at.y);
+  }
+  for (const char* l : {"E", "1/4", "1/2", "3/4", "F"}) EXPECT_TRUE(Shown(l)) << l;
+  EXPECT_EQ(nullptr, Find(&Q5_6_eng_Rbgfill)) << "the pressure has no value";
+  for (const char* l : {"0", "10", "20", "30", "40"}) EXPECT_TRUE(Shown(l)) << l;
+  // A bar without a scale shows its lowest 4/39, a finite share.
+  ASSERT_TRUE(view.SetSource(DI_DEPTH, 1));
+  ASSERT_TRUE(nmea2k_test::Send(DI_DEPTH, 7.0f, Block("DEP2000", 0, "61")));
+  g_pics.clear();
+  view.Draw(page.bmp, 0, 0);
+  const Pic* right = Find(&Q5_6_eng_Rbgfill);
+  ASSERT_NE(nullptr, right);
+  EXPECT_NEAR(4.0f / 39, right->height, 1e-5);
+  EXPECT_FALSE(view.SetSource(DI_DEPTH, 18));
+  Q500NMEA2KOneEngineView one(NMEA2K_ONEENGINE_VIEW);
+  EXPECT_FALSE(one.SetSource(DI_DEPTH, 7));
+}
+
+}  // namespace n2k_engineview_test
