@@ -53,7 +53,9 @@ TEST_F(Nmea2kPages, RunStartMakesTheFourPagesWithEverySlotAtItsDefault)
   for (const N2K_PAGE& p : g_aN2kPages) {
     CView* v = GUI_pPage(p.layer);
     ASSERT_NE(nullptr, v) << p.layer;
-    EXPECT_EQ(p.count, v->u32GetDataWndCount());
+    // The engine views count only their six readout windows; their speed slots come on top.
+    const bool bEngine = p.layer == NMEA2K_ENGINE_VIEW || p.layer == NMEA2K_ONEENGINE_VIEW;
+    EXPECT_EQ(bEngine ? 6u : p.count, v->u32GetDataWndCount());
     for (U32 k = 0; k < p.count; k++) {
       const N2K_PAGE_SLOT& s = p.slots[k];
       const DATA_ID want = s.item == FCC("SR08") ? DI_SEA_TEMPERATURE : s.def;
