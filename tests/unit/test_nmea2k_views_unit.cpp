@@ -9,10 +9,19 @@
 #include <vector>
 
 #include "unit_run.h"
+#include "unit_screen.h"
 
 namespace nmea2k_views_unit {
 
 using unit_run::UnitProcess;
+
+// The engine speed windows of the engine views (the values under the speed arcs).
+std::string EngineWindows(const unit_run::UnitScreen& s)
+{
+  std::string out;
+  for (int y = 200; y < 300; y++) out.append((const char*)s.at(250, y), 3 * 300);
+  return out;
+}
 
 std::string Menu(const UnitProcess& unit) { return unit.Status("menu")["menu"]; }
 
@@ -98,6 +107,14 @@ TEST(Nmea2kViewsUnit, TheViewKeyOffersTheNmea2000PagesAndChoosingEachShowsIt)
         << "view " << unit.Status()["view"] << ", menu " << Menu(unit) << unit.Log();
     EXPECT_EQ(unit.Status(page.item)[page.item], "1");
     EXPECT_TRUE(unit_run::Within(20, [&] { return Menu(unit) == "-"; })) << "the menus close: " << Menu(unit);
+    if (std::string(page.layer) == "157" || std::string(page.layer) == "158") {
+      // The simulated engine's speed climbs: the engine windows move.
+      unit_run::UnitScreen first, later;
+      ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "first.png", &first, 30, [](const unit_run::UnitScreen&) { return true; }));
+      EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "later.png", &later, 30, [&](const unit_run::UnitScreen& s) {
+        return EngineWindows(s) != EngineWindows(first);
+      })) << "the engine readings do not move on " << page.entry;
+    }
   }
 
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
