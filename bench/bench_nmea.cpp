@@ -6,7 +6,8 @@
 // at least 10,000 a second), and its CRC over the 86 bytes beside zlib's crc32 over the same.
 // Gauge pages: the 50 items of the NMEA 2000 data table converted into their display units with
 // their unit texts (the goal is under 50 us), and one tick body with the four pages made (the
-// goal is under 0.2 ms).
+// goal is under 0.2 ms). The four pages drawn with a full set of readings (each under 10 ms), and
+// the data view's frame over its kept static part beside pixman_blt of the same 800 x 480 page.
 #include <benchmark/benchmark.h>
 #include <string.h>
 
@@ -32,6 +33,11 @@
 #include "n2k_datagram.h"
 #include "nmea2k_data.h"
 #include "nmea2k_gui.h"
+#include "nmea2k_pages.h"
+#include "g_color.h"
+#include "g_truetype.h"
+#include "g_bmp.h"
+#include <pixman.h>
 #include "nmea2k_seam.h"
 #include "nmea2ksource.h"
 #include "t_ethbcast.h"
@@ -330,6 +336,100 @@ void BM_GaugeTick(benchmark::State& state)
   NMEA2K_vSetClockForTest(nullptr);
 }
 BENCHMARK(BM_GaugeTick)->Unit(benchmark::kMicrosecond);
+
+// A scene of readings for the pages, the slots at their defaults.
+void PageScene()
+{
+  static bool done = [] {
+    G_TRUETYPE_bInit();
+    COLOR_vSetStandardPalette();
+    return true;
+  }();
+  (void)done;
+  DrainAllMail();
+  NMEA2kSource_vRemoveAllSouceList();
+  DataMgr_vRemoveAllData();
+  NMEA2kSource_bInit();
+  CNMEA2kData::pGetInstance()->vInitiaze();
+  for (const N2K_PAGE& page : g_aN2kPages)
+    for (U32 k = 0; k < page.count; k++)
+      if (page.slots[k].item)
+        H_DATABASE_bUpdateEverythingU32(page.slots[k].item, page.slots[k].def, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  const std::string engine0 = "GW\nKVR,ENG2000,Instance 0\n67", engine1 = "GW\nKVR,ENG2000,Instance 1\n68";
+  const std::string gps = "GW\nKVR,GPS2000,Instance 0\n2000", other = "GW\nKVR,DEP2000,Instance 0\n61";
+  const struct {
+    U32 id;
+    float v;
+    const std::string* block;
+  } values[] = {{DI_ENGINE0_RPM, 2450, &engine0}, {DI_ENGINE0_TEMPERATURE, 82, &engine0}, {DI_ENGINE0_RPM, 3120, &engine1},
+                {DI_SPEED_OVER_GROUND_GPS_SPEED, 6.2f, &gps}, {DI_SPEED_OVER_GROUND_GPS_SPEED, 6.2f, &gps},
+                {DI_COURSE_OVER_GROUND_TRUE, 212, &gps}, {DI_DEPTH, 12.4f, &other}, {DI_SEA_TEMPERATURE, 19.3f, &other},
+                {DI_AIR_TEMPERATURE_OUTSIDE, 24.6f, &other}, {DI_SPEED_THROUGH_WATER, 5.8f, &other},
+                {DI_TANK_FUEL0_LEVEL, 0.42f, &other}, {DI_HEADING_TRUE, 90, &other}};
+  for (const auto& v : values) {
+    const std::vector<U8> d = n2k_datagram::Datagram(v.id, n2k_datagram::Raw(v.v), *v.block);
+    T_ETHBCAST_bHandleDatagram(d.data(), (U32)d.size());
+  }
+}
+
+template <class PAGE>
+void BM_PageDraw(benchmark::State& state, U32 layer)
+{
+  Setup();
+  PageScene();
+  PAGE page(layer);
+  if (layer == NMEA2K_ENGINE_VIEW) page.SetSource(DI_ENGINE0_RPM, 6), page.SetSource(DI_ENGINE1_RPM, 7);
+  if (layer == NMEA2K_ONEENGINE_VIEW) page.SetSource(DI_ENGINE0_RPM, 6);
+  BITMAP* b = G_BUFFERS_pCreateFullScreenBitmap();
+  for (auto _ : state) {
+    page.Draw(b, 0, 0);
+    benchmark::ClobberMemory();
+  }
+  G_BUFFERS_vFreeFullScreenBitmap(b);
+  DrainAllMail();
+}
+void BM_GaugeViewDraw(benchmark::State& state) { BM_PageDraw<Q500NMEA2KGaugeView>(state, NMEA2K_GAGUE_VIEW); }
+void BM_OneEngineViewDraw(benchmark::State& state) { BM_PageDraw<Q500NMEA2KOneEngineView>(state, NMEA2K_ONEENGINE_VIEW); }
+void BM_TwoEngineViewDraw(benchmark::State& state) { BM_PageDraw<Q500NMEA2KEngineView>(state, NMEA2K_ENGINE_VIEW); }
+void BM_DataViewDraw(benchmark::State& state) { BM_PageDraw<Q500NMEA2KDataView>(state, NMEA2K_DATA_VIEW); }
+BENCHMARK(BM_GaugeViewDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneEngineViewDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoEngineViewDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataViewDraw)->Unit(benchmark::kMillisecond);
+
+// The copy of the data view's frame alone, beside pixman's blit of the same 16-bit page.
+void BM_DataViewCopy(benchmark::State& state)
+{
+  Setup();
+  PageScene();
+  Q500NMEA2KDataView page(NMEA2K_DATA_VIEW);
+  BITMAP* b = G_BUFFERS_pCreateFullScreenBitmap();
+  page.Draw(b, 0, 0);
+  CDigitalWnd wnd;  // the shared picture's copy, as every frame makes it
+  for (auto _ : state) {
+    wnd.CopyBitmap(b, 800, 480);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * 768000);
+  G_BUFFERS_vFreeFullScreenBitmap(b);
+}
+BENCHMARK(BM_DataViewCopy)->Unit(benchmark::kMicrosecond);
+
+void BM_DataViewCopyPixmanPeer(benchmark::State& state)
+{
+  Setup();
+  BITMAP* src = G_BUFFERS_pCreateFullScreenBitmap();
+  BITMAP* dst = G_BUFFERS_pCreateFullScreenBitmap();
+  const int stride = (int)src->__u32PixelWidthOfBuffer / 2;  // in 32-bit words
+  for (auto _ : state) {
+    pixman_blt(src->pBuffer, dst->pBuffer, stride, stride, 16, 16, 0, 0, 0, 0, 800, 480);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * 768000);
+  G_BUFFERS_vFreeFullScreenBitmap(src);
+  G_BUFFERS_vFreeFullScreenBitmap(dst);
+}
+BENCHMARK(BM_DataViewCopyPixmanPeer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
