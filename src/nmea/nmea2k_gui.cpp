@@ -1,4 +1,5 @@
 #include "nmea2k_gui.h"
+#include "nmea2k_readout.h"
 
 #include <initializer_list>
 
@@ -411,6 +412,10 @@ void GUI_vHandleNewData(const MESSAGE_NEW_DATA* pMsg)
     case FCC("SVNG"): s_userVisibility(N2K_PAGE_GAUGE, (BOOLEAN)(value & 0xFF), state); break;
     case FCC("SVN1"): s_userVisibility(N2K_PAGE_ONE_ENGINE, (BOOLEAN)(value & 0xFF), state); break;
     case FCC("SNID"): s_connectionChanged(state); break;
+    case FCC("CVEW"):
+      CReadout::pGetInstance()->unRegisterALLReadoutSubMenuItems(0);
+      CReadout::pGetInstance()->UpdateMenuItems();
+      break;
     default: break;
   }
 }
