@@ -293,7 +293,11 @@ static void s_value(const ETH_SINGLE_DATA_ITEM_PACKET& p)
 {
   U32 position = 0;
   U8 selected = 0;
-  NMEA2kSource_bSaveSource(p.dataId, p.sourceInfo, &position, &selected);
+  // A new gateway GPS is chosen only after it was added (its list has no "None" to follow):
+  // its selection is read again so that its first value is kept too.
+  if (NMEA2kSource_bSaveSource(p.dataId, p.sourceInfo, &position, &selected) && selected == 0 &&
+      NMEA2kSource_u32GetSourceType(p.dataId) == e_NMEA2kSourceGPS)
+    NMEA2kSource_bSaveSource(p.dataId, p.sourceInfo, &position, &selected);
   NMEA2kSource_bUpdateData(position, selected, p.dataId, (DATA_TYPE)p.dataType, p.value);
 }
 

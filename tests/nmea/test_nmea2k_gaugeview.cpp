@@ -51,8 +51,6 @@ class Nmea2kGaugeView : public Nmea2kGauge {
     const std::string gps = Block("GPS2000", 0, "2000"), speed = Block("SPD2000", 0, "60"), depth = Block("DEP2000", 0, "61"),
                       weather = Block("ENV2000", 0, "63"), compass = Block("HDG2000", 0, "64");
     ASSERT_TRUE(nmea2k_test::Send(DI_DEPTH, 12.4f, depth));
-    // (The first datagram of a new gateway GPS is not read back: the time goes twice.)
-    ASSERT_TRUE(SendWord(DI_CURRENT_LOCAL_TIME, 1765890000u + 1800, gps));
     ASSERT_TRUE(SendWord(DI_CURRENT_LOCAL_TIME, 1765890000u + 1800, gps));
     ASSERT_TRUE(SendWord(DI_CURRENT_LOCAL_DATE, 1765890000u, gps));
     ASSERT_TRUE(SendWord(DI_UTC_TIME, 1765890000u, gps));
@@ -150,8 +148,6 @@ class Nmea2kDataView : public Nmea2kGaugeView {
                       attitude = Block("ATT2000", 0, "65");
     ASSERT_TRUE(nmea2k_test::Send(DI_DEPTH, 12.4f, depth));
     ASSERT_TRUE(nmea2k_test::Send(DI_AIR_TEMPERATURE_OUTSIDE, 24.6f, weather));
-    // (The first datagram of a new gateway GPS is not read back: speed goes twice.)
-    ASSERT_TRUE(nmea2k_test::Send(DI_SPEED_OVER_GROUND_GPS_SPEED, 6.2f, gps));
     ASSERT_TRUE(nmea2k_test::Send(DI_SPEED_OVER_GROUND_GPS_SPEED, 6.2f, gps));
     ASSERT_TRUE(nmea2k_test::Send(DI_COURSE_OVER_GROUND_TRUE, 212.0f, gps));
     ASSERT_TRUE(nmea2k_test::Send(DI_POSITION_1, 26.30124f, gps));
@@ -300,7 +296,6 @@ class Nmea2kEngineView : public Nmea2kGaugeView {
     ASSERT_TRUE(nmea2k_test::Send(DI_TANK_FUEL0_LEVEL, 0.42f, tank));
     ASSERT_TRUE(nmea2k_test::Send(DI_AIR_TEMPERATURE_OUTSIDE, 24.6f, weather));
     ASSERT_TRUE(nmea2k_test::Send(DI_SPEED_THROUGH_WATER, 5.8f, speed));
-    ASSERT_TRUE(nmea2k_test::Send(DI_SPEED_OVER_GROUND_GPS_SPEED, 6.2f, gps));
     ASSERT_TRUE(nmea2k_test::Send(DI_SPEED_OVER_GROUND_GPS_SPEED, 6.2f, gps));
   }
 };

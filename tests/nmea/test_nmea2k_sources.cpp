@@ -199,6 +199,9 @@ TEST_F(Nmea2k, TheGatewayGpsIsChosenByAvailabilityAndSerial)
   EXPECT_EQ(1u, T_ETHBCAST_u32GPSCount()) << "announced to the Ethernet task, listed by it";
   EXPECT_EQ(0u, T_ETHBCAST_u32SelectedGPS());
   EXPECT_TRUE(NMEA2kSource_bIsSelectedNMEA2kGPS(DI_POSITION_1, gpsA.c_str()));
+  BOOLEAN found = FALSE;
+  EXPECT_FLOAT_EQ(10.0f, Read(DI_POSITION_1, &found)) << "the first value of the new GPS is kept";
+  EXPECT_TRUE(found);
   ASSERT_TRUE(Send(DI_POSITION_1, 10.5f, gpsA));
   ASSERT_TRUE(Send(DI_POSITION_2, -20.25f, gpsA));
   float lat = 0, lon = 0;
