@@ -1,13 +1,15 @@
 // The NMEA 2000 sources' and gauge pages' calls handed to the layers below them, installed at
-// start-up: the view task's calls into them, and the alarm mail they send (its layout belongs
-// to the alarm task above them).
+// start-up: the view task's and the menu task's calls into them, and the alarm mail they send
+// (its layout belongs to the alarm task above them).
 #include "h_memory.h"
 #include "l_mbox.h"
 #include "nmea2k_gui.h"
 #include "nmea2k_menus.h"
+#include "nmea2k_readout.h"
 #include "nmea2k_seam.h"
 #include "nmea2ksource.h"
 #include "t_gauge_seam.h"
+#include "t_menu_seam.h"
 #include "t_tone.h"
 #include "u_alarm.h"
 
@@ -76,5 +78,11 @@ static const T_GAUGE_CALLS s_gaugeCalls = {
     GUI_bIsSourceAvailable,
 };
 
+static const T_MENU_READOUT_CALLS s_readoutCalls = {
+    GUI_vResetReadoutSubMenuStatus, GUI_bGetReadoutSubMenuStatus, GUI_vRegisterReadoutSubMenuItems,
+    GUI_vUpdateReadoutMenuItems,    GUI_pGetCurrentReadoutItemName,
+};
+
 [[maybe_unused]] static const bool s_bInstalled =
-    (NMEA2K_SEAM_vSetAlarmCalls(&s_alarmCalls), T_GAUGE_SEAM_vSetCalls(&s_gaugeCalls), true);
+    (NMEA2K_SEAM_vSetAlarmCalls(&s_alarmCalls), T_GAUGE_SEAM_vSetCalls(&s_gaugeCalls),
+     T_MENU_SEAM_vSetReadoutCalls(&s_readoutCalls), true);

@@ -334,3 +334,14 @@ void CReadout::vCorrectSelectorMenuItem(U32 view)
     H_DATABASE_bUpdateEverythingU32(t[k].IndexFCID, group, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   }
 }
+
+void GUI_vResetReadoutSubMenuStatus(void) { CReadout::pGetInstance()->vResetActivateSubMenStatus(); }
+BOOLEAN GUI_bGetReadoutSubMenuStatus(void) { return CReadout::pGetInstance()->bGetSubMenuStatus(); }
+void GUI_vRegisterReadoutSubMenuItems(U32 u32Slot) { CReadout::pGetInstance()->vRegisterReadoutItems(u32Slot); }
+void GUI_vUpdateReadoutMenuItems(void) { CReadout::pGetInstance()->UpdateMenuItems(); }
+DB_TEXT_TABLE GUI_pGetCurrentReadoutItemName(U32 u32Slot)
+{
+  const ARRAY_OF_STRING_PTRS* pName = nullptr;
+  CReadout::pGetInstance()->pGetCurrentItemName(u32Slot, &pName);
+  return pName ? *pName : nullptr;
+}

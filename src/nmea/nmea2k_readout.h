@@ -65,3 +65,11 @@ class CReadout {
 // The check-list callbacks of the menu task.
 BOOLEAN bIsReadoutDataSourceSelected(U32 context);
 BOOLEAN bSelectReadoutDataSource(U32 context);
+
+// The menu task's calls into the readout menus (installed by the application's seams); the slot
+// is the highlighted row of "Select Readouts".
+void GUI_vResetReadoutSubMenuStatus(void);
+BOOLEAN GUI_bGetReadoutSubMenuStatus(void);
+void GUI_vRegisterReadoutSubMenuItems(U32 u32Slot);
+void GUI_vUpdateReadoutMenuItems(void);
+DB_TEXT_TABLE GUI_pGetCurrentReadoutItemName(U32 u32Slot);

@@ -167,4 +167,29 @@ TEST_F(Nmea2kReadout, BuildingTheMenusLeavesTheMenuTasksMailboxItemAlone)
   H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_MENU, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
 }
 
+TEST_F(Nmea2kReadout, TheMenuTasksCallsOpenASlotsGroupAndOfferItsCheckLists)
+{
+  Set("SR04", DI_DEPTH);
+  ShowView(NMEA2K_GAGUE_VIEW);
+  // The cursor on the slot's selector: the check lists of that slot.
+  GUI_vRegisterReadoutSubMenuItems(1);
+  int offered = 0;
+  for (const MenuMail& m : nmea2k_test::TakeMenuMail()) offered += m.cmd == CMD_ID_REGISTER_MENU_ITEM && m.item.control == M_CHECK_LIST;
+  EXPECT_GT(offered, 0);
+  // INFO on it: the slot's group opens and the check lists stay while it is open.
+  EXPECT_FALSE(GUI_bGetReadoutSubMenuStatus());
+  DB_TEXT_TABLE name = GUI_pGetCurrentReadoutItemName(1);
+  ASSERT_NE(nullptr, name);
+  EXPECT_STREQ("Depth", name[0]);
+  EXPECT_TRUE(GUI_bGetReadoutSubMenuStatus());
+  GUI_vRegisterReadoutSubMenuItems(5);
+  EXPECT_TRUE(nmea2k_test::TakeMenuMail().empty()) << "moving inside the open group rebuilds nothing";
+  // EXIT: closed again; the same view rebuilds nothing.
+  GUI_vResetReadoutSubMenuStatus();
+  EXPECT_FALSE(GUI_bGetReadoutSubMenuStatus());
+  GUI_vUpdateReadoutMenuItems();
+  EXPECT_TRUE(nmea2k_test::TakeMenuMail().empty());
+  EXPECT_EQ(nullptr, GUI_pGetCurrentReadoutItemName(40)) << "no such slot";
+}
+
 }  // namespace n2k_readout_test
