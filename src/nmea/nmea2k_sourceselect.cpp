@@ -6,7 +6,7 @@
 #include "l_sema.h"
 #include "model.h"
 #include "nmea2k_menus.h"
-#include "nmea2k_nbr.h"
+#include "t_ethernet_sources.h"
 #include "nmea2ksource.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"

@@ -10,7 +10,7 @@
 #include "l_mutex.h"
 #include "l_utils.h"
 #include "nmea2k_menus.h"
-#include "nmea2k_nbr.h"
+#include "t_ethernet_sources.h"
 #include "nmea2k_seam.h"
 #include "t_ethbcast.h"
 
@@ -315,7 +315,8 @@ BOOLEAN NMEA2kSource_bSaveSource(U32 dataId, const char* pSourceInfo, U32* pu32I
   BOOLEAN bSimulating = FALSE;
   H_DATABASE_bFetchBoolean(FCC("CSIM"), &bSimulating, nullptr, nullptr);
   if (kind == e_NMEA2kSourceGPS && !bSimulating) {
-    T_ETHERNET_vAddNetSource(block, 255, dataId, position, position, 5, 1, 0, nullptr);
+    const NETSRC_OFFER offer = {block, NETSRC_MODEL_NMEA2K, dataId, position, position, NETSRC_GPS, TRUE, FALSE, nullptr};
+    T_ETHERNET_vAddNetSource(&offer);
     T_ETHBCAST_vSwtichGPS();
   }
   return TRUE;
@@ -529,5 +530,8 @@ void NMEA2kSource_vRefreshNMEA2kGPS(void)
 {
   static char blocks[NMEA2K_MAX_SOURCES][NMEA2K_SOURCE_INFO_LEN];
   const U32 n = NMEA2kSource_u32GetSourceInfo(e_NMEA2kSourceGPS, 1, blocks);
-  for (U32 i = 0; i < n; i++) T_ETHERNET_vAddNetSource(blocks[i], 255, DI_POSITION_1, 0, i, 5, 1, 0, nullptr);
+  for (U32 i = 0; i < n; i++) {
+    const NETSRC_OFFER offer = {blocks[i], NETSRC_MODEL_NMEA2K, DI_POSITION_1, 0, i, NETSRC_GPS, TRUE, FALSE, nullptr};
+    T_ETHERNET_vAddNetSource(&offer);
+  }
 }

@@ -13,7 +13,7 @@
 #include "l_sema.h"
 #include "l_timer.h"
 #include "l_utils.h"
-#include "nmea2k_nbr.h"
+#include "t_ethernet_sources.h"
 #include "nmea2k_seam.h"
 #include "nmea2ksource.h"
 #include "t_ethbcast_int.h"

@@ -22,6 +22,7 @@
 #include "nmea2k_seam.h"
 #include "nmea2ksource.h"
 #include "t_ethbcast.h"
+#include "t_ethernet_calls.h"
 #include "temp_dir.h"
 #include "u_convert.h"
 #include "u_crc16.h"
@@ -30,6 +31,10 @@ static TASK_PARAM s_tasks[NUM_TASKS];
 static U32 s_now = 1000;
 static U32 s_clock(void) { return s_now; }
 static U32 s_runs;
+
+// The Ethernet task's calls into the gateway GPS table, as the unit installs them: a new
+// gateway GPS goes through the Ethernet task's source list into the table.
+static T_ETHERNET_CALLS s_ethernetCalls;
 
 static void s_setUp(void)
 {
@@ -44,6 +49,11 @@ static void s_setUp(void)
   H_DATABASE_vInit();
   U_CONVERT_vInitialiseConversionUtility();
   NMEA2K_vSetClockForTest(s_clock);
+  s_ethernetCalls.pfnSelectNMEA2kGPS = NMEA2kSource_vSelectNMEA2kGPS;
+  s_ethernetCalls.pfnAddGatewayGPS = T_ETHBCAST_vAddGPSinfo;
+  s_ethernetCalls.pfnSwitchGatewayGPS = T_ETHBCAST_vSwtichGPS;
+  s_ethernetCalls.pfnRestoreGatewayGPS = T_ETHBCAST_vRestoreDefault;
+  T_ETHERNET_vSetCalls(&s_ethernetCalls);
   NMEA2kSource_bInit();
   T_ETHBCAST_vResetForTest(s_now);
 }

@@ -19,6 +19,7 @@
 #include "nmea2k_seam.h"
 #include "nmea2ksource.h"
 #include "t_ethbcast.h"
+#include "t_ethernet_calls.h"
 #include "u_dataid.h"
 #include "u_menu.h"
 
@@ -120,12 +121,28 @@ inline std::vector<MenuMail> TakeMenuMail()
   return out;
 }
 
+// The Ethernet task's calls into the gateway GPS table and the source lists, as the unit
+// installs them.
+inline const T_ETHERNET_CALLS* EthernetCalls()
+{
+  static const T_ETHERNET_CALLS calls = [] {
+    T_ETHERNET_CALLS c = {};
+    c.pfnSelectNMEA2kGPS = NMEA2kSource_vSelectNMEA2kGPS;
+    c.pfnAddGatewayGPS = T_ETHBCAST_vAddGPSinfo;
+    c.pfnSwitchGatewayGPS = T_ETHBCAST_vSwtichGPS;
+    c.pfnRestoreGatewayGPS = T_ETHBCAST_vRestoreDefault;
+    return c;
+  }();
+  return &calls;
+}
+
 class Nmea2k : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { lsvc_test::InitServiceLayer(); }
   void SetUp() override
   {
     H_DATABASE_vInit();
+    T_ETHERNET_vSetCalls(EthernetCalls());
     g_now = 100000;
     NMEA2K_vSetClockForTest(Now);
     g_alarms.clear();
@@ -141,6 +158,7 @@ class Nmea2k : public ::testing::Test {
     DataMgr_vRemoveAllData();
     NMEA2K_SEAM_vSetAlarmCalls(nullptr);
     NMEA2K_vSetClockForTest(nullptr);
+    T_ETHERNET_vSetCalls(nullptr);
   }
 };
 
