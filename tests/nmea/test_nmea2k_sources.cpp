@@ -1,11 +1,12 @@
 // The NMEA 2000 source lists and store as the gateway's datagrams fill them: the heartbeat and
 // the liveness flags, which device is which instance, values with offsets and age, lost sources
 // and their alarm mail, the "None" choice, full lists, blocks without an end, and the choice of
-// the gateway GPS that feeds the position path.
+// the gateway GPS that feeds the position path, listed and chosen in the Ethernet task's GPS tab.
 #include <math.h>
 
 #include "nmea2k_fixture.h"
 #include "nmea2k_menus.h"
+#include "t_ethernet_sources.h"
 
 namespace nmea2k_test {
 namespace {
@@ -234,6 +235,30 @@ TEST_F(Nmea2k, NoPositionWithoutAGatewayGps)
 {
   float lat = 0, lon = 0;
   EXPECT_FALSE(T_ETHBCAST_bFetctNMEA2kPosition(&lat, &lon));
+}
+
+TEST_F(Nmea2k, AGatewayGpsIsListedInTheEthernetTasksGpsTabAndChosenThere)
+{
+  T_ETHERNET_vEmptyLists();
+  const std::string gpsA = Block("GPS2000", 0, "2000"), gpsB = Block("GPS3000", 0, "1000");
+  ASSERT_TRUE(Send(DI_POSITION_1, 10.0f, gpsA));
+  ASSERT_TRUE(Send(DI_POSITION_1, 30.0f, gpsB));
+  NETSOURCE_ITEM* listedB = nullptr;
+  int listed = 0;
+  for (const NETSOURCE_ITEM* e = T_ETHERNET_pFirstEntry(NETSRC_GPS_TAB); e; e = e->pNextItem)
+    if (e->eModel == NETSRC_MODEL_NMEA2K) {
+      listed++;
+      if (NMEA2kSource_bSameBlock(e->nmea2kSourceInfo, gpsB.c_str())) listedB = (NETSOURCE_ITEM*)e;
+    }
+  EXPECT_EQ(2, listed);
+  ASSERT_NE(nullptr, listedB);
+  EXPECT_STREQ("1000", listedB->sourceName) << "named by its serial number";
+  EXPECT_TRUE(NMEA2kSource_bIsSelectedNMEA2kGPS(DI_POSITION_1, gpsA.c_str())) << "the higher serial first";
+  // The user chooses the other one in the Ethernet task's GPS tab.
+  EXPECT_TRUE(T_ETHERNET_bSelectNetSource(NETSRC_GPS_TAB, listedB, TRUE));
+  EXPECT_TRUE(NMEA2kSource_bIsSelectedNMEA2kGPS(DI_POSITION_1, gpsB.c_str()));
+  EXPECT_FALSE(NMEA2kSource_bIsSelectedNMEA2kGPS(DI_POSITION_1, gpsA.c_str()));
+  T_ETHERNET_vEmptyLists();
 }
 
 }  // namespace
