@@ -136,9 +136,9 @@ ERRORCODE pltr_DrawLayer(PLTK_WINDOWINFO* w, MAPCONTEXT2* m, RESOURCECONTEXT2* r
     flags->bRequiredRedraw = TRUE;
   }
   switch (type) {
-    case 0: return pltr_DrawPointLayer(w, m, &layer, r, db);
-    case 1: return pltr_DrawLineLayer(w, m, &layer, r, db);
-    case 2: return pltr_DrawAreaLayer(w, m, &layer, r, db, &flags->bDrgAreaFound);
+    case 0: return pltr_DrawPointLayer(w, db, m, r, &layer);
+    case 1: return pltr_DrawLineLayer(w, db, m, &layer);
+    case 2: return pltr_DrawAreaLayer(w, db, m, &layer, &flags->bDrgAreaFound);
     default: return CH2_SUCCESS;
   }
 }

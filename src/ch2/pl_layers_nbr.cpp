@@ -1,20 +1,13 @@
 // Least forms of the layer drawers not built yet: a layer of their type draws nothing.
 #include "pl_window.h"
 
-__attribute__((weak)) ERRORCODE pltr_DrawPointLayer(PLTK_WINDOWINFO*, MAPCONTEXT2*, LAYERCONTEXT2*, RESOURCECONTEXT2*,
-                                                    const PLT_CONSTDBASE*)
+__attribute__((weak)) ERRORCODE pltr_DrawPointLayer(PLTK_WINDOWINFO*, const PLT_CONSTDBASE*, MAPCONTEXT2*, RESOURCECONTEXT2*,
+                                                    LAYERCONTEXT2*)
 {
   return CH2_SUCCESS;
 }
 
-__attribute__((weak)) ERRORCODE pltr_DrawLineLayer(PLTK_WINDOWINFO*, MAPCONTEXT2*, LAYERCONTEXT2*, RESOURCECONTEXT2*,
-                                                   const PLT_CONSTDBASE*)
-{
-  return CH2_SUCCESS;
-}
-
-__attribute__((weak)) ERRORCODE pltr_DrawAreaLayer(PLTK_WINDOWINFO*, MAPCONTEXT2*, LAYERCONTEXT2*, RESOURCECONTEXT2*,
-                                                   const PLT_CONSTDBASE*, BOOL*)
+__attribute__((weak)) ERRORCODE pltr_DrawAreaLayer(PLTK_WINDOWINFO*, const PLT_CONSTDBASE*, MAPCONTEXT2*, LAYERCONTEXT2*, BOOL*)
 {
   return CH2_SUCCESS;
 }

@@ -86,12 +86,12 @@ ERRORCODE plr_RotatePointOnChartArea(const PLTK_WINDOWINFO* pWindow, POINT sPoin
 ERRORCODE pltr_DrawLayer(PLTK_WINDOWINFO* pWindow, MAPCONTEXT2* pMap, RESOURCECONTEXT2* pResource,
                          const PLT_CONSTDBASE* pDb, BOOL bFirst, PL_DRAW_FLAGS* pFlags);
 // The drawers of one layer by its type; each reads the layer's features itself.
-ERRORCODE pltr_DrawPointLayer(PLTK_WINDOWINFO* pWindow, MAPCONTEXT2* pMap, LAYERCONTEXT2* pLayer,
-                              RESOURCECONTEXT2* pResource, const PLT_CONSTDBASE* pDb);
-ERRORCODE pltr_DrawLineLayer(PLTK_WINDOWINFO* pWindow, MAPCONTEXT2* pMap, LAYERCONTEXT2* pLayer,
-                             RESOURCECONTEXT2* pResource, const PLT_CONSTDBASE* pDb);
-ERRORCODE pltr_DrawAreaLayer(PLTK_WINDOWINFO* pWindow, MAPCONTEXT2* pMap, LAYERCONTEXT2* pLayer,
-                             RESOURCECONTEXT2* pResource, const PLT_CONSTDBASE* pDb, BOOL* pbDrgAreaFound);
+// Success at the end of the layer, an error, or PL_ERR_STOPPED.
+ERRORCODE pltr_DrawPointLayer(PLTK_WINDOWINFO* pWindow, const PLT_CONSTDBASE* pDb, MAPCONTEXT2* pMap,
+                              RESOURCECONTEXT2* pResource, LAYERCONTEXT2* pLayer);
+ERRORCODE pltr_DrawLineLayer(PLTK_WINDOWINFO* pWindow, const PLT_CONSTDBASE* pDb, MAPCONTEXT2* pMap, LAYERCONTEXT2* pLayer);
+ERRORCODE pltr_DrawAreaLayer(PLTK_WINDOWINFO* pWindow, const PLT_CONSTDBASE* pDb, MAPCONTEXT2* pMap, LAYERCONTEXT2* pLayer,
+                             BOOL* pbDrgAreaFound);
 // Whether one feature of the layer is shown: every one under PL_DETAILED, else by the user
 // group its layer code and class pick (the others' group 20 by default). An error reading an
 // attribute the choice needs is returned.
