@@ -6,8 +6,3 @@ __attribute__((weak)) ERRORCODE pltr_DrawPointLayer(PLTK_WINDOWINFO*, const PLT_
 {
   return CH2_SUCCESS;
 }
-
-__attribute__((weak)) ERRORCODE pltr_DrawAreaLayer(PLTK_WINDOWINFO*, const PLT_CONSTDBASE*, MAPCONTEXT2*, LAYERCONTEXT2*, BOOL*)
-{
-  return CH2_SUCCESS;
-}

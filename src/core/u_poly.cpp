@@ -2,6 +2,8 @@
 // vertex flows as soon as it is read, then the emit stage that builds the result.
 #include "u_poly.h"
 
+#include "gp_gl.h"
+
 namespace {
 
 enum { STAGE_LEFT, STAGE_RIGHT, STAGE_TOP, STAGE_BOTTOM, STAGE_EMIT };
@@ -193,4 +195,23 @@ S32 U_POLY_nClip(S32 nLeft, S32 nRight, S32 nTop, S32 nBottom, S32* pzzVertices,
 {
   return U_POLY_nClipTo(nLeft, nRight, nTop, nBottom, pzzVertices, izzNoVertices, pzzVertices,
                         izzCapacity);
+}
+
+U32 U_POLY_eClipSegment(struct gl_polyfill_tag* pFill, const S32* pzzVertices, S32 izzNoVertices)
+{
+  const GL_BOUNDINGBOX& box = pFill->polyctx.scrbox;
+  S32 clipped[2 * (U_POLY_MAX_VERTICES + 1)];
+  const S32 n = U_POLY_nClipTo(box.xmin, box.xmax, box.ymax, box.ymin, pzzVertices, izzNoVertices, clipped, U_POLY_MAX_VERTICES);
+  S32 kept = 0;
+  for (S32 i = 0; i < n; i++) {
+    if (kept > 0 && clipped[2 * i] == clipped[2 * kept - 2] && clipped[2 * i + 1] == clipped[2 * kept - 1]) continue;
+    clipped[2 * kept] = clipped[2 * i];
+    clipped[2 * kept + 1] = clipped[2 * i + 1];
+    kept++;
+  }
+  if (kept > 1 && clipped[0] == clipped[2 * kept - 2] && clipped[1] == clipped[2 * kept - 1]) kept--;
+  if (kept < 2) return 0x80000000u;
+  clipped[2 * kept] = clipped[0];  // closed: the fill does not close a ring itself
+  clipped[2 * kept + 1] = clipped[1];
+  return gr_PolyFillAddVertices(pFill, (const POINT*)clipped, kept + 1);
 }

@@ -17,3 +17,10 @@ S32 U_POLY_nClipTo(S32 nLeft, S32 nRight, S32 nTop, S32 nBottom, const S32* pzzV
 // Clips in place: the same as U_POLY_nClipTo with the input array as the result.
 S32 U_POLY_nClip(S32 nLeft, S32 nRight, S32 nTop, S32 nBottom, S32* pzzVertices,
                  const S32 izzNoVertices, const S32 izzCapacity);
+
+struct gl_polyfill_tag;
+// One closed ring of (x, y) pairs, y from the bottom, clipped to the fill's screen box with
+// repeated points merged and handed closed to the polygon fill: 0x80000000 when fewer than two
+// points remain (or the clipped ring would pass U_POLY_MAX_VERTICES), else the fill's result
+// (1054 when its edge table is full).
+U32 U_POLY_eClipSegment(struct gl_polyfill_tag* pFill, const S32* pzzVertices, S32 izzNoVertices);
