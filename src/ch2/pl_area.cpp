@@ -449,6 +449,7 @@ ERRORCODE s_chunk(AreaDraw& a, FEATURECONTEXT2* f, VECTORCONTEXT2* v, MAPDATA2* 
 ERRORCODE s_fillArea(AreaDraw& a, FEATURECONTEXT2* f, const AREA_LAYER_DATA* s, bool* abandoned)
 {
   GL_POLYFILL* fill = a.db->pPolyFillDescr;
+  if (fill == nullptr) return CH2_SUCCESS;  // no work area: no fills
   GR_CONTEXT* gc = plur_GetChartAreaGC(a.w);
   ERRORCODE e = gr_PolyFillStart(fill, nullptr, 1);
   if (!ch2_bAccepted(e)) return e;
