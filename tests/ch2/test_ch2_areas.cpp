@@ -210,6 +210,34 @@ TEST(ChartAreas, ALayerFilledAndOutlined)
   EXPECT_TRUE(border);
 }
 
+TEST(ChartAreas, AnAreaThatFillsTheEdgeTableIsLeftAndTheLayerGoesOn)
+{
+  // land of 1,200 chunks of a 60-edge zigzag (more edges than the table holds), then a square
+  Chart c(62, 0, {});  // its map context, over the file below
+  File f;
+  f.Signature();
+  std::vector<std::pair<int, int>> zigzag;
+  for (int i = 0; i < 60; i++) zigzag.push_back(i % 2 ? std::pair{-1, -2} : std::pair{1, 2});
+  const uint32_t teeth = f.Body(f.Record(20, Segment(5, 5, Moves(zigzag)), 4));
+  const uint32_t square = f.Body(f.Record(20, Segment(20, 20, Moves({{10, 0}, {0, 10}, {-10, 0}, {0, -10}})), 4));
+  const uint32_t first = f.Here();
+  f.Record(24, AreaOrLineBody({0, 0, 100, 100}, LNDARE, 0x0F, Attrs({}, 2), Pointers(std::vector<uint32_t>(1200, teeth), 2)), 2);
+  f.Record(24, AreaOrLineBody({0, 0, 100, 100}, LNDARE, 0x0F, Attrs({}), Pointers({square})));
+  f.Record(0, B32(0xFFFFFFFF));
+  const uint32_t chain = f.Here();
+  f.Record(18, LayerBody(62, first));
+  f.Record(0, B32(0xFFFFFFFF));
+  Use({{CHART, f.bytes}});
+  c.m.sMapHeader.ulAddrOfTheFirstMapLayerRec = chain;
+  ASSERT_EQ(CH2_SUCCESS, ch2_GetLayer(&c.m, &c.l, TRUE));
+  Window x;
+  BOOL dredged = FALSE;
+  EXPECT_EQ(CH2_SUCCESS, pltr_DrawAreaLayer(&x.w, &x.db, &c.m, &c.l, &dredged));
+  EXPECT_EQ(0x0303, x.canvas.AtXY(25, 25));  // the square, land colour
+  EXPECT_EQ(gl_test::BACKGROUND, x.canvas.AtXY(6, 6));
+  EXPECT_TRUE(x.canvas.GuardsIntact());
+}
+
 TEST(ChartAreas, LayersNeverDrawnAreNotRead)
 {
   for (UCHAR code : {142, 78, 54}) {
