@@ -458,7 +458,7 @@ ERRORCODE s_fillArea(AreaDraw& a, FEATURECONTEXT2* f, const AREA_LAYER_DATA* s, 
   for (bool last = false; !last;) {
     if (!ch2_bAccepted(e = s_chunk(a, f, &v, &d, &last))) return e;
     if (d.iCount >= 4) {
-      e = U_POLY_eClipSegment(fill, d.iBuf, d.iCount / 2);
+      e = U_POLY_eClipSegment(fill, (const POINT*)d.iBuf, d.iCount / 2);  // x, y pairs of 32 bits
       if (e == GR_EDGES_FULL) {
         *abandoned = true;
         return CH2_SUCCESS;

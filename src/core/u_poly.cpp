@@ -2,7 +2,9 @@
 // vertex flows as soon as it is read, then the emit stage that builds the result.
 #include "u_poly.h"
 
-#include "gp_gl.h"
+#include <math.h>
+
+#include <vector>
 
 namespace {
 
@@ -197,21 +199,61 @@ S32 U_POLY_nClip(S32 nLeft, S32 nRight, S32 nTop, S32 nBottom, S32* pzzVertices,
                         izzCapacity);
 }
 
-U32 U_POLY_eClipSegment(struct gl_polyfill_tag* pFill, const S32* pzzVertices, S32 izzNoVertices)
-{
-  const GL_BOUNDINGBOX& box = pFill->polyctx.scrbox;
-  S32 clipped[2 * (U_POLY_MAX_VERTICES + 1)];
-  const S32 n = U_POLY_nClipTo(box.xmin, box.xmax, box.ymax, box.ymin, pzzVertices, izzNoVertices, clipped, U_POLY_MAX_VERTICES);
-  S32 kept = 0;
-  for (S32 i = 0; i < n; i++) {
-    if (kept > 0 && clipped[2 * i] == clipped[2 * kept - 2] && clipped[2 * i + 1] == clipped[2 * kept - 1]) continue;
-    clipped[2 * kept] = clipped[2 * i];
-    clipped[2 * kept + 1] = clipped[2 * i + 1];
-    kept++;
+// ---- a ring of any length against the fill's screen box, for the area fill
+
+namespace {
+
+// One side of the box: x >= bound (left), x <= bound (right), y >= bound (bottom), y <= bound (top).
+struct BOX_SIDE {
+  bool bX, bLow;
+  S64 bound;
+  bool Inside(const POINT& p) const
+  {
+    const S64 c = bX ? p.x : p.y;
+    return bLow ? c >= bound : c <= bound;
   }
-  if (kept > 1 && clipped[0] == clipped[2 * kept - 2] && clipped[1] == clipped[2 * kept - 1]) kept--;
-  if (kept < 2) return 0x80000000u;
-  clipped[2 * kept] = clipped[0];  // closed: the fill does not close a ring itself
-  clipped[2 * kept + 1] = clipped[1];
-  return gr_PolyFillAddVertices(pFill, (const POINT*)clipped, kept + 1);
+  // The point where the edge a-b meets the side, rounded to the nearest whole pixel.
+  POINT Crossing(const POINT& a, const POINT& b) const
+  {
+    const S64 ac = bX ? a.x : a.y, bc = bX ? b.x : b.y, ao = bX ? a.y : a.x, bo = bX ? b.y : b.x;
+    const double t = (double)(bound - ac) / (double)(bc - ac);
+    const S64 o = llround((double)ao + t * (double)(bo - ao));
+    return bX ? POINT{(SLONG)bound, (SLONG)o} : POINT{(SLONG)o, (SLONG)bound};
+  }
+};
+
+void s_clipSide(const BOX_SIDE& side, const std::vector<POINT>& in, std::vector<POINT>* out)
+{
+  out->clear();
+  for (size_t i = 0; i < in.size(); i++) {
+    const POINT& a = in[i == 0 ? in.size() - 1 : i - 1];
+    const POINT& b = in[i];
+    const bool ia = side.Inside(a), ib = side.Inside(b);
+    if (ia != ib) out->push_back(side.Crossing(a, b));
+    if (ib) out->push_back(b);
+  }
+}
+
+}  // namespace
+
+ERRORCODE U_POLY_eClipSegment(GL_POLYFILL_PTR fill, const POINT* pVertices, S32 nVertices)
+{
+  if (!fill || !pVertices || nVertices < 2) return GP_SUCCESS;
+  const GL_BOUNDINGBOX& box = fill->polyctx.scrbox;
+  // The screen box spans (0, 0) to (width - 1, height - 1): counted from the bottom its rows
+  // cover the same range.
+  const BOX_SIDE sides[4] = {{true, true, box.xmin}, {true, false, box.xmax}, {false, true, box.ymin}, {false, false, box.ymax}};
+  std::vector<POINT> ring(pVertices, pVertices + nVertices), next;
+  for (const BOX_SIDE& side : sides) {
+    s_clipSide(side, ring, &next);
+    ring.swap(next);
+    if (ring.empty()) break;
+  }
+  next.clear();
+  for (const POINT& p : ring)
+    if (next.empty() || p.x != next.back().x || p.y != next.back().y) next.push_back(p);
+  while (next.size() > 1 && next.back().x == next.front().x && next.back().y == next.front().y) next.pop_back();
+  if (next.size() < 2) return GP_SUCCESS;
+  next.push_back(next.front());
+  return gr_PolyFillAddVertices(fill, next.data(), (SINT)next.size());
 }

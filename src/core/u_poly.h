@@ -3,6 +3,7 @@
 // Vertices are (x, y) pairs of signed 32-bit integers, consecutive in one array.
 #pragma once
 
+#include "gp_gl.h"
 #include "l_types.h"
 
 // Most vertices a clipped polygon may have; a larger result is refused.
@@ -18,9 +19,8 @@ S32 U_POLY_nClipTo(S32 nLeft, S32 nRight, S32 nTop, S32 nBottom, const S32* pzzV
 S32 U_POLY_nClip(S32 nLeft, S32 nRight, S32 nTop, S32 nBottom, S32* pzzVertices,
                  const S32 izzNoVertices, const S32 izzCapacity);
 
-struct gl_polyfill_tag;
-// One closed ring of (x, y) pairs, y from the bottom, clipped to the fill's screen box with
-// repeated points merged and handed closed to the polygon fill: 0x80000000 when fewer than two
-// points remain (or the clipped ring would pass U_POLY_MAX_VERTICES), else the fill's result
-// (1054 when its edge table is full).
-U32 U_POLY_eClipSegment(struct gl_polyfill_tag* pFill, const S32* pzzVertices, S32 izzNoVertices);
+// A closed ring of vertices (y counted from the bottom, the first point not repeated at the
+// end) clipped edge by edge to the fill's screen box, repeated points merged, and handed to the
+// fill closed (its first point repeated) by gr_PolyFillAddVertices. GP_SUCCESS when fewer than
+// two points remain, else the fill's result (GR_EDGES_FULL when its edge table is full).
+ERRORCODE U_POLY_eClipSegment(GL_POLYFILL_PTR fill, const POINT* pVertices, S32 nVertices);

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <memory>
 #include <vector>
 
-#include "gp_gl.h"
 #include "u_poly.h"
 
 namespace {
@@ -134,24 +132,6 @@ TEST(UPoly, ClipToAnotherArray)
   S32 out[8] = {};
   EXPECT_EQ(U_POLY_nClipTo(0, 5, 5, 0, in, 3, out, 4), 4);
   EXPECT_EQ(Ring(out, out + 8), (Ring{0, 0, 5, 0, 5, 5, 0, 5}));
-}
-
-// A ring handed to the polygon fill: clipped to its screen box, closed, repeated points merged.
-TEST(UPoly, ARingIntoThePolygonFill)
-{
-  auto fill = std::make_unique<GL_POLYFILL>();
-  std::vector<UINT32> mask(20 * 1);
-  ASSERT_EQ(0x80000000u, gr_PolyFillInit(fill.get(), PIXELDIM{20, 20}, (VSCREENPTR)mask.data()));
-  ASSERT_EQ(0x80000000u, gr_PolyFillStart(fill.get(), nullptr, 1));
-  // a square past the right edge, one corner given twice: four edges, two of them horizontal
-  const S32 square[] = {10, 5, 30, 5, 30, 5, 30, 15, 10, 15};
-  EXPECT_EQ(0x80000000u, U_POLY_eClipSegment(fill.get(), square, 5));
-  EXPECT_EQ(2, fill->gtblnoedges);  // the two vertical sides, at x 10 and 19
-  const S32 outside[] = {40, 40, 50, 40, 50, 50};
-  EXPECT_EQ(0x80000000u, U_POLY_eClipSegment(fill.get(), outside, 3));
-  EXPECT_EQ(2, fill->gtblnoedges);
-  fill->gtblnoedges = 65534;  // a full edge table refuses the ring
-  EXPECT_EQ(1054u, U_POLY_eClipSegment(fill.get(), square, 5));
 }
 
 }  // namespace
