@@ -14,6 +14,7 @@
 #include "chart_fixture.h"
 #include "t_chart_load.h"
 #include "t_chart_readb.h"
+#include "u_chart_generic_brenmar.h"
 #include "vendor_files_fake.h"
 
 using namespace chart_test;
@@ -228,6 +229,32 @@ const U_CHART_CATALOGUE kCatalogue = {
     .pcCacheID = [](U32 i) -> const char* { return i < 2 ? kIds[i] : nullptr; },
     .eCardType = [](U32 i) -> S32 { return i < 2 ? 4 : -1; },
 };
+
+// The set-up finds the internal base map: with no card the in-house engine draws, without the
+// base map the vendor library does.
+TEST_F(ChartLoad, AnInternalBaseMapSelectsTheInHouseEngine)
+{
+  static const U_CHART_DATA_ENGINE s_engine = {
+      [](const char* f) -> S32 { return strstr(f, "/Brenmar/unified-basemap-r1.tav") ? 1 : 0; },
+      [](TavMapDataInfo* p, const char* f) { *p = TavMapDataInfo{strstr(f, "unified") ? 590843 : 0, 1, 1000, {}}; },
+      nullptr, nullptr, nullptr, nullptr, nullptr};
+  U_CHART_GENERIC_vSetDataEngineForTest(&s_engine);
+  U_CHART_GENERIC_vResetBrenmarDataForTest();
+  RemoveBoardTree("/usr/korvel/Brenmar");
+  ASSERT_TRUE(WriteBoardFile("/usr/korvel/Brenmar/unified-basemap-r1.tav", {0}));
+  for (const bool bBaseMap : {true, false}) {
+    SCOPED_TRACE(bBaseMap ? "base map" : "none");
+    if (!bBaseMap) RemoveBoardTree("/usr/korvel/Brenmar");
+    T_CHART_vEstablishChartTypesInSlots(FALSE);
+    SetBool("CSLR", false);
+    T_CHART_vSetupCharts(0);
+    EXPECT_EQ(bBaseMap, U_CHART_GENERIC_bHasBrenmarData() == TRUE);
+    EXPECT_EQ(bBaseMap, U_CHART_GENERIC_bIsChartBrenmar() == TRUE);
+    EXPECT_EQ(bBaseMap ? 4u : 0u, U32Item("IPCS"));
+  }
+  U_CHART_GENERIC_vSetDataEngineForTest(nullptr);
+  U_CHART_GENERIC_vResetBrenmarDataForTest();
+}
 
 TEST_F(ChartLoad, AStaleSavedOverlayIsDroppedAndTheBaseKept)
 {
