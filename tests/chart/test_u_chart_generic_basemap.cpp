@@ -1,0 +1,102 @@
+// The generated base map of the simulator's waters in the internal chart store, through the
+// chart front end and the in-house engine: found by the discovery as the base map, and drawn
+// under the simulator's starting point at every scale of the chart panes.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "TavSarnovaInterface.h"
+#include "card_tree.h"
+#include "chart_fixture.h"
+#include "g_bmp.h"
+#include "gen_tavchart_basemap.h"
+#include "nv_nbr.h"
+#include "t_chart_pool.h"
+#include "u_chart_generic_brenmar.h"
+#include "u_chart_generic_int.h"
+
+using namespace chart_test;
+namespace G = GenTavChart;
+
+// The soundings' texts load the system's fonts through fontconfig, which keeps a block for the
+// process's life that the leak checker reports (for the whole test program).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+class BaseMapTest : public ChartTest {
+ protected:
+  void SetUp() override
+  {
+    ChartTest::SetUp();
+    U_CHART_GENERIC_vResetBrenmarDataForTest();
+    card_tree::Clear("/usr/korvel/Brenmar");
+    G::Chart chart = G::BaseMapChart();
+    std::string error;
+    ASSERT_TRUE(G::Write(chart, card_tree::Real(std::string("/usr/korvel/Brenmar/") + G::BaseMapFileName), "", error))
+        << error;
+  }
+  void TearDown() override
+  {
+    vCloseTavChart();
+    card_tree::Clear("/usr/korvel/Brenmar");
+    U_CHART_GENERIC_vResetBrenmarDataForTest();
+    ChartTest::TearDown();
+  }
+  // The chart task's frames of a still pane centred at a position, at a scale index, until the
+  // detailed picture is complete.
+  BITMAP* Render(double lat, double lon, S32 scale)
+  {
+    NAV_VIEW_INFO nvi = {};
+    nvi.pBitmap = T_CHART_pImage(0)->pBitmap;
+    nv_DegrToMeter(lat, lon, &nvi.ptCenterMM);
+    nvi.ptOffsetCenterMM = nvi.ptCenterMM;
+    nvi.nPixelsPerMMM = (S32)(1u << (32 - scale));
+    S32 pct = 0;
+    for (int i = 0; i < 6 && pct < 100; i++) EXPECT_EQ(U_CHART_GENERIC_vRenderChart(&nvi, FALSE, &pct), CHART_RENDERED);
+    EXPECT_EQ(pct, 100) << "scale " << scale;
+    return nvi.pBitmap;
+  }
+  // A pixel of the picture, rows counted from the top.
+  static COLOR At(const BITMAP* b, int x, int y) { return ((const U16*)b->pBuffer)[(size_t)y * b->__u32PixelWidthOfBuffer + x]; }
+  static size_t Colours(const BITMAP* b)
+  {
+    std::map<COLOR, int> n;
+    for (int y = 0; y < 768; y += 8)
+      for (int x = 0; x < 1024; x += 8) n[At(b, x, y)]++;
+    return n.size();
+  }
+};
+
+TEST_F(BaseMapTest, TheDiscoveryTakesItAsTheInternalBaseMap)
+{
+  EXPECT_TRUE(U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(0));
+  EXPECT_EQ(U_CHART_GENERIC_u32GetBrenmarDataCurrentPartNumber(), G::BaseMapPartNumber);
+  EXPECT_EQ(U_CHART_GENERIC_u32GetBrenmarDataCurrentVersionNumber(), 1u);
+  EXPECT_STREQ(U_CHART_GENERIC_pcGetBrenmarDataCurrentSoftwareNumber(), "1.000");
+}
+
+// The chart pane's scales run from 8 (a quarter metre a pixel) to 25 (8 km).
+TEST_F(BaseMapTest, TheStartIsOnTheWaterAtEveryPaneScale)
+{
+  ASSERT_TRUE(U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(0));
+  U_CHART_GENERIC_vChartCardOpenBrenmar(0, 1024, 768, FALSE);
+  ASSERT_GT(G::BaseMapDepth(G::BaseMapStartLatitude, G::BaseMapStartLongitude), 10.0);
+  const COLOR land = (COLOR)((0xDC & 0xF8) << 8 | (0xD2 & 0xFC) << 3 | 0xA8 >> 3);
+  for (S32 scale = 8; scale <= 25; scale++) {
+    const BITMAP* b = Render(G::BaseMapStartLatitude, G::BaseMapStartLongitude, scale);
+    SCOPED_TRACE(scale);
+    if (scale >= 15) {
+      EXPECT_GE(Colours(b), 2u) << "shores, contours or soundings in view";
+    }
+    if (scale <= 22) {
+      EXPECT_NE(At(b, 512, 384), land) << "the lake under the start";
+    }
+    if (scale == 17) {
+      EXPECT_EQ(At(b, 512 + 10000 / 32, 384), land) << "10 km east of the start, past the lake's eastern shore";
+    }
+  }
+}
+
+}  // namespace
