@@ -1,6 +1,6 @@
 // seed: takes the data directory of the host root past first start and burn-in, as the
 // factory leaves a unit: serial number and date code, the model, the quick set-up done and the
-// selected transducer.
+// selected transducer, and the base map in the internal chart store.
 // Further KEY=VALUE arguments store settings the unit restores at start (a number with a
 // decimal point is stored as a float, any other as an unsigned or negative integer). A value of
 // another form than the one its setting is kept in is refused, as the last unit started on the
@@ -167,6 +167,7 @@ int HOSTCTL_iSeed(int argc, char** argv)
     }
   }
   H_NVRAM_vFlashWriteBack();
+  if (!HOSTCTL_bSeedCharts()) return 1;
   printf("seeded %s\n", HP_DataDir());
   return 0;
 }

@@ -230,8 +230,9 @@ const U_CHART_CATALOGUE kCatalogue = {
     .eCardType = [](U32 i) -> S32 { return i < 2 ? 4 : -1; },
 };
 
-// The set-up finds the internal base map: with no card the in-house engine draws, without the
-// base map the vendor library does.
+// The set-up finds the internal base map: with no card the in-house engine draws it into views
+// placed over the unit's world chart; without the base map, or without a map directory to place
+// a view over it, the vendor library does (its empty chart and "No Chart", never a blank pane).
 TEST_F(ChartLoad, AnInternalBaseMapSelectsTheInHouseEngine)
 {
   static const U_CHART_DATA_ENGINE s_engine = {
@@ -241,17 +242,40 @@ TEST_F(ChartLoad, AnInternalBaseMapSelectsTheInHouseEngine)
   U_CHART_GENERIC_vSetDataEngineForTest(&s_engine);
   U_CHART_GENERIC_vResetBrenmarDataForTest();
   RemoveBoardTree("/usr/korvel/Brenmar");
-  ASSERT_TRUE(WriteBoardFile("/usr/korvel/Brenmar/unified-basemap-r1.tav", {0}));
-  for (const bool bBaseMap : {true, false}) {
-    SCOPED_TRACE(bBaseMap ? "base map" : "none");
-    if (!bBaseMap) RemoveBoardTree("/usr/korvel/Brenmar");
+  RemoveBoardTree("/usr/korvel/VAVUDIZIZ");
+  const std::string world = "/usr/korvel/VAVUDIZIZ/CHARTS/world.nv2";
+  const struct {
+    const char* what;
+    bool bBaseMap, bWorld, bInHouse;
+  } cases[] = {
+      {"base map and world chart", true, true, true},
+      {"base map alone", true, false, false},
+      {"world chart alone", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveBoardTree("/usr/korvel/Brenmar");
+    RemoveBoardTree("/usr/korvel/VAVUDIZIZ");
+    if (c.bBaseMap) {
+      ASSERT_TRUE(WriteBoardFile("/usr/korvel/Brenmar/unified-basemap-r1.tav", {0}));
+    }
+    if (c.bWorld) {
+      ASSERT_TRUE(WriteBoardFile(world, ChartFileBytes({{3704.54, 2}})));
+    }
     T_CHART_vEstablishChartTypesInSlots(FALSE);
     SetBool("CSLR", false);
+    U_CHART_CACHE_vCloseAllChartFiles();
+    T_CHART_vFreeAll();
     T_CHART_vSetupCharts(0);
-    EXPECT_EQ(bBaseMap, U_CHART_GENERIC_bHasBrenmarData() == TRUE);
-    EXPECT_EQ(bBaseMap, U_CHART_GENERIC_bIsChartBrenmar() == TRUE);
-    EXPECT_EQ(bBaseMap ? 4u : 0u, U32Item("IPCS"));
+    EXPECT_EQ(c.bBaseMap, U_CHART_GENERIC_bHasBrenmarData() == TRUE);
+    EXPECT_EQ(c.bInHouse, U_CHART_GENERIC_bIsChartBrenmar() == TRUE);
+    EXPECT_EQ(!c.bInHouse, U_CHART_GENERIC_bIsChartVavudiziz() == TRUE);
+    EXPECT_EQ(c.bInHouse ? 4u : 0u, U32Item("IPCS"));
   }
+  RemoveBoardTree("/usr/korvel/Brenmar");
+  RemoveBoardTree("/usr/korvel/VAVUDIZIZ");
+  U_CHART_CACHE_vCloseAllChartFiles();
+  T_CHART_vFreeAll();
   U_CHART_GENERIC_vSetDataEngineForTest(nullptr);
   U_CHART_GENERIC_vResetBrenmarDataForTest();
 }
