@@ -107,11 +107,6 @@ LEAST_FORM void T_DEPTHORA_LIVE_vAddMessage(U32 u32Message)
 
 LEAST_FORM void T_DEPTHORA_LIVE_vIceModeRecord(void) { s_answers.u32IceRecords++; }
 
-LEAST_FORM BOOLEAN T_MMC_bIsCardWriteable(U32 u32Device)
-{
-  return u32Device < 2 ? s_answers.abCardWriteable[u32Device] : FALSE;
-}
-
 // ---- Colour-bar and menu pictures: plain swatches of their sizes until the artwork is drawn ----
 // Every row: one pixel record and a run escape repeating it across the row.
 template <int W, int H, U8 R, U8 G, U8 B>

@@ -1,6 +1,6 @@
 // Chart cards put into slot 0 of the running unit with korvel-hostctl: the kind the chart task
-// finds for each card tree ('CSL0', and its log line), and the chart-select catalogue of a
-// generated lake-map card.
+// finds for each card tree ('CSL0', and its log line), the chart-select catalogue of a
+// generated lake-map card, and whether a card takes writes as the unit finds it from the card.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -140,6 +140,36 @@ TEST(ChartCardsUnit, APilotBookCardGivesTheUnitAHomePage)
   EXPECT_TRUE(unit.WaitForStatus("IPPB", "0")) << unit.Log();
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
+// A writable directory put into slot 0 of the unit in simulation takes writes: it becomes the
+// live depth map's save location ('SACS' 0); the same directory with its write-protect tab closed is "locked" and the
+// map is saved internally ('SACS' 2).
+TEST(ChartCardsUnit, AWritableCardIsTheSaveLocationAndAProtectedOneIsLocked)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  // in simulation the position source is found, and with it the live map's save menu is made
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("SACS", "2")) << "no card: saved internally\n" << unit.Log();
+  const std::string card = TempDir("writable-card");
+
+  ASSERT_TRUE(Insert(unit, card)) << unit.Log();
+  EXPECT_TRUE(unit.WaitForStatus("SACS", "0")) << unit.Log();
+  EXPECT_TRUE(unit.WaitForText("left cards in, new save location = 0", 30)) << unit.Log();
+  EXPECT_EQ(Count(unit.Log(), "SD card 1 locked"), 0u) << unit.Log();
+
+  ASSERT_TRUE(Remove(unit)) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "' --protect"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  EXPECT_TRUE(unit.WaitForText("SD card 1 locked", 30)) << unit.Log();
+  EXPECT_TRUE(unit.WaitForStatus("SACS", "2")) << unit.Log();
+
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+  test_support::RemoveTree(card);
 }
 
 }  // namespace
