@@ -5,7 +5,10 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +44,27 @@ inline bool TakeScreenshot(const UnitProcess& unit, const std::string& name, Uni
 {
   const std::string path = unit.root + "/" + name;
   return unit.Hostctl("screenshot '" + path + "' >/dev/null") == 0 && ReadPng(path, s);
+}
+
+// The most common colour of a block, corners included: a pane's background under its overlay.
+inline std::array<unsigned char, 3> Dominant(const UnitScreen& s, int x0, int y0, int x1, int y1)
+{
+  std::map<std::array<unsigned char, 3>, int> n;
+  for (int y = y0; y <= y1; y++)
+    for (int x = x0; x <= x1; x++) {
+      const unsigned char* p = s.at(x, y);
+      n[{p[0], p[1], p[2]}]++;
+    }
+  return std::max_element(n.begin(), n.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+}
+
+// The full-screen chart pane shows its upper-right note ("No Chart", "Loading"): the note's dark
+// box reaches the right edge of the pane's top rows, right of its text, where the chart's
+// background would be.
+inline bool ChartNoteShown(const UnitScreen& s)
+{
+  const auto bg = Dominant(s, 300, 300, 500, 400);
+  return !s.Same(798, 5, bg.data());
 }
 
 // Screenshots until one satisfies `want` (it is left in *s), for at most `seconds` of wall time.
