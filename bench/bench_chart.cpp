@@ -49,8 +49,11 @@ ClPalette s_palette = {};
 const U_CHART_TARNVALE_LIBRARY s_library = {
     [](const char*) -> ClInstanceHandle { return &s_instance; },
     [](ClInstanceHandle) {},
-    [](void*, U32) { return 1; },
-    [] {},
+    [](void*, unsigned) { return 1; },
+    [](void** pp) {
+      if (pp) *pp = nullptr;
+      return 1;
+    },
     [](ClInstanceHandle, ClPalette** pp) {
       *pp = &s_palette;
       return 1;
@@ -61,7 +64,7 @@ const U_CHART_TARNVALE_LIBRARY s_library = {
       static bool drawn = false;
       for (int i = 0; !drawn && i < b->iWidth * b->iHeight; i++) b->pData[i] = (U8)((i / 7) ^ (i / 5000));
       drawn = true;
-      return clError_None;
+      return clError_Success;
     },
     [](double s) { return s; },
     [](const char*, char*, int) { return 0; },
@@ -112,7 +115,7 @@ void FillPool()
     h.slRightInMercatorMeters = h.slResolutionX = CHART_IMAGE_WIDTH;
     h.slTopInMercatorMeters = h.slResolutionY = CHART_IMAGE_HEIGHT;
     p->ptCenterRel = POINT{512, 384};
-    p->RotContext = GP_ROTCONTEXT{0.0, 0, 1024};
+    gr_ResetRotationContext(&p->RotContext);
   }
 }
 
@@ -232,7 +235,7 @@ void QuickPassCall(benchmark::State& state)
   NAV_VIEW_INFO v = {};
   BITMAP* b = T_CHART_pImage(0)->pBitmap;
   v.pBitmap = b;
-  gr_InitGC(&v.GrContext, b->pixels_wide, b->pixels_high, (U16*)b->pBuffer);
+  gr_InitGC(&v.GrContext, PIXELDIM{b->pixels_wide, b->pixels_high}, (VSCREENPTR)b->pBuffer);
   gr_ResetRotationContext(&v.RotContext);
   gr_SetRotationAngle(&v.RotContext, 30.0);
   v.CenterOffset = POINT{400, 240};
@@ -429,7 +432,7 @@ void PerspectiveLandAndCoast(benchmark::State& state)
   G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &page, buf.data());
   NAV_VIEW_INFO v = {};
   v.pBitmap = &page;
-  gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)page.pBuffer);
+  gr_InitGC(&v.GrContext, PIXELDIM{SCREEN_WIDTH, SCREEN_HEIGHT}, (VSCREENPTR)page.pBuffer);
   gr_ResetRotationContext(&v.RotContext);
   gr_SetRotationAngle(&v.RotContext, 30.0);
   v.nChartScale = 14, v.nEyeOffsetMM = 256, v.nPixelsPerMMM = 14 << 18;

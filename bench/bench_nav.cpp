@@ -30,7 +30,7 @@
 #include "gsocket.h"
 #include "h_memory.h"
 #include "hp_udp.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "t_nav_ais_draw.h"
 #include "t_nav_corvio_circle.h"
 #include "t_nav_corvio_ftc.h"
@@ -157,7 +157,7 @@ void BM_ChartOverlay(benchmark::State& state)
   BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
   NAV_VIEW_INFO v = {};
   v.pBitmap = bmp;
-  gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)pixels.data());
+  gr_InitGC(&v.GrContext, PIXELDIM{SCREEN_WIDTH, SCREEN_HEIGHT}, (VSCREENPTR)pixels.data());
   gr_ResetRotationContext(&v.RotContext);
   v.ptBoatMM = v.ptCenterMM = v.ptOffsetCenterMM = centre;
   v.CenterOffset = POINT{400, 240};
@@ -180,7 +180,7 @@ void BM_AisTargets(benchmark::State& state)
     ais_DeviceInfo& d = targets[i];
     d = ais_DeviceInfo{};
     const POINT p{centre.x - 700 + (S32)((i * 7919) % 1400), centre.y - 400 + (S32)((i * 104729) % 800)};
-    nv_MeterToDegr(p, &d.aisInfo.Latitude, &d.aisInfo.Longitude);
+    MMToDegrees(p, &d.aisInfo.Latitude, &d.aisInfo.Longitude);
     d.aisInfo.MMSI = 366000000 + i, d.aisInfo.ShipType = (UCHAR)(20 + i % 70);
     d.aisInfo.Cog = (i * 37) % 360, d.aisInfo.Sog = 2 + i % 20, d.aisInfo.TCPA = (double)(i % 7);
     d.aisInfo.validityFlag[COG_FLAG_INDEX] = TRUE;
@@ -195,7 +195,7 @@ void BM_AisTargets(benchmark::State& state)
   BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
   NAV_VIEW_INFO v = {};
   v.pBitmap = bmp;
-  gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)pixels.data());
+  gr_InitGC(&v.GrContext, PIXELDIM{SCREEN_WIDTH, SCREEN_HEIGHT}, (VSCREENPTR)pixels.data());
   gr_ResetRotationContext(&v.RotContext);
   v.ptBoatMM = v.ptCenterMM = v.ptOffsetCenterMM = centre;
   v.CenterOffset = POINT{400, 240};
@@ -243,7 +243,7 @@ void BM_HighwayFrame(benchmark::State& state)
   BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
   NAV_VIEW_INFO v = {};
   v.pBitmap = bmp;
-  gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)pixels.data());
+  gr_InitGC(&v.GrContext, PIXELDIM{SCREEN_WIDTH, SCREEN_HEIGHT}, (VSCREENPTR)pixels.data());
   gr_ResetRotationContext(&v.RotContext);
   v.ptBoatMM = v.ptCenterMM = v.ptOffsetCenterMM = centre;
   v.CenterOffset = POINT{400, 470};

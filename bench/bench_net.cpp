@@ -145,13 +145,18 @@ static void BM_RequestsBetweenTwoUnits(benchmark::State& state)
     return;
   }
   s_startUnit();
-  if (!U_GMSG_bRegisterMailbox(M_GMSG_TEST, RES_GMSG_TEST, SEMA_GMSG_TEST, map, CLIENT_PORT)) {
+  // The mailbox and its port are the process's: registered by the first repetition and kept
+  // for the others.
+  static const bool registered =
+      U_GMSG_bRegisterMailbox(M_GMSG_TEST, RES_GMSG_TEST, SEMA_GMSG_TEST, map, CLIENT_PORT);
+  if (!registered) {
     state.SkipWithError("no mailbox");
     return;
   }
   const GMSG_ADDRESS server = s_at(PEER_IP, SERVER_PORT);
   GMSG_STATUS payload = {1, 2, 3};
-  // The peer unit is up once a first request is answered.
+  // The peer unit is up once a first request is answered; the replies a repetition before this
+  // one left late are taken meanwhile.
   s_sent.assign(1, Clock::now());
   s_answered.assign(1, Clock::time_point{});
   for (int tries = 0; tries < 100 && s_answered[0] == Clock::time_point{}; ++tries) {

@@ -20,7 +20,7 @@
 #include "l_task.h"
 #include "l_timer.h"
 #include "ais_encoder.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "t_nmea.h"
 #include "t_nmea_ais.h"
 #include "t_nmea_out.h"
@@ -128,7 +128,7 @@ U32 Raw(float f)
 void OwnVessel()
 {
   POINT pt = {};
-  nv_DegrToMeter(37.0, -122.0, &pt);
+  DegreesToMM(37.0, -122.0, &pt);
   H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), pt.y, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   H_DATABASE_bUpdateEverythingS32(FCC("ILON"), pt.x, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   H_DATABASE_bUpdateEverythingFloat(FCC("ISOG"), 4.1f, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);

@@ -32,6 +32,8 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();  // the sanitizer runtime's own count
 #endif
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -114,6 +116,15 @@ double ThreadSeconds()
 {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// The CPU time of all the process's threads, for the frame figures against a page fill: a frame
+// draws its tiles on pool threads.
+double ProcessSeconds()
+{
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 const int DICTIONARY_ENTRIES = 200000;  // several times what a reader's cache holds
@@ -956,14 +967,40 @@ struct FlatWindow {
   }
 };
 
+// The `fills` floor: one 800 x 480 RGB16 page fill in the calling thread's CPU time, the least
+// of nine in a row.
 double PageFillSeconds(std::vector<U32>& bitmap)
 {
-  const auto t0 = std::chrono::steady_clock::now();
   QImage page(reinterpret_cast<uchar*>(bitmap.data()), 800, 480, 1600, QImage::Format_RGB16);
-  page.fill(0x1234);
-  benchmark::DoNotOptimize(page.constBits());
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  double least = std::numeric_limits<double>::infinity();
+  for (int i = 0; i < 9; ++i) {
+    const double t0 = ThreadSeconds();
+    page.fill(0x1234);
+    benchmark::DoNotOptimize(page.constBits());
+    least = std::min(least, ThreadSeconds() - t0);
+  }
+  return least;
 }
+
+// The `fills` counter: the least CPU time of a timed step of the repetition (all the process's
+// threads: a frame draws its tiles on pool threads) against the least page fill, measured beside
+// each step. A shared machine's load only ever slows either down, so the least of each is the
+// figure that moves least from one repetition to the next; sums of wall times swung with the load.
+struct Fills {
+  double step = std::numeric_limits<double>::infinity();
+  double fill = std::numeric_limits<double>::infinity();
+  void Add(double stepSeconds, std::vector<U32>& page)
+  {
+    step = std::min(step, stepSeconds);
+    fill = std::min(fill, PageFillSeconds(page));
+  }
+  // Counters `fills` and `fill_us` (the ruler: the least page fill in microseconds).
+  void Report(benchmark::State& state) const
+  {
+    state.counters["fills"] = step / fill;
+    state.counters["fill_us"] = 1e6 * fill;
+  }
+};
 
 void BM_FlatUnchangedWindow(benchmark::State& state)
 {
@@ -971,30 +1008,31 @@ void BM_FlatUnchangedWindow(benchmark::State& state)
   window.Centre(630);
   window.Frame(false);
   window.Frame(false);
-  double ours = 0, floor = 0;
+  Fills fills;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ProcessSeconds();
     window.Frame(false);
-    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    floor += PageFillSeconds(window.bitmap);
+    const double step = ProcessSeconds() - t0;
+    fills.Add(step, window.bitmap);
   }
-  state.counters["fills"] = ours / floor;
+  fills.Report(state);
 }
 BENCHMARK(BM_FlatUnchangedWindow)->Unit(benchmark::kMicrosecond);
 
 void BM_FlatPan100PixelsFast(benchmark::State& state)
 {
   static FlatWindow window;
-  double x = 630, ours = 0, floor = 0;
+  double x = 630;
+  Fills fills;
   for (auto _ : state) {
     x = x > 1400 ? 630 : x + 100;
     window.Centre(x);
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ProcessSeconds();
     window.Frame(true);
-    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    floor += PageFillSeconds(window.bitmap);
+    const double step = ProcessSeconds() - t0;
+    fills.Add(step, window.bitmap);
   }
-  state.counters["fills"] = ours / floor;
+  fills.Report(state);
 }
 BENCHMARK(BM_FlatPan100PixelsFast)->Unit(benchmark::kMillisecond);
 
@@ -1003,19 +1041,19 @@ BENCHMARK(BM_FlatPan100PixelsFast)->Unit(benchmark::kMillisecond);
 void BM_FlatZoomInOneLevel(benchmark::State& state)
 {
   static FlatWindow window;
-  double ours = 0, floor = 0;
+  Fills fills;
   for (auto _ : state) {
     state.PauseTiming();
     window.Centre(630, 3);
     for (int i = 0; i < 3; ++i) window.Frame(false);
     window.Centre(630, 4);
     state.ResumeTiming();
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ProcessSeconds();
     window.Frame(true);
-    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    floor += PageFillSeconds(window.bitmap);
+    const double step = ProcessSeconds() - t0;
+    fills.Add(step, window.bitmap);
   }
-  state.counters["fills"] = ours / floor;
+  fills.Report(state);
 }
 BENCHMARK(BM_FlatZoomInOneLevel)->Unit(benchmark::kMillisecond);
 
@@ -1811,15 +1849,15 @@ void BM_DenseTileLinesAndAreas(benchmark::State& state)
   static const DenseGeometries scene;
   QImage tile(256, 256, QImage::Format_RGB16);
   std::vector<U32> page(800 * 480 / 2);
-  double ours = 0, floor = 0;
+  Fills fills;
   for (auto _ : state) {
     tile.fill(0);
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ProcessSeconds();
     scene.Draw(tile);
-    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    floor += PageFillSeconds(page);
+    const double step = ProcessSeconds() - t0;
+    fills.Add(step, page);
   }
-  state.counters["fills"] = ours / floor;
+  fills.Report(state);
 }
 BENCHMARK(BM_DenseTileLinesAndAreas)->Unit(benchmark::kMillisecond);
 
@@ -1829,16 +1867,16 @@ void BM_DenseTileWithItems(benchmark::State& state)
   static DenseItems* items = new DenseItems();
   QImage tile(256, 256, QImage::Format_RGB16);
   std::vector<U32> page(800 * 480 / 2);
-  double ours = 0, floor = 0;
+  Fills fills;
   int placed = 0;
   for (auto _ : state) {
     tile.fill(0);
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ProcessSeconds();
     scene.Draw(tile, [&](QPainter& painter) { placed = items->Draw(painter); });
-    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    floor += PageFillSeconds(page);
+    const double step = ProcessSeconds() - t0;
+    fills.Add(step, page);
   }
-  state.counters["fills"] = ours / floor;
+  fills.Report(state);
   state.counters["labels_placed"] = placed;
 }
 BENCHMARK(BM_DenseTileWithItems)->Unit(benchmark::kMillisecond);
@@ -1918,18 +1956,18 @@ void StationFigure(benchmark::State& state, bool tide)
   QImage image(128, 128, QImage::Format_RGB16);
   std::vector<U32> page(800 * 480 / 2);
   StationBench::UseDoubles();
-  double ours = 0, floor = 0;
+  Fills fills;
   for (auto _ : state) {
     image.fill(0);
     QPainter painter(&image);
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ProcessSeconds();
     b.Draw(painter, item);
-    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double step = ProcessSeconds() - t0;
     painter.end();
-    floor += PageFillSeconds(page);
+    fills.Add(step, page);
   }
   TavRenderItemSources::reset();
-  state.counters["fills"] = ours / floor;
+  fills.Report(state);
 }
 
 }  // namespace
@@ -2016,11 +2054,12 @@ struct DenseFrameBench {
     frame.RenderRenderItems(painter, options, frame.GetRenderedTiles(), QUuid());
     return true;
   }
+  // One frame's CPU seconds, all threads.
   double FrameSeconds(TavFrame& frame, const TavViewPtr& view)
   {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ProcessSeconds();
     if (!Frame(frame, view)) abort();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return ProcessSeconds() - t0;
   }
 };
 
@@ -2033,13 +2072,13 @@ DenseFrameBench& Dense()
 void BM_FrameColdDenseScene(benchmark::State& state)
 {
   DenseFrameBench& b = Dense();
-  double ours = 0, floor = 0;
+  Fills fills;
   for (auto _ : state) {
     TavFrame frame;
-    ours += b.FrameSeconds(frame, DenseFrameBench::View(10.5, 10.5, double(state.range(0))));
-    floor += PageFillSeconds(b.page);
+    const double step = b.FrameSeconds(frame, DenseFrameBench::View(10.5, 10.5, double(state.range(0))));
+    fills.Add(step, b.page);
   }
-  state.counters["fills"] = ours / floor;
+  fills.Report(state);
 }
 BENCHMARK(BM_FrameColdDenseScene)->Arg(0)->Arg(30)->Unit(benchmark::kMillisecond);
 
@@ -2049,12 +2088,12 @@ void BM_FrameWarmDenseScene(benchmark::State& state)
   TavFrame frame;
   const TavViewPtr view = DenseFrameBench::View(10.5, 10.5);
   b.Frame(frame, view);
-  double ours = 0, floor = 0;
+  Fills fills;
   for (auto _ : state) {
-    ours += b.FrameSeconds(frame, view);
-    floor += PageFillSeconds(b.page);
+    const double step = b.FrameSeconds(frame, view);
+    fills.Add(step, b.page);
   }
-  state.counters["fills"] = ours / floor;
+  fills.Report(state);
 }
 BENCHMARK(BM_FrameWarmDenseScene)->Unit(benchmark::kMillisecond);
 
@@ -2062,14 +2101,15 @@ void BM_FramePanOneTileColumn(benchmark::State& state)
 {
   DenseFrameBench& b = Dense();
   TavFrame frame;
-  double x = 4.5, ours = 0, floor = 0;
+  double x = 4.5;
+  Fills fills;
   b.Frame(frame, DenseFrameBench::View(x, 10.5));
   for (auto _ : state) {
     x = x >= 15.5 ? 4.5 : x + 1.0;
-    ours += b.FrameSeconds(frame, DenseFrameBench::View(x, 10.5));
-    floor += PageFillSeconds(b.page);
+    const double step = b.FrameSeconds(frame, DenseFrameBench::View(x, 10.5));
+    fills.Add(step, b.page);
   }
-  state.counters["fills"] = ours / floor;
+  fills.Report(state);
 }
 BENCHMARK(BM_FramePanOneTileColumn)->Unit(benchmark::kMillisecond);
 
@@ -2080,19 +2120,19 @@ void BM_FrameUnchangedView(benchmark::State& state)
   const TavViewPtr view = DenseFrameBench::View(10.5, 10.5);
   b.Frame(frame, view);
   const TavViewOptions current(*b.options);
-  double ours = 0, floor = 0;
+  Fills fills;
   bool redraw = false;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ProcessSeconds();
     redraw = frame.HasViewChanged() || frame.previousViewOptions()->NeedsChartUpdate(current) ||
              frame.previousViewOptions()->NeedsRenderItemsUpdate(current) ||
              frame.previousViewOptions()->NeedsChartReload(current);
     benchmark::DoNotOptimize(redraw);
-    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    floor += PageFillSeconds(b.page);
+    const double step = ProcessSeconds() - t0;
+    fills.Add(step, b.page);
   }
   if (redraw) state.SkipWithError("the unchanged view asks for a redraw");
-  state.counters["fills"] = ours / floor;
+  fills.Report(state);
 }
 BENCHMARK(BM_FrameUnchangedView)->Unit(benchmark::kMicrosecond);
 
@@ -2154,17 +2194,17 @@ void BM_FilterThousandRenderItems(benchmark::State& state)
     item.AddRenderPosition({{(i % 40) / 40.0, (i / 40) / 25.0}, 0.0f});
     items->push_back(item);
   }
-  double ours = 0, floor = 0;
+  Fills fills;
   size_t kept = 0;
   for (auto _ : state) {
     frame.ClearCollisionMap();
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ProcessSeconds();
     kept = frame.FilterRenderItems(tile, file, b.options, items)->size();
-    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    floor += PageFillSeconds(b.page);
+    const double step = ProcessSeconds() - t0;
+    fills.Add(step, b.page);
   }
   state.counters["kept"] = double(kept);
-  state.counters["fills"] = ours / floor;
+  fills.Report(state);
 }
 BENCHMARK(BM_FilterThousandRenderItems)->Unit(benchmark::kMicrosecond);
 
@@ -2195,12 +2235,16 @@ void BM_RenderWholeFramePng(benchmark::State& state)
 }
 BENCHMARK(BM_RenderWholeFramePng)->Unit(benchmark::kMillisecond);
 
-// ---- one cold 800 x 480 frame of a generated ENC chart: a grid of 5 x 3 ENC tiles at level 14,
-// each holding 36 copies of the ENC test chart's 31 features (depth and dredged areas, land,
-// lines of every style, patterns, buoys, texts, hazards, restricted areas, shoreline, topmark
-// and lights), about 6,000 features in view (counter `features`). Every frame starts cold: the
-// chart opened anew, a new frame, the symbology store and assets emptied. Goal: under 20 ms on
-// one core, within 800 fills of an 800 x 480 RGB16 page in the same run (counter `fills`).
+// ---- 800 x 480 frames of a generated ENC chart: a grid of 5 x 3 ENC tiles at level 14, each
+// holding 36 copies of the ENC test chart's 31 features (depth and dredged areas, land, lines of
+// every style, patterns, buoys, texts, hazards, restricted areas, shoreline, topmark and lights),
+// about 6,000 features in view (counter `features`). A cold frame starts with the chart opened
+// anew, a new frame, the symbology store and assets emptied (BM_FrameColdEncChart); a second
+// frame of the same view (BM_FrameSecondEncChart) and a frame panned by a tenth of the width and
+// of the height (BM_FramePanEncChart) follow an untimed cold frame in the same frame object.
+// Goals: the cold frame under 20 ms on one core, within 800 fills of an 800 x 480 RGB16 page
+// (counter `fills`); the second and the panned frame under 10 ms. BENCH_TAV_PAGES=DIR saves the
+// page of each benchmark's last frame there as a PNG, to compare builds pixel by pixel.
 struct EncFrameBench {
   static constexpr int Columns = 5, Rows = 3, Copies = 6;
   QTemporaryDir dir;
@@ -2232,22 +2276,29 @@ struct EncFrameBench {
           inView += x1 >= cx - halfX && x0 <= cx + halfX && y1 >= cy - halfY && y0 <= cy + halfY;
         }
   }
-  static TavViewPtr View()
+  // The view over the grid's centre, moved by dx, dy pixels.
+  static TavViewPtr View(double dx = 0.0, double dy = 0.0)
   {
     const TavTileId tile(GenTavChart::EncTileX + Columns / 2, GenTavChart::EncTileY + Rows / 2,
                          GenTavChart::EncTileLevel);
-    const TavMMPointF centre = tile.LocationToMM({Columns / 2.0 - Columns / 2, Rows / 2.0 - Rows / 2});
-    return TavViewPtr::create(800, 480, WebMercator::TileMMPerPixel(GenTavChart::EncTileLevel, 256), 0.0, centre, 192);
+    const double mmPerPixel = WebMercator::TileMMPerPixel(GenTavChart::EncTileLevel, 256);
+    TavMMPointF centre = tile.LocationToMM({Columns / 2.0 - Columns / 2, Rows / 2.0 - Rows / 2});
+    centre.x += dx * mmPerPixel;
+    centre.y += dy * mmPerPixel;
+    return TavViewPtr::create(800, 480, mmPerPixel, 0.0, centre, 192);
   }
-  // One cold frame; its seconds, the opening of the chart and the emptying of the caches not counted.
-  double ColdFrameSeconds()
+  // The caches emptied and the chart opened anew, as before a cold frame (not timed).
+  TavFileWithBackgroundPtr ColdSet()
   {
     TavS52SymbologyStore::instance()->Clear();
     TavS52SymbologyAssets::instance()->clear();
     const TavFileWithBackgroundPtr set = TavFileWithBackground::Create();
     set->AddFile(TavFile::Create(TavFileSourceFile::Create(path)));
-    const TavViewPtr view = View();
-    TavFrame frame;
+    return set;
+  }
+  // One frame of `view` into the page, tiles and render items; its seconds.
+  double FrameSeconds(TavFrame& frame, const TavFileWithBackgroundPtr& set, const TavViewPtr& view)
+  {
     const auto t0 = std::chrono::steady_clock::now();
     frame.SetFile(set);
     frame.SetView(view);
@@ -2260,22 +2311,58 @@ struct EncFrameBench {
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
+  // The page as it stands, into BENCH_TAV_PAGES/NAME.png when that is set.
+  void SavePage(const char* name)
+  {
+    static const QByteArray pages = qgetenv("BENCH_TAV_PAGES");
+    if (pages.isEmpty()) return;
+    const QImage image(reinterpret_cast<const uchar*>(page.data()), 800, 480, 1600, QImage::Format_RGB16);
+    image.save(QString::fromUtf8(pages) + "/" + name + ".png");
+  }
 };
+
+EncFrameBench& Enc()
+{
+  static EncFrameBench* bench = new EncFrameBench();
+  return *bench;
+}
 
 void BM_FrameColdEncChart(benchmark::State& state)
 {
-  static EncFrameBench* bench = new EncFrameBench();
-  double ours = 0, floor = 0;
+  EncFrameBench& b = Enc();
+  Fills fills;
   for (auto _ : state) {
-    const double seconds = bench->ColdFrameSeconds();
-    ours += seconds;
-    floor += PageFillSeconds(bench->page);
+    const TavFileWithBackgroundPtr set = b.ColdSet();
+    TavFrame frame;
+    const double t0 = ProcessSeconds();
+    const double seconds = b.FrameSeconds(frame, set, EncFrameBench::View());
+    const double step = ProcessSeconds() - t0;
+    b.SavePage("cold");
+    fills.Add(step, b.page);
     state.SetIterationTime(seconds);
   }
-  state.counters["fills"] = ours / floor;
-  state.counters["features"] = bench->inView;
+  fills.Report(state);
+  state.counters["features"] = b.inView;
 }
 BENCHMARK(BM_FrameColdEncChart)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A frame after an untimed cold one of the view over the grid's centre, in the same frame object.
+void FrameAfterCold(benchmark::State& state, double dx, double dy, const char* name)
+{
+  EncFrameBench& b = Enc();
+  for (auto _ : state) {
+    const TavFileWithBackgroundPtr set = b.ColdSet();
+    TavFrame frame;
+    b.FrameSeconds(frame, set, EncFrameBench::View());
+    state.SetIterationTime(b.FrameSeconds(frame, set, EncFrameBench::View(dx, dy)));
+  }
+  b.SavePage(name);
+  state.counters["features"] = b.inView;
+}
+void BM_FrameSecondEncChart(benchmark::State& state) { FrameAfterCold(state, 0.0, 0.0, "second"); }
+BENCHMARK(BM_FrameSecondEncChart)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_FramePanEncChart(benchmark::State& state) { FrameAfterCold(state, 80.0, 48.0, "pan"); }
+BENCHMARK(BM_FramePanEncChart)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

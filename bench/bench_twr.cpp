@@ -74,7 +74,8 @@ BENCHMARK(BM_CompactFullTable)->Unit(benchmark::kMillisecond);
 void BM_MillionRotatedPixels(benchmark::State& state)
 {
   const double a = 30 * M_PI / 180;
-  const GP_ROTCONTEXT rot = {a, (S32)lrint(sin(a) * 1024), (S32)lrint(cos(a) * 1024)};
+  GP_ROTCONTEXT rot{};
+  rot.AngleRad = a, rot.IntSinAngle = (S32)lrint(sin(a) * 1024), rot.IntCosAngle = (S32)lrint(cos(a) * 1024);
   const POINT offset = {400, 240};
   std::vector<POINT> in(1000000), out(in.size());
   for (size_t i = 0; i < in.size(); i++) in[i] = POINT{(S32)(i % 2000) * 37 - 37000, (S32)(i / 2000) * 53 - 26000};

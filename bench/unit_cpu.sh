@@ -1,12 +1,15 @@
 #!/bin/sh
-# The whole unit in simulation on the 2-D sonar view: its share of one PC core over 20 s.
-# Run by hand on a Release build: bench/unit_cpu.sh BUILD_DIR [SECONDS]   (goal: under 25 %)
+# The whole unit in simulation on its start view (chart and 2-D sonar): its share of one PC core
+# over 20 s and its resident size.
+# Run by hand on a Release build: bench/unit_cpu.sh BUILD_DIR [SECONDS]
+# (goals: under 3 % of a core; resident in simulation within 5 MB of before simulation)
 # Starts BUILD_DIR/ornax on a fresh host root of its own (seeded settings, the simulation files
-# of ornax-gen-sonarsim), chooses "Simulator" on the start-up options with korvel-hostctl,
-# waits until the 2-D view scrolls (screenshots a second apart differ), then reads the process's CPU time
-# from /proc/PID/stat at the start and the end of the window and prints it with the busiest
-# threads. Exit status 0 when measured, 1 when the unit did not get there. UNIT_CPU_KEEP=1 keeps
-# the host root (screenshots a.png, b.png at the start, c.png at the end) for a look afterwards.
+# of ornax-gen-sonarsim), reads its resident size on the start-up options (before simulation),
+# chooses "Simulator" there with korvel-hostctl, waits until the 2-D sonar scrolls (screenshots a
+# second apart differ), then reads the process's CPU time from /proc/PID/stat at the start and the
+# end of the window and prints it with the busiest threads and the resident size at the end.
+# Exit status 0 when measured, 1 when the unit did not get there. UNIT_CPU_KEEP=1 keeps the host
+# root (screenshots a.png, b.png at the start, c.png at the end) for a look afterwards.
 set -u
 build=$(cd "${1:?usage: unit_cpu.sh BUILD_DIR [SECONDS]}" && pwd)
 window=${2:-20}
@@ -44,6 +47,9 @@ wait_log() {
 # utime + stime of the process (or one thread) in clock ticks; the name field may hold blanks.
 ticks() { sed 's/^.*) //' "$1" | awk '{print $12 + $13}'; }
 
+# The unit's resident size in MB.
+rss() { awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' /proc/$pid/status; }
+
 hostctl seed >/dev/null || fail "seed failed"
 KORVEL_HOST_ROOT=$root "$build/ornax-gen-sonarsim" >/dev/null || fail "ornax-gen-sonarsim failed"
 net=
@@ -56,6 +62,7 @@ pid=$!
 # The options are chosen once the sonar history has set its views up, as a person would.
 wait_log "attempt #5 ping_energy" 30 || fail "no start-up options"
 wait_log "T_N_HISTORY_vUpdateAllViews: no sonar source" 30 || fail "the sonar views did not start"
+rss0=$(rss)
 for k in menu south east; do hostctl key $k tap || fail "key $k"; done
 wait_log "T_STARTUP_vStartSystem: system state 4" 15 || fail "not in simulation"
 wait_log "update CVEW to 21" 15 || fail "not on the 2-D sonar view"
@@ -74,7 +81,7 @@ while [ $i -lt 30 ]; do
   if [ $changes -ge 2 ]; then scrolls=1; break; fi
   i=$((i + 1))
 done
-[ $scrolls -eq 1 ] || fail "the 2-D view does not scroll (no pings?)"
+[ $scrolls -eq 1 ] || fail "the 2-D sonar does not scroll (no pings?)"
 
 hz=$(getconf CLK_TCK)
 for t in /proc/$pid/task/*; do echo "$(basename "$t") $(ticks "$t/stat")"; done >"$root/threads0"
@@ -83,6 +90,7 @@ w0=$(date +%s.%N)
 sleep "$window"
 t1=$(ticks /proc/$pid/stat)
 w1=$(date +%s.%N)
+rss1=$(rss)
 hostctl screenshot "$root/c.png" >/dev/null  # the picture at the end, kept with UNIT_CPU_KEEP
 for t in /proc/$pid/task/*; do
   echo "$(basename "$t") $(ticks "$t/stat") $(cat "$t/comm" 2>/dev/null | tr ' ' '_')"
@@ -90,8 +98,9 @@ done >"$root/threads1"
 
 awk -v t0="$t0" -v t1="$t1" -v w0="$w0" -v w1="$w1" -v hz="$hz" 'BEGIN {
   cpu = (t1 - t0) / hz; wall = w1 - w0
-  printf "unit CPU %.2f s over %.2f s: %.1f %% of one core (goal < 25 %%)\n", cpu, wall, 100 * cpu / wall
+  printf "unit CPU %.2f s over %.2f s: %.1f %% of one core (goal < 3 %%)\n", cpu, wall, 100 * cpu / wall
 }'
+echo "resident: $rss0 MB before simulation, $rss1 MB in simulation (goal: within 5 MB)"
 echo "busiest threads (tid name: % of one core):"
 awk -v hz="$hz" -v wall="$window" 'NR == FNR { before[$1] = $2; next }
   { d = $2 - ($1 in before ? before[$1] : 0); if (d > 0) printf "  %s %s: %.1f\n", $1, $3, 100 * d / hz / wall }' \

@@ -12,11 +12,12 @@ PACKAGES=(
   gpsd gpsd-clients
   python3 python3-shapely python3-ephem
   python3-ais
+  geographiclib-tools
   pngcheck
   libgumbo-dev liburiparser-dev
   libjpeg62-turbo-dev
   liblzo2-dev
-  proj-bin geographiclib-tools python3-pil
+  proj-bin python3-pil
 )
 
 missing=()

@@ -3,6 +3,8 @@
 #include "dd_sd.h"
 #include "g_color.h"
 #include "g_icon.h"
+#include "gp_gl.h"
+#include "gp_plt.h"
 #include "hp_path.h"
 #include "l_utils.h"
 #include "u_chart_cache.h"
@@ -14,9 +16,21 @@ static void s_notInBuild(int line, const char* step)
   log_me("[%d]%s: %s: not in this build", line, "H_PLATFORM_vSetup", step);
 }
 
-static void s_setVendorPalette(void) { s_notInBuild(__LINE__, "gr_SetColorPalette"); }
-static void s_installVendorFonts(void) { s_notInBuild(__LINE__, "gr_AddFont"); }
-static void s_installVendorPatterns(void) { s_notInBuild(__LINE__, "plt_InstallPatternsAndBitmaps"); }
+// The vendor raster library's palette: the system colour table from entry 148 on.
+static void s_setVendorPalette(void) { gr_SetColorPalette(&gCOLOR_pcolColorTable[148]); }
+
+// The six bitmap fonts of the vendor library in rack slots 0 to 5; the records live for the run.
+static FONT s_aVendorFonts[6];
+static void s_installVendorFonts(void)
+{
+  SINT (*const init[6])(FONT*) = {fnt_INIT_Vavudiziz06x09,      fnt_INIT_Vavudiziz06x11,      fnt_INIT_Vavudiziz09x15,
+                                  fnt_INIT_Vavudiziz12x17_OldEy, fnt_INIT_Vavudiziz12x21_OldEy, fnt_INIT_Vavudiziz18x29_OldEy};
+  for (SINT i = 0; i < 6; i++) {
+    init[i](&s_aVendorFonts[i]);
+    gr_AddFont(&s_aVendorFonts[i], i);
+  }
+}
+static void s_installVendorPatterns(void) { plt_InstallPatternsAndBitmaps(); }
 static void s_initImageToolkit(void) { s_notInBuild(__LINE__, "T_CHART_3D_vInitImageToolkit"); }
 
 void H_PLATFORM_vSetup(void)

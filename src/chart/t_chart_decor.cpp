@@ -8,7 +8,7 @@
 #include "h_database.h"
 #include "l_mutex.h"
 #include "l_sema.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_chart_int.h"
 #include "t_chart_load.h"
 #include "t_chart_photos.h"
@@ -70,7 +70,7 @@ void T_CHART_vLayerCodeCallbackFillUnfilledAreas(void* p, UCHAR ucCode)
   GL_POLYFILL* pFill = w->DrawData.pPolyFill;
   if (pFill && w->pNVI) {
     T_CHART_pVendor()->gr_PolyFillDrawInverseMask(pFill, &w->pNVI->GrContext, COLOR_UNFILLED);
-    pFill->pInverseMask = nullptr;
+    pFill->inversefillmask = nullptr;
   }
   s_next(p, ucCode, T_CHART_vLayerCodeCallbackLatLonLines);
 }
@@ -134,16 +134,17 @@ static void s_line(NAV_VIEW_INFO* v, POINT a, POINT b)
 {
   U_NAV_vConvertMMToPixel(&a, &v->RotContext, &v->CenterOffset, v->nPixelsPerMMM);
   U_NAV_vConvertMMToPixel(&b, &v->RotContext, &v->CenterOffset, v->nPixelsPerMMM);
-  gr_MoveTo(&v->GrContext, a.x, a.y);
-  gr_LineTo(&v->GrContext, b.x, b.y);
+  gr_SetAbsPenPos(&v->GrContext, a.x, a.y);
+  gr_DrawAbsLine(&v->GrContext, b.x, b.y);
 }
 
 BOOLEAN T_CHART_bRenderLatLonPair(NAV_VIEW_INFO* pNVI, double dLatitude, double dLongitude, S32 nLimitsMM, DATUM_PLANE Datum)
 {
   double lat = 0, lon = 0;
   Datum_2_WGS84(Datum, dLatitude, dLongitude, &lat, &lon);
-  POINT mm;
-  if (nv_DegrToMeter(lat, lon, &mm) != 0) return FALSE;
+  POINT mm{};
+  const POSITION pos{lat, lon};
+  if (!gp_Accepted(nv_DegrToMeter(&pos, &mm))) return FALSE;
   const S32 y = (S32)((S64)mm.y - pNVI->ptOffsetCenterMM.y);
   const S32 x = s_wrapX((S64)mm.x - pNVI->ptOffsetCenterMM.x);
   BOOLEAN bDrawn = FALSE;
@@ -170,8 +171,9 @@ void T_CHART_vRenderLatLonLines(NAV_VIEW_INFO* pNVI, BOOLEAN bHasCartography)
     return;
   const S32 w = pNVI->nWindowWidth > pNVI->nWindowHeight ? pNVI->nWindowWidth : pNVI->nWindowHeight;
   const S32 limit = s_limit(pNVI, (S64)w << 20);
-  double lat = 0, lon = 0;
-  if (nv_MeterToDegr(pNVI->ptOffsetCenterMM, &lat, &lon) != 0) return;
+  POSITION centre{};
+  if (!gp_Accepted(nv_MeterToDegr(&pNVI->ptOffsetCenterMM, &centre))) return;
+  double lat = centre.lat, lon = centre.lon;
   const double s = T_CHART_dLatLonSpacing(pNVI->nChartScale, bHasCartography);
   U32 u32Datum = 0;
   DATUM_PLANE dp = (DATUM_PLANE)0;
@@ -219,7 +221,7 @@ void T_CHART_vRenderMapBorders(NAV_VIEW_INFO* pNVI)
   const S32 limit = s_limit(pNVI, (S64)w << 20);
   GR_CONTEXT* gc = &pNVI->GrContext;
   gr_SetColor(gc, COLOR_MAP_BORDER);
-  gr_SetPatternType(gc, BORDER_PATTERN, 0);
+  gr_SetPatternType(gc, BORDER_PATTERN);
   gr_SetPatternStatus(gc, TRUE);
   const T_CHART_VENDOR* v = T_CHART_pVendor();
   for (U32 i = 0; i < v->u32NumCharts(); i++) {
@@ -255,7 +257,7 @@ static void s_site(NAV_VIEW_INFO* v, BPTABLE* t, U32 u32Site, S32 limit)
   POINT rel = {s_wrapX((S64)pos.x - v->ptOffsetCenterMM.x), (S32)((S64)pos.y - v->ptOffsetCenterMM.y)};
   if (rel.x < -limit || rel.x > limit || rel.y < -limit || rel.y > limit) return;
   U_NAV_vConvertMMToPixel(&rel, &v->RotContext, &v->CenterOffset, v->nPixelsPerMMM);
-  gr_MoveTo(&v->GrContext, rel.x - sym.nPivot, rel.y - sym.nPivot);
+  gr_SetAbsPenPos(&v->GrContext, rel.x - sym.nPivot, rel.y - sym.nPivot);
   gr_PrintBitmapWithType(&v->GrContext, sym.nBitmap, 0);
   s_u32Symbols = s_u32Symbols + 1;
 }

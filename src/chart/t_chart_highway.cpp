@@ -118,7 +118,7 @@ void T_CHART_vDrawHighwaySky(const NAV_VIEW_INFO* v, BITMAP* b)
 
 static void s_initGC(NAV_VIEW_INFO* v, BITMAP* b)
 {
-  gr_InitGC(&v->GrContext, b->pixels_wide, b->pixels_high, (U16*)b->pBuffer);
+  gr_InitGC(&v->GrContext, PIXELDIM{b->pixels_wide, b->pixels_high}, (VSCREENPTR)b->pBuffer);
   gr_SetPatternStatus(&v->GrContext, FALSE);
   gr_SetBitmapZoom(&v->GrContext, 1, 1);
   gr_SetBitmapDirection(&v->GrContext, 0);

@@ -87,7 +87,7 @@ static void s_offset(S32* pNorth, S32* pEast)
 static POSITION s_degrees(POINT pt)
 {
   POSITION p{};
-  nv_MeterToDegr(pt, &p.dLat, &p.dLon);
+  nv_MeterToDegr(&pt, &p);
   return p;
 }
 
@@ -165,8 +165,8 @@ static NEAREST s_nearestSite(POINT boat, S32 eQualifier)
     const POINT pt = {(PIXEL)site.x, (PIXEL)site.y};
     POSITION to{};
     double angle = 0, distance = 0;
-    if (nv_MeterToDegr(pt, &to.dLat, &to.dLon) != 0 || nv_RouteAngle(&boat, &pt, &angle) != 0 ||
-        nv_CalcDistance(&from, &to, angle, &distance) != 0)
+    if (!gp_Accepted(nv_MeterToDegr(&pt, &to)) || !gp_Accepted(nv_RouteAngle(&boat, &pt, &angle)) ||
+        !gp_Accepted(nv_CalcDistance(&from, &to, angle, &distance)))
       continue;
     if (!best.bFound || distance < best.dDistance) best = NEAREST{.bFound = true, .pt = pt, .dDistance = distance};
   }
@@ -183,9 +183,9 @@ static void s_putCursor(POINT site, POINT boat)
   H_DATABASE_bUpdateEverythingS32(FCC("ICLN"), site.x, 2, D_POSITION_LON_MM, nullptr, DB_NEVER_STALE);
   POSITION p = s_degrees(site);
   S32 datum = 0;
-  if (T_CHART_bValidS32("SDTM", &datum)) WGS84_2_Datum(p.dLat, p.dLon, &p.dLat, &p.dLon, (DATUM_PLANE)datum);
-  H_DATABASE_bUpdateEverythingFloat(FCC("ICTD"), (F32)p.dLat, 2, D_POSITION_LAT, nullptr, DB_NEVER_STALE);
-  H_DATABASE_bUpdateEverythingFloat(FCC("ICND"), (F32)p.dLon, 2, D_POSITION_LON, nullptr, DB_NEVER_STALE);
+  if (T_CHART_bValidS32("SDTM", &datum)) WGS84_2_Datum(p.lat, p.lon, &p.lat, &p.lon, (DATUM_PLANE)datum);
+  H_DATABASE_bUpdateEverythingFloat(FCC("ICTD"), (F32)p.lat, 2, D_POSITION_LAT, nullptr, DB_NEVER_STALE);
+  H_DATABASE_bUpdateEverythingFloat(FCC("ICND"), (F32)p.lon, 2, D_POSITION_LON, nullptr, DB_NEVER_STALE);
   NAV(pfnUpdateCursorDistAndBearing, boat, site);
 }
 

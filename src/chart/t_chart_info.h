@@ -7,7 +7,7 @@
 #include "g_bmp.h"
 #include "l_mbox.h"
 #include "l_types.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 
 typedef enum {
   INFO_MENU_NEAREST_PORT = 0, INFO_MENU_NEAREST_TIDE = 1, INFO_MENU_NEAREST_CURRENT = 2,

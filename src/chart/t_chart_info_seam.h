@@ -5,7 +5,7 @@
 
 #include "g_bmp.h"
 #include "l_types.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 
 typedef struct {
   void (*pfnSetNavUINote)(const char* const* pText);

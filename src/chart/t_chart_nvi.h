@@ -4,9 +4,21 @@
 #pragma once
 
 #include "g_bmp.h"
-#include "gr_nbr.h"  // the vendor drawing and rotation contexts
+#include "gp_gl.h"   // the vendor drawing and rotation contexts
 #include "l_types.h"
 #include "u_nav.h"
+
+// The bitmap types the navigation task registers with the vendor raster library: the track
+// points, the boat, and the port-service symbols that the chart's ports layer prints.
+enum {
+  GR_BITMAP_CRUMB_CURRENT = 4,  // a point of the current track, 3 x 3
+  GR_BITMAP_CRUMB_STORED = 5,   // a point of a stored track, 3 x 3
+  GR_BITMAP_BOAT = 8,           // the boat in eight headings and stopped, 21 x 21
+  GR_BITMAP_STATIONARY_BOAT = 9,  // 16 x 16
+  GR_BITMAP_PORT = 10,          // 25 x 25
+  GR_BITMAP_TIDE = 11,          // 20 x 20
+  GR_BITMAP_CURRENT = 12,       // 20 x 20
+};
 
 typedef struct tag_NAV_VIEW_INFO {
   BITMAP* pBitmap;          // its clip rectangle set to the pane
@@ -39,9 +51,3 @@ typedef struct tag_NAV_VIEW_INFO {
   BOOLEAN bOldEyes;         // larger chart texts
   float fPixelsPerMM;       // radar and 360-degree panes: pixels per metre
 } NAV_VIEW_INFO;
-
-// Vendor chart library, least forms in t_chart_nbr.cpp: the rotation context at angle 0 (sine
-// 0, cosine 1024); at an angle brought into (-180, 180], kept in radians, sine and cosine times
-// 1024, truncated.
-void gr_ResetRotationContext(GP_ROTCONTEXT* pRot);
-void gr_SetRotationAngle(GP_ROTCONTEXT* pRot, double dDegrees);

@@ -11,7 +11,7 @@
 #include "g_line.h"
 #include "h_database.h"
 #include "h_memory.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_chart_decor.h"
 #include "t_chart_highway.h"
 #include "t_chart_render.h"
@@ -110,8 +110,8 @@ static void s_line(NAV_VIEW_INFO* v, POINT a, POINT b, U32 u32Colour)
   U_NAV_vConvertMMToHighwayViewPixel(&a, 0, &v->RotContext, &v->CenterOffset, v->nPixelsPerMMM, v->nEyeOffsetMM);
   U_NAV_vConvertMMToHighwayViewPixel(&b, 0, &v->RotContext, &v->CenterOffset, v->nPixelsPerMMM, v->nEyeOffsetMM);
   gr_SetColor(&v->GrContext, u32Colour);
-  gr_MoveTo(&v->GrContext, a.x, a.y);
-  gr_LineTo(&v->GrContext, b.x, b.y);
+  gr_SetAbsPenPos(&v->GrContext, a.x, a.y);
+  gr_DrawAbsLine(&v->GrContext, b.x, b.y);
 }
 
 // The value less its remainder by d, the remainder keeping the value's sign.
@@ -147,8 +147,9 @@ void T_CHART_vRenderPerspectiveLatLonLines(NAV_VIEW_INFO* v)
   if (v->bSummitRender && !s_p3D) return;
   const S32 scale = v->nChartScale < 8 ? 8 : v->nChartScale > 25 ? 25 : v->nChartScale;
   const double d = T_CHART_dLatLonSpacing(scale, FALSE) / (v->bSummitRender ? 2 : 1);
-  double lat = 0, lon = 0;
-  if (nv_MeterToDegr(v->ptCenterMM, &lat, &lon) != 0) return;
+  POSITION centre{};
+  if (!gp_Accepted(nv_MeterToDegr(&v->ptCenterMM, &centre))) return;
+  double lat = centre.lat, lon = centre.lon;
   U32 datum = 0;
   BOOLEAN ok = FALSE;
   if (!H_DATABASE_bFetchU32(FCC("SDTM"), &datum, &ok, nullptr) || !ok) datum = 0;
@@ -159,7 +160,8 @@ void T_CHART_vRenderPerspectiveLatLonLines(NAV_VIEW_INFO* v)
     double wl = lat, wo = lon;
     Datum_2_WGS84((DATUM_PLANE)datum, lat, lon, &wl, &wo);
     POINT p{};
-    if (nv_DegrToMeter(wl, wo, &p) != 0) continue;
+    const POSITION at{wl, wo};
+    if (!gp_Accepted(nv_DegrToMeter(&at, &p))) continue;
     s_gridLines(v, p.y - v->ptCenterMM.y, s_wrapX((S64)p.x - v->ptCenterMM.x), lat, lon);
   }
 }
@@ -211,13 +213,13 @@ static bool s_clip(NAV_VIEW_INFO* v, POINT* a, POINT* b)
 static void s_moveTo(NAV_VIEW_INFO* v, POINT p)
 {
   const POINT q = s_project(v, p);
-  gr_MoveTo(&v->GrContext, q.x, q.y);
+  gr_SetAbsPenPos(&v->GrContext, q.x, q.y);
 }
 
 static void s_lineTo(NAV_VIEW_INFO* v, POINT p)
 {
   const POINT q = s_project(v, p);
-  gr_LineTo(&v->GrContext, q.x, q.y);
+  gr_DrawAbsLine(&v->GrContext, q.x, q.y);
 }
 
 // A segment needs no clipping when both ends lie beyond the same side or back line, or both
@@ -269,16 +271,18 @@ static void s_pixel(NAV_VIEW_INFO* v, POINT p)
 {
   if (!s_visible(v, p)) return;
   const POINT q = s_project(v, p);
-  gr_MoveTo(&v->GrContext, q.x, q.y);
-  gr_LineTo(&v->GrContext, q.x, q.y);
+  gr_SetAbsPenPos(&v->GrContext, q.x, q.y);
+  gr_DrawAbsLine(&v->GrContext, q.x, q.y);
 }
 
-// Even-odd scan-line fill of a closed polygon of pixels, row by row at pixel centres.
-static void s_fillPolygon(GR_CONTEXT* gc, const S32* xy, S32 n, COLOR c)
+// Even-odd scan-line fill of a closed polygon of pixels (y up), row by row at pixel centres, in
+// the context colour, cut to the context's clip rectangle.
+static void s_fillPolygon(GR_CONTEXT* gc, const S32* xy, S32 n)
 {
   S32 lo = xy[1], hi = xy[1];
   for (S32 i = 1; i < n; i++) lo = std::min(lo, xy[2 * i + 1]), hi = std::max(hi, xy[2 * i + 1]);
-  lo = std::max<S32>(lo, 0), hi = std::min<S32>(hi, gc->bitmap.pixels_high - 1);
+  const S32 H = gc->pixdim.ph;
+  lo = std::max<S32>(lo, H - 1 - gc->cliplim.py), hi = std::min<S32>(hi, H - 1 - gc->cliporig.py);
   S32 cross[U_POLY_MAX_VERTICES];
   for (S32 y = lo; y <= hi; y++) {
     S32 k = 0;
@@ -288,9 +292,10 @@ static void s_fillPolygon(GR_CONTEXT* gc, const S32* xy, S32 n, COLOR c)
       cross[k++] = (S32)(x0 + (x1 - x0) * (y - y0) / (y1 - y0));
     }
     std::sort(cross, cross + k);
-    for (S32 i = 0; i + 1 < k; i += 2)
-      if (cross[i] < cross[i + 1])
-        G_LINE_vDrawRows(&gc->bitmap, c, (PIXEL)cross[i], (PIXEL)(cross[i + 1] - 1), (PIXEL)y, (PIXEL)y);
+    for (S32 i = 0; i + 1 < k; i += 2) {
+      const S32 a = std::max(cross[i], gc->cliporig.px), b = std::min(cross[i + 1] - 1, gc->cliplim.px);
+      if (a <= b) gf_HorLine(gc, a, H - 1 - y, b - a + 1);
+    }
   }
 }
 
@@ -313,7 +318,8 @@ static void s_area(NAV_VIEW_INFO* v, const POINT* pts, U32 n, U32 u32Colour)
     U_NAV_vConvertMMToHighwayViewPixel(&p, 0, nullptr, &v->CenterOffset, v->nPixelsPerMMM, E);
     xy[2 * i] = p.x, xy[2 * i + 1] = p.y;
   }
-  s_fillPolygon(&v->GrContext, xy, m, gr_ColorOf(u32Colour));
+  gr_SetColor(&v->GrContext, (SINT)u32Colour);
+  s_fillPolygon(&v->GrContext, xy, m);
 }
 
 // Jump-safe: nothing with a destructor lives between the setjmp and the reads.
@@ -383,7 +389,7 @@ static void s_navaid(const MAPCONTEXT2* m, NAV_VIEW_INFO* v, U32 u32Index, S32 s
   gr_SetBitmapZoom(gc, sym.nZoomX, sym.nZoomY);
   gr_SetBitmapDirection(gc, 0);
   gr_SetTranspAttr(gc, 1, 7);
-  gr_MoveTo(gc, q.x - sym.ptPivot.x, q.y - sym.ptPivot.y);
+  gr_SetAbsPenPos(gc, q.x - sym.ptPivot.x, q.y - sym.ptPivot.y);
   gr_PrintBitmapWithType(gc, (S32)sym.u32Index, (S32)sym.u32Type);
 }
 

@@ -209,12 +209,13 @@ static void s_frame(POPUP* f, BITMAP* b, WINDOW_SPECIFICATION* ws, const POINT* 
   if (a >= 360) a -= 360;
   if (a != 0) gr_SetRotationAngle(&v.RotContext, (double)a);
   v.nChartRotation = a;
-  gr_InitGC(&v.GrContext, b->pixels_wide, b->pixels_high, (U16*)b->pBuffer);
+  gr_InitGC(&v.GrContext, PIXELDIM{b->pixels_wide, b->pixels_high}, (VSCREENPTR)b->pBuffer);
   gr_SetPatternStatus(&v.GrContext, FALSE);
   gr_SetBitmapZoom(&v.GrContext, 1, 1);
   gr_SetBitmapDirection(&v.GrContext, 0);
   gr_SetTranspAttr(&v.GrContext, 0, 15);
-  gr_SetClipArea(&v.GrContext, f->w.s32ClipLeft, f->w.s32ClipBottom, f->w.s32ClipRight, f->w.s32ClipTop);
+  gr_SetClipArea(&v.GrContext, f->w.s32ClipLeft, f->w.s32ClipBottom, f->w.s32ClipRight - f->w.s32ClipLeft + 1,
+                 f->w.s32ClipTop - f->w.s32ClipBottom + 1);
   T_CHART_vSetBorderPixels(f->width / 2, f->width / 2, f->height / 2, f->height / 2);
 }
 

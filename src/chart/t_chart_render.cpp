@@ -254,11 +254,18 @@ BOOLEAN T_CHART_bCheckpointDetailed(void) { return s_mailOrPause() ? TRUE : FALS
 enum { SPOT_SOUNDINGS_LAYER = 140, CLOSING_LAYER_CODE = 92, SAFETY_CONTOUR_MAX = 255, SCDL_STANDARD = 3, SCDL_CUSTOM = 4 };
 
 static GL_POLYFILL s_PolyFill_Chart;
-alignas(8) static POINT s_VSMem_Chart[CHART_POLYFILL_WORK_WORDS / 2];
-alignas(8) static U32 s_VSMem_Inverse[CHART_POLYFILL_MASK_WORDS];
+alignas(8) static SINT s_VSMem_Chart[CHART_POLYFILL_MASK_WORDS];
+alignas(8) static SINT s_VSMem_Inverse[CHART_POLYFILL_MASK_WORDS];
 static PLTK_WINDOWINFO s_Window;
 
-static void s_fill(BITMAP* b, COLOR c) { G_LINE_vDrawRows(b, c, 0, b->pixels_wide - 1, 0, b->pixels_high - 1); }
+// The context's whole drawing area in one colour.
+static void s_fill(GR_CONTEXT* gc, COLOR c)
+{
+  const GL_COLOUR saved = gc->colour;
+  gr_SetColor(gc, (SINT)(GR_DIRECT_COLOUR | c));
+  gr_DrawRectangle(gc, 0, 0, gc->pixdim.pw, gc->pixdim.ph);
+  gc->colour = saved;
+}
 
 static const T_CHART_LOADED* s_loadedChart(S32 s32ChartId)
 {
@@ -382,7 +389,7 @@ static bool s_setupWindow(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, bool bU
   *pbStandard = !bHasLevel || u32Level == SCDL_STANDARD;
   s_chartLayers(pMapContext, bHasLevel, u32Level);
   v->ch2_SetLayer(pMapContext, SPOT_SOUNDINGS_LAYER, T_CHART_bOn("SCSS"));
-  if (v->gr_PolyFillInit(&s_PolyFill_Chart, CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT, s_VSMem_Chart,
+  if (v->gr_PolyFillInit(&s_PolyFill_Chart, PIXELDIM{CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT}, s_VSMem_Chart,
                          bUnderPhotos ? s_VSMem_Inverse : nullptr) != VENDOR_OK)
     return false;
   const S32 id = (S32)pMapContext->sMapHeader.u32ChartDeviceId;
@@ -399,7 +406,7 @@ static ERRORCODE s_detailedPass(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, S
   T_CHART_bValidS32("SPOT", &s32Transparency);
   if (!T_CHART_bOn("IPEN") || U_CHART_GENERIC_bIsChartTarnvale()) s32Transparency = 100;
   const bool bUnderPhotos = g_CHART.eOverlayStyle == 1 && s32Transparency < 100;
-  if (!bUnderPhotos) s_fill(&pNVI->GrContext.bitmap, s_background());
+  if (!bUnderPhotos) s_fill(&pNVI->GrContext, s_background());
   bool bStandard = true;
   if (!s_setupWindow(pMapContext, pNVI, bUnderPhotos, g_CHART.eOverlayStyle != 0 && s32Transparency < 100, &bStandard))
     return CHART_NOT_RENDERED;
@@ -556,7 +563,7 @@ static void s_startPicture(NAV_VIEW_INFO* v, CHART_IMAGE* p)
 {
   BITMAP* b = p->pBitmap;
   v->pBitmap = b;
-  gr_InitGC(&v->GrContext, b->pixels_wide, b->pixels_high, (U16*)b->pBuffer);
+  gr_InitGC(&v->GrContext, PIXELDIM{b->pixels_wide, b->pixels_high}, (VSCREENPTR)b->pBuffer);
   gr_SetPatternStatus(&v->GrContext, FALSE);
   gr_SetBitmapZoom(&v->GrContext, 1, 1);
   gr_SetBitmapDirection(&v->GrContext, 0);
@@ -779,7 +786,7 @@ static void s_fastPoint(const NAV_VIEW_INFO* v, POINT rel, POINT* out)
 static void s_fastFeature(NAV_VIEW_INFO* v, const T_CHART_FEATURE& f)
 {
   GR_CONTEXT* gc = &v->GrContext;
-  const S32 hi = (gc->nWidth > gc->nHeight ? gc->nWidth : gc->nHeight) + 16;
+  const S32 hi = (gc->pixdim.pw > gc->pixdim.ph ? gc->pixdim.pw : gc->pixdim.ph) + 16;
   gr_SetColor(gc, 0);
   POINT prev = {0, 0};
   for (U32 i = 0; i < f.u32Points && i < VENDOR_MAX_FEATURE_POINTS; i++) {
@@ -788,13 +795,13 @@ static void s_fastFeature(NAV_VIEW_INFO* v, const T_CHART_FEATURE& f)
     if (f.eType == VENDOR_FEATURE_POINT || i == 0) {
       POINT a = pt, b = pt;
       U_NAV_vClipLineToBox(&a, &b, -16, hi);
-      gr_MoveTo(gc, a.x, a.y);
-      if (f.eType == VENDOR_FEATURE_POINT) gr_LineTo(gc, a.x, a.y);
+      gr_SetAbsPenPos(gc, a.x, a.y);
+      if (f.eType == VENDOR_FEATURE_POINT) gr_DrawAbsLine(gc, a.x, a.y);
     } else {
       POINT a = prev, b = pt;
       U_NAV_vClipLineToBox(&a, &b, -16, hi);
-      gr_MoveTo(gc, a.x, a.y);
-      gr_LineTo(gc, b.x, b.y);
+      gr_SetAbsPenPos(gc, a.x, a.y);
+      gr_DrawAbsLine(gc, b.x, b.y);
     }
     prev = pt;
   }

@@ -42,25 +42,19 @@ static void s_setLayerOnOff(MAPCONTEXT2* pMap, S32 nMode, UCHAR** ppGroups, UCHA
     for (U32 i = 0; i < CHART_LAYER_LAYER_BYTES && (*pp)[i]; i++) s_setLayer(pMap, (*pp)[i], TRUE);
 }
 
-static S32 s_polyFillInit(GL_POLYFILL* pFill, S32 nWidth, S32 nHeight, POINT* pWork, U32* pInverseMask)
+// The library's fill with the chart's inverse mask: set where no area has been filled yet.
+static S32 s_polyFillInit(GL_POLYFILL* pFill, PIXELDIM size, VSCREENPTR pMask, VSCREENPTR pInverseMask)
 {
-  if (nWidth <= 0 || nHeight <= 0 || nWidth * nHeight > CHART_POLYFILL_MASK_WORDS * 32) return VENDOR_FILL_TOO_LARGE;
-  *pFill = GL_POLYFILL{nWidth, nHeight, pWork, 0, pInverseMask};
-  if (pInverseMask) memset(pInverseMask, 0, (size_t)(nWidth * nHeight + 31) / 32 * sizeof(U32));
-  return VENDOR_OK;
+  if (size.pw <= 0 || size.ph <= 0 || ((S64)size.pw + 31) / 32 * size.ph > CHART_POLYFILL_MASK_WORDS) return VENDOR_FILL_TOO_LARGE;
+  const ERRORCODE e = gr_PolyFillInit(pFill, size, pMask);
+  pFill->inversefillmask = pInverseMask;
+  gr_PolyFillClearInverseMask(pFill);
+  return (S32)e;
 }
 
-static void s_drawInverseMask(const GL_POLYFILL* pFill, GR_CONTEXT* pGC, U32 u32Color)
+static S32 s_drawInverseMask(GL_POLYFILL* pFill, GR_CONTEXT* pGC, SINT colour)
 {
-  if (!pFill->pInverseMask) return;
-  const COLOR c = gr_ColorOf(u32Color);
-  const S32 w = pFill->nWidth < pGC->nWidth ? pFill->nWidth : pGC->nWidth;
-  const S32 h = pFill->nHeight < pGC->nHeight ? pFill->nHeight : pGC->nHeight;
-  for (S32 y = 0; y < h; y++)
-    for (S32 x = 0; x < w; x++) {
-      const U32 i = (U32)(y * pFill->nWidth + x);
-      if (!(pFill->pInverseMask[i >> 5] >> (i & 31) & 1)) *G_BMP_pLogical(&pGC->bitmap, x, y) = c;
-    }
+  return (S32)gr_PolyFillDrawInverseMask(pFill, pGC, colour, nullptr);
 }
 
 static void s_noTexts(U32, const RESOURCECONTEXT2*, const RESOURCECONTEXT2*, U32) {}

@@ -4,14 +4,14 @@
 // chart loading lands) is the default, and a test installs a scripted one.
 #pragma once
 
-#include "gr_nbr.h"
+#include "gp_gl.h"
 #include "t_chart_decor.h"
 #include "l_types.h"
 #include "u_chart_vendor_nbr.h"
 
 enum { VENDOR_NO_CHART = 0x10008108, VENDOR_DONE = 0x10000001, VENDOR_MAX_FEATURE_POINTS = 64, VENDOR_FILL_TOO_LARGE = 2 };
 // The polygon fill's work memory and inverse mask of a detailed pass (1024 x 768 bits).
-enum { CHART_POLYFILL_WORK_WORDS = 24576, CHART_POLYFILL_MASK_WORDS = 24576 };
+enum { CHART_POLYFILL_MASK_WORDS = 24576 };  // one bit a pixel of a 1024 x 768 chart picture
 
 typedef struct {
   U32 u32ChartDeviceId;
@@ -65,10 +65,11 @@ typedef struct {
   void (*plt_SetLayerOnOff)(MAPCONTEXT2* pMap, S32 nMode, UCHAR** ppGroups, UCHAR** ppLayers);
   void (*ch2_SetLayer)(MAPCONTEXT2* pMap, S32 nLayerCode, BOOLEAN bOn);
   void (*ch2_SetAllLayersOn)(MAPCONTEXT2* pMap);
-  // The polygon fill over its work memory, with an inverse mask (cleared) or none.
-  S32 (*gr_PolyFillInit)(GL_POLYFILL* pFill, S32 nWidth, S32 nHeight, POINT* pWork, U32* pInverseMask);
-  // Every pixel no area covered, in a palette colour.
-  void (*gr_PolyFillDrawInverseMask)(const GL_POLYFILL* pFill, GR_CONTEXT* pGC, U32 u32Color);
+  // The polygon fill over its mask, with an inverse mask (all set: nothing covered yet) or none;
+  // VENDOR_FILL_TOO_LARGE when the size does not fit CHART_POLYFILL_MASK_WORDS.
+  S32 (*gr_PolyFillInit)(GL_POLYFILL* pFill, PIXELDIM size, VSCREENPTR pMask, VSCREENPTR pInverseMask);
+  // Every pixel no area covered, in a palette colour (or GR_DIRECT_COLOUR + pixel).
+  S32 (*gr_PolyFillDrawInverseMask)(GL_POLYFILL* pFill, GR_CONTEXT* pGC, SINT colour);
   // The object texts: text language and depth unit codes, the resource contexts of the chart's
   // port-services guide and photo chart (null when not loaded).
   void (*xp_Init)(U32 u32Language, const RESOURCECONTEXT2* pGuide, const RESOURCECONTEXT2* pPhoto, U32 u32DepthUnit);

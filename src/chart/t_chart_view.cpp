@@ -12,7 +12,7 @@
 #include "h_memory.h"
 #include "l_mbox.h"
 #include "l_sema.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_chart_geometry.h"
 #include "t_chart_int.h"
 #include "t_chart_key.h"
@@ -148,7 +148,7 @@ static void s_orientation(FRAME* f)
 static void s_geometry(FRAME* f, BITMAP* pBitmap)
 {
   NAV_VIEW_INFO& v = f->nvi;
-  gr_InitGC(&v.GrContext, pBitmap->pixels_wide, pBitmap->pixels_high, (U16*)pBitmap->pBuffer);
+  gr_InitGC(&v.GrContext, PIXELDIM{pBitmap->pixels_wide, pBitmap->pixels_high}, (VSCREENPTR)pBitmap->pBuffer);
   gr_SetPatternStatus(&v.GrContext, FALSE);
   gr_SetBitmapZoom(&v.GrContext, 1, 1);
   gr_SetBitmapDirection(&v.GrContext, 0);
@@ -157,7 +157,7 @@ static void s_geometry(FRAME* f, BITMAP* pBitmap)
     s_nWindowWidth = f->w;
     f->st->eSavedBitmapState = SBS_NONE;
   }
-  gr_SetClipArea(&v.GrContext, f->l, f->bo, f->r, f->bo + f->H - 1);
+  gr_SetClipArea(&v.GrContext, f->l, f->bo, f->r - f->l + 1, f->H);
   const bool bBoxes = g_CHART.eDataBoxOption == DATA_BOXES_ON;
   const S32 left = bBoxes ? f->l + DATA_BOX_COLUMN : f->l;
   const S32 cx = bBoxes && f->l < DATA_BOX_COLUMN ? DATA_BOX_COLUMN + (f->w - DATA_BOX_COLUMN) / 2 : f->l + f->w / 2;
@@ -492,8 +492,9 @@ static void s_liveMapCentre(FRAME* f)
   TICKS since = s_liveMapTime;
   if (L_TIMER_GetElapsed(&since) >= LIVE_MAP_EVERY_MS) {
     s_liveMapTime = since;
-    double lat = 0, lon = 0;
-    nv_MeterToDegr(f->nvi.ptOffsetCenterMM, &lat, &lon);
+    POSITION centre{};
+    nv_MeterToDegr(&f->nvi.ptOffsetCenterMM, &centre);
+    const double lat = centre.lat, lon = centre.lon;
     if (fabs(lat - s_dLiveLat) > 0.001 || fabs(lon - s_dLiveLon) > 0.001) {
       U_LIVEMAPPER_vUpdateChartCenterPosition(lat, lon);
       s_dLiveLat = lat, s_dLiveLon = lon;

@@ -18,7 +18,7 @@
 #include "hp_path.h"
 #include "l_mutex.h"
 #include "l_utils.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_chart_data_seam.h"
 #include "u_chart_generic.h"
 #include "u_chart_generic_int.h"
@@ -402,7 +402,8 @@ BOOLEAN U_CHART_GENERIC_bSearchRange(double dLatitude, double dLongitude, double
   BOOLEAN bValid = FALSE;
   POINT pt = {};
   if (!H_DATABASE_bFetchS32(FCC("ICPM"), &s32Density, &bValid, nullptr) || !bValid || s32Density == 0) return FALSE;
-  nv_DegrToMeter(dLatitude, dLongitude, &pt);
+  const POSITION pos{dLatitude, dLongitude};
+  nv_DegrToMeter(&pos, &pt);
   const double e = U_NAV_u16ScalingMMPerKm(pt.y);
   *pdMetresPerPixel = 1024.0 / e * 1048576.0 / s32Density;
   *pdRadius = 1024.0 / e * 26214400.0 / s32Density;

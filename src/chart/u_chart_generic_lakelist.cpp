@@ -15,7 +15,7 @@
 #include "hp_path.h"
 #include "l_mutex.h"
 #include "l_utils.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "u_chart_data_nbr.h"
 #include "u_chart_generic.h"
 #include "u_chart_generic_brenmar.h"
@@ -305,7 +305,8 @@ static float s_distanceTo(POINT boat, U32 u32Index)
 {
   const LAYERITEM* r = U_CHART_GENERIC_pGetLayerRecord(u32Index);
   POINT pt = {};
-  if (nv_DegrToMeter(r->dLat, r->dLon, &pt) != 0) return INFINITY;
+  const POSITION pos{r->dLat, r->dLon};
+  if (!gp_Accepted(nv_DegrToMeter(&pos, &pt))) return INFINITY;
   return s_pfnDistance.load()(boat, pt);
 }
 

@@ -11,7 +11,7 @@
 #include "l_mutex.h"
 #include "l_utils.h"
 #include "model.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_chart_nbr.h"
 #include "u_chart_generic_int.h"
 #include "u_convert.h"
@@ -185,9 +185,9 @@ static void s_lastSettings(const U_CHART_BRENMAR_ENGINE* e)
 
 static void s_view(const U_CHART_BRENMAR_ENGINE* e, const NAV_VIEW_INFO* pNVI, double dScale)
 {
-  double dLat = 0, dLon = 0;
-  nv_MeterToDegr(pNVI->ptCenterMM, &dLat, &dLon);
-  e->SetViewPosition(dLat, dLon);
+  POSITION centre{};
+  nv_MeterToDegr(&pNVI->ptCenterMM, &centre);
+  e->SetViewPosition(centre.lat, centre.lon);
   e->SetViewRotation((double)(float)fmod(360.0 - pNVI->nChartRotation, 360.0));
   e->SetViewScale(dScale);
 }
@@ -309,7 +309,9 @@ static void s_fillParams(ClRenderChartParams* p, const NAV_VIEW_INFO* pNVI, BOOL
 {
   const DEPTH_ENCODING eEnc =
       !MODEL_bDomesticModel() && U_CHART_GENERIC_pTarnvale()->IsDepthoraMetric() ? DEPTH_QUARTER_METRES : DEPTH_FEET;
-  nv_MeterToDegr(pNVI->ptOffsetCenterMM, &p->dblLatitude, &p->dblLongitude);
+  POSITION centre{};
+  nv_MeterToDegr(&pNVI->ptOffsetCenterMM, &centre);
+  p->dblLatitude = centre.lat, p->dblLongitude = centre.lon;
   p->dblScale = U_CHART_GENERIC_dMetresPerPixel(pNVI);
   const U32 u32Orientation = s_u32("SCOR", 0);
   // heading-up with an unrotated picture counts as not north-up, like course-up

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "g_bmp.h"
+#include "gp_gl.h"  // the polygon fill
 #include "l_types.h"
 
 enum { VENDOR_OK = (S32)0x80000000, VENDOR_STOPPED = 0x8100 };
@@ -57,12 +58,6 @@ typedef struct {
   U32 u32Language;
 } RESOURCECONTEXT2;
 
-typedef struct {
-  S32 nWidth, nHeight;
-  POINT* pVertexWork;
-  U32 u32VertexCount;
-  U32* pInverseMask;  // one bit a pixel, row by row from the bottom, set where an area was filled; null: none kept
-} GL_POLYFILL;
 
 // Vendor result codes: success 0x80000000; 0x10000000 and above warnings; smaller errors.
 S32 ch2_GetMapDirectoryCount(U32 u32ChartId, U32* pu32Count);

@@ -3,15 +3,11 @@
 // are stored top row first: logical (x, y) is word x + stride * (pixels_high_full_screen - 1 - y).
 #pragma once
 
+#include "gp_types.h"  // POINT, the pixel and chart-metre point shared with the vendor library
 #include "l_types.h"
 
 typedef U16 COLOR;   // bits 15..11 red, 10..5 green, 4..0 blue
 typedef S32 PIXEL;
-
-typedef struct tag_POINT {
-  PIXEL x;
-  PIXEL y;
-} POINT;
 
 typedef struct tag_BITMAP {
   U32* pBuffer;  // pixels are 16-bit COLOR values; fills write two per word

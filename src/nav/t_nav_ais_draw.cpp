@@ -9,7 +9,7 @@
 #include "g_rotate.h"
 #include "h_tick.h"
 #include "l_mutex.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nav_ais_icons.h"
 #include "t_nav_draw_int.h"
 #include "t_nmea_ais.h"
@@ -81,7 +81,8 @@ BOOLEAN T_NAV_bAisChartPosition(const ais_DeviceInfo* p, POINT* pMM)
 {
   const double lat = p->aisInfo.Latitude, lon = p->aisInfo.Longitude;
   if (!std::isfinite(lat) || !std::isfinite(lon) || fabs(lat) > 90 || fabs(lon) > 180) return FALSE;
-  return nv_DegrToMeter(lat, lon, pMM) == 0;
+  const POSITION pos{lat, lon};
+  return gp_Accepted(nv_DegrToMeter(&pos, pMM));
 }
 
 static BOOLEAN s_position(const AIS_PANE* a, const ais_DeviceInfo* p, POINT* pPixel)
@@ -126,7 +127,7 @@ static void s_ray(NAV_VIEW_INFO* v, POINT p, S32 degrees, S64 n, U32 color, S32 
   POINT a = p, b = e;
   U_NAV_vClipLineToBox(&a, &b, lower, upper);
   GR_CONTEXT* gc = &v->GrContext;
-  gr_SetDrawingTool(gc, 0);
+  gr_SetDrawingTool(gc, STD_PEN);
   gr_SetColor(gc, NAV_DRAW_grColor(color));
   NAV_DRAW_vLine(gc, a, b);
   s_centred(v, end, e);

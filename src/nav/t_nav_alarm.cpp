@@ -11,7 +11,7 @@
 #include "h_memory.h"
 #include "l_mutex.h"
 #include "l_utils.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nmea_ais.h"
 #include "u_alarm.h"
 
@@ -401,8 +401,8 @@ BOOLEAN T_NAV_bFindNearbyAisTarget(POINT* ptMM, double fMaxDistNM, ais_DeviceInf
   if (ppAisInfo) *ppAisInfo = nullptr;
   BOOLEAN bAis = FALSE, bValid = FALSE;
   if (!ptMM || !ppAisInfo || !H_DATABASE_bFetchBoolean(FCC("SAIS"), &bAis, &bValid, nullptr) || !bValid || !bAis) return FALSE;
-  double lat = 0, lon = 0;
-  if (nv_MeterToDegr(*ptMM, &lat, &lon) != 0) return FALSE;
+  POSITION from{};
+  if (!gp_Accepted(nv_MeterToDegr(ptMM, &from))) return FALSE;
   BOOLEAN bFound = FALSE;
   ais_DeviceInfo* target = nullptr;
   for (S32 i = 0; T_NMEA_bScanAisPoints(i, &target); i++) {
@@ -410,9 +410,9 @@ BOOLEAN T_NAV_bFindNearbyAisTarget(POINT* ptMM, double fMaxDistNM, ais_DeviceInf
     if (!info.validTarget || !info.validityFlag[SHIPPOS_FLAG_INDEX]) continue;
     POINT at = {};
     double angle = 0, nm = 0;
-    const POSITION from{lat, lon}, to{info.Latitude, info.Longitude};
-    if (nv_DegrToMeter(info.Latitude, info.Longitude, &at) != 0 || nv_RouteAngle(ptMM, &at, &angle) != 0 ||
-        nv_CalcDistance(&from, &to, angle, &nm) != 0)
+    const POSITION to{info.Latitude, info.Longitude};
+    if (!gp_Accepted(nv_DegrToMeter(&to, &at)) || !gp_Accepted(nv_RouteAngle(ptMM, &at, &angle)) ||
+        !gp_Accepted(nv_CalcDistance(&from, &to, angle, &nm)))
       continue;
     // without a limit the first target sets it, so that a later one must be as near
     if ((!bFound && fMaxDistNM <= 0) || nm <= fMaxDistNM) {

@@ -73,7 +73,7 @@ static void s_arc(const LIMIT_VIEW& lv, POINT q, S32 R, S32 from, S32 to)
       s_floatPixel(lv, q, R, a, &p);
     else
       s_pixel(lv, &p);
-    penOn ? gr_LineTo(gc, p.x, p.y) : gr_MoveTo(gc, p.x, p.y);
+    penOn ? gr_DrawAbsLine(gc, p.x, p.y) : gr_SetAbsPenPos(gc, p.x, p.y);
     penOn = TRUE;
   }
 }
@@ -126,7 +126,7 @@ static void s_arrivalCircle(const LIMIT_VIEW& lv, const LIMITS& l)
   if (l.trailix) T_CORVIO_vGetTrailixEndPt(&centre);
   else if (!s_routePoint(l.inip, &centre)) return;
   GR_CONTEXT* gc = &lv.v->GrContext;
-  if (l.autopilot) gr_SetColor(gc, GR_COLOR_RGB565 | COLOR_vGetCorvioColorDef(AUTOPILOT_ARRIVAL));
+  if (l.autopilot) gr_SetColor(gc, GR_DIRECT_COLOUR | COLOR_vGetCorvioColorDef(AUTOPILOT_ARRIVAL));
   s_arc(lv, s_rel(lv, centre), s_radius(lv, l.arrival), 0, 360);
   if (l.autopilot) gr_SetColor(gc, VENDOR_LIMITS);
 }

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "l_utils.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_chart_geometry.h"
 #include "t_menu.h"
 #include "t_nav_alarm.h"
@@ -489,9 +489,8 @@ void T_NAV_vHandleInfo(void)
   }
   POINT boat = {};
   if (!T_NAV_ITEM_bLastPosition(&boat)) return;
-  double lat = 0, lon = 0;
-  nv_MeterToDegr(boat, &lat, &lon);
+  POSITION pos{};
+  nv_MeterToDegr(&boat, &pos);
   T_NAV_INFO_vSetup(0, TRUE);
-  const POSITION pos = {lat, lon};
   T_CHART_INFO_vRequest(&boat, &pos);
 }

@@ -8,7 +8,7 @@
 
 #include "l_mutex.h"
 #include "t_info_seam.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_chart.h"
 #include "t_nav_corvio.h"
 #include "t_nav_corvio_ftc.h"
@@ -50,8 +50,9 @@ BOOLEAN T_NAV_bInitializeCircleMode(const POINT* ptCursorMM)
     east = north = 0;
   const double radius = s_radiusSetting("SPCR");
   const POINT centre = {ptCursorMM->x + east, ptCursorMM->y + north};
-  double lat = 0.0, lon = 0.0;
-  nv_MeterToDegr(centre, &lat, &lon);
+  POSITION pos{};
+  nv_MeterToDegr(&centre, &pos);
+  const double lat = pos.lat, lon = pos.lon;
   g_NAV_tFTCData.s32FtcType = FTC_TYPE_CIRCLE;
   Circle_Mode_Data& c = g_NAV_CircleModePlanning;
   memset(&c, 0, sizeof c);
@@ -66,8 +67,8 @@ static void s_circlePoints(Circle_Mode_Data* c)
 {
   for (int i = 0; i < CIRCLE_POINTS; i++) {
     POSITION& p = c->astCircleModePointsLL[i];
-    vFromPointDistanceAndBearing(c->dCircleModelLat, c->dCircleModelLong, c->dCircleModeRadiusInMeter, i, &p.dLat, &p.dLon);
-    nv_DegrToMeter(p.dLat, p.dLon, &c->astCircleModePointsMM[i]);
+    vFromPointDistanceAndBearing(c->dCircleModelLat, c->dCircleModelLong, c->dCircleModeRadiusInMeter, i, &p.lat, &p.lon);
+    nv_DegrToMeter(&p, &c->astCircleModePointsMM[i]);
   }
 }
 
@@ -77,7 +78,7 @@ static int s_nearest(const Circle_Mode_Data* c, double dLat, double dLon)
   int best = 0;
   double bestD = INFINITY;
   for (int i = 0; i < CIRCLE_POINTS; i++) {
-    const double a = c->astCircleModePointsLL[i].dLat - dLat, b = c->astCircleModePointsLL[i].dLon - dLon;
+    const double a = c->astCircleModePointsLL[i].lat - dLat, b = c->astCircleModePointsLL[i].lon - dLon;
     const double d = sqrt(a * a + b * b);
     if (d < bestD) best = i, bestD = d;
   }
@@ -115,11 +116,11 @@ BOOLEAN T_NAV_bUpdateCircleModeRaidus(double r, BOOLEAN bRefreshChart, Circle_Mo
     return FALSE;
   if (g_NAV_tFTCData.s32FtcType != FTC_TYPE_CIRCLE) return TRUE;
   L_MUTEX_LockWait(RES_NAV_DATA);
-  double lat = 0.0, lon = 0.0;
-  nv_MeterToDegr(boat, &lat, &lon);
+  POSITION pos{};
+  nv_MeterToDegr(&boat, &pos);
   c->dCircleModeRadiusInMeter = r;
   s_circlePoints(c);
-  c->s32CircleCurrentIndex = s_nearest(c, lat, lon);
+  c->s32CircleCurrentIndex = s_nearest(c, pos.lat, pos.lon);
   c->s32CircleModeStepInDegree = std::max(1, (int)(c->s32CircleModeStepSpacingInMeter * 360 / (r * TWO_PI_APPROX)));
   if (bPlanning) {
     s_planningHalves(c);
@@ -208,7 +209,7 @@ static void s_fill(void)
   if (count <= 0) return;
   s_bookkeeping(count);
   POINT micro[CIRCLE_MAX_NAV_POINTS];
-  for (int k = 0; k < count; k++) micro[k] = POINT{(S32)(ll[k].dLon * 1000000.0), (S32)(ll[k].dLat * 1000000.0)};
+  for (int k = 0; k < count; k++) micro[k] = POINT{(S32)(ll[k].lon * 1000000.0), (S32)(ll[k].lat * 1000000.0)};
   T_NAV_CORVIO_vFillContourTrailix(micro, mm, count, TRUE, FALSE);
   T_CORVIO_vSendPatternModeData();
 }
@@ -250,7 +251,10 @@ void T_NAV_vUpdateNetworkPatternMode(U32, S32 s32Direction, S32 s32StartIndex, S
   g_NAV_CurrentFTCType = FTC_TYPE_CIRCLE;
   Circle_Mode_Data& n = g_NAV_CircleModeNavigating;
   n.dCircleModelMMX = CenterX, n.dCircleModelMMY = CenterY;
-  nv_MeterToDegr(POINT{CenterX, CenterY}, &n.dCircleModelLat, &n.dCircleModelLong);
+  const POINT centreMM{CenterX, CenterY};
+  POSITION centre{};
+  nv_MeterToDegr(&centreMM, &centre);
+  n.dCircleModelLat = centre.lat, n.dCircleModelLong = centre.lon;
   n.dCircleModeRadiusInMeter = dRadiusInMeter;
   T_NAV_ITEM_vFloat("SPCN", (F32)dRadiusInMeter, D_DISTANCE);
   s_circlePoints(&n);

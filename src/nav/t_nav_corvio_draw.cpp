@@ -41,7 +41,7 @@ static const double RADAR_PIXEL_NM = 1852.0 * 0.004166667;  // metres of one rad
 static POINT ptCntrPoint[FTC_SELECT_POINTS + 1];
 static POINT s_aRing[RING_POINTS];
 
-static U32 s_corvioColor(U32 n) { return GR_COLOR_RGB565 | COLOR_vGetCorvioColorDef(n); }
+static U32 s_corvioColor(U32 n) { return GR_DIRECT_COLOUR | COLOR_vGetCorvioColorDef(n); }
 static S32 s_degrees360(S32 a)
 {
   a %= CIRCLE_POINTS;
@@ -200,7 +200,7 @@ static POINT s_radiusLine(NAV_VIEW_INFO* v, POINT centreRel, POINT z, POINT bott
   GR_CONTEXT* gc = &v->GrContext;
   NAV_DRAW_vPenStyle(gc, 1, 2);
   gr_SetPatternStatus(gc, FALSE);
-  gr_SetColor(gc, GR_COLOR_RGB565 | RADIUS_LINE_COLOR);
+  gr_SetColor(gc, GR_DIRECT_COLOUR | RADIUS_LINE_COLOR);
   if (v->nChartScale <= PIXEL_ARC_MAX_LEVEL) {
     NAV_DRAW_vLine(gc, z, POINT{z.x, z.y - r + 3});
     b = POINT{z.x, z.y - r};

@@ -11,7 +11,7 @@
 #include "l_mutex.h"
 #include "l_sema.h"
 #include "l_utils.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_chart.h"
 #include "t_chart_geometry.h"
 #include "t_nav_corvio.h"
@@ -79,7 +79,8 @@ static POINT s_micro(double dLat, double dLon) { return POINT{(S32)(dLon * 10000
 static POINT s_metres(double dLat, double dLon)
 {
   POINT p = {0, 0};
-  nv_DegrToMeter(dLat, dLon, &p);
+  const POSITION pos{dLat, dLon};
+  nv_DegrToMeter(&pos, &p);
   return p;
 }
 
@@ -129,7 +130,9 @@ void T_NAV_CORVIO_vExtensionPoint(BOOLEAN bWasReversed, BOOLEAN bEngineRule, dou
     if (i < n - 1) i++;
   }
   i = std::clamp(i, 0, n - 1);
-  nv_MeterToDegr(g_NAV_tContourTrailix.aTrackPoints[i], pdLat, pdLon);
+  POSITION pos{};
+  nv_MeterToDegr(&g_NAV_tContourTrailix.aTrackPoints[i], &pos);
+  *pdLat = pos.lat, *pdLon = pos.lon;
 }
 
 void T_NAV_CORVIO_vSetSelection(FTC_CONTOUR_SELECT* s, const POINT* pMetres, int nCount)
@@ -161,7 +164,7 @@ static double s_lengthMetres(const double* pdLat, const double* pdLon, int n)
     const POINT a = s_metres(pdLat[i - 1], pdLon[i - 1]), b = s_metres(pdLat[i], pdLon[i]);
     nv_RouteAngle(&a, &b, &angle);
     const POSITION from{pdLat[i - 1], pdLon[i - 1]}, to{pdLat[i], pdLon[i]};
-    if (nv_CalcDistance(&from, &to, angle, &nm) == 0) total += nm * 1852.0;
+    if (gp_Accepted(nv_CalcDistance(&from, &to, angle, &nm))) total += nm * 1852.0;
   }
   return total;
 }

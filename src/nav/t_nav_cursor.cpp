@@ -7,7 +7,7 @@
 #include "h_tick.h"
 #include "l_sema.h"
 #include "l_utils.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_chart.h"
 #include "t_nav_chart_info.h"
 #include "t_nav_cursor_nbr.h"
@@ -109,8 +109,9 @@ static void s_publishPosition(POINT cursor)
 {
   T_NAV_ITEM_vS32("ICLT", cursor.y, D_POSITION_LAT_MM);
   T_NAV_ITEM_vS32("ICLN", cursor.x, D_POSITION_LON_MM);
-  double lat = 0, lon = 0;
-  nv_MeterToDegr(cursor, &lat, &lon);
+  POSITION to{};
+  nv_MeterToDegr(&cursor, &to);
+  const double lat = to.lat, lon = to.lon;
   double dLat = lat, dLon = lon;
   U32 datum = 0;
   if (H_DATABASE_bFetchU32(FCC("SDTM"), &datum, nullptr, nullptr)) WGS84_2_Datum(lat, lon, &dLat, &dLon, (DATUM_PLANE)datum);
@@ -119,10 +120,10 @@ static void s_publishPosition(POINT cursor)
   POINT boat = {};
   F32 heading = 0;
   if (!s_boat(&boat, &heading)) return;
-  double bearing = 0, nm = 0, bLat = 0, bLon = 0;
+  double bearing = 0, nm = 0;
+  POSITION from{};
   nv_RouteAngle(&boat, &cursor, &bearing);
-  nv_MeterToDegr(boat, &bLat, &bLon);
-  const POSITION from = {bLat, bLon}, to = {lat, lon};
+  nv_MeterToDegr(&boat, &from);
   nv_CalcDistance(&from, &to, bearing, &nm);
   T_NAV_ITEM_vFloat("ICBH", (F32)bearing, D_HEADING);
   T_NAV_ITEM_vFloat("ICBD", (F32)(nm * 1852.0), D_DISTANCE);
@@ -241,11 +242,11 @@ static Snap s_search(POINT p, S64 n, S32 scale)
 
 static double s_pixelsFrom(POINT a, POINT b, S32 scale)
 {
-  double bearing = 0, nm = 0, aLat = 0, aLon = 0, bLat = 0, bLon = 0;
+  double bearing = 0, nm = 0;
+  POSITION from{}, to{};
   nv_RouteAngle(&a, &b, &bearing);
-  nv_MeterToDegr(a, &aLat, &aLon);
-  nv_MeterToDegr(b, &bLat, &bLon);
-  const POSITION from = {aLat, aLon}, to = {bLat, bLon};
+  nv_MeterToDegr(&a, &from);
+  nv_MeterToDegr(&b, &to);
   nv_CalcDistance(&from, &to, bearing, &nm);
   return nm * 1852.0 * scale / ONE;
 }

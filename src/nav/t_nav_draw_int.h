@@ -7,7 +7,7 @@
 
 #include "g_color.h"
 #include "g_truetype.h"
-#include "gr_nbr.h"
+#include "gp_gl.h"
 #include "h_database.h"
 #include "t_nav_view.h"
 #include "u_view.h"
@@ -40,9 +40,13 @@ static inline float NAV_DRAW_f(const char* k, float otherwise)
 }
 static inline BOOLEAN NAV_DRAW_b(const char* k) { return NAV_DRAW_u32(k, 0) != 0; }
 
+// The pattern table the navigation task registers at its start (t_nav_init.cpp); its first
+// pattern draws dashes.
+enum { NAV_DRAW_PATTERN_TABLE = 49 };
+
 static inline COLOR NAV_DRAW_color(U32 n) { return gCOLOR_pcolColorTable[n & 0xFF]; }
 // An entry of the colour table as a vendor-context colour.
-static inline U32 NAV_DRAW_grColor(U32 n) { return GR_COLOR_RGB565 | NAV_DRAW_color(n); }
+static inline U32 NAV_DRAW_grColor(U32 n) { return GR_DIRECT_COLOUR | NAV_DRAW_color(n); }
 
 static inline const FONT_DEF* NAV_DRAW_pFont14(void)
 {
@@ -87,13 +91,13 @@ static inline POINT NAV_DRAW_ptBoxRow(const NAV_VIEW_INFO* v, S32 dx, S32 dy)
 
 static inline void NAV_DRAW_vPenStyle(GR_CONTEXT* gc, S32 tool, S32 size)
 {
-  gr_SetDrawingTool(gc, tool);
+  gr_SetDrawingTool(gc, tool ? BRUSH : STD_PEN);
   gr_SetPixelSize(gc, size);
 }
 static inline void NAV_DRAW_vLine(GR_CONTEXT* gc, POINT a, POINT b)
 {
-  gr_MoveTo(gc, a.x, a.y);
-  gr_LineTo(gc, b.x, b.y);
+  gr_SetAbsPenPos(gc, a.x, a.y);
+  gr_DrawAbsLine(gc, b.x, b.y);
 }
 // Text with a one-pixel outline at the four diagonal offsets, then the text itself.
 void T_NAV_vRenderOutlinedName(BITMAP* pBitmap, POINT at, const FONT_DEF* pFont, const char* pName, COLOR text,

@@ -8,7 +8,7 @@
 
 #include "l_mutex.h"
 #include "l_sema.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_chart_geometry.h"
 #include "t_info.h"
 #include "t_info_seam.h"
@@ -345,8 +345,10 @@ static bool s_contourAtCursor(POINT cursor)
   T_NAV_ITEM_vClick(true);
   S32 north = 0, east = 0;
   if (!s_fetchS32("SCON", &east) || !s_fetchS32("SCOT", &north)) north = east = 0;
-  double lat = 0, lon = 0;
-  nv_MeterToDegr(POINT{cursor.x + east, cursor.y + north}, &lat, &lon);
+  const POINT at{cursor.x + east, cursor.y + north};
+  POSITION pos{};
+  nv_MeterToDegr(&at, &pos);
+  const double lat = pos.lat, lon = pos.lon;
   U32 bottomType = BOTTOM_HARDNESS;
   const S32 mode = s_liveTraceMode(&bottomType);
   if (mode != 0)

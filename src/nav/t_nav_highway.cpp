@@ -115,7 +115,7 @@ static void s_sample(OUTLINE* o, POINT p)
   const BOOLEAN vis = T_NAV_bPerspectiveInView(o->v, p);
   if (vis) {
     const POINT px = T_NAV_ptPerspectiveProject(o->v, p);
-    o->prevVisible ? gr_LineTo(&o->v->GrContext, px.x, px.y) : gr_MoveTo(&o->v->GrContext, px.x, px.y);
+    o->prevVisible ? gr_DrawAbsLine(&o->v->GrContext, px.x, px.y) : gr_SetAbsPenPos(&o->v->GrContext, px.x, px.y);
   }
   o->prevVisible = vis;
 }
@@ -205,7 +205,7 @@ static LIMITS s_limits(const NAV_ROUTE_DRAWING& d)
     l.readable = NAV_DRAW_bFloat("SIOC", &l.offCourse) && NAV_DRAW_bFloat("SIAA", &l.arrival);
     const U32 mode = NAV_DRAW_u32("IPMD", 0);
     l.autopilotTrack = mode == 1 || mode == 2;
-    l.arrivalColor = GR_COLOR_RGB565 | COLOR_vGetCorvioColorDef(AP_ARRIVAL);
+    l.arrivalColor = GR_DIRECT_COLOUR | COLOR_vGetCorvioColorDef(AP_ARRIVAL);
     if (!l.autopilotTrack && inip != 0) l.arrivalShown = (S32)inip + 1 == d.nUsed;
   } else {
     l.readable = NAV_DRAW_bFloat("SNAO", &l.offCourse) && NAV_DRAW_bFloat("SNAA", &l.arrival);
@@ -262,7 +262,7 @@ static void s_route(NAV_VIEW_INFO* v, const NAV_ROUTE_DRAWING& d)
   const S32 t = d.nTarget < 0 ? 0 : d.nTarget > n ? n : d.nTarget;
   gr_SetColor(gc, NAV_DRAW_grColor(COLOR_PASSED));
   T_NAV_vRenderPerspectivePolyLineMM(s_routePoints, t, v);
-  const U32 active = NAV_DRAW_b("IPNE") ? GR_COLOR_RGB565 | COLOR_vGetCorvioColorDef(AP_GUIDE)
+  const U32 active = NAV_DRAW_b("IPNE") ? GR_DIRECT_COLOUR | COLOR_vGetCorvioColorDef(AP_GUIDE)
                      : NAV_DRAW_u32("SPAL", 0) == 1 ? NAV_DRAW_grColor(COLOR_ACTIVE_DARK) : NAV_DRAW_grColor(COLOR_ACTIVE);
   gr_SetColor(gc, active);
   if (t >= 1 && t < n) T_NAV_vRenderPerspectivePolyLineMM(&s_routePoints[t - 1], 2, v);
@@ -357,7 +357,7 @@ static void s_autopilotTrack(NAV_VIEW_INFO* v)
     const S32 closest = f.u32ClosestTP < (U32)n ? (S32)f.u32ClosestTP : n - 1;
     const WAYPOINT* w = T_NAV_pGetWaypoint(f.u16wpt);
     GR_CONTEXT* gc = &v->GrContext;
-    s_pen(gc, GR_COLOR_RGB565 | COLOR_vGetCorvioColorDef(AP_GUIDE), 2);
+    s_pen(gc, GR_DIRECT_COLOUR | COLOR_vGetCorvioColorDef(AP_GUIDE), 2);
     POINT leg[2] = {w ? NAV_ptRelative(v, w->pt) : POINT{}, NAV_ptRelative(v, t->aTrackPoints[closest])};
     if (w) T_NAV_vRenderPerspectivePolyLineMM(leg, 2, v);
     T_NAV_vRenderPerspectiveTrailix(v, t, f.bToStart ? 0 : closest, f.bToStart ? closest : n - 1, AP_GUIDE, TRAILIX_STYLE_WIDE_LINE,

@@ -5,7 +5,7 @@
 
 #include "g_bmp.h"
 #include "l_types.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 
 void T_NAV_INFO_vFill(const POINT* pptMM, const POSITION* ppos);
 void T_NAV_INFO_vRedrawGraph(void);

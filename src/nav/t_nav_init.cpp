@@ -2,12 +2,15 @@
 // caches of them, the navigation store, the unit network and the vendor bitmap tables.
 #include <string.h>
 
+#include "gp_gl.h"
 #include "h_database.h"
 #include "l_mutex.h"
 #include "l_utils.h"
 #include "t_menu_seam.h"
+#include "t_chart_nvi.h"  // the bitmap types
 #include "t_nav_goto.h"
 #include "t_nav_route.h"
+#include "t_nav_pictures.h"
 #include "t_nav_task.h"
 #include "u_shutdown.h"
 
@@ -23,14 +26,20 @@ static const U8 s_aNavPatterns[3][8] = {{0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xC
                                         {0x80, 0x41, 0x22, 0x14, 0x08, 0x14, 0x22, 0x41},
                                         {0x80, 0x00, 0x22, 0x00, 0x08, 0x00, 0x22, 0x00}};
 
-// 4-bit symbols: every pixel in colour 1 but for a clear border (any symbol of the size serves).
-static U8 s_aBitmapData[9 * 231];
-
 struct NavBitmap {
-  S32 number, width, height, bytes;
+  BMAPTYPE number;
+  S32 width, height, bytes;
+  const U8* data;
 };
-static const NavBitmap s_aBitmaps[] = {{4, 3, 3, 6},     {5, 3, 3, 6},     {8, 21, 21, 231}, {9, 16, 16, 128},
-                                       {10, 25, 25, 325}, {11, 20, 20, 200}, {12, 20, 20, 200}};
+static const NavBitmap s_aBitmaps[] = {
+    {GR_BITMAP_CRUMB_CURRENT, 3, 3, 6, g_NAV_au8TrackPointPicture},
+    {GR_BITMAP_CRUMB_STORED, 3, 3, 6, g_NAV_au8SavedTrackPointPicture},
+    {GR_BITMAP_BOAT, 21, 21, 231, g_NAV_au8BoatPictures},
+    {GR_BITMAP_STATIONARY_BOAT, 16, 16, 128, g_NAV_au8StationaryBoatPicture},
+    {GR_BITMAP_PORT, 25, 25, 325, g_NAV_au8PortPicture},
+    {GR_BITMAP_TIDE, 20, 20, 200, g_NAV_au8TidePicture},
+    {GR_BITMAP_CURRENT, 20, 20, 200, g_NAV_au8CurrentPicture},
+};
 
 static void s_register(const char* key, BOOLEAN bUpdated = FALSE)
 {
@@ -91,12 +100,12 @@ U32 T_NAV_u32DepthMapCache(const char* pKey)
   return 0;
 }
 
-static void s_vendorGraphics(void)
+void T_NAV_vInitVendorTables(void)
 {
-  if (gr_InitPattern(&s_aNavPatterns[0][0], NAV_PATTERN_NUMBER, 8, 8, 8) != 0x80000000u) return;
-  for (size_t i = 0; i < sizeof s_aBitmapData; i++) s_aBitmapData[i] = 0x11;
+  if (gr_InitPattern(&s_aNavPatterns[0][0], NAV_PATTERN_NUMBER, PIXELDIM{8, 8}, 8) != GP_SUCCESS) return;
+  GR_CONTEXT scratch{};
   for (const NavBitmap& b : s_aBitmaps)
-    if (gr_InitBitmap(nullptr, s_aBitmapData, b.number, b.width, b.height, b.bytes) != 0x80000000u) return;
+    if (gr_InitBitmap(&scratch, b.data, b.number, PIXELDIM{b.width, b.height}, b.bytes) != GP_SUCCESS) return;
 }
 
 void T_NAV_vInit(void)
@@ -176,5 +185,5 @@ void T_NAV_vInit(void)
   s_register("SCSL");
   s_u32Plotvault = 0;
   s_fetchU32("SCSL", &s_u32Plotvault);
-  s_vendorGraphics();
+  T_NAV_vInitVendorTables();
 }

@@ -87,14 +87,14 @@ void T_NAV_vRenderPolyLineMM(POINT* pptBuffer, S32 nPointCount, NAV_VIEW_INFO* p
   if (penOn) {
     POINT p = pptBuffer[0];
     T_NAV_vToPixel(pNVI, &p, bRadar);
-    gr_MoveTo(gc, p.x, p.y);
+    gr_SetAbsPenPos(gc, p.x, p.y);
   }
   for (S32 i = 1; i < nPointCount; i++) {
     const POINT Q = pptBuffer[i - 1], P = pptBuffer[i];
     if (penOn && NAV_bInside(P, L)) {
       POINT p = P;
       T_NAV_vToPixel(pNVI, &p, bRadar);
-      if (p.x != 0 && p.y != 0) gr_LineTo(gc, p.x, p.y);
+      if (p.x != 0 && p.y != 0) gr_DrawAbsLine(gc, p.x, p.y);
       continue;
     }
     if (!penOn && s_sameSideOut(Q, P, L)) continue;
@@ -104,8 +104,8 @@ void T_NAV_vRenderPolyLineMM(POINT* pptBuffer, S32 nPointCount, NAV_VIEW_INFO* p
     if (!s_inBox(a, L) || !s_inBox(b, L)) continue;
     T_NAV_vToPixel(pNVI, &a, bRadar);
     T_NAV_vToPixel(pNVI, &b, bRadar);
-    gr_MoveTo(gc, a.x, a.y);
-    if (Q.x != 0 && Q.y != 0) gr_LineTo(gc, b.x, b.y);
+    gr_SetAbsPenPos(gc, a.x, a.y);
+    if (Q.x != 0 && Q.y != 0) gr_DrawAbsLine(gc, b.x, b.y);
   }
 }
 
@@ -190,7 +190,7 @@ static void s_cursorGuide(NAV_VIEW_INFO* v, U32 color, BOOLEAN bRadar)
   GR_CONTEXT* gc = &v->GrContext;
   gr_SetColor(gc, color);
   gr_SetPixelSize(gc, 3);
-  gr_SetPatternType(gc, GR_PATTERN_SHORT_DASH, 0);
+  gr_SetPatternType(gc, NAV_DRAW_PATTERN_TABLE);
   gr_ResetPattern(gc);
   gr_SetPatternStatus(gc, TRUE);
   NAV_DRAW_vLine(gc, b, v->CenterOffset);
@@ -221,7 +221,7 @@ static BOOLEAN s_finalLine(NAV_VIEW_INFO* v, BOOLEAN bRadar)
 void T_NAV_vRenderRoute(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar)
 {
   if (g_NAV_CurrentRoute.nCount == 0) return;
-  if (s_finalLine(pNVI, bRadar)) return s_cursorGuide(pNVI, GR_COLOR_RGB565 | 0, bRadar);
+  if (s_finalLine(pNVI, bRadar)) return s_cursorGuide(pNVI, GR_DIRECT_COLOUR | 0, bRadar);
   const U32 active = s_navigated(pNVI, bRadar);
   s_resetPen(&pNVI->GrContext);
   s_cursorGuide(pNVI, active, bRadar);
@@ -279,7 +279,7 @@ void T_NAV_vRenderSavedRoute(ROUTE* pRoute, NAV_VIEW_INFO* pNVI, BOOLEAN bHighli
   GR_CONTEXT* gc = &pNVI->GrContext;
   s_resetPen(gc);
   gr_SetColor(gc, bHighlightedRoute ? NAV_DRAW_grColor(COLOR_HIGHLIGHT)
-                  : NAV_DRAW_u32("SPAL", 0) == 1 ? NAV_DRAW_grColor(COLOR_DARK) : (GR_COLOR_RGB565 | SAVED_ROUTE_RGB));
+                  : NAV_DRAW_u32("SPAL", 0) == 1 ? NAV_DRAW_grColor(COLOR_DARK) : (GR_DIRECT_COLOUR | SAVED_ROUTE_RGB));
   NAV_DRAW_vPenStyle(gc, 1, 2);
   T_NAV_vRenderPolyLineMM(ptRoutePoint, n, pNVI, FALSE);
   NAV_DRAW_vPenStyle(gc, 0, 1);
@@ -314,7 +314,7 @@ static void s_trackStyle(GR_CONTEXT* gc, U32 style, U32 color)
   NAV_DRAW_vPenStyle(gc, 0, 1);
   gr_SetColor(gc, color);
   if (style == TRACK_STYLE_SHORT_DASHED_LINE) {
-    gr_SetPatternType(gc, GR_PATTERN_SHORT_DASH, 0);
+    gr_SetPatternType(gc, NAV_DRAW_PATTERN_TABLE);
     gr_ResetPattern(gc);
     gr_SetPatternStatus(gc, TRUE);
   }
@@ -356,11 +356,11 @@ void T_NAV_vRenderTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentT
     if (s.drawable) T_NAV_vToPixel(pNVI, &s.px, bRadar);
     if (s.drawable && crumbs) {
       if (abs(s.px.x - mark.x) <= 3 && abs(s.px.y - mark.y) <= 3) continue;
-      gr_MoveTo(gc, s.px.x - 1, s.px.y - 1);
+      gr_SetAbsPenPos(gc, s.px.x - 1, s.px.y - 1);
       if (s.normal) gr_PrintBitmapWithType(gc, bCurrentTrack ? GR_BITMAP_CRUMB_CURRENT : GR_BITMAP_CRUMB_STORED, 0);
       mark = s.px;
     } else if (s.drawable) {
-      prev.drawable && prev.normal && s.normal ? gr_LineTo(gc, s.px.x, s.px.y) : gr_MoveTo(gc, s.px.x, s.px.y);
+      prev.drawable && prev.normal && s.normal ? gr_DrawAbsLine(gc, s.px.x, s.px.y) : gr_SetAbsPenPos(gc, s.px.x, s.px.y);
     }
     prev = s;
   }
@@ -370,7 +370,7 @@ void T_NAV_vRenderTrack(TRACK_V3* pTrack, NAV_VIEW_INFO* pNVI, BOOLEAN bCurrentT
     POINT boat = NAV_ptRelative(pNVI, pNVI->ptBoatMM);
     if (NAV_bInside(boat, H)) {
       T_NAV_vToPixel(pNVI, &boat, bRadar);
-      gr_LineTo(gc, boat.x, boat.y);
+      gr_DrawAbsLine(gc, boat.x, boat.y);
     }
   }
   s_resetPen(gc);
@@ -412,7 +412,7 @@ void T_NAV_vRenderTrailix(TRAILIX* pTrailix, NAV_VIEW_INFO* pNVI, BOOLEAN bRadar
   if (U_CHART_GENERIC_bIsPOSMode()) return;
   GR_CONTEXT* gc = &pNVI->GrContext;
   s_resetPen(gc);
-  gr_SetColor(gc, GR_COLOR_RGB565 | COLOR_vGetCorvioColorDef(h.u32Color));
+  gr_SetColor(gc, GR_DIRECT_COLOUR | COLOR_vGetCorvioColorDef(h.u32Color));
   if (h.u32Style == TRAILIX_STYLE_WIDE_LINE) NAV_DRAW_vPenStyle(gc, 1, 2);
   T_NAV_vRenderPolyLineMM(ptTrailixPoint, n, pNVI, bRadar);
   s_resetPen(gc);
@@ -432,7 +432,7 @@ void T_NAV_vRenderTrailixIcon(NAV_VIEW_INFO* pNVI, const ICON* pIcon, POINT* ptA
   *ptAt = NAV_ptRelative(pNVI, *ptAt);
   if (!NAV_bInside(*ptAt, T_NAV_s32ClipLimitMM(pNVI, bRadar))) return;
   T_NAV_vToPixel(pNVI, ptAt, bRadar);
-  gr_MoveTo(&pNVI->GrContext, ptAt->x, ptAt->y);
+  gr_SetAbsPenPos(&pNVI->GrContext, ptAt->x, ptAt->y);
   const POINT at{ptAt->x - pIcon->nWidth / 2 + 1, ptAt->y - pIcon->nHeight / 2};
   G_ICON_vPut(pNVI->pBitmap, pIcon, &at);
 }

@@ -9,7 +9,7 @@
 
 #include "h_database.h"
 #include "l_utils.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_menu.h"
 #include "t_nav_gps_detect.h"
 #include "t_nav_livemap_blit.h"
@@ -206,7 +206,8 @@ static Placed s_mapBox(const BITMAP* b, S32 crx, S32 cry, S32 n, MapBox* m)
   double left = 0, bottom = 0, right = 0, top = 0;
   if (!U_MAPGENERATOR_bGetDepthoraBoundary(&left, &bottom, &right, &top)) return Placed::NO_GRID;
   m->lbMM = m->rtMM = POINT{0, 0};
-  if (nv_DegrToMeter(bottom, left, &m->lbMM) != 0 || nv_DegrToMeter(top, right, &m->rtMM) != 0) return Placed::OFF_IMAGE;
+  const POSITION lb{bottom, left}, rt{top, right};
+  if (!gp_Accepted(nv_DegrToMeter(&lb, &m->lbMM)) || !gp_Accepted(nv_DegrToMeter(&rt, &m->rtMM))) return Placed::OFF_IMAGE;
   for (auto [mm, px] : {std::pair{&m->lbMM, &m->lb}, std::pair{&m->rtMM, &m->rt}}) {
     *px = POINT{NAV_s32WrapX((S64)mm->x - crx), (S32)((S64)mm->y - cry)};
     U_NAV_vConvertMMToPixelDPL(px, n, b->pixels_wide / 2, b->pixels_high / 2);
@@ -228,8 +229,9 @@ static void s_geometry(Pane& p, const NAV_VIEW_INFO* v, const BITMAP* b, S32 crx
   const double dy = clip[1] - b->pixels_high_full_screen / 2 + clip[3] / 2;
   const double c = cos(v->RotContext.AngleRad), s = sin(v->RotContext.AngleRad), k = v->nPixelsPerMMM / (double)(1 << 20);
   const POINT centre{crx + (S32)trunc((c * dx + s * dy) / k + 0.5), cry + (S32)trunc((c * dy - s * dx) / k + 0.5)};
-  double lat = 0, lon = 0;
-  nv_MeterToDegr(centre, &lat, &lon);
+  POSITION pos{};
+  nv_MeterToDegr(&centre, &pos);
+  const double lat = pos.lat, lon = pos.lon;
   p.dpl.dChartRot = v->RotContext.AngleRad;
   p.dpl.dChartCenterLat = lat, p.dpl.dChartCenterLong = lon;
   p.dpl.s32ScreenW = clip[2], p.dpl.s32ScreenH = clip[3];

@@ -7,7 +7,7 @@
 #include "g_box.h"
 #include "g_fonts.h"
 #include "g_rottext.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nav_draw_int.h"
 #include "t_nav_gps_detect.h"
 #include "t_nav_livemap.h"
@@ -166,9 +166,9 @@ static bool s_labelPixel(const NAV_VIEW_INFO* v, const BITMAP* b, DPL_DEPTH_LABE
   if (!std::isfinite(l.dLabelLat) || !std::isfinite(l.dLabelLong) || !std::isfinite(l.dDepth) || !std::isfinite(l.dRotation))
     return false;
   if (!l.bConvertedIntoMM) {
-    POINT mm{l.s32LabelLongMM, l.s32LabelLatMM};
-    nv_DegrToMeter(l.dLabelLat, l.dLabelLong, &mm);
-    l.s32LabelLongMM = mm.x, l.s32LabelLatMM = mm.y;
+    POINT mm{};
+    const POSITION pos{l.dLabelLat, l.dLabelLong};
+    if (gp_Accepted(nv_DegrToMeter(&pos, &mm))) l.s32LabelLongMM = mm.x, l.s32LabelLatMM = mm.y;
   }
   *px = POINT{NAV_s32WrapX((S64)l.s32LabelLongMM - crx), (S32)((S64)l.s32LabelLatMM - cry)};
   U_NAV_vConvertMMToPixelDPLRotation(px, &v->RotContext, v->nPixelsPerMMM, b->pixels_wide / 2, b->pixels_high / 2);

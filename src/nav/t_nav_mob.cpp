@@ -6,7 +6,7 @@
 #include <time.h>
 
 #include "l_mutex.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_info_seam.h"
 #include "t_menu.h"
 #include "t_nav_goto.h"
@@ -72,10 +72,10 @@ void T_NAV_MOB_vName(U32 u32DateTime, char acName[12])
 
 static void s_writeMOBPosition(POINT pt)
 {
-  double lat = 0, lon = 0;
-  nv_MeterToDegr(pt, &lat, &lon);
-  T_NAV_ITEM_vFloat("MOBX", (F32)lat, D_POSITION_LAT);
-  T_NAV_ITEM_vFloat("MOBY", (F32)lon, D_POSITION_LON);
+  POSITION pos{};
+  nv_MeterToDegr(&pt, &pos);
+  T_NAV_ITEM_vFloat("MOBX", (F32)pos.lat, D_POSITION_LAT);
+  T_NAV_ITEM_vFloat("MOBY", (F32)pos.lon, D_POSITION_LON);
 }
 
 void T_NAV_vCreateMOBWaypoint(void)

@@ -9,34 +9,11 @@
 #include "gsocket.h"
 #include "h_database.h"
 #include "l_utils.h"
-#include "nv_nbr.h"
 #include "t_nav_calls.h"
 #include "u_sha1.h"
 #include "u_wstring.h"
 
 #define LEAST_FORM __attribute__((weak))
-
-static const double EARTH_RADIUS_M = 6378388.0, METRES_PER_NM = 1852.0;
-
-
-// ---- Vendor maths: Mercator on the sphere of the chart conversions, where a rhumb line is
-// straight ----
-LEAST_FORM S32 nv_PolarToGeographic(double dLat, double dLon, double dRangeNm, double dBearing, POINT* pResult)
-{
-  POINT start{};
-  if (nv_DegrToMeter(dLat, dLon, &start) != 0) return -1;
-  const double ground = dRangeNm * METRES_PER_NM, b = dBearing * M_PI / 180.0;
-  const double lat2 = dLat * M_PI / 180.0 + ground * cos(b) / EARTH_RADIUS_M;
-  const double mercY = log(tan(M_PI / 4.0 + lat2 / 2.0)) * EARTH_RADIUS_M;
-  const double mercDy = mercY - start.y;
-  const double dx = fabs(cos(b)) > 1e-9 ? mercDy * tan(b) : ground * sin(b) / cos(dLat * M_PI / 180.0);
-  pResult->x = (S32)lrint(start.x + dx);
-  pResult->y = (S32)lrint(mercY);
-  return 0;
-}
-
-LEAST_FORM U32 gr_InitPattern(const U8*, S32, S32, S32, S32) { return 0x80000000u; }
-LEAST_FORM U32 gr_InitBitmap(void*, const U8*, S32, S32, S32, S32) { return 0x80000000u; }
 
 // ---- Lake map, live depth map ----
 LEAST_FORM void ClSetUnitType(S32) { T_NAV_CALLS_vNote("ClSetUnitType"); }

@@ -1,7 +1,6 @@
 // The neighbours of the navigation task that are not built yet: parts of the waypoint, route
-// and track store (alarms, the flash track, peers, the track ring), the vendor chart library's
-// navigation maths and bitmap tables, the lake map, the live depth map, the navigation screens, the unit-network peer table, the
-// AIS table and the trolling-motor autopilot. The least forms are weak, in t_nav_nbr.cpp; each
+// and track store (alarms, the flash track, peers, the track ring), the lake map, the live depth
+// map, the navigation screens, the unit-network peer table, the AIS table and the trolling-motor autopilot. The least forms are weak, in t_nav_nbr.cpp; each
 // goes when its owner is linked.
 #pragma once
 
@@ -14,16 +13,10 @@
 
 #include "g_bmp.h"
 #include "l_types.h"
-#include "nv_nbr.h"  // the vendor navigation maths
+#include "gp_navig.h"  // the vendor navigation maths
 
 
 // ---- Store modules not built yet (subsystem 9): alarms, flash track, peers ----
-
-// ---- Vendor chart library (subsystem 18) ----
-// The Mercator point at a range (nautical miles) and bearing from a degree position; 0 on success.
-S32 nv_PolarToGeographic(double dLat, double dLon, double dRangeNm, double dBearing, POINT* pResult);
-U32 gr_InitPattern(const U8* pData, S32 nNumber, S32 nWidth, S32 nHeight, S32 nBytes);
-U32 gr_InitBitmap(void* pContext, const U8* pData, S32 nNumber, S32 nWidth, S32 nHeight, S32 nBytes);
 
 // ---- Lake map (17), live depth map (20) ----
 void ClSetUnitType(S32 s32Unit);

@@ -135,8 +135,8 @@ static void s_autopilotItems(NAV_VIEW_INFO* v)
   if (s_ftcType(FTC_CIRCLE_MODE)) {
     T_NAV_vDrawCircleModeOverlay(v, FALSE);
   } else {
-    T_NAV_CORVIO_vRenderContourSelectDPL(&g_NAV_tFtcDPLContourSelect1, v, FALSE, GR_COLOR_RGB565 | COLOR_vGetCorvioColorDef(21));
-    T_NAV_CORVIO_vRenderContourSelectDPL(&g_NAV_tFtcDPLContourSelect2, v, FALSE, GR_COLOR_RGB565 | COLOR_vGetCorvioColorDef(22));
+    T_NAV_CORVIO_vRenderContourSelectDPL(&g_NAV_tFtcDPLContourSelect1, v, FALSE, GR_DIRECT_COLOUR | COLOR_vGetCorvioColorDef(21));
+    T_NAV_CORVIO_vRenderContourSelectDPL(&g_NAV_tFtcDPLContourSelect2, v, FALSE, GR_DIRECT_COLOUR | COLOR_vGetCorvioColorDef(22));
   }
   s_trailixs(v);
   s_followedTrailix(v);

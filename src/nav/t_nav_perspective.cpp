@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include "g_iconart.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nav_chart_nbr.h"
 #include "t_nav_draw_int.h"
 #include "t_nav_overlay_nbr.h"
@@ -121,8 +121,8 @@ typedef struct {
   U32 prevTests;
 } PATH;
 
-static void s_moveTo(GR_CONTEXT* gc, POINT p) { gr_MoveTo(gc, p.x, p.y); }
-static void s_lineTo(GR_CONTEXT* gc, POINT p) { gr_LineTo(gc, p.x, p.y); }
+static void s_moveTo(GR_CONTEXT* gc, POINT p) { gr_SetAbsPenPos(gc, p.x, p.y); }
+static void s_lineTo(GR_CONTEXT* gc, POINT p) { gr_DrawAbsLine(gc, p.x, p.y); }
 
 static void s_pathStart(PATH* path, POINT p)
 {
@@ -203,7 +203,7 @@ static void s_trackLines(TRACK_V3* t, NAV_VIEW_INFO* v, U32 style, U32 color)
   NAV_DRAW_vPenStyle(gc, 0, 1);
   gr_SetColor(gc, color);
   if (style == TRACK_STYLE_SHORT_DASHED_LINE) {
-    gr_SetPatternType(gc, GR_PATTERN_SHORT_DASH, 0);
+    gr_SetPatternType(gc, NAV_DRAW_PATTERN_TABLE);
     gr_ResetPattern(gc);
     gr_SetPatternStatus(gc, TRUE);
   }
@@ -277,7 +277,7 @@ void T_NAV_vRenderPerspectiveTrailix(NAV_VIEW_INFO* pNVI, TRAILIX* pTrailix, S32
   const S32 from = nStart < 0 ? 0 : nStart, to = nEnd > n - 1 ? n - 1 : nEnd;
   GR_CONTEXT* gc = &pNVI->GrContext;
   s_resetPen(gc);
-  gr_SetColor(gc, GR_COLOR_RGB565 | COLOR_vGetCorvioColorDef(u32Color));
+  gr_SetColor(gc, GR_DIRECT_COLOUR | COLOR_vGetCorvioColorDef(u32Color));
   if (u32Style == TRAILIX_STYLE_WIDE_LINE) NAV_DRAW_vPenStyle(gc, 1, 2);
   if (to > from) {
     PATH path = {pNVI, FALSE, {}, 0};
@@ -331,7 +331,8 @@ void T_NAV_vRenderPerspectiveSkipedLeg(ROUTE* pRoute, NAV_VIEW_INFO* pNVI)
 static POINT s_tilePixel(NAV_VIEW_INFO* v, double lat, double lon)
 {
   POINT mm{};
-  nv_DegrToMeter(lat, lon, &mm);
+  const POSITION pos{lat, lon};
+  nv_DegrToMeter(&pos, &mm);
   POINT p = NAV_ptRelative(v, mm);
   U_NAV_vConvertMMToPixel(&p, &v->RotContext, &v->CenterOffset, v->nPixelsPerMMM);
   return p;
@@ -362,10 +363,10 @@ void T_NAV_vRenderSocialFrames(NAV_VIEW_INFO* pNVI, BOOLEAN bLeftPane)
   const S64 S = (side << 20) / pNVI->nPixelsPerMMM / 2;
   const POINT ul{NAV_s32WrapX(pNVI->ptCenterMM.x - S), (S32)(pNVI->ptCenterMM.y + S)};
   const POINT lr{NAV_s32WrapX(pNVI->ptCenterMM.x + S), (S32)(pNVI->ptCenterMM.y - S)};
-  double latMax = 0, lonMin = 0, latMin = 0, lonMax = 0;
-  nv_MeterToDegr(ul, &latMax, &lonMin);
-  nv_MeterToDegr(lr, &latMin, &lonMax);
-  if (U_SOCIALDATAMNG_s32EnumerateChartTiles(latMin, latMax, lonMin, lonMax) <= 0) return;
+  POSITION upperLeft{}, lowerRight{};
+  nv_MeterToDegr(&ul, &upperLeft);
+  nv_MeterToDegr(&lr, &lowerRight);
+  if (U_SOCIALDATAMNG_s32EnumerateChartTiles(lowerRight.lat, upperLeft.lat, upperLeft.lon, lowerRight.lon) <= 0) return;
   GR_CONTEXT* gc = &pNVI->GrContext;
   NAV_DRAW_vPenStyle(gc, 0, 1);
   gr_SetColor(gc, VENDOR_TILE);

@@ -3,7 +3,7 @@
 #include "t_nav_radar_overlay.h"
 
 #include "l_mutex.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nav_alarm_draw.h"
 #include "t_nav_draw_int.h"
 #include "t_nav_lines.h"
@@ -112,11 +112,11 @@ void T_NAV_vDrawSweepOverlay(NAV_VIEW_INFO* pNVI, BOOLEAN bRenderCursorWaypoint,
 
 float T_NAV_fRadarDistanceBetweenPoints(const POINT* pptA, const POINT* pptB)
 {
-  double bearing = 0, latA = 0, lonA = 0, latB = 0, lonB = 0, nm = 0;
+  double bearing = 0, nm = 0;
+  POSITION a{}, b{};
   nv_RouteAngle(pptA, pptB, &bearing);
-  nv_MeterToDegr(*pptA, &latA, &lonA);
-  nv_MeterToDegr(*pptB, &latB, &lonB);
-  const POSITION a{latA, lonA}, b{latB, lonB};
+  nv_MeterToDegr(pptA, &a);
+  nv_MeterToDegr(pptB, &b);
   nv_CalcDistance(&a, &b, bearing, &nm);
   return (float)dConvertToInternal(nm, D_DISTANCE, U_NAUT_MILES);
 }

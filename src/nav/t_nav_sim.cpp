@@ -8,7 +8,7 @@
 #include "h_tick.h"
 #include "l_sema.h"
 #include "l_utils.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nav_task.h"
 #include "t_nav_views.h"
 #include "t_startup.h"
@@ -119,9 +119,12 @@ void T_NAV_vInitSimulation(void)
   double lat = DEFAULT_LAT, lon = DEFAULT_LON;
   if (H_DATABASE_bFetchS32(FCC("SNLN"), &x, nullptr, nullptr) && H_DATABASE_bFetchS32(FCC("SNLT"), &y, nullptr, nullptr)) {
     s_ptSimulationStartPoint = POINT{x, y};
-    nv_MeterToDegr(s_ptSimulationStartPoint, &lat, &lon);
+    POSITION start{};
+    nv_MeterToDegr(&s_ptSimulationStartPoint, &start);
+    lat = start.lat, lon = start.lon;
   } else {
-    nv_DegrToMeter(lat, lon, &s_ptSimulationStartPoint);
+    const POSITION start{lat, lon};
+    nv_DegrToMeter(&start, &s_ptSimulationStartPoint);
   }
   T_DEPTHORA_LIVE_vSetDPLSimulationPosition(lat, lon);
   s_BoatDescriptor = BOAT_DESCRIPTOR{90.0, 0.0f, 2.5f, 0.2f, 0.0f, 0.1f,
@@ -167,9 +170,10 @@ void T_NAV_vSetBoatSimulationStartPosition(void)
   }
   H_DATABASE_bUpdateValueS32(FCC("SNLT"), y, P_NORMAL);
   H_DATABASE_bUpdateValueS32(FCC("SNLN"), x, P_NORMAL);
-  double lat = 0, lon = 0;
-  nv_MeterToDegr(POINT{x, y}, &lat, &lon);
-  T_DEPTHORA_LIVE_vSetDPLSimulationPosition(lat, lon);
+  const POINT at{x, y};
+  POSITION pos{};
+  nv_MeterToDegr(&at, &pos);
+  T_DEPTHORA_LIVE_vSetDPLSimulationPosition(pos.lat, pos.lon);
   U32 state = 0;
   H_DATABASE_bFetchU32(FCC("CCST"), &state, nullptr, nullptr);
   if (state == STATE_SIMULATION || state == STATE_POINT_OF_SALE) T_NAV_vInitSimulation();
@@ -310,8 +314,9 @@ static void s_move(double seconds, bool bLiveMap)
     H_DATABASE_bFetchFloat(FCC("ILTD"), &lat, nullptr, nullptr);
     H_DATABASE_bFetchFloat(FCC("ILND"), &lon, nullptr, nullptr);
     H_DATABASE_bFetchFloat(FCC("IHDG"), &hdg, nullptr, nullptr);
-    POINT p = s_boatPoint();
-    nv_DegrToMeter(lat, lon, &p);
+    POINT p = s_boatPoint(), mm{};
+    const POSITION pos{lat, lon};
+    if (gp_Accepted(nv_DegrToMeter(&pos, &mm))) p = mm;
     b.CurrentPositionDoubleMM.dX = p.x;
     b.CurrentPositionDoubleMM.dY = p.y;
     b.fHeadingDegrees = fmod(hdg + 360.0, 360.0);
@@ -343,8 +348,10 @@ static void s_writePosition(POINT* pPosition, U32 u32DateTime)
   const S32 y = (S32)lrint(s_BoatDescriptor.CurrentPositionDoubleMM.dY);
   s_writeS32("ILAT", y, D_POSITION_LAT_MM);
   s_writeS32("ILON", x, D_POSITION_LON_MM);
-  double lat = 0, lon = 0;
-  nv_MeterToDegr(POINT{x, y}, &lat, &lon);
+  const POINT at{x, y};
+  POSITION pos{};
+  nv_MeterToDegr(&at, &pos);
+  double lat = pos.lat, lon = pos.lon;
   s_writeFloat("IMGV", dMagneticVariation(0, lat, lon, u32DateTime), D_HEADING);
   s_toUserDatum(&lat, &lon);
   s_writeDegrees("ILTD", "ILND", lat, lon);

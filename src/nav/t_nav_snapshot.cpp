@@ -6,7 +6,6 @@
 
 #include "g_box.h"
 #include "g_icon.h"
-#include "gr_nbr.h"
 #include "h_display.h"
 #include "l_mutex.h"
 #include "l_sema.h"
@@ -147,11 +146,11 @@ void T_NAV_vDrawPreviewThumbnail(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
   s_picture(pBitmap, t->snapshot->ImageData, POINT{corner.x + PICTURE_INSET, corner.y + PICTURE_INSET});
   L_MUTEX_Unlock(RES_NAV_DATA);
   GR_CONTEXT* gc = &s_SnapshotNVI.GrContext;
-  gr_SetDrawingTool(gc, 1);
+  gr_SetDrawingTool(gc, BRUSH);
   gr_SetPixelSize(gc, 2);
   gr_SetColor(gc, NAV_DRAW_grColor(BAND_COLOR));
-  gr_MoveTo(gc, start.x, start.y);
-  gr_LineTo(gc, p.x, p.y);
+  gr_SetAbsPenPos(gc, start.x, start.y);
+  gr_DrawAbsLine(gc, p.x, p.y);
 }
 
 // The view-key task closes the preview on a VIEW release.

@@ -58,6 +58,8 @@ extern BOOLEAN g_NAV_bSimulatingSquare;
 
 // The loop's steps.
 void T_NAV_vInit(void);
+// The overlays' pattern table (49) and symbol bitmaps in the vendor library; part of T_NAV_vInit.
+void T_NAV_vInitVendorTables(void);
 // The start-up copy of a live depth-map setting (transparencies held as opacities).
 U32 T_NAV_u32DepthMapCache(const char* pKey);
 void T_NAV_vRegisterNetworkOnce(void);

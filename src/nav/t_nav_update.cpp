@@ -6,7 +6,7 @@
 #include "h_tick.h"
 #include "l_mutex.h"
 #include "l_utils.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nav_corvio_ftc.h"
 #include "t_nav_task.h"
 #include "t_nmea_ais.h"
@@ -103,7 +103,7 @@ static bool s_position(POINT* pPos)
 static POSITION s_degrees(POINT pt)
 {
   POSITION p = {};
-  nv_MeterToDegr(pt, &p.dLat, &p.dLon);
+  nv_MeterToDegr(&pt, &p);
   return p;
 }
 

@@ -7,7 +7,7 @@
 #include "g_circle.h"
 #include "g_line.h"
 #include "g_rotate.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nav_chart_nbr.h"
 #include "t_nav_draw_int.h"
 #include "t_nav_icons.h"
@@ -122,7 +122,7 @@ static S32 s_maxArrowLength(const NAV_VIEW_INFO* v)
 
 static void s_textLine(NAV_VIEW_INFO* v, COLOR c, S32 size, POINT a, POINT b)
 {
-  gr_SetColor(&v->GrContext, GR_COLOR_RGB565 | c);
+  gr_SetColor(&v->GrContext, GR_DIRECT_COLOUR | c);
   NAV_DRAW_vPenStyle(&v->GrContext, 0, size);
   NAV_DRAW_vLine(&v->GrContext, a, b);
   gr_SetPixelSize(&v->GrContext, 1);
@@ -273,10 +273,8 @@ static void s_markTexts(BOAT* b, POINT A, POINT B, const char* timeText, const c
 
 static POINT s_markPixel(BOAT* b, double dRangeNm)
 {
-  double lat = 0, lon = 0;
   POINT p = b->nvi->ptBoatMM;
-  nv_MeterToDegr(p, &lat, &lon);
-  nv_PolarToGeographic(lat, lon, dRangeNm, b->nvi->fBoatHeading, &p);
+  nv_PolarToGeographic(p, dRangeNm, b->nvi->fBoatHeading, &p);
   POINT rel = NAV_ptRelative(b->nvi, p);
   U_NAV_vConvertMMToPixel(&rel, &b->nvi->RotContext, &b->nvi->CenterOffset, b->nvi->nPixelsPerMMM);
   return rel;
@@ -399,7 +397,7 @@ void T_NAV_vRenderHeadingLine(NAV_VIEW_INFO* pNVI, U32 nAPHeading, POINT ptBoat,
                   : (S32)fmod((double)nAPHeading + 365.0, 360.0);
   const S32 len = 10 * s_maxArrowLength(pNVI), S = U_NAV_nIntSin(a), K = U_NAV_nIntCos(a);
   GR_CONTEXT* gc = &pNVI->GrContext;
-  gr_SetColor(gc, GR_COLOR_RGB565 | COLOR_vGetCorvioColorDef(u32IPColorIndex));
+  gr_SetColor(gc, GR_DIRECT_COLOUR | COLOR_vGetCorvioColorDef(u32IPColorIndex));
   NAV_DRAW_vPenStyle(gc, 1, 2);
   NAV_DRAW_vLine(gc, s_add(ptBoat, s_fixed(S, nBowSpaceLength), s_fixed(K, nBowSpaceLength)),
                  s_add(ptBoat, s_fixed(3 * S, len) / 12, s_fixed(3 * K, len) / 12));

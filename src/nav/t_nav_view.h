@@ -25,11 +25,6 @@ S32 T_NAV_s32ClipLimitMM(const NAV_VIEW_INFO* pNVI, BOOLEAN bRadar);
 // Relative metres to a pixel of the pane, chart or radar form.
 void T_NAV_vToPixel(const NAV_VIEW_INFO* pNVI, POINT* pPoint, BOOLEAN bRadar);
 // Strictly inside +-limit on both axes.
-// Vendor chart library, least forms in t_nav_chart_nbr.cpp: the rotation context at angle 0
-// (sine 0, cosine 1024); at an angle brought into (-180, 180], kept in radians, sine and cosine
-// times 1024, truncated.
-void gr_ResetRotationContext(GP_ROTCONTEXT* pRot);
-void gr_SetRotationAngle(GP_ROTCONTEXT* pRot, double dDegrees);
 
 static inline BOOLEAN NAV_bInside(POINT p, S32 limit)
 {

@@ -13,7 +13,7 @@
 #include "g_icon.h"
 #include "h_memory.h"
 #include "model.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nav_draw_int.h"
 #include "t_nav_icons.h"
 #include "t_nav_overlay_nbr.h"
@@ -336,7 +336,7 @@ static void s_ring(RINGS* g, S32 i, S32 R, const SCALE_BAR_LENGTHS* row)
     }
     g->radar ? U_NAV_vConvertMMToRadarPixel(&p, &g->v->RotContext, &g->v->CenterOffset, g->v->fPixelsPerMM)
              : U_NAV_vConvertMMToPixel(&p, &g->v->RotContext, &g->v->CenterOffset, g->scale);
-    penOn ? gr_LineTo(gc, p.x, p.y) : gr_MoveTo(gc, p.x, p.y);
+    penOn ? gr_DrawAbsLine(gc, p.x, p.y) : gr_SetAbsPenPos(gc, p.x, p.y);
     penOn = any = TRUE;
   }
   if (!any) return;
@@ -517,11 +517,11 @@ void T_NAV_vDrawProximityFlag(NAV_VIEW_INFO* pNVI, POINT* pt, float WP_Dist)
 
 static float s_sphereMetres(POINT from, POINT to)
 {
-  double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0, angle = 0, nm = 0;
-  nv_MeterToDegr(from, &lat1, &lon1);
-  nv_MeterToDegr(to, &lat2, &lon2);
+  double angle = 0, nm = 0;
+  POSITION p1{}, p2{};
+  nv_MeterToDegr(&from, &p1);
+  nv_MeterToDegr(&to, &p2);
   nv_RouteAngle(&from, &to, &angle);
-  const POSITION p1{lat1, lon1}, p2{lat2, lon2};
   nv_CalcDistance(&p1, &p2, angle, &nm);
   return (float)dConvertToInternal(nm, D_DISTANCE, U_NAUT_MILES);
 }

@@ -8,7 +8,7 @@
 #include "h_database.h"
 #include "h_tick.h"
 #include "l_mutex.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nmea_nav_seam.h"
 #include "u_nav.h"
 #include "u_convert.h"
@@ -172,11 +172,11 @@ void T_NMEA_vCalFuturePos(const POINT* pFrom, POINT* pFuture, double dKnots, dou
 // the chart.
 static double s_distance(POINT a, POINT b)
 {
-  double latA = 0, lonA = 0, latB = 0, lonB = 0, angle = 0, nm = 0;
-  if (nv_MeterToDegr(a, &latA, &lonA) != 0 || nv_MeterToDegr(b, &latB, &lonB) != 0) return 0;
+  POSITION from{}, to{};
+  double angle = 0, nm = 0;
+  if (!gp_Accepted(nv_MeterToDegr(&a, &from)) || !gp_Accepted(nv_MeterToDegr(&b, &to))) return 0;
   nv_RouteAngle(&a, &b, &angle);
-  const POSITION from{latA, lonA}, to{latB, lonB};
-  if (nv_CalcDistance(&from, &to, angle, &nm) != 0) return 0;
+  if (!gp_Accepted(nv_CalcDistance(&from, &to, angle, &nm))) return 0;
   return nm * DISTANCE_FACTOR;
 }
 
@@ -215,7 +215,8 @@ static S64 s_component(double dSpeed, S32 s32Trig) { return (S64)(dSpeed * s32Tr
 static void s_collision(const OWN_VESSEL* own, double ownSpeed, aisTargetINFO* t)
 {
   POINT tp = {};
-  if (nv_DegrToMeter(t->Latitude, t->Longitude, &tp) != 0) return;
+  const POSITION pos{t->Latitude, t->Longitude};
+  if (!gp_Accepted(nv_DegrToMeter(&pos, &tp))) return;
   const double targetSpeed = s_perMinute(t->Sog, tp.y);
   const S32 tc = s_wholeDegrees(t->Cog), oc = s_wholeDegrees(own->dCourse);
   const double dx = (double)(s_component(targetSpeed, U_NAV_nIntSin(tc)) - s_component(ownSpeed, U_NAV_nIntSin(oc)));
@@ -299,7 +300,8 @@ BOOLEAN T_NMEA_bAisHasAlarm(ais_DeviceInfo* pRow)
       !H_DATABASE_bFetchS32(FCC("ILON"), &own.x, &lonValid, NULL) || !latValid || !lonValid)
     return FALSE;
   const aisTargetINFO* t = &pRow->aisInfo;
-  if (nv_DegrToMeter(t->Latitude, t->Longitude, &tp) != 0) return FALSE;
+  const POSITION pos{t->Latitude, t->Longitude};
+  if (!gp_Accepted(nv_DegrToMeter(&pos, &tp))) return FALSE;
   const double d = s_distance(own, tp);
   if (d > 0 && d <= limitNm) return TRUE;
   if (limitNm < t->CPA || t->TCPA <= 0) return FALSE;

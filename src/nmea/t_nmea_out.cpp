@@ -11,7 +11,7 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "l_utils.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nmea_int.h"
 #include "t_nav_twr.h"
 #include "t_nmea_settings.h"
@@ -77,8 +77,9 @@ static void s_formatAngle(char* out, size_t size, double deg, int degDigits, cha
 
 static BOOLEAN s_formatPosition(POINT pt, char* out)
 {
-  double lat = 0, lon = 0;
-  if (nv_MeterToDegr(pt, &lat, &lon) != 0) return FALSE;
+  POSITION p{};
+  if (!gp_Accepted(nv_MeterToDegr(&pt, &p))) return FALSE;
+  const double lat = p.lat, lon = p.lon;
   char text[64];
   s_formatAngle(text, 32, lat, 2, 'N', 'S');
   s_formatAngle(text + strlen(text), 32, lon, 3, 'E', 'W');

@@ -13,7 +13,7 @@
 #include "l_mutex.h"
 #include "l_sema.h"
 #include "l_utils.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nmea_ais.h"
 #include "t_nmea_int.h"
 #include "t_nmea_compass.h"
@@ -172,8 +172,9 @@ static BOOLEAN s_hemisphere(const char* f, char positive, char negative, double*
 
 BOOLEAN T_NMEA_bUpdateLatLon(double dLat, double dLon, U32 TimeOfPos, ITEM_PRIORITY DBWritePriority)
 {
-  POINT pt;
-  if (nv_DegrToMeter(dLat, dLon, &pt) != 0) return FALSE;
+  POINT pt{};
+  const POSITION pos{dLat, dLon};
+  if (!gp_Accepted(nv_DegrToMeter(&pos, &pt))) return FALSE;
   H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), pt.y, DBWritePriority, D_POSITION_LAT_MM, NULL, LIVE_TIMEOUT_S);
   H_DATABASE_bUpdateEverythingS32(FCC("ILON"), pt.x, DBWritePriority, D_POSITION_LON_MM, NULL, LIVE_TIMEOUT_S);
   H_DATABASE_bUpdateEverythingS32(FCC("SLAT"), pt.y, DBWritePriority, D_POSITION_LAT_MM, NULL, DB_NEVER_STALE);

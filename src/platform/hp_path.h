@@ -15,7 +15,10 @@ void HP_SetRootWithTree(const char* dir);
 
 // Maps a board path to the real path: identity on the board; on the host ROOT + path for
 // /usr/korvel (always the data directory), /mnt, /dev, /sys, /tmp, /etc/network and
-// /var/lib/bluetooth. Other paths are returned unchanged.
+// /var/lib/bluetooth. Other paths are returned unchanged. A card path (/mnt/mmc...) reads and
+// writes only on its card: one that a link in it leads off the card (a user of the host may
+// put any link in a card directory) maps to a place where nothing opens or is made, and is
+// journaled "refused-card-path".
 std::string HP_Path(const char* boardPath);
 // The reverse map, for comparing a path the kernel gives with a board path.
 std::string HP_BoardPath(const char* realPath);

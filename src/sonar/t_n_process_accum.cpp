@@ -40,6 +40,9 @@ static const MUTEX s_Resource[ACCUMULATOR_BEAMS] = {RES_ACC_83, RES_ACC_200, RES
 
 static U8 s_au8PPIData[MSS_COLUMNS][MSS_COLUMN_SAMPLES];
 static U32 s_u32PPISamples[MSS_COLUMNS];
+// The columns written since the store was last cleared: only those are cleared, so that the
+// pages of a store no 360 view has used are never touched and cost no memory.
+static BOOLEAN s_abPPIWritten[MSS_COLUMNS];
 
 static BOOLEAN bNoiseTooHighFlag[ACCUMULATOR_BEAMS];
 static U32 s_u32DampedNoiseValue[NOISE_BEAMS];
@@ -356,6 +359,7 @@ void T_N_PROCESS_vRefreshMssRtsDataForDisplay(BEAM Beam, U8* pu8DisplayDestinati
              u32SizeOfDestination);
   if (u32column < MSS_COLUMNS) {
     memcpy(s_au8PPIData[u32column], a.pu8RtsData, MSS_COLUMN_SAMPLES);
+    s_abPPIWritten[u32column] = TRUE;
     s_u32PPISamples[u32column] = a.u32RtsSamples < MSS_COLUMN_SAMPLES ? a.u32RtsSamples : MSS_COLUMN_SAMPLES;
   }
   L_MUTEX_Unlock(RES_MSS);
@@ -376,7 +380,9 @@ void T_N_PROCESS_vFetchMssRtsDataForDisplay(U8* pu8DisplayDestination, U32 u32In
 
 void T_N_PROCESS_vClearMssBuffer(void)
 {
-  memset(s_au8PPIData, 0, sizeof s_au8PPIData);
+  for (U32 u = 0; u < MSS_COLUMNS; ++u)
+    if (s_abPPIWritten[u]) memset(s_au8PPIData[u], 0, MSS_COLUMN_SAMPLES);
+  memset(s_abPPIWritten, 0, sizeof s_abPPIWritten);
   memset(s_u32PPISamples, 0, sizeof s_u32PPISamples);
 }
 

@@ -13,7 +13,7 @@
 #include "hp_path.h"
 #include "l_utils.h"
 #include "l_sema.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nav_views.h"
 #include "t_read_record_pingdata.h"
 #include "t_view_review.h"
@@ -259,8 +259,10 @@ static void s_vPublishBoat(const PING_DESCRIPTOR* p, const RECORDED_BOAT& boat)
   if (p->Location.bPositionValid) {
     H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), p->Location.s32LatitudeMM, P_NORMAL, D_POSITION_LAT_MM, nullptr, 0);
     H_DATABASE_bUpdateEverythingS32(FCC("ILON"), p->Location.s32LongitudeMM, P_NORMAL, D_POSITION_LON_MM, nullptr, 0);
-    double lat = 0, lon = 0;
-    nv_MeterToDegr(POINT{p->Location.s32LongitudeMM, p->Location.s32LatitudeMM}, &lat, &lon);
+    const POINT m = {p->Location.s32LongitudeMM, p->Location.s32LatitudeMM};
+    POSITION pos{};
+    nv_MeterToDegr(&m, &pos);
+    double lat = pos.lat, lon = pos.lon;
     U32 datum = 0;
     if (H_DATABASE_bFetchU32(FCC("SDTM"), &datum, nullptr, nullptr)) WGS84_2_Datum(lat, lon, &lat, &lon, (DATUM_PLANE)datum);
     write(FCC("ILTD"), (F32)lat, D_POSITION_LAT);

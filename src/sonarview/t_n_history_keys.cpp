@@ -26,7 +26,7 @@
 #include "t_view_split.h"
 #include "t_view_review.h"
 #include "u_datum.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_n_history_fetch.h"
 
 BOOLEAN s_bShowCursor = FALSE;
@@ -410,9 +410,10 @@ void vUpdateCursorNavData(SONAR_PING_LOCATION location)
   if (boat.bPositionValid)
     T_NAV_vUpdateCursorDistAndBearing(POINT{boat.s32LongitudeMM, boat.s32LatitudeMM},
                                       POINT{location.s32LongitudeMM, location.s32LatitudeMM});
-  double lat = 0, lon = 0;
   const POINT pt = {location.s32LongitudeMM, location.s32LatitudeMM};
-  nv_MeterToDegr(pt, &lat, &lon);
+  POSITION p{};
+  nv_MeterToDegr(&pt, &p);
+  double lat = p.lat, lon = p.lon;
   U32 datum = 0;
   if (H_DATABASE_bFetchU32(FCC("SDTM"), &datum, nullptr, nullptr)) WGS84_2_Datum(lat, lon, &lat, &lon, (DATUM_PLANE)datum);
   H_DATABASE_bUpdateEverythingFloat(FCC("ICTD"), (F32)lat, P_NORMAL, D_POSITION_LAT, nullptr, DB_NEVER_STALE);

@@ -3,7 +3,7 @@
 
 #include <math.h>
 
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_n_history_fetch.h"
 #include "t_n_history_int.h"
 #include "t_n_history_ppi.h"
@@ -41,7 +41,8 @@ float T_N_HISTORY_fCalcPixelsPerMM(void)
   else if (!okLat || !okLon) lat = lon = 0;
   const double range = SonarViewInfo.Window[PPI_WINDOW].fLowerDisplayedMetres;
   POINT p0 = {0, 0}, p1 = {0, 0};
-  if (nv_DegrToMeter(lat, lon, &p0) != 0 || nv_DegrToMeter(lat + range * NM_PER_METRE / 60.0, lon, &p1) != 0)
+  const POSITION here{lat, lon}, ahead{lat + range * NM_PER_METRE / 60.0, lon};
+  if (!gp_Accepted(nv_DegrToMeter(&here, &p0)) || !gp_Accepted(nv_DegrToMeter(&ahead, &p1)))
     return 0;
   if (p0.y == p1.y) return 0;
   const PPI_DISPLAY_DESCRIPTOR& d = s_PPIDisplayDescriptor;
@@ -68,7 +69,7 @@ static POINT s_tCenterOffset(const WINDOW_LOCATION& c, LAYER_ID view, S32 w, S32
 static void s_vInitContexts(NAV_VIEW_INFO& nvi, BITMAP* pBitmap)
 {
   gr_ResetRotationContext(&nvi.RotContext);
-  gr_InitGC(&nvi.GrContext, pBitmap->pixels_wide, pBitmap->pixels_high, (U16*)pBitmap->pBuffer);
+  gr_InitGC(&nvi.GrContext, PIXELDIM{pBitmap->pixels_wide, pBitmap->pixels_high}, (VSCREENPTR)pBitmap->pBuffer);
   gr_SetPatternStatus(&nvi.GrContext, FALSE);
   gr_SetBitmapZoom(&nvi.GrContext, 1, 1);
   gr_SetBitmapDirection(&nvi.GrContext, 0);

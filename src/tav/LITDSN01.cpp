@@ -63,7 +63,8 @@ void Compose(const char* catlit, const int* litchr, const char* siggrp, char col
   if (count > 0 && plus != std::string::npos) {
     out += c.substr(0, plus);
     if (shown(groups[0])) out += groups[0];
-    out += "+" + c.substr(plus + 1);
+    out += '+';
+    out.append(c, plus + 1, std::string::npos);
     if (count > 1) out += groups[1];
   } else if (count > 0) {
     out += c;

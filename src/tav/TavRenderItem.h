@@ -164,10 +164,6 @@ class RenderImageInfo {
   bool hasRotation() const { return m_rotation != 0.0f; }
   QPointF GetAdjustedPoint(QPointF anchor) const { return anchor + QPointF(m_x, m_y); }
   QRectF GetExtents(QPointF anchor) const { return QRectF(GetAdjustedPoint(anchor), QSizeF(m_width, m_height)); }
-  // The part of the picture that holds paint, in its pixels, drawn alone where the painter only
-  // moves (the same pixels as the whole). Null: the whole picture.
-  QRect drawnPart() const { return m_drawnPart; }
-  void setDrawnPart(const QRect& part) { m_drawnPart = part; }
 
   UInt16 m_width = 0;
   UInt16 m_height = 0;
@@ -175,7 +171,6 @@ class RenderImageInfo {
   Int16 m_y = 0;
   TavQImagePtr m_image;
   float m_rotation = 0.0f;
-  QRect m_drawnPart;
 };
 using RenderImageInfoPtr = QSharedPointer<RenderImageInfo>;
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "TavBlendPicture.h"
 #include "TavException.h"
 #include "TavPainterStateSaver.h"
 #include "TavPresentation.h"
@@ -145,8 +146,9 @@ void TavRenderItem::RenderDepthCells(QPainter& painter, TavDepth depth, TavDepth
   const auto draw = [&](const QString& text, bool small, int dy) {
     for (const QChar c : text) {
       const TavSoundingsTextureInfo info = cell(QString(c), small);
-      painter.drawImage(QPointF(x, dy - info.Height / 2), image,
-                        QRectF(info.OriginX, info.OriginY, info.Width, info.Height));
+      const QPointF at(x, dy - info.Height / 2);
+      const QRect glyph(info.OriginX, info.OriginY, info.Width, info.Height);
+      if (!DrawBlendPicture(painter, at, image, true, glyph)) painter.drawImage(at, image, QRectF(glyph));
       x += info.CharacterWidth;
     }
   };
@@ -177,8 +179,10 @@ void TavRenderItem::RenderIcon(QPainter& painter, QPointF anchorLocation, const 
                                const TextureInfoStruct& t)
 {
   if (iconTextureMap.isNull()) return;
-  painter.drawImage(QRectF(anchorLocation + QPointF(t.DeltaX, t.DeltaY), QSizeF(t.Width, t.Height)), *iconTextureMap,
-                    QRectF(t.OriginX, t.OriginY, t.Width, t.Height));
+  const QPointF at = anchorLocation + QPointF(t.DeltaX, t.DeltaY);
+  const QRect icon(t.OriginX, t.OriginY, t.Width, t.Height);
+  if (!DrawBlendPicture(painter, at, *iconTextureMap, true, icon))
+    painter.drawImage(QRectF(at, QSizeF(t.Width, t.Height)), *iconTextureMap, QRectF(icon));
 }
 
 void TavRenderItem::RenderImage(QPainter& painter, QPointF anchorLocation) const
@@ -186,16 +190,13 @@ void TavRenderItem::RenderImage(QPainter& painter, QPointF anchorLocation) const
   if (m_renderImageInfo.isNull()) throw TavException("Image info is not yet set...");
   const RenderImageInfo& info = *m_renderImageInfo;
   if (!info.hasImage()) throw TavException("There is no image present.");
-  // only the painted part where the painter merely moves: a turned, smooth drawing samples the
-  // part's edges otherwise than the whole's
-  const QRect part = info.drawnPart();
-  if (!info.hasRotation() && !part.isNull() && info.image()->size() == QSize(info.width(), info.height()) &&
-      painter.transform().type() <= QTransform::TxTranslate) {
-    painter.drawImage(QRectF(anchorLocation.x() + info.x() + part.x(), anchorLocation.y() + info.y() + part.y(),
-                             part.width(), part.height()),
-                      *info.image(), QRectF(part));
+  // where the painter merely moves, the blend picture's painted parts (a turned, smooth drawing
+  // samples the parts' edges otherwise than the whole's), a light sector's premultiplied: within
+  // two steps a channel of the picture's own, where the SVG symbols' copies reach three where
+  // they meet a sector
+  if (!info.hasRotation() && info.image()->size() == QSize(info.width(), info.height()) &&
+      DrawBlendPicture(painter, anchorLocation + QPointF(info.x(), info.y()), *info.image(), m_isLightSector))
     return;
-  }
   if (!info.hasRotation()) {
     painter.drawImage(QRectF(anchorLocation.x() + info.x(), anchorLocation.y() + info.y(), info.width(), info.height()),
                       *info.image());
@@ -397,7 +398,10 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
     if (rotation != 0.0f) painter.rotate(double(rotation) * 180.0 / M_PI);
     if (d.drawImage) RenderImage(painter, QPointF(0, 0));
     if (m_tideStationId >= 0) renderStationAt(painter, presentation, renderAssets, d.scale, maxLevel, mapRotation);
-    if (drawIcon) painter.drawImage(QPointF(d.placement.DeltaX, d.placement.DeltaY), *d.icon);
+    if (drawIcon) {
+      const QPointF at(d.placement.DeltaX, d.placement.DeltaY);
+      if (!DrawBlendPicture(painter, at, *d.icon, true)) painter.drawImage(at, *d.icon);
+    }
     if (d.drawDepth) {
       const TavDepthUnits units = options.isNull() ? TavDepthUnits_Meters : options->depthUnits();
       const TavDigitTexture texture =

@@ -90,36 +90,6 @@ TavQImagePtr KeptPicture(const TavRenderAssetsPtr& renderAssets, const QString& 
 
 }  // namespace
 
-QRect TavS52SymbologyCS::DrawnPart(const QImage& image)
-{
-  constexpr int Large = 64 * 64, Margin = 2;
-  if (qsizetype(image.width()) * image.height() < Large || !image.hasAlphaChannel()) return {};
-  static QMutex mutex;
-  static QHash<qint64, QRect> parts;
-  static int clears = -1;
-  const QMutexLocker lock(&mutex);
-  const int now = TavS52SymbologyAssets::instance()->clearCount();
-  if (now != clears || parts.size() > 1024) {
-    parts.clear();
-    clears = now;
-  }
-  if (const auto found = parts.constFind(image.cacheKey()); found != parts.constEnd()) return *found;
-  int left = image.width(), top = image.height(), right = -1, bottom = -1;
-  // the pictures are drawn as 32-bit ARGB: their rows are read as they are stored
-  const bool argb32 =
-      image.format() == QImage::Format_ARGB32 || image.format() == QImage::Format_ARGB32_Premultiplied;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (qAlpha(argb32 ? reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] : image.pixel(x, y)) != 0) {
-        left = std::min(left, x), right = std::max(right, x);
-        top = std::min(top, y), bottom = std::max(bottom, y);
-      }
-  QRect part = right < 0 ? QRect(0, 0, 1, 1) : QRect(QPoint(left, top), QPoint(right, bottom));
-  part = part.adjusted(-Margin, -Margin, Margin, Margin).intersected(image.rect());
-  parts.insert(image.cacheKey(), part);
-  return part;
-}
-
 QBrushPtr TavS52SymbologyCS::patternBrush(const TavRenderAssetsPtr& renderAssets, const QString& pattern,
                                           double scaleFactor)
 {
@@ -234,7 +204,6 @@ void TavS52SymbologyCS::addImage(Int32 featureId, TavFeaturePtr feature, TavGeom
   const RenderImageInfoPtr info = RenderImageInfoPtr::create(UInt16(m_image->width()), UInt16(m_image->height()),
                                                              Int16(-(m_image->width() / 2)),
                                                              Int16(-(m_image->height() / 2)), m_image, 0.0f);
-  info->setDrawnPart(DrawnPart(*m_image));
   TavRenderItem item(featureId, feature->zOrder(), feature->featureType(), vectorTile->file().toStrongRef(), info,
                      S52RenderOrder(feature));
   item.SetRenderPositions(std::move(positions));

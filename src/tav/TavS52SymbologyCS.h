@@ -80,11 +80,6 @@ class TavS52SymbologyCS : public TavS52Symbology {
   TavQImagePtr renderSymbolSvg(TavS52EncAssetId assetId, TavRenderAssetsPtr renderAssets, double encScaleFactor);
   // TavException "renderPatternSvginvalid pattern name:<name>" for an unknown name.
   TavQImagePtr renderPatternSvg(const QString& svgName, TavRenderAssetsPtr renderAssets, double encScaleFactor);
-  // The painted part of a large picture (a light sector's is mostly transparent) grown by two
-  // transparent pixels: drawn alone at a mere move of the painter it leaves the pixels of the
-  // whole. Measured once per picture until the symbology assets are cleared; null, to draw the
-  // whole, for pictures under 64 x 64 or opaque ones.
-  static QRect DrawnPart(const QImage& image);
 
   QString m_name;
   TavQImagePtr m_image;

@@ -55,6 +55,7 @@ typedef struct {
   U16 au16SlotMap[NAV_WAYPOINTS_PER_TABLE];  // of the current "DATA.VWR"
   U16 au16RouteMap[NAV_MAX_ROUTES], au16TrackMap[NAV_MAX_TRACKS], au16TrailixMap[NAV_MAX_TRAILIX];
   bool bRootReplaced;
+  bool abMerged[NAV_WAYPOINTS_PER_TABLE];  // card group headers the merge has entered
 } IMPORT_BUFFER;
 
 static IMPORT_BUFFER* s_pImport;
@@ -94,6 +95,10 @@ static bool s_slotFree(U32 i) { return s_pImport->aSlots[i].u8Status == NAV_STAT
 static bool s_routeFree(U32 i) { return !s_pImport->aRoutes[i].nCount && !s_pImport->aRoutes[i].u32DateTime; }
 static bool s_trackFree(U32 i) { return s_pImport->aTracks[i].u16Count == 0; }
 static bool s_trailixFree(U32 i) { return s_pImport->aTrailixs[i].nCount == 0; }
+
+// Room in flash for the files of an item and the group body its link may take: a medium that
+// fills ends the import as a full store does, with what was added whole.
+static bool s_hasRoom(U32 u32Files, U32 u32Bytes) { return T_NAV_NVRAM_bHasRoom(u32Files + 1, u32Bytes) != FALSE; }
 
 static bool s_stop(const std::string& file, const char* pWhy)
 {
@@ -160,7 +165,7 @@ static bool s_takeTrailix(const NAV_DATA_STRUCTURE_HEADER& h, const U8* body, co
     if (t->tHeader.u64UID == 0) T_NAV_TWR_pCalls()->pfnGenerateTrailixUID(t);
     U16 id = T_NAV_u16FindTrailix(t);
     t->tHeader.u32DisplayedOnChart = 0;
-    if (id == NONE) {
+    if (id == NONE && s_hasRoom(1, NAV_TRAILIX_IMAGE)) {
       id = T_NAV_u16TrailixAdd(t);
       t->tHeader.u32DisplayedOnChart = 1;  // new: counted when linked
     }
@@ -268,7 +273,7 @@ static U16 s_addWaypoint(const WAYPOINT* c)
 {
   WAYPOINT w = *c;
   w.u8Status = c->u8Status == NAV_STATUS_MOB ? NAV_STATUS_MOB : NAV_STATUS_WAYPOINT;
-  const U16 i = T_NAV_u16WaypointAdd(&w, TRUE, FALSE);
+  const U16 i = s_hasRoom(1, NAV_WAYPOINT_IMAGE) ? T_NAV_u16WaypointAdd(&w, TRUE, FALSE) : NONE;
   if (i == NONE) s_bOutOfMemoryForLoading = s_bFull = TRUE;
   return i;
 }
@@ -312,7 +317,7 @@ static void s_mergeRoute(U32 u32Route, U16 u16Group)
   r.bRtNotShared = c->bRtNotShared, r.bHide = c->bHide, r.nCount = c->nCount, r.u32DateTime = c->u32DateTime;
   memcpy(r.sName, c->sName, sizeof r.sName);
   memset(r.anWaypoint, 0xFF, sizeof r.anWaypoint);
-  const U16 slot = T_NAV_u16FindAvailableRoute(r.bRtNotShared);
+  const U16 slot = s_hasRoom(1, NAV_ROUTE_IMAGE) ? T_NAV_u16FindAvailableRoute(r.bRtNotShared) : NONE;
   if (slot == NONE) {
     s_bOutOfMemoryForLoading = s_bFull = TRUE;
     return;
@@ -363,7 +368,9 @@ static void s_mergeTrack(U32 u32Track, U16 u16Group)
     free(body);
     fclose(f);
   }
-  if (bRead) {
+  if (bRead && !s_hasRoom(1, NAV_TRACK_IMAGE)) {
+    s_bOutOfMemoryForLoading = s_bFull = TRUE;
+  } else if (bRead) {
     // a track without a name could be linked nowhere (and the next collection would delete
     // it): it takes the store's default name
     const bool bNamed = U_WSTRING_u32w_strlen(c->sName, FALSE) > 0;
@@ -423,6 +430,12 @@ static void s_mergeSubGroup(U16 u16CardHeader, U16 u16Group, U32 u32Depth)
 {
   const WAYPOINT* c = &s_pImport->aSlots[u16CardHeader];
   if (c->u8Status != NAV_STATUS_GROUP_HEADER) return;
+  // A card group is merged once: a card whose groups link each other (or one group twice)
+  // would otherwise be walked again for every path to it.
+  if (s_pImport->abMerged[u16CardHeader]) {
+    log_me("[%d]%s: card group %u is linked again; passed over", __LINE__, __func__, (unsigned)u16CardHeader);
+    return;
+  }
   U16 unit = G()->pfnFindInGroup(FIND_GROUPHEADER_IN_GROUP, c, u16Group);
   if (unit == NONE) {
     U8 image[NAV_WAYPOINT_IMAGE];
@@ -432,7 +445,7 @@ static void s_mergeSubGroup(U16 u16CardHeader, U16 u16Group, U32 u32Depth)
     image[12] = image[13] = 0xFF;              // no body yet
     WAYPOINT h;
     T_NAV_TWR_vWaypointFromImage(image, &h);
-    unit = G()->pfnNewGroup(&h);
+    unit = s_hasRoom(2, NAV_WAYPOINT_IMAGE) ? G()->pfnNewGroup(&h) : NONE;  // its header and first body
     if (unit == NONE) {
       s_bOutOfMemoryForLoading = s_bFull = TRUE;
       return;
@@ -471,7 +484,8 @@ static U16 s_bodySlot(U16 w) { return (w & 0xC000) == 0xC000 ? (U16)(w & 0x0FFF)
 // The card group's bodies walked along their chain, each link word merged into the unit group.
 static void s_mergeGroup(U16 u16CardHeader, U16 u16Group, U32 u32Depth)
 {
-  if (u32Depth > 64) return;  // a card whose groups contain each other
+  if (u32Depth > 64) return;  // a card nested deeper than any unit makes
+  s_pImport->abMerged[u16CardHeader] = true;
   U8 image[NAV_WAYPOINT_IMAGE];
   T_NAV_TWR_vWaypointToImage(&s_pImport->aSlots[u16CardHeader], image);
   U16 next = (U16)(image[12] | image[13] << 8);
@@ -547,6 +561,18 @@ static void s_note(char* pOut, size_t nOut)
   }
 }
 
+// The flash took none of the merge (its medium filled regardless of the room asked for): the
+// store is read back as it lies there, so that no later save writes a link to an item that is
+// not stored, and the note tells that nothing was loaded.
+static void s_forgetMerge(void)
+{
+  log_me("[%d]%s: the import could not be stored; the store is read back from flash", __LINE__, __func__);
+  T_NAV_vInitTracksWaypointsRoutes();
+  T_NAV_DATA_vLinkStrayTrailixs();
+  s_nGroups = s_nWaypoints = s_nRoutes = s_nTracks = s_nTrailixs = 0;
+  s_bOutOfMemoryForLoading = TRUE;
+}
+
 static void s_merge(void)
 {
   s_nGroups = s_nWaypoints = s_nRoutes = s_nTracks = s_nTrailixs = 0;
@@ -565,6 +591,7 @@ static void s_merge(void)
     else s_mergeUngrouped(unitRoot);
     G()->pfnCollectGarbage();
     T_NAV_NVRAM_vSetBulkSave(FALSE);
+    if (!T_NAV_NVRAM_bLastBulkStored()) s_forgetMerge();
     L_MUTEX_Unlock(RES_NAV_DATA);
     T_NAV_TWR_vStatisticWaypointStore(TRUE);
     s_note(note, sizeof note);

@@ -7,9 +7,11 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,7 +91,9 @@ static U32 s_get32(const U8* p) { return s_get16(p) | s_get16(p + 2) << 16; }
 // small images and writes its tracks' new files unsynced; its end writes the held ones, syncs
 // the file system once, renames them all and syncs the directories it changed, so that many
 // objects share one sync and each is still the old or the new one. An object whose file
-// already holds its bytes is not written.
+// already holds its bytes is not written. A bulk's deletes wait for its end as well, and a bulk
+// that cannot make all its new files (a full medium) puts none in place and deletes nothing:
+// the store on the medium is then the one before the bulk, whole.
 // A directory whose every file the bulk replaces (a fresh unit's) is swapped instead: its new
 // files are made under their own names in the sibling "<dir>.new"; after the sync the old
 // directory becomes "<dir>.old" and the new one takes its name. A power cut leaves the old
@@ -109,6 +113,11 @@ static U32 s_listedDirs;  // bit i: DIRS[i] listed in this bulk
 // reading the files back; dropped by that scan and by any save, delete, erase or bulk.
 static std::map<std::string, std::vector<U8>> s_written;
 static BOOLEAN s_bKeepWritten;
+// A save of this bulk could not be written: its end puts none of them in place. Then the last
+// bulk's result, for its caller.
+static BOOLEAN s_bBulkFailed, s_bLastBulkStored = TRUE;
+// The files a bulk deletes, removed once its saves are in place (kept when it puts none).
+static std::set<std::string> s_deletes;
 
 static long s_readAt(int dirFd, const char* name, U8* p, size_t max, long* pSize);
 static std::string s_newFile(const std::string& path) { return path + ".new"; }
@@ -242,6 +251,7 @@ static void s_touch(const char* pDir)
 
 static void s_bulkSave(const char* pDir, U32 u32Index, const std::string& path, const U8* p, size_t len)
 {
+  s_deletes.erase(path);  // saved again after a delete: it stands
   auto at = s_pending.find(path);
   const size_t i = s_dirIndex(pDir);
   const bool bSame = at == s_pending.end() && s_mayExist(i, u32Index) && s_holds(path, p, len);
@@ -252,8 +262,9 @@ static void s_bulkSave(const char* pDir, U32 u32Index, const std::string& path, 
     s_pending[path].assign(p, p + len);
   } else if (s_writeNew(path, p, len)) {
     s_pending[path].clear();
-  } else if (at != s_pending.end()) {
-    s_pending.erase(at);  // its earlier new file is gone: the old object stands
+  } else {
+    if (at != s_pending.end()) s_pending.erase(at);  // its earlier new file is gone
+    s_bBulkFailed = TRUE;
   }
 }
 
@@ -278,7 +289,7 @@ enum Saved { NOT_SAVED, REPLACED, KEPT };
 static Saved s_saved(size_t i, const std::string& dir, const char* name)
 {
   std::string path = dir + "/" + name;
-  if (s_pending.count(path)) return REPLACED;
+  if (s_pending.count(path) || s_deletes.count(path)) return REPLACED;  // a deleted one is not carried over
   if (const long n = s_indexOf(name); n >= 0 && s_bit(s_kept[i], (U32)n)) return KEPT;
   if (!H_SAFEFILE_bIsNewFileName(name)) return NOT_SAVED;
   path.resize(path.size() - strlen(".new"));
@@ -385,14 +396,15 @@ static void s_linkKept(BulkDir& d)
 }
 
 // The complete new files put in place: the swap, or each renamed over its name. The paths
-// in place are added to *pPlaced.
-static bool s_putInPlace(BulkDir& d, std::vector<std::string>* pPlaced)
+// in place are added to *pPlaced; *pbAll is cleared when one could not be put in place.
+static bool s_putInPlace(BulkDir& d, std::vector<std::string>* pPlaced, bool* pbAll)
 {
   const bool swapped = d.swapFd >= 0 && d.whole && s_swapIn(d.path);
   for (const std::string& name : d.ready) {
     const bool ok = swapped || (d.swapFd >= 0 ? s_renameBetween(d.swapFd, name.c_str(), d.fd, name.c_str())
                                               : H_SAFEFILE_bRenameAt(d.fd, s_newFile(name).c_str(), name.c_str()));
     if (ok) pPlaced->push_back(d.path + "/" + name);
+    *pbAll = *pbAll && ok;
   }
   if (d.swapFd >= 0) close(d.swapFd);
   if (d.fd >= 0) close(d.fd);
@@ -400,26 +412,60 @@ static bool s_putInPlace(BulkDir& d, std::vector<std::string>* pPlaced)
   return swapped;
 }
 
+// A bulk whose new files are not all made (a full medium, a refused directory) puts none in
+// place: every object stays the old one, and no link of a group can name an object left
+// unsaved (the start-up would collect what nothing links, or lose what a torn chain of bodies
+// no longer reaches). The new files it made go.
+static void s_abandon(std::vector<BulkDir>& dirs)
+{
+  const int error = errno;  // of the write, link or directory that failed last
+  for (BulkDir& d : dirs) {
+    if (d.swapFd >= 0) close(d.swapFd), s_removeDir(s_swapNew(d.path));
+    if (d.fd < 0) continue;
+    for (const std::string& name : d.ready) unlinkat(d.fd, s_newFile(name).c_str(), 0);
+    close(d.fd);
+  }
+  for (const auto& [path, image] : s_pending)
+    if (image.empty()) H_SAFEFILE_vUnlink(s_newFile(path).c_str());  // a track written during the bulk
+  log_me("[%d]%s: %u saves could not all be written (%s); the store keeps its files as they were", __LINE__, __func__,
+         (unsigned)s_pending.size(), strerror(error));
+  s_pending.clear();
+  s_deletes.clear();
+  s_forgetBulkDirs();
+  s_bulkDirs = 0;
+}
+
 static void s_endBulk(void)
 {
   std::vector<BulkDir> dirs;  // the held paths are sorted, so each directory's names follow each other
-  bool any = false;
-  for (const auto& [path, image] : s_pending) {
+  bool any = false, whole = !s_bBulkFailed;
+  s_bBulkFailed = FALSE;
+  for (auto at = s_pending.begin(); whole && at != s_pending.end(); ++at) {
+    const std::string& path = at->first;
     const size_t slash = path.rfind('/');
     if (dirs.empty() || path.compare(0, slash, dirs.back().path) != 0) {
       const std::string dir = path.substr(0, slash);
       const int fd = s_openDir(dir);
       dirs.push_back(BulkDir{dir, fd, fd >= 0 ? s_openSwapDir(dir) : -1, true, {}});
     }
-    s_makeNew(dirs.back(), path.substr(slash + 1), image);
+    s_makeNew(dirs.back(), path.substr(slash + 1), at->second);
+    whole = dirs.back().whole;
     any = any || !dirs.back().ready.empty();
   }
   for (BulkDir& d : dirs)
-    if (d.swapFd >= 0) s_linkKept(d);
+    if (whole && d.swapFd >= 0) s_linkKept(d), whole = d.whole;
+  s_bLastBulkStored = whole ? TRUE : FALSE;
+  if (!whole) return s_abandon(dirs);
   if (any) s_syncFileSystem();
   std::vector<std::string> swapped, placed;
+  bool all = true;
   for (BulkDir& d : dirs)
-    if (s_putInPlace(d, &placed)) swapped.push_back(d.path);
+    if (s_putInPlace(d, &placed, &all)) swapped.push_back(d.path);
+  if (!all) {  // a rename failed after the sync (rare): the caller is told, and nothing more is deleted
+    log_me("[%d]%s: not every save could be put in place", __LINE__, __func__);
+    s_bLastBulkStored = FALSE;
+    s_deletes.clear();
+  }
   if (s_bKeepWritten) s_keepWritten(placed);
   s_pending.clear();
   s_forgetBulkDirs();
@@ -428,6 +474,8 @@ static void s_endBulk(void)
     s_removeDir(s_swapOld(dir));
     s_bulkDirs &= ~(1u << s_dirIndexOfPath(dir));  // its entries came with the sync
   }
+  for (const std::string& path : s_deletes) H_SAFEFILE_vUnlink(path.c_str());  // none left in a swapped one
+  s_deletes.clear();
   for (size_t i = 0; i < sizeof DIRS / sizeof DIRS[0]; i++)
     if (s_bulkDirs & 1u << i) H_SAFEFILE_vSyncDir(s_dir(DIRS[i]).c_str());  // the renames and removals
   s_bulkDirs = 0;
@@ -436,6 +484,7 @@ static void s_endBulk(void)
 // The file a track load reads: during a bulk a track saved in it is read from its new file.
 static std::string s_current(const std::string& path)
 {
+  if (s_deletes.count(path)) return std::string();  // deleted: no file
   const auto at = s_pending.find(path);
   return at != s_pending.end() && at->second.empty() ? s_newFile(path) : path;
 }
@@ -469,11 +518,13 @@ static void s_delete(const Kind& k, U32 u32Index, BOOLEAN bOverridePointOfSale)
     s_pending.erase(at);
   }
   s_keep(s_dirIndex(k.pDir), u32Index, false);
-  H_SAFEFILE_vUnlink(path.c_str());
-  if (s_bBulk)
+  if (s_bBulk) {
+    s_deletes.insert(path);
     s_touch(k.pDir);
-  else
-    H_SAFEFILE_vSyncDir(s_dir(k.pDir).c_str());
+    return;
+  }
+  H_SAFEFILE_vUnlink(path.c_str());
+  H_SAFEFILE_vSyncDir(s_dir(k.pDir).c_str());
 }
 
 void T_NAV_NVRAM_vSaveWaypoint(const WAYPOINT* pWaypoint, U32 u32Index, BOOLEAN bOverridePointOfSale)
@@ -507,6 +558,29 @@ void T_NAV_NVRAM_vSetBulkSave(BOOLEAN bBulk)
   s_bBulk = bBulk ? TRUE : FALSE;
   s_written.clear();
   if (bWas && !s_bBulk) s_endBulk();
+}
+
+BOOLEAN T_NAV_NVRAM_bLastBulkStored(void) { return s_bLastBulkStored; }
+
+// ---- Room on the medium ----
+// The store fills the medium no further than leaves the rest of the unit room to write: the
+// settings are written whole beside the old files at every stop (about 200 kB), the current
+// track grows, and on the host the status answers and the screen image share the medium.
+enum { ROOM_KEPT = 1024 * 1024, FILES_KEPT = 64 };
+
+// Bytes a file of len bytes takes on a medium of that block size.
+static U64 s_blocks(U64 len, U64 block) { return (len / block + (len % block != 0 || len == 0)) * block; }
+
+BOOLEAN T_NAV_NVRAM_bHasRoom(U32 u32Files, U32 u32BytesEach)
+{
+  struct statvfs v;
+  if (statvfs(L_UTILS_cpGetPathnamePtr(), &v) != 0) return TRUE;  // the medium does not say: the saves will
+  const U64 block = v.f_frsize ? v.f_frsize : 4096;
+  const U64 held = s_pending.size();  // each waits in memory and takes a file, its image at most BULK_HELD
+  const U64 need = (held * s_blocks(BULK_HELD, block) + u32Files * s_blocks(NAV_FILE_HEADER + (U64)u32BytesEach, block)) +
+                   ROOM_KEPT;
+  const bool bInodes = v.f_files == 0 || (U64)v.f_favail >= held + u32Files + FILES_KEPT;
+  return bInodes && (U64)v.f_bavail * block >= need ? TRUE : FALSE;
 }
 
 void T_NAV_NVRAM_vEndBulkForReload(void)
@@ -548,6 +622,8 @@ void T_NAV_NVRAM_vInit(void)
 void T_NAV_NVRAM_vErase(void)
 {
   s_pending.clear();  // nothing a bulk held comes back after the erase
+  s_deletes.clear();
+  s_bBulkFailed = FALSE;
   s_written.clear();
   s_forgetBulkDirs();
   for (const char* pDir : DIRS) {

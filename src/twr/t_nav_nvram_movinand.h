@@ -3,7 +3,8 @@
 // 8-byte header and the record's byte image, and the current track in the two append-only
 // files "track.1" and "track.2" of "cr_track". Every object save writes a complete new file,
 // syncs it and renames it over the old one. Nothing is written in the point-of-sale state
-// unless the caller overrides it. The callers hold RES_NAV_DATA; no failure is reported.
+// unless the caller overrides it. The callers hold RES_NAV_DATA; a failed save keeps the old
+// file and is not reported, but a bulk tells whether it was stored.
 #pragma once
 
 #include "t_nav_twr.h"
@@ -39,7 +40,15 @@ void T_NAV_NVRAM_vDeleteTrailix(U32 u32Index, BOOLEAN bOverridePointOfSale);
 // once, then puts every new file in place of its old one and syncs the directories. A
 // directory holding only files the bulk saves (mostly replaced, as in a fresh unit) is made
 // anew beside the old one and swapped in whole.
+// A bulk that cannot make every new file (a full medium, a refused directory) puts none in
+// place: each object keeps its old file.
 void T_NAV_NVRAM_vSetBulkSave(BOOLEAN bBulk);
+// TRUE when the last bulk put all its saves in place, FALSE when it kept the old files.
+BOOLEAN T_NAV_NVRAM_bLastBulkStored(void);
+// Room on the medium for u32Files more objects of u32BytesEach bytes beside what a bulk holds,
+// with room kept for the rest of the unit (its settings, written whole at every stop, among
+// them); TRUE when the medium does not say. A caller adding many objects asks before each.
+BOOLEAN T_NAV_NVRAM_bHasRoom(U32 u32Files, U32 u32BytesEach);
 // Ends a bulk as vSetBulkSave(FALSE) for a caller that reloads the store at once, with nothing
 // written in between: the next T_NAV_NVRAM_vScan takes the images the bulk put in place
 // instead of reading those files back.

@@ -12,7 +12,7 @@
 #include "h_database.h"
 #include "l_mutex.h"
 #include "l_utils.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nav_twr_int.h"
 #include "u_convert.h"
 #include "u_nav.h"
@@ -68,17 +68,15 @@ static void s_visitFrom(U32 u32From, F visit)
 // ---- Distances from the boat ----
 static double s_adDistance[NAV_INDEX_SPACE];
 static POINT s_ptBoatMM;
-static struct {
-  double dLat, dLon;
-} s_posBoat;
+static POSITION s_posBoat;
 
 // Nautical miles from s_posBoat to a Mercator point; -1 when it cannot be measured.
 static double s_distanceFromBoat(POINT ptMM)
 {
-  double lat = 0, lon = 0, angle = 0, nm = 0;
-  if (nv_MeterToDegr(ptMM, &lat, &lon) != 0 || nv_RouteAngle(&s_ptBoatMM, &ptMM, &angle) != 0) return -1.0;
-  const POSITION boat{s_posBoat.dLat, s_posBoat.dLon}, to{lat, lon};
-  if (nv_CalcDistance(&boat, &to, angle, &nm) != 0) return -1.0;
+  POSITION to{};
+  double angle = 0, nm = 0;
+  if (!gp_Accepted(nv_MeterToDegr(&ptMM, &to)) || !gp_Accepted(nv_RouteAngle(&s_ptBoatMM, &ptMM, &angle))) return -1.0;
+  if (!gp_Accepted(nv_CalcDistance(&s_posBoat, &to, angle, &nm))) return -1.0;
   return nm;
 }
 
@@ -86,7 +84,7 @@ void T_NAV_TWR_vResetDistanceCache(void)
 {
   for (double& d : s_adDistance) d = -1.0;
   s_ptBoatMM = s_boatMM();
-  if (nv_MeterToDegr(s_ptBoatMM, &s_posBoat.dLat, &s_posBoat.dLon) != 0) s_posBoat = {0, 0};
+  if (!gp_Accepted(nv_MeterToDegr(&s_ptBoatMM, &s_posBoat))) s_posBoat = {0, 0};
 }
 
 static double s_waypointDistance(U32 u32Index)
@@ -580,12 +578,13 @@ static double s_nmFromBoat(U32 nIndex, double* pdLat, double* pdLon)
   const WAYPOINT* w = T_NAV_TWR_pStoredWaypoint(nIndex);
   *pdLat = *pdLon = 0;
   if (!w) return 0;
-  nv_MeterToDegr(w->pt, pdLat, pdLon);
+  POSITION to{}, from{};
+  nv_MeterToDegr(&w->pt, &to);
+  *pdLat = to.lat, *pdLon = to.lon;
   const POINT boat = s_boatMM();
-  double bLat = 0, bLon = 0, angle = 0, nm = 0;
-  nv_MeterToDegr(boat, &bLat, &bLon);
+  double angle = 0, nm = 0;
+  nv_MeterToDegr(&boat, &from);
   nv_RouteAngle(&boat, &w->pt, &angle);
-  const POSITION from{bLat, bLon}, to{*pdLat, *pdLon};
   nv_CalcDistance(&from, &to, angle, &nm);
   return nm;
 }

@@ -12,7 +12,7 @@
 #include "h_database.h"
 #include "l_mutex.h"
 #include "l_utils.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_nav_data_groups.h"
 #include "t_nav_data_seam.h"
 #include "t_nav_group_data.h"
@@ -117,11 +117,12 @@ static const double FEET_PER_NM = 6076.1154855643;
 // Great-circle nautical miles between two chart points; 0 when either cannot be converted.
 static double s_nm(POINT a, POINT b)
 {
-  double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0, angle = 0, d = 0;
-  if (nv_MeterToDegr(a, &lat1, &lon1) || nv_MeterToDegr(b, &lat2, &lon2) || nv_RouteAngle(&a, &b, &angle))
+  POSITION from{}, to{};
+  double angle = 0, d = 0;
+  if (!gp_Accepted(nv_MeterToDegr(&a, &from)) || !gp_Accepted(nv_MeterToDegr(&b, &to)) ||
+      !gp_Accepted(nv_RouteAngle(&a, &b, &angle)))
     return 0;
-  const POSITION from{lat1, lon1}, to{lat2, lon2};
-  if (nv_CalcDistance(&from, &to, angle, &d)) return 0;
+  if (!gp_Accepted(nv_CalcDistance(&from, &to, angle, &d))) return 0;
   return d;
 }
 
@@ -144,15 +145,16 @@ typedef struct {
 
 static CLOSEST s_closest(const TRAILIX* t, POINT ref)
 {
-  double lat0 = 0, lon0 = 0, best = 3141592.653589793, bearing = 0;
+  POSITION from{};
+  double best = 3141592.653589793, bearing = 0;
   U32 index = 0;
-  const BOOLEAN bRef = nv_MeterToDegr(ref, &lat0, &lon0) == 0;
+  const BOOLEAN bRef = gp_Accepted(nv_MeterToDegr(&ref, &from));
   for (U32 i = 0; bRef && i < t->tHeader.nCount && i < NAV_TRAILIX_POINTS; i++) {
     const POINT p = t->aTrackPoints[i];
-    double lat = 0, lon = 0, angle = 0, d = 0;
-    if (nv_MeterToDegr(p, &lat, &lon) || nv_RouteAngle(&ref, &p, &angle)) continue;
-    const POSITION from{lat0, lon0}, to{lat, lon};
-    if (nv_CalcDistance(&from, &to, angle, &d)) continue;
+    POSITION to{};
+    double angle = 0, d = 0;
+    if (!gp_Accepted(nv_MeterToDegr(&p, &to)) || !gp_Accepted(nv_RouteAngle(&ref, &p, &angle))) continue;
+    if (!gp_Accepted(nv_CalcDistance(&from, &to, angle, &d))) continue;
     if (d < best) best = d, index = i, bearing = angle;
   }
   return {index, bearing, dConvertToInternal(best, D_DISTANCE, U_NAUT_MILES)};

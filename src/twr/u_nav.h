@@ -5,16 +5,13 @@
 #pragma once
 
 #include "g_bmp.h"
+#include "gp_gl.h"
 #include "l_types.h"
 #include "t_nav_twr.h"
 #include "u_convert.h"
 
-// The vendor graphics library's rotation context: its angle in radians and its sine and cosine
-// times 1,024 (the only fields the geometry reads).
-typedef struct {
-  double AngleRad;
-  S32 IntSinAngle, IntCosAngle;
-} GP_ROTCONTEXT;
+// The vendor graphics library's rotation context (GP_ROTCONTEXT): the geometry reads its angle
+// in radians and its sine and cosine times 1,024.
 
 typedef enum {
   F_MMDDYY = 0,

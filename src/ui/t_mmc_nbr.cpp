@@ -289,7 +289,11 @@ LEAST_FORM void T_MMC_vLoadRecording(const char* pName, THUMBNAIL_HEADER_TYPE* p
 
 // ---- deletions
 
-static void s_unlink(const std::string& board) { unlink(HP_Path(board.c_str()).c_str()); }
+static void s_unlink(const std::string& board)
+{
+  const std::string real = HP_Path(board.c_str());
+  if (HP_bMayWrite(real.c_str())) unlink(real.c_str());
+}
 
 static std::string s_withExtension(const std::string& name, const char* ext)
 {
@@ -388,7 +392,8 @@ static std::string s_snapshotDir(int slot)
   struct stat st;
   if (stat(HP_Path(images.c_str()).c_str(), &st) == 0) return images;
   std::string snap = s_cardRoot(slot) + "/SNAPSHOT";
-  mkdir(HP_Path(snap.c_str()).c_str(), 0777);
+  const std::string real = HP_Path(snap.c_str());
+  if (HP_bMayWrite(real.c_str())) mkdir(real.c_str(), 0777);
   return snap;
 }
 
@@ -429,7 +434,8 @@ static bool s_writeThumbnail(const std::string& board, const BITMAP* b, const PO
       out[32 + 2 * (r * THUMB_WIDTH + c)] = (U8)(v >> 8);
       out[33 + 2 * (r * THUMB_WIDTH + c)] = (U8)v;
     }
-  FILE* f = fopen(HP_Path(board.c_str()).c_str(), "wb");
+  const std::string real = HP_Path(board.c_str());
+  FILE* f = HP_bMayWrite(real.c_str()) ? fopen(real.c_str(), "wb") : nullptr;
   if (f == nullptr) return false;
   bool bOk = fwrite(out.data(), 1, out.size(), f) == out.size();
   return fclose(f) == 0 && bOk;
@@ -457,8 +463,10 @@ static void s_screenDump(const BITMAP* b)
     if (calls && calls->pfnShowSaving) calls->pfnShowSaving(shown.c_str(), 0);
     L_SEMA_Signal(SEMA_VIEW_UPDATE);
     std::string base = s_snapshotDir(slot) + "/" + file;
-    bool bOk = HP_PNG_bWriteRGB565(HP_Path((base + "PNG").c_str()), (const uint16_t*)b->pBuffer, 800, 480,
-                                   b->__u32PixelWidthOfBuffer * 2) &&
+    // the card's files, never a place a link on the card leads to (the path map refuses those)
+    const std::string png = HP_Path((base + "PNG").c_str());
+    bool bOk = HP_bMayWrite(png.c_str()) &&
+               HP_PNG_bWriteRGB565(png, (const uint16_t*)b->pBuffer, 800, 480, b->__u32PixelWidthOfBuffer * 2) &&
                s_writeThumbnail(base + "DAT", b, bMarked ? &mark : nullptr);
     if (!bOk) s_unlink(base + "PNG"), s_unlink(base + "DAT");
     if (calls && calls->pfnShowSaved) calls->pfnShowSaved(bOk ? TRUE : FALSE, shown.c_str());

@@ -24,7 +24,7 @@
 #include "t_startup.h"
 #include "t_view.h"
 #include "u_dialog.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "u_datum.h"
 #include "u_file.h"
 #include "u_keyboard.h"
@@ -708,8 +708,9 @@ static void s_formatPosition(char* out, size_t n, double deg, bool bLat)
 static void s_placeText(PLACE_TEXT* t, POINT m, bool bPosition, U32 u32DateTime, bool bTime)
 {
   if (bPosition) {
-    double lat = 0, lon = 0;
-    nv_MeterToDegr(m, &lat, &lon);
+    POSITION p{};
+    nv_MeterToDegr(&m, &p);
+    double lat = p.lat, lon = p.lon;
     U32 datum = 0;
     if (H_DATABASE_bFetchU32(FCC("SDTM"), &datum, nullptr, nullptr)) WGS84_2_Datum(lat, lon, &lat, &lon, (DATUM_PLANE)datum);
     s_formatPosition(t->lat, sizeof t->lat, lat, true);

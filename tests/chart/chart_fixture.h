@@ -26,6 +26,7 @@
 #include "u_convert.h"
 #include "u_view.h"
 #include "temp_dir.h"
+#include "vendor_palette.h"
 
 namespace chart_test {
 
@@ -77,6 +78,28 @@ inline std::vector<CMD_ID> Drain(MBOX m)
 
 using db_test::EmptyDatabase;
 
+// The port-service pictures that the navigation task registers (bitmap types 10 to 12), as the
+// chart's tests stand them in: squares of palette entry 12 with a white border, the port 25
+// pixels, the tide and the current station 20.
+inline void CHART_TEST_vRegisterSitePictures(void)
+{
+  static std::vector<U8> port, station;
+  auto square = [](std::vector<U8>& v, SINT n) {
+    const SINT row = (n + 1) / 2;
+    v.assign((size_t)row * n, 0xCC);
+    for (SINT i = 0; i < n; i++)
+      for (SINT j = 0; j < n; j++)
+        if (i == 0 || j == 0 || i == n - 1 || j == n - 1) {
+          U8& b = v[(size_t)i * row + j / 2];
+          b = (j & 1) ? (U8)((b & 0xF0) | 0x0F) : (U8)((b & 0x0F) | 0xF0);
+        }
+  };
+  square(port, 25), square(station, 20);
+  gr_InitBitmap(nullptr, port.data(), GR_BITMAP_PORT, PIXELDIM{25, 25}, 325);
+  gr_InitBitmap(nullptr, station.data(), GR_BITMAP_TIDE, PIXELDIM{20, 20}, 200);
+  gr_InitBitmap(nullptr, station.data(), GR_BITMAP_CURRENT, PIXELDIM{20, 20}, 200);
+}
+
 class ChartTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite()
@@ -88,6 +111,8 @@ class ChartTest : public ::testing::Test {
   void SetUp() override
   {
     EmptyDatabase();
+    VENDOR_PALETTE_vInstall();  // as the platform set-up does
+    CHART_TEST_vRegisterSitePictures();
     U_CONVERT_vInitialiseConversionUtility();
     U_CHART_GENERIC_vSetEnginesForTest(nullptr, nullptr, nullptr);
     U_CHART_GENERIC_vResetForTest();

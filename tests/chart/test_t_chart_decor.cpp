@@ -11,7 +11,7 @@
 #include "chart_fixture.h"
 #include "g_color.h"
 #include "golden.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "t_chart_decor.h"
 #include "t_chart_load.h"
 #include "t_chart_photos.h"
@@ -49,11 +49,15 @@ class ChartDecor : public ChartTest {
     RemoveBoardTree("/mnt/mmc0/VAVUDIZIZ");
     ChartTest::TearDown();
   }
+  // The pane starts in a pixel no palette entry holds, so black drawing counts too.
+  static constexpr U16 kBlank = 0x0841;
   void Pane(S32 scale, POINT centre)
   {
-    std::fill(pixels.begin(), pixels.end(), 0);
+    std::fill(pixels.begin(), pixels.end(), kBlank);
     nvi = NAV_VIEW_INFO{};
-    gr_InitGC(&nvi.GrContext, W, H, pixels.data());
+    gr_InitGC(&nvi.GrContext, PIXELDIM{W, H}, (VSCREENPTR)pixels.data());
+    gr_SetPatternStatus(&nvi.GrContext, FALSE);
+    VENDOR_PALETTE_vInstall();
     gr_ResetRotationContext(&nvi.RotContext);
     nvi.nWindowWidth = W, nvi.nWindowHeight = H;
     nvi.CenterOffset = POINT{W / 2, H / 2};
@@ -63,7 +67,7 @@ class ChartDecor : public ChartTest {
   }
   int Count(U32 colour) const
   {
-    const COLOR c = gr_ColorOf(colour);
+    const COLOR c = VENDOR_PALETTE_color(colour);
     int n = 0;
     for (U16 p : pixels) n += p == c;
     return n;
@@ -110,7 +114,7 @@ TEST(ChartGridLines, ColourBySecondsMinutesAndDegrees)
 TEST_F(ChartDecor, TheGridIsDrawnFromScaleEightOn)
 {
   POINT c;
-  ASSERT_EQ(0, nv_DegrToMeter(45.5, 9.0, &c));
+  ASSERT_EQ(GP_SUCCESS, DegreesToMM(45.5, 9.0, &c));
   Pane(14, c);
   T_CHART_vRenderLatLonLines(&nvi, FALSE);
   EXPECT_GT(Count(17) + Count(18), W);  // lines every 15 seconds, some on whole minutes
@@ -164,9 +168,10 @@ TEST_F(ChartDecor, APortTableThatCannotBeReadStopsTheSymbols)
 
 std::vector<int> g_chain;
 
-// Reviewed pictures of a pane over the chart background: the grid with the map's dashed outline
-// ('SCMB' 2: every map; 'SCMB' 1 leaves out this map, which is not on a card), and the port, tide
-// and current symbols of the fixture's port table.
+// Reviewed pictures of a pane over the chart background: the grid with the map's outline, solid
+// while no border pattern is registered ('SCMB' 2: every map; 'SCMB' 1 leaves out this map, which
+// is not on a card), and the port, tide and current symbols of the fixture's port table (the
+// chart tests' square pictures, centred on each site).
 TEST_F(ChartDecor, GoldenGridOutlinesAndPortSymbols)
 {
   ResetVendorFake();
@@ -178,7 +183,7 @@ TEST_F(ChartDecor, GoldenGridOutlinesAndPortSymbols)
     G_BUFFERS_pCreateBitmap(W, H, &bmp, (U32*)pixels.data());
   };
   POINT c;
-  ASSERT_EQ(0, nv_DegrToMeter(0.02, 0.86, &c));  // the map's right edge 4.3 km east of the centre
+  ASSERT_EQ(GP_SUCCESS, DegreesToMM(0.02, 0.86, &c));  // the map's right edge 4.3 km east of the centre
   for (U32 scmb : {2u, 1u}) {
     SetU32("SCMB", scmb);
     paint(17, c);

@@ -11,7 +11,7 @@
 #include "bp_portservices.h"
 #include "chart_cards.h"
 #include "chart_fixture.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "t_chart_info.h"
 #include "t_chart_info_seam.h"
 #include "t_chart_info_texts.h"
@@ -171,7 +171,7 @@ TEST_F(ChartInfo, NearestPortPutsTheCursorOnItAndExaminesThePort)
   EXPECT_EQ(S32Item("ICLN"), 101000);
   EXPECT_EQ(S32Item("ICLT"), 102000);
   double lat = 0, lon = 0;
-  nv_MeterToDegr(POINT{101000, 102000}, &lat, &lon);
+  MMToDegrees(POINT{101000, 102000}, &lat, &lon);
   EXPECT_NEAR(FloatItem("ICTD"), lat, 1e-5);
   EXPECT_NEAR(FloatItem("ICND"), lon, 1e-5);
   EXPECT_FLOAT_EQ(FloatItem("ICHD"), 42.0f);

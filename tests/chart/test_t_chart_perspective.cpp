@@ -14,7 +14,7 @@
 #include "g_color.h"
 #include "golden.h"
 #include "l_sema.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "t_chart_highway.h"
 #include "t_chart_int.h"
 #include "t_chart_perspective.h"
@@ -42,7 +42,7 @@ class PerspectivePane : public ChartTest {
     G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &bmp, buf.data());
     G_BMP_vSet(&bmp, 0);
     v.pBitmap = &bmp;
-    gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)bmp.pBuffer);
+    gr_InitGC(&v.GrContext, PIXELDIM{SCREEN_WIDTH, SCREEN_HEIGHT}, (VSCREENPTR)bmp.pBuffer);
     gr_SetPatternStatus(&v.GrContext, FALSE);
     gr_ResetRotationContext(&v.RotContext);
     v.nChartScale = kScale;
@@ -81,7 +81,7 @@ TEST_F(PerspectivePane, PolylinesKeepOnlyTheirVisibleParts)
       {"both ends behind the back line", {0, -1000}, {50, -1000}, false, {}},
       {"both between the side lines and beyond the horizon", {0, 1100}, {100, 1100}, false, {}},
   };
-  const COLOR c = gr_ColorOf(PERSPECTIVE_COAST_COLOUR);
+  const COLOR c = VENDOR_PALETTE_color(PERSPECTIVE_COAST_COLOUR);
   for (const Case& k : cases) {
     G_BMP_vSet(&bmp, 0);
     gr_SetColor(&v.GrContext, PERSPECTIVE_COAST_COLOUR);
@@ -214,16 +214,16 @@ TEST_F(PerspectiveChart, ViewPixelsAndMetresConvertBothWays)
 TEST_F(PerspectiveChart, LandFillsAreasAndSetsPointsThenTheLinePassDrawsCoasts)
 {
   EXPECT_EQ(T_CHART_eRenderPerspectiveLand(&map, &v), VENDOR_OK);
-  EXPECT_EQ(At(Pixel({0, 300})), gr_ColorOf(PERSPECTIVE_LAND_COLOUR)) << "inside the area";
+  EXPECT_EQ(At(Pixel({0, 300})), VENDOR_PALETTE_color(PERSPECTIVE_LAND_COLOUR)) << "inside the area";
   EXPECT_EQ(At(Pixel({0, 450})), 0) << "beyond the area";
-  EXPECT_EQ(At(Pixel({0, 700})), gr_ColorOf(PERSPECTIVE_LAND_AREA_COLOUR)) << "the land point";
+  EXPECT_EQ(At(Pixel({0, 700})), VENDOR_PALETTE_color(PERSPECTIVE_LAND_AREA_COLOUR)) << "the land point";
   EXPECT_EQ(At(Pixel({0, 512})), 0) << "no coast in the land pass";
 
   EXPECT_EQ(T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, &v, TRUE, FALSE), VENDOR_OK);
-  const COLOR coast = gr_ColorOf(PERSPECTIVE_COAST_COLOUR);
+  const COLOR coast = VENDOR_PALETTE_color(PERSPECTIVE_COAST_COLOUR);
   EXPECT_EQ(At(Pixel({0, 512})), coast) << "the coast line";
   EXPECT_EQ(At(Pixel({0, 700})), coast) << "the land point again";
-  EXPECT_EQ(At(Pixel({0, 300})), gr_ColorOf(PERSPECTIVE_LAND_COLOUR)) << "areas are not outlined inside";
+  EXPECT_EQ(At(Pixel({0, 300})), VENDOR_PALETTE_color(PERSPECTIVE_LAND_COLOUR)) << "areas are not outlined inside";
 
   G_BMP_vSet(&bmp, 0);
   T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, &v, FALSE, FALSE);
@@ -251,9 +251,10 @@ TEST_F(PerspectiveChart, NavigationAidsAheadAreGroupedAndGetTheirSymbols)
   EXPECT_EQ(6u, g_navaids[0].ulColour[2]);
   EXPECT_EQ(5u, g_navaids[0].ulBoyshp);
   EXPECT_EQ(255u, g_navaids[0].ulCatcam);
-  // the light's symbol at its pixel less the pivot (the diamond's top corner 10 above the point)
+  // the light's symbol at its pixel less the pivot (the 20-pixel square's top row 9 above the point)
   const POINT q = Pixel({0, 600});
-  EXPECT_NE(0, At(POINT{q.x, q.y + 10}));
+  EXPECT_NE(0, At(POINT{q.x, q.y + 9}));
+  EXPECT_EQ(0, At(POINT{q.x, q.y + 10}));
   // without navigation aids asked, none is looked at
   g_navaidPixels.clear();
   T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, &v, TRUE, FALSE);
@@ -277,7 +278,7 @@ TEST_F(PerspectiveChart, AReadErrorEndsTheRenderQuietlyAndKeepsWhatWasDrawn)
 {
   g_jumpAtLayer = PERSPECTIVE_LAYER_LAND;  // read after the land points
   EXPECT_EQ(T_CHART_eRenderPerspectiveLand(&map, &v), VENDOR_OK);
-  EXPECT_EQ(At(Pixel({0, 700})), gr_ColorOf(PERSPECTIVE_LAND_AREA_COLOUR));
+  EXPECT_EQ(At(Pixel({0, 700})), VENDOR_PALETTE_color(PERSPECTIVE_LAND_AREA_COLOUR));
   EXPECT_EQ(At(Pixel({0, 300})), 0);
   g_jumpAtLayer = PERSPECTIVE_LAYER_COAST;
   EXPECT_EQ(T_CHART_eRenderPerspectiveLandLineAndNavaids(&map, &v, TRUE, FALSE), VENDOR_OK);
@@ -380,7 +381,7 @@ TEST_F(Summit, GridLinesSpanTheHorizonInThePaletteColourAtHalfTheStep)
 {
   const double d = T_CHART_dLatLonSpacing(kScale, FALSE) / 2;
   POINT step{};
-  ASSERT_EQ(nv_DegrToMeter(d, d, &step), 0);
+  ASSERT_EQ(GP_SUCCESS, DegreesToMM(d, d, &step));
   const S32 horizon = 4 * kEye;
   for (S32 palette : {2, 1}) {
     SetS32("SPAL", palette);
@@ -421,7 +422,7 @@ TEST_F(Summit, AidsAndLandLinesGoThroughTheViewsTestsAndProjection)
   EXPECT_EQ(g_dataOrigin3D.x, 1000); EXPECT_EQ(g_dataOrigin3D.y, -2000);
   // the coast's ends fail the right and left tests; the view's clip keeps -40 .. 40 m
   for (U32 mask : {8u, 4u, 0x12u, 0u, 127u}) EXPECT_NE(std::count(g_masks3D.begin(), g_masks3D.end(), mask), 0) << mask;
-  const COLOR coast = gr_ColorOf(PERSPECTIVE_COAST_COLOUR);
+  const COLOR coast = VENDOR_PALETTE_color(PERSPECTIVE_COAST_COLOUR);
   EXPECT_EQ(At(Projected3D(0, 516)), coast);
   EXPECT_EQ(At(Projected3D(36, 516)), coast);
   EXPECT_EQ(At(Projected3D(60, 516)), 0) << "beyond the clipped end";
@@ -464,9 +465,9 @@ TEST_F(HighwayWithChart, DrawsLandAndCoastWithTheChartTaskPaused)
   T_CHART_vDrawHighwayView(&screen, &ws);
   v = *T_CHART_pLastHighwayView();
   EXPECT_EQ(v.nEyeOffsetMM, kEye);
-  EXPECT_EQ(Screen(Pixel({50, 300})), gr_ColorOf(PERSPECTIVE_LAND_COLOUR));
-  EXPECT_EQ(Screen(Pixel({50, 512})), gr_ColorOf(PERSPECTIVE_COAST_COLOUR));
-  EXPECT_EQ(Saved(Pixel({50, 300})), gr_ColorOf(PERSPECTIVE_LAND_COLOUR)) << "saved for reuse";
+  EXPECT_EQ(Screen(Pixel({50, 300})), VENDOR_PALETTE_color(PERSPECTIVE_LAND_COLOUR));
+  EXPECT_EQ(Screen(Pixel({50, 512})), VENDOR_PALETTE_color(PERSPECTIVE_COAST_COLOUR));
+  EXPECT_EQ(Saved(Pixel({50, 300})), VENDOR_PALETTE_color(PERSPECTIVE_LAND_COLOUR)) << "saved for reuse";
   EXPECT_TRUE(Signalled(SEMA_CHART_SLEEP)) << "paused";
   EXPECT_TRUE(Signalled(SEMA_CHART_AWAKE)) << "and resumed";
 }
@@ -486,18 +487,19 @@ TEST_F(HighwayWithChart, TerrainTileBordersWhileMapBordersAreOn)
   const POINT top = {-250, 800};  // on the tile's north edge
   T_CHART_vDrawHighwayView(&screen, &ws);
   v = *T_CHART_pLastHighwayView();
-  EXPECT_NE(Screen(Pixel(top)), gr_ColorOf(HIGHWAY_TILE_BORDER_COLOUR)) << "'SCMB' not set";
+  EXPECT_NE(Screen(Pixel(top)), VENDOR_PALETTE_color(HIGHWAY_TILE_BORDER_COLOUR)) << "'SCMB' not set";
   SetU32("SCMB", 1);
   SetS32("SPAL", 2);
   T_CHART_vDrawHighwayView(&screen, &ws);
-  EXPECT_EQ(Screen(Pixel(top)), gr_ColorOf(HIGHWAY_TILE_BORDER_COLOUR));
-  EXPECT_EQ(Screen(Pixel({-300, 600})), gr_ColorOf(HIGHWAY_TILE_BORDER_COLOUR)) << "the south-west corner";
+  EXPECT_EQ(Screen(Pixel(top)), VENDOR_PALETTE_color(HIGHWAY_TILE_BORDER_COLOUR));
+  EXPECT_EQ(Screen(Pixel({-300, 600})), VENDOR_PALETTE_color(HIGHWAY_TILE_BORDER_COLOUR)) << "the south-west corner";
   EXPECT_EQ(gCOLOR_pcolColorTable[179], 0xFFF5) << "custom entry 4 of the black background";
-  EXPECT_NE(Saved(Pixel(top)), gr_ColorOf(HIGHWAY_TILE_BORDER_COLOUR)) << "drawn over the saved window, not into it";
+  EXPECT_NE(Saved(Pixel(top)), VENDOR_PALETTE_color(HIGHWAY_TILE_BORDER_COLOUR)) << "drawn over the saved window, not into it";
 }
 
-// Reviewed, at heading 20: the land area ahead filled in colour 25 and outlined in 27, the
-// coast across the view in 27 under the sky rows, the grid, and the tile's outline ahead.
+// Reviewed, at heading 20: the land area ahead filled in colour 25 (white in the white-background
+// palette, so only its outline shows) and outlined in 27, the coast across the view in 27 under
+// the sky rows, the grid, and the tile's outline ahead.
 TEST_F(HighwayWithChart, GoldenViewWithLandCoastAndATileBorder)
 {
   SetU32("SCMB", 1);

@@ -35,7 +35,7 @@ CHART_IMAGE* Rendered(S32 scale, const char* path = "AB", S32 rotation = 0)
   h.slTopInMercatorMeters = h.slResolutionY = CHART_IMAGE_HEIGHT;
   p->MapContext.sVideoSize = VIDEOSIZE2{CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT};
   p->ptCenterRel = POINT{512, 384};
-  p->RotContext = GP_ROTCONTEXT{0.0, 0, 1024};
+  gr_ResetRotationContext(&p->RotContext);
   return p;
 }
 

@@ -260,13 +260,13 @@ TEST_F(ChartRender, TheQuickPassDrawsLandAndCoastInColourZero)
   G_BMP_vSet(&b, 0xFFFF);
   NAV_VIEW_INFO v = {};
   v.pBitmap = &b;
-  gr_InitGC(&v.GrContext, 400, 300, (U16*)buf);
+  gr_InitGC(&v.GrContext, PIXELDIM{400, 300}, (VSCREENPTR)buf);
   gr_ResetRotationContext(&v.RotContext);
   v.CenterOffset = POINT{200, 150};
   v.ptCenterRel = POINT{512, 384};
   MAPCONTEXT2 ctx = {};
   EXPECT_EQ(CHART_RENDERED, T_CHART_eRenderFastMap(&ctx, &v, FALSE));
-  const COLOR black = gr_ColorOf(0);
+  const COLOR black = VENDOR_PALETTE_color(0);
   EXPECT_EQ(black, *G_BMP_pLogical(&b, 10, 150 - 84));   // the first coast line
   EXPECT_EQ(black, *G_BMP_pLogical(&b, 390, 150 - 74));  // the second
   EXPECT_EQ(black, *G_BMP_pLogical(&b, 300, 150));       // the point
@@ -366,9 +366,9 @@ TEST_F(ChartRender, UnderPhotosTheAreasNoChartCoveredTakeColourFifteen)
   EXPECT_TRUE(g_inverseMask);
   ASSERT_EQ(1u, Pictures(12).size());
   const BITMAP* b = Pictures(12)[0]->pBitmap;
-  EXPECT_EQ(gr_ColorOf(15), *G_BMP_pLogical(b, 500, 500));  // no area there: the unfilled colour, not the background
+  EXPECT_EQ(VENDOR_PALETTE_color(15), *G_BMP_pLogical(b, 500, 500));  // no area there: the unfilled colour, not the background
   EXPECT_EQ(0x07E0, *G_BMP_pLogical(b, 500, 3));             // drawn after the first line layer
-  EXPECT_EQ(gr_ColorOf(15), *G_BMP_pLogical(b, 500, 0));     // drawn in an area layer, outside any area: filled over
+  EXPECT_EQ(VENDOR_PALETTE_color(15), *G_BMP_pLogical(b, 500, 0));     // drawn in an area layer, outside any area: filled over
 }
 
 TEST_F(ChartRender, ACardReadErrorInThePassEndsItAsStopped)

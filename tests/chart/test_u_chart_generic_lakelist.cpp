@@ -4,7 +4,7 @@
 
 #include "card_tree.h"
 #include "chart_fixture.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "u_chart_generic_brenmar.h"
 #include "u_chart_generic_catalogue.h"
 #include "u_chart_generic_lakelist.h"
@@ -115,14 +115,14 @@ TEST_F(LakeListTest, ClosestLakeAndItsAerialLayer)
   EXPECT_EQ(base, 0u) << "no boat position";
   EXPECT_EQ(overlay, -1);
   POINT boat = {};
-  nv_DegrToMeter(45.0, -93.0, &boat);  // half way
+  DegreesToMM(45.0, -93.0, &boat);  // half way
   SetS32("ILAT", boat.y);
   SetS32("ILON", boat.x);
   U_CHART_GENERIC_vSetDistanceFunction([](POINT p, POINT q) { return (float)std::abs(p.x - q.x) / 1000.0f; });
   U_CHART_GENERIC_vFindClosestLake(&base, &overlay);
   EXPECT_EQ(base, 0u) << "a tie keeps the lower group";
   EXPECT_EQ(overlay, -1);
-  nv_DegrToMeter(45.0, -93.6, &boat);
+  DegreesToMM(45.0, -93.6, &boat);
   SetS32("ILON", boat.x);
   U_CHART_GENERIC_vFindClosestLake(&base, &overlay);
   EXPECT_STREQ(U_CHART_GENERIC_pGetLayerID(base), "AER2015");

@@ -94,9 +94,9 @@ inline const T_CHART_VENDOR g_fakeVendor = {
         g_callbackCodes.push_back(g_stepCodes[g_stepInPass % 8]);
         w->LayerCodeCallback(w, g_stepCodes[g_stepInPass % 8]);
       }
-      gr_SetColor(g_passGC, GR_COLOR_RGB565 | 0x07E0);
-      gr_MoveTo(g_passGC, 0, g_stepInPass);
-      gr_LineTo(g_passGC, 1023, g_stepInPass);
+      gr_SetColor(g_passGC, GR_DIRECT_COLOUR | 0x07E0);
+      gr_SetAbsPenPos(g_passGC, 0, g_stepInPass);
+      gr_DrawAbsLine(g_passGC, 1023, g_stepInPass);
       g_stepInPass++;
       g_stepsDrawn++;
       *pbDrawn = TRUE;
@@ -117,11 +117,9 @@ inline const T_CHART_VENDOR g_fakeVendor = {
           if (nCode == 140) g_spotSoundings = bOn ? 1 : 0;
         },
     .ch2_SetAllLayersOn = [](MAPCONTEXT2*) {},
-    .gr_PolyFillInit = [](GL_POLYFILL* f, S32 w, S32 h, POINT* work, U32* mask) -> S32 {
-      *f = GL_POLYFILL{w, h, work, 0, mask};
-      g_inverseMask = mask != nullptr;
-      if (mask) memset(mask, 0, (size_t)w * h / 8);
-      return VENDOR_OK;
+    .gr_PolyFillInit = [](GL_POLYFILL* f, PIXELDIM size, VSCREENPTR mask, VSCREENPTR inverse) -> S32 {
+      g_inverseMask = inverse != nullptr;
+      return T_CHART_pLinkedVendor()->gr_PolyFillInit(f, size, mask, inverse);
     },
     .gr_PolyFillDrawInverseMask = T_CHART_pLinkedVendor()->gr_PolyFillDrawInverseMask,
     .xp_Init =

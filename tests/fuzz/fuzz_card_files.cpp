@@ -1,9 +1,12 @@
 // libFuzzer target of the card's snapshot and recording files: the input is a file on the
 // card in slot 0, listed and loaded as a thumbnail, as a recording header and as a full-screen
-// snapshot picture, as the card task loads them for the review.
+// snapshot picture, as the card task loads them for the review. The list is read afresh for
+// every input (the entries' dates come from it), and since a thumbnail is read whole only at
+// its exact size, a second thumbnail holds the input cut or padded to that size.
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -63,14 +66,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   if (size > (4u << 20)) return 0;
   for (const char* name : {"/SNAPSHOT/S00001.DAT", "/RECORD/R00001.DAT", "/SNAPSHOT/S00001.PNG"})
     std::ofstream(s_card + name, std::ios::binary).write((const char*)data, (std::streamsize)size);
+  std::vector<char> whole(THUMB_FILE_BYTES, 0);
+  memcpy(whole.data(), data, std::min(size, whole.size()));
+  std::ofstream(s_card + "/SNAPSHOT/S00002.DAT", std::ios::binary).write(whole.data(), (std::streamsize)whole.size());
+  T_MMC_vInvalidateThumbNailList();
   char found[THUMB_NAME_CHARS] = "";
   U32 pos = 0;
   T_MMC_u32ThumbNailsInList();
-  T_MMC_eFindFirstThumbNail(found, &pos);
+  for (THUMBNAIL_TYPE t = T_MMC_eFindFirstThumbNail(found, &pos); t != THUMBNAIL_NONE;)
+    t = T_MMC_eFindNextThumbNail(std::string(found).c_str(), found, &pos);
   THUMBNAIL_HEADER_TYPE slot = {};
   slot.snapshot = &s_snapshot;
   slot.recording = &s_recording;
   s_load(CMD_ID_LOAD_THUMBNAIL, "/mnt/mmc0/SNAPSHOT/S00001.DAT", &slot);
+  s_load(CMD_ID_LOAD_THUMBNAIL, "/mnt/mmc0/SNAPSHOT/S00002.DAT", &slot);
   s_load(CMD_ID_LOAD_RECORDING, "/mnt/mmc0/RECORD/R00001.DAT", &slot);
   s_loadPicture("/mnt/mmc0/SNAPSHOT/S00001.PNG", G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &s_header, s_pixels.data()));
   return 0;

@@ -15,13 +15,14 @@
 #include "h_memory.h"
 #include "hp_path.h"
 #include "lsvc_fixture.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "t_nav_calls.h"
 #include "t_nav_task.h"
 #include "t_startup.h"
 #include "u_alarm.h"
 #include "u_convert.h"
 #include "temp_dir.h"
+#include "vendor_palette.h"
 
 namespace nav_test {
 
@@ -124,6 +125,7 @@ class NavTask : public ::testing::Test {
   void SetUp() override
   {
     EmptyDatabase();
+    VENDOR_PALETTE_vInstall();  // as the platform set-up does
     U_CONVERT_vInitialiseConversionUtility();
     T_NAV_CALLS_vClear();
     SetU32("CCST", STATE_NORMAL_RUN);

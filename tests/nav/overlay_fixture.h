@@ -15,15 +15,16 @@
 #include "g_color.h"
 #include "g_truetype.h"
 #include "golden.h"
-#include "gr_nbr.h"
 #include "nav_fixture.h"
 #include "t_nav_answers.h"
 #include "t_nav_lines.h"
 #include "t_nav_nvram_movinand.h"
 #include "t_nav_overlay.h"
+#include "t_nav_task.h"
 #include "t_nav_view.h"
 #include "t_nav_twr_track.h"
 #include "t_startup.h"
+#include "vendor_palette.h"
 
 namespace overlay_test {
 
@@ -56,7 +57,7 @@ struct Pane {
   explicit Pane(S32 level, POINT centre, S32 rotation = 0)
   {
     v.pBitmap = canvas.bmp;
-    gr_InitGC(&v.GrContext, SCREEN_WIDTH, SCREEN_HEIGHT, (U16*)canvas.bmp->pBuffer);
+    gr_InitGC(&v.GrContext, PIXELDIM{SCREEN_WIDTH, SCREEN_HEIGHT}, (VSCREENPTR)canvas.bmp->pBuffer);
     gr_ResetRotationContext(&v.RotContext);
     if (rotation) gr_SetRotationAngle(&v.RotContext, rotation);
     v.nChartRotation = rotation;
@@ -123,6 +124,8 @@ class Overlay : public ::testing::Test {
   void SetUp() override
   {
     EmptyDatabase();
+    VENDOR_PALETTE_vInstall();  // as the platform set-up does
+    T_NAV_vInitVendorTables();  // as the navigation task's start does
     U_CONVERT_vInitialiseConversionUtility();
     COLOR_vResetTable();
     T_NAV_NVRAM_vErase();  // an empty store: nothing in flash from an earlier case

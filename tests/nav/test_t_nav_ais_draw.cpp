@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "l_mutex.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "overlay_fixture.h"
 #include "t_nav_ais_draw.h"
 #include "t_nav_ais_icons.h"
@@ -24,7 +24,7 @@ ais_DeviceInfo Ship(POINT mm, U8 type, U32 mmsi = 366000001)
 {
   ais_DeviceInfo d{};
   double lat = 0, lon = 0;
-  nv_MeterToDegr(mm, &lat, &lon);
+  MMToDegrees(mm, &lat, &lon);
   d.aisInfo.validTarget = TRUE;
   d.aisInfo.MMSI = mmsi;
   d.aisInfo.Latitude = lat, d.aisInfo.Longitude = lon;

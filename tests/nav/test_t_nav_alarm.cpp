@@ -11,7 +11,7 @@
 #include "h_memory.h"
 #include "lsvc_fixture.h"
 #include "nav_fixture.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "t_nav_alarm.h"
 #include "t_nmea_ais.h"
 #include "u_alarm.h"
@@ -275,7 +275,7 @@ TEST_F(NavAlarms, NearestAisTarget)
   T_NMEA_vAisInit();
   POINT here = {};
   ais_DeviceInfo* found = nullptr;
-  ASSERT_EQ(0, nv_DegrToMeter(45.0, 10.0, &here));
+  ASSERT_EQ(GP_SUCCESS, DegreesToMM(45.0, 10.0, &here));
   Target(0, 45.0, 10.5);              // about 21 nautical miles east
   Target(1, 45.0, 10.0001, true, false);  // right here, but no position
   Target(2, 45.0, 10.0001, false);     // right here, an unused row

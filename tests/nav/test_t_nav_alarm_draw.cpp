@@ -2,7 +2,6 @@
 // restart of the leg, what a man overboard hides, and the sweep split radar's floating arcs.
 #include <math.h>
 
-#include "gr_nbr.h"
 #include "overlay_fixture.h"
 #include "t_nav_alarm_draw.h"
 
@@ -33,7 +32,7 @@ class NavAlarmLimits : public Overlay {
   static int Limits(Pane& pane)
   {
     T_NAV_vRenderAlarmLimits(&pane.v, FALSE);
-    return pane.Count(gr_ColorOf(20));
+    return pane.Count(VENDOR_PALETTE_color(20));
   }
   U16 from = 0, mid = 0, to = 0;
 };
@@ -82,7 +81,7 @@ TEST_F(NavAlarmLimits, TheAutopilotOnARouteShowsOnlyTheLastLegsArrivalInItsColou
   Pane last(12, kCentre);
   Limits(last);
   EXPECT_GT(last.Count(COLOR_vGetCorvioColorDef(16)), 0);
-  EXPECT_EQ(0, last.Count(gr_ColorOf(20)));  // no corridor while the autopilot navigates
+  EXPECT_EQ(0, last.Count(VENDOR_PALETTE_color(20)));  // no corridor while the autopilot navigates
 }
 
 TEST_F(NavAlarmLimits, AfterARestartTheCorridorStartsAtThePositionThen)
@@ -103,7 +102,7 @@ TEST_F(NavAlarmLimits, AfterARestartTheCorridorStartsAtThePositionThen)
   Pane after(12, kCentre);
   Limits(after);
   EXPECT_FALSE(west(after));
-  EXPECT_GT(after.Count(gr_ColorOf(20)), 0);
+  EXPECT_GT(after.Count(VENDOR_PALETTE_color(20)), 0);
 }
 
 // On the radar pane of a sweep-sonar split the arc points are placed in floating point: a drift

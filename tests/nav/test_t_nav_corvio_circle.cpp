@@ -81,7 +81,7 @@ TEST_F(Circle, CounterClockwiseStartSendsTheLeftStretchAndItsParameters)
   EXPECT_EQ(g_NAV_s32CircleCurrentDirection, -1);
   const Circle_Mode_Data& n = g_NAV_CircleModeNavigating;
   ASSERT_EQ(Sent().points.size(), (size_t)n.s32CircleDirectionLeft);
-  EXPECT_EQ(Sent().points[1].x, (S32)(n.astCircleModePointsLL[180 - n.s32CircleModeStepInDegree].dLon * 1e6));
+  EXPECT_EQ(Sent().points[1].x, (S32)(n.astCircleModePointsLL[180 - n.s32CircleModeStepInDegree].lon * 1e6));
   EXPECT_EQ(g_NAV_tFtcDPLSelectedContour.nTrackPoints, 361);
   EXPECT_EQ(g_NAV_tContourTrailix.tHeader.u32Visible, 0u);
   EXPECT_NEAR(Float("SPCN"), 30.5f, 1e-4);

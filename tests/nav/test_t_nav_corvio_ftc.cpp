@@ -12,9 +12,7 @@ void* const kTrack = (void*)0x2000;
 // Degrees of a point some metres north and east of the boat.
 POSITION Deg(double northM, double eastM)
 {
-  POSITION p{};
-  nv_MeterToDegr(Offset(kBoat, northM, eastM), &p.dLat, &p.dLon);
-  return p;
+  return MMToDegrees(Offset(kBoat, northM, eastM));
 }
 
 class Ftc : public CorvioTest {
@@ -30,7 +28,7 @@ class Ftc : public CorvioTest {
     Answers().lakeTrack.clear();
     for (int i = 0; i < n; i++) {
       const POSITION p = Deg(20.0 * i, 0);
-      Answers().lakeTrack.push_back(POINT{(S32)(p.dLon * 1e6), (S32)(p.dLat * 1e6)});
+      Answers().lakeTrack.push_back(POINT{(S32)(p.lon * 1e6), (S32)(p.lat * 1e6)});
     }
     Answers().lakeDepths.assign((size_t)n, depth);
   }
@@ -40,8 +38,8 @@ class Ftc : public CorvioTest {
     DQShmFTCResult.s32FTCPointsA = DQShmFTCResult.s32FTCPointsB = n;
     for (int i = 0; i < n && i < FTC_LIVE_MAP_POINTS; i++) {
       const POSITION p = Deg(stepM * i, 0), q = Deg(0, stepM * i);
-      DQShmFTCResult.dLatA[i] = p.dLat, DQShmFTCResult.dLonA[i] = p.dLon;
-      DQShmFTCResult.dLatB[i] = q.dLat, DQShmFTCResult.dLonB[i] = q.dLon;
+      DQShmFTCResult.dLatA[i] = p.lat, DQShmFTCResult.dLonA[i] = p.lon;
+      DQShmFTCResult.dLatB[i] = q.lat, DQShmFTCResult.dLonB[i] = q.lon;
     }
   }
   static void Engine(int n)
@@ -51,7 +49,7 @@ class Ftc : public CorvioTest {
     Answers().engine.clear();
     for (int i = 0; i < n; i++) {
       const POSITION p = Deg(20.0 * i, 0);
-      Answers().engine.push_back(FTC_ENGINE_POINT{(float)p.dLat, (float)p.dLon});
+      Answers().engine.push_back(FTC_ENGINE_POINT{(float)p.lat, (float)p.lon});
     }
   }
   static std::vector<S32> AlarmCommands()
@@ -190,7 +188,7 @@ TEST_F(Ftc, LiveMapReverseReversesBothListsAndExtensionMapsTheTarget)
   const POINT target = g_NAV_tContourTrailix.aTrackPoints[8];
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_EXTEND);
   double lat = 0, lon = 0;
-  nv_MeterToDegr(target, &lat, &lon);
+  MMToDegrees(target, &lat, &lon);
   EXPECT_NEAR(Sent().dLiveLat, lat, 1e-9);
   EXPECT_EQ(Sent().s32LiveList, 2);  // the other list after a reverse
   EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vExtendFTContour"), 1u);
@@ -224,7 +222,7 @@ TEST_F(Ftc, EngineExtensionAfterReverseUsesItsOwnIndexRule)
     g_NAV_tFTCData.bReverseFTCData = TRUE;
     Answers().u32TargetIndex = c.target;
     double lat = 0, lon = 0;
-    nv_MeterToDegr(g_NAV_tContourTrailix.aTrackPoints[c.expected], &lat, &lon);
+    MMToDegrees(g_NAV_tContourTrailix.aTrackPoints[c.expected], &lat, &lon);
     Post(NAV_CORVIO_FTC, NAV_IP_FTC_EXTEND);
     EXPECT_NEAR(Sent().dEngineLat, lat, 1e-9) << c.target;
     EXPECT_EQ(Sent().nEngineOption, 6);

@@ -146,7 +146,7 @@ TEST_F(NavCursor, PublishesDegreesInTheDatumAndBearingAndDistanceFromTheBoat)
   T_NAV_vMoveCursorToWaypoint(&to);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
   double lat = 0, lon = 0;
-  nv_MeterToDegr(to, &lat, &lon);
+  MMToDegrees(to, &lat, &lon);
   EXPECT_NEAR(Float("ICTD"), lat, 1e-5);
   EXPECT_NEAR(Float("ICND"), lon, 1e-5);
   EXPECT_NEAR(Float("ICBD"), 100.0f, 1.0f);

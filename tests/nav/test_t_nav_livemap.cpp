@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "nav_mail.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "overlay_fixture.h"
 #include "t_menu.h"
 #include "t_nav_gps_detect.h"
@@ -31,7 +31,7 @@ class LiveMap : public Overlay {
     T_NAV_SETTINGS_vResetForTest();
     T_NAV_LIVEMAP_vResetForTest();
     T_NAV_vResetLiveMapAnswers();
-    ASSERT_EQ(nv_DegrToMeter(45.0, -90.0, &centre), 0);
+    ASSERT_EQ(GP_SUCCESS, DegreesToMM(45.0, -90.0, &centre));
     for (int i = 0; i < DPL_PALETTE_SIZE; i++) depthFill.m_DepthoraColor[i].rgba = {(U8)(i * 8), 40, 200, 255};
     depthFill.s32DepthoraActiveColorNumber = 31;
     depthFill.dScrCenterPixX = depthFill.dScrCenterPixY = 800;
@@ -66,8 +66,8 @@ class LiveMap : public Overlay {
   void Grid(int l, int b, int r, int t)
   {
     double lat0 = 0, lon0 = 0, lat1 = 0, lon1 = 0;
-    nv_MeterToDegr(POINT{centre.x + l - 400, centre.y + b - 240}, &lat0, &lon0);
-    nv_MeterToDegr(POINT{centre.x + r - 400, centre.y + t - 240}, &lat1, &lon1);
+    MMToDegrees(POINT{centre.x + l - 400, centre.y + b - 240}, &lat0, &lon0);
+    MMToDegrees(POINT{centre.x + r - 400, centre.y + t - 240}, &lat1, &lon1);
     NAV_LIVEMAP_ANSWERS& a = *T_NAV_pLiveMapAnswers();
     a.bHasGrid = TRUE, a.dLeftLon = lon0, a.dBottomLat = lat0, a.dRightLon = lon1, a.dTopLat = lat1;
   }
@@ -134,7 +134,7 @@ TEST_F(LiveMap, NoGridDrawsNothingAndClearsThePanesFlag)
 
 TEST_F(LiveMap, BoxAcrossTheDateLineIsWrapped)
 {
-  ASSERT_EQ(nv_DegrToMeter(10.0, 179.999, &centre), 0);
+  ASSERT_EQ(GP_SUCCESS, DegreesToMM(10.0, 179.999, &centre));
   Pane p(12, centre);
   p.Water();
   NAV_LIVEMAP_ANSWERS& a = *T_NAV_pLiveMapAnswers();
@@ -269,7 +269,7 @@ TEST_F(LiveMap, ReviewedLabelledMapOnATurnedChart)
   for (int i = 0; i < 4; i++) {
     DPL_DEPTH_LABEL& l = depthFill.MapLabels.eDepthLabels[i][i * 2];
     l.bIsValid = TRUE;
-    nv_MeterToDegr(POINT{centre.x - 150 + i * 100, centre.y - 100 + i * 60}, &l.dLabelLat, &l.dLabelLong);
+    MMToDegrees(POINT{centre.x - 150 + i * 100, centre.y - 100 + i * 60}, &l.dLabelLat, &l.dLabelLong);
     l.dDepth = depths[i], l.dRotation = i * 40.0;
   }
   Pane p(12, centre, 30);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "nav_mail.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "overlay_fixture.h"
 #include "t_nav_gps_detect.h"
 #include "t_nav_livemap.h"
@@ -179,7 +179,7 @@ class LiveMapLabels : public LiveMapBar {
   void SetUp() override
   {
     LiveMapBar::SetUp();
-    ASSERT_EQ(nv_DegrToMeter(45.0, -90.0, &centre), 0);
+    ASSERT_EQ(GP_SUCCESS, DegreesToMM(45.0, -90.0, &centre));
     o.MapLabels.bValid = TRUE;
   }
   // Label (row, col) at pixel offset (dx, dy) from the centre of the level-12 pane.
@@ -188,7 +188,7 @@ class LiveMapLabels : public LiveMapBar {
     DPL_DEPTH_LABEL& l = o.MapLabels.eDepthLabels[row][col];
     l = DPL_DEPTH_LABEL{};
     l.bIsValid = TRUE;
-    nv_MeterToDegr(POINT{centre.x + dx, centre.y + dy}, &l.dLabelLat, &l.dLabelLong);
+    MMToDegrees(POINT{centre.x + dx, centre.y + dy}, &l.dLabelLat, &l.dLabelLong);
     l.dDepth = depth, l.dRotation = rotation;
     return l;
   }

@@ -45,7 +45,7 @@ TEST_F(NavMOB, ALongPressStoresTheWaypointAndNavigatesToIt)
   EXPECT_EQ(w->pt.x, kBoat.x);
   EXPECT_EQ(w->pt.y, kBoat.y);
   double lat = 0, lon = 0;
-  nv_MeterToDegr(kBoat, &lat, &lon);
+  MMToDegrees(kBoat, &lat, &lon);
   EXPECT_NEAR(Float("MOBX"), lat, 1e-4);
   EXPECT_NEAR(Float("MOBY"), lon, 1e-4);
   EXPECT_EQ(U32Item("INIP"), 1u);

@@ -77,7 +77,7 @@ TEST_F(Perspective, TheFourTestsAtTheirEdges)
 TEST_F(Perspective, ASegmentFromBehindTheEyeIsDrawnFromTheEdge)
 {
   BirdsEye pane(1000, 400, 0.125);
-  gr_SetColor(&pane.v.GrContext, GR_COLOR_RGB565 | 0xFFFF);
+  gr_SetColor(&pane.v.GrContext, GR_DIRECT_COLOUR | 0xFFFF);
   POINT line[] = {{0, -3000}, {0, 1000}};
   T_NAV_vRenderPerspectivePolyLineMM(line, 2, &pane.v);
   const Box b = BoxOf(pane.Changed());
@@ -120,7 +120,7 @@ TEST_F(Perspective, TileFramesOnlyWithSharedDataAtThreeTo800MetresAPixel)
   T_NAV_vHandleNewData(&m);
   double lat = 45.0005, lon = -80.0005;
   POINT tile{};
-  ASSERT_EQ(0, nv_DegrToMeter(lat, lon, &tile));
+  ASSERT_EQ(GP_SUCCESS, DegreesToMM(lat, lon, &tile));
   const struct {
     bool data;
     S32 level;

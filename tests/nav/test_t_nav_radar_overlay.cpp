@@ -1,7 +1,7 @@
 // Navigation over the radar and the 360 view: the radar's scale in pixels per metre, no stored
 // tracks in the point-of-sale demo, nothing of the autopilot (nor the anchor waypoint) on a unit
 // that never saw one, the 360 view's waypoints only, and the radar's rhumb distance.
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "overlay_fixture.h"
 #include "t_nav_radar_overlay.h"
 
@@ -111,8 +111,8 @@ TEST_F(RadarOverlay, DistanceIsTheRhumbLineInMetres)
                {10, 20, 10, 20, 0}};
   for (const auto& c : cases) {
     POINT a{}, b{};
-    ASSERT_EQ(0, nv_DegrToMeter(c.lat0, c.lon0, &a));
-    ASSERT_EQ(0, nv_DegrToMeter(c.lat1, c.lon1, &b));
+    ASSERT_EQ(GP_SUCCESS, DegreesToMM(c.lat0, c.lon0, &a));
+    ASSERT_EQ(GP_SUCCESS, DegreesToMM(c.lat1, c.lon1, &b));
     EXPECT_NEAR(c.metres, T_NAV_fRadarDistanceBetweenPoints(&a, &b), 0.002 * c.metres + 2) << c.lat0 << " " << c.lon0;
   }
 }

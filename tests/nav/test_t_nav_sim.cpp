@@ -47,7 +47,7 @@ TEST_F(NavSimulator, StartWritesTheFixAndTheDefaultPosition)
   EXPECT_FLOAT_EQ(Float("IALT"), 330.0f);
   EXPECT_EQ(U32Item("IDTM"), 1565800200u);
   double lat = 0, lon = 0;  // the default position of an international unit
-  nv_MeterToDegr(POINT{-117220, 6532084}, &lat, &lon);
+  MMToDegrees(POINT{-117220, 6532084}, &lat, &lon);
   EXPECT_NEAR(Float("ILTD"), lat, 1e-4);
   EXPECT_NEAR(Float("ILND"), lon, 1e-4);
   const POINT start = Position();
@@ -69,7 +69,7 @@ TEST_F(NavSimulator, StartsAtTheSeededPosition)
   EXPECT_EQ(S32Item("ILAT"), 4100000);
   EXPECT_EQ(S32Item("ILON"), -9000000);
   double lat = 0, lon = 0;
-  nv_MeterToDegr(POINT{-9000000, 4100000}, &lat, &lon);
+  MMToDegrees(POINT{-9000000, 4100000}, &lat, &lon);
   EXPECT_NEAR(Float("ILTD"), lat, 1e-4);
 }
 

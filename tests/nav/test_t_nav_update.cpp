@@ -286,7 +286,9 @@ TEST_F(NavUpdate, CursorRangeAndBearing)
   SetS32("ICLN", c.x);
   Tick();
   EXPECT_NEAR(Float("ICBH"), 90.0, 0.01);
-  EXPECT_NEAR(Float("ICBD"), 500.0, 2.5);  // scale table against the chart library's sphere
+  // The scale table is the chart metres' sphere; the vendor library measures on the sphere of
+  // 60 nautical miles a degree, with the chart metres' reduced latitude: 0.6 % apart here.
+  EXPECT_NEAR(Float("ICBD"), 500.0, 5.0);
 }
 
 TEST_F(NavUpdate, TargetBearingOfARoutePoint)

@@ -10,7 +10,7 @@
 #include "ais_encoder.h"
 #include "l_mutex.h"
 #include "nmea_fixture.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "t_nmea_ais.h"
 #include "t_nmea_nav_seam.h"
 #include "u_wstring.h"
@@ -35,7 +35,7 @@ void SetBool(const char* key, BOOLEAN b)
 POINT Point(double lat, double lon)
 {
   POINT p = {};
-  EXPECT_EQ(0, nv_DegrToMeter(lat, lon, &p));
+  EXPECT_EQ(GP_SUCCESS, DegreesToMM(lat, lon, &p));
   return p;
 }
 

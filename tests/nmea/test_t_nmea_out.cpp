@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "nmea_fixture.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "t_nav_twr.h"
 #include "t_nmea_out.h"
 #include "u_wstring.h"
@@ -83,7 +83,7 @@ class NmeaOutput : public NmeaTask {
   static void ValidFix()
   {
     POINT pt = {};
-    ASSERT_EQ(0, nv_DegrToMeter(-47.5, -122.0, &pt));
+    ASSERT_EQ(GP_SUCCESS, DegreesToMM(-47.5, -122.0, &pt));
     SetS32("ILAT", pt.y);
     SetS32("ILON", pt.x);
     SetU32("IPFI", 1);

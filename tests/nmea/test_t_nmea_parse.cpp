@@ -3,7 +3,7 @@
 #include <time.h>
 
 #include "nmea_fixture.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "source_path.h"
 #include "t_nmea_ais.h"
 #include "t_nmea_nbr.h"
@@ -42,7 +42,8 @@ std::string Fixture(const std::string& name)
 S32 GridLat(double lat, double lon)
 {
   POINT p = {};
-  EXPECT_EQ(0, nv_DegrToMeter(lat, lon, &p));
+  const POSITION at = {lat, lon};
+  EXPECT_EQ(GP_SUCCESS, nv_DegrToMeter(&at, &p));
   return p.y;
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "hp_devices.h"
 #include "hp_path.h"
@@ -82,6 +87,50 @@ TEST_F(HostPath, CardPathsFindTheirEntriesWithoutRegardToCase)
       {"/tmp/mixed", root + "/tmp/mixed"},
   };
   for (const Case& c : cases) EXPECT_EQ(HP_Path(c.board), c.real) << c.board;
+}
+
+// A card directory of the host may hold any link: a card path reads and writes only on its own
+// card, whatever its links say; a link that stays on the card keeps the path as spelled.
+TEST_F(HostPath, CardPathsNeverLeadOffTheirCard)
+{
+  char cardTmpl[] = "/tmp/ornax-hp-card-XXXXXX", outTmpl[] = "/tmp/ornax-hp-out-XXXXXX";
+  const std::string card = mkdtemp(cardTmpl), outside = mkdtemp(outTmpl);
+  const std::string mount = root + "/mnt/mmc0";
+  ASSERT_EQ(rmdir(mount.c_str()), 0);
+  ASSERT_EQ(symlink(card.c_str(), mount.c_str()), 0);  // as a mount of that card leaves it
+  ASSERT_EQ(mkdir((card + "/SUB").c_str(), 0755), 0);
+  const std::string outsideName = outside.substr(outside.rfind('/') + 1);
+  for (const auto& [name, target] : std::vector<std::pair<std::string, std::string>>{
+           {"IN", "SUB"},
+           {"SELF", card + "/SUB"},
+           {"VIA_MOUNT", mount + "/SUB"},
+           {"ABS", outside},
+           {"REL", "../" + outsideName},
+           {"DEEP", "SUB/../../" + outsideName},
+           {"DANGLE", outside + "/made"},
+           {"UP", ".."},
+           {"LOOP", "LOOP"},
+           {"OTHER", root + "/mnt/mmc1"}})
+    ASSERT_EQ(symlink(target.c_str(), (card + "/" + name).c_str()), 0) << name;
+  ASSERT_EQ(symlink("../ABS", (card + "/SUB/CHAIN").c_str()), 0);  // a link on the card to one that leaves it
+  for (const char* kept : {"/mnt/mmc0/IN/x.png", "/mnt/mmc0/SELF/x.png", "/mnt/mmc0/VIA_MOUNT/x.png", "/mnt/mmc0/SUB/new/x"})
+    EXPECT_EQ(HP_Path(kept), mount + (kept + strlen("/mnt/mmc0"))) << kept;
+  for (const char* off : {"/mnt/mmc0/ABS", "/mnt/mmc0/ABS/S00001.PNG", "/mnt/mmc0/rel/KORVEL", "/mnt/mmc0/DEEP/x",
+                          "/mnt/mmc0/DANGLE", "/mnt/mmc0/UP/x", "/mnt/mmc0/LOOP/x", "/mnt/mmc0/OTHER/x",
+                          "/mnt/mmc0/SUB/CHAIN/x"}) {
+    const std::string real = HP_Path(off);
+    EXPECT_EQ(real.find(card), std::string::npos) << off << " -> " << real;
+    EXPECT_NE(mkdir(real.c_str(), 0755), 0) << off;
+    const int fd = open((real + "/S00001.DAT").c_str(), O_WRONLY | O_CREAT, 0644);
+    EXPECT_LT(fd, 0) << off;
+    if (fd >= 0) close(fd);
+    EXPECT_EQ(opendir(real.c_str()), nullptr) << off;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(outside)) << "nothing made outside the card";
+  EXPECT_NE(readText(root + "/tmp/host-commands.log").find("refused-card-path " + mount + "/ABS/S00001.PNG"),
+            std::string::npos);
+  std::filesystem::remove_all(card);
+  std::filesystem::remove_all(outside);
 }
 
 TEST_F(HostPath, DataDirectoryFollowsKorvelCwd)

@@ -280,6 +280,13 @@ TEST_F(Accumulators, The360StoreKeepsAtMostTenThousandSamplesAndRefusesSectorsOu
   T_N_PROCESS_vClearMssBuffer();
   T_N_PROCESS_vFetchMssRtsDataForDisplay(stored.data(), 9950, 100, 100, 3199);
   EXPECT_EQ(stored, std::vector<U8>(100, 0));
+  // A clear empties what was written since the last one, and only the columns written.
+  T_N_PROCESS_vRefreshMssRtsDataForDisplay(BEAM_SIDE_LEFT, out.data(), 0, 100, 100, 7);
+  T_N_PROCESS_vFetchMssRtsDataForDisplay(stored.data(), 0, 100, 100, 7);
+  EXPECT_EQ(stored[99], (U8)99);
+  T_N_PROCESS_vClearMssBuffer();
+  T_N_PROCESS_vFetchMssRtsDataForDisplay(stored.data(), 0, 100, 100, 7);
+  EXPECT_EQ(stored, std::vector<U8>(100, 0)) << "written again after a clear";
 }
 
 TEST_F(Accumulators, BeamsOutOfRangeAreRefused)

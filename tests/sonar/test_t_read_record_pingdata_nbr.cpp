@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "ping_fixture.h"
 #include "t_read_record_pingdata.h"
 #include "t_startup.h"
@@ -250,8 +250,9 @@ TEST_F(CardPlayback, ARecordingOnNoCardPlaysNothing)
 TEST_F(CardPlayback, PingsPublishTheBoatAsRecordedUntilCleanedUp)
 {
   POINT at = {}, later = {};
-  ASSERT_EQ(nv_DegrToMeter(50.4933, -1.0617, &at), 0);
-  ASSERT_EQ(nv_DegrToMeter(50.4940, -1.0617, &later), 0);
+  const POSITION atDegrees = {50.4933, -1.0617}, laterDegrees = {50.4940, -1.0617};
+  ASSERT_EQ(nv_DegrToMeter(&atDegrees, &at), GP_SUCCESS);
+  ASSERT_EQ(nv_DegrToMeter(&laterDegrees, &later), GP_SUCCESS);
   for (FOURCHARID k : {FCC("ISPD"), FCC("ISOG"), FCC("SDTM")}) H_DATABASE_vDeleteEntry(k);
   Rec first = {0, 0, 10, 1};
   first.lon = at.x, first.lat = at.y;

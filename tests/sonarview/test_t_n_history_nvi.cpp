@@ -95,9 +95,13 @@ struct NavViewInfo : ::testing::Test {
 
   // Outer radius in pixels over the range's chart metres: a degree of latitude is
   // 6378388 x pi / 180 chart metres at the equator, stretched by 1 / cos(latitude).
+  // The chart metres are a Mercator of the latitude reduced by k (tan b = k tan lat): one
+  // degree north is R db/dlat / cos b of them.
   static double ExpectedScale(double lat, double range)
   {
-    const double chartMetres = range * 0.00053997 / 60.0 * 6378388.0 * M_PI / 180.0 / cos(lat * M_PI / 180.0);
+    const double k = 0.9932811555305968, p = lat * M_PI / 180.0, b = atan(k * tan(p));
+    const double dbdp = k / (cos(p) * cos(p) + k * k * sin(p) * sin(p));
+    const double chartMetres = range * 0.00053997 / 60.0 * 6378388.0 * M_PI / 180.0 * dbdp / cos(b);
     return 219.0 / chartMetres;
   }
 };
@@ -159,11 +163,11 @@ TEST_F(NavViewInfo, LivePositionAndGpsHeading)
   EXPECT_EQ(n.nWindowHeight, 456);
   EXPECT_EQ(n.fPixelsPerMM, 2.5f);
   EXPECT_EQ(n.nPixelsPerMMM, 2621440);
-  EXPECT_EQ(n.GrContext.pBuffer, (U16*)canvas.bmp->pBuffer);
-  EXPECT_EQ(n.GrContext.nWidth, 800);
-  EXPECT_EQ(n.GrContext.nHeight, 480);
-  EXPECT_FALSE(n.GrContext.bPatternOn);
-  EXPECT_EQ(n.GrContext.nTranspColor, 15);
+  EXPECT_EQ(n.GrContext.vsptr, (VSCREENPTR)canvas.bmp->pBuffer);
+  EXPECT_EQ(n.GrContext.pixdim.pw, 800);
+  EXPECT_EQ(n.GrContext.pixdim.ph, 480);
+  EXPECT_FALSE(n.GrContext.ptrnattrib.status);
+  EXPECT_EQ(n.GrContext.bmpattrib.transpcolour, 15u);
 }
 
 TEST_F(NavViewInfo, SimulationTakesTheCompassHeading)

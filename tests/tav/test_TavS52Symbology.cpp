@@ -385,28 +385,29 @@ TEST(TavS52Lights, ASectorPictureIsPaintedOncePerLimitsRadiusColourAndStyle)
   EXPECT_EQ(TavS52SymbologyLights05::paintedSectors() - before, int(keys.size())) << "painted again";
 }
 
-// A sector picture drawn by its painted part leaves the page of the whole picture drawn, placed
-// off the pixel grid, turned or not, smooth or not (turned, the whole is drawn).
-TEST_F(S52Test, ASectorDrawnByItsPaintedPartLeavesThePixelsOfTheWhole)
+// A light sector's render item where the painter merely moves leaves the page of its picture's
+// premultiplied whole drawn, placed off the pixel grid, smooth or not; turned, of the picture.
+TEST_F(S52Test, ASectorPictureIsDrawnPremultipliedWhereThePainterMerelyMoves)
 {
   const TavQImagePtr sector = TavS52SymbologyLights05::drawLightSector(90, 180, 65, 130, QColor(255, 0, 0), true);
-  const QRect part = TavS52SymbologyCS::DrawnPart(*sector);
-  ASSERT_FALSE(part.isNull());
-  EXPECT_LT(qsizetype(part.width()) * part.height(), qsizetype(sector->width()) * sector->height() / 2);
-  EXPECT_TRUE(TavS52SymbologyCS::DrawnPart(QImage(32, 32, QImage::Format_ARGB32)).isNull()) << "small: whole";
-  const auto draw = [&](bool byPart, double turn, bool smooth) {
+  const QImage premultiplied = sector->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const auto draw = [&](bool asItem, double turn, bool smooth) {
     QImage page(400, 400, QImage::Format_RGB16);
     page.fill(QColor(10, 80, 160));
-    const RenderImageInfoPtr info = RenderImageInfoPtr::create(
-        UInt16(sector->width()), UInt16(sector->height()), Int16(-(sector->width() / 2)),
-        Int16(-(sector->height() / 2)), sector, 0.0f);
-    if (byPart) info->setDrawnPart(part);
-    TavRenderItem item(1, 0.0f, TavFeatureTypes_ENC, TavFilePtr(), info, 0);
     QPainter painter(&page);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     painter.translate(200.37, 190.62);
     painter.rotate(turn);
-    item.RenderImage(painter, QPointF(0, 0));
+    const QPointF topLeft(-(sector->width() / 2), -(sector->height() / 2));
+    if (asItem) {
+      const RenderImageInfoPtr info = RenderImageInfoPtr::create(
+          UInt16(sector->width()), UInt16(sector->height()), Int16(topLeft.x()), Int16(topLeft.y()), sector, 0.0f);
+      TavRenderItem item(1, 0.0f, TavFeatureTypes_ENC, TavFilePtr(), info, 0);
+      item.SetLightSector(true);
+      item.RenderImage(painter, QPointF(0, 0));
+    } else {
+      painter.drawImage(QRectF(topLeft, QSizeF(sector->size())), turn == 0.0 ? premultiplied : *sector);
+    }
     return page;
   };
   for (const double turn : {0.0, 30.0})

@@ -1,6 +1,9 @@
 // Compiled alone: its helpers have the names of another test file's of this folder.
 // Card export and import of the navigation data and the record stream: the card images read
 // back byte by byte, round trips into a new unit, hostile cards and streams, export failures.
+#include <stdio.h>
+#include <sys/statvfs.h>
+
 #include <algorithm>
 #include <memory>
 #include <set>
@@ -10,6 +13,8 @@
 #include "g_color.h"
 #include "g_truetype.h"
 #include "nav_data_fixture.h"
+#include "small_medium.h"
+#include "source_path.h"
 #include "t_nav_group_data.h"
 #include "t_messagebox.h"
 #include "u_keyboard.h"
@@ -251,6 +256,85 @@ TEST_F(CardImport, UngroupedCardAndNotes)
   EXPECT_EQ("No new nav data found.", Import());
 }
 
+// Card group records in the card's form: a header (name, first body) and a body (next body,
+// link words).
+Bytes GroupRecord(U16 index, const char* name, U16 firstBody, U16 parent = 0xFFFF)
+{
+  Bytes r = SlotRecord(index, NAV_STATUS_GROUP_HEADER, "");
+  std::fill(r.begin() + 10, r.end(), 0);
+  PutBe16(r, 16, parent), PutBe16(r, 20, firstBody);
+  strncpy((char*)&r[24], name, 12);
+  return r;
+}
+Bytes BodyRecord(U16 index, U16 next, std::vector<U16> links)
+{
+  Bytes r = SlotRecord(index, NAV_STATUS_GROUP_BODY, "");
+  r[9] = 0;
+  PutBe16(r, 10, next);
+  links.resize(12, 0xFFFF);
+  for (size_t k = 0; k < 12; k++) PutBe16(r, 12 + 2 * k, links[k]);
+  return r;
+}
+
+// Card groups that link each other, or one group twice, are each merged once: the import ends
+// (it once recursed without end, on a card of 144 bytes found in the field) and adds each
+// waypoint once and each group once.
+TEST_F(CardImport, GroupsLinkedInALoopAreMergedOnce)
+{
+  const Bytes loop = ReadBytes(source_path::Source("tests/fixtures/card_group_loop/KORVEL/DATA.VWR"));
+  ASSERT_EQ(144u, loop.size());
+  struct Case {
+    const char* what;
+    Bytes vwr;
+    const char* note;
+    int groups;  // headers of the unit afterwards, its root included
+  } cases[] = {
+      {"the root's body links the root twice (the card found)", loop, "Loaded 0 tracks, 2 waypoints and 0 routes.", 1},
+      {"a group links its parent, itself and a waypoint; the root links it twice",
+       Cat({GroupRecord(0, "Home", 0xC001), BodyRecord(1, 0xCFFF, {0xC002, 0xC002}), GroupRecord(2, "LAKE", 0xC003, 0),
+            BodyRecord(3, 0xCFFF, {0xC000, 0xC002, 4}), SlotRecord(4, 1, "ONE")}),
+       "Loaded 0 tracks, 1 waypoints 0 routes and 1 groups.", 2},
+      {"two groups link each other",
+       Cat({GroupRecord(0, "Home", 0xC001), BodyRecord(1, 0xCFFF, {0xC002}), GroupRecord(2, "A", 0xC003, 0),
+            BodyRecord(3, 0xCFFF, {0xC004, 6}), GroupRecord(4, "B", 0xC005, 2), BodyRecord(5, 0xCFFF, {0xC002, 7}),
+            SlotRecord(6, 1, "SIX"), SlotRecord(7, 1, "SEVEN")}),
+       "Loaded 0 tracks, 2 waypoints 0 routes and 2 groups.", 3},
+  };
+  for (const Case& c : cases) {
+    FreshUnit();
+    Shell("rm -rf " + Korvel() + " && mkdir -p " + Korvel());
+    WriteBytes(Korvel() + "/DATA.VWR", c.vwr);
+    EXPECT_EQ(c.note, Import()) << c.what;
+    int groups = 0;
+    for (U32 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) groups += T_NAV_pGetWaypoint(s)->u8Status == NAV_STATUS_GROUP_HEADER;
+    EXPECT_EQ(c.groups, groups) << c.what;
+    EXPECT_EQ("No new nav data found.", Import()) << c.what << ": again";
+  }
+}
+
+// A "KORVEL" that is a link off the card (absolute, or up and out of it) is neither read nor
+// written: its waypoints are not imported and an export writes nothing there.
+TEST_F(CardImport, AKorvelDirectoryLinkedOffTheCardIsNeitherReadNorWritten)
+{
+  char tmpl[] = "/tmp/ornax-twr-out-XXXXXX";
+  const std::string outside = mkdtemp(tmpl);
+  const Bytes vwr = Cat({SlotRecord(4, 1, "OFF1"), SlotRecord(5, 1, "OFF2")});
+  for (const std::string& target : {outside, "../../../../../../../../../../../../../../../.." + outside}) {
+    FreshUnit();
+    Shell("rm -rf " + Korvel() + " " + outside + " && mkdir -p " + outside);
+    WriteBytes(outside + "/DATA.VWR", vwr);
+    ASSERT_EQ(0, symlink(target.c_str(), Korvel().c_str()));
+    EXPECT_EQ("No new nav data found.", Import()) << target;
+    EXPECT_EQ(0, T_NAV_TWR_nGetWaypointCount()) << target;
+    FillStore();
+    T_NAV_DATA_vExportAllTracksWaypointsRoutes();
+    EXPECT_EQ(Names(outside), std::vector<std::string>{"DATA.VWR"}) << target;
+    EXPECT_EQ(vwr, ReadBytes(outside + "/DATA.VWR")) << target;
+    unlink(Korvel().c_str());
+  }
+  Shell("rm -rf " + outside);
+}
+
 TEST_F(CardImport, FullStore)
 {
   Fill(0, NAV_WAYPOINTS_PER_TABLE - 1, FALSE);
@@ -259,6 +343,98 @@ TEST_F(CardImport, FullStore)
   WriteBytes(Korvel() + "/DATA.VWR", Cat({SlotRecord(4, 1, "ONE"), SlotRecord(5, 1, "TWO")}));
   EXPECT_EQ("No new nav data found. Not enough memory to load all nav data.", Import());
   EXPECT_STREQ("SPOT", T_NAV_pGetWaypoint(4)->sName) << "nothing of the unit lost";
+}
+
+// A card of n waypoints (slots 1 to n, no groups), each its own name and place.
+Bytes ManyWaypoints(int n, int card)
+{
+  Bytes all;
+  for (int i = 0; i < n; i++) {
+    char name[24];
+    snprintf(name, sizeof name, "C%dW%03d", card % 10, i % 1000);
+    const Bytes r = SlotRecord((U16)(i + 1), NAV_STATUS_WAYPOINT, name, 1000 + card * 100000 + 10 * i, 2000 + i);
+    all.insert(all.end(), r.begin(), r.end());
+  }
+  return all;
+}
+
+// The store read back from flash and collected, as the next start does: its waypoints.
+S32 WaypointsAfterARestart()
+{
+  T_NAV_vInitTracksWaypointsRoutes();
+  T_NAV_GROUP_DATA_vScanGroupForGarbageCollection((U16)T_NAV_GROUP_DATA_nGetRootGroup());
+  return T_NAV_TWR_nGetWaypointCount();
+}
+
+// The waypoints a note says were loaded, -1 for another note.
+int LoadedWaypoints(const std::string& note)
+{
+  int n = -1;
+  return sscanf(note.c_str(), "Loaded 0 tracks, %d waypoints and 0 routes.", &n) == 1 ? n : -1;
+}
+
+// An import onto a flash that fills stores what fits whole, each waypoint with the group link
+// that holds it, and keeps room for the settings; the note says not everything was loaded, and
+// the next start finds the old waypoints and the new ones counted. With no room left an import
+// adds nothing. (A host root of 6 MB with 2 MB free once kept 68 of 2,746 waypoints: the rest
+// were written without the group bodies linking them, and the start-up collected them.)
+TEST_F(CardImport, AFillingFlashStoresWhatFitsWhole)
+{
+  SmallMedium flash(DataDir(), 1536);
+  if (!flash.ok) GTEST_SKIP() << "no mount namespace of our own here";
+  T_NAV_NVRAM_vInit();
+  T_NAV_vInitTracksWaypointsRoutes();
+  Shell("mkdir -p " + Korvel());
+  WriteBytes(Korvel() + "/DATA.VWR", ManyWaypoints(20, 0));
+  ASSERT_EQ("Loaded 0 tracks, 20 waypoints and 0 routes.", Import());
+  ASSERT_EQ(20, WaypointsAfterARestart());
+  WriteBytes(Korvel() + "/DATA.VWR", ManyWaypoints(500, 1));
+  const std::string note = Import();
+  const int loaded = LoadedWaypoints(note.substr(0, note.find('.') + 1));
+  EXPECT_GT(loaded, 0) << note;
+  EXPECT_LT(loaded, 500) << note;
+  EXPECT_NE(note.find(" Not enough memory to load all nav data."), std::string::npos) << note;
+  EXPECT_EQ(20 + loaded, T_NAV_TWR_nGetWaypointCount());
+  struct statvfs v;
+  ASSERT_EQ(0, statvfs(DataDir().c_str(), &v));
+  EXPECT_GE((U64)v.f_bavail * v.f_frsize, 1000u * 1024) << "room for the settings";
+  S32 stored = 20 + loaded;
+  EXPECT_EQ(stored, WaypointsAfterARestart()) << "every waypoint stored is linked and kept";
+  for (int card = 2; card < 5; card++) {  // more cards: what little room is left, then none
+    WriteBytes(Korvel() + "/DATA.VWR", ManyWaypoints(500, card));
+    const std::string more = Import();
+    const int added = more.rfind("No new nav data found.", 0) == 0 ? 0 : LoadedWaypoints(more.substr(0, more.find('.') + 1));
+    EXPECT_GE(added, 0) << more;
+    EXPECT_LT(added, 5) << more;
+    EXPECT_NE(more.find(" Not enough memory to load all nav data."), std::string::npos) << more;
+    stored += added;
+    EXPECT_EQ(stored, WaypointsAfterARestart()) << more;
+  }
+}
+
+// The flash fills although the import found room (here the waypoint files lie on a medium of
+// their own): the store keeps its files as they were, the import reads the store back from them
+// and says nothing was loaded.
+TEST_F(CardImport, AFlashThatFillsAnywayKeepsTheStoreItHad)
+{
+  Shell("mkdir -p " + Korvel());
+  WriteBytes(Korvel() + "/DATA.VWR", ManyWaypoints(5, 0));
+  ASSERT_EQ("Loaded 0 tracks, 5 waypoints and 0 routes.", Import());
+  const std::map<std::string, Bytes> before = [] {
+    std::map<std::string, Bytes> files;
+    for (const std::string& n : Names(DataDir() + "/wpts")) files[n] = ReadBytes(DataDir() + "/wpts/" + n);
+    return files;
+  }();
+  SmallMedium wpts(DataDir() + "/wpts", 64);
+  if (!wpts.ok) GTEST_SKIP() << "no mount namespace of our own here";
+  for (const auto& [name, bytes] : before) WriteBytes(DataDir() + "/wpts/" + name, bytes);
+  WriteBytes(Korvel() + "/DATA.VWR", ManyWaypoints(100, 1));
+  EXPECT_EQ("No new nav data found. Not enough memory to load all nav data.", Import());
+  EXPECT_EQ(5, T_NAV_TWR_nGetWaypointCount()) << "the store as its files hold it";
+  std::map<std::string, Bytes> after;
+  for (const std::string& n : Names(DataDir() + "/wpts")) after[n] = ReadBytes(DataDir() + "/wpts/" + n);
+  EXPECT_TRUE(before == after) << after.size() << " files, " << before.size() << " before";
+  EXPECT_EQ(5, WaypointsAfterARestart());
 }
 
 TEST_F(CardImport, NoDirectory)

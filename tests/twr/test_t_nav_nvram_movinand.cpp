@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "h_safefile.h"
 #include "t_nav_twr_image.h"
 #include "t_nav_twr_later.h"
+#include "small_medium.h"
 #include "twr_fixture.h"
 #include "u_nav.h"
 #include "temp_dir.h"
@@ -597,8 +599,43 @@ TEST_F(NavFiles, ABulkForgetsWhatIsErasedOrDeleted)
   EXPECT_FALSE(FlashHas("wpts", 9));
 }
 
+// A bulk on a medium too small for it puts none of its saves in place and deletes nothing: the
+// store is the one before it, file for file. A bulk that fits saves and deletes as asked.
+TEST_F(NavFiles, ABulkThatDoesNotFitLeavesTheStoreAsItWas)
+{
+  SmallMedium flash(DataDir(), 128);  // 32 files of a page
+  if (!flash.ok) GTEST_SKIP() << "no mount namespace of our own here";
+  T_NAV_NVRAM_vInit();
+  auto files = [] {
+    std::map<std::string, std::vector<U8>> all;
+    for (const auto& e : std::filesystem::directory_iterator(DataDir() + "/wpts")) all[e.path().filename()] = Bytes(e.path());
+    return all;
+  };
+  WAYPOINT w = Record(NAV_STATUS_WAYPOINT, FALSE, "Old");
+  for (U32 i = 0; i < 10; i++) T_NAV_NVRAM_vSaveWaypoint(&w, i, FALSE);
+  const auto before = files();
+  ASSERT_EQ(10u, before.size());
+  w.u16Depth = 99;
+  T_NAV_NVRAM_vSetBulkSave(TRUE);
+  for (U32 i = 0; i < 3; i++) T_NAV_NVRAM_vDeleteWaypoint(i, FALSE);
+  for (U32 i = 3; i < 100; i++) T_NAV_NVRAM_vSaveWaypoint(&w, i, FALSE);
+  T_NAV_NVRAM_vSetBulkSave(FALSE);
+  EXPECT_FALSE(T_NAV_NVRAM_bLastBulkStored());
+  EXPECT_TRUE(before == files()) << files().size() << " files";
+  T_NAV_NVRAM_vSetBulkSave(TRUE);
+  for (U32 i = 0; i < 3; i++) T_NAV_NVRAM_vDeleteWaypoint(i, FALSE);
+  for (U32 i = 3; i < 12; i++) T_NAV_NVRAM_vSaveWaypoint(&w, i, FALSE);
+  EXPECT_TRUE(FlashHas("wpts", 0)) << "deleted at the end";
+  T_NAV_NVRAM_vSetBulkSave(FALSE);
+  EXPECT_TRUE(T_NAV_NVRAM_bLastBulkStored());
+  EXPECT_EQ(9u, files().size());
+  EXPECT_FALSE(FlashHas("wpts", 0));
+  EXPECT_EQ(99, Scan().waypoints[11].u16Depth);
+}
+
 // A bulk's end opens each directory once: one the host guard refuses (a link out of the host
-// root) gets nothing, and a link planted in a new file's place is not followed.
+// root) gets nothing, and a link planted in a new file's place is not followed. A bulk that
+// cannot write all its objects puts none of them in place.
 TEST_F(NavFiles, ABulkWritesNothingOutsideTheHostRoot)
 {
   const test_support::TempDir outsideDir("ornax-twr-out");
@@ -617,7 +654,11 @@ TEST_F(NavFiles, ABulkWritesNothingOutsideTheHostRoot)
   T_NAV_NVRAM_vSetBulkSave(FALSE);
   EXPECT_TRUE(std::filesystem::is_empty(outside));
   EXPECT_FALSE(FlashHas("wpts", 12));
-  EXPECT_TRUE(FlashHas("wpts", 13));
+  EXPECT_FALSE(FlashHas("wpts", 13));
+  EXPECT_FALSE(T_NAV_NVRAM_bLastBulkStored());
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(DataDir() + "/wpts")) names.push_back(e.path().filename());
+  EXPECT_EQ(names, std::vector<std::string>{"12.new"}) << "no new file of the bulk left";
   EXPECT_EQ(unlink((FlashPath("wpts", 12) + ".new").c_str()), 0) << "the link itself stays in place";
   ASSERT_EQ(unlink(routes.c_str()), 0);
   ASSERT_EQ(mkdir(routes.c_str(), 0755), 0);

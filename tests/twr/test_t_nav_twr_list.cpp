@@ -261,9 +261,10 @@ TEST_F(Lists, DistanceFromTheBoat)
   double lat = 0, lon = 1;
   float metres = 0;
   T_NAV_TWR_vEvalWP(w, &lat, &lon, &metres);
-  EXPECT_NEAR(0.1664, lat, 0.001);
+  // 18,520 chart metres north is 0.1675 degrees: the chart metres' latitude is a reduced one.
+  EXPECT_NEAR(0.1675, lat, 0.0001);
   EXPECT_EQ(0.0, lon);
-  EXPECT_NEAR(18520.0, metres, 40.0);
+  EXPECT_NEAR(0.1675 * 60 * 1852, metres, 5.0);
   EXPECT_NEAR(metres / 0.3048, (double)T_NAV_u32BoatPosToWayptinFt(w), 1.5);
 }
 

@@ -113,7 +113,7 @@ TEST_F(Saves, NearestTrailixPointToTheBoat)
   TRAILIX* t = T_NAV_pGetTrailix(3);
   *t = {};
   t->tHeader.nCount = 3;
-  t->aTrackPoints[0] = {0, 2000}, t->aTrackPoints[1] = {1000, 0}, t->aTrackPoints[2] = {-1000, 0};
+  t->aTrackPoints[0] = {0, 2000}, t->aTrackPoints[1] = {1000, 0}, t->aTrackPoints[2] = {1000, 0};
   T_NAV_vSetTrailixClosest(3);
   EXPECT_EQ(1u, t->tHeader.u32ClosestTP) << "the first of two equal points";
   EXPECT_NEAR(1000.0, (double)t->tHeader.u32ClosestDTG, 20.0);

@@ -25,9 +25,17 @@ TEST(NavGeometry, SineCosineAndLog2)
   EXPECT_EQ(47, U_NAV_nIntLog2_S64((S64)1 << 47));
 }
 
+// A rotation context with the given sine and cosine times 1,024 (the angle field left 0).
+GP_ROTCONTEXT Rotation(S32 s, S32 c)
+{
+  GP_ROTCONTEXT r{};
+  r.IntSinAngle = s, r.IntCosAngle = c;
+  return r;
+}
+
 TEST(NavGeometry, RotationAndChartPixels)
 {
-  const GP_ROTCONTEXT none = {0, 0, 1024}, quarter = {0, 1024, 0};
+  const GP_ROTCONTEXT none = Rotation(0, 1024), quarter = Rotation(1024, 0);
   POINT p = {123, -45}, out;
   U_NAV_vRotatePoint(&none, &p, &out);
   EXPECT_EQ(123, out.x);
@@ -108,7 +116,7 @@ TEST(NavGeometry, HighwayView)
   U_NAV_vConvertMMToHighwayViewPixel(&p, 0, nullptr, &centre, 1048576, 1000);
   EXPECT_EQ(500, p.x);
   EXPECT_EQ(300 - 500, p.y);
-  const GP_ROTCONTEXT none = {0, 0, 1024};
+  const GP_ROTCONTEXT none = Rotation(0, 1024);
   // a segment straight ahead from behind the eye to far beyond: cut to the visible stretch
   POINT a = {0, -5000}, b = {0, 10000};
   ASSERT_TRUE(U_NAV_bClipLineToHighwayView(&a, &b, &none, 1000));

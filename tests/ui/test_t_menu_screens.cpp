@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Reviewed screenshots of the menus and the power-key panel: the menu task and the view task run, menus are registered
 // by mail and opened with the keys the keyboard task would send, and the shown page is read
 // back from the frame buffer and compared with the golden images.

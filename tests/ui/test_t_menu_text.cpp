@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Value texts and menu widths of the menu drawing: items built by hand in the menu task's
 // active list, values and unit choices in the settings database, texts measured in the real
 // faces.

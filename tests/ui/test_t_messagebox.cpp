@@ -1,3 +1,4 @@
+// Compiled alone: its helpers have the names of another test file's of this folder.
 // Message boxes as other tasks meet them: boxes queued from the test, the page read back to
 // see which box is shown, keys sent as the keyboard task would send them, and the answer
 // functions seen running in the message-box task.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "card_fixture.h"
 #include "dd_sd.h"
@@ -218,6 +219,50 @@ TEST(MmcSnapshot, ScreenDumpWritesPictureAndThumbnailThatLoadBack)
   }
   G_BUFFERS_vFreeFullScreenBitmap(back);
   G_BUFFERS_vFreeFullScreenBitmap(screen);
+}
+
+// A snapshot directory that is a link off the card (absolute or up and out) shows nothing of
+// what lies there: nothing is written, listed or deleted off the card. An "IMAGES" link off the
+// card is as if there were none: the snapshot goes to "SNAPSHOT" on the card.
+TEST(MmcSnapshot, ADirectoryLinkedOffTheCardTakesNothing)
+{
+  char tmpl[] = "/tmp/ornax-mmc-out-XXXXXX";
+  const std::string outside = mkdtemp(tmpl);
+  const std::string card = Real("/mnt/mmc0");
+  std::string up;  // from the card's directory up to "/"
+  for (size_t at = card.find('/', 1); at != std::string::npos; at = card.find('/', at + 1)) up += "../";
+  struct Case {
+    const char* dir;
+    std::string target;
+    bool onCard;  // the snapshot taken, on the card
+  } cases[] = {{"SNAPSHOT", outside, false}, {"SNAPSHOT", "../" + up + outside.substr(1), false}, {"IMAGES", outside, true}};
+  BITMAP* screen = G_BUFFERS_pCreateFullScreenBitmap();
+  G_BMP_vSet(screen, 0xF800);
+  for (const Case& c : cases) {
+    FreshCards();
+    WriteThumb("/mnt/mmc1/SNAPSHOT/S00001.DAT", 0);  // beside it: the other card's own picture
+    std::filesystem::remove_all(outside);
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside + "/S00007.DAT") << "not the card's";
+    ASSERT_EQ(symlink(c.target.c_str(), (card + "/" + c.dir).c_str()), 0) << c.target;
+    MSG_GET_SCREEN_DUMP* d = (MSG_GET_SCREEN_DUMP*)H_MEMORY_pvCalloc(1, sizeof *d);
+    d->header.Cmd = CMD_ID_SCREEN_DUMP;
+    d->pBitmap = screen;
+    T_MMC_vHandleMail(&d->header);
+    H_MEMORY_vFree(d);
+    std::vector<std::string> expected = {"/mnt/mmc1/SNAPSHOT/S00001.DAT"};
+    if (c.onCard) expected.push_back(Listed().back());
+    EXPECT_EQ(Listed(), expected) << c.dir << " -> " << c.target;
+    EXPECT_EQ(expected.back().rfind("/mnt/", 0), 0u);
+    EXPECT_EQ(expected.back().find(c.onCard ? "/mnt/mmc0/SNAPSHOT/" : "/mnt/mmc1/"), 0u);
+    T_MMC_vDelete("all images");
+    std::vector<std::string> there;
+    for (const auto& e : std::filesystem::directory_iterator(outside)) there.push_back(e.path().filename());
+    EXPECT_EQ(there, std::vector<std::string>{"S00007.DAT"}) << c.dir << " -> " << c.target;
+    std::filesystem::remove(card + "/" + c.dir);
+  }
+  G_BUFFERS_vFreeFullScreenBitmap(screen);
+  std::filesystem::remove_all(outside);
 }
 
 TEST(MmcDemonstration, TheChartPictureMailFillsTheWindow)

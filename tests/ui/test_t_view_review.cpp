@@ -14,7 +14,7 @@
 #include "g_color.h"
 #include "h_database.h"
 #include "h_display.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_startup.h"
 #include "t_view.h"
 #include "t_view_review.h"
@@ -425,7 +425,8 @@ TEST_F(Review, SnapshotPlaceIsShownInDegreesAndTheUnitsTimeForms)
       },
   };
   POINT pt = {};
-  ASSERT_EQ(nv_DegrToMeter(50.4933, -1.0617, &pt), 0);
+  const POSITION at = {50.4933, -1.0617};
+  ASSERT_EQ(nv_DegrToMeter(&at, &pt), GP_SUCCESS);
   std::vector<unsigned char> b(THUMB_FILE_BYTES, 0);
   b[1] = 1;
   Put32(b, 8, 1565783820);

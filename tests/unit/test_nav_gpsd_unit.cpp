@@ -17,6 +17,8 @@
 namespace {
 
 const double kEarth = 6378388.0;  // the sphere of the chart metres
+// Chart metres northward are those of the reduced latitude: tan(reduced) = tan(lat) * 0.99328...
+const double kLatExpansion = 1.0067642927;
 
 int Count(const std::string& text, const std::string& what)
 {
@@ -37,8 +39,8 @@ TEST(NavigationGpsdUnit, GpsdFollowsTheSimulatedBoatFromTheSeedEastThenNorth)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   if (!gpsd_test::Installed()) GTEST_SKIP() << "gpsfake (gpsd-clients) is not installed";
-  const long startY = 4100000, startX = -9000000;  // chart metres, near 34.6 N, 80.8 W
-  const double startLat = (2.0 * atan(exp(startY / kEarth)) - M_PI / 2) * 180.0 / M_PI;
+  const long startY = 4100000, startX = -9000000;  // chart metres, near 34.7 N, 80.8 W
+  const double startLat = atan(tan(2.0 * atan(exp(startY / kEarth)) - M_PI / 2) * kLatExpansion) * 180.0 / M_PI;
   const double startLon = startX / kEarth * 180.0 / M_PI;
   uart_test::Pty port2;
   unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true,

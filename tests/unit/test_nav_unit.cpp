@@ -31,7 +31,7 @@ OwnFix Read(const unit_run::UnitProcess& unit)
 TEST(NavigationUnit, SimulatedBoatLeavesTheSeededStartEastThenTurnsNorth)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  const long startY = 4100000, startX = -9000000;  // near 34.6 N, 80.8 W
+  const long startY = 4100000, startX = -9000000;  // near 34.7 N, 80.8 W
   unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true,
                              "SNLT=" + std::to_string(startY) + " SNLN=" + std::to_string(startX), true);
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();

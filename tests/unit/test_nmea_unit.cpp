@@ -8,7 +8,7 @@
 #include "h_nvram.h"
 #include "hp_path.h"
 #include "nmea_fixture.h"
-#include "nv_nbr.h"
+#include "chart_metres.h"
 #include "unit_run.h"
 #include "source_path.h"
 #include "temp_dir.h"
@@ -52,7 +52,7 @@ TEST(NmeaUnit, PowerOffKeepsTheLastFixOfPort1)
   std::string log = nmea_test::ReadFile(source_path::Source(ORNAX_FIXTURES_DIR) + "/nmea_port1_gps.nmea");
   ASSERT_TRUE(port1.Write("\r\n" + log));
   POINT last = {};
-  ASSERT_EQ(0, nv_DegrToMeter(9.502056667, -13.709463333, &last));
+  ASSERT_EQ(GP_SUCCESS, DegreesToMM(9.502056667, -13.709463333, &last));
   // The log read and its fix taken (the stored position the unit reports), the position
   // reaches the settings files at power-off: hold the power key.
   ASSERT_TRUE(uart_test::WaitUntil([&] { return port1.Pending() == 0; }, 10000));

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "unit_run.h"
@@ -34,6 +36,50 @@ TEST(ReviewUnit, HeldMarkKeyWritesASnapshotToTheCard)
   EXPECT_EQ(dat.st_size, 48032) << unit.Log();
   std::string head = unit_run::ReadAll(dir + "S00001.PNG").substr(0, 8);
   EXPECT_EQ(head, std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+// A card directory of the host holding links off the card: "SNAPSHOT" to a directory elsewhere
+// (absolute) and "KORVEL" up and out of the card to an export lying beside it. The held mark key
+// writes no picture there, and the export there is not loaded: the unit journals both card paths
+// as refused.
+TEST(ReviewUnit, ACardWithLinksOffItWritesAndReadsNothingThere)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  char cardTmpl[] = "/tmp/ornax-review-card-XXXXXX", outTmpl[] = "/tmp/ornax-review-out-XXXXXX";
+  const std::string card = mkdtemp(cardTmpl), outside = mkdtemp(outTmpl);
+  const std::string pictures = outside + "/SNAP", korvel = outside + "/KORVEL";
+  ASSERT_EQ(mkdir(pictures.c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(korvel.c_str(), 0755), 0);
+  // two waypoints of an export: 8-byte record headers (kind 2, version 3, 36 bytes, the slot)
+  std::string vwr;
+  for (unsigned slot : {2u, 3u}) {
+    std::string r = {2, 3, 0, 36, 0, (char)slot, 0, 0, 1, 3, 0, 0, 0x5F, 0, 0, 0, 0, 0x0F, 0x42, (char)(0x40 + slot)};
+    r.resize(36 - 12, 0);
+    r += "OUTSIDE" + std::to_string(slot);
+    r.resize(36, 0);
+    vwr += r;
+  }
+  std::ofstream(korvel + "/DATA.VWR", std::ios::binary) << vwr;
+  ASSERT_EQ(symlink(pictures.c_str(), (card + "/SNAPSHOT").c_str()), 0);
+  ASSERT_EQ(symlink(("../" + outside.substr(outside.rfind('/') + 1) + "/KORVEL").c_str(), (card + "/KORVEL").c_str()), 0);
+
+  unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true);
+  ASSERT_TRUE(unit.WaitForStatus("state", "3", 120)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << "the store did not start" << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 " + card), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << "the card is seen" << unit.Log();
+  const std::string journal = unit.root + "/tmp/host-commands.log";
+  const std::string refused = "refused-card-path " + unit.root + "/mnt/mmc0/";
+  ASSERT_TRUE(unit_run::WaitForFileText(journal, refused + "KORVEL", 60)) << "the card's export not looked for";
+  ASSERT_EQ(unit.Key("mark", "down"), 0);
+  usleep(1800 * 1000);  // the press itself: a long press is 1.5 s
+  ASSERT_EQ(unit.Key("mark", "up"), 0);
+  ASSERT_TRUE(unit_run::WaitForFileText(journal, refused + "SNAPSHOT/S00001.PNG", 60)) << "no snapshot tried" << unit.Log();
+  EXPECT_TRUE(std::filesystem::is_empty(pictures)) << "a picture written off the card";
+  EXPECT_EQ(unit.Status("waypoints")["waypoints"], "0") << "waypoints loaded from off the card";
+  ASSERT_EQ(unit.Stop(), 2) << unit.Log();
+  std::filesystem::remove_all(card);
+  std::filesystem::remove_all(outside);
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ static pthread_once_t s_initOnce = PTHREAD_ONCE_INIT;
 
 static const char* const s_mappedPrefixes[] = {"/mnt", "/dev", "/sys", "/tmp", "/etc/network", "/var/lib/bluetooth"};
 static const char s_boardDataDir[] = "/usr/korvel";
+// What a card path that leads off its card maps to: a place below which nothing can be opened,
+// listed or made, however the caller goes on to extend the path.
+static const char s_offCard[] = "/proc/self/fd/-1";
 
 // Folds "." and ".." and repeated slashes without touching the file system.
 static std::string s_normalise(const std::string& path)
@@ -128,23 +132,26 @@ const char* HP_DataDir(void)
 // A card is FAT: it finds a name without regard to case. Each component below the card's
 // mount point that does not exist as spelled takes the spelling of the first entry of its
 // directory that matches it without case; a name that matches none keeps its spelling.
-static std::string s_cardCase(const std::string& real, size_t mountEnd)
+// *pbLinks is set when a component may be a link (one is, or was found without regard to case).
+static std::string s_cardCase(const std::string& real, size_t mountEnd, bool* pbLinks)
 {
   std::string out = real.substr(0, mountEnd);
+  *pbLinks = false;
   for (size_t i = mountEnd + 1; i < real.size();) {
     size_t j = real.find('/', i);
     if (j == std::string::npos) j = real.size();
     std::string part = real.substr(i, j - i);
     struct stat st;
-    if (lstat((out + "/" + part).c_str(), &st) != 0) {
-      if (DIR* d = opendir(out.c_str())) {
-        while (struct dirent* e = readdir(d))
-          if (strcasecmp(e->d_name, part.c_str()) == 0) {
-            part = e->d_name;
-            break;
-          }
-        closedir(d);
-      }
+    if (lstat((out + "/" + part).c_str(), &st) == 0) {
+      *pbLinks = *pbLinks || S_ISLNK(st.st_mode);
+    } else if (DIR* d = opendir(out.c_str())) {
+      while (struct dirent* e = readdir(d))
+        if (strcasecmp(e->d_name, part.c_str()) == 0) {
+          part = e->d_name;
+          *pbLinks = true;
+          break;
+        }
+      closedir(d);
     }
     out += "/" + part;
     i = j + 1;
@@ -160,6 +167,91 @@ static size_t s_cardMountEnd(const std::string& boardPath, const std::string& ro
   return root.size() + (slash == std::string::npos ? boardPath.size() : slash);
 }
 
+// The root's and the data directory's real paths, resolved again only when the directory
+// their name reaches is another one.
+struct RealDir {
+  std::string name, real;
+  dev_t dev;
+  ino_t ino;
+};
+static std::string s_cachedReal(RealDir& cache, const char* name)
+{
+  struct stat st;
+  if (stat(name, &st) != 0) return name;
+  std::lock_guard<std::mutex> g(s_lock);
+  if (cache.name != name || cache.dev != st.st_dev || cache.ino != st.st_ino) {
+    char buf[PATH_MAX];
+    cache = RealDir{name, realpath(name, buf) ? std::string(buf) : std::string(name), st.st_dev, st.st_ino};
+  }
+  return cache.real;
+}
+
+// Where the parts rest lead from the real directory from ("" for "/"), every link followed as
+// the kernel follows them; false when the links go round (more than 40) or cannot be read. A
+// name that does not exist is taken as it stands, with what follows it.
+static bool s_follow(const std::string& from, const std::string& rest, std::string* pOut)
+{
+  std::vector<std::string> todo;  // the parts still to walk, the next one last
+  auto push = [&todo](const std::string& p) {
+    for (size_t end = p.size(); end > 0;) {
+      const size_t slash = p.rfind('/', end - 1);
+      const size_t begin = slash == std::string::npos ? 0 : slash + 1;
+      if (end > begin) todo.push_back(p.substr(begin, end - begin));
+      if (slash == std::string::npos) break;
+      end = slash;
+    }
+  };
+  push(rest);
+  std::string done = from == "/" ? "" : from;  // resolved so far; "" is "/"
+  bool missing = false;
+  for (int links = 0; !todo.empty();) {
+    const std::string part = todo.back();
+    todo.pop_back();
+    if (part == ".") continue;
+    if (part == "..") {
+      done.resize(done.empty() ? 0 : done.rfind('/'));
+      continue;
+    }
+    const std::string next = done + "/" + part;
+    struct stat st;
+    if (!missing && lstat(next.c_str(), &st) != 0) missing = true;
+    if (missing || !S_ISLNK(st.st_mode)) {
+      done = next;
+      continue;
+    }
+    char target[PATH_MAX];
+    const ssize_t n = readlink(next.c_str(), target, sizeof target - 1);
+    if (++links > 40 || n <= 0) return false;
+    target[n] = 0;
+    if (target[0] == '/') done.clear();
+    push(target);
+  }
+  *pOut = done.empty() ? "/" : done;
+  return true;
+}
+
+// A card path (real, its mount point ending at mountEnd) stays on the card the mount point
+// holds: no link in it, of the card or made by a user of the host, leads off the card.
+static bool s_staysOnCard(const std::string& real, size_t mountEnd)
+{
+  static std::map<std::string, RealDir>& cards = *new std::map<std::string, RealDir>;  // by mount point
+  const std::string mount = real.substr(0, mountEnd);
+  struct stat st;
+  if (stat(mount.c_str(), &st) != 0) return true;  // no mount point, or a dangling one: nothing below it opens
+  std::string card, landing;
+  {
+    std::lock_guard<std::mutex> g(s_lock);
+    RealDir& c = cards[mount];
+    if (c.real.empty() || c.dev != st.st_dev || c.ino != st.st_ino) {
+      char buf[PATH_MAX];
+      if (!realpath(mount.c_str(), buf)) return true;
+      c = RealDir{mount, buf, st.st_dev, st.st_ino};
+    }
+    card = c.real;
+  }
+  return s_follow(card, real.substr(mountEnd), &landing) && s_hasPrefix(landing, card);
+}
+
 std::string HP_Path(const char* boardPath)
 {
   if (!boardPath) return std::string();
@@ -171,7 +263,12 @@ std::string HP_Path(const char* boardPath)
     if (!s_hasPrefix(n, prefix)) continue;
     const std::string root = HP_Root();
     const size_t mountEnd = s_cardMountEnd(n, root);
-    return mountEnd ? s_cardCase(root + n, mountEnd) : root + n;
+    if (!mountEnd) return root + n;
+    bool bLinks = false;
+    std::string real = s_cardCase(root + n, mountEnd, &bLinks);
+    if (!bLinks || s_staysOnCard(real, mountEnd)) return real;  // no link below the mount point: on the card
+    HP_Journal("refused-card-path", real.c_str());
+    return s_offCard + n;
   }
   return p;
 }
@@ -241,24 +338,6 @@ static std::string s_writeTarget(const char* realPath)
   return s_resolve(target[0] == '/' ? std::string(target) : dir + "/" + target);
 }
 
-// The root's and the data directory's real paths, resolved again only when the directory
-// their name reaches is another one.
-struct RealDir {
-  std::string name, real;
-  dev_t dev;
-  ino_t ino;
-};
-static std::string s_cachedReal(RealDir& cache, const char* name)
-{
-  struct stat st;
-  if (stat(name, &st) != 0) return name;
-  std::lock_guard<std::mutex> g(s_lock);
-  if (cache.name != name || cache.dev != st.st_dev || cache.ino != st.st_ino) {
-    char buf[PATH_MAX];
-    cache = RealDir{name, realpath(name, buf) ? std::string(buf) : std::string(name), st.st_dev, st.st_ino};
-  }
-  return cache.real;
-}
 
 // A slot's card files may be a link to a directory of the PC that korvel-hostctl was given as
 // the card: what lies there is the card's. Never the PC's root directory.

@@ -1,0 +1,130 @@
+#!/bin/bash
+# The whole unit in simulation under random keys for a long time: its resident memory sampled.
+# Run by hand on a Release build: bench/unit_soak.sh BUILD_DIR [SECONDS] [SAMPLE_SECONDS]
+#   (default one hour, a sample every 10 s; goal: flat, under 2 MB an hour once warm)
+# Starts BUILD_DIR/ornax on a fresh host root of its own (seeded settings, the simulation files
+# of ornax-gen-sonarsim), chooses "Simulator" on the start-up options, then presses keys at
+# random with korvel-hostctl (taps, and now and then a key held for up to 2.5 s; never the
+# power key, whose hold switches the unit off) while it reads VmRSS and the thread count from
+# /proc every SAMPLE_SECONDS. The samples go to ROOT.rss ("seconds rss_kB threads"); at the end
+# it prints the first, warm (after a tenth of the run) and last figures and the growth an hour
+# fitted over the second half. SOAK_SEED fixes the key sequence; SOAK_KEEP=1 keeps the root;
+# SOAK_WRAP="heaptrack -o FILE" (or another wrapper) runs the unit under it, to find what grows
+# (the samples are still the unit's own process).
+# A unit that ends before the time (a menu choice that restarts it) is reported, with its status.
+set -u
+build=$(cd "${1:?usage: unit_soak.sh BUILD_DIR [SECONDS] [SAMPLE_SECONDS]}" && pwd)
+duration=${2:-3600}
+every=${3:-10}
+for p in ornax korvel-hostctl ornax-gen-sonarsim; do
+  [ -x "$build/$p" ] || { echo "$build/$p not built" >&2; exit 1; }
+done
+RANDOM=${SOAK_SEED:-1}
+root=$(mktemp -d /tmp/ornax-soak-XXXXXX)
+log=$root.log
+samples=$root.rss
+pid=
+unit=
+finish() {
+  [ -n "$unit" ] && kill -9 "$unit" 2>/dev/null
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$pid" ] && wait "$pid" 2>/dev/null
+  [ -n "${SOAK_KEEP:-}" ] || rm -rf "$root"
+}
+trap finish EXIT
+trap 'exit 1' INT TERM
+hostctl() { KORVEL_HOST_ROOT=$root "$build/korvel-hostctl" "$@" >/dev/null 2>&1; }
+fail() { echo "unit_soak: $1 (log: $log)" >&2; exit 1; }
+
+wait_log() {
+  local i=0
+  while [ $i -lt $(($2 * 10)) ]; do
+    grep -qF -- "$1" "$log" 2>/dev/null && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+    i=$((i + 1))
+  done
+  return 1
+}
+
+hostctl seed || fail "seed failed"
+KORVEL_HOST_ROOT=$root "$build/ornax-gen-sonarsim" >/dev/null || fail "ornax-gen-sonarsim failed"
+net=
+unshare --net true 2>/dev/null && net="unshare --net --"
+env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY KORVEL_HOST_ROOT="$root" \
+  $net ${SOAK_WRAP:-} "$build/ornax" quit_sec $((duration + 300)) nodisclaimer </dev/null >"$log" 2>&1 &
+pid=$!
+# The unit's own process: the one started, or under a wrapper the first descendant running ornax.
+find_unit() {
+  local queue=("$pid") p
+  while [ ${#queue[@]} -gt 0 ]; do
+    p=${queue[0]}
+    queue=("${queue[@]:1}")
+    [ "$(readlink "/proc/$p/exe" 2>/dev/null)" = "$build/ornax" ] && { unit=$p; return 0; }
+    queue+=($(cat /proc/$p/task/*/children 2>/dev/null))
+  done
+  return 1
+}
+wait_log "attempt #5 ping_energy" 60 || fail "no start-up options"
+wait_log "T_N_HISTORY_vUpdateAllViews: no sonar source" 60 || fail "the sonar views did not start"
+for k in menu south east; do hostctl key $k tap || fail "key $k"; done
+wait_log "T_STARTUP_vStartSystem: system state 4" 30 || fail "not in simulation"
+find_unit || fail "no ornax process under $pid"
+
+keys=(menu exit view zoomin zoomout mark goto info north south west east)
+sample() {
+  local rss threads
+  rss=$(awk '/^VmRSS:/ {print $2}' /proc/$unit/status 2>/dev/null) || return 1
+  threads=$(awk '/^Threads:/ {print $2}' /proc/$unit/status 2>/dev/null)
+  echo "$(($(date +%s) - start)) ${rss:-0} ${threads:-0}" >>"$samples"
+}
+start=$(date +%s)
+next=$start
+presses=0
+ended=
+while [ $(($(date +%s) - start)) -lt "$duration" ]; do
+  if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid"
+    ended="the unit ended after $(($(date +%s) - start)) s with status $?"
+    pid=
+    unit=
+    break
+  fi
+  if [ "$(date +%s)" -ge "$next" ]; then
+    sample
+    next=$((next + every))
+  fi
+  key=${keys[RANDOM % ${#keys[@]}]}
+  if [ $((RANDOM % 10)) -eq 0 ]; then
+    hostctl key "$key" down
+    sleep "$((6 + RANDOM % 20))e-1"
+    hostctl key "$key" up
+  else
+    hostctl key "$key" tap
+  fi
+  presses=$((presses + 1))
+  sleep "0.$((1 + RANDOM % 5))"
+done
+[ -n "$pid" ] && sample
+
+echo "unit_soak: $presses key presses over $(($(date +%s) - start)) s, a sample every $every s (in $samples)"
+[ -n "$ended" ] && echo "unit_soak: $ended"
+awk -v total="$duration" '
+  { t[NR] = $1; r[NR] = $2 / 1024; th[NR] = $3 }
+  END {
+    if (NR < 4) { print "unit_soak: too few samples"; exit 1 }
+    warm = 1
+    while (warm < NR && t[warm] < total / 10) warm++
+    printf "RSS: %.1f MB at %d s, %.1f MB warm at %d s, %.1f MB at the end (%d s); threads %d -> %d\n",
+           r[1], t[1], r[warm], t[warm], r[NR], t[NR], th[1], th[NR]
+    half = int(NR / 2) + 1
+    n = 0; sx = 0; sy = 0; sxx = 0; sxy = 0
+    for (i = half; i <= NR; i++) { n++; sx += t[i]; sy += r[i]; sxx += t[i] * t[i]; sxy += t[i] * r[i] }
+    slope = (n * sxy - sx * sy) / (n * sxx - sx * sx)
+    max = 0
+    for (i = 1; i <= NR; i++) if (r[i] > max) max = r[i]
+    printf "growth over the second half: %.2f MB an hour (fitted over %d samples); largest %.1f MB\n",
+           slope * 3600, n, max
+  }' "$samples"
+[ -n "${SOAK_KEEP:-}" ] || rm -f "$log"
+exit 0

@@ -1,0 +1,36 @@
+// Pictures as the frame blends them onto its page where the painter merely moves them: cut into
+// the rectangles that hold paint (a light sector's picture is mostly transparent), and, where the
+// caller asks, premultiplied, which Qt blends onto an RGB16 page directly (a picture of another
+// format goes through a conversion of every pixel at every drawing).
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+
+#include <memory>
+#include <vector>
+
+namespace TavLib {
+
+struct TavBlendPicture {
+  QImage image;              // the picture, or its premultiplied copy
+  std::vector<QRect> parts;  // its rectangles that hold paint, apart; together the whole when empty
+};
+using TavBlendPicturePtr = std::shared_ptr<const TavBlendPicture>;
+
+// Kept per picture (by its cache key) and form up to a few megabytes, emptied with the symbology
+// assets. The parts cover every pixel with paint and its neighbours two pixels around; pictures
+// under 64 x 64, or without transparency, are one part. Thread-safe.
+TavBlendPicturePtr BlendPictureOf(const QImage& picture, bool premultiplied);
+
+// Draws source (a rectangle of picture; the whole, by its parts, when null) with its top left at
+// `at` as painter.drawImage(QRectF(at, source.size()), picture, source) does, through the blend
+// picture: the same pixels, but for the premultiplied copy of a picture of another format, which
+// may differ by a step or two a channel (Qt's direct blend rounds otherwise than its general
+// one). False, and nothing drawn, where the painter does more than move: there the caller draws
+// the picture itself.
+bool DrawBlendPicture(QPainter& painter, QPointF at, const QImage& picture, bool premultiplied,
+                      QRect source = QRect());
+
+}  // namespace TavLib

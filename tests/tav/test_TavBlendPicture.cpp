@@ -1,0 +1,113 @@
+// Compiled alone: added to the batches, it would move files whose helpers share names (test_TavFeature.cpp, test_TavFeatureDrawing.cpp) into one batch.
+// Blend pictures: a light sector's parts hold all its paint in a fraction of it; drawn through
+// them a picture leaves the pixels of the whole drawn, wherever it lies (half-pixel places and
+// the page's edges included); its premultiplied copy stays within two steps a channel of it; a
+// turned painter draws nothing through them.
+#include <QPainter>
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "TavBlendPicture.h"
+#include "TavS52SymbologyLights05.h"
+
+using namespace TavLib;
+
+namespace {
+
+QImage page()
+{
+  QImage p(400, 300, QImage::Format_RGB16);
+  p.fill(QColor(10, 80, 160));
+  return p;
+}
+
+// The largest difference of two RGB16 pages in steps of a channel.
+int steps(const QImage& a, const QImage& b)
+{
+  int most = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const int p = reinterpret_cast<const quint16*>(a.constScanLine(y))[x];
+      const int q = reinterpret_cast<const quint16*>(b.constScanLine(y))[x];
+      most = std::max({most, std::abs((p >> 11) - (q >> 11)), std::abs(((p >> 5) & 63) - ((q >> 5) & 63)),
+                       std::abs((p & 31) - (q & 31))});
+    }
+  return most;
+}
+
+TEST(TavBlendPicture, ASectorsPartsHoldAllItsPaintInAFractionOfIt)
+{
+  const TavQImagePtr sector = TavS52SymbologyLights05::drawLightSector(90, 180, 65, 130, QColor(255, 0, 0), true);
+  const TavBlendPicturePtr blend = BlendPictureOf(*sector, true);
+  EXPECT_EQ(blend->image.format(), QImage::Format_ARGB32_Premultiplied);
+  EXPECT_EQ(BlendPictureOf(*sector, false)->image.format(), sector->format()) << "as it is";
+  ASSERT_FALSE(blend->parts.empty());
+  EXPECT_EQ(BlendPictureOf(*sector, true), blend) << "kept";
+  qsizetype area = 0;
+  for (size_t i = 0; i < blend->parts.size(); ++i) {
+    area += qsizetype(blend->parts[i].width()) * blend->parts[i].height();
+    for (size_t j = 0; j < i; ++j) EXPECT_FALSE(blend->parts[i].intersects(blend->parts[j])) << i << " " << j;
+  }
+  EXPECT_LT(area, qsizetype(sector->width()) * sector->height() / 8);
+  const auto inPart = [&](int x, int y) {
+    if (!sector->rect().contains(x, y)) return true;
+    for (const QRect& part : blend->parts)
+      if (part.contains(x, y)) return true;
+    return false;
+  };
+  for (int y = 0; y < sector->height(); ++y)
+    for (int x = 0; x < sector->width(); ++x)
+      if (qAlpha(sector->pixel(x, y)) != 0) {
+        for (const auto& [dx, dy] : {std::pair{0, 0}, {-2, -2}, {2, 2}, {-2, 2}, {2, -2}})
+          ASSERT_TRUE(inPart(x + dx, y + dy)) << x << "," << y << " " << dx << "," << dy;
+      }
+  EXPECT_TRUE(BlendPictureOf(QImage(32, 32, QImage::Format_ARGB32), true)->parts.empty()) << "small: whole";
+}
+
+// Qt rounds a picture's place half away from zero: a part placed by its own place would move a
+// pixel where the whole lies across the page's left or top edge at a half pixel.
+TEST(TavBlendPicture, DrawnThroughItsPartsAPictureKeepsThePixelsOfTheWhole)
+{
+  const TavQImagePtr sector = TavS52SymbologyLights05::drawLightSector(30, 250, 90, 110, QColor(0, 200, 40), true);
+  QImage small(20, 12, QImage::Format_ARGB32);
+  small.fill(QColor(250, 200, 0, 90));
+  const auto draw = [](const QImage& picture, QPointF place, int form, bool smooth, QRect source = QRect()) {
+    QImage p = page();
+    QPainter painter(&p);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter.translate(place);
+    const QPointF at(-picture.width() / 2, -picture.height() / 2);
+    const QRect from = source.isNull() ? picture.rect() : source;
+    if (form >= 0) EXPECT_TRUE(DrawBlendPicture(painter, at, picture, form == 1, source));
+    else painter.drawImage(QRectF(at, QSizeF(from.size())), picture, QRectF(from));
+    return p;
+  };
+  const QImage premultiplied = sector->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (const QPointF place : {QPointF(200.37, 150.62), QPointF(40.5, 98.5), QPointF(129.5, 200.5),
+                              QPointF(-20.7, -30.5), QPointF(390.5, 290.5)})
+    for (const bool smooth : {false, true}) {
+      EXPECT_EQ(draw(*sector, place, 0, smooth), draw(*sector, place, -1, smooth)) << place.x() << "," << place.y();
+      EXPECT_EQ(draw(*sector, place, 1, smooth), draw(premultiplied, place, -1, smooth)) << place.x();
+      EXPECT_LE(steps(draw(*sector, place, 1, smooth), draw(*sector, place, -1, smooth)), 2) << place.x();
+      EXPECT_LE(steps(draw(small, place, 1, smooth), draw(small, place, -1, smooth)), 2) << place.x();
+      const QRect cell(60, 50, 30, 20);
+      EXPECT_LE(steps(draw(*sector, place, 1, smooth, cell), draw(*sector, place, -1, smooth, cell)), 2) << place.x();
+    }
+  EXPECT_NE(draw(*sector, QPointF(200, 150), 1, false), page()) << "drawn";
+}
+
+TEST(TavBlendPicture, ATurnedPainterDrawsNothingThroughIt)
+{
+  const TavQImagePtr sector = TavS52SymbologyLights05::drawLightSector(90, 180, 65, 130, QColor(255, 0, 0), true);
+  QImage p = page();
+  QPainter painter(&p);
+  painter.translate(200, 150);
+  painter.rotate(30);
+  EXPECT_FALSE(DrawBlendPicture(painter, QPointF(-130, -130), *sector, true));
+  painter.end();
+  EXPECT_EQ(p, page());
+}
+
+}  // namespace

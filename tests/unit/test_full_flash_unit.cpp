@@ -1,0 +1,118 @@
+// The running unit on a host root that fills: a small medium (6 MB, under 3 MB free once the unit
+// is up) and a card export of more waypoints than fit. The import stores what fits whole and
+// says not all was loaded, the settings are still saved at the stop, and the next start finds
+// every waypoint the unit held (a full root once kept 68 of 2,746 and lost the settings).
+// Own test program: it mounts the small medium in a mount namespace of its own, made at its start.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <string>
+
+#include "unit_run.h"
+
+namespace {
+
+using unit_run::UnitProcess;
+
+const bool s_ownMounts = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+
+// A card directory whose export holds n waypoints and no groups: kind-2 records of 36 bytes
+// (the 8-byte header, then the slot big-endian: status, icon, depth, time, position, name).
+std::string BigExportCard(int n)
+{
+  char tmpl[] = "/tmp/ornax-flash-card-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  mkdir((dir + "/KORVEL").c_str(), 0755);
+  std::string vwr;
+  for (int i = 0; i < n; i++) {
+    const unsigned slot = (unsigned)i + 1, x = 1000000u + 50u * (unsigned)i, y = 200000u + 37u * (unsigned)i;
+    std::string r = {2, 3, 0, 36, (char)(slot >> 8), (char)slot, 0, 0, 1, 3, 0, 0, 0x5F, 0, (char)(i >> 8), (char)i};
+    for (unsigned v : {x, y})
+      for (int shift = 24; shift >= 0; shift -= 8) r += (char)(v >> shift);
+    char name[13];
+    snprintf(name, sizeof name, "FULL%04d", i % 10000);
+    r.append(name, 12);
+    vwr += r;
+  }
+  FILE* f = fopen((dir + "/KORVEL/DATA.VWR").c_str(), "wb");
+  fwrite(vwr.data(), 1, vwr.size(), f);
+  fclose(f);
+  return dir;
+}
+
+// The waypoint files of the unit's flash (status 1 or 3 in the ninth byte).
+int StoredWaypoints(const std::string& root)
+{
+  int n = 0;
+  const std::string dir = root + "/usr/korvel/wpts";
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      if (e->d_name[0] == '.') continue;
+      const std::string f = unit_run::ReadAll(dir + "/" + e->d_name);
+      const unsigned status = f.size() == 36 ? (unsigned char)f[8] & 0x3F : 0;
+      n += status == 1 || status == 3;
+    }
+    closedir(d);
+  }
+  return n;
+}
+
+long long FreeKB(const std::string& dir)
+{
+  struct statvfs v;
+  return statvfs(dir.c_str(), &v) == 0 ? (long long)v.f_bavail * (long long)v.f_frsize / 1024 : -1;
+}
+
+TEST(FullFlashUnit, AnImportThatFillsTheFlashStoresWhatFitsAndTheStopSavesTheSettings)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!s_ownMounts) GTEST_SKIP() << "no mount namespace of our own here";
+  const std::string card = BigExportCard(900);
+  // the seeded root moved onto the small medium before the unit starts
+  auto smallMedium = [](const std::string& root) {
+    const std::string keep = root + ".seed";
+    const std::string cmd = "mv '" + root + "' '" + keep + "' && mkdir '" + root + "' && mount -t tmpfs -o size=6m none '" +
+                            root + "' && cp -a '" + keep + "/.' '" + root + "/' && rm -rf '" + keep + "'";
+    if (system(cmd.c_str()) != 0) fprintf(stderr, "no small medium at %s\n", root.c_str());
+  };
+  UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "", false, smallMedium);
+  ASSERT_TRUE(unit.WaitForStatus("state", "3", 180)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << "the store did not start" << unit.Log();
+  const long long freeAtStart = FreeKB(unit.root);
+  ASSERT_GT(freeAtStart, 0);
+  ASSERT_LT(freeAtStart, 900 * 4) << "the card's waypoints (a file each) fit";
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << "the card is not mounted" << unit.Log();
+  // Yes to the offer, until the import is done: its waypoints all in flash at once
+  int held = 0;
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+    held = atoi(unit.Status("waypoints")["waypoints"].c_str());
+    return held > 0 && StoredWaypoints(unit.root) == held;
+  })) << unit.Log();
+  EXPECT_LT(held, 900);
+  EXPECT_NE(unit.Log().find("Not enough memory to load all nav data."), std::string::npos) << "the note says so";
+  EXPECT_GE(FreeKB(unit.root), 512) << "room kept for the rest of the unit";
+  ASSERT_EQ(unit.Stop(), 2) << unit.Log();
+  EXPECT_EQ(unit.Log().find("settings not saved"), std::string::npos) << unit.Log();
+
+  const std::string second = unit.root + ".log.2";
+  unit.pid = unit_run::StartUnit(unit.root, second, {"quit_sec", "300", "nodisclaimer"});
+  ASSERT_TRUE(unit.WaitForStatus("state", "3", 180)) << unit_run::ReadAll(second);
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit_run::ReadAll(second);
+  EXPECT_EQ(unit.Status("waypoints")["waypoints"], std::to_string(held)) << "every waypoint kept";
+  EXPECT_EQ(StoredWaypoints(unit.root), held);
+  ASSERT_EQ(unit.Stop(), 2) << unit_run::ReadAll(second);
+  const std::string log = unit.Log() + unit_run::ReadAll(second);
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+  umount2(unit.root.c_str(), MNT_DETACH);
+  std::string cmd = "rm -rf '" + card + "'";
+  (void)system(cmd.c_str());
+}
+
+}  // namespace
