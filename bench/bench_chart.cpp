@@ -36,7 +36,7 @@
 #include "t_chart_perspective.h"
 #include "t_html.h"
 #include "gen_tavchart_basemap.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_chart_pool.h"
 #include "u_chart_generic_brenmar.h"
 #include "u_chart_generic_int.h"
@@ -507,7 +507,8 @@ NAV_VIEW_INFO BaseMapView(int nEastPixels)
   const S32 scale = 17;
   NAV_VIEW_INFO nvi = {};
   nvi.pBitmap = T_CHART_pImage(0)->pBitmap;
-  nv_DegrToMeter(GenTavChart::BaseMapStartLatitude, GenTavChart::BaseMapStartLongitude, &nvi.ptCenterMM);
+  const POSITION start{GenTavChart::BaseMapStartLatitude, GenTavChart::BaseMapStartLongitude};
+  nv_DegrToMeter(&start, &nvi.ptCenterMM);
   nvi.ptCenterMM.x += nEastPixels * (1 << (scale - 12));  // 2^(scale-12) metres a pixel
   nvi.ptOffsetCenterMM = nvi.ptCenterMM;
   nvi.nPixelsPerMMM = (S32)(1u << (32 - scale));

@@ -11,7 +11,7 @@
 #include "chart_fixture.h"
 #include "g_bmp.h"
 #include "gen_tavchart_basemap.h"
-#include "nv_nbr.h"
+#include "gp_navig.h"
 #include "t_chart_pool.h"
 #include "u_chart_generic_brenmar.h"
 #include "u_chart_generic_int.h"
@@ -50,7 +50,8 @@ class BaseMapTest : public ChartTest {
   {
     NAV_VIEW_INFO nvi = {};
     nvi.pBitmap = T_CHART_pImage(0)->pBitmap;
-    nv_DegrToMeter(lat, lon, &nvi.ptCenterMM);
+    const POSITION pos{lat, lon};
+    nv_DegrToMeter(&pos, &nvi.ptCenterMM);
     nvi.ptOffsetCenterMM = nvi.ptCenterMM;
     nvi.nPixelsPerMMM = (S32)(1u << (32 - scale));
     S32 pct = 0;
