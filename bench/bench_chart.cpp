@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -494,7 +495,7 @@ void BaseMapSetup()
     HP_MakeDirsUnder(HP_Root(), HP_Path("/usr/korvel/Brenmar"));
     GenTavChart::Chart chart = GenTavChart::BaseMapChart();
     std::string error;
-    const std::string file = HP_Path("/usr/korvel/Brenmar/") + GenTavChart::BaseMapFileName;
+    const std::string file = HP_Path("/usr/korvel/Brenmar") + "/" + GenTavChart::BaseMapFileName;
     if (!GenTavChart::Write(chart, file, "", error)) fprintf(stderr, "base map not written: %s\n", error.c_str());
     return U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(0) != FALSE;
   }();
@@ -513,6 +514,19 @@ NAV_VIEW_INFO BaseMapView(int nEastPixels)
   nvi.ptOffsetCenterMM = nvi.ptCenterMM;
   nvi.nPixelsPerMMM = (S32)(1u << (32 - scale));
   return nvi;
+}
+
+// The colours of the picture, every eighth pixel of every eighth row: one when nothing is drawn.
+size_t BaseMapColours(const NAV_VIEW_INFO& nvi)
+{
+  const BITMAP* b = nvi.pBitmap;
+  std::vector<U16> seen;
+  for (int y = 0; y < b->pixels_high; y += 8)
+    for (int x = 0; x < b->pixels_wide; x += 8) {
+      const U16 c = ((const U16*)b->pBuffer)[(size_t)y * b->__u32PixelWidthOfBuffer + x];
+      if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+    }
+  return seen.size();
 }
 
 // The passes of one detailed picture: the first a quick one, then on until it is complete.
@@ -540,6 +554,7 @@ void BaseMapFirstPicture(benchmark::State& state)
   }
   state.counters["process_first_ms"] = firstMs;  // the first of the process: fonts, chart blocks read
   if (pct < 100) state.SkipWithError("the picture was not completed");
+  else if (BaseMapColours(BaseMapView(0)) < 3) state.SkipWithError("the lake was not drawn");
 }
 BENCHMARK(BaseMapFirstPicture)->Unit(benchmark::kMillisecond);
 
@@ -556,6 +571,7 @@ void BaseMapPanTenth(benchmark::State& state)
     pct = std::min(pct, BaseMapPicture(&nvi));
   }
   if (pct < 100) state.SkipWithError("the picture was not completed");
+  else if (BaseMapColours(BaseMapView(0)) < 3) state.SkipWithError("the lake was not drawn");
 }
 BENCHMARK(BaseMapPanTenth)->Unit(benchmark::kMillisecond);
 

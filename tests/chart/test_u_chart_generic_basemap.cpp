@@ -3,8 +3,11 @@
 // under the simulator's starting point at every scale of the chart panes.
 #include <gtest/gtest.h>
 
+#include <math.h>
+
 #include <map>
 #include <string>
+#include <vector>
 
 #include "TavSarnovaInterface.h"
 #include "card_tree.h"
@@ -96,6 +99,28 @@ TEST_F(BaseMapTest, TheStartIsOnTheWaterAtEveryPaneScale)
     }
     if (scale == 17) {
       EXPECT_EQ(At(b, 512 + 10000 / 32, 384), land) << "10 km east of the start, past the lake's eastern shore";
+    }
+  }
+}
+
+// The pane following the boat: a pan of a tenth of the pane draws the lake again, moved.
+TEST_F(BaseMapTest, APanOfATenthOfThePaneDrawsTheLakeMoved)
+{
+  ASSERT_TRUE(U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(0));
+  U_CHART_GENERIC_vChartCardOpenBrenmar(0, 1024, 768, FALSE);
+  const double eastDegrees = 80 * 32 / (6378137.0 * cos(G::BaseMapStartLatitude * M_PI / 180)) * 180 / M_PI;
+  std::vector<U16> first;
+  for (int i = 0; i < 4; i++) {
+    SCOPED_TRACE(i);
+    const BITMAP* b = Render(G::BaseMapStartLatitude, G::BaseMapStartLongitude + (i % 2 ? eastDegrees : 0), 17);
+    EXPECT_GE(Colours(b), 3u) << "the lake drawn";
+    std::vector<U16> now((const U16*)b->pBuffer, (const U16*)b->pBuffer + (size_t)768 * b->__u32PixelWidthOfBuffer);
+    if (i == 0) first = now;
+    if (i == 1) {
+      EXPECT_NE(now, first) << "moved";
+    }
+    if (i == 2) {
+      EXPECT_EQ(now, first) << "back where it was";
     }
   }
 }

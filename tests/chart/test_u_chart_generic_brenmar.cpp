@@ -131,7 +131,9 @@ TEST_F(BrenmarDataTest, TheEngineIsAskedAboutRealPathsOnTheUnitsOwnFilesOnly)
   EXPECT_EQ(U_CHART_GENERIC_u32GetBrenmarDataBasemapVersionNumber("/mnt/mmc0/"), 1u);
   EXPECT_EQ(g_checked, std::vector<std::string>{card_tree::Real("/mnt/mmc0/unified-basemap-r1.tav")});
   const std::string journal = Read("/tmp/host-commands.log");
-  EXPECT_NE(journal.find("refused-read " + card_tree::Real("/mnt/mmc0/unified-basemap-r0.tav")), std::string::npos);
+  // the path map itself refuses a card path that a link leads off the card
+  EXPECT_NE(journal.find("refused-card-path " + card_tree::Real("/mnt/mmc0") + "/unified-basemap-r0.tav"), std::string::npos)
+      << journal;
 }
 
 TEST_F(BrenmarDataTest, UpdateReplacesTheInternalBaseMap)

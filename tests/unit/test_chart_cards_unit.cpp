@@ -217,7 +217,7 @@ TEST(ChartCardsUnit, CorruptChartCardsFallBackAndNothingOffTheRootIsRead)
   for (const auto& [name, bytes] : SpoiltCharts(chart)) WriteFile(tav + "/" + name, bytes);
   fs::create_symlink(outside + "/unified-basemap-r2.tav", tav + "/detail.tav");
   ASSERT_TRUE(Insert(unit, tav)) << unit.Log();
-  const std::string refused = "refused-read " + unit.root + "/mnt/mmc0/detail.tav";
+  const std::string refused = "refused-card-path " + unit.root + "/mnt/mmc0/detail.tav";
   EXPECT_TRUE(unit_run::WaitForFileText(journal, refused, 60)) << unit_run::ReadAll(journal);
   fallsBack("in-house charts");
 
