@@ -385,28 +385,7 @@ static void s_waitForChartSelectRebuild(void)
   }
 }
 
-// The in-house engine draws into the view the view chooser places over a loaded vendor chart's
-// map directory (the unit's own world chart); with none loaded it could draw nothing, so the
-// vendor source shows its empty chart and "No Chart" instead of a blank pane.
-static bool s_viewsCanBeChosen(void)
-{
-  for (U32 i = 0; i < T_CHART_u32LoadedCharts(); i++) {
-    const T_CHART_LOADED* c = T_CHART_pLoadedChart(i);
-    if (c && c->eFileType == CHART_FILETYPE_NV2 && c->pDirectory && c->pBestScale && c->pDirectory->u32NumberOfMaps > 0)
-      return true;
-  }
-  return false;
-}
-
-static void s_openBrenmar(void)
-{
-  if (!s_viewsCanBeChosen()) {
-    log_me("[%d]%s: no vendor map directory to place a view over the in-house charts: vendor source", __LINE__, __func__);
-    U_CHART_GENERIC_vSetChartSourceVavudiziz();
-    return;
-  }
-  U_CHART_GENERIC_vChartCardOpenBrenmar(g_CHART.u32BaseLayerIndex, 1024, 768, FALSE);
-}
+static void s_openBrenmar(void) { U_CHART_GENERIC_vChartCardOpenBrenmar(g_CHART.u32BaseLayerIndex, 1024, 768, FALSE); }
 
 static void s_chooseAutomatically(BOOLEAN bUseSaved)
 {

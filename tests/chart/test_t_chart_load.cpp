@@ -230,9 +230,8 @@ const U_CHART_CATALOGUE kCatalogue = {
     .eCardType = [](U32 i) -> S32 { return i < 2 ? 4 : -1; },
 };
 
-// The set-up finds the internal base map: with no card the in-house engine draws it into views
-// placed over the unit's world chart; without the base map, or without a map directory to place
-// a view over it, the vendor library does (its empty chart and "No Chart", never a blank pane).
+// The set-up finds the internal base map: with no card the in-house engine draws it, with or
+// without the vendor world chart; without the base map the vendor library does.
 TEST_F(ChartLoad, AnInternalBaseMapSelectsTheInHouseEngine)
 {
   static const U_CHART_DATA_ENGINE s_engine = {
@@ -249,7 +248,7 @@ TEST_F(ChartLoad, AnInternalBaseMapSelectsTheInHouseEngine)
     bool bBaseMap, bWorld, bInHouse;
   } cases[] = {
       {"base map and world chart", true, true, true},
-      {"base map alone", true, false, false},
+      {"base map alone", true, false, true},
       {"world chart alone", false, true, false},
   };
   for (const auto& c : cases) {

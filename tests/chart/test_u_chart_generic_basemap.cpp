@@ -16,6 +16,8 @@
 #include "gen_tavchart_basemap.h"
 #include "gp_navig.h"
 #include "t_chart_pool.h"
+#include "t_chart_render.h"
+#include "t_chart_seam.h"
 #include "u_chart_generic_brenmar.h"
 #include "u_chart_generic_int.h"
 
@@ -123,6 +125,78 @@ TEST_F(BaseMapTest, APanOfATenthOfThePaneDrawsTheLakeMoved)
       EXPECT_EQ(now, first) << "back where it was";
     }
   }
+}
+
+// The chart task's own picture of the start view, with no vendor chart loaded (a unit without
+// the vendor world chart): the in-house engine's view over the whole world, the density of the
+// pane's scale, kept on the next tick and shown in the pane.
+TEST_F(BaseMapTest, TheChartTaskDrawsTheBaseMapWithNoVendorChartLoaded)
+{
+  static const T_CHART_NAV_CALLS s_nav = {
+      .pfnRegisterChartDetailMenuItem = nullptr,
+      .pfnIsChartPlusChartLeftView = nullptr,
+      .pfnIsMyChartView = IsChart,
+      .pfnIsMyChartMainView = [](LAYER_ID e, SPLIT_WINDOW_TYPE) -> BOOLEAN { return IsChart(e); },
+      .pfnIsMyChartCursorView = [](LAYER_ID e, SPLIT_WINDOW_TYPE) -> BOOLEAN { return IsChart(e); },
+      .pfnIsMyChartPlusChartView = [](LAYER_ID) -> BOOLEAN { return FALSE; },
+      .pfnIsMyChartPlusChartLeftView = [](LAYER_ID, SPLIT_WINDOW_TYPE) -> BOOLEAN { return FALSE; },
+      .pfnIsSonarCursorView = nullptr,
+      .pfnDrawChartOverlay = nullptr,
+      .pfnSetNavUIError = nullptr,
+      .pfnClearNavUIError = nullptr,
+      .pfnScaleBarLengths = nullptr,
+      .pfnRenderLiveMap = nullptr,
+      .pfnLiveMapMark = nullptr,
+      .pfnWillRenderLiveMapColorBar = nullptr,
+      .pfnLiveMapChanged = nullptr,
+  };
+  ASSERT_EQ(T_CHART_u32LoadedCharts(), 0u);
+  ASSERT_TRUE(U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(0));
+  U_CHART_GENERIC_vChartCardOpenBrenmar(0, 1024, 768, FALSE);
+  ASSERT_EQ(U_CHART_GENERIC_eGetChartSourceMode(), (U32)CSM_BRENMARBASEMAP);
+  T_CHART_SEAM_vSetNav(&s_nav);
+  T_CHART_RENDER_vResetForTest();
+  g_CHART.bChartsAvailable = true;
+  SetS32("CVEW", CHART_VIEW_PRIORITY);
+  SetU32("SCOR", 0);
+  const POSITION start{G::BaseMapStartLatitude, G::BaseMapStartLongitude};
+  POINT mm{};
+  nv_DegrToMeter(&start, &mm);
+  SetS32("ILAT", mm.y);
+  SetS32("ILON", mm.x);
+  SetFloat("IHDG", 0);
+  const S32 scale = 17;
+  CHART_IMAGE* p = nullptr;
+  for (int tick = 0; tick < 8 && !(p && p->s32RenderingPercentage == 100); tick++) {
+    ASSERT_TRUE(T_CHART_bBackgroundRender(scale, CHART_TYPE_MAIN));
+    for (U32 i = 0; i < CHART_IMAGE_COUNT; i++)
+      if (T_CHART_pImage(i)->nChartScale == scale && T_CHART_pImage(i)->bRenderComplete) p = T_CHART_pImage(i);
+  }
+  ASSERT_NE(p, nullptr) << "a picture of the pane";
+  EXPECT_EQ(p->s32RenderingPercentage, 100);
+  EXPECT_EQ(p->nPixelsPerMMM, 1 << (32 - scale));
+  EXPECT_EQ(p->dBrenmarScaleAdjustment, 1.0);
+  EXPECT_GE(Colours(p->pBitmap), 3u) << "the lake drawn";
+  const COLOR land = (COLOR)((0xDC & 0xF8) << 8 | (0xD2 & 0xFC) << 3 | 0xA8 >> 3);
+  EXPECT_NE(At(p->pBitmap, 512, 384), land) << "the lake under the start";
+  // the pane takes it, whole and not enlarged
+  std::vector<U32> buffer(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP page;
+  G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &page, buffer.data());
+  T_CHART_vSetBorderPixels(SCREEN_WIDTH / 2, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2, SCREEN_HEIGHT / 2);
+  NAV_VIEW_INFO pane = {};
+  pane.pBitmap = &page;
+  pane.ptCenterMM = pane.ptOffsetCenterMM = mm;
+  pane.nChartScale = scale;
+  pane.CenterOffset = POINT{SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2};
+  gr_ResetRotationContext(&pane.RotContext);
+  BOOLEAN bOverzoom = TRUE, bCovered = FALSE, bComplete = FALSE;
+  ASSERT_TRUE(T_CHART_bRenderingAvailable(&pane, 0, 0, &bOverzoom, &bCovered, &bComplete, TRUE, FALSE, 0));
+  EXPECT_FALSE(bOverzoom);
+  EXPECT_TRUE(bCovered);
+  EXPECT_TRUE(bComplete);
+  EXPECT_EQ(*G_BMP_pLogical(&page, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2), At(p->pBitmap, 512, 384)) << "centred on the boat";
+  T_CHART_SEAM_vSetNav(nullptr);
 }
 
 }  // namespace
