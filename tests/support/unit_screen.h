@@ -59,12 +59,20 @@ inline std::array<unsigned char, 3> Dominant(const UnitScreen& s, int x0, int y0
 }
 
 // The full-screen chart pane shows its upper-right note ("No Chart", "Loading"): the note's dark
-// box reaches the right edge of the pane's top rows, right of its text, where the chart's
-// background would be.
+// box reaches the right edge of the pane's top rows, right of its text.
 inline bool ChartNoteShown(const UnitScreen& s)
 {
-  const auto bg = Dominant(s, 300, 300, 500, 400);
-  return !s.Same(798, 5, bg.data());
+  static const unsigned char box[3] = {57, 65, 66};
+  return s.width == 800 && s.Same(798, 5, box);
+}
+
+// The full-screen chart pane shows the factory base map at the simulator's start the seed gives:
+// the lake's deepest blue just beside the boat's mark (at the scales about the start view's), land
+// in the pane's upper-right corner where a note ("No Chart", "Loading") would stand.
+inline bool BaseMapUnderTheBoat(const UnitScreen& s)
+{
+  static const unsigned char land[3] = {222, 211, 173}, deep[3] = {99, 154, 198};
+  return s.width == 800 && s.height == 480 && s.Same(798, 5, land) && s.Same(370, 250, deep) && s.Same(425, 225, deep);
 }
 
 // Screenshots until one satisfies `want` (it is left in *s), for at most `seconds` of wall time.

@@ -188,8 +188,7 @@ std::vector<std::pair<std::string, std::string>> SpoiltCharts(const std::string&
 // charts spoilt and one linked to a chart outside the host root, lake-map cards broken as the
 // card generator breaks them, vendor chart files of noise and of a huge map count. The unit
 // looks at each card, keeps running and answering korvel-hostctl status, and its chart pane
-// falls back to "No Chart" (the unit has no world chart for its base map yet); the linked chart
-// is refused, never read.
+// falls back to the base map or to "No Chart"; the linked chart is refused, never read.
 TEST(ChartCardsUnit, CorruptChartCardsFallBackAndNothingOffTheRootIsRead)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim") || !unit_run::Built("ornax-gen-lakecard"))
@@ -204,7 +203,9 @@ TEST(ChartCardsUnit, CorruptChartCardsFallBackAndNothingOffTheRootIsRead)
   unit_run::UnitScreen screen;
   const auto fallsBack = [&](const std::string& what) {
     EXPECT_TRUE(unit.WaitRunning(30)) << what << "\n" << unit.Log();
-    EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "chart.png", &screen, 60, unit_run::ChartNoteShown))
+    EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "chart.png", &screen, 60, [](const unit_run::UnitScreen& t) {
+      return unit_run::ChartNoteShown(t) || unit_run::BaseMapUnderTheBoat(t);
+    }))
         << what << ": " << unit.root << "/chart.png";
     ASSERT_TRUE(Remove(unit)) << what << "\n" << unit.Log();
     EXPECT_TRUE(unit.WaitForStatus("CSL0", "-1")) << what << "\n" << unit.Log();
