@@ -188,7 +188,8 @@ std::vector<std::pair<std::string, std::string>> SpoiltCharts(const std::string&
 // charts spoilt and one linked to a chart outside the host root, lake-map cards broken as the
 // card generator breaks them, vendor chart files of noise and of a huge map count. The unit
 // looks at each card, keeps running and answering korvel-hostctl status, and its chart pane
-// falls back to the base map or to "No Chart"; the linked chart is refused, never read.
+// falls back to the base map or to "No Chart", and to the base map once the card is out; the
+// linked chart is refused, never read.
 TEST(ChartCardsUnit, CorruptChartCardsFallBackAndNothingOffTheRootIsRead)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim") || !unit_run::Built("ornax-gen-lakecard"))
@@ -209,6 +210,8 @@ TEST(ChartCardsUnit, CorruptChartCardsFallBackAndNothingOffTheRootIsRead)
         << what << ": " << unit.root << "/chart.png";
     ASSERT_TRUE(Remove(unit)) << what << "\n" << unit.Log();
     EXPECT_TRUE(unit.WaitForStatus("CSL0", "-1")) << what << "\n" << unit.Log();
+    EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "chart.png", &screen, 60, unit_run::BaseMapUnderTheBoat))
+        << what << ", the card taken out: the base map again in " << unit.root << "/chart.png";
   };
 
   // in-house charts: the scan reads the spoilt ones and refuses the linked one
