@@ -79,7 +79,8 @@ TEST(SettingsUnit, MenuSettingsOfFiveTabsStayThroughAPowerOffAndASigterm)
   const std::vector<std::string> args = {"quit_sec", "300", "nodisclaimer"};
   // The keys below walk the menus of a unit whose charts come from the vendor library: without
   // the seeded base map (the in-house engine's chart menus have rows of their own).
-  UnitProcess unit(args, true, "", true, [](const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); });
+  UnitProcess unit(args, true, "", true,
+                   [](const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); });
   ASSERT_EQ(StartInSimulation(unit), "") << unit.Log();
   ASSERT_TRUE(OpenMainMenu(unit)) << unit.Log();
 
