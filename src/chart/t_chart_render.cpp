@@ -237,18 +237,21 @@ U32 T_CHART_eChooseView(CHART_FILETYPE eChartFileType, S32 nChartScale, const PO
 // pictures are placed in a map of the whole chart-metre world: a sixteenth of a metre a pixel at
 // zoom 0 and best scale 8, so that the zoom is the scale index - 8 and the density 2^(32 - index).
 // No chart file lies behind it: it serves the in-house engine's own pictures only.
-static const MAPHEADER2 s_inHouseWorld = {
-    .u32ChartDeviceId = 0xFFFFFFFFu,
-    .u32MapId = 0,
-    .iMaxScale = 0,
-    .slLeftInMercatorMeters = -WORLD_WIDTH_MM / 2,
-    .slBottomInMercatorMeters = -15433198,
-    .slRightInMercatorMeters = WORLD_WIDTH_MM / 2,
-    .slTopInMercatorMeters = 15433198,
-    .slResolutionX = WORLD_WIDTH_MM * 16,
-    .slResolutionY = 15433198 * 2 * 16,
-    .sEnvLim = {.fMinField = 0, .iMaxOvz = 0},
-};
+static MAPHEADER2 s_inHouseWorld(S32 nChartScale)
+{
+  MAPHEADER2 h = {};
+  h.iChartDeviceId = -1;
+  h.iMapId = -1;
+  h.iMaxScale = nChartScale;
+  h.slLeftInMercatorMeters = -WORLD_WIDTH_MM / 2;
+  h.slBottomInMercatorMeters = -15433198;
+  h.slRightInMercatorMeters = WORLD_WIDTH_MM / 2;
+  h.slTopInMercatorMeters = 15433198;
+  h.slResolutionX = WORLD_WIDTH_MM * 16;
+  h.slResolutionY = 15433198 * 2 * 16;
+  h.sEnvLim.iMaxOvz = 0;
+  return h;
+}
 enum { IN_HOUSE_WORLD_SCALE = 8 };
 
 U32 T_CHART_eChoosePictureView(S32 nChartScale, const POINT* pptCenterMM, MAPCONTEXT2* pMapContext, POINT* pptCenterRel,
@@ -259,8 +262,7 @@ U32 T_CHART_eChoosePictureView(S32 nChartScale, const POINT* pptCenterMM, MAPCON
   if (e == CHART_RENDERED || U_CHART_GENERIC_eGetChartSourceMode() != CSM_BRENMARBASEMAP) return e;
   *pnSuitability = IN_HOUSE_WORLD_SCALE - nChartScale - 25;  // as a covering map of a coarser best scale
   *pbCovered = TRUE;
-  pMapContext->sMapHeader = s_inHouseWorld;
-  pMapContext->sMapHeader.iMaxScale = nChartScale;
+  pMapContext->sMapHeader = s_inHouseWorld(nChartScale);
   s_fillView(pMapContext, pptCenterMM, nChartScale - IN_HOUSE_WORLD_SCALE);
   T_CHART_vConvertMMtoRelPixel(pMapContext, pptCenterMM, pptCenterRel);
   return CHART_RENDERED;
