@@ -132,29 +132,11 @@ TEST_F(BaseMapTest, APanOfATenthOfThePaneDrawsTheLakeMoved)
 // pane's scale, kept on the next tick and shown in the pane.
 TEST_F(BaseMapTest, TheChartTaskDrawsTheBaseMapWithNoVendorChartLoaded)
 {
-  static const T_CHART_NAV_CALLS s_nav = {
-      .pfnRegisterChartDetailMenuItem = nullptr,
-      .pfnIsChartPlusChartLeftView = nullptr,
-      .pfnIsMyChartView = IsChart,
-      .pfnIsMyChartMainView = [](LAYER_ID e, SPLIT_WINDOW_TYPE) -> BOOLEAN { return IsChart(e); },
-      .pfnIsMyChartCursorView = [](LAYER_ID e, SPLIT_WINDOW_TYPE) -> BOOLEAN { return IsChart(e); },
-      .pfnIsMyChartPlusChartView = [](LAYER_ID) -> BOOLEAN { return FALSE; },
-      .pfnIsMyChartPlusChartLeftView = [](LAYER_ID, SPLIT_WINDOW_TYPE) -> BOOLEAN { return FALSE; },
-      .pfnIsSonarCursorView = nullptr,
-      .pfnDrawChartOverlay = nullptr,
-      .pfnSetNavUIError = nullptr,
-      .pfnClearNavUIError = nullptr,
-      .pfnScaleBarLengths = nullptr,
-      .pfnRenderLiveMap = nullptr,
-      .pfnLiveMapMark = nullptr,
-      .pfnWillRenderLiveMapColorBar = nullptr,
-      .pfnLiveMapChanged = nullptr,
-  };
   ASSERT_EQ(T_CHART_u32LoadedCharts(), 0u);
   ASSERT_TRUE(U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(0));
   U_CHART_GENERIC_vChartCardOpenBrenmar(0, 1024, 768, FALSE);
   ASSERT_EQ(U_CHART_GENERIC_eGetChartSourceMode(), (U32)CSM_BRENMARBASEMAP);
-  T_CHART_SEAM_vSetNav(&s_nav);
+  T_CHART_SEAM_vSetNav(&kChartPaneNav);
   T_CHART_RENDER_vResetForTest();
   g_CHART.bChartsAvailable = true;
   SetS32("CVEW", CHART_VIEW_PRIORITY);
