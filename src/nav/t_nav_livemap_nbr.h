@@ -1,7 +1,7 @@
 // The live depth map's records and the calls the navigation task makes into the live mapping
 // (map generator, logged-data store, shared-data manager), none built yet, and into the card
 // store. The records (u_mapgenerator.h) are the map generator's: the task fills the view and
-// display fields, the generator the rasters, palettes, data frame and label grid. Least forms
+// display fields, the generator the rasters, palettes, data frame and label grid. Least forms in
 // t_nav_livemap_nbr.cpp are weak and answer from T_NAV_pLiveMapAnswers(), which tests fill.
 #pragma once
 
