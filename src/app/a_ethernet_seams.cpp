@@ -47,6 +47,10 @@ static const T_ETHERNET_CALLS s_ethernetCalls = {
     T_NMEA_u32GetInternalIPFI,
     nullptr,  // the NMEA 2000 source list is not built yet
     s_raiseAlarm,
+    S_TRANSDUCER_u32GetBeamsSupportedByModel,
+    T_N_PING_bActiveClients,
+    T_N_PING_vReset2DAdvClients,
+    T_N_PING_vSetClientLost,
 };
 
 [[maybe_unused]] static const bool s_bInstalled =

@@ -38,6 +38,12 @@ typedef struct {
   void (*pfnSelectNMEA2kGPS)(const char* pcSourceInfo, BOOLEAN bSave);
   // Alarm task: raise the network alarm of a priority with its text (of the current language).
   void (*pfnRaiseAlarm)(U32 u32Priority, const char* pcText);
+  // Discovery client: this model's supported beams; whether the ping task still has clients,
+  // and its reset of the 2-D clients once none is left; the ping task's client-lost flag.
+  U32 (*pfnSupportedBeams)(void);
+  BOOLEAN (*pfnPingActiveClients)(void);
+  void (*pfnPingResetAdvClients)(void);
+  void (*pfnPingSetClientLost)(BOOLEAN bSet);
 } T_ETHERNET_CALLS;
 
 // Installs the table (kept by pointer; NULL empties it). Call before the Ethernet task starts.
