@@ -6,6 +6,7 @@
 // request is one line "<id> [ITEM ...]" (id a number, ITEM a four-character settings key); the
 // answer is "running", "state N" (the system state 'CCST'), "view N" (the current view 'CVEW')
 // and "ITEM value" for each item asked for, "-" for a value the settings do not hold; the word
-// "waypoints" is answered "waypoints N", the stored waypoints of every table. Returns
+// "waypoints" is answered "waypoints N", the stored waypoints of every table, and "sourcesT" (T
+// 0 to 8) "sourcesT N ID:MODEL:COL3:a|g ...", the entries of network-source tab T. Returns
 // when the FIFO cannot be made. Host builds only.
 void A_STATUS_vServe(void);
