@@ -79,6 +79,9 @@ static FSMStatesType state = STATE_ALLOCATE_DIRECTORY;
 static ServiceDirectoryType* pNewServiceDirectory = nullptr;
 static U32 serviceIndex = 0, count = 0;
 
+BOOLEAN T_SLP_CLIENT_bNavigationSharing(void) { return s_bNavigationSharingEnabled; }
+BOOLEAN T_SLP_CLIENT_bNetworkIsUp(void) { return networkIsUp; }
+
 static U32 s_now(void) { return (U32)L_CLOCK_qwGetTimeInMillis(); }
 
 static U32 s_u32(FOURCHARID key, U32 fallback)
@@ -369,10 +372,21 @@ void T_SLP_CLIENT_unregisterAllServices(void)
   servicesRegistered = FALSE;
 }
 
-// Leaving navigation sharing withdraws "navigation" and the older sonar services; their flags
-// are cleared so that the next pass announces them again.
+// The navigation update over the whole global directory.
+static void s_navigationOverGlobal(BOOLEAN bAdd)
+{
+  ServiceDirectoryType* global = U_SERVICE_DIRECTORY_pObtainGobalServiceDirectory();
+  if (!global) return;
+  T_SLP_CLIENT_vUpdateNavigationSharing(global, bAdd);
+  U_SERVICE_DIRECTORY_vReleaseGobalServiceDirectory(global);
+}
+
+// Leaving navigation sharing tells the navigation task to leave every peer's server, then
+// withdraws "navigation" and the older sonar services; their flags are cleared so that the next
+// pass announces them again.
 static void s_leaveNavigationSharing(void)
 {
+  s_navigationOverGlobal(FALSE);
   s_bNavigationSharingEnabled = FALSE;
   GMSG_ADDRESS a;
   if (!s_ownAddress(NAV_PORT, &a)) return;
@@ -389,6 +403,7 @@ static void s_joinNavigationSharing(void)
 {
   s_bNavigationSharingEnabled = TRUE;
   if (networkIsUp) RegisterNavigation(s_identity());
+  s_navigationOverGlobal(TRUE);
 }
 
 // ---- The search cycle ----

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gmsg_address.h"
+#include "l_mbox.h"
 #include "l_types.h"
 #include "u_service_directory.h"
 
@@ -31,6 +32,17 @@ extern const U32 servicePorts[SERVICE_TYPE_COUNT];
 // The three older sonar types, still searched and withdrawn ("sonar2DStream" ...).
 extern const char* const olderSonarNames[3];
 
+// CMD_ID_NETWORK_REGISTER_4DATA: a consumer task is asked to register with (or withdraw from)
+// another unit's data server.
+typedef struct {
+  GENERIC_MESSAGE header;
+  BOOLEAN bRegister;
+  U32 ip;    // first octet in the least significant byte
+  U32 port;
+  U32 userData;       // the consumer's own (temperature: bit 0 the server's sensor, / 64 the channel)
+  U32 userDataLocal;
+} NETWORK_REGISTER_4DATA_MESSAGE;
+
 // This unit's device-name id (a build constant, 119); the unit serving the 360 picture.
 U32 T_SLP_CLIENT_u32GetDeviceModelNameEnum(void);
 U32 T_SLP_CLIENT_u32GetSweepingMac(void);
@@ -47,6 +59,12 @@ U32 getGPSFixType(U32 u32Indication);
 
 // Applies a directory of appeared (TRUE) or vanished (FALSE) attribute lists to the source lists.
 void T_SLP_CLIENT_vUpdateMenus(const ServiceDirectoryType* pDirectory, BOOLEAN bAddItems);
+// Navigation sharing: while this unit shares, asks the navigation task to register with (TRUE)
+// or leave (FALSE) the navigation server of every other unit in the directory that shares.
+void T_SLP_CLIENT_vUpdateNavigationSharing(const ServiceDirectoryType* pDirectory, BOOLEAN bAddItems);
+// The task's view: navigation sharing on ('SEND'), the network up.
+BOOLEAN T_SLP_CLIENT_bNavigationSharing(void);
+BOOLEAN T_SLP_CLIENT_bNetworkIsUp(void);
 // The offering unit of a list: the low three bytes of "macaddress" (either letter case) with
 // the instance bits in the top byte; FALSE (instance bits only) when the MAC does not parse.
 BOOLEAN T_SLP_CLIENT_bUnitId(const char* pcList, U32 u32InstanceBits, U32* pu32Id);

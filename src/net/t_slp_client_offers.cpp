@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "h_database.h"
 #include "h_memory.h"
 #include "l_mbox.h"
 #include "l_timer.h"
@@ -160,6 +161,38 @@ void T_SLP_CLIENT_vUpdateMenus(const ServiceDirectoryType* pDirectory, BOOLEAN b
   UpdateGeneric(NETSRC_GPS, pDirectory, bAddItems, "(service=gpsStream)", "(instance=aux)", 1, GPSType, GPSFix);
   UpdateGeneric(NETSRC_TEMP, pDirectory, bAddItems, "(service=temperatureStream)", base, 0, TempSource, Zero);
   UpdateGeneric(NETSRC_TEMP, pDirectory, bAddItems, "(service=temperatureStream)", "(instance=aux)", 1, TempSource, Zero);
+  T_SLP_CLIENT_vUpdateNavigationSharing(pDirectory, bAddItems);
+}
+
+void T_SLP_CLIENT_vUpdateNavigationSharing(const ServiceDirectoryType* pDirectory, BOOLEAN bAddItems)
+{
+  if (!pDirectory || !T_SLP_CLIENT_bNavigationSharing()) return;
+  ServiceDirectoryType* hits =
+      U_SERVICE_DIRECTORY_pcFindElementsMatchingAttributes(pDirectory, "(service=navigation)", "(instance=base)", nullptr);
+  if (!hits) return;
+  U32 own = 0;
+  BOOLEAN ownValid = FALSE;
+  H_DATABASE_bFetchU32(FCC("SMAC"), &own, &ownValid, nullptr);
+  for (U32 i = 0; i < U_SERVICE_DIRECTORY_u32GetNumberOfItems(hits); ++i) {
+    const char* list = U_SERVICE_DIRECTORY_u32GetItem(hits, i);
+    U32 id = 0;
+    const bool hasId = T_SLP_CLIENT_bUnitId(list, 0, &id);
+    if (ownValid ? id == (own & 0xFFFFFFu) : !hasId) continue;  // this unit's own list
+    std::string address, port;
+    U32 ip = 0;
+    if (!Attr(list, "address", &address) || !Attr(list, "port", &port) || !Dotted(address, &ip)) continue;
+    const U32 u32Port = Num(list, "port");
+    if (bAddItems ? !T_SLP_CLIENT_bNetworkIsUp() : (ip == 0 || u32Port == 0)) continue;
+    NETWORK_REGISTER_4DATA_MESSAGE* m = (NETWORK_REGISTER_4DATA_MESSAGE*)H_MEMORY_pvMallocNoWait(sizeof *m);
+    if (!m) continue;
+    memset(m, 0, sizeof *m);
+    m->header.Cmd = CMD_ID_NETWORK_REGISTER_4DATA;
+    m->bRegister = bAddItems;
+    m->ip = ip;
+    m->port = u32Port;
+    if (L_MBOX_Send(M_NAV, &m->header.msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(m);
+  }
+  U_SERVICE_DIRECTORY_vFree(hits);
 }
 
 // ---- Client monitor ----

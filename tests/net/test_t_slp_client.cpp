@@ -82,6 +82,8 @@ class SlpClient : public testing::Test {
   }
   void TearDown() override
   {
+    for (MBOX m : {M_PING, M_WTEMP, M_NMEA})
+      while (RTXCMSG* r = L_MBOX_Receive(m)) H_MEMORY_vDumpMail(r);
     U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(nullptr);
     T_SLP_CLIENT_vSetClockForTest(nullptr);
     T_ETHERNET_vRemoveAllNetSources();
