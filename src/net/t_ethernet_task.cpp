@@ -16,7 +16,6 @@
 #include "t_ethernet.h"
 #include "t_ethernet_calls.h"
 #include "t_ethernet_int.h"
-#include "t_ethernet_nbr.h"
 #include "t_ethernet_sources.h"
 #include "t_startup.h"
 #include "t_startup_screens_nbr.h"
@@ -119,7 +118,7 @@ void T_ETHERNET_vSetDefaults(BOOLEAN bForceFactoryDefaults)
     }
   s_checkFirstAddress();
   T_ETHERNET_vSetupNetworkMenus();
-  T_ETHBCAST_vRestoreDefault();
+  if (C().pfnRestoreGatewayGPS) C().pfnRestoreGatewayGPS();
   if (bForceFactoryDefaults) H_DATABASE_bUpdateValueBoolean(FCC("SGPD"), FALSE, P_NORMAL);
 }
 

@@ -1,9 +1,0 @@
-// Least forms of the calls the Ethernet task makes into parts not built yet (see the header).
-#include "t_ethernet_nbr.h"
-
-// Weak so that a test can supply its own; whoever builds the real one deletes it here.
-#define LEAST_FORM __attribute__((weak))
-
-LEAST_FORM void T_ETHBCAST_vAddGPSinfo(char*, U32, U8) {}
-LEAST_FORM void T_ETHBCAST_vSwtichGPS(void) {}
-LEAST_FORM void T_ETHBCAST_vRestoreDefault(void) {}
