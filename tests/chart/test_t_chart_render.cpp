@@ -375,7 +375,7 @@ TEST_F(ChartRender, ACardReadErrorInThePassEndsItAsStopped)
 {
   static const T_CHART_VENDOR s_failing = [] {
     T_CHART_VENDOR v = g_fakeVendor;
-    v.pltr_DrawLayer = [](PLTK_WINDOWINFO* w, BOOLEAN* pbDrawn) -> S32 {
+    v.pltr_DrawLayer = [](T_CHART_WINDOWINFO* w, BOOLEAN* pbDrawn) -> S32 {
       if (g_stepInPass == 1) {
         CHARTCONTEXT2 c = {CHART_CACHE_FILES - 1, 0, 0};  // a chart id no file has
         ch2_ReadByte(&c);
