@@ -232,6 +232,42 @@ U32 T_CHART_eChooseView(CHART_FILETYPE eChartFileType, S32 nChartScale, const PO
   return CHART_RENDERED;
 }
 
+// The in-house engine draws any place at any scale from a pane's centre and density. Where no
+// loaded vendor chart has a map around the centre (a unit without the vendor world chart), its
+// pictures are placed in a map of the whole chart-metre world: a sixteenth of a metre a pixel at
+// zoom 0 and best scale 8, so that the zoom is the scale index - 8 and the density 2^(32 - index).
+// No chart file lies behind it: it serves the in-house engine's own pictures only.
+static MAPHEADER2 s_inHouseWorld(S32 nChartScale)
+{
+  MAPHEADER2 h = {};
+  h.iChartDeviceId = -1;
+  h.iMapId = -1;
+  h.iMaxScale = nChartScale;
+  h.slLeftInMercatorMeters = -WORLD_WIDTH_MM / 2;
+  h.slBottomInMercatorMeters = -15433198;
+  h.slRightInMercatorMeters = WORLD_WIDTH_MM / 2;
+  h.slTopInMercatorMeters = 15433198;
+  h.slResolutionX = WORLD_WIDTH_MM * 16;
+  h.slResolutionY = 15433198 * 2 * 16;
+  h.sEnvLim.iMaxOvz = 0;
+  return h;
+}
+enum { IN_HOUSE_WORLD_SCALE = 8 };
+
+U32 T_CHART_eChoosePictureView(S32 nChartScale, const POINT* pptCenterMM, MAPCONTEXT2* pMapContext, POINT* pptCenterRel,
+                               S32 nAllowedOverzoomLevels, S32* pnSuitability, BOOLEAN* pbCovered, BOOLEAN bOldEyes)
+{
+  const U32 e = T_CHART_eChooseView(CHART_FILETYPE_NV2, nChartScale, pptCenterMM, pMapContext, pptCenterRel,
+                                    nAllowedOverzoomLevels, pnSuitability, pbCovered, bOldEyes);
+  if (e == CHART_RENDERED || U_CHART_GENERIC_eGetChartSourceMode() != CSM_BRENMARBASEMAP) return e;
+  *pnSuitability = IN_HOUSE_WORLD_SCALE - nChartScale - 25;  // as a covering map of a coarser best scale
+  *pbCovered = TRUE;
+  pMapContext->sMapHeader = s_inHouseWorld(nChartScale);
+  s_fillView(pMapContext, pptCenterMM, nChartScale - IN_HOUSE_WORLD_SCALE);
+  T_CHART_vConvertMMtoRelPixel(pMapContext, pptCenterMM, pptCenterRel);
+  return CHART_RENDERED;
+}
+
 // ---- the pass's checkpoint: mail and the view task's pause
 
 static bool s_signalled(SEMA sema) { return L_SEMA_GetWaitingTaskID(sema) == -lsSEMA_DONE; }
@@ -655,8 +691,8 @@ static bool s_renderPicture(PANE_JOB* j, CHART_IMAGE* p)
   CHART_IMAGE* s = T_CHART_pGetChartImage(&j->nvi.ptOffsetCenterMM, j->nvi.nChartRotation, j->nvi.nChartScale, &ptStored,
                                           &bStoredCovers, TRUE, j->bHasOffset, j->acPath, j->u8Alpha, (U8)j->eType, j->bOldEyes);
   S32 nSuit = 0;
-  const U32 e = T_CHART_eChooseView(CHART_FILETYPE_NV2, j->nvi.nChartScale, &j->nvi.ptOffsetCenterMM, &p->MapContext,
-                                    &p->ptCenterRel, s_vendorSource() ? 6 : 24, &nSuit, &bViewCovers, j->bOldEyes);
+  const U32 e = T_CHART_eChoosePictureView(j->nvi.nChartScale, &j->nvi.ptOffsetCenterMM, &p->MapContext, &p->ptCenterRel,
+                                           s_vendorSource() ? 6 : 24, &nSuit, &bViewCovers, j->bOldEyes);
   const MAPVIEW2& v = p->MapContext.sMapView;
   if (e != CHART_RENDERED || v.sRightTopInMM.y == v.sLeftBottomInMM.y || v.sRightTopInMM.x == v.sLeftBottomInMM.x ||
       s_keepStored(s, bStoredCovers, bViewCovers, j->nvi.nChartRotation, nSuit)) {
