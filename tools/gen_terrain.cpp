@@ -735,7 +735,43 @@ bool Write(const std::string& chartsDir, const Options& o, std::string* error)
   const Bytes d = Descriptor("DNV200a0", kOriginX - kMargin, kOriginY - kMargin, kOriginX + W + kMargin,
                              kOriginY + H + kMargin, kGridStep, tiles, supers, o.supertiles ? 5 : 0, o.supertiles ? 1 : 0);
   if (!WriteFile(chartsDir + "/" + o.name + ".DDS", d)) return *error = "cannot write the descriptor", false;
+  if (!WriteFile(chartsDir + "/" + o.name + ".D2T", TextureLinks(o))) return *error = "cannot write the links", false;
   return true;
+}
+
+TextureLink LinkOf(const Options& o, int level, int tx, int ty)
+{
+  TextureLink l;
+  if (level == 1) {  // one photo of the whole lake, kLinkSide pixels a tile
+    l.photo = o.name + "PHOTO";
+    l.left = tx * kLinkSide, l.top = (o.tilesY - 1 - ty) * kLinkSide, l.width = kLinkSide, l.height = kLinkSide;
+  } else {  // a photo of 2 x 2 tiles, twice as fine
+    l.photo = o.name + "Q" + std::to_string(tx / 2) + "_" + std::to_string(ty / 2);
+    l.left = (tx % 2) * 2 * kLinkSide, l.top = (1 - ty % 2) * 2 * kLinkSide, l.width = l.height = 2 * kLinkSide;
+  }
+  return l;
+}
+
+Bytes TextureLinks(const Options& o)
+{
+  const int count = o.tilesX * o.tilesY, levels = 2;
+  Bytes b;
+  Put32(b, levels), Put32(b, count);
+  for (int l = 1; l <= 5; l++) Put32(b, l <= levels ? 28 + (uint32_t)(l - 1) * count * 32 : 0);
+  for (int l = 1; l <= levels; l++) {
+    const size_t table = b.size();
+    b.resize(table + (size_t)count * 32, 0);
+    for (int ty = 0; ty < o.tilesY; ty++)
+      for (int tx = 0; tx < o.tilesX; tx++) {
+        const TextureLink k = LinkOf(o, l, tx, ty);
+        const size_t at = table + (size_t)TileNumber(o, tx, ty) * 32;
+        memcpy(&b[at], k.photo.data(), k.photo.size() < 16 ? k.photo.size() : 16);
+        Bytes rect;
+        for (int v : {k.left, k.top, k.width, k.height}) Put32(rect, (uint32_t)v);
+        memcpy(&b[at + 16], rect.data(), 16);
+      }
+  }
+  return b;
 }
 
 }  // namespace gen_terrain

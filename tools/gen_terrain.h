@@ -44,7 +44,17 @@ int ColourCodec(int tile);
 // The normal-table index of the lake surface at a point.
 uint16_t NormalIndex(double x, double y);
 
-// Writes "<name>.DDS" and "3D/..." into chartsDir (made when missing). False with *error set.
+// The texture links of "<name>.D2T": levels 1 and 2 of a photo name and the tile's rectangle
+// in it (rows counted from the photo's top, north).
+constexpr int kLinkSide = 128;
+struct TextureLink {
+  std::string photo;
+  int left = 0, top = 0, width = 0, height = 0;
+};
+TextureLink LinkOf(const Options& o, int level, int tx, int ty);
+std::vector<uint8_t> TextureLinks(const Options& o);
+
+// Writes "<name>.DDS", "<name>.D2T" and "3D/..." into chartsDir (made when missing). False with *error set.
 bool Write(const std::string& chartsDir, const Options& o, std::string* error);
 
 // Encoders of the textures (rows top first; components 1 or 3).
