@@ -1,11 +1,13 @@
 // The terrain library: a 512 x 512 JPEG texture decoded by the codec glue (libjpeg-turbo's own
 // decompression beside it), a 512 x 512 JPEG 2000 texture at reduction 2 (OpenJPEG's own decode
-// at one discarded level beside it), and a warm block of a generated lake read from its tile
-// file and inflated into the block cache (zlib's uncompress of the same block beside it).
+// at one discarded level beside it), a warm block of a generated lake read from its tile file
+// and inflated into the block cache (zlib's uncompress of the same block beside it), a view of
+// the lake refined to 20000 vertices, the frustum test over 16383 tiles and a height query.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include <zlib.h>
 
 #include "CDamTile.h"
+#include "DamLib.h"
 #include "CDatasetMgr.h"
 #include "CJp2Codec_LW.h"
 #include "DamBlock.h"
@@ -171,47 +174,63 @@ void BM_OpenJpegReduction2(benchmark::State& state)
 }
 BENCHMARK(BM_OpenJpegReduction2)->Unit(benchmark::kMillisecond);
 
-// The lake of the generator, opened over a block cache of 1024 entries; its first zlib tile.
-struct Lake {
-  std::vector<U8> cache = std::vector<U8>((size_t)1024 * gen_terrain::kBlockSize);
-  DamTile* tile = nullptr;
-  int tileNumber = -1;
-};
-
-Lake& OpenLake()
+// The terrain library set up as the 3-D chart task sets it up (1 MiB load buffer, 4096 blocks
+// of 4096 bytes in its own memory), with a generated dataset open: the lake of 8 x 4 tiles, or
+// a row of 16383 tiles of 1 x 1 m.
+std::vector<U8>& BlockMemory()
 {
-  static Lake* lake = [] {
-    SetUp();
-    Lake* l = new Lake;
-    const std::string charts = "/mnt/bench/CHARTS/";
+  static std::vector<U8>* m = new std::vector<U8>((size_t)4096 * 4096);
+  return *m;
+}
+
+bool UseDataset(bool row)
+{
+  SetUp();
+  static std::string made[2];
+  const std::string charts = row ? "/mnt/bench/ROW/" : "/mnt/bench/CHARTS/";
+  if (made[row].empty()) {
     std::string error;
-    if (!gen_terrain::Write(HP_Path(charts.c_str()), gen_terrain::Options{}, &error)) return l;
-    DatasetMgr_DatasetMgr(&gDatasetMgr);
-    InitBlockCache(1024, gen_terrain::kBlockSize, l->cache.data());
-    if (!DatasetMgr_OpenDataset(&gDatasetMgr, (charts + "LAKE.DDS").c_str())) return l;
-    snprintf(gDatasetMgr.dataPath, sizeof gDatasetMgr.dataPath, "%s3D/", charts.c_str());
-    for (int t = 0; t < 32 && l->tile == nullptr; t++) {
-      if (gen_terrain::BlockMode(t) != 1 || !DatasetMgr_LoadTile(&gDatasetMgr, t)) continue;
-      l->tile = DatasetMgr_Tile(&gDatasetMgr, t);
-      l->tileNumber = t;
+    if (row) {
+      std::filesystem::create_directories(HP_Path(charts.c_str()));
+      const std::vector<uint8_t> d = gen_terrain::RowDescriptor("DNV200a0", 16383);
+      FILE* f = fopen(HP_Path((charts + "LAKE.DDS").c_str()).c_str(), "wb");
+      if (f == nullptr) return false;
+      fwrite(d.data(), 1, d.size(), f);
+      fclose(f);
+    } else if (!gen_terrain::Write(HP_Path(charts.c_str()), gen_terrain::Options{}, &error)) {
+      return false;
     }
-    return l;
-  }();
-  return *lake;
+    made[row] = charts;
+  }
+  ShutDownDamLib();
+  static std::vector<U8> load(1 << 20);
+  if (!InitDamLib((U32)load.size(), load.data(), 4096, 4096, BlockMemory().data())) return false;
+  if (!OpenDataset((charts + "LAKE.DDS").c_str())) return false;
+  SetDataPath((charts + "3D/").c_str());
+  return true;
+}
+
+// The first zlib tile of the lake, loaded.
+DamTile* ZlibTile()
+{
+  if (!UseDataset(false)) return nullptr;
+  for (int t = 0; t < GetTileNum(); t++)
+    if (gen_terrain::BlockMode(t) == 1 && LoadTile(t)) return DatasetMgr_Tile(&gDatasetMgr, t);
+  return nullptr;
 }
 
 void BM_WarmBlockReadAndInflate(benchmark::State& state)
 {
-  Lake& lake = OpenLake();
-  if (lake.tile == nullptr) {
+  DamTile* tile = ZlibTile();
+  if (tile == nullptr) {
     state.SkipWithError("no zlib tile");
     return;
   }
-  DamTile_LoadBlock(lake.tile, 0);  // the file's pages in the system's cache
+  DamTile_LoadBlock(tile, 0);  // the file's pages in the system's cache
   for (auto _ : state) {
-    DamTile_DiscardBlock(DamTile_LoadedEntry(lake.tile, 0));
-    if (DamTile_LoadBlock(lake.tile, 0) != DAM_OK) state.SkipWithError("block read failed");
-    benchmark::DoNotOptimize(DamTile_LoadedEntry(lake.tile, 0));
+    DamTile_DiscardBlock(DamTile_LoadedEntry(tile, 0));
+    if (DamTile_LoadBlock(tile, 0) != DAM_OK) state.SkipWithError("block read failed");
+    benchmark::DoNotOptimize(DamTile_LoadedEntry(tile, 0));
   }
 }
 BENCHMARK(BM_WarmBlockReadAndInflate)->Unit(benchmark::kMicrosecond);
@@ -232,6 +251,75 @@ void BM_ZlibUncompressBlock(benchmark::State& state)
   }
 }
 BENCHMARK(BM_ZlibUncompressBlock)->Unit(benchmark::kMicrosecond);
+
+// Over the lake's south-west, looking north-east and down, exaggeration 2, 60 x 45 degrees over
+// 800 pixels, screen error 3 and 0.25 pixels (argument x 8); every visible tile refined, the
+// tiles sharing 20000 vertices. Warm: the blocks stay cached from the previous frame.
+void BM_RefineView20000(benchmark::State& state)
+{
+  if (!UseDataset(false)) {
+    state.SkipWithError("no lake");
+    return;
+  }
+  for (int t = 0; t < GetTileNum(); t++) LoadTile(t);
+  SetCameraPos(300, 200, 60);
+  SetCameraViewDirection(1, 0.6f, -0.25f);
+  SetFieldOfViewParams(60, 45, 800);
+  SetScreenError((F32)state.range(0) / 8);
+  SetVerticalExageration(2.0f);
+  static std::vector<IPoint3d> verts(20000);
+  int tiles[64];
+  int vertices = 0;
+  for (auto _ : state) {
+    BeginNewRefinement();
+    const int n = GetTilesInViewFrustum(100000.0f, tiles, 64);
+    int left = (int)verts.size(), at = 0;
+    for (int i = 0; i < n && left > 3; i++) {
+      const int got = RefineTileMesh_Fix(tiles[i], verts.data() + at, nullptr, nullptr, left);
+      at += got, left -= got;
+    }
+    vertices = at;
+    benchmark::DoNotOptimize(verts.data());
+  }
+  state.counters["vertices"] = vertices;
+}
+BENCHMARK(BM_RefineView20000)->Arg(24)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A row of 16383 tiles in front of the viewer: every tile's box tested.
+void BM_TilesInViewFrustum16383(benchmark::State& state)
+{
+  if (!UseDataset(true)) {
+    state.SkipWithError("no dataset");
+    return;
+  }
+  SetCameraPos(8192, -9000, 10);
+  SetCameraViewDirection(0, 1, 0);
+  SetFieldOfViewParams(120, 45, 800);
+  static std::vector<int> tiles(16383);
+  int n = 0;
+  for (auto _ : state) {
+    n = GetTilesInViewFrustum(1e7f, tiles.data(), (int)tiles.size());
+    benchmark::DoNotOptimize(tiles.data());
+  }
+  state.counters["visible"] = n;
+}
+BENCHMARK(BM_TilesInViewFrustum16383)->Unit(benchmark::kMicrosecond);
+
+void BM_ZValueOnALoadedTile(benchmark::State& state)
+{
+  if (!UseDataset(false) || !LoadTile(9)) {
+    state.SkipWithError("no lake");
+    return;
+  }
+  damFixed h = 0, w = 0;
+  int k = 0;
+  for (auto _ : state) {
+    const double x = 512 + (k * 37) % 509, y = 512 + (k * 101) % 509;
+    k++;
+    benchmark::DoNotOptimize(GetZValue(x, y, 1, &h, &w, nullptr));
+  }
+}
+BENCHMARK(BM_ZValueOnALoadedTile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
