@@ -11,6 +11,5 @@ LEAST_FORM SINT ap_GetBestTopdownPhotosInfoInViewInDevice(SINT, AP_CHARTCONFIG*,
   if (pPhotos) pPhotos->iNoOfPhotos = 0;
   return AP_NO_PHOTO;
 }
-// No image toolkit: nothing is read or rotated.
+// No image toolkit front end: nothing is read.
 LEAST_FORM int iitReadImage(const char*, ItlImage*, const ItlRect*, const ItlRect*) { return -1; }
-LEAST_FORM void itlRotateImage(const ItlImage*, ItlImage*, int, int, int, int, float, int) {}

@@ -1,9 +1,10 @@
 // The imagery services the chart task's aerial-photo step calls: the photo catalogue of a
-// chart's aerial-photo file and the image toolkit that reads and rotates photos. Owned by the
-// 3-D chart view and imagery code; their least forms (weak, in t_chart_photos_nbr.cpp) find no
-// photo and read none.
+// chart's aerial-photo file and the image toolkit that reads photos (the toolkit's rotation is
+// its own, itl.h). Owned by the 3-D chart view and imagery code; their least forms (weak, in
+// t_chart_photos_nbr.cpp) find no photo and read none.
 #pragma once
 
+#include "itl.h"  // ItlImage, ItlRect, itlRotateImage
 #include "l_types.h"
 #include "u_chart_cache.h"  // SINT, UINT32, BOOL, UCHAR
 
@@ -37,16 +38,6 @@ typedef struct {
   U16 iNoOfPhotos;
 } AP_TOPDOWN_INFO_PHOTOS;
 
-// An image of the image toolkit: rows packed, top row first; depth 2 is RGB565.
-typedef struct {
-  U8* data;
-  int width, height, depth;
-  unsigned imageSize;
-} ItlImage;
-typedef struct {
-  int left, top, width, height;
-} ItlRect;
-
 // Up to ten photos of the chart's catalogue for the view box at a range (first call, then
 // bFirst FALSE for the rest after AP_MORE_PHOTOS).
 SINT ap_GetBestTopdownPhotosInfoInViewInDevice(SINT iChartId, AP_CHARTCONFIG* pConfig, BOOL bFirst, double dRange, SINT x0,
@@ -54,5 +45,3 @@ SINT ap_GetBestTopdownPhotosInfoInViewInDevice(SINT iChartId, AP_CHARTCONFIG* pC
                                                AP_TOPDOWN_INFO_PHOTOS* pPhotos);
 // Draws the source rectangle of a picture file into the destination rectangle, scaled; 0 on success.
 int iitReadImage(const char* pcFileName, ItlImage* pImage, const ItlRect* pSource, const ItlRect* pDest);
-// Rotates a whole image about its centre (sx, sy) into the destination about (dx, dy), degrees.
-void itlRotateImage(const ItlImage* pSource, ItlImage* pDest, int sx, int sy, int dx, int dy, float fAngle, int nMethod);
