@@ -9,9 +9,6 @@
 int gLT[8][8], gRT[8][8], gLB[8][8], gRB[8][8];
 U32 gBiLin[8][8];
 
-// The program allocator's largest block: a larger request would be fatal.
-enum { ITL_LARGEST_BLOCK = 819896 };
-
 // The tables are there before any caller's first copy; itlInit builds the same values again.
 static const bool s_tablesBuilt = (itlInit(), true);
 

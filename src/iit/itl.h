@@ -17,6 +17,9 @@ typedef struct {
 } ItlRect;
 
 enum { ITL_NEAREST = 0, ITL_BILINEAR = 1, ITL_SAME_SIZE = 2, ITL_MAX_RECT = 8191 };
+// The program allocator's largest block: a larger request would be fatal, so the toolkit refuses
+// it before asking.
+enum { ITL_LARGEST_BLOCK = 819896 };
 
 // Bilinear weights [fy][fx] in eighths of a pixel: left-top, right-top, left-bottom,
 // right-bottom, each entry's four adding up to 32; gBiLin packs them as bytes.
