@@ -25,7 +25,7 @@
 #include "l_sema.h"
 #include "l_utils.h"
 #include "t_html_fileio.h"
-#include "t_html_nbr.h"
+#include "g_art.h"  // the button icons
 #include "t_view_split.h"
 #include "u_keyboard.h"
 #include "u_shutdown.h"

@@ -7,7 +7,7 @@
 #include "t_info_nbr.h"
 
 namespace {
-enum Shape { PROP_A, PROP_B, PROP_C, CRUISE, PILOT, NEEDLE, BOAT, CURSOR };
+enum Shape { PROP_A, PROP_B, PROP_C, CRUISE, PILOT, NEEDLE, CURSOR };
 
 constexpr int iabs(int v) { return G_ICONART_iAbs(v); }
 
@@ -25,7 +25,6 @@ constexpr bool inside(Shape s, int x, int y, int w, int h)
     case PILOT: return y == 0 || y == h - 1 || x == 0 || x == w - 1 || iabs(cy) <= 2;
     case NEEDLE: return iabs(cx) * (h - 1) <= y * (w - 1);
     case CURSOR: return iabs(cx) <= 1 || iabs(cy) <= 1;
-    case BOAT: return y < h - w / 2 ? iabs(cx) < w - 1 : iabs(cx) * (w / 2) <= (w - 1) * (h - 1 - y);
   }
   return false;
 }
@@ -39,7 +38,4 @@ G_ICONART_SHAPE_ICON(Corvio_Cruise_icon, inside, CRUISE, 14, 14, 0, 200, 255);
 G_ICONART_SHAPE_ICON(Corvio_Autopilot_icon, inside, PILOT, 44, 30, 255, 255, 255);
 G_ICONART_SHAPE_ICON(Corvio_autopilot_legacy_icon, inside, PILOT, 44, 30, 255, 200, 0);
 G_ICONART_SHAPE_ICON(Bearing_needle_icon, inside, NEEDLE, 16, 20, 255, 200, 0);
-G_ICONART_SHAPE_ICON(XTE_boat_icon, inside, BOAT, 20, 34, 0, 0, 0);
-G_ICONART_SHAPE_ICON(XTE_boat_inverted_icon, inside, BOAT, 20, 34, 255, 255, 255);
-G_ICONART_SHAPE_ICON(XTE_boat_red_icon, inside, BOAT, 20, 34, 230, 0, 0);
 G_ICONART_SHAPE_ICON(WhiteCursor_icon, inside, CURSOR, 21, 21, 255, 255, 255);

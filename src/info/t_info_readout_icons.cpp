@@ -6,7 +6,7 @@
 #include "t_info_readout.h"
 
 namespace {
-enum Shape { CROSS, RING_CROSS, BOAT_ARROW, PAUSE, FLAG, DISC, RING, MOON_NEW, MOON_FIRST, MOON_THIRD, SUN, WAVE, PROBE };
+enum Shape { CROSS, RING_CROSS, BOAT_ARROW, PAUSE, FLAG, DISC, MOON_NEW, MOON_FIRST, MOON_THIRD, SUN, WAVE, PROBE };
 
 constexpr int iabs(int v) { return G_ICONART_iAbs(v); }
 
@@ -21,7 +21,6 @@ constexpr bool inside(Shape s, int x, int y, int w, int h)
     case PAUSE: return (iabs(cx) >= 4 && iabs(cx) <= 12) && y > 4 && y < h - 4;
     case FLAG: return (x >= 4 && x <= 6) || (x > 6 && y > h / 2 && x - 6 < (h - y));
     case DISC: return r2 <= R * R;
-    case RING: return r2 <= R * R && r2 >= (R - 6) * (R - 6);
     case MOON_NEW: return r2 <= R * R && r2 >= (R - 3) * (R - 3);
     case MOON_FIRST: return r2 <= R * R && (cx >= 0 || r2 >= (R - 3) * (R - 3));
     case MOON_THIRD: return r2 <= R * R && (cx <= 0 || r2 >= (R - 3) * (R - 3));
@@ -41,7 +40,6 @@ G_ICONART_SHAPE_ICON(CorvioNavPaused_icon, inside, PAUSE, 40, 40, 255, 200, 0);
 G_ICONART_SHAPE_ICON(trailixStart_icon, inside, FLAG, 44, 44, 0, 220, 0);
 G_ICONART_SHAPE_ICON(trailixEnd_icon, inside, FLAG, 44, 44, 230, 0, 0);
 G_ICONART_SHAPE_ICON(rec_active_icon, inside, DISC, 24, 24, 230, 0, 0);
-G_ICONART_SHAPE_ICON(Circle_Radius_Slider_Active_Asset, inside, RING, 40, 40, 0, 200, 255);
 G_ICONART_SHAPE_ICON(QZ_Moon_Phase_New, inside, MOON_NEW, 28, 28, 255, 255, 255);
 G_ICONART_SHAPE_ICON(QZ_Moon_Phase_First, inside, MOON_FIRST, 28, 28, 255, 255, 255);
 G_ICONART_SHAPE_ICON(QZ_Moon_Phase_Full, inside, DISC, 28, 28, 255, 255, 255);

@@ -46,11 +46,8 @@ extern const MENU_LIMITS T_NAV_aSafetyDepthLimits[];
 extern const DB_TEXT_TABLE T_NAV_apOffOn[2];
 extern const U32 T_NAV_au32ZeroOne[2];
 
-// Menu artwork: the highlight, contour and palette swatches and the declutter icon.
-extern const ICON Chart_Depth_Highlight_1, Chart_Depth_Highlight_2, Chart_Depth_Highlight_3, Chart_Depth_Highlight_4,
-    Chart_Depth_Highlight_5, Chart_Depth_Highlight_6, Chart_Depth_Highlight_7, Chart_Depth_Highlight_8,
-    Chart_Contour_Color_1, Chart_Contour_Color_2, Chart_Contour_Color_3, Chart_Depth_Shading_1, Chart_Depth_Shading_2,
-    Chart_Depth_Shading_3, Chart_Depth_Shading_4, Chart_Depth_Shading_5, ChartDeClutter_icon;
+// The highlight, contour and palette swatches and the declutter icon.
+#include "g_art.h"
 
 // Tests: the highlight switch back to its start.
 void T_NAV_CHART_MENUS_vResetForTest(void);

@@ -453,10 +453,11 @@ void T_NAV_vHandleGoTo_ShowFollowContour(void)
   T_NAV_ITEM_vClick(true);
   const DB_TEXT_TABLE title = s_followTitle();
   U_MENU_bRegisterFloatingMenu(title, nullptr, T_NAV_vClearContour, FALSE, nullptr);
+  // The icons shown always (the highlighted row its twin), beside the titles.
   U_MENU_bRegisterFloatingMenuActionExtItem(title, s_txtNavToStart, &followTheContour1_icon, &followTheContour1_icon_over,
-                                            FALSE, FALSE, MENU_FOLLOW_CONTOUR, U_NAV_CORVIO_vFollowContour_1, FALSE, M_BASIC);
+                                            TRUE, FALSE, MENU_FOLLOW_CONTOUR, U_NAV_CORVIO_vFollowContour_1, FALSE, M_BASIC);
   U_MENU_bRegisterFloatingMenuActionExtItem(title, s_txtNavToEnd, &followTheContour2_icon, &followTheContour2_icon_over,
-                                            FALSE, FALSE, MENU_FOLLOW_CONTOUR, U_NAV_CORVIO_vFollowContour_2, FALSE, M_BASIC);
+                                            TRUE, FALSE, MENU_FOLLOW_CONTOUR, U_NAV_CORVIO_vFollowContour_2, FALSE, M_BASIC);
   U_MENU_bRegisterFloatingMenuSliderItem(title, s_txtContourOffset, &ContourOffset_icon, MENU_CONTOUR_OFFSET, FCC("IPFO"),
                                          s_aContourOffsetLimits, nullptr, nullptr, nullptr, M_BASIC);
   U_MENU_ActivateFloatingMenu(title);

@@ -96,13 +96,8 @@ typedef struct {
 T_NAV_CORVIO_NBR_SENT* T_NAV_CORVIO_NBR_pSent(void);
 void T_NAV_CORVIO_NBR_vReset(void);
 
-// ---- Menu artwork ----
-#include "g_icon.h"
-extern const ICON Radar_Check_icon_B, followTheContour1_icon, followTheContour1_icon_over, followTheContour2_icon,
-    followTheContour2_icon_over, ContourOffset_icon, RemoveTarg_icon, RemoveGrid_icon, Pattern_Menu_Asset_Circle_Clockwise,
-    Pattern_Menu_Asset_Circle_Counterclockwise, Pattern_Menu_Asset_Circle_White, Circle_Start_Point,
-    Circle_Mode_Center_Point, Circle_Start_Point_Direction_Arrow, Circle_Mode_Direction_Arrow_Clockwise,
-    Circle_Mode_Direction_Arrow_Counter_Clockwise;
+// ---- Pictures of the contour and circle menus and marks ----
+#include "g_art.h"
 
 // ---- The autopilot side's senders of CMD_ID_NAV_CORVIO (27): post the start mail ----
 void U_NAV_CORVIO_vFollowContour_1(void);

@@ -132,10 +132,10 @@ const MENU_STEP_MULTIPLIER T_NAV_aDPLRangeMultipliers[] = {
     {U_FEET, 1, 1, 1, 1}, {U_METRES, 1, 1, 1, 1}, {U_FATHOMS, 1, 1, 1, 1}, {U_NONE, 1, 1, 1, 1}};
 static const MENU_LIMITS s_aPercentLimits[] = {{U_NONE, 0.0f, 100.0f, 10.0f}};
 
-static const ICON* const s_apPaletteIcons[12] = {&Depthora_Palette_icon, &Depthora_Palette_icon, &Depthora_Palette_icon,
-                                                 &Depthora_Palette_icon, &Depthora_Palette_icon, &Depthora_Palette_icon,
-                                                 &Depthora_Palette_icon, &Depthora_Palette_icon, &Depthora_Palette_icon,
-                                                 &Depthora_Palette_icon, &Depthora_Palette_icon, &Depthora_Palette_icon};
+static const ICON* const s_apPaletteIcons[12] = {
+    &Depthora_Palette_1_icon, &Depthora_Palette_2_icon,  &Depthora_Palette_3_icon,  &Depthora_Palette_4_icon,
+    &Depthora_Palette_5_icon, &Depthora_Palette_6_icon,  &Depthora_Palette_7_icon,  &Depthora_Palette_8_icon,
+    &Depthora_Palette_9_icon, &Depthora_Palette_10_icon, &Depthora_Palette_11_icon, &Depthora_Palette_12_icon};
 static const U32 s_au32Palettes[12] = {1, 2, 3, 6, 8, 9, 10, 11, 31, 32, 33, 34};
 static const ICON* const s_apTwoIcons[2] = {&Depthora_Palette_icon, &Depthora_Palette_icon};
 static const U32 s_au32OneTwo[2] = {1, 2};

@@ -69,25 +69,3 @@ LEAST_FORM BOOLEAN U_VUSK_bLoadLakeList(VUSK_LAKE_SOURCE eSource)
   return TRUE;
 }
 LEAST_FORM BOOLEAN U_VUSK_bIsQuarrowCard(U32 u32Slot) { return u32Slot < 2 ? s_a()->abQuarrowCard[u32Slot] : FALSE; }
-
-// ---- Menu artwork: a plain 16 x 16 square for each swatch until it is drawn ----
-static const U8 s_square[] = {0xFF, 0xFF, 0xFF, 0xFF, 0x5A, 0xFF, 0x00, 0x00};
-#define SQUARE(name) LEAST_FORM extern const ICON name = {s_square, nullptr, 16, 16, ICON_PNG_IMAGE32, sizeof s_square, 0};
-SQUARE(Chart_Depth_Highlight_1)
-SQUARE(Chart_Depth_Highlight_2)
-SQUARE(Chart_Depth_Highlight_3)
-SQUARE(Chart_Depth_Highlight_4)
-SQUARE(Chart_Depth_Highlight_5)
-SQUARE(Chart_Depth_Highlight_6)
-SQUARE(Chart_Depth_Highlight_7)
-SQUARE(Chart_Depth_Highlight_8)
-SQUARE(Chart_Contour_Color_1)
-SQUARE(Chart_Contour_Color_2)
-SQUARE(Chart_Contour_Color_3)
-SQUARE(Chart_Depth_Shading_1)
-SQUARE(Chart_Depth_Shading_2)
-SQUARE(Chart_Depth_Shading_3)
-SQUARE(Chart_Depth_Shading_4)
-SQUARE(Chart_Depth_Shading_5)
-SQUARE(ChartDeClutter_icon)
-#undef SQUARE

@@ -486,7 +486,7 @@ void T_NAV_vRenderMoveCopyTrailixOffsetArrow(NAV_VIEW_INFO* pNVI, BOOLEAN bRadar
   const ICON* arrow = T_NAV_pGetTrailixOffsetArrow(entry);
   POINT p{0, 0};
   T_NAV_vToPixel(pNVI, &p, bRadar);
-  // The placeholder picture points north; it is turned to the entry's direction.
+  // The picture points north; it is turned to the entry's direction.
   const POINT centre{p.x + 1, p.y}, pivot{arrow->nWidth / 2, arrow->nHeight / 2};
   G_ICON_vPutRotatedAngle(pNVI->pBitmap, arrow, &centre, &pivot, -T_NAV_nTrailixOffsetArrowDegrees(entry) * M_PI / 180.0);
 }

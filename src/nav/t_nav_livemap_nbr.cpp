@@ -6,8 +6,6 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-#include "g_icon.h"
-
 #define s_answers (*T_NAV_pLiveMapAnswers())
 
 LEAST_FORM void U_MAPGENERATOR_vInitDepthoraRendering(void) { s_answers.u32InitRendering++; }
@@ -111,61 +109,3 @@ LEAST_FORM BOOLEAN T_MMC_bIsCardWriteable(U32 u32Device)
 {
   return u32Device < 2 ? s_answers.abCardWriteable[u32Device] : FALSE;
 }
-
-// ---- Colour-bar and menu pictures: plain swatches of their sizes until the artwork is drawn ----
-// Every row: one pixel record and a run escape repeating it across the row.
-template <int W, int H, U8 R, U8 G, U8 B>
-struct Swatch {
-  U8 data[H * 8];
-  constexpr Swatch() : data()
-  {
-    for (int row = 0; row < H; row++) {
-      U8* d = data + row * 8;
-      const U8 shade = (U8)(row * 160 / H);
-      d[0] = (U8)(R ^ shade), d[1] = G, d[2] = B, d[3] = 255;
-      d[4] = 0x5A, d[5] = (U8)((W - 1) & 0xFF), d[6] = (U8)((W - 1) >> 8), d[7] = 0;
-    }
-  }
-};
-#define SWATCH(name, w, h, r, g, b)                       \
-  static constexpr Swatch<w, h, r, g, b> s_##name{};      \
-  LEAST_FORM extern const ICON name = {s_##name.data, nullptr, w, h, ICON_PNG_IMAGE32, sizeof s_##name.data, 0};
-SWATCH(Depthora_Range_ColorBar, 115, 11, 0x20, 0x80, 0xE0)
-SWATCH(Depthora_Generic_Palette_1, 127, 13, 0x00, 0x40, 0xC0)
-SWATCH(Depthora_Generic_Palette_2, 127, 13, 0x10, 0x60, 0xA0)
-SWATCH(Depthora_Generic_Palette_3, 127, 13, 0x20, 0x80, 0x80)
-SWATCH(Depthora_Generic_Palette_4, 127, 13, 0x30, 0xA0, 0x60)
-SWATCH(Depthora_Generic_Palette_5, 127, 13, 0x40, 0xC0, 0x40)
-SWATCH(Depthora_Generic_Palette_6, 127, 13, 0x50, 0xE0, 0x20)
-SWATCH(Depthora_Generic_Palette_7, 127, 13, 0x60, 0x20, 0xE0)
-SWATCH(Depthora_Generic_Palette_8, 127, 13, 0x70, 0x40, 0xC0)
-SWATCH(Depthora_Generic_Palette_9, 127, 13, 0x80, 0x60, 0xA0)
-SWATCH(Depthora_Generic_Palette_10, 127, 13, 0x90, 0x80, 0x80)
-SWATCH(Depthora_Generic_Palette_11, 127, 13, 0xA0, 0xA0, 0x60)
-SWATCH(Depthora_Generic_Palette_12, 127, 13, 0xB0, 0xC0, 0x40)
-SWATCH(Depthora_Hardness_Palette_1, 127, 40, 0xC0, 0x40, 0x00)
-SWATCH(Depthora_Hardness_Palette_2, 127, 40, 0xC0, 0x60, 0x20)
-SWATCH(Depthora_Hardness_Palette_3, 127, 40, 0xC0, 0x80, 0x40)
-SWATCH(Depthora_Hardness_Palette_4, 127, 40, 0xC0, 0xA0, 0x60)
-SWATCH(Depthora_Hardness_Palette_5, 127, 40, 0xC0, 0xC0, 0x80)
-SWATCH(Depthora_Hardness_Palette_6, 127, 40, 0xC0, 0xE0, 0xA0)
-SWATCH(Depthora_Vegetation_Palette_1, 127, 45, 0x00, 0xC0, 0x20)
-SWATCH(Depthora_Vegetation_Palette_2, 127, 45, 0x20, 0xC0, 0x40)
-SWATCH(Depthora_Vegetation_Palette_3, 127, 45, 0x40, 0xC0, 0x60)
-SWATCH(Depthora_Vegetation_Palette_4, 127, 45, 0x60, 0xC0, 0x80)
-SWATCH(Depthora_Vegetation_Palette_5, 127, 45, 0x80, 0xC0, 0xA0)
-SWATCH(Depthora_Vegetation_Palette_6, 127, 45, 0xA0, 0xC0, 0xC0)
-SWATCH(Depthora_Vegetation_Palette_7, 127, 45, 0xC0, 0xC0, 0xE0)
-SWATCH(Depthora_Menu_Hardness_Palette_1, 170, 29, 0xC0, 0x40, 0x00)
-SWATCH(Depthora_Menu_Hardness_Palette_2, 170, 29, 0xC0, 0x60, 0x20)
-SWATCH(Depthora_Menu_Hardness_Palette_3, 170, 29, 0xC0, 0x80, 0x40)
-SWATCH(Depthora_Menu_Hardness_Palette_4, 170, 29, 0xC0, 0xA0, 0x60)
-SWATCH(Depthora_Menu_Hardness_Palette_5, 170, 29, 0xC0, 0xC0, 0x80)
-SWATCH(Depthora_Menu_Hardness_Palette_6, 170, 29, 0xC0, 0xE0, 0xA0)
-SWATCH(Depthora_Menu_Vegetation_Palette_1, 170, 29, 0x00, 0xC0, 0x20)
-SWATCH(Depthora_Menu_Vegetation_Palette_2, 170, 29, 0x20, 0xC0, 0x40)
-SWATCH(Depthora_Menu_Vegetation_Palette_3, 170, 29, 0x40, 0xC0, 0x60)
-SWATCH(Depthora_Menu_Vegetation_Palette_4, 170, 29, 0x60, 0xC0, 0x80)
-SWATCH(Depthora_Menu_Vegetation_Palette_5, 170, 29, 0x80, 0xC0, 0xA0)
-SWATCH(Depthora_Menu_Vegetation_Palette_6, 170, 29, 0xA0, 0xC0, 0xC0)
-SWATCH(Depthora_Menu_Vegetation_Palette_7, 170, 29, 0xC0, 0xC0, 0xE0)

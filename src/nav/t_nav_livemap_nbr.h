@@ -5,6 +5,7 @@
 // t_nav_livemap_nbr.cpp are weak and answer from T_NAV_pLiveMapAnswers(), which tests fill.
 #pragma once
 
+#include "g_art.h"  // the colour-bar and menu pictures
 #include "g_bmp.h"
 #include "g_icon.h"
 #include "l_types.h"
@@ -123,19 +124,3 @@ typedef struct {
 // In t_nav_livemap_answers.cpp.
 NAV_LIVEMAP_ANSWERS* T_NAV_pLiveMapAnswers(void);
 void T_NAV_vResetLiveMapAnswers(void);
-
-// ---- Pictures (artwork not drawn yet) ----
-extern const ICON Depthora_Range_ColorBar, Depthora_Generic_Palette_1, Depthora_Generic_Palette_2,
-    Depthora_Generic_Palette_3, Depthora_Generic_Palette_4, Depthora_Generic_Palette_5, Depthora_Generic_Palette_6,
-    Depthora_Generic_Palette_7, Depthora_Generic_Palette_8, Depthora_Generic_Palette_9, Depthora_Generic_Palette_10,
-    Depthora_Generic_Palette_11, Depthora_Generic_Palette_12;
-extern const ICON Depthora_Hardness_Palette_1, Depthora_Hardness_Palette_2, Depthora_Hardness_Palette_3,
-    Depthora_Hardness_Palette_4, Depthora_Hardness_Palette_5, Depthora_Hardness_Palette_6;
-extern const ICON Depthora_Vegetation_Palette_1, Depthora_Vegetation_Palette_2, Depthora_Vegetation_Palette_3,
-    Depthora_Vegetation_Palette_4, Depthora_Vegetation_Palette_5, Depthora_Vegetation_Palette_6,
-    Depthora_Vegetation_Palette_7;
-extern const ICON Depthora_Menu_Hardness_Palette_1, Depthora_Menu_Hardness_Palette_2, Depthora_Menu_Hardness_Palette_3,
-    Depthora_Menu_Hardness_Palette_4, Depthora_Menu_Hardness_Palette_5, Depthora_Menu_Hardness_Palette_6;
-extern const ICON Depthora_Menu_Vegetation_Palette_1, Depthora_Menu_Vegetation_Palette_2,
-    Depthora_Menu_Vegetation_Palette_3, Depthora_Menu_Vegetation_Palette_4, Depthora_Menu_Vegetation_Palette_5,
-    Depthora_Menu_Vegetation_Palette_6, Depthora_Menu_Vegetation_Palette_7;

@@ -24,19 +24,9 @@ enum {
 
 // ---- Pictures ----
 namespace {
-enum Shape { CRUMB, PIN_START, PIN_END, PIN };
+enum Shape { CRUMB };
 constexpr int sq(int v) { return v * v; }
-constexpr bool inside(Shape s, int x, int y, int w, int h)
-{
-  const int cx = G_ICONART_iAbs(2 * x - (w - 1));
-  switch (s) {
-    case CRUMB: return sq(2 * x - (w - 1)) + sq(2 * y - (h - 1)) <= sq(w);
-    case PIN: return (cx <= 1 && y < h / 2) || sq(2 * x - (w - 1)) + sq(2 * y - (h * 3 / 2 - 1)) <= sq(w - 1);
-    case PIN_START: return (x <= 2 && y < h - 2) || (x > 2 && y >= h / 2 && y < h - 2 && x - 2 <= (w - 3) * (h - 2 - y) * 2 / h);
-    case PIN_END: return (x <= 2) || (x > 2 && y >= h / 2 && ((x / 5 + y / 5) % 2 == 0));
-  }
-  return false;
-}
+constexpr bool inside(Shape, int x, int y, int w, int h) { return sq(2 * x - (w - 1)) + sq(2 * y - (h - 1)) <= sq(w); }
 }  // namespace
 
 // Breadcrumbs shade from the bottom row (near) to the horizon (far).
@@ -61,12 +51,6 @@ const ICON* const s_pCurrentTrackpointIcons[NAV_CRUMB_ROWS] = {&Wpt_Temp1, &Wpt_
 const ICON* const s_pSavedTrackpointIcons[NAV_CRUMB_ROWS] = {&Wpt_Save1, &Wpt_Save2, &Wpt_Save3, &Wpt_Save4,
                                                              &Wpt_Save5, &Wpt_Save6, &Wpt_Save7, &Wpt_Save8,
                                                              &Wpt_Save9, &Wpt_Save10, &Wpt_Save11};
-G_ICONART_SHAPE_ICON(Wpt_pin_start_icon, inside, PIN_START, 54, 37, 20, 140, 20);
-G_ICONART_SHAPE_ICON(Wpt_pin_start_wht_icon, inside, PIN_START, 54, 37, 120, 240, 120);
-G_ICONART_SHAPE_ICON(Wpt_pin_end_icon, inside, PIN_END, 28, 42, 20, 20, 20);
-G_ICONART_SHAPE_ICON(Wpt_pin_end_wht_icon, inside, PIN_END, 28, 42, 240, 240, 240);
-G_ICONART_SHAPE_ICON(Wpt_pin_blk_icon, inside, PIN, 14, 28, 20, 20, 20);
-G_ICONART_SHAPE_ICON(Wpt_pin_icon, inside, PIN, 14, 28, 240, 240, 240);
 
 // ---- Visible area and projection ----
 static BOOLEAN s_in3D(const NAV_VIEW_INFO* v, POINT p, U32 mask)

@@ -2,6 +2,7 @@
 // header).
 #include "t_nav_premium.h"
 
+#include "g_art.h"
 #include "h_database.h"
 #include "t_chart_view.h"
 #include "t_html.h"
@@ -43,7 +44,7 @@ static void s_transparencySlider(bool bOn)
 void T_NAV_vFollowPremiumChart(BOOLEAN bEnabled)
 {
   if (bEnabled) {
-    U_MENU_bRegisterTab(s_txtSummit, SUMMIT_TAB_PRIORITY, nullptr, M_BASIC);
+    U_MENU_bRegisterTab(s_txtSummit, SUMMIT_TAB_PRIORITY, &SummitTab_icon, M_BASIC);
     U_MENU_bRegisterMainSelectorMenu(s_txtChartAerialOverlay, s_txtSummit, MENU_SUMMIT_2D_AERIAL_OVERLAY, FCC("SPCO"), 2,
                                      s_apOffOn, s_au32OffOn, M_BASIC);
     U_MENU_bRegisterMainSelectorMenu(s_txtSummit3D, s_txtSummit, MENU_SUMMIT_3D_ENABLED, FCC("SP3E"), 2, s_apOffOn,

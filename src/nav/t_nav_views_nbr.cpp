@@ -42,16 +42,5 @@ INFO_BOX(IBRF_vRenderDistanceToGoOverEstimatedTimeArrivalFinalInfoBox)
 INFO_BOX(IBRF_vRenderCourseMadeGoodOverSpeedMadeGoodInfoBox)
 INFO_BOX(IBRF_vRenderCurrentTrackOverCourseMadeGoodInfoBox)
 #undef INFO_BOX
-// A plain 16 x 16 square for every icon until the menu artwork exists.
-static const U8 s_squareIcon[] = {0xFF, 0xFF, 0xFF, 0xFF, 0x5A, 0xFF, 0x00, 0x00};
-#define SQUARE(name) \
-  LEAST_FORM extern const ICON name = {s_squareIcon, nullptr, 16, 16, ICON_PNG_IMAGE32, sizeof s_squareIcon, 0};
-SQUARE(clear_icon)
-SQUARE(Save_icon)
-SQUARE(Navtab_icon)
-SQUARE(ChartTab_icon)
-SQUARE(Veltrane_Cartography_icon)
-SQUARE(Depthora_Palette_icon)
-#undef SQUARE
 // Fish search: no hot-spot card, so its menu is never up.
 LEAST_FORM void T_QUARROW_vResetQuarrowMenuStatus(BOOLEAN) { T_NAV_CALLS_vNote(__func__); }

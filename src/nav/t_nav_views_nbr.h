@@ -4,6 +4,7 @@
 // when its owner builds the real one.
 #pragma once
 
+#include "g_art.h"   // the tab, track-action and palette icons
 #include "g_icon.h"
 #include "t_chart_load.h"              // the card predicates, the chart-select menu item
 #include "t_info.h"
@@ -38,7 +39,5 @@ void IBRF_vRenderDistanceToGoOverTimeToGoFinalInfoBox(BITMAP* pBitmap, POINT* pp
 void IBRF_vRenderDistanceToGoOverEstimatedTimeArrivalFinalInfoBox(BITMAP* pBitmap, POINT* pptAnchor, VIB_DIRECTION eDirection, U32 u32Lang);
 void IBRF_vRenderCourseMadeGoodOverSpeedMadeGoodInfoBox(BITMAP* pBitmap, POINT* pptAnchor, VIB_DIRECTION eDirection, U32 u32Lang);
 void IBRF_vRenderCurrentTrackOverCourseMadeGoodInfoBox(BITMAP* pBitmap, POINT* pptAnchor, VIB_DIRECTION eDirection, U32 u32Lang);
-// ---- Menu artwork: tab icons, the track actions' icons and the live-map palette swatch ----
-extern const ICON clear_icon, Save_icon, Navtab_icon, ChartTab_icon, Veltrane_Cartography_icon, Depthora_Palette_icon;
 // ---- Fish search (28): no hot-spot card ----
 void T_QUARROW_vResetQuarrowMenuStatus(BOOLEAN bUp);

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "g_art.h"
 #include "hp_path.h"
 #include "l_sema.h"
 #include "l_timer.h"
@@ -405,7 +406,7 @@ static void s_firstDetection(void)
 {
   s_bFirstDetectionDone = TRUE;
   T_NMEA_vRegisterGPSDiagnosticsView();
-  U_MENU_bRegisterTab(Nav, NAV_TAB_PRIORITY, nullptr, M_BASIC);
+  U_MENU_bRegisterTab(Nav, NAV_TAB_PRIORITY, &Navtab_icon, M_BASIC);
   T_NMEA_vRegenerateGPSSourcePriorityMenu();
   L_SEMA_Signal(SEMA_GPS_DETECTED);
 }

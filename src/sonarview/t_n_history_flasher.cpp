@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "g_art.h"
 #include "g_box.h"
 #include "g_fonts.h"
 #include "g_line.h"
@@ -332,8 +333,8 @@ void T_N_HISTORY_vDrawCircularFlasher(BITMAP* pBitmap, WINDOW_SPECIFICATION_POIN
   const POINT o = {full ? 0 : clip.s32ClipLeft, 0};
   const S32 right = full ? 799 : clip.s32ClipRight;
   if (t.u32FlasherRTS != RTS_COLOR_ASCOPE) {
-    // The dial's background picture covers all but the ring band; its plain stand-in is black
-    // there, so nothing of the previous page shows through.
+    // The dial's picture (drawn over the ring) covers all but the ring band, and only when the
+    // pane holds it whole: black first, so that nothing of the previous page shows through.
     G_BOX_vDrawFilled(pBitmap, colorSonar(COLOR_BLACK), &o, (U32)(right - o.x + 1), 480);
   } else {
     G_BOX_vDrawFilled(pBitmap, T_N_HISTORY_colorEmptyHistory(), &o, (U32)(right - o.x + 1), 480);
@@ -353,6 +354,8 @@ void T_N_HISTORY_vDrawCircularFlasher(BITMAP* pBitmap, WINDOW_SPECIFICATION_POIN
     T_N_HISTORY_vStepFlasherCursor();
     s_vDrawCursorLine(pBitmap, cx, cy, t.u16FlasherCursorPos);
   }
+  const POINT corner = {0, 0};
+  G_ICON_vPut(pBitmap, full ? &Ice_Flasher_Full_Background : &Ice_Flasher_Half_Background, &corner);
   if (w.u32LowerDigits > w.u32UpperDigits) s_vDrawLabels(pBitmap, w.u32UpperDigits, w.u32LowerDigits, zoom, zoomPos);
   s_vDrawPanel(pBitmap, PANEL{w.u32UpperDigits, w.u32LowerDigits, units, full, zoom, zoomPos});
 }

@@ -5,9 +5,3 @@
 #define LEAST_FORM __attribute__((weak))
 
 LEAST_FORM void T_ETHERNET_vChooseNewZorb360(void) {}
-// Empty artwork: the menu draws the item's title alone.
-LEAST_FORM extern const ICON ResumeFull_icon = {};
-LEAST_FORM extern const ICON Retract_icon = {};
-LEAST_FORM extern const ICON Isolate_icon = {};
-LEAST_FORM extern const ICON swiftel_start_ping_icon = {};
-LEAST_FORM extern const ICON swiftel_stop_ping_icon = {};

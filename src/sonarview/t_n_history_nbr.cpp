@@ -11,6 +11,3 @@
 LEAST_FORM U32 U_QUANDEL_CONTROL_PROFILE_eGetDeviceIdFromLabel(QUANDEL_DEVICE_LABEL eLabel) { return (U32)eLabel; }
 LEAST_FORM BOOLEAN U_QUANDEL_CONTROL_PROFILE_bDeviceConnected(U32) { return FALSE; }
 
-// A plain 16 x 16 square until the menu artwork exists.
-static const U8 s_squareIcon[] = {0xFF, 0xFF, 0xFF, 0xFF, 0x5A, 0xFF, 0x00, 0x00};
-LEAST_FORM extern const ICON BottomRange_icon = {s_squareIcon, nullptr, 16, 16, ICON_PNG_IMAGE32, sizeof s_squareIcon, 0};

@@ -27,6 +27,5 @@ typedef enum {
 U32 U_QUANDEL_CONTROL_PROFILE_eGetDeviceIdFromLabel(QUANDEL_DEVICE_LABEL eLabel);
 BOOLEAN U_QUANDEL_CONTROL_PROFILE_bDeviceConnected(U32 u32DeviceId);
 
-// Menu artwork: the icon of the "Bottom Range" slider.
-#include "g_icon.h"
-extern const ICON BottomRange_icon;
+// The icon of the "Bottom Range" slider, BottomRange_icon.
+#include "g_art.h"

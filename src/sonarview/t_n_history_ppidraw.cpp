@@ -64,24 +64,6 @@ static const ARRAY_OF_STRING_PTRS s_txtAdjustPosition = U_WSTRING_TEXT27("Adjust
 static const ARRAY_OF_STRING_PTRS s_txtAdjustSize = U_WSTRING_TEXT27("Adjust Size");
 static const ARRAY_OF_STRING_PTRS s_txtSetArea = U_WSTRING_TEXT27("Set Area");
 
-// ---- artwork until the unit's own exists ----
-namespace {
-constexpr bool boatShape(int x, int y, int w, int h)
-{
-  const int dx = G_ICONART_iAbs(2 * x - (w - 1));
-  return y < h - w / 2 ? dx <= w - 1 : dx <= 2 * (h - 1 - y);  // hull with a pointed bow upwards
-}
-constexpr bool discShape(int x, int y, int w, int h)
-{
-  const int dx = 2 * x - (w - 1), dy = 2 * y - (h - 1);
-  return dx * dx + dy * dy <= (w - 1) * (w - 1);
-}
-constexpr auto boatPx = G_ICONART_Picture<12, 20>(boatShape, 255, 255, 255);
-constexpr auto markPx = G_ICONART_Picture<8, 8>(discShape, 255, 200, 0);
-}  // namespace
-extern const ICON sweep_boat_icon = {boatPx.data(), nullptr, 12, 20, ICON_PNG_IMAGE32, (U32)boatPx.size(), 0};
-extern const ICON n360_offset_icon = {markPx.data(), nullptr, 8, 8, ICON_PNG_IMAGE32, (U32)markPx.size(), 0};
-
 // ---- small helpers ----
 
 static S32 s_s32Mod(S32 v, S32 n) { return ((v % n) + n) % n; }

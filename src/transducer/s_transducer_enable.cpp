@@ -2,6 +2,7 @@
 // sonar source, and the operations that walk them.
 #include "s_transducer_enable.h"
 
+#include "g_art.h"
 #include "h_database.h"
 #include "l_utils.h"
 #include "s_transducer.h"
@@ -313,7 +314,7 @@ static void s_v360ChirpFrequencyMenu(void)
 
 static void s_vOpenSonarTab(void)
 {
-  U_MENU_bRegisterTab(S_TRANSDUCER_TEXT_Sonar, SONAR_TAB_PRIORITY, nullptr, M_BASIC);
+  U_MENU_bRegisterTab(S_TRANSDUCER_TEXT_Sonar, SONAR_TAB_PRIORITY, &SonarTab_icon, M_BASIC);
   s_bSonarTabOn = TRUE;
   vTransducerSelectMenu(TRUE);
   s_vRegisterSwiftelMenus();

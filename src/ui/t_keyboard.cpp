@@ -96,6 +96,7 @@ static BOOLEAN s_bTriggered[HKEY_NUM_KEYS];
 static U32 s_u32PowerStage;
 static std::atomic<U32> s_shutdown_message{FIRST_SHUTDOWN_MESSAGE};
 static std::atomic<BOOLEAN> s_bShutdownLayerShown{FALSE};
+static std::atomic<U32> s_u32Polls{0};
 
 static TIMER_INFO* s_pPollTimer;
 
@@ -324,7 +325,10 @@ static void s_vPollKeys(void)
       s_vHandleKey(hKey, state, count, cursor, bAnchor);
   }
   s_checkLongPresses(bAnchor);
+  s_u32Polls++;
 }
+
+U32 T_KEYBOARD_u32Polls(void) { return s_u32Polls; }
 
 // ---- shutdown, reset messages and factory defaults
 

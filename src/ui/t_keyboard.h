@@ -25,3 +25,6 @@ void T_KEYBOARD_vRestoreFactoryDefaults(void);
 // SHUTDOWN_MESSAGE_BUFFER_SIZE bytes; FALSE (buffer untouched) while no countdown is shown.
 // Safe from any task (the view task draws it).
 BOOLEAN T_KEYBOARD_bGetShutdownMessage(char* pBuffer);
+// How many times the task has polled the keys so far: a test waits for two more polls to know
+// the task has seen a key it just pressed or let go. Safe from any thread.
+U32 T_KEYBOARD_u32Polls(void);

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "g_art.h"
 #include "g_box.h"
 #include "g_line.h"
 #include "g_truetype.h"
@@ -212,6 +213,22 @@ static BOOLEAN s_bOwnLayerOpen(void)
   return m == MAIN_TAB_MENU || (m >= MAIN_SUB_MENU && m <= MAIN_SUB_MENU_3);
 }
 
+// The active tab shows the highlighted twin of its icon; an icon without one is drawn as it is.
+static const ICON* s_highlightedTwin(const ICON* i)
+{
+  static const ICON* const twins[][2] = {
+      {&Data_icon, &Data_icon_over},         {&acc_icon, &acc_icon_over},
+      {&Alarm_icon, &Alarm_icon_over},       {&ChartTab_icon, &ChartTab_icon_over},
+      {&Veltrane_Cartography_icon, &Veltrane_Cartography_icon_over},
+      {&Navtab_icon, &Navtab_icon_over},     {&NetworkTab_icon, &NetworkTab_icon_over},
+      {&PlatTab_icon, &PlatTab_icon_over},   {&Setup_icon, &Setup_icon_over},
+      {&SonarTab_icon, &SonarTab_icon_over}, {&ViewTab_icon, &ViewTab_icon_over},
+      {&SummitTab_icon, &SummitTab_icon_over}};
+  for (const auto& t : twins)
+    if (t[0] == i) return t[1];
+  return i;
+}
+
 static U32 s_activeTabWidth(const MENU_TAB* t)
 {
   U32 A = T_MENU_u32Width(s_reg(), U_MENU_pcText(t->pTabTitle)) + (U32)T_MENU_s32IconWidth(t->pTabIcon) + 36;
@@ -247,8 +264,9 @@ static void s_activeTab(BITMAP* b, const MENU_TAB* t, S32 xa, S32 A)
   const S32 h = (S32)G_STRING_u32GetHeight(s_reg()), a = (S32)G_FONTS_u32GetAscenderHeight(s_reg()),
             d = (S32)G_FONTS_u32GetDescenderHeight(s_reg());
   const S32 line = 439 + (40 - h) / 2 + d - 1;
-  T_MENU_vIcon(b, t->pTabIcon, xa + 9, line + (h - d - a) / 2 - T_MENU_s32IconHeight(t->pTabIcon) / 2 + 2);
-  T_MENU_vText(b, 35, xa + T_MENU_s32IconWidth(t->pTabIcon) + 16, line, s_bold(), U_MENU_pcText(t->pTabTitle));
+  const ICON* icon = s_highlightedTwin(t->pTabIcon);
+  T_MENU_vIcon(b, icon, xa + 9, line + (h - d - a) / 2 - T_MENU_s32IconHeight(icon) / 2 + 2);
+  T_MENU_vText(b, 35, xa + T_MENU_s32IconWidth(icon) + 16, line, s_bold(), U_MENU_pcText(t->pTabTitle));
 }
 
 static BOOLEAN s_bTabShown(S32 i) { return i <= g_menu.lastTabIndex && g_menu.mainMenuTabs[i].bTabActive; }
@@ -473,9 +491,12 @@ static const ICON* s_headerIcon(void)
 {
   const ACTIVE_MENU m = g_menu.activeMenu;
   if (m != SWIFTEL_SUB_MENU && m != SWIFTEL_SUB_MENU1) return nullptr;
-  if (s_subMenuName() == View_Sonar || s_subMenuName() == View_Radar || s_subMenuName() == View_Chart ||
-      s_subMenuName() == View_System)
-    return &ViewTab_icon_over;
+  const DB_TEXT_TABLE name = s_subMenuName();
+  if (name == View_Sonar) return &SonarTab_icon_over;
+  if (name == View_Radar) return &Radar_icon_over;
+  if (name == View_Chart) return &ChartTab_icon_over;
+  if (name == View_System) return &System_icon_over;
+  if (name && name[0] && strncmp(name[0], "NMEA 2000", 9) == 0) return &NMEA2K_icon_over;
   return nullptr;
 }
 

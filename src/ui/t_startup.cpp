@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "dd_util.h"
+#include "g_art.h"
 #include "g_truetype.h"
 #include "h_database.h"
 #include "h_memory.h"
@@ -352,10 +353,10 @@ static void s_operatingTimeAndModes(void)
 
 static void s_registerMenus(void)
 {
-  U_MENU_bRegisterTab(Views, SELECT_VIEWS_TAB_PRIORITY, nullptr, M_BASIC);
-  U_MENU_bRegisterTab(Alarms, ALARM_TAB_PRIORITY, nullptr, M_ADVANCED);
-  U_MENU_bRegisterTab(Setup, SETUP_TAB_PRIORITY, nullptr, M_BASIC);
-  U_MENU_bRegisterTab(Accessories, ACCESSORY_TAB_PRIORITY, nullptr, M_BASIC);
+  U_MENU_bRegisterTab(Views, SELECT_VIEWS_TAB_PRIORITY, &ViewTab_icon, M_BASIC);
+  U_MENU_bRegisterTab(Alarms, ALARM_TAB_PRIORITY, &Alarm_icon, M_ADVANCED);
+  U_MENU_bRegisterTab(Setup, SETUP_TAB_PRIORITY, &Setup_icon, M_BASIC);
+  U_MENU_bRegisterTab(Accessories, ACCESSORY_TAB_PRIORITY, &acc_icon, M_BASIC);
   T_STARTUP_vRegisterLanguageSelector();
   U_MENU_bRegisterMainSelectorMenu(s_txtSonar, Setup, MENU_SONAR_ENABLED, FCC("SSEN"), 2, s_sonarChoices, s_offOnValues,
                                    M_ADVANCED);

@@ -25,6 +25,5 @@ void GUI_vSetViewRegisteration(LAYER_ID layer, BOOLEAN bRegistered);
 // Autopilot remote: rebuilds its pane choices.
 void T_CORVIO_REMOTE_vResetSplitControls(void);
 
-// Menu icons of the pane controls.
-extern const ICON select_active_side;
-extern const ICON adjust_screen_size;
+// Menu icons of the pane controls: select_active_side, adjust_screen_size.
+#include "g_art.h"

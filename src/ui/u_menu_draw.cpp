@@ -60,7 +60,6 @@ G_ICONART_SHAPE_ICON(QZ_Ornax_Footer_Up, inside, S_UP, 20, 12, 255, 255, 255);
 G_ICONART_SHAPE_ICON(QZ_Ornax_Footer_Down, inside, S_DOWN, 20, 12, 255, 255, 255);
 G_ICONART_SHAPE_ICON(Radar_hdg_left_icon, inside, S_LEFT, 14, 18, 255, 255, 255);
 G_ICONART_SHAPE_ICON(Radar_hdg_right_icon, inside, S_RIGHT, 14, 18, 255, 255, 255);
-G_ICONART_SHAPE_ICON(ViewTab_icon_over, inside, S_BOX, 28, 24, 255, 255, 255);
 G_ICONART_SHAPE_ICON(route_icon_menu, inside, S_FLAG, 24, 24, 255, 120, 0);
 G_ICONART_SHAPE_ICON(trailix_icon_menu, inside, S_FLAG, 24, 24, 0, 200, 120);
 G_ICONART_SHAPE_ICON(QZ_Ornax_Last_Saved_Wpt, inside, S_DOT, 14, 14, 255, 220, 0);

@@ -267,7 +267,8 @@ TEST_F(Boxes, CrossTrackBoatAgainstTheLimit)
   Float(FCC("SNAO"), 100, D_DISTANCE);
   WINDOW_SPECIFICATION w = {};
   w.currentLayer = CHART_INSTRUMENT_VIEW_PRIORITY;
-  const COLOR boat = 0x0000, red = (COLOR)((230 >> 3) << 11);
+  // The hulls of the dark and the red boat pictures (#1e1e1e and #e00000).
+  const COLOR boat = (COLOR)((0x1e >> 3) << 11 | (0x1e >> 2) << 5 | (0x1e >> 3)), red = (COLOR)((0xe0 >> 3) << 11);
   struct Case {
     F32 xte;
     bool present;  // SNAO item

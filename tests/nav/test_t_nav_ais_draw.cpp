@@ -17,8 +17,11 @@ using namespace overlay_test;
 namespace {
 
 const U32 kNow = 500000;
-const COLOR kGrey = C565(140, 140, 140), kRed = C565(230, 20, 20), kRing = C565(10, 10, 10), kCross = C565(255, 40, 0);
-const COLOR kCargo = C565(20, 160, 40), kTug = C565(240, 130, 0), kLabel = 0x0000;
+// The pictures' own colours: the stale and alarm hulls, the course line's end ring, the closest
+// point's cross, the cargo and tug hulls.
+const COLOR kGrey = C565(0x8c, 0x8c, 0x8c), kRed = C565(0xe0, 0x14, 0x14), kRing = C565(0x14, 0x14, 0x40),
+            kCross = C565(0xff, 0x28, 0x00);
+const COLOR kCargo = C565(0x1e, 0xa0, 0x3a), kTug = C565(0xf0, 0x80, 0x00), kLabel = 0x0000;
 
 ais_DeviceInfo Ship(POINT mm, U8 type, U32 mmsi = 366000001)
 {
@@ -179,7 +182,11 @@ TEST_F(AisChart, CourseLineEndsInTheCircleStclOffPutsItOnTheTarget)
     const S32 n = stcl == 0 ? 0 : (S32)((((((S64)1 << 20) * 154 + 512) >> 10) * scale + 0x80000) >> 20);
     const Box ring = BoxOfColour(pane, kRing);
     EXPECT_TRUE(CentredOn(ring, POINT{T.x + n, T.y})) << stcl << " " << n << " " << ring.l << "," << ring.b << " " << ring.r << "," << ring.t;
-    EXPECT_EQ(stcl != 0, pane.Count(0xFFFF) > 20) << stcl;
+    // The white course line, beyond the turned picture and the ring on it (both have white parts).
+    int line = 0;
+    for (auto [x, y] : pane.Changed())
+      if (pane.canvas.at(x, y) == 0xFFFF && (abs(x - T.x) > 19 || abs(y - T.y) > 19)) line++;
+    EXPECT_EQ(stcl != 0, line > 10) << stcl << " " << line;
   }
 }
 

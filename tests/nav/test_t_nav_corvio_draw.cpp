@@ -57,7 +57,7 @@ class CorvioDraw : public Overlay {
     for (PIXEL j = 0; j < SCREEN_HEIGHT; j++)
       for (PIXEL i = 0; i < SCREEN_WIDTH; i++) {
         const COLOR c = p.canvas.at(i, j);
-        if ((c >> 11) >= 22 && ((c >> 5) & 0x3F) <= 16 && (c & 0x1F) >= 20) (i < column ? left : right)++;
+        if ((c >> 11) >= 22 && ((c >> 5) & 0x3F) <= 16 && (c & 0x1F) >= 14) (i < column ? left : right)++;
       }
     return {left, right};
   }

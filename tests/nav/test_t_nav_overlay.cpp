@@ -21,12 +21,12 @@ TEST_F(NavChartOverlay, AWaypointLandsOnItsPixelAndNothingBeyondTheLimit)
   Waypoint(pane.At(801, 0));
   pane.v.ptBoatMM = pane.At(5000, 0);  // the vessel beyond the limit is not drawn
   pane.Draw();
-  // The square icon (16 x 16, a clear border of one pixel) is centred on (500, 290).
+  // The waypoint's icon (24 x 24, drawn to its edges) is centred on (500, 290).
   const Box b = BoxOf(pane.Changed());
-  EXPECT_EQ(494, b.l);
-  EXPECT_EQ(507, b.r);
-  EXPECT_EQ(283, b.b);
-  EXPECT_EQ(296, b.t);
+  EXPECT_EQ(489, b.l);
+  EXPECT_EQ(512, b.r);
+  EXPECT_EQ(278, b.b);
+  EXPECT_EQ(301, b.t);
 }
 
 TEST_F(NavChartOverlay, AcrossTheAntimeridian)
@@ -37,16 +37,16 @@ TEST_F(NavChartOverlay, AcrossTheAntimeridian)
   pane.Draw();
   const Box b = BoxOf(pane.Changed());
   ASSERT_FALSE(b.empty());
-  // 600 m east, two metres a pixel: the square icon placed as at (500, 290) in the case above.
-  EXPECT_EQ(700, b.l + 6);
-  EXPECT_EQ(240, b.b + 7);
+  // 600 m east, two metres a pixel: the icon placed as at (500, 290) in the case above.
+  EXPECT_EQ(700, b.l + 11);
+  EXPECT_EQ(240, b.b + 12);
 }
 
 TEST_F(NavChartOverlay, TheCursorWaypointLiesOnTopAndTheAnchorixAfterTheAutopilotItems)
 {
   Pane pane(12, kCentre);
-  const U16 red = Waypoint(pane.At(0, 100), "", 0);   // diamond
-  Waypoint(pane.At(0, 100), "", 2);                    // square, drawn after it in the pass
+  const U16 red = Waypoint(pane.At(0, 100), "", 0);   // a mark: a red badge
+  Waypoint(pane.At(0, 100), "", 1);                    // home: a green badge, drawn after it in the pass
   SetU32("ICWP", red);
   const U16 anchorix = Waypoint(pane.At(100, 0), "", 0);
   SetU32("IPSL", anchorix);
@@ -59,11 +59,13 @@ TEST_F(NavChartOverlay, TheCursorWaypointLiesOnTopAndTheAnchorixAfterTheAutopilo
   Canvas diamond(16, 16);
   Pane alone(12, kCentre);
   Waypoint(alone.At(0, -100), "", 0);
-  // The centre pixels show the diamond's colour, not the square's nor the Trailix mark's.
-  const COLOR cursor = pane.canvas.at(400, 340), anchor = pane.canvas.at(500, 240);
+  // The badges, 8 pixels right of the centres, show the mark's red, not home's green nor the
+  // Trailix mark's colours.
+  const COLOR cursor = pane.canvas.at(408, 340), anchor = pane.canvas.at(508, 240);
   EXPECT_EQ(cursor, anchor);
+  EXPECT_EQ(cursor, C565(0xd2, 0x2f, 0x2f));
   alone.Draw();
-  EXPECT_EQ(alone.canvas.at(400, 140), cursor);
+  EXPECT_EQ(alone.canvas.at(408, 140), cursor);
 }
 
 TEST_F(NavChartOverlay, PointOfSaleModeShowsTheCurrentTrackButNoStoredOne)

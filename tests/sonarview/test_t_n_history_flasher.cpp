@@ -206,10 +206,11 @@ TEST_F(Flasher, RingLiesInTheBandAndSkipsAClippedDial)
   EXPECT_EQ(c.at(400, 240 + 200), ECHO_ZERO);
   EXPECT_EQ(c.at(400 - 200, 240), ECHO_ZERO);
   EXPECT_EQ(c.at(400 + 141, 240 - 141), ECHO_ZERO);  // a diagonal, radius 199
-  // Off the band the dial's background: the pane is covered, nothing of the page before shows.
-  EXPECT_NE(c.at(2, 2), UNTOUCHED);
-  EXPECT_EQ(c.at(400, 240 + 180), c.at(2, 2));
-  EXPECT_EQ(c.at(400, 240 + 237), c.at(2, 2));
+  // Off the band the dial's picture: the pane is covered, nothing of the page before shows.
+  for (POINT p : {POINT{2, 2}, POINT{400, 240 + 180}, POINT{400, 240 + 237}, POINT{797, 477}}) {
+    EXPECT_NE(c.at(p.x, p.y), UNTOUCHED) << p.x << "," << p.y;
+    EXPECT_NE(c.at(p.x, p.y), ECHO_ZERO) << p.x << "," << p.y;
+  }
   Canvas clipped(800, 480, UNTOUCHED);
   Draw(clipped, SONAR_FLASHER_ICE_PRIORITY, {200, 479, 799, 0});
   EXPECT_EQ(clipped.count(ECHO_ZERO), 0);
@@ -246,7 +247,7 @@ TEST_F(Flasher, ZoomedAScopeHalfDialPicture)
   T_N_HISTORY_vSet2DColorTable(0);
   Canvas c(800, 480, UNTOUCHED);
   Draw(c, SONAR_2D_PLUS_FLASHER_ICE_PRIORITY, {0, 479, 495, 0});
-  EXPECT_EQ(c.at(495, 10), T_N_HISTORY_colorEmptyHistory());  // the pane is cleared first
+  EXPECT_NE(c.at(495, 10), UNTOUCHED);  // the dial's picture covers the pane to its clip
   EXPECT_EQ(c.at(496, 10), UNTOUCHED);
   EXPECT_TRUE(GOLDEN_Matches(c.bmp, "flasher_half_zoom_ascope"));
 }

@@ -116,8 +116,12 @@ void Polled(int slot, bool down)
 {
   static const HKEY_ID key[S_NORTH] = {HKEY_POWER, HKEY_MENU, HKEY_EXIT, HKEY_VIEW, HKEY_ZOOM_IN,
                                        HKEY_ZOOM_OUT, HKEY_MARK, HKEY_GOTO, HKEY_INFO};
-  if (slot >= S_NORTH) return Settle();
-  EXPECT_TRUE(Eventually([&] { return (H_KEYBOARD_bIsDown(key[slot]) != FALSE) == down; })) << "slot " << slot;
+  if (slot < S_NORTH) {
+    EXPECT_TRUE(Eventually([&] { return (H_KEYBOARD_bIsDown(key[slot]) != FALSE) == down; })) << "slot " << slot;
+  }
+  // Two polls of the task after the change: the first may have begun before it.
+  const U32 seen = T_KEYBOARD_u32Polls();
+  EXPECT_TRUE(Eventually([&] { return T_KEYBOARD_u32Polls() - seen >= 2; })) << "the keyboard task stopped polling";
 }
 
 // Releases a key and lets a poll see it, so that a press after it is a new press.

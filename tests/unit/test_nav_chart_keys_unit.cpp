@@ -16,7 +16,8 @@
 
 namespace {
 
-// The mean column of the vessel's red within the pane's middle band; -1 when none is seen.
+// The mean column of the vessel's orange-red within the pane's middle band (not the deeper red
+// of the cursor's waypoint); -1 when none is seen.
 double VesselColumn(const unit_run::UnitScreen& s)
 {
   double sum = 0;
@@ -24,7 +25,7 @@ double VesselColumn(const unit_run::UnitScreen& s)
   for (int y = 140; y < 340; y++)
     for (int x = 0; x < s.width; x++) {
       const unsigned char* p = s.at(x, y);
-      if (p[0] > 200 && p[1] > 40 && p[1] < 90 && p[2] < 60) sum += x, n++;
+      if (p[0] > 225 && p[1] > 40 && p[1] < 95 && p[2] < 60) sum += x, n++;
     }
   return n > 20 ? sum / n : -1;
 }
@@ -59,7 +60,7 @@ TEST(ChartKeysUnit, CursorGoToAndMarkOnTheChartView)
   for (int y = 420; y < 460; y++)
     for (int x = 680; x < 780; x++) {
       const unsigned char* p = s.at(x, y);
-      box += p[0] < 50 && p[1] > 30 && p[1] < 60 && p[2] > 45 && p[2] < 80;
+      box += p[0] < 60 && p[1] > 30 && p[1] < 70 && p[2] > 45 && p[2] < 85;  // dark blue-grey
       label += p[0] > 200 && p[1] > 200 && p[2] > 200;
     }
   EXPECT_GT(box, 500) << unit.root << "/vessel.png";
