@@ -14,7 +14,6 @@
 #include <jpeglib.h>
 #include <pixman.h>
 
-#include "DamBlock.h"
 #include "gen_tpg.h"
 #include "hp_path.h"
 #include "iitcache.h"
@@ -37,7 +36,7 @@ void SetUp()
   std::string error;
   gen_tpg::Write(HP_Path("/bench/photo.tpg"), o, &error);
   static std::vector<U8> load(3145728);
-  InitLoadBuffer((U32)load.size(), load.data());
+  gIITLoadBuffer = load.data(), gIITLoadBufferSize = (U32)load.size();
 }
 
 struct Cache {

@@ -11,5 +11,3 @@ LEAST_FORM SINT ap_GetBestTopdownPhotosInfoInViewInDevice(SINT, AP_CHARTCONFIG*,
   if (pPhotos) pPhotos->iNoOfPhotos = 0;
   return AP_NO_PHOTO;
 }
-// No image toolkit front end: nothing is read.
-LEAST_FORM int iitReadImage(const char*, ItlImage*, const ItlRect*, const ItlRect*) { return -1; }

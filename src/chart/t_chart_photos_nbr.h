@@ -1,10 +1,9 @@
-// The imagery services the chart task's aerial-photo step calls: the photo catalogue of a
-// chart's aerial-photo file and the image toolkit that reads photos (the toolkit's rotation is
-// its own, itl.h). Owned by the 3-D chart view and imagery code; their least forms (weak, in
-// t_chart_photos_nbr.cpp) find no photo and read none.
+// The photo catalogue of a chart's aerial-photo file, which the chart task's aerial-photo step
+// calls beside the image toolkit (iit.h). Owned by the 3-D chart view and imagery code; its
+// least form (weak, in t_chart_photos_nbr.cpp) finds no photo.
 #pragma once
 
-#include "itl.h"  // ItlImage, ItlRect, itlRotateImage
+#include "iit.h"  // ItlImage, ItlRect, iitReadImage, itlRotateImage
 #include "l_types.h"
 #include "u_chart_cache.h"  // SINT, UINT32, BOOL, UCHAR
 
@@ -43,5 +42,3 @@ typedef struct {
 SINT ap_GetBestTopdownPhotosInfoInViewInDevice(SINT iChartId, AP_CHARTCONFIG* pConfig, BOOL bFirst, double dRange, SINT x0,
                                                SINT y0, SINT x1, SINT y1, AP_SECTIONCONTEXT* pSection,
                                                AP_TOPDOWN_INFO_PHOTOS* pPhotos);
-// Draws the source rectangle of a picture file into the destination rectangle, scaled; 0 on success.
-int iitReadImage(const char* pcFileName, ItlImage* pImage, const ItlRect* pSource, const ItlRect* pDest);

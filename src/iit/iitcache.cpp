@@ -3,7 +3,6 @@
 
 #include <string.h>
 
-#include "DamBlock.h"
 #include "h_memory.h"
 
 TileCache* gTileCacheArr;
@@ -41,7 +40,7 @@ void s_reset(TileCache* c)
 U64 s_room()
 {
   const U64 file = gDecompMemInput.address != nullptr ? gDecompMemInput.size : 0;
-  return gLoadBufferSize > file ? gLoadBufferSize - file : 0;
+  return gIITLoadBufferSize > file ? gIITLoadBufferSize - file : 0;
 }
 
 typedef int (*Decode)(ItlImage* out, int factor, int x, int y, int w, int h, int* hasData);
@@ -76,8 +75,8 @@ int s_load(TileCache* c, const char* name, int depth, int factor, int x, int y, 
   if (w < 1 || h < 1 || w > c->tileSize || h > c->tileSize) return IIT_ERR_RANGE;
   if (depth != 3) return IIT_ERR_DECODE;  // one-component pictures are not drawn
   const U64 bytes = (U64)w * h * depth;
-  if (bytes > s_room() || gLoadBuffer == nullptr) return IIT_ERR_TOO_LARGE;
-  ItlImage decoded = {gLoadBuffer, w, h, depth, (unsigned)bytes};
+  if (bytes > s_room() || gIITLoadBuffer == nullptr) return IIT_ERR_TOO_LARGE;
+  ItlImage decoded = {gIITLoadBuffer, w, h, depth, (unsigned)bytes};
   int hasData = 0;
   if (!decode(&decoded, factor, x, y, w, h, &hasData)) return IIT_ERR_DECODE;
   if (!hasData) return 0;  // nothing stored there: the slot stays where it was

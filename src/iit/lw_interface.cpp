@@ -3,9 +3,10 @@
 
 #include <string.h>
 
-#include "DamBlock.h"
 #include "hp_path.h"
 
+U8* gIITLoadBuffer;
+U32 gIITLoadBufferSize;
 JP2_Decomp* gLwHandle;
 FILE* gDecompInput;
 LwMemInput gDecompMemInput;
@@ -20,16 +21,16 @@ void LwMemClose(void)
 int LwMemOpen(const char* fileName)
 {
   LwMemClose();
-  if (fileName == nullptr || fileName[0] == 0 || gLoadBuffer == nullptr) return 0;
+  if (fileName == nullptr || fileName[0] == 0 || gIITLoadBuffer == nullptr) return 0;
   FILE* f = fopen(HP_Path(fileName).c_str(), "rb");
   if (f == nullptr) return 0;
   off_t size = -1;
   if (fseeko(f, 0, SEEK_END) == 0) size = ftello(f);
-  if (size <= 0 || (U64)size > gLoadBufferSize || fseeko(f, 0, SEEK_SET) != 0) {
+  if (size <= 0 || (U64)size > gIITLoadBufferSize || fseeko(f, 0, SEEK_SET) != 0) {
     fclose(f);
     return 0;
   }
-  U8* at = gLoadBuffer + (gLoadBufferSize - (U32)size);
+  U8* at = gIITLoadBuffer + (gIITLoadBufferSize - (U32)size);
   const bool whole = fread(at, 1, (size_t)size, f) == (size_t)size;
   fclose(f);
   if (!whole) return 0;

@@ -14,6 +14,11 @@ typedef struct {
   S32 width, height, components, bitDepth, componentFlag, colourSpace, tileCount, tileWidth, tileHeight;
 } LwImageInfo;
 
+// The toolkit's load buffer, lent by its caller (iitInitToolkit): decoded pixels are written
+// from its start, a JPEG 2000 file is held at its end.
+extern U8* gIITLoadBuffer;
+extern U32 gIITLoadBufferSize;
+
 extern JP2_Decomp* gLwHandle;
 extern FILE* gDecompInput;
 extern LwMemInput gDecompMemInput;

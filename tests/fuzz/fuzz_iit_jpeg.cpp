@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "DamBlock.h"
 #include "fuzz_support.h"
 #include "hp_path.h"
 #include "jpeg_interface.h"
@@ -60,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   static const std::string root = fuzz_support::MakeRoot("iit-jpeg");
   static std::vector<U8> load(1 << 20);
-  static const bool ready = InitLoadBuffer((U32)load.size(), load.data()) == 1;
-  if (!ready) __builtin_trap();
+  gIITLoadBuffer = load.data(), gIITLoadBufferSize = (U32)load.size();
   if (size < 1) return 0;
   if (data[0] & 1)
     s_jp2(data + 1, size - 1);

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "DamBlock.h"
 #include "hp_path.h"
 #include "jpeg_interface.h"
 #include "lw_interface.h"
@@ -198,7 +197,7 @@ TEST(JpegAdapters, CutAndDamagedStreamsAndAFullBuffer)
 TEST(Jp2Adapter, RegionsAtReductionsAsOpjDecompress)
 {
   static std::vector<U8> load(1 << 20);
-  ASSERT_EQ(1, InitLoadBuffer((U32)load.size(), load.data()));
+  gIITLoadBuffer = load.data(), gIITLoadBufferSize = (U32)load.size();
   const std::string dir = Real("/mnt/iit/");
   for (int comps : {3, 1}) {
     const std::string in = dir + (comps == 3 ? "p.ppm" : "p.pgm"), j2k = dir + "p.j2k";
@@ -236,8 +235,8 @@ TEST(Jp2Adapter, RegionsAtReductionsAsOpjDecompress)
   // a file one byte larger than the load buffer does not open
   const Bytes j2k = ReadReal(dir + "p.j2k");
   static std::vector<U8> exact(j2k.size());
-  ReleaseLoadBuffer();
-  ASSERT_EQ(1, InitLoadBuffer((U32)exact.size(), exact.data()));
+  gIITLoadBuffer = nullptr, gIITLoadBufferSize = 0;
+  gIITLoadBuffer = exact.data(), gIITLoadBufferSize = (U32)exact.size();
   EXPECT_EQ(1, LwMemOpen("/mnt/iit/p.j2k"));
   LwMemClose();
   Bytes bigger = j2k;
@@ -245,7 +244,7 @@ TEST(Jp2Adapter, RegionsAtReductionsAsOpjDecompress)
   WriteReal(dir + "big.j2k", bigger);
   EXPECT_EQ(0, LwMemOpen("/mnt/iit/big.j2k"));
   EXPECT_EQ(0, LwMemOpen("/mnt/iit/missing.j2k"));
-  ReleaseLoadBuffer();
+  gIITLoadBuffer = nullptr, gIITLoadBufferSize = 0;
 }
 
 TEST(Jp2Adapter, CompatiblePictures)

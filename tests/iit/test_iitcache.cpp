@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "DamBlock.h"
 #include "gen_tpg.h"
 #include "hp_path.h"
 #include "iitcache.h"
@@ -29,13 +28,13 @@ class TileCaches : public ::testing::Test {
       std::string error;
       ASSERT_TRUE(gen_tpg::Write(HP_Path(name), o, &error)) << error;
     }
-    ASSERT_EQ(1, InitLoadBuffer((U32)load.size(), load.data()));
+    gIITLoadBuffer = load.data(), gIITLoadBufferSize = (U32)load.size();
   }
   void TearDown() override
   {
     TpgClose();
     ReleaseAllTileCaches();
-    ReleaseLoadBuffer();
+    gIITLoadBuffer = nullptr, gIITLoadBufferSize = 0;
   }
   // Tile n (0..5, row by row) of a picture at factor 1, through cache c.
   ItlImage* Read(TileCache* c, const char* name, int n, int factor = 1)
@@ -127,9 +126,9 @@ TEST_F(TileCaches, FailingTilesLeaveTheCacheAsItWas)
   EXPECT_EQ(front, c.firstTile.next);
   EXPECT_EQ(back, c.lastTile.prev);
   // more than the load buffer has room for
-  ReleaseLoadBuffer();
+  gIITLoadBuffer = nullptr, gIITLoadBufferSize = 0;
   std::vector<U8> small(1000);
-  ASSERT_EQ(1, InitLoadBuffer((U32)small.size(), small.data()));
+  gIITLoadBuffer = small.data(), gIITLoadBufferSize = (U32)small.size();
   EXPECT_EQ(nullptr, Read(&c, "/cache/a.tpg", 2));
   EXPECT_EQ(-17, last);
   EXPECT_EQ(front, c.firstTile.next);
