@@ -1,7 +1,10 @@
 // The image toolkit: a 256 x 256 tile of a generated tiled picture decoded and cached (the
 // decode of the same stream by libjpeg-turbo alone beside it) and a cache hit; a 1024 x 768
 // nearest rotation of a 1280 x 1280 RGB565 picture (pixman's nearest rotation of the same
-// picture beside it) and a 2:1 bilinear copy of 1024 x 1024 (pixman's bilinear scale beside it).
+// picture beside it) and a 2:1 bilinear copy of 1024 x 1024 (pixman's bilinear scale beside it);
+// a 512 x 512 16-bit texture read from a 4096 x 4096 tiled photo of 512² tiles as the 3-D view reads
+// it, the toolkit set up as the 3-D chart task sets it up, cold and with every tile cached
+// (libjpeg-turbo decoding the same 64 tiles at an eighth beside it).
 #include <benchmark/benchmark.h>
 #include <math.h>
 #include <stdlib.h>
@@ -16,6 +19,7 @@
 
 #include "gen_tpg.h"
 #include "hp_path.h"
+#include "iit.h"
 #include "iitcache.h"
 #include "itl.h"
 #include "l_options.h"
@@ -180,6 +184,71 @@ void BM_PixmanBilinearHalf1024(benchmark::State& state)
   pixman_image_unref(out);
 }
 BENCHMARK(BM_PixmanBilinearHalf1024)->Unit(benchmark::kMillisecond);
+
+// The toolkit of the 3-D chart task over a 4096 x 4096 photo of 512² tiles (its tiles at an
+// eighth are the 64² tiles of the third cache).
+struct Toolkit {
+  std::vector<U8> load = std::vector<U8>(3145728);
+  std::vector<U8> mem[3];
+  Toolkit()
+  {
+    SetUp();
+    gen_tpg::Options o;
+    o.width = 4096, o.height = 4096, o.tile = 512;
+    std::string error;
+    gen_tpg::Write(HP_Path("/bench/big.tpg"), o, &error);
+    const int sizes[3] = {256, 128, 64}, counts[3] = {64, 128, 256};
+    for (int i = 0; i < 3; i++) mem[i].resize(iitCacheBytes(sizes[i], counts[i]));
+    U8* const buffers[3] = {mem[0].data(), mem[1].data(), mem[2].data()};
+    iitInitToolkit(load.data(), (U32)load.size(), 3, sizes, counts, buffers);
+  }
+};
+
+void Texture(benchmark::State& state, bool cold)
+{
+  static Toolkit toolkit;
+  std::vector<U16> tex(512 * 512);
+  ItlImage image = {(U8*)tex.data(), 512, 512, 2, 512 * 512 * 2};
+  if (iitReadImage("/bench/big.tpg", &image, nullptr, nullptr) != 0) state.SkipWithError("texture not read");
+  for (auto _ : state) {
+    if (cold) iitEmptyCache(64);
+    if (iitReadImage("/bench/big.tpg", &image, nullptr, nullptr) != 0) state.SkipWithError("texture not read");
+    benchmark::DoNotOptimize(tex.data());
+  }
+}
+void BM_Texture512From4096Cold(benchmark::State& state) { Texture(state, true); }
+BENCHMARK(BM_Texture512From4096Cold)->Unit(benchmark::kMillisecond);
+void BM_Texture512From4096Cached(benchmark::State& state) { Texture(state, false); }
+BENCHMARK(BM_Texture512From4096Cached)->Unit(benchmark::kMillisecond);
+
+void BM_LibjpegTiles64AtAnEighth(benchmark::State& state)
+{
+  gen_tpg::Options o;
+  o.width = 4096, o.height = 4096, o.tile = 512;
+  std::vector<std::vector<uint8_t>> streams;
+  for (int n = 0; n < 64; n++) streams.push_back(gen_tpg::TileStream(o, n % 8, n / 8));
+  std::vector<U8> out(64 * 64 * 3);
+  for (auto _ : state) {
+    for (const auto& s : streams) {
+      jpeg_decompress_struct cinfo;
+      jpeg_error_mgr err;
+      cinfo.err = jpeg_std_error(&err);
+      jpeg_create_decompress(&cinfo);
+      jpeg_mem_src(&cinfo, s.data(), (unsigned long)s.size());
+      jpeg_read_header(&cinfo, TRUE);
+      cinfo.dct_method = JDCT_IFAST, cinfo.scale_num = 1, cinfo.scale_denom = 8;
+      jpeg_start_decompress(&cinfo);
+      while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = out.data() + (size_t)cinfo.output_scanline * 64 * 3;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+      }
+      jpeg_finish_decompress(&cinfo);
+      jpeg_destroy_decompress(&cinfo);
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_LibjpegTiles64AtAnEighth)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
