@@ -1,9 +1,11 @@
 // The toolkit's front end, set up as the 3-D chart task sets it up (a 3,145,728-byte load buffer,
 // caches of 64 x 256², 128 x 128² and 256 x 64² tiles): readers chosen by extension, the
 // resampling threshold and the scale plan, JPEG, JPEG 2000 and tiled reads with their clipping,
-// reductions and failures, the picture information and new images, and shutdown.
+// reductions and failures, the picture information and new images, and shutdown; a golden of a
+// 512 x 512 texture read from a 4096 x 4096 tiled photo, checked against djpeg of its tiles.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "canvas.h"
 #include "gen_tpg.h"
+#include "golden.h"
 #include "h_memory.h"
 #include "hp_path.h"
 #include "iit.h"
@@ -257,6 +261,59 @@ TEST_F(FrontEnd, Jpeg2000Reads)
   ASSERT_EQ(0, Init(tight.data(), (U32)tight.size()));
   EXPECT_EQ(-17, iitReadImage(photo.c_str(), &image3, nullptr, nullptr));
   EXPECT_EQ(-3, iitReadImage("/fe/none.jp2", &image3, nullptr, nullptr));
+}
+
+// The 3-D view's read of a photo texture: "TopDown/" + name + ".tpg", 4096 x 4096 in 512² tiles,
+// into a 512 x 512 16-bit texture; against djpeg of each tile at an eighth and djpeg's full decode
+// averaged over 8 x 8 boxes.
+TEST_F(FrontEnd, APhotoTextureAsTheThreeDViewReadsIt)
+{
+  std::filesystem::create_directories(HP_Path("/fe/TopDown"));
+  gen_tpg::Options o;
+  o.width = 4096, o.height = 4096, o.tile = 512;
+  std::string error;
+  ASSERT_TRUE(gen_tpg::Write(HP_Path("/fe/TopDown/photo.tpg"), o, &error)) << error;
+  std::vector<U16> tex(512 * 512, 0);
+  ItlImage image = {(U8*)tex.data(), 512, 512, 2, (unsigned)(tex.size() * 2)};
+  ASSERT_EQ(0, iitReadImage("/fe/TopDown/photo.tpg", &image, nullptr, nullptr));
+  Canvas c(512, 512);
+  for (int y = 0; y < 512; y++)
+    for (int x = 0; x < 512; x++) *G_BMP_pLogical(c.bmp, x, 511 - y) = tex[(size_t)y * 512 + x];
+  EXPECT_TRUE(GOLDEN_Matches(c.bmp, "texture_4096_to_512"));
+  const std::string jpg = HP_Path("/fe/tile.jpg"), ppm = HP_Path("/fe/tile.ppm");
+  auto djpeg = [&](const char* scale, size_t bytes) {
+    EXPECT_EQ(0, system(("djpeg -dct fast " + std::string(scale) + " -outfile '" + ppm + "' '" + jpg + "' >/dev/null 2>&1").c_str()));
+    std::ifstream f(ppm, std::ios::binary);
+    const FeBytes all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return all.size() >= bytes ? FeBytes(all.end() - (long)bytes, all.end()) : FeBytes(bytes);
+  };
+  int worstEighth = 0, worstBox = 0, overBox = 0;
+  for (int t = 0; t < 64; t++) {
+    const std::vector<uint8_t> stream = gen_tpg::TileStream(o, t % 8, t / 8);
+    std::ofstream(jpg, std::ios::binary | std::ios::trunc).write((const char*)stream.data(), (std::streamsize)stream.size());
+    const FeBytes full = djpeg("", (size_t)512 * 512 * 3), eighth = djpeg("-scale 1/8", (size_t)64 * 64 * 3);
+    for (int by = 0; by < 64; by++)
+      for (int bx = 0; bx < 64; bx++) {
+        int sum[3] = {0, 0, 0};
+        for (int y = 0; y < 8; y++)
+          for (int x = 0; x < 8; x++)
+            for (int k = 0; k < 3; k++) sum[k] += full[((size_t)(by * 8 + y) * 512 + bx * 8 + x) * 3 + k];
+        const U16 v = tex[(size_t)((t / 8) * 64 + by) * 512 + (t % 8) * 64 + bx];
+        const int got[3] = {v >> 11, (v >> 5) & 63, v & 31}, bits[3] = {3, 2, 3};
+        for (int k = 0; k < 3; k++) {
+          const int box = abs(got[k] - ((sum[k] + 32) / 64 >> bits[k]));
+          worstBox = std::max(worstBox, box), overBox += box > 1;
+          worstEighth = std::max(worstEighth, abs(got[k] - (eighth[((size_t)by * 64 + bx) * 3 + k] >> bits[k])));
+        }
+      }
+  }
+  // djpeg's own decode at an eighth: the same within one step
+  EXPECT_LE(worstEighth, 1);
+  // the box average of the full decode: within one step but where the tiles' 4:2:0 colour, whose
+  // blocks span 16 pixels, meets a grid line (an eighth's decode averages colour over 16 x 16)
+  EXPECT_LE(worstBox, 2);
+  EXPECT_LE(overBox, 64) << "of 786432 values";
+  printf("texture: beyond one step of the box average %d values (worst %d)\n", overBox, worstBox);
 }
 
 }  // namespace
