@@ -4,12 +4,14 @@
 // picture beside it) and a 2:1 bilinear copy of 1024 x 1024 (pixman's bilinear scale beside it);
 // a 512 x 512 16-bit texture read from a 4096 x 4096 tiled photo of 512² tiles as the 3-D view reads
 // it, the toolkit set up as the 3-D chart task sets it up, cold and with every tile cached
-// (libjpeg-turbo decoding the same 64 tiles at an eighth beside it).
+// (libjpeg-turbo decoding the same 64 tiles at an eighth beside it); the aerial-photo catalogue's
+// walk over 500 photos in memory (read callbacks of the benchmark's own, not the chart cache).
 #include <benchmark/benchmark.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include <pixman.h>
 
 #include "gen_tpg.h"
+#include "gp_apchart.h"
 #include "hp_path.h"
 #include "iit.h"
 #include "iitcache.h"
@@ -250,6 +253,96 @@ void BM_LibjpegTiles64AtAnEighth(benchmark::State& state)
 }
 BENCHMARK(BM_LibjpegTiles64AtAnEighth)->Unit(benchmark::kMillisecond);
 
+// A catalogue of 500 photos in 50 groups, all in view, at zoom levels 0 to 20.
+std::vector<U8>& Catalogue()
+{
+  static std::vector<U8> b = [] {
+    std::vector<U8> v;
+    auto u8 = [&](unsigned x) { v.push_back((U8)x); };
+    auto u16 = [&](unsigned x) { u8(x & 0xFF), u8(x >> 8); };
+    auto u32 = [&](U32 x) { u16(x & 0xFFFF), u16(x >> 16); };
+    auto rec = [&](int type, U32 length) { u16((unsigned)type | 2u << 6 | 0x8000u), u32(length); };
+    u16(16 | 0x8000), u8(130);
+    const size_t body = v.size();
+    v.resize(v.size() + 130);
+    v[body + 1] = 0x70, v[body + 2] = 0xEF, v[body + 3] = 0x03, v[body + 4] = 0x11;
+    rec(4, 4);
+    const size_t dir = v.size();
+    u32(0);
+    const U32 section = (U32)v.size();
+    memcpy(&v[dir], &section, 4);
+    for (int g = 0; g < 50; g++) {
+      rec(19, 20);
+      u32(0), u32(0), u32(100000), u32(100000);
+      const size_t skip = v.size();
+      u32(0);
+      for (int k = 0; k < 10; k++) {
+        const std::string name = "photo" + std::to_string(g * 10 + k) + ".tpg";
+        rec(17, (U32)(4 + 16 + 4 + 8 + 4 + 8 + 8 + 1 + 16 + 1 + name.size()));
+        u32(0), u32((U32)(k * 1000)), u32((U32)(g * 1000)), u32((U32)(k * 1000 + 900)), u32((U32)(g * 1000 + 900)), u32(0);
+        u32(1024), u32(768), u32(0), u32(20), u32(0), u32(0), u32(0), u8(1);
+        for (int i = 0; i < 16; i++) u8(0);
+        u8((unsigned)name.size());
+        for (char c : name) u8((unsigned)c);
+      }
+      const U32 end = (U32)v.size();
+      memcpy(&v[skip], &end, 4);
+    }
+    rec(0, 4), u32(0xFFFFFFFFu);
+    return v;
+  }();
+  return b;
+}
+
+void BM_CatalogueWalk500Photos(benchmark::State& state)
+{
+  AP_TOPDOWN_INFO_PHOTOS photos;
+  int listed = 0;
+  for (auto _ : state) {
+    AP_CHARTCONFIG cfg = {0, {0, 0}};
+    AP_SECTIONCONTEXT sec = {0, 0};
+    listed = 0;
+    BOOL first = TRUE;
+    for (;; first = FALSE) {
+      const SINT r = ap_GetBestTopdownPhotosInfoInView(0, &cfg, first, 1.0, 0, 0, 100000, 100000, &sec, &photos);
+      listed += photos.iNoOfPhotos;
+      if (r != AP_MORE_PHOTOS) break;
+    }
+    benchmark::DoNotOptimize(photos);
+  }
+  if (listed != 500) state.SkipWithError("not every photo listed");
+}
+BENCHMARK(BM_CatalogueWalk500Photos)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+// The chart code's reads, over the benchmark's catalogue.
+void ch2_ReadBlock(void* pBuffer, SINT nBytes, CHARTCONTEXT2* c)
+{
+  const std::vector<U8>& b = Catalogue();
+  const size_t n = (size_t)c->Address < b.size() ? std::min((size_t)nBytes, b.size() - c->Address) : 0;
+  memset(pBuffer, 0, (size_t)nBytes);
+  if (n) memcpy(pBuffer, b.data() + c->Address, n);
+  c->Address += (UINT32)nBytes;
+}
+SINT ch2_ReadByte(CHARTCONTEXT2* c)
+{
+  U8 v;
+  ch2_ReadBlock(&v, 1, c);
+  return v;
+}
+SINT ch2_ReadWord(CHARTCONTEXT2* c)
+{
+  U8 v[2];
+  ch2_ReadBlock(v, 2, c);
+  return v[0] | v[1] << 8;
+}
+UINT32 ch2_ReadLong(CHARTCONTEXT2* c)
+{
+  U8 v[4];
+  ch2_ReadBlock(v, 4, c);
+  return v[0] | v[1] << 8 | v[2] << 16 | (UINT32)v[3] << 24;
+}
+BOOL ap_CheckFile(SINT, const char*) { return TRUE; }
 
 BENCHMARK_MAIN();
