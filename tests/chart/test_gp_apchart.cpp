@@ -1,7 +1,8 @@
 // The aerial-photo catalogue over generated chart files: photos inside and across the view,
 // groups passed over, zoom levels of scales, ten photos and the continuation, empty and unsafe
 // names, deleted records, missing signatures, short headers, unknown records, walks that do not
-// move forward, the enciphered block's reading type and boxes across the 180° meridian.
+// move forward, the enciphered block's reading type and boxes across the 180° meridian; the chart
+// task's aerial-photo step over a generated card, straight and turned, against goldens.
 #include <setjmp.h>
 
 #include <gtest/gtest.h>
@@ -13,7 +14,11 @@
 #include "chart_fixture.h"
 #include "gp_apchart.h"
 #include "gp_appriv.h"
+#include "gen_tpg.h"
+#include "golden.h"
 #include "gp_navig.h"
+#include "iit.h"
+#include "t_chart_photos.h"
 
 using namespace chart_test;
 
@@ -60,11 +65,12 @@ struct ApFile {
     u32(0);
   }
   void section() { poke32(directory, b.size()); }
-  void photo(int x0, int y0, int x1, int y1, const std::string& name, unsigned lower = 0, unsigned upper = 20, int extra = 1)
+  void photo(int x0, int y0, int x1, int y1, const std::string& name, unsigned lower = 0, unsigned upper = 20, int extra = 1,
+             U32 xres = 1024, U32 yres = 768)
   {
     record(17, 4 + 16 + 4 + 8 + 4 + 8 + 8 + 1 + 16 * (size_t)extra + 1 + name.size());
     zeros(4), u32((U32)x0), u32((U32)y0), u32((U32)x1), u32((U32)y1), zeros(4);
-    u32(1024), u32(768), zeros(4), u32(upper), u32(lower), zeros(8);
+    u32(xres), u32(yres), zeros(4), u32(upper), u32(lower), zeros(8);
     u8((unsigned)extra), zeros(16 * (size_t)extra), u8((unsigned)name.size());
     b.insert(b.end(), name.begin(), name.end());
   }
@@ -327,6 +333,80 @@ TEST_F(ApCatalogue, BoxesAcrossTheMeridian)
   EXPECT_EQ(2, ap_CheckBoundingBoxesInMeters(1, 1, 2, 2, 0, 0, 10, 10));
   EXPECT_EQ(1, ap_CheckBoundingBoxesInMeters(-5, 1, 2, 2, 0, 0, 10, 10));
   EXPECT_EQ(0, ap_CheckBoundingBoxesInMeters(20, 20, 30, 30, 0, 0, 10, 10));
+}
+
+
+// The chart task's aerial-photo step over a card with a catalogue and generated tiled photos, the
+// toolkit set up as the 3-D chart task sets it up.
+class ApPicture : public ApCatalogue {
+ protected:
+  void SetUp() override
+  {
+    ApCatalogue::SetUp();
+    QuietChartTask({"SCOR", "SPOT"});
+    for (int i = 0; i < 3; i++) mem[i].resize(iitCacheBytes(kSizes[i], kCounts[i]));
+    U8* const buffers[3] = {mem[0].data(), mem[1].data(), mem[2].data()};
+    ASSERT_EQ(0, iitInitToolkit(load.data(), (U32)load.size(), 3, kSizes, kCounts, buffers));
+    MakeBoardDir(kCharts + "TOPDOWN");
+    const struct {
+      const char* name;
+      int w, h, seed;
+    } photosOnCard[] = {{"west.tpg", 512, 768, 0}, {"east.tpg", 400, 300, 1}};
+    for (const auto& p : photosOnCard) {
+      gen_tpg::Options o;
+      o.width = p.w, o.height = p.h, o.tile = 128, o.seed = p.seed;
+      std::string error;
+      ASSERT_TRUE(gen_tpg::Write(HP_Path((kCharts + "TOPDOWN/" + p.name).c_str()), o, &error)) << error;
+    }
+    ApFile f;
+    f.start();
+    f.section();
+    f.photo(-600, -400, 0, 400, "west.tpg", 0, 20, 1, 512, 768);
+    const size_t skip = f.group(0, -300, 600, 300);
+    f.photo(100, -150, 500, 150, "east.tpg", 0, 20, 1, 400, 300);
+    f.photo(200, -100, 300, 100, "gone.tpg");  // listed, not on the card
+    f.close(skip);
+    f.end();
+    ASSERT_TRUE(WriteBoardFile(kCharts + "Q.NV2", {0}));
+    ASSERT_TRUE(WriteBoardFile(kCharts + "Q.AP", f.b));
+    const U32 id = U_CHART_CACHE_u32OpenChartFile(DEVICE_MMC, (kCharts + "Q.NV2").c_str(), CHART_FILETYPE_NV2);
+    U_CHART_CACHE_u32OpenChartFile(DEVICE_MMC, (kCharts + "Q.AP").c_str(), CHART_FILETYPE_AP);
+    U_CHART_CACHE_bSetupSummitCharts();
+    T_CHART_vInitPool();
+    image = T_CHART_pGetUnusedChartImage();
+    G_BMP_vSet(image->pBitmap, 0xFFFF);
+    image->MapContext.sMapHeader.u32ChartDeviceId = id;
+    image->ptCenterMM = POINT{0, 0};
+    image->MapContext.sMapView.sLeftBottomInMM = POINT{-512, -384};
+    image->MapContext.sMapView.sRightTopInMM = POINT{512, 384};
+    image->MapContext.sMapView.fRange = 1.0;
+    nvi = NAV_VIEW_INFO{};
+    nvi.nPixelsPerMMM = 1 << 20;
+    nvi.CenterOffset = POINT{512, 384};
+    SetS32("SPOT", 0);
+  }
+  void TearDown() override
+  {
+    iitShutdown();
+    ApCatalogue::TearDown();
+  }
+  static constexpr int kSizes[3] = {256, 128, 64}, kCounts[3] = {64, 128, 256};
+  std::vector<U8> load = std::vector<U8>(3145728);
+  std::vector<U8> mem[3];
+  CHART_IMAGE* image = nullptr;
+  NAV_VIEW_INFO nvi{};
+};
+
+TEST_F(ApPicture, TheListedPhotosAreDrawnAndTurned)
+{
+  SetU32("SCOR", 0);
+  ASSERT_TRUE(T_CHART_bDrawAerialPhotos(&nvi, image));
+  EXPECT_TRUE(GOLDEN_Matches(image->pBitmap, "aerial_photos"));
+  G_BMP_vSet(image->pBitmap, 0xFFFF);
+  SetU32("SCOR", 1);
+  nvi.nChartRotation = 30;
+  ASSERT_TRUE(T_CHART_bDrawAerialPhotos(&nvi, image));
+  EXPECT_TRUE(GOLDEN_Matches(image->pBitmap, "aerial_photos_turned_30"));
 }
 
 }  // namespace
