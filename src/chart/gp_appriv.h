@@ -2,16 +2,8 @@
 // lengths, walking and finding records, over the chart code's reads (u_chart_cache.h).
 #pragma once
 
+#include "gp2chart.h"  // RECORDCONTEXT2, the vendor library's record context
 #include "u_chart_cache.h"
-
-typedef struct {
-  CHARTCONTEXT2 sChartContext;
-  U16 usRecordType;  // the header word
-  UINT32 ulRecordLength;
-  UCHAR ucNoOfBytesForLengthsWithinRecord;  // 1, 2 or 4
-  UINT32 ulRecordAddress;                   // the body, right after the length field
-  UINT32 ulNextRecordAddress;               // body address + length
-} RECORDCONTEXT2;
 
 enum { AP_CHART_SIGNATURE = 0x1103EF70, AP_RECORD_END_LINK = (int)0xFFFFFFFF };
 

@@ -64,7 +64,8 @@ struct ApFile {
     directory = b.size();
     u32(0);
   }
-  void section() { poke32(directory, b.size()); }
+  size_t sectionAt = 0;
+  void section() { poke32(directory, sectionAt = b.size()); }
   void photo(int x0, int y0, int x1, int y1, const std::string& name, unsigned lower = 0, unsigned upper = 20, int extra = 1,
              U32 xres = 1024, U32 yres = 768)
   {
@@ -156,8 +157,10 @@ TEST_F(ApCatalogue, PhotosInsideAndAcrossTheViewGroupsPassedOver)
   EXPECT_EQ(1024u, photos.sAp_TopDown_Info[0].usXResolution);
   EXPECT_EQ(768u, photos.sAp_TopDown_Info[0].usYResolution);
   EXPECT_EQ(20u, photos.sAp_TopDown_Info[0].usUpperRange);
-  // with the enciphered block over the whole file (plain bytes here), read with reading type 1
-  cfg.sAddressBlock = {0, (UINT32)f.b.size()};
+  // with the section inside the file's enciphered block, held by the chart code (plain bytes
+  // here): read with reading type 1, group skips counted from the block's start
+  ASSERT_TRUE(U_CHART_CACHE_bHoldAddressBlock((U32)id, (U32)f.sectionAt, (U32)f.b.size() - 1));
+  cfg.sAddressBlock = {(UINT32)f.sectionAt, (UINT32)f.b.size()};
   ASSERT_EQ(AP_OK, Best(id, TRUE, 1.0, 0, 0, 1000, 1000));
   EXPECT_EQ(4, photos.iNoOfPhotos);
   // nothing in view
@@ -375,7 +378,7 @@ class ApPicture : public ApCatalogue {
     T_CHART_vInitPool();
     image = T_CHART_pGetUnusedChartImage();
     G_BMP_vSet(image->pBitmap, 0xFFFF);
-    image->MapContext.sMapHeader.u32ChartDeviceId = id;
+    image->MapContext.sMapHeader.iChartDeviceId = (SINT)id;
     image->ptCenterMM = POINT{0, 0};
     image->MapContext.sMapView.sLeftBottomInMM = POINT{-512, -384};
     image->MapContext.sMapView.sRightTopInMM = POINT{512, 384};

@@ -125,8 +125,8 @@ TEST_F(ChartRender, NoChartOrAnEmptyMapGivesThePictureBack)
   EXPECT_EQ(0u, Pictures(12).size());
   // a map of no extent or no resolution is an empty view: no division by zero
   g_vendorHasChart = true;
-  g_vendorDirectory.asMapHeader[0].slTopInMercatorMeters = g_vendorDirectory.asMapHeader[0].slBottomInMercatorMeters = 0;
-  g_vendorDirectory.asMapHeader[0].slResolutionX = 0;
+  g_vendorDirectory.sMapHeader[0].slTopInMercatorMeters = g_vendorDirectory.sMapHeader[0].slBottomInMercatorMeters = 0;
+  g_vendorDirectory.sMapHeader[0].slResolutionX = 0;
   EXPECT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
   EXPECT_EQ(0, g_stepsDrawn.load());
 }
@@ -232,8 +232,8 @@ TEST_F(ChartOverlayRender, OneCallRendersTheOverlayThenTheBaseThenBlends)
   std::vector<std::string> order;
   for (const auto& c : g_calls)
     if (c.rfind("ClCreatePath", 0) == 0 || c.rfind("ClRenderChart", 0) == 0) order.push_back(c);
-  EXPECT_EQ((std::vector<std::string>{"ClCreatePath(/mnt/mmc0/sat,786432)", "ClRenderChart(1024x768)",
-                                      "ClCreatePath(/mnt/mmc0/base,786432)", "ClRenderChart(1024x768)"}),
+  EXPECT_EQ((std::vector<std::string>{"ClCreatePath(/mnt/mmc0/sat)", "ClRenderChart(1024x768)",
+                                      "ClCreatePath(/mnt/mmc0/base)", "ClRenderChart(1024x768)"}),
             order);
   std::vector<std::string> paths;
   for (CHART_IMAGE* p : Pictures(12)) paths.push_back(std::string(p->PathID, strnlen(p->PathID, 8)));
