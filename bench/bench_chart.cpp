@@ -202,8 +202,8 @@ T_CHART_VENDOR FeatureVendor(decltype(T_CHART_VENDOR::u32Features) pfnCount, dec
   T_CHART_VENDOR v = {};
   v.u32NumCharts = []() -> U32 { return 0; };
   v.pChart = [](U32) -> const T_CHART_LOADED* { return nullptr; };
-  v.pltr_InitWL = [](PLTK_WINDOWINFO*, GR_CONTEXT*, const MAPCONTEXT2*) {};
-  v.pltr_DrawLayer = [](PLTK_WINDOWINFO*, BOOLEAN* pb) -> S32 {
+  v.pltr_InitWL = [](T_CHART_WINDOWINFO*, GR_CONTEXT*, const MAPCONTEXT2*) {};
+  v.pltr_DrawLayer = [](T_CHART_WINDOWINFO*, BOOLEAN* pb) -> S32 {
     *pb = FALSE;
     return VENDOR_DONE;
   };
