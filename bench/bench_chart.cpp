@@ -104,7 +104,7 @@ void FillPool()
     p->DepthoraTransparency = 255;
     p->MapContext = MAPCONTEXT2{};
     p->MapContext.sMapView.sRightTopInMM = POINT{CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT};
-    p->MapContext.sVideoSize = VIDEOSIZE2{CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT};
+    p->MapContext.sVideoSize = VIDEOMEMORYSIZE2{CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT};
     MAPHEADER2& h = p->MapContext.sMapHeader;  // one metre a pixel over the picture
     h.slRightInMercatorMeters = h.slResolutionX = CHART_IMAGE_WIDTH;
     h.slTopInMercatorMeters = h.slResolutionY = CHART_IMAGE_HEIGHT;
@@ -304,22 +304,32 @@ namespace {
 // loading of 472 small chart files from a card (goal: under 2 s).
 
 const T_CHART_VENDOR_FILES s_files = {
-    .ch2_GetMapDirectoryCount = [](U32 id, U32* pCount) -> S32 {
-      CHARTCONTEXT2 c = {(SINT)id, 0, 5};
-      *pCount = ch2_ReadLong(&c);
-      return VENDOR_OK;
+    .ch2_GetMapDirectoryCount = [](const CHARTCONFIG2* pConfig, SINT* pCount) -> ERRORCODE {
+      CHARTCONTEXT2 c = {pConfig->iChartId, 0, 0};
+      *pCount = (SINT)ch2_ReadLong(&c);
+      return CH2_SUCCESS;
     },
-    .ch2_ClearMapDirectory = [](MAPDIRECTORY2* d) { *d = MAPDIRECTORY2{}; },
-    .ch2_LoadMapDirectory = [](U32 id, MAPDIRECTORY2* d) -> S32 {
-      CHARTCONTEXT2 c = {(SINT)id, 4, 5};
-      for (U32 i = 0; i < d->u32NumberOfMaps; i++) d->asMapHeader[i].sEnvLim.iMaxOvz = (S32)ch2_ReadLong(&c);
-      return VENDOR_OK;
+    .ch2_ClearMapDirectory = [](MAPDIRECTORY2* d) -> ERRORCODE {
+      d->iNumOfMaps = 0;
+      return CH2_SUCCESS;
     },
-    .ch2_LoadLanguageDirectory = [](U32, RESOURCECONTEXT2*, U32*) -> S32 { return VENDOR_OK; },
-    .ch2_SetLanguage = [](const char*, RESOURCECONTEXT2*) -> S32 { return VENDOR_OK; },
-    .ch2_LoadTextResourceTable = [](RESOURCECONTEXT2*) -> S32 { return VENDOR_OK; },
-    .ch2_LoadBluePagesDirectory = [](U32, U32*) -> S32 { return 1; },
-    .ch2_GetBluePagesAddress = [](U32, U32, U32*) -> S32 { return 1; },
+    .ch2_LoadMapDirectory = [](const CHARTCONFIG2* pConfig, MAPDIRECTORY2* d, SINT*) -> ERRORCODE {
+      CHARTCONTEXT2 c = {pConfig->iChartId, 4, 0};
+      for (SINT i = 0; i < d->iMaxMaps; i++) {
+        MAPHEADER2& h = d->sMapHeader[d->iNumOfMaps++];
+        h = MAPHEADER2{};
+        h.sEnvLim.iMaxOvz = (S32)ch2_ReadLong(&c);
+        h.slLeftInMercatorMeters = h.slBottomInMercatorMeters = -100000;
+        h.slRightInMercatorMeters = h.slTopInMercatorMeters = 100000;
+        h.slResolutionX = h.slResolutionY = 800000;
+      }
+      return CH2_SUCCESS;
+    },
+    .ch2_LoadLanguageDirectory = [](SINT, RESOURCECONTEXT2*, SINT*) -> ERRORCODE { return CH2_SUCCESS; },
+    .ch2_SetLanguage = [](const char*, RESOURCECONTEXT2*) -> ERRORCODE { return CH2_SUCCESS; },
+    .ch2_LoadTextResourceTable = [](RESOURCECONTEXT2*) -> ERRORCODE { return CH2_SUCCESS; },
+    .ch2_LoadBluePagesDirectory = [](SINT, BLUEPAGESCONTEXT2*) -> ERRORCODE { return CH2_WARN_NO_PORT_DIRECTORY; },
+    .ch2_GetBluePagesAddress = [](BLUEPAGESCONTEXT2*, UINT32*, BOOL) -> ERRORCODE { return CH2_WARN_NO_PORT_DIRECTORY; },
 };
 
 void WriteCard(int nFiles, int nSlot = 0)

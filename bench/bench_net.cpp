@@ -1,27 +1,37 @@
 // Unit-network layer: composing and parsing a status message (goal: one million a second on one
-// core), a 100 kB message from one socket to another over a veth pair (goal: under 2 ms), and
+// core), a 100 kB message from one socket to another over a veth pair (goal: under 2 ms),
 // 1,000 requests a second answered between two units, each a process with its message tasks in
-// a network namespace of its own (goal: a 99th percentile under 20 ms).
+// a network namespace of its own (goal: a 99th percentile under 20 ms), filtering a directory of
+// 200 attribute lists by three attributes and the difference of two such directories (goal:
+// under 1 ms each), the service agent's answer to a service request (goal: under 20 us), and
+// an offer added to or refreshed in a source list of 64 entries (goal: under 5 us).
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
 #include <sched.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "gmsg.h"
 #include "h_database.h"
 #include "h_memory.h"
+#include "hp_path.h"
 #include "hp_udp.h"
 #include "lsvc_fixture.h"
 #include "net_namespace.h"
+#include "slp.h"
+#include "t_ethernet_sources.h"
 #include "t_gmsg.h"
+#include "temp_dir.h"
 #include "u_gmsg.h"
+#include "u_service_directory.h"
 
 // Compose (header, serialized body, tokens), the header's byte image and back, and the rebuild
 // of the payload a receiver does.
@@ -94,13 +104,22 @@ static GMSG_ADDRESS s_at(const char* ip, U16 port)
   return a;
 }
 
+static void s_serviceLayer(void)
+{
+  static bool done = false;
+  if (done) return;
+  done = true;
+  lsvc_test::InitServiceLayer();
+  HP_SetRoot(test_support::MakeTempDir("bench-net").c_str());
+  H_DATABASE_vInit();
+}
+
 static void s_startUnit(void)
 {
   static bool started = false;
   if (started) return;
   started = true;
-  lsvc_test::InitServiceLayer();
-  H_DATABASE_vInit();
+  s_serviceLayer();
   lsvc_test::StartTask(GMSGTASK, T_GMSG_vMain);
   lsvc_test::StartTask(GMSGSOCKETTASK, T_GMSG_vSocketMain);
 }
@@ -214,6 +233,90 @@ static void BM_RequestsBetweenTwoUnits(benchmark::State& state)
 }
 BENCHMARK(BM_RequestsBetweenTwoUnits)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// 200 attribute lists as a search cycle finds them: ten kinds of service of twenty units.
+static ServiceDirectoryType* s_cycle(int shift)
+{
+  static const char* kinds[] = {"sonarChirpStream", "sonar2DStream", "sonarDIChirpStream", "sonarSIChirpStream",
+                                "gpsStream", "temperatureStream", "navigation", "client", "sonar360Stream", "radarMaster"};
+  ServiceDirectoryType* d = U_SERVICE_DIRECTORY_pNew();
+  char list[SERVICE_DIRECTORY_LIST_BYTES];
+  for (int unit = 0; unit < 20; ++unit)
+    for (int k = 0; k < 10; ++k) {
+      snprintf(list, sizeof list,
+               "(service=%s),(instance=base),(address=127.82.0.%d),(port=50688),(unitname=Unit %d),(modelstring=Model "
+               "%d),(unitmodel=70),(m2=119),(transducer=%d),(transducer-beams=%u),(macaddress=00:1c:%02x:00:00:%02x),"
+               "(supported-beams=65535),(multicastaddress=239.0.82.%d)",
+               kinds[k], unit + 1, unit, unit % 7, 18 + shift, 0x40F0u, unit, unit + shift, unit);
+      U_SERVICE_DIRECTORY_bAddElement(d, list);
+    }
+  return d;
+}
+
+static void BM_DirectoryFilterThreeAttributes(benchmark::State& state)
+{
+  ServiceDirectoryType* d = s_cycle(0);
+  for (auto _ : state) {
+    ServiceDirectoryType* found = U_SERVICE_DIRECTORY_pcFindElementsMatchingAttributes(
+        d, "(service=sonarChirpStream)", "(macaddress=00:1c:0c:00:00:0c)", "(instance=base)", nullptr);
+    benchmark::DoNotOptimize(found);
+    U_SERVICE_DIRECTORY_vFree(found);
+  }
+  U_SERVICE_DIRECTORY_vFree(d);
+}
+BENCHMARK(BM_DirectoryFilterThreeAttributes)->Unit(benchmark::kMicrosecond);
+
+static void BM_DirectoryDifference(benchmark::State& state)
+{
+  ServiceDirectoryType* a = s_cycle(0);
+  ServiceDirectoryType* b = s_cycle(1);  // every list changed
+  for (auto _ : state) {
+    ServiceDirectoryType* added = U_SERVICE_DIRECTORY_pcSetDifference(a, b);
+    benchmark::DoNotOptimize(added);
+    U_SERVICE_DIRECTORY_vFree(added);
+  }
+  U_SERVICE_DIRECTORY_vFree(a);
+  U_SERVICE_DIRECTORY_vFree(b);
+}
+BENCHMARK(BM_DirectoryDifference)->Unit(benchmark::kMicrosecond);
+
+// A service request with an instance and an address, against a unit of twelve services.
+static void BM_AnswerServiceRequest(benchmark::State& state)
+{
+  SLPHandle h = nullptr;
+  SLPOpen("en", SLP_FALSE, &h);
+  static const char* names[] = {"sonarChirpStream", "sonar2DStream", "sonarDIChirpStream", "sonarDIStream",
+                                "sonarSIChirpStream", "sonarSIStream", "gpsStream", "temperatureStream",
+                                "navigation", "client", "sonar360Stream", "radarMaster"};
+  for (const char* n : names) {
+    const std::string url = std::string("service:") + n + ".vornalith://127.82.0.1:50688/base";
+    const std::string attrs = std::string("(service=") + n +
+                              "),(instance=base),(address=127.82.0.1),(port=50688),(unitname=Unit 1),(modelstring=Model "
+                              "1),(unitmodel=70),(m2=119),(transducer=18),(transducer-beams=16624),(macaddress=00:1c:01:"
+                              "00:00:01),(supported-beams=65535),(multicastaddress=239.0.82.1)";
+    SLPReg(h, url.c_str(), 65535, "", attrs.c_str(), SLP_TRUE, [](SLPHandle, SLPError, void*) {}, nullptr);
+  }
+  std::vector<U8> q = {2, 1, 0, 0, 0, 0x20, 0, 0, 0, 0, 0x12, 0x34, 0, 2, 'e', 'n'};
+  auto text = [&](const std::string& t) {
+    q.push_back((U8)(t.size() >> 8));
+    q.push_back((U8)t.size());
+    q.insert(q.end(), t.begin(), t.end());
+  };
+  text("127.82.0.2");
+  text("service:gpsStream.vornalith");
+  text("DEFAULT");
+  text("(&(instance=base)(address=127.82.0.1))");
+  text("");
+  q[4] = (U8)q.size();
+  U8 reply[SLP_MTU];
+  for (auto _ : state) {
+    const U32 n = SLP_u32AnswerRequest(q.data(), (U32)q.size(), 0x0200527F, TRUE, 0x0100527F, reply, sizeof reply);
+    benchmark::DoNotOptimize(n);
+  }
+  SLP_vForgetRegistrations();
+  SLPClose(h);
+}
+BENCHMARK(BM_AnswerServiceRequest)->Unit(benchmark::kMicrosecond);
+
 int main(int argc, char** argv)
 {
   // The answering unit is forked before this process has any thread.
@@ -224,3 +327,36 @@ int main(int argc, char** argv)
   benchmark::Shutdown();
   return 0;
 }
+
+// A peer's offer refreshed in a full list of 64 entries (found by unit and transducer, its texts
+// rebuilt), and one added to a list of 63 and taken out again.
+static void BM_OfferInAListOf64(benchmark::State& state)
+{
+  s_serviceLayer();
+  H_DATABASE_bUpdateValueU32(FCC("SMAC"), 0x123456, P_NORMAL);
+  T_ETHERNET_vRemoveAllNetSources();
+  const bool add = state.range(0) != 0;
+  char name[16];
+  for (U32 unit = 1; unit <= (add ? 63u : 64u); ++unit) {
+    snprintf(name, sizeof name, "Unit %u", (unsigned)unit);
+    const NETSRC_OFFER o = {name, 70, 18, 0x40F0, unit, NETSRC_SONAR_2D, FALSE, FALSE, "Model"};
+    T_ETHERNET_vAddNetSource(&o);
+  }
+  const NETSRC_OFFER last = {"Unit 64", 70, 18, 0x40F0, add ? 0x7777u : 64u, NETSRC_SONAR_2D, FALSE, FALSE, "Model"};
+  for (auto _ : state) {
+    T_ETHERNET_vAddNetSource(&last);
+    if (add) {
+      state.PauseTiming();
+      T_ETHERNET_vDeleteNetSource(0x7777, 18, NETSRC_SONAR_2D);  // greyed, still listed
+      T_ETHERNET_vRemoveAllNetSources();
+      for (U32 unit = 1; unit <= 63; ++unit) {
+        snprintf(name, sizeof name, "Unit %u", (unsigned)unit);
+        const NETSRC_OFFER o = {name, 70, 18, 0x40F0, unit, NETSRC_SONAR_2D, FALSE, FALSE, "Model"};
+        T_ETHERNET_vAddNetSource(&o);
+      }
+      state.ResumeTiming();
+    }
+  }
+  T_ETHERNET_vRemoveAllNetSources();
+}
+BENCHMARK(BM_OfferInAListOf64)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

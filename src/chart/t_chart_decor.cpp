@@ -227,7 +227,7 @@ void T_CHART_vRenderMapBorders(NAV_VIEW_INFO* pNVI)
   for (U32 i = 0; i < v->u32NumCharts(); i++) {
     const T_CHART_LOADED* c = v->pChart(i);
     if (!c || !c->pDirectory || c->eFileType != CHART_FILETYPE_NV2 || (u32Borders == 1 && !c->bRemovable)) continue;
-    for (U32 m = 0; m < c->pDirectory->u32NumberOfMaps && m < 16; m++) s_mapOutline(pNVI, c->pDirectory->asMapHeader[m], limit);
+    for (SINT m = 0; m < c->pDirectory->iNumOfMaps && m < 16; m++) s_mapOutline(pNVI, c->pDirectory->sMapHeader[m], limit);
   }
   gr_SetPatternStatus(gc, FALSE);
 }

@@ -198,9 +198,9 @@ static void s_clearTables(void)
 static void s_selectTextLanguage(RESOURCECONTEXT2* r, const CHART_LANGUAGE& lang)
 {
   const T_CHART_VENDOR_FILES* v = T_CHART_pVendorFiles();
-  U32 u32Count = 0;
-  if (v->ch2_LoadLanguageDirectory(r->u32ChartDeviceId, r, &u32Count) != VENDOR_OK) return;
-  if (v->ch2_SetLanguage("LL", r) != VENDOR_OK && v->ch2_SetLanguage(lang.pcCode, r) != VENDOR_OK)
+  SINT iCount = 0;
+  if (v->ch2_LoadLanguageDirectory(r->iChartDeviceId, r, &iCount) != CH2_SUCCESS) return;
+  if (v->ch2_SetLanguage("LL", r) != CH2_SUCCESS && v->ch2_SetLanguage(lang.pcCode, r) != CH2_SUCCESS)
     v->ch2_SetLanguage("EN", r);
   v->ch2_LoadTextResourceTable(r);
 }
@@ -230,19 +230,22 @@ static void s_loadChart(S32 i, const CHART_LANGUAGE& lang)
   const S32 id = s_ChartList[i].iChartId;
   const T_CHART_VENDOR_FILES* v = T_CHART_pVendorFiles();
   s_pResourceContext[i] = (RESOURCECONTEXT2*)s_alloc(RESOURCE_CONTEXT_BYTES);
-  *s_pResourceContext[i] = RESOURCECONTEXT2{(U32)id, 0};
+  memset(s_pResourceContext[i], 0, sizeof(RESOURCECONTEXT2));
+  s_pResourceContext[i]->iChartDeviceId = id;
   s_selectTextLanguage(s_pResourceContext[i], lang);
   const S32 bp2 = U_CHART_CACHE_s32GetBP2ChartId(id);
   if (U_CHART_CACHE_eGetChartFileType(id) == CHART_FILETYPE_NV2 && bp2 != -1)
     g_pBluePagesTable2[i] = s_portTable(3, 0, bp2, lang);
-  U32 u32Entries = 0, u32Address = 0;
-  if (v->ch2_LoadBluePagesDirectory((U32)id, &u32Entries) == VENDOR_OK &&
-      v->ch2_GetBluePagesAddress((U32)id, 1, &u32Address) == VENDOR_OK)
-    g_pBluePagesTable[i] = s_portTable(2, u32Address, id, lang);
+  // the port-services table starts at the directory's second entry
+  BLUEPAGESCONTEXT2 sPorts = {-1, 0, 0, 0};
+  UINT32 ulAddress = 0;
+  if (v->ch2_LoadBluePagesDirectory(id, &sPorts) == CH2_SUCCESS && v->ch2_GetBluePagesAddress(&sPorts, &ulAddress, TRUE) == CH2_SUCCESS &&
+      v->ch2_GetBluePagesAddress(&sPorts, &ulAddress, FALSE) == CH2_SUCCESS)
+    g_pBluePagesTable[i] = s_portTable(2, ulAddress, id, lang);
   if (const MAPDIRECTORY2* d = s_MapDirectory[i]) {
     s_nBestChartScale[i] = (S32*)s_alloc(CHART_MAX_MAPS * sizeof(S32));
-    for (U32 j = 0; j < d->u32NumberOfMaps && j < CHART_MAX_MAPS; j++)
-      s_nBestChartScale[i][j] = T_CHART_s32BestChartScale(d->asMapHeader[j].sEnvLim.fMinField, d->asMapHeader[j].sEnvLim.iMaxOvz);
+    for (SINT j = 0; j < d->iNumOfMaps && j < CHART_MAX_MAPS; j++)
+      s_nBestChartScale[i][j] = T_CHART_s32BestChartScale(d->sMapHeader[j].fMinField, d->sMapHeader[j].sEnvLim.iMaxOvz);
   }
   s_bChartDeviceIsRemovable[id] = s_ChartList[i].bDeviceIsRemovable;
   s_ePlotvaultFileType[id] = s_ChartList[i].ucPlotvaultFileType;
@@ -257,10 +260,10 @@ static void s_publishLoaded(void)
     s_aLoaded[s_u32Loaded++] = T_CHART_LOADED{.u32ChartDeviceId = (U32)id,
                                               .eFileType = U_CHART_CACHE_eGetChartFileType(id),
                                               .s32SelectType = s_ChartList[i].ucPlotvaultFileType,
-                                              .bRemovable = s_ChartList[i].bDeviceIsRemovable,
+                                              .bRemovable = (BOOLEAN)(s_ChartList[i].bDeviceIsRemovable ? TRUE : FALSE),
                                               .pDirectory = s_MapDirectory[i],
                                               .pBestScale = s_nBestChartScale[i],
-                                              .Resource = *s_pResourceContext[i]};
+                                              .pResource = s_pResourceContext[i]};
   }
 }
 

@@ -160,7 +160,7 @@ BOOLEAN T_CHART_bDrawAerialPhotos(const NAV_VIEW_INFO* pNVI, CHART_IMAGE* pChart
   static PHOTO_PASS s_pass;  // chart task only
   PHOTO_PASS* pp = &s_pass;
   *pp = PHOTO_PASS{};
-  pp->s32PhotoChart = U_CHART_CACHE_s32GetAPChartId((S32)pChartImage->MapContext.sMapHeader.u32ChartDeviceId);
+  pp->s32PhotoChart = U_CHART_CACHE_s32GetAPChartId((S32)pChartImage->MapContext.sMapHeader.iChartDeviceId);
   if (pp->s32PhotoChart < 0) return FALSE;
   const MAPVIEW2& v = pChartImage->MapContext.sMapView;
   S32 s32Orientation = 0;

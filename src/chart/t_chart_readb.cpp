@@ -5,6 +5,7 @@
 #include <math.h>
 #include <setjmp.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <strings.h>
 
@@ -89,25 +90,62 @@ static void s_nameFromRoot(U32 u32Slot, const char* pcRoot)
 
 // ---- map directories
 
-static void s_clearEntry(SCAN* s) { s->pList[s->n] = CHARTCONFIG2{-1, FALSE, 0}; }
+static void s_clearEntry(SCAN* s) { s->pList[s->n] = CHARTCONFIG2{-1, FALSE, 0, ADDRESSBLOCK2{0, 0}}; }
+
+// A map whose zoom cannot be worked out (flat bounds, no resolution) would divide by zero in
+// every conversion: it is left out of the directory.
+static bool s_zoomable(const MAPHEADER2* h)
+{
+  MAPCONTEXT2* m = (MAPCONTEXT2*)calloc(1, sizeof(MAPCONTEXT2));
+  if (!m) return false;
+  ch2_SetMapHeader(m, h);
+  const ERRORCODE e = ch2_CalcMapZoom(m, h->iMaxScale, 1024, 768);
+  free(m);
+  return e != CH2_ERR_ZERO_DIVISOR;
+}
 
 // The vendor calls of one map directory; FALSE on a failed call or a count the directory
 // cannot hold. The caller has armed its jump buffer.
 static bool s_loadDirectory(SCAN* s, U32 u32Id)
 {
   const T_CHART_VENDOR_FILES* v = T_CHART_pVendorFiles();
-  U32 u32Count = 0;
-  if (v->ch2_GetMapDirectoryCount(u32Id, &u32Count) != VENDOR_OK) return false;
-  if (u32Count > CHART_MAX_MAPS) {
-    log_me("[%d]%s: chart %u has %u maps, more than %d: left out", __LINE__, __func__, u32Id, u32Count, CHART_MAX_MAPS);
+  CHARTCONFIG2* pConfig = &s->pList[s->n];
+  if (U_CHART_CACHE_bHoldAddressBlock(u32Id, 0, CHART_ADDRESS_BLOCK_BYTES - 1))
+    pConfig->sAddressBlock = ADDRESSBLOCK2{0, CHART_ADDRESS_BLOCK_BYTES - 1};
+  else
+    pConfig->sAddressBlock = ADDRESSBLOCK2{0xFFFFFFFFu, 0};  // none: no address lies inside
+  SINT iCount = 0;
+  const ERRORCODE e = v->ch2_GetMapDirectoryCount(pConfig, &iCount);
+  if (e != CH2_SUCCESS) {
+    log_me("[%d]%s: chart %u: no map directory (0x%X): left out", __LINE__, __func__, u32Id, (unsigned)e);
     return false;
   }
-  MAPDIRECTORY2* d = (MAPDIRECTORY2*)T_CHART_pvMalloc(sizeof(MAPDIRECTORY2));
+  if (iCount < 0 || iCount > CHART_MAX_MAPS) {
+    log_me("[%d]%s: chart %u has %d maps, more than %d: left out", __LINE__, __func__, u32Id, (int)iCount, CHART_MAX_MAPS);
+    return false;
+  }
+  // the directory and its headers in one allocation, the headers right after the directory
+  MAPDIRECTORY2* d = (MAPDIRECTORY2*)T_CHART_pvMalloc(sizeof(MAPDIRECTORY2) + CHART_MAX_MAPS * sizeof(MAPHEADER2));
+  d->iNumOfMaps = 0;
+  d->iMaxMaps = iCount;
+  d->sMapHeader = (MAPHEADER2*)(d + 1);
   v->ch2_ClearMapDirectory(d);
-  d->u32NumberOfMaps = u32Count;
   s->ppDirectories[s->n] = d;
-  if (v->ch2_LoadMapDirectory(u32Id, d) != VENDOR_OK) return false;
-  d->u32NumberOfMaps = u32Count < d->u32NumberOfMaps ? u32Count : d->u32NumberOfMaps;
+  const ERRORCODE eLoad = v->ch2_LoadMapDirectory(pConfig, d, nullptr);
+  if (!ch2_bAccepted(eLoad)) {
+    log_me("[%d]%s: chart %u: map directory not loaded (0x%X): left out", __LINE__, __func__, u32Id, (unsigned)eLoad);
+    return false;
+  }
+  SINT iKept = 0;
+  for (SINT i = 0; i < d->iNumOfMaps; i++) {
+    if (!s_zoomable(&d->sMapHeader[i])) {
+      log_me("[%d]%s: map %d of chart %u has no usable bounds or resolution: left out", __LINE__, __func__, (int)i, u32Id);
+      continue;
+    }
+    d->sMapHeader[iKept++] = d->sMapHeader[i];
+  }
+  d->iNumOfMaps = iKept;
+  log_me("[%d]%s: chart %u: %d maps", __LINE__, __func__, u32Id, (int)iKept);
   return true;
 }
 
@@ -216,7 +254,7 @@ S32 T_CHART_READB_nInitCharts(CHARTCONFIG2* pList, MAPDIRECTORY2** ppDirectories
 {
   SCAN s = {pList, ppDirectories, 0};
   for (int i = 0; i < CHART_LIST_ENTRIES; i++) {
-    pList[i] = CHARTCONFIG2{-1, FALSE, 0};
+    pList[i] = CHARTCONFIG2{-1, FALSE, 0, ADDRESSBLOCK2{0, 0}};
     ppDirectories[i] = nullptr;
   }
   s_bVavudizizDataFromSdCard = FALSE;
@@ -224,6 +262,7 @@ S32 T_CHART_READB_nInitCharts(CHARTCONFIG2* pList, MAPDIRECTORY2** ppDirectories
   s_scanSlot(&s, 1);
   if (s.n > 0) s_bVavudizizDataFromSdCard = TRUE;
   if (s.n < CHART_LIST_ENTRIES) s_scanInternal(&s);
+  log_me("[%d]%s: %d chart list entries", __LINE__, __func__, (int)s.n);
   return s.n;
 }
 

@@ -11,11 +11,10 @@
 
 enum { CHART_LIST_ENTRIES = 472, CHART_SLOT_FILES = 372, CHART_INTERNAL_MAX = 100, CHART_MAX_MAPS = 16 };
 
-typedef struct {
-  SINT iChartId;  // -1 none
-  BOOLEAN bDeviceIsRemovable;
-  UCHAR ucPlotvaultFileType;  // 1 internal map, 2 chart card, 3 fishing-chart card, 0 otherwise
-} CHARTCONFIG2;
+// The list entries are the vendor library's CHARTCONFIG2 (gp2chart.h): chart id (-1 none),
+// whether the file is on a card, the plot-vault file type (1 internal map, 2 chart card, 3
+// fishing-chart card, 0 otherwise) and the address block the block cache holds of the file.
+enum { CHART_ADDRESS_BLOCK_BYTES = 4096 };  // the first bytes of each chart file, held in memory
 
 // The port-services and tide libraries' read context.
 typedef struct {

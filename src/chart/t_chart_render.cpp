@@ -73,7 +73,7 @@ static void s_announce(void)
 void T_CHART_vInitializeMapContext(MAPCONTEXT2* pMapContext, S32 nSizeX, S32 nSizeY)
 {
   *pMapContext = MAPCONTEXT2{};
-  pMapContext->sVideoSize = VIDEOSIZE2{nSizeX, nSizeY};
+  pMapContext->sVideoSize = VIDEOMEMORYSIZE2{nSizeX, nSizeY};
 }
 
 static PIXEL s_toRel(S64 d, S64 extent, S32 res, S32 iScaling)
@@ -167,8 +167,8 @@ static void s_collect(S32 nWanted, const POINT* c, S32 nOverzoom, BOOLEAN bOldEy
     const T_CHART_LOADED* ch = v->pChart(i);
     if (!ch || !ch->pDirectory || !ch->pBestScale || ch->eFileType != (S32)eType) continue;
     if (eType == CHART_FILETYPE_NV2 && !s_chartSelected(ch)) continue;
-    for (U32 m = 0; m < ch->pDirectory->u32NumberOfMaps && m < 16; m++) {
-      const MAPHEADER2* h = &ch->pDirectory->asMapHeader[m];
+    for (SINT m = 0; m < ch->pDirectory->iNumOfMaps && m < 16; m++) {
+      const MAPHEADER2* h = &ch->pDirectory->sMapHeader[m];
       const S32 s = ch->pBestScale[m];
       if (s - nOverzoom > nWanted || !s_inside(h, c)) continue;
       const CANDIDATE cand = {ch, h, s};
@@ -193,19 +193,23 @@ static void s_fillView(MAPCONTEXT2* ctx, const POINT* c, S32 z)
   const MAPHEADER2& h = ctx->sMapHeader;
   const S64 ex = s_wrap((S64)h.slRightInMercatorMeters - h.slLeftInMercatorMeters);
   const S64 ey = (S64)h.slTopInMercatorMeters - h.slBottomInMercatorMeters;
-  const S32 vx = ctx->sVideoSize.x, vy = ctx->sVideoSize.y;
+  const S32 vx = ctx->sVideoSize.iWidth, vy = ctx->sVideoSize.iHeight;
   const S32 ox = s_placeAxis(s_wrap((S64)c->x - h.slLeftInMercatorMeters), ex, h.slResolutionX, z, vx);
   const S32 oy = s_placeAxis((S64)c->y - h.slBottomInMercatorMeters, ey, h.slResolutionY, z, vy);
   const double mx = h.slResolutionX ? ldexp((double)ex / h.slResolutionX, z) : 0;
   const double my = h.slResolutionY ? ldexp((double)ey / h.slResolutionY, z) : 0;
   MAPVIEW2& v = ctx->sMapView;
-  v.sLeftBottomInPixels = POINT{ox, oy};
-  v.sRightTopInPixels = POINT{ox + vx, oy + vy};
+  v.sPointScreenOrg = v.sPointLeftBottom = POINT{ox, oy};
+  v.sPointRightTop = POINT{ox + vx, oy + vy};
   v.sLeftBottomInMM = T_CHART_ptWrapMM(h.slLeftInMercatorMeters + (S64)(ox * mx), h.slBottomInMercatorMeters + (S64)(oy * my));
   v.sRightTopInMM = T_CHART_ptWrapMM(h.slLeftInMercatorMeters + (S64)((ox + vx) * mx), h.slBottomInMercatorMeters + (S64)((oy + vy) * my));
   v.fRange = vy * my * RANGE_FACTOR;
+  v.sPointMiddle = POINT{ox + vx / 2, oy + vy / 2};
   ctx->sMapZoom.iScaling = z;
-  ctx->sChartView.iScaling = z;
+  ctx->sMapZoom.slGCSizeX = (SLONG)s_shift(vx, -z);
+  ctx->sMapZoom.slGCSizeY = (SLONG)s_shift(vy, -z);
+  // the vendor library's chart view: scaling from map units (negative overzooms), the origin
+  ch2_CalcChartView(ctx);
 }
 
 U32 T_CHART_eChooseView(CHART_FILETYPE eChartFileType, S32 nChartScale, const POINT* pptCenterMM, MAPCONTEXT2* pMapContext,
@@ -280,7 +284,7 @@ static const T_CHART_LOADED* s_loadedChart(S32 s32ChartId)
 static const RESOURCECONTEXT2* s_resource(S32 s32ChartId)
 {
   const T_CHART_LOADED* c = s_loadedChart(s32ChartId);
-  return c ? &c->Resource : nullptr;
+  return c ? c->pResource : nullptr;
 }
 
 // The vendor layer set of the detail level 'SCDL' (a declutter takes the declutter level).
@@ -368,7 +372,7 @@ static ERRORCODE s_vendorPass(const MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNV
   const ERRORCODE e = s_drawVendorLayers(&s_Window);
   if (e != CHART_RENDERED) return e;  // the percentage stays below 100: an aborted pass is renewed
   *pRenderingPercentage = 100;
-  const S32 id = (S32)pMapContext->sMapHeader.u32ChartDeviceId;
+  const S32 id = (S32)pMapContext->sMapHeader.iChartDeviceId;
   if (s_loadedChart(U_CHART_CACHE_s32GetPPChartId(id))) s_drawCompanion(pNVI, &pNVI->GrContext, CHART_FILETYPE_PHOTO);
   if (bStandard && s_loadedChart(U_CHART_CACHE_s32GetPSGChartId(id))) s_drawCompanion(pNVI, &pNVI->GrContext, CHART_FILETYPE_PSG);
   return CHART_RENDERED;
@@ -392,9 +396,9 @@ static bool s_setupWindow(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, bool bU
   if (v->gr_PolyFillInit(&s_PolyFill_Chart, PIXELDIM{CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT}, s_VSMem_Chart,
                          bUnderPhotos ? s_VSMem_Inverse : nullptr) != VENDOR_OK)
     return false;
-  const S32 id = (S32)pMapContext->sMapHeader.u32ChartDeviceId;
-  v->xp_Init(s_textLanguage(), s_resource(U_CHART_CACHE_s32GetPSGChartId(id)), s_resource(U_CHART_CACHE_s32GetPPChartId(id)),
-             s_depthUnitCode(H_DATABASE_CurrentUnits(D_DEPTH)));
+  const S32 id = (S32)pMapContext->sMapHeader.iChartDeviceId;
+  v->xp_Init(s_textLanguage(), s_resource(id), s_resource(U_CHART_CACHE_s32GetPSGChartId(id)),
+             s_resource(U_CHART_CACHE_s32GetPPChartId(id)), s_depthUnitCode(H_DATABASE_CurrentUnits(D_DEPTH)));
   s_Window.DrawData = PLTK_DRAWDATA{pNVI->bOldEyes ? 2u : 1u, *pbStandard ? 2u : 3u, &s_PolyFill_Chart, s_safetyContour()};
   s_Window.LayerCodeCallback = bPhotos ? T_CHART_vLayerCodeCallbackDrawAerialPhotos : T_CHART_vLayerCodeCallbackLatLonLines;
   return true;

@@ -1,6 +1,6 @@
 // The vendor chart library as the chart task's passes reach it (see the header): the charts
-// are those the loader built; the linked library draws nothing of them and knows no attribute
-// or navigation-aid symbol.
+// are those the loader built, their features, vectors and attributes read through the vendor
+// chart access; the linked library draws nothing of them yet and knows no navigation-aid symbol.
 #include "t_chart_vendor.h"
 
 #include <string.h>
@@ -10,34 +10,161 @@
 #include "t_chart_layer.h"
 
 #include "t_chart_load.h"
+#include "u_chart_cache.h"
+#include "xp_nlstr.h"
 static void s_initWindow(PLTK_WINDOWINFO*, GR_CONTEXT*, const MAPCONTEXT2*) {}
 static S32 s_nothingToDraw(PLTK_WINDOWINFO*, BOOLEAN* pbDrawn)
 {
   *pbDrawn = FALSE;
   return VENDOR_DONE;
 }
-static U32 s_noFeatures(const MAPCONTEXT2*, S32) { return 0; }
-static BOOLEAN s_noFeature(const MAPCONTEXT2*, S32, U32, T_CHART_FEATURE*) { return FALSE; }
+// ---- the feature walk behind u32Features, bFeature and u32Attribute
+
+// One cursor per thread (the view task and the 3-D task both walk): the map context it was
+// started on, its layer code, and the walk over the layers of that code with the feature
+// delivered last (index u32Next - 1) and its points.
+typedef struct {
+  MAPCONTEXT2 sKey;
+  S32 nCode;
+  U32 u32Next;
+  bool bStarted, bLayer;
+  MAPCONTEXT2 sMap;
+  LAYERCONTEXT2 sLayer;
+  FEATURECONTEXT2 sFeature;
+  bool bPoints;
+  T_CHART_FEATURE sPoints;
+} FEATURE_CURSOR;
+static thread_local FEATURE_CURSOR s_cursor;
+
+// Only an open chart file is read: a context over anything else has no features.
+static bool s_readable(const MAPCONTEXT2* pMap)
+{
+  return U_CHART_CACHE_eGetChartFileType(pMap->sMapHeader.iChartDeviceId) == CHART_FILETYPE_NV2;
+}
+
+static bool s_layerOfCode(FEATURE_CURSOR* c, BOOL bFirst)
+{
+  for (; ch2_GetLayer(&c->sMap, &c->sLayer, bFirst) == CH2_SUCCESS; bFirst = FALSE)
+    if (c->sLayer.sLayerInformation.ucLayerCode == (UCHAR)c->nCode) return true;
+  return false;
+}
+
+static void s_restart(FEATURE_CURSOR* c, const MAPCONTEXT2* pMap, S32 nCode)
+{
+  c->sKey = *pMap;
+  c->sMap = *pMap;
+  c->nCode = nCode;
+  c->u32Next = 0;
+  c->bStarted = true;
+  c->bPoints = false;
+  c->bLayer = s_layerOfCode(c, TRUE);
+}
+
+static bool s_advance(FEATURE_CURSOR* c)
+{
+  while (c->bLayer) {
+    if (ch2_GetFeature(&c->sMap, &c->sLayer, &c->sFeature, CH2_FILTER_VIEW | CH2_FILTER_ZOOM) == CH2_SUCCESS) {
+      c->u32Next++;
+      c->bPoints = false;
+      return true;
+    }
+    c->bLayer = s_layerOfCode(c, FALSE);
+  }
+  return false;
+}
+
+// The cursor at feature u32Index of the layer code; FALSE past the last.
+static bool s_seek(const MAPCONTEXT2* pMap, S32 nCode, U32 u32Index)
+{
+  FEATURE_CURSOR* c = &s_cursor;
+  const bool bSame = c->bStarted && c->nCode == nCode && memcmp(&c->sKey, pMap, sizeof *pMap) == 0;
+  if (!bSame || u32Index + 1 < c->u32Next) s_restart(c, pMap, nCode);
+  while (c->u32Next < u32Index + 1)
+    if (!s_advance(c)) return false;
+  return c->u32Next == u32Index + 1;
+}
+
+static U32 s_features(const MAPCONTEXT2* pMap, S32 nLayer)
+{
+  if (!s_readable(pMap)) return 0;
+  s_restart(&s_cursor, pMap, nLayer);
+  U32 n = 0;
+  while (s_advance(&s_cursor)) n++;
+  return n;
+}
+
+// The current feature's kind and points (view pixels), at most VENDOR_MAX_FEATURE_POINTS.
+static void s_points(FEATURE_CURSOR* c)
+{
+  T_CHART_FEATURE* p = &c->sPoints;
+  const UINT16 t = c->sFeature.usRecordTypeOfFeature & 0x3F;
+  p->s32ObjectType = c->sFeature.sFeatureRecordInfo.ucS57Type;
+  p->u32Points = 0;
+  if (t >= CH2_REC_POINT) {
+    p->eType = VENDOR_FEATURE_POINT;
+    p->aPoints[p->u32Points++] =
+        POINT{c->sFeature.sFeatureRecordInfo.lxViewCoordinates, c->sFeature.sFeatureRecordInfo.lyViewCoordinates};
+  } else {
+    p->eType = t >= CH2_REC_LINE ? VENDOR_FEATURE_LINE : VENDOR_FEATURE_AREA;
+    static thread_local VECTORCONTEXT2 s_vector;
+    static thread_local MAPDATA2 s_data;
+    for (int n = 0; n < 1000 && c->sLayer.usCurrentState != LAYERSTATE_ENDOF_RECORD2; n++) {
+      const ERRORCODE e = ch2_GetVector(&c->sMap, &c->sLayer, &c->sFeature, &s_vector, &s_data);
+      for (SINT i = 0; i + 1 < s_data.iCount && p->u32Points < VENDOR_MAX_FEATURE_POINTS; i += 2)
+        p->aPoints[p->u32Points++] = POINT{s_data.iBuf[i], s_data.iBuf[i + 1]};
+      if (!ch2_bAccepted(e)) break;
+    }
+  }
+  c->bPoints = true;
+}
+
+static BOOLEAN s_feature(const MAPCONTEXT2* pMap, S32 nLayer, U32 u32Index, T_CHART_FEATURE* pFeature)
+{
+  if (!s_readable(pMap) || !s_seek(pMap, nLayer, u32Index)) return FALSE;
+  if (!s_cursor.bPoints) s_points(&s_cursor);
+  *pFeature = s_cursor.sPoints;
+  return TRUE;
+}
+
+// The values of one attribute by code: a number, an enumeration, a text id or a list's values;
+// 0 when the feature has none (a stored sentinel is no value).
+static U32 s_attribute(const MAPCONTEXT2* pMap, S32 nLayer, U32 u32Index, U32 u32Code, U32* pu32Values, U32 nMax)
+{
+  if (nMax == 0 || u32Code > 0xFFFF || !s_readable(pMap) || !s_seek(pMap, nLayer, u32Index)) return 0;
+  static thread_local ATTRIBUTEINFO2 s_info;
+  if (ch2_GetSpecificAttribute(&s_cursor.sMap, &s_cursor.sFeature, &s_info, (UINT16)u32Code) != CH2_SUCCESS) return 0;
+  const auto& v = s_info.uAttributeValue;
+  switch (s_info.ucAttributeType) {
+    case CH2_ATTR_ENUM: pu32Values[0] = v.ucEnum; return 1;
+    case CH2_ATTR_LIST: {
+      U32 n = 0;
+      for (; n < nMax && (SINT)n < v.sList.iNoInList; n++) pu32Values[n] = v.sList.ucAttributeListValue[n];
+      return n;
+    }
+    case CH2_ATTR_WORD:
+    case CH2_ATTR_SIGNED: pu32Values[0] = (U32)v.slSignedInteger; return 1;
+    case CH2_ATTR_UNSIGNED: pu32Values[0] = v.ulUnsignedInteger; return 1;
+    case CH2_ATTR_RESOURCE_ID: pu32Values[0] = v.ulResourceId; return 1;
+    case CH2_ATTR_REAL: pu32Values[0] = v.fFloat > 0 && v.fFloat < 4294967295.0 ? (U32)v.fFloat : 0; return 1;
+    default: return 0;
+  }
+}
 
 // The context's layer flags: one bit a layer code.
 static void s_setLayer(MAPCONTEXT2* pMap, S32 nCode, BOOLEAN bOn)
 {
   if (nCode < 0 || nCode >= 256) return;
-  const U32 bit = 1u << (nCode & 31);
-  U32& w = pMap->au32LayerFlags[nCode >> 5];
-  w = bOn ? w | bit : w & ~bit;
+  if (bOn) ch2_SetLayerOn(pMap, (UCHAR)nCode);
+  else ch2_SetLayerOff(pMap, (UCHAR)nCode);
 }
-static void s_allLayersOn(MAPCONTEXT2* pMap)
-{
-  for (U32& w : pMap->au32LayerFlags) w = 0xFFFFFFFFu;
-}
+static void s_allLayersOn(MAPCONTEXT2* pMap) { ch2_SetAllLayersOn(pMap); }
 static void s_setLayerOnOff(MAPCONTEXT2* pMap, S32 nMode, UCHAR** ppGroups, UCHAR** ppLayers)
 {
   if (nMode != PLT_LAYER_LISTS || !ppGroups || !ppLayers) {
     s_allLayersOn(pMap);
     return;
   }
-  for (U32& w : pMap->au32LayerFlags) w = 0;
+  ch2_SetAllLayersOff(pMap);
   for (UCHAR** pp = ppLayers; *pp; pp++)
     for (U32 i = 0; i < CHART_LAYER_LAYER_BYTES && (*pp)[i]; i++) s_setLayer(pMap, (*pp)[i], TRUE);
 }
@@ -57,8 +184,12 @@ static S32 s_drawInverseMask(GL_POLYFILL* pFill, GR_CONTEXT* pGC, SINT colour)
   return (S32)gr_PolyFillDrawInverseMask(pFill, pGC, colour, nullptr);
 }
 
-static void s_noTexts(U32, const RESOURCECONTEXT2*, const RESOURCECONTEXT2*, U32) {}
-static U32 s_noAttribute(const MAPCONTEXT2*, S32, U32, U32, U32*, U32) { return 0; }
+// The object descriptions' language, text contexts and depth unit (1 metres, 2 feet, 3 fathoms).
+static void s_xpInit(U32 u32Language, const RESOURCECONTEXT2* pChart, const RESOURCECONTEXT2* pGuide, const RESOURCECONTEXT2* pPhoto,
+                     U32 u32DepthUnit)
+{
+  xp_Init((SINT)u32Language, pChart, pGuide, pPhoto, (PL_DEPTHUNIT)u32DepthUnit);
+}
 static void s_noGroups(void*) {}
 static S32 s_noNavaids(void*, GR_CONTEXT*, S32, S32) { return VENDOR_OK; }
 static void s_noLight(const LIGHT_DATA*, S32, PL_SYMBOL* p) { *p = PL_SYMBOL{PL_NO_SYMBOL, PL_NO_SYMBOL, 1, 1, {0, 0}}; }
@@ -74,15 +205,15 @@ static const T_CHART_VENDOR s_linked = {
     .ch2_SetAllLayersOn = s_allLayersOn,
     .gr_PolyFillInit = s_polyFillInit,
     .gr_PolyFillDrawInverseMask = s_drawInverseMask,
-    .xp_Init = s_noTexts,
-    .u32Attribute = s_noAttribute,
+    .xp_Init = s_xpInit,
+    .u32Attribute = s_attribute,
     .pl_ClearNavaidGroupData = s_noGroups,
     .pl_ClearLightGroupData = s_noGroups,
     .pl_DrawNavaids = s_noNavaids,
     .pl_ProcessLightBitmaps = s_noLight,
     .pl_ProcessNavaidBitmaps = s_noNavaid,
-    .u32Features = s_noFeatures,
-    .bFeature = s_noFeature,
+    .u32Features = s_features,
+    .bFeature = s_feature,
 };
 static std::atomic<const T_CHART_VENDOR*> s_pVendor{&s_linked};
 

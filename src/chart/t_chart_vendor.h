@@ -20,7 +20,7 @@ typedef struct {
   BOOLEAN bRemovable;             // on a card
   const MAPDIRECTORY2* pDirectory;
   const S32* pBestScale;          // best scale index of each map of the directory
-  RESOURCECONTEXT2 Resource;
+  const RESOURCECONTEXT2* pResource;  // the chart's texts
 } T_CHART_LOADED;
 
 typedef enum { VENDOR_FEATURE_POINT = 0, VENDOR_FEATURE_LINE = 1, VENDOR_FEATURE_AREA = 2 } T_CHART_FEATURE_TYPE;
@@ -70,9 +70,10 @@ typedef struct {
   S32 (*gr_PolyFillInit)(GL_POLYFILL* pFill, PIXELDIM size, VSCREENPTR pMask, VSCREENPTR pInverseMask);
   // Every pixel no area covered, in a palette colour (or GR_DIRECT_COLOUR + pixel).
   S32 (*gr_PolyFillDrawInverseMask)(GL_POLYFILL* pFill, GR_CONTEXT* pGC, SINT colour);
-  // The object texts: text language and depth unit codes, the resource contexts of the chart's
-  // port-services guide and photo chart (null when not loaded).
-  void (*xp_Init)(U32 u32Language, const RESOURCECONTEXT2* pGuide, const RESOURCECONTEXT2* pPhoto, U32 u32DepthUnit);
+  // The object texts: text language and depth unit codes, the resource contexts of the chart and
+  // of its port-services guide and photo chart (null when not loaded).
+  void (*xp_Init)(U32 u32Language, const RESOURCECONTEXT2* pChart, const RESOURCECONTEXT2* pGuide, const RESOURCECONTEXT2* pPhoto,
+                  U32 u32DepthUnit);
   // The values of one attribute of a feature, at most nMax; 0 when the feature has none.
   U32 (*u32Attribute)(const MAPCONTEXT2* pMap, S32 nLayer, U32 u32Index, U32 u32Code, U32* pu32Values, U32 nMax);
   // Navigation aids: the group data of a work area cleared, an aid drawn and grouped at a
@@ -96,14 +97,14 @@ void T_CHART_vSetVendorForTest(const T_CHART_VENDOR* pVendor);
 // linked library by default, a scripted one in tests. Each reads only through the block
 // cache's callbacks, so a read error ends in the calling task's jump buffer.
 typedef struct {
-  S32 (*ch2_GetMapDirectoryCount)(U32 u32ChartId, U32* pu32Count);
-  void (*ch2_ClearMapDirectory)(MAPDIRECTORY2* pDirectory);
-  S32 (*ch2_LoadMapDirectory)(U32 u32ChartId, MAPDIRECTORY2* pDirectory);
-  S32 (*ch2_LoadLanguageDirectory)(U32 u32ChartId, RESOURCECONTEXT2* pResource, U32* pu32Count);
-  S32 (*ch2_SetLanguage)(const char* pcCode, RESOURCECONTEXT2* pResource);
-  S32 (*ch2_LoadTextResourceTable)(RESOURCECONTEXT2* pResource);
-  S32 (*ch2_LoadBluePagesDirectory)(U32 u32ChartId, U32* pu32Entries);
-  S32 (*ch2_GetBluePagesAddress)(U32 u32ChartId, U32 u32Index, U32* pu32Address);
+  ERRORCODE (*ch2_GetMapDirectoryCount)(const CHARTCONFIG2* pConfig, SINT* piCount);
+  ERRORCODE (*ch2_ClearMapDirectory)(MAPDIRECTORY2* pDirectory);
+  ERRORCODE (*ch2_LoadMapDirectory)(const CHARTCONFIG2* pConfig, MAPDIRECTORY2* pDirectory, SINT* piCount);
+  ERRORCODE (*ch2_LoadLanguageDirectory)(SINT iChartId, RESOURCECONTEXT2* pResource, SINT* piCount);
+  ERRORCODE (*ch2_SetLanguage)(const char* pcCode, RESOURCECONTEXT2* pResource);
+  ERRORCODE (*ch2_LoadTextResourceTable)(RESOURCECONTEXT2* pResource);
+  ERRORCODE (*ch2_LoadBluePagesDirectory)(SINT iChartId, BLUEPAGESCONTEXT2* pBluePages);
+  ERRORCODE (*ch2_GetBluePagesAddress)(BLUEPAGESCONTEXT2* pBluePages, UINT32* pulAddress, BOOL bFirst);
 } T_CHART_VENDOR_FILES;
 
 const T_CHART_VENDOR_FILES* T_CHART_pVendorFiles(void);

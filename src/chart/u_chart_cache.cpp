@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <atomic>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "h_memory.h"
@@ -34,6 +35,8 @@ typedef struct {
   CACHE_BLOCK* pHashEntry[CHART_CACHE_HASH];
   char cFileName[NAME_BYTES];
   CHART_FILETYPE eChartFileType;
+  U8* pAddressBlock;  // the held address block, or null
+  U32 u32BlockFirst, u32BlockLast;
   S32 s32EchartIndex, s32BluePages2Index, s32PanphoIndex, s32PsgIndex, s32ApIndex;
 } FILE_CONTROL;
 
@@ -196,10 +199,45 @@ static CACHE_BLOCK* s_blockFor(const CHARTCONTEXT2* c)
   return s_loadBlock(u32Id, c->Address);
 }
 
+// Reading type 5 inside the held address block becomes type 1 (the address made relative).
+static void s_chooseSource(CHARTCONTEXT2* c)
+{
+  const U32 u32Id = (U32)c->ChartId;
+  if (c->ReadingType != CH2_READ_AUTO || u32Id >= CHART_CACHE_FILES) return;
+  const FILE_CONTROL& fc = s_sFileControl[u32Id];
+  if (fc.device == DEVICE_NONE || !fc.pAddressBlock || c->Address < fc.u32BlockFirst || c->Address > fc.u32BlockLast) return;
+  c->ReadingType = CH2_READ_ADDRESS_BLOCK;
+  c->Address -= fc.u32BlockFirst;
+}
+
+// Reading type 1: n bytes of the held block (a block copy when pOut is set, else a
+// little-endian value); a read past its end, or of a file with none, fails.
+static U32 s_readHeld(CHARTCONTEXT2* c, U32 n, U8* pOut)
+{
+  const U32 u32Id = (U32)c->ChartId;
+  if (u32Id >= CHART_CACHE_FILES || s_sFileControl[u32Id].device == DEVICE_NONE) s_failRead();
+  const FILE_CONTROL& fc = s_sFileControl[u32Id];
+  const U32 u32Size = fc.u32BlockLast - fc.u32BlockFirst + 1;
+  if (!fc.pAddressBlock || c->Address > u32Size || n > u32Size - c->Address) s_failRead();
+  const U8* p = fc.pAddressBlock + c->Address;
+  U32 v = 0;
+  if (pOut) memcpy(pOut, p, n);
+  else
+    for (U32 i = 0; i < n; i++) v |= (U32)p[i] << (8 * i);
+  c->Address += n;
+  return v;
+}
+
 // n bytes (1 to 4) little-endian, crossing into the next block when they must.
 static U32 s_readLE(CHARTCONTEXT2* c, int n)
 {
   pthread_mutex_lock(&g_U_CHART_CACHE_mutex);
+  s_chooseSource(c);
+  if (c->ReadingType == CH2_READ_ADDRESS_BLOCK) {
+    const U32 v = s_readHeld(c, (U32)n, nullptr);
+    pthread_mutex_unlock(&g_U_CHART_CACHE_mutex);
+    return v;
+  }
   U32 v = 0;
   // the common case: all bytes in the block read last (a closed file is never that block)
   const U32 first = c->Address & BLOCK_MASK;
@@ -229,10 +267,38 @@ void U_CHART_CACHE_vInit(void)
   for (int i = CHART_CACHE_BLOCKS - 1; i >= 0; i--) s_toPool(&s_sBlocks[i]);
   for (FILE_CONTROL& fc : s_sFileControl) {
     if (fc.pFile) fclose(fc.pFile);
+    free(fc.pAddressBlock);
     fc = FILE_CONTROL{};
   }
   s_sLoadedBlock = LOADED_BLOCK{0xFFFFFFFFu, 0, nullptr};
   pthread_mutex_unlock(&g_U_CHART_CACHE_mutex);
+  ch2_SetReadCallbacks(U_CHART_CACHE_pReadCallbacks());
+}
+
+BOOLEAN U_CHART_CACHE_bHoldAddressBlock(U32 u32ChartId, U32 u32First, U32 u32Last)
+{
+  if (u32ChartId >= CHART_CACHE_FILES || u32Last < u32First || u32Last - u32First >= (U32)CHART_CACHE_BLOCK_BYTES) return FALSE;
+  pthread_mutex_lock(&g_U_CHART_CACHE_mutex);
+  FILE_CONTROL& fc = s_sFileControl[u32ChartId];
+  bool bHeld = false;
+  U8* p = fc.device != DEVICE_NONE && fc.pFile ? fc.pAddressBlock ? fc.pAddressBlock : (U8*)malloc(CHART_CACHE_BLOCK_BYTES) : nullptr;
+  if (p) {
+    const U32 n = u32Last - u32First + 1;
+    memset(p, 0, CHART_CACHE_BLOCK_BYTES);
+    const U32 u32Have = u32First < fc.u32Size ? fc.u32Size - u32First : 0;
+    const U32 u32Ask = u32Have < n ? u32Have : n;
+    bHeld = u32Ask == 0 || (fseek(fc.pFile, (long)u32First, SEEK_SET) == 0 && fread(p, 1, u32Ask, fc.pFile) == u32Ask);
+    if (bHeld) {
+      fc.pAddressBlock = p;
+      fc.u32BlockFirst = u32First;
+      fc.u32BlockLast = u32Last;
+    } else {
+      free(p);
+      fc.pAddressBlock = nullptr;
+    }
+  }
+  pthread_mutex_unlock(&g_U_CHART_CACHE_mutex);
+  return bHeld ? TRUE : FALSE;
 }
 
 static int s_slotOf(const char* pcPath)
@@ -285,6 +351,8 @@ void U_CHART_CACHE_vCloseChartFile(U32 u32ChartId)
   FILE_CONTROL& fc = s_sFileControl[u32ChartId];
   if (fc.pFile) fclose(fc.pFile);
   fc.pFile = nullptr;
+  free(fc.pAddressBlock);
+  fc.pAddressBlock = nullptr;
   fc.device = DEVICE_NONE;
   pthread_mutex_unlock(&g_U_CHART_CACHE_mutex);
 }
@@ -337,6 +405,9 @@ static const FILE_CONTROL* s_control(S32 id)
                                       .pHashEntry = {},
                                       .cFileName = {},
                                       .eChartFileType = CHART_FILETYPE_UNKNOWN,
+                                      .pAddressBlock = nullptr,
+                                      .u32BlockFirst = 0,
+                                      .u32BlockLast = 0,
                                       .s32EchartIndex = -1,
                                       .s32BluePages2Index = -1,
                                       .s32PanphoIndex = -1,
@@ -379,6 +450,12 @@ BOOL ap_CheckFile(SINT iChartId, const char* pcName)
 void ch2_ReadBlock(void* pBuffer, SINT nBytes, CHARTCONTEXT2* c)
 {
   pthread_mutex_lock(&g_U_CHART_CACHE_mutex);
+  s_chooseSource(c);
+  if (c->ReadingType == CH2_READ_ADDRESS_BLOCK) {
+    if (nBytes > 0) s_readHeld(c, (U32)nBytes, (U8*)pBuffer);
+    pthread_mutex_unlock(&g_U_CHART_CACHE_mutex);
+    return;
+  }
   U8* out = (U8*)pBuffer;
   for (S32 left = nBytes; left > 0;) {
     const CACHE_BLOCK* b = s_blockFor(c);
@@ -393,6 +470,12 @@ void ch2_ReadBlock(void* pBuffer, SINT nBytes, CHARTCONTEXT2* c)
 SINT ch2_ReadByte(CHARTCONTEXT2* c) { return (SINT)s_readLE(c, 1); }
 SINT ch2_ReadWord(CHARTCONTEXT2* c) { return (SINT)s_readLE(c, 2); }
 UINT32 ch2_ReadLong(CHARTCONTEXT2* c) { return s_readLE(c, 4); }
+
+const CH2_READCALLBACKS* U_CHART_CACHE_pReadCallbacks(void)
+{
+  static const CH2_READCALLBACKS s_callbacks = {ch2_ReadByte, ch2_ReadWord, ch2_ReadLong};
+  return &s_callbacks;
+}
 
 BOOLEAN U_CHART_CACHE_bIsCachedForTest(U32 u32ChartId, U32 u32Address)
 {

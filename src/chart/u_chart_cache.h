@@ -7,13 +7,8 @@
 
 #include <setjmp.h>
 
+#include "gp2readb.h"
 #include "l_types.h"
-
-// The vendor libraries' own scalar types.
-typedef S32 SINT;
-typedef U32 UINT32;
-typedef S32 BOOL;
-typedef U8 UCHAR;
 
 enum {
   CHART_CACHE_BLOCKS = 2048,
@@ -35,18 +30,19 @@ typedef enum {
 
 typedef enum { DEVICE_NONE = 0, DEVICE_NAND0 = 1, DEVICE_MMC = 2, DEVICE_MOVINAND = 3 } CHART_DEVICE;
 
-// The vendor library's read context; ReadingType is carried for it.
-typedef struct {
-  SINT ChartId;
-  UINT32 Address;
-  SINT ReadingType;
-} CHARTCONTEXT2;
-
-// Once, at platform set-up: every block free, every file control free.
+// Once, at platform set-up: every block free, every file control free, and the read callbacks
+// registered with the vendor chart access.
 void U_CHART_CACHE_vInit(void);
 // Opens a board path for reading; the chart id, or 0xFFFFFFFF when no control is free, the
 // device is not a card or the internal store, or the file does not open.
 U32 U_CHART_CACHE_u32OpenChartFile(CHART_DEVICE eDevice, const char* pcPath, CHART_FILETYPE eType);
+// Holds bytes u32First to u32Last of an open file in memory as its address block (at most
+// CHART_CACHE_BLOCK_BYTES; bytes past the file's end read as 0), replacing any block it held;
+// FALSE when the file is not open or the range is empty or larger. Reading type 1 reads this
+// copy, type 5 switches to it inside the range (gp2readb.h); closing the file frees it.
+BOOLEAN U_CHART_CACHE_bHoldAddressBlock(U32 u32ChartId, U32 u32First, U32 u32Last);
+// The read callbacks registered with the vendor chart access (U_CHART_CACHE_vInit registers them).
+const CH2_READCALLBACKS* U_CHART_CACHE_pReadCallbacks(void);
 // Returns exactly the file's blocks to the pool; other files keep theirs.
 void U_CHART_CACHE_vCloseChartFile(U32 u32ChartId);
 void U_CHART_CACHE_vCloseAllChartFiles(void);
@@ -70,7 +66,9 @@ char* U_CHART_CACHE_pComposeAerialPhotoName(S32 s32ChartId, const char* pcName);
 BOOL ap_CheckFile(SINT iChartId, const char* pcName);
 
 // Read callbacks: little-endian values; the address advances by the bytes read. Bytes past
-// the file's end inside its last block read as 0.
+// the file's end inside its last block read as 0. Reading type 1 (and 5 inside the range) reads
+// the file's address block, the address counted from its first byte; past the block's end, or
+// with no block held, the read fails as on a closed file.
 void ch2_ReadBlock(void* pBuffer, SINT nBytes, CHARTCONTEXT2* pContext);
 SINT ch2_ReadByte(CHARTCONTEXT2* pContext);
 SINT ch2_ReadWord(CHARTCONTEXT2* pContext);

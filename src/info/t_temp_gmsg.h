@@ -1,7 +1,6 @@
 // The water temperature task's messages to other units (the request for readings and the
 // reading, with their serializer descriptors), the mail it exchanges with the unit network's
-// source selection, and its four server monitors. The monitors are a stand-in until the unit
-// network's server monitor exists: they keep their active state and never fire.
+// source selection, and its four server monitors (slots of the unit network's server monitor).
 #pragma once
 
 #include "t_info_gmsg.h"
@@ -57,8 +56,8 @@ typedef struct {
 } tempNetworkDataType;
 extern const G_DATA_TYPE DT_TEMP_NETWORK_DATA;
 
-// Server monitors: active ones report CMD_ID_SERVER_MONITOR_TIMEOUT to M_WTEMP after 60 s of
-// silence (the unit network's; nothing fires here yet).
+// Server monitors of channels 0..3: active ones report CMD_ID_SERVER_MONITOR_TIMEOUT to M_WTEMP
+// after 60 s of silence (the discovery client runs the check).
 void T_TEMP_GMSG_vMonitorActive(U32 n, const GMSG_ADDRESS* pServer, BOOLEAN bActive);
 void T_TEMP_GMSG_vMonitorReceived(U32 n);
 BOOLEAN T_TEMP_GMSG_bMonitorActive(U32 n);

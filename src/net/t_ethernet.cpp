@@ -14,14 +14,18 @@
 #include "hp_path.h"
 #include "hp_udp.h"
 #include "l_utils.h"
+#include "t_ethernet_int.h"
+#include "t_ethernet_sources.h"
 #include "t_startup.h"
 #include "t_startup_screens.h"
 
 E_SYSTEM_DATA_MODE g_eSystemDataMode = e_SystemStandaloneMode;
 
-// The Ethernet task's address-ready and address-seen flags, kept here until that task exists.
-static BOOLEAN s_bAddressReady = FALSE;
-static BOOLEAN s_bAddressSeen = FALSE;
+// Whether an address has been seen on eth0 since the network defaults (shared with the task).
+static bool s_bAddressSeen = false;
+
+bool eth::AddressSeen(void) { return s_bAddressSeen; }
+void eth::SetAddressSeen(bool seen) { s_bAddressSeen = seen; }
 
 static const char* const kInterfaces[] = {"eth0", "eth0:avahi"};
 
@@ -200,9 +204,9 @@ BOOLEAN T_ETHERNET_bIsSystemInStandaloneMode(void) { return g_eSystemDataMode ==
 
 BOOLEAN T_ETHERNET_bIsSystemInNetworkMode(void)
 {
-  s_bAddressReady = T_ETHERNET_bIsAddressReady();
-  if (s_bAddressReady && !s_bAddressSeen) {
-    s_bAddressSeen = TRUE;
+  const BOOLEAN ready = T_ETHERNET_bIsAddressReady();
+  if (ready && !s_bAddressSeen) {
+    s_bAddressSeen = true;
     U32 state = 0;
     BOOLEAN valid = FALSE;
     if (s_flag("SITP") && H_DATABASE_bFetchU32(FCC("CCST"), &state, &valid, nullptr) && valid &&

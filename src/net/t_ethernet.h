@@ -28,8 +28,6 @@ BOOLEAN T_ETHERNET_bIsSystemInStandaloneMode(void);
 // The readiness check without resetting the mode; the first address found also sets 'SFEF'
 // (factory set-up and not in the in-line test) and sets up the network menus.
 BOOLEAN T_ETHERNET_bIsSystemInNetworkMode(void);
-// The network menus (the Ethernet task's; a least form until it exists).
-void T_ETHERNET_vSetupNetworkMenus(void);
 // Forms 'SMAC', the unit's identity for its peers and its own sonar sources, before the tasks
 // that compare with it start: a stored value stands; the placeholder 1 becomes the date code's
 // low byte over the unit number's low 16 bits; anything else becomes 0 (on a PC given an

@@ -205,8 +205,8 @@ static void s_podPresence(BOOLEAN on)
 
 static void s_heartbeat(void)
 {
-  U_SERVER_MONITOR_vReceivedMessage((U32)U_PING_s32GetServerMonitorHandle(SONAR_SOURCE_360));
-  if (T_N_PING_bMSSSI()) U_SERVER_MONITOR_vReceivedMessage((U32)U_PING_s32GetServerMonitorHandle(SONAR_SOURCE_SI));
+  U_SERVER_MONITOR_vReceivedMessage(U_PING_s32GetServerMonitorHandle(SONAR_SOURCE_360));
+  if (T_N_PING_bMSSSI()) U_SERVER_MONITOR_vReceivedMessage(U_PING_s32GetServerMonitorHandle(SONAR_SOURCE_SI));
 }
 
 // Keys whose value the ping task only keeps.

@@ -345,7 +345,7 @@ void T_N_PING_vSetConnected(NET_SOURCE_TYPE eNetSourceType, BOOLEAN bComposite)
     s_u32LocalPingMask &= ~(1u << s);
     s_netWriteU32(FCC("ELPM"), s_u32LocalPingMask);
     log_me("[%d]%s: update ENPM to %d, ELPM to %d\n", __LINE__, fn, (int)s_u32NetworkPingMask, (int)s_u32LocalPingMask);
-    if (s == SONAR_SOURCE_360) T_ETHERNET_vAdd360AsSISource(s_netIp(&server));
+    if (s == SONAR_SOURCE_360) T_ETHERNET_vAdd360AsSISource(t);  // the server's 360 transducer
   }
   L_MUTEX_Unlock(RES_SONAR_SHARE);
 }
@@ -552,7 +552,7 @@ void T_N_PING_vCheckRemote360State(void)
   GMSG_ADDRESS server = s_netServer(SONAR_SOURCE_360);
   s_s32RemoteZorb360Mode = -1;
   const U32 ip = s_netIp(&server);
-  T_FCIDSERVER_vRequestData((ip & 0xFF) << 24 | (ip >> 8 & 0xFF) << 16 | (ip >> 16 & 0xFF) << 8 | ip >> 24, FCC("SSPM"));
+  T_FCIDSERVER_vRequestData(FCC("SSPM"), (ip & 0xFF) << 24 | (ip >> 8 & 0xFF) << 16 | (ip >> 16 & 0xFF) << 8 | ip >> 24);
   if (!s_pZ360NetworkKeepaliveTimer) s_pZ360NetworkKeepaliveTimer = L_TIMER_Allocate();
   if (!s_pZ360NetworkKeepaliveTimer) return;
   const BOOLEAN running = L_TIMER_GetRemaining(s_pZ360NetworkKeepaliveTimer) != 0;

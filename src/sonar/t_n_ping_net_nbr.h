@@ -19,6 +19,6 @@ void S_TRANSDUCER_vUpdateChirpImagingSIFreqMenu(void);
 void S_TRANSDUCER_vUpdateChirpImaging360FreqMenu(U32 u32Transducer);
 // Sonar history (subsystem 7): recomputes the composite down-looking mode.
 void T_N_HISTORY_vSetCompositeDIMode(void);
-// Unit network (subsystem 22).
-void T_ETHERNET_vAdd360AsSISource(U32 u32ServerIp);
-void T_FCIDSERVER_vRequestData(U32 u32IpHostOrder, FOURCHARID fcid);
+// Unit network (subsystem 22): a networked 360 unit offered as a side-looking source too.
+#include "t_ethernet_sources.h"
+#include "t_fcidserver.h"

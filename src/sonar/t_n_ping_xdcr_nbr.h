@@ -1,6 +1,5 @@
-// Calls the transducer change and the 360 sweep settings make into modules not built yet
-// (the unit network, the sonar history), each with a weak least form in t_n_ping_xdcr_nbr.cpp
-// that its owner's module replaces, and the headers of the neighbours' calls that exist.
+// The headers of the calls the transducer change and the 360 sweep settings make into their
+// neighbours (sonar sharing, the unit network, the transducer menus, the sonar history).
 #pragma once
 
 #include "h_ping.h"
@@ -12,11 +11,11 @@
 #include "t_n_ping_net_nbr.h"
 
 // Unit network: this unit's multicast group for a source (NET_SOURCE_TYPE or a CHIRP source
-// of s_transducer.h); this unit's own 360 transducer in the network source list; a sign of
-// life from a watched server.
-void T_ETHERNET_vGetMulticastIpAddress(U32 eSource, U32* pu32Address);
-void T_ETHERNET_vAddLocalZorb360Source(U32 u32Transducer);
-void U_SERVER_MONITOR_vReceivedMessage(U32 u32Handle);
+// of s_transducer.h); this unit's own 360 transducer in the network source list; the server
+// monitor.
+#include "t_ethernet.h"
+#include "t_ethernet_sources.h"
+#include "u_server_monitor.h"
 
 // The transducer menus (imaging frequencies, 360 views and settings) are declared there.
 #include "s_transducer_nbr.h"

@@ -17,7 +17,7 @@ static BOOLEAN s_bPlayback;
 static BOOLEAN s_bDeepWaterMode;
 static U32 s_u32DepthKnownCnt;
 static GMSG_ADDRESS ServerAddress[NUM_SONAR_SOURCES];
-static S32 s_s32ServerMonitorHandle[NUM_SONAR_SOURCES];
+static S32 s_s32ServerMonitorHandle[NUM_SONAR_SOURCES] = {-1, -1, -1, -1};  // no server-monitor slot yet
 static float s_fCurrentDepth;
 static BEAM s_BeamSelected;
 static LAYER_ID s_CurrentView;

@@ -286,7 +286,7 @@ class ChartPhotos : public ChartDecor {
     U_CHART_CACHE_bSetupSummitCharts();
     image = T_CHART_pGetUnusedChartImage();
     G_BMP_vSet(image->pBitmap, 0xFFFF);
-    image->MapContext.sMapHeader.u32ChartDeviceId = id;
+    image->MapContext.sMapHeader.iChartDeviceId = id;
     image->ptCenterMM = POINT{0, 0};
     // 1 m a pixel: the view 1024 x 768 m around the centre
     image->MapContext.sMapView.sLeftBottomInMM = POINT{-512, -384};

@@ -7,6 +7,7 @@
 #include "chart_cards.h"
 #include "chart_fixture.h"
 #include "model.h"
+#include "pl_util.h"
 #include "t_chart_layer.h"
 #include "t_chart_readb.h"
 
@@ -39,10 +40,14 @@ TEST_F(ChartLayer, AnInternationalModelWithoutAMaskHasCreekBedsAndSeabedOff)
   ASSERT_FALSE(MODEL_bDomesticModel());
   T_CHART_LAYER_vSetupDatabaseItems(FALSE);
   EXPECT_EQ(~((1u << 16) | (1u << 17)), U32Item("SLAY"));
+  EXPECT_FALSE(pl_AreCreekBedsOn());  // the presentation's switches follow
+  EXPECT_FALSE(pl_IsNatureOfSeabedOn());
   for (int r = 0; r < CHART_LAYER_ROWS; r++) EXPECT_EQ(r != 16 && r != 17, U32Item(Row(r).c_str()) == TRUE) << Row(r);
   SetU32("SMDL", MODEL_DOMESTIC);
   T_CHART_LAYER_vSetupDatabaseItems(TRUE);
   EXPECT_EQ(0xFFFFFFFFu, U32Item("SLAY"));
+  EXPECT_TRUE(pl_AreCreekBedsOn());
+  EXPECT_TRUE(pl_IsNatureOfSeabedOn());
   EXPECT_EQ((U32)TRUE, U32Item("JL17"));
 }
 

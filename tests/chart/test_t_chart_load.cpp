@@ -12,6 +12,7 @@
 #include "bp_portservices.h"
 #include "chart_cards.h"
 #include "chart_fixture.h"
+#include "gen_vendorchart.h"
 #include "t_chart_load.h"
 #include "t_chart_readb.h"
 #include "vendor_files_fake.h"
@@ -67,6 +68,7 @@ class ChartLoad : public ChartTest {
     U_CHART_CACHE_vInit();
     RemoveBoardTree("/mnt/mmc0");
     MakeBoardDir("/mnt/mmc0");
+    T_CHART_vLoadCharts(0);  // no chart stays loaded for the tests after these
     ChartTest::TearDown();
   }
 };
@@ -117,8 +119,35 @@ TEST_F(ChartLoad, EachMapGetsItsBestScale)
   EXPECT_EQ(17, c->pBestScale[1]);
   EXPECT_TRUE(c->bRemovable);
   EXPECT_EQ(2, c->s32SelectType);
-  EXPECT_EQ(1u, c->Resource.u32Language);  // "LL" and "EN"'s neighbours refused: "EN"
+  EXPECT_EQ(1u, c->pResource->usCurrentlySelectedLanguage);  // "LL" and "EN"'s neighbours refused: "EN"
   EXPECT_TRUE(T_CHART_bVavudizizCardAvailable());
+}
+
+TEST_F(ChartLoad, AGeneratedCardsTextsLoadInTheUnitsLanguage)
+{
+  T_CHART_vSetVendorFilesForTest(nullptr);  // the vendor chart access itself
+  const vendorchart::Bytes card = vendorchart::SampleCard();
+  ASSERT_TRUE(WriteBoardFile(kCharts + "SAMPLE.NV2", std::vector<unsigned char>(card.begin(), card.end())));
+  const std::pair<U32, UINT16> rows[] = {{LANGUAGE_FRENCH, 1}, {0, 0}, {LANGUAGE_GERMAN, 0}};  // German: not on the card
+  for (auto [language, selected] : rows) {
+    SCOPED_TRACE(language);
+    T_CHART_vLoadCharts(language);
+    ASSERT_EQ(1u, T_CHART_u32LoadedCharts());
+    const T_CHART_LOADED* c = T_CHART_pLoadedChart(0);
+    EXPECT_EQ(3, c->pDirectory->iNumOfMaps);
+    ASSERT_NE(nullptr, c->pResource);
+    EXPECT_EQ(selected, c->pResource->usCurrentlySelectedLanguage);
+    EXPECT_EQ(2, c->pResource->sLanguageDirectory.iNumOfLanguages);
+    UCHAR text[64];
+    UINT16 len = sizeof text;
+    if (setjmp(*U_CHART_CACHE_pJumpBuffer()) == 0) {
+      EXPECT_EQ(CH2_SUCCESS, ch2_GetResourceText(9, c->pResource, text, &len));
+      const vendorchart::Bytes want = selected ? vendorchart::Wide("Carte exemple") : vendorchart::Bytes{'S', 'a', 'm', 'p', 'l', 'e', ' ', 'c', 'h', 'a', 'r', 't'};
+      EXPECT_EQ(want, vendorchart::Bytes(text, text + len));
+    } else {
+      ADD_FAILURE() << "read error";
+    }
+  }
 }
 
 // The second chart's port table lies past its file's end: the read jumps back, loading starts

@@ -33,7 +33,7 @@ CHART_IMAGE* Rendered(S32 scale, const char* path = "AB", S32 rotation = 0)
   MAPHEADER2& h = p->MapContext.sMapHeader;
   h.slRightInMercatorMeters = h.slResolutionX = CHART_IMAGE_WIDTH;
   h.slTopInMercatorMeters = h.slResolutionY = CHART_IMAGE_HEIGHT;
-  p->MapContext.sVideoSize = VIDEOSIZE2{CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT};
+  p->MapContext.sVideoSize = VIDEOMEMORYSIZE2{CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT};
   p->ptCenterRel = POINT{512, 384};
   gr_ResetRotationContext(&p->RotContext);
   return p;

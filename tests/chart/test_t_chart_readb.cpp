@@ -65,8 +65,8 @@ TEST_F(ChartScan, AnEmptyFileInTheCardRootNamesTheCardElseTheFirstChart)
   EXPECT_EQ(2, list[0].ucPlotvaultFileType);
   EXPECT_TRUE(list[0].bDeviceIsRemovable);
   ASSERT_NE(nullptr, dirs[0]);
-  EXPECT_EQ(1u, dirs[0]->u32NumberOfMaps);
-  EXPECT_DOUBLE_EQ(3704.54, dirs[0]->asMapHeader[0].sEnvLim.fMinField);
+  EXPECT_EQ(1, dirs[0]->iNumOfMaps);
+  EXPECT_DOUBLE_EQ(3704.54, dirs[0]->sMapHeader[0].fMinField);
 }
 
 TEST_F(ChartScan, EachFileTypeTakesAnEntryAndOnlyChartsGetADirectory)
@@ -123,7 +123,7 @@ TEST_F(ChartScan, AChartThatCannotBeReadTakesAnEntryOfMinusOne)
     } else {
       good++;
       ASSERT_NE(nullptr, dirs[i]);
-      EXPECT_EQ(2u, dirs[i]->u32NumberOfMaps);
+      EXPECT_EQ(2, dirs[i]->iNumOfMaps);
     }
   }
   EXPECT_EQ(1, good);

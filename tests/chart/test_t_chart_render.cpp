@@ -125,8 +125,8 @@ TEST_F(ChartRender, NoChartOrAnEmptyMapGivesThePictureBack)
   EXPECT_EQ(0u, Pictures(12).size());
   // a map of no extent or no resolution is an empty view: no division by zero
   g_vendorHasChart = true;
-  g_vendorDirectory.asMapHeader[0].slTopInMercatorMeters = g_vendorDirectory.asMapHeader[0].slBottomInMercatorMeters = 0;
-  g_vendorDirectory.asMapHeader[0].slResolutionX = 0;
+  g_vendorDirectory.sMapHeader[0].slTopInMercatorMeters = g_vendorDirectory.sMapHeader[0].slBottomInMercatorMeters = 0;
+  g_vendorDirectory.sMapHeader[0].slResolutionX = 0;
   EXPECT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
   EXPECT_EQ(0, g_stepsDrawn.load());
 }

@@ -232,7 +232,7 @@ TEST_F(ChartView, AVesselOffsetIsWorkedOutAgainForThePicturesDensity)
   SetFloat("SNOS", 1);
   SetFloat("ISOG", 5);
   g_vendorHasChart = true;
-  g_vendorDirectory.asMapHeader[0].sEnvLim.iMaxOvz = 1;  // pictures at half the density of the scale
+  g_vendorDirectory.sMapHeader[0].sEnvLim.iMaxOvz = 1;  // pictures at half the density of the scale
   Draw();
   EXPECT_FLOAT_EQ(160.0f * 16, FloatItem("OSYS"));  // 16 m a pixel at scale 16
   ASSERT_TRUE(T_CHART_bBackgroundRender(16, CHART_TYPE_MAIN));

@@ -75,6 +75,71 @@ TEST_F(ChartCache, ReadsGiveTheFilesBytesLittleEndianAcrossBlocks)
   });
 }
 
+TEST_F(ChartCache, TheAddressBlockServesReadingTypesOneAndFive)
+{
+  const std::vector<unsigned char> bytes = RandomBytes(40000);
+  ASSERT_TRUE(WriteBoardFile(std::string(kCharts) + "B.NV2", bytes));
+  const U32 id = Open("B.NV2");
+  EXPECT_FALSE(U_CHART_CACHE_bHoldAddressBlock(id, 100, 99));                           // empty
+  EXPECT_FALSE(U_CHART_CACHE_bHoldAddressBlock(id, 0, CHART_CACHE_BLOCK_BYTES));        // larger than a block
+  EXPECT_FALSE(U_CHART_CACHE_bHoldAddressBlock(id + 1, 0, 10));                         // not open
+  ASSERT_TRUE(U_CHART_CACHE_bHoldAddressBlock(id, 20000, 20999));
+  struct Case {
+    const char* what;
+    U32 address;
+    SINT type;
+    U32 fileAddress;  // where the value comes from
+    SINT typeAfter;
+    U32 addressAfter;
+  } cases[] = {
+      {"type 1 counts from the block's first address", 4, 1, 20004, 1, 8},
+      {"type 1 at the block's last word", 996, 1, 20996, 1, 1000},
+      {"type 5 inside the block switches to 1", 20010, 5, 20010, 1, 14},
+      {"type 5 outside reads the file", 30000, 5, 30000, 5, 30004},
+      {"type 0 reads the file inside the block's range", 20010, 0, 20010, 0, 20014},
+  };
+  AsTask(CHART3DTASK, [&] {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.what);
+      CHARTCONTEXT2 c = {(SINT)id, k.address, k.type};
+      if (setjmp(*U_CHART_CACHE_pJumpBuffer())) {
+        ADD_FAILURE() << "read error";
+        continue;
+      }
+      const U32 a = k.fileAddress;
+      EXPECT_EQ(bytes[a] | bytes[a + 1] << 8 | bytes[a + 2] << 16 | (U32)bytes[a + 3] << 24, ch2_ReadLong(&c));
+      EXPECT_EQ(k.typeAfter, c.ReadingType);
+      EXPECT_EQ(k.addressAfter, c.Address);
+    }
+    // a block copy of type 1, and a read past the block's end jumps
+    std::vector<unsigned char> got(10);
+    CHARTCONTEXT2 c = {(SINT)id, 990, 1};
+    ch2_ReadBlock(got.data(), 10, &c);
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), bytes.begin() + 20990));
+    volatile bool jumped = false;
+    if (setjmp(*U_CHART_CACHE_pJumpBuffer()) == 0) {
+      CHARTCONTEXT2 past = {(SINT)id, 998, 1};
+      ch2_ReadLong(&past);
+    } else {
+      jumped = true;
+    }
+    EXPECT_TRUE(jumped);
+  });
+  // closing frees the block: type 1 on the reopened file jumps
+  U_CHART_CACHE_vCloseChartFile(id);
+  ASSERT_EQ(id, Open("B.NV2"));
+  AsTask(CHART3DTASK, [&] {
+    volatile bool jumped = false;
+    if (setjmp(*U_CHART_CACHE_pJumpBuffer()) == 0) {
+      CHARTCONTEXT2 c = {(SINT)id, 0, 1};
+      ch2_ReadByte(&c);
+    } else {
+      jumped = true;
+    }
+    EXPECT_TRUE(jumped);
+  });
+}
+
 TEST_F(ChartCache, TheBlockAfterAllAreInUseEvictsTheLeastRecentlyUsed)
 {
   const std::string real = HP_Path((std::string(kCharts) + "BIG.NV2").c_str());

@@ -15,6 +15,7 @@
 
 namespace chart_test {
 
+inline MAPHEADER2 g_vendorHeaders[16] = {};
 inline MAPDIRECTORY2 g_vendorDirectory = {};
 inline S32 g_vendorBestScale[16] = {10};
 inline T_CHART_LOADED g_vendorChart = {};
@@ -41,10 +42,10 @@ inline U32 g_textLanguage = 99, g_depthUnit = 99;
 
 inline void ResetVendorFake()
 {
-  g_vendorDirectory = MAPDIRECTORY2{};
-  g_vendorDirectory.u32NumberOfMaps = 1;
-  MAPHEADER2& h = g_vendorDirectory.asMapHeader[0];
-  h.u32ChartDeviceId = 7;
+  for (MAPHEADER2& h : g_vendorHeaders) h = MAPHEADER2{};
+  g_vendorDirectory = MAPDIRECTORY2{1, 16, g_vendorHeaders};
+  MAPHEADER2& h = g_vendorDirectory.sMapHeader[0];
+  h.iChartDeviceId = 7;
   h.slLeftInMercatorMeters = h.slBottomInMercatorMeters = -100000;
   h.slRightInMercatorMeters = h.slTopInMercatorMeters = 100000;
   h.slResolutionX = h.slResolutionY = 800000;
@@ -123,7 +124,7 @@ inline const T_CHART_VENDOR g_fakeVendor = {
     },
     .gr_PolyFillDrawInverseMask = T_CHART_pLinkedVendor()->gr_PolyFillDrawInverseMask,
     .xp_Init =
-        [](U32 lang, const RESOURCECONTEXT2*, const RESOURCECONTEXT2*, U32 unit) {
+        [](U32 lang, const RESOURCECONTEXT2*, const RESOURCECONTEXT2*, const RESOURCECONTEXT2*, U32 unit) {
           g_textLanguage = lang;
           g_depthUnit = unit;
         },

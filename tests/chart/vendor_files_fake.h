@@ -34,42 +34,58 @@ inline std::vector<unsigned char> ChartFileBytes(const std::vector<std::pair<dou
 inline U32 g_portDirectoryAddress = 0;  // non-zero: every NV2 chart has its port table there
 
 inline const T_CHART_VENDOR_FILES g_fakeVendorFiles = {
-    .ch2_GetMapDirectoryCount = [](U32 id, U32* pCount) -> S32 {
-      CHARTCONTEXT2 c = {(SINT)id, 0, 5};
-      *pCount = ch2_ReadLong(&c);
-      return VENDOR_OK;
+    .ch2_GetMapDirectoryCount = [](const CHARTCONFIG2* pConfig, SINT* pCount) -> ERRORCODE {
+      CHARTCONTEXT2 c = {pConfig->iChartId, 0, 5};
+      *pCount = (SINT)ch2_ReadLong(&c);
+      return CH2_SUCCESS;
     },
-    .ch2_ClearMapDirectory = [](MAPDIRECTORY2* d) { *d = MAPDIRECTORY2{}; },
-    .ch2_LoadMapDirectory = [](U32 id, MAPDIRECTORY2* d) -> S32 {
-      for (U32 i = 0; i < d->u32NumberOfMaps; i++) {
-        CHARTCONTEXT2 c = {(SINT)id, 4 + 4 * i, 5};
+    .ch2_ClearMapDirectory = [](MAPDIRECTORY2* d) -> ERRORCODE {
+      d->iNumOfMaps = 0;
+      return CH2_SUCCESS;
+    },
+    // each map 200 km square around the origin, 4 pixels a metre at scale 0
+    .ch2_LoadMapDirectory = [](const CHARTCONFIG2* pConfig, MAPDIRECTORY2* d, SINT*) -> ERRORCODE {
+      const SINT id = pConfig->iChartId;
+      for (SINT i = 0; i < d->iMaxMaps; i++) {
+        CHARTCONTEXT2 c = {id, 4 + 4 * (U32)i, 5};
         c.Address = ch2_ReadLong(&c);
+        c.ReadingType = 5;
         unsigned long long u = ch2_ReadLong(&c);
         u |= (unsigned long long)ch2_ReadLong(&c) << 32;
-        memcpy(&d->asMapHeader[i].sEnvLim.fMinField, &u, 8);
-        d->asMapHeader[i].sEnvLim.iMaxOvz = (S32)ch2_ReadLong(&c);
-        d->asMapHeader[i].u32ChartDeviceId = id;
+        MAPHEADER2& h = d->sMapHeader[d->iNumOfMaps++];
+        h = MAPHEADER2{};
+        memcpy(&h.fMinField, &u, 8);
+        h.sEnvLim.iMaxOvz = (S32)ch2_ReadLong(&c);
+        h.iChartDeviceId = id;
+        h.slLeftInMercatorMeters = h.slBottomInMercatorMeters = -100000;
+        h.slRightInMercatorMeters = h.slTopInMercatorMeters = 100000;
+        h.slResolutionX = h.slResolutionY = 800000;
       }
-      return VENDOR_OK;
+      return CH2_SUCCESS;
     },
-    .ch2_LoadLanguageDirectory = [](U32 id, RESOURCECONTEXT2* r, U32* pCount) -> S32 {
-      r->u32ChartDeviceId = id;
+    .ch2_LoadLanguageDirectory = [](SINT id, RESOURCECONTEXT2* r, SINT* pCount) -> ERRORCODE {
+      r->iChartDeviceId = id;
       *pCount = 1;
-      return VENDOR_OK;
+      return CH2_SUCCESS;
     },
-    .ch2_SetLanguage = [](const char* code, RESOURCECONTEXT2* r) -> S32 {
-      if (strcmp(code, "EN") != 0) return 1;
-      r->u32Language = 1;
-      return VENDOR_OK;
+    .ch2_SetLanguage = [](const char* code, RESOURCECONTEXT2* r) -> ERRORCODE {
+      if (strcmp(code, "EN") != 0) return CH2_WARN_LANGUAGE_NOT_FOUND;
+      r->usCurrentlySelectedLanguage = 1;
+      return CH2_SUCCESS;
     },
-    .ch2_LoadTextResourceTable = [](RESOURCECONTEXT2*) -> S32 { return VENDOR_OK; },
-    .ch2_LoadBluePagesDirectory = [](U32 id, U32* pEntries) -> S32 {
-      *pEntries = 2;
-      return g_portDirectoryAddress && U_CHART_CACHE_eGetChartFileType((S32)id) == CHART_FILETYPE_NV2 ? VENDOR_OK : 1;
+    .ch2_LoadTextResourceTable = [](RESOURCECONTEXT2*) -> ERRORCODE { return CH2_SUCCESS; },
+    .ch2_LoadBluePagesDirectory = [](SINT id, BLUEPAGESCONTEXT2* p) -> ERRORCODE {
+      *p = BLUEPAGESCONTEXT2{id, 0, 8, 0};
+      return g_portDirectoryAddress && U_CHART_CACHE_eGetChartFileType(id) == CHART_FILETYPE_NV2 ? CH2_SUCCESS
+                                                                                               : CH2_WARN_NO_PORT_DIRECTORY;
     },
-    .ch2_GetBluePagesAddress = [](U32, U32 index, U32* pAddress) -> S32 {
-      *pAddress = g_portDirectoryAddress;
-      return index == 1 ? VENDOR_OK : 1;
+    // two entries: the second is the table's address
+    .ch2_GetBluePagesAddress = [](BLUEPAGESCONTEXT2* p, UINT32* pAddress, BOOL bFirst) -> ERRORCODE {
+      if (bFirst) p->ulNextAddress = 0;
+      if (p->ulNextAddress >= p->ulEndAddress) return CH2_WARN_NO_MORE_PORT_BLOCKS;
+      *pAddress = p->ulNextAddress == 4 ? g_portDirectoryAddress : 0;
+      p->ulNextAddress += 4;
+      return CH2_SUCCESS;
     },
 };
 

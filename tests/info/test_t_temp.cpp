@@ -16,6 +16,7 @@
 #include "t_temp_gmsg.h"
 #include "u_alarm.h"
 #include "u_convert.h"
+#include "u_server_monitor.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ BOOLEAN TempSink(MBOX from, const GMSG_ADDRESS* pDest, GMSG_ID_TYPE id, const U8
   if (n == 12 && w(0) == 1) g_tempSent.push_back({pDest->uAddr.Socket.u32Address, id, w(4), w(8)});
   return g_sendOk;
 }
+
+U32 g_monitorNowMs = 0;
+U32 MonitorNow() { return g_monitorNowMs; }
 
 // Raw counts whose table entry is the given index.
 U32 Counts(U32 index) { return index * 64; }
@@ -350,10 +354,25 @@ TEST_F(Temp, ReRegisteringFirstUnregistersAndLostServersAreReported)
   auto slp = Drain(M_SLPCLIENT);
   EXPECT_EQ(slp.size(), 2u);
 
-  MSG_GMSG_DISCONNECT silent = {};
-  silent.GenericMessage.Cmd = CMD_ID_SERVER_MONITOR_TIMEOUT;
-  GMSG_vMakeSocketAddress(&silent.Address, 0x0A000006, TEMP_SERVICE_PORT);
-  T_TEMP_vHandleMail(&silent.GenericMessage);
+  // A minute of silence: the server monitor's check mails the task, which hands it on.
+  Drain(M_WTEMP);
+  U_SERVER_MONITOR_vSetClockForTest(MonitorNow);
+  g_monitorNowMs = 0;
+  T_TEMP_GMSG_vMonitorReceived(2);
+  g_monitorNowMs = 59000;
+  U_SERVER_MONITOR_vCheckForTimeouts();
+  EXPECT_EQ(L_MBOX_Receive(M_WTEMP), nullptr);
+  g_monitorNowMs = 60001;
+  U_SERVER_MONITOR_vCheckForTimeouts();
+  U_SERVER_MONITOR_vSetClockForTest(nullptr);
+  RTXCMSG* silent = L_MBOX_Receive(M_WTEMP);
+  ASSERT_NE(silent, nullptr);
+  ASSERT_EQ(((GENERIC_MESSAGE*)silent)->Cmd, CMD_ID_SERVER_MONITOR_TIMEOUT);
+  GMSG_ADDRESS server;
+  GMSG_vMakeSocketAddress(&server, 0x0A000006, TEMP_SERVICE_PORT);
+  EXPECT_TRUE(GMSG_bAddressEqual(&((MSG_GMSG_DISCONNECT*)silent)->Address, &server));
+  T_TEMP_vHandleMail((GENERIC_MESSAGE*)silent);
+  H_MEMORY_vDumpMail(silent);
   slp = Drain(M_SLPCLIENT);
   ASSERT_EQ(slp.size(), 1u);
   EXPECT_EQ(slp[0].second, (S32)CONNECTION_LOST_TIMEOUT);

@@ -18,6 +18,7 @@
 #include "hp_udp.h"
 #include "net_namespace.h"
 #include "t_ethernet.h"
+#include "t_ethernet_calls.h"
 #include "temp_dir.h"
 
 namespace {
@@ -186,13 +187,21 @@ int GroupsFollowTheUnitsAddress()
   return 0;
 }
 
+// The network set-up is seen by this unit's offers being built: each asks for the first
+// temperature sensor once.
 int g_menuSetUps = 0;
-
-}  // namespace
-
-void T_ETHERNET_vSetupNetworkMenus(void) { ++g_menuSetUps; }
-
-namespace {
+BOOLEAN CountSetUps(U32 sensor)
+{
+  if (sensor == 0) ++g_menuSetUps;
+  return FALSE;
+}
+void WatchSetUps()
+{
+  static T_ETHERNET_CALLS counting = {};
+  counting.pfnTempSensorPresent = CountSetUps;
+  T_ETHERNET_vSetCalls(&counting);
+  H_DATABASE_bUpdateValueU32(FCC("SMAC"), 0x123, P_NORMAL);
+}
 
 // The first address found marks the factory's network set-up once and sets up the menus once;
 // losing the carrier leaves the mode as it was.
@@ -204,6 +213,7 @@ int NetworkModeFollowsTheFirstAddress()
     H_DATABASE_bFetchBoolean(FCC("SFEF"), &v, nullptr, nullptr);
     return v;
   };
+  WatchSetUps();
   H_DATABASE_bUpdateValueBoolean(FCC("SITP"), TRUE, P_NORMAL);
   H_DATABASE_bUpdateValueU32(FCC("CCST"), 9, P_NORMAL);  // the in-line test: no mark
   g_eSystemDataMode = e_SystemStandaloneMode;
@@ -221,6 +231,7 @@ int NetworkModeFollowsTheFirstAddress()
 int FactorySetUpIsMarkedWhenNotInTheInlineTest()
 {
   H_DATABASE_vInit();
+  WatchSetUps();
   H_DATABASE_bUpdateValueBoolean(FCC("SITP"), TRUE, P_NORMAL);
   H_DATABASE_bUpdateValueU32(FCC("CCST"), 2, P_NORMAL);
   BOOLEAN v = FALSE;

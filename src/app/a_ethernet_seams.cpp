@@ -1,0 +1,53 @@
+// The Ethernet task's calls into the ping task, the transducer tables, the sonar history, the
+// temperature task, the NMEA code and the alarm task, installed at start-up: a static
+// registration, so that the unit has them before its first task runs.
+#include "h_memory.h"
+#include "t_ethernet_calls.h"
+#include "t_fcidserver.h"
+#include "t_n_history_insert.h"
+#include "t_n_history_mss.h"
+#include "t_n_ping_net.h"
+#include "t_nmea.h"
+#include "t_nmea_settings.h"
+#include "t_temp.h"
+#include "s_transducer.h"
+#include "u_alarm.h"
+#include "u_nmea_adaptor.h"
+#include "u_ping.h"
+
+// A network alarm: no icons, choices or callbacks; the general alert, then the custom reminder
+// (none given).
+static void s_raiseAlarm(U32 u32Priority, const char* pcText)
+{
+  ALARM_SET_MESSAGE* p = (ALARM_SET_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof *p);
+  if (!p) return;
+  p->header.Cmd = CMD_ID_SET_ALARM;
+  p->Priority = (ALARM_PRIORITY)u32Priority;
+  p->pMessageString = pcText;
+  p->InitialToneID = TONE_GENERAL_ALERT;
+  p->ReminderToneID = TONE_USE_CUSTOM;
+  if (L_MBOX_Send(M_ALARM, &p->header.msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(p);
+}
+
+static const T_ETHERNET_CALLS s_ethernetCalls = {
+    T_N_PING_vSwitchToLocalSonar,
+    T_N_PING_vSwitchToNetworkSonar,
+    U_PING_vGetServerAddress,
+    S_TRANSDUCER_pasGetTransducerName,
+    S_TRANSDUCER_pbyteGetFrequencyString,
+    S_TRANSDUCER_u32GetBeamsForTransducerAndSource,
+    S_TRANSDUCER_u32GetSonarSources,
+    T_N_HISTORY_vSetCompositeDIMode,
+    T_N_HISTORY_vForgetLocalZorb360ForNewNetworkSource,
+    T_TEMP_bIsSensorPresent,
+    U_NMEA_Adaptor_vRegisterToNMEA2kView,
+    U_NMEA_Adaptor_vUnregisterToNMEA2kView,
+    T_NMEA_pFixTypeFromEnum,
+    T_NMEA_u32GetExternalIPFI,
+    T_NMEA_u32GetInternalIPFI,
+    nullptr,  // the NMEA 2000 source list is not built yet
+    s_raiseAlarm,
+};
+
+[[maybe_unused]] static const bool s_bInstalled =
+    (T_ETHERNET_vSetCalls(&s_ethernetCalls), T_FCIDSERVER_vSetPingInfo(T_N_PING_vSetRemoteInfo), true);

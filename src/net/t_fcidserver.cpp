@@ -1,0 +1,125 @@
+// The settings-item server (see the header).
+#include "t_fcidserver.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "h_database.h"
+#include "h_memory.h"
+#include "l_timer.h"
+#include "l_mbox.h"
+#include "l_mutex.h"
+#include "l_sema.h"
+#include "l_utils.h"
+#include "t_fcidserver_nbr.h"
+#include "u_shutdown.h"
+
+static const G_DATA_TYPE* const s_requestMembers[] = {&DT_UNSIGNED32, &DT_UNSIGNED32, nullptr};
+static const G_DATA_TYPE* const s_receiveMembers[] = {&DT_UNSIGNED32, &DT_UNSIGNED32, &DT_UNSIGNED32, &DT_BOOLEAN,
+                                                      nullptr};
+const G_DATA_TYPE DT_FCID_REQUEST_DATA = G_DATATYPE_STRUCT(DT_FCID_REQUEST_DATA, fcidRequestDataType, s_requestMembers);
+const G_DATA_TYPE DT_FCID_RECEIVE_DATA = G_DATATYPE_STRUCT(DT_FCID_RECEIVE_DATA, fcidReceiveDataType, s_receiveMembers);
+
+static const GMSG_MAP_INFO s_FCID_MsgMapInfo[] = {
+    {GMSG_ID_FCID_REQUEST_DATA, T_FCIDSERVER_bHandleDataRequest, &DT_FCID_REQUEST_DATA, nullptr, nullptr},
+    {GMSG_ID_FCID_RECEIVE_DATA, T_FCIDSERVER_bHandleDataReceive, &DT_FCID_RECEIVE_DATA, nullptr, nullptr},
+    {0, nullptr, nullptr, nullptr, nullptr}};
+
+static std::atomic<T_FCIDSERVER_PING_INFO_FP> s_pfnPingInfo{nullptr};
+
+void T_FCIDSERVER_vSetPingInfo(T_FCIDSERVER_PING_INFO_FP pfnPingInfo) { s_pfnPingInfo.store(pfnPingInfo); }
+
+// The server port of an address whose first octet is in the top byte.
+static GMSG_ADDRESS s_serverAt(U32 u32IP)
+{
+  GMSG_ADDRESS a;
+  GMSG_vMakeSocketAddress(&a, __builtin_bswap32(u32IP), SERVICE_PORT_QZ_FCID_BASE);
+  return a;
+}
+
+void T_FCIDSERVER_vRequestData(FOURCHARID fcid, U32 u32IP)
+{
+  fcidRequestDataType q = {fcid, u32IP};
+  const GMSG_ADDRESS to = s_serverAt(u32IP);
+  if (!U_GMSG_bSendMsgNoReply(M_FCIDSERVER, &to, GMSG_ID_FCID_REQUEST_DATA, &DT_FCID_REQUEST_DATA, &q, 0))
+    log_me("T_FCIDSERVER_vRequestData: the question for %c%c%c%c was not sent", FCC_cChar(fcid, 0), FCC_cChar(fcid, 1),
+           FCC_cChar(fcid, 2), FCC_cChar(fcid, 3));
+}
+
+BOOLEAN T_FCIDSERVER_bHandleDataRequest(MBOX Mailbox, GMSG_INFO* pMsgInfo, void*, void*)
+{
+  const fcidRequestDataType* q = (const fcidRequestDataType*)pMsgInfo->pStructMsg;
+  const GMSG_ADDRESS& from = pMsgInfo->pMsgHeader->SrcAddress;
+  if (!q || from.MsgAddressType != GMSG_ADDRESS_TYPE_SOCKET) return TRUE;
+  fcidReceiveDataType a = {q->fcid, q->u32IP, 0, FALSE};
+  BOOLEAN valid = FALSE;
+  if (H_DATABASE_bFetchU32(q->fcid, &a.u32Val, &valid, nullptr) && valid)
+    a.bValid = TRUE;
+  else
+    a.u32Val = 0;  // unknown or not valid
+  // To the asker's server port, whatever port the question came from.
+  GMSG_ADDRESS to;
+  GMSG_vMakeSocketAddress(&to, from.uAddr.Socket.u32Address, SERVICE_PORT_QZ_FCID_BASE);
+  U_GMSG_bSendMsgNoReply(Mailbox, &to, GMSG_ID_FCID_RECEIVE_DATA, &DT_FCID_RECEIVE_DATA, &a, 0);
+  return TRUE;
+}
+
+BOOLEAN T_FCIDSERVER_bHandleDataReceive(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
+{
+  const fcidReceiveDataType* a = (const fcidReceiveDataType*)pMsgInfo->pStructMsg;
+  if (!a) return TRUE;
+  switch (a->fcid) {
+    case FCC("SFVR"): case FCC("SEDU"): case FCC("GPSC"): case FCC("IBTD"): case FCC("SAGE"):
+    case FCC("IPFI"): case FCC("IBTR"): case FCC("IVLT"): case FCC("SEIU"): case FCC("SENU"):
+      if (a->bValid) T_SLP_CLIENT_vSetRemoteDeviceInfo(a->fcid, a->u32IP, a->u32Val);
+      break;
+    case FCC("ITMP"): case FCC("ISTW"):  // the validity is the information
+      T_SLP_CLIENT_vSetRemoteDeviceInfo(a->fcid, a->u32IP, a->bValid ? TRUE : FALSE);
+      break;
+    case FCC("SSPM"):
+      if (T_FCIDSERVER_PING_INFO_FP ping = s_pfnPingInfo.load()) ping(a->fcid, a->bValid ? (S32)a->u32Val : -2);
+      break;
+    default: break;
+  }
+  return TRUE;
+}
+
+void T_FCIDSERVER_vStart(void)
+{
+  L_MBOX_DefineSema(M_FCIDSERVER, SEMA_MBOX_FCIDSERVER);
+  L_SEMA_Signal(SEMA_MBOX_FCIDSERVER);  // mail that came before the binding raised no signal
+  if (H_DATABASE_bUpdateEverythingU32(FCC("TFSM"), M_FCIDSERVER, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE)) {
+    ERROR_error("./Working/SOURCE/t_fcidserver", 80, "Somebody else registered the FCID Server Mailbox");
+    U_RESET_vReset(FALSE, FALSE);
+  }
+  if (!U_GMSG_bRegisterMailbox(M_FCIDSERVER, RES_FCID, SEMA_GMSG_FCID, s_FCID_MsgMapInfo, SERVICE_PORT_QZ_FCID_BASE))
+    log_me("T_FCIDSERVER_vStart: cannot listen on port %d", (int)SERVICE_PORT_QZ_FCID_BASE);
+}
+
+void T_FCIDSERVER_vHandleMail(GENERIC_MESSAGE* pMail)
+{
+  if (pMail->Cmd == CMD_ID_GMSG_RECEIVE) U_GMSG_bHandleReceive((MSG_GMSG_RECEIVE*)pMail);
+}
+
+static bool s_addressReady(void)
+{
+  BOOLEAN ready = FALSE, valid = FALSE;
+  return H_DATABASE_bFetchBoolean(FCC("IERD"), &ready, &valid, nullptr) && valid && ready;
+}
+
+void T_FCIDSERVER_vMain(void)
+{
+  log_me("[%d]%s: LWP ID %ld", __LINE__, __func__, (long)syscall(SYS_gettid));
+  while (!s_addressReady()) L_CLOCK_Sleep(1000);
+  L_CLOCK_Sleep(1000);
+  T_FCIDSERVER_vStart();
+  for (;;) {
+    L_SEMA_Wait(SEMA_MBOX_FCIDSERVER);
+    while (RTXCMSG* m = L_MBOX_Receive(M_FCIDSERVER)) {
+      T_FCIDSERVER_vHandleMail((GENERIC_MESSAGE*)m);
+      H_MEMORY_vDumpMail(m);
+    }
+  }
+}

@@ -1,0 +1,240 @@
+// Test support: units on one network, each in a network namespace of its own with an "eth0"
+// joined through a veth pair to the bridge "br0" of a hub namespace (member i has the address
+// 127.82.0.<i+1>/24; loopback-range addresses, routed across the veth pairs, because where a
+// namespace cannot be told from the PC's own the platform allows no others). Every namespace is
+// held by a small process of this program that dies with it, so the PC's own network is never
+// touched. A process enters a member's namespace with Enter() (before it makes threads, or in a
+// child), or runs a command there with In(). IPv6 is off, so that a capture shows the units'
+// own traffic only. Capture records what crosses the bridge with tshark.
+#pragma once
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "temp_dir.h"
+
+namespace net_bridge {
+
+inline std::string Ip(int member) { return "127.82.0." + std::to_string(member + 1); }
+
+inline std::string Run(const std::string& command)
+{
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+inline bool Quote(const std::string& s, std::string* out)
+{
+  if (s.find('\'') != std::string::npos) return false;
+  *out = "'" + s + "'";
+  return true;
+}
+
+// A process that holds a new network namespace until this program ends: its id, or -1.
+inline pid_t HoldNamespace()
+{
+  int ready[2];
+  if (pipe(ready) != 0) return -1;
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    char ok = getppid() == parent && unshare(CLONE_NEWNET) == 0 ? 1 : 0;
+    if (write(ready[1], &ok, 1) != 1 || !ok) _exit(1);
+    for (;;) pause();
+  }
+  char ok = 0;
+  close(ready[1]);
+  const bool held = pid > 0 && read(ready[0], &ok, 1) == 1 && ok == 1;
+  close(ready[0]);
+  if (!held && pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  return held ? pid : -1;
+}
+
+class Bridge {
+ public:
+  // members: the number of unit namespaces.
+  explicit Bridge(int members)
+  {
+    hub_ = HoldNamespace();
+    if (hub_ < 0) return;
+    const std::string off = "sysctl -qw net.ipv6.conf.all.disable_ipv6=1 net.ipv6.conf.default.disable_ipv6=1";
+    if (!Ok(InHub(off + " && ip link set lo up && ip link add br0 type bridge forward_delay 0 && ip link set br0 up")))
+      return;
+    for (int i = 0; i < members; ++i) {
+      const pid_t m = HoldNamespace();
+      if (m < 0) return;
+      members_.push_back(m);
+      const std::string v = "v" + std::to_string(i);
+      if (!Ok(In(i, off)) ||
+          !Ok(InHub("ip link add " + v + " type veth peer name eth0 netns " + std::to_string(m) + " && ip link set " + v +
+                    " master br0 && ip link set " + v + " up")) ||
+          !Ok(In(i, "sysctl -qw net.ipv4.conf.all.route_localnet=1 net.ipv4.conf.eth0.route_localnet=1 && ip addr add " +
+                        Ip(i) + "/24 dev eth0 && ip link set eth0 up && ip link set lo up")))
+        return;
+    }
+    up_ = true;
+  }
+  ~Bridge()
+  {
+    for (pid_t p : members_) Stop(p);
+    Stop(hub_);
+  }
+  Bridge(const Bridge&) = delete;
+  Bridge& operator=(const Bridge&) = delete;
+
+  bool Up() const { return up_; }
+  pid_t Holder(int member) const { return members_[(size_t)member]; }
+  pid_t Hub() const { return hub_; }
+  std::string NetPath(int member) const { return "/proc/" + std::to_string(Holder(member)) + "/ns/net"; }
+
+  // This thread (and the threads it makes later) into the member's namespace.
+  bool Enter(int member) const
+  {
+    const int fd = open(NetPath(member).c_str(), O_RDONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && setns(fd, CLONE_NEWNET) == 0;
+    if (fd >= 0) close(fd);
+    return ok;
+  }
+  // A shell command in the member's namespace (a negative member: the hub's): its output and
+  // the line "rc=<status>" after it.
+  std::string In(int member, const std::string& command) const
+  {
+    const pid_t p = member < 0 ? hub_ : Holder(member);
+    std::string quoted;
+    if (!Quote(command, &quoted)) return "rc=quote";
+    return Run("nsenter --net=/proc/" + std::to_string(p) + "/ns/net sh -c " + quoted + " 2>&1; echo rc=$?");
+  }
+  std::string InHub(const std::string& command) const { return In(-1, command); }
+  static bool Ok(const std::string& out) { return out.size() >= 5 && out.compare(out.size() - 5, 5, "rc=0\n") == 0; }
+
+ private:
+  static void Stop(pid_t p)
+  {
+    if (p <= 0) return;
+    kill(p, SIGKILL);
+    waitpid(p, nullptr, 0);
+  }
+  pid_t hub_ = -1;
+  std::vector<pid_t> members_;
+  bool up_ = false;
+};
+
+// tshark on the bridge, writing what crosses it to a file of the test's own.
+class Capture {
+ public:
+  explicit Capture(const Bridge& b)
+  {
+    dir_ = test_support::MakeTempDir("capture");
+    file_ = dir_ + "/bridge.pcap";
+    const std::string log = dir_ + "/tshark.log";
+    hub_ = "/proc/" + std::to_string(b.Hub()) + "/ns/net";
+    pid_ = fork();
+    if (pid_ == 0) {
+      // The unit's libraries block SIGINT and SIGTERM for their signal thread; tshark is ended
+      // with SIGINT and must not inherit the block. It goes with this program, however it ends.
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 1);
+      dup2(fd, 2);
+      execlp("nsenter", "nsenter", ("--net=" + hub_).c_str(), "tshark", "-n", "-i", "br0", "-w", file_.c_str(), "-q",
+             (char*)nullptr);
+      _exit(99);
+    }
+    // It records from the moment it says so.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end && Run("cat '" + log + "'").find("Capturing on") == std::string::npos)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    started_ = Run("cat '" + log + "'").find("Capturing on") != std::string::npos;
+  }
+  ~Capture()
+  {
+    Stop();
+    test_support::RemoveTree(dir_);
+  }
+  Capture(const Capture&) = delete;
+  Capture& operator=(const Capture&) = delete;
+
+  bool Started() const { return started_; }
+  // Ends the recording (what was seen stays in the file) once everything sent before is in the
+  // file: a frame of its own is put on the bridge, and the recording is ended when it is seen.
+  void Stop()
+  {
+    if (pid_ <= 0) return;
+    const std::string mark =
+        "/usr/bin/python3 -c \"import socket; s = socket.socket(socket.AF_PACKET, socket.SOCK_RAW); "
+        "s.bind(('br0', 0)); s.send(bytes([255] * 6 + [2, 0, 0, 0, 0, 1, 0x88, 0xb5]) + bytes(46))\"";
+    Run("nsenter --net=" + hub_ + " " + mark + " 2>&1");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end && Count("eth.type == 0x88b5") == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    kill(pid_, SIGINT);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  // tshark's reading of the file: the fields (tshark -T fields -e ...) of the frames the display
+  // filter takes, one line a frame, fields separated by '|'.
+  std::vector<std::string> Frames(const std::string& filter, const std::vector<std::string>& fields) const
+  {
+    std::string cmd = "tshark -n -r '" + file_ + "' -Y '" + filter + "' -T fields -E separator='|' -E occurrence=a";
+    for (const std::string& f : fields) cmd += " -e " + f;
+    std::vector<std::string> lines;
+    std::string out = Run(cmd + " 2>/dev/null"), line;
+    for (char c : out) {
+      if (c != '\n') {
+        line += c;
+        continue;
+      }
+      lines.push_back(line);
+      line.clear();
+    }
+    return lines;
+  }
+  size_t Count(const std::string& filter) const { return Frames(filter, {"frame.number"}).size(); }
+
+ private:
+  std::string dir_, file_, hub_;
+  pid_t pid_ = -1;
+  bool started_ = false;
+};
+
+// TRUE where this program may make network namespaces and tshark is at hand.
+inline bool Available()
+{
+  static const int ok = [] {
+    const pid_t p = HoldNamespace();
+    if (p < 0) return 0;
+    kill(p, SIGKILL);
+    waitpid(p, nullptr, 0);
+    return system("command -v tshark >/dev/null 2>&1 && command -v nsenter >/dev/null 2>&1 && "
+                  "/usr/bin/python3 -c 'import scapy' >/dev/null 2>&1") == 0
+               ? 1
+               : 0;
+  }();
+  return ok == 1;
+}
+
+}  // namespace net_bridge

@@ -1,0 +1,50 @@
+// ornax-gen-vendorchart: writes vendor chart files. --out FILE writes the sample card's chart
+// file; --card DIR writes it as DIR/VAVUDIZIZ/CHARTS/SAMPLE.nv2, the card layout the chart task
+// scans, with --twins each broken twin beside it (BRK<name>.nv2), and with --search the search
+// card (SEARCH.nv2).
+#include <stdio.h>
+#include <string.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "gen_vendorchart.h"
+
+static bool s_write(const std::string& path, const vendorchart::Bytes& b)
+{
+  std::ofstream o(path, std::ios::binary);
+  o.write((const char*)b.data(), (std::streamsize)b.size());
+  return (bool)o;
+}
+
+int main(int argc, char** argv)
+{
+  std::string out, card;
+  bool twins = false, search = false;
+  for (int i = 1; i < argc; i++) {
+    if (!strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
+    else if (!strcmp(argv[i], "--card") && i + 1 < argc) card = argv[++i];
+    else if (!strcmp(argv[i], "--twins")) twins = true;
+    else if (!strcmp(argv[i], "--search")) search = true;
+    else {
+      fprintf(stderr, "usage: ornax-gen-vendorchart --out FILE | --card DIR [--twins] [--search]\n");
+      return 2;
+    }
+  }
+  if (out.empty() && card.empty()) {
+    fprintf(stderr, "usage: ornax-gen-vendorchart --out FILE | --card DIR [--twins] [--search]\n");
+    return 2;
+  }
+  if (!out.empty() && !s_write(out, vendorchart::SampleCard())) return 1;
+  if (!card.empty()) {
+    const std::string dir = card + "/VAVUDIZIZ/CHARTS/";
+    std::filesystem::create_directories(dir);
+    if (!s_write(dir + "SAMPLE.nv2", vendorchart::SampleCard())) return 1;
+    if (search && !s_write(dir + "SEARCH.nv2", vendorchart::SearchCard())) return 1;
+    if (twins)
+      for (const std::string& n : vendorchart::BrokenNames())
+        if (!s_write(dir + "BRK" + n + ".nv2", vendorchart::BrokenCard(n))) return 1;
+  }
+  return 0;
+}
