@@ -52,9 +52,9 @@ const U_CHART_TARNVALE_LIBRARY s_library = {
       *pp = &s_palette;
       return 1;
     },
-    [](ClInstanceHandle, const char*, U32) { return 1; },
+    [](ClInstanceHandle, const char*) { return 15; },
     // the picture is drawn once: the benchmark times the copy, not a library
-    [](ClInstanceHandle, const ClRenderChartParams*, ClBitmap* b, CL_ABORT_FN, void*) -> ClError {
+    [](ClInstanceHandle, ClRenderChartParams*, ClBitmap* b, CL_ABORT_CALLBACK, int) -> ClError {
       static bool drawn = false;
       for (int i = 0; !drawn && i < b->iWidth * b->iHeight; i++) b->pData[i] = (U8)((i / 7) ^ (i / 5000));
       drawn = true;

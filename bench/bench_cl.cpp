@@ -2,8 +2,9 @@
 // work picture into a 1,024 x 768 output, UTM conversions, a traced track's offset, knot
 // removal, smoothing and resampling, the decompression of a 256 x 256 depth tile (liblzo2's
 // decompression alone as the peer), a 1,280 x 1,280 render of the generated lake, cold and
-// panned by 64 pixels, a 20-character rotated text with a halo, and the upright pass over 200
-// symbols and 500 chart texts.
+// panned by 64 pixels, a 20-character rotated text with a halo, the upright pass over 200
+// symbols and 500 chart texts, and through the interface: a 1,024 x 768 chart render cold and
+// panned, a contour pick and a 1,024-point follow-the-contour track.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 
 #include <lzo/lzo1x.h>
 
+#include "ChartLib.h"
 #include "ChartLibInt.h"
 #include "ClMalloc.h"
 #include "TextImages.h"
@@ -262,5 +264,120 @@ static void BM_PostRotation(benchmark::State& state)
   TVMToQZClose();
 }
 BENCHMARK(BM_PostRotation)->Unit(benchmark::kMillisecond);
+
+// ---- through the interface: the generated lake with its names, as the chart front end opens it
+
+static ClInstanceHandle s_interface(void)
+{
+  s_setUp();
+  static ClInstanceHandle h = [] {
+    lakecard::Options o;
+    o.parms = {"MNLTS=1", "MNCTYTS=1"};
+    lakecard::Write(HP_Path("/mnt/bench/named/TvaleMap/"), o, nullptr);
+    return ClCreateInstance("/mnt/bench/named/");
+  }();
+  return h;
+}
+
+// A view of the lake at 0.5 m/px, north up, depth shading and contour lines, its centre moved
+// east by some metres.
+static ClRenderChartParams s_view(double east)
+{
+  DPOINT p{500000 + east, 5000000};
+  ConvertUTMtoLatLon(&p, 15, 1);
+  ClRenderChartParams v{};
+  v.dblLatitude = p.y;
+  v.dblLongitude = p.x;
+  v.dblScale = 0.5;
+  v.bIsNorthUp = 1;
+  v.iWantDepthColors = 4;
+  v.iWantContourLines = 1;
+  return v;
+}
+
+static std::vector<U8> s_output(1024 * 768);
+
+// Every render with the read buffer emptied (the card's files read again).
+static void BM_ClRenderChartCold(benchmark::State& state)
+{
+  ClInstanceHandle h = s_interface();
+  ClBitmap b{1024, 768, s_output.data()};
+  for (auto _ : state) {
+    state.PauseTiming();
+    TVMEmptyReadBuffer();
+    ClRenderChartParams v = s_view(0);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(ClRenderChart(h, &v, &b, nullptr, 0));
+  }
+}
+BENCHMARK(BM_ClRenderChartCold)->Unit(benchmark::kMillisecond);
+
+// The view moved east and back by 64 pixels (32 m) a render, the files buffered.
+static void BM_ClRenderChartPanned(benchmark::State& state)
+{
+  ClInstanceHandle h = s_interface();
+  ClBitmap b{1024, 768, s_output.data()};
+  ClRenderChartParams v = s_view(0);
+  ClRenderChart(h, &v, &b, nullptr, 0);
+  int step = 0;
+  for (auto _ : state) {
+    v = s_view((++step & 1) * 32.0);
+    benchmark::DoNotOptimize(ClRenderChart(h, &v, &b, nullptr, 0));
+  }
+}
+BENCHMARK(BM_ClRenderChartPanned)->Unit(benchmark::kMillisecond);
+
+// The whole-metre point 2 pixels west of the first contour pixel west of `from` metres west of
+// the lake's centre (grid 7, 0.5 m/px), as latitude and longitude.
+static DPOINT s_nearContour(double from)
+{
+  for (double x = 500000 - from; x > 499000; x -= 0.5)
+    if (lakecard::PixelAt(7, x + 0.25, 5000000.25) >= 9 && x == floor(x)) {
+      DPOINT p{x - 1 + 0.3, 5000000.3};
+      ConvertUTMtoLatLon(&p, 15, 1);
+      return p;
+    }
+  return DPOINT{0, 0};
+}
+
+// A pick 2 pixels from the lake's 25 contour: the search, both direction walks and answers.
+static void BM_Pick(benchmark::State& state)
+{
+  ClInstanceHandle h = s_interface();
+  const DPOINT p = s_nearContour(160);
+  for (auto _ : state) {
+    char text[32];
+    int depth, az[2], deeper[2], user[2];
+    FTC_CONTOUR* o = ClTVMPilotInit(h, p.y, p.x, 2, 1024, 1.25, text, &depth, az, deeper, user);
+    if (!o) state.SkipWithError("no contour picked");
+    TVMCorvioClear(o);
+  }
+}
+BENCHMARK(BM_Pick)->Unit(benchmark::kMillisecond);
+
+// A track of 1,024 points 1.25 m apart along the lake's 10 contour (about 1,370 m round), with
+// its offset, resampling, depths and positions.
+static void BM_Track1024(benchmark::State& state)
+{
+  ClInstanceHandle h = s_interface();
+  const DPOINT p = s_nearContour(255);
+  char text[32];
+  int depth, az[2], deeper[2], user[2];
+  FTC_CONTOUR* o = ClTVMPilotInit(h, p.y, p.x, 2, 1024, 1.25, text, &depth, az, deeper, user);
+  if (!o) {
+    state.SkipWithError("no contour picked");
+    return;
+  }
+  int points = 0;
+  for (auto _ : state) {
+    FTC_CONTOUR* t = TVMCorvioRequestTrack(o, 1, 0, 0, 0, 0, 3, 18, 0, (int)state.range(0));
+    GetFTCTrack(t, &points);
+    TVMCorvioClear(t);
+  }
+  state.counters["points"] = points;
+  state.counters["depth"] = depth;
+  TVMCorvioClear(o);
+}
+BENCHMARK(BM_Track1024)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

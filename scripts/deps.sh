@@ -18,6 +18,7 @@ PACKAGES=(
   libjpeg62-turbo-dev
   liblzo2-dev
   proj-bin python3-pil
+  tshark
 )
 
 missing=()

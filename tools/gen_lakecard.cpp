@@ -1,12 +1,15 @@
 // Lake-map test card writer (see gen_lakecard.h). All numbers are little-endian.
 #include "gen_lakecard.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <lzo/lzo1x.h>
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -187,7 +190,7 @@ Bytes tileFile(int g, const std::vector<int>& cells, const Options& o, int broke
 
 // A glyph of the card's own synthetic face: a frame with a pattern of the character inside;
 // the space has no ink. Bytes: 0 ink, 1 background; rows bottom-up.
-Bytes glyph(int code, int size, int* w, int* h)
+Bytes syntheticGlyph(int code, int size, int* w, int* h)
 {
   *h = size;
   *w = code == ' ' ? size / 3 : size / 2 + code % 3;
@@ -198,6 +201,48 @@ Bytes glyph(int code, int size, int* w, int* h)
       const bool frame = r == 1 || r == *h - 2 || c == 1 || c == *w - 2;
       const bool inside = (r * 5 + c * 3 + code) % 7 == 0;
       if (frame || inside || code == 200) px[(size_t)r * *w + c] = 0;
+    }
+  return px;
+}
+
+// The face the glyphs are drawn from (a system font package, through FreeType); without it the
+// synthetic face stands in.
+struct Face {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  Face()
+  {
+    if (FT_Init_FreeType(&library) != 0) library = nullptr;
+    else if (FT_New_Face(library, LAKECARD_FONT, 0, &face) != 0) face = nullptr;
+  }
+  ~Face()
+  {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+// A glyph of `size` rows, the baseline above the descent: pixels of at least half coverage are ink.
+Bytes glyph(int code, int size, int* w, int* h)
+{
+  static Face f;
+  // entry 0, the glyph of every character outside 32..127, is the synthetic face's filled box
+  if (!f.face || code == 200) return syntheticGlyph(code, size, w, h);
+  const double span = (double)(f.face->ascender - f.face->descender) / f.face->units_per_EM;
+  FT_Set_Pixel_Sizes(f.face, 0, (FT_UInt)std::max(4.0, floor(size / span)));
+  if (FT_Load_Char(f.face, (FT_ULong)code, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0)
+    return syntheticGlyph(code, size, w, h);
+  const FT_GlyphSlot g = f.face->glyph;
+  *h = size;
+  *w = std::max(1, (int)((g->advance.x + 32) >> 6));
+  const int baseline = std::max(0, (int)((-f.face->size->metrics.descender + 32) >> 6));
+  Bytes px((size_t)*w * *h, 1);
+  const FT_Bitmap& b = g->bitmap;
+  for (unsigned by = 0; by < b.rows; ++by)
+    for (unsigned bx = 0; bx < b.width; ++bx) {
+      const int x = g->bitmap_left + (int)bx, row = baseline + g->bitmap_top - 1 - (int)by;
+      if (x < 0 || x >= *w || row < 0 || row >= *h) continue;
+      if (b.buffer[(size_t)by * b.pitch + bx] >= 128) px[(size_t)row * *w + x] = 0;
     }
   return px;
 }
@@ -291,8 +336,8 @@ void pointRec(Bytes& b, long id, int symbol, int extended, short x, short y, con
   put16(b, extended);
   put16(b, x);
   put16(b, y);
-  char t[64] = {};
-  strncpy(t, text, sizeof t);
+  char t[64] = {};  // a field of 64 bytes: a text that fills it has no terminator
+  memcpy(t, text, std::min(strlen(text), sizeof t));
   b.insert(b.end(), t, t + 64);
 }
 
@@ -307,8 +352,8 @@ void nameRec(Bytes& b, long population, int type, short x, short y, const char* 
   b.push_back((unsigned char)code[1]);
   b.push_back(0);
   b.push_back(0);
-  char t[68] = {};
-  strncpy(t, name, sizeof t);
+  char t[68] = {};  // a field of 68 bytes: a name that fills it has no terminator
+  memcpy(t, name, std::min(strlen(name), sizeof t));
   b.insert(b.end(), t, t + 68);
 }
 
@@ -321,6 +366,135 @@ void labelRec(Bytes& b, int start, char c, short x, short y, int size, int angle
   put16(b, y);
   put16(b, size);
   put16(b, angle);
+}
+
+// An 8-bit BMP of w x h pixels (rows given top first) over a palette of RGB colours; index 0 is
+// white, which the library draws as transparent.
+Bytes bmp8(int w, int h, const std::vector<unsigned char>& topFirst, const std::vector<std::array<int, 3>>& rgb)
+{
+  const int stride = (w + 3) & ~3;
+  Bytes b;
+  b.push_back('B');
+  b.push_back('M');
+  put32(b, 14 + 40 + 1024 + (long)stride * h);
+  put32(b, 0);
+  put32(b, 14 + 40 + 1024);
+  put32(b, 40);
+  put32(b, w);
+  put32(b, h);
+  put16(b, 1);
+  put16(b, 8);
+  put32(b, 0);
+  put32(b, (long)stride * h);
+  put32(b, 2835);
+  put32(b, 2835);
+  put32(b, (long)rgb.size());
+  put32(b, 0);
+  for (int i = 0; i < 256; ++i) {
+    const std::array<int, 3> c = i < (int)rgb.size() ? rgb[(size_t)i] : std::array<int, 3>{0, 0, 0};
+    b.push_back((unsigned char)c[2]);
+    b.push_back((unsigned char)c[1]);
+    b.push_back((unsigned char)c[0]);
+    b.push_back(0);
+  }
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = 0; x < w; ++x) b.push_back(topFirst[(size_t)y * w + x]);
+    for (int x = w; x < stride; ++x) b.push_back(0);
+  }
+  return b;
+}
+
+// The same picture as a 24-bit BMP, which the library does not read.
+Bytes bmp24(int w, int h, const std::vector<unsigned char>& topFirst, const std::vector<std::array<int, 3>>& rgb)
+{
+  const int stride = (3 * w + 3) & ~3;
+  Bytes b;
+  b.push_back('B');
+  b.push_back('M');
+  put32(b, 54 + (long)stride * h);
+  put32(b, 0);
+  put32(b, 54);
+  put32(b, 40);
+  put32(b, w);
+  put32(b, h);
+  put16(b, 1);
+  put16(b, 24);
+  for (int i = 0; i < 6; ++i) put32(b, 0);
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = 0; x < w; ++x) {
+      const std::array<int, 3>& c = rgb[topFirst[(size_t)y * w + x]];
+      b.push_back((unsigned char)c[2]);
+      b.push_back((unsigned char)c[1]);
+      b.push_back((unsigned char)c[0]);
+    }
+    for (int x = 3 * w; x < stride; ++x) b.push_back(0);
+  }
+  return b;
+}
+
+struct Picture {
+  int w, h;
+  std::vector<unsigned char> px;  // top row first
+  std::vector<std::array<int, 3>> rgb;
+};
+
+// The symbol pictures of the card's symbol numbers: 5 a buoy (red ball), 6 a marina (blue square
+// with a white mast), 7 a ramp (green wedge), 8 a fish attractor (orange diamond), 9 a hazard
+// (black cross); 16 x 16 on white.
+Picture symbolPicture(int symbol)
+{
+  Picture p{16, 16, std::vector<unsigned char>(256, 0), {{255, 255, 255}, {0, 0, 0}}};
+  const std::array<int, 3> fill = symbol == 5   ? std::array<int, 3>{220, 30, 30}
+                                  : symbol == 6 ? std::array<int, 3>{30, 60, 200}
+                                  : symbol == 7 ? std::array<int, 3>{30, 150, 60}
+                                  : symbol == 8 ? std::array<int, 3>{240, 140, 20}
+                                                : std::array<int, 3>{0, 0, 0};
+  p.rgb.push_back(fill);
+  p.rgb.push_back({250, 250, 250});  // near white: drawn, not transparent
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const double dx = x - 7.5, dy = y - 7.5;
+      unsigned char v = 0;
+      if (symbol == 5) v = dx * dx + dy * dy <= 36 ? 2 : dx * dx + dy * dy <= 52 ? 1 : 0;
+      else if (symbol == 6) v = x >= 1 && x <= 14 && y >= 1 && y <= 14 ? ((x == 7 || x == 8) && y >= 3 && y <= 12) || (y == 4 && x >= 5 && x <= 10) ? 3 : 2 : 0;
+      else if (symbol == 7) v = y >= 2 && y <= 13 && x >= 2 && x - 2 <= (y - 2) * 11 / 11 ? (x == 2 || y == 13 || x - 2 == y - 2 ? 1 : 2) : 0;
+      else if (symbol == 8) v = fabs(dx) + fabs(dy) <= 7 ? (fabs(dx) + fabs(dy) > 6 ? 1 : 2) : 0;
+      else v = fabs(dx - dy) <= 1.5 || fabs(dx + dy) <= 1.5 ? 2 : 0;
+      p.px[(size_t)y * 16 + x] = v;
+    }
+  return p;
+}
+
+// A highway shield: a blue shield with a red crown and a white border, 24 wide for one or two
+// characters ('a'), 32 for more ('b'); 18 high.
+Picture shieldPicture(char width)
+{
+  const int w = width == 'a' ? 24 : 32, h = 18;
+  Picture p{w, h, std::vector<unsigned char>((size_t)w * h, 0), {{255, 255, 255}, {250, 250, 250}, {200, 30, 40}, {20, 50, 150}}};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // the sides narrow towards the point at the bottom
+      const int inset = y > h / 2 ? (y - h / 2) * (w / 2) / (h / 2 + 2) : 0;
+      if (x < inset || x >= w - inset) continue;
+      const bool border = x == inset || x == w - 1 - inset || y == 0 || y == h - 1;
+      p.px[(size_t)y * w + x] = border ? 1 : y < 5 ? 2 : 3;
+    }
+  return p;
+}
+
+bool writePictures(const std::string& dir, const Options& o, std::string* error)
+{
+  for (int symbol = 5; symbol <= 9; ++symbol) {
+    const Picture p = symbolPicture(symbol);
+    const bool twin = o.broken == "symbol-24bit" && symbol == 5;
+    const Bytes b = twin ? bmp24(p.w, p.h, p.px, p.rgb) : bmp8(p.w, p.h, p.px, p.rgb);
+    if (!save(dir + "mn" + std::to_string(symbol) + ".bmp", b, error)) return false;
+  }
+  for (char width : {'a', 'b'}) {
+    const Picture p = shieldPicture(width);
+    if (!save(dir + "sh5001" + width + ".bmp", bmp8(p.w, p.h, p.px, p.rgb), error)) return false;
+  }
+  return true;
 }
 
 // Objects, names, shields, texts and contour labels on grid kObjectGrid around the lake.
@@ -558,7 +732,7 @@ bool Write(const std::string& dir0, const Options& o, std::string* error)
   }
   if (!save(dir + (o.narrowSymbols ? "mnsymlst.bin" : "mnsymls2.bin"), o.narrowSymbols ? narrow : wide, error))
     return false;
-  if (!writeObjects(dir, o, error)) return false;
+  if (!writeObjects(dir, o, error) || !writePictures(dir, o, error)) return false;
   // font list and glyph files at three sizes
   {
     std::ofstream p(dir + "fonts.txt", std::ios::binary | std::ios::trunc);
@@ -569,6 +743,7 @@ bool Write(const std::string& dir0, const Options& o, std::string* error)
   {
     std::ofstream p(dir + "QZParm.txt", std::ios::trunc);
     if (o.broken != "empty-parm") p << "IMAGEBUF=0\nCITYTS=18\nMXCTLS=10\nMXCTTS=5\n";
+    for (const std::string& line : o.parms) p << line << "\n";
   }
   std::ofstream x(dir + "expected.txt", std::ios::trunc);
   x << "# easting northing depth band (depth in card units, -1 land)\n";

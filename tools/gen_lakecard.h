@@ -2,8 +2,10 @@
 // with an island near UTM (500000 E, 5000000 N) of zone 15, in depth bands of 5 depth units with
 // 1-pixel contour codes at the band edges, as ten grids from 64 to 0.125 m/px split into a
 // western sub-file A and an eastern sub-file B (the finest grid covers only the western half;
-// grid 0 has no tile files), with "fonts.txt" and glyph files of sizes 10, 14 and 18 of a
-// synthetic face (a frame and a pattern per character). Depth units are feet, or quarter metres on the metric variant.
+// grid 0 has no tile files), with "fonts.txt" and glyph files of sizes 10, 14 and 18 drawn from a
+// system face through FreeType (a synthetic frame-and-pattern face when it cannot be read), and
+// 8-bit BMP pictures of the symbols 5 to 9 and of the highway shield 5001. Depth units are feet,
+// or quarter metres on the metric variant.
 #pragma once
 
 #include <string>
@@ -31,8 +33,10 @@ struct Options {
   // length-past-file, index-self, empty-parm; glyph-outside (glyph 'A' of every size beyond
   // its pixel block), glyph-short (every glyph file shorter than its L), cell-run-past-end (the
   // first block of "pnts.bin" longer than the file), cell-index-self (its top index block
-  // pointing at itself), text-past-file (the "text.bin" text longer than the file)
+  // pointing at itself), text-past-file (the "text.bin" text longer than the file),
+  // symbol-24bit (the picture of symbol 5 a 24-bit BMP)
   std::string broken;
+  std::vector<std::string> parms;  // more "KEY=value" lines of "QZParm.txt"
 };
 
 // Depth in card units at a UTM point; negative on land (shore and island).

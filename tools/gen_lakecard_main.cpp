@@ -1,6 +1,6 @@
 // ornax-gen-lakecard: writes a lake-map test card directory (see gen_lakecard.h).
 //   ornax-gen-lakecard OUT_DIR [--setup-length N] [--south] [--metric] [--grid-zero-tiles]
-//                      [--narrow-symbols] [--dense] [--broken KIND]
+//                      [--narrow-symbols] [--dense] [--broken KIND] [--parm KEY=VALUE]...
 // OUT_DIR gets the card's files (name it ".../TvaleMap/" for a card on a mount).
 #include <stdio.h>
 #include <stdlib.h>
@@ -16,7 +16,8 @@ int main(int argc, char** argv)
     fprintf(stderr,
             "usage: %s OUT_DIR [--setup-length N] [--south] [--metric] [--grid-zero-tiles] [--narrow-symbols] [--dense] "
             "[--broken lzo-truncated|rle-overrun|perindex65|numgrids19|negative-loc|length-past-file|index-self|"
-            "empty-parm|glyph-outside|glyph-short|cell-run-past-end|cell-index-self|text-past-file]\n",
+            "empty-parm|glyph-outside|glyph-short|cell-run-past-end|cell-index-self|text-past-file|symbol-24bit] "
+            "[--parm KEY=VALUE]...\n",
             argv[0]);
     return 2;
   }
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     else if (a == "--narrow-symbols") o.narrowSymbols = true;
     else if (a == "--dense") o.dense = true;
     else if (a == "--broken" && i + 1 < argc) o.broken = argv[++i];
+    else if (a == "--parm" && i + 1 < argc) o.parms.push_back(argv[++i]);
     else {
       fprintf(stderr, "unknown option %s\n", a.c_str());
       return 2;

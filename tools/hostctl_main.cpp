@@ -29,7 +29,8 @@ static void s_printUsage(FILE* out)
           "  screenshot writes the page the unit shows as a PNG file\n"
           "  seed       takes the data directory past first start and burn-in, with the settings given\n"
           "  status     running or stopped, the system state, the view and the settings items asked for\n"
-          "             (the word waypoints: the stored waypoints of all tables)\n");
+          "             (the word waypoints: the stored waypoints of all tables; n2k:ID: the NMEA 2000\n"
+          "             value of data id ID; menu: the rows of the open menu)\n");
 }
 
 static int s_usage(void)

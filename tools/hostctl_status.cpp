@@ -1,6 +1,7 @@
 // status [ITEM ...]: the state of the unit running on the host root, asked through its status
 // FIFO: "running" with its system state, current view, the settings items asked for and the
-// count of stored waypoints when "waypoints" is asked for, or
+// count of stored waypoints when "waypoints" is asked for, the NMEA 2000 store's value of a data
+// id for "n2k:ID", the rows of the open menu for "menu", or
 // "stopped" (exit status 1) when no started unit answers there.
 #include <stdio.h>
 #include <stdlib.h>
@@ -18,7 +19,7 @@ static const int ANSWER_WAIT_MS = 20000;  // the unit may be slow on a loaded ma
 
 static int s_usage(void)
 {
-  fprintf(stderr, "usage: korvel-hostctl status [ITEM ...]   (ITEM a four-character settings key, or waypoints)\n");
+  fprintf(stderr, "usage: korvel-hostctl status [ITEM ...]   (ITEM a four-character settings key, waypoints, n2k:ID or menu)\n");
   return 2;
 }
 
@@ -39,7 +40,8 @@ int HOSTCTL_iStatus(int argc, char** argv)
   HP_vInit();
   std::string request;
   for (int i = 0; i < argc; i++) {
-    if (strlen(argv[i]) != 4 && strcmp(argv[i], "waypoints") != 0) return s_usage();
+    if (strlen(argv[i]) != 4 && strcmp(argv[i], "waypoints") != 0 && strncmp(argv[i], "n2k:", 4) != 0 &&
+        strcmp(argv[i], "menu") != 0) return s_usage();
     request += (request.empty() ? "" : " ") + std::string(argv[i]);
   }
   std::string answer;

@@ -1,7 +1,9 @@
 // The Ethernet task's calls into the ping task, the transducer tables, the sonar history, the
-// temperature task, the NMEA code and the alarm task, installed at start-up: a static
+// temperature task, the NMEA code, the alarm task and the gateway broadcast task, installed at start-up: a static
 // registration, so that the unit has them before its first task runs.
 #include "h_memory.h"
+#include "nmea2ksource.h"
+#include "t_ethbcast.h"
 #include "t_ethernet_calls.h"
 #include "t_fcidserver.h"
 #include "t_n_history_insert.h"
@@ -45,8 +47,11 @@ static const T_ETHERNET_CALLS s_ethernetCalls = {
     T_NMEA_pFixTypeFromEnum,
     T_NMEA_u32GetExternalIPFI,
     T_NMEA_u32GetInternalIPFI,
-    nullptr,  // the NMEA 2000 source list is not built yet
+    NMEA2kSource_vSelectNMEA2kGPS,
     s_raiseAlarm,
+    T_ETHBCAST_vAddGPSinfo,
+    T_ETHBCAST_vSwtichGPS,
+    T_ETHBCAST_vRestoreDefault,
 };
 
 [[maybe_unused]] static const bool s_bInstalled =

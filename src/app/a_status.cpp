@@ -14,8 +14,10 @@
 #include <sstream>
 #include <string>
 
+#include "datamgr.h"
 #include "h_database.h"
 #include "hp_path.h"
+#include "t_menu.h"
 #include "t_nav_twr.h"
 
 static const char* const FIFO = "/tmp/korvel-status";
@@ -63,6 +65,36 @@ static std::string s_value(FOURCHARID id)
   return valid ? text : std::string(text) + " stale";
 }
 
+// "n2k:ID", the NMEA 2000 store's value of data id ID from the source chosen for it, as the gauge
+// pages read it: a float, "missing" for a value the store holds no fresh one of.
+static std::string s_nmea2kValue(const std::string& w)
+{
+  const std::string digits = w.substr(4);
+  if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos) return "-";
+  DB_DATA_TYPE v = {};
+  if (!DataMgr_bGetData((U32)atoi(digits.c_str()), &v, nullptr) || v.u32Val == 0xFFFFFFFFu) return "missing";
+  char text[32];
+  snprintf(text, sizeof text, "%g", (double)v.fVal);
+  return text;
+}
+
+// "menu": the rows of the open menu in their order by their first-language titles, joined by
+// "|", the highlighted one marked ">"; "-" when no menu is open.
+static std::string s_menuRows(void)
+{
+  DB_TEXT_TABLE titles[80];
+  const U32 n = T_MENU_u32GetActiveTitles(titles, 80);
+  if (n == 0) return "-";
+  const DB_TEXT_TABLE highlighted = T_MENU_pGetHighlightedTitle();
+  std::string out;
+  for (U32 i = 0; i < n; i++) {
+    if (i) out += "|";
+    if (titles[i] == highlighted) out += ">";
+    out += titles[i] && titles[i][0] ? titles[i][0] : "";
+  }
+  return out;
+}
+
 // The answer to one request line; the id names the answer file, so only digits are taken.
 static void s_answer(const std::string& line)
 {
@@ -75,6 +107,8 @@ static void s_answer(const std::string& line)
     if (s_isKey(w)) out += w + " " + s_value(FOURCC(w[0], w[1], w[2], w[3])) + "\n";
     // the stored waypoints of the unit's own table and its peers' tables together
     if (w == "waypoints") out += "waypoints " + std::to_string(T_NAV_TWR_nGetWaypointCount()) + "\n";
+    if (w.rfind("n2k:", 0) == 0) out += w + " " + s_nmea2kValue(w) + "\n";
+    if (w == "menu") out += "menu " + s_menuRows() + "\n";
   }
   const std::string path = HP_Path(FIFO) + "." + id;
   const std::string tmp = path + ".tmp";

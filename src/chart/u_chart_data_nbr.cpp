@@ -10,15 +10,3 @@ LEAST_FORM BOOLEAN U_VUSK_bIsQuarrowCard(U32) { return FALSE; }
 LEAST_FORM U32 U_VUSK_u32NumberOfRecords(void) { return 0; }
 LEAST_FORM BOOLEAN U_VUSK_bIsRecordValid(U32) { return FALSE; }
 LEAST_FORM char* U_VUSK_pGetLakeName(U32) { return nullptr; }
-
-LEAST_FORM int ClBeginEnumObjectsText(ClInstanceHandle, double, double, double, double, ClEnumTextHandle* phEnum)
-{
-  if (phEnum) *phEnum = nullptr;
-  return 0;
-}
-LEAST_FORM int ClEnumNextObjectText(ClEnumTextHandle, char*, int) { return 0; }
-LEAST_FORM void ClEndEnumObjectsText(ClEnumTextHandle) {}
-LEAST_FORM int ClTVMPilotInit(ClInstanceHandle, double, double, double, int, double, char*, int*, int*, int*, int*)
-{
-  return 0;
-}

@@ -251,13 +251,26 @@ void U_CHART_GENERIC_vChartCardOpenBrenmar(U32, U32, U32, BOOLEAN)
   s_publishSource();
 }
 
-BOOLEAN U_CHART_GENERIC_vChartCardOpen_TarnvaleDualMMCPath(S32 s32Index, U32 nMapX, U32 nMapY)
+BOOLEAN U_CHART_GENERIC_vChartCardOpen_TarnvaleDualMMCPath(S32 s32Index, U32, U32)
 {
   const char* pcPath = U_CHART_GENERIC_pcValidLayerPath(s32Index);
   if (!pcPath) return FALSE;
+  // the picture lock, then the sources' lock, as every render takes them
   L_MUTEX_LockWait(RES_TVM_QZIMAGE);
-  s_pTarnvale->ClCreatePath(s_ChartInstance_Tarnvale.pTKInstance, pcPath, nMapX * nMapY);
+  L_MUTEX_LockWait(RES_CHART_GENERIC);
+  U_CHART_GENERIC_ChartInstance_Tarnvale& t = s_ChartInstance_Tarnvale;
+  const int nZone = t.pTKInstance ? s_pTarnvale->ClCreatePath(t.pTKInstance, pcPath) : 0;
+  if (nZone == 0) {
+    // a card the library cannot open takes the instance with it: closed until opened anew
+    if (t.pTKInstance) log_me("[%d]%s: %s does not open; the lake map is closed", __LINE__, __func__, pcPath);
+    t.pTKInstance = nullptr;
+    t.pTKPalette = nullptr;
+    t.hChartInfoEnum = nullptr;
+    memset(s_ChartPath, 0, sizeof s_ChartPath);
+  }
+  L_MUTEX_Unlock(RES_CHART_GENERIC);
   L_MUTEX_Unlock(RES_TVM_QZIMAGE);
+  if (nZone == 0) return FALSE;
   const char* pcId = s_pCatalogue->pcCacheID((U32)s32Index);
   memset(s_ChartPath, 0, sizeof s_ChartPath);
   if (pcId) strncpy(s_ChartPath, pcId, 4);
@@ -320,7 +333,7 @@ ERRORCODE U_CHART_GENERIC_vRenderChart(NAV_VIEW_INFO* pNVI, BOOLEAN bRight, S32*
   return e;
 }
 
-BOOLEAN U_CHART_GENERIC_bAbortCallBack_Tarnvale(ClInstanceHandle, void*) { return T_CHART_bAbortDetailedRender(); }
+int U_CHART_GENERIC_bAbortCallBack_Tarnvale(void*, int) { return T_CHART_bAbortDetailedRender() ? 1 : 0; }
 
 double U_CHART_GENERIC_fScaleAdjustment(const NAV_VIEW_INFO* pNVI)
 {

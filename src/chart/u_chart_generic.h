@@ -11,7 +11,7 @@
 #include "l_types.h"
 #include "t_chart_nvi.h"
 #include "u_chart_brenmar_nbr.h"
-#include "u_chart_tarnvale_nbr.h"
+#include "ChartLib.h"
 
 typedef enum {
   CSM_NORMAL = 0,  // the vendor chart library
@@ -44,7 +44,9 @@ void U_CHART_GENERIC_vChartCardClose(void);
 void U_CHART_GENERIC_vChartCardOpen(U32 u32Index, U32 nMapX, U32 nMapY);
 // Selects the in-house engine when it has chart data (the arguments are not used).
 void U_CHART_GENERIC_vChartCardOpenBrenmar(U32 u32Index, U32 nMapX, U32 nMapY, BOOLEAN bBaseMap);
-// Re-points the open lake-map instance to another layer's card; FALSE for a layer without one.
+// Re-points the open lake-map instance to another layer's card; FALSE for a layer without one,
+// and when the library cannot open the card (its instance is then gone: the lake map is closed
+// until it is opened anew).
 BOOLEAN U_CHART_GENERIC_vChartCardOpen_TarnvaleDualMMCPath(S32 s32Index, U32 nMapX, U32 nMapY);
 // At most 8 characters, no terminator added when all 8 are used.
 void U_CHART_GENERIC_vGetCurrentPathName(char* pcDestination);
@@ -54,7 +56,8 @@ void U_CHART_GENERIC_vGetCurrentPathName(char* pcDestination);
 ERRORCODE U_CHART_GENERIC_vRenderChart(NAV_VIEW_INFO* pNVI, BOOLEAN bRight, S32* pRenderingPercentage);
 ERRORCODE U_CHART_GENERIC_vRenderChart_Brenmar(NAV_VIEW_INFO* pNVI, BOOLEAN bRight, S32* pRenderingPercentage);
 ERRORCODE U_CHART_GENERIC_vRenderChart_Tarnvale(NAV_VIEW_INFO* pNVI, BOOLEAN bRight);
-BOOLEAN U_CHART_GENERIC_bAbortCallBack_Tarnvale(ClInstanceHandle hInstance, void* pUser);
+// The lake-map render's abort callback (context: the instance or the render context).
+int U_CHART_GENERIC_bAbortCallBack_Tarnvale(void* pContext, int nArgument);
 // Ratio between the view's scale and the closest lake-map scale; NULL: the last one computed.
 double U_CHART_GENERIC_fScaleAdjustment(const NAV_VIEW_INFO* pNVI);
 
@@ -104,8 +107,8 @@ typedef struct {
   int (*ClSetHeap)(void*, unsigned);
   int (*ClReleaseHeap)(void**);
   int (*ClGetChartPalette)(ClInstanceHandle, ClPalette**);
-  int (*ClCreatePath)(ClInstanceHandle, const char*, U32);
-  ClError (*ClRenderChart)(ClInstanceHandle, const ClRenderChartParams*, ClBitmap*, CL_ABORT_FN, void*);
+  int (*ClCreatePath)(ClInstanceHandle, const char*);
+  ClError (*ClRenderChart)(ClInstanceHandle, ClRenderChartParams*, ClBitmap*, CL_ABORT_CALLBACK, int);
   double (*ClAdjustToClosestScale)(double);
   int (*ClChartCardName)(const char*, char*, int);
   CL_BOOL (*IsDepthoraMetric)(void);

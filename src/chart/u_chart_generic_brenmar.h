@@ -16,10 +16,10 @@ typedef struct {
   void (*rGetVersions)(TavMapDataInfo* pInfo, const char* pcFileName);
   BOOLEAN (*bProximitySearch)(double dLatitude, double dLongitude, double dRadius, double dMetresPerPixel,
                               int nTimeShift);
-  int (*ClBeginEnumObjectsText)(ClInstanceHandle, double, double, double, double, ClEnumTextHandle*);
-  int (*ClEnumNextObjectText)(ClEnumTextHandle, char*, int);
+  CL_BOOL (*ClBeginEnumObjectsText)(ClInstanceHandle, double, double, double, double, ClEnumTextHandle*);
+  CL_BOOL (*ClEnumNextObjectText)(ClEnumTextHandle, char*, int);
   void (*ClEndEnumObjectsText)(ClEnumTextHandle);
-  int (*ClTVMPilotInit)(ClInstanceHandle, double, double, double, int, double, char*, int*, int*, int*, int*);
+  FTC_CONTOUR* (*ClTVMPilotInit)(ClInstanceHandle, double, double, double, int, double, char*, int*, int*, int*, int*);
 } U_CHART_DATA_ENGINE;
 
 // Null: back to the linked engines.

@@ -269,14 +269,14 @@ void U_CHART_GENERIC_pcEnumChartInfoEnd(void)
   });
 }
 
-int U_CHART_GENERIC_vTVMPilotInit(double dLatitude, double dLongitude, int maxTrackPoints, double trackPointSpacing,
-                                  char* pickText, int* pnPickDepth, int* pnazimuthFromStart, int* pndeeperFlag,
-                                  int* pnuserPicked)
+FTC_CONTOUR* U_CHART_GENERIC_vTVMPilotInit(double dLatitude, double dLongitude, int maxTrackPoints,
+                                           double trackPointSpacing, char* pickText, int* pnPickDepth,
+                                           int* pnazimuthFromStart, int* pndeeperFlag, int* pnuserPicked)
 {
-  return s_locked([=] {
+  return s_locked([=]() -> FTC_CONTOUR* {
     double dRange = 0, dScale = 0;
     s_range(dLatitude, dLongitude, &dRange, &dScale);
-    if (!s_lakeMapShown()) return 0;
+    if (!s_lakeMapShown()) return nullptr;
     return U_CHART_GENERIC_pDataEngine()->ClTVMPilotInit(U_CHART_GENERIC_pTarnvaleInstance()->pTKInstance, dLatitude,
                                                          dLongitude, dRange, maxTrackPoints, trackPointSpacing, pickText,
                                                          pnPickDepth, pnazimuthFromStart, pndeeperFlag, pnuserPicked);

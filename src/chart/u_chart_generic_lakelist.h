@@ -5,6 +5,7 @@
 // selection and the chart-select lake closest to the boat.
 #pragma once
 
+#include "FollowTheContour.h"
 #include "l_types.h"
 #include "u_nav.h"
 
@@ -40,8 +41,9 @@ S32 U_CHART_GENERIC_s32LakeListGetChartScale(U32 u32Index);
 BOOLEAN U_CHART_GENERIC_bEnumChartInfoBegin(double dLatitude, double dLongitude);
 const char* U_CHART_GENERIC_pcEnumChartInfoNext(void);
 void U_CHART_GENERIC_pcEnumChartInfoEnd(void);
-// Starts follow-the-contour selection at a position; the library's result, 0 without a lake map.
-int U_CHART_GENERIC_vTVMPilotInit(double dLatitude, double dLongitude, int maxTrackPoints, double trackPointSpacing,
+// Starts follow-the-contour selection at a position: the library's contour object, NULL without
+// a lake map or a contour in reach.
+FTC_CONTOUR* U_CHART_GENERIC_vTVMPilotInit(double dLatitude, double dLongitude, int maxTrackPoints, double trackPointSpacing,
                                   char* pickText, int* pnPickDepth, int* pnazimuthFromStart, int* pndeeperFlag,
                                   int* pnuserPicked);
 // The base and overlay layers of the chart-select lake closest to the boat; -1 without a

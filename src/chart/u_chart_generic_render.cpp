@@ -356,7 +356,7 @@ ERRORCODE U_CHART_GENERIC_vRenderChart_Tarnvale(NAV_VIEW_INFO* pNVI, BOOLEAN bRi
   ClRenderChartParams params = {};
   s_fillParams(&params, pNVI, bRight, nOverlay < 0);
   const ClError err = U_CHART_GENERIC_pTarnvale()->ClRenderChart(t->pTKInstance, &params, &t->clBitmap,
-                                                                 U_CHART_GENERIC_bAbortCallBack_Tarnvale, nullptr);
+                                                                 U_CHART_GENERIC_bAbortCallBack_Tarnvale, 0);
   if (err == clError_ChartRenderAbort) {
     T_CHART_bCheckpointDetailed();
     return CHART_NOT_RENDERED;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ClMalloc.h"
+#include "FollowTheContour.h"
 #include "l_types.h"
 
 typedef int CL_BOOL;
@@ -61,3 +62,47 @@ typedef enum {
   clError_MemAlloc = 12,
   clError_ChartRenderAbort = 13
 } ClError;
+
+// The abort callback of a render, called with the instance while tiles are painted and with the
+// render context in the upright pass, and the caller's argument: non-zero stops the render.
+typedef int (*CL_ABORT_CALLBACK)(void* context, int argument);
+
+// The card of a mount path ("TvaleMap/" is added; NULL opens "TvaleMap/" of the working
+// directory) opened; NULL when the heap refuses or the card cannot be opened. A path of more
+// than 118 characters cannot be opened.
+ClInstanceHandle ClCreateInstance(const char* cardPath);
+// The instance re-opened on another card, keeping its picture: the card's zone, or 0 for a NULL
+// handle or a card that cannot be opened, after which the handle is gone (freed).
+int ClCreatePath(ClInstanceHandle instance, const char* cardPath);
+void ClDestroyInstance(ClInstanceHandle instance);
+// The name of the card of a mount path; 1 when read.
+CL_BOOL ClChartCardName(const char* cardPath, char* name, int size);
+// The palette of the last render's output, the same object for the life of the instance. 0.
+int ClGetChartPalette(ClInstanceHandle instance, ClPalette** out);
+// Renders the view into out->pData; params->dblScale is corrected in place for the UTM grid.
+ClError ClRenderChart(ClInstanceHandle instance, ClRenderChartParams* params, ClBitmap* out,
+                      CL_ABORT_CALLBACK callback, int callbackArgument);
+// The output pixel (x east, y north from the bottom row) of a position in a size[0] x size[1]
+// output rendered with params; 0 and (0, 0) without a picture or a position to convert.
+int ClCalcPixelCoord(ClInstanceHandle instance, const ClRenderChartParams* params, const int size[2],
+                     double latitude, double longitude, int* x, int* y);
+double ClAdjustToClosestScale(double scale);
+// The card's UTM easting and northing of a position in a zone (outputs unchanged on failure). 0.
+int GeoToBitmapCoord(double latitude, double longitude, int zone, int* easting, int* northing);
+// Follow-the-contour selection at a position: the contour object, or NULL.
+FTC_CONTOUR* ClTVMPilotInit(ClInstanceHandle instance, double latitude, double longitude, double displayScale,
+                            int maxTrackPoints, double trackPointSpacing, char* pickText, int* pnPickDepth,
+                            int pnAzimuthFromStart[2], int pnDeeperFlag[2], int pnUserPicked[2]);
+// The texts at a position: the depth there, then the largest lake's name; radius in metres,
+// scale in metres per pixel.
+CL_BOOL ClBeginEnumObjectsText(ClInstanceHandle instance, double latitude, double longitude, double radius,
+                               double scale, ClEnumTextHandle* out);
+CL_BOOL ClEnumNextObjectText(ClEnumTextHandle handle, char* buffer, int size);
+void ClEndEnumObjectsText(ClEnumTextHandle handle);
+// 1 or 2 (an overlay layer), 3 or another kind of layer.
+void ClSetLayerType(int type);
+// The unit of depth texts: 0 feet, 1 metres, 2 fathoms.
+void ClSetUnitType(int unit);
+void SetOverlayInProgressTK(int overlay);
+// 1 when the open card's depths are quarter metres.
+int IsDepthoraMetric(void);

@@ -66,9 +66,14 @@ static U32 s_walkNext(U32 link)
   return next;
 }
 
+static unsigned s_generation = 1;
+
+unsigned ClHeapGeneration(void) { return s_generation; }
+
 int ClSetHeap(void* memory, unsigned bytes)
 {
   if (!memory || bytes <= 15 || s_heap) return 0;
+  ++s_generation;
   if (bytes > MAX_HEAP_BYTES) bytes = MAX_HEAP_BYTES;
   s_heap = (U8*)memory;
   s_heapBytes = bytes;
@@ -83,6 +88,7 @@ int ClSetHeap(void* memory, unsigned bytes)
 int ClReleaseHeap(void** memory)
 {
   if (memory) *memory = s_heap;
+  ++s_generation;
   s_heap = nullptr;
   s_heapBytes = 0;
   s_heapSize = 0;

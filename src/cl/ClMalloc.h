@@ -18,6 +18,9 @@ void cl_free(void* p);
 int cl_chkmalloc(unsigned bytes);
 // Bytes not handed out, less one header (negative when every unit is taken).
 int ClFreeMemorySize(void);
+// Counts the heaps set and released: a pointer kept from an earlier count is no longer the
+// heap's, and must be dropped rather than freed.
+unsigned ClHeapGeneration(void);
 // The heap's state and free list to the program log, then a 2-second pause.
 void ClDumpFreeList(void);
 

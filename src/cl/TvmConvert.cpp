@@ -221,9 +221,19 @@ void SetHighlightDepth(int value) { HighlightDepth = value; }
 
 int GetLeastUsedPaletteEntry(IMAGETILE* t)
 {
-  U32 count[256] = {};
+  // four histograms, so that runs of one value do not wait on the same counter
+  U32 count[256] = {}, c1[256] = {}, c2[256] = {}, c3[256] = {};
   const size_t n = s_sized(t) && t->pPixels ? (size_t)t->iTileWidth * (size_t)t->iTileHeight : 0;
-  for (size_t i = 0; i < n; ++i) count[t->pPixels[i]]++;
+  const U8* p = t->pPixels;
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    count[p[i]]++;
+    c1[p[i + 1]]++;
+    c2[p[i + 2]]++;
+    c3[p[i + 3]]++;
+  }
+  for (; i < n; ++i) count[p[i]]++;
+  for (int v = 0; v < 256; ++v) count[v] += c1[v] + c2[v] + c3[v];
   if (count[255] == 0) {
     int h = 254;
     while (h >= 0 && count[h] == 0) --h;

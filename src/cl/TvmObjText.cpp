@@ -134,7 +134,7 @@ int TVMEnumNextObjectText(OBJTEXTENUMREC* h, char* text, int size)
       }
       QZImageBounds = square;
     }
-    if (!TVMBeginEnumObjects(h->x, h->y, h->radius, h->scale, 12, &h->names)) h->names = nullptr;
+    if (h->depthOnly || !TVMBeginEnumObjects(h->x, h->y, h->radius, h->scale, 12, &h->names)) h->names = nullptr;
     if (b.distance < 1000000000) {
       s_copy(text, size, b.single);
       h->kind = 1;
@@ -195,6 +195,7 @@ double GetDepthAtPoint(const double point[2])
   double depth = 0;
   OBJTEXTENUMREC* h;
   if (TVMBeginEnumObjectsText(x, y, v, v, &h)) {
+    h->depthOnly = 1;
     const S64 r = (S64)(v + 0.5) + 1;
     QZImageBounds = {ClClampS32(x - r), ClClampS32(y - r), ClClampS32(x + r), ClClampS32(y + r)};
     char text[34];

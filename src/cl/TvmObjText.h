@@ -14,6 +14,7 @@ typedef struct {
   U8 colour[4];
   S32 first;
   OBJENUMREC* names;
+  S32 depthOnly;  // no lake names wanted (the depth at a point, which no name changes)
 } OBJTEXTENUMREC;
 
 int TVMBeginEnumObjectsText(int x, int y, double radius, double scale, OBJTEXTENUMREC** out);

@@ -4,6 +4,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "FollowTheContour.h"
 #include "TvmCard.h"
 #include "TvmColors.h"
 #include "TvmConvert.h"
@@ -46,12 +47,6 @@ int StretchQZBits(ClInstance* instance, int dx, int dy, int dw, int dh, int sx, 
 {
   return TransparentStretchQZBits(&instance->bitmap, dx, dy, dw, dh, sx, sy, sw, sh, src, srcRows, srcColumns,
                                   srcColorCount, srcColors, 0, nullptr);
-}
-
-int ProcessCorvioCommand(FTC_CONTOUR* object, double)
-{
-  (void)object;
-  return 0;
 }
 
 int ImageBoundsInFileBounds(int level, char* subFile, const MNMXCORL* bounds)
@@ -241,7 +236,7 @@ int TarnvaleToVeltrImage(ClInstance* instance, int width, int height, int eastin
   return TarnvaleToVeltrImage_internal(instance, width, height, easting, northing, scale, iLakeLevelOffset,
                                        iHighLightTKLakes, iSeamless, rotation, iWantDepthColors, iWantContourLines,
                                        iHighlightDepth, iHighlightDepthRange, bShowSafetyDepths, iSafetyDepth, snap,
-                                       CorvioCreateSelectionImage, callback, argument, corrupt);
+                                       TVMCorvioSelection(), callback, argument, corrupt);
 }
 
 double AdjustToClosestScale(double s)
@@ -269,6 +264,7 @@ void TVMToQZClose(void)
   GetTVMImageTerminate();
   InitReadBuffer(1);
   FreeImageTileBuffer();
+  ClearCorvioTileBuffer();
   CurSubFileLev = -1;
   lastLevel = -1;
 }

@@ -23,6 +23,10 @@ extern S32 TVMWalkJumps;
 bool TVMTileHeaderValid(const GRIDFILEHEADER* h, long fileLength);
 IMAGETILE* GetTVMImageTile(S32 walk[2], int level, FTC_CONTOUR* object, int* corruptTile);
 void TVMFreeTile(IMAGETILE* tile);
+// Between Begin and End the tiles GetTVMImageTile reads without an object are decoded once and
+// kept (the last four); TVMFreeTile leaves them, End frees them.
+void TVMTileMemoBegin(void);
+void TVMTileMemoEnd(void);
 
 int ImageTileBufferEntriesWanted(void);
 void SetImageTileBufferEntriesWanted(int n);
@@ -39,5 +43,34 @@ int IsPixelValue(int x, int y, U8 value, const IMAGETILE* tile);
 int TilePointOnScreen(int x, int y, const IMAGETILE* tile);
 int GetPaletteIndexForColor(U32 colour, const IMAGETILE* tile);
 
-// The tile records' use of a selection object: nothing is drawn without one.
+// ---- tiles of one cell and the contour walk of the follow-the-contour object
+
+// The tile of one cell of grid `level`, from whichever sub-file holds it: *status 0 found, 1
+// absent or corrupt, 2 no such grid. With useBuffer the tile comes from, or goes into, the
+// five-slot buffer, which owns it; otherwise the caller frees it.
+IMAGETILE* GetTVMImageTileFromScaleAndID(int level, int cell, FTC_CONTOUR* object, int* status, int useBuffer);
+// The five-slot buffer: slot 0 is never replaced, the others by least recent use.
+void ClearCorvioTileBuffer(void);
+void AddTileToBuffer(IMAGETILE* tile);
+IMAGETILE* GetTileFromBuffer(int level, int cell);
+
+// Moves p to the next pixel of *colour around it (rings 1 to 5), into the adjoining tile when
+// crossTiles and the object allow; 1 when found. In the object's track mode the first steps
+// replay the stored steps of its direction.
+int GetNextDepthPixel(int p[2], IMAGETILE** tile, FTC_CONTOUR* object, int step, int crossTiles, U8* colour);
+int GoToNextPoint(const int p[2], int candidate[2], IMAGETILE** tile, FTC_CONTOUR* object, int crossTiles,
+                  U8* colour);
+// Wraps p into the tile next to *tile (one tile per axis at most) and loads it; 0 when p is in
+// the tile, the grid has no such cell or the tile cannot be read.
+int GetAdjoiningTile(int p[2], IMAGETILE** tile, FTC_CONTOUR* object);
+// Repaints the neighbours (ring 1, with wide also ring 2) that carry colour with the tile's
+// spare entry `spare`, across tile edges in the neighbour tile's own contour colour.
+void SetSurroundingPixels(int x, int y, IMAGETILE* tile, FTC_CONTOUR* object, int wide, int spare, U8 colour);
+// The object's first spare colour over doubled contour pixels along the north and east edges.
+void FixTopAndRightEdge(IMAGETILE* tile, FTC_CONTOUR* object, U8 contourIndex, U8 value);
+// Draws the object's picked contour or track into a freshly read tile (nothing without one).
 void ProcessCorvioCrossingPoints(FTC_CONTOUR* object, IMAGETILE* tile);
+// The index of the object's contour colour among the tile's colours, 255 when absent.
+U8 TVMContourIndex(const IMAGETILE* tile, const FTC_CONTOUR* object);
+// A tile pixel in 1/64 metre, rounded half away from zero.
+CL_POINT TVMTilePoint64(const IMAGETILE* tile, int x, int y);

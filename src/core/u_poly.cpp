@@ -2,6 +2,10 @@
 // vertex flows as soon as it is read, then the emit stage that builds the result.
 #include "u_poly.h"
 
+#include <math.h>
+
+#include <vector>
+
 namespace {
 
 enum { STAGE_LEFT, STAGE_RIGHT, STAGE_TOP, STAGE_BOTTOM, STAGE_EMIT };
@@ -193,4 +197,63 @@ S32 U_POLY_nClip(S32 nLeft, S32 nRight, S32 nTop, S32 nBottom, S32* pzzVertices,
 {
   return U_POLY_nClipTo(nLeft, nRight, nTop, nBottom, pzzVertices, izzNoVertices, pzzVertices,
                         izzCapacity);
+}
+
+// ---- a ring of any length against the fill's screen box, for the area fill
+
+namespace {
+
+// One side of the box: x >= bound (left), x <= bound (right), y >= bound (bottom), y <= bound (top).
+struct BOX_SIDE {
+  bool bX, bLow;
+  S64 bound;
+  bool Inside(const POINT& p) const
+  {
+    const S64 c = bX ? p.x : p.y;
+    return bLow ? c >= bound : c <= bound;
+  }
+  // The point where the edge a-b meets the side, rounded to the nearest whole pixel.
+  POINT Crossing(const POINT& a, const POINT& b) const
+  {
+    const S64 ac = bX ? a.x : a.y, bc = bX ? b.x : b.y, ao = bX ? a.y : a.x, bo = bX ? b.y : b.x;
+    const double t = (double)(bound - ac) / (double)(bc - ac);
+    const S64 o = llround((double)ao + t * (double)(bo - ao));
+    return bX ? POINT{(SLONG)bound, (SLONG)o} : POINT{(SLONG)o, (SLONG)bound};
+  }
+};
+
+void s_clipSide(const BOX_SIDE& side, const std::vector<POINT>& in, std::vector<POINT>* out)
+{
+  out->clear();
+  for (size_t i = 0; i < in.size(); i++) {
+    const POINT& a = in[i == 0 ? in.size() - 1 : i - 1];
+    const POINT& b = in[i];
+    const bool ia = side.Inside(a), ib = side.Inside(b);
+    if (ia != ib) out->push_back(side.Crossing(a, b));
+    if (ib) out->push_back(b);
+  }
+}
+
+}  // namespace
+
+ERRORCODE U_POLY_eClipSegment(GL_POLYFILL_PTR fill, const POINT* pVertices, S32 nVertices)
+{
+  if (!fill || !pVertices || nVertices < 2) return GP_SUCCESS;
+  const GL_BOUNDINGBOX& box = fill->polyctx.scrbox;
+  // The screen box spans (0, 0) to (width - 1, height - 1): counted from the bottom its rows
+  // cover the same range.
+  const BOX_SIDE sides[4] = {{true, true, box.xmin}, {true, false, box.xmax}, {false, true, box.ymin}, {false, false, box.ymax}};
+  std::vector<POINT> ring(pVertices, pVertices + nVertices), next;
+  for (const BOX_SIDE& side : sides) {
+    s_clipSide(side, ring, &next);
+    ring.swap(next);
+    if (ring.empty()) break;
+  }
+  next.clear();
+  for (const POINT& p : ring)
+    if (next.empty() || p.x != next.back().x || p.y != next.back().y) next.push_back(p);
+  while (next.size() > 1 && next.back().x == next.front().x && next.back().y == next.front().y) next.pop_back();
+  if (next.size() < 2) return GP_SUCCESS;
+  next.push_back(next.front());
+  return gr_PolyFillAddVertices(fill, next.data(), (SINT)next.size());
 }

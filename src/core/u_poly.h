@@ -3,6 +3,7 @@
 // Vertices are (x, y) pairs of signed 32-bit integers, consecutive in one array.
 #pragma once
 
+#include "gp_gl.h"
 #include "l_types.h"
 
 // Most vertices a clipped polygon may have; a larger result is refused.
@@ -17,3 +18,9 @@ S32 U_POLY_nClipTo(S32 nLeft, S32 nRight, S32 nTop, S32 nBottom, const S32* pzzV
 // Clips in place: the same as U_POLY_nClipTo with the input array as the result.
 S32 U_POLY_nClip(S32 nLeft, S32 nRight, S32 nTop, S32 nBottom, S32* pzzVertices,
                  const S32 izzNoVertices, const S32 izzCapacity);
+
+// A closed ring of vertices (y counted from the bottom, the first point not repeated at the
+// end) clipped edge by edge to the fill's screen box, repeated points merged, and handed to the
+// fill closed (its first point repeated) by gr_PolyFillAddVertices. GP_SUCCESS when fewer than
+// two points remain, else the fill's result (GR_EDGES_FULL when its edge table is full).
+ERRORCODE U_POLY_eClipSegment(GL_POLYFILL_PTR fill, const POINT* pVertices, S32 nVertices);

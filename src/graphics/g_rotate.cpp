@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "u_convert.h"
+#include "u_dataid.h"
+
 static const double s_dDegToRad = 0.017453;
 
 // Gauge sector state, rewritten by every gauge fill (the view task draws gauges one at a time).
@@ -403,4 +406,48 @@ void G_IMAGE32_vPutRotated(BITMAP* pDest, const IMAGE32* pImage32, const POINT* 
 void G_IMAGE32_vPutRotatedOld(BITMAP* pDest, const IMAGE32* pImage32, const POINT* pptAnchor,
                               const POINT* pptRotateCenter, double dRotateAngle) {
   s_vPutRotated<true>(pDest, pImage32, pptAnchor, pptRotateCenter, dRotateAngle);
+}
+
+// ---- gauge scale ranges
+
+namespace {
+struct T_GAUGE_RANGE {
+  float minV, maxV;
+  UNIT_TYPE unit;
+  DATA_ID dataId;
+};
+}  // namespace
+
+#define SPEEDS(id) {0, 200, U_KPH, id}, {0, 120, U_MPH, id}, {0, 100, U_KNOTS, id}
+#define ENGINE_TEMPS(id) {0, 120, U_CELSIUS, id}, {50, 250, U_FAHRENHEIT, id}
+#define PRESSURES(id) {0, 200, U_KPA, id}, {0, 40, U_PSI, id}
+
+static const T_GAUGE_RANGE sGaugeRange[] = {
+    SPEEDS(DI_SPEED_OVER_GROUND_AVERAGE), SPEEDS(DI_SPEED_OVER_GROUND_GPS_SPEED), SPEEDS(DI_SPEED_THROUGH_WATER),
+    SPEEDS(DI_SPEED_THROUGH_WATER_AVERAGE), SPEEDS(DI_APPARENT_WIND_SPEED),
+    {0, 100, U_KPH, DI_TRUE_WIND_SPEED}, {0, 60, U_MPH, DI_TRUE_WIND_SPEED}, {0, 60, U_KNOTS, DI_TRUE_WIND_SPEED},
+    {0, 40, U_CELSIUS, DI_SEA_TEMPERATURE}, {30, 110, U_FAHRENHEIT, DI_SEA_TEMPERATURE},
+    {-30, 50, U_CELSIUS, DI_AIR_TEMPERATURE_OUTSIDE}, {-20, 120, U_FAHRENHEIT, DI_AIR_TEMPERATURE_OUTSIDE},
+    ENGINE_TEMPS(DI_ENGINE0_OIL_TEMPERATURE), ENGINE_TEMPS(DI_ENGINE1_OIL_TEMPERATURE),
+    ENGINE_TEMPS(DI_ENGINE0_TEMPERATURE), ENGINE_TEMPS(DI_ENGINE1_TEMPERATURE),
+    {950, 1050, U_KPA, DI_BAROMETRIC_PRESSURE}, {28, 32, U_PSI, DI_BAROMETRIC_PRESSURE},
+    PRESSURES(DI_COOLANT_PRESSURE), PRESSURES(DI_COOLANT_PRESSURE1), PRESSURES(DI_BOOST_PRESSURE),
+    PRESSURES(DI_BOOST_PRESSURE1),
+    {0, 500, U_KPA, DI_ENGINE0_OIL_PRESSURE}, {0, 80, U_PSI, DI_ENGINE0_OIL_PRESSURE},
+    {0, 500, U_KPA, DI_ENGINE1_OIL_PRESSURE}, {0, 80, U_PSI, DI_ENGINE1_OIL_PRESSURE},
+    {0, 80, U_LITRES, DI_FUEL_RATE_GAL_PER_HR}, {0, 20, U_USGALLONS, DI_FUEL_RATE_GAL_PER_HR},
+    {0, 80, U_LITRES, DI_FUEL_RATE_GAL_PER_HR1},
+    {0, 20, U_USGALLONS, DI_FUEL_RATE_GAL_PER_HR2},
+};
+static_assert(sizeof sGaugeRange / sizeof sGaugeRange[0] == 48, "the gauge range table has 48 rows");
+
+BOOLEAN bGetRange(U32 dataId, U32 unit, S32* pMin, S32* pMax)
+{
+  for (const T_GAUGE_RANGE& r : sGaugeRange) {
+    if ((U32)r.dataId != dataId || (U32)r.unit != unit) continue;
+    if (pMin) *pMin = (S32)r.minV;
+    if (pMax) *pMax = (S32)r.maxV;
+    return TRUE;
+  }
+  return FALSE;
 }

@@ -1,5 +1,5 @@
 // IMAGE32 pictures rotated by any angle with bilinear filtering, drawn on one side of a line,
-// or limited to the sector of a dial (the gauge fill).
+// or limited to the sector of a dial (the gauge fill), and the default scale ranges of the gauges.
 #pragma once
 
 #include <cstddef>
@@ -36,3 +36,8 @@ G_IMAGE32_TURN* G_IMAGE32_pTurn(const IMAGE32* pImage32, const POINT* pptRotateC
                                 void* pBuffer, size_t capacity, size_t* pBytes);
 // Draws what G_IMAGE32_vPutRotated would draw with the turn's picture, centre and angle; null: nothing.
 void G_IMAGE32_vPutTurn(BITMAP* pDest, const G_IMAGE32_TURN* pTurn, const POINT* pptAnchor);
+
+// The default dial range of a data item (a DATA_ID) in a display unit (a UNIT_TYPE), from the
+// 48-row gauge range table: TRUE with the range truncated to integers; FALSE and the outputs
+// untouched when the table has no row for the pair. Either output may be null.
+BOOLEAN bGetRange(U32 dataId, U32 unit, S32* pMin, S32* pMax);

@@ -18,6 +18,7 @@
 #include "t_nav_cursor.h"
 #include "t_nav_cursor_nbr.h"
 #include "t_nav_items.h"
+#include "t_nav_lakemap.h"
 #include "t_nav_lines.h"
 #include "t_nav_task.h"
 #include "t_nav_twr_list.h"
@@ -414,7 +415,7 @@ void T_NAV_CORVIO_vOnTarnvaleCardOpen(void)
     g_NAV_pContourAddr = nullptr;
     if (d.pCorvioStructAddr && T_NAV_ITEM_u32("IPMD", 0) == 9) {
       T_CHART_vSetCorvioPath(g_NAV_sDepthoraCorvioPath);
-      TVMCorvioClear(d.pCorvioStructAddr);
+      T_NAV_LAKEMAP_vClear(d.pCorvioStructAddr);
       U_CORVIO_vStopGoto();
       d.pCorvioStructAddr = nullptr;
       g_NAV_tContourTrailix.tHeader.nCount = 0;

@@ -18,6 +18,7 @@
 #include "t_nav_corvio_circle.h"
 #include "t_nav_corvio_nbr.h"
 #include "t_nav_items.h"
+#include "t_nav_lakemap.h"
 #include "t_nav_lines.h"
 #include "t_nav_livemap_menus.h"
 #include "t_nav_settings.h"
@@ -34,7 +35,7 @@ static const double MIN_LIVE_DEPTH_M = 1.524, FEET_PER_METRE = 3.28084, MIN_EXTE
 
 FTCDATA_STRUCT g_NAV_tFTCData;
 TRAILIX g_NAV_tContourTrailix;
-void* g_NAV_pContourAddr;
+FTC_CONTOUR* g_NAV_pContourAddr;
 char g_NAV_sDepthoraCorvioPath[8], g_NAV_sDepthoraCorvioPathSelected[8];
 BOOLEAN g_NAV_bInGoToContourMenu, g_NAV_bChartRefreshReqd;
 S32 g_NAV_CurrentContourLineType;
@@ -198,13 +199,13 @@ static BOOLEAN s_finish(int nOption)
 
 // ---- lake-map chart ----
 
-static void s_lakeDepthAlarm(void* pTrack)
+static void s_lakeDepthAlarm(FTC_CONTOUR* pTrack)
 {
-  S32 m = 0;
-  const S32* depths = GetFTCTrackDepths(pTrack, &m);
+  int m = 0;
+  const S32* depths = T_NAV_LAKEMAP_pTrackDepths(pTrack, &m);
   if (!depths) log_me(" FTC ERROR. GetFTCTrackDepths returned NULL");
   bool on = false;
-  for (S32 i = 0; depths && i < m; i++) on = on || depths[i] < MIN_DEPTH_TENTHS_FT;
+  for (int i = 0; depths && i < m; i++) on = on || depths[i] < MIN_DEPTH_TENTHS_FT;
   T_NAV_CORVIO_vPlayWaterDepthAlarmSound(on ? TRUE : FALSE);
 }
 
@@ -216,25 +217,25 @@ static void s_liveDepthAlarm(float fOffsetMetres)
   T_NAV_CORVIO_vPlayWaterDepthAlarmSound(on ? TRUE : FALSE);
 }
 
-static void s_lakeDepthAlarmLocked(void* pTrack)
+static void s_lakeDepthAlarmLocked(FTC_CONTOUR* pTrack)
 {
   L_MUTEX_LockWait(RES_TVM_QZIMAGE);
   s_lakeDepthAlarm(pTrack);
   L_MUTEX_Unlock(RES_TVM_QZIMAGE);
 }
 
-static void s_lakeFill(const POINT* pts, S32 count)
+static void s_lakeFill(const FTC_POINT* pts, int count)
 {
   static POINT micro[FTC_PATH_POINTS], metres[FTC_PATH_POINTS];
-  const int n = std::clamp((int)count, 0, (int)FTC_PATH_POINTS);
+  const int n = std::clamp(count, 0, (int)FTC_PATH_POINTS);
   for (int i = 0; i < n; i++) {
-    micro[i] = pts[i];
+    micro[i] = POINT{pts[i].x, pts[i].y};
     metres[i] = s_metres(pts[i].y / 1000000.0, pts[i].x / 1000000.0);
   }
   T_NAV_CORVIO_vFillContourTrailix(micro, metres, n, FALSE, TRUE);
 }
 
-static BOOLEAN s_lakeMap(void* pIn, int nOption, float fOffset)
+static BOOLEAN s_lakeMap(FTC_CONTOUR* pIn, int nOption, float fOffset)
 {
   g_NAV_CurrentFTCType = FTC_TYPE_LAKE_MAP;
   if (nOption < 1 || nOption > 6) {
@@ -249,21 +250,21 @@ static BOOLEAN s_lakeMap(void* pIn, int nOption, float fOffset)
     nOption = 6;
   }
   T_CHART_vSetCorvioPath(g_NAV_sDepthoraCorvioPathSelected);
-  void* track = TVMCorvioRequestTrack(pIn, nOption, lon, lat, 0, 0, 0, 0, fOffset, (S32)(fabsf(fOffset) + 15.0f), 0, 1);
+  FTC_CONTOUR* track = T_NAV_LAKEMAP_pRequestTrack(pIn, nOption, lon, lat, fOffset);
   if (!track) {
     log_me("FTC ERROR. Request Track returned NULL.");
     return FALSE;
   }
   if (track == pIn) {
     log_me("FTC ERROR. Request Track returned same address");
-    TVMCorvioClear(track);
+    T_NAV_LAKEMAP_vClear(track);
     return FALSE;
   }
-  S32 count = 0;
-  const POINT* pts = GetFTCTrack(track, &count);
+  int count = 0;
+  const FTC_POINT* pts = T_NAV_LAKEMAP_pTrack(track, &count);
   if (!pts) {
     log_me("FTC ERROR. GetFTCTrack returned NULL");
-    TVMCorvioClear(track);
+    T_NAV_LAKEMAP_vClear(track);
     return FALSE;
   }
   L_MUTEX_LockWait(RES_NAV_DATA);
@@ -273,13 +274,13 @@ static BOOLEAN s_lakeMap(void* pIn, int nOption, float fOffset)
   }
   T_NAV_CORVIO_vFTCCleanUp();
   g_NAV_tFTCData.nCtrPoints = (int)g_NAV_tContourTrailix.tHeader.nCount;
-  void* previous = g_NAV_tFTCData.pCorvioStructAddr;
-  if (previous && previous != pIn) TVMCorvioClear(previous);
+  FTC_CONTOUR* previous = g_NAV_tFTCData.pCorvioStructAddr;
+  if (previous && previous != pIn) T_NAV_LAKEMAP_vClear(previous);
   g_NAV_tFTCData.pCorvioStructAddr = track;
-  TVMCorvioEnableSelectedContourHighlight(track, FTC_RGBQUAD{0, 0, 0, 0}, 1);
+  T_NAV_LAKEMAP_vHighlight(track, FTC_RGBQUAD{0, 0, 0, 0}, 1);
   if (nOption != 4 && nOption != 5) T_CHART_vReRenderAll();
   L_MUTEX_Unlock(RES_NAV_DATA);
-  TVMCorvioClear(pIn);
+  T_NAV_LAKEMAP_vClear(pIn);
   return TRUE;
 }
 
@@ -371,7 +372,7 @@ static BOOLEAN s_engine(int nOption, float fOffset)
   return s_finish(nOption);
 }
 
-BOOLEAN T_NAV_CORVIO_bFollowContour(void* pCorvioCntrAddr, int nOptionSelected, float fCountourOffset)
+BOOLEAN T_NAV_CORVIO_bFollowContour(FTC_CONTOUR* pCorvioCntrAddr, int nOptionSelected, float fCountourOffset)
 {
   g_NAV_nOffsetTrlxTimeout = -1;
   g_NAV_CurrentFTCType = FTC_TYPE_NONE;
@@ -443,7 +444,7 @@ void T_NAV_vHandleGoTo_ShowFollowContour(void)
     static const FTC_RGBQUAD colours[2] = {{0x52, 0x7C, 0xFF, 0}, {0xFF, 0xFF, 0x00, 0}};
     L_MUTEX_LockWait(RES_TVM_QZIMAGE);
     T_CHART_vSetCorvioPath(g_NAV_sDepthoraCorvioPath);
-    TVMCorvioEnableSelectionImage(g_NAV_pContourAddr, colours, 1, 0);
+    T_NAV_LAKEMAP_vShowSelection(g_NAV_pContourAddr, colours, 1, 0);
     L_MUTEX_Unlock(RES_TVM_QZIMAGE);
     T_CHART_vReRenderAll();
     g_NAV_bChartRefreshReqd = TRUE;
@@ -604,10 +605,10 @@ void T_NAV_CORVIO_vEndFTC(void)
   g_NAV_nOffsetTrlxTimeout = -1;
   T_NAV_CORVIO_vPlayWaterDepthAlarmSound(FALSE);
   L_MUTEX_LockWait(RES_TVM_QZIMAGE);
-  void* track = g_NAV_tFTCData.pCorvioStructAddr;
+  FTC_CONTOUR* track = g_NAV_tFTCData.pCorvioStructAddr;
   if (track) {
     T_CHART_vSetCorvioPath(g_NAV_sDepthoraCorvioPathSelected);
-    TVMCorvioClear(track);
+    T_NAV_LAKEMAP_vClear(track);
   }
   L_MUTEX_Unlock(RES_TVM_QZIMAGE);
   s32DepthoraSelectedContour = s32DepthoraSelectedDirection = 0;
@@ -631,12 +632,12 @@ void T_NAV_vClearContour(void)
   FTCDATA_STRUCT& d = g_NAV_tFTCData;
   if (g_NAV_pContourAddr) {
     T_CHART_vSetCorvioPath(g_NAV_sDepthoraCorvioPath);
-    TVMCorvioClear(g_NAV_pContourAddr);
+    T_NAV_LAKEMAP_vClear(g_NAV_pContourAddr);
     g_NAV_pContourAddr = nullptr;
     if (g_NAV_bChartRefreshReqd) {
       if (!g_NAV_bInGoToContourMenu && d.pCorvioStructAddr) {
         T_CHART_vSetCorvioPath(g_NAV_sDepthoraCorvioPath);
-        TVMCorvioEnableSelectedContourHighlight(d.pCorvioStructAddr, FTC_RGBQUAD{0, 0, 0, 0}, 1);
+        T_NAV_LAKEMAP_vHighlight(d.pCorvioStructAddr, FTC_RGBQUAD{0, 0, 0, 0}, 1);
       }
       T_CHART_vReRenderAll();
     }
@@ -664,7 +665,7 @@ void T_NAV_CORVIO_vLeaveContourMenu(void)
   g_NAV_bInGoToContourMenu = FALSE;
   g_NAV_bChartRefreshReqd = FALSE;
   s_forgetSelections();
-  if (g_NAV_pContourAddr) TVMCorvioClear(g_NAV_pContourAddr);
+  if (g_NAV_pContourAddr) T_NAV_LAKEMAP_vClear(g_NAV_pContourAddr);
   g_NAV_pContourAddr = nullptr;
 }
 

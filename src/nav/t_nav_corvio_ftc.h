@@ -7,6 +7,7 @@
 // lists and the Trailix under RES_NAV_DATA.
 #pragma once
 
+#include "FollowTheContour.h"  // FTC_POINT, FTC_CONTOUR
 #include "l_types.h"
 #include "t_nav_nbr.h"
 
@@ -19,10 +20,6 @@ enum {
   FTC_PATH_POINTS = 352,
   FTC_SELECT_POINTS = 600
 };
-
-typedef struct {
-  int x, y;
-} FTC_POINT;
 
 // A point list to draw (Mercator metres); 0 points takes it off the chart.
 typedef struct {
@@ -39,7 +36,7 @@ typedef struct {
   int anUserPicked[2];
   float fCtrOffsetInMeters;  // the slider's offset; applied as nOffsetSign times it
   int nOffsetSign;
-  void* pCorvioStructAddr;  // the lake-map track object followed, else NULL
+  FTC_CONTOUR* pCorvioStructAddr;  // the lake-map track object followed, else NULL
   POINT astCtrPoints[FTC_PATH_POINTS];  // x longitude, y latitude, micro-degrees
   int nCtrPoints;
   BOOLEAN bInitiatedByMe;
@@ -50,7 +47,7 @@ typedef struct {
 // The state the GoTo dispatcher, the commands, the circle and the drawing share.
 extern FTCDATA_STRUCT g_NAV_tFTCData;
 extern TRAILIX g_NAV_tContourTrailix;
-extern void* g_NAV_pContourAddr;  // the lake-map selection while the follow menu is offered
+extern FTC_CONTOUR* g_NAV_pContourAddr;  // the lake-map selection while the follow menu is offered
 extern char g_NAV_sDepthoraCorvioPath[8], g_NAV_sDepthoraCorvioPathSelected[8];
 extern BOOLEAN g_NAV_bInGoToContourMenu, g_NAV_bChartRefreshReqd;
 extern S32 g_NAV_CurrentContourLineType;  // 0 none, 1 lake chart, 2 live depth, 3 hardness, 4 vegetation
@@ -62,7 +59,7 @@ extern int g_NAV_nPickDepthActual, g_NAV_anAzimuthFromStart[2], g_NAV_anDeeperFl
 // Builds the path for the selected source and option (1 first direction, 2 second, 3 extend,
 // 4 reverse, 5 offset, 6 extend from the known point); FALSE leaves the previous path. The caller
 // holds RES_TVM_QZIMAGE.
-BOOLEAN T_NAV_CORVIO_bFollowContour(void* pCorvioCntrAddr, int nOptionSelected, float fCountourOffset);
+BOOLEAN T_NAV_CORVIO_bFollowContour(FTC_CONTOUR* pCorvioCntrAddr, int nOptionSelected, float fCountourOffset);
 void T_NAV_vHandleGoTo_ShowFollowContour(void);
 void T_NAV_CORVIO_vHandleContourOffsetChange(float fOffsetVal);
 // 'IPOT' changed: valid stops a pending send; expired recomputes the offset path.

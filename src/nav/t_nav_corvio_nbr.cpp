@@ -50,42 +50,6 @@ LEAST_FORM U32 T_CORVIO_vGetTrailixTargetIndex(void) { return s_answers.u32Targe
 LEAST_FORM void T_CORVIO_vSendPatternModeData(void) { T_NAV_CALLS_vNote("T_CORVIO_vSendPatternModeData"); }
 LEAST_FORM void T_CORVIO_vUpdateCorvioMenus(BOOLEAN) { T_NAV_CALLS_vNote("T_CORVIO_vUpdateCorvioMenus"); }
 
-// ---- Lake-map chart library ----
-LEAST_FORM void* TVMCorvioRequestTrack(void*, S32 s32Option, double dLon, double dLat, S32, S32, S32, S32,
-                                       double dOffset, S32 s32Width, S32, S32)
-{
-  T_NAV_CALLS_vNote("TVMCorvioRequestTrack");
-  s_sent.s32RequestOption = s32Option;
-  s_sent.dRequestOffset = dOffset;
-  s_sent.s32RequestWidth = s32Width;
-  s_sent.dRequestLon = dLon;
-  s_sent.dRequestLat = dLat;
-  return s_answers.pRequestResult;
-}
-LEAST_FORM void TVMCorvioClear(void* pObject)
-{
-  T_NAV_CALLS_vNote("TVMCorvioClear");
-  s_sent.cleared.push_back(pObject);
-}
-LEAST_FORM void TVMCorvioEnableSelectedContourHighlight(void*, FTC_RGBQUAD, S32)
-{
-  T_NAV_CALLS_vNote("TVMCorvioEnableSelectedContourHighlight");
-}
-LEAST_FORM void TVMCorvioEnableSelectionImage(void*, const FTC_RGBQUAD*, S32, S32)
-{
-  T_NAV_CALLS_vNote("TVMCorvioEnableSelectionImage");
-}
-LEAST_FORM const POINT* GetFTCTrack(void*, S32* ps32Count)
-{
-  *ps32Count = (S32)s_answers.lakeTrack.size();
-  return s_answers.lakeTrack.empty() ? nullptr : s_answers.lakeTrack.data();
-}
-LEAST_FORM const S32* GetFTCTrackDepths(void*, S32* ps32Count)
-{
-  *ps32Count = (S32)s_answers.lakeDepths.size();
-  return s_answers.bLakeDepthsNull ? nullptr : s_answers.lakeDepths.data();
-}
-
 // ---- Live depth map ----
 LEAST_FORM DQShmFTCResult_Struct DQShmFTCResult;
 LEAST_FORM BOOLEAN U_LIVEMAPPER_bUpdateFTCContourSeg(S32 s32List, S32 s32Direction, double)

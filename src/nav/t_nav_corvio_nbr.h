@@ -1,6 +1,6 @@
 // The calls of the autopilot navigation modes into neighbours not built yet: the trolling-motor
-// autopilot's commands and queries, the lake-map library's contour tracks and the live depth
-// map's traced contours. Weak least forms in t_nav_corvio_nbr.cpp answer from a table a test can
+// autopilot's commands and queries and the live depth map's traced contours (the lake-map
+// library's contour tracks are its own, t_nav_lakemap.h). Weak least forms in t_nav_corvio_nbr.cpp answer from a table a test can
 // set and note each call (T_NAV_CALLS_u32Count); the paths sent to the autopilot are kept for
 // the test to read. T_NAV_CORVIO_NBR_vReset also puts the same table's answers in place of the
 // in-house chart engine's contour path (t_nav_ftc_engine.h).
@@ -27,20 +27,6 @@ U32 T_CORVIO_vGetTrailixTargetIndex(void);
 void T_CORVIO_vSendPatternModeData(void);
 void T_CORVIO_vUpdateCorvioMenus(BOOLEAN bUpdate);
 
-// ---- Lake-map chart library (17) ----
-typedef struct {
-  U8 rgbBlue, rgbGreen, rgbRed, rgbReserved;
-} FTC_RGBQUAD;
-// A new contour track of the selection or track object for an option, or NULL.
-void* TVMCorvioRequestTrack(void* pObject, S32 s32Option, double dLon, double dLat, S32 s32Zero1, S32 s32Zero2,
-                            S32 s32Zero3, S32 s32Zero4, double dOffset, S32 s32Width, S32 s32Zero5, S32 s32One);
-void TVMCorvioClear(void* pObject);
-void TVMCorvioEnableSelectedContourHighlight(void* pObject, FTC_RGBQUAD colour, S32 s32Flag);
-void TVMCorvioEnableSelectionImage(void* pObject, const FTC_RGBQUAD* pColours, S32 s32One, S32 s32Zero);
-// The track's points (x longitude, y latitude, micro-degrees) and depths (tenths of feet).
-const POINT* GetFTCTrack(void* pObject, S32* ps32Count);
-const S32* GetFTCTrackDepths(void* pObject, S32* ps32Count);
-
 // ---- Live depth map (20) ----
 enum { FTC_LIVE_MAP_POINTS = 120 };
 typedef struct {
@@ -64,10 +50,6 @@ typedef BRENMARLATLONG FTC_ENGINE_POINT;
 // ---- The answers and what was sent ----
 typedef struct {
   U32 u32TargetIndex;             // T_CORVIO_vGetTrailixTargetIndex
-  void* pRequestResult;           // TVMCorvioRequestTrack
-  std::vector<POINT> lakeTrack;   // GetFTCTrack (empty: NULL)
-  std::vector<S32> lakeDepths;    // GetFTCTrackDepths
-  bool bLakeDepthsNull;
   bool bLiveMinDepth;             // U_MAPGENERATOR_bGetFtcMinimumDepth
   double dLiveMinDepth;
   S32 s32LiveContour;             // U_LIVEMAPPER_s32GetFTCContour
@@ -82,16 +64,11 @@ typedef struct {
   std::string name;           // the last follow's name
   std::string contourLabel;   // the last U_CORVIO_vUpdateContourStr
   U32 u32Heading;             // the last heading adjustment
-  S32 s32RequestOption;       // the last TVMCorvioRequestTrack option, offset and width
-  double dRequestOffset;
-  S32 s32RequestWidth;
-  double dRequestLon, dRequestLat;
   S32 s32LiveList, s32LiveDirection;  // the last live-map update or extension
   S32 s32LiveTraceMode;               // the last live-map contour search
   double dLiveLat, dLiveLon;
   int nEngineOption;
   double dEngineLat, dEngineLon, dEngineOffset;
-  std::vector<void*> cleared;  // every TVMCorvioClear argument
 } T_NAV_CORVIO_NBR_SENT;
 T_NAV_CORVIO_NBR_SENT* T_NAV_CORVIO_NBR_pSent(void);
 void T_NAV_CORVIO_NBR_vReset(void);

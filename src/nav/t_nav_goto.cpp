@@ -16,6 +16,7 @@
 #include "t_nav_corvio_ftc.h"
 #include "t_nav_corvio_nbr.h"
 #include "t_nav_cursor.h"
+#include "t_nav_lakemap.h"
 #include "t_nav_cursor_nbr.h"
 #include "t_nav_ftc_engine.h"
 #include "t_nav_gps_detect.h"
@@ -304,11 +305,11 @@ static void s_lakeContour(double lat, double lon)
     char* path = paths + i * sizeof g_NAV_sDepthoraCorvioPath;
     T_CHART_vSetCorvioPath(path);
     T_NAV_CORVIO_vForgetSelections();
-    const int found = U_CHART_GENERIC_vTVMPilotInit(lat, lon, LAKE_TRACK_POINTS, LAKE_TRACK_SPACING, g_NAV_achPickText,
-                                                    &g_NAV_nPickDepthActual, g_NAV_anAzimuthFromStart, g_NAV_anDeeperFlag,
-                                                    g_NAV_anUserPicked);
-    if (found == 0) continue;
-    g_NAV_pContourAddr = (void*)(intptr_t)found;
+    FTC_CONTOUR* found = U_CHART_GENERIC_vTVMPilotInit(lat, lon, LAKE_TRACK_POINTS, LAKE_TRACK_SPACING,
+                                                       g_NAV_achPickText, &g_NAV_nPickDepthActual,
+                                                       g_NAV_anAzimuthFromStart, g_NAV_anDeeperFlag, g_NAV_anUserPicked);
+    if (!found) continue;
+    g_NAV_pContourAddr = found;
     g_NAV_tFTCData.s32FtcType = FTC_TYPE_LAKE_MAP;
     g_NAV_CurrentContourLineType = 1;
     memcpy(g_NAV_sDepthoraCorvioPath, path, sizeof g_NAV_sDepthoraCorvioPath);
@@ -340,7 +341,7 @@ static bool s_contourAtCursor(POINT cursor)
   const S32 state = g_NAV_tFTCData.s32FtcType;
   if (g_NAV_bFTCNavOn && (g_NAV_pContourAddr || state == FTC_TYPE_LIVE_MAP || state == FTC_TYPE_ENGINE)) return false;
   g_NAV_tFTCData.s32FtcType = FTC_TYPE_NONE;
-  if (g_NAV_pContourAddr) TVMCorvioClear(g_NAV_pContourAddr);
+  if (g_NAV_pContourAddr) T_NAV_LAKEMAP_vClear(g_NAV_pContourAddr);
   g_NAV_pContourAddr = nullptr;
   T_NAV_ITEM_vClick(true);
   S32 north = 0, east = 0;

@@ -9,6 +9,7 @@
 #include "t_menu_seam.h"
 #include "t_chart_nvi.h"  // the bitmap types
 #include "t_nav_goto.h"
+#include "t_nav_lakemap.h"
 #include "t_nav_route.h"
 #include "t_nav_pictures.h"
 #include "t_nav_task.h"
@@ -172,7 +173,7 @@ void T_NAV_vInit(void)
 
   s_register("YUDP");
   s_fetchU32("YUDP", &s_u32CurrentDepthUnit);
-  ClSetUnitType(s_u32CurrentDepthUnit == U_FEET ? 0 : s_u32CurrentDepthUnit == U_FATHOMS ? 2 : 1);
+  T_NAV_LAKEMAP_vSetUnitType(s_u32CurrentDepthUnit == U_FEET ? 0 : s_u32CurrentDepthUnit == U_FATHOMS ? 2 : 1);
 
   s_register("SACC");
   H_DATABASE_bUpdateEverythingS32(FCC("CSLR"), 0, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);

@@ -15,8 +15,7 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-// ---- Lake map, live depth map ----
-LEAST_FORM void ClSetUnitType(S32) { T_NAV_CALLS_vNote("ClSetUnitType"); }
+// ---- Live depth map ----
 LEAST_FORM void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double, double)
 {
   T_NAV_CALLS_vNote("T_DEPTHORA_LIVE_vSetDPLSimulationPosition");

@@ -18,8 +18,7 @@
 
 // ---- Store modules not built yet (subsystem 9): alarms, flash track, peers ----
 
-// ---- Lake map (17), live depth map (20) ----
-void ClSetUnitType(S32 s32Unit);
+// ---- Live depth map (20) ----
 void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double dLat, double dLon);
 S32 U_SOCIALDATAMNG_s32ClearSocialData(void);
 

@@ -20,6 +20,7 @@
 #include "t_nav_cursor.h"
 #include "t_nav_gps_detect.h"
 #include "t_nav_hotmenus.h"
+#include "t_nav_lakemap.h"
 #include "t_nav_livemap_menus.h"
 #include "t_nav_menus_later.h"
 #include "t_nav_premium.h"
@@ -231,7 +232,7 @@ static void s_iceMode(BOOLEAN bIce)
 static void s_depthUnit(U32 u32Unit)
 {
   s_state.u32CurrentDepthUnit = u32Unit;
-  ClSetUnitType(u32Unit == U_FEET ? 0 : u32Unit == U_FATHOMS ? 2 : 1);
+  T_NAV_LAKEMAP_vSetUnitType(u32Unit == U_FEET ? 0 : u32Unit == U_FATHOMS ? 2 : 1);
   T_NAV_vDPLContourIntervalsMenu();
   // The vector chart's contour menus show their depths in the new unit.
   const U32 preset = s_u32("SCCS");

@@ -1,6 +1,6 @@
 // The calls the Ethernet task makes into the libraries above the unit network (the ping task,
-// the transducer tables, the sonar history, the temperature task, the NMEA code and the alarm
-// task). The unit installs them from src/app at start-up; a test installs recorders. A call
+// the transducer tables, the sonar history, the temperature task, the NMEA code, the alarm task
+// and the gateway broadcast task). The unit installs them from src/app at start-up; a test installs recorders. A call
 // whose slot is empty (or before anything is installed) does nothing and gives FALSE, 0 or
 // NULL, so that the source lists work without those libraries.
 #pragma once
@@ -38,6 +38,11 @@ typedef struct {
   void (*pfnSelectNMEA2kGPS)(const char* pcSourceInfo, BOOLEAN bSave);
   // Alarm task: raise the network alarm of a priority with its text (of the current language).
   void (*pfnRaiseAlarm)(U32 u32Priority, const char* pcText);
+  // Gateway broadcast task (task 57): a gateway GPS listed with its serial number and slot, the
+  // gateway GPS chosen again, its GPS table emptied.
+  void (*pfnAddGatewayGPS)(const char* pcSourceInfo, U32 u32Serial, U8 u8Slot);
+  void (*pfnSwitchGatewayGPS)(void);
+  void (*pfnRestoreGatewayGPS)(void);
 } T_ETHERNET_CALLS;
 
 // Installs the table (kept by pointer; NULL empties it). Call before the Ethernet task starts.

@@ -4,9 +4,6 @@
 // Weak so that a test can supply its own; whoever builds the real one deletes it here.
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_ETHBCAST_vAddGPSinfo(char*, U32, U8) {}
-LEAST_FORM void T_ETHBCAST_vSwtichGPS(void) {}
-LEAST_FORM void T_ETHBCAST_vRestoreDefault(void) {}
 // This unit's device-name id: the build's constant.
 LEAST_FORM U32 T_SLP_CLIENT_u32GetDeviceModelNameEnum(void) { return 119; }
 LEAST_FORM U32 T_SLP_CLIENT_u32GetSweepingMac(void) { return 0xFFFFFFFFu; }

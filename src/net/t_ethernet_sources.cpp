@@ -301,7 +301,8 @@ static bool s_nmea2kEntry(const NETSRC_OFFER* o, NETSOURCE_ITEM* e)
   e->eType = NETSRC_GPS;
   s_columns(e);
   const U32 number = (U32)strtoul(serial.c_str(), nullptr, 10);  // the digits that begin the serial part
-  T_ETHBCAST_vAddGPSinfo(e->nmea2kSourceInfo, serial.empty() || serial[0] < '0' || serial[0] > '9' ? 0 : number,
+  if (C().pfnAddGatewayGPS)
+    C().pfnAddGatewayGPS(e->nmea2kSourceInfo, serial.empty() || serial[0] < '0' || serial[0] > '9' ? 0 : number,
                          (U8)o->u32Col4);
   U8 stored[NETSRC_NMEA2K_INFO_BYTES];
   s_storedNmea2k(stored);
@@ -442,7 +443,7 @@ static void s_makeNmea2kTheGps(const NETSOURCE_ITEM* e)
 {
   s_storeNmea2k(e->nmea2kSourceInfo);
   if (C().pfnSelectNMEA2kGPS) C().pfnSelectNMEA2kGPS(e->nmea2kSourceInfo, TRUE);
-  T_ETHBCAST_vSwtichGPS();
+  if (C().pfnSwitchGatewayGPS) C().pfnSwitchGatewayGPS();
   if (C().pfnUnregisterToNMEA2kView) C().pfnUnregisterToNMEA2kView(0);
   PutFlag(FCC("SGPD"), TRUE);
   Put(FCC("SGPP"), 11);
@@ -561,7 +562,7 @@ void T_ETHERNET_vSaveNetSource(U8 u8Tab)
     if (C().pfnRegisterToNMEA2kView) C().pfnRegisterToNMEA2kView(0, 3);
     PutFlag(FCC("SGPD"), FALSE);
     Put(FCC("SGPP"), s_gpsOverride(e));
-    T_ETHBCAST_vSwtichGPS();
+    if (C().pfnSwitchGatewayGPS) C().pfnSwitchGatewayGPS();
   } else {
     Put(kTabs[u8Tab].fcid, e->id);
   }

@@ -119,7 +119,7 @@ void T_ETHERNET_vSetDefaults(BOOLEAN bForceFactoryDefaults)
     }
   s_checkFirstAddress();
   T_ETHERNET_vSetupNetworkMenus();
-  T_ETHBCAST_vRestoreDefault();
+  if (C().pfnRestoreGatewayGPS) C().pfnRestoreGatewayGPS();
   if (bForceFactoryDefaults) H_DATABASE_bUpdateValueBoolean(FCC("SGPD"), FALSE, P_NORMAL);
 }
 

@@ -17,10 +17,3 @@ LEAST_FORM void T_NMEA_vHandleNetworkMail(GENERIC_MESSAGE*) {}
 LEAST_FORM void T_NMEA_vNetworkViewChanged(S32) {}
 LEAST_FORM void T_NMEA_vNetworkShutdown(void) {}
 
-// ---- gauge pages (owner: NMEA 2000 gauge pages interface) -------------------------------
-
-LEAST_FORM void GUI_UpdateData(FOURCHARID, U32, DATA_TYPE) {}
-
-// ---- gateway broadcast (owner: unit network, gateway broadcast) ---------------------------
-
-LEAST_FORM BOOLEAN T_ETHBCAST_bFetctNMEA2kPosition(float*, float*) { return FALSE; }

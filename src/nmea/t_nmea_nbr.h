@@ -1,5 +1,5 @@
 // Least forms of the calls the NMEA task makes into modules not built yet: the network GPS
-// service, the gauge pages and the gateway broadcast. Each is deleted by
+// service and the gateway broadcast. Each is deleted by
 // the module that builds the real call (named beside it in t_nmea_nbr.cpp).
 #pragma once
 
@@ -13,9 +13,3 @@ void T_NMEA_vSetupNetworkService(void);
 void T_NMEA_vHandleNetworkMail(GENERIC_MESSAGE* pMail);
 void T_NMEA_vNetworkViewChanged(S32 eView);
 void T_NMEA_vNetworkShutdown(void);
-
-// Gauge pages: a local value shown under its gauge key.
-void GUI_UpdateData(FOURCHARID fcid, U32 u32RawData, DATA_TYPE eType);
-
-// Gateway broadcast.
-BOOLEAN T_ETHBCAST_bFetctNMEA2kPosition(float* pfLat, float* pfLon);

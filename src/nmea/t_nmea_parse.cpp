@@ -14,6 +14,7 @@
 #include "l_sema.h"
 #include "l_utils.h"
 #include "gp_navig.h"
+#include "t_ethbcast.h"
 #include "t_nmea_ais.h"
 #include "t_nmea_int.h"
 #include "t_nmea_compass.h"

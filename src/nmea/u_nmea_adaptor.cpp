@@ -8,6 +8,7 @@
 #include "l_mbox.h"
 #include "l_timer.h"
 #include "t_nmea.h"
+#include "nmea2k_gui.h"
 #include "t_nmea_nbr.h"
 
 enum { SATELLITES = 64, GNSS_SATELLITES = 32, LISTED_MAX = 20, USED_MAX = 12, STALE_MS = 5000, FETCH_GAP_MS = 1500 };
@@ -79,12 +80,14 @@ static void s_status(U32 id, U32 raw)
   s.u32LastUpdate = L_CLOCK_qwGetTimeInMillis();
 }
 
-void U_NMEA_Adaptor_vDataAdapt(BOOLEAN bToNMEA2k, U32 TargetDI, FOURCHARID TargetFcid, U32* pu32RawData, DATA_TYPE eType,
+void U_NMEA_Adaptor_vDataAdapt(BOOLEAN bToNMEA2k, U32 TargetDI, FOURCHARID TargetFcid, U32* pu32RawData, DATA_TYPE,
                                const char*)
 {
   if (!pu32RawData) return;
   if (bToNMEA2k) {
-    GUI_UpdateData(TargetFcid, *pu32RawData, eType);
+    DB_DATA_TYPE v = {};
+    v.RawData = *pu32RawData;
+    GUI_UpdateData(TargetFcid, &v);
     return;
   }
   DB_DATA_TYPE in;

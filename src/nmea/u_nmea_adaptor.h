@@ -6,26 +6,8 @@
 #include "h_database.h"
 #include "l_types.h"
 #include "u_convert.h"
+#include "u_dataid.h"
 
-// Data ids of the NMEA 2000 data table used here.
-typedef enum {
-  DI_SPEED_OVER_GROUND_GPS_SPEED = 7,
-  DI_COURSE_OVER_GROUND_TRUE = 9,
-  DI_POSITION_1 = 16,
-  DI_ALTITUDE = 20,
-  DI_CURRENT_LOCAL_TIME = 43,
-  DI_CURRENT_LOCAL_DATE = 44,
-  // Not in the table's numbered rows: placed below DI_GNSS_NUMBER_OF_SVS (202) until the
-  // gateway's list settles them.
-  DI_POSITION_2 = 199,
-  DI_GPS_FIX_TYPE = 200,
-  DI_HORIZONTAL_DILUTION_OF_PRECISION = 201,
-  DI_GNSS_NUMBER_OF_SVS = 202,
-  DI_GNSS_PRN_1_STATUS = 205,
-  DI_WASS_PRN_32_STATUS = 268,
-  DI_GNSS_SNR_1 = 269,
-  DI_WASS_SNR_32 = 332,
-} NMEA_ADAPTOR_DATA_ID;
 
 enum { NMEA_ADAPTOR_BODY = 100 };
 

@@ -11,6 +11,7 @@
 #include "g_truetype.h"
 #include "l_mutex.h"
 #include "t_menu_draw.h"
+#include "t_gauge_seam.h"
 #include "t_menu_nbr.h"
 #include "t_menu_seam.h"
 #include "t_messagebox_text.h"
@@ -130,7 +131,7 @@ static void s_rowTitle(BITMAP* b, const MENU_ITEM* p, S32 x, S32 y, S32 W, ROW_S
   }
   U32 color = 35;
   if (style == ROWS_SUB && p->priority >= MENU_DATA_SOURCES_LIST_START && p->priority <= MENU_DATA_SOURCES_LIST_END &&
-      p->control == M_SELECTION_BOX && !GUI_bIsSourceAvailable(p->parameters.selector.FourCharId))
+      p->control == M_SELECTION_BOX && !T_GAUGE_SEAM_bIsSourceAvailable(p->parameters.selector.FourCharId))
     color = 34;
   T_MENU_vText(b, color, tx, y + 32, s_reg(), title);
 }

@@ -1,5 +1,5 @@
 // Least forms of the calls the menu drawing makes into the Ethernet task,
-// the Bluetooth task and the NMEA 2000 sources; each goes when its owner's module is built.
+// and the Bluetooth task; each goes when its owner's module is built.
 #include "t_menu_nbr.h"
 
 // Weak: a real definition linked anywhere replaces it (see src/standins.txt).
@@ -10,9 +10,6 @@ LEAST_FORM BOOLEAN T_ETHERNET_bIsEthMenuUp(void) { return FALSE; }
 
 // Bluetooth task (Bluetooth link and phone).
 LEAST_FORM void T_BTNC_vResetRetryCount(void) {}
-
-// NMEA 2000 data sources: every source counts as available until the bus is read.
-LEAST_FORM BOOLEAN GUI_bIsSourceAvailable(FOURCHARID) { return TRUE; }
 
 // Bluetooth task: no phone is known yet.
 LEAST_FORM const char* T_BTNC_pGetPhoneName(void) { return nullptr; }

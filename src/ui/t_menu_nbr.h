@@ -8,8 +8,6 @@
 BOOLEAN T_ETHERNET_bIsEthMenuUp(void);
 // Bluetooth task: its reconnect retries start over while the user is in its menu.
 void T_BTNC_vResetRetryCount(void);
-// NMEA 2000 data sources: FALSE when the source named by the key is not on the bus.
-BOOLEAN GUI_bIsSourceAvailable(FOURCHARID source);
 // Bluetooth task: the connected phone's name (none without a phone), its status icons and
 // whether any profile is connected.
 const char* T_BTNC_pGetPhoneName(void);

@@ -4,6 +4,7 @@
 
 #include "l_sema.h"
 #include "l_utils.h"
+#include "t_menu_int.h"
 #include "t_startup.h"
 #include "t_view.h"
 
@@ -80,11 +81,32 @@ void T_MENU_SEAM_vPairNewDevice(void) {}
 BOOLEAN T_MENU_SEAM_bIsMyRadarView(void) { return FALSE; }
 void T_MENU_SEAM_vHandleManualTune(void) {}
 BOOLEAN T_MENU_SEAM_bHandleTune(void) { return FALSE; }
-void T_MENU_SEAM_vResetReadoutSubMenuStatus(void) {}
-BOOLEAN T_MENU_SEAM_bGetReadoutSubMenuStatus(void) { return FALSE; }
-void T_MENU_SEAM_vRegisterReadoutSubMenuItems(void) {}
-void T_MENU_SEAM_vUpdateReadoutMenuItems(void) {}
-DB_TEXT_TABLE T_MENU_SEAM_pGetCurrentItemName(void) { return nullptr; }
+static std::atomic<const T_MENU_READOUT_CALLS*> s_pReadout{nullptr};
+void T_MENU_SEAM_vSetReadoutCalls(const T_MENU_READOUT_CALLS* pCalls) { s_pReadout.store(pCalls); }
+// The highlighted row of the open menu: in "Select Readouts" the readout slot.
+static U32 s_u32Slot(void) { return g_menu.activeMenuItemIndex > 0 ? (U32)g_menu.activeMenuItemIndex : 0; }
+void T_MENU_SEAM_vResetReadoutSubMenuStatus(void)
+{
+  if (const T_MENU_READOUT_CALLS* p = s_pReadout.load()) p->pfnResetSubMenuStatus();
+}
+BOOLEAN T_MENU_SEAM_bGetReadoutSubMenuStatus(void)
+{
+  const T_MENU_READOUT_CALLS* p = s_pReadout.load();
+  return p ? p->pfnGetSubMenuStatus() : FALSE;
+}
+void T_MENU_SEAM_vRegisterReadoutSubMenuItems(void)
+{
+  if (const T_MENU_READOUT_CALLS* p = s_pReadout.load()) p->pfnRegisterSubMenuItems(s_u32Slot());
+}
+void T_MENU_SEAM_vUpdateReadoutMenuItems(void)
+{
+  if (const T_MENU_READOUT_CALLS* p = s_pReadout.load()) p->pfnUpdateMenuItems();
+}
+DB_TEXT_TABLE T_MENU_SEAM_pGetCurrentItemName(void)
+{
+  const T_MENU_READOUT_CALLS* p = s_pReadout.load();
+  return p ? p->pfnGetCurrentItemName(s_u32Slot()) : nullptr;
+}
 
 BOOLEAN T_MENU_SEAM_bRemoveQuickConfigMenu(void)
 {

@@ -32,6 +32,17 @@ void T_MENU_SEAM_vPairNewDevice(void);
 BOOLEAN T_MENU_SEAM_bIsMyRadarView(void);
 void T_MENU_SEAM_vHandleManualTune(void);
 BOOLEAN T_MENU_SEAM_bHandleTune(void);
+// The readout menus of the NMEA 2000 pages ("Select Readouts"), installed by the pages' module;
+// the menu task hands them the highlighted row of the menu, which is the readout slot. Before
+// they are installed they do nothing (no group sub-menu is open, no name to open).
+typedef struct {
+  void (*pfnResetSubMenuStatus)(void);
+  BOOLEAN (*pfnGetSubMenuStatus)(void);               // a group sub-menu's check list is open
+  void (*pfnRegisterSubMenuItems)(U32 u32Slot);       // the check lists the slot may show
+  void (*pfnUpdateMenuItems)(void);                   // the menus of the current view
+  DB_TEXT_TABLE (*pfnGetCurrentItemName)(U32 u32Slot);  // the group sub-menu the slot opens
+} T_MENU_READOUT_CALLS;
+void T_MENU_SEAM_vSetReadoutCalls(const T_MENU_READOUT_CALLS* pCalls);
 void T_MENU_SEAM_vResetReadoutSubMenuStatus(void);
 BOOLEAN T_MENU_SEAM_bGetReadoutSubMenuStatus(void);
 void T_MENU_SEAM_vRegisterReadoutSubMenuItems(void);

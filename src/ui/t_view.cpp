@@ -24,6 +24,7 @@
 #include "l_task.h"
 #include "l_timer.h"
 #include "l_utils.h"
+#include "t_gauge_seam.h"
 #include "t_view_hook.h"
 #include "t_view_nbr.h"
 #include "t_view_review.h"
@@ -143,7 +144,7 @@ static void s_followDisplayKey(LAYER_ITEM* p)
   // the view's item is known by its layer number
   U_MENU_bRegisterMainSelectorMenu(p->pString, Views, (MENU_PRIORITY)p->layer, p->fcidDisplay, 2, choices,
                                    values, M_BASIC);
-  GUI_vSetViewRegisteration(p->layer, TRUE);
+  T_GAUGE_SEAM_vSetViewRegistration(p->layer, TRUE);
 }
 
 static void s_linkNew(LAYER_ITEM* pPrev, LAYER_ITEM* pNext, LAYER_ITEM* p)
@@ -263,7 +264,7 @@ static void s_removeHead(LAYER_ITEM* pPrev, LAYER_ITEM* pHead)
     replacement = pHead->next;
     if (pHead->fcidDisplay != 0) {
       U_MENU_bUnregisterMainMenuItem(pHead->pString, Views);
-      GUI_vSetViewRegisteration(pHead->layer, FALSE);
+      T_GAUGE_SEAM_vSetViewRegistration(pHead->layer, FALSE);
     }
   }
   s_setFollower(pPrev, replacement);
@@ -432,7 +433,7 @@ static void s_onViewWritten(void)
 
 static void s_onNewData(const MESSAGE_NEW_DATA* m)
 {
-  GUI_vHandleNewData(m);
+  T_GAUGE_SEAM_vNewData(m);
   switch (m->FourCharId) {
     case FCC("CVEW"): s_onViewWritten(); break;
     case FCC("CVAS"):
@@ -513,7 +514,7 @@ void T_VIEW_vBetweenCompositions(void (*pfn)(void*), void* pArg)
 
 static void s_handleRefreshDisplay(void)
 {
-  GUI_OnTick();
+  T_GAUGE_SEAM_vTick();
   U32* page = H_DISPLAY_pu32GetDisplayBuffer();
   if (page == nullptr) return;
   BITMAP* b = G_BUFFERS_pCreateFullScreenBitmapHeader();
@@ -565,7 +566,7 @@ static void s_endExpedited(void)
 
 static void s_expeditedRedraw(void)
 {
-  GUI_vSetRedrawStaticPart();
+  T_GAUGE_SEAM_vRedrawStaticPart();
   s_lastRedrawTicks = L_CLOCK_qwGetTimeInTicks();
   L_TIMER_Stop(s_viewUpdateTimer);
   s_windowSpec.bExpedited = TRUE;
@@ -622,11 +623,14 @@ static void s_resetViewDefaults(void)
 {
   static const U32 STATE_INLINE_TEST_VALUE = 9;
   U32 state = 0;
-  if (H_DATABASE_bFetchU32(FCC("CCST"), &state, nullptr, nullptr) && state == STATE_INLINE_TEST_VALUE) return;
-  ListLock lock;
-  for (const LAYER_ITEM* p = s_playerHeadPointer; p != nullptr; p = p->next)
-    if (p->where_used == USED_BY_NONE && p->fcidDisplay != 0)
-      H_DATABASE_bUpdateValueBoolean(p->fcidDisplay, p->bDefault, P_NORMAL);
+  if (!H_DATABASE_bFetchU32(FCC("CCST"), &state, nullptr, nullptr) || state != STATE_INLINE_TEST_VALUE) {
+    ListLock lock;
+    for (const LAYER_ITEM* p = s_playerHeadPointer; p != nullptr; p = p->next)
+      if (p->where_used == USED_BY_NONE && p->fcidDisplay != 0)
+        H_DATABASE_bUpdateValueBoolean(p->fcidDisplay, p->bDefault, P_NORMAL);
+  }
+  // the NMEA 2000 readout slots, sources and page visibility back to their factory defaults
+  T_GAUGE_SEAM_bRestoreSlotsDefault();
 }
 
 static void s_handleMail(RTXCMSG* pMail)
@@ -673,8 +677,8 @@ static void s_start(void)
     ERROR_error(__FILE__, __LINE__, "Somebody else registered the View Task Maibox");
     U_RESET_vReset(FALSE, FALSE);
   }
-  NMEA2kSource_bInit();
-  GUI_bStart();
+  T_GAUGE_SEAM_bSourceInit();
+  T_GAUGE_SEAM_bStart();
   s_viewUpdateTimer = L_TIMER_Allocate();
   // a first page at once, so the screen is defined before any layer asks for one
   L_SEMA_Signal(SEMA_VIEW_UPDATE);

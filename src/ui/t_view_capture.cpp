@@ -15,6 +15,7 @@
 #include "l_sema.h"
 #include "l_timer.h"
 #include "l_utils.h"
+#include "t_gauge_seam.h"
 #include "t_startup.h"
 #include "t_view.h"
 #include "t_view_hook.h"
@@ -53,6 +54,7 @@ static bool s_bSimPlaybackMsgEnabled = true;
 static bool s_bSonarRecordDispInProgress = false, s_bTrlxRecordDispInProgress = false;
 static bool s_bShowSonarRecMsg = false, s_bShowTrlxRecMsg = false;
 static bool s_bFirstRun = true;
+static U32 s_u32LastNmea2kId = 0xFFFFFFFFu;  // no 'SNID' seen yet
 static DRAW_FUNCTION* s_pNoticeDraw = nullptr;  // the notice registered now
 
 static bool s_isModeState(U32 st) { return st == STATE_SIMULATION || st == STATE_POINT_OF_SALE || st == STATE_PLAYBACK; }
@@ -276,8 +278,24 @@ void T_VIEW_REVIEW_vHandleSemaphore(SEMA sema)
 
 static void s_follow(FOURCHARID id) { H_DATABASE_bRegisterForDataWithConditions(id, M_VIEW, TRUE, FALSE, FALSE); }
 
+// A new NMEA 2000 identity registers the gateway source menus and the unit selectors again
+// (outside ice-fishing mode); the first value seen counts as new, so they exist from the start.
+static void s_onNmea2kId(U32 u32Id)
+{
+  if (u32Id == s_u32LastNmea2kId) return;
+  s_u32LastNmea2kId = u32Id;
+  BOOLEAN bIce = FALSE;
+  if (H_DATABASE_bFetchBoolean(FCC("SICE"), &bIce, nullptr, nullptr) && bIce) return;
+  T_GAUGE_SEAM_vRegisterGatewayMenus();
+  T_GAUGE_SEAM_vRegisterUnitMenus();
+}
+
 static void s_firstRun(void)
 {
+  // the NMEA 2000 gauge pages are made once, and only outside ice-fishing mode
+  BOOLEAN bIceAtStart = FALSE;
+  if (!H_DATABASE_bFetchBoolean(FCC("SICE"), &bIceAtStart, nullptr, nullptr) || !bIceAtStart)
+    T_GAUGE_SEAM_bRunStart();
   BOOLEAN bSuper = FALSE;
   if (H_DATABASE_bFetchBoolean(FCC("SMSU"), &bSuper, nullptr, nullptr) && bSuper) {
     BOOLEAN bMsg = TRUE;
@@ -300,7 +318,11 @@ static void s_firstRun(void)
   H_DATABASE_bUpdateEverythingU32(FCC("CPSM"), PLAYBACK_MODE_PAUSED, P_DEFAULT_SETTING, D_UNKNOWN, nullptr,
                                   DB_NEVER_STALE);
   T_VIEW_vUpdateProgressIcons(PLAYBACK_MODE_STOP);
-  for (FOURCHARID id : {FCC("CSRE"), FCC("CPSP"), FCC("CPSM"), FCC("CSD0"), FCC("CSD1"), FCC("IPRA")}) s_follow(id);
+  for (FOURCHARID id : {FCC("CSRE"), FCC("CPSP"), FCC("CPSM"), FCC("CSD0"), FCC("CSD1"), FCC("IPRA"), FCC("SNID")})
+    s_follow(id);
+  U32 u32Id = 0;
+  H_DATABASE_bFetchU32(FCC("SNID"), &u32Id, nullptr, nullptr);
+  s_onNmea2kId(u32Id);
 }
 
 static void s_runSystem(void)
@@ -339,6 +361,7 @@ static void s_onNewData(const MESSAGE_NEW_DATA* m)
     case FCC("CSD1"): T_VIEW_REVIEW_vCardChanged(1, v != 0 ? TRUE : FALSE); break;
     case FCC("CPSP"): T_VIEW_REVIEW_vPlaybackModeChanged(v); break;
     case FCC("CPSM"): T_VIEW_vUpdatePlaybackSpeedState(TRUE); break;
+    case FCC("SNID"): s_onNmea2kId(v); break;
     default: break;
   }
 }

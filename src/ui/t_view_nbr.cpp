@@ -6,12 +6,5 @@
 // here, so that no least form ever hides a real definition left out of the link.
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM BOOLEAN NMEA2kSource_bInit(void) { return TRUE; }
-LEAST_FORM BOOLEAN GUI_bStart(void) { return TRUE; }
-LEAST_FORM void GUI_OnTick(void) {}
-LEAST_FORM void GUI_vHandleNewData(const MESSAGE_NEW_DATA*) {}
-LEAST_FORM void GUI_vSetRedrawStaticPart(void) {}
-LEAST_FORM void GUI_vSetViewRegisteration(LAYER_ID, BOOLEAN) {}
-
 LEAST_FORM void T_CORVIO_REMOTE_vResetSplitControls(void) {}
 

@@ -10,10 +10,10 @@
 #include "l_sema.h"
 #include "l_timer.h"
 #include "l_utils.h"
+#include "t_gauge_seam.h"
 #include "t_startup.h"
 #include "t_view.h"
-#include "t_view_review.h"
-#include "t_viewkey_nbr.h"
+#include "t_view_review.h"  // T_VIEW_bIsPlayingBack, T_VIEW_vStopPlayback
 #include "t_viewkey_seam.h"
 #include "u_keyboard.h"
 #include "u_menu.h"
@@ -105,7 +105,7 @@ static void s_handleShutdown(void)
     if (view != NO_VIEW_PRIORITY)
       H_DATABASE_bUpdateEverythingS32(FCC("SVEW"), view, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   }
-  GUI_vSaveN2KViewsVisibility();
+  T_GAUGE_SEAM_vSaveViewsVisibility();
 }
 
 // ---- keys
@@ -156,8 +156,8 @@ static void s_onQuickViewTimer(void)
   if (s_eViewKeyState == KEY_DOWN && (!bPOS || bClick)) {
     L_SEMA_Signal(SEMA_KEYCLICK_GOOD);
     s_bHeldForSelection = TRUE;
-    GUI_vUnRegisterSelectViewMenu();
-    GUI_vRegisterSelectViewMenu();
+    T_GAUGE_SEAM_vUnRegisterSelectViewMenu();
+    T_GAUGE_SEAM_vRegisterSelectViewMenu();
     U_MENU_vActivateSpecifiedHotMenu((U32)VIRTUAL_DISPLAY_VIEW_LAYER);
   }
   L_TIMER_Stop(s_pQuickViewMenuTimer);

@@ -70,6 +70,7 @@ inline bool g_createSucceeds = true;
 inline bool g_metric = true;
 inline ClRenderChartParams g_lastParams = {};
 inline int g_instance = 0;
+inline int g_createPathZone = 15;  // ClCreatePath's answer: 0, the card does not open
 
 inline const U_CHART_TARNVALE_LIBRARY g_fakeTarnvale = {
     [](const char* path) -> ClInstanceHandle {
@@ -90,11 +91,11 @@ inline const U_CHART_TARNVALE_LIBRARY g_fakeTarnvale = {
       *pp = &g_palette;
       return 1;
     },
-    [](ClInstanceHandle, const char* path, U32 n) {
-      Note("ClCreatePath", std::string(path) + "," + std::to_string(n));
-      return 1;
+    [](ClInstanceHandle, const char* path) {
+      Note("ClCreatePath", path);
+      return g_createPathZone;
     },
-    [](ClInstanceHandle h, const ClRenderChartParams* p, ClBitmap* b, CL_ABORT_FN abort, void* user) -> ClError {
+    [](ClInstanceHandle h, ClRenderChartParams* p, ClBitmap* b, CL_ABORT_CALLBACK abort, int user) -> ClError {
       g_lastParams = *p;
       Note("ClRenderChart", std::to_string(b->iWidth) + "x" + std::to_string(b->iHeight));
       if (g_renderResult == clError_ChartRenderAbort && abort(h, user)) return clError_ChartRenderAbort;
@@ -137,6 +138,7 @@ inline void InstallFakes()
   g_layers.clear();
   g_catalogueLoaded = true;
   g_createSucceeds = true;
+  g_createPathZone = 15;
   g_metric = true;
   g_renderResult = clError_Success;
   g_renderPercentage = 100;

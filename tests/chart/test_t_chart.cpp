@@ -333,9 +333,10 @@ TEST_F(ChartItems, ABaseLayerWithItsCardIsShownInBothPanes)
   HP_MakeDirsUnder(g_root, HP_Path("/mnt/mmc1/lake/tvalemap"));
   g_layers.push_back({"/mnt/mmc1/nolake", "NOA", LK_TARNVALE});
   g_layers.push_back({"/mnt/mmc1/lake", "QZB", LK_TARNVALE});
+  U_CHART_GENERIC_vChartCardOpen(1, 1024, 768);  // the lake map open, as the card's insertion leaves it
   SetU32("CLMB", 1);
   Handle();
-  EXPECT_EQ(Find("ClCreatePath"), "ClCreatePath(/mnt/mmc1/lake,786432)");
+  EXPECT_EQ(Find("ClCreatePath"), "ClCreatePath(/mnt/mmc1/lake)");
   ASSERT_NE(g_CHART.pBaseCacheID, nullptr);
   EXPECT_STREQ(g_CHART.pBaseCacheID, "QZB");
   EXPECT_EQ(g_CHART.u32BaseLayerIndexR, 1u);

@@ -232,8 +232,8 @@ TEST_F(ChartOverlayRender, OneCallRendersTheOverlayThenTheBaseThenBlends)
   std::vector<std::string> order;
   for (const auto& c : g_calls)
     if (c.rfind("ClCreatePath", 0) == 0 || c.rfind("ClRenderChart", 0) == 0) order.push_back(c);
-  EXPECT_EQ((std::vector<std::string>{"ClCreatePath(/mnt/mmc0/sat,786432)", "ClRenderChart(1024x768)",
-                                      "ClCreatePath(/mnt/mmc0/base,786432)", "ClRenderChart(1024x768)"}),
+  EXPECT_EQ((std::vector<std::string>{"ClCreatePath(/mnt/mmc0/sat)", "ClRenderChart(1024x768)",
+                                      "ClCreatePath(/mnt/mmc0/base)", "ClRenderChart(1024x768)"}),
             order);
   std::vector<std::string> paths;
   for (CHART_IMAGE* p : Pictures(12)) paths.push_back(std::string(p->PathID, strnlen(p->PathID, 8)));

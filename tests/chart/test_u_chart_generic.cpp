@@ -117,7 +117,7 @@ TEST_F(ChartSources, RePointingNeedsALayerWithItsDirectory)
   EXPECT_FALSE(U_CHART_GENERIC_vChartCardOpen_TarnvaleDualMMCPath(-1, 1024, 768));
   EXPECT_FALSE(U_CHART_GENERIC_vChartCardOpen_TarnvaleDualMMCPath((S32)AddLayer("gone", false), 1024, 768));
   EXPECT_TRUE(U_CHART_GENERIC_vChartCardOpen_TarnvaleDualMMCPath((S32)AddLayer("other", true, "BBB"), 1024, 768));
-  EXPECT_EQ(Find("ClCreatePath"), "ClCreatePath(/mnt/mmc0/other,786432)");
+  EXPECT_EQ(Find("ClCreatePath"), "ClCreatePath(/mnt/mmc0/other)");
   char path[9] = {};
   U_CHART_GENERIC_vGetCurrentPathName(path);
   EXPECT_STREQ(path, "BBB");
@@ -194,6 +194,33 @@ TEST_F(ChartDispatch, EachSourceRendersWithItsEngine)
   pct = 0;
   EXPECT_EQ(U_CHART_GENERIC_vRenderChart(&nvi, FALSE, &pct), CHART_RENDERED);
   EXPECT_EQ(pct, 100);
+  EXPECT_EQ(Count("ClRenderChart"), 1u);
+}
+
+// A card the library cannot open takes the instance with it: the front end drops its handle, no
+// render or call uses it again, and the lake map is closed until it is opened anew.
+TEST_F(ChartDispatch, ACardThatDoesNotOpenOnRePointingClosesTheLakeMap)
+{
+  U_CHART_GENERIC_vChartCardOpen(AddLayer("lake", true), 1024, 768);
+  g_createPathZone = 0;
+  g_calls.clear();
+  EXPECT_FALSE(U_CHART_GENERIC_vChartCardOpen_TarnvaleDualMMCPath((S32)AddLayer("broken", true, "BRK"), 1024, 768));
+  EXPECT_EQ(Count("ClCreatePath"), 1u);
+  char path[9] = {};
+  U_CHART_GENERIC_vGetCurrentPathName(path);
+  EXPECT_STREQ(path, "");
+  S32 pct = 0;
+  EXPECT_EQ(U_CHART_GENERIC_vRenderChart(&nvi, FALSE, &pct), CHART_NOT_RENDERED);
+  EXPECT_FALSE(U_CHART_GENERIC_vChartCardOpen_TarnvaleDualMMCPath((S32)AddLayer("other", true, "BBB"), 1024, 768));
+  EXPECT_EQ(Count("ClCreatePath"), 1u) << "no handle to re-point";
+  EXPECT_EQ(Count("ClRenderChart"), 0u);
+  g_calls.clear();
+  U_CHART_GENERIC_vChartCardClose();
+  EXPECT_EQ(Count("ClDestroyInstance"), 0u) << "the library freed it";
+  g_createPathZone = 15;
+  U_CHART_GENERIC_vChartCardOpen(AddLayer("again", true), 1024, 768);
+  EXPECT_TRUE(U_CHART_GENERIC_bIsChartTarnvale());
+  EXPECT_EQ(U_CHART_GENERIC_vRenderChart(&nvi, FALSE, &pct), CHART_RENDERED);
   EXPECT_EQ(Count("ClRenderChart"), 1u);
 }
 

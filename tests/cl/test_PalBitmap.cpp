@@ -7,6 +7,7 @@
 
 #include "PalBitmap.h"
 #include "cl_fixture.h"
+#include "lakecard_fixture.h"
 
 using namespace cl_test;
 
@@ -120,6 +121,32 @@ TEST_F(Bitmaps, FilesThatAreNotWhole8BitPicturesAreRefused)
   }
   ClPalBitmap bm;
   EXPECT_EQ(clError_FileIo, BmLoad(&bm, (dir + "missing.bmp").c_str()));
+}
+
+// The generated card's symbol and shield pictures: 8-bit, white (transparent) at index 0 around
+// the drawing; the 24-bit twin is refused.
+TEST_F(Bitmaps, GeneratedSymbolPicturesLoadAndTheir24BitTwinIsRefused)
+{
+  const std::string card = LakeCard("plain");
+  for (const char* name : {"mn5.bmp", "mn6.bmp", "mn7.bmp", "mn8.bmp", "mn9.bmp", "sh5001a.bmp", "sh5001b.bmp"}) {
+    ClPalBitmap bm;
+    ASSERT_EQ(0, BmLoad(&bm, (card + name).c_str())) << name;
+    EXPECT_EQ(18 - (name[0] == 'm' ? 2 : 0), bm.iHeight) << name;
+    const ClColor& white = bm.palette.colors[0];
+    EXPECT_TRUE(white.ucRed == 255 && white.ucGreen == 255 && white.ucBlue == 255) << name;
+    int drawn = 0;
+    for (int i = 0; i < bm.iWidth * bm.iHeight; ++i) drawn += bm.pData[i] != 0;
+    EXPECT_GT(drawn, bm.iWidth * bm.iHeight / 4) << name;
+    EXPECT_LT(drawn, bm.iWidth * bm.iHeight) << name;
+    BmDestroy(&bm);
+  }
+  lakecard::Options o;
+  o.broken = "symbol-24bit";
+  ClPalBitmap bm;
+  EXPECT_EQ(clError_FileIo, BmLoad(&bm, (LakeCard("symbol-24bit", o) + "mn5.bmp").c_str()));
+  EXPECT_EQ(nullptr, bm.pData);
+  EXPECT_EQ(0, BmLoad(&bm, (LakeCard("symbol-24bit", o) + "mn6.bmp").c_str()));
+  BmDestroy(&bm);
 }
 
 TEST_F(Bitmaps, RotationByZeroCopiesAndLeavesUnmappedBytes)

@@ -7,6 +7,8 @@
 #include "canvas.h"
 #include "checksum.h"
 #include "g_rotate.h"
+#include "u_convert.h"
+#include "u_dataid.h"
 #include "golden.h"
 #include "picture.h"
 
@@ -239,4 +241,32 @@ TEST(Rotate, ATurnKeptDrawsWhatTheRotationDraws) {
   EXPECT_EQ(G_IMAGE32_pTurn(&whole, &centre, NAN, room, sizeof room, &bytes), nullptr);
   EXPECT_NE(G_IMAGE32_pTurn(&whole, &centre, 0.5, room, sizeof room, &bytes), nullptr);
   G_IMAGE32_vPutTurn(nullptr, nullptr, &centre);
+}
+
+TEST(Rotate, GaugeRangesByItemAndUnit) {
+  S32 lo = -7, hi = -7;
+  EXPECT_TRUE(bGetRange(DI_SEA_TEMPERATURE, U_FAHRENHEIT, &lo, &hi));
+  EXPECT_EQ(lo, 30);
+  EXPECT_EQ(hi, 110);
+  lo = hi = -7;
+  EXPECT_FALSE(bGetRange(DI_DEPTH, U_FEET, &lo, &hi));
+  EXPECT_FALSE(bGetRange(DI_SEA_TEMPERATURE, U_KPH, &lo, &hi));
+  EXPECT_EQ(lo, -7);  // untouched
+  EXPECT_EQ(hi, -7);
+  struct Row { DATA_ID id; UNIT_TYPE unit; S32 lo, hi; };
+  const Row rows[] = {
+      {DI_AIR_TEMPERATURE_OUTSIDE, U_CELSIUS, -30, 50}, {DI_TRUE_WIND_SPEED, U_KNOTS, 0, 60},
+      {DI_APPARENT_WIND_SPEED, U_KPH, 0, 200},         {DI_BAROMETRIC_PRESSURE, U_KPA, 950, 1050},
+      {DI_ENGINE1_OIL_PRESSURE, U_PSI, 0, 80},         {DI_ENGINE1_TEMPERATURE, U_FAHRENHEIT, 50, 250},
+      {DI_FUEL_RATE_GAL_PER_HR1, U_LITRES, 0, 80},     {DI_FUEL_RATE_GAL_PER_HR2, U_USGALLONS, 0, 20},
+      {DI_BOOST_PRESSURE1, U_PSI, 0, 40},
+  };
+  for (const Row& r : rows) {
+    ASSERT_TRUE(bGetRange(r.id, r.unit, &lo, &hi)) << r.id;
+    EXPECT_EQ(lo, r.lo) << r.id;
+    EXPECT_EQ(hi, r.hi) << r.id;
+  }
+  EXPECT_FALSE(bGetRange(DI_FUEL_RATE_GAL_PER_HR1, U_USGALLONS, &lo, &hi));
+  EXPECT_FALSE(bGetRange(DI_FUEL_RATE_GAL_PER_HR2, U_LITRES, &lo, &hi));
+  EXPECT_TRUE(bGetRange(DI_SEA_TEMPERATURE, U_CELSIUS, nullptr, nullptr));
 }

@@ -95,6 +95,7 @@ class CorvioTest : public CursorTest {
   }
   static T_NAV_CORVIO_NBR_ANSWERS& Answers() { return *T_NAV_CORVIO_NBR_pAnswers(); }
   static T_NAV_CORVIO_NBR_SENT& Sent() { return *T_NAV_CORVIO_NBR_pSent(); }
+  static LakeMapFake& Lake() { return LakeMap(); }
 };
 
 }  // namespace nav_test

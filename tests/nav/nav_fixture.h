@@ -14,6 +14,7 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"
+#include "lakemap_fake.h"
 #include "lsvc_fixture.h"
 #include "chart_metres.h"
 #include "t_nav_calls.h"
@@ -127,6 +128,7 @@ class NavTask : public ::testing::Test {
     EmptyDatabase();
     VENDOR_PALETTE_vInstall();  // as the platform set-up does
     U_CONVERT_vInitialiseConversionUtility();
+    InstallLakeMapFake();
     T_NAV_CALLS_vClear();
     SetU32("CCST", STATE_NORMAL_RUN);
     T_NAV_vInit();
@@ -145,6 +147,7 @@ class NavTask : public ::testing::Test {
     L_TIMER_Release(g_NAV_pAutoZoomTimer);
     L_TIMER_Release(g_NAV_pUpdateHideStatusTimer);
     g_NAV_pAutoZoomTimer = g_NAV_pUpdateHideStatusTimer = nullptr;
+    T_NAV_LAKEMAP_vSetLibraryForTest(nullptr);
   }
 };
 

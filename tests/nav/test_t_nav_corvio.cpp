@@ -159,14 +159,14 @@ TEST_F(CorvioCommands, MotorStartedContourReplacesThisUnitsSelection)
 
 TEST_F(CorvioCommands, LakeMapCardOpenDropsTheFollowedLakeContour)
 {
-  void* track = (void*)0x5150;
+  FTC_CONTOUR* track = (FTC_CONTOUR*)0x5150;
   g_NAV_tFTCData.s32FtcType = FTC_TYPE_LAKE_MAP;
   g_NAV_tFTCData.pCorvioStructAddr = track;
   g_NAV_tContourTrailix.tHeader.nCount = 8;
   SetU32("IPMD", 9);
   T_NAV_CORVIO_vOnTarnvaleCardOpen();
   EXPECT_EQ(g_NAV_tFTCData.pCorvioStructAddr, nullptr);
-  EXPECT_EQ(Sent().cleared, std::vector<void*>{track});
+  EXPECT_EQ(Lake().cleared, std::vector<FTC_CONTOUR*>{track});
   EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vStopGoto"), 1u);
   EXPECT_EQ(g_NAV_tContourTrailix.tHeader.nCount, 0u);
 }

@@ -6,8 +6,8 @@ using namespace nav_test;
 
 namespace {
 
-void* const kSelection = (void*)0x1000;
-void* const kTrack = (void*)0x2000;
+FTC_CONTOUR* const kSelection = (FTC_CONTOUR*)0x1000;
+FTC_CONTOUR* const kTrack = (FTC_CONTOUR*)0x2000;
 
 // Degrees of a point some metres north and east of the boat.
 POSITION Deg(double northM, double eastM)
@@ -24,13 +24,13 @@ class Ftc : public CorvioTest {
     g_NAV_pContourAddr = kSelection;
     g_NAV_anDeeperFlag[0] = 1, g_NAV_anDeeperFlag[1] = -1;
     strcpy(g_NAV_achPickText, "12 ft");
-    Answers().pRequestResult = kTrack;
-    Answers().lakeTrack.clear();
+    Lake().pRequestResult = kTrack;
+    Lake().lakeTrack.clear();
     for (int i = 0; i < n; i++) {
       const POSITION p = Deg(20.0 * i, 0);
-      Answers().lakeTrack.push_back(POINT{(S32)(p.lon * 1e6), (S32)(p.lat * 1e6)});
+      Lake().lakeTrack.push_back(FTC_POINT{(S32)(p.lon * 1e6), (S32)(p.lat * 1e6)});
     }
-    Answers().lakeDepths.assign((size_t)n, depth);
+    Lake().lakeDepths.assign((size_t)n, depth);
   }
   static void LiveList(int n, double stepM)
   {
@@ -71,14 +71,38 @@ TEST_F(Ftc, LakeMapStartSendsMicroDegreesAndDrawsMetres)
   EXPECT_EQ(Path().nCount, 5u);
   EXPECT_EQ(Path().u32Visible, 1u);
   ASSERT_EQ(Sent().points.size(), 5u);
-  EXPECT_EQ(Sent().points[4].y, Answers().lakeTrack[4].y);
+  EXPECT_EQ(Sent().points[4].y, Lake().lakeTrack[4].y);
   EXPECT_EQ(Sent().name, "12 ft");
   EXPECT_NEAR(g_NAV_tContourTrailix.aTrackPoints[4].y, Offset(kBoat, 80, 0).y, 2);
   EXPECT_EQ(g_NAV_tFTCData.pCorvioStructAddr, kTrack);
   EXPECT_EQ(g_NAV_pContourAddr, nullptr);
-  EXPECT_EQ(Sent().cleared, std::vector<void*>{kSelection});
-  EXPECT_EQ(Sent().s32RequestWidth, 15);
+  EXPECT_EQ(Lake().cleared, std::vector<FTC_CONTOUR*>{kSelection});
+  EXPECT_EQ(Lake().s32RequestWidth, 15);
   EXPECT_FALSE(T_NAV_ITEM_bTrue("ICAC"));
+}
+
+// The track requests, clears, highlights and reads hold the picture lock and inside it the
+// chart-sources lock, as every chart render does; the request asks for depths, no smoothing, a
+// knot window of 15 m beyond the offset.
+TEST_F(Ftc, EveryLakeMapCallHoldsTheChartLocks)
+{
+  LakeSelection(4);
+  T_NAV_vHandleGoTo_ShowFollowContour();
+  EXPECT_EQ(Lake().pSelection, kSelection);
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_2);
+  EXPECT_EQ(Lake().s32RequestOption, 2);
+  EXPECT_EQ(Lake().pRequestObject, kSelection);
+  EXPECT_EQ(Lake().nSmooth, 0);
+  EXPECT_EQ(Lake().nWantDepths, 1);
+  EXPECT_EQ(Lake().pHighlighted, kTrack);
+  Lake().pRequestResult = (FTC_CONTOUR*)0x3000;
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_REVERSE);
+  EXPECT_EQ(Lake().s32RequestOption, 4);
+  Post(NAV_CORVIO_FTC, NAV_IP_FTC_END);
+  T_NAV_vClearContour();
+  EXPECT_GE(Lake().nCalls, 8);
+  EXPECT_EQ(Lake().nCallsUnlocked, 0);
+  EXPECT_EQ(L_MUTEX_GetOwnerTaskID(RES_CHART_GENERIC), 0u) << "given back";
 }
 
 TEST_F(Ftc, LakeMapReverseKeepsTheDrawnOrderAndReversesTheSentList)
@@ -86,21 +110,21 @@ TEST_F(Ftc, LakeMapReverseKeepsTheDrawnOrderAndReversesTheSentList)
   LakeSelection(4);
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
   const POINT firstDrawn = g_NAV_tContourTrailix.aTrackPoints[0];
-  Answers().pRequestResult = (void*)0x3000;
+  Lake().pRequestResult = (FTC_CONTOUR*)0x3000;
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_REVERSE);
   EXPECT_EQ(g_NAV_tFTCData.nOffsetSign, -1);
   EXPECT_EQ(g_NAV_tContourTrailix.aTrackPoints[0].y, firstDrawn.y);
-  EXPECT_EQ(g_NAV_tFTCData.astCtrPoints[0].y, Answers().lakeTrack[3].y);
-  EXPECT_EQ(g_NAV_tFTCData.astCtrPoints[3].y, Answers().lakeTrack[0].y);
+  EXPECT_EQ(g_NAV_tFTCData.astCtrPoints[0].y, Lake().lakeTrack[3].y);
+  EXPECT_EQ(g_NAV_tFTCData.astCtrPoints[3].y, Lake().lakeTrack[0].y);
 }
 
 TEST_F(Ftc, FailedLakeMapStartsClickBadAndKeepTheSelection)
 {
   LakeSelection(4);
-  Answers().pRequestResult = nullptr;
+  Lake().pRequestResult = nullptr;
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
-  Answers().pRequestResult = kSelection;  // the same object back: released, refused
+  Lake().pRequestResult = kSelection;  // the same object back: released, refused
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_2);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
   EXPECT_EQ(g_NAV_pContourAddr, kSelection);
@@ -110,7 +134,7 @@ TEST_F(Ftc, FailedLakeMapStartsClickBadAndKeepTheSelection)
 TEST_F(Ftc, LakeMapPointUnderFiveFeetAsksTheMinimumDepthQuestion)
 {
   LakeSelection(4);
-  Answers().lakeDepths[2] = 49;
+  Lake().lakeDepths[2] = 49;
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
   const std::vector<AlarmMailRecord> a = Alarms();
   ASSERT_EQ(a.size(), 1u);
@@ -252,7 +276,7 @@ TEST_F(Ftc, CountdownChecksTheDepthBySourceThenSends)
   struct Case {
     const char* name;
     S32 type, current;
-    void* track;
+    FTC_CONTOUR* track;
     std::vector<S32> alarms;
     const char *offset, *follow;  // the sends expected (count 1), nullptr for none
   };
@@ -267,7 +291,7 @@ TEST_F(Ftc, CountdownChecksTheDepthBySourceThenSends)
     T_NAV_CORVIO_NBR_vReset();
     T_NAV_CALLS_vClear();
     Alarms();
-    Answers().lakeDepths = {120, 49, 120};
+    Lake().lakeDepths = {120, 49, 120};
     Answers().bLiveMinDepth = true, Answers().dLiveMinDepth = 1.0;
     g_NAV_tFTCData.s32FtcType = c.type;
     g_NAV_CurrentFTCType = c.current;
@@ -309,7 +333,7 @@ TEST_F(Ftc, EndForgetsTheContourAndClearSelectionLeavesTheOffset)
   EXPECT_EQ(g_NAV_tFTCData.s32FtcType, FTC_TYPE_NONE);
   EXPECT_EQ(g_NAV_tFTCData.pCorvioStructAddr, nullptr);
   EXPECT_EQ(Path().nCount, 0u);
-  EXPECT_EQ(Sent().cleared.back(), kTrack);
+  EXPECT_EQ(Lake().cleared.back(), kTrack);
   SetFloat("IPFO", 7.0f);
   g_NAV_tFTCData.s32FtcType = FTC_TYPE_LIVE_MAP;
   g_NAV_tFtcDPLContourSelect1.nTrackPoints = 5;

@@ -233,7 +233,7 @@ TEST_F(NavGoTo, GoToPositionLeavesTheContourOffer)
 {
   T_NAV_CORVIO_NBR_vReset();
   PlaceCursor(North(600));
-  void* const contour = (void*)0x3000;
+  FTC_CONTOUR* const contour = (FTC_CONTOUR*)0x3000;
   g_NAV_pContourAddr = contour;
   g_NAV_bInGoToContourMenu = g_NAV_bChartRefreshReqd = TRUE;
   g_NAV_tFtcDPLContourSelect1.nTrackPoints = g_NAV_tFtcDPLContourSelect2.nTrackPoints = 4;
@@ -242,7 +242,7 @@ TEST_F(NavGoTo, GoToPositionLeavesTheContourOffer)
   EXPECT_EQ(g_NAV_pContourAddr, nullptr);
   EXPECT_FALSE(g_NAV_bInGoToContourMenu);
   EXPECT_FALSE(g_NAV_bChartRefreshReqd);
-  EXPECT_EQ(T_NAV_CORVIO_NBR_pSent()->cleared, std::vector<void*>{contour});
+  EXPECT_EQ(LakeMap().cleared, std::vector<FTC_CONTOUR*>{contour});
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
   EXPECT_NE(U32Item("INIP"), 0u);
 }

@@ -39,15 +39,18 @@ TEST_F(NavStartUp, LakeMapUnitAndOpacitiesFollowTheSettings)
 {
   struct {
     U32 unit;
-  } units[] = {{U_FEET}, {U_FATHOMS}, {U_METRES}};
+    int nLakeUnit;  // feet 0, fathoms 2, any other 1
+  } units[] = {{U_FEET, 0}, {U_FATHOMS, 2}, {U_METRES, 1}};
   for (const auto& u : units) {
     TearDown();
     EmptyDatabase();
+    InstallLakeMapFake();
     SetU32("YUDP", u.unit);
     SetU32("SACT", 30);
     T_NAV_CALLS_vClear();
     T_NAV_vInit();
     EXPECT_EQ(T_NAV_CALLS_u32Count("ClSetUnitType"), 1u);
+    EXPECT_EQ(LakeMap().nUnit, u.nLakeUnit);
     EXPECT_EQ(T_NAV_u32DepthMapCache("SACT"), 70u);
   }
 }

@@ -4,20 +4,13 @@
 
 #include "nmea_fixture.h"
 #include "gp_navig.h"
+#include "nmea2ksource.h"
 #include "source_path.h"
+#include "t_ethbcast_int.h"
 #include "t_nmea_ais.h"
 #include "t_nmea_nbr.h"
 
 using namespace nmea_test;
-
-// The selected gateway GPS of the gateway broadcast (another module's).
-static bool g_n2kPositionKnown = true;
-BOOLEAN T_ETHBCAST_bFetctNMEA2kPosition(float* pfLat, float* pfLon)
-{
-  *pfLat = 9.5f;
-  *pfLon = -13.75f;
-  return g_n2kPositionKnown;
-}
 
 namespace {
 
@@ -354,6 +347,10 @@ TEST_F(NmeaParser, Nmea2kValuesBecomeSentencesOfTheNmea2kPort)
   v.fVal = 2.5722f;
   mail("ISOG", v);
   EXPECT_FALSE(Exists("ILTD")) << "not before time, position, heading and speed";
+  // A gateway GPS heard and chosen, its last position known.
+  ASSERT_TRUE(NMEA2kSource_bInit());
+  NMEA2kSource_bSaveSource(DI_POSITION_1, "GW\nKVR,GPS2000,Instance 0\n1011020060", nullptr, nullptr);
+  g_sEthbcastPosition = {9.5, -13.75};
   mail("ILTD", DB_DATA_TYPE{});
   EXPECT_NEAR(9.5, Float("ILTD"), 1e-5);
   EXPECT_NEAR(-13.75, Float("ILND"), 1e-5);

@@ -107,7 +107,7 @@ TEST_F(NmeaFraming, IgnoredInputIsEmptiedUnread)
 
 // ---- binary frames -------------------------------------------------------------------------
 
-std::string Ubx(U8 cls, U8 id, const std::vector<U8>& payload)
+std::string UbxFrame(U8 cls, U8 id, const std::vector<U8>& payload)
 {
   std::vector<U8> f = {0xB5, 0x62, cls, id, (U8)payload.size(), (U8)(payload.size() >> 8)};
   f.insert(f.end(), payload.begin(), payload.end());
@@ -134,7 +134,7 @@ TEST_F(NmeaFraming, UbxPositionAccuracyGivesTheErrorAndItsSentence)
 {
   std::vector<U8> pl(28, 0);
   PutLE(pl, 20, 2500);  // mm
-  Feed(ID_INTERNAL_GPS, Ubx(0x01, 0x02, pl));
+  Feed(ID_INTERNAL_GPS, UbxFrame(0x01, 0x02, pl));
   EXPECT_FLOAT_EQ(2.5f, Float("IEPE"));
   ASSERT_EQ(1u, g_forwarded.size());
   EXPECT_EQ(Sentence("PUBXEPE,2.500000").substr(1), g_forwarded[0]);
@@ -144,7 +144,7 @@ TEST_F(NmeaFraming, UbxFrameOfAnotherIdIsDroppedAndItsPayloadScannedAgain)
 {
   std::string inner = Sentence(Hdt("33.0"));
   std::vector<U8> pl(inner.begin(), inner.end());
-  Feed(ID_INTERNAL_GPS, Ubx(0x01, 0x03, pl));
+  Feed(ID_INTERNAL_GPS, UbxFrame(0x01, 0x03, pl));
   EXPECT_FLOAT_EQ(33.0f, Float("IHDT"));
 }
 
@@ -152,7 +152,7 @@ TEST_F(NmeaFraming, UbxFrameLongerThanTheBufferIsDiscarded)
 {
   std::vector<U8> pl(300, 0);
   PutLE(pl, 20, 1000);
-  Feed(ID_INTERNAL_GPS, Ubx(0x01, 0x02, pl) + Sentence(Hdt("34.0")));
+  Feed(ID_INTERNAL_GPS, UbxFrame(0x01, 0x02, pl) + Sentence(Hdt("34.0")));
   EXPECT_FALSE(Exists("IEPE"));
   EXPECT_FLOAT_EQ(34.0f, Float("IHDT"));
 }
@@ -161,7 +161,7 @@ TEST_F(NmeaFraming, MessagesSplitOverCallsAreJoined)
 {
   std::vector<U8> pl(28, 0);
   PutLE(pl, 20, 1500);
-  const std::string bytes = Ubx(0x01, 0x02, pl) + Sentence(Hdt("35.0"));
+  const std::string bytes = UbxFrame(0x01, 0x02, pl) + Sentence(Hdt("35.0"));
   for (char c : bytes) Feed(ID_INTERNAL_GPS, std::string(1, c));
   EXPECT_FLOAT_EQ(1.5f, Float("IEPE"));
   EXPECT_FLOAT_EQ(35.0f, Float("IHDT"));
@@ -169,10 +169,10 @@ TEST_F(NmeaFraming, MessagesSplitOverCallsAreJoined)
 
 TEST_F(NmeaFraming, UbxFrameWithoutPayloadOrWithBadChecksumIsDropped)
 {
-  Feed(ID_INTERNAL_GPS, Ubx(0x01, 0x02, {}) + Sentence(Hdt("36.0")));
+  Feed(ID_INTERNAL_GPS, UbxFrame(0x01, 0x02, {}) + Sentence(Hdt("36.0")));
   EXPECT_FLOAT_EQ(36.0f, Float("IHDT"));
   std::vector<U8> pl(28, 0);
-  std::string f = Ubx(0x01, 0x02, pl);
+  std::string f = UbxFrame(0x01, 0x02, pl);
   f.back() ^= 1;
   Feed(ID_INTERNAL_GPS, f);
   EXPECT_FALSE(Exists("IEPE"));
@@ -185,13 +185,13 @@ TEST_F(NmeaFraming, UbxVelocityGivesTheCourseAboveWalkingPace)
   H_DATABASE_bUpdateEverythingFloat(FCC("IHDG"), 123.0f, P_INTERNAL_GPS, D_HEADING, nullptr, 4);
   std::vector<U8> pl(36, 0);
   PutLE(pl, 4, 5);  // 0.05 m/s north
-  Feed(ID_INTERNAL_GPS, Ubx(0x01, 0x12, pl));
+  Feed(ID_INTERNAL_GPS, UbxFrame(0x01, 0x12, pl));
   EXPECT_TRUE(p->bReceivedVELNED);
   EXPECT_FLOAT_EQ(123.0f, Float("IHDG"));
   PutLE(pl, 4, 0);
   PutLE(pl, 8, 300);  // 3 m/s east, heading accurate: taken unfiltered
   PutLE(pl, 32, 100000);
-  Feed(ID_INTERNAL_GPS, Ubx(0x01, 0x12, pl));
+  Feed(ID_INTERNAL_GPS, UbxFrame(0x01, 0x12, pl));
   EXPECT_NEAR(90.0f, Float("IHDG"), 1e-3);
 }
 
@@ -237,7 +237,7 @@ TEST_F(NmeaFraming, NavorbFrameWithBadChecksumIsDropped)
 TEST_F(NmeaFraming, EfuseFramesAreKeptAsHexText)
 {
   std::vector<U8> pl = {0xAB, 0x01};
-  Feed(ID_INTERNAL_GPS, Ubx(0x0A, 0x41, pl));
+  Feed(ID_INTERNAL_GPS, UbxFrame(0x0A, 0x41, pl));
   char text[NMEA_EFUSE_TEXT];
   T_NMEA_vGetEfuseData(text, 1);
   EXPECT_EQ(0, strncmp("b5 62 0a 41 02 00 ab 01 ", text, 24)) << text;

@@ -5,7 +5,10 @@
 
 #include "card_fixture.h"
 #include "display_fixture.h"
+#include <atomic>
+
 #include "h_database.h"
+#include "t_gauge_seam.h"
 #include "t_view.h"
 #include "t_view_review.h"
 
@@ -33,7 +36,53 @@ void StartReview()
   (void)done;
 }
 
+std::atomic<int> g_gatewayMenus{0}, g_unitMenus{0}, g_slotDefaults{0};
+void GatewayMenus(void) { g_gatewayMenus++; }
+void UnitMenus(void) { g_unitMenus++; }
+BOOLEAN SlotDefaults(void) { return (g_slotDefaults++, TRUE); }
+
 }  // namespace
+
+// Each new NMEA 2000 identity registers the gateway source menus and the unit selectors again,
+// except in ice-fishing mode; a value seen before registers nothing.
+TEST(ViewCapture, ANewNmea2kIdentityRegistersTheGatewayMenusAgainAndResetRestoresTheSlots)
+{
+  static T_GAUGE_CALLS calls = {};
+  calls.pfnRegisterGatewayMenus = GatewayMenus;
+  calls.pfnRegisterUnitMenus = UnitMenus;
+  calls.pfnRestoreSlotsDefault = SlotDefaults;
+  T_GAUGE_SEAM_vSetCalls(&calls);
+  StartReview();
+  // The review is registered after the first run has registered the menus for the start.
+  ASSERT_TRUE(WaitFor([] { return T_VIEW_bIsLayerActive(CAPTURE_REVIEW_VIEW_PRIORITY) != FALSE; }));
+  H_DATABASE_bUpdateEverythingBoolean(FCC("SICE"), FALSE, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  // The notices handed over as the view task hands them on (none of these values is written).
+  const auto identity = [](U32 id) {
+    MESSAGE_NEW_DATA m = {};
+    m.Header.Cmd = CMD_ID_NEW_DATA;
+    m.FourCharId = FCC("SNID");
+    m.dbValue.u32Val = id;
+    m.bValid = TRUE;
+    T_VIEW_REVIEW_vHandleMail(&m.Header);
+  };
+  const int before = g_gatewayMenus;
+  identity(5);
+  EXPECT_EQ(before + 1, g_gatewayMenus.load());
+  EXPECT_EQ(g_gatewayMenus.load(), g_unitMenus.load());
+  identity(5);
+  EXPECT_EQ(before + 1, g_gatewayMenus.load()) << "the same identity again";
+  H_DATABASE_bUpdateValueBoolean(FCC("SICE"), TRUE, P_NORMAL);
+  identity(6);
+  EXPECT_EQ(before + 1, g_gatewayMenus.load()) << "registered in ice-fishing mode";
+  H_DATABASE_bUpdateValueBoolean(FCC("SICE"), FALSE, P_NORMAL);
+  identity(7);
+  EXPECT_EQ(before + 2, g_gatewayMenus.load());
+  // The point-of-sale reset gives the NMEA 2000 readout slots their defaults.
+  const int slots = g_slotDefaults;
+  display_test::SendBare(M_VIEW, CMD_ID_RESET_POS);
+  EXPECT_TRUE(WaitFor([&] { return g_slotDefaults.load() == slots + 1; }));
+  T_GAUGE_SEAM_vSetCalls(nullptr);
+}
 
 TEST(ViewCapture, RunSystemRegistersTheReviewAndResetGivesViewsTheirDefaults)
 {

@@ -1,7 +1,7 @@
 // The menus of the running unit in simulation, as a new owner meets them: every item the tasks
 // register at start finds its menu (an item that comes before its menu waits for it), and the
-// view key held for the view selection, which has nothing to list yet, leaves VIEW and EXIT
-// working; a GoTo press held into a man-overboard closes the GoTo menu it opened.
+// view key held opens the view selection, which EXIT closes on the same view, leaving VIEW and
+// EXIT working; a GoTo press held into a man-overboard closes the GoTo menu it opened.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,7 +42,7 @@ TEST(MenusUnit, NoRegistrationIsDroppedAtStart)
   EXPECT_EQ(log.find("runtime error"), std::string::npos);
 }
 
-TEST(MenusUnit, AViewHoldThatOpensNothingLeavesViewAndExitWorking)
+TEST(MenusUnit, AViewHoldOpensTheViewSelectionAndLeavesViewAndExitWorking)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   unit_run::UnitProcess unit({"quit_sec", "240", "nodisclaimer"}, true, "", true);
@@ -53,8 +53,10 @@ TEST(MenusUnit, AViewHoldThatOpensNothingLeavesViewAndExitWorking)
   ASSERT_EQ(unit.Key("view", "down"), 0);
   ASSERT_TRUE(unit_run::Within(30, [&] { return unit_run::ReadBuzzer(unit).size() > sounds; })) << "no click";
   ASSERT_EQ(unit.Key("view", "up"), 0);
-  EXPECT_EQ(unit.SettledView(), view) << "the hold's release steps the view";
-  EXPECT_EQ(unit.Status("CMNU")["CMNU"], "0") << "a menu is open";
+  EXPECT_TRUE(unit_run::Within(20, [&] { return unit.Status("CMNU")["CMNU"] != "0"; })) << "no view selection";
+  // EXIT closes the selection on the view the hold began on.
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.Status("CMNU")["CMNU"] == "0"; })) << unit.Log();
+  EXPECT_EQ(unit.SettledView(), view) << "the hold or its closing steps the view";
   // VIEW steps on, EXIT steps back.
   ASSERT_TRUE(unit_run::PressUntil(unit, "view", [&] { return unit.Status()["view"] != view; })) << unit.Log();
   const std::string next = unit.SettledView();

@@ -1,0 +1,126 @@
+// The view selection of the running unit in simulation, where NMEA 2000 counts as connected: the
+// view key held opens the pop-up of view groups, "NMEA 2000" among them, and choosing each of the
+// four gauge pages from it makes that page the current view and its visibility item TRUE. The rows are read
+// with korvel-hostctl status menu (the open menu's rows, the highlighted one marked ">").
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "unit_run.h"
+#include "unit_screen.h"
+
+namespace nmea2k_views_unit {
+
+using unit_run::UnitProcess;
+
+// The engine speed windows of the engine views (the values under the speed arcs).
+std::string EngineWindows(const unit_run::UnitScreen& s)
+{
+  std::string out;
+  for (int y = 200; y < 300; y++) out.append((const char*)s.at(250, y), 3 * 300);
+  return out;
+}
+
+std::string Menu(const UnitProcess& unit) { return unit.Status("menu")["menu"]; }
+
+std::vector<std::string> Rows(const std::string& menu)
+{
+  std::vector<std::string> rows;
+  std::istringstream in(menu);
+  for (std::string r; std::getline(in, r, '|');) rows.push_back(r[0] == '>' ? r.substr(1) : r);
+  return rows;
+}
+
+std::string Highlighted(const std::string& menu)
+{
+  std::istringstream in(menu);
+  for (std::string r; std::getline(in, r, '|');)
+    if (!r.empty() && r[0] == '>') return r.substr(1);
+  return "";
+}
+
+bool Has(const std::vector<std::string>& rows, const std::string& row)
+{
+  for (const std::string& r : rows)
+    if (r == row) return true;
+  return false;
+}
+
+// The view key held until the pop-up shows (the hold's timer is a second), then let go.
+std::string OpenViewSelection(const UnitProcess& unit)
+{
+  for (int attempt = 0; attempt < 3; attempt++) {
+    if (unit.Key("view", "down") != 0) return "";
+    const bool open = unit_run::Within(20, [&] { const std::string m = Menu(unit); return !m.empty() && m != "-"; });
+    unit.Key("view", "up");
+    if (open) return Menu(unit);
+  }
+  return "";
+}
+
+// SOUTH until `row` is highlighted in the open menu.
+bool HighlightRow(const UnitProcess& unit, const std::string& row)
+{
+  for (int i = 0; i < 12; i++) {
+    if (Highlighted(Menu(unit)) == row) return true;
+    const std::string before = Menu(unit);
+    unit_run::PressUntil(unit, "south", [&] { return Menu(unit) != before; });
+  }
+  return Highlighted(Menu(unit)) == row;
+}
+
+TEST(Nmea2kViewsUnit, TheViewKeyOffersTheNmea2000PagesAndChoosingEachShowsIt)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << "simulation" << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("SNID", "1")) << "NMEA 2000 connected in simulation" << unit.Log();
+  ASSERT_FALSE(unit.SettledView().empty()) << unit.Log();
+
+  const std::string menu = OpenViewSelection(unit);
+  ASSERT_FALSE(menu.empty()) << "no pop-up" << unit.Log();
+  const std::vector<std::string> rows = Rows(menu);
+  for (const char* group : {"Sonar", "Chart", "System", "NMEA 2000"}) EXPECT_TRUE(Has(rows, group)) << group << " in " << menu;
+  EXPECT_FALSE(Has(rows, "Radar")) << "no radar on line: " << menu;
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "-"; })) << Menu(unit);
+
+  // Each page chosen from its group: it becomes the current view, its item TRUE, the menus close.
+  const struct {
+    const char *entry, *layer, *item;
+  } pages[] = {{"NMEA2K Gauge View", "156", "IVNG"},
+               {"NMEA2K One Engine View", "157", "IVN1"},
+               {"NMEA2K Two Engine View", "158", "IVNE"},
+               {"NMEA2K Data Box", "159", "IVND"}};
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.entry);
+    ASSERT_FALSE(OpenViewSelection(unit).empty()) << "no pop-up" << unit.Log();
+    ASSERT_TRUE(HighlightRow(unit, "NMEA 2000")) << Menu(unit);
+    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Has(Rows(Menu(unit)), page.entry); }))
+        << "the group's entries: " << Menu(unit);
+    const std::vector<std::string> entries = Rows(Menu(unit));
+    for (const auto& other : pages) EXPECT_TRUE(Has(entries, other.entry)) << other.entry << " in " << Menu(unit);
+    ASSERT_TRUE(HighlightRow(unit, page.entry)) << Menu(unit);
+    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("view", page.layer); }))
+        << "view " << unit.Status()["view"] << ", menu " << Menu(unit) << unit.Log();
+    EXPECT_EQ(unit.Status(page.item)[page.item], "1");
+    EXPECT_TRUE(unit_run::Within(20, [&] { return Menu(unit) == "-"; })) << "the menus close: " << Menu(unit);
+    if (std::string(page.layer) == "157" || std::string(page.layer) == "158") {
+      // The simulated engine's speed climbs: the engine windows move.
+      unit_run::UnitScreen first, later;
+      ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "first.png", &first, 30, [](const unit_run::UnitScreen&) { return true; }));
+      EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "later.png", &later, 30, [&](const unit_run::UnitScreen& s) {
+        return EngineWindows(s) != EngineWindows(first);
+      })) << "the engine readings do not move on " << page.entry;
+    }
+  }
+
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  const std::string log = unit.Log();
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+}
+
+}  // namespace nmea2k_views_unit
