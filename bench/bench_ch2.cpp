@@ -5,12 +5,19 @@
 // 5,000 blocks (goal: under 2 us), the fifth attribute of a feature by code (under 1 us) and
 // the first batch of the nearest points among 100,000 (under 30 ms) and loading 100 found
 // features into the object-info list (under 1 ms, nothing allocated) and a light's phrase in
-// each language (under 50 us).
+// each language (under 50 us); a 1,024 x 768 frame of a map of 20,000 features (land and depth
+// areas, depth contours and coastlines) drawn layer by layer through the presentation engine
+// (under 60 ms; counter "allocs", the allocations of a frame, 0).
 #include <benchmark/benchmark.h>
 #include <string.h>
 
+#include <memory>
+#include <vector>
+
+#include "bench_alloc_count.h"
 #include "gen_vendorchart.h"
 #include "gp2chart.h"
+#include "pl_window.h"
 #include "xp_nlstr.h"
 #include "xp_store.h"
 
@@ -315,6 +322,96 @@ void BM_FifthAttributeByCode(benchmark::State& state)
   ch2_SetReadCallbacks(nullptr);
 }
 BENCHMARK(BM_FifthAttributeByCode);
+
+}  // namespace
+
+
+namespace {
+
+// A frame of the vendor chart view: 5,000 land squares, 5,000 depth areas across the safety
+// contour, 5,000 depth contours and 5,000 coastlines spread over the drawing.
+void BM_VendorFrame(benchmark::State& state)
+{
+  File f;
+  f.Signature();
+  // every feature its own vectors, written first
+  const auto at = [](int i, uint8_t code) {
+    return std::pair<uint16_t, uint16_t>{(uint16_t)(i % 100 * 10 + 2), (uint16_t)(i / 100 * 15 + (code & 7))};
+  };
+  const auto vectors = [&](uint8_t code, bool area) {
+    std::vector<uint32_t> data;
+    for (int i = 0; i < 5000; i++) {
+      const auto [x, y] = at(i, code);
+      const Bytes moves = area ? Moves({{12, 0}, {0, 12}, {-12, 0}, {0, -12}}) : Moves({{4, 1}, {4, -1}, {4, 2}, {4, -2}, {4, 1}, {4, -1}});
+      data.push_back(f.Body(f.Record(20, Segment(x, y, moves), 4)));
+    }
+    return data;
+  };
+  const std::vector<uint32_t> landData = vectors(62, true), depthData = vectors(38, true), contourData = vectors(37, false),
+                              coastData = vectors(61, false);
+  const auto layer = [&](uint8_t code, uint8_t cls, int type, const std::vector<uint32_t>& data, uint32_t mask, const Bytes& attrs,
+                         int32_t lower, int32_t upper) {
+    const uint32_t first = f.Here();
+    for (int i = 0; i < 5000; i++) {
+      const auto [x, y] = at(i, code);
+      f.Record(type, AreaOrLineBody({x, y, (uint16_t)(x + 12), (uint16_t)(y + 12)}, cls, 0x0F, attrs, Pointers({data[(size_t)i]})));
+    }
+    f.Record(0, B32(0xFFFFFFFF));
+    return std::tuple{code, first, mask, cls, lower, upper};
+  };
+  const auto land = layer(62, 74, 24, landData, 0, Attrs({}), 0, 0);
+  const auto depth = layer(38, 41, 24, depthData, 0, Attrs({}), 20, 50);
+  const auto contours = layer(37, 42, 32, contourData, 1u << 30, Attrs(B32(100)), 0, 0);
+  const auto coast = layer(61, 29, 32, coastData, 0, Attrs({}), 0, 0);
+  const uint32_t chain = f.Here();
+  for (const auto& [code, first, mask, cls, lower, upper] : {land, depth, contours, coast})
+    f.Record(18, LayerBody(code, first, lower, upper, {{cls, mask, 0}}), 1, LayerFlags(0));
+  f.Record(0, B32(0xFFFFFFFF));
+  s_file = f.bytes;
+  ch2_SetReadCallbacks(&s_readers);
+  static MAPCONTEXT2 m;
+  s_mapOver(&m, chain, 0);
+  ch2_SetAllLayersOn(&m);
+  // the picture, its polygon fill and mask
+  std::vector<UINT32> pixels(1024 * 768 / 2);
+  std::vector<UINT32> mask(32 * 768);
+  auto fill = std::make_unique<GL_POLYFILL>();
+  static UINT16 palette[256];
+  for (int i = 0; i < 256; i++) palette[i] = (UINT16)(0x0101 * i);
+  gr_SetColorPalette(palette);
+  static GR_CONTEXT gc;
+  gr_InitGC(&gc, PIXELDIM{1024, 768}, (VSCREENPTR)pixels.data());
+  gr_PolyFillInit(fill.get(), PIXELDIM{1024, 768}, (VSCREENPTR)mask.data());
+  static GP_ROTCONTEXT rot;
+  static POINT centre = {512, 384};
+  static PLTK_WINDOWINFO w;
+  pltr_InitWL(&w, &gc, &rot, &centre, &centre);
+  for (BOOL& g : w.pltGroupOn) g = TRUE;
+  PLT_CONSTDBASE db{};
+  db.DepthUnit = PL_METERS;
+  db.ucDepthContour = 255;
+  db.ucSafetyContour = 3;
+  db.pRotateInfo = &rot;
+  db.pPolyFillDescr = fill.get();
+  db.OldEyesOn = PL_TOGGLE_OFF;
+  db.DispMode = PL_DISPMODE_DAY;
+  db.ChartDetail = PL_USER;
+  const long before = g_news.load();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    PL_DRAW_FLAGS flags{};
+    ERRORCODE e = pltr_DrawLayer(&w, &m, nullptr, &db, TRUE, &flags);
+    while (e == CH2_SUCCESS) e = pltr_DrawLayer(&w, &m, nullptr, &db, FALSE, &flags);
+    if (e != CH2_WARN_END_OF_LAYERS) state.SkipWithError("the frame failed");
+    frames++;
+  }
+  state.counters["allocs"] = frames ? (double)(g_news.load() - before) / (double)frames : 0;
+  long drawn = 0;
+  for (UINT32 p : pixels) drawn += p != 0;
+  state.counters["drawn"] = (double)drawn / (double)pixels.size();  // the share of the picture drawn
+  ch2_SetReadCallbacks(nullptr);
+}
+BENCHMARK(BM_VendorFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,15 +4,17 @@
 // 1024 x 768 pictures (goal: under 5 ms), a chart view frame served from the saved window (goal:
 // under 1 ms) and one call of the quick coastline pass over a scripted library's 2,000 coast
 // lines (goal: within its 100 ms budget, one core). The chart-select catalogue of two cards with
-// 500 layers in all is rebuilt in under 200 ms. Below: the vendor chart files' benches.
+// 500 layers in all is rebuilt in under 200 ms. Below: the vendor chart files' benches, and the
+// base map's pictures through the in-house engine.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
-
 #include <vector>
 
 #include "h_database.h"
@@ -34,6 +36,11 @@
 #include "t_chart_highway.h"
 #include "t_chart_perspective.h"
 #include "t_html.h"
+#include "gen_tavchart_basemap.h"
+#include "gp_navig.h"
+#include "t_chart_pool.h"
+#include "u_chart_generic_brenmar.h"
+#include "u_chart_generic_int.h"
 
 namespace {
 
@@ -195,8 +202,8 @@ T_CHART_VENDOR FeatureVendor(decltype(T_CHART_VENDOR::u32Features) pfnCount, dec
   T_CHART_VENDOR v = {};
   v.u32NumCharts = []() -> U32 { return 0; };
   v.pChart = [](U32) -> const T_CHART_LOADED* { return nullptr; };
-  v.pltr_InitWL = [](PLTK_WINDOWINFO*, GR_CONTEXT*, const MAPCONTEXT2*) {};
-  v.pltr_DrawLayer = [](PLTK_WINDOWINFO*, BOOLEAN* pb) -> S32 {
+  v.pltr_InitWL = [](T_CHART_WINDOWINFO*, GR_CONTEXT*, const MAPCONTEXT2*) {};
+  v.pltr_DrawLayer = [](T_CHART_WINDOWINFO*, BOOLEAN* pb) -> S32 {
     *pb = FALSE;
     return VENDOR_DONE;
   };
@@ -483,6 +490,100 @@ void PilotBookPage50K(benchmark::State& state)
   if (strstr(T_HTML_pBrowserForTest()->cURL, "index.pbp") == nullptr) state.SkipWithError("the page did not load");
 }
 BENCHMARK(PilotBookPage50K)->Unit(benchmark::kMillisecond);
+
+// ---- the base map: the start view's first detailed picture (a new view over the opened chart),
+// and the picture after a pan of a tenth of the 800-pixel pane (80 pixels east and back in turn),
+// both at the start view's scale index 17 through the chart front end's render of the in-house
+// engine, as the chart task calls it for a pane; goal: the pan under a third of the first.
+// The chart task's view chooser and picture pool are not in these: the view chooser places views
+// over a vendor world chart the unit does not have yet.
+
+void BaseMapSetup()
+{
+  Setup();
+  static bool done = [] {
+    HP_MakeDirsUnder(HP_Root(), HP_Path("/usr/korvel/Brenmar"));
+    GenTavChart::Chart chart = GenTavChart::BaseMapChart();
+    std::string error;
+    const std::string file = HP_Path("/usr/korvel/Brenmar") + "/" + GenTavChart::BaseMapFileName;
+    if (!GenTavChart::Write(chart, file, "", error)) fprintf(stderr, "base map not written: %s\n", error.c_str());
+    return U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(0) != FALSE;
+  }();
+  (void)done;
+}
+
+// The start view's pane record, its centre moved east by a number of pixels.
+NAV_VIEW_INFO BaseMapView(int nEastPixels)
+{
+  const S32 scale = 17;
+  NAV_VIEW_INFO nvi = {};
+  nvi.pBitmap = T_CHART_pImage(0)->pBitmap;
+  const POSITION start{GenTavChart::BaseMapStartLatitude, GenTavChart::BaseMapStartLongitude};
+  nv_DegrToMeter(&start, &nvi.ptCenterMM);
+  nvi.ptCenterMM.x += nEastPixels * (1 << (scale - 12));  // 2^(scale-12) metres a pixel
+  nvi.ptOffsetCenterMM = nvi.ptCenterMM;
+  nvi.nPixelsPerMMM = (S32)(1u << (32 - scale));
+  return nvi;
+}
+
+// The colours of the picture, every eighth pixel of every eighth row: one when nothing is drawn.
+size_t BaseMapColours(const NAV_VIEW_INFO& nvi)
+{
+  const BITMAP* b = nvi.pBitmap;
+  std::vector<U16> seen;
+  for (int y = 0; y < b->pixels_high; y += 8)
+    for (int x = 0; x < b->pixels_wide; x += 8) {
+      const U16 c = ((const U16*)b->pBuffer)[(size_t)y * b->__u32PixelWidthOfBuffer + x];
+      if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+    }
+  return seen.size();
+}
+
+// The passes of one detailed picture: the first a quick one, then on until it is complete.
+S32 BaseMapPicture(NAV_VIEW_INFO* pNVI)
+{
+  S32 pct = 0;
+  for (int i = 0; i < 16 && pct < 100; i++) U_CHART_GENERIC_vRenderChart(pNVI, FALSE, &pct);
+  return pct;
+}
+
+void BaseMapFirstPicture(benchmark::State& state)
+{
+  BaseMapSetup();
+  S32 pct = 100;
+  double firstMs = -1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    U_CHART_GENERIC_pBrenmar()->vCloseTavChart();
+    U_CHART_GENERIC_vChartCardOpenBrenmar(0, 1024, 768, FALSE);
+    NAV_VIEW_INFO nvi = BaseMapView(0);
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    pct = std::min(pct, BaseMapPicture(&nvi));
+    if (firstMs < 0) firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+  state.counters["process_first_ms"] = firstMs;  // the first of the process: fonts, chart blocks read
+  if (pct < 100) state.SkipWithError("the picture was not completed");
+  else if (BaseMapColours(BaseMapView(0)) < 3) state.SkipWithError("the lake was not drawn");
+}
+BENCHMARK(BaseMapFirstPicture)->Unit(benchmark::kMillisecond);
+
+void BaseMapPanTenth(benchmark::State& state)
+{
+  BaseMapSetup();
+  U_CHART_GENERIC_pBrenmar()->vCloseTavChart();
+  U_CHART_GENERIC_vChartCardOpenBrenmar(0, 1024, 768, FALSE);
+  NAV_VIEW_INFO start = BaseMapView(0);
+  S32 pct = BaseMapPicture(&start);
+  int n = 0;
+  for (auto _ : state) {
+    NAV_VIEW_INFO nvi = BaseMapView(++n % 2 ? 80 : 0);
+    pct = std::min(pct, BaseMapPicture(&nvi));
+  }
+  if (pct < 100) state.SkipWithError("the picture was not completed");
+  else if (BaseMapColours(BaseMapView(0)) < 3) state.SkipWithError("the lake was not drawn");
+}
+BENCHMARK(BaseMapPanTenth)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the unit's programs as the run command runs them (ornax, korvel-hostctl and
-# ornax-gen-sonarsim, optimised with debug information) into DIR, default build/, and shows a
-# short progress and the compiler's warnings and errors only.
+# Builds the unit's programs as the run command runs them (ornax, korvel-hostctl,
+# ornax-gen-sonarsim and ornax-gen-tavchart, optimised with debug information) into DIR,
+# default build/, and shows a short progress and the compiler's warnings and errors only.
 # --no-warnings: a warning fails the build too. The test command builds so: the optimiser finds
 # texts that can be cut or left unterminated (-Wformat-truncation, -Wstringop-truncation) which
 # the tests' sanitized build (-O1) cannot see. The flags are the run command's, so both
@@ -22,7 +22,7 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 status=0
 warnings="$(mktemp)"
 trap 'rm -f "$warnings"' EXIT
-NINJA_STATUS="[%f/%t] " cmake --build "$dir" -j "$JOBS" --target ornax korvel-hostctl ornax-gen-sonarsim 2>&1 |
+NINJA_STATUS="[%f/%t] " cmake --build "$dir" -j "$JOBS" --target ornax korvel-hostctl ornax-gen-sonarsim ornax-gen-tavchart 2>&1 |
   awk -v tty="$([ -t 2 ] && echo 1 || echo 0)" -v dir="$dir" -v warnings="$warnings" '
     function progress(done, total) {
       if (tty) printf "\r%s/: step %d of %d", dir, done, total > "/dev/stderr"

@@ -15,7 +15,7 @@ PACKAGES=(
   geographiclib-tools
   pngcheck
   libgumbo-dev liburiparser-dev
-  libjpeg62-turbo-dev
+  libjpeg62-turbo-dev libjpeg-turbo-progs libopenjp2-7-dev libopenjp2-tools
   liblzo2-dev
   proj-bin python3-pil
   tshark

@@ -31,6 +31,11 @@ data="${KORVEL_CWD:-$KORVEL_HOST_ROOT/usr/korvel}"
 if [ ! -e "$data/nvr_statbit.dat" ]; then
   "$bin"/korvel-hostctl seed
 fi
+# The base map of the simulator's waters in the internal chart store, for a root seeded before
+# seed wrote it.
+if [ ! -e "$data/Brenmar/unified-basemap-r1.tav" ]; then
+  "$bin"/ornax-gen-tavchart --base-map "$data/Brenmar" >/dev/null
+fi
 # The simulator and the store demonstration play these files; made once per host root.
 "$bin"/ornax-gen-sonarsim --if-missing
 log="$KORVEL_HOST_ROOT/ornax.log"

@@ -11,6 +11,7 @@
 //        ornax-gen-tavchart --query-tiles DIR
 //        ornax-gen-tavchart --enc-chart DIR (the ENC chart with S-52 instructions, enc.tav)
 //        ornax-gen-tavchart --feature-charts DIR
+//        ornax-gen-tavchart --base-map DIR (the unit's base map of the simulator's waters)
 // --write-payload writes a block's clear payload to PATH and its stored form to PATH.stored.
 // --source writes the file source's chart (dictionaries, metadata texts, presentation records,
 // enumerations, feature blocks, tides) instead of the sample; --tile-index a tiled chart whose
@@ -34,6 +35,7 @@
 #include <string>
 
 #include "gen_tavchart.h"
+#include "gen_tavchart_basemap.h"
 #include "gen_tavchart_enc.h"
 #include "gen_tavchart_raster.h"
 #include "gen_tavchart_poi.h"
@@ -120,7 +122,8 @@ const char USAGE[] =
     "       ornax-gen-tavchart --vector-tiles DIR\n"
     "       ornax-gen-tavchart --query-tiles DIR\n"
     "       ornax-gen-tavchart --enc-chart DIR\n"
-    "       ornax-gen-tavchart --feature-charts DIR\n";
+    "       ornax-gen-tavchart --feature-charts DIR\n"
+    "       ornax-gen-tavchart --base-map DIR\n";
 
 Chart TileIndexSample()
 {
@@ -188,6 +191,9 @@ int main(int argc, char** argv)
                                    {"lake-contours.tav", LakeContourChart(false)},
                                    {"lake-enc-contours.tav", LakeContourChart(true)}});
   if (argc == 3 && strcmp(argv[1], "--query-tiles") == 0) return GenTavChart::WriteQueryTileSeeds(argv[2]) ? 0 : 1;
+  // the base map of the simulator's waters, under the name the unit takes for a base map
+  if (argc == 3 && strcmp(argv[1], "--base-map") == 0)
+    return WriteChartSet(argv[2], {{GenTavChart::BaseMapFileName, GenTavChart::BaseMapChart()}});
   // the ENC chart with S-52 instructions, as "enc.tav"
   if (argc == 3 && strcmp(argv[1], "--enc-chart") == 0) return WriteChartSet(argv[2], {{"enc.tav", GenTavChart::EncChart()}});
   const bool source = argc > 1 && std::string(argv[1]) == "--source";

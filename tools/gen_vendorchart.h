@@ -121,6 +121,9 @@ Bytes TextBlockBody(uint16_t lowest, uint16_t highest, const std::vector<TextEnt
 // The 16-bit form of an 8-bit text, low byte first.
 Bytes Wide(const std::string& text);
 
+// The harbour card: one map of land, coast, road and rivers, depth areas in metres and feet
+// across a safety contour, depth contours, an anchorage, an obstruction and spot soundings.
+Bytes HarbourCard();
 // The sample card of the card generator: maps over 0.1 degree areas (one across 180 degrees)
 // with grouped layers, every feature record and vector code, deleted records, a
 // port-services directory, attribute data of every storage type (depth areas in metres and in

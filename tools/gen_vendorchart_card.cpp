@@ -216,7 +216,10 @@ uint32_t Layers(Builder& b, const Area& a, uint32_t uidBase)
   return chain;
 }
 
+uint32_t HarbourLayers(Builder& b, const Area& a);
+
 struct Options {
+  bool harbour = false;
   uint32_t signature = 0x081273AB;
   bool selfLink = false, loop = false, backSkip = false, pastEnd = false, noEnd = false, flat = false, resY0 = false;
   bool languages11 = false, blocks5001 = false;
@@ -245,6 +248,7 @@ uint32_t Texts(File& f, bool wide, bool many)
 Bytes Card(const Options& o)
 {
   std::vector<Area> maps = {Area(45.0, -85.1, 45.1, -85.0), Area(-17.1, 179.95, -17.0, -179.95), Area(45.0, -85.2, 45.1, -85.1)};
+  if (o.harbour) maps = {Area(45.2, -85.1, 45.3, -85.0)};
   if (o.flat) maps[0].h.top = maps[0].h.bottom;
   if (o.resY0) maps[0].h.resY = 0;
   Builder b;
@@ -276,7 +280,7 @@ Bytes Card(const Options& o)
   const uint32_t langAt = b.f.Record(5, LanguageDirectoryBody(languages));
   b.f.Link(0xFFFFFFFF);
   for (size_t i = 0; i < maps.size(); i++) {
-    const uint32_t chain = Layers(b, maps[i], 1000 * (uint32_t)(i + 1));
+    const uint32_t chain = o.harbour ? HarbourLayers(b, maps[i]) : Layers(b, maps[i], 1000 * (uint32_t)(i + 1));
     b.f.Patch32(b.f.Body(headers[i]) + 48, chain);
     if (o.backSkip) b.f.Patch32(b.f.Body(chain) + 16, chain);  // the group's skip leads back to itself
     b.f.Patch32(b.f.Body(dirAt) + 4 * (uint32_t)i, o.pastEnd && i == 1 ? 0x7FFFFF00u : headers[i]);
@@ -420,7 +424,99 @@ Bytes SearchCard()
   return b.f.bytes;
 }
 
+namespace {
+
+// The harbour map for pictures: land to the west with its coastline, a road and two rivers
+// (one intermittent), then depth areas eastward from the shore, 0 to 2 m and 2 to 10 m in
+// metres and 33 ft and deeper in feet, with depth contours at 2 and 10 m; an anchorage with
+// restrictions 1 and 3 and category 1, an obstruction area and spot soundings of every kind.
+uint32_t HarbourLayers(Builder& b, const Area& a)
+{
+  enum : uint8_t { ACHARE = 1, COALNE = 29, DEPARE = 41, DEPCNT = 42, LNDARE = 74, OBSTRN = 96, RIVERS = 122, ROAEDG = 208, SOUNDG = 136 };
+  const auto box = [](int w, int s, int e, int n) { return Box{(uint16_t)w, (uint16_t)s, (uint16_t)e, (uint16_t)n}; };
+  const auto rect = [](int w, int s, int e, int n) { return Segment((uint16_t)w, (uint16_t)s, Moves({{e - w, 0}, {0, n - s}, {w - e, 0}, {0, s - n}})); };
+  const auto line = [](int x, int y, const std::vector<std::pair<int, int>>& moves) { return Segment((uint16_t)x, (uint16_t)y, Moves(moves)); };
+  const std::vector<uint32_t> seg = b.SpatialData({
+      rect(0, 0, 1400, 4095),                                        // 0 land
+      line(1400, 0, {{60, 800}, {-80, 900}, {120, 1000}, {-100, 1395}}),  // 1 coastline
+      rect(1400, 0, 2000, 4095),                                     // 2 0 to 2 m
+      rect(2000, 0, 2800, 4095),                                     // 3 2 to 10 m
+      rect(2800, 0, 4095, 4095),                                     // 4 33 ft and deeper
+      line(2000, 0, {{0, 4095}}),                                    // 5 the 2 m contour
+      line(2800, 0, {{0, 4095}}),                                    // 6 the 10 m contour
+      line(200, 300, {{300, 1200}, {200, 1800}, {100, 700}}),        // 7 a road
+      line(700, 100, {{200, 1000}, {300, 900}, {150, 600}}),         // 8 an intermittent river
+      line(300, 2600, {{500, 400}, {500, 300}}),                     // 9 a river
+      rect(2200, 2600, 2700, 3300),                                  // 10 the anchorage
+      rect(2300, 900, 2500, 1100),                                   // 11 the obstruction
+  });
+  const auto chainOf = [&](std::initializer_list<std::pair<int, Bytes>> records) {
+    const uint32_t first = b.f.Here();
+    for (const auto& [type, body] : records) b.f.Record(type, body);
+    b.f.Record(0, B32(0xFFFFFFFF));
+    return first;
+  };
+  const Bytes none = Attrs({});
+  const uint32_t land = chainOf({{24, AreaOrLineBody(box(0, 0, 1400, 4095), LNDARE, 0x0F, none, Pointers({seg[0]}))}});
+  const uint32_t coast = chainOf({{32, AreaOrLineBody(box(1300, 0, 1500, 4095), COALNE, 0x0F, none, Pointers({seg[1]}))}});
+  const uint32_t shallow = chainOf({{24, AreaOrLineBody(box(1400, 0, 2000, 4095), DEPARE, 0x0F, none, Pointers({seg[2]}))}});
+  const uint32_t middle = chainOf({{24, AreaOrLineBody(box(2000, 0, 2800, 4095), DEPARE, 0x0F, none, Pointers({seg[3]}))}});
+  const uint32_t deep = chainOf({{24, AreaOrLineBody(box(2800, 0, 4095, 4095), DEPARE, 0x0F, none, Pointers({seg[4]}))}});
+  // VALDCO (list position 1) in tenths of a metre
+  const uint32_t contours = chainOf({{32, AreaOrLineBody(box(2000, 0, 2000, 4095), DEPCNT, 0x0F, Attrs(B32(20)), Pointers({seg[5]}))},
+                                     {32, AreaOrLineBody(box(2800, 0, 2800, 4095), DEPCNT, 0x0F, Attrs(B32(100)), Pointers({seg[6]}))}});
+  const uint32_t roads = chainOf({{32, AreaOrLineBody(box(200, 300, 900, 4000), ROAEDG, 0x0F, none, Pointers({seg[7]}))}});
+  // STATUS (list position 2) 5: intermittent
+  const uint32_t rivers = chainOf({{32, AreaOrLineBody(box(700, 100, 1350, 2600), RIVERS, 0x0F, Attrs(Counted({5})), Pointers({seg[8]}))},
+                                   {32, AreaOrLineBody(box(300, 2600, 1300, 3300), RIVERS, 0x0F, none, Pointers({seg[9]}))}});
+  // CATACH (position 1) 1 and RESTRN (position 8) 1 and 3
+  const uint32_t anchorage =
+      chainOf({{24, AreaOrLineBody(box(2200, 2600, 2700, 3300), ACHARE, 0x0F, Attrs(Cat({Counted({1}), Counted({1, 3})})), Pointers({seg[10]}))}});
+  const uint32_t obstruction = chainOf({{24, AreaOrLineBody(box(2300, 900, 2500, 1100), OBSTRN, 0x0F, none, Pointers({seg[11]}))}});
+  int32_t x = 0, y = 0;
+  const auto at = [&](int u, int v) { UnitsToMetres(a.h, u, v, &x, &y); };
+  std::vector<std::pair<int, Bytes>> metres, feet;
+  const double values[] = {12.38, 12.04, 31.5, -1.2, 0.04, 10};
+  for (int i = 0; i < 6; i++) {
+    at(1700 + 300 * (i % 3), 1500 + 400 * (i / 3));
+    metres.push_back({44, SoundingBody(SOUNDG, 0x0F, none, SoundingWord(values[i]), x, y)});
+  }
+  at(3300, 2000);
+  feet.push_back({44, SoundingBody(SOUNDG, 0x0F, none, SoundingWord(31.5), x, y)});
+  const auto points = [&](const std::vector<std::pair<int, Bytes>>& records) {
+    const uint32_t first = b.f.Here();
+    for (const auto& [type, body] : records) b.f.Record(type, body);
+    b.f.Record(0, B32(0xFFFFFFFF));
+    return first;
+  };
+  const uint32_t soundings = points(metres), soundingsFeet = points(feet);
+  const std::vector<MaskEntry> masks = {{DEPCNT, 0x40000000u, 0}, {RIVERS, 0x20000000u, 0}, {ACHARE, 0x40800000u, 0}};
+  const uint32_t chain = b.f.Here();
+  b.f.Record(18, LayerBody(62, land, 0, 0, masks), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(38, shallow, 0, 20, masks), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(38, middle, 20, 100, masks), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(38, deep, 330, 0x7FFFFFFF, masks), 1, LayerFlags(1));
+  b.f.Record(18, LayerBody(14, anchorage, 0, 0, masks), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(94, obstruction, 0, 0, masks), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(37, contours, 0, 0, masks), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(61, coast, 0, 0, masks), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(121, roads, 0, 0, masks), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(173, rivers, 0, 0, masks), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(140, soundings, 0, 0, masks), 1, LayerFlags(0));
+  b.f.Record(18, LayerBody(140, soundingsFeet, 0, 0, masks), 1, LayerFlags(1));
+  b.f.Record(0, B32(0xFFFFFFFF));
+  return chain;
+}
+
+}  // namespace
+
 Bytes SampleCard() { return Card(Options{}); }
+Bytes HarbourCard()
+{
+  Options o;
+  o.harbour = true;
+  return Card(o);
+}
 
 std::vector<std::string> BrokenNames() { return {"nosig", "selflink", "loop", "backskip", "pastend", "noend", "flat", "resy0", "lang11", "blocks5001"}; }
 

@@ -1,7 +1,7 @@
 // ornax-gen-vendorchart: writes vendor chart files. --out FILE writes the sample card's chart
 // file; --card DIR writes it as DIR/VAVUDIZIZ/CHARTS/SAMPLE.nv2, the card layout the chart task
 // scans, with --twins each broken twin beside it (BRK<name>.nv2), and with --search the search
-// card (SEARCH.nv2).
+// card (SEARCH.nv2), and with --harbour the harbour card (HARBOUR.nv2).
 #include <stdio.h>
 #include <string.h>
 
@@ -21,19 +21,20 @@ static bool s_write(const std::string& path, const vendorchart::Bytes& b)
 int main(int argc, char** argv)
 {
   std::string out, card;
-  bool twins = false, search = false;
+  bool twins = false, search = false, harbour = false;
   for (int i = 1; i < argc; i++) {
     if (!strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
     else if (!strcmp(argv[i], "--card") && i + 1 < argc) card = argv[++i];
     else if (!strcmp(argv[i], "--twins")) twins = true;
     else if (!strcmp(argv[i], "--search")) search = true;
+    else if (!strcmp(argv[i], "--harbour")) harbour = true;
     else {
-      fprintf(stderr, "usage: ornax-gen-vendorchart --out FILE | --card DIR [--twins] [--search]\n");
+      fprintf(stderr, "usage: ornax-gen-vendorchart --out FILE | --card DIR [--twins] [--search] [--harbour]\n");
       return 2;
     }
   }
   if (out.empty() && card.empty()) {
-    fprintf(stderr, "usage: ornax-gen-vendorchart --out FILE | --card DIR [--twins] [--search]\n");
+    fprintf(stderr, "usage: ornax-gen-vendorchart --out FILE | --card DIR [--twins] [--search] [--harbour]\n");
     return 2;
   }
   if (!out.empty() && !s_write(out, vendorchart::SampleCard())) return 1;
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(dir);
     if (!s_write(dir + "SAMPLE.nv2", vendorchart::SampleCard())) return 1;
     if (search && !s_write(dir + "SEARCH.nv2", vendorchart::SearchCard())) return 1;
+    if (harbour && !s_write(dir + "HARBOUR.nv2", vendorchart::HarbourCard())) return 1;
     if (twins)
       for (const std::string& n : vendorchart::BrokenNames())
         if (!s_write(dir + "BRK" + n + ".nv2", vendorchart::BrokenCard(n))) return 1;

@@ -18,3 +18,6 @@ bool HOSTCTL_bOpenRoot(const char* command, bool mayMake);
 bool HOSTCTL_bUnitRuns(void);
 // Says that no unit runs on the root, for the command: the exit status 1.
 int HOSTCTL_iNoUnit(const char* command);
+// seed's charts: the base map of the simulator's waters into the internal chart store
+// (written anew); false, with a message, when it cannot be written.
+bool HOSTCTL_bSeedCharts(void);

@@ -68,11 +68,17 @@ static bool s_mkdir(const std::string& path)
   return HP_bMayWrite(path.c_str()) && (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST);
 }
 
-// Removes a tree below the host root; symbolic links are removed, never followed.
+// Removes a tree below the host root; symbolic links are removed, never followed: a link is
+// an entry of its directory, which must be the root's, wherever the link leads (the card before,
+// whose directory may be gone).
 static bool s_removeTree(const std::string& path)
 {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISLNK(st.st_mode)) {
+    const size_t slash = path.rfind('/');
+    return slash != std::string::npos && slash > 0 && HP_bMayWrite(path.substr(0, slash).c_str()) && unlink(path.c_str()) == 0;
+  }
   if (!HP_bMayWrite(path.c_str())) return false;
   if (!S_ISDIR(st.st_mode)) return unlink(path.c_str()) == 0;
   DIR* d = opendir(path.c_str());

@@ -1,6 +1,7 @@
 // seed: takes the data directory of the host root past first start and burn-in, as the
 // factory leaves a unit: serial number and date code, the model, the quick set-up done and the
-// selected transducer.
+// selected transducer, and the base map in the internal chart store with the simulator's start
+// on its waters (the unit holds no chart of anywhere else).
 // Further KEY=VALUE arguments store settings the unit restores at start (a number with a
 // decimal point is stored as a float, any other as an unsigned or negative integer). A value of
 // another form than the one its setting is kept in is refused, as the last unit started on the
@@ -15,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+#include "gen_tavchart_basemap.h"
+#include "gp_navig.h"
 #include "h_nvram.h"
 #include "hostctl.h"
 #include "hp_path.h"
@@ -114,6 +117,20 @@ static BOOLEAN s_given(const NVR_ENTRY* extra, int n, FOURCHARID id)
 
 // The factory's first start stores the model's default transducer as the selected one: the
 // standard 2-D transducer (1), or the ice transducer (27) when ice fishing is on.
+// The simulator's start (chart metres) where the base map has its lake.
+static BOOLEAN s_simulationStart(void)
+{
+  const POSITION start{GenTavChart::BaseMapStartLatitude, GenTavChart::BaseMapStartLongitude};
+  POINT mm{};
+  nv_DegrToMeter(&start, &mm);
+  NVR_ENTRY lat = {}, lon = {};
+  lat.id = FCC("SNLT");
+  lat.data.s32Val = mm.y;
+  lon.id = FCC("SNLN");
+  lon.data.s32Val = mm.x;
+  return H_NVRAM_bWriteFCID(lat) && H_NVRAM_bWriteFCID(lon) ? TRUE : FALSE;
+}
+
 static U32 s_factoryTransducer(const NVR_ENTRY* extra, int n)
 {
   for (int i = 0; i < n; ++i)
@@ -160,6 +177,7 @@ int HOSTCTL_iSeed(int argc, char** argv)
     }
   }
   if (!s_given(extra, argc, FCC("SSTS")) && !s_write(FCC("SSTS"), s_factoryTransducer(extra, argc))) return 1;
+  if (!s_given(extra, argc, FCC("SNLT")) && !s_given(extra, argc, FCC("SNLN")) && !s_simulationStart()) return 1;
   for (int i = 0; i < argc; ++i) {
     if (!H_NVRAM_bWriteFCID(extra[i])) {
       fprintf(stderr, "korvel-hostctl seed: cannot store %s in %s\n", argv[i], HP_DataDir());
@@ -167,6 +185,7 @@ int HOSTCTL_iSeed(int argc, char** argv)
     }
   }
   H_NVRAM_vFlashWriteBack();
+  if (!HOSTCTL_bSeedCharts()) return 1;
   printf("seeded %s\n", HP_DataDir());
   return 0;
 }

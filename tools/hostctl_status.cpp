@@ -19,7 +19,7 @@ static const int ANSWER_WAIT_MS = 20000;  // the unit may be slow on a loaded ma
 
 static int s_usage(void)
 {
-  fprintf(stderr, "usage: korvel-hostctl status [ITEM ...]   (ITEM a four-character settings key, waypoints, n2k:ID or menu)\n");
+  fprintf(stderr, "usage: korvel-hostctl status [ITEM ...]   (ITEM a four-character settings key, waypoints, n2k:ID, menu or sources0..sources8)\n");
   return 2;
 }
 
@@ -40,8 +40,9 @@ int HOSTCTL_iStatus(int argc, char** argv)
   HP_vInit();
   std::string request;
   for (int i = 0; i < argc; i++) {
+    const bool sources = strlen(argv[i]) == 8 && strncmp(argv[i], "sources", 7) == 0 && argv[i][7] >= '0' && argv[i][7] <= '8';
     if (strlen(argv[i]) != 4 && strcmp(argv[i], "waypoints") != 0 && strncmp(argv[i], "n2k:", 4) != 0 &&
-        strcmp(argv[i], "menu") != 0) return s_usage();
+        strcmp(argv[i], "menu") != 0 && !sources) return s_usage();
     request += (request.empty() ? "" : " ") + std::string(argv[i]);
   }
   std::string answer;

@@ -52,6 +52,10 @@ static const T_ETHERNET_CALLS s_ethernetCalls = {
     T_ETHBCAST_vAddGPSinfo,
     T_ETHBCAST_vSwtichGPS,
     T_ETHBCAST_vRestoreDefault,
+    S_TRANSDUCER_u32GetBeamsSupportedByModel,
+    T_N_PING_bActiveClients,
+    T_N_PING_vReset2DAdvClients,
+    T_N_PING_vSetClientLost,
 };
 
 [[maybe_unused]] static const bool s_bInstalled =

@@ -17,6 +17,8 @@
 #include "datamgr.h"
 #include "h_database.h"
 #include "hp_path.h"
+#include "l_mutex.h"
+#include "t_ethernet_sources.h"
 #include "t_menu.h"
 #include "t_nav_twr.h"
 
@@ -96,6 +98,8 @@ static std::string s_menuRows(void)
 }
 
 // The answer to one request line; the id names the answer file, so only digits are taken.
+static std::string s_sources(U32 tab);
+
 static void s_answer(const std::string& line)
 {
   std::istringstream words(line);
@@ -107,6 +111,7 @@ static void s_answer(const std::string& line)
     if (s_isKey(w)) out += w + " " + s_value(FOURCC(w[0], w[1], w[2], w[3])) + "\n";
     // the stored waypoints of the unit's own table and its peers' tables together
     if (w == "waypoints") out += "waypoints " + std::to_string(T_NAV_TWR_nGetWaypointCount()) + "\n";
+    if (w.size() == 8 && w.compare(0, 7, "sources") == 0 && w[7] >= '0' && w[7] <= '8') out += w + s_sources(w[7] - '0') + "\n";
     if (w.rfind("n2k:", 0) == 0) out += w + " " + s_nmea2kValue(w) + "\n";
     if (w == "menu") out += "menu " + s_menuRows() + "\n";
   }
@@ -117,6 +122,23 @@ static void s_answer(const std::string& line)
   const bool whole = fputs(out.c_str(), f) >= 0;
   if (fclose(f) == 0 && whole) rename(tmp.c_str(), path.c_str());
   else unlink(tmp.c_str());
+}
+
+// The entries of a network-source tab: " <count>" then " <unit id>:<model>:<column 3>:<a|g>" each
+// (hexadecimal id; g: not available), in list order.
+static std::string s_sources(U32 tab)
+{
+  std::string list;
+  int n = 0;
+  char one[64];
+  L_MUTEX_LockWait(RES_NET_DIALOG);
+  for (const NETSOURCE_ITEM* e = T_ETHERNET_pFirstEntry(tab); e && n < NETSRC_MAX_ENTRIES; e = e->pNextItem, ++n) {
+    snprintf(one, sizeof one, " %x:%u:%u:%c", (unsigned)e->id, (unsigned)e->eModel, (unsigned)e->eCol3Val,
+             e->bGrayed ? 'g' : 'a');
+    list += one;
+  }
+  L_MUTEX_Unlock(RES_NET_DIALOG);
+  return " " + std::to_string(n) + list;
 }
 
 // The storage format of every stored setting ('S' and 'F' items) the started unit holds, one

@@ -6,7 +6,8 @@
 // request is one line "<id> [ITEM ...]" (id a number, ITEM a four-character settings key); the
 // answer is "running", "state N" (the system state 'CCST'), "view N" (the current view 'CVEW')
 // and "ITEM value" for each item asked for, "-" for a value the settings do not hold; the word
-// "waypoints" is answered "waypoints N", the stored waypoints of every table, and "n2k:ID" (ID a
+// "waypoints" is answered "waypoints N", the stored waypoints of every table, "sourcesT" (T 0 to
+// 8) "sourcesT N ID:MODEL:COL3:a|g ...", the entries of network-source tab T, and "n2k:ID" (ID a
 // data id) "n2k:ID V", the NMEA 2000 store's value of it ("missing" without one), and "menu" the
 // rows of the open menu ("menu A|>B|C", the highlighted row marked; "-" with none open). Returns
 // when the FIFO cannot be made. Host builds only.

@@ -48,3 +48,8 @@ ERRORCODE plur_DrawLineBuffer(GR_CONTEXT* gc, const MAPDATA2* b)
   const ERRORCODE off = gr_SetPatternStatus(gc, FALSE);
   return s_failed(e) ? e : s_failed(off) ? off : e;
 }
+
+ERRORCODE plr_PrepareWLForDrawingLines(const LINE_DATA* l, GR_CONTEXT* gc)
+{
+  return plu_PrepareWLForDrawing(gc, l->Mode, l->PixelSize, l->LineColor, 0, l->LineType);
+}

@@ -7,6 +7,17 @@
 
 typedef UINT32 WL_COLOR;  // bit 31 clear: a palette index; set: RGB565 in the low 16 bits
 
+// One border or line style: colour, line pattern of pattern table 0 (0 solid), width, mode.
+typedef struct {
+  WL_COLOR LineColor;
+  UCHAR LineType;
+  UCHAR PixelSize;
+  UCHAR Mode;
+} LINE_DATA;
+
+constexpr WL_COLOR PL_LAND_FILL_COLOUR = 3;  // the land layer's fill
+constexpr WL_COLOR PL_NIGHT_COLOUR = 15;     // black features at night
+
 // The switches the seabed area style reads (creek beds on and nature of seabed off at first).
 void pl_CreekBedsOn(BOOL bOn);
 BOOL pl_AreCreekBedsOn(void);
@@ -24,3 +35,5 @@ ERRORCODE plu_ResetWL(GR_CONTEXT* pGC);
 // The polyline of a vector buffer (its count of values, two a point, at most the buffer's);
 // afterwards no pattern. The first failing call's result.
 ERRORCODE plur_DrawLineBuffer(GR_CONTEXT* pGC, const MAPDATA2* pBuffer);
+// Pen set-up for one style: its mode, size and colour, pattern type 0 and its line type.
+ERRORCODE plr_PrepareWLForDrawingLines(const LINE_DATA* pLine, GR_CONTEXT* pGC);

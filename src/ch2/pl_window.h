@@ -16,6 +16,11 @@ typedef enum : SINT { AP_VIEWTYPE_BEGIN = 0, AP_NONE = 1, AP_LAND_ONLY = 2, AP_F
 
 enum { PL_USER_GROUPS = 33 };
 enum { PL_LAYERS_ALL = 2, PL_LAYERS_LISTED = 3 };  // modes of plt_SetLayerOnOff
+// Layer ids the engine treats apart: the cultural features, lakes and relief drawn only at
+// short ranges, the group and metadata layers never.
+enum : UCHAR { PL_LAYER_CULTURAL = 32, PL_LAYER_GROUP = 52, PL_LAYER_LAKE = 56, PL_LAYER_METADATA = 76, PL_LAYER_RELIEF = 112,
+               PL_LAYER_SPOT_SOUNDING = 140, PL_LAYER_CODE_LAST = 92 };
+enum : ERRORCODE { PL_ERR_STOPPED = 0x8100 };  // the checkpoint asked the drawing to stop
 
 typedef struct {
   GP_ROTCONTEXT* pChRotContext;
@@ -73,3 +78,25 @@ ERRORCODE plr_RotateVectorialData(const PLTK_WINDOWINFO* pWindow, const GP_ROTCO
                                   SINT iPoints, BOOL bRotate, BOOL bOldEyes);
 // One point, rotated whenever asked.
 ERRORCODE plr_RotatePointOnChartArea(const PLTK_WINDOWINFO* pWindow, POINT sPoint, BOOL bRotate, BOOL bOldEyes, POINT* pOut);
+
+// Draws the next layer of the map (the first again when bFirst): success while layers remain,
+// the warning CH2_WARN_END_OF_LAYERS (with bRequiredRedraw) at the end, an error of the chart
+// access or a drawer, or PL_ERR_STOPPED. Group and metadata layers, cultural features beyond a
+// range of 4 and lakes and relief beyond 8, and layers switched off only note their type.
+ERRORCODE pltr_DrawLayer(PLTK_WINDOWINFO* pWindow, MAPCONTEXT2* pMap, RESOURCECONTEXT2* pResource,
+                         const PLT_CONSTDBASE* pDb, BOOL bFirst, PL_DRAW_FLAGS* pFlags);
+// The drawers of one layer by its type; each reads the layer's features itself.
+// Success at the end of the layer, an error, or PL_ERR_STOPPED.
+ERRORCODE pltr_DrawPointLayer(PLTK_WINDOWINFO* pWindow, const PLT_CONSTDBASE* pDb, MAPCONTEXT2* pMap,
+                              RESOURCECONTEXT2* pResource, LAYERCONTEXT2* pLayer);
+ERRORCODE pltr_DrawLineLayer(PLTK_WINDOWINFO* pWindow, const PLT_CONSTDBASE* pDb, MAPCONTEXT2* pMap, LAYERCONTEXT2* pLayer);
+ERRORCODE pltr_DrawAreaLayer(PLTK_WINDOWINFO* pWindow, const PLT_CONSTDBASE* pDb, MAPCONTEXT2* pMap, LAYERCONTEXT2* pLayer,
+                             BOOL* pbDrgAreaFound);
+// Whether one feature of the layer is shown: every one under PL_DETAILED, else by the user
+// group its layer code and class pick (the others' group 20 by default). An error reading an
+// attribute the choice needs is returned.
+ERRORCODE pl_ProcessUserChartDetail(MAPCONTEXT2* pMap, FEATURECONTEXT2* pFeature, UCHAR ucLayerCode,
+                                    PL_CHARTDETAIL eDetail, const PLTK_WINDOWINFO* pWindow, BOOL* pbShow);
+// The feature walk's filter flags for the drawers: the view, and the features' own zoom ranges
+// once the zoom reaches the map's overzoom limit.
+SINT pl_FeatureFilterFlags(const MAPCONTEXT2* pMap);

@@ -41,18 +41,18 @@ static volatile U32 s_u32Symbols = 0;
 
 // ---- the callback chain
 
-static PLTK_WINDOWINFO* s_window(void* p) { return (PLTK_WINDOWINFO*)p; }
+static T_CHART_WINDOWINFO* s_window(PLTK_WINDOWINFO_PTR p) { return T_CHART_pWindowOf(p); }
 static bool s_isArea(UCHAR ucCode) { return (ucCode & 3) == AREA_LAYER; }
 
-static void s_next(void* p, UCHAR ucCode, void (*pfn)(void*, UCHAR))
+static void s_next(PLTK_WINDOWINFO_PTR p, UCHAR ucCode, PL_LAYERCODE_CALLBACK pfn)
 {
-  s_window(p)->LayerCodeCallback = pfn;
+  p->LayerCodeCallback = pfn;
   pfn(p, ucCode);
 }
 
-static void s_drawAerialPhotos(const PLTK_WINDOWINFO* w) { T_CHART_bDrawAerialPhotos(w->pNVI, w->pChartImage); }
+static void s_drawAerialPhotos(const T_CHART_WINDOWINFO* w) { T_CHART_bDrawAerialPhotos(w->pNVI, w->pChartImage); }
 
-void T_CHART_vLayerCodeCallbackDrawAerialPhotos(void* p, UCHAR ucCode)
+void T_CHART_vLayerCodeCallbackDrawAerialPhotos(PLTK_WINDOWINFO_PTR p, UCHAR ucCode)
 {
   const U32 style = g_CHART.eOverlayStyle;
   const bool bAct = (style == 1 && ucCode != 62) || (style == 2 && !s_isArea(ucCode));
@@ -63,10 +63,10 @@ void T_CHART_vLayerCodeCallbackDrawAerialPhotos(void* p, UCHAR ucCode)
 
 // Every pixel no chart area covered (the polygon fill's inverse mask) takes colour 15, and the
 // fill keeps no mask from here on.
-void T_CHART_vLayerCodeCallbackFillUnfilledAreas(void* p, UCHAR ucCode)
+void T_CHART_vLayerCodeCallbackFillUnfilledAreas(PLTK_WINDOWINFO_PTR p, UCHAR ucCode)
 {
   if (ucCode == 38 || ucCode == 62) return;
-  PLTK_WINDOWINFO* w = s_window(p);
+  T_CHART_WINDOWINFO* w = s_window(p);
   GL_POLYFILL* pFill = w->DrawData.pPolyFill;
   if (pFill && w->pNVI) {
     T_CHART_pVendor()->gr_PolyFillDrawInverseMask(pFill, &w->pNVI->GrContext, COLOR_UNFILLED);
@@ -75,7 +75,7 @@ void T_CHART_vLayerCodeCallbackFillUnfilledAreas(void* p, UCHAR ucCode)
   s_next(p, ucCode, T_CHART_vLayerCodeCallbackLatLonLines);
 }
 
-void T_CHART_vLayerCodeCallbackLatLonLines(void* p, UCHAR ucCode)
+void T_CHART_vLayerCodeCallbackLatLonLines(PLTK_WINDOWINFO_PTR p, UCHAR ucCode)
 {
   if (s_isArea(ucCode)) return;
   BOOLEAN bGrid = FALSE;
@@ -85,10 +85,10 @@ void T_CHART_vLayerCodeCallbackLatLonLines(void* p, UCHAR ucCode)
 }
 
 // From here on the picture is found by the pool lookup and the view task shows it.
-void T_CHART_vLayerCodeCallbackHidden(void* p, UCHAR ucCode)
+void T_CHART_vLayerCodeCallbackHidden(PLTK_WINDOWINFO_PTR p, UCHAR ucCode)
 {
   if (s_isArea(ucCode) || ucCode == 61) return;
-  PLTK_WINDOWINFO* w = s_window(p);
+  T_CHART_WINDOWINFO* w = s_window(p);
   L_MUTEX_LockWait(RES_CHART_IMAGES);
   if (w->pChartImage && w->pNVI) w->pChartImage->nChartScale = w->pNVI->nChartScale;
   L_MUTEX_Unlock(RES_CHART_IMAGES);
@@ -97,7 +97,7 @@ void T_CHART_vLayerCodeCallbackHidden(void* p, UCHAR ucCode)
     T_CHART_pBitmapState(TRUE)->bBitmapUpdateAvailable = TRUE;
   }
   L_SEMA_Signal(SEMA_VIEW_UPDATE);
-  w->LayerCodeCallback = nullptr;
+  p->LayerCodeCallback = nullptr;
 }
 
 // ---- the grid

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "l_types.h"
+#include "pl_window.h"  // the presentation's window record
 #include "t_chart_nvi.h"
 #include "t_chart_pool.h"
 #include "u_chart_cache.h"  // UCHAR
@@ -19,21 +20,29 @@ typedef struct {
   U32 u32SafetyContour;   // in the user's depth unit, at most 255
 } PLTK_DRAWDATA;
 
-// The presentation window record as far as the chart task uses it: the pane, its picture, the
-// pass's checkpoint (TRUE: stop), the draw flags and the callback the library calls before the
-// layers it draws (NULL once the chain has run).
-typedef struct tagPLTK_WINDOWINFO {
-  void (*LayerCodeCallback)(void* pChartWinInfo, UCHAR ucLayerCode);
-  BOOLEAN (*pCheckpointFunction)(void);
+// A chart pane's presentation window: the library's window record first (its checkpoint and
+// layer-code callback, NULL once the chain has run), then what the chart task keeps beside it:
+// the pane, its picture, the pass's draw data, and the library's centre points, map, constant
+// database and draw flags of the pass.
+typedef struct {
+  PLTK_WINDOWINFO sWindow;
   NAV_VIEW_INFO* pNVI;
   CHART_IMAGE* pChartImage;
   PLTK_DRAWDATA DrawData;
-} PLTK_WINDOWINFO;
+  POINT ptCentreRel, ptCentrePixel;
+  MAPCONTEXT2* pMap;
+  PLT_CONSTDBASE sDb;
+  PL_DRAW_FLAGS sFlags;
+  BOOLEAN bStarted;
+} T_CHART_WINDOWINFO;
 
-void T_CHART_vLayerCodeCallbackDrawAerialPhotos(void* pChartWinInfo, UCHAR ucLayerCode);
-void T_CHART_vLayerCodeCallbackFillUnfilledAreas(void* pChartWinInfo, UCHAR ucLayerCode);
-void T_CHART_vLayerCodeCallbackLatLonLines(void* pChartWinInfo, UCHAR ucLayerCode);
-void T_CHART_vLayerCodeCallbackHidden(void* pChartWinInfo, UCHAR ucLayerCode);
+// The chart window of the library's record (its first field).
+inline T_CHART_WINDOWINFO* T_CHART_pWindowOf(PLTK_WINDOWINFO_PTR p) { return (T_CHART_WINDOWINFO*)(void*)p; }
+
+void T_CHART_vLayerCodeCallbackDrawAerialPhotos(PLTK_WINDOWINFO_PTR pWindow, UCHAR ucLayerCode);
+void T_CHART_vLayerCodeCallbackFillUnfilledAreas(PLTK_WINDOWINFO_PTR pWindow, UCHAR ucLayerCode);
+void T_CHART_vLayerCodeCallbackLatLonLines(PLTK_WINDOWINFO_PTR pWindow, UCHAR ucLayerCode);
+void T_CHART_vLayerCodeCallbackHidden(PLTK_WINDOWINFO_PTR pWindow, UCHAR ucLayerCode);
 
 // The grid of one pane (cartography spacing when bHasCartography); nothing in point-of-sale
 // mode or with the in-house engine.

@@ -99,8 +99,8 @@ static const char* const s_txtCustom[27] = U_WSTRING_TEXT27("Custom Chart Layers
 static const char* const s_txtOff[27] = U_WSTRING_TEXT27("Off");
 static const char* const s_txtOn[27] = U_WSTRING_TEXT27("On");
 
-static UCHAR s_u8VavudizizGroups[CHART_LAYER_GROUP_BYTES];
-static UCHAR s_u8VavudizizLayers[CHART_LAYER_LAYER_BYTES];
+static UCHAR s_u8VavudizizGroups[CHART_LAYER_GROUP_BYTES + 1];  // with room for the 0xFF that ends a full list
+static UCHAR s_u8VavudizizLayers[CHART_LAYER_LAYER_BYTES + 1];  // and for the 0 that ends a full one
 static UCHAR* s_apGroups[2] = {s_u8VavudizizGroups, nullptr};
 static UCHAR* s_apLayers[2] = {s_u8VavudizizLayers, nullptr};
 static BOOLEAN s_bListUpdateRequired = TRUE;

@@ -413,7 +413,7 @@ void T_CHART_vSetupCharts(U32 nLanguage)
   s_waitForChartSelectRebuild();
   const BOOLEAN bUseSaved = s_restoreSavedLayers();
   T_CHART_vLoadCharts(nLanguage);
-  U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData();
+  U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(0);
   T_CHART_vRegisterPlotvaultMenuItem();
   switch (g_CHART.Plotvault) {
     case 0: s_chooseAutomatically(bUseSaved); break;
@@ -484,7 +484,7 @@ void T_CHART_vSetupLegacyCharts(BOOLEAN bUseSavedBaseIndex, BOOLEAN bUseSavedOve
   } else {
     if (!bUseSavedBaseIndex && k0 != k1) {
       const S32 kind = k0 > k1 ? k0 : k1;
-      g_CHART.u32BaseLayerIndex = g_CHART.u32BaseLayerIndexR = U_CHART_GENERIC_u32FirstLayerOfType(kind);
+      g_CHART.u32BaseLayerIndex = g_CHART.u32BaseLayerIndexR = U_CHART_GENERIC_u32FirstLayerOfType((LK_MAP_CARD_TYPE)kind);
       if (kind == LK_TARNVALE_PLUS) {
         g_CHART.s32OverlayLayerIndex = (S32)g_CHART.u32BaseLayerIndex;
         g_CHART.u32BaseLayerIndex = g_CHART.u32BaseLayerIndexR = g_CHART.u32BaseLayerIndex + 1;

@@ -6,8 +6,6 @@
 // Weak: a real definition linked anywhere replaces it (see src/standins.txt).
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM BOOLEAN U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(void) { return FALSE; }
-LEAST_FORM U32 U_CHART_GENERIC_u32FirstLayerOfType(S32) { return 0; }
 // The layer selection back to the first base layer and no overlay.
 LEAST_FORM void T_CHART_vResetLayerIndices(void)
 {

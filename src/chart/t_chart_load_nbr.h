@@ -1,7 +1,6 @@
-// Calls of the chart loader into the chart-select catalogue, the lake list, the in-house
-// engine's chart data and the chart view geometry, before those are built: weak least forms
-// in t_chart_load_nbr.cpp (no catalogue, no in-house data); each goes when its owner builds
-// the real one.
+// The chart loader's neighbours: the chart-select catalogue, the lake list and the in-house
+// engine's chart data, and the chart view geometry's layer reset, which is not built yet: a weak
+// least form in t_chart_load_nbr.cpp that goes when its owner builds the real one.
 #pragma once
 
 #include "l_types.h"
@@ -9,6 +8,4 @@
 #include "u_chart_generic_catalogue.h"
 #include "u_chart_generic_lakelist.h"
 
-BOOLEAN U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(void);
-U32 U_CHART_GENERIC_u32FirstLayerOfType(S32 s32CardType);
 void T_CHART_vResetLayerIndices(void);

@@ -1,58 +1,9 @@
-// The imagery services the chart task's aerial-photo step calls: the photo catalogue of a
-// chart's aerial-photo file and the image toolkit that reads and rotates photos. Owned by the
-// 3-D chart view and imagery code; their least forms (weak, in t_chart_photos_nbr.cpp) find no
-// photo and read none.
+// The imagery services of the chart task's aerial-photo step: the photo catalogue of a chart's
+// aerial-photo file (gp_apchart.h) and the image toolkit (iit.h).
 #pragma once
 
+#include "gp_apchart.h"  // the photo catalogue and its AP_ types
+#include "iit.h"  // ItlImage, ItlRect, iitReadImage, itlRotateImage
 #include "l_types.h"
 #include "u_chart_cache.h"  // SINT, UINT32, BOOL, UCHAR
 
-enum { AP_MAX_PHOTOS = 10, AP_OK = (S32)0x80000000, AP_NO_PHOTO = 0x1004000E, AP_MORE_PHOTOS = 0x1004000D };
-
-typedef struct {
-  SINT ilongitude, ilatitude;  // chart metres
-} AP_LATLONG;
-typedef struct {
-  AP_LATLONG sLowerLeft, sUpperRight;
-} AP_VIEW_CORNERS;
-typedef struct {
-  UINT32 ulEBSA, ulEBEA;
-} AP_ADDRESSBLOCK;
-typedef struct {
-  SINT iChartId;
-  AP_ADDRESSBLOCK sAddressBlock;
-} AP_CHARTCONFIG;
-typedef struct {
-  UINT32 usNextEntryAddress;
-  U16 usNextEntryIndex;
-} AP_SECTIONCONTEXT;
-typedef struct {
-  UCHAR ucFilePath[256];
-  AP_VIEW_CORNERS sAreaCovered;
-  UINT32 usXResolution, usYResolution;
-  UINT32 usLowerRange, usUpperRange;
-} AP_TOPDOWN_INFO;
-typedef struct {
-  AP_TOPDOWN_INFO sAp_TopDown_Info[AP_MAX_PHOTOS];
-  U16 iNoOfPhotos;
-} AP_TOPDOWN_INFO_PHOTOS;
-
-// An image of the image toolkit: rows packed, top row first; depth 2 is RGB565.
-typedef struct {
-  U8* data;
-  int width, height, depth;
-  unsigned imageSize;
-} ItlImage;
-typedef struct {
-  int left, top, width, height;
-} ItlRect;
-
-// Up to ten photos of the chart's catalogue for the view box at a range (first call, then
-// bFirst FALSE for the rest after AP_MORE_PHOTOS).
-SINT ap_GetBestTopdownPhotosInfoInViewInDevice(SINT iChartId, AP_CHARTCONFIG* pConfig, BOOL bFirst, double dRange, SINT x0,
-                                               SINT y0, SINT x1, SINT y1, AP_SECTIONCONTEXT* pSection,
-                                               AP_TOPDOWN_INFO_PHOTOS* pPhotos);
-// Draws the source rectangle of a picture file into the destination rectangle, scaled; 0 on success.
-int iitReadImage(const char* pcFileName, ItlImage* pImage, const ItlRect* pSource, const ItlRect* pDest);
-// Rotates a whole image about its centre (sx, sy) into the destination about (dx, dy), degrees.
-void itlRotateImage(const ItlImage* pSource, ItlImage* pDest, int sx, int sy, int dx, int dy, float fAngle, int nMethod);

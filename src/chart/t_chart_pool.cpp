@@ -255,8 +255,8 @@ BOOLEAN T_CHART_bIsChartImageSuitable(NAV_VIEW_INFO* pNVI, CHART_IMAGE* pChartIm
 {
   const S32 nOverzoom = U_CHART_GENERIC_eGetChartSourceMode() == CSM_NORMAL ? 6 : 24;
   MAPCONTEXT2* ctx = &pChartImage->MapContext;
-  const U32 e = T_CHART_eChooseView(CHART_FILETYPE_NV2, pNVI->nChartScale, &pNVI->ptOffsetCenterMM, ctx,
-                                    &pChartImage->ptCenterRel, nOverzoom, &nSuitability, &bCoveredByView, pNVI->bOldEyes);
+  const U32 e = T_CHART_eChoosePictureView(pNVI->nChartScale, &pNVI->ptOffsetCenterMM, ctx, &pChartImage->ptCenterRel, nOverzoom,
+                                           &nSuitability, &bCoveredByView, pNVI->bOldEyes);
   if (e != CHART_RENDERED || ctx->sMapView.sRightTopInMM.y == ctx->sMapView.sLeftBottomInMM.y) return TRUE;
   if (!pExistingChartImage) return FALSE;
   if (!bCoveredByImage && bCoveredByView) return FALSE;

@@ -232,6 +232,42 @@ U32 T_CHART_eChooseView(CHART_FILETYPE eChartFileType, S32 nChartScale, const PO
   return CHART_RENDERED;
 }
 
+// The in-house engine draws any place at any scale from a pane's centre and density. Where no
+// loaded vendor chart has a map around the centre (a unit without the vendor world chart), its
+// pictures are placed in a map of the whole chart-metre world: a sixteenth of a metre a pixel at
+// zoom 0 and best scale 8, so that the zoom is the scale index - 8 and the density 2^(32 - index).
+// No chart file lies behind it: it serves the in-house engine's own pictures only.
+static MAPHEADER2 s_inHouseWorld(S32 nChartScale)
+{
+  MAPHEADER2 h = {};
+  h.iChartDeviceId = -1;
+  h.iMapId = -1;
+  h.iMaxScale = nChartScale;
+  h.slLeftInMercatorMeters = -WORLD_WIDTH_MM / 2;
+  h.slBottomInMercatorMeters = -15433198;
+  h.slRightInMercatorMeters = WORLD_WIDTH_MM / 2;
+  h.slTopInMercatorMeters = 15433198;
+  h.slResolutionX = WORLD_WIDTH_MM * 16;
+  h.slResolutionY = 15433198 * 2 * 16;
+  h.sEnvLim.iMaxOvz = 0;
+  return h;
+}
+enum { IN_HOUSE_WORLD_SCALE = 8 };
+
+U32 T_CHART_eChoosePictureView(S32 nChartScale, const POINT* pptCenterMM, MAPCONTEXT2* pMapContext, POINT* pptCenterRel,
+                               S32 nAllowedOverzoomLevels, S32* pnSuitability, BOOLEAN* pbCovered, BOOLEAN bOldEyes)
+{
+  const U32 e = T_CHART_eChooseView(CHART_FILETYPE_NV2, nChartScale, pptCenterMM, pMapContext, pptCenterRel,
+                                    nAllowedOverzoomLevels, pnSuitability, pbCovered, bOldEyes);
+  if (e == CHART_RENDERED || U_CHART_GENERIC_eGetChartSourceMode() != CSM_BRENMARBASEMAP) return e;
+  *pnSuitability = IN_HOUSE_WORLD_SCALE - nChartScale - 25;  // as a covering map of a coarser best scale
+  *pbCovered = TRUE;
+  pMapContext->sMapHeader = s_inHouseWorld(nChartScale);
+  s_fillView(pMapContext, pptCenterMM, nChartScale - IN_HOUSE_WORLD_SCALE);
+  T_CHART_vConvertMMtoRelPixel(pMapContext, pptCenterMM, pptCenterRel);
+  return CHART_RENDERED;
+}
+
 // ---- the pass's checkpoint: mail and the view task's pause
 
 static bool s_signalled(SEMA sema) { return L_SEMA_GetWaitingTaskID(sema) == -lsSEMA_DONE; }
@@ -260,7 +296,7 @@ enum { SPOT_SOUNDINGS_LAYER = 140, CLOSING_LAYER_CODE = 92, SAFETY_CONTOUR_MAX =
 static GL_POLYFILL s_PolyFill_Chart;
 alignas(8) static SINT s_VSMem_Chart[CHART_POLYFILL_MASK_WORDS];
 alignas(8) static SINT s_VSMem_Inverse[CHART_POLYFILL_MASK_WORDS];
-static PLTK_WINDOWINFO s_Window;
+static T_CHART_WINDOWINFO s_Window;
 
 // The context's whole drawing area in one colour.
 static void s_fill(GR_CONTEXT* gc, COLOR c)
@@ -324,15 +360,18 @@ static U32 s_safetyContour(void)
   return d <= 0 ? 0 : d >= (double)SAFETY_CONTOUR_MAX ? (U32)SAFETY_CONTOUR_MAX : (U32)d;
 }
 
+// The library's checkpoint: the detailed pass's.
+static BOOL s_checkpoint(void) { return T_CHART_bCheckpointDetailed() ? TRUE : FALSE; }
+
 // One presentation window's draw steps; mail and the view task's pause are served after each.
-static ERRORCODE s_drawVendorLayers(PLTK_WINDOWINFO* w)
+static ERRORCODE s_drawVendorLayers(T_CHART_WINDOWINFO* w)
 {
   const T_CHART_VENDOR* v = T_CHART_pVendor();
   for (;;) {
     BOOLEAN bDrawn = FALSE;
     const U32 e = (U32)v->pltr_DrawLayer(w, &bDrawn);
     if (e != (U32)VENDOR_OK) return e < 0x10000000u ? e : CHART_RENDERED;
-    if (bDrawn && !w->LayerCodeCallback) s_updateAvailable();
+    if (bDrawn && !w->sWindow.LayerCodeCallback) s_updateAvailable();
     if (s_mailOrPause()) return CHART_NOT_RENDERED;
   }
 }
@@ -342,7 +381,7 @@ static ERRORCODE s_drawVendorLayers(PLTK_WINDOWINFO* w)
 static void s_drawCompanion(const NAV_VIEW_INFO* pNVI, GR_CONTEXT* pGC, CHART_FILETYPE eType)
 {
   static MAPCONTEXT2 s_map;  // chart task only
-  static PLTK_WINDOWINFO s_companion;
+  static T_CHART_WINDOWINFO s_companion;
   T_CHART_vInitializeMapContext(&s_map, CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT);
   POINT rel = {0, 0};
   S32 nSuit = 0;
@@ -353,8 +392,9 @@ static void s_drawCompanion(const NAV_VIEW_INFO* pNVI, GR_CONTEXT* pGC, CHART_FI
   const T_CHART_VENDOR* v = T_CHART_pVendor();
   v->ch2_SetAllLayersOn(&s_map);
   s_companion = s_Window;
-  s_companion.LayerCodeCallback = nullptr;
+  s_companion.sWindow.LayerCodeCallback = nullptr;
   v->pltr_InitWL(&s_companion, pGC, &s_map);
+  for (BOOL& b : s_companion.sWindow.pltGroupOn) b = TRUE;
   s_drawVendorLayers(&s_companion);
 }
 
@@ -383,8 +423,8 @@ static ERRORCODE s_vendorPass(const MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNV
 static bool s_setupWindow(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, bool bUnderPhotos, bool bPhotos, bool* pbStandard)
 {
   const T_CHART_VENDOR* v = T_CHART_pVendor();
-  s_Window = PLTK_WINDOWINFO{};
-  s_Window.pCheckpointFunction = T_CHART_bCheckpointDetailed;
+  s_Window = T_CHART_WINDOWINFO{};
+  s_Window.sWindow.pCheckpointFunction = s_checkpoint;
   s_Window.pNVI = s_pNVI ? s_pNVI : pNVI;
   s_Window.pChartImage = s_pChartImage;
   v->pltr_InitWL(&s_Window, &pNVI->GrContext, pMapContext);
@@ -393,6 +433,7 @@ static bool s_setupWindow(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, bool bU
   *pbStandard = !bHasLevel || u32Level == SCDL_STANDARD;
   s_chartLayers(pMapContext, bHasLevel, u32Level);
   v->ch2_SetLayer(pMapContext, SPOT_SOUNDINGS_LAYER, T_CHART_bOn("SCSS"));
+  s_Window.sWindow.pltGroupOn[0] = T_CHART_bOn("SCSS") ? TRUE : FALSE;  // the soundings' user group with their layer
   if (v->gr_PolyFillInit(&s_PolyFill_Chart, PIXELDIM{CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT}, s_VSMem_Chart,
                          bUnderPhotos ? s_VSMem_Inverse : nullptr) != VENDOR_OK)
     return false;
@@ -400,7 +441,7 @@ static bool s_setupWindow(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, bool bU
   v->xp_Init(s_textLanguage(), s_resource(id), s_resource(U_CHART_CACHE_s32GetPSGChartId(id)),
              s_resource(U_CHART_CACHE_s32GetPPChartId(id)), s_depthUnitCode(H_DATABASE_CurrentUnits(D_DEPTH)));
   s_Window.DrawData = PLTK_DRAWDATA{pNVI->bOldEyes ? 2u : 1u, *pbStandard ? 2u : 3u, &s_PolyFill_Chart, s_safetyContour()};
-  s_Window.LayerCodeCallback = bPhotos ? T_CHART_vLayerCodeCallbackDrawAerialPhotos : T_CHART_vLayerCodeCallbackLatLonLines;
+  s_Window.sWindow.LayerCodeCallback = bPhotos ? T_CHART_vLayerCodeCallbackDrawAerialPhotos : T_CHART_vLayerCodeCallbackLatLonLines;
   return true;
 }
 
@@ -423,7 +464,7 @@ static ERRORCODE s_detailedPass(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, S
     L_MUTEX_Unlock(RES_TVM_QZIMAGE);
   }
   if (e != CHART_RENDERED) return e;
-  while (s_Window.LayerCodeCallback) s_Window.LayerCodeCallback(&s_Window, CLOSING_LAYER_CODE);
+  while (s_Window.sWindow.LayerCodeCallback) s_Window.sWindow.LayerCodeCallback(&s_Window.sWindow, CLOSING_LAYER_CODE);
   return CHART_RENDERED;
 }
 
@@ -650,8 +691,8 @@ static bool s_renderPicture(PANE_JOB* j, CHART_IMAGE* p)
   CHART_IMAGE* s = T_CHART_pGetChartImage(&j->nvi.ptOffsetCenterMM, j->nvi.nChartRotation, j->nvi.nChartScale, &ptStored,
                                           &bStoredCovers, TRUE, j->bHasOffset, j->acPath, j->u8Alpha, (U8)j->eType, j->bOldEyes);
   S32 nSuit = 0;
-  const U32 e = T_CHART_eChooseView(CHART_FILETYPE_NV2, j->nvi.nChartScale, &j->nvi.ptOffsetCenterMM, &p->MapContext,
-                                    &p->ptCenterRel, s_vendorSource() ? 6 : 24, &nSuit, &bViewCovers, j->bOldEyes);
+  const U32 e = T_CHART_eChoosePictureView(j->nvi.nChartScale, &j->nvi.ptOffsetCenterMM, &p->MapContext, &p->ptCenterRel,
+                                           s_vendorSource() ? 6 : 24, &nSuit, &bViewCovers, j->bOldEyes);
   const MAPVIEW2& v = p->MapContext.sMapView;
   if (e != CHART_RENDERED || v.sRightTopInMM.y == v.sLeftBottomInMM.y || v.sRightTopInMM.x == v.sLeftBottomInMM.x ||
       s_keepStored(s, bStoredCovers, bViewCovers, j->nvi.nChartRotation, nSuit)) {

@@ -26,6 +26,10 @@ BOOLEAN T_CHART_bBackgroundRender(S32 nChartScale, CHART_TYPE eChartType);
 U32 T_CHART_eChooseView(CHART_FILETYPE eChartFileType, S32 nChartScale, const POINT* pptCenterMM, MAPCONTEXT2* pMapContext,
                         POINT* pptCenterRel, S32 nAllowedOverzoomLevels, S32* pnSuitability, BOOLEAN* pbCovered,
                         BOOLEAN bOldEyes);
+// The view of a picture the chart task renders: as T_CHART_eChooseView over the vendor charts;
+// where none has a map there and the in-house engine draws, a view over the whole world.
+U32 T_CHART_eChoosePictureView(S32 nChartScale, const POINT* pptCenterMM, MAPCONTEXT2* pMapContext, POINT* pptCenterRel,
+                               S32 nAllowedOverzoomLevels, S32* pnSuitability, BOOLEAN* pbCovered, BOOLEAN bOldEyes);
 // View task: the quick land and coast pass, at most 100 ms a call; CHART_NOT_RENDERED when it
 // must be continued (bContinue TRUE) on the next call.
 ERRORCODE T_CHART_eRenderFastMap(MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNVI, BOOLEAN bContinue);

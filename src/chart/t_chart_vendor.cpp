@@ -12,11 +12,58 @@
 #include "t_chart_load.h"
 #include "u_chart_cache.h"
 #include "xp_nlstr.h"
-static void s_initWindow(PLTK_WINDOWINFO*, GR_CONTEXT*, const MAPCONTEXT2*) {}
-static S32 s_nothingToDraw(PLTK_WINDOWINFO*, BOOLEAN* pbDrawn)
+// ---- the presentation window of a pass (chart task only)
+
+static T_CHART_WINDOWINFO* s_pSwitched = nullptr;  // the window the layer and group switches go to
+static PL_DEPTHUNIT s_eDepthUnit = PL_METERS;      // the user's, as the object texts were set up
+static GP_ROTCONTEXT s_northUp = {};
+
+static bool s_readable(const MAPCONTEXT2* pMap);
+
+// The library's window over the context, turned by the pane's rotation about the picture's
+// centre; the caller's checkpoint and layer-code callback are kept.
+static void s_initWindow(T_CHART_WINDOWINFO* w, GR_CONTEXT* gc, const MAPCONTEXT2* pMap)
+{
+  const PL_CHECKPOINT_CALLBACK check = w->sWindow.pCheckpointFunction;
+  const PL_LAYERCODE_CALLBACK code = w->sWindow.LayerCodeCallback;
+  w->ptCentreRel = w->ptCentrePixel = POINT{gc->pixdim.pw / 2, gc->pixdim.ph / 2};
+  pltr_InitWL(&w->sWindow, gc, w->pNVI ? &w->pNVI->RotContext : &s_northUp, &w->ptCentreRel, &w->ptCentrePixel);
+  w->sWindow.pCheckpointFunction = check;
+  w->sWindow.LayerCodeCallback = code;
+  w->pMap = const_cast<MAPCONTEXT2*>(pMap);  // the pass's own context: its layer walk advances
+  w->sFlags = PL_DRAW_FLAGS{};
+  w->bStarted = FALSE;
+  s_pSwitched = w;
+}
+
+// One layer of the window's map through the presentation engine, with the constant database
+// of the pass.
+static S32 s_drawLayer(T_CHART_WINDOWINFO* w, BOOLEAN* pbDrawn)
 {
   *pbDrawn = FALSE;
-  return VENDOR_DONE;
+  if (!w->pMap || !s_readable(w->pMap)) return VENDOR_DONE;
+  PLT_CONSTDBASE& db = w->sDb;
+  db = PLT_CONSTDBASE{};
+  db.DepthUnit = s_eDepthUnit;
+  db.ucDepthContour = 255;
+  db.ucSafetyContour = (UCHAR)(w->DrawData.u32SafetyContour > 255 ? 255 : w->DrawData.u32SafetyContour);
+  db.pRotateInfo = w->sWindow.plReOeData.pChRotContext;
+  db.pPolyFillDescr = w->DrawData.pPolyFill;
+  db.LightSectorsOn = PL_TOGGLE_ON;
+  db.OldEyesOn = w->DrawData.u32TextSize == 2 ? PL_TOGGLE_ON : PL_TOGGLE_OFF;
+  db.PresentationType = PL_TOGGLE_US;
+  db.PortogueseSeabedAreaOn = PL_TOGGLE_ON;
+  db.DispMode = PL_DISPMODE_DAY;
+  db.ChartDetail = w->DrawData.u32Detail == PL_DETAILED ? PL_DETAILED : PL_USER;
+  db.APViewType = AP_NONE;
+  const ERRORCODE e = pltr_DrawLayer(&w->sWindow, w->pMap, nullptr, &db, w->bStarted ? FALSE : TRUE, &w->sFlags);
+  w->bStarted = TRUE;
+  if (e == CH2_SUCCESS) {
+    *pbDrawn = TRUE;
+    return VENDOR_OK;
+  }
+  if (e == PL_ERR_STOPPED) return VENDOR_STOPPED;
+  return e < 0x10000000u ? (S32)e : VENDOR_DONE;
 }
 // ---- the feature walk behind u32Features, bFeature and u32Attribute
 
@@ -158,8 +205,13 @@ static void s_setLayer(MAPCONTEXT2* pMap, S32 nCode, BOOLEAN bOn)
   else ch2_SetLayerOff(pMap, (UCHAR)nCode);
 }
 static void s_allLayersOn(MAPCONTEXT2* pMap) { ch2_SetAllLayersOn(pMap); }
+// The groups go to the window set up last; without one only the layers switch.
 static void s_setLayerOnOff(MAPCONTEXT2* pMap, S32 nMode, UCHAR** ppGroups, UCHAR** ppLayers)
 {
+  if (s_pSwitched) {
+    plt_SetLayerOnOff(&s_pSwitched->sWindow, pMap, nMode, ppGroups, ppLayers);
+    return;
+  }
   if (nMode != PLT_LAYER_LISTS || !ppGroups || !ppLayers) {
     s_allLayersOn(pMap);
     return;
@@ -189,6 +241,7 @@ static void s_xpInit(U32 u32Language, const RESOURCECONTEXT2* pChart, const RESO
                      U32 u32DepthUnit)
 {
   xp_Init((SINT)u32Language, pChart, pGuide, pPhoto, (PL_DEPTHUNIT)u32DepthUnit);
+  s_eDepthUnit = u32DepthUnit == PL_FEET ? PL_FEET : u32DepthUnit == PL_FATHOMS ? PL_FATHOMS : PL_METERS;
 }
 static void s_noGroups(void*) {}
 static S32 s_noNavaids(void*, GR_CONTEXT*, S32, S32) { return VENDOR_OK; }
@@ -199,7 +252,7 @@ static const T_CHART_VENDOR s_linked = {
     .u32NumCharts = T_CHART_u32LoadedCharts,
     .pChart = T_CHART_pLoadedChart,
     .pltr_InitWL = s_initWindow,
-    .pltr_DrawLayer = s_nothingToDraw,
+    .pltr_DrawLayer = s_drawLayer,
     .plt_SetLayerOnOff = s_setLayerOnOff,
     .ch2_SetLayer = s_setLayer,
     .ch2_SetAllLayersOn = s_allLayersOn,

@@ -56,11 +56,11 @@ typedef struct {
   const T_CHART_LOADED* (*pChart)(U32 u32Index);
   // The presentation window over a context; the record's callback, checkpoint and draw flags
   // are the caller's.
-  void (*pltr_InitWL)(PLTK_WINDOWINFO* pWindow, GR_CONTEXT* pGC, const MAPCONTEXT2* pMap);
+  void (*pltr_InitWL)(T_CHART_WINDOWINFO* pWindow, GR_CONTEXT* pGC, const MAPCONTEXT2* pMap);
   // One draw step: VENDOR_OK while there is more, a warning when done, an error (below
   // 0x10000000) when it failed; sets *pbDrawn when the step drew content. Before the layers of
   // a step it calls the window's layer-code callback while one is set.
-  S32 (*pltr_DrawLayer)(PLTK_WINDOWINFO* pWindow, BOOLEAN* pbDrawn);
+  S32 (*pltr_DrawLayer)(T_CHART_WINDOWINFO* pWindow, BOOLEAN* pbDrawn);
   // PLT_STANDARD_LAYERS, or PLT_LAYER_LISTS with the group and layer lists {list, null}.
   void (*plt_SetLayerOnOff)(MAPCONTEXT2* pMap, S32 nMode, UCHAR** ppGroups, UCHAR** ppLayers);
   void (*ch2_SetLayer)(MAPCONTEXT2* pMap, S32 nLayerCode, BOOLEAN bOn);

@@ -105,7 +105,22 @@ const char* U_CHART_GENERIC_pcValidLayerPath(S32 s32Index)
   if (!pcPath) return nullptr;
   char acDir[300];
   snprintf(acDir, sizeof acDir, "%s/tvalemap", pcPath);
-  return FS_GetFileAttributes(acDir) != FS_ATTR_MISSING ? pcPath : nullptr;
+  if (FS_GetFileAttributes(acDir) == FS_ATTR_MISSING) return nullptr;
+  // the lake-map library maps the layer's board paths itself; they must stay on the unit's files
+  std::string real;
+  return U_CHART_GENERIC_bEnginePath(acDir, &real) ? pcPath : nullptr;
+}
+
+// The layer's directory for the lake-map library to open: none of its files may lead off the
+// unit's own files either.
+static const char* s_openableLayerPath(S32 s32Index)
+{
+  const char* pcPath = U_CHART_GENERIC_pcValidLayerPath(s32Index);
+  if (!pcPath) return nullptr;
+  char acDir[300];
+  snprintf(acDir, sizeof acDir, "%s/tvalemap", pcPath);
+  std::string real;
+  return U_CHART_GENERIC_bEngineDirectory(pcPath, &real) && U_CHART_GENERIC_bEngineDirectory(acDir, &real) ? pcPath : nullptr;
 }
 
 const char* U_CHART_GENERIC_pGetChartCacheID(S32 s32Index)
@@ -223,7 +238,7 @@ static bool s_openInstance(const char* pcPath, S32 s32Index, U32 nMapX, U32 nMap
 void U_CHART_GENERIC_vChartCardOpen(U32 u32Index, U32 nMapX, U32 nMapY)
 {
   U_CHART_GENERIC_vChartCardClose();
-  const char* pcPath = U_CHART_GENERIC_pcValidLayerPath((S32)u32Index);
+  const char* pcPath = s_openableLayerPath((S32)u32Index);
   if (pcPath) {
     L_MUTEX_LockWait(RES_CHART_GENERIC);
     if (s_openInstance(pcPath, (S32)u32Index, nMapX, nMapY)) {
@@ -253,7 +268,7 @@ void U_CHART_GENERIC_vChartCardOpenBrenmar(U32, U32, U32, BOOLEAN)
 
 BOOLEAN U_CHART_GENERIC_vChartCardOpen_TarnvaleDualMMCPath(S32 s32Index, U32, U32)
 {
-  const char* pcPath = U_CHART_GENERIC_pcValidLayerPath(s32Index);
+  const char* pcPath = s_openableLayerPath(s32Index);
   if (!pcPath) return FALSE;
   // the picture lock, then the sources' lock, as every render takes them
   L_MUTEX_LockWait(RES_TVM_QZIMAGE);

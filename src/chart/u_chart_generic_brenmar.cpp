@@ -85,13 +85,42 @@ static MAP_PLACE* s_basemapPlace(const char* pcDirectory)
   return &s_Internal;
 }
 
+// ---- the paths an engine is given
+
+bool U_CHART_GENERIC_bEnginePath(const char* pcBoardPath, std::string* pReal)
+{
+  *pReal = HP_Path(pcBoardPath);
+  if (HP_bMayRead(pReal->c_str())) return true;
+  log_me("[%d]%s: chart path %s leaves the host root: refused\n", __LINE__, __func__, pcBoardPath);
+  return false;
+}
+
+bool U_CHART_GENERIC_bEngineDirectory(const char* pcBoardPath, std::string* pReal)
+{
+  if (!U_CHART_GENERIC_bEnginePath(pcBoardPath, pReal)) return false;
+  KORVEL_DIR* d = FS_OpenDir(pcBoardPath);
+  bool bInside = true;
+  while (KORVEL_DIRENT* e = bInside && d ? FS_ReadDir(d) : nullptr) {
+    char name[FS_NAME_MAX];
+    FS_DirEnt2Name(e, name);
+    if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) continue;
+    std::string entry;
+    const std::string board = std::string(pcBoardPath) + (pcBoardPath[strlen(pcBoardPath) - 1] == '/' ? "" : "/") + name;
+    bInside = U_CHART_GENERIC_bEnginePath(board.c_str(), &entry);
+  }
+  if (d) FS_CloseDir(d);
+  return bInside;
+}
+
 typedef struct {
   std::string base;  // the name without ".tav"
-  std::string file;  // directory and name
+  std::string file;  // directory and name, the board path
+  std::string real;  // the same as the engine opens it
 } TAV_ENTRY;
 
 // The ".tav" files of a directory in directory order; false when it cannot be listed. A name
-// whose path does not fit the 100-character path field is skipped, never cut.
+// whose path does not fit the 100-character path field is skipped, never cut, and so is one
+// that would lead off the unit's own files.
 static bool s_tavFiles(const char* pcDirectory, std::vector<TAV_ENTRY>* pFiles)
 {
   KORVEL_DIR* d = FS_OpenDir(pcDirectory);
@@ -102,7 +131,8 @@ static bool s_tavFiles(const char* pcDirectory, std::vector<TAV_ENTRY>* pFiles)
     const size_t n = strlen(name);
     if (e->attr == FS_ATTR_DIRECTORY || n < 4 || strcmp(name + n - 4, ".tav") != 0) continue;
     const std::string base(name, n - 4), file = std::string(pcDirectory) + name;
-    if (file.size() < PATH_CHARS) pFiles->push_back({base, file});
+    std::string real;
+    if (file.size() < PATH_CHARS && U_CHART_GENERIC_bEnginePath(file.c_str(), &real)) pFiles->push_back({base, file, real});
   }
   FS_CloseDir(d);
   return true;
@@ -134,8 +164,8 @@ BOOLEAN U_CHART_GENERIC_bIsChartCardValid_BqChartBaseMapInPath(const char* pcDir
   for (const TAV_ENTRY& e : files) {
     if (!s_isBasemapName(e.base)) continue;
     TavMapDataInfo info = {};
-    bValid = s_pEngine->s32CheckTavFile(e.file.c_str()) == 1 ? TRUE : FALSE;
-    s_pEngine->rGetVersions(&info, e.file.c_str());
+    bValid = s_pEngine->s32CheckTavFile(e.real.c_str()) == 1 ? TRUE : FALSE;
+    s_pEngine->rGetVersions(&info, e.real.c_str());
     if (!bValid || info.s32PartMajor != BRENMAR_BASEMAP_PART) continue;
     log_me("has valid tav base map %s, valid %d part %d\n", e.file.c_str(), (int)bValid, info.s32PartMajor);
     MAP_PLACE* p = s_basemapPlace(pcDirectory);
@@ -153,8 +183,8 @@ BOOLEAN U_CHART_GENERIC_bIsChartCardValid_BqChartDataInPath(const char* pcDirect
   BOOLEAN bValid = FALSE;
   for (const TAV_ENTRY& e : files) {
     TavMapDataInfo info = {};
-    bValid = s_pEngine->s32CheckTavFile(e.file.c_str()) == 1 ? TRUE : FALSE;
-    s_pEngine->rGetVersions(&info, e.file.c_str());
+    bValid = s_pEngine->s32CheckTavFile(e.real.c_str()) == 1 ? TRUE : FALSE;
+    s_pEngine->rGetVersions(&info, e.real.c_str());
     if (!bValid || !s_isDetailPart(info.s32PartMajor)) continue;
     log_me("has valid tav map %s, valid %d\n", e.file.c_str(), (int)bValid);
     if (s_isDir(pcDirectory, SLOT0_DIR)) s_record(&s_Slot1Detail, e, info, false);

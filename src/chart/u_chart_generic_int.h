@@ -2,6 +2,8 @@
 // engine renders in u_chart_generic_render.cpp read it). Included only inside this folder.
 #pragma once
 
+#include <string>
+
 #include "u_chart_generic.h"
 
 typedef struct {
@@ -31,3 +33,9 @@ const char* U_CHART_GENERIC_pcChartPath(void);
 const char* U_CHART_GENERIC_pcValidLayerPath(S32 s32Index);
 // The view's scale in metres per pixel, as the engines take it.
 double U_CHART_GENERIC_dMetresPerPixel(const NAV_VIEW_INFO* pNVI);
+// The real path of a chart file or directory that the chart code hands an engine: the board
+// path through the host path map. False (logged and journaled) when it would lead off the
+// unit's own files; a directory is refused as well when one of its entries would, since an
+// engine reads what it finds there.
+bool U_CHART_GENERIC_bEnginePath(const char* pcBoardPath, std::string* pReal);
+bool U_CHART_GENERIC_bEngineDirectory(const char* pcBoardPath, std::string* pReal);

@@ -48,18 +48,26 @@ static const char* s_styled(const char* pcKey, char cDigit)
 
 // ---- in-house render
 
+// The engine lists a chart directory itself: it gets the real directory, refused when it or
+// anything in it would lead off the unit's own files.
+static void s_addDirectory(const U_CHART_BRENMAR_ENGINE* e, const char* pcBoardPath)
+{
+  std::string real;
+  if (U_CHART_GENERIC_bEngineDirectory(pcBoardPath, &real)) e->vAddMapFilePath(real.c_str(), nullptr);
+}
+
 static void s_addMapData(const U_CHART_BRENMAR_ENGINE* e)
 {
   const U_CHART_BRENMAR_MAPS* m = U_CHART_GENERIC_pBrenmarMaps();
   e->vInitTavChart();
-  if (m->bHasInternalBasemap) e->vAddMapFilePath("/usr/korvel/Brenmar/", nullptr);
+  if (m->bHasInternalBasemap) s_addDirectory(e, "/usr/korvel/Brenmar/");
   if (m->bHasDetailmapInSlot1) {
     log_me("add map 0 %s\n", m->acSlot1DetailPath);
-    e->vAddMapFilePath("/mnt/mmc0", nullptr);
+    s_addDirectory(e, "/mnt/mmc0");
   }
   if (m->bHasDetailmapInSlot2) {
     log_me("add map 1 %s\n", m->acSlot2DetailPath);
-    e->vAddMapFilePath("/mnt/mmc1", nullptr);
+    s_addDirectory(e, "/mnt/mmc1");
   }
   e->vUpdateTavChartSource();
   e->SetViewSize(1024, 768);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "t_info_gmsg.h"
+#include "t_slp_client.h"  // NETWORK_REGISTER_4DATA_MESSAGE
 
 enum : U32 {
   GMSG_ID_TEMP_REQUEST_DATA = 0x170001,
@@ -12,16 +13,6 @@ enum : U32 {
   TEMP_SERVERS = 4,
   TEMP_SERVER_TIMEOUT_MS = 60000,
 };
-
-// Mail between the temperature task and the unit network's source selection.
-typedef struct {
-  GENERIC_MESSAGE header;  // CMD_ID_NETWORK_REGISTER_4DATA
-  BOOLEAN bRegister;
-  U32 ip;
-  U32 port;
-  U32 userData;       // bit 0: sensor of the server; / 64: channel number 0..3
-  U32 userDataLocal;  // not used by this task
-} NETWORK_REGISTER_4DATA_MESSAGE;
 
 enum { SERVICE_SEL_TEMP1 = 5, DIA_TEMP1_SOURCE_LOST = 15 };
 typedef enum : U32 {

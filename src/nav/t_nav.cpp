@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include "h_memory.h"
-#include "hp_udp.h"
 #include "l_mbox.h"
 #include "l_mutex.h"
 #include "g_icon.h"
@@ -14,21 +13,12 @@
 #include "t_nav_mob.h"
 #include "t_nav_network_share.h"
 #include "t_nav_task.h"
+#include "t_slp_client.h"  // NETWORK_REGISTER_4DATA_MESSAGE
 #include "t_startup.h"
 #include "t_view.h"
 #include "u_gmsg.h"
 #include "u_networkdest.h"
 #include "u_wstring.h"
-
-// CMD_ID_NETWORK_REGISTER_4DATA: register for (or withdraw from) another unit's data.
-typedef struct {
-  GENERIC_MESSAGE header;
-  BOOLEAN bRegister;
-  U32 ip;
-  U32 port;
-  U32 userData;
-  U32 userDataLocal;
-} NETWORK_REGISTER_4DATA_MESSAGE;
 
 std::atomic<bool> g_NAV_bRegistered{false};
 void* g_NAV_pNetworkDestinations = nullptr;
@@ -61,20 +51,6 @@ static U32 s_fetchState(void)
   return state;
 }
 
-// Service discovery's stand-in until it exists: the unit named to the host (KORVEL_NAV_PEER) is
-// asked for its waypoints by the mail discovery would send this task.
-static void s_askNamedPeer(void)
-{
-  const U32 ip = HP_UDP_u32NavPeerAddress();
-  if (ip == 0) return;
-  auto* m = (NETWORK_REGISTER_4DATA_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof(NETWORK_REGISTER_4DATA_MESSAGE));
-  m->header.Cmd = CMD_ID_NETWORK_REGISTER_4DATA;
-  m->bRegister = TRUE;
-  m->ip = ip;
-  m->port = NAV_NETWORK_PORT;
-  if (L_MBOX_Send(M_NAV, &m->header.msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(m);
-}
-
 // Joins the unit network for navigation data once, as soon as the address is up.
 void T_NAV_vRegisterNetworkOnce(void)
 {
@@ -83,7 +59,6 @@ void T_NAV_vRegisterNetworkOnce(void)
   g_NAV_pNetworkDestinations = U_NETWORKDEST_pvNew();
   T_NAV_NETWORK_bInit(vWaypointCallback);
   g_NAV_bRegistered.store(true);
-  s_askNamedPeer();
 }
 
 static void s_cursorStopped(void)

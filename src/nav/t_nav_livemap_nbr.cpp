@@ -104,8 +104,3 @@ LEAST_FORM void T_DEPTHORA_LIVE_vAddMessage(U32 u32Message)
 }
 
 LEAST_FORM void T_DEPTHORA_LIVE_vIceModeRecord(void) { s_answers.u32IceRecords++; }
-
-LEAST_FORM BOOLEAN T_MMC_bIsCardWriteable(U32 u32Device)
-{
-  return u32Device < 2 ? s_answers.abCardWriteable[u32Device] : FALSE;
-}

@@ -1,6 +1,6 @@
 // The live depth map's records and the calls the navigation task makes into the live mapping
-// (map generator, logged-data store, shared-data manager) and into the card store, none built
-// yet. The records are the map generator's: the task fills the view and display fields, the
+// (map generator, logged-data store, shared-data manager), none built yet, and into the card
+// store. The records are the map generator's: the task fills the view and display fields, the
 // generator the rasters, palettes, data frame and label grid. Least forms in
 // t_nav_livemap_nbr.cpp are weak and answer from T_NAV_pLiveMapAnswers(), which tests fill.
 #pragma once
@@ -98,6 +98,8 @@ void U_LIVEMAPPER_vDeleteDataAndRefresh(double dLat, double dLon, double dDiamet
 void T_DEPTHORA_LIVE_vAddMessage(U32 u32Message);
 void T_DEPTHORA_LIVE_vIceModeRecord(void);
 // ---- Card store: storage device 0 is slot 1, 1 slot 2 ----
+// The card task's (t_mmc_nbr.h), from the inserted card; the navigation tests answer it from
+// abCardWriteable below in its place.
 BOOLEAN T_MMC_bIsCardWriteable(U32 u32Device);
 
 // What the least forms answer, and what they were asked.
@@ -112,7 +114,7 @@ typedef struct {
   BOOLEAN bDepthUpdates, bBTUpdates;  // results of the two updates
   BOOLEAN bRawClose;
   S32 s32TransparentIndex;
-  BOOLEAN abCardWriteable[2];
+  BOOLEAN abCardWriteable[2];  // the navigation tests' answer of T_MMC_bIsCardWriteable
   // Recorded.
   U32 u32InitRendering, u32DepthUpdates, u32BTUpdates, u32FrequentUpdates, u32IceRecords;
   U32 u32LastMessage, u32Messages;

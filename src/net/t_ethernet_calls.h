@@ -43,6 +43,12 @@ typedef struct {
   void (*pfnAddGatewayGPS)(const char* pcSourceInfo, U32 u32Serial, U8 u8Slot);
   void (*pfnSwitchGatewayGPS)(void);
   void (*pfnRestoreGatewayGPS)(void);
+  // Discovery client: this model's supported beams; whether the ping task still has clients,
+  // and its reset of the 2-D clients once none is left; the ping task's client-lost flag.
+  U32 (*pfnSupportedBeams)(void);
+  BOOLEAN (*pfnPingActiveClients)(void);
+  void (*pfnPingResetAdvClients)(void);
+  void (*pfnPingSetClientLost)(BOOLEAN bSet);
 } T_ETHERNET_CALLS;
 
 // Installs the table (kept by pointer; NULL empties it). Call before the Ethernet task starts.

@@ -13,7 +13,7 @@
 #include "l_utils.h"
 #include "t_ethernet_calls.h"
 #include "t_ethernet_int.h"
-#include "t_ethernet_nbr.h"
+#include "t_slp_client.h"
 #include "t_ethernet_sources.h"
 #include "t_startup.h"
 

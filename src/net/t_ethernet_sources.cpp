@@ -17,7 +17,7 @@
 #include "model.h"
 #include "t_ethernet_calls.h"
 #include "t_ethernet_int.h"
-#include "t_ethernet_nbr.h"
+#include "t_slp_client.h"
 #include "t_startup.h"
 #include "u_wstring.h"
 

@@ -16,7 +16,6 @@
 #include "t_ethernet.h"
 #include "t_ethernet_calls.h"
 #include "t_ethernet_int.h"
-#include "t_ethernet_nbr.h"
 #include "t_ethernet_sources.h"
 #include "t_startup.h"
 #include "t_startup_screens_nbr.h"

@@ -48,6 +48,17 @@ void T_FCIDSERVER_vRequestData(FOURCHARID fcid, U32 u32IP)
            FCC_cChar(fcid, 2), FCC_cChar(fcid, 3));
 }
 
+BOOLEAN T_FCIDSERVER_bAnswerable(FOURCHARID fcid)
+{
+  switch (fcid) {
+    case FCC("SFVR"): case FCC("SEDU"): case FCC("GPSC"): case FCC("IBTD"): case FCC("SAGE"): case FCC("IPFI"):
+    case FCC("IBTR"): case FCC("IVLT"): case FCC("SEIU"): case FCC("SENU"): case FCC("ITMP"): case FCC("ISTW"):
+    case FCC("SSPM"):
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
 BOOLEAN T_FCIDSERVER_bHandleDataRequest(MBOX Mailbox, GMSG_INFO* pMsgInfo, void*, void*)
 {
   const fcidRequestDataType* q = (const fcidRequestDataType*)pMsgInfo->pStructMsg;
@@ -55,7 +66,8 @@ BOOLEAN T_FCIDSERVER_bHandleDataRequest(MBOX Mailbox, GMSG_INFO* pMsgInfo, void*
   if (!q || from.MsgAddressType != GMSG_ADDRESS_TYPE_SOCKET) return TRUE;
   fcidReceiveDataType a = {q->fcid, q->u32IP, 0, FALSE};
   BOOLEAN valid = FALSE;
-  if (H_DATABASE_bFetchU32(q->fcid, &a.u32Val, &valid, nullptr) && valid)
+  // Only the items askers use leave the unit: no mailbox number, pointer or private setting.
+  if (T_FCIDSERVER_bAnswerable(q->fcid) && H_DATABASE_bFetchU32(q->fcid, &a.u32Val, &valid, nullptr) && valid)
     a.bValid = TRUE;
   else
     a.u32Val = 0;  // unknown or not valid

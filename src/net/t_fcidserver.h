@@ -27,6 +27,9 @@ extern const G_DATA_TYPE DT_FCID_REQUEST_DATA, DT_FCID_RECEIVE_DATA;
 // Asks the unit at u32IP (first octet in the top byte) for the item; the calling task waits
 // until the message task has sent it. A failed send is not reported: no answer comes.
 void T_FCIDSERVER_vRequestData(FOURCHARID fcid, U32 u32IP);
+// TRUE for the items other units ask for (their versions, models, GPS, run times, supply,
+// names, temperature and sonar state); any other key is answered 0 and not valid.
+BOOLEAN T_FCIDSERVER_bAnswerable(FOURCHARID fcid);
 // Message handlers; both TRUE.
 BOOLEAN T_FCIDSERVER_bHandleDataRequest(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);
 BOOLEAN T_FCIDSERVER_bHandleDataReceive(MBOX Mailbox, GMSG_INFO* pMsgInfo, void* pvParam1, void* pvParam2);

@@ -31,6 +31,10 @@ void HP_MakeDirsUnder(const std::string& base, const std::string& dir);
 
 // TRUE when writing, removing or creating realPath is allowed (host: it lies under the root).
 bool HP_bMayWrite(const char* realPath);
+// TRUE when reading realPath stays on the unit's own files (host: where it leads, links and ".."
+// followed, lies under the root, the data directory or the card directory a slot was given);
+// a refusal is journaled ("refused-read").
+bool HP_bMayRead(const char* realPath);
 // Appends "ms verdict argv" to ROOT/tmp/host-commands.log (host); nothing on the board.
 void HP_Journal(const char* verdict, const char* what);
 

@@ -64,7 +64,6 @@ static uint32_t s_givenAddress(const char* name)
 
 uint32_t HP_UDP_u32OwnAddress(void) { return s_givenAddress("KORVEL_UNIT_ADDRESS"); }
 uint32_t HP_UDP_u32SonarServerAddress(void) { return s_givenAddress("KORVEL_SONAR_SERVER"); }
-uint32_t HP_UDP_u32NavPeerAddress(void) { return s_givenAddress("KORVEL_NAV_PEER"); }
 
 // Multicast leaves through the interface of the unit's own (checked) address.
 static bool s_destinationAllowed(uint32_t ip) { return s_multicast(ip) || s_usable(ip); }
@@ -85,7 +84,6 @@ uint32_t HP_UDP_u32OwnAddress(void)
 }
 
 uint32_t HP_UDP_u32SonarServerAddress(void) { return 0; }
-uint32_t HP_UDP_u32NavPeerAddress(void) { return 0; }
 
 static bool s_destinationAllowed(uint32_t) { return true; }
 #endif

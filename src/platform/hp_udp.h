@@ -20,8 +20,6 @@ bool HP_UDP_bAddressAllowed(uint32_t u32Ip);
 uint32_t HP_UDP_u32OwnAddress(void);
 // The unit chosen to serve this unit's sonar sources, 0 for none.
 uint32_t HP_UDP_u32SonarServerAddress(void);
-// The unit this unit shares its waypoints with, 0 for none.
-uint32_t HP_UDP_u32NavPeerAddress(void);
 // "a.b.c.d" to an address; 0 for text that is not one.
 uint32_t HP_UDP_u32ParseAddress(const char* pcText);
 

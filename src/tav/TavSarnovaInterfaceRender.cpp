@@ -299,10 +299,16 @@ int vRenderTavChart(int width, int height, U32* buffer, int viewId)
 
   int overrideZoomLevel = -1;
   bool allowOversampling = false;
+  // A picture of a predicted view shows where the view is going, not the view asked for: never
+  // a complete picture of it (a move too large for any coarser level would otherwise end here).
+  bool predicted = false;
   if (s.m_bFastRendering) {
     if (s.m_u32PreviousPositionTime != 0 && s.m_u32PreviousPositionTime != s.m_u32StartRenderingTimer &&
-        st.bHasPreviousCenter)
-      st.frame->SetView(PredictView(st, overrideZoomLevel));
+        st.bHasPreviousCenter) {
+      const TavViewPtr moved = PredictView(st, overrideZoomLevel);
+      predicted = moved->GetCenterPoint().x != centre.x || moved->GetCenterPoint().y != centre.y;
+      st.frame->SetView(moved);
+    }
     allowOversampling = st.frame->HasViewChanged() && (overrideZoomLevel >= 0 || st.previousZoomLevel != view->MaxLevel());
   }
   st.frame->report.overrideZoomLevel = overrideZoomLevel;
@@ -322,7 +328,7 @@ int vRenderTavChart(int width, int height, U32* buffer, int viewId)
   st.previousRenderedTileCount = all ? 0 : callback->m_renderedTileCount;
   st.frame->SetView(view);
   bool replaced = false;
-  if (all && overrideZoomLevel < 0 && !allowOversampling) {
+  if (all && overrideZoomLevel < 0 && !allowOversampling && !predicted) {
     st.bPreviousRenderAllTiles = TRUE;
     if (TavSarnova::Tick() - s.m_u32StartRenderingTimer <= RENDER_TIME_LIMIT) {
       st.frame->RenderRenderItems(painter, s.m_viewOptions);

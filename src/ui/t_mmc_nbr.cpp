@@ -604,6 +604,13 @@ LEAST_FORM BOOLEAN T_MMC_bRemountForMapUpdate(U32 u32Slot)
   return u32Slot < DD_SD_SLOTS ? TRUE : FALSE;
 }
 
+LEAST_FORM BOOLEAN T_MMC_bIsCardWriteable(U32 u32Device)
+{
+  if (u32Device >= DD_SD_SLOTS || !s_bCardPresent[u32Device].load() || !DD_SD_bIsHardwareWriteEnabled((U8)u32Device))
+    return FALSE;
+  return access(HP_Path(s_cardRoot((int)u32Device).c_str()).c_str(), W_OK) == 0 ? TRUE : FALSE;
+}
+
 static std::atomic<void (*)(void)> s_pfnKeyChange{nullptr};
 LEAST_FORM void T_MMC_vRegisterKeyChange(void (*pfnKeyChange)(void)) { s_pfnKeyChange.store(pfnKeyChange); }
 

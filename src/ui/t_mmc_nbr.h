@@ -143,6 +143,9 @@ typedef struct {
 } MSG_LOAD_TARNVALE_IMAGE;
 // Mounts the card of the slot writable for the base-map update (least form: journaled only).
 BOOLEAN T_MMC_bRemountForMapUpdate(U32 u32Slot);
+// Whether the card in a slot (storage device 0 is slot 1, 1 slot 2) takes writes: it is in,
+// mounted writable (its write-protect tab open) and its directory lets the unit write.
+BOOLEAN T_MMC_bIsCardWriteable(U32 u32Device);
 
 // The cards of the two slots as the GPS diagnostics view shows them, answered from the host's
 // cards: the slot in use for a device index (0 or 1), the kind of card a slot holds, and the

@@ -22,6 +22,7 @@
 #include "t_chart_load.h"
 #include "u_chart_cache.h"
 #include "t_chart_pool.h"
+#include "t_chart_seam.h"
 #include "u_chart_generic.h"
 #include "u_convert.h"
 #include "u_view.h"
@@ -57,6 +58,27 @@ inline BOOLEAN IsChart(LAYER_ID e)
 {
   return e == CHART_VIEW_PRIORITY || e == CHART_PLUS_CHART_VIEW_PRIORITY ? TRUE : FALSE;
 }
+
+// The navigation side's answers for a chart pane of the chart view or of a chart pair, neither
+// drawing over the chart nor holding a live map.
+inline const T_CHART_NAV_CALLS kChartPaneNav = {
+    .pfnRegisterChartDetailMenuItem = nullptr,
+    .pfnIsChartPlusChartLeftView = nullptr,
+    .pfnIsMyChartView = IsChart,
+    .pfnIsMyChartMainView = [](LAYER_ID e, SPLIT_WINDOW_TYPE) -> BOOLEAN { return IsChart(e); },
+    .pfnIsMyChartCursorView = [](LAYER_ID e, SPLIT_WINDOW_TYPE) -> BOOLEAN { return IsChart(e); },
+    .pfnIsMyChartPlusChartView = [](LAYER_ID e) -> BOOLEAN { return e == CHART_PLUS_CHART_VIEW_PRIORITY ? TRUE : FALSE; },
+    .pfnIsMyChartPlusChartLeftView = [](LAYER_ID, SPLIT_WINDOW_TYPE) -> BOOLEAN { return FALSE; },
+    .pfnIsSonarCursorView = nullptr,
+    .pfnDrawChartOverlay = nullptr,
+    .pfnSetNavUIError = nullptr,
+    .pfnClearNavUIError = nullptr,
+    .pfnScaleBarLengths = nullptr,
+    .pfnRenderLiveMap = nullptr,
+    .pfnLiveMapMark = nullptr,
+    .pfnWillRenderLiveMapColorBar = nullptr,
+    .pfnLiveMapChanged = nullptr,
+};
 
 inline S32 S32Item(const char* k) { return (S32)U32Item(k); }
 inline float FloatItem(const char* k)

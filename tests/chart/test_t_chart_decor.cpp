@@ -205,29 +205,29 @@ TEST_F(ChartDecor, TheCallbackChainPublishesThePictureAtTheFirstPointOrLineLayer
   CHART_IMAGE image{};
   image.nChartScale = -1;
   Pane(12, POINT{0, 0});
-  PLTK_WINDOWINFO w = {};
-  w.LayerCodeCallback = T_CHART_vLayerCodeCallbackDrawAerialPhotos;
+  T_CHART_WINDOWINFO w = {};
+  w.sWindow.LayerCodeCallback = T_CHART_vLayerCodeCallbackDrawAerialPhotos;
   w.pNVI = &nvi;
   w.pChartImage = &image;
   g_CHART.eOverlayStyle = 2;
-  w.LayerCodeCallback(&w, 6);  // an area layer: the photo step waits
-  EXPECT_EQ((void*)T_CHART_vLayerCodeCallbackDrawAerialPhotos, (void*)w.LayerCodeCallback);
+  w.sWindow.LayerCodeCallback(&w.sWindow, 6);  // an area layer: the photo step waits
+  EXPECT_EQ((void*)T_CHART_vLayerCodeCallbackDrawAerialPhotos, (void*)w.sWindow.LayerCodeCallback);
   EXPECT_EQ(-1, image.nChartScale);
-  w.LayerCodeCallback(&w, 5);  // a line layer runs the chain to its end
-  EXPECT_EQ(nullptr, w.LayerCodeCallback);
+  w.sWindow.LayerCodeCallback(&w.sWindow, 5);  // a line layer runs the chain to its end
+  EXPECT_EQ(nullptr, w.sWindow.LayerCodeCallback);
   EXPECT_EQ(12, image.nChartScale);
 
   g_CHART.eOverlayStyle = 1;
   image.nChartScale = -1;
-  w.LayerCodeCallback = T_CHART_vLayerCodeCallbackDrawAerialPhotos;
-  w.LayerCodeCallback(&w, 62);  // style 1 ignores layer 62
-  EXPECT_EQ((void*)T_CHART_vLayerCodeCallbackDrawAerialPhotos, (void*)w.LayerCodeCallback);
-  w.LayerCodeCallback(&w, 6);  // an area: the unfilled areas are filled, the grid waits
-  EXPECT_EQ((void*)T_CHART_vLayerCodeCallbackLatLonLines, (void*)w.LayerCodeCallback);
-  w.LayerCodeCallback(&w, 61);  // the hidden step skips layer 61
-  EXPECT_EQ((void*)T_CHART_vLayerCodeCallbackHidden, (void*)w.LayerCodeCallback);
-  w.LayerCodeCallback(&w, 92);
-  EXPECT_EQ(nullptr, w.LayerCodeCallback);
+  w.sWindow.LayerCodeCallback = T_CHART_vLayerCodeCallbackDrawAerialPhotos;
+  w.sWindow.LayerCodeCallback(&w.sWindow, 62);  // style 1 ignores layer 62
+  EXPECT_EQ((void*)T_CHART_vLayerCodeCallbackDrawAerialPhotos, (void*)w.sWindow.LayerCodeCallback);
+  w.sWindow.LayerCodeCallback(&w.sWindow, 6);  // an area: the unfilled areas are filled, the grid waits
+  EXPECT_EQ((void*)T_CHART_vLayerCodeCallbackLatLonLines, (void*)w.sWindow.LayerCodeCallback);
+  w.sWindow.LayerCodeCallback(&w.sWindow, 61);  // the hidden step skips layer 61
+  EXPECT_EQ((void*)T_CHART_vLayerCodeCallbackHidden, (void*)w.sWindow.LayerCodeCallback);
+  w.sWindow.LayerCodeCallback(&w.sWindow, 92);
+  EXPECT_EQ(nullptr, w.sWindow.LayerCodeCallback);
   EXPECT_EQ(12, image.nChartScale);
 }
 

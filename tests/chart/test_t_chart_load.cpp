@@ -15,6 +15,7 @@
 #include "gen_vendorchart.h"
 #include "t_chart_load.h"
 #include "t_chart_readb.h"
+#include "u_chart_generic_brenmar.h"
 #include "vendor_files_fake.h"
 
 using namespace chart_test;
@@ -257,6 +258,55 @@ const U_CHART_CATALOGUE kCatalogue = {
     .pcCacheID = [](U32 i) -> const char* { return i < 2 ? kIds[i] : nullptr; },
     .eCardType = [](U32 i) -> S32 { return i < 2 ? 4 : -1; },
 };
+
+// The set-up finds the internal base map: with no card the in-house engine draws it, with or
+// without the vendor world chart; without the base map the vendor library does.
+TEST_F(ChartLoad, AnInternalBaseMapSelectsTheInHouseEngine)
+{
+  static const U_CHART_DATA_ENGINE s_engine = {
+      [](const char* f) -> S32 { return strstr(f, "/Brenmar/unified-basemap-r1.tav") ? 1 : 0; },
+      [](TavMapDataInfo* p, const char* f) { *p = TavMapDataInfo{strstr(f, "unified") ? 590843 : 0, 1, 1000, {}}; },
+      nullptr, nullptr, nullptr, nullptr, nullptr};
+  U_CHART_GENERIC_vSetDataEngineForTest(&s_engine);
+  U_CHART_GENERIC_vResetBrenmarDataForTest();
+  RemoveBoardTree("/usr/korvel/Brenmar");
+  RemoveBoardTree("/usr/korvel/VAVUDIZIZ");
+  const std::string world = "/usr/korvel/VAVUDIZIZ/CHARTS/world.nv2";
+  const struct {
+    const char* what;
+    bool bBaseMap, bWorld, bInHouse;
+  } cases[] = {
+      {"base map and world chart", true, true, true},
+      {"base map alone", true, false, true},
+      {"world chart alone", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoveBoardTree("/usr/korvel/Brenmar");
+    RemoveBoardTree("/usr/korvel/VAVUDIZIZ");
+    if (c.bBaseMap) {
+      ASSERT_TRUE(WriteBoardFile("/usr/korvel/Brenmar/unified-basemap-r1.tav", {0}));
+    }
+    if (c.bWorld) {
+      ASSERT_TRUE(WriteBoardFile(world, ChartFileBytes({{3704.54, 2}})));
+    }
+    T_CHART_vEstablishChartTypesInSlots(FALSE);
+    SetBool("CSLR", false);
+    U_CHART_CACHE_vCloseAllChartFiles();
+    T_CHART_vFreeAll();
+    T_CHART_vSetupCharts(0);
+    EXPECT_EQ(c.bBaseMap, U_CHART_GENERIC_bHasBrenmarData() == TRUE);
+    EXPECT_EQ(c.bInHouse, U_CHART_GENERIC_bIsChartBrenmar() == TRUE);
+    EXPECT_EQ(!c.bInHouse, U_CHART_GENERIC_bIsChartVavudiziz() == TRUE);
+    EXPECT_EQ(c.bInHouse ? 4u : 0u, U32Item("IPCS"));
+  }
+  RemoveBoardTree("/usr/korvel/Brenmar");
+  RemoveBoardTree("/usr/korvel/VAVUDIZIZ");
+  U_CHART_CACHE_vCloseAllChartFiles();
+  T_CHART_vFreeAll();
+  U_CHART_GENERIC_vSetDataEngineForTest(nullptr);
+  U_CHART_GENERIC_vResetBrenmarDataForTest();
+}
 
 TEST_F(ChartLoad, AStaleSavedOverlayIsDroppedAndTheBaseKept)
 {

@@ -17,24 +17,7 @@ using namespace chart_test;
 
 namespace {
 
-const T_CHART_NAV_CALLS kChartNav = {
-    .pfnRegisterChartDetailMenuItem = nullptr,
-    .pfnIsChartPlusChartLeftView = nullptr,
-    .pfnIsMyChartView = IsChart,
-    .pfnIsMyChartMainView = [](LAYER_ID e, SPLIT_WINDOW_TYPE) -> BOOLEAN { return IsChart(e); },
-    .pfnIsMyChartCursorView = [](LAYER_ID e, SPLIT_WINDOW_TYPE) -> BOOLEAN { return IsChart(e); },
-    .pfnIsMyChartPlusChartView = [](LAYER_ID e) -> BOOLEAN { return e == CHART_PLUS_CHART_VIEW_PRIORITY ? TRUE : FALSE; },
-    .pfnIsMyChartPlusChartLeftView = [](LAYER_ID, SPLIT_WINDOW_TYPE) -> BOOLEAN { return FALSE; },
-    .pfnIsSonarCursorView = nullptr,
-    .pfnDrawChartOverlay = nullptr,
-    .pfnSetNavUIError = nullptr,
-    .pfnClearNavUIError = nullptr,
-    .pfnScaleBarLengths = nullptr,
-    .pfnRenderLiveMap = nullptr,
-    .pfnLiveMapMark = nullptr,
-    .pfnWillRenderLiveMapColorBar = nullptr,
-    .pfnLiveMapChanged = nullptr,
-};
+const T_CHART_NAV_CALLS& kChartNav = kChartPaneNav;
 
 class ChartRender : public ChartTest {
  protected:
@@ -375,7 +358,7 @@ TEST_F(ChartRender, ACardReadErrorInThePassEndsItAsStopped)
 {
   static const T_CHART_VENDOR s_failing = [] {
     T_CHART_VENDOR v = g_fakeVendor;
-    v.pltr_DrawLayer = [](PLTK_WINDOWINFO* w, BOOLEAN* pbDrawn) -> S32 {
+    v.pltr_DrawLayer = [](T_CHART_WINDOWINFO* w, BOOLEAN* pbDrawn) -> S32 {
       if (g_stepInPass == 1) {
         CHARTCONTEXT2 c = {CHART_CACHE_FILES - 1, 0, 0};  // a chart id no file has
         ch2_ReadByte(&c);

@@ -14,12 +14,17 @@ using namespace chart_test;
 
 namespace {
 
-// The fake engine's view of a chart file: its part, version and software numbers by file
-// name; a file it does not know is no chart file.
+// The fake engine's view of a chart file: its part, version and software numbers by the real
+// path it is given; a file it does not know is no chart file.
 std::map<std::string, TavMapDataInfo> g_files;
-std::vector<double> g_search;  // the last proximity search's arguments
+std::vector<std::string> g_checked;  // every file the engine was asked about
+std::vector<double> g_search;        // the last proximity search's arguments
 
-S32 FakeCheck(const char* f) { return g_files.count(f) ? 1 : 0; }
+S32 FakeCheck(const char* f)
+{
+  g_checked.push_back(f);
+  return g_files.count(f) ? 1 : 0;
+}
 void FakeVersions(TavMapDataInfo* p, const char* f) { *p = g_files.count(f) ? g_files[f] : TavMapDataInfo{}; }
 BOOLEAN FakeSearch(double lat, double lon, double radius, double mpp, int shift)
 {
@@ -58,6 +63,7 @@ class BrenmarDataTest : public ChartTest {
   {
     ChartTest::SetUp();
     g_files.clear();
+    g_checked.clear();
     U_CHART_GENERIC_vSetDataEngineForTest(&g_engine);
     U_CHART_GENERIC_vResetBrenmarDataForTest();
     for (const char* d : {"/usr/korvel/Brenmar", "/mnt/mmc0", "/mnt/mmc_ext4", "/usr/korvel/Brenmar.update"})
@@ -72,7 +78,7 @@ class BrenmarDataTest : public ChartTest {
   void Chart(const std::string& file, TavMapDataInfo info, const std::string& bytes = "chart")
   {
     card_tree::Write(file, bytes);
-    g_files[file] = info;
+    g_files[card_tree::Real(file)] = info;
   }
 };
 
@@ -109,6 +115,25 @@ TEST_F(BrenmarDataTest, OtherPartIsNoBaseMapAndASlotSearchClearsTheSlot)
   EXPECT_EQ(U_CHART_GENERIC_u32GetBrenmarDataBasemapPartNumber("/mnt/mmc0/"), 0u);
   EXPECT_FALSE(U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(0)) << "no internal base map";
   EXPECT_EQ(U_CHART_GENERIC_pcGetBrenmarDataCurrentSoftwareNumber(), nullptr);
+}
+
+TEST_F(BrenmarDataTest, TheEngineIsAskedAboutRealPathsOnTheUnitsOwnFilesOnly)
+{
+  Chart("/mnt/mmc0/unified-basemap-r1.tav", Info(590843, 1, 1000));
+  // a card's link to a chart file elsewhere on the PC: the engine never hears of it
+  const test_support::TempDir outside("chart-outside");
+  const std::string away = outside.path() + "/unified-basemap-r0.tav";
+  std::ofstream(away) << "chart";
+  g_files[away] = g_files[card_tree::Real("/mnt/mmc0/unified-basemap-r0.tav")] = Info(590843, 9, 9000);
+  ASSERT_EQ(symlink(away.c_str(), card_tree::Real("/mnt/mmc0/unified-basemap-r0.tav").c_str()), 0);
+  U_CHART_GENERIC_bIsChartCardValid_BqChartBaseMapInPath("/mnt/mmc0/");
+  EXPECT_TRUE(U_CHART_GENERIC_bHasBrenmarBasemap("/mnt/mmc0/"));
+  EXPECT_EQ(U_CHART_GENERIC_u32GetBrenmarDataBasemapVersionNumber("/mnt/mmc0/"), 1u);
+  EXPECT_EQ(g_checked, std::vector<std::string>{card_tree::Real("/mnt/mmc0/unified-basemap-r1.tav")});
+  const std::string journal = Read("/tmp/host-commands.log");
+  // the path map itself refuses a card path that a link leads off the card
+  EXPECT_NE(journal.find("refused-card-path " + card_tree::Real("/mnt/mmc0") + "/unified-basemap-r0.tav"), std::string::npos)
+      << journal;
 }
 
 TEST_F(BrenmarDataTest, UpdateReplacesTheInternalBaseMap)

@@ -1,5 +1,6 @@
 // The two engine renders against recording fakes: the in-house engine's frame (every setter in
 // its order, per chart style) and the lake-map render's parameters and picture copy.
+#include "card_tree.h"
 #include "chart_cards.h"
 #include "chart_fakes.h"
 #include "chart_fixture.h"
@@ -42,7 +43,7 @@ TEST_F(BrenmarRender, AFrameWithDefaultsPassesEverySettingInOrder)
   const std::string d = depth == U_FEET ? "0" : depth == U_FATHOMS ? "2" : "1";
   const std::string s = speed == U_KNOTS ? "2" : speed == U_KPH ? "1" : "0";
   std::vector<std::string> expected = {
-      "vInitTavChart()", "vAddMapFilePath(/usr/korvel/Brenmar/)", "vUpdateTavChartSource()", "SetViewSize(1024,768)",
+      "vInitTavChart()", "vAddMapFilePath(" + card_tree::Real("/usr/korvel/Brenmar/") + ")", "vUpdateTavChartSource()", "SetViewSize(1024,768)",
       "vSetNightMode(0)", "vSetTextSize(0)", "vSetIconSize(0)", "vSetWaterLevelOffset(0)", "vSetDepthUnit(" + d + ")",
       "vSetSpeedUnit(" + s + ")", "vSetDepthHighlight(1)"};
   for (int k = 1; k <= 4; k++) {
@@ -80,6 +81,17 @@ TEST_F(BrenmarRender, AFrameWithDefaultsPassesEverySettingInOrder)
   EXPECT_EQ(Count("vInitTavChart"), 1u);
   EXPECT_EQ(Count("vInitTavChart"), 1u);
   EXPECT_EQ(Frame().size(), expected.size() - 4) << "the chart set is rebuilt once per selection";
+}
+
+TEST_F(BrenmarRender, AChartDirectoryWithALinkOffTheUnitsFilesIsNotGiven)
+{
+  card_tree::Clear("/usr/korvel/Brenmar");
+  ASSERT_EQ(symlink("/etc/hostname", card_tree::Real("/usr/korvel/Brenmar/unified-basemap-r1.t01").c_str()), 0);
+  U_CHART_GENERIC_vChartCardOpenBrenmar(0, 0, 0, FALSE);
+  Frame();
+  EXPECT_EQ(Count("vAddMapFilePath"), 0u) << "the engine would read the link's target";
+  EXPECT_EQ(Count("vUpdateTavChartSource"), 1u);
+  card_tree::Clear("/usr/korvel/Brenmar");
 }
 
 TEST_F(BrenmarRender, TheWindowsChartStyleChoosesItsItemSet)

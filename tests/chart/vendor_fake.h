@@ -25,8 +25,8 @@ inline int g_stopAtStep = -1;               // the library stops (as on its chec
 inline std::atomic<int> g_stepsDrawn{0};
 inline int g_stepInPass = 0;
 inline GR_CONTEXT* g_passGC = nullptr;
-inline PLTK_WINDOWINFO* g_passWindow = nullptr;
-inline BOOLEAN (*g_passCheckpoint)(void) = nullptr;
+inline T_CHART_WINDOWINFO* g_passWindow = nullptr;
+inline BOOL (*g_passCheckpoint)(void) = nullptr;
 inline int g_checkpointStops = 0;
 // The layer code of each step (as the library gives it to the window's layer callback): two
 // area layers, then line layers.
@@ -81,19 +81,19 @@ inline const T_CHART_VENDOR g_fakeVendor = {
     .u32NumCharts = []() -> U32 { return g_vendorHasChart ? 1 : 0; },
     .pChart = [](U32 i) -> const T_CHART_LOADED* { return i == 0 ? &g_vendorChart : nullptr; },
     .pltr_InitWL =
-        [](PLTK_WINDOWINFO* w, GR_CONTEXT* gc, const MAPCONTEXT2*) {
+        [](T_CHART_WINDOWINFO* w, GR_CONTEXT* gc, const MAPCONTEXT2*) {
           g_passGC = gc;
           g_passWindow = w;
-          g_passCheckpoint = w->pCheckpointFunction;
+          g_passCheckpoint = w->sWindow.pCheckpointFunction;
           g_stepInPass = 0;
         },
-    .pltr_DrawLayer = [](PLTK_WINDOWINFO* w, BOOLEAN* pbDrawn) -> S32 {
+    .pltr_DrawLayer = [](T_CHART_WINDOWINFO* w, BOOLEAN* pbDrawn) -> S32 {
       *pbDrawn = FALSE;
       if (g_stepInPass >= g_drawSteps) return VENDOR_DONE;
       if (g_stepInPass == g_stopAtStep) return VENDOR_STOPPED;
-      if (w->LayerCodeCallback) {
+      if (w->sWindow.LayerCodeCallback) {
         g_callbackCodes.push_back(g_stepCodes[g_stepInPass % 8]);
-        w->LayerCodeCallback(w, g_stepCodes[g_stepInPass % 8]);
+        w->sWindow.LayerCodeCallback(&w->sWindow, g_stepCodes[g_stepInPass % 8]);
       }
       gr_SetColor(g_passGC, GR_DIRECT_COLOUR | 0x07E0);
       gr_SetAbsPenPos(g_passGC, 0, g_stepInPass);

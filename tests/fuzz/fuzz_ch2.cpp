@@ -5,12 +5,15 @@
 // index and lookups of ids the bytes name, and for each map its zoom, the layer walk, the
 // feature walk with both filters, every attribute of each feature, relation data and vector
 // decoding at a scaling the input chooses, every feature loaded into the object-info list, and
-// the feature searches. Every walk must end, and nothing may read outside its buffers.
+// the feature searches, and the map drawn layer by layer through the presentation engine into a
+// small window. Every walk must end, nothing may read outside its buffers, and drawing writes
+// nothing outside the window.
 #include <setjmp.h>
 #include <stddef.h>
 #include <stdint.h>
 
 #include "gp2chart.h"
+#include "pl_window.h"
 #include "xp_store.h"
 
 namespace {
@@ -93,6 +96,44 @@ void s_features(SINT iFlags)
   }
 }
 
+// The presentation's window: 256 x 192 pixels between guard words, its polygon fill and mask.
+enum { W = 256, H = 192, GUARD = 16, GUARD_WORD = 0x5A5A5A5A };
+UINT32 s_pixels[GUARD + W * H / 2 + GUARD];
+UINT32 s_mask[(W / 32) * H];
+GL_POLYFILL s_fill;
+GR_CONTEXT s_gc;
+GP_ROTCONTEXT s_rot;
+POINT s_centre = {W / 2, H / 2};
+PLTK_WINDOWINFO s_window;
+
+// Every layer of the map drawn, turned when the input asks, in the user's detail or in full.
+void s_draw(MAPCONTEXT2* m, SINT iScaling)
+{
+  for (size_t i = 0; i < GUARD; i++) s_pixels[i] = s_pixels[GUARD + W * H / 2 + i] = GUARD_WORD;
+  gr_InitGC(&s_gc, PIXELDIM{W, H}, (VSCREENPTR)(s_pixels + GUARD));
+  gr_PolyFillInit(&s_fill, PIXELDIM{W, H}, (VSCREENPTR)s_mask);
+  gr_ResetRotationContext(&s_rot);
+  if (iScaling & 1) gr_SetRotationAngle(&s_rot, 30);
+  pltr_InitWL(&s_window, &s_gc, &s_rot, &s_centre, &s_centre);
+  for (BOOL& g : s_window.pltGroupOn) g = iScaling & 2 ? TRUE : FALSE;
+  PLT_CONSTDBASE db{};
+  db.DepthUnit = iScaling & 4 ? PL_FEET : PL_METERS;
+  db.ucDepthContour = (UCHAR)(iScaling & 8 ? 255 : 10);
+  db.ucSafetyContour = 5;
+  db.pRotateInfo = &s_rot;
+  db.pPolyFillDescr = &s_fill;
+  db.OldEyesOn = iScaling & 1 ? PL_TOGGLE_ON : PL_TOGGLE_OFF;
+  db.DispMode = iScaling & 2 ? PL_DISPMODE_NIGHT : PL_DISPMODE_DAY;
+  db.ChartDetail = iScaling & 4 ? PL_DETAILED : PL_USER;
+  ch2_SetAllLayersOn(m);
+  m->sMapView.fRange = 1;
+  PL_DRAW_FLAGS flags{};
+  ERRORCODE e = pltr_DrawLayer(&s_window, m, nullptr, &db, TRUE, &flags);
+  for (int n = 0; n < 300 && e == CH2_SUCCESS; n++) e = pltr_DrawLayer(&s_window, m, nullptr, &db, FALSE, &flags);
+  for (size_t i = 0; i < GUARD; i++)
+    if (s_pixels[i] != GUARD_WORD || s_pixels[GUARD + W * H / 2 + i] != GUARD_WORD) __builtin_trap();
+}
+
 void s_map(const MAPHEADER2* h, SINT iScaling)
 {
   ch2_ClearMapHeader(&s_w.map);
@@ -138,6 +179,8 @@ void s_map(const MAPHEADER2* h, SINT iScaling)
     s_features(first ? 0 : CH2_FILTER_VIEW | CH2_FILTER_ZOOM);
     if (++s_w.map.usCurrentLayerNumber > 300) break;
   }
+  s_w.map.sVideoSize = VIDEOMEMORYSIZE2{W, H};
+  s_draw(&s_w.map, iScaling);
 }
 
 }  // namespace

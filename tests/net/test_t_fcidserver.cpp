@@ -150,6 +150,16 @@ TEST(FcidServer, TheQuestionIsTwelveBytesAndTheAnswerSeventeen)
   EXPECT_EQ(Image(&a, &DT_FCID_RECEIVE_DATA), "01000000" + Hex((const U8*)&a.fcid, 4) + "0200517f" "04030201" "01");
 }
 
+TEST(FcidServer, OnlyTheItemsAskersUseAreAnswered)
+{
+  for (FOURCHARID key : {FCC("SFVR"), FCC("SEDU"), FCC("GPSC"), FCC("IBTD"), FCC("SAGE"), FCC("IPFI"), FCC("IBTR"),
+                         FCC("IVLT"), FCC("SEIU"), FCC("SENU"), FCC("ITMP"), FCC("ISTW"), FCC("SSPM")})
+    EXPECT_TRUE(T_FCIDSERVER_bAnswerable(key)) << std::hex << key;
+  // Mailboxes, this unit's identity and address set-up, and unknown keys stay inside.
+  for (FOURCHARID key : {FCC("TFSM"), FCC("TSLC"), FCC("SMAC"), FCC("SIPA"), FCC("SUN0"), FCC("ZZZZ"), (FOURCHARID)0})
+    EXPECT_FALSE(T_FCIDSERVER_bAnswerable(key)) << std::hex << key;
+}
+
 TEST(FcidServer, QuestionsAreAnsweredToTheAskersServerAndPassedOnByKey)
 {
   GTEST_FLAG_SET(death_test_style, "threadsafe");

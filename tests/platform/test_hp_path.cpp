@@ -180,6 +180,26 @@ TEST_F(HostPath, GuardRefusesWritesOutsideTheRoot)
   EXPECT_NE(readText(root + "/tmp/host-commands.log").find("refused-write /etc/network/interfaces"), std::string::npos);
 }
 
+TEST_F(HostPath, ReadsStayOnTheUnitsOwnFiles)
+{
+  std::ofstream(root + "/mnt/mmc0/chart.tav") << "x";
+  EXPECT_TRUE(HP_bMayRead((root + "/mnt/mmc0/chart.tav").c_str()));
+  EXPECT_TRUE(HP_bMayRead((root + "/mnt/mmc0/missing.tav").c_str()));
+  EXPECT_FALSE(HP_bMayRead("/etc/passwd"));
+  EXPECT_FALSE(HP_bMayRead((root + "/mnt/../../etc/passwd").c_str()));
+  // a link on a card that leads off it, to a file or to a directory
+  ASSERT_EQ(symlink("/etc/passwd", (root + "/mnt/mmc0/away.tav").c_str()), 0);
+  ASSERT_EQ(symlink("/etc", (root + "/mnt/mmc0/etc").c_str()), 0);
+  EXPECT_FALSE(HP_bMayRead((root + "/mnt/mmc0/away.tav").c_str()));
+  EXPECT_FALSE(HP_bMayRead((root + "/mnt/mmc0/etc/hostname").c_str()));
+  // the directory korvel-hostctl gave slot 0 as its card is the card's, wherever it lies
+  const test_support::TempDir card("ornax-hp-card");
+  ASSERT_EQ(symlink(card.path().c_str(), (root + "/dev/mmcblk0p1").c_str()), 0);
+  std::ofstream(card.path() + "/base.tav") << "x";
+  EXPECT_TRUE(HP_bMayRead((root + "/dev/mmcblk0p1/base.tav").c_str()));
+  EXPECT_NE(readText(root + "/tmp/host-commands.log").find("refused-read /etc/passwd"), std::string::npos);
+}
+
 TEST_F(HostPath, ClockAndNetworkCommandsAreOnlyJournaled)
 {
   EXPECT_EQ(HP_System("date -u -s 2026.01.02-03:04:05 > /dev/null"), 0);

@@ -5,7 +5,10 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +44,35 @@ inline bool TakeScreenshot(const UnitProcess& unit, const std::string& name, Uni
 {
   const std::string path = unit.root + "/" + name;
   return unit.Hostctl("screenshot '" + path + "' >/dev/null") == 0 && ReadPng(path, s);
+}
+
+// The most common colour of a block, corners included: a pane's background under its overlay.
+inline std::array<unsigned char, 3> Dominant(const UnitScreen& s, int x0, int y0, int x1, int y1)
+{
+  std::map<std::array<unsigned char, 3>, int> n;
+  for (int y = y0; y <= y1; y++)
+    for (int x = x0; x <= x1; x++) {
+      const unsigned char* p = s.at(x, y);
+      n[{p[0], p[1], p[2]}]++;
+    }
+  return std::max_element(n.begin(), n.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+}
+
+// The full-screen chart pane shows its upper-right note ("No Chart", "Loading"): the note's dark
+// box reaches the right edge of the pane's top rows, right of its text.
+inline bool ChartNoteShown(const UnitScreen& s)
+{
+  static const unsigned char box[3] = {57, 65, 66};
+  return s.width == 800 && s.Same(798, 5, box);
+}
+
+// The full-screen chart pane shows the factory base map at the simulator's start the seed gives:
+// the lake's deepest blue just beside the boat's mark (at the scales about the start view's), land
+// in the pane's upper-right corner where a note ("No Chart", "Loading") would stand.
+inline bool BaseMapUnderTheBoat(const UnitScreen& s)
+{
+  static const unsigned char land[3] = {222, 211, 173}, deep[3] = {99, 154, 198};
+  return s.width == 800 && s.height == 480 && s.Same(798, 5, land) && s.Same(370, 250, deep) && s.Same(425, 225, deep);
 }
 
 // Screenshots until one satisfies `want` (it is left in *s), for at most `seconds` of wall time.

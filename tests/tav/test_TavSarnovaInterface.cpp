@@ -237,6 +237,26 @@ TEST_F(FlatRenderTest, ALargePredictedMoveRendersCoarser)
   EXPECT_FALSE(StateOf(0).bPreviousRenderAllTiles);
 }
 
+// 2 ms after the last frame the view has moved 100 pixels east: the prediction (600 ms ahead)
+// lies 30,000 pixels on, farther than any coarser level reaches. Its picture is not the view's:
+// the next frame draws the view itself and only that one is complete.
+TEST_F(FlatRenderTest, APredictedMoveBeyondEveryLevelIsNeverAFullPicture)
+{
+  Settle();
+  g_now += 2;
+  ViewOnRasterSet(630 + 100, 540);
+  ASSERT_EQ(Frame(), 0);
+  EXPECT_EQ(LastFrameReport(0).overrideZoomLevel, -1);
+  EXPECT_EQ(GetRenderingPercentage(0), 90);
+  EXPECT_FALSE(StateOf(0).bPreviousRenderFull);
+  ASSERT_EQ(Frame(), 0);
+  EXPECT_EQ(GetRenderingPercentage(0), 100);
+  // bitmap (10, 10): world pixel (340, 310), the chart's tile (1, 1, 3), its cell (1, 0)
+  QImage expected(1, 1, QImage::Format_RGB16);
+  expected.setPixel(0, 0, GenTavChart::RasterCellColor(GenTavChart::RasterTileSeed(2, 1, 1, 3), 1, 0));
+  EXPECT_EQ(Bitmap().pixel(10, 10), expected.pixel(0, 0));
+}
+
 // The first frame after zooming in: the cached level-2 pictures stand in for their children at
 // level 3, each over its own place: the four children of chart tile (1, 1, 2), and beside them
 // those of chart tile (0, 1, 2) and basemap tile (2, 0, 2).

@@ -1,14 +1,16 @@
 // Card-task least form: the thumbnail list of two cards, loads of crafted thumbnail and
-// recording files, deletions, and which recordings open for playback.
+// recording files, deletions, which recordings open for playback, and which cards take writes.
 #include <gtest/gtest.h>
 
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "card_fixture.h"
+#include "dd_sd.h"
 #include "g_bmp.h"
 #include "g_color.h"
 #include "h_database.h"
@@ -321,4 +323,53 @@ TEST(MmcNavData, ExportMailsRunTheInstalledExports)
   EXPECT_EQ(1, g_selected);
   EXPECT_TRUE(g_csneDuringExport);
   EXPECT_EQ(nullptr, T_MMC_pcDeviceMakeDirectory(nullptr, nullptr));
+}
+
+namespace {
+
+// A card in slot 0 as the card task finds and mounts it, its write-protect tab closed or open.
+void MountCard(bool bProtected)
+{
+  namespace fs = std::filesystem;
+  const std::string root = HP_Root();
+  DD_SD_vUmount(0);
+  fs::remove_all(root + "/dev/mmcblk0p1");
+  fs::create_directories(root + "/sys/class/mmc_host/mmc0/mmc0:0001/block/mmcblk0");
+  fs::create_directories(root + "/dev/mmcblk0p1");
+  if (bProtected) WriteBytes("/dev/mmcblk0p1/.write-protect", {});
+  WriteBytes("/sys/class/mmc_host/mmc0/mmc0:0001/cid", {'0', '1', '\n'});
+  WriteBytes("/sys/class/mmc_host/mmc0/mmc0:0001/type", {'S', 'D', '\n'});
+  WriteBytes("/dev/mmcblk0", {});
+  ASSERT_TRUE(DD_SD_bInitCard(0));
+  T_MMC_vSetCardPresent(0, TRUE);
+}
+
+}  // namespace
+
+// The card task answers from the inserted card whether it takes writes: a card mounted writable
+// whose directory the unit may write in does; a card with its tab closed, a directory the unit
+// may not write in, a slot without a card and a slot the unit lacks do not.
+TEST(MmcCards, ACardTakesWritesWhenMountedWritableAndItsDirectoryLetsTheUnitWrite)
+{
+  FreshCards();
+  MountCard(false);
+  EXPECT_TRUE(T_MMC_bIsCardWriteable(0));
+  T_MMC_vSetCardPresent(1, FALSE);
+  EXPECT_FALSE(T_MMC_bIsCardWriteable(1)) << "no card";
+  T_MMC_vSetCardPresent(1, TRUE);
+  EXPECT_FALSE(T_MMC_bIsCardWriteable(1)) << "a directory the card task has not mounted";
+  EXPECT_FALSE(T_MMC_bIsCardWriteable(2));
+
+  if (geteuid() != 0) {  // the superuser may write in any directory
+    const std::string dir = Real("/mnt/mmc0");
+    chmod(dir.c_str(), 0555);
+    EXPECT_FALSE(T_MMC_bIsCardWriteable(0)) << "a directory the unit may not write in";
+    chmod(dir.c_str(), 0755);
+  }
+
+  MountCard(true);
+  EXPECT_FALSE(T_MMC_bIsCardWriteable(0)) << "the tab closed";
+  T_MMC_vSetCardPresent(0, FALSE);
+  EXPECT_FALSE(T_MMC_bIsCardWriteable(0));
+  DD_SD_vUmount(0);
 }

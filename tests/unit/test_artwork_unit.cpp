@@ -31,6 +31,7 @@
 #include "t_nav_twr_image.h"
 #include "t_nav_twr_int.h"
 #include "uart_fixture.h"
+#include "temp_dir.h"
 #include "unit_run.h"
 #include "unit_screen.h"
 
@@ -252,12 +253,16 @@ std::string StartSimulation(const unit_run::UnitProcess& unit)
 }
 
 
+// The pictures here are those of a unit whose charts come from the vendor library: the seeded
+// base map taken away (the in-house engine's chart menus and pane differ).
+void NoBaseMap(const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); }
+
 }  // namespace
 
 TEST(ArtworkUnit, MainMenuWithEachTabActiveInTurn)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SINE=1", true);
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SINE=1", true, NoBaseMap);
   ASSERT_EQ(StartSimulation(unit), "") << unit.Log();
   ASSERT_NE(unit.SettledView(), "") << unit.Log();
   // MENU twice: the view's Swiftel menu, then the main menu on its first tab ("Setup").
@@ -290,6 +295,7 @@ TEST(ArtworkUnit, ChartPaneWithTheBoatWaypointsOfEachFamilyAMobAndAnAisShip)
   // single chart at the 250 m scale.
   unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SQCD=1 SAIS=1 SNCS=14", false,
                              [&](const std::string& root) {
+                               NoBaseMap(root);
                                WriteWaypoints(root);
                                mkdir((root + "/dev").c_str(), 0755);
                                port2.Open(root, "/dev/ttyO3");
@@ -317,7 +323,7 @@ TEST(ArtworkUnit, SonarColourBarAndTheLiveMapColourMenus)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   // The colour bar on; the live map's bottom layer on, so that its colour menus are offered.
-  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SINE=1 SSCI=1 SABL=1", true);
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SINE=1 SSCI=1 SABL=1", true, NoBaseMap);
   ASSERT_EQ(StartSimulation(unit), "") << unit.Log();
   ASSERT_TRUE(unit.StepToView("21")) << unit.Log();
   // The 2-D sonar: the colour bar at the right edge, the echoes scrolling beside it.

@@ -1,6 +1,7 @@
 // Chart cards put into slot 0 of the running unit with korvel-hostctl: the kind the chart task
-// finds for each card tree ('CSL0', and its log line), and the chart-select catalogue of a
-// generated lake-map card.
+// finds for each card tree ('CSL0', and its log line), the chart-select catalogue of a
+// generated lake-map card, whether a card takes writes as the unit finds it from the card, and
+// cards whose chart files are corrupt or lead off the unit's own files.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -11,8 +12,9 @@
 #include <vector>
 
 #include "card_tree.h"
-#include "unit_run.h"
 #include "temp_dir.h"
+#include "unit_run.h"
+#include "unit_screen.h"
 
 namespace {
 
@@ -140,6 +142,114 @@ TEST(ChartCardsUnit, APilotBookCardGivesTheUnitAHomePage)
   EXPECT_TRUE(unit.WaitForStatus("IPPB", "0")) << unit.Log();
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
+// A writable directory put into slot 0 of the unit in simulation takes writes: it becomes the
+// live depth map's save location ('SACS' 0); the same directory with its write-protect tab closed is "locked" and the
+// map is saved internally ('SACS' 2).
+TEST(ChartCardsUnit, AWritableCardIsTheSaveLocationAndAProtectedOneIsLocked)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  // in simulation the position source is found, and with it the live map's save menu is made
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("SACS", "2")) << "no card: saved internally\n" << unit.Log();
+  const std::string card = TempDir("writable-card");
+
+  ASSERT_TRUE(Insert(unit, card)) << unit.Log();
+  EXPECT_TRUE(unit.WaitForStatus("SACS", "0")) << unit.Log();
+  EXPECT_TRUE(unit.WaitForText("left cards in, new save location = 0", 30)) << unit.Log();
+  EXPECT_EQ(Count(unit.Log(), "SD card 1 locked"), 0u) << unit.Log();
+
+  ASSERT_TRUE(Remove(unit)) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "' --protect"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  EXPECT_TRUE(unit.WaitForText("SD card 1 locked", 30)) << unit.Log();
+  EXPECT_TRUE(unit.WaitForStatus("SACS", "2")) << unit.Log();
+
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+  test_support::RemoveTree(card);
+}
+
+// The base map's bytes spoilt three ways: bytes flipped all through, cut to a third, and the
+// header's words made huge counts.
+std::vector<std::pair<std::string, std::string>> SpoiltCharts(const std::string& chart)
+{
+  std::string flipped = chart, truncated = chart.substr(0, chart.size() / 3), huge = chart;
+  for (size_t i = 7; i < flipped.size(); i += 1013) flipped[i] = (char)~flipped[i];
+  for (size_t i = 16; i + 4 <= 256 && i + 4 <= huge.size(); i += 4) huge.replace(i, 4, "\xff\xff\xff\x7f", 4);
+  return {{"detail-flipped.tav", flipped}, {"detail-truncated.tav", truncated}, {"detail-huge.tav", huge}};
+}
+
+// Cards whose chart files are corrupt, in slot 0 of the unit in simulation in turn: in-house
+// charts spoilt and one linked to a chart outside the host root, lake-map cards broken as the
+// card generator breaks them, vendor chart files of noise and of a huge map count. The unit
+// looks at each card, keeps running and answering korvel-hostctl status, and its chart pane
+// falls back to the base map or to "No Chart", and to the base map once the card is out; the
+// linked chart is refused, never read.
+TEST(ChartCardsUnit, CorruptChartCardsFallBackAndNothingOffTheRootIsRead)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim") || !unit_run::Built("ornax-gen-lakecard"))
+    GTEST_SKIP() << "unit or generator not built";
+  unit_run::UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
+  const std::string chart = unit_run::ReadAll(unit.root + "/usr/korvel/Brenmar/unified-basemap-r1.tav");
+  ASSERT_GT(chart.size(), 1000u) << "the seeded base map";
+  const std::string journal = unit.root + "/tmp/host-commands.log";
+  unit_run::UnitScreen screen;
+  const auto fallsBack = [&](const std::string& what) {
+    EXPECT_TRUE(unit.WaitRunning(30)) << what << "\n" << unit.Log();
+    EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "chart.png", &screen, 60, [](const unit_run::UnitScreen& t) {
+      return unit_run::ChartNoteShown(t) || unit_run::BaseMapUnderTheBoat(t);
+    }))
+        << what << ": " << unit.root << "/chart.png";
+    ASSERT_TRUE(Remove(unit)) << what << "\n" << unit.Log();
+    EXPECT_TRUE(unit.WaitForStatus("CSL0", "-1")) << what << "\n" << unit.Log();
+    EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "chart.png", &screen, 60, unit_run::BaseMapUnderTheBoat))
+        << what << ", the card taken out: the base map again in " << unit.root << "/chart.png";
+  };
+
+  // in-house charts: the scan reads the spoilt ones and refuses the linked one
+  const std::string outside = TempDir("off-the-root");
+  WriteFile(outside + "/unified-basemap-r2.tav", chart);
+  const std::string tav = TempDir("spoilt-tav-card");
+  for (const auto& [name, bytes] : SpoiltCharts(chart)) WriteFile(tav + "/" + name, bytes);
+  fs::create_symlink(outside + "/unified-basemap-r2.tav", tav + "/detail.tav");
+  ASSERT_TRUE(Insert(unit, tav)) << unit.Log();
+  const std::string refused = "refused-card-path " + unit.root + "/mnt/mmc0/detail.tav";
+  EXPECT_TRUE(unit_run::WaitForFileText(journal, refused, 60)) << unit_run::ReadAll(journal);
+  fallsBack("in-house charts");
+
+  for (const char* kind : {"lzo-truncated", "numgrids19", "perindex65", "length-past-file", "negative-loc"}) {
+    const std::string lake = TempDir("broken-lake-card");
+    const std::string gen = "'" + unit_run::BuildDir() + "/ornax-gen-lakecard' '" + lake + "/TvaleMap' --broken " + kind + " >/dev/null";
+    ASSERT_EQ(system(gen.c_str()), 0) << kind;
+    const size_t before = Count(unit.Log(), "update CSL0 4, CSL1 -1");
+    ASSERT_TRUE(Insert(unit, lake)) << kind << "\n" << unit.Log();
+    EXPECT_TRUE(unit_run::Within(60, [&] { return Count(unit.Log(), "update CSL0 4, CSL1 -1") > before; })) << kind;
+    fallsBack(std::string("lake card ") + kind);
+    test_support::RemoveTree(lake);
+  }
+
+  const std::string vendor = TempDir("noise-vendor-card");
+  std::string noise(20000, '\0');
+  for (size_t i = 0; i < noise.size(); i++) noise[i] = (char)(i * 2654435761u >> 13);
+  WriteFile(vendor + "/VAVUDIZIZ/CHARTS/A.NV2", noise);
+  WriteFile(vendor + "/VAVUDIZIZ/CHARTS/B.NV2", std::string("\xff\xff\xff\x7f", 4));
+  const size_t before = Count(unit.Log(), "update CSL0 0, CSL1 -1");
+  ASSERT_TRUE(Insert(unit, vendor)) << unit.Log();
+  EXPECT_TRUE(unit_run::Within(60, [&] { return Count(unit.Log(), "update CSL0 0, CSL1 -1") > before; }));
+  fallsBack("vendor charts");
+
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+  for (const std::string& d : {outside, tav, vendor}) test_support::RemoveTree(d);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Reviewed pictures of the running unit's chart screens in simulation without chart cards, the
-// boat held still (the autopilot on with its propulsion off): the chart view (the background,
-// the latitude/longitude grid, the scale bar, "No Chart" and the navigation overlay) and the
-// bird's-eye view (the perspective grid, the sky, the overlay). The readouts, whose values move,
-// and the blinking "Simulation" bar are left out of the comparison. ORNAX_UPDATE_GOLDEN=1 keeps
-// the screenshot as the new reference once two in a row agree.
+// boat held still (the autopilot on with its propulsion off) at the simulator's start the seed
+// gives: the chart view (the factory base map's lake under the boat, not "No Chart", the scale
+// bar and the navigation overlay); and, without the base map, the bird's-eye view (the
+// perspective grid, the sky, the overlay). The readouts, whose values move, and the blinking "Simulation" bar are left out of
+// the comparison. ORNAX_UPDATE_GOLDEN=1 keeps the screenshot as the new reference once two in a
+// row agree.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -15,6 +16,7 @@
 #include "unit_run.h"
 #include "unit_screen.h"
 #include "source_path.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -75,17 +77,8 @@ void ExpectScreen(const unit_run::UnitProcess& unit, const std::string& name, co
   EXPECT_TRUE(same) << "the screen never matched " << golden << "; last in " << unit.root << "/" << name << ".png";
 }
 
-TEST(ChartScreensUnit, TheChartViewAndTheBirdsEyeViewOfAUnitWithoutCharts)
+void ExpectCleanLog(unit_run::UnitProcess& unit)
 {
-  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SINE=1", true);
-  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
-  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
-  const Box simulationBar = {0, 440, 799, 479};
-  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
-  ExpectScreen(unit, "unit_chart_view", {{0, 250, 179, 479}, simulationBar});  // the readout column
-  ASSERT_TRUE(unit.StepToView("47")) << unit.Log();
-  ExpectScreen(unit, "unit_birds_eye_view", {simulationBar});
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
   // The vendor library's fonts and symbol tables are installed at start.
@@ -93,6 +86,34 @@ TEST(ChartScreensUnit, TheChartViewAndTheBirdsEyeViewOfAUnitWithoutCharts)
   EXPECT_EQ(unit.Log().find("plt_InstallPatternsAndBitmaps: not in this build"), std::string::npos);
   EXPECT_NE(unit.Log().find("T_CHART_3D_vInitImageToolkit: not in this build"), std::string::npos) << "the log is the start's";
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
+const Box kSimulationBar = {0, 440, 799, 479};
+
+TEST(ChartScreensUnit, TheChartViewOfTheBaseMapOnAFreshlySeededRoot)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SINE=1", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
+  ExpectScreen(unit, "unit_chart_view", {{0, 250, 179, 479}, kSimulationBar});  // the readout column
+  ExpectCleanLog(unit);
+}
+
+// Without the base map the vendor library is the chart source, and the bird's-eye view, which
+// the in-house engine does not offer, is among the views: the boat at the unit's own default
+// start.
+TEST(ChartScreensUnit, TheBirdsEyeViewOfAUnitWithoutCharts)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SINE=1 SNLT=6532084 SNLN=-117220", true,
+                             [](const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); });
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("47")) << unit.Log();
+  ExpectScreen(unit, "unit_birds_eye_view", {kSimulationBar});
+  ExpectCleanLog(unit);
 }
 
 }  // namespace

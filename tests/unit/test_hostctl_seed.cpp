@@ -44,9 +44,35 @@ TEST(HostctlSeed, AKeyTheStoreCannotKeepIsNamedAndNothingIsWritten)
   EXPECT_NE(err.find("QXYZ"), std::string::npos) << err;
   EXPECT_EQ(err.find("SSDA"), std::string::npos) << err;
   EXPECT_FALSE(Exists(root + "/usr/korvel/nvr_entries.dat")) << "nothing stored";
+  EXPECT_FALSE(Exists(root + "/usr/korvel/Brenmar/unified-basemap-r1.tav")) << "nothing stored";
 
   EXPECT_EQ(Seed(root, "SSDA=8.0", &err), 0) << err;
   EXPECT_TRUE(Exists(root + "/usr/korvel/nvr_entries.dat"));
+}
+
+// The seeded unit has its base map in the internal chart store, the same chart
+// ornax-gen-tavchart --base-map writes; a spoiled one is written anew by the next seed.
+TEST(HostctlSeed, TheBaseMapIsInTheInternalChartStore)
+{
+  if (!unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-tavchart")) GTEST_SKIP() << "not built";
+  const std::string root = test_support::MakeTempDir("ornax-seed");
+  std::string err;
+  ASSERT_EQ(Seed(root, "", &err), 0) << err;
+  const std::string seeded = root + "/usr/korvel/Brenmar/unified-basemap-r1.tav";
+  const std::string chart = unit_run::ReadAll(seeded);
+  ASSERT_GT(chart.size(), 1000u);
+
+  const std::string made = test_support::MakeTempDir("ornax-basemap");
+  const std::string gen = "'" + unit_run::BuildDir() + "/ornax-gen-tavchart' --base-map '" + made + "' >/dev/null";
+  ASSERT_EQ(system(gen.c_str()), 0);
+  EXPECT_EQ(unit_run::ReadAll(made + "/unified-basemap-r1.tav"), chart) << "the generator's base map";
+
+  FILE* f = fopen(seeded.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fputs("spoiled", f);
+  fclose(f);
+  ASSERT_EQ(Seed(root, "", &err), 0) << err;
+  EXPECT_EQ(unit_run::ReadAll(seeded), chart);
 }
 
 // Once a unit has run on the root it has listed the form each setting is kept in: an integer

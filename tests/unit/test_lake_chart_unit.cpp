@@ -66,14 +66,15 @@ bool HasFatalLog(const std::string& root)
 bool StillRunning(const unit_run::UnitProcess& unit) { return waitpid(unit.pid, nullptr, WNOHANG) == 0; }
 
 // The card in slot 0 opened through the lake-map library ('IPCS' 1), then taken out again
-// ('IPCS' back to 0). The chart task handles cards one after another, so once this card has
-// opened, every card put in before it has been dealt with.
+// ('IPCS' back to 4: the in-house engine with the seeded base map). The chart task handles cards
+// one after another, so once this card has opened, every card put in before it has been dealt
+// with.
 void OpensAndCloses(const unit_run::UnitProcess& unit, const std::string& card)
 {
   ASSERT_TRUE(Insert(unit, card)) << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("IPCS", "1")) << unit.Log();
   ASSERT_TRUE(Remove(unit)) << unit.Log();
-  ASSERT_TRUE(unit.WaitForStatus("IPCS", "0")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("IPCS", "4")) << unit.Log();
 }
 
 TEST(LakeChartUnit, HostileCardsLeaveTheUnitRunning)

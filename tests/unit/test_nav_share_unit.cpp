@@ -1,8 +1,9 @@
 // Waypoint sharing between two running units, each in a network namespace of its own: B, in
-// simulation, marks five waypoints with the MARK key; A, switched on afterwards and told of B by
-// the host (KORVEL_NAV_PEER, in place of service discovery), asks B for its waypoints. B answers
-// with one slice of its table (the five waypoints behind the store's two group records) and asks
-// A back; A takes the slice into B's table, which A's status counts among its waypoints.
+// simulation, marks five waypoints with the MARK key; A, switched on afterwards, and B find each
+// other's navigation service by service discovery (no host setting names a peer) and ask each
+// other for their waypoints. B answers with one slice of its table (the five waypoints behind the
+// store's two group records); A takes the slice into B's table, which A's status counts among
+// its waypoints.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -39,8 +40,8 @@ TEST(NavShareUnit, AWaypointMarkedOnOneUnitReachesTheOtherUnitsStore)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
   if (!unit_run::HaveUnshare() || geteuid() != 0) GTEST_SKIP() << "no private network namespaces here";
-  unit_pair::UnitPair pair("quit_sec 400 nodisclaimer", std::string("KORVEL_NAV_PEER=") + B_IP, "", "SEND=1",
-                           true);
+  unit_pair::UnitPair pair("quit_sec 400 nodisclaimer", std::string("KORVEL_UNIT_ADDRESS=") + A_IP,
+                           std::string("KORVEL_UNIT_ADDRESS=") + B_IP, "SEND=1", true);
   ASSERT_TRUE(pair.ChooseSimulation("b")) << pair.Log("b");
   ASSERT_TRUE(unit_run::Within(90, [&] { return pair.StatusIs("b", "ILAT", "*"); })) << "no position on B";
   const int before = StoredWaypoints(pair.rootB);
@@ -56,12 +57,14 @@ TEST(NavShareUnit, AWaypointMarkedOnOneUnitReachesTheOtherUnitsStore)
 
   pair.StartA();
   ASSERT_TRUE(unit_run::Within(120, [&] { return pair.Running("a"); })) << pair.Log("a");
-  // A asks B over a connection to B's navigation port; B answers, sends its slice and asks A back
-  // over the same connection.
+  // Each unit finds the other's navigation service and asks it over a connection to its
+  // navigation port (whichever finds the other first opens it); the asked unit answers, sends its
+  // slice and asks back over the same connection.
   const std::string ss = "ss -tnH state established";
   EXPECT_TRUE(unit_run::Within(120, [&] {
     const std::string s = pair.In("b", ss);
-    return s.find(std::string(B_IP) + ":50816 " + A_IP + ":") != std::string::npos;
+    return s.find(std::string(B_IP) + ":50816 " + A_IP + ":") != std::string::npos ||
+           s.find(std::string(A_IP) + ":50816") != std::string::npos;
   })) << pair.In("b", ss);
   // A marked none of its own: the five it holds are B's, in B's table.
   EXPECT_TRUE(unit_run::Within(30, [&] { return pair.StatusIs("a", "waypoints", "5"); })) << pair.Log("a");

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "unit_run.h"
+#include "unit_screen.h"
 #include "source_path.h"
 #include "temp_dir.h"
 
@@ -96,6 +97,18 @@ TEST(RunScriptUnit, ReachesSimulationByItselfAndEndsAtPowerOff)
   EXPECT_NE(said.find(run.root + "/screen/last.png"), std::string::npos) << said;
   EXPECT_NE(said.find("arrows: cursor"), std::string::npos) << said;
   EXPECT_NE(unit_run::ReadAll(run.root + "/ornax.log").find("T_STARTUP_vMain"), std::string::npos);
+  // The start view's chart pane shows the factory base map's lake under the boat.
+  const std::string shot = run.root + "/start-view.png";
+  const auto lakeShown = [&] {
+    unit_run::UnitScreen s;
+    if (unit_run::Hostctl(run.root, {"screenshot", shot}) != 0 || !unit_run::ReadPng(shot, &s)) return false;
+    static const unsigned char deep[3] = {99, 154, 198};
+    int n = 0;
+    for (int y = 0; y < s.height; y += 4)
+      for (int x = 0; x < s.width; x += 4) n += s.Same(x, y, deep);
+    return n > 200;
+  };
+  EXPECT_TRUE(unit_run::Within(60, lakeShown)) << shot;
   ASSERT_EQ(unit_run::Hostctl(run.root, {"key", "power", "down"}), 0);  // held until it is off
   EXPECT_EQ(run.Wait(120), 0) << run.Output();
   EXPECT_NE(run.Output().find("the unit powered off"), std::string::npos) << run.Output();

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "temp_dir.h"
 #include "unit_run.h"
 #include "unit_screen.h"
 
@@ -76,7 +77,10 @@ TEST(SettingsUnit, MenuSettingsOfFiveTabsStayThroughAPowerOffAndASigterm)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   const std::vector<std::string> args = {"quit_sec", "300", "nodisclaimer"};
-  UnitProcess unit(args, true, "", true);
+  // The keys below walk the menus of a unit whose charts come from the vendor library: without
+  // the seeded base map (the in-house engine's chart menus have rows of their own).
+  UnitProcess unit(args, true, "", true,
+                   [](const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); });
   ASSERT_EQ(StartInSimulation(unit), "") << unit.Log();
   ASSERT_TRUE(OpenMainMenu(unit)) << unit.Log();
 

@@ -149,3 +149,18 @@ TEST(ToolsUnit, SeedRefusesWhileAUnitRunsOnTheRoot)
   EXPECT_NE(out.find("key view tapped"), std::string::npos) << out;
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
 }
+
+// A card goes into a slot after the one before was taken out and its directory deleted.
+TEST(ToolsUnit, ACardGoesInAfterTheDirectoryOfTheOneBeforeIsGone)
+{
+  if (!unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "not built";
+  const std::string root = TempRoot(), before = TempRoot(), next = TempRoot();
+  std::string out;
+  ASSERT_EQ(RunTool(root, Tool("korvel-hostctl") + " card insert 0 '" + before + "'", &out), 0) << out;
+  ASSERT_EQ(RunTool(root, Tool("korvel-hostctl") + " card remove 0", &out), 0) << out;
+  test_support::RemoveTree(before);
+  EXPECT_EQ(RunTool(root, Tool("korvel-hostctl") + " card insert 0 '" + next + "'", &out), 0) << out;
+  struct stat st;
+  EXPECT_EQ(stat((root + "/dev/mmcblk0p1").c_str(), &st), 0) << "the new card's files";
+  for (const std::string& d : {root, next}) test_support::RemoveTree(d);
+}

@@ -22,6 +22,7 @@ const char* HP_DataDir(void)
 std::string HP_Path(const char* boardPath) { return boardPath ? boardPath : ""; }
 std::string HP_BoardPath(const char* realPath) { return realPath ? realPath : ""; }
 bool HP_bMayWrite(const char* realPath) { return realPath && *realPath; }
+bool HP_bMayRead(const char* realPath) { return realPath && *realPath; }
 void HP_Journal(const char*, const char*) {}
 int HP_System(const char* cmdline) { return system(cmdline); }
 void HP_vInit(void) {}

@@ -353,16 +353,33 @@ static bool s_onChosenCard(const std::string& p)
   return false;
 }
 
+// The host's own places: the root, the data directory and the card directory chosen for a slot.
+static bool s_insideHost(const std::string& p)
+{
+  static RealDir& rootCache = *new RealDir{};
+  static RealDir& dataCache = *new RealDir{};
+  return s_hasPrefix(p, s_cachedReal(rootCache, HP_Root())) || s_hasPrefix(p, s_cachedReal(dataCache, HP_DataDir())) ||
+         s_onChosenCard(p);
+}
+
 bool HP_bMayWrite(const char* realPath)
 {
   if (!realPath || !*realPath) return false;
-  static RealDir& rootCache = *new RealDir{};
-  static RealDir& dataCache = *new RealDir{};
-  const std::string p = s_writeTarget(realPath);
-  if (s_hasPrefix(p, s_cachedReal(rootCache, HP_Root())) || s_hasPrefix(p, s_cachedReal(dataCache, HP_DataDir())) ||
-      s_onChosenCard(p))
-    return true;
+  if (s_insideHost(s_writeTarget(realPath))) return true;
   HP_Journal("refused-write", realPath);
+  return false;
+}
+
+bool HP_bMayRead(const char* realPath)
+{
+  if (!realPath || !*realPath) return false;
+  std::string path = realPath;
+  if (path[0] != '/') {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd)) path = std::string(cwd) + "/" + path;
+  }
+  if (s_insideHost(s_resolve(path))) return true;
+  HP_Journal("refused-read", realPath);
   return false;
 }
 

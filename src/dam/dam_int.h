@@ -1,0 +1,40 @@
+// Private helpers of the terrain library: little-endian fields of card bytes, card files by
+// board path, and memory bounded to what the program allocator can give.
+#pragma once
+
+#include <stdio.h>
+#include <string.h>
+
+#include "l_types.h"
+
+// The largest block of the program allocator: a larger request would be fatal, so card-sized
+// requests are refused above it.
+enum { DAM_LARGEST_BLOCK = 819896 };
+
+inline U16 DAM_u16(const U8* p) { return (U16)(p[0] | p[1] << 8); }
+inline S16 DAM_s16(const U8* p) { return (S16)DAM_u16(p); }
+inline U32 DAM_u32(const U8* p) { return (U32)p[0] | (U32)p[1] << 8 | (U32)p[2] << 16 | (U32)p[3] << 24; }
+inline S32 DAM_s32(const U8* p) { return (S32)DAM_u32(p); }
+inline F32 DAM_f32(const U8* p)
+{
+  const U32 u = DAM_u32(p);
+  F32 f;
+  memcpy(&f, &u, 4);
+  return f;
+}
+inline F64 DAM_f64(const U8* p)
+{
+  const U64 u = (U64)DAM_u32(p) | (U64)DAM_u32(p + 4) << 32;
+  F64 d;
+  memcpy(&d, &u, 8);
+  return d;
+}
+
+// Opens a board path (mapped under the host root on the PC).
+FILE* DAM_Open(const char* path, const char* mode);
+// Reads exactly n bytes at an absolute offset; FALSE on a failed seek or a short read.
+bool DAM_ReadAt(FILE* f, U64 offset, void* dst, size_t n);
+// A block of the program allocator without waiting; none when size is 0, above the largest
+// block or no block is free.
+void* DAM_Alloc(size_t size);
+void DAM_Free(void* p);

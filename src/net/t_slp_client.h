@@ -1,0 +1,90 @@
+// The service-discovery client (task 49, mailbox M_SLPCLIENT): announces this unit's services on
+// the unit network, searches one service type a second, turns each completed search cycle into
+// the global service directory and the differences of two cycles into the network-source
+// offers, and watches the units registered as clients of this unit's data.
+#pragma once
+
+#include <string>
+
+#include "gmsg_address.h"
+#include "l_mbox.h"
+#include "l_types.h"
+#include "u_service_directory.h"
+
+// The service types of the system, with their names and ports.
+typedef enum {
+  SERVICE_SONAR_CHIRP = 0,
+  SERVICE_SONAR_CHIRP_DI = 1,
+  SERVICE_SONAR_CHIRP_SI = 2,
+  SERVICE_SONAR_360 = 3,
+  SERVICE_GPS = 4,
+  SERVICE_TEMPERATURE = 5,
+  SERVICE_NAVIGATION = 6,
+  SERVICE_CLIENT = 7,
+  SERVICE_RADAR_MASTER = 8,
+  SERVICE_VAREK_MASTER = 9,
+  SERVICE_QUANDEL_MASTER = 10,
+  SERVICE_TYPE_COUNT = 11,
+} MyServiceTypes;
+extern const char* const serviceNames[SERVICE_TYPE_COUNT];
+extern const char* const serviceNamesFull[SERVICE_TYPE_COUNT];
+extern const U32 servicePorts[SERVICE_TYPE_COUNT];
+// The three older sonar types, still searched and withdrawn ("sonar2DStream" ...).
+extern const char* const olderSonarNames[3];
+
+// CMD_ID_NETWORK_REGISTER_4DATA: a consumer task is asked to register with (or withdraw from)
+// another unit's data server.
+typedef struct {
+  GENERIC_MESSAGE header;
+  BOOLEAN bRegister;
+  U32 ip;    // first octet in the least significant byte
+  U32 port;
+  U32 userData;       // the consumer's own (temperature: bit 0 the server's sensor, / 64 the channel)
+  U32 userDataLocal;
+} NETWORK_REGISTER_4DATA_MESSAGE;
+
+// This unit's device-name id (a build constant, 119); the unit serving the 360 picture.
+U32 T_SLP_CLIENT_u32GetDeviceModelNameEnum(void);
+U32 T_SLP_CLIENT_u32GetSweepingMac(void);
+
+// ---- Attribute lists of this unit's services ----
+
+// The leading attributes every list carries: "(unitname=..),(modelstring=..),(unitmodel=..)"
+// with "(m2=..)" for ids of 70 and above. Values are escaped.
+std::string T_SLP_CLIENT_sCommonHead(const char* pcName, const char* pcModelText, U32 u32Model);
+// The GPS fix attribute of a receiver's position-fix indication: 0 -> 1, 1 -> 5, above -> 4.
+U32 getGPSFixType(U32 u32Indication);
+
+// ---- Offers from discovery ----
+
+// Applies a directory of appeared (TRUE) or vanished (FALSE) attribute lists to the source lists.
+void T_SLP_CLIENT_vUpdateMenus(const ServiceDirectoryType* pDirectory, BOOLEAN bAddItems);
+// Navigation sharing: while this unit shares, asks the navigation task to register with (TRUE)
+// or leave (FALSE) the navigation server of every other unit in the directory that shares.
+void T_SLP_CLIENT_vUpdateNavigationSharing(const ServiceDirectoryType* pDirectory, BOOLEAN bAddItems);
+// The task's view: navigation sharing on ('SEND'), the network up.
+BOOLEAN T_SLP_CLIENT_bNavigationSharing(void);
+BOOLEAN T_SLP_CLIENT_bNetworkIsUp(void);
+// The offering unit of a list: the low three bytes of "macaddress" (either letter case) with
+// the instance bits in the top byte; FALSE (instance bits only) when the MAC does not parse.
+BOOLEAN T_SLP_CLIENT_bUnitId(const char* pcList, U32 u32InstanceBits, U32* pu32Id);
+
+// ---- Client monitor ----
+
+enum { SLP_CLIENT_MONITOR_RECORDS = 10, SLP_CLIENT_MONITOR_USED = 9, SLP_CLIENT_TIMEOUT_MS = 40000 };
+// Stamps the client records from the global directory, then reports every client silent for
+// more than 40 s to M_PING, M_WTEMP and M_NMEA (in that order) once.
+void T_SLP_CLIENT_vUpdateClients(void);
+U32 T_SLP_CLIENT_u32ClientRecordsUsed(void);
+// Forgets every record (start-up and tests).
+void T_SLP_CLIENT_vResetClients(void);
+// The client monitor's millisecond clock (NULL: the free-running clock).
+void T_SLP_CLIENT_vSetClockForTest(U32 (*pfnNowMs)(void));
+
+// ---- The task ----
+
+// One poll tick (the task's one-second timer); the task's mail.
+void T_SLP_CLIENT_vPollTick(void);
+// Withdraws every registered service (shutdown).
+void T_SLP_CLIENT_unregisterAllServices(void);
+void T_SLP_CLIENT_vMain(void);

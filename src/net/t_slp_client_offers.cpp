@@ -1,0 +1,278 @@
+// The discovery client's readers of other units' attribute lists: the network-source offers
+// made from appeared and vanished lists, and the client monitor.
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+
+#include "h_database.h"
+#include "h_memory.h"
+#include "l_mbox.h"
+#include "l_timer.h"
+#include "service.h"
+#include "t_ethernet_calls.h"
+#include "t_ethernet_sources.h"
+#include "t_slp_client.h"
+#include "u_gmsg.h"
+
+namespace {
+
+// The attribute's value as text; false when the list lacks it.
+bool Attr(const char* list, const char* name, std::string* out)
+{
+  char* v = nullptr;
+  if (!SERVICE_bParseAttribute(list, name, &v) || !v) return false;
+  *out = v;
+  SERVICE_bFreeAttribute(v);
+  return true;
+}
+
+// A numeric attribute; the fallback when absent or not a number.
+U32 Num(const char* list, const char* name, U32 fallback = 0)
+{
+  std::string v;
+  if (!Attr(list, name, &v) || v.empty()) return fallback;
+  char* end = nullptr;
+  const unsigned long n = strtoul(v.c_str(), &end, 10);
+  return (end && *end == 0) ? (U32)n : fallback;
+}
+
+// A dotted address with its first octet in the least significant byte.
+bool Dotted(const std::string& text, U32* pAddress)
+{
+  unsigned a, b, c, d;
+  char tail;
+  if (sscanf(text.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &tail) != 4 || a > 255 || b > 255 || c > 255 || d > 255)
+    return false;
+  *pAddress = a | b << 8 | c << 16 | d << 24;
+  return true;
+}
+
+U32 SupportedBeams(void)
+{
+  const T_ETHERNET_CALLS* c = T_ETHERNET_pCalls();
+  return c->pfnSupportedBeams ? c->pfnSupportedBeams() : 0;
+}
+
+U32 s_u32SweepingMac = 0xFFFFFFFFu;
+
+// Column readers of the kinds.
+typedef U32 (*ColumnReader)(const char* list);
+U32 SonarTransducer(const char* list)
+{
+  const U32 t = Num(list, "transducer");
+  if (t == 10 && (Num(list, "transducer-beams") & 0x6000u & SupportedBeams())) return 26;
+  return t;
+}
+U32 SonarBeams(const char* list) { return Num(list, "transducer-beams") & SupportedBeams(); }
+U32 GPSType(const char* list) { return Num(list, "type"); }
+U32 GPSFix(const char* list) { return Num(list, "fix"); }
+U32 TempSource(const char* list) { return Num(list, "source"); }
+U32 Zero(const char*) { return 0; }
+
+bool In(U32 v, std::initializer_list<U32> set)
+{
+  for (U32 s : set)
+    if (s == v) return true;
+  return false;
+}
+
+void UpdateGeneric(U32 sourceType, const ServiceDirectoryType* dir, BOOLEAN bAdd, const char* service,
+                   const char* instance, U32 instanceBits, ColumnReader col3, ColumnReader col4)
+{
+  ServiceDirectoryType* hits = U_SERVICE_DIRECTORY_pcFindElementsMatchingAttributes(dir, service, instance, nullptr);
+  if (!hits) return;
+  const bool sonar = sourceType <= NETSRC_SONAR_360;
+  for (U32 i = 0; i < U_SERVICE_DIRECTORY_u32GetNumberOfItems(hits); ++i) {
+    const char* list = U_SERVICE_DIRECTORY_u32GetItem(hits, i);
+    U32 id = 0;
+    const bool known = T_SLP_CLIENT_bUnitId(list, instanceBits, &id);
+    std::string name = "Unknown", modelText, value;
+    if (known && Attr(list, "unitname", &value)) name = value.substr(0, NETSRC_NAME_BYTES - 1);
+    const bool hasModelText = Attr(list, "modelstring", &modelText);
+    if (hasModelText) modelText = modelText.substr(0, NETSRC_TEXT_BYTES - 1);
+    U32 model = Num(list, "unitmodel");
+    if (model == 70) model = Num(list, "m2");
+    const U32 c3 = col3(list), c4 = col4(list);
+    if (!bAdd) {
+      T_ETHERNET_vDeleteNetSource(id, c3, sourceType);
+      if (sourceType == NETSRC_SONAR_SI && !In(c3, {26, 31, 36, 37})) T_ETHERNET_vDeleteNetSource(id, c3, NETSRC_SONAR_DI);
+      continue;
+    }
+    NETSRC_OFFER o = {name.c_str(), model, c3, c4, id, sourceType, FALSE, FALSE, hasModelText ? modelText.c_str() : nullptr};
+    if (!sonar) {
+      T_ETHERNET_vAddNetSource(&o);
+      continue;
+    }
+    if (c4 == 0) continue;
+    if (model == 24) s_u32SweepingMac = id;
+    if (sourceType == NETSRC_SONAR_360 && c3 == 38) s_u32SweepingMac = id;
+    if (sourceType == NETSRC_SONAR_SI && c3 == 16) continue;  // served through the 360 client
+    if (c3 == 2) continue;
+    std::string svc;
+    Attr(list, "service", &svc);
+    const char* chirp = sourceType == NETSRC_SONAR_2D ? "sonarChirpStream"
+                        : sourceType == NETSRC_SONAR_DI ? "sonarDIChirpStream"
+                        : sourceType == NETSRC_SONAR_SI ? "sonarSIChirpStream"
+                                                        : nullptr;
+    o.bExtra = chirp && svc == chirp;
+    if (sourceType == NETSRC_SONAR_SI) {
+      if (!In(c3, {16, 38, 39})) T_ETHERNET_vAddNetSource(&o);
+      if (!In(c3, {15, 16, 17, 18, 26, 28, 30, 31, 33, 35, 36, 37, 38, 39})) {
+        o.eType = NETSRC_SONAR_DI;
+        T_ETHERNET_vAddNetSource(&o);
+      }
+    } else {
+      T_ETHERNET_vAddNetSource(&o);
+    }
+  }
+  U_SERVICE_DIRECTORY_vFree(hits);
+}
+
+}  // namespace
+
+U32 T_SLP_CLIENT_u32GetSweepingMac(void) { return s_u32SweepingMac; }
+
+BOOLEAN T_SLP_CLIENT_bUnitId(const char* pcList, U32 u32InstanceBits, U32* pu32Id)
+{
+  *pu32Id = u32InstanceBits << 24;
+  std::string mac;
+  if (!Attr(pcList, "macaddress", &mac)) return FALSE;
+  unsigned b[6];
+  char tail;
+  if (sscanf(mac.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x%c", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &tail) != 6)
+    return FALSE;
+  *pu32Id |= (b[3] << 16 | b[4] << 8 | b[5]) & 0xFFFFFFu;
+  return TRUE;
+}
+
+void T_SLP_CLIENT_vUpdateMenus(const ServiceDirectoryType* pDirectory, BOOLEAN bAddItems)
+{
+  if (!pDirectory) return;
+  const char* base = "(instance=base)";
+  UpdateGeneric(NETSRC_SONAR_2D, pDirectory, bAddItems, "(service=sonarChirpStream)", base, 0, SonarTransducer, SonarBeams);
+  UpdateGeneric(NETSRC_SONAR_2D, pDirectory, bAddItems, "(service=sonar2DStream)", base, 0, SonarTransducer, SonarBeams);
+  UpdateGeneric(NETSRC_SONAR_DI, pDirectory, bAddItems, "(service=sonarDIChirpStream)", base, 0, SonarTransducer, SonarBeams);
+  UpdateGeneric(NETSRC_SONAR_DI, pDirectory, bAddItems, "(service=sonarDIStream)", base, 0, SonarTransducer, SonarBeams);
+  UpdateGeneric(NETSRC_SONAR_SI, pDirectory, bAddItems, "(service=sonarSIChirpStream)", base, 0, SonarTransducer, SonarBeams);
+  UpdateGeneric(NETSRC_SONAR_SI, pDirectory, bAddItems, "(service=sonarSIStream)", base, 0, SonarTransducer, SonarBeams);
+  UpdateGeneric(NETSRC_SONAR_360, pDirectory, bAddItems, "(service=sonar360Stream)", base, 0, SonarTransducer, SonarBeams);
+  UpdateGeneric(NETSRC_GPS, pDirectory, bAddItems, "(service=gpsStream)", base, 0, GPSType, GPSFix);
+  UpdateGeneric(NETSRC_GPS, pDirectory, bAddItems, "(service=gpsStream)", "(instance=aux)", 1, GPSType, GPSFix);
+  UpdateGeneric(NETSRC_TEMP, pDirectory, bAddItems, "(service=temperatureStream)", base, 0, TempSource, Zero);
+  UpdateGeneric(NETSRC_TEMP, pDirectory, bAddItems, "(service=temperatureStream)", "(instance=aux)", 1, TempSource, Zero);
+  T_SLP_CLIENT_vUpdateNavigationSharing(pDirectory, bAddItems);
+}
+
+void T_SLP_CLIENT_vUpdateNavigationSharing(const ServiceDirectoryType* pDirectory, BOOLEAN bAddItems)
+{
+  if (!pDirectory || !T_SLP_CLIENT_bNavigationSharing()) return;
+  ServiceDirectoryType* hits =
+      U_SERVICE_DIRECTORY_pcFindElementsMatchingAttributes(pDirectory, "(service=navigation)", "(instance=base)", nullptr);
+  if (!hits) return;
+  U32 own = 0;
+  BOOLEAN ownValid = FALSE;
+  H_DATABASE_bFetchU32(FCC("SMAC"), &own, &ownValid, nullptr);
+  for (U32 i = 0; i < U_SERVICE_DIRECTORY_u32GetNumberOfItems(hits); ++i) {
+    const char* list = U_SERVICE_DIRECTORY_u32GetItem(hits, i);
+    U32 id = 0;
+    const bool hasId = T_SLP_CLIENT_bUnitId(list, 0, &id);
+    if (ownValid ? id == (own & 0xFFFFFFu) : !hasId) continue;  // this unit's own list
+    std::string address, port;
+    U32 ip = 0;
+    if (!Attr(list, "address", &address) || !Attr(list, "port", &port) || !Dotted(address, &ip)) continue;
+    const U32 u32Port = Num(list, "port");
+    if (bAddItems ? !T_SLP_CLIENT_bNetworkIsUp() : (ip == 0 || u32Port == 0)) continue;
+    NETWORK_REGISTER_4DATA_MESSAGE* m = (NETWORK_REGISTER_4DATA_MESSAGE*)H_MEMORY_pvMallocNoWait(sizeof *m);
+    if (!m) continue;
+    memset(m, 0, sizeof *m);
+    m->header.Cmd = CMD_ID_NETWORK_REGISTER_4DATA;
+    m->bRegister = bAddItems;
+    m->ip = ip;
+    m->port = u32Port;
+    if (L_MBOX_Send(M_NAV, &m->header.msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(m);
+  }
+  U_SERVICE_DIRECTORY_vFree(hits);
+}
+
+// ---- Client monitor ----
+
+namespace {
+struct ClientRecord {
+  GMSG_ADDRESS gaClientAddress;
+  BOOLEAN bActive;
+  U32 u32LastUpdatedTime;
+};
+ClientRecord s_aClientMonitorList[SLP_CLIENT_MONITOR_RECORDS];
+U32 s_u32MaxClientsUsed = 0;
+
+U32 (*s_pfnNowMs)(void) = nullptr;
+U32 NowMs(void) { return s_pfnNowMs ? s_pfnNowMs() : (U32)L_CLOCK_qwGetTimeInMillis(); }
+
+void UpdateClientList(void)
+{
+  ServiceDirectoryType* global = U_SERVICE_DIRECTORY_pObtainGobalServiceDirectory();
+  if (!global) return;
+  ServiceDirectoryType* clients = U_SERVICE_DIRECTORY_pcFindElementsMatchingAttribute(global, "(service=client)");
+  U_SERVICE_DIRECTORY_vReleaseGobalServiceDirectory(global);
+  if (!clients) return;
+  const U32 now = NowMs();
+  for (U32 i = 0; i < U_SERVICE_DIRECTORY_u32GetNumberOfItems(clients); ++i) {
+    const char* list = U_SERVICE_DIRECTORY_u32GetItem(clients, i);
+    std::string text;
+    U32 address = 0;
+    if (Attr(list, "address", &text)) Dotted(text, &address);
+    GMSG_ADDRESS a;
+    GMSG_vMakeSocketAddress(&a, address, Num(list, "port"));
+    U32 r = 0;
+    while (r < s_u32MaxClientsUsed && !GMSG_bAddressEqual(&s_aClientMonitorList[r].gaClientAddress, &a)) ++r;
+    if (r == s_u32MaxClientsUsed) {
+      if (s_u32MaxClientsUsed >= SLP_CLIENT_MONITOR_USED) continue;  // further clients are not watched
+      s_aClientMonitorList[r].gaClientAddress = a;
+      ++s_u32MaxClientsUsed;
+    }
+    s_aClientMonitorList[r].bActive = TRUE;
+    s_aClientMonitorList[r].u32LastUpdatedTime = now;
+  }
+  U_SERVICE_DIRECTORY_vFree(clients);
+}
+
+bool SendClientTimeout(MBOX to, const GMSG_ADDRESS& a)
+{
+  MSG_GMSG_DISCONNECT* m = (MSG_GMSG_DISCONNECT*)H_MEMORY_pvMallocNoWait(sizeof(MSG_GMSG_DISCONNECT));
+  if (!m) return false;
+  memset(m, 0, sizeof *m);
+  m->GenericMessage.Cmd = CMD_ID_CLIENT_MONITOR_TIMEOUT;
+  m->Address = a;
+  if (L_MBOX_Send(to, &m->GenericMessage.msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(m);
+  return true;
+}
+}  // namespace
+
+void T_SLP_CLIENT_vResetClients(void)
+{
+  memset(s_aClientMonitorList, 0, sizeof s_aClientMonitorList);
+  s_u32MaxClientsUsed = 0;
+}
+
+void T_SLP_CLIENT_vSetClockForTest(U32 (*pfnNowMs)(void)) { s_pfnNowMs = pfnNowMs; }
+
+U32 T_SLP_CLIENT_u32ClientRecordsUsed(void) { return s_u32MaxClientsUsed; }
+
+void T_SLP_CLIENT_vUpdateClients(void)
+{
+  UpdateClientList();
+  const U32 now = NowMs();
+  for (U32 r = 0; r < s_u32MaxClientsUsed; ++r) {
+    ClientRecord& c = s_aClientMonitorList[r];
+    if (!c.bActive || now - c.u32LastUpdatedTime <= SLP_CLIENT_TIMEOUT_MS) continue;
+    // A failed allocation leaves the record active: it is reported again next tick.
+    if (!SendClientTimeout(M_PING, c.gaClientAddress) || !SendClientTimeout(M_WTEMP, c.gaClientAddress) ||
+        !SendClientTimeout(M_NMEA, c.gaClientAddress))
+      continue;
+    c.bActive = FALSE;
+    const T_ETHERNET_CALLS* calls = T_ETHERNET_pCalls();
+    if (calls->pfnPingActiveClients && !calls->pfnPingActiveClients() && calls->pfnPingResetAdvClients)
+      calls->pfnPingResetAdvClients();
+  }
+}

@@ -1,0 +1,184 @@
+// The generated base map of the simulator's waters in the internal chart store, through the
+// chart front end and the in-house engine: found by the discovery as the base map, and drawn
+// under the simulator's starting point at every scale of the chart panes.
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "TavSarnovaInterface.h"
+#include "card_tree.h"
+#include "chart_fixture.h"
+#include "g_bmp.h"
+#include "gen_tavchart_basemap.h"
+#include "gp_navig.h"
+#include "t_chart_pool.h"
+#include "t_chart_render.h"
+#include "t_chart_seam.h"
+#include "u_chart_generic_brenmar.h"
+#include "u_chart_generic_int.h"
+
+using namespace chart_test;
+namespace G = GenTavChart;
+
+// The soundings' texts load the system's fonts through fontconfig, which keeps a block for the
+// process's life that the leak checker reports (for the whole test program).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+class BaseMapTest : public ChartTest {
+ protected:
+  void SetUp() override
+  {
+    ChartTest::SetUp();
+    U_CHART_GENERIC_vResetBrenmarDataForTest();
+    card_tree::Clear("/usr/korvel/Brenmar");
+    G::Chart chart = G::BaseMapChart();
+    std::string error;
+    ASSERT_TRUE(G::Write(chart, card_tree::Real(std::string("/usr/korvel/Brenmar/") + G::BaseMapFileName), "", error))
+        << error;
+  }
+  void TearDown() override
+  {
+    vCloseTavChart();
+    card_tree::Clear("/usr/korvel/Brenmar");
+    U_CHART_GENERIC_vResetBrenmarDataForTest();
+    ChartTest::TearDown();
+  }
+  // The chart task's frames of a still pane centred at a position, at a scale index, until the
+  // detailed picture is complete.
+  BITMAP* Render(double lat, double lon, S32 scale)
+  {
+    NAV_VIEW_INFO nvi = {};
+    nvi.pBitmap = T_CHART_pImage(0)->pBitmap;
+    const POSITION pos{lat, lon};
+    nv_DegrToMeter(&pos, &nvi.ptCenterMM);
+    nvi.ptOffsetCenterMM = nvi.ptCenterMM;
+    nvi.nPixelsPerMMM = (S32)(1u << (32 - scale));
+    S32 pct = 0;
+    for (int i = 0; i < 6 && pct < 100; i++) EXPECT_EQ(U_CHART_GENERIC_vRenderChart(&nvi, FALSE, &pct), CHART_RENDERED);
+    EXPECT_EQ(pct, 100) << "scale " << scale;
+    return nvi.pBitmap;
+  }
+  // A pixel of the picture, rows counted from the top.
+  static COLOR At(const BITMAP* b, int x, int y) { return ((const U16*)b->pBuffer)[(size_t)y * b->__u32PixelWidthOfBuffer + x]; }
+  static size_t Colours(const BITMAP* b)
+  {
+    std::map<COLOR, int> n;
+    for (int y = 0; y < 768; y += 8)
+      for (int x = 0; x < 1024; x += 8) n[At(b, x, y)]++;
+    return n.size();
+  }
+};
+
+TEST_F(BaseMapTest, TheDiscoveryTakesItAsTheInternalBaseMap)
+{
+  EXPECT_TRUE(U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(0));
+  EXPECT_EQ(U_CHART_GENERIC_u32GetBrenmarDataCurrentPartNumber(), G::BaseMapPartNumber);
+  EXPECT_EQ(U_CHART_GENERIC_u32GetBrenmarDataCurrentVersionNumber(), 1u);
+  EXPECT_STREQ(U_CHART_GENERIC_pcGetBrenmarDataCurrentSoftwareNumber(), "1.000");
+}
+
+// The chart pane's scales run from 8 (a quarter metre a pixel) to 25 (8 km).
+TEST_F(BaseMapTest, TheStartIsOnTheWaterAtEveryPaneScale)
+{
+  ASSERT_TRUE(U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(0));
+  U_CHART_GENERIC_vChartCardOpenBrenmar(0, 1024, 768, FALSE);
+  ASSERT_GT(G::BaseMapDepth(G::BaseMapStartLatitude, G::BaseMapStartLongitude), 10.0);
+  const COLOR land = (COLOR)((0xDC & 0xF8) << 8 | (0xD2 & 0xFC) << 3 | 0xA8 >> 3);
+  for (S32 scale = 8; scale <= 25; scale++) {
+    const BITMAP* b = Render(G::BaseMapStartLatitude, G::BaseMapStartLongitude, scale);
+    SCOPED_TRACE(scale);
+    if (scale >= 15) {
+      EXPECT_GE(Colours(b), 2u) << "shores, contours or soundings in view";
+    }
+    if (scale <= 22) {
+      EXPECT_NE(At(b, 512, 384), land) << "the lake under the start";
+    }
+    if (scale == 17) {
+      EXPECT_EQ(At(b, 512 + 10000 / 32, 384), land) << "10 km east of the start, past the lake's eastern shore";
+    }
+  }
+}
+
+// The pane following the boat: a pan of a tenth of the pane draws the lake again, moved.
+TEST_F(BaseMapTest, APanOfATenthOfThePaneDrawsTheLakeMoved)
+{
+  ASSERT_TRUE(U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(0));
+  U_CHART_GENERIC_vChartCardOpenBrenmar(0, 1024, 768, FALSE);
+  const double eastDegrees = 80 * 32 / (6378137.0 * cos(G::BaseMapStartLatitude * M_PI / 180)) * 180 / M_PI;
+  std::vector<U16> first;
+  for (int i = 0; i < 4; i++) {
+    SCOPED_TRACE(i);
+    const BITMAP* b = Render(G::BaseMapStartLatitude, G::BaseMapStartLongitude + (i % 2 ? eastDegrees : 0), 17);
+    EXPECT_GE(Colours(b), 3u) << "the lake drawn";
+    std::vector<U16> now((const U16*)b->pBuffer, (const U16*)b->pBuffer + (size_t)768 * b->__u32PixelWidthOfBuffer);
+    if (i == 0) first = now;
+    if (i == 1) {
+      EXPECT_NE(now, first) << "moved";
+    }
+    if (i == 2) {
+      EXPECT_EQ(now, first) << "back where it was";
+    }
+  }
+}
+
+// The chart task's own picture of the start view, with no vendor chart loaded (a unit without
+// the vendor world chart): the in-house engine's view over the whole world, the density of the
+// pane's scale, kept on the next tick and shown in the pane.
+TEST_F(BaseMapTest, TheChartTaskDrawsTheBaseMapWithNoVendorChartLoaded)
+{
+  ASSERT_EQ(T_CHART_u32LoadedCharts(), 0u);
+  ASSERT_TRUE(U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(0));
+  U_CHART_GENERIC_vChartCardOpenBrenmar(0, 1024, 768, FALSE);
+  ASSERT_EQ(U_CHART_GENERIC_eGetChartSourceMode(), (U32)CSM_BRENMARBASEMAP);
+  T_CHART_SEAM_vSetNav(&kChartPaneNav);
+  T_CHART_RENDER_vResetForTest();
+  g_CHART.bChartsAvailable = true;
+  SetS32("CVEW", CHART_VIEW_PRIORITY);
+  SetU32("SCOR", 0);
+  const POSITION start{G::BaseMapStartLatitude, G::BaseMapStartLongitude};
+  POINT mm{};
+  nv_DegrToMeter(&start, &mm);
+  SetS32("ILAT", mm.y);
+  SetS32("ILON", mm.x);
+  SetFloat("IHDG", 0);
+  const S32 scale = 17;
+  CHART_IMAGE* p = nullptr;
+  for (int tick = 0; tick < 8 && !(p && p->s32RenderingPercentage == 100); tick++) {
+    ASSERT_TRUE(T_CHART_bBackgroundRender(scale, CHART_TYPE_MAIN));
+    for (U32 i = 0; i < CHART_IMAGE_COUNT; i++)
+      if (T_CHART_pImage(i)->nChartScale == scale && T_CHART_pImage(i)->bRenderComplete) p = T_CHART_pImage(i);
+  }
+  ASSERT_NE(p, nullptr) << "a picture of the pane";
+  EXPECT_EQ(p->s32RenderingPercentage, 100);
+  EXPECT_EQ(p->nPixelsPerMMM, 1 << (32 - scale));
+  EXPECT_EQ(p->dBrenmarScaleAdjustment, 1.0);
+  EXPECT_GE(Colours(p->pBitmap), 3u) << "the lake drawn";
+  const COLOR land = (COLOR)((0xDC & 0xF8) << 8 | (0xD2 & 0xFC) << 3 | 0xA8 >> 3);
+  EXPECT_NE(At(p->pBitmap, 512, 384), land) << "the lake under the start";
+  // the pane takes it, whole and not enlarged
+  std::vector<U32> buffer(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP page;
+  G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &page, buffer.data());
+  T_CHART_vSetBorderPixels(SCREEN_WIDTH / 2, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2, SCREEN_HEIGHT / 2);
+  NAV_VIEW_INFO pane = {};
+  pane.pBitmap = &page;
+  pane.ptCenterMM = pane.ptOffsetCenterMM = mm;
+  pane.nChartScale = scale;
+  pane.CenterOffset = POINT{SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2};
+  gr_ResetRotationContext(&pane.RotContext);
+  BOOLEAN bOverzoom = TRUE, bCovered = FALSE, bComplete = FALSE;
+  ASSERT_TRUE(T_CHART_bRenderingAvailable(&pane, 0, 0, &bOverzoom, &bCovered, &bComplete, TRUE, FALSE, 0));
+  EXPECT_FALSE(bOverzoom);
+  EXPECT_TRUE(bCovered);
+  EXPECT_TRUE(bComplete);
+  EXPECT_EQ(*G_BMP_pLogical(&page, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2), At(p->pBitmap, 512, 384)) << "centred on the boat";
+  T_CHART_SEAM_vSetNav(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// libFuzzer target of the discovery client's readers: any bytes as the attribute lists another
+// unit's services give, each list a 0-ended text, applied as appeared and then as vanished to the
+// network source lists, read for navigation peers and watched as client lists. Values are copied
+// bounded and never used as formats.
+#include <stdlib.h>
+
+#include <string>
+
+#include "h_database.h"
+#include "h_memory.h"
+#include "hp_path.h"
+#include "l_mbox.h"
+#include "l_mem.h"
+#include "l_mutex.h"
+#include "l_queue.h"
+#include "l_sema.h"
+#include "l_task.h"
+#include "l_timer.h"
+#include "t_ethernet_sources.h"
+#include "t_slp_client.h"
+#include "temp_dir.h"
+#include "u_service_directory.h"
+
+static TASK_PARAM s_tasks[NUM_TASKS];
+
+static void s_setUp(void)
+{
+  static bool done = false;
+  if (done) return;
+  done = true;
+  MUTEX_Init();
+  SEMA_Init();
+  MEM_Init();
+  TIMER_Init();
+  MBOX_Init();
+  QUEUE_Init();
+  TASK_Init(s_tasks);
+  HP_SetRoot(test_support::MakeTempDir("fuzz-slp-offers").c_str());
+  H_DATABASE_vInit();
+  H_DATABASE_bUpdateValueU32(FCC("SMAC"), 0x123456, P_NORMAL);
+}
+
+static void s_drain(void)
+{
+  for (MBOX m : {M_PING, M_WTEMP, M_NMEA, M_NAV})
+    while (RTXCMSG* r = L_MBOX_Receive(m)) H_MEMORY_vDumpMail(r);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const U8* data, size_t size)
+{
+  s_setUp();
+  T_ETHERNET_vRemoveAllNetSources();
+  ServiceDirectoryType* d = U_SERVICE_DIRECTORY_pNew();
+  size_t start = 0;
+  for (size_t i = 0; i <= size; ++i)
+    if (i == size || data[i] == 0) {
+      const std::string list((const char*)data + start, i - start);
+      U_SERVICE_DIRECTORY_bAddElement(d, list.c_str());
+      start = i + 1;
+    }
+  T_SLP_CLIENT_vUpdateMenus(d, TRUE);
+  T_SLP_CLIENT_vUpdateMenus(d, FALSE);
+  T_SLP_CLIENT_vUpdateNavigationSharing(d, TRUE);
+  U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(d);  // the global one owns it now
+  T_SLP_CLIENT_vUpdateClients();
+  U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(nullptr);
+  s_drain();
+  for (U32 tab = 0; tab < NETSRC_LIST_TABS; ++tab)
+    if (T_ETHERNET_u32EntryCount(tab) > NETSRC_MAX_ENTRIES) abort();
+  return 0;
+}

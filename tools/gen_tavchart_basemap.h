@@ -1,0 +1,46 @@
+// The unit's base map as the factory puts it in the internal chart store: a vector chart of the
+// simulator's waters (a lake about the simulator's starting point with depth areas, depth
+// contours, spot soundings and an island, in land all round), in tiles from the whole region
+// down to the lake's detail, with the base map's part number. Positions are degrees of WGS84 on
+// the web Mercator sphere.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gen_tavchart.h"
+
+namespace GenTavChart {
+
+// The base map's part number, and the name the unit's discovery takes for a base map.
+constexpr uint32_t BaseMapPartNumber = 590843;
+constexpr const char* BaseMapFileName = "unified-basemap-r1.tav";
+
+// Where the simulator starts: the lake lies about it.
+constexpr double BaseMapStartLatitude = 34.325;
+constexpr double BaseMapStartLongitude = -83.0 - 23.0 / 24.0;
+
+// Tile levels: the region's tiles from BaseMapTopLevel, the lake's down to BaseMapDeepLevel.
+constexpr int BaseMapTopLevel = 2;
+constexpr int BaseMapDeepLevel = 16;
+
+// Feature ids of the base map's feature table.
+enum BaseMapFeature : int32_t {
+  BaseMapLand = 0,
+  BaseMapDepthBand,                       // four bands: 0-2, 2-5, 5-10 and 10-30 m
+  BaseMapIsland = BaseMapDepthBand + 4,
+  BaseMapShore,
+  BaseMapContour,                         // three contours: 2, 5 and 10 m
+  BaseMapSoundings = BaseMapContour + 3,
+  BaseMapFeatureCount
+};
+// The bands' depths in metres: band i from BaseMapBandDepths[i] to BaseMapBandDepths[i + 1].
+constexpr double BaseMapBandDepths[5] = {0, 2, 5, 10, 30};
+
+// The depth of the generated lake at a position, in metres; negative on land.
+double BaseMapDepth(double latitude, double longitude);
+
+Chart BaseMapChart();
+
+}  // namespace GenTavChart
