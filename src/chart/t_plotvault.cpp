@@ -545,7 +545,7 @@ static void s_frame(BITMAP* b, const COLUMN& c)
   POINT in = {(PIXEL)(c.x0 + 1), (PIXEL)(c.top - (S32)h)};
   G_BOX_vDrawFilled(b, s_colour(237), &in, c.width, h);
   if (!c.bUp && !c.bDown) return;
-  const ICON* i = c.bUp && c.bDown ? &Footer_UpDown_icon : c.bUp ? &QZ_Ornax_Footer_Up : &QZ_Ornax_Footer_Down;
+  const ICON* i = c.bUp && c.bDown ? &QZ_Ornax_Footer_Both : c.bUp ? &QZ_Ornax_Footer_Up : &QZ_Ornax_Footer_Down;
   POINT icon = {(PIXEL)(c.x0 + 1 + ((S32)c.width - (S32)G_ICON_u32GetWidth(i)) / 2), (PIXEL)(at.y + 2)};
   G_ICON_vPut(b, i, &icon);
   POINT a = {(PIXEL)(c.x0 + 1), (PIXEL)(at.y + 1)}, e = {(PIXEL)(c.x0 + (S32)c.width), (PIXEL)(at.y + 1)};

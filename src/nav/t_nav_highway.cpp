@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "g_iconart.h"
+#include "g_art.h"
 #include "g_image.h"
 #include "l_mutex.h"
 #include "t_info.h"
@@ -39,36 +39,6 @@ enum {
 };
 
 // ---- Pictures: the boat ahead in 36 headings, the compass posts ----
-namespace {
-// Sine of every 10 degrees times 1,024.
-constexpr int kSin[ARROWS] = {0,    178,  350,  512,  658,  784,  887,  962,  1008, 1024, 1008, 962,
-                              887,  784,  658,  512,  350,  178,  0,    -178, -350, -512, -658, -784,
-                              -887, -962, -1008, -1024, -1008, -962, -887, -784, -658, -512, -350, -178};
-// An arrow pointing up, turned clockwise by 10 degrees times the shape number.
-constexpr bool arrow(int k, int x, int y, int w, int h)
-{
-  const int s = kSin[k], c = kSin[(k + 9) % ARROWS];
-  const int dx = 2 * x - (w - 1), dy = 2 * y - (h - 1);
-  const int ux = (dx * c - dy * s) / 1024, uy = (dx * s + dy * c) / 1024;  // back to the upright picture
-  const int ax = ux < 0 ? -ux : ux;
-  if (uy > h - 4 || uy < -(h - 6)) return false;
-  return uy > 0 ? ax * (h - 4) <= (w - 8) * (h - 4 - uy) : ax <= w / 4 || (uy < -(h - 14) && ax <= w / 2 - 2);
-}
-enum Post { LARGE, SMALL };
-constexpr bool post(Post p, int x, int y, int w, int)
-{
-  return p == LARGE ? (x >= w / 2 - 1 && x <= w / 2 + 1) || y <= 2 : (x >= w / 2 - 1 && x <= w / 2);
-}
-}  // namespace
-
-#define NAV_ARROW(k) G_ICONART_SHAPE_ICON(birdseyearrow_##k, arrow, k / 10, 40, 40, 235, 60, 30)
-NAV_ARROW(0); NAV_ARROW(10); NAV_ARROW(20); NAV_ARROW(30); NAV_ARROW(40); NAV_ARROW(50);
-NAV_ARROW(60); NAV_ARROW(70); NAV_ARROW(80); NAV_ARROW(90); NAV_ARROW(100); NAV_ARROW(110);
-NAV_ARROW(120); NAV_ARROW(130); NAV_ARROW(140); NAV_ARROW(150); NAV_ARROW(160); NAV_ARROW(170);
-NAV_ARROW(180); NAV_ARROW(190); NAV_ARROW(200); NAV_ARROW(210); NAV_ARROW(220); NAV_ARROW(230);
-NAV_ARROW(240); NAV_ARROW(250); NAV_ARROW(260); NAV_ARROW(270); NAV_ARROW(280); NAV_ARROW(290);
-NAV_ARROW(300); NAV_ARROW(310); NAV_ARROW(320); NAV_ARROW(330); NAV_ARROW(340); NAV_ARROW(350);
-#undef NAV_ARROW
 static const ICON* const s_apArrows[ARROWS] = {
     &birdseyearrow_0,   &birdseyearrow_10,  &birdseyearrow_20,  &birdseyearrow_30,  &birdseyearrow_40,
     &birdseyearrow_50,  &birdseyearrow_60,  &birdseyearrow_70,  &birdseyearrow_80,  &birdseyearrow_90,
@@ -78,8 +48,6 @@ static const ICON* const s_apArrows[ARROWS] = {
     &birdseyearrow_250, &birdseyearrow_260, &birdseyearrow_270, &birdseyearrow_280, &birdseyearrow_290,
     &birdseyearrow_300, &birdseyearrow_310, &birdseyearrow_320, &birdseyearrow_330, &birdseyearrow_340,
     &birdseyearrow_350};
-G_ICONART_SHAPE_ICON(PostLrg_icon, post, LARGE, 9, 24, 250, 250, 250);
-G_ICONART_SHAPE_ICON(PostSm_icon, post, SMALL, 4, 12, 250, 250, 250);
 
 static U32 s_u32BirdeyeEdge = STALE_EDGE;
 static NAV_COMPASS_POST s_aPosts[NAV_COMPASS_POSTS];

@@ -3,7 +3,7 @@
 
 #include <stdlib.h>
 
-#include "g_iconart.h"
+#include "g_art.h"
 #include "gp_navig.h"
 #include "t_nav_chart_nbr.h"
 #include "t_nav_draw_int.h"
@@ -22,29 +22,7 @@ enum {
   CRUMB_ROOM = 3,  // a breadcrumb this close to the last one is left out
 };
 
-// ---- Pictures ----
-namespace {
-enum Shape { CRUMB };
-constexpr int sq(int v) { return v * v; }
-constexpr bool inside(Shape, int x, int y, int w, int h) { return sq(2 * x - (w - 1)) + sq(2 * y - (h - 1)) <= sq(w); }
-}  // namespace
-
-// Breadcrumbs shade from the bottom row (near) to the horizon (far).
-#define NAV_CRUMBS(name, r, g, b)                                                              \
-  G_ICONART_SHAPE_ICON(name##1, inside, CRUMB, 6, 6, r, g, b);                                 \
-  G_ICONART_SHAPE_ICON(name##2, inside, CRUMB, 6, 6, r * 19 / 20, g * 19 / 20, b * 19 / 20);   \
-  G_ICONART_SHAPE_ICON(name##3, inside, CRUMB, 6, 6, r * 18 / 20, g * 18 / 20, b * 18 / 20);   \
-  G_ICONART_SHAPE_ICON(name##4, inside, CRUMB, 6, 6, r * 17 / 20, g * 17 / 20, b * 17 / 20);   \
-  G_ICONART_SHAPE_ICON(name##5, inside, CRUMB, 6, 6, r * 16 / 20, g * 16 / 20, b * 16 / 20);   \
-  G_ICONART_SHAPE_ICON(name##6, inside, CRUMB, 6, 6, r * 15 / 20, g * 15 / 20, b * 15 / 20);   \
-  G_ICONART_SHAPE_ICON(name##7, inside, CRUMB, 6, 6, r * 14 / 20, g * 14 / 20, b * 14 / 20);   \
-  G_ICONART_SHAPE_ICON(name##8, inside, CRUMB, 6, 6, r * 13 / 20, g * 13 / 20, b * 13 / 20);   \
-  G_ICONART_SHAPE_ICON(name##9, inside, CRUMB, 6, 6, r * 12 / 20, g * 12 / 20, b * 12 / 20);   \
-  G_ICONART_SHAPE_ICON(name##10, inside, CRUMB, 6, 6, r * 11 / 20, g * 11 / 20, b * 11 / 20);  \
-  G_ICONART_SHAPE_ICON(name##11, inside, CRUMB, 6, 6, r * 10 / 20, g * 10 / 20, b * 10 / 20)
-NAV_CRUMBS(Wpt_Temp, 250, 40, 40);
-NAV_CRUMBS(Wpt_Save, 40, 90, 250);
-#undef NAV_CRUMBS
+// ---- Pictures: breadcrumbs shade from the bottom row (near) to the horizon (far) ----
 const ICON* const s_pCurrentTrackpointIcons[NAV_CRUMB_ROWS] = {&Wpt_Temp1, &Wpt_Temp2, &Wpt_Temp3, &Wpt_Temp4,
                                                                &Wpt_Temp5, &Wpt_Temp6, &Wpt_Temp7, &Wpt_Temp8,
                                                                &Wpt_Temp9, &Wpt_Temp10, &Wpt_Temp11};

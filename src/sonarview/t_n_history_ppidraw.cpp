@@ -9,7 +9,6 @@
 
 #include "g_box.h"
 #include "g_circle.h"
-#include "g_iconart.h"
 #include "g_line.h"
 #include "h_database.h"
 #include "l_mutex.h"

@@ -66,7 +66,7 @@ void T_MENU_vDrawMaskBackground(BITMAP*) {}
 
 void T_MENU_vDrawMoreDownTab(BITMAP* b, S32 x, S32 y, U32 W, BOOLEAN bUp, BOOLEAN bDown)
 {
-  const ICON* i = bUp && bDown ? &Footer_UpDown_icon : bUp ? &QZ_Ornax_Footer_Up : bDown ? &QZ_Ornax_Footer_Down : nullptr;
+  const ICON* i = bUp && bDown ? &QZ_Ornax_Footer_Both : bUp ? &QZ_Ornax_Footer_Up : bDown ? &QZ_Ornax_Footer_Down : nullptr;
   if (!i) return;
   T_MENU_vIcon(b, i, x + ((S32)W - T_MENU_s32IconWidth(i)) / 2, y + (FOOTER_H - T_MENU_s32IconHeight(i)) / 2);
 }

@@ -1,11 +1,8 @@
-// Control drawers of the menu rows and the built-in pictures they use.
-#include "g_iconart.h"
+// Control drawers of the menu rows.
 #include "u_menu_draw.h"
 
 #include <stdio.h>
 #include <string.h>
-
-#include <array>
 
 #include "g_box.h"
 #include "g_color.h"
@@ -13,63 +10,6 @@
 #include "g_truetype.h"
 #include "h_database.h"
 #include "u_wstring.h"
-
-// ---- pictures, drawn from simple shapes at compile time
-
-namespace {
-enum Shape { S_RIGHT, S_LEFT, S_TRAY, S_FILL, S_RING, S_DOT, S_BOX, S_TICK, S_UP, S_DOWN, S_PLUS, S_MINUS, S_FLAG };
-
-constexpr int iabs(int v) { return G_ICONART_iAbs(v); }
-
-constexpr bool inside(Shape s, int x, int y, int w, int h)
-{
-  const int cx2 = 2 * x - (w - 1), cy2 = 2 * y - (h - 1), r2 = (w - 1) * (w - 1);
-  switch (s) {
-    case S_RIGHT: return (w - 1 - x) * (h - 1) >= iabs(2 * y - (h - 1)) * (w - 1);
-    case S_LEFT: return x * (h - 1) >= iabs(2 * y - (h - 1)) * (w - 1);
-    case S_TRAY: return x == 0 || x == w - 1 || y == 6 || y == h - 7 || ((x == 1 || x == w - 2) && y > 6 && y < h - 7);
-    case S_FILL: return true;
-    case S_RING: return cx2 * cx2 + cy2 * cy2 <= r2 && cx2 * cx2 + cy2 * cy2 >= r2 - 8 * (w - 1);
-    case S_DOT: return cx2 * cx2 + cy2 * cy2 <= r2 && (cx2 * cx2 + cy2 * cy2 >= r2 - 8 * (w - 1) || cx2 * cx2 + cy2 * cy2 <= r2 / 4);
-    case S_BOX: return x <= 1 || y <= 1 || x >= w - 2 || y >= h - 2;
-    case S_TICK: return x <= 1 || y <= 1 || x >= w - 2 || y >= h - 2 || (x > 3 && x < w - 3 && (iabs(y - (h - x)) <= 1 || iabs(y - x + 3) <= 1) && y > 3);
-    case S_UP: return (h - 1 - y) * (w - 1) >= iabs(cx2) * (h - 1) / 2 && y >= h / 2 - 1;
-    case S_DOWN: return y * (w - 1) >= iabs(cx2) * (h - 1) / 2 && y <= h / 2;
-    case S_PLUS: return iabs(cx2) <= 3 || iabs(cy2) <= 3;
-    case S_MINUS: return iabs(cy2) <= 3;
-    case S_FLAG: return x <= 2 || (y >= h / 2 && x < w - (y - h / 2));
-  }
-  return false;
-}
-
-}  // namespace
-
-G_ICONART_SHAPE_ICON(QZ_Ornax_Action_Arrow, inside, S_RIGHT, 12, 20, 255, 255, 255);
-G_ICONART_SHAPE_ICON(QZ_Ornax_Action_Arrow_Left, inside, S_LEFT, 12, 20, 255, 255, 255);
-G_ICONART_SHAPE_ICON(QZ_Ornax_Selection_Left, inside, S_LEFT, 8, 14, 255, 255, 255);
-G_ICONART_SHAPE_ICON(QZ_Ornax_Selection_Right, inside, S_RIGHT, 8, 14, 255, 255, 255);
-G_ICONART_SHAPE_ICON(QZ_Ornax_Left_Highlighted, inside, S_LEFT, 12, 20, 255, 200, 0);
-G_ICONART_SHAPE_ICON(QZ_Ornax_Right_Highlighted, inside, S_RIGHT, 12, 20, 255, 200, 0);
-G_ICONART_SHAPE_ICON(QZ_Ornax_Slider_Tray, inside, S_TRAY, 132, 26, 200, 200, 200);
-G_ICONART_SHAPE_ICON(QZ_Ornax_Slider_Fill, inside, S_FILL, 1, 10, 40, 160, 255);
-G_ICONART_SHAPE_ICON(Ornax_9_10_Radio_On, inside, S_DOT, 22, 22, 255, 255, 255);
-G_ICONART_SHAPE_ICON(Ornax_9_10_Radio_Off, inside, S_RING, 22, 22, 255, 255, 255);
-G_ICONART_SHAPE_ICON(QZ_Ornax_9_10_Checkbox_On, inside, S_TICK, 22, 22, 255, 255, 255);
-G_ICONART_SHAPE_ICON(QZ_Ornax_9_10_Checkbox_Off, inside, S_BOX, 22, 22, 255, 255, 255);
-G_ICONART_SHAPE_ICON(QZ_Ornax_Footer_Up, inside, S_UP, 20, 12, 255, 255, 255);
-G_ICONART_SHAPE_ICON(QZ_Ornax_Footer_Down, inside, S_DOWN, 20, 12, 255, 255, 255);
-G_ICONART_SHAPE_ICON(Radar_hdg_left_icon, inside, S_LEFT, 14, 18, 255, 255, 255);
-G_ICONART_SHAPE_ICON(Radar_hdg_right_icon, inside, S_RIGHT, 14, 18, 255, 255, 255);
-G_ICONART_SHAPE_ICON(route_icon_menu, inside, S_FLAG, 24, 24, 255, 120, 0);
-G_ICONART_SHAPE_ICON(trailix_icon_menu, inside, S_FLAG, 24, 24, 0, 200, 120);
-G_ICONART_SHAPE_ICON(QZ_Ornax_Last_Saved_Wpt, inside, S_DOT, 14, 14, 255, 220, 0);
-G_ICONART_SHAPE_ICON(QZ_Ornax_Cursor_Wpt, inside, S_RING, 14, 14, 255, 220, 0);
-G_ICONART_SHAPE_ICON(QZ_Ornax_Prop_Plus, inside, S_PLUS, 30, 30, 255, 255, 255);
-G_ICONART_SHAPE_ICON(QZ_Ornax_Prop_Minus, inside, S_MINUS, 30, 30, 255, 255, 255);
-G_ICONART_SHAPE_ICON(QZ_Ornax_Steer_Left, inside, S_LEFT, 24, 30, 255, 255, 255);
-G_ICONART_SHAPE_ICON(QZ_Ornax_Steer_Right, inside, S_RIGHT, 24, 30, 255, 255, 255);
-G_ICONART_SHAPE_ICON(Corvio_HSB_Active, inside, S_FLAG, 30, 30, 255, 60, 60);
-G_ICONART_SHAPE_ICON(QZ_Bluetooth_Mobile_DataBox_Inactive, inside, S_BOX, 48, 48, 120, 120, 120);
 
 // ---- shared helpers
 

@@ -91,7 +91,7 @@ char* U_MENU_vPrecisionFormat(char* pEndString, F32 fValue, U32 u32Precision);
 extern const ICON QZ_Ornax_Action_Arrow, QZ_Ornax_Action_Arrow_Left, QZ_Ornax_Selection_Left,
     QZ_Ornax_Selection_Right, QZ_Ornax_Slider_Tray, QZ_Ornax_Slider_Fill, Ornax_9_10_Radio_On, Ornax_9_10_Radio_Off,
     QZ_Ornax_9_10_Checkbox_On, QZ_Ornax_9_10_Checkbox_Off, QZ_Ornax_Left_Highlighted, QZ_Ornax_Right_Highlighted,
-    QZ_Ornax_Footer_Up, QZ_Ornax_Footer_Down, Radar_hdg_left_icon, Radar_hdg_right_icon,
+    QZ_Ornax_Footer_Up, QZ_Ornax_Footer_Down, QZ_Ornax_Footer_Both, Radar_hdg_left_icon, Radar_hdg_right_icon,
     route_icon_menu, trailix_icon_menu, QZ_Ornax_Last_Saved_Wpt, QZ_Ornax_Cursor_Wpt, QZ_Ornax_Prop_Plus,
     QZ_Ornax_Prop_Minus, QZ_Ornax_Steer_Left, QZ_Ornax_Steer_Right, Corvio_HSB_Active,
     QZ_Bluetooth_Mobile_DataBox_Inactive;

@@ -261,6 +261,57 @@ TEST(Art, PicturesTheUnitTurnsHoldEveryPixelAndTurn)
   EXPECT_LT(Ice_Flasher_Full_Background.u32BitmapSize, 4u * 800 * 480 / 4) << "large pictures stay packed";
 }
 
+// The perspective view squashes the boat ahead row by row, reading the record's pixels at their
+// places: every heading must hold every pixel.
+TEST(Art, TheBoatAheadInEveryHeadingHoldsEveryPixel)
+{
+  int headings = 0;
+  for (U32 k = 0; k < G_ART_u32Pictures; k++) {
+    if (strncmp(G_ART_aPictures[k].pcName, "birdseyearrow_", 14) != 0) continue;
+    const ICON& i = *G_ART_aPictures[k].pIcon;
+    headings++;
+    EXPECT_EQ(i.u32BitmapSize, 4u * i.nWidth * i.nHeight) << G_ART_aPictures[k].pcName;
+  }
+  EXPECT_EQ(headings, 36);
+}
+
+// A palette thumbnail shows its palette: the ground is the palette's background, every choice of
+// a menu looks different, and the imaging menus of the three sonars show the same thumbnails.
+TEST(Art, PaletteThumbnailsShowTheirPalettes)
+{
+  const struct {
+    const ICON* icon;
+    U32 background;
+  } grounds[] = {{&TwoD_Palette_Thumbnail_1, 0xFFFFFF}, {&TwoD_Palette_Thumbnail_2, 0x000000},
+                 {&Flasher_Palette_Thumbnail_1, 0x000000}, {&SI_Palette_Thumbnail_1, 0x000041},
+                 {&SI_Palette_Thumbnail_2, 0x100400}};
+  for (const auto& g : grounds) EXPECT_EQ(Rgb(Decode(*g.icon).at(2, 13)), g.background) << std::hex << g.background;
+  const auto same = [](const ICON* a, const ICON* b) {
+    const Pixels pa = Decode(*a), pb = Decode(*b);
+    for (size_t k = 0; k < pa.px.size(); k++)
+      if (Rgb(pa.px[k]) != Rgb(pb.px[k]) || pa.px[k].a != pb.px[k].a) return false;
+    return true;
+  };
+  std::vector<const ICON*> twoD, imaging[3];
+  for (int n = 1; n <= 19; n++) twoD.push_back(Find(("TwoD_Palette_Thumbnail_" + std::to_string(n)).c_str()));
+  for (int n = 1; n <= 3; n++) twoD.push_back(Find(("Flasher_Palette_Thumbnail_" + std::to_string(n)).c_str()));
+  for (int n = 1; n <= 12; n++) {
+    imaging[0].push_back(Find(("SI_Palette_Thumbnail_" + std::to_string(n)).c_str()));
+    imaging[1].push_back(Find(("DI_Palette_Thumbnail_" + std::to_string(n)).c_str()));
+    imaging[2].push_back(Find(("Palette_Thumbnail_" + std::to_string(n) + "_360").c_str()));
+  }
+  for (const std::vector<const ICON*>* set : {&twoD, &imaging[0]})
+    for (size_t a = 0; a < set->size(); a++)
+      for (size_t b = a + 1; b < set->size(); b++) {
+        ASSERT_NE((*set)[a], nullptr);
+        EXPECT_FALSE(same((*set)[a], (*set)[b])) << a << " " << b;
+      }
+  for (size_t n = 0; n < 12; n++) {
+    EXPECT_TRUE(same(imaging[0][n], imaging[1][n])) << n;
+    EXPECT_TRUE(same(imaging[0][n], imaging[2][n])) << n;
+  }
+}
+
 // ---- the generator ----
 
 namespace {
