@@ -259,7 +259,10 @@ U32 T_CHART_eChoosePictureView(S32 nChartScale, const POINT* pptCenterMM, MAPCON
 {
   const U32 e = T_CHART_eChooseView(CHART_FILETYPE_NV2, nChartScale, pptCenterMM, pMapContext, pptCenterRel,
                                     nAllowedOverzoomLevels, pnSuitability, pbCovered, bOldEyes);
-  if (e == CHART_RENDERED || U_CHART_GENERIC_eGetChartSourceMode() != CSM_BRENMARBASEMAP) return e;
+  // the lake-map library, like the in-house engine, draws any place at any scale: without a vendor
+  // map around the centre its pictures go into the same world view
+  const U32 src = U_CHART_GENERIC_eGetChartSourceMode();
+  if (e == CHART_RENDERED || (src != CSM_BRENMARBASEMAP && src != CSM_TARNVALE)) return e;
   *pnSuitability = IN_HOUSE_WORLD_SCALE - nChartScale - 25;  // as a covering map of a coarser best scale
   *pbCovered = TRUE;
   pMapContext->sMapHeader = s_inHouseWorld(nChartScale);
@@ -619,7 +622,7 @@ static void s_startPicture(NAV_VIEW_INFO* v, CHART_IMAGE* p)
   T_CHART_vInitializeMapContext(&p->MapContext, CHART_IMAGE_WIDTH, CHART_IMAGE_HEIGHT);
 }
 
-static S32 s_pixelsPerMMM(const PANE_JOB* j, const CHART_IMAGE* p, double* pdAdjust)
+static S32 s_pixelsPerMMM(PANE_JOB* j, const CHART_IMAGE* p, double* pdAdjust)
 {
   const MAPHEADER2& h = p->MapContext.sMapHeader;
   const S64 hy = (S64)h.slTopInMercatorMeters - h.slBottomInMercatorMeters;
@@ -627,7 +630,13 @@ static S32 s_pixelsPerMMM(const PANE_JOB* j, const CHART_IMAGE* p, double* pdAdj
   const U32 src = U_CHART_GENERIC_eGetChartSourceMode();
   *pdAdjust = 1.0;
   if (src == CSM_NORMAL && j->bOldEyes) n *= 2;
-  if (src == CSM_TARNVALE) n = (S64)(n * U_CHART_GENERIC_fScaleAdjustment(&j->nvi));
+  if (src == CSM_TARNVALE) {
+    // the factor compares this picture's own scale with the closest lake-map scale: the pane's
+    // density is not known before the first picture
+    if (h.iChartDeviceId == -1 && h.iMapId == -1) n = (S64)1 << (32 - j->nvi.nChartScale);  // the world view
+    j->nvi.nPixelsPerMMM = (S32)n;
+    n = (S64)(n * U_CHART_GENERIC_fScaleAdjustment(&j->nvi));
+  }
   if (src == CSM_BRENMARBASEMAP) {
     const S64 want = (S64)1 << (32 - j->nvi.nChartScale);
     *pdAdjust = n > 0 ? (double)want / n : 1.0;
@@ -636,7 +645,7 @@ static S32 s_pixelsPerMMM(const PANE_JOB* j, const CHART_IMAGE* p, double* pdAdj
   return (S32)n;
 }
 
-static void s_fillPicture(const PANE_JOB* j, CHART_IMAGE* p, const CHART_IMAGE* pStored, S32 nSuitability)
+static void s_fillPicture(PANE_JOB* j, CHART_IMAGE* p, const CHART_IMAGE* pStored, S32 nSuitability)
 {
   L_MUTEX_LockWait(RES_CHART_IMAGES);
   p->bRenderComplete = FALSE;

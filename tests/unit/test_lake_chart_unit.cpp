@@ -5,6 +5,7 @@
 // unit running: it answers its status, writes no fatal log, does not reset, and opens the good
 // card again after each.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "chart_metres.h"
+#include "source_path.h"
 #include "temp_dir.h"
 #include "unit_run.h"
 #include "unit_screen.h"
@@ -126,6 +128,78 @@ TEST(LakeChartUnit, HostileCardsLeaveTheUnitRunning)
     EXPECT_FALSE(HasFatalLog(unit.root));
     ASSERT_TRUE(StillRunning(unit)) << unit.Log();
   }
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
+// The screen outside the readout column and the blinking "Simulation" bar, which move.
+bool ChartPartSame(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b)
+{
+  if (a.width != b.width || a.height != b.height || a.width == 0) return false;
+  for (int y = 0; y < a.height; y++)
+    for (int x = 0; x < a.width; x++)
+      if (!(y >= 440 || (x < 180 && y >= 250)) && !a.Same(x, y, b.at(x, y))) return false;
+  return true;
+}
+
+// The screen once two screenshots in a row agree.
+bool SettledScreen(const unit_run::UnitProcess& unit, const std::string& name, unit_run::UnitScreen* pShot)
+{
+  unit_run::UnitScreen before;
+  return unit_run::Within(60, [&] {
+    before = *pShot;
+    return unit_run::TakeScreenshot(unit, name + ".png", pShot) && ChartPartSame(*pShot, before);
+  });
+}
+
+// The screen against tests/golden/chart/<name>.png within a minute; ORNAX_UPDATE_GOLDEN=1 keeps
+// the settled screenshot as the new reference.
+void ExpectChartScreen(const unit_run::UnitProcess& unit, const std::string& name)
+{
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart/" + name + ".png";
+  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
+  unit_run::UnitScreen want, shot;
+  if (update && update[0] == '1') {
+    ASSERT_TRUE(SettledScreen(unit, name, &shot));
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = (png_uint_32)shot.width;
+    image.height = (png_uint_32)shot.height;
+    image.format = PNG_FORMAT_RGB;
+    EXPECT_NE(png_image_write_to_file(&image, golden.c_str(), 0, shot.rgb.data(), 0, nullptr), 0) << golden;
+    return;
+  }
+  ASSERT_TRUE(unit_run::ReadPng(golden, &want)) << golden;
+  EXPECT_TRUE(unit_run::Within(60, [&] { return unit_run::TakeScreenshot(unit, name + ".png", &shot) && ChartPartSame(shot, want); }))
+      << "the screen never matched " << golden << "; last in " << unit.root << "/" << name << ".png";
+}
+
+// The lake card drawn in the chart view over the lake (depth shading, contours and their labels),
+// and the chart before the card back once it is taken out.
+TEST(LakeChartUnit, TheInsertedLakeCardIsDrawnAndRemovingItRestoresTheBaseMap)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-lakecard") || !unit_run::Built("korvel-hostctl"))
+    GTEST_SKIP() << "unit or tools not built";
+  const std::string card = LakeCard({});
+  ASSERT_NE(card, "");
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SINE=1 " + SeedPosition(kLakeLat, kLakeLon), true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("IPCS", "4")) << unit.Log();
+  unit_run::UnitScreen base, shot;
+  ASSERT_TRUE(SettledScreen(unit, "base", &base));
+  ASSERT_TRUE(Insert(unit, card)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("IPCS", "1")) << unit.Log();
+  // nearer, where the whole lake fills the pane
+  for (const char* k : {"zoomin", "zoomin"}) ASSERT_EQ(unit.Key(k), 0);
+  ExpectChartScreen(unit, "unit_lake_chart_view");
+  for (const char* k : {"zoomout", "zoomout"}) ASSERT_EQ(unit.Key(k), 0);
+  ASSERT_TRUE(Remove(unit)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("IPCS", "4")) << unit.Log();
+  EXPECT_TRUE(unit_run::Within(60, [&] { return unit_run::TakeScreenshot(unit, "removed.png", &shot) && ChartPartSame(shot, base); }))
+      << "the chart before the card never came back; last in " << unit.root << "/removed.png";
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
