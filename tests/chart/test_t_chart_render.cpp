@@ -11,6 +11,7 @@
 #include "t_chart_seam.h"
 #include "test_wait.h"
 #include "u_chart_cache.h"
+#include "u_chart_generic_int.h"
 #include "vendor_fake.h"
 
 using namespace chart_test;
@@ -226,6 +227,22 @@ TEST_F(ChartOverlayRender, OneCallRendersTheOverlayThenTheBaseThenBlends)
   g_calls.clear();
   EXPECT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
   EXPECT_EQ(0u, Count("ClRenderChart"));
+}
+
+// With no vendor chart around the centre, a lake map is drawn into the world view at the density of
+// the closest lake-map scale (the fake's closest scale is half the asked metres per pixel).
+TEST_F(ChartOverlayRender, WithoutAVendorChartTheLakeMapIsDrawnAtItsClosestScale)
+{
+  g_vendorHasChart = false;
+  g_CHART.s32OverlayLayerIndex = -1;
+  ASSERT_TRUE(T_CHART_bBackgroundRender(12, CHART_TYPE_MAIN));
+  EXPECT_EQ(1u, Count("ClRenderChart"));
+  const std::vector<CHART_IMAGE*> pictures = Pictures(12);
+  ASSERT_EQ(1u, pictures.size());
+  EXPECT_EQ((S32)1 << 21, pictures[0]->nPixelsPerMMM);
+  NAV_VIEW_INFO nvi = {};
+  nvi.nPixelsPerMMM = (S32)1 << 20;
+  EXPECT_NEAR(U_CHART_GENERIC_dMetresPerPixel(&nvi) / 2, g_lastParams.dblScale, 1e-9);
 }
 
 TEST_F(ChartOverlayRender, APartWhoseCardDoesNotOpenEndsTheCallWithFalse)
