@@ -15,6 +15,9 @@
 //   turn=DEG              the drawing turned DEG degrees clockwise about the picture's centre
 //   whole                 every pixel recorded, no runs: a picture the unit turns through any
 //                         angle (the turning routines read pixels at their places)
+//   image32               written as a 32-bit picture (IMAGE32) in place of a picture icon
+//   image16               written as a 16-bit picture (IMAGE, 5-6-5 colours, drawn over black:
+//                         a full-page ground); neither kind goes into the icon table
 // --preview PREFIX also writes review sheets PREFIX-1.png, ... of all pictures with their names.
 // A source that is missing, is no valid SVG or leaves the picture empty stops the build.
 #include <stdio.h>
@@ -43,6 +46,7 @@ struct Picture {
   QString palette;
   double scale = 1, turn = 0;
   bool whole = false;
+  enum Kind { Icon, Image32, Image16 } kind = Icon;
   int line = 0;
 };
 
@@ -97,6 +101,9 @@ Picture ParsePicture(const QStringList& w, const QString& where)
       if (!ok || p.scale <= 0 || p.scale > 4) Fail(where, "scale wants a number above 0 and up to 4");
     } else if (o == "whole") {
       p.whole = true;
+    } else if (o == "image32" || o == "image16") {
+      if (p.kind != Picture::Icon) Fail(where, "one of image32 and image16 only");
+      p.kind = o == "image32" ? Picture::Image32 : Picture::Image16;
     } else if (o.startsWith("turn=")) {
       bool ok = false;
       p.turn = o.mid(5).toDouble(&ok);
@@ -235,13 +242,51 @@ std::vector<unsigned char> Encode(const QImage& img, bool whole)
   return out;
 }
 
+// 16-bit colours from the bottom row up; a run of equal colours is one word and an escape word
+// 0xFFFF with a count of the further copies. White becomes 0xFFFE, so that no colour reads as an
+// escape.
+std::vector<unsigned short> Encode16(const QImage& img)
+{
+  std::vector<unsigned short> out;
+  const auto word = [&](int x, int y) {
+    const QRgb c = img.pixel(x, y);  // premultiplied over black: the page ground is opaque
+    const unsigned short w = (unsigned short)((qRed(c) >> 3) << 11 | (qGreen(c) >> 2) << 5 | (qBlue(c) >> 3));
+    return w == 0xFFFF ? (unsigned short)0xFFFE : w;
+  };
+  for (int y = img.height() - 1; y >= 0; y--) {
+    int x = 0;
+    while (x < img.width()) {
+      const unsigned short w = word(x, y);
+      int n = 1;
+      while (x + n < img.width() && n < 65536 && word(x + n, y) == w) n++;
+      out.push_back(w);
+      if (n > 1) out.insert(out.end(), {0xFFFF, (unsigned short)(n - 1)});
+      x += n;
+    }
+  }
+  return out;
+}
+
+void Write16(FILE* f, const Picture& p, const std::vector<unsigned short>& data)
+{
+  fprintf(f, "\n// %s: %d x %d from %s\nstatic const COLOR s_%s[%zu] = {", qPrintable(p.name), p.width, p.height,
+          qPrintable(p.sources.join(" + ")), qPrintable(p.name), data.size());
+  for (size_t i = 0; i < data.size(); i++) fprintf(f, "%s%u,", i % 16 ? "" : "\n  ", data[i]);
+  fprintf(f, "\n};\nextern const IMAGE %s = {s_%s, nullptr, %d, %d, 0, %zu};\n", qPrintable(p.name), qPrintable(p.name),
+          p.width, p.height, data.size() * 2);
+}
+
 void Write(FILE* f, const Picture& p, const std::vector<unsigned char>& data)
 {
   fprintf(f, "\n// %s: %d x %d from %s\nstatic const U8 s_%s[%zu] = {", qPrintable(p.name), p.width, p.height,
           qPrintable(p.sources.join(" + ")), qPrintable(p.name), data.size());
   for (size_t i = 0; i < data.size(); i++) fprintf(f, "%s%u,", i % 24 ? "" : "\n  ", data[i]);
-  fprintf(f, "\n};\nextern const ICON %s = {s_%s, nullptr, %d, %d, ICON_PNG_IMAGE32, %zu, 0};\n", qPrintable(p.name),
-          qPrintable(p.name), p.width, p.height, data.size());
+  if (p.kind == Picture::Image32)
+    fprintf(f, "\n};\nextern const IMAGE32 %s = {s_%s, nullptr, %d, %d, 0, %zu};\n", qPrintable(p.name),
+            qPrintable(p.name), p.width, p.height, data.size());
+  else
+    fprintf(f, "\n};\nextern const ICON %s = {s_%s, nullptr, %d, %d, ICON_PNG_IMAGE32, %zu, 0};\n", qPrintable(p.name),
+            qPrintable(p.name), p.width, p.height, data.size());
 }
 
 // Review sheets PREFIX-1.png, PREFIX-2.png, ...: every picture three times its size over a dark
@@ -299,13 +344,23 @@ int main(int argc, char** argv)
   fprintf(f, "// Written by ornax-gen-art from the picture list and the SVG drawings of src/graphics/art.\n"
              "#include \"g_art.h\"\n");
   for (const Picture& p : list.pictures) {
-    const QImage img = Draw(dir, p, list);
-    Write(f, p, Encode(img, p.whole));
+    QImage img = Draw(dir, p, list);
+    if (p.kind == Picture::Image16) {
+      QImage ground(img.size(), QImage::Format_RGB32);
+      ground.fill(Qt::black);
+      QPainter(&ground).drawImage(0, 0, img);
+      img = ground;
+      Write16(f, p, Encode16(img));
+    } else {
+      Write(f, p, Encode(img, p.whole));
+    }
     if (!preview.isEmpty()) shown.push_back({p.name, img});
   }
   fprintf(f, "\nextern const G_ART_PICTURE G_ART_aPictures[] = {\n");
-  for (const Picture& p : list.pictures) fprintf(f, "    {\"%s\", &%s},\n", qPrintable(p.name), qPrintable(p.name));
-  fprintf(f, "};\nextern const U32 G_ART_u32Pictures = %zu;\n", list.pictures.size());
+  size_t icons = 0;
+  for (const Picture& p : list.pictures)
+    if (p.kind == Picture::Icon) fprintf(f, "    {\"%s\", &%s},\n", qPrintable(p.name), qPrintable(p.name)), icons++;
+  fprintf(f, "};\nextern const U32 G_ART_u32Pictures = %zu;\n", icons);
   if (fclose(f) != 0 || rename(qPrintable(temp), qPrintable(out)) != 0) Fail(out, "cannot be written");
   if (!preview.isEmpty()) WriteSheets(preview, shown, argc, argv);
   return 0;

@@ -1,5 +1,5 @@
 // The pictures of the NMEA 2000 gauge pages (page backgrounds, overlays, arc fills, ticks and
-// unit spacers), at the sizes the pages are laid out for.
+// unit spacers), at the sizes the pages are laid out for; drawn from src/graphics/art/nmea2k.
 #pragma once
 
 #include "g_image.h"

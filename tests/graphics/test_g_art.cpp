@@ -2,8 +2,9 @@
 // stated size; the menu swatches showing the colours their choices set; the palette strips
 // running from their first entry to their last; the highlighted twins told apart from the
 // plain icons; the night palette's forms the lighter twins of the day forms; the side pane's
-// turned boats; the pictures the unit turns holding every pixel; and the generator writing a
-// list's pictures and refusing a bad list.
+// turned boats; the pictures the unit turns holding every pixel; the gauge pages' 16-bit and
+// 32-bit pictures whole streams of their sizes; and the generator writing a list's pictures and
+// refusing a bad list.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -312,6 +314,100 @@ TEST(Art, PaletteThumbnailsShowTheirPalettes)
   }
 }
 
+// ---- the gauge pages' pictures ----
+
+namespace {
+
+// Pixels of a 16-bit stream, or none when it does not hold exactly width x height pixels.
+std::vector<COLOR> Decode16(const IMAGE& i)
+{
+  std::vector<COLOR> px;
+  const COLOR* d = i.data;
+  const COLOR* end = d + i.u32DataSize / 2;
+  for (int y = 0; y < i.s32Height; y++) {
+    int x = 0;
+    COLOR last = 0;
+    while (x < i.s32Width) {
+      if (d >= end) return {};
+      const COLOR w = *d++;
+      int n = 1;
+      if (w == IMAGE_RUN_ESCAPE) {
+        if (d >= end) return {};
+        n = *d++;
+        if (x == 0 || x + n > i.s32Width) return {};  // a run continues a colour of its own row
+      } else {
+        last = w;
+      }
+      for (; n > 0; n--, x++) px.push_back(last);
+    }
+  }
+  return d == end ? px : std::vector<COLOR>{};
+}
+
+Pixels Decode32(const IMAGE32& i)
+{
+  const ICON icon = {i.data, nullptr, i.s32Width, i.s32Height, ICON_PNG_IMAGE32, i.u32DataSize, 0};
+  return Decode(icon);
+}
+
+}  // namespace
+
+TEST(Art, PageGroundsAreWholeSixteenBitPagesWithMoreThanOneColour)
+{
+  for (const IMAGE* i : {&Q5_6_G_background, &Q5_6_d_background, &Q5_6_eng_background}) {
+    EXPECT_EQ(i->s32Width, 800);
+    EXPECT_EQ(i->s32Height, 480);
+    const std::vector<COLOR> px = Decode16(*i);
+    ASSERT_EQ(px.size(), 800u * 480u);
+    EXPECT_NE(std::count(px.begin(), px.end(), px[0]), (long)px.size());
+  }
+}
+
+TEST(Art, GaugePicturesAreWholeRecordsAndTheTurnedOnesHoldEveryPixel)
+{
+  const struct {
+    const IMAGE32* i;
+    int w, h;
+    bool turned;
+  } cases[] = {{&Q5_6_gauge_merged_a, 800, 480, false}, {&Q500_600_2eng_merged_a, 800, 480, false},
+               {&Q500_600_1eng_merged_a, 800, 480, false}, {&Q5_6_sgaugefill, 257, 204, false},
+               {&Q5_6_ENGgaugefill, 257, 176, false}, {&Q5_6_eng_portfill, 638, 302, false},
+               {&Q5_6_eng_starfill, 471, 238, false}, {&Q5_6_eng_1engfill, 636, 316, false},
+               {&Q5_6_eng_Lbgfill, 207, 234, false}, {&Q5_6_eng_Rbgfill, 207, 234, false},
+               {&Q5_6_d_unitspacer, 2, 80, false}, {&Q5_6_eng_cel, 34, 29, false},
+               {&Q900_compassHDG, 8, 144, true}, {&Q900_compassCOG, 8, 144, true},
+               {&Q5_6_1eng_Pointer, 6, 313, true}, {&Q5_6_sgauge_Major_tick, 10, 10, true},
+               {&Q5_6_sgauge_Minor_tick, 5, 5, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+    EXPECT_EQ(c.i->s32Width, c.w);
+    EXPECT_EQ(c.i->s32Height, c.h);
+    const Pixels p = Decode32(*c.i);
+    EXPECT_TRUE(p.complete);
+    EXPECT_GT(std::count_if(p.px.begin(), p.px.end(), [](const G_IMAGE32_RECORD& r) { return r.a > 0; }), 0);
+    if (c.turned) {
+      EXPECT_EQ(c.i->u32DataSize, (U32)(c.w * c.h * 4));
+    }
+  }
+}
+
+TEST(Art, ArcFillsAreRingsAsWideAsTheirPicturesCentredOnTheTopHalfCircle)
+{
+  for (const IMAGE32* i : {&Q5_6_sgaugefill, &Q5_6_ENGgaugefill, &Q5_6_eng_portfill, &Q5_6_eng_starfill,
+                           &Q5_6_eng_1engfill}) {
+    const Pixels p = Decode32(*i);
+    ASSERT_TRUE(p.complete);
+    const int r = p.w / 2, top = p.h - 1;  // rows from the bottom
+    if (top - r >= 0) {
+      EXPECT_EQ(p.at(r, top - r).a, 0) << p.w << ": clear at the centre";
+    }
+    EXPECT_EQ(p.at(r, top - 4).a, 255) << p.w << ": filled on the ring at the top";
+    EXPECT_EQ(p.at(r, top - 60).a, 0) << p.w << ": clear inside the ring";
+    EXPECT_EQ(p.at(0, top).a, 0) << p.w << ": clear outside the ring";
+    EXPECT_EQ(p.at(p.w - 1, top).a, 0) << p.w << ": clear outside the ring";
+  }
+}
+
 // ---- the generator ----
 
 namespace {
@@ -362,6 +458,26 @@ TEST_F(ArtGenerator, WritesThePictureWithItsPaletteAndMapsPutIn)
   EXPECT_NE(out.find("{\"blue\", &blue},"), std::string::npos);
   EXPECT_NE(out.find("extern const ICON w = {s_w, nullptr, 4, 4, ICON_PNG_IMAGE32, 64, 0};"), std::string::npos)
       << "a whole picture: 16 pixels of 4 bytes, no runs";
+}
+
+TEST_F(ArtGenerator, WritesPagePicturesOutsideTheIconTable)
+{
+  Write("white.svg",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='2' viewBox='0 0 4 2'>"
+        "<rect width='4' height='2' fill='#ffffff'/></svg>");
+  const Outcome r = Generate("page 4 2 white.svg image16\nover 4 4 dot.svg image32\nicon 4 4 dot.svg\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::ifstream in(dir + "/out.cpp");
+  const std::string out((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(out.find("static const COLOR s_page[6] = {\n  65534,65535,3,65534,65535,3,\n};"), std::string::npos)
+      << "white as 0xFFFE, each row one colour and a run of three; said: " << out;
+  EXPECT_NE(out.find("extern const IMAGE page = {s_page, nullptr, 4, 2, 0, 12};"), std::string::npos);
+  EXPECT_NE(out.find("extern const IMAGE32 over = {s_over, nullptr, 4, 4, 0,"), std::string::npos);
+  EXPECT_EQ(out.find("{\"page\", &page}"), std::string::npos);
+  EXPECT_EQ(out.find("{\"over\", &over}"), std::string::npos);
+  EXPECT_NE(out.find("{\"icon\", &icon},"), std::string::npos);
+  EXPECT_NE(out.find("G_ART_u32Pictures = 1;"), std::string::npos);
+  EXPECT_EQ(Generate("a 4 4 dot.svg image16 image32\n").status, 1);
 }
 
 TEST_F(ArtGenerator, RefusesABadListNamingItsLine)
