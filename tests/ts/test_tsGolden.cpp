@@ -1,7 +1,7 @@
 // Pictures of one chart tile drawn as the 3-D chart view draws it, with a line across it.
 #include <string.h>
 
-#include "../support/golden.h"
+#include "golden.h"
 #include "ts_fixture.h"
 
 namespace {
