@@ -15,25 +15,6 @@ enum : U32 {
 };
 
 enum { SERVICE_SEL_TEMP1 = 5, DIA_TEMP1_SOURCE_LOST = 15 };
-typedef enum : U32 {
-  CONNECTION_LOST_REG_FAILED = 2,
-  CONNECTION_LOST_TIMEOUT = 3,
-  CONNECTION_LOST_DISCONNECT = 4
-} CONNECTION_LOST_REASON;
-
-typedef struct {
-  GENERIC_MESSAGE header;  // CMD_ID_NETWORK_SERVER_CONNECT_MESSAGE
-  GMSG_ADDRESS sServerAddress;
-  U32 eService;
-} NETWORK_SERVER_CONNECT_MESSAGE;
-
-typedef struct {
-  GENERIC_MESSAGE header;  // CMD_ID_NETWORK_SERVER_CONNECTION_LOST_MESSAGE
-  U32 u32SourceEnum;
-  GMSG_ADDRESS sServerAddress;
-  CONNECTION_LOST_REASON eConnectionLostReason;
-} NETWORK_SERVER_CONNECTION_LOST_MESSAGE;
-
 // On the wire each is the version word 1 and its two fields, 32 bits little-endian each.
 typedef struct {
   U32 registerFlag;  // 1 register, 0 unregister

@@ -24,6 +24,7 @@
 #include "t_ethernet_calls.h"
 #include "t_ethernet_int.h"
 #include "t_ethernet_task.h"
+#include "t_slp_client_connect.h"
 #include "t_startup_screens_nbr.h"
 #include "u_server_monitor.h"
 #include "u_shutdown.h"
@@ -81,6 +82,7 @@ static U32 serviceIndex = 0, count = 0;
 
 BOOLEAN T_SLP_CLIENT_bNavigationSharing(void) { return s_bNavigationSharingEnabled; }
 BOOLEAN T_SLP_CLIENT_bNetworkIsUp(void) { return networkIsUp; }
+void T_SLP_CLIENT_vSetNetworkUpForTest(BOOLEAN bUp) { networkIsUp = bUp; }
 
 static U32 s_now(void) { return (U32)L_CLOCK_qwGetTimeInMillis(); }
 
@@ -513,8 +515,17 @@ static void s_networkUpFunctions(void)
     }
     bReregister = FALSE;
   }
-  if (servicesRegistered) s_updateServicesFSM(FALSE);
-  if (!bReregister && s_now() - u32LastRegistrationTime > 15000) bReregister = TRUE;
+  if (servicesRegistered) {
+    s_updateServicesFSM(FALSE);
+    T_SLP_CLIENT_vHandleConnections();
+  }
+  if (!bReregister && s_now() - u32LastRegistrationTime > 15000) {
+    const T_ETHERNET_CALLS* c = T_ETHERNET_pCalls();
+    const BOOLEAN temp = c->pfnTempSensorPresent && (c->pfnTempSensorPresent(0) || c->pfnTempSensorPresent(1));
+    for (U32 i = 0; i < SERVICE_SEL_COUNT; ++i)
+      if (i != SERVICE_SEL_GPS) T_SLP_CLIENT_vSetLocalSourceAvailable(i, i <= SERVICE_SEL_SONAR_360 ? TRUE : temp);
+    bReregister = TRUE;
+  }
 }
 
 void T_SLP_CLIENT_vPollTick(void)
@@ -524,6 +535,7 @@ void T_SLP_CLIENT_vPollTick(void)
     s_bFirstReadyPassed = ready;
     return;
   }
+  T_SLP_CLIENT_vCheckForPeersAndWarn();
   if (ready && !networkIsUp) {
     if (pNetworkDownTimer) L_TIMER_Stop(pNetworkDownTimer);
     networkIsUp = TRUE;
@@ -561,7 +573,20 @@ static void s_handleNewData(const MESSAGE_NEW_DATA* m)
       else if (s_bNavigationSharingEnabled)
         s_leaveNavigationSharing();
       break;
-    case FCC("SSPM"): s_u32Zorb360Mode = m->dbValue.u32Val; break;
+    case FCC("SSPM"):
+      s_u32Zorb360Mode = m->dbValue.u32Val;
+      T_SLP_CLIENT_vSetLocalSourceAvailable(SERVICE_SEL_SONAR_360, s_u32Zorb360Mode == 1 ? TRUE : FALSE);
+      break;
+    case FCC("SMAC"): T_SLP_CLIENT_vReinitializeSelectorServiceMap(); break;
+    case FCC("SN2D"): T_SLP_CLIENT_bManageNetworkConnection(SERVICE_SEL_SONAR_2D); break;
+    case FCC("SNDI"): T_SLP_CLIENT_bManageNetworkConnection(SERVICE_SEL_SONAR_DI); break;
+    case FCC("SNSI"): T_SLP_CLIENT_bManageNetworkConnection(SERVICE_SEL_SONAR_SI); break;
+    case FCC("S360"): T_SLP_CLIENT_bManageNetworkConnection(SERVICE_SEL_SONAR_360); break;
+    case FCC("SNGP"): T_SLP_CLIENT_bManageNetworkConnection(SERVICE_SEL_GPS); break;
+    case FCC("SNT1"): T_SLP_CLIENT_bManageNetworkConnection(SERVICE_SEL_GPS + 1); break;
+    case FCC("SNT2"): T_SLP_CLIENT_bManageNetworkConnection(SERVICE_SEL_GPS + 2); break;
+    case FCC("SNT3"): T_SLP_CLIENT_bManageNetworkConnection(SERVICE_SEL_GPS + 3); break;
+    case FCC("SNT4"): T_SLP_CLIENT_bManageNetworkConnection(SERVICE_SEL_TEMP4); break;
     default: break;
   }
 }
@@ -590,6 +615,8 @@ void T_SLP_CLIENT_vMain(void)
                                         FCC("SSPM"), FCC("SEND"), FCC("ELPM"), FCC("ECPM"), FCC("OPCS")};
   for (FOURCHARID k : followed) H_DATABASE_bRegisterForDataWithConditions(k, M_SLPCLIENT, TRUE, FALSE, FALSE);
   s_u32Zorb360Mode = s_u32(FCC("SSPM"), 0);
+  T_SLP_CLIENT_vReinitializeSelectorServiceMap();
+  T_SLP_CLIENT_vSetStartTime(T_SLP_CLIENT_u32NowMs());
   U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(nullptr);
   T_SLP_CLIENT_vResetClients();
   s_pPollTimer = L_TIMER_Allocate();
@@ -620,7 +647,11 @@ void T_SLP_CLIENT_vMain(void)
         s_drainForEver();
       }
       if (g->Cmd == CMD_ID_NEW_DATA) s_handleNewData((const MESSAGE_NEW_DATA*)m);
-      if (g->Cmd == CMD_ID_RESET_POS) U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(nullptr);
+      if (g->Cmd == CMD_ID_RESET_POS) {
+        T_SLP_CLIENT_vReinitializeSelectorServiceMap();
+        U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(nullptr);
+      }
+      T_SLP_CLIENT_vHandleConnectionMail(g);
       H_MEMORY_vDumpMail(m);
     }
   }

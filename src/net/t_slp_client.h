@@ -43,6 +43,36 @@ typedef struct {
   U32 userDataLocal;
 } NETWORK_REGISTER_4DATA_MESSAGE;
 
+// The consumers' answers to a register mail (CMD_ID_NETWORK_SERVER_CONNECT_MESSAGE,
+// CMD_ID_NETWORK_SERVER_CONNECTION_LOST_MESSAGE, CMD_ID_NETWORK_SERVER_CONNECTION_SUCCESS_MESSAGE).
+typedef enum : U32 {
+  CONNECTION_LOST_NOT_FOUND = 1,
+  CONNECTION_LOST_REG_FAILED = 2,
+  CONNECTION_LOST_TIMEOUT = 3,
+  CONNECTION_LOST_DISCONNECT = 4
+} CONNECTION_LOST_REASON;
+enum : U32 { CONNECTION_SUCCESS_REG_SUCCESS = 1 };
+
+typedef struct {
+  GENERIC_MESSAGE header;  // CMD_ID_NETWORK_SERVER_CONNECT_MESSAGE
+  GMSG_ADDRESS sServerAddress;
+  U32 eService;  // the selector entry
+} NETWORK_SERVER_CONNECT_MESSAGE;
+
+typedef struct {
+  GENERIC_MESSAGE header;  // CMD_ID_NETWORK_SERVER_CONNECTION_LOST_MESSAGE
+  U32 u32SourceEnum;       // the entry's "not found" or "lost" dialog
+  GMSG_ADDRESS sServerAddress;
+  CONNECTION_LOST_REASON eConnectionLostReason;
+} NETWORK_SERVER_CONNECTION_LOST_MESSAGE;
+
+typedef struct {
+  GENERIC_MESSAGE header;  // CMD_ID_NETWORK_SERVER_CONNECTION_SUCCESS_MESSAGE
+  U32 eServiceSel;
+  GMSG_ADDRESS sServerAddress;
+  U32 eConnectionReason;
+} NETWORK_SERVER_CONNECTION_SUCCESS_MESSAGE;
+
 // This unit's device-name id (a build constant, 119); the unit serving the 360 picture.
 U32 T_SLP_CLIENT_u32GetDeviceModelNameEnum(void);
 U32 T_SLP_CLIENT_u32GetSweepingMac(void);
@@ -78,8 +108,10 @@ void T_SLP_CLIENT_vUpdateClients(void);
 U32 T_SLP_CLIENT_u32ClientRecordsUsed(void);
 // Forgets every record (start-up and tests).
 void T_SLP_CLIENT_vResetClients(void);
-// The client monitor's millisecond clock (NULL: the free-running clock).
+// The task's millisecond clock, of the client monitor and the connections (NULL: the
+// free-running clock).
 void T_SLP_CLIENT_vSetClockForTest(U32 (*pfnNowMs)(void));
+U32 T_SLP_CLIENT_u32NowMs(void);
 
 // ---- The task ----
 

@@ -256,6 +256,7 @@ void T_SLP_CLIENT_vResetClients(void)
 }
 
 void T_SLP_CLIENT_vSetClockForTest(U32 (*pfnNowMs)(void)) { s_pfnNowMs = pfnNowMs; }
+U32 T_SLP_CLIENT_u32NowMs(void) { return NowMs(); }
 
 U32 T_SLP_CLIENT_u32ClientRecordsUsed(void) { return s_u32MaxClientsUsed; }
 
