@@ -63,7 +63,6 @@ static uint32_t s_givenAddress(const char* name)
 }
 
 uint32_t HP_UDP_u32OwnAddress(void) { return s_givenAddress("KORVEL_UNIT_ADDRESS"); }
-uint32_t HP_UDP_u32SonarServerAddress(void) { return s_givenAddress("KORVEL_SONAR_SERVER"); }
 
 // Multicast leaves through the interface of the unit's own (checked) address.
 static bool s_destinationAllowed(uint32_t ip) { return s_multicast(ip) || s_usable(ip); }
@@ -82,8 +81,6 @@ uint32_t HP_UDP_u32OwnAddress(void)
   close(fd);
   return ip;
 }
-
-uint32_t HP_UDP_u32SonarServerAddress(void) { return 0; }
 
 static bool s_destinationAllowed(uint32_t) { return true; }
 #endif

@@ -3,8 +3,7 @@
 // the lowest byte, as the unit's messages carry them; ports are host numbers.
 // Board: the address is the one of "eth0". Host: never in the PC's own network namespace; in
 // one of its own (a test's, made with unshare) any address, and where that cannot be told
-// only loopback addresses. The unit's address is KORVEL_UNIT_ADDRESS ("a.b.c.d") and the unit
-// that serves its sonar, while service discovery is not there, KORVEL_SONAR_SERVER; sends to
+// only loopback addresses. The unit's address is KORVEL_UNIT_ADDRESS ("a.b.c.d"); sends to
 // other addresses are refused.
 #pragma once
 
@@ -18,8 +17,6 @@ bool HP_UDP_bNetworkAllowed(void);
 bool HP_UDP_bAddressAllowed(uint32_t u32Ip);
 // The unit's own address, 0 when it has none (or the network is not allowed).
 uint32_t HP_UDP_u32OwnAddress(void);
-// The unit chosen to serve this unit's sonar sources, 0 for none.
-uint32_t HP_UDP_u32SonarServerAddress(void);
 // "a.b.c.d" to an address; 0 for text that is not one.
 uint32_t HP_UDP_u32ParseAddress(const char* pcText);
 

@@ -1,5 +1,5 @@
-// Stand-in that is real code for now: the sonar sharing's own unit network over plain UDP (see
-// the header), until the unit-network layer exists and carries its messages.
+// The sonar sharing's door to the unit network (see the header). Its messages still go over
+// plain UDP, framed here, until the ping task's messages are carried by the message layer.
 #include "t_n_ping_gmsg.h"
 
 #include <string.h>
@@ -13,6 +13,7 @@
 #include "h_tick.h"
 #include "hp_udp.h"
 #include "t_n_ping_share.h"
+#include "t_sudp_out.h"
 
 typedef struct {
   U32 u32Ip;
@@ -88,11 +89,28 @@ BOOLEAN T_N_PING_GMSG_bSendRaw(U32 u32Group, U32 u32Port, const U8* pu8Record, U
     GMSG_vMakeSocketAddress(&a, u32Group, u32Port);
     return sink(&a, GMSG_ID_SONAR_RECEIVE_DATA, pu8Record, u32Length);
   }
-  for (U32 at = 0; at < u32Length; at += SONAR_STREAM_PIECE_BYTES) {
-    const U32 piece = u32Length - at < SONAR_STREAM_PIECE_BYTES ? u32Length - at : SONAR_STREAM_PIECE_BYTES;
-    if (!HP_UDP_bSend(s_socket, u32Group, (U16)u32Port, pu8Record + at, piece)) return FALSE;
+  // The record goes to the UDP send task, which cuts it into segments for the group.
+  if (u32Length == 0 || u32Group == 0) return FALSE;
+  U8* copy = (U8*)H_MEMORY_pvMallocNoWait(u32Length);
+  if (!copy) return FALSE;
+  memcpy(copy, pu8Record, u32Length);
+  auto* m = (MSG_SUDP_OUT_SEND*)H_MEMORY_pvMallocNoWait(sizeof(MSG_SUDP_OUT_SEND));
+  if (!m) {
+    H_MEMORY_vFree(copy);
+    return FALSE;
   }
-  return TRUE;
+  memset(m, 0, sizeof *m);
+  m->GenericMessage.Cmd = CMD_ID_SUDP_OUT_SEND;
+  m->ucpMessage = copy;
+  m->u32MessageLength = u32Length;
+  m->u32Address = u32Group;
+  m->u32Port = u32Port;
+  m->u32Raw = 1;
+  m->u32MultiPacket = 1;
+  if (L_MBOX_Send(M_SUDPOUT, &m->GenericMessage.msghdr, NORMAL_PRIORITY, 0) == 0) return TRUE;
+  H_MEMORY_vFree(copy);
+  H_MEMORY_vFree(m);
+  return FALSE;
 }
 
 static PEER* s_peer(U32 ip)

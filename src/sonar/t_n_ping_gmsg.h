@@ -1,10 +1,9 @@
-// The sonar sharing's door to the unit network. Until the unit-network layer exists this seam
-// stands in for it over plain UDP (src/platform/hp_udp.h): a message to one unit is a
-// datagram to its port 50688 holding the message id and payload length (32 bits each,
-// little-endian) and then the payload; pings of the stream are raw records sent to the
-// source's multicast group, split into datagrams of at most SONAR_STREAM_PIECE_BYTES that the
-// receiver joins again by the record's sample count. The network ping receive task owns the
-// sockets; any task may send. A test may send everything to a sink instead.
+// The sonar sharing's door to the unit network. A message to one unit is, for now, a plain UDP
+// datagram (src/platform/hp_udp.h) to its port 50688 holding the message id and payload length
+// (32 bits each, little-endian) and then the payload; pings of the stream are raw records that
+// the UDP send task cuts into segments for the source's multicast group and the multicast
+// receiver task puts together again for the network ping receive task. The receive task owns
+// the unicast socket; any task may send. A test may send everything to a sink instead.
 #pragma once
 
 #include "gmsg_address.h"
@@ -42,7 +41,8 @@ BOOLEAN T_N_PING_GMSG_bSend(const GMSG_ADDRESS* pDest, U32 u32MsgId, const U8* p
 BOOLEAN T_N_PING_GMSG_bSendRaw(U32 u32Group, U32 u32Port, const U8* pu8Record, U32 u32Length);
 
 // What the unit network records about peers: units heard from (the client monitor) and the
-// streams to receive (the receive task picks the change up on its next turn).
+// streams to receive (the receive task passes the change to the multicast receiver task on its
+// next turn).
 void T_N_PING_GMSG_vHeard(U32 u32Ip);
 void T_N_PING_GMSG_vWatchClient(U32 u32Ip, BOOLEAN bWatch);
 void T_N_PING_GMSG_vDisconnect(const GMSG_ADDRESS* pAddress);

@@ -200,6 +200,9 @@ BOOLEAN T_N_PING_bHandleShareMail(GENERIC_MESSAGE* pMail)
       log_me("[%d]: t_n_ping - s_LostClient = %d\n", __LINE__, 1);
       T_N_PING_bHandlePeerDisconnect((const MSG_GMSG_DISCONNECT*)pMail, FALSE);
       return TRUE;
+    case CMD_ID_NETWORK_REGISTER_4DATA:
+      T_NET_PING_RECEIVE_bHandleServerConnection((const NETWORK_REGISTER_4DATA_MESSAGE*)pMail);
+      return TRUE;
     case CMD_ID_SERVER_MONITOR_TIMEOUT:
       T_N_PING_bHandlePeerDisconnect((const MSG_GMSG_DISCONNECT*)pMail, TRUE);
       T_NET_PING_RECEIVE_vServerLost();

@@ -1,8 +1,8 @@
-// The network ping receive task (see the header). Its registration of the 2-D source with the
-// sonar server it is given (KORVEL_SONAR_SERVER) is a stand-in that is real code for now: it
-// takes the place of service discovery until the unit network finds its servers itself.
+// The network ping receive task and the registration with remote sonar servers (see the header).
 #include "t_net_ping_receive.h"
 
+#include <stdio.h>
+#include <string.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -20,31 +20,21 @@
 #include "l_utils.h"
 #include "t_n_ping_gmsg.h"
 #include "t_n_ping_net.h"
+#include "t_slp_client.h"
+#include "t_sudp_in.h"
+#include "t_sudp_out.h"
 #include "t_startup.h"
 #include "u_ping.h"
+#include "u_server_monitor.h"
 
-typedef struct {
-  S32 fd;
-  U32 u32Group, u32Port;
-  std::vector<U8> buffer;  // the joiner's
-  SONAR_RECORD_JOINER joiner;
-} STREAM;
-
-typedef struct {
-  BOOLEAN bActive;
-  GMSG_ADDRESS server;
-  U32 u32LastHeardMs;
-} SERVER_MONITOR;
 
 static const U32 IDLE_WAIT_MS = 20;
 static const U32 SILENT_CLIENTS_MAX = 8;
 
 static std::mutex s_lock;  // monitors and transducers: set from the ping task, read here
-static SERVER_MONITOR s_monitors[NUM_SONAR_SOURCES];
+static S32 s_monitorHandle[NUM_SONAR_SOURCES] = {-1, -1, -1, -1};  // server-monitor slots
 static U32 s_serverTransducer[NUM_SONAR_SOURCES];
-static std::vector<STREAM> s_streams;
-static U32 s_ownIp, s_serverIp, s_lastRequestMs;
-static std::atomic<BOOLEAN> s_fellBack{FALSE};
+static U32 s_ownIp;
 static PING_DESCRIPTOR s_scratch;  // a received ping before it gets a descriptor of the pool
 
 static U32 s_nowMs(void) { return H_TICK_u32ReadFreeRunningTimerInMilliSeconds(); }
@@ -55,20 +45,35 @@ void T_NET_PING_RECEIVE_vUpdateSonarSource(U32 u32SonarSource, U16 u16SourceType
          u32SonarSource, (unsigned)u16SourceType);
 }
 
+// The source's slot of the server monitor, taken at first use: silence reported to the ping task.
+static S32 s_monitor(U32 u32Source)
+{
+  static const char* const names[NUM_SONAR_SOURCES] = {"sonar 2D", "sonar DI", "sonar SI", "sonar 360"};
+  if (s_monitorHandle[u32Source] < 0) {
+    const S32 h = U_SERVER_MONITOR_u32Allocate();
+    if (h < 0) return -1;
+    U_SERVER_MONITOR_vSetMailbox(h, M_PING);
+    U_SERVER_MONITOR_vSetTimeoutInterval(h, SONAR_SERVER_SILENCE_MS);
+    U_SERVER_MONITOR_vSetUserName(h, names[u32Source]);
+    s_monitorHandle[u32Source] = h;
+  }
+  return s_monitorHandle[u32Source];
+}
+
 void T_NET_PING_RECEIVE_vServerMonitor(U32 u32Source, const GMSG_ADDRESS* pServer, BOOLEAN bActive)
 {
   if (u32Source >= NUM_SONAR_SOURCES) return;
   std::lock_guard<std::mutex> g(s_lock);
-  s_monitors[u32Source].bActive = bActive;
-  if (pServer) s_monitors[u32Source].server = *pServer;
-  s_monitors[u32Source].u32LastHeardMs = s_nowMs();
+  const S32 h = s_monitor(u32Source);
+  if (pServer) U_SERVER_MONITOR_vSetServerAddress(h, pServer);
+  U_SERVER_MONITOR_vSetActive(h, bActive);
 }
 
 void T_NET_PING_RECEIVE_vServerHeard(U32 u32Source)
 {
   if (u32Source >= NUM_SONAR_SOURCES) return;
   std::lock_guard<std::mutex> g(s_lock);
-  s_monitors[u32Source].u32LastHeardMs = s_nowMs();
+  U_SERVER_MONITOR_vReceivedMessage(s_monitor(u32Source));
 }
 
 void T_NET_PING_RECEIVE_vServerTransducer(U32 u32Source, U32 u32Transducer)
@@ -93,29 +98,25 @@ void T_NET_PING_RECEIVE_vServerLost(void)
 
 // ----- the streams -----
 
+// The streams are received by the multicast receiver task, which hands this task every whole
+// record of the groups it joined for it.
 static void s_applyStreamRequests(void)
 {
   SONAR_STREAM_REQUEST r;
   while (T_N_PING_GMSG_bNextStreamRequest(&r)) {
-    for (size_t i = 0; i < s_streams.size(); ++i) {
-      if (s_streams[i].u32Group != r.u32Group || s_streams[i].u32Port != r.u32Port) continue;
-      if (!r.bJoin) {
-        HP_UDP_bMulticast(s_streams[i].fd, r.u32Group, s_ownIp, FALSE);
-        HP_UDP_vClose(s_streams[i].fd);
-        s_streams.erase(s_streams.begin() + (long)i);
-      }
-      r.bJoin = FALSE;  // already joined, or just left
-      break;
-    }
-    if (!r.bJoin) continue;
-    const S32 fd = HP_UDP_s32Open(r.u32Group, (U16)r.u32Port);
-    if (fd < 0 || !HP_UDP_bMulticast(fd, r.u32Group, s_ownIp, TRUE)) {
-      log_me("[%d]%s: cannot join %08X port %u\n", __LINE__, "T_NET_PING_RECEIVE_vMain", r.u32Group, r.u32Port);
-      HP_UDP_vClose(fd);
-      continue;
-    }
-    s_streams.push_back({fd, r.u32Group, r.u32Port, std::vector<U8>(SONAR_RAW_RECORD_MAX_BYTES), {}});
-    s_streams.back().joiner.pu8Buffer = s_streams.back().buffer.data();
+    auto* m = (MSG_SUDP_IN_REGISTER*)H_MEMORY_pvMallocNoWait(sizeof(MSG_SUDP_IN_REGISTER));
+    if (!m) continue;
+    memset(m, 0, sizeof *m);
+    m->GenericMessage.Cmd = CMD_ID_SUDP_IN_REGISTER;
+    m->doRegister = r.bJoin ? 1 : 0;
+    m->port = r.u32Port;
+    m->mailBox = M_NETPING;
+    m->isRaw = 1;
+    m->isMultiPacket = 1;
+    m->uiSourceType = r.u32Source;
+    snprintf(m->mcastAddress, sizeof m->mcastAddress, "%u.%u.%u.%u", (unsigned)(r.u32Group & 0xFF),
+             (unsigned)(r.u32Group >> 8 & 0xFF), (unsigned)(r.u32Group >> 16 & 0xFF), (unsigned)(r.u32Group >> 24));
+    if (L_MBOX_Send(M_SUDPIN, &m->GenericMessage.msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(m);
   }
 }
 
@@ -137,21 +138,13 @@ static BOOLEAN s_readSockets(U8* buffer)
     MSG_SONAR_GMSG_RECEIVE* m = T_N_PING_GMSG_pMakeMail(buffer, (U32)n, from, port);
     if (m) L_MBOX_Send(M_PING, &m->header.msghdr, NORMAL_PRIORITY, 0);
   }
-  for (STREAM& st : s_streams)
-    while ((n = HP_UDP_s32Receive(st.fd, buffer, HP_UDP_MAX_DATAGRAM, &from, &port, 0)) > 0) {
-      any = TRUE;
-      const U8* record = nullptr;
-      const U32 whole = T_N_PING_SHARE_u32JoinPiece(&st.joiner, buffer, (U32)n, &record);
-      if (whole) s_takeRecord(record, whole);
-    }
   return any;
 }
 
 static void s_waitForData(void)
 {
-  std::vector<S32> fds{T_N_PING_GMSG_s32Socket()};
-  for (const STREAM& st : s_streams) fds.push_back(st.fd);
-  HP_UDP_bWaitAny(fds.data(), (U32)fds.size(), IDLE_WAIT_MS);
+  const S32 fd = T_N_PING_GMSG_s32Socket();
+  HP_UDP_bWaitAny(&fd, 1, IDLE_WAIT_MS);
 }
 
 // ----- monitors -----
@@ -164,19 +157,11 @@ static void s_mailPeerGone(CMD_ID cmd, const GMSG_ADDRESS* peer)
   L_MBOX_Send(M_PING, &m->GenericMessage.msghdr, NORMAL_PRIORITY, 0);
 }
 
-static void s_checkMonitors(void)
+// Clients silent too long (the servers are watched by the server monitor, which the discovery
+// client checks every second).
+static void s_checkClients(void)
 {
   const U32 now = s_nowMs();
-  {
-    std::lock_guard<std::mutex> g(s_lock);
-    for (SERVER_MONITOR& m : s_monitors) {
-      if (!m.bActive || now - m.u32LastHeardMs <= SONAR_SERVER_SILENCE_MS) continue;
-      m.bActive = FALSE;
-      s_fellBack = TRUE;  // no new choice of that server: this unit's own sonar takes over
-      log_me("[%d]%s: server %08X silent\n", __LINE__, "T_NET_PING_RECEIVE_vMain", m.server.uAddr.Socket.u32Address);
-      s_mailPeerGone(CMD_ID_SERVER_MONITOR_TIMEOUT, &m.server);
-    }
-  }
   U32 ips[SILENT_CLIENTS_MAX];
   const U32 n = T_N_PING_GMSG_u32SilentClients(now, SONAR_CLIENT_SILENCE_MS, ips, SILENT_CLIENTS_MAX);
   for (U32 i = 0; i < n; ++i) {
@@ -186,56 +171,140 @@ static void s_checkMonitors(void)
   }
 }
 
-// ----- registering with the given server -----
+// ----- registering with a remote server (the ping task, on the discovery client's mail) -----
 
-static void s_sendRequest(void)
+static S32 s_indexOfKey(U32 u32UserData)
 {
-  const sonarRequestDataType r = {1, SONAR_CLIENT_PING_ARRAY_LIMIT, SONAR_SOURCE_2D};
-  U8 bytes[SONAR_REQUEST_BYTES];
-  GMSG_ADDRESS server;
-  GMSG_vMakeSocketAddress(&server, s_serverIp, SERVICE_PORT_QZ_SONAR_BASE);
-  T_N_PING_GMSG_bSend(&server, GMSG_ID_SONAR_REQUEST_DATA, bytes, T_N_PING_SHARE_u32EncodeRequest(&r, bytes));
-  s_lastRequestMs = s_nowMs();
+  switch (u32UserData) {
+    case FCC("SN2D"): return SONAR_SOURCE_2D;
+    case FCC("SNDI"): return SONAR_SOURCE_DI;
+    case FCC("SNSI"): return SONAR_SOURCE_SI;
+    case FCC("S360"): return SONAR_SOURCE_360;
+    default: return -1;
+  }
 }
 
-// The ping task's own view of the system state, not 'CCST': the ping task chooses its own sonar
-// for every source when it takes the state change, which can be well after 'CCST' was written,
-// and a choice of the server made before that would be undone (and made again, rebuilding
-// every sonar menu and view twice).
-static BOOLEAN s_running(void) { return U_PING_eGetSystemState() == STATE_NORMAL_RUN; }
-
-// The choice of the given server follows a little after the ping task's own choice.
-static void s_register2D(void)
+static void s_mailToDiscovery(GENERIC_MESSAGE* m)
 {
-  static U32 s_runningSinceMs;
-  if (s_serverIp == 0 || s_fellBack) return;
-  if (!s_running()) {
-    s_runningSinceMs = 0;
-    return;
+  if (L_MBOX_Send(M_SLPCLIENT, &m->msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(m);
+}
+
+static BOOLEAN s_sendRequest(const GMSG_ADDRESS* server, BOOLEAN bRegister, U32 index)
+{
+  const sonarRequestDataType r = {bRegister ? 1u : 0u, bRegister ? (U32)SONAR_CLIENT_PING_ARRAY_LIMIT : 0u, index};
+  U8 bytes[SONAR_REQUEST_BYTES];
+  return T_N_PING_GMSG_bSend(server, GMSG_ID_SONAR_REQUEST_DATA, bytes, T_N_PING_SHARE_u32EncodeRequest(&r, bytes));
+}
+
+BOOLEAN T_NET_PING_RECEIVE_bUnregisterForNetworkData(U32 u32Ip, U32 u32Port, U32 u32UserData)
+{
+  static const char fn[] = "T_NET_PING_RECEIVE_vUnregisterForNetworkData";
+  const S32 index = s_indexOfKey(u32UserData);
+  if (u32Ip == 0 || index < 0) return FALSE;
+  GMSG_ADDRESS server;
+  GMSG_vMakeSocketAddress(&server, u32Ip, u32Port);
+  if (!s_sendRequest(&server, FALSE, (U32)index)) {
+    log_me("[%d]%s: U_GMSG_bSendMsgNoReply failed!", __LINE__, fn);
+    return FALSE;
   }
-  if (s_runningSinceMs == 0) s_runningSinceMs = s_nowMs() | 1;
-  if (s_nowMs() - s_runningSinceMs < SONAR_CHOICE_DELAY_MS) return;
-  const NETWORK_CLIENT_STATE st = U_PING_eGetNetworkClientState(SONAR_SOURCE_2D);
-  if (st != NETWORK_CLIENT_STATE_REGISTER && st != NETWORK_CLIENT_STATE_CONNECTED) {
-    log_me("[%d]%s: sonar server %08X for source 0\n", __LINE__, "T_NET_PING_RECEIVE_vMain", s_serverIp);
-    T_N_PING_vSwitchToNetworkSonar(SONAR_SOURCE_2D, 0, s_serverIp >> 8);
-    GMSG_ADDRESS server;
-    GMSG_vMakeSocketAddress(&server, s_serverIp, SERVICE_PORT_QZ_SONAR_BASE);
-    U_PING_vSetServerAddress(server, SONAR_SOURCE_2D);
-    U_PING_vSetNetworkClientState(NETWORK_CLIENT_STATE_REGISTER, SONAR_SOURCE_2D);
-    T_N_PING_vJoinPingStream(SONAR_SOURCE_2D, s_serverIp);
-    s_sendRequest();
-  } else if (st == NETWORK_CLIENT_STATE_REGISTER && s_nowMs() - s_lastRequestMs > SONAR_REQUEST_RETRY_MS) {
-    s_sendRequest();
+  log_me("[%d]%s: U_GMSG_bSendMsgNoReply OK!", __LINE__, fn);
+  // Withdraws this unit's use of the server as the source's server, when it is the stored one.
+  T_N_PING_vUnregisterForNetworkData(u32Ip, u32Port, (U32)index);
+  T_N_PING_vLeavePingStream((U32)index, u32Ip);
+  return TRUE;
+}
+
+BOOLEAN T_NET_PING_RECEIVE_bRegisterForNetworkData(U32 u32Ip, U32 u32Port, U32 u32UserData)
+{
+  const S32 index = s_indexOfKey(u32UserData);
+  if (index < 0) return FALSE;
+  GMSG_ADDRESS stored;
+  U_PING_vGetServerAddress(&stored, (U16)index);
+  if (stored.uAddr.Socket.u32Address != 0)
+    T_NET_PING_RECEIVE_bUnregisterForNetworkData(stored.uAddr.Socket.u32Address, stored.uAddr.Socket.u32Port, u32UserData);
+  GMSG_ADDRESS server;
+  GMSG_vMakeSocketAddress(&server, u32Ip, u32Port);
+  if (!s_sendRequest(&server, TRUE, (U32)index)) {
+    static const U32 lost[NUM_SONAR_SOURCES] = {10, 11, 12, 13};  // the kinds' "source lost" dialogs
+    auto* m = (NETWORK_SERVER_CONNECTION_LOST_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof(NETWORK_SERVER_CONNECTION_LOST_MESSAGE));
+    m->header.Cmd = CMD_ID_NETWORK_SERVER_CONNECTION_LOST_MESSAGE;
+    m->u32SourceEnum = lost[index];
+    m->sServerAddress = server;
+    m->eConnectionLostReason = CONNECTION_LOST_REG_FAILED;
+    s_mailToDiscovery(&m->header);
+    log_me("[%d]%s: U_GMSG_bSendMsgNoReply failed! from %08X\n", __LINE__, "T_NET_PING_RECEIVE_bRegisterForNetworkData",
+           u32Ip);
+    return FALSE;
   }
+  U_PING_vSetServerAddress(server, (U16)index);
+  U_PING_vSetNetworkClientState(NETWORK_CLIENT_STATE_REGISTER, (U16)index);
+  T_N_PING_vJoinPingStream((U32)index, u32Ip);
+  auto* m = (NETWORK_SERVER_CONNECTION_SUCCESS_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof(NETWORK_SERVER_CONNECTION_SUCCESS_MESSAGE));
+  m->header.Cmd = CMD_ID_NETWORK_SERVER_CONNECTION_SUCCESS_MESSAGE;
+  m->eServiceSel = (U32)index;
+  m->sServerAddress = server;
+  m->eConnectionReason = CONNECTION_SUCCESS_REG_SUCCESS;
+  s_mailToDiscovery(&m->header);
+  log_me("[%d]%s: registered for data source %d from %08X\n", __LINE__, "T_NET_PING_RECEIVE_bRegisterForNetworkData",
+         (int)index, u32Ip);
+  return TRUE;
+}
+
+static U32 s_selection(FOURCHARID key)
+{
+  U32 v = 0;
+  BOOLEAN valid = FALSE;
+  return H_DATABASE_bFetchU32(key, &v, &valid, nullptr) && valid ? v : 0xFFFFFFFFu;
+}
+
+BOOLEAN T_NET_PING_RECEIVE_bHandleServerConnection(const NETWORK_REGISTER_4DATA_MESSAGE* pMsg)
+{
+  static const char fn[] = "T_NET_PING_RECEIVE_bHandleServerConnection";
+  const S32 index = s_indexOfKey(pMsg->userData);
+  BOOLEAN result;
+  // The source is shown from the network before the request leaves: the switch starts the
+  // source afresh, and the server's answer finds it registering.
+  if (pMsg->bRegister && index >= 0) T_N_PING_vSwitchToNetworkSonar((U16)index, 0, s_selection(pMsg->userData));
+  if (!pMsg->bRegister) {
+    result = T_NET_PING_RECEIVE_bUnregisterForNetworkData(pMsg->ip, pMsg->port, pMsg->userData);
+    log_me("[%d]%s: - unregister for data at %08X, bRV = %d\n", __LINE__, fn, pMsg->ip, (int)result);
+  } else {
+    result = T_NET_PING_RECEIVE_bRegisterForNetworkData(pMsg->ip, pMsg->port, pMsg->userData);
+    log_me("[%d]%s: register for data at %08X, bRV = %d\n", __LINE__, fn, pMsg->ip, (int)result);
+  }
+  if (!result || index < 0 || pMsg->bRegister) return result;
+  // Withdrawn: the source follows the selection, this unit's own sonar or none.
+  const U32 selection = s_selection(pMsg->userData);
+  U32 own = 0;
+  BOOLEAN ownValid = FALSE;
+  H_DATABASE_bFetchU32(FCC("SMAC"), &own, &ownValid, nullptr);
+  if (ownValid && (selection & 0xFFFFFF) == (own & 0xFFFFFF))
+    T_N_PING_vSwitchToLocalSonar((U16)index);
+  else
+    T_N_PING_vUpdateSonarSource(selection, (U16)index);
+  return result;
 }
 
 // ----- the task -----
 
+// A whole record of a stream: decoded into a ping for the processing task. The record's bytes
+// are this task's to free.
+void T_NET_PING_RECEIVE_vHandleMail(GENERIC_MESSAGE* pMail)
+{
+  if (pMail->Cmd != CMD_ID_SUDP_IN_RECEIVE) return;
+  MSG_SUDP_IN_RECEIVE* m = (MSG_SUDP_IN_RECEIVE*)pMail;
+  if (m->cpMessageBody && s_scratch.pu8RawSonarData) s_takeRecord(m->cpMessageBody, m->u32MessageLength);
+  H_MEMORY_vFree(m->cpMessageBody);
+  m->cpMessageBody = nullptr;
+}
+
 static void s_drainMail(void)
 {
   RTXCMSG* mail;
-  while ((mail = L_MBOX_Receive(M_NETPING)) != nullptr) H_MEMORY_vDumpMail(mail);
+  while ((mail = L_MBOX_Receive(M_NETPING)) != nullptr) {
+    T_NET_PING_RECEIVE_vHandleMail((GENERIC_MESSAGE*)mail);
+    H_MEMORY_vDumpMail(mail);
+  }
 }
 
 void T_NET_PING_RECEIVE_vMain(void)
@@ -247,12 +316,14 @@ void T_NET_PING_RECEIVE_vMain(void)
     log_me("[%d]%s: no network (address %08X)\n", __LINE__, "T_NET_PING_RECEIVE_vMain", s_ownIp);
     for (;;) {
       RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(M_NETPING, 1000);
-      if (mail) H_MEMORY_vDumpMail(mail);
+      if (mail) {
+        T_NET_PING_RECEIVE_vHandleMail((GENERIC_MESSAGE*)mail);
+        H_MEMORY_vDumpMail(mail);
+      }
       s_drainMail();
     }
   }
   log_me("[%d]%s: network address %08X\n", __LINE__, "T_NET_PING_RECEIVE_vMain", s_ownIp);
-  s_serverIp = HP_UDP_u32SonarServerAddress();
   s_scratch.pu8RawSonarData = (U8*)H_MEMORY_pvMalloc(PING_SAMPLE_BUFFER_BYTES);
   T_N_PING_vCreateNetworkDestinations();
   std::vector<U8> buffer(HP_UDP_MAX_DATAGRAM);
@@ -260,7 +331,6 @@ void T_NET_PING_RECEIVE_vMain(void)
     s_drainMail();
     s_applyStreamRequests();
     if (!s_readSockets(buffer.data())) s_waitForData();
-    s_checkMonitors();
-    s_register2D();
+    s_checkClients();
   }
 }

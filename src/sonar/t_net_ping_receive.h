@@ -1,15 +1,25 @@
 // The network ping receive task (task 61, mailbox M_NETPING): while the unit has a network
-// address it owns the sharing sockets, hands received messages to the ping task, receives the
-// ping streams of the servers this unit takes sources from and hands each ping to processing,
-// watches servers and clients for silence, and - until service discovery exists - registers
-// the 2-D source with the unit it is given as its sonar server, falling back to this unit's
-// own sonar when that server goes silent.
+// address it owns the sharing socket and hands received messages to the ping task, takes the
+// whole ping records that the multicast receiver task hands it from the streams of the servers
+// this unit takes sources from and hands each ping to processing, and watches servers and
+// clients for silence. The registration with a remote server runs in the ping task, on the
+// discovery client's register mail.
 #pragma once
 
 #include "gmsg_address.h"
+#include "l_mbox.h"
 #include "l_types.h"
+#include "t_slp_client.h"
 
 void T_NET_PING_RECEIVE_vMain(void);
+// One mail of M_NETPING: a stream's whole record (CMD_ID_SUDP_IN_RECEIVE), whose bytes it frees.
+void T_NET_PING_RECEIVE_vHandleMail(GENERIC_MESSAGE* pMail);
+// The ping task's handling of CMD_ID_NETWORK_REGISTER_4DATA: asks the server for the source
+// named by the mail's key ('SN2D', 'SNDI', 'SNSI', 'S360') or withdraws from it, reports the
+// outcome to the discovery client and switches the source; FALSE when the request did not leave.
+BOOLEAN T_NET_PING_RECEIVE_bHandleServerConnection(const NETWORK_REGISTER_4DATA_MESSAGE* pMsg);
+BOOLEAN T_NET_PING_RECEIVE_bRegisterForNetworkData(U32 u32Ip, U32 u32Port, U32 u32UserData);
+BOOLEAN T_NET_PING_RECEIVE_bUnregisterForNetworkData(U32 u32Ip, U32 u32Port, U32 u32UserData);
 // The receive side's twin of the ping task's source update.
 void T_NET_PING_RECEIVE_vUpdateSonarSource(U32 u32SonarSource, U16 u16SourceType);
 // The server monitor of a source: active while the source is shown from that server; a
@@ -22,5 +32,4 @@ void T_NET_PING_RECEIVE_vServerLost(void);
 void T_NET_PING_RECEIVE_vServerTransducer(U32 u32Source, U32 u32Transducer);
 U32 T_SLP_CLIENT_u32GetTransducerFromServerIP(U32 u32Ip, U32 u32Port, U32 u32Source);
 
-enum { SONAR_SERVER_SILENCE_MS = 5000, SONAR_CLIENT_SILENCE_MS = 15000, SONAR_REQUEST_RETRY_MS = 2000,
-       SONAR_CHOICE_DELAY_MS = 1000 };
+enum { SONAR_SERVER_SILENCE_MS = 5000, SONAR_CLIENT_SILENCE_MS = 15000 };

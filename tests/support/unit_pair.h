@@ -27,9 +27,12 @@ struct UnitPair {
   pid_t script = -1;  // the shell in A's namespace; the units are its children
 
   // args: the unit's command line words; envA and envB: "NAME=value ..." for each unit;
-  // holdA: A starts only at StartA() (B first, then A, as when A is switched on later).
+  // holdA: A starts only at StartA() (B first, then A, as when A is switched on later);
+  // seedB: items seeded in B's root only, after the common ones; sceneA, sceneB: the emulated
+  // water under each unit's transducer (ROOT/dev/sonar2), none when empty.
   UnitPair(const std::string& args, const std::string& envA = "", const std::string& envB = "",
-           const std::string& seedItems = "", bool holdA = false)
+           const std::string& seedItems = "", bool holdA = false, const std::string& seedB = "",
+           const std::string& sceneA = "", const std::string& sceneB = "")
   {
     stem = test_support::MakeTempDir("ornax-pair");
     rootA = stem + "/a";
@@ -38,6 +41,16 @@ struct UnitPair {
       const std::string mk = "mkdir -p '" + r + "'";
       if (system(mk.c_str()) != 0 || unit_run::Hostctl(r, "seed " + seedItems + " >/dev/null") != 0)
         fprintf(stderr, "cannot seed %s\n", r.c_str());
+    }
+    if (!seedB.empty() && unit_run::Hostctl(rootB, "seed " + seedB + " >/dev/null") != 0)
+      fprintf(stderr, "cannot seed %s\n", rootB.c_str());
+    for (int u = 0; u < 2; ++u) {
+      const std::string& scene = u == 0 ? sceneA : sceneB;
+      if (scene.empty()) continue;
+      const std::string dev = (u == 0 ? rootA : rootB) + "/dev";
+      const std::string mk = "mkdir -p '" + dev + "'";
+      if (system(mk.c_str()) != 0) fprintf(stderr, "cannot make %s\n", dev.c_str());
+      Write(dev + "/sonar2", scene + "\n");
     }
     const std::string ornax = unit_run::BuildDir() + "/ornax";
     const std::string localnet = "sysctl -qw net.ipv4.conf.all.route_localnet=1 net.ipv4.conf.eth0.route_localnet=1";
