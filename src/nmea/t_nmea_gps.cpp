@@ -2,6 +2,7 @@
 // SBAS, GLONASS and acquisition mode of u-blox and Navorb receivers, the re-initialisation of
 // a silent receiver, and the one-time e-fuse programming of the internal u-blox module.
 #include "t_nmea_gps.h"
+#include "t_nmea_net.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -277,6 +278,7 @@ void T_NMEA_vSetupSentences(NMEA_PORT_INFO* pPort, S32 eView)
   if (eView == DIAGNOSTIC_GPS_CARTOGRAPHY) rate = NMEA_SENTENCE_RATE_DIAG, compassMode = 3;
   else if (eView == IN_LINE_TEST_LAYER) rate = NMEA_SENTENCE_RATE_TEST;
   if (pPort->pSerialInfo && s_port(pPort) == 2 && T_NMEA_bNmeaOutputOn()) rate = NMEA_SENTENCE_RATE_DIAG;
+  if (T_NMEA_bClientWantsDiagGPSMode(pPort->eSourceID)) rate = NMEA_SENTENCE_RATE_DIAG;  // a network client's choice
   const BOOLEAN awaitingVelocity =
       pPort->eSourceID == ID_INTERNAL_GPS && pPort->bCalculateCOG && !pPort->bReceivedVELNED;
   if (rate == pPort->eSentenceRate && !awaitingVelocity) return;
