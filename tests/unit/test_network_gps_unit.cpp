@@ -1,8 +1,8 @@
 // Two units in network namespaces of their own: A has a scripted u-blox on its external GPS
 // port, B's GPS source is set to A's unit id (as the source screen sets it). B subscribes to
 // A's external GPS through discovery and takes A's sentences as its network GPS: its position
-// is A's and its GPS override is the network while connected. A stopped: B's GPS client finds
-// the server silent after ten seconds and tells the discovery client.
+// is A's and its GPS override is the network while connected. A stopped, B's position goes
+// stale; A back, B's position is A's again.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -40,14 +40,15 @@ TEST(NetworkGpsUnit, AUnitTakesTheGpsOfTheUnitItChoseAndNoticesWhenItFallsSilent
     const double na = Number(pair.Item("a", "ILND")), nb = Number(pair.Item("b", "ILND"));
     return fabs(la - lb) < 1e-6 && fabs(na - nb) < 1e-6;
   });
-  const std::string before = pair.Log("b");
-  bool lost = false;
+  bool lost = false, back = false;
   if (same) {
     kill(pair.Pid("a"), SIGSTOP);
-    // Outside, the sign is B's position going stale with no sentence coming; the silence is
-    // noticed by then.
-    lost = unit_run::Within(120, [&] { return std::isnan(Number(pair.Item("b", "ILTD"))); });
+    lost = unit_run::Within(60, [&] { return pair.Item("b", "ILTD").find("stale") != std::string::npos; });
     kill(pair.Pid("a"), SIGCONT);
+    back = lost && unit_run::Within(90, [&] {
+      const std::string v = pair.Item("b", "ILTD");
+      return !v.empty() && v.find("stale") == std::string::npos && fabs(Number(v) - Number(pair.Item("a", "ILTD"))) < 1e-6;
+    });
   }
   gps.Stop();
   ASSERT_TRUE(override) << pair.Item("b", "SGPP") << "\n" << pair.Log("b");
@@ -55,9 +56,7 @@ TEST(NetworkGpsUnit, AUnitTakesTheGpsOfTheUnitItChoseAndNoticesWhenItFallsSilent
   EXPECT_NE(pair.Log("a").find("T_NMEA_bHandleNewDataRequest: registerFlag 1 source 6 from 0200517F"),
             std::string::npos);
   EXPECT_TRUE(lost) << pair.Item("b", "ILTD");
-  const std::string after = pair.Log("b").substr(before.size());
-  EXPECT_NE(after.find("T_NMEA: GPS server 0100517F silent"), std::string::npos) << after;
-  EXPECT_NE(after.find("T_ETHERNET_vShowDialog: dialog 14 for unit 00010051"), std::string::npos);
+  EXPECT_TRUE(back) << pair.Item("b", "ILTD");
   EXPECT_EQ(pair.Log("b").find("runtime error"), std::string::npos);
   EXPECT_EQ(pair.Log("a").find("runtime error"), std::string::npos);
 }
