@@ -13,6 +13,7 @@
 #include "t_nmea_settings.h"
 #include "t_temp.h"
 #include "s_transducer.h"
+#include "s_transducer_nbr.h"  // S_TRANSDUCER_vUpdateChirpConfigMenu
 #include "u_alarm.h"
 #include "u_nmea_adaptor.h"
 #include "u_ping.h"
@@ -56,6 +57,7 @@ static const T_ETHERNET_CALLS s_ethernetCalls = {
     T_N_PING_bActiveClients,
     T_N_PING_vReset2DAdvClients,
     T_N_PING_vSetClientLost,
+    S_TRANSDUCER_vUpdateChirpConfigMenu,
 };
 
 [[maybe_unused]] static const bool s_bInstalled =

@@ -49,6 +49,8 @@ typedef struct {
   BOOLEAN (*pfnPingActiveClients)(void);
   void (*pfnPingResetAdvClients)(void);
   void (*pfnPingSetClientLost)(BOOLEAN bSet);
+  // Transducer settings: the CHIRP menus again, after a server's CHIRP capability was read.
+  void (*pfnUpdateChirpConfigMenu)(void);
 } T_ETHERNET_CALLS;
 
 // Installs the table (kept by pointer; NULL empties it). Call before the Ethernet task starts.

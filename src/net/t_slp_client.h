@@ -89,6 +89,11 @@ U32 getGPSFixType(U32 u32Indication);
 
 // Applies a directory of appeared (TRUE) or vanished (FALSE) attribute lists to the source lists.
 void T_SLP_CLIENT_vUpdateMenus(const ServiceDirectoryType* pDirectory, BOOLEAN bAddItems);
+// The transducer of the sonar server at that address and port for a sonar selector entry, as
+// its attribute list gives it (0 when none is listed); sets the kind's CHIRP capability item
+// (CHIRP mode off when only the older service is listed). Its "transducer-beams" (0: none).
+U32 T_SLP_CLIENT_u32GetTransducerFromServerIP(U32 u32ServerIP, U32 u32ServerPort, U32 u32MapIndex);
+U32 T_SLP_CLIENT_u32GetSupportedBeams(U32 u32ServerIP, U32 u32ServerPort, U32 u32MapIndex);
 // Navigation sharing: while this unit shares, asks the navigation task to register with (TRUE)
 // or leave (FALSE) the navigation server of every other unit in the directory that shares.
 void T_SLP_CLIENT_vUpdateNavigationSharing(const ServiceDirectoryType* pDirectory, BOOLEAN bAddItems);

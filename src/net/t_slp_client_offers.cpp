@@ -13,6 +13,7 @@
 #include "t_ethernet_calls.h"
 #include "t_ethernet_sources.h"
 #include "t_slp_client.h"
+#include "t_slp_client_connect.h"
 #include "u_gmsg.h"
 
 namespace {
@@ -253,6 +254,65 @@ void T_SLP_CLIENT_vResetClients(void)
 {
   memset(s_aClientMonitorList, 0, sizeof s_aClientMonitorList);
   s_u32MaxClientsUsed = 0;
+}
+
+// The lists of a sonar server's service at that address and port (the caller frees them).
+static ServiceDirectoryType* s_serverLists(const char* service, U32 ip, U32 port)
+{
+  char address[40], portText[24];
+  snprintf(address, sizeof address, "(address=%u.%u.%u.%u)", (unsigned)(ip & 0xFF), (unsigned)(ip >> 8 & 0xFF),
+           (unsigned)(ip >> 16 & 0xFF), (unsigned)(ip >> 24));
+  snprintf(portText, sizeof portText, "(port=%u)", (unsigned)port);
+  ServiceDirectoryType* global = U_SERVICE_DIRECTORY_pObtainGobalServiceDirectory();
+  if (!global) return nullptr;
+  ServiceDirectoryType* hits = U_SERVICE_DIRECTORY_pcFindElementsMatchingAttributes(global, service, address, portText, nullptr);
+  U_SERVICE_DIRECTORY_vReleaseGobalServiceDirectory(global);
+  return hits;
+}
+
+U32 T_SLP_CLIENT_u32GetTransducerFromServerIP(U32 u32ServerIP, U32 u32ServerPort, U32 u32MapIndex)
+{
+  static const char* const older[3] = {"(service=sonar2DStream)", "(service=sonarDIStream)", "(service=sonarSIStream)"};
+  static const FOURCHARID capable[3] = {FCC("SCHC"), FCC("SCIC"), FCC("SCJC")};
+  static const FOURCHARID mode[3] = {FCC("YCFE"), FCC("YCIE"), FCC("YCJE")};
+  const selectorServiceMapType* e = T_SLP_CLIENT_pSelectorEntry(u32MapIndex);
+  if (!e || u32MapIndex > SERVICE_SEL_SONAR_360) return 0;
+  const T_ETHERNET_CALLS* c = T_ETHERNET_pCalls();
+  U32 t = 0;
+  ServiceDirectoryType* hits = s_serverLists(e->serviceString, u32ServerIP, u32ServerPort);
+  if (U32 n = U_SERVICE_DIRECTORY_u32GetNumberOfItems(hits)) {
+    for (U32 i = 0; i < n; ++i) t = SonarTransducer(U_SERVICE_DIRECTORY_u32GetItem(hits, i));
+    if (u32MapIndex < 3) H_DATABASE_bUpdateValueBoolean(capable[u32MapIndex], TRUE, P_NORMAL);
+    U_SERVICE_DIRECTORY_vFree(hits);
+    if (c->pfnUpdateChirpConfigMenu) c->pfnUpdateChirpConfigMenu();
+    return t;
+  }
+  U_SERVICE_DIRECTORY_vFree(hits);
+  if (u32MapIndex >= 3) return 0;
+  hits = s_serverLists(older[u32MapIndex], u32ServerIP, u32ServerPort);
+  const U32 n = U_SERVICE_DIRECTORY_u32GetNumberOfItems(hits);
+  for (U32 i = 0; i < n; ++i) {
+    const char* list = U_SERVICE_DIRECTORY_u32GetItem(hits, i);
+    t = u32MapIndex == 0 ? Num(list, "transducer") : SonarTransducer(list);
+  }
+  U_SERVICE_DIRECTORY_vFree(hits);
+  if (n == 0) return 0;
+  H_DATABASE_bUpdateValueBoolean(capable[u32MapIndex], FALSE, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(mode[u32MapIndex], 0, P_NORMAL);
+  if (c->pfnUpdateChirpConfigMenu) c->pfnUpdateChirpConfigMenu();
+  return t;
+}
+
+U32 T_SLP_CLIENT_u32GetSupportedBeams(U32 u32ServerIP, U32 u32ServerPort, U32 u32MapIndex)
+{
+  const selectorServiceMapType* e = T_SLP_CLIENT_pSelectorEntry(u32MapIndex);
+  if (!e) return 0;
+  ServiceDirectoryType* hits = s_serverLists(e->serviceString, u32ServerIP, u32ServerPort);
+  U32 beams = 0;
+  const U32 n = U_SERVICE_DIRECTORY_u32GetNumberOfItems(hits);
+  for (U32 i = 0; i < n; ++i) beams = Num(U_SERVICE_DIRECTORY_u32GetItem(hits, i), "transducer-beams");
+  U_SERVICE_DIRECTORY_vFree(hits);
+  return beams;
 }
 
 void T_SLP_CLIENT_vSetClockForTest(U32 (*pfnNowMs)(void)) { s_pfnNowMs = pfnNowMs; }

@@ -420,7 +420,6 @@ static void s_handToProcessing(const PING_DESCRIPTOR* received)
 void T_N_PING_vTakeNetworkPing(const PING_DESCRIPTOR* pPing)
 {
   const NET_SOURCE_TYPE s = T_N_PING_eGetNetSourceTypeOfNetworkBeam(pPing->Beam);
-  T_NET_PING_RECEIVE_vServerTransducer(s, pPing->u8Transducer);
   L_MUTEX_LockWait(RES_SONAR_SHARE);
   if (U_PING_eGetNetworkClientState((U16)s) == NETWORK_CLIENT_STATE_REGISTER) {
     log_me("[%d]%s: call T_N_PING_vSetConnected\n", __LINE__, "T_N_PING_bHandleDataRecieve");

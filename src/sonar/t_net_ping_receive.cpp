@@ -33,7 +33,6 @@ static const U32 SILENT_CLIENTS_MAX = 8;
 
 static std::mutex s_lock;  // monitors and transducers: set from the ping task, read here
 static S32 s_monitorHandle[NUM_SONAR_SOURCES] = {-1, -1, -1, -1};  // server-monitor slots
-static U32 s_serverTransducer[NUM_SONAR_SOURCES];
 static U32 s_ownIp;
 static PING_DESCRIPTOR s_scratch;  // a received ping before it gets a descriptor of the pool
 
@@ -74,18 +73,6 @@ void T_NET_PING_RECEIVE_vServerHeard(U32 u32Source)
   if (u32Source >= NUM_SONAR_SOURCES) return;
   std::lock_guard<std::mutex> g(s_lock);
   U_SERVER_MONITOR_vReceivedMessage(s_monitor(u32Source));
-}
-
-void T_NET_PING_RECEIVE_vServerTransducer(U32 u32Source, U32 u32Transducer)
-{
-  std::lock_guard<std::mutex> g(s_lock);
-  if (u32Source < NUM_SONAR_SOURCES) s_serverTransducer[u32Source] = u32Transducer;
-}
-
-U32 T_SLP_CLIENT_u32GetTransducerFromServerIP(U32, U32, U32 u32Source)
-{
-  std::lock_guard<std::mutex> g(s_lock);
-  return u32Source < NUM_SONAR_SOURCES ? s_serverTransducer[u32Source] : 0;
 }
 
 void T_NET_PING_RECEIVE_vServerLost(void)

@@ -28,8 +28,5 @@ void T_NET_PING_RECEIVE_vServerMonitor(U32 u32Source, const GMSG_ADDRESS* pServe
 void T_NET_PING_RECEIVE_vServerHeard(U32 u32Source);
 // After the ping task forgot a lost server: the sources it served come from this unit again.
 void T_NET_PING_RECEIVE_vServerLost(void);
-// The transducer of a server's source, as its pings last named it (0: none seen).
-void T_NET_PING_RECEIVE_vServerTransducer(U32 u32Source, U32 u32Transducer);
-U32 T_SLP_CLIENT_u32GetTransducerFromServerIP(U32 u32Ip, U32 u32Port, U32 u32Source);
 
 enum { SONAR_SERVER_SILENCE_MS = 5000, SONAR_CLIENT_SILENCE_MS = 15000 };

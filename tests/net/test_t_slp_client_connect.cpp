@@ -358,3 +358,26 @@ TEST_F(Connections, ADisconnectOfTheDIServersUnitTakesTheDIEntryToTimeoutToo)
   EXPECT_EQ(T_SLP_CLIENT_u32GetMACFromAddress(A_IP), A);
   EXPECT_EQ(T_SLP_CLIENT_u32GetMACFromAddress(A_IP + 1), 0xFFFFFFFFu);
 }
+
+TEST_F(Connections, AServersTransducerComesFromItsListAndTheOlderServiceTurnsCHIRPOff)
+{
+  auto flag = [](FOURCHARID key) {
+    BOOLEAN v = FALSE;
+    H_DATABASE_bFetchBoolean(key, &v, nullptr, nullptr);
+    return v;
+  };
+  std::string chirp = List("sonarChirpStream", "base", 50688, "239.5.0.1") + ",(transducer=27),(transducer-beams=3)";
+  std::string older = List("sonar2DStream", "base", 50689, "239.0.0.1") + ",(transducer=1)";
+  Directory({chirp, older});
+  EXPECT_EQ(T_SLP_CLIENT_u32GetTransducerFromServerIP(A_IP, 50688, 0), 27u);
+  EXPECT_TRUE(flag(FCC("SCHC")));
+  EXPECT_EQ(T_SLP_CLIENT_u32GetSupportedBeams(A_IP, 50688, 0), 3u);
+  H_DATABASE_bUpdateValueU32(FCC("YCFE"), 1, P_NORMAL);
+  EXPECT_EQ(T_SLP_CLIENT_u32GetTransducerFromServerIP(A_IP, 50689, 0), 1u);  // only the older one there
+  EXPECT_FALSE(flag(FCC("SCHC")));
+  U32 mode = 1;
+  H_DATABASE_bFetchU32(FCC("YCFE"), &mode, nullptr, nullptr);
+  EXPECT_EQ(mode, 0u);
+  EXPECT_EQ(T_SLP_CLIENT_u32GetTransducerFromServerIP(A_IP, 50690, 0), 0u);  // nothing at that port
+  EXPECT_EQ(T_SLP_CLIENT_u32GetTransducerFromServerIP(A_IP, 50688, SERVICE_SEL_GPS), 0u);
+}
