@@ -23,6 +23,7 @@
 #include "t_ethernet.h"
 #include "t_ethernet_calls.h"
 #include "t_ethernet_int.h"
+#include "t_ethernet_sources.h"
 #include "t_ethernet_task.h"
 #include "t_slp_client_connect.h"
 #include "t_startup_screens_nbr.h"
@@ -286,6 +287,13 @@ bool RegisterGPS(const Identity& id)
   } else if (bInternalRegistered && s_unregister("gpsStream", "aux", 50560)) {
     bInternalRegistered = false;
   }
+  // This unit's plain GPS chosen, with only the internal receiver: that receiver is the choice.
+  U32 selected = 0, own = 0;
+  BOOLEAN selectedValid = FALSE, ownValid = FALSE;
+  H_DATABASE_bFetchU32(FCC("SNGP"), &selected, &selectedValid, nullptr);
+  H_DATABASE_bFetchU32(FCC("SMAC"), &own, &ownValid, nullptr);
+  const bool plain = selectedValid && selected < 0x1000000u && (selected & 0xFFFFFF) == (ownValid ? own & 0xFFFFFF : 0);
+  if (plain && internal && !external) T_ETHERNET_bSetNetSource(NETSRC_GPS, 0, selected, 1);
   return true;
 }
 

@@ -106,7 +106,10 @@ void UpdateGeneric(U32 sourceType, const ServiceDirectoryType* dir, BOOLEAN bAdd
       continue;
     }
     if (c4 == 0) continue;
-    if (model == 24) s_u32SweepingMac = id;
+    if (model == 24) {
+      s_u32SweepingMac = id;
+      H_DATABASE_bUpdateValueU32(FCC("IMSS"), 1, P_NORMAL);  // a 360 sweeping-sonar unit is on the network
+    }
     if (sourceType == NETSRC_SONAR_360 && c3 == 38) s_u32SweepingMac = id;
     if (sourceType == NETSRC_SONAR_SI && c3 == 16) continue;  // served through the 360 client
     if (c3 == 2) continue;

@@ -2,6 +2,8 @@
 // and the client monitor.
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -224,4 +226,16 @@ TEST_F(SlpClient, NineOfTenClientsAreWatchedAndASilentOneIsReportedOnceToThreeTa
     H_MEMORY_vDumpMail(r);
   }
   EXPECT_EQ(reports, 8) << "client 1 is not reported again; the eight others now are";
+}
+
+TEST_F(SlpClient, ASweepingSonarUnitsListMarksItAsTheSweepingUnitAndSetsIMSS)
+{
+  H_DATABASE_bUpdateValueU32(FCC("IMSS"), 0, P_NORMAL);
+  std::string list = Sonar("sonarChirpStream", 1, 3, "00:00:00:12:34:99");
+  list.replace(list.find("(unitmodel=70),(m2=119)"), strlen("(unitmodel=70),(m2=119)"), "(unitmodel=24)");
+  Apply({list}, TRUE);
+  U32 imss = 0;
+  H_DATABASE_bFetchU32(FCC("IMSS"), &imss, nullptr, nullptr);
+  EXPECT_EQ(imss, 1u);
+  EXPECT_EQ(T_SLP_CLIENT_u32GetSweepingMac(), 0x123499u);
 }
