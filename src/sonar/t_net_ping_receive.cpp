@@ -107,11 +107,6 @@ static void s_applyStreamRequests(void)
   }
 }
 
-static void s_takeRecord(const U8* pu8, U32 n)
-{
-  if (!T_N_PING_SHARE_bDecodeRawRecord(pu8, n, &s_scratch, PING_SAMPLE_BUFFER_BYTES)) return;
-  T_N_PING_vTakeNetworkPing(&s_scratch);
-}
 
 static BOOLEAN s_readSockets(U8* buffer)
 {
@@ -274,16 +269,44 @@ BOOLEAN T_NET_PING_RECEIVE_bHandleServerConnection(const NETWORK_REGISTER_4DATA_
 
 // ----- the task -----
 
-// A whole record of a stream: decoded into a ping for the processing task. The record's bytes
-// are this task's to free.
+U16 T_NET_PING_RECEIVE_u16MulticastToIndex(const char* pcGroup, U8 u8Transducer)
+{
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!pcGroup || sscanf(pcGroup, "%u.%u.%u.%u", &a, &b, &c, &d) != 4) return NET_PING_INDEX_NONE;
+  switch (b) {
+    case 0: case 5: return SONAR_SOURCE_2D;
+    case 2:
+      switch (u8Transducer) {
+        case 15: case 17: case 18: case 28: case 30: case 33: case 35: return SONAR_SOURCE_DI;
+        default: return SONAR_SOURCE_SI;
+      }
+    case 4: return SONAR_SOURCE_360;
+    case 6: case 8: return SONAR_SOURCE_DI;
+    case 7: return SONAR_SOURCE_SI;
+    default: return NET_PING_INDEX_NONE;
+  }
+}
+
+// A whole record of a stream: decoded into a ping for the processing task, unless its group
+// names no sonar kind. The record's bytes are this task's to free.
 void T_NET_PING_RECEIVE_vHandleMail(GENERIC_MESSAGE* pMail)
 {
   if (pMail->Cmd != CMD_ID_SUDP_IN_RECEIVE) return;
   MSG_SUDP_IN_RECEIVE* m = (MSG_SUDP_IN_RECEIVE*)pMail;
-  if (m->cpMessageBody && s_scratch.pu8RawSonarData) s_takeRecord(m->cpMessageBody, m->u32MessageLength);
+  char group[SUDP_GROUP_TEXT_BYTES + 1] = {};
+  memcpy(group, m->mcastAddress, SUDP_GROUP_TEXT_BYTES);
+  if (m->cpMessageBody && s_scratch.pu8RawSonarData &&
+      T_N_PING_SHARE_bDecodeRawRecord(m->cpMessageBody, m->u32MessageLength, &s_scratch, PING_SAMPLE_BUFFER_BYTES)) {
+    const U16 index = T_NET_PING_RECEIVE_u16MulticastToIndex(group, s_scratch.u8Transducer);
+    // A 2-D ping above 250 kHz is shown as the high-frequency beam.
+    if (index == SONAR_SOURCE_2D && s_scratch.u32TransmitFrequencyHertz > 250000) s_scratch.Beam = (BEAM)0;
+    if (index != NET_PING_INDEX_NONE) T_N_PING_vTakeNetworkPing(&s_scratch);
+  }
   H_MEMORY_vFree(m->cpMessageBody);
   m->cpMessageBody = nullptr;
 }
+
+
 
 static void s_drainMail(void)
 {

@@ -12,6 +12,10 @@
 #include "t_slp_client.h"
 
 void T_NET_PING_RECEIVE_vMain(void);
+// The sonar index of a stream's ping by its group's second octet (and the transducer for
+// octet 2); NET_PING_INDEX_NONE for a group of no sonar kind.
+enum { NET_PING_INDEX_NONE = 4 };
+U16 T_NET_PING_RECEIVE_u16MulticastToIndex(const char* pcGroup, U8 u8Transducer);
 // One mail of M_NETPING: a stream's whole record (CMD_ID_SUDP_IN_RECEIVE), whose bytes it frees.
 void T_NET_PING_RECEIVE_vHandleMail(GENERIC_MESSAGE* pMail);
 // The ping task's handling of CMD_ID_NETWORK_REGISTER_4DATA: asks the server for the source
