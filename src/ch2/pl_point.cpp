@@ -303,21 +303,21 @@ GBITMAPID pl_SymbolOf(UCHAR ucTable, SINT n, PIXELPOS* pv)
   return GBITMAPID{ucTable, (UCHAR)n, 1, 1};
 }
 
+SINT pl_AnnotationNumber(UCHAR ucClass, SINT iSubcat, ULONG ulCategory)
+{
+  if (ucClass != ANNOTA) return 10;
+  static const SINT bySubcat[6] = {-1, 40, 39, 35, -1, 6};
+  return ulCategory == ANNOTATION_CATEGORY && iSubcat >= 1 && iSubcat <= 5 ? bySubcat[iSubcat] : -1;
+}
+
 ERRORCODE pl_DrawAnnotation(MAPCONTEXT2* m, FEATURECONTEXT2* f, PL_POINT_SYMBOL* s, const PL_POINT_SETTINGS* set)
 {
   s_gather(s);
-  const ERRORCODE e = s_resourceText(m, f, OBJNAM, set, s);
-  if (s_failed(e)) return e;
-  if (f->sFeatureRecordInfo.ucS57Type != ANNOTA) {
-    s_point(s, set, 10);
-    return CH2_SUCCESS;
-  }
   SINT subcat = 255;
-  const ERRORCODE g = s_first(m, f, SUBCAT, &subcat);
-  if (s_failed(g)) return g;
-  static const SINT bySubcat[6] = {-1, 40, 39, 35, -1, 6};
-  if (set->ulAnnotationCategory == ANNOTATION_CATEGORY && subcat >= 1 && subcat <= 5 && bySubcat[subcat] >= 0)
-    s_point(s, set, bySubcat[subcat]);
+  ERRORCODE e;
+  if (s_failed(e = s_resourceText(m, f, OBJNAM, set, s)) || s_failed(e = s_first(m, f, SUBCAT, &subcat))) return e;
+  const SINT n = pl_AnnotationNumber(f->sFeatureRecordInfo.ucS57Type, subcat, set->ulAnnotationCategory);
+  if (n >= 0) s_point(s, set, n);
   return CH2_SUCCESS;
 }
 
@@ -411,18 +411,22 @@ ERRORCODE pl_DrawPorts(MAPCONTEXT2* m, FEATURECONTEXT2* f, PL_POINT_SYMBOL* s, c
   return CH2_SUCCESS;
 }
 
-ERRORCODE pl_DrawPortServices(MAPCONTEXT2* m, FEATURECONTEXT2* f, PL_POINT_SYMBOL* s, const PL_POINT_SETTINGS* set)
+SINT pl_PortServiceNumber(UCHAR ucClass, SINT iCatser)
 {
-  s_gather(s);
-  if (f->sFeatureRecordInfo.ucS57Type != PSGIIO) return CH2_SUCCESS;
-  SINT cat = 255;
-  const ERRORCODE e = s_first(m, f, CATSER, &cat);
-  if (s_failed(e) || cat < 1 || cat > 53) return e;
   static const UCHAR byService[53] = {14, 14, 1,  27, 27, 26, 22, 8,  8,  8,  8, 21, 8,  0,  17, 17, 17, 22,
                                       25, 25, 11, 1,  24, 24, 10, 1,  3,  3,  3, 3,  16, 5,  18, 4,  4,  2,
                                       6,  6,  7,  23, 23, 13, 12, 1,  15, 15, 15, 19, 28, 20, 9,  20, 8};
-  s_set(s, set->bOldEyes ? PL_TAB_OE_PORT_SERVICES : PL_TAB_PORT_SERVICES, byService[cat - 1]);
-  return CH2_SUCCESS;
+  return ucClass == PSGIIO && iCatser >= 1 && iCatser <= 53 ? byService[iCatser - 1] : -1;
+}
+
+ERRORCODE pl_DrawPortServices(MAPCONTEXT2* m, FEATURECONTEXT2* f, PL_POINT_SYMBOL* s, const PL_POINT_SETTINGS* set)
+{
+  s_gather(s);
+  SINT cat = 255;
+  const ERRORCODE e = s_first(m, f, CATSER, &cat);
+  const SINT n = pl_PortServiceNumber(f->sFeatureRecordInfo.ucS57Type, cat);
+  if (!s_failed(e) && n >= 0) s_set(s, set->bOldEyes ? PL_TAB_OE_PORT_SERVICES : PL_TAB_PORT_SERVICES, n);
+  return e;
 }
 
 ERRORCODE pl_DrawPP(MAPCONTEXT2* m, FEATURECONTEXT2* f, PL_POINT_SYMBOL* s, const PL_POINT_SETTINGS* set)
@@ -497,26 +501,27 @@ ERRORCODE pl_DrawShoreline(MAPCONTEXT2* m, FEATURECONTEXT2* f, PL_POINT_SYMBOL* 
   return e;
 }
 
+SINT pl_TrackRouteNumber(UCHAR ucClass, SINT iTrafic, FLOAT fOrient)
+{
+  if (ucClass != RCTLPT) return 25;
+  if (!(fOrient >= 0 && fOrient < 360)) return -1;  // a direction past the arrows: none
+  if (iTrafic == 3) return 1 + (SINT)(fOrient / 22.5f);
+  if (iTrafic == 4) return 17 + (SINT)(fmodf(fOrient, 180) / 22.5f);
+  return 0;
+}
+
 ERRORCODE plr_DrawTrackRoute(MAPCONTEXT2* m, FEATURECONTEXT2* f, PL_POINT_SYMBOL* s, const PL_POINT_SETTINGS* set)
 {
   s_gather(s);
-  ERRORCODE e = s_resourceText(m, f, COMCHA, set, s);
-  if (s_failed(e)) return e;
-  const UCHAR t = set->bOldEyes ? PL_TAB_OE_TRACK : PL_TAB_TRACK;
-  if (f->sFeatureRecordInfo.ucS57Type != RCTLPT) {
-    s_set(s, t, 25);
-    return CH2_SUCCESS;
-  }
   SINT trafic = 255;
   FLOAT orient = 0;
   bool found = false;
-  if (s_failed(e = s_first(m, f, TRAFIC, &trafic)) || s_failed(e = s_real(m, f, ORIENT, &orient, &found))) return e;
-  if (!found) orient = 0;
-  if (orient < 0 || orient >= 360) return CH2_SUCCESS;  // no direction of its own: none
-  SINT n = 0;
-  if (trafic == 3) n = 1 + (SINT)(orient / 22.5);
-  else if (trafic == 4) n = 17 + (SINT)(fmod(orient, 180) / 22.5);
-  s_set(s, t, n);
+  ERRORCODE e;
+  if (s_failed(e = s_resourceText(m, f, COMCHA, set, s)) || s_failed(e = s_first(m, f, TRAFIC, &trafic)) ||
+      s_failed(e = s_real(m, f, ORIENT, &orient, &found)))
+    return e;
+  const SINT n = pl_TrackRouteNumber(f->sFeatureRecordInfo.ucS57Type, trafic, found ? orient : 0);
+  if (n >= 0) s_set(s, set->bOldEyes ? PL_TAB_OE_TRACK : PL_TAB_TRACK, n);
   return CH2_SUCCESS;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pl_window.h"
+#include "xp_store.h"  // GBITMAPID: symbol table, symbol (PL_SYMBOL_NONE none), zoom 1
 
 // Symbol table numbers, as registered.
 enum : UCHAR {
@@ -17,12 +18,6 @@ enum : UCHAR { PL_SYMBOL_NONE = 255 };
 enum { PL_TEXT_BYTES = 1024, PL_GROUP_MEMBERS = 30, PL_ATTR_VALUES = 15 };
 enum : ERRORCODE { PL_ERR_GROUP_FULL = 0x8122 };  // a 31st light or navaid in one group
 enum : UCHAR { PL_STRUCTURE_BUOY = 16 };           // a light's structure class: on a buoy
-
-typedef struct {
-  UCHAR type;    // the symbol table number
-  UCHAR ndx;     // the symbol in it; PL_SYMBOL_NONE for none
-  UCHAR zx, zy;  // always 1
-} GBITMAPID;
 
 typedef struct {
   GBITMAPID sBitmap;
@@ -114,3 +109,10 @@ ERRORCODE pl_DrawRocks(MAPCONTEXT2* pMap, FEATURECONTEXT2* pFeature, PL_POINT_SY
 ERRORCODE pl_DrawShoreline(MAPCONTEXT2* pMap, FEATURECONTEXT2* pFeature, PL_POINT_SYMBOL* pSymbol, const PL_POINT_SETTINGS* pSet);
 ERRORCODE pl_DrawWrecks(MAPCONTEXT2* pMap, FEATURECONTEXT2* pFeature, PL_POINT_SYMBOL* pSymbol, const PL_POINT_SETTINGS* pSet);
 ERRORCODE plr_DrawTrackRoute(MAPCONTEXT2* pMap, FEATURECONTEXT2* pFeature, PL_POINT_SYMBOL* pSymbol, const PL_POINT_SETTINGS* pSet);
+
+// The choosers' rules over attribute values (255 absent) where the catalogue gives the class no
+// such attribute to read: the point symbol of an annotation (-1 none), the port-service symbol
+// of a catser (-1 none), and a track or route point's arrow (-1 none).
+SINT pl_AnnotationNumber(UCHAR ucClass, SINT iSubcat, ULONG ulCategory);
+SINT pl_PortServiceNumber(UCHAR ucClass, SINT iCatser);
+SINT pl_TrackRouteNumber(UCHAR ucClass, SINT iTrafic, FLOAT fOrient);
