@@ -36,8 +36,18 @@ static void s_initWindow(T_CHART_WINDOWINFO* w, GR_CONTEXT* gc, const MAPCONTEXT
   s_pSwitched = w;
 }
 
+// The texts of the loaded chart a map belongs to; null when none is loaded for it.
+static RESOURCECONTEXT2* s_texts(const MAPCONTEXT2* pMap)
+{
+  for (U32 i = 0; i < T_CHART_u32LoadedCharts(); i++) {
+    const T_CHART_LOADED* c = T_CHART_pLoadedChart(i);
+    if (c && (S32)c->u32ChartDeviceId == pMap->sMapHeader.iChartDeviceId) return const_cast<RESOURCECONTEXT2*>(c->pResource);
+  }
+  return nullptr;
+}
+
 // One layer of the window's map through the presentation engine, with the constant database
-// of the pass.
+// of the pass and the chart's texts for the point symbols.
 static S32 s_drawLayer(T_CHART_WINDOWINFO* w, BOOLEAN* pbDrawn)
 {
   *pbDrawn = FALSE;
@@ -56,7 +66,7 @@ static S32 s_drawLayer(T_CHART_WINDOWINFO* w, BOOLEAN* pbDrawn)
   db.DispMode = PL_DISPMODE_DAY;
   db.ChartDetail = w->DrawData.u32Detail == PL_DETAILED ? PL_DETAILED : PL_USER;
   db.APViewType = AP_NONE;
-  const ERRORCODE e = pltr_DrawLayer(&w->sWindow, w->pMap, nullptr, &db, w->bStarted ? FALSE : TRUE, &w->sFlags);
+  const ERRORCODE e = pltr_DrawLayer(&w->sWindow, w->pMap, s_texts(w->pMap), &db, w->bStarted ? FALSE : TRUE, &w->sFlags);
   w->bStarted = TRUE;
   if (e == CH2_SUCCESS) {
     *pbDrawn = TRUE;
