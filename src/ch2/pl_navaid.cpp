@@ -486,6 +486,19 @@ GBITMAPID pl_ProcessLightBitmaps(const MAPCONTEXT2* m, UCHAR structure, const LI
   return pl_SymbolOf(z.oe && z.near ? PL_TAB_OE_NEW_LIGHTS : PL_TAB_SMALL_LIGHTS, strong ? flare - 8 : flare - 4, pv);
 }
 
+ERRORCODE pl_DrawNavaidGroup(const MAPCONTEXT2* m, UCHAR cls, const NAVAID_DATA* d, PL_POINT_SYMBOL* s, PL_PRESENTATION p, BOOL oe)
+{
+  s->sBitmap = pl_ProcessNavaidBitmaps(m, cls, d, &s->sPivotPos, p, oe);
+  return CH2_SUCCESS;
+}
+
+ERRORCODE pl_DrawLightGroup(const MAPCONTEXT2* m, UCHAR structure, const LIGHT_DATA* l, PL_POINT_SYMBOL* s, PL_PRESENTATION p,
+                            BOOL oe, BOOL fixedRange)
+{
+  s->sBitmap = pl_ProcessLightBitmaps(m, structure, l, &s->sPivotPos, p, oe, fixedRange);
+  return CH2_SUCCESS;
+}
+
 ERRORCODE plr_DrawOrientedBeam(GR_CONTEXT* gc, SINT x, SINT y, DOUBLE a)
 {
   ERRORCODE e = plu_PrepareWLForDrawing(gc, 0, 1, 8, 0, 4);
@@ -518,15 +531,15 @@ ERRORCODE pl_DrawNavaids(MAPCONTEXT2* m, FEATURECONTEXT2* f, GR_CONTEXT* gc, PL_
     if (s_failed(e = s_readLight(m, f, sectors, &l, &s))) return e;
     lg->iIndex++;
     const bool onBuoy = s_onBuoy(ng, p);
-    sym->sBitmap = s.bIsSectorPresent ? s_sectorLight(m, onBuoy, p, oe, fixedRange, &sym->sPivotPos)
-                                      : pl_ProcessLightBitmaps(m, onBuoy ? PL_STRUCTURE_BUOY : 0, &l, &sym->sPivotPos, p, oe, fixedRange);
+    if (s.bIsSectorPresent) sym->sBitmap = s_sectorLight(m, onBuoy, p, oe, fixedRange, &sym->sPivotPos);
+    else pl_DrawLightGroup(m, onBuoy ? PL_STRUCTURE_BUOY : 0, &l, sym, p, oe, fixedRange);
   } else {
     if (ng->iIndex + 1 >= PL_GROUP_MEMBERS) return PL_ERR_GROUP_FULL;
     NAVAID_DATA& d = ng->sNavaidData[ng->iIndex + 1];
     if (s_failed(e = s_readNavaid(m, f, &d))) return e;
     ng->ucObjtype[++ng->iIndex] = cls;
     if ((cls >= BOYCAR && cls <= BOYSPP) || cls == LITFLT || cls == LITVES) ng->bIsFloating = TRUE;
-    sym->sBitmap = pl_ProcessNavaidBitmaps(m, cls, &d, &sym->sPivotPos, p, oe);
+    pl_DrawNavaidGroup(m, cls, &d, sym, p, oe);
   }
   if (f->sFeatureRecordInfo.bGroupFlag) return CH2_SUCCESS;
   e = pl_DrawLightSectors(gc, lg, x, y, rot);

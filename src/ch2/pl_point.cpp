@@ -553,6 +553,13 @@ ERRORCODE plr_GetPointData(MAPCONTEXT2* m, FEATURECONTEXT2* f, UCHAR code, const
   }
 }
 
+ERRORCODE plr_ProcessPointLayer(MAPCONTEXT2* m, FEATURECONTEXT2* f, UCHAR code, const PL_POINT_SETTINGS* set, BOOL bObjInfo,
+                                PL_POINT_SYMBOL* s)
+{
+  Pivot_Table_Point = bObjInfo ? Pivot_Table_Point_ObjInfo : Pivot_Table_Point_PLTK;
+  return plr_GetPointData(m, f, code, set, s);
+}
+
 ERRORCODE pltr_DrawPointLayer(PLTK_WINDOWINFO* w, const PLT_CONSTDBASE* db, MAPCONTEXT2* m, RESOURCECONTEXT2* r, LAYERCONTEXT2* layer)
 {
   static LayerWork s_work;  // the chart task's alone: too large for its stack

@@ -87,6 +87,11 @@ GBITMAPID pl_ProcessLightBitmaps(const MAPCONTEXT2* pMap, UCHAR ucStructure, con
 ERRORCODE pl_DrawNavaids(MAPCONTEXT2* pMap, FEATURECONTEXT2* pFeature, GR_CONTEXT* pGC, PL_POINT_SYMBOL* pSymbol, SINT x,
                          SINT y, DOUBLE dRotationRad, PL_TOGGLE eLightSectors, PL_PRESENTATION ePresentation,
                          NAVAID_GROUPDATA* pNavaids, LIGHT_GROUPDATA* pLights, BOOL bOldEyes, BOOL bFixedRange);
+// A navaid's or a light's symbol (as the two choosers above) into a symbol record; always success.
+ERRORCODE pl_DrawNavaidGroup(const MAPCONTEXT2* pMap, UCHAR ucClass, const NAVAID_DATA* pData, PL_POINT_SYMBOL* pSymbol,
+                             PL_PRESENTATION ePresentation, BOOL bOldEyes);
+ERRORCODE pl_DrawLightGroup(const MAPCONTEXT2* pMap, UCHAR ucStructure, const LIGHT_DATA* pData, PL_POINT_SYMBOL* pSymbol,
+                            PL_PRESENTATION ePresentation, BOOL bOldEyes, BOOL bFixedRange);
 // The sectors of every light of the group that has one, centred on (x, y).
 ERRORCODE pl_DrawLightSectors(GR_CONTEXT* pGC, const LIGHT_GROUPDATA* pLights, SINT x, SINT y, DOUBLE dRotationRad);
 // One sector limit: dashed, from 5 pixels out along the angle (radians, anticlockwise from x) to 145.
@@ -98,6 +103,9 @@ ERRORCODE plr_DrawOrientedBeam(GR_CONTEXT* pGC, SINT x, SINT y, DOUBLE dAngleRad
 // soundings, as the layer drawer chooses them; an attribute error is returned.
 ERRORCODE plr_GetPointData(MAPCONTEXT2* pMap, FEATURECONTEXT2* pFeature, UCHAR ucLayerCode, const PL_POINT_SETTINGS* pSet,
                            PL_POINT_SYMBOL* pSymbol);
+// The same with the point table's pivots of the object-information lists when asked.
+ERRORCODE plr_ProcessPointLayer(MAPCONTEXT2* pMap, FEATURECONTEXT2* pFeature, UCHAR ucLayerCode, const PL_POINT_SETTINGS* pSet,
+                                BOOL bObjInfoPivots, PL_POINT_SYMBOL* pSymbol);
 ERRORCODE pl_DrawAnnotation(MAPCONTEXT2* pMap, FEATURECONTEXT2* pFeature, PL_POINT_SYMBOL* pSymbol, const PL_POINT_SETTINGS* pSet);
 ERRORCODE pl_DrawControlPoint(MAPCONTEXT2* pMap, FEATURECONTEXT2* pFeature, PL_POINT_SYMBOL* pSymbol, const PL_POINT_SETTINGS* pSet);
 ERRORCODE pl_DrawLandmark(MAPCONTEXT2* pMap, FEATURECONTEXT2* pFeature, PL_POINT_SYMBOL* pSymbol, const PL_POINT_SETTINGS* pSet);

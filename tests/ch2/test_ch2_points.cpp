@@ -505,6 +505,26 @@ TEST_F(PointSymbols, PanoramicPhotosByOrientationOnATurnedChart)
   EXPECT_EQ("none", Choose(184, {LNDMRK, {}}, 1, FALSE, PL_TOGGLE_US).symbol);
 }
 
+TEST_F(PointSymbols, TheObjectInformationPivotsWhenAsked)
+{
+  Map map;
+  map.Load(128, {{CGUSTA, {}}});
+  static PL_POINT_SYMBOL s;
+  const PL_POINT_SETTINGS set = {FALSE, PL_TOGGLE_INT, PL_DISPMODE_DAY, 0, nullptr, 0};
+  FEATURECONTEXT2 f;
+  ASSERT_FALSE(Jumps([&] {
+    ASSERT_TRUE(map.Next(&f));
+    ASSERT_EQ(CH2_SUCCESS, plr_ProcessPointLayer(&map.m, &f, 128, &set, TRUE, &s));
+    EXPECT_EQ("55/3", Id(s.sBitmap));
+    EXPECT_EQ(Pivot_Table_Point_ObjInfo[3].px, s.sPivotPos.px);
+    EXPECT_EQ(Pivot_Table_Point_ObjInfo[3].py, s.sPivotPos.py);
+    ASSERT_EQ(CH2_SUCCESS, plr_ProcessPointLayer(&map.m, &f, 128, &set, FALSE, &s));
+    EXPECT_EQ(Pivot_Table_Point_PLTK[3].px, s.sPivotPos.px);
+    EXPECT_NE(Pivot_Table_Point_ObjInfo[3].px, Pivot_Table_Point_PLTK[3].px);
+  }));
+  EXPECT_EQ(Pivot_Table_Point_PLTK, Pivot_Table_Point);
+}
+
 TEST(PointRules, WhatTheCatalogueLeavesUnread)
 {
   // traffic points: one-way arrows by ORIENT, two-way ones by ORIENT mod 180
