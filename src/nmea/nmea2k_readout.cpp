@@ -1,6 +1,7 @@
 // The readout selection menus of the NMEA 2000 pages.
 #include "nmea2k_readout.h"
 
+#include "g_art.h"
 #include "l_timer.h"
 #include "l_sema.h"
 #include "nmea2k_data.h"
@@ -149,6 +150,31 @@ void s_fillKeys(READOUTFCID* t, U32 n, U32 first)
 
 U32 u32PreviousView = 0;
 
+// Each page's slot pictures, slot by slot.
+const ICON* const aNMEA2KReadoutsGaugeIcons[10] = {
+    &ZZ_Q500_gauge_readout1, &ZZ_Q500_gauge_readout2, &ZZ_Q500_gauge_readout3, &ZZ_Q500_gauge_readout4,
+    &ZZ_Q500_gauge_readout5, &ZZ_Q500_gauge_readout6, &ZZ_Q500_gauge_readout7, &ZZ_Q500_gauge_readout8,
+    &ZZ_Q500_gauge_readout9, &ZZ_Q500_gauge_readout10,
+};
+const ICON* const aNMEA2KReadoutsEngineIcons[6] = {
+    &ZZ_Q5_6_engine_1, &ZZ_Q5_6_engine_2, &ZZ_Q5_6_engine_3, &ZZ_Q5_6_engine_4, &ZZ_Q5_6_engine_5, &ZZ_Q5_6_engine_6,
+};
+const ICON* const aNMEA2KReadoutsDataIcons[9] = {
+    &ZZ_Q500_datareadout1, &ZZ_Q500_datareadout2, &ZZ_Q500_datareadout3, &ZZ_Q500_datareadout4, &ZZ_Q500_datareadout5,
+    &ZZ_Q500_datareadout6, &ZZ_Q500_datareadout7, &ZZ_Q500_datareadout8, &ZZ_Q500_datareadout9,
+};
+
+const ICON* const* s_iconsOf(U32 view)
+{
+  switch (view) {
+    case NMEA2K_GAGUE_VIEW: return aNMEA2KReadoutsGaugeIcons;
+    case NMEA2K_ONEENGINE_VIEW:
+    case NMEA2K_ENGINE_VIEW: return aNMEA2KReadoutsEngineIcons;
+    case NMEA2K_DATA_VIEW: return aNMEA2KReadoutsDataIcons;
+    default: return nullptr;
+  }
+}
+
 U32 s_slotsOf(U32 view)
 {
   switch (view) {
@@ -238,6 +264,7 @@ void CReadout::UpdateMenuItems(void)
 {
   m_bSubMenuItemActivated = FALSE;
   InitMenuItems();
+  m_pIcon = nullptr;
   m_u32CurrentView = s_currentView();
   if (m_u32CurrentView == u32PreviousView) return;
   u32PreviousView = m_u32CurrentView;
@@ -255,12 +282,13 @@ void CReadout::UpdateMenuItems(void)
     m_ItemMap[k] = &aSubMenuItems[k];
     names[k] = aSubMenuItems[k];
   }
-  U_MENU_bRegisterMainSubMenu(Select_Readouts, Setup, MENU_DIGITAL_READOUTS, names, names, nullptr, m_u32SlotCount,
+  m_pIcon = s_iconsOf(m_u32CurrentView);
+  U_MENU_bRegisterMainSubMenu(Select_Readouts, Setup, MENU_DIGITAL_READOUTS, names, names, m_pIcon, m_u32SlotCount,
                               M_ADVANCED);
   DB_TEXT_TABLE choices[8];
   for (U32 g = 0; g < 8; g++) choices[g] = *m_BoxBChoices[g];
   for (U32 k = 0; k < m_u32SlotCount; k++)
-    U_MENU_bRegisterSubMenuSelectorMenu(aSubMenuItems[k], Select_Readouts, nullptr, (MENU_PRIORITY)(MENU_NMEA2K_DATA_BOX1 + k),
+    U_MENU_bRegisterSubMenuSelectorMenu(aSubMenuItems[k], Select_Readouts, m_pIcon[k], (MENU_PRIORITY)(MENU_NMEA2K_DATA_BOX1 + k),
                                         m_Fcid[k].IndexFCID, 8, choices, m_u32BoxBValues, M_BASIC);
   vRegisterReadoutItems(0);
   vCorrectSelectorMenuItem(m_u32CurrentView);
