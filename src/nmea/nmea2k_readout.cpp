@@ -207,16 +207,23 @@ void CReadout::vResetForTest(void) { u32PreviousView = 0; }
 
 // The menu task's own mailbox item ('TMNU') is only read here: the menu task publishes it and
 // takes a second writer for a fault.
+// The eight group sub-menus. Registering one again does nothing, and the object may be made
+// before the menu task takes registrations, so the page menus register them again when built.
+static void s_registerGroups(void)
+{
+  static const MENU_PRIORITY groupPriority[8] = {MENU_SYSTEM_GROUP,      MENU_SPEED_GROUP,  MENU_DEPTH_GROUP,
+                                                 MENU_VESSEL_GROUP,      MENU_ENVIRONMENT_GROUP, MENU_ENGINE_GROUP,
+                                                 MENU_ENGINE_GROUP,      MENU_WIND_GROUP};
+  for (U32 g = 0; g < 8; g++) U_MENU_bRegisterSubMenu(*s_pageGroups[g], groupPriority[g], nullptr, M_BASIC);
+}
+
 CReadout::CReadout()
 {
   s_fillKeys(CGAGUVIEWEFICD, 10, 1);
   s_fillKeys(CENGINEVIEWEFICD, 8, 21);
   s_fillKeys(CONEENGINEVIEWEFICD, 7, 37);
   s_fillKeys(CDATAVIEWFICD, 9, 51);
-  static const MENU_PRIORITY groupPriority[8] = {MENU_SYSTEM_GROUP,      MENU_SPEED_GROUP,  MENU_DEPTH_GROUP,
-                                                 MENU_VESSEL_GROUP,      MENU_ENVIRONMENT_GROUP, MENU_ENGINE_GROUP,
-                                                 MENU_ENGINE_GROUP,      MENU_WIND_GROUP};
-  for (U32 g = 0; g < 8; g++) U_MENU_bRegisterSubMenu(*s_pageGroups[g], groupPriority[g], nullptr, M_BASIC);
+  s_registerGroups();
   InitMenuItems();
   m_MapFcid[NMEA2K_GAGUE_VIEW] = CGAGUVIEWEFICD;
   m_MapFcid[NMEA2K_DATA_VIEW] = CDATAVIEWFICD;
@@ -277,15 +284,14 @@ void CReadout::UpdateMenuItems(void)
     L_SEMA_Signal(SEMA_INFOBOX_UPDATE);
     return;
   }
-  DB_TEXT_TABLE names[10];
-  for (U32 k = 0; k < m_u32SlotCount; k++) {
-    m_ItemMap[k] = &aSubMenuItems[k];
-    names[k] = aSubMenuItems[k];
-  }
+  for (U32 k = 0; k < m_u32SlotCount; k++) m_ItemMap[k] = &aSubMenuItems[k];
+  s_registerGroups();
   m_pIcon = s_iconsOf(m_u32CurrentView);
-  U_MENU_bRegisterMainSubMenu(Select_Readouts, Setup, MENU_DIGITAL_READOUTS, names, names, m_pIcon, m_u32SlotCount,
-                              M_ADVANCED);
-  DB_TEXT_TABLE choices[8];
+  // The menu task keeps the tables it is handed: they must outlive this call. The item opens the
+  // one sub-menu "Select Readouts" that holds the slot selectors.
+  static const DB_TEXT_TABLE names[1] = {Select_Readouts};
+  U_MENU_bRegisterMainSubMenu(Select_Readouts, Setup, MENU_DIGITAL_READOUTS, names, names, m_pIcon, 1, M_ADVANCED);
+  static DB_TEXT_TABLE choices[8];
   for (U32 g = 0; g < 8; g++) choices[g] = *m_BoxBChoices[g];
   for (U32 k = 0; k < m_u32SlotCount; k++)
     U_MENU_bRegisterSubMenuSelectorMenu(aSubMenuItems[k], Select_Readouts, m_pIcon[k], (MENU_PRIORITY)(MENU_NMEA2K_DATA_BOX1 + k),
