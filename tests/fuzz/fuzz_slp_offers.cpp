@@ -1,7 +1,8 @@
 // libFuzzer target of the discovery client's readers: any bytes as the attribute lists another
 // unit's services give, each list a 0-ended text, applied as appeared and then as vanished to the
-// network source lists, read for navigation peers and watched as client lists. Values are copied
-// bounded and never used as formats.
+// network source lists, read for navigation peers, watched as client lists and searched by the
+// remote source connections for a chosen unit's server. Values are copied bounded and never
+// used as formats.
 #include <stdlib.h>
 
 #include <string>
@@ -18,6 +19,7 @@
 #include "l_timer.h"
 #include "t_ethernet_sources.h"
 #include "t_slp_client.h"
+#include "t_slp_client_connect.h"
 #include "temp_dir.h"
 #include "u_service_directory.h"
 
@@ -63,7 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const U8* data, size_t size)
   T_SLP_CLIENT_vUpdateNavigationSharing(d, TRUE);
   U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(d);  // the global one owns it now
   T_SLP_CLIENT_vUpdateClients();
+  // Every kind chosen from a unit the lists may name, then withdrawn again.
+  for (FOURCHARID k : {FCC("SN2D"), FCC("SNDI"), FCC("SNSI"), FCC("S360"), FCC("SNGP"), FCC("SNT2")})
+    H_DATABASE_bUpdateValueU32(k, 0x41ABCDEF, P_NORMAL);
+  T_SLP_CLIENT_vReinitializeSelectorServiceMap();
+  T_SLP_CLIENT_vHandleConnections();
+  for (U32 i = 0; i < 4; ++i) T_SLP_CLIENT_u32GetTransducerFromServerIP(0x0200000A, 50688, i);
+  T_SLP_CLIENT_u32GetMACFromAddress(0x0200000A);
+  for (FOURCHARID k : {FCC("SN2D"), FCC("SNDI"), FCC("SNSI"), FCC("S360"), FCC("SNGP"), FCC("SNT2")})
+    H_DATABASE_bUpdateValueU32(k, 0x123456, P_NORMAL);
+  T_SLP_CLIENT_vHandleConnections();
   U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(nullptr);
+  while (RTXCMSG* r = L_MBOX_Receive(M_SUDPIN)) H_MEMORY_vDumpMail(r);
   s_drain();
   for (U32 tab = 0; tab < NETSRC_LIST_TABS; ++tab)
     if (T_ETHERNET_u32EntryCount(tab) > NETSRC_MAX_ENTRIES) abort();
