@@ -6,6 +6,7 @@
 #include "share_fixture.h"
 #include "t_net_ping_receive.h"
 #include "t_temp_gmsg.h"
+#include "u_service_directory.h"
 
 using share_test::Address;
 using share_test::Ip;
@@ -30,9 +31,15 @@ struct Client : ::testing::Test {
     Pool();
     H_DATABASE_bUpdateEverythingU32(FCC("SSTS"), 1, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   }
-  // Chooses SERVER for source s as the network side does: the switch, the address, a request.
+  ~Client() { U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(nullptr); }
+  // Chooses SERVER for source s as the network side does: the switch, the address, a request;
+  // the server's 2-D service is listed in the discovery picture with its transducer, 20.
   static void Choose(U32 s)
   {
+    ServiceDirectoryType* d = U_SERVICE_DIRECTORY_pNew();
+    U_SERVICE_DIRECTORY_bAddElement(d, "(service=sonarChirpStream),(instance=base),(address=10.0.0.5),(port=50688),"
+                                       "(transducer=20),(transducer-beams=3),(macaddress=00:00:00:00:00:05)");
+    U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(d);
     T_N_PING_vSwitchToNetworkSonar((U16)s, 0, SERVER >> 8);
     U_PING_vSetServerAddress(Address(SERVER), (U16)s);
     U_PING_vSetNetworkClientState(NETWORK_CLIENT_STATE_REGISTER, (U16)s);
