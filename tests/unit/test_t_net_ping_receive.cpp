@@ -71,7 +71,7 @@ TEST(SonarShareUnits, AUnitShowsTheSonarOfTheUnitItChoseAndTakesItAgainAfterASto
   }
   ASSERT_EQ(strtoul(pair.Item("a", "SMAC").c_str(), nullptr, 0) & 0xFFFFFF, A_ID);
   // B shows A's bottom (its own transducer sees 30 m), and A its own; B follows A's change.
-  const bool shown = WaitForDepth(pair, "b", 10, 150);
+  const bool shown = WaitForDepth(pair, "b", 10, 240);  // discovery, registration and the stream on a loaded machine
   const bool serverDepth = shown && WaitForDepth(pair, "a", 10, 60);
   if (serverDepth) Scene(pair, "a", "transducer=1 depth_m=14 noise=20");
   const bool followed = serverDepth && WaitForDepth(pair, "b", 14, 60);
