@@ -58,6 +58,7 @@ static const T_ETHERNET_CALLS s_ethernetCalls = {
     T_N_PING_vReset2DAdvClients,
     T_N_PING_vSetClientLost,
     S_TRANSDUCER_vUpdateChirpConfigMenu,
+    T_NMEA_u32GetExternalDataTimeout,
 };
 
 [[maybe_unused]] static const bool s_bInstalled =

@@ -51,6 +51,8 @@ typedef struct {
   void (*pfnPingSetClientLost)(BOOLEAN bSet);
   // Transducer settings: the CHIRP menus again, after a server's CHIRP capability was read.
   void (*pfnUpdateChirpConfigMenu)(void);
+  // NMEA: the external receiver's ticks without data.
+  U32 (*pfnExternalDataTimeout)(void);
 } T_ETHERNET_CALLS;
 
 // Installs the table (kept by pointer; NULL empties it). Call before the Ethernet task starts.

@@ -275,7 +275,9 @@ bool RegisterGPS(const Identity& id)
   auto attrs = [&](int type, U32 fix) {
     return id.Common() + ",(type=" + std::to_string(type) + "),(fix=" + std::to_string(getGPSFixType(fix)) + ")";
   };
-  if (external) {
+  // The external receiver is offered while it gives data (the network-up tick says so).
+  const selectorServiceMapType* gps = T_SLP_CLIENT_pSelectorEntry(SERVICE_SEL_GPS);
+  if (external && gps && gps->bLocalSourceIsAvailable) {
     s_register("gpsStream", "base", 50560, attrs(0, c->pfnExternalFix ? c->pfnExternalFix() : 0));
     bExternalRegistered = true;
   } else if (bExternalRegistered && s_unregister("gpsStream", "base", 50560)) {
@@ -526,6 +528,10 @@ static void s_networkUpFunctions(void)
   if (servicesRegistered) {
     s_updateServicesFSM(FALSE);
     T_SLP_CLIENT_vHandleConnections();
+    // This unit's external receiver counts as a source while it gave data in the last 12 ticks.
+    const T_ETHERNET_CALLS* calls = T_ETHERNET_pCalls();
+    if (calls->pfnExternalDataTimeout)
+      T_SLP_CLIENT_vSetLocalSourceAvailable(SERVICE_SEL_GPS, calls->pfnExternalDataTimeout() <= 12 ? TRUE : FALSE);
   }
   if (!bReregister && s_now() - u32LastRegistrationTime > 15000) {
     const T_ETHERNET_CALLS* c = T_ETHERNET_pCalls();
