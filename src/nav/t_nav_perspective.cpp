@@ -11,6 +11,7 @@
 #include "t_nav_perspective_nbr.h"
 #include "t_nav_settings.h"
 #include "t_nav_task.h"
+#include "u_socialdatamng.h"
 
 enum {
   MASK_3D_RIGHT = 8,

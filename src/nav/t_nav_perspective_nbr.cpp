@@ -2,8 +2,6 @@
 // linked anywhere replaces each (src/standins.txt lists them with their owners).
 #include "t_nav_perspective_nbr.h"
 
-#include "t_nav_views_nbr.h"  // U_SOCIALDATAMNG_bHasSocialData
-
 #define LEAST_FORM __attribute__((weak))
 
 LEAST_FORM BOOLEAN T_CHART_3D_bIn3DView(POINT* p, U32, NAV_VIEW_INFO* pNVI)
@@ -14,12 +12,3 @@ LEAST_FORM BOOLEAN T_CHART_3D_bClipLineTo3DView(POINT*, POINT*, GP_ROTCONTEXT*, 
 // No renderer: nothing drawn.
 LEAST_FORM BOOLEAN T_CHART_3D_bDrawClippedLine(POINT*, S32, POINT*, S32, NAV_VIEW_INFO*) { return FALSE; }
 LEAST_FORM void T_CHART_3D_vSetColor(COLOR) {}
-// Shared data present, and between 3 and 800 metres a pixel.
-LEAST_FORM BOOLEAN U_SOCIALDATAMNG_bDisplayChartTiles(S32 nPixelsPerMMM)
-{
-  if (nPixelsPerMMM <= 0 || !U_SOCIALDATAMNG_bHasSocialData()) return FALSE;
-  const double metresPerPixel = 1048576.0 / nPixelsPerMMM;
-  return metresPerPixel >= 3 && metresPerPixel <= 800;
-}
-LEAST_FORM S32 U_SOCIALDATAMNG_s32EnumerateChartTiles(double, double, double, double) { return 0; }
-LEAST_FORM U32 U_SOCIALDATAMNG_u32GetNextChartTile(double*, double*, double*, double*) { return 1; }

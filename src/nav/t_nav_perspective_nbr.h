@@ -15,9 +15,3 @@ BOOLEAN T_CHART_3D_bClipLineTo3DView(POINT* p0, POINT* p1, GP_ROTCONTEXT* pRot, 
 // in the renderer's current colour; TRUE when drawn. The renderer's drawing colour.
 BOOLEAN T_CHART_3D_bDrawClippedLine(POINT* p1, S32 nAlt1, POINT* p2, S32 nAlt2, NAV_VIEW_INFO* pNVI);
 void T_CHART_3D_vSetColor(COLOR nColor);
-// Shared live-map tiles: shown at this scale (data present, 3 to 800 metres a pixel); the
-// enumeration of the tiles over a box of degrees (their count); the next tile with its bounds
-// (bits: 1 no more, 2 present, 4 draw the left edge, 8 draw the top edge).
-BOOLEAN U_SOCIALDATAMNG_bDisplayChartTiles(S32 nPixelsPerMMM);
-S32 U_SOCIALDATAMNG_s32EnumerateChartTiles(double dLatMin, double dLatMax, double dLonMin, double dLonMax);
-U32 U_SOCIALDATAMNG_u32GetNextChartTile(double* pdLatMin, double* pdLatMax, double* pdLonMin, double* pdLonMax);

@@ -13,8 +13,6 @@ LEAST_FORM void T_CHART_3D_vDrawSummit(BITMAP* pBitmap, WINDOW_SPECIFICATION_POI
 {
   T_CHART_vDrawHighwayView(pBitmap, psWindowSpec);
 }
-// No shared depth-map tiles; the live map is not drawn yet.
-LEAST_FORM BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void) { return FALSE; }
 // Navigation screens: the screens and info boxes are not drawn yet.
 LEAST_FORM void T_NAV_INFOBOX_vDrawInfoLayer_Instrumentation_BigDigitsViews(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
 LEAST_FORM void T_NAV_GROUP_vSetup(void) {}

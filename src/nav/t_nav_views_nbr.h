@@ -16,8 +16,6 @@
 DRAW_FUNCTION T_CHART_vDrawChartView;
 // ---- 3-D chart view (19) ----
 DRAW_FUNCTION T_CHART_3D_vDrawSummit;
-// ---- Live depth mapping (20) ----
-BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void);
 // ---- Navigation screens (21) ----
 DRAW_FUNCTION T_NAV_INFOBOX_vDrawInfoLayer_Instrumentation_BigDigitsViews;
 void T_NAV_GROUP_vSetup(void);
