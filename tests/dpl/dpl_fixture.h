@@ -25,7 +25,7 @@
 #include "lsvc_fixture.h"
 #include "temp_dir.h"
 #include "u_datafilemng.h"
-#include "u_socialdatamng_nbr.h"
+#include "u_socialdatamng.h"
 
 namespace dpl_test {
 
