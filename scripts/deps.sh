@@ -8,7 +8,7 @@ PACKAGES=(
   zlib1g-dev libpng-dev libfreetype-dev libssl-dev libsdl2-dev libpixman-1-dev
   fonts-dejavu-core fonts-wqy-microhei
   qt6-base-dev qt6-svg-dev libgl-dev
-  iproute2 tshark python3-scapy
+  iproute2 tshark python3-scapy iputils-ping
   gpsd gpsd-clients
   python3 python3-shapely python3-ephem
   python3-ais

@@ -6,6 +6,7 @@
 #include "t_ethbcast.h"
 #include "t_ethernet_calls.h"
 #include "t_fcidserver.h"
+#include "t_info.h"
 #include "t_n_history_insert.h"
 #include "t_n_history_mss.h"
 #include "t_n_ping_net.h"
@@ -56,6 +57,10 @@ static const T_ETHERNET_CALLS s_ethernetCalls = {
     T_N_PING_bActiveClients,
     T_N_PING_vReset2DAdvClients,
     T_N_PING_vSetClientLost,
+    T_INFO_u32XOrigin,
+    nullptr,  // the language alphabets come with the navigation screens
+    nullptr,
+    nullptr,  // no radar yet: the unit list lists none
 };
 
 [[maybe_unused]] static const bool s_bInstalled =

@@ -18,7 +18,6 @@
 #include "t_ethernet_int.h"
 #include "t_ethernet_sources.h"
 #include "t_startup.h"
-#include "t_startup_screens_nbr.h"
 #include "u_shutdown.h"
 #include "u_wstring.h"
 
@@ -125,12 +124,7 @@ void T_ETHERNET_vSetDefaults(BOOLEAN bForceFactoryDefaults)
 // ---------------------------------------------------------------------------------------------
 // Settings changes
 
-static void s_dotted(FOURCHARID key, char* out, size_t size)
-{
-  const U32 a = Get(key, 0);
-  snprintf(out, size, "%u.%u.%u.%u", (unsigned)(a & 0xFF), (unsigned)((a >> 8) & 0xFF), (unsigned)((a >> 16) & 0xFF),
-           (unsigned)(a >> 24));
-}
+static void s_dotted(FOURCHARID key, char* out, size_t size) { T_STARTUP_EDIT_vFormatAddressLinux(out, (U32)size, Get(key, 0)); }
 
 static void s_saveInterfaces(const char* ip, const char* mask, const char* gateway)
 {
