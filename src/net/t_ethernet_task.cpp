@@ -16,6 +16,7 @@
 #include "t_ethernet.h"
 #include "t_ethernet_calls.h"
 #include "t_ethernet_int.h"
+#include "t_ethernet_screen.h"
 #include "t_ethernet_sources.h"
 #include "t_startup.h"
 #include "u_shutdown.h"
@@ -101,6 +102,7 @@ void T_ETHERNET_vSetDefaults(BOOLEAN bForceFactoryDefaults)
 {
   Lock hold;
   const U32 p = bForceFactoryDefaults ? P_NORMAL : P_DEFAULT_SETTING;
+  if (MenuState() != 0) T_ETHERNET_vRemoveEthMenus();  // the screen or the name editor closes
   s_defaultUnitName();
   H_DATABASE_bUpdateValueBoolean(FCC("SFEF"), FALSE, p);
   SetAddressSeen(s_validTrue(FCC("SFEF")));
@@ -283,7 +285,8 @@ void T_ETHERNET_vHandleMail(GENERIC_MESSAGE* pMail)
       T_ETHERNET_vSetDefaults(TRUE);
       break;
     case CMD_ID_SHUTDOWN: s_stopTimers(); break;
-    default: break;  // the source screen's keys come with that screen; other mail is freed unread
+    case CMD_ID_KEY_CHANGE: T_ETHERNET_vHandleKey((const MSG_KEY_CHANGE*)pMail); break;
+    default: break;  // other mail is freed unread
   }
 }
 
@@ -360,6 +363,7 @@ BOOLEAN T_ETHERNET_bStart(void)
   s_u32Zorb360Mode = Get(FCC("SSPM"), 0);
   T_ETHERNET_vSetDefaults(FALSE);
   s_savedUnitName = UnitName();
+  T_ETHERNET_vLoadSavedUnitName();
   s_localSonarAtStart();
   s_follow(FCC("CVEW"));
   s_eCurrentView = Get(FCC("CVEW"), 0);
