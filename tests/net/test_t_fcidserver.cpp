@@ -133,13 +133,13 @@ int QuestionsAreAnsweredOnceTheAddressIsReady()
   return 0;
 }
 
-void Told(FOURCHARID fcid, U32 u32IP, U32 u32Value)
+void RecordAnswer(FOURCHARID fcid, U32 u32IP, U32 u32Value)
 {
   std::string key = "info ";
   for (int i = 0; i < 4; ++i) key += FCC_cChar(fcid, i);
   g_told.push_back({key, u32IP, u32Value});
 }
-[[maybe_unused]] const bool kObserving = (T_SLP_CLIENT_vObserveAnswersForTest(Told), true);
+[[maybe_unused]] const bool kObserving = (T_SLP_CLIENT_vObserveAnswersForTest(RecordAnswer), true);
 
 }  // namespace
 
