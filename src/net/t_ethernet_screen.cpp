@@ -791,3 +791,9 @@ S32 T_ETHERNET_s32ShownDialogTab(void)
   return s_firstShown();
 }
 U32 T_ETHERNET_u32StatusTopRow(void) { return s_u8StatusTopItem; }
+
+const char* T_ETHERNET_pcDialogText(U32 u32Tab, U32 u32Which)
+{
+  const Dialog& d = DialogOf(u32Tab);
+  return u32Which == 0 ? d.sText1 : d.sText2;
+}

@@ -88,3 +88,5 @@ S32 T_ETHERNET_s32EditPosition(void);
 BOOLEAN T_ETHERNET_bSaveQuestionShown(void);
 S32 T_ETHERNET_s32ShownDialogTab(void);
 U32 T_ETHERNET_u32StatusTopRow(void);
+// A tab's dialog statement (0) or question (1).
+const char* T_ETHERNET_pcDialogText(U32 u32Tab, U32 u32Which);

@@ -580,6 +580,8 @@ BOOLEAN T_STARTUP_bIsSonarTransducerDetected(void)
   return s_eState == STATE_BURN_IN ? TRUE : s_bTransducerConnected;
 }
 
+void T_STARTUP_vSetTransducerDetectedForTest(BOOLEAN bDetected) { s_bTransducerConnected = bDetected; }
+
 BOOLEAN T_STARTUP_bRemoveQuickConfigMenu(void)
 {
   if (!s_bQuickConfigMenuDisplayed) return FALSE;

@@ -15,6 +15,8 @@
 #include "t_startup_edit.h"
 #include "text_env.h"
 
+static ::testing::Environment* const s_startupEditEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
+
 namespace {
 
 U32 Item(FOURCHARID key, U32 fallback = 0xDEADBEEF)
