@@ -58,6 +58,7 @@ U32 s_u32ConnectedDevices = 0;
 char s_cNMEA2KIP[18];
 U32 s_u32PacingMs = 300;
 std::atomic<void (*)(FOURCHARID, U32, U32)> s_pfnAnswerObserver{nullptr};
+std::atomic<void (*)(FOURCHARID, U32)> s_pfnRequester{T_FCIDSERVER_vRequestData};
 
 struct Hold {
   Hold() { s_lock.lock(); }
@@ -219,7 +220,7 @@ void TakeDirectory(void)
 
 void Ask(FOURCHARID item, U32 ip)
 {
-  T_FCIDSERVER_vRequestData(item, ip);
+  s_pfnRequester.load()(item, ip);
   if (s_u32PacingMs) L_CLOCK_Sleep(s_u32PacingMs);
 }
 
@@ -528,8 +529,9 @@ void T_SLP_CLIENT_vFindDeviceMacByIP(char* pMAC, U32 u32IP, char* pIP, BOOLEAN b
              (unsigned)(u32IP >> 8) & 0xFF, (unsigned)u32IP & 0xFF);
   log_me("[%d]%s: pIP %s", __LINE__, __func__, pIP);
   U32 address = 0;
-  // The address goes to ping as one argument, and only as a dotted address: never through a shell.
-  if (Dotted(pIP, &address)) {
+  // The address goes to ping as one argument, and only as a dotted address of a unit the
+  // platform lets this process reach: never through a shell.
+  if (Dotted(pIP, &address) && address != 0 && HP_UDP_bAddressAllowed(__builtin_bswap32(address))) {
     char text[SLP_CLIENT_TEXT_BYTES];
     snprintf(text, sizeof text, "%u.%u.%u.%u", (unsigned)(address >> 24), (unsigned)(address >> 16) & 0xFF,
              (unsigned)(address >> 8) & 0xFF, (unsigned)address & 0xFF);
@@ -581,6 +583,11 @@ BOOLEAN T_SLP_CLIENT_bRegisterForRadarMulticast(MBOX mbox, const char* pMulticas
 }
 
 void T_SLP_CLIENT_vSetDevicePacingForTest(U32 u32Ms) { s_u32PacingMs = u32Ms; }
+void T_SLP_CLIENT_vSetDeviceRequesterForTest(void (*pfnRequest)(FOURCHARID fcid, U32 u32IP))
+{
+  s_pfnRequester = pfnRequest ? pfnRequest : T_FCIDSERVER_vRequestData;
+}
+
 void T_SLP_CLIENT_vObserveAnswersForTest(void (*pfnObserver)(FOURCHARID fcid, U32 u32IP, U32 u32Value))
 {
   s_pfnAnswerObserver = pfnObserver;

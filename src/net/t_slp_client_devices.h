@@ -57,8 +57,9 @@ BOOLEAN T_SLP_CLIENT_bFindQuandelMasterService(char* pServerIp);
 BOOLEAN T_SLP_CLIENT_bRegisterForRadarMulticast(MBOX mbox, const char* pMulticastAddress, U32 u32Port,
                                                 BOOLEAN bRegister);
 
-// Tests: the pause after each question (300 ms), an observer of every answer stored, and
-// forgetting every unit.
+// Tests: the pause after each question (300 ms), the question's sender (NULL: the settings-item
+// server's), an observer of every answer stored, and forgetting every unit.
 void T_SLP_CLIENT_vSetDevicePacingForTest(U32 u32Ms);
+void T_SLP_CLIENT_vSetDeviceRequesterForTest(void (*pfnRequest)(FOURCHARID fcid, U32 u32IP));
 void T_SLP_CLIENT_vObserveAnswersForTest(void (*pfnObserver)(FOURCHARID fcid, U32 u32IP, U32 u32Value));
 void T_SLP_CLIENT_vResetDevicesForTest(void);
