@@ -7,17 +7,21 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "canvas.h"
 #include "g_color.h"
 #include "golden.h"
 #include "h_database.h"
+#include "h_memory.h"
 #include "hp_path.h"
 #include "lsvc_fixture.h"
 #include "t_ethernet_calls.h"
 #include "t_ethernet_screen.h"
 #include "t_ethernet_sources.h"
 #include "t_ethernet_task.h"
+#include "u_menu.h"
+#include "u_menu_priority.h"
 #include "t_startup.h"
 #include "temp_dir.h"
 #include "text_env.h"
@@ -128,7 +132,80 @@ class EthScreen : public testing::Test {
   }
 };
 
+// The menu mails sent since the last call: (command, item title's text, priority); the actions
+// of the registered items are kept.
+struct MenuMail {
+  U32 cmd;
+  std::string title;
+  U32 priority;
+};
+std::vector<MenuMail> MenuMails(std::vector<MENU_FUNCTION>* actions = nullptr)
+{
+  std::vector<MenuMail> out;
+  while (RTXCMSG* m = L_MBOX_Receive(M_WTEMP)) {
+    const GENERIC_MESSAGE* g = (const GENERIC_MESSAGE*)m;
+    MenuMail mail = {(U32)g->Cmd, "", 0};
+    if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM) {
+      const MSG_ADD_MENU_ITEM* item = (const MSG_ADD_MENU_ITEM*)m;
+      mail.title = item->descriptor.pMenuName[0];
+      mail.priority = (U32)item->descriptor.menuPriority;
+      if (actions && item->descriptor.control == M_ACTION)
+        actions->push_back(item->descriptor.parameters.action.pt2Function);
+    } else if (g->Cmd == CMD_ID_REGISTER_MENU_TAB) {
+      mail.title = ((const MSG_ADD_MENU_TAB*)m)->pTabName[0];
+      mail.priority = (U32)((const MSG_ADD_MENU_TAB*)m)->priority;
+    }
+    out.push_back(mail);
+    H_MEMORY_vDumpMail(m);
+  }
+  return out;
+}
+
 }  // namespace
+
+TEST_F(EthScreen, TheNetworkTabComesWithTheFirstAddressAndItsItemsOpenTheScreens)
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), M_WTEMP, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+  Set("SSET", 1);  // the name the user gave stays
+  T_ETHERNET_vRegisterNetworkMenus(FALSE);
+  MenuMails();
+  T_ETHERNET_vSetDefaults(FALSE);  // no address seen yet
+  for (const MenuMail& m : MenuMails()) EXPECT_NE(m.cmd, (U32)CMD_ID_REGISTER_MENU_TAB);
+
+  H_DATABASE_bUpdateValueBoolean(FCC("SFEF"), TRUE, P_NORMAL);  // an address was seen
+  T_ETHERNET_vSetDefaults(FALSE);
+  std::vector<MENU_FUNCTION> actions;
+  std::vector<MenuMail> mails = MenuMails(&actions);
+  ASSERT_EQ(mails.size(), 4u);
+  EXPECT_EQ(mails[0].cmd, (U32)CMD_ID_REGISTER_MENU_TAB);
+  EXPECT_EQ(mails[0].title, "Network");
+  EXPECT_EQ(mails[0].priority, (U32)NETWORK_TAB_PRIORITY);
+  EXPECT_EQ(mails[1].title, "HELM") << "the unit name item";
+  EXPECT_EQ(mails[1].priority, (U32)MENU_UNIT_NAME);
+  EXPECT_EQ(mails[2].title, "Network Source Setup");
+  EXPECT_EQ(mails[2].priority, (U32)MENU_NETWORK_SOURCE_SETUP);
+  EXPECT_EQ(mails[3].title, "Share Waypoints");
+  EXPECT_EQ(mails[3].priority, (U32)MENU_SHARE_NAVIGATION_DATA);
+  T_ETHERNET_vSetDefaults(FALSE);
+  EXPECT_TRUE(MenuMails().empty()) << "registered once";
+
+  // The items' actions, as the menu task runs them.
+  ASSERT_EQ(actions.size(), 2u);
+  actions[1]();
+  EXPECT_TRUE(T_ETHERNET_bIsEthMenuUp());
+  EXPECT_EQ(T_ETHERNET_u32ActiveTab(), (U32)NETSRC_STATUS_TAB);
+  Press(KEY_BIT_EXIT);
+  actions[0]();
+  EXPECT_EQ(T_ETHERNET_eMenuState(), UNIT_EDIT_NAME);
+  EXPECT_FALSE(T_ETHERNET_bIsEthMenuUp());
+  Press(KEY_BIT_EXIT);
+
+  T_ETHERNET_vRegisterNetworkMenus(FALSE);
+  mails = MenuMails();
+  ASSERT_EQ(mails.size(), 4u);
+  EXPECT_EQ(mails[3].cmd, (U32)CMD_ID_UNREGISTER_MENU_TAB);
+  H_DATABASE_bUpdateEverythingU32(FCC("TMNU"), 0, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+}
 
 TEST_F(EthScreen, OpensOnStatusAndStepsOverHiddenTabs)
 {
