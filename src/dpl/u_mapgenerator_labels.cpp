@@ -63,8 +63,9 @@ static void s_refine(S32 i, S32 j, S32 d0, S32 L, DPL_DEPTH_LABEL& l)
 
 static double s_rotation(S32 dx, S32 depthX, S32 dy, S32 depthY, S32 dc0)
 {
-  const double gx = -(double)dy * (depthX - dc0), gy = -(double)dx * (depthY - dc0);
-  double rot = 90.0 - atan2(gy, gx) * DEG_PER_RAD;
+  // In integers: a level slope gives +0, not -0, and atan2 then turns the label to -90, not 90.
+  const S64 gx = -(S64)dy * (depthX - dc0), gy = -(S64)dx * (depthY - dc0);
+  double rot = 90.0 - atan2((double)gy, (double)gx) * DEG_PER_RAD;
   if (rot > 90.0) rot -= 180.0;
   if (rot < -90.0) rot += 180.0;
   return rot;

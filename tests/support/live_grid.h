@@ -43,8 +43,8 @@ inline void Reset(double lat, double lon)
 inline S16 (*Depth())[DQSHM_SIZE] { return DQShmGrid.s32CurrentArray ? DQShmGrid.s16Depth1 : DQShmGrid.s16Depth0; }
 inline S16 (*Bottom())[DQSHM_SIZE] { return DQShmGrid.s32CurrentArray ? DQShmGrid.s16BT1 : DQShmGrid.s16BT0; }
 
-// One gridder result: cells x0 <= x < x1, y0 <= y < y1 get f's depth (and g's bottom value, in
-// tenths, when given); the total rectangle grows to hold them; the sequence number steps by 'step'.
+// One gridder result: cells x0 <= x < x1, y0 <= y < y1 get f's depth (and bt's bottom value, in
+// tenths, -1 for none, when given); the total rectangle grows to hold them; the sequence number steps by 'step'.
 inline void Write(int x0, int x1, int y0, int y1, const DepthOf& f, const DepthOf& bt = nullptr, U32 step = 1)
 {
   L_MUTEX_LockWait(RES_DPL_BUFFER);
@@ -53,10 +53,7 @@ inline void Write(int x0, int x1, int y0, int y1, const DepthOf& f, const DepthO
     for (int y = y0; y < y1; y++) {
       const double d = f ? f(x, y) : -1;
       Depth()[x][y] = d < 0 ? (S16)-1 : (S16)trunc(d * 80 + 0.5);
-      if (bt) {
-        const double b = bt(x, y);
-        Bottom()[x][y] = b < 0 ? (S16)-1 : (S16)b;
-      }
+      if (bt) Bottom()[x][y] = (S16)bt(x, y);
     }
   if (bt) g.bValidBT = TRUE;
   const S16 last[4] = {(S16)x0, (S16)x1, (S16)y0, (S16)y1};
