@@ -11,15 +11,6 @@ namespace {
 
 using namespace dpl_test;
 
-template <typename F>
-std::string Printed(F&& f)
-{
-  testing::internal::CaptureStdout();
-  f();
-  fflush(stdout);
-  return testing::internal::GetCapturedStdout();
-}
-
 TEST(Overlay, DepthRecordStart)
 {
   static DPL_OVERLAY o;

@@ -26,15 +26,6 @@ using namespace dpl_test;
 constexpr double kLat = 59.3, kLon = 18.1;
 constexpr size_t kRaster = (size_t)DPL_RASTER_SIZE * DPL_RASTER_SIZE;
 
-template <typename F>
-std::string Printed(F&& f)
-{
-  testing::internal::CaptureStdout();
-  f();
-  fflush(stdout);
-  return testing::internal::GetCapturedStdout();
-}
-
 // One pane's depth record on its buffer, showing the test grid at 'metresPerPixel'.
 struct Depth {
   std::unique_ptr<DPL_OVERLAY> owner = std::make_unique<DPL_OVERLAY>();  // megabytes: not on the stack
@@ -722,7 +713,7 @@ TEST_F(Render, GridderResultsNeverMixInOneRaster)
 // ---- reviewed pictures ----
 
 // The raster through the overlay's colour table, labels marked by a white cross.
-::testing::AssertionResult MatchesGolden(const Depth& d, const char* name)
+::testing::AssertionResult RasterMatchesGolden(const Depth& d, const char* name)
 {
   std::vector<png_byte> rgba(kRaster * 4, 0);
   for (int y = 0; y < DPL_RASTER_SIZE; y++)
@@ -743,29 +734,7 @@ TEST_F(Render, GridderResultsNeverMixInOneRaster)
             if (x >= 0 && y >= 0 && x < DPL_RASTER_SIZE && y < DPL_RASTER_SIZE)
               memset(&rgba[((size_t)y * DPL_RASTER_SIZE + x) * 4], 255, 4);
       }
-  const std::string path = source_path::Source("tests/golden/dpl") + "/" + name + ".png";
-  png_image img = {};
-  img.version = PNG_IMAGE_VERSION;
-  img.width = img.height = DPL_RASTER_SIZE;
-  img.format = PNG_FORMAT_RGBA;
-  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
-  if (update && update[0] == '1') {
-    if (!png_image_write_to_file(&img, path.c_str(), 0, rgba.data(), 0, nullptr))
-      return ::testing::AssertionFailure() << "cannot write " << path;
-    return ::testing::AssertionSuccess();
-  }
-  png_image in = {};
-  in.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&in, path.c_str()))
-    return ::testing::AssertionFailure() << "missing " << path << " (ORNAX_UPDATE_GOLDEN=1 writes it)";
-  in.format = PNG_FORMAT_RGBA;
-  std::vector<png_byte> want(PNG_IMAGE_SIZE(in));
-  if (in.width != DPL_RASTER_SIZE || in.height != DPL_RASTER_SIZE || !png_image_finish_read(&in, nullptr, want.data(), 0, nullptr))
-    return ::testing::AssertionFailure() << "cannot read " << path;
-  size_t differing = 0;
-  for (size_t i = 0; i < want.size(); i += 4) differing += memcmp(&want[i], &rgba[i], 4) != 0;
-  if (differing) return ::testing::AssertionFailure() << differing << " pixels differ from " << path;
-  return ::testing::AssertionSuccess();
+  return MatchesGolden(rgba, DPL_RASTER_SIZE, name);
 }
 
 TEST_F(Render, ReviewedRasters)
@@ -776,15 +745,15 @@ TEST_F(Render, ReviewedRasters)
   d.o.m_s32DPLColorPalette = 2, d.o.m_dRangeMax = 25, d.o.m_dContourSpacing = 2;
   ASSERT_TRUE(d.Update());
   EXPECT_TRUE(d.o.MapLabels.bValid);
-  EXPECT_TRUE(MatchesGolden(d, "raster_bowl_contours_labels"));
+  EXPECT_TRUE(RasterMatchesGolden(d, "raster_bowl_contours_labels"));
   d.o.m_bHighlightDepth = TRUE, d.o.m_dHighlightDepthMin = 10, d.o.m_dHighlightDepthMax = 14;
   d.o.m_bShallowWaterHighlight = TRUE, d.o.m_dShallowWaterHighlightMax = 5;
   ASSERT_TRUE(d.Update());
-  EXPECT_TRUE(MatchesGolden(d, "raster_bowl_highlight_shallow"));
+  EXPECT_TRUE(RasterMatchesGolden(d, "raster_bowl_highlight_shallow"));
   d.o.m_bHighlightDepth = FALSE, d.o.m_bShallowWaterHighlight = FALSE;
   d.o.m_s32ContourLineColor = 4, d.o.m_s32DPLDepthShadingOn = FALSE;
   ASSERT_TRUE(d.Update());
-  EXPECT_TRUE(MatchesGolden(d, "raster_bowl_depth_coloured_contours"));
+  EXPECT_TRUE(RasterMatchesGolden(d, "raster_bowl_depth_coloured_contours"));
   // Raw soundings: nearest cell, no lines, no labels.
   live_grid::Reset(kLat, kLon);
   live_grid::MarkRaw(true);
@@ -794,7 +763,7 @@ TEST_F(Render, ReviewedRasters)
   d.o.m_s32ContourLineColor = 1, d.o.m_s32DPLDepthShadingOn = TRUE;
   ASSERT_TRUE(d.Update());
   EXPECT_FALSE(d.o.MapLabels.bValid);
-  EXPECT_TRUE(MatchesGolden(d, "raster_raw_soundings"));
+  EXPECT_TRUE(RasterMatchesGolden(d, "raster_raw_soundings"));
 }
 
 }  // namespace dpl_render_test
