@@ -3,6 +3,7 @@
 // resampling into the raster's pixels, and their colour indexes: depth shading, contour lines,
 // the highlighted band and shallow water; then the depth labels of the grid.
 #include <math.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <algorithm>
@@ -147,37 +148,56 @@ Region s_clampRegion(S32 x0, S32 x1, S32 y0, S32 y1)
   return Region{std::max(1, x0), std::min<S32>(DQSHM_SIZE - 1, x1), std::max(1, y0), std::min<S32>(DQSHM_SIZE - 1, y1)};
 }
 
+// The grid is column-major, the copy row-major: moved in tiles that stay in the cache.
 void s_copy(const Region& r)
 {
+  constexpr S32 TILE = 32;
   S16 (*half)[DQSHM_SIZE] = s_depthHalf();
-  for (S32 x = r.x0; x < r.x1; x++)
-    for (S32 y = r.y0; y < r.y1; y++) s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x] = half[x][y];
+  for (S32 tx = r.x0; tx < r.x1; tx += TILE)
+    for (S32 ty = r.y0; ty < r.y1; ty += TILE) {
+      const S32 xe = std::min(tx + TILE, r.x1), ye = std::min(ty + TILE, r.y1);
+      for (S32 x = tx; x < xe; x++)
+        for (S32 y = ty; y < ye; y++) s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x] = half[x][y];
+    }
 }
 
-S32 s_cell(S32 x, S32 y)
-{
-  if (x < 0 || y < 0 || x >= DQSHM_SIZE || y >= DQSHM_SIZE) return -1;
-  return s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x];
-}
+// Row yi of the copy, or none outside it (a neighbour outside counts as no data).
+const S16* s_copyRow(S32 yi) { return yi >= 0 && yi < DQSHM_SIZE ? s16LatestDplDepthBufferV2 + yi * DQSHM_SIZE : nullptr; }
 
-S16 s_sample(const DPL_OVERLAY& o, S32 x, S32 y, bool raw)
-{
-  const double X = o.dIGrid2BaseX + x * o.dScale, Y = o.dIGrid2BaseY + y * o.dScale;
-  if (!(X > -1.0 && Y > -1.0 && X < (double)DQSHM_SIZE && Y < (double)DQSHM_SIZE)) return -1;
-  const S32 xi = (S32)trunc(X), yi = (S32)trunc(Y);
-  const double fx = X - xi, fy = Y - yi;
-  const S32 d00 = s_cell(xi, yi);
-  if (raw) return (S16)d00;
-  const S32 d10 = s_cell(xi + 1, yi), d01 = s_cell(xi, yi + 1), d11 = s_cell(xi + 1, yi + 1);
-  if (d00 < 0 || d10 < 0 || d01 < 0 || d11 < 0) return -1;
-  const double v = fx > fy ? (d11 - d10) * fy + (d10 - d00) * fx + d00 : d01 + (d00 - d01) * (1 - fy) + (d11 - d01) * fx;
-  return (S16)trunc(v);
-}
+inline S32 s_at(const S16* row, S32 xi) { return row && xi >= 0 && xi < DQSHM_SIZE ? row[xi] : -1; }
 
+// Each pixel's depth from the copy: planar over the two triangles of its cell, or the nearest
+// cell for raw soundings; -1 where a corner has no data.
 void s_resample(DPL_OVERLAY& o, const Region& px, bool raw)
 {
-  for (S32 y = px.y0; y < px.y1; y++)
-    for (S32 x = px.x0; x < px.x1; x++) o.s16DepthAfterResampleV2[y * N + x] = s_sample(o, x, y, raw);
+  for (S32 y = px.y0; y < px.y1; y++) {
+    S16* out = o.s16DepthAfterResampleV2 + y * N;
+    const double Y = o.dIGrid2BaseY + y * o.dScale;
+    const S32 yi = Y > -1.0 && Y < (double)DQSHM_SIZE ? (S32)trunc(Y) : -2;
+    const double fy = Y - yi;
+    const S16 *r0 = yi == -2 ? nullptr : s_copyRow(yi), *r1 = yi == -2 ? nullptr : s_copyRow(yi + 1);
+    for (S32 x = px.x0; x < px.x1; x++) {
+      const double X = o.dIGrid2BaseX + x * o.dScale;
+      if (yi == -2 || !(X > -1.0 && X < (double)DQSHM_SIZE)) {
+        out[x] = -1;
+        continue;
+      }
+      const S32 xi = (S32)trunc(X);
+      const double fx = X - xi;
+      const S32 d00 = s_at(r0, xi);
+      if (raw) {
+        out[x] = (S16)d00;
+        continue;
+      }
+      const S32 d10 = s_at(r0, xi + 1), d01 = s_at(r1, xi), d11 = s_at(r1, xi + 1);
+      if (d00 < 0 || d10 < 0 || d01 < 0 || d11 < 0) {
+        out[x] = -1;
+        continue;
+      }
+      const double v = fx > fy ? (d11 - d10) * fy + (d10 - d00) * fx + d00 : d01 + (d00 - d01) * (1 - fy) + (d11 - d01) * fx;
+      out[x] = (S16)trunc(v);
+    }
+  }
 }
 
 // Colour index of a depth; a table without colours has no shade: transparent.
@@ -190,6 +210,7 @@ struct Shade {
     if (v >= hi) return (U8)(n - 1);
     return (U8)((S64)(v - lo) * n / ((S64)hi - lo));
   }
+  bool operator==(const Shade&) const = default;
 };
 
 struct Classes {
@@ -200,6 +221,7 @@ struct Classes {
   bool shallowOn, highlightOn;
   S32 shallowMax, hlMin, hlMax;
   U8 contour, hazard, highlight, hazardAll, highlightAll, transparentAll;
+  bool operator==(const Classes&) const = default;
 };
 
 Classes s_classes(const DPL_OVERLAY& o)
@@ -224,47 +246,64 @@ Classes s_classes(const DPL_OVERLAY& o)
 
 inline U8* s_byte(const DPL_OVERLAY& o, S32 x, S32 y) { return o.ps32DepthoraBuffer + (size_t)(N - 1 - y) * N + x; }
 
-// A pixel of the surface with contour lines; its neighbours as resampled, uncorrected.
-U8 s_contoured(const DPL_OVERLAY& o, const Classes& c, S32 x, S32 y, S32 cd)
+// Per resampled depth d (index d + 32768): the colour index of a pixel off any contour line and
+// the contour level above it, filled once per update so that the pixel loop only looks up.
+constexpr S32 DEPTHS = 65536, DEPTH0 = 32768;
+U8 s_colourOf[DEPTHS];
+S32 s_levelOf[DEPTHS];
+U8 s_lineOf[DEPTHS];
+
+// Kept while the classes stay as they were (an incremental update of the same pane).
+void s_tables(const Classes& c, bool raw)
 {
-  bool on = false;
-  if (c.S > 0) {
-    const S16* r = o.s16DepthAfterResampleV2;
-    const S32 L = s_trunc(c.S + trunc(cd * (1 / c.S)) * c.S - c.nLevCorr2);
-    on = L < r[y * N + x - 1] || L < r[y * N + x + 1] || L < r[(y - 1) * N + x] || L < r[(y + 1) * N + x];
+  static Classes s_last;
+  static bool s_lastRaw, s_filled;
+  if (s_filled && raw == s_lastRaw && c == s_last) return;
+  s_last = c, s_lastRaw = raw, s_filled = true;
+  for (S32 i = 0; i < DEPTHS; i++) {
+    const S32 d = i - DEPTH0;
+    if (raw) {
+      s_colourOf[i] = c.shade(d);
+      continue;
+    }
+    const S32 cd = c.nLevCorr + d;
+    const bool shallow = c.shallowOn && cd < c.shallowMax;
+    const bool band = c.highlightOn && c.hlMin < cd && cd < c.hlMax;
+    if (!c.contours) {
+      s_colourOf[i] = shallow ? c.hazardAll : band ? c.highlightAll : c.shade(cd);
+      continue;
+    }
+    const U8 hazard = c.colourOfDepth ? c.hazardAll : c.hazard, highlight = c.colourOfDepth ? c.highlightAll : c.highlight;
+    s_colourOf[i] = shallow ? hazard : band ? highlight : c.shading ? c.shade(cd) : c.transparentAll;
+    s_lineOf[i] = c.colourOfDepth ? c.shade(cd) : c.contour;
+    // No spacing, no lines: a level no depth exceeds.
+    s_levelOf[i] = c.S > 0 ? s_trunc(c.S + trunc(cd * (1 / c.S)) * c.S - c.nLevCorr2) : INT32_MAX;
   }
-  const bool shallow = c.shallowOn && cd < c.shallowMax;
-  const bool band = c.highlightOn && c.hlMin < cd && cd < c.hlMax;
-  if (c.colourOfDepth) {
-    if (on) return c.shade(cd);
-    return shallow ? c.hazardAll : band ? c.highlightAll : c.shading ? c.shade(cd) : c.transparentAll;
-  }
-  if (on) return c.contour;
-  return shallow ? c.hazard : band ? c.highlight : c.shading ? c.shade(cd) : c.transparentAll;
 }
 
 void s_classify(const DPL_OVERLAY& o, Region px, bool raw)
 {
   const Classes c = s_classes(o);
-  if (raw) {
-    for (S32 y = px.y0; y < px.y1; y++)
-      for (S32 x = px.x0; x < px.x1; x++) {
-        const S32 d = o.s16DepthAfterResampleV2[y * N + x];
-        if (d != -1) *s_byte(o, x, y) = c.shade(d);
-      }
-    return;
-  }
-  if (c.contours) px = Region{std::max(px.x0, 1), std::min(px.x1, N - 1), std::max(px.y0, 1), std::min(px.y1, N - 1)};
-  for (S32 y = px.y0; y < px.y1; y++)
+  s_tables(c, raw);
+  if (!raw && c.contours)
+    px = Region{std::max(px.x0, 1), std::min(px.x1, N - 1), std::max(px.y0, 1), std::min(px.y1, N - 1)};
+  for (S32 y = px.y0; y < px.y1; y++) {
+    const S16* r = o.s16DepthAfterResampleV2 + y * N;
+    U8* out = s_byte(o, 0, y);
     for (S32 x = px.x0; x < px.x1; x++) {
-      const S32 d = o.s16DepthAfterResampleV2[y * N + x];
-      const S32 cd = c.nLevCorr + d;
-      if (d == -1 || cd <= 0) continue;
-      U8 k;
-      if (c.contours) k = s_contoured(o, c, x, y, cd);
-      else k = c.shallowOn && cd < c.shallowMax ? c.hazardAll : c.highlightOn && c.hlMin < cd && cd < c.hlMax ? c.highlightAll : c.shade(cd);
-      *s_byte(o, x, y) = k;
+      const S32 d = r[x];
+      if (d == -1 || (!raw && c.nLevCorr + d <= 0)) continue;
+      const S32 i = d + DEPTH0;
+      if (raw || !c.contours) {
+        out[x] = s_colourOf[i];
+        continue;
+      }
+      // On a line when the level above the pixel lies below a neighbour's depth, as stored.
+      const S32 L = s_levelOf[i];
+      const bool on = L < r[x - 1] || L < r[x + 1] || L < r[x - N] || L < r[x + N];
+      out[x] = on ? s_lineOf[i] : s_colourOf[i];
     }
+  }
 }
 
 Region s_pixels(DPL_OVERLAY& o, const Region& r)
