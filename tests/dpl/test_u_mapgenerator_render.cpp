@@ -695,19 +695,23 @@ TEST_F(Render, GridderResultsNeverMixInOneRaster)
   ASSERT_EQ(0, lsvc_test::StartTask(kGridder, [&] {
     for (int i = 0; !stop; i++) live_grid::Write(1, 1023, 1, 1023, live_grid::Plane(i % 2 ? 12 : 2, 0), nullptr, i % 3 ? 1 : 4);
   }));
+  // Pixels over cells 10 to 1000 each way; rounds until both results were shown, or 400.
+  const auto [x0, y0] = d.PixelOf(10, 10);
+  const auto [x1, y1] = d.PixelOf(1000, 1000);
   int mixed = 0;
-  for (int round = 0; round < 40; round++) {
+  std::vector<int> shown(256, 0);
+  for (int round = 0; round < 400 && (round < 40 || std::count(shown.begin(), shown.end(), 1) < 2); round++) {
     d.Update();
-    L_MUTEX_LockWait(RES_DPL_BUFFER);
     std::vector<int> seen(256, 0);
-    for (int y = d.o.s32FrameMinY + 2; y < d.o.s32FrameMaxY - 2; y += 7)
-      for (int x = d.o.s32FrameMinX + 2; x < d.o.s32FrameMaxX - 2; x += 7) seen[d.At(x, y)] = 1;
-    L_MUTEX_Unlock(RES_DPL_BUFFER);
+    for (int y = y0; y < y1; y += 7)
+      for (int x = x0; x < x1; x += 7) seen[d.At(x, y)] = 1;
     mixed += std::count(seen.begin(), seen.end(), 1) > 1;
+    for (int k = 0; k < 256; k++) shown[k] |= seen[k];
   }
   stop = true;
   ASSERT_TRUE(lsvc_test::WaitFinished(kGridder));
   EXPECT_EQ(mixed, 0);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 1), 2) << "both results were drawn";
 }
 
 // ---- reviewed pictures ----
