@@ -412,40 +412,56 @@ static BOOLEAN s_sky(SKY* s)
   gmtime_r(&local, &s->localDay);
   return TRUE;
 }
+// A sunrise at the very minute of the sunset is the almanac's answer for a sun that never sets:
+// there is no sunrise that day.
 static BOOLEAN s_sunTimes(const SKY* s, U32 hm[4])
 {
   U32 nh = 0, nm = 0;
   return ASTRO_bGetSunriseSunsetTimes(s->lat, s->lon, (U32)s->localDay.tm_year + 1900, (U32)s->localDay.tm_mon + 1,
-                                      (U32)s->localDay.tm_mday, 0.0, &hm[0], &hm[1], &hm[2], &hm[3], &nh, &nm);
+                                      (U32)s->localDay.tm_mday, 0.0, &hm[0], &hm[1], &hm[2], &hm[3], &nh, &nm) &&
+         (hm[0] != hm[2] || hm[1] != hm[3]);
 }
 
-// The almanac's UTC hour and minute on the local date, drawn in the unit's zone with its marker
-// ending at x + 155.
-static void s_sunEvent(BITMAP* b, S32 x, S32 y, const struct tm& day, U32 hour, U32 minute)
+// The almanac's UTC hour and minute on the local date as a time of the unit's zone, and the
+// marker of its local hour.
+static void s_sunText(const struct tm& day, U32 hour, U32 minute, char* text, U32 u32Size, char marker[20])
 {
   struct tm t = day;
   t.tm_hour = (int)hour, t.tm_min = (int)minute, t.tm_sec = 0;
   const time_t when = timegm(&t);
-  char text[64] = "";
-  T_INFO_vFormatTimeAscii(when, FALSE, FALSE, text, nullptr, nullptr, FALSE);
+  char clock[64] = "";
+  T_INFO_vFormatTimeAscii(when, FALSE, FALSE, clock, nullptr, nullptr, FALSE);
+  snprintf(text, u32Size, "%s", clock);
   const time_t local = when + s_zoneShift();
   struct tm lt = {};
   gmtime_r(&local, &lt);
-  char marker[20];
   IBRF_vAddAmPm(marker, &lt);
+}
+
+BOOLEAN T_NAV_INFOBOX_bSunTexts(char* pacRise, char* pacRiseMarker, char* pacSet, char* pacSetMarker, U32 u32Size)
+{
+  SKY sky;
+  U32 hm[4] = {};
+  if (!s_sky(&sky) || !s_sunTimes(&sky, hm)) return FALSE;
+  s_sunText(sky.localDay, hm[0], hm[1], pacRise, u32Size, pacRiseMarker);
+  s_sunText(sky.localDay, hm[2], hm[3], pacSet, u32Size, pacSetMarker);
+  return TRUE;
+}
+
+// The time in the 26-pixel font and its marker in the 16-pixel one, ending at x + 155.
+static void s_sunEvent(BITMAP* b, S32 x, S32 y, const char* text, const char* marker)
+{
   const FONT_DEF* f26 = s_font(26);
   const FONT_DEF* f16 = s_font(16);
   const S32 wm = s_width(f16, marker);
-  const S32 xt = x + 155 - wm - s_width(f26, text);
-  s_put(b, xt, y, f26, text);
+  s_put(b, x + 155 - wm - s_width(f26, text), y, f26, text);
   if (marker[0]) s_put(b, x + 155 - wm, y, f16, marker);
 }
 
 void IBRF_vRenderSunriseSunsetInfoBox(BITMAP* pBitmap, POINT* pptAnchor, VIB_DIRECTION, U32)
 {
-  SKY sky;
-  U32 hm[4] = {};
-  if (!pBitmap || !pptAnchor || !s_sky(&sky) || !s_sunTimes(&sky, hm)) return;
+  char rise[64], riseMarker[20], set[64], setMarker[20];
+  if (!pBitmap || !pptAnchor || !T_NAV_INFOBOX_bSunTexts(rise, riseMarker, set, setMarker, sizeof rise)) return;
   const S32 x = pptAnchor->x, y = pptAnchor->y;
   s_viewBar(pBitmap, x, y);
   const ICON* icon = &QZ_Sunrise_Sunset_Icon_Ornax_9;
@@ -454,8 +470,8 @@ void IBRF_vRenderSunriseSunsetInfoBox(BITMAP* pBitmap, POINT* pptAnchor, VIB_DIR
   s_hline(pBitmap, x + iw + 8, x + 155, y + 49);
   const POINT at = {x + 4, y + (BOX_H - (S32)G_ICON_u32GetHeight(icon)) / 2};
   G_ICON_vPut(pBitmap, icon, &at);
-  s_sunEvent(pBitmap, x, y + 54, sky.localDay, hm[0], hm[1]);
-  s_sunEvent(pBitmap, x, y + 4, sky.localDay, hm[2], hm[3]);
+  s_sunEvent(pBitmap, x, y + 54, rise, riseMarker);
+  s_sunEvent(pBitmap, x, y + 4, set, setMarker);
 }
 
 void IBRF_vRenderMoonPhaseInfoBox(BITMAP* pBitmap, POINT* pptAnchor, VIB_DIRECTION, U32)

@@ -44,6 +44,10 @@ void IBRF_vAddAmPm(char* pUnitString, const struct tm* pLocalTime);
 // autopilot heads for, and when asked its waypoint icon number (left alone without a waypoint).
 void T_NAV_INFOBOX_vGetCorvioActiveStr(char* pacStr, U8* pu8WayPtIcon, BOOLEAN bFinal);
 
+// The texts of "Sunrise/Sunset": the times in the unit's zone and their AM/PM markers (20 bytes
+// each); FALSE without a position, a time or a sunrise there that day.
+BOOLEAN T_NAV_INFOBOX_bSunTexts(char* pacRise, char* pacRiseMarker, char* pacSet, char* pacSetMarker, U32 u32Size);
+
 // The two-row box: drawn only while a navigation or the autopilot runs.
 void T_NAV_INFOBOX_vRenderDualInfoBox2(BITMAP* pBitmap, POINT* pptAnchor, U32 u32Lang, FOURCHARID fcidUpper,
                                        FOURCHARID fcidLower);

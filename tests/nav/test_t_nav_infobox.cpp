@@ -1,0 +1,307 @@
+// The navigation data boxes: the AM/PM marker, sun and moon at a polar summer, the name of what
+// the navigation heads for, the "NEXT" and "END" boxes with nothing navigating, the two-row
+// boxes' blank state and placeholders, the anchor advance, and the sunrise and sunset texts
+// against python3-ephem in any host time zone.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CAstro.h"
+#include "canvas.h"
+#include "g_color.h"
+#include "g_truetype.h"
+#include "nav_fixture.h"
+#include "t_info.h"
+#include "t_nav_infobox.h"
+#include "t_nav_task.h"
+#include "temp_dir.h"
+
+using namespace nav_test;
+
+namespace {
+
+const COLOR kBackground = 0x1234;
+const U32 kJune21Noon = 1718971200;  // 2024-06-21 12:00 UTC
+
+class InfoBoxes : public NavTask {
+ protected:
+  static void SetUpTestSuite()
+  {
+    NavTask::SetUpTestSuite();
+    static const bool s_fonts = G_TRUETYPE_bInit();
+    ASSERT_TRUE(s_fonts);
+  }
+  void SetUp() override
+  {
+    NavTask::SetUp();
+    COLOR_vResetTable();
+    T_INFO_vSetInfoPalette(0);
+    ASTRO_vDiscardForTest();
+  }
+  // The picture of a box drawn at (20, 20).
+  std::vector<COLOR> Draw(void (*box)(BITMAP*, POINT*, VIB_DIRECTION, U32), VIB_DIRECTION dir = VIBD_UP,
+                          POINT* pEnd = nullptr)
+  {
+    Canvas c{400, 200, kBackground};
+    POINT at = {20, 20};
+    box(c.bmp, &at, dir, 0);
+    if (pEnd) *pEnd = at;
+    return Pixels(c);
+  }
+  static bool Blank(const std::vector<COLOR>& v)
+  {
+    for (COLOR c : v)
+      if (c != kBackground) return false;
+    return true;
+  }
+  static std::vector<COLOR> Pixels(const Canvas& c)
+  {
+    std::vector<COLOR> v;
+    for (PIXEL y = 0; y < c.bmp->pixels_high; y++)
+      for (PIXEL x = 0; x < c.bmp->pixels_wide; x++) v.push_back(c.at(x, y));
+    return v;
+  }
+  void At(double lat, double lon, U32 when)
+  {
+    SetFloat("ILTD", (float)lat);
+    SetFloat("ILND", (float)lon);
+    SetU32("IDTM", when);
+  }
+};
+
+TEST_F(InfoBoxes, TheMarkerFollowsTheTimeFormatAndTheHour)
+{
+  struct Case {
+    int format;  // -1: no time format item
+    int hour;
+    const char* marker;
+  };
+  for (const Case& c : {Case{-1, 13, ""}, Case{F_24HOUR, 13, ""}, Case{F_12HOUR, 13, "PM"}, Case{F_12HOUR, 12, "PM"},
+                        Case{F_12HOUR, 11, "AM"}, Case{F_12HOUR, 0, "AM"}}) {
+    H_DATABASE_vDeleteEntry(FCC("SITF"));
+    if (c.format >= 0) SetU32("SITF", (U32)c.format);
+    struct tm t = {};
+    t.tm_hour = c.hour;
+    char marker[20];
+    memset(marker, 'x', sizeof marker);
+    IBRF_vAddAmPm(marker, &t);
+    EXPECT_STREQ(marker, c.marker) << c.format << " " << c.hour;
+  }
+}
+
+TEST_F(InfoBoxes, AtAPolarSummerSunAndMoonBoxesStayEmpty)
+{
+  At(78.0, 15.0, kJune21Noon);  // the almanac answers one time for both: no sunrise that day
+  char rise[64], rm[20], set[64], sm[20];
+  EXPECT_FALSE(T_NAV_INFOBOX_bSunTexts(rise, rm, set, sm, sizeof rise)) << rise << rm << " " << set << sm;
+  EXPECT_TRUE(Blank(Draw(IBRF_vRenderSunriseSunsetInfoBox)));
+  EXPECT_TRUE(Blank(Draw(IBRF_vRenderMoonPhaseInfoBox)));
+  At(78.0, 15.0, kJune21Noon - 182 * 86400);  // the polar night
+  EXPECT_FALSE(T_NAV_INFOBOX_bSunTexts(rise, rm, set, sm, sizeof rise));
+  EXPECT_TRUE(Blank(Draw(IBRF_vRenderSunriseSunsetInfoBox)));
+  EXPECT_TRUE(Blank(Draw(IBRF_vRenderMoonPhaseInfoBox)));
+  At(45.0, 15.0, kJune21Noon);
+  EXPECT_FALSE(Blank(Draw(IBRF_vRenderSunriseSunsetInfoBox)));
+  EXPECT_FALSE(Blank(Draw(IBRF_vRenderMoonPhaseInfoBox)));
+  H_DATABASE_vDeleteEntry(FCC("IDTM"));
+  EXPECT_TRUE(Blank(Draw(IBRF_vRenderSunriseSunsetInfoBox))) << "no time, no box";
+}
+
+TEST_F(InfoBoxes, With24HourTimeTheSunTimesCarryNoMarker)
+{
+  At(45.0, 15.0, kJune21Noon);
+  SetS32("SLTZ", 60);  // the times in the unit's zone: sunrise 4:14, sunset 19:49
+  SetBool("SDST", false);
+  char rise[64], rm[20], set[64], sm[20];
+  SetU32("SITF", F_12HOUR);
+  ASSERT_TRUE(T_NAV_INFOBOX_bSunTexts(rise, rm, set, sm, sizeof rise));
+  EXPECT_STREQ(rm, "AM") << rise << " " << set;
+  EXPECT_STREQ(sm, "PM");
+  SetU32("SITF", F_24HOUR);
+  ASSERT_TRUE(T_NAV_INFOBOX_bSunTexts(rise, rm, set, sm, sizeof rise));
+  EXPECT_STREQ(rm, "");
+  EXPECT_STREQ(sm, "");
+}
+
+TEST_F(InfoBoxes, WithNothingNavigatingTheNextAndEndBoxesShowDashes)
+{
+  struct Case {
+    void (*box)(BITMAP*, POINT*, VIB_DIRECTION, U32);
+    const char* label;
+    const char* top;
+    const char* bottom;
+  };
+  const Case cases[] = {{IBRF_vRenderDistanceToGoOverTimeToGoInfoBox, "NEXT", "ITTG", "IDTG"},
+                        {IBRF_vRenderDistanceToGoOverEstimatedTimeArrivalInfoBox, "NEXT", "IETA", "IDTG"},
+                        {IBRF_vRenderDistanceToGoOverTimeToGoFinalInfoBox, "END", "ITTF", "IDTF"},
+                        {IBRF_vRenderDistanceToGoOverEstimatedTimeArrivalFinalInfoBox, "END", "IETF", "IDTF"}};
+  for (const Case& c : cases) {
+    const std::vector<COLOR> drawn = Draw(c.box);
+    Canvas expected{400, 200, kBackground};
+    POINT at = {20, 20};
+    IBRF_vRender3RowWaypointInfoBox955(expected.bmp, &at, 0, c.label, "---", FALSE, Id(c.top), Id(c.bottom), 0);
+    EXPECT_EQ(drawn, Pixels(expected)) << c.label << " " << c.top;
+  }
+}
+
+TEST_F(InfoBoxes, TheTwoRowBoxesWaitForANavigationAndPlaceholdersStandInForWhatDoesNotApply)
+{
+  EXPECT_TRUE(Blank(Draw(IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox)));
+  EXPECT_TRUE(Blank(Draw(IBRF_vRenderCourseMadeGoodOverSpeedMadeGoodInfoBox)));
+  SetU32("INIP", 1);
+  EXPECT_FALSE(Blank(Draw(IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox)));
+  // anchorix with the autopilot on: course and speed made good do not apply
+  H_DATABASE_vDeleteEntry(FCC("INIP"));
+  SetBool("IPNO", true);
+  SetU32("IPMD", 3);
+  SetFloat("ICMG", 123.0f);
+  SetFloat("ISMG", 4.0f);
+  const std::vector<COLOR> cmg = Draw(IBRF_vRenderCourseMadeGoodOverSpeedMadeGoodInfoBox);
+  Canvas expected{400, 200, kBackground};
+  POINT at = {20, 20};
+  T_NAV_INFOBOX_vRenderDualInfoBox2(expected.bmp, &at, 0, FCC("INVL"), FCC("INVL"));
+  EXPECT_EQ(cmg, Pixels(expected));
+}
+
+TEST_F(InfoBoxes, OnlyTheWaypointBoxAdvancesTheAnchorToTheRight)
+{
+  SetU32("INIP", 1);
+  POINT end = {};
+  Draw(IBRF_vRenderWayPointOverTimeToGoInfoBox, VIBD_RIGHT, &end);
+  EXPECT_EQ(end.x, 20 + 158);
+  Draw(IBRF_vRenderWayPointOverTimeToGoInfoBox, VIBD_DOWN, &end);
+  EXPECT_EQ(end.x, 20);
+  for (auto box : {IBRF_vRenderPositionInfoBox, IBRF_vRenderTimeDateInfoBox, IBRF_vRenderTimeOnlyInfoBox,
+                   IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox, IBRF_vRenderDistanceToGoOverTimeToGoInfoBox}) {
+    Draw(box, VIBD_RIGHT, &end);
+    EXPECT_EQ(end.x, 20);
+  }
+}
+
+TEST_F(InfoBoxes, TheTargetIsTheNextWaypointOrTheRoutesLast)
+{
+  const U16 a = AddWaypoint(POINT{-9000000, 5600000}), b = AddWaypoint(POINT{-9001000, 5601000});
+  ASSERT_NE(a, 0xFFFF);
+  ASSERT_NE(b, 0xFFFF);
+  char na[16] = "", nb[16] = "";
+  T_NAV_vCopyWaypointName(a, na, 12);
+  T_NAV_vCopyWaypointName(b, nb, 12);
+  SetU32("INIP", 1);
+  SetU32("IDWP", a);
+  g_NAV_CurrentRoute.nCount = 2;
+  g_NAV_CurrentRoute.anWaypoint[0] = a, g_NAV_CurrentRoute.anWaypoint[1] = b;
+  char name[16];
+  U8 icon = 0xEE;
+  T_NAV_INFOBOX_vGetCorvioActiveStr(name, &icon, FALSE);
+  EXPECT_STREQ(name, na);
+  EXPECT_NE(icon, 0xEE);
+  T_NAV_INFOBOX_vGetCorvioActiveStr(name, nullptr, TRUE);
+  EXPECT_STREQ(name, nb);
+  H_DATABASE_vDeleteEntry(FCC("INIP"));
+  SetU32("IPMD", 0);
+  T_NAV_INFOBOX_vGetCorvioActiveStr(name, nullptr, FALSE);
+  EXPECT_STREQ(name, "") << "nothing heads anywhere";
+  g_NAV_CurrentRoute.nCount = 0;
+}
+
+// ---- against the outside almanac ----
+
+bool EphemInstalled() { return system("/usr/bin/python3 -c 'import ephem' >/dev/null 2>&1") == 0; }
+
+// UTC rise and set of the sun for each "lat lon year month day" line, as Unix seconds.
+std::vector<std::pair<long, long>> EphemRiseSet(const std::vector<std::string>& queries)
+{
+  const test_support::TempDir dir("infobox_ephem");
+  const std::string d = dir.path();
+  std::ofstream(d + "/oracle.py") << R"(import sys, ephem, calendar
+out = []
+for line in open(sys.argv[1]):
+    lat, lon, y, m, day = line.split()
+    o = ephem.Observer()
+    o.lat, o.lon = lat, lon
+    o.pressure = 0
+    o.horizon = '-0:34'
+    o.date = ephem.Date((int(y), int(m), int(day), 0, 0, 0))
+    r = o.next_rising(ephem.Sun()).datetime()
+    s = o.next_setting(ephem.Sun()).datetime()
+    out.append('%d %d' % (calendar.timegm(r.timetuple()), calendar.timegm(s.timetuple())))
+open(sys.argv[2], 'w').write('\n'.join(out) + '\n')
+)";
+  std::ofstream q(d + "/queries.txt");
+  for (const std::string& s : queries) q << s << "\n";
+  q.close();
+  const std::string cmd = "/usr/bin/python3 " + d + "/oracle.py " + d + "/queries.txt " + d + "/answers.txt";
+  std::vector<std::pair<long, long>> out;
+  if (system(cmd.c_str()) != 0) return out;
+  std::ifstream a(d + "/answers.txt");
+  long r = 0, s = 0;
+  while (a >> r >> s) out.push_back({r, s});
+  return out;
+}
+
+// "h:mm" or "hh:mm" (with the marker for 12-hour texts) as minutes after local midnight.
+int Minutes(const char* text, const char* marker)
+{
+  int h = 0, m = 0;
+  if (sscanf(text, "%d:%d", &h, &m) != 2) return -1;
+  if (strcmp(marker, "PM") == 0 && h != 12) h += 12;
+  if (strcmp(marker, "AM") == 0 && h == 12) h = 0;
+  return h * 60 + m;
+}
+
+TEST_F(InfoBoxes, SunriseAndSunsetAgreeWithEphemInAnyHostZone)
+{
+  if (!EphemInstalled()) GTEST_SKIP() << "python3-ephem is not installed (scripts/deps.sh installs it)";
+  struct Place {
+    double lat, lon;
+    int y, m, d;
+  };
+  // the day starts at the given date 12:00 UTC, which is the same date locally at these longitudes
+  const Place places[] = {{34.3, -84.0, 2024, 6, 21}, {34.3, -84.0, 2024, 12, 21}, {51.5, -0.1, 2024, 3, 20},
+                          {-33.9, 18.4, 2024, 9, 1}, {60.0, 25.0, 2023, 1, 15}, {25.8, -80.2, 2024, 2, 29}};
+  std::vector<std::string> queries;
+  for (const Place& p : places) {
+    char q[96];
+    snprintf(q, sizeof q, "%.4f %.4f %d %d %d", p.lat, p.lon, p.y, p.m, p.d);
+    queries.push_back(q);
+  }
+  // ephem's next rising/setting from the date's UTC midnight: fine for these longitudes' days
+  const std::vector<std::pair<long, long>> truth = EphemRiseSet(queries);
+  ASSERT_EQ(truth.size(), queries.size());
+  SetU32("SITF", F_24HOUR);
+  SetS32("SLTZ", 0);
+  SetBool("SDST", false);
+  std::vector<std::string> texts;
+  for (const char* zone : {"UTC", "America/New_York"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    for (size_t i = 0; i < std::size(places); i++) {
+      const Place& p = places[i];
+      struct tm noon = {};
+      noon.tm_year = p.y - 1900, noon.tm_mon = p.m - 1, noon.tm_mday = p.d, noon.tm_hour = 12;
+      At(p.lat, p.lon, (U32)timegm(&noon));
+      ASTRO_vDiscardForTest();
+      char rise[64], rm[20], set[64], sm[20];
+      ASSERT_TRUE(T_NAV_INFOBOX_bSunTexts(rise, rm, set, sm, sizeof rise)) << i;
+      texts.push_back(std::string(rise) + " " + set);
+      const int r = Minutes(rise, rm), s = Minutes(set, sm);
+      const int er = (int)((truth[i].first % 86400) / 60), es = (int)((truth[i].second % 86400) / 60);
+      // the almanac's own accuracy against ephem is 3 minutes
+      auto near = [](int a, int b) { const int d = abs(a - b) % 1440; return d <= 3 || d >= 1437; };
+      EXPECT_TRUE(near(r, er)) << zone << " place " << i << ": " << rise << " vs " << er / 60 << ":" << er % 60;
+      EXPECT_TRUE(near(s, es)) << zone << " place " << i << ": " << set << " vs " << es / 60 << ":" << es % 60;
+    }
+  }
+  unsetenv("TZ");
+  tzset();
+  const size_t n = std::size(places);
+  for (size_t i = 0; i < n; i++) EXPECT_EQ(texts[i], texts[i + n]) << "the host's zone changes nothing";
+}
+
+}  // namespace
