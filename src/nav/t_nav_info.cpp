@@ -234,9 +234,10 @@ void T_NAV_INFO_vPhotoRectangle(U32 x0, S32* px, S32* py, S32* pw, S32* ph)
   }
 }
 
+// The header only: the pixels are the shared buffer's.
 static void s_freeGraph(BITMAP** pp)
 {
-  if (*pp) G_BUFFERS_vFreeBitmap(*pp);
+  H_MEMORY_vFree(*pp);
   *pp = nullptr;
 }
 
@@ -261,8 +262,7 @@ void T_NAV_INFO_vResetState(void)
   s.bGraphPresent = FALSE;
   s_freeGraph(&s.pGraphBitmap);
   s.bPhotoActive = s.bPhotoPresent = FALSE;
-  if (s.pPhotoBitmap) G_BUFFERS_vFreeBitmap(s.pPhotoBitmap);
-  s.pPhotoBitmap = nullptr;
+  s_freeGraph(&s.pPhotoBitmap);
   H_MEMORY_vFree(s.pPhotoName);
   s.pPhotoName = nullptr;
   if (s_bKeysRegistered) {

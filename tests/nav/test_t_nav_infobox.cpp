@@ -2,6 +2,7 @@
 // the navigation heads for, the "NEXT" and "END" boxes with nothing navigating, the two-row
 // boxes' blank state and placeholders, the anchor advance, and the sunrise and sunset texts
 // against python3-ephem in any host time zone.
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -14,6 +15,12 @@
 
 #include "CAstro.h"
 #include "canvas.h"
+#include "golden.h"
+#include "h_memory.h"
+#include "l_mutex.h"
+#include "t_nav_info.h"
+#include "t_nav_info_int.h"
+#include "u_chart_generic.h"
 #include "g_color.h"
 #include "g_truetype.h"
 #include "nav_fixture.h"
@@ -302,6 +309,90 @@ TEST_F(InfoBoxes, SunriseAndSunsetAgreeWithEphemInAnyHostZone)
   tzset();
   const size_t n = std::size(places);
   for (size_t i = 0; i < n; i++) EXPECT_EQ(texts[i], texts[i + n]) << "the host's zone changes nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// Reviewed pictures: the fifteen boxes from fixed settings on one screen, and "Chart Info" with a
+// tide graph.
+class InfoPictures : public InfoBoxes {
+ protected:
+  void SetUp() override
+  {
+    InfoBoxes::SetUp();
+    At(34.325, -83.958, kJune21Noon);
+    SetS32("SLTZ", -300);
+    SetBool("SDST", true);
+    SetU32("SITF", F_12HOUR);
+    SetU32("SIPF", F_DD_MM_MMM);
+    auto f = [](const char* k, float v, DATA_TYPE t) {
+      H_DATABASE_bUpdateEverythingFloat(Id(k), v, P_NORMAL, t, nullptr, DB_NEVER_STALE);
+    };
+    auto i = [](const char* k, S32 v, DATA_TYPE t) {
+      H_DATABASE_bUpdateEverythingS32(Id(k), v, P_NORMAL, t, nullptr, DB_NEVER_STALE);
+    };
+    f("IXTE", 0.12f, D_DISTANCE), f("IDTG", 2.4f, D_DISTANCE), f("IDST", 5.5f, D_DISTANCE), f("IDTF", 7.9f, D_DISTANCE);
+    f("ISPD", 6.5f, D_SPEED), f("ISMG", 6.1f, D_SPEED), f("ICMG", 87.0f, D_HEADING), f("TRLX", 91.0f, D_HEADING);
+    i("ITTG", 1320, D_TIME), i("ITTF", 4380, D_TIME), i("IETM", 2700, D_TIME);
+    H_DATABASE_bUpdateEverythingU32(FCC("IETA"), kJune21Noon + 1320, P_NORMAL, D_DATETIME, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingU32(FCC("IETF"), kJune21Noon + 4380, P_NORMAL, D_DATETIME, nullptr, DB_NEVER_STALE);
+  }
+};
+
+TEST_F(InfoPictures, TheFifteenBoxes)
+{
+  const U16 a = AddWaypoint(POINT{-9346000, 4072000}), b = AddWaypoint(POINT{-9345000, 4073000});
+  SetU32("INIP", 1);
+  SetU32("IDWP", a);
+  g_NAV_CurrentRoute.nCount = 2;
+  g_NAV_CurrentRoute.anWaypoint[0] = a, g_NAV_CurrentRoute.anWaypoint[1] = b;
+  Canvas screen{SCREEN_WIDTH, SCREEN_HEIGHT, 0x4A69};
+  void (*const boxes[15])(BITMAP*, POINT*, VIB_DIRECTION, U32) = {
+      IBRF_vRenderPositionInfoBox, IBRF_vRenderTimeDateInfoBox, IBRF_vRenderTimeOnlyInfoBox,
+      IBRF_vRenderSunriseSunsetInfoBox, IBRF_vRenderMoonPhaseInfoBox, IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox,
+      IBRF_vRenderTimeToGoOverSpeedInfoBox, IBRF_vRenderWayPointOverTimeToGoInfoBox,
+      IBRF_vRenderDistanceTraveledOverElapsedTimeInfoBox, IBRF_vRenderDistanceToGoOverTimeToGoInfoBox,
+      IBRF_vRenderDistanceToGoOverEstimatedTimeArrivalInfoBox, IBRF_vRenderDistanceToGoOverTimeToGoFinalInfoBox,
+      IBRF_vRenderDistanceToGoOverEstimatedTimeArrivalFinalInfoBox,
+      IBRF_vRenderCourseMadeGoodOverSpeedMadeGoodInfoBox, IBRF_vRenderCurrentTrackOverCourseMadeGoodInfoBox};
+  for (int k = 0; k < 15; k++) {
+    POINT at = {8 + 160 * (k % 5), 480 - 110 * (k / 5 + 1)};
+    boxes[k](screen.bmp, &at, VIBD_UP, 0);
+  }
+  g_NAV_CurrentRoute.nCount = 0;
+  EXPECT_TRUE(GOLDEN_Matches(screen.bmp, "info_boxes"));
+}
+
+TEST_F(InfoPictures, ChartInfoWithATideGraph)
+{
+  U_CHART_GENERIC_vSetChartSourceForTest(CSM_NORMAL);
+  T_NAV_INFO_vSetup(0, TRUE);
+  const POINT mm = {-9346000, 4072000};
+  const POSITION pos = {34.325, -83.958};
+  SetU32("SCSL", 1);
+  T_NAV_INFO_vFill(&mm, &pos);
+  const char* label = "TIDE STATION: ";
+  const char* name = "Lake Lanier Dam";
+  char* line = (char*)H_MEMORY_pvMalloc(strlen(name) + 2);
+  memcpy(line, name, strlen(name) + 1);
+  line[strlen(name) + 1] = 0;
+  T_NAV_INFO_bAddChartInfoLine(label, line, TRUE, 0);
+  std::vector<float> h(240);
+  for (size_t k = 0; k < h.size(); k++) h[k] = 0.6f + 0.8f * sinf((float)k * 6.2832f / 124.0f);
+  L_MUTEX_LockWait(RES_NAV_INFO);
+  g_NAV_Info.nGraphDate = (S32)kJune21Noon;
+  g_NAV_Info.pGraphBitmap =
+      G_BUFFERS_pCreateBitmap(NAV_INFO_GRAPH_W, NAV_INFO_GRAPH_H, nullptr, g_NAV_INFO_aSharedBitmapBuffer);
+  g_NAV_Info.bGraphPresent =
+      T_NAV_INFO_bDrawBrenmarSamples(g_NAV_Info.pGraphBitmap, TRUE, h.data(), nullptr, 240, (S32)kJune21Noon, -4 * 3600,
+                                     nullptr);
+  L_MUTEX_Unlock(RES_NAV_INFO);
+  Canvas screen{SCREEN_WIDTH, SCREEN_HEIGHT, 0x4A69};
+  T_NAV_INFO_vRender(screen.bmp, nullptr);
+  T_NAV_INFO_vReset(0);
+  EXPECT_TRUE(GOLDEN_Matches(screen.bmp, "info_chart_info_tide"));
 }
 
 }  // namespace
