@@ -474,6 +474,17 @@ void IBRF_vRenderSunriseSunsetInfoBox(BITMAP* pBitmap, POINT* pptAnchor, VIB_DIR
   s_sunEvent(pBitmap, x, y + 4, set, setMarker);
 }
 
+BOOLEAN T_NAV_INFOBOX_bMoonDates(U32 au32MonthDay[8])
+{
+  SKY sky;
+  U32 hm[4] = {};
+  if (!s_sky(&sky) || !s_sunTimes(&sky, hm)) return FALSE;
+  U32* md = au32MonthDay;
+  return ASTRO_bGetMoonPhaseDates(sky.lat, sky.lon, (U32)sky.localDay.tm_year + 1900, (U32)sky.localDay.tm_mon + 1,
+                                  (U32)sky.localDay.tm_mday, 0.0, &md[0], &md[1], &md[4], &md[5], &md[2], &md[3],
+                                  &md[6], &md[7]);
+}
+
 void IBRF_vRenderMoonPhaseInfoBox(BITMAP* pBitmap, POINT* pptAnchor, VIB_DIRECTION, U32)
 {
   SKY sky;
@@ -486,9 +497,7 @@ void IBRF_vRenderMoonPhaseInfoBox(BITMAP* pBitmap, POINT* pptAnchor, VIB_DIRECTI
   s_vline(pBitmap, x + 78, y + 2, y + 90);
   s_vline(pBitmap, x + 79, y + 2, y + 90);
   U32 md[8] = {};
-  ASTRO_bGetMoonPhaseDates(sky.lat, sky.lon, (U32)sky.localDay.tm_year + 1900, (U32)sky.localDay.tm_mon + 1,
-                           (U32)sky.localDay.tm_mday, 0.0, &md[0], &md[1], &md[4], &md[5], &md[2], &md[3], &md[6],
-                           &md[7]);
+  T_NAV_INFOBOX_bMoonDates(md);
   // new, first quarter, full, third quarter: top-left, top-right, bottom-left, bottom-right
   static const ICON* const icons[4] = {&QZ_Moon_Phase_New, &QZ_Moon_Phase_First, &QZ_Moon_Phase_Full,
                                        &QZ_Moon_Phase_Third};

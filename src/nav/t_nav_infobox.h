@@ -48,6 +48,10 @@ void T_NAV_INFOBOX_vGetCorvioActiveStr(char* pacStr, U8* pu8WayPtIcon, BOOLEAN b
 // each); FALSE without a position, a time or a sunrise there that day.
 BOOLEAN T_NAV_INFOBOX_bSunTexts(char* pacRise, char* pacRiseMarker, char* pacSet, char* pacSetMarker, U32 u32Size);
 
+// The months and days of "Moon Phase" in its quadrants' order: new moon, first quarter, full
+// moon, third quarter; FALSE when the sun box would be empty.
+BOOLEAN T_NAV_INFOBOX_bMoonDates(U32 au32MonthDay[8]);
+
 // The two-row box: drawn only while a navigation or the autopilot runs.
 void T_NAV_INFOBOX_vRenderDualInfoBox2(BITMAP* pBitmap, POINT* pptAnchor, U32 u32Lang, FOURCHARID fcidUpper,
                                        FOURCHARID fcidLower);

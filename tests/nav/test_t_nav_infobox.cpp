@@ -8,6 +8,7 @@
 #include <string.h>
 #include <time.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -309,6 +310,78 @@ TEST_F(InfoBoxes, SunriseAndSunsetAgreeWithEphemInAnyHostZone)
   tzset();
   const size_t n = std::size(places);
   for (size_t i = 0; i < n; i++) EXPECT_EQ(texts[i], texts[i + n]) << "the host's zone changes nothing";
+}
+
+// Month and day (UTC) of the next new moon, first quarter, full moon and third quarter after each
+// "year month day" line's midnight.
+std::vector<std::vector<int>> EphemMoon(const std::vector<std::string>& queries)
+{
+  const test_support::TempDir dir("infobox_moon");
+  const std::string d = dir.path();
+  std::ofstream(d + "/oracle.py") << R"(import sys, ephem
+out = []
+for line in open(sys.argv[1]):
+    y, m, day = line.split()
+    t = ephem.Date((int(y), int(m), int(day)))
+    r = []
+    for f in (ephem.next_new_moon, ephem.next_first_quarter_moon, ephem.next_full_moon, ephem.next_last_quarter_moon):
+        dt = f(t).datetime()
+        r += [dt.year, dt.month, dt.day]
+    out.append(' '.join(str(v) for v in r))
+open(sys.argv[2], 'w').write('\n'.join(out) + '\n')
+)";
+  std::ofstream q(d + "/queries.txt");
+  for (const std::string& s : queries) q << s << "\n";
+  q.close();
+  const std::string cmd = "/usr/bin/python3 " + d + "/oracle.py " + d + "/queries.txt " + d + "/answers.txt";
+  std::vector<std::vector<int>> out;
+  if (system(cmd.c_str()) != 0) return out;
+  std::ifstream a(d + "/answers.txt");
+  std::string line;
+  while (std::getline(a, line)) {
+    std::istringstream in(line);
+    std::vector<int> v;
+    int x = 0;
+    while (in >> x) v.push_back(x);
+    out.push_back(v);
+  }
+  return out;
+}
+
+TEST_F(InfoBoxes, MoonPhaseDatesAgreeWithEphemWithinADay)
+{
+  if (!EphemInstalled()) GTEST_SKIP() << "python3-ephem is not installed (scripts/deps.sh installs it)";
+  const int dates[][3] = {{2024, 1, 5}, {2024, 6, 21}, {2024, 9, 22}, {2025, 3, 1}, {2026, 11, 9}};
+  std::vector<std::string> queries;
+  for (const auto& d : dates) queries.push_back(std::to_string(d[0]) + " " + std::to_string(d[1]) + " " + std::to_string(d[2]));
+  const std::vector<std::vector<int>> truth = EphemMoon(queries);
+  ASSERT_EQ(truth.size(), std::size(dates));
+  SetS32("SLTZ", 0);
+  SetBool("SDST", false);
+  for (size_t i = 0; i < std::size(dates); i++) {
+    struct tm noon = {};
+    noon.tm_year = dates[i][0] - 1900, noon.tm_mon = dates[i][1] - 1, noon.tm_mday = dates[i][2], noon.tm_hour = 12;
+    At(34.3, -84.0, (U32)timegm(&noon));
+    ASTRO_vDiscardForTest();
+    U32 md[8] = {};
+    ASSERT_TRUE(T_NAV_INFOBOX_bMoonDates(md));
+    ASSERT_EQ(truth[i].size(), 12u);
+    static const char* const names[4] = {"new", "first quarter", "full", "third quarter"};
+    for (int q = 0; q < 4; q++) {
+      // the ephem date's day number against the box's, within a day (either way round a month end)
+      struct tm e = {};
+      e.tm_year = truth[i][3 * q] - 1900, e.tm_mon = truth[i][3 * q + 1] - 1, e.tm_mday = truth[i][3 * q + 2];
+      const time_t et = timegm(&e);
+      long best = 1L << 40;
+      for (int dy = -1; dy <= 1; dy++) {
+        struct tm b = {};
+        b.tm_year = truth[i][3 * q] - 1900 + dy, b.tm_mon = (int)md[2 * q] - 1, b.tm_mday = (int)md[2 * q + 1];
+        best = std::min(best, labs((long)(timegm(&b) - et)));
+      }
+      EXPECT_LE(best, 86400L) << queries[i] << " " << names[q] << ": " << md[2 * q] << "/" << md[2 * q + 1] << " vs "
+                              << truth[i][3 * q + 1] << "/" << truth[i][3 * q + 2];
+    }
+  }
 }
 
 }  // namespace
