@@ -6,6 +6,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "g_box.h"
 #include "g_fonts.h"
 #include "g_icon.h"
@@ -851,9 +853,14 @@ static void s_drawBrenmar(BITMAP* b, S32 x0)
         POINT p = {x + w - 18 - (S32)G_STRING_u32GetWidth(f, v), rowY(first + r)};
         G_STRING_vPut(b, text, &p, f, v);
       }
-      if (s.pIcon[i] && visible(first) && visible(first + 1)) {
+      if (s.pIcon[i] && (visible(first) || visible(first + 1))) {
+        // with one of the two rows shown, only that row's half of the icon
+        const PIXEL bottom = b->s32ClipBottom, top = b->s32ClipTop, between = rowY(first) - 6;
+        if (!visible(first + 1)) b->s32ClipBottom = std::max(bottom, between + 1);
+        if (!visible(first)) b->s32ClipTop = std::min(top, between);
         const POINT ip = {x + 18, rowY(first + 1) - 4};
         G_ICON_vPut(b, s.pIcon[i], &ip);
+        b->s32ClipBottom = bottom, b->s32ClipTop = top;
       }
     } else if (taken == 1) {
       POINT p = {x + 18, rowY(first)};

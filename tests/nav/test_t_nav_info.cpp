@@ -313,6 +313,37 @@ TEST_F(NavInfo, AnAisTargetNearTheCursorOpensTheLineListOnTheInHouseEngine)
   EXPECT_FALSE(g_NAV_BrenmarInfo.bActive);
 }
 
+TEST_F(NavInfo, TheInHouseListCountsItsRowsAndScrollsByThem)
+{
+  U_CHART_GENERIC_vSetChartSourceForTest(CSM_BRENMARBASEMAP);
+  T_NAV_INFO_vSetup(0, TRUE);
+  ASSERT_TRUE(g_NAV_BrenmarInfo.bActive);
+  L_MUTEX_LockWait(RES_NAV_INFO);
+  NAV_INFO_BRENMAR_STATE& b = g_NAV_BrenmarInfo;
+  b.bPosition[0] = TRUE, b.pPosition[0] = POSITION{34.3, -84.0}, b.pIcon[0] = T_NAV_INFO_pBoatIcon();
+  for (U32 i = 1; i <= 10; i++) b.sData[i] = Owned("Buoy " + std::to_string(i));
+  b.nCount = 11;
+  b.bRetrievingData = FALSE;
+  L_MUTEX_Unlock(RES_NAV_INFO);
+  Canvas screen{SCREEN_WIDTH, SCREEN_HEIGHT};
+  T_NAV_INFO_vRender(screen.bmp, nullptr);
+  EXPECT_EQ(b.nLines, 12u) << "a position takes two rows";
+  EXPECT_EQ(g_NAV_INFO_s32MaxBrenmarInfoLines, 8);
+  MSG_KEY_CHANGE south = Key(KEY_BIT_CURSOR, CURSOR_SOUTH);
+  for (int k = 0; k < 4; k++) {
+    EXPECT_TRUE(T_NAV_INFO_bHandleKeys(&south));
+    EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD)) << k;
+  }
+  EXPECT_TRUE(T_NAV_INFO_bHandleKeys(&south));
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD)) << "4 + 8 rows reach the last";
+  b.nTop = 1;  // the position's second row at the top: its icon's lower half only
+  Canvas half{SCREEN_WIDTH, SCREEN_HEIGHT};
+  T_NAV_INFO_vRender(half.bmp, nullptr);
+  EXPECT_GT(half.changed(0).size(), 1000u);
+  T_NAV_INFO_vReset(0);
+  EXPECT_FALSE(T_NAV_INFO_bIsOpen());
+}
+
 // ---- graphs ----
 
 class InfoGraph : public NavInfo {
