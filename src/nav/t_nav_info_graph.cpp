@@ -206,21 +206,11 @@ BOOLEAN T_NAV_INFO_bDrawBrenmarSamples(BITMAP* pBitmap, BOOLEAN bTide, const flo
   return TRUE;
 }
 
-// The unit's zone shift ('SLTZ' minutes, an hour more with 'SDST').
-static S32 s_zoneShift(void)
-{
-  S32 zone = 0;
-  BOOLEAN dst = FALSE;
-  H_DATABASE_bFetchS32(NAV_DRAW_id("SLTZ"), &zone, nullptr, nullptr);
-  H_DATABASE_bFetchBoolean(NAV_DRAW_id("SDST"), &dst, nullptr, nullptr);
-  return zone * 60 + (dst ? 3600 : 0);
-}
-
 BOOLEAN T_NAV_INFO_bDrawBrenmarGraph(void)
 {
   NAV_INFO_BRENMAR_STATE& st = g_NAV_BrenmarInfo;
   if (!st.pGraphBitmap) return FALSE;
-  const S32 shift = s_zoneShift();
+  const S32 shift = NAV_DRAW_s32ZoneShift();
   S64 into = ((S64)st.nGraphDate + shift) % DAY;
   if (into < 0) into += DAY;
   const S32 start = (S32)(st.nGraphDate - into), end = start + DAY;

@@ -86,15 +86,6 @@ static BOOLEAN s_now(time_t* pt)
   *pt = (time_t)now;
   return TRUE;
 }
-// The unit's zone shift in seconds ('SLTZ' minutes, one hour more with 'SDST').
-static time_t s_zoneShift(void)
-{
-  S32 zone = 0;
-  BOOLEAN dst = FALSE;
-  H_DATABASE_bFetchS32(NAV_DRAW_id("SLTZ"), &zone, nullptr, nullptr);
-  H_DATABASE_bFetchBoolean(NAV_DRAW_id("SDST"), &dst, nullptr, nullptr);
-  return (time_t)zone * 60 + (dst ? 3600 : 0);
-}
 static U32 s_mode(void) { return NAV_DRAW_u32("IPMD", 0); }
 static BOOLEAN s_navigating(void) { return NAV_DRAW_u32("INIP", 0) != 0; }
 static BOOLEAN s_autopilotOn(void) { return NAV_DRAW_b("IPNO"); }
@@ -408,7 +399,7 @@ static BOOLEAN s_sky(SKY* s)
   if (!H_DATABASE_bFetchFloat(NAV_DRAW_id("ILND"), &lon, &vn, nullptr) || !vn) return FALSE;
   if (!s_now(&s->now)) return FALSE;
   s->lat = lat, s->lon = lon;
-  const time_t local = s->now + s_zoneShift();
+  const time_t local = s->now + (time_t)NAV_DRAW_s32ZoneShift();
   gmtime_r(&local, &s->localDay);
   return TRUE;
 }
@@ -432,7 +423,7 @@ static void s_sunText(const struct tm& day, U32 hour, U32 minute, char* text, U3
   char clock[64] = "";
   T_INFO_vFormatTimeAscii(when, FALSE, FALSE, clock, nullptr, nullptr, FALSE);
   snprintf(text, u32Size, "%s", clock);
-  const time_t local = when + s_zoneShift();
+  const time_t local = when + (time_t)NAV_DRAW_s32ZoneShift();
   struct tm lt = {};
   gmtime_r(&local, &lt);
   IBRF_vAddAmPm(marker, &lt);
