@@ -112,7 +112,7 @@ TEST(ChartScreensUnit, TheBirdsEyeViewOfAUnitWithoutCharts)
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   ASSERT_TRUE(unit.StepToView("47")) << unit.Log();
-  ExpectScreen(unit, "unit_birds_eye_view", {kSimulationBar});
+  ExpectScreen(unit, "unit_birds_eye_view", {{0, 250, 179, 479}, kSimulationBar});  // the readout column
   ExpectCleanLog(unit);
 }
 
