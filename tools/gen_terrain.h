@@ -27,6 +27,7 @@ struct Options {
   std::string name = "LAKE";  // the descriptor's base name
   int tilesX = 8, tilesY = 4;
   bool supertiles = false;  // tiles in ".tdm" files grouped by 2 x 2 quarters, after an empty supertile
+  int textureSide = kTextureSide;  // texels of a tile texture's side (the 3-D view's are 512)
 };
 
 // Height of the lake in metres at dataset coordinates, and as the tiles hold it (damFixed,

@@ -230,6 +230,7 @@ BOOLEAN T_CHART_3D_bSetUpFrame(void)
   m->UpdateOpenGlMatrix = FALSE;
   if (v->nNumTiles < 1) return FALSE;
   BeginNewRefinement();
+  T_CHART_3D_vBeginFrame();
   g_C3D.bRenderInProgress = TRUE;
   L_TIMER_Start(g_C3D.pNewRenderTimer, CHART3D_FRAME_TICKS, 0, SEMA_TIMER_CHART3D_RENDER);
   g_C3D.b3DDataAvailable = TRUE;

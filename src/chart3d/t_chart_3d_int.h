@@ -78,6 +78,8 @@ const TEXTURE_CACHE_LIST* T_CHART_3D_pTextureCache(void);
 void T_CHART_3D_vCreateColorMap(U16* colorMap, const ELEVATION_MAP* elevationMap);
 const U16* T_CHART_3D_pColorMap(void);
 void T_CHART_3D_vRenderFrame(NAV_VIEW_INFO* pNVI);
+// A new frame: no tile of its drawing order has failed yet.
+void T_CHART_3D_vBeginFrame(void);
 // The pass's lookup (from the marker on) and its slot assignment (the least recently used slot):
 // the slot's texture, its corners through ppVertices; *pbLoaded: the slot holds the tile already.
 U16* T_CHART_3D_pCheckTextureCache(S32 s32TileIdx, BOOLEAN* pbLoaded, DF_Point3d** ppVertices);

@@ -29,6 +29,11 @@ static U16 s_PhotoMap[TEXELS];
 static U16 s_ColorMap[256 * 256];
 static const S32 s_damFixedTxtCoords[8] = {0, 0, 0xFFFF, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF};
 static const S32 s_damFixedIndices[4] = {0, 1, 3, 2};
+// Positions of the frame's drawing order whose tile could not be loaded or placed: done for the
+// rest of the frame, so that later passes go on to the tiles after them.
+static U8 s_u8FailedInFrame[CHART3D_FRAME_TILES];
+
+void T_CHART_3D_vBeginFrame(void) { memset(s_u8FailedInFrame, 0, sizeof s_u8FailedInFrame); }
 
 void T_CHART_3D_vInitTextureCache(void)
 {
@@ -238,7 +243,12 @@ void T_CHART_3D_vRenderFrame(NAV_VIEW_INFO* pNVI)
   g_C3D.u32IterTile = 0;
   s_CacheList.pMarkerNode = s_CacheList.pHeadNode;
   while (count < pNVI->nNumTiles && g_C3D.u32IterTile < CHART3D_FRAME_TILES) {
-    const S32 t = (S32)g_C3D.u32TileIdxArray[g_C3D.u32IterTile];
+    const U32 at = g_C3D.u32IterTile;
+    const S32 t = (S32)g_C3D.u32TileIdxArray[at];
+    if (s_u8FailedInFrame[at]) {
+      count++, g_C3D.u32IterTile++;
+      continue;
+    }
     BOOLEAN bLoaded = FALSE;
     DF_Point3d* corners = nullptr;
     if (const U16* tex = T_CHART_3D_pCheckTextureCache(t, &bLoaded, &corners)) {
@@ -248,10 +258,14 @@ void T_CHART_3D_vRenderFrame(NAV_VIEW_INFO* pNVI)
     }
     if (g_C3D.bGuiActivity) break;
     count++, g_C3D.u32IterTile++;
-    if (LoadTile(t) <= 0) break;
+    if (LoadTile(t) <= 0) {
+      s_u8FailedInFrame[at] = 1;
+      break;
+    }
     DF_Point3d v[4];
     if (!s_corners(t, v)) {  // a tile the frame cannot place is done, not drawn
       ReleaseTile(t);
+      s_u8FailedInFrame[at] = 1;
       break;
     }
     U16* dest = T_CHART_3D_pGetTextureCache(t, &bLoaded, &corners);

@@ -16,6 +16,7 @@
 #include "gp_gl.h"
 #include "hp_path.h"
 #include "iit.h"
+#include "lw_interface.h"
 #include "unit_run.h"
 #include "temp_dir.h"
 
@@ -50,10 +51,9 @@ TEST(Platform, SetUpRunsItsStepsInOrderAndOnlyJournalsTheBluetoothScript)
       EXPECT_LT(at[i - 1], at[i]) << steps[i] << " after " << steps[i - 1];
     }
   }
-  // The image toolkit is set up: a missing picture is one that does not open, not one without memory.
-  ItlImage image = {nullptr, 0, 0, 2, 0};
-  const ItlRect rect = {0, 0, 1, 1};
-  EXPECT_EQ(iitReadImage("/mnt/mmc0/none.jpg", &image, &rect, &rect), IIT_ERR_OPEN);
+  // The image toolkit is set up over its load buffer and its three tile caches.
+  EXPECT_NE(gIITLoadBuffer, nullptr);
+  EXPECT_EQ(gTileCacheArrCount, 3);
   std::string journal = ReadAll(root + "/tmp/host-commands.log");
   EXPECT_NE(journal.find("/bin/sh /usr/korvel/sbin/InitBluetooth.sh"), std::string::npos) << journal;
   EXPECT_EQ(journal.find(" run /bin/sh"), std::string::npos) << "no shell is started on the host";
