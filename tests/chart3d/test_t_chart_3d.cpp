@@ -174,9 +174,9 @@ TEST_F(TileOrder, RingsNearestFirstAndAnUnchangedSetKeepsItsOrder)
   ASSERT_TRUE(T_CHART_3D_bSetUpFrame());
   EXPECT_EQ(std::vector<U32>(g_C3D.u32TileIdxArray, g_C3D.u32TileIdxArray + n), marked) << "not ordered again";
 
-  // a view centre whose tiles lie all 4096 m or more away in one direction: no frame
+  // a changed set (the westmost column out of view) with no tile within 4096 m: no frame
   NAV_VIEW_INFO v = *Top();
-  v.ptOffsetCenterMM = LakePoint(2048, 4 * 512 + 4200);
+  v.ptOffsetCenterMM = LakePoint(16384 + 600, 4 * 512 + 4200);
   T_CHART_3D_vUpdateDamView(&v);
   EXPECT_EQ(v.nNumTiles, 0);
   EXPECT_EQ(g_C3D.nLastNumTiles, 0);
@@ -266,7 +266,7 @@ TEST_F(Chart3DTask, PhotosCoverTheLandOfATextureAndAnUnreadablePhotoGivesTheDept
   NAV_VIEW_INFO v{};
   v.ptOffsetCenterMM = LakePoint(2048, 1024);
   ASSERT_NE(T_CHART_3D_pGetCurrentChart(&v), nullptr);
-  const S32 tile = gen_terrain::TileNumber(o, 3, 1);
+  const S32 tile = gen_terrain::TileNumber(o, 5, 2);  // the island
   const std::vector<U16> depth = Texture(tile, false), photo = Texture(tile, true);
   size_t differ = 0;
   for (size_t i = 0; i < depth.size(); i++) differ += depth[i] != photo[i];
@@ -274,7 +274,7 @@ TEST_F(Chart3DTask, PhotosCoverTheLandOfATextureAndAnUnreadablePhotoGivesTheDept
   EXPECT_LT(differ, depth.size()) << "the water keeps its depth colours";
 
   // the link's photo unreadable: the depth texture
-  const std::string name = gen_terrain::LinkOf(o, 2, 3, 1).photo;
+  const std::string name = gen_terrain::LinkOf(o, 2, 5, 2).photo;
   const std::string path = Real(ChartsDir(0) + "TopDown/" + name + ".tpg");
   std::filesystem::resize_file(path, 40);
   EXPECT_EQ(Texture(tile, true), depth);
