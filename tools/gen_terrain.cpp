@@ -149,8 +149,10 @@ std::vector<uint8_t> TexturePixels(int tx, int ty, int type, int side)
   Bytes px((size_t)side * side * comps);
   for (int j = 0; j < side; j++)
     for (int i = 0; i < side; i++) {
+      // the colour image's rows run north first, the height and shading images' south first
       const double x = tx * kTileMetres + (i + 0.5) * kTileMetres / side;
-      const double y = (ty + 1) * kTileMetres - (j + 0.5) * kTileMetres / side;
+      const double y = type == 0 ? (ty + 1) * kTileMetres - (j + 0.5) * kTileMetres / side
+                                 : ty * kTileMetres + (j + 0.5) * kTileMetres / side;
       uint8_t* p = &px[((size_t)j * side + i) * comps];
       const double h = HeightMetres(x, y);
       if (type == 0) {

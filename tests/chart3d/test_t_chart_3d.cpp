@@ -248,6 +248,38 @@ TEST_F(Chart3DTask, ATileThatFailsToLoadCountsAsDone)
   EXPECT_FALSE(g_C3D.bRenderInProgress);
 }
 
+// Cut or garbled tiles, link files and photos give the tiles that can be read: every frame still
+// completes, never a crash.
+TEST_F(Chart3DTask, DamagedTilesLinksAndPhotosStillCompleteTheFrame)
+{
+  Ready(LakePoint(2048, 1024), gen_terrain::Options{}, true);
+  const std::string dir = RealDir(ChartsDir(0));
+  std::vector<std::string> files = {dir + "LAKE.D2T"};
+  for (const auto& e : std::filesystem::directory_iterator(dir + "3D/"))
+    if (files.size() < 4) files.push_back(e.path().string());
+  for (const auto& e : std::filesystem::directory_iterator(dir + "TopDown/"))
+    if (files.size() < 7) files.push_back(e.path().string());
+  unsigned seed = 11;
+  for (const std::string& f : files) {
+    if (!std::filesystem::exists(f)) continue;
+    std::ifstream in(f, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (int kind = 0; kind < 2; kind++) {
+      std::vector<char> b = bytes;
+      if (kind == 0) b.resize(b.size() / 2);
+      else
+        for (size_t i = 8; i < b.size(); i += 1 + (seed = seed * 1103515245 + 12345) % 97) b[i] = (char)(seed >> 16);
+      std::ofstream(f, std::ios::binary | std::ios::trunc).write(b.data(), (std::streamsize)b.size());
+      T_CHART_3D_vSetup3dCharts();
+      if (T_CHART_3D_bSetUpFrame()) {
+        EXPECT_LE(PassesToComplete(), Top()->nNumTiles) << f << " " << kind;
+        EXPECT_FALSE(g_C3D.bRenderInProgress) << f << " " << kind;
+      }
+    }
+    std::ofstream(f, std::ios::binary | std::ios::trunc).write(bytes.data(), (std::streamsize)bytes.size());
+  }
+}
+
 // The texture of one tile built into a buffer, with photos wanted or not.
 std::vector<U16> Texture(S32 tile, bool photo)
 {

@@ -1,17 +1,18 @@
 // The running unit's bird's-eye view over a 3-D chart card: a terrain card of ornax-gen-terrain
 // (512-texel textures) with aerial photos of ornax-gen-tpg put into slot 0 with korvel-hostctl, the
-// boat seeded in the simulator over the lake west of its island, heading north, the bird's-eye view
-// chosen by keys at the factory zoom 18. Once 'IBP3' says the 3-D picture shows and the frame has
-// filled in, the screen matches a reviewed picture (tests/golden/chart3d): with photos, and with
-// 'SP3O' off without them. Taking the card out gives the 2-D view again ('IBP3' 0). The blinking
-// "Simulation" bar is left out of the comparison; ORNAX_UPDATE_GOLDEN=1 keeps the screenshot as
-// the new reference once two in a row agree.
+// boat seeded in the simulator over the lake west of its island (the simulator heads it east), the
+// bird's-eye view chosen by keys at the factory zoom 18. Once 'IBP3' says the 3-D picture shows and
+// the frame has filled in, the screen matches a reviewed picture (tests/golden/chart3d): with
+// photos, and with 'SP3O' off without them. Taking the card out gives the 2-D view again ('IBP3'
+// 0). The blinking "Simulation" bar is left out of the comparison; ORNAX_UPDATE_GOLDEN=1 keeps the
+// screenshot as the new reference once the screen has stayed the same for 10 seconds.
 // Compiled alone: its screen helpers carry the names of the chart screens test's.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,8 +56,8 @@ bool WriteReference(const std::string& path, unit_run::UnitScreen s, const Box& 
   return png_image_write_to_file(&image, path.c_str(), 0, s.rgb.data(), 0, nullptr) != 0;
 }
 
-// The screen against tests/golden/chart3d/<name>.png outside the simulation bar, within two minutes
-// (the picture fills in one tile a pass).
+// The screen against tests/golden/chart3d/<name>.png outside the simulation bar, within three
+// minutes (the picture fills in one tile a pass).
 void ExpectScreen(const unit_run::UnitProcess& unit, const std::string& name)
 {
   const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart3d/" + name + ".png";
@@ -64,10 +65,13 @@ void ExpectScreen(const unit_run::UnitProcess& unit, const std::string& name)
   const bool updating = update && update[0] == '1';
   unit_run::UnitScreen want, shot, before;
   ASSERT_TRUE(updating || unit_run::ReadPng(golden, &want)) << golden;
-  const bool same = unit_run::Within(120, [&] {
-    before = shot;
+  // a new reference: a screen that has stayed the same for 10 s (the frame is complete)
+  auto since = std::chrono::steady_clock::now();
+  const bool same = unit_run::Within(180, [&] {
     if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
-    return SameOutsideMask(shot, updating ? before : want, kSimulationBar);
+    if (!updating) return SameOutsideMask(shot, want, kSimulationBar);
+    if (!SameOutsideMask(shot, before, kSimulationBar)) before = shot, since = std::chrono::steady_clock::now();
+    return std::chrono::steady_clock::now() - since > std::chrono::seconds(10);
   });
   if (updating && same) {
     std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
@@ -94,7 +98,7 @@ std::string TerrainCard()
   return card;
 }
 
-// West of the island (the lake's origin is at 1200000 E, 6700000 N chart metres), heading north.
+// West of the island (the lake's origin is at 1200000 E, 6700000 N chart metres).
 const char* kSeed = "SINE=1 SNLT=6701100 SNLN=1202300";
 
 void BirdsEyeOverTheCard(const std::string& seed, const std::string& golden)
@@ -104,7 +108,9 @@ void BirdsEyeOverTheCard(const std::string& seed, const std::string& golden)
     GTEST_SKIP() << "unit or tools not built";
   const std::string card = TerrainCard();
   ASSERT_NE(card, "");
-  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, seed, true);
+  // without the base map the vendor library is the chart source, and the bird's-eye view is offered
+  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, seed, true,
+                             [](const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); });
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
