@@ -404,6 +404,30 @@ TEST_F(Chart3DTask, TheLayerCopiesOnlyTheWindowsRowsAndWidthOfThePicture)
   EXPECT_FALSE(IBP3()) << "no 3-D data: the 2-D view";
 }
 
+TEST_F(Chart3DTask, AChangedSplitShowsTheLoadingScreenUntilTheNextPicture)
+{
+  Ready(LakePoint(2048, 1024));
+  ASSERT_TRUE(T_CHART_3D_bSetUpFrame());
+  T_CHART_3D_vRenderFrame(Top());
+  T_CHART_vSetSummitHighwayViewCustomColor(6);
+  const U16 loading = gCOLOR_pcolColorTable[HIGHWAY_CUSTOM_COLOUR_ENTRY];
+  WINDOW_SPECIFICATION w = Window(BIRDS_EYE_VIEW_PRIORITY, 0, 799, 0);
+  Screen a;
+  T_CHART_3D_vDrawSummit(&a.bitmap, &w);
+  const U16* pic = (const U16*)g_C3D.ActiveDisplay.FrontBuffer;
+  EXPECT_EQ(a.At(400, 300), pic[300 * 800 + 400]) << "the picture";
+  T_CHART_3D_vHandleNewData(FCC("SZCB"));
+  Screen b;
+  T_CHART_3D_vDrawSummit(&b.bitmap, &w);
+  EXPECT_EQ(b.At(10, 10), loading);
+  EXPECT_TRUE(IBP3());
+  ASSERT_TRUE(T_CHART_3D_bSetUpFrame());
+  T_CHART_3D_vRenderFrame(Top());
+  Screen c;
+  T_CHART_3D_vDrawSummit(&c.bitmap, &w);
+  EXPECT_EQ(c.At(400, 300), ((const U16*)g_C3D.ActiveDisplay.FrontBuffer)[300 * 800 + 400]) << "the next picture";
+}
+
 TEST_F(Chart3DTask, TheLoadingScreenCentresItsTextOverTheWindow)
 {
   SetS32("SNBS", 18);
