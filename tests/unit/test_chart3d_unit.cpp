@@ -3,9 +3,10 @@
 // boat seeded in the simulator over the lake west of its island (the simulator heads it east), the
 // bird's-eye view chosen by keys at the factory zoom 18. Once 'IBP3' says the 3-D picture shows and
 // the frame has filled in, the screen matches a reviewed picture (tests/golden/chart3d): with
-// photos, and with 'SP3O' off without them. Taking the card out gives the 2-D view again ('IBP3'
-// 0). The blinking "Simulation" bar is left out of the comparison; ORNAX_UPDATE_GOLDEN=1 keeps the
-// screenshot as the new reference once the screen has stayed the same for 10 seconds.
+// photos, with 'SP3O' off without them, and in the left pane of the chart and instrument view.
+// Taking the card out gives the 2-D view again ('IBP3' 0). The blinking "Simulation" bar is left
+// out of the comparison; ORNAX_UPDATE_GOLDEN=1 keeps the screenshot as the new reference once the
+// screen has stayed the same for 10 seconds.
 // Compiled alone: its screen helpers carry the names of the chart screens test's.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -101,7 +102,7 @@ std::string TerrainCard()
 // West of the island (the lake's origin is at 1200000 E, 6700000 N chart metres).
 const char* kSeed = "SINE=1 SNLT=6701100 SNLN=1202300";
 
-void BirdsEyeOverTheCard(const std::string& seed, const std::string& golden)
+void BirdsEyeOverTheCard(const std::string& seed, const std::string& golden, const std::string& view = "47")
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-terrain") ||
       !unit_run::Built("ornax-gen-tpg"))
@@ -115,7 +116,7 @@ void BirdsEyeOverTheCard(const std::string& seed, const std::string& golden)
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
   ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
-  ASSERT_TRUE(unit.StepToView("47")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView(view)) << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("IBP3", "1", 120)) << unit.Log();
   ExpectScreen(unit, golden);
   // the card taken out: the 2-D view
@@ -127,6 +128,13 @@ void BirdsEyeOverTheCard(const std::string& seed, const std::string& golden)
 }
 
 TEST(Chart3DUnit, TheBirdsEyeViewOfATerrainCardWithPhotos) { BirdsEyeOverTheCard(kSeed, "unit_chart3d_photos"); }
+
+// The chart, bird's-eye and instrument view: the picture in its pane of 449 rows, the rest of the
+// screen drawn as before.
+TEST(Chart3DUnit, TheBirdsEyePaneOfTheChartAndInstrumentView)
+{
+  BirdsEyeOverTheCard(kSeed, "unit_chart3d_view51", "51");
+}
 
 TEST(Chart3DUnit, TheBirdsEyeViewOfATerrainCardWithoutPhotos)
 {
