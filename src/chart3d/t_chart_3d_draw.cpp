@@ -15,7 +15,11 @@
 
 // ---- image toolkit ----
 static U8 s_iitLoadBuffer[3 << 20];
-static U8 s_u8TileCache_0[8407808], s_u8TileCache_1[4232704], s_u8TileCache_2[2173952];
+// Each cache: its tile records, then as many 16-bit pictures of its tile size (as iitCacheBytes
+// counts them; a record here is larger than on the board).
+constexpr size_t CacheBytes(size_t side, size_t count) { return count * (sizeof(Tile) + 2 * side * side); }
+alignas(16) static U8 s_u8TileCache_0[CacheBytes(256, 64)], s_u8TileCache_1[CacheBytes(128, 128)],
+    s_u8TileCache_2[CacheBytes(64, 256)];
 static const int s_tileSizes[3] = {256, 128, 64};
 static const int s_tileNum[3] = {64, 128, 256};
 static U8* const s_tileCachePtr[3] = {s_u8TileCache_0, s_u8TileCache_1, s_u8TileCache_2};

@@ -234,6 +234,18 @@ TEST_F(Chart3DTask, AnEmptyCacheFillsOneTileAPassAndACursorMoveStopsAtTheFirstUn
   EXPECT_EQ(PassesToComplete(), 1);
 }
 
+// 128 tiles with photos read more picture tiles than the image toolkit's caches hold: the caches
+// over the task's buffers take them in turn.
+TEST_F(Chart3DTask, PhotosOfManyTilesCycleThroughTheImageCaches)
+{
+  gen_terrain::Options o;
+  o.tilesX = 16, o.tilesY = 8;
+  Ready(LakePoint(4096, 2048), o, true);
+  ASSERT_TRUE(T_CHART_3D_bSetUpFrame());
+  ASSERT_EQ(Top()->nNumTiles, 128);
+  EXPECT_EQ(PassesToComplete(), 128);
+}
+
 TEST_F(Chart3DTask, ATileThatFailsToLoadCountsAsDone)
 {
   Ready(LakePoint(2048, 1024));
