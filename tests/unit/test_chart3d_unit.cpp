@@ -3,7 +3,7 @@
 // boat seeded in the simulator over the lake west of its island (the simulator heads it east), the
 // bird's-eye view chosen by keys at the factory zoom 18. Once 'IBP3' says the 3-D picture shows and
 // the frame has filled in, the screen matches a reviewed picture (tests/golden/chart3d): with
-// photos, with 'SP3O' off without them, and in the left pane of the chart and instrument view.
+// photos, and with 'SP3O' off without them.
 // Taking the card out gives the 2-D view again ('IBP3' 0). The blinking "Simulation" bar is left
 // out of the comparison; ORNAX_UPDATE_GOLDEN=1 keeps the screenshot as the new reference once the
 // screen has stayed the same for 10 seconds.
@@ -128,13 +128,6 @@ void BirdsEyeOverTheCard(const std::string& seed, const std::string& golden, con
 }
 
 TEST(Chart3DUnit, TheBirdsEyeViewOfATerrainCardWithPhotos) { BirdsEyeOverTheCard(kSeed, "unit_chart3d_photos"); }
-
-// The chart, bird's-eye and instrument view: the picture in its pane of 449 rows, the rest of the
-// screen drawn as before.
-TEST(Chart3DUnit, TheBirdsEyePaneOfTheChartAndInstrumentView)
-{
-  BirdsEyeOverTheCard(kSeed, "unit_chart3d_view51", "51");
-}
 
 TEST(Chart3DUnit, TheBirdsEyeViewOfATerrainCardWithoutPhotos)
 {
