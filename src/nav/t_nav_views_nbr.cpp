@@ -8,11 +8,6 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-// No 3-D chart engine draws yet: without terrain data the bird's-eye pane is the highway view.
-LEAST_FORM void T_CHART_3D_vDrawSummit(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec)
-{
-  T_CHART_vDrawHighwayView(pBitmap, psWindowSpec);
-}
 // No shared depth-map tiles; the live map is not drawn yet.
 LEAST_FORM BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void) { return FALSE; }
 // Navigation screens: the data manager is not built yet.

@@ -6,6 +6,7 @@
 
 #include "g_art.h"   // the tab, track-action and palette icons
 #include "g_icon.h"
+#include "t_chart_3d.h"             // the bird's-eye layer
 #include "t_chart_load.h"              // the card predicates, the chart-select menu item
 #include "t_info.h"
 #include "t_nav_infobox.h"          // the navigation data boxes
@@ -15,8 +16,6 @@
 
 // ---- Chart task, chart selection and the chart front end (10) ----
 DRAW_FUNCTION T_CHART_vDrawChartView;
-// ---- 3-D chart view (19) ----
-DRAW_FUNCTION T_CHART_3D_vDrawSummit;
 // ---- Live depth mapping (20) ----
 BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void);
 // ---- Navigation screens (21) ----

@@ -84,7 +84,7 @@ void ExpectCleanLog(unit_run::UnitProcess& unit)
   // The vendor library's fonts and symbol tables are installed at start.
   EXPECT_EQ(unit.Log().find("gr_AddFont: not in this build"), std::string::npos);
   EXPECT_EQ(unit.Log().find("plt_InstallPatternsAndBitmaps: not in this build"), std::string::npos);
-  EXPECT_NE(unit.Log().find("T_CHART_3D_vInitImageToolkit: not in this build"), std::string::npos) << "the log is the start's";
+  EXPECT_EQ(unit.Log().find("T_CHART_3D_vInitImageToolkit: not in this build"), std::string::npos);
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
 }
 
