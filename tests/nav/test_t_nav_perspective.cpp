@@ -3,7 +3,7 @@
 // only with shared data at 3 to 800 metres a pixel.
 #include "overlay_fixture.h"
 #include "t_nav_perspective.h"
-#include "t_nav_perspective_nbr.h"
+#include "t_chart_3d.h"
 #include "t_nav_settings.h"
 #include "t_nav_views_nbr.h"
 #include "u_socialdatamng.h"
