@@ -26,7 +26,7 @@
 #include "t_ethernet_sources.h"
 #include "t_ethernet_task.h"
 #include "t_slp_client_connect.h"
-#include "t_startup_screens_nbr.h"
+#include "t_startup_edit.h"
 #include "u_server_monitor.h"
 #include "u_shutdown.h"
 

@@ -12,7 +12,8 @@
 #include "service.h"
 #include "t_ethernet_sources.h"
 #include "t_startup.h"
-#include "t_startup_screens_nbr.h"
+#include "t_ethernet_screen.h"
+#include "t_startup_edit.h"
 #include "t_sudp_in.h"
 #include "u_service_directory.h"
 
@@ -38,6 +39,26 @@ U32 s_u32StartMs = 0;
 BOOLEAN s_bStartSet = FALSE, s_bPeersChecked = FALSE;
 
 U32 Now(void) { return T_SLP_CLIENT_u32NowMs(); }
+
+void (*s_pfnShowForTest)(U32, U32) = nullptr;
+void (*s_pfnDismissForTest)(U32) = nullptr;
+
+void ShowDialog(U32 dialog, U32 mac)
+{
+  log_me("[%d]%s: dialog %u for unit %08X\n", __LINE__, "T_SLP_CLIENT_vShowDialog", (unsigned)dialog, mac);
+  if (s_pfnShowForTest)
+    s_pfnShowForTest(dialog, mac);
+  else
+    T_ETHERNET_vShowDialog((DIALOG_TYPE_ENUM)dialog, mac);
+}
+
+void DismissDialog(U32 dialog)
+{
+  if (s_pfnDismissForTest)
+    s_pfnDismissForTest(dialog);
+  else
+    T_ETHERNET_vDismissDialogByMessage((DIALOG_TYPE_ENUM)dialog);
+}
 
 bool Item(U32 key, U32* pValue)
 {
@@ -334,7 +355,7 @@ void T_SLP_CLIENT_vHandleConnections(void)
 
 void T_SLP_CLIENT_vServerConnectionSuccessUI(U32 u32ServiceSel)
 {
-  if (u32ServiceSel < SERVICE_SEL_COUNT) T_ETHERNET_vDismissDialogByMessage(s_map[u32ServiceSel].eDialogEnumLost);
+  if (u32ServiceSel < SERVICE_SEL_COUNT) DismissDialog(s_map[u32ServiceSel].eDialogEnumLost);
 }
 
 void T_SLP_CLIENT_vHandleServerConnect(const NETWORK_SERVER_CONNECT_MESSAGE* pMsg)
@@ -356,7 +377,7 @@ void T_SLP_CLIENT_vHandleServerConnect(const NETWORK_SERVER_CONNECT_MESSAGE* pMs
 void T_SLP_CLIENT_vServerConnectionLostUI(U32 u32SourceEnum, const GMSG_ADDRESS* pFaultServerAddress,
                                           CONNECTION_LOST_REASON eConnectionLostReason)
 {
-  if (u32SourceEnum == 0 || u32SourceEnum >= DIA_SOURCE_DIALOGS) return;
+  if (u32SourceEnum == 0 || u32SourceEnum >= SLP_CLIENT_DIALOGS) return;
   const U32 index = (u32SourceEnum - 1) % SERVICE_SEL_COUNT;
   selectorServiceMapType& e = s_map[index];
   const U32 server = pFaultServerAddress ? T_SLP_CLIENT_u32GetMACFromAddress(pFaultServerAddress->uAddr.Socket.u32Address) : 0;
@@ -366,7 +387,7 @@ void T_SLP_CLIENT_vServerConnectionLostUI(U32 u32SourceEnum, const GMSG_ADDRESS*
     case CONNECTION_LOST_NOT_FOUND:
       // The 360 unit's own SI offer is not warned of (no unit known is no such unit).
       if (e.u32ServerMac == NONE || e.u32ServerMac != T_SLP_CLIENT_u32GetSweepingMac())
-        T_ETHERNET_vShowDialog(u32SourceEnum, NONE);
+        ShowDialog(u32SourceEnum, NONE);
       e.eClientState = CLIENT_STATE_REMOTE_DISCONNECTED;
       break;
     case CONNECTION_LOST_REG_FAILED:
@@ -375,7 +396,7 @@ void T_SLP_CLIENT_vServerConnectionLostUI(U32 u32SourceEnum, const GMSG_ADDRESS*
       break;
     case CONNECTION_LOST_TIMEOUT:
       if (e.eClientState != CLIENT_STATE_REMOTE_CONNECTED) break;
-      T_ETHERNET_vShowDialog(u32SourceEnum, server);
+      ShowDialog(u32SourceEnum, server);
       e.eClientState = CLIENT_STATE_REMOTE_DISCONNECTED;
       break;
     case CONNECTION_LOST_DISCONNECT: {
@@ -383,12 +404,12 @@ void T_SLP_CLIENT_vServerConnectionLostUI(U32 u32SourceEnum, const GMSG_ADDRESS*
       if (index == SERVICE_SEL_GPS && e.eClientState == CLIENT_STATE_REMOTE_CONNECTED && e.bLocalSourceIsAvailable) break;
       e.eClientState = CLIENT_STATE_REMOTE_TIMEOUT;
       e.u32ConnectionLostTime = Now();
-      T_ETHERNET_vShowDialog(u32SourceEnum, server);
+      ShowDialog(u32SourceEnum, server);
       selectorServiceMapType& di = s_map[SERVICE_SEL_SONAR_DI];
       if (index != SERVICE_SEL_SONAR_DI && e.u32ServerMac == di.u32ServerMac) {
         di.eClientState = CLIENT_STATE_REMOTE_TIMEOUT;
         di.u32ConnectionLostTime = Now();
-        T_ETHERNET_vShowDialog(DIA_SONAR_DI_SOURCE_LOST, server);
+        ShowDialog(SLP_CLIENT_DIALOG_LOST_DI, server);
       }
       break;
     }
@@ -464,4 +485,10 @@ void T_SLP_CLIENT_vHandleConnectionMail(const GENERIC_MESSAGE* pMail)
       break;
     default: break;
   }
+}
+
+void T_SLP_CLIENT_vSetDialogCallsForTest(void (*pfnShow)(U32 u32Dialog, U32 u32Mac), void (*pfnDismiss)(U32 u32Dialog))
+{
+  s_pfnShowForTest = pfnShow;
+  s_pfnDismissForTest = pfnDismiss;
 }

@@ -31,14 +31,10 @@ typedef enum : U32 {
   SERVICE_SEL_COUNT = 9,
 } SERVICE_SEL;
 
-// The Ethernet task's source dialogs: 1..9 "source not found", 10..18 "source lost", in the
-// order of the selector entries.
-enum : U32 {
-  DIA_SONAR_2D_SOURCE_NOT_FOUND = 1,
-  DIA_SONAR_2D_SOURCE_LOST = 10,
-  DIA_SONAR_DI_SOURCE_LOST = 11,
-  DIA_SOURCE_DIALOGS = 19,
-};
+// The Ethernet task's source dialogs (t_ethernet_screen.h): 1..9 "source not found", 10..18
+// "source lost", in the order of the selector entries.
+enum : U32 { SLP_CLIENT_DIALOG_NOT_FOUND_2D = 1, SLP_CLIENT_DIALOG_LOST_2D = 10, SLP_CLIENT_DIALOG_LOST_DI = 11,
+             SLP_CLIENT_DIALOGS = 19 };
 
 enum : U32 {
   SLP_CLIENT_REGISTER_WAIT_MS = 5000,
@@ -94,7 +90,6 @@ void T_SLP_CLIENT_vSetLocalSourceAvailable(U32 u32MapIndex, BOOLEAN bAvailable);
 const selectorServiceMapType* T_SLP_CLIENT_pSelectorEntry(U32 u32MapIndex);
 void T_SLP_CLIENT_vSetStartTime(U32 u32NowMs);
 void T_SLP_CLIENT_vSetNetworkUpForTest(BOOLEAN bUp);
-
-// The Ethernet task's source dialogs (shown with the unit id, 0xFFFFFFFF for none; dismissed).
-void T_ETHERNET_vShowDialog(U32 u32Dialog, U32 u32Mac);
-void T_ETHERNET_vDismissDialogByMessage(U32 u32Dialog);
+// Tests: the dialogs shown (with the unit id, 0xFFFFFFFF for none) and dismissed go to these
+// instead of the Ethernet task's (null: the Ethernet task's again).
+void T_SLP_CLIENT_vSetDialogCallsForTest(void (*pfnShow)(U32 u32Dialog, U32 u32Mac), void (*pfnDismiss)(U32 u32Dialog));

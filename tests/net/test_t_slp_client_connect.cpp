@@ -27,6 +27,9 @@ struct Dialog {
   U32 dialog, mac;
 };
 std::vector<Dialog> g_dialogs;
+void RecordShow(U32 u32Dialog, U32 u32Mac) { g_dialogs.push_back({true, u32Dialog, u32Mac}); }
+void RecordDismiss(U32 u32Dialog) { g_dialogs.push_back({false, u32Dialog, 0}); }
+
 
 const U32 A = 0xABCDEF, OWN = 0x123456;
 const U32 A_IP = 10 | 0 << 8 | 0 << 16 | 2u << 24;  // 10.0.0.2, first octet lowest
@@ -116,6 +119,7 @@ class Connections : public testing::Test {
     U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(nullptr);
     T_SLP_CLIENT_vReinitializeSelectorServiceMap();
     g_dialogs.clear();
+    T_SLP_CLIENT_vSetDialogCallsForTest(RecordShow, RecordDismiss);
     Drain();
   }
   void TearDown() override
@@ -123,6 +127,7 @@ class Connections : public testing::Test {
     Drain();
     U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(nullptr);
     T_SLP_CLIENT_vSetNetworkUpForTest(FALSE);
+    T_SLP_CLIENT_vSetDialogCallsForTest(nullptr, nullptr);
     T_SLP_CLIENT_vSetClockForTest(nullptr);
     T_ETHERNET_vRemoveAllNetSources();
     test_support::RemoveTree(root);
@@ -132,9 +137,6 @@ class Connections : public testing::Test {
 }  // namespace slp_connect_test
 
 using namespace slp_connect_test;
-
-void T_ETHERNET_vShowDialog(U32 u32Dialog, U32 u32Mac) { g_dialogs.push_back({true, u32Dialog, u32Mac}); }
-void T_ETHERNET_vDismissDialogByMessage(U32 u32Dialog) { g_dialogs.push_back({false, u32Dialog, 0}); }
 
 TEST_F(Connections, ARemoteChoiceRegistersWithTheDiscoveredServerAndJoinsItsGroupThenRetriesAfterALoss)
 {
@@ -172,18 +174,18 @@ TEST_F(Connections, ARemoteChoiceRegistersWithTheDiscoveredServerAndJoinsItsGrou
   EXPECT_TRUE(T_SLP_CLIENT_bIsConnected(FCC("SN2D")));
   ASSERT_EQ(g_dialogs.size(), 1u);
   EXPECT_FALSE(g_dialogs[0].shown);
-  EXPECT_EQ(g_dialogs[0].dialog, (U32)DIA_SONAR_2D_SOURCE_LOST);
+  EXPECT_EQ(g_dialogs[0].dialog, (U32)SLP_CLIENT_DIALOG_LOST_2D);
   EXPECT_EQ(Subscriptions().size(), 2u);  // the group is joined again
   g_nowMs += 100000;
   EXPECT_TRUE(T_SLP_CLIENT_bManageNetworkConnection(0));  // connected and unchanged: nothing
   EXPECT_TRUE(Registers(M_PING).empty());
 
   // The server falls silent: the "lost" dialog names it and the entry searches again.
-  Lost(DIA_SONAR_2D_SOURCE_LOST, CONNECTION_LOST_TIMEOUT);
+  Lost(SLP_CLIENT_DIALOG_LOST_2D, CONNECTION_LOST_TIMEOUT);
   EXPECT_EQ(State(0), CLIENT_STATE_REMOTE_DISCONNECTED);
   ASSERT_EQ(g_dialogs.size(), 2u);
   EXPECT_TRUE(g_dialogs[1].shown);
-  EXPECT_EQ(g_dialogs[1].dialog, (U32)DIA_SONAR_2D_SOURCE_LOST);
+  EXPECT_EQ(g_dialogs[1].dialog, (U32)SLP_CLIENT_DIALOG_LOST_2D);
   EXPECT_EQ(g_dialogs[1].mac, A);
   U_SERVICE_DIRECTORY_bSetGobalServiceDirectory(nullptr);  // A gone from the network
   for (int s = 0; s < 3; ++s) {
@@ -332,7 +334,7 @@ TEST_F(Connections, TheStartUpCheckWarnsOnceAfter150SecondsOfEveryChoiceNotFound
   T_SLP_CLIENT_vCheckForPeersAndWarn();
   ASSERT_EQ(g_dialogs.size(), 1u);
   EXPECT_TRUE(g_dialogs[0].shown);
-  EXPECT_EQ(g_dialogs[0].dialog, (U32)DIA_SONAR_2D_SOURCE_NOT_FOUND);
+  EXPECT_EQ(g_dialogs[0].dialog, (U32)SLP_CLIENT_DIALOG_NOT_FOUND_2D);
   EXPECT_EQ(g_dialogs[0].mac, 0xFFFFFFFFu);
   g_nowMs += 1000;
   T_SLP_CLIENT_vCheckForPeersAndWarn();
@@ -353,7 +355,7 @@ TEST_F(Connections, ADisconnectOfTheDIServersUnitTakesTheDIEntryToTimeoutToo)
   EXPECT_EQ(State(SERVICE_SEL_SONAR_DI), CLIENT_STATE_REMOTE_TIMEOUT);
   ASSERT_EQ(g_dialogs.size(), 2u);
   EXPECT_EQ(g_dialogs[0].dialog, 12u);
-  EXPECT_EQ(g_dialogs[1].dialog, (U32)DIA_SONAR_DI_SOURCE_LOST);
+  EXPECT_EQ(g_dialogs[1].dialog, (U32)SLP_CLIENT_DIALOG_LOST_DI);
   EXPECT_EQ(g_dialogs[1].mac, A);
   EXPECT_EQ(T_SLP_CLIENT_u32GetMACFromAddress(A_IP), A);
   EXPECT_EQ(T_SLP_CLIENT_u32GetMACFromAddress(A_IP + 1), 0xFFFFFFFFu);

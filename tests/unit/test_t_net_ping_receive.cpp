@@ -102,7 +102,7 @@ TEST(SonarShareUnits, AUnitShowsTheSonarOfTheUnitItChoseAndTakesItAgainAfterASto
   EXPECT_TRUE(back) << pair.Log("b");
   const std::string after = pair.Log("b").substr(before.size());
   // The loss as the server monitor reported it: the "lost" dialog of the 2-D source, with A's id.
-  EXPECT_NE(after.find("T_ETHERNET_vShowDialog: dialog 10 for unit 00010051"), std::string::npos) << after;
+  EXPECT_NE(after.find("T_SLP_CLIENT_vShowDialog: dialog 10 for unit 00010051"), std::string::npos) << after;
   EXPECT_EQ(pair.Log("b").find("runtime error"), std::string::npos);
   EXPECT_EQ(pair.Log("a").find("runtime error"), std::string::npos);
 }
