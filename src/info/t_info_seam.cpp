@@ -113,3 +113,13 @@ BOOLEAN T_INFO_SEAM_bIsFTCCircleMode(void)
   BOOLEAN (*pfn)(void) = s_pfnIsFTCCircleMode.load();
   return pfn ? pfn() : FALSE;
 }
+
+static std::atomic<BOOLEAN (*)(void)> s_pfnIsWPMWindowUp{nullptr};
+
+void T_INFO_SEAM_vSetWPMWindowUp(BOOLEAN (*pfnIsWPMWindowUp)(void)) { s_pfnIsWPMWindowUp.store(pfnIsWPMWindowUp); }
+
+BOOLEAN T_INFO_SEAM_bIsWPMWindowUp(void)
+{
+  BOOLEAN (*pfn)(void) = s_pfnIsWPMWindowUp.load();
+  return pfn ? pfn() : FALSE;
+}

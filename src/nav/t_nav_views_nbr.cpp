@@ -17,7 +17,6 @@ LEAST_FORM void T_CHART_3D_vDrawSummit(BITMAP* pBitmap, WINDOW_SPECIFICATION_POI
 LEAST_FORM BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void) { return FALSE; }
 // Navigation screens: the screens and info boxes are not drawn yet.
 LEAST_FORM void T_NAV_INFOBOX_vDrawInfoLayer_Instrumentation_BigDigitsViews(BITMAP*, WINDOW_SPECIFICATION_POINTER) {}
-LEAST_FORM void T_NAV_GROUP_vSetup(void) {}
 LEAST_FORM void T_NAV_GROUP_vWaypointSettings_Setup(void) {}
 #define INFO_BOX(name) \
   LEAST_FORM void name(BITMAP*, POINT*, VIB_DIRECTION, U32) {}

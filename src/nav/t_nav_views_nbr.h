@@ -20,7 +20,6 @@ DRAW_FUNCTION T_CHART_3D_vDrawSummit;
 BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void);
 // ---- Navigation screens (21) ----
 DRAW_FUNCTION T_NAV_INFOBOX_vDrawInfoLayer_Instrumentation_BigDigitsViews;
-void T_NAV_GROUP_vSetup(void);
 void T_NAV_GROUP_vWaypointSettings_Setup(void);
 // Info boxes of the navigation readouts (INFO_BOX_RENDERING_FUNCTION).
 void IBRF_vRenderPositionInfoBox(BITMAP* pBitmap, POINT* pptAnchor, VIB_DIRECTION eDirection, U32 u32Lang);
