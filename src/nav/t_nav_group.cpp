@@ -22,14 +22,16 @@
 #include "u_dialog.h"
 #include "u_wstring.h"
 
-static NAV_GROUP_STATE s_G = [] {
+static NAV_GROUP_STATE s_fresh(void)
+{
   NAV_GROUP_STATE g{};
   g.u16CurrentGroupID = g.u16ParentGroupID = g.u16CurrentEditGroupID = NAV_LINK_NONE;
   g.u16MaxShowItems = NAV_GROUP_PAGE_ROWS;
   g.u16HighlightIndex = NAV_LINK_NONE;
   g.u16NewMarkedWpUid = NAV_LINK_NONE;
   return g;
-}();
+}
+static NAV_GROUP_STATE s_G = s_fresh();
 
 static const ARRAY_OF_STRING_PTRS s_txtSortBy = U_WSTRING_TEXT27("Sort By");
 static const ARRAY_OF_STRING_PTRS s_txtReverse = U_WSTRING_TEXT27("Reverse");
@@ -562,6 +564,12 @@ void T_NAV_GROUP_vExitDialog(void) { s_close(false, false, false); }
 S32 T_NAV_GROUP_vWindowExist(void) { return s_G.eInputState != STATE_SLEEP; }
 BOOLEAN T_NAV_GROUP_bIsWPMWindowUp(void) { return s_G.bWPMWindowUp; }
 BOOLEAN T_NAV_GROUP_vKeepInputStateMode(void) { return s_G.eInputState == STATE_SLEEP; }
+
+void T_NAV_GROUP_vResetForTest(void)
+{
+  s_close(false, true, true);
+  s_G = s_fresh();
+}
 
 void T_NAV_GROUP_vGetView(NAV_GROUP_VIEW* v)
 {

@@ -162,5 +162,7 @@ typedef struct {
   const POPUP_ALARMWINDOW* pNote;
 } NAV_GROUP_VIEW;
 void T_NAV_GROUP_vGetView(NAV_GROUP_VIEW* pView);
+// Tests: the state of a unit that never opened the manager (closed, A to Z, no selection).
+void T_NAV_GROUP_vResetForTest(void);
 // Tests: multi-select in a given mode (what the bulk operations start).
 void T_NAV_GROUP_vStartMultiSelectForTest(GROUP_MGR_MULTI_SELECT_MODE eMode);

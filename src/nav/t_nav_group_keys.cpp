@@ -14,6 +14,7 @@
 #include "t_nav_group_data.h"
 #include "t_nav_group_int.h"
 #include "t_nav_group_menus.h"
+#include "t_nav_items.h"
 #include "t_nav_marks.h"
 #include "t_nav_overlay_nbr.h"
 #include "t_nav_route.h"
@@ -137,7 +138,7 @@ static void s_navActions(GROUP_MGR_MENU_ITEM** out, bool withAutopilot)
   out[0] = s_entry(t_CursorTo, T_NAV_GROUP_vWaypointCursorTo);
   out[1] = s_entry(t_GoTo, T_NAV_GROUP_vWaypointGoTo);
   out[2] = ipne ? s_entry(T_NAV_TEXT_Anchorix, T_NAV_GROUP_vWaypointAnchorix) : nullptr;
-  out[3] = ipne && T_NAV_bIsCorvioVersion3() ? s_entry(T_NAV_TEXT_Circle, T_NAV_GROUP_vWaypointCircle) : nullptr;
+  out[3] = ipne && T_NAV_ITEM_bTrue("IP30") ? s_entry(T_NAV_TEXT_Circle, T_NAV_GROUP_vWaypointCircle) : nullptr;
   out[4] = s_entry(t_Target, T_NAV_GROUP_vWaypointTarget);
   out[5] = s_entry(t_Grid, T_NAV_GROUP_vWaypointGrid);
 }

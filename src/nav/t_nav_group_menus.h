@@ -36,6 +36,5 @@ void T_NAV_GROUP_vPasteSelectedItems(void);
 void T_NAV_GROUP_vRouteEditChangeWaypointOrder(U16 u16ListIndex, BOOLEAN bUp);
 void T_NAV_GROUP_vRemoveItemConfirm(void);
 void T_NAV_GROUP_vEditWaypointSettingsDiag(void);
-// The autopilot: an autopilot track being recorded, protocol version 3.
+// The autopilot: an autopilot track is being recorded on the motor.
 BOOLEAN T_CORVIO_bIsTrailixRecordActive(void);
-BOOLEAN T_NAV_bIsCorvioVersion3(void);
