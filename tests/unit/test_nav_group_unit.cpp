@@ -186,13 +186,30 @@ bool OpenMainMenu(const UnitProcess& unit)
   return Menu(unit) == "3" || unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "3"; });
 }
 
+// A key pressed again until the main menu's picture (its tabs and rows, over the moving views)
+// changes: a key the menu task has not yet taken leaves it as it was.
+bool KeyShown(const UnitProcess& unit, const std::string& key)
+{
+  const Box menu = {150, 2, 650, 250};
+  const auto same = [&](const unit_run::UnitScreen& a, const unit_run::UnitScreen& b) {
+    if (a.width != b.width || a.height != b.height || a.width == 0) return false;
+    for (int y = menu.y0; y <= menu.y1; y++)
+      for (int x = menu.x0; x <= menu.x1; x++)
+        if (!a.Same(x, y, b.at(x, y))) return false;
+    return true;
+  };
+  unit_run::UnitScreen before, now;
+  if (!unit_run::TakeScreenshot(unit, "before.png", &before)) return false;
+  return unit_run::PressUntil(unit, key, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !same(before, now); });
+}
+
 // The main menu (on Setup), west to the navigation tab, down to its second row, "Waypoints,
 // Routes, Tracks", and Right: the manager's menu state.
 std::string OpenManager(const UnitProcess& unit)
 {
   if (!OpenMainMenu(unit)) return "no main menu";
   for (const char* k : {"west", "west", "west", "south", "south"})
-    if (unit.Key(k) != 0) return std::string("key ") + k;
+    if (!KeyShown(unit, k)) return std::string("no sign of key ") + k;
   if (!unit_run::PressUntil(unit, "east", [&] { return Menu(unit) == "14"; })) return "CMNU " + Menu(unit);
   return "";
 }
@@ -239,7 +256,7 @@ TEST(NavGroupUnit, TheManagerOverACardsImportOpensZoomsAndClosesByExit)
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, ConfirmationShown))
       << "no \"Upload Nav Data from SD card?\", see " << unit.root << "/offer.png" << unit.Log();
   ASSERT_EQ(unit.Key("east"), 0);  // Yes
-  ASSERT_TRUE(unit.WaitForText("Loaded 0 tracks, 4 waypoints and 1 routes.", 60)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForText("Loaded 0 tracks, 4 waypoints 1 routes and 2 groups.", 60)) << unit.Log();
 
   ASSERT_EQ(OpenManager(unit), "") << unit.Log();
   EXPECT_TRUE(MatchesGolden(unit, "unit_group_manager")) << "see " << unit.root << "/unit_group_manager.png";
