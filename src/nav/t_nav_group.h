@@ -166,3 +166,5 @@ void T_NAV_GROUP_vGetView(NAV_GROUP_VIEW* pView);
 void T_NAV_GROUP_vResetForTest(void);
 // Tests: multi-select in a given mode (what the bulk operations start).
 void T_NAV_GROUP_vStartMultiSelectForTest(GROUP_MGR_MULTI_SELECT_MODE eMode);
+// Tests: a group or route edit on u16Item in the given mode (what "Add/Remove" and "Reorder" start).
+void T_NAV_GROUP_vStartEditForTest(GROUP_MGR_MODE eMode, U16 u16Item);

@@ -40,6 +40,8 @@ typedef struct {
   U32 u32NavTimerCount;
   void (*pfnNavConfYes)(void);
   void (*pfnNavConfNo)(void);
+  U32 au32GroupEditUndoList[NAV_GROUP_LIST_MAX];  // items linked during one add/remove
+  U32 u32GroupEditUndoListCount;
 } NAV_GROUP_STATE;
 
 NAV_GROUP_STATE* T_NAV_GROUP_pState(void);
@@ -90,3 +92,10 @@ const char* T_NAV_GROUP_pText(const char* const* pTable);  // the current langua
 void T_NAV_GROUP_vCat(char* pDest, U32 u32Size, const char* pText);
 void T_NAV_GROUP_vCatAscii(char* pDest, U32 u32Size, const char* pAscii);
 U32 T_NAV_GROUP_u32Chars(const char* pText);  // characters of a text in the language's form
+
+// ---- Right key while a group or route is edited (t_nav_group_edit.cpp) ----
+void T_NAV_GROUP_vEditGroupRightKey(void);
+// pfnRouteEditMenu opens the route edit menu on a waypoint of the edited route itself.
+void T_NAV_GROUP_vEditRouteRightKey(void (*pfnRouteEditMenu)(void));
+void T_NAV_GROUP_vRouteEditTexts(void);      // "Edit Route: <name>, then select Save" / "Save <name>"
+void T_NAV_GROUP_vReorderPlaceTexts(void);   // "Up/Down to move waypoint, ..." / "Options"

@@ -407,6 +407,7 @@ BOOLEAN T_NAV_GROUP_bLowSelectionBarHandleKeys(U32 u32Key, const CURSOR_POSITION
         T_NAV_GROUP_vBad();
         return TRUE;
       }
+      if (g.eMode == MODE_REORDER_WAYPOINT_IN_ROUTE) T_NAV_GROUP_vReorderPlaceTexts();
       g.u16HighlightIndex = 0;
       g.eInputState = STATE_ITEM_LIST;
       T_NAV_GROUP_vComputeChartScale();
@@ -542,6 +543,14 @@ static void s_multiSelect(U16 w)
   T_NAV_GROUP_vGood();
 }
 
+static void s_routeEditMenu(void)
+{
+  s_newMenu();
+  s_openMenu(s_chain(nullptr, {s_entry(t_Reorder, T_NAV_GROUP_vRouteEditReorder),
+                               s_entry(T_NAV_TEXT_Delete, T_NAV_GROUP_vRouteEditDelete)}),
+             G().ptItemListRightClickMenu, TRUE);
+}
+
 static void s_listRight(void)
 {
   NAV_GROUP_STATE& g = G();
@@ -567,14 +576,14 @@ static void s_listRight(void)
         return T_NAV_GROUP_vGood();
       }
       return T_NAV_GROUP_vBad();
-    case MODE_EDIT_GROUP:
-    case MODE_EDIT_ROUTE:
-      if (k == NG_GROUP || (k == NG_ROUTE && g.eMode == MODE_EDIT_ROUTE)) {
-        T_NAV_GROUP_vOpenDirectory(0);
-        return T_NAV_GROUP_vGood();
-      }
-      return T_NAV_GROUP_vBad();  // adding and removing items: the group and route editing
+    case MODE_EDIT_GROUP: return T_NAV_GROUP_vEditGroupRightKey();
+    case MODE_EDIT_ROUTE: return T_NAV_GROUP_vEditRouteRightKey(s_routeEditMenu);
     case MODE_WAYPOINTSETTINGS: return T_NAV_GROUP_vEditWaypointSettingsDiag();
+    case MODE_REORDER_WAYPOINT_IN_ROUTE:
+      if (!T_NAV_GROUP_pRoute(g.u16CurrentEditGroupID)) return;
+      T_NAV_GROUP_vRouteEditTexts();
+      g.eMode = MODE_EDIT_ROUTE;
+      return T_NAV_GROUP_vGood();
     default: return;
   }
 }
@@ -601,6 +610,8 @@ static void s_exit(void)
   if (g.eInputState == STATE_ITEM_LIST) {
     g.u16HighlightIndex = NAV_LINK_NONE;
     g.eInputState = STATE_OPTIONS_MENU;
+    if (g.eMode == MODE_REORDER_WAYPOINT_IN_ROUTE && T_NAV_GROUP_pRoute(g.u16CurrentEditGroupID))
+      T_NAV_GROUP_vRouteEditTexts();
     return T_NAV_GROUP_vGood();
   }
   switch (g.eMode) {
@@ -696,4 +707,12 @@ void T_NAV_GROUP_vStartMultiSelectForTest(GROUP_MGR_MULTI_SELECT_MODE eMode)
   g.eMultiSelectMode = eMode;
   g.nWaypointsSelected = g.nTrailixsSelected = 0;
   g.u16SelectedCount = 0;
+}
+
+void T_NAV_GROUP_vStartEditForTest(GROUP_MGR_MODE eMode, U16 u16Item)
+{
+  NAV_GROUP_STATE& g = G();
+  g.eMode = eMode;
+  g.u16CurrentEditGroupID = u16Item;
+  g.u32GroupEditUndoListCount = 0;
 }

@@ -558,6 +558,86 @@ TEST_F(NavGroup, RightOnTheSortBarOfARouteStoresItReversedUnlessItIsInUse)
   g_NAV_CurrentRoute = ROUTE{};
 }
 
+// ---- Editing a group or a route ----
+TEST_F(NavGroup, EditingAGroupAddsItemsOnceRefusesTheManOverboardAndOffersRemovalInsideIt)
+{
+  const U16 trip = Group("Trip", root), other = Group("Other", root);
+  const U16 x = Wpt("x", other), mob = Wpt("mob", other);
+  T_NAV_pGetWaypoint(mob)->u8Status = NAV_STATUS_MOB;
+  Open(other);
+  T_NAV_GROUP_vStartEditForTest(MODE_EDIT_GROUP, trip);
+  HighlightItem(mob);
+  Clicked(SEMA_KEYCLICK_GOOD);
+  Cursor(CURSOR_EAST);
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  HighlightItem(x);
+  Clicked(SEMA_KEYCLICK_GOOD);
+  Cursor(CURSOR_EAST);
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  ASSERT_NE(View().pNote, nullptr);
+  EXPECT_STREQ(View().pNote->pStrMessage, "Waypoint x added to Group Trip");
+  Cursor(CURSOR_EAST);
+  ASSERT_NE(View().pNote, nullptr);
+  EXPECT_STREQ(View().pNote->pStrMessage, "Waypoint x is already in the Group Trip");
+  Open(trip);
+  T_NAV_GROUP_vStartEditForTest(MODE_EDIT_GROUP, trip);
+  EXPECT_EQ(Names(List()), (std::vector<std::string>{"x"}));
+  HighlightItem(x);
+  Clicked(SEMA_KEYCLICK_GOOD);
+  Cursor(CURSOR_EAST);  // a removal offer: nothing changes until it is answered
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_EQ(View().pNote, nullptr);
+  EXPECT_EQ(Names(List()), (std::vector<std::string>{"x"}));
+}
+
+TEST_F(NavGroup, EditingARouteAppendsWaypointsAndOpensTheRouteEditMenuInsideIt)
+{
+  const U16 a = Wpt("a", root), b = Wpt("b", root);
+  const U16 r = Route(2, "loop", {a}, root);
+  Open(root);
+  T_NAV_GROUP_vStartEditForTest(MODE_EDIT_ROUTE, r);
+  HighlightItem(b);
+  Clicked(SEMA_KEYCLICK_GOOD);
+  Cursor(CURSOR_EAST);
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  ASSERT_EQ(T_NAV_pGetRoute(2)->nCount, 2u);
+  EXPECT_EQ(T_NAV_pGetRoute(2)->anWaypoint[1], b);
+  ASSERT_NE(View().pNote, nullptr);
+  EXPECT_STREQ(View().pNote->pStrMessage, "Waypoint b added to route loop");
+  HighlightItem(r);
+  Cursor(CURSOR_EAST);  // a route opens one level deeper
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_EQ(View().u16CurrentGroupID, r);
+  HighlightItem(a);
+  Clicked(SEMA_KEYCLICK_GOOD);
+  Cursor(CURSOR_EAST);
+  EXPECT_EQ(MenuEntries(), (std::vector<std::string>{"Reorder", "Delete"}));
+}
+
+TEST_F(NavGroup, PlacingAWaypointInReorderModeReturnsToTheRouteEdit)
+{
+  const U16 a = Wpt("a", 0xFFFF), b = Wpt("b", 0xFFFF);
+  const U16 r = Route(2, "loop", {a, b}, root);
+  Open(root);
+  HighlightItem(r);
+  T_NAV_GROUP_vOpenDirectory(0);
+  T_NAV_GROUP_vStartEditForTest(MODE_REORDER_WAYPOINT_IN_ROUTE, r);
+  Key(KEY_BIT_EXIT, KEY_DOWN);  // from the list to the action bar
+  EXPECT_EQ(View().eState, STATE_OPTIONS_MENU);
+  EXPECT_STREQ(View().pInstruction, "Edit Route: loop, then select Save");
+  EXPECT_STREQ(View().pLowBar, "Save loop");
+  Clicked(SEMA_KEYCLICK_GOOD);
+  Cursor(CURSOR_SOUTH);
+  EXPECT_STREQ(View().pInstruction, "Up/Down to move waypoint, right arrow to place");
+  EXPECT_STREQ(View().pLowBar, "Options");
+  EXPECT_EQ(View().eState, STATE_ITEM_LIST);
+  Clicked(SEMA_KEYCLICK_GOOD);
+  Cursor(CURSOR_EAST);
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_EQ(View().eMode, MODE_EDIT_ROUTE);
+  EXPECT_STREQ(View().pInstruction, "Edit Route: loop, then select Save");
+}
+
 // ---- Closing ----
 TEST_F(NavGroup, ExitMovesToOptionsThenCloses)
 {
