@@ -808,6 +808,24 @@ class NavGroupDrawing : public NavGroup {
   }
 };
 
+TEST_F(NavGroupDrawing, AVanishedDirectoryFallsBackToTheDefaultGroupThenTheRoot)
+{
+  const U16 keep = Group("Keep", root), sub = Group("Sub", root);
+  Wpt("k", keep);
+  Wpt("s", sub);
+  Open(sub);
+  T_NAV_GROUP_DATA_bSetDefaultGroup(keep);
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bDeleteGroup(sub));
+  Draw();
+  EXPECT_EQ(View().u16CurrentGroupID, keep);
+  EXPECT_EQ(Names(List()), (std::vector<std::string>{"k"}));
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bDeleteGroup(keep));
+  Draw();
+  EXPECT_EQ(View().u16CurrentGroupID, root);
+  EXPECT_EQ((U16)T_NAV_GROUP_DATA_nGetDefaultGroup(), root);
+  EXPECT_EQ(Names(List()), (std::vector<std::string>{}));
+}
+
 TEST_F(NavGroupDrawing, AGroupHighlightedInTheDefaultGroup)
 {
   const U16 home = Group("Fishing", root);
