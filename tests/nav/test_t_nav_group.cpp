@@ -291,6 +291,29 @@ TEST_F(NavGroup, SixOrdersOfOneGroup)
   }
 }
 
+TEST_F(NavGroup, WideTextNamesSortBy16BitUnitsWithTheCaseRuleBelow128)
+{
+  NarrowAfter narrow;
+  const U16 g = Group("Wide", root);
+  // Names as the wide-text languages store them: 16-bit units, high byte first (the store widens a
+  // name whose first byte is not 0, so the unit above 255 comes second).
+  const std::vector<std::vector<U8>> names = {{0x00, 'B'}, {0x00, 'b', 0x4E, 0x2D}, {0x00, 'a'}, {0x00, 'b'}, {0x00, 'b', 0x00, 'x'}};
+  std::vector<U16> w;
+  for (size_t i = 0; i < names.size(); i++) w.push_back(Wpt(std::to_string(i).c_str(), g));
+  TEXT_vSetLanguage(FIRST_UNICODE_LANGUAGE);  // widens the stored names: the wide ones are written after it
+  for (size_t i = 0; i < names.size(); i++) {
+    WAYPOINT* p = T_NAV_pGetWaypoint(w[i]);
+    memset(p->sName, 0, sizeof p->sName);
+    memcpy(p->sName, names[i].data(), names[i].size());
+  }
+  Open(g);
+  EXPECT_EQ(List(), (std::vector<U16>{w[0], w[2], w[3], w[4], w[1]})) << "A to Z: units ascending";
+  SortTo(SORTBY_ZTOA);
+  EXPECT_EQ(List(), (std::vector<U16>{w[1], w[4], w[3], w[0], w[2]})) << "Z to A: the small letter before its capital";
+  SortTo(SORTBY_ATOZ);
+  EXPECT_EQ(List(), (std::vector<U16>{w[0], w[2], w[3], w[4], w[1]})) << "A to Z again";
+}
+
 TEST_F(NavGroup, IconOrderPutsTrailixsTracksRoutesGroupsBeforeWaypoints)
 {
   const U16 g = Group("Kinds", root);
