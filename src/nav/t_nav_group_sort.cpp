@@ -263,22 +263,26 @@ static CMP_FN s_comparator(SORTBY_ORDER order)
 }
 
 // Inside each block of equal icon keys, names in A to Z order (equal names stay in place).
+// The keys are taken once and move with their items.
 static void T_NAV_GROUP_vSortByNameAfterByIcon(void)
 {
   NAV_GROUP_STATE& g = *T_NAV_GROUP_pState();
-  for (U16 a = 0; a < g.u16ListCount; a++) {
-    CMP_DATA ka{};
-    s_key(&ka, g.au16ListIDs[a], SORTBY_ATOZ);
-    const U8 ia = s_iconKey(g.au16ListIDs[a]);
-    for (U16 i = (U16)(a + 1); i < g.u16ListCount; i++) {
-      if (s_iconKey(g.au16ListIDs[i]) != ia) continue;
-      CMP_DATA ki{};
-      s_key(&ki, g.au16ListIDs[i], SORTBY_ATOZ);
-      if (s_nameCmp(&ki, &ka) >= 0) continue;
+  static U8 s_icons[NAV_GROUP_LIST_MAX];
+  static CMP_DATA s_names[NAV_GROUP_LIST_MAX];
+  const U16 n = g.u16ListCount <= NAV_GROUP_LIST_MAX ? g.u16ListCount : (U16)NAV_GROUP_LIST_MAX;
+  for (U16 i = 0; i < n; i++) {
+    s_icons[i] = s_iconKey(g.au16ListIDs[i]);
+    s_key(&s_names[i], g.au16ListIDs[i], SORTBY_ATOZ);
+  }
+  for (U16 a = 0; a < n; a++) {
+    for (U16 i = (U16)(a + 1); i < n; i++) {
+      if (s_icons[i] != s_icons[a] || s_nameCmp(&s_names[i], &s_names[a]) >= 0) continue;
       const U16 t = g.au16ListIDs[a];
       g.au16ListIDs[a] = g.au16ListIDs[i];
       g.au16ListIDs[i] = t;
-      ka = ki;
+      const CMP_DATA k = s_names[a];
+      s_names[a] = s_names[i];
+      s_names[i] = k;
     }
   }
 }
