@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+#include <dirent.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -148,10 +149,11 @@ std::vector<std::string> s_packagesIn(const char* dir)
   std::vector<std::string> names;
   KORVEL_DIR* d = FS_OpenDir(dir);
   if (d == nullptr) return names;
-  char name[FS_NAME_MAX];
-  while (KORVEL_DIRENT* e = FS_ReadDir(d)) {
-    FS_DirEnt2Name(e, name);
-    if (!(e->attr & FS_ATTR_DIRECTORY) && U_SOCIALDATAMNG_bIsPackageName(name)) names.push_back(name);
+  // Names first; only a package name is examined further.
+  while (const dirent* e = readdir(d->pDir)) {
+    if (!U_SOCIALDATAMNG_bIsPackageName(e->d_name)) continue;
+    char path[256];
+    if (s_join(path, dir, e->d_name) && FS_GetFileAttributes(path) == 0) names.push_back(e->d_name);
   }
   FS_CloseDir(d);
   std::sort(names.begin(), names.end());
@@ -302,10 +304,10 @@ S32 U_SOCIALDATAMNG_s32ScanSocialData(void)
     log_me("[%d]%s: scan, no social data", __LINE__, __func__);
     return 0;
   }
-  char name[FS_NAME_MAX];
   U32 n = 0;
-  while (KORVEL_DIRENT* e = FS_ReadDir(d)) {
-    FS_DirEnt2Name(e, name);
+  // Names alone: the plain directory read, without examining every entry.
+  while (const dirent* e = readdir(d->pDir)) {
+    const char* name = e->d_name;
     const size_t len = strlen(name);
     if (len < 5 || len > 128 || !s_endsWith(name, len, "dqs")) continue;
     U32 key = 0;

@@ -104,7 +104,7 @@ static char* s_row(U32 row)
 static U32 s_parse(const char* text)
 {
   char buf[TEXT_BYTES + 2];
-  snprintf(buf, sizeof buf, "%s.", text);
+  snprintf(buf, sizeof buf, "%.*s.", (int)TEXT_BYTES, text);
   U32 a = 0;
   char* p = buf;
   for (int i = 0; i < 4; ++i) {
