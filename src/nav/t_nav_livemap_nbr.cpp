@@ -70,23 +70,3 @@ LEAST_FORM BOOLEAN U_MAPGENERATOR_bUpdateBTBuffer(BT_OVERLAY* pOverlay, BOOLEAN 
 }
 
 LEAST_FORM S32 U_MAPGENERATOR_s32GetDepthoraTransparencyColorIndex(void) { return s_answers.s32TransparentIndex; }
-
-LEAST_FORM BOOLEAN U_LIVEMAPPER_bRawDataCloseToCursor(double dLat, double dLon, double dDiameter)
-{
-  s_answers.adRawQuery[0] = dLat, s_answers.adRawQuery[1] = dLon, s_answers.adRawQuery[2] = dDiameter;
-  return s_answers.bRawClose;
-}
-
-LEAST_FORM void U_LIVEMAPPER_vDeleteDataAndRefresh(double dLat, double dLon, double dDiameter)
-{
-  s_answers.adDelete[0] = dLat, s_answers.adDelete[1] = dLon, s_answers.adDelete[2] = dDiameter;
-  s_answers.u32Deletes++;
-}
-
-LEAST_FORM void T_DEPTHORA_LIVE_vAddMessage(U32 u32Message)
-{
-  s_answers.u32LastMessage = u32Message;
-  s_answers.u32Messages++;
-}
-
-LEAST_FORM void T_DEPTHORA_LIVE_vIceModeRecord(void) { s_answers.u32IceRecords++; }

@@ -1,5 +1,5 @@
 // The live depth map's records and the calls the navigation task makes into the live mapping
-// (map generator, logged-data store, shared-data manager), none built yet, and into the card
+// (map generator, shared-data manager), not built yet, and into the card
 // store. The records (u_mapgenerator.h) are the map generator's: the task fills the view and
 // display fields, the generator the rasters, palettes, data frame and label grid. Least forms in
 // t_nav_livemap_nbr.cpp are weak and answer from T_NAV_pLiveMapAnswers(), which tests fill.
@@ -9,13 +9,13 @@
 #include "g_bmp.h"
 #include "g_icon.h"
 #include "l_types.h"
+#include "t_depthora_live.h"  // the warnings and the ice mark of the live-mapping task
+#include "u_livemapper.h"     // the cursor test and the deletion of the live-map manager
 #include "u_mapgenerator.h"
 
 enum {
   DPL_RASTER_SIZE = 1600,  // cells a side of the depth raster
   BT_RASTER_SIZE = 1024,   // cells a side of the bottom-hardness raster
-  DPL_CARD_LOCKED = 1,
-  DPL_CARD_REMOVED = 2
 };
 
 // ---- Map generator ----
@@ -25,12 +25,6 @@ BOOLEAN U_MAPGENERATOR_bGetDepthoraBoundary(double* dLeftLon, double* dBottomLat
 BOOLEAN U_MAPGENERATOR_bUpdateDPLBufferResample_V2(DPL_OVERLAY* pOverlay, BOOLEAN bFrequentUpdate);
 BOOLEAN U_MAPGENERATOR_bUpdateBTBuffer(BT_OVERLAY* pOverlay, BOOLEAN bFrequentUpdate);
 S32 U_MAPGENERATOR_s32GetDepthoraTransparencyColorIndex(void);
-// ---- Logged data ----
-BOOLEAN U_LIVEMAPPER_bRawDataCloseToCursor(double dLat, double dLon, double dDiameter);
-void U_LIVEMAPPER_vDeleteDataAndRefresh(double dLat, double dLon, double dDiameter);
-// ---- Live-map task ----
-void T_DEPTHORA_LIVE_vAddMessage(U32 u32Message);
-void T_DEPTHORA_LIVE_vIceModeRecord(void);
 // ---- Card store: storage device 0 is slot 1, 1 slot 2 ----
 // The card task's (t_mmc_nbr.h), from the inserted card; the navigation tests answer it from
 // abCardWriteable below in its place.
@@ -46,14 +40,10 @@ typedef struct {
   const DPL_OVERLAY* pDepthFill;  // fields the generator fills; null: none
   const BT_OVERLAY* pBTFill;
   BOOLEAN bDepthUpdates, bBTUpdates;  // results of the two updates
-  BOOLEAN bRawClose;
   S32 s32TransparentIndex;
   BOOLEAN abCardWriteable[2];  // the navigation tests' answer of T_MMC_bIsCardWriteable
   // Recorded.
-  U32 u32InitRendering, u32DepthUpdates, u32BTUpdates, u32FrequentUpdates, u32IceRecords;
-  U32 u32LastMessage, u32Messages;
-  double adRawQuery[3], adDelete[3];
-  U32 u32Deletes;
+  U32 u32InitRendering, u32DepthUpdates, u32BTUpdates, u32FrequentUpdates;
   U32 u32Calls;
   S32 s32DepthUpdateOrder, s32BTUpdateOrder;  // call count at the last update of each
 } NAV_LIVEMAP_ANSWERS;
