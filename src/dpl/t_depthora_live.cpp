@@ -534,6 +534,7 @@ void T_DEPTHORA_LIVE_vResetForTest(void)
   s_bInSimulationOrPOS = FALSE;
   s_s32DplUseShoreLine = 1;
   T_DEPTHORA_LIVE_vSetChartPos(34.103941, -84.206975);
+  U_DATAFILEMNG_vSetCurrentDeviceNum(-1);
   U_LIVEMAPPER_vDropRequests();
   U_LIVEMAPPER_vInit();
   U_LIVEMAPPER_vSetDefaults();
