@@ -440,6 +440,7 @@ void T_DEPTHORA_LIVE_vHandleTimer(void)
 {
   T_DEPTHORA_LIVE_vRestartMessageTimer();
   s_serveRequests();
+  U_LIVEMAPPER_vTakeChartCentre();
   const BOOLEAN bSim = U_DATAFILEMNG_bGetSimulationMode();
   if (!s_gps()) return;
   if (s_s32HasLiveDataCnt > 0 && --s_s32HasLiveDataCnt == 0) log_me("[%d]%s: lost live data\n", __LINE__, __func__);
@@ -517,6 +518,18 @@ static void s_follow(FOURCHARID key, bool bUpdated, bool bApply)
   DB_DATA_TYPE v = {};
   BOOLEAN valid = FALSE;
   if (bApply && H_DATABASE_bFetch(key, &v, &valid, nullptr)) T_DEPTHORA_LIVE_vHandleNewData(key, v.u32Val, valid);
+}
+
+void T_DEPTHORA_LIVE_vTickLoopForTest(const std::atomic<bool>* pStop)
+{
+  s_taskThread = std::this_thread::get_id();
+  s_bTaskRunning = true;
+  while (!pStop->load()) {
+    T_DEPTHORA_LIVE_vHandleTimer();
+    usleep(1000);
+  }
+  s_bTaskRunning = false;
+  s_taskThread = std::thread::id();
 }
 
 void T_DEPTHORA_LIVE_vResetForTest(void)

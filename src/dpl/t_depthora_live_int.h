@@ -28,6 +28,8 @@ BOOLEAN T_DEPTHORA_LIVE_bGPSDetected(void);
 void T_DEPTHORA_LIVE_vRestartMessageTimer(void);
 // Tests: the task's state as after start-up, without the task.
 void T_DEPTHORA_LIVE_vResetForTest(void);
+// Tests: update ticks a millisecond apart in the calling thread as the task's own, until stop.
+void T_DEPTHORA_LIVE_vTickLoopForTest(const std::atomic<bool>* pStop);
 // One update tick and the handling of one settings notification, as the task's loop does them.
 void T_DEPTHORA_LIVE_vHandleTimer(void);
 void T_DEPTHORA_LIVE_vHandleNewData(FOURCHARID id, U32 u32Value, BOOLEAN bValid);

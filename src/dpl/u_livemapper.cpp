@@ -20,7 +20,7 @@
 LiveMapper_Struct LiveMapper;
 
 static S32 s_s32IsMappingBefore;
-// A cancel asked for by the chart view, turned into the CANCEL request on the next update.
+// A chart centre is waiting for the live-mapping task.
 static std::atomic<BOOLEAN> s_bChartCancel{FALSE};
 
 static constexpr double kLatPerMetre = 8.99462786704589e-06;
@@ -200,20 +200,46 @@ void U_LIVEMAPPER_vAutomationManager(void)
   U_LIVEMAPPER_vSetAutoTrigger();
 }
 
-BOOLEAN U_LIVEMAPPER_vUpdateChartCenterPosition(double dLat, double dLong)
+// The chart centre as the live-mapping task weighs it: not while recording with live data nor
+// with the manual location, nor near the centre in force.
+static BOOLEAN s_chartCentre(double dLat, double dLong)
 {
-  if (!isfinite(dLat) || !isfinite(dLong)) return FALSE;
   if ((s_bDepthoraOn && s_s32HasLiveDataCnt != 0) || LiveMapper.s32MappingLocation == DEPTHORA_MAPPING_LOCATION_MANUAL)
     return FALSE;
   log_me("[%d]%s: chart calling... \n", __LINE__, __func__);
   if (LiveMapper.bCPosSet && !s_farFromCentre(dLat, dLong)) return FALSE;
   log_me("[%d]%s: chart calling 2. \n", __LINE__, __func__);
   T_DEPTHORA_LIVE_vSetChartPos(dLat, dLong);
-  s_bChartCancel = TRUE;
+  LiveMapper.s16MapperActionRequest = DEPTHORA_MAPPING_ACTION_REQUEST_CANCEL;
   DataFileMng.bLoaderCancelFlag = TRUE;
   s_s32PendingMappingTriggerCntDown = 20;
   s_bPendingMappingTrigger = TRUE;
   return TRUE;
+}
+
+// A chart centre handed over by the chart view, weighed on the task's next update.
+static std::mutex s_chartMutex;
+static double s_dChartLat, s_dChartLong;
+
+BOOLEAN U_LIVEMAPPER_vUpdateChartCenterPosition(double dLat, double dLong)
+{
+  if (!isfinite(dLat) || !isfinite(dLong)) return FALSE;
+  if (T_DEPTHORA_LIVE_bInTaskOrAlone()) return s_chartCentre(dLat, dLong);
+  std::lock_guard<std::mutex> lock(s_chartMutex);
+  s_dChartLat = dLat, s_dChartLong = dLong;
+  s_bChartCancel = TRUE;
+  return TRUE;
+}
+
+void U_LIVEMAPPER_vTakeChartCentre(void)
+{
+  if (!s_bChartCancel.exchange(FALSE)) return;
+  double lat, lon;
+  {
+    std::lock_guard<std::mutex> lock(s_chartMutex);
+    lat = s_dChartLat, lon = s_dChartLong;
+  }
+  s_chartCentre(lat, lon);
 }
 
 BOOLEAN U_LIVEMAPPER_bIsMapping(void) { return LiveMapper.bIsMapping; }
@@ -393,7 +419,6 @@ static void s_idle(void)
 BOOLEAN U_LIVEMAPPER_bUpdateManager(void)
 {
   LiveMapper_Struct& m = LiveMapper;
-  if (s_bChartCancel.exchange(FALSE)) m.s16MapperActionRequest = DEPTHORA_MAPPING_ACTION_REQUEST_CANCEL;
   if (m.s16MapperActionRequest > 0) s_takeRequest();
   if (DataFileMng.bActiveLogRestarted) {
     DataFileMng.bActiveLogRestarted = FALSE;

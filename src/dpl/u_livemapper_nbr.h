@@ -19,3 +19,5 @@ BOOLEAN U_MAPGENERATOR_bExtendFTCContour(double dLat, double dLong, S32 s32Direc
 
 // The manager's deletion in the live-mapping task (u_livemapper.cpp).
 void U_LIVEMAPPER_vServeDelete(double dLat, double dLong, double dDiameter);
+// Live-mapping task: weighs a chart centre the chart view handed over.
+void U_LIVEMAPPER_vTakeChartCentre(void);
