@@ -55,6 +55,7 @@ BOOLEAN U_MAPGENERATOR_bUpdateFTCContourSeg(S32 s32Section, S32 s32Direction, do
 namespace {
 
 constexpr double kLatPerM = 8.99462786704589e-06;
+int s_runs[NUM_TASKS + 1];  // how often each table task's body ran in this program
 
 class Manager : public LiveTask {
  protected:
@@ -223,13 +224,14 @@ TEST_F(Manager, RequestsFromOtherThreadsRaceWithLoadsAndRecording)
 {
   Sensors(kLat, kLon, 8.0f);
   Notify("CDPL", 1);
+  // each thread a task of its own, as the unit's tasks are (the service layer's locks are per task)
   std::atomic<bool> stop{false};
-  std::thread task([&] { T_DEPTHORA_LIVE_vTickLoopForTest(&stop); });
+  ASSERT_EQ(lsvc_test::StartTask(DEPTHORALIVETASK, [&] { T_DEPTHORA_LIVE_vTickLoopForTest(&stop); }), 0);
   while (!T_DEPTHORA_LIVE_bTaskRunning()) std::this_thread::yield();
-  std::vector<std::thread> others;
   std::atomic<int> closed{0};
+  const TASK others[3] = {(TASK)(DEPTHORALIVETASK + 1), (TASK)(DEPTHORALIVETASK + 2), (TASK)(DEPTHORALIVETASK + 3)};
   for (int t = 0; t < 3; t++)
-    others.emplace_back([&, t] {
+    ASSERT_EQ(lsvc_test::StartTask(others[t], [&, t] {
       for (int i = 0; i < 20; i++) {
         if (t == 0) {
           // the first close after a sounding makes a dated log
@@ -242,14 +244,14 @@ TEST_F(Manager, RequestsFromOtherThreadsRaceWithLoadsAndRecording)
         (void)U_LIVEMAPPER_bIsRecordingOn();
         usleep(2000);
       }
-    });
+    }), 0);
   for (int i = 0; i < 40; i++) {
     Sensors(kLat + i * 2 * kLatPerM, kLon, 8.0f + 0.1f * (float)i);
     usleep(3000);
   }
-  for (std::thread& t : others) t.join();
+  for (TASK t : others) ASSERT_TRUE(lsvc_test::WaitFinished(t, ++s_runs[t]));
   stop = true;
-  task.join();
+  ASSERT_TRUE(lsvc_test::WaitFinished(DEPTHORALIVETASK, ++s_runs[DEPTHORALIVETASK]));
   EXPECT_EQ(U_LIVEMAPPER_s32PendingRequests(nullptr, 0), 0) << "every request was taken up";
   EXPECT_EQ(closed.load(), 1);
   int dated = 0;
