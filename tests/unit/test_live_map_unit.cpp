@@ -2,10 +2,12 @@
 // pane's Depthora menu starts the live-mapping task's recording, the simulation track feeds it
 // soundings once a second, and nothing is written to the unit's files (no log, no index). In a
 // normal run: fixes moving north on port 2 and the sonar scene's depth grow the active log by
-// one record a fix; "Record" off leaves one dated log of them.
+// one record a fix; "Record" off leaves one dated log of them, and a unit killed while recording
+// dates its active log with every record when it starts again.
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <signal.h>
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "temp_dir.h"
 #include "uart_fixture.h"
 #include "unit_run.h"
 
@@ -189,7 +192,26 @@ TEST(LiveMapUnit, RecordOnFixesGrowsTheActiveLogAndRecordOffDatesIt)
   const std::string kept = Bytes(dated[0]);
   EXPECT_GE(kept.size(), log.size()) << "every record written before";
   EXPECT_EQ((kept.size() - 64) % 32, 0u);
-  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  // Recording again, the unit killed: started again, it dates the active log with every record
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(60, [&] { return (log = Bytes(active)).size() >= 64 + 3 * 32; })) << unit.Log();
+  kill(unit.pid, SIGKILL);
+  unit.Wait(30);
+  const std::string killed = Bytes(active);
+  ASSERT_GE(killed.size(), log.size());
+  unit.pid = unit_run::StartUnit(unit.root, unit.out + ".2", {"quit_sec", "300", "nodisclaimer"});
+  ASSERT_TRUE(unit.WaitRunning()) << unit_run::ReadAll(unit.out + ".2");
+  size_t records = 0;
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    dated.clear();
+    for (const auto& e : std::filesystem::directory_iterator(unit.root + "/usr/korvel/dqdata"))
+      if (e.path().extension() == ".dqu" && e.path().filename() != "actvelog.dqu") dated.push_back(e.path());
+    return dated.size() == 2;
+  })) << unit_run::ReadAll(unit.out + ".2");
+  for (const std::string& d : dated) records += (Bytes(d).size() - 64) / 32;
+  EXPECT_EQ(records, (kept.size() - 64) / 32 + (killed.size() - 64) / 32) << "no record lost";
+  EXPECT_EQ(unit.Stop(), 2) << unit_run::ReadAll(unit.out + ".2");
+  test_support::RemoveTree(unit.out + ".2");
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
 }
