@@ -4,8 +4,11 @@
 #include <math.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "dpl_task_fixture.h"
 #include "l_mbox.h"
+#include "l_sema.h"
 #include "t_startup.h"
 
 using namespace dpl_test;
@@ -301,6 +304,23 @@ TEST_F(Warnings, AnswersOfTheBoxes)
   T_DEPTHORA_LIVE_vPause();
   H_DATABASE_bFetchBoolean(FCC("CDPL"), &on, nullptr, nullptr);
   EXPECT_FALSE(on);
+  EXPECT_EQ(T_DEPTHORA_LIVE_eShownMessage(), NO_MESSAGE);
+}
+
+TEST_F(Warnings, ATimedWarningRaisedTwiceStaysFiveSecondsAfterTheSecond)
+{
+  using Clock = std::chrono::steady_clock;
+  L_SEMA_SetPending(SEMA_TIMER_DPL_MSG);
+  T_DEPTHORA_LIVE_vAddMessage(DPL_CARD_REMOVED);
+  Ticks(1);  // the task (re)starts the timer
+  EXPECT_NE(L_SEMA_WaitTicks(SEMA_TIMER_DPL_MSG, 2000), 0) << "not within 2 s";
+  const auto second = Clock::now();
+  T_DEPTHORA_LIVE_vAddMessage(DPL_CARD_REMOVED);
+  Ticks(1);
+  ASSERT_EQ(L_SEMA_WaitTicks(SEMA_TIMER_DPL_MSG, 20000), 0);
+  EXPECT_GE(Clock::now() - second, std::chrono::milliseconds(4900)) << "5 s after the second";
+  EXPECT_EQ(T_DEPTHORA_LIVE_eShownMessage(), DPL_CARD_REMOVED) << "the task removes it on the signal";
+  T_DEPTHORA_LIVE_vRemoveMessage();
   EXPECT_EQ(T_DEPTHORA_LIVE_eShownMessage(), NO_MESSAGE);
 }
 
