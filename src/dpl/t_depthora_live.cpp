@@ -374,12 +374,33 @@ void T_DEPTHORA_LIVE_vIceModeRecord(void) { s_post(DPL_REQUEST_ICE_MARK); }
 
 BOOLEAN T_DEPTHORA_LIVE_bIsIceModeRecording(void) { return s_bDepthoraOnIce.load(); }
 
+// A simulation start handed over by another task; the store takes it on the task's next tick.
+static std::mutex s_simPosMutex;
+static double s_dSimPosLat, s_dSimPosLong;
+static std::atomic<BOOLEAN> s_bSimPosPending{FALSE};
+
+static void s_takeSimulationPosition(void)
+{
+  if (!s_bSimPosPending.exchange(FALSE)) return;
+  double lat, lon;
+  {
+    std::lock_guard<std::mutex> lock(s_simPosMutex);
+    lat = s_dSimPosLat, lon = s_dSimPosLong;
+  }
+  U_DATAFILEMNG_vSetSimulationPosition(lat, lon);
+}
+
 void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double dLat, double dLon)
 {
   if (!isfinite(dLat) || !isfinite(dLon)) return;
+  {
+    std::lock_guard<std::mutex> lock(s_simPosMutex);
+    s_dSimPosLat = dLat, s_dSimPosLong = dLon;
+  }
+  s_bSimPosPending = TRUE;
+  if (T_DEPTHORA_LIVE_bInTaskOrAlone()) s_takeSimulationPosition();
   s_bInitDPLSimFlag = TRUE;
   s_bPendingSimulationTrigger = TRUE;
-  U_DATAFILEMNG_vSetSimulationPosition(dLat, dLon);
 }
 
 void T_DEPTHORA_LIVE_vSetDPLSimulationMode(BOOLEAN bSimulation)
@@ -440,6 +461,7 @@ void T_DEPTHORA_LIVE_vHandleTimer(void)
 {
   T_DEPTHORA_LIVE_vRestartMessageTimer();
   s_serveRequests();
+  s_takeSimulationPosition();
   U_LIVEMAPPER_vTakeChartCentre();
   const BOOLEAN bSim = U_DATAFILEMNG_bGetSimulationMode();
   if (!s_gps()) return;
