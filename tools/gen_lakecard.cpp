@@ -15,42 +15,21 @@
 #include <fstream>
 #include <map>
 
+#include "gen_lakecard_bytes.h"
+
 namespace lakecard {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using lakecard_bytes::Bytes;
+using lakecard_bytes::put16;
+using lakecard_bytes::put32;
+using lakecard_bytes::putF64;
+using lakecard_bytes::save;
 
-void put32(Bytes& b, long v)
-{
-  const unsigned long u = (unsigned long)v;
-  for (int i = 0; i < 4; ++i) b.push_back((unsigned char)(u >> (8 * i)));
-}
-void put16(Bytes& b, int v)
-{
-  b.push_back((unsigned char)v);
-  b.push_back((unsigned char)(v >> 8));
-}
-void putF64(Bytes& b, double v)
-{
-  unsigned char raw[8];
-  memcpy(raw, &v, 8);
-  b.insert(b.end(), raw, raw + 8);
-}
 void set32(Bytes& b, size_t at, long v)
 {
   const unsigned long u = (unsigned long)v;
   for (int i = 0; i < 4; ++i) b[at + i] = (unsigned char)(u >> (8 * i));
-}
-
-bool save(const std::string& path, const Bytes& b, std::string* error)
-{
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write((const char*)b.data(), (std::streamsize)b.size());
-  if (!f) {
-    if (error) *error = "cannot write " + path;
-    return false;
-  }
-  return true;
 }
 
 struct Grid {
