@@ -3,7 +3,8 @@
 // soundings once a second, and nothing is written to the unit's files (no log, no index). In a
 // normal run: fixes moving north on port 2 and the sonar scene's depth grow the active log by
 // one record a fix; "Record" off leaves one dated log of them, and a unit killed while recording
-// dates its active log with every record when it starts again.
+// dates its active log with every record when it starts again. A card with less than 10000 KB
+// free is refused as the save location; one with 10000 KB takes the internal logs unchanged.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -214,6 +216,64 @@ TEST(LiveMapUnit, RecordOnFixesGrowsTheActiveLogAndRecordOffDatesIt)
   test_support::RemoveTree(unit.out + ".2");
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
+// The dated logs of a directory, with their bytes.
+std::map<std::string, std::string> DatedLogs(const std::string& dir)
+{
+  std::map<std::string, std::string> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    if (e.path().extension() == ".dqu" && e.path().filename() != "actvelog.dqu") out[e.path().filename()] = Bytes(e.path());
+  return out;
+}
+
+TEST(LiveMapUnit, ACardNeedsTenThousandKilobytesFreeToTakeTheInternalLogs)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit or tool not built";
+  uart_test::Pty port2;
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "", false, [&](const std::string& root) {
+    std::filesystem::create_directories(root + "/dev");
+    port2.Open(root, "/dev/ttyO3");
+  });
+  ASSERT_TRUE(unit.WaitTransducerChecked()) << unit.Log();
+  EXPECT_EQ(unit.Key("exit"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("state", "3")) << unit.Log();
+  NorthboundFixes fixes(port2);
+  ASSERT_TRUE(unit_run::Within(120, [&] { return !unit.Status("ILTD")["ILTD"].empty() && unit.Status("ILTD")["ILTD"] != "-"; }))
+      << "no fix" << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
+  // a few records on internal storage, closed into a dated log
+  const std::string internal = unit.root + "/usr/korvel/dqdata";
+  OpenDepthora(unit);
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(60, [&] { return Bytes(internal + "/actvelog.dqu").size() >= 64 + 3 * 32; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return unit.StatusIs("CDPL", "0", "CDPL"); })) << unit.Log();
+  std::map<std::string, std::string> logs;
+  ASSERT_TRUE(unit_run::Within(30, [&] { return (logs = DatedLogs(internal)).size() == 1; })) << unit.Log();
+  // 9999 KB free: the slot is refused, nothing moves
+  const std::string full = test_support::MakeTempDir("ornax-card-full");
+  std::ofstream(full + "/.capacity") << "100000 9999\n";
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + full + "'"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("SACS", "0", 30)) << "the card is offered" << unit.Log();
+  sleep(3);
+  EXPECT_TRUE(DatedLogs(full + "/dqdata").empty());
+  EXPECT_EQ(DatedLogs(internal), logs);
+  ASSERT_EQ(unit.Hostctl("card remove 0"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "0")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("SACS", "2", 30)) << unit.Log();
+  // 10000 KB: the internal logs appear on the card byte for byte
+  const std::string roomy = test_support::MakeTempDir("ornax-card-roomy");
+  std::ofstream(roomy + "/.capacity") << "100000 10000\n";
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + roomy + "'"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  EXPECT_TRUE(unit_run::Within(30, [&] { return DatedLogs(roomy + "/dqdata") == logs; })) << unit.Log();
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+  test_support::RemoveTree(full);
+  test_support::RemoveTree(roomy);
 }
 
 }  // namespace
