@@ -40,7 +40,7 @@ static std::mutex s_chartPosMutex;
 static double s_dChartPosLat = 34.103941, s_dChartPosLong = -84.206975;
 
 static BOOLEAN s_bHasFirstPos;
-static U32 s_u32DeviceNum = 2;  // 0 SD slot 1, 1 SD slot 2, 2 internal
+static std::atomic<U32> s_u32DeviceNum{2};  // 0 SD slot 1, 1 SD slot 2, 2 internal
 static U32 s_eCurrentState = STATE_STARTUP;
 static TIMER_INFO *s_pDepthoraUpdateTimer, *s_pDepthoraSimTimer;
 static std::atomic<U32> s_u32PosSimCnt{0};
@@ -81,6 +81,8 @@ void T_DEPTHORA_LIVE_vGetChartPos(double* pdLat, double* pdLong)
   std::lock_guard<std::mutex> lock(s_chartPosMutex);
   *pdLat = s_dChartPosLat, *pdLong = s_dChartPosLong;
 }
+
+U32 T_DEPTHORA_LIVE_u32SaveLocation(void) { return s_u32DeviceNum.load(); }
 
 BOOLEAN T_DEPTHORA_LIVE_bTaskRunning(void) { return s_bTaskRunning.load() ? TRUE : FALSE; }
 

@@ -20,6 +20,8 @@ void T_DEPTHORA_LIVE_vSetChartPos(double dLat, double dLong);
 void T_DEPTHORA_LIVE_vGetChartPos(double* pdLat, double* pdLong);
 // TRUE in the live-mapping task's own thread; TRUE also while no such task runs (tests).
 BOOLEAN T_DEPTHORA_LIVE_bInTaskOrAlone(void);
+// The save location in force: 0 SD slot 1, 1 SD slot 2, 2 internal (any task).
+U32 T_DEPTHORA_LIVE_u32SaveLocation(void);
 // TRUE while the live-mapping task runs its loop.
 BOOLEAN T_DEPTHORA_LIVE_bTaskRunning(void);
 // The navigation task's answer (installed), FALSE without it.

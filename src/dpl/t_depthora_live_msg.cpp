@@ -14,7 +14,6 @@
 #include "t_depthora_live.h"
 #include "t_depthora_live_int.h"
 #include "t_messagebox.h"
-#include "u_datafilemng.h"
 #include "u_dialog.h"
 #include "u_livemapper.h"
 #include "u_view.h"
@@ -89,8 +88,8 @@ void T_DEPTHORA_LIVE_vRemoveMessage(void)
 
 static const char* s_locationName(void)
 {
-  const S32 dev = U_DATAFILEMNG_s32GetCurrentDeviceNum();
-  return s_text(dev == 0 ? SD_Card1 : dev == 1 ? SD_Card2 : Internal);
+  const U32 location = T_DEPTHORA_LIVE_u32SaveLocation();
+  return s_text(location == 0 ? SD_Card1 : location == 1 ? SD_Card2 : Internal);
 }
 
 void T_DEPTHORA_LIVE_vDrawMessage(BITMAP* pBitmap, WINDOW_SPECIFICATION*)
@@ -171,5 +170,5 @@ void T_DEPTHORA_LIVE_vDeleteCancel(void)
 void T_DEPTHORA_LIVE_vSaveNewLocation(void)
 {
   s_answered(DPL_Card_Location, DPL_SAVE_LOCATION_CHANGE);
-  log_me("[%d]%s: data now saving to device %d\n", __LINE__, __func__, (int)U_DATAFILEMNG_s32GetCurrentDeviceNum());
+  log_me("[%d]%s: data now saving to device %d\n", __LINE__, __func__, (int)T_DEPTHORA_LIVE_u32SaveLocation());
 }
