@@ -229,18 +229,21 @@ TEST_F(Manager, RequestsFromOtherThreadsRaceWithLoadsAndRecording)
   std::atomic<bool> stop{false};
   ASSERT_EQ(lsvc_test::StartTask(DEPTHORALIVETASK, [&] { T_DEPTHORA_LIVE_vTickLoopForTest(&stop); }), 0);
   while (!T_DEPTHORA_LIVE_bTaskRunning()) std::this_thread::yield();
-  std::atomic<int> closed{0};
+  std::atomic<int> closed{0}, dated{0};
   const TASK others[3] = {(TASK)(DEPTHORALIVETASK + 1), (TASK)(DEPTHORALIVETASK + 2), (TASK)(DEPTHORALIVETASK + 3)};
   for (int t = 0; t < 3; t++)
     ASSERT_EQ(lsvc_test::StartTask(others[t], [&, t] {
       for (int i = 0; i < 20; i++) {
         if (t == 0) {
-          // each close is taken up by the task and answered well within its wait
+          // each close is taken up by the task and answered well within its wait; the first,
+          // once a sounding is in the log, makes a dated log
+          while (i == 0 && SizeOf(Internal() + "/actvelog.dqu") < 64 + 32) usleep(1000);
           const auto t0 = std::chrono::steady_clock::now();
-          U_LIVEMAPPER_bCloseLog();
+          if (U_LIVEMAPPER_bCloseLog()) dated++;
           if (std::chrono::steady_clock::now() - t0 < std::chrono::seconds(4)) closed++;
         } else {
-          U_LIVEMAPPER_vDeleteDataAndRefresh(kLat + i * kLatPerM, kLon, 4.0);
+          // beside the track, so that the soundings the closes keep stay
+          U_LIVEMAPPER_vDeleteDataAndRefresh(kLat + i * kLatPerM, kLon + 100 * kLatPerM, 4.0);
         }
         U_LIVEMAPPER_vUpdateChartCenterPosition(kLat + 300 * (i % 3) * kLatPerM, kLon);
         (void)U_LIVEMAPPER_bIsRecordingOn();
@@ -256,6 +259,10 @@ TEST_F(Manager, RequestsFromOtherThreadsRaceWithLoadsAndRecording)
   ASSERT_TRUE(lsvc_test::WaitFinished(DEPTHORALIVETASK, ++s_runs[DEPTHORALIVETASK]));
   EXPECT_EQ(U_LIVEMAPPER_s32PendingRequests(nullptr, 0), 0) << "every request was taken up";
   EXPECT_EQ(closed.load(), 20);
+  EXPECT_EQ(dated.load(), 1);
+  int logs = 0;
+  for (const std::string& n : List(Internal())) logs += U_DQFORMAT_bIsDatedLogName(n.c_str()) ? 1 : 0;
+  EXPECT_EQ(logs, 1);
 }
 
 }  // namespace
