@@ -7,7 +7,9 @@
 // features into the object-info list (under 1 ms, nothing allocated) and a light's phrase in
 // each language (under 50 us); a 1,024 x 768 frame of a map of 20,000 features (land and depth
 // areas, depth contours and coastlines) drawn layer by layer through the presentation engine
-// (under 60 ms; counter "allocs", the allocations of a frame, 0).
+// (under 60 ms; counter "allocs", the allocations of a frame, 0); the point layers of a map of
+// 2,000 navaids in groups (a lateral buoy and its light) and 2,000 other points (landmarks and
+// rocks) drawn with their symbols (under 15 ms; "allocs" 0).
 #include <benchmark/benchmark.h>
 #include <string.h>
 
@@ -17,6 +19,7 @@
 #include "bench_alloc_count.h"
 #include "gen_vendorchart.h"
 #include "gp2chart.h"
+#include "gp_plt.h"
 #include "pl_window.h"
 #include "xp_nlstr.h"
 #include "xp_store.h"
@@ -412,6 +415,77 @@ void BM_VendorFrame(benchmark::State& state)
   ch2_SetReadCallbacks(nullptr);
 }
 BENCHMARK(BM_VendorFrame)->Unit(benchmark::kMillisecond);
+
+// The point layers: 1,000 groups of a red lateral buoy (COLOUR at list position 3) and its red
+// light (COLOUR at 2), then 1,000 landmarks and 1,000 rocks (WATLEV at 11), over the drawing.
+void BM_PointLayers(benchmark::State& state)
+{
+  File f;
+  f.Signature();
+  const auto x = [](int i) { return (uint32_t)(20 + i % 50 * 19); };  // metres: a pixel each
+  const auto y = [](int i) { return (uint32_t)(20 + i / 50 * 37); };
+  const uint32_t navaids = f.Here();
+  for (int i = 0; i < 1000; i++) {
+    f.Record(40, PointBody(14, 0x0F, Attrs(Counted({3})), (int32_t)x(i), (int32_t)y(i)), 1, VALID | GROUP_FLAG);
+    f.Record(40, PointBody(71, 0x0F, Attrs(Counted({3})), (int32_t)x(i), (int32_t)y(i)));
+  }
+  f.Record(0, B32(0xFFFFFFFF));
+  const uint32_t landmarks = f.Here();
+  for (int i = 0; i < 1000; i++) f.Record(40, PointBody(76, 0x0F, Attrs({}), (int32_t)x(i) + 7, (int32_t)y(i) + 12));
+  f.Record(0, B32(0xFFFFFFFF));
+  const uint32_t rocks = f.Here();
+  for (int i = 0; i < 1000; i++) f.Record(40, PointBody(154, 0x0F, Attrs(B8(3)), (int32_t)x(i) + 12, (int32_t)y(i) + 24));
+  f.Record(0, B32(0xFFFFFFFF));
+  const uint32_t chain = f.Here();
+  const std::vector<MaskEntry> masks = {{14, 1u << 28, 0}, {71, 1u << 29, 0}, {76, 0, 0}, {154, 1u << 20, 0}};
+  f.Record(18, LayerBody(88, navaids, 0, 0, masks), 1, LayerFlags(0));
+  f.Record(18, LayerBody(64, landmarks, 0, 0, masks), 1, LayerFlags(0));
+  f.Record(18, LayerBody(124, rocks, 0, 0, masks), 1, LayerFlags(0));
+  f.Record(0, B32(0xFFFFFFFF));
+  s_file = f.bytes;
+  ch2_SetReadCallbacks(&s_readers);
+  plt_InstallPatternsAndBitmaps();
+  static MAPCONTEXT2 m;
+  s_mapOver(&m, chain, 0);
+  m.sMapHeader.iMapId = 0;  // a selected map: the view range reads
+  m.sMapView.fRange = 1;
+  ch2_SetAllLayersOn(&m);
+  std::vector<UINT32> pixels(1024 * 768 / 2);
+  static UINT16 palette[256];
+  for (int i = 0; i < 256; i++) palette[i] = (UINT16)(0x0101 * i);
+  gr_SetColorPalette(palette);
+  static GR_CONTEXT gc;
+  gr_InitGC(&gc, PIXELDIM{1024, 768}, (VSCREENPTR)pixels.data());
+  static GP_ROTCONTEXT rot;
+  gr_ResetRotationContext(&rot);
+  static POINT centre = {512, 384};
+  static PLTK_WINDOWINFO w;
+  pltr_InitWL(&w, &gc, &rot, &centre, &centre);
+  for (BOOL& g : w.pltGroupOn) g = TRUE;
+  PLT_CONSTDBASE db{};
+  db.DepthUnit = PL_METERS;
+  db.pRotateInfo = &rot;
+  db.LightSectorsOn = PL_TOGGLE_ON;
+  db.OldEyesOn = PL_TOGGLE_OFF;
+  db.PresentationType = PL_TOGGLE_US;
+  db.DispMode = PL_DISPMODE_DAY;
+  db.ChartDetail = PL_DETAILED;
+  const long before = g_news.load();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    PL_DRAW_FLAGS flags{};
+    ERRORCODE e = pltr_DrawLayer(&w, &m, nullptr, &db, TRUE, &flags);
+    while (e == CH2_SUCCESS) e = pltr_DrawLayer(&w, &m, nullptr, &db, FALSE, &flags);
+    if (e != CH2_WARN_END_OF_LAYERS) state.SkipWithError("the layers failed");
+    frames++;
+  }
+  state.counters["allocs"] = frames ? (double)(g_news.load() - before) / (double)frames : 0;
+  long drawn = 0;
+  for (UINT32 p : pixels) drawn += p != 0;
+  if (drawn == 0) state.SkipWithError("nothing drawn");
+  ch2_SetReadCallbacks(nullptr);
+}
+BENCHMARK(BM_PointLayers)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -216,13 +216,14 @@ uint32_t Layers(Builder& b, const Area& a, uint32_t uidBase)
   return chain;
 }
 
-uint32_t HarbourLayers(Builder& b, const Area& a);
+uint32_t HarbourLayers(Builder& b, const Area& a, bool lights31);
 
 struct Options {
   bool harbour = false;
   uint32_t signature = 0x081273AB;
   bool selfLink = false, loop = false, backSkip = false, pastEnd = false, noEnd = false, flat = false, resY0 = false;
   bool languages11 = false, blocks5001 = false;
+  bool lights31 = false;  // the harbour's navaid layer a single group of 31 lights
 };
 
 // The text chain of a language: titles and names, a long text, a block [100, 199] of ids 100,
@@ -280,7 +281,7 @@ Bytes Card(const Options& o)
   const uint32_t langAt = b.f.Record(5, LanguageDirectoryBody(languages));
   b.f.Link(0xFFFFFFFF);
   for (size_t i = 0; i < maps.size(); i++) {
-    const uint32_t chain = o.harbour ? HarbourLayers(b, maps[i]) : Layers(b, maps[i], 1000 * (uint32_t)(i + 1));
+    const uint32_t chain = o.harbour ? HarbourLayers(b, maps[i], o.lights31) : Layers(b, maps[i], 1000 * (uint32_t)(i + 1));
     b.f.Patch32(b.f.Body(headers[i]) + 48, chain);
     if (o.backSkip) b.f.Patch32(b.f.Body(chain) + 16, chain);  // the group's skip leads back to itself
     b.f.Patch32(b.f.Body(dirAt) + 4 * (uint32_t)i, o.pastEnd && i == 1 ? 0x7FFFFF00u : headers[i]);
@@ -426,11 +427,174 @@ Bytes SearchCard()
 
 namespace {
 
+// ---- the harbour's point features
+
+// The attributes a point class carries on the harbour map, by list position and storage type
+// (L list, E enumeration, J word, T text id); every feature of a class writes all of them, an
+// absent one as its stored "unknown" value.
+struct Field {
+  int position;
+  char type;
+};
+const std::vector<std::pair<uint8_t, std::vector<Field>>> kPointFields = {
+    {5, {{1, 'E'}, {2, 'E'}, {3, 'L'}}},                         // BCNCAR: BCNSHP, CATCAM, COLOUR
+    {7, {{1, 'E'}, {3, 'L'}, {12, 'E'}}},                        // BCNLAT: BCNSHP, COLOUR, MARSYS
+    {9, {{1, 'E'}, {3, 'L'}}},                                   // BCNSPP: BCNSHP, COLOUR
+    {11, {{1, 'E'}, {2, 'E'}, {3, 'L'}}},                        // BOYCAR: BOYSHP, CATCAM, COLOUR
+    {13, {{1, 'E'}, {2, 'L'}}},                                  // BOYISD: BOYSHP, COLOUR
+    {14, {{1, 'E'}, {3, 'L'}, {8, 'E'}}},                        // BOYLAT: BOYSHP, COLOUR, MARSYS
+    {16, {{1, 'E'}, {3, 'L'}}},                                  // BOYSPP: BOYSHP, COLOUR
+    {71, {{1, 'L'}, {2, 'L'}, {9, 'L'}, {14, 'J'}, {15, 'J'}, {20, 'J'}}},  // LIGHTS: CATLIT, COLOUR, LITVIS, SECTR1, SECTR2, VALNMR
+    {143, {{1, 'L'}, {6, 'E'}}},                                 // TOPMAR: COLOUR, TOPSHP
+    {76, {{1, 'L'}, {8, 'L'}, {11, 'T'}}},                       // LNDMRK: CATLMK, FUNCTN, OBJNAM
+    {154, {{11, 'E'}}},                                          // UWTROC: WATLEV
+    {159, {{1, 'E'}}},                                           // WRECKS: CATWRK
+    {94, {{1, 'E'}, {2, 'E'}, {3, 'L'}}},                        // MORFAC: BOYSHP, CATMOR, COLOUR
+    {100, {{5, 'T'}}},                                           // PILBOP: OBJNAM
+    {116, {{3, 'J'}}},                                           // RCTLPT: ORIENT
+    {126, {{3, 'L'}}},                                           // SBDARE: NATSUR
+    {215, {{3, 'J'}}},                                           // panpho: ORIENT
+    {35, {{1, 'E'}}},                                            // CTRPNT: CATCTR
+    {131, {{1, 'E'}}},                                           // SLCONS: CATSLC
+};
+
+const std::vector<Field>* PointFields(uint8_t cls)
+{
+  for (const auto& [c, fields] : kPointFields)
+    if (c == cls) return &fields;
+  return nullptr;
+}
+
+// A point's values by list position: list and enumeration values, words in stored units.
+using PointValues = std::vector<std::pair<int, std::vector<int>>>;
+
+Bytes PointAttributes(uint8_t cls, const PointValues& values)
+{
+  Bytes data;
+  const std::vector<Field>* fields = PointFields(cls);
+  for (size_t i = 0; fields && i < fields->size(); i++) {
+    const Field& f = (*fields)[i];
+    const std::vector<int>* v = nullptr;
+    for (const auto& [position, given] : values)
+      if (position == f.position) v = &given;
+    Bytes one;
+    switch (f.type) {
+      case 'L': {
+        Bytes list;
+        for (int x : v ? *v : std::vector<int>{}) list.push_back((uint8_t)x);
+        one = v ? Counted(list) : B8(255);
+        break;
+      }
+      case 'E': one = B8(v ? (uint32_t)v->at(0) : 255); break;
+      case 'J': one = B16(v ? (uint32_t)v->at(0) : 0xFFFF); break;
+      default: one = B16(v ? (uint32_t)v->at(0) : 1); break;  // 'T': text id 1 is unknown
+    }
+    data.insert(data.end(), one.begin(), one.end());
+  }
+  return Attrs(data);
+}
+
+uint32_t PointMask(uint8_t cls)
+{
+  uint32_t m = 0;
+  if (const std::vector<Field>* fields = PointFields(cls))
+    for (const Field& f : *fields) m |= 1u << (31 - f.position);
+  return m;
+}
+
+struct HarbourPoint {
+  uint8_t cls;
+  int u, v;  // map units
+  PointValues values;
+  bool group = false;  // more members of its group follow
+};
+
+// A feature chain of point records; the classes it holds join the masks.
+uint32_t PointChain(Builder& b, const MapHeader& h, const std::vector<HarbourPoint>& points, std::vector<MaskEntry>* masks)
+{
+  const uint32_t first = b.f.Here();
+  for (const HarbourPoint& p : points) {
+    int32_t x = 0, y = 0;
+    UnitsToMetres(h, p.u, p.v, &x, &y);
+    b.f.Record(40, PointBody(p.cls, 0x0F, PointAttributes(p.cls, p.values), x, y), 1, (uint16_t)(VALID | (p.group ? GROUP_FLAG : 0)));
+    bool known = false;
+    for (const MaskEntry& m : *masks) known = known || m.cls == p.cls;
+    if (!known) masks->push_back(MaskEntry{p.cls, PointMask(p.cls), 0});
+  }
+  b.f.Record(0, B32(0xFFFFFFFF));
+  return first;
+}
+
+// The navaid groups east of the shore: lateral, cardinal, special-purpose and isolated-danger
+// buoys and beacons with their topmarks and lights (all-round, sectored, several to a group),
+// and a lighthouse of four overlapping sectors; or, for the broken twin, one group of 31 lights.
+std::vector<HarbourPoint> HarbourNavaids(bool lights31)
+{
+  enum : uint8_t { BCNCAR = 5, BCNLAT = 7, BCNSPP = 9, BOYCAR = 11, BOYISD = 13, BOYLAT = 14, BOYSPP = 16, LIGHTS = 71, TOPMAR = 143 };
+  // light values: CATLIT 1, COLOUR 2, LITVIS 9, SECTR1 14, SECTR2 15 (hundredths of a degree)
+  const auto light = [](int u, int v, int colour, int s1, int s2, bool more) {
+    PointValues values = {{2, {colour}}};
+    if (s1 >= 0) values.push_back({14, {s1 * 100}});
+    if (s2 >= 0) values.push_back({15, {s2 * 100}});
+    return HarbourPoint{LIGHTS, u, v, values, more};
+  };
+  if (lights31) {
+    std::vector<HarbourPoint> group;
+    for (int i = 0; i < 31; i++) group.push_back(light(2400, 2000, 1 + i % 4, -1, -1, i < 30));
+    return group;
+  }
+  return {
+      {BOYLAT, 1700, 2400, {{3, {3}}}, true},  // a red lateral buoy, its red all-round light, a topmark
+      light(1700, 2400, 3, 90, 90, true),
+      {TOPMAR, 1700, 2400, {{6, {13}}}},
+      {BOYLAT, 1700, 2000, {{3, {4}}}, true},  // a green one with a green light
+      light(1700, 2000, 4, -1, -1, false),
+      {BCNCAR, 2300, 2200, {{2, {1}}, {3, {2, 6}}}, true},  // a north cardinal beacon, topmark, white light
+      {TOPMAR, 2300, 2200, {{6, {10}}}, true},
+      light(2300, 2200, 1, -1, -1, false),
+      {BOYSPP, 2500, 1600, {{3, {6}}}, true},  // a yellow special-purpose buoy, yellow light
+      light(2500, 1600, 6, -1, -1, false),
+      {BOYISD, 2700, 2800, {{2, {2, 3, 2}}}, true},  // an isolated danger, its topmark, a white light
+      {TOPMAR, 2700, 2800, {{6, {4}}}, true},
+      light(2700, 2800, 1, -1, -1, false),
+      {BOYCAR, 3000, 2000, {{2, {3}}, {3, {6, 2}}}},  // a south cardinal buoy alone
+      {BCNLAT, 2000, 3100, {{3, {3}}, {12, {2}}}},    // a red lateral beacon of MARSYS 2
+      {BCNSPP, 2150, 3100, {{3, {6}}}},               // a yellow special-purpose beacon
+      light(3400, 1400, 1, 300, 60, true),             // a lighthouse: white across north,
+      light(3400, 1400, 3, 60, 120, true),             // red and green either side,
+      light(3400, 1400, 4, 240, 300, true),
+      light(3400, 1400, 1, 20, 40, false),             // and a narrow white sector inside the first
+  };
+}
+
+// The other point layers, by layer code: landmarks on the land, rocks, wrecks and obstructions,
+// a mooring and a port, services, route points, seabed natures and weed, annotations, a
+// panoramic photo, a control point and a ramp.
+std::vector<std::pair<uint8_t, std::vector<HarbourPoint>>> HarbourPointLayers()
+{
+  enum : uint8_t { CTRPNT = 35, HRBFAC = 65, LNDMRK = 76, MORFAC = 94, OBSTRN = 96, PILBOP = 100, RCTLPT = 116, RSCSTA = 123,
+                   SBDARE = 126, SLCONS = 131, UWTROC = 154, WEDKLP = 158, WRECKS = 159, ANNOTA = 201, PANPHO = 215 };
+  return {
+      {64, {{LNDMRK, 600, 1200, {{1, {17}}}}, {LNDMRK, 900, 1800, {{1, {3}}}}, {LNDMRK, 500, 2600, {{1, {7}}, {8, {30}}}}}},
+      {124, {{UWTROC, 2100, 1300, {{11, {3}}}}, {UWTROC, 2250, 1300, {{11, {4}}}}, {UWTROC, 2400, 1300, {{11, {5}}}}}},
+      {176, {{WRECKS, 2600, 1000, {{1, {2}}}}, {WRECKS, 2900, 1100, {{1, {5}}}}}},
+      {92, {{OBSTRN, 3100, 1800, {}}}},
+      {104, {{MORFAC, 1550, 2700, {{2, {7}}}}, {HRBFAC, 1250, 2900, {}}}},
+      {128, {{PILBOP, 3600, 2600, {}}, {RSCSTA, 1300, 1500, {}}}},
+      {148, {{RCTLPT, 3600, 3100, {{3, {4500}}}}, {RCTLPT, 3800, 3100, {{3, {28000}}}}}},
+      {84, {{SBDARE, 3200, 3300, {{3, {4}}}}, {SBDARE, 3400, 3300, {{3, {1}}}}, {WEDKLP, 2900, 3300, {}}}},
+      {16, {{ANNOTA, 300, 2000, {}}, {LNDMRK, 500, 3000, {{11, {TEXT_TITLE}}}}}},
+      {184, {{PANPHO, 1000, 2200, {{3, {10000}}}}}},
+      {28, {{CTRPNT, 700, 2200, {{1, {1}}}}}},
+      {136, {{SLCONS, 1420, 1800, {{1, {12}}}}}},
+  };
+}
+
 // The harbour map for pictures: land to the west with its coastline, a road and two rivers
 // (one intermittent), then depth areas eastward from the shore, 0 to 2 m and 2 to 10 m in
 // metres and 33 ft and deeper in feet, with depth contours at 2 and 10 m; an anchorage with
 // restrictions 1 and 3 and category 1, an obstruction area and spot soundings of every kind.
-uint32_t HarbourLayers(Builder& b, const Area& a)
+uint32_t HarbourLayers(Builder& b, const Area& a, bool lights31)
 {
   enum : uint8_t { ACHARE = 1, COALNE = 29, DEPARE = 41, DEPCNT = 42, LNDARE = 74, OBSTRN = 96, RIVERS = 122, ROAEDG = 208, SOUNDG = 136 };
   const auto box = [](int w, int s, int e, int n) { return Box{(uint16_t)w, (uint16_t)s, (uint16_t)e, (uint16_t)n}; };
@@ -490,20 +654,26 @@ uint32_t HarbourLayers(Builder& b, const Area& a)
     return first;
   };
   const uint32_t soundings = points(metres), soundingsFeet = points(feet);
-  const std::vector<MaskEntry> masks = {{DEPCNT, 0x40000000u, 0}, {RIVERS, 0x20000000u, 0}, {ACHARE, 0x40800000u, 0}};
+  std::vector<MaskEntry> masks = {{DEPCNT, 0x40000000u, 0}, {RIVERS, 0x20000000u, 0}, {ACHARE, 0x40800000u, 0}};
+  std::vector<std::pair<uint8_t, uint32_t>> pointLayers;
+  if (!lights31)
+    for (const auto& [code, list] : HarbourPointLayers()) pointLayers.push_back({code, PointChain(b, a.h, list, &masks)});
+  const uint32_t navaids = PointChain(b, a.h, HarbourNavaids(lights31), &masks);
   const uint32_t chain = b.f.Here();
-  b.f.Record(18, LayerBody(62, land, 0, 0, masks), 1, LayerFlags(0));
-  b.f.Record(18, LayerBody(38, shallow, 0, 20, masks), 1, LayerFlags(0));
-  b.f.Record(18, LayerBody(38, middle, 20, 100, masks), 1, LayerFlags(0));
-  b.f.Record(18, LayerBody(38, deep, 330, 0x7FFFFFFF, masks), 1, LayerFlags(1));
-  b.f.Record(18, LayerBody(14, anchorage, 0, 0, masks), 1, LayerFlags(0));
-  b.f.Record(18, LayerBody(94, obstruction, 0, 0, masks), 1, LayerFlags(0));
-  b.f.Record(18, LayerBody(37, contours, 0, 0, masks), 1, LayerFlags(0));
-  b.f.Record(18, LayerBody(61, coast, 0, 0, masks), 1, LayerFlags(0));
-  b.f.Record(18, LayerBody(121, roads, 0, 0, masks), 1, LayerFlags(0));
-  b.f.Record(18, LayerBody(173, rivers, 0, 0, masks), 1, LayerFlags(0));
-  b.f.Record(18, LayerBody(140, soundings, 0, 0, masks), 1, LayerFlags(0));
-  b.f.Record(18, LayerBody(140, soundingsFeet, 0, 0, masks), 1, LayerFlags(1));
+  b.f.Record(18, LayerBody(62, land, 0, 0, masks), 2, LayerFlags(0));
+  b.f.Record(18, LayerBody(38, shallow, 0, 20, masks), 2, LayerFlags(0));
+  b.f.Record(18, LayerBody(38, middle, 20, 100, masks), 2, LayerFlags(0));
+  b.f.Record(18, LayerBody(38, deep, 330, 0x7FFFFFFF, masks), 2, LayerFlags(1));
+  b.f.Record(18, LayerBody(14, anchorage, 0, 0, masks), 2, LayerFlags(0));
+  b.f.Record(18, LayerBody(94, obstruction, 0, 0, masks), 2, LayerFlags(0));
+  b.f.Record(18, LayerBody(37, contours, 0, 0, masks), 2, LayerFlags(0));
+  b.f.Record(18, LayerBody(61, coast, 0, 0, masks), 2, LayerFlags(0));
+  b.f.Record(18, LayerBody(121, roads, 0, 0, masks), 2, LayerFlags(0));
+  b.f.Record(18, LayerBody(173, rivers, 0, 0, masks), 2, LayerFlags(0));
+  b.f.Record(18, LayerBody(140, soundings, 0, 0, masks), 2, LayerFlags(0));
+  b.f.Record(18, LayerBody(140, soundingsFeet, 0, 0, masks), 2, LayerFlags(1));
+  for (const auto& [code, first] : pointLayers) b.f.Record(18, LayerBody(code, first, 0, 0, masks), 2, LayerFlags(0));
+  b.f.Record(18, LayerBody(88, navaids, 0, 0, masks), 2, LayerFlags(0));  // last: a broken one leaves the rest drawn
   b.f.Record(0, B32(0xFFFFFFFF));
   return chain;
 }
@@ -518,7 +688,10 @@ Bytes HarbourCard()
   return Card(o);
 }
 
-std::vector<std::string> BrokenNames() { return {"nosig", "selflink", "loop", "backskip", "pastend", "noend", "flat", "resy0", "lang11", "blocks5001"}; }
+std::vector<std::string> BrokenNames()
+{
+  return {"nosig", "selflink", "loop", "backskip", "pastend", "noend", "flat", "resy0", "lang11", "blocks5001", "lights31"};
+}
 
 Bytes BrokenCard(const std::string& name)
 {
@@ -533,6 +706,7 @@ Bytes BrokenCard(const std::string& name)
   else if (name == "resy0") o.resY0 = true;
   else if (name == "lang11") o.languages11 = true;
   else if (name == "blocks5001") o.blocks5001 = true;
+  else if (name == "lights31") o.harbour = o.lights31 = true;
   else throw std::runtime_error("no broken card " + name);
   return Card(o);
 }

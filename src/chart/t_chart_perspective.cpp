@@ -356,14 +356,25 @@ static U32 s_attribute(const MAPCONTEXT2* m, U32 u32Index, U32 u32Code)
   return T_CHART_pVendor()->u32Attribute(m, PERSPECTIVE_LAYER_NAVAIDS, u32Index, u32Code, &u, 1) ? u : (U32)PL_NO_SYMBOL;
 }
 
-static PL_SYMBOL s_navaidSymbol(const MAPCONTEXT2* m, U32 u32Index, S32 s32ObjectType)
+// The values of a list attribute, 255 past them.
+static void s_values(const MAPCONTEXT2* m, U32 u32Index, U32 u32Code, U32* pu32Values)
+{
+  for (U32 i = 0; i < NAVAID_MAX_COLOURS; i++) pu32Values[i] = PL_NO_SYMBOL;
+  T_CHART_pVendor()->u32Attribute(m, PERSPECTIVE_LAYER_NAVAIDS, u32Index, u32Code, pu32Values, NAVAID_MAX_COLOURS);
+}
+
+// A light's flare (the range fixed) or another aid's symbol, in US presentation.
+static GBITMAPID s_navaidSymbol(const MAPCONTEXT2* m, U32 u32Index, S32 s32ObjectType, PIXELPOS* pPivot)
 {
   const T_CHART_VENDOR* vendor = T_CHART_pVendor();
-  PL_SYMBOL sym = {PL_NO_SYMBOL, PL_NO_SYMBOL, 1, 1, {0, 0}};
   if (s32ObjectType == NAVAID_LIGHT) {
-    const LIGHT_DATA l = {s_attribute(m, u32Index, 35), s_attribute(m, u32Index, 72), s_attribute(m, u32Index, 102)};
-    vendor->pl_ProcessLightBitmaps(&l, NAVAID_LIGHT, &sym);
-    return sym;
+    LIGHT_DATA l;
+    s_values(m, u32Index, 35, l.ulCatlit);
+    s_values(m, u32Index, 72, l.ulColour);
+    s_values(m, u32Index, 102, l.ulLitvis);
+    const U32 range = s_attribute(m, u32Index, 142);
+    l.fValnmr = range == PL_NO_SYMBOL ? 0 : (FLOAT)range;
+    return vendor->pl_ProcessLightBitmaps(m, 0, &l, pPivot, PL_TOGGLE_US, FALSE, TRUE);
   }
   NAVAID_DATA n;
   for (U32& c : n.ulColour) c = PL_NO_SYMBOL;
@@ -372,28 +383,28 @@ static PL_SYMBOL s_navaidSymbol(const MAPCONTEXT2* m, U32 u32Index, S32 s32Objec
   n.ulCatras = s_attribute(m, u32Index, 51), n.ulTopshp = s_attribute(m, u32Index, 135);
   n.ulMarsys = s_attribute(m, u32Index, 103), n.ulBoyshp = s_attribute(m, u32Index, 2);
   n.ulBcnshp = s_attribute(m, u32Index, 1), n.ulCatcam = s_attribute(m, u32Index, 11);
-  vendor->pl_ProcessNavaidBitmaps(&n, s32ObjectType, &sym);
-  return sym;
+  return vendor->pl_ProcessNavaidBitmaps(m, (UCHAR)s32ObjectType, &n, pPivot, PL_TOGGLE_US, FALSE);
 }
 
 // One aid: drawn and grouped by the library at its projected pixel, then its symbol printed there.
-static void s_navaid(const MAPCONTEXT2* m, NAV_VIEW_INFO* v, U32 u32Index, S32 s32ObjectType, POINT p, void* pWork)
+static void s_navaid(const MAPCONTEXT2* m, NAV_VIEW_INFO* v, U32 u32Index, S32 s32ObjectType, POINT p, T_CHART_NAVAID_WORK* pWork)
 {
   if (!s_visible(v, p)) return;
   const POINT q = s_project(v, p);
   GR_CONTEXT* gc = &v->GrContext;
-  T_CHART_pVendor()->pl_DrawNavaids(pWork, gc, q.x, q.y);
-  const PL_SYMBOL sym = s_navaidSymbol(m, u32Index, s32ObjectType);
-  if (sym.u32Index == PL_NO_SYMBOL || sym.u32Type == PL_NO_SYMBOL) return;
+  T_CHART_pVendor()->pl_DrawNavaids(m, PERSPECTIVE_LAYER_NAVAIDS, u32Index, pWork, gc, q.x, q.y);
+  PIXELPOS pivot = {0, 0};
+  const GBITMAPID sym = s_navaidSymbol(m, u32Index, s32ObjectType, &pivot);
+  if (sym.ndx == PL_NO_SYMBOL) return;
   gr_SetPatternStatus(gc, FALSE);
-  gr_SetBitmapZoom(gc, sym.nZoomX, sym.nZoomY);
+  gr_SetBitmapZoom(gc, sym.zx, sym.zy);
   gr_SetBitmapDirection(gc, 0);
   gr_SetTranspAttr(gc, 1, 7);
-  gr_SetAbsPenPos(gc, q.x - sym.ptPivot.x, q.y - sym.ptPivot.y);
-  gr_PrintBitmapWithType(gc, (S32)sym.u32Index, (S32)sym.u32Type);
+  gr_SetAbsPenPos(gc, q.x - pivot.px, q.y - pivot.py);
+  gr_PrintBitmapWithType(gc, sym.type, sym.ndx);
 }
 
-static void s_landLinesAndNavaids(MAPCONTEXT2* m, NAV_VIEW_INFO* v, BOOLEAN bLandLine, void* pWork)
+static void s_landLinesAndNavaids(MAPCONTEXT2* m, NAV_VIEW_INFO* v, BOOLEAN bLandLine, T_CHART_NAVAID_WORK* pWork)
 {
   const T_CHART_VENDOR* vendor = T_CHART_pVendor();
   T_CHART_FEATURE feature;  // on the caller's stack: the view task and the 3-D task both render
@@ -426,11 +437,11 @@ S32 T_CHART_eRenderPerspectiveLandLineAndNavaids(MAPCONTEXT2* m, NAV_VIEW_INFO* 
   for (S32 nLayer : {PERSPECTIVE_LAYER_COAST, PERSPECTIVE_LAYER_LAND_POINTS, PERSPECTIVE_LAYER_LAND})
     vendor->ch2_SetLayer(m, nLayer, bLandLine);
   vendor->ch2_SetLayer(m, PERSPECTIVE_LAYER_NAVAIDS, bNavaids);
-  void* const pWork = bNavaids ? H_MEMORY_pvMalloc(NAVAID_WORK_BYTES) : nullptr;
+  T_CHART_NAVAID_WORK* const pWork = bNavaids ? (T_CHART_NAVAID_WORK*)H_MEMORY_pvMalloc(sizeof(T_CHART_NAVAID_WORK)) : nullptr;
   if (pWork) {
-    memset(pWork, 0, NAVAID_WORK_BYTES);
-    vendor->pl_ClearNavaidGroupData(pWork);
-    vendor->pl_ClearLightGroupData(pWork);
+    memset(pWork, 0, sizeof *pWork);
+    vendor->pl_ClearNavaidGroupData(&pWork->sNavaids);
+    vendor->pl_ClearLightGroupData(&pWork->sLights);
   }
   if (setjmp(*U_CHART_CACHE_pJumpBuffer()) == 0) s_landLinesAndNavaids(m, v, bLandLine, pWork);
   if (pWork) H_MEMORY_vFree(pWork);

@@ -1,6 +1,6 @@
 // The vendor chart library as the chart task's passes reach it (see the header): the charts
 // are those the loader built, their features, vectors and attributes read through the vendor
-// chart access; the linked library draws nothing of them yet and knows no navigation-aid symbol.
+// chart access; the navigation aids grouped and symbolised by the library's point presentation.
 #include "t_chart_vendor.h"
 
 #include <string.h>
@@ -36,8 +36,18 @@ static void s_initWindow(T_CHART_WINDOWINFO* w, GR_CONTEXT* gc, const MAPCONTEXT
   s_pSwitched = w;
 }
 
+// The texts of the loaded chart a map belongs to; null when none is loaded for it.
+static RESOURCECONTEXT2* s_texts(const MAPCONTEXT2* pMap)
+{
+  for (U32 i = 0; i < T_CHART_u32LoadedCharts(); i++) {
+    const T_CHART_LOADED* c = T_CHART_pLoadedChart(i);
+    if (c && (S32)c->u32ChartDeviceId == pMap->sMapHeader.iChartDeviceId) return const_cast<RESOURCECONTEXT2*>(c->pResource);
+  }
+  return nullptr;
+}
+
 // One layer of the window's map through the presentation engine, with the constant database
-// of the pass.
+// of the pass and the chart's texts for the point symbols.
 static S32 s_drawLayer(T_CHART_WINDOWINFO* w, BOOLEAN* pbDrawn)
 {
   *pbDrawn = FALSE;
@@ -56,7 +66,7 @@ static S32 s_drawLayer(T_CHART_WINDOWINFO* w, BOOLEAN* pbDrawn)
   db.DispMode = PL_DISPMODE_DAY;
   db.ChartDetail = w->DrawData.u32Detail == PL_DETAILED ? PL_DETAILED : PL_USER;
   db.APViewType = AP_NONE;
-  const ERRORCODE e = pltr_DrawLayer(&w->sWindow, w->pMap, nullptr, &db, w->bStarted ? FALSE : TRUE, &w->sFlags);
+  const ERRORCODE e = pltr_DrawLayer(&w->sWindow, w->pMap, s_texts(w->pMap), &db, w->bStarted ? FALSE : TRUE, &w->sFlags);
   w->bStarted = TRUE;
   if (e == CH2_SUCCESS) {
     *pbDrawn = TRUE;
@@ -243,10 +253,16 @@ static void s_xpInit(U32 u32Language, const RESOURCECONTEXT2* pChart, const RESO
   xp_Init((SINT)u32Language, pChart, pGuide, pPhoto, (PL_DEPTHUNIT)u32DepthUnit);
   s_eDepthUnit = u32DepthUnit == PL_FEET ? PL_FEET : u32DepthUnit == PL_FATHOMS ? PL_FATHOMS : PL_METERS;
 }
-static void s_noGroups(void*) {}
-static S32 s_noNavaids(void*, GR_CONTEXT*, S32, S32) { return VENDOR_OK; }
-static void s_noLight(const LIGHT_DATA*, S32, PL_SYMBOL* p) { *p = PL_SYMBOL{PL_NO_SYMBOL, PL_NO_SYMBOL, 1, 1, {0, 0}}; }
-static void s_noNavaid(const NAVAID_DATA*, S32, PL_SYMBOL* p) { *p = PL_SYMBOL{PL_NO_SYMBOL, PL_NO_SYMBOL, 1, 1, {0, 0}}; }
+// The aid at the cursor into its group, in US presentation, the view range fixed (the
+// perspective's aids have no range of their own).
+static S32 s_drawNavaids(const MAPCONTEXT2* pMap, S32 nLayer, U32 u32Index, T_CHART_NAVAID_WORK* pWork, GR_CONTEXT* gc, S32 x, S32 y)
+{
+  if (!pWork || !s_readable(pMap) || !s_seek(pMap, nLayer, u32Index)) return VENDOR_OK;
+  static thread_local PL_POINT_SYMBOL s_symbol;
+  const ERRORCODE e = pl_DrawNavaids(&s_cursor.sMap, &s_cursor.sFeature, gc, &s_symbol, x, y, 0, PL_TOGGLE_ON, PL_TOGGLE_US,
+                                     &pWork->sNavaids, &pWork->sLights, FALSE, TRUE);
+  return e < 0x10000000u ? (S32)e : VENDOR_OK;
+}
 
 static const T_CHART_VENDOR s_linked = {
     .u32NumCharts = T_CHART_u32LoadedCharts,
@@ -260,11 +276,11 @@ static const T_CHART_VENDOR s_linked = {
     .gr_PolyFillDrawInverseMask = s_drawInverseMask,
     .xp_Init = s_xpInit,
     .u32Attribute = s_attribute,
-    .pl_ClearNavaidGroupData = s_noGroups,
-    .pl_ClearLightGroupData = s_noGroups,
-    .pl_DrawNavaids = s_noNavaids,
-    .pl_ProcessLightBitmaps = s_noLight,
-    .pl_ProcessNavaidBitmaps = s_noNavaid,
+    .pl_ClearNavaidGroupData = pl_ClearNavaidGroupData,
+    .pl_ClearLightGroupData = pl_ClearLightGroupData,
+    .pl_DrawNavaids = s_drawNavaids,
+    .pl_ProcessLightBitmaps = pl_ProcessLightBitmaps,
+    .pl_ProcessNavaidBitmaps = pl_ProcessNavaidBitmaps,
     .u32Features = s_features,
     .bFeature = s_feature,
 };

@@ -7,6 +7,7 @@
 #include "gp_gl.h"
 #include "t_chart_decor.h"
 #include "l_types.h"
+#include "pl_point.h"  // the navaid and light records
 #include "u_chart_vendor_nbr.h"
 
 enum { VENDOR_NO_CHART = 0x10008108, VENDOR_DONE = 0x10000001, VENDOR_MAX_FEATURE_POINTS = 64, VENDOR_FILL_TOO_LARGE = 2 };
@@ -34,22 +35,12 @@ typedef struct {
 
 enum { PLT_STANDARD_LAYERS = 2, PLT_LAYER_LISTS = 3 };
 
-// A navigation aid as the presentation library takes it: attribute values, 255 where absent.
-enum { NAVAID_WORK_BYTES = 9168, NAVAID_MAX_COLOURS = 15, NAVAID_LIGHT = 71, PL_NO_SYMBOL = 255 };
+// The navigation aids' work of one rendering: the library's group records.
+enum { NAVAID_MAX_COLOURS = PL_ATTR_VALUES, NAVAID_LIGHT = 71, PL_NO_SYMBOL = PL_SYMBOL_NONE };
 typedef struct {
-  U32 ulCatlit, ulColour, ulLitvis;
-} LIGHT_DATA;
-typedef struct {
-  U32 ulColour[NAVAID_MAX_COLOURS];
-  S32 iNoInList;
-  U32 ulCatras, ulTopshp, ulMarsys, ulBoyshp, ulBcnshp, ulCatcam;
-} NAVAID_DATA;
-// The symbol the library chose: bitmap index and type (PL_NO_SYMBOL: none), zoom and pivot.
-typedef struct {
-  U32 u32Index, u32Type;
-  S32 nZoomX, nZoomY;
-  POINT ptPivot;
-} PL_SYMBOL;
+  NAVAID_GROUPDATA sNavaids;
+  LIGHT_GROUPDATA sLights;
+} T_CHART_NAVAID_WORK;
 
 typedef struct {
   U32 (*u32NumCharts)(void);
@@ -76,13 +67,16 @@ typedef struct {
                   U32 u32DepthUnit);
   // The values of one attribute of a feature, at most nMax; 0 when the feature has none.
   U32 (*u32Attribute)(const MAPCONTEXT2* pMap, S32 nLayer, U32 u32Index, U32 u32Code, U32* pu32Values, U32 nMax);
-  // Navigation aids: the group data of a work area cleared, an aid drawn and grouped at a
-  // pixel, the symbol of a light or of another aid chosen.
-  void (*pl_ClearNavaidGroupData)(void* pWork);
-  void (*pl_ClearLightGroupData)(void* pWork);
-  S32 (*pl_DrawNavaids)(void* pWork, GR_CONTEXT* pGC, S32 x, S32 y);
-  void (*pl_ProcessLightBitmaps)(const LIGHT_DATA* pLight, S32 nObjectType, PL_SYMBOL* pSymbol);
-  void (*pl_ProcessNavaidBitmaps)(const NAVAID_DATA* pNavaid, S32 nObjectType, PL_SYMBOL* pSymbol);
+  // Navigation aids: the group records cleared; aid u32Index of the layer added to its group
+  // at pixel (x, y), the group's light sectors drawn round it at the group's end (VENDOR_OK, or
+  // the library's error); the flare of a light and the symbol of another aid chosen.
+  void (*pl_ClearNavaidGroupData)(NAVAID_GROUPDATA* pGroup);
+  void (*pl_ClearLightGroupData)(LIGHT_GROUPDATA* pGroup);
+  S32 (*pl_DrawNavaids)(const MAPCONTEXT2* pMap, S32 nLayer, U32 u32Index, T_CHART_NAVAID_WORK* pWork, GR_CONTEXT* pGC, S32 x, S32 y);
+  GBITMAPID (*pl_ProcessLightBitmaps)(const MAPCONTEXT2* pMap, UCHAR ucStructure, const LIGHT_DATA* pLight, PIXELPOS* pPivot,
+                                      PL_PRESENTATION ePresentation, BOOL bOldEyes, BOOL bFixedRange);
+  GBITMAPID (*pl_ProcessNavaidBitmaps)(const MAPCONTEXT2* pMap, UCHAR ucClass, const NAVAID_DATA* pNavaid, PIXELPOS* pPivot,
+                                       PL_PRESENTATION ePresentation, BOOL bOldEyes);
   U32 (*u32Features)(const MAPCONTEXT2* pMap, S32 nLayer);
   BOOLEAN (*bFeature)(const MAPCONTEXT2* pMap, S32 nLayer, U32 u32Index, T_CHART_FEATURE* pFeature);
 } T_CHART_VENDOR;

@@ -1,6 +1,7 @@
 // The readout selection menus of the NMEA 2000 pages.
 #include "nmea2k_readout.h"
 
+#include "g_art.h"
 #include "l_timer.h"
 #include "l_sema.h"
 #include "nmea2k_data.h"
@@ -149,6 +150,31 @@ void s_fillKeys(READOUTFCID* t, U32 n, U32 first)
 
 U32 u32PreviousView = 0;
 
+// Each page's slot pictures, slot by slot.
+const ICON* const aNMEA2KReadoutsGaugeIcons[10] = {
+    &ZZ_Q500_gauge_readout1, &ZZ_Q500_gauge_readout2, &ZZ_Q500_gauge_readout3, &ZZ_Q500_gauge_readout4,
+    &ZZ_Q500_gauge_readout5, &ZZ_Q500_gauge_readout6, &ZZ_Q500_gauge_readout7, &ZZ_Q500_gauge_readout8,
+    &ZZ_Q500_gauge_readout9, &ZZ_Q500_gauge_readout10,
+};
+const ICON* const aNMEA2KReadoutsEngineIcons[6] = {
+    &ZZ_Q5_6_engine_1, &ZZ_Q5_6_engine_2, &ZZ_Q5_6_engine_3, &ZZ_Q5_6_engine_4, &ZZ_Q5_6_engine_5, &ZZ_Q5_6_engine_6,
+};
+const ICON* const aNMEA2KReadoutsDataIcons[9] = {
+    &ZZ_Q500_datareadout1, &ZZ_Q500_datareadout2, &ZZ_Q500_datareadout3, &ZZ_Q500_datareadout4, &ZZ_Q500_datareadout5,
+    &ZZ_Q500_datareadout6, &ZZ_Q500_datareadout7, &ZZ_Q500_datareadout8, &ZZ_Q500_datareadout9,
+};
+
+const ICON* const* s_iconsOf(U32 view)
+{
+  switch (view) {
+    case NMEA2K_GAGUE_VIEW: return aNMEA2KReadoutsGaugeIcons;
+    case NMEA2K_ONEENGINE_VIEW:
+    case NMEA2K_ENGINE_VIEW: return aNMEA2KReadoutsEngineIcons;
+    case NMEA2K_DATA_VIEW: return aNMEA2KReadoutsDataIcons;
+    default: return nullptr;
+  }
+}
+
 U32 s_slotsOf(U32 view)
 {
   switch (view) {
@@ -181,16 +207,23 @@ void CReadout::vResetForTest(void) { u32PreviousView = 0; }
 
 // The menu task's own mailbox item ('TMNU') is only read here: the menu task publishes it and
 // takes a second writer for a fault.
+// The eight group sub-menus. Registering one again does nothing, and the object may be made
+// before the menu task takes registrations, so the page menus register them again when built.
+static void s_registerGroups(void)
+{
+  static const MENU_PRIORITY groupPriority[8] = {MENU_SYSTEM_GROUP,      MENU_SPEED_GROUP,  MENU_DEPTH_GROUP,
+                                                 MENU_VESSEL_GROUP,      MENU_ENVIRONMENT_GROUP, MENU_ENGINE_GROUP,
+                                                 MENU_ENGINE_GROUP,      MENU_WIND_GROUP};
+  for (U32 g = 0; g < 8; g++) U_MENU_bRegisterSubMenu(*s_pageGroups[g], groupPriority[g], nullptr, M_BASIC);
+}
+
 CReadout::CReadout()
 {
   s_fillKeys(CGAGUVIEWEFICD, 10, 1);
   s_fillKeys(CENGINEVIEWEFICD, 8, 21);
   s_fillKeys(CONEENGINEVIEWEFICD, 7, 37);
   s_fillKeys(CDATAVIEWFICD, 9, 51);
-  static const MENU_PRIORITY groupPriority[8] = {MENU_SYSTEM_GROUP,      MENU_SPEED_GROUP,  MENU_DEPTH_GROUP,
-                                                 MENU_VESSEL_GROUP,      MENU_ENVIRONMENT_GROUP, MENU_ENGINE_GROUP,
-                                                 MENU_ENGINE_GROUP,      MENU_WIND_GROUP};
-  for (U32 g = 0; g < 8; g++) U_MENU_bRegisterSubMenu(*s_pageGroups[g], groupPriority[g], nullptr, M_BASIC);
+  s_registerGroups();
   InitMenuItems();
   m_MapFcid[NMEA2K_GAGUE_VIEW] = CGAGUVIEWEFICD;
   m_MapFcid[NMEA2K_DATA_VIEW] = CDATAVIEWFICD;
@@ -238,6 +271,7 @@ void CReadout::UpdateMenuItems(void)
 {
   m_bSubMenuItemActivated = FALSE;
   InitMenuItems();
+  m_pIcon = nullptr;
   m_u32CurrentView = s_currentView();
   if (m_u32CurrentView == u32PreviousView) return;
   u32PreviousView = m_u32CurrentView;
@@ -250,17 +284,17 @@ void CReadout::UpdateMenuItems(void)
     L_SEMA_Signal(SEMA_INFOBOX_UPDATE);
     return;
   }
-  DB_TEXT_TABLE names[10];
-  for (U32 k = 0; k < m_u32SlotCount; k++) {
-    m_ItemMap[k] = &aSubMenuItems[k];
-    names[k] = aSubMenuItems[k];
-  }
-  U_MENU_bRegisterMainSubMenu(Select_Readouts, Setup, MENU_DIGITAL_READOUTS, names, names, nullptr, m_u32SlotCount,
-                              M_ADVANCED);
-  DB_TEXT_TABLE choices[8];
+  for (U32 k = 0; k < m_u32SlotCount; k++) m_ItemMap[k] = &aSubMenuItems[k];
+  s_registerGroups();
+  m_pIcon = s_iconsOf(m_u32CurrentView);
+  // The menu task keeps the tables it is handed: they must outlive this call. The item opens the
+  // one sub-menu "Select Readouts" that holds the slot selectors.
+  static const DB_TEXT_TABLE names[1] = {Select_Readouts};
+  U_MENU_bRegisterMainSubMenu(Select_Readouts, Setup, MENU_DIGITAL_READOUTS, names, names, m_pIcon, 1, M_ADVANCED);
+  static DB_TEXT_TABLE choices[8];
   for (U32 g = 0; g < 8; g++) choices[g] = *m_BoxBChoices[g];
   for (U32 k = 0; k < m_u32SlotCount; k++)
-    U_MENU_bRegisterSubMenuSelectorMenu(aSubMenuItems[k], Select_Readouts, nullptr, (MENU_PRIORITY)(MENU_NMEA2K_DATA_BOX1 + k),
+    U_MENU_bRegisterSubMenuSelectorMenu(aSubMenuItems[k], Select_Readouts, m_pIcon[k], (MENU_PRIORITY)(MENU_NMEA2K_DATA_BOX1 + k),
                                         m_Fcid[k].IndexFCID, 8, choices, m_u32BoxBValues, M_BASIC);
   vRegisterReadoutItems(0);
   vCorrectSelectorMenuItem(m_u32CurrentView);

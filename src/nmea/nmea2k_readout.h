@@ -4,6 +4,7 @@
 // id into the slot's settings item, which the pages read. One object.
 #pragma once
 
+#include "g_icon.h"
 #include "h_database.h"
 #include "l_types.h"
 #include "nmea2k_map.h"
@@ -51,6 +52,7 @@ class CReadout {
   static CReadout* pInstance;
   U32 m_u32SlotCount = 0;
   READOUTFCID* m_Fcid = nullptr;
+  const ICON* const* m_pIcon = nullptr;  // the current page's slot pictures
   U32 m_CurrentSlotIndex = 0;
   const ARRAY_OF_STRING_PTRS* m_BoxBChoices[50] = {};
   U32 m_u32BoxBValues[50] = {};

@@ -528,6 +528,20 @@ static S32 s_floatingFixedWidth(void)
   return 0;
 }
 
+// On the NMEA 2000 pages the highlighted readout slot's picture stands right of the menu, kept
+// on the screen.
+static void s_drawReadoutSlotPicture(BITMAP* b, const MENU_ITEM* h, S32 x, S32 W)
+{
+  if (!h || !h->pMenuIcon || h->priority < MENU_NMEA2K_DATA_BOX1 || h->priority > MENU_NMEA2K_DATA_BOX18) return;
+  U32 u32View = 0;
+  if (!H_DATABASE_bFetchU32(FCC("CVEW"), &u32View, nullptr, nullptr)) return;
+  if (u32View < NMEA2K_GAGUE_VIEW || u32View > NMEA2K_DATA_VIEW) return;
+  const S32 w = T_MENU_s32IconWidth(h->pMenuIcon);
+  S32 px = x + W + 8;
+  if (px + w > 800) px = 790 - w;
+  T_MENU_vIcon(b, h->pMenuIcon, px, 442 - T_MENU_s32IconHeight(h->pMenuIcon));
+}
+
 static void s_drawSubMenuItems(BITMAP* b)
 {
   const ACTIVE_MENU m = g_menu.activeMenu;
@@ -569,7 +583,11 @@ static void s_drawSubMenuItems(BITMAP* b)
       tx += T_MENU_s32IconWidth(hIcon) + 12;
     }
     T_MENU_vText(b, 35, tx, 452, hf, header);
+    if (m == MAIN_SUB_MENU_1 && h && h->pMenuIcon)
+      T_MENU_vIcon(b, h->pMenuIcon, x + W - T_MENU_s32IconWidth(h->pMenuIcon) - 10,
+                   442 + (40 - T_MENU_s32IconHeight(h->pMenuIcon)) / 2 - 1);
   }
+  s_drawReadoutSlotPicture(b, h, x, W);
   const S32 k = last - first + 1;
   const BOOLEAN bUp = first > 0, bDown = last < n - 1, bFooter = bUp || bDown;
   const S32 base = bFooter ? 415 - k * ROW_H : 439 - k * ROW_H;

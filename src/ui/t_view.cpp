@@ -336,6 +336,14 @@ static void s_setView(LAYER_ID view)
 {
   log_me("[%d]%s: update CVEW to %d", __LINE__, __func__, (int)view);
   H_DATABASE_bUpdateValueU32Except(FCC("CVEW"), (U32)(S32)view, P_NORMAL, M_VIEW);
+  // This task is not told of its own write, but the gauge pages follow every view change (their
+  // readout menus are the current page's).
+  MESSAGE_NEW_DATA changed = {};
+  changed.Header.Cmd = CMD_ID_NEW_DATA;
+  changed.FourCharId = FCC("CVEW");
+  changed.dbValue.s32Val = (S32)view;
+  changed.bValid = TRUE;
+  T_GAUGE_SEAM_vNewData(&changed);
   T_VIEW_vUpdateView(view);
 }
 

@@ -149,20 +149,21 @@ inline const T_CHART_VENDOR* LandVendor()
       for (; n < vals.size() && n < nMax; n++) out[n] = vals[n];
       return n;
     };
-    t.pl_ClearNavaidGroupData = [](void*) { g_groupClears++; };
-    t.pl_ClearLightGroupData = [](void*) { g_groupClears++; };
-    t.pl_DrawNavaids = [](void*, GR_CONTEXT*, S32 x, S32 y) -> S32 {
+    t.pl_ClearNavaidGroupData = [](NAVAID_GROUPDATA*) { g_groupClears++; };
+    t.pl_ClearLightGroupData = [](LIGHT_GROUPDATA*) { g_groupClears++; };
+    t.pl_DrawNavaids = [](const MAPCONTEXT2*, S32, U32, T_CHART_NAVAID_WORK*, GR_CONTEXT*, S32 x, S32 y) -> S32 {
       g_navaidPixels.push_back(POINT{x, y});
       return VENDOR_OK;
     };
     // a light gets the tide-station picture, any other aid none
-    t.pl_ProcessLightBitmaps = [](const LIGHT_DATA* l, S32, PL_SYMBOL* p) {
+    t.pl_ProcessLightBitmaps = [](const MAPCONTEXT2*, UCHAR, const LIGHT_DATA* l, PIXELPOS* p, PL_PRESENTATION, BOOL, BOOL) {
       g_lights.push_back(*l);
-      *p = PL_SYMBOL{GR_BITMAP_TIDE, 0, 1, 1, {10, 10}};
+      *p = PIXELPOS{10, 10};
+      return GBITMAPID{GR_BITMAP_TIDE, 0, 1, 1};
     };
-    t.pl_ProcessNavaidBitmaps = [](const NAVAID_DATA* n, S32, PL_SYMBOL* p) {
+    t.pl_ProcessNavaidBitmaps = [](const MAPCONTEXT2*, UCHAR, const NAVAID_DATA* n, PIXELPOS*, PL_PRESENTATION, BOOL) {
       g_navaids.push_back(*n);
-      *p = PL_SYMBOL{PL_NO_SYMBOL, 0, 1, 1, {0, 0}};
+      return GBITMAPID{0, PL_NO_SYMBOL, 1, 1};
     };
     return t;
   }();
@@ -243,9 +244,9 @@ TEST_F(PerspectiveChart, NavigationAidsAheadAreGroupedAndGetTheirSymbols)
   EXPECT_EQ(Pixel({0, 600}).x, g_navaidPixels[0].x);
   EXPECT_EQ(Pixel({0, 600}).y, g_navaidPixels[0].y);
   ASSERT_EQ(1u, g_lights.size());
-  EXPECT_EQ(4u, g_lights[0].ulCatlit);
-  EXPECT_EQ(3u, g_lights[0].ulColour);
-  EXPECT_EQ(255u, g_lights[0].ulLitvis);  // absent
+  EXPECT_EQ(4u, g_lights[0].ulCatlit[0]);
+  EXPECT_EQ(3u, g_lights[0].ulColour[0]);
+  EXPECT_EQ(255u, g_lights[0].ulLitvis[0]);  // absent
   ASSERT_EQ(1u, g_navaids.size());
   EXPECT_EQ(3, g_navaids[0].iNoInList);
   EXPECT_EQ(6u, g_navaids[0].ulColour[2]);

@@ -13,6 +13,7 @@
 #include <stdint.h>
 
 #include "gp2chart.h"
+#include "gp_plt.h"
 #include "pl_window.h"
 #include "xp_store.h"
 
@@ -106,9 +107,24 @@ GP_ROTCONTEXT s_rot;
 POINT s_centre = {W / 2, H / 2};
 PLTK_WINDOWINFO s_window;
 
-// Every layer of the map drawn, turned when the input asks, in the user's detail or in full.
+// The symbol tables and the six fonts, as the unit installs them at start-up.
+void s_install()
+{
+  static bool s_done = false;
+  if (s_done) return;
+  s_done = true;
+  plt_InstallPatternsAndBitmaps();
+  static FONT fonts[6];
+  SINT (*const init[6])(FONT*) = {fnt_INIT_Vavudiziz06x09,      fnt_INIT_Vavudiziz06x11,      fnt_INIT_Vavudiziz09x15,
+                                  fnt_INIT_Vavudiziz12x17_OldEy, fnt_INIT_Vavudiziz12x21_OldEy, fnt_INIT_Vavudiziz18x29_OldEy};
+  for (int i = 0; i < 6; i++) init[i](&fonts[i]), gr_AddFont(&fonts[i], i);
+}
+
+// Every layer of the map drawn, turned when the input asks, in the user's detail or in full,
+// in US or INT presentation, with the chart's texts for the point symbols.
 void s_draw(MAPCONTEXT2* m, SINT iScaling)
 {
+  s_install();
   for (size_t i = 0; i < GUARD; i++) s_pixels[i] = s_pixels[GUARD + W * H / 2 + i] = GUARD_WORD;
   gr_InitGC(&s_gc, PIXELDIM{W, H}, (VSCREENPTR)(s_pixels + GUARD));
   gr_PolyFillInit(&s_fill, PIXELDIM{W, H}, (VSCREENPTR)s_mask);
@@ -125,11 +141,13 @@ void s_draw(MAPCONTEXT2* m, SINT iScaling)
   db.OldEyesOn = iScaling & 1 ? PL_TOGGLE_ON : PL_TOGGLE_OFF;
   db.DispMode = iScaling & 2 ? PL_DISPMODE_NIGHT : PL_DISPMODE_DAY;
   db.ChartDetail = iScaling & 4 ? PL_DETAILED : PL_USER;
+  db.LightSectorsOn = PL_TOGGLE_ON;
+  db.PresentationType = iScaling & 8 ? PL_TOGGLE_INT : PL_TOGGLE_US;
   ch2_SetAllLayersOn(m);
-  m->sMapView.fRange = 1;
+  m->sMapView.fRange = iScaling & 2 ? 0.25f : 1;  // near and far symbols
   PL_DRAW_FLAGS flags{};
-  ERRORCODE e = pltr_DrawLayer(&s_window, m, nullptr, &db, TRUE, &flags);
-  for (int n = 0; n < 300 && e == CH2_SUCCESS; n++) e = pltr_DrawLayer(&s_window, m, nullptr, &db, FALSE, &flags);
+  ERRORCODE e = pltr_DrawLayer(&s_window, m, &s_w.texts, &db, TRUE, &flags);
+  for (int n = 0; n < 300 && e == CH2_SUCCESS; n++) e = pltr_DrawLayer(&s_window, m, &s_w.texts, &db, FALSE, &flags);
   for (size_t i = 0; i < GUARD; i++)
     if (s_pixels[i] != GUARD_WORD || s_pixels[GUARD + W * H / 2 + i] != GUARD_WORD) __builtin_trap();
 }

@@ -91,6 +91,7 @@ struct MenuMail {
   MENU_DESCRIPTOR item;
   const void* nameTable;  // the item's name table, as registered
   LAYER_ID view;          // a hot item's view
+  const ICON* icon;       // the item's picture, as registered
 };
 inline std::string FirstText(DB_TEXT_TABLE t) { return t && t[0] ? t[0] : ""; }
 inline std::vector<MenuMail> TakeMenuMail()
@@ -107,6 +108,7 @@ inline std::vector<MenuMail> TakeMenuMail()
       m.tab = FirstText(a->pTabName);
       m.nameTable = a->descriptor.pMenuName;
       m.view = a->view;
+      m.icon = a->pMenuIcon;
     } else if (g->Cmd == CMD_ID_UNREGISTER_MENU_ITEM) {
       const MSG_REMOVE_MENU* r = (const MSG_REMOVE_MENU*)g;
       m.name = FirstText(r->pMenuName);

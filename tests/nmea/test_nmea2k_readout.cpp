@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "g_art.h"
 #include "nmea2k_gauge_fixture.h"
 #include "nmea2k_readout.h"
 #include "u_view.h"
@@ -66,6 +67,47 @@ TEST_F(Nmea2kReadout, EachPageOffersOneSelectorASlotAndTheSameViewAgainChangesNo
   // Another view: no slots.
   ShowView(SONAR_VIEW_PRIORITY);
   EXPECT_EQ(0u, CReadout::pGetInstance()->u32SlotCount());
+}
+
+// Each slot selector carries its page's picture of that slot, the main item the page's list.
+TEST_F(Nmea2kReadout, EachSlotSelectorCarriesThePictureOfItsSlotOnItsPage)
+{
+  const struct {
+    U32 view;
+    std::vector<const ICON*> pictures;
+  } pages[] = {
+      {NMEA2K_GAGUE_VIEW,
+       {&ZZ_Q500_gauge_readout1, &ZZ_Q500_gauge_readout2, &ZZ_Q500_gauge_readout3, &ZZ_Q500_gauge_readout4,
+        &ZZ_Q500_gauge_readout5, &ZZ_Q500_gauge_readout6, &ZZ_Q500_gauge_readout7, &ZZ_Q500_gauge_readout8,
+        &ZZ_Q500_gauge_readout9, &ZZ_Q500_gauge_readout10}},
+      {NMEA2K_ENGINE_VIEW,
+       {&ZZ_Q5_6_engine_1, &ZZ_Q5_6_engine_2, &ZZ_Q5_6_engine_3, &ZZ_Q5_6_engine_4, &ZZ_Q5_6_engine_5,
+        &ZZ_Q5_6_engine_6}},
+      {NMEA2K_DATA_VIEW,
+       {&ZZ_Q500_datareadout1, &ZZ_Q500_datareadout2, &ZZ_Q500_datareadout3, &ZZ_Q500_datareadout4,
+        &ZZ_Q500_datareadout5, &ZZ_Q500_datareadout6, &ZZ_Q500_datareadout7, &ZZ_Q500_datareadout8,
+        &ZZ_Q500_datareadout9}},
+      {NMEA2K_ONEENGINE_VIEW,
+       {&ZZ_Q5_6_engine_1, &ZZ_Q5_6_engine_2, &ZZ_Q5_6_engine_3, &ZZ_Q5_6_engine_4, &ZZ_Q5_6_engine_5,
+        &ZZ_Q5_6_engine_6}},
+  };
+  for (const auto& page : pages) {
+    std::vector<const ICON*> got;
+    const ICON* const* mainList = nullptr;
+    for (const MenuMail& m : ShowView(page.view)) {
+      if (m.cmd != CMD_ID_REGISTER_MENU_ITEM) continue;
+      if (m.subMenu == "Select Readouts") got.push_back(m.icon);
+      if (m.name == "Select Readouts") mainList = m.item.parameters.submenu.pSubMenuIcons;
+    }
+    EXPECT_EQ(page.pictures, got) << "view " << page.view;
+    ASSERT_NE(nullptr, mainList) << "view " << page.view;
+    EXPECT_EQ(page.pictures.front(), mainList[0]);
+    EXPECT_EQ(page.pictures.back(), mainList[page.pictures.size() - 1]);
+  }
+  for (const ICON* i : {&ZZ_Q500_gauge_readout1, &ZZ_Q5_6_engine_6, &ZZ_Q500_datareadout9}) {
+    EXPECT_EQ(246u, (unsigned)i->nWidth);
+    EXPECT_EQ(151u, (unsigned)i->nHeight);
+  }
 }
 
 TEST_F(Nmea2kReadout, ACheckListItemWritesTheSlotsDataIdAndTheMasksDecideWhatIsOffered)

@@ -10,11 +10,15 @@
 #include "canvas.h"
 #include "text_env.h"
 #include "lsvc_fixture.h"
+#include "g_art.h"
 #include "g_color.h"
+#include "h_database.h"
 #include "t_menu_draw.h"
 #include "t_menu_seam.h"
 #include "u_convert.h"
 #include "u_dialog.h"
+#include "u_menu_priority.h"
+#include "u_view.h"
 
 static ::testing::Environment* const s_tMenuItemEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
@@ -166,6 +170,57 @@ TEST_F(MenuItem, FixedPlacementListsPutTheirMenusAtTheLeftEdge)
       EXPECT_EQ(left, c.left) << what;
     } else {
       EXPECT_GT(left, 0) << what;
+    }
+  }
+  g_menu.activeMenu = NO_MENU;
+}
+
+// On an NMEA 2000 page the highlighted readout slot's picture stands right of the menu, which is
+// at the left edge; on any other view, or for a row that is no readout slot, nothing is drawn there.
+TEST_F(MenuItem, TheHighlightedReadoutSlotsPictureStandsRightOfTheMenuOnlyOnTheNmea2kPages)
+{
+  static TEXT readouts = T27("Select Readouts");
+  items[0].pMenuTitle = kA, items[0].control = M_ACTION;
+  items[0].pMenuIcon = &ZZ_Q500_gauge_readout1;
+  List(1);
+  g_menu.activeMenu = MAIN_SUB_MENU;
+  g_menu.menuLevel = 1;
+  g_menu.activeSubMenu[1] = 0;
+  g_menu.subMenus[0].pSubMenuName = readouts;
+  g_menu.topSubMenuItem = g_menu.bottomMenuItem = 0;
+  struct Case {
+    U32 view;
+    MENU_PRIORITY priority;
+    bool shown;
+  } cases[] = {
+      {NMEA2K_GAGUE_VIEW, MENU_NMEA2K_DATA_BOX1, true},
+      {NMEA2K_DATA_VIEW, (MENU_PRIORITY)(MENU_NMEA2K_DATA_BOX1 + 8), true},
+      {SONAR_VIEW_PRIORITY, MENU_NMEA2K_DATA_BOX1, false},
+      {NMEA2K_GAGUE_VIEW, MENU_DIGITAL_READOUTS, false},
+  };
+  for (const Case& c : cases) {
+    H_DATABASE_bUpdateEverythingS32(FCC("CVEW"), (S32)c.view, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+    items[0].priority = c.priority;
+    Canvas page(800, 480, kItemBg);
+    T_MENU_vDrawSubMenuLayer(page.bmp, nullptr);
+    const auto [left, width] = TitleBar(page, C(32));
+    const std::string what = "view " + std::to_string(c.view) + ", priority " + std::to_string(c.priority);
+    if (c.priority != MENU_DIGITAL_READOUTS) {
+      EXPECT_EQ(10, left) << what << ": a readout slot's menu stands at x = 10";
+    }
+    // The picture's box: 8 pixels right of the menu, its top at the title bar's foot.
+    const int px = left + (width - 2) + 8;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 480; y++)
+      for (int x = left + width; x < 800; x++) {
+        const bool in = x >= px && x < px + 246 && y >= 442 - 151 && y < 442;
+        if (page.at((PIXEL)x, (PIXEL)y) != kItemBg) (in ? inside : outside)++;
+      }
+    EXPECT_EQ(0, outside) << what;
+    if (c.shown) {
+      EXPECT_GT(inside, 246 * 151 / 2) << what;
+    } else {
+      EXPECT_EQ(0, inside) << what;
     }
   }
   g_menu.activeMenu = NO_MENU;

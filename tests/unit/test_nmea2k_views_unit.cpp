@@ -61,9 +61,9 @@ std::string OpenViewSelection(const UnitProcess& unit)
 }
 
 // SOUTH until `row` is highlighted in the open menu.
-bool HighlightRow(const UnitProcess& unit, const std::string& row)
+bool HighlightRow(const UnitProcess& unit, const std::string& row, int presses = 12)
 {
-  for (int i = 0; i < 12; i++) {
+  for (int i = 0; i < presses; i++) {
     if (Highlighted(Menu(unit)) == row) return true;
     const std::string before = Menu(unit);
     unit_run::PressUntil(unit, "south", [&] { return Menu(unit) != before; });
@@ -71,10 +71,41 @@ bool HighlightRow(const UnitProcess& unit, const std::string& row)
   return Highlighted(Menu(unit)) == row;
 }
 
+bool OpenMainMenu(const UnitProcess& unit)
+{
+  const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
+  if (!unit_run::PressUntil(unit, "menu", [&] { return menu() != "0" && menu() != "-"; })) return false;
+  return menu() == "3" || unit_run::PressUntil(unit, "menu", [&] { return menu() == "3"; });
+}
+
+// The menu's orange pixels in a box of the screen (screen rows from the top).
+int Orange(const unit_run::UnitScreen& s, int x0, int y0, int x1, int y1)
+{
+  int n = 0;
+  for (int y = y0; y < y1; y++)
+    for (int x = x0; x < x1; x++) {
+      const unsigned char* p = s.at(x, y);
+      n += p[0] > 220 && p[1] > 160 && p[1] < 210 && p[2] < 70;
+    }
+  return n;
+}
+
+// The slot picture right of the readout menu (the menu at x = 10, 410 wide): where its top-left
+// and top-middle windows lie.
+struct SlotMarks {
+  int left, middle;
+};
+SlotMarks Marks(const unit_run::UnitScreen& s)
+{
+  const int px = 10 + 410 + 8, py = 480 - 442;
+  return {Orange(s, px, py, px + 80, py + 52), Orange(s, px + 84, py, px + 162, py + 52)};
+}
+
 TEST(Nmea2kViewsUnit, TheViewKeyOffersTheNmea2000PagesAndChoosingEachShowsIt)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "", true);
+  // Readouts as boxes: the readout menus are then offered to the advanced user.
+  UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "SDBO=2", true);
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << "simulation" << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("SNID", "1")) << "NMEA 2000 connected in simulation" << unit.Log();
@@ -116,6 +147,42 @@ TEST(Nmea2kViewsUnit, TheViewKeyOffersTheNmea2000PagesAndChoosingEachShowsIt)
       })) << "the engine readings do not move on " << page.entry;
     }
   }
+
+  // On the data page, Setup -> "Select Readouts": a selector a slot, each showing its picture of
+  // the page with that slot marked right of the menu; a slot's group offers its check list, and
+  // choosing another item there writes its data id into the slot's item.
+  ASSERT_TRUE(unit.StatusIs("view", "159"));
+  ASSERT_TRUE(OpenMainMenu(unit)) << unit.Log();
+  // The readout menus are for the advanced user mode.
+  ASSERT_TRUE(HighlightRow(unit, "User Mode")) << Menu(unit);
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Has(Rows(Menu(unit)), "Select Readouts"); }))
+      << Menu(unit);
+  ASSERT_TRUE(HighlightRow(unit, "Select Readouts", 40)) << Menu(unit);
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Has(Rows(Menu(unit)), "Readout 9"); })) << Menu(unit);
+  std::vector<std::string> readouts;
+  for (int k = 1; k <= 9; k++) readouts.push_back("Readout " + std::to_string(k));
+  EXPECT_EQ(Rows(Menu(unit)), readouts);
+  ASSERT_EQ(Highlighted(Menu(unit)), "Readout 1");
+  unit_run::UnitScreen first, second;
+  EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "readout1.png", &first, 30, [](const unit_run::UnitScreen& sc) {
+    const SlotMarks m = Marks(sc);
+    return m.left > 100 && m.middle == 0;
+  })) << "slot 1 marked: " << Marks(first).left << ", " << Marks(first).middle;
+  ASSERT_TRUE(HighlightRow(unit, "Readout 2")) << Menu(unit);
+  EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "readout2.png", &second, 30, [](const unit_run::UnitScreen& sc) {
+    const SlotMarks m = Marks(sc);
+    return m.middle > 100 && m.left == 0;
+  })) << "slot 2 marked: " << Marks(second).left << ", " << Marks(second).middle;
+  // INFO opens slot 2's group; another item of it is chosen there.
+  const std::string slot2 = unit.Status("SR54")["SR54"];
+  const std::string readoutMenu = Menu(unit);
+  ASSERT_TRUE(unit_run::PressUntil(unit, "info", [&] { return Menu(unit) != readoutMenu; })) << Menu(unit);
+  const std::string group = Menu(unit);
+  ASSERT_TRUE(Has(Rows(group), "Relative Humidity")) << "slot 2 shows the air temperature: its group " << group;
+  ASSERT_TRUE(HighlightRow(unit, "Relative Humidity")) << Menu(unit);
+  EXPECT_TRUE(unit_run::PressUntil(unit, "info", [&] { return unit.Status("SR54")["SR54"] != slot2; }))
+      << "slot 2 still shows " << slot2 << " in " << Menu(unit);
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "-"; })) << Menu(unit);
 
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
   const std::string log = unit.Log();

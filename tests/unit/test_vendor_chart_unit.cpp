@@ -43,9 +43,10 @@ TEST(VendorChartUnit, TheSampleLoadsAndEachTwinIsLeftOut)
       {"no signature", "no map directory (0x1000810D)", 1},
       // past the file's end the cache reads zeros: the chain without end ends there
       {"a link to itself, a link back, a chain without end", "no map directory (0x8101)", 3},
+      {"the harbour twin whose navaid group holds 31 lights", ": 1 maps", 1},
   };
   for (const Row& r : rows) EXPECT_EQ(r.n, count(r.line)) << r.what << "\n" << unit.Log();
-  EXPECT_TRUE(unit.WaitForText("11 chart list entries", 1)) << unit.Log();
+  EXPECT_TRUE(unit.WaitForText("12 chart list entries", 1)) << unit.Log();
   EXPECT_EQ(0, unit.Hostctl("status")) << unit.Log();
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
   EXPECT_EQ(unit.Log().find("read error loading charts"), std::string::npos);  // the tables load
