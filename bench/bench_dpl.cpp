@@ -9,9 +9,13 @@
 // whole map under 1.5 s with no 80 ms slice over by more than a column (worst_slice_ms), the
 // raw redraw of 36,000 + 432,000 soundings under 60 ms, the manager's calls over a whole map
 // build each under 100 ms and 85 ms on average, shaping an 8192-point traced ring under
-// 5 ms, both bottom-type colour tables under 10 us. The files go to a private host root in
+// 5 ms, both bottom-type colour tables under 10 us; the chart's live-map raster: a full rebuild
+// of the 1600 x 1600 raster under 40 ms, an incremental update of a 64 x 64 cell result under
+// 2 ms, the per-frame placement under 10 us with no allocation (allocs), pixman's fill and
+// composite of a raster of that size beside them. The files go to a private host root in
 // /var/tmp (the PC's own disk, not the unit's flash).
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -27,10 +31,12 @@
 #include <string>
 
 #include "Utm.h"
+#include "bench_alloc_count.h"
 #include "empty_database.h"
 #include "gen_coastrim.h"
 #include "hp_path.h"
 #include "l_options.h"
+#include "live_grid.h"
 #include "lsvc_fixture.h"
 #include "u_datafilemng.h"
 #include "u_livemapper.h"
@@ -423,6 +429,87 @@ void BM_BottomTypeTables(benchmark::State& state)
   }
 }
 BENCHMARK(BM_BottomTypeTables)->Unit(benchmark::kMicrosecond);
+
+// ---- the chart's live-map raster ----
+
+// A bowl 30 m deep over the whole grid, shown at 0.7 m a pixel with contours every metre.
+DPL_OVERLAY& LiveMapPane()
+{
+  static DPL_OVERLAY o;
+  static std::vector<U8> raster((size_t)DPL_RASTER_SIZE * DPL_RASTER_SIZE);
+  static bool once = [] {
+    Unit();
+    U_MAPGENERATOR_vInitDepthoraRendering();
+    live_grid::Reset(59.3, 18.1);
+    live_grid::Write(0, DQSHM_SIZE, 0, DQSHM_SIZE, live_grid::Bowl(507, 507, 700, 30, 1));
+    U_MAPGENERATOR_bInitDplOverlay(&o, raster.data());
+    o.dScale = o.dScale2 = 0.7;
+    o.dChartCenterLat = 59.3, o.dChartCenterLong = 18.1, o.s32ScreenW = 800, o.s32ScreenH = 480;
+    o.m_dRangeMin = 0, o.m_dRangeMax = 30, o.m_dContourSpacing = 1, o.m_bContours = TRUE;
+    o.u32CurrentDepthUnit = U_METRES;
+    U_MAPGENERATOR_bUpdateDPLBufferResample_V2(&o, FALSE);
+    return true;
+  }();
+  (void)once;
+  return o;
+}
+
+// Every round a new shading end: a full rebuild.
+void BM_DplFullRebuild(benchmark::State& state)
+{
+  DPL_OVERLAY& o = LiveMapPane();
+  int i = 0;
+  for (auto _ : state) {
+    o.m_dRangeMax = 30 + (i++ % 2);
+    U_MAPGENERATOR_bUpdateDPLBufferResample_V2(&o, FALSE);
+  }
+}
+BENCHMARK(BM_DplFullRebuild)->Unit(benchmark::kMillisecond);
+
+// Every round one gridder result of 64 x 64 cells somewhere in the bowl.
+void BM_DplIncremental64(benchmark::State& state)
+{
+  DPL_OVERLAY& o = LiveMapPane();
+  int i = 0;
+  for (auto _ : state) {
+    const S16 x0 = (S16)(200 + (i * 67) % 560), y0 = (S16)(200 + (i * 131) % 560);
+    i++;
+    L_MUTEX_LockWait(RES_DPL_BUFFER);
+    const S16 r[4] = {x0, (S16)(x0 + 64), y0, (S16)(y0 + 64)};
+    memcpy(DQShmGrid.s16UpdateRangeLast, r, sizeof r);
+    DQShmGrid.u32SequencyNo++;
+    L_MUTEX_Unlock(RES_DPL_BUFFER);
+    U_MAPGENERATOR_bUpdateDPLBufferResample_V2(&o, FALSE);
+  }
+}
+BENCHMARK(BM_DplIncremental64)->Unit(benchmark::kMicrosecond);
+
+// The frequent call of every frame: placement only.
+void BM_DplPlacement(benchmark::State& state)
+{
+  DPL_OVERLAY& o = LiveMapPane();
+  U_MAPGENERATOR_bUpdateDPLBufferResample_V2(&o, FALSE);
+  const long before = g_news.load();
+  for (auto _ : state) benchmark::DoNotOptimize(U_MAPGENERATOR_bUpdateDPLBufferResample_V2(&o, TRUE));
+  state.counters["allocs"] = (double)(g_news.load() - before);
+}
+BENCHMARK(BM_DplPlacement)->Unit(benchmark::kMicrosecond);
+
+// The peer: pixman fills a raster of the same size and composites it onto an RGB565 image.
+void BM_PixmanFillComposite1600(benchmark::State& state)
+{
+  constexpr int W = DPL_RASTER_SIZE;
+  std::vector<U32> argb((size_t)W * W), rgb565((size_t)W * W / 2);
+  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, W, W, argb.data(), W * 4);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_r5g6b5, W, W, rgb565.data(), W * 2);
+  for (auto _ : state) {
+    pixman_fill(argb.data(), W, 32, 0, 0, W, W, 0x80336699);
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, W, W);
+    benchmark::DoNotOptimize(rgb565[0]);
+  }
+  pixman_image_unref(src), pixman_image_unref(dst);
+}
+BENCHMARK(BM_PixmanFillComposite1600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

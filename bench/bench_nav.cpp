@@ -11,6 +11,8 @@
 // under 5 ms on one core (run as root: the loopback is a private network namespace's).
 // A planned circle recomputed (360 great-circle points and their conversions, the nearest point,
 // both halves): under 0.2 ms on one core.
+// "Chart Info": a list of 286 lines filled, long ones wrapped, under 2 ms; a one-day tide graph
+// drawn under 3 ms; each navigation data box under 0.5 ms (all on one core).
 #include <benchmark/benchmark.h>
 
 #include <math.h>
@@ -39,6 +41,10 @@
 #include "t_nav_nvram_movinand.h"
 #include "t_nav_twr_track.h"
 #include "t_nav_highway.h"
+#include "t_nav_info.h"
+#include "t_nav_info_int.h"
+#include "t_nav_infobox.h"
+#include "u_chart_generic.h"
 #include "t_nav_overlay.h"
 #include "lsvc_fixture.h"
 #include "t_nav_task.h"
@@ -340,6 +346,71 @@ void BM_ShareWholeTable(benchmark::State& state)
   T_NAV_NETWORK_vSetForTest(0, nullptr);
 }
 BENCHMARK(BM_ShareWholeTable)->Unit(benchmark::kMillisecond);
+
+void BM_InfoListFill(benchmark::State& state)
+{
+  Setup();
+  G_TRUETYPE_bInit();
+  const std::string longText = "a chart object's description long enough to be wrapped over two or three lines "
+                               "of the information box, as harbour notes are";
+  U_CHART_GENERIC_vSetChartSourceForTest(CSM_NORMAL);  // the line list of the vendor charts
+  size_t lines = 0;
+  for (auto _ : state) {
+    T_NAV_INFO_vSetup(0, TRUE);
+    for (int i = 0; i < 300; i++) {
+      const std::string t = i % 4 == 0 ? longText : "Depth: " + std::to_string(i);
+      char* line = (char*)H_MEMORY_pvMalloc(t.size() + 2);
+      memcpy(line, t.c_str(), t.size() + 1);
+      line[t.size() + 1] = 0;
+      if (!T_NAV_INFO_bAddChartInfoLine(i % 4 == 0 ? "Description: " : nullptr, line, TRUE, 0)) break;
+    }
+    lines = g_NAV_Info.nCount;
+    T_NAV_INFO_vReset(0);
+  }
+  state.counters["lines"] = (double)lines;
+}
+BENCHMARK(BM_InfoListFill)->Unit(benchmark::kMillisecond);
+
+void BM_InfoTideGraph(benchmark::State& state)
+{
+  Setup();
+  G_TRUETYPE_bInit();
+  std::vector<U32> pixels(NAV_INFO_GRAPH_W * NAV_INFO_GRAPH_H / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(NAV_INFO_GRAPH_W, NAV_INFO_GRAPH_H, &header, pixels.data());
+  std::vector<float> h(240);
+  for (size_t i = 0; i < h.size(); i++) h[i] = 1.2f + 0.9f * sinf((float)i / 19.0f);
+  for (auto _ : state) T_NAV_INFO_bDrawBrenmarSamples(bmp, TRUE, h.data(), nullptr, 240, 1718971200, 0, nullptr);
+}
+BENCHMARK(BM_InfoTideGraph)->Unit(benchmark::kMillisecond);
+
+void BM_InfoBoxes(benchmark::State& state)
+{
+  Setup();
+  G_TRUETYPE_bInit();
+  auto f = [](const char* k, float v) {
+    H_DATABASE_bUpdateEverythingFloat(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  };
+  f("ILTD", 34.3f), f("ILND", -84.0f);
+  H_DATABASE_bUpdateEverythingU32(FCC("IDTM"), 1718971200, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  void (*const boxes[])(BITMAP*, POINT*, VIB_DIRECTION, U32) = {
+      IBRF_vRenderPositionInfoBox, IBRF_vRenderTimeDateInfoBox, IBRF_vRenderTimeOnlyInfoBox,
+      IBRF_vRenderSunriseSunsetInfoBox, IBRF_vRenderMoonPhaseInfoBox, IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox,
+      IBRF_vRenderTimeToGoOverSpeedInfoBox, IBRF_vRenderWayPointOverTimeToGoInfoBox,
+      IBRF_vRenderDistanceTraveledOverElapsedTimeInfoBox, IBRF_vRenderDistanceToGoOverTimeToGoInfoBox,
+      IBRF_vRenderDistanceToGoOverEstimatedTimeArrivalInfoBox, IBRF_vRenderDistanceToGoOverTimeToGoFinalInfoBox,
+      IBRF_vRenderDistanceToGoOverEstimatedTimeArrivalFinalInfoBox,
+      IBRF_vRenderCourseMadeGoodOverSpeedMadeGoodInfoBox, IBRF_vRenderCurrentTrackOverCourseMadeGoodInfoBox};
+  const size_t which = (size_t)state.range(0);
+  std::vector<U32> pixels(200 * 120 / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(200, 120, &header, pixels.data());
+  for (auto _ : state) {
+    POINT at = {10, 10};
+    boxes[which](bmp, &at, VIBD_UP, 0);
+  }
+}
+BENCHMARK(BM_InfoBoxes)->DenseRange(0, 14)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

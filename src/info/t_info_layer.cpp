@@ -361,7 +361,7 @@ static void s_panel(BITMAP* b, FOURCHARID item, S32 y, U32 lang)
 {
   if (!H_DATABASE_bFetch(item, nullptr, nullptr, nullptr)) {
     POINT at = {0, y};
-    IBRF_vRenderTimeOnlyZorbInfoBox(b, &at, lang, PANEL_WIDTH, PANEL_HEIGHT);
+    T_INFO_SEAM_vRenderTimeOnlyZorbInfoBox(b, &at, lang, PANEL_WIDTH, PANEL_HEIGHT);
     return;
   }
   const POINT corner = {0, y};

@@ -60,8 +60,7 @@ POINT T_NAV_ptPerspectiveProject(const NAV_VIEW_INFO* pNVI, POINT p)
 {
   NAV_VIEW_INFO* v = const_cast<NAV_VIEW_INFO*>(pNVI);
   if (pNVI->bSummitRender) {
-    tsDisplay d = {pNVI->CenterOffset, pNVI->nPixelsPerMMM, pNVI->nEyeOffsetMM};
-    T_CHART_3D_vProjectPoint(&p, 0, &v->ptOffsetCenterMM, &v->ptDataOrigin, &d);
+    T_CHART_3D_vProjectPoint(&p, 0, &v->ptOffsetCenterMM, &v->ptDataOrigin, nullptr);
     return p;
   }
   U_NAV_vConvertMMToHighwayViewPixel(&p, 0, &pNVI->RotContext, &pNVI->CenterOffset, pNVI->nPixelsPerMMM,

@@ -6,14 +6,6 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM BOOLEAN T_CHART_3D_bIn3DView(POINT* p, U32, NAV_VIEW_INFO* pNVI)
-{
-  return U_NAV_bDistanceLessThanOrEqual(*p, pNVI->nHorizonMM);
-}
-LEAST_FORM BOOLEAN T_CHART_3D_bClipLineTo3DView(POINT*, POINT*, GP_ROTCONTEXT*, NAV_VIEW_INFO*) { return FALSE; }
-// No renderer: nothing drawn.
-LEAST_FORM BOOLEAN T_CHART_3D_bDrawClippedLine(POINT*, S32, POINT*, S32, NAV_VIEW_INFO*) { return FALSE; }
-LEAST_FORM void T_CHART_3D_vSetColor(COLOR) {}
 // Shared data present, and between 3 and 800 metres a pixel.
 LEAST_FORM BOOLEAN U_SOCIALDATAMNG_bDisplayChartTiles(S32 nPixelsPerMMM)
 {

@@ -4,17 +4,9 @@
 #pragma once
 
 #include "l_types.h"
+#include "t_chart_3d.h"  // the 3-D view's visibility, clipping and lines
 #include "t_nav_view.h"
 
-// 3-D chart view: mask 0, within nHorizonMM of the centre; otherwise the renderer's clip planes
-// (8 right, 4 left, 18 near, 127 all).
-BOOLEAN T_CHART_3D_bIn3DView(POINT* p, U32 u32ClipMask, NAV_VIEW_INFO* pNVI);
-// The segment (relative, unrotated metres) cut to the 3-D pane's visible area; FALSE when none.
-BOOLEAN T_CHART_3D_bClipLineTo3DView(POINT* p0, POINT* p1, GP_ROTCONTEXT* pRot, NAV_VIEW_INFO* pNVI);
-// A line between two points (relative metres, altitudes in metres) in the 3-D picture, clipped,
-// in the renderer's current colour; TRUE when drawn. The renderer's drawing colour.
-BOOLEAN T_CHART_3D_bDrawClippedLine(POINT* p1, S32 nAlt1, POINT* p2, S32 nAlt2, NAV_VIEW_INFO* pNVI);
-void T_CHART_3D_vSetColor(COLOR nColor);
 // Shared live-map tiles: shown at this scale (data present, 3 to 800 metres a pixel); the
 // enumeration of the tiles over a box of degrees (their count); the next tile with its bounds
 // (bits: 1 no more, 2 present, 4 draw the left edge, 8 draw the top edge).
