@@ -9,6 +9,10 @@
 // compass: under 20 ms on one core.
 // A whole waypoint table shared with a peer unit, encoded, sent over loopback, checked and stored:
 // under 5 ms on one core (run as root: the loopback is a private network namespace's).
+// The nav data manager: a 3,150-item group (the root with the peers' waypoints) built and
+// sorted A to Z: under 20 ms; the icon order's name pass over it: under 100 ms; the window drawn
+// at 800 x 480 (the navigation-data lock held): under 5 ms, all on one core. The library's qsort
+// and std::sort of the same 3,150 name keys are measured beside them.
 // A planned circle recomputed (360 great-circle points and their conversions, the nearest point,
 // both halves): under 0.2 ms on one core.
 // "Chart Info": a list of 286 lines filled, long ones wrapped, under 2 ms; a one-day tide graph
@@ -40,6 +44,8 @@
 #include "t_nav_network_share_wire.h"
 #include "t_nav_nvram_movinand.h"
 #include "t_nav_twr_track.h"
+#include "t_nav_group.h"
+#include "t_nav_group_data.h"
 #include "t_nav_highway.h"
 #include "t_nav_info.h"
 #include "t_nav_info_int.h"
@@ -112,6 +118,7 @@ void OverlaySetup(POINT centre)
       w.pt = POINT{centre.x - 3000 + (S32)((i * 7919) % 6000), centre.y - 2000 + (S32)((i * 104729) % 4000)};
       snprintf(w.sName, sizeof w.sName, "WPT %u", i);
       index[i] = T_NAV_nAddWaypoint(&w, FALSE);
+      T_NAV_GROUP_vSetWaypointVisible(index[i]);  // drawn: in a visible group
     }
     // 3,000 waypoints in each of the three peer tables.
     for (int table = 1; table < NAV_WAYPOINT_TABLES; table++)
@@ -175,6 +182,87 @@ void BM_ChartOverlay(benchmark::State& state)
   }
 }
 BENCHMARK(BM_ChartOverlay)->Unit(benchmark::kMillisecond);
+
+// ---- The nav data manager over the overlay's store ----
+void GroupSetup()
+{
+  Setup();
+  OverlaySetup(POINT{-9346000, 4072000});
+}
+
+void BM_GroupBuildAndSort(benchmark::State& state)
+{
+  GroupSetup();
+  const U16 root = (U16)T_NAV_GROUP_DATA_nGetRootGroup();
+  for (auto _ : state) T_NAV_GROUP_bEnterGroup(root, 0xFFFF);
+  NAV_GROUP_VIEW v;
+  T_NAV_GROUP_vGetView(&v);
+  state.counters["items"] = v.u16ListCount;
+}
+BENCHMARK(BM_GroupBuildAndSort)->Unit(benchmark::kMillisecond);
+
+void BM_GroupIconOrder(benchmark::State& state)
+{
+  GroupSetup();
+  T_NAV_GROUP_bEnterGroup((U16)T_NAV_GROUP_DATA_nGetRootGroup(), 0xFFFF);
+  for (auto _ : state) T_NAV_GROUP_vSortByOrder(SORTBY_ICON);
+}
+BENCHMARK(BM_GroupIconOrder)->Unit(benchmark::kMillisecond);
+
+void BM_GroupDraw(benchmark::State& state)
+{
+  GroupSetup();
+  G_TRUETYPE_bInit();
+  T_NAV_GROUP_vSetup();
+  std::vector<U32> pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
+  WINDOW_SPECIFICATION spec{};
+  spec.drawWindow = WINDOW_LOCATION{0, SCREEN_HEIGHT - 1, SCREEN_WIDTH - 1, 0};
+  for (auto _ : state) T_NAV_GROUP_vRender(bmp, &spec);
+  T_NAV_GROUP_vShutdown();
+}
+BENCHMARK(BM_GroupDraw)->Unit(benchmark::kMillisecond);
+
+// The same name keys (the peers' waypoint names where they lie) by the two library sorts.
+struct NameKey {
+  const char* name;
+  U16 link;
+};
+std::vector<NameKey> NameKeys()
+{
+  std::vector<NameKey> keys;
+  for (U32 i = 0; i < 3150; i++) keys.push_back({T_NAV_pGetWaypoint(0x1000 | (i % 3000))->sName, (U16)i});
+  return keys;
+}
+int CmpName(const void* a, const void* b)
+{
+  return strncmp(((const NameKey*)a)->name, ((const NameKey*)b)->name, NAV_NAME_SIZE);
+}
+
+void BM_GroupKeysQsort(benchmark::State& state)
+{
+  GroupSetup();
+  const std::vector<NameKey> keys = NameKeys();
+  for (auto _ : state) {
+    std::vector<NameKey> k = keys;
+    qsort(k.data(), k.size(), sizeof k[0], CmpName);
+    benchmark::DoNotOptimize(k.data());
+  }
+}
+BENCHMARK(BM_GroupKeysQsort)->Unit(benchmark::kMicrosecond);
+
+void BM_GroupKeysStdSort(benchmark::State& state)
+{
+  GroupSetup();
+  const std::vector<NameKey> keys = NameKeys();
+  for (auto _ : state) {
+    std::vector<NameKey> k = keys;
+    std::sort(k.begin(), k.end(), [](const NameKey& a, const NameKey& b) { return strncmp(a.name, b.name, NAV_NAME_SIZE) < 0; });
+    benchmark::DoNotOptimize(k.data());
+  }
+}
+BENCHMARK(BM_GroupKeysStdSort)->Unit(benchmark::kMicrosecond);
 
 void BM_AisTargets(benchmark::State& state)
 {

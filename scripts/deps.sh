@@ -19,6 +19,7 @@ PACKAGES=(
   liblzo2-dev
   proj-bin python3-pil
   python3-numpy
+  zip openssl
   tshark
 )
 

@@ -10,7 +10,6 @@
 
 LEAST_FORM void IBRF_vRenderBluetoothMobileInfoBox(BITMAP*, POINT*, int, U32) {}
 LEAST_FORM void IBRF_vRenderPellorLineOutInfoBox(BITMAP*, POINT*, int, U32) {}
-LEAST_FORM BOOLEAN T_NAV_GROUP_bIsWPMWindowUp(void) { return FALSE; }
 
 
 LEAST_FORM BOOLEAN T_CORVIO_bIsNavigationPaused(void) { return FALSE; }

@@ -14,8 +14,6 @@ void T_ALARM_vCheckTimer(void);
 // Custom data-box renderers of the Bluetooth task and the downrigger code (draw nothing yet).
 void IBRF_vRenderBluetoothMobileInfoBox(BITMAP* pBitmap, POINT* pptAnchor, int eDirection, U32 u32Lang);
 void IBRF_vRenderPellorLineOutInfoBox(BITMAP* pBitmap, POINT* pptAnchor, int eDirection, U32 u32Lang);
-// Navigation screens: TRUE while the navigation data manager window is shown.
-BOOLEAN T_NAV_GROUP_bIsWPMWindowUp(void);
 
 // Waypoints: names and icons from the store.
 #include "t_menu_nbr.h"

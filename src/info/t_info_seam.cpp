@@ -152,3 +152,13 @@ void T_INFO_SEAM_vGetCorvioActiveStr(char* pBuffer, U32 u32Size)
   name[sizeof name - 1] = 0;
   snprintf(pBuffer, u32Size, "%s", name);
 }
+
+static std::atomic<BOOLEAN (*)(void)> s_pfnIsWPMWindowUp{nullptr};
+
+void T_INFO_SEAM_vSetWPMWindowUp(BOOLEAN (*pfnIsWPMWindowUp)(void)) { s_pfnIsWPMWindowUp.store(pfnIsWPMWindowUp); }
+
+BOOLEAN T_INFO_SEAM_bIsWPMWindowUp(void)
+{
+  BOOLEAN (*pfn)(void) = s_pfnIsWPMWindowUp.load();
+  return pfn ? pfn() : FALSE;
+}

@@ -60,6 +60,11 @@ BOOLEAN T_INFO_SEAM_bIsMOBInProgress(void);
 void T_INFO_SEAM_vSetFTCCircleMode(BOOLEAN (*pfnIsFTCCircleMode)(void));
 BOOLEAN T_INFO_SEAM_bIsFTCCircleMode(void);
 
+// The navigation screens above: TRUE while the nav data manager window is shown. The navigation
+// task registers its answer at start-up; until then none is shown.
+void T_INFO_SEAM_vSetWPMWindowUp(BOOLEAN (*pfnIsWPMWindowUp)(void));
+BOOLEAN T_INFO_SEAM_bIsWPMWindowUp(void);
+
 // The navigation task above: its large waypoint icons, one per waypoint icon number. The
 // navigation task registers its table at start-up; until then no icon is drawn.
 void T_INFO_SEAM_vSetWaypointIcons(const ICON* const* ppIcons, U32 u32Count);

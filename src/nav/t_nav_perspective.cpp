@@ -8,9 +8,10 @@
 #include "t_nav_chart_nbr.h"
 #include "t_nav_draw_int.h"
 #include "t_nav_overlay_nbr.h"
-#include "t_nav_perspective_nbr.h"
+#include "t_chart_3d.h"
 #include "t_nav_settings.h"
 #include "t_nav_task.h"
+#include "u_socialdatamng.h"
 
 enum {
   MASK_3D_RIGHT = 8,

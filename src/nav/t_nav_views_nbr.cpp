@@ -8,10 +8,6 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-// No shared depth-map tiles; the live map is not drawn yet.
-LEAST_FORM BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void) { return FALSE; }
-// Navigation screens: the data manager is not built yet.
-LEAST_FORM void T_NAV_GROUP_vSetup(void) {}
 LEAST_FORM void T_NAV_GROUP_vWaypointSettings_Setup(void) {}
 // Fish search: no hot-spot card, so its menu is never up.
 LEAST_FORM void T_QUARROW_vResetQuarrowMenuStatus(BOOLEAN) { T_NAV_CALLS_vNote(__func__); }

@@ -16,10 +16,7 @@
 
 // ---- Chart task, chart selection and the chart front end (10) ----
 DRAW_FUNCTION T_CHART_vDrawChartView;
-// ---- Live depth mapping (20) ----
-BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void);
 // ---- Navigation screens (21) ----
-void T_NAV_GROUP_vSetup(void);
 void T_NAV_GROUP_vWaypointSettings_Setup(void);
 // ---- Fish search (28): no hot-spot card ----
 void T_QUARROW_vResetQuarrowMenuStatus(BOOLEAN bUp);

@@ -28,7 +28,7 @@
 #include "source_path.h"
 #include "temp_dir.h"
 #include "u_datafilemng.h"
-#include "u_socialdatamng_nbr.h"
+#include "u_socialdatamng.h"
 
 namespace dpl_test {
 

@@ -30,7 +30,7 @@ static std::string& s_root = *new std::string;
 static std::string& s_dataDir = *new std::string;
 static pthread_once_t s_initOnce = PTHREAD_ONCE_INIT;
 
-static const char* const s_mappedPrefixes[] = {"/mnt", "/dev", "/sys", "/tmp", "/etc/network", "/var/lib/bluetooth"};
+static const char* const s_mappedPrefixes[] = {"/mnt", "/dev", "/sys", "/tmp", "/etc/network", "/etc/korvel", "/var/lib/bluetooth"};
 static const char s_boardDataDir[] = "/usr/korvel";
 // What a card path that leads off its card maps to: a place below which nothing can be opened,
 // listed or made, however the caller goes on to extend the path.
