@@ -7,7 +7,8 @@
 // calls with each call within its budget plus one log (worst_call_ms), the delete under 50 ms,
 // the shoreline under 30 ms (64 tiles: 120 ms), a sub-tile of 7562 soundings under 60 ms, a
 // whole map under 1.5 s with no 80 ms slice over by more than a column (worst_slice_ms), the
-// raw redraw of 36,000 + 432,000 soundings under 60 ms, shaping an 8192-point traced ring under
+// raw redraw of 36,000 + 432,000 soundings under 60 ms, the manager's calls over a whole map
+// build each under 100 ms and 85 ms on average, shaping an 8192-point traced ring under
 // 5 ms, both bottom-type colour tables under 10 us; the chart's live-map raster: a full rebuild
 // of the 1600 x 1600 raster under 40 ms, an incremental update of a 64 x 64 cell result under
 // 2 ms, the per-frame placement under 10 us with no allocation (allocs), pixman's fill and
@@ -42,6 +43,7 @@
 #include "live_grid.h"
 #include "lsvc_fixture.h"
 #include "u_datafilemng.h"
+#include "u_livemapper.h"
 #include "u_mapgenerator.h"
 #include "u_socialdatamng.h"
 #include "u_tvmslwrapper.h"
@@ -345,6 +347,38 @@ void BM_GridWholeMap(benchmark::State& state)
   state.counters["slices"] = slices / (double)state.iterations();
 }
 BENCHMARK(BM_GridWholeMap)->Unit(benchmark::kMillisecond);
+
+// The live-map manager building a whole map of 25 sub-tiles from about 189,000 loaded soundings,
+// one update call a tick as the live-mapping task makes them: the worst call against 100 ms
+// and the mean against 85 ms.
+void BM_ManagerFullMapBuild(benchmark::State& state)
+{
+  Unit();
+  const Soundings s = Spread(25 * 7562, 1015.0);
+  DataFileMng_Struct& d = DataFileMng;
+  double worst = 0, total = 0;
+  long calls = 0;
+  for (auto _ : state) {
+    U_LIVEMAPPER_vInit();
+    std::copy(s.lat.begin(), s.lat.end(), d.dAddLat), std::copy(s.lon.begin(), s.lon.end(), d.dAddLong);
+    std::copy(s.dpt.begin(), s.dpt.end(), d.fAddDpt), std::copy(s.bt.begin(), s.bt.end(), d.fAddBT);
+    d.s32AddIndex = (S32)s.lat.size();
+    LiveMapper.dSetLat = kMapLat, LiveMapper.dSetLong = kMapLon, LiveMapper.bCPosSet = TRUE;
+    U_LIVEMAPPER_vSetMapFrame();
+    U_MAPGENERATOR_vMappingPrepare(kMapLat, kMapLon);
+    LiveMapper.bIsMapping = TRUE;
+    while (LiveMapper.bIsMapping) {
+      const auto t0 = std::chrono::steady_clock::now();
+      U_LIVEMAPPER_bUpdateManager();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      worst = std::max(worst, ms), total += ms, calls++;
+    }
+  }
+  state.counters["worst_call_ms"] = worst;
+  state.counters["mean_call_ms"] = calls ? total / (double)calls : 0.0;
+  state.counters["calls"] = calls / (double)state.iterations();
+}
+BENCHMARK(BM_ManagerFullMapBuild)->Unit(benchmark::kMillisecond);
 
 // A full raw redraw of 36,000 active and 432,000 loaded soundings.
 void BM_RawRedraw(benchmark::State& state)

@@ -13,6 +13,3 @@ LEAST_FORM void T_CHART_vSetSatelliteLayer(U32, S32, BOOLEAN) {}
 // No fish search runs: no result is drawn over a chart.
 LEAST_FORM BOOLEAN Vusk_bRenderOverlay(S32) { return FALSE; }
 LEAST_FORM void T_Vusk_vRenderVuskOverlay(NAV_VIEW_INFO*, CHART_IMAGE*) {}
-// No live depth map recording.
-LEAST_FORM BOOLEAN U_LIVEMAPPER_bIsRecordingOn(void) { return FALSE; }
-LEAST_FORM void U_LIVEMAPPER_vUpdateChartCenterPosition(double, double) {}

@@ -24,6 +24,3 @@ void T_CHART_vSetSatelliteLayer(U32 u32BaseIndex, S32 s32OverlayIndex, BOOLEAN b
 // drawing over a pane's chart picture.
 BOOLEAN Vusk_bRenderOverlay(S32 s32SequenceNo);
 void T_Vusk_vRenderVuskOverlay(NAV_VIEW_INFO* pNVI, CHART_IMAGE* pChartImage);
-// Live depth mapping: whether it records, and the chart centre it maps around (degrees).
-BOOLEAN U_LIVEMAPPER_bIsRecordingOn(void);
-void U_LIVEMAPPER_vUpdateChartCenterPosition(double dLatitude, double dLongitude);

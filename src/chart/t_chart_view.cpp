@@ -1,6 +1,7 @@
 // The plan chart view: pane geometry, auto zoom and auto range, the vessel offset, the saved
 // window, the composition from the picture pool or the quick pass, the scale bar, the notes and
 // the navigation overlay.
+#include "t_chart_livemap_seam.h"
 #include "t_chart_view.h"
 
 #include <math.h>
@@ -289,7 +290,7 @@ static bool s_reuseAllowed(const FRAME& f)
   const bool bCounts = !f.bLeft || s_isSplitView(U_VIEW_eCurrentView());
   bool bCacd = false;
   if (bCounts && T_CHART_bOn("CACD")) {
-    s_nLiveMapCountdown = U_LIVEMAPPER_bIsRecordingOn() ? 5 : 10;
+    s_nLiveMapCountdown = T_CHART_LIVEMAP_bIsRecordingOn() ? 5 : 10;
     bCacd = true;
   }
   if (bCacd || f.st->bBitmapUpdateAvailable) return false;
@@ -496,7 +497,7 @@ static void s_liveMapCentre(FRAME* f)
     nv_MeterToDegr(&f->nvi.ptOffsetCenterMM, &centre);
     const double lat = centre.lat, lon = centre.lon;
     if (fabs(lat - s_dLiveLat) > 0.001 || fabs(lon - s_dLiveLon) > 0.001) {
-      U_LIVEMAPPER_vUpdateChartCenterPosition(lat, lon);
+      T_CHART_LIVEMAP_vUpdateChartCenterPosition(lat, lon);
       s_dLiveLat = lat, s_dLiveLon = lon;
     }
   }

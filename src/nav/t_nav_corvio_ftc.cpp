@@ -307,7 +307,7 @@ static BOOLEAN s_liveTrace(int* pnOption, float fOffset)
     double lat = 0.0, lon = 0.0;
     T_NAV_CORVIO_vExtensionPoint(was, FALSE, &lat, &lon);
     const S32 section = was ? (s32DepthoraSelectedContour == 1 ? 2 : 1) : (s32DepthoraSelectedDirection < 0 ? 2 : 1);
-    U_LIVEMAPPER_bExtendFTCContourSeg(lat, lon, section, 0, fOffset, T_NAV_fDPLContourIntervalValue(T_NAV_pSettings()->u32DPLContourIntervalIndex));
+    U_LIVEMAPPER_bExtendFTCContourSeg(lat, lon, section, fOffset, T_NAV_fDPLContourIntervalValue(T_NAV_pSettings()->u32DPLContourIntervalIndex));
     s32DepthoraSelectedContour = section;
     *pnOption = 6;
   }

@@ -52,28 +52,6 @@ LEAST_FORM void T_CORVIO_vUpdateCorvioMenus(BOOLEAN) { T_NAV_CALLS_vNote("T_CORV
 
 // ---- Live depth map ----
 LEAST_FORM DQShmFTCResult_Struct DQShmFTCResult;
-LEAST_FORM BOOLEAN U_LIVEMAPPER_bUpdateFTCContourSeg(S32 s32List, S32 s32Direction, double)
-{
-  T_NAV_CALLS_vNote("U_LIVEMAPPER_bUpdateFTCContourSeg");
-  s_sent.s32LiveList = s32List;
-  s_sent.s32LiveDirection = s32Direction;
-  return TRUE;
-}
-LEAST_FORM S32 U_LIVEMAPPER_s32GetFTCContour(double dLat, double dLon, double, double, S32 s32TraceMode, double)
-{
-  T_NAV_CALLS_vNote("U_LIVEMAPPER_s32GetFTCContour");
-  s_sent.dLiveLat = dLat, s_sent.dLiveLon = dLon;
-  s_sent.s32LiveTraceMode = s32TraceMode;
-  return s_answers.s32LiveContour;
-}
-LEAST_FORM BOOLEAN U_LIVEMAPPER_bExtendFTCContourSeg(double dLat, double dLon, S32 s32Section, S32, double, double)
-{
-  T_NAV_CALLS_vNote("U_LIVEMAPPER_bExtendFTCContourSeg");
-  s_sent.s32LiveList = s32Section;
-  s_sent.dLiveLat = dLat;
-  s_sent.dLiveLon = dLon;
-  return TRUE;
-}
 LEAST_FORM BOOLEAN U_MAPGENERATOR_bGetFtcMinimumDepth(double* pdDepth)
 {
   *pdDepth = s_answers.dLiveMinDepth;

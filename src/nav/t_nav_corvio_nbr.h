@@ -12,6 +12,7 @@
 #include "l_types.h"
 #include "t_nav_ftc_engine.h"
 #include "t_nav_nbr.h"
+#include "u_livemapper.h"  // follow-the-contour on the live map
 
 // ---- Autopilot (27) ----
 // The path the autopilot is sent to follow, extend or offset (points in micro-degrees, x the
@@ -35,14 +36,7 @@ typedef struct {
   double dLatB[FTC_LIVE_MAP_POINTS], dLonB[FTC_LIVE_MAP_POINTS];
 } DQShmFTCResult_Struct;
 extern DQShmFTCResult_Struct DQShmFTCResult;
-BOOLEAN U_LIVEMAPPER_bUpdateFTCContourSeg(S32 s32List, S32 s32Direction, double dOffset);
-BOOLEAN U_LIVEMAPPER_bExtendFTCContourSeg(double dLat, double dLon, S32 s32Section, S32 s32Zero, double dOffset,
-                                          double dContourInterval);
 BOOLEAN U_MAPGENERATOR_bGetFtcMinimumDepth(double* pdDepth);
-// A live-map contour near a position: 0 none, else the trace mode that found it (1 depth, 2 the
-// bottom layer's boundary).
-S32 U_LIVEMAPPER_s32GetFTCContour(double dLat, double dLon, double dContourInterval, double dDepthOffset,
-                                  S32 s32TraceMode, double dBottomMinRange);
 
 // ---- In-house chart engine (16): one point of its contour paths ----
 typedef BRENMARLATLONG FTC_ENGINE_POINT;
@@ -52,7 +46,6 @@ typedef struct {
   U32 u32TargetIndex;             // T_CORVIO_vGetTrailixTargetIndex
   bool bLiveMinDepth;             // U_MAPGENERATOR_bGetFtcMinimumDepth
   double dLiveMinDepth;
-  S32 s32LiveContour;             // U_LIVEMAPPER_s32GetFTCContour
   std::vector<FTC_ENGINE_POINT> engine, engineRight, engineLeft;
   double dEngineDepth;
 } T_NAV_CORVIO_NBR_ANSWERS;
@@ -64,9 +57,6 @@ typedef struct {
   std::string name;           // the last follow's name
   std::string contourLabel;   // the last U_CORVIO_vUpdateContourStr
   U32 u32Heading;             // the last heading adjustment
-  S32 s32LiveList, s32LiveDirection;  // the last live-map update or extension
-  S32 s32LiveTraceMode;               // the last live-map contour search
-  double dLiveLat, dLiveLon;
   int nEngineOption;
   double dEngineLat, dEngineLon, dEngineOffset;
 } T_NAV_CORVIO_NBR_SENT;

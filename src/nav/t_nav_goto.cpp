@@ -290,7 +290,7 @@ static void s_liveContour(double lat, double lon, S32 mode, U32 bottomType)
   const NAV_SETTINGS* st = T_NAV_pSettings();
   const double minimum = bottomType == BOTTOM_VEGETATION ? st->u32BTVegMinRange : st->u32BTBHMinRange;
   const S32 found = U_LIVEMAPPER_s32GetFTCContour(lat, lon, T_NAV_fDPLContourIntervalValue(st->u32DPLContourIntervalIndex),
-                                                  st->fTKWaterLevelOffset, mode, minimum);
+                                                  mode, (S32)minimum);
   if (found == 1) g_NAV_CurrentContourLineType = 2;
   if (found == 2) g_NAV_CurrentContourLineType = bottomType == BOTTOM_VEGETATION ? 4 : 3;
   if (found != 0) g_NAV_tFTCData.s32FtcType = FTC_TYPE_LIVE_MAP;

@@ -15,12 +15,6 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-// ---- Live depth map ----
-LEAST_FORM void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double, double)
-{
-  T_NAV_CALLS_vNote("T_DEPTHORA_LIVE_vSetDPLSimulationPosition");
-}
-
 
 // ---- Navigation screens: nothing open ----
 

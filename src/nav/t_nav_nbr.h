@@ -19,8 +19,8 @@
 
 // ---- Store modules not built yet (subsystem 9): alarms, flash track, peers ----
 
-// ---- Live depth map (20) ----
-void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double dLat, double dLon);
+// ---- Live depth map (20): the simulation start of the live-mapping task ----
+#include "t_depthora_live.h"
 
 
 // ---- Navigation screens (21) ----

@@ -252,7 +252,7 @@ inline std::string DateText(time_t t)
 {
   struct tm tm;
   localtime_r(&t, &tm);
-  char s[16];
+  char s[40];
   snprintf(s, sizeof s, "%02d%02d%02d", tm.tm_year > 100 ? tm.tm_year - 100 : tm.tm_year, tm.tm_mon + 1, tm.tm_mday);
   return s;
 }

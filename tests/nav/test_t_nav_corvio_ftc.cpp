@@ -1,5 +1,6 @@
 // Follow the contour per source: the path sent and drawn, reverse and extension, the refused
 // short extensions, the minimum-depth question, the follow menu and the end of following.
+#include "livemap_tracer_fake.h"
 #include "corvio_fixture.h"
 
 using namespace nav_test;
@@ -202,8 +203,10 @@ TEST_F(Ftc, WaterLevelChangeRechecksTheDepthAndRelabelsTheContour)
 TEST_F(Ftc, LiveMapReverseReversesBothListsAndExtensionMapsTheTarget)
 {
   LiveList(10, 20.0);
+  ResetLiveMapTracer();
+  LiveMapTracer().s32Found = 1;
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
-  EXPECT_EQ(Sent().s32LiveList, 1);
+  EXPECT_EQ(LiveMapTracer().s32Section, 1);
   const POINT last = g_NAV_tContourTrailix.aTrackPoints[9];
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_REVERSE);
   EXPECT_EQ(g_NAV_tContourTrailix.aTrackPoints[0].y, last.y);
@@ -213,8 +216,9 @@ TEST_F(Ftc, LiveMapReverseReversesBothListsAndExtensionMapsTheTarget)
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_EXTEND);
   double lat = 0, lon = 0;
   MMToDegrees(target, &lat, &lon);
-  EXPECT_NEAR(Sent().dLiveLat, lat, 1e-9);
-  EXPECT_EQ(Sent().s32LiveList, 2);  // the other list after a reverse
+  EXPECT_NEAR(LiveMapTracer().dLat, lat, 1e-9);
+  EXPECT_EQ(LiveMapTracer().s32Section, 2);  // the other list after a reverse
+  EXPECT_EQ(LiveMapTracer().s32Direction, 1);
   EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vExtendFTContour"), 1u);
 }
 

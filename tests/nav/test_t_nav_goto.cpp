@@ -1,5 +1,6 @@
 // The GoTo key and its actions: what refuses it, the menu that fits what lies under the cursor
 // (common, route, several routes, Trailix, contour) and the GoTo to the cursor position.
+#include "livemap_tracer_fake.h"
 #include "cursor_fixture.h"
 
 #include "t_info_seam.h"
@@ -165,7 +166,8 @@ TEST_F(NavGoTo, TheLiveMapsContourIsOfferedByWhatItShows)
   for (const Case& c : cases) {
     T_NAV_CORVIO_NBR_vReset();
     T_NAV_CORVIO_FTC_vResetForTest();
-    T_NAV_CORVIO_NBR_pAnswers()->s32LiveContour = c.found;
+    ResetLiveMapTracer();
+    LiveMapTracer().s32Found = c.found;
     T_NAV_vSetShowDPLData(c.data ? TRUE : FALSE);
     Notify("SACT", 30);
     Notify("SABL", c.bottom);
@@ -175,7 +177,10 @@ TEST_F(NavGoTo, TheLiveMapsContourIsOfferedByWhatItShows)
     Notify("SAVL", 40);
     GoTo();
     const auto items = FloatingItems(Ui(), "Go To");
-    EXPECT_EQ(T_NAV_CORVIO_NBR_pSent()->s32LiveTraceMode, c.mode) << c.mode << c.found;
+    // the searches of the trace mode, up to the first that finds: depth only, hardness only,
+    // hardness then depth, depth then hardness
+    const char* searches = c.mode == 1 ? "D" : c.mode == 2 ? "B" : c.mode == 3 ? (c.found ? "B" : "BD") : (c.found ? "D" : "DB");
+    EXPECT_EQ(LiveMapTracer().asked, searches) << c.mode << c.found;
     EXPECT_EQ(!items.empty() && items[0] == (c.entry ? c.entry : ""), c.entry != nullptr) << c.mode << c.found;
     EXPECT_EQ(g_NAV_CurrentContourLineType, c.lineType) << c.mode << c.found;
     EXPECT_EQ(g_NAV_tFTCData.s32FtcType, c.found ? FTC_TYPE_LIVE_MAP : FTC_TYPE_NONE) << c.mode << c.found;
@@ -185,8 +190,9 @@ TEST_F(NavGoTo, TheLiveMapsContourIsOfferedByWhatItShows)
   Notify("SABL", 0);
   SetBool("SCCL", false);
   T_NAV_CALLS_vClear();
+  ResetLiveMapTracer();
   GoTo();
-  EXPECT_EQ(T_NAV_CALLS_u32Count("U_LIVEMAPPER_s32GetFTCContour"), 0u);
+  EXPECT_EQ(LiveMapTracer().asked, "");
   EXPECT_EQ(FloatingItems(Ui(), "Go To"), (std::vector<std::string>{"Nav Data", "GoTo Position"}));
   T_NAV_CORVIO_FTC_vResetForTest();
 }

@@ -15,6 +15,9 @@
 #include "t_nav_livemap.h"
 #include "t_nav_livemap_colors.h"
 #include "t_nav_settings.h"
+#include "l_mutex.h"
+#include "u_livemapper.h"
+#include "u_mapgenerator.h"
 
 using namespace overlay_test;
 
@@ -29,7 +32,9 @@ class LiveMap : public Overlay {
     T_NAV_SETTINGS_vResetForTest();
     T_NAV_LIVEMAP_vResetForTest();
     T_NAV_vResetLiveMapAnswers();
+    U_LIVEMAPPER_vDropRequests();
     live_grid::Invalidate();
+    RawClose(false);
     ASSERT_EQ(GP_SUCCESS, DegreesToMM(45.0, -90.0, &centre));
     // Both panes show the depth map at full opacity.
     SetBool("SACH", true), SetBool("SARO", true);
@@ -42,7 +47,9 @@ class LiveMap : public Overlay {
     T_NAV_vSetShowDPLData(FALSE);
     T_NAV_LIVEMAP_vResetForTest();
     T_NAV_vResetLiveMapAnswers();
+    U_LIVEMAPPER_vDropRequests();
     live_grid::Invalidate();
+    RawClose(false);
     Overlay::TearDown();
   }
   static void New(const char* k, U32 v)
@@ -63,6 +70,14 @@ class LiveMap : public Overlay {
     live_grid::Reset(lat, lon);
     const live_grid::DepthOf bt = bottom < 0 ? nullptr : live_grid::DepthOf([bottom](int cx, int) { return cx >= 512 ? bottom : -1.0; });
     live_grid::Write(0, DQSHM_SIZE, 0, DQSHM_SIZE, live_grid::Plane(15.0, 0), bt);
+  }
+  // Whether the shared grid's soundings are raw data (the depths Grid() wrote), which the
+  // cursor test asks for.
+  static void RawClose(bool on)
+  {
+    L_MUTEX_LockWait(RES_DPL_BUFFER);
+    DQShmGrid.bSurfaceIsRawData = on ? TRUE : FALSE;
+    L_MUTEX_Unlock(RES_DPL_BUFFER);
   }
   void Render(Pane& p, bool main = true)
   {
@@ -187,27 +202,25 @@ TEST_F(LiveMap, LayersInTheMainPanesShadingOrderForEitherPane)
 TEST_F(LiveMap, DeleteItemOnlyOverRawDataAtFineScales)
 {
   Grid(400, 240, 12);
-  NAV_LIVEMAP_ANSWERS& a = *T_NAV_pLiveMapAnswers();
   SetFloat("ICTD", 45.001f), SetFloat("ICND", -90.002f);
   Pane fine(12, centre), coarse(14, centre);
   fine.v.bCursorActive = coarse.v.bCursorActive = TRUE;
   Render(fine);
   EXPECT_FALSE(T_NAV_bDPLDeleteMenuRegistered()) << "no raw data there";
-  a.bRawClose = TRUE;
+  RawClose(true);
   Render(fine);
   EXPECT_TRUE(T_NAV_bDPLDeleteMenuRegistered());
   const DPL_DELETE_SPOT spot = T_NAV_tDPLDeleteSpot();
   EXPECT_NEAR(spot.dLat, 45.001, 1e-5);
   EXPECT_NEAR(spot.dLon, -90.002, 1e-5);
   EXPECT_GT(spot.dDiameter, 0.0);
-  EXPECT_DOUBLE_EQ(a.adRawQuery[2], spot.dDiameter);
   // 800 pixels span 3.2 km at level 14: the item stays as it was.
-  a.bRawClose = FALSE;
+  RawClose(false);
   Render(coarse);
   EXPECT_TRUE(T_NAV_bDPLDeleteMenuRegistered());
   Render(fine);
   EXPECT_FALSE(T_NAV_bDPLDeleteMenuRegistered());
-  a.bRawClose = TRUE;
+  RawClose(true);
   Render(fine);
   fine.v.bCursorActive = FALSE;
   Render(fine);
@@ -219,8 +232,7 @@ TEST_F(LiveMap, DeleteRemovesTheSoundingsAndRebuildsAllFourRasters)
   Grid(400, 240, 12, 50);
   SetU32("SABT", 1);
   New("SABL", 1), New("SABR", 1), New("SAHL", 0), New("SARH", 0);
-  NAV_LIVEMAP_ANSWERS& a = *T_NAV_pLiveMapAnswers();
-  a.bRawClose = TRUE;
+  RawClose(true);
   SetFloat("ICTD", 45.0f), SetFloat("ICND", -90.0f);
   Pane left(12, centre), right(12, centre);
   left.v.bCursorActive = TRUE;
@@ -229,9 +241,12 @@ TEST_F(LiveMap, DeleteRemovesTheSoundingsAndRebuildsAllFourRasters)
   EXPECT_NE(T_NAV_pBtOverlay(FALSE)->u32SequencyNoLast, 0u);
   T_NAV_SETTINGS_vSetDPLSettingUpdated(FALSE);
   T_NAV_vDeleteDPLData();
-  EXPECT_EQ(a.u32Deletes, 1u);
-  EXPECT_DOUBLE_EQ(a.adDelete[0], 45.0);
-  EXPECT_DOUBLE_EQ(a.adDelete[2], T_NAV_tDPLDeleteSpot().dDiameter);
+  // the deletion is handed to the live-mapping task
+  DPL_REQUEST r[2] = {};
+  ASSERT_EQ(U_LIVEMAPPER_s32PendingRequests(r, 2), 1);
+  EXPECT_EQ(r[0].eKind, DPL_REQUEST_DELETE);
+  EXPECT_DOUBLE_EQ(r[0].dLat, 45.0);
+  EXPECT_DOUBLE_EQ(r[0].dDiameter, T_NAV_tDPLDeleteSpot().dDiameter);
   for (BOOLEAN main : {TRUE, FALSE}) {
     EXPECT_EQ(T_NAV_pDplOverlay(main)->u32SequencyNoLast, 0u);
     EXPECT_EQ(T_NAV_pBtOverlay(main)->u32SequencyNoLast, 0u);

@@ -186,9 +186,13 @@ TEST_F(LiveMapMenus, SaveLocationFollowsTheCards)
       {1, 0, false, true, 2, 0, 2, DPL_CARD_LOCKED}, {0, 1, true, true, 0, 1, 1, 0},
       {0, 1, true, false, 2, 0, 2, DPL_CARD_LOCKED}, {0, 0, true, true, 1, 1, 2, 0},
   };
+  // the live-mapping task shows its warnings only with a GPS
+  static const DEPTHORA_LIVE_NAV_CALLS gps = {.pfnGPSDetected = [] { return (BOOLEAN)TRUE; }};
+  T_DEPTHORA_LIVE_vSetNavCalls(&gps);
   for (const Case& c : cases) {
     NAV_LIVEMAP_ANSWERS& a = *T_NAV_pLiveMapAnswers();
-    a.abCardWriteable[0] = c.w1, a.abCardWriteable[1] = c.w2, a.u32Messages = 0, a.u32LastMessage = 0;
+    a.abCardWriteable[0] = c.w1, a.abCardWriteable[1] = c.w2;
+    T_DEPTHORA_LIVE_vRemoveMessage();
     SetU32("SACS", c.before);
     T_NAV_vAddDPLSaveLocationsMenu(c.in1, c.in2);
     const Sent s = Take();
@@ -203,8 +207,10 @@ TEST_F(LiveMapMenus, SaveLocationFollowsTheCards)
       }
     }
     EXPECT_EQ(U32Item("SACS"), c.after) << what;
-    EXPECT_EQ(a.u32LastMessage, c.message) << what;
+    EXPECT_EQ((U32)T_DEPTHORA_LIVE_eShownMessage(), c.message) << what;
   }
+  T_DEPTHORA_LIVE_vRemoveMessage();
+  T_DEPTHORA_LIVE_vSetNavCalls(nullptr);
 }
 
 TEST_F(LiveMapMenus, DepthSourcesAndTheirPresetDefaults)
@@ -259,23 +265,32 @@ TEST_F(LiveMapMenus, ContourIntervalsInTheDepthUnit)
 
 TEST_F(LiveMapMenus, IceMarkRecordsAndTheRemoteRefusesWithTheCursorOn)
 {
-  NAV_LIVEMAP_ANSWERS& a = *T_NAV_pLiveMapAnswers();
+  // the marks are handed to the live-mapping task
+  U_LIVEMAPPER_vDropRequests();
+  const auto marks = [] {
+    DPL_REQUEST r[DPL_REQUESTS_MAX];
+    const S32 n = U_LIVEMAPPER_s32PendingRequests(r, DPL_REQUESTS_MAX);
+    U32 count = 0;
+    for (S32 i = 0; i < n; i++) count += r[i].eKind == DPL_REQUEST_ICE_MARK ? 1 : 0;
+    return count;
+  };
   while (L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 1) == 0) {
   }
   T_NAV_vSetMarkMenuOpen(TRUE);
   SetBool("ICAC", true);
   T_NAV_vBTRemoteHandleMarkDPLiveIce();
-  EXPECT_EQ(a.u32IceRecords, 0u);
+  EXPECT_EQ(marks(), 0u);
   EXPECT_EQ(L_SEMA_WaitTicks(SEMA_KEYCLICK_BAD, 100), 0);
   EXPECT_EQ(Take().removed.count("Mark"), 0u) << "the Mark menu stays";
   SetBool("ICAC", false);
   T_NAV_vBTRemoteHandleMarkDPLiveIce();
-  EXPECT_EQ(a.u32IceRecords, 1u);
+  EXPECT_EQ(marks(), 1u);
   testing::internal::CaptureStdout();
   T_NAV_vHandleMarkDPLiveIce();
   const std::string log = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(a.u32IceRecords, 2u);
+  EXPECT_EQ(marks(), 2u);
   EXPECT_NE(log.find("Depthora Live Recorded"), std::string::npos) << "the user's note";
+  U_LIVEMAPPER_vDropRequests();
 }
 
 }  // namespace

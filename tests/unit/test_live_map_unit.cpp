@@ -1,0 +1,279 @@
+// Live depth mapping on the whole unit. In simulation: "Record" turned on by keys in the chart
+// pane's Depthora menu starts the live-mapping task's recording, the simulation track feeds it
+// soundings once a second, and nothing is written to the unit's files (no log, no index). In a
+// normal run: fixes moving north on port 2 and the sonar scene's depth grow the active log by
+// one record a fix; "Record" off leaves one dated log of them, and a unit killed while recording
+// dates its active log with every record when it starts again. A card with less than 10000 KB
+// free is refused as the save location; one with 10000 KB takes the internal logs unchanged.
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <signal.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "temp_dir.h"
+#include "uart_fixture.h"
+#include "unit_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Menu(const unit_run::UnitProcess& unit) { return unit.Status("CMNU")["CMNU"]; }
+
+// The live-mapping files anywhere under the host root.
+int LiveMapFiles(const std::string& root)
+{
+  int n = 0;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+       it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    const std::string ext = it->path().extension().string();
+    if (ext == ".dqu" || ext == ".dqi") n++;
+  }
+  return n;
+}
+
+// Opens the chart pane's Depthora menu (the menu's third row) from the chart view; its first row
+// is "Record", which east turns on and west off.
+void OpenDepthora(const unit_run::UnitProcess& unit)
+{
+  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "2"; })) << unit.Log();
+  usleep(1000000);  // a menu just opened asks for its keys by mail
+  for (const char* k : {"south", "south"}) ASSERT_EQ(unit.Key(k), 0);
+  const std::string tab = Menu(unit);
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Menu(unit) != tab; })) << "Depthora" << unit.Log();
+  usleep(1000000);
+}
+
+TEST(LiveMapUnit, RecordInSimulationTakesTheTracksSoundingsAndWritesNoFile)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
+  EXPECT_TRUE(unit.StatusIs("CDPL", "0", "CDPL")) << "recording is off after a start";
+  OpenDepthora(unit);
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << "Record" << unit.Log();
+  // The simulation tick writes the track's depth and position once a second while recording.
+  std::string depth;
+  ASSERT_TRUE(unit_run::Within(60, [&] { return !(depth = unit.Status("SBAO")["SBAO"]).empty() && depth != "0"; }))
+      << unit.Log();
+  const std::string lat = unit.Status("ILTD")["ILTD"];
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Status("ILTD")["ILTD"] != lat; })) << "the boat moves" << unit.Log();
+  EXPECT_TRUE(unit.StatusIs("CDPL", "1", "CDPL"));
+  EXPECT_EQ(LiveMapFiles(unit.root), 0) << "simulation writes no live-map file";
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
+std::string Nmea(const std::string& body)
+{
+  unsigned sum = 0;
+  for (char c : body) sum ^= (unsigned char)c;
+  char tail[8];
+  snprintf(tail, sizeof tail, "*%02X\r\n", sum);
+  return "$" + body + tail;
+}
+
+std::string DegreesMinutes(double v, int degreeDigits, char positive, char negative)
+{
+  const double a = fabs(v);
+  const int d = (int)a;
+  char out[40];
+  snprintf(out, sizeof out, "%0*d%07.4f,%c", degreeDigits, d, (a - d) * 60, v >= 0 ? positive : negative);
+  return out;
+}
+
+// A GPS on port 2 sending a fix (RMC and GGA) once a second, moving north at 1 m/s.
+class NorthboundFixes {
+ public:
+  static constexpr double kLat0 = 45.0, kLon0 = -90.0, kDegPerM = 1.0 / 111177.4733520388;
+  explicit NorthboundFixes(const uart_test::Pty& port) : m_port(port)
+  {
+    m_thread = std::thread([this] {
+      for (int i = 0; !m_stop; i++) {
+        const double lat = kLat0 + i * kDegPerM;
+        const std::string at = DegreesMinutes(lat, 2, 'N', 'S') + "," + DegreesMinutes(kLon0, 3, 'E', 'W');
+        const time_t now = time(nullptr);
+        struct tm t = {};
+        gmtime_r(&now, &t);
+        char hms[16], dmy[16];
+        strftime(hms, sizeof hms, "%H%M%S.00", &t);
+        strftime(dmy, sizeof dmy, "%d%m%y", &t);
+        m_port.Write(Nmea(std::string("GPRMC,") + hms + ",A," + at + ",1.9,0.0," + dmy + ",,,A") +
+                     Nmea(std::string("GPGGA,") + hms + "," + at + ",1,08,1.0,10.0,M,0.0,M,,"));
+        m_port.Read(65536, 1);
+        for (int k = 0; k < 10 && !m_stop; k++) usleep(100000);
+      }
+    });
+  }
+  ~NorthboundFixes()
+  {
+    m_stop = true;
+    m_thread.join();
+  }
+
+ private:
+  const uart_test::Pty& m_port;
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+};
+
+std::string Bytes(const std::string& path)
+{
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+double D(const std::string& b, size_t at)
+{
+  double d;
+  memcpy(&d, b.data() + at, 8);
+  return d;
+}
+float F(const std::string& b, size_t at)
+{
+  float f;
+  memcpy(&f, b.data() + at, 4);
+  return f;
+}
+
+TEST(LiveMapUnit, RecordOnFixesGrowsTheActiveLogAndRecordOffDatesIt)
+{
+  if (!unit_run::Built("ornax")) GTEST_SKIP() << "unit not built";
+  uart_test::Pty port2;
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "", false, [&](const std::string& root) {
+    std::filesystem::create_directories(root + "/dev");
+    port2.Open(root, "/dev/ttyO3");
+  });
+  ASSERT_GE(port2.master, 0);
+  ASSERT_TRUE(unit.WaitTransducerChecked()) << unit.Log();
+  EXPECT_EQ(unit.Key("exit"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("state", "3")) << unit.Log();
+  NorthboundFixes fixes(port2);
+  ASSERT_TRUE(unit_run::Within(120, [&] { return !unit.Status("ILTD")["ILTD"].empty() && unit.Status("ILTD")["ILTD"] != "-"; }))
+      << "no fix" << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
+  OpenDepthora(unit);
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << "Record" << unit.Log();
+  const std::string active = unit.root + "/usr/korvel/dqdata/actvelog.dqu";
+  std::string log;
+  ASSERT_TRUE(unit_run::Within(60, [&] { return (log = Bytes(active)).size() >= 64 + 4 * 32; })) << unit.Log();
+  EXPECT_EQ((log.size() - 64) % 32, 0u) << "whole records only";
+  const float depth = std::stof(unit.Status("IDEP")["IDEP"]);
+  for (size_t at = 64; at + 32 <= log.size(); at += 32) {
+    EXPECT_NEAR(D(log, at + 8), NorthboundFixes::kLon0, 1e-5);
+    EXPECT_NEAR(F(log, at + 16), depth, 0.5) << "the scene's depth";
+    if (at > 64) {
+      EXPECT_GT(D(log, at), D(log, at - 32)) << "northbound, one record a fix";
+    }
+  }
+  // "Record" off: the active log becomes one dated log of its records
+  ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return unit.StatusIs("CDPL", "0", "CDPL"); })) << unit.Log();
+  std::vector<std::string> dated;
+  ASSERT_TRUE(unit_run::Within(30, [&] {
+    dated.clear();
+    for (const auto& e : std::filesystem::directory_iterator(unit.root + "/usr/korvel/dqdata"))
+      if (e.path().extension() == ".dqu" && e.path().filename() != "actvelog.dqu") dated.push_back(e.path());
+    return dated.size() == 1 && !std::filesystem::exists(active);
+  })) << unit.Log();
+  const std::string kept = Bytes(dated[0]);
+  EXPECT_GE(kept.size(), log.size()) << "every record written before";
+  EXPECT_EQ((kept.size() - 64) % 32, 0u);
+  // Recording again, the unit killed: started again, it dates the active log with every record
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(60, [&] { return (log = Bytes(active)).size() >= 64 + 3 * 32; })) << unit.Log();
+  kill(unit.pid, SIGKILL);
+  unit.Wait(30);
+  const std::string killed = Bytes(active);
+  ASSERT_GE(killed.size(), log.size());
+  unit.pid = unit_run::StartUnit(unit.root, unit.out + ".2", {"quit_sec", "300", "nodisclaimer"});
+  ASSERT_TRUE(unit.WaitRunning()) << unit_run::ReadAll(unit.out + ".2");
+  size_t records = 0;
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    dated.clear();
+    for (const auto& e : std::filesystem::directory_iterator(unit.root + "/usr/korvel/dqdata"))
+      if (e.path().extension() == ".dqu" && e.path().filename() != "actvelog.dqu") dated.push_back(e.path());
+    return dated.size() == 2;
+  })) << unit_run::ReadAll(unit.out + ".2");
+  for (const std::string& d : dated) records += (Bytes(d).size() - 64) / 32;
+  EXPECT_EQ(records, (kept.size() - 64) / 32 + (killed.size() - 64) / 32) << "no record lost";
+  EXPECT_EQ(unit.Stop(), 2) << unit_run::ReadAll(unit.out + ".2");
+  test_support::RemoveTree(unit.out + ".2");
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
+// The dated logs of a directory, with their bytes.
+std::map<std::string, std::string> DatedLogs(const std::string& dir)
+{
+  std::map<std::string, std::string> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    if (e.path().extension() == ".dqu" && e.path().filename() != "actvelog.dqu") out[e.path().filename()] = Bytes(e.path());
+  return out;
+}
+
+TEST(LiveMapUnit, ACardNeedsTenThousandKilobytesFreeToTakeTheInternalLogs)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit or tool not built";
+  uart_test::Pty port2;
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "", false, [&](const std::string& root) {
+    std::filesystem::create_directories(root + "/dev");
+    port2.Open(root, "/dev/ttyO3");
+  });
+  ASSERT_TRUE(unit.WaitTransducerChecked()) << unit.Log();
+  EXPECT_EQ(unit.Key("exit"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("state", "3")) << unit.Log();
+  NorthboundFixes fixes(port2);
+  ASSERT_TRUE(unit_run::Within(120, [&] { return !unit.Status("ILTD")["ILTD"].empty() && unit.Status("ILTD")["ILTD"] != "-"; }))
+      << "no fix" << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
+  // a few records on internal storage, closed into a dated log
+  const std::string internal = unit.root + "/usr/korvel/dqdata";
+  OpenDepthora(unit);
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(60, [&] { return Bytes(internal + "/actvelog.dqu").size() >= 64 + 3 * 32; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return unit.StatusIs("CDPL", "0", "CDPL"); })) << unit.Log();
+  std::map<std::string, std::string> logs;
+  ASSERT_TRUE(unit_run::Within(30, [&] { return (logs = DatedLogs(internal)).size() == 1; })) << unit.Log();
+  // 9999 KB free: the slot is refused, nothing moves
+  const std::string full = test_support::MakeTempDir("ornax-card-full");
+  std::ofstream(full + "/.capacity") << "100000 9999\n";
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + full + "'"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("SACS", "0", 30)) << "the card is offered" << unit.Log();
+  sleep(3);
+  EXPECT_TRUE(DatedLogs(full + "/dqdata").empty());
+  EXPECT_EQ(DatedLogs(internal), logs);
+  ASSERT_EQ(unit.Hostctl("card remove 0"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "0")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("SACS", "2", 30)) << unit.Log();
+  // 10000 KB: the internal logs appear on the card byte for byte
+  const std::string roomy = test_support::MakeTempDir("ornax-card-roomy");
+  std::ofstream(roomy + "/.capacity") << "100000 10000\n";
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + roomy + "'"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  EXPECT_TRUE(unit_run::Within(30, [&] { return DatedLogs(roomy + "/dqdata") == logs; })) << unit.Log();
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+  test_support::RemoveTree(full);
+  test_support::RemoveTree(roomy);
+}
+
+}  // namespace
