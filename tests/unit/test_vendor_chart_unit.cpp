@@ -2,7 +2,6 @@
 // loaded, each broken twin is left out, and the unit goes on answering; the harbour card drawn
 // on the chart view under the boat where the card holds it, and moved with the boat.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <math.h>
 #include <stdlib.h>
@@ -79,16 +78,6 @@ struct Harbour {
 // The seeded boat at a place in chart metres, held still.
 std::string Seed(POINT mm) { return "SINE=1 SNLT=" + std::to_string(mm.y) + " SNLN=" + std::to_string(mm.x); }
 
-// The screen outside the readout column and the blinking "Simulation" bar, which move.
-bool ChartPartSame(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b)
-{
-  if (a.width != b.width || a.height != b.height || a.width == 0) return false;
-  for (int y = 0; y < a.height; y++)
-    for (int x = 0; x < a.width; x++)
-      if (!(y >= 440 || (x < 180 && y >= 250)) && !a.Same(x, y, b.at(x, y))) return false;
-  return true;
-}
-
 // The harbour's land and its shallow band where the card puts them about either boat.
 bool HarbourDrawn(const unit_run::UnitScreen& s)
 {
@@ -108,7 +97,7 @@ bool HarbourScreen(const std::string& card, POINT boat, const std::string& name,
   unit_run::UnitScreen before;
   ok = ok && unit_run::Within(90, [&] {
          before = *pShot;
-         return unit_run::TakeScreenshot(unit, name + ".png", pShot) && pShot->width == 800 && want(*pShot) && ChartPartSame(*pShot, before);
+         return unit_run::TakeScreenshot(unit, name + ".png", pShot) && pShot->width == 800 && want(*pShot) && unit_run::ChartPaneSame(*pShot, before);
        });
   ok = ok && unit.Stop() == 2;
   *pLog = unit.Log();
@@ -142,15 +131,10 @@ TEST(VendorChartUnit, TheHarbourCardIsDrawnUnderTheBoatAndMovesWithIt)
   const char* update = getenv("ORNAX_UPDATE_GOLDEN");
   if (update && update[0] == '1') {
     ASSERT_TRUE(HarbourScreen(card, boat1, "harbour1", HarbourDrawn, &shot1, &log)) << log;
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = (png_uint_32)shot1.width;
-    image.height = (png_uint_32)shot1.height;
-    image.format = PNG_FORMAT_RGB;
-    EXPECT_NE(png_image_write_to_file(&image, golden.c_str(), 0, shot1.rgb.data(), 0, nullptr), 0) << golden;
+    EXPECT_TRUE(unit_run::WritePng(golden, shot1)) << golden;
   } else {
     ASSERT_TRUE(unit_run::ReadPng(golden, &want)) << golden;
-    EXPECT_TRUE(HarbourScreen(card, boat1, "harbour1", [&](const unit_run::UnitScreen& t) { return ChartPartSame(t, want); }, &shot1, &log))
+    EXPECT_TRUE(HarbourScreen(card, boat1, "harbour1", [&](const unit_run::UnitScreen& t) { return unit_run::ChartPaneSame(t, want); }, &shot1, &log))
         << "the chart view never matched " << golden << "\n" << log;
   }
   ASSERT_TRUE(HarbourScreen(card, boat2, "harbour2", HarbourDrawn, &shot2, &log)) << log;
