@@ -8,9 +8,17 @@
 // the shoreline under 30 ms (64 tiles: 120 ms), a sub-tile of 7562 soundings under 60 ms, a
 // whole map under 1.5 s with no 80 ms slice over by more than a column (worst_slice_ms), the
 // raw redraw of 36,000 + 432,000 soundings under 60 ms, shaping an 8192-point traced ring under
-// 5 ms, both bottom-type colour tables under 10 us. The files go to a private host root in
+// 5 ms, both bottom-type colour tables under 10 us; the chart's live-map raster: a full rebuild
+// of the 1600 x 1600 raster under 40 ms, an incremental update of a 64 x 64 cell result under
+// 2 ms, the per-frame placement under 10 us with no allocation (allocs), pixman's fill and
+// composite of a raster of that size beside them; shared depth data: 50,000 tile names scanned and
+// sorted under 100 ms, a 1 MB tile read at 50 MB/s or more beside OpenSSL's own AES-256-CBC
+// decryption of the same bytes, a 10 MB package unpacked within twice zlib's inflate of it. The files go to a private host root in
 // /var/tmp (the PC's own disk, not the unit's flash).
 #include <benchmark/benchmark.h>
+#include <openssl/evp.h>
+#include <pixman.h>
+#include <zlib.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -26,13 +34,16 @@
 #include <string>
 
 #include "Utm.h"
+#include "bench_alloc_count.h"
 #include "empty_database.h"
 #include "gen_coastrim.h"
 #include "hp_path.h"
 #include "l_options.h"
+#include "live_grid.h"
 #include "lsvc_fixture.h"
 #include "u_datafilemng.h"
 #include "u_mapgenerator.h"
+#include "u_socialdatamng.h"
 #include "u_tvmslwrapper.h"
 
 namespace {
@@ -389,6 +400,265 @@ void BM_BottomTypeTables(benchmark::State& state)
   }
 }
 BENCHMARK(BM_BottomTypeTables)->Unit(benchmark::kMicrosecond);
+
+// ---- the chart's live-map raster ----
+
+// A bowl 30 m deep over the whole grid, shown at 0.7 m a pixel with contours every metre.
+DPL_OVERLAY& LiveMapPane()
+{
+  static DPL_OVERLAY o;
+  static std::vector<U8> raster((size_t)DPL_RASTER_SIZE * DPL_RASTER_SIZE);
+  static bool once = [] {
+    Unit();
+    U_MAPGENERATOR_vInitDepthoraRendering();
+    live_grid::Reset(59.3, 18.1);
+    live_grid::Write(0, DQSHM_SIZE, 0, DQSHM_SIZE, live_grid::Bowl(507, 507, 700, 30, 1));
+    U_MAPGENERATOR_bInitDplOverlay(&o, raster.data());
+    o.dScale = o.dScale2 = 0.7;
+    o.dChartCenterLat = 59.3, o.dChartCenterLong = 18.1, o.s32ScreenW = 800, o.s32ScreenH = 480;
+    o.m_dRangeMin = 0, o.m_dRangeMax = 30, o.m_dContourSpacing = 1, o.m_bContours = TRUE;
+    o.u32CurrentDepthUnit = U_METRES;
+    U_MAPGENERATOR_bUpdateDPLBufferResample_V2(&o, FALSE);
+    return true;
+  }();
+  (void)once;
+  return o;
+}
+
+// Every round a new shading end: a full rebuild.
+void BM_DplFullRebuild(benchmark::State& state)
+{
+  DPL_OVERLAY& o = LiveMapPane();
+  int i = 0;
+  for (auto _ : state) {
+    o.m_dRangeMax = 30 + (i++ % 2);
+    U_MAPGENERATOR_bUpdateDPLBufferResample_V2(&o, FALSE);
+  }
+}
+BENCHMARK(BM_DplFullRebuild)->Unit(benchmark::kMillisecond);
+
+// Every round one gridder result of 64 x 64 cells somewhere in the bowl.
+void BM_DplIncremental64(benchmark::State& state)
+{
+  DPL_OVERLAY& o = LiveMapPane();
+  int i = 0;
+  for (auto _ : state) {
+    const S16 x0 = (S16)(200 + (i * 67) % 560), y0 = (S16)(200 + (i * 131) % 560);
+    i++;
+    L_MUTEX_LockWait(RES_DPL_BUFFER);
+    const S16 r[4] = {x0, (S16)(x0 + 64), y0, (S16)(y0 + 64)};
+    memcpy(DQShmGrid.s16UpdateRangeLast, r, sizeof r);
+    DQShmGrid.u32SequencyNo++;
+    L_MUTEX_Unlock(RES_DPL_BUFFER);
+    U_MAPGENERATOR_bUpdateDPLBufferResample_V2(&o, FALSE);
+  }
+}
+BENCHMARK(BM_DplIncremental64)->Unit(benchmark::kMicrosecond);
+
+// The frequent call of every frame: placement only.
+void BM_DplPlacement(benchmark::State& state)
+{
+  DPL_OVERLAY& o = LiveMapPane();
+  U_MAPGENERATOR_bUpdateDPLBufferResample_V2(&o, FALSE);
+  const long before = g_news.load();
+  for (auto _ : state) benchmark::DoNotOptimize(U_MAPGENERATOR_bUpdateDPLBufferResample_V2(&o, TRUE));
+  state.counters["allocs"] = (double)(g_news.load() - before);
+}
+BENCHMARK(BM_DplPlacement)->Unit(benchmark::kMicrosecond);
+
+// The peer: pixman fills a raster of the same size and composites it onto an RGB565 image.
+void BM_PixmanFillComposite1600(benchmark::State& state)
+{
+  constexpr int W = DPL_RASTER_SIZE;
+  std::vector<U32> argb((size_t)W * W), rgb565((size_t)W * W / 2);
+  pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, W, W, argb.data(), W * 4);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_r5g6b5, W, W, rgb565.data(), W * 2);
+  for (auto _ : state) {
+    pixman_fill(argb.data(), W, 32, 0, 0, W, W, 0x80336699);
+    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, W, W);
+    benchmark::DoNotOptimize(rgb565[0]);
+  }
+  pixman_image_unref(src), pixman_image_unref(dst);
+}
+BENCHMARK(BM_PixmanFillComposite1600)->Unit(benchmark::kMillisecond);
+
+// ---- shared depth data
+
+std::string SocialBase() { return g_root + "/usr/korvel/dqsocial"; }
+
+void SocialUnit()
+{
+  Unit();
+  std::filesystem::create_directories(SocialBase());
+  strcpy(SocialDataMng.cBasePath, "/usr/korvel/dqsocial/");
+  std::filesystem::create_directories(g_root + "/etc/korvel");
+  FILE* f = fopen((g_root + "/etc/korvel/dqsocial.key").c_str(), "wb");
+  const char* key = "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4";
+  fwrite(key, 1, 64, f);
+  fclose(f);
+  U_SOCIALDATAMNG_bHasDQSocialData();
+}
+
+void ClearSocial() { std::filesystem::remove_all(SocialBase()), std::filesystem::create_directories(SocialBase()); }
+
+void BM_SocialScan50000(benchmark::State& state)
+{
+  SocialUnit();
+  ClearSocial();
+  char name[32];
+  for (int i = 0; i < 50000; i++) {
+    snprintf(name, sizeof name, "/%04X%04X.dqs", 0x4000 + i / 200, 0x2000 + i % 200);
+    fclose(fopen((SocialBase() + name).c_str(), "wb"));
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(U_SOCIALDATAMNG_s32ScanSocialData());
+  state.counters["entries"] = SocialDataMng.u32InventoryEntries;
+  ClearSocial();
+}
+BENCHMARK(BM_SocialScan50000)->Unit(benchmark::kMillisecond);
+
+const unsigned char kSocialKey[32] = {0x60, 0x3d, 0xeb, 0x10, 0x15, 0xca, 0x71, 0xbe, 0x2b, 0x73, 0xae,
+                                      0xf0, 0x85, 0x7d, 0x77, 0x81, 0x1f, 0x35, 0x2c, 0x07, 0x3b, 0x61,
+                                      0x08, 0xd7, 0x2d, 0x98, 0x10, 0xa3, 0x09, 0x14, 0xdf, 0xf4};
+
+// AES-256-CBC over whole blocks with a zero vector, no padding.
+std::vector<unsigned char> Cbc(const std::vector<unsigned char>& in, bool encrypt)
+{
+  std::vector<unsigned char> out(in.size() + 16);
+  const unsigned char iv[16] = {};
+  EVP_CIPHER_CTX* c = EVP_CIPHER_CTX_new();
+  EVP_CipherInit_ex(c, EVP_aes_256_cbc(), nullptr, kSocialKey, iv, encrypt ? 1 : 0);
+  EVP_CIPHER_CTX_set_padding(c, 0);
+  int n = 0, m = 0;
+  EVP_CipherUpdate(c, out.data(), &n, in.data(), (int)in.size());
+  EVP_CipherFinal_ex(c, out.data() + n, &m);
+  EVP_CIPHER_CTX_free(c);
+  out.resize((size_t)(n + m));
+  return out;
+}
+
+// A tile of 174,752 samples (1,048,536 payload bytes, whole blocks), enciphered.
+std::vector<unsigned char> MegabyteTilePayload(std::vector<unsigned char>* plain)
+{
+  const U32 samples = 174752;
+  plain->assign(24 + 6 * (size_t)samples, 0);
+  memcpy(plain->data() + 16, &samples, 4);
+  const float scale = 0.1f;
+  memcpy(plain->data() + 20, &scale, 4);
+  for (U32 i = 0; i < samples; i++) {
+    unsigned char* s = plain->data() + 24 + 6 * (size_t)i;
+    const U16 v[3] = {(U16)(i * 7), (U16)(i * 13), (U16)(10 + i % 500)};
+    memcpy(s, v, 6);
+  }
+  plain->resize(plain->size() / 16 * 16);
+  return Cbc(*plain, true);
+}
+
+void BM_SocialReadTile1MB(benchmark::State& state)
+{
+  SocialUnit();
+  ClearSocial();
+  std::vector<unsigned char> plain, tile(8, 0);
+  const std::vector<unsigned char> enc = MegabyteTilePayload(&plain);
+  tile[0] = 20;
+  tile.insert(tile.end(), enc.begin(), enc.end());
+  const int x = 20000, y = 12000;
+  char name[32];
+  snprintf(name, sizeof name, "/%04X%04X.dqs", x, y);
+  FILE* f = fopen((SocialBase() + name).c_str(), "wb");
+  fwrite(tile.data(), 1, tile.size(), f);
+  fclose(f);
+  double north, west, south, east;
+  U_SOCIALDATAMNG_XY2LatLong(x, y, 15, &north, &west);
+  U_SOCIALDATAMNG_XY2LatLong(x + 1, y + 1, 15, &south, &east);
+  std::vector<double> lat(200000), lon(200000);
+  std::vector<float> dpt(200000), bt(200000);
+  S32 taken = 0;
+  for (auto _ : state) {
+    U_SOCIALDATAMNG_s32EnumerateTiles(south, north - 1e-9, west, east - 1e-9);
+    taken = 0;
+    U_SOCIALDATAMNG_bLoadNextTileFile(lat.data(), lon.data(), dpt.data(), bt.data(), &taken, 200000, FALSE);
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)tile.size());
+  state.counters["samples"] = taken;
+  ClearSocial();
+}
+BENCHMARK(BM_SocialReadTile1MB)->Unit(benchmark::kMillisecond);
+
+void BM_EvpAes256CbcDecrypt1MB(benchmark::State& state)
+{
+  std::vector<unsigned char> plain;
+  const std::vector<unsigned char> enc = MegabyteTilePayload(&plain);
+  for (auto _ : state) benchmark::DoNotOptimize(Cbc(enc, false));
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)enc.size());
+}
+BENCHMARK(BM_EvpAes256CbcDecrypt1MB)->Unit(benchmark::kMillisecond);
+
+// A package of one 10 MB tile made by Info-ZIP's zip, and the raw deflate stream inside it.
+struct TenMegabytePackage {
+  std::vector<unsigned char> zip, deflated;
+  size_t size = 10u << 20;
+  TenMegabytePackage()
+  {
+    const std::string work = g_root + "/zipwork";
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    std::vector<unsigned char> body(size);
+    U32 r = 12345;
+    for (size_t i = 0; i < size; i++) body[i] = (unsigned char)((r = r * 1103515245u + 12345u) >> 24 & 0x3F);
+    FILE* f = fopen((work + "/00010002.dqs").c_str(), "wb");
+    fwrite(body.data(), 1, body.size(), f);
+    fclose(f);
+    if (system(("cd '" + work + "' && zip -q -6 p.zip 00010002.dqs").c_str()) != 0) abort();
+    f = fopen((work + "/p.zip").c_str(), "rb");
+    fseek(f, 0, SEEK_END);
+    zip.resize((size_t)ftell(f));
+    fseek(f, 0, SEEK_SET);
+    if (fread(zip.data(), 1, zip.size(), f) != zip.size()) abort();
+    fclose(f);
+    U32 csize;
+    memcpy(&csize, zip.data() + 18, 4);
+    const size_t data = 30 + (zip[26] | zip[27] << 8) + (zip[28] | zip[29] << 8);
+    deflated.assign(zip.begin() + (long)data, zip.begin() + (long)(data + csize));
+    std::filesystem::remove_all(work);
+  }
+};
+
+void BM_SocialUnzip10MB(benchmark::State& state)
+{
+  SocialUnit();
+  static TenMegabytePackage p;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ClearSocial();
+    FILE* f = fopen((SocialBase() + "/dqs00000.zip").c_str(), "wb");
+    fwrite(p.zip.data(), 1, p.zip.size(), f);
+    fclose(f);
+    state.ResumeTiming();
+    if (U_SOCIALDATAMNG_s32UnzipAndWipe("dqs00000.zip") != 1) state.SkipWithError("not unpacked");
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)p.size);
+  ClearSocial();
+}
+BENCHMARK(BM_SocialUnzip10MB)->Unit(benchmark::kMillisecond);
+
+void BM_ZlibInflate10MB(benchmark::State& state)
+{
+  Unit();
+  static TenMegabytePackage p;
+  std::vector<unsigned char> out(p.size);
+  for (auto _ : state) {
+    z_stream s = {};
+    inflateInit2(&s, -15);
+    s.next_in = p.deflated.data();
+    s.avail_in = (uInt)p.deflated.size();
+    s.next_out = out.data();
+    s.avail_out = (uInt)out.size();
+    benchmark::DoNotOptimize(inflate(&s, Z_FINISH));
+    inflateEnd(&s);
+  }
+  state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)p.size);
+}
+BENCHMARK(BM_ZlibInflate10MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

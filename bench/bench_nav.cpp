@@ -9,8 +9,14 @@
 // compass: under 20 ms on one core.
 // A whole waypoint table shared with a peer unit, encoded, sent over loopback, checked and stored:
 // under 5 ms on one core (run as root: the loopback is a private network namespace's).
+// The nav data manager: a 3,150-item group (the root with the peers' waypoints) built and
+// sorted A to Z: under 20 ms; the icon order's name pass over it: under 100 ms; the window drawn
+// at 800 x 480 (the navigation-data lock held): under 5 ms, all on one core. The library's qsort
+// and std::sort of the same 3,150 name keys are measured beside them.
 // A planned circle recomputed (360 great-circle points and their conversions, the nearest point,
 // both halves): under 0.2 ms on one core.
+// "Chart Info": a list of 286 lines filled, long ones wrapped, under 2 ms; a one-day tide graph
+// drawn under 3 ms; each navigation data box under 0.5 ms (all on one core).
 #include <benchmark/benchmark.h>
 
 #include <math.h>
@@ -38,7 +44,13 @@
 #include "t_nav_network_share_wire.h"
 #include "t_nav_nvram_movinand.h"
 #include "t_nav_twr_track.h"
+#include "t_nav_group.h"
+#include "t_nav_group_data.h"
 #include "t_nav_highway.h"
+#include "t_nav_info.h"
+#include "t_nav_info_int.h"
+#include "t_nav_infobox.h"
+#include "u_chart_generic.h"
 #include "t_nav_overlay.h"
 #include "lsvc_fixture.h"
 #include "t_nav_task.h"
@@ -106,6 +118,7 @@ void OverlaySetup(POINT centre)
       w.pt = POINT{centre.x - 3000 + (S32)((i * 7919) % 6000), centre.y - 2000 + (S32)((i * 104729) % 4000)};
       snprintf(w.sName, sizeof w.sName, "WPT %u", i);
       index[i] = T_NAV_nAddWaypoint(&w, FALSE);
+      T_NAV_GROUP_vSetWaypointVisible(index[i]);  // drawn: in a visible group
     }
     // 3,000 waypoints in each of the three peer tables.
     for (int table = 1; table < NAV_WAYPOINT_TABLES; table++)
@@ -169,6 +182,87 @@ void BM_ChartOverlay(benchmark::State& state)
   }
 }
 BENCHMARK(BM_ChartOverlay)->Unit(benchmark::kMillisecond);
+
+// ---- The nav data manager over the overlay's store ----
+void GroupSetup()
+{
+  Setup();
+  OverlaySetup(POINT{-9346000, 4072000});
+}
+
+void BM_GroupBuildAndSort(benchmark::State& state)
+{
+  GroupSetup();
+  const U16 root = (U16)T_NAV_GROUP_DATA_nGetRootGroup();
+  for (auto _ : state) T_NAV_GROUP_bEnterGroup(root, 0xFFFF);
+  NAV_GROUP_VIEW v;
+  T_NAV_GROUP_vGetView(&v);
+  state.counters["items"] = v.u16ListCount;
+}
+BENCHMARK(BM_GroupBuildAndSort)->Unit(benchmark::kMillisecond);
+
+void BM_GroupIconOrder(benchmark::State& state)
+{
+  GroupSetup();
+  T_NAV_GROUP_bEnterGroup((U16)T_NAV_GROUP_DATA_nGetRootGroup(), 0xFFFF);
+  for (auto _ : state) T_NAV_GROUP_vSortByOrder(SORTBY_ICON);
+}
+BENCHMARK(BM_GroupIconOrder)->Unit(benchmark::kMillisecond);
+
+void BM_GroupDraw(benchmark::State& state)
+{
+  GroupSetup();
+  G_TRUETYPE_bInit();
+  T_NAV_GROUP_vSetup();
+  std::vector<U32> pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
+  WINDOW_SPECIFICATION spec{};
+  spec.drawWindow = WINDOW_LOCATION{0, SCREEN_HEIGHT - 1, SCREEN_WIDTH - 1, 0};
+  for (auto _ : state) T_NAV_GROUP_vRender(bmp, &spec);
+  T_NAV_GROUP_vShutdown();
+}
+BENCHMARK(BM_GroupDraw)->Unit(benchmark::kMillisecond);
+
+// The same name keys (the peers' waypoint names where they lie) by the two library sorts.
+struct NameKey {
+  const char* name;
+  U16 link;
+};
+std::vector<NameKey> NameKeys()
+{
+  std::vector<NameKey> keys;
+  for (U32 i = 0; i < 3150; i++) keys.push_back({T_NAV_pGetWaypoint(0x1000 | (i % 3000))->sName, (U16)i});
+  return keys;
+}
+int CmpName(const void* a, const void* b)
+{
+  return strncmp(((const NameKey*)a)->name, ((const NameKey*)b)->name, NAV_NAME_SIZE);
+}
+
+void BM_GroupKeysQsort(benchmark::State& state)
+{
+  GroupSetup();
+  const std::vector<NameKey> keys = NameKeys();
+  for (auto _ : state) {
+    std::vector<NameKey> k = keys;
+    qsort(k.data(), k.size(), sizeof k[0], CmpName);
+    benchmark::DoNotOptimize(k.data());
+  }
+}
+BENCHMARK(BM_GroupKeysQsort)->Unit(benchmark::kMicrosecond);
+
+void BM_GroupKeysStdSort(benchmark::State& state)
+{
+  GroupSetup();
+  const std::vector<NameKey> keys = NameKeys();
+  for (auto _ : state) {
+    std::vector<NameKey> k = keys;
+    std::sort(k.begin(), k.end(), [](const NameKey& a, const NameKey& b) { return strncmp(a.name, b.name, NAV_NAME_SIZE) < 0; });
+    benchmark::DoNotOptimize(k.data());
+  }
+}
+BENCHMARK(BM_GroupKeysStdSort)->Unit(benchmark::kMicrosecond);
 
 void BM_AisTargets(benchmark::State& state)
 {
@@ -340,6 +434,71 @@ void BM_ShareWholeTable(benchmark::State& state)
   T_NAV_NETWORK_vSetForTest(0, nullptr);
 }
 BENCHMARK(BM_ShareWholeTable)->Unit(benchmark::kMillisecond);
+
+void BM_InfoListFill(benchmark::State& state)
+{
+  Setup();
+  G_TRUETYPE_bInit();
+  const std::string longText = "a chart object's description long enough to be wrapped over two or three lines "
+                               "of the information box, as harbour notes are";
+  U_CHART_GENERIC_vSetChartSourceForTest(CSM_NORMAL);  // the line list of the vendor charts
+  size_t lines = 0;
+  for (auto _ : state) {
+    T_NAV_INFO_vSetup(0, TRUE);
+    for (int i = 0; i < 300; i++) {
+      const std::string t = i % 4 == 0 ? longText : "Depth: " + std::to_string(i);
+      char* line = (char*)H_MEMORY_pvMalloc(t.size() + 2);
+      memcpy(line, t.c_str(), t.size() + 1);
+      line[t.size() + 1] = 0;
+      if (!T_NAV_INFO_bAddChartInfoLine(i % 4 == 0 ? "Description: " : nullptr, line, TRUE, 0)) break;
+    }
+    lines = g_NAV_Info.nCount;
+    T_NAV_INFO_vReset(0);
+  }
+  state.counters["lines"] = (double)lines;
+}
+BENCHMARK(BM_InfoListFill)->Unit(benchmark::kMillisecond);
+
+void BM_InfoTideGraph(benchmark::State& state)
+{
+  Setup();
+  G_TRUETYPE_bInit();
+  std::vector<U32> pixels(NAV_INFO_GRAPH_W * NAV_INFO_GRAPH_H / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(NAV_INFO_GRAPH_W, NAV_INFO_GRAPH_H, &header, pixels.data());
+  std::vector<float> h(240);
+  for (size_t i = 0; i < h.size(); i++) h[i] = 1.2f + 0.9f * sinf((float)i / 19.0f);
+  for (auto _ : state) T_NAV_INFO_bDrawBrenmarSamples(bmp, TRUE, h.data(), nullptr, 240, 1718971200, 0, nullptr);
+}
+BENCHMARK(BM_InfoTideGraph)->Unit(benchmark::kMillisecond);
+
+void BM_InfoBoxes(benchmark::State& state)
+{
+  Setup();
+  G_TRUETYPE_bInit();
+  auto f = [](const char* k, float v) {
+    H_DATABASE_bUpdateEverythingFloat(FOURCC(k[0], k[1], k[2], k[3]), v, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  };
+  f("ILTD", 34.3f), f("ILND", -84.0f);
+  H_DATABASE_bUpdateEverythingU32(FCC("IDTM"), 1718971200, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  void (*const boxes[])(BITMAP*, POINT*, VIB_DIRECTION, U32) = {
+      IBRF_vRenderPositionInfoBox, IBRF_vRenderTimeDateInfoBox, IBRF_vRenderTimeOnlyInfoBox,
+      IBRF_vRenderSunriseSunsetInfoBox, IBRF_vRenderMoonPhaseInfoBox, IBRF_vRenderCrossTrackOverErrorDistanceToGoInfoBox,
+      IBRF_vRenderTimeToGoOverSpeedInfoBox, IBRF_vRenderWayPointOverTimeToGoInfoBox,
+      IBRF_vRenderDistanceTraveledOverElapsedTimeInfoBox, IBRF_vRenderDistanceToGoOverTimeToGoInfoBox,
+      IBRF_vRenderDistanceToGoOverEstimatedTimeArrivalInfoBox, IBRF_vRenderDistanceToGoOverTimeToGoFinalInfoBox,
+      IBRF_vRenderDistanceToGoOverEstimatedTimeArrivalFinalInfoBox,
+      IBRF_vRenderCourseMadeGoodOverSpeedMadeGoodInfoBox, IBRF_vRenderCurrentTrackOverCourseMadeGoodInfoBox};
+  const size_t which = (size_t)state.range(0);
+  std::vector<U32> pixels(200 * 120 / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(200, 120, &header, pixels.data());
+  for (auto _ : state) {
+    POINT at = {10, 10};
+    boxes[which](bmp, &at, VIBD_UP, 0);
+  }
+}
+BENCHMARK(BM_InfoBoxes)->DenseRange(0, 14)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,8 +3,9 @@
 // 1,000 requests a second answered between two units, each a process with its message tasks in
 // a network namespace of its own (goal: a 99th percentile under 20 ms), filtering a directory of
 // 200 attribute lists by three attributes and the difference of two such directories (goal:
-// under 1 ms each), the service agent's answer to a service request (goal: under 20 us), and
-// an offer added to or refreshed in a source list of 64 entries (goal: under 5 us).
+// under 1 ms each), the service agent's answer to a service request (goal: under 20 us), an
+// offer added to or refreshed in a source list of 64 entries (goal: under 5 us), and the
+// network-source screen drawn on a tab of 64 offers (goal: under 10 ms).
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -27,6 +28,8 @@
 #include "lsvc_fixture.h"
 #include "net_namespace.h"
 #include "slp.h"
+#include "g_truetype.h"
+#include "t_ethernet_screen.h"
 #include "t_ethernet_sources.h"
 #include "t_gmsg.h"
 #include "temp_dir.h"
@@ -360,3 +363,28 @@ static void BM_OfferInAListOf64(benchmark::State& state)
   T_ETHERNET_vRemoveAllNetSources();
 }
 BENCHMARK(BM_OfferInAListOf64)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The network-source screen on a sonar tab of 64 offers with the last one highlighted: the
+// whole panel, its rows (the visible ones) and the column texts that are measured and split.
+static void BM_DrawSourceScreen64(benchmark::State& state)
+{
+  s_serviceLayer();
+  G_TRUETYPE_bInit();
+  H_DATABASE_bUpdateValueU32(FCC("SMAC"), 0x123456, P_NORMAL);
+  T_ETHERNET_vRemoveAllNetSources();
+  char name[16];
+  for (U32 unit = 1; unit <= 64; ++unit) {
+    snprintf(name, sizeof name, "Unit %u", (unsigned)unit);
+    const NETSRC_OFFER o = {name, 70, 18, 0x40F0, unit, NETSRC_SONAR_2D, FALSE, FALSE, "ORNAX 12 MEGA SI GPS"};
+    T_ETHERNET_vAddNetSource(&o);
+  }
+  T_ETHERNET_vNetworkSourceSetup();
+  T_ETHERNET_vSetActiveTab(0);
+  std::vector<U32> storage(800 * 480 / 2);
+  BITMAP header;
+  BITMAP* page = G_BUFFERS_pCreateBitmap(800, 480, &header, storage.data());
+  for (auto _ : state) T_ETHERNET_vDrawNetSourceMenu(page, nullptr);
+  T_ETHERNET_vRemoveEthMenus();
+  T_ETHERNET_vRemoveAllNetSources();
+}
+BENCHMARK(BM_DrawSourceScreen64)->Unit(benchmark::kMillisecond);

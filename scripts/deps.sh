@@ -8,7 +8,7 @@ PACKAGES=(
   zlib1g-dev libpng-dev libfreetype-dev libssl-dev libsdl2-dev libpixman-1-dev
   fonts-dejavu-core fonts-wqy-microhei
   qt6-base-dev qt6-svg-dev libgl-dev
-  iproute2 tshark python3-scapy
+  iproute2 tshark python3-scapy iputils-ping
   gpsd gpsd-clients
   python3 python3-shapely python3-ephem
   python3-ais
@@ -18,6 +18,8 @@ PACKAGES=(
   libjpeg62-turbo-dev libjpeg-turbo-progs libopenjp2-7-dev libopenjp2-tools
   liblzo2-dev
   proj-bin python3-pil
+  python3-numpy
+  zip openssl
   tshark
 )
 

@@ -149,8 +149,10 @@ std::vector<uint8_t> TexturePixels(int tx, int ty, int type, int side)
   Bytes px((size_t)side * side * comps);
   for (int j = 0; j < side; j++)
     for (int i = 0; i < side; i++) {
+      // the colour image's rows run north first, the height and shading images' south first
       const double x = tx * kTileMetres + (i + 0.5) * kTileMetres / side;
-      const double y = (ty + 1) * kTileMetres - (j + 0.5) * kTileMetres / side;
+      const double y = type == 0 ? (ty + 1) * kTileMetres - (j + 0.5) * kTileMetres / side
+                                 : ty * kTileMetres + (j + 0.5) * kTileMetres / side;
       uint8_t* p = &px[((size_t)j * side + i) * comps];
       const double h = HeightMetres(x, y);
       if (type == 0) {
@@ -463,12 +465,11 @@ struct Texture {
   uint16_t dim = 0, codec = 0;
 };
 
-Bytes EncodeTexture(int tx, int ty, int type, int codec)
+Bytes EncodeTexture(int tx, int ty, int type, int codec, int side)
 {
-  const Bytes px = TexturePixels(tx, ty, type, kTextureSide);
+  const Bytes px = TexturePixels(tx, ty, type, side);
   const int comps = type == 0 ? 3 : 1;
-  return codec == 2 ? EncodeJpeg(px, kTextureSide, kTextureSide, comps, 90)
-                    : EncodeJ2k(px, kTextureSide, kTextureSide, comps, 5);
+  return codec == 2 ? EncodeJpeg(px, side, side, comps, 90) : EncodeJ2k(px, side, side, comps, 5);
 }
 
 Bytes ValidityMap(int tile)
@@ -505,7 +506,7 @@ std::vector<Bytes> Blocks(TreeBuilder& tb, const TileGeo& geo, int* tree0Blocks)
   return blocks;
 }
 
-Record TileRecord(int tx, int ty, int tile, const std::string& name)
+Record TileRecord(int tx, int ty, int tile, const std::string& name, int textureSide)
 {
   const TileGeo geo = {tx, ty, tile, HasNormals(tile)};
   TreeBuilder tb(geo);
@@ -574,8 +575,8 @@ Record TileRecord(int tx, int ty, int tile, const std::string& name)
   Texture tex[3];
   for (int type = 0; type < 3; type++) {
     const int codec = type == 0 ? ColourCodec(tile) : 3 - ColourCodec(tile);
-    const Bytes e = EncodeTexture(tx, ty, type, codec);
-    tex[type] = Texture{(uint32_t)r.size(), (uint32_t)e.size(), (uint16_t)kTextureSide, (uint16_t)codec};
+    const Bytes e = EncodeTexture(tx, ty, type, codec, textureSide);
+    tex[type] = Texture{(uint32_t)r.size(), (uint32_t)e.size(), (uint16_t)textureSide, (uint16_t)codec};
     r.insert(r.end(), e.begin(), e.end());
   }
   uint32_t validityAt = 0, validitySize = 0;
@@ -716,7 +717,7 @@ bool Write(const std::string& chartsDir, const Options& o, std::string* error)
   for (int ty = 0; ty < o.tilesY; ty++)
     for (int tx = 0; tx < o.tilesX; tx++) {
       const int t = TileNumber(o, tx, ty);
-      const Record rec = TileRecord(tx, ty, t, TileName(t));
+      const Record rec = TileRecord(tx, ty, t, TileName(t), o.textureSide);
       TileRow& row = tiles[(size_t)t];
       row = TileRow{TileName(t), tx * kTileMetres, ty * kTileMetres, (tx + 1) * kTileMetres, (ty + 1) * kTileMetres,
                     (float)(rec.zMin / 8.0), (float)(rec.zMax / 8.0), kGridStep, kGridSize, kStages,

@@ -19,7 +19,8 @@ constexpr double kOriginX = 1200000, kOriginY = 6700000;  // world (chart metres
 constexpr double kMargin = 256;      // of the dataset extents beyond the tiles
 constexpr int kBlockSize = 4096;
 constexpr int kTextureSide = 128;
-constexpr double kHeightMapMin = -30, kHeightMapMax = 15;
+// the height images' range: the water level (0.5 m) falls between levels 128 and 129
+constexpr double kHeightMapMin = -29.5, kHeightMapMax = 30.5;
 constexpr double kWaterLevel = 0.5;  // metres, at every corner
 constexpr int kStages = 2;
 
@@ -27,6 +28,7 @@ struct Options {
   std::string name = "LAKE";  // the descriptor's base name
   int tilesX = 8, tilesY = 4;
   bool supertiles = false;  // tiles in ".tdm" files grouped by 2 x 2 quarters, after an empty supertile
+  int textureSide = kTextureSide;  // texels of a tile texture's side (the 3-D view's are 512)
 };
 
 // Height of the lake in metres at dataset coordinates, and as the tiles hold it (damFixed,
@@ -60,7 +62,8 @@ bool Write(const std::string& chartsDir, const Options& o, std::string* error);
 // Encoders of the textures (rows top first; components 1 or 3).
 std::vector<uint8_t> EncodeJpeg(const std::vector<uint8_t>& pixels, int w, int h, int components, int quality);
 std::vector<uint8_t> EncodeJ2k(const std::vector<uint8_t>& pixels, int w, int h, int components, int resolutions);
-// A texture of a tile: 0 colour (3 bytes), 1 height map, 2 shading (1 byte), rows north first.
+// A texture of a tile: 0 colour (3 bytes, rows north first), 1 height map, 2 shading (1 byte, rows
+// south first).
 std::vector<uint8_t> TexturePixels(int tx, int ty, int type, int side);
 
 // The triangle-tree blocks of a tile as its record holds them before compression or padding.

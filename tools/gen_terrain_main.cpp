@@ -1,8 +1,10 @@
-// ornax-gen-terrain <charts directory> [name] [--supertiles]: writes a terrain dataset there.
+// ornax-gen-terrain <charts directory> [name] [--supertiles] [--texture-side N]: writes a terrain
+// dataset there (the 3-D chart view's cards take 512 texels a texture side).
 // ornax-gen-terrain --block-seeds <directory>: writes inputs of the terrain block fuzz target
 // there, each a kind byte (0 node records, 1 node records with normals, 2 JPEG, 3 JPEG 2000,
 // 4 zlib, 5 first-generation records) and its bytes.
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <string>
@@ -55,13 +57,19 @@ int main(int argc, char** argv)
     return 1;
   }
   if (argc < 2) {
-    fprintf(stderr, "usage: %s <charts directory> [name] [--supertiles] | --block-seeds <directory>\n", argv[0]);
+    fprintf(stderr, "usage: %s <charts directory> [name] [--supertiles] [--texture-side N] | --block-seeds <directory>\n", argv[0]);
     return 2;
   }
   gen_terrain::Options o;
   for (int i = 2; i < argc; i++) {
     if (strcmp(argv[i], "--supertiles") == 0) {
       o.supertiles = true;
+    } else if (strcmp(argv[i], "--texture-side") == 0 && i + 1 < argc) {
+      o.textureSide = atoi(argv[++i]);
+      if (o.textureSide < 8 || o.textureSide > 512) {
+        fprintf(stderr, "a texture side of 8 to 512\n");
+        return 2;
+      }
     } else {
       o.name = argv[i];
     }

@@ -5,7 +5,7 @@
 #include "t_chart_perspective.h"
 #include "t_nav_chart_nbr.h"
 #include "t_nav_highway.h"
-#include "t_nav_perspective_nbr.h"
+#include "t_chart_3d.h"
 #include "t_nav_views.h"
 
 static const T_CHART_HIGHWAY_CALLS s_calls = {

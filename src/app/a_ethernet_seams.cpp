@@ -1,11 +1,15 @@
 // The Ethernet task's calls into the ping task, the transducer tables, the sonar history, the
-// temperature task, the NMEA code, the alarm task and the gateway broadcast task, installed at start-up: a static
+// temperature task, the NMEA code, the alarm task, the gateway broadcast task and the info panel,
+// and the menu task's question whether the network-source screen is up, installed at start-up: a static
 // registration, so that the unit has them before its first task runs.
 #include "h_memory.h"
 #include "nmea2ksource.h"
 #include "t_ethbcast.h"
 #include "t_ethernet_calls.h"
 #include "t_fcidserver.h"
+#include "t_ethernet_screen.h"
+#include "t_info.h"
+#include "t_menu.h"
 #include "t_n_history_insert.h"
 #include "t_n_history_mss.h"
 #include "t_n_ping_net.h"
@@ -56,7 +60,12 @@ static const T_ETHERNET_CALLS s_ethernetCalls = {
     T_N_PING_bActiveClients,
     T_N_PING_vReset2DAdvClients,
     T_N_PING_vSetClientLost,
+    T_INFO_u32XOrigin,
+    nullptr,  // the language alphabets come with the navigation screens
+    nullptr,
+    nullptr,  // no radar yet: the unit list lists none
 };
 
 [[maybe_unused]] static const bool s_bInstalled =
-    (T_ETHERNET_vSetCalls(&s_ethernetCalls), T_FCIDSERVER_vSetPingInfo(T_N_PING_vSetRemoteInfo), true);
+    (T_ETHERNET_vSetCalls(&s_ethernetCalls), T_FCIDSERVER_vSetPingInfo(T_N_PING_vSetRemoteInfo),
+     T_MENU_vSetEthMenuUpQuery(T_ETHERNET_bIsEthMenuUp), true);

@@ -7,14 +7,8 @@
 #include "gp_plt.h"
 #include "hp_path.h"
 #include "l_utils.h"
+#include "t_chart_3d.h"
 #include "u_chart_cache.h"
-
-// Steps whose libraries are not part of this build yet: each says so in the log, so a run
-// shows which board services are missing.
-static void s_notInBuild(int line, const char* step)
-{
-  log_me("[%d]%s: %s: not in this build", line, "H_PLATFORM_vSetup", step);
-}
 
 // The vendor raster library's palette: the system colour table from entry 148 on.
 static void s_setVendorPalette(void) { gr_SetColorPalette(&gCOLOR_pcolColorTable[148]); }
@@ -31,7 +25,7 @@ static void s_installVendorFonts(void)
   }
 }
 static void s_installVendorPatterns(void) { plt_InstallPatternsAndBitmaps(); }
-static void s_initImageToolkit(void) { s_notInBuild(__LINE__, "T_CHART_3D_vInitImageToolkit"); }
+static void s_initImageToolkit(void) { T_CHART_3D_vInitImageToolkit(); }
 
 void H_PLATFORM_vSetup(void)
 {

@@ -6,6 +6,7 @@
 #include "g_color.h"
 #include "g_line.h"
 #include "h_database.h"
+#include "l_mutex.h"
 #include "t_chart_geometry.h"
 #include "t_chart_int.h"
 #include "t_chart_perspective.h"
@@ -210,17 +211,21 @@ static void s_tileBorders(NAV_VIEW_INFO* v)
   BOX_BOUNDS* pTiles = nullptr;
   int n = 0;
   if (!s_pfnTiles || !T_CHART_bOn("SCMB")) return;
+  // the table is the 3-D task's, refilled under this lock when its data set changes
+  L_MUTEX_LockWait(RES_DAMTILES);
   s_pfnTiles(&pTiles, &n);
-  if (!pTiles || n <= 0) return;
-  T_CHART_vSetSummitHighwayViewCustomColor(4);
-  gr_SetColor(&v->GrContext, HIGHWAY_TILE_BORDER_COLOUR);
-  for (int i = 0; i < n; i++) {
+  if (pTiles && n > 0) {
+    T_CHART_vSetSummitHighwayViewCustomColor(4);
+    gr_SetColor(&v->GrContext, HIGHWAY_TILE_BORDER_COLOUR);
+  }
+  for (int i = 0; pTiles && i < n; i++) {
     const BOX_BOUNDS& b = pTiles[i];
     POINT c[5] = {{b.s32West, b.s32North}, {b.s32West, b.s32South}, {b.s32East, b.s32South}, {b.s32East, b.s32North}, {}};
     for (int k = 0; k < 4; k++) c[k] = T_CHART_ptPerspectiveRelative(v, c[k]);
     c[4] = c[0];
     T_CHART_vDrawPerspectivePolyline(v, c, 5);
   }
+  L_MUTEX_Unlock(RES_DAMTILES);
 }
 
 void T_CHART_vDrawHighwayView(BITMAP* pBitmap, WINDOW_SPECIFICATION* ws)

@@ -12,7 +12,7 @@
 #include "l_utils.h"
 #include "u_dfmio.h"
 #include "u_shorelineextractor.h"
-#include "u_socialdatamng_nbr.h"
+#include "u_socialdatamng.h"
 
 static const char s_acInternalDir[] = "/usr/korvel/dqdata";
 static const char s_acSimulationDir[] = "/usr/korvel/dq_sim";

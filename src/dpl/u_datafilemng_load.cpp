@@ -10,7 +10,7 @@
 #include "l_utils.h"
 #include "u_datafilemng_int.h"
 #include "u_dfmio.h"
-#include "u_socialdatamng_nbr.h"
+#include "u_socialdatamng.h"
 
 static const double s_dHalfHeightDeg = 537.0 / 111177.4733520388;
 // Half a metre on the sphere the thinning has always used (pi taken as 3.1416).

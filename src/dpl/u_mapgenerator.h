@@ -101,6 +101,8 @@ enum {
   DPL_PALETTE_SIZE = 32,
   DPL_LABEL_GRID = 26,
   DPL_TRACE_POINTS = 8192,  // points of a traced contour
+  DPL_RASTER_SIZE = 1600,   // pixels a side of the depth raster
+  BT_RASTER_SIZE = 1024,    // cells a side of the bottom-hardness raster
 };
 
 // A palette colour: one word, or its bytes red, green, blue, alpha in that order in memory.
@@ -114,75 +116,96 @@ typedef union {
 typedef struct {
   BOOLEAN bIsValid, bNeedUpdate, bConvertedIntoMM;
   S32 s32StartX, s32EndX, s32StartY, s32EndY;  // the cell's grid cells, ends included
+  S32 s32LabelX, s32LabelY;                     // grid cell of the label
+  S32 s32LabelX10, s32LabelY10;                 // its position in tenths of a cell
   double dLabelLat, dLabelLong;                 // degrees
   S32 s32LabelLatMM, s32LabelLongMM;            // chart metres, filled on first use
   double dDepth;                                // metres
-  double dRotation;                             // degrees
+  double dRotation;                             // degrees, -90..90
 } DPL_DEPTH_LABEL;
 
 typedef struct {
-  BOOLEAN bValid;
-  DPL_DEPTH_LABEL eDepthLabels[DPL_LABEL_GRID][DPL_LABEL_GRID];
+  BOOLEAN bValid;          // the labels belong to the current raster
+  U32 u32SequencyNoLast;   // grid result last searched; 0xFFFFFFFF after a reset
+  DPL_DEPTH_LABEL eDepthLabels[DPL_LABEL_GRID][DPL_LABEL_GRID];  // [column][row]
 } DPL_LABELS;
 
 // The depth picture of one pane. The navigation task writes the view and display settings; the
-// renderer the rasters, palette, frame and labels, and each "InUse" copy with the value it last
-// drew with.
+// renderer the rasters, palette, placement, frame and labels, and each "InUse" copy with the
+// value it last drew with. Depths in 1/80 m, settings in metres.
 typedef struct {
-  U8* ps32DepthoraBuffer;  // the render buffer, bound once
-  U32 u32SequencyNoLast;   // 0: the raster is rebuilt on the next update
-  double dScale, dScale2, dChartRot, dChartCenterLat, dChartCenterLong;
-  S32 s32ScreenW, s32ScreenH;
+  U8* ps32DepthoraBuffer;  // 1600 x 1600 colour indexes, row 0 the southern edge; bound once
+  double dScale;           // grid cells per raster pixel
+  double dLastScale;
+  U32 u32SequencyNoLast;   // grid result the raster shows
   double m_dRangeMin, m_dRangeMinInUse, m_dRangeMax, m_dRangeMaxInUse;
   S32 m_s32RangeMin, m_s32RangeMax;
   double m_dContourSpacing, m_dContourSpacingInUse;
   double m_dWaterLevelOffset, m_dWaterLevelOffsetInUse;
   double m_dTransparency, m_dTransparencyInUse;
+  double dScale2, dLastScale2;  // metres per raster pixel, now and at the last placement
+  double dOverlayCenterLat, dOverlayCenterLong;
+  double dChartCenterLat, dChartCenterLong;
+  double dLatMin, dLongMin, dLatMax, dLongMax;  // the raster's box
+  S32 s32ScreenW, s32ScreenH;
+  double dChartRot;                     // radians
+  double dIGrid2BaseX, dIGrid2BaseY;    // grid position of the raster's north-west pixel
+  double dScrCenterPixX, dScrCenterPixY;  // chart centre in raster pixels, Y from the southern edge
+  S32 s32FrameMinX, s32FrameMaxX, s32FrameMinY, s32FrameMaxY;  // pixels drawn since placement, y from the north
   S32 m_bContours, m_bContoursInUse;
-  S32 m_s32ContourLineColor, m_s32ContourLineColorInUse;
+  S32 m_s32ContourLineColor, m_s32ContourLineColorInUse;  // 1 black, 2 grey, 3 blue, 4 the depth colour
   S32 m_bWaterLevelOffsetOn, m_bWaterLevelOffsetOnInUse;
   S32 m_bHighlightDepth, m_bHighlightDepthInUse;
-  S32 m_s32HighlightColor, m_s32HighlightColorInUse;
+  S32 m_s32HighlightColor, m_s32HighlightColorInUse;  // 1 green, 2 purple
   S32 m_bShallowWaterHighlight, m_bShallowWaterHighlightInUse;
-  S32 m_s32ShallowWaterColor, m_s32ShallowWaterColorInUse;
+  S32 m_s32ShallowWaterColor, m_s32ShallowWaterColorInUse;  // 1 red, 2 orange
   S32 m_s32DPLColorPalette, m_s32DPLColorPaletteInUse;
   S32 m_s32DPLDepthShadingOn, m_s32DPLDepthShadingOnInUse;
-  U32 u32CurrentDepthUnit;
+  U32 u32CurrentDepthUnit;  // UNIT_TYPE the user sees depths in
   double m_dHighlightDepthMin, m_dHighlightDepthMinInUse, m_dHighlightDepthMax, m_dHighlightDepthMaxInUse;
   S32 m_s32HighlightDepthMin, m_s32HighlightDepthMax;
   double m_dShallowWaterHighlightMax, m_dShallowWaterHighlightMaxInUse;
   S32 m_s32ShallowWaterHighlightMax;
-  double dScrCenterPixX, dScrCenterPixY;                       // raster cell on the clip centre
-  S32 s32FrameMinX, s32FrameMaxX, s32FrameMinY, s32FrameMaxY;  // cells holding data
-  Union_CLR m_DepthoraColor[DPL_PALETTE_SIZE];
-  S32 s32DepthoraActiveColorNumber;
-  S32 s32DepthoraTransparentColorIndex;
+  S16 s16DepthAfterResampleV2[DPL_RASTER_SIZE * DPL_RASTER_SIZE];  // per pixel, y from the north
   DPL_LABELS MapLabels;
+  Union_CLR m_DepthoraColor[DPL_PALETTE_SIZE];
+  S32 s32DepthoraActiveColorNumber, s32DepthoraTransparentColorIndex, s32DepthoraHighlightColorIndex,
+      s32DepthoraContourColorIndex, s32DepthoraHazardColorIndex, s32DepthoraInvalidColorIndex;
+  U16 u16DepthoraTransparency;  // alpha 0..248, 256 opaque
 } DPL_OVERLAY;
 
-// The bottom-type (hardness or vegetation) picture of one pane.
+// The bottom-type (hardness or vegetation) picture of one pane: one byte per grid cell, eight
+// levels per palette colour.
 typedef struct {
-  U8* ps32BtBuffer;  // the render buffer, bound once
+  U8* ps32BtBuffer;  // the render buffer, cell (x, y) at (1023 - y) * 1024 + x; bound once
+  double dScale;     // raster cells per screen pixel
+  double dLastScale;
   U32 u32SequencyNoLast;
-  double dScale;                      // raster cells per screen pixel
-  S32 s32BtType, s32BtTypeInUse;      // 1 hardness, 2 vegetation
+  S32 s32BtType, s32BtTypeInUse;  // 1 hardness, 2 vegetation
   double m_dBTBHTransparency, m_dBTBHTransparencyInUse;
   S32 m_s32BTBHMinRange, m_s32BTBHMinRangeInUse, m_s32BTBHMaxRange, m_s32BTBHMaxRangeInUse;
   S32 m_s32BTBHColorPalette, m_s32BTBHColorPaletteInUse;
   double m_dBTVegTransparency, m_dBTVegTransparencyInUse;
   S32 m_s32BTVegMinRange, m_s32BTVegMinRangeInUse, m_s32BTVegMaxRange, m_s32BTVegMaxRangeInUse;
   S32 m_s32BTVegColorPalette, m_s32BTVegColorPaletteInUse;
-  double dScrCenterPixX, dScrCenterPixY, dPixRelScale;
-  BOOLEAN bValidBT;
   Union_CLR BTColor[DPL_PALETTE_SIZE];  // premultiplied by the alpha; raw value v: class (v >> 3) - 2
   S32 s32BTActiveColorNumber;           // the transparent entry included
   S32 s32BTTransparentColorIndex;
   U16 u16BTTransparency;  // alpha 0..248, 256 opaque
-  S32 m_s32RangeMin;
+  double dLatMin, dLatMax, dLongMin, dLongMax;
+  double dScrCenterPixX, dScrCenterPixY, dPixRelScale;
+  S32 m_s32RangeMin, m_s32RangeMax;  // the range in grid units (x 10)
+  S32 m_s32RangeMin0;                // lowest value that still gets a level
+  S32 m_s32RangeMaxTop;              // values from here up get the top level
+  BOOLEAN bValidBT;
 } BT_OVERLAY;
 
-// Palettes: colours up to a terminator entry of four bytes 0xFE; their colours are set by the
-// rendering set-up.
+// Palettes: colours up to a terminator entry of four bytes 0xFE, shallow to deep; filled by
+// U_MAPGENERATOR_vInitDepthoraRendering.
+extern Union_CLR TarnvaleBlue[DPL_PALETTE_SIZE], DqpcRed[DPL_PALETTE_SIZE], DqpcYellow[DPL_PALETTE_SIZE],
+    QZSonarPalette1[DPL_PALETTE_SIZE], QZSonarPalette2[DPL_PALETTE_SIZE], QZSonarPalette3[DPL_PALETTE_SIZE],
+    QZSonarOriginal[DPL_PALETTE_SIZE], TvmCustom[DPL_PALETTE_SIZE], TvmNoaa[DPL_PALETTE_SIZE],
+    TvmRedBlue[DPL_PALETTE_SIZE], TvmBrownGreen[DPL_PALETTE_SIZE];
 extern Union_CLR DqpcRedReversedBH[DPL_PALETTE_SIZE], DqpcYellowReversedBH[DPL_PALETTE_SIZE],
     BtDefaultReversedBH[DPL_PALETTE_SIZE], QZSonarPalette1ReversedBH[DPL_PALETTE_SIZE],
     QZSonarPalette2ReversedBH[DPL_PALETTE_SIZE], QZSonarPalette3ReversedBH[DPL_PALETTE_SIZE];
@@ -194,6 +217,12 @@ extern Union_CLR m_BTBHColor[DPL_PALETTE_SIZE], m_BTVegColor[DPL_PALETTE_SIZE];
 extern int s32BTBHActiveColorNumber, s32BTBHTransparentColorIndex, s32BTVegActiveColorNumber,
     s32BTvegTransparentColorIndex;
 extern double m_dBTBHTransparency, m_dBTVegTransparency;
+// The live-map colour table last built (for whichever overlay built it).
+extern Union_CLR m_DepthoraColor[DPL_PALETTE_SIZE];
+extern int s32DepthoraActiveColorNumber, s32DepthoraTransparentColorIndex, s32DepthoraContourColorIndex,
+    s32DepthoraHighlightColorIndex, s32DepthoraHazardColorIndex, s32DepthoraInvalidColorIndex;
+// The renderers' copy of the current depth half, element y * 1024 + x.
+extern S16 s16LatestDplDepthBufferV2[DQSHM_SIZE * DQSHM_SIZE];
 
 // The records' defined start on their render buffers; a null record or buffer changes nothing.
 void U_MAPGENERATOR_bInitDplOverlay(DPL_OVERLAY* pDplOverlay, U8* pDplData);
@@ -202,6 +231,46 @@ void U_MAPGENERATOR_bInitBtOverlay(BT_OVERLAY* pBtOverlay, U8* pBtData);
 // record: the defaults); with a record also its colour fields.
 void U_MAPGENERATOR_vUpdateBTBHColorPallette(BT_OVERLAY* pBtOverlay);
 void U_MAPGENERATOR_vUpdateBTVegColorPallette(BT_OVERLAY* pBtOverlay);
+
+// ---- Rendering the live map (navigation task) ----
+
+// Once before the first overlay is drawn: the built-in palettes, the default bottom-type tables
+// and an empty depth copy.
+void U_MAPGENERATOR_vInitDepthoraRendering(void);
+// The live-map colour table of the overlay's palette, contour, highlight and hazard colours and
+// opacity, and the overlay's copy of it.
+void U_MAPGENERATOR_vUpdateDPLColorPallette(DPL_OVERLAY* pDplOverlay);
+S32 U_MAPGENERATOR_s32GetDepthoraActiveColorNum(void);
+S32 U_MAPGENERATOR_s32GetDepthoraTransparencyColorIndex(void);
+Union_CLR* U_MAPGENERATOR_pGetDepthoraColor(void);
+// Under RES_DPL_BUFFER: the grid's corner extremes; FALSE (outputs untouched) without a grid.
+BOOLEAN U_MAPGENERATOR_bGetDepthoraBoundary(double* dLeftLon, double* dBottomLat, double* dRightLon, double* dTopLat);
+// Brings the depth raster up to date with the grid and the settings. Without a grid: the raster
+// transparent, FALSE. bFrequentUpdate: placement only, TRUE when the raster did not move.
+BOOLEAN U_MAPGENERATOR_bUpdateDPLBufferResample_V2(DPL_OVERLAY* pOverlay, BOOLEAN bFrequentUpdate);
+// Brings the bottom-type raster up to date; FALSE when the grid has no such layer.
+BOOLEAN U_MAPGENERATOR_bUpdateBTBuffer(BT_OVERLAY* pOverlay, BOOLEAN bFrequentUpdate);
+// The colour table of the overlay's type (1 hardness, otherwise vegetation).
+S32 U_MAPGENERATOR_s32GetBTActiveColorNum(const BT_OVERLAY* pOverlay);
+S32 U_MAPGENERATOR_s32GetBTTransparencyColorIndex(const BT_OVERLAY* pOverlay);
+Union_CLR* U_MAPGENERATOR_pGetBTColor(const BT_OVERLAY* pOverlay);
+
+// ---- Depth labels (under RES_DPL_BUFFER, on s16LatestDplDepthBufferV2) ----
+
+// Offsets within its cell of the label found last, each at most 30.
+extern S32 s32LastStartSearchX, s32LastStartSearchY;
+void U_MAPGENERATOR_bInitLabelCellGrid(DPL_OVERLAY* pDplOverlay);
+// Labels whose cell meets the rectangle (strictly) are searched again.
+void U_MAPGENERATOR_bInvalidLabelsInArea(DPL_OVERLAY* pDplOverlay, S32 s32StartX, S32 s32StartY, S32 s32EndX,
+                                         S32 s32EndY);
+void U_MAPGENERATOR_bInvalidAllLabels(DPL_OVERLAY* pDplOverlay);
+// Searches the label's cell, kept 4 cells inside the data rectangle, outward from the last start.
+BOOLEAN U_MAPGENERATOR_bUpdateLabelInArea(DPL_DEPTH_LABEL* pLabel, S32 nLevCorr, S32 nLevCorr2,
+                                          double dContourSpacingcm, S32 s32StartX, S32 s32StartY, S32 s32EndX,
+                                          S32 s32EndY);
+// Grid cell (i, j) on a contour crossing with depth on both probes: the label filled.
+BOOLEAN U_MAPGENERATOR_bCheckDepth(S32 i, S32 j, DPL_DEPTH_LABEL* pLabel, S32 nLevCorr, S32 nLevCorr2,
+                                   double dContourSpacingcm);
 
 // ---- Route shaping of a traced contour (follow-the-contour) ----
 

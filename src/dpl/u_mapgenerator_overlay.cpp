@@ -17,7 +17,6 @@ int s32BTBHActiveColorNumber, s32BTBHTransparentColorIndex, s32BTVegActiveColorN
 double m_dBTBHTransparency, m_dBTVegTransparency;
 
 constexpr int KEPT_COLOURS = 29;
-constexpr int LABEL_FIRST = 9, LABEL_PITCH = 39, LABEL_SPAN = 30;
 
 // ---- Records ----
 
@@ -47,14 +46,7 @@ void U_MAPGENERATOR_bInitDplOverlay(DPL_OVERLAY* pDplOverlay, U8* pDplData)
   o.m_s32HighlightDepthMin = 99, o.m_s32HighlightDepthMax = 99;
   o.m_dShallowWaterHighlightMax = 0.0, o.m_dShallowWaterHighlightMaxInUse = 99.0;
   o.m_s32ShallowWaterHighlightMax = 99;
-  for (int i = 0; i < DPL_LABEL_GRID; i++)
-    for (int j = 0; j < DPL_LABEL_GRID; j++) {
-      DPL_DEPTH_LABEL& l = o.MapLabels.eDepthLabels[i][j];
-      l.bIsValid = FALSE;
-      l.bNeedUpdate = TRUE;
-      l.s32StartX = LABEL_FIRST + LABEL_PITCH * i, l.s32EndX = l.s32StartX + LABEL_SPAN;
-      l.s32StartY = LABEL_FIRST + LABEL_PITCH * j, l.s32EndY = l.s32StartY + LABEL_SPAN;
-    }
+  U_MAPGENERATOR_bInitLabelCellGrid(&o);
 }
 
 void U_MAPGENERATOR_bInitBtOverlay(BT_OVERLAY* pBtOverlay, U8* pBtData)

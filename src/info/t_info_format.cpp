@@ -7,6 +7,7 @@
 #include <time.h>
 
 #include "t_info.h"
+#include "t_info_seam.h"
 #include "t_info_nbr.h"
 #include "t_info_text.h"
 #include "t_info_util.h"
@@ -254,7 +255,7 @@ static void s_byType(Item& it)
 static void s_byKey(Item& it)
 {
   if (it.fcid == FCC("IDWP")) {
-    T_NAV_INFOBOX_vGetCorvioActiveStr(it.ascii, sizeof it.ascii);
+    T_INFO_SEAM_vGetCorvioActiveStr(it.ascii, sizeof it.ascii);
     it.units = s_empty;
   } else if (it.fcid == FCC("IPPT")) {
     it.units = s_empty;

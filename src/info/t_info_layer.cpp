@@ -302,7 +302,7 @@ static bool s_boxesShown(LAYER_ID view)
 static void s_boxColumn(BITMAP* b, const FOURCHARID* sel, S32 nBoxes, LAYER_ID view, U32 lang)
 {
   const bool solid = T_INFO_bIsOneOf(view, {24, 38, 41, 42, 58}) ||
-                     (T_NAV_GROUP_bIsWPMWindowUp() &&
+                     (T_INFO_SEAM_bIsWPMWindowUp() &&
                       T_INFO_bIsOneOf(view, {43, 44, 47, 49, 50, 59, 60, 61, 62, 79, 82}));
   if (T_INFO_u32XOrigin() != 0 && solid) s_fill(b, 238, 0, 0, COLUMN_WIDTH, SCREEN_HEIGHT);
   s_drawColumn(b, sel, nBoxes, view, lang);
@@ -361,7 +361,7 @@ static void s_panel(BITMAP* b, FOURCHARID item, S32 y, U32 lang)
 {
   if (!H_DATABASE_bFetch(item, nullptr, nullptr, nullptr)) {
     POINT at = {0, y};
-    IBRF_vRenderTimeOnlyZorbInfoBox(b, &at, lang, PANEL_WIDTH, PANEL_HEIGHT);
+    T_INFO_SEAM_vRenderTimeOnlyZorbInfoBox(b, &at, lang, PANEL_WIDTH, PANEL_HEIGHT);
     return;
   }
   const POINT corner = {0, y};

@@ -10,13 +10,7 @@
 
 LEAST_FORM void IBRF_vRenderBluetoothMobileInfoBox(BITMAP*, POINT*, int, U32) {}
 LEAST_FORM void IBRF_vRenderPellorLineOutInfoBox(BITMAP*, POINT*, int, U32) {}
-LEAST_FORM void IBRF_vRenderTimeOnlyZorbInfoBox(BITMAP*, POINT*, U32, S32, S32) {}
-LEAST_FORM BOOLEAN T_NAV_GROUP_bIsWPMWindowUp(void) { return FALSE; }
 
-LEAST_FORM void T_NAV_INFOBOX_vGetCorvioActiveStr(char* pBuffer, U32 u32Size)
-{
-  if (pBuffer && u32Size) pBuffer[0] = 0;
-}
 
 LEAST_FORM BOOLEAN T_CORVIO_bIsNavigationPaused(void) { return FALSE; }
 LEAST_FORM BOOLEAN T_CORVIO_bIsAnchorixActive(void) { return FALSE; }

@@ -14,12 +14,6 @@ void T_ALARM_vCheckTimer(void);
 // Custom data-box renderers of the Bluetooth task and the downrigger code (draw nothing yet).
 void IBRF_vRenderBluetoothMobileInfoBox(BITMAP* pBitmap, POINT* pptAnchor, int eDirection, U32 u32Lang);
 void IBRF_vRenderPellorLineOutInfoBox(BITMAP* pBitmap, POINT* pptAnchor, int eDirection, U32 u32Lang);
-// Navigation screens: the time of day in large digits in a panel.
-void IBRF_vRenderTimeOnlyZorbInfoBox(BITMAP* pBitmap, POINT* pptAnchor, U32 u32Lang, S32 nWidth, S32 nHeight);
-// Navigation screens: TRUE while the navigation data manager window is shown.
-BOOLEAN T_NAV_GROUP_bIsWPMWindowUp(void);
-// Navigation screens: what the autopilot is doing, as ASCII text.
-void T_NAV_INFOBOX_vGetCorvioActiveStr(char* pBuffer, U32 u32Size);
 
 // Waypoints: names and icons from the store.
 #include "t_menu_nbr.h"

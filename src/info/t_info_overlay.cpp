@@ -308,7 +308,7 @@ static void s_nextSunEvent(char* out, U32 size, const SUN_TIMES* sun, const stru
   }
   const U32 h12 = hour % 12 == 0 ? 12 : hour % 12;
   snprintf(out, size, "%u:%02u", h12, minute);
-  IBRF_vAddAmPm(out, size, (int)hour);
+  T_INFO_SEAM_vAddAmPm(out, size, (int)hour);
 }
 
 static BOOLEAN s_sunAndMoon(OVERLAY* o, BOOLEAN sonarView)

@@ -15,8 +15,3 @@ LEAST_FORM void T_CORVIO_vGetActiveStr(char* pBuffer, U32 u32Size)
   if (pBuffer && u32Size) pBuffer[0] = 0;
 }
 LEAST_FORM U16 T_CORVIO_u16GetAnchorixIndex(void) { return 0xFFFF; }
-LEAST_FORM void IBRF_vAddAmPm(char* pBuffer, U32 u32Size, int nHour)
-{
-  const size_t n = strlen(pBuffer);
-  if (n < u32Size) snprintf(pBuffer + n, u32Size - n, "%s", nHour < 12 ? "AM" : "PM");
-}

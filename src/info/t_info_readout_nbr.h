@@ -13,5 +13,3 @@ S32 T_RADAR_vComputeLeftReadoutBoxWidth(void);
 // Autopilot: what it is doing as text, and the position-hold waypoint.
 void T_CORVIO_vGetActiveStr(char* pBuffer, U32 u32Size);
 U16 T_CORVIO_u16GetAnchorixIndex(void);
-// Navigation screens: the AM/PM marker of a time text.
-void IBRF_vAddAmPm(char* pBuffer, U32 u32Size, int nHour);

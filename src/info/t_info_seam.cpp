@@ -1,5 +1,8 @@
 #include "t_info_seam.h"
 
+#include <stdio.h>
+#include <string.h>
+
 #include <atomic>
 
 static std::atomic<const T_INFO_SONAR_CALLS*> s_pSonar{nullptr};
@@ -111,5 +114,51 @@ void T_INFO_SEAM_vSetFTCCircleMode(BOOLEAN (*pfnIsFTCCircleMode)(void)) { s_pfnI
 BOOLEAN T_INFO_SEAM_bIsFTCCircleMode(void)
 {
   BOOLEAN (*pfn)(void) = s_pfnIsFTCCircleMode.load();
+  return pfn ? pfn() : FALSE;
+}
+
+static std::atomic<const T_INFO_NAVBOX_CALLS*> s_pNavBoxes{nullptr};
+
+void T_INFO_SEAM_vSetNavBoxes(const T_INFO_NAVBOX_CALLS* pCalls) { s_pNavBoxes.store(pCalls); }
+
+void T_INFO_SEAM_vRenderTimeOnlyZorbInfoBox(BITMAP* pBitmap, POINT* pptAnchor, U32 u32Lang, S32 nWidth, S32 nHeight)
+{
+  const T_INFO_NAVBOX_CALLS* c = s_pNavBoxes.load();
+  if (c && c->pfnRenderTimeOnlyZorbInfoBox && nWidth >= 0 && nHeight >= 0)
+    c->pfnRenderTimeOnlyZorbInfoBox(pBitmap, pptAnchor, u32Lang, (U32)nWidth, (U32)nHeight);
+}
+
+void T_INFO_SEAM_vAddAmPm(char* pBuffer, U32 u32Size, int nHour)
+{
+  const T_INFO_NAVBOX_CALLS* c = s_pNavBoxes.load();
+  if (!pBuffer || !c || !c->pfnAddAmPm) return;
+  struct tm t = {};
+  t.tm_hour = nHour;
+  char marker[20];
+  c->pfnAddAmPm(marker, &t);
+  marker[sizeof marker - 1] = 0;
+  const size_t n = strnlen(pBuffer, u32Size);
+  if (n + 1 < u32Size) snprintf(pBuffer + n, u32Size - n, "%s", marker);
+}
+
+void T_INFO_SEAM_vGetCorvioActiveStr(char* pBuffer, U32 u32Size)
+{
+  if (!pBuffer || !u32Size) return;
+  pBuffer[0] = 0;
+  const T_INFO_NAVBOX_CALLS* c = s_pNavBoxes.load();
+  if (!c || !c->pfnGetCorvioActiveStr) return;
+  char name[32] = "";
+  c->pfnGetCorvioActiveStr(name, nullptr, FALSE);
+  name[sizeof name - 1] = 0;
+  snprintf(pBuffer, u32Size, "%s", name);
+}
+
+static std::atomic<BOOLEAN (*)(void)> s_pfnIsWPMWindowUp{nullptr};
+
+void T_INFO_SEAM_vSetWPMWindowUp(BOOLEAN (*pfnIsWPMWindowUp)(void)) { s_pfnIsWPMWindowUp.store(pfnIsWPMWindowUp); }
+
+BOOLEAN T_INFO_SEAM_bIsWPMWindowUp(void)
+{
+  BOOLEAN (*pfn)(void) = s_pfnIsWPMWindowUp.load();
   return pfn ? pfn() : FALSE;
 }

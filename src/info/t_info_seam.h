@@ -4,6 +4,8 @@
 // alarm neither draws nor takes keys, and tone changes go unheard.
 #pragma once
 
+#include <time.h>
+
 #include "g_bmp.h"
 #include "g_icon.h"
 #include "u_keyboard.h"
@@ -58,8 +60,30 @@ BOOLEAN T_INFO_SEAM_bIsMOBInProgress(void);
 void T_INFO_SEAM_vSetFTCCircleMode(BOOLEAN (*pfnIsFTCCircleMode)(void));
 BOOLEAN T_INFO_SEAM_bIsFTCCircleMode(void);
 
+// The navigation screens above: TRUE while the nav data manager window is shown. The navigation
+// task registers its answer at start-up; until then none is shown.
+void T_INFO_SEAM_vSetWPMWindowUp(BOOLEAN (*pfnIsWPMWindowUp)(void));
+BOOLEAN T_INFO_SEAM_bIsWPMWindowUp(void);
+
 // The navigation task above: its large waypoint icons, one per waypoint icon number. The
 // navigation task registers its table at start-up; until then no icon is drawn.
 void T_INFO_SEAM_vSetWaypointIcons(const ICON* const* ppIcons, U32 u32Count);
 // The large icon of a waypoint icon number (taken modulo the table's size); none without a table.
 const ICON* T_INFO_SEAM_pWaypointIcon(U32 u32Icon);
+
+// The navigation screens above: the time of day in large digits, the AM/PM marker and the name
+// of what the navigation or the autopilot heads for. The application installs them at start-up;
+// until then the panel draws nothing, the marker is empty and so is the name.
+typedef struct {
+  void (*pfnRenderTimeOnlyZorbInfoBox)(BITMAP* pBitmap, POINT* pptAnchor, U32 u32Lang, U32 u32Width,
+                                       U32 u32Height);
+  // Into a 20-byte buffer.
+  void (*pfnAddAmPm)(char* pUnitString, const struct tm* pLocalTime);
+  // At most 12 characters into 13 bytes or more; the icon number only where one is named.
+  void (*pfnGetCorvioActiveStr)(char* pacStr, U8* pu8WayPtIcon, BOOLEAN bFinal);
+} T_INFO_NAVBOX_CALLS;
+void T_INFO_SEAM_vSetNavBoxes(const T_INFO_NAVBOX_CALLS* pCalls);
+void T_INFO_SEAM_vRenderTimeOnlyZorbInfoBox(BITMAP* pBitmap, POINT* pptAnchor, U32 u32Lang, S32 nWidth, S32 nHeight);
+// Appends the marker of the hour to the text in pBuffer (u32Size bytes in all).
+void T_INFO_SEAM_vAddAmPm(char* pBuffer, U32 u32Size, int nHour);
+void T_INFO_SEAM_vGetCorvioActiveStr(char* pBuffer, U32 u32Size);

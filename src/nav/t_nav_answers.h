@@ -9,9 +9,6 @@
 enum { NAV_WAYPOINT_INDEXES = 0x4000 };
 
 typedef struct {
-  BOOLEAN b3DValid;
-  NAV_VIEW_INFO view3D;
-  tsDisplay display3D;
   BOOLEAN bAutopilotSeen;
   POINT ptTrailixEnd;
   BOOLEAN bRouteDrawingSet;

@@ -10,8 +10,6 @@
 
 // ---- Navigation screens: none open takes a key; no picker ----
 LEAST_FORM BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
-LEAST_FORM BOOLEAN T_NAV_GROUP_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
-LEAST_FORM BOOLEAN T_NAV_INFO_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
 LEAST_FORM BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_POINT_SELECTED_FN, NAV_POINT_SELECTED_FN, const char*, U32,
                                                    U32, U32)
 {

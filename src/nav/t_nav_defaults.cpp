@@ -11,6 +11,7 @@
 #include "t_nav_mob.h"
 #include "t_nav_progress.h"
 #include "t_nav_route.h"
+#include "t_nav_group.h"
 #include "t_nav_route_nbr.h"
 #include "t_nav_task.h"
 #include "t_nav_track.h"
@@ -257,7 +258,7 @@ void s_position(const Writer& w, bool bForce)
 void s_resetNavigationState(U32 priority)
 {
   T_NAV_EDIT_vReset(priority);
-  T_NAV_GROUP_vReset(priority);
+  T_NAV_GROUP_vReset();
   g_NAV_pEndNavigationComplete = nullptr;
   T_NAV_vEndNavigationNow();
   T_NAV_ROUTE_vRestartAutoZoom();

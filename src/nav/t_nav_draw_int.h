@@ -39,6 +39,11 @@ static inline float NAV_DRAW_f(const char* k, float otherwise)
   return v;
 }
 static inline BOOLEAN NAV_DRAW_b(const char* k) { return NAV_DRAW_u32(k, 0) != 0; }
+// The unit's own time zone in seconds: 'SLTZ' minutes, an hour more with 'SDST'.
+static inline S32 NAV_DRAW_s32ZoneShift(void)
+{
+  return NAV_DRAW_s32("SLTZ", 0) * 60 + (NAV_DRAW_b("SDST") ? 3600 : 0);
+}
 
 // The pattern table the navigation task registers at its start (t_nav_init.cpp); its first
 // pattern draws dashes.

@@ -26,6 +26,7 @@
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 #include "t_nav_texts.h"
+#include "u_socialdatamng.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
 

@@ -16,7 +16,7 @@
 #include "t_nav_lines.h"
 #include "t_nav_overlay_nbr.h"
 #include "t_nav_perspective.h"
-#include "t_nav_perspective_nbr.h"
+#include "t_chart_3d.h"
 #include "t_nav_task.h"
 #include "t_nav_vessel.h"
 #include "t_nmea_ais.h"

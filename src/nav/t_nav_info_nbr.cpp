@@ -3,11 +3,14 @@
 #include "t_nav_info_nbr.h"
 
 #include "t_nav_calls.h"
+#include "t_nav_info_int.h"
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_NAV_INFO_vFill(const POINT*, const POSITION*) { T_NAV_CALLS_vNote(__func__); }
-LEAST_FORM void T_NAV_INFO_vRedrawGraph(void) { T_NAV_CALLS_vNote(__func__); }
+// The vendor chart's objects, ports and services are not listed yet, and its tide and current
+// stations draw no graph.
+LEAST_FORM void T_NAV_INFO_vAddChartInfo(POINT) { T_NAV_CALLS_vNote(__func__); }
+LEAST_FORM BOOLEAN T_NAV_INFO_bDrawGraph(void) { return FALSE; }
 LEAST_FORM void T_NAV_INFO_vOpenPilotBook(const POINT*) { T_NAV_CALLS_vNote(__func__); }
 LEAST_FORM void T_NAV_INFO_vOpenPanoramicPhoto(const POINT*, const POSITION*, BOOLEAN) { T_NAV_CALLS_vNote(__func__); }
 // No port symbols are picked yet: no port lies at any point.

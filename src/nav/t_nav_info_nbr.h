@@ -6,9 +6,8 @@
 #include "g_bmp.h"
 #include "l_types.h"
 #include "gp_navig.h"
+#include "t_nav_info.h"
 
-void T_NAV_INFO_vFill(const POINT* pptMM, const POSITION* ppos);
-void T_NAV_INFO_vRedrawGraph(void);
 void T_NAV_INFO_vOpenPilotBook(const POINT* pptMM);
 void T_NAV_INFO_vOpenPanoramicPhoto(const POINT* pptMM, const POSITION* ppos, BOOLEAN bIsPortPos);
 BOOLEAN T_NAV_INFO_bGetPortAtCursor(const POINT* pptMM, const POSITION* ppos, POINT* pptPort, U32* pu32Code);

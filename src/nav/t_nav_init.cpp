@@ -14,7 +14,7 @@
 #include "t_nav_pictures.h"
 #include "t_nav_task.h"
 #include "u_shutdown.h"
-#include "u_socialdatamng_nbr.h"
+#include "u_socialdatamng.h"
 
 // Caches of the live depth-map and lake-chart settings (their readers come with the overlay).
 static U32 s_u32CurrentLanguage, s_u32CurrentDepthUnit, s_u32Plotvault, s_u32DPLMapMode, s_eCurrentMenu;

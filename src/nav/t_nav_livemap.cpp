@@ -376,7 +376,8 @@ BOOLEAN T_NAV_bDPLDeleteMenuRegistered(void) { return s_bDeleteRegistered.load()
 
 void T_NAV_LIVEMAP_vResetForTest(void)
 {
-  for (Pane& p : s_panes) p.dpl = DPL_OVERLAY{}, p.bt = BT_OVERLAY{}, p.mark.store(0);
+  // memset: a record holds megabytes, too many for a temporary on the stack.
+  for (Pane& p : s_panes) memset(&p.dpl, 0, sizeof p.dpl), memset(&p.bt, 0, sizeof p.bt), p.mark.store(0);
   s_bInitialised = false;
   s_s32MenuOnCount = 0, s_bMenuActive = FALSE, s_s32BTDisplayMinRange = 0;
   s_deleteSpot = DPL_DELETE_SPOT{};

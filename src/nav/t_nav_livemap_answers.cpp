@@ -10,5 +10,4 @@ void T_NAV_vResetLiveMapAnswers(void)
 {
   s_answers = NAV_LIVEMAP_ANSWERS{};
   s_answers.abCardWriteable[0] = s_answers.abCardWriteable[1] = TRUE;
-  s_answers.bDepthUpdates = s_answers.bBTUpdates = TRUE;
 }

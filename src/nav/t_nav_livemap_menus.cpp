@@ -21,6 +21,7 @@
 #include "u_menu_priority.h"
 #include "u_wstring.h"
 #include "t_nav_texts.h"
+#include "u_socialdatamng.h"
 
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
 static const ARRAY_OF_STRING_PTRS& s_txtBottomType = T_NAV_TEXT_BottomType;

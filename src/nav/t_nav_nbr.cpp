@@ -23,12 +23,6 @@ LEAST_FORM void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double, double)
 
 
 // ---- Navigation screens: nothing open ----
-LEAST_FORM void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void)
-{
-  T_NAV_CALLS_vNote("T_NAV_GROUP_vCheckWaypointInVisibleGroup");
-}
-LEAST_FORM void T_NAV_GROUP_vShutdown(void) { T_NAV_CALLS_vNote("T_NAV_GROUP_vShutdown"); }
-LEAST_FORM S32 T_NAV_GROUP_vWindowExist(void) { return 0; }
 
 static char s_acDefaultName[2 * NAV_NAME_SIZE + 2];
 
@@ -56,8 +50,6 @@ LEAST_FORM const char* T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE(void)
   return s_acDefaultName;
 }
 
-LEAST_FORM void T_NAV_GROUP_vSetWaypointVisible(int) { T_NAV_CALLS_vNote("T_NAV_GROUP_vSetWaypointVisible"); }
-LEAST_FORM void T_NAV_GROUP_vSetCurrentHighlight(int) { T_NAV_CALLS_vNote("T_NAV_GROUP_vSetCurrentHighlight"); }
 
 LEAST_FORM U16 T_NAV_GROUP_u16FindWaypoint(const WAYPOINT* pWaypoint)
 {
@@ -70,9 +62,7 @@ LEAST_FORM U16 T_NAV_GROUP_u16FindWaypoint(const WAYPOINT* pWaypoint)
   }
   return NAV_NO_WAYPOINT;
 }
-LEAST_FORM void T_NAV_GROUP_vRefreshDirectory(void) {}
 LEAST_FORM void T_NAV_EDIT_vResetState(void) {}
-LEAST_FORM void T_NAV_vHandleUpdateNAVUITimer(void) {}
 
 // ---- Autopilot: none connected ----
 LEAST_FORM BOOLEAN T_CORVIO_bIsAutoPilotNavigating(void) { return FALSE; }

@@ -10,6 +10,7 @@
 #include "t_nav_alarm.h"     // alarms and notes
 #include "t_nav_network.h"   // peer waypoint tables
 #include "u_nav.h"      // the navigation geometry and the track ring
+#include "t_nav_group.h"  // the nav data manager
 
 #include "g_bmp.h"
 #include "l_types.h"
@@ -23,20 +24,13 @@ void T_DEPTHORA_LIVE_vSetDPLSimulationPosition(double dLat, double dLon);
 
 
 // ---- Navigation screens (21) ----
-void T_NAV_GROUP_vSetWaypointVisible(int nIndex);
-void T_NAV_GROUP_vSetCurrentHighlight(int nUid);
 // "WP%03d" ("IC%03d" with 'SICE') of the highest default number + 1, which goes to 'SWID';
 // the wide form is "%03d".
 const char* T_NAV_GROUP_pGetDefaultWaypointName(void);
 const char* T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE(void);
 // The lowest local slot holding a stored waypoint of the same content; 0xFFFF when none.
 U16 T_NAV_GROUP_u16FindWaypoint(const WAYPOINT* pWaypoint);
-void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void);
-void T_NAV_GROUP_vShutdown(void);
-S32 T_NAV_GROUP_vWindowExist(void);
-void T_NAV_GROUP_vRefreshDirectory(void);
 void T_NAV_EDIT_vResetState(void);
-void T_NAV_vHandleUpdateNAVUITimer(void);
 
 
 // ---- Trolling-motor autopilot (27) ----

@@ -16,7 +16,6 @@ static FOURCHARID s_id(const char* k) { return FOURCC(k[0], k[1], k[2], k[3]); }
 static POINT s_aRoutePoints[NAV_ROUTE_POINTS];
 
 // ---- Store ----
-LEAST_FORM BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16) { return TRUE; }
 
 // ---- Navigation screens ----
 LEAST_FORM void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pBitmap, COLOR color, POINT* pAnchor, const FONT_DEF* pFont,

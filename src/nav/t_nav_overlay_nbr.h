@@ -22,7 +22,6 @@ typedef enum {
 } TRACK_STYLE;
 
 // ---- Store (subsystem 9) ----
-BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U16 u16Index);
 
 // ---- Navigation screens (21) ----
 void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pBitmap, COLOR color, POINT* pAnchor, const FONT_DEF* pFont,

@@ -8,9 +8,10 @@
 #include "t_nav_chart_nbr.h"
 #include "t_nav_draw_int.h"
 #include "t_nav_overlay_nbr.h"
-#include "t_nav_perspective_nbr.h"
+#include "t_chart_3d.h"
 #include "t_nav_settings.h"
 #include "t_nav_task.h"
+#include "u_socialdatamng.h"
 
 enum {
   MASK_3D_RIGHT = 8,
@@ -60,8 +61,7 @@ POINT T_NAV_ptPerspectiveProject(const NAV_VIEW_INFO* pNVI, POINT p)
 {
   NAV_VIEW_INFO* v = const_cast<NAV_VIEW_INFO*>(pNVI);
   if (pNVI->bSummitRender) {
-    tsDisplay d = {pNVI->CenterOffset, pNVI->nPixelsPerMMM, pNVI->nEyeOffsetMM};
-    T_CHART_3D_vProjectPoint(&p, 0, &v->ptOffsetCenterMM, &v->ptDataOrigin, &d);
+    T_CHART_3D_vProjectPoint(&p, 0, &v->ptOffsetCenterMM, &v->ptDataOrigin, nullptr);
     return p;
   }
   U_NAV_vConvertMMToHighwayViewPixel(&p, 0, &pNVI->RotContext, &pNVI->CenterOffset, pNVI->nPixelsPerMMM,

@@ -49,6 +49,13 @@ typedef struct {
   BOOLEAN (*pfnPingActiveClients)(void);
   void (*pfnPingResetAdvClients)(void);
   void (*pfnPingSetClientLost)(BOOLEAN bSet);
+  // Screens: the left edge of the drawable area (right of the info panel); the editing
+  // alphabet of a language (none installed: capitals, digits and the space).
+  U32 (*pfnXOrigin)(void);
+  char (*pfnNextCharInAlphabet)(U32 u32Language, char c);
+  char (*pfnPrevCharInAlphabet)(U32 u32Language, char c);
+  // Radar: the address and MAC texts of the connected radar of a model family.
+  BOOLEAN (*pfnRadarIpAndMacAddress)(U8 u8Model, char* pcIp, char* pcMac);
 } T_ETHERNET_CALLS;
 
 // Installs the table (kept by pointer; NULL empties it). Call before the Ethernet task starts.

@@ -71,14 +71,40 @@ void SetAddressSeen(bool seen);
 // Steps of this unit's rules that the lists run after inserting an entry.
 void AfterInsert(NETSOURCE_ITEM* pEntry, U32 tab);
 void AfterTempInsert(void);
+// A tab's source dialog: its statement and question, the unit (0xFFFFFFFF: any) and input to
+// switch to, waiting to be answered, answered (not raised again until reset), and whether a
+// no-source ("Turn Off") question waits to be raised again as the not-found one.
+enum { ETH_DIALOG_TEXT_BYTES = 256 };
+struct Dialog {
+  char sText1[ETH_DIALOG_TEXT_BYTES];
+  char sText2[ETH_DIALOG_TEXT_BYTES];
+  U32 u32UniqueID;
+  U32 u32Col3Value;
+  BOOLEAN bShown, bConfirmed, bNoSource, bNotFound;
+};
+// The dialog of tab 0..8 (the caller holds the source lock).
+Dialog& DialogOf(U32 tab);
 // The tab's source dialog reset; a pending no-source dialog raised as its not-found one.
 void ResetDialog(U32 tab);
 void ReraiseNotFound(U32 type);
+// Raises the not-found dialog of a tab again (the network-source screen's module).
+void RaiseNotFound(U32 tab);
 // Entries of a tab for the local rules.
 NETSOURCE_ITEM* First(U32 tab);
 // The side-looking choices remembered by the selection.
 U32& LastSI(void);
 U32& MacLastSI(void);
+
+// The screens' shared state (network-source screen and name editor): the menu state
+// (ETH_MENU_STATE), the screen keys taken (once) and given back unless the screen or a dialog
+// still needs them, a dialog on screen, the key clicks, the name editor's keys.
+U32 MenuState(void);
+void SetMenuState(U32 state);
+void TakeScreenKeys(void);
+void KeysFollow(void);
+bool DialogShown(void);
+void Click(bool good);
+void NameEditorKey(U32 key, U32 cursor);
 
 // The first-boot clock.
 U32 NowMs(void);

@@ -14,6 +14,7 @@
 #include "t_ethernet_calls.h"
 #include "t_ethernet_int.h"
 #include "t_slp_client.h"
+#include "t_ethernet_screen.h"
 #include "t_ethernet_sources.h"
 #include "t_startup.h"
 
@@ -160,6 +161,7 @@ static void s_restoreTab(U32 tab)
 void T_ETHERNET_vSetupNetworkMenus(void)
 {
   Lock hold;
+  T_ETHERNET_vRegisterNetworkMenus(AddressSeen() ? TRUE : FALSE);
   if (!AddressSeen()) return;  // no network menus before the first address
   T_ETHERNET_vSetupLocalSonarSources();
   T_ETHERNET_vSetupLocalTempSources();

@@ -69,15 +69,9 @@ struct TabState {
   BOOLEAN bActive = FALSE;
 };
 
-// A tab's source dialog (drawn by the network-source screen): shown and confirmed, and
-// whether a no-source dialog waits to be raised again as its not-found one.
-struct Dialog {
-  BOOLEAN bShown, bConfirmed, bNoSource, bNotFound;
-};
-
 static List s_lists[NETSRC_LIST_TABS];
 static TabState s_tabs[NETSRC_TABS];
-static Dialog s_dialogs[NETSRC_LIST_TABS];
+static eth::Dialog s_dialogs[NETSRC_LIST_TABS];
 static U32 s_u32ActiveTab = NETSRC_STATUS_TAB;
 static U32 s_u32LastSI = 0, s_u32MacLastSI = NETSRC_UNSET;
 static U32 s_u32Nmea2kCounter = 0;
@@ -188,8 +182,11 @@ void ReraiseNotFound(U32 type)
   const int tab = TabOfKind(type);
   if (tab < 0 || !(IsSonarKind(type) || type == NETSRC_GPS) || !s_dialogs[tab].bNoSource) return;
   s_dialogs[tab].bNoSource = FALSE;
-  s_dialogs[tab].bNotFound = s_dialogs[tab].bShown = TRUE;
+  s_dialogs[tab].bNotFound = TRUE;
+  RaiseNotFound((U32)tab);
 }
+
+Dialog& DialogOf(U32 tab) { return s_dialogs[tab < NETSRC_LIST_TABS ? tab : 0]; }
 
 NETSOURCE_ITEM* First(U32 tab) { return tab < NETSRC_LIST_TABS ? s_lists[tab].pHeadItem : nullptr; }
 U32& LastSI(void) { return s_u32LastSI; }

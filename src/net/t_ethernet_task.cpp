@@ -16,9 +16,9 @@
 #include "t_ethernet.h"
 #include "t_ethernet_calls.h"
 #include "t_ethernet_int.h"
+#include "t_ethernet_screen.h"
 #include "t_ethernet_sources.h"
 #include "t_startup.h"
-#include "t_startup_screens_nbr.h"
 #include "u_shutdown.h"
 #include "u_wstring.h"
 
@@ -102,6 +102,7 @@ void T_ETHERNET_vSetDefaults(BOOLEAN bForceFactoryDefaults)
 {
   Lock hold;
   const U32 p = bForceFactoryDefaults ? P_NORMAL : P_DEFAULT_SETTING;
+  if (MenuState() != 0) T_ETHERNET_vRemoveEthMenus();  // the screen or the name editor closes
   s_defaultUnitName();
   H_DATABASE_bUpdateValueBoolean(FCC("SFEF"), FALSE, p);
   SetAddressSeen(s_validTrue(FCC("SFEF")));
@@ -125,12 +126,7 @@ void T_ETHERNET_vSetDefaults(BOOLEAN bForceFactoryDefaults)
 // ---------------------------------------------------------------------------------------------
 // Settings changes
 
-static void s_dotted(FOURCHARID key, char* out, size_t size)
-{
-  const U32 a = Get(key, 0);
-  snprintf(out, size, "%u.%u.%u.%u", (unsigned)(a & 0xFF), (unsigned)((a >> 8) & 0xFF), (unsigned)((a >> 16) & 0xFF),
-           (unsigned)(a >> 24));
-}
+static void s_dotted(FOURCHARID key, char* out, size_t size) { T_STARTUP_EDIT_vFormatAddressLinux(out, (U32)size, Get(key, 0)); }
 
 static void s_saveInterfaces(const char* ip, const char* mask, const char* gateway)
 {
@@ -289,7 +285,8 @@ void T_ETHERNET_vHandleMail(GENERIC_MESSAGE* pMail)
       T_ETHERNET_vSetDefaults(TRUE);
       break;
     case CMD_ID_SHUTDOWN: s_stopTimers(); break;
-    default: break;  // the source screen's keys come with that screen; other mail is freed unread
+    case CMD_ID_KEY_CHANGE: T_ETHERNET_vHandleKey((const MSG_KEY_CHANGE*)pMail); break;
+    default: break;  // other mail is freed unread
   }
 }
 
@@ -366,6 +363,7 @@ BOOLEAN T_ETHERNET_bStart(void)
   s_u32Zorb360Mode = Get(FCC("SSPM"), 0);
   T_ETHERNET_vSetDefaults(FALSE);
   s_savedUnitName = UnitName();
+  T_ETHERNET_vLoadSavedUnitName();
   s_localSonarAtStart();
   s_follow(FCC("CVEW"));
   s_eCurrentView = Get(FCC("CVEW"), 0);

@@ -8,6 +8,7 @@
 #include "l_mbox.h"
 #include "l_sema.h"
 #include "l_types.h"
+#include "t_startup_edit.h"
 
 typedef enum {
   ETHERNET_EVENT_DHCP_UP = 1,
@@ -31,18 +32,9 @@ typedef struct {
   U32 eEvent;  // ETHERNET_EVENT
 } MSG_ETHERNET_EVENT;
 
-enum { T_ETHERNET_ADDRESS_TEXT_BYTES = 17 };
-
-// CMD_ID_SAVE_IP_SETUP: the address set-up as dotted texts (bChanged and bDynamic are not used:
-// 'SIPD' decides).
-typedef struct {
-  GENERIC_MESSAGE header;
-  BOOLEAN bChanged;
-  BOOLEAN bDynamic;
-  char sIPAddress[T_ETHERNET_ADDRESS_TEXT_BYTES];
-  char sSubnetMask[T_ETHERNET_ADDRESS_TEXT_BYTES];
-  char sDefaultGateway[T_ETHERNET_ADDRESS_TEXT_BYTES];
-} MSG_SAVE_IP_SETUP;
+// CMD_ID_SAVE_IP_SETUP (MSG_SAVE_IP_SETUP, sent by the start-up address editor): the address
+// set-up as dotted texts (bChanged and bDynamic are not used: 'SIPD' decides).
+enum { T_ETHERNET_ADDRESS_TEXT_BYTES = T_STARTUP_EDIT_ADDRESS_TEXT_BYTES };
 
 // Task entry; returns only in ice-fishing mode (Ethernet off), after "/sbin/ifdown eth0".
 void T_ETHERNET_vMain(void);

@@ -13,7 +13,7 @@
 #include "l_mutex.h"
 #include "l_sema.h"
 #include "l_utils.h"
-#include "t_fcidserver_nbr.h"
+#include "t_slp_client_devices.h"
 #include "u_shutdown.h"
 
 static const G_DATA_TYPE* const s_requestMembers[] = {&DT_UNSIGNED32, &DT_UNSIGNED32, nullptr};

@@ -24,7 +24,7 @@
 #include "t_ethernet_calls.h"
 #include "t_ethernet_int.h"
 #include "t_ethernet_task.h"
-#include "t_startup_screens_nbr.h"
+#include "t_startup_edit.h"
 #include "u_server_monitor.h"
 #include "u_shutdown.h"
 

@@ -14,7 +14,7 @@ const char* HP_Root(void);
 void HP_SetRootWithTree(const char* dir);
 
 // Maps a board path to the real path: identity on the board; on the host ROOT + path for
-// /usr/korvel (always the data directory), /mnt, /dev, /sys, /tmp, /etc/network and
+// /usr/korvel (always the data directory), /mnt, /dev, /sys, /tmp, /etc/network, /etc/korvel and
 // /var/lib/bluetooth. Other paths are returned unchanged. A card path (/mnt/mmc...) reads and
 // writes only on its card: one that a link in it leads off the card (a user of the host may
 // put any link in a card directory) maps to a place where nothing opens or is made, and is

@@ -46,6 +46,10 @@ BOOLEAN T_MENU_bIncrementValue(DATA_TYPE type, DB_DATA_TYPE* pValue, DB_DATA_TYP
 BOOLEAN T_MENU_bDecrementValue(DATA_TYPE type, DB_DATA_TYPE* pValue, DB_DATA_TYPE* pUnits, DATA_FORMAT format,
                                UNIT_TYPE units, DB_DATA_TYPE min, DB_DATA_TYPE max, DB_DATA_TYPE step, U32 k);
 
+// The network-source screen's question "is it on screen?" (installed at start-up; none: FALSE).
+// While it answers TRUE the main menu is not drawn.
+void T_MENU_vSetEthMenuUpQuery(BOOLEAN (*pfnIsEthMenuUp)(void));
+
 // Tests only: the millisecond clock of the key timing (null: the service-layer clock).
 void T_MENU_vSetClockForTest(U64 (*pfnNow)(void));
 

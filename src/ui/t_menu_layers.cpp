@@ -3,6 +3,7 @@
 // layers, run in the view task with RES_MENU held for all menu drawing.
 #include <string.h>
 
+#include <atomic>
 #include <initializer_list>
 
 #include "g_art.h"
@@ -10,6 +11,7 @@
 #include "g_line.h"
 #include "g_truetype.h"
 #include "l_mutex.h"
+#include "t_menu.h"
 #include "t_menu_draw.h"
 #include "t_gauge_seam.h"
 #include "t_menu_nbr.h"
@@ -320,9 +322,19 @@ static void s_drawMainItems(BITMAP* b, S32 left, S32 W)
   }
 }
 
+static std::atomic<BOOLEAN (*)(void)> s_pfnIsEthMenuUp{nullptr};
+
+void T_MENU_vSetEthMenuUpQuery(BOOLEAN (*pfnIsEthMenuUp)(void)) { s_pfnIsEthMenuUp = pfnIsEthMenuUp; }
+
+static bool s_ethMenuUp(void)
+{
+  BOOLEAN (*query)(void) = s_pfnIsEthMenuUp.load();
+  return query && query();
+}
+
 void T_MENU_vDrawMainMenuLayer(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
 {
-  if (g_menu.bMenuHidden || T_ETHERNET_bIsEthMenuUp()) return;
+  if (g_menu.bMenuHidden || s_ethMenuUp()) return;
   if (g_menu.bActivatingMainMenu) {
     MenuLock lock;
     T_MENU_vUpdateActiveMenuList();

@@ -1,12 +1,9 @@
-// Least forms of the calls the menu drawing makes into the Ethernet task,
-// and the Bluetooth task; each goes when its owner's module is built.
+// Least forms of the calls the menu drawing makes into the Bluetooth task; each goes when its
+// owner's module is built.
 #include "t_menu_nbr.h"
 
 // Weak: a real definition linked anywhere replaces it (see src/standins.txt).
 #define LEAST_FORM __attribute__((weak))
-
-// Ethernet task (unit network).
-LEAST_FORM BOOLEAN T_ETHERNET_bIsEthMenuUp(void) { return FALSE; }
 
 // Bluetooth task (Bluetooth link and phone).
 LEAST_FORM void T_BTNC_vResetRetryCount(void) {}

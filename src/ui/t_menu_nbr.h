@@ -4,8 +4,6 @@
 #include "g_icon.h"
 #include "l_types.h"
 
-// Unit network: TRUE while the network-source dialog is on screen.
-BOOLEAN T_ETHERNET_bIsEthMenuUp(void);
 // Bluetooth task: its reconnect retries start over while the user is in its menu.
 void T_BTNC_vResetRetryCount(void);
 // Bluetooth task: the connected phone's name (none without a phone), its status icons and

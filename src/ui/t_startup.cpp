@@ -27,6 +27,7 @@
 #include "t_menu.h"
 #include "t_nvram.h"
 #include "t_screen_seam.h"
+#include "t_startup_edit.h"
 #include "t_startup_quick.h"
 #include "t_startup_screens.h"
 #include "t_view.h"
@@ -579,6 +580,8 @@ BOOLEAN T_STARTUP_bIsSonarTransducerDetected(void)
   return s_eState == STATE_BURN_IN ? TRUE : s_bTransducerConnected;
 }
 
+void T_STARTUP_vSetTransducerDetectedForTest(BOOLEAN bDetected) { s_bTransducerConnected = bDetected; }
+
 BOOLEAN T_STARTUP_bRemoveQuickConfigMenu(void)
 {
   if (!s_bQuickConfigMenuDisplayed) return FALSE;
@@ -717,7 +720,7 @@ static void s_diagnosticKeys(const MSG_KEY_CHANGE* k)
     s_setView(s_stepDiagnosticView(k->key == KEY_BIT_VIEW ? 1 : -1));
     s_goodClick();
   } else if (k->key == KEY_BIT_MENU) {
-    s_goodClick();
+    T_STARTUP_EDIT_vIPAddressSetup();  // its own accepted-key click
   } else if (k->key == KEY_BIT_CURSOR) {
     s_superUserCursor(k->cursor);
   } else {
@@ -727,6 +730,8 @@ static void s_diagnosticKeys(const MSG_KEY_CHANGE* k)
 
 static void s_handleKey(const MSG_KEY_CHANGE* k)
 {
+  // The address editor and its confirmation box, while open, take every key.
+  if (T_STARTUP_EDIT_bHandleConfKeys(k) || T_STARTUP_EDIT_bHandleKeys(k)) return;
   if (s_eState == STATE_DIAGNOSTIC && s_bSystemStarted) return s_diagnosticKeys(k);
   if (k->state != KEY_DOWN) return;
   if (s_eDisclaimerState == 1) return s_disclaimerKey();
@@ -784,6 +789,7 @@ static void s_handleMail(GENERIC_MESSAGE* m)
       case CMD_ID_SHUTDOWN: s_shutdown(); break;
       case CMD_ID_NEW_DATA: s_newData((const MESSAGE_NEW_DATA*)m); break;
       case CMD_ID_KEY_CHANGE: s_handleKey((const MSG_KEY_CHANGE*)m); break;
+      case CMD_ID_RESET_POS: T_STARTUP_EDIT_vResetState(); break;
       default: break;
     }
   }

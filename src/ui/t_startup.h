@@ -29,6 +29,8 @@ void T_STARTUP_vInit(void);
 void T_STARTUP_vStartSystem(void);
 // TRUE in the burn-in state, else whether a transducer was found at start.
 BOOLEAN T_STARTUP_bIsSonarTransducerDetected(void);
+// Tests of the tasks above: a transducer found (or not) without a start-up.
+void T_STARTUP_vSetTransducerDetectedForTest(BOOLEAN bDetected);
 // The splash layer (the store-demonstration tutorial registers it again).
 void T_STARTUP_vRegisterSplashScreen(void);
 void T_STARTUP_vUnRegisterSplashScreen(void);

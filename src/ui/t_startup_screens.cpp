@@ -14,6 +14,7 @@
 #include "t_chart_data_seam.h"
 #include "t_messagebox_nbr.h"
 #include "t_screen_seam.h"
+#include "t_startup_edit.h"
 #include "t_startup_screens_nbr.h"
 #include "u_dialog.h"
 #include "u_wstring.h"

@@ -1,4 +1,4 @@
-// Calls the system status page makes into the network, Bluetooth, card, chart and internal
+// Calls the system status page makes into the Bluetooth, card, chart and internal
 // flash modules, in the least form it needs until those modules are built.
 #pragma once
 
@@ -10,9 +10,6 @@ void T_MMC_vPlotvaultDevice(S32* ps32Storage);
 // a running software transfer.
 S32 T_BTNC_s32SoftwareUpdateStorageDevice(void);
 const char* T_BTNC_pcModelNameSoftwareXfer(void);
-// Network: the address texts of the set-up screens.
-void T_STARTUP_EDIT_vFormatMACAddress(char* pBuffer, U32 u32Size);
-void T_STARTUP_EDIT_vFormatAddress(char* pBuffer, U32 u32Size, U32 u32Address);
 // Internal flash: its state and the state's text.
 int U_MOVINAND_eGetMovinandState(int nDevice);
 const char* U_MOVINAND_pcGetMovinandStateText(int eState);

@@ -15,6 +15,8 @@
 #include "g_color.h"
 #include "gp_gl.h"
 #include "hp_path.h"
+#include "iit.h"
+#include "lw_interface.h"
 #include "unit_run.h"
 #include "temp_dir.h"
 
@@ -41,7 +43,7 @@ TEST(Platform, SetUpRunsItsStepsInOrderAndOnlyJournalsTheBluetoothScript)
   testing::internal::CaptureStdout();
   H_PLATFORM_vSetup();
   std::string log = testing::internal::GetCapturedStdout();
-  std::vector<std::string> steps = {"umount /mnt/mmc0", "umount /mnt/mmc1", "T_CHART_3D_vInitImageToolkit"};
+  std::vector<std::string> steps = {"umount /mnt/mmc0", "umount /mnt/mmc1"};
   std::vector<size_t> at = Positions(log, steps);
   for (size_t i = 0; i < steps.size(); i++) {
     ASSERT_NE(std::string::npos, at[i]) << steps[i] << "\n" << log;
@@ -49,6 +51,9 @@ TEST(Platform, SetUpRunsItsStepsInOrderAndOnlyJournalsTheBluetoothScript)
       EXPECT_LT(at[i - 1], at[i]) << steps[i] << " after " << steps[i - 1];
     }
   }
+  // The image toolkit is set up over its load buffer and its three tile caches.
+  EXPECT_NE(gIITLoadBuffer, nullptr);
+  EXPECT_EQ(gTileCacheArrCount, 3);
   std::string journal = ReadAll(root + "/tmp/host-commands.log");
   EXPECT_NE(journal.find("/bin/sh /usr/korvel/sbin/InitBluetooth.sh"), std::string::npos) << journal;
   EXPECT_EQ(journal.find(" run /bin/sh"), std::string::npos) << "no shell is started on the host";

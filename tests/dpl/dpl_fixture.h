@@ -5,6 +5,8 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <png.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -23,9 +25,10 @@
 #include "h_safefile.h"
 #include "hp_path.h"
 #include "lsvc_fixture.h"
+#include "source_path.h"
 #include "temp_dir.h"
 #include "u_datafilemng.h"
-#include "u_socialdatamng_nbr.h"
+#include "u_socialdatamng.h"
 
 namespace dpl_test {
 
@@ -350,5 +353,45 @@ class Store : public ::testing::Test {
     U_DATAFILEMNG_vSetSourcesForTest(nullptr);
   }
 };
+
+// What f printed on the console.
+template <typename F>
+std::string Printed(F&& f)
+{
+  testing::internal::CaptureStdout();
+  f();
+  fflush(stdout);
+  return testing::internal::GetCapturedStdout();
+}
+
+// A square RGBA picture of 'side' pixels against the reviewed tests/golden/dpl/<name>.png
+// (ORNAX_UPDATE_GOLDEN=1 writes it anew).
+inline ::testing::AssertionResult MatchesGolden(const std::vector<png_byte>& rgba, int side, const char* name)
+{
+  const std::string path = source_path::Source("tests/golden/dpl") + "/" + name + ".png";
+  png_image img = {};
+  img.version = PNG_IMAGE_VERSION;
+  img.width = img.height = (png_uint_32)side;
+  img.format = PNG_FORMAT_RGBA;
+  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
+  if (update && update[0] == '1') {
+    if (!png_image_write_to_file(&img, path.c_str(), 0, rgba.data(), 0, nullptr))
+      return ::testing::AssertionFailure() << "cannot write " << path;
+    return ::testing::AssertionSuccess();
+  }
+  png_image in = {};
+  in.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&in, path.c_str()))
+    return ::testing::AssertionFailure() << "missing " << path << " (ORNAX_UPDATE_GOLDEN=1 writes it)";
+  in.format = PNG_FORMAT_RGBA;
+  std::vector<png_byte> want(PNG_IMAGE_SIZE(in));
+  if (in.width != (png_uint_32)side || in.height != (png_uint_32)side || !png_image_finish_read(&in, nullptr, want.data(), 0, nullptr))
+    return ::testing::AssertionFailure() << "cannot read " << path;
+  size_t differing = 0;
+  for (size_t i = 0; i < want.size(); i += 4)
+    if (memcmp(&want[i], &rgba[i], 4) != 0) differing++;
+  if (differing) return ::testing::AssertionFailure() << differing << " pixels differ from " << path;
+  return ::testing::AssertionSuccess();
+}
 
 }  // namespace dpl_test

@@ -11,21 +11,13 @@ namespace {
 
 using namespace dpl_test;
 
-template <typename F>
-std::string Printed(F&& f)
-{
-  testing::internal::CaptureStdout();
-  f();
-  fflush(stdout);
-  return testing::internal::GetCapturedStdout();
-}
-
 TEST(Overlay, DepthRecordStart)
 {
   static DPL_OVERLAY o;
   static U8 buffer[16];
   memset(&o, 0x5A, sizeof o);
-  const DPL_OVERLAY before = o;
+  static DPL_OVERLAY before;  // megabytes: not on the stack
+  before = o;
   U_MAPGENERATOR_bInitDplOverlay(&o, nullptr);
   U_MAPGENERATOR_bInitDplOverlay(nullptr, buffer);
   EXPECT_EQ(0, memcmp(&before, &o, sizeof o));

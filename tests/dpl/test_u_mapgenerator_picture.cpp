@@ -55,34 +55,6 @@ std::vector<png_byte> FalseColour(const S16 (*d)[DQSHM_SIZE])
   return rgba;
 }
 
-::testing::AssertionResult MatchesGolden(const std::vector<png_byte>& rgba, const char* name)
-{
-  const std::string path = source_path::Source("tests/golden/dpl") + "/" + name + ".png";
-  png_image img = {};
-  img.version = PNG_IMAGE_VERSION;
-  img.width = img.height = DQSHM_SIZE;
-  img.format = PNG_FORMAT_RGBA;
-  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
-  if (update && update[0] == '1') {
-    if (!png_image_write_to_file(&img, path.c_str(), 0, rgba.data(), 0, nullptr))
-      return ::testing::AssertionFailure() << "cannot write " << path;
-    return ::testing::AssertionSuccess();
-  }
-  png_image in = {};
-  in.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&in, path.c_str()))
-    return ::testing::AssertionFailure() << "missing " << path << " (ORNAX_UPDATE_GOLDEN=1 writes it)";
-  in.format = PNG_FORMAT_RGBA;
-  std::vector<png_byte> want(PNG_IMAGE_SIZE(in));
-  if (in.width != DQSHM_SIZE || in.height != DQSHM_SIZE || !png_image_finish_read(&in, nullptr, want.data(), 0, nullptr))
-    return ::testing::AssertionFailure() << "cannot read " << path;
-  size_t differing = 0;
-  for (size_t i = 0; i < want.size(); i += 4)
-    if (memcmp(&want[i], &rgba[i], 4) != 0) differing++;
-  if (differing) return ::testing::AssertionFailure() << differing << " cells differ from " << path;
-  return ::testing::AssertionSuccess();
-}
-
 const S16 (*CurrentDepth())[DQSHM_SIZE] { return DQShmGrid.s32CurrentArray == 1 ? DQShmGrid.s16Depth1 : DQShmGrid.s16Depth0; }
 
 class Picture : public ::testing::Test {
@@ -116,7 +88,7 @@ TEST_F(Picture, TrackGriddedThroughEverySubTile)
   EXPECT_GE(gridded, 2);  // the track crosses sub-tiles
   EXPECT_TRUE(DQShmGrid.bValid);
   EXPECT_FALSE(DQShmGrid.bSurfaceIsRawData);
-  EXPECT_TRUE(MatchesGolden(FalseColour(CurrentDepth()), "live_map_gridded"));
+  EXPECT_TRUE(MatchesGolden(FalseColour(CurrentDepth()), DQSHM_SIZE, "live_map_gridded"));
 }
 
 TEST_F(Picture, TrackDrawnRaw)
@@ -126,7 +98,7 @@ TEST_F(Picture, TrackDrawnRaw)
   U_MAPGENERATOR_vDrawAllRawData(t.lat.data(), t.lon.data(), t.dpt.data(), (S32)t.lat.size(), nullptr, nullptr,
                                  nullptr, 0, FALSE);
   EXPECT_TRUE(DQShmGrid.bSurfaceIsRawData);
-  EXPECT_TRUE(MatchesGolden(FalseColour(CurrentDepth()), "live_map_raw"));
+  EXPECT_TRUE(MatchesGolden(FalseColour(CurrentDepth()), DQSHM_SIZE, "live_map_raw"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "t_info.h"
 #include "t_info_nbr.h"
 #include "t_info_readout.h"
+#include "t_info_seam.h"
 #include "text_env.h"
 #include "u_convert.h"
 
@@ -23,10 +24,13 @@ struct TimePanel {
   S32 width, height;
 };
 static std::vector<TimePanel> s_timePanels;
-void IBRF_vRenderTimeOnlyZorbInfoBox(BITMAP*, POINT* pptAnchor, U32, S32 nWidth, S32 nHeight)
+static void s_recordTimePanel(BITMAP*, POINT* pptAnchor, U32, U32 u32Width, U32 u32Height)
 {
-  s_timePanels.push_back({*pptAnchor, nWidth, nHeight});
+  s_timePanels.push_back({*pptAnchor, (S32)u32Width, (S32)u32Height});
 }
+static const T_INFO_NAVBOX_CALLS s_navBoxes = {.pfnRenderTimeOnlyZorbInfoBox = s_recordTimePanel,
+                                               .pfnAddAmPm = nullptr, .pfnGetCorvioActiveStr = nullptr};
+[[maybe_unused]] static const bool s_bNavBoxes = (T_INFO_SEAM_vSetNavBoxes(&s_navBoxes), true);
 
 namespace {
 

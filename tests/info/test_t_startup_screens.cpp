@@ -150,7 +150,7 @@ TEST_F(StartupScreens, SystemStatusPage)
   Set(FCC("SAGE"), 7199);  // one hour
   H_DATABASE_bUpdateEverythingFloat(FCC("IVLT"), 12.46f, P_NORMAL, D_VOLTAGE, nullptr, DB_NEVER_STALE);
   Set(FCC("SMAC"), 0x12ABCD);
-  Set(FCC("SIPA"), 0x6401A8C0);  // 192.168.1.100
+  Set(FCC("SIPA"), 0xC0A80164);  // 192.168.1.100, the first octet most significant
   Set(FCC("SEDU"), 1234);
   Set(FCC("SEIU"), 7);
   Set(FCC("SENU"), 42);

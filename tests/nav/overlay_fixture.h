@@ -99,6 +99,7 @@ inline U16 Waypoint(POINT p, const char* name = "", U8 icon = 2, U8 status = 1)
   // The store names an unnamed waypoint; these pictures want one without a label.
   WAYPOINT* stored = index == 0xFFFF ? nullptr : T_NAV_pGetWaypoint(index);
   if (stored && !*name) memset(stored->sName, 0, sizeof stored->sName);
+  T_NAV_GROUP_vSetWaypointVisible(index);  // shown as a marked one is, in a visible group
   return index;
 }
 

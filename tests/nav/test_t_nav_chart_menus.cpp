@@ -10,6 +10,7 @@
 #include "t_nav_chart_info.h"
 #include "t_nav_chart_menus.h"
 #include "t_nav_chart_source.h"
+#include "t_nav_info.h"
 #include "t_nav_items.h"
 #include "t_nav_task.h"
 #include "t_nav_views.h"
@@ -486,7 +487,8 @@ TEST_F(ChartMenus, InfoKeyAtTheCursorAndAtTheVessel)
   SetBool("ICAC", false);
   U_CHART_GENERIC_vSetChartSourceForTest(CSM_BRENMARBASEMAP);
   T_NAV_vHandleInfo();
-  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_INFO_vSetup"), 1u);
+  EXPECT_TRUE(T_NAV_INFO_bIsOpen()) << "the in-house engine's list is opened";
+  T_NAV_INFO_vReset(0);
   EXPECT_EQ(ChartInfoRequests(), 1);
   // Another chart: the "Chart Info" list.
   U_CHART_GENERIC_vSetChartSourceForTest(CSM_NORMAL);

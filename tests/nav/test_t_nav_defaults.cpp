@@ -4,6 +4,7 @@
 #include "route_fixture.h"
 #include "model.h"
 #include "t_nav_defaults.h"
+#include "t_nav_group.h"
 #include "t_nav_mob.h"
 
 using namespace nav_test;
@@ -104,11 +105,14 @@ TEST_F(NavDefaults, AResetEndsNavigationAndClearsTheMOB)
   const U16 a = AddNamed(North(100), "A");
   T_NAV_bStartCurrentRouteWithWaypt(a);
   g_NAV_u16MOBWaypoint.store(a);
+  T_NAV_GROUP_vSetup();  // the nav data manager open: the reset closes it
+  ASSERT_TRUE(T_NAV_GROUP_vWindowExist());
   T_NAV_CALLS_vClear();
   T_NAV_vSetDefaultSettings(TRUE);
   EXPECT_EQ(U32Item("INIP"), 0u);
   EXPECT_FALSE(T_NAV_bIsMOBInProgress());
-  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_GROUP_vReset"), 1u);
+  EXPECT_FALSE(T_NAV_GROUP_vWindowExist());
+  EXPECT_FALSE(T_NAV_GROUP_bIsWPMWindowUp());
   const auto mail = Menu();
   EXPECT_EQ(Count(mail, CMD_ID_UNREGISTER_MENU_ITEM, "Remove Grid"), 23);
   EXPECT_EQ(Count(mail, CMD_ID_REGISTER_MENU_ITEM, "Spot Soundings"), 1) << "the chart menus built again";

@@ -4,6 +4,7 @@
 // overboard and with continuous navigation; reviewed pictures of the overlay and compass.
 #include "g_color.h"
 #include "overlay_fixture.h"
+#include "t_chart_3d_int.h"  // the 3-D view's renderer and camera
 #include "t_info.h"
 #include "t_nav_highway.h"
 #include "t_nav_perspective.h"
@@ -73,6 +74,12 @@ TEST_F(HighwayView, AtLevel22TheCompassRadiusIs2To18Metres)
     Highway pane(22, 400000, 0.001);
     pane.v.fHeading = 0;
     pane.v.bSummitRender = summit;
+    if (summit) {  // the 3-D task's renderer with its camera over the pane's centre
+      T_CHART_3D_vInitState();
+      pane.v.nWindowWidth = 800, pane.v.nWindowHeight = 480;
+      pane.v.ptDataOrigin = pane.v.ptOffsetCenterMM;
+      T_CHART_3D_vUpdate3DView(&pane.v);
+    }
     T_NAV_vDrawHighwayCompass(&pane.v);
     const std::vector<NAV_COMPASS_POST> posts = Posts();
     ASSERT_EQ(17u, posts.size()) << summit;

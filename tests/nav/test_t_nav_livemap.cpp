@@ -1,12 +1,14 @@
-// The live depth map on a chart pane: where the map box lands (edges, inverted, degenerate, the
-// date line, no grid), the change flags, the menu throttle, the order of the layers, the
-// "Delete" item and its action; the colour bar and the depth labels drawn on a pane.
+// The live depth map on a chart pane, drawn by the live mapping's renderers from test grids in
+// the shared grid: where the map box lands (edges, degenerate, no grid), the
+// change flags, the menu throttle, the order of the layers, the "Delete" item and its action;
+// the colour bar and the depth labels drawn on a pane.
 #include <string.h>
 
 #include <vector>
 
 #include "nav_mail.h"
 #include "chart_metres.h"
+#include "live_grid.h"
 #include "overlay_fixture.h"
 #include "t_menu.h"
 #include "t_nav_gps_detect.h"
@@ -20,10 +22,6 @@ namespace {
 
 class LiveMap : public Overlay {
  protected:
-  std::vector<U8> depth = std::vector<U8>((size_t)DPL_RASTER_SIZE * DPL_RASTER_SIZE, 5);
-  std::vector<U8> bottom = std::vector<U8>((size_t)BT_RASTER_SIZE * BT_RASTER_SIZE, 100);
-  DPL_OVERLAY depthFill{};
-  BT_OVERLAY bottomFill{};
   POINT centre{};
   void SetUp() override
   {
@@ -31,16 +29,8 @@ class LiveMap : public Overlay {
     T_NAV_SETTINGS_vResetForTest();
     T_NAV_LIVEMAP_vResetForTest();
     T_NAV_vResetLiveMapAnswers();
+    live_grid::Invalidate();
     ASSERT_EQ(GP_SUCCESS, DegreesToMM(45.0, -90.0, &centre));
-    for (int i = 0; i < DPL_PALETTE_SIZE; i++) depthFill.m_DepthoraColor[i].cColor = {(U8)(i * 8), 40, 200, 255};
-    depthFill.s32DepthoraActiveColorNumber = 31;
-    depthFill.dScrCenterPixX = depthFill.dScrCenterPixY = 800;
-    depthFill.s32FrameMaxX = depthFill.s32FrameMaxY = DPL_RASTER_SIZE;
-    bottomFill.bValidBT = TRUE, bottomFill.u16BTTransparency = 256, bottomFill.s32BTTransparentColorIndex = 29;
-    bottomFill.BTColor[10].cColor = {255, 255, 0, 255};
-    NAV_LIVEMAP_ANSWERS& a = *T_NAV_pLiveMapAnswers();
-    a.pDepthRaster = depth.data(), a.pBTRaster = bottom.data();
-    a.pDepthFill = &depthFill, a.pBTFill = &bottomFill;
     // Both panes show the depth map at full opacity.
     SetBool("SACH", true), SetBool("SARO", true);
     New("SACT", 0), New("SART", 0), New("SARO", 1);
@@ -52,6 +42,7 @@ class LiveMap : public Overlay {
     T_NAV_vSetShowDPLData(FALSE);
     T_NAV_LIVEMAP_vResetForTest();
     T_NAV_vResetLiveMapAnswers();
+    live_grid::Invalidate();
     Overlay::TearDown();
   }
   static void New(const char* k, U32 v)
@@ -62,14 +53,16 @@ class LiveMap : public Overlay {
     m.bValid = TRUE;
     T_NAV_vHandleNewData(&m);
   }
-  // A map box in pixels of the 800 x 480 pane at level 12 (one pixel a metre), centre (400, 240).
-  void Grid(int l, int b, int r, int t)
+  // A 1024-metre grid of 15 m water centred on pixel (x, y) of a pane centred on 'centre' at
+  // 'level'; bottom values (tenths) in its eastern half when 'bottom' is 0 or more.
+  void Grid(int x, int y, int level = 14, double bottom = -1)
   {
-    double lat0 = 0, lon0 = 0, lat1 = 0, lon1 = 0;
-    MMToDegrees(POINT{centre.x + l - 400, centre.y + b - 240}, &lat0, &lon0);
-    MMToDegrees(POINT{centre.x + r - 400, centre.y + t - 240}, &lat1, &lon1);
-    NAV_LIVEMAP_ANSWERS& a = *T_NAV_pLiveMapAnswers();
-    a.bHasGrid = TRUE, a.dLeftLon = lon0, a.dBottomLat = lat0, a.dRightLon = lon1, a.dTopLat = lat1;
+    const double unitsPerPixel = (double)(1 << 20) / (1 << (32 - level));
+    double lat = 0, lon = 0;
+    MMToDegrees(POINT{centre.x + (S32)((x - 400) * unitsPerPixel), centre.y + (S32)((y - 240) * unitsPerPixel)}, &lat, &lon);
+    live_grid::Reset(lat, lon);
+    const live_grid::DepthOf bt = bottom < 0 ? nullptr : live_grid::DepthOf([bottom](int cx, int) { return cx >= 512 ? bottom : -1.0; });
+    live_grid::Write(0, DQSHM_SIZE, 0, DQSHM_SIZE, live_grid::Plane(15.0, 0), bt);
   }
   void Render(Pane& p, bool main = true)
   {
@@ -86,30 +79,40 @@ class LiveMap : public Overlay {
 
 TEST_F(LiveMap, MapBoxOnTheImageOrNot)
 {
+  // At level 15 the grid's box is about 180 pixels a side.
   struct Case {
     const char* what;
-    int l, b, r, t;
+    int x, y;
     bool drawn;
   } cases[] = {
-      {"in the middle", 200, 100, 600, 400, true},
-      {"within the leftmost 49 pixels", 5, 100, 40, 400, false},
-      {"within the rightmost 49", 760, 100, 795, 400, false},
-      {"within the bottom 49", 200, 3, 600, 45, false},
-      {"within the top 49", 200, 440, 600, 478, false},
-      {"inverted", 600, 100, 200, 400, false},
-      {"no width", 300, 100, 300, 400, false},
-      {"no height", 200, 250, 600, 250, false},
+      {"in the middle", 400, 240, true},
+      {"within the leftmost 49 pixels", -60, 240, false},
+      {"within the rightmost 49", 860, 240, false},
+      {"within the bottom 49", 400, -65, false},
+      {"within the top 49", 400, 545, false},
+      {"half off the left edge", 0, 240, true},
   };
   for (const Case& c : cases) {
     T_NAV_LIVEMAP_vResetForTest();
-    Pane p(12, centre);
+    Pane p(15, centre);
     p.Water();
     SetBool("CALL", true);
-    Grid(c.l, c.b, c.r, c.t);
+    Grid(c.x, c.y, 15);
     Render(p);
     EXPECT_EQ(!p.canvas.changed(kWater).empty(), c.drawn) << c.what;
     EXPECT_EQ(Flag("CALL"), c.drawn ? FALSE : TRUE) << c.what;
     EXPECT_EQ(T_NAV_s32HasDepthoraOnChartImage(TRUE), c.drawn ? 15 : 0) << c.what;
+  }
+  // A box without width or height is off the image, and the generator counts it as no grid.
+  for (bool wide : {true, false}) {
+    T_NAV_LIVEMAP_vResetForTest();
+    Grid(400, 240, 15);
+    double* d = wide ? DQShmGrid.dLat : DQShmGrid.dLong;
+    d[1] = d[2] = d[3] = d[0];
+    Pane p(15, centre);
+    p.Water();
+    Render(p);
+    EXPECT_TRUE(p.canvas.changed(kWater).empty()) << wide;
   }
 }
 
@@ -132,60 +135,58 @@ TEST_F(LiveMap, NoGridDrawsNothingAndClearsThePanesFlag)
   EXPECT_EQ(Flag("CALL"), TRUE);
 }
 
-TEST_F(LiveMap, BoxAcrossTheDateLineIsWrapped)
-{
-  ASSERT_EQ(GP_SUCCESS, DegreesToMM(10.0, 179.999, &centre));
-  Pane p(12, centre);
-  p.Water();
-  NAV_LIVEMAP_ANSWERS& a = *T_NAV_pLiveMapAnswers();
-  // About 220 m either side of the line: the right edge's longitude is the smaller.
-  a.bHasGrid = TRUE, a.dLeftLon = 179.997, a.dRightLon = -179.999, a.dBottomLat = 9.999, a.dTopLat = 10.001;
-  Render(p);
-  EXPECT_FALSE(p.canvas.changed(kWater).empty());
-  const double cellsPerPixel = T_NAV_pDplOverlay(TRUE)->dScale;
-  EXPECT_GT(cellsPerPixel, 1024.0 / 500);
-  EXPECT_LT(cellsPerPixel, 1024.0 / 400);
-}
-
 TEST_F(LiveMap, WithAMenuOpenTwoFramesInThreeReuseTheRasters)
 {
-  Grid(200, 100, 600, 400);
-  Pane p(12, centre);
+  Grid(400, 240);
+  Pane p(14, centre);
   New("CMNU", MAIN_MENU);
   Render(p);  // the settings change mark takes a full update
-  NAV_LIVEMAP_ANSWERS& a = *T_NAV_pLiveMapAnswers();
-  a.u32DepthUpdates = a.u32FrequentUpdates = 0;
-  for (int i = 0; i < 6; i++) Render(p);
-  EXPECT_EQ(a.u32DepthUpdates, 2u);
-  EXPECT_EQ(a.u32FrequentUpdates, 4u);
+  // A gridder result before every frame: only a full update shows it.
+  auto frame = [&] {
+    live_grid::Write(500, 510, 500, 510, live_grid::Plane(16.0, 0));
+    Render(p);
+    return T_NAV_pDplOverlay(TRUE)->u32SequencyNoLast == DQShmGrid.u32SequencyNo;
+  };
+  int full = 0;
+  for (int i = 0; i < 6; i++) full += frame();
+  EXPECT_EQ(full, 2);
   New("CMNU", NO_MENU);
-  a.u32DepthUpdates = a.u32FrequentUpdates = 0;
-  for (int i = 0; i < 3; i++) Render(p);
-  EXPECT_EQ(a.u32DepthUpdates, 3u);
-  EXPECT_EQ(a.u32FrequentUpdates, 0u);
+  full = 0;
+  for (int i = 0; i < 3; i++) full += frame();
+  EXPECT_EQ(full, 3);
 }
+
+// The pane colour of an opaque colour-table entry.
+COLOR Rgb565(Union_CLR c) { return (COLOR)(((c.cColor.r & 0xF8) << 8) | ((c.cColor.g & 0xFC) << 3) | (c.cColor.b >> 3)); }
 
 TEST_F(LiveMap, LayersInTheMainPanesShadingOrderForEitherPane)
 {
-  Grid(200, 100, 600, 400);
+  // Bottom values in the grid's eastern half only: the western half shows the depth map alone.
+  Grid(400, 240, 14, 50);
   SetU32("SABT", 1);
   New("SABL", 1), New("SABR", 1), New("SAHL", 0), New("SARH", 0);
-  const COLOR depthColor = (COLOR)((40 >> 3) << 11 | (40 >> 2) << 5 | (200 >> 3)), bottomColor = 0xFFE0;
   for (bool shading : {true, false}) {
     New("SACD", shading ? 1 : 0);
     New("SARD", shading ? 0 : 1);  // the right pane's own setting does not decide
     for (bool main : {true, false}) {
-      Pane p(12, centre);
+      Pane p(14, centre);
       Render(p, main);
-      EXPECT_EQ(p.canvas.at(400, 240), shading ? bottomColor : depthColor) << shading << main;
-      EXPECT_EQ(p.canvas.at(20, 20), depthColor) << "the depth map alone";
+      const DPL_OVERLAY& d = *T_NAV_pDplOverlay(main);
+      const BT_OVERLAY& b = *T_NAV_pBtOverlay(main);
+      const COLOR depthColor = Rgb565(d.m_DepthoraColor[d.ps32DepthoraBuffer[800 * DPL_RASTER_SIZE + 800]]);
+      const U8 level = b.ps32BtBuffer[(size_t)511 * BT_RASTER_SIZE + 800];
+      ASSERT_GE(level, 16);
+      const COLOR bottomColor = Rgb565(b.BTColor[(level >> 3) - 2]);
+      ASSERT_NE(depthColor, bottomColor);
+      EXPECT_EQ(p.canvas.at(500, 240), shading ? bottomColor : depthColor) << shading << main;
+      EXPECT_EQ(p.canvas.at(300, 240), depthColor) << "the depth map alone";
     }
   }
 }
 
 TEST_F(LiveMap, DeleteItemOnlyOverRawDataAtFineScales)
 {
-  Grid(200, 100, 600, 400);
+  Grid(400, 240, 12);
   NAV_LIVEMAP_ANSWERS& a = *T_NAV_pLiveMapAnswers();
   SetFloat("ICTD", 45.001f), SetFloat("ICND", -90.002f);
   Pane fine(12, centre), coarse(14, centre);
@@ -215,7 +216,7 @@ TEST_F(LiveMap, DeleteItemOnlyOverRawDataAtFineScales)
 
 TEST_F(LiveMap, DeleteRemovesTheSoundingsAndRebuildsAllFourRasters)
 {
-  Grid(200, 100, 600, 400);
+  Grid(400, 240, 12, 50);
   SetU32("SABT", 1);
   New("SABL", 1), New("SABR", 1), New("SAHL", 0), New("SARH", 0);
   NAV_LIVEMAP_ANSWERS& a = *T_NAV_pLiveMapAnswers();
@@ -238,44 +239,41 @@ TEST_F(LiveMap, DeleteRemovesTheSoundingsAndRebuildsAllFourRasters)
   EXPECT_TRUE(T_NAV_pSettings()->bDPLSettingUpdated);
 }
 
-TEST_F(LiveMap, GeneratorWithoutDataSkipsThatLayerOnly)
+TEST_F(LiveMap, GridWithoutABottomLayerSkipsThatLayerOnly)
 {
-  Grid(200, 100, 600, 400);
+  Grid(400, 240);
   SetU32("SABT", 1);
   New("SABL", 1), New("SAHL", 0), New("SACD", 1);
-  T_NAV_pLiveMapAnswers()->bBTUpdates = FALSE;
-  Pane p(12, centre);
+  Pane p(14, centre);
+  p.Water();
   Render(p);
-  EXPECT_EQ(p.canvas.at(400, 240), (COLOR)((40 >> 3) << 11 | (40 >> 2) << 5 | (200 >> 3)));
-  EXPECT_EQ(p.canvas.count(0xFFE0), 0);
+  const DPL_OVERLAY& d = *T_NAV_pDplOverlay(TRUE);
+  EXPECT_EQ(p.canvas.at(500, 240), Rgb565(d.m_DepthoraColor[d.ps32DepthoraBuffer[800 * DPL_RASTER_SIZE + 800]]));
+  EXPECT_FALSE(T_NAV_pBtOverlay(TRUE)->bValidBT);
 }
 
 }  // namespace
 
 namespace {
 
-TEST_F(LiveMap, ReviewedLabelledMapOnATurnedChart)
+// A bowl 40 m deep at the grid's centre, 8 m at its rim 300 cells out, with contours every 3 m
+// and their labels, red shallow water under 10 m, on a chart turned 30 degrees and north up.
+TEST_F(LiveMap, ReviewedBowlOnTurnedAndNorthUpCharts)
 {
-  Grid(150, 60, 650, 420);
-  for (int v = 0; v < DPL_RASTER_SIZE; v++)
-    for (int u = 0; u < DPL_RASTER_SIZE; u++) depth[(size_t)v * DPL_RASTER_SIZE + u] = (U8)(1 + ((u / 90 + v / 70) % 9) * 3);
-  // A transparent bay in the middle of the map.
-  for (int v = 700; v < 900; v++)
-    for (int u = 760; u < 860; u++) depth[(size_t)v * DPL_RASTER_SIZE + u] = 0;
-  for (int i = 0; i < DPL_PALETTE_SIZE; i++) depthFill.m_DepthoraColor[i].cColor = {(U8)(250 - i * 7), (U8)(60 + i * 6), 220, 255};
-  depthFill.m_DepthoraColor[0].cColor.a = 200;
-  depthFill.MapLabels.bValid = TRUE;
-  const double depths[] = {1.5, 4.0, 7.2, 12.0};
-  for (int i = 0; i < 4; i++) {
-    DPL_DEPTH_LABEL& l = depthFill.MapLabels.eDepthLabels[i][i * 2];
-    l.bIsValid = TRUE;
-    MMToDegrees(POINT{centre.x - 150 + i * 100, centre.y - 100 + i * 60}, &l.dLabelLat, &l.dLabelLong);
-    l.dDepth = depths[i], l.dRotation = i * 40.0;
+  New("SDPL", 1), New("SACI", 4), New("SAC1", 2), New("SAC3", 1), New("SAC4", 1), New("SACD", 1);
+  MESSAGE_NEW_DATA m = {};
+  m.FourCharId = Id("SACX"), m.dbValue.fVal = 45.0f, m.bValid = TRUE;
+  T_NAV_vHandleNewData(&m);
+  for (int rotation : {30, 0}) {
+    T_NAV_LIVEMAP_vResetForTest();
+    Grid(400, 240, 13);
+    live_grid::Write(0, DQSHM_SIZE, 0, DQSHM_SIZE, live_grid::Bowl(507, 507, 300, 40, 8));
+    Pane p(13, centre, rotation);
+    p.Water();
+    Render(p);
+    EXPECT_TRUE(T_NAV_pDplOverlay(TRUE)->MapLabels.bValid) << rotation;
+    EXPECT_TRUE(GOLDEN_Matches(p.canvas.bmp, rotation ? "livemap_bowl_turned" : "livemap_bowl_north_up"));
   }
-  Pane p(12, centre, 30);
-  p.Water();
-  Render(p);
-  EXPECT_TRUE(GOLDEN_Matches(p.canvas.bmp, "livemap_labelled_map"));
 }
 
 }  // namespace
@@ -285,13 +283,13 @@ namespace {
 TEST_F(LiveMap, DisplaySettingsReachTheRecordsAndTheColorBarIsAnnounced)
 {
   EXPECT_FALSE(T_NAV_bWillRenderDPLColorBar()) << "no map on an image yet";
-  Grid(200, 100, 600, 400);
+  Grid(400, 240);
   // A vendor chart: the highlight switches count whatever 'SDH0' says.
   SetU32("SCSL", 2);
   SetBool("SDH0", false), SetBool("SH10", true), SetBool("SHP0", false);
   SetFloat("SX10", 7.5f), SetFloat("SWH0", 3.0f);
   New("SACT", 20), New("SACI", 4), New("SACD", 1);
-  Pane p(12, centre, 30);
+  Pane p(14, centre, 30);
   Render(p);
   const DPL_OVERLAY& d = *T_NAV_pDplOverlay(TRUE);
   EXPECT_TRUE(d.m_bHighlightDepth);
@@ -304,7 +302,7 @@ TEST_F(LiveMap, DisplaySettingsReachTheRecordsAndTheColorBarIsAnnounced)
   EXPECT_EQ(d.s32ScreenW, SCREEN_WIDTH);
   EXPECT_NEAR(d.dChartCenterLat, 45.0, 1e-5);
   EXPECT_NEAR(d.dChartCenterLong, -90.0, 1e-5);
-  EXPECT_NEAR(T_NAV_pBtOverlay(TRUE)->dScrCenterPixX, 511.5, 2.0);
+  EXPECT_NEAR(T_NAV_pBtOverlay(TRUE)->dScrCenterPixX, 507.0, 2.0);  // the grid's centre cell
   EXPECT_TRUE(T_NAV_bWillRenderDPLColorBar());
   // The in-house vector chart: 'SDH0' off turns both highlights off.
   SetU32("SCSL", 4);

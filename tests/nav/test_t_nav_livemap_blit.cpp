@@ -6,6 +6,7 @@
 #include <math.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -220,7 +221,8 @@ TEST(LiveMapBlit, DepthMatchesReferenceOverRandomRastersClipsAndAngles)
       const DPL_NEON_TABLES tables = *T_NAV_pDPLNeonTables();
       std::uniform_real_distribution<double> centre(-20, 190);
       std::uniform_int_distribution<S32> any(-40, 240), size(0, 220), tr(0, 33);
-      DPL_OVERLAY o{};
+      const auto owner = std::make_unique<DPL_OVERLAY>();  // megabytes: not on the stack
+      DPL_OVERLAY& o = *owner;
       o.dScrCenterPixX = centre(rng), o.dScrCenterPixY = centre(rng);
       o.s32FrameMinX = any(rng) / 2, o.s32FrameMaxX = o.s32FrameMinX + size(rng);
       o.s32FrameMaxY = 1600 - 160 + any(rng) / 4, o.s32FrameMinY = o.s32FrameMaxY - size(rng);
@@ -286,7 +288,9 @@ TEST(LiveMapBlit, OlderDepthBlitMatchesReferenceAboutItsAnchor)
     vPutRotatedDPL(got.bmp, &img, &anchor, &centre, th, c.xl, c.yb, c.w, c.h);
     const double du[2] = {-(double)centre.x, (double)r.w - centre.x}, dv[2] = {-(double)centre.y, (double)r.h - centre.y};
     const RefBox box = RefClamp(want.bmp, c, anchor.x, anchor.y, th, du, dv, 1);
-    RefDepthPixels(want, r, *T_NAV_pDPLNeonTables(), th, centre.x, centre.y, anchor.x, anchor.y, box, 0);
+    // The older blit skips the live map's own transparent index, whatever table was built last.
+    RefDepthPixels(want, r, *T_NAV_pDPLNeonTables(), th, centre.x, centre.y, anchor.x, anchor.y, box,
+                   U_MAPGENERATOR_s32GetDepthoraTransparencyColorIndex());
     int differing = 0;
     EXPECT_TRUE(SameAs(got, want, &differing)) << "angle " << th << ": " << differing;
   }
@@ -317,7 +321,8 @@ TEST(LiveMapBlit, PaneSizedScenesMatchReference)
   for (const Case& c : cases) {
     const auto pal = RandomPalette(rng, c.alpha0);
     T_NAV_vUpdateDPLNeonColorPaletteVector(pal.data(), 31);
-    DPL_OVERLAY o{};
+    const auto owner = std::make_unique<DPL_OVERLAY>();  // megabytes: not on the stack
+    DPL_OVERLAY& o = *owner;
     o.dScrCenterPixX = c.cx, o.dScrCenterPixY = c.cy;
     o.s32FrameMinX = 0, o.s32FrameMaxX = 1600, o.s32FrameMinY = 0, o.s32FrameMaxY = 1600;
     o.s32DepthoraTransparentColorIndex = 3;
@@ -343,7 +348,8 @@ TEST(LiveMapBlit, PaneSizedScenesMatchReference)
 
 struct DepthScene {
   Raster r{std::vector<U8>(40 * 40, 0), 40, 40};
-  DPL_OVERLAY o{};
+  std::unique_ptr<DPL_OVERLAY> owner = std::make_unique<DPL_OVERLAY>();  // megabytes: not on the stack
+  DPL_OVERLAY& o = *owner;
   Canvas cv{60, 60, 0x1234};
   std::vector<Union_CLR> pal = std::vector<Union_CLR>(32);
   DepthScene(U8 alpha0)

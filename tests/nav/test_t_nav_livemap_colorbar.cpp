@@ -240,7 +240,6 @@ TEST_F(LiveMapLabels, FeetUprightAndTheClipEdge)
   Draw(p, 1.0);
   EXPECT_TRUE(GOLDEN_Matches(p.canvas.bmp, "livemap_labels"));
   // The same label at 60 degrees and at 120 degrees minus 180 leave the same ink.
-  DPL_OVERLAY turned = o;
   At(0, 0, 0, 0, 10.0, -60.0);
   At(1, 0, 0, 0, 0, 0).bIsValid = FALSE;
   At(2, 0, 0, 0, 0, 0).bIsValid = FALSE;
@@ -249,7 +248,6 @@ TEST_F(LiveMapLabels, FeetUprightAndTheClipEdge)
   At(0, 0, 0, 0, 10.0, 120.0);
   Pane r(12, centre);
   EXPECT_EQ(Draw(r, 1.0), a);
-  (void)turned;
   // On the clip rectangle's edge: not drawn; one pixel inside: drawn.
   Pane edge(12, centre);
   EXPECT_TRUE(Draw(edge, 1.0, 400, 0, 200, 480).empty());

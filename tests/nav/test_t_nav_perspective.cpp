@@ -3,27 +3,23 @@
 // only with shared data at 3 to 800 metres a pixel.
 #include "overlay_fixture.h"
 #include "t_nav_perspective.h"
-#include "t_nav_perspective_nbr.h"
+#include "t_chart_3d.h"
 #include "t_nav_settings.h"
 #include "t_nav_views_nbr.h"
+#include "u_socialdatamng.h"
 
 using namespace overlay_test;
 
-// The shared live-map service for these cases: no data unless a case gives a tile.
-static bool g_socialData = false;
-static int g_tilesLeft = 0;
-BOOLEAN U_SOCIALDATAMNG_bHasSocialData(void) { return g_socialData; }
-S32 U_SOCIALDATAMNG_s32EnumerateChartTiles(double, double, double, double)
+// Shared data for these cases: none, or the one zoom-15 tile under 45.0005 N, 80.0005 W.
+static void s_sharedTile(bool present)
 {
-  g_tilesLeft = 1;
-  return 1;
-}
-// One tile, present, every edge drawn: 45.0 to 45.001 north, -80.001 to -80.0 east.
-U32 U_SOCIALDATAMNG_u32GetNextChartTile(double* pLatMin, double* pLatMax, double* pLonMin, double* pLonMax)
-{
-  if (g_tilesLeft-- <= 0) return 1;
-  *pLatMin = 45.0, *pLatMax = 45.001, *pLonMin = -80.001, *pLonMax = -80.0;
-  return 2 | 4 | 8;
+  SocialDataMng.bDisplaySocialFrames = TRUE;
+  SocialDataMng.u32InventoryEntries = 0;
+  if (!present) return;
+  S32 x, y;
+  U_SOCIALDATAMNG_LatLong2XY(45.0005, -80.0005, 15, &x, &y);
+  SocialDataMng.u32InventoryQK[0] = U_SOCIALDATAMNG_u32XY2QK((U32)x << 16 | (U32)y);
+  SocialDataMng.u32InventoryEntries = 1;
 }
 
 namespace {
@@ -43,7 +39,7 @@ class Perspective : public Overlay {
  protected:
   void TearDown() override
   {
-    g_socialData = false;
+    s_sharedTile(false);
     T_NAV_SETTINGS_vResetForTest();
   }
 };
@@ -127,16 +123,17 @@ TEST_F(Perspective, TileFramesOnlyWithSharedDataAtThreeTo800MetresAPixel)
     bool drawn;
   } cases[] = {{false, 14, false}, {true, 14, true}, {true, 13, false}, {true, 22, false}};  // 4, 2 and 1,024 m a pixel
   for (const auto& c : cases) {
-    g_socialData = c.data;
+    s_sharedTile(c.data);
     Pane pane(c.level, tile);
     T_NAV_vRenderSocialFrames(&pane.v, TRUE);
     EXPECT_EQ(c.drawn, !pane.Changed().empty()) << c.data << " " << c.level;
   }
-  g_socialData = true;
+  s_sharedTile(true);
   EXPECT_TRUE(U_SOCIALDATAMNG_bDisplayChartTiles(349525));   // 3.0 m
   EXPECT_FALSE(U_SOCIALDATAMNG_bDisplayChartTiles(349526));  // just under 3 m
   EXPECT_TRUE(U_SOCIALDATAMNG_bDisplayChartTiles(1311));     // 799.8 m
   EXPECT_FALSE(U_SOCIALDATAMNG_bDisplayChartTiles(1310));    // 800.4 m
+  s_sharedTile(false);
 }
 
 }  // namespace

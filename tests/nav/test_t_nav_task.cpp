@@ -8,6 +8,7 @@
 #include "hp_path.h"
 #include "l_utils.h"
 #include "t_menu_seam.h"
+#include "t_nav_group.h"
 #include "temp_dir.h"
 
 using namespace nav_test;
@@ -65,12 +66,14 @@ TEST_F(NavStartUp, GPSDetectionStartsTheUpdateAndAnswersTheMenus)
 
 TEST_F(NavStartUp, HideStatusIsRecomputedOnlyWhenAsked)
 {
+  // the record of waypoints in visible groups: set by hand, kept until a rebuild is asked
   T_NAV_vHandleSemaphore(SEMA_TIMER_WAYPOINT_TIMER);  // asked at start-up
+  T_NAV_GROUP_vSetWaypointVisible(7);
   T_NAV_vHandleSemaphore(SEMA_TIMER_WAYPOINT_TIMER);
-  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_GROUP_vCheckWaypointInVisibleGroup"), 1u);
+  EXPECT_TRUE(T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(7)) << "not asked: no rebuild";
   T_NAV_vActivateUpdateHideStatus();
   T_NAV_vHandleSemaphore(SEMA_TIMER_WAYPOINT_TIMER);
-  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_GROUP_vCheckWaypointInVisibleGroup"), 2u);
+  EXPECT_FALSE(T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(7)) << "rebuilt: slot 7 is in no group";
 }
 
 TEST_F(NavStartUp, MailIsHandledAndFreed)
@@ -89,6 +92,7 @@ TEST_F(NavStartUp, MailIsHandledAndFreed)
   ASSERT_FALSE(T_NAV_TWR_bIsDuplicateWaypoint(1));
   S32* declutter = const_cast<S32*>(T_NAV_TWR_pGetDeclutterWaypointTable(FALSE));
   declutter[77] = 5;
+  T_NAV_GROUP_vSetup();  // the nav data manager open: the shutdown closes it
   SendMail(CMD_ID_RESET_POS);
   SendMail((CMD_ID)77);  // not one of the task's: freed unread
   SendMail(CMD_ID_RUN_SYSTEM);
@@ -98,7 +102,8 @@ TEST_F(NavStartUp, MailIsHandledAndFreed)
   EXPECT_EQ(U32Item("IDTM"), 1565800200u) << "the reset restarted the simulation";
   EXPECT_EQ(0x7FFFFFFF, declutter[77]) << "the initial scan ran";
   *T_NAV_pGetWaypoint(0) = *T_NAV_pGetWaypoint(1) = WAYPOINT{};
-  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_GROUP_vShutdown"), 1u);
+  EXPECT_FALSE(T_NAV_GROUP_vWindowExist());
+  T_NAV_GROUP_vResetForTest();
 }
 
 TEST_F(NavStartUp, LongGoToStartsManOverboardOnlyOnce)

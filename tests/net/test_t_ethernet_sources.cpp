@@ -69,7 +69,7 @@ std::string FileText(const std::string& path)
 const T_ETHERNET_CALLS kRecorders = {
     RecSwitchLocal, RecSwitchNetwork, nullptr, RecName, RecFrequency, RecBeams, RecSources, RecComposite, nullptr,
     RecTemp,        RecRegister,      RecUnregister, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr,        nullptr,          nullptr,       nullptr,
+    nullptr,        nullptr,          nullptr,       nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
 U32 Item(const char (&key)[5], U32 fallback = 0xDEADBEEF)

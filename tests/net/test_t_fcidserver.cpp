@@ -1,4 +1,4 @@
-// Own test program: the settings-item server's discovery-client calls are recorded here.
+// Own test program: the settings-item server's answers to the discovery client are recorded here.
 // The settings-item server: the byte images of a question and an answer, and two units, each a
 // process with its message tasks and its server in a network namespace of its own, joined by a
 // veth pair: the other unit listens only once its address is ready, answers every question to
@@ -19,7 +19,7 @@
 #include "net_deadline.h"
 #include "net_namespace.h"
 #include "t_fcidserver.h"
-#include "t_fcidserver_nbr.h"
+#include "t_slp_client_devices.h"
 #include "t_gmsg.h"
 
 namespace {
@@ -133,14 +133,15 @@ int QuestionsAreAnsweredOnceTheAddressIsReady()
   return 0;
 }
 
-}  // namespace
-
-void T_SLP_CLIENT_vSetRemoteDeviceInfo(FOURCHARID fcid, U32 u32IP, U32 u32Value)
+void RecordAnswer(FOURCHARID fcid, U32 u32IP, U32 u32Value)
 {
   std::string key = "info ";
   for (int i = 0; i < 4; ++i) key += FCC_cChar(fcid, i);
   g_told.push_back({key, u32IP, u32Value});
 }
+[[maybe_unused]] const bool kObserving = (T_SLP_CLIENT_vObserveAnswersForTest(RecordAnswer), true);
+
+}  // namespace
 
 TEST(FcidServer, TheQuestionIsTwelveBytesAndTheAnswerSeventeen)
 {

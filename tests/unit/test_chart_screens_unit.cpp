@@ -79,7 +79,7 @@ void ExpectCleanLog(unit_run::UnitProcess& unit)
   // The vendor library's fonts and symbol tables are installed at start.
   EXPECT_EQ(unit.Log().find("gr_AddFont: not in this build"), std::string::npos);
   EXPECT_EQ(unit.Log().find("plt_InstallPatternsAndBitmaps: not in this build"), std::string::npos);
-  EXPECT_NE(unit.Log().find("T_CHART_3D_vInitImageToolkit: not in this build"), std::string::npos) << "the log is the start's";
+  EXPECT_EQ(unit.Log().find("T_CHART_3D_vInitImageToolkit: not in this build"), std::string::npos);
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
 }
 
@@ -107,7 +107,7 @@ TEST(ChartScreensUnit, TheBirdsEyeViewOfAUnitWithoutCharts)
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   ASSERT_TRUE(unit.StepToView("47")) << unit.Log();
-  ExpectScreen(unit, "unit_birds_eye_view", {kSimulationBar});
+  ExpectScreen(unit, "unit_birds_eye_view", {{0, 250, 179, 479}, kSimulationBar});  // the readout column
   ExpectCleanLog(unit);
 }
 

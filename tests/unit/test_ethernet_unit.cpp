@@ -13,7 +13,7 @@
 
 namespace {
 
-unsigned long Number(const std::string& text) { return text.empty() || text == "-" ? ~0ul : strtoul(text.c_str(), nullptr, 0); }
+unsigned long ItemNumber(const std::string& text) { return text.empty() || text == "-" ? ~0ul : strtoul(text.c_str(), nullptr, 0); }
 
 TEST(EthernetUnit, OnFirstBootEachUnitTakesItsOwnSonarOffer)
 {
@@ -23,14 +23,14 @@ TEST(EthernetUnit, OnFirstBootEachUnitTakesItsOwnSonarOffer)
                           std::string("KORVEL_UNIT_ADDRESS=") + unit_pair::B_IP, "SSEN=1 SSTS=1 SSFB=31");
   for (const char* unit : {"a", "b"}) {
     ASSERT_TRUE(unit_run::Within(120, [&] { return pair.Running(unit); })) << unit << ":\n" << pair.Log(unit);
-    ASSERT_TRUE(unit_run::Within(60, [&] { return Number(pair.Item(unit, "SMAC")) != ~0ul; })) << unit;
-    const unsigned long id = Number(pair.Item(unit, "SMAC")) & 0xFFFFFF;
+    ASSERT_TRUE(unit_run::Within(60, [&] { return ItemNumber(pair.Item(unit, "SMAC")) != ~0ul; })) << unit;
+    const unsigned long id = ItemNumber(pair.Item(unit, "SMAC")) & 0xFFFFFF;
     EXPECT_NE(id, 0ul) << unit;
-    EXPECT_TRUE(unit_run::Within(60, [&] { return Number(pair.Item(unit, "SN2D")) == id; }))
+    EXPECT_TRUE(unit_run::Within(60, [&] { return ItemNumber(pair.Item(unit, "SN2D")) == id; }))
         << unit << ": SN2D " << pair.Item(unit, "SN2D") << ", identity " << id << ", IERD " << pair.Item(unit, "IERD")
         << "\n" << pair.Log(unit);
     // Device-name id 119 (this build's), transducer 1, kind 2D.
-    EXPECT_EQ(Number(pair.Item(unit, "S0NS")), 119ul << 24 | 1ul << 16) << unit;
+    EXPECT_EQ(ItemNumber(pair.Item(unit, "S0NS")), 119ul << 24 | 1ul << 16) << unit;
     for (const char* n : {"0", "1", "2"})
       EXPECT_EQ(pair.Item(unit, std::string("SEN") + n), pair.Item(unit, std::string("SUN") + n)) << unit << n;
     const std::string model = unit_run::ReadAll(pair.Root(unit) + "/usr/korvel/networkTab/0");

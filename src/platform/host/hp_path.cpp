@@ -1,6 +1,7 @@
 // Host backend of the path seam: every board path lives under one host root, nothing is
 // written, removed or run outside it, and every outside request is journaled.
 #include "hp_path.h"
+#include "hp_udp.h"
 #include "hp_devices.h"
 #include "hp_keys.h"
 #include "hp_spawn.h"
@@ -29,7 +30,7 @@ static std::string& s_root = *new std::string;
 static std::string& s_dataDir = *new std::string;
 static pthread_once_t s_initOnce = PTHREAD_ONCE_INIT;
 
-static const char* const s_mappedPrefixes[] = {"/mnt", "/dev", "/sys", "/tmp", "/etc/network", "/var/lib/bluetooth"};
+static const char* const s_mappedPrefixes[] = {"/mnt", "/dev", "/sys", "/tmp", "/etc/network", "/etc/korvel", "/var/lib/bluetooth"};
 static const char s_boardDataDir[] = "/usr/korvel";
 // What a card path that leads off its card maps to: a place below which nothing can be opened,
 // listed or made, however the caller goes on to extend the path.
@@ -435,7 +436,8 @@ static bool s_isAllowedTool(const char* prog)
   static const char* const tools[] = {"/bin/cp", "/bin/mv", "/bin/rm", "/bin/gunzip", "/usr/bin/sha1sum", "/bin/uname"};
   for (const char* t : tools)
     if (strcmp(prog, t) == 0) return true;
-  return false;
+  // ping fills the ARP table of the unit's own interface: only inside a private namespace
+  return strcmp(prog, "/bin/ping") == 0 && HP_UDP_bNetworkAllowed();
 }
 
 // Board helpers that would drive the PC's own Bluetooth adapter or set its clock: only journaled,

@@ -1,0 +1,445 @@
+// The live depth map as a chart overlay: placement of a 1600 x 1600 raster over the shared grid,
+// a copy of the grid's current depth half, bilinear (or, for raw soundings, nearest-cell)
+// resampling into the raster's pixels, and their colour indexes: depth shading, contour lines,
+// the highlighted band and shallow water; then the depth labels of the grid.
+#include <math.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <algorithm>
+
+#include "l_mutex.h"
+#include "u_convert.h"
+#include "u_mapgenerator.h"
+#include "u_mapgenerator_int.h"
+
+S16 s16LatestDplDepthBufferV2[DQSHM_SIZE * DQSHM_SIZE];
+
+namespace {
+
+constexpr int N = DPL_RASTER_SIZE;
+constexpr double DEG_PER_M = 8.99462786704589e-6;  // 1 / MAPGEN_M_PER_DEG
+constexpr double HALF_PIXELS = 799.0;
+constexpr double CENTRE_ON_GRID = 0.64;  // metres per pixel above which the raster stays on the grid
+constexpr double MAX_LAT = 85.0;         // cos(latitude) divides the half width
+constexpr U32 REPLACE_AFTER = 8;         // grid results after which the raster is placed anew
+constexpr double RANGE_GAP_M = 10.0;
+constexpr S32 LABEL_START = 15;
+
+struct Box {
+  double left, bottom, right, top;
+};
+
+struct Region {
+  S32 x0, x1, y0, y1;  // grid cells, ends excluded
+};
+
+S32 s_trunc(double v) { return !std::isnan(v) ? (S32)std::clamp(trunc(v), -2147483647.0, 2147483647.0) : 0; }
+
+// A depth in metres in grid units, rounded half up, held inside the 32-bit range.
+S32 s_r80(double d)
+{
+  return s_trunc(d * 80.0 + 0.5);
+}
+
+S16 (*s_depthHalf(void))[DQSHM_SIZE] { return DQShmGrid.s32CurrentArray ? DQShmGrid.s16Depth1 : DQShmGrid.s16Depth0; }
+
+// ---- Placement ----
+
+void s_place(DPL_OVERLAY& o, double s, const Box& b)
+{
+  const double lat = std::clamp(o.dChartCenterLat, -MAX_LAT, MAX_LAT);
+  const double halfLat = s * HALF_PIXELS * DEG_PER_M;
+  const double halfLon = s * HALF_PIXELS / (cos(lat * M_PI / 180.0) * MAPGEN_M_PER_DEG);
+  double cLat, cLon;
+  if (s > CENTRE_ON_GRID) {
+    cLat = (b.bottom + b.top) / 2, cLon = (b.left + b.right) / 2;
+  } else {
+    cLat = std::min(std::max(o.dChartCenterLat, b.bottom + halfLat), b.top - halfLat);
+    cLon = std::min(std::max(o.dChartCenterLong, b.left + halfLon), b.right - halfLon);
+  }
+  o.dOverlayCenterLat = cLat, o.dOverlayCenterLong = cLon;
+  o.dLatMax = cLat + halfLat, o.dLatMin = cLat - halfLat;
+  o.dLongMin = cLon - halfLon, o.dLongMax = cLon + halfLon;
+  o.dIGrid2BaseX = (o.dLongMin - b.left) * 1023 / (b.right - b.left);
+  o.dIGrid2BaseY = (b.top - o.dLatMax) * 1023 / (b.top - b.bottom);
+  o.s32FrameMinX = o.s32FrameMinY = N, o.s32FrameMaxX = o.s32FrameMaxY = 0;
+}
+
+S32 s_q(double v) { return s_trunc(v + 0.5); }
+
+// The rotated view reaches past an edge of the raster beyond which the grid goes on.
+bool s_viewLeaves(const DPL_OVERLAY& o, const Box& b)
+{
+  const S32 hw = o.s32ScreenW / 2, hh = o.s32ScreenH / 2;
+  const double cr = cos(o.dChartRot), sr = sin(o.dChartRot);
+  const S32 wEff = std::max({hw, s_q(cr * hw - sr * hh), s_q(-cr * hw - sr * hh), s_q(cr * hw + sr * hh),
+                             s_q(-cr * hw + sr * hh)});
+  const S32 hEff = std::max({hh, s_q(sr * hw + cr * hh), s_q(-sr * hw + cr * hh), s_q(sr * hw - cr * hh),
+                             s_q(-sr * hw - cr * hh)});
+  const S32 xMid = s_trunc((o.dChartCenterLong - o.dLongMin) * N / (o.dLongMax - o.dLongMin) + 1600.5) - N;
+  const S32 yMid = s_trunc((o.dLatMax - o.dChartCenterLat) * N / (o.dLatMax - o.dLatMin) + 1600.5) - N;
+  return (xMid - wEff < 0 && o.dLongMin - b.left > 1e-6) || (xMid + wEff > N && b.right - o.dLongMax > 1e-6) ||
+         (yMid - hEff < 0 && b.top - o.dLatMax > 1e-6) || (yMid + hEff > N && o.dLatMin - b.bottom > 1e-6);
+}
+
+// TRUE when the raster moved.
+bool s_placement(DPL_OVERLAY& o, const Box& b)
+{
+  bool moved = false;
+  if (fabs(o.dLastScale2 - o.dScale2) > 0.001 || o.u32SequencyNoLast + REPLACE_AFTER < DQShmGrid.u32SequencyNo) {
+    o.dLastScale2 = o.dScale2;
+    s_place(o, o.dScale2, b);
+    moved = true;
+  } else if (o.dLastScale2 < CENTRE_ON_GRID && s_viewLeaves(o, b)) {
+    s_place(o, o.dLastScale2, b);
+    moved = true;
+  }
+  o.dScrCenterPixX = (o.dChartCenterLong - o.dLongMin) * 1599 / (o.dLongMax - o.dLongMin);
+  o.dScrCenterPixY = (o.dChartCenterLat - o.dLatMin) * 1599 / (o.dLatMax - o.dLatMin);
+  return moved;
+}
+
+// ---- Settings ----
+
+bool s_settingsChanged(DPL_OVERLAY& o)
+{
+  auto far = [](double a, double b) { return fabs(a - b) >= 0.001; };
+  const bool changed =
+      o.m_bHighlightDepth != o.m_bHighlightDepthInUse || o.m_bShallowWaterHighlight != o.m_bShallowWaterHighlightInUse ||
+      o.m_bContours != o.m_bContoursInUse || o.m_s32ContourLineColor != o.m_s32ContourLineColorInUse ||
+      o.m_s32HighlightColor != o.m_s32HighlightColorInUse || o.m_s32ShallowWaterColor != o.m_s32ShallowWaterColorInUse ||
+      o.m_s32DPLDepthShadingOn != o.m_s32DPLDepthShadingOnInUse || o.m_s32DPLColorPalette != o.m_s32DPLColorPaletteInUse ||
+      o.m_bWaterLevelOffsetOn != o.m_bWaterLevelOffsetOnInUse || far(o.m_dHighlightDepthMin, o.m_dHighlightDepthMinInUse) ||
+      far(o.m_dHighlightDepthMax, o.m_dHighlightDepthMaxInUse) ||
+      far(o.m_dShallowWaterHighlightMax, o.m_dShallowWaterHighlightMaxInUse) || far(o.m_dRangeMin, o.m_dRangeMinInUse) ||
+      far(o.m_dRangeMax, o.m_dRangeMaxInUse) || far(o.m_dContourSpacing, o.m_dContourSpacingInUse) ||
+      far(o.m_dWaterLevelOffset, o.m_dWaterLevelOffsetInUse) || !(fabs(o.m_dTransparency - o.m_dTransparencyInUse) <= 0.01);
+  if (!changed) return false;
+  o.m_bHighlightDepthInUse = o.m_bHighlightDepth, o.m_bShallowWaterHighlightInUse = o.m_bShallowWaterHighlight;
+  o.m_bContoursInUse = o.m_bContours, o.m_s32ContourLineColorInUse = o.m_s32ContourLineColor;
+  o.m_s32HighlightColorInUse = o.m_s32HighlightColor, o.m_s32ShallowWaterColorInUse = o.m_s32ShallowWaterColor;
+  o.m_s32DPLDepthShadingOnInUse = o.m_s32DPLDepthShadingOn, o.m_s32DPLColorPaletteInUse = o.m_s32DPLColorPalette;
+  o.m_bWaterLevelOffsetOnInUse = o.m_bWaterLevelOffsetOn;
+  o.m_dHighlightDepthMinInUse = o.m_dHighlightDepthMin, o.m_dHighlightDepthMaxInUse = o.m_dHighlightDepthMax;
+  o.m_dShallowWaterHighlightMaxInUse = o.m_dShallowWaterHighlightMax;
+  o.m_dRangeMinInUse = o.m_dRangeMin, o.m_dRangeMaxInUse = o.m_dRangeMax;
+  o.m_dContourSpacingInUse = o.m_dContourSpacing, o.m_dWaterLevelOffsetInUse = o.m_dWaterLevelOffset;
+  o.m_dTransparencyInUse = o.m_dTransparency;
+  return true;
+}
+
+double s_offset(const DPL_OVERLAY& o) { return o.m_bWaterLevelOffsetOn ? o.m_dWaterLevelOffset : 0.0; }
+
+// A start below 0 or beyond the end becomes 0, an empty range gets an end 10 m on; both are
+// written back for the settings to show.
+void U_MAPGENERATOR_vUpdateDPLRangeMetric(DPL_OVERLAY& o)
+{
+  if (o.m_dRangeMin < 0 || o.m_dRangeMin > o.m_dRangeMax || std::isnan(o.m_dRangeMin)) o.m_dRangeMin = 0;
+  if (!(o.m_dRangeMin < o.m_dRangeMax)) o.m_dRangeMax = o.m_dRangeMin + RANGE_GAP_M;
+  o.m_s32RangeMin = s_r80(o.m_dRangeMin - s_offset(o));
+  o.m_s32RangeMax = s_r80(o.m_dRangeMax - s_offset(o));
+}
+
+// ---- Copy, resampling, classification ----
+
+Region s_clampRegion(S32 x0, S32 x1, S32 y0, S32 y1)
+{
+  return Region{std::max(1, x0), std::min<S32>(DQSHM_SIZE - 1, x1), std::max(1, y0), std::min<S32>(DQSHM_SIZE - 1, y1)};
+}
+
+// The grid is column-major, the copy row-major: moved in tiles that stay in the cache.
+void s_copy(const Region& r)
+{
+  constexpr S32 TILE = 32;
+  S16 (*half)[DQSHM_SIZE] = s_depthHalf();
+  for (S32 tx = r.x0; tx < r.x1; tx += TILE)
+    for (S32 ty = r.y0; ty < r.y1; ty += TILE) {
+      const S32 xe = std::min(tx + TILE, r.x1), ye = std::min(ty + TILE, r.y1);
+      for (S32 x = tx; x < xe; x++)
+        for (S32 y = ty; y < ye; y++) s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x] = half[x][y];
+    }
+}
+
+// Row yi of the copy, or none outside it (a neighbour outside counts as no data).
+const S16* s_copyRow(S32 yi) { return yi >= 0 && yi < DQSHM_SIZE ? s16LatestDplDepthBufferV2 + yi * DQSHM_SIZE : nullptr; }
+
+inline S32 s_at(const S16* row, S32 xi) { return row && xi >= 0 && xi < DQSHM_SIZE ? row[xi] : -1; }
+
+// Each pixel's depth from the copy: planar over the two triangles of its cell, or the nearest
+// cell for raw soundings; -1 where a corner has no data.
+void s_resample(DPL_OVERLAY& o, const Region& px, bool raw)
+{
+  for (S32 y = px.y0; y < px.y1; y++) {
+    S16* out = o.s16DepthAfterResampleV2 + y * N;
+    const double Y = o.dIGrid2BaseY + y * o.dScale;
+    const S32 yi = Y > -1.0 && Y < (double)DQSHM_SIZE ? (S32)trunc(Y) : -2;
+    const double fy = Y - yi;
+    const S16 *r0 = yi == -2 ? nullptr : s_copyRow(yi), *r1 = yi == -2 ? nullptr : s_copyRow(yi + 1);
+    for (S32 x = px.x0; x < px.x1; x++) {
+      const double X = o.dIGrid2BaseX + x * o.dScale;
+      if (yi == -2 || !(X > -1.0 && X < (double)DQSHM_SIZE)) {
+        out[x] = -1;
+        continue;
+      }
+      const S32 xi = (S32)trunc(X);
+      const double fx = X - xi;
+      const S32 d00 = s_at(r0, xi);
+      if (raw) {
+        out[x] = (S16)d00;
+        continue;
+      }
+      const S32 d10 = s_at(r0, xi + 1), d01 = s_at(r1, xi), d11 = s_at(r1, xi + 1);
+      if (d00 < 0 || d10 < 0 || d01 < 0 || d11 < 0) {
+        out[x] = -1;
+        continue;
+      }
+      const double v = fx > fy ? (d11 - d10) * fy + (d10 - d00) * fx + d00 : d01 + (d00 - d01) * (1 - fy) + (d11 - d01) * fx;
+      out[x] = (S16)trunc(v);
+    }
+  }
+}
+
+// Colour index of a depth; a table without colours has no shade: transparent.
+struct Shade {
+  S32 lo, hi, n, transparent;
+  U8 operator()(S32 v) const
+  {
+    if (n <= 0) return (U8)transparent;
+    if (v < lo) return 0;
+    if (v >= hi) return (U8)(n - 1);
+    return (U8)((S64)(v - lo) * n / ((S64)hi - lo));
+  }
+  bool operator==(const Shade&) const = default;
+};
+
+struct Classes {
+  Shade shade;
+  S32 nLevCorr, nLevCorr2;
+  bool contours, shading, colourOfDepth;
+  double S;  // contour spacing in grid units; no contours unless above 0
+  bool shallowOn, highlightOn;
+  S32 shallowMax, hlMin, hlMax;
+  U8 contour, hazard, highlight, hazardAll, highlightAll, transparentAll;
+  bool operator==(const Classes&) const = default;
+};
+
+Classes s_classes(const DPL_OVERLAY& o)
+{
+  Classes c{};
+  c.shade = Shade{o.m_s32RangeMin, o.m_s32RangeMax, o.s32DepthoraTransparentColorIndex, s32DepthoraTransparentColorIndex};
+  c.nLevCorr = o.m_bWaterLevelOffsetOn ? s_r80(o.m_dWaterLevelOffset) : 0;
+  c.nLevCorr2 = o.u32CurrentDepthUnit == U_METRES ? c.nLevCorr + 1 : c.nLevCorr;
+  c.contours = o.m_bContours != 0;
+  c.shading = o.m_s32DPLDepthShadingOn != 0;
+  c.colourOfDepth = o.m_s32ContourLineColor == 4;
+  c.S = o.m_dContourSpacing * 80.0;
+  if (!(c.S > 0) || !std::isfinite(c.S)) c.S = 0;
+  c.shallowOn = o.m_bShallowWaterHighlight != 0, c.highlightOn = o.m_bHighlightDepth != 0;
+  c.shallowMax = o.m_s32ShallowWaterHighlightMax, c.hlMin = o.m_s32HighlightDepthMin, c.hlMax = o.m_s32HighlightDepthMax;
+  c.contour = (U8)o.s32DepthoraContourColorIndex, c.hazard = (U8)o.s32DepthoraHazardColorIndex;
+  c.highlight = (U8)o.s32DepthoraHighlightColorIndex;
+  c.hazardAll = (U8)s32DepthoraHazardColorIndex, c.highlightAll = (U8)s32DepthoraHighlightColorIndex;
+  c.transparentAll = (U8)s32DepthoraTransparentColorIndex;
+  return c;
+}
+
+inline U8* s_byte(const DPL_OVERLAY& o, S32 x, S32 y) { return o.ps32DepthoraBuffer + (size_t)(N - 1 - y) * N + x; }
+
+// Per resampled depth d (index d + 32768): the colour index of a pixel off any contour line and
+// the contour level above it, filled once per update so that the pixel loop only looks up.
+constexpr S32 DEPTHS = 65536, DEPTH0 = 32768;
+U8 s_colourOf[DEPTHS];
+S32 s_levelOf[DEPTHS];
+U8 s_lineOf[DEPTHS];
+
+// Kept while the classes stay as they were (an incremental update of the same pane).
+void s_tables(const Classes& c, bool raw)
+{
+  static Classes s_last;
+  static bool s_lastRaw, s_filled;
+  if (s_filled && raw == s_lastRaw && c == s_last) return;
+  s_last = c, s_lastRaw = raw, s_filled = true;
+  for (S32 i = 0; i < DEPTHS; i++) {
+    const S32 d = i - DEPTH0;
+    if (raw) {
+      s_colourOf[i] = c.shade(d);
+      continue;
+    }
+    const S32 cd = c.nLevCorr + d;
+    const bool shallow = c.shallowOn && cd < c.shallowMax;
+    const bool band = c.highlightOn && c.hlMin < cd && cd < c.hlMax;
+    if (!c.contours) {
+      s_colourOf[i] = shallow ? c.hazardAll : band ? c.highlightAll : c.shade(cd);
+      continue;
+    }
+    const U8 hazard = c.colourOfDepth ? c.hazardAll : c.hazard, highlight = c.colourOfDepth ? c.highlightAll : c.highlight;
+    s_colourOf[i] = shallow ? hazard : band ? highlight : c.shading ? c.shade(cd) : c.transparentAll;
+    s_lineOf[i] = c.colourOfDepth ? c.shade(cd) : c.contour;
+    // No spacing, no lines: a level no depth exceeds.
+    s_levelOf[i] = c.S > 0 ? s_trunc(c.S + trunc(cd * (1 / c.S)) * c.S - c.nLevCorr2) : INT32_MAX;
+  }
+}
+
+void s_classify(const DPL_OVERLAY& o, Region px, bool raw)
+{
+  const Classes c = s_classes(o);
+  s_tables(c, raw);
+  if (!raw && c.contours)
+    px = Region{std::max(px.x0, 1), std::min(px.x1, N - 1), std::max(px.y0, 1), std::min(px.y1, N - 1)};
+  for (S32 y = px.y0; y < px.y1; y++) {
+    const S16* r = o.s16DepthAfterResampleV2 + y * N;
+    U8* out = s_byte(o, 0, y);
+    for (S32 x = px.x0; x < px.x1; x++) {
+      const S32 d = r[x];
+      if (d == -1 || (!raw && c.nLevCorr + d <= 0)) continue;
+      const S32 i = d + DEPTH0;
+      if (raw || !c.contours) {
+        out[x] = s_colourOf[i];
+        continue;
+      }
+      // On a line when the level above the pixel lies below a neighbour's depth, as stored.
+      const S32 L = s_levelOf[i];
+      const bool on = L < r[x - 1] || L < r[x + 1] || L < r[x - N] || L < r[x + N];
+      out[x] = on ? s_lineOf[i] : s_colourOf[i];
+    }
+  }
+}
+
+Region s_pixels(DPL_OVERLAY& o, const Region& r)
+{
+  auto at = [&](S32 v, double base) { return s_trunc((v - base) / o.dScale + 0.5); };
+  const Region px{std::max(0, at(r.x0, o.dIGrid2BaseX)), std::min<S32>(N, at(r.x1, o.dIGrid2BaseX)),
+                  std::max(0, at(r.y0, o.dIGrid2BaseY)), std::min<S32>(N, at(r.y1, o.dIGrid2BaseY))};
+  o.s32FrameMinX = std::min(o.s32FrameMinX, px.x0), o.s32FrameMaxX = std::max(o.s32FrameMaxX, px.x1);
+  o.s32FrameMinY = std::min(o.s32FrameMinY, px.y0), o.s32FrameMaxY = std::max(o.s32FrameMaxY, px.y1);
+  return px;
+}
+
+// ---- Labels ----
+
+void s_labels(DPL_OVERLAY& o, const Box& b)
+{
+  const Classes c = s_classes(o);
+  DPL_LABELS& m = o.MapLabels;
+  if (!c.contours || c.S <= 0) {
+    m.bValid = FALSE;
+    return;
+  }
+  m.bValid = TRUE;
+  m.u32SequencyNoLast = DQShmGrid.u32SequencyNo;
+  s32LastStartSearchX = s32LastStartSearchY = LABEL_START;
+  double spacing = c.S;
+  if (o.u32CurrentDepthUnit == U_METRES && o.m_dContourSpacing < 0.75) spacing = 80.0;
+  if (o.u32CurrentDepthUnit == U_FATHOMS && o.m_dContourSpacing < 1.524) spacing = 146.304;
+  const S16* t = DQShmGrid.s16UpdateRangeTotalInTile;
+  for (auto& column : m.eDepthLabels)
+    for (DPL_DEPTH_LABEL& l : column) {
+      if (l.bIsValid || !l.bNeedUpdate) continue;
+      if (!(l.s32StartX < t[1] && t[0] < l.s32EndX && l.s32StartY < t[3] && t[2] < l.s32EndY)) continue;
+      l.bIsValid = U_MAPGENERATOR_bUpdateLabelInArea(&l, c.nLevCorr, c.nLevCorr2, spacing, t[0], t[2], t[1], t[3]);
+      l.bNeedUpdate = FALSE;
+      if (!l.bIsValid) continue;
+      l.dLabelLat = b.top - l.s32LabelY10 * 0.1 * fabs(b.top - b.bottom) / 1023;
+      l.dLabelLong = b.left + l.s32LabelX10 * 0.1 * fabs(b.right - b.left) / 1023;
+    }
+}
+
+// ---- The update's steps ----
+
+void s_clear(DPL_OVERLAY& o)
+{
+  o.MapLabels.bValid = FALSE;
+  if (o.ps32DepthoraBuffer) memset(o.ps32DepthoraBuffer, (U8)o.s32DepthoraTransparentColorIndex, (size_t)N * N);
+}
+
+Region s_fullRebuild(DPL_OVERLAY& o)
+{
+  U_MAPGENERATOR_vUpdateDPLRangeMetric(o);
+  U_MAPGENERATOR_vUpdateDPLColorPallette(&o);
+  o.u32SequencyNoLast = DQShmGrid.u32SequencyNo;
+  const S16* t = DQShmGrid.s16UpdateRangeTotalInTile;
+  const Region r = s_clampRegion(t[0], t[1], t[2], t[3]);
+  for (S16& d : s16LatestDplDepthBufferV2) d = -1;
+  s_copy(r);
+  memset(o.ps32DepthoraBuffer, (U8)s32DepthoraTransparentColorIndex, (size_t)N * N);
+  std::fill_n(o.s16DepthAfterResampleV2, (size_t)N * N, (S16)-1);
+  U_MAPGENERATOR_bInvalidAllLabels(&o);
+  return r;
+}
+
+Region s_incremental(DPL_OVERLAY& o)
+{
+  o.u32SequencyNoLast = DQShmGrid.u32SequencyNo;
+  const S32 m = std::max(1, s_trunc(o.dScale + 0.5));
+  const S16* l = DQShmGrid.s16UpdateRangeLast;
+  const Region r = s_clampRegion(l[0] - m, l[1] + m, l[2] - m, l[3] + m);
+  s_copy(r);
+  U_MAPGENERATOR_bInvalidLabelsInArea(&o, r.x0, r.y0, r.x1, r.y1);
+  return r;
+}
+
+bool s_gridBox(Box* b)
+{
+  if (!U_MAPGENERATOR_bGetDepthoraBoundary(&b->left, &b->bottom, &b->right, &b->top)) return false;
+  // A box without width or height would divide by zero in the placement.
+  return b->right - b->left > 0 && b->top - b->bottom > 0 && std::isfinite(b->right - b->left) &&
+         std::isfinite(b->top - b->bottom);
+}
+
+bool s_scaleUsable(const DPL_OVERLAY& o)
+{
+  return o.dScale > 0 && std::isfinite(o.dScale) && o.dScale2 > 0 && std::isfinite(o.dScale2);
+}
+
+}  // namespace
+
+BOOLEAN U_MAPGENERATOR_bGetDepthoraBoundary(double* dLeftLon, double* dBottomLat, double* dRightLon, double* dTopLat)
+{
+  L_MUTEX_LockWait(RES_DPL_BUFFER);
+  const BOOLEAN valid = DQShmGrid.bValid;
+  if (valid && dLeftLon && dBottomLat && dRightLon && dTopLat) {
+    const double* lo = DQShmGrid.dLong;
+    const double* la = DQShmGrid.dLat;
+    *dLeftLon = std::min({lo[0], lo[1], lo[2]}), *dRightLon = std::max({lo[0], lo[1], lo[2]});
+    *dBottomLat = std::min({la[0], la[1], la[2]}), *dTopLat = std::max({la[0], la[1], la[2]});
+  }
+  L_MUTEX_Unlock(RES_DPL_BUFFER);
+  return valid;
+}
+
+BOOLEAN U_MAPGENERATOR_bUpdateDPLBufferResample_V2(DPL_OVERLAY* pOverlay, BOOLEAN bFrequentUpdate)
+{
+  if (!pOverlay || !pOverlay->ps32DepthoraBuffer) return FALSE;
+  DPL_OVERLAY& o = *pOverlay;
+  Box b{};
+  if (!DQShmGrid.bValid || !s_gridBox(&b)) {
+    s_clear(o);
+    return FALSE;
+  }
+  if (!s_scaleUsable(o)) return FALSE;
+  const bool moved = s_placement(o, b);
+  if (bFrequentUpdate) {
+    // The next full update must rebuild what this move left undrawn.
+    if (moved) o.dLastScale2 = -1.0;
+    return moved ? FALSE : TRUE;
+  }
+  L_MUTEX_LockWait(RES_DPL_BUFFER);
+  const bool rebuild = s_settingsChanged(o) || moved;
+  o.m_s32HighlightDepthMin = s_r80(o.m_dHighlightDepthMin);
+  o.m_s32HighlightDepthMax = s_r80(o.m_dHighlightDepthMax);
+  o.m_s32ShallowWaterHighlightMax = s_r80(o.m_dShallowWaterHighlightMax);
+  const U32 seq = DQShmGrid.u32SequencyNo;
+  if (!rebuild && o.u32SequencyNoLast == seq) {
+    L_MUTEX_Unlock(RES_DPL_BUFFER);
+    return TRUE;
+  }
+  const Region r = rebuild || seq > o.u32SequencyNoLast + 1 ? s_fullRebuild(o) : s_incremental(o);
+  const Region px = s_pixels(o, r);
+  const bool raw = DQShmGrid.bSurfaceIsRawData != FALSE;
+  s_resample(o, px, raw);
+  s_classify(o, px, raw);
+  if (!raw) s_labels(o, b);
+  L_MUTEX_Unlock(RES_DPL_BUFFER);
+  return TRUE;
+}

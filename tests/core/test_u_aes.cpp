@@ -1,0 +1,59 @@
+// AES block decryption against the example vectors of FIPS-197 Appendix C, in place and apart.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+
+#include "u_aes.h"
+
+namespace {
+
+std::string Hex(const U8* p, size_t n)
+{
+  static const char* d = "0123456789abcdef";
+  std::string s;
+  for (size_t i = 0; i < n; i++) s += d[p[i] >> 4], s += d[p[i] & 15];
+  return s;
+}
+
+void FromHex(const char* h, U8* out)
+{
+  for (size_t i = 0; h[2 * i]; i++) out[i] = (U8)std::stoi(std::string(h + 2 * i, 2), nullptr, 16);
+}
+
+}  // namespace
+
+TEST(UAes, TheFipsExamplesDecipherToTheirPlainTextInPlaceOrApart)
+{
+  const struct {
+    int bits, rounds;
+    const char* cipher;
+  } cases[] = {{128, 10, "69c4e0d86a7b0430d8cdb78070b4c55a"},
+               {192, 12, "dda97ca4864cdfe06eaf70a0ec0d7191"},
+               {256, 14, "8ea2b7ca516745bfeafc49904b496089"}};
+  U8 key[32];
+  for (int i = 0; i < 32; i++) key[i] = (U8)i;
+  for (const auto& c : cases) {
+    U32 rk[60];
+    ASSERT_EQ(c.rounds, U_AES_nSetupDecrypt(rk, key, c.bits)) << c.bits;
+    U8 block[16], out[16];
+    FromHex(c.cipher, block);
+    U_AES_vDecrypt(rk, c.rounds, block, out);
+    EXPECT_EQ("00112233445566778899aabbccddeeff", Hex(out, 16)) << c.bits;
+    U_AES_vDecrypt(rk, c.rounds, block, block);
+    EXPECT_EQ("00112233445566778899aabbccddeeff", Hex(block, 16)) << c.bits << " in place";
+  }
+}
+
+TEST(UAes, AnotherKeyLengthGivesNoRoundsAndNoPlainText)
+{
+  U8 key[32] = {1};
+  U32 rk[60];
+  EXPECT_EQ(0, U_AES_nSetupDecrypt(rk, key, 160));
+  U8 block[16], out[16];
+  memset(block, 0x5A, 16);
+  memset(out, 0x77, 16);
+  U_AES_vDecrypt(rk, 0, block, out);
+  for (U8 b : out) EXPECT_EQ(0, b);
+}

@@ -1,0 +1,137 @@
+// The running unit's bird's-eye view over a 3-D chart card: a terrain card of ornax-gen-terrain
+// (512-texel textures) with aerial photos of ornax-gen-tpg put into slot 0 with korvel-hostctl, the
+// boat seeded in the simulator over the lake west of its island (the simulator heads it east), the
+// bird's-eye view chosen by keys at the factory zoom 18. Once 'IBP3' says the 3-D picture shows and
+// the frame has filled in, the screen matches a reviewed picture (tests/golden/chart3d): with
+// photos, and with 'SP3O' off without them.
+// Taking the card out gives the 2-D view again ('IBP3' 0). The blinking "Simulation" bar is left
+// out of the comparison; ORNAX_UPDATE_GOLDEN=1 keeps the screenshot as the new reference once the
+// screen has stayed the same for 10 seconds.
+// Compiled alone: its screen helpers carry the names of the chart screens test's.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "source_path.h"
+#include "temp_dir.h"
+#include "unit_run.h"
+#include "unit_screen.h"
+
+namespace {
+
+struct Box {
+  int x0, y0, x1, y1;  // screen pixels, top row 0, edges inclusive
+};
+const Box kSimulationBar = {0, 440, 799, 479};
+
+bool Masked(const Box& b, int x, int y) { return x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1; }
+
+bool SameOutsideMask(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b, const Box& mask)
+{
+  if (a.width != b.width || a.height != b.height || a.width == 0) return false;
+  for (int y = 0; y < a.height; y++)
+    for (int x = 0; x < a.width; x++)
+      if (!Masked(mask, x, y) && !a.Same(x, y, b.at(x, y))) return false;
+  return true;
+}
+
+bool WriteReference(const std::string& path, unit_run::UnitScreen s, const Box& mask)
+{
+  for (int y = 0; y < s.height; y++)
+    for (int x = 0; x < s.width; x++)
+      if (Masked(mask, x, y)) {
+        unsigned char* p = &s.rgb[3 * ((size_t)y * s.width + x)];
+        p[0] = p[1] = p[2] = 128;
+      }
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = (png_uint_32)s.width;
+  image.height = (png_uint_32)s.height;
+  image.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&image, path.c_str(), 0, s.rgb.data(), 0, nullptr) != 0;
+}
+
+// The screen against tests/golden/chart3d/<name>.png outside the simulation bar, within three
+// minutes (the picture fills in one tile a pass).
+void ExpectScreen(const unit_run::UnitProcess& unit, const std::string& name)
+{
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart3d/" + name + ".png";
+  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
+  const bool updating = update && update[0] == '1';
+  unit_run::UnitScreen want, shot, before;
+  ASSERT_TRUE(updating || unit_run::ReadPng(golden, &want)) << golden;
+  // a new reference: a screen that has stayed the same for 10 s (the frame is complete)
+  auto since = std::chrono::steady_clock::now();
+  const bool same = unit_run::Within(180, [&] {
+    if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
+    if (!updating) return SameOutsideMask(shot, want, kSimulationBar);
+    if (!SameOutsideMask(shot, before, kSimulationBar)) before = shot, since = std::chrono::steady_clock::now();
+    return std::chrono::steady_clock::now() - since > std::chrono::seconds(10);
+  });
+  if (updating && same) {
+    std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+    EXPECT_TRUE(WriteReference(golden, shot, kSimulationBar)) << golden;
+  }
+  EXPECT_TRUE(same) << "the screen never matched " << golden << "; last in " << unit.root << "/" << name << ".png";
+}
+
+// A card tree with the generated terrain under VAVUDIZIZ/CHARTS/ and its level-2 photos in
+// TopDown/; "" when a generator fails.
+std::string TerrainCard()
+{
+  const std::string card = test_support::MakeTempDir("terrain-card");
+  const std::string charts = card + "/VAVUDIZIZ/CHARTS";
+  std::string cmd = "'" + unit_run::BuildDir() + "/ornax-gen-terrain' '" + charts + "' LAKE --texture-side 512 >/dev/null";
+  if (system(cmd.c_str()) != 0) return "";
+  std::filesystem::create_directories(charts + "/TopDown");
+  for (int qx = 0; qx < 4; qx++)
+    for (int qy = 0; qy < 2; qy++) {
+      const std::string photo = charts + "/TopDown/LAKEQ" + std::to_string(qx) + "_" + std::to_string(qy) + ".tpg";
+      cmd = "'" + unit_run::BuildDir() + "/ornax-gen-tpg' '" + photo + "' 512 512 256 >/dev/null";
+      if (system(cmd.c_str()) != 0) return "";
+    }
+  return card;
+}
+
+// West of the island (the lake's origin is at 1200000 E, 6700000 N chart metres).
+const char* kSeed = "SINE=1 SNLT=6701100 SNLN=1202300";
+
+void BirdsEyeOverTheCard(const std::string& seed, const std::string& golden, const std::string& view = "47")
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-terrain") ||
+      !unit_run::Built("ornax-gen-tpg"))
+    GTEST_SKIP() << "unit or tools not built";
+  const std::string card = TerrainCard();
+  ASSERT_NE(card, "");
+  // without the base map the vendor library is the chart source, and the bird's-eye view is offered
+  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, seed, true,
+                             [](const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); });
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView(view)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("IBP3", "1", 120)) << unit.Log();
+  ExpectScreen(unit, golden);
+  // the card taken out: the 2-D view
+  ASSERT_EQ(unit.Hostctl("card remove 0"), 0);
+  EXPECT_TRUE(unit.WaitForStatus("IBP3", "0")) << unit.Log();
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
+TEST(Chart3DUnit, TheBirdsEyeViewOfATerrainCardWithPhotos) { BirdsEyeOverTheCard(kSeed, "unit_chart3d_photos"); }
+
+TEST(Chart3DUnit, TheBirdsEyeViewOfATerrainCardWithoutPhotos)
+{
+  BirdsEyeOverTheCard(std::string(kSeed) + " SP3O=0", "unit_chart3d_no_photos");
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+// The nav data manager of the running unit in simulation, as a person meets it: a card export
+// (groups three deep, waypoints, a route) loaded on Yes, then MENU, the navigation tab and
+// "Waypoints, Routes, Tracks" open the manager over the view ('CMNU' 14) on the default group
+// with its first row, a group, highlighted; the zoom keys step the small chart to its limit,
+// where ZOOM_OUT is refused; EXIT moves the focus to "Options" and a second EXIT closes. A unit
+// without stored items opens on "Empty Group" with the focus on "Options". The screens are
+// compared with reviewed pictures (tests/golden/nav) outside the small chart and the creation
+// times; ORNAX_UPDATE_GOLDEN=1 keeps a screenshot as the new reference once two in a row agree.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "source_path.h"
+#include "temp_dir.h"
+#include "unit_run.h"
+#include "unit_screen.h"
+
+namespace {
+
+using unit_run::UnitProcess;
+using Bytes = std::vector<unsigned char>;
+
+// ---- the card ----
+void Put16(Bytes& b, unsigned v)
+{
+  b.push_back((unsigned char)(v >> 8));
+  b.push_back((unsigned char)v);
+}
+void Put32(Bytes& b, unsigned v)
+{
+  Put16(b, v >> 16);
+  Put16(b, v & 0xFFFF);
+}
+void Name(Bytes& r, const char* name, size_t size)
+{
+  for (size_t i = 0; i < size; i++) r.push_back(i < strlen(name) ? (unsigned char)name[i] : 0);
+}
+// One record of "DATA.VWR": the 8-byte header (kind, version 3, size, index), then the record.
+void Record(Bytes& b, unsigned kind, unsigned index, Bytes record, size_t size)
+{
+  Bytes h = {(unsigned char)kind, 3};
+  Put16(h, (unsigned)(size + 8));
+  Put16(h, index);
+  Put16(h, 0);
+  record.resize(size, 0);
+  b.insert(b.end(), h.begin(), h.end());
+  b.insert(b.end(), record.begin(), record.end());
+}
+void Slot(Bytes& b, unsigned index, const Bytes& r) { Record(b, 2, index, r, 28); }
+Bytes Header(const char* name, unsigned parent, unsigned firstBody)
+{
+  Bytes r = {0x10, 0x01, 0, 0};
+  Put32(r, 0x5F000000);
+  Put16(r, parent);
+  Put16(r, 0);
+  Put16(r, firstBody);
+  Put16(r, 0);
+  Name(r, name, 12);
+  return r;
+}
+Bytes Body(unsigned first, unsigned next, std::vector<unsigned> items)
+{
+  Bytes r = {(unsigned char)first, 0};
+  Put16(r, next);
+  items.resize(12, 0xFFFF);
+  for (unsigned i : items) Put16(r, i);
+  return r;
+}
+Bytes Waypoint(int x, int y, const char* name, unsigned icon)
+{
+  Bytes r = {1, (unsigned char)icon};
+  Put16(r, 1234);
+  Put32(r, 0x5F000000);
+  Put32(r, (unsigned)x);
+  Put32(r, (unsigned)y);
+  Name(r, name, 12);
+  return r;
+}
+Bytes Route(const char* name, std::vector<unsigned> points)
+{
+  Bytes r;
+  Put32(r, (unsigned)points.size());
+  Put32(r, 0x5F000100);
+  Name(r, name, 20);
+  points.resize(50, 0xFFFF);
+  for (unsigned p : points) Put16(r, p);
+  return r;
+}
+
+// The root "Home" holding the group "Lakes" (which holds "North", which holds a waypoint), two
+// waypoints and the route "Shore Run" over them.
+std::string ExportCard()
+{
+  const std::string dir = test_support::MakeTempDir("ornax-navgroup-card");
+  mkdir((dir + "/KORVEL").c_str(), 0755);
+  Bytes vwr;
+  Slot(vwr, 0, Header("Home", 0xFFFF, 0xC001));
+  Slot(vwr, 1, Body(0x11, 0xCFFF, {0xC004, 2, 3, 0x8800}));
+  Slot(vwr, 2, Waypoint(1000000, -2, "Pier", 18));
+  Slot(vwr, 3, Waypoint(1000500, 700, "Weeds", 12));
+  Slot(vwr, 4, Header("Lakes", 0xC000, 0xC005));
+  Slot(vwr, 5, Body(0x11, 0xFFFF, {0xC006, 7}));
+  Slot(vwr, 6, Header("North", 0xC004, 0xC008));
+  Slot(vwr, 7, Waypoint(1001000, 300, "Bay", 3));
+  Slot(vwr, 8, Body(0x11, 0xFFFF, {9}));
+  Slot(vwr, 9, Waypoint(1001500, 900, "Point", 5));
+  Slot(vwr, 2999, Body(0x91, 0xFFFF, {}));
+  Record(vwr, 3, 0, Route("Shore Run", {2, 3}), 128);
+  FILE* f = fopen((dir + "/KORVEL/DATA.VWR").c_str(), "wb");
+  fwrite(vwr.data(), 1, vwr.size(), f);
+  fclose(f);
+  fclose(fopen((dir + "/KORVEL/DATA.VIT").c_str(), "wb"));
+  return dir;
+}
+
+// ---- screens ----
+struct Box {
+  int x0, y0, x1, y1;  // screen pixels, top row 0, edges inclusive
+};
+// The small chart (drawn from the chart task's pictures as they come) and the creation times.
+const std::vector<Box> kMask = {{400, 40, 799, 215}, {560, 270, 799, 375}};
+
+bool Masked(const std::vector<Box>& mask, int x, int y)
+{
+  for (const Box& b : mask)
+    if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) return true;
+  return false;
+}
+bool SameOutsideMask(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b)
+{
+  if (a.width != b.width || a.height != b.height || a.width == 0) return false;
+  for (int y = 0; y < a.height; y++)
+    for (int x = 0; x < a.width; x++)
+      if (!Masked(kMask, x, y) && !a.Same(x, y, b.at(x, y))) return false;
+  return true;
+}
+bool WriteReference(const std::string& path, unit_run::UnitScreen s)
+{
+  for (int y = 0; y < s.height; y++)
+    for (int x = 0; x < s.width; x++)
+      if (Masked(kMask, x, y)) {
+        unsigned char* p = &s.rgb[3 * ((size_t)y * s.width + x)];
+        p[0] = p[1] = p[2] = 128;
+      }
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = (png_uint_32)s.width;
+  image.height = (png_uint_32)s.height;
+  image.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&image, path.c_str(), 0, s.rgb.data(), 0, nullptr) != 0;
+}
+std::string GoldenPath(const std::string& name)
+{
+  return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/nav/" + name + ".png";
+}
+// The screen against the reference outside the mask, within a minute.
+bool MatchesGolden(const UnitProcess& unit, const std::string& name)
+{
+  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
+  const bool updating = update && update[0] == '1';
+  unit_run::UnitScreen want, shot, before;
+  if (!updating && !unit_run::ReadPng(GoldenPath(name), &want)) return false;
+  const bool same = unit_run::Within(60, [&] {
+    before = shot;
+    if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
+    return SameOutsideMask(shot, updating ? before : want);
+  });
+  if (updating && same) {
+    EXPECT_TRUE(WriteReference(GoldenPath(name), shot)) << name;
+  }
+  return same;
+}
+
+// ---- keys ----
+std::string Menu(const UnitProcess& unit) { return unit.Status("CMNU")["CMNU"]; }
+
+bool OpenMainMenu(const UnitProcess& unit)
+{
+  if (!unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) != "0" && Menu(unit) != "-"; })) return false;
+  return Menu(unit) == "3" || unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "3"; });
+}
+
+// A key pressed again until the main menu's picture (its tabs and rows, over the moving views)
+// changes: a key the menu task has not yet taken leaves it as it was.
+bool KeyShown(const UnitProcess& unit, const std::string& key)
+{
+  const Box menu = {150, 2, 650, 250};
+  const auto same = [&](const unit_run::UnitScreen& a, const unit_run::UnitScreen& b) {
+    if (a.width != b.width || a.height != b.height || a.width == 0) return false;
+    for (int y = menu.y0; y <= menu.y1; y++)
+      for (int x = menu.x0; x <= menu.x1; x++)
+        if (!a.Same(x, y, b.at(x, y))) return false;
+    return true;
+  };
+  unit_run::UnitScreen before, now;
+  if (!unit_run::TakeScreenshot(unit, "before.png", &before)) return false;
+  return unit_run::PressUntil(unit, key, [&] { return unit_run::TakeScreenshot(unit, "now.png", &now) && !same(before, now); });
+}
+
+// The main menu (on Setup), west to the navigation tab, down to its second row, "Waypoints,
+// Routes, Tracks", and Right: the manager's menu state.
+std::string OpenManager(const UnitProcess& unit)
+{
+  if (!OpenMainMenu(unit)) return "no main menu";
+  for (const char* k : {"west", "west", "west", "south", "south"})
+    if (!KeyShown(unit, k)) return std::string("no sign of key ") + k;
+  if (!unit_run::PressUntil(unit, "east", [&] { return Menu(unit) == "14"; })) return "CMNU " + Menu(unit);
+  return "";
+}
+
+// A rejected click: the second, lower pulse of its burst.
+size_t BadClicks(const std::vector<unit_run::BuzzerLine>& lines, size_t from)
+{
+  size_t n = 0;
+  for (size_t i = from; i < lines.size(); i++) n += lines[i].hz == 990 || lines[i].hz == 1330;
+  return n;
+}
+
+void ExpectCleanStop(UnitProcess& unit)
+{
+  EXPECT_EQ(unit.Stop(), 2);
+  const std::string log = unit.Log();
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+}
+
+// A confirmation box in the middle of the screen: its gold frame on both sides of the centre.
+bool ConfirmationShown(const unit_run::UnitScreen& s)
+{
+  static const unsigned char gold[3] = {255, 186, 33};
+  for (int y = 200; y <= 280; y += 10) {
+    bool left = false, right = false;
+    for (int x = 0; x < 400; ++x) left = left || s.Same(x, y, gold);
+    for (int x = 400; x < s.width; ++x) right = right || s.Same(x, y, gold);
+    if (left && right) return true;
+  }
+  return false;
+}
+
+TEST(NavGroupUnit, TheManagerOverACardsImportOpensZoomsAndClosesByExit)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  const std::string card = ExportCard();
+  UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4", 120)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
+  unit_run::UnitScreen screen;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, ConfirmationShown))
+      << "no \"Upload Nav Data from SD card?\", see " << unit.root << "/offer.png" << unit.Log();
+  ASSERT_EQ(unit.Key("east"), 0);  // Yes
+  ASSERT_TRUE(unit.WaitForText("Loaded 0 tracks, 4 waypoints 1 routes and 2 groups.", 60)) << unit.Log();
+
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+  EXPECT_TRUE(MatchesGolden(unit, "unit_group_manager")) << "see " << unit.root << "/unit_group_manager.png";
+
+  // ZOOM_OUT up to the last step of the small chart, then once more: refused
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    if (unit.Status("INCN")["INCN"] == "25") return true;
+    unit.Key("zoomout");
+    return false;
+  })) << unit.Log();
+  const size_t before = unit_run::ReadBuzzer(unit).size();
+  ASSERT_EQ(unit.Key("zoomout"), 0);
+  EXPECT_TRUE(unit_run::Within(20, [&] { return BadClicks(unit_run::ReadBuzzer(unit), before) > 0; }))
+      << "no rejected click at step 25";
+
+  // EXIT: the focus to "Options"; EXIT again: closed
+  const size_t sounds = unit_run::ReadBuzzer(unit).size();
+  ASSERT_EQ(unit.Key("exit"), 0);
+  ASSERT_TRUE(unit_run::Within(20, [&] { return unit_run::ReadBuzzer(unit).size() > sounds; })) << "no click";
+  EXPECT_EQ(Menu(unit), "14");
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  EXPECT_EQ(BadClicks(unit_run::ReadBuzzer(unit), sounds), 0u) << "EXIT is an accepted key";
+  unit_run::UnitScreen want;
+  ASSERT_TRUE(unit_run::ReadPng(GoldenPath("unit_group_manager"), &want) || getenv("ORNAX_UPDATE_GOLDEN"));
+  EXPECT_TRUE(unit_run::Within(20, [&] {
+    return unit_run::TakeScreenshot(unit, "closed.png", &screen) && !SameOutsideMask(screen, want);
+  })) << "the manager stays on screen";
+  ExpectCleanStop(unit);
+  std::string cmd = "rm -rf '" + card + "'";
+  (void)system(cmd.c_str());
+}
+
+TEST(NavGroupUnit, AnEmptyDefaultGroupOpensWithTheFocusOnOptions)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4", 120)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+  EXPECT_TRUE(MatchesGolden(unit, "unit_group_manager_empty")) << "see " << unit.root << "/unit_group_manager_empty.png";
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  ExpectCleanStop(unit);
+}
+
+}  // namespace
