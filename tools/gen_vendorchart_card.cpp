@@ -249,7 +249,12 @@ uint32_t Texts(File& f, bool wide, bool many)
 Bytes Card(const Options& o)
 {
   std::vector<Area> maps = {Area(45.0, -85.1, 45.1, -85.0), Area(-17.1, 179.95, -17.0, -179.95), Area(45.0, -85.2, 45.1, -85.1)};
-  if (o.harbour) maps = {Area(45.2, -85.1, 45.3, -85.0)};
+  if (o.harbour) {
+    // square in chart metres, as its units are square: a chart plotter draws a map at one
+    // density both ways
+    maps = {Area(45.2, -85.1, 45.3, -85.0)};
+    maps[0].h.right = maps[0].h.left + (maps[0].h.top - maps[0].h.bottom);
+  }
   if (o.flat) maps[0].h.top = maps[0].h.bottom;
   if (o.resY0) maps[0].h.resY = 0;
   Builder b;

@@ -179,35 +179,46 @@ static void s_collect(S32 nWanted, const POINT* c, S32 nOverzoom, BOOLEAN bOldEy
   }
 }
 
-static S32 s_placeAxis(S64 d, S64 extent, S32 res, S32 z, S32 nVideo)
+// One axis of the view's origin in absolute pixels: the centre less half the drawing, kept inside
+// the map and rounded down to the grid of both the zoom and the map units, the only origins at
+// which the vendor library's chart view decodes features where the relative pixels say.
+static S64 s_placeAxis(S64 d, S64 extent, S32 res, S64 size, S32 grid)
 {
-  const S64 size = s_shift(res, z);
-  S64 origin = (extent > 0 ? s_shift(d * res / extent, z) : 0) - nVideo / 2;
-  if (origin > size - nVideo) origin = size - nVideo;
+  S64 origin = (extent > 0 ? d * res / extent : 0) - size / 2;
+  if (origin > res - size) origin = res - size;
   if (origin < 0) origin = 0;
-  return (S32)origin;
+  return origin >> grid << grid;
 }
 
+static S32 s_clampS32(S64 v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : (S32)v; }
+
+// The view of the context's video size about the centre at zoom z: its corners and middle in the
+// map's absolute pixels (as the vendor library counts them), in chart metres, its range, and the
+// chart view the vendor library decodes with.
 static void s_fillView(MAPCONTEXT2* ctx, const POINT* c, S32 z)
 {
   const MAPHEADER2& h = ctx->sMapHeader;
   const S64 ex = s_wrap((S64)h.slRightInMercatorMeters - h.slLeftInMercatorMeters);
   const S64 ey = (S64)h.slTopInMercatorMeters - h.slBottomInMercatorMeters;
   const S32 vx = ctx->sVideoSize.iWidth, vy = ctx->sVideoSize.iHeight;
-  const S32 ox = s_placeAxis(s_wrap((S64)c->x - h.slLeftInMercatorMeters), ex, h.slResolutionX, z, vx);
-  const S32 oy = s_placeAxis((S64)c->y - h.slBottomInMercatorMeters, ey, h.slResolutionY, z, vy);
-  const double mx = h.slResolutionX ? ldexp((double)ex / h.slResolutionX, z) : 0;
-  const double my = h.slResolutionY ? ldexp((double)ey / h.slResolutionY, z) : 0;
+  const S64 gx = s_shift(vx, -z), gy = s_shift(vy, -z);  // the drawing in absolute pixels
+  const S32 ovz = h.sEnvLim.iMaxOvz < 0 ? 0 : h.sEnvLim.iMaxOvz;
+  const S32 grid = (z > ovz ? z : ovz) > 30 ? 30 : (z > ovz ? z : ovz);
+  const S64 ox = s_placeAxis(s_wrap((S64)c->x - h.slLeftInMercatorMeters), ex, h.slResolutionX, gx, grid);
+  const S64 oy = s_placeAxis((S64)c->y - h.slBottomInMercatorMeters, ey, h.slResolutionY, gy, grid);
+  const double kx = h.slResolutionX ? (double)ex / h.slResolutionX : 0;  // metres an absolute pixel
+  const double ky = h.slResolutionY ? (double)ey / h.slResolutionY : 0;
   MAPVIEW2& v = ctx->sMapView;
-  v.sPointScreenOrg = v.sPointLeftBottom = POINT{ox, oy};
-  v.sPointRightTop = POINT{ox + vx, oy + vy};
-  v.sLeftBottomInMM = T_CHART_ptWrapMM(h.slLeftInMercatorMeters + (S64)(ox * mx), h.slBottomInMercatorMeters + (S64)(oy * my));
-  v.sRightTopInMM = T_CHART_ptWrapMM(h.slLeftInMercatorMeters + (S64)((ox + vx) * mx), h.slBottomInMercatorMeters + (S64)((oy + vy) * my));
-  v.fRange = vy * my * RANGE_FACTOR;
-  v.sPointMiddle = POINT{ox + vx / 2, oy + vy / 2};
+  v.sPointScreenOrg = v.sPointLeftBottom = POINT{s_clampS32(ox), s_clampS32(oy)};
+  v.sPointRightTop = POINT{s_clampS32(ox + gx), s_clampS32(oy + gy)};
+  v.sPointMiddle = POINT{s_clampS32(ox + gx / 2), s_clampS32(oy + gy / 2)};
+  v.sLeftBottomInMM = T_CHART_ptWrapMM(h.slLeftInMercatorMeters + (S64)((double)ox * kx), h.slBottomInMercatorMeters + (S64)((double)oy * ky));
+  v.sRightTopInMM =
+      T_CHART_ptWrapMM(h.slLeftInMercatorMeters + (S64)((double)(ox + gx) * kx), h.slBottomInMercatorMeters + (S64)((double)(oy + gy) * ky));
+  v.fRange = vy * ldexp(ky, z) * RANGE_FACTOR;
   ctx->sMapZoom.iScaling = z;
-  ctx->sMapZoom.slGCSizeX = (SLONG)s_shift(vx, -z);
-  ctx->sMapZoom.slGCSizeY = (SLONG)s_shift(vy, -z);
+  ctx->sMapZoom.slGCSizeX = (SLONG)s_clampS32(gx);
+  ctx->sMapZoom.slGCSizeY = (SLONG)s_clampS32(gy);
   // the vendor library's chart view: scaling from map units (negative overzooms), the origin
   ch2_CalcChartView(ctx);
 }
@@ -394,7 +405,11 @@ static void s_drawCompanion(const NAV_VIEW_INFO* pNVI, GR_CONTEXT* pGC, CHART_FI
     return;
   const T_CHART_VENDOR* v = T_CHART_pVendor();
   v->ch2_SetAllLayersOn(&s_map);
+  static NAV_VIEW_INFO s_pane;  // the pane with the centre in the companion's own view
+  s_pane = *pNVI;
+  s_pane.ptCenterRel = rel;
   s_companion = s_Window;
+  s_companion.pNVI = &s_pane;
   s_companion.sWindow.LayerCodeCallback = nullptr;
   v->pltr_InitWL(&s_companion, pGC, &s_map);
   for (BOOL& b : s_companion.sWindow.pltGroupOn) b = TRUE;

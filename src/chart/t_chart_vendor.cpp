@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+#include "g_color.h"
+#include "t_chart_int.h"
 #include "t_chart_layer.h"
 
 #include "t_chart_load.h"
@@ -16,17 +18,26 @@
 
 static T_CHART_WINDOWINFO* s_pSwitched = nullptr;  // the window the layer and group switches go to
 static PL_DEPTHUNIT s_eDepthUnit = PL_METERS;      // the user's, as the object texts were set up
+static PL_DISPLAYMODE s_eDispMode = PL_DISPMODE_DAY;  // night with the black-background palette
 static GP_ROTCONTEXT s_northUp = {};
 
 static bool s_readable(const MAPCONTEXT2* pMap);
 
-// The library's window over the context, turned by the pane's rotation about the picture's
-// centre; the caller's checkpoint and layer-code callback are kept.
+// The library's window over the context: the pane's centre in the map's relative pixels lands on
+// the pane's centre pixel, turned by the pane's rotation (without a pane, the picture's middle on
+// itself); the caller's checkpoint and layer-code callback are kept. The display mode follows the
+// palette the window is drawn in (a palette change renders the pictures anew).
 static void s_initWindow(T_CHART_WINDOWINFO* w, GR_CONTEXT* gc, const MAPCONTEXT2* pMap)
 {
   const PL_CHECKPOINT_CALLBACK check = w->sWindow.pCheckpointFunction;
   const PL_LAYERCODE_CALLBACK code = w->sWindow.LayerCodeCallback;
   w->ptCentreRel = w->ptCentrePixel = POINT{gc->pixdim.pw / 2, gc->pixdim.ph / 2};
+  if (w->pNVI) {
+    w->ptCentreRel = w->pNVI->ptCenterRel;
+    w->ptCentrePixel = w->pNVI->CenterOffset;
+  }
+  U32 u32Palette = PALETTE1;
+  s_eDispMode = T_CHART_bValidU32("SPAL", &u32Palette) && u32Palette == PALETTE3 ? PL_DISPMODE_NIGHT : PL_DISPMODE_DAY;
   pltr_InitWL(&w->sWindow, gc, w->pNVI ? &w->pNVI->RotContext : &s_northUp, &w->ptCentreRel, &w->ptCentrePixel);
   w->sWindow.pCheckpointFunction = check;
   w->sWindow.LayerCodeCallback = code;
@@ -63,7 +74,7 @@ static S32 s_drawLayer(T_CHART_WINDOWINFO* w, BOOLEAN* pbDrawn)
   db.OldEyesOn = w->DrawData.u32TextSize == 2 ? PL_TOGGLE_ON : PL_TOGGLE_OFF;
   db.PresentationType = PL_TOGGLE_US;
   db.PortogueseSeabedAreaOn = PL_TOGGLE_ON;
-  db.DispMode = PL_DISPMODE_DAY;
+  db.DispMode = s_eDispMode;
   db.ChartDetail = w->DrawData.u32Detail == PL_DETAILED ? PL_DETAILED : PL_USER;
   db.APViewType = AP_NONE;
   const ERRORCODE e = pltr_DrawLayer(&w->sWindow, w->pMap, s_texts(w->pMap), &db, w->bStarted ? FALSE : TRUE, &w->sFlags);

@@ -39,6 +39,27 @@ inline bool ReadPng(const std::string& path, UnitScreen* s)
   return png_image_finish_read(&image, nullptr, s->rgb.data(), 0, nullptr) != 0;
 }
 
+inline bool WritePng(const std::string& path, const UnitScreen& s)
+{
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = (png_uint_32)s.width;
+  image.height = (png_uint_32)s.height;
+  image.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&image, path.c_str(), 0, s.rgb.data(), 0, nullptr) != 0;
+}
+
+// Two screens alike in the chart pane of a chart view with readouts: outside the readout column
+// and the blinking "Simulation" bar, which move.
+inline bool ChartPaneSame(const UnitScreen& a, const UnitScreen& b)
+{
+  if (a.width != b.width || a.height != b.height || a.width == 0) return false;
+  for (int y = 0; y < a.height; y++)
+    for (int x = 0; x < a.width; x++)
+      if (!(y >= 440 || (x < 180 && y >= 250)) && !a.Same(x, y, b.at(x, y))) return false;
+  return true;
+}
+
 // A screenshot saved as name in the unit's host root and read back.
 inline bool TakeScreenshot(const UnitProcess& unit, const std::string& name, UnitScreen* s)
 {

@@ -49,12 +49,7 @@ bool WriteReference(const std::string& path, unit_run::UnitScreen s, const std::
         unsigned char* p = &s.rgb[3 * ((size_t)y * s.width + x)];
         p[0] = p[1] = p[2] = 128;
       }
-  png_image image = {};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = (png_uint_32)s.width;
-  image.height = (png_uint_32)s.height;
-  image.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&image, path.c_str(), 0, s.rgb.data(), 0, nullptr) != 0;
+  return unit_run::WritePng(path, s);
 }
 
 

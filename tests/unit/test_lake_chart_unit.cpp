@@ -5,7 +5,6 @@
 // unit running: it answers its status, writes no fatal log, does not reset, and opens the good
 // card again after each.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,23 +132,13 @@ TEST(LakeChartUnit, HostileCardsLeaveTheUnitRunning)
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
 }
 
-// The screen outside the readout column and the blinking "Simulation" bar, which move.
-bool ChartPartSame(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b)
-{
-  if (a.width != b.width || a.height != b.height || a.width == 0) return false;
-  for (int y = 0; y < a.height; y++)
-    for (int x = 0; x < a.width; x++)
-      if (!(y >= 440 || (x < 180 && y >= 250)) && !a.Same(x, y, b.at(x, y))) return false;
-  return true;
-}
-
 // The screen once two screenshots in a row agree.
 bool SettledScreen(const unit_run::UnitProcess& unit, const std::string& name, unit_run::UnitScreen* pShot)
 {
   unit_run::UnitScreen before;
   return unit_run::Within(60, [&] {
     before = *pShot;
-    return unit_run::TakeScreenshot(unit, name + ".png", pShot) && ChartPartSame(*pShot, before);
+    return unit_run::TakeScreenshot(unit, name + ".png", pShot) && unit_run::ChartPaneSame(*pShot, before);
   });
 }
 
@@ -162,16 +151,11 @@ void ExpectChartScreen(const unit_run::UnitProcess& unit, const std::string& nam
   unit_run::UnitScreen want, shot;
   if (update && update[0] == '1') {
     ASSERT_TRUE(SettledScreen(unit, name, &shot));
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = (png_uint_32)shot.width;
-    image.height = (png_uint_32)shot.height;
-    image.format = PNG_FORMAT_RGB;
-    EXPECT_NE(png_image_write_to_file(&image, golden.c_str(), 0, shot.rgb.data(), 0, nullptr), 0) << golden;
+    EXPECT_TRUE(unit_run::WritePng(golden, shot)) << golden;
     return;
   }
   ASSERT_TRUE(unit_run::ReadPng(golden, &want)) << golden;
-  EXPECT_TRUE(unit_run::Within(60, [&] { return unit_run::TakeScreenshot(unit, name + ".png", &shot) && ChartPartSame(shot, want); }))
+  EXPECT_TRUE(unit_run::Within(60, [&] { return unit_run::TakeScreenshot(unit, name + ".png", &shot) && unit_run::ChartPaneSame(shot, want); }))
       << "the screen never matched " << golden << "; last in " << unit.root << "/" << name << ".png";
 }
 
@@ -198,7 +182,7 @@ TEST(LakeChartUnit, TheInsertedLakeCardIsDrawnAndRemovingItRestoresTheBaseMap)
   for (const char* k : {"zoomout", "zoomout"}) ASSERT_EQ(unit.Key(k), 0);
   ASSERT_TRUE(Remove(unit)) << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("IPCS", "4")) << unit.Log();
-  EXPECT_TRUE(unit_run::Within(60, [&] { return unit_run::TakeScreenshot(unit, "removed.png", &shot) && ChartPartSame(shot, base); }))
+  EXPECT_TRUE(unit_run::Within(60, [&] { return unit_run::TakeScreenshot(unit, "removed.png", &shot) && unit_run::ChartPaneSame(shot, base); }))
       << "the chart before the card never came back; last in " << unit.root << "/removed.png";
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);

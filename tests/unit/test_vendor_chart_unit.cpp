@@ -1,12 +1,20 @@
 // A generated vendor chart card in slot 0 of the running unit: the sample chart's maps are
-// loaded, each broken twin is left out, and the unit goes on answering.
+// loaded, each broken twin is left out, and the unit goes on answering; the harbour card drawn
+// on the chart view under the boat where the card holds it, and moved with the boat.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <stdlib.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "chart_metres.h"
+#include "source_path.h"
+#include "temp_dir.h"
 #include "unit_run.h"
+#include "unit_screen.h"
 
 namespace vendor_chart_unit_test {
 
@@ -52,6 +60,104 @@ TEST(VendorChartUnit, TheSampleLoadsAndEachTwinIsLeftOut)
   EXPECT_EQ(unit.Log().find("read error loading charts"), std::string::npos);  // the tables load
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
+// The harbour card's map: 45.2 to 45.3 N from 85.1 W, square in chart metres, 4096 units a side.
+struct Harbour {
+  POINT sw{}, ne{};
+  Harbour()
+  {
+    DegreesToMM(45.2, -85.1, &sw);
+    DegreesToMM(45.3, -85.0, &ne);
+    ne.x = sw.x + (ne.y - sw.y);
+  }
+  double MetresPerUnit() const { return (ne.y - sw.y) / 4096.0; }
+  POINT At(double u, double v) const { return POINT{(S32)lround(sw.x + u * MetresPerUnit()), (S32)lround(sw.y + v * MetresPerUnit())}; }
+};
+
+// The seeded boat at a place in chart metres, held still.
+std::string Seed(POINT mm) { return "SINE=1 SNLT=" + std::to_string(mm.y) + " SNLN=" + std::to_string(mm.x); }
+
+// The harbour's land and its shallow band where the card puts them about either boat.
+bool HarbourDrawn(const unit_run::UnitScreen& s)
+{
+  static const unsigned char land[3] = {231, 227, 132}, shallow[3] = {99, 227, 198};
+  return s.width == 800 && s.Same(250, 100, land) && s.Same(330, 400, shallow);
+}
+
+// The chart pane of a unit started with the boat at a place, the harbour card in slot 0 drawn
+// through the vendor chart library: the first screenshot that satisfies `want` and agrees with
+// the one before it.
+bool HarbourScreen(const std::string& card, POINT boat, const std::string& name, const std::function<bool(const unit_run::UnitScreen&)>& want,
+                   unit_run::UnitScreen* pShot, std::string* pLog)
+{
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, Seed(boat), true);
+  bool ok = unit.ChooseStartOption({"south", "east"}).empty() && unit.WaitForStatus("state", "4") && unit.StepToView("43") &&
+            unit.Hostctl("card insert 0 '" + card + "'") == 0 && unit.WaitForStatus("CSD0", "1") && unit.WaitForStatus("IPCS", "0");
+  unit_run::UnitScreen before;
+  ok = ok && unit_run::Within(90, [&] {
+         before = *pShot;
+         return unit_run::TakeScreenshot(unit, name + ".png", pShot) && pShot->width == 800 && want(*pShot) && unit_run::ChartPaneSame(*pShot, before);
+       });
+  ok = ok && unit.Stop() == 2;
+  *pLog = unit.Log();
+  return ok && pLog->find("runtime error") == std::string::npos && pLog->find("AddressSanitizer") == std::string::npos;
+}
+
+// The columns of a screen row where the colour changes, between two columns.
+std::vector<int> Edges(const unit_run::UnitScreen& s, int y, int x0, int x1)
+{
+  std::vector<int> out;
+  for (int x = x0 + 1; x < x1; x++)
+    if (!s.Same(x, y, s.at(x - 1, y))) out.push_back(x);
+  return out;
+}
+
+// The harbour's depth bands meet at the 2 m and 10 m contours, north-south lines at units 2000
+// and 2800. Boat 1 sits between them: the chart view shows the bands with the contours on either
+// side of the boat (the reviewed golden unit_vendor_chart_view). Boat 2, 400 m further east, sees
+// both contours moved west by 400 m at the density their spacing of 800 units gives.
+TEST(VendorChartUnit, TheHarbourCardIsDrawnUnderTheBoatAndMovesWithIt)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-vendorchart"))
+    GTEST_SKIP() << "unit or tools not built";
+  const std::string card = test_support::MakeTempDir("harbour-card");
+  ASSERT_EQ(0, system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + card + "' --harbour").c_str()));
+  const Harbour h;
+  const POINT boat1 = h.At(2300, 1800), boat2 = POINT{boat1.x + 400, boat1.y};
+  unit_run::UnitScreen shot1, shot2, want;
+  std::string log;
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart/unit_vendor_chart_view.png";
+  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
+  if (update && update[0] == '1') {
+    ASSERT_TRUE(HarbourScreen(card, boat1, "harbour1", HarbourDrawn, &shot1, &log)) << log;
+    EXPECT_TRUE(unit_run::WritePng(golden, shot1)) << golden;
+  } else {
+    ASSERT_TRUE(unit_run::ReadPng(golden, &want)) << golden;
+    EXPECT_TRUE(HarbourScreen(card, boat1, "harbour1", [&](const unit_run::UnitScreen& t) { return unit_run::ChartPaneSame(t, want); }, &shot1, &log))
+        << "the chart view never matched " << golden << "\n" << log;
+  }
+  ASSERT_TRUE(HarbourScreen(card, boat2, "harbour2", HarbourDrawn, &shot2, &log)) << log;
+  // a row south of the soundings and symbols, across the bands between the coast and the light's
+  // sectors: the edges of the 2 m contour (the first) and of the deep band (the last)
+  const int row = 400;
+  const std::vector<int> e1 = Edges(shot1, row, 300, 480), e2 = Edges(shot2, row, 300, 480);
+  ASSERT_GE(e1.size(), 2u) << "no contours in row " << row;
+  const int west1 = e1.front(), east1 = e1.back();
+  const double px = (east1 - west1) / (800 * h.MetresPerUnit());  // pixels a chart metre
+  // the boat between them where the card has it, 300 units east of the 2 m contour
+  EXPECT_NEAR(west1 + 300 * h.MetresPerUnit() * px, 400, 3);
+  const int shift = (int)lround(400 * px);
+  EXPECT_GT(shift, 5);
+  const auto near = [](const std::vector<int>& e, int x) {
+    for (int c : e)
+      if (c >= x - 2 && c <= x + 2) return true;
+    return false;
+  };
+  std::string moved;
+  for (int c : e2) moved += " " + std::to_string(c);
+  EXPECT_TRUE(near(e2, west1 - shift)) << west1 << " - " << shift << ", edges" << moved;
+  EXPECT_TRUE(near(e2, east1 - shift)) << east1 << " - " << shift << ", edges" << moved;
 }
 
 }  // namespace vendor_chart_unit_test
