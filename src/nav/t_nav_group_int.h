@@ -171,3 +171,22 @@ BOOLEAN T_NAV_GROUP_bMarkFlag(void);
 BOOLEAN T_NAV_GROUP_bEditMenuChange(void);  // the character editor is (or was last) shown
 // The confirmation boxes' answers: each takes RES_NAV_DATA and runs the action set for it once.
 void T_NAV_GROUP_vNavConfNo(void);
+
+// ---- Icon categories (t_nav_group_icons.cpp) ----
+typedef enum {
+  ICONCATEGORY_DEFAULT = 0, ICONCATEGORY_ENVIRONMENT = 1, ICONCATEGORY_FISH = 2, ICONCATEGORY_RECREATION = 3,
+  ICONCATEGORY_NAVIGATION = 4, ICONCATEGORY_SUPPLIES = 5, ICONCATEGORY_ALERTS = 6, ICONCATEGORY_GEOMETRY = 7,
+  ICONCATEGORY_ICE = 8, ICONCATEGORY_COUNT = 9,
+} ICONCATEGORY_MENU;
+typedef struct {
+  const U16* pu16Icons;
+  U16 u16Count;
+} ICONCATEGORY_LIST;
+const ICONCATEGORY_LIST* T_NAV_GROUP_pIconCategoryList(U32 u32Category);  // none above 8
+const ICONCATEGORY_LIST* T_NAV_GROUP_pMobIconList(void);  // a man-overboard waypoint's one icon
+const char* const* const* T_NAV_GROUP_ppIconCategoryNames(void);  // the nine choices, "All" first
+// Row hooks: a category row points the icon row after it at its list, first icon; a track's
+// style hides its Color row (the fourth) for breadcrumbs; an autopilot track's never does.
+void T_NAV_GROUP_vEditIconCategoryChange(POPUP_EDIT_WINDOW* pWindow);
+void T_NAV_GROUP_vEditTrackStyleChange(POPUP_EDIT_WINDOW* pWindow);
+void T_NAV_GROUP_vEditTrailixStyleChange(POPUP_EDIT_WINDOW* pWindow);

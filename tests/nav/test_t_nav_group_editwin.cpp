@@ -391,3 +391,73 @@ TEST_F(EditWindow, DrawnRowsAndTheNameEditor)
 }
 
 }  // namespace
+
+namespace {
+
+const ARRAY_OF_STRING_PTRS kIconCategory = U_WSTRING_TEXT27("Icon Category"), kIconRow = U_WSTRING_TEXT27("Icon");
+
+TEST_F(EditWindow, IconCategoriesNarrowTheIconRow)
+{
+  char category[2] = {0, 0}, icon[2] = {5, 0};
+  rows.assign({Row(kIconCategory, EDIT_TYPE_STRING_LIST, 1, category, "L"), Row(kIconRow, EDIT_TYPE_ICON_ARRAY, 1, icon, "A"),
+               Row(kSave, EDIT_TYPE_SAVE, 0, nullptr, ""), EDIT_FIELD{}});
+  rows[0].ppTextList = T_NAV_GROUP_ppIconCategoryNames(), rows[0].nDisplayList = ICONCATEGORY_COUNT;
+  rows[0].pHookDataFunc = T_NAV_GROUP_vEditIconCategoryChange;
+  rows[1].pu16IconList = T_NAV_GROUP_pIconCategoryList(ICONCATEGORY_DEFAULT)->pu16Icons;
+  rows[1].nDisplayList = T_NAV_GROUP_pIconCategoryList(ICONCATEGORY_DEFAULT)->u16Count;
+  Open(kTitle, 202);
+  EXPECT_EQ(rows[1].nDisplayList, 83);
+  Left(), Left();  // "Fish"
+  ASSERT_EQ(category[0], ICONCATEGORY_FISH);
+  EXPECT_EQ(rows[1].pu16IconList[(U8)icon[0]], FISH1_ICON) << "a new category starts on its first icon";
+  Down();
+  Left();
+  EXPECT_EQ(rows[1].pu16IconList[(U8)icon[0]], BASS_ICON);
+  icon[0] = 8;
+  ASSERT_EQ(rows[1].pu16IconList[8], LOBSTER_ICON);
+  Left();
+  EXPECT_EQ(rows[1].pu16IconList[(U8)icon[0]], FISH1_ICON) << "wraps";
+  Left();
+  Up();
+  for (int i = 0; i < 4; i++) Left();  // "Alerts"
+  ASSERT_EQ(category[0], ICONCATEGORY_ALERTS);
+  EXPECT_EQ(icon[0], 0) << "restarted even from an icon both lists hold";
+  Down();
+  icon[0] = 3;
+  ASSERT_EQ(rows[1].pu16IconList[3], NO_HORN_ICON);
+  Left();
+  EXPECT_EQ(rows[1].pu16IconList[(U8)icon[0]], RESTRICTED_AREA_ICON) << "the MOB icon is skipped";
+  // A category outside the table changes nothing.
+  const U16* list = rows[1].pu16IconList;
+  category[0] = 9, icon[0] = 2;
+  T_NAV_GROUP_vEditIconCategoryChange(&win);
+  EXPECT_EQ(rows[1].pu16IconList, list);
+  EXPECT_EQ(icon[0], 2);
+  struct Count {
+    ICONCATEGORY_MENU c;
+    U16 n;
+  } counts[] = {{ICONCATEGORY_ENVIRONMENT, 16}, {ICONCATEGORY_FISH, 9},     {ICONCATEGORY_RECREATION, 7},
+                {ICONCATEGORY_NAVIGATION, 17},  {ICONCATEGORY_SUPPLIES, 5}, {ICONCATEGORY_ALERTS, 6},
+                {ICONCATEGORY_GEOMETRY, 7},     {ICONCATEGORY_ICE, 16}};
+  for (const Count& k : counts) EXPECT_EQ(T_NAV_GROUP_pIconCategoryList(k.c)->u16Count, k.n) << k.c;
+  EXPECT_EQ(T_NAV_GROUP_pIconCategoryList(9), nullptr);
+  EXPECT_EQ(T_NAV_GROUP_pMobIconList()->pu16Icons[0], MOB_ICON);
+}
+
+TEST_F(EditWindow, TrackStyleHooksHideOrShowTheColorRow)
+{
+  char style[2] = {0, 0}, colour[2] = {4, 0};
+  rows.assign({Row(kName, EDIT_TYPE_CHAR, 11, g_name, "CCCCCCCCCCC"), Row(kVisible, EDIT_TYPE_YESNO, 1, &values[5], "B"),
+               Row(kStyle, EDIT_TYPE_TRACKSTYLE, 1, style, "T"), Row(kColor, EDIT_TYPE_COLOR, 1, colour, "O"),
+               Row(kSave, EDIT_TYPE_SAVE, 0, nullptr, ""), EDIT_FIELD{}});
+  Open(kTrackTitle, 300);
+  for (U8 s : {0, 1, 2, 3, 7}) {
+    style[0] = (char)s;
+    T_NAV_GROUP_vEditTrackStyleChange(&win);
+    EXPECT_EQ(rows[3].bInactive, s == 0 || s == 7) << (int)s;
+  }
+  T_NAV_GROUP_vEditTrailixStyleChange(&win);
+  EXPECT_FALSE(rows[3].bInactive);
+}
+
+}  // namespace
