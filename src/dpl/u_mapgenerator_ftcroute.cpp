@@ -260,7 +260,10 @@ BOOLEAN U_MAPGENERATOR_bUpdateFTCContour(S32 s32Section, double dOffsetm, BOOLEA
     f.s32Ind_T_Index = 0;
     s_appendCells(other, false, s_segN(other));
     T = f.s32Ind_T_Index;
-    if (T > 9 && abs(off) >= 1) s_offsetList(f.dIndX_T, f.dIndY_T, &T, -s_sideOffset(side, dOffsetm), window, false, __func__);
+    // the other side moves the other way: dOffsetm along side 2; along side 1 -dOffsetm, or
+    // dOffsetm when the orientation was never decided
+    const double otherOffset = side == 2 || f.s32FTCDirection == 0 ? dOffsetm : -dOffsetm;
+    if (T > 9 && abs(off) >= 1) s_offsetList(f.dIndX_T, f.dIndY_T, &T, otherOffset, window, false, __func__);
     U_MAPGENERATOR_vDecimateRoute(f.dIndX_T, f.dIndY_T, &T, ROUTE_SPACING, ROUTE_TOLERANCE);
     if (T > DPL_TRACE_POINTS - D) T = DPL_TRACE_POINTS - D;  // the route's list holds both
     // the other side reversed ahead of the chosen one

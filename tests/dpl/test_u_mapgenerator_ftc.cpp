@@ -499,6 +499,13 @@ TEST_F(Ftc, WholeContourRouteRunsThroughTheStartCell)
   EXPECT_EQ(MapGenerator_FTCData.s32FTCSideSelected, 2);
   EXPECT_EQ(DQShmFTCResult.s32FTCPointsB, T);
   EXPECT_EQ(DQShmFTCResult.s32FTCPointsHL, 77);
+  // offset 5 m along side 1 (deeper to the right of A, south): both sides move south
+  U_MAPGENERATOR_bUpdateFTCContour(1, 5.0, FALSE);
+  EXPECT_TRUE(DQShmFTCResult.bFTCRouteHasOffset);
+  const MapGenerator_FTCData_Struct& f = MapGenerator_FTCData;
+  ASSERT_GT(f.s32Ind_D_Index, 20);
+  for (int i = 0; i < f.s32Ind_D_Index; i++) ASSERT_NEAR(f.dIndY[i], 512, 1e-6) << i;
+  EXPECT_LT(f.dIndX[0], f.dIndX[f.s32Ind_D_Index - 1]) << "west to east";
 }
 
 TEST_F(Ftc, LongHighlightsAreThinnedToTheirListsWithBothEnds)
