@@ -30,7 +30,7 @@ std::pair<double, double> Pos(double x, double y)
   return {kLat - (y - 507) / kM, kLon + (x - 507) / (kM * cos(kLat * M_PI / 180.0))};
 }
 
-class Ftc : public ::testing::Test {
+class FollowContour : public ::testing::Test {
  protected:
   void SetUp() override
   {
@@ -103,7 +103,7 @@ using Cells = std::pair<int, int>;
 
 // ---- Searches ----
 
-TEST_F(Ftc, DepthSearchTakesTheFirstContourCellInSearchOrder)
+TEST_F(FollowContour, DepthSearchTakesTheFirstContourCellInSearchOrder)
 {
   // a step from 3 m to 5 m east of column 509: column 509 is the contour
   Box(400, 509, 400, 600, kShallow), Box(510, 600, 400, 600, kDeep);
@@ -128,7 +128,7 @@ TEST_F(Ftc, DepthSearchTakesTheFirstContourCellInSearchOrder)
   }
 }
 
-TEST_F(Ftc, DepthSearchReachesFiveCellsAndSkipsDryAndEmptyCells)
+TEST_F(FollowContour, DepthSearchReachesFiveCellsAndSkipsDryAndEmptyCells)
 {
   const auto westBy = [](int k) {
     live_grid::Reset(kLat, kLon);
@@ -158,7 +158,7 @@ TEST_F(Ftc, DepthSearchReachesFiveCellsAndSkipsDryAndEmptyCells)
   EXPECT_NE(log.find("FTC closest contour, index on main grid: 507, 507, depth: 50.500000\n"), std::string::npos);
 }
 
-TEST_F(Ftc, SearchesRefuseCursorsOffTheGridAndInvalidLayers)
+TEST_F(FollowContour, SearchesRefuseCursorsOffTheGridAndInvalidLayers)
 {
   Box(400, 509, 400, 600, kShallow), Box(510, 600, 400, 600, kDeep);
   MapGenerator.s16M2MRange[1] = 509;  // the gridded box ends before the cursor
@@ -173,7 +173,7 @@ TEST_F(Ftc, SearchesRefuseCursorsOffTheGridAndInvalidLayers)
   EXPECT_FALSE(Search(509, 507));
 }
 
-TEST_F(Ftc, HardnessSearchStartsAtTheCursor)
+TEST_F(FollowContour, HardnessSearchStartsAtTheCursor)
 {
   DQShmGrid.bValidBT = TRUE;
   const auto bt = [](S16 cursor, S16 spiral) {
@@ -198,7 +198,7 @@ TEST_F(Ftc, HardnessSearchStartsAtTheCursor)
 
 // ---- Tracing ----
 
-TEST_F(Ftc, StraightContoursRunWithDeeperWaterOnTheRight)
+TEST_F(FollowContour, StraightContoursRunWithDeeperWaterOnTheRight)
 {
   RowContour(400, 599, 507);
   ASSERT_TRUE(Trace(507, 507));
@@ -226,7 +226,7 @@ TEST_F(Ftc, StraightContoursRunWithDeeperWaterOnTheRight)
   EXPECT_NEAR(y, 500, 1e-6);
 }
 
-TEST_F(Ftc, ClosedAndMergedContours)
+TEST_F(FollowContour, ClosedAndMergedContours)
 {
   std::string log;
   // eight contour cells about a deep start cell: A takes the half-ring south, B the rest
@@ -270,7 +270,7 @@ TEST_F(Ftc, ClosedAndMergedContours)
   }
 }
 
-TEST_F(Ftc, SizeLimitsAndPublishedPoints)
+TEST_F(FollowContour, SizeLimitsAndPublishedPoints)
 {
   struct Case {
     int west, east;   // cells of the line each side of the start
@@ -305,7 +305,7 @@ TEST_F(Ftc, SizeLimitsAndPublishedPoints)
   EXPECT_FALSE(Trace(507, 511));
 }
 
-TEST_F(Ftc, TooManyContourCellsLeaveTheStateAlone)
+TEST_F(FollowContour, TooManyContourCellsLeaveTheStateAlone)
 {
   // columns of 3 m and 5 m in turn: 100 contour columns of 100 cells
   for (int x = 300; x < 500; x++) Box(x, x, 400, 499, x % 2 ? kDeep : kShallow);
@@ -324,7 +324,7 @@ TEST_F(Ftc, TooManyContourCellsLeaveTheStateAlone)
 
 // ---- The route along one side ----
 
-TEST_F(Ftc, RouteOffsetTowardsDeeperWater)
+TEST_F(FollowContour, RouteOffsetTowardsDeeperWater)
 {
   Box(400, 507, 300, 700, kShallow), Box(508, 600, 300, 700, kDeep);  // deeper east, A north
   ASSERT_TRUE(Trace(507, 507));
@@ -354,7 +354,7 @@ TEST_F(Ftc, RouteOffsetTowardsDeeperWater)
   EXPECT_NEAR(MapGenerator_FTCData.dIndY[3], 507, 1e-9);
 }
 
-TEST_F(Ftc, RoutePublishesAtMostSixtyPointsInEitherDirection)
+TEST_F(FollowContour, RoutePublishesAtMostSixtyPointsInEitherDirection)
 {
   // 200 cells 5 apart stay 200 points after thinning
   std::vector<Cells> cells;
@@ -381,7 +381,7 @@ TEST_F(Ftc, RoutePublishesAtMostSixtyPointsInEitherDirection)
   EXPECT_EQ(DQShmFTCResult.s32FTCPointsA, 21);
 }
 
-TEST_F(Ftc, OriginalPointAndLeastDepthUnderTheRoute)
+TEST_F(FollowContour, OriginalPointAndLeastDepthUnderTheRoute)
 {
   double lat = 0, lon = 0, depth = -1;
   EXPECT_FALSE(U_MAPGENERATOR_bGetOriginalPoint(kLat, kLon, &lat, &lon)) << "no side chosen";
@@ -425,7 +425,7 @@ TEST_F(Ftc, OriginalPointAndLeastDepthUnderTheRoute)
 
 // The autopilot's task asks for the least depth while the navigation task rebuilds the route:
 // it sees one whole route or the other, never a mix crossing the shoal between them.
-TEST_F(Ftc, LeastDepthReadsAWholeRoute)
+TEST_F(FollowContour, LeastDepthReadsAWholeRoute)
 {
   Box(0, 1023, 0, 1023, 8 * 80);
   Box(0, 1023, 400, 500, 2 * 80);  // the shoal between the routes
@@ -462,7 +462,7 @@ TEST_F(Ftc, LeastDepthReadsAWholeRoute)
 
 // ---- The whole contour ----
 
-TEST_F(Ftc, WholeContourRouteRunsThroughTheStartCell)
+TEST_F(FollowContour, WholeContourRouteRunsThroughTheStartCell)
 {
   std::vector<Cells> a, b;
   for (int i = 0; i < 151; i++) a.push_back({507 + i, 507});
@@ -508,7 +508,7 @@ TEST_F(Ftc, WholeContourRouteRunsThroughTheStartCell)
   EXPECT_LT(f.dIndX[0], f.dIndX[f.s32Ind_D_Index - 1]) << "west to east";
 }
 
-TEST_F(Ftc, LongHighlightsAreThinnedToTheirListsWithBothEnds)
+TEST_F(FollowContour, LongHighlightsAreThinnedToTheirListsWithBothEnds)
 {
   // 4000 cells straight east thin to 161 points at 25
   std::vector<Cells> a;
@@ -523,7 +523,7 @@ TEST_F(Ftc, LongHighlightsAreThinnedToTheirListsWithBothEnds)
   EXPECT_NEAR(x, 3999, 1e-6);
 }
 
-TEST_F(Ftc, ExtensionPublishesTheRouteAheadOfThePosition)
+TEST_F(FollowContour, ExtensionPublishesTheRouteAheadOfThePosition)
 {
   std::vector<Cells> a;
   for (int i = 0; i < 30; i++) a.push_back({200 + 10 * i, 507});
@@ -558,7 +558,7 @@ TEST_F(Ftc, ExtensionPublishesTheRouteAheadOfThePosition)
 
 // A bowl traced at 10 m: the depth in grey, side A red, side B blue, the route 10 m towards
 // deeper water yellow and its highlight green.
-TEST_F(Ftc, ReviewedTraceOfABowl)
+TEST_F(FollowContour, ReviewedTraceOfABowl)
 {
   live_grid::Write(0, DQSHM_SIZE, 0, DQSHM_SIZE, live_grid::Bowl(520, 500, 300, 24, 1));
   const auto [lat, lon] = Pos(520 + 234, 500);  // on the 10 m contour
