@@ -68,7 +68,8 @@ struct Levels {
   {
     K = (double)(fDptOffset * 80.0f);
     inv = 1.0 / (dContourIntervals * 80.0);
-    ok = isfinite(K) && fabs(K) < 1e6 && isfinite(inv) && inv > 0.0 && inv < 1e4;
+    // bounded so that every level of an S16 value fits an S32
+    ok = isfinite(K) && fabs(K) < 1e5 && isfinite(inv) && inv > 0.0 && inv < 1e4;
   }
   S32 of(S32 raw) const { return (S32)trunc((raw + K) * inv); }
 };
