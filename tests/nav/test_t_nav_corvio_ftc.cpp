@@ -230,6 +230,26 @@ TEST_F(Ftc, LiveMapReverseReversesBothListsAndExtensionMapsTheTarget)
   EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vExtendFTContour"), 1u);
 }
 
+// A contour traced on the live map through the boat, north-south with deeper water east: the
+// follow menu's two choices lie along it, A running north and B south.
+TEST_F(Ftc, TracedLiveMapSidesBecomeTheChoicesAlongTheContour)
+{
+  LiveMapContour(true, false);
+  POSITION boat{};
+  nv_MeterToDegr(&kBoat, &boat);
+  ASSERT_EQ(U_LIVEMAPPER_s32GetFTCContour(boat.lat, boat.lon, 1.0, 1, 0), 1);
+  EXPECT_EQ(DQShmFTCResult.s32FTCStatus, DQ_FOLLOW_CONTOUR_QUERY_RESULT);
+  g_NAV_tFTCData.s32FtcType = FTC_TYPE_LIVE_MAP;
+  T_NAV_vHandleGoTo_ShowFollowContour();
+  for (const auto& [choice, north] : {std::pair{&g_NAV_tFtcDPLContourSelect1, true}, {&g_NAV_tFtcDPLContourSelect2, false}}) {
+    ASSERT_EQ(choice->nTrackPoints, 60) << north;
+    const FTC_POINT* p = choice->pFTCTrackPoints;
+    for (int i = 0; i < choice->nTrackPoints; i++) ASSERT_NEAR(p[i].x, kBoat.x, 2) << north << " " << i;
+    EXPECT_NEAR(p[0].y, kBoat.y, 2) << "from the boat's cell";
+    EXPECT_EQ(p[59].y > p[0].y, north) << "chart metres grow northwards";
+  }
+}
+
 TEST_F(Ftc, ShortLiveMapExtensionsAreRefusedUntilANewStart)
 {
   LiveList(10, 20.0);
