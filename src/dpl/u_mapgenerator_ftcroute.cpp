@@ -81,12 +81,10 @@ static S32 s_publishPoints(const double* x, const double* y, S32 from, S32 n, bo
   return n;
 }
 
-// The working list thinned for the highlight and published: at most 1024 points after
-// thinning, spread evenly over the 120 of the lists with both ends kept.
-static void s_publishHighlight(S32 s32Data0, const char* name)
+// Thins the working list for the highlight: at most 1024 points remain.
+static void s_thinHighlight(S32 s32Data0, const char* name)
 {
   MapGenerator_FTCData_Struct& f = MapGenerator_FTCData;
-  DQShmFTCResult_Struct& r = DQShmFTCResult;
   double tol = 0.5;
   U_MAPGENERATOR_vDecimateRoute(f.dIndX_T, f.dIndY_T, &f.s32Ind_T_Index, HL_SPACING, tol);
   for (double t : {1.0, 2.0, 4.0}) {
@@ -97,13 +95,21 @@ static void s_publishHighlight(S32 s32Data0, const char* name)
   if (f.s32Ind_T_Index > HL_THINNED_MAX) f.s32Ind_T_Index = HL_THINNED_MAX;
   log_me("[%d]%s: FTC HL data, s32Data0: %d, s32DataD: %d, dXTEMax: %f\n", __LINE__, name, (int)s32Data0,
          (int)f.s32Ind_T_Index, tol);
-  const S32 n = f.s32Ind_T_Index;
+}
+
+// Publishes the working list's points from 'from' on as the highlight, spread evenly over the
+// 120 of the lists with both ends kept when there are more.
+static void s_publishHighlight(S32 from)
+{
+  MapGenerator_FTCData_Struct& f = MapGenerator_FTCData;
+  DQShmFTCResult_Struct& r = DQShmFTCResult;
+  const S32 n = f.s32Ind_T_Index - from;
   const S32 out = n < DQ_FTC_RESULT_POINTS ? n : DQ_FTC_RESULT_POINTS;
   for (S32 i = 0; i < out; i++) {
-    const S32 k = out == n ? i : (S32)((S64)i * (n - 1) / (out - 1));
+    const S32 k = from + (out == n ? i : (S32)((S64)i * (n - 1) / (out - 1)));
     U_MAPGENERATOR_vFtcPosition(f.dIndX_T[k], f.dIndY_T[k], &r.dLatHL[i], &r.dLonHL[i]);
   }
-  r.s32FTCPointsHL = out;
+  r.s32FTCPointsHL = out > 0 ? out : 0;
 }
 
 // Appends cells of a segment to the working list as doubles, forwards or backwards.
@@ -156,7 +162,8 @@ BOOLEAN U_MAPGENERATOR_bUpdateFTCContourSeg(S32 s32Section, S32 s32Direction, do
   S32 m = N;
   if (n != f.s32Ind_D_Index && f.s32IndIndex[n] < N) m = f.s32IndIndex[n];
   s_appendCells(side, false, m);
-  s_publishHighlight(m, __func__);
+  s_thinHighlight(m, __func__);
+  s_publishHighlight(0);
   log_me("[%d]%s: side: %d\n", __LINE__, __func__, (int)s32Section);
   s_publishRoute();
   return TRUE;
@@ -288,7 +295,16 @@ BOOLEAN U_MAPGENERATOR_bUpdateFTCContour(S32 s32Section, double dOffsetm, BOOLEA
     f.s32Ind_T_Index = 0;
     if (!loop) s_appendCells(other, true, s_segN(other));
     s_appendCells(side, false, s_segN(side));
-    s_publishHighlight(f.s32Ind_T_Index, __func__);
+    s_thinHighlight(f.s32Ind_T_Index, __func__);
+    // published from the start cell outwards, as along one side: from the thinned point
+    // nearest the start cell (the first of equal distances)
+    S32 from = 0;
+    double best = INFINITY;
+    for (S32 i = 0; i < f.s32Ind_T_Index && !loop; i++) {
+      const double d = hypot(f.dIndX_T[i] - s_segX(side)[0], f.dIndY_T[i] - s_segY(side)[0]);
+      if (d < best) best = d, from = i;
+    }
+    s_publishHighlight(from);
   }
   log_me("[%d]%s: side: %d\n", __LINE__, __func__, (int)f.s32FTCSideSelected);
   return TRUE;

@@ -487,10 +487,10 @@ TEST_F(FollowContour, WholeContourRouteRunsThroughTheStartCell)
   std::tie(x, y) = Cell(DQShmFTCResult.dLatB[T - 1], DQShmFTCResult.dLonB[T - 1]);
   EXPECT_NEAR(x, 507 - 149, 1e-6);
   EXPECT_EQ(DQShmFTCResult.s32FTCStatus, DQ_FOLLOW_CONTOUR_CHANGE_SETTING_RESULT);
-  // the highlight: the whole contour from A's far end to B's
+  // the highlight: the whole contour thinned, published from the start cell out along B
   ASSERT_GT(DQShmFTCResult.s32FTCPointsHL, 2);
   std::tie(x, y) = Cell(DQShmFTCResult.dLatHL[0], DQShmFTCResult.dLonHL[0]);
-  EXPECT_NEAR(x, 507 + 150, 1e-6);
+  EXPECT_NEAR(x, 507, 1e-6);
   std::tie(x, y) = Cell(DQShmFTCResult.dLatHL[DQShmFTCResult.s32FTCPointsHL - 1], DQShmFTCResult.dLonHL[DQShmFTCResult.s32FTCPointsHL - 1]);
   EXPECT_NEAR(x, 507 - 149, 1e-6);
   // an offset change keeps the side chosen before and the highlight
