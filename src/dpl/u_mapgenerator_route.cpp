@@ -1,5 +1,6 @@
 // Route shaping of a traced contour: loops cut out, the line thinned, smoothed with a heading
-// at every point (see the header). Everything works in place on the caller's arrays.
+// at every point and moved sideways (see the header); the tracer's state. Everything works in
+// place on the caller's arrays; the Ext forms carry the tracer's point-to-cell index along.
 #include <math.h>
 #include <string.h>
 
