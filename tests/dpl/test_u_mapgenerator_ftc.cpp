@@ -322,6 +322,51 @@ TEST_F(FollowContour, TooManyContourCellsLeaveTheStateAlone)
   EXPECT_EQ(D()[300][400], kShallow);
 }
 
+// Grids as the gridder may leave them: speckled levels and holes up to the grid's edges. No
+// search takes a cell outside 1..1022, and nothing traced or built leaves its lists.
+TEST_F(FollowContour, SpeckledGridsToTheEdgesStayInsideEveryList)
+{
+  unsigned seed = 12345;
+  const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int round = 0; round < 6; round++) {
+    live_grid::Reset(kLat, kLon);
+    DQShmGrid.bValidBT = TRUE;
+    for (int x = 0; x < DQSHM_SIZE; x++)
+      for (int y = 0; y < DQSHM_SIZE; y++) {
+        const unsigned r = next();
+        const int ring = (int)hypot(x - 507, y - 507 - 200 * (round % 2)) + (int)(r % 3);
+        D()[x][y] = r % 11 == 0 ? (S16)-1 : (S16)(80 * (2 + ring / (25 + 15 * round)));
+        B()[x][y] = (S16)(r % 7 == 0 ? -1 : (r >> 4) % 200);
+      }
+    const std::pair<int, int> cursors[] = {{0, 0},   {1, 1},     {1022, 507}, {1023, 1023}, {507, 1022},
+                                           {3, 900}, {507, 507}, {532, 507},  {557, 507},   {507, 747},
+                                           {547, 707}, {582, 507}, {507, 827}};
+    for (const auto& [cx, cy] : cursors) {
+      const auto [lat, lon] = Pos(cx, cy);
+      for (int mode = 1; mode <= 2; mode++) {
+        const bool found = mode == 1 ? U_MAPGENERATOR_bHasCloseContour(lat, lon, 1.0, 0.0f) == TRUE
+                                     : U_MAPGENERATOR_bHasBTContour(lat, lon, 100) == TRUE;
+        if (!found) continue;
+        const MapGenerator_FTCData_Struct& f = MapGenerator_FTCData;
+        const bool inside = f.s32HitX >= 1 && f.s32HitX <= 1022 && f.s32HitY >= 1 && f.s32HitY <= 1022;
+        ASSERT_TRUE(inside || mode == 2) << f.s32HitX << "," << f.s32HitY;
+        if (!U_MAPGENERATOR_bTraceFTCContour(1.0, 0.0f)) continue;
+        ASSERT_LE(f.s32Ind_A_Index, DPL_TRACE_POINTS);
+        ASSERT_LE(f.s32Ind_B_Index, DPL_TRACE_POINTS);
+        for (const S32 side : {1, 2}) {
+          U_MAPGENERATOR_bUpdateFTCContourSeg(side, -1, 7.0);
+          U_MAPGENERATOR_bUpdateFTCContour(side, -3.0, FALSE);
+          U_MAPGENERATOR_bExtendFTCContour(lat, lon, side == 1 ? -1 : 1);
+          const DQShmFTCResult_Struct& r = DQShmFTCResult;
+          ASSERT_LE(std::max({r.s32FTCPointsA, r.s32FTCPointsB, r.s32FTCPointsHL}), DQ_FTC_RESULT_POINTS);
+          double depth = 0;
+          U_MAPGENERATOR_bGetFtcMinimumDepth(&depth);
+        }
+      }
+    }
+  }
+}
+
 // ---- The route along one side ----
 
 TEST_F(FollowContour, RouteOffsetTowardsDeeperWater)
