@@ -1,10 +1,8 @@
 // Follow-the-contour over test grids: the depth and hardness searches and their order, tracing
 // into two oriented segments with closure, merging and the size and cell limits, the route for
 // the autopilot with its offset, thinning, direction and highlight, the contour cell behind the
-// route, the least depth under it, the whole-contour update and extension, and a reviewed
-// picture of a traced bowl.
-#include <png.h>
-
+// route, the least depth under it, and the whole-contour update and extension (the reviewed
+// picture of a traced bowl is with the rasters, test_u_mapgenerator_render.cpp).
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -597,40 +595,6 @@ TEST_F(FollowContour, ExtensionPublishesTheRouteAheadOfThePosition)
   EXPECT_NE(log.find(": second lap, s32Data: 5, s32Data2: 10\n"), std::string::npos);
   EXPECT_EQ(DQShmFTCResult.s32FTCPointsA, 15);
   EXPECT_DOUBLE_EQ(DQShmFTCResult.dLonA[5], at(1).second);
-}
-
-// ---- A reviewed picture ----
-
-// A bowl traced at 10 m: the depth in grey, side A red, side B blue, the route 10 m towards
-// deeper water yellow and its highlight green.
-TEST_F(FollowContour, ReviewedTraceOfABowl)
-{
-  live_grid::Write(0, DQSHM_SIZE, 0, DQSHM_SIZE, live_grid::Bowl(520, 500, 300, 24, 1));
-  const auto [lat, lon] = Pos(520 + 234, 500);  // on the 10 m contour
-  ASSERT_TRUE(U_MAPGENERATOR_bHasCloseContour(lat, lon, 5.0, 0.0f));
-  ASSERT_TRUE(U_MAPGENERATOR_bTraceFTCContour(5.0, 0.0f));
-  EXPECT_TRUE(MapGenerator_FTCData.bFTCIsLoop);
-  std::vector<png_byte> rgba((size_t)DQSHM_SIZE * DQSHM_SIZE * 4, 0);
-  const auto put = [&](double x, double y, png_byte r, png_byte g, png_byte b, int size) {
-    for (int dx = -size; dx <= size; dx++)
-      for (int dy = -size; dy <= size; dy++) {
-        const int px = (int)lround(x) + dx, py = (int)lround(y) + dy;
-        if (px < 0 || py < 0 || px >= DQSHM_SIZE || py >= DQSHM_SIZE) continue;
-        png_byte* p = &rgba[((size_t)py * DQSHM_SIZE + px) * 4];
-        p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
-      }
-  };
-  for (int x = 0; x < DQSHM_SIZE; x++)
-    for (int y = 0; y < DQSHM_SIZE; y++)
-      if (D()[x][y] >= 0) put(x, y, (png_byte)(D()[x][y] / 8), (png_byte)(D()[x][y] / 8), (png_byte)(D()[x][y] / 8), 0);
-  const DQShmFTCResult_Struct& r = DQShmFTCResult;
-  for (int i = 0; i < r.s32FTCPointsA; i++) put(Cell(r.dLatA[i], r.dLonA[i]).first, Cell(r.dLatA[i], r.dLonA[i]).second, 255, 0, 0, 3);
-  for (int i = 0; i < r.s32FTCPointsB; i++) put(Cell(r.dLatB[i], r.dLonB[i]).first, Cell(r.dLatB[i], r.dLonB[i]).second, 0, 0, 255, 2);
-  U_MAPGENERATOR_bUpdateFTCContourSeg(1, 1, 10.0);
-  for (int i = 0; i < MapGenerator_FTCData.s32Ind_D_Index; i++)
-    put(MapGenerator_FTCData.dIndX[i], MapGenerator_FTCData.dIndY[i], 255, 255, 0, 1);
-  for (int i = 0; i < r.s32FTCPointsHL; i++) put(Cell(r.dLatHL[i], r.dLonHL[i]).first, Cell(r.dLatHL[i], r.dLonHL[i]).second, 0, 255, 0, 1);
-  EXPECT_TRUE(MatchesGolden(rgba, DQSHM_SIZE, "ftc_bowl_traced"));
 }
 
 }  // namespace dpl_ftc_test
