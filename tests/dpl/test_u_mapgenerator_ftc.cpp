@@ -320,6 +320,52 @@ TEST_F(FollowContour, TooManyContourCellsLeaveTheStateAlone)
   EXPECT_EQ(D()[300][400], kShallow);
 }
 
+// A contour of exactly 8192 cells whose ends meet: merging would need one entry more than the
+// list holds, so it stops there and the contour stays open; one cell fewer merges into a loop.
+TEST_F(FollowContour, MergingStopsAtTheListsEnd)
+{
+  // a closed serpentine of 'total' cells: K rows west to east and back 4 apart, joined at their
+  // ends, and a way back up a column west of them, e cells further west, with a diagonal step
+  // (d) into the top row to make the count odd
+  const auto loop = [](int total) {
+    for (int K = 8; K <= 12; K += 2)
+      for (int e = 0; e <= 10; e++)
+        for (int d = 0; d <= 1; d++) {
+          const int y0 = 100, yLast = y0 + 4 * (K - 1);
+          const int rest = total - 7 * (K - 1) - 19 - 2 * e + d;
+          if (rest % K != 0 || rest / K < 500 || rest / K > 950) continue;
+          const int L = rest / K;
+          std::vector<Cells> c;
+          for (int k = 0; k < K; k++) {
+            for (int i = 0; i < L; i++) c.push_back({k % 2 ? 50 + L - 1 - i : 50 + i, y0 + 4 * k});
+            if (k + 1 < K)
+              for (int j = 1; j <= 3; j++) c.push_back({k % 2 ? 50 : 50 + L - 1, y0 + 4 * k + j});
+          }
+          for (int x = 49; x >= 40 - e; x--) c.push_back({x, yLast});
+          for (int y = yLast - 1; y >= y0 + d; y--) c.push_back({40 - e, y});
+          if (d) c.push_back({41 - e, y0});
+          for (int x = 41 - e + d; x <= 49; x++) c.push_back({x, y0});
+          return c;
+        }
+    return std::vector<Cells>{};
+  };
+  for (const int total : {8193, 8192}) {
+    const std::vector<Cells> cells = loop(total);
+    ASSERT_EQ((int)cells.size(), total);
+    live_grid::Reset(kLat, kLon);
+    Box(20, 1010, 80, 200, kDeep);
+    for (const Cells& c : cells) D()[c.first][c.second] = kShallow;
+    D()[60][100] = kDeep;  // the gap: the ends at 59 and 61 are two cells apart
+    std::string log;
+    ASSERT_TRUE(Trace(500, 100, &log)) << total;
+    EXPECT_NE(log.find("merging"), std::string::npos) << total;
+    EXPECT_EQ(MapGenerator_FTCData.bFTCIsLoop == TRUE, total == 8192) << total;
+    // the merged segment is full either way (the orientation may swap the two)
+    EXPECT_EQ(std::max(NA(), NB()), DPL_TRACE_POINTS) << total;
+    EXPECT_EQ(std::min(NA(), NB()), total == 8193 ? 500 - 61 + 1 : DPL_TRACE_POINTS) << "the other side kept";
+  }
+}
+
 // Grids as the gridder may leave them: speckled levels and holes up to the grid's edges. No
 // search takes a cell outside 1..1022, and nothing traced or built leaves its lists.
 TEST_F(FollowContour, SpeckledGridsToTheEdgesStayInsideEveryList)
