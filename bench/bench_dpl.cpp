@@ -425,11 +425,7 @@ BENCHMARK(BM_ShapeTracedRing)->Unit(benchmark::kMillisecond);
 void TracerGrid(const live_grid::DepthOf& f)
 {
   Unit();
-  U_MAPGENERATOR_vInit();
-  live_grid::Reset(kMapLat, kMapLon);
-  MapGenerator.dMapCenterLat = kMapLat, MapGenerator.dMapCenterLong = kMapLon;
-  const S16 all[4] = {0, DQSHM_SIZE, 0, DQSHM_SIZE};
-  memcpy(MapGenerator.s16M2MRange, all, sizeof all);
+  live_grid::ForTracing(kMapLat, kMapLon);
   live_grid::Write(0, DQSHM_SIZE, 0, DQSHM_SIZE, f);
 }
 

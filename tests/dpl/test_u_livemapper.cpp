@@ -157,25 +157,11 @@ TEST_F(Manager, TheCursorTestLooksAtTheSquareOfItsDiameter)
   EXPECT_FALSE(U_LIVEMAPPER_bRawDataCloseToCursor(NAN, 11.5, 3));
 }
 
-// The searches asked, in order, from their log lines: "D" depth, "B" hardness.
-std::string Searches(const std::string& log)
-{
-  std::string asked;
-  for (size_t at = 0; (at = log.find("U_MAPGENERATOR_bHas", at)) != std::string::npos; at++) {
-    if (log.compare(at + 19, 25, "CloseContour: FTC cursor,") == 0) asked += "D";
-    if (log.compare(at + 19, 22, "BTContour: FTC cursor,") == 0) asked += "B";
-  }
-  return asked;
-}
-
 // A grid around the live map's centre holding a depth contour, a hardness contour or none, both
 // along column 508 (the cursor's cell, 507, lies on them).
 void ContourGrid(bool depth, bool bottom)
 {
-  MapGenerator.dMapCenterLat = kLat, MapGenerator.dMapCenterLong = kLon;
-  const S16 all[4] = {0, DQSHM_SIZE, 0, DQSHM_SIZE};
-  memcpy(MapGenerator.s16M2MRange, all, sizeof all);
-  live_grid::Reset(kLat, kLon);
+  live_grid::ForTracing(kLat, kLon);
   live_grid::Write(400, 620, 400, 620, [&](int x, int) { return depth && x >= 508 ? 5.0 : 3.0; },
                    [&](int x, int) { return bottom && x >= 508 ? 90.0 : 40.0; });
   if (!bottom) DQShmGrid.bValidBT = FALSE;
@@ -196,7 +182,7 @@ TEST_F(Manager, FollowTheContourSearchesByTraceMode)
     S32 result = -1;
     const std::string log = dpl_test::Logged([&] { result = U_LIVEMAPPER_s32GetFTCContour(kLat, kLon, 1.0, c.mode, 20); });
     EXPECT_EQ(result, c.result) << c.mode;
-    EXPECT_EQ(Searches(log), c.asked) << c.mode;
+    EXPECT_EQ(live_grid::TracerSearches(log), c.asked) << c.mode;
   }
   // a segment grows from the first trace's point in the mode in force
   memset(&MapGenerator_FTCData, 0, sizeof MapGenerator_FTCData);

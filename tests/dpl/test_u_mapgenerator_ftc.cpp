@@ -34,11 +34,7 @@ class FollowContour : public ::testing::Test {
   {
     Root();
     lsvc_test::InitServiceLayer();
-    U_MAPGENERATOR_vInit();
-    live_grid::Reset(kLat, kLon);
-    MapGenerator.dMapCenterLat = kLat, MapGenerator.dMapCenterLong = kLon;
-    const S16 all[4] = {0, DQSHM_SIZE, 0, DQSHM_SIZE};
-    memcpy(MapGenerator.s16M2MRange, all, sizeof all);
+    live_grid::ForTracing(kLat, kLon);
     memset(&MapGenerator_FTCData, 0, sizeof MapGenerator_FTCData);
     memset(&DQShmFTCResult, 0, sizeof DQShmFTCResult);
     MapGenerator_FTCData.s32FTCSideSelected = -1;

@@ -779,11 +779,7 @@ TEST_F(Render, ReviewedRasters)
 // highlight green.
 TEST_F(Render, ReviewedTracedContourOverTheBowl)
 {
-  U_MAPGENERATOR_vInit();  // the search's spiral
-  live_grid::Reset(kLat, kLon);
-  MapGenerator.dMapCenterLat = kLat, MapGenerator.dMapCenterLong = kLon;
-  const S16 all[4] = {0, DQSHM_SIZE, 0, DQSHM_SIZE};
-  memcpy(MapGenerator.s16M2MRange, all, sizeof all);
+  live_grid::ForTracing(kLat, kLon);
   live_grid::Write(0, DQSHM_SIZE, 0, DQSHM_SIZE, live_grid::Bowl(507, 507, 420, 24, 1));
   // 10 m lies at q^2 = 1 - 9/23 of the radius; the cursor a little outside, east of the centre
   const double r = 420 * sqrt(1 - 9.0 / 23), k = live_grid::kMetresPerDegree;

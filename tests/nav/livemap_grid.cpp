@@ -18,11 +18,7 @@ static POSITION s_boat(void)
 void LiveMapReset(void)
 {
   const POSITION b = s_boat();
-  U_MAPGENERATOR_vInit();
-  live_grid::Reset(b.lat, b.lon);
-  MapGenerator.dMapCenterLat = b.lat, MapGenerator.dMapCenterLong = b.lon;
-  const S16 all[4] = {0, DQSHM_SIZE, 0, DQSHM_SIZE};
-  memcpy(MapGenerator.s16M2MRange, all, sizeof all);
+  live_grid::ForTracing(b.lat, b.lon);
   memset(&MapGenerator_FTCData, 0, sizeof MapGenerator_FTCData);
   MapGenerator_FTCData.s32FTCSideSelected = -1;
   U_MAPGENERATOR_bUpdateFTCContourSeg(1, 1, 0.0);  // publishes an empty route
@@ -56,12 +52,3 @@ void LiveMapSegments(int n, int stepM)
   f.s32ActiveTraceMode = DQ_FOLLOW_CONTOUR_TRACEMODE_2D;
 }
 
-std::string LiveMapSearches(const std::string& log)
-{
-  std::string asked;
-  for (size_t at = 0; (at = log.find("U_MAPGENERATOR_bHas", at)) != std::string::npos; at++) {
-    if (log.compare(at + 19, 25, "CloseContour: FTC cursor,") == 0) asked += "D";
-    if (log.compare(at + 19, 22, "BTContour: FTC cursor,") == 0) asked += "B";
-  }
-  return asked;
-}

@@ -1,8 +1,6 @@
 // The live map's contour tracer in the navigation tests: the real one over test grids around
-// the boat (cell 507, 507 at kBoat), and the searches it ran read from its log lines.
+// the boat (cell 507, 507 at kBoat); live_grid::TracerSearches reads the searches it ran.
 #pragma once
-
-#include <string>
 
 #include "l_types.h"
 
@@ -10,11 +8,9 @@
 void LiveMapReset(void);
 // Every cell of the grid this deep (a route anywhere lies over it).
 void LiveMapDepth(double dMetres);
-// A contour along the boat's column: 'shallow' metres west of it and on it, 30 m east; a
+// A contour along the boat's column: 3 m west of it and on it, 30 m east; a
 // hardness boundary along the same column instead, or as well, when asked.
 void LiveMapContour(bool bDepth, bool bBottom);
 // Traced sides of a depth contour set directly: A n cells north of the boat stepM apart, B n
 // cells east.
 void LiveMapSegments(int n, int stepM);
-// The searches in a log, in order: "D" a depth contour, "B" a hardness one.
-std::string LiveMapSearches(const std::string& log);

@@ -1,5 +1,6 @@
 // The GoTo key and its actions: what refuses it, the menu that fits what lies under the cursor
 // (common, route, several routes, Trailix, contour) and the GoTo to the cursor position.
+#include "live_grid.h"
 #include "livemap_grid.h"
 #include "cursor_fixture.h"
 
@@ -185,7 +186,7 @@ TEST_F(NavGoTo, TheLiveMapsContourIsOfferedByWhatItShows)
     // the searches of the trace mode, up to the first that finds: depth only, hardness only,
     // hardness then depth, depth then hardness
     const char* searches = c.mode == 1 ? "D" : c.mode == 2 ? "B" : c.mode == 3 ? (c.found == 2 ? "B" : "BD") : (c.found == 1 ? "D" : "DB");
-    EXPECT_EQ(LiveMapSearches(log), searches) << c.mode << c.found;
+    EXPECT_EQ(live_grid::TracerSearches(log), searches) << c.mode << c.found;
     EXPECT_EQ(!items.empty() && items[0] == (c.entry ? c.entry : ""), c.entry != nullptr) << c.mode << c.found;
     EXPECT_EQ(g_NAV_CurrentContourLineType, c.lineType) << c.mode << c.found;
     EXPECT_EQ(g_NAV_tFTCData.s32FtcType, c.found ? FTC_TYPE_LIVE_MAP : FTC_TYPE_NONE) << c.mode << c.found;
@@ -198,7 +199,7 @@ TEST_F(NavGoTo, TheLiveMapsContourIsOfferedByWhatItShows)
   SetBool("SCCL", false);
   T_NAV_CALLS_vClear();
   const std::string log = Logged([] { GoTo(); });
-  EXPECT_EQ(LiveMapSearches(log), "");
+  EXPECT_EQ(live_grid::TracerSearches(log), "");
   EXPECT_EQ(FloatingItems(Ui(), "Go To"), (std::vector<std::string>{"Nav Data", "GoTo Position"}));
   T_NAV_CORVIO_FTC_vResetForTest();
   LiveMapReset();
