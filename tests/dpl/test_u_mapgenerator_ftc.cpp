@@ -205,6 +205,14 @@ TEST_F(FollowContour, StraightContoursRunWithDeeperWaterOnTheRight)
   EXPECT_EQ(MapGenerator_FTCData.s32FTCSideSelected, -1);
   EXPECT_NEAR(DQShmFTCResult.dFTCContourDeptm, 3.0, 1e-12);
 
+  // both sides short (8 and 5 cells): oriented by the chord between their ends, A stays east
+  live_grid::Reset(kLat, kLon);
+  RowContour(503, 514, 507);
+  ASSERT_TRUE(Trace(507, 507));
+  EXPECT_EQ(NA(), 8);
+  EXPECT_EQ(A(1), Cells(508, 507));
+  EXPECT_EQ(NB(), 5);
+
   // deeper east of a north-south contour: A first goes south, then is swapped to run north
   live_grid::Reset(kLat, kLon);
   Box(400, 507, 300, 700, kShallow), Box(508, 600, 300, 700, kDeep);
