@@ -3,6 +3,8 @@
 // the autopilot with its offset, thinning, direction and highlight, the contour cell behind the
 // route, the least depth under it, and the whole-contour update and extension (the reviewed
 // picture of a traced bowl is with the rasters, test_u_mapgenerator_render.cpp).
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include "dpl_fixture.h"
 #include "live_grid.h"
+#include "u_livemapper.h"
 #include "u_mapgenerator.h"
 #include "u_mapgenerator_int.h"
 
@@ -368,6 +371,45 @@ TEST_F(FollowContour, MergingStopsAtTheListsEnd)
     EXPECT_EQ(std::max(NA(), NB()), DPL_TRACE_POINTS) << total;
     EXPECT_EQ(std::min(NA(), NB()), total == 8193 ? 500 - 61 + 1 : DPL_TRACE_POINTS) << "the other side kept";
   }
+}
+
+// The gridder starting new maps (each switching the grid's halves) while the navigation task
+// searches and traces: the trace's marker map never shows in the half the overlays read.
+TEST_F(FollowContour, TracingBesideTheGridderNeverMarksTheShownHalf)
+{
+  // a sub-tile with a north-south contour: 3 m west of map column 507, 5 m from it on
+  for (int x = 0; x < MAPGEN_SUBARRAY; x++)
+    for (int y = 0; y < MAPGEN_SUBARRAY; y++) MapGenerator.s16SubArrayA[x][y] = x < 104 ? kShallow : kDeep;
+  MapGenerator.bSubTileHasBTData = FALSE;
+  U_MAPGENERATOR_vTransferMapResultToShmGrid(TRUE, 3, 206, 3, 206, 406, 406);
+  const auto [lat, lon] = Pos(506, 507);
+  ASSERT_EQ(U_LIVEMAPPER_s32GetFTCContour(lat, lon, 1.0, 1, 0), 1);
+  std::atomic<bool> stop{false};
+  std::atomic<int> traces{0}, switches{0}, marked{0};
+  const TASK gridder = DEPTHORALIVETASK, nav = (TASK)(DEPTHORALIVETASK + 1);
+  const int doneG = lsvc_test::g_finished[gridder].load(), doneN = lsvc_test::g_finished[nav].load();
+  ASSERT_EQ(lsvc_test::StartTask(nav, [&] {
+              while (!stop)
+                if (U_LIVEMAPPER_s32GetFTCContour(lat, lon, 1.0, 1, 0) == 1) traces++;
+            }),
+            0);
+  ASSERT_EQ(lsvc_test::StartTask(gridder, [&] {
+              for (int i = 0; i < 40 || traces < 20; i++) {
+                L_MUTEX_LockWait(RES_DPL_BUFFER);
+                for (int x = 400; x < 615; x++)
+                  for (int y = 400; y < 615; y++) marked += live_grid::Depth()[x][y] == 1;
+                U_MAPGENERATOR_vTransferMapResultToShmGrid(TRUE, 3, 206, 3, 206, 406, 406);
+                L_MUTEX_Unlock(RES_DPL_BUFFER);
+                switches++;
+                usleep(200);
+              }
+              stop = true;
+            }),
+            0);
+  ASSERT_TRUE(lsvc_test::WaitFinished(gridder, doneG + 1));
+  ASSERT_TRUE(lsvc_test::WaitFinished(nav, doneN + 1));
+  EXPECT_GE(traces, 20);
+  EXPECT_EQ(marked, 0);
 }
 
 // Grids as the gridder may leave them: speckled levels and holes up to the grid's edges. No
