@@ -240,6 +240,8 @@ TEST_F(FollowContour, ClosedAndMergedContours)
   f.s32HitX = 507, f.s32HitY = 507, f.s32FTCContourMultiplier = 3, f.s32ActiveTraceMode = 1, f.bFTCDataValid = TRUE;
   log = Logged([] { EXPECT_FALSE(U_MAPGENERATOR_bTraceFTCContour(1.0, 0.0f)); });
   EXPECT_NE(log.find("FTC A, B endpoints are close, merging\n"), std::string::npos);
+  EXPECT_NE(log.find(": FTC, contour is closed\n"), std::string::npos);
+  EXPECT_NE(log.find(": FTC, pointsA: 10, points B: 10\n"), std::string::npos);
   EXPECT_NE(log.find(": FTC, contour coverage too small!\n"), std::string::npos);
   EXPECT_FALSE(f.bFTCDataValid);
 
