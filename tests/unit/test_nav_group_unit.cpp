@@ -8,7 +8,8 @@
 // times; ORNAX_UPDATE_GOLDEN=1 keeps a screenshot as the new reference once two in a row agree.
 // "Waypoint Settings" on an ice unit without a default icon opens on the ice icon and saves the
 // bass with "Select"; with 'STOS' set MARK opens "New Waypoint Icon" and MARK again stores the
-// waypoint with the chosen icon, while EXIT leaves the picker creating nothing.
+// waypoint with the chosen icon, while EXIT leaves the picker creating nothing; once the GPS
+// receiver has fallen silent MARK is refused with the rejected click and opens no picker.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "scripted_receiver.h"
 #include "source_path.h"
 #include "temp_dir.h"
 #include "unit_run.h"
@@ -429,6 +431,44 @@ TEST(NavGroupUnit, MarkAsksForTheIconAndMarkAgainSavesIt)
   EXPECT_EQ(unit.Status("waypoints")["waypoints"], more);
   EXPECT_EQ(StoredWithIcon(unit.root, 32), 1);
   ExpectCleanStop(unit);
+}
+
+// A receiver that gave the unit its chart and then fell silent: MARK has no position to take.
+TEST(NavGroupUnit, MarkWithoutAPositionIsRefusedAndAsksForNoIcon)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  receiver_test::ScriptedReceiver gps(receiver_test::Model::Ublox, 38400);
+  bool open = false;
+  UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SQCD=1 SWDI=32 STOS=1 SACS=2", true,
+                   [&](const std::string& root) {
+                     mkdir((root + "/dev").c_str(), 0755);
+                     open = gps.Open(root, "/dev/ttyO5");
+                     if (open) gps.Start();
+                   });
+  ASSERT_TRUE(open);
+  ASSERT_EQ(unit.ChooseStartOption({"east"}), "") << unit.Log();  // "Normal": the receiver's position
+  ASSERT_TRUE(unit.WaitForStatus("state", "3", 120)) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(60, [&] { return unit.Status("ILAT")["ILAT"] != "-"; })) << gps.Transcript();
+  ASSERT_TRUE(unit.StepToView("43")) << "the chart" << unit.Log();
+  gps.Silence(true);
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    const std::string lat = unit.Status("ILAT")["ILAT"];
+    return lat == "-" || lat.find(" stale") != std::string::npos;
+  })) << "the fix stays";
+  const std::string count = unit.Status("waypoints")["waypoints"];
+
+  const size_t clicks = unit_run::ReadBuzzer(unit).size();
+  ASSERT_EQ(unit.Hostctl("key mark tap"), 0);
+  EXPECT_TRUE(unit_run::Within(20, [&] { return BadClicks(unit_run::ReadBuzzer(unit), clicks) > 0; }))
+      << "no rejected click";
+  unit_run::UnitScreen picker, now;
+  ASSERT_TRUE(unit_run::ReadPng(GoldenPath("unit_new_waypoint_icon"), &picker));
+  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "after.png", &now));
+  EXPECT_FALSE(SameOutsideMask(now, picker, kPicker)) << "the picker opened";
+  EXPECT_EQ(unit.Status("CMNU")["CMNU"], "0") << "a menu opened";
+  EXPECT_EQ(unit.Status("waypoints")["waypoints"], count);
+  ExpectCleanStop(unit);
+  gps.Stop();
 }
 
 }  // namespace
