@@ -2,13 +2,57 @@
 // and the drawing of waypoint, route and track names: what other modules call.
 #pragma once
 
+#include "g_bmp.h"
+#include "h_database.h"
 #include "l_types.h"
+#include "u_keyboard.h"
+#include "u_view.h"
 
 // ---- Name alphabets and name drawing ----
 
 
 
 // ---- Dialog frame: state, opening and closing, drawing and keys ----
+// One dialog at a time, guarded by RES_NAV_EDIT (taken before RES_NAV_DATA and RES_AIS_DATA).
+typedef enum tag_NAV_EDIT_STATE {
+  NAV_EDIT_NONE = 0,
+  NAV_EDIT_SELECT_TRACK = 1,
+  NAV_EDIT_CURRENT_TRACK_APPEARANCE = 2,
+  NAV_EDIT_TRACK = 3,
+  NAV_EDIT_TRACK_DEFAULT = 4,
+  NAV_EDIT_SELECT_WAYPOINT = 5,
+  NAV_EDIT_WAYPOINT = 6,
+  NAV_EDIT_SELECT_ROUTE = 7,
+  NAV_EDIT_ROUTE = 8,
+  NAV_EDIT_ROUTE_INFO = 9,
+  NAV_EDIT_AIS_CPA_LIMIT = 10,
+  NAV_AIS_LIST = 11,
+  NAV_EDIT_SELECT_TWR_POINT = 12,
+  NAV_EDIT_SELECT_TWR_POINT_ACTION = 13,
+  NAV_EDIT_STATE_COUNT = 14,
+} NAV_EDIT_STATE;
+
+// The layer's draw function: the open dialog, under RES_NAV_EDIT.
+void T_NAV_EDIT_vRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
+// Offered every key first by the navigation task; TRUE when the key was consumed.
+BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
+// Closes the open dialog (keys and layer released); nothing when none is open. Takes
+// RES_NAV_EDIT: call it before taking RES_NAV_DATA.
+void T_NAV_EDIT_vResetState(void);
+// From the point action fly-out back to its picker; the saved state is cleared in any case.
+void T_NAV_EDIT_vResetState_PointAction(void);
+// Closes the open dialog and stores 'SNWS' = 0 with that priority.
+void T_NAV_EDIT_vReset(U32 u32Priority);
+// The state of the open dialog (for the task's own checks and tests).
+NAV_EDIT_STATE T_NAV_EDIT_eState(void);
+
+// Shared drawing: the title bar centred right of the data-box column, the scroll footer and a
+// box of nested outlines (each 1 pixel further right and up, 2 narrower and lower).
+void T_NAV_vDrawTitleBox(BITMAP* pBitmap, DB_TEXT_TABLE pTitle, U32 u32Language);
+void T_NAV_vDrawTitleBoxString(BITMAP* pBitmap, const char* pText);
+void T_NAV_vDrawScrollTab(BITMAP* pBitmap, POINT ptAnchor, U32 u32Width, BOOLEAN bUp, BOOLEAN bDown);
+void T_NAV_EDIT_vDrawBoldBox(BITMAP* pDest, COLOR color, POINT ptAnchor, U32 u32Width, U32 u32Height,
+                             U32 u32LineWidth);
 
 
 

@@ -1,0 +1,49 @@
+// Inside the nav edit dialogs: how each dialog hooks into the frame, the frame's opening and
+// closing steps, and the drawing helpers the dialogs share. Everything here runs with
+// RES_NAV_EDIT held unless it says otherwise.
+#pragma once
+
+#include "g_bmp.h"
+#include "g_truetype.h"
+#include "t_nav_edit.h"
+
+// One dialog: its drawer (null: drawn by nothing) and key handler (TRUE: consumed).
+typedef struct {
+  void (*pfnRender)(BITMAP* pBitmap);
+  BOOLEAN (*pfnHandleKeys)(const MSG_KEY_CHANGE* pMsg);
+} NAV_EDIT_DIALOG;
+// Each dialog's file installs its entry at start-up.
+void T_NAV_EDIT_vInstallDialog(NAV_EDIT_STATE eState, const NAV_EDIT_DIALOG* pDialog);
+
+// The open dialog's state and title.
+NAV_EDIT_STATE T_NAV_EDIT_eGetState(void);
+void T_NAV_EDIT_vSetState(NAV_EDIT_STATE eState);
+NAV_EDIT_STATE T_NAV_EDIT_eGetSavedState(void);
+void T_NAV_EDIT_vSetSavedState(NAV_EDIT_STATE eState);
+DB_TEXT_TABLE T_NAV_EDIT_pGetTitle(void);
+
+// Opening steps 2 to 4: title and state set, the keys registered for the navigation task, and
+// the layer with pfnDraw (the frame's own draw function when null).
+void T_NAV_EDIT_vOpen(NAV_EDIT_STATE eState, DB_TEXT_TABLE pTitle, DRAW_FUNCTION* pfnDraw);
+// The closing steps: state none, keys and layer released; nothing when already closed.
+void T_NAV_EDIT_vClose(void);
+
+// The accepted or rejected click.
+void T_NAV_EDIT_vClick(BOOLEAN bGood);
+// A cursor key event's direction (CURSOR_NORTH, _EAST, _SOUTH, _WEST) or 0 for any other event.
+CURSOR_POSITION T_NAV_EDIT_eDirection(const MSG_KEY_CHANGE* pMsg);
+// Clicks on the first event of a press only.
+void T_NAV_EDIT_vClickFirst(const MSG_KEY_CHANGE* pMsg, BOOLEAN bGood);
+
+// Colour n of the global colour table and the fonts of the dialogs (the Unicode font of the same
+// size in the wide-text languages).
+COLOR T_NAV_EDIT_color(U32 u32Number);
+const FONT_DEF* T_NAV_EDIT_pRegular(U32 u32Size);
+const FONT_DEF* T_NAV_EDIT_pBold(U32 u32Size);
+void T_NAV_EDIT_vFill(BITMAP* pBitmap, U32 u32Color, S32 x, S32 y, S32 w, S32 h);
+void T_NAV_EDIT_vBox(BITMAP* pBitmap, U32 u32Color, S32 x, S32 y, S32 w, S32 h);
+void T_NAV_EDIT_vLine(BITMAP* pBitmap, U32 u32Color, S32 x0, S32 y0, S32 x1, S32 y1);
+S32 T_NAV_EDIT_s32Width(const FONT_DEF* pFont, const char* pText);
+void T_NAV_EDIT_vText(BITMAP* pBitmap, const FONT_DEF* pFont, U32 u32Color, S32 x, S32 y, const char* pText);
+// Three nested highlight outlines (colour 241) h, h-2 and h-4 high from (x, y).
+void T_NAV_EDIT_vHighlight(BITMAP* pBitmap, S32 x, S32 y, U32 u32Width, U32 u32Height);
