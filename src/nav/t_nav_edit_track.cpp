@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "g_box.h"
 #include "g_circle.h"
 #include "g_icon.h"
 #include "g_line.h"
@@ -591,7 +592,7 @@ static void s_editorRender(BITMAP* pBitmap)
   s_editorValueBox(pBitmap, 432, 289, 232);
   s_drawVisibility(pBitmap, 442, 297);
   s_editorValueBox(pBitmap, 432, 232, 232);
-  s_styleSample(pBitmap, 442, 248, 212, t.u32Style, s_trackColor(0));
+  s_styleSample(pBitmap, 442, 248, 212, t.u32Style, s_trackColor(t.u32ActualColor));
   if (s_isLine()) s_swatch(pBitmap, 442, 172, t.u32ActualColor);
   s_editorInfo(pBitmap);
 }
