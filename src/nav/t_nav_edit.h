@@ -117,4 +117,10 @@ void T_NAV_vEDTSave(void);
 void T_NAV_vETSave(void);
 void T_NAV_vETCancel(void);
 
+// The editor of stored waypoint nIndex (a used slot of any table): name, position and icon.
+void T_NAV_EDIT_vEditWaypointSetup(U32 nIndex, void (*pSave)(U32), void (*pCancel)(U32), const char* const* pTitle);
+// The answers of its "Save Changes?".
+void T_NAV_vEWSave(void);
+void T_NAV_vEWCancel(void);
+
 

@@ -41,3 +41,6 @@ BOOLEAN T_NAV_EDIT_bAnswerHolds(NAV_EDIT_STATE eFirst, NAV_EDIT_STATE eLast);
 typedef void (*NAV_EDIT_ASK_FP)(const char* pStatement, MESSAGEBOX_FUNCTION pNo, MESSAGEBOX_FUNCTION pYes,
                                 BOOLEAN bLeftChoiceAllowed, U32 u32Timer);
 void T_NAV_EDIT_vSetAskForTest(NAV_EDIT_ASK_FP pfAsk);
+
+// Tests only: the waypoint editor's latitude or longitude text (ASCII) as if typed.
+void T_NAV_EDIT_vSetWaypointTextForTest(BOOLEAN bLatitude, const char* pText);

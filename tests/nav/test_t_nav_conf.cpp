@@ -14,7 +14,7 @@
 
 using namespace nav_test;
 
-namespace {
+namespace nav_conf_test {
 
 std::vector<std::string> g_ran;
 void LeftA(void) { g_ran.push_back("left A"); }
@@ -227,4 +227,4 @@ TEST_F(NavConf, SetupAsksTheMessageBoxTaskWithNoLeftAndYesRight)
   EXPECT_EQ(T_NAV_CONF_u32CountForTest(), 0u) << "not the navigation screens' own queue";
 }
 
-}  // namespace
+}  // namespace nav_conf_test

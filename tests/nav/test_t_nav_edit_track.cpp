@@ -14,7 +14,7 @@
 
 using namespace nav_test;
 
-namespace {
+namespace trk_edit_test {
 
 struct Asked {
   std::string text;
@@ -323,4 +323,4 @@ TEST_F(TrackDialogs, EditorExitWithoutChangesCancelsAndSlotsBeyondTheStoreOpenNo
   EXPECT_TRUE(Registrations().empty());
 }
 
-}  // namespace
+}  // namespace trk_edit_test
