@@ -123,4 +123,13 @@ void T_NAV_EDIT_vEditWaypointSetup(U32 nIndex, void (*pSave)(U32), void (*pCance
 void T_NAV_vEWSave(void);
 void T_NAV_vEWCancel(void);
 
+// The editor of stored route slot nIndex (0 to 49): its name and its waypoint list, picked from
+// all waypoints (this unit's and the networked ones).
+void T_NAV_EDIT_vEditRouteSetup(U32 nIndex, void (*pSave)(U32), void (*pCancel)(U32), const char* const* pTitle);
+// Its keys (TRUE: consumed), and the store and cancel steps that its confirmation boxes answer
+// with (they take RES_NAV_EDIT). A route of fewer than two waypoints is never stored.
+BOOLEAN T_NAV_vEditRouteHandleKeys(const MSG_KEY_CHANGE* pMsg);
+void T_NAV_vERSave(void);
+void T_NAV_vERCancel(void);
+
 
