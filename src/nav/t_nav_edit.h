@@ -57,6 +57,14 @@ void T_NAV_EDIT_vDrawBoldBox(BITMAP* pDest, COLOR color, POINT ptAnchor, U32 u32
 
 
 // ---- Pickers, lake lists, the point action fly-out, AIS limits and target list ----
+// "CPA Limits": opens on the CPA row with 'SCPA' and 'STCP' as they stand.
+void T_NAV_EDIT_vAisLimitsSetUp(void);
+// The check key's saves: the value into its settings item when it was changed.
+void T_NAV_EDIT_vAisLimitsSaveCPAUsingCheckKey(void);
+void T_NAV_EDIT_vAisLimitsSaveTCPAUsingCheckKey(void);
+// The Yes and No answers of "Save Changes?" (message-box task).
+void T_NAV_vAisLimitsSave(void);
+void T_NAV_vAisLimitsCancel(void);
 
 
 

@@ -5,6 +5,7 @@
 
 #include "g_bmp.h"
 #include "g_truetype.h"
+#include "t_messagebox.h"
 #include "t_nav_edit.h"
 
 // One dialog: its drawer (null: drawn by nothing) and key handler (TRUE: consumed).
@@ -27,6 +28,15 @@ DB_TEXT_TABLE T_NAV_EDIT_pGetTitle(void);
 void T_NAV_EDIT_vOpen(NAV_EDIT_STATE eState, DB_TEXT_TABLE pTitle, DRAW_FUNCTION* pfnDraw);
 // The closing steps: state none, keys and layer released; nothing when already closed.
 void T_NAV_EDIT_vClose(void);
+
+// Queues a confirmation box (No on the left, Yes on the right); its answers run in the
+// message-box task and take RES_NAV_EDIT themselves.
+void T_NAV_EDIT_vConfirm(const char* pStatement, MESSAGEBOX_FUNCTION pNo, MESSAGEBOX_FUNCTION pYes);
+// Tests only: the last box queued (its answers; null when none since the last look).
+typedef struct {
+  MESSAGEBOX_FUNCTION pNo, pYes;
+} NAV_EDIT_CONFIRMATION;
+NAV_EDIT_CONFIRMATION T_NAV_EDIT_tTakeConfirmationForTest(void);
 
 // The accepted or rejected click.
 void T_NAV_EDIT_vClick(BOOLEAN bGood);
