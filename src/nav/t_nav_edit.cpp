@@ -127,6 +127,21 @@ BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg)
 
 // ---- key helpers ----
 
+static NAV_EDIT_CONFIRMATION s_lastConfirmation = {nullptr, nullptr};
+
+void T_NAV_EDIT_vConfirm(const char* pStatement, MESSAGEBOX_FUNCTION pNo, MESSAGEBOX_FUNCTION pYes)
+{
+  s_lastConfirmation = {pNo, pYes};
+  T_MESSAGEBOX_vSetupConfMessageWithTitle(pStatement, pNo, pYes, TRUE, 0);
+}
+
+NAV_EDIT_CONFIRMATION T_NAV_EDIT_tTakeConfirmationForTest(void)
+{
+  const NAV_EDIT_CONFIRMATION c = s_lastConfirmation;
+  s_lastConfirmation = {nullptr, nullptr};
+  return c;
+}
+
 void T_NAV_EDIT_vClick(BOOLEAN bGood) { L_SEMA_Signal(bGood ? SEMA_KEYCLICK_GOOD : SEMA_KEYCLICK_BAD); }
 
 void T_NAV_EDIT_vClickFirst(const MSG_KEY_CHANGE* pMsg, BOOLEAN bGood)

@@ -5,6 +5,9 @@
 #include "g_bmp.h"
 #include "h_database.h"
 #include "l_types.h"
+#include "t_nav_twr_list.h"  // NAV_WPT_SORT_ORDER
+#include "u_nav.h"           // NAV_FORMAT_ENUM
+#include "u_wstring.h"
 #include "u_keyboard.h"
 #include "u_view.h"
 
@@ -98,6 +101,51 @@ void T_NAV_EDIT_vDrawBoldBox(BITMAP* pDest, COLOR color, POINT ptAnchor, U32 u32
 
 
 // ---- Pickers, lake lists, the point action fly-out, AIS limits and target list ----
+// The waypoint and lake-list pickers. The choice goes to pSelect (a waypoint index, or a lake
+// record index); with a confirmation text the choice asks first. Titles and texts are 27-language
+// tables; the navigation task's titles are these.
+extern const ARRAY_OF_STRING_PTRS Select_Waypoint_To_Move_Cursor_To, Select_Waypoint_to_Go_To,
+    Select_Waypoint_to_Target, Select_Lake_to_Move_Cursor_To, Select_Lake;
+typedef void (*NAV_EDIT_SELECT_FN)(U32 u32Index);
+typedef enum {
+  NAV_LAKELIST_SORT_BY_A_F = 0,
+  NAV_LAKELIST_SORT_BY_G_L = 1,
+  NAV_LAKELIST_SORT_BY_M_R = 2,
+  NAV_LAKELIST_SORT_BY_S_Z = 3,
+  NAV_LAKELIST_SORT_BY_HI_DEF = 4,
+  NAV_LAKELIST_SORT_BY_SIZEOFLIST = 5,
+} NAV_LAKELIST_SORT_ORDER;
+// FALSE and nothing opened when there is no waypoint (or no lake under any letter range).
+BOOLEAN T_NAV_EDIT_bSelectWaypointSetup(NAV_EDIT_SELECT_FN pSelect, DB_TEXT_TABLE pConfirmation, DB_TEXT_TABLE pTitle,
+                                        BOOLEAN bDisplayNetworkedWaypoints);
+BOOLEAN T_NAV_EDIT_bSelectLakeListSetup(NAV_EDIT_SELECT_FN pSelect, DB_TEXT_TABLE pConfirmation, DB_TEXT_TABLE pTitle);
+BOOLEAN T_NAV_EDIT_bSelectQWLakeListSetup(NAV_EDIT_SELECT_FN pSelect, DB_TEXT_TABLE pConfirmation,
+                                          DB_TEXT_TABLE pTitle);
+// The Yes and No answers of a picker's confirmation box (message-box task).
+void T_NAV_vSWSelect(void);
+void T_NAV_vSWCancel(void);
+// Fills pu16Indexes (room for 12,000) with the records of lake list u32Type (0 the lake map's,
+// 1 the fishing-spot one) that pass the filter, sorted by name; the number goes to the picker.
+void T_NAV_EDIT_vGetSortedLakeLists(NAV_LAKELIST_SORT_ORDER eSortBy, U16* pu16Indexes, U32 u32Type);
+// qsort comparators of two lake record indices (U16) by name, case of A to Z ignored.
+int T_NAV_EDIT_nCompareLakeListItemsByName(const void* pW1, const void* pW2);
+int T_NAV_EDIT_nCompareQWLakeListItemsByName(const void* pW1, const void* pW2);
+// Comparison with 'A' to 'Z' folded to lower case, bytes unsigned: 1, -1 or 0. The bounded
+// form compares at most u32Length characters (at least one).
+S32 T_NAV_EDIT_s32StrcmpIgnoreCase(const char* s1, const char* s2);
+S32 T_NAV_EDIT_s32StrncmpIgnoreCase(const char* s1, const char* s2, U32 u32Length);
+// The lake-map lake's point in chart metres and its chart scale; nothing changed for an
+// invalid record.
+void T_NAV_vCopyLakeListPoint(U32 nIndex, POINT* ppt, S32* pnChartScale);
+
+// "CPA Limits": opens on the CPA row with 'SCPA' and 'STCP' as they stand.
+void T_NAV_EDIT_vAisLimitsSetUp(void);
+// The check key's saves: the value into its settings item when it was changed.
+void T_NAV_EDIT_vAisLimitsSaveCPAUsingCheckKey(void);
+void T_NAV_EDIT_vAisLimitsSaveTCPAUsingCheckKey(void);
+// The Yes and No answers of "Save Changes?" (message-box task).
+void T_NAV_vAisLimitsSave(void);
+void T_NAV_vAisLimitsCancel(void);
 
 
 

@@ -395,7 +395,7 @@ static void s_cursorToPointPicked(const void* pPoint) { T_NAV_vCursorToTWRPoint(
 
 void T_NAV_vSelectWaypointToCursorTo(void)
 {
-  if (T_NAV_EDIT_bSelectWaypointSetup(s_cursorToWaypointPicked, "Select Waypoint To Move Cursor To")) {
+  if (T_NAV_EDIT_bSelectWaypointSetup(s_cursorToWaypointPicked, nullptr, Select_Waypoint_To_Move_Cursor_To, TRUE)) {
     T_NAV_ITEM_vClick(true);
     return;
   }
