@@ -36,7 +36,7 @@ enum {
   RTE_NAME_LAST = 6,  // byte offset of the fourth character
   RTE_ROWS = 8,
   RTE_MIN_POINTS = 2,
-  RTE_SORTED_MAX = NAV_WAYPOINTS_PER_TABLE * NAV_WAYPOINT_TABLES,
+  RTE_SORTED_MAX = NAV_EDIT_SORTED_INDEXES,
 };
 
 typedef enum {
@@ -436,7 +436,6 @@ static BOOLEAN s_keys(const MSG_KEY_CHANGE* pMsg) { return T_NAV_vEditRouteHandl
 static const NAV_EDIT_DIALOG s_dialog = {T_NAV_vEditRouteRender, s_keys};
 
 // ---- Setup ----
-static U16 s_au16AllWaypoints[RTE_SORTED_MAX];
 
 void T_NAV_EDIT_vEditRouteSetup(U32 nIndex, void (*pSave)(U32), void (*pCancel)(U32), DB_TEXT_TABLE pTitle)
 {
@@ -448,7 +447,7 @@ void T_NAV_EDIT_vEditRouteSetup(U32 nIndex, void (*pSave)(U32), void (*pCancel)(
   U32 sort = NAV_WPT_SORT_BY_NAME;
   if (!H_DATABASE_bFetchU32(FCC("SNWS"), &sort, nullptr, nullptr)) sort = NAV_WPT_SORT_BY_NAME;
   r.eSortBy = (NAV_WPT_SORT_ORDER)(sort > 3 ? 3 : sort);
-  r.au16SortedIndexes = s_au16AllWaypoints;
+  r.au16SortedIndexes = T_NAV_EDIT_pu16SortedIndexes();  // the pickers' buffer: one dialog at a time
   T_NAV_vGetSortedWaypoints(r.eSortBy, &r.nCount, r.au16SortedIndexes, FALSE, TRUE);
   if (r.nCount > RTE_SORTED_MAX) r.nCount = RTE_SORTED_MAX;
   r.nIndex = nIndex;
