@@ -180,4 +180,21 @@ BOOLEAN T_NAV_vEditRouteHandleKeys(const MSG_KEY_CHANGE* pMsg);
 void T_NAV_vERSave(void);
 void T_NAV_vERCancel(void);
 
+// The route picker: FALSE, with nothing opened, when no route is stored. With bAskDirection a
+// "Direction" row comes first; pSelect gets the route slot and whether it is travelled reversed.
+// With a confirmation text a choice is asked first; these answer it.
+BOOLEAN T_NAV_EDIT_bSelectRouteSetup(BOOLEAN bAskDirection, void (*pSelect)(U32, BOOLEAN), const char* const* pConfirmation,
+                                     const char* const* pTitle);
+void T_NAV_vSRSelect(void);
+void T_NAV_vSRCancel(void);
+// The track picker: FALSE, with nothing opened, when no track is stored; pSelect gets the slot.
+BOOLEAN T_NAV_EDIT_bSelectTrackSetup(NAV_EDIT_SELECT_FN pSelect, const char* const* pConfirmation,
+                                     const char* const* pTitle);
+void T_NAV_vSTSelect(void);
+void T_NAV_vSTCancel(void);
+// A route's waypoints with the distance and bearing of each leg, computed at opening.
+void T_NAV_EDIT_vRouteInfoSetup(U32 nIndex, const char* const* pTitle);
+// A 61 x 17 tab with an up and/or a down arrow at the anchor (lower-left).
+void T_NAV_vDrawMoreDownTab(BITMAP* pBitmap, const POINT* pAnchor, BOOLEAN bUp, BOOLEAN bDown);
+
 

@@ -44,3 +44,6 @@ void T_NAV_EDIT_vSetAskForTest(NAV_EDIT_ASK_FP pfAsk);
 
 // Tests only: the waypoint editor's latitude or longitude text (ASCII) as if typed.
 void T_NAV_EDIT_vSetWaypointTextForTest(BOOLEAN bLatitude, const char* pText);
+// Tests only: leg k of the open route information (bearing in degrees, distance in the internal
+// unit); FALSE when the leg has no values.
+BOOLEAN T_NAV_EDIT_bRouteInfoLegForTest(U32 k, double* pBrg, double* pDtg);
