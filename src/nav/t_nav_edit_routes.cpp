@@ -287,6 +287,25 @@ static void s_panel(BITMAP* b, S32 x, S32 y, S32 w, S32 h)
   G_BOX_vDrawRounded(b, T_NAV_EDIT_color(32), &a, (U32)w, (U32)h, 6);
 }
 static void s_arrow(BITMAP* b, S32 x, S32 y) { U_MENU_vDrawArrowRight(b, x, y, 14, T_NAV_EDIT_color(35)); }
+
+extern const ICON QZ_Ornax_Footer_Both, QZ_Ornax_Footer_Up, QZ_Ornax_Footer_Down;
+// The scroll footer over the 40-pixel span from x: its icons are wider than the span, which the
+// frame's footer (halving the difference unsigned) would put far off the screen, so the icon is
+// centred on the span here, the line as the frame draws it.
+static void s_footer(BITMAP* b, S32 x, S32 y, BOOLEAN bUp, BOOLEAN bDown)
+{
+  enum { SPAN = 40 };
+  if (!bUp && !bDown) return;
+  const ICON* icon = bUp && bDown ? &QZ_Ornax_Footer_Both : bUp ? &QZ_Ornax_Footer_Up : &QZ_Ornax_Footer_Down;
+  const S32 w = (S32)G_ICON_u32GetWidth(icon);
+  if (w <= SPAN) {
+    T_NAV_vDrawScrollTab(b, POINT{x, y}, SPAN, bUp, bDown);
+    return;
+  }
+  T_NAV_EDIT_vLine(b, 236, x, y, x + SPAN, y);
+  const POINT at = {x + (SPAN - w) / 2, y - (S32)G_ICON_u32GetHeight(icon)};
+  G_ICON_vPut(b, icon, &at);
+}
 static void s_title(BITMAP* b, U32 nLang)
 {
   const DB_TEXT_TABLE t = T_NAV_EDIT_pGetTitle();
@@ -360,7 +379,7 @@ static void T_NAV_vSelectRouteRender(BITMAP* pBitmap)
     if (p == r.nPosition) s_arrow(pBitmap, 607, y + 2);
   }
   const BOOLEAN up = r.nTop > (r.bAskDirection ? -1 : 0), down = r.nTop + rows < (S32)r.nCount;
-  T_NAV_vDrawScrollTab(pBitmap, POINT{630, 110}, 40, up, down);
+  s_footer(pBitmap, 630, 110, up, down);
   if (r.nPosition >= 0 && (U32)r.nPosition < r.nCount) {
     const ROUTE* route = T_NAV_pGetRoute(r.au16SortedIndexes[r.nPosition]);
     s_panel(pBitmap, 289, 7, 382, 78);
@@ -463,7 +482,7 @@ static void T_NAV_vRouteInfoRender(BITMAP* pBitmap)
   for (S32 row = 0; row < INFO_ROWS && i.nRteTop + row < (S32)n; row++, y -= ROW_H)
     s_infoRow(pBitmap, i.nRteTop + row, y, row == INFO_ROWS - 1);
   L_MUTEX_Unlock(RES_NAV_DATA);
-  T_NAV_vDrawScrollTab(pBitmap, POINT{669, 110}, 40, i.nRteTop != -1, i.nRteTop + 9 < (S32)n);
+  s_footer(pBitmap, 669, 110, i.nRteTop != -1, i.nRteTop + 9 < (S32)n);
   s_panel(pBitmap, 289, 7, 382, 78);
   s_created(pBitmap, i.nLang, i.Route.u32DateTime, 665, TRUE);
   char line[96] = {};

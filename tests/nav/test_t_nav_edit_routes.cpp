@@ -215,4 +215,23 @@ TEST_F(RoutePickers, ALegWhoseEndIsGoneHasNoValuesAndOneWaypointCannotScroll)
   EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_ROUTE_INFO) << "an outside slot opens nothing (the open one stays)";
 }
 
+// Twelve legs scroll: the footer carries the down arrow, then both, centred on its 40-pixel span
+// (its icon is wider than the span); twelve routes scroll the picker likewise.
+TEST_F(RoutePickers, LongListsDrawTheirFooterOnTheSpan)
+{
+  std::vector<U16> points;
+  for (int i = 0; i < 12; i++) points.push_back(i % 2 ? b : c);
+  Route(2, "Zigzag", points);
+  T_NAV_EDIT_vRouteInfoSetup(2, kTitle);
+  EXPECT_TRUE(Drawn("edit_route_info_down"));
+  Down();
+  Down();
+  EXPECT_TRUE(Drawn("edit_route_info_both"));
+  Exit();
+
+  for (U32 slot = 0; slot < 12; slot++) Route(slot, ("Run " + std::to_string(10 + slot)).c_str(), {a, b});
+  ASSERT_TRUE(T_NAV_EDIT_bSelectRouteSetup(FALSE, RouteChosen, nullptr, kTitle));
+  EXPECT_TRUE(Drawn("edit_route_picker_down"));
+}
+
 }  // namespace rte_sel_test
