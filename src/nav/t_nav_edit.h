@@ -98,6 +98,18 @@ S32 T_NAV_EDIT_s32StrncmpIgnoreCase(const char* s1, const char* s2, U32 u32Lengt
 // invalid record.
 void T_NAV_vCopyLakeListPoint(U32 nIndex, POINT* ppt, S32* pnChartScale);
 
+// The point picker: waypoints, routes' and (with the autopilot connected) autopilot tracks' ends
+// sorted by 'SNWS'; with the autopilot a waypoint opens the action fly-out when allowed. Opens
+// in any case; FALSE when the list is empty.
+extern const ARRAY_OF_STRING_PTRS Select_Point_To_Move_Cursor_To, Select_Point_to_GoTo;
+typedef void (*NAV_EDIT_POINT_FN)(const ST_POINT_TYPE_INDEX* pPoint);
+BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_EDIT_POINT_FN pSelect, DB_TEXT_TABLE pConfirmation, DB_TEXT_TABLE pTitle,
+                                        BOOLEAN bDisplayNetworkedpoints, BOOLEAN bIncludeTrlxStartEnd,
+                                        BOOLEAN bAllowFlyoutPositionMenu);
+// The Yes answers of the point picker's and the fly-out's confirmation boxes.
+void T_NAV_vSelectTWRPoint(void);
+void T_NAV_vSelectTWRPointAction(void);
+
 // "AIS List": FALSE and nothing opened while 'SAIS' is not on or no target is heard.
 BOOLEAN T_NAV_vAisTargetListSetup(void);
 // The AIS code removed the target u32MMSI from table index nIndex (called with its table's lock
