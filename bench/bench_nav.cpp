@@ -17,6 +17,8 @@
 // both halves): under 0.2 ms on one core.
 // "Chart Info": a list of 286 lines filled, long ones wrapped, under 2 ms; a one-day tide graph
 // drawn under 3 ms; each navigation data box under 0.5 ms (all on one core).
+// "AIS List" drawn over a full AIS table (150 targets, the table's size): under 3 ms; a 12,000-entry
+// fishing-spot lake list filtered and sorted by name: under 20 ms, both on one core.
 // The nav edit dialogs of the current track's and the new tracks' appearance, the track,
 // waypoint and route editors, the route and track pickers, the route information (50 legs) and
 // the options box, each drawn at 800 x 480 with the dialogs' lock held: under 1 ms on one core.
@@ -41,10 +43,11 @@
 #include "hp_udp.h"
 #include "chart_metres.h"
 #include "t_nav_ais_draw.h"
-#include "t_nav_corvio_circle.h"
-#include "t_nav_corvio_ftc.h"
 #include "t_nav_conf.h"
 #include "t_nav_edit.h"
+#include "t_nmea_ais.h"
+#include "t_nav_corvio_circle.h"
+#include "t_nav_corvio_ftc.h"
 #include "t_nav_answers.h"
 #include "t_nav_network_share_wire.h"
 #include "t_nav_nvram_movinand.h"
@@ -505,6 +508,54 @@ void BM_InfoBoxes(benchmark::State& state)
 }
 BENCHMARK(BM_InfoBoxes)->DenseRange(0, 14)->Unit(benchmark::kMicrosecond);
 
+// The fishing-spot lake records the lake-list benchmark sorts (the fish-search library's place).
+std::vector<std::string> g_benchLakes;
+
+void BM_AisTargetList(benchmark::State& state)
+{
+  Setup();
+  G_TRUETYPE_bInit();
+  L_MUTEX_LockWait(RES_AIS_DATA);
+  *g_NMEA_pAisTable = AISPOOL{};
+  for (U32 i = 0; i < AIS_MAX_TARGETS; i++) {
+    ais_DeviceInfo& d = g_NMEA_pAisTable->TargetStruct[i];
+    d.aisInfo.validTarget = TRUE;
+    d.aisInfo.MMSI = 366000000 + i, d.aisInfo.ShipType = (UCHAR)(20 + i % 70);
+    snprintf((char*)d.aisInfo.Name, sizeof d.aisInfo.Name, "VESSEL NUMBER %u", (unsigned)i);
+    d.aisInfo.validityFlag[NAME_FLAG_INDEX] = d.aisInfo.validityFlag[COG_FLAG_INDEX] = TRUE;
+    d.aisInfo.validityFlag[SOG_FLAG_INDEX] = d.aisInfo.validityFlag[SHIPPOS_FLAG_INDEX] = TRUE;
+    d.aisInfo.Cog = (i * 37) % 360, d.aisInfo.Sog = 2 + i % 20, d.aisInfo.TCPA = (double)(i % 70);
+    d.ReceiveLastTime = (UT_TIMEOFS)(1700000000 + i);
+  }
+  g_NMEA_pAisTable->NumOfTargets = AIS_MAX_TARGETS;
+  L_MUTEX_Unlock(RES_AIS_DATA);
+  if (!T_NAV_vAisTargetListSetup()) {
+    state.SkipWithError("the list did not open");
+    return;
+  }
+  std::vector<U32> pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
+  for (auto _ : state) T_NAV_vAisRenderTargetList(bmp, nullptr);
+  T_NAV_EDIT_vResetState();
+}
+BENCHMARK(BM_AisTargetList)->Unit(benchmark::kMillisecond);
+
+void BM_LakeListBuildAndSort(benchmark::State& state)
+{
+  Setup();
+  g_benchLakes.clear();
+  for (U32 i = 0; i < 12000; i++) {
+    char name[40];
+    snprintf(name, sizeof name, "%s Lake %05u", (i % 2) ? "north" : "North", (unsigned)((i * 7919) % 12000));
+    g_benchLakes.push_back(name);
+  }
+  static U16 indexes[12000];
+  for (auto _ : state) T_NAV_EDIT_vGetSortedLakeLists(NAV_LAKELIST_SORT_BY_M_R, indexes, 1);
+  g_benchLakes.clear();
+}
+BENCHMARK(BM_LakeListBuildAndSort)->Unit(benchmark::kMillisecond);
+
 // ---- the nav edit dialogs ----
 void EditNoop(U32) {}
 void EditRouteNoop(U32, BOOLEAN) {}
@@ -567,5 +618,9 @@ void BM_EditDialogDraw(benchmark::State& state)
 BENCHMARK(BM_EditDialogDraw)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+U32 U_VUSK_u32NumberOfRecords(void) { return (U32)g_benchLakes.size(); }
+BOOLEAN U_VUSK_bIsRecordValid(U32 u32Index) { return u32Index < g_benchLakes.size(); }
+char* U_VUSK_pGetLakeName(U32 u32Index) { return u32Index < g_benchLakes.size() ? g_benchLakes[u32Index].data() : nullptr; }
 
 BENCHMARK_MAIN();

@@ -4,4 +4,3 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM BOOLEAN T_NAV_vAisTargetListSetup(void) { return FALSE; }

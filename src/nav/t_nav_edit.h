@@ -2,6 +2,7 @@
 // and the drawing of waypoint, route and track names: what other modules call.
 #pragma once
 
+#include "ais.h"  // aisTargetINFO
 #include "g_bmp.h"
 #include "h_database.h"
 #include "l_types.h"
@@ -137,6 +138,29 @@ S32 T_NAV_EDIT_s32StrncmpIgnoreCase(const char* s1, const char* s2, U32 u32Lengt
 // The lake-map lake's point in chart metres and its chart scale; nothing changed for an
 // invalid record.
 void T_NAV_vCopyLakeListPoint(U32 nIndex, POINT* ppt, S32* pnChartScale);
+
+// The point picker: waypoints, routes' and (with the autopilot connected) autopilot tracks' ends
+// sorted by 'SNWS'; with the autopilot a waypoint opens the action fly-out when allowed. Opens
+// in any case; FALSE when the list is empty.
+extern const ARRAY_OF_STRING_PTRS Select_Point_To_Move_Cursor_To, Select_Point_to_GoTo;
+typedef void (*NAV_EDIT_POINT_FN)(const ST_POINT_TYPE_INDEX* pPoint);
+BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_EDIT_POINT_FN pSelect, DB_TEXT_TABLE pConfirmation, DB_TEXT_TABLE pTitle,
+                                        BOOLEAN bDisplayNetworkedpoints, BOOLEAN bIncludeTrlxStartEnd,
+                                        BOOLEAN bAllowFlyoutPositionMenu);
+// The Yes answers of the point picker's and the fly-out's confirmation boxes.
+void T_NAV_vSelectTWRPoint(void);
+void T_NAV_vSelectTWRPointAction(void);
+
+// "AIS List": FALSE and nothing opened while 'SAIS' is not on or no target is heard.
+BOOLEAN T_NAV_vAisTargetListSetup(void);
+// The AIS code removed the target u32MMSI from table index nIndex (called with its table's lock
+// held; the list applies it at its next key or drawing).
+void T_NAV_vDeleteTargetListIndex(U32 u32MMSI, int nIndex);
+// Moves the chart cursor onto the target (RES_AIS_DATA may be held); FALSE (rejected click)
+// without the boat's position and heading or the target's position.
+BOOLEAN T_NAV_vCursorToAisPoint(const aisTargetINFO* pAisInfo);
+// The list's own draw function of the dialogs' layer.
+void T_NAV_vAisRenderTargetList(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER pWindow);
 
 // "CPA Limits": opens on the CPA row with 'SCPA' and 'STCP' as they stand.
 void T_NAV_EDIT_vAisLimitsSetUp(void);

@@ -45,6 +45,8 @@ typedef struct {
   DB_TEXT_TABLE pConfirmation;
 } NAV_WPT_SEL;
 NAV_WPT_SEL* T_NAV_EDIT_pWptSel(void);
+// Both lake modes off (the point picker opens).
+void T_NAV_EDIT_vClearLakeModes(void);
 // The text of the picker's row for an entry (a waypoint or lake record index), in the string
 // form of the current language; empty for an entry that has gone. Takes RES_NAV_DATA's hold
 // from the caller.

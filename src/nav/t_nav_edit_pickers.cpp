@@ -71,6 +71,7 @@ U32 u32GotoMenuWidth = 268;
 
 U16* T_NAV_EDIT_pu16SortedIndexes(void) { return s_au16SortedIndexes; }
 NAV_WPT_SEL* T_NAV_EDIT_pWptSel(void) { return &s_WptSel; }
+void T_NAV_EDIT_vClearLakeModes(void) { s_bLakeListMode = s_bQWLakeListMode = FALSE; }
 
 static BOOLEAN s_lakeMode(void) { return s_bLakeListMode || s_bQWLakeListMode; }
 static U32 s_lakeType(void) { return s_bQWLakeListMode ? 1u : 0u; }
@@ -428,9 +429,9 @@ static const char* s_shownTitle(DB_TEXT_TABLE pTitle, U32 lang)
     const char* from;
     DB_TEXT_TABLE to;
   } static const map[] = {{"Select Waypoint To Move Cursor To", s_txtCursorTo},
-                          {"Select Point To Move Cursor To", s_txtCursorTo},
+                          {"Select Point To Cursor To", s_txtCursorTo},
                           {"Select Waypoint to Go To", s_txtGoTo},
-                          {"Select Point to GoTo", s_txtGoTo},
+                          {"Select Point to Go To", s_txtGoTo},
                           {"Select Waypoint to Target", s_txtTarget}};
   for (const auto& m : map)
     if (pTitle[0] && strcmp(pTitle[0], m.from) == 0) return m.to[lang];
