@@ -16,6 +16,10 @@ using namespace nav_test;
 
 namespace rte_edit_test {
 
+// The notes ("Invalid Longitude", ...) go to a mailbox of the test's own: an alarm task another
+// suite of this program started may still be reading the alarm task's.
+const MBOX kNoteBox = M_DUMMY;
+
 const ARRAY_OF_STRING_PTRS kTitle = U_WSTRING_TEXT27("Edit Route");
 std::vector<std::string> g_calls;
 void Saved(U32 n) { g_calls.push_back("save " + std::to_string(n)); }
@@ -41,12 +45,12 @@ class RouteEditor : public EditTest {
     g_asked.clear();
     T_NAV_CONF_vSetConfirmForTest(Catch);
     T_NAV_EDIT_vSetAskForTest(Catch);
-    SetU32("TALR", M_ALARM);
+    SetU32("TALR", kNoteBox);
     H_DATABASE_vDeleteEntry(Id("SNWS"));
     a = Wpt("Alpha", 0);
     b = Wpt("Bravo", 100);
     c = Wpt("Charlie", 200);
-    Drain(M_ALARM);
+    Drain(kNoteBox);
   }
   void TearDown() override
   {
@@ -184,7 +188,7 @@ TEST_F(RouteEditor, AnIncompleteRouteIsNeverStored)
   EXPECT_TRUE(Bad());
   EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_ROUTE);
   std::vector<std::string> notes;
-  while (RTXCMSG* r = L_MBOX_Receive(M_ALARM)) {
+  while (RTXCMSG* r = L_MBOX_Receive(kNoteBox)) {
     const GENERIC_MESSAGE* g = (const GENERIC_MESSAGE*)r;
     if (g->Cmd == CMD_ID_SET_ALARM) notes.push_back(((const ALARM_SET_MESSAGE*)g)->pMessageString);
     H_MEMORY_vFree(r);

@@ -19,6 +19,10 @@ using namespace nav_test;
 
 namespace wpt_edit_test {
 
+// The notes ("Invalid Longitude", ...) go to a mailbox of the test's own: an alarm task another
+// suite of this program started may still be reading the alarm task's.
+const MBOX kNoteBox = M_DUMMY;
+
 const ARRAY_OF_STRING_PTRS kTitle = U_WSTRING_TEXT27("Edit Waypoint");
 std::vector<std::string> g_calls;
 void Saved(U32 n) { g_calls.push_back("save " + std::to_string(n)); }
@@ -29,7 +33,7 @@ void Catch(const char* s, MESSAGEBOX_FUNCTION, MESSAGEBOX_FUNCTION, BOOLEAN, U32
 std::vector<std::string> Notes()
 {
   std::vector<std::string> out;
-  while (RTXCMSG* r = L_MBOX_Receive(M_ALARM)) {
+  while (RTXCMSG* r = L_MBOX_Receive(kNoteBox)) {
     const GENERIC_MESSAGE* g = (const GENERIC_MESSAGE*)r;
     if (g->Cmd == CMD_ID_SET_ALARM) {
       const ALARM_SET_MESSAGE* s = (const ALARM_SET_MESSAGE*)g;
@@ -49,7 +53,7 @@ class WaypointEditor : public EditTest {
     g_asked.clear();
     T_NAV_CONF_vSetConfirmForTest(Catch);
     SetU32("SIPF", F_DD_MM_MMM);
-    SetU32("TALR", M_ALARM);
+    SetU32("TALR", kNoteBox);
     H_DATABASE_vDeleteEntry(Id("SDTM"));
     Notes();
   }
