@@ -155,12 +155,14 @@ class Port2Feed {
     for (const std::string& s : AisSentences(true)) m_ais += s + "\r\n";
     m_thread = std::thread([this] {
       while (!m_stop) {
-        m_port.Write(Fix() + m_ais);
+        m_port.Write(Fix() + (m_aisOn ? m_ais : std::string()));
         m_port.Read(65536, 1);  // what the unit sends on the port is not read here
         for (int t = 0; t < 10 && !m_stop; t++) usleep(100000);
       }
     });
   }
+  // The vessels from now on, after the fix: the unit lists them in the order first heard.
+  void StartAis() { m_aisOn = true; }
   ~Port2Feed()
   {
     m_stop = true;
@@ -183,7 +185,7 @@ class Port2Feed {
 
   const uart_test::Pty& m_port;
   std::string m_at, m_ais;
-  std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_stop{false}, m_aisOn{false};
   std::thread m_thread;
 };
 
@@ -334,6 +336,8 @@ TEST(NavEditUnit, AisListAndCpaLimitsOverNineVesselsOnPortTwo)
     auto s = unit.Status("ILAT ILON");
     return s["ILAT"] == std::to_string(kBoat.y) && s["ILON"] == std::to_string(kBoat.x);
   })) << "the fix on port 2 is not taken" << unit.Log();
+  feed.StartAis();
+  sleep(5);  // a few rounds of the nine heard, the AIS menu set up by the first
   ASSERT_NE(unit.SettledView(), "") << unit.Log();
 
   // "AIS List": its third row "Target List".
@@ -341,9 +345,11 @@ TEST(NavEditUnit, AisListAndCpaLimitsOverNineVesselsOnPortTwo)
   const Box sub = {0, 0, 653, 300};
   for (const char* k : {"south", "south"}) ASSERT_TRUE(KeyShown(unit, k, sub)) << k;
   ASSERT_TRUE(KeyShown(unit, "east", kRight));
-  // The list's window; the clock's and the boat's columns left out.
+  usleep(1000000);
+  // The list's window; the clock's and the boat's columns left out above the footer (its down
+  // arrow alone on the first vessel).
   const Box list = {80, 24, 719, 471};
-  const std::vector<Box> changing = {{362, 90, 496, 471}, {628, 90, 690, 471}};
+  const std::vector<Box> changing = {{362, 90, 496, 443}, {628, 90, 690, 443}};
   Dump(unit, "list");
   EXPECT_TRUE(MatchesGolden(unit, "unit_ais_list", list, changing)) << "see " << unit.root << "/unit_ais_list.png";
   // Right: the cursor onto the first vessel, the list and the menus closed.
@@ -363,11 +369,14 @@ TEST(NavEditUnit, AisListAndCpaLimitsOverNineVesselsOnPortTwo)
   ASSERT_EQ(OpenAisMenu(unit), "") << unit.Log();
   ASSERT_TRUE(KeyShown(unit, "south", sub));
   ASSERT_TRUE(KeyShown(unit, "east", kRight));
+  usleep(1000000);
   ASSERT_TRUE(KeyShown(unit, "east", kRight));  // into the CPA value
   Dump(unit, "cpa");
   // The editor over the "CPA Limits" box; the chart beside the editor above the box left out.
   EXPECT_TRUE(MatchesGolden(unit, "unit_cpa_limits", {196, 172, 604, 404}, {{196, 172, 224, 200}, {576, 172, 604, 200}}))
       << "see " << unit.root;
+  // A tap is held 100 ms; a machine loaded enough to hold it past the cursor's first repeat
+  // (200 ms in a dialog) steps a digit twice.
   for (const char* k : {"north", "north", "east", "east", "east", "east", "south"})
     ASSERT_TRUE(KeyShown(unit, k, kRight)) << k;
   ASSERT_TRUE(KeyShown(unit, "east", kRight));  // "Save Changes?"
@@ -380,6 +389,7 @@ TEST(NavEditUnit, AisListAndCpaLimitsOverNineVesselsOnPortTwo)
   EXPECT_TRUE(unit_run::Within(30, [&] { return unit.Status("SCPA")["SCPA"] == std::to_string(bits); }))
       << "SCPA " << unit.Status("SCPA")["SCPA"];
   EXPECT_EQ(unit.Status("STCP")["STCP"], "185") << "the TCPA was not changed";
+
   EXPECT_EQ(unit.Stop(), 2);
   const std::string log = unit.Log();
   EXPECT_EQ(log.find("runtime error"), std::string::npos);
