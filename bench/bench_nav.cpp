@@ -19,6 +19,9 @@
 // drawn under 3 ms; each navigation data box under 0.5 ms (all on one core).
 // "AIS List" drawn over a full AIS table (150 targets, the table's size): under 3 ms; a 12,000-entry
 // fishing-spot lake list filtered and sorted by name: under 20 ms, both on one core.
+// The nav edit dialogs of the current track's and the new tracks' appearance, the track,
+// waypoint and route editors, the route and track pickers, the route information (50 legs) and
+// the options box, each drawn at 800 x 480 with the dialogs' lock held: under 1 ms on one core.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
@@ -40,6 +43,7 @@
 #include "hp_udp.h"
 #include "chart_metres.h"
 #include "t_nav_ais_draw.h"
+#include "t_nav_conf.h"
 #include "t_nav_edit.h"
 #include "t_nmea_ais.h"
 #include "t_nav_corvio_circle.h"
@@ -551,6 +555,67 @@ void BM_LakeListBuildAndSort(benchmark::State& state)
   g_benchLakes.clear();
 }
 BENCHMARK(BM_LakeListBuildAndSort)->Unit(benchmark::kMillisecond);
+
+// ---- the nav edit dialogs ----
+void EditNoop(U32) {}
+void EditRouteNoop(U32, BOOLEAN) {}
+const ARRAY_OF_STRING_PTRS kEditTitle = U_WSTRING_TEXT27("Edit");
+
+void EditSetup()
+{
+  static bool done = [] {
+    Setup();
+    G_TRUETYPE_bInit();
+    ROUTE* r = T_NAV_pGetRoute(0);
+    *r = g_NAV_CurrentRoute;
+    strncpy(r->sName, "Shore Run", sizeof r->sName);
+    r->u32DateTime = 1753648200;
+    TRACK_HEADER_V3* t = T_NAV_pGetTrackHeader(0);
+    *t = TRACK_HEADER_V3{};
+    t->u16Count = 400;
+    t->u32DateTime = 1753648200;
+    strncpy(t->sName, "Morning Drift", sizeof t->sName - 1);
+    return true;
+  }();
+  (void)done;
+}
+
+// 0 current track, 1 new tracks, 2 track editor, 3 waypoint editor, 4 route editor, 5 route
+// picker, 6 track picker, 7 route information, 8 options box.
+void BM_EditDialogDraw(benchmark::State& state)
+{
+  EditSetup();
+  T_NAV_EDIT_vResetState();
+  switch (state.range(0)) {
+    case 0: T_NAV_EDIT_vCurrentTrackAppearanceSetup(); break;
+    case 1: T_NAV_EDIT_vTrackDefaultsSetup(); break;
+    case 2: T_NAV_EDIT_vEditTrackSetup(0, EditNoop, EditNoop, kEditTitle); break;
+    case 3: T_NAV_EDIT_vEditWaypointSetup(g_NAV_CurrentRoute.anWaypoint[0], EditNoop, EditNoop, kEditTitle); break;
+    case 4: T_NAV_EDIT_vEditRouteSetup(0, EditNoop, EditNoop, kEditTitle); break;
+    case 5: T_NAV_EDIT_bSelectRouteSetup(TRUE, EditRouteNoop, nullptr, kEditTitle); break;
+    case 6: T_NAV_EDIT_bSelectTrackSetup(EditNoop, nullptr, kEditTitle); break;
+    case 7: T_NAV_EDIT_vRouteInfoSetup(0, kEditTitle); break;
+    default:
+      T_NAV_CONF_vShowOptions("Route", nullptr, "Navigate the route from its first waypoint to its last one?", "Cancel",
+                              "Navigate", nullptr, nullptr);
+      break;
+  }
+  std::vector<U32> pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
+  WINDOW_SPECIFICATION spec{};
+  spec.currentLayer = CHART_VIEW_PRIORITY;
+  spec.drawWindow = WINDOW_LOCATION{0, SCREEN_HEIGHT - 1, SCREEN_WIDTH - 1, 0};
+  const bool box = state.range(0) == 8;
+  if (!box && T_NAV_EDIT_eState() == NAV_EDIT_NONE) state.SkipWithError("the dialog did not open");
+  for (auto _ : state) {
+    if (box) T_NAV_CONF_vRender(bmp, &spec);
+    else T_NAV_EDIT_vRender(bmp, &spec);
+  }
+  T_NAV_EDIT_vResetState();
+  T_NAV_CONF_vReset(0);
+}
+BENCHMARK(BM_EditDialogDraw)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

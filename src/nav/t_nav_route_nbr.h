@@ -21,8 +21,6 @@
 const char* T_NAV_GROUP_pGetDefaultRouteName(void);
 #include "t_nav_edit.h"  // T_NAV_EDIT_vReset
 void T_NAV_INFO_vReset(U32 u32Priority);
-void T_NAV_EDIT_vCurrentTrackAppearanceSetup(void);
-void T_NAV_EDIT_vTrackDefaultsSetup(void);
 
 // ---- Navigation task parts built later ----
 #include "t_nav_chart_defaults.h"  // the chart display defaults

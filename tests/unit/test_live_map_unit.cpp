@@ -22,11 +22,15 @@
 #include <thread>
 #include <vector>
 
+#include "nmea_text.h"
 #include "temp_dir.h"
 #include "uart_fixture.h"
 #include "unit_run.h"
 
 namespace {
+
+using nmea_text::DegreesMinutes;
+using nmea_text::Nmea;
 
 namespace fs = std::filesystem;
 
@@ -79,24 +83,6 @@ TEST(LiveMapUnit, RecordInSimulationTakesTheTracksSoundingsAndWritesNoFile)
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
-}
-
-std::string Nmea(const std::string& body)
-{
-  unsigned sum = 0;
-  for (char c : body) sum ^= (unsigned char)c;
-  char tail[8];
-  snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-  return "$" + body + tail;
-}
-
-std::string DegreesMinutes(double v, int degreeDigits, char positive, char negative)
-{
-  const double a = fabs(v);
-  const int d = (int)a;
-  char out[40];
-  snprintf(out, sizeof out, "%0*d%07.4f,%c", degreeDigits, d, (a - d) * 60, v >= 0 ? positive : negative);
-  return out;
 }
 
 // A GPS on port 2 sending a fix (RMC and GGA) once a second, moving north at 1 m/s.
@@ -274,6 +260,36 @@ TEST(LiveMapUnit, ACardNeedsTenThousandKilobytesFreeToTakeTheInternalLogs)
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
   test_support::RemoveTree(full);
   test_support::RemoveTree(roomy);
+}
+
+// GOTO over the live map being recorded: the contour follow needs 'IPNE', which only a
+// trolling-motor autopilot on the unit network sets (no tool can: it is not a stored setting);
+// without one the go-to menu offers no "Follow the Contour" and the map is never searched.
+TEST(LiveMapUnit, GoToOverTheLiveMapOffersNoContourWithoutAnAutopilot)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
+  OpenDepthora(unit);
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << "Record" << unit.Log();
+  ASSERT_TRUE(unit_run::Within(60, [&] { const std::string d = unit.Status("SBAO")["SBAO"]; return !d.empty() && d != "0"; }))
+      << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  EXPECT_TRUE(unit.StatusIs("IPNE", "0", "IPNE")) << "no autopilot";
+  // the cursor on, beside the boat's track, and GOTO
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("ICAC", "1", "ICAC"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] {
+    const std::string m = unit.Status("menu")["menu"];
+    return m.find("Nav Data") != std::string::npos;
+  })) << unit.Log();
+  const std::string rows = unit.Status("menu")["menu"];
+  EXPECT_EQ(rows.find("Follow"), std::string::npos) << rows;
+  EXPECT_EQ(unit.Log().find("FTC cursor"), std::string::npos) << "no contour search";
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
 }
 
 }  // namespace
