@@ -115,9 +115,8 @@ typedef struct {
 NAV_GROUP_EDIT_STATE* T_NAV_GROUP_pEditState(void);
 void T_NAV_GROUP_vResetEditStateForTest(void);
 // A name row into a record's name field of u32FieldSize bytes: always terminated inside it,
-// trailing blanks (wide: U+0020, U+3000) removed but never the first character. bCopyWide: in
-// the wide-text languages the row is copied as it is.
-void T_NAV_GROUP_vNameFromRow(char* pField, U32 u32FieldSize, const char* pRow, BOOLEAN bCopyWide);
+// trailing blanks (wide: U+0020, U+3000) removed but never the first character.
+void T_NAV_GROUP_vNameFromRow(char* pField, U32 u32FieldSize, const char* pRow);
 BOOLEAN T_NAV_GROUP_bNameIsBlank(const char* pName);  // a single blank (after the rule)
 // The rows of a waypoint window (texts in the language's form).
 typedef struct {

@@ -41,13 +41,15 @@ void T_NAV_GROUP_vResetEditStateForTest(void)
 // ---- The name rule ----
 static bool s_isBlankUnit(U16 c) { return c == 0x0020 || c == 0x3000; }
 
-void T_NAV_GROUP_vNameFromRow(char* pField, U32 u32FieldSize, const char* pRow, BOOLEAN bCopyWide)
+void T_NAV_GROUP_vNameFromRow(char* pField, U32 u32FieldSize, const char* pRow)
 {
   const bool wide = U_WSTRING_bIsUnicodeLanguage();
   memset(pField, 0, u32FieldSize);
   if (!pRow) return;
   const U32 room = u32FieldSize - (wide ? 2 : 1);  // the name always ends within its field
-  if (wide && bCopyWide) U_WSTRING_vw_strncpy(pField, pRow, room, TRUE);
+  // The rows of the wide-text languages hold wide text already: copied, never guessed at (a
+  // name that begins with a character above U+00FF would not look wide to a widening copy).
+  if (wide) U_WSTRING_vw_strncpy(pField, pRow, room, TRUE);
   else U_WSTRING_vAscii2Unicode(pField, pRow, room, FALSE);
   if (!wide) {
     pField[u32FieldSize - 1] = 0;
@@ -82,7 +84,7 @@ static bool s_parse(DATA_TYPE eType, const char* pText, double* pd)
 
 BOOLEAN T_NAV_GROUP_bWaypointFromRows(WAYPOINT* pWaypoint, const NAV_GROUP_WAYPOINT_ROWS* pRows)
 {
-  T_NAV_GROUP_vNameFromRow(pWaypoint->sName, sizeof pWaypoint->sName, pRows->pName, FALSE);
+  T_NAV_GROUP_vNameFromRow(pWaypoint->sName, sizeof pWaypoint->sName, pRows->pName);
   pWaypoint->u8Icon = pRows->u8Icon;
   pWaypoint->bHide = pRows->u8Visible == 0;
   if (T_NAV_GROUP_bNameIsBlank(pWaypoint->sName)) return FALSE;
@@ -106,19 +108,19 @@ BOOLEAN T_NAV_GROUP_bWaypointFromRows(WAYPOINT* pWaypoint, const NAV_GROUP_WAYPO
 
 void T_NAV_GROUP_vRouteFromRows(ROUTE* pRoute, const char* pName, U8 u8Visible)
 {
-  T_NAV_GROUP_vNameFromRow(pRoute->sName, sizeof pRoute->sName, pName, FALSE);
+  T_NAV_GROUP_vNameFromRow(pRoute->sName, sizeof pRoute->sName, pName);
   pRoute->bHide = u8Visible == 0;
 }
 
 void T_NAV_GROUP_vGroupFromRows(GROUP_HEADER* pGroup, const char* pName, U8 u8Visible)
 {
-  T_NAV_GROUP_vNameFromRow(pGroup->sName, sizeof pGroup->sName, pName, FALSE);
+  T_NAV_GROUP_vNameFromRow(pGroup->sName, sizeof pGroup->sName, pName);
   pGroup->bHide = u8Visible == 0;
 }
 
 void T_NAV_GROUP_vTrackFromRows(TRACK_INFO* pTrack, const char* pName, U8 u8Visible, U8 u8Style, U8 u8Color)
 {
-  T_NAV_GROUP_vNameFromRow(pTrack->trackHeader.sName, sizeof pTrack->trackHeader.sName, pName, TRUE);
+  T_NAV_GROUP_vNameFromRow(pTrack->trackHeader.sName, sizeof pTrack->trackHeader.sName, pName);
   pTrack->u8TrackVisible = u8Visible;
   pTrack->u8TrackStyle = u8Style;
   pTrack->u8TrackColor = u8Color;
@@ -126,7 +128,7 @@ void T_NAV_GROUP_vTrackFromRows(TRACK_INFO* pTrack, const char* pName, U8 u8Visi
 
 void T_NAV_GROUP_vTrailixFromRows(TRAILIX_INFO* pTrailix, const char* pName, U8 u8Visible, U8 u8Style, U8 u8Color)
 {
-  T_NAV_GROUP_vNameFromRow(pTrailix->TrailixHeader.sName, sizeof pTrailix->TrailixHeader.sName, pName, FALSE);
+  T_NAV_GROUP_vNameFromRow(pTrailix->TrailixHeader.sName, sizeof pTrailix->TrailixHeader.sName, pName);
   pTrailix->u8TrailixVisible = u8Visible;
   pTrailix->u8TrailixStyle = u8Style;
   pTrailix->u8TrailixColor = u8Color;

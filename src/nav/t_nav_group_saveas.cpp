@@ -76,7 +76,7 @@ static bool s_sameName(const char* a, const char* b, U32 u32Size) { return U_WST
 BOOLEAN T_NAV_GROUP_bSaveAsWaypointFromRow(WAYPOINT* pBuffer, U16 u16Source, const char* pName)
 {
   if (!pBuffer) return TRUE;
-  T_NAV_GROUP_vNameFromRow(pBuffer->sName, sizeof pBuffer->sName, pName, FALSE);
+  T_NAV_GROUP_vNameFromRow(pBuffer->sName, sizeof pBuffer->sName, pName);
   const WAYPOINT* src = T_NAV_GROUP_bIsLocalWaypointLink(u16Source) ? T_NAV_GROUP_pWaypoint(u16Source) : nullptr;
   if (!src) return TRUE;
   if (s_sameName(pBuffer->sName, src->sName, sizeof src->sName)) {
@@ -96,7 +96,7 @@ BOOLEAN T_NAV_GROUP_bSaveAsWaypointFromRow(WAYPOINT* pBuffer, U16 u16Source, con
 BOOLEAN T_NAV_GROUP_bSaveAsRouteFromRow(ROUTE* pBuffer, U16 u16Source, const char* pName)
 {
   if (!pBuffer) return TRUE;
-  T_NAV_GROUP_vNameFromRow(pBuffer->sName, sizeof pBuffer->sName, pName, FALSE);
+  T_NAV_GROUP_vNameFromRow(pBuffer->sName, sizeof pBuffer->sName, pName);
   const ROUTE* src = T_NAV_GROUP_pRoute(u16Source);
   if (!src) return TRUE;
   if (s_sameName(pBuffer->sName, src->sName, sizeof src->sName)) {
@@ -114,7 +114,7 @@ BOOLEAN T_NAV_GROUP_bSaveAsRouteFromRow(ROUTE* pBuffer, U16 u16Source, const cha
 BOOLEAN T_NAV_GROUP_bSaveAsTrackFromRow(TRACK_HEADER* pBuffer, U16 u16Source, const char* pName)
 {
   if (!pBuffer) return TRUE;
-  T_NAV_GROUP_vNameFromRow(pBuffer->sName, sizeof pBuffer->sName, pName, FALSE);
+  T_NAV_GROUP_vNameFromRow(pBuffer->sName, sizeof pBuffer->sName, pName);
   const TRACK_HEADER* src = T_NAV_GROUP_pTrack(u16Source);
   if (src && s_sameName(pBuffer->sName, src->sName, sizeof src->sName)) {
     T_NAV_vSetNavUIError(s_txtNewName);
