@@ -21,8 +21,6 @@ LEAST_ACTION(EditTrailix)
 LEAST_ACTION(SaveAsWaypoint)
 LEAST_ACTION(SaveAsRoute)
 LEAST_ACTION(SaveAsTrack)
-LEAST_ACTION(RouteEditReorder)
-LEAST_ACTION(RouteEditDelete)
 
 // Search and the information windows.
 LEAST_ACTION(SearchByName)
@@ -85,9 +83,7 @@ LEAST_ACTION(MoveTrailix)
 // The steps of the later modes that the keys reach.
 LEAST_FORM void T_NAV_GROUP_vExitSearch(void) {}
 LEAST_FORM void T_NAV_GROUP_vNavConfYes(void) {}
-LEAST_FORM void T_NAV_GROUP_vDiscardChangesConfirm(void) {}
 LEAST_FORM void T_NAV_GROUP_vPasteSelectedItems(void) { L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
-LEAST_FORM void T_NAV_GROUP_vRouteEditChangeWaypointOrder(U16, BOOLEAN) {}
 LEAST_FORM void T_NAV_GROUP_vRemoveItemConfirm(void) {}
 LEAST_FORM void T_NAV_GROUP_vEditWaypointSettingsDiag(void) { L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
 LEAST_FORM BOOLEAN T_CORVIO_bIsTrailixRecordActive(void) { return FALSE; }

@@ -13,6 +13,7 @@
 #include "t_nav_group.h"
 #include "t_nav_group_data.h"
 #include "t_nav_group_int.h"
+#include "t_nav_group_menus.h"
 #include "t_nav_twr_group.h"
 #include "t_nav_twr_route.h"
 #include "t_nav_twr_track.h"
@@ -560,6 +561,110 @@ TEST_F(NavGroupSave, DefaultNames)
   EXPECT_EQ(memcmp(T_NAV_GROUP_pGetDefaultRouteName(), rt02, sizeof rt02), 0);
   const char n004[] = {0, '0', 0, '0', 0, '4', 0, 0};
   EXPECT_EQ(memcmp(T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE(), n004, sizeof n004), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Route order and discarding an edit ----
+TEST_F(NavGroupSave, ReorderingMovesWithinTheRouteAndAOneWaypointRouteOnlyClicks)
+{
+  const U16 a = Wpt("a", root), b = Wpt("b", root), c = Wpt("c", root);
+  const U16 one = Route(1, "one", {a}, root), r = Route(0, "abc", {a, b, c}, root);
+  Open(root);
+  T_NAV_GROUP_bEnterRoute(one, 0xFFFF);
+  Clicked(SEMA_KEYCLICK_GOOD);
+  T_NAV_GROUP_vRouteEditReorder(0);
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_EQ(View().eMode, MODE_BROWSE);
+  T_NAV_GROUP_bEnterRoute(r, a);
+  T_NAV_GROUP_vRouteEditReorder(0);
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  EXPECT_EQ(View().eMode, MODE_REORDER_WAYPOINT_IN_ROUTE);
+  EXPECT_STREQ(View().pInstruction, "Up/Down to move waypoint, right arrow to place");
+  auto points = [] {
+    const ROUTE* p = T_NAV_pGetRoute(0);
+    return std::vector<U16>(p->anWaypoint, p->anWaypoint + p->nCount);
+  };
+  T_NAV_GROUP_vRouteEditChangeWaypointOrder(0, TRUE);
+  EXPECT_EQ(points(), (std::vector<U16>{a, b, c})) << "the first up";
+  T_NAV_GROUP_vRouteEditChangeWaypointOrder(2, FALSE);
+  EXPECT_EQ(points(), (std::vector<U16>{a, b, c})) << "the last down";
+  T_NAV_GROUP_vRouteEditChangeWaypointOrder(0, FALSE);
+  EXPECT_EQ(points(), (std::vector<U16>{b, a, c}));
+  EXPECT_STREQ(View().pHighBar, "Reverse");
+  T_NAV_GROUP_vRouteEditChangeWaypointOrder(2, TRUE);
+  EXPECT_EQ(points(), (std::vector<U16>{b, c, a}));
+  const std::vector<U16> shown(View().pu16Shown, View().pu16Shown + View().u16ShownCount);
+  EXPECT_EQ(shown, points()) << "the list follows the route";
+
+  T_NAV_GROUP_vDiscardChangesConfirm();  // the route as the reorder found it
+  EXPECT_EQ(points(), (std::vector<U16>{a, b, c}));
+  EXPECT_EQ(View().eMode, MODE_BROWSE);
+}
+
+TEST_F(NavGroupSave, DeleteFromTheRouteEditMenuRemovesTheEntryAndHighlightsTheNextOne)
+{
+  const U16 a = Wpt("a", root), b = Wpt("b", root), c = Wpt("c", root);
+  const U16 r = Route(0, "abc", {a, b, c}, root);
+  Open(root);
+  T_NAV_GROUP_bEnterRoute(r, b);
+  ASSERT_EQ(Highlighted(), b);
+  T_NAV_GROUP_vRouteEditDelete(0);
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  ASSERT_EQ(T_NAV_pGetRoute(0)->nCount, 2u);
+  EXPECT_EQ(T_NAV_pGetRoute(0)->anWaypoint[1], c);
+  EXPECT_EQ(Highlighted(), c);
+  T_NAV_GROUP_vRouteEditDelete(0);
+  EXPECT_EQ(Highlighted(), a) << "the last entry when the removed row was the last";
+}
+
+TEST_F(NavGroupSave, DiscardingAGroupEditUndoesItsLinksAndANewDefaultGroupGoesBackToHome)
+{
+  const U16 g = Group("Trip", root);
+  const U16 x = Wpt("x", root), y = Wpt("y", root), z = Wpt("z", root), old = Wpt("old", g);
+  Open(root);
+  T_NAV_GROUP_vStartEditForTest(MODE_EDIT_GROUP, g);
+  NAV_GROUP_STATE& s = *T_NAV_GROUP_pState();
+  for (U16 w : {x, y, z}) {
+    ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(g, w));
+    s.au32GroupEditUndoList[s.u32GroupEditUndoListCount++] = w;
+  }
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bRemoveLink(g, old));
+  s.au32GroupEditUndoList[s.u32GroupEditUndoListCount++] = (U32)old - 0x80000000u;
+  T_NAV_GROUP_vDiscardChangesConfirm();
+  EXPECT_EQ(Items(g), std::vector<U16>{old});
+  EXPECT_EQ(View().eMode, MODE_BROWSE);
+
+  GROUP_HEADER h = {};
+  strcpy(h.sName, "GP001");
+  T_NAV_GROUP_vSaveGroupHeader(&h, 0xFFFF);  // "Add Items": the edit of a new group
+  ASSERT_EQ(View().eMode, MODE_EDIT_GROUP);
+  const U16 created = T_NAV_GROUP_pEditState()->u16GroupIndexBackupForDelete;
+  T_NAV_GROUP_DATA_bSetDefaultGroup(created);
+  const std::string log = Logged([] { T_NAV_GROUP_vDiscardChangesConfirm(); });
+  EXPECT_TRUE(Has(log, "The default group will be deleted and reset to Home.")) << log;
+  EXPECT_EQ(U32Item("SNDG"), root);
+  const std::vector<U16> top = Items(root);
+  EXPECT_EQ(std::count(top.begin(), top.end(), created), 0);
+  EXPECT_EQ(T_NAV_GROUP_pEditState()->u16GroupIndexBackupForDelete, 0xFFFF);
+}
+
+TEST_F(NavGroupSave, DiscardingANewRouteDeletesIt)
+{
+  Open(root);
+  ROUTE r = {};
+  strcpy(r.sName, "RT001");
+  T_NAV_GROUP_vSaveRouteHeader(&r, 0xFFFF);
+  ASSERT_EQ(View().eMode, MODE_EDIT_ROUTE);
+  const U16 created = T_NAV_GROUP_pEditState()->u16RouteIndexBackupForDelete;
+  ASSERT_NE(T_NAV_GROUP_pRoute(created), nullptr);
+  T_NAV_GROUP_vDiscardChangesConfirm();
+  EXPECT_EQ(T_NAV_GROUP_pRoute(created), nullptr);
+  const std::vector<U16> top = Items(root);
+  EXPECT_EQ(std::count(top.begin(), top.end(), created), 0);
+  EXPECT_EQ(View().eMode, MODE_BROWSE);
 }
 
 }  // namespace
