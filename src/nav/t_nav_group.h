@@ -157,7 +157,7 @@ U16 T_NAV_GROUP_u16CopyContentForAddLink(BOOLEAN bDestNotShared, U16 uToParentGr
 S32 T_NAV_GROUP_s32HandleShareLockSelectedItem(U16 uId, U16 uParentGpIndex, BOOLEAN bDestNotShared);
 
 // ---- Saving edited items: the commit operations of the edit windows (pData the record,
-// nIndex its link word or 0xFFFF for a new item) ----
+// u32Index its link word, 0xFFFF for a new item) ----
 typedef struct {
   TRACK_HEADER trackHeader;  // only sName is edited
   U8 u8TrackVisible, u8TrackStyle, u8TrackColor;
@@ -166,14 +166,14 @@ typedef struct {
   TRAILIX_HEADER TrailixHeader;  // only sName is edited
   U8 u8TrailixVisible, u8TrailixStyle, u8TrailixColor;
 } TRAILIX_INFO;
-void T_NAV_GROUP_vSaveWaypoint(void* pData, U16 nIndex);
-void T_NAV_GROUP_vSaveRouteHeader(void* pData, U16 nIndex);
-void T_NAV_GROUP_vSaveGroupHeader(void* pData, U16 nIndex);
-void T_NAV_GROUP_vSaveTrack(void* pData, U16 nIndex);
-void T_NAV_GROUP_vSaveTrailix(void* pData, U16 nIndex);
-void T_NAV_GROUP_vWaypointSaveAs(void* pData, U16 nIndex);
-void T_NAV_GROUP_vSaveAsRouteHeader(void* pData, U16 nIndex);
-void T_NAV_GROUP_vDoSaveAsTrack(void* pData, U16 nIndex);
+void T_NAV_GROUP_vSaveWaypoint(void* pData, U32 u32Index);
+void T_NAV_GROUP_vSaveRouteHeader(void* pData, U32 u32Index);
+void T_NAV_GROUP_vSaveGroupHeader(void* pData, U32 u32Index);
+void T_NAV_GROUP_vSaveTrack(void* pData, U32 u32Index);
+void T_NAV_GROUP_vSaveTrailix(void* pData, U32 u32Index);
+void T_NAV_GROUP_vWaypointSaveAs(void* pData, U32 u32Index);
+void T_NAV_GROUP_vSaveAsRouteHeader(void* pData, U32 u32Index);
+void T_NAV_GROUP_vDoSaveAsTrack(void* pData, U32 u32Index);
 
 // ---- Default names (any task; the store calls them for unnamed items) ----
 const char* T_NAV_GROUP_pGetDefaultWaypointName(void);            // "WP012" ("IC012" with 'SICE'); 'SWID'

@@ -24,7 +24,7 @@ static const ARRAY_OF_STRING_PTRS s_txtSelectItems = U_WSTRING_TEXT27("Select it
 static const ARRAY_OF_STRING_PTRS s_txtSave = U_WSTRING_TEXT27("Save");
 
 static NAV_GROUP_EDIT_STATE s_E = {
-    {}, NAV_LINK_NONE, NAV_LINK_NONE, NAV_LINK_NONE, NAV_LINK_NONE, FALSE, FALSE, FALSE, 0, 0, "", "", F_DD_MM_MMM};
+    {}, NAV_LINK_NONE, NAV_LINK_NONE, NAV_LINK_NONE, NAV_LINK_NONE, 0, 0, "", "", F_DD_MM_MMM};
 
 static NAV_GROUP_STATE& G(void) { return *T_NAV_GROUP_pState(); }
 
@@ -147,7 +147,6 @@ static U8 s_keptStatus(U8 u8Status) { return u8Status == NAV_STATUS_MOB ? NAV_ST
 
 static void s_addNewWaypoint(const WAYPOINT* pBuffer)
 {
-  s_E.bNewWaypointCreated = FALSE;
   WAYPOINT w = *pBuffer;
   w.u8Status = s_keptStatus(pBuffer->u8Status);
   T_NAV_TWR_vTemporarilyEnableCLWCUpdateForAllModels(TRUE);
@@ -171,8 +170,9 @@ static U16 s_replaceWaypoint(U16 u16Old, const WAYPOINT* pBuffer)
   return index;
 }
 
-void T_NAV_GROUP_vSaveWaypoint(void* pData, U16 nIndex)
+void T_NAV_GROUP_vSaveWaypoint(void* pData, U32 u32Index)
 {
+  const U16 nIndex = (U16)u32Index;
   WAYPOINT* buf = static_cast<WAYPOINT*>(pData);
   memset(s_E.strOriginWpLat, 0, sizeof s_E.strOriginWpLat);
   memset(s_E.strOriginWpLon, 0, sizeof s_E.strOriginWpLon);
@@ -220,7 +220,6 @@ static void s_beginPicking(U16 u16Item)
 
 static void s_newRoute(const ROUTE* pBuffer)
 {
-  s_E.bNewRouteCreated = FALSE;
   ROUTE r = *pBuffer;
   if (r.nCount > NAV_ROUTE_POINTS) r.nCount = NAV_ROUTE_POINTS;
   T_NAV_vActivateUpdateHideStatus();
@@ -257,15 +256,15 @@ static U16 s_saveExistingRoute(const ROUTE* pBuffer, U16 nIndex)
   return T_NAV_GROUP_pRoute(copy) ? copy : nIndex;
 }
 
-void T_NAV_GROUP_vSaveRouteHeader(void* pData, U16 nIndex)
+void T_NAV_GROUP_vSaveRouteHeader(void* pData, U32 u32Index)
 {
+  const U16 nIndex = (U16)u32Index;
   const ROUTE* buf = static_cast<const ROUTE*>(pData);
   if (!buf) return;
   if (T_NAV_GROUP_bNameIsBlank(buf->sName)) {
     G().eInputState = STATE_ITEM_LIST;
     T_NAV_GROUP_vRefreshDirectory();
-    s_E.bNewRouteCreated = FALSE;
-    return;
+      return;
   }
   L_MUTEX_LockWait(RES_NAV_DATA);
   if (nIndex == NAV_LINK_NONE) {
@@ -286,7 +285,6 @@ void T_NAV_GROUP_vSaveRouteHeader(void* pData, U16 nIndex)
 
 static void s_newGroup(const GROUP_HEADER* pBuffer)
 {
-  s_E.bNewGroupCreated = FALSE;
   GROUP_HEADER h = {};
   h.u8Status = NAV_STATUS_GROUP_HEADER;
   h.bHide = pBuffer->bHide;
@@ -335,16 +333,16 @@ static void s_saveExistingGroup(const GROUP_HEADER* pBuffer, U16 nIndex)
   T_NAV_vActivateUpdateHideStatus();
 }
 
-void T_NAV_GROUP_vSaveGroupHeader(void* pData, U16 nIndex)
+void T_NAV_GROUP_vSaveGroupHeader(void* pData, U32 u32Index)
 {
+  const U16 nIndex = (U16)u32Index;
   const GROUP_HEADER* buf = static_cast<const GROUP_HEADER*>(pData);
   if (!buf) return;
   if (buf->sName[0] && T_NAV_GROUP_bNameIsBlank(buf->sName)) {
     G().u32GroupEditUndoListCount = 0;
     G().eInputState = STATE_ITEM_LIST;
     T_NAV_GROUP_vRefreshDirectory();
-    s_E.bNewGroupCreated = FALSE;
-    return;
+      return;
   }
   L_MUTEX_LockWait(RES_NAV_DATA);
   if (nIndex == NAV_LINK_NONE) s_newGroup(buf);
@@ -352,8 +350,9 @@ void T_NAV_GROUP_vSaveGroupHeader(void* pData, U16 nIndex)
   L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
-void T_NAV_GROUP_vSaveTrack(void* pData, U16 nIndex)
+void T_NAV_GROUP_vSaveTrack(void* pData, U32 u32Index)
 {
+  const U16 nIndex = (U16)u32Index;
   const TRACK_INFO* buf = static_cast<const TRACK_INFO*>(pData);
   if (!buf || T_NAV_GROUP_eKind(nIndex) != NG_TRACK) return;
   const U32 n = nIndex & 0x3F;
@@ -369,8 +368,9 @@ void T_NAV_GROUP_vSaveTrack(void* pData, U16 nIndex)
   L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
-void T_NAV_GROUP_vSaveTrailix(void* pData, U16 nIndex)
+void T_NAV_GROUP_vSaveTrailix(void* pData, U32 u32Index)
 {
+  const U16 nIndex = (U16)u32Index;
   const TRAILIX_INFO* buf = static_cast<const TRAILIX_INFO*>(pData);
   if (!buf || T_NAV_GROUP_eKind(nIndex) != NG_TRAILIX || (nIndex & 0x3F) >= NAV_MAX_TRAILIX) return;
   const U32 n = nIndex & 0x3F;

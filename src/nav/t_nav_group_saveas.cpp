@@ -124,8 +124,9 @@ BOOLEAN T_NAV_GROUP_bSaveAsTrackFromRow(TRACK_HEADER* pBuffer, U16 u16Source, co
 }
 
 // ---- Commits ----
-void T_NAV_GROUP_vWaypointSaveAs(void* pData, U16 nIndex)
+void T_NAV_GROUP_vWaypointSaveAs(void* pData, U32 u32Index)
 {
+  const U16 nIndex = (U16)u32Index;
   const WAYPOINT* buf = static_cast<const WAYPOINT*>(pData);
   L_MUTEX_LockWait(RES_NAV_DATA);
   const WAYPOINT* src = T_NAV_GROUP_bIsLocalWaypointLink(nIndex) ? T_NAV_GROUP_pWaypoint(nIndex) : nullptr;
@@ -140,8 +141,9 @@ void T_NAV_GROUP_vWaypointSaveAs(void* pData, U16 nIndex)
   L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
-void T_NAV_GROUP_vSaveAsRouteHeader(void* pData, U16 nIndex)
+void T_NAV_GROUP_vSaveAsRouteHeader(void* pData, U32 u32Index)
 {
+  const U16 nIndex = (U16)u32Index;
   const ROUTE* buf = static_cast<const ROUTE*>(pData);
   if (!buf || T_NAV_GROUP_eKind(nIndex) != NG_ROUTE) return;
   L_MUTEX_LockWait(RES_NAV_DATA);
@@ -188,8 +190,9 @@ static U16 s_copyTrack(U32 u32Source, const TRACK_HEADER* pBuffer, TRACK* pWork)
   return (U16)(NAV_LINK_TRACK | T_NAV_GROUP_DATA_u16Getu7UnitID() | index);
 }
 
-void T_NAV_GROUP_vDoSaveAsTrack(void* pData, U16 nIndex)
+void T_NAV_GROUP_vDoSaveAsTrack(void* pData, U32 u32Index)
 {
+  const U16 nIndex = (U16)u32Index;
   const TRACK_HEADER* buf = static_cast<const TRACK_HEADER*>(pData);
   if (!buf || T_NAV_GROUP_eKind(nIndex) != NG_TRACK) return;
   TRACK* work = static_cast<TRACK*>(H_MEMORY_pvMalloc(sizeof(TRACK)));

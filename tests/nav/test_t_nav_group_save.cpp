@@ -416,9 +416,7 @@ TEST_F(NavGroupSave, ANewWaypointIsLinkedIntoTheDirectoryUnlessTheStoreIsFull)
   Open(g);
   WAYPOINT buf = Record("WP001");
   buf.u8Status = NAV_STATUS_TEMPORARY;
-  T_NAV_GROUP_pEditState()->bNewWaypointCreated = TRUE;
   T_NAV_GROUP_vSaveWaypoint(&buf, 0xFFFF);
-  EXPECT_FALSE(T_NAV_GROUP_pEditState()->bNewWaypointCreated);
   const std::vector<U16> items = Items(g);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_STREQ(W(items[0])->sName, "WP001");
