@@ -175,6 +175,13 @@ void T_NAV_GROUP_vWaypointSaveAs(void* pData, U32 u32Index);
 void T_NAV_GROUP_vSaveAsRouteHeader(void* pData, U32 u32Index);
 void T_NAV_GROUP_vDoSaveAsTrack(void* pData, U32 u32Index);
 
+// ---- The editors opened over any view from the chart's cursor and last-item menus (the
+// accepted click when open; FALSE, nothing open, for an item in use or a word naming none) ----
+BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U16 u16Waypoint);  // a waypoint link word
+BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U16 u16Route);        // a route number
+// An autopilot track's editor; bInside: from the manager's own list (no keys or layer of its own).
+void T_NAV_GROUP_vEditSelectedTrailix_Setup(U16 u16Trailix, BOOLEAN bInside);
+
 // ---- Default names (any task; the store calls them for unnamed items) ----
 const char* T_NAV_GROUP_pGetDefaultWaypointName(void);            // "WP012" ("IC012" with 'SICE'); 'SWID'
 const char* T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE(void);  // wide "012"; 'SWID'

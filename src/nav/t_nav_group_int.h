@@ -117,6 +117,8 @@ void T_NAV_GROUP_vResetEditStateForTest(void);
 // A name row into a record's name field of u32FieldSize bytes: always terminated inside it,
 // trailing blanks (wide: U+0020, U+3000) removed but never the first character.
 void T_NAV_GROUP_vNameFromRow(char* pField, U32 u32FieldSize, const char* pRow);
+// The same for a row of 8-bit text in any language (widened in the wide-text languages).
+void T_NAV_GROUP_vNameFromNarrowRow(char* pField, U32 u32FieldSize, const char* pRow);
 BOOLEAN T_NAV_GROUP_bNameIsBlank(const char* pName);  // a single blank (after the rule)
 // The rows of a waypoint window (texts in the language's form).
 typedef struct {
@@ -230,3 +232,13 @@ const char* const* const* T_NAV_GROUP_ppIconCategoryNames(void);  // the nine ch
 void T_NAV_GROUP_vEditIconCategoryChange(POPUP_EDIT_WINDOW* pWindow);
 void T_NAV_GROUP_vEditTrackStyleChange(POPUP_EDIT_WINDOW* pWindow);
 void T_NAV_GROUP_vEditTrailixStyleChange(POPUP_EDIT_WINDOW* pWindow);
+
+// ---- The create, edit and save-as dialogs (t_nav_group_create.cpp): their update operations ----
+BOOLEAN T_NAV_GROUP_vUpdateEditDataWaypoint(POPUP_EDIT_WINDOW* pEditWin);
+BOOLEAN T_NAV_GROUP_bUpdateEditDataRoute(POPUP_EDIT_WINDOW* pEditWin);
+BOOLEAN T_NAV_GROUP_bUpdateEditDataGroup(POPUP_EDIT_WINDOW* pEditWin);
+BOOLEAN T_NAV_GROUP_bUpdateEditDataTrack(POPUP_EDIT_WINDOW* pEditWin);
+BOOLEAN T_NAV_GROUP_bUpdateEditDataTrailix(POPUP_EDIT_WINDOW* pEditWin);
+BOOLEAN T_NAV_GROUP_vUpdateSaveAsDataWaypoint(POPUP_EDIT_WINDOW* pEditWin);
+BOOLEAN T_NAV_GROUP_bUpdateSaveAsDataRoute(POPUP_EDIT_WINDOW* pEditWin);
+BOOLEAN T_NAV_GROUP_bUpdateEditDataSaveAsTrack(POPUP_EDIT_WINDOW* pEditWin);

@@ -9,18 +9,7 @@
   LEAST_FORM void T_NAV_GROUP_v##name(U32) { L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
 
 // Create, edit, save as and the route editor.
-LEAST_ACTION(NewGroup)
-LEAST_ACTION(NewWaypoint)
-LEAST_ACTION(NewRoute)
 LEAST_ACTION(NewTrailix)
-LEAST_ACTION(EditGroup)
-LEAST_ACTION(EditWaypoint)
-LEAST_ACTION(EditRoute)
-LEAST_ACTION(EditTrack)
-LEAST_ACTION(EditTrailix)
-LEAST_ACTION(SaveAsWaypoint)
-LEAST_ACTION(SaveAsRoute)
-LEAST_ACTION(SaveAsTrack)
 
 // Search and the information windows.
 LEAST_ACTION(SearchByName)

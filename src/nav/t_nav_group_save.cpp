@@ -126,9 +126,27 @@ void T_NAV_GROUP_vTrackFromRows(TRACK_INFO* pTrack, const char* pName, U8 u8Visi
   pTrack->u8TrackColor = u8Color;
 }
 
+void T_NAV_GROUP_vNameFromNarrowRow(char* pField, U32 u32FieldSize, const char* pRow)
+{
+  if (U_WSTRING_bIsUnicodeLanguage()) {
+    char wide[2 * 24 + 2] = {};
+    U_WSTRING_vAscii2Unicode(wide, pRow ? pRow : "", sizeof wide - 2, TRUE);
+    return T_NAV_GROUP_vNameFromRow(pField, u32FieldSize, wide);
+  }
+  T_NAV_GROUP_vNameFromRow(pField, u32FieldSize, pRow);
+}
+
+// An autopilot track's name stays 8-bit text in every language.
+static void s_narrowName(char* pField, U32 u32FieldSize, const char* pRow)
+{
+  memset(pField, 0, u32FieldSize);
+  if (pRow) strncpy(pField, pRow, u32FieldSize - 1);
+  for (size_t n = strlen(pField); n > 1 && pField[n - 1] == ' '; n--) pField[n - 1] = 0;
+}
+
 void T_NAV_GROUP_vTrailixFromRows(TRAILIX_INFO* pTrailix, const char* pName, U8 u8Visible, U8 u8Style, U8 u8Color)
 {
-  T_NAV_GROUP_vNameFromRow(pTrailix->TrailixHeader.sName, sizeof pTrailix->TrailixHeader.sName, pName);
+  s_narrowName(pTrailix->TrailixHeader.sName, sizeof pTrailix->TrailixHeader.sName, pName);
   pTrailix->u8TrailixVisible = u8Visible;
   pTrailix->u8TrailixStyle = u8Style;
   pTrailix->u8TrailixColor = u8Color;

@@ -114,7 +114,7 @@ BOOLEAN T_NAV_GROUP_bSaveAsRouteFromRow(ROUTE* pBuffer, U16 u16Source, const cha
 BOOLEAN T_NAV_GROUP_bSaveAsTrackFromRow(TRACK_HEADER* pBuffer, U16 u16Source, const char* pName)
 {
   if (!pBuffer) return TRUE;
-  T_NAV_GROUP_vNameFromRow(pBuffer->sName, sizeof pBuffer->sName, pName);
+  T_NAV_GROUP_vNameFromNarrowRow(pBuffer->sName, sizeof pBuffer->sName, pName);  // the row is 8-bit text
   const TRACK_HEADER* src = T_NAV_GROUP_pTrack(u16Source);
   if (src && s_sameName(pBuffer->sName, src->sName, sizeof src->sName)) {
     T_NAV_vSetNavUIError(s_txtNewName);
