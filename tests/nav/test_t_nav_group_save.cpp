@@ -666,3 +666,229 @@ TEST_F(NavGroupSave, DiscardingANewRouteDeletesIt)
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The dialogs ----
+class NavGroupDialogs : public NavGroupSave {
+ protected:
+  static const POPUP_EDIT_WINDOW* Win()
+  {
+    const POPUP_WINDOW* p = View().pPopup;
+    return p && p->bActive ? (const POPUP_EDIT_WINDOW*)p : nullptr;
+  }
+  static std::vector<std::string> RowNames()
+  {
+    std::vector<std::string> out;
+    for (const EDIT_FIELD* f = Win()->pEditFields; f->name; f++) out.push_back(f->name[0]);
+    return out;
+  }
+  static std::string Row(int i) { return Win()->pEditFields[i].value_string; }
+  // The cursor down to the action row, then right: update, commit, close.
+  static void Save()
+  {
+    for (int guard = 0; guard < 10 && Win(); guard++) {
+      const EDIT_FIELD* f = Win()->pEditFields;
+      int cur = 0;
+      while (f[cur].name && f[cur].highlight < 0) cur++;
+      if (f[cur].type == EDIT_TYPE_SAVE) break;
+      Cursor(CURSOR_SOUTH);
+    }
+    Cursor(CURSOR_EAST);
+  }
+};
+
+TEST_F(NavGroupDialogs, NewWaypointNeedsAFixAndRoomThenSavesAtTheBoatUnderTheDefaultName)
+{
+  H_DATABASE_vDeleteEntry(FCC("SWID"));
+  Open(root);
+  H_DATABASE_vDeleteEntry(FCC("ILAT"));
+  std::string log = Logged([] { T_NAV_GROUP_vNewWaypoint(0); });
+  EXPECT_TRUE(Has(log, "Error: GPS Fix required for this operation"));
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_EQ(Win(), nullptr);
+  EXPECT_FALSE(Exists("SWID")) << "a refusal hands out no name";
+  SetPosition(kBoat);
+
+  T_NAV_GROUP_vNewWaypoint(0);
+  ASSERT_NE(Win(), nullptr);
+  EXPECT_STREQ(Win()->parent.strTitle[0], "Create New Waypoint");
+  EXPECT_EQ(RowNames(), (std::vector<std::string>{"Name", "Icon Category", "Icon", "Visibility", "Latitude", "Longitude", "Save"}));
+  EXPECT_EQ(Row(0), "WP001");
+  EXPECT_EQ(S32Item("SWID"), 1);
+  EXPECT_EQ(Win()->parent.nWidth, 410);
+  EXPECT_EQ(Win()->parent.nHeight, 457);
+  ASSERT_NE(Win()->parent.ppStrFooter, nullptr);
+  EXPECT_EQ(std::string(Win()->parent.ppStrFooter[0][0]).rfind("Created: ", 0), 0u);
+  Save();
+  EXPECT_EQ(Win(), nullptr);
+  const std::vector<U16> items = Items(root);
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_STREQ(W(items[0])->sName, "WP001");
+  EXPECT_EQ(W(items[0])->pt.x, kBoat.x);
+  EXPECT_EQ(W(items[0])->pt.y, kBoat.y);
+  EXPECT_EQ(S32Item("SWID"), 1);
+  T_NAV_GROUP_vNewWaypoint(0);
+  EXPECT_EQ(Row(0), "WP002");
+  Key(KEY_BIT_EXIT, KEY_DOWN);  // nothing changed: closed, the counter back
+  EXPECT_EQ(Win(), nullptr);
+  EXPECT_EQ(S32Item("SWID"), 1);
+}
+
+TEST_F(NavGroupDialogs, AFullWaypointTableRefusesANewWaypoint)
+{
+  for (U32 s = 0; s < 3000; s++) {
+    WAYPOINT w = Record("x");
+    w.u32DateTime = 1000 + s;
+    T_NAV_nAddWaypoint(&w, FALSE);
+  }
+  Open(root);
+  const std::string log = Logged([] { T_NAV_GROUP_vNewWaypoint(0); });
+  EXPECT_TRUE(Has(log, "Error: No more waypoints can be saved. Out of waypoint memory."));
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_EQ(Win(), nullptr);
+}
+
+TEST_F(NavGroupDialogs, EditingAWaypointRenamesItAndADecimalFormatKeepsTheValueItShows)
+{
+  SetU32("SIPF", F_DD_DDDDD);
+  const U16 w = Wpt("WP001", root);
+  Open(root);
+  T_NAV_GROUP_vSetCurrentHighlight(w);
+  T_NAV_GROUP_vEditWaypoint(0);
+  ASSERT_NE(Win(), nullptr);
+  EXPECT_STREQ(Win()->parent.strTitle[0], "Edit Waypoint");
+  const EDIT_FIELD* f = Win()->pEditFields;
+  EXPECT_STREQ(f[4].candidate_mask, "S 79 99999 ");
+  EXPECT_STREQ(f[5].candidate_mask, "W 199 99999 ");
+  EXPECT_EQ(f[4].string_len, 11);
+  strcpy(f[0].value_string, "HOME");
+  const WAYPOINT before = *W(w);
+  f[4].value_string[9] = f[4].value_string[9] == '9' ? '8' : (char)(f[4].value_string[9] + 1);  // one latitude digit
+  const std::string shown = f[4].value_string;
+  Save();
+  EXPECT_EQ(Win(), nullptr);
+  EXPECT_STREQ(W(w)->sName, "HOME");
+  EXPECT_EQ(W(w)->pt.x, before.pt.x);
+  EXPECT_NE(W(w)->pt.y, before.pt.y);
+  EXPECT_EQ(W(w)->u16Depth, before.u16Depth);
+  EXPECT_EQ(W(w)->u8Icon, before.u8Icon);
+  POSITION pos;
+  nv_MeterToDegr(&W(w)->pt, &pos);
+  char again[64] = {};
+  U_NAV_vFormatPosition(D_POSITION_LAT, pos.lat, again, F_DD_DDDDD, 0, IPS_SPACE);
+  EXPECT_EQ(shown, again) << "the stored latitude shows as the row did";
+}
+
+TEST_F(NavGroupDialogs, TheManOverboardWaypointCanOnlyBeRenamedAndAWaypointInTheNavigatedRouteNotAtAll)
+{
+  const U16 mob = Wpt("MOB", root, false, NAV_STATUS_MOB);
+  W(mob)->u8Icon = MOB_ICON;
+  Open(root);
+  T_NAV_GROUP_vSetCurrentHighlight(mob);
+  T_NAV_GROUP_vEditWaypoint(0);
+  ASSERT_NE(Win(), nullptr);
+  const EDIT_FIELD* f = Win()->pEditFields;
+  for (int i = 1; i <= 5; i++) EXPECT_TRUE(f[i].bDisabled) << i;
+  EXPECT_EQ(f[2].nDisplayList, 1);
+  Key(KEY_BIT_EXIT, KEY_DOWN);
+
+  const U16 a = Wpt("a", root);
+  g_NAV_CurrentRoute.nCount = 1;
+  g_NAV_CurrentRoute.anWaypoint[0] = a;
+  T_NAV_GROUP_vRefreshDirectory();
+  for (int guard = 0; guard < 20 && Highlighted() != a; guard++) Cursor(CURSOR_SOUTH);
+  ASSERT_EQ(Highlighted(), a);
+  Clicked(SEMA_KEYCLICK_BAD);
+  T_NAV_GROUP_vEditWaypoint(0);
+  EXPECT_EQ(Win(), nullptr);
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_FALSE(T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(a));
+  g_NAV_CurrentRoute = ROUTE{};
+}
+
+TEST_F(NavGroupDialogs, SaveAsRefusesTheSameNameAndStoresASecondRecord)
+{
+  const U16 home = Wpt("HOME", root);
+  Open(root);
+  T_NAV_GROUP_vSetCurrentHighlight(home);
+  T_NAV_GROUP_vSaveAsWaypoint(0);
+  ASSERT_NE(Win(), nullptr);
+  EXPECT_STREQ(Win()->parent.strTitle[0], "Save as Waypoint");
+  EXPECT_EQ(RowNames(), (std::vector<std::string>{"Name", "Save"}));
+  EXPECT_EQ(Row(0), "HOME");
+  const std::string log = Logged([] { Save(); });
+  EXPECT_TRUE(Has(log, "Error: You must specify a new name"));
+  ASSERT_NE(Win(), nullptr) << "the window stays";
+  strcpy(Win()->pEditFields[0].value_string, "HOME2");
+  Cursor(CURSOR_EAST);
+  EXPECT_EQ(Win(), nullptr);
+  EXPECT_EQ(Items(root).size(), 2u);
+}
+
+TEST_F(NavGroupDialogs, ANewGroupTakesGP001AndLeavingItRestoresTheCounter)
+{
+  H_DATABASE_vDeleteEntry(FCC("SGID"));
+  Open(root);
+  T_NAV_GROUP_vNewGroup(0);
+  ASSERT_NE(Win(), nullptr);
+  EXPECT_STREQ(Win()->parent.strTitle[0], "Create New Group");
+  EXPECT_EQ(RowNames(), (std::vector<std::string>{"Name", "Visibility", "Add Items"}));
+  EXPECT_EQ(Row(0), "GP001");
+  EXPECT_EQ(S32Item("SGID"), 2);
+  Key(KEY_BIT_EXIT, KEY_DOWN);
+  EXPECT_EQ(Win(), nullptr);
+  EXPECT_EQ(S32Item("SGID"), 1);
+  T_NAV_GROUP_vNewGroup(0);
+  Save();
+  EXPECT_EQ(View().eMode, MODE_EDIT_GROUP);
+  EXPECT_STREQ(View().pInstruction, "Select items and save");
+}
+
+TEST_F(NavGroupDialogs, NewRouteNamesBySlotAndOpensOnlyInAGroup)
+{
+  Route(0, "a", {0}, 0xFFFF);
+  Route(1, "b", {0}, 0xFFFF);
+  Route(3, "d", {0}, 0xFFFF);
+  Open(root);
+  T_NAV_GROUP_vNewRoute(0);
+  ASSERT_NE(Win(), nullptr);
+  EXPECT_STREQ(Win()->parent.strTitle[0], "New Route");
+  EXPECT_EQ(RowNames(), (std::vector<std::string>{"Name", "Visibility", "Plan Route"}));
+  EXPECT_EQ(Row(0), "RT003");
+  Key(KEY_BIT_EXIT, KEY_DOWN);
+}
+
+TEST_F(NavGroupDialogs, AKoreanNewWaypointNameBeginsWithTheNoKindCode)
+{
+  SetU32("SLNG", LANGUAGE_KOREAN);
+  U_WSTRING_vUpdateCurrentLanguage();
+  H_DATABASE_vDeleteEntry(FCC("SWID"));
+  Open(root);
+  T_NAV_GROUP_vNewWaypoint(0);
+  ASSERT_NE(Win(), nullptr);
+  const char want[] = {(char)0xFD, (char)0xFF, 0, '0', 0, '0', 0, '1', 0, 0};
+  EXPECT_EQ(memcmp(Win()->pEditFields[0].value_string, want, sizeof want), 0);
+  EXPECT_EQ(Win()->pEditFields[0].type, EDIT_TYPE_MIXED_CHAR);
+  Key(KEY_BIT_EXIT, KEY_DOWN);
+}
+
+TEST_F(NavGroupDialogs, TheChartMenusEditorOpensOutsideTheManagerAndSavesTheSameWay)
+{
+  const U16 w = Wpt("WP001", root);
+  EXPECT_FALSE(T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(2500)) << "a free slot opens nothing";
+  EXPECT_FALSE(T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(0x8801)) << "no waypoint word";
+  EXPECT_FALSE(T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(0x4001));
+  ASSERT_TRUE(T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(w));
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
+  ASSERT_NE(Win(), nullptr);
+  EXPECT_TRUE(Win()->bOutside);
+  EXPECT_EQ(View().eMode, MODE_WAYPOINTSETTINGS);
+  EXPECT_EQ(View().u16CurrentGroupID, 0xFFFF);
+  strcpy(Win()->pEditFields[0].value_string, "HOME");
+  Save();
+  EXPECT_STREQ(W(w)->sName, "HOME");
+  EXPECT_EQ(View().eState, STATE_SLEEP) << "closed with the dialog";
+}
+
+}  // namespace
