@@ -2,7 +2,9 @@
 // simulation with no waypoints opens the manager, "Options", "New", "New Waypoint": the dialog
 // "Create New Waypoint" shows the default name WP001 ('SWID' 1 at once); its Save row stores one
 // waypoint at the simulated position, whose flash record under the host root holds the name.
-// "Edit" on it opens "Edit Waypoint". The dialogs are compared with reviewed pictures
+// "Edit" on it opens "Edit Waypoint": the name stepped to HOME and saved rewrites only the name;
+// one latitude digit stepped and saved moves the record's y and keeps its x; "Save As" under the
+// same name is refused and under a stepped name adds a second record. The dialogs are compared with reviewed pictures
 // (tests/golden/nav) outside the small chart, the position rows and the creation line;
 // ORNAX_UPDATE_GOLDEN=1 keeps a screenshot as the new reference once two in a row agree.
 #include <gtest/gtest.h>
@@ -26,31 +28,32 @@ using unit_run::UnitProcess;
 struct Area {
   int x0, y0, x1, y1;  // screen pixels, top row 0, edges inclusive
 };
-// Right of the dialog the manager's small chart and the highlighted item's details; in it the
-// latitude and longitude rows (the boat moves) and the creation line.
-const std::vector<Area> kMasked = {{600, 40, 799, 435}, {195, 262, 605, 378}, {195, 426, 605, 470}};
+// Right of the dialog the manager's small chart and the highlighted item's details; in the
+// waypoint dialogs the latitude and longitude rows (the boat moves) and the creation line.
+const std::vector<Area> kChart = {{600, 40, 799, 435}};
+const std::vector<Area> kWaypointDialog = {{600, 40, 799, 435}, {195, 262, 605, 378}, {195, 426, 605, 470}};
 
-bool InMask(int x, int y)
+bool InMask(const std::vector<Area>& masked, int x, int y)
 {
-  for (const Area& a : kMasked)
+  for (const Area& a : masked)
     if (x >= a.x0 && x <= a.x1 && y >= a.y0 && y <= a.y1) return true;
   return false;
 }
-bool SameUnmasked(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b)
+bool SameUnmasked(const std::vector<Area>& masked, const unit_run::UnitScreen& a, const unit_run::UnitScreen& b)
 {
   if (a.width != b.width || a.height != b.height || a.width == 0) return false;
   for (int y = 0; y < a.height; y++)
     for (int x = 0; x < a.width; x++)
-      if (!InMask(x, y) && !a.Same(x, y, b.at(x, y))) return false;
+      if (!InMask(masked, x, y) && !a.Same(x, y, b.at(x, y))) return false;
   return true;
 }
 std::string Golden(const std::string& name) { return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/nav/" + name + ".png"; }
 
-bool KeepReference(const std::string& path, unit_run::UnitScreen s)
+bool KeepReference(const std::vector<Area>& masked, const std::string& path, unit_run::UnitScreen s)
 {
   for (int y = 0; y < s.height; y++)
     for (int x = 0; x < s.width; x++)
-      if (InMask(x, y)) {
+      if (InMask(masked, x, y)) {
         unsigned char* p = &s.rgb[3 * ((size_t)y * s.width + x)];
         p[0] = p[1] = p[2] = 128;
       }
@@ -58,7 +61,7 @@ bool KeepReference(const std::string& path, unit_run::UnitScreen s)
 }
 
 // The screen against its reference outside the masks, within a minute.
-bool LooksLike(const UnitProcess& unit, const std::string& name)
+bool LooksLike(const UnitProcess& unit, const std::string& name, const std::vector<Area>& masked = kWaypointDialog)
 {
   const char* update = getenv("ORNAX_UPDATE_GOLDEN");
   const bool updating = update && update[0] == '1';
@@ -67,10 +70,10 @@ bool LooksLike(const UnitProcess& unit, const std::string& name)
   const bool same = unit_run::Within(60, [&] {
     before = shot;
     if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
-    return SameUnmasked(shot, updating ? before : want);
+    return SameUnmasked(masked, shot, updating ? before : want);
   });
   if (updating && same) {
-    EXPECT_TRUE(KeepReference(Golden(name), shot)) << name;
+    EXPECT_TRUE(KeepReference(masked, Golden(name), shot)) << name;
   }
   return same;
 }
@@ -111,6 +114,19 @@ int Le32(const std::string& f, size_t at)
   return (int)((unsigned char)f[at] | (unsigned char)f[at + 1] << 8 | (unsigned char)f[at + 2] << 16 |
                (unsigned)(unsigned char)f[at + 3] << 24);
 }
+std::vector<std::string> StoredFiles(const std::string& root)
+{
+  std::vector<std::string> out;
+  DIR* d = opendir((root + "/usr/korvel/wpts").c_str());
+  if (!d) return out;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    const std::string f = unit_run::ReadAll(root + "/usr/korvel/wpts/" + e->d_name);
+    if (f.size() == 36 && ((unsigned char)f[8] & 0x3F) >= 1 && ((unsigned char)f[8] & 0x3F) <= 3) out.push_back(e->d_name);
+  }
+  closedir(d);
+  return out;
+}
 std::vector<Stored> StoredWaypoints(const std::string& root)
 {
   std::vector<Stored> out;
@@ -126,10 +142,10 @@ std::vector<Stored> StoredWaypoints(const std::string& root)
   return out;
 }
 
-TEST(NavGroupCreateUnit, NewWaypointOpensUnderWP001AndItsSaveStoresTheRecordAtTheBoat)
+TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashRecordShows)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "", true);
+  UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "", true);
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit_run::Within(120, [&] {
     auto s = unit.Status("ILAT ILON");
@@ -160,6 +176,69 @@ TEST(NavGroupCreateUnit, NewWaypointOpensUnderWP001AndItsSaveStoresTheRecordAtTh
   ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
   ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
   EXPECT_TRUE(LooksLike(unit, "unit_edit_waypoint")) << "see " << unit.root << "/unit_edit_waypoint.png";
+
+  // the name stepped to HOME (English letters, digits, blank, "-/+"; up steps on) and saved:
+  // the record's name changes and nothing else
+  const std::string record = unit_run::ReadAll(unit.root + "/usr/korvel/wpts/" + StoredFiles(unit.root).at(0));
+  const struct {
+    int steps;
+    const char* key;
+  } marks[] = {{15, "south"}, {1, "south"}, {26, "north"}, {18, "north"}, {9, "north"}};  // W P 0 0 1 to H O M E blank
+  for (const auto& m : marks) {
+    ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
+    for (int i = 0; i < m.steps; i++) ASSERT_TRUE(Taken(unit, m.key)) << i << unit.Log();
+  }
+  ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();
+  for (int row = 0; row < 6; row++) ASSERT_TRUE(Taken(unit, "south")) << row << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+    stored = StoredWaypoints(unit.root);
+    return stored.size() == 1 && stored[0].name == "HOME";
+  })) << unit.root;
+  const std::string renamed = unit_run::ReadAll(unit.root + "/usr/korvel/wpts/" + StoredFiles(unit.root).at(0));
+  ASSERT_EQ(renamed.size(), record.size());
+  EXPECT_EQ(renamed.substr(8, 16), record.substr(8, 16)) << "status, icon, depth, time and position as they were";
+
+  // Edit again; one latitude digit (the degrees' units, third mark of the row) stepped and
+  // saved: the record's y moves, its x stays although the boat has moved on
+  ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
+  ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
+  for (int row = 0; row < 4; row++) ASSERT_TRUE(Taken(unit, "south")) << row << unit.Log();
+  for (int mark = 0; mark < 3; mark++) ASSERT_TRUE(Taken(unit, "east")) << mark << unit.Log();
+  ASSERT_TRUE(Taken(unit, "north")) << unit.Log();
+  ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();  // the editor closes, the row stays
+  for (int row = 0; row < 2; row++) ASSERT_TRUE(Taken(unit, "south")) << row << unit.Log();
+  const Stored before = stored[0];
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+    stored = StoredWaypoints(unit.root);
+    return stored.size() == 1 && stored[0].y != before.y;
+  })) << unit.root;
+  EXPECT_EQ(stored[0].x, before.x);
+  EXPECT_EQ(stored[0].name, "HOME");
+  EXPECT_GT(abs(stored[0].y - before.y), 20000) << "a degree, not a rounding";
+
+  // "Save As" (the item menu's fourth entry): under the same name refused, the dialog stays;
+  // the name's last mark stepped gives a second waypoint
+  ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
+  for (int entry = 0; entry < 3; entry++) ASSERT_TRUE(Taken(unit, "south")) << entry << unit.Log();
+  ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
+  ASSERT_TRUE(Taken(unit, "south")) << unit.Log();  // to Save
+  EXPECT_TRUE(LooksLike(unit, "unit_save_as_waypoint", kChart)) << "see " << unit.root << "/unit_save_as_waypoint.png";
+  ASSERT_TRUE(Taken(unit, "east")) << unit.Log();  // the message over the title
+  EXPECT_NE(unit.Log().find("Error: You must specify a new name"), std::string::npos);
+  ASSERT_TRUE(Taken(unit, "north")) << unit.Log();  // a key takes the message away
+  EXPECT_TRUE(LooksLike(unit, "unit_save_as_waypoint", kChart)) << "the dialog stays as it was";
+  EXPECT_EQ(StoredWaypoints(unit.root).size(), 1u);
+  ASSERT_TRUE(Taken(unit, "north")) << unit.Log();
+  for (int mark = 0; mark < 4; mark++) ASSERT_TRUE(Taken(unit, "east")) << mark << unit.Log();
+  ASSERT_TRUE(Taken(unit, "north")) << unit.Log();  // HOMF
+  ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();
+  ASSERT_TRUE(Taken(unit, "south")) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "2"; }))
+      << unit.Log();
+  ASSERT_TRUE(unit_run::Within(30, [&] { return (stored = StoredWaypoints(unit.root)).size() == 2; })) << unit.root;
+  EXPECT_TRUE((stored[0].name == "HOME" && stored[1].name == "HOMF") || (stored[0].name == "HOMF" && stored[1].name == "HOME"))
+      << stored[0].name << " " << stored[1].name;
+  EXPECT_EQ(stored[0].y, stored[1].y) << "the copy at the edited position";
 
   EXPECT_EQ(unit.Stop(), 2);
   const std::string log = unit.Log();
