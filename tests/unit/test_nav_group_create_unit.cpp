@@ -4,7 +4,8 @@
 // waypoint at the simulated position, whose flash record under the host root holds the name.
 // "Edit" on it opens "Edit Waypoint": the name stepped to HOME and saved rewrites only the name;
 // one latitude digit stepped and saved moves the record's y and keeps its x; "Save As" under the
-// same name is refused and under a stepped name adds a second record. The dialogs are compared with reviewed pictures
+// same name is refused and under a stepped name adds a second record; the next new waypoint is
+// WP002. The dialogs are compared with reviewed pictures
 // (tests/golden/nav) outside the small chart, the position rows and the creation line;
 // ORNAX_UPDATE_GOLDEN=1 keeps a screenshot as the new reference once two in a row agree.
 #include <gtest/gtest.h>
@@ -239,6 +240,21 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
   EXPECT_TRUE((stored[0].name == "HOME" && stored[1].name == "HOMF") || (stored[0].name == "HOMF" && stored[1].name == "HOME"))
       << stored[0].name << " " << stored[1].name;
   EXPECT_EQ(stored[0].y, stored[1].y) << "the copy at the edited position";
+
+  // up to "Options" (its row framed in gold), "New", "New Waypoint": the default name goes on
+  // from 'SWID' 1 (HOME and HOMF count as 1): WP002
+  const auto optionsFramed = [&] {
+    static const unsigned char gold[3] = {255, 186, 33};
+    unit_run::UnitScreen s;
+    if (!unit_run::TakeScreenshot(unit, "list.png", &s)) return false;
+    for (int x = 0; x <= 8; x++)
+      if (s.Same(x, 110, gold)) return true;
+    return false;
+  };
+  for (int up = 0; up < 3 && !optionsFramed(); up++) ASSERT_TRUE(Taken(unit, "north")) << up << unit.Log();
+  ASSERT_TRUE(optionsFramed()) << "see " << unit.root << "/list.png";
+  for (const char* k : {"east", "east", "south"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "2"; })) << unit.Log();
 
   EXPECT_EQ(unit.Stop(), 2);
   const std::string log = unit.Log();
