@@ -42,6 +42,10 @@ typedef struct {
   void (*pfnNavConfNo)(void);
   U32 au32GroupEditUndoList[NAV_GROUP_LIST_MAX];  // items linked during one add/remove
   U32 u32GroupEditUndoListCount;
+  U8 bCutSelectedItems;             // what "Paste here" does: 1 move, 0 duplicate
+  ROUTE routeBackupForEdit;         // the route as it was when its editing began
+  U16 u16RouteIndexBackupForEdit;
+  U16 u16SelectedForExportCount;    // the confirmed card export's share of au16SelectedIDs
 } NAV_GROUP_STATE;
 
 NAV_GROUP_STATE* T_NAV_GROUP_pState(void);

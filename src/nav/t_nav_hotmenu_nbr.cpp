@@ -23,10 +23,6 @@ LEAST_FORM BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U32)
   T_NAV_CALLS_vNote("T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup");
   return s_a()->bEditorOpens;
 }
-LEAST_FORM void T_NAV_GROUP_vDeleteAllInstancesFromGroup(S32, U32)
-{
-  T_NAV_CALLS_vNote("T_NAV_GROUP_vDeleteAllInstancesFromGroup");
-}
 LEAST_FORM BOOLEAN T_NAV_EDIT_bSelectWaypointSetup(NAV_WAYPOINT_SELECTED_FN, const char*)
 {
   T_NAV_CALLS_vNote("T_NAV_EDIT_bSelectWaypointSetup");

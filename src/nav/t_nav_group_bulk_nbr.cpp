@@ -1,0 +1,51 @@
+// Least forms of the bulk operations' neighbours (see the header). Weak: a real definition
+// linked anywhere replaces each (src/standins.txt lists them with their owners).
+#include "t_nav_group_bulk_nbr.h"
+
+#include "h_memory.h"
+#include "l_sema.h"
+#include "t_nav_group.h"
+#include "t_nav_calls.h"
+
+#define LEAST_FORM __attribute__((weak))
+
+// No copy of the other kind is made: the item keeps its kind.
+LEAST_FORM U16 T_NAV_GROUP_u16CopySelectedGroupContent(U16, U16, BOOLEAN)
+{
+  T_NAV_CALLS_vNote("T_NAV_GROUP_u16CopySelectedGroupContent");
+  return 0xFFFF;
+}
+LEAST_FORM S32 T_NAV_GROUP_s32HandleShareLockSelectedItem(U16, U16, BOOLEAN)
+{
+  T_NAV_CALLS_vNote("T_NAV_GROUP_s32HandleShareLockSelectedItem");
+  return 1;
+}
+
+LEAST_FORM void U_CORVIO_vRecord(BOOLEAN) { T_NAV_CALLS_vNote("U_CORVIO_vRecord"); }
+static NAV_GROUP_CORVIO_EXPORT s_sent;
+NAV_GROUP_CORVIO_EXPORT* T_NAV_GROUP_pCorvioExportForTest(void) { return &s_sent; }
+
+LEAST_FORM void U_CORVIO_vExportToCorvio(U32 u32Waypoints, U16* pu16Waypoints, U32 u32Trailixs, U16* pu16Trailixs)
+{
+  T_NAV_CALLS_vNote("U_CORVIO_vExportToCorvio");
+  s_sent = NAV_GROUP_CORVIO_EXPORT{u32Waypoints, u32Trailixs, {}, {}};
+  for (U32 i = 0; i < u32Waypoints && i < 16 && pu16Waypoints; i++) s_sent.au16Waypoints[i] = pu16Waypoints[i];
+  for (U32 i = 0; i < u32Trailixs && i < 16 && pu16Trailixs; i++) s_sent.au16Trailixs[i] = pu16Trailixs[i];
+  H_MEMORY_vFree(pu16Waypoints);
+  H_MEMORY_vFree(pu16Trailixs);
+}
+
+// The icon windows are edit windows of the manager: until they exist the selection ends
+// unchanged, with the rejected click.
+LEAST_FORM void T_NAV_GROUP_vSetWaypointIconForSelectedItems(U32)
+{
+  T_NAV_CALLS_vNote("T_NAV_GROUP_vSetWaypointIconForSelectedItems");
+  T_NAV_GROUP_vReturnToBrowseState();
+  L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+}
+LEAST_FORM void T_NAV_GROUP_vSetIconOfSelectedItems(U32)
+{
+  T_NAV_CALLS_vNote("T_NAV_GROUP_vSetIconOfSelectedItems");
+  T_NAV_GROUP_vReturnToBrowseState();
+  L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+}

@@ -1,0 +1,178 @@
+// The nav data manager's set-icon commits and the exports of a selection: to the memory card
+// (the card export fetches the list confirmed here) and to the trolling-motor autopilot (up to
+// 16 Trailixs and 16 waypoints, replacing what it holds).
+#include <string.h>
+
+#include "h_memory.h"
+#include "l_mutex.h"
+#include "t_nav.h"
+#include "l_utils.h"
+#include "t_nav_data.h"
+#include "t_nav_data_menus.h"
+#include "t_nav_group_bulk.h"
+#include "t_nav_group_bulk_nbr.h"
+#include "t_nav_group_data.h"
+#include "t_nav_group_int.h"
+#include "t_nav_group_menus.h"
+#include "t_nav_notice.h"
+#include "u_wstring.h"
+
+static NAV_GROUP_STATE& G(void) { return *T_NAV_GROUP_pState(); }
+
+#define T27(s) U_WSTRING_TEXT27(s)
+static const ARRAY_OF_STRING_PTRS s_txtExportCard =
+    T27("Save tracks, waypoints and routes to MMC/SD, overwriting ALL tracks, waypoints and routes on the MMC/SD card.");
+static const ARRAY_OF_STRING_PTRS s_txtExportCorvio = T27("Overwrite current data on Corvio with selected data?");
+#undef T27
+
+// The list confirmed for the card export, copied at Yes: a new selection before the card task
+// fetches it leaves it as it was.
+static U16 s_au16ExportIDs[NAV_SELECT_EXPORT_MAX];
+
+static void s_endInBrowse(void)
+{
+  NAV_GROUP_STATE& g = G();
+  T_NAV_GROUP_vSwitchToBrowseMode();
+  g.u16HighlightIndex = 0;
+  g.u16SelectedCount = 0;
+  g.eInputState = STATE_ITEM_LIST;
+  T_NAV_GROUP_vReenterCurrent();
+}
+
+static bool s_isMob(const WAYPOINT* p) { return p->u8Status == NAV_STATUS_MOB || p->u8Icon == MOB_ICON; }
+
+static void s_setWaypointIcon(U16 w, U8 u8Icon)
+{
+  const WAYPOINT* p = T_NAV_GROUP_bIsLocalWaypointLink(w) ? T_NAV_GROUP_pWaypoint(w) : nullptr;
+  if (!p || s_isMob(p)) return;
+  WAYPOINT copy = *p;
+  copy.u8Icon = u8Icon;
+  T_NAV_vSaveWaypoint(w, &copy, FALSE, FALSE);
+}
+
+// ---- Set icon ----
+void T_NAV_GROUP_vSaveWaypointIconForMultiSelect(void* pData, U32)
+{
+  NAV_GROUP_STATE& g = G();
+  if (!pData) return;
+  const U8 icon = *(const U8*)pData;
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  for (U16 i = 0; i < g.u16SelectedCount; i++) s_setWaypointIcon(g.au16SelectedIDs[i], icon);
+  L_MUTEX_Unlock(RES_NAV_DATA);
+  s_endInBrowse();
+  T_NAV_GROUP_vGood();
+}
+
+void T_NAV_GROUP_vDoSetIconOfSelectedItems(void* pData, U32)
+{
+  NAV_GROUP_STATE& g = G();
+  if (!pData) return;
+  T_NAV_GROUP_vStartBusyUnlocked();
+  const U8 icon = *(const U8*)pData;
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  for (U16 i = 0; i < g.u16SelectedCount; i++) {
+    const U16 w = g.au16SelectedIDs[i];
+    if (w == NAV_LINK_NONE || g.au16SelectedIDParents[i] == NAV_LINK_NONE) continue;
+    if (const GROUP_HEADER* h = T_NAV_GROUP_pHeader(w)) {
+      GROUP_HEADER copy = *h;
+      copy.u8Icon = icon;
+      T_NAV_GROUP_DATA_bModifyGroup(w, &copy);
+    } else {
+      s_setWaypointIcon(w, icon);
+    }
+  }
+  L_MUTEX_Unlock(RES_NAV_DATA);
+  T_NAV_vStopBusy();
+  s_endInBrowse();
+}
+
+// ---- Export to the card ----
+void T_NAV_GROUP_vExportSelectedItems(U32)
+{
+  T_NAV_GROUP_vConfirm(s_txtExportCard, T_NAV_GROUP_vCancelExportSelectedItems, T_NAV_GROUP_vDoExportSelectedItems);
+  T_NAV_GROUP_vGood();
+}
+
+void T_NAV_GROUP_vCancelExportSelectedItems(void)
+{
+  NAV_GROUP_STATE& g = G();
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  g.pfnMultiSelectDone = T_NAV_GROUP_vExportSelectedItems;
+  g.eMultiSelectMode = GROUP_MULTI_SELECT_EXPORT;
+  L_MUTEX_Unlock(RES_NAV_DATA);
+  T_NAV_GROUP_vGood();
+}
+
+void T_NAV_GROUP_vDoExportSelectedItems(void)
+{
+  NAV_GROUP_STATE& g = G();
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  const U16 n = g.u16SelectedCount < NAV_SELECT_EXPORT_MAX ? g.u16SelectedCount : (U16)NAV_SELECT_EXPORT_MAX;
+  memcpy(s_au16ExportIDs, g.au16SelectedIDs, n * sizeof s_au16ExportIDs[0]);
+  g.u16SelectedForExportCount = n;
+  T_NAV_vExportSelectNavData();
+  T_NAV_GROUP_vGood();
+  s_endInBrowse();
+  L_MUTEX_Unlock(RES_NAV_DATA);
+}
+
+SELECT_EXPORT_DATA* T_NAV_GROUP_vExportSelectedDataItems(SELECT_EXPORT_DATA* pExportNavData)
+{
+  if (!pExportNavData) return pExportNavData;
+  NAV_GROUP_STATE& g = G();
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  const U16 n = g.u16SelectedForExportCount < NAV_SELECT_EXPORT_MAX ? g.u16SelectedForExportCount
+                                                                     : (U16)NAV_SELECT_EXPORT_MAX;
+  pExportNavData->SelectedExportCount = n;
+  memcpy(pExportNavData->SelectedExportIDs, s_au16ExportIDs, n * sizeof s_au16ExportIDs[0]);
+  g.u16SelectedForExportCount = 0;
+  L_MUTEX_Unlock(RES_NAV_DATA);
+  return pExportNavData;
+}
+
+void T_NAV_GROUP_vSelectAllAndExport(U32) { T_NAV_vExportAllNavData(); }
+
+// ---- Export to the autopilot ----
+void T_NAV_GROUP_vExportSelectedItemsToCorvio(U32)
+{
+  T_NAV_GROUP_vConfirm(s_txtExportCorvio, T_NAV_GROUP_vCancelExportSelectedItemsToCorvio,
+                       T_NAV_GROUP_vDoExportSelectedItemsToCorvio);
+  T_NAV_GROUP_vGood();
+}
+
+void T_NAV_GROUP_vCancelExportSelectedItemsToCorvio(void)
+{
+  NAV_GROUP_STATE& g = G();
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  g.pfnMultiSelectDone = T_NAV_GROUP_vExportSelectedItemsToCorvio;
+  g.eMultiSelectMode = GROUP_MULTI_SELECT_EXPORT_TO_CORVIO;
+  L_MUTEX_Unlock(RES_NAV_DATA);
+  T_NAV_GROUP_vGood();
+}
+
+void T_NAV_GROUP_vDoExportSelectedItemsToCorvio(void)
+{
+  NAV_GROUP_STATE& g = G();
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  const U16 count = g.u16SelectedCount;
+  U16* waypoints = count ? (U16*)H_MEMORY_pvMalloc(count * sizeof(U16)) : nullptr;
+  U16* trailixs = count ? (U16*)H_MEMORY_pvMalloc(count * sizeof(U16)) : nullptr;
+  U32 nw = 0, nt = 0;
+  for (U16 i = 0; waypoints && trailixs && i < count; i++) {
+    const U16 w = g.au16SelectedIDs[i];
+    if (T_NAV_GROUP_bIsLocalWaypointLink(w)) waypoints[nw++] = w;
+    else if (T_NAV_GROUP_eKind(w) == NG_TRAILIX) trailixs[nt++] = (U16)(w & 0x3F);
+    else break;  // the selection holds another kind
+  }
+  if (waypoints && trailixs && nw == g.nWaypointsSelected && nt == g.nTrailixsSelected) {
+    U_CORVIO_vExportToCorvio(nw, waypoints, nt, trailixs);
+    T_NAV_GROUP_vGood();
+  } else {
+    if (waypoints && trailixs) log_me("Selection List doesn't match the counters\n");
+    H_MEMORY_vFree(waypoints);
+    H_MEMORY_vFree(trailixs);
+    T_NAV_GROUP_vBad();
+  }
+  s_endInBrowse();
+  L_MUTEX_Unlock(RES_NAV_DATA);
+}
