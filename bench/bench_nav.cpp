@@ -17,6 +17,10 @@
 // both halves): under 0.2 ms on one core.
 // "Chart Info": a list of 286 lines filled, long ones wrapped, under 2 ms; a one-day tide graph
 // drawn under 3 ms; each navigation data box under 0.5 ms (all on one core).
+// The nav data manager's bulk work over a full store (3,000 local waypoints, all linked): a
+// selection of 1,000 deleted with the garbage collection from the root under 200 ms; 500 items
+// moved between two groups under 100 ms (both on one core). They run last: the collection frees
+// the overlay's unlinked waypoints.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
@@ -45,7 +49,11 @@
 #include "t_nav_nvram_movinand.h"
 #include "t_nav_twr_track.h"
 #include "t_nav_group.h"
+#include "t_nav_group_bulk.h"
 #include "t_nav_group_data.h"
+#include "t_nav_group_int.h"
+#include "t_nav_group_menus.h"
+#include "t_nav_notice.h"
 #include "t_nav_highway.h"
 #include "t_nav_info.h"
 #include "t_nav_info_int.h"
@@ -499,6 +507,99 @@ void BM_InfoBoxes(benchmark::State& state)
   }
 }
 BENCHMARK(BM_InfoBoxes)->DenseRange(0, 14)->Unit(benchmark::kMicrosecond);
+
+// ---- The nav data manager's bulk work (last: it collects the overlay's store) ----
+U16 BulkGroup(const char* name)
+{
+  GROUP_HEADER h = {};
+  h.u8Status = NAV_STATUS_GROUP_HEADER;
+  h.u32DateTime = 5;
+  h.u16FirstBodyIndex = 0xFFFF;
+  strncpy(h.sName, name, sizeof h.sName);
+  const U16 g = T_NAV_GROUP_DATA_nNewGroup(&h);
+  T_NAV_GROUP_DATA_bAddLink((U16)T_NAV_GROUP_DATA_nGetRootGroup(), g);
+  return g;
+}
+
+// Every free local slot filled with a waypoint linked into the group; the waypoints made.
+std::vector<U16> FillInto(U16 group, U32 max)
+{
+  std::vector<U16> made;
+  for (U32 i = 0; i < max; i++) {
+    WAYPOINT w = {};
+    w.u8Status = NAV_STATUS_WAYPOINT, w.u32DateTime = 1000 + i;
+    w.pt = POINT{-9346000 + (S32)(i * 17 % 5000), 4072000 + (S32)(i * 31 % 5000)};
+    snprintf(w.sName, sizeof w.sName, "B%u", i);
+    const U16 index = T_NAV_nAddWaypoint(&w, FALSE);
+    if (index == 0xFFFF) break;
+    T_NAV_GROUP_DATA_bAddLink(group, index);
+    made.push_back(index);
+  }
+  return made;
+}
+
+void BulkSetup(U16* keep, U16* bulk)
+{
+  Setup();
+  T_NAV_NOTICE_vSetForTest(nullptr, [] {});  // no second's wait for the busy notice
+  static U16 s_keep = BulkGroup("Keep"), s_bulk = BulkGroup("Bulk");
+  *keep = s_keep, *bulk = s_bulk;
+  for (U16 g : {s_keep, s_bulk}) {  // emptied, and the store collected
+    std::vector<U16> items;
+    T_NAV_GROUP_vForEachItem(
+        g, [](void* p, U16 w) -> BOOLEAN { return ((std::vector<U16>*)p)->push_back(w), TRUE; }, &items);
+    for (U16 w : items) T_NAV_GROUP_DATA_bRemoveLink(g, w);
+  }
+  T_NAV_GROUP_DATA_vScanGroupForGarbageCollection((U16)T_NAV_GROUP_DATA_nGetRootGroup());
+}
+
+void Choose(const std::vector<U16>& items, U16 from)
+{
+  NAV_GROUP_STATE* g = T_NAV_GROUP_pState();
+  g->u16SelectedCount = 0;
+  for (U16 w : items) {
+    g->au16SelectedIDs[g->u16SelectedCount] = w;
+    g->au16SelectedIDParents[g->u16SelectedCount++] = from;
+  }
+}
+
+void BM_GroupDeleteSelection(benchmark::State& state)
+{
+  U16 keep, bulk;
+  BulkSetup(&keep, &bulk);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::vector<U16> chosen = FillInto(bulk, 1000);
+    FillInto(keep, 3000);  // the rest of the store, kept
+    Choose(chosen, bulk);
+    state.ResumeTiming();
+    T_NAV_GROUP_vDeleteSelectedItemsEx();
+  }
+  state.counters["deleted"] = 1000;
+}
+BENCHMARK(BM_GroupDeleteSelection)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_GroupMove(benchmark::State& state)
+{
+  U16 keep, bulk;
+  BulkSetup(&keep, &bulk);
+  const std::vector<U16> items = FillInto(bulk, 500);
+  FillInto(keep, 3000);
+  NAV_GROUP_STATE* g = T_NAV_GROUP_pState();
+  bool there = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Choose(items, there ? keep : bulk);
+    g->bCutSelectedItems = 1;
+    g->eMode = MODE_PASTE;
+    T_NAV_GROUP_bEnterGroup(there ? bulk : keep, 0xFFFF);
+    state.ResumeTiming();
+    T_NAV_GROUP_vPasteSelectedItems();
+    there = !there;
+  }
+  state.counters["moved"] = (double)items.size();
+}
+BENCHMARK(BM_GroupMove)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 }  // namespace
 

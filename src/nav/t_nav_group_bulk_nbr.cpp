@@ -22,15 +22,13 @@ LEAST_FORM S32 T_NAV_GROUP_s32HandleShareLockSelectedItem(U16, U16, BOOLEAN)
 }
 
 LEAST_FORM void U_CORVIO_vRecord(BOOLEAN) { T_NAV_CALLS_vNote("U_CORVIO_vRecord"); }
-static NAV_GROUP_CORVIO_EXPORT s_sent;
-NAV_GROUP_CORVIO_EXPORT* T_NAV_GROUP_pCorvioExportForTest(void) { return &s_sent; }
-
 LEAST_FORM void U_CORVIO_vExportToCorvio(U32 u32Waypoints, U16* pu16Waypoints, U32 u32Trailixs, U16* pu16Trailixs)
 {
   T_NAV_CALLS_vNote("U_CORVIO_vExportToCorvio");
-  s_sent = NAV_GROUP_CORVIO_EXPORT{u32Waypoints, u32Trailixs, {}, {}};
-  for (U32 i = 0; i < u32Waypoints && i < 16 && pu16Waypoints; i++) s_sent.au16Waypoints[i] = pu16Waypoints[i];
-  for (U32 i = 0; i < u32Trailixs && i < 16 && pu16Trailixs; i++) s_sent.au16Trailixs[i] = pu16Trailixs[i];
+  NAV_GROUP_CORVIO_EXPORT& sent = *T_NAV_GROUP_pCorvioExportForTest();
+  sent = NAV_GROUP_CORVIO_EXPORT{u32Waypoints, u32Trailixs, {}, {}};
+  for (U32 i = 0; i < u32Waypoints && i < 16 && pu16Waypoints; i++) sent.au16Waypoints[i] = pu16Waypoints[i];
+  for (U32 i = 0; i < u32Trailixs && i < 16 && pu16Trailixs; i++) sent.au16Trailixs[i] = pu16Trailixs[i];
   H_MEMORY_vFree(pu16Waypoints);
   H_MEMORY_vFree(pu16Trailixs);
 }

@@ -20,6 +20,7 @@
 #include "t_nav_group_int.h"
 #include "t_nav_group_menus.h"
 #include "t_nav_notice.h"
+#include "t_nav_nvram_movinand.h"
 #include "t_nav_overlay_nbr.h"
 #include "t_nav_route.h"
 #include "t_nav_trailix.h"
@@ -400,8 +401,12 @@ void T_NAV_GROUP_vDeleteSelectedItemsEx(void)
     T_NAV_vStopBusy();
     return;
   }
+  T_NAV_NVRAM_vSetBulkSave(TRUE);  // the many slot rewrites and deletions share one sync
   s_unlinkSelection();
   s_collect();
+  T_NAV_NVRAM_vSetBulkSave(FALSE);
+  // a selected group that held the default group took it along: the root takes its place
+  T_NAV_GROUP_vUpdateDefaultGroup();
   s_endSelection();
   T_NAV_vStopBusy();
   T_NAV_vActivateUpdateHideStatus();

@@ -16,6 +16,7 @@
 #include "t_nav_group_menus.h"
 #include "t_nav_nbr.h"
 #include "t_nav_notice.h"
+#include "t_nav_nvram_movinand.h"
 #include "t_nav_overlay_nbr.h"
 #include "t_nav_route.h"
 #include "t_nav_twr_route.h"
@@ -214,8 +215,10 @@ void T_NAV_GROUP_vPasteSelectedItems(void)
   else return;
   T_NAV_GROUP_vStartBusyUnlocked();
   L_MUTEX_LockWait(RES_NAV_DATA);
+  T_NAV_NVRAM_vSetBulkSave(TRUE);  // the slot rewrites of many links share one sync
   if (g.bCutSelectedItems) s_move(target, bNotShared);
   else s_duplicate(target);
+  T_NAV_NVRAM_vSetBulkSave(FALSE);
   L_MUTEX_Unlock(RES_NAV_DATA);
   T_NAV_GROUP_vSwitchToBrowseMode();
   g.u16HighlightIndex = 0;

@@ -245,8 +245,9 @@ TEST_F(NavGroupBulk, ItemsInUseAreRefused)
 
 TEST_F(NavGroupBulk, ConfirmDeletionNoKeepsTheSelectionAndYesDeletesIt)
 {
-  const U16 a = Group("A", root), sub = Group("Sub", a);
+  const U16 a = Group("A", root), sub = Group("Sub", a), subSub = Group("SubSub", sub);
   const U16 w = Wpt("w", a), inSub = Wpt("s", sub);
+  T_NAV_GROUP_DATA_bSetDefaultGroup(subSub);
   Open(a);
   T_NAV_GROUP_vSelectMultipleAndDelete(0);
   Select({{w, a}, {sub, a}});
@@ -261,6 +262,7 @@ TEST_F(NavGroupBulk, ConfirmDeletionNoKeepsTheSelectionAndYesDeletesIt)
   Answer(true);
   EXPECT_TRUE(Items(a).empty());
   EXPECT_FALSE(Stored(w) || Stored(inSub));
+  EXPECT_EQ((U16)T_NAV_GROUP_DATA_nGetDefaultGroup(), root) << "the default group went with its ancestor";
   EXPECT_EQ(S().u16SelectedCount, 0u);
   EXPECT_EQ(S().eMode, MODE_BROWSE);
 }
