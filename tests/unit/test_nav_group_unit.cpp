@@ -136,19 +136,19 @@ bool Masked(const std::vector<Box>& mask, int x, int y)
     if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) return true;
   return false;
 }
-bool SameOutsideMask(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b)
+bool SameOutsideMask(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b, const std::vector<Box>& mask = kMask)
 {
   if (a.width != b.width || a.height != b.height || a.width == 0) return false;
   for (int y = 0; y < a.height; y++)
     for (int x = 0; x < a.width; x++)
-      if (!Masked(kMask, x, y) && !a.Same(x, y, b.at(x, y))) return false;
+      if (!Masked(mask, x, y) && !a.Same(x, y, b.at(x, y))) return false;
   return true;
 }
-bool WriteReference(const std::string& path, unit_run::UnitScreen s)
+bool WriteReference(const std::string& path, unit_run::UnitScreen s, const std::vector<Box>& mask = kMask)
 {
   for (int y = 0; y < s.height; y++)
     for (int x = 0; x < s.width; x++)
-      if (Masked(kMask, x, y)) {
+      if (Masked(mask, x, y)) {
         unsigned char* p = &s.rgb[3 * ((size_t)y * s.width + x)];
         p[0] = p[1] = p[2] = 128;
       }
@@ -164,7 +164,7 @@ std::string GoldenPath(const std::string& name)
   return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/nav/" + name + ".png";
 }
 // The screen against the reference outside the mask, within a minute.
-bool MatchesGolden(const UnitProcess& unit, const std::string& name)
+bool MatchesGolden(const UnitProcess& unit, const std::string& name, const std::vector<Box>& mask = kMask)
 {
   const char* update = getenv("ORNAX_UPDATE_GOLDEN");
   const bool updating = update && update[0] == '1';
@@ -173,10 +173,10 @@ bool MatchesGolden(const UnitProcess& unit, const std::string& name)
   const bool same = unit_run::Within(60, [&] {
     before = shot;
     if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
-    return SameOutsideMask(shot, updating ? before : want);
+    return SameOutsideMask(shot, updating ? before : want, mask);
   });
   if (updating && same) {
-    EXPECT_TRUE(WriteReference(GoldenPath(name), shot)) << name;
+    EXPECT_TRUE(WriteReference(GoldenPath(name), shot, mask)) << name;
   }
   return same;
 }
@@ -392,6 +392,25 @@ std::string WalkCard()
 // 'korvel-hostctl status waypoints': the count of stored waypoints.
 std::string Waypoints(const UnitProcess& unit) { return unit.Status("waypoints")["waypoints"]; }
 
+// The manager's screens of the walk leave out the bottom line as well, where the simulator's
+// notice comes and goes over the instruction (the instructions are checked in-process).
+const std::vector<Box> kWalkMask = {{400, 40, 799, 215}, {560, 270, 799, 375}, {0, 441, 799, 479}};
+// A note of the navigation task over the title bar: its gold background.
+bool NoteShown(const unit_run::UnitScreen& s)
+{
+  static const unsigned char gold[3] = {255, 186, 33};
+  for (int x = 0; x < s.width; x += 4)
+    if (s.Same(x, 4, gold)) return true;
+  return false;
+}
+// The screen against the reference once a note over it has gone.
+bool WalkGolden(const UnitProcess& unit, const std::string& name)
+{
+  unit_run::UnitScreen s;
+  if (!unit_run::Within(30, [&] { return unit_run::TakeScreenshot(unit, name + ".png", &s) && !NoteShown(s); })) return false;
+  return MatchesGolden(unit, name, kWalkMask);
+}
+
 // A key pressed (again) until the picture outside the small chart and the times changes.
 bool Changes(const UnitProcess& unit, const std::string& key)
 {
@@ -438,7 +457,7 @@ TEST(NavGroupUnit, AWaypointMovedBetweenGroupsThenDeleted)
   ASSERT_EQ(OpenManager(unit), "") << unit.Log();
   ASSERT_EQ(Keys(unit, {"east", "east", "east", "south", "south", "south", "south", "east"}), "") << unit.Log();
   ASSERT_EQ(Keys(unit, {"west", "south", "east"}), "") << unit.Log();
-  EXPECT_TRUE(MatchesGolden(unit, "unit_bulk_paste_target")) << "see " << unit.root << "/unit_bulk_paste_target.png";
+  EXPECT_TRUE(WalkGolden(unit, "unit_bulk_paste_target")) << "see " << unit.root << "/unit_bulk_paste_target.png";
   ASSERT_EQ(Keys(unit, {"east"}), "") << unit.Log();  // Paste here
   ASSERT_TRUE(unit_run::Within(30, [&] {
     slots = StoreSlots(unit.root);
@@ -448,23 +467,110 @@ TEST(NavGroupUnit, AWaypointMovedBetweenGroupsThenDeleted)
   EXPECT_EQ(slots.at((unsigned)pier), record) << "the same record";
   EXPECT_EQ(Waypoints(unit), "1");
   EXPECT_NE(unit.Log().find("Total 1 items moved."), std::string::npos);
-  EXPECT_TRUE(MatchesGolden(unit, "unit_bulk_moved")) << "see " << unit.root << "/unit_bulk_moved.png";
+  EXPECT_TRUE(WalkGolden(unit, "unit_bulk_moved")) << "see " << unit.root << "/unit_bulk_moved.png";
 
   // Pier > Delete > Selected: "Delete Waypoint?", Yes
   ASSERT_EQ(Keys(unit, {"east", "south", "east"}), "") << unit.Log();
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
     return unit_run::TakeScreenshot(unit, "ask.png", &screen) && ConfirmationShown(screen);
   })) << unit.Log();
-  EXPECT_TRUE(MatchesGolden(unit, "unit_bulk_delete_waypoint")) << "see " << unit.root << "/unit_bulk_delete_waypoint.png";
+  EXPECT_TRUE(MatchesGolden(unit, "unit_bulk_delete_waypoint", kWalkMask)) << "see " << unit.root << "/unit_bulk_delete_waypoint.png";
   ASSERT_TRUE(Answered(unit, "east")) << unit.Log();  // Yes
   ASSERT_TRUE(unit_run::Within(30, [&] { return !Holds(GroupItems(StoreSlots(unit.root), "Bravo"), pier); }))
       << "Bravo still holds the waypoint";
-  EXPECT_TRUE(MatchesGolden(unit, "unit_bulk_deleted")) << "see " << unit.root << "/unit_bulk_deleted.png";
+  EXPECT_TRUE(WalkGolden(unit, "unit_bulk_deleted")) << "see " << unit.root << "/unit_bulk_deleted.png";
   // the record goes with the collection when the manager closes
   ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
   EXPECT_TRUE(unit_run::Within(30, [&] { return Waypoints(unit) == "0"; })) << Waypoints(unit);
   EXPECT_TRUE(unit_run::Within(30, [&] { return SlotNamed(StoreSlots(unit.root), "Pier", 1) < 0; })) << "record kept";
   ExpectCleanStop(unit);
+  std::string cmd = "rm -rf '" + card + "'";
+  (void)system(cmd.c_str());
+}
+
+// The root "Home" holding the waypoints "Alpha", "Charlie" and "Zulu" and the route "Bravo" over
+// Alpha and Charlie.
+std::string ExportWalkCard()
+{
+  const std::string dir = test_support::MakeTempDir("ornax-navbulk-export");
+  mkdir((dir + "/KORVEL").c_str(), 0755);
+  Bytes vwr;
+  Slot(vwr, 0, Header("Home", 0xFFFF, 0xC001));
+  Slot(vwr, 1, Body(0x11, 0xCFFF, {2, 3, 4, 0x8800}));
+  Slot(vwr, 2, Waypoint(1000000, -2, "Alpha", 18));
+  Slot(vwr, 3, Waypoint(1000500, 700, "Charlie", 12));
+  Slot(vwr, 4, Waypoint(1001000, 300, "Zulu", 3));
+  Slot(vwr, 2999, Body(0x91, 0xFFFF, {}));
+  Record(vwr, 3, 0, Route("Bravo", {2, 3}), 128);
+  FILE* f = fopen((dir + "/KORVEL/DATA.VWR").c_str(), "wb");
+  fwrite(vwr.data(), 1, vwr.size(), f);
+  fclose(f);
+  fclose(fopen((dir + "/KORVEL/DATA.VIT").c_str(), "wb"));
+  return dir;
+}
+
+Bytes FileBytes(const std::string& path)
+{
+  std::ifstream f(path, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// A unit in simulation with the card in slot 0, its offer answered Yes, and the waypoints it
+// loaded counted.
+bool ImportCard(UnitProcess& unit, const std::string& card, const std::string& waypoints)
+{
+  if (unit.ChooseStartOption({"south", "east"}) != "") return false;  // "Simulator"
+  if (!unit.WaitForStatus("state", "4", 120) || !unit.WaitForStatus("CSDE", "*")) return false;
+  if (unit.Hostctl("card insert 0 '" + card + "'") != 0) return false;
+  unit_run::UnitScreen screen;
+  if (!unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, ConfirmationShown)) return false;
+  return Answered(unit, "east") && unit_run::Within(60, [&] { return Waypoints(unit) == waypoints; });
+}
+
+// "Select Multiple and . . ." > "Export" of two waypoints and a route, Yes: the card's export,
+// loaded by a fresh unit, holds those three items and nothing else.
+TEST(NavGroupUnit, ASelectionExportedToTheCardIsWhatAFreshUnitLoads)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  const std::string card = ExportWalkCard(), vwr = card + "/KORVEL/DATA.VWR";
+  const Bytes imported = FileBytes(vwr);
+  {
+    UnitProcess unit({"quit_sec", "500", "nodisclaimer"}, true, "", true);
+    ASSERT_TRUE(ImportCard(unit, card, "3")) << unit.Log();
+    ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+    // Options > "Select Multiple and . . ." > "Export"
+    ASSERT_EQ(Keys(unit, {"exit", "east", "south", "east", "south", "east"}), "") << unit.Log();
+    // Alpha, Bravo (a route: Select in its menu), Charlie; not Zulu
+    ASSERT_EQ(Keys(unit, {"east", "south", "east", "south", "east", "south", "east"}), "") << unit.Log();
+    // "Export Selected", Yes
+    ASSERT_EQ(Keys(unit, {"exit"}), "") << unit.Log();
+    unit_run::UnitScreen screen;
+    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+      return unit_run::TakeScreenshot(unit, "ask.png", &screen) && ConfirmationShown(screen);
+    })) << unit.Log();
+    ASSERT_TRUE(Answered(unit, "east")) << unit.Log();
+    ASSERT_TRUE(unit_run::Within(60, [&] {
+      const Bytes now = FileBytes(vwr);
+      return !now.empty() && now != imported;
+    })) << "no export on the card" << unit.Log();
+    ExpectCleanStop(unit);
+  }
+  UnitProcess fresh({"quit_sec", "400", "nodisclaimer"}, true, "", true);
+  ASSERT_TRUE(ImportCard(fresh, card, "2")) << fresh.Log();
+  std::map<unsigned, Bytes> slots;
+  ASSERT_TRUE(unit_run::Within(30, [&] {
+    slots = StoreSlots(fresh.root);
+    return SlotNamed(slots, "Alpha", 1) >= 0 && SlotNamed(slots, "Charlie", 1) >= 0;
+  })) << "the chosen waypoints are not stored";
+  EXPECT_LT(SlotNamed(slots, "Zulu", 1), 0) << "a waypoint not chosen";
+  std::string routes;
+  if (FILE* p = popen(("find '" + fresh.root + "' -path '*/routes/*' -type f | wc -l").c_str(), "r")) {
+    char line[64] = {};
+    if (fgets(line, sizeof line, p)) routes = line;
+    pclose(p);
+  }
+  EXPECT_EQ(atoi(routes.c_str()), 1) << "the route";
+  ExpectCleanStop(fresh);
   std::string cmd = "rm -rf '" + card + "'";
   (void)system(cmd.c_str());
 }
