@@ -12,14 +12,16 @@
 // The nav data manager: a 3,150-item group (the root with the peers' waypoints) built and
 // sorted A to Z: under 20 ms; the icon order's name pass over it: under 100 ms; the window drawn
 // at 800 x 480 (the navigation-data lock held): under 5 ms, all on one core. The library's qsort
-// and std::sort of the same 3,150 name keys are measured beside them.
+// and std::sort of the same 3,150 name keys are measured beside them. A waypoint twin looked for
+// over 3,000 full local slots (none matching): under 50 us; a shared group of 500 waypoints
+// copied to the locked half (the navigation-data lock held): under 100 ms, both on one core.
 // A planned circle recomputed (360 great-circle points and their conversions, the nearest point,
 // both halves): under 0.2 ms on one core.
 // "Chart Info": a list of 286 lines filled, long ones wrapped, under 2 ms; a one-day tide graph
 // drawn under 3 ms; each navigation data box under 0.5 ms (all on one core).
 // The nav data manager's bulk work over a full store (3,000 local waypoints, all linked): a
 // selection of 1,000 deleted with the garbage collection from the root under 200 ms; 500 items
-// moved between two groups under 100 ms (both on one core). They run last: the collection frees
+// moved between two groups under 100 ms (both on one core). They run after the others but the copy: the collection frees
 // the overlay's unlinked waypoints.
 #include <benchmark/benchmark.h>
 
@@ -231,6 +233,15 @@ void BM_GroupDraw(benchmark::State& state)
   T_NAV_GROUP_vShutdown();
 }
 BENCHMARK(BM_GroupDraw)->Unit(benchmark::kMillisecond);
+
+void BM_GroupFindWaypoint(benchmark::State& state)
+{
+  GroupSetup();
+  WAYPOINT probe = *T_NAV_pGetWaypoint(2999);
+  probe.u32DateTime ^= 0x5A5A5A5Au;  // equal to none: the whole table is compared
+  for (auto _ : state) benchmark::DoNotOptimize(T_NAV_GROUP_u16FindWaypoint(&probe));
+}
+BENCHMARK(BM_GroupFindWaypoint)->Unit(benchmark::kMicrosecond);
 
 // The same name keys (the peers' waypoint names where they lie) by the two library sorts.
 struct NameKey {
@@ -508,7 +519,7 @@ void BM_InfoBoxes(benchmark::State& state)
 }
 BENCHMARK(BM_InfoBoxes)->DenseRange(0, 14)->Unit(benchmark::kMicrosecond);
 
-// ---- The nav data manager's bulk work (last: it collects the overlay's store) ----
+// ---- The nav data manager's bulk work (after the overlay's: it collects their store) ----
 U16 BulkGroup(const char* name)
 {
   GROUP_HEADER h = {};
@@ -600,6 +611,41 @@ void BM_GroupMove(benchmark::State& state)
   state.counters["moved"] = (double)items.size();
 }
 BENCHMARK(BM_GroupMove)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// Last: it builds a store of its own (a shared group of 500 waypoints) before each copy.
+void BM_GroupCopyToLocked(benchmark::State& state)
+{
+  Setup();
+  for (auto _ : state) {
+    state.PauseTiming();
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    T_NAV_NVRAM_vErase();
+    T_NAV_vInitTracksWaypointsRoutes();
+    const U16 root = (U16)T_NAV_GROUP_DATA_nGetRootGroup();
+    GROUP_HEADER h = {};
+    h.u8Status = NAV_STATUS_GROUP_HEADER;
+    h.u32DateTime = 7;
+    h.u16ParentIndex = root;
+    h.u16FirstBodyIndex = 0xFFFF;
+    strcpy(h.sName, "Lake");
+    const U16 g = T_NAV_GROUP_DATA_nNewGroup(&h);
+    T_NAV_GROUP_DATA_bAddLink(root, g);
+    std::vector<U16> items;
+    for (U32 i = 0; i < 500; i++) {
+      WAYPOINT w = {};
+      w.u8Status = NAV_STATUS_WAYPOINT;
+      w.u32DateTime = 1000 + i;
+      w.pt = POINT{(S32)(-9346000 + 40 * i), 4072000};
+      snprintf(w.sName, sizeof w.sName, "W%u", (unsigned)i);
+      items.push_back(T_NAV_nAddWaypoint(&w, FALSE));
+    }
+    T_NAV_GROUP_DATA_bAddLinks(g, items.data(), (U32)items.size());
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(T_NAV_GROUP_u16CopySelectedGroupContent(g, root, TRUE));
+    L_MUTEX_Unlock(RES_NAV_DATA);
+  }
+}
+BENCHMARK(BM_GroupCopyToLocked)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

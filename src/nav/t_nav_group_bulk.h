@@ -10,10 +10,6 @@
 
 struct SELECT_EXPORT_DATA;
 
-// ---- Confirmation answers: take RES_NAV_DATA, run the operation set for the box, clear it ----
-void T_NAV_GROUP_vNavConfYes(void);
-void T_NAV_GROUP_vNavConfNo(void);
-
 // ---- Deletion ----
 // Removes every link to u16Item from u16Group, its sub-groups and the routes in them (nothing
 // for a group item); a group met twice is walked once. Caller holds RES_NAV_DATA.
@@ -67,7 +63,6 @@ void T_NAV_GROUP_vExitMainWindow(void);  // closes with garbage collection, when
 // ---- Steps the bulk operations share ----
 // Releases RES_NAV_DATA when held, shows the busy notice, and takes the lock back.
 void T_NAV_GROUP_vStartBusyUnlocked(void);
-void T_NAV_GROUP_vReenterCurrent(void);  // the current directory again, nothing to highlight
 // A titled confirmation box with No allowed (caught by the test hook when one is set).
 void T_NAV_GROUP_vConfirm(const char* const* pStatement, MESSAGEBOX_FUNCTION pNo, MESSAGEBOX_FUNCTION pYes);
 

@@ -5,21 +5,11 @@
 #include "h_memory.h"
 #include "l_sema.h"
 #include "t_nav_group.h"
+#include "t_nav_group_bulk.h"
+#include "t_nav_group_int.h"
 #include "t_nav_calls.h"
 
 #define LEAST_FORM __attribute__((weak))
-
-// No copy of the other kind is made: the item keeps its kind.
-LEAST_FORM U16 T_NAV_GROUP_u16CopySelectedGroupContent(U16, U16, BOOLEAN)
-{
-  T_NAV_CALLS_vNote("T_NAV_GROUP_u16CopySelectedGroupContent");
-  return 0xFFFF;
-}
-LEAST_FORM S32 T_NAV_GROUP_s32HandleShareLockSelectedItem(U16, U16, BOOLEAN)
-{
-  T_NAV_CALLS_vNote("T_NAV_GROUP_s32HandleShareLockSelectedItem");
-  return 1;
-}
 
 LEAST_FORM void U_CORVIO_vRecord(BOOLEAN) { T_NAV_CALLS_vNote("U_CORVIO_vRecord"); }
 LEAST_FORM void U_CORVIO_vExportToCorvio(U32 u32Waypoints, U16* pu16Waypoints, U32 u32Trailixs, U16* pu16Trailixs)
@@ -33,17 +23,21 @@ LEAST_FORM void U_CORVIO_vExportToCorvio(U32 u32Waypoints, U16* pu16Waypoints, U
   H_MEMORY_vFree(pu16Trailixs);
 }
 
-// The icon windows are edit windows of the manager: until they exist the selection ends
-// unchanged, with the rejected click.
-LEAST_FORM void T_NAV_GROUP_vSetWaypointIconForSelectedItems(U32)
+// The waypoint icon window's row operations, from the mark pickers' Part.
+LEAST_FORM BOOLEAN T_NAV_GROUP_vUpdateEditWaypointIcon(POPUP_EDIT_WINDOW* pWindow)
 {
-  T_NAV_CALLS_vNote("T_NAV_GROUP_vSetWaypointIconForSelectedItems");
-  T_NAV_GROUP_vReturnToBrowseState();
-  L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+  const EDIT_FIELD* r = pWindow ? pWindow->pEditFields : nullptr;
+  if (!r || !pWindow->pData) return TRUE;
+  for (int i = 0; r[i].name; i++) {
+    if (r[i].type != EDIT_TYPE_ICON_ARRAY || !r[i].pu16IconList) continue;
+    const U8 at = (U8)r[i].value_string[0];
+    if (at < r[i].nDisplayList) *(U8*)pWindow->pData = (U8)r[i].pu16IconList[at];
+  }
+  return TRUE;
 }
-LEAST_FORM void T_NAV_GROUP_vSetIconOfSelectedItems(U32)
+LEAST_FORM void T_NAV_GROUP_vCancelWaypointIconForMultiSelect(U32)
 {
-  T_NAV_CALLS_vNote("T_NAV_GROUP_vSetIconOfSelectedItems");
-  T_NAV_GROUP_vReturnToBrowseState();
-  L_SEMA_Signal(SEMA_KEYCLICK_BAD);
+  NAV_GROUP_STATE* g = T_NAV_GROUP_pState();
+  g->pfnMultiSelectDone = T_NAV_GROUP_vSetWaypointIconForSelectedItems;
+  g->eMultiSelectMode = GROUP_MULTI_SELECT_SETWAYPOINTICON;
 }

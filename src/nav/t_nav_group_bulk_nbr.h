@@ -1,16 +1,18 @@
-// The calls of the nav data manager's bulk operations into parts not built yet: the copies
-// between shared and locked data, and the autopilot's recording and preset-data commands.
+// The calls of the nav data manager's bulk operations into parts not built yet: the
+// waypoint icon window's row operations, and the autopilot's recording and preset-data
+// commands.
 // Weak least forms in t_nav_group_bulk_nbr.cpp.
 #pragma once
 
 #include "l_types.h"
 
-// ---- Navigation screens (21): copies between shared and locked data ----
-// A new group of kind bNotShared under u16ToParentGroup holding copies of u16FromGroup's
-// content; its link word, 0xFFFF when none was made.
-U16 T_NAV_GROUP_u16CopySelectedGroupContent(U16 u16FromGroup, U16 u16ToParentGroup, BOOLEAN bNotShared);
-// The item linked in u16ParentGroup made of kind bDestNotShared: 1, -1 when the store is full.
-S32 T_NAV_GROUP_s32HandleShareLockSelectedItem(U16 uId, U16 uParentGpIndex, BOOLEAN bDestNotShared);
+struct tagPOPUP_EDIT_WINDOW;
+
+// ---- Navigation screens (21): the waypoint icon window's update and cancel ----
+// The icon at the icon row's list position into the window's icon byte; TRUE.
+BOOLEAN T_NAV_GROUP_vUpdateEditWaypointIcon(struct tagPOPUP_EDIT_WINDOW* pWindow);
+// Cancel of the multi-select icon picker: the multi-select for setting icons is armed again.
+void T_NAV_GROUP_vCancelWaypointIconForMultiSelect(U32 u32Ignored);
 
 // ---- Autopilot (27) ----
 void U_CORVIO_vRecord(BOOLEAN bStart);

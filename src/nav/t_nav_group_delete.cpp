@@ -58,18 +58,6 @@ void T_NAV_GROUP_vConfirm(const char* const* pStatement, MESSAGEBOX_FUNCTION pNo
   else T_MESSAGEBOX_vSetupConfMessageWithTitle(s, pNo, pYes, TRUE, 0);
 }
 
-// The operation is taken off before it runs, so that one it queues keeps its own.
-static void s_answer(void (*&pfn)(void))
-{
-  L_MUTEX_LockWait(RES_NAV_DATA);
-  void (*const fn)(void) = pfn;
-  pfn = nullptr;
-  if (fn) fn();
-  L_MUTEX_Unlock(RES_NAV_DATA);
-}
-void T_NAV_GROUP_vNavConfYes(void) { s_answer(G().pfnNavConfYes); }
-void T_NAV_GROUP_vNavConfNo(void) { s_answer(G().pfnNavConfNo); }
-
 static void s_ask(const char* const* pStatement, void (*pfnYes)(void))
 {
   G().pfnNavConfYes = pfnYes;
@@ -77,13 +65,6 @@ static void s_ask(const char* const* pStatement, void (*pfnYes)(void))
 }
 
 // ---- Shared steps ----
-void T_NAV_GROUP_vReenterCurrent(void)
-{
-  const U16 d = G().u16CurrentGroupID;
-  if (T_NAV_GROUP_eKind(d) == NG_ROUTE) T_NAV_GROUP_bEnterRoute(d, NAV_LINK_NONE);
-  else T_NAV_GROUP_bEnterGroup(d, NAV_LINK_NONE);
-}
-
 void T_NAV_GROUP_vStartBusyUnlocked(void)
 {
   const ERC e = L_MUTEX_Unlock(RES_NAV_DATA);
@@ -116,7 +97,7 @@ static void s_deleteWaypoint(void)
   if (!T_NAV_GROUP_bIsLocalWaypointLink(w) || !T_NAV_GROUP_pWaypoint(w)) return;
   T_NAV_GROUP_vInitCorvioDeleteData();
   T_NAV_GROUP_DATA_bRemoveLink(g.u16CurrentGroupID, w);
-  T_NAV_GROUP_vReenterCurrent();
+  T_NAV_GROUP_vReenterCurrent(NAV_LINK_NONE);
   T_NAV_GROUP_vSendNavDataBeingDeletedToCorvio();
   T_NAV_vActivateUpdateHideStatus();
 }
@@ -132,7 +113,7 @@ static void s_deleteRoute(void)
   T_NAV_GROUP_vInitCorvioDeleteData();
   T_NAV_GROUP_DATA_bRemoveLink(G().u16CurrentGroupID, w);
   s_collect();
-  T_NAV_GROUP_vReenterCurrent();
+  T_NAV_GROUP_vReenterCurrent(NAV_LINK_NONE);
   T_NAV_vActivateUpdateHideStatus();
   T_NAV_GROUP_vSendNavDataBeingDeletedToCorvio();
 }
@@ -148,7 +129,7 @@ static void s_deleteTrailix(void)
   T_NAV_GROUP_vInitCorvioDeleteData();
   T_NAV_GROUP_DATA_bRemoveLink(G().u16CurrentGroupID, w);
   s_collect();
-  T_NAV_GROUP_vReenterCurrent();
+  T_NAV_GROUP_vReenterCurrent(NAV_LINK_NONE);
   T_NAV_vActivateUpdateHideStatus();
   T_NAV_GROUP_vSendNavDataBeingDeletedToCorvio();
 }
@@ -158,7 +139,7 @@ static void s_deleteTrack(void)
   const U16 w = T_NAV_GROUP_u16Highlighted();
   if (T_NAV_GROUP_eKind(w) != NG_TRACK) return;
   T_NAV_GROUP_DATA_bRemoveLink(G().u16CurrentGroupID, w);
-  T_NAV_GROUP_vReenterCurrent();
+  T_NAV_GROUP_vReenterCurrent(NAV_LINK_NONE);
   T_NAV_vActivateUpdateHideStatus();
 }
 
@@ -182,7 +163,7 @@ static void s_deleteGroup(void)
     T_NAV_GROUP_vUpdateDefaultGroup();
   }
   s_collect();
-  T_NAV_GROUP_vReenterCurrent();
+  T_NAV_GROUP_vReenterCurrent(NAV_LINK_NONE);
   T_NAV_vActivateUpdateHideStatus();
   T_NAV_GROUP_vSendNavDataBeingDeletedToCorvio();
 }
@@ -284,7 +265,7 @@ static void s_deleteAllInstances(NG_KIND eKind)
   T_NAV_GROUP_vInitCorvioDeleteData();
   T_NAV_GROUP_vDeleteAllInstancesFromGroup(s_root(), w);
   s_collect();
-  T_NAV_GROUP_vReenterCurrent();
+  T_NAV_GROUP_vReenterCurrent(NAV_LINK_NONE);
   T_NAV_GROUP_vSendNavDataBeingDeletedToCorvio();
 }
 static void s_deleteAllWaypoint(void)
@@ -323,7 +304,7 @@ void T_NAV_GROUP_vDeleteAllInstancesTrack(U32)
   const U16 w = T_NAV_GROUP_u16Highlighted();
   if (T_NAV_GROUP_eKind(w) != NG_TRACK) return;
   T_NAV_GROUP_vDeleteAllInstancesFromGroup(s_root(), w);
-  T_NAV_GROUP_vReenterCurrent();
+  T_NAV_GROUP_vReenterCurrent(NAV_LINK_NONE);
 }
 
 // ---- The selection ----
@@ -388,7 +369,7 @@ static void s_endSelection(void)
   g.u16HighlightIndex = 0;
   g.u16SelectedCount = 0;
   g.eInputState = STATE_ITEM_LIST;
-  T_NAV_GROUP_vReenterCurrent();
+  T_NAV_GROUP_vReenterCurrent(NAV_LINK_NONE);
 }
 
 void T_NAV_GROUP_vDeleteSelectedItemsEx(void)

@@ -15,6 +15,7 @@
 #include "t_nav_group_int.h"
 #include "t_nav_group_menus.h"
 #include "t_nav_notice.h"
+#include "t_info.h"
 #include "u_wstring.h"
 
 static NAV_GROUP_STATE& G(void) { return *T_NAV_GROUP_pState(); }
@@ -23,6 +24,9 @@ static NAV_GROUP_STATE& G(void) { return *T_NAV_GROUP_pState(); }
 static const ARRAY_OF_STRING_PTRS s_txtExportCard =
     T27("Save tracks, waypoints and routes to MMC/SD, overwriting ALL tracks, waypoints and routes on the MMC/SD card.");
 static const ARRAY_OF_STRING_PTRS s_txtExportCorvio = T27("Overwrite current data on Corvio with selected data?");
+static const ARRAY_OF_STRING_PTRS s_txtNewWaypointIcon = T27("New Waypoint Icon"), s_txtSetIcon = T27("Set Icon"),
+                                  s_txtIconCategory = T27("Icon Category"), s_txtIcon = T27("Icon"),
+                                  s_txtSave = T27("Save"), s_txtSet = T27("Set");
 #undef T27
 
 // The list confirmed for the card export, copied at Yes: a new selection before the card task
@@ -36,7 +40,7 @@ static void s_endInBrowse(void)
   g.u16HighlightIndex = 0;
   g.u16SelectedCount = 0;
   g.eInputState = STATE_ITEM_LIST;
-  T_NAV_GROUP_vReenterCurrent();
+  T_NAV_GROUP_vReenterCurrent(NAV_LINK_NONE);
 }
 
 static bool s_isMob(const WAYPOINT* p) { return p->u8Status == NAV_STATUS_MOB || p->u8Icon == MOB_ICON; }
@@ -51,6 +55,81 @@ static void s_setWaypointIcon(U16 w, U8 u8Icon)
 }
 
 // ---- Set icon ----
+// The two icon windows: rows and buffers of each (the record buffer is one icon byte).
+static struct {
+  POPUP_EDIT_WINDOW win;
+  EDIT_FIELD rows[4];
+  U8 category, position, icon;
+} s_wpIcon;
+static struct {
+  POPUP_EDIT_WINDOW win;
+  EDIT_FIELD rows[3];
+  U8 icon;
+} s_anyIcon;
+
+static EDIT_FIELD s_field(const char* const* name, GROUP_MGR_EDIT_TYPE type, U8* value, const char* mask)
+{
+  EDIT_FIELD f = {};
+  f.name = name;
+  f.highlight = -1;
+  f.type = type;
+  f.string_len = value ? 1 : 0;
+  f.value_string = (char*)value;
+  f.candidate_mask = mask;
+  return f;
+}
+
+static void s_openIconWindow(POPUP_EDIT_WINDOW& win, EDIT_FIELD* rows, const char* const* title, S32 h, U8* pIcon,
+                             BOOLEAN (*update)(POPUP_EDIT_WINDOW*), void (*save)(void*, U32), void (*cancel)(U32))
+{
+  const S32 o = (S32)T_INFO_u32XOrigin(), w = 410;
+  win = POPUP_EDIT_WINDOW{};
+  win.parent.strTitle = title;
+  win.parent.nWidth = w;
+  win.parent.nHeight = h;
+  win.parent.ptAnchor = POINT{o + (800 - w - o) / 2, (480 - h) / 2};
+  win.parent.pData = win.pData = pIcon;
+  win.pEditFields = rows;
+  win.pUpdateDataFunc = update;
+  win.pSaveFunc = save;
+  win.pCancelFunc = cancel;
+  win.u32Index = 0xFFFF;
+  T_NAV_GROUP_vEditWindowOpen(&win);
+}
+
+void T_NAV_GROUP_vSetWaypointIconForSelectedItems(U32)
+{
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  const ICONCATEGORY_LIST* all = T_NAV_GROUP_pIconCategoryList(ICONCATEGORY_DEFAULT);
+  s_wpIcon.category = s_wpIcon.position = s_wpIcon.icon = 0;
+  EDIT_FIELD* r = s_wpIcon.rows;
+  r[0] = s_field(s_txtIconCategory, EDIT_TYPE_STRING_LIST, &s_wpIcon.category, "L");
+  r[0].ppTextList = T_NAV_GROUP_ppIconCategoryNames();
+  r[0].nDisplayList = ICONCATEGORY_COUNT;
+  r[0].pHookDataFunc = T_NAV_GROUP_vEditIconCategoryChange;
+  r[1] = s_field(s_txtIcon, EDIT_TYPE_ICON_ARRAY, &s_wpIcon.position, "A");
+  r[1].pu16IconList = all->pu16Icons;
+  r[1].nDisplayList = all->u16Count;
+  r[2] = s_field(s_txtSave, EDIT_TYPE_SAVE, nullptr, nullptr);
+  r[3] = EDIT_FIELD{};
+  s_openIconWindow(s_wpIcon.win, r, s_txtNewWaypointIcon, 202, &s_wpIcon.icon, T_NAV_GROUP_vUpdateEditWaypointIcon,
+                   T_NAV_GROUP_vSaveWaypointIconForMultiSelect, T_NAV_GROUP_vCancelWaypointIconForMultiSelect);
+  L_MUTEX_Unlock(RES_NAV_DATA);
+}
+
+void T_NAV_GROUP_vSetIconOfSelectedItems(U32)
+{
+  L_MUTEX_LockWait(RES_NAV_DATA);
+  s_anyIcon.icon = 0;
+  EDIT_FIELD* r = s_anyIcon.rows;
+  r[0] = s_field(s_txtIcon, EDIT_TYPE_ICON, &s_anyIcon.icon, "I");
+  r[1] = s_field(s_txtSet, EDIT_TYPE_SAVE, nullptr, nullptr);
+  r[2] = EDIT_FIELD{};
+  s_openIconWindow(s_anyIcon.win, r, s_txtSetIcon, 148, &s_anyIcon.icon, nullptr, T_NAV_GROUP_vDoSetIconOfSelectedItems,
+                   nullptr);
+  L_MUTEX_Unlock(RES_NAV_DATA);
+}
+
 void T_NAV_GROUP_vSaveWaypointIconForMultiSelect(void* pData, U32)
 {
   NAV_GROUP_STATE& g = G();

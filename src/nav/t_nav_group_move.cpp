@@ -224,7 +224,7 @@ void T_NAV_GROUP_vPasteSelectedItems(void)
   g.u16HighlightIndex = 0;
   g.u16SelectedCount = 0;
   g.eInputState = STATE_ITEM_LIST;
-  T_NAV_GROUP_vReenterCurrent();
+  T_NAV_GROUP_vReenterCurrent(NAV_LINK_NONE);
   T_NAV_vStopBusy();
 }
 
@@ -273,8 +273,8 @@ void T_NAV_GROUP_vAddRemoveRoute(U32)
   g.u16CurrentEditGroupID = w;
   T_NAV_GROUP_vRouteEditTexts();
   g.eMode = MODE_EDIT_ROUTE;
-  g.routeBackupForEdit = *r;
-  g.u16RouteIndexBackupForEdit = w;
+  T_NAV_GROUP_pEditState()->RouteBackupForEdit = *r;
+  T_NAV_GROUP_pEditState()->u16RouteIndexBackupForEdit = w;
 }
 
 void T_NAV_GROUP_vRemoveItemConfirm(void)
@@ -286,6 +286,6 @@ void T_NAV_GROUP_vRemoveItemConfirm(void)
   if (removed && g.u32GroupEditUndoListCount < NAV_GROUP_LIST_MAX)
     g.au32GroupEditUndoList[g.u32GroupEditUndoListCount++] = 0x80000000u | w;
   T_NAV_GROUP_DATA_vScanGroupForGarbageCollection((U16)T_NAV_GROUP_DATA_nGetRootGroup());
-  T_NAV_GROUP_vReenterCurrent();
+  T_NAV_GROUP_vReenterCurrent(NAV_LINK_NONE);
   L_MUTEX_Unlock(RES_NAV_DATA);
 }

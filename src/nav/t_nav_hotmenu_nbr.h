@@ -32,8 +32,6 @@ NAV_HOTMENU_NBR_ANSWERS* T_NAV_HOTMENU_NBR_pAnswers(void);
 void T_NAV_HOTMENU_NBR_vResetAnswers(void);
 
 // ---- Navigation screens (21) ----
-BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U32 u32Route);
-BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U32 u32Waypoint);
 typedef void (*NAV_WAYPOINT_SELECTED_FN)(U32 u32Waypoint);
 BOOLEAN T_NAV_EDIT_bSelectWaypointSetup(NAV_WAYPOINT_SELECTED_FN pfnSelected, const char* pTitle);
 typedef void (*NAV_LAKE_SELECTED_FN)(U32 u32Index);

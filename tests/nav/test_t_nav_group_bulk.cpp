@@ -437,8 +437,8 @@ TEST_F(NavGroupBulk, EditingEntriesAndTheUndoOfARemoval)
   Navigate({});
   Run(T_NAV_GROUP_vAddRemoveRoute);
   EXPECT_EQ(S().eMode, MODE_EDIT_ROUTE);
-  EXPECT_EQ(S().u16RouteIndexBackupForEdit, r);
-  EXPECT_EQ(S().routeBackupForEdit.nCount, 1u);
+  EXPECT_EQ(T_NAV_GROUP_pEditState()->u16RouteIndexBackupForEdit, r);
+  EXPECT_EQ(T_NAV_GROUP_pEditState()->RouteBackupForEdit.nCount, 1u);
 }
 
 // ---- Multi-select, share, lock, hide, show ----
@@ -553,6 +553,91 @@ TEST_F(NavGroupBulk, SetIconSkipsTheManOverboardWaypointAndOnlyTheSecondWindowSe
   EXPECT_EQ(T_NAV_pGetWaypoint(w1)->u8Icon, 7);
   EXPECT_EQ(T_NAV_pGetWaypoint(mob)->u8Icon, MOB_ICON);
   EXPECT_EQ(T_NAV_GROUP_pHeader(g)->u8Icon, 7);
+}
+
+static void ManagerKey(U32 key, CURSOR_POSITION c = CURSOR_ILLEGAL)
+{
+  MSG_KEY_CHANGE m{};
+  m.key = key, m.state = KEY_DOWN, m.count = 1, m.cursor = c;
+  T_NAV_GROUP_bHandleKeys(&m);
+}
+
+TEST_F(NavGroupBulk, TheWaypointIconWindowNarrowsByCategorySavesAndItsExitArmsTheSelectionAgain)
+{
+  const U16 a = Group("A", root), g = Group("G", a);
+  const U16 w1 = Wpt("1", a), w2 = Wpt("2", a);
+  Open(a);
+  Run(T_NAV_GROUP_vSelectMultipleAndSetWaypointIcon);
+  Select({{w1, a}, {w2, a}, {g, a}});
+  S().pfnMultiSelectDone(0);  // what the completion key runs
+  S().pfnMultiSelectDone = nullptr, S().eMultiSelectMode = GROUP_MULTI_SELECT_INVALID;
+  POPUP_WINDOW* p = S().pPopupWindow;
+  ASSERT_NE(p, nullptr);
+  EXPECT_STREQ(p->strTitle[0], "New Waypoint Icon");
+  EXPECT_EQ(p->nWidth, 410);
+  EXPECT_EQ(p->nHeight, 202);
+  const POPUP_EDIT_WINDOW* w = (const POPUP_EDIT_WINDOW*)p;
+  EXPECT_STREQ(w->pEditFields[0].name[0], "Icon Category");
+  EXPECT_STREQ(w->pEditFields[1].name[0], "Icon");
+  EXPECT_STREQ(w->pEditFields[2].name[0], "Save");
+  EXPECT_EQ(w->pEditFields[1].nDisplayList, 83);
+  EXPECT_EQ(w->pEditFields[1].highlight, -1);
+  EXPECT_EQ(w->u32Index, 0xFFFF);
+
+  // EXIT on the untouched window: it goes, and the selection for icons is armed again.
+  ManagerKey(KEY_BIT_EXIT);
+  EXPECT_EQ(S().pPopupWindow, nullptr);
+  EXPECT_EQ(S().pfnMultiSelectDone, T_NAV_GROUP_vSetWaypointIconForSelectedItems);
+  EXPECT_EQ(S().eMultiSelectMode, GROUP_MULTI_SELECT_SETWAYPOINTICON);
+  EXPECT_EQ(S().u16SelectedCount, 3u);
+
+  S().pfnMultiSelectDone(0);
+  w = (const POPUP_EDIT_WINDOW*)S().pPopupWindow;
+  ASSERT_NE(w, nullptr);
+  ManagerKey(KEY_BIT_CURSOR, CURSOR_WEST);  // another category: the icon row narrows to its list
+  const U8 category = (U8)w->pEditFields[0].value_string[0];
+  ASSERT_NE(category, 0);
+  const ICONCATEGORY_LIST* l = T_NAV_GROUP_pIconCategoryList(category);
+  EXPECT_EQ(w->pEditFields[1].pu16IconList, l->pu16Icons);
+  EXPECT_EQ(w->pEditFields[1].nDisplayList, l->u16Count);
+  ManagerKey(KEY_BIT_CURSOR, CURSOR_SOUTH);
+  ManagerKey(KEY_BIT_CURSOR, CURSOR_WEST);
+  const U8 at = (U8)w->pEditFields[1].value_string[0];
+  ASSERT_LT(at, l->u16Count);
+  const U8 icon = (U8)l->pu16Icons[at];
+  ManagerKey(KEY_BIT_CURSOR, CURSOR_SOUTH);
+  ManagerKey(KEY_BIT_CURSOR, CURSOR_EAST);  // Save
+  EXPECT_EQ(S().pPopupWindow, nullptr);
+  EXPECT_EQ(T_NAV_pGetWaypoint(w1)->u8Icon, icon);
+  EXPECT_EQ(T_NAV_pGetWaypoint(w2)->u8Icon, icon);
+  EXPECT_EQ(T_NAV_GROUP_pHeader(g)->u8Icon, 0);
+  EXPECT_EQ(S().u16SelectedCount, 0u);
+  EXPECT_EQ(S().eMode, MODE_BROWSE);
+}
+
+TEST_F(NavGroupBulk, TheSetIconWindowStepsEveryIconAndSetsGroupsToo)
+{
+  const U16 a = Group("A", root), g = Group("G", a);
+  const U16 w1 = Wpt("1", a, 3);
+  Open(a);
+  Select({{w1, a}, {g, a}});
+  Run(T_NAV_GROUP_vSetIconOfSelectedItems);
+  const POPUP_EDIT_WINDOW* w = (const POPUP_EDIT_WINDOW*)S().pPopupWindow;
+  ASSERT_NE(w, nullptr);
+  EXPECT_STREQ(w->parent.strTitle[0], "Set Icon");
+  EXPECT_EQ(w->parent.nHeight, 148);
+  EXPECT_EQ(w->pEditFields[0].type, EDIT_TYPE_ICON);
+  EXPECT_STREQ(w->pEditFields[1].name[0], "Set");
+  EXPECT_EQ(w->pEditFields[0].value_string[0], 0);
+  ManagerKey(KEY_BIT_CURSOR, CURSOR_WEST);
+  const U8 icon = (U8)w->pEditFields[0].value_string[0];
+  EXPECT_NE(icon, 0);
+  ManagerKey(KEY_BIT_CURSOR, CURSOR_SOUTH);
+  ManagerKey(KEY_BIT_CURSOR, CURSOR_EAST);  // Set
+  EXPECT_EQ(S().pPopupWindow, nullptr);
+  EXPECT_EQ(T_NAV_pGetWaypoint(w1)->u8Icon, icon);
+  EXPECT_EQ(T_NAV_GROUP_pHeader(g)->u8Icon, icon);
+  EXPECT_EQ(S().u16SelectedCount, 0u);
 }
 
 TEST_F(NavGroupBulk, TheCardExportGetsTheListConfirmedOnceEvenAfterANewSelection)
