@@ -47,6 +47,8 @@ S32 T_NAV_GROUP_s32ChangeAllItemShareOrHide(U16 u16Group, CHANGE_ITEM_MODE eMode
 void T_NAV_GROUP_vSetWaypointIconForSelectedItems(U32 u32Ignored);
 void T_NAV_GROUP_vSetIconOfSelectedItems(U32 u32Ignored);
 void T_NAV_GROUP_vSaveWaypointIconForMultiSelect(void* pData, U32 u32Ignored);
+// The waypoint icon window left without saving: the multi-select for setting icons is armed again.
+void T_NAV_GROUP_vCancelWaypointIconForMultiSelect(U32 u32Ignored);
 void T_NAV_GROUP_vDoSetIconOfSelectedItems(void* pData, U32 u32Ignored);
 void T_NAV_GROUP_vExportSelectedItems(U32 u32Ignored);
 void T_NAV_GROUP_vDoExportSelectedItems(void);

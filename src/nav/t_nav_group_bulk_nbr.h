@@ -1,18 +1,9 @@
 // The calls of the nav data manager's bulk operations into parts not built yet: the
-// waypoint icon window's row operations, and the autopilot's recording and preset-data
-// commands.
+// autopilot's recording and preset-data commands.
 // Weak least forms in t_nav_group_bulk_nbr.cpp.
 #pragma once
 
 #include "l_types.h"
-
-struct tagPOPUP_EDIT_WINDOW;
-
-// ---- Navigation screens (21): the waypoint icon window's update and cancel ----
-// The icon at the icon row's list position into the window's icon byte; TRUE.
-BOOLEAN T_NAV_GROUP_vUpdateEditWaypointIcon(struct tagPOPUP_EDIT_WINDOW* pWindow);
-// Cancel of the multi-select icon picker: the multi-select for setting icons is armed again.
-void T_NAV_GROUP_vCancelWaypointIconForMultiSelect(U32 u32Ignored);
 
 // ---- Autopilot (27) ----
 void U_CORVIO_vRecord(BOOLEAN bStart);

@@ -203,15 +203,7 @@ static void s_open(DIALOG& d, const char* const* title, S32 w, S32 h, U16 u16Ind
   T_NAV_GROUP_vEditWindowOpen(&win);
 }
 
-// The manager's keys and layer over every view for a dialog opened outside it.
-static void s_drawOutside(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER)
-{
-  L_MUTEX_LockWait(RES_NAV_DATA);
-  POPUP_WINDOW* p = G().pPopupWindow;
-  if (p && p->bActive && p->pDrawFunc && pBitmap) p->pDrawFunc(p, pBitmap);
-  L_MUTEX_Unlock(RES_NAV_DATA);
-}
-
+// The manager's keys and layer (the dialog alone) over every view for a dialog opened outside it.
 static void s_showOutside(DIALOG& d, GROUP_MGR_MODE eMode)
 {
   d.win.parent.pDestoryFunc = s_destroyOutside;
@@ -219,7 +211,9 @@ static void s_showOutside(DIALOG& d, GROUP_MGR_MODE eMode)
   G().u16CurrentGroupID = NAV_LINK_NONE;
   U_KEYBOARD_bRegisterKeys(M_NAV, 0x1FFEF, KEY_DOWN, FALSE, FALSE, NOT_CURSOR_KEY, REGISTER_DIALOG_BOX);
   U_KEYBOARD_bRegisterKeys(M_NAV, KEY_BIT_CURSOR, KEY_DOWN, TRUE, TRUE, CURSOR_4, REGISTER_DIALOG_BOX);
-  U_VIEW_bRegisterLayer(s_drawOutside, NAV_GROUP_MAIN_LAYER, (LAYER_ID)USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
+  U_VIEW_bRegisterLayer(eMode == MODE_TRAILIX_SETTINGS ? T_NAV_GROUP_vTrailixSettingsRender
+                                                       : T_NAV_GROUP_vWaypointSettingsRender,
+                        NAV_GROUP_MAIN_LAYER, (LAYER_ID)USED_BY_ALL, 0, 0, TRUE, nullptr, nullptr, nullptr);
   G().eInputState = STATE_ITEM_LIST;
   G().eMode = eMode;
   T_NAV_GROUP_vGood();

@@ -412,7 +412,7 @@ static void s_exit(POPUP_EDIT_WINDOW* w, int cur)
 BOOLEAN T_NAV_GROUP_bEditWindowHandleKeys(POPUP_WINDOW* pWindow, const MSG_KEY_CHANGE* pMsg)
 {
   POPUP_EDIT_WINDOW* w = s_win(pWindow);
-  if (!w || !pMsg) return TRUE;
+  if (!w || !pMsg || pMsg->state == KEY_UP) return TRUE;  // a release is no press
   const int cur = s_current(w);
   switch (pMsg->key) {
     case KEY_BIT_CURSOR: s_cursor(w, cur, pMsg->cursor); break;

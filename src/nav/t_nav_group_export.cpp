@@ -117,6 +117,12 @@ void T_NAV_GROUP_vSetWaypointIconForSelectedItems(U32)
   L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
+void T_NAV_GROUP_vCancelWaypointIconForMultiSelect(U32)
+{
+  G().pfnMultiSelectDone = T_NAV_GROUP_vSetWaypointIconForSelectedItems;
+  G().eMultiSelectMode = GROUP_MULTI_SELECT_SETWAYPOINTICON;
+}
+
 void T_NAV_GROUP_vSetIconOfSelectedItems(U32)
 {
   L_MUTEX_LockWait(RES_NAV_DATA);

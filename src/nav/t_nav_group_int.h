@@ -244,3 +244,10 @@ BOOLEAN T_NAV_GROUP_bUpdateEditDataTrailix(POPUP_EDIT_WINDOW* pEditWin);
 BOOLEAN T_NAV_GROUP_vUpdateSaveAsDataWaypoint(POPUP_EDIT_WINDOW* pEditWin);
 BOOLEAN T_NAV_GROUP_bUpdateSaveAsDataRoute(POPUP_EDIT_WINDOW* pEditWin);
 BOOLEAN T_NAV_GROUP_bUpdateEditDataSaveAsTrack(POPUP_EDIT_WINDOW* pEditWin);
+
+// ---- Waypoint settings and icon pickers (t_nav_group_wptsettings.cpp): the dialogs' functions ----
+BOOLEAN T_NAV_GROUP_bEditWaypointSettingsWindowHandleKeys(POPUP_WINDOW* pWindow, const MSG_KEY_CHANGE* pMsg);
+BOOLEAN T_NAV_GROUP_vUpdateEditWaypointSettings(POPUP_EDIT_WINDOW* pWindow);  // TRUE
+void T_NAV_GROUP_vSaveWaypointSettings(void* pData, U32 u32Index);         // writes 'SWDI' and 'STOS'
+BOOLEAN T_NAV_GROUP_vUpdateEditWaypointIcon(POPUP_EDIT_WINDOW* pWindow);    // TRUE
+void T_NAV_GROUP_vSaveWaypointIcon(void* pData, U32 u32Index);             // creates the marked waypoint

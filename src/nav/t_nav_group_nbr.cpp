@@ -21,7 +21,6 @@ LEAST_ACTION(TrailixInfo)
 
 // The steps of the later modes that the keys reach.
 LEAST_FORM void T_NAV_GROUP_vExitSearch(void) {}
-LEAST_FORM void T_NAV_GROUP_vEditWaypointSettingsDiag(void) { L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
 LEAST_FORM BOOLEAN T_CORVIO_bIsTrailixRecordActive(void) { return FALSE; }
 
 #undef LEAST_ACTION
