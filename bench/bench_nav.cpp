@@ -608,7 +608,12 @@ void BM_GroupMove(benchmark::State& state)
     T_NAV_GROUP_vPasteSelectedItems();
     there = !there;
   }
-  state.counters["moved"] = (double)items.size();
+  std::vector<U16> held;  // the last paste's target holds every item
+  T_NAV_GROUP_vForEachItem(
+      there ? keep : bulk, [](void* p, U16 w) -> BOOLEAN { return ((std::vector<U16>*)p)->push_back(w), TRUE; }, &held);
+  state.counters["moved"] = (double)std::count_if(items.begin(), items.end(), [&](U16 w) {
+    return std::find(held.begin(), held.end(), w) != held.end();
+  });
 }
 BENCHMARK(BM_GroupMove)->Unit(benchmark::kMillisecond)->Iterations(6);
 

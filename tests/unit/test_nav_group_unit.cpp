@@ -377,10 +377,8 @@ std::string WalkCard()
   Bytes vwr;
   Slot(vwr, 0, Header("Home", 0xFFFF, 0xC001));
   Slot(vwr, 1, Body(0x11, 0xCFFF, {0xC002, 0xC004}));
-  Slot(vwr, 2, Header("Alpha", 0xC000, 0xC003));
-  Slot(vwr, 3, Body(0x11, 0xFFFF, {5}));
+  Slot(vwr, 2, Header("Alpha", 0xC000, 0xFFFF));
   Slot(vwr, 4, Header("Bravo", 0xC000, 0xFFFF));
-  Slot(vwr, 5, Waypoint(1000000, -2, "Pier", 18));
   Slot(vwr, 2999, Body(0x91, 0xFFFF, {}));
   FILE* f = fopen((dir + "/KORVEL/DATA.VWR").c_str(), "wb");
   fwrite(vwr.data(), 1, vwr.size(), f);
@@ -393,8 +391,9 @@ std::string WalkCard()
 std::string Waypoints(const UnitProcess& unit) { return unit.Status("waypoints")["waypoints"]; }
 
 // The manager's screens of the walk leave out the bottom line as well, where the simulator's
-// notice comes and goes over the instruction (the instructions are checked in-process).
-const std::vector<Box> kWalkMask = {{400, 40, 799, 215}, {560, 270, 799, 375}, {0, 441, 799, 479}};
+// notice comes and goes over the instruction (the instructions are checked in-process), and the
+// creation time of a waypoint made in the walk.
+const std::vector<Box> kWalkMask = {{400, 40, 799, 215}, {560, 270, 799, 375}, {600, 376, 799, 402}, {0, 441, 799, 479}};
 // A note of the navigation task over the title bar: its gold background.
 bool NoteShown(const unit_run::UnitScreen& s)
 {
@@ -427,15 +426,16 @@ std::string Keys(const UnitProcess& unit, std::vector<std::string> keys)
   return "";
 }
 
-// A waypoint from a card's import moved from one group to another through "Move" and "Paste
-// here", then deleted ("Delete", "Selected", Yes): the store's files under the host root and the
-// count of 'korvel-hostctl status waypoints' after each step, the manager's screens against
-// reviewed pictures.
-TEST(NavGroupUnit, AWaypointMovedBetweenGroupsThenDeleted)
+// A waypoint made with "New Waypoint" in group Alpha (two empty groups from a card's import),
+// renamed with "Edit", moved to group Bravo through "Move" and "Paste here", then deleted
+// ("Delete", "Selected", Yes): the store's files under the host root and the count of
+// 'korvel-hostctl status waypoints' after each step, the manager's screens against reviewed
+// pictures.
+TEST(NavGroupUnit, AWaypointMadeRenamedMovedBetweenGroupsThenDeleted)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   const std::string card = WalkCard();
-  UnitProcess unit({"quit_sec", "500", "nodisclaimer"}, true, "", true);
+  UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "", true);
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit.WaitForStatus("state", "4", 120)) << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
@@ -443,46 +443,71 @@ TEST(NavGroupUnit, AWaypointMovedBetweenGroupsThenDeleted)
   unit_run::UnitScreen screen;
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, ConfirmationShown)) << unit.Log();
   ASSERT_TRUE(Answered(unit, "east")) << unit.Log();  // Yes
-  ASSERT_TRUE(unit_run::Within(60, [&] { return Waypoints(unit) == "1"; })) << unit.Log();
   std::map<unsigned, Bytes> slots;
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    slots = StoreSlots(unit.root);
+    return SlotNamed(slots, "Alpha", 16) >= 0 && SlotNamed(slots, "Bravo", 16) >= 0;
+  })) << "no stored groups";
+  EXPECT_EQ(Waypoints(unit), "0");
+
+  // Alpha (the first row) > Open: empty, the focus on "Options"; "New", "New Waypoint", Save
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+  ASSERT_EQ(Keys(unit, {"east", "east"}), "") << unit.Log();
+  ASSERT_EQ(Keys(unit, {"east", "east", "south", "east"}), "") << unit.Log();
+  ASSERT_EQ(Keys(unit, {"south", "south", "south", "south", "south", "south"}), "") << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Waypoints(unit) == "1"; })) << unit.Log();
+  int wpt = -1;
+  ASSERT_TRUE(unit_run::Within(30, [&] { return (wpt = SlotNamed(slots = StoreSlots(unit.root), "WP001", 1)) >= 0; }))
+      << "no stored waypoint";
+  EXPECT_TRUE(Holds(GroupItems(slots, "Alpha"), wpt));
+  EXPECT_TRUE(WalkGolden(unit, "unit_bulk_made")) << "see " << unit.root << "/unit_bulk_made.png";
+
+  // WP001 > Edit: the name's first letter stepped, the editor closed by EXIT, Save
+  ASSERT_EQ(Keys(unit, {"east", "east"}), "") << unit.Log();
+  ASSERT_EQ(Keys(unit, {"east", "north", "exit"}), "") << unit.Log();
+  ASSERT_EQ(Keys(unit, {"south", "south", "south", "south", "south", "south"}), "") << unit.Log();
+  ASSERT_EQ(Keys(unit, {"east"}), "") << unit.Log();
+  std::string renamed;
   ASSERT_TRUE(unit_run::Within(30, [&] {
     slots = StoreSlots(unit.root);
-    return SlotNamed(slots, "Pier", 1) >= 0 && SlotNamed(slots, "Bravo", 16) >= 0;
-  })) << "no stored waypoint";
-  const int pier = SlotNamed(slots, "Pier", 1);
-  const Bytes record = slots.at((unsigned)pier);
-  EXPECT_TRUE(Holds(GroupItems(slots, "Alpha"), pier));
+    if (!slots.count((unsigned)wpt)) return false;
+    const Bytes& r = slots.at((unsigned)wpt);
+    renamed = SlotName(r);
+    return renamed != "WP001" && renamed.size() == 5 && renamed.substr(1) == "P001";
+  })) << "the record's name is " << renamed;
+  EXPECT_EQ(Waypoints(unit), "1");
+  EXPECT_TRUE(WalkGolden(unit, "unit_bulk_renamed")) << "see " << unit.root << "/unit_bulk_renamed.png";
+  const Bytes record = slots.at((unsigned)wpt);
 
-  // Alpha (the first row) > Open; Pier > Move; up, down to Bravo, Right opens it; "Paste here"
-  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
-  ASSERT_EQ(Keys(unit, {"east", "east", "east", "south", "south", "south", "south", "east"}), "") << unit.Log();
+  // The waypoint > Move; up to Alpha's parent, down to Bravo, Right opens it; "Paste here"
+  ASSERT_EQ(Keys(unit, {"east", "south", "south", "south", "south", "east"}), "") << unit.Log();
   ASSERT_EQ(Keys(unit, {"west", "south", "east"}), "") << unit.Log();
   EXPECT_TRUE(WalkGolden(unit, "unit_bulk_paste_target")) << "see " << unit.root << "/unit_bulk_paste_target.png";
   ASSERT_EQ(Keys(unit, {"east"}), "") << unit.Log();  // Paste here
   ASSERT_TRUE(unit_run::Within(30, [&] {
     slots = StoreSlots(unit.root);
-    return Holds(GroupItems(slots, "Bravo"), pier);
+    return Holds(GroupItems(slots, "Bravo"), wpt);
   })) << "Bravo does not hold the waypoint";
-  EXPECT_FALSE(Holds(GroupItems(slots, "Alpha"), pier));
-  EXPECT_EQ(slots.at((unsigned)pier), record) << "the same record";
+  EXPECT_FALSE(Holds(GroupItems(slots, "Alpha"), wpt));
+  EXPECT_EQ(slots.at((unsigned)wpt), record) << "the same record";
   EXPECT_EQ(Waypoints(unit), "1");
   EXPECT_NE(unit.Log().find("Total 1 items moved."), std::string::npos);
   EXPECT_TRUE(WalkGolden(unit, "unit_bulk_moved")) << "see " << unit.root << "/unit_bulk_moved.png";
 
-  // Pier > Delete > Selected: "Delete Waypoint?", Yes
+  // The waypoint > Delete > Selected: "Delete Waypoint?", Yes
   ASSERT_EQ(Keys(unit, {"east", "south", "east"}), "") << unit.Log();
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
     return unit_run::TakeScreenshot(unit, "ask.png", &screen) && ConfirmationShown(screen);
   })) << unit.Log();
   EXPECT_TRUE(MatchesGolden(unit, "unit_bulk_delete_waypoint", kWalkMask)) << "see " << unit.root << "/unit_bulk_delete_waypoint.png";
   ASSERT_TRUE(Answered(unit, "east")) << unit.Log();  // Yes
-  ASSERT_TRUE(unit_run::Within(30, [&] { return !Holds(GroupItems(StoreSlots(unit.root), "Bravo"), pier); }))
+  ASSERT_TRUE(unit_run::Within(30, [&] { return !Holds(GroupItems(StoreSlots(unit.root), "Bravo"), wpt); }))
       << "Bravo still holds the waypoint";
   EXPECT_TRUE(WalkGolden(unit, "unit_bulk_deleted")) << "see " << unit.root << "/unit_bulk_deleted.png";
   // the record goes with the collection when the manager closes
   ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
   EXPECT_TRUE(unit_run::Within(30, [&] { return Waypoints(unit) == "0"; })) << Waypoints(unit);
-  EXPECT_TRUE(unit_run::Within(30, [&] { return SlotNamed(StoreSlots(unit.root), "Pier", 1) < 0; })) << "record kept";
+  EXPECT_TRUE(unit_run::Within(30, [&] { return SlotNamed(StoreSlots(unit.root), renamed, 1) < 0; })) << "record kept";
   ExpectCleanStop(unit);
   std::string cmd = "rm -rf '" + card + "'";
   (void)system(cmd.c_str());
