@@ -102,12 +102,13 @@ static void s_deleteWaypoint(void)
   T_NAV_vActivateUpdateHideStatus();
 }
 
-static void s_deleteRoute(void)
+// A route or Trailix unlinked from the current directory and collected, unless navigation uses it.
+static void s_deleteNavigable(NG_KIND eKind, bool (*inUse)(U16), const char* const* pInUseNote)
 {
   const U16 w = T_NAV_GROUP_u16Highlighted();
-  if (T_NAV_GROUP_eKind(w) != NG_ROUTE) return;
-  if (T_NAV_bIsRouteActive(w & 0x07FF)) {
-    T_NAV_vSetNavUINote(s_txtRouteInUse, nullptr, FALSE);
+  if (T_NAV_GROUP_eKind(w) != eKind) return;
+  if (inUse(w)) {
+    T_NAV_vSetNavUINote(pInUseNote, nullptr, FALSE);
     return T_NAV_GROUP_vBad();
   }
   T_NAV_GROUP_vInitCorvioDeleteData();
@@ -117,21 +118,14 @@ static void s_deleteRoute(void)
   T_NAV_vActivateUpdateHideStatus();
   T_NAV_GROUP_vSendNavDataBeingDeletedToCorvio();
 }
-
+static void s_deleteRoute(void)
+{
+  s_deleteNavigable(NG_ROUTE, [](U16 w) { return T_NAV_bIsRouteActive(w & 0x07FF) != FALSE; }, s_txtRouteInUse);
+}
 static void s_deleteTrailix(void)
 {
-  const U16 w = T_NAV_GROUP_u16Highlighted();
-  if (T_NAV_GROUP_eKind(w) != NG_TRAILIX) return;
-  if (T_NAV_CORVIO_bIsTrailixUnderNavigation(w & 0x3F)) {
-    T_NAV_vSetNavUINote(s_txtTrailixInUse, nullptr, FALSE);
-    return T_NAV_GROUP_vBad();
-  }
-  T_NAV_GROUP_vInitCorvioDeleteData();
-  T_NAV_GROUP_DATA_bRemoveLink(G().u16CurrentGroupID, w);
-  s_collect();
-  T_NAV_GROUP_vReenterCurrent(NAV_LINK_NONE);
-  T_NAV_vActivateUpdateHideStatus();
-  T_NAV_GROUP_vSendNavDataBeingDeletedToCorvio();
+  s_deleteNavigable(NG_TRAILIX, [](U16 w) { return T_NAV_CORVIO_bIsTrailixUnderNavigation(w & 0x3F) != FALSE; },
+                    s_txtTrailixInUse);
 }
 
 static void s_deleteTrack(void)
