@@ -65,6 +65,8 @@ void T_NAV_GROUP_vExitMainWindow(void);  // closes with garbage collection, when
 // ---- Steps the bulk operations share ----
 // Releases RES_NAV_DATA when held, shows the busy notice, and takes the lock back.
 void T_NAV_GROUP_vStartBusyUnlocked(void);
+// Browse mode with nothing chosen, the focus on the list, the current directory entered again.
+void T_NAV_GROUP_vEndSelectionInBrowse(void);
 // A titled confirmation box with No allowed (caught by the test hook when one is set).
 void T_NAV_GROUP_vConfirm(const char* const* pStatement, MESSAGEBOX_FUNCTION pNo, MESSAGEBOX_FUNCTION pYes);
 

@@ -356,7 +356,7 @@ static void s_unlinkSelection(void)
   }
 }
 
-static void s_endSelection(void)
+void T_NAV_GROUP_vEndSelectionInBrowse(void)
 {
   NAV_GROUP_STATE& g = G();
   T_NAV_GROUP_vSwitchToBrowseMode();
@@ -382,7 +382,7 @@ void T_NAV_GROUP_vDeleteSelectedItemsEx(void)
   T_NAV_NVRAM_vSetBulkSave(FALSE);
   // a selected group that held the default group took it along: the root takes its place
   T_NAV_GROUP_vUpdateDefaultGroup();
-  s_endSelection();
+  T_NAV_GROUP_vEndSelectionInBrowse();
   T_NAV_vStopBusy();
   T_NAV_vActivateUpdateHideStatus();
   T_NAV_GROUP_vSendNavDataBeingDeletedToCorvio();
@@ -391,7 +391,7 @@ void T_NAV_GROUP_vDeleteSelectedItemsEx(void)
 void T_NAV_GROUP_vDeleteSelectedItems(void)
 {
   s_unlinkSelection();
-  s_endSelection();
+  T_NAV_GROUP_vEndSelectionInBrowse();
   T_NAV_vActivateUpdateHideStatus();
 }
 

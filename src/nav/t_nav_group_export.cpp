@@ -33,16 +33,6 @@ static const ARRAY_OF_STRING_PTRS s_txtNewWaypointIcon = T27("New Waypoint Icon"
 // fetches it leaves it as it was.
 static U16 s_au16ExportIDs[NAV_SELECT_EXPORT_MAX];
 
-static void s_endInBrowse(void)
-{
-  NAV_GROUP_STATE& g = G();
-  T_NAV_GROUP_vSwitchToBrowseMode();
-  g.u16HighlightIndex = 0;
-  g.u16SelectedCount = 0;
-  g.eInputState = STATE_ITEM_LIST;
-  T_NAV_GROUP_vReenterCurrent(NAV_LINK_NONE);
-}
-
 static bool s_isMob(const WAYPOINT* p) { return p->u8Status == NAV_STATUS_MOB || p->u8Icon == MOB_ICON; }
 
 static void s_setWaypointIcon(U16 w, U8 u8Icon)
@@ -144,7 +134,7 @@ void T_NAV_GROUP_vSaveWaypointIconForMultiSelect(void* pData, U32)
   L_MUTEX_LockWait(RES_NAV_DATA);
   for (U16 i = 0; i < g.u16SelectedCount; i++) s_setWaypointIcon(g.au16SelectedIDs[i], icon);
   L_MUTEX_Unlock(RES_NAV_DATA);
-  s_endInBrowse();
+  T_NAV_GROUP_vEndSelectionInBrowse();
   T_NAV_GROUP_vGood();
 }
 
@@ -168,7 +158,7 @@ void T_NAV_GROUP_vDoSetIconOfSelectedItems(void* pData, U32)
   }
   L_MUTEX_Unlock(RES_NAV_DATA);
   T_NAV_vStopBusy();
-  s_endInBrowse();
+  T_NAV_GROUP_vEndSelectionInBrowse();
 }
 
 // ---- Export to the card ----
@@ -197,7 +187,7 @@ void T_NAV_GROUP_vDoExportSelectedItems(void)
   g.u16SelectedForExportCount = n;
   T_NAV_vExportSelectNavData();
   T_NAV_GROUP_vGood();
-  s_endInBrowse();
+  T_NAV_GROUP_vEndSelectionInBrowse();
   L_MUTEX_Unlock(RES_NAV_DATA);
 }
 
@@ -258,6 +248,6 @@ void T_NAV_GROUP_vDoExportSelectedItemsToCorvio(void)
     H_MEMORY_vFree(trailixs);
     T_NAV_GROUP_vBad();
   }
-  s_endInBrowse();
+  T_NAV_GROUP_vEndSelectionInBrowse();
   L_MUTEX_Unlock(RES_NAV_DATA);
 }

@@ -220,11 +220,7 @@ void T_NAV_GROUP_vPasteSelectedItems(void)
   else s_duplicate(target);
   T_NAV_NVRAM_vSetBulkSave(FALSE);
   L_MUTEX_Unlock(RES_NAV_DATA);
-  T_NAV_GROUP_vSwitchToBrowseMode();
-  g.u16HighlightIndex = 0;
-  g.u16SelectedCount = 0;
-  g.eInputState = STATE_ITEM_LIST;
-  T_NAV_GROUP_vReenterCurrent(NAV_LINK_NONE);
+  T_NAV_GROUP_vEndSelectionInBrowse();
   T_NAV_vStopBusy();
 }
 
