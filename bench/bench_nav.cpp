@@ -526,9 +526,10 @@ U16 BulkGroup(const char* name)
   h.u8Status = NAV_STATUS_GROUP_HEADER;
   h.u32DateTime = 5;
   h.u16FirstBodyIndex = 0xFFFF;
+  h.u16ParentIndex = (U16)T_NAV_GROUP_DATA_nGetRootGroup();
   strncpy(h.sName, name, sizeof h.sName);
   const U16 g = T_NAV_GROUP_DATA_nNewGroup(&h);
-  T_NAV_GROUP_DATA_bAddLink((U16)T_NAV_GROUP_DATA_nGetRootGroup(), g);
+  T_NAV_GROUP_DATA_bAddLink(h.u16ParentIndex, g);
   return g;
 }
 
@@ -549,10 +550,27 @@ std::vector<U16> FillInto(U16 group, U32 max)
   return made;
 }
 
+size_t ItemCount(U16 group)
+{
+  size_t n = 0;
+  T_NAV_GROUP_vForEachItem(group, [](void* p, U16) -> BOOLEAN { return ++*(size_t*)p, TRUE; }, &n);
+  return n;
+}
+
 void BulkSetup(U16* keep, U16* bulk)
 {
   Setup();
   T_NAV_NOTICE_vSetForTest(nullptr, [] {});  // no second's wait for the busy notice
+  // A store of their own, whatever an earlier run left in the flash files, and no route navigated.
+  static bool s_fresh = [] {
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    T_NAV_NVRAM_vErase();
+    T_NAV_vInitTracksWaypointsRoutes();
+    g_NAV_CurrentRoute = ROUTE{};
+    L_MUTEX_Unlock(RES_NAV_DATA);
+    return true;
+  }();
+  (void)s_fresh;
   static U16 s_keep = BulkGroup("Keep"), s_bulk = BulkGroup("Bulk");
   *keep = s_keep, *bulk = s_bulk;
   for (U16 g : {s_keep, s_bulk}) {  // emptied, and the store collected
@@ -585,6 +603,7 @@ void BM_GroupDeleteSelection(benchmark::State& state)
     Choose(chosen, bulk);
     state.ResumeTiming();
     T_NAV_GROUP_vDeleteSelectedItemsEx();
+    if (T_NAV_GROUP_pState()->u16SelectedCount || ItemCount(bulk)) state.SkipWithError("not deleted");
   }
   state.counters["deleted"] = 1000;
 }
@@ -611,6 +630,7 @@ void BM_GroupMove(benchmark::State& state)
   std::vector<U16> held;  // the last paste's target holds every item
   T_NAV_GROUP_vForEachItem(
       there ? keep : bulk, [](void* p, U16 w) -> BOOLEAN { return ((std::vector<U16>*)p)->push_back(w), TRUE; }, &held);
+  state.counters["items"] = (double)items.size();
   state.counters["moved"] = (double)std::count_if(items.begin(), items.end(), [&](U16 w) {
     return std::find(held.begin(), held.end(), w) != held.end();
   });
