@@ -18,7 +18,6 @@
 
 // ---- Navigation screens: nothing open ----
 
-LEAST_FORM void T_NAV_EDIT_vResetState(void) {}
 
 // ---- Autopilot: none connected ----
 LEAST_FORM BOOLEAN T_CORVIO_bIsAutoPilotNavigating(void) { return FALSE; }

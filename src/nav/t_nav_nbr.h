@@ -24,7 +24,7 @@
 
 
 // ---- Navigation screens (21) ----
-void T_NAV_EDIT_vResetState(void);
+#include "t_nav_edit.h"  // T_NAV_EDIT_vResetState
 
 
 // ---- Trolling-motor autopilot (27) ----

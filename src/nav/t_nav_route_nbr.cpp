@@ -11,9 +11,6 @@
 #define LEAST_FORM __attribute__((weak))
 
 // ---- Navigation screens ----
-LEAST_FORM void T_NAV_EDIT_vReset(U32) { T_NAV_CALLS_vNote("T_NAV_EDIT_vReset"); }
-LEAST_FORM void T_NAV_EDIT_vCurrentTrackAppearanceSetup(void) { T_NAV_CALLS_vNote("T_NAV_EDIT_vCurrentTrackAppearanceSetup"); }
-LEAST_FORM void T_NAV_EDIT_vTrackDefaultsSetup(void) { T_NAV_CALLS_vNote("T_NAV_EDIT_vTrackDefaultsSetup"); }
 
 // ---- Navigation task parts built later ----
 
