@@ -44,6 +44,8 @@ typedef struct {
   void (*pfnNavConfNo)(void);
   U32 au32GroupEditUndoList[NAV_GROUP_LIST_MAX];  // items linked during one add/remove
   U32 u32GroupEditUndoListCount;
+  U8 bCutSelectedItems;             // what "Paste here" does: 1 move, 0 duplicate
+  U16 u16SelectedForExportCount;    // the confirmed card export's share of au16SelectedIDs
 } NAV_GROUP_STATE;
 
 NAV_GROUP_STATE* T_NAV_GROUP_pState(void);

@@ -11,6 +11,7 @@
 #include "t_nav_cursor.h"
 #include "t_nav_cursor_nbr.h"
 #include "t_nav_group.h"
+#include "t_nav_group_bulk.h"
 #include "t_nav_hotmenu_nbr.h"
 #include "t_nav_items.h"
 #include "t_nav_overlay_nbr.h"
@@ -284,7 +285,7 @@ void T_NAV_vDeleteSelectedWaypoint(U32 u32Waypoint)
     return;
   }
   WAYPOINT record = *T_NAV_pGetWaypoint(u32Waypoint);
-  T_NAV_GROUP_vDeleteAllInstancesFromGroup(T_NAV_GROUP_DATA_nGetRootGroup(), u32Waypoint);
+  T_NAV_GROUP_vDeleteAllInstancesFromGroup((U16)T_NAV_GROUP_DATA_nGetRootGroup(), (U16)u32Waypoint);
   const BOOLEAN deleted = T_NAV_bDeleteWaypoint(u32Waypoint, FALSE);
   L_MUTEX_Unlock(RES_NAV_DATA);
   if (deleted) U_CORVIO_vDeleteWaypoint(&record);
