@@ -85,13 +85,24 @@ bool HarbourDrawn(const unit_run::UnitScreen& s)
   return s.width == 800 && s.Same(250, 100, land) && s.Same(330, 400, shallow);
 }
 
+// The harbour's two depth bands about the boat drawn, wherever the pane's turn or scale puts them.
+bool BandsDrawn(const unit_run::UnitScreen& s)
+{
+  static const unsigned char shallow[3] = {99, 227, 198}, across[3] = {165, 227, 198};
+  int a = 0, b = 0;
+  for (int y = 0; y < s.height; y++)
+    for (int x = 0; x < s.width; x++) a += s.Same(x, y, shallow), b += s.Same(x, y, across);
+  return s.width == 800 && a > 2000 && b > 2000;
+}
+
 // The chart pane of a unit started with the boat at a place, the harbour card in slot 0 drawn
 // through the vendor chart library: the first screenshot that satisfies `want` and agrees with
 // the one before it.
+// `settings` are seeded beside the boat ("SPAL=3").
 bool HarbourScreen(const std::string& card, POINT boat, const std::string& name, const std::function<bool(const unit_run::UnitScreen&)>& want,
-                   unit_run::UnitScreen* pShot, std::string* pLog)
+                   unit_run::UnitScreen* pShot, std::string* pLog, const std::string& settings = "")
 {
-  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, Seed(boat), true);
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, Seed(boat) + (settings.empty() ? "" : " " + settings), true);
   bool ok = unit.ChooseStartOption({"south", "east"}).empty() && unit.WaitForStatus("state", "4") && unit.StepToView("43") &&
             unit.Hostctl("card insert 0 '" + card + "'") == 0 && unit.WaitForStatus("CSD0", "1") && unit.WaitForStatus("IPCS", "0");
   unit_run::UnitScreen before;
@@ -158,6 +169,45 @@ TEST(VendorChartUnit, TheHarbourCardIsDrawnUnderTheBoatAndMovesWithIt)
   for (int c : e2) moved += " " + std::to_string(c);
   EXPECT_TRUE(near(e2, west1 - shift)) << west1 << " - " << shift << ", edges" << moved;
   EXPECT_TRUE(near(e2, east1 - shift)) << east1 << " - " << shift << ", edges" << moved;
+}
+
+// The harbour about boat 1 in the night palette, turned heading-up with the boat on its
+// simulated heading (east), and in the large-symbol presentation (the chart's positions doubled
+// about the pane's centre): each equal to its reviewed golden.
+TEST(VendorChartUnit, TheHarbourCardAtNightTurnedAndWithLargeSymbols)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-vendorchart"))
+    GTEST_SKIP() << "unit or tools not built";
+  const std::string card = test_support::MakeTempDir("harbour-card");
+  ASSERT_EQ(0, system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + card + "' --harbour").c_str()));
+  const Harbour h;
+  const POINT boat = h.At(2300, 1800);
+  struct Case {
+    const char* name;
+    const char* settings;
+  };
+  const Case cases[] = {
+      {"unit_vendor_chart_night", "SPAL=3"},
+      {"unit_vendor_chart_heading_up", "SCOR=1"},
+      {"unit_vendor_chart_large_symbols", "SCOE=1"},
+  };
+  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart/" + c.name + ".png";
+    unit_run::UnitScreen shot, want;
+    std::string log;
+    if (update && update[0] == '1') {
+      // recorded once the bands show and the pane has held, then reviewed by eye
+      ASSERT_TRUE(HarbourScreen(card, boat, c.name, BandsDrawn, &shot, &log, c.settings)) << log;
+      EXPECT_TRUE(unit_run::WritePng(golden, shot)) << golden;
+      continue;
+    }
+    ASSERT_TRUE(unit_run::ReadPng(golden, &want)) << golden;
+    EXPECT_TRUE(HarbourScreen(card, boat, c.name, [&](const unit_run::UnitScreen& t) { return unit_run::ChartPaneSame(t, want); }, &shot, &log,
+                              c.settings))
+        << "the chart view never matched " << golden << "\n" << log;
+  }
 }
 
 }  // namespace vendor_chart_unit_test
