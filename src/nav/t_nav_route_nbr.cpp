@@ -11,20 +11,6 @@
 #define LEAST_FORM __attribute__((weak))
 
 // ---- Navigation screens ----
-LEAST_FORM const char* T_NAV_GROUP_pGetDefaultRouteName(void)
-{
-  static char s_acName[8];
-  for (U32 i = 0; i < NAV_MAX_ROUTES; i++) {
-    const ROUTE* r = T_NAV_pGetRoute(i);
-    if (!r || r->nCount) continue;
-    snprintf(s_acName, sizeof s_acName, "RT%03u", (unsigned)(i + 1));
-    return s_acName;
-  }
-  return nullptr;
-}
-LEAST_FORM void T_NAV_EDIT_vReset(U32) { T_NAV_CALLS_vNote("T_NAV_EDIT_vReset"); }
-LEAST_FORM void T_NAV_EDIT_vCurrentTrackAppearanceSetup(void) { T_NAV_CALLS_vNote("T_NAV_EDIT_vCurrentTrackAppearanceSetup"); }
-LEAST_FORM void T_NAV_EDIT_vTrackDefaultsSetup(void) { T_NAV_CALLS_vNote("T_NAV_EDIT_vTrackDefaultsSetup"); }
 
 // ---- Navigation task parts built later ----
 
