@@ -1,8 +1,11 @@
 #!/bin/sh
 # The whole unit in simulation on its start view (chart and 2-D sonar): its share of one PC core
 # over 20 s and its resident size.
-# Run by hand on a Release build: bench/unit_cpu.sh BUILD_DIR [SECONDS]
+# Run by hand on a Release build: bench/unit_cpu.sh BUILD_DIR [SECONDS] [vendor]
 # (goals: under 3 % of a core; resident in simulation within 5 MB of before simulation)
+# With "vendor" the window is taken on the chart view over the harbour card of
+# ornax-gen-vendorchart --harbour in slot 0, the boat seeded and held on the harbour, once the
+# card's charts are loaded and its first pictures drawn.
 # Starts BUILD_DIR/ornax on a fresh host root of its own (seeded settings, the simulation files
 # of ornax-gen-sonarsim), reads its resident size on the start-up options (before simulation),
 # chooses "Simulator" there with korvel-hostctl, waits until the 2-D sonar scrolls (screenshots a
@@ -13,18 +16,23 @@
 set -u
 build=$(cd "${1:?usage: unit_cpu.sh BUILD_DIR [SECONDS]}" && pwd)
 window=${2:-20}
-for p in ornax korvel-hostctl ornax-gen-sonarsim; do
+view=${3:-}
+[ -z "$view" ] || [ "$view" = vendor ] || { echo "unknown view $view (vendor or none)" >&2; exit 1; }
+programs="ornax korvel-hostctl ornax-gen-sonarsim"
+[ "$view" = vendor ] && programs="$programs ornax-gen-vendorchart"
+for p in $programs; do
   [ -x "$build/$p" ] || { echo "$build/$p not built" >&2; exit 1; }
 done
 root=$(mktemp -d /tmp/ornax-cpu-XXXXXX)
 log=$root.log
+card=$root.card
 pid=
 measured=
 finish() {
   [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
   [ -n "$pid" ] && wait "$pid" 2>/dev/null
   [ -n "${UNIT_CPU_KEEP:-}" ] && return
-  rm -rf "$root"
+  rm -rf "$root" "$card"
   [ -n "$measured" ] && rm -f "$log"  # a failed run keeps the unit's log
 }
 trap finish EXIT
@@ -50,13 +58,40 @@ ticks() { sed 's/^.*) //' "$1" | awk '{print $12 + $13}'; }
 # The unit's resident size in MB.
 rss() { awk '/^VmRSS:/ {printf "%.1f", $2 / 1024}' /proc/$pid/status; }
 
-hostctl seed >/dev/null || fail "seed failed"
+# The value of a status word or item ("view", "CSD0"), "" when the unit does not answer.
+status() {
+  case $1 in
+    view | state) hostctl status 2>/dev/null | awk -v k="$1" '$1 == k {print $2; exit}' ;;
+    *) hostctl status "$1" 2>/dev/null | awk -v k="$1" '$1 == k {print $2; exit}' ;;
+  esac
+}
+
+# Waits up to $3 s for status word $1 to read $2.
+wait_status() {
+  i=0
+  while [ $i -lt "$3" ]; do
+    [ "$(status "$1")" = "$2" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 1
+    i=$((i + 1))
+  done
+  return 1
+}
+
+# The harbour card's place (2300, 1800) of its 4,096 units a side from 45.2 N 85.1 W, in chart
+# metres, the boat held still there.
+if [ "$view" = vendor ]; then
+  hostctl seed SINE=1 SNLT=5629750 SNLN=-9464812 >/dev/null || fail "seed failed"
+  "$build/ornax-gen-vendorchart" --card "$card" --harbour >/dev/null || fail "ornax-gen-vendorchart failed"
+else
+  hostctl seed >/dev/null || fail "seed failed"
+fi
 KORVEL_HOST_ROOT=$root "$build/ornax-gen-sonarsim" >/dev/null || fail "ornax-gen-sonarsim failed"
 net=
 unshare --net true 2>/dev/null && net="unshare --net --"
 # unshare execs the unit in place: $! is the unit's pid.
 env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY KORVEL_HOST_ROOT="$root" \
-  $net "$build/ornax" quit_sec $((window + 90)) nodisclaimer </dev/null >"$log" 2>&1 &
+  $net "$build/ornax" quit_sec $((window + ${view:+300} + 90)) nodisclaimer </dev/null >"$log" 2>&1 &
 pid=$!
 
 # The options are chosen once the sonar history has set its views up, as a person would.
@@ -67,13 +102,29 @@ for k in menu south east; do hostctl key $k tap || fail "key $k"; done
 wait_log "T_STARTUP_vStartSystem: system state 4" 15 || fail "not in simulation"
 wait_log "update CVEW to 21" 15 || fail "not on the 2-D sonar view"
 
+scrolls=0
+if [ "$view" = vendor ]; then
+  # VIEW steps to the chart view (43) once the start view holds; the card goes in there.
+  i=0
+  while [ "$(status view)" != 43 ] && [ $i -lt 40 ]; do
+    hostctl key view tap || fail "key view"
+    sleep 2
+    i=$((i + 1))
+  done
+  [ "$(status view)" = 43 ] || fail "not on the chart view"
+  hostctl card insert 0 "$card" >/dev/null || fail "card insert"
+  wait_status CSD0 1 60 || fail "the card is not taken"
+  wait_log "chart list entries" 60 || fail "the card's charts are not loaded"
+  sleep 15  # the card's first pictures drawn (the readouts go on changing, the pane holds)
+  scrolls=1
+fi
+
 # Scrolling changes the picture every second, twice running; a one-off change (a view coming
 # up, a notice) does not count.
-scrolls=0
 changes=0
 i=0
-hostctl screenshot "$root/b.png" >/dev/null || fail "screenshot"
-while [ $i -lt 30 ]; do
+[ $scrolls -eq 1 ] || hostctl screenshot "$root/b.png" >/dev/null || fail "screenshot"
+while [ $scrolls -eq 0 ] && [ $i -lt 30 ]; do
   mv "$root/b.png" "$root/a.png"
   sleep 1
   hostctl screenshot "$root/b.png" >/dev/null || fail "screenshot"

@@ -18,15 +18,13 @@
 
 static T_CHART_WINDOWINFO* s_pSwitched = nullptr;  // the window the layer and group switches go to
 static PL_DEPTHUNIT s_eDepthUnit = PL_METERS;      // the user's, as the object texts were set up
-static PL_DISPLAYMODE s_eDispMode = PL_DISPMODE_DAY;  // night with the black-background palette
 static GP_ROTCONTEXT s_northUp = {};
 
 static bool s_readable(const MAPCONTEXT2* pMap);
 
 // The library's window over the context: the pane's centre in the map's relative pixels lands on
 // the pane's centre pixel, turned by the pane's rotation (without a pane, the picture's middle on
-// itself); the caller's checkpoint and layer-code callback are kept. The display mode follows the
-// palette the window is drawn in (a palette change renders the pictures anew).
+// itself); the caller's checkpoint and layer-code callback are kept.
 static void s_initWindow(T_CHART_WINDOWINFO* w, GR_CONTEXT* gc, const MAPCONTEXT2* pMap)
 {
   const PL_CHECKPOINT_CALLBACK check = w->sWindow.pCheckpointFunction;
@@ -36,8 +34,6 @@ static void s_initWindow(T_CHART_WINDOWINFO* w, GR_CONTEXT* gc, const MAPCONTEXT
     w->ptCentreRel = w->pNVI->ptCenterRel;
     w->ptCentrePixel = w->pNVI->CenterOffset;
   }
-  U32 u32Palette = PALETTE1;
-  s_eDispMode = T_CHART_bValidU32("SPAL", &u32Palette) && u32Palette == PALETTE3 ? PL_DISPMODE_NIGHT : PL_DISPMODE_DAY;
   pltr_InitWL(&w->sWindow, gc, w->pNVI ? &w->pNVI->RotContext : &s_northUp, &w->ptCentreRel, &w->ptCentrePixel);
   w->sWindow.pCheckpointFunction = check;
   w->sWindow.LayerCodeCallback = code;
@@ -74,7 +70,10 @@ static S32 s_drawLayer(T_CHART_WINDOWINFO* w, BOOLEAN* pbDrawn)
   db.OldEyesOn = w->DrawData.u32TextSize == 2 ? PL_TOGGLE_ON : PL_TOGGLE_OFF;
   db.PresentationType = PL_TOGGLE_US;
   db.PortogueseSeabedAreaOn = PL_TOGGLE_ON;
-  db.DispMode = s_eDispMode;
+  // Always day: the black-background palette already swaps the chart's black and white (a palette
+  // change renders the pictures anew), and the library's night mode, which turns black features
+  // to colour 15 and deep water to colour 0, would swap them back.
+  db.DispMode = PL_DISPMODE_DAY;
   db.ChartDetail = w->DrawData.u32Detail == PL_DETAILED ? PL_DETAILED : PL_USER;
   db.APViewType = AP_NONE;
   const ERRORCODE e = pltr_DrawLayer(&w->sWindow, w->pMap, s_texts(w->pMap), &db, w->bStarted ? FALSE : TRUE, &w->sFlags);

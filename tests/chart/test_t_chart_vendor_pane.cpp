@@ -1,6 +1,6 @@
 // The chart task's detailed pass over a generated vendor card, through the linked vendor library:
 // the chart stands where the pane's geometry (the boat's and the latitude/longitude grid's) puts
-// its chart metres, moves with the boat, and takes the night colours with the black palette.
+// its chart metres, moves with the boat, and on the black palette shows its black and white swapped.
 #include <gtest/gtest.h>
 
 #include <setjmp.h>
@@ -12,6 +12,7 @@
 #include "g_color.h"
 #include "gen_vendorchart.h"
 #include "l_sema.h"
+#include "t_chart_int.h"
 #include "t_chart_load.h"
 #include "t_chart_render.h"
 #include "t_chart_seam.h"
@@ -123,10 +124,12 @@ TEST_F(VendorPane, TheChartStandsWhereThePaneGeometryPutsItsMetresAndMovesWithTh
   }
 }
 
-// With the black-background palette the presentation draws in night mode (its other palettes
-// and none are day): the window's settings of each step, and the coastline, drawn in colour 15
-// of the chart palette at night where the day picture has it in another colour.
-TEST_F(VendorPane, TheBlackPaletteDrawsTheChartInNightMode)
+// The black-background palette swaps the chart's black and white, so the presentation stays in
+// day mode under every palette: the harbour's night picture is its day picture with black and
+// white changed places (deep water and the background black, the coastline, soundings and texts
+// white, the grey contours grey). The library's night mode on top of the swap would draw the
+// contours black and leave deep water white.
+TEST_F(VendorPane, TheBlackPaletteShowsTheDayPictureWithBlackAndWhiteSwapped)
 {
   static MAPCONTEXT2 m;
   m = MAPCONTEXT2{};
@@ -136,9 +139,7 @@ TEST_F(VendorPane, TheBlackPaletteDrawsTheChartInNightMode)
   GR_CONTEXT gc = {};
   gr_InitGC(&gc, PIXELDIM{64, 64}, (VSCREENPTR)pixels.data());
   const T_CHART_VENDOR* v = T_CHART_pLinkedVendor();
-  const std::pair<S32, PL_DISPLAYMODE> modes[] = {
-      {-1, PL_DISPMODE_DAY}, {1, PL_DISPMODE_DAY}, {2, PL_DISPMODE_DAY}, {3, PL_DISPMODE_NIGHT}, {4, PL_DISPMODE_DAY}};
-  for (auto [palette, mode] : modes) {
+  for (S32 palette : {-1, 1, 2, 3, 4}) {
     SCOPED_TRACE(palette);
     if (palette < 0) H_DATABASE_vDeleteEntry(Id("SPAL"));
     else SetU32("SPAL", (U32)palette);
@@ -146,24 +147,32 @@ TEST_F(VendorPane, TheBlackPaletteDrawsTheChartInNightMode)
     v->pltr_InitWL(&w, &gc, &m);
     BOOLEAN bDrawn = FALSE;
     if (setjmp(*U_CHART_CACHE_pJumpBuffer()) == 0) v->pltr_DrawLayer(&w, &bDrawn);
-    EXPECT_EQ(mode, w.sDb.DispMode);
+    EXPECT_EQ(PL_DISPMODE_DAY, w.sDb.DispMode);
   }
-  const COLOR white = gCOLOR_pcolColorTable[148 + 15];  // colour 15 of the chart palette (entry 148 on)
   const POINT boat = Metres(1800, 600);
-  SetU32("SPAL", 1);
-  const CHART_IMAGE* p = Render(boat);
-  ASSERT_NE(nullptr, p);
-  std::vector<COLOR> day;
-  for (S32 y = 0; y < CHART_IMAGE_HEIGHT; y++)
-    for (S32 x = 0; x < CHART_IMAGE_WIDTH; x++) day.push_back(*G_BMP_pLogical(p->pBitmap, x, y));
-  SetU32("SPAL", 3);
-  p = Render(boat);
-  ASSERT_NE(nullptr, p);
-  size_t n = 0;
-  for (S32 y = 0; y < CHART_IMAGE_HEIGHT; y++)
-    for (S32 x = 0; x < CHART_IMAGE_WIDTH; x++)
-      n += *G_BMP_pLogical(p->pBitmap, x, y) == white && day[(size_t)y * CHART_IMAGE_WIDTH + x] != white;
-  EXPECT_GT(n, (size_t)CHART_IMAGE_HEIGHT);  // the coastline from the top of the picture to its foot
+  const auto picture = [&](U32 palette) {
+    SetU32("SPAL", palette);
+    T_CHART_vLoadPalette(palette);
+    std::vector<COLOR> out;
+    const CHART_IMAGE* p = Render(boat);
+    if (!p) return out;
+    for (S32 y = 0; y < CHART_IMAGE_HEIGHT; y++)
+      for (S32 x = 0; x < CHART_IMAGE_WIDTH; x++) out.push_back(*G_BMP_pLogical(p->pBitmap, x, y));
+    return out;
+  };
+  const std::vector<COLOR> day = picture(1), night = picture(3);
+  T_CHART_vLoadPalette(1);
+  ASSERT_EQ(day.size(), night.size());
+  ASSERT_FALSE(day.empty());
+  size_t differ = 0, black = 0, white = 0;
+  for (size_t i = 0; i < day.size(); i++) {
+    const COLOR want = day[i] == 0x0000 ? 0xFFFF : day[i] == 0xFFFF ? 0x0000 : day[i];
+    black += day[i] == 0x0000, white += day[i] == 0xFFFF;
+    if (night[i] != want && differ++ < 5) ADD_FAILURE() << "pixel " << i % CHART_IMAGE_WIDTH << "," << i / CHART_IMAGE_WIDTH;
+  }
+  EXPECT_EQ(0u, differ);
+  EXPECT_GT(black, (size_t)CHART_IMAGE_HEIGHT);  // the coastline and the soundings
+  EXPECT_GT(white, day.size() / 10);             // deep water
 }
 
 }  // namespace chart_vendor_pane_test

@@ -85,13 +85,24 @@ bool HarbourDrawn(const unit_run::UnitScreen& s)
   return s.width == 800 && s.Same(250, 100, land) && s.Same(330, 400, shallow);
 }
 
+// The harbour's two depth bands about the boat drawn, wherever the pane's turn or scale puts them.
+bool BandsDrawn(const unit_run::UnitScreen& s)
+{
+  static const unsigned char shallow[3] = {99, 227, 198}, across[3] = {165, 227, 198};
+  int a = 0, b = 0;
+  for (int y = 0; y < s.height; y++)
+    for (int x = 0; x < s.width; x++) a += s.Same(x, y, shallow), b += s.Same(x, y, across);
+  return s.width == 800 && a > 2000 && b > 2000;
+}
+
 // The chart pane of a unit started with the boat at a place, the harbour card in slot 0 drawn
 // through the vendor chart library: the first screenshot that satisfies `want` and agrees with
 // the one before it.
+// `settings` are seeded beside the boat ("SPAL=3").
 bool HarbourScreen(const std::string& card, POINT boat, const std::string& name, const std::function<bool(const unit_run::UnitScreen&)>& want,
-                   unit_run::UnitScreen* pShot, std::string* pLog)
+                   unit_run::UnitScreen* pShot, std::string* pLog, const std::string& settings = "")
 {
-  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, Seed(boat), true);
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, Seed(boat) + (settings.empty() ? "" : " " + settings), true);
   bool ok = unit.ChooseStartOption({"south", "east"}).empty() && unit.WaitForStatus("state", "4") && unit.StepToView("43") &&
             unit.Hostctl("card insert 0 '" + card + "'") == 0 && unit.WaitForStatus("CSD0", "1") && unit.WaitForStatus("IPCS", "0");
   unit_run::UnitScreen before;
@@ -158,6 +169,133 @@ TEST(VendorChartUnit, TheHarbourCardIsDrawnUnderTheBoatAndMovesWithIt)
   for (int c : e2) moved += " " + std::to_string(c);
   EXPECT_TRUE(near(e2, west1 - shift)) << west1 << " - " << shift << ", edges" << moved;
   EXPECT_TRUE(near(e2, east1 - shift)) << east1 << " - " << shift << ", edges" << moved;
+}
+
+// The harbour about boat 1 in the night palette, turned heading-up with the boat on its
+// simulated heading (east), and in the large-symbol presentation (the chart's positions doubled
+// about the pane's centre): each equal to its reviewed golden.
+TEST(VendorChartUnit, TheHarbourCardAtNightTurnedAndWithLargeSymbols)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-vendorchart"))
+    GTEST_SKIP() << "unit or tools not built";
+  const std::string card = test_support::MakeTempDir("harbour-card");
+  ASSERT_EQ(0, system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + card + "' --harbour").c_str()));
+  const Harbour h;
+  const POINT boat = h.At(2300, 1800);
+  struct Case {
+    const char* name;
+    const char* settings;
+  };
+  const Case cases[] = {
+      {"unit_vendor_chart_night", "SPAL=3"},
+      {"unit_vendor_chart_heading_up", "SCOR=1"},
+      {"unit_vendor_chart_large_symbols", "SCOE=1"},
+  };
+  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart/" + c.name + ".png";
+    unit_run::UnitScreen shot, want;
+    std::string log;
+    if (update && update[0] == '1') {
+      // recorded once the bands show and the pane has held, then reviewed by eye
+      ASSERT_TRUE(HarbourScreen(card, boat, c.name, BandsDrawn, &shot, &log, c.settings)) << log;
+      EXPECT_TRUE(unit_run::WritePng(golden, shot)) << golden;
+      continue;
+    }
+    ASSERT_TRUE(unit_run::ReadPng(golden, &want)) << golden;
+    EXPECT_TRUE(HarbourScreen(card, boat, c.name, [&](const unit_run::UnitScreen& t) { return unit_run::ChartPaneSame(t, want); }, &shot, &log,
+                              c.settings))
+        << "the chart view never matched " << golden << "\n" << log;
+  }
+}
+
+// The screens alike in the main menu's box (its tab strip and first two rows).
+bool SameMenuBox(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b)
+{
+  if (a.width != 800 || b.width != 800 || a.height != b.height) return false;
+  for (int y = 0; y <= 147; y++)
+    for (int x = 145; x <= 653; x++)
+      if (!a.Same(x, y, b.at(x, y))) return false;
+  return true;
+}
+
+// With the harbour card in slot 0 the Chart tab's "Map Source" steps through what the unit holds:
+// "Auto", the internal chart, the vendor card ("Vavudiziz", the card's own choice) and the base
+// map, and no further; no in-house detail chart or lake card is offered, the card holds neither.
+// The row showing the card's choice is the reviewed golden unit_vendor_chart_map_source.
+TEST(VendorChartUnit, TheMapSourceChoicesOfferTheInsertedVendorCard)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-vendorchart"))
+    GTEST_SKIP() << "unit or tools not built";
+  const std::string card = test_support::MakeTempDir("harbour-card");
+  ASSERT_EQ(0, system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + card + "' --harbour").c_str()));
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, Seed(Harbour().At(2300, 1800)), true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
+  ASSERT_EQ(0, unit.Hostctl("card insert 0 '" + card + "'"));
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  // the card's charts loaded (the selector is registered anew before they are drawn)
+  unit_run::UnitScreen shot;
+  ASSERT_TRUE(unit_run::Within(90, [&] { return unit_run::TakeScreenshot(unit, "pane.png", &shot) && HarbourDrawn(shot); })) << unit.Log();
+  const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
+  const auto source = [&] { return unit.Status("SCSL")["SCSL"]; };
+  ASSERT_EQ("0", source());
+  // MENU twice: the pane's own menu, then the main menu on its first tab ("Setup"); five tabs
+  // east to "Chart", each step seen in the menu's box.
+  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return menu() == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return menu() == "3"; })) << unit.Log();
+  const auto settled = [&](unit_run::UnitScreen* s) {
+    unit_run::UnitScreen before;
+    return unit_run::Within(30, [&] {
+      before = *s;
+      return unit_run::TakeScreenshot(unit, "menu.png", s) && SameMenuBox(*s, before);
+    });
+  };
+  for (int tab = 1; tab <= 5; tab++) {
+    unit_run::UnitScreen before;
+    ASSERT_TRUE(settled(&before)) << "tab " << tab;
+    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+      unit_run::UnitScreen now;
+      return unit_run::TakeScreenshot(unit, "menu.png", &now) && !SameMenuBox(now, before);
+    })) << "tab " << tab << unit.Log();
+  }
+  // SOUTH onto "Map Source" (its frame drawn), then EAST through its choices: 'SCSL' follows each.
+  ASSERT_TRUE(settled(&shot));
+  const unit_run::UnitScreen onTab = shot;
+  ASSERT_TRUE(unit_run::PressUntil(unit, "south", [&] {
+    unit_run::UnitScreen now;
+    return unit_run::TakeScreenshot(unit, "menu.png", &now) && !SameMenuBox(now, onTab);
+  })) << unit.Log();
+  std::string seen = source();
+  for (const char* want : {"1", "6", "7"}) {
+    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return source() != seen; })) << "after " << seen << unit.Log();
+    seen = source();
+    EXPECT_EQ(want, seen);
+    if (seen == "6") {
+      ASSERT_TRUE(settled(&shot));
+      const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart/unit_vendor_chart_map_source.png";
+      const char* update = getenv("ORNAX_UPDATE_GOLDEN");
+      if (update && update[0] == '1') {
+        EXPECT_TRUE(unit_run::WritePng(golden, shot)) << golden;
+      } else {
+        unit_run::UnitScreen reference;
+        ASSERT_TRUE(unit_run::ReadPng(golden, &reference)) << golden;
+        EXPECT_TRUE(unit_run::Within(30, [&] { return unit_run::TakeScreenshot(unit, "menu.png", &shot) && SameMenuBox(shot, reference); }))
+            << "the menu never matched " << golden;
+      }
+    }
+  }
+  // the base map is the last choice: EAST once more and WEST come back to the vendor card
+  ASSERT_TRUE(settled(&shot));
+  ASSERT_EQ(0, unit.Key("east"));
+  ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return source() != "7"; })) << unit.Log();
+  EXPECT_EQ("6", source());
+  EXPECT_EQ(unit.Stop(), 2);
+  const std::string log = unit.Log();
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
 }
 
 }  // namespace vendor_chart_unit_test
