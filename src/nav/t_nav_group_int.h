@@ -93,6 +93,10 @@ void T_NAV_GROUP_vCat(char* pDest, U32 u32Size, const char* pText);
 void T_NAV_GROUP_vCatAscii(char* pDest, U32 u32Size, const char* pAscii);
 U32 T_NAV_GROUP_u32Chars(const char* pText);  // characters of a text in the language's form
 
+// ---- Search results (t_nav_group_search.cpp) ----
+void T_NAV_GROUP_vSearchPaged(void);           // the visible rows' parents follow the rows
+void T_NAV_GROUP_vSearchHighlightMoved(void);  // the highlighted result and its path
+
 // ---- Right key while a group or route is edited (t_nav_group_edit.cpp) ----
 void T_NAV_GROUP_vEditGroupRightKey(void);
 // pfnRouteEditMenu opens the route edit menu on a waypoint of the edited route itself.

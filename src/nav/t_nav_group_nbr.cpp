@@ -30,10 +30,6 @@ LEAST_ACTION(SearchByDistance)
 LEAST_ACTION(SearchByDate)
 LEAST_ACTION(SearchByIcon)
 LEAST_ACTION(SearchByIconCategory)
-LEAST_ACTION(SearchJumpTo)
-LEAST_ACTION(SearchDeleteEX)
-LEAST_ACTION(RouteInfo)
-LEAST_ACTION(TrailixInfo)
 
 // Delete, move, duplicate, select, share and export, and the navigation actions.
 LEAST_ACTION(SelectMultipleAndDelete)
@@ -83,7 +79,6 @@ LEAST_ACTION(DupicateTrailix)
 LEAST_ACTION(MoveTrailix)
 
 // The steps of the later modes that the keys reach.
-LEAST_FORM void T_NAV_GROUP_vExitSearch(void) {}
 LEAST_FORM void T_NAV_GROUP_vNavConfYes(void) {}
 LEAST_FORM void T_NAV_GROUP_vDiscardChangesConfirm(void) {}
 LEAST_FORM void T_NAV_GROUP_vPasteSelectedItems(void) { L_SEMA_Signal(SEMA_KEYCLICK_BAD); }

@@ -47,7 +47,6 @@ LEAST_FORM void T_NAV_vCopyLakeListPoint(U32, POINT* pPoint, S32* ps32Scale)
   *pPoint = s_a()->ptLake;
   *ps32Scale = s_a()->s32LakeScale;
 }
-LEAST_FORM void T_NAV_GROUP_vSelectedTrailixInfo(U32) { T_NAV_CALLS_vNote("T_NAV_GROUP_vSelectedTrailixInfo"); }
 
 // ---- The last waypoint's target, grid, circle and autopilot actions ----
 LEAST_FORM void U_CORVIO_vDeleteWaypoint(const WAYPOINT*) { T_NAV_CALLS_vNote("U_CORVIO_vDeleteWaypoint"); }

@@ -43,7 +43,6 @@ typedef void (*NAV_QWLAKE_SELECTED_FN)(S32 s32Index);
 BOOLEAN T_NAV_EDIT_bSelectQWLakeListSetup(NAV_QWLAKE_SELECTED_FN pfnSelected, const char* pTitle);
 // The lake's point in Mercator metres and its chart scale.
 void T_NAV_vCopyLakeListPoint(U32 u32Index, POINT* pPoint, S32* ps32Scale);
-void T_NAV_GROUP_vSelectedTrailixInfo(U32 u32Trailix);
 void T_NAV_INFO_vSetup(U32 u32Mode, BOOLEAN bVessel);
 // The store: same points and name.
 #include "t_nav_twr_route.h"  // T_NAV_bCompareRoutes1
