@@ -314,8 +314,8 @@ static void s_routeInfoDraw(POPUP_WINDOW* pWindow, BITMAP* b)
     else for (S32 f = 0; f < 3; f++) s_box(b, 241, x + 1 + f, bottom + f, W - 2 * f, 39 - 2 * f);
     T_NAV_GROUP_vItemName(s_u16ListIDsForRouteInfo[k], name, sizeof name);
     if (k == 0) {
-      s_text(b, T_NAV_GROUP_pText(s_txtCurrentPosition), x + 11, bottom + 21, 35, s_regular());
-      s_text(b, name, x + 11, bottom + 4, 35, s_regular());
+      s_text(b, T_NAV_GROUP_pText(s_txtCurrentPosition), x + 11, bottom + 19, 35, s_regular());
+      s_text(b, name, x + 11, bottom + 1, 35, s_regular());
       const WAYPOINT* w = T_NAV_GROUP_pWaypoint(s_u16ListIDsForRouteInfo[0]);
       if (fix && w) {
         double bearing = 0, distance = 0;
