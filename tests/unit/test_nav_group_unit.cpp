@@ -132,19 +132,19 @@ bool Masked(const std::vector<Box>& mask, int x, int y)
     if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) return true;
   return false;
 }
-bool SameOutsideMask(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b)
+bool SameOutsideMask(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b, const std::vector<Box>& mask = kMask)
 {
   if (a.width != b.width || a.height != b.height || a.width == 0) return false;
   for (int y = 0; y < a.height; y++)
     for (int x = 0; x < a.width; x++)
-      if (!Masked(kMask, x, y) && !a.Same(x, y, b.at(x, y))) return false;
+      if (!Masked(mask, x, y) && !a.Same(x, y, b.at(x, y))) return false;
   return true;
 }
-bool WriteReference(const std::string& path, unit_run::UnitScreen s)
+bool WriteReference(const std::string& path, unit_run::UnitScreen s, const std::vector<Box>& mask = kMask)
 {
   for (int y = 0; y < s.height; y++)
     for (int x = 0; x < s.width; x++)
-      if (Masked(kMask, x, y)) {
+      if (Masked(mask, x, y)) {
         unsigned char* p = &s.rgb[3 * ((size_t)y * s.width + x)];
         p[0] = p[1] = p[2] = 128;
       }
@@ -160,7 +160,7 @@ std::string GoldenPath(const std::string& name)
   return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/nav/" + name + ".png";
 }
 // The screen against the reference outside the mask, within a minute.
-bool MatchesGolden(const UnitProcess& unit, const std::string& name)
+bool MatchesGolden(const UnitProcess& unit, const std::string& name, const std::vector<Box>& mask = kMask)
 {
   const char* update = getenv("ORNAX_UPDATE_GOLDEN");
   const bool updating = update && update[0] == '1';
@@ -169,10 +169,10 @@ bool MatchesGolden(const UnitProcess& unit, const std::string& name)
   const bool same = unit_run::Within(60, [&] {
     before = shot;
     if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
-    return SameOutsideMask(shot, updating ? before : want);
+    return SameOutsideMask(shot, updating ? before : want, mask);
   });
   if (updating && same) {
-    EXPECT_TRUE(WriteReference(GoldenPath(name), shot)) << name;
+    EXPECT_TRUE(WriteReference(GoldenPath(name), shot, mask)) << name;
   }
   return same;
 }
@@ -300,6 +300,55 @@ TEST(NavGroupUnit, AnEmptyDefaultGroupOpensWithTheFocusOnOptions)
   EXPECT_TRUE(MatchesGolden(unit, "unit_group_manager_empty")) << "see " << unit.root << "/unit_group_manager_empty.png";
   ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
   ExpectCleanStop(unit);
+}
+
+// A key pressed again until the screen changes outside the small chart: the manager has taken it.
+bool ScreenChanges(const UnitProcess& unit, const std::string& key)
+{
+  unit_run::UnitScreen before, now;
+  if (!unit_run::TakeScreenshot(unit, "before.png", &before)) return false;
+  return unit_run::PressUntil(unit, key, [&] {
+    return unit_run::TakeScreenshot(unit, "now.png", &now) && !SameOutsideMask(before, now);
+  });
+}
+
+// The route's "Info" (the last entry of its menu, one up from the first): "Route Info: Shore Run"
+// over the manager, "Current Position" with the first waypoint, one row per leg, the footer with
+// the waypoint count and the creation time; EXIT returns to the list with the manager open.
+TEST(NavGroupUnit, TheRoutesInfoWindowListsItsLegsAndExitReturnsToTheList)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  const std::string card = ExportCard();
+  UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4", 120)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
+  unit_run::UnitScreen screen;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, ConfirmationShown)) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {  // Yes, until the box goes
+    return unit_run::TakeScreenshot(unit, "answered.png", &screen) && !ConfirmationShown(screen);
+  })) << unit.Log();
+  ASSERT_TRUE(unit.WaitForText("Loaded 0 tracks, 4 waypoints 1 routes and 2 groups.", 120)) << unit.Log();
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+  ASSERT_TRUE(MatchesGolden(unit, "unit_group_manager")) << "see " << unit.root << "/unit_group_manager.png";
+  for (const char* k : {"south", "south", "east", "north"})  // to "Shore Run", its menu, "Info"
+    ASSERT_TRUE(ScreenChanges(unit, k)) << "no sign of key " << k;
+  unit_run::UnitScreen menu;
+  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "menu.png", &menu));
+  ASSERT_TRUE(ScreenChanges(unit, "east")) << "no window";
+  // the vessel's leg (the simulator moves it), the small chart and the creation times masked
+  const std::vector<Box> mask = {{607, 40, 799, 215}, {560, 270, 799, 375}, {400, 39, 605, 78}, {196, 195, 605, 255}};
+  EXPECT_TRUE(MatchesGolden(unit, "unit_route_info", mask)) << "see " << unit.root << "/unit_route_info.png";
+  const size_t sounds = unit_run::ReadBuzzer(unit).size();
+  ASSERT_TRUE(ScreenChanges(unit, "exit")) << "the window stays";
+  EXPECT_EQ(BadClicks(unit_run::ReadBuzzer(unit), sounds), 0u);
+  EXPECT_EQ(Menu(unit), "14") << "the manager stays open";
+  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "back.png", &screen));
+  EXPECT_FALSE(SameOutsideMask(screen, menu)) << "the menu closed with the action";
+  ExpectCleanStop(unit);
+  std::string cmd = "rm -rf '" + card + "'";
+  (void)system(cmd.c_str());
 }
 
 }  // namespace
