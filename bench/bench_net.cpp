@@ -3,7 +3,8 @@
 // 1,000 requests a second answered between two units, each a process with its message tasks in
 // a network namespace of its own (goal: a 99th percentile under 20 ms), filtering a directory of
 // 200 attribute lists by three attributes and the difference of two such directories (goal:
-// under 1 ms each), the service agent's answer to a service request (goal: under 20 us), an
+// under 1 ms each), a search cycle of 100 lists appeared and 100 vanished turned into offers
+// (goal: under 2 ms), the service agent's answer to a service request (goal: under 20 us), an
 // offer added to or refreshed in a source list of 64 entries (goal: under 5 us), and the
 // network-source screen drawn on a tab of 64 offers (goal: under 10 ms).
 #include <benchmark/benchmark.h>
@@ -29,9 +30,11 @@
 #include "net_namespace.h"
 #include "slp.h"
 #include "g_truetype.h"
+#include "t_ethernet_calls.h"
 #include "t_ethernet_screen.h"
 #include "t_ethernet_sources.h"
 #include "t_gmsg.h"
+#include "t_slp_client.h"
 #include "temp_dir.h"
 #include "u_gmsg.h"
 #include "u_service_directory.h"
@@ -236,14 +239,15 @@ static void BM_RequestsBetweenTwoUnits(benchmark::State& state)
 }
 BENCHMARK(BM_RequestsBetweenTwoUnits)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// 200 attribute lists as a search cycle finds them: ten kinds of service of twenty units.
-static ServiceDirectoryType* s_cycle(int shift)
+// 200 attribute lists as a search cycle finds them: ten kinds of service of twenty units (or of
+// the first `units`).
+static ServiceDirectoryType* s_cycle(int shift, int units = 20)
 {
   static const char* kinds[] = {"sonarChirpStream", "sonar2DStream", "sonarDIChirpStream", "sonarSIChirpStream",
                                 "gpsStream", "temperatureStream", "navigation", "client", "sonar360Stream", "radarMaster"};
   ServiceDirectoryType* d = U_SERVICE_DIRECTORY_pNew();
   char list[SERVICE_DIRECTORY_LIST_BYTES];
-  for (int unit = 0; unit < 20; ++unit)
+  for (int unit = 0; unit < units; ++unit)
     for (int k = 0; k < 10; ++k) {
       snprintf(list, sizeof list,
                "(service=%s),(instance=base),(address=127.82.0.%d),(port=50688),(unitname=Unit %d),(modelstring=Model "
@@ -281,6 +285,37 @@ static void BM_DirectoryDifference(benchmark::State& state)
   U_SERVICE_DIRECTORY_vFree(b);
 }
 BENCHMARK(BM_DirectoryDifference)->Unit(benchmark::kMicrosecond);
+
+// One search cycle's change turned into offers: 100 lists of ten units appeared (sonar, GPS and
+// temperature services among them become source-list offers) and the 100 lists of ten other
+// units vanished (their offers greyed). The two sets swap roles each iteration.
+static U32 s_allBeams(void) { return 0xFFFF; }
+static void BM_CycleOfListsIntoOffers(benchmark::State& state)
+{
+  s_serviceLayer();
+  H_DATABASE_bUpdateValueU32(FCC("SMAC"), 0x123456, P_NORMAL);
+  T_ETHERNET_CALLS calls = {};
+  calls.pfnSupportedBeams = s_allBeams;
+  T_ETHERNET_vSetCalls(&calls);
+  T_ETHERNET_vRemoveAllNetSources();
+  ServiceDirectoryType* sets[2] = {s_cycle(0, 10), s_cycle(10, 10)};  // other MACs, other units
+  T_SLP_CLIENT_vUpdateMenus(sets[0], TRUE);
+  int n = 0;
+  for (auto _ : state) {
+    T_SLP_CLIENT_vUpdateMenus(sets[(n + 1) % 2], TRUE);
+    T_SLP_CLIENT_vUpdateMenus(sets[n % 2], FALSE);
+    ++n;
+    state.PauseTiming();
+    for (MBOX m : {M_PING, M_WTEMP, M_NMEA, M_NAV})
+      while (RTXCMSG* r = L_MBOX_Receive(m)) H_MEMORY_vDumpMail(r);
+    state.ResumeTiming();
+  }
+  U_SERVICE_DIRECTORY_vFree(sets[0]);
+  U_SERVICE_DIRECTORY_vFree(sets[1]);
+  T_ETHERNET_vRemoveAllNetSources();
+  T_ETHERNET_vSetCalls(nullptr);
+}
+BENCHMARK(BM_CycleOfListsIntoOffers)->Unit(benchmark::kMicrosecond);
 
 // A service request with an instance and an address, against a unit of twelve services.
 static void BM_AnswerServiceRequest(benchmark::State& state)

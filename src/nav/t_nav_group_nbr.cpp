@@ -79,7 +79,6 @@ LEAST_ACTION(DupicateTrailix)
 LEAST_ACTION(MoveTrailix)
 
 // The steps of the later modes that the keys reach.
-LEAST_FORM void T_NAV_GROUP_vNavConfYes(void) {}
 LEAST_FORM void T_NAV_GROUP_vDiscardChangesConfirm(void) {}
 LEAST_FORM void T_NAV_GROUP_vPasteSelectedItems(void) { L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
 LEAST_FORM void T_NAV_GROUP_vRouteEditChangeWaypointOrder(U16, BOOLEAN) {}

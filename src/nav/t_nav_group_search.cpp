@@ -60,8 +60,14 @@ static bool s_nameMatches(const char* pName)
   return U_WSTRING_pw_stristr(pName, find) != nullptr;
 }
 
-// The category lists of the waypoint settings: whether the icon is one of the category's.
-static bool s_inCategory(U8 u8Icon, U32 u32Category);
+// Whether the icon is one of the category's (the waypoint settings' lists).
+static bool s_inCategory(U8 u8Icon, U32 u32Category)
+{
+  const ICONCATEGORY_LIST* l = T_NAV_GROUP_pIconCategoryList(u32Category);
+  for (U16 i = 0; l && i < l->u16Count; i++)
+    if (l->pu16Icons[i] == u8Icon) return true;
+  return false;
+}
 
 static bool s_categoryMatches(U8 u8Icon)
 {
@@ -475,6 +481,3 @@ void T_NAV_GROUP_vGetSearchView(NAV_GROUP_SEARCH_VIEW* v)
   *v = NAV_GROUP_SEARCH_VIEW{s_u16SearchResultListCount, s_u16HighLightSearchResultListIndex, s_u16CurrentParentID,
                              s_u16CurrentGrandParentID, s_u16ShowCurrentParentID};
 }
-
-// Until the waypoint settings' icon categories exist no category but "All" holds an icon.
-static bool s_inCategory(U8, U32) { return false; }

@@ -4,12 +4,14 @@
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 #include "h_database.h"
 #include "h_memory.h"
 #include "l_mbox.h"
 #include "l_timer.h"
 #include "service.h"
+#include "slp_int.h"
 #include "t_ethernet_calls.h"
 #include "t_ethernet_sources.h"
 #include "t_slp_client.h"
@@ -18,25 +20,50 @@
 
 namespace {
 
+// One attribute list read once for the several values an offer takes from it; each value as
+// the service layer's attribute parser gives it (the first attribute of that tag, its values
+// unescaped and joined by commas; none from a list that cannot be read).
+class ListValues {
+ public:
+  explicit ListValues(const char* list) : m_ok(list && slp::ReadAttributes(list, &m_attributes)) {}
+
+  bool Attr(const char* name, std::string* out) const
+  {
+    if (!m_ok) return false;
+    for (const slp::Attribute& a : m_attributes) {
+      if (!slp::EqualNoCase(a.tag, name)) continue;
+      std::string value, plain;
+      for (size_t i = 0; i < a.values.size(); ++i) {
+        if (!slp::Unescape(a.values[i], &plain)) return false;
+        if (i) value += ',';
+        value += plain;
+      }
+      *out = value;
+      return true;
+    }
+    return false;
+  }
+
+  // A numeric attribute; the fallback when absent or not a number.
+  U32 Num(const char* name, U32 fallback = 0) const
+  {
+    std::string v;
+    if (!Attr(name, &v) || v.empty()) return fallback;
+    char* end = nullptr;
+    const unsigned long n = strtoul(v.c_str(), &end, 10);
+    return (end && *end == 0) ? (U32)n : fallback;
+  }
+
+ private:
+  std::vector<slp::Attribute> m_attributes;
+  bool m_ok;
+};
+
 // The attribute's value as text; false when the list lacks it.
-bool Attr(const char* list, const char* name, std::string* out)
-{
-  char* v = nullptr;
-  if (!SERVICE_bParseAttribute(list, name, &v) || !v) return false;
-  *out = v;
-  SERVICE_bFreeAttribute(v);
-  return true;
-}
+bool Attr(const char* list, const char* name, std::string* out) { return ListValues(list).Attr(name, out); }
 
 // A numeric attribute; the fallback when absent or not a number.
-U32 Num(const char* list, const char* name, U32 fallback = 0)
-{
-  std::string v;
-  if (!Attr(list, name, &v) || v.empty()) return fallback;
-  char* end = nullptr;
-  const unsigned long n = strtoul(v.c_str(), &end, 10);
-  return (end && *end == 0) ? (U32)n : fallback;
-}
+U32 Num(const char* list, const char* name, U32 fallback = 0) { return ListValues(list).Num(name, fallback); }
 
 // A dotted address with its first octet in the least significant byte.
 bool Dotted(const std::string& text, U32* pAddress)
@@ -58,18 +85,32 @@ U32 SupportedBeams(void)
 U32 s_u32SweepingMac = 0xFFFFFFFFu;
 
 // Column readers of the kinds.
-typedef U32 (*ColumnReader)(const char* list);
-U32 SonarTransducer(const char* list)
+typedef U32 (*ColumnReader)(const ListValues& list);
+U32 SonarTransducer(const ListValues& list)
 {
-  const U32 t = Num(list, "transducer");
-  if (t == 10 && (Num(list, "transducer-beams") & 0x6000u & SupportedBeams())) return 26;
+  const U32 t = list.Num("transducer");
+  if (t == 10 && (list.Num("transducer-beams") & 0x6000u & SupportedBeams())) return 26;
   return t;
 }
-U32 SonarBeams(const char* list) { return Num(list, "transducer-beams") & SupportedBeams(); }
-U32 GPSType(const char* list) { return Num(list, "type"); }
-U32 GPSFix(const char* list) { return Num(list, "fix"); }
-U32 TempSource(const char* list) { return Num(list, "source"); }
-U32 Zero(const char*) { return 0; }
+U32 SonarBeams(const ListValues& list) { return list.Num("transducer-beams") & SupportedBeams(); }
+U32 GPSType(const ListValues& list) { return list.Num("type"); }
+U32 GPSFix(const ListValues& list) { return list.Num("fix"); }
+U32 TempSource(const ListValues& list) { return list.Num("source"); }
+U32 Zero(const ListValues&) { return 0; }
+
+// The unit id: the MAC's last three bytes, the instance in the top byte.
+BOOLEAN s_unitId(const ListValues& list, U32 u32InstanceBits, U32* pu32Id)
+{
+  *pu32Id = u32InstanceBits << 24;
+  std::string mac;
+  if (!list.Attr("macaddress", &mac)) return FALSE;
+  unsigned b[6];
+  char tail;
+  if (sscanf(mac.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x%c", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &tail) != 6)
+    return FALSE;
+  *pu32Id |= (b[3] << 16 | b[4] << 8 | b[5]) & 0xFFFFFFu;
+  return TRUE;
+}
 
 bool In(U32 v, std::initializer_list<U32> set)
 {
@@ -85,15 +126,15 @@ void UpdateGeneric(U32 sourceType, const ServiceDirectoryType* dir, BOOLEAN bAdd
   if (!hits) return;
   const bool sonar = sourceType <= NETSRC_SONAR_360;
   for (U32 i = 0; i < U_SERVICE_DIRECTORY_u32GetNumberOfItems(hits); ++i) {
-    const char* list = U_SERVICE_DIRECTORY_u32GetItem(hits, i);
+    const ListValues list(U_SERVICE_DIRECTORY_u32GetItem(hits, i));
     U32 id = 0;
-    const bool known = T_SLP_CLIENT_bUnitId(list, instanceBits, &id);
+    const bool known = s_unitId(list, instanceBits, &id);
     std::string name = "Unknown", modelText, value;
-    if (known && Attr(list, "unitname", &value)) name = value.substr(0, NETSRC_NAME_BYTES - 1);
-    const bool hasModelText = Attr(list, "modelstring", &modelText);
+    if (known && list.Attr("unitname", &value)) name = value.substr(0, NETSRC_NAME_BYTES - 1);
+    const bool hasModelText = list.Attr("modelstring", &modelText);
     if (hasModelText) modelText = modelText.substr(0, NETSRC_TEXT_BYTES - 1);
-    U32 model = Num(list, "unitmodel");
-    if (model == 70) model = Num(list, "m2");
+    U32 model = list.Num("unitmodel");
+    if (model == 70) model = list.Num("m2");
     const U32 c3 = col3(list), c4 = col4(list);
     if (!bAdd) {
       T_ETHERNET_vDeleteNetSource(id, c3, sourceType);
@@ -114,7 +155,7 @@ void UpdateGeneric(U32 sourceType, const ServiceDirectoryType* dir, BOOLEAN bAdd
     if (sourceType == NETSRC_SONAR_SI && c3 == 16) continue;  // served through the 360 client
     if (c3 == 2) continue;
     std::string svc;
-    Attr(list, "service", &svc);
+    list.Attr("service", &svc);
     const char* chirp = sourceType == NETSRC_SONAR_2D ? "sonarChirpStream"
                         : sourceType == NETSRC_SONAR_DI ? "sonarDIChirpStream"
                         : sourceType == NETSRC_SONAR_SI ? "sonarSIChirpStream"
@@ -139,15 +180,7 @@ U32 T_SLP_CLIENT_u32GetSweepingMac(void) { return s_u32SweepingMac; }
 
 BOOLEAN T_SLP_CLIENT_bUnitId(const char* pcList, U32 u32InstanceBits, U32* pu32Id)
 {
-  *pu32Id = u32InstanceBits << 24;
-  std::string mac;
-  if (!Attr(pcList, "macaddress", &mac)) return FALSE;
-  unsigned b[6];
-  char tail;
-  if (sscanf(mac.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x%c", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &tail) != 6)
-    return FALSE;
-  *pu32Id |= (b[3] << 16 | b[4] << 8 | b[5]) & 0xFFFFFFu;
-  return TRUE;
+  return s_unitId(ListValues(pcList), u32InstanceBits, pu32Id);
 }
 
 void T_SLP_CLIENT_vUpdateMenus(const ServiceDirectoryType* pDirectory, BOOLEAN bAddItems)
@@ -284,7 +317,7 @@ U32 T_SLP_CLIENT_u32GetTransducerFromServerIP(U32 u32ServerIP, U32 u32ServerPort
   U32 t = 0;
   ServiceDirectoryType* hits = s_serverLists(e->serviceString, u32ServerIP, u32ServerPort);
   if (U32 n = U_SERVICE_DIRECTORY_u32GetNumberOfItems(hits)) {
-    for (U32 i = 0; i < n; ++i) t = SonarTransducer(U_SERVICE_DIRECTORY_u32GetItem(hits, i));
+    for (U32 i = 0; i < n; ++i) t = SonarTransducer(ListValues(U_SERVICE_DIRECTORY_u32GetItem(hits, i)));
     if (u32MapIndex < 3) H_DATABASE_bUpdateValueBoolean(capable[u32MapIndex], TRUE, P_NORMAL);
     U_SERVICE_DIRECTORY_vFree(hits);
     if (c->pfnUpdateChirpConfigMenu) c->pfnUpdateChirpConfigMenu();
@@ -295,8 +328,8 @@ U32 T_SLP_CLIENT_u32GetTransducerFromServerIP(U32 u32ServerIP, U32 u32ServerPort
   hits = s_serverLists(older[u32MapIndex], u32ServerIP, u32ServerPort);
   const U32 n = U_SERVICE_DIRECTORY_u32GetNumberOfItems(hits);
   for (U32 i = 0; i < n; ++i) {
-    const char* list = U_SERVICE_DIRECTORY_u32GetItem(hits, i);
-    t = u32MapIndex == 0 ? Num(list, "transducer") : SonarTransducer(list);
+    const ListValues list(U_SERVICE_DIRECTORY_u32GetItem(hits, i));
+    t = u32MapIndex == 0 ? list.Num("transducer") : SonarTransducer(list);
   }
   U_SERVICE_DIRECTORY_vFree(hits);
   if (n == 0) return 0;

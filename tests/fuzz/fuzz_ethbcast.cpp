@@ -9,16 +9,10 @@
 #include <vector>
 
 #include "datamgr.h"
+#include "fuzz_support.h"
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"
-#include "l_mbox.h"
-#include "l_mem.h"
-#include "l_mutex.h"
-#include "l_queue.h"
-#include "l_sema.h"
-#include "l_task.h"
-#include "l_timer.h"
 #include "nmea2k_seam.h"
 #include "nmea2ksource.h"
 #include "t_ethbcast.h"
@@ -27,7 +21,6 @@
 #include "u_convert.h"
 #include "u_crc16.h"
 
-static TASK_PARAM s_tasks[NUM_TASKS];
 static U32 s_now = 1000;
 static U32 s_clock(void) { return s_now; }
 static U32 s_runs;
@@ -38,13 +31,7 @@ static T_ETHERNET_CALLS s_ethernetCalls;
 
 static void s_setUp(void)
 {
-  MUTEX_Init();
-  SEMA_Init();
-  MEM_Init();
-  TIMER_Init();
-  MBOX_Init();
-  QUEUE_Init();
-  TASK_Init(s_tasks);
+  fuzz_support::InitServices();
   HP_SetRoot(test_support::MakeTempDir("fuzz-ethbcast").c_str());
   H_DATABASE_vInit();
   U_CONVERT_vInitialiseConversionUtility();

@@ -7,32 +7,19 @@
 
 #include <string>
 
+#include "fuzz_support.h"
 #include "h_database.h"
 #include "hp_path.h"
-#include "l_mbox.h"
-#include "l_mem.h"
-#include "l_mutex.h"
-#include "l_queue.h"
-#include "l_sema.h"
-#include "l_task.h"
-#include "l_timer.h"
 #include "t_ethernet_sources.h"
 #include "temp_dir.h"
 
-static TASK_PARAM s_tasks[NUM_TASKS];
 
 static void s_setUp(void)
 {
   static bool done = false;
   if (done) return;
   done = true;
-  MUTEX_Init();
-  SEMA_Init();
-  MEM_Init();
-  TIMER_Init();
-  MBOX_Init();
-  QUEUE_Init();
-  TASK_Init(s_tasks);
+  fuzz_support::InitServices();
   HP_SetRoot(test_support::MakeTempDir("fuzz-net-sources").c_str());
   H_DATABASE_vInit();
   H_DATABASE_bUpdateValueU32(FCC("SMAC"), 0x123456, P_NORMAL);

@@ -273,6 +273,9 @@ TEST_F(GroupSearch, IconSearchesFindWaypointsOnlyAndAllCategoriesFindEveryKind)
   c.u8IconCategory = 0;
   Search(SEARCHBY_ICON_CATEGORY, c);
   EXPECT_EQ(List(), (std::vector<U16>{g, w, other, r, w, t, x}));
+  c.u8IconCategory = ICONCATEGORY_FISH;  // icon 3 is a fish, 4 is not
+  Search(SEARCHBY_ICON_CATEGORY, c);
+  EXPECT_EQ(List(), (std::vector<U16>{w, w})) << "groups, routes and tracks have no category";
   c.u8IconCategory = 9;
   Search(SEARCHBY_ICON_CATEGORY, c);
   EXPECT_TRUE(List().empty());

@@ -24,21 +24,14 @@
 #include <thread>
 #include <vector>
 
+#include "nmea_text.h"
 #include "uart_fixture.h"
 
 namespace receiver_test {
 
 enum class Model { Ublox, Navorb, Compass };
 
-// "$" + body + "*" + checksum + CR LF.
-inline std::string Nmea(const std::string& body)
-{
-  unsigned x = 0;
-  for (char c : body) x ^= (unsigned char)c;
-  char tail[8];
-  snprintf(tail, sizeof tail, "*%02X\r\n", x);
-  return "$" + body + tail;
-}
+using nmea_text::Nmea;
 
 // A binary frame of the Navorb protocol: A0 A2, length, payload, 15-bit sum, B0 B3.
 inline std::string NavorbFrame(const std::string& payload)

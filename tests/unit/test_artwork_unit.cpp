@@ -31,11 +31,15 @@
 #include "t_nav_twr_image.h"
 #include "t_nav_twr_int.h"
 #include "uart_fixture.h"
+#include "nmea_text.h"
 #include "temp_dir.h"
 #include "unit_run.h"
 #include "unit_screen.h"
 
 namespace {
+
+using nmea_text::DegreesMinutes;
+using nmea_text::Nmea;
 
 struct Box {
   int x0, y0, x1, y1;  // screen pixels, top row 0, edges inclusive
@@ -170,24 +174,6 @@ void WriteWaypoints(const std::string& root)
 // NMEA 0183 on port 2 once a second: a GPS fix at the boat, at rest (RMC and GGA), and an AIS
 // cargo ship 500 m north-east of it, at rest, heading 60 degrees (its static report every fifth
 // time). The unit parses serial sentences in a normal run only, not in simulation.
-std::string Nmea(const std::string& body)
-{
-  unsigned sum = 0;
-  for (char c : body) sum ^= (unsigned char)c;
-  char tail[8];
-  snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-  return "$" + body + tail;
-}
-
-std::string DegreesMinutes(double v, int degreeDigits, char positive, char negative)
-{
-  const double a = fabs(v);
-  const int d = (int)a;
-  char out[32];
-  snprintf(out, sizeof out, "%0*d%07.4f,%c", degreeDigits, d, (a - d) * 60, v >= 0 ? positive : negative);
-  return out;
-}
-
 class Port2Feed {
  public:
   explicit Port2Feed(const uart_test::Pty& port) : m_port(port)

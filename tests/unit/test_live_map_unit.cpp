@@ -22,11 +22,15 @@
 #include <thread>
 #include <vector>
 
+#include "nmea_text.h"
 #include "temp_dir.h"
 #include "uart_fixture.h"
 #include "unit_run.h"
 
 namespace {
+
+using nmea_text::DegreesMinutes;
+using nmea_text::Nmea;
 
 namespace fs = std::filesystem;
 
@@ -79,24 +83,6 @@ TEST(LiveMapUnit, RecordInSimulationTakesTheTracksSoundingsAndWritesNoFile)
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
-}
-
-std::string Nmea(const std::string& body)
-{
-  unsigned sum = 0;
-  for (char c : body) sum ^= (unsigned char)c;
-  char tail[8];
-  snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-  return "$" + body + tail;
-}
-
-std::string DegreesMinutes(double v, int degreeDigits, char positive, char negative)
-{
-  const double a = fabs(v);
-  const int d = (int)a;
-  char out[40];
-  snprintf(out, sizeof out, "%0*d%07.4f,%c", degreeDigits, d, (a - d) * 60, v >= 0 ? positive : negative);
-  return out;
 }
 
 // A GPS on port 2 sending a fix (RMC and GGA) once a second, moving north at 1 m/s.

@@ -7,20 +7,14 @@
 
 #include <string>
 
+#include "nmea_text.h"
 #include "uart_fixture.h"
 #include "unit_run.h"
 #include "temp_dir.h"
 
 namespace {
 
-std::string Checked(const std::string& body)
-{
-  unsigned sum = 0;
-  for (char c : body) sum ^= (unsigned char)c;
-  char tail[8];
-  snprintf(tail, sizeof tail, "*%02X\r\n", sum);
-  return "$" + body + tail;
-}
+using nmea_text::Nmea;
 
 // A fix i steps of 0.01 minute north of 9 30' N, 13 42' W.
 std::string Fix(int i)
@@ -29,9 +23,9 @@ std::string Fix(int i)
   snprintf(lat, sizeof lat, "0930.%04d", 1000 + i * 10);
   snprintf(time, sizeof time, "1230%02d.00", i % 60);
   snprintf(body, sizeof body, "GPRMC,%s,A,%s,N,01342.5678,W,5.000,0.00,151226,,,A", time, lat);
-  std::string out = Checked(body);
+  std::string out = Nmea(body);
   snprintf(body, sizeof body, "GPGGA,%s,%s,N,01342.5678,W,1,08,0.92,12.3,M,20.1,M,,", time, lat);
-  return out + Checked(body);
+  return out + Nmea(body);
 }
 
 long SizeOf(const std::string& path)
