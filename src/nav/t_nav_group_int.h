@@ -97,6 +97,7 @@ U32 T_NAV_GROUP_u32Chars(const char* pText);  // characters of a text in the lan
 // ---- Search results (t_nav_group_search.cpp) ----
 void T_NAV_GROUP_vSearchPaged(void);           // the visible rows' parents follow the rows
 void T_NAV_GROUP_vSearchHighlightMoved(void);  // the highlighted result and its path
+void T_NAV_GROUP_vSetSearchbyFlag(SEARCHBY_MENU_MODE eKind);  // the kind the search windows' update reads
 
 // ---- Right key while a group or route is edited (t_nav_group_edit.cpp) ----
 void T_NAV_GROUP_vEditGroupRightKey(void);
@@ -194,3 +195,6 @@ const char* const* const* T_NAV_GROUP_ppIconCategoryNames(void);  // the nine ch
 void T_NAV_GROUP_vEditIconCategoryChange(POPUP_EDIT_WINDOW* pWindow);
 void T_NAV_GROUP_vEditTrackStyleChange(POPUP_EDIT_WINDOW* pWindow);
 void T_NAV_GROUP_vEditTrailixStyleChange(POPUP_EDIT_WINDOW* pWindow);
+
+// ---- The "Search By" windows (t_nav_group_searchwin.cpp) ----
+BOOLEAN T_NAV_GROUP_bUpdateSearch(POPUP_EDIT_WINDOW* pWindow);  // the rows into the window's criterion; TRUE

@@ -24,13 +24,6 @@ LEAST_ACTION(SaveAsTrack)
 LEAST_ACTION(RouteEditReorder)
 LEAST_ACTION(RouteEditDelete)
 
-// Search and the information windows.
-LEAST_ACTION(SearchByName)
-LEAST_ACTION(SearchByDistance)
-LEAST_ACTION(SearchByDate)
-LEAST_ACTION(SearchByIcon)
-LEAST_ACTION(SearchByIconCategory)
-
 // Delete, move, duplicate, select, share and export, and the navigation actions.
 LEAST_ACTION(SelectMultipleAndDelete)
 LEAST_ACTION(SelectMultipleAndExport)

@@ -31,7 +31,6 @@ enum {
 };
 
 static SEARCHBYMODE s_pSearchByMode;  // the active criterion
-static SEARCHBY_MENU_MODE s_SearchbyFlag = SEARCHBY_NAME;
 static U16 s_u16CurrentParentID[NAV_GROUP_LIST_MAX], s_u16CurrentGrandParentID[NAV_GROUP_LIST_MAX];
 static U16 s_u16ShowCurrentParentID[SHOWN_ROWS];
 static U16 s_u16HighLightSearchResultListIndex, s_u16SearchResultListCount;
@@ -269,7 +268,7 @@ void T_NAV_GROUP_vSearchData(void* pData, U32 u32Kind)
   const SEARCHBYMODE* c = (const SEARCHBYMODE*)pData;
   if (!c || u32Kind > SEARCHBY_ICON_CATEGORY) return;
   const SEARCHBY_MENU_MODE kind = (SEARCHBY_MENU_MODE)u32Kind;
-  s_SearchbyFlag = kind;
+  T_NAV_GROUP_vSetSearchbyFlag(kind);
   L_MUTEX_LockWait(RES_NAV_DATA);
   s_pSearchByMode = SEARCHBYMODE{};
   switch (kind) {
@@ -400,7 +399,7 @@ void T_NAV_GROUP_vExitSearch(void)
   const U16 root = (U16)T_NAV_GROUP_DATA_nGetRootGroup();
   if (T_NAV_GROUP_eKind(root) == NG_ROUTE) T_NAV_GROUP_bEnterRoute(root, NAV_LINK_NONE);
   else T_NAV_GROUP_bEnterGroup(root, NAV_LINK_NONE);
-  s_SearchbyFlag = SEARCHBY_NAME;
+  T_NAV_GROUP_vSetSearchbyFlag(SEARCHBY_NAME);
   L_MUTEX_Unlock(RES_NAV_DATA);
 }
 

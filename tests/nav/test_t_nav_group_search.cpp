@@ -438,6 +438,136 @@ TEST_F(GroupSearch, ExitEndsTheSearchAtTheRoot)
   EXPECT_EQ(Results().u16Results, 0);
 }
 
+// ---- The "Search By" windows ----
+class GroupSearchWindow : public GroupSearch {
+ protected:
+  void TearDown() override
+  {
+    for (const char* k : {"SWDI", "SICE", "SIDF"}) H_DATABASE_vDeleteEntry(FOURCC(k[0], k[1], k[2], k[3]));
+    GroupSearch::TearDown();
+  }
+  static POPUP_EDIT_WINDOW* Window()
+  {
+    POPUP_WINDOW* p = T_NAV_GROUP_pState()->pPopupWindow;
+    return p && p->bActive ? (POPUP_EDIT_WINDOW*)p : nullptr;
+  }
+  static EDIT_FIELD& Row(int i) { return Window()->pEditFields[i]; }
+  static std::string Label(int i) { return Row(i).name[0]; }
+  // The window's update on the rows as they stand, then its criterion.
+  static SEARCHBYMODE Updated()
+  {
+    EXPECT_TRUE(T_NAV_GROUP_bUpdateSearch(Window()));
+    return *(SEARCHBYMODE*)Window()->pData;
+  }
+};
+
+TEST_F(GroupSearchWindow, TheNameWindowSearchesWhatWasTypedWithoutTrailingBlanks)
+{
+  const U16 a = Wpt("xABy", root);
+  Wpt("zz", root);
+  Open(root);
+  T_NAV_GROUP_vSearchByName(0);
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_STREQ(Window()->parent.strTitle[0], "Search By Name");
+  EXPECT_EQ(Window()->parent.nWidth, 410);
+  EXPECT_EQ(Window()->parent.nHeight, 148);
+  EXPECT_EQ(Window()->parent.ptAnchor.y, 166);
+  EXPECT_EQ(Row(0).type, EDIT_TYPE_CHAR);
+  EXPECT_EQ(Row(0).string_len, 11);
+  EXPECT_STREQ(Row(0).value_string, "") << "opens empty";
+  EXPECT_EQ(Row(1).type, EDIT_TYPE_SAVE);
+  strcpy(Row(0).value_string, "AB   ");
+  const SEARCHBYMODE* criterion = (const SEARCHBYMODE*)Window()->pData;
+  Cursor(CURSOR_SOUTH);  // to "Enter"
+  Cursor(CURSOR_EAST);
+  EXPECT_EQ(Window(), nullptr) << "closed by Enter";
+  EXPECT_STREQ(criterion->sName, "AB");
+  EXPECT_EQ(View().eMode, MODE_SEARCH);
+  EXPECT_EQ(List(), (std::vector<U16>{a}));
+}
+
+TEST_F(GroupSearchWindow, DistanceRowsReadInTheDistanceUnitAndAreStoredInNauticalMiles)
+{
+  struct Case {
+    U32 unit;
+    const char *min, *max, *label;
+    double lo, hi;
+  } cases[] = {
+      {U_KM, "10      ", "20      ", "Dist. Min (km)", 5.39957, 10.79914},
+      {U_STAT_MILES, "1       ", "        ", "Dist. Min (sm)", 0.868976, 0},
+      {U_NAUT_MILES, "0       ", "0       ", "Dist. Min (nm)", 0, 0},
+      {U_NAUT_MILES_FT, "7       ", "12      ", "Dist. Min (nm)", 7, 12},
+  };
+  Open(root);
+  for (const Case& c : cases) {
+    SetU32("SUDS", c.unit);
+    T_NAV_GROUP_vSearchByDistance(0);
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Window()->parent.nHeight, 202);
+    EXPECT_EQ(Label(0), c.label);
+    EXPECT_STREQ(Row(0).value_string, "0       ") << "the initial text";
+    strcpy(Row(0).value_string, c.min);
+    strcpy(Row(1).value_string, c.max);
+    SEARCHBYMODE m{};
+    const std::string log = Logged([&] { m = Updated(); });
+    EXPECT_NEAR(m.fDistanceMin, c.lo, 1e-6) << c.label;
+    EXPECT_NEAR(m.fDistanceMax, c.hi, 1e-6) << c.label;
+    EXPECT_TRUE(Has(log, "fDistanceMin(nm)")) << log;
+    if (c.unit == U_KM) {
+      EXPECT_TRUE(Has(log, "fDistanceMin(nm) 5.399570, fDistanceMax(nm) 10.799140")) << log;
+    }
+  }
+}
+
+TEST_F(GroupSearchWindow, DateRowsAreLabelledByTheFormatAndOnlyMonthDayYearIsChecked)
+{
+  Open(root);
+  struct Case {
+    U32 format;
+    const char *label, *text;
+    bool rejected;
+  } cases[] = {
+      {0, "mm/dd/yy", "02/29/24", false}, {0, "mm/dd/yy", "02/29/23", true}, {0, "mm/dd/yy", "04/31/25", true},
+      {0, "mm/dd/yy", "12/31/25", false}, {1, "dd.mm.yy", "29.02.23", false}, {7, "dd.mm.yy", "99.99.99", false},
+  };
+  for (const Case& c : cases) {
+    SetU32("SIDF", c.format);
+    T_NAV_GROUP_vSearchByDate(0);
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Label(0), c.label) << c.format;
+    EXPECT_EQ(Row(0).string_len, 8) << "today's date text";
+    strcpy(Row(0).value_string, c.text);
+    Clicked(SEMA_KEYCLICK_BAD);
+    const SEARCHBYMODE m = Updated();
+    EXPECT_EQ(Clicked(SEMA_KEYCLICK_BAD), c.rejected) << c.text;
+    EXPECT_STREQ(m.sDateTime, c.text) << "searched as typed";
+  }
+}
+
+TEST_F(GroupSearchWindow, IconAndCategoryRowsStartFromTheDefaultIcon)
+{
+  Open(root);
+  SetBool("SICE", true);
+  H_DATABASE_vDeleteEntry(FCC("SWDI"));
+  T_NAV_GROUP_vSearchByIcon(0);
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ((U8)Row(0).value_string[0], WAYPOINT_ICE_ICON);
+  SetBool("SICE", false);
+  T_NAV_GROUP_vSearchByIcon(0);
+  EXPECT_EQ((U8)Row(0).value_string[0], WAYPOINT1_ICON);
+  SetU32("SWDI", ROCKS1_ICON);
+  T_NAV_GROUP_vSearchByIcon(0);
+  EXPECT_EQ(Updated().u8Icon, ROCKS1_ICON);
+  T_NAV_GROUP_vSearchByIconCategory(0);
+  EXPECT_EQ(Row(0).value_string[0], ICONCATEGORY_ENVIRONMENT) << "the first category holding it";
+  EXPECT_EQ(Row(0).nDisplayList, 9);
+  Row(0).value_string[0] = ICONCATEGORY_FISH;
+  EXPECT_EQ(Updated().u8IconCategory, ICONCATEGORY_FISH);
+  H_DATABASE_vDeleteEntry(FCC("SWDI"));
+  T_NAV_GROUP_vSearchByIconCategory(0);
+  EXPECT_EQ(Row(0).value_string[0], ICONCATEGORY_FISH) << "no default icon: the last category stays";
+}
+
 // ---- Route info ----
 class GroupInfo : public GroupSearch {
  protected:
@@ -604,6 +734,24 @@ TEST_F(GroupInfoDrawing, TheTrailixInfoWindow)
   T_NAV_GROUP_vTrailixInfo(0);
   EXPECT_TRUE(Drawn("trailix_info"));
   EXPECT_GE(T_NAV_GROUP_u32TrailixInfoWidth(), 410u);
+}
+
+TEST_F(GroupInfoDrawing, TheSearchByNameWindowAndItsResults)
+{
+  const U16 lakes = Group("Lakes", root), north = Group("North", lakes);
+  const U16 w = Wpt("aaab", lakes, kBoat, 3);
+  ASSERT_TRUE(T_NAV_GROUP_DATA_bAddLink(north, w));
+  Route(0, "Shore Run", {w}, lakes);
+  Open(root);
+  T_NAV_GROUP_vSearchByName(0);
+  EXPECT_TRUE(Drawn("search_by_name"));
+  POPUP_EDIT_WINDOW* window = (POPUP_EDIT_WINDOW*)T_NAV_GROUP_pState()->pPopupWindow;
+  strcpy(window->pEditFields[0].value_string, "aab");
+  Cursor(CURSOR_SOUTH);
+  Cursor(CURSOR_EAST);
+  Cursor(CURSOR_SOUTH);
+  Cursor(CURSOR_SOUTH);  // the result in the route
+  EXPECT_TRUE(Drawn("search_results"));
 }
 
 }  // namespace
