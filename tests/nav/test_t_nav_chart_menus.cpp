@@ -484,6 +484,8 @@ TEST_F(ChartMenus, InfoKeyAtTheCursorAndAtTheVessel)
   EXPECT_TRUE(manager.pPopup && manager.pPopup->bActive) << "the Trailix's information window opens";
   EXPECT_EQ(manager.eMode, MODE_TRAILIX_SETTINGS);
   T_NAV_GROUP_vResetForTest();
+  for (MBOX box : {M_VIEW, M_KEYB})  // the window's key and layer registrations
+    while (RTXCMSG* r = L_MBOX_Receive(box)) H_MEMORY_vDumpMail(r);
   H_DATABASE_vDeleteEntry(FCC("ICTD"));
   Clicked(SEMA_KEYCLICK_GOOD);
   T_NAV_vHandleInfo();
