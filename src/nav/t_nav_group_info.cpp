@@ -6,10 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "g_box.h"
-#include "g_color.h"
 #include "g_icon.h"
-#include "g_line.h"
 #include "g_truetype.h"
 #include "gp_navig.h"
 #include "h_database.h"
@@ -38,61 +35,23 @@ static const ARRAY_OF_STRING_PTRS s_txtTrailixLength = U_WSTRING_TEXT27("Trailix
 
 static NAV_GROUP_STATE& G(void) { return *T_NAV_GROUP_pState(); }
 
-// ---- Drawing primitives (y grows upward) ----
-static COLOR s_c(U32 n) { return gCOLOR_pcolColorTable[n & 0xFF]; }
-static void s_fill(BITMAP* b, U32 color, S32 x, S32 y, S32 w, S32 h)
-{
-  if (w <= 0 || h <= 0) return;
-  const POINT p{x, y};
-  G_BOX_vDrawFilled(b, s_c(color), &p, (U32)w, (U32)h);
-}
-static void s_box(BITMAP* b, U32 color, S32 x, S32 y, S32 w, S32 h)
-{
-  if (w <= 0 || h <= 0) return;
-  const POINT p{x, y};
-  G_BOX_vDraw(b, s_c(color), &p, (U32)w, (U32)h);
-}
-static void s_line(BITMAP* b, U32 color, S32 x0, S32 y0, S32 x1, S32 y1)
-{
-  const POINT a{x0, y0}, e{x1, y1};
-  G_LINE_vDraw(b, s_c(color), &a, &e);
-}
-static const FONT_DEF* s_regular(void)
-{
-  return U_WSTRING_bIsUnicodeLanguage() ? arialuni_size17_font_def_ptr : myriad_pro_size17_font_def_ptr;
-}
-static const FONT_DEF* s_bold(void)
-{
-  return U_WSTRING_bIsUnicodeLanguage() ? arialuni_size17_font_def_ptr : myriad_pro_bold_size17_font_def_ptr;
-}
-static S32 s_width(const char* t, const FONT_DEF* f) { return (S32)G_TRUETYPE_M_u32GetWidth(t, f); }
-static void s_text(BITMAP* b, const char* t, S32 x, S32 y, U32 color, const FONT_DEF* f)
-{
-  POINT p{x, y};
-  G_TRUETYPE_M_vPut(b, t, &p, s_c(color), f);
-}
-static void s_textRight(BITMAP* b, const char* t, S32 xRight, S32 y, U32 color, const FONT_DEF* f)
-{
-  s_text(b, t, xRight - s_width(t, f), y, color, f);
-}
-
 // The title bar of both windows: 38 pixels at y 441, the title in bold.
 static void s_titleBar(BITMAP* b, S32 x, S32 W, const char* title)
 {
-  s_fill(b, 238, x, 441, W + 2, 38);
-  s_box(b, 236, x, 441, W + 2, 38);
-  s_box(b, 239, x + 1, 442, W, 36);
-  s_box(b, 238, x + 2, 443, W - 2, 34);
-  s_text(b, title, x + 11, 452, 35, s_bold());
+  T_NAV_GROUP_vDrawFilled(b, 238, x, 441, W + 2, 38);
+  T_NAV_GROUP_vDrawBox(b, 236, x, 441, W + 2, 38);
+  T_NAV_GROUP_vDrawBox(b, 239, x + 1, 442, W, 36);
+  T_NAV_GROUP_vDrawBox(b, 238, x + 2, 443, W - 2, 34);
+  T_NAV_GROUP_vDrawText(b, title, x + 11, 452, 35, T_NAV_GROUP_pBoldFont());
 }
 
 // The framed footer box of both windows.
 static void s_footerBox(BITMAP* b, S32 x, S32 y, S32 W, S32 h)
 {
-  s_fill(b, 238, x, y, W + 2, h);
-  s_box(b, 32, x, y, W + 2, h);
-  s_box(b, 236, x + 1, y + 1, W, h - 2);
-  s_box(b, 239, x + 2, y + 2, W - 2, h - 4);
+  T_NAV_GROUP_vDrawFilled(b, 238, x, y, W + 2, h);
+  T_NAV_GROUP_vDrawBox(b, 32, x, y, W + 2, h);
+  T_NAV_GROUP_vDrawBox(b, 236, x + 1, y + 1, W, h - 2);
+  T_NAV_GROUP_vDrawBox(b, 239, x + 2, y + 2, W - 2, h - 4);
 }
 
 // "<label>: <value>" into out, in the language's form.
@@ -141,8 +100,8 @@ static void s_created(BITMAP* b, S32 x, S32 yTime, S32 yDate, U32 u32Time)
   T_INFO_vFormatTime((time_t)u32Time, TRUE, TRUE, time, date, nullptr);
   s_labelled(line, sizeof line, s_txtCreated, ": ");
   T_NAV_GROUP_vCat(line, sizeof line, time);
-  s_text(b, line, x, yTime, 35, s_regular());
-  s_text(b, date, x, yDate, 35, s_regular());
+  T_NAV_GROUP_vDrawText(b, line, x, yTime, 35, T_NAV_GROUP_pRegularFont());
+  T_NAV_GROUP_vDrawText(b, date, x, yDate, 35, T_NAV_GROUP_pRegularFont());
 }
 
 // ---- Route info ----
@@ -259,9 +218,9 @@ static void s_legValues(BITMAP* b, S32 x, S32 W, S32 y, double dBearing, double 
 {
   char text[96];
   s_distanceText(dDistance, text, sizeof text);
-  s_textRight(b, text, x + W - 80, y, 241, s_regular());
+  T_NAV_GROUP_vDrawTextRight(b, text, x + W - 80, y, 241, T_NAV_GROUP_pRegularFont());
   s_bearingText(dBearing, text, sizeof text);
-  s_textRight(b, text, x + W - 10, y, 241, s_regular());
+  T_NAV_GROUP_vDrawTextRight(b, text, x + W - 10, y, 241, T_NAV_GROUP_pRegularFont());
 }
 
 static bool s_vesselValid(POINT* pVessel)
@@ -285,7 +244,7 @@ static void s_routeInfoDraw(POPUP_WINDOW* pWindow, BITMAP* b)
   s_labelled(title, sizeof title, s_txtRouteInfo, ": ");
   T_NAV_GROUP_vItemName(s_u16CurrentGroupIDForRouteInfo, name, sizeof name);
   T_NAV_GROUP_vCat(title, sizeof title, name);
-  S32 W = s_width(title, s_bold()) + 25;
+  S32 W = T_NAV_GROUP_s32TextWidth(title, T_NAV_GROUP_pBoldFont()) + 25;
   if (W < 410) W = 410;
   s_u32RouteInfoWidth = (U32)W;
   const U16 first = s_u16FirstShowItemIndexInListForRouteInfo, rows = s_u16ShowItemsCountForRouteInfo;
@@ -295,14 +254,14 @@ static void s_routeInfoDraw(POPUP_WINDOW* pWindow, BITMAP* b)
   const S32 height = 39 * rows + 80 + strip;
   const S32 X = (S32)T_INFO_u32XOrigin();
   const S32 x = X + (800 - W - X) / 2 - 1, y = 480 - height;
-  s_box(b, 32, x, y, W + 2, height);
-  s_fill(b, 237, x + 1, y + 1, W, height - 2);
+  T_NAV_GROUP_vDrawBox(b, 32, x, y, W + 2, height);
+  T_NAV_GROUP_vDrawFilled(b, 237, x + 1, y + 1, W, height - 2);
   s_titleBar(b, x, W, title);
   if (strip) {
     const ICON* i = above && below ? &QZ_Ornax_Footer_Both : above ? &QZ_Ornax_Footer_Up : &QZ_Ornax_Footer_Down;
     const POINT p{x + 1 + (W - (S32)i->nWidth) / 2, y + 1 + (24 - (S32)i->nHeight) / 2};
     G_ICON_vPut(b, i, &p);
-    s_line(b, 236, x + 1, y + 24, x + W, y + 24);
+    T_NAV_GROUP_vDrawLine(b, 236, x + 1, y + 24, x + W, y + 24);
   }
   POINT vessel{};
   const bool fix = s_vesselValid(&vessel);
@@ -310,12 +269,13 @@ static void s_routeInfoDraw(POPUP_WINDOW* pWindow, BITMAP* b)
   for (U16 i = 0; i < rows && first + i + 1 < count; i++) {
     const U16 k = (U16)(first + i);
     const S32 top = 441 - 39 * i, bottom = top - 39;
-    if (i != s_u16HighlightIndexForRouteInfo) s_line(b, 236, x + 11, top, x + W - 10, top);
-    else for (S32 f = 0; f < 3; f++) s_box(b, 241, x + 1 + f, bottom + f, W - 2 * f, 39 - 2 * f);
+    if (i != s_u16HighlightIndexForRouteInfo) T_NAV_GROUP_vDrawLine(b, 236, x + 11, top, x + W - 10, top);
+    else for (S32 f = 0; f < 3; f++) T_NAV_GROUP_vDrawBox(b, 241, x + 1 + f, bottom + f, W - 2 * f, 39 - 2 * f);
     T_NAV_GROUP_vItemName(s_u16ListIDsForRouteInfo[k], name, sizeof name);
     if (k == 0) {
-      s_text(b, T_NAV_GROUP_pText(s_txtCurrentPosition), x + 11, bottom + 19, 35, s_regular());
-      s_text(b, name, x + 11, bottom + 1, 35, s_regular());
+      const FONT_DEF* f = T_NAV_GROUP_pRegularFont();
+      T_NAV_GROUP_vDrawText(b, T_NAV_GROUP_pText(s_txtCurrentPosition), x + 11, bottom + 19, 35, f);
+      T_NAV_GROUP_vDrawText(b, name, x + 11, bottom + 1, 35, T_NAV_GROUP_pRegularFont());
       const WAYPOINT* w = T_NAV_GROUP_pWaypoint(s_u16ListIDsForRouteInfo[0]);
       if (fix && w) {
         double bearing = 0, distance = 0;
@@ -323,7 +283,7 @@ static void s_routeInfoDraw(POPUP_WINDOW* pWindow, BITMAP* b)
         s_legValues(b, x, W, bottom + 12, bearing, distance);
       }
     } else {
-      s_text(b, name, x + 11, bottom + 12, 35, s_regular());
+      T_NAV_GROUP_vDrawText(b, name, x + 11, bottom + 12, 35, T_NAV_GROUP_pRegularFont());
       s_legValues(b, x, W, bottom + 12, s_fBRGArray[k - 1], s_fDTGArray[k - 1]);
     }
   }
@@ -334,7 +294,7 @@ static void s_routeInfoDraw(POPUP_WINDOW* pWindow, BITMAP* b)
   snprintf(number, sizeof number, "%d ", count ? count - 1 : 0);
   T_NAV_GROUP_vCatAscii(line, sizeof line, number);
   T_NAV_GROUP_vCat(line, sizeof line, T_NAV_GROUP_pText(s_txtWaypoints));
-  s_text(b, line, x + 11, fy + 75, 35, s_regular());
+  T_NAV_GROUP_vDrawText(b, line, x + 11, fy + 75, 35, T_NAV_GROUP_pRegularFont());
   s_created(b, x + 11, fy + 44, fy + 13, r->u32DateTime);
 }
 
@@ -376,23 +336,23 @@ static void s_position(BITMAP* b, S32 xRight, S32 yLat, const POINT& pt)
   H_DATABASE_bFetchU32(FCC("SIPF"), &fmt, nullptr, nullptr);
   U_NAV_vFormatPosition(D_POSITION_LAT, pos.lat, lat, (NAV_FORMAT_ENUM)fmt, (U32)nCurrentLanguage(), IPS_SPACE);
   U_NAV_vFormatPosition(D_POSITION_LON, pos.lon, lon, (NAV_FORMAT_ENUM)fmt, (U32)nCurrentLanguage(), IPS_SPACE);
-  s_textRight(b, lat, xRight, yLat, 241, s_regular());
-  s_textRight(b, lon, xRight, yLat - 39, 241, s_regular());
+  T_NAV_GROUP_vDrawTextRight(b, lat, xRight, yLat, 241, T_NAV_GROUP_pRegularFont());
+  T_NAV_GROUP_vDrawTextRight(b, lon, xRight, yLat - 39, 241, T_NAV_GROUP_pRegularFont());
 }
 
 static void s_trailixInfoDraw(POPUP_WINDOW* pWindow, BITMAP* b)
 {
   if (!b) return;
   const U32 n = ((TRAILIX_INFO_WINDOW*)pWindow)->u32Index;
-  S32 W = s_width(T_NAV_GROUP_pText(s_txtClosestPosition), s_regular()) + 175;
+  S32 W = T_NAV_GROUP_s32TextWidth(T_NAV_GROUP_pText(s_txtClosestPosition), T_NAV_GROUP_pRegularFont()) + 175;
   if (W < 410) W = 410;
   s_u32TrailixInfoWidth = (U32)W;
   if (n > 49) return;
   const TRAILIX* t = T_NAV_pGetTrailix(n);
   const S32 X = (S32)T_INFO_u32XOrigin();
   const S32 x = X + (800 - W - X) / 2 - 1;
-  s_box(b, 32, x, 205, W + 2, 275);
-  s_fill(b, 237, x + 1, 206, W, 273);
+  T_NAV_GROUP_vDrawBox(b, 32, x, 205, W + 2, 275);
+  T_NAV_GROUP_vDrawFilled(b, 237, x + 1, 206, W, 273);
   char title[96], name[48] = {}, text[128];
   s_labelled(title, sizeof title, s_txtTrailixInfo, ": ");
   if (t && t->tHeader.nCount) T_NAV_GROUP_vItemName((U16)(0x4C00 | n), name, sizeof name);
@@ -400,13 +360,13 @@ static void s_trailixInfoDraw(POPUP_WINDOW* pWindow, BITMAP* b)
   s_titleBar(b, x, W, title);
   const S32 xl = x + 11, xr = x + W - 10;
   s_labelled(text, sizeof text, s_txtFirstPoint, ": ");
-  s_text(b, text, xl, 414, 35, s_regular());
+  T_NAV_GROUP_vDrawText(b, text, xl, 414, 35, T_NAV_GROUP_pRegularFont());
   s_labelled(text, sizeof text, s_txtClosestPosition, ": ");
-  s_text(b, text, xl, 336, 35, s_regular());
+  T_NAV_GROUP_vDrawText(b, text, xl, 336, 35, T_NAV_GROUP_pRegularFont());
   s_labelled(text, sizeof text, s_txtClosestBRG, ": ");
-  s_text(b, text, xl, 258, 35, s_regular());
+  T_NAV_GROUP_vDrawText(b, text, xl, 258, 35, T_NAV_GROUP_pRegularFont());
   s_labelled(text, sizeof text, s_txtClosestDIST, ": ");
-  s_text(b, text, xl, 219, 35, s_regular());
+  T_NAV_GROUP_vDrawText(b, text, xl, 219, 35, T_NAV_GROUP_pRegularFont());
   s_footerBox(b, x, 70, W, 136);
   if (!t || !t->tHeader.nCount) return;
   const TRAILIX_HEADER& h = t->tHeader;
@@ -414,19 +374,19 @@ static void s_trailixInfoDraw(POPUP_WINDOW* pWindow, BITMAP* b)
   s_position(b, xr, 414, t->aTrackPoints[0]);
   s_position(b, xr, 336, t->aTrackPoints[h.u32ClosestTP < count ? h.u32ClosestTP : 0]);
   s_bearingText(s_shownBearing((double)h.u32ClosestBRG), text, sizeof text);
-  s_textRight(b, text, xr, 258, 241, s_regular());
+  T_NAV_GROUP_vDrawTextRight(b, text, xr, 258, 241, T_NAV_GROUP_pRegularFont());
   s_distanceText((double)h.u32ClosestDTG, text, sizeof text);
-  s_textRight(b, text, xr, 219, 241, s_regular());
+  T_NAV_GROUP_vDrawTextRight(b, text, xr, 219, 241, T_NAV_GROUP_pRegularFont());
   char number[16], value[96];
   memset(text, 0, sizeof text);
   snprintf(number, sizeof number, "%u ", (unsigned)h.nCount);
   T_NAV_GROUP_vCatAscii(text, sizeof text, number);
   T_NAV_GROUP_vCat(text, sizeof text, T_NAV_GROUP_pText(s_txtTrailixPoints));
-  s_text(b, text, xl, 177, 35, s_regular());
+  T_NAV_GROUP_vDrawText(b, text, xl, 177, 35, T_NAV_GROUP_pRegularFont());
   s_labelled(text, sizeof text, s_txtTrailixLength, " ");
   s_distanceText(dConvertToInternal((double)h.u32TotalLengthFt, D_DISTANCE, U_FEET), value, sizeof value);
   T_NAV_GROUP_vCat(text, sizeof text, value);
-  s_text(b, text, xl, 145, 35, s_regular());
+  T_NAV_GROUP_vDrawText(b, text, xl, 145, 35, T_NAV_GROUP_pRegularFont());
   s_created(b, xl, 113, 81, h.u32DateTime);
 }
 

@@ -473,6 +473,7 @@ void T_NAV_GROUP_vSearchDelete(void)
   T_NAV_GROUP_vGetRootPath();
   L_MUTEX_Unlock(RES_NAV_DATA);
   T_NAV_vActivateUpdateHideStatus();
+  T_NAV_GROUP_vRedraw();  // answered in the message-box task: no key redraws after it
 }
 
 void T_NAV_GROUP_vGetSearchView(NAV_GROUP_SEARCH_VIEW* v)

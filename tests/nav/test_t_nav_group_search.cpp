@@ -405,6 +405,23 @@ TEST_F(GroupSearch, DeleteAsksThenRemovesOneLinkAndOneResult)
   EXPECT_FALSE(Stored(w)) << "nothing holds it any more";
 }
 
+TEST_F(GroupSearch, TheResultMenusDeleteAnsweredYesKeepsTheSearch)
+{
+  const U16 a = Group("A", root);
+  const U16 w = Wpt("aaab", a);
+  Link(root, w);
+  Open(root);
+  ByName("aab");
+  ASSERT_EQ(List().size(), 2u);
+  Cursor(CURSOR_EAST);  // the result menu: "Jump To", "Delete"
+  Cursor(CURSOR_SOUTH);
+  Cursor(CURSOR_EAST);
+  T_NAV_GROUP_vNavConfYes();  // the message-box task's Yes
+  EXPECT_EQ(View().eMode, MODE_SEARCH);
+  EXPECT_EQ(List(), (std::vector<U16>{w}));
+  EXPECT_EQ(Results().pu16Parents[0], root);
+}
+
 TEST_F(GroupSearch, AWaypointOfTheNavigatedRouteIsNotDeletedButItsResultGoes)
 {
   const U16 w = Wpt("aaab", root);
