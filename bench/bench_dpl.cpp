@@ -419,6 +419,58 @@ void BM_ShapeTracedRing(benchmark::State& state)
 }
 BENCHMARK(BM_ShapeTracedRing)->Unit(benchmark::kMillisecond);
 
+// ---- Follow-the-contour ----
+
+// A grid for the tracer: cell (507, 507) at the map centre, the whole grid gridded.
+void TracerGrid(const live_grid::DepthOf& f)
+{
+  Unit();
+  live_grid::ForTracing(kMapLat, kMapLon);
+  live_grid::Write(0, DQSHM_SIZE, 0, DQSHM_SIZE, f);
+}
+
+// The position of grid cell (x, y).
+std::pair<double, double> TracerPos(double x, double y)
+{
+  return {kMapLat - (y - 507) / 111177.4733520388, kMapLon + (x - 507) / (111177.4733520388 * cos(kMapLat * M_PI / 180))};
+}
+
+// The trace of a 20-cell contour on a full grid: the marking pass over all 1024 x 1024 cells
+// dominates; no heap allocation.
+void BM_FtcMarkingPass(benchmark::State& state)
+{
+  TracerGrid([](int x, int y) { return x >= 500 && x < 520 && y == 507 ? 3.0 : 6.0; });
+  const auto [lat, lon] = TracerPos(507, 507);
+  if (!U_MAPGENERATOR_bHasCloseContour(lat, lon, 1.0, 0.0f)) state.SkipWithError("no contour");
+  const long news = g_news.load();
+  for (auto _ : state) benchmark::DoNotOptimize(U_MAPGENERATOR_bTraceFTCContour(1.0, 0.0f));
+  state.counters["allocations"] = (double)(g_news.load() - news);
+  state.counters["cells"] = MapGenerator_FTCData.s32Ind_A_Index + MapGenerator_FTCData.s32Ind_B_Index;
+}
+BENCHMARK(BM_FtcMarkingPass)->Unit(benchmark::kMillisecond);
+
+// Search, trace and route with a 5 m offset for a closed contour of about 7,500 cells (the
+// trace takes up to 8192): a wavy ring 10 m deep inside, 2 m outside.
+void BM_FtcRingSearchTraceRoute(benchmark::State& state)
+{
+  TracerGrid([](int x, int y) {
+    const double a = atan2(y - 507, x - 507), r = 330 + 90 * sin(22 * a);
+    return hypot(x - 507, y - 507) < r ? 10.0 : 2.0;
+  });
+  const auto [lat, lon] = TracerPos(507 + 330, 507);  // on the ring at angle 0
+  S32 cells = 0;
+  for (auto _ : state) {
+    if (!U_MAPGENERATOR_bHasCloseContour(lat, lon, 4.0, 0.0f) || !U_MAPGENERATOR_bTraceFTCContour(4.0, 0.0f)) {
+      state.SkipWithError("no contour traced");
+      break;
+    }
+    U_MAPGENERATOR_bUpdateFTCContourSeg(1, 1, 5.0);
+    cells = MapGenerator_FTCData.s32Ind_A_Index;
+  }
+  state.counters["cells"] = cells;
+}
+BENCHMARK(BM_FtcRingSearchTraceRoute)->Unit(benchmark::kMillisecond);
+
 // Both bottom-type colour tables from 20-colour palettes.
 void BM_BottomTypeTables(benchmark::State& state)
 {

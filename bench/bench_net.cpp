@@ -5,14 +5,21 @@
 // 200 attribute lists by three attributes and the difference of two such directories (goal:
 // under 1 ms each), a search cycle of 100 lists appeared and 100 vanished turned into offers
 // (goal: under 2 ms), the service agent's answer to a service request (goal: under 20 us), an
-// offer added to or refreshed in a source list of 64 entries (goal: under 5 us), and the
-// network-source screen drawn on a tab of 64 offers (goal: under 10 ms).
+// offer added to or refreshed in a source list of 64 entries (goal: under 5 us), the
+// network-source screen drawn on a tab of 64 offers (goal: under 10 ms), and sonar pings
+// through the segmented UDP send and receive (goal: none lost, under 5 % of one core).
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
+#include <netinet/in.h>
 #include <sched.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <errno.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -35,6 +42,8 @@
 #include "t_ethernet_sources.h"
 #include "t_gmsg.h"
 #include "t_slp_client.h"
+#include "t_sudp_in.h"
+#include "t_sudp_out.h"
 #include "temp_dir.h"
 #include "u_gmsg.h"
 #include "u_service_directory.h"
@@ -354,6 +363,158 @@ static void BM_AnswerServiceRequest(benchmark::State& state)
   SLPClose(h);
 }
 BENCHMARK(BM_AnswerServiceRequest)->Unit(benchmark::kMicrosecond);
+
+// Sonar pings as a server sends them to a client, through this unit's segmented UDP send and
+// receive on the namespace's own address, against plain sendmmsg/recvmmsg of the same datagrams:
+// 30 pings a second of 21 segments (21,000 bytes) and 10 a second of 88 segments (90,000 bytes,
+// each a burst of 88 datagrams), two seconds of each. Arguments: segments a ping; 0 the unit's
+// tasks' code, 1 the plain calls. Counters: cpu_pct, the sending and the receiving thread's CPU
+// time over the run's wall time (in % of one core); lost, pings (or for the plain calls,
+// datagrams) not received.
+static double s_threadCpuSeconds(void)
+{
+  timespec t = {};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+static void BM_SegmentedPings(benchmark::State& state)
+{
+  s_serviceLayer();
+  const U32 segments = (U32)state.range(0);
+  const bool plain = state.range(1) != 0;
+  const int rate = segments <= 21 ? 30 : 10, pings = rate * 2;
+  const U32 length = segments * 1000;
+  const U16 port = plain ? 45401 : 45400;  // the unit's slot closes its socket in its own time
+  const U32 self = HP_UDP_u32ParseAddress(UNIT_IP);
+  std::vector<U8> ping(length);
+  for (U32 i = 0; i < length; ++i) ping[i] = (U8)(i * 13);
+  for (auto _ : state) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> received{0};
+    std::atomic<double> receiverCpu{0};
+    int readFd = -1;
+    if (plain) {
+      readFd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+      sockaddr_in a = {};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(port);
+      a.sin_addr.s_addr = self;
+      if (readFd < 0 || bind(readFd, (sockaddr*)&a, sizeof a) != 0) {
+        state.SkipWithError(strerror(errno));
+        break;
+      }
+    } else {
+      T_SUDP_IN_vInit();
+      MSG_SUDP_IN_REGISTER r = {};
+      r.GenericMessage.Cmd = CMD_ID_SUDP_IN_REGISTER;
+      r.doRegister = TRUE;
+      r.port = port;
+      r.mailBox = M_NETPING;
+      r.isRaw = 1;
+      r.isMultiPacket = 1;
+      r.uiSourceType = 1;
+      snprintf(r.mcastAddress, sizeof r.mcastAddress, "0");
+      T_SUDP_IN_vHandleMail(&r.GenericMessage);
+    }
+    std::thread receiver([&] {
+      const double cpu0 = s_threadCpuSeconds();
+      if (plain) {
+        enum { BATCH = 64 };
+        static U8 buffers[BATCH][SUDP_SEGMENT_BYTES];
+        mmsghdr msgs[BATCH] = {};
+        iovec iov[BATCH];
+        for (int i = 0; i < BATCH; ++i) {
+          iov[i] = {buffers[i], sizeof buffers[i]};
+          msgs[i].msg_hdr.msg_iov = &iov[i];
+          msgs[i].msg_hdr.msg_iovlen = 1;
+        }
+        pollfd p = {readFd, POLLIN, 0};
+        while (!stop) {
+          if (poll(&p, 1, 5) <= 0) continue;
+          const int n = recvmmsg(readFd, msgs, BATCH, MSG_DONTWAIT, nullptr);
+          if (n > 0) received += n;
+        }
+      } else {
+        while (!stop) {
+          T_SUDP_IN_vRound(5);
+          while (RTXCMSG* m = L_MBOX_Receive(M_NETPING)) {
+            auto* r = (MSG_SUDP_IN_RECEIVE*)m;
+            if (r->GenericMessage.Cmd == CMD_ID_SUDP_IN_RECEIVE) {
+              if (r->u32MessageLength >= length) ++received;
+              H_MEMORY_vFree(r->cpMessageBody);
+            }
+            H_MEMORY_vDumpMail(m);
+          }
+        }
+      }
+      receiverCpu = s_threadCpuSeconds() - cpu0;
+    });
+
+    GSOCKET out = {-1, {}, 0, FALSE, FALSE};
+    GSOCKET_bCreateUdp(&out, self, 0, TRUE, 0, FALSE);
+    const GSOCKET_ADDRESS to = {self, port, 0, 0};
+    // The plain sender's datagrams, made once: the same 1,040-byte segments.
+    std::vector<std::vector<U8>> datagrams(segments, std::vector<U8>(SUDP_SEGMENT_BYTES, 0));
+    sockaddr_in dest = {};
+    dest.sin_family = AF_INET;
+    dest.sin_port = htons(port);
+    dest.sin_addr.s_addr = self;
+    std::vector<mmsghdr> msgs(segments);
+    std::vector<iovec> iov(segments);
+    for (U32 i = 0; i < segments; ++i) {
+      const U32 head[4] = {0, i, segments, length};
+      memcpy(datagrams[i].data(), head, sizeof head);
+      memcpy(datagrams[i].data() + 16, ping.data() + i * 1024, std::min<U32>(1024, length - std::min(length, i * 1024)));
+      iov[i] = {datagrams[i].data(), datagrams[i].size()};
+      msgs[i] = {};
+      msgs[i].msg_hdr.msg_name = &dest;
+      msgs[i].msg_hdr.msg_namelen = sizeof dest;
+      msgs[i].msg_hdr.msg_iov = &iov[i];
+      msgs[i].msg_hdr.msg_iovlen = 1;
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    const double senderCpu0 = s_threadCpuSeconds();
+    for (int n = 0; n < pings; ++n) {
+      std::this_thread::sleep_until(start + std::chrono::microseconds(1000000LL * n / rate));
+      if (plain) {
+        for (U32 i = 0; i < segments; ++i) ((U32*)datagrams[i].data())[0] = (U32)n;
+        for (U32 sent = 0; sent < segments;) {
+          const int k = sendmmsg(out.nSocket, msgs.data() + sent, segments - sent, 0);
+          if (k <= 0) break;
+          sent += (U32)k;
+        }
+      } else {
+        T_SUDP_OUT_s32SudpSend(ping.data(), length, (U32)n, &out, &to);
+      }
+    }
+    const double senderCpu = s_threadCpuSeconds() - senderCpu0;
+    const int expected = plain ? pings * (int)segments : pings;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (received < expected && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    stop = true;
+    receiver.join();
+    GSOCKET_bClose(&out);
+    if (plain) {
+      close(readFd);
+    } else {
+      MSG_SUDP_IN_REGISTER r = {};
+      r.GenericMessage.Cmd = CMD_ID_SUDP_IN_REGISTER;
+      r.doRegister = FALSE;
+      r.port = port;
+      r.mailBox = M_NETPING;
+      r.uiSourceType = 1;
+      T_SUDP_IN_vHandleMail(&r.GenericMessage);
+    }
+    state.SetIterationTime(wall);
+    state.counters["cpu_pct"] = 100.0 * (senderCpu + receiverCpu) / wall;
+    state.counters["lost"] = expected - received;
+  }
+}
+BENCHMARK(BM_SegmentedPings)->Args({21, 0})->Args({21, 1})->Args({88, 0})->Args({88, 1})->Iterations(1)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -23,7 +23,6 @@
 #include "t_startup.h"
 #include "u_datafilemng.h"
 #include "u_livemapper.h"
-#include "u_livemapper_nbr.h"
 #include "u_mapgenerator.h"
 #include "u_shutdown.h"
 

@@ -37,3 +37,8 @@ void T_DEPTHORA_LIVE_vHandleTimer(void);
 void T_DEPTHORA_LIVE_vHandleNewData(FOURCHARID id, U32 u32Value, BOOLEAN bValid);
 void T_DEPTHORA_LIVE_vHandleSimDataTimer(void);
 void T_DEPTHORA_LIVE_vSetDefaultSettings(BOOLEAN bForce);
+
+// The manager's deletion in the live-mapping task (u_livemapper.cpp).
+void U_LIVEMAPPER_vServeDelete(double dLat, double dLong, double dDiameter);
+// Live-mapping task: weighs a chart centre the chart view handed over.
+void U_LIVEMAPPER_vTakeChartCentre(void);

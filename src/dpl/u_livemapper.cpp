@@ -14,7 +14,6 @@
 #include "l_utils.h"
 #include "t_depthora_live_int.h"
 #include "u_datafilemng.h"
-#include "u_livemapper_nbr.h"
 #include "u_mapgenerator.h"
 
 LiveMapper_Struct LiveMapper;
@@ -509,9 +508,10 @@ BOOLEAN U_LIVEMAPPER_bRawDataCloseToCursor(double dLat, double dLong, double dDi
 
 // ---- Follow-the-contour ----
 
-static double s_offset(void) { return LiveMapper.bUseDptOffset ? LiveMapper.fDptOffset : 0.0; }
+static float s_offset(void) { return LiveMapper.bUseDptOffset ? LiveMapper.fDptOffset : 0.0f; }
 
-static S32 s_findAndTrace(double dLat, double dLong, double dContourIntervals, S32 s32TraceMode, S32 s32BTDisplayMinRange)
+static S32 s_searchAndTrace(double dLat, double dLong, double dContourIntervals, S32 s32TraceMode,
+                            S32 s32BTDisplayMinRange)
 {
   BOOLEAN found = FALSE;
   if (s32TraceMode == 4) found = U_MAPGENERATOR_bHasCloseContour(dLat, dLong, dContourIntervals, s_offset());
@@ -520,6 +520,16 @@ static S32 s_findAndTrace(double dLat, double dLong, double dContourIntervals, S
     found = U_MAPGENERATOR_bHasCloseContour(dLat, dLong, dContourIntervals, s_offset());
   if (found && U_MAPGENERATOR_bTraceFTCContour(dContourIntervals, s_offset())) return U_MAPGENERATOR_s32GetActiveTraceMode();
   return 0;
+}
+
+// The searches of the trace mode up to the first that finds, and its trace, under one hold of
+// the grid so that the gridder cannot switch halves between them.
+static S32 s_findAndTrace(double dLat, double dLong, double dContourIntervals, S32 s32TraceMode, S32 s32BTDisplayMinRange)
+{
+  L_MUTEX_LockWait(RES_DPL_BUFFER);
+  const S32 mode = s_searchAndTrace(dLat, dLong, dContourIntervals, s32TraceMode, s32BTDisplayMinRange);
+  L_MUTEX_Unlock(RES_DPL_BUFFER);
+  return mode;
 }
 
 S32 U_LIVEMAPPER_s32GetFTCContour(double dLat, double dLong, double dContourIntervals, S32 s32TraceMode,

@@ -272,15 +272,98 @@ BOOLEAN U_MAPGENERATOR_bUpdateLabelInArea(DPL_DEPTH_LABEL* pLabel, S32 nLevCorr,
 BOOLEAN U_MAPGENERATOR_bCheckDepth(S32 i, S32 j, DPL_DEPTH_LABEL* pLabel, S32 nLevCorr, S32 nLevCorr2,
                                    double dContourSpacingcm);
 
-// ---- Route shaping of a traced contour (follow-the-contour) ----
+// ---- Follow-the-contour: a live-map contour traced for the trolling-motor autopilot ----
 
-// The contour tracer's state, as far as route shaping reads and writes it.
+typedef enum {
+  DQ_FOLLOW_CONTOUR_INVALID = 0,
+  DQ_FOLLOW_CONTOUR_QUERY = 1,
+  DQ_FOLLOW_CONTOUR_QUERY_RESULT = 2,
+  DQ_FOLLOW_CONTOUR_CHANGE_SETTING = 3,
+  DQ_FOLLOW_CONTOUR_CHANGE_SETTING_RESULT = 4,
+  DQ_FOLLOW_CONTOUR_CANCEL = 5,
+  DQ_FOLLOW_CONTOUR_CLEAR = 6,
+  DQ_FOLLOW_CONTOUR_EXTEND_CONTOUR = 7,
+  DQ_FOLLOW_CONTOUR_EXTEND_CONTOUR_RESULT = 8,
+  DQ_FOLLOW_CONTOUR_REVERSE_CONTOUR = 9,
+  DQ_FOLLOW_CONTOUR_OFFSET_CHANGE = 10,
+  DQ_FOLLOW_CONTOUR_LAST = 11,
+} DQFollowContourStatus;
+
+typedef enum {
+  DQ_FOLLOW_CONTOUR_TRACEMODE_NONE = 0,
+  DQ_FOLLOW_CONTOUR_TRACEMODE_2D = 1,        // depth
+  DQ_FOLLOW_CONTOUR_TRACEMODE_BT = 2,        // bottom hardness
+  DQ_FOLLOW_CONTOUR_TRACEMODE_BTOVER2D = 3,  // the caller tries hardness, then depth
+  DQ_FOLLOW_CONTOUR_TRACEMODE_2DOVERBT = 4,  // depth, then hardness
+} DQFollowContourTraceMode;
+
+enum { DQ_FTC_RESULT_POINTS = 120 };  // points of each published polyline
+
+// The tracer's state (one record, navigation task). Cells are shared-grid indexes; the route
+// and the working list are fractional grid points (x east, y south).
 typedef struct {
-  BOOLEAN bFTCIsLoop;                 // the traced contour closes on itself
+  S32 s32HitX, s32HitY;          // the start cell
+  S32 s32FTCContourMultiplier;   // the followed level index (depth) or hardness value
+  S32 s32IndX_A[DPL_TRACE_POINTS], s32IndY_A[DPL_TRACE_POINTS];  // segment A from the start cell
+  S32 s32IndX_B[DPL_TRACE_POINTS], s32IndY_B[DPL_TRACE_POINTS];  // segment B, the other way
+  S32 s32IndIndex[DPL_TRACE_POINTS];  // per route point: the segment cell it came from
+  double dIndX[DPL_TRACE_POINTS], dIndY[DPL_TRACE_POINTS];      // the route
+  double dIndX_T[DPL_TRACE_POINTS], dIndY_T[DPL_TRACE_POINTS];  // the working list
   double dHeading[DPL_TRACE_POINTS];  // degrees from +x toward +y, 0 < h <= 360
+  S32 s32Ind_A_Index, s32Ind_B_Index;  // cells of segments A and B
+  S32 s32Ind_D_Index;                  // route points
+  S32 s32Ind_T_Index;                  // working-list points
+  S32 s32IndIndex_Index;
+  S32 s32FTCDirection;     // 1, or -1 until the segments are swapped
+  S32 s32FTCSideSelected;  // -1 none, 1 segment A, 2 segment B
+  S32 s32FTCLastIndexUsed;
+  double dFTCContourDpt;  // metres (depth), or hardness / 10
+  double dFTCRefLat, dFTCRefLong;  // the grid centre at the trace: every cell conversion's reference
+  BOOLEAN bFTCDataValid;
+  BOOLEAN bFTCIsLoop;  // the traced contour closes on itself
+  S32 s32ActiveTraceMode;  // DQFollowContourTraceMode of the last successful search, else 0
 } MapGenerator_FTCData_Struct;
 
+// What the navigation task shows and sends to the autopilot: polylines in degrees.
+typedef struct {
+  S32 s32FTCStatus;  // DQFollowContourStatus
+  S32 s32FTCPointsA, s32FTCPointsB, s32FTCPointsHL;
+  double dLatA[DQ_FTC_RESULT_POINTS], dLonA[DQ_FTC_RESULT_POINTS];
+  double dLatB[DQ_FTC_RESULT_POINTS], dLonB[DQ_FTC_RESULT_POINTS];
+  double dLatHL[DQ_FTC_RESULT_POINTS], dLonHL[DQ_FTC_RESULT_POINTS];  // the highlight
+  double dFTCContourDeptm;  // metres
+  double dFTCRouteOffsetm;  // the offset applied, metres
+  BOOLEAN bFTCRouteHasOffset;
+} DQShmFTCResult_Struct;
+
 extern MapGenerator_FTCData_Struct MapGenerator_FTCData;
+extern DQShmFTCResult_Struct DQShmFTCResult;
+
+// The searches hold RES_DPL_BUFFER themselves; a caller that traces after a search holds it
+// across both so that the gridder cannot switch halves between them. Depth levels are
+// trunc((raw + offset x 80) / (interval x 80)).
+// TRUE when a depth contour cell lies within 5 cells of the position: records start cell, level, mode 1.
+BOOLEAN U_MAPGENERATOR_bHasCloseContour(double dLat, double dLong, double dContourIntervals, float fDptOffset);
+// TRUE when a hardness contour can start at the position: records the cursor cell, its value, mode 2.
+BOOLEAN U_MAPGENERATOR_bHasBTContour(double dLat, double dLong, S32 s32BTDisplayMinRange);
+S32 U_MAPGENERATOR_s32GetActiveTraceMode(void);
+// Traces the contour of the last search into segments A and B (the idle depth half of the grid
+// is its marker map) and publishes both sides (status 2); FALSE for too many cells (state
+// untouched) or a contour within 8 x 8 cells.
+BOOLEAN U_MAPGENERATOR_bTraceFTCContour(double dContourIntervals, float fDptOffset);
+// The autopilot route along side s32Section (1 A, 2 B), offset dOffsetm metres towards deeper
+// water (whole metres from 1 up), loop-free and thinned; published with its highlight (status 4).
+BOOLEAN U_MAPGENERATOR_bUpdateFTCContourSeg(S32 s32Section, S32 s32Direction, double dOffsetm);
+// The position of the contour cell behind the route point nearest the position.
+BOOLEAN U_MAPGENERATOR_bGetOriginalPoint(double dNewPointLat, double dNewPointLon, double* dOriginalPointLat,
+                                         double* dOriginalPointLong);
+// The least mapped depth in metres under the last route built, every cell along it; any task.
+// FALSE (depth 0) for no route or no mapped cell under it.
+BOOLEAN U_MAPGENERATOR_bGetFtcMinimumDepth(double* pdMinDepth);
+// The route through the start cell from the far end of the other side; highlight of the whole contour.
+BOOLEAN U_MAPGENERATOR_bUpdateFTCContour(S32 s32Section, double dOffsetm, BOOLEAN bOffsetChange);
+// Republishes up to 60 route points ahead of the position, along or against the route (status 8).
+BOOLEAN U_MAPGENERATOR_bExtendFTCContour(double dLat, double dLong, S32 s32Direction);
 
 // Polylines in place: x and y in grid cells (x east, y south), the count updated. A count below
 // 0 or above DPL_TRACE_POINTS leaves the line unchanged.
@@ -289,9 +372,15 @@ void U_MAPGENERATOR_vRemoveLoops(double* pdIndX, double* pdIndY, S32* s32DataIn,
 // Keeps the points that hold chords of at most dMaxDist within dMaxXTrackError of the line.
 void U_MAPGENERATOR_vDecimateRoute(double* pdIndX, double* pdIndY, S32* ps32DataIn, double dMaxDist,
                                    double dMaxXTrackError);
+// The same on the tracer's route, moving each point's s32IndIndex entry with it.
+void U_MAPGENERATOR_vRemoveLoopsExt(double* pdIndX, double* pdIndY, S32* s32DataIn, S32 s32MaxDeLoopRange);
+void U_MAPGENERATOR_vDecimateRouteExt(double* pdIndX, double* pdIndY, S32* ps32DataIn, double dMaxDist,
+                                      double dMaxXTrackError);
 // Smooths the line (a loop without a seam) and writes a heading for each point; fewer than 3
 // points change nothing.
 void U_MAPGENERATOR_vSmoothAndGetHeading(double* pdIndX, double* pdIndY, double* pdHeading, S32 s32Data);
+// Moves each point dOffset to the right of its heading.
+void U_MAPGENERATOR_vOffsetRoute(double* pdIndX, double* pdIndY, const double* pdHeading, S32 s32Data, double dOffset);
 
 // ---- State, geometry and sub-tile loading ----
 

@@ -15,3 +15,13 @@ double U_MAPGENERATOR_dMetresToLat(double dMetres);
 double U_MAPGENERATOR_dMetresToLong(double dMetres, double dLat);
 // The shared grid's edges from the map centre.
 void U_MAPGENERATOR_vSetShmCorners(void);
+
+// ---- Follow-the-contour: cells of the shared grid and positions ----
+
+// The cell of a position about the gridder's centre; FALSE (cell untouched) off the grid.
+BOOLEAN U_MAPGENERATOR_bFtcCellOf(double dLat, double dLong, S32* ps32X, S32* ps32Y);
+// A grid point, fractional or whole, about the traced contour's reference centre, and back.
+void U_MAPGENERATOR_vFtcPosition(double dX, double dY, double* pdLat, double* pdLong);
+void U_MAPGENERATOR_vFtcGridPoint(double dLat, double dLong, double* pdX, double* pdY);
+// The current depth half.
+S16 (*U_MAPGENERATOR_pFtcDepth(void))[1024];

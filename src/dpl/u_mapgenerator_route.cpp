@@ -1,5 +1,6 @@
 // Route shaping of a traced contour: loops cut out, the line thinned, smoothed with a heading
-// at every point (see the header). Everything works in place on the caller's arrays.
+// at every point and moved sideways (see the header); the tracer's state. Everything works in
+// place on the caller's arrays; the Ext forms carry the tracer's point-to-cell index along.
 #include <math.h>
 #include <string.h>
 
@@ -13,11 +14,13 @@ constexpr double DEG_PER_RAD = 57.29577951308232;
 
 static bool s_countOk(S32 n) { return n >= 0 && n <= DPL_TRACE_POINTS; }
 
-// Removes points [from, to) by moving the rest down; the new count.
-static S32 s_remove(double* x, double* y, S32 n, S32 from, S32 to)
+// Removes points [from, to) by moving the rest down, with their index entries when given; the
+// new count.
+static S32 s_remove(double* x, double* y, S32* idx, S32 n, S32 from, S32 to)
 {
   memmove(x + from, x + to, (size_t)(n - to) * sizeof *x);
   memmove(y + from, y + to, (size_t)(n - to) * sizeof *y);
+  if (idx) memmove(idx + from, idx + to, (size_t)(n - to) * sizeof *idx);
   return n - (to - from);
 }
 
@@ -42,25 +45,38 @@ static bool s_crossing(const double* x, const double* y, S32 a0, S32 a1, S32 b0,
          s_within(*py, y[b0], y[b1]);
 }
 
-void U_MAPGENERATOR_vRemoveLoops(double* pdIndX, double* pdIndY, S32* s32DataIn, S32 s32MaxDeLoopRange)
+static void s_removeLoops(double* pdIndX, double* pdIndY, S32* idx, S32* s32DataIn, S32 s32MaxDeLoopRange,
+                          const char* name)
 {
   if (!pdIndX || !pdIndY || !s32DataIn || !s_countOk(*s32DataIn)) return;
   S32 n = *s32DataIn;
-  log_me("[%d]%s: s32Data in: %d\n", __LINE__, __func__, (int)n);
+  log_me("[%d]%s: s32Data in: %d\n", __LINE__, name, (int)n);
   if (n <= 4) return;
   S32 L = s32MaxDeLoopRange;
   for (S32 k = 2; k - 1 < n - 3; k++, L++) {
     for (S32 j = L < n - 1 ? L : n - 1; j >= k + 1; j--) {
       double px, py;
       if (!s_crossing(pdIndX, pdIndY, k - 2, k - 1, j - 1, j, &px, &py)) continue;
-      log_me("[%d]%s: Loop, i: %d, j: %d\n", __LINE__, __func__, (int)(k - 2), (int)j);
+      log_me("[%d]%s: Loop, i: %d, j: %d\n", __LINE__, name, (int)(k - 2), (int)j);
       pdIndX[k - 1] = px, pdIndY[k - 1] = py;
-      n = s_remove(pdIndX, pdIndY, n, k, j);
+      n = s_remove(pdIndX, pdIndY, idx, n, k, j);
       break;
     }
   }
   *s32DataIn = n;
-  log_me("[%d]%s: Loop, s32Data out: %d\n", __LINE__, __func__, (int)n);
+  log_me("[%d]%s: Loop, s32Data out: %d\n", __LINE__, name, (int)n);
+}
+
+void U_MAPGENERATOR_vRemoveLoops(double* pdIndX, double* pdIndY, S32* s32DataIn, S32 s32MaxDeLoopRange)
+{
+  s_removeLoops(pdIndX, pdIndY, nullptr, s32DataIn, s32MaxDeLoopRange, __func__);
+}
+
+void U_MAPGENERATOR_vRemoveLoopsExt(double* pdIndX, double* pdIndY, S32* s32DataIn, S32 s32MaxDeLoopRange)
+{
+  MapGenerator_FTCData_Struct& f = MapGenerator_FTCData;
+  s_removeLoops(pdIndX, pdIndY, f.s32IndIndex, s32DataIn, s32MaxDeLoopRange, __func__);
+  if (s32DataIn) f.s32IndIndex_Index = *s32DataIn;
 }
 
 // ---- Thinning ----
@@ -78,12 +94,12 @@ static bool s_chordRejected(const double* x, const double* y, S32 l, S32 k, doub
   return false;
 }
 
-void U_MAPGENERATOR_vDecimateRoute(double* pdIndX, double* pdIndY, S32* ps32DataIn, double dMaxDist,
-                                   double dMaxXTrackError)
+static void s_decimate(double* pdIndX, double* pdIndY, S32* idx, S32* ps32DataIn, double dMaxDist,
+                       double dMaxXTrackError, const char* name)
 {
   if (!pdIndX || !pdIndY || !ps32DataIn || !s_countOk(*ps32DataIn)) return;
   S32 n = *ps32DataIn;
-  log_me("[%d]%s: s32Data in: %d\n", __LINE__, __func__, (int)n);
+  log_me("[%d]%s: s32Data in: %d\n", __LINE__, name, (int)n);
   if (n <= 4) return;
   S32 l = 0, k = 2;
   while (k < n) {
@@ -92,18 +108,32 @@ void U_MAPGENERATOR_vDecimateRoute(double* pdIndX, double* pdIndY, S32* ps32Data
       continue;
     }
     if (s_chordRejected(pdIndX, pdIndY, l, k, dMaxDist, dMaxXTrackError)) {
-      n = s_remove(pdIndX, pdIndY, n, l + 1, k - 1);  // P[k - 1] stays
+      n = s_remove(pdIndX, pdIndY, idx, n, l + 1, k - 1);  // P[k - 1] stays
       l++;
       k = l + 2;
     } else if (k == n - 1) {
-      n = s_remove(pdIndX, pdIndY, n, l + 1, k);
+      n = s_remove(pdIndX, pdIndY, idx, n, l + 1, k);
       break;
     } else {
       k++;
     }
   }
   *ps32DataIn = n;
-  log_me("[%d]%s: s32Data out: %d\n", __LINE__, __func__, (int)n);
+  log_me("[%d]%s: s32Data out: %d\n", __LINE__, name, (int)n);
+}
+
+void U_MAPGENERATOR_vDecimateRoute(double* pdIndX, double* pdIndY, S32* ps32DataIn, double dMaxDist,
+                                   double dMaxXTrackError)
+{
+  s_decimate(pdIndX, pdIndY, nullptr, ps32DataIn, dMaxDist, dMaxXTrackError, __func__);
+}
+
+void U_MAPGENERATOR_vDecimateRouteExt(double* pdIndX, double* pdIndY, S32* ps32DataIn, double dMaxDist,
+                                      double dMaxXTrackError)
+{
+  MapGenerator_FTCData_Struct& f = MapGenerator_FTCData;
+  s_decimate(pdIndX, pdIndY, f.s32IndIndex, ps32DataIn, dMaxDist, dMaxXTrackError, __func__);
+  if (ps32DataIn) f.s32IndIndex_Index = *ps32DataIn;
 }
 
 // ---- Smoothing and headings ----
@@ -141,5 +171,15 @@ void U_MAPGENERATOR_vSmoothAndGetHeading(double* pdIndX, double* pdIndY, double*
     if (i == 0) to = loop ? 1 : 2, from = loop ? n - 1 : 0;
     if (i == n - 1) to = loop ? 0 : n - 1, from = loop ? n - 2 : n - 3;
     pdHeading[i] = s_heading(pdIndX[to] - pdIndX[from], pdIndY[to] - pdIndY[from]);
+  }
+}
+
+void U_MAPGENERATOR_vOffsetRoute(double* pdIndX, double* pdIndY, const double* pdHeading, S32 s32Data, double dOffset)
+{
+  if (!pdIndX || !pdIndY || !pdHeading || !s_countOk(s32Data)) return;
+  for (S32 i = 0; i < s32Data; i++) {
+    const double a = (pdHeading[i] + 90.0) / DEG_PER_RAD;
+    pdIndX[i] += cos(a) * dOffset;
+    pdIndY[i] += sin(a) * dOffset;
   }
 }

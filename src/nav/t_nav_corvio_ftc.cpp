@@ -25,6 +25,7 @@
 #include "t_nav_task.h"
 #include "u_alarm.h"
 #include "u_convert.h"
+#include "u_mapgenerator.h"
 #include "u_menu.h"
 #include "u_menu_priority.h"
 #include "u_wstring.h"
@@ -322,9 +323,9 @@ static BOOLEAN s_liveMap(int nOption, float fOffset)
   const double *lat = nullptr, *lon = nullptr;
   int n = 0;
   if (r.s32FTCPointsA > 0 && s32DepthoraSelectedContour == 1)
-    lat = r.dLatA, lon = r.dLonA, n = std::min<int>(r.s32FTCPointsA, FTC_LIVE_MAP_POINTS);
+    lat = r.dLatA, lon = r.dLonA, n = std::min<int>(r.s32FTCPointsA, DQ_FTC_RESULT_POINTS);
   else if (r.s32FTCPointsB > 0 && s32DepthoraSelectedContour == 2)
-    lat = r.dLatB, lon = r.dLonB, n = std::min<int>(r.s32FTCPointsB, FTC_LIVE_MAP_POINTS);
+    lat = r.dLatB, lon = r.dLonB, n = std::min<int>(r.s32FTCPointsB, DQ_FTC_RESULT_POINTS);
   if (s_extensionTooShort(nOption, lat, lon, n)) {
     s_bDepthoraLastContourSeg = TRUE;
     return FALSE;
@@ -434,8 +435,8 @@ void T_NAV_vHandleGoTo_ShowFollowContour(void)
   L_MUTEX_LockWait(RES_NAV_DATA);
   if (type == FTC_TYPE_LIVE_MAP) {
     const DQShmFTCResult_Struct& r = DQShmFTCResult;
-    s_selectFromDegrees(&g_NAV_tFtcDPLContourSelect1, r.dLatA, r.dLonA, std::min<int>(r.s32FTCPointsA, FTC_LIVE_MAP_POINTS));
-    s_selectFromDegrees(&g_NAV_tFtcDPLContourSelect2, r.dLatB, r.dLonB, std::min<int>(r.s32FTCPointsB, FTC_LIVE_MAP_POINTS));
+    s_selectFromDegrees(&g_NAV_tFtcDPLContourSelect1, r.dLatA, r.dLonA, std::min<int>(r.s32FTCPointsA, DQ_FTC_RESULT_POINTS));
+    s_selectFromDegrees(&g_NAV_tFtcDPLContourSelect2, r.dLatB, r.dLonB, std::min<int>(r.s32FTCPointsB, DQ_FTC_RESULT_POINTS));
   } else if (type == FTC_TYPE_ENGINE) {
     s_engineSelections();
   }

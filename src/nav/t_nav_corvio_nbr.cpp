@@ -50,14 +50,6 @@ LEAST_FORM U32 T_CORVIO_vGetTrailixTargetIndex(void) { return s_answers.u32Targe
 LEAST_FORM void T_CORVIO_vSendPatternModeData(void) { T_NAV_CALLS_vNote("T_CORVIO_vSendPatternModeData"); }
 LEAST_FORM void T_CORVIO_vUpdateCorvioMenus(BOOLEAN) { T_NAV_CALLS_vNote("T_CORVIO_vUpdateCorvioMenus"); }
 
-// ---- Live depth map ----
-LEAST_FORM DQShmFTCResult_Struct DQShmFTCResult;
-LEAST_FORM BOOLEAN U_MAPGENERATOR_bGetFtcMinimumDepth(double* pdDepth)
-{
-  *pdDepth = s_answers.dLiveMinDepth;
-  return s_answers.bLiveMinDepth ? TRUE : FALSE;
-}
-
 // ---- The autopilot side's senders: the contour start mail to the navigation task ----
 static void s_postStart(int nSubCmd)
 {

@@ -1,9 +1,10 @@
 // The calls of the autopilot navigation modes into neighbours not built yet: the trolling-motor
-// autopilot's commands and queries and the live depth map's traced contours (the lake-map
-// library's contour tracks are its own, t_nav_lakemap.h). Weak least forms in t_nav_corvio_nbr.cpp answer from a table a test can
-// set and note each call (T_NAV_CALLS_u32Count); the paths sent to the autopilot are kept for
-// the test to read. T_NAV_CORVIO_NBR_vReset also puts the same table's answers in place of the
-// in-house chart engine's contour path (t_nav_ftc_engine.h).
+// autopilot's commands and queries (the live depth map's traced contours are u_mapgenerator.h's,
+// the lake-map library's contour tracks t_nav_lakemap.h's). Weak least forms in
+// t_nav_corvio_nbr.cpp answer from a table a test can set and note each call
+// (T_NAV_CALLS_u32Count); the paths sent to the autopilot are kept for the test to read.
+// T_NAV_CORVIO_NBR_vReset also puts the same table's answers in place of the in-house chart
+// engine's contour path (t_nav_ftc_engine.h).
 #pragma once
 
 #include <string>
@@ -12,7 +13,8 @@
 #include "l_types.h"
 #include "t_nav_ftc_engine.h"
 #include "t_nav_nbr.h"
-#include "u_livemapper.h"  // follow-the-contour on the live map
+#include "u_livemapper.h"    // follow-the-contour on the live map
+#include "u_mapgenerator.h"  // its traced sides, DQShmFTCResult
 
 // ---- Autopilot (27) ----
 // The path the autopilot is sent to follow, extend or offset (points in micro-degrees, x the
@@ -28,24 +30,12 @@ U32 T_CORVIO_vGetTrailixTargetIndex(void);
 void T_CORVIO_vSendPatternModeData(void);
 void T_CORVIO_vUpdateCorvioMenus(BOOLEAN bUpdate);
 
-// ---- Live depth map (20) ----
-enum { FTC_LIVE_MAP_POINTS = 120 };
-typedef struct {
-  S32 s32FTCPointsA, s32FTCPointsB;
-  double dLatA[FTC_LIVE_MAP_POINTS], dLonA[FTC_LIVE_MAP_POINTS];
-  double dLatB[FTC_LIVE_MAP_POINTS], dLonB[FTC_LIVE_MAP_POINTS];
-} DQShmFTCResult_Struct;
-extern DQShmFTCResult_Struct DQShmFTCResult;
-BOOLEAN U_MAPGENERATOR_bGetFtcMinimumDepth(double* pdDepth);
-
 // ---- In-house chart engine (16): one point of its contour paths ----
 typedef BRENMARLATLONG FTC_ENGINE_POINT;
 
 // ---- The answers and what was sent ----
 typedef struct {
   U32 u32TargetIndex;             // T_CORVIO_vGetTrailixTargetIndex
-  bool bLiveMinDepth;             // U_MAPGENERATOR_bGetFtcMinimumDepth
-  double dLiveMinDepth;
   std::vector<FTC_ENGINE_POINT> engine, engineRight, engineLeft;
   double dEngineDepth;
 } T_NAV_CORVIO_NBR_ANSWERS;

@@ -289,7 +289,9 @@ static void s_oneCard(U32 slot, U32 current)
 
 void T_NAV_vAddDPLSaveLocationsMenu(U32 u32Slot0, U32 u32Slot1)
 {
-  const U32 current = s_u32("SACS", 0);
+  // A unit that has never chosen a save location saves internally: without a card it has lost
+  // none, so no "card removed" warning.
+  const U32 current = s_u32("SACS", 2);
   if (u32Slot0 && u32Slot1) {
     const bool w0 = T_MMC_bIsCardWriteable(0), w1 = T_MMC_bIsCardWriteable(1);
     if (w0 && w1) {

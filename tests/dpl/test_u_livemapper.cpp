@@ -10,48 +10,10 @@
 
 #include "dpl_task_fixture.h"
 #include "l_mutex.h"
-#include "u_livemapper_nbr.h"
+#include "live_grid.h"
+#include "u_mapgenerator.h"
 
 using namespace dpl_test;
-
-// The contour tracer in these tests: it answers as told and records the searches ("D" a depth
-// contour, "B" a hardness contour).
-namespace {
-struct Tracer {
-  S32 found = 0;
-  bool original = false;
-  std::string asked;
-  S32 section = 0, direction = 0;
-};
-Tracer& Trace()
-{
-  static Tracer t;
-  return t;
-}
-}  // namespace
-
-BOOLEAN U_MAPGENERATOR_bHasCloseContour(double, double, double, double)
-{
-  Trace().asked += "D";
-  return Trace().found ? TRUE : FALSE;
-}
-BOOLEAN U_MAPGENERATOR_bHasBTContour(double, double, S32)
-{
-  Trace().asked += "B";
-  return Trace().found ? TRUE : FALSE;
-}
-BOOLEAN U_MAPGENERATOR_bTraceFTCContour(double, double) { return Trace().found ? TRUE : FALSE; }
-S32 U_MAPGENERATOR_s32GetActiveTraceMode(void) { return Trace().found; }
-BOOLEAN U_MAPGENERATOR_bGetOriginalPoint(double dLat, double dLong, double* pdLat, double* pdLong)
-{
-  *pdLat = dLat, *pdLong = dLong;
-  return Trace().original ? TRUE : FALSE;
-}
-BOOLEAN U_MAPGENERATOR_bUpdateFTCContourSeg(S32 s32Section, S32 s32Direction, double)
-{
-  Trace().section = s32Section, Trace().direction = s32Direction;
-  return TRUE;
-}
 
 namespace {
 
@@ -63,7 +25,6 @@ class Manager : public LiveTask {
   void SetUp() override
   {
     LiveTask::SetUp();
-    Trace() = Tracer{};
   }
   void TearDown() override
   {
@@ -196,27 +157,46 @@ TEST_F(Manager, TheCursorTestLooksAtTheSquareOfItsDiameter)
   EXPECT_FALSE(U_LIVEMAPPER_bRawDataCloseToCursor(NAN, 11.5, 3));
 }
 
+// A grid around the live map's centre holding a depth contour, a hardness contour or none, both
+// along column 508 (the cursor's cell, 507, lies on them).
+void ContourGrid(bool depth, bool bottom)
+{
+  live_grid::ForTracing(kLat, kLon);
+  live_grid::Write(400, 620, 400, 620, [&](int x, int) { return depth && x >= 508 ? 5.0 : 3.0; },
+                   [&](int x, int) { return bottom && x >= 508 ? 90.0 : 40.0; });
+  if (!bottom) DQShmGrid.bValidBT = FALSE;
+}
+
 TEST_F(Manager, FollowTheContourSearchesByTraceMode)
 {
   struct Case {
-    S32 mode, found;
+    S32 mode;
+    bool depth, bottom;
     const char* asked;
     S32 result;
-  } cases[] = {{1, 0, "D", 0}, {2, 0, "B", 0}, {3, 0, "BD", 0}, {4, 0, "DB", 0},
-               {1, 1, "D", 1}, {2, 2, "B", 2}, {3, 3, "B", 3},  {4, 4, "D", 4}};
+  } cases[] = {{1, false, false, "D", 0}, {2, false, false, "B", 0}, {3, false, false, "BD", 0},
+               {4, false, false, "DB", 0}, {1, true, false, "D", 1},  {2, false, true, "B", 2},
+               {3, true, true, "B", 2},    {4, true, true, "D", 1},   {3, true, false, "BD", 1}};
   for (const Case& c : cases) {
-    Trace() = Tracer{};
-    Trace().found = c.found;
-    EXPECT_EQ(U_LIVEMAPPER_s32GetFTCContour(kLat, kLon, 1.5, c.mode, 20), c.result) << c.mode;
-    EXPECT_EQ(Trace().asked, c.asked) << c.mode;
+    ContourGrid(c.depth, c.bottom);
+    S32 result = -1;
+    const std::string log = dpl_test::Logged([&] { result = U_LIVEMAPPER_s32GetFTCContour(kLat, kLon, 1.0, c.mode, 20); });
+    EXPECT_EQ(result, c.result) << c.mode;
+    EXPECT_EQ(live_grid::TracerSearches(log), c.asked) << c.mode;
   }
   // a segment grows from the first trace's point in the mode in force
-  Trace() = Tracer{};
-  EXPECT_FALSE(U_LIVEMAPPER_bExtendFTCContourSeg(kLat, kLon, 2, 3.0, 1.5)) << "no first trace";
-  Trace().original = true, Trace().found = 1;
-  EXPECT_TRUE(U_LIVEMAPPER_bExtendFTCContourSeg(kLat, kLon, 2, 3.0, 1.5));
-  EXPECT_EQ(Trace().section, 2);
-  EXPECT_EQ(Trace().direction, 1);
+  memset(&MapGenerator_FTCData, 0, sizeof MapGenerator_FTCData);
+  MapGenerator_FTCData.s32FTCSideSelected = -1;
+  EXPECT_FALSE(U_LIVEMAPPER_bExtendFTCContourSeg(kLat, kLon, 2, 3.0, 1.0)) << "no first trace";
+  ContourGrid(true, false);
+  ASSERT_EQ(U_LIVEMAPPER_s32GetFTCContour(kLat, kLon, 1.0, 1, 20), 1);
+  ASSERT_TRUE(U_LIVEMAPPER_bUpdateFTCContourSeg(1, 1, 0.0));
+  DQShmFTCResult.s32FTCStatus = 0;
+  EXPECT_TRUE(U_LIVEMAPPER_bExtendFTCContourSeg(kLat, kLon, 2, 3.0, 1.0));
+  EXPECT_EQ(MapGenerator_FTCData.s32FTCSideSelected, 2);
+  EXPECT_EQ(DQShmFTCResult.s32FTCStatus, DQ_FOLLOW_CONTOUR_CHANGE_SETTING_RESULT);
+  EXPECT_GT(DQShmFTCResult.s32FTCPointsB, 0);
+  EXPECT_TRUE(DQShmFTCResult.bFTCRouteHasOffset);
 }
 
 // Deletions and closes of the log from other threads while the task loads, grids and records:

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
 #include <vector>
@@ -716,8 +717,10 @@ TEST_F(Render, GridderResultsNeverMixInOneRaster)
 
 // ---- reviewed pictures ----
 
-// The raster through the overlay's colour table, labels marked by a white cross.
-::testing::AssertionResult RasterMatchesGolden(const Depth& d, const char* name)
+// The raster through the overlay's colour table, labels marked by a white cross, then whatever
+// 'over' draws on it.
+::testing::AssertionResult RasterMatchesGolden(const Depth& d, const char* name,
+                                               const std::function<void(std::vector<png_byte>&)>& over = nullptr)
 {
   std::vector<png_byte> rgba(kRaster * 4, 0);
   for (int y = 0; y < DPL_RASTER_SIZE; y++)
@@ -738,6 +741,7 @@ TEST_F(Render, GridderResultsNeverMixInOneRaster)
             if (x >= 0 && y >= 0 && x < DPL_RASTER_SIZE && y < DPL_RASTER_SIZE)
               memset(&rgba[((size_t)y * DPL_RASTER_SIZE + x) * 4], 255, 4);
       }
+  if (over) over(rgba);
   return MatchesGolden(rgba, DPL_RASTER_SIZE, name);
 }
 
@@ -768,6 +772,58 @@ TEST_F(Render, ReviewedRasters)
   ASSERT_TRUE(d.Update());
   EXPECT_FALSE(d.o.MapLabels.bValid);
   EXPECT_TRUE(RasterMatchesGolden(d, "raster_raw_soundings"));
+}
+
+// The bowl's 10 m contour traced for follow-the-contour over its raster: side A's published
+// points red, side B's blue, the route along A 10 m towards deeper water yellow and its
+// highlight green.
+TEST_F(Render, ReviewedTracedContourOverTheBowl)
+{
+  live_grid::ForTracing(kLat, kLon);
+  live_grid::Write(0, DQSHM_SIZE, 0, DQSHM_SIZE, live_grid::Bowl(507, 507, 420, 24, 1));
+  // 10 m lies at q^2 = 1 - 9/23 of the radius; the cursor a little outside, east of the centre
+  const double r = 420 * sqrt(1 - 9.0 / 23), k = live_grid::kMetresPerDegree;
+  ASSERT_TRUE(U_MAPGENERATOR_bHasCloseContour(kLat, kLon + (r + 2) / (k * cos(kLat * M_PI / 180)), 5.0, 0.0f));
+  ASSERT_TRUE(U_MAPGENERATOR_bTraceFTCContour(5.0, 0.0f));
+  const DQShmFTCResult_Struct r0 = DQShmFTCResult;
+  U_MAPGENERATOR_bUpdateFTCContourSeg(1, 1, 10.0);
+  const DQShmFTCResult_Struct& r1 = DQShmFTCResult;
+  Depth d(0.7);
+  d.o.m_s32DPLColorPalette = 2, d.o.m_dRangeMax = 25, d.o.m_dContourSpacing = 5;
+  ASSERT_TRUE(d.Update());
+  const auto cellOf = [](double lat, double lon) {
+    const double y = 507 + (kLat - lat) * live_grid::kMetresPerDegree;
+    const double x = 507 + (lon - kLon) * live_grid::kMetresPerDegree * cos(kLat * M_PI / 180);
+    return std::pair{x, y};
+  };
+  EXPECT_TRUE(RasterMatchesGolden(d, "raster_bowl_traced_contour", [&](std::vector<png_byte>& rgba) {
+    const auto mark = [&](double cx, double cy, png_byte red, png_byte green, png_byte blue, int size) {
+      const auto [px, py] = d.PixelOf(cx, cy);
+      for (int dx = -size; dx <= size; dx++)
+        for (int dy = -size; dy <= size; dy++) {
+          const int x = px + dx, y = py + dy;
+          if (x < 0 || y < 0 || x >= DPL_RASTER_SIZE || y >= DPL_RASTER_SIZE) continue;
+          png_byte* p = &rgba[((size_t)y * DPL_RASTER_SIZE + x) * 4];
+          p[0] = red, p[1] = green, p[2] = blue, p[3] = 255;
+        }
+    };
+    for (int i = 0; i < r0.s32FTCPointsA; i++) {
+      const auto [x, y] = cellOf(r0.dLatA[i], r0.dLonA[i]);
+      mark(x, y, 255, 0, 0, 4);
+    }
+    for (int i = 0; i < r0.s32FTCPointsB; i++) {
+      const auto [x, y] = cellOf(r0.dLatB[i], r0.dLonB[i]);
+      mark(x, y, 0, 0, 255, 4);
+    }
+    for (int i = 0; i < r1.s32FTCPointsA; i++) {
+      const auto [x, y] = cellOf(r1.dLatA[i], r1.dLonA[i]);
+      mark(x, y, 255, 255, 0, 2);
+    }
+    for (int i = 0; i < r1.s32FTCPointsHL; i++) {
+      const auto [x, y] = cellOf(r1.dLatHL[i], r1.dLonHL[i]);
+      mark(x, y, 0, 255, 0, 2);
+    }
+  }));
 }
 
 }  // namespace dpl_render_test

@@ -1,6 +1,6 @@
 // Follow the contour per source: the path sent and drawn, reverse and extension, the refused
 // short extensions, the minimum-depth question, the follow menu and the end of following.
-#include "livemap_tracer_fake.h"
+#include "livemap_grid.h"
 #include "corvio_fixture.h"
 
 using namespace nav_test;
@@ -33,11 +33,19 @@ class Ftc : public CorvioTest {
     }
     Lake().lakeDepths.assign((size_t)n, depth);
   }
+  void SetUp() override
+  {
+    CorvioTest::SetUp();
+    LiveMapReset();
+  }
+  // The live map's two sides as a trace leaves them: published n points stepM apart, A north
+  // and B east of the boat, and the traced cells a route is built from.
   static void LiveList(int n, double stepM)
   {
     g_NAV_tFTCData.s32FtcType = FTC_TYPE_LIVE_MAP;
+    LiveMapSegments(n, (int)stepM);
     DQShmFTCResult.s32FTCPointsA = DQShmFTCResult.s32FTCPointsB = n;
-    for (int i = 0; i < n && i < FTC_LIVE_MAP_POINTS; i++) {
+    for (int i = 0; i < n && i < DQ_FTC_RESULT_POINTS; i++) {
       const POSITION p = Deg(stepM * i, 0), q = Deg(0, stepM * i);
       DQShmFTCResult.dLatA[i] = p.lat, DQShmFTCResult.dLonA[i] = p.lon;
       DQShmFTCResult.dLatB[i] = q.lat, DQShmFTCResult.dLonB[i] = q.lon;
@@ -158,14 +166,15 @@ TEST_F(Ftc, LiveMapMinimumDepthCountsTheWaterLevelOffset)
     double depth;
     S32 expected;
   };
-  for (const Case c : {Case{1.42, CMD_ID_SET_EXT_ALARM}, Case{1.43, CMD_ID_CLEAR_ALARM}}) {
+  // the map holds 1/80 m: 1.4125 m and 1.4375 m either side of 5 ft less the offset
+  for (const Case c : {Case{1.4125, CMD_ID_SET_EXT_ALARM}, Case{1.4375, CMD_ID_CLEAR_ALARM}}) {
     T_NAV_CORVIO_FTC_vResetForTest();
     SetFloat("SCLO", 0.1f);
     MESSAGE_NEW_DATA m{};
     m.FourCharId = FCC("SCLO"), m.dbValue.fVal = 0.1f, m.bValid = TRUE;
     T_NAV_vHandleNewData(&m);
     LiveList(10, 20.0);
-    Answers().bLiveMinDepth = true, Answers().dLiveMinDepth = c.depth;
+    LiveMapDepth(c.depth);
     Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
     EXPECT_EQ(AlarmCommands(), std::vector<S32>{c.expected}) << c.depth;
   }
@@ -185,7 +194,7 @@ TEST_F(Ftc, WaterLevelChangeRechecksTheDepthAndRelabelsTheContour)
   EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vUpdateContourStr"), 0u) << "no contour followed";
   LiveList(10, 20.0);
   g_NAV_nPickDepthActual = 12;
-  Answers().bLiveMinDepth = true, Answers().dLiveMinDepth = 1.6;
+  LiveMapDepth(1.6);
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
   AlarmCommands();
   struct Case {
@@ -203,23 +212,42 @@ TEST_F(Ftc, WaterLevelChangeRechecksTheDepthAndRelabelsTheContour)
 TEST_F(Ftc, LiveMapReverseReversesBothListsAndExtensionMapsTheTarget)
 {
   LiveList(10, 20.0);
-  ResetLiveMapTracer();
-  LiveMapTracer().s32Found = 1;
+  LiveMapContour(true, false);  // the contour runs along A's column
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
-  EXPECT_EQ(LiveMapTracer().s32Section, 1);
+  EXPECT_EQ(MapGenerator_FTCData.s32FTCSideSelected, 1);
+  EXPECT_EQ(DQShmFTCResult.s32FTCStatus, DQ_FOLLOW_CONTOUR_CHANGE_SETTING_RESULT);
   const POINT last = g_NAV_tContourTrailix.aTrackPoints[9];
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_REVERSE);
   EXPECT_EQ(g_NAV_tContourTrailix.aTrackPoints[0].y, last.y);
-  // Target 2 after the reverse is point n - 1 - 2 = 7 of the reversed path, then one on: 8.
+  // Target 2 after the reverse is point n - 1 - 2 = 7 of the reversed path, then one on: 8,
+  // which is A's cell 1, 20 m north of the boat. The contour is traced again from there.
   Answers().u32TargetIndex = 2;
-  const POINT target = g_NAV_tContourTrailix.aTrackPoints[8];
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_EXTEND);
-  double lat = 0, lon = 0;
-  MMToDegrees(target, &lat, &lon);
-  EXPECT_NEAR(LiveMapTracer().dLat, lat, 1e-9);
-  EXPECT_EQ(LiveMapTracer().s32Section, 2);  // the other list after a reverse
-  EXPECT_EQ(LiveMapTracer().s32Direction, 1);
+  EXPECT_EQ(MapGenerator_FTCData.s32HitX, 507);
+  EXPECT_EQ(MapGenerator_FTCData.s32HitY, 507 - 20);
+  EXPECT_EQ(MapGenerator_FTCData.s32FTCSideSelected, 2);  // the other list after a reverse
+  EXPECT_GT(DQShmFTCResult.s32FTCPointsB, 0);
   EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vExtendFTContour"), 1u);
+}
+
+// A contour traced on the live map through the boat, north-south with deeper water east: the
+// follow menu's two choices lie along it, A running north and B south.
+TEST_F(Ftc, TracedLiveMapSidesBecomeTheChoicesAlongTheContour)
+{
+  LiveMapContour(true, false);
+  POSITION boat{};
+  nv_MeterToDegr(&kBoat, &boat);
+  ASSERT_EQ(U_LIVEMAPPER_s32GetFTCContour(boat.lat, boat.lon, 1.0, 1, 0), 1);
+  EXPECT_EQ(DQShmFTCResult.s32FTCStatus, DQ_FOLLOW_CONTOUR_QUERY_RESULT);
+  g_NAV_tFTCData.s32FtcType = FTC_TYPE_LIVE_MAP;
+  T_NAV_vHandleGoTo_ShowFollowContour();
+  for (const auto& [choice, north] : {std::pair{&g_NAV_tFtcDPLContourSelect1, true}, {&g_NAV_tFtcDPLContourSelect2, false}}) {
+    ASSERT_EQ(choice->nTrackPoints, 60) << north;
+    const FTC_POINT* p = choice->pFTCTrackPoints;
+    for (int i = 0; i < choice->nTrackPoints; i++) ASSERT_NEAR(p[i].x, kBoat.x, 2) << north << " " << i;
+    EXPECT_NEAR(p[0].y, kBoat.y, 2) << "from the boat's cell";
+    EXPECT_EQ(p[59].y > p[0].y, north) << "chart metres grow northwards";
+  }
 }
 
 TEST_F(Ftc, ShortLiveMapExtensionsAreRefusedUntilANewStart)
@@ -260,7 +288,7 @@ TEST_F(Ftc, EngineExtensionAfterReverseUsesItsOwnIndexRule)
 TEST_F(Ftc, OffsetRecomputationLeavesTheDepthAlarmToTheCountdown)
 {
   LiveList(10, 20.0);
-  Answers().bLiveMinDepth = true, Answers().dLiveMinDepth = 0.5;
+  LiveMapDepth(0.5);
   Post(NAV_CORVIO_FTC, NAV_IP_FTC_START_1);
   Alarms();
   SetFloat("IPOT", 3.0f);
@@ -296,7 +324,10 @@ TEST_F(Ftc, CountdownChecksTheDepthBySourceThenSends)
     T_NAV_CALLS_vClear();
     Alarms();
     Lake().lakeDepths = {120, 49, 120};
-    Answers().bLiveMinDepth = true, Answers().dLiveMinDepth = 1.0;
+    LiveMapReset();
+    LiveMapSegments(3, 20);
+    U_MAPGENERATOR_bUpdateFTCContourSeg(1, 1, 0.0);  // a route over 1 m
+    LiveMapDepth(1.0);
     g_NAV_tFTCData.s32FtcType = c.type;
     g_NAV_CurrentFTCType = c.current;
     g_NAV_tFTCData.pCorvioStructAddr = c.track;

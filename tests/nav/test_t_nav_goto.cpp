@@ -1,6 +1,7 @@
 // The GoTo key and its actions: what refuses it, the menu that fits what lies under the cursor
 // (common, route, several routes, Trailix, contour) and the GoTo to the cursor position.
-#include "livemap_tracer_fake.h"
+#include "live_grid.h"
+#include "livemap_grid.h"
 #include "cursor_fixture.h"
 
 #include "t_info_seam.h"
@@ -145,6 +146,9 @@ void Notify(const char* key, U32 value)
 TEST_F(NavGoTo, TheLiveMapsContourIsOfferedByWhatItShows)
 {
   PlaceCursor(North(500));
+  POSITION at{};
+  const POINT cursor = North(500);
+  nv_MeterToDegr(&cursor, &at);
   SetBool("IPNE", true);
   SetU32("SCSL", 1);
   SetS32("CSL0", 4);
@@ -166,8 +170,10 @@ TEST_F(NavGoTo, TheLiveMapsContourIsOfferedByWhatItShows)
   for (const Case& c : cases) {
     T_NAV_CORVIO_NBR_vReset();
     T_NAV_CORVIO_FTC_vResetForTest();
-    ResetLiveMapTracer();
-    LiveMapTracer().s32Found = c.found;
+    // the cursor's grid centred where the search looks: the cursor's cell on the contour found
+    LiveMapReset();
+    MapGenerator.dMapCenterLat = at.lat, MapGenerator.dMapCenterLong = at.lon;
+    LiveMapContour(c.found == 1, c.found == 2);
     T_NAV_vSetShowDPLData(c.data ? TRUE : FALSE);
     Notify("SACT", 30);
     Notify("SABL", c.bottom);
@@ -175,26 +181,28 @@ TEST_F(NavGoTo, TheLiveMapsContourIsOfferedByWhatItShows)
     SetU32("SABT", c.type);
     Notify("SAHL", 40);
     Notify("SAVL", 40);
-    GoTo();
+    const std::string log = Logged([] { GoTo(); });
     const auto items = FloatingItems(Ui(), "Go To");
     // the searches of the trace mode, up to the first that finds: depth only, hardness only,
     // hardness then depth, depth then hardness
-    const char* searches = c.mode == 1 ? "D" : c.mode == 2 ? "B" : c.mode == 3 ? (c.found ? "B" : "BD") : (c.found ? "D" : "DB");
-    EXPECT_EQ(LiveMapTracer().asked, searches) << c.mode << c.found;
+    const char* searches = c.mode == 1 ? "D" : c.mode == 2 ? "B" : c.mode == 3 ? (c.found == 2 ? "B" : "BD") : (c.found == 1 ? "D" : "DB");
+    EXPECT_EQ(live_grid::TracerSearches(log), searches) << c.mode << c.found;
     EXPECT_EQ(!items.empty() && items[0] == (c.entry ? c.entry : ""), c.entry != nullptr) << c.mode << c.found;
     EXPECT_EQ(g_NAV_CurrentContourLineType, c.lineType) << c.mode << c.found;
     EXPECT_EQ(g_NAV_tFTCData.s32FtcType, c.found ? FTC_TYPE_LIVE_MAP : FTC_TYPE_NONE) << c.mode << c.found;
+    EXPECT_EQ(DQShmFTCResult.s32FTCStatus, c.found ? DQ_FOLLOW_CONTOUR_QUERY_RESULT : 0) << c.mode << c.found;
+    EXPECT_EQ(DQShmFTCResult.s32FTCPointsA > 0, c.found != 0) << c.mode << c.found;
   }
   // Neither the live map nor contour lines shown: nothing is searched.
   T_NAV_vSetShowDPLData(FALSE);
   Notify("SABL", 0);
   SetBool("SCCL", false);
   T_NAV_CALLS_vClear();
-  ResetLiveMapTracer();
-  GoTo();
-  EXPECT_EQ(LiveMapTracer().asked, "");
+  const std::string log = Logged([] { GoTo(); });
+  EXPECT_EQ(live_grid::TracerSearches(log), "");
   EXPECT_EQ(FloatingItems(Ui(), "Go To"), (std::vector<std::string>{"Nav Data", "GoTo Position"}));
   T_NAV_CORVIO_FTC_vResetForTest();
+  LiveMapReset();
 }
 
 BOOLEAN SonarCursorView(LAYER_ID, SPLIT_WINDOW_TYPE) { return TRUE; }

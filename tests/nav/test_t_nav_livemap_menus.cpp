@@ -209,6 +209,13 @@ TEST_F(LiveMapMenus, SaveLocationFollowsTheCards)
     EXPECT_EQ(U32Item("SACS"), c.after) << what;
     EXPECT_EQ((U32)T_DEPTHORA_LIVE_eShownMessage(), c.message) << what;
   }
+  // A unit that never chose a save location starts without cards on the internal one, warned
+  // of no removed card.
+  T_DEPTHORA_LIVE_vRemoveMessage();
+  H_DATABASE_vDeleteEntry(FCC("SACS"));
+  T_NAV_vAddDPLSaveLocationsMenu(0, 0);
+  EXPECT_NE(Find(Take(), "Save Location"), nullptr);
+  EXPECT_EQ((U32)T_DEPTHORA_LIVE_eShownMessage(), 0u);
   T_DEPTHORA_LIVE_vRemoveMessage();
   T_DEPTHORA_LIVE_vSetNavCalls(nullptr);
 }

@@ -1,7 +1,7 @@
 // Test grids for the live depth map: writes planes, bowls, rings, holes and raw-sounding grids
 // straight into the shared grid DQShmGrid, as the gridder would leave them (one-metre cells
 // around a centre, the current depth half, the changed and total rectangles, a new sequence
-// number), under RES_DPL_BUFFER.
+// number), under RES_DPL_BUFFER; and the gridder's state the contour tracer reads.
 #pragma once
 
 #include <math.h>
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 #include "l_mutex.h"
 #include "u_mapgenerator.h"
@@ -105,6 +106,28 @@ inline void Invalidate()
   L_MUTEX_LockWait(RES_DPL_BUFFER);
   DQShmGrid.bValid = FALSE, DQShmGrid.bValidBT = FALSE;
   L_MUTEX_Unlock(RES_DPL_BUFFER);
+}
+
+// An empty grid for the contour tracer: the gridder started (its search spiral), cell (507, 507)
+// at the gridder's centre (lat, lon) and the whole grid inside its gridded box.
+inline void ForTracing(double lat, double lon)
+{
+  U_MAPGENERATOR_vInit();
+  Reset(lat, lon);
+  MapGenerator.dMapCenterLat = lat, MapGenerator.dMapCenterLong = lon;
+  const S16 all[4] = {0, DQSHM_SIZE, 0, DQSHM_SIZE};
+  memcpy(MapGenerator.s16M2MRange, all, sizeof all);
+}
+
+// The contour searches a log shows, in order: "D" depth, "B" hardness.
+inline std::string TracerSearches(const std::string& log)
+{
+  std::string asked;
+  for (size_t at = 0; (at = log.find("U_MAPGENERATOR_bHas", at)) != std::string::npos; at++) {
+    if (log.compare(at + 19, 25, "CloseContour: FTC cursor,") == 0) asked += "D";
+    if (log.compare(at + 19, 22, "BTContour: FTC cursor,") == 0) asked += "B";
+  }
+  return asked;
 }
 
 }  // namespace live_grid

@@ -262,4 +262,34 @@ TEST(LiveMapUnit, ACardNeedsTenThousandKilobytesFreeToTakeTheInternalLogs)
   test_support::RemoveTree(roomy);
 }
 
+// GOTO over the live map being recorded: the contour follow needs 'IPNE', which only a
+// trolling-motor autopilot on the unit network sets (no tool can: it is not a stored setting);
+// without one the go-to menu offers no "Follow the Contour" and the map is never searched.
+TEST(LiveMapUnit, GoToOverTheLiveMapOffersNoContourWithoutAnAutopilot)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
+  OpenDepthora(unit);
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << "Record" << unit.Log();
+  ASSERT_TRUE(unit_run::Within(60, [&] { const std::string d = unit.Status("SBAO")["SBAO"]; return !d.empty() && d != "0"; }))
+      << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  EXPECT_TRUE(unit.StatusIs("IPNE", "0", "IPNE")) << "no autopilot";
+  // the cursor on, beside the boat's track, and GOTO
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("ICAC", "1", "ICAC"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "goto", [&] {
+    const std::string m = unit.Status("menu")["menu"];
+    return m.find("Nav Data") != std::string::npos;
+  })) << unit.Log();
+  const std::string rows = unit.Status("menu")["menu"];
+  EXPECT_EQ(rows.find("Follow"), std::string::npos) << rows;
+  EXPECT_EQ(unit.Log().find("FTC cursor"), std::string::npos) << "no contour search";
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
 }  // namespace
