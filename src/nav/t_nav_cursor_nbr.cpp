@@ -9,13 +9,6 @@
 #define LEAST_FORM __attribute__((weak))
 
 // ---- Navigation screens: none open takes a key; no picker ----
-LEAST_FORM BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
-LEAST_FORM BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_POINT_SELECTED_FN, NAV_POINT_SELECTED_FN, const char*, U32,
-                                                   U32, U32)
-{
-  T_NAV_CALLS_vNote("T_NAV_EDIT_bSelectTWRPointSetup");
-  return TRUE;
-}
 
 // ---- Navigation task parts built later ----
 

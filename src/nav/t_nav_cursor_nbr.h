@@ -29,11 +29,8 @@ void T_NAV_CURSOR_NBR_vSetAnswers(const NAV_CURSOR_NBR_ANSWERS* pAnswers);
 NAV_CURSOR_NBR_ANSWERS* T_NAV_CURSOR_NBR_pAnswers(void);
 
 // ---- Navigation screens (21) ----
-BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
+#include "t_nav_edit.h"  // T_NAV_EDIT_bHandleKeys
 BOOLEAN T_NAV_INFO_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
-typedef void (*NAV_POINT_SELECTED_FN)(const void* pPoint);
-BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_POINT_SELECTED_FN pfnSelected, NAV_POINT_SELECTED_FN pfnSecond,
-                                        const char* pTitle, U32 u32Waypoints, U32 u32Routes, U32 u32Trailixs);
 
 // ---- Navigation task parts built later: info key, cursor Trailix, hot-list actions,
 #include "t_nav_hotmenus.h"
