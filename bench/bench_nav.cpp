@@ -21,6 +21,8 @@
 // both halves): under 0.2 ms on one core.
 // "Chart Info": a list of 286 lines filled, long ones wrapped, under 2 ms; a one-day tide graph
 // drawn under 3 ms; each navigation data box under 0.5 ms (all on one core).
+// The manager's edit window of 12 rows with the character editor open, drawn at 800 x 480: under
+// 1 ms; 500 waypoint names of a chart overlay measured and drawn: under 2 ms (both on one core).
 // "AIS List" drawn over a full AIS table (150 targets, the table's size): under 3 ms; a 12,000-entry
 // fishing-spot lake list filtered and sorted by name: under 20 ms, both on one core.
 // The nav edit dialogs of the current track's and the new tracks' appearance, the track,
@@ -60,6 +62,8 @@
 #include "t_nav_group_data.h"
 #include "t_nav_group_int.h"
 #include "t_nav_group_menus.h"
+#include "t_nav_edit.h"
+#include "t_nav_draw_int.h"
 #include "t_nav_highway.h"
 #include "t_nav_info.h"
 #include "t_nav_info_int.h"
@@ -513,6 +517,68 @@ void BM_InfoBoxes(benchmark::State& state)
   }
 }
 BENCHMARK(BM_InfoBoxes)->DenseRange(0, 14)->Unit(benchmark::kMicrosecond);
+
+// ---- The edit window and the names of the overlay ----
+const ARRAY_OF_STRING_PTRS kEditRow = U_WSTRING_TEXT27("Latitude"), kEditWaypointTitle = U_WSTRING_TEXT27("Edit Waypoint");
+
+void BM_EditWindowDraw(benchmark::State& state)
+{
+  GroupSetup();
+  G_TRUETYPE_bInit();
+  static char texts[10][16];
+  static char values[2] = {5, 1};
+  std::vector<EDIT_FIELD> rows(13);
+  for (int i = 0; i < 10; i++) {
+    snprintf(texts[i], sizeof texts[i], "Row %d text", i);
+    rows[(size_t)i].name = kEditRow, rows[(size_t)i].type = EDIT_TYPE_CHAR, rows[(size_t)i].string_len = 11;
+    rows[(size_t)i].value_string = texts[i], rows[(size_t)i].candidate_mask = "CCCCCCCCCCC";
+    rows[(size_t)i].highlight = -1;
+  }
+  rows[10].name = kEditRow, rows[10].type = EDIT_TYPE_YESNO, rows[10].string_len = 1;
+  rows[10].value_string = &values[1], rows[10].candidate_mask = "B", rows[10].highlight = -1;
+  rows[11].name = kEditRow, rows[11].type = EDIT_TYPE_SAVE, rows[11].candidate_mask = "", rows[11].highlight = -1;
+  POPUP_EDIT_WINDOW win{};
+  win.parent.strTitle = kEditWaypointTitle;
+  win.parent.ptAnchor = POINT{200, 10};
+  win.parent.nWidth = 420, win.parent.nHeight = 460;
+  win.pEditFields = rows.data();
+  win.u32Index = 0xFFFF;
+  T_NAV_GROUP_vEditWindowOpen(&win);
+  rows[0].highlight = 0;
+  for (int i = 0; i < 2; i++) {  // the cursor into the first row's name: the editor opens
+    MSG_KEY_CHANGE m{};
+    m.key = KEY_BIT_CURSOR, m.state = KEY_DOWN, m.count = 1, m.cursor = CURSOR_EAST;
+    T_NAV_GROUP_bEditWindowHandleKeys(&win.parent, &m);
+  }
+  std::vector<U32> pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
+  for (auto _ : state) T_NAV_GROUP_vEditWindowDraw(&win.parent, bmp);
+  state.counters["editor"] = T_NAV_GROUP_bEditMenuChange() ? 1 : 0;
+}
+BENCHMARK(BM_EditWindowDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_WaypointNames(benchmark::State& state)
+{
+  Setup();
+  G_TRUETYPE_bInit();
+  std::vector<std::string> names(500);
+  for (size_t i = 0; i < names.size(); i++) names[i] = "WPT " + std::to_string(1000 + i);
+  std::vector<U32> pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
+  const FONT_DEF* font = NAV_DRAW_pFont14();
+  U32 width = 0;
+  for (auto _ : state) {
+    for (size_t i = 0; i < names.size(); i++) {
+      width += T_NAV_EDIT_u32GetWidthWaypointName(font, names[i].c_str());
+      POINT at = {(S32)((i * 37) % 700), (S32)(20 + (i * 53) % 440)};
+      T_NAV_EDIT_vRenderWyptRteTrkName(bmp, NAV_DRAW_color(35 /* white */), &at, font, names[i].c_str());
+    }
+  }
+  benchmark::DoNotOptimize(width);
+}
+BENCHMARK(BM_WaypointNames)->Unit(benchmark::kMicrosecond);
 
 // The fishing-spot lake records the lake-list benchmark sorts (the fish-search library's place).
 std::vector<std::string> g_benchLakes;

@@ -30,12 +30,4 @@ LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32)
 }
 
 // ---- Marks ----
-static void s_pickAt(BOOLEAN bVessel)
-{
-  T_NAV_CALLS_vNote("T_NAV_GROUP_vSelectWaypointIcon");
-  NAV_CURSOR_NBR_ANSWERS* a = T_NAV_CURSOR_NBR_pAnswers();
-  a->bPicking = T_NAV_vGetPosBeforeMark(&a->ptPicked, bVessel);
-}
-LEAST_FORM void T_NAV_GROUP_vSelectWaypointIconForMark(void) { s_pickAt(FALSE); }
-LEAST_FORM void T_NAV_GROUP_vSelectWaypointIconForVesselMark(void) { s_pickAt(TRUE); }
 LEAST_FORM BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void) { return FALSE; }

@@ -21,8 +21,6 @@ typedef struct {
   BOOLEAN bRadarView;      // T_RADAR_bIsMyRadarView
   const void* pThumbnail;  // T_MMC_pFindThumbNailInListByLocation
   BOOLEAN bCorvioFar;      // U_NAV_CORVIO_bIsWaypointCloseForCorvioNav answers FALSE
-  BOOLEAN bPicking;        // the icon picker's least form holds a position
-  POINT ptPicked;
 } NAV_CURSOR_NBR_ANSWERS;
 // Null: the answers of a unit without those subsystems (all FALSE / none).
 void T_NAV_CURSOR_NBR_vSetAnswers(const NAV_CURSOR_NBR_ANSWERS* pAnswers);
@@ -54,11 +52,5 @@ BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32 u32Trailix);
 #include "t_nav_twr_trailix.h"  // T_NAV_vSetTrailixClosest
 // ---- Navigation task parts built later: the circle pattern at a point ----
 
-// ---- Marks: the icon picker of the navigation screens, the store's
-// sharing of a group, the autopilot's Mark items ----
-// The least form of the pickers captures the position (T_NAV_vGetPosBeforeMark) and waits for
-// T_NAV_CURSOR_NBR_vPickIcon, which a test calls as the user's choice.
-void T_NAV_GROUP_vSelectWaypointIconForMark(void);
-void T_NAV_GROUP_vSelectWaypointIconForVesselMark(void);
-void T_NAV_CURSOR_NBR_vPickIcon(U8 u8Icon);
+// ---- Marks: the store's sharing of a group, the autopilot's Mark items ----
 BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void);

@@ -30,7 +30,7 @@ enum {
   EDITOR_HEIGHT = 174,
   EDITOR_MESSAGE = 119,  // below the dialog frame's title bar
   EDITOR_GLYPH = 32,     // a character's baseline above its cell's lower edge
-  EDITOR_CELL = 32,
+  EDITOR_CELL = 32, EDITOR_CELL_HEIGHT = 80,
   ICON_COUNT = 72,
   MOB = 30,
   SCREEN_W = 800,
@@ -412,7 +412,7 @@ static void s_exit(POPUP_EDIT_WINDOW* w, int cur)
 BOOLEAN T_NAV_GROUP_bEditWindowHandleKeys(POPUP_WINDOW* pWindow, const MSG_KEY_CHANGE* pMsg)
 {
   POPUP_EDIT_WINDOW* w = s_win(pWindow);
-  if (!w || !pMsg) return TRUE;
+  if (!w || !pMsg || pMsg->state == KEY_UP) return TRUE;  // a release is no press
   const int cur = s_current(w);
   switch (pMsg->key) {
     case KEY_BIT_CURSOR: s_cursor(w, cur, pMsg->cursor); break;
@@ -731,7 +731,9 @@ static void s_editor(BITMAP* b, const POPUP_EDIT_WINDOW* w, const EDIT_FIELD& f)
     ended = ended || (!(mixed && p == 1) && s_charAt(f, p) == 0);
     const bool kindSlot = mixed && p == 1;
     const S32 cell = kindSlot ? kindCell : EDITOR_CELL;
-    if (at) s_icon(b, &QZ_Ornax_Text_Editor_Highlight, cx + (cell - EDITOR_CELL) / 2, cy);
+    if (at)  // the cell picture centred in the 32 x 80 cell
+      s_icon(b, &QZ_Ornax_Text_Editor_Highlight, cx + (cell - (S32)QZ_Ornax_Text_Editor_Highlight.nWidth) / 2,
+             cy + (EDITOR_CELL_HEIGHT - (S32)QZ_Ornax_Text_Editor_Highlight.nHeight) / 2);
     if (kindSlot) {
       if (kind != 0xFDFF) {
         const char ref[4] = {(char)0xFD, (char)(kind & 0xFF), 0, 0};  // the text service draws the word

@@ -210,3 +210,10 @@ void T_NAV_GROUP_vEditTrailixStyleChange(POPUP_EDIT_WINDOW* pWindow);
 
 // ---- The "Search By" windows (t_nav_group_searchwin.cpp) ----
 BOOLEAN T_NAV_GROUP_bUpdateSearch(POPUP_EDIT_WINDOW* pWindow);  // the rows into the window's criterion; TRUE
+
+// ---- Waypoint settings and icon pickers (t_nav_group_wptsettings.cpp): the dialogs' functions ----
+BOOLEAN T_NAV_GROUP_bEditWaypointSettingsWindowHandleKeys(POPUP_WINDOW* pWindow, const MSG_KEY_CHANGE* pMsg);
+BOOLEAN T_NAV_GROUP_vUpdateEditWaypointSettings(POPUP_EDIT_WINDOW* pWindow);  // TRUE
+void T_NAV_GROUP_vSaveWaypointSettings(void* pData, U32 u32Index);         // writes 'SWDI' and 'STOS'
+BOOLEAN T_NAV_GROUP_vUpdateEditWaypointIcon(POPUP_EDIT_WINDOW* pWindow);    // TRUE
+void T_NAV_GROUP_vSaveWaypointIcon(void* pData, U32 u32Index);             // creates the marked waypoint

@@ -377,10 +377,8 @@ TEST(NavEditUnit, AisListAndCpaLimitsOverNineVesselsOnPortTwo)
       << "see " << unit.root;
   // A tap is held 100 ms; a machine loaded enough to hold it past the cursor's first repeat
   // (200 ms in a dialog) steps a digit twice.
-  // The editor's box: its first cell stands left of the right half.
-  const Box editor = {196, 172, 604, 404};
   for (const char* k : {"north", "north", "east", "east", "east", "east", "south"})
-    ASSERT_TRUE(KeyShown(unit, k, editor)) << k;
+    ASSERT_TRUE(KeyShown(unit, k, kRight)) << k;
   ASSERT_TRUE(KeyShown(unit, "east", kRight));  // "Save Changes?"
   Dump(unit, "confirm");
   ASSERT_EQ(unit.Key("east"), 0);                // Yes
