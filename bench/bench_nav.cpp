@@ -12,11 +12,13 @@
 // The nav data manager: a 3,150-item group (the root with the peers' waypoints) built and
 // sorted A to Z: under 20 ms; the icon order's name pass over it: under 100 ms; the window drawn
 // at 800 x 480 (the navigation-data lock held): under 5 ms, all on one core. The library's qsort
-// and std::sort of the same 3,150 name keys are measured beside them.
+// and std::sort of the same 3,150 name keys are measured beside them. A waypoint twin looked for
+// over 3,000 full local slots (none matching): under 50 us; a shared group of 500 waypoints
+// copied to the locked half (the navigation-data lock held): under 100 ms, both on one core.
 // The nav data manager's search over 2,400 local waypoints in 240 groups and 50 routes of 50
 // (what the shared slot table of waypoints and group slots holds beside them): by name under
 // 20 ms, by distance under 40 ms (the navigation-data lock held), on one core; a route's
-// information window drawn under 2 ms. They run last: they replace the overlay's store.
+// information window drawn under 2 ms. They run before the copy: they replace the overlay's store.
 // A planned circle recomputed (360 great-circle points and their conversions, the nearest point,
 // both halves): under 0.2 ms on one core.
 // "Chart Info": a list of 286 lines filled, long ones wrapped, under 2 ms; a one-day tide graph
@@ -241,6 +243,15 @@ void BM_GroupDraw(benchmark::State& state)
   T_NAV_GROUP_vShutdown();
 }
 BENCHMARK(BM_GroupDraw)->Unit(benchmark::kMillisecond);
+
+void BM_GroupFindWaypoint(benchmark::State& state)
+{
+  GroupSetup();
+  WAYPOINT probe = *T_NAV_pGetWaypoint(2999);
+  probe.u32DateTime ^= 0x5A5A5A5Au;  // equal to none: the whole table is compared
+  for (auto _ : state) benchmark::DoNotOptimize(T_NAV_GROUP_u16FindWaypoint(&probe));
+}
+BENCHMARK(BM_GroupFindWaypoint)->Unit(benchmark::kMicrosecond);
 
 // The same name keys (the peers' waypoint names where they lie) by the two library sorts.
 struct NameKey {
@@ -774,6 +785,41 @@ void BM_RouteInfoDraw(benchmark::State& state)
   g.pPopupWindow = nullptr;
 }
 BENCHMARK(BM_RouteInfoDraw)->Unit(benchmark::kMicrosecond);
+
+// Last: it builds a store of its own (a shared group of 500 waypoints) before each copy.
+void BM_GroupCopyToLocked(benchmark::State& state)
+{
+  Setup();
+  for (auto _ : state) {
+    state.PauseTiming();
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    T_NAV_NVRAM_vErase();
+    T_NAV_vInitTracksWaypointsRoutes();
+    const U16 root = (U16)T_NAV_GROUP_DATA_nGetRootGroup();
+    GROUP_HEADER h = {};
+    h.u8Status = NAV_STATUS_GROUP_HEADER;
+    h.u32DateTime = 7;
+    h.u16ParentIndex = root;
+    h.u16FirstBodyIndex = 0xFFFF;
+    strcpy(h.sName, "Lake");
+    const U16 g = T_NAV_GROUP_DATA_nNewGroup(&h);
+    T_NAV_GROUP_DATA_bAddLink(root, g);
+    std::vector<U16> items;
+    for (U32 i = 0; i < 500; i++) {
+      WAYPOINT w = {};
+      w.u8Status = NAV_STATUS_WAYPOINT;
+      w.u32DateTime = 1000 + i;
+      w.pt = POINT{(S32)(-9346000 + 40 * i), 4072000};
+      snprintf(w.sName, sizeof w.sName, "W%u", (unsigned)i);
+      items.push_back(T_NAV_nAddWaypoint(&w, FALSE));
+    }
+    T_NAV_GROUP_DATA_bAddLinks(g, items.data(), (U32)items.size());
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(T_NAV_GROUP_u16CopySelectedGroupContent(g, root, TRUE));
+    L_MUTEX_Unlock(RES_NAV_DATA);
+  }
+}
+BENCHMARK(BM_GroupCopyToLocked)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -9,20 +9,7 @@
   LEAST_FORM void T_NAV_GROUP_v##name(U32) { L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
 
 // Create, edit, save as and the route editor.
-LEAST_ACTION(NewGroup)
-LEAST_ACTION(NewWaypoint)
-LEAST_ACTION(NewRoute)
 LEAST_ACTION(NewTrailix)
-LEAST_ACTION(EditGroup)
-LEAST_ACTION(EditWaypoint)
-LEAST_ACTION(EditRoute)
-LEAST_ACTION(EditTrack)
-LEAST_ACTION(EditTrailix)
-LEAST_ACTION(SaveAsWaypoint)
-LEAST_ACTION(SaveAsRoute)
-LEAST_ACTION(SaveAsTrack)
-LEAST_ACTION(RouteEditReorder)
-LEAST_ACTION(RouteEditDelete)
 
 // Delete, move, duplicate, select, share and export, and the navigation actions.
 LEAST_ACTION(SelectMultipleAndDelete)
@@ -72,9 +59,7 @@ LEAST_ACTION(DupicateTrailix)
 LEAST_ACTION(MoveTrailix)
 
 // The steps of the later modes that the keys reach.
-LEAST_FORM void T_NAV_GROUP_vDiscardChangesConfirm(void) {}
 LEAST_FORM void T_NAV_GROUP_vPasteSelectedItems(void) { L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
-LEAST_FORM void T_NAV_GROUP_vRouteEditChangeWaypointOrder(U16, BOOLEAN) {}
 LEAST_FORM void T_NAV_GROUP_vRemoveItemConfirm(void) {}
 LEAST_FORM BOOLEAN T_CORVIO_bIsTrailixRecordActive(void) { return FALSE; }
 

@@ -10,6 +10,7 @@
 #include "t_nav_alarm.h"
 #include "t_nav_corvio.h"
 #include "t_nav_cursor_nbr.h"
+#include "t_nav_group.h"
 #include "t_nav_items.h"
 #include "t_nav_lines.h"
 #include "t_nav_nbr.h"
@@ -123,7 +124,7 @@ void T_NAV_vEditCursorTrailix(void)
     T_NAV_ITEM_vClick(false);
     return;
   }
-  T_NAV_GROUP_vEditSelectedTrailix_Setup(n);
+  T_NAV_GROUP_vEditSelectedTrailix_Setup((U16)n, FALSE);
   T_NAV_ITEM_vClick(true);
 }
 
