@@ -15,6 +15,10 @@
 // and std::sort of the same 3,150 name keys are measured beside them. A waypoint twin looked for
 // over 3,000 full local slots (none matching): under 50 us; a shared group of 500 waypoints
 // copied to the locked half (the navigation-data lock held): under 100 ms, both on one core.
+// The nav data manager's search over 2,400 local waypoints in 240 groups and 50 routes of 50
+// (what the shared slot table of waypoints and group slots holds beside them): by name under
+// 20 ms, by distance under 40 ms (the navigation-data lock held), on one core; a route's
+// information window drawn under 2 ms. They run before the copy: they replace the overlay's store.
 // A planned circle recomputed (360 great-circle points and their conversions, the nearest point,
 // both halves): under 0.2 ms on one core.
 // "Chart Info": a list of 286 lines filled, long ones wrapped, under 2 ms; a one-day tide graph
@@ -818,6 +822,92 @@ void BM_GroupMove(benchmark::State& state)
   });
 }
 BENCHMARK(BM_GroupMove)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// ---- The nav data manager's search (last: a store of its own) ----
+void SearchSetup()
+{
+  static bool done = [] {
+    Setup();
+    G_TRUETYPE_bInit();
+    T_NAV_vInitTracksWaypointsRoutes();
+    const U16 root = (U16)T_NAV_GROUP_DATA_nGetRootGroup();
+    const POINT centre = {-9346000, 4072000};
+    std::vector<U16> points;
+    for (U32 g = 0; g < 240; g++) {
+      GROUP_HEADER h = {};
+      h.u8Status = NAV_STATUS_GROUP_HEADER;
+      h.u32DateTime = 1000 + g;
+      h.u16FirstBodyIndex = 0xFFFF;
+      snprintf(h.sName, sizeof h.sName, "Group %u", g);
+      const U16 group = T_NAV_GROUP_DATA_nNewGroup(&h);
+      T_NAV_GROUP_DATA_bAddLink(root, group);
+      for (U32 i = 0; i < 10; i++) {
+        WAYPOINT w = {};
+        w.u8Status = 1, w.u8Icon = (U8)((g * 10 + i) % 83), w.u32DateTime = 2000 + g * 10 + i;
+        w.pt = POINT{centre.x - 30000 + (S32)(((g * 10 + i) * 7919) % 60000), centre.y + (S32)(((g * 10 + i) * 104729) % 40000)};
+        snprintf(w.sName, sizeof w.sName, "WPT %u", g * 10 + i);
+        const U16 index = T_NAV_nAddWaypoint(&w, FALSE);
+        T_NAV_GROUP_DATA_bAddLink(group, index);
+        points.push_back(index);
+      }
+    }
+    for (U32 r = 0; r < NAV_MAX_ROUTES; r++) {
+      ROUTE* route = T_NAV_pGetRoute(r);
+      *route = ROUTE{};
+      for (U32 k = 0; k < NAV_ROUTE_POINTS; k++) route->anWaypoint[k] = points[(r * 53 + k * 17) % points.size()];
+      route->nCount = NAV_ROUTE_POINTS;
+      route->u32DateTime = 5000 + r;
+      snprintf(route->sName, sizeof route->sName, "Route %u", r);
+      T_NAV_GROUP_DATA_bAddLink(root, (U16)(0x8800 | r));
+    }
+    H_DATABASE_bUpdateEverythingS32(FCC("ILAT"), centre.y, P_NORMAL, D_POSITION_LAT_MM, nullptr, DB_NEVER_STALE);
+    H_DATABASE_bUpdateEverythingS32(FCC("ILON"), centre.x, P_NORMAL, D_POSITION_LON_MM, nullptr, DB_NEVER_STALE);
+    return true;
+  }();
+  (void)done;
+}
+
+void BM_GroupSearchByName(benchmark::State& state)
+{
+  SearchSetup();
+  SEARCHBYMODE c{};
+  strcpy(c.sName, "pt 1");
+  for (auto _ : state) T_NAV_GROUP_vSearchData(&c, SEARCHBY_NAME);
+  NAV_GROUP_VIEW v;
+  T_NAV_GROUP_vGetView(&v);
+  state.counters["results"] = v.u16ListCount;
+}
+BENCHMARK(BM_GroupSearchByName)->Unit(benchmark::kMillisecond);
+
+void BM_GroupSearchByDistance(benchmark::State& state)
+{
+  SearchSetup();
+  SEARCHBYMODE c{};
+  c.fDistanceMin = 5;
+  c.fDistanceMax = 10;
+  for (auto _ : state) T_NAV_GROUP_vSearchData(&c, SEARCHBY_DISTANCE);
+  NAV_GROUP_VIEW v;
+  T_NAV_GROUP_vGetView(&v);
+  state.counters["results"] = v.u16ListCount;
+}
+BENCHMARK(BM_GroupSearchByDistance)->Unit(benchmark::kMillisecond);
+
+void BM_RouteInfoDraw(benchmark::State& state)
+{
+  SearchSetup();
+  NAV_GROUP_STATE& g = *T_NAV_GROUP_pState();
+  g.au16ShowItemIDs[0] = 0x8800;
+  g.u16ShowItemsCount = 1;
+  g.u16HighlightIndex = 0;
+  T_NAV_GROUP_vRouteInfo(0);
+  std::vector<U32> pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
+  POPUP_WINDOW* w = g.pPopupWindow;
+  for (auto _ : state) w->pDrawFunc(w, bmp);
+  g.pPopupWindow = nullptr;
+}
+BENCHMARK(BM_RouteInfoDraw)->Unit(benchmark::kMicrosecond);
 
 // Last: it builds a store of its own (a shared group of 500 waypoints) before each copy.
 void BM_GroupCopyToLocked(benchmark::State& state)

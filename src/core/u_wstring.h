@@ -105,6 +105,12 @@ void U_WSTRING_vUnicode2Ascii(char* pASCII, const char* pUnicode, U32 u32MaxLen,
 // hold twice its length plus two bytes. A text that already looks wide is left as it is.
 void U_WSTRING_vReplaceNarrowWithWide(char* pString);
 
+// Case-blind search (u_wstring_find.cpp): the first place in pText where pFind stands, or none;
+// an empty pFind is found at the start. 8-bit: characters equal when they differ at most in
+// bit 0x20. Current text form: wide units below 256 compared by their lower-case forms.
+char* stristr(const char* pText, const char* pFind);
+char* U_WSTRING_pw_stristr(const char* pText, const char* pFind);
+
 BOOLEAN U_WSTRING_bIsStringNull(const char* pString);
 // TRUE when u16Unicode is u16Char or its full-width form.
 BOOLEAN U_WSTRING_bIsCharEqual(U16 u16Unicode, U16 u16Char);

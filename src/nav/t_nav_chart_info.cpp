@@ -13,6 +13,7 @@
 #include "t_nav_cursor.h"
 #include "t_nav_cursor_nbr.h"
 #include "t_nav_gps_detect.h"
+#include "t_nav_group.h"
 #include "t_chart_info_texts.h"
 #include "t_nav_hotmenu_nbr.h"
 #include "t_nav_items.h"
@@ -482,7 +483,7 @@ void T_NAV_vHandleInfo(void)
       const POSITION pos = {lat, lon};
       T_CHART_INFO_vHandlePortInfoMenu(&cursor, &pos);
     } else
-      T_NAV_GROUP_vSelectedTrailixInfo(trailix);
+      T_NAV_GROUP_vSelectedTrailixInfo(trailix, FALSE);
     return;
   }
   if (!U_CHART_GENERIC_bIsChartBrenmar() || g_NAV_bAISMenusRegistered.load()) {

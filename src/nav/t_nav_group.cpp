@@ -236,6 +236,7 @@ void T_NAV_GROUP_vPageFrom(U16 u16First, U16 u16Highlight)
   for (U32 i = 0; i < 32; i++)
     s_G.au16ShowItemIDs[i] = i < s_G.u16ShowItemsCount ? s_G.au16ListIDs[u16First + i] : (U16)NAV_LINK_NONE;
   s_G.u16HighlightIndex = s_G.u16ShowItemsCount ? u16Highlight : (U16)NAV_LINK_NONE;
+  if (s_G.eMode == MODE_SEARCH) T_NAV_GROUP_vSearchPaged();
 }
 
 // Steps 7 and 8 of entering a directory: the child's page and row, or the first page.

@@ -140,6 +140,49 @@ void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void);  // rebuilds from the root
 void T_NAV_GROUP_vSetWaypointVisible(int nIndex);
 BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U32 u32Slot);  // FALSE from 3000
 
+// ---- Search ----
+typedef enum {
+  SEARCHBY_NAME = 0, SEARCHBY_DATE = 1, SEARCHBY_DISTANCE = 2, SEARCHBY_ICON = 3, SEARCHBY_ICON_CATEGORY = 4,
+} SEARCHBY_MENU_MODE;
+// A search criterion, or one item while it is compared with it.
+typedef struct {
+  U8 u8Status;
+  double fDistance;                  // an item's distance from the vessel, nautical miles
+  double fDistanceMin, fDistanceMax;  // nautical miles
+  U8 u8Icon;                         // an item's: the icon number, 200 to 203 a group, route, track, Trailix
+  U16 u16Depth;
+  char sDateTime[24];  // a date text in the language's form (wide: two bytes a character)
+  POINT pt;
+  char sName[44];      // a name in the language's form
+  U8 u8IconCategory;
+} SEARCHBYMODE;
+// Takes the criterion (pData, a SEARCHBYMODE) of the kind and lists what the whole tree holds
+// that matches, each result with the directory it was found in.
+void T_NAV_GROUP_vSearchData(void* pData, U32 u32Kind);
+void T_NAV_GROUP_vRecursionGetData(U16 u16Group, U16 u16Parent, SEARCHBY_MENU_MODE eKind);
+BOOLEAN T_NAV_GROUP_vComparionData(void* pData, SEARCHBY_MENU_MODE eKind);  // the item against the criterion
+void T_NAV_GROUP_vSearchDelete(void);  // the confirmed "Delete" of the highlighted result
+typedef struct {
+  U16 u16Results, u16Highlighted;  // the result count, the highlighted result's index
+  const U16* pu16Parents;          // per result: the group or route it was found in
+  const U16* pu16GrandParents;     // that directory's parent (0xFFFF in the root)
+  const U16* pu16ShownParents;     // per visible row
+} NAV_GROUP_SEARCH_VIEW;
+void T_NAV_GROUP_vGetSearchView(NAV_GROUP_SEARCH_VIEW* pView);
+
+// ---- Information windows ----
+// The Trailix information window of slot u32Trailix: over the open manager (bInManager TRUE) or
+// on its own with the manager's keys and layer, as the chart's information key opens it.
+void T_NAV_GROUP_vSelectedTrailixInfo(U32 u32Trailix, BOOLEAN bInManager);
+typedef struct {
+  U16 u16Route, u16ListCount, u16Highlight, u16First, u16Shown;
+  const double* pBearings;   // per leg, as shown (true or magnetic)
+  const double* pDistances;  // per leg, internal units
+  U32 u32Width;              // as last drawn
+} NAV_GROUP_ROUTE_INFO_VIEW;
+void T_NAV_GROUP_vGetRouteInfoView(NAV_GROUP_ROUTE_INFO_VIEW* pView);
+U32 T_NAV_GROUP_u32TrailixInfoWidth(void);  // as last drawn
+
 // ---- Copies between shared and locked data (RES_NAV_DATA held by the caller) ----
 // The first local waypoint of status 1 or 3 equal in kind, status, icon, depth, time, position
 // and the 12 name bytes (visibility not compared); 0xFFFF when none.

@@ -499,3 +499,19 @@ void T_NAV_GROUP_vMenuWindowDraw(POPUP_WINDOW* pWindow, BITMAP* pBitmap)
   const POPUP_MENU_WINDOW* m = (const POPUP_MENU_WINDOW*)pWindow;
   T_NAV_GROUP_bMenuDraw(pBitmap, m->pMenu, pWindow->ptAnchor);
 }
+
+// ---- The primitives, for the manager's other windows ----
+void T_NAV_GROUP_vDrawFilled(BITMAP* pBitmap, U32 u32Color, S32 x, S32 y, S32 w, S32 h) { s_fill(pBitmap, u32Color, x, y, w, h); }
+void T_NAV_GROUP_vDrawBox(BITMAP* pBitmap, U32 u32Color, S32 x, S32 y, S32 w, S32 h) { s_box(pBitmap, u32Color, x, y, w, h); }
+void T_NAV_GROUP_vDrawLine(BITMAP* pBitmap, U32 u32Color, S32 x0, S32 y0, S32 x1, S32 y1) { s_line(pBitmap, u32Color, x0, y0, x1, y1); }
+const FONT_DEF* T_NAV_GROUP_pRegularFont(void) { return s_regular(); }
+const FONT_DEF* T_NAV_GROUP_pBoldFont(void) { return s_bold(); }
+S32 T_NAV_GROUP_s32TextWidth(const char* pText, const FONT_DEF* pFont) { return s_width(pText, pFont); }
+void T_NAV_GROUP_vDrawText(BITMAP* pBitmap, const char* pText, S32 x, S32 y, U32 u32Color, const FONT_DEF* pFont)
+{
+  s_text(pBitmap, pText, x, y, u32Color, pFont);
+}
+void T_NAV_GROUP_vDrawTextRight(BITMAP* pBitmap, const char* pText, S32 xRight, S32 y, U32 u32Color, const FONT_DEF* pFont)
+{
+  s_textRight(pBitmap, pText, xRight, y, u32Color, pFont);
+}

@@ -2,6 +2,7 @@
 // word classes, the bounded walks of the group tree and the feedback helpers.
 #pragma once
 
+#include "g_fonts.h"
 #include "g_icon.h"
 #include "t_nav_group.h"
 #include "t_nav_twr_group.h"
@@ -96,6 +97,22 @@ const char* T_NAV_GROUP_pText(const char* const* pTable);  // the current langua
 void T_NAV_GROUP_vCat(char* pDest, U32 u32Size, const char* pText);
 void T_NAV_GROUP_vCatAscii(char* pDest, U32 u32Size, const char* pAscii);
 U32 T_NAV_GROUP_u32Chars(const char* pText);  // characters of a text in the language's form
+
+// ---- Drawing primitives of the manager's windows (t_nav_group_draw.cpp): colours are indices of
+// the colour table, y grows upward, the size-17 faces (the wide-text face in those languages) ----
+void T_NAV_GROUP_vDrawFilled(BITMAP* pBitmap, U32 u32Color, S32 x, S32 y, S32 w, S32 h);
+void T_NAV_GROUP_vDrawBox(BITMAP* pBitmap, U32 u32Color, S32 x, S32 y, S32 w, S32 h);
+void T_NAV_GROUP_vDrawLine(BITMAP* pBitmap, U32 u32Color, S32 x0, S32 y0, S32 x1, S32 y1);
+const FONT_DEF* T_NAV_GROUP_pRegularFont(void);
+const FONT_DEF* T_NAV_GROUP_pBoldFont(void);
+S32 T_NAV_GROUP_s32TextWidth(const char* pText, const FONT_DEF* pFont);
+void T_NAV_GROUP_vDrawText(BITMAP* pBitmap, const char* pText, S32 x, S32 y, U32 u32Color, const FONT_DEF* pFont);
+void T_NAV_GROUP_vDrawTextRight(BITMAP* pBitmap, const char* pText, S32 xRight, S32 y, U32 u32Color, const FONT_DEF* pFont);
+
+// ---- Search results (t_nav_group_search.cpp) ----
+void T_NAV_GROUP_vSearchPaged(void);           // the visible rows' parents follow the rows
+void T_NAV_GROUP_vSearchHighlightMoved(void);  // the highlighted result and its path
+void T_NAV_GROUP_vSetSearchbyFlag(SEARCHBY_MENU_MODE eKind);  // the kind the search windows' update reads
 
 // ---- Right key while a group or route is edited (t_nav_group_edit.cpp) ----
 void T_NAV_GROUP_vEditGroupRightKey(void);
@@ -234,6 +251,9 @@ const char* const* const* T_NAV_GROUP_ppIconCategoryNames(void);  // the nine ch
 void T_NAV_GROUP_vEditIconCategoryChange(POPUP_EDIT_WINDOW* pWindow);
 void T_NAV_GROUP_vEditTrackStyleChange(POPUP_EDIT_WINDOW* pWindow);
 void T_NAV_GROUP_vEditTrailixStyleChange(POPUP_EDIT_WINDOW* pWindow);
+
+// ---- The "Search By" windows (t_nav_group_searchwin.cpp) ----
+BOOLEAN T_NAV_GROUP_bUpdateSearch(POPUP_EDIT_WINDOW* pWindow);  // the rows into the window's criterion; TRUE
 
 // ---- The create, edit and save-as dialogs (t_nav_group_create.cpp): their update operations ----
 BOOLEAN T_NAV_GROUP_vUpdateEditDataWaypoint(POPUP_EDIT_WINDOW* pEditWin);

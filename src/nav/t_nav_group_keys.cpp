@@ -410,6 +410,7 @@ BOOLEAN T_NAV_GROUP_bLowSelectionBarHandleKeys(U32 u32Key, const CURSOR_POSITION
       if (g.eMode == MODE_REORDER_WAYPOINT_IN_ROUTE) T_NAV_GROUP_vReorderPlaceTexts();
       g.u16HighlightIndex = 0;
       g.eInputState = STATE_ITEM_LIST;
+      if (g.eMode == MODE_SEARCH) T_NAV_GROUP_vSearchHighlightMoved();
       T_NAV_GROUP_vComputeChartScale();
       break;
     case CURSOR_WEST:
@@ -470,6 +471,7 @@ static void s_listUp(void)
     g.u16HighlightIndex = NAV_LINK_NONE;
     g.eInputState = STATE_OPTIONS_MENU;
   }
+  if (g.eMode == MODE_SEARCH) T_NAV_GROUP_vSearchHighlightMoved();
   T_NAV_GROUP_vComputeChartScale();
   T_NAV_GROUP_vGood();
 }
@@ -489,6 +491,7 @@ static void s_listDown(bool bClick)
   } else {
     return T_NAV_GROUP_vBad();
   }
+  if (g.eMode == MODE_SEARCH) T_NAV_GROUP_vSearchHighlightMoved();
   T_NAV_GROUP_vComputeChartScale();
   if (bClick) T_NAV_GROUP_vGood();
 }

@@ -13,7 +13,6 @@
 static NAV_HOTMENU_NBR_ANSWERS* s_a(void) { return T_NAV_HOTMENU_NBR_pAnswers(); }
 
 // ---- Navigation screens: the editors open as the answers say; pickers never choose ----
-LEAST_FORM void T_NAV_GROUP_vSelectedTrailixInfo(U32) { T_NAV_CALLS_vNote("T_NAV_GROUP_vSelectedTrailixInfo"); }
 
 // ---- The last waypoint's target, grid, circle and autopilot actions ----
 LEAST_FORM void U_CORVIO_vDeleteWaypoint(const WAYPOINT*) { T_NAV_CALLS_vNote("U_CORVIO_vDeleteWaypoint"); }

@@ -29,7 +29,6 @@ void T_NAV_HOTMENU_NBR_vResetAnswers(void);
 
 // ---- Navigation screens (21) ----
 #include "t_nav_edit.h"  // the waypoint and lake-list pickers
-void T_NAV_GROUP_vSelectedTrailixInfo(U32 u32Trailix);
 void T_NAV_INFO_vSetup(U32 u32Mode, BOOLEAN bVessel);
 // The store: same points and name.
 #include "t_nav_twr_route.h"  // T_NAV_bCompareRoutes1

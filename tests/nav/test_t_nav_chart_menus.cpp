@@ -11,6 +11,7 @@
 #include "t_nav_chart_info.h"
 #include "t_nav_chart_menus.h"
 #include "t_nav_chart_source.h"
+#include "t_nav_group.h"
 #include "t_nav_info.h"
 #include "t_nav_items.h"
 #include "t_nav_task.h"
@@ -480,7 +481,13 @@ TEST_F(ChartMenus, InfoKeyAtTheCursorAndAtTheVessel)
   EXPECT_EQ(ChartInfoRequests(), 1) << "no port at the cursor: its information is requested";
   SetU32("ICIT", 3);  // a Trailix near the cursor
   T_NAV_vHandleInfo();
-  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_GROUP_vSelectedTrailixInfo"), 1u);
+  NAV_GROUP_VIEW manager;
+  T_NAV_GROUP_vGetView(&manager);
+  EXPECT_TRUE(manager.pPopup && manager.pPopup->bActive) << "the Trailix's information window opens";
+  EXPECT_EQ(manager.eMode, MODE_TRAILIX_SETTINGS);
+  T_NAV_GROUP_vResetForTest();
+  for (MBOX box : {M_VIEW, M_KEYB})  // the window's key and layer registrations
+    while (RTXCMSG* r = L_MBOX_Receive(box)) H_MEMORY_vDumpMail(r);
   H_DATABASE_vDeleteEntry(FCC("ICTD"));
   Clicked(SEMA_KEYCLICK_GOOD);
   T_NAV_vHandleInfo();

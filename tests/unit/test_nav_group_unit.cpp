@@ -253,12 +253,19 @@ bool ConfirmationShown(const unit_run::UnitScreen& s)
   return false;
 }
 
-// A confirmation box answered: the key pressed again until the box is gone (a box that has just
-// come up asks for its keys by mail).
-bool Answered(const UnitProcess& unit, const std::string& key)
+// A confirmation box answered: the key pressed again only while the box still stands a minute
+// later (a box that has just come up asks for its keys by mail and drops an early press; the
+// answer itself may keep it up a while).
+bool Answered(const UnitProcess& unit, const std::string& key,
+              bool (*shown)(const unit_run::UnitScreen&) = ConfirmationShown)
 {
   unit_run::UnitScreen s;
-  return unit_run::PressUntil(unit, key, [&] { return unit_run::TakeScreenshot(unit, "answer.png", &s) && !ConfirmationShown(s); });
+  for (int press = 0; press < 4; press++) {
+    if (unit.Key(key) != 0) return false;
+    if (unit_run::TakeScreenshotUntil(unit, "answered.png", &s, 60, [&](const unit_run::UnitScreen& a) { return !shown(a); }))
+      return true;
+  }
+  return false;
 }
 
 TEST(NavGroupUnit, TheManagerOverACardsImportOpensZoomsAndClosesByExit)
@@ -767,6 +774,135 @@ TEST(NavGroupUnit, MarkWithoutAPositionIsRefusedAndAsksForNoIcon)
   EXPECT_EQ(unit.Status("waypoints")["waypoints"], count);
   ExpectCleanStop(unit);
   gps.Stop();
+}
+
+// The "Confirm deletion" box over the manager: its gold frame's two upright edges, left and right
+// of the centre, along the whole middle (the manager's own gold, a row's frame or a value, never
+// spans it).
+bool DeletionBoxShown(const unit_run::UnitScreen& s)
+{
+  static const unsigned char gold[3] = {255, 186, 33};
+  for (int y = 200; y <= 280; y += 10) {
+    bool left = false, right = false;
+    for (int x = 180; x <= 200; ++x) left = left || s.Same(x, y, gold);
+    for (int x = 598; x <= 620; ++x) right = right || s.Same(x, y, gold);
+    if (!left || !right) return false;
+  }
+  return true;
+}
+
+// A key pressed again until the screen changes outside the small chart: the manager has taken it.
+bool ScreenChanges(const UnitProcess& unit, const std::string& key)
+{
+  unit_run::UnitScreen before, now;
+  if (!unit_run::TakeScreenshot(unit, "before.png", &before)) return false;
+  return unit_run::PressUntil(unit, key, [&] {
+    return unit_run::TakeScreenshot(unit, "now.png", &now) && !SameOutsideMask(before, now);
+  });
+}
+
+// The route's "Info" (the last entry of its menu, one up from the first): "Route Info: Shore Run"
+// over the manager, "Current Position" with the first waypoint, one row per leg, the footer with
+// the waypoint count and the creation time; EXIT returns to the list with the manager open.
+TEST(NavGroupUnit, TheRoutesInfoWindowListsItsLegsAndExitReturnsToTheList)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  const std::string card = ExportCard();
+  UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4", 120)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
+  unit_run::UnitScreen screen;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, ConfirmationShown)) << unit.Log();
+  ASSERT_TRUE(Answered(unit, "east")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForText("Loaded 0 tracks, 4 waypoints 1 routes and 2 groups.", 120)) << unit.Log();
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+  ASSERT_TRUE(MatchesGolden(unit, "unit_group_manager")) << "see " << unit.root << "/unit_group_manager.png";
+  for (const char* k : {"south", "south", "east", "north"})  // to "Shore Run", its menu, "Info"
+    ASSERT_TRUE(ScreenChanges(unit, k)) << "no sign of key " << k;
+  unit_run::UnitScreen menu;
+  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "menu.png", &menu));
+  ASSERT_TRUE(ScreenChanges(unit, "east")) << "no window";
+  // the vessel's leg (the simulator moves it), the small chart and the creation times masked
+  const std::vector<Box> mask = {{607, 40, 799, 215}, {560, 270, 799, 375}, {400, 39, 605, 78}, {196, 195, 605, 255}};
+  EXPECT_TRUE(MatchesGolden(unit, "unit_route_info", mask)) << "see " << unit.root << "/unit_route_info.png";
+  const size_t sounds = unit_run::ReadBuzzer(unit).size();
+  ASSERT_TRUE(ScreenChanges(unit, "exit")) << "the window stays";
+  EXPECT_EQ(BadClicks(unit_run::ReadBuzzer(unit), sounds), 0u);
+  EXPECT_EQ(Menu(unit), "14") << "the manager stays open";
+  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "back.png", &screen));
+  EXPECT_FALSE(SameOutsideMask(screen, menu)) << "the menu closed with the action";
+  ExpectCleanStop(unit);
+  std::string cmd = "rm -rf '" + card + "'";
+  (void)system(cmd.c_str());
+}
+
+// The root "Home" holding the group "Lakes", the waypoint "aaab" (which "Lakes" holds too), the
+// waypoint "zz" and the route "Run" over both.
+std::string SearchCard()
+{
+  const std::string dir = test_support::MakeTempDir("ornax-navsearch-card");
+  mkdir((dir + "/KORVEL").c_str(), 0755);
+  Bytes vwr;
+  Slot(vwr, 0, Header("Home", 0xFFFF, 0xC001));
+  Slot(vwr, 1, Body(0x11, 0xCFFF, {0xC004, 2, 0x8800, 3}));
+  Slot(vwr, 2, Waypoint(1000000, -2, "aaab", 18));
+  Slot(vwr, 3, Waypoint(1000500, 700, "zz", 12));
+  Slot(vwr, 4, Header("Lakes", 0xC000, 0xC005));
+  Slot(vwr, 5, Body(0x11, 0xFFFF, {2}));
+  Slot(vwr, 2999, Body(0x91, 0xFFFF, {}));
+  Record(vwr, 3, 0, Route("Run", {2, 3}), 128);
+  FILE* f = fopen((dir + "/KORVEL/DATA.VWR").c_str(), "wb");
+  fwrite(vwr.data(), 1, vwr.size(), f);
+  fclose(f);
+  fclose(fopen((dir + "/KORVEL/DATA.VIT").c_str(), "wb"));
+  return dir;
+}
+
+// "Options", "Search By", "Name": the name typed in the character editor ("a" is 30 steps up
+// from the blank a new position starts with, "b" 31) and Enter list "aaab" three times: in
+// "Lakes", in "Home" and in the route. "Delete" on the first asks, Yes removes that link and
+// the result; "Jump To" on the route's result opens the route with the waypoint highlighted.
+TEST(NavGroupUnit, SearchByNameListsEveryPlaceOfAWaypointAndDeletesAndJumpsFromTheResults)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  const std::string card = SearchCard();
+  UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4", 120)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
+  unit_run::UnitScreen screen;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, ConfirmationShown)) << unit.Log();
+  ASSERT_TRUE(Answered(unit, "east")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForText("Loaded 0 tracks, 2 waypoints 1 routes", 120)) << unit.Log();
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+  // EXIT to "Options", its menu, down to "Search By", its entries, "Name"
+  for (const char* k : {"exit", "east", "south", "south", "east", "east"})
+    ASSERT_TRUE(ScreenChanges(unit, k)) << "no sign of key " << k;
+  EXPECT_TRUE(MatchesGolden(unit, "unit_search_by_name")) << "see " << unit.root << "/unit_search_by_name.png";
+  for (int steps : {30, 30, 31}) {
+    ASSERT_TRUE(ScreenChanges(unit, "east")) << "no next position";
+    for (int i = 0; i < steps; i++) ASSERT_TRUE(ScreenChanges(unit, "north")) << "step " << i;
+  }
+  for (const char* k : {"exit", "south", "east"})  // the editor closed, "Enter"
+    ASSERT_TRUE(ScreenChanges(unit, k)) << "no sign of key " << k;
+  EXPECT_TRUE(MatchesGolden(unit, "unit_search_results")) << "see " << unit.root << "/unit_search_results.png";
+
+  // "Delete" on the first result (in "Lakes"), Yes
+  for (const char* k : {"east", "south", "east"}) ASSERT_TRUE(ScreenChanges(unit, k)) << "no sign of key " << k;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "confirm.png", &screen, 60, DeletionBoxShown)) << "no \"Confirm deletion\"";
+  ASSERT_TRUE(Answered(unit, "east", DeletionBoxShown)) << unit.Log();
+  EXPECT_TRUE(MatchesGolden(unit, "unit_search_deleted")) << "see " << unit.root << "/unit_search_deleted.png";
+
+  // "Jump To" on the route's result
+  for (const char* k : {"south", "east", "east"}) ASSERT_TRUE(ScreenChanges(unit, k)) << "no sign of key " << k;
+  EXPECT_TRUE(MatchesGolden(unit, "unit_search_jump")) << "see " << unit.root << "/unit_search_jump.png";
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  ExpectCleanStop(unit);
+  std::string cmd = "rm -rf '" + card + "'";
+  (void)system(cmd.c_str());
 }
 
 }  // namespace
