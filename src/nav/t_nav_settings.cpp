@@ -141,7 +141,7 @@ static void s_liveMap(FOURCHARID id, U32 v, F32 f)
       s.u32DPLUseShoreLine = v;
       T_NAV_vSetupCoastrimSourceMenus(v == SHORELINE_MANUAL ? TRUE : FALSE);
       break;
-    case FCC("SDPL"): s.bDPLContourLinesOn = v ? TRUE : FALSE; break;
+    case FCC("SDPL"): case FCC("SACL"): s.bDPLContourLinesOn = v ? TRUE : FALSE; break;
     case FCC("SABL"):
       s.bBottomLayer = v ? TRUE : FALSE;
       T_NAV_vDPLBottomOptionsMenu();
@@ -192,6 +192,28 @@ static bool s_liveMapQuiet(FOURCHARID id, U32 v)
     case FCC("SCCI"): s.u32TKContourIntervalIndex = v; return true;
     default: return false;
   }
+}
+
+void T_NAV_SETTINGS_vLoadLiveMap(void)
+{
+  NAV_SETTINGS& s = s_state;
+  F32 f = 0.0f;
+  if (H_DATABASE_bFetchFloat(FCC("SACN"), &f, nullptr, nullptr)) s.fDPLMinRange = f;
+  if (H_DATABASE_bFetchFloat(FCC("SACX"), &f, nullptr, nullptr)) s.fDPLMaxRange = f;
+  // Copies only: the menus these items follow are built when they open.
+  static const char* const keys[] = {"SAC1", "SAC2", "SAC3", "SAC4", "SACD", "SACT", "SACI", "SACL", "SABC", "SABI",
+                                     "SABA", "SAHL", "SAVC", "SAVI", "SAVA", "SAVL", "SACG", "SCDC", "SACB", "SACE",
+                                     "SARA", "SARC", "SARD", "SARE", "SARL", "SART", "SARI", "SARH", "SARV", "SCCI"};
+  for (const char* k : keys) {
+    const FOURCHARID id = FOURCC(k[0], k[1], k[2], k[3]);
+    U32 v = 0;
+    if (H_DATABASE_bFetchU32(id, &v, nullptr, nullptr) && !s_liveMapQuiet(id, v)) s_liveMap(id, v, 0.0f);
+  }
+  BOOLEAN b = FALSE;
+  if (H_DATABASE_bFetchBoolean(FCC("SABL"), &b, nullptr, nullptr)) s.bBottomLayer = b ? TRUE : FALSE;
+  if (H_DATABASE_bFetchBoolean(FCC("SABR"), &b, nullptr, nullptr)) s.bRighPaneBottomLayer = b ? TRUE : FALSE;
+  if (H_DATABASE_bFetchBoolean(FCC("SARO"), &b, nullptr, nullptr)) s.bShowDPLRightPaneData = b ? TRUE : FALSE;
+  s_overlayChanged();
 }
 
 // 'SDz'n and 'SDU'n of a preset 0 to 2: copied to the live map's main and right-pane show items.
