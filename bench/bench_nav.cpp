@@ -17,6 +17,13 @@
 // both halves): under 0.2 ms on one core.
 // "Chart Info": a list of 286 lines filled, long ones wrapped, under 2 ms; a one-day tide graph
 // drawn under 3 ms; each navigation data box under 0.5 ms (all on one core).
+// The manager's edit window of 12 rows with the character editor open, drawn at 800 x 480: under
+// 1 ms; 500 waypoint names of a chart overlay measured and drawn: under 2 ms (both on one core).
+// "AIS List" drawn over a full AIS table (150 targets, the table's size): under 3 ms; a 12,000-entry
+// fishing-spot lake list filtered and sorted by name: under 20 ms, both on one core.
+// The nav edit dialogs of the current track's and the new tracks' appearance, the track,
+// waypoint and route editors, the route and track pickers, the route information (50 legs) and
+// the options box, each drawn at 800 x 480 with the dialogs' lock held: under 1 ms on one core.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
@@ -38,6 +45,9 @@
 #include "hp_udp.h"
 #include "chart_metres.h"
 #include "t_nav_ais_draw.h"
+#include "t_nav_conf.h"
+#include "t_nav_edit.h"
+#include "t_nmea_ais.h"
 #include "t_nav_corvio_circle.h"
 #include "t_nav_corvio_ftc.h"
 #include "t_nav_answers.h"
@@ -46,6 +56,9 @@
 #include "t_nav_twr_track.h"
 #include "t_nav_group.h"
 #include "t_nav_group_data.h"
+#include "t_nav_group_int.h"
+#include "t_nav_edit.h"
+#include "t_nav_draw_int.h"
 #include "t_nav_highway.h"
 #include "t_nav_info.h"
 #include "t_nav_info_int.h"
@@ -500,6 +513,181 @@ void BM_InfoBoxes(benchmark::State& state)
 }
 BENCHMARK(BM_InfoBoxes)->DenseRange(0, 14)->Unit(benchmark::kMicrosecond);
 
+// ---- The edit window and the names of the overlay ----
+const ARRAY_OF_STRING_PTRS kEditRow = U_WSTRING_TEXT27("Latitude"), kEditWaypointTitle = U_WSTRING_TEXT27("Edit Waypoint");
+
+void BM_EditWindowDraw(benchmark::State& state)
+{
+  GroupSetup();
+  G_TRUETYPE_bInit();
+  static char texts[10][16];
+  static char values[2] = {5, 1};
+  std::vector<EDIT_FIELD> rows(13);
+  for (int i = 0; i < 10; i++) {
+    snprintf(texts[i], sizeof texts[i], "Row %d text", i);
+    rows[(size_t)i].name = kEditRow, rows[(size_t)i].type = EDIT_TYPE_CHAR, rows[(size_t)i].string_len = 11;
+    rows[(size_t)i].value_string = texts[i], rows[(size_t)i].candidate_mask = "CCCCCCCCCCC";
+    rows[(size_t)i].highlight = -1;
+  }
+  rows[10].name = kEditRow, rows[10].type = EDIT_TYPE_YESNO, rows[10].string_len = 1;
+  rows[10].value_string = &values[1], rows[10].candidate_mask = "B", rows[10].highlight = -1;
+  rows[11].name = kEditRow, rows[11].type = EDIT_TYPE_SAVE, rows[11].candidate_mask = "", rows[11].highlight = -1;
+  POPUP_EDIT_WINDOW win{};
+  win.parent.strTitle = kEditWaypointTitle;
+  win.parent.ptAnchor = POINT{200, 10};
+  win.parent.nWidth = 420, win.parent.nHeight = 460;
+  win.pEditFields = rows.data();
+  win.u32Index = 0xFFFF;
+  T_NAV_GROUP_vEditWindowOpen(&win);
+  rows[0].highlight = 0;
+  for (int i = 0; i < 2; i++) {  // the cursor into the first row's name: the editor opens
+    MSG_KEY_CHANGE m{};
+    m.key = KEY_BIT_CURSOR, m.state = KEY_DOWN, m.count = 1, m.cursor = CURSOR_EAST;
+    T_NAV_GROUP_bEditWindowHandleKeys(&win.parent, &m);
+  }
+  std::vector<U32> pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
+  for (auto _ : state) T_NAV_GROUP_vEditWindowDraw(&win.parent, bmp);
+  state.counters["editor"] = T_NAV_GROUP_bEditMenuChange() ? 1 : 0;
+}
+BENCHMARK(BM_EditWindowDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_WaypointNames(benchmark::State& state)
+{
+  Setup();
+  G_TRUETYPE_bInit();
+  std::vector<std::string> names(500);
+  for (size_t i = 0; i < names.size(); i++) names[i] = "WPT " + std::to_string(1000 + i);
+  std::vector<U32> pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
+  const FONT_DEF* font = NAV_DRAW_pFont14();
+  U32 width = 0;
+  for (auto _ : state) {
+    for (size_t i = 0; i < names.size(); i++) {
+      width += T_NAV_EDIT_u32GetWidthWaypointName(font, names[i].c_str());
+      POINT at = {(S32)((i * 37) % 700), (S32)(20 + (i * 53) % 440)};
+      T_NAV_EDIT_vRenderWyptRteTrkName(bmp, NAV_DRAW_color(35 /* white */), &at, font, names[i].c_str());
+    }
+  }
+  benchmark::DoNotOptimize(width);
+}
+BENCHMARK(BM_WaypointNames)->Unit(benchmark::kMicrosecond);
+
+// The fishing-spot lake records the lake-list benchmark sorts (the fish-search library's place).
+std::vector<std::string> g_benchLakes;
+
+void BM_AisTargetList(benchmark::State& state)
+{
+  Setup();
+  G_TRUETYPE_bInit();
+  L_MUTEX_LockWait(RES_AIS_DATA);
+  *g_NMEA_pAisTable = AISPOOL{};
+  for (U32 i = 0; i < AIS_MAX_TARGETS; i++) {
+    ais_DeviceInfo& d = g_NMEA_pAisTable->TargetStruct[i];
+    d.aisInfo.validTarget = TRUE;
+    d.aisInfo.MMSI = 366000000 + i, d.aisInfo.ShipType = (UCHAR)(20 + i % 70);
+    snprintf((char*)d.aisInfo.Name, sizeof d.aisInfo.Name, "VESSEL NUMBER %u", (unsigned)i);
+    d.aisInfo.validityFlag[NAME_FLAG_INDEX] = d.aisInfo.validityFlag[COG_FLAG_INDEX] = TRUE;
+    d.aisInfo.validityFlag[SOG_FLAG_INDEX] = d.aisInfo.validityFlag[SHIPPOS_FLAG_INDEX] = TRUE;
+    d.aisInfo.Cog = (i * 37) % 360, d.aisInfo.Sog = 2 + i % 20, d.aisInfo.TCPA = (double)(i % 70);
+    d.ReceiveLastTime = (UT_TIMEOFS)(1700000000 + i);
+  }
+  g_NMEA_pAisTable->NumOfTargets = AIS_MAX_TARGETS;
+  L_MUTEX_Unlock(RES_AIS_DATA);
+  if (!T_NAV_vAisTargetListSetup()) {
+    state.SkipWithError("the list did not open");
+    return;
+  }
+  std::vector<U32> pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
+  for (auto _ : state) T_NAV_vAisRenderTargetList(bmp, nullptr);
+  T_NAV_EDIT_vResetState();
+}
+BENCHMARK(BM_AisTargetList)->Unit(benchmark::kMillisecond);
+
+void BM_LakeListBuildAndSort(benchmark::State& state)
+{
+  Setup();
+  g_benchLakes.clear();
+  for (U32 i = 0; i < 12000; i++) {
+    char name[40];
+    snprintf(name, sizeof name, "%s Lake %05u", (i % 2) ? "north" : "North", (unsigned)((i * 7919) % 12000));
+    g_benchLakes.push_back(name);
+  }
+  static U16 indexes[12000];
+  for (auto _ : state) T_NAV_EDIT_vGetSortedLakeLists(NAV_LAKELIST_SORT_BY_M_R, indexes, 1);
+  g_benchLakes.clear();
+}
+BENCHMARK(BM_LakeListBuildAndSort)->Unit(benchmark::kMillisecond);
+
+// ---- the nav edit dialogs ----
+void EditNoop(U32) {}
+void EditRouteNoop(U32, BOOLEAN) {}
+const ARRAY_OF_STRING_PTRS kEditTitle = U_WSTRING_TEXT27("Edit");
+
+void EditSetup()
+{
+  static bool done = [] {
+    Setup();
+    G_TRUETYPE_bInit();
+    ROUTE* r = T_NAV_pGetRoute(0);
+    *r = g_NAV_CurrentRoute;
+    strncpy(r->sName, "Shore Run", sizeof r->sName);
+    r->u32DateTime = 1753648200;
+    TRACK_HEADER_V3* t = T_NAV_pGetTrackHeader(0);
+    *t = TRACK_HEADER_V3{};
+    t->u16Count = 400;
+    t->u32DateTime = 1753648200;
+    strncpy(t->sName, "Morning Drift", sizeof t->sName - 1);
+    return true;
+  }();
+  (void)done;
+}
+
+// 0 current track, 1 new tracks, 2 track editor, 3 waypoint editor, 4 route editor, 5 route
+// picker, 6 track picker, 7 route information, 8 options box.
+void BM_EditDialogDraw(benchmark::State& state)
+{
+  EditSetup();
+  T_NAV_EDIT_vResetState();
+  switch (state.range(0)) {
+    case 0: T_NAV_EDIT_vCurrentTrackAppearanceSetup(); break;
+    case 1: T_NAV_EDIT_vTrackDefaultsSetup(); break;
+    case 2: T_NAV_EDIT_vEditTrackSetup(0, EditNoop, EditNoop, kEditTitle); break;
+    case 3: T_NAV_EDIT_vEditWaypointSetup(g_NAV_CurrentRoute.anWaypoint[0], EditNoop, EditNoop, kEditTitle); break;
+    case 4: T_NAV_EDIT_vEditRouteSetup(0, EditNoop, EditNoop, kEditTitle); break;
+    case 5: T_NAV_EDIT_bSelectRouteSetup(TRUE, EditRouteNoop, nullptr, kEditTitle); break;
+    case 6: T_NAV_EDIT_bSelectTrackSetup(EditNoop, nullptr, kEditTitle); break;
+    case 7: T_NAV_EDIT_vRouteInfoSetup(0, kEditTitle); break;
+    default:
+      T_NAV_CONF_vShowOptions("Route", nullptr, "Navigate the route from its first waypoint to its last one?", "Cancel",
+                              "Navigate", nullptr, nullptr);
+      break;
+  }
+  std::vector<U32> pixels(SCREEN_WIDTH * SCREEN_HEIGHT / 2);
+  BITMAP header;
+  BITMAP* bmp = G_BUFFERS_pCreateBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, &header, pixels.data());
+  WINDOW_SPECIFICATION spec{};
+  spec.currentLayer = CHART_VIEW_PRIORITY;
+  spec.drawWindow = WINDOW_LOCATION{0, SCREEN_HEIGHT - 1, SCREEN_WIDTH - 1, 0};
+  const bool box = state.range(0) == 8;
+  if (!box && T_NAV_EDIT_eState() == NAV_EDIT_NONE) state.SkipWithError("the dialog did not open");
+  for (auto _ : state) {
+    if (box) T_NAV_CONF_vRender(bmp, &spec);
+    else T_NAV_EDIT_vRender(bmp, &spec);
+  }
+  T_NAV_EDIT_vResetState();
+  T_NAV_CONF_vReset(0);
+}
+BENCHMARK(BM_EditDialogDraw)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
+
+U32 U_VUSK_u32NumberOfRecords(void) { return (U32)g_benchLakes.size(); }
+BOOLEAN U_VUSK_bIsRecordValid(U32 u32Index) { return u32Index < g_benchLakes.size(); }
+char* U_VUSK_pGetLakeName(U32 u32Index) { return u32Index < g_benchLakes.size() ? g_benchLakes[u32Index].data() : nullptr; }
 
 BENCHMARK_MAIN();

@@ -14,6 +14,7 @@
 #include "t_n_history_mss.h"
 #include "t_n_ping_net.h"
 #include "t_nmea.h"
+#include "t_nav_edit.h"
 #include "t_nmea_settings.h"
 #include "t_temp.h"
 #include "s_transducer.h"
@@ -62,8 +63,8 @@ static const T_ETHERNET_CALLS s_ethernetCalls = {
     T_N_PING_vReset2DAdvClients,
     T_N_PING_vSetClientLost,
     T_INFO_u32XOrigin,
-    nullptr,  // the language alphabets come with the navigation screens
-    nullptr,
+    T_NAV_cNextCharInAlphabet,
+    T_NAV_cPrevCharInAlphabet,
     nullptr,  // no radar yet: the unit list lists none
     S_TRANSDUCER_vUpdateChirpConfigMenu,
     T_NMEA_u32GetExternalDataTimeout,

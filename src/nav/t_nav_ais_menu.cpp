@@ -31,8 +31,8 @@ static const DB_TEXT_TABLE s_apHiddenVisible[] = {s_txtHidden, s_txtVisible};
 static const U32 s_au01[] = {0, 1};
 static const MENU_LIMITS s_aCourseLineLimits[] = {{U_NONE, 0.0f, 3600.0f, 10.0f}};
 
-// The NMEA task's calls; the target lists are not built yet and keep their least form.
-static const NMEA_NAV_CALLS s_nmeaCalls = {nullptr, T_NAV_vSetupAISMenuItems};
+// The NMEA task's calls: the target list is told of removals, the first sentence sets up the menu.
+static const NMEA_NAV_CALLS s_nmeaCalls = {T_NAV_vDeleteTargetListIndex, T_NAV_vSetupAISMenuItems};
 [[maybe_unused]] static const bool s_bInstalled = (T_NMEA_vRegisterNavCalls(&s_nmeaCalls), true);
 
 void T_NAV_vSetupAISMenuItems(void)

@@ -4,5 +4,3 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM BOOLEAN T_NAV_vAisTargetListSetup(void) { return FALSE; }
-LEAST_FORM void T_NAV_EDIT_vAisLimitsSetUp(void) {}

@@ -8,5 +8,4 @@
 // Chart task: the "Nearest Target Vessel" item of the chart-information menu.
 #include "t_chart_info.h"
 // Navigation screens: the AIS target list dialog (TRUE when it opened) and the CPA limits editor.
-BOOLEAN T_NAV_vAisTargetListSetup(void);
-void T_NAV_EDIT_vAisLimitsSetUp(void);
+#include "t_nav_edit.h"  // T_NAV_vAisTargetListSetup, T_NAV_EDIT_vAisLimitsSetUp

@@ -319,7 +319,7 @@ static void s_lakeListEmpty(void)
 
 void T_NAV_vSelectLakeListToCursorTo(void)
 {
-  if (T_NAV_EDIT_bSelectLakeListSetup(T_NAV_vCursorToLakeList, "Select Lake to Move Cursor To"))
+  if (T_NAV_EDIT_bSelectLakeListSetup(T_NAV_vCursorToLakeList, nullptr, Select_Lake_to_Move_Cursor_To))
     T_NAV_ITEM_vClick(true);
   else
     s_lakeListEmpty();
@@ -362,9 +362,11 @@ void T_NAV_vCursorToLakeList(U32 nIndex)
   T_NAV_vMoveCursorToWaypoint(&lake);
 }
 
+static void s_qwLakePicked(U32 u32Index) { T_NAV_vCursorToQWLakeList((S32)u32Index); }
+
 static void s_qwLakePicker(void)
 {
-  if (T_NAV_EDIT_bSelectQWLakeListSetup(T_NAV_vCursorToQWLakeList, "Select Lake"))
+  if (T_NAV_EDIT_bSelectQWLakeListSetup(s_qwLakePicked, nullptr, Select_Lake))
     T_NAV_ITEM_vClick(true);
   else
     s_lakeListEmpty();

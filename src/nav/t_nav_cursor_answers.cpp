@@ -1,5 +1,5 @@
 // The answers the stand-ins of the cursor, GoTo and mark modules' neighbours give, which a test
-// sets, and the user's choice in the least form of the icon picker. Gone with the stand-ins.
+// sets. Gone with the stand-ins.
 // Answers set also stand in for the chart engine's contour search; none: the linked engine.
 #include "t_nav_cursor_nbr.h"
 #include "t_nav_ftc_engine.h"
@@ -19,9 +19,3 @@ void T_NAV_CURSOR_NBR_vSetAnswers(const NAV_CURSOR_NBR_ANSWERS* pAnswers)
   T_NAV_vSetFtcEngine(&engine);
 }
 
-void T_NAV_CURSOR_NBR_vPickIcon(U8 u8Icon)
-{
-  if (!s_answers.bPicking) return;
-  s_answers.bPicking = FALSE;
-  T_NAV_vHandleNamedMarkWithoutUpdatingPos(nullptr, u8Icon, &s_answers.ptPicked, nullptr);
-}

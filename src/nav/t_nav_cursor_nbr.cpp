@@ -9,13 +9,6 @@
 #define LEAST_FORM __attribute__((weak))
 
 // ---- Navigation screens: none open takes a key; no picker ----
-LEAST_FORM BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE*) { return FALSE; }
-LEAST_FORM BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_POINT_SELECTED_FN, NAV_POINT_SELECTED_FN, const char*, U32,
-                                                   U32, U32)
-{
-  T_NAV_CALLS_vNote("T_NAV_EDIT_bSelectTWRPointSetup");
-  return TRUE;
-}
 
 // ---- Navigation task parts built later ----
 
@@ -37,12 +30,4 @@ LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32)
 }
 
 // ---- Marks ----
-static void s_pickAt(BOOLEAN bVessel)
-{
-  T_NAV_CALLS_vNote("T_NAV_GROUP_vSelectWaypointIcon");
-  NAV_CURSOR_NBR_ANSWERS* a = T_NAV_CURSOR_NBR_pAnswers();
-  a->bPicking = T_NAV_vGetPosBeforeMark(&a->ptPicked, bVessel);
-}
-LEAST_FORM void T_NAV_GROUP_vSelectWaypointIconForMark(void) { s_pickAt(FALSE); }
-LEAST_FORM void T_NAV_GROUP_vSelectWaypointIconForVesselMark(void) { s_pickAt(TRUE); }
 LEAST_FORM BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void) { return FALSE; }

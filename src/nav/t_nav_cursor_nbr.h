@@ -21,19 +21,14 @@ typedef struct {
   BOOLEAN bRadarView;      // T_RADAR_bIsMyRadarView
   const void* pThumbnail;  // T_MMC_pFindThumbNailInListByLocation
   BOOLEAN bCorvioFar;      // U_NAV_CORVIO_bIsWaypointCloseForCorvioNav answers FALSE
-  BOOLEAN bPicking;        // the icon picker's least form holds a position
-  POINT ptPicked;
 } NAV_CURSOR_NBR_ANSWERS;
 // Null: the answers of a unit without those subsystems (all FALSE / none).
 void T_NAV_CURSOR_NBR_vSetAnswers(const NAV_CURSOR_NBR_ANSWERS* pAnswers);
 NAV_CURSOR_NBR_ANSWERS* T_NAV_CURSOR_NBR_pAnswers(void);
 
 // ---- Navigation screens (21) ----
-BOOLEAN T_NAV_EDIT_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
+#include "t_nav_edit.h"  // T_NAV_EDIT_bHandleKeys
 BOOLEAN T_NAV_INFO_bHandleKeys(const MSG_KEY_CHANGE* pMsg);
-typedef void (*NAV_POINT_SELECTED_FN)(const void* pPoint);
-BOOLEAN T_NAV_EDIT_bSelectTWRPointSetup(NAV_POINT_SELECTED_FN pfnSelected, NAV_POINT_SELECTED_FN pfnSecond,
-                                        const char* pTitle, U32 u32Waypoints, U32 u32Routes, U32 u32Trailixs);
 
 // ---- Navigation task parts built later: info key, cursor Trailix, hot-list actions,
 #include "t_nav_hotmenus.h"
@@ -57,11 +52,5 @@ BOOLEAN U_NAV_CORVIO_bIsTrailixCloseForCorvioNav(U32 u32Trailix);
 #include "t_nav_twr_trailix.h"  // T_NAV_vSetTrailixClosest
 // ---- Navigation task parts built later: the circle pattern at a point ----
 
-// ---- Marks: the icon picker of the navigation screens, the store's
-// sharing of a group, the autopilot's Mark items ----
-// The least form of the pickers captures the position (T_NAV_vGetPosBeforeMark) and waits for
-// T_NAV_CURSOR_NBR_vPickIcon, which a test calls as the user's choice.
-void T_NAV_GROUP_vSelectWaypointIconForMark(void);
-void T_NAV_GROUP_vSelectWaypointIconForVesselMark(void);
-void T_NAV_CURSOR_NBR_vPickIcon(U8 u8Icon);
+// ---- Marks: the store's sharing of a group, the autopilot's Mark items ----
 BOOLEAN T_CORVIO_bRegisterCorvioMarkMenu(void);

@@ -166,7 +166,6 @@ static bool s_trailixExists(void)
   return any;
 }
 
-static void s_goToPicked(const void* pPoint) { T_NAV_vGoToPoint((const ST_POINT_TYPE_INDEX*)pPoint); }
 
 void T_NAV_vHandleGoTo_NavData(void)
 {
@@ -180,7 +179,7 @@ void T_NAV_vHandleGoTo_NavData(void)
     T_NAV_ITEM_vClick(false);
     return;
   }
-  T_NAV_EDIT_bSelectTWRPointSetup(s_goToPicked, nullptr, "Select Point to Go To", 1, 1, 1);
+  T_NAV_EDIT_bSelectTWRPointSetup(T_NAV_vGoToPoint, nullptr, Select_Point_to_GoTo, TRUE, TRUE, TRUE);
   T_NAV_ITEM_vClick(true);
 }
 

@@ -13,6 +13,7 @@
 #include "t_info_readout_nbr.h"
 #include "t_menu.h"
 #include "t_nav_cursor.h"
+#include "t_nav_group.h"
 #include "t_nav_menus_later.h"
 #include "t_nav_sonar_seam.h"
 #include "t_nav_task.h"

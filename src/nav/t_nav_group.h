@@ -168,3 +168,16 @@ void T_NAV_GROUP_vResetForTest(void);
 void T_NAV_GROUP_vStartMultiSelectForTest(GROUP_MGR_MULTI_SELECT_MODE eMode);
 // Tests: a group or route edit on u16Item in the given mode (what "Add/Remove" and "Reorder" start).
 void T_NAV_GROUP_vStartEditForTest(GROUP_MGR_MODE eMode, U16 u16Item);
+
+// ---- Waypoint settings and the Mark actions' icon pickers (navigation task; the settings
+// dialog is a menu action the menu task runs) ----
+void T_NAV_GROUP_vWaypointSettings_Setup(void);  // "Waypoint Settings" over the current view
+// "New Waypoint Icon" for a mark at the cursor (or the vessel without one) or at the vessel:
+// the position is taken now; Save or MARK creates the waypoint there, EXIT nothing. Without a
+// position only the rejected click.
+void T_NAV_GROUP_vSelectWaypointIconForMark(void);
+void T_NAV_GROUP_vSelectWaypointIconForVesselMark(void);
+// The manager's layer while one of its dialogs is shown outside it: the dialog alone.
+void T_NAV_GROUP_vWaypointSettingsRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+void T_NAV_GROUP_vTrailixSettingsRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);
+void T_NAV_GROUP_vTrailixInfoSettingsRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowSpec);

@@ -2,6 +2,7 @@
 // word classes, the bounded walks of the group tree and the feedback helpers.
 #pragma once
 
+#include "g_icon.h"
 #include "t_nav_group.h"
 #include "t_nav_twr_group.h"
 
@@ -99,3 +100,100 @@ void T_NAV_GROUP_vEditGroupRightKey(void);
 void T_NAV_GROUP_vEditRouteRightKey(void (*pfnRouteEditMenu)(void));
 void T_NAV_GROUP_vRouteEditTexts(void);      // "Edit Route: <name>, then select Save" / "Save <name>"
 void T_NAV_GROUP_vReorderPlaceTexts(void);   // "Up/Down to move waypoint, ..." / "Options"
+
+// ---- The edit window (t_nav_group_editwin.cpp): the pop-up form behind every create, edit,
+// save-as, search, icon and settings dialog of the manager ----
+
+// Row kinds and mask characters are one code, so that a row's type and a position's mask
+// character compare alike.
+typedef enum {
+  EDIT_TYPE_INVALID = 0,  // ends the rows
+  EDIT_TYPE_SAVE = 10,
+  EDIT_TYPE_STATIC = ' ',  // a fixed mask position; a row of it is shown, never reachable
+  EDIT_TYPE_00 = '0', EDIT_TYPE_01 = '1', EDIT_TYPE_03 = '3', EDIT_TYPE_05 = '5', EDIT_TYPE_07 = '7', EDIT_TYPE_09 = '9',
+  EDIT_TYPE_ICON_ARRAY = 'A', EDIT_TYPE_YESNO = 'B', EDIT_TYPE_CHAR = 'C', EDIT_TYPE_ICON = 'I',
+  EDIT_TYPE_STRING_LIST = 'L', EDIT_TYPE_MIXED_CHAR = 'M', EDIT_TYPE_COLOR = 'O', EDIT_TYPE_TRAILIXSTYLE = 'P',
+  EDIT_TYPE_TRAILIXCOLOR = 'R', EDIT_TYPE_NS = 'S', EDIT_TYPE_TRACKSTYLE = 'T', EDIT_TYPE_CHAR_U = 'U',
+  EDIT_TYPE_ICON_VAR = 'V', EDIT_TYPE_EW = 'W',
+} GROUP_MGR_EDIT_TYPE;
+
+struct tagPOPUP_EDIT_WINDOW;
+// One row; a window's rows end with a row whose name is none.
+typedef struct {
+  const char* const* name;  // 27-language label, also how drawing knows "Name", "Latitude", ...
+  S16 highlight;            // -1 other row, 0 current row, n >= 1 position n being edited
+  GROUP_MGR_EDIT_TYPE type;
+  U16 string_len;           // positions of a text row (the buffer holds one more, two more bytes wide)
+  char* value_string;       // text rows: the characters; other rows: byte 0 is the value
+  const char* candidate_mask;  // one type code per position, a blank for a fixed one
+  S16 left_part_percent;       // value column of Yes/No, static and mixed rows; 0 means 40
+  BOOLEAN bInactive;           // neither drawn nor reachable
+  void (*pHookDataFunc)(struct tagPOPUP_EDIT_WINDOW* pWindow);  // after each change of the value
+  union {  // the choices of a list row, by its type
+    const void* pDisplayList;
+    const char* const* const* ppTextList;  // EDIT_TYPE_STRING_LIST: text tables
+    const U16* pu16IconList;               // EDIT_TYPE_ICON_ARRAY: icon numbers
+    const ICON* const* ppIconList;         // EDIT_TYPE_ICON_VAR: pictures
+  };
+  U16 nDisplayList;
+  BOOLEAN bDisabled;  // skipped by the cursor, still drawn
+} EDIT_FIELD;
+
+typedef struct tagPOPUP_EDIT_WINDOW {
+  POPUP_WINDOW parent;
+  EDIT_FIELD* pEditFields;
+  BOOLEAN bDirty;
+  BOOLEAN (*pUpdateDataFunc)(struct tagPOPUP_EDIT_WINDOW* pWindow);  // FALSE refuses: the window stays
+  void (*pSaveFunc)(void* pData, U32 u32Index);
+  void (*pCancelFunc)(U32 u32Index);
+  void* pData;
+  U16 u32Index;  // link word or slot of the item; 0xFFFF for a new item
+  BOOLEAN bOutside;  // opened outside the manager's own screen
+} POPUP_EDIT_WINDOW;
+
+void T_NAV_GROUP_vEditWindowDraw(POPUP_WINDOW* pWindow, BITMAP* pBitmap);
+BOOLEAN T_NAV_GROUP_bEditWindowHandleKeys(POPUP_WINDOW* pWindow, const MSG_KEY_CHANGE* pMsg);  // always TRUE
+// The next or previous value of a position (type is its mask character) or of a one-value or
+// list row; 255 for a type that has no values.
+U16 T_NAV_GROUP_cEditWindowStepValue(EDIT_FIELD* pEditField, U16 u16oldValue, GROUP_MGR_EDIT_TYPE type, BOOLEAN bForward);
+// The answers to "Save Changes?" on the current pop-up (the caller holds RES_NAV_DATA).
+void T_NAV_GROUP_vEditWindowSaveAndExit(void);
+void T_NAV_GROUP_vEditWindowCancelAndExit(void);
+// Opens a filled window: the first row current, the others not, clean, the draw and key
+// functions installed, active and the current pop-up.
+void T_NAV_GROUP_vEditWindowOpen(POPUP_EDIT_WINDOW* pWindow);
+// A new item's window advanced a default-name counter (kind NG_GROUP, NG_WAYPOINT or NG_ROUTE):
+// the old value goes back when the window is left without saving.
+void T_NAV_GROUP_vEditWindowNewItem(NG_KIND eKind, S32 s32OldCounter);
+// While set (a mark icon picker opened) MARK saves whichever edit window is open.
+void T_NAV_GROUP_vSetMarkFlag(BOOLEAN bSet);
+BOOLEAN T_NAV_GROUP_bMarkFlag(void);
+BOOLEAN T_NAV_GROUP_bEditMenuChange(void);  // the character editor is (or was last) shown
+// The confirmation boxes' answers: each takes RES_NAV_DATA and runs the action set for it once.
+void T_NAV_GROUP_vNavConfNo(void);
+
+// ---- Icon categories (t_nav_group_icons.cpp) ----
+typedef enum {
+  ICONCATEGORY_DEFAULT = 0, ICONCATEGORY_ENVIRONMENT = 1, ICONCATEGORY_FISH = 2, ICONCATEGORY_RECREATION = 3,
+  ICONCATEGORY_NAVIGATION = 4, ICONCATEGORY_SUPPLIES = 5, ICONCATEGORY_ALERTS = 6, ICONCATEGORY_GEOMETRY = 7,
+  ICONCATEGORY_ICE = 8, ICONCATEGORY_COUNT = 9,
+} ICONCATEGORY_MENU;
+typedef struct {
+  const U16* pu16Icons;
+  U16 u16Count;
+} ICONCATEGORY_LIST;
+const ICONCATEGORY_LIST* T_NAV_GROUP_pIconCategoryList(U32 u32Category);  // none above 8
+const ICONCATEGORY_LIST* T_NAV_GROUP_pMobIconList(void);  // a man-overboard waypoint's one icon
+const char* const* const* T_NAV_GROUP_ppIconCategoryNames(void);  // the nine choices, "All" first
+// Row hooks: a category row points the icon row after it at its list, first icon; a track's
+// style hides its Color row (the fourth) for breadcrumbs; an autopilot track's never does.
+void T_NAV_GROUP_vEditIconCategoryChange(POPUP_EDIT_WINDOW* pWindow);
+void T_NAV_GROUP_vEditTrackStyleChange(POPUP_EDIT_WINDOW* pWindow);
+void T_NAV_GROUP_vEditTrailixStyleChange(POPUP_EDIT_WINDOW* pWindow);
+
+// ---- Waypoint settings and icon pickers (t_nav_group_wptsettings.cpp): the dialogs' functions ----
+BOOLEAN T_NAV_GROUP_bEditWaypointSettingsWindowHandleKeys(POPUP_WINDOW* pWindow, const MSG_KEY_CHANGE* pMsg);
+BOOLEAN T_NAV_GROUP_vUpdateEditWaypointSettings(POPUP_EDIT_WINDOW* pWindow);  // TRUE
+void T_NAV_GROUP_vSaveWaypointSettings(void* pData, U32 u32Index);         // writes 'SWDI' and 'STOS'
+BOOLEAN T_NAV_GROUP_vUpdateEditWaypointIcon(POPUP_EDIT_WINDOW* pWindow);    // TRUE
+void T_NAV_GROUP_vSaveWaypointIcon(void* pData, U32 u32Index);             // creates the marked waypoint

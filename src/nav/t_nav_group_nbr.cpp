@@ -84,12 +84,10 @@ LEAST_ACTION(MoveTrailix)
 
 // The steps of the later modes that the keys reach.
 LEAST_FORM void T_NAV_GROUP_vExitSearch(void) {}
-LEAST_FORM void T_NAV_GROUP_vNavConfYes(void) {}
 LEAST_FORM void T_NAV_GROUP_vDiscardChangesConfirm(void) {}
 LEAST_FORM void T_NAV_GROUP_vPasteSelectedItems(void) { L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
 LEAST_FORM void T_NAV_GROUP_vRouteEditChangeWaypointOrder(U16, BOOLEAN) {}
 LEAST_FORM void T_NAV_GROUP_vRemoveItemConfirm(void) {}
-LEAST_FORM void T_NAV_GROUP_vEditWaypointSettingsDiag(void) { L_SEMA_Signal(SEMA_KEYCLICK_BAD); }
 LEAST_FORM BOOLEAN T_CORVIO_bIsTrailixRecordActive(void) { return FALSE; }
 
 #undef LEAST_ACTION

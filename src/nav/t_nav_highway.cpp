@@ -13,6 +13,7 @@
 #include "t_nav_ais_draw.h"
 #include "t_nav_chart_nbr.h"
 #include "t_nav_draw_int.h"
+#include "t_nav_edit.h"
 #include "t_nav_lines.h"
 #include "t_nav_overlay_nbr.h"
 #include "t_nav_perspective.h"

@@ -27,26 +27,6 @@ LEAST_FORM void T_NAV_GROUP_vDeleteAllInstancesFromGroup(S32, U32)
 {
   T_NAV_CALLS_vNote("T_NAV_GROUP_vDeleteAllInstancesFromGroup");
 }
-LEAST_FORM BOOLEAN T_NAV_EDIT_bSelectWaypointSetup(NAV_WAYPOINT_SELECTED_FN, const char*)
-{
-  T_NAV_CALLS_vNote("T_NAV_EDIT_bSelectWaypointSetup");
-  return T_NAV_bWaypointsExist();
-}
-LEAST_FORM BOOLEAN T_NAV_EDIT_bSelectLakeListSetup(NAV_LAKE_SELECTED_FN, const char*)
-{
-  T_NAV_CALLS_vNote("T_NAV_EDIT_bSelectLakeListSetup");
-  return s_a()->s32LakeRecords > 0 ? TRUE : FALSE;
-}
-LEAST_FORM BOOLEAN T_NAV_EDIT_bSelectQWLakeListSetup(NAV_QWLAKE_SELECTED_FN, const char*)
-{
-  T_NAV_CALLS_vNote("T_NAV_EDIT_bSelectQWLakeListSetup");
-  return s_a()->bPickerEmpty ? FALSE : TRUE;
-}
-LEAST_FORM void T_NAV_vCopyLakeListPoint(U32, POINT* pPoint, S32* ps32Scale)
-{
-  *pPoint = s_a()->ptLake;
-  *ps32Scale = s_a()->s32LakeScale;
-}
 LEAST_FORM void T_NAV_GROUP_vSelectedTrailixInfo(U32) { T_NAV_CALLS_vNote("T_NAV_GROUP_vSelectedTrailixInfo"); }
 
 // ---- The last waypoint's target, grid, circle and autopilot actions ----

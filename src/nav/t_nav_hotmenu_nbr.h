@@ -15,12 +15,8 @@
 #include "t_plotvault.h"     // the chart-select menus
 
 typedef struct {
-  // Chart front end
-  S32 s32LakeRecords;      // U_CHART_GENERIC_nLakeListGetNumberOfRecords
-  POINT ptLake;            // T_NAV_vCopyLakeListPoint
-  S32 s32LakeScale;
-  // Navigation screens: whether the editors and pickers open
-  BOOLEAN bEditorOpens, bPickerEmpty;
+  // Navigation screens: whether the editors open
+  BOOLEAN bEditorOpens;
   // Fish search: hot-spot cards by slot, a loaded lake and where it sits in the list
   BOOLEAN abQuarrowCard[2];
   BOOLEAN bLakeLoaded;
@@ -35,14 +31,7 @@ void T_NAV_HOTMENU_NBR_vResetAnswers(void);
 BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U32 u32Route);
 BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U32 u32Waypoint);
 void T_NAV_GROUP_vDeleteAllInstancesFromGroup(S32 s32Group, U32 u32Waypoint);
-typedef void (*NAV_WAYPOINT_SELECTED_FN)(U32 u32Waypoint);
-BOOLEAN T_NAV_EDIT_bSelectWaypointSetup(NAV_WAYPOINT_SELECTED_FN pfnSelected, const char* pTitle);
-typedef void (*NAV_LAKE_SELECTED_FN)(U32 u32Index);
-BOOLEAN T_NAV_EDIT_bSelectLakeListSetup(NAV_LAKE_SELECTED_FN pfnSelected, const char* pTitle);
-typedef void (*NAV_QWLAKE_SELECTED_FN)(S32 s32Index);
-BOOLEAN T_NAV_EDIT_bSelectQWLakeListSetup(NAV_QWLAKE_SELECTED_FN pfnSelected, const char* pTitle);
-// The lake's point in Mercator metres and its chart scale.
-void T_NAV_vCopyLakeListPoint(U32 u32Index, POINT* pPoint, S32* ps32Scale);
+#include "t_nav_edit.h"  // the waypoint and lake-list pickers
 void T_NAV_GROUP_vSelectedTrailixInfo(U32 u32Trailix);
 void T_NAV_INFO_vSetup(U32 u32Mode, BOOLEAN bVessel);
 // The store: same points and name.

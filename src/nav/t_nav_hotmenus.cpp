@@ -391,11 +391,10 @@ void T_NAV_vUnregister_CursorTo_Waypoint_Menu(void)
 BOOLEAN T_NAV_bCursorToWaypointMenuCreated(void) { return s_bCursorToWaypointMenuCreated; }
 
 static void s_cursorToWaypointPicked(U32 u32Waypoint) { T_NAV_vCursorToWaypoint(u32Waypoint); }
-static void s_cursorToPointPicked(const void* pPoint) { T_NAV_vCursorToTWRPoint((const ST_POINT_TYPE_INDEX*)pPoint); }
 
 void T_NAV_vSelectWaypointToCursorTo(void)
 {
-  if (T_NAV_EDIT_bSelectWaypointSetup(s_cursorToWaypointPicked, "Select Waypoint To Move Cursor To")) {
+  if (T_NAV_EDIT_bSelectWaypointSetup(s_cursorToWaypointPicked, nullptr, Select_Waypoint_To_Move_Cursor_To, TRUE)) {
     T_NAV_ITEM_vClick(true);
     return;
   }
@@ -405,7 +404,7 @@ void T_NAV_vSelectWaypointToCursorTo(void)
 
 void T_NAV_vSelectTWRPointToCursorTo(void)
 {
-  T_NAV_EDIT_bSelectTWRPointSetup(s_cursorToPointPicked, nullptr, "Select Point To Cursor To", 1, 0, 1);
+  T_NAV_EDIT_bSelectTWRPointSetup(T_NAV_vCursorToTWRPoint, nullptr, Select_Point_To_Move_Cursor_To, TRUE, FALSE, TRUE);
   T_NAV_ITEM_vClick(true);
 }
 

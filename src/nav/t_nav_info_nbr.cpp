@@ -29,8 +29,3 @@ LEAST_FORM BOOLEAN T_NAV_INFO_bSearchForPhoto(const POINT*, BOOLEAN)
   T_NAV_CALLS_vNote(__func__);
   return FALSE;
 }
-LEAST_FORM BOOLEAN T_NAV_vCursorToAisPoint(const POINT*)
-{
-  T_NAV_CALLS_vNote(__func__);
-  return FALSE;
-}

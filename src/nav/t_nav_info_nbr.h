@@ -13,5 +13,3 @@ void T_NAV_INFO_vOpenPanoramicPhoto(const POINT* pptMM, const POSITION* ppos, BO
 BOOLEAN T_NAV_INFO_bGetPortAtCursor(const POINT* pptMM, const POSITION* ppos, POINT* pptPort, U32* pu32Code);
 BOOLEAN T_NAV_INFO_bPortHasPilotBookEntry(U32 u32Code);
 BOOLEAN T_NAV_INFO_bSearchForPhoto(const POINT* pptMM, BOOLEAN bPort);
-// Called with RES_AIS_DATA held: moves the cursor onto a target near the point.
-BOOLEAN T_NAV_vCursorToAisPoint(const POINT* pptMM);

@@ -8,6 +8,7 @@
 #include "g_icon.h"
 #include "t_nav_chart_nbr.h"
 #include "t_nav_draw_int.h"
+#include "t_nav_edit.h"
 #include "t_nav_icons.h"
 #include "t_nav_overlay_nbr.h"
 #include "t_nav_task.h"

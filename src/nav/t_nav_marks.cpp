@@ -14,6 +14,7 @@
 #include "t_menu.h"
 #include "t_nav_cursor.h"
 #include "t_nav_cursor_nbr.h"
+#include "t_nav_group.h"
 #include "t_nav_items.h"
 #include "t_nav_livemap_actions.h"
 #include "t_nav_overlay_nbr.h"

@@ -154,8 +154,8 @@ void T_NAV_vManOverboardKey(void)
     return;
   }
   const BOOLEAN bAutopilot = T_NAV_ITEM_bTrue("IPNE");
+  T_NAV_EDIT_vResetState();  // takes RES_NAV_EDIT, which goes before RES_NAV_DATA
   L_MUTEX_LockWait(RES_NAV_DATA);
-  T_NAV_EDIT_vResetState();
   s_endForMOB();
   if (bAutopilot) U_CORVIO_vStopGoto();
   T_NAV_vCreateMOBWaypoint();

@@ -56,7 +56,6 @@ LEAST_FORM U16 T_NAV_GROUP_u16FindWaypoint(const WAYPOINT* pWaypoint)
   }
   return NAV_NO_WAYPOINT;
 }
-LEAST_FORM void T_NAV_EDIT_vResetState(void) {}
 
 // ---- Autopilot: none connected ----
 LEAST_FORM BOOLEAN T_CORVIO_bIsAutoPilotNavigating(void) { return FALSE; }

@@ -30,7 +30,7 @@ const char* T_NAV_GROUP_pGetDefaultWaypointName(void);
 const char* T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE(void);
 // The lowest local slot holding a stored waypoint of the same content; 0xFFFF when none.
 U16 T_NAV_GROUP_u16FindWaypoint(const WAYPOINT* pWaypoint);
-void T_NAV_EDIT_vResetState(void);
+#include "t_nav_edit.h"  // T_NAV_EDIT_vResetState
 
 
 // ---- Trolling-motor autopilot (27) ----

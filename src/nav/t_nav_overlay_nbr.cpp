@@ -17,22 +17,6 @@ static POINT s_aRoutePoints[NAV_ROUTE_POINTS];
 
 // ---- Store ----
 
-// ---- Navigation screens ----
-LEAST_FORM void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pBitmap, COLOR color, POINT* pAnchor, const FONT_DEF* pFont,
-                                                 const char* pName)
-{
-  POINT at = *pAnchor;
-  G_STRING_vPut(pBitmap, color, &at, pFont, pName);
-}
-LEAST_FORM U32 T_NAV_EDIT_u32GetWidthWaypointName(const FONT_DEF* pFont, const char* pName)
-{
-  return G_STRING_u32GetWidth(pFont, pName);
-}
-LEAST_FORM U32 T_NAV_EDIT_u32GetWidthChineseWypt(const FONT_DEF* pFont, const char* pCharacter)
-{
-  return G_STRING_u32GetWidth(pFont, pCharacter);
-}
-
 // ---- Autopilot ----
 LEAST_FORM BOOLEAN U_NAV_CORVIO_bIsCorvioConnectedBefore(void) { return T_NAV_pAnswers()->bAutopilotSeen; }
 LEAST_FORM void T_CORVIO_vGetTrailixEndPt(POINT* pPt) { *pPt = T_NAV_pAnswers()->ptTrailixEnd; }

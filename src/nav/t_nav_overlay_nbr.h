@@ -1,6 +1,6 @@
 // The calls the chart overlay makes into neighbours not built yet: the waypoint, route and
-// track store's drawing queries, the navigation screens' name drawing, the autopilot, and the
-// overlay items of other parts of the task (the route as navigated). Weak least forms in
+// track store's drawing queries, the autopilot, and the overlay items of other parts of the
+// task (the route as navigated). Weak least forms in
 // t_nav_overlay_nbr.cpp, with answers a test
 // can set; each goes when its owner builds the real one.
 #pragma once
@@ -22,13 +22,6 @@ typedef enum {
 } TRACK_STYLE;
 
 // ---- Store (subsystem 9) ----
-
-// ---- Navigation screens (21) ----
-void T_NAV_EDIT_vRenderWyptRteTrkName(BITMAP* pBitmap, COLOR color, POINT* pAnchor, const FONT_DEF* pFont,
-                                      const char* pName);
-U32 T_NAV_EDIT_u32GetWidthWaypointName(const FONT_DEF* pFont, const char* pName);
-// The width of one 16-bit character of a name, as the international models measure a name's first.
-U32 T_NAV_EDIT_u32GetWidthChineseWypt(const FONT_DEF* pFont, const char* pCharacter);
 
 // ---- Autopilot (27) ----
 BOOLEAN U_NAV_CORVIO_bIsCorvioConnectedBefore(void);

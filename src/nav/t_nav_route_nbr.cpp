@@ -22,9 +22,6 @@ LEAST_FORM const char* T_NAV_GROUP_pGetDefaultRouteName(void)
   }
   return nullptr;
 }
-LEAST_FORM void T_NAV_EDIT_vReset(U32) { T_NAV_CALLS_vNote("T_NAV_EDIT_vReset"); }
-LEAST_FORM void T_NAV_EDIT_vCurrentTrackAppearanceSetup(void) { T_NAV_CALLS_vNote("T_NAV_EDIT_vCurrentTrackAppearanceSetup"); }
-LEAST_FORM void T_NAV_EDIT_vTrackDefaultsSetup(void) { T_NAV_CALLS_vNote("T_NAV_EDIT_vTrackDefaultsSetup"); }
 
 // ---- Navigation task parts built later ----
 

@@ -19,10 +19,8 @@
 // ---- Navigation screens (21) ----
 // "RT%03d" of the first free route slot plus one; none when every slot is used.
 const char* T_NAV_GROUP_pGetDefaultRouteName(void);
-void T_NAV_EDIT_vReset(U32 u32Priority);
+#include "t_nav_edit.h"  // T_NAV_EDIT_vReset
 void T_NAV_INFO_vReset(U32 u32Priority);
-void T_NAV_EDIT_vCurrentTrackAppearanceSetup(void);
-void T_NAV_EDIT_vTrackDefaultsSetup(void);
 
 // ---- Navigation task parts built later ----
 #include "t_nav_chart_defaults.h"  // the chart display defaults

@@ -8,6 +8,7 @@
 #include "l_mutex.h"
 #include "t_info.h"
 #include "t_nav_items.h"
+#include "t_nav_edit.h"
 #include "t_nav_route_nbr.h"
 #include "t_nav_task.h"
 #include "t_nav_views.h"

@@ -8,6 +8,5 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_NAV_GROUP_vWaypointSettings_Setup(void) {}
 // Fish search: no hot-spot card, so its menu is never up.
 LEAST_FORM void T_QUARROW_vResetQuarrowMenuStatus(BOOLEAN) { T_NAV_CALLS_vNote(__func__); }

@@ -16,7 +16,5 @@
 
 // ---- Chart task, chart selection and the chart front end (10) ----
 DRAW_FUNCTION T_CHART_vDrawChartView;
-// ---- Navigation screens (21) ----
-void T_NAV_GROUP_vWaypointSettings_Setup(void);
 // ---- Fish search (28): no hot-spot card ----
 void T_QUARROW_vResetQuarrowMenuStatus(BOOLEAN bUp);

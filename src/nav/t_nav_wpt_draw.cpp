@@ -15,6 +15,7 @@
 #include "model.h"
 #include "gp_navig.h"
 #include "t_nav_draw_int.h"
+#include "t_nav_edit.h"
 #include "t_nav_icons.h"
 #include "t_nav_overlay_nbr.h"
 #include "t_nav_task.h"
@@ -151,7 +152,8 @@ static void s_fitLabel(const NAV_WPT_SETTINGS& st, const char* name, S32 room, S
   char one[4] = {};
   while ((name[n] || (wide && name[n + 1])) && n + step <= NAME_BYTES) {
     memcpy(one, name + n, step);
-    const U32 measured = n == 0 && firstAsScreens ? T_NAV_EDIT_u32GetWidthChineseWypt(f, one) : G_STRING_u32GetWidth(f, one);
+    const U16 unit = (U16)((U8)one[0] << 8 | (U8)one[1]);
+    const U32 measured = n == 0 && firstAsScreens ? T_NAV_EDIT_u32GetWidthChineseWypt(f, unit) : G_STRING_u32GetWidth(f, one);
     const S32 cw = (S32)measured;
     if (width + cw >= budget) break;
     width += cw, n += step;

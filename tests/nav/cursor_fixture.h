@@ -112,8 +112,10 @@ class CursorTest : public RouteTest {
                                                           : ((const MSG_UNREGISTER_FOR_KEYS*)g)->keys;
       m.title = "keys:" + std::to_string(keys);
     } else if (box == M_VIEW) {
-      m.title = "layer:" + std::to_string(g->Cmd == CMD_ID_REGISTER_LAYER ? ((const MSG_REGISTER_LAYER*)g)->layer
-                                                                          : ((const MSG_UNREGISTER_LAYER*)g)->layer);
+      // other view mail (a lake list's load, a redraw) carries no layer
+      if (g->Cmd == CMD_ID_REGISTER_LAYER) m.title = "layer:" + std::to_string(((const MSG_REGISTER_LAYER*)g)->layer);
+      else if (g->Cmd == CMD_ID_UNREGISTER_LAYER) m.title = "layer:" + std::to_string(((const MSG_UNREGISTER_LAYER*)g)->layer);
+      else m.title = "view:" + std::to_string(g->Cmd);
     } else if (g->Cmd == CMD_ID_REGISTER_MENU_ITEM || g->Cmd == CMD_ID_REGISTER_FLOATING_MENU_ITEM) {
       const MSG_ADD_MENU_ITEM* a = (const MSG_ADD_MENU_ITEM*)g;
       m.title = a->descriptor.pMenuName[0];

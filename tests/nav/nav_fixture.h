@@ -18,6 +18,7 @@
 #include "lsvc_fixture.h"
 #include "chart_metres.h"
 #include "t_nav_calls.h"
+#include "t_nav_edit.h"
 #include "t_nav_task.h"
 #include "t_startup.h"
 #include "u_alarm.h"
@@ -130,6 +131,7 @@ class NavTask : public ::testing::Test {
     U_CONVERT_vInitialiseConversionUtility();
     InstallLakeMapFake();
     T_NAV_CALLS_vClear();
+    T_NAV_EDIT_vResetState();  // no dialog left open by an earlier case
     SetU32("CCST", STATE_NORMAL_RUN);
     T_NAV_vInit();
     g_NAV_eCurrentState.store(STATE_NORMAL_RUN);

@@ -117,9 +117,11 @@ inline std::vector<ViewMail> Views(const std::vector<Mail>& v)
       const auto& r = m.As<MSG_REGISTER_LAYER>();
       out.push_back({m.cmd, r.layer, r.where_used, r.eLocation, r.pDrawFunction, r.fcidDisplayFlag, r.fcidSplitControl,
                      r.bDisplay, r.user});
-    } else {
+    } else if (m.cmd == CMD_ID_UNREGISTER_LAYER) {
       const auto& u = m.As<MSG_UNREGISTER_LAYER>();
       out.push_back({m.cmd, u.layer, 0, u.eLocation, nullptr, 0, 0, FALSE, 0});
+    } else {  // other view mail (a redraw, a lake list's load) names no layer
+      out.push_back({m.cmd, (LAYER_ID)0, 0, {}, nullptr, 0, 0, FALSE, 0});
     }
   }
   return out;

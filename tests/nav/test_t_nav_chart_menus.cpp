@@ -4,6 +4,7 @@
 #include <set>
 
 #include "card_tree.h"
+#include "lake_fixture.h"
 #include "menu_fixture.h"
 #include "t_chart_load.h"
 #include "u_chart_cache.h"
@@ -362,32 +363,33 @@ TEST_F(ChartMenus, LakeListMovesTheCursor)
   std::string log = Logged([] { T_NAV_vSelectLakeListToCursorTo(); });
   EXPECT_TRUE(Has(log, "Lake List Empty"));
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
-  A()->s32LakeRecords = 2;
-  A()->ptLake = North(2000);
-  A()->s32LakeScale = 0;
+  Lake small = LakeAt("Home Lake", North(2000));
+  small.width = small.height = 1;  // the closest chart scale, 8
+  LoadLakes({small});
   SetFloat("IHDG", 10.0f);
   SetS32("SNCS", 12);
   SetBool("ICAC", false);
   SetView(CHART_VIEW_PRIORITY, SPLIT_FULL_WINDOW);
-  T_NAV_vCursorToLakeList(1);
+  T_NAV_vCursorToLakeList(0);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
   EXPECT_TRUE(T_NAV_ITEM_bTrue("ICAC"));
-  EXPECT_EQ(S32Item("ICLT"), North(2000).y);
-  EXPECT_EQ(S32Item("SNCS"), 12) << "a lake of scale 0 keeps the chart scale";
-  A()->s32LakeScale = 9;
-  T_NAV_vCursorToLakeList(1);
-  EXPECT_EQ(S32Item("SNCS"), 9);
+  EXPECT_NEAR(S32Item("ICLT"), North(2000).y, 1);
+  EXPECT_EQ(S32Item("SNCS"), 8);
   int exitKeys = 0;
   for (const auto& k : nav_mail::KeyRegistrations(mail.Drain())) exitKeys += (k.keys & KEY_BIT_EXIT) != 0;
   EXPECT_EQ(exitKeys, 1) << "the cursor keys once";
   SetView(CHART_PLUS_CHART_VIEW_PRIORITY, SPLIT_LEFT_WINDOW);
   SetS32("SNCL", 3);
   T_NAV_vCursorToLakeList(0);
-  EXPECT_EQ(S32Item("SNCL"), 9);
+  EXPECT_EQ(S32Item("SNCL"), 8);
+  SetS32("SNCL", 3);
+  T_NAV_vCursorToLakeList(1);  // no such record: no scale of its own
+  EXPECT_EQ(S32Item("SNCL"), 3);
   H_DATABASE_vDeleteEntry(FCC("IHDG"));
   Clicked(SEMA_KEYCLICK_GOOD);
   T_NAV_vCursorToLakeList(0);
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  UnloadLakes();
 }
 
 TEST_F(ChartMenus, ChartInfoListsBySourceHotSpotCardsAndAIS)

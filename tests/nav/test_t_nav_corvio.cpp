@@ -183,7 +183,8 @@ TEST_F(CorvioCommands, NavDataOffersTheAutopilotsTrailixsWithoutWaypoints)
   T_NAV_pGetTrailix(3)->tHeader.nCount = 2;
   T_NAV_vHandleGoTo_NavData();
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
-  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_EDIT_bSelectTWRPointSetup"), 1u);
+  EXPECT_EQ(T_NAV_EDIT_eState(), NAV_EDIT_SELECT_TWR_POINT) << "the point picker opened";
+  T_NAV_EDIT_vResetState();
   T_NAV_pGetTrailix(3)->tHeader.nCount = 0;
   T_NAV_pAnswers()->bAutopilotSeen = FALSE;
 }

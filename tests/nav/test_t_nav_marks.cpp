@@ -139,10 +139,13 @@ TEST_F(NavMarks, ThePickerMarksWhereTheCursorWasWhenItOpened)
   Mark();
   EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 0) << "the picker is open";
   PlaceCursor(North(800));
-  T_NAV_CURSOR_NBR_vPickIcon(9);
+  Cursor(CURSOR_SOUTH);  // the icon row
+  for (int i = 0; i < 9; i++) Cursor(CURSOR_WEST);
+  Key(KEY_BIT_MARK, KEY_DOWN);  // MARK saves the picker
   const U16 w = T_NAV_nFindWaypointAtPosition(at, FALSE);
   ASSERT_NE(w, NAV_NO_WAYPOINT);
   EXPECT_EQ(T_NAV_pGetWaypoint(w)->u8Icon, 9u);
+  EXPECT_EQ(T_NAV_TWR_nGetWaypointCount(), 1);
 }
 
 TEST_F(NavMarks, AFullStoreGivesTheError)

@@ -6,16 +6,22 @@
 // without stored items opens on "Empty Group" with the focus on "Options". The screens are
 // compared with reviewed pictures (tests/golden/nav) outside the small chart and the creation
 // times; ORNAX_UPDATE_GOLDEN=1 keeps a screenshot as the new reference once two in a row agree.
+// "Waypoint Settings" on an ice unit without a default icon opens on the ice icon and saves the
+// bass with "Select"; with 'STOS' set MARK opens "New Waypoint Icon" and MARK again stores the
+// waypoint with the chosen icon, while EXIT leaves the picker creating nothing; once the GPS
+// receiver has fallen silent MARK is refused with the rejected click and opens no picker.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <stdlib.h>
+#include <dirent.h>
 #include <string.h>
 #include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
+#include "scripted_receiver.h"
 #include "source_path.h"
 #include "temp_dir.h"
 #include "unit_run.h"
@@ -132,19 +138,19 @@ bool Masked(const std::vector<Box>& mask, int x, int y)
     if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) return true;
   return false;
 }
-bool SameOutsideMask(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b)
+bool SameOutsideMask(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b, const std::vector<Box>& mask = kMask)
 {
   if (a.width != b.width || a.height != b.height || a.width == 0) return false;
   for (int y = 0; y < a.height; y++)
     for (int x = 0; x < a.width; x++)
-      if (!Masked(kMask, x, y) && !a.Same(x, y, b.at(x, y))) return false;
+      if (!Masked(mask, x, y) && !a.Same(x, y, b.at(x, y))) return false;
   return true;
 }
-bool WriteReference(const std::string& path, unit_run::UnitScreen s)
+bool WriteReference(const std::string& path, unit_run::UnitScreen s, const std::vector<Box>& mask)
 {
   for (int y = 0; y < s.height; y++)
     for (int x = 0; x < s.width; x++)
-      if (Masked(kMask, x, y)) {
+      if (Masked(mask, x, y)) {
         unsigned char* p = &s.rgb[3 * ((size_t)y * s.width + x)];
         p[0] = p[1] = p[2] = 128;
       }
@@ -160,7 +166,7 @@ std::string GoldenPath(const std::string& name)
   return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/nav/" + name + ".png";
 }
 // The screen against the reference outside the mask, within a minute.
-bool MatchesGolden(const UnitProcess& unit, const std::string& name)
+bool MatchesGolden(const UnitProcess& unit, const std::string& name, const std::vector<Box>& mask = kMask)
 {
   const char* update = getenv("ORNAX_UPDATE_GOLDEN");
   const bool updating = update && update[0] == '1';
@@ -169,10 +175,10 @@ bool MatchesGolden(const UnitProcess& unit, const std::string& name)
   const bool same = unit_run::Within(60, [&] {
     before = shot;
     if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
-    return SameOutsideMask(shot, updating ? before : want);
+    return SameOutsideMask(shot, updating ? before : want, mask);
   });
   if (updating && same) {
-    EXPECT_TRUE(WriteReference(GoldenPath(name), shot)) << name;
+    EXPECT_TRUE(WriteReference(GoldenPath(name), shot, mask)) << name;
   }
   return same;
 }
@@ -300,6 +306,169 @@ TEST(NavGroupUnit, AnEmptyDefaultGroupOpensWithTheFocusOnOptions)
   EXPECT_TRUE(MatchesGolden(unit, "unit_group_manager_empty")) << "see " << unit.root << "/unit_group_manager_empty.png";
   ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
   ExpectCleanStop(unit);
+}
+
+// ---- "Waypoint Settings" and the Mark picker ----
+
+// An accepted click: a first pulse of a burst that no second, lower pulse follows.
+size_t GoodClicks(const std::vector<unit_run::BuzzerLine>& lines, size_t from)
+{
+  size_t n = 0;
+  for (size_t i = from; i < lines.size(); i++) {
+    if (lines[i].hz != 1390 && lines[i].hz != 1010) continue;
+    size_t j = i + 1;
+    while (j < lines.size() && lines[j].hz == 0) j++;
+    n += j >= lines.size() || (lines[j].hz != 1330 && lines[j].hz != 990);
+  }
+  return n;
+}
+
+// Everything but a dialog of 410 pixels centred on the screen, its top and bottom rows given.
+std::vector<Box> AllBut(int top, int bottom)
+{
+  return {{0, 0, 799, top - 1}, {0, bottom + 1, 799, 479}, {0, top, 194, bottom}, {605, top, 799, bottom}};
+}
+const std::vector<Box> kSettingsDialog = AllBut(112, 367), kPicker = AllBut(139, 340);
+
+// A key for a dialog of the navigation task: sent once the dialog shows a change of its picture.
+bool DialogKey(const UnitProcess& unit, const std::string& key)
+{
+  unit_run::UnitScreen before, now;
+  if (!unit_run::TakeScreenshot(unit, "before.png", &before)) return false;
+  if (unit.Key(key) != 0) return false;
+  return unit_run::Within(20, [&] {
+    if (!unit_run::TakeScreenshot(unit, "now.png", &now)) return false;
+    for (int y = 100; y < 380; y += 2)
+      for (int x = 180; x < 620; x += 2)
+        if (!now.Same(x, y, before.at(x, y))) return true;
+    return false;
+  });
+}
+
+TEST(NavGroupUnit, WaypointSettingsOpenOnTheIceIconAndSaveTheChosenOne)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  // an ice model with ice fishing on, every tone on so that the key clicks sound
+  UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SMDL=590 SICE=1 STMD=2", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4", 120)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
+  ASSERT_EQ(unit.Status("SWDI")["SWDI"], "-") << "no default icon yet";
+
+  // MENU, the navigation tab, its third row "Waypoint Settings", Right
+  ASSERT_TRUE(OpenMainMenu(unit)) << unit.Log();
+  for (const char* k : {"west", "west", "west", "south", "south", "south"}) ASSERT_TRUE(KeyShown(unit, k)) << k;
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SWDI")["SWDI"] == "82"; }))
+      << "the ice icon is not the default" << unit.Log();
+  EXPECT_EQ(unit.Status("STOS")["STOS"], "0");
+  EXPECT_TRUE(MatchesGolden(unit, "unit_waypoint_settings", kSettingsDialog))
+      << "see " << unit.root << "/unit_waypoint_settings.png";
+
+  // "Fish", the icon row one step on (the bass), "Select", Save
+  for (const char* k : {"west", "west", "south", "west", "south", "west", "south"}) ASSERT_TRUE(DialogKey(unit, k)) << k;
+  const size_t clicks = unit_run::ReadBuzzer(unit).size();
+  ASSERT_EQ(unit.Key("east"), 0);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Status("SWDI")["SWDI"] == "32"; })) << "BASS_ICON not saved";
+  EXPECT_EQ(unit.Status("STOS")["STOS"], "1");
+  EXPECT_TRUE(unit_run::Within(20, [&] { return GoodClicks(unit_run::ReadBuzzer(unit), clicks) > 0; }))
+      << "no accepted click";
+  ExpectCleanStop(unit);
+}
+
+// The stored waypoints of the unit's flash ("wpts": an 8-byte header, then the 28-byte record:
+// status, icon, ..., the name in its last 12 bytes) with the given icon and a default name.
+int StoredWithIcon(const std::string& root, unsigned icon)
+{
+  int n = 0;
+  DIR* d = opendir((root + "/usr/korvel/wpts").c_str());
+  if (!d) return 0;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    const std::string f = unit_run::ReadAll(root + "/usr/korvel/wpts/" + e->d_name);
+    const unsigned status = f.size() == 36 ? (unsigned char)f[8] & 0x3F : 0;
+    n += status >= 1 && status <= 3 && (unsigned char)f[9] == icon && strncmp(f.c_str() + 24, "WP", 2) == 0;
+  }
+  closedir(d);
+  return n;
+}
+
+TEST(NavGroupUnit, MarkAsksForTheIconAndMarkAgainSavesIt)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SWDI=32 STOS=1 SACS=2", true);  // the bass, ask; maps kept inside
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4", 120)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(60, [&] { return unit.Status("ILAT")["ILAT"] != "-"; })) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << "the chart" << unit.Log();
+  const std::string count = unit.Status("waypoints")["waypoints"];
+
+  // MARK: "New Waypoint Icon" on the bass, nothing marked yet
+  ASSERT_EQ(unit.Hostctl("key mark tap"), 0);
+  EXPECT_TRUE(MatchesGolden(unit, "unit_new_waypoint_icon", kPicker)) << "see " << unit.root << "/unit_new_waypoint_icon.png";
+  EXPECT_EQ(unit.Status("waypoints")["waypoints"], count) << "nothing marked while the picker is open";
+
+  // MARK again: the waypoint, with the bass and its default name, in the store and in flash
+  const size_t clicks = unit_run::ReadBuzzer(unit).size();
+  ASSERT_EQ(unit.Hostctl("key mark tap"), 0);
+  const std::string more = std::to_string(atoi(count.c_str()) + 1);
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Status("waypoints")["waypoints"] == more; })) << unit.Log();
+  EXPECT_TRUE(unit_run::Within(30, [&] { return StoredWithIcon(unit.root, 32) == 1; })) << "not in flash with the bass";
+  EXPECT_TRUE(unit_run::Within(20, [&] { return GoodClicks(unit_run::ReadBuzzer(unit), clicks) > 0; }))
+      << "no accepted click";
+
+  // MARK, then EXIT: the picker goes and nothing more is created
+  unit_run::UnitScreen picker;
+  ASSERT_TRUE(unit_run::ReadPng(GoldenPath("unit_new_waypoint_icon"), &picker));
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.Status("CMNU")["CMNU"] == "0"; }));
+  ASSERT_EQ(unit.Hostctl("key mark tap"), 0);
+  EXPECT_TRUE(MatchesGolden(unit, "unit_new_waypoint_icon", kPicker)) << "no picker";
+  ASSERT_EQ(unit.Key("exit"), 0);
+  EXPECT_TRUE(unit_run::Within(20, [&] {
+    unit_run::UnitScreen s;
+    return unit_run::TakeScreenshot(unit, "gone.png", &s) && !SameOutsideMask(s, picker, kPicker);
+  })) << "the picker stays";
+  EXPECT_EQ(unit.Status("waypoints")["waypoints"], more);
+  EXPECT_EQ(StoredWithIcon(unit.root, 32), 1);
+  ExpectCleanStop(unit);
+}
+
+// A receiver that gave the unit its chart and then fell silent: MARK has no position to take.
+TEST(NavGroupUnit, MarkWithoutAPositionIsRefusedAndAsksForNoIcon)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  receiver_test::ScriptedReceiver gps(receiver_test::Model::Ublox, 38400);
+  bool open = false;
+  UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SQCD=1 SWDI=32 STOS=1 SACS=2", true,
+                   [&](const std::string& root) {
+                     mkdir((root + "/dev").c_str(), 0755);
+                     open = gps.Open(root, "/dev/ttyO5");
+                     if (open) gps.Start();
+                   });
+  ASSERT_TRUE(open);
+  ASSERT_EQ(unit.ChooseStartOption({"east"}), "") << unit.Log();  // "Normal": the receiver's position
+  ASSERT_TRUE(unit.WaitForStatus("state", "3", 120)) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(60, [&] { return unit.Status("ILAT")["ILAT"] != "-"; })) << gps.Transcript();
+  ASSERT_TRUE(unit.StepToView("43")) << "the chart" << unit.Log();
+  gps.Silence(true);
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    const std::string lat = unit.Status("ILAT")["ILAT"];
+    return lat == "-" || lat.find(" stale") != std::string::npos;
+  })) << "the fix stays";
+  const std::string count = unit.Status("waypoints")["waypoints"];
+
+  const size_t clicks = unit_run::ReadBuzzer(unit).size();
+  ASSERT_EQ(unit.Hostctl("key mark tap"), 0);
+  EXPECT_TRUE(unit_run::Within(20, [&] { return BadClicks(unit_run::ReadBuzzer(unit), clicks) > 0; }))
+      << "no rejected click";
+  unit_run::UnitScreen picker, now;
+  ASSERT_TRUE(unit_run::ReadPng(GoldenPath("unit_new_waypoint_icon"), &picker));
+  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "after.png", &now));
+  EXPECT_FALSE(SameOutsideMask(now, picker, kPicker)) << "the picker opened";
+  EXPECT_EQ(unit.Status("CMNU")["CMNU"], "0") << "a menu opened";
+  EXPECT_EQ(unit.Status("waypoints")["waypoints"], count);
+  ExpectCleanStop(unit);
+  gps.Stop();
 }
 
 }  // namespace
