@@ -2,7 +2,8 @@
 // live map shown and "Record" on: the map appears around the boat once the track's soundings are
 // gridded and grows as the boat goes on; its pixels are colours of the chosen palette's table,
 // its contour lines in the contour colour; another palette, contour colour or transparency
-// chosen in the live-map menu shows in the next frames.
+// chosen in the live-map menu shows in the next frames, and the bottom-hardness layer has a
+// palette of its own.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -41,6 +42,12 @@ const Keys kBtDefault = KeysOf({{0, 255, 255},  {0, 223, 255}, {0, 201, 255}, {0
                                 {0, 175, 123},  {0, 190, 100}, {0, 202, 73},  {0, 212, 50},  {92, 221, 16},
                                 {145, 233, 0},  {194, 245, 0}, {251, 255, 0}, {255, 249, 0}, {255, 225, 0},
                                 {255, 196, 0},  {255, 163, 0}, {255, 129, 0}, {240, 87, 0},  {208, 27, 0}});
+// The hardness palette 4 (the default), of which the layer draws 29; black left out (text).
+const Keys kHardness = KeysOf(
+    {{0, 255, 255}, {0, 239, 255}, {0, 223, 255}, {0, 207, 255}, {0, 191, 255}, {0, 175, 255}, {0, 159, 255}, {0, 143, 255},
+     {0, 127, 255}, {0, 111, 255}, {0, 79, 255},  {0, 63, 255},  {0, 47, 255},  {0, 31, 255},  {0, 16, 255},  {0, 0, 240},
+     {0, 0, 220},   {0, 0, 200},   {30, 0, 180},  {60, 0, 160},  {90, 0, 140},  {120, 0, 120}, {150, 0, 100}, {150, 0, 80},
+     {150, 0, 60},  {150, 0, 40},  {125, 0, 20},  {100, 0, 0},   {75, 0, 0},    {57, 0, 0}});
 const Keys kGrey = {Key565(0xC0, 0xC0, 0xC0)};  // contour colour 2
 
 // The chart pane's pixels outside the readouts, the simulation bar and the colour bar.
@@ -124,7 +131,8 @@ TEST(LiveMapScreenUnit, TheMapGrowsInThePalettesColoursAndFollowsTheMenu)
   const std::string path = unit.root + "/live.png";
   unit_run::UnitScreen s;
   ASSERT_TRUE(unit_run::TakeScreenshot(unit, "first.png", &s) && s.width == 800);
-  EXPECT_EQ(Count(s, kDqpcYellow), 0) << "no live map before recording: " << unit.root << "/first.png";
+  // What the map held before recording (the soundings loaded at start, if any) is the base line.
+  const int before = Count(s, kDqpcYellow);
   // "Record" on in the Depthora menu
   ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "2"; })) << unit.Log();
   ASSERT_TRUE(ToRow(unit, "Depthora")) << unit.Status("menu")["menu"];
@@ -134,7 +142,7 @@ TEST(LiveMapScreenUnit, TheMapGrowsInThePalettesColoursAndFollowsTheMenu)
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << "Record" << unit.Log();
   // The gridded soundings show in the default palette, then more of them.
   int first = 0;
-  ASSERT_TRUE(ShotUntil(unit, &s, 120, [&](const unit_run::UnitScreen& t) { return (first = Count(t, kDqpcYellow)) >= 300; }))
+  ASSERT_TRUE(ShotUntil(unit, &s, 120, [&](const unit_run::UnitScreen& t) { return (first = Count(t, kDqpcYellow)) >= before + 300; }))
       << "no live map: " << path << unit.Log();
   EXPECT_TRUE(ShotUntil(unit, &s, 120, [&](const unit_run::UnitScreen& t) { return Count(t, kDqpcYellow) >= first + 1000; }))
       << "the map never grew past " << first << " pixels: " << path;
@@ -160,6 +168,13 @@ TEST(LiveMapScreenUnit, TheMapGrowsInThePalettesColoursAndFollowsTheMenu)
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SACT", "10", "SACT"); })) << unit.Log();
   EXPECT_TRUE(ShotUntil(unit, &s, 30, [&](const unit_run::UnitScreen& t) { return Count(t, kBtDefault) < shown / 20; }))
       << "the map still opaque: " << path;
+  // The bottom-hardness layer on, the menu closed over it: the track's few hardness cells in the
+  // hardness palette, opaque over the blended depth colours
+  ASSERT_TRUE(ToRow(unit, "Bottom Layer")) << unit.Status("menu")["menu"];
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SABL", "1", "SABL"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  EXPECT_TRUE(ShotUntil(unit, &s, 30, [&](const unit_run::UnitScreen& t) { return Count(t, kHardness) >= 30; }))
+      << "no hardness layer: " << path;
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
