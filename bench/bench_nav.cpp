@@ -12,7 +12,9 @@
 // The nav data manager: a 3,150-item group (the root with the peers' waypoints) built and
 // sorted A to Z: under 20 ms; the icon order's name pass over it: under 100 ms; the window drawn
 // at 800 x 480 (the navigation-data lock held): under 5 ms, all on one core. The library's qsort
-// and std::sort of the same 3,150 name keys are measured beside them.
+// and std::sort of the same 3,150 name keys are measured beside them. A waypoint twin looked for
+// over 3,000 full local slots (none matching): under 50 us; a shared group of 500 waypoints
+// copied to the locked half (the navigation-data lock held): under 100 ms, both on one core.
 // A planned circle recomputed (360 great-circle points and their conversions, the nearest point,
 // both halves): under 0.2 ms on one core.
 // "Chart Info": a list of 286 lines filled, long ones wrapped, under 2 ms; a one-day tide graph
@@ -24,6 +26,10 @@
 // The nav edit dialogs of the current track's and the new tracks' appearance, the track,
 // waypoint and route editors, the route and track pickers, the route information (50 legs) and
 // the options box, each drawn at 800 x 480 with the dialogs' lock held: under 1 ms on one core.
+// The nav data manager's bulk work over a full store (3,000 local waypoints, all linked): a
+// selection of 1,000 deleted with the garbage collection from the root under 200 ms; 500 items
+// moved between two groups under 100 ms (both on one core). They run after the others but the
+// copy, on a store of their own.
 #include <benchmark/benchmark.h>
 
 #include <math.h>
@@ -55,8 +61,11 @@
 #include "t_nav_nvram_movinand.h"
 #include "t_nav_twr_track.h"
 #include "t_nav_group.h"
+#include "t_nav_group_bulk.h"
 #include "t_nav_group_data.h"
 #include "t_nav_group_int.h"
+#include "t_nav_group_menus.h"
+#include "t_nav_notice.h"
 #include "t_nav_edit.h"
 #include "t_nav_draw_int.h"
 #include "t_nav_highway.h"
@@ -236,6 +245,15 @@ void BM_GroupDraw(benchmark::State& state)
   T_NAV_GROUP_vShutdown();
 }
 BENCHMARK(BM_GroupDraw)->Unit(benchmark::kMillisecond);
+
+void BM_GroupFindWaypoint(benchmark::State& state)
+{
+  GroupSetup();
+  WAYPOINT probe = *T_NAV_pGetWaypoint(2999);
+  probe.u32DateTime ^= 0x5A5A5A5Au;  // equal to none: the whole table is compared
+  for (auto _ : state) benchmark::DoNotOptimize(T_NAV_GROUP_u16FindWaypoint(&probe));
+}
+BENCHMARK(BM_GroupFindWaypoint)->Unit(benchmark::kMicrosecond);
 
 // The same name keys (the peers' waypoint names where they lie) by the two library sorts.
 struct NameKey {
@@ -683,6 +701,158 @@ void BM_EditDialogDraw(benchmark::State& state)
   T_NAV_CONF_vReset(0);
 }
 BENCHMARK(BM_EditDialogDraw)->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
+// ---- The nav data manager's bulk work (after the overlay's: it collects their store) ----
+U16 BulkGroup(const char* name)
+{
+  GROUP_HEADER h = {};
+  h.u8Status = NAV_STATUS_GROUP_HEADER;
+  h.u32DateTime = 5;
+  h.u16FirstBodyIndex = 0xFFFF;
+  h.u16ParentIndex = (U16)T_NAV_GROUP_DATA_nGetRootGroup();
+  strncpy(h.sName, name, sizeof h.sName);
+  const U16 g = T_NAV_GROUP_DATA_nNewGroup(&h);
+  T_NAV_GROUP_DATA_bAddLink(h.u16ParentIndex, g);
+  return g;
+}
+
+// Every free local slot filled with a waypoint linked into the group; the waypoints made.
+std::vector<U16> FillInto(U16 group, U32 max)
+{
+  std::vector<U16> made;
+  for (U32 i = 0; i < max; i++) {
+    WAYPOINT w = {};
+    w.u8Status = NAV_STATUS_WAYPOINT, w.u32DateTime = 1000 + i;
+    w.pt = POINT{-9346000 + (S32)(i * 17 % 5000), 4072000 + (S32)(i * 31 % 5000)};
+    snprintf(w.sName, sizeof w.sName, "B%u", i);
+    const U16 index = T_NAV_nAddWaypoint(&w, FALSE);
+    if (index == 0xFFFF) break;
+    T_NAV_GROUP_DATA_bAddLink(group, index);
+    made.push_back(index);
+  }
+  return made;
+}
+
+size_t ItemCount(U16 group)
+{
+  size_t n = 0;
+  T_NAV_GROUP_vForEachItem(group, [](void* p, U16) -> BOOLEAN { return ++*(size_t*)p, TRUE; }, &n);
+  return n;
+}
+
+void BulkSetup(U16* keep, U16* bulk)
+{
+  Setup();
+  T_NAV_NOTICE_vSetForTest(nullptr, [] {});  // no second's wait for the busy notice
+  // A store of their own, whatever an earlier run left in the flash files, and no route navigated.
+  static bool s_fresh = [] {
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    T_NAV_NVRAM_vErase();
+    T_NAV_vInitTracksWaypointsRoutes();
+    g_NAV_CurrentRoute = ROUTE{};
+    L_MUTEX_Unlock(RES_NAV_DATA);
+    return true;
+  }();
+  (void)s_fresh;
+  static U16 s_keep = BulkGroup("Keep"), s_bulk = BulkGroup("Bulk");
+  *keep = s_keep, *bulk = s_bulk;
+  for (U16 g : {s_keep, s_bulk}) {  // emptied, and the store collected
+    std::vector<U16> items;
+    T_NAV_GROUP_vForEachItem(
+        g, [](void* p, U16 w) -> BOOLEAN { return ((std::vector<U16>*)p)->push_back(w), TRUE; }, &items);
+    for (U16 w : items) T_NAV_GROUP_DATA_bRemoveLink(g, w);
+  }
+  T_NAV_GROUP_DATA_vScanGroupForGarbageCollection((U16)T_NAV_GROUP_DATA_nGetRootGroup());
+}
+
+void Choose(const std::vector<U16>& items, U16 from)
+{
+  NAV_GROUP_STATE* g = T_NAV_GROUP_pState();
+  g->u16SelectedCount = 0;
+  for (U16 w : items) {
+    g->au16SelectedIDs[g->u16SelectedCount] = w;
+    g->au16SelectedIDParents[g->u16SelectedCount++] = from;
+  }
+}
+
+void BM_GroupDeleteSelection(benchmark::State& state)
+{
+  U16 keep, bulk;
+  BulkSetup(&keep, &bulk);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::vector<U16> chosen = FillInto(bulk, 1000);
+    FillInto(keep, 3000);  // the rest of the store, kept
+    Choose(chosen, bulk);
+    state.ResumeTiming();
+    T_NAV_GROUP_vDeleteSelectedItemsEx();
+    if (T_NAV_GROUP_pState()->u16SelectedCount || ItemCount(bulk)) state.SkipWithError("not deleted");
+  }
+  state.counters["deleted"] = 1000;
+}
+BENCHMARK(BM_GroupDeleteSelection)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_GroupMove(benchmark::State& state)
+{
+  U16 keep, bulk;
+  BulkSetup(&keep, &bulk);
+  const std::vector<U16> items = FillInto(bulk, 500);
+  FillInto(keep, 3000);
+  NAV_GROUP_STATE* g = T_NAV_GROUP_pState();
+  bool there = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Choose(items, there ? keep : bulk);
+    g->bCutSelectedItems = 1;
+    g->eMode = MODE_PASTE;
+    T_NAV_GROUP_bEnterGroup(there ? bulk : keep, 0xFFFF);
+    state.ResumeTiming();
+    T_NAV_GROUP_vPasteSelectedItems();
+    there = !there;
+  }
+  std::vector<U16> held;  // the last paste's target holds every item
+  T_NAV_GROUP_vForEachItem(
+      there ? keep : bulk, [](void* p, U16 w) -> BOOLEAN { return ((std::vector<U16>*)p)->push_back(w), TRUE; }, &held);
+  state.counters["items"] = (double)items.size();
+  state.counters["moved"] = (double)std::count_if(items.begin(), items.end(), [&](U16 w) {
+    return std::find(held.begin(), held.end(), w) != held.end();
+  });
+}
+BENCHMARK(BM_GroupMove)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// Last: it builds a store of its own (a shared group of 500 waypoints) before each copy.
+void BM_GroupCopyToLocked(benchmark::State& state)
+{
+  Setup();
+  for (auto _ : state) {
+    state.PauseTiming();
+    L_MUTEX_LockWait(RES_NAV_DATA);
+    T_NAV_NVRAM_vErase();
+    T_NAV_vInitTracksWaypointsRoutes();
+    const U16 root = (U16)T_NAV_GROUP_DATA_nGetRootGroup();
+    GROUP_HEADER h = {};
+    h.u8Status = NAV_STATUS_GROUP_HEADER;
+    h.u32DateTime = 7;
+    h.u16ParentIndex = root;
+    h.u16FirstBodyIndex = 0xFFFF;
+    strcpy(h.sName, "Lake");
+    const U16 g = T_NAV_GROUP_DATA_nNewGroup(&h);
+    T_NAV_GROUP_DATA_bAddLink(root, g);
+    std::vector<U16> items;
+    for (U32 i = 0; i < 500; i++) {
+      WAYPOINT w = {};
+      w.u8Status = NAV_STATUS_WAYPOINT;
+      w.u32DateTime = 1000 + i;
+      w.pt = POINT{(S32)(-9346000 + 40 * i), 4072000};
+      snprintf(w.sName, sizeof w.sName, "W%u", (unsigned)i);
+      items.push_back(T_NAV_nAddWaypoint(&w, FALSE));
+    }
+    T_NAV_GROUP_DATA_bAddLinks(g, items.data(), (U32)items.size());
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(T_NAV_GROUP_u16CopySelectedGroupContent(g, root, TRUE));
+    L_MUTEX_Unlock(RES_NAV_DATA);
+  }
+}
+BENCHMARK(BM_GroupCopyToLocked)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "t_nav.h"
 #include "t_nav_alarm.h"
 #include "t_nav_data_seam.h"
+#include "t_nav_group_bulk.h"
 #include "t_nav_nbr.h"
 #include "t_nav_track.h"
 
@@ -17,6 +18,8 @@ static bool s_register(void)
   calls.pfnCurrentTrack = T_NAV_pGetCurrentTrackPtr;
   calls.pfnRefreshDirectory = T_NAV_GROUP_vRefreshDirectory;
   calls.pfnActivateUpdateHideStatus = T_NAV_vActivateUpdateHideStatus;
+  calls.pfnExportSelectedDataItems = T_NAV_GROUP_vExportSelectedDataItems;
+  calls.pfnReturnToBrowseState = T_NAV_GROUP_vReturnToBrowseState;
   T_NAV_DATA_vRegisterCalls(&calls);
   return true;
 }

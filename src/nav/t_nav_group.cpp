@@ -191,9 +191,12 @@ void T_NAV_GROUP_vForEachItem(U16 u16Group, NG_ITEM_FN fn, void* pCtx)
   std::bitset<3000> seen;
   U16 b = h->u16FirstBodyIndex;
   for (U32 steps = 0; steps < NAV_GROUP_BODY_STEPS; steps++) {
-    const GROUP_BODY* body = T_NAV_GROUP_pBody(b);
-    if (!body || seen.test(b & 0x0FFF)) return;
-    seen.set(b & 0x0FFF);
+    // 0xCFFF goes on at the root's not-shared anchor body (slot 2999)
+    const S32 slot = T_NAV_TWR_s32GroupLinkSlot(b);
+    const WAYPOINT* raw = slot >= 0 ? T_NAV_pGetGroupSlot(b) : nullptr;
+    const GROUP_BODY* body = raw && raw->u8Status == NAV_STATUS_GROUP_BODY ? (const GROUP_BODY*)(const void*)raw : nullptr;
+    if (!body || seen.test((size_t)slot)) return;
+    seen.set((size_t)slot);
     for (U32 i = 0; i < NAV_GROUP_LINKS; i++)
       if (body->u16Item[i] != NAV_LINK_NONE && !fn(pCtx, body->u16Item[i])) return;
     if (body->u16NextIndex == b) return;  // a body naming itself ends its chain

@@ -140,6 +140,54 @@ void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void);  // rebuilds from the root
 void T_NAV_GROUP_vSetWaypointVisible(int nIndex);
 BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U32 u32Slot);  // FALSE from 3000
 
+// ---- Copies between shared and locked data (RES_NAV_DATA held by the caller) ----
+// The first local waypoint of status 1 or 3 equal in kind, status, icon, depth, time, position
+// and the 12 name bytes (visibility not compared); 0xFFFF when none.
+U16 T_NAV_GROUP_u16FindWaypoint(const WAYPOINT* pWaypoint);
+// A new stored route of pEditRoute's kind with its waypoints (copies where of the other kind).
+U16 T_NAV_GROUP_u16CopyRouteContent(const ROUTE* pEditRoute);
+// A new group of kind bNotShared under ToParentIndexGroup holding copies of the content.
+U16 T_NAV_GROUP_u16CopySelectedGroupContent(U16 FromIndexGroup, U16 ToParentIndexGroup, BOOLEAN bNotShared);
+// What the store links into uToParentGroup: the item, or its copy of the group's kind (a copied
+// group is linked by the copy itself); 0xFFFF for a missing item. Only in the browse, edit and
+// paste modes; otherwise the item unchanged.
+U16 T_NAV_GROUP_u16CopyContentForAddLink(BOOLEAN bDestNotShared, U16 uToParentGroup, U16 nUidLinkToAdd);
+// The item linked in uParentGpIndex becomes of kind bDestNotShared (a copy takes its place):
+// 1 done or nothing to do, -1 when the store had no room for a copy.
+S32 T_NAV_GROUP_s32HandleShareLockSelectedItem(U16 uId, U16 uParentGpIndex, BOOLEAN bDestNotShared);
+
+// ---- Saving edited items: the commit operations of the edit windows (pData the record,
+// u32Index its link word, 0xFFFF for a new item) ----
+typedef struct {
+  TRACK_HEADER trackHeader;  // only sName is edited
+  U8 u8TrackVisible, u8TrackStyle, u8TrackColor;
+} TRACK_INFO;
+typedef struct {
+  TRAILIX_HEADER TrailixHeader;  // only sName is edited
+  U8 u8TrailixVisible, u8TrailixStyle, u8TrailixColor;
+} TRAILIX_INFO;
+void T_NAV_GROUP_vSaveWaypoint(void* pData, U32 u32Index);
+void T_NAV_GROUP_vSaveRouteHeader(void* pData, U32 u32Index);
+void T_NAV_GROUP_vSaveGroupHeader(void* pData, U32 u32Index);
+void T_NAV_GROUP_vSaveTrack(void* pData, U32 u32Index);
+void T_NAV_GROUP_vSaveTrailix(void* pData, U32 u32Index);
+void T_NAV_GROUP_vWaypointSaveAs(void* pData, U32 u32Index);
+void T_NAV_GROUP_vSaveAsRouteHeader(void* pData, U32 u32Index);
+void T_NAV_GROUP_vDoSaveAsTrack(void* pData, U32 u32Index);
+
+// ---- The editors opened over any view from the chart's cursor and last-item menus (the
+// accepted click when open; FALSE, nothing open, for an item in use or a word naming none) ----
+BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U16 u16Waypoint);  // a waypoint link word
+BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U16 u16Route);        // a route number
+// An autopilot track's editor; bInside: from the manager's own list (no keys or layer of its own).
+void T_NAV_GROUP_vEditSelectedTrailix_Setup(U16 u16Trailix, BOOLEAN bInside);
+
+// ---- Default names (any task; the store calls them for unnamed items) ----
+const char* T_NAV_GROUP_pGetDefaultWaypointName(void);            // "WP012" ("IC012" with 'SICE'); 'SWID'
+const char* T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE(void);  // wide "012"; 'SWID'
+const char* T_NAV_GROUP_pGetDefaultRouteName(void);  // "RT003" of the first free slot; none when full
+void T_NAV_GROUP_vUpdateGroupNameCounter(void);       // 'SGID' + 1
+
 // ---- What tests read ----
 typedef struct {
   GROUP_MGR_INPUT_STATE eState;

@@ -5,6 +5,7 @@
 #include "g_icon.h"
 #include "t_nav_group.h"
 #include "t_nav_twr_group.h"
+#include "u_nav.h"
 
 enum {
   NAV_GROUP_WALK_DEPTH = 64,  // nesting a walk follows; a deeper or cyclic tree is cut there
@@ -43,6 +44,8 @@ typedef struct {
   void (*pfnNavConfNo)(void);
   U32 au32GroupEditUndoList[NAV_GROUP_LIST_MAX];  // items linked during one add/remove
   U32 u32GroupEditUndoListCount;
+  U8 bCutSelectedItems;             // what "Paste here" does: 1 move, 0 duplicate
+  U16 u16SelectedForExportCount;    // the confirmed card export's share of au16SelectedIDs
 } NAV_GROUP_STATE;
 
 NAV_GROUP_STATE* T_NAV_GROUP_pState(void);
@@ -100,6 +103,47 @@ void T_NAV_GROUP_vEditGroupRightKey(void);
 void T_NAV_GROUP_vEditRouteRightKey(void (*pfnRouteEditMenu)(void));
 void T_NAV_GROUP_vRouteEditTexts(void);      // "Edit Route: <name>, then select Save" / "Save <name>"
 void T_NAV_GROUP_vReorderPlaceTexts(void);   // "Up/Down to move waypoint, ..." / "Options"
+
+// ---- Create, edit and save (t_nav_group_save.cpp and the dialogs) ----
+// What one create or edit leaves for its commit, the discard and the EXIT of a new item.
+typedef struct {
+  ROUTE RouteBackupForEdit;  // the route as it was when its edit began
+  U16 u16RouteIndexBackupForEdit, u16RouteIndexBackupForDelete, u16GroupIndexBackupForDelete;
+  U16 u16NewAddedItemParentGroupID;
+  S32 s32OldWaypointCount2Name, s32OldGroupCount2Name;  // the name counters before the last default names
+  char strOriginWpLat[32], strOriginWpLon[32];  // the position rows as the window showed them
+  NAV_FORMAT_ENUM ePositionFormat;               // the format they were filled in
+} NAV_GROUP_EDIT_STATE;
+NAV_GROUP_EDIT_STATE* T_NAV_GROUP_pEditState(void);
+void T_NAV_GROUP_vResetEditStateForTest(void);
+// A name row into a record's name field of u32FieldSize bytes: always terminated inside it,
+// trailing blanks (wide: U+0020, U+3000) removed but never the first character.
+void T_NAV_GROUP_vNameFromRow(char* pField, U32 u32FieldSize, const char* pRow);
+// The same for a row of 8-bit text in any language (widened in the wide-text languages).
+void T_NAV_GROUP_vNameFromNarrowRow(char* pField, U32 u32FieldSize, const char* pRow);
+BOOLEAN T_NAV_GROUP_bNameIsBlank(const char* pName);  // a single blank (after the rule)
+// The rows of a waypoint window (texts in the language's form).
+typedef struct {
+  const char* pName;
+  U8 u8Icon;     // the icon number the icon row selects
+  U8 u8Visible;  // 0 hidden
+  const char* pLatitude;
+  const char* pLongitude;
+} NAV_GROUP_WAYPOINT_ROWS;
+// FALSE refuses (a blank name, a latitude beyond 80 silently, a longitude beyond 180 with
+// "Invalid Longitude"); a position row left as shown keeps its coordinate.
+BOOLEAN T_NAV_GROUP_bWaypointFromRows(WAYPOINT* pWaypoint, const NAV_GROUP_WAYPOINT_ROWS* pRows);
+void T_NAV_GROUP_vRouteFromRows(ROUTE* pRoute, const char* pName, U8 u8Visible);
+void T_NAV_GROUP_vGroupFromRows(GROUP_HEADER* pGroup, const char* pName, U8 u8Visible);
+void T_NAV_GROUP_vTrackFromRows(TRACK_INFO* pTrack, const char* pName, U8 u8Visible, U8 u8Style, U8 u8Color);
+void T_NAV_GROUP_vTrailixFromRows(TRAILIX_INFO* pTrailix, const char* pName, U8 u8Visible, U8 u8Style, U8 u8Color);
+// Enters the current directory (group or route) again with the item highlighted.
+void T_NAV_GROUP_vReenterCurrent(U16 u16Highlight);
+// The name rows of the Save As windows: FALSE with "You must specify a new name" when the
+// name is the source's; the waypoint and route buffers then take the rest from the source.
+BOOLEAN T_NAV_GROUP_bSaveAsWaypointFromRow(WAYPOINT* pBuffer, U16 u16Source, const char* pName);
+BOOLEAN T_NAV_GROUP_bSaveAsRouteFromRow(ROUTE* pBuffer, U16 u16Source, const char* pName);
+BOOLEAN T_NAV_GROUP_bSaveAsTrackFromRow(TRACK_HEADER* pBuffer, U16 u16Source, const char* pName);
 
 // ---- The edit window (t_nav_group_editwin.cpp): the pop-up form behind every create, edit,
 // save-as, search, icon and settings dialog of the manager ----
@@ -190,6 +234,16 @@ const char* const* const* T_NAV_GROUP_ppIconCategoryNames(void);  // the nine ch
 void T_NAV_GROUP_vEditIconCategoryChange(POPUP_EDIT_WINDOW* pWindow);
 void T_NAV_GROUP_vEditTrackStyleChange(POPUP_EDIT_WINDOW* pWindow);
 void T_NAV_GROUP_vEditTrailixStyleChange(POPUP_EDIT_WINDOW* pWindow);
+
+// ---- The create, edit and save-as dialogs (t_nav_group_create.cpp): their update operations ----
+BOOLEAN T_NAV_GROUP_vUpdateEditDataWaypoint(POPUP_EDIT_WINDOW* pEditWin);
+BOOLEAN T_NAV_GROUP_bUpdateEditDataRoute(POPUP_EDIT_WINDOW* pEditWin);
+BOOLEAN T_NAV_GROUP_bUpdateEditDataGroup(POPUP_EDIT_WINDOW* pEditWin);
+BOOLEAN T_NAV_GROUP_bUpdateEditDataTrack(POPUP_EDIT_WINDOW* pEditWin);
+BOOLEAN T_NAV_GROUP_bUpdateEditDataTrailix(POPUP_EDIT_WINDOW* pEditWin);
+BOOLEAN T_NAV_GROUP_vUpdateSaveAsDataWaypoint(POPUP_EDIT_WINDOW* pEditWin);
+BOOLEAN T_NAV_GROUP_bUpdateSaveAsDataRoute(POPUP_EDIT_WINDOW* pEditWin);
+BOOLEAN T_NAV_GROUP_bUpdateEditDataSaveAsTrack(POPUP_EDIT_WINDOW* pEditWin);
 
 // ---- Waypoint settings and icon pickers (t_nav_group_wptsettings.cpp): the dialogs' functions ----
 BOOLEAN T_NAV_GROUP_bEditWaypointSettingsWindowHandleKeys(POPUP_WINDOW* pWindow, const MSG_KEY_CHANGE* pMsg);

@@ -13,20 +13,6 @@
 static NAV_HOTMENU_NBR_ANSWERS* s_a(void) { return T_NAV_HOTMENU_NBR_pAnswers(); }
 
 // ---- Navigation screens: the editors open as the answers say; pickers never choose ----
-LEAST_FORM BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U32)
-{
-  T_NAV_CALLS_vNote("T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup");
-  return s_a()->bEditorOpens;
-}
-LEAST_FORM BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U32)
-{
-  T_NAV_CALLS_vNote("T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup");
-  return s_a()->bEditorOpens;
-}
-LEAST_FORM void T_NAV_GROUP_vDeleteAllInstancesFromGroup(S32, U32)
-{
-  T_NAV_CALLS_vNote("T_NAV_GROUP_vDeleteAllInstancesFromGroup");
-}
 LEAST_FORM void T_NAV_GROUP_vSelectedTrailixInfo(U32) { T_NAV_CALLS_vNote("T_NAV_GROUP_vSelectedTrailixInfo"); }
 
 // ---- The last waypoint's target, grid, circle and autopilot actions ----

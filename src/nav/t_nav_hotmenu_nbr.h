@@ -28,9 +28,6 @@ NAV_HOTMENU_NBR_ANSWERS* T_NAV_HOTMENU_NBR_pAnswers(void);
 void T_NAV_HOTMENU_NBR_vResetAnswers(void);
 
 // ---- Navigation screens (21) ----
-BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(U32 u32Route);
-BOOLEAN T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(U32 u32Waypoint);
-void T_NAV_GROUP_vDeleteAllInstancesFromGroup(S32 s32Group, U32 u32Waypoint);
 #include "t_nav_edit.h"  // the waypoint and lake-list pickers
 void T_NAV_GROUP_vSelectedTrailixInfo(U32 u32Trailix);
 void T_NAV_INFO_vSetup(U32 u32Mode, BOOLEAN bVessel);

@@ -10,6 +10,8 @@
 #include "t_nav_alarm.h"
 #include "t_nav_cursor.h"
 #include "t_nav_cursor_nbr.h"
+#include "t_nav_group.h"
+#include "t_nav_group_bulk.h"
 #include "t_nav_hotmenu_nbr.h"
 #include "t_nav_items.h"
 #include "t_nav_overlay_nbr.h"
@@ -90,7 +92,7 @@ static void s_cursorPane(LAYER_ID* pView, SPLIT_WINDOW_TYPE* pSplit)
   void T_NAV_vTravelReverseRoute##n(void) { T_NAV_vTravelSavedRoute((U32)s_slotRoute(n), 0, TRUE); }  \
   void T_NAV_vForwardFromPoint##n(void) { T_NAV_vTravelCursoredRouteFromPoint(n, FALSE); }            \
   void T_NAV_vReverseFromPoint##n(void) { T_NAV_vTravelCursoredRouteFromPoint(n, TRUE); }             \
-  void T_NAV_vEditCursoredRoute##n(void) { T_NAV_ITEM_vClick(T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup((U32)s_slotRoute(n)) != FALSE); } \
+  void T_NAV_vEditCursoredRoute##n(void) { T_NAV_ITEM_vClick(T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup((U16)s_slotRoute(n)) != FALSE); } \
   void T_NAV_vDeleteCursoredRoute##n(void) { T_NAV_vDeleteCursoredRoute(n); }
 SLOT_ACTIONS(0)
 SLOT_ACTIONS(1)
@@ -208,7 +210,7 @@ void T_NAV_vTravelForward(void) { T_NAV_vTravelSavedRoute((U32)s_lastRoute(), 0,
 void T_NAV_vTravelReverse(void) { T_NAV_vTravelSavedRoute((U32)s_lastRoute(), 0, TRUE); }
 void T_NAV_vEditLastSavedRoute(void)
 {
-  T_NAV_ITEM_vClick(T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup((U32)s_lastRoute()) != FALSE);
+  T_NAV_ITEM_vClick(T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup((U16)s_lastRoute()) != FALSE);
 }
 void T_NAV_vDeleteLastSavedRoute(void)
 {
@@ -283,7 +285,7 @@ void T_NAV_vDeleteSelectedWaypoint(U32 u32Waypoint)
     return;
   }
   WAYPOINT record = *T_NAV_pGetWaypoint(u32Waypoint);
-  T_NAV_GROUP_vDeleteAllInstancesFromGroup(T_NAV_GROUP_DATA_nGetRootGroup(), u32Waypoint);
+  T_NAV_GROUP_vDeleteAllInstancesFromGroup((U16)T_NAV_GROUP_DATA_nGetRootGroup(), (U16)u32Waypoint);
   const BOOLEAN deleted = T_NAV_bDeleteWaypoint(u32Waypoint, FALSE);
   L_MUTEX_Unlock(RES_NAV_DATA);
   if (deleted) U_CORVIO_vDeleteWaypoint(&record);
@@ -292,7 +294,7 @@ void T_NAV_vDeleteSelectedWaypoint(U32 u32Waypoint)
 
 static void s_editWaypoint(U32 u32Waypoint)
 {
-  if (u32Waypoint != NONE && T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(u32Waypoint)) T_NAV_ITEM_vClick(true);
+  if (u32Waypoint <= 0xFFFF && T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup((U16)u32Waypoint)) T_NAV_ITEM_vClick(true);
 }
 
 void T_NAV_vEditLastWaypoint(void) { s_editWaypoint(T_NAV_ITEM_u32("CLWC", NONE)); }

@@ -291,6 +291,7 @@ void T_NAV_vAddDPLSaveLocationsMenu(U32 u32Slot0, U32 u32Slot1)
 {
   // A unit that has never chosen a save location saves internally: without a card it has lost
   // none, so no "card removed" warning.
+  const bool chosen = s_u32("SACS", 0xFFFFFFFFu) != 0xFFFFFFFFu;
   const U32 current = s_u32("SACS", 2);
   if (u32Slot0 && u32Slot1) {
     const bool w0 = T_MMC_bIsCardWriteable(0), w1 = T_MMC_bIsCardWriteable(1);
@@ -311,10 +312,8 @@ void T_NAV_vAddDPLSaveLocationsMenu(U32 u32Slot0, U32 u32Slot1)
     s_oneCard(u32Slot0 ? 0 : 1, current);
   } else {
     s_saveChoices(SAVE_INTERNAL);
-    if (current != 2) {
-      s_setSave(2);
-      if (T_NAV_bGPSDetected()) T_DEPTHORA_LIVE_vAddMessage(DPL_CARD_REMOVED);
-    }
+    if (current != 2 || !chosen) s_setSave(2);
+    if (current != 2 && T_NAV_bGPSDetected()) T_DEPTHORA_LIVE_vAddMessage(DPL_CARD_REMOVED);
     log_me("[%d]%s: no cards in, current save location = %d\n", __LINE__, __func__, 2);
   }
 }

@@ -18,44 +18,6 @@
 
 // ---- Navigation screens: nothing open ----
 
-static char s_acDefaultName[2 * NAV_NAME_SIZE + 2];
-
-// The next default number, stored in 'SWID'.
-static S32 s_nextDefaultNumber(void)
-{
-  const S32 n = T_NAV_s32GetMaxWayPointCounter() + 1;
-  H_DATABASE_bUpdateEverythingS32(FCC("SWID"), n, P_NORMAL, D_UNKNOWN, nullptr, (U32)-1);
-  return n;
-}
-
-LEAST_FORM const char* T_NAV_GROUP_pGetDefaultWaypointName(void)
-{
-  BOOLEAN bIce = FALSE, bValid = FALSE;
-  if (!H_DATABASE_bFetchBoolean(FCC("SICE"), &bIce, &bValid, nullptr) || !bValid) bIce = FALSE;
-  snprintf(s_acDefaultName, sizeof s_acDefaultName, bIce ? "IC%03d" : "WP%03d", (int)s_nextDefaultNumber());
-  return s_acDefaultName;
-}
-
-LEAST_FORM const char* T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE(void)
-{
-  char narrow[NAV_NAME_SIZE + 1];
-  snprintf(narrow, sizeof narrow, "%03d", (int)s_nextDefaultNumber());
-  U_WSTRING_vAscii2Unicode(s_acDefaultName, narrow, sizeof s_acDefaultName, TRUE);
-  return s_acDefaultName;
-}
-
-
-LEAST_FORM U16 T_NAV_GROUP_u16FindWaypoint(const WAYPOINT* pWaypoint)
-{
-  if (!pWaypoint) return NAV_NO_WAYPOINT;
-  for (U16 s = 0; s < NAV_WAYPOINTS_PER_TABLE; s++) {
-    const WAYPOINT* w = T_NAV_pGetWaypoint(s);
-    if ((w->u8Status == NAV_STATUS_WAYPOINT || w->u8Status == NAV_STATUS_MOB) && w->u8Status == pWaypoint->u8Status &&
-        w->bWpNotShared == pWaypoint->bWpNotShared && T_NAV_bWaypointCompare(w, pWaypoint))
-      return s;
-  }
-  return NAV_NO_WAYPOINT;
-}
 
 // ---- Autopilot: none connected ----
 LEAST_FORM BOOLEAN T_CORVIO_bIsAutoPilotNavigating(void) { return FALSE; }

@@ -24,12 +24,6 @@
 
 
 // ---- Navigation screens (21) ----
-// "WP%03d" ("IC%03d" with 'SICE') of the highest default number + 1, which goes to 'SWID';
-// the wide form is "%03d".
-const char* T_NAV_GROUP_pGetDefaultWaypointName(void);
-const char* T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE(void);
-// The lowest local slot holding a stored waypoint of the same content; 0xFFFF when none.
-U16 T_NAV_GROUP_u16FindWaypoint(const WAYPOINT* pWaypoint);
 #include "t_nav_edit.h"  // T_NAV_EDIT_vResetState
 
 

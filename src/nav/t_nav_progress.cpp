@@ -9,6 +9,7 @@
 #include "t_nav_hotmenus.h"
 #include "t_nav_items.h"
 #include "t_nav_route.h"
+#include "t_nav_group.h"
 #include "t_nav_route_nbr.h"
 #include "t_nav_task.h"
 #include "t_startup.h"

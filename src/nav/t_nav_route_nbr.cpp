@@ -11,17 +11,6 @@
 #define LEAST_FORM __attribute__((weak))
 
 // ---- Navigation screens ----
-LEAST_FORM const char* T_NAV_GROUP_pGetDefaultRouteName(void)
-{
-  static char s_acName[8];
-  for (U32 i = 0; i < NAV_MAX_ROUTES; i++) {
-    const ROUTE* r = T_NAV_pGetRoute(i);
-    if (!r || r->nCount) continue;
-    snprintf(s_acName, sizeof s_acName, "RT%03u", (unsigned)(i + 1));
-    return s_acName;
-  }
-  return nullptr;
-}
 
 // ---- Navigation task parts built later ----
 

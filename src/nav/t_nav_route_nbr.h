@@ -17,8 +17,6 @@
 #include "t_nav_twr_shared.h"  // T_NAV_bDeleteRoute
 
 // ---- Navigation screens (21) ----
-// "RT%03d" of the first free route slot plus one; none when every slot is used.
-const char* T_NAV_GROUP_pGetDefaultRouteName(void);
 #include "t_nav_edit.h"  // T_NAV_EDIT_vReset
 void T_NAV_INFO_vReset(U32 u32Priority);
 

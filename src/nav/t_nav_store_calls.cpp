@@ -2,6 +2,7 @@
 // rings and grid of the navigation task, the default names, waypoint search and highlight of
 // the navigation screens, the Trailix ids of the autopilot) before any task runs: a static registration, so that every program linking this library has them.
 #include "t_nav_cursor.h"
+#include "t_nav_group.h"
 #include "t_nav_nbr.h"
 #include "t_nav_hotmenus.h"
 #include "t_nav_route.h"
@@ -22,6 +23,7 @@ static bool s_register(void)
   calls.pfnGetDefaultWaypointName = T_NAV_GROUP_pGetDefaultWaypointName;
   calls.pfnGetDefaultWaypointNameForUNICODE = T_NAV_GROUP_pGetDefaultWaypointNameForUNICODE;
   calls.pfnFindWaypoint = T_NAV_GROUP_u16FindWaypoint;
+  calls.pfnCopyContentForAddLink = T_NAV_GROUP_u16CopyContentForAddLink;
   calls.pfnGenerateTrailixUID = U_CORVIO_COMMON_vGenerateTrailixUID;
   calls.pfnUnregisterLastSavedRouteMenu = T_NAV_vUnregister_Last_Saved_Route_Menu;
   calls.pfnRefreshGroupDirectory = T_NAV_GROUP_vRefreshDirectory;

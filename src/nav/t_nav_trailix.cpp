@@ -10,6 +10,9 @@
 #include "t_nav_alarm.h"
 #include "t_nav_corvio.h"
 #include "t_nav_cursor_nbr.h"
+#include "t_nav_group.h"
+#include "t_nav_group_bulk.h"
+#include "t_nav_group_data.h"
 #include "t_nav_items.h"
 #include "t_nav_lines.h"
 #include "t_nav_nbr.h"
@@ -123,7 +126,7 @@ void T_NAV_vEditCursorTrailix(void)
     T_NAV_ITEM_vClick(false);
     return;
   }
-  T_NAV_GROUP_vEditSelectedTrailix_Setup(n);
+  T_NAV_GROUP_vEditSelectedTrailix_Setup((U16)n, FALSE);
   T_NAV_ITEM_vClick(true);
 }
 
@@ -140,7 +143,7 @@ void T_NAV_vDeleteCursorTrailix(void)
   }
   U_CORVIO_vDeleteTrailix(T_NAV_pGetTrailix(n));
   T_NAV_bDeleteTrailix(n, FALSE);
-  T_NAV_GROUP_vDeleteAllInstancesFromGroup((U16)((n & 0x31FF) | 0x4C00));
+  T_NAV_GROUP_vDeleteAllInstancesFromGroup((U16)T_NAV_GROUP_DATA_nGetRootGroup(), (U16)((n & 0x31FF) | 0x4C00));
   L_MUTEX_Unlock(RES_NAV_DATA);
   T_NAV_vUpdateCursorTrailix(NONE);
   T_NAV_ITEM_vClick(true);

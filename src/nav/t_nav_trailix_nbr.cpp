@@ -7,6 +7,4 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-LEAST_FORM void T_NAV_GROUP_vEditSelectedTrailix_Setup(U32) { T_NAV_CALLS_vNote("T_NAV_GROUP_vEditSelectedTrailix_Setup"); }
-LEAST_FORM void T_NAV_GROUP_vDeleteAllInstancesFromGroup(U16) { T_NAV_CALLS_vNote("T_NAV_GROUP_vDeleteAllInstancesFromGroup"); }
 LEAST_FORM void U_CORVIO_vDeleteTrailix(const TRAILIX*) { T_NAV_CALLS_vNote("U_CORVIO_vDeleteTrailix"); }

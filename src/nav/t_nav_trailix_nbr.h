@@ -11,7 +11,5 @@
 // Stores a copied or moved Trailix in a free slot and links it into the default group; its
 // index, 0xFFFF when every slot is used.
 // ---- Navigation screens (21) ----
-void T_NAV_GROUP_vEditSelectedTrailix_Setup(U32 u32Index);
-void T_NAV_GROUP_vDeleteAllInstancesFromGroup(U16 u16Link);
 // ---- Autopilot (27) ----
 void U_CORVIO_vDeleteTrailix(const TRAILIX* pTrailix);

@@ -495,7 +495,8 @@ static BOOLEAN s_groupAdd(U16 u16Group, U16 u16Item)
   GROUP_SLOT h;
   if (u16Item == NONE || !T_NAV_GROUP_bIsHeader(u16Group, &h)) return FALSE;
   if (!s_isRoot(u16Group) && !T_NAV_TWR_bIsTrackFormLink(u16Item) && !T_NAV_TWR_bIsTrailixLink(u16Item)) {
-    const U16 answer = T_NAV_TWR_pCalls()->pfnCopyContentForAddLink(u16Item, h.header.bWpNotShared);
+    const U16 answer = T_NAV_TWR_pCalls()->pfnCopyContentForAddLink(h.header.bWpNotShared, u16Group, u16Item);
+    if (answer == NONE) return FALSE;  // the item is gone, or no copy could be stored
     if ((T_NAV_GROUP_bIsGroupForm(answer) && answer != u16Item) ||
         T_NAV_bIsNotSharedLink(answer) != (BOOLEAN)h.header.bWpNotShared)
       return TRUE;  // the copier placed a copy, or the item cannot take the group's kind

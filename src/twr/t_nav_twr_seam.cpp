@@ -12,7 +12,7 @@ static const char* s_noName(void) { return ""; }
 static U16 s_notFound(const WAYPOINT*) { return NAV_NO_WAYPOINT; }
 static void s_noIndex(int) {}
 static void s_noUID(TRAILIX*) {}
-static U16 s_itemItself(U16 u16Item, BOOLEAN) { return u16Item; }
+static U16 s_itemItself(BOOLEAN, U16, U16 u16Item) { return u16Item; }
 static void s_logNote(const char* pText, U32) { log_me("note: %s", pText ? pText : ""); }
 static const ROUTE* s_noRoute(void) { return nullptr; }
 // No autopilot: the lists are logged and freed.

@@ -22,8 +22,9 @@ typedef struct {
   void (*pfnSetCurrentHighlight)(int nUid);
   // autopilot
   void (*pfnGenerateTrailixUID)(TRAILIX* pTrailix);
-  // navigation screens: the item, or a copy of the kind (not shared or shared) a group asks for
-  U16 (*pfnCopyContentForAddLink)(U16 u16Item, BOOLEAN bNotShared);
+  // navigation screens: the item, or a copy of the kind (not shared or shared) that the group
+  // u16ToParentGroup asks for (a copied group is linked there by the copy); 0xFFFF: missing
+  U16 (*pfnCopyContentForAddLink)(BOOLEAN bDestNotShared, U16 u16ToParentGroup, U16 u16Item);
   // autopilot: the waypoints and Trailixs it may still hold, to delete on its side; it takes
   // both blocks (from H_MEMORY_pvMalloc, none for an empty list) and frees them
   void (*pfnDeleteWptsTrlxs)(U16 u16Waypoints, U16* pu16Waypoints, U16 u16Trailixs, U16* pu16Trailixs);

@@ -6,6 +6,7 @@
 #include "menu_fixture.h"
 #include "t_nav_answers.h"
 #include "t_nav_cursor.h"
+#include "t_nav_group_data.h"
 #include "t_nav_goto.h"
 #include "t_nav_hotmenus.h"
 #include "t_nav_items.h"
@@ -176,6 +177,8 @@ TEST_F(HotMenus, AWaypointInARouteCannotBeDeleted)
   const U16 inStored = WaypointInRoutes(1);
   const U16 inCurrent = AddNamed(North(500), "C");
   const U16 free = AddNamed(North(700), "F");
+  const U16 root = (U16)T_NAV_GROUP_DATA_nGetRootGroup();
+  T_NAV_GROUP_DATA_bAddLink(root, free);
   L_MUTEX_LockWait(RES_NAV_DATA);
   g_NAV_CurrentRoute.nCount = 1;
   g_NAV_CurrentRoute.anWaypoint[0] = inCurrent;
@@ -192,7 +195,7 @@ TEST_F(HotMenus, AWaypointInARouteCannotBeDeleted)
   EXPECT_FALSE(Stored(free));
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
   EXPECT_EQ(T_NAV_CALLS_u32Count("U_CORVIO_vDeleteWaypoint"), 1u);
-  EXPECT_EQ(T_NAV_CALLS_u32Count("T_NAV_GROUP_vDeleteAllInstancesFromGroup"), 1u);
+  EXPECT_FALSE(T_NAV_GROUP_DATA_bIsInAnyGroup(free)) << "unlinked from the group tree";
   // No cursor waypoint: nothing to delete.
   SetU32("ICWP", 0xFFFF);
   T_NAV_vDeleteCursorWaypoint();

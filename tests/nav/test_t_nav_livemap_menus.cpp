@@ -215,6 +215,7 @@ TEST_F(LiveMapMenus, SaveLocationFollowsTheCards)
   H_DATABASE_vDeleteEntry(FCC("SACS"));
   T_NAV_vAddDPLSaveLocationsMenu(0, 0);
   EXPECT_NE(Find(Take(), "Save Location"), nullptr);
+  EXPECT_EQ(U32Item("SACS"), 2u);
   EXPECT_EQ((U32)T_DEPTHORA_LIVE_eShownMessage(), 0u);
   T_DEPTHORA_LIVE_vRemoveMessage();
   T_DEPTHORA_LIVE_vSetNavCalls(nullptr);

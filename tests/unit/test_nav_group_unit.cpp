@@ -16,8 +16,12 @@
 #include <stdlib.h>
 #include <dirent.h>
 #include <string.h>
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -146,7 +150,7 @@ bool SameOutsideMask(const unit_run::UnitScreen& a, const unit_run::UnitScreen& 
       if (!Masked(mask, x, y) && !a.Same(x, y, b.at(x, y))) return false;
   return true;
 }
-bool WriteReference(const std::string& path, unit_run::UnitScreen s, const std::vector<Box>& mask)
+bool WriteReference(const std::string& path, unit_run::UnitScreen s, const std::vector<Box>& mask = kMask)
 {
   for (int y = 0; y < s.height; y++)
     for (int x = 0; x < s.width; x++)
@@ -249,6 +253,14 @@ bool ConfirmationShown(const unit_run::UnitScreen& s)
   return false;
 }
 
+// A confirmation box answered: the key pressed again until the box is gone (a box that has just
+// come up asks for its keys by mail).
+bool Answered(const UnitProcess& unit, const std::string& key)
+{
+  unit_run::UnitScreen s;
+  return unit_run::PressUntil(unit, key, [&] { return unit_run::TakeScreenshot(unit, "answer.png", &s) && !ConfirmationShown(s); });
+}
+
 TEST(NavGroupUnit, TheManagerOverACardsImportOpensZoomsAndClosesByExit)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
@@ -261,7 +273,7 @@ TEST(NavGroupUnit, TheManagerOverACardsImportOpensZoomsAndClosesByExit)
   unit_run::UnitScreen screen;
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, ConfirmationShown))
       << "no \"Upload Nav Data from SD card?\", see " << unit.root << "/offer.png" << unit.Log();
-  ASSERT_EQ(unit.Key("east"), 0);  // Yes
+  ASSERT_TRUE(Answered(unit, "east")) << unit.Log();  // Yes
   ASSERT_TRUE(unit.WaitForText("Loaded 0 tracks, 4 waypoints 1 routes and 2 groups.", 60)) << unit.Log();
 
   ASSERT_EQ(OpenManager(unit), "") << unit.Log();
@@ -306,6 +318,292 @@ TEST(NavGroupUnit, AnEmptyDefaultGroupOpensWithTheFocusOnOptions)
   EXPECT_TRUE(MatchesGolden(unit, "unit_group_manager_empty")) << "see " << unit.root << "/unit_group_manager_empty.png";
   ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
   ExpectCleanStop(unit);
+}
+
+// ---- The waypoint store under the host root ----
+// One file a slot in "wpts": an 8-byte file header, then the 28-byte record (waypoints, group
+// headers and group bodies share the slots; the name at byte 16 in each).
+std::map<unsigned, Bytes> StoreSlots(const std::string& root)
+{
+  std::map<unsigned, Bytes> out;
+  std::string dir;
+  if (FILE* p = popen(("find '" + root + "' -type d -name wpts 2>/dev/null | head -1").c_str(), "r")) {
+    char line[1024];
+    if (fgets(line, sizeof line, p)) dir = line;
+    pclose(p);
+  }
+  while (!dir.empty() && dir.back() == '\n') dir.pop_back();
+  DIR* d = dir.empty() ? nullptr : opendir(dir.c_str());
+  while (dirent* e = d ? readdir(d) : nullptr) {
+    if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+    std::ifstream f(dir + "/" + e->d_name, std::ios::binary);
+    const Bytes all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (all.size() >= 8 + 28) out[(unsigned)atoi(e->d_name)] = Bytes(all.begin() + 8, all.begin() + 8 + 28);
+  }
+  if (d) closedir(d);
+  return out;
+}
+// A group slot's words are stored low byte first (a waypoint's fields high byte first).
+unsigned Word(const Bytes& r, size_t at) { return (unsigned)r[at + 1] << 8 | r[at]; }
+std::string SlotName(const Bytes& r) { return std::string((const char*)&r[16], strnlen((const char*)&r[16], 12)); }
+// The slot of the waypoint or group header of that name, -1 when none.
+int SlotNamed(const std::map<unsigned, Bytes>& slots, const std::string& name, unsigned status)
+{
+  for (const auto& [i, r] : slots)
+    if ((r[0] & 0x3F) == status && SlotName(r) == name) return (int)i;
+  return -1;
+}
+// The link words a group holds, along its bodies.
+std::vector<unsigned> GroupItems(const std::map<unsigned, Bytes>& slots, const std::string& name)
+{
+  std::vector<unsigned> items;
+  const int h = SlotNamed(slots, name, 16);
+  if (h < 0) return items;
+  unsigned b = Word(slots.at((unsigned)h), 12);
+  for (int guard = 0; guard < 100 && b != 0xFFFF && b != 0xCFFF && slots.count(b & 0x0FFF); guard++) {
+    const Bytes& body = slots.at(b & 0x0FFF);
+    for (size_t i = 0; i < 12; i++)
+      if (Word(body, 4 + 2 * i) != 0xFFFF) items.push_back(Word(body, 4 + 2 * i));
+    b = Word(body, 2);
+  }
+  return items;
+}
+bool Holds(const std::vector<unsigned>& items, int w)
+{
+  for (unsigned i : items)
+    if ((int)i == w) return true;
+  return false;
+}
+
+// The root "Home" with the groups "Alpha" (holding the waypoint "Pier") and "Bravo" (empty).
+std::string WalkCard()
+{
+  const std::string dir = test_support::MakeTempDir("ornax-navbulk-card");
+  mkdir((dir + "/KORVEL").c_str(), 0755);
+  Bytes vwr;
+  Slot(vwr, 0, Header("Home", 0xFFFF, 0xC001));
+  Slot(vwr, 1, Body(0x11, 0xCFFF, {0xC002, 0xC004}));
+  Slot(vwr, 2, Header("Alpha", 0xC000, 0xFFFF));
+  Slot(vwr, 4, Header("Bravo", 0xC000, 0xFFFF));
+  Slot(vwr, 2999, Body(0x91, 0xFFFF, {}));
+  FILE* f = fopen((dir + "/KORVEL/DATA.VWR").c_str(), "wb");
+  fwrite(vwr.data(), 1, vwr.size(), f);
+  fclose(f);
+  fclose(fopen((dir + "/KORVEL/DATA.VIT").c_str(), "wb"));
+  return dir;
+}
+
+// 'korvel-hostctl status waypoints': the count of stored waypoints.
+std::string Waypoints(const UnitProcess& unit) { return unit.Status("waypoints")["waypoints"]; }
+
+// The manager's screens of the walk leave out the bottom line as well, where the simulator's
+// notice comes and goes over the instruction (the instructions are checked in-process), and the
+// creation time of a waypoint made in the walk.
+const std::vector<Box> kWalkMask = {{400, 40, 799, 215}, {560, 270, 799, 375}, {600, 376, 799, 402}, {0, 441, 799, 479}};
+// A note of the navigation task over the title bar: its gold background.
+bool NoteShown(const unit_run::UnitScreen& s)
+{
+  static const unsigned char gold[3] = {255, 186, 33};
+  for (int x = 0; x < s.width; x += 4)
+    if (s.Same(x, 4, gold)) return true;
+  return false;
+}
+// The screen against the reference once a note over it has gone.
+bool WalkGolden(const UnitProcess& unit, const std::string& name)
+{
+  unit_run::UnitScreen s;
+  if (!unit_run::Within(30, [&] { return unit_run::TakeScreenshot(unit, name + ".png", &s) && !NoteShown(s); })) return false;
+  return MatchesGolden(unit, name, kWalkMask);
+}
+
+// A key pressed (again) until the picture outside the small chart and the times changes.
+bool Changes(const UnitProcess& unit, const std::string& key)
+{
+  unit_run::UnitScreen before, now;
+  if (!unit_run::TakeScreenshot(unit, "before.png", &before)) return false;
+  return unit_run::PressUntil(unit, key, [&] {
+    return unit_run::TakeScreenshot(unit, "now.png", &now) && !SameOutsideMask(before, now);
+  });
+}
+std::string Keys(const UnitProcess& unit, std::vector<std::string> keys)
+{
+  for (const std::string& k : keys)
+    if (!Changes(unit, k)) return "no sign of key " + k;
+  return "";
+}
+
+// A waypoint made with "New Waypoint" in group Alpha (two empty groups from a card's import),
+// renamed with "Edit", moved to group Bravo through "Move" and "Paste here", then deleted
+// ("Delete", "Selected", Yes): the store's files under the host root and the count of
+// 'korvel-hostctl status waypoints' after each step, the manager's screens against reviewed
+// pictures.
+TEST(NavGroupUnit, AWaypointMadeRenamedMovedBetweenGroupsThenDeleted)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  const std::string card = WalkCard();
+  UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4", 120)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
+  unit_run::UnitScreen screen;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, ConfirmationShown)) << unit.Log();
+  ASSERT_TRUE(Answered(unit, "east")) << unit.Log();  // Yes
+  std::map<unsigned, Bytes> slots;
+  ASSERT_TRUE(unit_run::Within(60, [&] {
+    slots = StoreSlots(unit.root);
+    return SlotNamed(slots, "Alpha", 16) >= 0 && SlotNamed(slots, "Bravo", 16) >= 0;
+  })) << "no stored groups";
+  EXPECT_EQ(Waypoints(unit), "0");
+
+  // Alpha (the first row) > Open: empty, the focus on "Options"; "New", "New Waypoint", Save
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+  ASSERT_EQ(Keys(unit, {"east", "east"}), "") << unit.Log();
+  ASSERT_EQ(Keys(unit, {"east", "east", "south", "east"}), "") << unit.Log();
+  ASSERT_EQ(Keys(unit, {"south", "south", "south", "south", "south", "south"}), "") << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Waypoints(unit) == "1"; })) << unit.Log();
+  int wpt = -1;
+  ASSERT_TRUE(unit_run::Within(30, [&] { return (wpt = SlotNamed(slots = StoreSlots(unit.root), "WP001", 1)) >= 0; }))
+      << "no stored waypoint";
+  EXPECT_TRUE(Holds(GroupItems(slots, "Alpha"), wpt));
+  EXPECT_TRUE(WalkGolden(unit, "unit_bulk_made")) << "see " << unit.root << "/unit_bulk_made.png";
+
+  // WP001 > Edit: the name's first letter stepped, the editor closed by EXIT, Save
+  ASSERT_EQ(Keys(unit, {"east", "east"}), "") << unit.Log();
+  ASSERT_EQ(Keys(unit, {"east", "north", "exit"}), "") << unit.Log();
+  ASSERT_EQ(Keys(unit, {"south", "south", "south", "south", "south", "south"}), "") << unit.Log();
+  ASSERT_EQ(Keys(unit, {"east"}), "") << unit.Log();
+  std::string renamed;
+  ASSERT_TRUE(unit_run::Within(30, [&] {
+    slots = StoreSlots(unit.root);
+    if (!slots.count((unsigned)wpt)) return false;
+    const Bytes& r = slots.at((unsigned)wpt);
+    renamed = SlotName(r);
+    return renamed != "WP001" && renamed.size() == 5 && renamed.substr(1) == "P001";
+  })) << "the record's name is " << renamed;
+  EXPECT_EQ(Waypoints(unit), "1");
+  EXPECT_TRUE(WalkGolden(unit, "unit_bulk_renamed")) << "see " << unit.root << "/unit_bulk_renamed.png";
+  const Bytes record = slots.at((unsigned)wpt);
+
+  // The waypoint > Move; up to Alpha's parent, down to Bravo, Right opens it; "Paste here"
+  ASSERT_EQ(Keys(unit, {"east", "south", "south", "south", "south", "east"}), "") << unit.Log();
+  ASSERT_EQ(Keys(unit, {"west", "south", "east"}), "") << unit.Log();
+  EXPECT_TRUE(WalkGolden(unit, "unit_bulk_paste_target")) << "see " << unit.root << "/unit_bulk_paste_target.png";
+  ASSERT_EQ(Keys(unit, {"east"}), "") << unit.Log();  // Paste here
+  ASSERT_TRUE(unit_run::Within(30, [&] {
+    slots = StoreSlots(unit.root);
+    return Holds(GroupItems(slots, "Bravo"), wpt);
+  })) << "Bravo does not hold the waypoint";
+  EXPECT_FALSE(Holds(GroupItems(slots, "Alpha"), wpt));
+  EXPECT_EQ(slots.at((unsigned)wpt), record) << "the same record";
+  EXPECT_EQ(Waypoints(unit), "1");
+  EXPECT_NE(unit.Log().find("Total 1 items moved."), std::string::npos);
+  EXPECT_TRUE(WalkGolden(unit, "unit_bulk_moved")) << "see " << unit.root << "/unit_bulk_moved.png";
+
+  // The waypoint > Delete > Selected: "Delete Waypoint?", Yes
+  ASSERT_EQ(Keys(unit, {"east", "south", "east"}), "") << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+    return unit_run::TakeScreenshot(unit, "ask.png", &screen) && ConfirmationShown(screen);
+  })) << unit.Log();
+  EXPECT_TRUE(MatchesGolden(unit, "unit_bulk_delete_waypoint", kWalkMask)) << "see " << unit.root << "/unit_bulk_delete_waypoint.png";
+  ASSERT_TRUE(Answered(unit, "east")) << unit.Log();  // Yes
+  ASSERT_TRUE(unit_run::Within(30, [&] { return !Holds(GroupItems(StoreSlots(unit.root), "Bravo"), wpt); }))
+      << "Bravo still holds the waypoint";
+  EXPECT_TRUE(WalkGolden(unit, "unit_bulk_deleted")) << "see " << unit.root << "/unit_bulk_deleted.png";
+  // the record goes with the collection when the manager closes
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  EXPECT_TRUE(unit_run::Within(30, [&] { return Waypoints(unit) == "0"; })) << Waypoints(unit);
+  EXPECT_TRUE(unit_run::Within(30, [&] { return SlotNamed(StoreSlots(unit.root), renamed, 1) < 0; })) << "record kept";
+  ExpectCleanStop(unit);
+  std::string cmd = "rm -rf '" + card + "'";
+  (void)system(cmd.c_str());
+}
+
+// The root "Home" holding the waypoints "Alpha", "Charlie" and "Zulu" and the route "Bravo" over
+// Alpha and Charlie.
+std::string ExportWalkCard()
+{
+  const std::string dir = test_support::MakeTempDir("ornax-navbulk-export");
+  mkdir((dir + "/KORVEL").c_str(), 0755);
+  Bytes vwr;
+  Slot(vwr, 0, Header("Home", 0xFFFF, 0xC001));
+  Slot(vwr, 1, Body(0x11, 0xCFFF, {2, 3, 4, 0x8800}));
+  Slot(vwr, 2, Waypoint(1000000, -2, "Alpha", 18));
+  Slot(vwr, 3, Waypoint(1000500, 700, "Charlie", 12));
+  Slot(vwr, 4, Waypoint(1001000, 300, "Zulu", 3));
+  Slot(vwr, 2999, Body(0x91, 0xFFFF, {}));
+  Record(vwr, 3, 0, Route("Bravo", {2, 3}), 128);
+  FILE* f = fopen((dir + "/KORVEL/DATA.VWR").c_str(), "wb");
+  fwrite(vwr.data(), 1, vwr.size(), f);
+  fclose(f);
+  fclose(fopen((dir + "/KORVEL/DATA.VIT").c_str(), "wb"));
+  return dir;
+}
+
+Bytes FileBytes(const std::string& path)
+{
+  std::ifstream f(path, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+// A unit in simulation with the card in slot 0, its offer answered Yes, and the waypoints it
+// loaded counted.
+bool ImportCard(UnitProcess& unit, const std::string& card, const std::string& waypoints)
+{
+  if (unit.ChooseStartOption({"south", "east"}) != "") return false;  // "Simulator"
+  if (!unit.WaitForStatus("state", "4", 120) || !unit.WaitForStatus("CSDE", "*")) return false;
+  if (unit.Hostctl("card insert 0 '" + card + "'") != 0) return false;
+  unit_run::UnitScreen screen;
+  if (!unit_run::TakeScreenshotUntil(unit, "offer.png", &screen, 60, ConfirmationShown)) return false;
+  return Answered(unit, "east") && unit_run::Within(60, [&] { return Waypoints(unit) == waypoints; });
+}
+
+// "Select Multiple and . . ." > "Export" of two waypoints and a route, Yes: the card's export,
+// loaded by a fresh unit, holds those three items and nothing else.
+TEST(NavGroupUnit, ASelectionExportedToTheCardIsWhatAFreshUnitLoads)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  const std::string card = ExportWalkCard(), vwr = card + "/KORVEL/DATA.VWR";
+  const Bytes imported = FileBytes(vwr);
+  {
+    UnitProcess unit({"quit_sec", "500", "nodisclaimer"}, true, "", true);
+    ASSERT_TRUE(ImportCard(unit, card, "3")) << unit.Log();
+    ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+    // Options > "Select Multiple and . . ." > "Export"
+    ASSERT_EQ(Keys(unit, {"exit", "east", "south", "east", "south", "east"}), "") << unit.Log();
+    // Alpha, Bravo (a route: Select in its menu), Charlie; not Zulu
+    ASSERT_EQ(Keys(unit, {"east", "south", "east", "south", "east", "south", "east"}), "") << unit.Log();
+    // "Export Selected", Yes
+    ASSERT_EQ(Keys(unit, {"exit"}), "") << unit.Log();
+    unit_run::UnitScreen screen;
+    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+      return unit_run::TakeScreenshot(unit, "ask.png", &screen) && ConfirmationShown(screen);
+    })) << unit.Log();
+    ASSERT_TRUE(Answered(unit, "east")) << unit.Log();
+    ASSERT_TRUE(unit_run::Within(60, [&] {
+      const Bytes now = FileBytes(vwr);
+      return !now.empty() && now != imported;
+    })) << "no export on the card" << unit.Log();
+    ExpectCleanStop(unit);
+  }
+  UnitProcess fresh({"quit_sec", "400", "nodisclaimer"}, true, "", true);
+  ASSERT_TRUE(ImportCard(fresh, card, "2")) << fresh.Log();
+  std::map<unsigned, Bytes> slots;
+  ASSERT_TRUE(unit_run::Within(30, [&] {
+    slots = StoreSlots(fresh.root);
+    return SlotNamed(slots, "Alpha", 1) >= 0 && SlotNamed(slots, "Charlie", 1) >= 0;
+  })) << "the chosen waypoints are not stored";
+  EXPECT_LT(SlotNamed(slots, "Zulu", 1), 0) << "a waypoint not chosen";
+  std::string routes;
+  if (FILE* p = popen(("find '" + fresh.root + "' -path '*/routes/*' -type f | wc -l").c_str(), "r")) {
+    char line[64] = {};
+    if (fgets(line, sizeof line, p)) routes = line;
+    pclose(p);
+  }
+  EXPECT_EQ(atoi(routes.c_str()), 1) << "the route";
+  ExpectCleanStop(fresh);
+  std::string cmd = "rm -rf '" + card + "'";
+  (void)system(cmd.c_str());
 }
 
 // ---- "Waypoint Settings" and the Mark picker ----

@@ -1,0 +1,265 @@
+// Creating a waypoint in the running unit's nav data manager, as a person does: a unit in
+// simulation with no waypoints opens the manager, "Options", "New", "New Waypoint": the dialog
+// "Create New Waypoint" shows the default name WP001 ('SWID' 1 at once); its Save row stores one
+// waypoint at the simulated position, whose flash record under the host root holds the name.
+// "Edit" on it opens "Edit Waypoint": the name stepped to HOME and saved rewrites only the name;
+// one latitude digit stepped and saved moves the record's y and keeps its x; "Save As" under the
+// same name is refused and under a stepped name adds a second record; the next new waypoint is
+// WP002. The dialogs are compared with reviewed pictures
+// (tests/golden/nav) outside the small chart, the position rows and the creation line;
+// ORNAX_UPDATE_GOLDEN=1 keeps a screenshot as the new reference once two in a row agree.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <dirent.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "source_path.h"
+#include "unit_run.h"
+#include "unit_screen.h"
+
+namespace nav_group_create_unit {
+
+using unit_run::UnitProcess;
+
+struct Area {
+  int x0, y0, x1, y1;  // screen pixels, top row 0, edges inclusive
+};
+// Right of the dialog the manager's small chart and the highlighted item's details; in the
+// waypoint dialogs the latitude and longitude rows (the boat moves) and the creation line.
+const std::vector<Area> kChart = {{600, 40, 799, 435}};
+const std::vector<Area> kWaypointDialog = {{600, 40, 799, 435}, {195, 262, 605, 378}, {195, 426, 605, 470}};
+
+bool InMask(const std::vector<Area>& masked, int x, int y)
+{
+  for (const Area& a : masked)
+    if (x >= a.x0 && x <= a.x1 && y >= a.y0 && y <= a.y1) return true;
+  return false;
+}
+bool SameUnmasked(const std::vector<Area>& masked, const unit_run::UnitScreen& a, const unit_run::UnitScreen& b)
+{
+  if (a.width != b.width || a.height != b.height || a.width == 0) return false;
+  for (int y = 0; y < a.height; y++)
+    for (int x = 0; x < a.width; x++)
+      if (!InMask(masked, x, y) && !a.Same(x, y, b.at(x, y))) return false;
+  return true;
+}
+std::string Golden(const std::string& name) { return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/nav/" + name + ".png"; }
+
+bool KeepReference(const std::vector<Area>& masked, const std::string& path, unit_run::UnitScreen s)
+{
+  for (int y = 0; y < s.height; y++)
+    for (int x = 0; x < s.width; x++)
+      if (InMask(masked, x, y)) {
+        unsigned char* p = &s.rgb[3 * ((size_t)y * s.width + x)];
+        p[0] = p[1] = p[2] = 128;
+      }
+  return unit_run::WritePng(path, s);
+}
+
+// The screen against its reference outside the masks, within a minute.
+bool LooksLike(const UnitProcess& unit, const std::string& name, const std::vector<Area>& masked = kWaypointDialog)
+{
+  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
+  const bool updating = update && update[0] == '1';
+  unit_run::UnitScreen want, shot, before;
+  if (!updating && !unit_run::ReadPng(Golden(name), &want)) return false;
+  const bool same = unit_run::Within(60, [&] {
+    before = shot;
+    if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
+    return SameUnmasked(masked, shot, updating ? before : want);
+  });
+  if (updating && same) {
+    EXPECT_TRUE(KeepReference(masked, Golden(name), shot)) << name;
+  }
+  return same;
+}
+
+std::string Menu(const UnitProcess& unit) { return unit.Status("CMNU")["CMNU"]; }
+
+// A key pressed again until the screen (outside the small chart) shows it was taken.
+bool Taken(const UnitProcess& unit, const std::string& key)
+{
+  unit_run::UnitScreen before, now;
+  if (!unit_run::TakeScreenshot(unit, "before.png", &before)) return false;
+  return unit_run::PressUntil(unit, key, [&] {
+    if (!unit_run::TakeScreenshot(unit, "now.png", &now)) return false;
+    for (int y = 0; y < now.height; y++)
+      for (int x = 0; x < now.width; x++)
+        if (!(x >= 400 && y >= 40 && y <= 215) && !now.Same(x, y, before.at(x, y))) return true;
+    return false;
+  });
+}
+
+// MENU, the navigation tab, "Waypoints, Routes, Tracks": the manager ('CMNU' 14).
+std::string OpenManager(const UnitProcess& unit)
+{
+  if (!unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "3"; })) return "no main menu, CMNU " + Menu(unit);
+  for (const char* k : {"west", "west", "west", "south", "south"})
+    if (!Taken(unit, k)) return std::string("no sign of key ") + k;
+  if (!unit_run::PressUntil(unit, "east", [&] { return Menu(unit) == "14"; })) return "CMNU " + Menu(unit);
+  return "";
+}
+
+// The stored waypoint records of the unit's flash: name and position of each (status 1 to 3).
+struct Stored {
+  std::string name;
+  int x, y;
+};
+int Le32(const std::string& f, size_t at)
+{
+  return (int)((unsigned char)f[at] | (unsigned char)f[at + 1] << 8 | (unsigned char)f[at + 2] << 16 |
+               (unsigned)(unsigned char)f[at + 3] << 24);
+}
+std::vector<std::string> StoredFiles(const std::string& root)
+{
+  std::vector<std::string> out;
+  DIR* d = opendir((root + "/usr/korvel/wpts").c_str());
+  if (!d) return out;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    const std::string f = unit_run::ReadAll(root + "/usr/korvel/wpts/" + e->d_name);
+    if (f.size() == 36 && ((unsigned char)f[8] & 0x3F) >= 1 && ((unsigned char)f[8] & 0x3F) <= 3) out.push_back(e->d_name);
+  }
+  closedir(d);
+  return out;
+}
+std::vector<Stored> StoredWaypoints(const std::string& root)
+{
+  std::vector<Stored> out;
+  DIR* d = opendir((root + "/usr/korvel/wpts").c_str());
+  if (!d) return out;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    const std::string f = unit_run::ReadAll(root + "/usr/korvel/wpts/" + e->d_name);
+    const unsigned status = f.size() == 36 ? (unsigned char)f[8] & 0x3F : 0;
+    if (status >= 1 && status <= 3) out.push_back({std::string(f.c_str() + 24, strnlen(f.c_str() + 24, 12)), Le32(f, 16), Le32(f, 20)});
+  }
+  closedir(d);
+  return out;
+}
+
+TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashRecordShows)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit_run::Within(120, [&] {
+    auto s = unit.Status("ILAT ILON");
+    return s["state"] == "4" && s["ILAT"] != "-" && s["ILON"] != "-";
+  })) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
+  EXPECT_EQ(unit.Status("SWID")["SWID"], "-");
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+
+  // the focus is on "Options" in an empty group: the menu, "New", "New Waypoint"
+  for (const char* k : {"east", "east", "south"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "1"; })) << unit.Log();
+  EXPECT_TRUE(LooksLike(unit, "unit_create_waypoint")) << "see " << unit.root << "/unit_create_waypoint.png";
+
+  // down to the Save row and Save: one waypoint, named WP001, at the boat
+  for (int row = 0; row < 6; row++) ASSERT_TRUE(Taken(unit, "south")) << row << unit.Log();
+  const auto at = unit.Status("ILAT ILON");
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "1"; }))
+      << unit.Log();
+  EXPECT_EQ(unit.Status("SWID")["SWID"], "1");
+  std::vector<Stored> stored;
+  ASSERT_TRUE(unit_run::Within(30, [&] { return (stored = StoredWaypoints(unit.root)).size() == 1; })) << unit.root;
+  EXPECT_EQ(stored[0].name, "WP001");
+  EXPECT_NEAR(stored[0].y, atoi(at.at("ILAT").c_str()), 2000) << "the simulated position";
+  EXPECT_NEAR(stored[0].x, atoi(at.at("ILON").c_str()), 2000);
+
+  // "Edit" on the highlighted new waypoint: its item menu, first entry
+  ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
+  ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
+  EXPECT_TRUE(LooksLike(unit, "unit_edit_waypoint")) << "see " << unit.root << "/unit_edit_waypoint.png";
+
+  // the name stepped to HOME (English letters, digits, blank, "-/+"; up steps on) and saved:
+  // the record's name changes and nothing else
+  const std::string record = unit_run::ReadAll(unit.root + "/usr/korvel/wpts/" + StoredFiles(unit.root).at(0));
+  const struct {
+    int steps;
+    const char* key;
+  } marks[] = {{15, "south"}, {1, "south"}, {26, "north"}, {18, "north"}, {9, "north"}};  // W P 0 0 1 to H O M E blank
+  for (const auto& m : marks) {
+    ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
+    for (int i = 0; i < m.steps; i++) ASSERT_TRUE(Taken(unit, m.key)) << i << unit.Log();
+  }
+  ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();
+  for (int row = 0; row < 6; row++) ASSERT_TRUE(Taken(unit, "south")) << row << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+    stored = StoredWaypoints(unit.root);
+    return stored.size() == 1 && stored[0].name == "HOME";
+  })) << unit.root;
+  const std::string renamed = unit_run::ReadAll(unit.root + "/usr/korvel/wpts/" + StoredFiles(unit.root).at(0));
+  ASSERT_EQ(renamed.size(), record.size());
+  EXPECT_EQ(renamed.substr(8, 16), record.substr(8, 16)) << "status, icon, depth, time and position as they were";
+
+  // Edit again; one latitude digit (the degrees' units, third mark of the row) stepped and
+  // saved: the record's y moves, its x stays although the boat has moved on
+  ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
+  ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
+  for (int row = 0; row < 4; row++) ASSERT_TRUE(Taken(unit, "south")) << row << unit.Log();
+  for (int mark = 0; mark < 3; mark++) ASSERT_TRUE(Taken(unit, "east")) << mark << unit.Log();
+  ASSERT_TRUE(Taken(unit, "north")) << unit.Log();
+  ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();  // the editor closes, the row stays
+  for (int row = 0; row < 2; row++) ASSERT_TRUE(Taken(unit, "south")) << row << unit.Log();
+  const Stored before = stored[0];
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+    stored = StoredWaypoints(unit.root);
+    return stored.size() == 1 && stored[0].y != before.y;
+  })) << unit.root;
+  EXPECT_EQ(stored[0].x, before.x);
+  EXPECT_EQ(stored[0].name, "HOME");
+  EXPECT_GT(abs(stored[0].y - before.y), 20000) << "a degree, not a rounding";
+
+  // "Save As" (the item menu's fourth entry): under the same name refused, the dialog stays;
+  // the name's last mark stepped gives a second waypoint
+  ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
+  for (int entry = 0; entry < 3; entry++) ASSERT_TRUE(Taken(unit, "south")) << entry << unit.Log();
+  ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
+  ASSERT_TRUE(Taken(unit, "south")) << unit.Log();  // to Save
+  EXPECT_TRUE(LooksLike(unit, "unit_save_as_waypoint", kChart)) << "see " << unit.root << "/unit_save_as_waypoint.png";
+  ASSERT_TRUE(Taken(unit, "east")) << unit.Log();  // the message over the title
+  EXPECT_NE(unit.Log().find("Error: You must specify a new name"), std::string::npos);
+  ASSERT_TRUE(Taken(unit, "north")) << unit.Log();  // a key takes the message away
+  EXPECT_TRUE(LooksLike(unit, "unit_save_as_waypoint", kChart)) << "the dialog stays as it was";
+  EXPECT_EQ(StoredWaypoints(unit.root).size(), 1u);
+  ASSERT_TRUE(Taken(unit, "north")) << unit.Log();
+  for (int mark = 0; mark < 4; mark++) ASSERT_TRUE(Taken(unit, "east")) << mark << unit.Log();
+  ASSERT_TRUE(Taken(unit, "north")) << unit.Log();  // HOMF
+  ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();
+  ASSERT_TRUE(Taken(unit, "south")) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "2"; }))
+      << unit.Log();
+  ASSERT_TRUE(unit_run::Within(30, [&] { return (stored = StoredWaypoints(unit.root)).size() == 2; })) << unit.root;
+  EXPECT_TRUE((stored[0].name == "HOME" && stored[1].name == "HOMF") || (stored[0].name == "HOMF" && stored[1].name == "HOME"))
+      << stored[0].name << " " << stored[1].name;
+  EXPECT_EQ(stored[0].y, stored[1].y) << "the copy at the edited position";
+
+  // up to "Options" (its row framed in gold), "New", "New Waypoint": the default name goes on
+  // from 'SWID' 1 (HOME and HOMF count as 1): WP002
+  const auto optionsFramed = [&] {
+    static const unsigned char gold[3] = {255, 186, 33};
+    unit_run::UnitScreen s;
+    if (!unit_run::TakeScreenshot(unit, "list.png", &s)) return false;
+    for (int x = 0; x <= 8; x++)
+      if (s.Same(x, 110, gold)) return true;
+    return false;
+  };
+  for (int up = 0; up < 3 && !optionsFramed(); up++) ASSERT_TRUE(Taken(unit, "north")) << up << unit.Log();
+  ASSERT_TRUE(optionsFramed()) << "see " << unit.root << "/list.png";
+  for (const char* k : {"east", "east", "south"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "2"; })) << unit.Log();
+
+  EXPECT_EQ(unit.Stop(), 2);
+  const std::string log = unit.Log();
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+}
+
+}  // namespace nav_group_create_unit
