@@ -11,6 +11,7 @@
 #include "t_nav_goto.h"
 #include "t_nav_lakemap.h"
 #include "t_nav_route.h"
+#include "t_nav_settings.h"
 #include "t_nav_pictures.h"
 #include "t_nav_task.h"
 #include "u_shutdown.h"
@@ -93,6 +94,7 @@ static void s_depthMapCaches(void)
   }
   s_register("SACH", TRUE);
   s_register("SARO", TRUE);
+  T_NAV_SETTINGS_vLoadLiveMap();
 }
 
 U32 T_NAV_u32DepthMapCache(const char* pKey)

@@ -115,17 +115,42 @@ static void s_copyPresetShow(U32 u32Preset)
   H_DATABASE_bUpdateValueBoolean(FCC("SACH"), bShow, P_NORMAL);
 }
 
+// The main pane's copies that need nothing else done: false for another key.
+static bool s_liveMapCopy(FOURCHARID id, U32 v)
+{
+  NAV_SETTINGS& s = s_state;
+  switch (id) {
+    case FCC("SAC1"): s.u32DPLColorPalette = v; return true;
+    case FCC("SAC2"): s.u32DPLHighLightDepthColor = v; return true;
+    case FCC("SAC3"): s.u32DPLShallowDepthColor = v; return true;
+    case FCC("SAC4"): s.u32DPLContourColor = v; return true;
+    case FCC("SACD"): s.bDPLDepthShading = v ? TRUE : FALSE; return true;
+    case FCC("SACT"): s.u32DPLTransparency = s_opacity(v); return true;
+    case FCC("SACI"): s.u32DPLContourIntervalIndex = v; return true;
+    case FCC("SDPL"): case FCC("SACL"): s.bDPLContourLinesOn = v ? TRUE : FALSE; return true;
+    case FCC("SABC"): s.u32BTBHColorPalette = v; return true;
+    case FCC("SABI"): s.u32BTBHMinRange = v; return true;
+    case FCC("SABA"): s.u32BTBHMaxRange = v; return true;
+    case FCC("SAHL"): s.u32BTBHTransparency = s_opacity(v); return true;
+    case FCC("SAVC"): s.u32BTVegColorPalette = v; return true;
+    case FCC("SAVI"): s.u32BTVegMinRange = v; return true;
+    case FCC("SAVA"): s.u32BTVegMaxRange = v; return true;
+    case FCC("SAVL"): s.u32BTVegTransparency = s_opacity(v); return true;
+    case FCC("SACG"): s.u32BottomGain = v; return true;
+    case FCC("SCDC"): s.u32TKDepthColors = v; return true;
+    default: return false;
+  }
+}
+
 static void s_liveMap(FOURCHARID id, U32 v, F32 f)
 {
   NAV_SETTINGS& s = s_state;
   bool changed = true;
+  if (s_liveMapCopy(id, v)) {
+    s_overlayChanged();
+    return;
+  }
   switch (id) {
-    case FCC("SAC1"): s.u32DPLColorPalette = v; break;
-    case FCC("SAC2"): s.u32DPLHighLightDepthColor = v; break;
-    case FCC("SAC3"): s.u32DPLShallowDepthColor = v; break;
-    case FCC("SAC4"): s.u32DPLContourColor = v; break;
-    case FCC("SACD"): s.bDPLDepthShading = v ? TRUE : FALSE; break;
-    case FCC("SACT"): s.u32DPLTransparency = s_opacity(v); break;
     case FCC("SACN"):
       s.fDPLMinRange = f;
       T_NAV_vAdjustMaxRange(FCC("SACX"), f, T_NAV_aDPLMaxRangeLimits, T_NAV_aDPLRangeStepLevels,
@@ -136,26 +161,14 @@ static void s_liveMap(FOURCHARID id, U32 v, F32 f)
       T_NAV_vAdjustMinRange(FCC("SACN"), f, T_NAV_aDPLMinRangeLimits, T_NAV_aDPLRangeStepLevels,
                             T_NAV_aDPLRangeMultipliers);
       break;
-    case FCC("SACI"): s.u32DPLContourIntervalIndex = v; break;
     case FCC("SACR"):
       s.u32DPLUseShoreLine = v;
       T_NAV_vSetupCoastrimSourceMenus(v == SHORELINE_MANUAL ? TRUE : FALSE);
       break;
-    case FCC("SDPL"): s.bDPLContourLinesOn = v ? TRUE : FALSE; break;
     case FCC("SABL"):
       s.bBottomLayer = v ? TRUE : FALSE;
       T_NAV_vDPLBottomOptionsMenu();
       break;
-    case FCC("SABC"): s.u32BTBHColorPalette = v; break;
-    case FCC("SABI"): s.u32BTBHMinRange = v; break;
-    case FCC("SABA"): s.u32BTBHMaxRange = v; break;
-    case FCC("SAHL"): s.u32BTBHTransparency = s_opacity(v); break;
-    case FCC("SAVC"): s.u32BTVegColorPalette = v; break;
-    case FCC("SAVI"): s.u32BTVegMinRange = v; break;
-    case FCC("SAVA"): s.u32BTVegMaxRange = v; break;
-    case FCC("SAVL"): s.u32BTVegTransparency = s_opacity(v); break;
-    case FCC("SACG"): s.u32BottomGain = v; break;
-    case FCC("SCDC"): s.u32TKDepthColors = v; break;
     case FCC("SARO"):
       s.bShowDPLRightPaneData = v ? TRUE : FALSE;
       T_NAV_vFollowRightPaneShow(s.bShowDPLRightPaneData);
@@ -192,6 +205,28 @@ static bool s_liveMapQuiet(FOURCHARID id, U32 v)
     case FCC("SCCI"): s.u32TKContourIntervalIndex = v; return true;
     default: return false;
   }
+}
+
+void T_NAV_SETTINGS_vLoadLiveMap(void)
+{
+  NAV_SETTINGS& s = s_state;
+  F32 f = 0.0f;
+  if (H_DATABASE_bFetchFloat(FCC("SACN"), &f, nullptr, nullptr)) s.fDPLMinRange = f;
+  if (H_DATABASE_bFetchFloat(FCC("SACX"), &f, nullptr, nullptr)) s.fDPLMaxRange = f;
+  // Copies only (the menus these items follow are built when they open), told to no other task.
+  static const char* const keys[] = {"SAC1", "SAC2", "SAC3", "SAC4", "SACD", "SACT", "SACI", "SACL", "SABC", "SABI",
+                                     "SABA", "SAHL", "SAVC", "SAVI", "SAVA", "SAVL", "SACG", "SCDC", "SACB", "SACE",
+                                     "SARA", "SARC", "SARD", "SARE", "SARL", "SART", "SARI", "SARH", "SARV", "SCCI"};
+  for (const char* k : keys) {
+    const FOURCHARID id = FOURCC(k[0], k[1], k[2], k[3]);
+    U32 v = 0;
+    if (H_DATABASE_bFetchU32(id, &v, nullptr, nullptr) && !s_liveMapQuiet(id, v)) s_liveMapCopy(id, v);
+  }
+  BOOLEAN b = FALSE;
+  if (H_DATABASE_bFetchBoolean(FCC("SABL"), &b, nullptr, nullptr)) s.bBottomLayer = b ? TRUE : FALSE;
+  if (H_DATABASE_bFetchBoolean(FCC("SABR"), &b, nullptr, nullptr)) s.bRighPaneBottomLayer = b ? TRUE : FALSE;
+  if (H_DATABASE_bFetchBoolean(FCC("SARO"), &b, nullptr, nullptr)) s.bShowDPLRightPaneData = b ? TRUE : FALSE;
+  s.bDPLSettingUpdated = TRUE;  // nothing drawn yet: no redraw asked
 }
 
 // 'SDz'n and 'SDU'n of a preset 0 to 2: copied to the live map's main and right-pane show items.

@@ -34,6 +34,8 @@ typedef struct {
 // follow, or a value outside what the key can hold, changes nothing.
 void T_NAV_vHandleNewData(const MESSAGE_NEW_DATA* pMessage);
 const NAV_SETTINGS* T_NAV_pSettings(void);
+// The live map's copies taken from the stored items at start: a mail brings only a change.
+void T_NAV_SETTINGS_vLoadLiveMap(void);
 // The live map's change mark: set by the live-map menus and actions, cleared by the overlay.
 void T_NAV_SETTINGS_vSetDPLSettingUpdated(BOOLEAN bUpdated);
 // Tests: every copy back to its start value; and the message box and the keyboard's cursor-key

@@ -97,6 +97,31 @@ TEST_F(SettingsReactions, LiveMapCopiesAsATable)
   EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const nav_mail::MenuMail& m) { return m.title == "Shoreline Source"; }));
 }
 
+// At start the live map takes the stored items: no mail comes for an item until it changes, so
+// without them the map was never drawn (opacity 0) and its palette and range were zero.
+TEST_F(SettingsReactions, LiveMapTakesTheStoredItemsAtStart)
+{
+  SetU32("SACT", 0), SetU32("SAHL", 30), SetU32("SAC1", 3), SetU32("SAC4", 2), SetU32("SABC", 4), SetU32("SACL", 1);
+  SetBool("SACD", true), SetBool("SABL", true);
+  SetFloat("SACN", 1.5f), SetFloat("SACX", 15.24f);
+  T_NAV_SETTINGS_vLoadLiveMap();
+  const NAV_SETTINGS& s = *T_NAV_pSettings();
+  EXPECT_EQ(s.u32DPLTransparency, 100u) << "opacity of a transparency of 0";
+  EXPECT_EQ(s.u32BTBHTransparency, 70u);
+  EXPECT_EQ(s.u32DPLColorPalette, 3u);
+  EXPECT_EQ(s.u32DPLContourColor, 2u);
+  EXPECT_EQ(s.u32BTBHColorPalette, 4u);
+  EXPECT_TRUE(s.bDPLContourLinesOn);
+  EXPECT_TRUE(s.bDPLDepthShading);
+  EXPECT_TRUE(s.bBottomLayer);
+  EXPECT_FLOAT_EQ(s.fDPLMinRange, 1.5f);
+  EXPECT_FLOAT_EQ(s.fDPLMaxRange, 15.24f);
+  EXPECT_TRUE(s.bDPLSettingUpdated);
+  // the menu's contour-lines item turns them off again
+  New("SACL", 0);
+  EXPECT_FALSE(T_NAV_pSettings()->bDPLContourLinesOn);
+}
+
 // A changed live-map range limit pushes its partner one slider step (1 ft, 1 m) past it, within
 // the partner slider's own limits, and leaves a partner already clear of it alone.
 TEST_F(SettingsReactions, LiveMapRangeLimitsStayAStepApart)
