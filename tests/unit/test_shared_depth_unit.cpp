@@ -17,24 +17,22 @@
 #include <string.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "nmea_text.h"
 #include "source_path.h"
 #include "temp_dir.h"
 #include "uart_fixture.h"
+#include "unit_gps.h"
 #include "unit_run.h"
 #include "unit_screen.h"
 
@@ -80,10 +78,8 @@ void Put32(std::string& b, size_t at, unsigned v)
 
 bool Shell(const std::string& cmd) { return system(cmd.c_str()) == 0; }
 
-// A tile file: version 20, a revision, then the payload (a header of 24 bytes and samples of
-// latitude step, longitude step and depth in tenths) enciphered by the openssl tool in CBC mode
-// with a zero vector over its whole blocks, a last partial block left plain.
-// The samples of a tile: a diagonal from its south-east towards its north-west, 2 m deep and more.
+// The samples of a tile (latitude step, longitude step, depth in tenths of a metre): a diagonal
+// from its south-east towards its north-west, 2 m deep and more.
 std::vector<std::array<unsigned, 3>> Samples(int seed)
 {
   std::vector<std::array<unsigned, 3>> v;
@@ -91,6 +87,9 @@ std::vector<std::array<unsigned, 3>> Samples(int seed)
   return v;
 }
 
+// A tile file: version 20, a revision, then the payload (a header of 24 bytes and the samples)
+// enciphered by the openssl tool in CBC mode with a zero vector over its whole blocks, a last
+// partial block left plain.
 std::string TileFile(const std::string& work, int seed)
 {
   const std::vector<std::array<unsigned, 3>> samples = Samples(seed);
@@ -137,41 +136,6 @@ int InLoadBox(int x, int y, int seed, double lat, double lon, double margin)
   }
   return n;
 }
-
-// ---- the GPS ----
-// A GPS on port 2 sending a fix (RMC and GGA) once a second at the boat's position, at rest.
-class FixedGps {
- public:
-  explicit FixedGps(const uart_test::Pty& port) : m_port(port)
-  {
-    m_thread = std::thread([this] {
-      const std::string at =
-          nmea_text::DegreesMinutes(kLat, 2, 'N', 'S') + "," + nmea_text::DegreesMinutes(kLon, 3, 'E', 'W');
-      while (!m_stop) {
-        const time_t now = time(nullptr);
-        struct tm t = {};
-        gmtime_r(&now, &t);
-        char hms[16], dmy[16];
-        strftime(hms, sizeof hms, "%H%M%S.00", &t);
-        strftime(dmy, sizeof dmy, "%d%m%y", &t);
-        m_port.Write(nmea_text::Nmea(std::string("GPRMC,") + hms + ",A," + at + ",0.0,0.0," + dmy + ",,,A") +
-                     nmea_text::Nmea(std::string("GPGGA,") + hms + "," + at + ",1,08,1.0,10.0,M,0.0,M,,"));
-        m_port.Read(65536, 1);
-        for (int k = 0; k < 10 && !m_stop; k++) usleep(100000);
-      }
-    });
-  }
-  ~FixedGps()
-  {
-    m_stop = true;
-    m_thread.join();
-  }
-
- private:
-  const uart_test::Pty& m_port;
-  std::atomic<bool> m_stop{false};
-  std::thread m_thread;
-};
 
 // ---- screens ----
 // The chart pane outside the readout column and the bottom bar, which change by themselves.
@@ -249,14 +213,15 @@ bool MatchesGolden(const UnitProcess& unit, const std::string& name)
   return same;
 }
 
-// The pane once two shots a second apart agree (the chart has been drawn at its scale).
-bool SettledPane(const UnitProcess& unit, UnitScreen* s)
+// The pane once two shots in a row agree and it shows `want` (the chart has been drawn at its
+// scale); the shot left in *s.
+bool SettledPane(const UnitProcess& unit, UnitScreen* s, const std::function<bool(const UnitScreen&)>& want)
 {
   UnitScreen before;
   return unit_run::Within(120, [&] {
     before = *s;
     if (!unit_run::TakeScreenshot(unit, "settled.png", s)) return false;
-    return PaneSame(*s, before);
+    return PaneSame(*s, before) && want(*s);
   });
 }
 
@@ -314,7 +279,7 @@ TEST(SharedDepthUnit, CardPackagesAreUnpackedInPlaceAndTheChartFramesTheirTiles)
   ASSERT_TRUE(unit.WaitTransducerChecked()) << unit.Log();
   EXPECT_EQ(unit.Key("exit"), 0);
   ASSERT_TRUE(unit.WaitForStatus("state", "3")) << unit.Log();
-  FixedGps gps(port2);
+  unit_gps::GpsFixes gps(port2, kLat, kLon, 0.0);  // at rest
   ASSERT_TRUE(unit_run::Within(120, [&] {
     const std::string lat = unit.Status("ILTD")["ILTD"];
     return !lat.empty() && lat != "-";
@@ -353,11 +318,15 @@ TEST(SharedDepthUnit, CardPackagesAreUnpackedInPlaceAndTheChartFramesTheirTiles)
   // The frames: the boat's tile whole, its eastern neighbour without the shared left edge, the
   // one south of that without the shared top edge.
   EXPECT_TRUE(MatchesGolden(unit, "shared_tiles_32m")) << "last in " << unit.root << "/shared_tiles_32m.png";
+  // Farther out the frames are those of the zoom-12 tile holding the three, until past 800 m a
+  // pixel none are drawn: each pane read once it holds and differs from the one before.
+  UnitScreen at32, at512;
+  ASSERT_TRUE(unit_run::TakeScreenshot(unit, "shared_32m.png", &at32));
   ASSERT_TRUE(ToScale(unit, 21)) << unit.Log();
-  EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "shared_512m.png", &s, 120, [](const UnitScreen& t) { return FramePixels(t) > 20; }))
-      << "no zoom-12 frame at 512 m a pixel: " << unit.root << "/shared_512m.png";
+  EXPECT_TRUE(SettledPane(unit, &at512, [&](const UnitScreen& t) { return !PaneSame(t, at32) && FramePixels(t) > 20; }))
+      << "no zoom-12 frame at 512 m a pixel: " << unit.root << "/settled.png";
   ASSERT_TRUE(ToScale(unit, 22)) << unit.Log();
-  ASSERT_TRUE(SettledPane(unit, &s)) << unit.root << "/settled.png";
+  ASSERT_TRUE(SettledPane(unit, &s, [&](const UnitScreen& t) { return !PaneSame(t, at512); })) << unit.root << "/settled.png";
   EXPECT_EQ(FramePixels(s), 0) << "frames past 800 m a pixel: " << unit.root << "/settled.png";
 
   // No command of the unit's host was asked for, and no script was written.
