@@ -79,6 +79,19 @@ inline std::string Differences(const UnitScreen& a, const UnitScreen& b, const s
   return text.str();
 }
 
+// A confirmation box in the middle of the screen: its gold frame on both sides of the centre.
+inline bool ConfirmationShown(const UnitScreen& s)
+{
+  static const unsigned char gold[3] = {255, 186, 33};
+  for (int y = 200; y <= 280 && y < s.height; y += 10) {
+    bool left = false, right = false;
+    for (int x = 0; x < 400 && x < s.width; ++x) left = left || s.Same(x, y, gold);
+    for (int x = 400; x < s.width; ++x) right = right || s.Same(x, y, gold);
+    if (left && right) return true;
+  }
+  return false;
+}
+
 // A screenshot saved as name in the unit's host root and read back.
 inline bool TakeScreenshot(const UnitProcess& unit, const std::string& name, UnitScreen* s)
 {
