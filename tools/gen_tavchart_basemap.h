@@ -5,6 +5,7 @@
 // the web Mercator sphere.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,7 @@ enum BaseMapFeature : int32_t {
   BaseMapShore,
   BaseMapContour,                         // three contours: 2, 5 and 10 m
   BaseMapSoundings = BaseMapContour + 3,
+  BaseMapTideStation,                     // the lake's tide station (in the tiles of BaseMapStationLevel on)
   BaseMapFeatureCount
 };
 // The bands' depths in metres: band i from BaseMapBandDepths[i] to BaseMapBandDepths[i + 1].
@@ -40,6 +42,22 @@ constexpr double BaseMapBandDepths[5] = {0, 2, 5, 10, 30};
 
 // The depth of the generated lake at a position, in metres; negative on land.
 double BaseMapDepth(double latitude, double longitude);
+
+// The lake's tide station: named BaseMapStationName, BaseMapStationEast and BaseMapStationNorth
+// Mercator metres from the simulator's start, drawn and found from tiles of BaseMapStationLevel
+// on (not at the start view's scale). Its predictions are a pure 12-hour tide (one constituent
+// of 30 degrees an hour, high water at 00:00 and 12:00 UTC) between BaseMapTideMean -
+// BaseMapTideAmplitude and BaseMapTideMean + BaseMapTideAmplitude metres, so that every day's
+// curve is the same: heights every 6 minutes and the high and low waters, from BaseMapTideFrom
+// for BaseMapTideDays days.
+constexpr const char* BaseMapStationName = "Lanier Cove";
+constexpr double BaseMapStationEast = 700, BaseMapStationNorth = 400;
+constexpr int BaseMapStationLevel = 14;
+constexpr double BaseMapTideMean = 1.0, BaseMapTideAmplitude = 0.8;
+constexpr int64_t BaseMapTideFrom = 1735689600000;  // 2025-01-01 00:00 UTC, in ms
+constexpr int BaseMapTideDays = 3653;
+// The station's position in degrees.
+std::pair<double, double> BaseMapStationPosition();
 
 Chart BaseMapChart();
 
