@@ -44,8 +44,8 @@ Metres Mercator(double latitude, double longitude)
 
 Metres StationMetres()
 {
-  const Metres s = Mercator(BaseMapStartLatitude, BaseMapStartLongitude);
-  return {s.x + BaseMapStationEast, s.y + BaseMapStationNorth};
+  const auto [latitude, longitude] = BaseMapStationPosition();
+  return Mercator(latitude, longitude);
 }
 
 Metres LakeMiddle()
@@ -425,12 +425,6 @@ void AddTideStation(Chart& chart)
 }
 
 }  // namespace
-
-std::pair<double, double> BaseMapStationPosition()
-{
-  const Metres m = StationMetres();
-  return {(2 * std::atan(std::exp(m.y / EarthRadius)) - M_PI / 2) * 180 / M_PI, m.x / EarthRadius * 180 / M_PI};
-}
 
 double BaseMapDepth(double latitude, double longitude)
 {

@@ -5,6 +5,7 @@
 // the web Mercator sphere.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -54,10 +55,16 @@ constexpr const char* BaseMapStationName = "Lanier Cove";
 constexpr double BaseMapStationEast = 700, BaseMapStationNorth = 400;
 constexpr int BaseMapStationLevel = 14;
 constexpr double BaseMapTideMean = 1.0, BaseMapTideAmplitude = 0.8;
-constexpr int64_t BaseMapTideFrom = 1735689600000;  // 2025-01-01 00:00 UTC, in ms
-constexpr int BaseMapTideDays = 3653;
-// The station's position in degrees.
-std::pair<double, double> BaseMapStationPosition();
+constexpr int64_t BaseMapTideFrom = 1546300800000;  // 2019-01-01 00:00 UTC, in ms (the simulator's clock starts in 2019)
+constexpr int BaseMapTideDays = 7305;
+// The station's position in degrees (latitude, longitude), on the web Mercator sphere.
+inline std::pair<double, double> BaseMapStationPosition()
+{
+  const double r = 6378137.0, rad = M_PI / 180;
+  const double x = r * BaseMapStartLongitude * rad + BaseMapStationEast;
+  const double y = r * std::log(std::tan(M_PI / 4 + BaseMapStartLatitude * rad / 2)) + BaseMapStationNorth;
+  return {(2 * std::atan(std::exp(y / r)) - M_PI / 2) / rad, x / r / rad};
+}
 
 Chart BaseMapChart();
 

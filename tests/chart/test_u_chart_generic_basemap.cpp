@@ -195,9 +195,8 @@ TEST_F(BaseMapTest, ItsTideStationIsFoundWithItsPredictionsAndDrawnAtTheFinerSca
   const auto [lat, lon] = G::BaseMapStationPosition();
   ASSERT_GT(G::BaseMapDepth(lat, lon), 5.0) << "on the water";
   Render(lat, lon, 14);  // the engine up, and the search reading the tiles of this view's scale
-  // the engine takes its clock forward only: a time past the test machine's own
-  const U32 kJune21Noon = 1908273600;  // 2030-06-21 12:00 UTC
-  ASSERT_TRUE(U_CHART_GENERIC_bSetBrenmarGPSTimeInSec(kJune21Noon));
+  const U32 kNoon = 1565784000;  // 2019-08-14 12:00 UTC, the simulator's day
+  ASSERT_TRUE(U_CHART_GENERIC_bSetBrenmarGPSTimeInSec(kNoon));
   SetS32("SLTZ", 0);
   SetBool("SDST", false);
   // a 25-pixel radius of about 150 m at the station (4 m a pixel)
@@ -232,7 +231,7 @@ TEST_F(BaseMapTest, ItsTideStationIsFoundWithItsPredictionsAndDrawnAtTheFinerSca
   // and 18:00
   BRENMARTIDE samples[BRENMAR_DAY_SAMPLES] = {};
   int count = 0;
-  const int midnight = (int)(kJune21Noon - 12 * 3600);
+  const int midnight = (int)(kNoon - 12 * 3600);
   ASSERT_TRUE(U_CHART_GENERIC_bGetBrenmarTideInfo(midnight, midnight + 86400, samples, &count));
   ASSERT_GE(count, 240);
   for (int k = 0; k < count; k += 10) {
