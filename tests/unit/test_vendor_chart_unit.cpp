@@ -214,8 +214,9 @@ TEST(VendorChartUnit, TheHarbourCardAtNightTurnedAndWithLargeSymbols)
 // INFO on the chart view over the harbour card (no cursor) opens the "Chart Info" menu; its
 // first item "Nearest Port" finds the card's port in its port-services table: the cursor goes
 // there ('ICLT'/'ICLN' the port's chart metres) and "Chart Info" lists the port's position (the
-// reviewed golden unit_vendor_nearest_port, outside the readouts and the "Simulation" bar).
-TEST(VendorChartUnit, NearestPortPutsTheCursorOnTheCardsPort)
+// reviewed golden unit_vendor_nearest_port, outside the readouts and the "Simulation" bar); its
+// second, "Nearest Tide Station", puts the cursor on the card's tide station.
+TEST(VendorChartUnit, NearestPortAndTideStationPutTheCursorOnTheCardsSites)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-vendorchart"))
     GTEST_SKIP() << "unit or tools not built";
@@ -241,6 +242,19 @@ TEST(VendorChartUnit, NearestPortPutsTheCursorOnTheCardsPort)
       << unit.Status("ICLT ICLN")["ICLN"];
   const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart/unit_vendor_nearest_port.png";
   EXPECT_EQ(unit_run::MatchGolden(unit, golden, "nearest_port.png", {{0, 250, 179, 479}, {0, 440, 799, 479}}), "");
+  // EXIT closes the list and takes the cursor away; the menu's second item, "Nearest Tide
+  // Station", puts the cursor on the card's tide station
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.StatusIs("ICAC", "0", "ICAC"); })) << unit.Log();
+  const std::string before = unit.Status("CMNU")["CMNU"];
+  ASSERT_TRUE(unit_run::PressUntil(unit, "info", [&] { return unit.Status("CMNU")["CMNU"] != before; })) << unit.Log();
+  ASSERT_EQ(unit.Key("south"), 0);
+  const POINT tide = h.At(vendorchart::HarbourTideUnits[0], vendorchart::HarbourTideUnits[1]);
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("ICAC", "1", "ICAC"); })) << unit.Log();
+  EXPECT_TRUE(unit_run::Within(30, [&] {
+    auto st = unit.Status("ICLT ICLN");
+    return abs(atoi(st["ICLT"].c_str()) - tide.y) <= 2 && abs(atoi(st["ICLN"].c_str()) - tide.x) <= 2;
+  })) << "the cursor at the tide station " << tide.y << " " << tide.x << ": " << unit.Status("ICLT")["ICLT"] << " "
+      << unit.Status("ICLN")["ICLN"];
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
