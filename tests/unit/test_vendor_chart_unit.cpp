@@ -240,6 +240,14 @@ TEST(VendorChartUnit, NearestPortAndTideStationPutTheCursorOnTheCardsSites)
     return abs(atoi(st["ICLT"].c_str()) - port.y) <= 2 && abs(atoi(st["ICLN"].c_str()) - port.x) <= 2;
   })) << "the cursor at the port " << port.y << " " << port.x << ": " << unit.Status("ICLT ICLN")["ICLT"] << " "
       << unit.Status("ICLT ICLN")["ICLN"];
+  // the list's gold frame
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "list.png", &s, 60, [](const unit_run::UnitScreen& t) {
+    static const unsigned char gold[3] = {255, 186, 33};
+    int n = 0;
+    for (int y = 60; y < 440; y++)
+      for (int x = 180; x < 800; x++) n += t.Same(x, y, gold);
+    return n > 300;
+  })) << unit.root << "/list.png";
   const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart/unit_vendor_nearest_port.png";
   EXPECT_EQ(unit_run::MatchGolden(unit, golden, "nearest_port.png", {{0, 250, 179, 479}, {0, 440, 799, 479}}), "");
   // EXIT closes the list and takes the cursor away; the menu's second item, "Nearest Tide

@@ -31,16 +31,24 @@ bool InfoBoxShown(const unit_run::UnitScreen& s)
   return false;
 }
 
+// In simulation on the chart view with the base map drawn under the boat (left in *s); "" then,
+// else what failed.
+std::string OnTheChartView(const unit_run::UnitProcess& unit, unit_run::UnitScreen* s)
+{
+  const std::string start = unit.ChooseStartOption({"south", "east"});  // "Simulator"
+  if (!start.empty()) return start;
+  if (!unit.WaitForStatus("state", "4")) return "not running (state 4)";
+  if (!unit.StepToView("43")) return "no chart view";
+  if (!unit_run::TakeScreenshotUntil(unit, "chart.png", s, 60, unit_run::BaseMapUnderTheBoat)) return "no base map in chart.png";
+  return "";
+}
+
 TEST(ChartInfoUnit, InfoOpensAndClosesTheChartInfoBoxOverTheBaseMap)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "", true);
-  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
-  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
-  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
   unit_run::UnitScreen s;
-  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "chart.png", &s, 60, unit_run::BaseMapUnderTheBoat))
-      << unit.root << "/chart.png" << unit.Log();
+  ASSERT_EQ(OnTheChartView(unit, &s), "") << unit.root << unit.Log();
   EXPECT_FALSE(InfoBoxShown(s));
   ASSERT_EQ(unit.Key("info"), 0);
   EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "info.png", &s, 60, InfoBoxShown)) << unit.root << "/info.png";
@@ -95,12 +103,8 @@ TEST(ChartInfoUnit, TheCursorOnTheBaseMapsTideStationShowsItWithItsTideGraph)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SINE=1 SLTZ=0 SDST=0", true);
-  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
-  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
-  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
   unit_run::UnitScreen s;
-  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "chart.png", &s, 60, unit_run::BaseMapUnderTheBoat))
-      << unit.root << "/chart.png" << unit.Log();
+  ASSERT_EQ(OnTheChartView(unit, &s), "") << unit.root << unit.Log();
   // a tap moves the cursor a pixel, about 30 m (0.0003 degrees) at the start view's scale
   const auto [lat, lon] = GenTavChart::BaseMapStationPosition();
   ASSERT_TRUE(TapUntil(unit, "east", 60, [&](double, double x) { return x >= lon - 0.00015; })) << unit.Log();
