@@ -173,7 +173,10 @@ inline std::string MatchGolden(const UnitProcess& unit, const std::string& golde
     if (!TakeScreenshot(unit, name, &shot)) return false;
     return SameOutside(shot, updating ? before : want, mask);
   });
-  if (!same) return "the screen never matched " + golden + "; last in " + unit.root + "/" + name;
+  if (!same)
+    return "the screen never matched " + golden + " (" +
+           Differences(shot, updating ? before : want, [&](int x, int y) { return !InBoxes(mask, x, y); }) + "); last in " +
+           unit.root + "/" + name;
   if (updating) {
     for (int y = 0; y < shot.height; y++)
       for (int x = 0; x < shot.width; x++)
