@@ -8,6 +8,7 @@
 
 #include "gen_tavchart_poi.h"
 #include "gen_tavchart_present.h"
+#include "gen_tavchart_tides.h"
 
 namespace GenTavChart {
 
@@ -39,6 +40,12 @@ Metres Mercator(double latitude, double longitude)
 {
   const double lat = latitude * M_PI / 180;
   return {EarthRadius * longitude * M_PI / 180, EarthRadius * std::log(std::tan(M_PI / 4 + lat / 2))};
+}
+
+Metres StationMetres()
+{
+  const auto [latitude, longitude] = BaseMapStationPosition();
+  return Mercator(latitude, longitude);
 }
 
 Metres LakeMiddle()
@@ -282,6 +289,13 @@ VectorTile BaseMapTile(const Tile& tile, const std::vector<Ring>& bands, const R
     }
     if (count) b.t.objects.push_back({BaseMapSoundings, 0, count, 0, 4});
   }
+  if (tile.level >= BaseMapStationLevel) {
+    const auto [x, y] = tile.Units(StationMetres());
+    if (x >= 0 && y >= 0 && x < 256 && y < 256) {
+      b.t.vertices.emplace_back(VertexValue(Encoding16, 0, x), VertexValue(Encoding16, 0, y));
+      b.t.objects.push_back({BaseMapTideStation, int32_t(b.t.vertices.size() - 1), 1, 0, 1});
+    }
+  }
   return b.t;
 }
 
@@ -301,9 +315,11 @@ std::vector<Tile> TilesOver(int level, const Metres& low, const Metres& high)
 // flat interface's theme texts begin with them), then the feature names.
 const std::vector<Bytes> BaseMapTexts = {"1.000", "Unified basemap", "Simulator waters", "", "", "590843-1",
                                          "Small-Icons_Small-Text_Day", "Small-Icons_Small-Text_Night", "Land",
-                                         "Depth area", "Island", "Shoreline", "Depth contour", "Sounding", "Depth"};
+                                         "Depth area", "Island", "Shoreline", "Depth contour", "Sounding", "Depth",
+                                         "Tide station", "Name", BaseMapStationName, "Index"};
 constexpr uint32_t DayText = 6, NightText = 7, LandText = 8, DepthAreaText = 9, IslandText = 10, ShoreText = 11,
-                   ContourText = 12, SoundingText = 13, DepthText = 14;
+                   ContourText = 12, SoundingText = 13, DepthText = 14, StationText = 15, NameText = 16,
+                   StationNameText = 17, IndexText = 18;
 
 FeatureDefinition Definition(uint32_t name, int32_t type, float z, int32_t line, int32_t area)
 {
@@ -346,6 +362,10 @@ void AddFeaturesAndPresentation(Chart& chart)
     d.push_back(contour);
   }
   d.push_back(Definition(SoundingText, 1, 4.0f, -1, -1));
+  FeatureDefinition station = Definition(StationText, 7, 5.0f, -1, -1);
+  station.queryFlags = 3;
+  station.attributes = {{NameText, 0x0D01, 0, LE(StationNameText, 4)}, {IndexText, 0x1302, 0, LE(0, 4)}};
+  d.push_back(station);
   Bytes table, values;
   for (size_t i = 0; i < d.size(); ++i) {
     table += LE(i, 4) + LE(values.size(), 4);
@@ -373,6 +393,37 @@ void AddFeaturesAndPresentation(Chart& chart)
                                                           28)));
 }
 
+// The station's block, its texts (id, name) and its series (heights, high and low waters).
+void AddTideStation(Chart& chart)
+{
+  Harmonics tide;
+  tide.constituents = {{"S2", 30.0, BaseMapTideAmplitude, 0.0}};
+  tide.meanMeters = BaseMapTideMean;
+  tide.epochMs = BaseMapTideFrom;
+  TideHeader heights;
+  heights.start = BaseMapTideFrom;
+  heights.flags = Compressed;
+  const int64_t end = BaseMapTideFrom + int64_t(BaseMapTideDays) * 86400000;
+  TideHeader extremes = heights;
+  extremes.intervalFactor = 60000;
+  Dictionary texts, series;
+  texts.entries = {"ORX-0001", BaseMapStationName};
+  series.entries = {IntervalSeriesOf(tide, heights, int((end - BaseMapTideFrom) / heights.interval)),
+                    ExtremesSeriesOf(tide, extremes, end)};
+  const auto [latitude, longitude] = BaseMapStationPosition();
+  StationRecord r;
+  r.id = 0;
+  r.name = 1;
+  r.latitude = latitude;
+  r.longitude = longitude;
+  r.interval = 0;
+  r.extremes = 1;
+  // the engine looks for the station's dictionaries from the station block on
+  chart.blocks.push_back(Of(2305, StationRecordBytes(r)));
+  chart.blocks.push_back(Of(2304, DictionaryPayload(texts)));
+  chart.blocks.push_back(Of(2306, DictionaryPayload(series)));
+}
+
 }  // namespace
 
 double BaseMapDepth(double latitude, double longitude)
@@ -396,13 +447,15 @@ Chart BaseMapChart()
     for (const Tile& t : TilesOver(level, {m.x - reach, m.y - reach}, {m.x + reach, m.y + reach}))
       blocks.push_back({t.x, t.y, t.level, BaseMapTile(t, bands, island, soundings)});
   }
-  Chart chart = VectorTileChart(blocks, true, BaseMapTexts);
+  // in the layer the engine searches, so that chart information finds the objects
+  Chart chart = VectorTileChart(blocks, true, BaseMapTexts, FlatLayer);
   chart.metadata.partNumberMajor = BaseMapPartNumber;
   chart.metadata.partNumberMinor = 1;
   chart.metadata.buildNumber = 1000;
   chart.metadata.chartNameIndex = 1;
   chart.metadata.partNameIndex = 2;
   AddFeaturesAndPresentation(chart);
+  AddTideStation(chart);
   return chart;
 }
 

@@ -5,6 +5,8 @@
 // the web Mercator sphere.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +35,7 @@ enum BaseMapFeature : int32_t {
   BaseMapShore,
   BaseMapContour,                         // three contours: 2, 5 and 10 m
   BaseMapSoundings = BaseMapContour + 3,
+  BaseMapTideStation,                     // the lake's tide station (in the tiles of BaseMapStationLevel on)
   BaseMapFeatureCount
 };
 // The bands' depths in metres: band i from BaseMapBandDepths[i] to BaseMapBandDepths[i + 1].
@@ -40,6 +43,28 @@ constexpr double BaseMapBandDepths[5] = {0, 2, 5, 10, 30};
 
 // The depth of the generated lake at a position, in metres; negative on land.
 double BaseMapDepth(double latitude, double longitude);
+
+// The lake's tide station: named BaseMapStationName, BaseMapStationEast and BaseMapStationNorth
+// Mercator metres from the simulator's start, drawn and found from tiles of BaseMapStationLevel
+// on (not at the start view's scale). Its predictions are a pure 12-hour tide (one constituent
+// of 30 degrees an hour, high water at 00:00 and 12:00 UTC) between BaseMapTideMean -
+// BaseMapTideAmplitude and BaseMapTideMean + BaseMapTideAmplitude metres, so that every day's
+// curve is the same: heights every 6 minutes and the high and low waters, from BaseMapTideFrom
+// for BaseMapTideDays days.
+constexpr const char* BaseMapStationName = "Lanier Cove";
+constexpr double BaseMapStationEast = 700, BaseMapStationNorth = 400;
+constexpr int BaseMapStationLevel = 14;
+constexpr double BaseMapTideMean = 1.0, BaseMapTideAmplitude = 0.8;
+constexpr int64_t BaseMapTideFrom = 1546300800000;  // 2019-01-01 00:00 UTC, in ms (the simulator's clock starts in 2019)
+constexpr int BaseMapTideDays = 7305;
+// The station's position in degrees (latitude, longitude), on the web Mercator sphere.
+inline std::pair<double, double> BaseMapStationPosition()
+{
+  const double r = 6378137.0, rad = M_PI / 180;
+  const double x = r * BaseMapStartLongitude * rad + BaseMapStationEast;
+  const double y = r * std::log(std::tan(M_PI / 4 + BaseMapStartLatitude * rad / 2)) + BaseMapStationNorth;
+  return {(2 * std::atan(std::exp(y / r)) - M_PI / 2) / rad, x / r / rad};
+}
 
 Chart BaseMapChart();
 

@@ -122,8 +122,14 @@ Bytes TextBlockBody(uint16_t lowest, uint16_t highest, const std::vector<TextEnt
 Bytes Wide(const std::string& text);
 
 // The harbour card: one map of land, coast, road and rivers, depth areas in metres and feet
-// across a safety contour, depth contours, an anchorage, an obstruction and spot soundings.
+// across a safety contour, depth contours, an anchorage, an obstruction and spot soundings; and
+// a port-services site table (the layout of bp_portservices.h) of a port at HarbourPortUnits,
+// a tide station at HarbourTideUnits and a current station at HarbourCurrentUnits (map units,
+// on the land in the map's south-west, where the chart views about the boat at units
+// (2300, 1800) that other tests hold against their pictures put them off the pane or under its
+// readouts: those views draw the sites' symbols).
 Bytes HarbourCard();
+constexpr int HarbourPortUnits[2] = {320, 1100}, HarbourTideUnits[2] = {260, 1000}, HarbourCurrentUnits[2] = {200, 900};
 // The sample card of the card generator: maps over 0.1 degree areas (one across 180 degrees)
 // with grouped layers, every feature record and vector code, deleted records, a
 // port-services directory, attribute data of every storage type (depth areas in metres and in

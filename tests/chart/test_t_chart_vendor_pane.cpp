@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "bp_portservices.h"
 #include "chart_cards.h"
 #include "chart_fixture.h"
 #include "g_color.h"
@@ -173,6 +174,33 @@ TEST_F(VendorPane, TheBlackPaletteShowsTheDayPictureWithBlackAndWhiteSwapped)
   EXPECT_EQ(0u, differ);
   EXPECT_GT(black, (size_t)CHART_IMAGE_HEIGHT);  // the coastline and the soundings
   EXPECT_GT(white, day.size() / 10);             // deep water
+}
+
+// The card's port-services table as the loader reads it: the closest site of each kind to a boat
+// in the harbour is the generator's port, tide station and current station, at their metres.
+TEST_F(VendorPane, ItsPortServicesTableHoldsThePortAndTheStations)
+{
+  BPTABLE* t = (BPTABLE*)T_CHART_pBluePagesTable(0, FALSE);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->SiteDataTab.nrecords, 3u);
+  const POINT boat = Metres(2300, 1800);
+  const struct {
+    S32 qualifier;
+    const int* units;
+  } kinds[] = {{PORT, vendorchart::HarbourPortUnits}, {TIDE_STATION, vendorchart::HarbourTideUnits},
+               {CURRENT_STATION, vendorchart::HarbourCurrentUnits}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.qualifier);
+    ASSERT_EQ(bp_SetSiteFilters(t, k.qualifier, ALL_SITES, nullptr), BP_OK);
+    U16 found[3] = {0, 0, 0};
+    ASSERT_EQ(bp_GetClosestPortCodes(t, boat.x, boat.y, found, 2), BP_OK);
+    ASSERT_EQ(found[0], 1) << "one site of the kind";
+    BP_POINT at{};
+    ASSERT_EQ(bp_GetPortCoord(t, found[1], &at), BP_OK);
+    const POINT want = Metres(k.units[0], k.units[1]);
+    EXPECT_NEAR(at.x, want.x, 2);
+    EXPECT_NEAR(at.y, want.y, 2);
+  }
 }
 
 }  // namespace chart_vendor_pane_test

@@ -1,11 +1,14 @@
 // The generated base map of the simulator's waters in the internal chart store, through the
 // chart front end and the in-house engine: found by the discovery as the base map, and drawn
-// under the simulator's starting point at every scale of the chart panes.
+// under the simulator's starting point at every scale of the chart panes; its tide station found
+// by the information search with its predictions, and drawn as its tide box only at the finer
+// scales.
 #include <gtest/gtest.h>
 
 #include <math.h>
 
 #include <map>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -179,6 +182,76 @@ TEST_F(BaseMapTest, TheChartTaskDrawsTheBaseMapWithNoVendorChartLoaded)
   EXPECT_TRUE(bComplete);
   EXPECT_EQ(*G_BMP_pLogical(&page, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2), At(p->pBitmap, 512, 384)) << "centred on the boat";
   T_CHART_SEAM_vSetNav(nullptr);
+}
+
+// The station through the front end at a fixed time: the search at it finds the tide station
+// with its name, the Now line with a height, the next high and low waters; the day's graph
+// samples follow the generated 12-hour tide; its tide box is drawn at 4 m a pixel, not at the
+// start view's 32.
+TEST_F(BaseMapTest, ItsTideStationIsFoundWithItsPredictionsAndDrawnAtTheFinerScales)
+{
+  ASSERT_TRUE(U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(0));
+  U_CHART_GENERIC_vChartCardOpenBrenmar(0, 1024, 768, FALSE);
+  const auto [lat, lon] = G::BaseMapStationPosition();
+  ASSERT_GT(G::BaseMapDepth(lat, lon), 5.0) << "on the water";
+  Render(lat, lon, 14);  // the engine up, and the search reading the tiles of this view's scale
+  const U32 kNoon = 1565784000;  // 2019-08-14 12:00 UTC, the simulator's day
+  ASSERT_TRUE(U_CHART_GENERIC_bSetBrenmarGPSTimeInSec(kNoon));
+  SetS32("SLTZ", 0);
+  SetBool("SDST", false);
+  // a 25-pixel radius of about 150 m at the station (4 m a pixel)
+  SetS32("ICPM", 4096);
+  double radius = 0, perPixel = 0;
+  ASSERT_TRUE(U_CHART_GENERIC_bSearchRange(lat, lon, &radius, &perPixel));
+  SetS32("ICPM", (S32)(4096 * radius / 150));
+  ASSERT_TRUE(U_CHART_GENERIC_bBrenmarInfo(lat, lon));
+  const U32 total = U_CHART_GENERIC_u32GetTotalBrenmarItem();
+  ASSERT_GE(total, 1u);
+  BOOLEAN tide = FALSE;
+  ASSERT_TRUE(U_CHART_GENERIC_bBrenmarInfoFindTideStation(&tide));
+  EXPECT_TRUE(tide);
+  U32 station = total, length = 0;
+  std::string names;
+  for (U32 i = 0; i < total; i++) {
+    const char* name = U_CHART_GENERIC_pcBrenmarInfoName(i, &length);
+    names += std::string(name ? name : "") + "|";
+    if (name && strstr(name, G::BaseMapStationName)) station = i;
+  }
+  ASSERT_LT(station, total) << "the station's name among the results: " << names;
+  BRENMARINFO now = {}, highLow[BRENMAR_TIDE_MAX_LINES] = {};
+  S32 lines = BRENMAR_TIDE_MAX_LINES;
+  ASSERT_TRUE(U_CHART_GENERIC_bBrenmarInfoTide(station, &now, highLow, &lines));
+  EXPECT_TRUE(strncmp(now.cTemp, "Now: 12:00 PM", 13) == 0) << now.cTemp;
+  EXPECT_NE(strstr(now.cTemp, "1.8"), nullptr) << "high water at noon: " << now.cTemp;
+  ASSERT_GE(lines, 2) << "the next high and low waters";
+  std::string highsAndLows;
+  for (S32 i = 0; i < lines; i++) highsAndLows += std::string(highLow[i].cTemp) + "|";
+  EXPECT_NE(highsAndLows.find("06:00 PM"), std::string::npos) << highsAndLows;
+  // the day's samples every 6 minutes from midnight: high water at 00:00 and 12:00, low at 06:00
+  // and 18:00
+  BRENMARTIDE samples[BRENMAR_DAY_SAMPLES] = {};
+  int count = 0;
+  const int midnight = (int)(kNoon - 12 * 3600);
+  ASSERT_TRUE(U_CHART_GENERIC_bGetBrenmarTideInfo(midnight, midnight + 86400, samples, &count));
+  ASSERT_GE(count, 240);
+  for (int k = 0; k < count; k += 10) {
+    const double want = G::BaseMapTideMean + G::BaseMapTideAmplitude * cos(k * 0.1 * M_PI / 6);
+    EXPECT_NEAR(samples[k].fTideHight, want, 0.01) << k;
+  }
+  // the tide box: a few of its fill's and outline's pixels at the station, none at the start
+  // view's scale
+  const auto boxPixels = [&](S32 scale) {
+    const BITMAP* b = Render(lat, lon, scale);
+    std::map<COLOR, int> n;
+    for (int y = 384 - 12; y <= 384 + 12; y++)
+      for (int x = 512 - 12; x <= 512 + 12; x++) n[At(b, x, y)]++;
+    return n;
+  };
+  const COLOR black = 0, white = 0xFFFF;
+  std::map<COLOR, int> fine = boxPixels(14), coarse = boxPixels(17);
+  EXPECT_GT(fine[black], 5) << "its outline at 4 m a pixel";
+  EXPECT_GT(fine[white], 5);
+  EXPECT_EQ(coarse[black], 0) << "nothing of it at 32 m a pixel";
 }
 
 }  // namespace

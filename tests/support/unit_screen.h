@@ -3,6 +3,7 @@
 #pragma once
 
 #include <png.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -137,6 +138,59 @@ inline bool TakeScreenshotUntil(const UnitProcess& unit, const std::string& name
                                 const std::function<bool(const UnitScreen&)>& want)
 {
   return Within(seconds, [&] { return TakeScreenshot(unit, name, s) && s->width == 800 && want(*s); });
+}
+
+// A screen box, top row 0, edges inclusive.
+struct ScreenBox {
+  int x0, y0, x1, y1;
+};
+
+inline bool InBoxes(const std::vector<ScreenBox>& boxes, int x, int y)
+{
+  for (const ScreenBox& b : boxes)
+    if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) return true;
+  return false;
+}
+
+inline bool SameOutside(const UnitScreen& a, const UnitScreen& b, const std::vector<ScreenBox>& mask)
+{
+  if (a.width != b.width || a.height != b.height || a.width == 0) return false;
+  for (int y = 0; y < a.height; y++)
+    for (int x = 0; x < a.width; x++)
+      if (!InBoxes(mask, x, y) && !a.Same(x, y, b.at(x, y))) return false;
+  return true;
+}
+
+// Screenshots (as `name` in the unit's root) until one equals the reviewed picture `golden`
+// outside the mask, for at most `seconds`; "" when one did, else what failed. With
+// ORNAX_UPDATE_GOLDEN=1 the screenshot becomes the new reference once two in a row agree, the
+// masked boxes painted grey so that a reader sees what is not compared.
+inline std::string MatchGolden(const UnitProcess& unit, const std::string& golden, const std::string& name,
+                               const std::vector<ScreenBox>& mask, int seconds = 60)
+{
+  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
+  const bool updating = update && update[0] == '1';
+  UnitScreen want, shot, before;
+  if (!updating && !ReadPng(golden, &want)) return "cannot read " + golden;
+  const bool same = Within(seconds, [&] {
+    before = shot;
+    if (!TakeScreenshot(unit, name, &shot)) return false;
+    return SameOutside(shot, updating ? before : want, mask);
+  });
+  if (!same)
+    return "the screen never matched " + golden + " (" +
+           Differences(shot, updating ? before : want, [&](int x, int y) { return !InBoxes(mask, x, y); }) + "); last in " +
+           unit.root + "/" + name;
+  if (updating) {
+    for (int y = 0; y < shot.height; y++)
+      for (int x = 0; x < shot.width; x++)
+        if (InBoxes(mask, x, y)) {
+          unsigned char* p = &shot.rgb[3 * ((size_t)y * shot.width + x)];
+          p[0] = p[1] = p[2] = 128;
+        }
+    if (!WritePng(golden, shot)) return "cannot write " + golden;
+  }
+  return "";
 }
 
 // One line of the buzzer journal (ROOT/dev/buzzer0): a tone of hz from ms on, or silence (hz 0).

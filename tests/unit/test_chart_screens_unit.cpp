@@ -20,58 +20,13 @@
 
 namespace {
 
-struct Box {
-  int x0, y0, x1, y1;  // screen pixels, top row 0, edges inclusive
-};
-
-bool Masked(const std::vector<Box>& mask, int x, int y)
-{
-  for (const Box& b : mask)
-    if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) return true;
-  return false;
-}
-
-bool SameOutsideMask(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b, const std::vector<Box>& mask)
-{
-  if (a.width != b.width || a.height != b.height || a.width == 0) return false;
-  for (int y = 0; y < a.height; y++)
-    for (int x = 0; x < a.width; x++)
-      if (!Masked(mask, x, y) && !a.Same(x, y, b.at(x, y))) return false;
-  return true;
-}
-
-// The reference with the masked boxes painted grey, so that a reader sees what is not compared.
-bool WriteReference(const std::string& path, unit_run::UnitScreen s, const std::vector<Box>& mask)
-{
-  for (int y = 0; y < s.height; y++)
-    for (int x = 0; x < s.width; x++)
-      if (Masked(mask, x, y)) {
-        unsigned char* p = &s.rgb[3 * ((size_t)y * s.width + x)];
-        p[0] = p[1] = p[2] = 128;
-      }
-  return unit_run::WritePng(path, s);
-}
-
+using Box = unit_run::ScreenBox;
 
 // The screen against tests/golden/chart/<name>.png outside the mask, within a minute.
 void ExpectScreen(const unit_run::UnitProcess& unit, const std::string& name, const std::vector<Box>& mask)
 {
   const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart/" + name + ".png";
-  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
-  const bool updating = update && update[0] == '1';
-  unit_run::UnitScreen want, shot, before;
-  ASSERT_TRUE(updating || unit_run::ReadPng(golden, &want)) << golden;
-  const bool same = unit_run::Within(60, [&] {
-    before = shot;
-    if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
-    return SameOutsideMask(shot, updating ? before : want, mask);
-  });
-  if (updating && same) {
-    EXPECT_TRUE(WriteReference(golden, shot, mask)) << golden;
-  }
-  EXPECT_TRUE(same) << "the screen never matched " << golden << " ("
-                    << unit_run::Differences(shot, want, [&](int x, int y) { return !Masked(mask, x, y); })
-                    << "); last in " << unit.root << "/" << name << ".png";
+  EXPECT_EQ(unit_run::MatchGolden(unit, golden, name + ".png", mask), "");
 }
 
 void ExpectCleanLog(unit_run::UnitProcess& unit)

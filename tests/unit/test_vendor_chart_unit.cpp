@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chart_metres.h"
+#include "gen_vendorchart.h"
 #include "source_path.h"
 #include "temp_dir.h"
 #include "unit_run.h"
@@ -208,6 +209,63 @@ TEST(VendorChartUnit, TheHarbourCardAtNightTurnedAndWithLargeSymbols)
                               c.settings))
         << "the chart view never matched " << golden << "\n" << log;
   }
+}
+
+// INFO on the chart view over the harbour card (no cursor) opens the "Chart Info" menu; its
+// first item "Nearest Port" finds the card's port in its port-services table: the cursor goes
+// there ('ICLT'/'ICLN' the port's chart metres) and "Chart Info" lists the port's position (the
+// reviewed golden unit_vendor_nearest_port, outside the readouts and the "Simulation" bar); its
+// second, "Nearest Tide Station", puts the cursor on the card's tide station.
+TEST(VendorChartUnit, NearestPortAndTideStationPutTheCursorOnTheCardsSites)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-vendorchart"))
+    GTEST_SKIP() << "unit or tools not built";
+  const std::string card = test_support::MakeTempDir("harbour-card");
+  ASSERT_EQ(0, system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + card + "' --harbour").c_str()));
+  const Harbour h;
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, Seed(h.At(2300, 1800)), true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  unit_run::UnitScreen s;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "harbour.png", &s, 90, HarbourDrawn)) << unit.root << "/harbour.png";
+  const std::string menu = unit.Status("CMNU")["CMNU"];
+  ASSERT_TRUE(unit_run::PressUntil(unit, "info", [&] { return unit.Status("CMNU")["CMNU"] != menu; })) << "the Chart Info menu" << unit.Log();
+  const POINT port = h.At(vendorchart::HarbourPortUnits[0], vendorchart::HarbourPortUnits[1]);
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("ICAC", "1", "ICAC"); })) << "Nearest Port" << unit.Log();
+  ASSERT_TRUE(unit_run::Within(30, [&] {
+    auto st = unit.Status("ICLT ICLN");
+    return abs(atoi(st["ICLT"].c_str()) - port.y) <= 2 && abs(atoi(st["ICLN"].c_str()) - port.x) <= 2;
+  })) << "the cursor at the port " << port.y << " " << port.x << ": " << unit.Status("ICLT ICLN")["ICLT"] << " "
+      << unit.Status("ICLT ICLN")["ICLN"];
+  // the list's gold frame
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "list.png", &s, 60, [](const unit_run::UnitScreen& t) {
+    static const unsigned char gold[3] = {255, 186, 33};
+    int n = 0;
+    for (int y = 60; y < 440; y++)
+      for (int x = 180; x < 800; x++) n += t.Same(x, y, gold);
+    return n > 300;
+  })) << unit.root << "/list.png";
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart/unit_vendor_nearest_port.png";
+  EXPECT_EQ(unit_run::MatchGolden(unit, golden, "nearest_port.png", {{0, 250, 179, 479}, {0, 440, 799, 479}}), "");
+  // EXIT closes the list and takes the cursor away; the menu's second item, "Nearest Tide
+  // Station", puts the cursor on the card's tide station
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.StatusIs("ICAC", "0", "ICAC"); })) << unit.Log();
+  const std::string before = unit.Status("CMNU")["CMNU"];
+  ASSERT_TRUE(unit_run::PressUntil(unit, "info", [&] { return unit.Status("CMNU")["CMNU"] != before; })) << unit.Log();
+  ASSERT_EQ(unit.Key("south"), 0);
+  const POINT tide = h.At(vendorchart::HarbourTideUnits[0], vendorchart::HarbourTideUnits[1]);
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("ICAC", "1", "ICAC"); })) << unit.Log();
+  EXPECT_TRUE(unit_run::Within(30, [&] {
+    auto st = unit.Status("ICLT ICLN");
+    return abs(atoi(st["ICLT"].c_str()) - tide.y) <= 2 && abs(atoi(st["ICLN"].c_str()) - tide.x) <= 2;
+  })) << "the cursor at the tide station " << tide.y << " " << tide.x << ": " << unit.Status("ICLT")["ICLT"] << " "
+      << unit.Status("ICLN")["ICLN"];
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
 }
 
 // The screens alike in the main menu's box (its tab strip and first two rows).

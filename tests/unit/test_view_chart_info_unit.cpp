@@ -1,9 +1,15 @@
 // "Chart Info" of the running unit on the factory base map: INFO on the chart view opens the
-// framed box over the chart (the in-house engine's list at the boat), and INFO again closes it.
+// framed box over the chart (the in-house engine's list at the boat), and INFO again closes it;
+// with the cursor on the base map's tide station it lists the station with its tide graph.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <functional>
 #include <string>
 
+#include "gen_tavchart_basemap.h"
+#include "source_path.h"
 #include "unit_run.h"
 #include "unit_screen.h"
 
@@ -25,16 +31,24 @@ bool InfoBoxShown(const unit_run::UnitScreen& s)
   return false;
 }
 
+// In simulation on the chart view with the base map drawn under the boat (left in *s); "" then,
+// else what failed.
+std::string OnTheChartView(const unit_run::UnitProcess& unit, unit_run::UnitScreen* s)
+{
+  const std::string start = unit.ChooseStartOption({"south", "east"});  // "Simulator"
+  if (!start.empty()) return start;
+  if (!unit.WaitForStatus("state", "4")) return "not running (state 4)";
+  if (!unit.StepToView("43")) return "no chart view";
+  if (!unit_run::TakeScreenshotUntil(unit, "chart.png", s, 60, unit_run::BaseMapUnderTheBoat)) return "no base map in chart.png";
+  return "";
+}
+
 TEST(ChartInfoUnit, InfoOpensAndClosesTheChartInfoBoxOverTheBaseMap)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "", true);
-  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
-  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
-  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
   unit_run::UnitScreen s;
-  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "chart.png", &s, 60, unit_run::BaseMapUnderTheBoat))
-      << unit.root << "/chart.png" << unit.Log();
+  ASSERT_EQ(OnTheChartView(unit, &s), "") << unit.root << unit.Log();
   EXPECT_FALSE(InfoBoxShown(s));
   ASSERT_EQ(unit.Key("info"), 0);
   EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "info.png", &s, 60, InfoBoxShown)) << unit.root << "/info.png";
@@ -42,6 +56,77 @@ TEST(ChartInfoUnit, InfoOpensAndClosesTheChartInfoBoxOverTheBaseMap)
   EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "closed.png", &s, 60,
                                             [](const unit_run::UnitScreen& t) { return !InfoBoxShown(t); }))
       << unit.root << "/closed.png";
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
+// The cursor moved by taps of `key` until `reached` says it is there (the cursor's degrees
+// 'ICTD'/'ICND' read back before each tap); at most `taps` taps.
+bool TapUntil(const unit_run::UnitProcess& unit, const std::string& key, int taps,
+              const std::function<bool(double, double)>& reached)
+{
+  for (int i = 0; i <= taps; i++) {
+    auto st = unit.Status("ICTD ICND");
+    if (!st["ICTD"].empty() && st["ICTD"] != "-" && !st["ICND"].empty() && st["ICND"] != "-" &&
+        reached(atof(st["ICTD"].c_str()), atof(st["ICND"].c_str())))
+      return true;
+    if (i == taps || unit.Key(key) != 0) return false;
+  }
+  return false;
+}
+
+// The station's tide box drawn at the pane's middle (the cursor): its white body with the level's
+// fill, red, blue or yellow as the tide falls, rises or stands, in its black outline.
+bool TideBoxAtTheCursor(const unit_run::UnitScreen& s)
+{
+  int fill = 0, body = 0, outline = 0;
+  for (int y = 200; y < 270; y++)
+    for (int x = 370; x < 430; x++) {
+      const int r = s.at(x, y)[0], g = s.at(x, y)[1], b = s.at(x, y)[2];
+      fill += (r >= 200 && g < 40 && b < 40) || (r < 40 && g < 40 && b >= 200) || (r >= 200 && g >= 200 && b < 40);
+      body += r == 255 && g == 255 && b == 255;
+      outline += r == 0 && g == 0 && b == 0;
+    }
+  return fill >= 6 && body >= 20 && outline >= 20;
+}
+
+std::string Golden(const std::string& name) { return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/nav/" + name + ".png"; }
+
+// The base map's tide station at the simulator's fixed start time (2019-08-14 16:30 UTC, the
+// unit's zone UTC), the boat held still: the cursor taken onto it by the keys at the start
+// view's scale, three zooms in (where the station is drawn), its tide box at the cursor; INFO
+// lists the cursor's position, then the station with its tide box and its day's graph (high
+// water at 12AM and 12PM, the now-marker at 4:30 PM); SOUTH scrolls to its last lines. Reviewed
+// pictures (tests/golden/nav) outside the readouts and the "Simulation" bar, which move.
+TEST(ChartInfoUnit, TheCursorOnTheBaseMapsTideStationShowsItWithItsTideGraph)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SINE=1 SLTZ=0 SDST=0", true);
+  unit_run::UnitScreen s;
+  ASSERT_EQ(OnTheChartView(unit, &s), "") << unit.root << unit.Log();
+  // a tap moves the cursor a pixel, about 30 m (0.0003 degrees) at the start view's scale
+  const auto [lat, lon] = GenTavChart::BaseMapStationPosition();
+  ASSERT_TRUE(TapUntil(unit, "east", 60, [&](double, double x) { return x >= lon - 0.00015; })) << unit.Log();
+  ASSERT_TRUE(TapUntil(unit, "north", 60, [&](double y, double) { return y >= lat - 0.00015; })) << unit.Log();
+  for (int i = 0; i < 3; i++) {
+    const std::string before = unit.Status("ICPM")["ICPM"];
+    ASSERT_TRUE(unit_run::PressUntil(unit, "zoomin", [&] { return unit.Status("ICPM")["ICPM"] != before; })) << unit.Log();
+  }
+  // the readouts, the "Simulation" bar and, on the chart alone, the sonar's marks about the boat
+  std::vector<unit_run::ScreenBox> moving = {{0, 250, 179, 479}, {0, 440, 799, 479}};
+  std::vector<unit_run::ScreenBox> aboutTheBoat = moving;
+  aboutTheBoat.push_back({180, 270, 300, 400});
+  EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "tide_box.png", &s, 90, TideBoxAtTheCursor)) << unit.root << "/tide_box.png";
+  EXPECT_EQ(unit_run::MatchGolden(unit, Golden("unit_tide_station_chart"), "chart_zoomed.png", aboutTheBoat), "");
+  ASSERT_EQ(unit.Key("info"), 0);
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "info.png", &s, 60, InfoBoxShown)) << unit.root << "/info.png";
+  // the graph's now-marker moves a pixel every 225 s of the simulator's clock: its band for an hour
+  moving.push_back({494, 296, 512, 420});
+  EXPECT_EQ(unit_run::MatchGolden(unit, Golden("unit_tide_station_info"), "info.png", moving), "");
+  // SOUTH to the list's last page (a press past it is refused)
+  for (int i = 0; i < 6; i++) ASSERT_EQ(unit.Key("south"), 0);
+  EXPECT_EQ(unit_run::MatchGolden(unit, Golden("unit_tide_station_info_lines"), "lines.png", moving), "");
   EXPECT_EQ(unit.Stop(), 2);
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
