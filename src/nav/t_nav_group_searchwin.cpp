@@ -220,8 +220,7 @@ BOOLEAN T_NAV_GROUP_bUpdateSearch(POPUP_EDIT_WINDOW* pWindow)
       char text[DATE_BYTES] = {};
       U_WSTRING_vUnicode2Ascii(text, strSearchDate, sizeof text, FALSE);
       if (s_u32("SIDF", 0) == 0 && !s_validDate(text)) L_SEMA_Signal(SEMA_KEYCLICK_BAD);  // searched as typed
-      memset(c->sDateTime, 0, sizeof c->sDateTime);
-      strncpy(c->sDateTime, text, sizeof c->sDateTime - 1);
+      snprintf(c->sDateTime, sizeof c->sDateTime, "%s", text);
       break;
     }
     case SEARCHBY_DISTANCE: {

@@ -148,7 +148,8 @@ static void s_initialise(void)
   s_dplIcon = IMAGE32{nullptr, &s_iconMask, 0, 0, 5, 0};
   s_btIcon = IMAGE32{nullptr, &s_iconMask, 0, 0, 5, 0};
   U_MAPGENERATOR_vInitDepthoraRendering();
-  for (Pane& p : s_panes) memset(p.depth, 0, sizeof p.depth), memset(p.bottom, 0, sizeof p.bottom);
+  // The rasters start zero (static storage) and a reset empties them: not cleared here, so that
+  // the pages of a pane no live map is drawn on are never touched and cost no memory.
   U_MAPGENERATOR_bInitDplOverlay(&s_panes[0].dpl, s_panes[0].depth);
   U_MAPGENERATOR_bInitDplOverlay(&s_panes[1].dpl, s_panes[1].depth);
   U_MAPGENERATOR_bInitBtOverlay(&s_panes[0].bt, s_panes[0].bottom);
@@ -377,7 +378,10 @@ BOOLEAN T_NAV_bDPLDeleteMenuRegistered(void) { return s_bDeleteRegistered.load()
 void T_NAV_LIVEMAP_vResetForTest(void)
 {
   // memset: a record holds megabytes, too many for a temporary on the stack.
-  for (Pane& p : s_panes) memset(&p.dpl, 0, sizeof p.dpl), memset(&p.bt, 0, sizeof p.bt), p.mark.store(0);
+  for (Pane& p : s_panes) {
+    memset(&p.dpl, 0, sizeof p.dpl), memset(&p.bt, 0, sizeof p.bt), p.mark.store(0);
+    memset(p.depth, 0, sizeof p.depth), memset(p.bottom, 0, sizeof p.bottom);
+  }
   s_bInitialised = false;
   s_s32MenuOnCount = 0, s_bMenuActive = FALSE, s_s32BTDisplayMinRange = 0;
   s_deleteSpot = DPL_DELETE_SPOT{};

@@ -412,10 +412,7 @@ void GUI_vHandleNewData(const MESSAGE_NEW_DATA* pMsg)
     case FCC("SVNG"): s_userVisibility(N2K_PAGE_GAUGE, (BOOLEAN)(value & 0xFF), state); break;
     case FCC("SVN1"): s_userVisibility(N2K_PAGE_ONE_ENGINE, (BOOLEAN)(value & 0xFF), state); break;
     case FCC("SNID"): s_connectionChanged(state); break;
-    case FCC("CVEW"):
-      CReadout::pGetInstance()->unRegisterALLReadoutSubMenuItems(0);
-      CReadout::pGetInstance()->UpdateMenuItems();
-      break;
+    case FCC("CVEW"): CReadout::pGetInstance()->vViewChanged(); break;
     default: break;
   }
 }

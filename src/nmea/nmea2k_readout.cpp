@@ -9,6 +9,8 @@
 #include "u_menu_priority.h"
 #include "u_view.h"
 
+#include <mutex>
+
 #define T27(name, s) static const ARRAY_OF_STRING_PTRS name = U_WSTRING_TEXT27(s)
 
 namespace {
@@ -197,10 +199,26 @@ U32 s_currentView(void)
 
 CReadout* CReadout::pInstance = nullptr;
 
+// The view task and the view key task both report view changes (each sets views), and the menu
+// task asks for the slots' items: the item maps are changed by one of them at a time.
+static std::recursive_mutex& s_lock(void)
+{
+  static std::recursive_mutex lock;
+  return lock;
+}
+
 CReadout* CReadout::pGetInstance(void)
 {
+  std::lock_guard<std::recursive_mutex> hold(s_lock());
   if (pInstance == nullptr) pInstance = new CReadout();
   return pInstance;
+}
+
+void CReadout::vViewChanged(void)
+{
+  std::lock_guard<std::recursive_mutex> hold(s_lock());
+  unRegisterALLReadoutSubMenuItems(0);
+  UpdateMenuItems();
 }
 
 void CReadout::vResetForTest(void) { u32PreviousView = 0; }
@@ -269,6 +287,7 @@ void CReadout::InitMenuItems(void)
 
 void CReadout::UpdateMenuItems(void)
 {
+  std::lock_guard<std::recursive_mutex> hold(s_lock());
   m_bSubMenuItemActivated = FALSE;
   InitMenuItems();
   m_pIcon = nullptr;
@@ -302,6 +321,7 @@ void CReadout::UpdateMenuItems(void)
 
 void CReadout::vRegisterReadoutItems(U32 slot)
 {
+  std::lock_guard<std::recursive_mutex> hold(s_lock());
   if (m_bSubMenuItemActivated || m_u32SlotCount == 0) return;
   for (auto* n = m_SubItemMap.begin(); n != nullptr; n = n->pNext)
     if (n->first < 49) U_MENU_bUnregisterSubMenuItem(*s_pageGroups[ReadItemInfoArray[n->first].group], *n->second);
@@ -324,6 +344,7 @@ void CReadout::vRegisterReadoutItems(U32 slot)
 
 void CReadout::unRegisterALLReadoutSubMenuItems(U32)
 {
+  std::lock_guard<std::recursive_mutex> hold(s_lock());
   L_SEMA_Signal(SEMA_INFOBOX_UPDATE);
   if (m_ItemMap.size() != 0) {
     for (auto* n = m_ItemMap.begin(); n != nullptr; n = n->pNext) U_MENU_bUnregisterSubMenuItem(Select_Readouts, *n->second);
@@ -335,6 +356,7 @@ void CReadout::unRegisterALLReadoutSubMenuItems(U32)
 
 void CReadout::pGetCurrentItemName(U32 slot, const ARRAY_OF_STRING_PTRS** ppName)
 {
+  std::lock_guard<std::recursive_mutex> hold(s_lock());
   InitMenuItems();
   if (m_Fcid == nullptr || slot >= m_u32SlotCount) return;
   U32 group = 0;

@@ -19,6 +19,8 @@ typedef struct _tag_ReadoutFCID {
 class CReadout {
  public:
   static CReadout* pGetInstance(void);
+  // A new current view: the old page's items withdrawn and the new page's offered, as one step.
+  void vViewChanged(void);
   // The slot key table of a page (156 to 159); none for any other view.
   READOUTFCID* GetReadoutFcid(U32 view);
   void InitReadout(U32 view);

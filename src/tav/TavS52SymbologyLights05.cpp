@@ -223,7 +223,8 @@ TavQImagePtr TavS52SymbologyLights05::drawLightSector(int sectr1, int sectr2, in
   if (const TavQImagePtr* kept = cache.object(key)) return *kept;
   ++s_painted;
   const int side = 2 * std::max(radius, leglineLength);
-  const TavQImagePtr image = TavQImagePtr::create(side, side, QImage::Format_ARGB32);
+  // premultiplied: the format Qt blends onto the RGB16 page directly
+  const TavQImagePtr image = TavQImagePtr::create(side, side, QImage::Format_ARGB32_Premultiplied);
   image->fill(Qt::transparent);
   QPainter painter(image.data());
   painter.setRenderHint(QPainter::Antialiasing);

@@ -463,9 +463,10 @@ static BOOLEAN s_bSubMenuKind(ACTIVE_MENU m)
          m == INFO_MENU || m == INFO_SUB_MENU || m == FLOATING_MENU || m == SINGLE_CENTERED_MENU;
 }
 
+// The open sub menu's name: the sub menu of the deepest level opened (level n is at n - 1).
 static DB_TEXT_TABLE s_subMenuName(void)
 {
-  const S32 level = g_menu.menuLevel;
+  const S32 level = g_menu.menuLevel - 1;
   if (level < 0 || level >= MAX_MENU_LEVEL) return nullptr;
   const S32 slot = g_menu.activeSubMenu[level];
   if (slot < 0 || slot >= NUM_SUB_MENUS) return nullptr;

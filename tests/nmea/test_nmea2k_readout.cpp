@@ -1,7 +1,9 @@
 // The "Select Readouts" menus of the NMEA 2000 pages, read from the menu task's mail: the slot
 // selectors of the current page, the check lists the data table's view masks allow for a slot,
 // a choice written into the slot's item, and the slots' group items.
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "g_art.h"
@@ -232,6 +234,32 @@ TEST_F(Nmea2kReadout, TheMenuTasksCallsOpenASlotsGroupAndOfferItsCheckLists)
   GUI_vUpdateReadoutMenuItems();
   EXPECT_TRUE(nmea2k_test::TakeMenuMail().empty());
   EXPECT_EQ(nullptr, GUI_pGetCurrentReadoutItemName(40)) << "no such slot";
+}
+
+// The view task and the view key task both report views (each sets views): reported at the same
+// time, each page's items are withdrawn and offered whole, and the last page's slots stand.
+TEST_F(Nmea2kReadout, ViewsReportedByTwoTasksAtOnceLeaveOnePagesItems)
+{
+  std::atomic<bool> stop{false};
+  std::thread menuTask([&] {
+    while (!stop) nmea2k_test::Drain(M_MENU);
+  });
+  const auto reporter = [](U32 a, U32 b) {
+    for (int i = 0; i < 150; i++) {
+      const U32 view = i % 2 ? a : b;
+      H_DATABASE_bUpdateEverythingS32(FCC("CVEW"), (S32)view, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+      nmea2k_test::NotifyU32("CVEW", view);
+    }
+  };
+  std::thread viewTask(reporter, NMEA2K_GAGUE_VIEW, NMEA2K_DATA_VIEW);
+  std::thread viewKeyTask(reporter, NMEA2K_ENGINE_VIEW, SONAR_VIEW_PRIORITY);
+  viewTask.join();
+  viewKeyTask.join();
+  stop = true;
+  menuTask.join();
+  nmea2k_test::TakeMenuMail();
+  EXPECT_EQ(Readouts(9), Registered(ShowView(NMEA2K_DATA_VIEW), "Select Readouts"));
+  EXPECT_EQ(9u, CReadout::pGetInstance()->u32SlotCount());
 }
 
 }  // namespace n2k_readout_test

@@ -315,10 +315,12 @@ struct UnitProcess {
   }
   // VIEW tapped until `view` is shown and holds. A tap is a choice: from the first on, the unit no
   // longer moves on by itself towards a start view still to register, so each step is read once
-  // the view has held (a tap taken late would change it again).
-  bool StepToView(const std::string& view) const
+  // the view has held (a tap taken late would change it again). At most 60 taps and `seconds` in
+  // all, so that a view never offered fails the test well before CTest's time-out ends it.
+  bool StepToView(const std::string& view, int seconds = 240) const
   {
-    for (int i = 0; i < 60; i++) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (int i = 0; i < 60 && std::chrono::steady_clock::now() < end; i++) {
       const std::string before = Status()["view"];
       if (Key("view") != 0) return false;
       Within(10, [&] { return Status()["view"] != before; });

@@ -60,6 +60,25 @@ inline bool ChartPaneSame(const UnitScreen& a, const UnitScreen& b)
   return true;
 }
 
+// Where two screens differ among the pixels compared, for a failure's message (the screenshots
+// themselves go with the test's temporary files): "N pixels differ within (x0,y0)-(x1,y1)".
+inline std::string Differences(const UnitScreen& a, const UnitScreen& b, const std::function<bool(int, int)>& compared)
+{
+  if (a.width != b.width || a.height != b.height || a.width == 0) return "the screens' sizes differ";
+  long n = 0;
+  int x0 = a.width, y0 = a.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < a.height; y++)
+    for (int x = 0; x < a.width; x++)
+      if (compared(x, y) && !a.Same(x, y, b.at(x, y))) {
+        n++;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  std::ostringstream text;
+  text << n << " pixels differ";
+  if (n > 0) text << " within (" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ")";
+  return text.str();
+}
+
 // A screenshot saved as name in the unit's host root and read back.
 inline bool TakeScreenshot(const UnitProcess& unit, const std::string& name, UnitScreen* s)
 {

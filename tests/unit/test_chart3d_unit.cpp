@@ -4,9 +4,9 @@
 // bird's-eye view chosen by keys at the factory zoom 18. Once 'IBP3' says the 3-D picture shows and
 // the frame has filled in, the screen matches a reviewed picture (tests/golden/chart3d): with
 // photos, and with 'SP3O' off without them.
-// Taking the card out gives the 2-D view again ('IBP3' 0). The blinking "Simulation" bar is left
-// out of the comparison; ORNAX_UPDATE_GOLDEN=1 keeps the screenshot as the new reference once the
-// screen has stayed the same for 10 seconds.
+// Taking the card out gives the 2-D view again ('IBP3' 0). The blinking "Simulation" bar and the
+// readings, which change, are left out of the comparison; ORNAX_UPDATE_GOLDEN=1 keeps the
+// screenshot as the new reference once the screen has stayed the same for 10 seconds.
 // Compiled alone: its screen helpers carry the names of the chart screens test's.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -28,11 +28,18 @@ namespace {
 struct Box {
   int x0, y0, x1, y1;  // screen pixels, top row 0, edges inclusive
 };
-const Box kSimulationBar = {0, 440, 799, 479};
+// The blinking "Simulation" bar, and the readings over the chart's bottom left (the depth follows
+// the simulated bottom, the clock the minute).
+const std::vector<Box> kChanging = {{0, 440, 799, 479}, {0, 250, 179, 479}};
 
-bool Masked(const Box& b, int x, int y) { return x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1; }
+bool Masked(const std::vector<Box>& mask, int x, int y)
+{
+  for (const Box& b : mask)
+    if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) return true;
+  return false;
+}
 
-bool SameOutsideMask(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b, const Box& mask)
+bool SameOutsideMask(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b, const std::vector<Box>& mask)
 {
   if (a.width != b.width || a.height != b.height || a.width == 0) return false;
   for (int y = 0; y < a.height; y++)
@@ -41,7 +48,7 @@ bool SameOutsideMask(const unit_run::UnitScreen& a, const unit_run::UnitScreen& 
   return true;
 }
 
-bool WriteReference(const std::string& path, unit_run::UnitScreen s, const Box& mask)
+bool WriteReference(const std::string& path, unit_run::UnitScreen s, const std::vector<Box>& mask)
 {
   for (int y = 0; y < s.height; y++)
     for (int x = 0; x < s.width; x++)
@@ -70,15 +77,17 @@ void ExpectScreen(const unit_run::UnitProcess& unit, const std::string& name)
   auto since = std::chrono::steady_clock::now();
   const bool same = unit_run::Within(180, [&] {
     if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
-    if (!updating) return SameOutsideMask(shot, want, kSimulationBar);
-    if (!SameOutsideMask(shot, before, kSimulationBar)) before = shot, since = std::chrono::steady_clock::now();
+    if (!updating) return SameOutsideMask(shot, want, kChanging);
+    if (!SameOutsideMask(shot, before, kChanging)) before = shot, since = std::chrono::steady_clock::now();
     return std::chrono::steady_clock::now() - since > std::chrono::seconds(10);
   });
   if (updating && same) {
     std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-    EXPECT_TRUE(WriteReference(golden, shot, kSimulationBar)) << golden;
+    EXPECT_TRUE(WriteReference(golden, shot, kChanging)) << golden;
   }
-  EXPECT_TRUE(same) << "the screen never matched " << golden << "; last in " << unit.root << "/" << name << ".png";
+  EXPECT_TRUE(same) << "the screen never matched " << golden << " ("
+                    << unit_run::Differences(shot, want, [](int x, int y) { return !Masked(kChanging, x, y); })
+                    << "); last in " << unit.root << "/" << name << ".png";
 }
 
 // A card tree with the generated terrain under VAVUDIZIZ/CHARTS/ and its level-2 photos in

@@ -10,27 +10,21 @@
 #include <math.h>
 #include <signal.h>
 #include <string.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "nmea_text.h"
 #include "temp_dir.h"
 #include "uart_fixture.h"
+#include "unit_gps.h"
 #include "unit_run.h"
 
 namespace {
-
-using nmea_text::DegreesMinutes;
-using nmea_text::Nmea;
 
 namespace fs = std::filesystem;
 
@@ -85,39 +79,10 @@ TEST(LiveMapUnit, RecordInSimulationTakesTheTracksSoundingsAndWritesNoFile)
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
 }
 
-// A GPS on port 2 sending a fix (RMC and GGA) once a second, moving north at 1 m/s.
-class NorthboundFixes {
- public:
-  static constexpr double kLat0 = 45.0, kLon0 = -90.0, kDegPerM = 1.0 / 111177.4733520388;
-  explicit NorthboundFixes(const uart_test::Pty& port) : m_port(port)
-  {
-    m_thread = std::thread([this] {
-      for (int i = 0; !m_stop; i++) {
-        const double lat = kLat0 + i * kDegPerM;
-        const std::string at = DegreesMinutes(lat, 2, 'N', 'S') + "," + DegreesMinutes(kLon0, 3, 'E', 'W');
-        const time_t now = time(nullptr);
-        struct tm t = {};
-        gmtime_r(&now, &t);
-        char hms[16], dmy[16];
-        strftime(hms, sizeof hms, "%H%M%S.00", &t);
-        strftime(dmy, sizeof dmy, "%d%m%y", &t);
-        m_port.Write(Nmea(std::string("GPRMC,") + hms + ",A," + at + ",1.9,0.0," + dmy + ",,,A") +
-                     Nmea(std::string("GPGGA,") + hms + "," + at + ",1,08,1.0,10.0,M,0.0,M,,"));
-        m_port.Read(65536, 1);
-        for (int k = 0; k < 10 && !m_stop; k++) usleep(100000);
-      }
-    });
-  }
-  ~NorthboundFixes()
-  {
-    m_stop = true;
-    m_thread.join();
-  }
-
- private:
-  const uart_test::Pty& m_port;
-  std::atomic<bool> m_stop{false};
-  std::thread m_thread;
+// A GPS on port 2 sending a fix once a second, moving north at 1 m/s.
+struct NorthboundFixes : unit_gps::GpsFixes {
+  static constexpr double kLat0 = 45.0, kLon0 = -90.0;
+  explicit NorthboundFixes(const uart_test::Pty& port) : GpsFixes(port, kLat0, kLon0, 1.0) {}
 };
 
 std::string Bytes(const std::string& path)

@@ -230,6 +230,10 @@ bool MatchesGolden(const unit_run::UnitProcess& unit, const std::string& name, c
     if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
     return SameInside(shot, updating ? before : want, box, mask);
   });
+  if (!same && !updating)
+    fprintf(stderr, "%s: %s\n", name.c_str(), unit_run::Differences(shot, want, [&](int x, int y) {
+              return x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1 && !Masked(mask, x, y);
+            }).c_str());
   if (!same && getenv("NAV_EDIT_UNIT_DUMP")) {  // the last two screenshots
     unit_run::WritePng(std::string(getenv("NAV_EDIT_UNIT_DUMP")) + "/" + name + "_a.png", shot);
     unit_run::WritePng(std::string(getenv("NAV_EDIT_UNIT_DUMP")) + "/" + name + "_b.png", before);
