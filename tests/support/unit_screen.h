@@ -49,14 +49,18 @@ inline bool WritePng(const std::string& path, const UnitScreen& s)
   return png_image_write_to_file(&image, path.c_str(), 0, s.rgb.data(), 0, nullptr) != 0;
 }
 
-// Two screens alike in the chart pane of a chart view with readouts: outside the readout column
-// and the blinking "Simulation" bar, which move.
+// The boat at the middle of a whole-screen chart pane and what the simulator draws at it while
+// it holds the boat still (its track turning on the spot), which changes from run to run.
+inline bool AroundTheBoat(int x, int y) { return x >= 376 && x <= 424 && y >= 216 && y <= 264; }
+
+// Two screens alike in the chart pane of a chart view with readouts: outside the readout column,
+// the blinking "Simulation" bar and the boat's own square, which move.
 inline bool ChartPaneSame(const UnitScreen& a, const UnitScreen& b)
 {
   if (a.width != b.width || a.height != b.height || a.width == 0) return false;
   for (int y = 0; y < a.height; y++)
     for (int x = 0; x < a.width; x++)
-      if (!(y >= 440 || (x < 180 && y >= 250)) && !a.Same(x, y, b.at(x, y))) return false;
+      if (!(y >= 440 || (x < 180 && y >= 250) || AroundTheBoat(x, y)) && !a.Same(x, y, b.at(x, y))) return false;
   return true;
 }
 
@@ -77,6 +81,19 @@ inline std::string Differences(const UnitScreen& a, const UnitScreen& b, const s
   text << n << " pixels differ";
   if (n > 0) text << " within (" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ")";
   return text.str();
+}
+
+// A confirmation box in the middle of the screen: its gold frame on both sides of the centre.
+inline bool ConfirmationShown(const UnitScreen& s)
+{
+  static const unsigned char gold[3] = {255, 186, 33};
+  for (int y = 200; y <= 280 && y < s.height; y += 10) {
+    bool left = false, right = false;
+    for (int x = 0; x < 400 && x < s.width; ++x) left = left || s.Same(x, y, gold);
+    for (int x = 400; x < s.width; ++x) right = right || s.Same(x, y, gold);
+    if (left && right) return true;
+  }
+  return false;
 }
 
 // A screenshot saved as name in the unit's host root and read back.

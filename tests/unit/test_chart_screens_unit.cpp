@@ -69,7 +69,9 @@ void ExpectScreen(const unit_run::UnitProcess& unit, const std::string& name, co
   if (updating && same) {
     EXPECT_TRUE(WriteReference(golden, shot, mask)) << golden;
   }
-  EXPECT_TRUE(same) << "the screen never matched " << golden << "; last in " << unit.root << "/" << name << ".png";
+  EXPECT_TRUE(same) << "the screen never matched " << golden << " ("
+                    << unit_run::Differences(shot, want, [&](int x, int y) { return !Masked(mask, x, y); })
+                    << "); last in " << unit.root << "/" << name << ".png";
 }
 
 void ExpectCleanLog(unit_run::UnitProcess& unit)
@@ -92,7 +94,8 @@ TEST(ChartScreensUnit, TheChartViewOfTheBaseMapOnAFreshlySeededRoot)
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
-  ExpectScreen(unit, "unit_chart_view", {{0, 250, 179, 479}, kSimulationBar});  // the readout column
+  // the readout column, and the boat's square (see AroundTheBoat)
+  ExpectScreen(unit, "unit_chart_view", {{0, 250, 179, 479}, kSimulationBar, {376, 216, 424, 264}});
   ExpectCleanLog(unit);
 }
 

@@ -240,18 +240,7 @@ void ExpectCleanStop(UnitProcess& unit)
   EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
 }
 
-// A confirmation box in the middle of the screen: its gold frame on both sides of the centre.
-bool ConfirmationShown(const unit_run::UnitScreen& s)
-{
-  static const unsigned char gold[3] = {255, 186, 33};
-  for (int y = 200; y <= 280; y += 10) {
-    bool left = false, right = false;
-    for (int x = 0; x < 400; ++x) left = left || s.Same(x, y, gold);
-    for (int x = 400; x < s.width; ++x) right = right || s.Same(x, y, gold);
-    if (left && right) return true;
-  }
-  return false;
-}
+using unit_run::ConfirmationShown;
 
 // A confirmation box answered: the key pressed again only while the box still stands a minute
 // later (a box that has just come up asks for its keys by mail and drops an early press; the

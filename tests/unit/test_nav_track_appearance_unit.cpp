@@ -91,18 +91,7 @@ bool TitleGone(const UnitProcess& unit)
   return unit_run::Within(20, [&] { return !TitleOnScreen(unit); });
 }
 
-// A confirmation box in the middle of the screen: its gold frame on both sides of the centre.
-bool ConfirmationShown(const unit_run::UnitScreen& s)
-{
-  static const unsigned char gold[3] = {255, 186, 33};
-  for (int y = 200; y <= 280; y += 10) {
-    bool left = false, right = false;
-    for (int x = 0; x < 400; ++x) left = left || s.Same(x, y, gold);
-    for (int x = 400; x < s.width; ++x) right = right || s.Same(x, y, gold);
-    if (left && right) return true;
-  }
-  return false;
-}
+using unit_run::ConfirmationShown;
 
 // ---- keys and clicks ----
 std::string Menu(const UnitProcess& unit) { return unit.Status("CMNU")["CMNU"]; }

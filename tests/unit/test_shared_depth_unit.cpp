@@ -162,18 +162,7 @@ int FramePixels(const UnitScreen& s)
   return n;
 }
 
-// A confirmation box in the middle of the screen: its gold frame on both sides of the centre.
-bool ConfirmationShown(const UnitScreen& s)
-{
-  static const unsigned char gold[3] = {255, 186, 33};
-  for (int y = 200; y <= 280; y += 10) {
-    bool left = false, right = false;
-    for (int x = 0; x < 400; ++x) left = left || s.Same(x, y, gold);
-    for (int x = 400; x < s.width; ++x) right = right || s.Same(x, y, gold);
-    if (left && right) return true;
-  }
-  return false;
-}
+using unit_run::ConfirmationShown;
 
 std::string GoldenPath(const std::string& name)
 {

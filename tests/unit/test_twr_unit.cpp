@@ -161,18 +161,7 @@ std::string ExportCard()
   return dir;
 }
 
-// A confirmation box in the middle of the screen: its gold frame on both sides of the centre.
-bool ConfirmationShown(const unit_run::UnitScreen& s)
-{
-  static const unsigned char gold[3] = {255, 186, 33};
-  for (int y = 200; y <= 280; y += 10) {
-    bool left = false, right = false;
-    for (int x = 0; x < 400; ++x) left = left || s.Same(x, y, gold);
-    for (int x = 400; x < s.width; ++x) right = right || s.Same(x, y, gold);
-    if (left && right) return true;
-  }
-  return false;
-}
+using unit_run::ConfirmationShown;
 
 // The unit started on a seeded root in normal run with a card in slot 0 once it is up.
 struct CardRun {
