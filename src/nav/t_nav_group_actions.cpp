@@ -25,14 +25,20 @@ static const ARRAY_OF_STRING_PTRS s_txtMobInProgress = U_WSTRING_TEXT27("MOB nav
 
 void T_NAV_GROUP_vExitMainWindow(void) { T_NAV_GROUP_vCloseWindow(TRUE); }
 
-// 'CVEW' to the chart view, or the ice-fishing chart view in ice mode.
+// The chart view, or the ice-fishing chart view in ice mode.
+static U32 s_chartView(void)
+{
+  BOOLEAN ice = FALSE;
+  H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, nullptr, nullptr);
+  return ice ? (U32)CHART_ICE_VIEW_PRIORITY : (U32)CHART_VIEW_PRIORITY;
+}
+
+// 'CVEW' to the chart view.
 static void s_showChart(void)
 {
   U32 view = 0;
   if (!H_DATABASE_bFetchU32(FCC("CVEW"), &view, nullptr, nullptr)) return;
-  BOOLEAN ice = FALSE;
-  H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, nullptr, nullptr);
-  H_DATABASE_bUpdateValueU32(FCC("CVEW"), ice ? (U32)CHART_ICE_VIEW_PRIORITY : (U32)CHART_VIEW_PRIORITY, P_NORMAL);
+  H_DATABASE_bUpdateValueU32(FCC("CVEW"), s_chartView(), P_NORMAL);
 }
 
 // The highlighted local waypoint, 0xFFFF when the row is something else.
@@ -84,7 +90,12 @@ void T_NAV_GROUP_vWaypointCursorTo(U32)
 {
   const U16 w = s_waypoint();
   if (w == NAV_LINK_NONE) return;
-  T_NAV_vCursorToWaypoint(w);
+  U32 view = 0;
+  const bool shown = H_DATABASE_bFetchU32(FCC("CVEW"), &view, nullptr, nullptr) && view == s_chartView();
+  // from another view the cursor would be switched off by the change to the chart: it goes onto
+  // the waypoint once the chart shows
+  if (shown) T_NAV_vCursorToWaypoint(w);
+  else T_NAV_vCursorToWaypointOnChart(w);
   T_NAV_GROUP_vExitMainWindow();
   s_showChart();
 }

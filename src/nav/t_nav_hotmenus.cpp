@@ -425,6 +425,17 @@ void T_NAV_vCursorToWaypoint(U32 u32Waypoint)
   T_NAV_vUpdateCursorWaypoint(u32Waypoint);
 }
 
+static U32 s_u32CursorToOnChart = NONE;  // the navigation task's own
+
+void T_NAV_vCursorToWaypointOnChart(U32 u32Waypoint) { s_u32CursorToOnChart = u32Waypoint; }
+
+void T_NAV_vViewChangedForCursorTo(LAYER_ID eView)
+{
+  const U32 w = s_u32CursorToOnChart;
+  s_u32CursorToOnChart = NONE;
+  if (w != NONE && (eView == CHART_VIEW_PRIORITY || eView == CHART_ICE_VIEW_PRIORITY)) T_NAV_vCursorToWaypoint(w);
+}
+
 void T_NAV_vCursorToTWRPoint(const ST_POINT_TYPE_INDEX* pPoint)
 {
   if (pPoint && pPoint->nType == TWR_TYPE_WAYPOINT) {

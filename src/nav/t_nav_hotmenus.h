@@ -91,6 +91,10 @@ BOOLEAN T_NAV_bCursorToWaypointMenuCreated(void);
 void T_NAV_vSelectWaypointToCursorTo(void);
 void T_NAV_vSelectTWRPointToCursorTo(void);
 void T_NAV_vCursorToWaypoint(U32 u32Waypoint);
+// "Cursor To" from another view: a view change switches the cursor off, so the cursor goes onto
+// the waypoint once the view changed to the chart (dropped when it changed to another view).
+void T_NAV_vCursorToWaypointOnChart(U32 u32Waypoint);
+void T_NAV_vViewChangedForCursorTo(LAYER_ID eView);
 void T_NAV_vCursorToTWRPoint(const ST_POINT_TYPE_INDEX* pPoint);
 
 // The two alarm sliders of the "Alarms" tab, registered or removed.

@@ -349,6 +349,7 @@ static void s_viewChanged(FOURCHARID id)
   s_chartKeys(T_NAV_bIsMyView(view, UNKNOWN_SPLIT) != FALSE);
   if (view != CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY) s_cursorOff();
   if (id != FCC("CVEW")) return;
+  T_NAV_vViewChangedForCursorTo(view);
   s_resetZoomItems();
   s_waterLevelWarning(view);
 }

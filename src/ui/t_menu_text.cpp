@@ -436,7 +436,9 @@ static void s_rowWidths(MENU_ITEM* p, BOOLEAN bHighlighted, U32* pTop, U32* pBot
       if (p->parameters.actionList.FourCharId) {
         char name[MENU_VALUE_STRING_SIZE];
         T_MENU_vRecordName(p, name, sizeof name, nullptr);
-        top = T + 20 + T_MENU_u32Width(s_reg(), "-") + T_MENU_u32Width(s_reg(), name);
+        char dash[4];  // the separator in the language's text form
+        U_WSTRING_vAscii2Unicode(dash, "-", sizeof dash, FALSE);
+        top = T + 20 + T_MENU_u32Width(s_reg(), dash) + T_MENU_u32Width(s_reg(), name);
       }
       break;
     case M_ANGLE_ADJUST: {

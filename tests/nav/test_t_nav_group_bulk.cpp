@@ -21,6 +21,7 @@
 #include "t_nav_group_menus.h"
 #include "t_nav_mob.h"
 #include "t_nav_notice.h"
+#include "t_nav_settings.h"
 #include "t_nav_twr_group.h"
 #include "t_nav_twr_trailix.h"
 
@@ -733,6 +734,47 @@ TEST_F(NavGroupBulk, CursorToAndCircleShowTheChartViewGoToTargetAndGridLeaveIt)
     EXPECT_EQ(S().eInputState, STATE_SLEEP) << "the manager closes";
   }
   SetBool("SICE", false);
+}
+
+// "Cursor To" from another view: the change to the chart switches any cursor off, so the cursor
+// goes onto the waypoint once the task hears of that change; from the chart itself at once.
+TEST_F(NavGroupBulk, CursorToFromAnotherViewLeavesTheCursorOnTheWaypointOnceTheChartShows)
+{
+  const U16 a = Group("A", root);
+  const U16 w = Wpt("w", a);
+  SetBool("SICE", false);
+  const auto viewChanged = [](U32 view) {
+    SetU32("CVEW", view);
+    MESSAGE_NEW_DATA m = {};
+    m.Header.Cmd = CMD_ID_NEW_DATA;
+    m.FourCharId = FCC("CVEW");
+    m.dbValue.u32Val = view;
+    m.bValid = TRUE;
+    T_NAV_vHandleNewData(&m);
+  };
+  const auto cursorOn = [](U32 waypoint) {
+    BOOLEAN active = FALSE;
+    U32 at = 0;
+    return H_DATABASE_bFetchBoolean(FCC("ICAC"), &active, nullptr, nullptr) && active &&
+           H_DATABASE_bFetchU32(FCC("ICWP"), &at, nullptr, nullptr) && at == waypoint;
+  };
+  viewChanged(7);
+  Open(a, w);
+  Run(T_NAV_GROUP_vWaypointCursorTo);
+  viewChanged(CHART_VIEW_PRIORITY);
+  EXPECT_TRUE(cursorOn(w)) << "from another view";
+
+  viewChanged(7);
+  EXPECT_FALSE(cursorOn(w)) << "a view change switches it off";
+  Open(a, w);
+  Run(T_NAV_GROUP_vWaypointCursorTo);
+  viewChanged(9);  // the user went on to another view first: nothing waits for the chart
+  viewChanged(CHART_VIEW_PRIORITY);
+  EXPECT_FALSE(cursorOn(w));
+
+  Open(a, w);
+  Run(T_NAV_GROUP_vWaypointCursorTo);
+  EXPECT_TRUE(cursorOn(w)) << "on the chart at once";
 }
 
 TEST_F(NavGroupBulk, TravelDuringManOverboardBackTrackAndAnchorix)

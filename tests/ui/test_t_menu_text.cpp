@@ -11,7 +11,9 @@
 #include "text_env.h"
 #include "lsvc_fixture.h"
 #include "t_menu_draw.h"
+#include "t_menu_nav_seam.h"
 #include "u_convert.h"
+#include "u_wstring.h"
 
 static ::testing::Environment* const s_tMenuTextEnv = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
@@ -171,6 +173,32 @@ TEST_F(MenuText, SelectorBoxWidthAndAValueInNoChoice)
   M_SELECTION_BOX_PARAMETERS b = {FCC("SMOD"), nullptr, wideIcons, values, 0, 2};
   EXPECT_EQ(T_MENU_u32FindMinSelBoxWidth(&a), 148u);
   EXPECT_EQ(T_MENU_u32FindMinSelBoxWidth(&b), 206u);
+}
+
+// A row naming the cursor's waypoint in a wide-text language: its separator is measured in the
+// wide form too (the narrow one was read past its end).
+TEST_F(MenuText, AWaypointRowInAWideTextLanguageIsMeasuredWhole)
+{
+  static const char kWideTitle[] = {0, 'W', 0, 'p', 0, 't', 0, 0};
+  static const char* const kTitle[27] = T27(kWideTitle);
+  T_MENU_SEAM_vSetWaypointName([](U32, char* b, U32 n) {
+    if (n >= 6) b[0] = 0, b[1] = 'A', b[2] = b[3] = 0;
+  });
+  MENU_ITEM* p = &items[0];
+  p->pMenuTitle = kTitle;
+  p->control = M_ACTION_LIST;
+  p->parameters.actionList.FourCharId = FCC("ICWP");
+  g_menu.activeMenuList[0] = p;
+  g_menu.numActiveMenuItems = 1;
+  SetU(FCC("ICWP"), 2);
+  SetU(FCC("SLNG"), 23);
+  U_WSTRING_vUpdateCurrentLanguage();
+  const U32 w = T_MENU_u32FindMinMenuWidths(1);
+  SetU(FCC("SLNG"), 0);
+  U_WSTRING_vUpdateCurrentLanguage();
+  T_MENU_SEAM_vSetWaypointName(nullptr);
+  EXPECT_GT(w, 20u);
+  EXPECT_LT(w, 797u);
 }
 
 #undef T27

@@ -5,7 +5,14 @@
 // "Edit" on it opens "Edit Waypoint": the name stepped to HOME and saved rewrites only the name;
 // one latitude digit stepped and saved moves the record's y and keeps its x; "Save As" under the
 // same name is refused and under a stepped name adds a second record; the next new waypoint is
-// WP002. The dialogs are compared with reviewed pictures
+// WP002, and EXIT gives that number back. "New Group" opens on GP001 ('SGID' 2 at once, 1 again
+// after EXIT); "Add Items" stores the group and asks for its items, one is added, and "Exit and
+// Discard?" takes it out again and leaves no group once the manager closes. The manager's
+// "Cursor To" (from the sonar view) shows the chart with the cursor on a waypoint, whose cursor
+// menu "Edit" opens "Edit Waypoint" over the chart and saves a new name the same way; refusals (a Save As under the same
+// name, a longitude past 180) sound the rejected click. In Korean and Chinese a new waypoint's
+// name begins with its kind slot, stepped to a kind word and stored as 0xFD 0xD0 and the number.
+// The dialogs are compared with reviewed pictures
 // (tests/golden/nav) outside the small chart, the position rows and the creation line;
 // ORNAX_UPDATE_GOLDEN=1 keeps a screenshot as the new reference once two in a row agree.
 #include <gtest/gtest.h>
@@ -15,6 +22,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +42,12 @@ struct Area {
 // waypoint dialogs the latitude and longitude rows (the boat moves) and the creation line.
 const std::vector<Area> kChart = {{600, 40, 799, 435}};
 const std::vector<Area> kWaypointDialog = {{600, 40, 799, 435}, {195, 262, 605, 378}, {195, 426, 605, 470}};
+// The group dialog's creation line.
+const std::vector<Area> kGroupDialog = {{600, 40, 799, 435}, {195, 318, 605, 362}};
+// "Edit Waypoint" over the chart: everything beside the dialog (the chart, the readouts, the
+// cursor menu) and its position rows and creation line.
+const std::vector<Area> kChartDialog = {{0, 0, 194, 479}, {606, 0, 799, 479}, {195, 0, 605, 11}, {195, 262, 605, 378},
+                                        {195, 426, 605, 479}};
 
 bool InMask(const std::vector<Area>& masked, int x, int y)
 {
@@ -61,8 +76,10 @@ bool KeepReference(const std::vector<Area>& masked, const std::string& path, uni
   return unit_run::WritePng(path, s);
 }
 
-// The screen against its reference outside the masks, within a minute.
-bool LooksLike(const UnitProcess& unit, const std::string& name, const std::vector<Area>& masked = kWaypointDialog)
+// The screen against its reference outside the masks, within a minute; a new reference is only
+// taken from a screen that `keep` accepts (a bar that takes turns with another text).
+bool LooksLike(const UnitProcess& unit, const std::string& name, const std::vector<Area>& masked = kWaypointDialog,
+               const std::function<bool(const unit_run::UnitScreen&)>& keep = {})
 {
   const char* update = getenv("ORNAX_UPDATE_GOLDEN");
   const bool updating = update && update[0] == '1';
@@ -71,6 +88,7 @@ bool LooksLike(const UnitProcess& unit, const std::string& name, const std::vect
   const bool same = unit_run::Within(60, [&] {
     before = shot;
     if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
+    if (updating && keep && !keep(shot)) return false;
     return SameUnmasked(masked, shot, updating ? before : want);
   });
   if (updating && same) {
@@ -91,6 +109,20 @@ bool Taken(const UnitProcess& unit, const std::string& key)
     for (int y = 0; y < now.height; y++)
       for (int x = 0; x < now.width; x++)
         if (!(x >= 400 && y >= 40 && y <= 215) && !now.Same(x, y, before.at(x, y))) return true;
+    return false;
+  });
+}
+
+// A key pressed again until the screen shows a change inside `area`.
+bool TakenIn(const UnitProcess& unit, const std::string& key, const Area& area)
+{
+  unit_run::UnitScreen before, now;
+  if (!unit_run::TakeScreenshot(unit, "before.png", &before)) return false;
+  return unit_run::PressUntil(unit, key, [&] {
+    if (!unit_run::TakeScreenshot(unit, "now.png", &now)) return false;
+    for (int y = area.y0; y <= area.y1; y++)
+      for (int x = area.x0; x <= area.x1; x++)
+        if (!now.Same(x, y, before.at(x, y))) return true;
     return false;
   });
 }
@@ -142,6 +174,43 @@ std::vector<Stored> StoredWaypoints(const std::string& root)
   closedir(d);
   return out;
 }
+
+// The whole flash record of the stored waypoint (status 1 to 3) named `name`, "" when none is.
+std::string StoredRecord(const std::string& root, const std::string& name)
+{
+  for (const std::string& f : StoredFiles(root)) {
+    const std::string r = unit_run::ReadAll(root + "/usr/korvel/wpts/" + f);
+    if (r.size() == 36 && std::string(r.c_str() + 24, strnlen(r.c_str() + 24, 12)) == name) return r;
+  }
+  return "";
+}
+
+// The stored group headers (status 16) by name: the link of each one's first item (0xFFFF none).
+std::map<std::string, int> StoredGroups(const std::string& root)
+{
+  std::map<std::string, int> out;
+  DIR* d = opendir((root + "/usr/korvel/wpts").c_str());
+  if (!d) return out;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    const std::string f = unit_run::ReadAll(root + "/usr/korvel/wpts/" + e->d_name);
+    if (f.size() == 36 && ((unsigned char)f[8] & 0x3F) == 16)
+      out[std::string(f.c_str() + 24, strnlen(f.c_str() + 24, 12))] = (unsigned char)f[20] | (unsigned char)f[21] << 8;
+  }
+  closedir(d);
+  return out;
+}
+
+// A rejected click: the second, lower pulse of its burst.
+size_t BadClicks(const std::vector<unit_run::BuzzerLine>& lines, size_t from)
+{
+  size_t n = 0;
+  for (size_t i = from; i < lines.size(); i++) n += lines[i].hz == 990 || lines[i].hz == 1330;
+  return n;
+}
+
+// The rows of the open menu as the status shows them, the highlighted one after '>'.
+std::string MenuRows(const UnitProcess& unit) { return unit.Status("menu")["menu"]; }
 
 TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashRecordShows)
 {
@@ -224,8 +293,11 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
   ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
   ASSERT_TRUE(Taken(unit, "south")) << unit.Log();  // to Save
   EXPECT_TRUE(LooksLike(unit, "unit_save_as_waypoint", kChart)) << "see " << unit.root << "/unit_save_as_waypoint.png";
+  const size_t beforeRefusal = unit_run::ReadBuzzer(unit).size();
   ASSERT_TRUE(Taken(unit, "east")) << unit.Log();  // the message over the title
   EXPECT_NE(unit.Log().find("Error: You must specify a new name"), std::string::npos);
+  EXPECT_TRUE(unit_run::Within(20, [&] { return BadClicks(unit_run::ReadBuzzer(unit), beforeRefusal) > 0; }))
+      << "no rejected click for the refused save";
   ASSERT_TRUE(Taken(unit, "north")) << unit.Log();  // a key takes the message away
   EXPECT_TRUE(LooksLike(unit, "unit_save_as_waypoint", kChart)) << "the dialog stays as it was";
   EXPECT_EQ(StoredWaypoints(unit.root).size(), 1u);
@@ -255,11 +327,163 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
   ASSERT_TRUE(optionsFramed()) << "see " << unit.root << "/list.png";
   for (const char* k : {"east", "east", "south"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.Status("SWID")["SWID"] == "1"; })) << unit.Log();
+
+  // "New", "New Group" ('SGID' absent): GP001, 'SGID' 2 at once; EXIT gives 1 back
+  EXPECT_EQ(unit.Status("SGID")["SGID"], "-");
+  ASSERT_TRUE(unit_run::Within(20, optionsFramed)) << "see " << unit.root << "/list.png";
+  for (const char* k : {"east", "east"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SGID")["SGID"] == "2"; })) << unit.Log();
+  EXPECT_TRUE(LooksLike(unit, "unit_create_group", kGroupDialog)) << "see " << unit.root << "/unit_create_group.png";
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.Status("SGID")["SGID"] == "1"; })) << unit.Log();
+  EXPECT_TRUE(StoredGroups(unit.root).count("GP001") == 0) << "nothing stored by EXIT";
+
+  // again, down to "Add Items" and Right: the group is stored, empty, and the manager asks for
+  // its items
+  ASSERT_TRUE(unit_run::Within(20, optionsFramed)) << "see " << unit.root << "/list.png";
+  for (const char* k : {"east", "east"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SGID")["SGID"] == "2"; })) << unit.Log();
+  for (const char* k : {"south", "south"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return StoredGroups(unit.root).count("GP001") == 1; })) << unit.root;
+  EXPECT_EQ(StoredGroups(unit.root)["GP001"], 0xFFFF);
+  // the lowest bar takes turns with "Simulation" (centred): the reference shows the instruction,
+  // whose text starts at the bar's left
+  const auto instruction = [](const unit_run::UnitScreen& sc) {
+    for (int y = 445; y < 475; y++)
+      for (int x = 8; x < 120; x++)
+        if (sc.at(x, y)[0] > 200 && sc.at(x, y)[1] > 200 && sc.at(x, y)[2] > 200) return true;
+    return false;
+  };
+  EXPECT_TRUE(LooksLike(unit, "unit_group_add_items", kChart, instruction))
+      << "see " << unit.root << "/unit_group_add_items.png";
+
+  // the first waypoint below the new group, Right: added (the group's first item is linked)
+  ASSERT_TRUE(Taken(unit, "south")) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return StoredGroups(unit.root)["GP001"] != 0xFFFF; })) << unit.root;
+
+  // EXIT to "Save GP001", EXIT: "Exit and Discard?", Yes: the item is taken out of the group,
+  // and once the manager closes no group is left
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] {
+    unit_run::UnitScreen s;
+    static const unsigned char gold[3] = {255, 186, 33};
+    if (!unit_run::TakeScreenshot(unit, "save_group.png", &s)) return false;
+    for (int x = 0; x <= 8; x++)
+      if (s.Same(x, 110, gold)) return true;
+    return false;
+  })) << "see " << unit.root << "/save_group.png";
+  ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return StoredGroups(unit.root)["GP001"] == 0xFFFF; })) << unit.root;
+  EXPECT_EQ(StoredWaypoints(unit.root).size(), 2u) << "the waypoint stays";
+
+  // the first waypoint (HOME), its item menu's "Cursor To" (the sixth entry): the manager closes,
+  // the chart shows (the view was another) with the cursor on the waypoint, and no group is left
+  for (int up = 0; up < 3 && !optionsFramed(); up++) ASSERT_TRUE(Taken(unit, "north")) << up << unit.Log();
+  ASSERT_TRUE(optionsFramed()) << "see " << unit.root << "/list.png";
+  ASSERT_TRUE(Taken(unit, "south")) << unit.Log();
+  ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
+  for (int entry = 0; entry < 5; entry++) ASSERT_TRUE(Taken(unit, "south")) << entry << unit.Log();
+  const std::string home = StoredRecord(unit.root, "HOME");
+  ASSERT_FALSE(home.empty());
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  EXPECT_TRUE(unit_run::Within(30, [&] {
+    auto st = unit.Status("ICAC ICWP CVEW");
+    return st["CVEW"] == "43" && st["ICAC"] == "1" && st["ICWP"] != "65535" && st["ICWP"] != "-";
+  })) << unit.Status("ICAC ICWP CVEW")["ICAC"] << " " << unit.Status("ICWP")["ICWP"];
+  EXPECT_TRUE(unit_run::Within(30, [&] { return StoredGroups(unit.root).count("GP001") == 0; })) << unit.root;
+
+  // MENU: the cursor menu with the waypoint's row; down to it, Right (its list), Right on "Edit":
+  // "Edit Waypoint" over the chart. The chart view's readouts move, so keys are taken by what
+  // changes in the menu's or the dialog's place.
+  const Area list = {590, 100, 799, 320}, dialog = {195, 12, 585, 470};
+  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return MenuRows(unit).find("Waypoint") != std::string::npos; }))
+      << MenuRows(unit);
+  for (int row = 0; row < 6 && MenuRows(unit).find(">Waypoint") == std::string::npos; row++) {
+    const std::string rows = MenuRows(unit);
+    ASSERT_TRUE(unit_run::PressUntil(unit, "south", [&] { return MenuRows(unit) != rows; })) << row << rows;
+  }
+  ASSERT_NE(MenuRows(unit).find(">Waypoint"), std::string::npos) << MenuRows(unit);
+  ASSERT_TRUE(TakenIn(unit, "east", list)) << unit.Log();
+  ASSERT_TRUE(TakenIn(unit, "east", dialog)) << unit.Log();
+  EXPECT_TRUE(LooksLike(unit, "unit_chart_edit_waypoint", kChartDialog)) << "see " << unit.root << "/unit_chart_edit_waypoint.png";
+
+  // the name's first mark up (HOME to IOME), Save: the record's name changes, nothing else
+  for (const char* k : {"east", "north", "exit", "south", "south", "south", "south", "south", "south"})
+    ASSERT_TRUE(TakenIn(unit, k, dialog)) << k << unit.Log();
+  std::string iome;
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return !(iome = StoredRecord(unit.root, "IOME")).empty(); }))
+      << unit.root;
+  EXPECT_EQ(iome.substr(8, 16), home.substr(8, 16)) << "status, icon, depth, time and position as they were";
+  EXPECT_TRUE(StoredRecord(unit.root, "HOME").empty());
+  EXPECT_EQ(StoredWaypoints(unit.root).size(), 2u);
+
+  // "Edit" again (the cursor menu stays), the longitude's hundreds up (to 183 degrees) and the
+  // editor closed: "Invalid Longitude" with the rejected click; the record stays
+  ASSERT_TRUE(TakenIn(unit, "east", dialog)) << unit.Log();
+  for (const char* k : {"south", "south", "south", "south", "south", "east", "east", "north"})
+    ASSERT_TRUE(TakenIn(unit, k, dialog)) << k << unit.Log();
+  const size_t clicks = unit_run::ReadBuzzer(unit).size();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.Log().find("Error: Invalid Longitude") != std::string::npos; }))
+      << unit.Log();
+  EXPECT_TRUE(unit_run::Within(20, [&] { return BadClicks(unit_run::ReadBuzzer(unit), clicks) > 0; }))
+      << "no rejected click for the longitude";
+  EXPECT_EQ(StoredRecord(unit.root, "IOME"), iome);
 
   EXPECT_EQ(unit.Stop(), 2);
   const std::string log = unit.Log();
   EXPECT_EQ(log.find("runtime error"), std::string::npos);
   EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+}
+
+// In Korean and Chinese (seeded 'SLNG' 23 and 24) the new waypoint's name is its kind slot and
+// the number: the slot stepped up once shows the first kind word before "001", and the stored
+// name is 0xFD 0xD0 and the number in 16-bit units. The cursor menu then names the waypoint in
+// the same text form (it was once measured past its end).
+TEST(NavGroupCreateUnit, AKoreanAndAChineseWaypointNameBeginsWithItsKindWord)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  const struct {
+    const char* language;
+    const char* golden;
+  } cases[] = {{"23", "unit_create_waypoint_korean"}, {"24", "unit_create_waypoint_chinese"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, std::string("SLNS=1 SLNG=") + c.language, true);
+    ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+    ASSERT_TRUE(unit_run::Within(120, [&] {
+      auto s = unit.Status("ILAT ILON");
+      return s["state"] == "4" && s["ILAT"] != "-" && s["ILON"] != "-";
+    })) << unit.Log();
+    ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
+    ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+    for (const char* k : {"east", "east", "south"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
+    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "1"; })) << unit.Log();
+
+    // the name's editor, the kind slot up once (no kind to the first kind word), closed
+    ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
+    ASSERT_TRUE(Taken(unit, "north")) << unit.Log();
+    ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();
+    EXPECT_TRUE(LooksLike(unit, c.golden)) << "see " << unit.root << "/" << c.golden << ".png";
+
+    // Save: the record's name is the kind code and "001" in 16-bit units
+    for (int row = 0; row < 6; row++) ASSERT_TRUE(Taken(unit, "south")) << row << unit.Log();
+    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "1"; }))
+        << unit.Log();
+    std::vector<std::string> files;
+    ASSERT_TRUE(unit_run::Within(30, [&] { return (files = StoredFiles(unit.root)).size() == 1; })) << unit.root;
+    const std::string record = unit_run::ReadAll(unit.root + "/usr/korvel/wpts/" + files[0]);
+    EXPECT_EQ(record.substr(24, 10), std::string("\xFD\xD0\0" "0\0" "0\0" "1\0\0", 10));
+
+    // out of the manager, MENU: the view's menu with the new waypoint's row, the unit running on
+    ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+    ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return MenuRows(unit).find("Waypoint") != std::string::npos; }))
+        << MenuRows(unit) << unit.Log();
+    ASSERT_TRUE(unit_run::Within(5, [&] { return unit.Status()["running"] == "yes"; }));
+
+    EXPECT_EQ(unit.Stop(), 2);
+    const std::string log = unit.Log();
+    EXPECT_EQ(log.find("runtime error"), std::string::npos);
+    EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+  }
 }
 
 }  // namespace nav_group_create_unit
