@@ -50,18 +50,14 @@ inline bool WritePng(const std::string& path, const UnitScreen& s)
   return png_image_write_to_file(&image, path.c_str(), 0, s.rgb.data(), 0, nullptr) != 0;
 }
 
-// The boat at the middle of a whole-screen chart pane and what the simulator draws at it while
-// it holds the boat still (its track turning on the spot), which changes from run to run.
-inline bool AroundTheBoat(int x, int y) { return x >= 376 && x <= 424 && y >= 216 && y <= 264; }
-
-// Two screens alike in the chart pane of a chart view with readouts: outside the readout column,
-// the blinking "Simulation" bar and the boat's own square, which move.
+// Two screens alike in the chart pane of a chart view with readouts: outside the readout column
+// and the blinking "Simulation" bar, which move.
 inline bool ChartPaneSame(const UnitScreen& a, const UnitScreen& b)
 {
   if (a.width != b.width || a.height != b.height || a.width == 0) return false;
   for (int y = 0; y < a.height; y++)
     for (int x = 0; x < a.width; x++)
-      if (!(y >= 440 || (x < 180 && y >= 250) || AroundTheBoat(x, y)) && !a.Same(x, y, b.at(x, y))) return false;
+      if (!(y >= 440 || (x < 180 && y >= 250)) && !a.Same(x, y, b.at(x, y))) return false;
   return true;
 }
 

@@ -45,12 +45,12 @@ const Box kSimulationBar = {0, 440, 799, 479};
 TEST(ChartScreensUnit, TheChartViewOfTheBaseMapOnAFreshlySeededRoot)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SINE=1", true);
+  // the live map wholly transparent: what the simulator's soundings grid around the still boat grows as it runs
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SINE=1 SACT=100", true);
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
-  // the readout column, and the boat's square (see AroundTheBoat)
-  ExpectScreen(unit, "unit_chart_view", {{0, 250, 179, 479}, kSimulationBar, {376, 216, 424, 264}});
+  ExpectScreen(unit, "unit_chart_view", {{0, 250, 179, 479}, kSimulationBar});  // the readout column
   ExpectCleanLog(unit);
 }
 

@@ -167,7 +167,9 @@ TEST(LakeChartUnit, TheInsertedLakeCardIsDrawnAndRemovingItRestoresTheBaseMap)
     GTEST_SKIP() << "unit or tools not built";
   const std::string card = LakeCard({});
   ASSERT_NE(card, "");
-  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "SINE=1 " + SeedPosition(kLakeLat, kLakeLon), true);
+  // the live map wholly transparent: what the simulator's soundings grid around the still boat grows as it runs
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true,
+                             "SINE=1 SACT=100 " + SeedPosition(kLakeLat, kLakeLon), true);
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   ASSERT_TRUE(unit.StepToView("43")) << unit.Log();

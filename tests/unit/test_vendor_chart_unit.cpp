@@ -103,7 +103,9 @@ bool BandsDrawn(const unit_run::UnitScreen& s)
 bool HarbourScreen(const std::string& card, POINT boat, const std::string& name, const std::function<bool(const unit_run::UnitScreen&)>& want,
                    unit_run::UnitScreen* pShot, std::string* pLog, const std::string& settings = "")
 {
-  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, Seed(boat) + (settings.empty() ? "" : " " + settings), true);
+  // the live map wholly transparent: what the simulator's soundings grid around the still boat grows as it runs
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true,
+                             Seed(boat) + " SACT=100" + (settings.empty() ? "" : " " + settings), true);
   bool ok = unit.ChooseStartOption({"south", "east"}).empty() && unit.WaitForStatus("state", "4") && unit.StepToView("43") &&
             unit.Hostctl("card insert 0 '" + card + "'") == 0 && unit.WaitForStatus("CSD0", "1") && unit.WaitForStatus("IPCS", "0");
   unit_run::UnitScreen before;
@@ -288,7 +290,7 @@ TEST(VendorChartUnit, TheMapSourceChoicesOfferTheInsertedVendorCard)
     GTEST_SKIP() << "unit or tools not built";
   const std::string card = test_support::MakeTempDir("harbour-card");
   ASSERT_EQ(0, system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + card + "' --harbour").c_str()));
-  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, Seed(Harbour().At(2300, 1800)), true);
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, Seed(Harbour().At(2300, 1800)) + " SACT=100", true);
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
