@@ -152,12 +152,18 @@ class Port2Feed {
   {
     const POSITION at = Degrees(kBoat);
     m_at = DegreesMinutes(at.lat, 2, 'N', 'S') + "," + DegreesMinutes(at.lon, 3, 'E', 'W');
-    for (const std::string& s : AisSentences(true)) m_ais += s + "\r\n";
+    for (const std::string& s : AisSentences(true)) m_ais.push_back(s + "\r\n");
+    // A sentence every 20 ms, about the pace of the port's line (a burst of all of them at once
+    // could lose one to a loaded unit, and a vessel heard a round later is listed last).
     m_thread = std::thread([this] {
       while (!m_stop) {
-        m_port.Write(Fix() + (m_aisOn ? m_ais : std::string()));
+        m_port.Write(Fix());
+        for (size_t i = 0; m_aisOn && i < m_ais.size() && !m_stop; i++) {
+          usleep(20000);
+          m_port.Write(m_ais[i]);
+        }
         m_port.Read(65536, 1);  // what the unit sends on the port is not read here
-        for (int t = 0; t < 10 && !m_stop; t++) usleep(100000);
+        for (int t = 0; t < 5 && !m_stop; t++) usleep(100000);
       }
     });
   }
@@ -184,7 +190,8 @@ class Port2Feed {
   }
 
   const uart_test::Pty& m_port;
-  std::string m_at, m_ais;
+  std::string m_at;
+  std::vector<std::string> m_ais;
   std::atomic<bool> m_stop{false}, m_aisOn{false};
   std::thread m_thread;
 };
