@@ -99,17 +99,7 @@ static bool s_mixedLanguage(void)
 }
 
 // ---- Rows ----
-static EDIT_FIELD s_row(const char* const* name, GROUP_MGR_EDIT_TYPE type, U16 len, char* value, const char* mask)
-{
-  EDIT_FIELD f = {};
-  f.name = name;
-  f.highlight = -1;
-  f.type = type;
-  f.string_len = len;
-  f.value_string = value;
-  f.candidate_mask = mask;
-  return f;
-}
+static constexpr auto s_row = T_NAV_GROUP_tEditRow;
 
 static EDIT_FIELD s_list(const char* const* name, U8* value, const char* const* const* list, U16 n)
 {
@@ -424,10 +414,11 @@ BOOLEAN T_NAV_GROUP_vUpdateEditDataWaypoint(POPUP_EDIT_WINDOW* pEditWin)
 // ---- Routes ----
 static bool s_isGroupDirectory(U16 w) { return w >= 0xC000 && (w & 0x0FFF) <= 2999; }
 
-static void s_routeRows(DIALOG& d, const char* const* action)
+// The rows of a route's or group's dialog: its name, its visibility and the action.
+static void s_nameVisibilityRows(DIALOG& d, NAME_KIND k, BOOLEAN bHidden, const char* const* action)
 {
-  d.rows[0] = s_nameRow(d, NAME_ROUTE);
-  d.visible = d.rec.rt.bHide ? 0 : 1;
+  d.rows[0] = s_nameRow(d, k);
+  d.visible = bHidden ? 0 : 1;
   d.rows[1] = s_list(s_txtVisibility, &d.visible, s_visibilityList, 2);
   d.rows[2] = s_row(action, EDIT_TYPE_SAVE, 0, nullptr, nullptr);
   d.rows[3] = s_end();
@@ -453,7 +444,7 @@ void T_NAV_GROUP_vNewRoute(U32)
   U_WSTRING_vAscii2Unicode(d.name, narrow, sizeof d.name - 2, FALSE);
   if (!s_isGroupDirectory(G().u16CurrentGroupID)) return;
   d.rec.rt.u32DateTime = s_now();
-  s_routeRows(d, s_txtPlanRoute);
+  s_nameVisibilityRows(d, NAME_ROUTE, d.rec.rt.bHide, s_txtPlanRoute);
   s_footerLines(d, d.rec.rt.u32DateTime, nullptr, nullptr);
   T_NAV_GROUP_vEditWindowNewItem(NG_ROUTE, 0);
   s_open(d, s_txtNewRoute, 420, 241, NAV_LINK_NONE, T_NAV_GROUP_bUpdateEditDataRoute, T_NAV_GROUP_vSaveRouteHeader, true);
@@ -470,7 +461,7 @@ static bool s_fillEditRoute(DIALOG& d, U32 r)
   d.rec.rt = *p;
   if (s_wide()) s_setName(d, p->sName, sizeof p->sName);
   else U_WSTRING_vUnicode2Ascii(d.name, p->sName, sizeof p->sName, FALSE);
-  s_routeRows(d, s_txtSave);
+  s_nameVisibilityRows(d, NAME_ROUTE, d.rec.rt.bHide, s_txtSave);
   s_footerLines(d, p->u32DateTime, nullptr, nullptr);
   return true;
 }
@@ -512,15 +503,6 @@ BOOLEAN T_NAV_GROUP_bUpdateEditDataRoute(POPUP_EDIT_WINDOW* pEditWin)
 }
 
 // ---- Groups ----
-static void s_groupRows(DIALOG& d, const char* const* action)
-{
-  d.rows[0] = s_nameRow(d, NAME_GROUP);
-  d.visible = d.rec.gp.bHide ? 0 : 1;
-  d.rows[1] = s_list(s_txtVisibility, &d.visible, s_visibilityList, 2);
-  d.rows[2] = s_row(action, EDIT_TYPE_SAVE, 0, nullptr, nullptr);
-  d.rows[3] = s_end();
-}
-
 void T_NAV_GROUP_vNewGroup(U32)
 {
   DIALOG& d = s_gp;
@@ -541,7 +523,7 @@ void T_NAV_GROUP_vNewGroup(U32)
   }
   d.rec.gp.u8Status = NAV_STATUS_GROUP_HEADER;
   d.rec.gp.u32DateTime = s_now();
-  s_groupRows(d, s_txtAddItems);
+  s_nameVisibilityRows(d, NAME_GROUP, d.rec.gp.bHide, s_txtAddItems);
   s_footerLines(d, d.rec.gp.u32DateTime, nullptr, nullptr);
   T_NAV_GROUP_vEditWindowNewItem(NG_GROUP, m);
   s_open(d, s_txtCreateGroup, 410, 241, NAV_LINK_NONE, T_NAV_GROUP_bUpdateEditDataGroup, T_NAV_GROUP_vSaveGroupHeader, true);
@@ -558,7 +540,7 @@ void T_NAV_GROUP_vEditGroup(U32)
   if (!h) return T_NAV_GROUP_vBad();
   d.rec.gp = *h;
   s_setName(d, h->sName, sizeof h->sName);
-  s_groupRows(d, s_txtSave);
+  s_nameVisibilityRows(d, NAME_GROUP, d.rec.gp.bHide, s_txtSave);
   s_footerLines(d, h->u32DateTime, nullptr, nullptr);
   s_open(d, s_txtEditGroup, 410, 241, w, T_NAV_GROUP_bUpdateEditDataGroup, T_NAV_GROUP_vSaveGroupHeader, true);
   T_NAV_GROUP_vGood();

@@ -59,14 +59,7 @@ static struct {
 
 static EDIT_FIELD s_field(const char* const* name, GROUP_MGR_EDIT_TYPE type, U8* value, const char* mask)
 {
-  EDIT_FIELD f = {};
-  f.name = name;
-  f.highlight = -1;
-  f.type = type;
-  f.string_len = value ? 1 : 0;
-  f.value_string = (char*)value;
-  f.candidate_mask = mask;
-  return f;
+  return T_NAV_GROUP_tEditRow(name, type, value ? 1 : 0, (char*)value, mask);
 }
 
 static void s_openIconWindow(POPUP_EDIT_WINDOW& win, EDIT_FIELD* rows, const char* const* title, S32 h, U8* pIcon,

@@ -212,6 +212,20 @@ typedef struct tagPOPUP_EDIT_WINDOW {
   BOOLEAN bOutside;  // opened outside the manager's own screen
 } POPUP_EDIT_WINDOW;
 
+// A row of an edit window, not the current one: its name, type, positions, value buffer and mask.
+inline EDIT_FIELD T_NAV_GROUP_tEditRow(const char* const* name, GROUP_MGR_EDIT_TYPE type, U16 len, char* value,
+                                       const char* mask)
+{
+  EDIT_FIELD f{};
+  f.name = name;
+  f.highlight = -1;
+  f.type = type;
+  f.string_len = len;
+  f.value_string = value;
+  f.candidate_mask = mask;
+  return f;
+}
+
 void T_NAV_GROUP_vEditWindowDraw(POPUP_WINDOW* pWindow, BITMAP* pBitmap);
 BOOLEAN T_NAV_GROUP_bEditWindowHandleKeys(POPUP_WINDOW* pWindow, const MSG_KEY_CHANGE* pMsg);  // always TRUE
 // The next or previous value of a position (type is its mask character) or of a one-value or

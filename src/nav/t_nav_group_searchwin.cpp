@@ -44,17 +44,7 @@ static const char* const* s_dateLabel = s_txtDate;  // kept for a date format ot
 
 void T_NAV_GROUP_vSetSearchbyFlag(SEARCHBY_MENU_MODE eKind) { s_SearchbyFlag = eKind; }
 
-static EDIT_FIELD s_row(const char* const* name, GROUP_MGR_EDIT_TYPE type, U16 len, char* value, const char* mask)
-{
-  EDIT_FIELD f{};
-  f.name = name;
-  f.highlight = -1;
-  f.type = type;
-  f.string_len = len;
-  f.value_string = value;
-  f.candidate_mask = mask;
-  return f;
-}
+static constexpr auto s_row = T_NAV_GROUP_tEditRow;
 static EDIT_FIELD s_enterRow(void) { return s_row(s_txtEnter, EDIT_TYPE_SAVE, 0, nullptr, nullptr); }
 
 static U32 s_u32(const char* key, U32 dflt, bool* pValid = nullptr)
