@@ -157,6 +157,17 @@ inline bool SameOutside(const UnitScreen& a, const UnitScreen& b, const std::vec
   return true;
 }
 
+// The masked boxes painted grey, so that a reader of a reference sees what is not compared.
+inline void GreyOut(UnitScreen* s, const std::vector<ScreenBox>& mask)
+{
+  for (int y = 0; y < s->height; y++)
+    for (int x = 0; x < s->width; x++)
+      if (InBoxes(mask, x, y)) {
+        unsigned char* p = &s->rgb[3 * ((size_t)y * s->width + x)];
+        p[0] = p[1] = p[2] = 128;
+      }
+}
+
 // Screenshots (as `name` in the unit's root) until one equals the reviewed picture `golden`
 // outside the mask, for at most `seconds`; "" when one did, else what failed. With
 // ORNAX_UPDATE_GOLDEN=1 the screenshot becomes the new reference once two in a row agree, the
@@ -178,12 +189,7 @@ inline std::string MatchGolden(const UnitProcess& unit, const std::string& golde
            Differences(shot, updating ? before : want, [&](int x, int y) { return !InBoxes(mask, x, y); }) + "); last in " +
            unit.root + "/" + name;
   if (updating) {
-    for (int y = 0; y < shot.height; y++)
-      for (int x = 0; x < shot.width; x++)
-        if (InBoxes(mask, x, y)) {
-          unsigned char* p = &shot.rgb[3 * ((size_t)y * shot.width + x)];
-          p[0] = p[1] = p[2] = 128;
-        }
+    GreyOut(&shot, mask);
     if (!WritePng(golden, shot)) return "cannot write " + golden;
   }
   return "";

@@ -9,7 +9,6 @@
 // screenshot as the new reference once the screen has stayed the same for 10 seconds.
 // Compiled alone: its screen helpers carry the names of the chart screens test's.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <stdlib.h>
 
@@ -25,44 +24,10 @@
 
 namespace {
 
-struct Box {
-  int x0, y0, x1, y1;  // screen pixels, top row 0, edges inclusive
-};
+using unit_run::ScreenBox;
 // The blinking "Simulation" bar, and the readings over the chart's bottom left (the depth follows
 // the simulated bottom, the clock the minute).
-const std::vector<Box> kChanging = {{0, 440, 799, 479}, {0, 250, 179, 479}};
-
-bool Masked(const std::vector<Box>& mask, int x, int y)
-{
-  for (const Box& b : mask)
-    if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) return true;
-  return false;
-}
-
-bool SameOutsideMask(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b, const std::vector<Box>& mask)
-{
-  if (a.width != b.width || a.height != b.height || a.width == 0) return false;
-  for (int y = 0; y < a.height; y++)
-    for (int x = 0; x < a.width; x++)
-      if (!Masked(mask, x, y) && !a.Same(x, y, b.at(x, y))) return false;
-  return true;
-}
-
-bool WriteReference(const std::string& path, unit_run::UnitScreen s, const std::vector<Box>& mask)
-{
-  for (int y = 0; y < s.height; y++)
-    for (int x = 0; x < s.width; x++)
-      if (Masked(mask, x, y)) {
-        unsigned char* p = &s.rgb[3 * ((size_t)y * s.width + x)];
-        p[0] = p[1] = p[2] = 128;
-      }
-  png_image image = {};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = (png_uint_32)s.width;
-  image.height = (png_uint_32)s.height;
-  image.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&image, path.c_str(), 0, s.rgb.data(), 0, nullptr) != 0;
-}
+const std::vector<ScreenBox> kChanging = {{0, 440, 799, 479}, {0, 250, 179, 479}};
 
 // The screen against tests/golden/chart3d/<name>.png outside the simulation bar, within three
 // minutes (the picture fills in one tile a pass).
@@ -77,16 +42,17 @@ void ExpectScreen(const unit_run::UnitProcess& unit, const std::string& name)
   auto since = std::chrono::steady_clock::now();
   const bool same = unit_run::Within(180, [&] {
     if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
-    if (!updating) return SameOutsideMask(shot, want, kChanging);
-    if (!SameOutsideMask(shot, before, kChanging)) before = shot, since = std::chrono::steady_clock::now();
+    if (!updating) return unit_run::SameOutside(shot, want, kChanging);
+    if (!unit_run::SameOutside(shot, before, kChanging)) before = shot, since = std::chrono::steady_clock::now();
     return std::chrono::steady_clock::now() - since > std::chrono::seconds(10);
   });
   if (updating && same) {
     std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-    EXPECT_TRUE(WriteReference(golden, shot, kChanging)) << golden;
+    unit_run::GreyOut(&shot, kChanging);
+    EXPECT_TRUE(unit_run::WritePng(golden, shot)) << golden;
   }
   EXPECT_TRUE(same) << "the screen never matched " << golden << " ("
-                    << unit_run::Differences(shot, want, [](int x, int y) { return !Masked(kChanging, x, y); })
+                    << unit_run::Differences(shot, want, [](int x, int y) { return !unit_run::InBoxes(kChanging, x, y); })
                     << "); last in " << unit.root << "/" << name << ".png";
 }
 
