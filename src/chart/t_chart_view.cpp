@@ -292,6 +292,10 @@ static bool s_reuseAllowed(const FRAME& f)
   if (bCounts && T_CHART_bOn("CACD")) {
     s_nLiveMapCountdown = T_CHART_LIVEMAP_bIsRecordingOn() ? 5 : 10;
     bCacd = true;
+    // Taken: the countdown holds the change for every pane from here. The live map clears the
+    // flag only for the right pane of a chart pair, so a main pane left it set and never
+    // showed its saved window again.
+    H_DATABASE_bUpdateValueBoolean(T_CHART_Key("CACD"), FALSE, P_NORMAL);
   }
   if (bCacd || f.st->bBitmapUpdateAvailable) return false;
   return !bCounts || s_nLiveMapCountdown == 0;
