@@ -38,4 +38,37 @@ class TavPainterPenBrushSaver {
   const QBrush m_brush;
 };
 
+// The same for a scope that moves or turns the painter and may change its pen, brush, font and
+// render hints, and nothing else (a clip or composition change takes a whole state's saver): a
+// render item's position pays this for each place it draws at, a tenth of a whole save and restore.
+class TavPainterPlaceSaver {
+ public:
+  explicit TavPainterPlaceSaver(QPainter& painter)
+      : m_painter(painter), m_transform(painter.transform()), m_pen(painter.pen()), m_brush(painter.brush()),
+        m_font(painter.font()), m_hints(painter.renderHints())
+  {
+  }
+  ~TavPainterPlaceSaver()
+  {
+    m_painter.setTransform(m_transform);
+    if (m_painter.pen() != m_pen) m_painter.setPen(m_pen);
+    if (m_painter.brush() != m_brush) m_painter.setBrush(m_brush);
+    if (m_painter.font() != m_font) m_painter.setFont(m_font);
+    if (m_painter.renderHints() != m_hints) {
+      m_painter.setRenderHints(~m_hints, false);
+      m_painter.setRenderHints(m_hints, true);
+    }
+  }
+  TavPainterPlaceSaver(const TavPainterPlaceSaver&) = delete;
+  TavPainterPlaceSaver& operator=(const TavPainterPlaceSaver&) = delete;
+
+ private:
+  QPainter& m_painter;
+  const QTransform m_transform;
+  const QPen m_pen;
+  const QBrush m_brush;
+  const QFont m_font;
+  const QPainter::RenderHints m_hints;
+};
+
 }  // namespace TavLib

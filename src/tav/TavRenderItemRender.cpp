@@ -393,7 +393,7 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
     if (!drawIcon && !drawText && !d.drawDepth && m_tideStationId < 0 &&
         (!d.drawImage || missesDevice(painter, p, d.reach)))
       continue;
-    TavPainterStateSaver saved(painter);
+    TavPainterPlaceSaver saved(painter);
     painter.translate(p);
     if (rotation != 0.0f) painter.rotate(double(rotation) * 180.0 / M_PI);
     if (d.drawImage) RenderImage(painter, QPointF(0, 0));
