@@ -89,6 +89,72 @@ TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
   return blend;
 }
 
+// One premultiplied pixel over an RGB16 one, in Qt's arithmetic for a page of that format
+// (its SourceOver blend of ARGB32_Premultiplied onto RGB16 at full opacity).
+inline quint16 over(quint32 s, quint16 d)
+{
+  const quint32 a = s >> 24;
+  if (a == 255) return quint16(((s >> 8) & 0xf800) | ((s >> 5) & 0x07e0) | ((s >> 3) & 0x001f));
+  const quint32 ia = 255 - a;
+  const quint32 r = (d & 0xf800u) * ia, g = (d & 0x07e0u) * ia, b = (d & 0x001fu) * ia;
+  const quint32 rr = ((s >> 8) & 0xf800) + ((r + (r >> 8) + (0x80u << 8)) >> 8);
+  const quint32 rg = ((s >> 5) & 0x07e0) + ((g + (g >> 8) + (0x80u << 3)) >> 8);
+  const quint32 rb = ((s >> 3) & 0x001f) + ((b + (b >> 8) + (0x80u >> 3)) >> 8);
+  return quint16((rr & 0xf800) | (rg & 0x07e0) | rb);
+}
+
+// The same where the painter samples smoothly and the picture lands on whole pixels: Qt then
+// blends in eight bits a channel, the page's pixel widened and the sum cut back to RGB16.
+inline quint16 overWidened(quint32 s, quint16 d)
+{
+  const quint32 r5 = d >> 11, g6 = (d >> 5) & 63, b5 = d & 31;
+  const quint32 wide = ((r5 << 3 | r5 >> 2) << 16) | ((g6 << 2 | g6 >> 4) << 8) | (b5 << 3 | b5 >> 2);
+  const quint32 ia = 255 - (s >> 24);
+  quint32 rb = (wide & 0xff00ff) * ia;
+  rb = ((rb + ((rb >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+  quint32 ag = ((wide >> 8) & 0xff00ff) * ia;
+  ag = (ag + ((ag >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+  const quint32 sum = s + (ag | rb);
+  return quint16(((sum >> 8) & 0xf800) | ((sum >> 5) & 0x07e0) | ((sum >> 3) & 0x001f));
+}
+
+// The page the painter draws on when it is a plain RGB16 picture that Qt would blend a moved
+// premultiplied picture onto pixel by pixel (no clip, full opacity, source over, no view
+// transform); null otherwise.
+QImage* plainPage(QPainter& painter)
+{
+  QPaintDevice* device = painter.device();
+  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+  QImage* page = static_cast<QImage*>(device);
+  if (page->format() != QImage::Format_RGB16 || page->devicePixelRatio() != 1.0) return nullptr;
+  if (painter.hasClipping() || painter.opacity() != 1.0 || painter.viewTransformEnabled() ||
+      painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+    return nullptr;
+  return page;
+}
+
+// source of image (premultiplied) with its top left at page pixel (x, y), cut to the page;
+// widened: in the smooth painter's arithmetic.
+void blendOnto(QImage& page, int x, int y, const QImage& image, QRect source, bool widened)
+{
+  const QRect onPage = QRect(QPoint(x, y), source.size()) & page.rect();
+  if (onPage.isEmpty()) return;
+  const int sx = source.x() + onPage.x() - x, sy = source.y() + onPage.y() - y;
+  uchar* const bits = page.bits();
+  const qsizetype pageLine = page.bytesPerLine();
+  for (int j = 0; j < onPage.height(); ++j) {
+    quint16* d = reinterpret_cast<quint16*>(bits + (onPage.y() + j) * pageLine) + onPage.x();
+    const quint32* s = reinterpret_cast<const quint32*>(image.constScanLine(sy + j)) + sx;
+    if (widened) {
+      for (int i = 0; i < onPage.width(); ++i)
+        if (s[i] != 0) d[i] = overWidened(s[i], d[i]);
+    } else {
+      for (int i = 0; i < onPage.width(); ++i)
+        if (s[i] != 0) d[i] = over(s[i], d[i]);
+    }
+  }
+}
+
 }  // namespace
 
 TavBlendPicturePtr BlendPictureOf(const QImage& picture, bool premultiplied)
@@ -116,17 +182,33 @@ bool DrawBlendPicture(QPainter& painter, QPointF at, const QImage& picture, bool
 {
   if (painter.transform().type() > QTransform::TxTranslate) return false;
   const TavBlendPicturePtr blend = BlendPictureOf(picture, premultiplied);
-  if (!source.isNull() || blend->parts.empty()) {
-    if (source.isNull()) source = picture.rect();
-    painter.drawImage(QRectF(at, QSizeF(source.size())), blend->image, QRectF(source));
-    return true;
-  }
+  const QTransform& t = painter.transform();
   // Qt rounds a picture's place half away from zero: each part goes where the whole would put
   // it, not where its own place rounds to
-  const QTransform& t = painter.transform();
-  const double x = double(qRound(at.x() + t.dx())) - t.dx(), y = double(qRound(at.y() + t.dy())) - t.dy();
-  for (const QRect& part : blend->parts)
-    painter.drawImage(QRectF(x + part.x(), y + part.y(), part.width(), part.height()), blend->image, QRectF(part));
+  const int px = qRound(at.x() + t.dx()), py = qRound(at.y() + t.dy());
+  // a small part costs Qt's engine more in its own work than in blending: where its blend is a
+  // plain loop, the same loop here
+  // a smooth painter samples a picture between whole pixels: that is Qt's to draw
+  const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+  const bool whole = at.x() + t.dx() == double(px) && at.y() + t.dy() == double(py);
+  QImage* page = blend->image.format() == QImage::Format_ARGB32_Premultiplied && (whole || !smooth)
+                     ? plainPage(painter)
+                     : nullptr;
+  if (!source.isNull() || blend->parts.empty()) {
+    if (source.isNull()) source = picture.rect();
+    if (page != nullptr && blend->image.rect().contains(source))
+      blendOnto(*page, px, py, blend->image, source, smooth);
+    else
+      painter.drawImage(QRectF(at, QSizeF(source.size())), blend->image, QRectF(source));
+    return true;
+  }
+  const double x = double(px) - t.dx(), y = double(py) - t.dy();
+  for (const QRect& part : blend->parts) {
+    if (page != nullptr)
+      blendOnto(*page, px + part.x(), py + part.y(), blend->image, part, smooth);
+    else
+      painter.drawImage(QRectF(x + part.x(), y + part.y(), part.width(), part.height()), blend->image, QRectF(part));
+  }
   return true;
 }
 

@@ -85,8 +85,11 @@ TEST(TavBlendPicture, DrawnThroughItsPartsAPictureKeepsThePixelsOfTheWhole)
     return p;
   };
   const QImage premultiplied = sector->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // whole places too: there the frame blends a premultiplied picture itself, as Qt would, smooth
+  // or not
   for (const QPointF place : {QPointF(200.37, 150.62), QPointF(40.5, 98.5), QPointF(129.5, 200.5),
-                              QPointF(-20.7, -30.5), QPointF(390.5, 290.5)})
+                              QPointF(-20.7, -30.5), QPointF(390.5, 290.5), QPointF(200, 150), QPointF(-20, -31),
+                              QPointF(391, 289)})
     for (const bool smooth : {false, true}) {
       EXPECT_EQ(draw(*sector, place, 0, smooth), draw(*sector, place, -1, smooth)) << place.x() << "," << place.y();
       EXPECT_EQ(draw(*sector, place, 1, smooth), draw(premultiplied, place, -1, smooth)) << place.x();
@@ -94,8 +97,34 @@ TEST(TavBlendPicture, DrawnThroughItsPartsAPictureKeepsThePixelsOfTheWhole)
       EXPECT_LE(steps(draw(small, place, 1, smooth), draw(small, place, -1, smooth)), 2) << place.x();
       const QRect cell(60, 50, 30, 20);
       EXPECT_LE(steps(draw(*sector, place, 1, smooth, cell), draw(*sector, place, -1, smooth, cell)), 2) << place.x();
+      EXPECT_EQ(draw(*sector, place, 1, smooth, cell), draw(premultiplied, place, -1, smooth, cell)) << place.x();
     }
   EXPECT_NE(draw(*sector, QPointF(200, 150), 1, false), page()) << "drawn";
+}
+
+// Where the frame does not blend itself (a clip, an opacity, another composition, a page of
+// another format) Qt's drawing stands.
+TEST(TavBlendPicture, AClippedOrFadedPainterOrAnotherPageKeepsQtsPixels)
+{
+  const TavQImagePtr sector = TavS52SymbologyLights05::drawLightSector(30, 250, 90, 110, QColor(0, 200, 40), true);
+  const QImage premultiplied = sector->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const auto draw = [&](QImage p, int setting, bool ours) {
+    QPainter painter(&p);
+    painter.translate(200, 150);
+    if (setting == 0) painter.setClipRect(QRect(-40, -30, 90, 70));
+    if (setting == 1) painter.setOpacity(0.5);
+    if (setting == 2) painter.setCompositionMode(QPainter::CompositionMode_Plus);
+    const QPointF at(-sector->width() / 2, -sector->height() / 2);
+    if (ours) EXPECT_TRUE(DrawBlendPicture(painter, at, *sector, true));
+    else painter.drawImage(at, premultiplied);
+    painter.end();
+    return p;
+  };
+  for (int setting = 0; setting < 3; ++setting)
+    EXPECT_EQ(draw(page(), setting, true), draw(page(), setting, false)) << setting;
+  QImage argb(400, 300, QImage::Format_ARGB32_Premultiplied);
+  argb.fill(QColor(10, 80, 160));
+  EXPECT_EQ(draw(argb, -1, true), draw(argb, -1, false));
 }
 
 TEST(TavBlendPicture, ATurnedPainterDrawsNothingThroughIt)
