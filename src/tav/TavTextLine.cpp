@@ -48,6 +48,7 @@ TavTextLine::TavTextLine(const QString& text, const QFont& font, const QPaintDev
   m_height = line.ascent() + line.descent();
   m_width = line.naturalTextWidth();
   m_advance = line.horizontalAdvance();
+  m_runs = line.glyphRuns();
 }
 
 bool TavTextLine::Drawable(const QPainter& painter, int flags) const
@@ -76,10 +77,7 @@ void TavTextLine::Draw(QPainter& painter, const QRectF& rect, int flags) const
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
   }
-  {
-    QMutexLocker lock(&m_mutex);
-    m_layout.lineAt(0).draw(&painter, QPointF(rect.x() + dx, rect.y() + dy));
-  }
+  for (const QGlyphRun& run : m_runs) painter.drawGlyphRun(QPointF(rect.x() + dx, rect.y() + dy), run);
   if (clip) painter.restore();
 }
 

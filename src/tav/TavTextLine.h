@@ -3,7 +3,8 @@
 // with the pixels drawText gives there.
 #pragma once
 
-#include <QMutex>
+#include <QGlyphRun>
+#include <QList>
 #include <QString>
 #include <QTextLayout>
 
@@ -30,8 +31,8 @@ class TavTextLine {
   TavTextLine(const QString& text, const QFont& font, const QPaintDevice* device, Qt::LayoutDirection direction);
 
  private:
-  mutable QMutex m_mutex;  // drawing a layout fills caches of its own
   QTextLayout m_layout;
+  QList<QGlyphRun> m_runs;  // the line's glyphs with their places from its origin
   Qt::LayoutDirection m_direction;
   qreal m_height = 0;   // the line's ascent and descent
   qreal m_width = 0;    // its natural width, by which drawText decides to clip
