@@ -123,6 +123,18 @@ void TavRenderItem::RenderText(QPainter& painter, QRectF rect, int flags, const 
   if (!font.isNull()) painter.setFont(*font);
   // laid out once for the nine passes and every label of the text
   const std::shared_ptr<const TavTextLine> line = TavS52SymbologyAssets::instance()->TextLine(painter, text);
+  if (line && !outlinePen.isNull()) {
+    // the eight outline passes in one drawing call where that gives their pixels
+    painter.setPen(*outlinePen);
+    if (line->Drawable(painter, flags) && line->DrawAround(painter, rect, flags)) {
+      painter.setPen(foregroundPen.isNull() ? QPen() : *foregroundPen);
+      if (line->Drawable(painter, flags))
+        line->Draw(painter, rect, flags);
+      else
+        painter.drawText(rect, flags, text);
+      return;
+    }
+  }
   drawOutlined(painter, foregroundPen, outlinePen, [&](QPointF d) {
     if (line && line->Drawable(painter, flags))
       line->Draw(painter, rect.translated(d), flags);

@@ -11,6 +11,14 @@ constexpr int AlignmentFlags =
     Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignTop | Qt::AlignBottom | Qt::AlignVCenter;
 
 // drawText turns these characters into something else before laying the text out.
+// Whether the painter draws glyph runs as it draws the layout's line.
+bool runsDrawn(const QPainter& painter)
+{
+  const QPaintDevice* device = painter.device();
+  return device != nullptr && device->devType() == QInternal::Image &&
+         painter.combinedTransform().type() <= QTransform::TxTranslate;
+}
+
 bool plainLine(const QString& text)
 {
   for (const QChar c : text)
@@ -49,6 +57,21 @@ TavTextLine::TavTextLine(const QString& text, const QFont& font, const QPaintDev
   m_width = line.naturalTextWidth();
   m_advance = line.horizontalAdvance();
   m_runs = line.glyphRuns();
+  if (m_runs.size() == 1) {
+    const QList<quint32> glyphs = m_runs.front().glyphIndexes();
+    const QList<QPointF> places = m_runs.front().positions();
+    QList<quint32> aroundGlyphs;
+    QList<QPointF> aroundPlaces;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (dx != 0 || dy != 0) {
+          aroundGlyphs += glyphs;
+          for (const QPointF& p : places) aroundPlaces.append(p + QPointF(dx, dy));
+        }
+    m_around = m_runs.front();
+    m_around.setGlyphIndexes(aroundGlyphs);
+    m_around.setPositions(aroundPlaces);
+  }
 }
 
 bool TavTextLine::Drawable(const QPainter& painter, int flags) const
@@ -57,7 +80,8 @@ bool TavTextLine::Drawable(const QPainter& painter, int flags) const
          painter.pen().style() != Qt::NoPen;
 }
 
-void TavTextLine::Draw(QPainter& painter, const QRectF& rect, int flags) const
+// The line's origin within rect for the flags, and whether drawText would clip it to rect.
+QPointF TavTextLine::origin(const QRectF& rect, int flags, bool* clip) const
 {
   qreal dy = 0, boundsDx = 0, dx = 0;
   if (flags & Qt::AlignBottom)
@@ -72,13 +96,34 @@ void TavTextLine::Draw(QPainter& painter, const QRectF& rect, int flags) const
     dx = (rect.width() - m_advance) / 2;
   }
   // drawText clips to the rectangle only when the text reaches out of it
-  const bool clip = !rect.contains(QRectF(rect.x() + boundsDx, rect.y() + dy, m_width, m_height));
+  *clip = !rect.contains(QRectF(rect.x() + boundsDx, rect.y() + dy, m_width, m_height));
+  return QPointF(rect.x() + dx, rect.y() + dy);
+}
+
+void TavTextLine::Draw(QPainter& painter, const QRectF& rect, int flags) const
+{
+  bool clip = false;
+  const QPointF at = origin(rect, flags, &clip);
   if (clip) {
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
   }
-  for (const QGlyphRun& run : m_runs) painter.drawGlyphRun(QPointF(rect.x() + dx, rect.y() + dy), run);
+  if (runsDrawn(painter)) {
+    for (const QGlyphRun& run : m_runs) painter.drawGlyphRun(at, run);
+  } else {
+    QMutexLocker lock(&m_mutex);
+    m_layout.lineAt(0).draw(&painter, at);
+  }
   if (clip) painter.restore();
+}
+
+bool TavTextLine::DrawAround(QPainter& painter, const QRectF& rect, int flags) const
+{
+  bool clip = false;
+  const QPointF at = origin(rect, flags, &clip);
+  if (clip || m_runs.size() != 1 || !runsDrawn(painter)) return false;
+  painter.drawGlyphRun(at, m_around);
+  return true;
 }
 
 }  // namespace TavLib

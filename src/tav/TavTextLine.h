@@ -5,6 +5,7 @@
 
 #include <QGlyphRun>
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QTextLayout>
 
@@ -27,12 +28,23 @@ class TavTextLine {
   bool Drawable(const QPainter& painter, int flags) const;
   // What painter.drawText(rect, flags, text) draws, the painter's font being the layout's.
   void Draw(QPainter& painter, const QRectF& rect, int flags) const;
+  // What Draw draws at rect moved by each of the eight one-pixel steps around it (columns left
+  // to right, each top to bottom), in one drawing call; false, and nothing drawn, where that
+  // would not give the same pixels (a line of several runs, one the rectangle clips, a painter
+  // that does more than move, a device other than a picture).
+  bool DrawAround(QPainter& painter, const QRectF& rect, int flags) const;
 
   TavTextLine(const QString& text, const QFont& font, const QPaintDevice* device, Qt::LayoutDirection direction);
 
  private:
+  QPointF origin(const QRectF& rect, int flags, bool* clip) const;
+
+  mutable QMutex m_mutex;  // drawing the layout fills caches of its own
   QTextLayout m_layout;
-  QList<QGlyphRun> m_runs;  // the line's glyphs with their places from its origin
+  QList<QGlyphRun> m_runs;  // the line's glyphs with their places from its origin, drawn so onto
+                            // a picture the painter merely moves (a turned painter, or another
+                            // device, draws them otherwise than the layout does)
+  QGlyphRun m_around;       // a line of one run: its glyphs at the eight steps around, in turn
   Qt::LayoutDirection m_direction;
   qreal m_height = 0;   // the line's ascent and descent
   qreal m_width = 0;    // its natural width, by which drawText decides to clip

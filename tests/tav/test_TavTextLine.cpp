@@ -71,6 +71,55 @@ TEST(TavTextLine, DrawsWhatDrawTextDraws)
   EXPECT_EQ(compared, 2 * 2 * 5 * 4 * 9);
 }
 
+// The eight steps around in one call draw what eight drawings at the moved rectangles draw,
+// in their order; a rectangle that clips, a turned painter or a line of several runs is left to
+// those.
+TEST(TavTextLine, DrawsTheEightStepsAroundAsEightDrawings)
+{
+  TavTest::EnsurePinnedFontsGui();
+  const QString texts[] = {"Fl(3)WR 10s12m15M", "  045 deg", "abc \u05E9\u05DC\u05D5\u05DD 12", "3.5"};
+  const Placement placements[] = {{30.3, 20.7, 0, 1}, {-5.55, 33.1, 0, 1}, {70.125, 40.9, 33, 1}, {40.6, 30.2, 0, 0.6}};
+  int around = 0;
+  for (const QString& text : texts)
+    for (const Placement& at : placements)
+      for (const int flags :
+           {Qt::AlignLeft | Qt::AlignTop, Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignBottom}) {
+        QImage once(160, 60, QImage::Format_RGB16), eight(160, 60, QImage::Format_RGB16);
+        once.fill(Qt::white);
+        eight.fill(Qt::white);
+        bool drawn = false;
+        for (QImage* image : {&once, &eight}) {
+          QPainter painter(image);
+          painter.translate(at.x, at.y);
+          painter.rotate(at.degrees);
+          painter.setFont(QFont("DejaVu Sans", 12, QFont::Bold));
+          painter.setPen(QColor(40, 40, 200));
+          QRectF rect = QRectF(QFontMetrics(painter.font(), image).boundingRect(QRect(), flags, text));
+          rect.setWidth(rect.width() * at.narrower);
+          const std::shared_ptr<TavTextLine> line =
+              TavTextLine::Create(text, painter.font(), image, painter.layoutDirection());
+          if (image == &once) {
+            drawn = line->DrawAround(painter, rect, flags);
+            continue;
+          }
+          if (!drawn) continue;
+          for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+              if (dx != 0 || dy != 0) line->Draw(painter, rect.translated(dx, dy), flags);
+        }
+        if (at.narrower < 1 || at.degrees != 0) {
+          EXPECT_FALSE(drawn) << text.toStdString();
+        }
+        if (!drawn) {
+          EXPECT_EQ(once, eight) << "nothing drawn";
+          continue;
+        }
+        ++around;
+        ASSERT_EQ(once, eight) << text.toStdString() << " flags " << flags << " at " << at.x << "," << at.y;
+      }
+  EXPECT_GE(around, 3 * 2 * 3) << "the plain texts at the placements that neither clip nor turn";
+}
+
 TEST(TavTextLine, RefusesWhatDrawTextLaysOutOtherwise)
 {
   TavTest::EnsurePinnedFontsGui();
