@@ -176,6 +176,7 @@ class Port2Feed {
         m_port.Read(65536, 1);  // what the unit sends on the port is not read here
         for (int t = 0; t < 5 && !m_stop; t++) usleep(100000);
         if (m_fast) m_clock += kFastStepS;
+        if (m_aisOn) m_rounds++;
       }
     });
   }
@@ -191,6 +192,8 @@ class Port2Feed {
   // silent for the unit's 16 minutes within a few seconds, while the others, heard every round,
   // stay well inside them.
   void Fast(bool on) { m_fast = on; }
+  // Rounds of the vessels written to the port.
+  int Rounds() const { return m_rounds; }
   ~Port2Feed()
   {
     m_stop = true;
@@ -224,6 +227,7 @@ class Port2Feed {
   std::mutex m_lock;
   std::set<long long> m_muted;
   std::atomic<long> m_clock{0};
+  std::atomic<int> m_rounds{0};
   std::atomic<bool> m_stop{false}, m_aisOn{false}, m_fast{false};
   std::thread m_thread;
 };
@@ -356,12 +360,19 @@ std::string OpenAisMenu(const unit_run::UnitProcess& unit)
   };
   for (int tab = 0; !accessories(); tab++)
     if (tab == 7 || !KeyShown(unit, "east", menu)) return "no Accessories tab";
-  // Its rows: "Screen Snapshot Waypoint", "NMEA2K Gateway", "AIS".
-  for (int row = 0; row < 3; row++)
-    if (!KeyShown(unit, "south", menu)) return "no row step";
-  usleep(500000);
-  if (unit.Key("east") != 0) return "no key";
-  if (unit_run::Within(5, [&] { return Menu(unit) != "3"; })) return "";
+  // Its rows: "Screen Snapshot Waypoint", "NMEA2K Gateway" and, once the unit has heard a
+  // vessel, "AIS".
+  const auto rows = [&] { return unit.Status("menu")["menu"]; };
+  if (!unit_run::Within(60, [&] { return rows().find("|AIS") != std::string::npos || rows().find(">AIS") != std::string::npos; }))
+    return "no AIS row in Accessories: " + rows();
+  for (int row = 0; row < 3; row++)  // into the rows, then down to the third
+    if (!KeyShown(unit, "south", menu)) return "no row step: " + rows();
+  // Right, again while the menu stays (a press right after the step may go to the keys' old
+  // owner)
+  for (int i = 0; i < 4; i++) {
+    if (!Press(unit, "east")) return "no key";
+    if (unit_run::Within(5, [&] { return Menu(unit) != "3"; })) return "";
+  }
   return "no AIS sub-menu in Accessories";
 }
 
@@ -396,7 +407,8 @@ struct AisUnit {
         }))
       return "the fix on port 2 is not taken";
     feed->StartAis();
-    sleep(5);  // a few rounds of the nine heard, the AIS menu set up by the first
+    // Two rounds of the nine on the line: the unit lists them in the order first heard.
+    if (!unit_run::Within(60, [&] { return feed->Rounds() >= 2; })) return "the vessels are not sent";
     if (unit.SettledView() == "") return "no view settles";
     return "";
   }
@@ -484,11 +496,7 @@ TEST(NavEditUnit, AisListAndCpaLimitsOverNineVesselsOnPortTwo)
   const unit_run::UnitProcess& unit = a.unit;
 
   // "AIS List": its third row "Target List".
-  ASSERT_EQ(OpenAisMenu(unit), "") << unit.Log();
-  const Box sub = {0, 0, 653, 300};
-  for (const char* k : {"south", "south"}) ASSERT_TRUE(KeyShown(unit, k, sub)) << k;
-  ASSERT_TRUE(KeyShown(unit, "east", kRight));
-  usleep(1000000);
+  ASSERT_EQ(OpenTargetList(unit), "") << unit.Log();
   // The list's window; the clock's and the boat's columns left out above the footer (its down
   // arrow alone on the first vessel).
   Dump(unit, "list");
@@ -500,9 +508,8 @@ TEST(NavEditUnit, AisListAndCpaLimitsOverNineVesselsOnPortTwo)
   // "CPA Limits": the second row.
   ASSERT_TRUE(CursorOff(unit));
   ASSERT_EQ(OpenAisMenu(unit), "") << unit.Log();
-  ASSERT_TRUE(KeyShown(unit, "south", sub));
+  ASSERT_TRUE(KeyShown(unit, "south", {0, 0, 653, 300}));
   ASSERT_TRUE(KeyShown(unit, "east", kRight));
-  usleep(1000000);
   ASSERT_TRUE(KeyShown(unit, "east", kRight));  // into the CPA value
   Dump(unit, "cpa");
   // The editor over the "CPA Limits" box; the chart beside the editor above the box left out.
