@@ -5,8 +5,10 @@
 // and "TCPA" columns, which follow the clock and the boat) and Right moves the cursor onto the
 // first vessel and closes the list; "CPA Limits" opens on 'SCPA' 0.5 as "00.50NM" (picture),
 // the first digit stepped up twice, Right on to "Save", Right again and Yes on "Save Changes?"
-// store 20.5. ORNAX_UPDATE_GOLDEN=1 keeps a screenshot as the new reference once two in a row
-// agree.
+// store 20.5. The list follows its highlighted vessel while vessels time out (the test's fixes
+// run their clock ahead of a vessel fallen silent), and the TCPA limit is edited digit by digit.
+// Dialog keys are pressed and released at once, each step once the screen shows the one before.
+// ORNAX_UPDATE_GOLDEN=1 keeps a screenshot as the new reference once two in a row agree.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
