@@ -144,7 +144,7 @@ static void s_append(LOADBOX* b, double dLat, double dLong, float fDpt, float fB
   MapGenerator_Struct& g = MapGenerator;
   const S32 i = g.s32MapperDataIndex++;
   g.s32MapDataY[i] = U_MAPGENERATOR_s32Round((dLat - b->dLat) * g.ddLat2dm);
-  g.s32MapDataX[i] = U_MAPGENERATOR_s32Round((s_near(b, dLong) - b->dLong) * g.ddLong2dm);
+  g.s32MapDataX[i] = U_MAPGENERATOR_s32Round(nv_Coangle(dLong - b->dLong) * g.ddLong2dm);
   g.fMapDataDpt[i] = fDpt;
   g.fMapDataBT[i] = fBT;
   if (fDpt > 0.1f) b->bDepth = TRUE;
