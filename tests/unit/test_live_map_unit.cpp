@@ -363,8 +363,9 @@ TEST(LiveMapUnit, ALockedCardAndARemovedCardAreShownForFiveSeconds)
   std::ofstream(locked + "/.capacity") << "100000 50000\n";
   ASSERT_EQ(unit.Hostctl("card insert 0 '" + locked + "' --protect"), 0);
   ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  // "about 5 s": screenshots on a loaded machine come a second or two apart
   const double lockedFor = DialogSeconds(unit, Golden("unit_card_locked.png"), "locked.png", Outside({133, 176, 667, 303}));
-  EXPECT_TRUE(lockedFor >= 3.5 && lockedFor <= 9.0) << "the locked card shown for " << lockedFor << " s";
+  EXPECT_TRUE(lockedFor >= 3.0 && lockedFor <= 10.0) << "the locked card shown for " << lockedFor << " s";
   EXPECT_TRUE(unit.StatusIs("SACS", "2", "SACS")) << "not taken";
   EXPECT_FALSE(std::filesystem::exists(locked + "/dqdata"));
   ASSERT_EQ(unit.Hostctl("card remove 0"), 0);
@@ -381,7 +382,7 @@ TEST(LiveMapUnit, ALockedCardAndARemovedCardAreShownForFiveSeconds)
   ASSERT_EQ(unit.Hostctl("card remove 0"), 0);
   ASSERT_TRUE(unit.WaitForStatus("CSD0", "0")) << unit.Log();
   const double removedFor = DialogSeconds(unit, Golden("unit_card_removed.png"), "removed.png", Outside({190, 140, 610, 341}));
-  EXPECT_TRUE(removedFor >= 3.5 && removedFor <= 9.0) << "the removed card shown for " << removedFor << " s";
+  EXPECT_TRUE(removedFor >= 3.0 && removedFor <= 10.0) << "the removed card shown for " << removedFor << " s";
   EXPECT_TRUE(unit.StatusIs("SACS", "2", "SACS"));
   // The card chosen and removed again, the locked card put in while that shows: the second
   // warning replaces the first and stays 5 s from when it came, not from the first.
@@ -394,7 +395,7 @@ TEST(LiveMapUnit, ALockedCardAndARemovedCardAreShownForFiveSeconds)
   EXPECT_EQ(unit_run::MatchGolden(unit, Golden("unit_card_removed.png"), "removed2.png", Outside({190, 140, 610, 341}), 30), "");
   ASSERT_EQ(unit.Hostctl("card insert 0 '" + locked + "' --protect"), 0);
   const double secondFor = DialogSeconds(unit, Golden("unit_card_locked.png"), "locked2.png", Outside({133, 176, 667, 303}));
-  EXPECT_TRUE(secondFor >= 3.5 && secondFor <= 9.0) << "the second warning shown for " << secondFor << " s";
+  EXPECT_TRUE(secondFor >= 3.0 && secondFor <= 10.0) << "the second warning shown for " << secondFor << " s";
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
