@@ -192,13 +192,17 @@ TEST_F(ChartView, TheSavedWindowServesWhileTheFrameHasNotMoved)
   EXPECT_TRUE(Composed());
 }
 
+// The pane takes the change flag it reads (the live map clears it only for a pair's right
+// pane): the full pane shows its saved window again after the countdown.
 TEST_F(ChartView, LiveMapChangesStopTheReuseForTenCalls)
 {
   ASSERT_TRUE(Composed());
   ASSERT_TRUE(Settled());
   SetBool("CACD", true);
   EXPECT_TRUE(Composed());
-  SetBool("CACD", false);
+  BOOLEAN bChanged = TRUE;
+  EXPECT_TRUE(H_DATABASE_bFetchBoolean(Id("CACD"), &bChanged, nullptr, nullptr));
+  EXPECT_FALSE(bChanged) << "taken";
   int n = 1;
   while (Composed() && n < 20) n++;
   EXPECT_EQ(10, n);
