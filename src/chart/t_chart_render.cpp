@@ -946,6 +946,7 @@ enum { CURSOR_SETTLE_MS = 1000, LIVE_MAP_DATA = 15 };
 static POINT s_ptCursor = {0, 0};
 static TICKS s_cursorMovedAt = 0;
 static S32 s_as32LiveMapOnPicture[2] = {0, 0};  // main, right
+static BOOLEAN s_bPlacedWhileSettling = FALSE;
 
 // TRUE when the pane's cursor moved this call; *pbSettling while it moved less than a second ago.
 static bool s_cursorMoved(const NAV_VIEW_INFO* v, bool* pbSettling)
@@ -1023,6 +1024,7 @@ static CHART_IMAGE* s_overlays(NAV_VIEW_INFO* pNVI, CHART_IMAGE* p, S32 nClipLef
   }
   const BOOLEAN bRight = s_rightLiveMap(nLeftPane);
   CHART_IMAGE* L = T_CHART_pLiveMapImage(bRight);
+  s_bPlacedWhileSettling = bSettling ? TRUE : FALSE;
   if (bSettling) {
     const S32* r = s_as32LiveMapPart[bRight ? 1 : 0];
     const S32 sx = pNVI->ptCenterRel.x - pNVI->CenterOffset.x + nClipLeft, sy = pNVI->ptCenterRel.y - pNVI->CenterOffset.y + nClipBottom;
@@ -1035,6 +1037,7 @@ static CHART_IMAGE* s_overlays(NAV_VIEW_INFO* pNVI, CHART_IMAGE* p, S32 nClipLef
 }
 
 S32 T_CHART_s32LiveMapOnPicture(BOOLEAN bRight) { return s_as32LiveMapOnPicture[bRight ? 1 : 0]; }
+BOOLEAN T_CHART_bPlacedWhileSettling(void) { return s_bPlacedWhileSettling; }
 
 // ---- showing the best picture (view task)
 
@@ -1068,5 +1071,6 @@ void T_CHART_RENDER_vResetForTest(void)
   s_u32FastLayer = s_u32FastFeature = 0;
   s_ptCursor = POINT{0, 0};
   s_as32LiveMapOnPicture[0] = s_as32LiveMapOnPicture[1] = 0;
+  s_bPlacedWhileSettling = FALSE;
   memset(s_as32LiveMapPart, 0, sizeof s_as32LiveMapPart);
 }

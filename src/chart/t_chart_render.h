@@ -47,6 +47,9 @@ BOOLEAN T_CHART_bRenderingAvailable(NAV_VIEW_INFO* pNVI, S32 nClipLeft, S32 nCli
                                     U32 nLeftPane);
 // 15 when the live map lay on the last picture of the main (or right) pane it was drawn into.
 S32 T_CHART_s32LiveMapOnPicture(BOOLEAN bRight);
+// TRUE when the last picture placed was the one shown before the cursor moved, the live map not
+// drawn again while the cursor settles: a pane must not keep it as its saved window.
+BOOLEAN T_CHART_bPlacedWhileSettling(void);
 // Each pixel of the overlay over the base at alpha (0 to 256); the transparent key leaves the base.
 void T_CHART_vBlend(const BITMAP* pBase, const BITMAP* pOverlay, BITMAP* pOut, U32 u32Alpha);
 // Chart metres to the relative pixels of a map context's view.

@@ -297,7 +297,8 @@ static bool s_reuseAllowed(const FRAME& f)
     // showed its saved window again.
     H_DATABASE_bUpdateValueBoolean(T_CHART_Key("CACD"), FALSE, P_NORMAL);
   }
-  if (bCacd || f.st->bBitmapUpdateAvailable) return false;
+  // the picture shown while the cursor settled is composed again once it has settled
+  if (bCacd || f.st->bBitmapUpdateAvailable || T_CHART_bPlacedWhileSettling()) return false;
   return !bCounts || s_nLiveMapCountdown == 0;
 }
 
