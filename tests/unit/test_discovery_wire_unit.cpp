@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 #include "net_bridge.h"
 #include "unit_run.h"
@@ -143,4 +144,78 @@ TEST(DiscoveryWireUnit, AUnitWithSICESendsNoDiscoveryTraffic)
   capture.Stop();
   EXPECT_EQ(capture.Count("udp.port == 427 && ip.src == 127.82.0.1"), 0u);
   EXPECT_GT(capture.Count("udp.port == 427 && ip.src == 127.82.0.2"), 0u);
+}
+
+namespace {
+
+// The last frame the capture holds so far (0 for none).
+unsigned long LastFrame(const net_bridge::Capture& capture)
+{
+  const std::vector<std::string> frames = capture.Frames("frame", {"frame.number"});
+  return frames.empty() ? 0 : strtoul(frames.back().c_str(), nullptr, 10);
+}
+
+// The frames after `after` that the filter takes.
+size_t CountAfter(const net_bridge::Capture& capture, unsigned long after, const std::string& filter)
+{
+  return capture.Count("frame.number > " + std::to_string(after) + " && (" + filter + ")");
+}
+
+}  // namespace
+
+TEST(DiscoveryWireUnit, TheRadarAliasAnnouncesARadarMasterAndALinkDownAndUpIsSeenByThePeer)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
+  net_bridge::Bridge net(2);
+  ASSERT_TRUE(net.Up());
+  net_bridge::Capture capture(net);
+  ASSERT_TRUE(capture.Started());
+  BridgeUnit a(net, 0, "SSEN=1 SSTS=1 SSFB=31", ""), b(net, 1, "SSEN=1 SSTS=1 SSFB=31", "");
+  ASSERT_GT(a.pid, 0);
+  ASSERT_GT(b.pid, 0);
+  const std::string aAvailable = "10052:119:1:a", aGreyed = "10052:119:1:g";
+  ASSERT_TRUE(unit_run::Within(150, [&] { return b.Item("sources0").find(aAvailable) != std::string::npos; }))
+      << b.Item("sources0") << "\n" << a.Log();
+  // The radar master is announced in normal run, simulation and point of sale only.
+  ASSERT_TRUE(unit_run::Within(90, [&] {
+    const std::string s = a.Item("CCST");
+    return s == "3" || s == "4" || s == "6";
+  })) << a.Item("CCST");
+
+  // The alias gets an address: B's searches for the radar master find A, and its attribute list
+  // says so.
+  const std::string alias = "127.82.0.101/24 dev eth0 label eth0:serv";
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, "ip addr add " + alias)));
+  // (A's answers only: its own searches name the type too)
+  const std::string fromA =
+      "ip.src == 127.82.0.1 && (srvloc.function == 2 || srvloc.function == 7) && frame contains \"radarMaster\"";
+  EXPECT_TRUE(unit_run::Within(90, [&] {
+    return capture.Count(fromA + " && srvloc.function == 7 && frame contains \"(unitState=\"") > 0;
+  }));
+  EXPECT_GT(capture.Count(fromA + " && srvloc.function == 2"), 0u);
+  // Without it, B's searches after A's next tick find no radar master.
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, "ip addr del " + alias)));
+  const unsigned long removed = LastFrame(capture);
+  const std::string radarSearch = "ip.src == 127.82.0.2 && srvloc.function == 1 && srvloc.srvreq.srvtypelist contains \"radarMaster\"";
+  ASSERT_TRUE(unit_run::Within(90, [&] { return CountAfter(capture, removed, radarSearch) >= 2; }));
+  const std::vector<std::string> searches =
+      capture.Frames("frame.number > " + std::to_string(removed) + " && " + radarSearch, {"frame.number"});
+  const unsigned long second = strtoul(searches[1].c_str(), nullptr, 10);
+  // (the answers to that search have come by the time B has asked for three more types)
+  unit_run::Within(30, [&] { return CountAfter(capture, second, "ip.src == 127.82.0.2 && srvloc.function == 1") > 3; });
+  EXPECT_EQ(CountAfter(capture, second, fromA), 0u);
+
+  // A's link goes down: A sees no address ('IERD'), B's next cycle greys A's offer; back up, B
+  // lists it again.
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, "ip link set eth0 down")));
+  EXPECT_TRUE(unit_run::Within(60, [&] { return a.Item("IERD") == "0"; })) << a.Item("IERD");
+  EXPECT_TRUE(unit_run::Within(90, [&] { return b.Item("sources0").find(aGreyed) != std::string::npos; }))
+      << b.Item("sources0");
+  ASSERT_TRUE(net_bridge::Bridge::Ok(net.In(0, "ip link set eth0 up")));
+  EXPECT_TRUE(unit_run::Within(60, [&] { return a.Item("IERD") == "1"; })) << a.Item("IERD");
+  EXPECT_TRUE(unit_run::Within(90, [&] { return b.Item("sources0").find(aAvailable) != std::string::npos; }))
+      << b.Item("sources0");
+  capture.Stop();
+  EXPECT_EQ(capture.Count("_ws.malformed"), 0u);
 }
