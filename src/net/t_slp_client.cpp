@@ -81,7 +81,7 @@ static BOOLEAN s_bNavigationSharingEnabled = FALSE, s_bRadarMasterRegistered = F
 // also set by the pairing tasks, under s_masterLock with the function's own flag.
 static BOOLEAN s_bVarekMasterRegistered = FALSE, s_bQuandelMasterRegistered = FALSE;
 static std::mutex s_masterLock;
-static std::atomic<bool> s_bShutDown{false};  // the task has withdrawn everything for good
+static bool s_bShutDown = false;  // under s_masterLock: the task withdraws everything for good
 static U32 s_u32Zorb360Mode = 0;
 static BOOLEAN s_bFirstReadyPassed = FALSE, bSendOnce = FALSE;
 static TIMER_INFO *s_pPollTimer = nullptr, *pNetworkDownTimer = nullptr;
@@ -446,13 +446,12 @@ void T_SLP_CLIENT_unregisterAllServices(void)
 // the anchor master at once, through a handle of the caller's own (the task's may be searching).
 void T_SLP_CLIENT_vUpdateVarekService(void)
 {
-  if (s_bShutDown) return;
   const Identity id = s_identity();
   SERVICE_HANDLE h = SERVICE_hOpenServiceHandle();
   if (!h) return;
   {
     std::lock_guard<std::mutex> hold(s_masterLock);
-    s_bVarekMasterRegistered = RegisterVarekMasterService(id, h);
+    if (!s_bShutDown) s_bVarekMasterRegistered = RegisterVarekMasterService(id, h);
   }
   SERVICE_vCloseServiceHandle(h);
 }
@@ -727,7 +726,10 @@ void T_SLP_CLIENT_vMain(void)
     while (RTXCMSG* m = L_MBOX_Receive(M_SLPCLIENT)) {
       GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)m;
       if (g->Cmd == CMD_ID_SHUTDOWN) {
-        s_bShutDown = true;
+        {
+          std::lock_guard<std::mutex> hold(s_masterLock);
+          s_bShutDown = true;
+        }
         if (servicesRegistered && T_ETHERNET_bIsAddressReady()) T_SLP_CLIENT_unregisterAllServices();
         SERVICE_vCloseServiceHandle(s_hServiceHandle);
         s_hServiceHandle = nullptr;
