@@ -95,7 +95,7 @@ const char* const kOlder[3] = {"service:sonar2DStream", "service:sonarDIStream",
 
 // What a search over the network finds of this unit's services of those types:
 // "name/instance" -> its attribute list.
-std::map<std::string, std::string> Announced(const std::vector<std::string>& types)
+std::map<std::string, std::string> SearchOnce(const std::vector<std::string>& types)
 {
   std::map<std::string, std::string> found;
   SERVICE_HANDLE h = SERVICE_hOpenServiceHandle();
@@ -114,11 +114,23 @@ std::map<std::string, std::string> Announced(const std::vector<std::string>& typ
   return found;
 }
 
+// The same while the unit announces its client service, which it always does: searched again
+// (up to ten times) when that is not found either, as an answer can miss its round on a loaded
+// machine.
+std::map<std::string, std::string> Announced(std::vector<std::string> types)
+{
+  types.push_back("service:client");
+  std::map<std::string, std::string> found;
+  for (int attempt = 0; attempt < 10; ++attempt)
+    if ((found = SearchOnce(types)).count("client/base")) break;
+  return found;
+}
+
 std::map<std::string, std::string> AnnouncedOfEveryType()
 {
   std::vector<std::string> types(serviceNamesFull, serviceNamesFull + SERVICE_TYPE_COUNT);
   types.insert(types.end(), kOlder, kOlder + 3);
-  return Announced(types);
+  return SearchOnce(types);
 }
 
 bool Has(const std::map<std::string, std::string>& found, const std::string& key, const char* part = "")
