@@ -108,8 +108,8 @@ pid_t StartPeer(const net_bridge::Bridge& net, const PeerUnit& p, const std::str
 // The global directory's client list of that unit holds the text.
 bool Listed(U32 mac, const char* text)
 {
-  char attribute[40];
-  snprintf(attribute, sizeof attribute, "(macaddress=00:00:00:%02x:%02x:%02x)", (unsigned)(mac >> 16),
+  char attribute[64];
+  snprintf(attribute, sizeof attribute, "(macaddress=00:00:00:%02x:%02x:%02x)", (unsigned)(mac >> 16 & 0xFF),
            (unsigned)(mac >> 8 & 0xFF), (unsigned)(mac & 0xFF));
   bool found = false;
   ServiceDirectoryType* d = U_SERVICE_DIRECTORY_pObtainGobalServiceDirectory();
