@@ -43,7 +43,7 @@ namespace {
 void SetName(const char* name)
 {
   char cells[12] = {};
-  strncpy(cells, name, sizeof cells);
+  memcpy(cells, name, strnlen(name, sizeof cells));
   for (int i = 0; i < 3; ++i) {
     const U32 v = (U32)(U8)cells[4 * i] << 24 | (U32)(U8)cells[4 * i + 1] << 16 | (U32)(U8)cells[4 * i + 2] << 8 |
                   (U32)(U8)cells[4 * i + 3];
