@@ -6,37 +6,24 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <mutex>
-#include <vector>
 
 #include "h_database.h"
 #include "h_memory.h"
 #include "h_tick.h"
-#include "hp_udp.h"
 #include "l_mbox.h"
-#include "l_task.h"
-#include "l_timer.h"
 #include "l_utils.h"
-#include "t_n_ping_gmsg.h"
 #include "t_n_ping_net.h"
 #include "t_slp_client.h"
 #include "t_sudp_in.h"
-#include "t_sudp_out.h"
 #include "t_startup.h"
 #include "u_ping.h"
 #include "u_server_monitor.h"
 
 
-static const U32 IDLE_WAIT_MS = 20;
-static const U32 SILENT_CLIENTS_MAX = 8;
-
 static std::mutex s_lock;  // monitors and transducers: set from the ping task, read here
 static S32 s_monitorHandle[NUM_SONAR_SOURCES] = {-1, -1, -1, -1};  // server-monitor slots
-static U32 s_ownIp;
 static PING_DESCRIPTOR s_scratch;  // a received ping before it gets a descriptor of the pool
-
-static U32 s_nowMs(void) { return H_TICK_u32ReadFreeRunningTimerInMilliSeconds(); }
 
 void T_NET_PING_RECEIVE_vUpdateSonarSource(U32 u32SonarSource, U16 u16SourceType)
 {
@@ -83,76 +70,6 @@ void T_NET_PING_RECEIVE_vServerLost(void)
       T_N_PING_vSwitchToLocalSonar(s);
 }
 
-// ----- the streams -----
-
-// The streams are received by the multicast receiver task, which hands this task every whole
-// record of the groups it joined for it.
-static void s_applyStreamRequests(void)
-{
-  SONAR_STREAM_REQUEST r;
-  while (T_N_PING_GMSG_bNextStreamRequest(&r)) {
-    auto* m = (MSG_SUDP_IN_REGISTER*)H_MEMORY_pvMallocNoWait(sizeof(MSG_SUDP_IN_REGISTER));
-    if (!m) continue;
-    memset(m, 0, sizeof *m);
-    m->GenericMessage.Cmd = CMD_ID_SUDP_IN_REGISTER;
-    m->doRegister = r.bJoin ? 1 : 0;
-    m->port = r.u32Port;
-    m->mailBox = M_NETPING;
-    m->isRaw = 1;
-    m->isMultiPacket = 1;
-    m->uiSourceType = r.u32Source;
-    snprintf(m->mcastAddress, sizeof m->mcastAddress, "%u.%u.%u.%u", (unsigned)(r.u32Group & 0xFF),
-             (unsigned)(r.u32Group >> 8 & 0xFF), (unsigned)(r.u32Group >> 16 & 0xFF), (unsigned)(r.u32Group >> 24));
-    if (L_MBOX_Send(M_SUDPIN, &m->GenericMessage.msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(m);
-  }
-}
-
-
-static BOOLEAN s_readSockets(U8* buffer)
-{
-  BOOLEAN any = FALSE;
-  U32 from = 0;
-  U16 port = 0;
-  S32 n;
-  while ((n = HP_UDP_s32Receive(T_N_PING_GMSG_s32Socket(), buffer, HP_UDP_MAX_DATAGRAM, &from, &port, 0)) > 0) {
-    any = TRUE;
-    T_N_PING_GMSG_vHeard(from);
-    MSG_SONAR_GMSG_RECEIVE* m = T_N_PING_GMSG_pMakeMail(buffer, (U32)n, from, port);
-    if (m) L_MBOX_Send(M_PING, &m->header.msghdr, NORMAL_PRIORITY, 0);
-  }
-  return any;
-}
-
-static void s_waitForData(void)
-{
-  const S32 fd = T_N_PING_GMSG_s32Socket();
-  HP_UDP_bWaitAny(&fd, 1, IDLE_WAIT_MS);
-}
-
-// ----- monitors -----
-
-static void s_mailPeerGone(CMD_ID cmd, const GMSG_ADDRESS* peer)
-{
-  auto* m = (MSG_GMSG_DISCONNECT*)H_MEMORY_pvCalloc(1, sizeof(MSG_GMSG_DISCONNECT));
-  m->GenericMessage.Cmd = cmd;
-  m->Address = *peer;
-  L_MBOX_Send(M_PING, &m->GenericMessage.msghdr, NORMAL_PRIORITY, 0);
-}
-
-// Clients silent too long (the servers are watched by the server monitor, which the discovery
-// client checks every second).
-static void s_checkClients(void)
-{
-  const U32 now = s_nowMs();
-  U32 ips[SILENT_CLIENTS_MAX];
-  const U32 n = T_N_PING_GMSG_u32SilentClients(now, SONAR_CLIENT_SILENCE_MS, ips, SILENT_CLIENTS_MAX);
-  for (U32 i = 0; i < n; ++i) {
-    GMSG_ADDRESS a;
-    GMSG_vMakeSocketAddress(&a, ips[i], SERVICE_PORT_QZ_SONAR_BASE);
-    s_mailPeerGone(CMD_ID_GMSG_DISCONNECT, &a);
-  }
-}
-
 // ----- registering with a remote server (the ping task, on the discovery client's mail) -----
 
 static S32 s_indexOfKey(U32 u32UserData)
@@ -173,9 +90,8 @@ static void s_mailToDiscovery(GENERIC_MESSAGE* m)
 
 static BOOLEAN s_sendRequest(const GMSG_ADDRESS* server, BOOLEAN bRegister, U32 index)
 {
-  const sonarRequestDataType r = {bRegister ? 1u : 0u, bRegister ? (U32)SONAR_CLIENT_PING_ARRAY_LIMIT : 0u, index};
-  U8 bytes[SONAR_REQUEST_BYTES];
-  return T_N_PING_GMSG_bSend(server, GMSG_ID_SONAR_REQUEST_DATA, bytes, T_N_PING_SHARE_u32EncodeRequest(&r, bytes));
+  sonarRequestDataType r = {bRegister ? 1u : 0u, bRegister ? (U32)SONAR_CLIENT_PING_ARRAY_LIMIT : 0u, index};
+  return T_N_PING_bSendMessage(server, GMSG_ID_SONAR_REQUEST_DATA, &DT_SONAR_REQUEST_DATA, &r, FALSE);
 }
 
 BOOLEAN T_NET_PING_RECEIVE_bUnregisterForNetworkData(U32 u32Ip, U32 u32Port, U32 u32UserData)
@@ -308,39 +224,14 @@ void T_NET_PING_RECEIVE_vHandleMail(GENERIC_MESSAGE* pMail)
 
 
 
-static void s_drainMail(void)
-{
-  RTXCMSG* mail;
-  while ((mail = L_MBOX_Receive(M_NETPING)) != nullptr) {
-    T_NET_PING_RECEIVE_vHandleMail((GENERIC_MESSAGE*)mail);
-    H_MEMORY_vDumpMail(mail);
-  }
-}
-
 void T_NET_PING_RECEIVE_vMain(void)
 {
   log_me("[%d]%s: LWP ID %ld", __LINE__, "T_NET_PING_RECEIVE_vMain", (long)syscall(SYS_gettid));
-  s_ownIp = HP_UDP_u32OwnAddress();
-  while (!H_DATABASE_bFetchU32(FCC("TPNG"), nullptr, nullptr, nullptr)) L_CLOCK_Sleep(50);
-  if (s_ownIp == 0 || !T_N_PING_GMSG_bOpen(s_ownIp)) {
-    log_me("[%d]%s: no network (address %08X)\n", __LINE__, "T_NET_PING_RECEIVE_vMain", s_ownIp);
-    for (;;) {
-      RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(M_NETPING, 1000);
-      if (mail) {
-        T_NET_PING_RECEIVE_vHandleMail((GENERIC_MESSAGE*)mail);
-        H_MEMORY_vDumpMail(mail);
-      }
-      s_drainMail();
-    }
-  }
-  log_me("[%d]%s: network address %08X\n", __LINE__, "T_NET_PING_RECEIVE_vMain", s_ownIp);
   s_scratch.pu8RawSonarData = (U8*)H_MEMORY_pvMalloc(PING_SAMPLE_BUFFER_BYTES);
-  T_N_PING_vCreateNetworkDestinations();
-  std::vector<U8> buffer(HP_UDP_MAX_DATAGRAM);
   for (;;) {
-    s_drainMail();
-    s_applyStreamRequests();
-    if (!s_readSockets(buffer.data())) s_waitForData();
-    s_checkClients();
+    RTXCMSG* mail = L_MBOX_ReceiveWait(M_NETPING);
+    if (!mail) continue;
+    T_NET_PING_RECEIVE_vHandleMail((GENERIC_MESSAGE*)mail);
+    H_MEMORY_vDumpMail(mail);
   }
 }

@@ -1,9 +1,7 @@
-// The network ping receive task (task 61, mailbox M_NETPING): while the unit has a network
-// address it owns the sharing socket and hands received messages to the ping task, takes the
-// whole ping records that the multicast receiver task hands it from the streams of the servers
-// this unit takes sources from and hands each ping to processing, and watches servers and
-// clients for silence. The registration with a remote server runs in the ping task, on the
-// discovery client's register mail.
+// The network ping receive task (task 61, mailbox M_NETPING): takes the whole ping records that
+// the multicast receiver task hands it from the streams of the servers this unit takes sources
+// from and hands each ping to processing. The registration with a remote server and the server
+// monitors run in the ping task, on the discovery client's register mail.
 #pragma once
 
 #include "gmsg_address.h"
@@ -33,4 +31,4 @@ void T_NET_PING_RECEIVE_vServerHeard(U32 u32Source);
 // After the ping task forgot a lost server: the sources it served come from this unit again.
 void T_NET_PING_RECEIVE_vServerLost(void);
 
-enum { SONAR_SERVER_SILENCE_MS = 5000, SONAR_CLIENT_SILENCE_MS = 15000 };
+enum { SONAR_SERVER_SILENCE_MS = 5000 };
