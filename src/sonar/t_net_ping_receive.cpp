@@ -13,7 +13,12 @@
 #include "h_tick.h"
 #include "l_mbox.h"
 #include "l_utils.h"
-#include "t_n_ping_net.h"
+#include "l_queue.h"
+#include "s_transducer.h"
+#include "t_n_ping_cycles_nbr.h"
+#include "t_n_ping_depth.h"
+#include "t_n_ping_net_int.h"
+#include "u_view.h"
 #include "t_slp_client.h"
 #include "t_sudp_in.h"
 #include "t_startup.h"
@@ -23,7 +28,6 @@
 
 static std::mutex s_lock;  // monitors and transducers: set from the ping task, read here
 static S32 s_monitorHandle[NUM_SONAR_SOURCES] = {-1, -1, -1, -1};  // server-monitor slots
-static PING_DESCRIPTOR s_scratch;  // a received ping before it gets a descriptor of the pool
 
 void T_NET_PING_RECEIVE_vUpdateSonarSource(U32 u32SonarSource, U16 u16SourceType)
 {
@@ -203,31 +207,163 @@ U16 T_NET_PING_RECEIVE_u16MulticastToIndex(const char* pcGroup, U8 u8Transducer)
   }
 }
 
-// A whole record of a stream: decoded into a ping for the processing task, unless its group
-// names no sonar kind. The record's bytes are this task's to free.
-void T_NET_PING_RECEIVE_vHandleMail(GENERIC_MESSAGE* pMail)
+// ----- a stream's pings -----
+
+static const U32 PING_BUFFER_WAIT_TICKS = 20;
+static const U32 DEPTH_AFTER_PINGS = 10;  // the depth goes to the server once the count has passed it
+static const U8 BEAM_ZORB_SIDE_LEFT = 0x81, BEAM_ZORB_SIDE_RIGHT = 0x82, BEAM_ZORB_DOWN = 0x83;
+
+static U32 s_u32LastUpdateTick[NUM_SONAR_SOURCES];
+static U32 s_u32Counter;  // 2-D pings since the last depth message
+static BOOLEAN s_bZorbImagingSupported;
+
+U32 T_NET_PING_RECEIVE_u32LastUpdateTick(U16 u16Index)
 {
-  if (pMail->Cmd != CMD_ID_SUDP_IN_RECEIVE) return;
-  MSG_SUDP_IN_RECEIVE* m = (MSG_SUDP_IN_RECEIVE*)pMail;
-  char group[SUDP_GROUP_TEXT_BYTES + 1] = {};
-  memcpy(group, m->mcastAddress, SUDP_GROUP_TEXT_BYTES);
-  if (m->cpMessageBody && s_scratch.pu8RawSonarData &&
-      T_N_PING_SHARE_bDecodeRawRecord(m->cpMessageBody, m->u32MessageLength, &s_scratch, PING_SAMPLE_BUFFER_BYTES)) {
-    const U16 index = T_NET_PING_RECEIVE_u16MulticastToIndex(group, s_scratch.u8Transducer);
-    // A 2-D ping above 250 kHz is shown as the high-frequency beam.
-    if (index == SONAR_SOURCE_2D && s_scratch.u32TransmitFrequencyHertz > 250000) s_scratch.Beam = (BEAM)0;
-    if (index != NET_PING_INDEX_NONE) T_N_PING_vTakeNetworkPing(&s_scratch);
-  }
-  H_MEMORY_vFree(m->cpMessageBody);
-  m->cpMessageBody = nullptr;
+  return u16Index < NUM_SONAR_SOURCES ? s_u32LastUpdateTick[u16Index] : 0;
 }
 
+void T_NET_PING_RECEIVE_vSetZorbImagingSupported(BOOLEAN bSupported) { s_bZorbImagingSupported = bSupported; }
 
+static void s_returnDescriptor(PING_DESCRIPTOR* p)
+{
+  if (L_QUEUE_PutWaitTicks(Q_PING, &p, PING_BUFFER_WAIT_TICKS) != 0)
+    log_me("[%d]%s: cannot return ping buffer 0x%x\n", __LINE__, "T_NET_PING_RECEIVE_bHandleReceiveSUDP",
+           (unsigned)(uintptr_t)p);
+}
+
+void T_NET_PING_RECEIVE_vSendDepthToPingToServer(void)
+{
+  float listen = 0;
+  sonarPingDepthType d;
+  d.fActualDepthToPing = (float)(int)fLocalFindDepthToPing(&listen);
+  d.fActualDepthToListen = listen;
+  log_me("[%d]%s: depth %.2f m, listen %.1f m, ping %.1f m\n", __LINE__, "T_NET_PING_RECEIVE_vSendDepthToPingToServer",
+         s_netDepthMetres(), listen, d.fActualDepthToPing);
+  GMSG_ADDRESS server;
+  U_PING_vGetServerAddress(&server, SONAR_SOURCE_2D);
+  if (server.uAddr.Socket.u32Address != 0)
+    T_N_PING_bSendMessage(&server, GMSG_ID_SONAR_PING_DEPTH_DATA, &DT_SONAR_PING_DEPTH, &d, TRUE);
+}
+
+// The first record of a registering source: the source connects with the server's transducer;
+// a side-looking unit whose transducer also looks down serves the down-looking source too
+// when both are chosen from it.
+static void s_connect(U16 index)
+{
+  T_N_PING_vSetConnected((NET_SOURCE_TYPE)index, FALSE);
+  if (index != SONAR_SOURCE_SI) return;
+  const U32 t = s_netFetchU32(FCC("YST3"), 0);
+  if ((t == 5 || t == 9 || t == 10 || t == 25 || t == 34) && s_selection(FCC("SNSI")) == s_selection(FCC("SNDI")))
+    U_PING_vSetServerAddress(s_netServer(SONAR_SOURCE_SI), SONAR_SOURCE_DI);
+}
+
+static BOOLEAN s_sameHost(U32 a, U32 b)
+{
+  const GMSG_ADDRESS x = s_netServer(a), y = s_netServer(b);
+  return s_netIp(&x) == s_netIp(&y);
+}
+
+// The servers heard: the index's slot, and the slots its pings stand for as well.
+static void s_stamp(U16 index)
+{
+  T_NET_PING_RECEIVE_vServerHeard(index);
+  if (index == SONAR_SOURCE_SI && s_sameHost(SONAR_SOURCE_SI, SONAR_SOURCE_DI)) T_NET_PING_RECEIVE_vServerHeard(SONAR_SOURCE_DI);
+  const U32 si = s_netFetchU32(FCC("YST3"), 0);
+  if (si == SHARE_TRANSDUCER_360 || si == SHARE_TRANSDUCER_360_SI) {
+    if (index == SONAR_SOURCE_SI) T_NET_PING_RECEIVE_vServerHeard(SONAR_SOURCE_360);
+    if (index == SONAR_SOURCE_360) T_NET_PING_RECEIVE_vServerHeard(SONAR_SOURCE_SI);
+  }
+  s_u32LastUpdateTick[index] = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
+}
+
+// The view and the beam a ping is shown with: FALSE when it is not shown now.
+static BOOLEAN s_adjust(PING_DESCRIPTOR* p, U16 index)
+{
+  const BOOLEAN sweeping = T_N_HISTORY_bIsSweepingView(U_VIEW_eCurrentView());
+  switch (index) {
+    case SONAR_SOURCE_360: return sweeping;
+    case SONAR_SOURCE_SI:
+      if (sweeping) return FALSE;
+      if (s_bZorbImagingSupported && p->Beam == BEAM_ZORB_SIDE_LEFT) p->Beam = BEAM_SIDE_LEFT;
+      if (s_bZorbImagingSupported && p->Beam == BEAM_ZORB_SIDE_RIGHT) p->Beam = BEAM_SIDE_RIGHT;
+      return TRUE;
+    case SONAR_SOURCE_DI:
+      if (p->Beam != BEAM_ZORB_DOWN || s_bZorbImagingSupported) p->Beam = BEAM_DOWN_IMAGING;
+      return TRUE;
+    default:
+      // A 2-D ping above 250 kHz is shown as the high-frequency beam's.
+      if (p->u32TransmitFrequencyHertz > 250000) p->Beam = BEAM_LOW_FREQUENCY;
+      return TRUE;
+  }
+}
+
+BOOLEAN T_NET_PING_RECEIVE_bHandleReceiveSUDP(MSG_SUDP_IN_RECEIVE* m)
+{
+  static const char fn[] = "T_NET_PING_RECEIVE_bHandleReceiveSUDP";
+  U8* body = m->cpMessageBody;
+  m->cpMessageBody = nullptr;
+  PING_DESCRIPTOR* p = nullptr;
+  if (L_QUEUE_GetWaitTicks(Q_PING, &p, PING_BUFFER_WAIT_TICKS) != 0 || !p) {
+    log_me("[%d]%s: cannot get ping buffer address 0x%x\n", __LINE__, fn, (unsigned)(uintptr_t)p);
+    H_MEMORY_vFree(body);
+    return FALSE;
+  }
+  // The image and its samples, copied once into the descriptor (its own buffers kept).
+  const BOOLEAN whole = body && T_N_PING_SHARE_bDecodeRawRecord(body, m->u32MessageLength, p, PING_SAMPLE_BUFFER_BYTES);
+  H_MEMORY_vFree(body);
+  char group[SUDP_GROUP_TEXT_BYTES + 1] = {};
+  memcpy(group, m->mcastAddress, SUDP_GROUP_TEXT_BYTES);
+  const U16 index = whole ? T_NET_PING_RECEIVE_u16MulticastToIndex(group, p->u8Transducer) : (U16)NET_PING_INDEX_NONE;
+  BOOLEAN shown = FALSE;
+  if (index != NET_PING_INDEX_NONE) {
+    const NETWORK_CLIENT_STATE state = U_PING_eGetNetworkClientState(index);
+    if (state == NETWORK_CLIENT_STATE_REGISTER) {
+      s_connect(index);  // this ping itself is dropped
+    } else if (state == NETWORK_CLIENT_STATE_CONNECTED) {
+      s_stamp(index);
+      const BOOLEAN deployed = index != SONAR_SOURCE_360 || U_PING_bGetMSSDeployState();
+      if (deployed && index == SONAR_SOURCE_2D) {
+        if (s_u32Counter > DEPTH_AFTER_PINGS) {
+          T_NET_PING_RECEIVE_vSendDepthToPingToServer();
+          s_u32Counter = 0;
+        } else {
+          ++s_u32Counter;
+        }
+      }
+      // The processing task keeps per-beam state for the five beams only.
+      shown = deployed && U_PING_eGetSystemState() != STATE_PLAYBACK && s_adjust(p, index) && p->Beam <= BEAM_DOWN_IMAGING;
+    }
+  }
+  if (!shown) {
+    s_returnDescriptor(p);
+    return FALSE;
+  }
+  PING_MESSAGE* out = (PING_MESSAGE*)H_MEMORY_pvMallocNoWait(sizeof(PING_MESSAGE));
+  if (!out) {
+    s_returnDescriptor(p);
+    return FALSE;
+  }
+  memset(out, 0, sizeof *out);
+  out->Header.Cmd = CMD_ID_SONAR_PROCESS_PING;
+  out->pReturnDescriptor = p;
+  if (L_MBOX_Send(M_PROCESS, &out->Header.msghdr, NORMAL_PRIORITY, 0) != 0) {
+    H_MEMORY_vFree(out);
+    s_returnDescriptor(p);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// One mail of the task: a stream's whole record; the record's bytes are this task's to free.
+void T_NET_PING_RECEIVE_vHandleMail(GENERIC_MESSAGE* pMail)
+{
+  if (pMail->Cmd == CMD_ID_SUDP_IN_RECEIVE) T_NET_PING_RECEIVE_bHandleReceiveSUDP((MSG_SUDP_IN_RECEIVE*)pMail);
+}
 
 void T_NET_PING_RECEIVE_vMain(void)
 {
   log_me("[%d]%s: LWP ID %ld", __LINE__, "T_NET_PING_RECEIVE_vMain", (long)syscall(SYS_gettid));
-  s_scratch.pu8RawSonarData = (U8*)H_MEMORY_pvMalloc(PING_SAMPLE_BUFFER_BYTES);
+  s_bZorbImagingSupported = S_TRANSDUCER_bZorbImagingSupportedByModel();
   for (;;) {
     RTXCMSG* mail = L_MBOX_ReceiveWait(M_NETPING);
     if (!mail) continue;

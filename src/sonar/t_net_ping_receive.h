@@ -8,6 +8,7 @@
 #include "l_mbox.h"
 #include "l_types.h"
 #include "t_slp_client.h"
+#include "t_sudp_in.h"
 
 void T_NET_PING_RECEIVE_vMain(void);
 // The sonar index of a stream's ping by its group's second octet (and the transducer for
@@ -16,6 +17,16 @@ enum { NET_PING_INDEX_NONE = 4 };
 U16 T_NET_PING_RECEIVE_u16MulticastToIndex(const char* pcGroup, U8 u8Transducer);
 // One mail of M_NETPING: a stream's whole record (CMD_ID_SUDP_IN_RECEIVE), whose bytes it frees.
 void T_NET_PING_RECEIVE_vHandleMail(GENERIC_MESSAGE* pMail);
+// A stream's record (its bytes freed here) into a free descriptor of the ping queue, handed to
+// processing when its source is connected and shown now: TRUE then. A registering source
+// connects on its first record, which is dropped; every twelfth 2-D record asks the 2-D server
+// for this unit's depth range.
+BOOLEAN T_NET_PING_RECEIVE_bHandleReceiveSUDP(MSG_SUDP_IN_RECEIVE* m);
+void T_NET_PING_RECEIVE_vSendDepthToPingToServer(void);
+// Milliseconds time of the last ping of a sonar index (0 to 3).
+U32 T_NET_PING_RECEIVE_u32LastUpdateTick(U16 u16Index);
+// Tests: the model's imaging beams (set from the model at the task's start).
+void T_NET_PING_RECEIVE_vSetZorbImagingSupported(BOOLEAN bSupported);
 // The ping task's handling of CMD_ID_NETWORK_REGISTER_4DATA: asks the server for the source
 // named by the mail's key ('SN2D', 'SNDI', 'SNSI', 'S360') or withdraws from it, reports the
 // outcome to the discovery client and switches the source; FALSE when the request did not leave.
