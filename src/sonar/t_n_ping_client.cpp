@@ -363,6 +363,12 @@ void T_N_PING_vUnregisterForNetworkData(U32 u32ServerIP, U32 u32ServerPort, U32 
   log_me(ok ? "[%d]: t_n_ping - T_N_PING_vUnregisterForNetworkData: U_GMSG_bSendMsgNoReply OK!\n"
             : "[%d]: t_n_ping - T_N_PING_vUnregisterForNetworkData: U_GMSG_bSendMsgNoReply failed!\n",
          __LINE__);
+  T_N_PING_vForgetServer(u32ServerIP, u32SonarSource);
+}
+
+void T_N_PING_vForgetServer(U32 u32ServerIP, U32 u32SonarSource)
+{
+  if (u32SonarSource >= NUM_SONAR_SOURCES) return;
   GMSG_ADDRESS server = s_netServer(u32SonarSource);
   if (s_netIp(&server) != u32ServerIP) return;
   U_ALARM_bRemovePeer(&server);

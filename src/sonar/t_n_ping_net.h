@@ -100,6 +100,9 @@ void T_N_PING_vUpdateSonarSource(U32 u32SonarSource, U16 u16SourceType);
 void T_N_PING_vUpdateLocalDatabaseItems(U16 u16Index);
 void T_N_PING_vSetConnected(NET_SOURCE_TYPE eNetSourceType, BOOLEAN bComposite);
 void T_N_PING_vUnregisterForNetworkData(U32 u32ServerIP, U32 u32ServerPort, U32 u32SonarSource);
+// The source no longer comes from that server when it is the stored one: peer, monitor and
+// address dropped, the source disconnected.
+void T_N_PING_vForgetServer(U32 u32ServerIP, U32 u32SonarSource);
 // Leaves the old stream of a source and joins the new one after its CHIRP flag changed
 // (2-D 'YCFE'/'SCFE', down-looking 'YCIE'/'SCIE', side-looking 'YCJE'/'SCJE').
 void T_N_PING_vRejoinPingStream(U32 u32SonarSource);

@@ -18,6 +18,7 @@
 #include "t_n_ping_cycles_nbr.h"
 #include "t_n_ping_depth.h"
 #include "t_n_ping_net_int.h"
+#include "t_n_ping_net_nbr.h"
 #include "u_view.h"
 #include "t_slp_client.h"
 #include "t_sudp_in.h"
@@ -111,7 +112,7 @@ BOOLEAN T_NET_PING_RECEIVE_bUnregisterForNetworkData(U32 u32Ip, U32 u32Port, U32
   }
   log_me("[%d]%s: U_GMSG_bSendMsgNoReply OK!", __LINE__, fn);
   // Withdraws this unit's use of the server as the source's server, when it is the stored one.
-  T_N_PING_vUnregisterForNetworkData(u32Ip, u32Port, (U32)index);
+  T_N_PING_vForgetServer(u32Ip, (U32)index);
   T_N_PING_vLeavePingStream((U32)index, u32Ip);
   return TRUE;
 }
@@ -159,6 +160,50 @@ static U32 s_selection(FOURCHARID key)
   return H_DATABASE_bFetchU32(key, &v, &valid, nullptr) && valid ? v : 0xFFFFFFFFu;
 }
 
+// The sonar views stay enabled in playback, before the unit has found its network, with a
+// transducer connected and the sonar on, and while no source is this unit's own.
+void T_NET_PING_RECEIVE_vSetSonarViewEnable(void)
+{
+  BOOLEAN found = FALSE, foundValid = FALSE, sonarOn = FALSE, sonarOnValid = FALSE;
+  H_DATABASE_bFetchBoolean(FCC("SFEF"), &found, &foundValid, nullptr);
+  H_DATABASE_bFetchBoolean(FCC("SSEN"), &sonarOn, &sonarOnValid, nullptr);
+  U32 itxd = 0;
+  const BOOLEAN transducer = s_netFetchValidU32(FCC("ITXD"), &itxd) && itxd != 0 && itxd != ALL_ONES;
+  BOOLEAN anyLocal = FALSE;
+  for (U16 i : {(U16)SONAR_SOURCE_2D, (U16)SONAR_SOURCE_SI, (U16)SONAR_SOURCE_DI})
+    anyLocal = anyLocal || U_PING_eGetNetworkClientState(i) == NETWORK_CLIENT_STATE_LOCAL;
+  const BOOLEAN on = U_PING_bGetPlayback() || !(foundValid && found) || (transducer && sonarOnValid && sonarOn) ||
+                     !anyLocal;
+  H_DATABASE_bUpdateValueBoolean(FCC("ISEN"), on, P_NORMAL);
+}
+
+// A 360 server taken or given up: its side-looking offer goes (the 360 source stands for it),
+// the sweep menus follow; while the 360 transducer serves the side-looking source ('YST3' 16)
+// that source is taken from or given back to the same server, with its displays.
+static void s_360Connection(const NETWORK_REGISTER_4DATA_MESSAGE* pMsg)
+{
+  const BOOLEAN on = pMsg->bRegister;
+  T_ETHERNET_vDeleteNetSource(T_SLP_CLIENT_u32GetSweepingMac(), SHARE_TRANSDUCER_360, SONAR_SOURCE_SI);
+  vMenuPPIDisplay(on);
+  vMenuSweepingSonarSettings(on);
+  if (s_netFetchU32(FCC("YST3"), 0) != SHARE_TRANSDUCER_360) return;
+  if (on) {
+    T_NET_PING_RECEIVE_bRegisterForNetworkData(pMsg->ip, pMsg->port, FCC("SNSI"));
+    T_NAV_vEnableSonarSIDisplays(TRUE, SHARE_TRANSDUCER_360);
+    T_NAV_vEnableSonar360Displays(TRUE);
+  } else {
+    for (FOURCHARID k : {FCC("YISR"), FCC("YISS"), FCC("YQSO")}) H_DATABASE_bUpdateValueU32(k, 0, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("YASS"), 0, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("YQSS"), -1, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("YQSR"), -1, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("YSPL"), 1, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("YMDR"), FALSE, P_NORMAL);
+    T_NET_PING_RECEIVE_bUnregisterForNetworkData(pMsg->ip, pMsg->port, FCC("SNSI"));
+    T_NAV_vEnableSonarSIDisplays(FALSE, SHARE_TRANSDUCER_360);
+  }
+  T_NET_PING_RECEIVE_vSetSonarViewEnable();
+}
+
 BOOLEAN T_NET_PING_RECEIVE_bHandleServerConnection(const NETWORK_REGISTER_4DATA_MESSAGE* pMsg)
 {
   static const char fn[] = "T_NET_PING_RECEIVE_bHandleServerConnection";
@@ -174,7 +219,10 @@ BOOLEAN T_NET_PING_RECEIVE_bHandleServerConnection(const NETWORK_REGISTER_4DATA_
     result = T_NET_PING_RECEIVE_bRegisterForNetworkData(pMsg->ip, pMsg->port, pMsg->userData);
     log_me("[%d]%s: register for data at %08X, bRV = %d\n", __LINE__, fn, pMsg->ip, (int)result);
   }
-  if (!result || index < 0 || pMsg->bRegister) return result;
+  if (!result) return result;
+  T_NET_PING_RECEIVE_vSetSonarViewEnable();
+  if (index == SONAR_SOURCE_360) s_360Connection(pMsg);
+  if (index < 0 || pMsg->bRegister) return result;
   // Withdrawn: the source follows the selection, this unit's own sonar or none.
   const U32 selection = s_selection(pMsg->userData);
   U32 own = 0;

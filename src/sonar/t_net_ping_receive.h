@@ -33,6 +33,9 @@ void T_NET_PING_RECEIVE_vSetZorbImagingSupported(BOOLEAN bSupported);
 BOOLEAN T_NET_PING_RECEIVE_bHandleServerConnection(const NETWORK_REGISTER_4DATA_MESSAGE* pMsg);
 BOOLEAN T_NET_PING_RECEIVE_bRegisterForNetworkData(U32 u32Ip, U32 u32Port, U32 u32UserData);
 BOOLEAN T_NET_PING_RECEIVE_bUnregisterForNetworkData(U32 u32Ip, U32 u32Port, U32 u32UserData);
+// 'ISEN' after a registration change: on in playback, before the network is found, with a
+// transducer connected and the sonar on, or while no 2-D, down- or side-looking source is local.
+void T_NET_PING_RECEIVE_vSetSonarViewEnable(void);
 // The receive side's twin of the ping task's source update.
 void T_NET_PING_RECEIVE_vUpdateSonarSource(U32 u32SonarSource, U16 u16SourceType);
 // The server monitor of a source: active while the source is shown from that server; a

@@ -178,4 +178,35 @@ TEST_F(StreamPings, RecordsCutShortOrWithMoreSamplesThanADescriptorHoldsAreDropp
   EXPECT_EQ(ping_test::TakeProcessed().size(), 4u);
 }
 
+TEST_F(StreamPings, The360ServerAlsoServesSideLookingWhileItsTransducerIsTheSideLookingOne)
+{
+  H_DATABASE_bUpdateEverythingU32(FCC("YST3"), 16, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  NETWORK_REGISTER_4DATA_MESSAGE m{};
+  m.header.Cmd = CMD_ID_NETWORK_REGISTER_4DATA;
+  m.ip = STREAM_SERVER;
+  m.port = SERVICE_PORT_QZ_SONAR_BASE;
+  m.userData = FCC("S360");
+  auto requests = [] {
+    std::vector<std::pair<U32, U32>> out;  // (register flag, source)
+    for (const auto& s : Outbox())
+      if (s.id == GMSG_ID_SONAR_REQUEST_DATA && s.ip == STREAM_SERVER) out.push_back({s.Le32(4), s.Le32(12)});
+    Outbox().clear();
+    return out;
+  };
+  m.bRegister = TRUE;
+  EXPECT_TRUE(T_NET_PING_RECEIVE_bHandleServerConnection(&m));
+  EXPECT_EQ(requests(), (std::vector<std::pair<U32, U32>>{{1, SONAR_SOURCE_360}, {1, SONAR_SOURCE_SI}}));
+  EXPECT_EQ(U_PING_eGetNetworkClientState(SONAR_SOURCE_SI), NETWORK_CLIENT_STATE_REGISTER);
+  m.bRegister = FALSE;
+  EXPECT_TRUE(T_NET_PING_RECEIVE_bHandleServerConnection(&m));
+  EXPECT_EQ(requests(), (std::vector<std::pair<U32, U32>>{{0, SONAR_SOURCE_360}, {0, SONAR_SOURCE_SI}}));
+  EXPECT_EQ(FetchU32(FCC("YSPL")), 1u);
+  EXPECT_EQ((S32)FetchU32(FCC("YQSS")), -1);
+  // A side-looking transducer of its own: the 360 server is the 360 source alone.
+  H_DATABASE_bUpdateEverythingU32(FCC("YST3"), 26, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
+  m.bRegister = TRUE;
+  EXPECT_TRUE(T_NET_PING_RECEIVE_bHandleServerConnection(&m));
+  EXPECT_EQ(requests(), (std::vector<std::pair<U32, U32>>{{1, SONAR_SOURCE_360}}));
+}
+
 }  // namespace
