@@ -113,7 +113,7 @@ void T_N_PING_vResetLocalSideScanRangeCondVar(void);
 // The pings taken since the last ping-depth feedback (0..11).
 U32 T_N_PING_u32ReceivedPingCount(void);
 S32 T_N_PING_s32RemoteZorb360Mode(void);
-// A ping from a server (as a message or a stream record): connects a registering source, feeds
+// A ping a server sent as a message: connects a registering source, feeds
 // the server monitor and the ping-depth feedback, and hands it to the processing task.
 void T_N_PING_vTakeNetworkPing(const PING_DESCRIPTOR* pPing);
 // The source of a beam from the network: 0 and 1 2-D, 2 and 3 side-looking, 4 down-looking,

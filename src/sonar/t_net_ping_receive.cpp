@@ -13,7 +13,9 @@
 #include "h_tick.h"
 #include "l_mbox.h"
 #include "l_utils.h"
+#include "l_mutex.h"
 #include "l_queue.h"
+#include "l_task.h"
 #include "s_transducer.h"
 #include "t_n_ping_cycles_nbr.h"
 #include "t_n_ping_depth.h"
@@ -410,8 +412,17 @@ void T_NET_PING_RECEIVE_vHandleMail(GENERIC_MESSAGE* pMail)
 
 void T_NET_PING_RECEIVE_vMain(void)
 {
+  // No network in ice-fishing mode.
+  BOOLEAN ice = FALSE, iceValid = FALSE;
+  if (H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, &iceValid, nullptr) && iceValid && ice) {
+    L_TASK_Terminate(0);
+    return;
+  }
   log_me("[%d]%s: LWP ID %ld", __LINE__, "T_NET_PING_RECEIVE_vMain", (long)syscall(SYS_gettid));
+  L_MUTEX_LockWait(RES_SONAR_SHARE);
+  U_PING_vInitServerAddress();
   s_bZorbImagingSupported = S_TRANSDUCER_bZorbImagingSupportedByModel();
+  L_MUTEX_Unlock(RES_SONAR_SHARE);
   for (;;) {
     RTXCMSG* mail = L_MBOX_ReceiveWait(M_NETPING);
     if (!mail) continue;
