@@ -74,6 +74,11 @@ void T_NAV_INFO_vVendorBox(U32 nCount, BOOLEAN bGraph, S32* pnVisible, S32* pnWi
 // The entry list's box for its rows: rows visible at once, width, height, content height.
 void T_NAV_INFO_vBrenmarBox(U32 nRows, BOOLEAN bGraph, S32* pnMax, S32* pnWidth, S32* pnHeight, S32* pnContent);
 BOOLEAN T_NAV_INFO_bLineExists(const char* sText);
+// A narrow text added as a line, widened in the Unicode languages; its label the table's text
+// and ": " after the prefix (either may be absent: a prefix alone is the whole label).
+BOOLEAN T_NAV_INFO_bAddNarrowLine(DB_TEXT_TABLE label, const char* sText, S32 nIndent, const char* sLabelPrefix);
+// The "Latitude" and "Longitude" lines of a position; FALSE when one was refused.
+BOOLEAN T_NAV_INFO_bPositionLines(const POSITION* pPos, S32 nIndent);
 // The vessel lines of a target; RES_AIS_DATA held.
 void T_NAV_INFO_vFillVessel(const ais_DeviceInfo* pTarget);
 // The vendor chart's objects, port-service sites and services at the point.
@@ -104,5 +109,7 @@ typedef struct {
 void T_NAV_INFO_vDrawSeries(BITMAP* pBitmap, const NAV_INFO_SERIES* pSeries, S32 nGraphDate, S32 s32Offset,
                             NAV_INFO_GRAPH_SCALE* pScale);
 // In-house samples: FALSE below 240, else the first 240 are drawn.
+// The vendor series drawn: 97 samples 15 minutes apart from the day's local midnight.
+enum { NAV_INFO_VENDOR_SAMPLES = 97 };
 BOOLEAN T_NAV_INFO_bDrawBrenmarSamples(BITMAP* pBitmap, BOOLEAN bTide, const float* pfValue, const float* pfDirection,
                                        int nSamples, S32 nGraphDate, S32 s32Offset, NAV_INFO_GRAPH_SCALE* pScale);

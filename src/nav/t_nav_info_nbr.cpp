@@ -7,18 +7,8 @@
 
 #define LEAST_FORM __attribute__((weak))
 
-// The vendor chart's objects, ports and services are not listed yet, and its tide and current
-// stations draw no graph.
-LEAST_FORM void T_NAV_INFO_vAddChartInfo(POINT) { T_NAV_CALLS_vNote(__func__); }
-LEAST_FORM BOOLEAN T_NAV_INFO_bDrawGraph(void) { return FALSE; }
 LEAST_FORM void T_NAV_INFO_vOpenPilotBook(const POINT*) { T_NAV_CALLS_vNote(__func__); }
 LEAST_FORM void T_NAV_INFO_vOpenPanoramicPhoto(const POINT*, const POSITION*, BOOLEAN) { T_NAV_CALLS_vNote(__func__); }
-// No port symbols are picked yet: no port lies at any point.
-LEAST_FORM BOOLEAN T_NAV_INFO_bGetPortAtCursor(const POINT*, const POSITION*, POINT*, U32*)
-{
-  T_NAV_CALLS_vNote(__func__);
-  return FALSE;
-}
 LEAST_FORM BOOLEAN T_NAV_INFO_bPortHasPilotBookEntry(U32)
 {
   T_NAV_CALLS_vNote(__func__);

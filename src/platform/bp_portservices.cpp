@@ -32,7 +32,7 @@ static bool s_passesFilter(const BPTABLE* t, uint32_t u32Site)
 {
   int32_t q = 0, type = 0;
   if (!s_kind(t, u32Site, &q, &type)) return false;
-  return q == t->eFilterQualifier && (t->eFilterType == ALL_SITES || type == t->eFilterType);
+  return (t->eFilterQualifier == GENERIC_SITE || q == t->eFilterQualifier) && (t->eFilterType == ALL_SITES || type == t->eFilterType);
 }
 
 void bp_vSetReaders(const BP_READERS* pReaders) { s_pReaders.store(pReaders); }

@@ -87,7 +87,8 @@ uint32_t bp_SetBluePagesStatus(BPTABLE* pTable, uint32_t u32Status, uint32_t u32
 uint32_t bp_ReadBPTableAddr(BPTABLE* pTable, int32_t s32ChartId);
 // 1 to 5 (1 for all but French 3, German 4, Italian 2, Spanish 5).
 uint32_t bp_SetLanguage(BPTABLE* pTable, uint32_t u32Language);
-// Must succeed before the queries: a qualifier of 1 to 11 and a site type of 1 to 3.
+// Must succeed before the queries: a qualifier of 1 to 11 (GENERIC_SITE: every site) and a
+// site type of 1 to 3.
 uint32_t bp_SetSiteFilters(BPTABLE* pTable, int32_t eQualifier, int32_t eSiteType, void* pNone);
 uint32_t bp_GetSiteQualifier(BPTABLE* pTable, uint32_t u32Site, int32_t* peQualifier);
 uint32_t bp_GetPortCoord(BPTABLE* pTable, uint32_t u32Site, BP_POINT* pPosition);

@@ -1,0 +1,143 @@
+// "Chart Info" on a vendor chart card: the harbour card of the vendor chart generator loaded as
+// the chart task loads it, and the view filled at its port, its tide station and its current
+// station: the sites' lines, the port's services, the day's tides and currents with their graph,
+// the port at the cursor, and the picture of the port's list.
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+#include "chart_cards.h"
+#include "g_truetype.h"
+#include "gen_vendorchart.h"
+#include "golden.h"
+#include "l_mutex.h"
+#include "nav_fixture.h"
+#include "t_chart_int.h"
+#include "t_chart_load.h"
+#include "t_nav_info.h"
+#include "t_nav_info_chart.h"
+#include "t_nav_info_int.h"
+#include "t_nav_info_nbr.h"
+#include "u_chart_cache.h"
+#include "u_chart_generic.h"
+
+using namespace nav_test;
+
+namespace nav_info_vendor_test {
+
+const char* const kHarbour = "/mnt/mmc0/VAVUDIZIZ/CHARTS/HARBOUR.NV2";
+const S32 kDay = 1781697600;  // 2026-06-17 12:00 UTC
+
+class NavInfoVendor : public NavTask {
+ protected:
+  static void SetUpTestSuite()
+  {
+    NavTask::SetUpTestSuite();
+    static const bool s_fonts = G_TRUETYPE_bInit();
+    ASSERT_TRUE(s_fonts);
+  }
+  void SetUp() override
+  {
+    NavTask::SetUp();
+    U_CHART_CACHE_vInit();
+    U_CHART_CACHE_vLetTestThreadReadForTest(TRUE);
+    chart_test::RemoveBoardTree("/mnt/mmc0");
+    const vendorchart::Bytes card = vendorchart::HarbourCard();
+    ASSERT_TRUE(chart_test::WriteBoardFile(kHarbour, std::vector<unsigned char>(card.begin(), card.end())));
+    SetBool("CSD0", true);
+    T_CHART_vLoadCharts(0);
+    ASSERT_EQ(1u, T_CHART_u32LoadedCharts());
+    header = T_CHART_pLoadedChart(0)->pDirectory->sMapHeader[0];
+    g_CHART.bChartsAvailable = true;
+    U_CHART_GENERIC_vSetChartSourceForTest(CSM_NORMAL);
+    SetS32("IDTM", kDay);
+    SetS32("SLTZ", 0);
+    SetBool("SDST", false);
+  }
+  void TearDown() override
+  {
+    T_NAV_INFO_vReset(0);
+    chart_test::RemoveBoardTree("/mnt/mmc0");
+    T_CHART_vLoadCharts(0);
+    g_CHART.bChartsAvailable = false;
+    U_CHART_CACHE_vLetTestThreadReadForTest(FALSE);
+    U_CHART_CACHE_vInit();
+    NavTask::TearDown();
+  }
+  POINT Metres(const int* units) const
+  {
+    MAPCONTEXT2 m = {};
+    m.sMapHeader = header;
+    POINT p = {0, 0};
+    ch2_PixelToMeter(&m, POINT{units[0] << 14, units[1] << 14}, &p);
+    return p;
+  }
+  void Fill(POINT at)
+  {
+    T_NAV_INFO_vSetup(0, TRUE);
+    POSITION pos{};
+    nv_MeterToDegr(&at, &pos);
+    T_NAV_INFO_vFill(&at, &pos);
+  }
+  static std::string Narrow(const char* s) { return s ? s : "(none)"; }
+  struct Line {
+    std::string label, text;
+    U32 indent;
+  };
+  static std::vector<Line> Lines()
+  {
+    std::vector<Line> out;
+    for (U32 i = 0; i < g_NAV_Info.nCount; i++)
+      out.push_back({Narrow(g_NAV_Info.sLineLeft[i]), Narrow(g_NAV_Info.sLine[i]), g_NAV_Info.nIndent[i]});
+    return out;
+  }
+  static int Find(const std::vector<Line>& l, const std::string& label, const std::string& text = "")
+  {
+    for (size_t i = 0; i < l.size(); i++)
+      if (l[i].label == label && (text.empty() || l[i].text == text)) return (int)i;
+    return -1;
+  }
+  static std::string Dump(const std::vector<Line>& l)
+  {
+    std::string s;
+    for (const Line& x : l) s += x.label + "|" + x.text + "|" + std::to_string(x.indent) + "\n";
+    return s;
+  }
+  MAPHEADER2 header = {};
+};
+
+TEST_F(NavInfoVendor, ThePortListsItsNameTelephoneAndServicesAndIsDrawnAsItsList)
+{
+  Fill(Metres(vendorchart::HarbourPortUnits));
+  const std::vector<Line> l = Lines();
+  const int port = Find(l, "PORT: ", vendorchart::HarbourPortName);
+  ASSERT_GE(port, 0) << Dump(l);
+  EXPECT_EQ("Latitude: ", l[port + 1].label);
+  EXPECT_EQ("Longitude: ", l[port + 2].label);
+  // the paired file's telephone: the harbour card has no paired file
+  EXPECT_EQ(-1, Find(l, "TEL: ")) << Dump(l);
+  const std::vector<std::pair<std::string, U32>> services = {
+      {"Fuel", 1}, {"Gasoline", 2}, {"Diesel", 2}, {"Repairs", 1}, {"Engine repairs", 2}, {"Showers", 1}};
+  for (size_t k = 0; k < services.size(); k++) {
+    const Line& s = l[port + 3 + k];
+    EXPECT_EQ("(none)", s.label) << k;
+    EXPECT_EQ(services[k].first, s.text) << k;
+    EXPECT_EQ(services[k].second, s.indent) << k;
+  }
+  EXPECT_FALSE(g_NAV_Info.bRetrievingData);
+  Canvas screen{SCREEN_WIDTH, SCREEN_HEIGHT};
+  T_NAV_INFO_vRender(screen.bmp, nullptr);
+  EXPECT_TRUE(GOLDEN_Matches(screen.bmp, "info_vendor_port"));
+  // scrolled to the services, indented under their principal ones
+  MSG_KEY_CHANGE south{};
+  south.key = KEY_BIT_CURSOR, south.state = KEY_DOWN, south.count = 1, south.cursor = CURSOR_SOUTH;
+  for (int k = 0; k < port + 3; k++) EXPECT_TRUE(T_NAV_INFO_bHandleKeys(&south));
+  ASSERT_EQ((U32)port + 3, g_NAV_Info.nTop);
+  Canvas scrolled{SCREEN_WIDTH, SCREEN_HEIGHT};
+  T_NAV_INFO_vRender(scrolled.bmp, nullptr);
+  EXPECT_TRUE(GOLDEN_Matches(scrolled.bmp, "info_vendor_port_services"));
+}
+
+}  // namespace nav_info_vendor_test
