@@ -55,6 +55,9 @@ class NavInfoVendor : public NavTask {
     SetS32("IDTM", kDay);
     SetS32("SLTZ", 0);
     SetBool("SDST", false);
+    SetU32("YUDP", U_METRES);
+    SetU32("SUSP", U_KNOTS);
+    SetU32("SUHD", U_DEG_TRUE);
   }
   void TearDown() override
   {
@@ -138,6 +141,112 @@ TEST_F(NavInfoVendor, ThePortListsItsNameTelephoneAndServicesAndIsDrawnAsItsList
   Canvas scrolled{SCREEN_WIDTH, SCREEN_HEIGHT};
   T_NAV_INFO_vRender(scrolled.bmp, nullptr);
   EXPECT_TRUE(GOLDEN_Matches(scrolled.bmp, "info_vendor_port_services"));
+}
+
+}  // namespace nav_info_vendor_test
+
+namespace nav_info_vendor_test {
+
+TEST_F(NavInfoVendor, TheTideStationListsTheDaysWatersAndDrawsItsGraph)
+{
+  Fill(Metres(vendorchart::HarbourTideUnits));
+  const std::vector<Line> l = Lines();
+  const int at = Find(l, "TIDE STATION: ", vendorchart::HarbourTideName);
+  ASSERT_GE(at, 0) << Dump(l);
+  int highs = 0, lows = 0;
+  for (size_t i = (size_t)at + 3; i < l.size() && (l[i].label == "High Tide: " || l[i].label == "Low Tide: "); i++) {
+    (l[i].label == "High Tide: " ? highs : lows)++;
+    EXPECT_NE(std::string::npos, l[i].text.find("M ")) << "a time of day, then the height: " << l[i].text;
+    EXPECT_EQ('m', l[i].text.back()) << l[i].text;
+  }
+  EXPECT_GE(highs, 1);
+  EXPECT_GE(lows, 1);
+  EXPECT_LE(highs + lows, 5);
+  ASSERT_TRUE(g_NAV_Info.bGraphPresent);
+  EXPECT_TRUE(g_NAV_Info.bGraphIsTideStation);
+  EXPECT_EQ(kDay, g_NAV_Info.nGraphDate);
+  Canvas screen{SCREEN_WIDTH, SCREEN_HEIGHT};
+  T_NAV_INFO_vRender(screen.bmp, nullptr);
+  EXPECT_TRUE(GOLDEN_Matches(screen.bmp, "info_vendor_tide"));
+  // the next day, drawn from the station's series again
+  MSG_KEY_CHANGE east{};
+  east.key = KEY_BIT_CURSOR, east.state = KEY_DOWN, east.count = 1, east.cursor = CURSOR_EAST;
+  EXPECT_TRUE(T_NAV_INFO_bHandleKeys(&east));
+  EXPECT_EQ(kDay + 86400, g_NAV_Info.nGraphDate);
+  EXPECT_TRUE(g_NAV_Info.bGraphPresent);
+}
+
+TEST_F(NavInfoVendor, TheCurrentStationListsFlowsAndSlacksInTrueOrMagneticDegrees)
+{
+  for (const bool magnetic : {false, true}) {
+    SCOPED_TRACE(magnetic);
+    SetU32("SUHD", magnetic ? U_DEG_MAGNETIC : U_DEG_TRUE);
+    SetFloat("IMGV", 10);
+    Fill(Metres(vendorchart::HarbourCurrentUnits));
+    const std::vector<Line> l = Lines();
+    const int at = Find(l, "CURRENT STATION: ", vendorchart::HarbourCurrentName);
+    ASSERT_GE(at, 0) << Dump(l);
+    const int flood = Find(l, "Max Flood:"), ebb = Find(l, "Max Ebb:"), slack = Find(l, "Slack Before Flood:");
+    ASSERT_GT(flood, at) << Dump(l);
+    ASSERT_GT(ebb, at);
+    ASSERT_GT(slack, at);
+    EXPECT_EQ(2u, l[flood].indent);
+    EXPECT_NE(std::string::npos, l[flood].text.find(magnetic ? " 035" : " 045")) << l[flood].text;
+    EXPECT_NE(std::string::npos, l[ebb].text.find(magnetic ? " 215" : " 225")) << l[ebb].text;
+    EXPECT_NE(std::string::npos, l[flood].text.find(" 1.40")) << l[flood].text;
+    EXPECT_EQ(std::string::npos, l[slack].text.find('.')) << "a slack shows its time only: " << l[slack].text;
+    EXPECT_TRUE(g_NAV_Info.bGraphPresent);
+    EXPECT_FALSE(g_NAV_Info.bGraphIsTideStation);
+    T_NAV_INFO_vReset(0);
+  }
+}
+
+TEST_F(NavInfoVendor, ASiteAlreadyListedEndsItsTable)
+{
+  const POINT port = Metres(vendorchart::HarbourPortUnits);
+  Fill(port);
+  const U32 before = g_NAV_Info.nCount;
+  T_NAV_INFO_vAddChartInfo(port);  // the same table again: its first site stands in the list
+  const std::vector<Line> l = Lines();
+  int ports = 0;
+  for (const Line& x : l) ports += x.label == "PORT: ";
+  EXPECT_EQ(1, ports) << Dump(l);
+  EXPECT_LT(g_NAV_Info.nCount - before, 4u) << "at most the chart's objects again";
+}
+
+TEST_F(NavInfoVendor, ThePortAtTheCursorIsTheOneAtItOrWithinTheSearchRadius)
+{
+  const POINT port = Metres(vendorchart::HarbourPortUnits);
+  POINT found{};
+  U32 code = 99;
+  ASSERT_TRUE(T_NAV_INFO_bGetPortAtCursor(&port, nullptr, &found, &code));
+  EXPECT_EQ(0u, code);
+  EXPECT_EQ(port.x, found.x);
+  EXPECT_EQ(port.y, found.y);
+  const POINT near = {port.x + 20, port.y};
+  EXPECT_TRUE(T_NAV_INFO_bGetPortAtCursor(&near, nullptr, &found, &code));
+  const POINT far = {port.x + 5000, port.y};
+  EXPECT_FALSE(T_NAV_INFO_bGetPortAtCursor(&far, nullptr, &found, &code));
+  // no chart there at all
+  const POINT nowhere = {0, 0};
+  EXPECT_FALSE(T_NAV_INFO_bGetPortAtCursor(&nowhere, nullptr, &found, &code));
+}
+
+TEST_F(NavInfoVendor, AWrappedTextStandsInTheListOverItsLines)
+{
+  T_NAV_INFO_vSetup(0, TRUE);
+  std::string text;
+  for (int i = 0; i < 12; i++) text += "Harbour" + std::to_string(i) + " ";
+  char* owned = (char*)H_MEMORY_pvMalloc(text.size() + 2);
+  memcpy(owned, text.c_str(), text.size() + 1);
+  owned[text.size() + 1] = 0;
+  ASSERT_TRUE(T_NAV_INFO_bAddChartInfoLine(nullptr, owned, TRUE, 0));
+  ASSERT_GT(g_NAV_Info.nCount, 1u) << "wrapped";
+  EXPECT_TRUE(T_NAV_INFO_bLineExists(text.c_str()));
+  EXPECT_TRUE(T_NAV_INFO_bLineExists(g_NAV_Info.sLine[0]));
+  EXPECT_FALSE(T_NAV_INFO_bLineExists((text + "more").c_str()));
+  EXPECT_FALSE(T_NAV_INFO_bLineExists("Harbour1 "));
+  EXPECT_FALSE(T_NAV_INFO_bLineExists(""));
 }
 
 }  // namespace nav_info_vendor_test
