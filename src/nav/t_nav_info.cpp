@@ -291,6 +291,13 @@ void T_NAV_INFO_vResetState(void)
   U_VIEW_bUnRegisterLayer(NAV_INFO_LAYER);
 }
 
+void T_NAV_INFO_vTakeOffScreen(void)
+{
+  if (s_bKeysRegistered) U_KEYBOARD_bUnregisterKeys(M_NAV, KEYS_TO_RELEASE);
+  U_VIEW_bUnRegisterLayer(NAV_INFO_LAYER);
+  s_bKeysRegistered = FALSE;
+}
+
 void T_NAV_INFO_vReset(U32)
 {
   L_MUTEX_LockWait(RES_NAV_INFO);

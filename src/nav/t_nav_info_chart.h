@@ -24,3 +24,8 @@ ERRORCODE T_NAV_INFO_eGetPortServices(BPTABLE* pBluePagesTable, BPTABLE* pBluePa
 BOOLEAN T_NAV_INFO_bFindPortAtCursor(const POINT* pptCursor, POINT* pptPort, int* pPortCode, S32* ps32ChartId, BPTABLE** ppTable);
 // The table and chart of the last port T_NAV_INFO_bGetPortAtCursor found.
 BOOLEAN T_NAV_INFO_bLastPort(BPTABLE** ppTable, S32* ps32ChartId);
+// A name from chart data that may be joined to a card's root: no ".." component, no leading
+// "/" ('\\' already made '/').
+BOOLEAN T_NAV_INFO_bNameStaysBelowRoot(const char* pcName);
+// A photo file's name begins, without case, with the prefix.
+BOOLEAN T_NAV_INFO_bPhotoNameMatches(const char* pcName, const char* pcPrefix);

@@ -67,6 +67,9 @@ extern U32 g_NAV_INFO_aSharedBitmapBuffer[NAV_INFO_SHARED_WORDS];
 extern const ARRAY_OF_STRING_PTRS g_NAV_INFO_txtChartInfo, g_NAV_INFO_txtTargetInformation,
     g_NAV_INFO_txtRetrievingData, g_NAV_INFO_txtLatitude, g_NAV_INFO_txtLongitude;
 
+// The view's keys and layer given up, its lines kept (the pilot book takes the screen); the
+// caller holds RES_NAV_INFO.
+void T_NAV_INFO_vTakeOffScreen(void);
 // The photo rectangle for the drawable area's x origin.
 void T_NAV_INFO_vPhotoRectangle(U32 x0, S32* px, S32* py, S32* pw, S32* ph);
 // The line list's box: visible lines, width, height and content height.

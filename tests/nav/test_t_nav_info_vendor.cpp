@@ -4,6 +4,7 @@
 // the port at the cursor, and the picture of the port's list.
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "t_nav_info.h"
 #include "t_nav_info_chart.h"
 #include "t_nav_info_int.h"
+#include "t_html.h"
 #include "t_nav_info_nbr.h"
 #include "u_chart_cache.h"
 #include "u_chart_generic.h"
@@ -247,6 +249,104 @@ TEST_F(NavInfoVendor, AWrappedTextStandsInTheListOverItsLines)
   EXPECT_FALSE(T_NAV_INFO_bLineExists((text + "more").c_str()));
   EXPECT_FALSE(T_NAV_INFO_bLineExists("Harbour1 "));
   EXPECT_FALSE(T_NAV_INFO_bLineExists(""));
+}
+
+}  // namespace nav_info_vendor_test
+
+namespace nav_info_vendor_test {
+
+// The harbour card with its pilot-book name replaced (the same length) before it is loaded.
+class NavInfoPilotBook : public NavInfoVendor {
+ protected:
+  void LoadWithPilotBookName(const std::string& name)
+  {
+    vendorchart::Bytes card = vendorchart::HarbourCard();
+    const std::string was = "ports\\HARB101.htm";
+    ASSERT_EQ(was.size(), name.size());
+    const auto at = std::search(card.begin(), card.end(), was.begin(), was.end());
+    ASSERT_NE(card.end(), at);
+    std::copy(name.begin(), name.end(), at);
+    chart_test::RemoveBoardTree("/mnt/mmc0");
+    ASSERT_TRUE(chart_test::WriteBoardFile(kHarbour, std::vector<unsigned char>(card.begin(), card.end())));
+    T_CHART_vLoadCharts(0);
+    ASSERT_EQ(1u, T_CHART_u32LoadedCharts());
+  }
+  // The page load mailed to the HTML task: its URL and search text, or none.
+  static std::pair<std::string, std::string> PageLoad()
+  {
+    std::pair<std::string, std::string> out;
+    while (RTXCMSG* m = L_MBOX_Receive(M_HTML)) {
+      const MSG_HTML_LOAD_URL* l = (const MSG_HTML_LOAD_URL*)m;
+      if (l->header.Cmd == CMD_ID_HTML_LOAD_URL) out = {l->pURL ? l->pURL : "", l->pSearchComment ? l->pSearchComment : ""};
+      H_MEMORY_vFree(l->pURL);
+      H_MEMORY_vFree(l->pSearchComment);
+      H_MEMORY_vFree(m);
+    }
+    return out;
+  }
+};
+
+TEST_F(NavInfoPilotBook, ThePortsPageOpensInTheHtmlViewAndTheChartPlusPilotBookView)
+{
+  Drain(M_HTML);
+  const POINT port = Metres(vendorchart::HarbourPortUnits);
+  U32 code = 9;
+  POINT at{};
+  ASSERT_TRUE(T_NAV_INFO_bGetPortAtCursor(&port, nullptr, &at, &code));
+  EXPECT_TRUE(T_NAV_INFO_bPortHasPilotBookEntry(code));
+  for (const bool follow : {false, true}) {
+    SCOPED_TRACE(follow);
+    SetBool("IPPB", follow);
+    SetS32("CVEW", CHART_VIEW_PRIORITY);
+    T_NAV_INFO_vSetup(0, TRUE);
+    T_NAV_INFO_vOpenPilotBook(&port);
+    const auto page = PageLoad();
+    EXPECT_EQ("file:///mnt/mmc0/vavudiziz/charts/pbports/harb101.pbp", page.first);
+    EXPECT_EQ(vendorchart::HarbourPortName, page.second) << "the marina's name is searched for";
+    EXPECT_FALSE(g_NAV_Info.bRetrievingData);
+    U32 view = 0;
+    H_DATABASE_bFetchU32(Id("CVEW"), &view, nullptr, nullptr);
+    EXPECT_EQ(follow ? (U32)CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY : (U32)CHART_VIEW_PRIORITY, view);
+    EXPECT_TRUE(g_NAV_Info.bActive) << "the list stays until the view is closed";
+    T_NAV_INFO_vReset(0);
+  }
+}
+
+TEST_F(NavInfoPilotBook, ANameLeavingTheCardsRootIsRefused)
+{
+  for (const std::string name : {"..\\..\\HARB101.htm", "\\etc\\passwd.htmxx", "ports\\..\\..\\x.htm"}) {
+    SCOPED_TRACE(name);
+    LoadWithPilotBookName(name);
+    Drain(M_HTML);
+    const POINT port = Metres(vendorchart::HarbourPortUnits);
+    U32 code = 9;
+    POINT at{};
+    ASSERT_TRUE(T_NAV_INFO_bGetPortAtCursor(&port, nullptr, &at, &code));
+    EXPECT_FALSE(T_NAV_INFO_bPortHasPilotBookEntry(code));
+    SetBool("IPPB", true);
+    SetS32("CVEW", CHART_VIEW_PRIORITY);
+    T_NAV_INFO_vSetup(0, TRUE);
+    T_NAV_INFO_vOpenPilotBook(&port);
+    EXPECT_EQ("", PageLoad().first) << "nothing is loaded";
+    EXPECT_FALSE(g_NAV_Info.bRetrievingData);
+    U32 view = 0;
+    H_DATABASE_bFetchU32(Id("CVEW"), &view, nullptr, nullptr);
+    EXPECT_EQ((U32)CHART_VIEW_PRIORITY, view);
+    T_NAV_INFO_vReset(0);
+  }
+}
+
+TEST(NavInfoNames, OnlyNamesBelowTheRootAndPhotoPrefixesWithoutCase)
+{
+  const struct {
+    const char* name;
+    bool below;
+  } names[] = {{"photos/harbour", true}, {"", true}, {"a..b/c", true}, {"..", false}, {"a/../b", false},
+               {"/photos", false},       {"a/..", false}, {"a/./b", true}};
+  for (const auto& n : names) EXPECT_EQ(n.below, T_NAV_INFO_bNameStaysBelowRoot(n.name) != FALSE) << n.name;
+  for (const char* f : {"12_Harbor.jpg", "12A.JPG", "120.jpg", "12"}) EXPECT_TRUE(T_NAV_INFO_bPhotoNameMatches(f, "12")) << f;
+  for (const char* f : {"1.jpg", "x12.jpg", "21.jpg"}) EXPECT_FALSE(T_NAV_INFO_bPhotoNameMatches(f, "12")) << f;
+  EXPECT_TRUE(T_NAV_INFO_bPhotoNameMatches("harbour.JPG", "HARB"));
 }
 
 }  // namespace nav_info_vendor_test
