@@ -137,6 +137,11 @@ Bytes HarbourPortServices(const MapHeader& h);
 constexpr const char *HarbourPortName = "Harbour Point Marina", *HarbourPortPhone = "+1 231 555 0142",
                      *HarbourTideName = "Harbour Point", *HarbourCurrentName = "Harbour Entrance";
 constexpr uint32_t HarbourPortPhotoId = 7001;
+// The harbour card's panoramic-photo file (HARBOUR.PP beside it): the port's photo object, its
+// files named from HarbourPhotoNumber in the card's HarbourPhotoDirectory.
+Bytes HarbourPhotoFile();
+constexpr uint32_t HarbourPhotoNumber = 12;
+constexpr const char* HarbourPhotoDirectory = "photos\\harbour";
 // The sample card of the card generator: maps over 0.1 degree areas (one across 180 degrees)
 // with grouped layers, every feature record and vector code, deleted records, a
 // port-services directory, attribute data of every storage type (depth areas in metres and in

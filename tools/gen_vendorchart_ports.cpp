@@ -69,4 +69,38 @@ Bytes HarbourPortServices(const MapHeader& h)
   return t;
 }
 
+Bytes HarbourPhotoFile()
+{
+  // the harbour card's map, square in chart metres
+  MapHeader h;
+  DegreesToMetres(45.2, -85.1, &h.left, &h.bottom);
+  DegreesToMetres(45.3, -85.0, &h.right, &h.top);
+  h.right = h.left + (h.top - h.bottom);
+  h.title = 9;
+  File f;
+  f.Signature();
+  const uint32_t dirAt = f.Record(4, B32(0));
+  const uint32_t header = f.Record(17, MapHeaderBody(h));
+  f.Patch32(f.Body(dirAt), header);
+  const uint32_t langAt = f.Record(5, LanguageDirectoryBody({{"EN", 0, 0}}));
+  f.Link(0xFFFFFFFF);
+  // the photo object at the port: uniqid, file-name number (imgfil) and directory text (flpath)
+  const uint32_t points = f.Here();
+  const int32_t x = h.left + (int32_t)lround((double)HarbourPortUnits[0] * ((double)h.right - h.left) / h.resX);
+  const int32_t y = h.bottom + (int32_t)lround((double)HarbourPortUnits[1] * ((double)h.top - h.bottom) / h.resY);
+  f.Record(40, PointBody(215, 0x0F, Attrs(Cat({B32(HarbourPortPhotoId), B32(HarbourPhotoNumber), B16(20)})), x, y));
+  f.Record(0, B32(0xFFFFFFFF));
+  const uint32_t chain = f.Here();
+  const uint32_t group = f.Record(19, MetreGroupBody(h.left, h.bottom, h.right, h.top, 0), 1, VALID | 0x0300);
+  f.Record(18, LayerBody(184, points, 0, 0, {{215, 0x80000000u | 1u << (31 - 6) | 1u << (31 - 7), 0}}), 1, LayerFlags(0));
+  f.Patch32(f.Body(group) + 16, f.Here());
+  f.Record(0, B32(0xFFFFFFFF));
+  f.Patch32(f.Body(header) + 48, chain);
+  const uint32_t texts = f.Here();
+  f.Record(48, TextBlockBody(9, 20, {{9, Text("Harbour photos")}, {20, Text(HarbourPhotoDirectory)}}));
+  f.Record(0, B32(0xFFFFFFFF));
+  f.Patch32(f.Body(langAt) + 3, texts);
+  return f.bytes;
+}
+
 }  // namespace vendorchart

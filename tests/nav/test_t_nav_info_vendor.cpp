@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "canvas.h"
 #include "chart_cards.h"
 #include "g_truetype.h"
 #include "gen_vendorchart.h"
 #include "golden.h"
+#include "hp_path.h"
+#include "iit.h"
 #include "l_mutex.h"
 #include "nav_fixture.h"
 #include "t_chart_int.h"
@@ -347,6 +351,113 @@ TEST(NavInfoNames, OnlyNamesBelowTheRootAndPhotoPrefixesWithoutCase)
   for (const char* f : {"12_Harbor.jpg", "12A.JPG", "120.jpg", "12"}) EXPECT_TRUE(T_NAV_INFO_bPhotoNameMatches(f, "12")) << f;
   for (const char* f : {"1.jpg", "x12.jpg", "21.jpg"}) EXPECT_FALSE(T_NAV_INFO_bPhotoNameMatches(f, "12")) << f;
   EXPECT_TRUE(T_NAV_INFO_bPhotoNameMatches("harbour.JPG", "HARB"));
+}
+
+}  // namespace nav_info_vendor_test
+
+namespace nav_info_vendor_test {
+
+// The harbour card with its panoramic-photo file, and photo files on the cards.
+class NavInfoPhoto : public NavInfoVendor {
+ protected:
+  void SetUp() override
+  {
+    NavInfoVendor::SetUp();
+    chart_test::RemoveBoardTree("/mnt/mmc1");
+    load.resize(4 << 20);
+    ASSERT_EQ(0, iitInitToolkit(load.data(), (U32)load.size(), 0, nullptr, nullptr, nullptr));
+    SetBool("CSD1", true);
+  }
+  void TearDown() override
+  {
+    iitShutdown();
+    chart_test::RemoveBoardTree("/mnt/mmc1");
+    NavInfoVendor::TearDown();
+  }
+  void LoadWithPhotoDirectory(const std::string& dir)
+  {
+    vendorchart::Bytes pp = vendorchart::HarbourPhotoFile();
+    const std::string was = vendorchart::HarbourPhotoDirectory;
+    ASSERT_EQ(was.size(), dir.size());
+    const auto at = std::search(pp.begin(), pp.end(), was.begin(), was.end());
+    ASSERT_NE(pp.end(), at);
+    std::copy(dir.begin(), dir.end(), at);
+    ASSERT_TRUE(chart_test::WriteBoardFile("/mnt/mmc0/VAVUDIZIZ/CHARTS/HARBOUR.PP", std::vector<unsigned char>(pp.begin(), pp.end())));
+    T_CHART_vLoadCharts(0);
+  }
+  static void Photo(const std::string& boardPath, QRgb colour)
+  {
+    chart_test::MakeBoardDir(boardPath.substr(0, boardPath.rfind('/')));
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(QString::fromStdString(HP_Path(boardPath.c_str())), "JPG"));
+  }
+  // The photo bitmap's middle pixel, RGB565.
+  static U16 Middle()
+  {
+    const S32 w = g_NAV_INFO_aPhoto[2], h = g_NAV_INFO_aPhoto[3];
+    return ((const U16*)g_NAV_INFO_aSharedBitmapBuffer)[(size_t)(h / 2) * (size_t)w + (size_t)(w / 2)];
+  }
+  void Open(POINT at, BOOLEAN bPort)
+  {
+    T_NAV_INFO_vSetup(1, TRUE);
+    POSITION pos{};
+    nv_MeterToDegr(&at, &pos);
+    T_NAV_INFO_vOpenPanoramicPhoto(&at, &pos, bPort);
+    EXPECT_FALSE(g_NAV_Info.bRetrievingData);
+  }
+  std::vector<U8> load;
+};
+
+TEST_F(NavInfoPhoto, ThePortsPhotoIsTheFirstMatchingFileOfCardZero)
+{
+  LoadWithPhotoDirectory(vendorchart::HarbourPhotoDirectory);
+  Photo("/mnt/mmc0/photos/harbour/5_Other.jpg", qRgb(0, 0, 255));
+  Photo("/mnt/mmc0/photos/harbour/12_Harbor.jpg", qRgb(255, 0, 0));
+  Photo("/mnt/mmc1/photos/harbour/12A.JPG", qRgb(0, 255, 0));
+  const POINT port = Metres(vendorchart::HarbourPortUnits);
+  EXPECT_TRUE(T_NAV_INFO_bSearchForPhoto(&port, TRUE)) << "the port's extended data names the photo object";
+  EXPECT_TRUE(T_NAV_INFO_bSearchForPhoto(&port, FALSE)) << "the photo object near the point";
+  const POINT far = {port.x + 20000, port.y};
+  EXPECT_FALSE(T_NAV_INFO_bSearchForPhoto(&far, FALSE));
+  for (const BOOLEAN atPort : {TRUE, FALSE}) {
+    SCOPED_TRACE(atPort);
+    Open(port, atPort);
+    ASSERT_TRUE(g_NAV_Info.bPhotoPresent);
+    EXPECT_STREQ("/mnt/mmc0/photos/harbour/12_Harbor.jpg", g_NAV_Info.pPhotoName);
+    EXPECT_GT(Middle() >> 11, 28) << "red";
+    EXPECT_LT(Middle() & 0x1F, 4);
+    T_NAV_INFO_vReset(0);
+  }
+  // without card 0's photo, card 1's
+  chart_test::RemoveBoardTree("/mnt/mmc0/photos");
+  Open(port, TRUE);
+  ASSERT_TRUE(g_NAV_Info.bPhotoPresent);
+  EXPECT_STREQ("/mnt/mmc1/photos/harbour/12A.JPG", g_NAV_Info.pPhotoName);
+  EXPECT_GT((Middle() >> 5) & 0x3F, 56) << "green";
+  // with card 1 out, none
+  T_NAV_INFO_vReset(0);
+  SetBool("CSD1", false);
+  Open(port, TRUE);
+  EXPECT_FALSE(g_NAV_Info.bPhotoPresent);
+}
+
+TEST_F(NavInfoPhoto, ADirectoryWithALeadingSlashOrADotDotIsRefused)
+{
+  // joined to the card's root, "/hotos/harbour" would name a directory of the card; the host's
+  // path map alone already keeps "..\..\\harbour" on the unit's files, the unit refuses both
+  Photo("/mnt/mmc0/hotos/harbour/12_Harbor.jpg", qRgb(255, 0, 0));
+  Photo("/harbour/12_Harbor.jpg", qRgb(255, 0, 0));
+  for (const std::string dir : {"\\hotos\\harbour", "..\\..\\\\harbour"}) {
+    SCOPED_TRACE(dir);
+    LoadWithPhotoDirectory(dir);
+    const POINT port = Metres(vendorchart::HarbourPortUnits);
+    Open(port, TRUE);
+    EXPECT_FALSE(g_NAV_Info.bPhotoPresent);
+    EXPECT_EQ(nullptr, g_NAV_Info.pPhotoName);
+    T_NAV_INFO_vReset(0);
+  }
+  chart_test::RemoveBoardTree("/harbour");
 }
 
 }  // namespace nav_info_vendor_test
