@@ -131,7 +131,7 @@ Bytes Wide(const std::string& text);
 Bytes HarbourCard();
 constexpr int HarbourPortUnits[2] = {320, 1100}, HarbourTideUnits[2] = {260, 1000}, HarbourCurrentUnits[2] = {200, 900};
 // Its port-services table: the port (named, with its telephone, services, a pilot-book page
-// "ports\\HARB101.htm" and its photo's feature id), the tide station (a mean of 1.2 m with M2,
+// "\\ports\\HARB101.htm" and its photo's feature id), the tide station (a mean of 1.2 m with M2,
 // S2 and K1) and the current station (flood 045, ebb 225, M2 1.5 kn over a mean ebb of 0.1 kn).
 Bytes HarbourPortServices(const MapHeader& h);
 constexpr const char *HarbourPortName = "Harbour Point Marina", *HarbourPortPhone = "+1 231 555 0142",

@@ -42,7 +42,7 @@ Bytes HarbourPortServices(const MapHeader& h)
                           Item(3, Cat({B16(10), B16(0)})), Item(3, Cat({B16(11), B16(10)})), Item(3, Cat({B16(12), B16(10)})),
                           Item(3, Cat({B16(20), B16(0)})), Item(3, Cat({B16(21), B16(20)})), Item(3, Cat({B16(30), B16(0)})),
                           Item(3, Cat({B16(40), B16(0)})),  // no token: not listed
-                          Item(4, Cat({B8(1), Text("ports\\HARB101.htm")})),
+                          Item(4, Cat({B8(1), Text("\\ports\\HARB101.htm")})),
                           Item(5, Cat({B16(215), B16(1), B32(HarbourPortPhotoId)})), B8(0)});
   // a mean level of 1.2 m, 0.6 m of M2, 0.2 m of S2 and 0.1 m of K1
   const Bytes tide = Cat({Item(1, Text(HarbourTideName)),

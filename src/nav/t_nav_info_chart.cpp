@@ -514,17 +514,19 @@ static void s_psgServices(POINT pt, double dRadius)
 void T_NAV_INFO_vAddChartInfo(POINT ptMM)
 {
   static MAPCONTEXT2 s_map;  // chart information task only
+  S32 north = 0, east = 0;
+  s_offset(&north, &east);
+  const POINT pt = T_CHART_INFO_ptApplyOffset(ptMM, north, east);
+  const RESOURCECONTEXT2* chart = nullptr;
+  // the map is chosen from the loaded directories: no chart file is read before the guard
+  if (!T_CHART_bGetCurrentMapContext(CHART_FILETYPE_NV2, &pt, &s_map, &chart)) return;
   SAVED_JUMP saved;
   s_saveJump(&saved);
   if (setjmp(*U_CHART_CACHE_pJumpBuffer())) {
     s_restoreJump(&saved);
     return;
   }
-  S32 north = 0, east = 0;
-  s_offset(&north, &east);
-  const POINT pt = T_CHART_INFO_ptApplyOffset(ptMM, north, east);
-  const RESOURCECONTEXT2* chart = nullptr;
-  if (T_CHART_bGetCurrentMapContext(CHART_FILETYPE_NV2, &pt, &s_map, &chart)) {
+  {
     const S32 id = s_map.sMapHeader.iChartDeviceId;
     const RESOURCECONTEXT2 *psg = nullptr, *pp = nullptr;
     if (T_CHART_bChartsAreLoaded()) {

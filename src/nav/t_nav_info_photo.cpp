@@ -1,7 +1,8 @@
 // "Chart Info"'s pilot book and panoramic photos on the vendor charts: whether the port at the
 // cursor has a pilot-book page (opened in the HTML page view) or a chart object a photo (loaded
 // into the view in place of its list). Names from chart data are joined to the card's root
-// only when they stay below it: no ".." component and no leading "/".
+// only when they stay below it: the photo directory has no ".." component and no leading "/",
+// the pilot-book page (below the card's pilot-book directory) no ".." component.
 #include <setjmp.h>
 #include <stdio.h>
 #include <string.h>
@@ -63,13 +64,16 @@ static void s_doneRetrieving(void)
 
 // ---- the pilot book
 
-// The port at the point's pilot-book file (its '\' made '/') and marina name; FALSE when the
-// port has none, or a name that would leave the card's root.
-static BOOLEAN s_pilotBook(BPTABLE* t, int code, char* pcFile, char* pcMarina)
+// The port's pilot-book page below the card's root ("vavudiziz/charts/pb" and the port's file,
+// its '\' made '/') and marina name; FALSE when the port has none, or the page would leave the
+// card's root.
+static BOOLEAN s_pilotBook(BPTABLE* t, int code, char* pcPath, char* pcMarina)
 {
-  if (!t || code < 0 || bp_GetExternFileName(t, (uint32_t)code, BP_EXTERN_PILOT_BOOK, pcFile, NAME_BYTES) != BP_OK) return FALSE;
-  s_slashes(pcFile);
-  if (!pcFile[0] || !T_NAV_INFO_bNameStaysBelowRoot(pcFile)) return FALSE;
+  char file[NAME_BYTES];
+  if (!t || code < 0 || bp_GetExternFileName(t, (uint32_t)code, BP_EXTERN_PILOT_BOOK, file, sizeof file) != BP_OK) return FALSE;
+  s_slashes(file);
+  snprintf(pcPath, NAME_BYTES, "vavudiziz/charts/pb%.100s", file);
+  if (!file[0] || !T_NAV_INFO_bNameStaysBelowRoot(pcPath)) return FALSE;
   if (pcMarina && bp_GetPortName(t, (uint32_t)code, pcMarina, NAME_BYTES) != BP_OK) pcMarina[0] = 0;
   return TRUE;
 }
@@ -84,7 +88,7 @@ BOOLEAN T_NAV_INFO_bPortHasPilotBookEntry(U32 u32Code)
 
 void T_NAV_INFO_vOpenPilotBook(const POINT* pptMM)
 {
-  static char s_file[NAME_BYTES], s_path[NAME_BYTES], s_marina[NAME_BYTES];
+  static char s_path[NAME_BYTES], s_marina[NAME_BYTES];
   static char* s_url = nullptr;
   SAVED_JUMP saved;
   s_saveJump(&saved);
@@ -93,9 +97,8 @@ void T_NAV_INFO_vOpenPilotBook(const POINT* pptMM)
     int code = -1;
     S32 chart = -1;
     BPTABLE* t = nullptr;
-    if (T_NAV_INFO_bFindPortAtCursor(pptMM, &port, &code, &chart, &t) && s_pilotBook(t, code, s_file, s_marina)) {
+    if (T_NAV_INFO_bFindPortAtCursor(pptMM, &port, &code, &chart, &t) && s_pilotBook(t, code, s_path, s_marina)) {
       const HTML_DEVICE device = U_CHART_CACHE_s32GetChartDevice(chart) != 0 ? HTML_DEVICE_MMC1 : HTML_DEVICE_MMC0;
-      snprintf(s_path, sizeof s_path, "vavudiziz/charts/pb%.100s", s_file);
       s_url = T_HTML_psMakeURL("file", nullptr, device, s_path);
       if (s_url) T_HTML_vLoadURL(0, s_url, device, s_marina, FALSE);
       if (NAV_DRAW_b("IPPB") && (LAYER_ID)NAV_DRAW_s32("CVEW", UNKNOWN_VIEW) != (LAYER_ID)PILOT_BOOK_VIEW) {

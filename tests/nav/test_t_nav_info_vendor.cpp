@@ -265,7 +265,7 @@ class NavInfoPilotBook : public NavInfoVendor {
   void LoadWithPilotBookName(const std::string& name)
   {
     vendorchart::Bytes card = vendorchart::HarbourCard();
-    const std::string was = "ports\\HARB101.htm";
+    const std::string was = "\\ports\\HARB101.htm";
     ASSERT_EQ(was.size(), name.size());
     const auto at = std::search(card.begin(), card.end(), was.begin(), was.end());
     ASSERT_NE(card.end(), at);
@@ -305,7 +305,7 @@ TEST_F(NavInfoPilotBook, ThePortsPageOpensInTheHtmlViewAndTheChartPlusPilotBookV
     T_NAV_INFO_vSetup(0, TRUE);
     T_NAV_INFO_vOpenPilotBook(&port);
     const auto page = PageLoad();
-    EXPECT_EQ("file:///mnt/mmc0/vavudiziz/charts/pbports/harb101.pbp", page.first);
+    EXPECT_EQ("file:///mnt/mmc0/vavudiziz/charts/pb/ports/harb101.pbp", page.first);
     EXPECT_EQ(vendorchart::HarbourPortName, page.second) << "the marina's name is searched for";
     EXPECT_FALSE(g_NAV_Info.bRetrievingData);
     U32 view = 0;
@@ -318,7 +318,7 @@ TEST_F(NavInfoPilotBook, ThePortsPageOpensInTheHtmlViewAndTheChartPlusPilotBookV
 
 TEST_F(NavInfoPilotBook, ANameLeavingTheCardsRootIsRefused)
 {
-  for (const std::string name : {"..\\..\\HARB101.htm", "\\etc\\passwd.htmxx", "ports\\..\\..\\x.htm"}) {
+  for (const std::string name : {"\\..\\..\\HARB101.htm", "\\ports\\..\\..\\x.htm", "..\\..\\..\\..\\xx.htm"}) {
     SCOPED_TRACE(name);
     LoadWithPilotBookName(name);
     Drain(M_HTML);

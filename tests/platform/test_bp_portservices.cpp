@@ -87,7 +87,7 @@ TEST_F(PortServices, ThePortsNameTelephoneServicesPilotBookAndPhoto)
 
   char file[127] = "";
   ASSERT_EQ(BP_OK, bp_GetExternFileName(&t, PORT, BP_EXTERN_PILOT_BOOK, file, sizeof file));
-  EXPECT_STREQ("ports\\HARB101.htm", file);
+  EXPECT_STREQ("\\ports\\HARB101.htm", file);
   EXPECT_NE(BP_OK, bp_GetExternFileName(&t, PORT, 2, file, sizeof file));
   uint32_t id = 0;
   ASSERT_EQ(BP_OK, bp_GetXF2ServiceData(&t, PORT, 215, 1, &id));
