@@ -33,14 +33,6 @@ enum { OBJ_CLASS_SOUNDING = 136, OBJ_CLASS_NOT_LISTED = 201, OBJ_CLASS_DEPTH_ARE
 enum { PSG_CLASS = 214, PSG_SEARCH = 188, PSG_VALUE_BYTES = 256 };
 static const double RANGE_TO_RADIUS = 0.0390625, LINE_SEARCH_NM = 10.0;
 
-// ---- the read guard: the task's jump buffer is the caller's again afterwards
-
-typedef struct {
-  jmp_buf b;
-} SAVED_JUMP;
-static void s_saveJump(SAVED_JUMP* p) { memcpy(p->b, *U_CHART_CACHE_pJumpBuffer(), sizeof(jmp_buf)); }
-static void s_restoreJump(const SAVED_JUMP* p) { memcpy(*U_CHART_CACHE_pJumpBuffer(), p->b, sizeof(jmp_buf)); }
-
 // ---- small helpers
 
 static BOOLEAN s_valid(const char* k, S32* p)
@@ -145,16 +137,16 @@ BOOLEAN T_NAV_INFO_bDrawGraph(void)
   BPTABLE* t = (BPTABLE*)st.pBluePagesTable;
   t->HarmonicInfoTable.LocalTimeOffset = st.nLocalTimeOffset;
   const S32 midnight = (S32)s_dayStart(st.nGraphDate, st.nLocalTimeOffset);
-  SAVED_JUMP saved;
-  s_saveJump(&saved);
+  NAV_INFO_SAVED_JUMP saved;
+  T_NAV_INFO_vSaveJump(&saved);
   if (setjmp(*U_CHART_CACHE_pJumpBuffer())) {
-    s_restoreJump(&saved);
+    T_NAV_INFO_vRestoreJump(&saved);
     return FALSE;
   }
   uint32_t n = 0;
   const uint32_t e = st.bGraphIsTideStation ? tc_GetTidesByPortCode(t, st.nSiteCode, midnight, 25, 5, s_tides, &n)
                                             : tc_GetCurrentsByPortCode(t, st.nSiteCode, midnight, 25, 5, s_currents, &n);
-  s_restoreJump(&saved);
+  T_NAV_INFO_vRestoreJump(&saved);
   if (e != TC_OK || n < NAV_INFO_VENDOR_SAMPLES) return FALSE;
   for (U32 i = 0; i < NAV_INFO_VENDOR_SAMPLES; i++) {
     s_value[i] = st.bGraphIsTideStation ? s_tides[i].dHeight : s_currents[i].dSpeed;
@@ -520,10 +512,10 @@ void T_NAV_INFO_vAddChartInfo(POINT ptMM)
   const RESOURCECONTEXT2* chart = nullptr;
   // the map is chosen from the loaded directories: no chart file is read before the guard
   if (!T_CHART_bGetCurrentMapContext(CHART_FILETYPE_NV2, &pt, &s_map, &chart)) return;
-  SAVED_JUMP saved;
-  s_saveJump(&saved);
+  NAV_INFO_SAVED_JUMP saved;
+  T_NAV_INFO_vSaveJump(&saved);
   if (setjmp(*U_CHART_CACHE_pJumpBuffer())) {
-    s_restoreJump(&saved);
+    T_NAV_INFO_vRestoreJump(&saved);
     return;
   }
   {
@@ -544,7 +536,7 @@ void T_NAV_INFO_vAddChartInfo(POINT ptMM)
     }
     if (s_open()) s_psgServices(pt, r);
   }
-  s_restoreJump(&saved);
+  T_NAV_INFO_vRestoreJump(&saved);
 }
 
 // ---- the port at the cursor

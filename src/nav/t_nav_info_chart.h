@@ -3,10 +3,25 @@
 // and its photo.
 #pragma once
 
+#include <setjmp.h>
+#include <string.h>
+
 #include "bp_portservices.h"
 #include "gp2chart.h"
 #include "l_types.h"
+#include "u_chart_cache.h"
 #include "xp_store.h"
+
+// A chart-read guard of its own inside a caller's: the task's jump buffer saved before the
+// setjmp and put back afterwards, so that the caller's guard holds again.
+typedef struct {
+  jmp_buf b;
+} NAV_INFO_SAVED_JUMP;
+static inline void T_NAV_INFO_vSaveJump(NAV_INFO_SAVED_JUMP* p) { memcpy(p->b, *U_CHART_CACHE_pJumpBuffer(), sizeof(jmp_buf)); }
+static inline void T_NAV_INFO_vRestoreJump(const NAV_INFO_SAVED_JUMP* p)
+{
+  memcpy(*U_CHART_CACHE_pJumpBuffer(), p->b, sizeof(jmp_buf));
+}
 
 // The lines of the port-service guide's entries, in this order.
 typedef enum {

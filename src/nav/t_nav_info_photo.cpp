@@ -30,12 +30,6 @@ enum { NAME_BYTES = 127, PHOTO_SEARCH = 184, PHOTO_CLASS = 215, PHOTO_SERVICE = 
 enum { PILOT_BOOK_VIEW = CHART_PLUS_PILOT_BOOK_VIEW_PRIORITY, SPLIT_PILOT_BOOK = 3 };
 static const double RANGE_TO_RADIUS = 0.0390625;
 
-typedef struct {
-  jmp_buf b;
-} SAVED_JUMP;
-static void s_saveJump(SAVED_JUMP* p) { memcpy(p->b, *U_CHART_CACHE_pJumpBuffer(), sizeof(jmp_buf)); }
-static void s_restoreJump(const SAVED_JUMP* p) { memcpy(*U_CHART_CACHE_pJumpBuffer(), p->b, sizeof(jmp_buf)); }
-
 static void s_slashes(char* s)
 {
   for (; *s; s++)
@@ -90,8 +84,8 @@ void T_NAV_INFO_vOpenPilotBook(const POINT* pptMM)
 {
   static char s_path[NAME_BYTES], s_marina[NAME_BYTES];
   static char* s_url = nullptr;
-  SAVED_JUMP saved;
-  s_saveJump(&saved);
+  NAV_INFO_SAVED_JUMP saved;
+  T_NAV_INFO_vSaveJump(&saved);
   if (setjmp(*U_CHART_CACHE_pJumpBuffer()) == 0) {
     POINT port{};
     int code = -1;
@@ -111,7 +105,7 @@ void T_NAV_INFO_vOpenPilotBook(const POINT* pptMM)
       }
     }
   }
-  s_restoreJump(&saved);
+  T_NAV_INFO_vRestoreJump(&saved);
   H_MEMORY_vFree(s_url);
   s_url = nullptr;
   s_doneRetrieving();
@@ -225,8 +219,8 @@ void T_NAV_INFO_vOpenPanoramicPhoto(const POINT* pptMM, const POSITION*, BOOLEAN
 {
   static ATTRIBUTEINFO2 s_info;
   static char s_prefix[16], s_dir[NAME_BYTES + 1], s_path[NAME_BYTES * 2];
-  SAVED_JUMP saved;
-  s_saveJump(&saved);
+  NAV_INFO_SAVED_JUMP saved;
+  T_NAV_INFO_vSaveJump(&saved);
   if (setjmp(*U_CHART_CACHE_pJumpBuffer()) == 0 && s_findPhoto(pptMM, bIsPortPos, &s_photo) &&
       ch2_GetSpecificAttribute(&s_photo.sMap, &s_photo.sFeature, &s_info, ATTR_PREFIX) == CH2_SUCCESS) {
     snprintf(s_prefix, sizeof s_prefix, "%u", (unsigned)s_number(s_info));
@@ -251,6 +245,6 @@ void T_NAV_INFO_vOpenPanoramicPhoto(const POINT* pptMM, const POSITION*, BOOLEAN
       if (s_loadFrom(s_path, s_prefix)) break;
     }
   }
-  s_restoreJump(&saved);
+  T_NAV_INFO_vRestoreJump(&saved);
   s_doneRetrieving();
 }
