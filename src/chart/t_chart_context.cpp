@@ -27,8 +27,8 @@ BOOLEAN T_CHART_bGetCurrentMapContext(CHART_FILETYPE eType, const POINT* pptMM, 
   POINT rel = {0, 0};
   S32 suit = 0;
   BOOLEAN covered = FALSE;
-  if (T_CHART_eChooseView(eType, scale, pptMM, pMap, &rel, 6, &suit, &covered, FALSE) != CHART_RENDERED || !covered)
-    return FALSE;
+  // a map holding the point will do: near a chart's edge no map holds the whole view about it
+  if (T_CHART_eChooseView(eType, scale, pptMM, pMap, &rel, 6, &suit, &covered, FALSE) != CHART_RENDERED) return FALSE;
   T_CHART_pVendor()->ch2_SetAllLayersOn(pMap);
   if (ppResource) {
     const T_CHART_LOADED* c = s_loaded(pMap->sMapHeader.iChartDeviceId);

@@ -19,7 +19,9 @@
 #include "iit.h"
 #include "l_mutex.h"
 #include "nav_fixture.h"
+#include "t_chart_context.h"
 #include "t_chart_int.h"
+#include "t_chart_pool.h"
 #include "t_chart_load.h"
 #include "t_nav_info.h"
 #include "t_nav_info_chart.h"
@@ -236,6 +238,25 @@ TEST_F(NavInfoVendor, ThePortAtTheCursorIsTheOneAtItOrWithinTheSearchRadius)
   // no chart there at all
   const POINT nowhere = {0, 0};
   EXPECT_FALSE(T_NAV_INFO_bGetPortAtCursor(&nowhere, nullptr, &found, &code));
+}
+
+// A point just inside the map's south-west corner has the map's context though the map holds
+// only a corner of the view about it (the whole unit's Nearest Port at a port near a card's
+// edge, its pane's borders set); a point outside every map has none.
+TEST_F(NavInfoVendor, TheMapContextIsTheMapHoldingThePointEvenAtItsCorner)
+{
+  S32 l, r, b, t;
+  T_CHART_vGetBorderPixels(&l, &r, &b, &t);
+  T_CHART_vSetBorderPixels(400, 400, 240, 240);
+  MAPCONTEXT2 map = {};
+  const RESOURCECONTEXT2* texts = nullptr;
+  const POINT corner = {header.slLeftInMercatorMeters + 10, header.slBottomInMercatorMeters + 10};
+  ASSERT_TRUE(T_CHART_bGetCurrentMapContext(CHART_FILETYPE_NV2, &corner, &map, &texts));
+  EXPECT_EQ(header.iChartDeviceId, map.sMapHeader.iChartDeviceId);
+  EXPECT_EQ(header.iMapId, map.sMapHeader.iMapId);
+  const POINT outside = {header.slLeftInMercatorMeters - 1000, header.slBottomInMercatorMeters - 1000};
+  EXPECT_FALSE(T_CHART_bGetCurrentMapContext(CHART_FILETYPE_NV2, &outside, &map, &texts));
+  T_CHART_vSetBorderPixels(l, r, b, t);
 }
 
 TEST_F(NavInfoVendor, AWrappedTextStandsInTheListOverItsLines)
