@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge_unit.h"
 #include "net_bridge.h"
 #include "unit_run.h"
 
@@ -62,45 +63,6 @@ TEST(DiscoveryWireUnit, TsharkDecodesEverySearchAndReplyOfTwoUnitsWithoutAMalfor
 
 }  // namespace
 
-namespace {
-
-// A unit started on member u of the bridge with its own host root; the root and the process.
-struct BridgeUnit {
-  std::string root;
-  pid_t pid = -1;
-  BridgeUnit(const net_bridge::Bridge& net, int u, const std::string& seed, const std::string& scene)
-  {
-    root = test_support::MakeTempDir("ornax-wire");
-    if (unit_run::Hostctl(root, "seed " + seed + " >/dev/null") != 0) fprintf(stderr, "cannot seed %s\n", root.c_str());
-    if (!scene.empty()) {
-      const std::string mk = "mkdir -p " + root + "/dev && echo '" + scene + "' >" + root + "/dev/sonar2";
-      if (system(mk.c_str()) != 0) fprintf(stderr, "cannot write the scene of %s\n", root.c_str());
-    }
-    // (the paths are the test's own, without blanks or quotes)
-    const std::string out = net.In(u, "env -u KORVEL_CWD -u DISPLAY -u WAYLAND_DISPLAY KORVEL_HOST_ROOT=" + root +
-                                          " KORVEL_UNIT_ADDRESS=" + net_bridge::Ip(u) + " " + unit_run::BuildDir() +
-                                          "/ornax quit_sec 300 nodisclaimer </dev/null >" + root + ".log 2>&1 & echo pid=$!");
-    if (out.find("pid=") != std::string::npos) pid = (pid_t)atoi(out.c_str() + out.find("pid=") + 4);
-  }
-  ~BridgeUnit()
-  {
-    if (pid > 0) kill(pid, SIGKILL);
-    test_support::RemoveTree(root);
-    remove((root + ".log").c_str());
-  }
-  std::string Item(const std::string& item) const { return unit_run::Status(root, item)[item]; }
-  std::string Log() const { return unit_run::ReadAll(root + ".log"); }
-};
-
-bool DepthNear(const BridgeUnit& u, double metres)
-{
-  const std::string v = u.Item("IDEP");
-  const double d = v.empty() ? -1 : atof(v.c_str());
-  return d > metres - 1 && d < metres + 1;
-}
-
-}  // namespace
-
 TEST(DiscoveryWireUnit, TwoUnitsWatchTheSonarOfAThirdAtTheSameTime)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
@@ -108,10 +70,10 @@ TEST(DiscoveryWireUnit, TwoUnitsWatchTheSonarOfAThirdAtTheSameTime)
   net_bridge::Bridge net(3);
   ASSERT_TRUE(net.Up());
   const std::string a = std::to_string(0x010052);  // A's id, from 127.82.0.1
-  BridgeUnit units[3] = {{net, 0, "SSTS=1", "transducer=1 depth_m=10 noise=20"},
-                         {net, 1, "SSTS=1 SN2D=" + a, "transducer=1 depth_m=30 noise=20"},
-                         {net, 2, "SSTS=1 SN2D=" + a, "transducer=1 depth_m=40 noise=20"}};
-  for (const BridgeUnit& u : units) {
+  net_bridge::Unit units[3] = {{net, 0, "SSTS=1", "transducer=1 depth_m=10 noise=20"},
+                               {net, 1, "SSTS=1 SN2D=" + a, "transducer=1 depth_m=30 noise=20"},
+                               {net, 2, "SSTS=1 SN2D=" + a, "transducer=1 depth_m=40 noise=20"}};
+  for (const net_bridge::Unit& u : units) {
     ASSERT_GT(u.pid, 0);
     ASSERT_TRUE(unit_run::Within(90, [&] {
       const std::string v = u.Item("ITXD");
@@ -119,9 +81,9 @@ TEST(DiscoveryWireUnit, TwoUnitsWatchTheSonarOfAThirdAtTheSameTime)
     })) << u.Log();
     EXPECT_EQ(unit_run::Hostctl(u.root, "key exit tap >/dev/null"), 0);
   }
-  EXPECT_TRUE(unit_run::Within(150, [&] { return DepthNear(units[1], 10) && DepthNear(units[2], 10); }))
+  EXPECT_TRUE(unit_run::Within(150, [&] { return units[1].DepthNear(10) && units[2].DepthNear(10); }))
       << units[1].Item("IDEP") << " " << units[2].Item("IDEP");
-  EXPECT_TRUE(DepthNear(units[0], 10)) << units[0].Item("IDEP");
+  EXPECT_TRUE(units[0].DepthNear(10)) << units[0].Item("IDEP");
   const std::string log = units[0].Log();
   EXPECT_NE(log.find("register 0200527F, source type 0"), std::string::npos);
   EXPECT_NE(log.find("register 0300527F, source type 0"), std::string::npos);
@@ -135,7 +97,7 @@ TEST(DiscoveryWireUnit, AUnitWithSICESendsNoDiscoveryTraffic)
   ASSERT_TRUE(net.Up());
   net_bridge::Capture capture(net);
   ASSERT_TRUE(capture.Started());
-  BridgeUnit quiet(net, 0, "SICE=1 SSEN=1 SSTS=1", ""), other(net, 1, "SSEN=1 SSTS=1", "");
+  net_bridge::Unit quiet(net, 0, "SICE=1 SSEN=1 SSTS=1", ""), other(net, 1, "SSEN=1 SSTS=1", "");
   ASSERT_GT(quiet.pid, 0);
   ASSERT_GT(other.pid, 0);
   // The other unit's searches go out and are answered by nobody: two of its cycles have begun.
@@ -171,7 +133,7 @@ TEST(DiscoveryWireUnit, TheRadarAliasAnnouncesARadarMasterAndALinkDownAndUpIsSee
   ASSERT_TRUE(net.Up());
   net_bridge::Capture capture(net);
   ASSERT_TRUE(capture.Started());
-  BridgeUnit a(net, 0, "SSEN=1 SSTS=1 SSFB=31", ""), b(net, 1, "SSEN=1 SSTS=1 SSFB=31", "");
+  net_bridge::Unit a(net, 0, "SSEN=1 SSTS=1 SSFB=31", ""), b(net, 1, "SSEN=1 SSTS=1 SSFB=31", "");
   ASSERT_GT(a.pid, 0);
   ASSERT_GT(b.pid, 0);
   const std::string aAvailable = "10052:119:1:a", aGreyed = "10052:119:1:g";
