@@ -972,21 +972,6 @@ static BOOLEAN s_rightLiveMap(U32 nLeftPane)
   return (e == CHART_PLUS_CHART_VIEW_PRIORITY || e == CHART_PLUS_CHART_ICE_VIEW_PRIORITY) && nLeftPane == 0 ? TRUE : FALSE;
 }
 
-// The part of each live-map picture (main, right) last taken from its chart picture: left, bottom,
-// width, height in the picture; the rest of it is stale.
-static S32 s_as32LiveMapPart[2][4] = {};
-
-// Copies the part of the picture a pane shows, as far as it lies inside the picture: the live map
-// draws into that part only, and no other part is shown.
-static void s_copyPart(BITMAP* pDest, BITMAP* pSrc, S32 x, S32 y, S32 w, S32 h)
-{
-  const S32 x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
-  const S32 x1 = x + w > pSrc->pixels_wide ? pSrc->pixels_wide : x + w, y1 = y + h > pSrc->pixels_high ? pSrc->pixels_high : y + h;
-  if (x0 >= x1 || y0 >= y1) return;
-  const POINT at = {x0, y0};
-  G_BMP_vPlaceLogicalOnLogical(pDest, &at, pSrc, &at, (U32)(x1 - x0), (U32)(y1 - y0));
-}
-
 static bool s_sameView(const CHART_IMAGE* a, const CHART_IMAGE* b)
 {
   return a->nChartRotation == b->nChartRotation && a->nChartScale == b->nChartScale && a->nPixelsPerMMM == b->nPixelsPerMMM &&
@@ -1004,12 +989,10 @@ static void s_drawLiveMap(NAV_VIEW_INFO* pNVI, const CHART_IMAGE* p, CHART_IMAGE
   L->RotContext = p->RotContext;
   L->ptCenterMM = p->ptCenterMM;
   L->s32VuskSequenceNo = p->s32VuskSequenceNo;
+  memcpy(L->pBitmap->pBuffer, p->pBitmap->pBuffer, CHART_IMAGE_BYTES);
   const S32 sx = pNVI->ptCenterRel.x - pNVI->CenterOffset.x + nClipLeft, sy = pNVI->ptCenterRel.y - pNVI->CenterOffset.y + nClipBottom;
-  const S32 w = b->s32ClipRight - nClipLeft + 1, h = b->s32ClipTop - nClipBottom + 1;
-  s_copyPart(L->pBitmap, p->pBitmap, sx, sy, w, h);
-  S32* r = s_as32LiveMapPart[bRight ? 1 : 0];
-  r[0] = sx, r[1] = sy, r[2] = w, r[3] = h;
-  T_CHART_SEAM_vRenderLiveMap(pNVI, L->pBitmap, p->ptCenterMM.x, p->ptCenterMM.y, sx, sy, w, h, !bRight);
+  T_CHART_SEAM_vRenderLiveMap(pNVI, L->pBitmap, p->ptCenterMM.x, p->ptCenterMM.y, sx, sy, b->s32ClipRight - nClipLeft + 1,
+                              b->s32ClipTop - nClipBottom + 1, !bRight);
   s_as32LiveMapOnPicture[bRight ? 1 : 0] = T_CHART_SEAM_s32LiveMapMark(!bRight) == LIVE_MAP_DATA ? LIVE_MAP_DATA : 0;
 }
 
@@ -1025,13 +1008,7 @@ static CHART_IMAGE* s_overlays(NAV_VIEW_INFO* pNVI, CHART_IMAGE* p, S32 nClipLef
   const BOOLEAN bRight = s_rightLiveMap(nLeftPane);
   CHART_IMAGE* L = T_CHART_pLiveMapImage(bRight);
   s_bPlacedWhileSettling = bSettling ? TRUE : FALSE;
-  if (bSettling) {
-    const S32* r = s_as32LiveMapPart[bRight ? 1 : 0];
-    const S32 sx = pNVI->ptCenterRel.x - pNVI->CenterOffset.x + nClipLeft, sy = pNVI->ptCenterRel.y - pNVI->CenterOffset.y + nClipBottom;
-    const bool bSamePart = r[0] == sx && r[1] == sy && r[2] == pNVI->pBitmap->s32ClipRight - nClipLeft + 1 &&
-                           r[3] == pNVI->pBitmap->s32ClipTop - nClipBottom + 1;
-    return s_sameView(L, p) && bSamePart ? L : p;
-  }
+  if (bSettling) return s_sameView(L, p) ? L : p;
   s_drawLiveMap(pNVI, p, L, bRight, nClipLeft, nClipBottom);
   return L;
 }
@@ -1072,5 +1049,4 @@ void T_CHART_RENDER_vResetForTest(void)
   s_ptCursor = POINT{0, 0};
   s_as32LiveMapOnPicture[0] = s_as32LiveMapOnPicture[1] = 0;
   s_bPlacedWhileSettling = FALSE;
-  memset(s_as32LiveMapPart, 0, sizeof s_as32LiveMapPart);
 }
