@@ -10,6 +10,7 @@
 // Compiled alone: its screen helpers carry the names of the chart screens test's.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "chart_metres.h"
 #include "source_path.h"
 #include "temp_dir.h"
 #include "unit_run.h"
@@ -107,6 +109,48 @@ TEST(Chart3DUnit, TheBirdsEyeViewOfATerrainCardWithPhotos) { BirdsEyeOverTheCard
 TEST(Chart3DUnit, TheBirdsEyeViewOfATerrainCardWithoutPhotos)
 {
   BirdsEyeOverTheCard(std::string(kSeed) + " SP3O=0", "unit_chart3d_no_photos");
+}
+
+// The harbour card of ornax-gen-vendorchart with its aerial photos (HARBOUR.AP and the tiled
+// pictures of TOPDOWN/ it names) in slot 0, the chart view about a still boat in the harbour
+// (map units 2300, 1800 of the card's square map from 45.2 N, 85.1 W) with the chart's aerial
+// overlay on land ('SPCO' 1): the land west of the coast shows the photo mosaic under the chart's
+// lines and symbols, the water as before. Equal to the reviewed golden
+// tests/golden/chart3d/unit_chart_aerial_photos outside the readings and the "Simulation" bar.
+TEST(Chart3DUnit, TheChartViewShowsTheVendorCardsAerialPhotos)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-vendorchart"))
+    GTEST_SKIP() << "unit or tools not built";
+  const std::string card = test_support::MakeTempDir("harbour-photos");
+  ASSERT_EQ(0, system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + card + "' --harbour --photos").c_str()));
+  POINT sw{}, ne{};
+  DegreesToMM(45.2, -85.1, &sw);
+  DegreesToMM(45.3, -85.0, &ne);
+  const double metresPerUnit = (ne.y - sw.y) / 4096.0;
+  const POINT boat{(S32)lround(sw.x + 2300 * metresPerUnit), (S32)lround(sw.y + 1800 * metresPerUnit)};
+  // the live map wholly transparent: the simulator's soundings grid would grow round the boat
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true,
+                             "SINE=1 SNLT=" + std::to_string(boat.y) + " SNLN=" + std::to_string(boat.x) + " SACT=100 SPCO=1", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("IPEN", "1", 90)) << unit.Log();  // the photo file is open
+  // the harbour drawn with its land no longer of the plain land colour
+  unit_run::UnitScreen s;
+  EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "photos.png", &s, 120, [](const unit_run::UnitScreen& t) {
+    static const unsigned char land[3] = {231, 227, 132}, shallow[3] = {99, 227, 198};
+    int plain = 0;
+    for (int y = 20; y < 240; y++)
+      for (int x = 190; x < 280; x++) plain += t.Same(x, y, land);
+    return t.width == 800 && t.Same(330, 400, shallow) && plain < 100;
+  })) << unit.root << "/photos.png";
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart3d/unit_chart_aerial_photos.png";
+  EXPECT_EQ(unit_run::MatchGolden(unit, golden, "photos.png", kChanging, 90), "");
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
 }
 
 }  // namespace
