@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,13 @@ using unit_run::ScreenBox;
 // The blinking "Simulation" bar, and the readings over the chart's bottom left (the depth follows
 // the simulated bottom, the clock the minute).
 const std::vector<ScreenBox> kChanging = {{0, 440, 799, 479}, {0, 250, 179, 479}};
+// In view 51 the readings stand higher, over the bird's-eye pane between the compass strip and the
+// instruments' row.
+const std::vector<ScreenBox> kInstrumentsChanging = {{0, 440, 799, 479}, {0, 160, 179, 399}};
 
 // The screen against tests/golden/chart3d/<name>.png outside the simulation bar, within three
 // minutes (the picture fills in one tile a pass).
-void ExpectScreen(const unit_run::UnitProcess& unit, const std::string& name)
+void ExpectScreen(const unit_run::UnitProcess& unit, const std::string& name, const std::vector<ScreenBox>& mask = kChanging)
 {
   const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart3d/" + name + ".png";
   const char* update = getenv("ORNAX_UPDATE_GOLDEN");
@@ -44,17 +48,17 @@ void ExpectScreen(const unit_run::UnitProcess& unit, const std::string& name)
   auto since = std::chrono::steady_clock::now();
   const bool same = unit_run::Within(180, [&] {
     if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
-    if (!updating) return unit_run::SameOutside(shot, want, kChanging);
-    if (!unit_run::SameOutside(shot, before, kChanging)) before = shot, since = std::chrono::steady_clock::now();
+    if (!updating) return unit_run::SameOutside(shot, want, mask);
+    if (!unit_run::SameOutside(shot, before, mask)) before = shot, since = std::chrono::steady_clock::now();
     return std::chrono::steady_clock::now() - since > std::chrono::seconds(10);
   });
   if (updating && same) {
     std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
-    unit_run::GreyOut(&shot, kChanging);
+    unit_run::GreyOut(&shot, mask);
     EXPECT_TRUE(unit_run::WritePng(golden, shot)) << golden;
   }
   EXPECT_TRUE(same) << "the screen never matched " << golden << " ("
-                    << unit_run::Differences(shot, want, [](int x, int y) { return !unit_run::InBoxes(kChanging, x, y); })
+                    << unit_run::Differences(shot, want, [&](int x, int y) { return !unit_run::InBoxes(mask, x, y); })
                     << "); last in " << unit.root << "/" << name << ".png";
 }
 
@@ -79,7 +83,20 @@ std::string TerrainCard()
 // West of the island (the lake's origin is at 1200000 E, 6700000 N chart metres).
 const char* kSeed = "SINE=1 SNLT=6701100 SNLN=1202300";
 
-void BirdsEyeOverTheCard(const std::string& seed, const std::string& golden, const std::string& view = "47")
+// The left pane made the active one through the pane menu's first item, "Active Pane" (from "Right"
+// to "Left": 'CVAS' follows), and the menu closed.
+bool LeftPaneActive(const unit_run::UnitProcess& unit)
+{
+  const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
+  const std::string closed = menu(), pane = unit.Status("CVAS")["CVAS"];
+  return unit_run::PressUntil(unit, "menu", [&] { return menu() != closed; }) &&
+         unit_run::PressUntil(unit, "west", [&] { return unit.Status("CVAS")["CVAS"] != pane; }) &&
+         unit_run::PressUntil(unit, "exit", [&] { return menu() == closed; });
+}
+
+void BirdsEyeOverTheCard(const std::string& seed, const std::string& golden, const std::string& view = "47",
+                         const std::vector<ScreenBox>& changing = kChanging,
+                         const std::function<bool(const unit_run::UnitProcess&)>& inView = {})
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-terrain") ||
       !unit_run::Built("ornax-gen-tpg"))
@@ -94,8 +111,11 @@ void BirdsEyeOverTheCard(const std::string& seed, const std::string& golden, con
   ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
   ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
   ASSERT_TRUE(unit.StepToView(view)) << unit.Log();
+  if (inView) {
+    ASSERT_TRUE(inView(unit)) << unit.Log();
+  }
   ASSERT_TRUE(unit.WaitForStatus("IBP3", "1", 120)) << unit.Log();
-  ExpectScreen(unit, golden);
+  ExpectScreen(unit, golden, changing);
   // the card taken out: the 2-D view
   ASSERT_EQ(unit.Hostctl("card remove 0"), 0);
   EXPECT_TRUE(unit.WaitForStatus("IBP3", "0")) << unit.Log();
@@ -109,6 +129,14 @@ TEST(Chart3DUnit, TheBirdsEyeViewOfATerrainCardWithPhotos) { BirdsEyeOverTheCard
 TEST(Chart3DUnit, TheBirdsEyeViewOfATerrainCardWithoutPhotos)
 {
   BirdsEyeOverTheCard(std::string(kSeed) + " SP3O=0", "unit_chart3d_no_photos");
+}
+
+// View 51, offered once its view switch 'SVI2' is on: a bird's-eye view only while its left pane
+// is the active one, and then the bird's-eye picture in that pane above the instruments' row,
+// the chart in the right pane.
+TEST(Chart3DUnit, TheBirdsEyeInstrumentViewShowsThePictureInItsPane)
+{
+  BirdsEyeOverTheCard(std::string(kSeed) + " SVI2=1", "unit_chart3d_instruments", "51", kInstrumentsChanging, LeftPaneActive);
 }
 
 // The harbour card of ornax-gen-vendorchart with its aerial photos (HARBOUR.AP and the tiled
