@@ -131,6 +131,76 @@ TEST(Chart3DUnit, TheBirdsEyeViewOfATerrainCardWithoutPhotos)
   BirdsEyeOverTheCard(std::string(kSeed) + " SP3O=0", "unit_chart3d_no_photos");
 }
 
+// A unit in the simulator with the boat over the lake west of the island, the terrain card in
+// slot 0 and the bird's-eye view chosen; "" once 'IBP3' says the 3-D picture shows, else what failed.
+std::string BirdsEyeShown(const unit_run::UnitProcess& unit, const std::string& card)
+{
+  if (const std::string e = unit.ChooseStartOption({"south", "east"}); !e.empty()) return e;
+  if (!unit.WaitForStatus("state", "4")) return "not in the simulator";
+  if (unit.Hostctl("card insert 0 '" + card + "'") != 0 || !unit.WaitForStatus("CSD0", "1")) return "no card in slot 0";
+  if (!unit.StepToView("47")) return "no bird's-eye view";
+  if (!unit.WaitForStatus("IBP3", "1", 120)) return "no 3-D picture";
+  return "";
+}
+
+// One zoom key press taken: 'SNBS' (the bird's-eye zoom level) moves from `from` by one.
+bool ZoomStep(const unit_run::UnitProcess& unit, const std::string& key, int from)
+{
+  const std::string want = std::to_string(key == "zoomout" ? from + 1 : from - 1);
+  return unit_run::PressUntil(unit, key, [&] { return unit.StatusIs("SNBS", want, "SNBS"); });
+}
+
+// The bird's-eye zoom level leaves 16..21 by the zoom keys: at 22 and at 15 the layer shows the
+// 2-D view ('IBP3' FALSE), back at 21 the 3-D picture again.
+TEST(Chart3DUnit, AZoomLevelOutsideSixteenToTwentyOneGivesTheTwoDView)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-terrain") ||
+      !unit_run::Built("ornax-gen-tpg"))
+    GTEST_SKIP() << "unit or tools not built";
+  const std::string card = TerrainCard();
+  ASSERT_NE(card, "");
+  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, kSeed, true,
+                             [](const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); });
+  ASSERT_EQ(BirdsEyeShown(unit, card), "") << unit.Log();
+  ASSERT_TRUE(unit.StatusIs("SNBS", "18", "SNBS"));
+  for (int level = 18; level < 22; level++) ASSERT_TRUE(ZoomStep(unit, "zoomout", level)) << level << unit.Log();
+  EXPECT_TRUE(unit.WaitForStatus("IBP3", "0")) << "zoom 22" << unit.Log();
+  ASSERT_TRUE(ZoomStep(unit, "zoomin", 22)) << unit.Log();
+  EXPECT_TRUE(unit.WaitForStatus("IBP3", "1")) << "zoom 21" << unit.Log();
+  for (int level = 21; level > 15; level--) ASSERT_TRUE(ZoomStep(unit, "zoomin", level)) << level << unit.Log();
+  EXPECT_TRUE(unit.WaitForStatus("IBP3", "0")) << "zoom 15" << unit.Log();
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
+// A second card in slot 1 holds the same data set without its texture links ("LAKE.D2T"). While
+// the whole card is in slot 0 its data set (listed first) gives the 3-D picture; with slot 0
+// emptied only the card without links covers the boat: its data set does not open and the layer
+// shows the 2-D view ('IBP3' FALSE), until the whole card is back.
+TEST(Chart3DUnit, ACardWithoutItsTextureLinksGivesTheTwoDView)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-terrain") ||
+      !unit_run::Built("ornax-gen-tpg"))
+    GTEST_SKIP() << "unit or tools not built";
+  const std::string card = TerrainCard(), unlinked = TerrainCard();
+  ASSERT_NE(card, "");
+  ASSERT_NE(unlinked, "");
+  ASSERT_TRUE(std::filesystem::remove(unlinked + "/VAVUDIZIZ/CHARTS/LAKE.D2T"));
+  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, kSeed, true,
+                             [](const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); });
+  ASSERT_EQ(BirdsEyeShown(unit, card), "") << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 1 '" + unlinked + "'"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD1", "1")) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card remove 0"), 0);
+  EXPECT_TRUE(unit.WaitForStatus("IBP3", "0")) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
+  EXPECT_TRUE(unit.WaitForStatus("IBP3", "1", 120)) << unit.Log();
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
 // View 51, offered once its view switch 'SVI2' is on: a bird's-eye view only while its left pane
 // is the active one, and then the bird's-eye picture in that pane above the instruments' row,
 // the chart in the right pane.
