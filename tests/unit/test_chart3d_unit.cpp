@@ -209,6 +209,24 @@ TEST(Chart3DUnit, TheBirdsEyeInstrumentViewShowsThePictureInItsPane)
   BirdsEyeOverTheCard(std::string(kSeed) + " SVI2=1", "unit_chart3d_instruments", "51", kInstrumentsChanging, LeftPaneActive);
 }
 
+// The split of view 50 moved by the pane menu's "Split Position" (from 50 to 60: 'SZCB' follows)
+// and the menu closed.
+bool SplitMoved(const unit_run::UnitProcess& unit)
+{
+  const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
+  const std::string closed = menu();
+  return unit.StatusIs("SZCB", "50", "SZCB") && unit_run::PressUntil(unit, "menu", [&] { return menu() != closed; }) &&
+         unit.Key("south") == 0 && unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SZCB", "60", "SZCB"); }) &&
+         unit_run::PressUntil(unit, "exit", [&] { return menu() == closed; });
+}
+
+// View 50 with its split moved to 60 %: the bird's-eye picture drawn anew for its wider left pane,
+// not the old one stretched.
+TEST(Chart3DUnit, AMovedSplitDrawsTheBirdsEyePictureForItsNewPane)
+{
+  BirdsEyeOverTheCard(kSeed, "unit_chart3d_split_60", "50", kChanging, SplitMoved);
+}
+
 // The harbour card of ornax-gen-vendorchart with its aerial photos (HARBOUR.AP and the tiled
 // pictures of TOPDOWN/ it names) in slot 0, the chart view about a still boat in the harbour
 // (map units 2300, 1800 of the card's square map from 45.2 N, 85.1 W) with the chart's aerial
