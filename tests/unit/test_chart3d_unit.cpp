@@ -201,6 +201,40 @@ TEST(Chart3DUnit, ACardWithoutItsTextureLinksGivesTheTwoDView)
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
 }
 
+// The boat held 100 m east of the data set's east edge (8 tiles of 512 m and a margin of 256 m
+// from the origin): the bird's-eye view is a cursor view, and SOUTH moves its cursor back along
+// the viewing heading (east) into the data set, where the 3-D picture shows ('IBP3' TRUE); EXIT
+// takes the cursor away and the view centre back to the boat outside the data set: the 2-D view.
+TEST(Chart3DUnit, ABoatOutsideTheDataSetGivesTheTwoDView)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-terrain") ||
+      !unit_run::Built("ornax-gen-tpg"))
+    GTEST_SKIP() << "unit or tools not built";
+  const std::string card = TerrainCard();
+  ASSERT_NE(card, "");
+  const int east = 1200000 + 8 * 512 + 256;
+  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "SINE=1 SNLT=6701100 SNLN=" + std::to_string(east + 100), true,
+                             [](const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); });
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  ASSERT_TRUE(unit.StepToView("47")) << unit.Log();
+  const auto cursorEasting = [&] { return atoi(unit.Status("ICLN")["ICLN"].c_str()); };
+  for (int i = 0; i < 30 && !(unit.StatusIs("ICAC", "1", "ICAC") && cursorEasting() < east - 100); i++) {
+    const int before = cursorEasting();
+    ASSERT_TRUE(unit_run::PressUntil(unit, "south", [&] { return unit.StatusIs("ICAC", "1", "ICAC") && cursorEasting() != before; }))
+        << unit.Log();
+  }
+  ASSERT_LT(cursorEasting(), east - 100);
+  EXPECT_TRUE(unit.WaitForStatus("IBP3", "1", 120)) << "the cursor inside" << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.StatusIs("ICAC", "0", "ICAC"); })) << unit.Log();
+  EXPECT_TRUE(unit.WaitForStatus("IBP3", "0")) << "the boat outside" << unit.Log();
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
 // View 51, offered once its view switch 'SVI2' is on: a bird's-eye view only while its left pane
 // is the active one, and then the bird's-eye picture in that pane above the instruments' row,
 // the chart in the right pane.
