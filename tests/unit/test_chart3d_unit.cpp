@@ -235,6 +235,76 @@ TEST(Chart3DUnit, ABoatOutsideTheDataSetGivesTheTwoDView)
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
 }
 
+// With a photo file on the card ("LAKE.AP", the harbour's of ornax-gen-vendorchart) the unit
+// offers the vendor's "Summit" tab of the main menu. Its second row, "Summit 3D" ('SP3E'), switched
+// off gives the 2-D view ('IBP3' FALSE), on again the 3-D picture. The tab is found by its strip,
+// the reviewed golden unit_chart3d_summit_tab compared there only (recorded on the seventh tab
+// east of "Setup").
+TEST(Chart3DUnit, SummitThreeDOffGivesTheTwoDView)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl") || !unit_run::Built("ornax-gen-terrain") ||
+      !unit_run::Built("ornax-gen-tpg") || !unit_run::Built("ornax-gen-vendorchart"))
+    GTEST_SKIP() << "unit or tools not built";
+  const std::string card = TerrainCard(), harbour = test_support::MakeTempDir("harbour-photos");
+  ASSERT_NE(card, "");
+  ASSERT_EQ(0, system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + harbour + "' --photos").c_str()));
+  std::filesystem::copy_file(harbour + "/VAVUDIZIZ/CHARTS/HARBOUR.AP", card + "/VAVUDIZIZ/CHARTS/LAKE.AP");
+  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, kSeed, true,
+                             [](const std::string& root) { test_support::RemoveTree(root + "/usr/korvel/Brenmar"); });
+  ASSERT_EQ(BirdsEyeShown(unit, card), "") << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("IPEN", "1")) << unit.Log();
+  const auto menu = [&] { return unit.Status("CMNU")["CMNU"]; };
+  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return menu() == "2"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return menu() == "3"; })) << unit.Log();
+  // everything but the tab strip left out
+  const std::vector<ScreenBox> strip = {{0, 41, 799, 479}, {0, 0, 116, 40}, {683, 0, 799, 40}};
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/chart3d/unit_chart3d_summit_tab.png";
+  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
+  const bool updating = update && update[0] == '1';
+  unit_run::UnitScreen want, shot, before;
+  ASSERT_TRUE(updating || unit_run::ReadPng(golden, &want)) << golden;
+  const auto settled = [&] {
+    return unit_run::Within(30, [&] {
+      before = shot;
+      return unit_run::TakeScreenshot(unit, "menu.png", &shot) && unit_run::SameOutside(shot, before, strip);
+    });
+  };
+  bool found = false;
+  for (int tab = 0; tab < 16 && !found; tab++) {
+    ASSERT_TRUE(settled()) << "tab " << tab;
+    found = updating ? tab == 7 : unit_run::SameOutside(shot, want, strip);
+    if (found) break;
+    const unit_run::UnitScreen at = shot;
+    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+      unit_run::UnitScreen now;
+      return unit_run::TakeScreenshot(unit, "menu.png", &now) && !unit_run::SameOutside(now, at, strip);
+    })) << "tab " << tab << unit.Log();
+  }
+  ASSERT_TRUE(found) << "no Summit tab like " << golden;
+  if (updating) {
+    unit_run::GreyOut(&shot, strip);
+    ASSERT_TRUE(unit_run::WritePng(golden, shot)) << golden;
+  }
+  // SOUTH onto the first row, SOUTH onto "Summit 3D" (each seen in the menu's rows), WEST or EAST
+  // switches it
+  const std::vector<ScreenBox> rows = {{0, 0, 799, 40}, {0, 41, 116, 479}, {683, 41, 799, 479}, {117, 220, 682, 479}};
+  for (int row = 1; row <= 2; row++) {
+    ASSERT_TRUE(settled());
+    const unit_run::UnitScreen at = shot;
+    ASSERT_TRUE(unit_run::PressUntil(unit, "south", [&] {
+      unit_run::UnitScreen now;
+      return unit_run::TakeScreenshot(unit, "menu.png", &now) && !unit_run::SameOutside(now, at, rows);
+    })) << "row " << row << unit.Log();
+  }
+  ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return unit.StatusIs("SP3E", "0", "SP3E"); })) << unit.Log();
+  EXPECT_TRUE(unit.WaitForStatus("IBP3", "0")) << "Summit 3D off" << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("SP3E", "1", "SP3E"); })) << unit.Log();
+  EXPECT_TRUE(unit.WaitForStatus("IBP3", "1", 120)) << "Summit 3D on" << unit.Log();
+  EXPECT_EQ(unit.Stop(), 2);
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+}
+
 // View 51, offered once its view switch 'SVI2' is on: a bird's-eye view only while its left pane
 // is the active one, and then the bird's-eye picture in that pane above the instruments' row,
 // the chart in the right pane.
