@@ -94,10 +94,14 @@ inline bool ConfirmationShown(const UnitScreen& s)
 }
 
 // A screenshot saved as name in the unit's host root and read back.
+inline bool TakeScreenshot(const std::string& root, const std::string& name, UnitScreen* s)
+{
+  const std::string path = root + "/" + name;
+  return Hostctl(root, "screenshot '" + path + "' >/dev/null") == 0 && ReadPng(path, s);
+}
 inline bool TakeScreenshot(const UnitProcess& unit, const std::string& name, UnitScreen* s)
 {
-  const std::string path = unit.root + "/" + name;
-  return unit.Hostctl("screenshot '" + path + "' >/dev/null") == 0 && ReadPng(path, s);
+  return TakeScreenshot(unit.root, name, s);
 }
 
 // The most common colour of a block, corners included: a pane's background under its overlay.
@@ -172,7 +176,7 @@ inline void GreyOut(UnitScreen* s, const std::vector<ScreenBox>& mask)
 // outside the mask, for at most `seconds`; "" when one did, else what failed. With
 // ORNAX_UPDATE_GOLDEN=1 the screenshot becomes the new reference once two in a row agree, the
 // masked boxes painted grey so that a reader sees what is not compared.
-inline std::string MatchGolden(const UnitProcess& unit, const std::string& golden, const std::string& name,
+inline std::string MatchGolden(const std::string& root, const std::string& golden, const std::string& name,
                                const std::vector<ScreenBox>& mask, int seconds = 60)
 {
   const char* update = getenv("ORNAX_UPDATE_GOLDEN");
@@ -181,18 +185,24 @@ inline std::string MatchGolden(const UnitProcess& unit, const std::string& golde
   if (!updating && !ReadPng(golden, &want)) return "cannot read " + golden;
   const bool same = Within(seconds, [&] {
     before = shot;
-    if (!TakeScreenshot(unit, name, &shot)) return false;
+    if (!TakeScreenshot(root, name, &shot)) return false;
     return SameOutside(shot, updating ? before : want, mask);
   });
   if (!same)
     return "the screen never matched " + golden + " (" +
            Differences(shot, updating ? before : want, [&](int x, int y) { return !InBoxes(mask, x, y); }) + "); last in " +
-           unit.root + "/" + name;
+           root + "/" + name;
   if (updating) {
     GreyOut(&shot, mask);
     if (!WritePng(golden, shot)) return "cannot write " + golden;
   }
   return "";
+}
+
+inline std::string MatchGolden(const UnitProcess& unit, const std::string& golden, const std::string& name,
+                               const std::vector<ScreenBox>& mask, int seconds = 60)
+{
+  return MatchGolden(unit.root, golden, name, mask, seconds);
 }
 
 // One line of the buzzer journal (ROOT/dev/buzzer0): a tone of hz from ms on, or silence (hz 0).
