@@ -50,8 +50,8 @@ int main(int argc, char** argv)
     if (photos) {
       std::string error;
       std::filesystem::create_directories(dir + "TOPDOWN");
-      if (!s_write(dir + "HARBOUR.AP", vendorchart::HarbourPhotoFile())) return 1;
-      if (!vendorchart::WriteHarbourPhotos(dir + "TOPDOWN", &error)) return fprintf(stderr, "%s\n", error.c_str()), 1;
+      if (!s_write(dir + "HARBOUR.AP", vendorchart::HarbourAerialPhotoFile())) return 1;
+      if (!vendorchart::WriteHarbourAerialPhotos(dir + "TOPDOWN", &error)) return fprintf(stderr, "%s\n", error.c_str()), 1;
     }
     if (twins)
       for (const std::string& n : vendorchart::BrokenNames())

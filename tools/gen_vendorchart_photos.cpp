@@ -53,7 +53,7 @@ void Group(File& f, const HarbourMap& m, const std::vector<AerialPhoto>& photos)
 
 }  // namespace
 
-std::vector<AerialPhoto> HarbourPhotos()
+std::vector<AerialPhoto> HarbourAerialPhotos()
 {
   std::vector<AerialPhoto> out;
   for (int row = 0; row < 4; row++)
@@ -65,7 +65,7 @@ std::vector<AerialPhoto> HarbourPhotos()
   return out;
 }
 
-Bytes HarbourPhotoFile()
+Bytes HarbourAerialPhotoFile()
 {
   const HarbourMap m;
   File f;
@@ -76,17 +76,17 @@ Bytes HarbourPhotoFile()
   const uint32_t directory = f.Record(TYPE_DIRECTORY, B32(0));
   f.Patch32(f.Body(directory), f.Here());
   std::vector<AerialPhoto> land, lake;
-  for (const AerialPhoto& p : HarbourPhotos()) (p.u0 < 4096 ? land : lake).push_back(p);
+  for (const AerialPhoto& p : HarbourAerialPhotos()) (p.u0 < 4096 ? land : lake).push_back(p);
   Group(f, m, land);
   Group(f, m, lake);
   f.Link(0xFFFFFFFF);
   return f.bytes;
 }
 
-bool WriteHarbourPhotos(const std::string& dir, std::string* error)
+bool WriteHarbourAerialPhotos(const std::string& dir, std::string* error)
 {
   int seed = 0;
-  for (const AerialPhoto& p : HarbourPhotos()) {
+  for (const AerialPhoto& p : HarbourAerialPhotos()) {
     if (!p.onCard) continue;
     gen_tpg::Options o;
     o.width = p.width, o.height = p.height, o.seed = seed++;

@@ -22,10 +22,10 @@ struct AerialPhoto {
 
 // The land of the harbour map west of its coast (units 0 to 1400) in a mosaic of two columns and
 // four rows, one photo listed but not on the card, and a group out in the lake east of the map.
-std::vector<AerialPhoto> HarbourPhotos();
+std::vector<AerialPhoto> HarbourAerialPhotos();
 // The photo file's bytes.
-Bytes HarbourPhotoFile();
+Bytes HarbourAerialPhotoFile();
 // The photos on the card as tiled pictures in dir; false with *error when one cannot be written.
-bool WriteHarbourPhotos(const std::string& dir, std::string* error);
+bool WriteHarbourAerialPhotos(const std::string& dir, std::string* error);
 
 }  // namespace vendorchart

@@ -20,17 +20,17 @@ using namespace chart_test;
 
 namespace {
 
-class HarbourPhotos : public ChartTest {
+class HarbourAerialPhotos : public ChartTest {
  protected:
   void SetUp() override
   {
     ChartTest::SetUp();
     U_CHART_CACHE_vInit();
     RemoveBoardTree("/mnt/mmc0/VAVUDIZIZ");
-    ASSERT_TRUE(WriteBoardFile(kCharts + "HARBOUR.AP", vendorchart::HarbourPhotoFile()));
+    ASSERT_TRUE(WriteBoardFile(kCharts + "HARBOUR.AP", vendorchart::HarbourAerialPhotoFile()));
     MakeBoardDir(kCharts + "TOPDOWN");
     std::string error;
-    ASSERT_TRUE(vendorchart::WriteHarbourPhotos(HP_Path((kCharts + "TOPDOWN").c_str()), &error)) << error;
+    ASSERT_TRUE(vendorchart::WriteHarbourAerialPhotos(HP_Path((kCharts + "TOPDOWN").c_str()), &error)) << error;
     id = (SINT)U_CHART_CACHE_u32OpenChartFile(DEVICE_MMC, (kCharts + "HARBOUR.AP").c_str(), CHART_FILETYPE_AP);
     ASSERT_NE(id, (SINT)-1);
     int32_t x = 0, top = 0;
@@ -68,7 +68,7 @@ class HarbourPhotos : public ChartTest {
   double metresPerUnit = 0;
 };
 
-TEST_F(HarbourPhotos, TheLandsMosaicIsListedOverTheMapAndNothingOverTheWater)
+TEST_F(HarbourAerialPhotos, TheLandsMosaicIsListedOverTheMapAndNothingOverTheWater)
 {
   SINT code = 0;
   std::set<std::string> mosaic;
