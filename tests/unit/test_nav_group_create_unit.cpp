@@ -35,9 +35,7 @@ namespace nav_group_create_unit {
 
 using unit_run::UnitProcess;
 
-struct Area {
-  int x0, y0, x1, y1;  // screen pixels, top row 0, edges inclusive
-};
+using Area = unit_run::ScreenBox;
 // Right of the dialog the manager's small chart and the highlighted item's details; in the
 // waypoint dialogs the latitude and longitude rows (the boat moves) and the creation line.
 const std::vector<Area> kChart = {{600, 40, 799, 435}};
@@ -49,52 +47,17 @@ const std::vector<Area> kGroupDialog = {{600, 40, 799, 435}, {195, 318, 605, 362
 const std::vector<Area> kChartDialog = {{0, 0, 194, 479}, {606, 0, 799, 479}, {195, 0, 605, 11}, {195, 262, 605, 378},
                                         {195, 426, 605, 479}};
 
-bool InMask(const std::vector<Area>& masked, int x, int y)
-{
-  for (const Area& a : masked)
-    if (x >= a.x0 && x <= a.x1 && y >= a.y0 && y <= a.y1) return true;
-  return false;
-}
-bool SameUnmasked(const std::vector<Area>& masked, const unit_run::UnitScreen& a, const unit_run::UnitScreen& b)
-{
-  if (a.width != b.width || a.height != b.height || a.width == 0) return false;
-  for (int y = 0; y < a.height; y++)
-    for (int x = 0; x < a.width; x++)
-      if (!InMask(masked, x, y) && !a.Same(x, y, b.at(x, y))) return false;
-  return true;
-}
 std::string Golden(const std::string& name) { return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/nav/" + name + ".png"; }
-
-bool KeepReference(const std::vector<Area>& masked, const std::string& path, unit_run::UnitScreen s)
-{
-  for (int y = 0; y < s.height; y++)
-    for (int x = 0; x < s.width; x++)
-      if (InMask(masked, x, y)) {
-        unsigned char* p = &s.rgb[3 * ((size_t)y * s.width + x)];
-        p[0] = p[1] = p[2] = 128;
-      }
-  return unit_run::WritePng(path, s);
-}
 
 // The screen against its reference outside the masks, within a minute; a new reference is only
 // taken from a screen that `keep` accepts (a bar that takes turns with another text).
 bool LooksLike(const UnitProcess& unit, const std::string& name, const std::vector<Area>& masked = kWaypointDialog,
                const std::function<bool(const unit_run::UnitScreen&)>& keep = {})
 {
-  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
-  const bool updating = update && update[0] == '1';
-  unit_run::UnitScreen want, shot, before;
-  if (!updating && !unit_run::ReadPng(Golden(name), &want)) return false;
-  const bool same = unit_run::Within(60, [&] {
-    before = shot;
-    if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
-    if (updating && keep && !keep(shot)) return false;
-    return SameUnmasked(masked, shot, updating ? before : want);
-  });
-  if (updating && same) {
-    EXPECT_TRUE(KeepReference(masked, Golden(name), shot)) << name;
-  }
-  return same;
+  const std::string failed =
+      unit_run::MatchGolden(unit, Golden(name), name + ".png", Area{0, 0, 1 << 20, 1 << 20}, masked, 60, keep);
+  if (!failed.empty()) fprintf(stderr, "%s\n", failed.c_str());
+  return failed.empty();
 }
 
 std::string Menu(const UnitProcess& unit) { return unit.Status("CMNU")["CMNU"]; }
