@@ -19,15 +19,21 @@
 #include <png.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "nav_card.h"
+#include "nav_store.h"
+#include "scripted_receiver.h"
 #include "source_path.h"
+#include "temp_dir.h"
 #include "unit_run.h"
 #include "unit_screen.h"
 
@@ -397,56 +403,283 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
   EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
 }
 
-// In Korean and Chinese (seeded 'SLNG' 23 and 24) the new waypoint's name is its kind slot and
-// the number: the slot stepped up once shows the first kind word before "001", and the stored
-// name is 0xFD 0xD0 and the number in 16-bit units. The cursor menu then names the waypoint in
-// the same text form (it was once measured past its end).
+// In Korean and Chinese (seeded 'SLNG' 23, 24 and 25) the new waypoint's name is its kind slot
+// and the number: the slot stepped up once shows the first kind word before "001", and the
+// stored name is 0xFD 0xD0 and the number in 16-bit units. The cursor menu then names the
+// waypoint in the same text form (it was once measured past its end).
+void WideLanguageWaypoint(const char* language, const char* golden)
+{
+  SCOPED_TRACE(language);
+  UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, std::string("SLNS=1 SLNG=") + language, true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit_run::Within(120, [&] {
+    auto s = unit.Status("ILAT ILON");
+    return s["state"] == "4" && s["ILAT"] != "-" && s["ILON"] != "-";
+  })) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+  for (const char* k : {"east", "east", "south"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "1"; })) << unit.Log();
+
+  // the name's editor, the kind slot up once (no kind to the first kind word), closed
+  ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
+  ASSERT_TRUE(Taken(unit, "north")) << unit.Log();
+  ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();
+  EXPECT_TRUE(LooksLike(unit, golden)) << "see " << unit.root << "/" << golden << ".png";
+
+  // Save: the record's name is the kind code and "001" in 16-bit units
+  for (int row = 0; row < 6; row++) ASSERT_TRUE(Taken(unit, "south")) << row << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "1"; }))
+      << unit.Log();
+  std::vector<std::string> files;
+  ASSERT_TRUE(unit_run::Within(30, [&] { return (files = StoredFiles(unit.root)).size() == 1; })) << unit.root;
+  const std::string record = unit_run::ReadAll(unit.root + "/usr/korvel/wpts/" + files[0]);
+  EXPECT_EQ(record.substr(24, 10), std::string("\xFD\xD0\0" "0\0" "0\0" "1\0\0", 10));
+
+  // out of the manager, MENU: the view's menu with the new waypoint's row, the unit running on
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return MenuRows(unit).find("Waypoint") != std::string::npos; }))
+      << MenuRows(unit) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(5, [&] { return unit.Status()["running"] == "yes"; }));
+
+  EXPECT_EQ(unit.Stop(), 2);
+  const std::string log = unit.Log();
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+}
+
 TEST(NavGroupCreateUnit, AKoreanAndAChineseWaypointNameBeginsWithItsKindWord)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  const struct {
-    const char* language;
-    const char* golden;
-  } cases[] = {{"23", "unit_create_waypoint_korean"}, {"24", "unit_create_waypoint_chinese"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.language);
-    UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, std::string("SLNS=1 SLNG=") + c.language, true);
-    ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
-    ASSERT_TRUE(unit_run::Within(120, [&] {
-      auto s = unit.Status("ILAT ILON");
-      return s["state"] == "4" && s["ILAT"] != "-" && s["ILON"] != "-";
-    })) << unit.Log();
-    ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
-    ASSERT_EQ(OpenManager(unit), "") << unit.Log();
-    for (const char* k : {"east", "east", "south"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
-    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "1"; })) << unit.Log();
+  WideLanguageWaypoint("23", "unit_create_waypoint_korean");
+  WideLanguageWaypoint("24", "unit_create_waypoint_chinese");
+}
 
-    // the name's editor, the kind slot up once (no kind to the first kind word), closed
-    ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
-    ASSERT_TRUE(Taken(unit, "north")) << unit.Log();
-    ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();
-    EXPECT_TRUE(LooksLike(unit, c.golden)) << "see " << unit.root << "/" << c.golden << ".png";
+TEST(NavGroupCreateUnit, ATraditionalChineseWaypointNameBeginsWithItsKindWord)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  WideLanguageWaypoint("25", "unit_create_waypoint_chinese_traditional");
+}
 
-    // Save: the record's name is the kind code and "001" in 16-bit units
-    for (int row = 0; row < 6; row++) ASSERT_TRUE(Taken(unit, "south")) << row << unit.Log();
-    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "1"; }))
-        << unit.Log();
-    std::vector<std::string> files;
-    ASSERT_TRUE(unit_run::Within(30, [&] { return (files = StoredFiles(unit.root)).size() == 1; })) << unit.root;
-    const std::string record = unit_run::ReadAll(unit.root + "/usr/korvel/wpts/" + files[0]);
-    EXPECT_EQ(record.substr(24, 10), std::string("\xFD\xD0\0" "0\0" "0\0" "1\0\0", 10));
+// ---- Refusals ----
+// A card export of waypoints and routes in no group (each goes to the unit's root).
+std::string UngroupedCard(const std::vector<nav_card::Bytes>& waypoints, const std::vector<nav_card::Bytes>& routes)
+{
+  nav_card::Bytes vwr;
+  for (size_t i = 0; i < waypoints.size(); i++) nav_card::Slot(vwr, (unsigned)i, waypoints[i]);
+  for (size_t i = 0; i < routes.size(); i++) nav_card::RouteRecord(vwr, (unsigned)i, routes[i]);
+  return nav_card::WriteCard(test_support::MakeTempDir("ornax-create-card"), vwr);
+}
 
-    // out of the manager, MENU: the view's menu with the new waypoint's row, the unit running on
-    ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
-    ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return MenuRows(unit).find("Waypoint") != std::string::npos; }))
-        << MenuRows(unit) << unit.Log();
-    ASSERT_TRUE(unit_run::Within(5, [&] { return unit.Status()["running"] == "yes"; }));
+// The card in slot 0, its offer answered Yes, until the unit holds `done`.
+std::string Import(const UnitProcess& unit, const std::string& card, const std::function<bool()>& done)
+{
+  if (unit.Hostctl("card insert 0 '" + card + "'") != 0) return "card insert";
+  unit_run::UnitScreen s;
+  if (!unit_run::TakeScreenshotUntil(unit, "offer.png", &s, 60, unit_run::ConfirmationShown))
+    return "no \"Upload Nav Data from SD card?\", see " + unit.root + "/offer.png";
+  if (!unit_run::PressUntil(unit, "east", done)) return "the import did not end";  // Yes
+  return unit.Hostctl("card remove 0") == 0 ? "" : "card remove";
+}
 
-    EXPECT_EQ(unit.Stop(), 2);
-    const std::string log = unit.Log();
-    EXPECT_EQ(log.find("runtime error"), std::string::npos);
-    EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+int Files(const std::string& dir)
+{
+  int n = 0;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
+    closedir(d);
   }
+  return n;
+}
+
+// From "Options": "New" and its entry `entry` (0 "New Group", 1 "New Waypoint", 2 "New Route")
+// chosen and refused with the rejected click and the error `error`; a key takes the error away
+// and the focus stays on "Options".
+std::string Refused(const UnitProcess& unit, int entry, const std::string& error)
+{
+  for (const char* k : {"east", "east"})
+    if (!Taken(unit, k)) return std::string("no sign of key ") + k;
+  for (int i = 0; i < entry; i++)
+    if (!Taken(unit, "south")) return "no sign of key south";
+  const size_t clicks = unit_run::ReadBuzzer(unit).size();
+  if (unit.Key("east") != 0) return "key east";
+  if (!unit_run::Within(20, [&] { return BadClicks(unit_run::ReadBuzzer(unit), clicks) > 0; })) return "no rejected click";
+  if (unit.Log().find("Error: " + error) == std::string::npos) return "no error \"" + error + "\"";
+  if (!Taken(unit, "north")) return "the error stays";
+  return "";
+}
+
+// Without a position neither a waypoint nor a route is begun ('SWID' stays absent); once the
+// receiver gives one again "New Waypoint" names the waypoint WP001 beside a stored "HOME": only
+// names in the default names' form (letters, then digits only) count towards the number.
+TEST(NavGroupCreateUnit, WithoutAFixNothingIsBegunAndAWaypointNamedHomeCountsForNoNumber)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  // the root holding the group Abaco (which holds Echo), the waypoints Bravo, Delta and HOME and
+  // the route Charlie over Bravo and Delta: listed by name
+  nav_card::Bytes vwr;
+  using nav_card::Body, nav_card::Header, nav_card::Slot, nav_card::Waypoint;
+  Slot(vwr, 0, Header("Home", 0xFFFF, 0xC001));
+  Slot(vwr, 1, Body(0x11, 0xCFFF, {0xC002, 4, 5, 6, 0x8800}));
+  Slot(vwr, 2, Header("Abaco", 0xC000, 0xC003));
+  Slot(vwr, 3, Body(0x11, 0xFFFF, {7}));
+  Slot(vwr, 4, Waypoint(1000000, 200000, "Bravo", 3));
+  Slot(vwr, 5, Waypoint(1000500, 200700, "Delta", 3));
+  Slot(vwr, 6, Waypoint(1001000, 200300, "HOME", 1));
+  Slot(vwr, 7, Waypoint(1001500, 200900, "Echo", 5));
+  Slot(vwr, 2999, Body(0x91, 0xFFFF, {}));
+  nav_card::RouteRecord(vwr, 0, nav_card::Route("Charlie", {4, 5}));
+  const std::string card = nav_card::WriteCard(test_support::MakeTempDir("ornax-create-card"), vwr);
+  receiver_test::ScriptedReceiver gps(receiver_test::Model::Ublox, 38400);
+  bool open = false;
+  UnitProcess unit({"quit_sec", "500", "nodisclaimer"}, true, "SQCD=1 SACS=2", true, [&](const std::string& root) {
+    mkdir((root + "/dev").c_str(), 0755);
+    open = gps.Open(root, "/dev/ttyO5");
+    if (open) gps.Start();
+  });
+  ASSERT_TRUE(open);
+  ASSERT_EQ(unit.ChooseStartOption({"east"}), "") << unit.Log();  // "Normal": the receiver's position
+  ASSERT_TRUE(unit.WaitForStatus("state", "3", 120)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(60, [&] { return unit.Status("ILAT")["ILAT"] != "-"; })) << gps.Transcript();
+  ASSERT_EQ(Import(unit, card, [&] { return unit.Status("waypoints")["waypoints"] == "4"; }), "") << unit.Log();
+  ASSERT_EQ(unit.Status("SWID")["SWID"], "-") << "HOME set no number";
+
+  gps.Silence(true);
+  const auto fixed = [&] {
+    const std::string lat = unit.Status("ILAT")["ILAT"];
+    return lat != "-" && lat.find(" stale") == std::string::npos;
+  };
+  ASSERT_TRUE(unit_run::Within(60, [&] { return !fixed(); })) << "the fix stays";
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+  ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();  // from the first row to "Options"
+  EXPECT_EQ(Refused(unit, 1, "GPS Fix required for this operation"), "") << unit.Log();
+  EXPECT_EQ(Refused(unit, 2, "GPS Fix required for this operation"), "") << unit.Log();
+  EXPECT_EQ(unit.Status("SWID")["SWID"], "-");
+  EXPECT_EQ(Files(unit.root + "/usr/korvel/routes"), 0);
+  EXPECT_EQ(unit.Status("waypoints")["waypoints"], "4");
+
+  // the fix back: "New Waypoint" on WP001, saved beside HOME
+  gps.Silence(false);
+  ASSERT_TRUE(unit_run::Within(60, fixed)) << gps.Transcript();
+  for (const char* k : {"east", "east", "south"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "1"; })) << unit.Log();
+  for (int row = 0; row < 6; row++) ASSERT_TRUE(Taken(unit, "south")) << row << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "5"; }))
+      << unit.Log();
+  EXPECT_TRUE(unit_run::Within(30, [&] { return !StoredRecord(unit.root, "WP001").empty(); })) << unit.root;
+  EXPECT_FALSE(StoredRecord(unit.root, "HOME").empty());
+
+  // Abaco (up from WP001, the last row) > "Add/Remove": Bravo, Charlie and Delta added; Abaco
+  // opened and Echo removed ("Delete Waypoint?", Yes); "Exit and Discard?", Yes: Abaco holds
+  // Echo alone again and the root all it held
+  using nav_store::GroupItems, nav_store::SlotNamed, nav_store::StoreSlots;
+  auto slots = StoreSlots(unit.root);
+  const unsigned bravo = (unsigned)SlotNamed(slots, "Bravo", 1), delta = (unsigned)SlotNamed(slots, "Delta", 1),
+                 echo = (unsigned)SlotNamed(slots, "Echo", 1);
+  const std::vector<unsigned> abaco = GroupItems(slots, "Abaco"), home = GroupItems(slots, "Home");
+  ASSERT_EQ(abaco, std::vector<unsigned>{echo});
+  const auto sorted = [](std::vector<unsigned> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  for (int up = 0; up < 5; up++) ASSERT_TRUE(Taken(unit, "north")) << up << unit.Log();
+  for (const char* k : {"east", "south", "east"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();  // "Add/Remove"
+  for (int item = 0; item < 3; item++) {
+    ASSERT_TRUE(Taken(unit, "south")) << item << unit.Log();
+    const size_t before = GroupItems(StoreSlots(unit.root), "Abaco").size();
+    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return GroupItems(StoreSlots(unit.root), "Abaco").size() > before; }))
+        << item << unit.Log();
+  }
+  std::vector<unsigned> added = GroupItems(StoreSlots(unit.root), "Abaco");
+  EXPECT_EQ(added.size(), 4u);
+  EXPECT_TRUE(std::count(added.begin(), added.end(), bravo) && std::count(added.begin(), added.end(), delta));
+  for (int up = 0; up < 3; up++) ASSERT_TRUE(Taken(unit, "north")) << up << unit.Log();
+  ASSERT_TRUE(Taken(unit, "east")) << unit.Log();  // into Abaco: Bravo, Charlie, Delta, Echo
+  for (int down = 0; down < 3; down++) ASSERT_TRUE(Taken(unit, "south")) << down << unit.Log();
+  unit_run::UnitScreen screen;
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+    return unit_run::TakeScreenshot(unit, "ask.png", &screen) && unit_run::ConfirmationShown(screen);
+  })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {  // Yes
+    const auto items = GroupItems(StoreSlots(unit.root), "Abaco");
+    return items.size() == 3 && !std::count(items.begin(), items.end(), echo);
+  })) << "Echo not removed, see " << unit.root << "/ask.png";
+  ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();  // to "Options"
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] {
+    return unit_run::TakeScreenshot(unit, "ask.png", &screen) && unit_run::ConfirmationShown(screen);
+  })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {  // Yes
+    return GroupItems(StoreSlots(unit.root), "Abaco") == std::vector<unsigned>{echo};
+  })) << "Abaco holds " << GroupItems(StoreSlots(unit.root), "Abaco").size() << " items";
+  EXPECT_EQ(sorted(GroupItems(StoreSlots(unit.root), "Home")), sorted(home)) << "the root as it was";
+
+  EXPECT_EQ(unit.Stop(), 2);
+  gps.Stop();
+  const std::string log = unit.Log();
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+  test_support::RemoveTree(card);
+}
+
+// With every waypoint slot and all 50 routes taken (two card imports) "New Waypoint", "New Route"
+// and "New Group" are refused with their memory errors and store nothing; the refused group has
+// still advanced 'SGID' (from 1 to 2).
+TEST(NavGroupCreateUnit, FullTablesRefuseANewWaypointRouteAndGroup)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  std::vector<nav_card::Bytes> routes;
+  for (unsigned i = 0; i < 50; i++) {
+    char name[21];
+    snprintf(name, sizeof name, "ROUTE %02u", i);
+    routes.push_back(nav_card::Route(name, {0}, 0x5F000100 + i));
+  }
+  const std::string routeCard = UngroupedCard({nav_card::Waypoint(1000000, 200000, "TURN", 1)}, routes);
+  std::vector<nav_card::Bytes> many;
+  for (int i = 0; i < 3000; i++) {
+    char name[13];
+    snprintf(name, sizeof name, "FULL%04d", i);
+    many.push_back(nav_card::Waypoint(1000000 + 50 * i, 200000 + 37 * i, name, 1, 0x5F000000 + (unsigned)i));
+  }
+  const std::string waypointCard = UngroupedCard(many, {});
+
+  UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
+  ASSERT_TRUE(unit_run::Within(120, [&] {
+    auto s = unit.Status("ILAT ILON");
+    return s["state"] == "4" && s["ILAT"] != "-" && s["ILON"] != "-";
+  })) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
+  const std::string routeDir = unit.root + "/usr/korvel/routes", waypointDir = unit.root + "/usr/korvel/wpts";
+  ASSERT_EQ(Import(unit, routeCard, [&] { return Files(routeDir) == 50; }), "") << unit.Log();
+  // the second import ends once its waypoints are all in flash
+  int held = 0;
+  ASSERT_EQ(Import(unit, waypointCard, [&] {
+              held = atoi(unit.Status("waypoints")["waypoints"].c_str());
+              return held > 2000 && (int)StoredFiles(unit.root).size() == held;
+            }),
+            "")
+      << unit.Log();
+  const int files = Files(waypointDir);
+
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+  ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();  // to "Options"
+  EXPECT_EQ(Refused(unit, 1, "No more waypoints can be saved. Out of waypoint memory."), "") << unit.Log();
+  EXPECT_EQ(Refused(unit, 2, "No more routes can be saved. Out of route memory."), "") << unit.Log();
+  EXPECT_EQ(unit.Status("SGID")["SGID"], "-");
+  EXPECT_EQ(Refused(unit, 0, "No more groups can be saved. Out of group memory."), "") << unit.Log();
+  EXPECT_EQ(unit.Status("SGID")["SGID"], "2") << "the refused group's number is spent";
+  EXPECT_EQ(unit.Status("SWID")["SWID"], "-") << "the refused waypoint's is not";
+  EXPECT_EQ(atoi(unit.Status("waypoints")["waypoints"].c_str()), held);
+  EXPECT_EQ(Files(waypointDir), files);
+  EXPECT_EQ(Files(routeDir), 50);
+
+  EXPECT_EQ(unit.Stop(), 2);
+  const std::string log = unit.Log();
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+  test_support::RemoveTree(routeCard);
+  test_support::RemoveTree(waypointCard);
 }
 
 }  // namespace nav_group_create_unit

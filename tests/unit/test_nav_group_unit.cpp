@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "nav_card.h"
+#include "nav_store.h"
 #include "scripted_receiver.h"
 #include "source_path.h"
 #include "temp_dir.h"
@@ -212,76 +213,19 @@ TEST(NavGroupUnit, AnEmptyDefaultGroupOpensWithTheFocusOnOptions)
 }
 
 // ---- The waypoint store under the host root ----
-// One file a slot in "wpts": an 8-byte file header, then the 28-byte record (waypoints, group
-// headers and group bodies share the slots; the name at byte 16 in each).
-std::map<unsigned, Bytes> StoreSlots(const std::string& root)
-{
-  std::map<unsigned, Bytes> out;
-  std::string dir;
-  if (FILE* p = popen(("find '" + root + "' -type d -name wpts 2>/dev/null | head -1").c_str(), "r")) {
-    char line[1024];
-    if (fgets(line, sizeof line, p)) dir = line;
-    pclose(p);
-  }
-  while (!dir.empty() && dir.back() == '\n') dir.pop_back();
-  DIR* d = dir.empty() ? nullptr : opendir(dir.c_str());
-  while (dirent* e = d ? readdir(d) : nullptr) {
-    if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-    std::ifstream f(dir + "/" + e->d_name, std::ios::binary);
-    const Bytes all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (all.size() >= 8 + 28) out[(unsigned)atoi(e->d_name)] = Bytes(all.begin() + 8, all.begin() + 8 + 28);
-  }
-  if (d) closedir(d);
-  return out;
-}
-// A group slot's words are stored low byte first (a waypoint's fields high byte first).
-unsigned Word(const Bytes& r, size_t at) { return (unsigned)r[at + 1] << 8 | r[at]; }
-std::string SlotName(const Bytes& r) { return std::string((const char*)&r[16], strnlen((const char*)&r[16], 12)); }
-// The slot of the waypoint or group header of that name, -1 when none.
-int SlotNamed(const std::map<unsigned, Bytes>& slots, const std::string& name, unsigned status)
-{
-  for (const auto& [i, r] : slots)
-    if ((r[0] & 0x3F) == status && SlotName(r) == name) return (int)i;
-  return -1;
-}
-// The link words a group holds, along its bodies.
-std::vector<unsigned> GroupItems(const std::map<unsigned, Bytes>& slots, const std::string& name)
-{
-  std::vector<unsigned> items;
-  const int h = SlotNamed(slots, name, 16);
-  if (h < 0) return items;
-  unsigned b = Word(slots.at((unsigned)h), 12);
-  for (int guard = 0; guard < 100 && b != 0xFFFF && b != 0xCFFF && slots.count(b & 0x0FFF); guard++) {
-    const Bytes& body = slots.at(b & 0x0FFF);
-    for (size_t i = 0; i < 12; i++)
-      if (Word(body, 4 + 2 * i) != 0xFFFF) items.push_back(Word(body, 4 + 2 * i));
-    b = Word(body, 2);
-  }
-  return items;
-}
-bool Holds(const std::vector<unsigned>& items, int w)
-{
-  for (unsigned i : items)
-    if ((int)i == w) return true;
-  return false;
-}
+using namespace nav_store;
 
 // The root "Home" with the groups "Alpha" (holding the waypoint "Pier") and "Bravo" (empty).
 std::string WalkCard()
 {
   const std::string dir = test_support::MakeTempDir("ornax-navbulk-card");
-  mkdir((dir + "/KORVEL").c_str(), 0755);
   Bytes vwr;
   Slot(vwr, 0, Header("Home", 0xFFFF, 0xC001));
   Slot(vwr, 1, Body(0x11, 0xCFFF, {0xC002, 0xC004}));
   Slot(vwr, 2, Header("Alpha", 0xC000, 0xFFFF));
   Slot(vwr, 4, Header("Bravo", 0xC000, 0xFFFF));
   Slot(vwr, 2999, Body(0x91, 0xFFFF, {}));
-  FILE* f = fopen((dir + "/KORVEL/DATA.VWR").c_str(), "wb");
-  fwrite(vwr.data(), 1, vwr.size(), f);
-  fclose(f);
-  fclose(fopen((dir + "/KORVEL/DATA.VIT").c_str(), "wb"));
-  return dir;
+  return WriteCard(dir, vwr);
 }
 
 // 'korvel-hostctl status waypoints': the count of stored waypoints.
@@ -415,7 +359,6 @@ TEST(NavGroupUnit, AWaypointMadeRenamedMovedBetweenGroupsThenDeleted)
 std::string ExportWalkCard()
 {
   const std::string dir = test_support::MakeTempDir("ornax-navbulk-export");
-  mkdir((dir + "/KORVEL").c_str(), 0755);
   Bytes vwr;
   Slot(vwr, 0, Header("Home", 0xFFFF, 0xC001));
   Slot(vwr, 1, Body(0x11, 0xCFFF, {2, 3, 4, 0x8800}));
@@ -423,12 +366,8 @@ std::string ExportWalkCard()
   Slot(vwr, 3, Waypoint(1000500, 700, "Charlie", 12));
   Slot(vwr, 4, Waypoint(1001000, 300, "Zulu", 3));
   Slot(vwr, 2999, Body(0x91, 0xFFFF, {}));
-  Record(vwr, 3, 0, Route("Bravo", {2, 3}), 128);
-  FILE* f = fopen((dir + "/KORVEL/DATA.VWR").c_str(), "wb");
-  fwrite(vwr.data(), 1, vwr.size(), f);
-  fclose(f);
-  fclose(fopen((dir + "/KORVEL/DATA.VIT").c_str(), "wb"));
-  return dir;
+  RouteRecord(vwr, 0, Route("Bravo", {2, 3}));
+  return WriteCard(dir, vwr);
 }
 
 Bytes FileBytes(const std::string& path)
@@ -727,7 +666,6 @@ TEST(NavGroupUnit, TheRoutesInfoWindowListsItsLegsAndExitReturnsToTheList)
 std::string SearchCard()
 {
   const std::string dir = test_support::MakeTempDir("ornax-navsearch-card");
-  mkdir((dir + "/KORVEL").c_str(), 0755);
   Bytes vwr;
   Slot(vwr, 0, Header("Home", 0xFFFF, 0xC001));
   Slot(vwr, 1, Body(0x11, 0xCFFF, {0xC004, 2, 0x8800, 3}));
@@ -736,12 +674,8 @@ std::string SearchCard()
   Slot(vwr, 4, Header("Lakes", 0xC000, 0xC005));
   Slot(vwr, 5, Body(0x11, 0xFFFF, {2}));
   Slot(vwr, 2999, Body(0x91, 0xFFFF, {}));
-  Record(vwr, 3, 0, Route("Run", {2, 3}), 128);
-  FILE* f = fopen((dir + "/KORVEL/DATA.VWR").c_str(), "wb");
-  fwrite(vwr.data(), 1, vwr.size(), f);
-  fclose(f);
-  fclose(fopen((dir + "/KORVEL/DATA.VIT").c_str(), "wb"));
-  return dir;
+  RouteRecord(vwr, 0, Route("Run", {2, 3}));
+  return WriteCard(dir, vwr);
 }
 
 // "Options", "Search By", "Name": the name typed in the character editor ("a" is 30 steps up
