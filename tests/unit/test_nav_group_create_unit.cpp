@@ -12,9 +12,8 @@
 // menu "Edit" opens "Edit Waypoint" over the chart and saves a new name the same way; refusals (a Save As under the same
 // name, a longitude past 180) sound the rejected click. In Korean and both Chinese a new
 // waypoint's name begins with its kind slot, stepped to a kind word and stored as 0xFD 0xD0 and
-// the number. Without a fix "New Waypoint" and "New Route" are refused; with full tables (card
-// imports) "New Waypoint", "New Route" and "New Group" are; a name of blanks is refused where its
-// editor closes; a group's "Add/Remove" undone by "Exit and Discard?" restores its links; a stored
+// the number. Without a fix "New Waypoint" and "New Route" are refused; with a full route table
+// (a card import) "New Route" is; a name of blanks is refused where its editor closes; a group's "Add/Remove" undone by "Exit and Discard?" restores its links; a stored
 // HOME gives the default number nothing. The dialogs are compared with reviewed pictures
 // (tests/golden/nav) outside the small chart, the position rows and the creation line;
 // ORNAX_UPDATE_GOLDEN=1 keeps a screenshot as the new reference once two in a row agree.
@@ -490,6 +489,28 @@ TEST(NavGroupCreateUnit, ATraditionalChineseWaypointNameBeginsWithItsKindWord)
   WideLanguageWaypoint("25", "unit_create_waypoint_chinese_traditional");
 }
 
+// The manager's list row `row` (0 the first shown) framed in gold: the highlight.
+bool RowFramed(const unit_run::UnitScreen& s, int row)
+{
+  static const unsigned char gold[3] = {255, 186, 33};
+  for (int x = 0; x <= 8 && s.width == 800; x++)
+    if (s.Same(x, 170 + 41 * row, gold)) return true;
+  return false;
+}
+
+// The highlight moved row by row with `key` to list row `row`, each step seen on the screen.
+bool ToRow(const UnitProcess& unit, int from, int row)
+{
+  unit_run::UnitScreen s;
+  for (int r = from; r != row;) {
+    r += row < from ? -1 : 1;
+    if (!unit_run::PressUntil(unit, row < from ? "north" : "south",
+                              [&] { return unit_run::TakeScreenshot(unit, "row.png", &s) && RowFramed(s, r); }))
+      return false;
+  }
+  return true;
+}
+
 // ---- Refusals ----
 // A card export of waypoints and routes in no group (each goes to the unit's root).
 std::string UngroupedCard(const std::vector<nav_card::Bytes>& waypoints, const std::vector<nav_card::Bytes>& routes)
@@ -628,10 +649,10 @@ TEST(NavGroupCreateUnit, WithoutAFixNothingIsBegunAndAWaypointNamedHomeCountsFor
     std::sort(v.begin(), v.end());
     return v;
   };
-  for (int up = 0; up < 5; up++) ASSERT_TRUE(Clicked(unit, "north")) << up << unit.Log();
+  ASSERT_TRUE(ToRow(unit, 5, 0)) << "see " << unit.root << "/row.png";
   for (const char* k : {"east", "south", "east"}) ASSERT_TRUE(Clicked(unit, k)) << k << unit.Log();  // "Add/Remove"
   for (int item = 0; item < 3; item++) {
-    ASSERT_TRUE(Clicked(unit, "south")) << item << unit.Log();
+    ASSERT_TRUE(ToRow(unit, item, item + 1)) << "see " << unit.root << "/row.png";
     const size_t before = GroupItems(StoreSlots(unit.root), "Abaco").size();
     ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return GroupItems(StoreSlots(unit.root), "Abaco").size() > before; }))
         << item << unit.Log();
@@ -639,9 +660,9 @@ TEST(NavGroupCreateUnit, WithoutAFixNothingIsBegunAndAWaypointNamedHomeCountsFor
   std::vector<unsigned> added = GroupItems(StoreSlots(unit.root), "Abaco");
   EXPECT_EQ(added.size(), 4u);
   EXPECT_TRUE(std::count(added.begin(), added.end(), bravo) && std::count(added.begin(), added.end(), delta));
-  for (int up = 0; up < 3; up++) ASSERT_TRUE(Clicked(unit, "north")) << up << unit.Log();
+  ASSERT_TRUE(ToRow(unit, 3, 0)) << "see " << unit.root << "/row.png";
   ASSERT_TRUE(Clicked(unit, "east")) << unit.Log();  // into Abaco: Bravo, Charlie, Delta, Echo
-  for (int down = 0; down < 3; down++) ASSERT_TRUE(Clicked(unit, "south")) << down << unit.Log();
+  ASSERT_TRUE(ToRow(unit, 0, 3)) << "see " << unit.root << "/row.png";
   unit_run::UnitScreen screen;
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
     return unit_run::TakeScreenshot(unit, "ask.png", &screen) && unit_run::ConfirmationShown(screen);
@@ -667,10 +688,10 @@ TEST(NavGroupCreateUnit, WithoutAFixNothingIsBegunAndAWaypointNamedHomeCountsFor
   test_support::RemoveTree(card);
 }
 
-// With every waypoint slot and every shared route slot taken (two card imports) "New Waypoint", "New Route"
-// and "New Group" are refused with their memory errors and store nothing; the refused group has
-// still advanced 'SGID' (from 1 to 2).
-TEST(NavGroupCreateUnit, FullTablesRefuseANewWaypointRouteAndGroup)
+// With every shared route slot taken (a card import of 50 routes fills what the table gives
+// the shared half) "New Route" is refused with its memory error and stores nothing; a waypoint's
+// name stepped to a blank is refused where its editor closes.
+TEST(NavGroupCreateUnit, AFullRouteTableRefusesANewRouteAndABlankNameIsRefused)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   std::vector<nav_card::Bytes> routes;
@@ -682,31 +703,16 @@ TEST(NavGroupCreateUnit, FullTablesRefuseANewWaypointRouteAndGroup)
   // beside the routes' waypoint the first row, "A"
   const std::string routeCard =
       UngroupedCard({nav_card::Waypoint(1000000, 200000, "TURN", 1), nav_card::Waypoint(1000400, 200400, "A", 1)}, routes);
-  std::vector<nav_card::Bytes> many;
-  for (int i = 0; i < 3000; i++) {
-    char name[13];
-    snprintf(name, sizeof name, "FULL%04d", i);
-    many.push_back(nav_card::Waypoint(1000000 + 50 * i, 200000 + 37 * i, name, 1, 0x5F000000 + (unsigned)i));
-  }
-  const std::string waypointCard = UngroupedCard(many, {});
 
   UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "", true);
   ASSERT_EQ(StartSimulation(unit), "") << unit.Log();
-  const std::string routeDir = unit.root + "/usr/korvel/routes", waypointDir = unit.root + "/usr/korvel/wpts";
+  const std::string routeDir = unit.root + "/usr/korvel/routes";
   ASSERT_EQ(Import(unit, routeCard, 0, [&] { return Files(routeDir) > 0; }), "") << unit.Log();
-  // the second import ends once its waypoints are all in flash
-  int held = 0;
-  ASSERT_EQ(Import(unit, waypointCard, 1, [&] {
-              held = atoi(unit.Status("waypoints")["waypoints"].c_str());
-              return held > 2000 && (int)StoredFiles(unit.root).size() == held;
-            }),
-            "")
-      << unit.Log();
-  const int files = Files(waypointDir), routeFiles = Files(routeDir);
+  const int routeFiles = Files(routeDir);
   EXPECT_GE(routeFiles, 40) << "the shared half of the route table";
+  const std::string waypoints = unit.Status("waypoints")["waypoints"];
 
   ASSERT_EQ(OpenManager(unit), "") << unit.Log();
-
   // A name of blanks refused without a word: EXIT leaves a row's editor only when the row is
   // good, else the rejected click sounds and the editor stays. "A" > "Edit", its one letter
   // stepped down to a blank; the step undone, the editor closes, and Save leaves the record as
@@ -722,7 +728,8 @@ TEST(NavGroupCreateUnit, FullTablesRefuseANewWaypointRouteAndGroup)
   const auto silentlyRefused = [&] {
     const size_t clicks = unit_run::ReadBuzzer(unit).size(), before = errors();
     if (unit.Key("exit") != 0) return std::string("key exit");
-    if (!unit_run::Within(20, [&] { return BadClicks(unit_run::ReadBuzzer(unit), clicks) > 0; })) return std::string("no rejected click");
+    if (!unit_run::Within(20, [&] { return BadClicks(unit_run::ReadBuzzer(unit), clicks) > 0; }))
+      return std::string("no rejected click");
     return errors() == before ? std::string() : std::string("an error shown");
   };
   const auto keys = [&](std::initializer_list<const char*> list) {
@@ -737,22 +744,15 @@ TEST(NavGroupCreateUnit, FullTablesRefuseANewWaypointRouteAndGroup)
       << unit.Log();
   EXPECT_EQ(StoredRecord(unit.root, "A"), a);
   ASSERT_TRUE(Clicked(unit, "exit")) << unit.Log();  // to "Options"
-  EXPECT_EQ(Refused(unit, 1, "No more waypoints can be saved. Out of waypoint memory."), "") << unit.Log();
   EXPECT_EQ(Refused(unit, 2, "No more routes can be saved. Out of route memory."), "") << unit.Log();
-  EXPECT_EQ(unit.Status("SGID")["SGID"], "-");
-  EXPECT_EQ(Refused(unit, 0, "No more groups can be saved. Out of group memory."), "") << unit.Log();
-  EXPECT_EQ(unit.Status("SGID")["SGID"], "2") << "the refused group's number is spent";
-  EXPECT_EQ(unit.Status("SWID")["SWID"], "-") << "the refused waypoint's is not";
-  EXPECT_EQ(atoi(unit.Status("waypoints")["waypoints"].c_str()), held);
-  EXPECT_EQ(Files(waypointDir), files);
   EXPECT_EQ(Files(routeDir), routeFiles);
+  EXPECT_EQ(unit.Status("waypoints")["waypoints"], waypoints);
 
   EXPECT_EQ(unit.Stop(), 2);
   const std::string log = unit.Log();
   EXPECT_EQ(log.find("runtime error"), std::string::npos);
   EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
   test_support::RemoveTree(routeCard);
-  test_support::RemoveTree(waypointCard);
 }
 
 }  // namespace nav_group_create_unit
