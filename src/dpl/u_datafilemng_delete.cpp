@@ -4,6 +4,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "gp_navig.h"
 #include "l_utils.h"
 #include "u_datafilemng_int.h"
 #include "u_dfmio.h"
@@ -27,7 +28,7 @@ void U_DATAFILEMNG_vSetCursor(double dLat, double dLong, double dDiameter)
 
 BOOLEAN U_DATAFILEMNG_bIsWithinCursor(double dLat, double dLong)
 {
-  const double dy = (dLat - D.dLatCursor) * D.ddLat2m, dx = (dLong - D.dLongCursor) * D.ddLong2m;
+  const double dy = (dLat - D.dLatCursor) * D.ddLat2m, dx = nv_Coangle(dLong - D.dLongCursor) * D.ddLong2m;
   return dy * dy + dx * dx < D.dSquareRadius;
 }
 

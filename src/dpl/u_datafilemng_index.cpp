@@ -4,6 +4,7 @@
 
 #include "l_utils.h"
 #include "u_datafilemng.h"
+#include "u_datafilemng_int.h"
 #include "u_dfmio.h"
 
 static const char s_acIndexName[] = "index.dqi";
@@ -34,8 +35,7 @@ BOOLEAN U_DATAFILEMNG_bVerifyIndexBBox(S32 s32Index)
 {
   if (s32Index < 0 || s32Index >= I.s32IndexSize) return FALSE;
   const double* b = &I.dBBIndexTable[4 * s32Index];  // latitude min, max, longitude min, max
-  return b[1] > DataFileMng.dLoadLatMin && b[0] < DataFileMng.dLoadLatMax && b[3] > DataFileMng.dLoadLongMin &&
-         b[2] < DataFileMng.dLoadLongMax;
+  return b[1] > DataFileMng.dLoadLatMin && b[0] < DataFileMng.dLoadLatMax && U_DATAFILEMNG_bLongsOverlapLoadBox(b[2], b[3]);
 }
 
 BOOLEAN U_DATAFILEMNG_bLoadBBoxFromFile(const char* strPath, S32 s32SetIndex)

@@ -26,3 +26,6 @@ BOOLEAN U_DATAFILEMNG_bCheckOpenLog(DATAFILEMNG_OPEN_LOG* pLog);
 BOOLEAN U_DATAFILEMNG_bDepthsInUse(U32 u32Ts);
 // The header's box overlaps the store's load (or delete) box, all sides strict.
 BOOLEAN U_DATAFILEMNG_bBoxOverlapsLoadBox(const DQLOG_HEADER* pHeader);
+// Longitudes dMin to dMax overlap the load box's, strictly, taken a turn east or west as well:
+// a box round a centre near the date line runs on past 180.
+BOOLEAN U_DATAFILEMNG_bLongsOverlapLoadBox(double dMin, double dMax);

@@ -5,6 +5,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "gp_navig.h"
 #include "h_database.h"
 #include "h_tick.h"
 #include "l_utils.h"
@@ -42,7 +43,9 @@ static void s_append(double dLat, double dLong, float fDpt, float fBT)
 
 static BOOLEAN s_inLoadBox(double dLat, double dLong)
 {
-  return dLat >= D.dLoadLatMin && dLat <= D.dLoadLatMax && dLong >= D.dLoadLongMin && dLong <= D.dLoadLongMax;
+  // the longitude on the box's side of the date line
+  const double mid = (D.dLoadLongMin + D.dLoadLongMax) / 2, lon = mid + nv_Coangle(dLong - mid);
+  return dLat >= D.dLoadLatMin && dLat <= D.dLoadLatMax && lon >= D.dLoadLongMin && lon <= D.dLoadLongMax;
 }
 
 static void s_setLoadBox(double dLat, double dLong)
@@ -99,7 +102,15 @@ BOOLEAN U_DATAFILEMNG_bDepthsInUse(U32 u32Ts)
 BOOLEAN U_DATAFILEMNG_bBoxOverlapsLoadBox(const DQLOG_HEADER* pHeader)
 {
   return pHeader->dBBLatMax > D.dLoadLatMin && pHeader->dBBLatMin < D.dLoadLatMax &&
-         pHeader->dBBLongMax > D.dLoadLongMin && pHeader->dBBLongMin < D.dLoadLongMax;
+         U_DATAFILEMNG_bLongsOverlapLoadBox(pHeader->dBBLongMin, pHeader->dBBLongMax);
+}
+
+BOOLEAN U_DATAFILEMNG_bLongsOverlapLoadBox(double dMin, double dMax)
+{
+  static const double turns[] = {0.0, 360.0, -360.0};
+  for (double turn : turns)
+    if (dMax + turn > D.dLoadLongMin && dMin + turn < D.dLoadLongMax) return TRUE;
+  return FALSE;
 }
 
 static void s_logDepthBlock(U32 u32Ts, BOOLEAN bDepths)

@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 
+#include "gp_navig.h"
 #include "l_mutex.h"
 #include "l_utils.h"
 #include "t_depthora_live_int.h"
@@ -184,7 +185,7 @@ void U_LIVEMAPPER_vUpdateCenterPosition(double dLat, double dLong)
 static bool s_farFromCentre(double dLat, double dLong)
 {
   return fabs(dLat - LiveMapper.dSetLat) > 1.25 * MapGenerator.dMapGridLatStep ||
-         fabs(dLong - LiveMapper.dSetLong) > 1.25 * MapGenerator.dMapGridLongStep;
+         fabs(nv_Coangle(dLong - LiveMapper.dSetLong)) > 1.25 * MapGenerator.dMapGridLongStep;
 }
 
 void U_LIVEMAPPER_vAutomationManager(void)
@@ -485,7 +486,7 @@ BOOLEAN U_LIVEMAPPER_bRawDataCloseToCursor(double dLat, double dLong, double dDi
   BOOLEAN found = FALSE;
   const double west = s.dLong[2], east = s.dLong[0], north = s.dLat[0], south = s.dLat[2];
   if (s.bSurfaceIsRawData && east != west && north != south) {
-    const double fx = (dLong - west) * (double)DQSHM_SIZE / (east - west) + 1024.5;
+    const double fx = nv_Coangle(dLong - west) * (double)DQSHM_SIZE / (east - west) + 1024.5;
     const double fy = (north - dLat) * (double)DQSHM_SIZE / (north - south) + 1024.5;
     const double half = floor(0.5 + dDiameter * 0.5);
     if (fabs(fx) < 1e7 && fabs(fy) < 1e7 && half < 1e7) {

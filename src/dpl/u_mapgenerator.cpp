@@ -4,6 +4,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "gp_navig.h"
 #include "l_utils.h"
 #include "u_mapgenerator_int.h"
 
@@ -107,7 +108,7 @@ BOOLEAN U_MAPGENERATOR_bSetLUPos(double dLat, double dLong)
   const BOOLEAN bY = s_offset(g.ddLat2dm * (dLat - g.dMapCenterLat), &dy);
   g.s32LUDeltaY = dy;
   if (!bY) return FALSE;
-  const BOOLEAN bX = s_offset(g.ddLong2dm * (dLong - g.dMapCenterLong), &dx);
+  const BOOLEAN bX = s_offset(g.ddLong2dm * nv_Coangle(dLong - g.dMapCenterLong), &dx);
   g.s32LUDeltaX = dx;
   if (!bX) return FALSE;
   g.dLULat = dy * 10 / g.ddLat2dm + g.dMapCenterLat;
@@ -122,10 +123,14 @@ typedef struct {
   BOOLEAN bDepth;  // a point of depth over 0.1 m was appended
 } LOADBOX;
 
+// A longitude taken on the box's side of the date line (a map across it runs on past 180).
+static double s_near(const LOADBOX* b, double dLong) { return b->dLong + nv_Coangle(dLong - b->dLong); }
+
 static BOOLEAN s_inBox(const LOADBOX* b, double dLat, double dLong)
 {
-  return dLat >= b->dLat - b->dHalfLat && dLat <= b->dLat + b->dHalfLat && dLong >= b->dLong - b->dHalfLong &&
-         dLong <= b->dLong + b->dHalfLong;
+  const double lon = s_near(b, dLong);
+  return dLat >= b->dLat - b->dHalfLat && dLat <= b->dLat + b->dHalfLat && lon >= b->dLong - b->dHalfLong &&
+         lon <= b->dLong + b->dHalfLong;
 }
 
 // Depths and bottom-type values must fit the 16-bit grids (a crafted log reaches here).
@@ -139,7 +144,7 @@ static void s_append(LOADBOX* b, double dLat, double dLong, float fDpt, float fB
   MapGenerator_Struct& g = MapGenerator;
   const S32 i = g.s32MapperDataIndex++;
   g.s32MapDataY[i] = U_MAPGENERATOR_s32Round((dLat - b->dLat) * g.ddLat2dm);
-  g.s32MapDataX[i] = U_MAPGENERATOR_s32Round((dLong - b->dLong) * g.ddLong2dm);
+  g.s32MapDataX[i] = U_MAPGENERATOR_s32Round(nv_Coangle(dLong - b->dLong) * g.ddLong2dm);
   g.fMapDataDpt[i] = fDpt;
   g.fMapDataBT[i] = fBT;
   if (fDpt > 0.1f) b->bDepth = TRUE;

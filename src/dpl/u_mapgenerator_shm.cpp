@@ -3,6 +3,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "gp_navig.h"
 #include "h_database.h"
 #include "l_mutex.h"
 #include "l_utils.h"
@@ -122,8 +123,9 @@ static RAWBOX s_rawBox(void)
 
 static void s_drawOne(const RAWBOX* b, GRID depth, double dLat, double dLong, float fDpt)
 {
-  if (!(fabs(dLat - b->dLat) <= b->dReachLat && fabs(dLong - b->dLong) <= b->dReachLong) || !s_depthFits(fDpt)) return;
-  const double e = (dLong - b->dLong) * MAPGEN_M_PER_DEG * b->dCos, s = (b->dLat - dLat) * MAPGEN_M_PER_DEG;
+  const double east = nv_Coangle(dLong - b->dLong);  // the short way round, across the date line too
+  if (!(fabs(dLat - b->dLat) <= b->dReachLat && fabs(east) <= b->dReachLong) || !s_depthFits(fDpt)) return;
+  const double e = east * MAPGEN_M_PER_DEG * b->dCos, s = (b->dLat - dLat) * MAPGEN_M_PER_DEG;
   const S32 X = (S32)(e + 506.5), Y = (S32)(s + 506.5);
   s_grow(MapGenerator.s16M2MRange, X, Y);
   s_block(depth, X, Y, fDpt);

@@ -239,8 +239,9 @@ void U_SOCIALDATAMNG_LatLong2XY(double dLat, double dLong, S32 zoom, S32* px, S3
 {
   const double a = s_pow2(zoom - 1), s = sin(dLat * M_PI / 180.0);
   const double m = log((1.0 + s) / (1.0 - s));
-  if (px) *px = (S32)(a * (1.0 + dLong / 180.0));
-  if (py) *py = (S32)((1.0 - m / (2.0 * M_PI)) * a);
+  // floor: a box reaching west past -180 starts at column -1, the last column of the turn before
+  if (px) *px = (S32)floor(a * (1.0 + dLong / 180.0));
+  if (py) *py = (S32)floor((1.0 - m / (2.0 * M_PI)) * a);
 }
 
 U32 U_SOCIALDATAMNG_u32XY2QK(U32 u32Key)
@@ -369,7 +370,9 @@ BOOLEAN U_SOCIALDATAMNG_bLoadNextTileFile(double* pdAddLat, double* pdAddLong, f
   if (m.s32SplitX > 0 && n < m.s32TilesThisArea && ps32AddIndex && pdAddLat && pdAddLong && pfAddDpt && pfAddBT) {
     const S32 x = m.s32TileX_UL + n % m.s32SplitX, y = m.s32TileY_UL + n / m.s32SplitX;
     char tile[16];
-    snprintf(tile, sizeof tile, "%04X%04X.dqs", (unsigned)x & 0xFFFF, (unsigned)y & 0xFFFF);
+    // A box across the date line numbers its columns on past the last; the file is the column's
+    // within the turn, and its soundings keep the box's side of the line.
+    snprintf(tile, sizeof tile, "%04X%04X.dqs", (unsigned)x & ((1u << 15) - 1), (unsigned)y & 0xFFFF);
     if (!s_join(m.cLoadTilePath, m.cBasePath, tile)) m.cLoadTilePath[0] = 0;
     log_me(bGetSL ? "[%d]%s: SL cLoadTilePath %s, %d, %d" : "[%d]%s: DD cLoadTilePath %s, %d, %d", __LINE__, __func__,
            m.cLoadTilePath, (int)x, (int)y);

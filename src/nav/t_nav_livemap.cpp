@@ -195,9 +195,11 @@ static void s_updateDeleteItem(const NAV_VIEW_INFO* pNVI)
 
 // ---- placement ----
 
-// The map's box in chart metres and in pixels of the image.
+// The map's box in chart metres and in pixels of the image; the middle longitude of its degrees,
+// which run on past 180 for a map across the date line.
 struct MapBox {
   POINT lbMM, rtMM, lb, rt;
+  double midLon;
 };
 enum class Placed { NO_GRID, OFF_IMAGE, ON_IMAGE };
 
@@ -207,7 +209,10 @@ static Placed s_mapBox(const BITMAP* b, S32 crx, S32 cry, S32 n, MapBox* m)
   double left = 0, bottom = 0, right = 0, top = 0;
   if (!U_MAPGENERATOR_bGetDepthoraBoundary(&left, &bottom, &right, &top)) return Placed::NO_GRID;
   m->lbMM = m->rtMM = POINT{0, 0};
-  const POSITION lb{bottom, left}, rt{top, right};
+  m->midLon = (left + right) / 2;
+  // Chart metres exist for -180 to 180 only: a corner past the date line is taken on the other
+  // side, and the x differences below wrap round.
+  const POSITION lb{bottom, nv_Coangle(left)}, rt{top, nv_Coangle(right)};
   if (!gp_Accepted(nv_DegrToMeter(&lb, &m->lbMM)) || !gp_Accepted(nv_DegrToMeter(&rt, &m->rtMM))) return Placed::OFF_IMAGE;
   for (auto [mm, px] : {std::pair{&m->lbMM, &m->lb}, std::pair{&m->rtMM, &m->rt}}) {
     *px = POINT{NAV_s32WrapX((S64)mm->x - crx), (S32)((S64)mm->y - cry)};
@@ -217,7 +222,8 @@ static Placed s_mapBox(const BITMAP* b, S32 crx, S32 cry, S32 n, MapBox* m)
   if ((m->lb.x < EDGE_MARGIN && m->rt.x < EDGE_MARGIN) || (m->lb.x >= w - 49 && m->rt.x >= w - 49)) return Placed::OFF_IMAGE;
   if ((m->lb.y < EDGE_MARGIN && m->rt.y < EDGE_MARGIN) || (m->lb.y >= h - 49 && m->rt.y >= h - 49)) return Placed::OFF_IMAGE;
   // An empty box would divide by zero below.
-  const bool sized = m->rt.x > m->lb.x && m->rt.y > m->lb.y && m->rtMM.x != m->lbMM.x && m->rtMM.y != m->lbMM.y;
+  const bool sized = m->rt.x > m->lb.x && m->rt.y > m->lb.y && NAV_s32WrapX((S64)m->rtMM.x - m->lbMM.x) > 0 &&
+                     m->rtMM.y != m->lbMM.y;
   return sized ? Placed::ON_IMAGE : Placed::OFF_IMAGE;
 }
 
@@ -229,15 +235,17 @@ static void s_geometry(Pane& p, const NAV_VIEW_INFO* v, const BITMAP* b, S32 crx
   const double dx = clip[0] - b->pixels_wide_full_screen / 2 + clip[2] / 2;
   const double dy = clip[1] - b->pixels_high_full_screen / 2 + clip[3] / 2;
   const double c = cos(v->RotContext.AngleRad), s = sin(v->RotContext.AngleRad), k = v->nPixelsPerMMM / (double)(1 << 20);
-  const POINT centre{crx + (S32)trunc((c * dx + s * dy) / k + 0.5), cry + (S32)trunc((c * dy - s * dx) / k + 0.5)};
+  const S64 cx = crx + (S64)trunc((c * dx + s * dy) / k + 0.5);
+  const POINT centre{NAV_s32WrapX(cx), cry + (S32)trunc((c * dy - s * dx) / k + 0.5)};
   POSITION pos{};
   nv_MeterToDegr(&centre, &pos);
-  const double lat = pos.lat, lon = pos.lon;
+  // The centre's longitude on the map's side of the date line.
+  const double lat = pos.lat, lon = m.midLon + nv_Coangle(pos.lon - m.midLon);
   p.dpl.dChartRot = v->RotContext.AngleRad;
   p.dpl.dChartCenterLat = lat, p.dpl.dChartCenterLong = lon;
   p.dpl.s32ScreenW = clip[2], p.dpl.s32ScreenH = clip[3];
-  const double wMM = (double)m.rtMM.x - m.lbMM.x, hMM = (double)m.rtMM.y - m.lbMM.y;
-  p.bt.dScrCenterPixX = ((double)centre.x - m.lbMM.x) * 1023 / wMM;
+  const double wMM = NAV_s32WrapX((S64)m.rtMM.x - m.lbMM.x), hMM = (double)m.rtMM.y - m.lbMM.y;
+  p.bt.dScrCenterPixX = NAV_s32WrapX((S64)centre.x - m.lbMM.x) * 1023.0 / wMM;
   p.bt.dScrCenterPixY = ((double)centre.y - m.lbMM.y) * 1023 / hMM;
   p.bt.dPixRelScale = 1023.0 * (1 << 20) / (hMM * v->nPixelsPerMMM);
 }

@@ -167,7 +167,7 @@ static bool s_labelPixel(const NAV_VIEW_INFO* v, const BITMAP* b, DPL_DEPTH_LABE
     return false;
   if (!l.bConvertedIntoMM) {
     POINT mm{};
-    const POSITION pos{l.dLabelLat, l.dLabelLong};
+    const POSITION pos{l.dLabelLat, nv_Coangle(l.dLabelLong)};  // a map across the date line runs past 180
     if (gp_Accepted(nv_DegrToMeter(&pos, &mm))) l.s32LabelLongMM = mm.x, l.s32LabelLatMM = mm.y;
   }
   *px = POINT{NAV_s32WrapX((S64)l.s32LabelLongMM - crx), (S32)((S64)l.s32LabelLatMM - cry)};

@@ -61,6 +61,11 @@ TEST_F(Delete, CircleRadiusAndEdge)
   while (pow(nextafter(lat, 0.0) * DataFileMng.ddLat2m, 2) >= 676.0) lat = nextafter(lat, 0.0);
   EXPECT_FALSE(U_DATAFILEMNG_bIsWithinCursor(lat, 0.0));
   EXPECT_TRUE(U_DATAFILEMNG_bIsWithinCursor(nextafter(lat, 0.0), 0.0));
+  // across the date line the distance is the short way round: 2 m and 6 m east of a cursor 1 m west of it
+  const double perM = kDegPerM / cos(kLat * M_PI / 180.0);
+  U_DATAFILEMNG_vSetCursor(kLat, 180.0 - perM, 10.0);
+  EXPECT_TRUE(U_DATAFILEMNG_bIsWithinCursor(kLat, -180.0 + perM));
+  EXPECT_FALSE(U_DATAFILEMNG_bIsWithinCursor(kLat, -180.0 + 5 * perM));
 }
 
 TEST_F(Delete, ActiveLogInMemoryAndOnStorage)

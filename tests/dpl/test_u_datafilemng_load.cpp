@@ -105,6 +105,20 @@ TEST_F(Load, EdgesThinningAndShorelineDepths)
   EXPECT_EQ(7.0f, Loaded()[0].bt);
 }
 
+// A centre 20 m west of the date line: a log recorded just east of it (longitudes near -180) lies
+// in the load box, and its soundings are loaded.
+TEST_F(Load, ABoxAtTheDateLineReadsTheLogsAcrossIt)
+{
+  const double dLon = kDegPerM / cos(kLat * M_PI / 180.0);
+  Plant("21030500.dqu", Log({{kLat, -180.0 + 30 * dLon, 5.0f}, {kLat + kDegPerM, -180.0 + 31 * dLon, 5.5f}}));
+  Plant("21030501.dqu", Log({{kLat, -179.0, 6.0f}}));  // a degree further: outside
+  LoadAll(kLat, 180.0 - 20 * dLon);
+  const std::vector<Point> got = Loaded();
+  ASSERT_EQ(2u, got.size());
+  EXPECT_EQ(5.0f, got[0].dpt);
+  EXPECT_EQ(5.5f, got[1].dpt);
+}
+
 TEST_F(Load, BlocksAndCapacity)
 {
   Plant("21030500.dqu", Log(Grid(5000)));

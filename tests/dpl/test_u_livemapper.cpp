@@ -71,6 +71,17 @@ TEST_F(Manager, TheAutoLocationRecentresBeyondOneAndAQuarterSubTiles)
               507.5, 1e-6);
 }
 
+// Across the date line the boat's distance from the centre is the short way round.
+TEST_F(Manager, TheBoatAcrossTheDateLineFromTheCentreIsNear)
+{
+  const double perM = kLatPerM / cos(kLat * M_PI / 180.0);
+  Centre(kLat, 180.0 - 50 * perM);
+  Sounding(kLat, -180.0 + 50 * perM);
+  EXPECT_EQ(LiveMapper.s16MapperActionRequest, DEPTHORA_MAPPING_ACTION_REQUEST_NULL) << "100 m east keeps the map";
+  Sounding(kLat, -180.0 + 300 * perM);
+  EXPECT_EQ(LiveMapper.s16MapperActionRequest, DEPTHORA_MAPPING_ACTION_REQUEST_LOAD_DATA_GEN_MAP) << "350 m east";
+}
+
 TEST_F(Manager, TheManualLocationKeepsTheFirstCentre)
 {
   LiveMapper.s32MappingLocation = DEPTHORA_MAPPING_LOCATION_MANUAL;

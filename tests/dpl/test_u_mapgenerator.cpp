@@ -255,6 +255,26 @@ TEST_F(Gridder, LocalUpdateCentreStaysOnTheMap)
   EXPECT_FALSE(U_MAPGENERATOR_bSetLUPos(NAN, kCLon));
 }
 
+// A map centred 20 m west of the date line: soundings just east of it (longitudes near -180)
+// are its eastern part, at their distance, for the sub-tiles and the local window alike.
+TEST_F(Gridder, AMapAtTheDateLineTakesTheSoundingsAcrossIt)
+{
+  const double lon = 180.0 - 20.0 / (kM * cos(kCLat * M_PI / 180.0));
+  const double across = -180.0 + 30.0 / (kM * cos(kCLat * M_PI / 180.0));  // 50 m east of the centre
+  U_MAPGENERATOR_vMappingPrepare(kCLat, lon);
+  MapGenerator.s16TileProcessing = 0;
+  Arrays east;
+  east.Add(kCLat, across, 5.0f, -1.0f);
+  ASSERT_TRUE(LoadSubTile(Arrays{}, east, FALSE));
+  ASSERT_EQ(1, MapGenerator.s32MapperDataIndex);
+  EXPECT_EQ(500, MapGenerator.s32MapDataX[0]) << "decimetres east";
+  ASSERT_TRUE(U_MAPGENERATOR_bSetLUPos(kCLat, across));
+  EXPECT_EQ(50, MapGenerator.s32LUDeltaX);
+  MapGenerator.bLocalUpdate = TRUE;
+  ASSERT_TRUE(LoadSubTile(east, Arrays{}, TRUE));
+  EXPECT_EQ(0, MapGenerator.s32MapDataX[0]) << "at the window's centre";
+}
+
 // ---- The shared grid ----
 
 TEST_F(Gridder, TransfersSwitchPairsOnAMapsFirstSubTile)

@@ -224,6 +224,32 @@ TEST_F(Social, TileSoundingsReadBackWithinTheBoxAndBySortAndTheBufferLimit)
   for (int i = 0; i < at; i++) EXPECT_LE(lat[i], (south + north) / 2);
 }
 
+// A load box across the date line: the last column's tile and the first column's, beyond the
+// line, with its soundings east of 180 degrees as the box counts them; the same from the east.
+TEST_F(Social, ABoxAcrossTheDateLineReadsTheTilesOnBothSides)
+{
+  const int y = 9000;
+  std::vector<std::array<U16, 3>> samples = {{30000, 30000, 50}};
+  Shell("mkdir -p " + Base());
+  WriteBytes(Base() + "/" + TileName(32767, y), TileFile(20, samples, 0.1f));
+  WriteBytes(Base() + "/" + TileName(0, y), TileFile(20, samples, 0.1f));
+  double north, south, west, east;
+  U_SOCIALDATAMNG_XY2LatLong(0, y, 15, &north, &west);
+  U_SOCIALDATAMNG_XY2LatLong(1, y + 1, 15, &south, &east);
+  const double w = east - west;  // one column in degrees
+  for (double centre : {180.0, -180.0}) {
+    ASSERT_EQ(2, U_SOCIALDATAMNG_s32EnumerateTiles(south + 1e-9, north - 1e-9, centre - 0.8 * w, centre + 0.8 * w)) << centre;
+    std::vector<double> lat(10), lon(10);
+    std::vector<float> dpt(10), bt(10);
+    S32 at = 0;
+    EXPECT_TRUE(U_SOCIALDATAMNG_bLoadNextTileFile(lat.data(), lon.data(), dpt.data(), bt.data(), &at, 10, FALSE));
+    EXPECT_FALSE(U_SOCIALDATAMNG_bLoadNextTileFile(lat.data(), lon.data(), dpt.data(), bt.data(), &at, 10, FALSE));
+    ASSERT_EQ(2, at) << centre;
+    EXPECT_NEAR(lon[0], centre - w + 30000 * w / 65535, 1e-9) << "west of the line";
+    EXPECT_NEAR(lon[1], centre + 30000 * w / 65535, 1e-9) << "east of it";
+  }
+}
+
 TEST_F(Social, NoKeyFileMeansNoSharedData)
 {
   Shell("mkdir -p " + Base() + " && rm -f " + Root() + "/etc/korvel/dqsocial.key");

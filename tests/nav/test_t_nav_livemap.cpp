@@ -131,6 +131,26 @@ TEST_F(LiveMap, MapBoxOnTheImageOrNot)
   }
 }
 
+// A map centred just west of the date line: the gridder's eastern corners lie past 180 degrees.
+// It is drawn round a pane on either side of the line, over both sides of the pane's centre.
+TEST_F(LiveMap, AMapAcrossTheDateLineIsDrawnFromEitherSide)
+{
+  for (double lon : {179.9995, -179.9995}) {
+    T_NAV_LIVEMAP_vResetForTest();
+    live_grid::Reset(45.0, 179.9998);
+    live_grid::Write(0, DQSHM_SIZE, 0, DQSHM_SIZE, live_grid::Plane(15.0, 0));
+    ASSERT_GT(DQShmGrid.dLong[0], 180.0);
+    POINT c{};
+    ASSERT_EQ(GP_SUCCESS, DegreesToMM(45.0, lon, &c));
+    Pane p(15, c);
+    p.Water();
+    Render(p);
+    EXPECT_EQ(T_NAV_s32HasDepthoraOnChartImage(TRUE), 15) << lon;
+    for (int x : {340, 400, 460}) EXPECT_NE(p.canvas.at(x, 240), kWater) << lon << " at x " << x;
+    EXPECT_EQ(p.canvas.at(20, 240), kWater) << "the map is 180 pixels wide";
+  }
+}
+
 TEST_F(LiveMap, NoGridDrawsNothingAndClearsThePanesFlag)
 {
   for (bool main : {true, false}) {

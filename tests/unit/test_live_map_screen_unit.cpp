@@ -6,6 +6,7 @@
 // palette of its own.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
@@ -131,8 +132,6 @@ TEST(LiveMapScreenUnit, TheMapGrowsInThePalettesColoursAndFollowsTheMenu)
   const std::string path = unit.root + "/live.png";
   unit_run::UnitScreen s;
   ASSERT_TRUE(unit_run::TakeScreenshot(unit, "first.png", &s) && s.width == 800);
-  // What the map held before recording (the soundings loaded at start, if any) is the base line.
-  const int before = Count(s, kDqpcYellow);
   // "Record" on in the Depthora menu
   ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return Menu(unit) == "2"; })) << unit.Log();
   ASSERT_TRUE(ToRow(unit, "Depthora")) << unit.Status("menu")["menu"];
@@ -140,11 +139,22 @@ TEST(LiveMapScreenUnit, TheMapGrowsInThePalettesColoursAndFollowsTheMenu)
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return Menu(unit) != tab; })) << "Depthora" << unit.Log();
   ASSERT_TRUE(unit_run::Within(10, [&] { return Row(unit) == "Record"; })) << unit.Status("menu")["menu"];
   ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << "Record" << unit.Log();
-  // The gridded soundings show in the default palette, then more of them.
+  // The gridded soundings show in the default palette, then more of them. Recording reloads and
+  // grids the map afresh: in simulation with the soundings the store takes as surveyed before
+  // (which it also grids while not recording), so the growth is measured from the map that
+  // recording rebuilt, once its sub-tiles are done, not from what the pane showed before.
   int first = 0;
-  ASSERT_TRUE(ShotUntil(unit, &s, 120, [&](const unit_run::UnitScreen& t) { return (first = Count(t, kDqpcYellow)) >= before + 300; }))
+  ASSERT_TRUE(ShotUntil(unit, &s, 120, [&](const unit_run::UnitScreen& t) { return Count(t, kDqpcYellow) >= 300; }))
       << "no live map: " << path << unit.Log();
-  EXPECT_TRUE(ShotUntil(unit, &s, 120, [&](const unit_run::UnitScreen& t) { return Count(t, kDqpcYellow) >= first + 1000; }))
+  // Settled: two shots 3 s apart within 150 pixels (a map that keeps growing is taken as it is).
+  ShotUntil(unit, &s, 60, [&](const unit_run::UnitScreen& t) {
+    const int n = Count(t, kDqpcYellow);
+    const bool settled = n >= 300 && abs(n - first) < 150;
+    first = n;
+    if (!settled) usleep(3000000);
+    return settled;
+  });
+  EXPECT_TRUE(ShotUntil(unit, &s, 180, [&](const unit_run::UnitScreen& t) { return Count(t, kDqpcYellow) >= first + 1000; }))
       << "the map never grew past " << first << " pixels: " << path;
   const int grey = CountNear(s, kGrey, kDqpcYellow);  // contours black by default
   // Depthora Options: contour colour grey, then palette 6

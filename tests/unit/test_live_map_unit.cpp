@@ -5,6 +5,8 @@
 // one record a fix; "Record" off leaves one dated log of them, and a unit killed while recording
 // dates its active log with every record when it starts again. A card with less than 10000 KB
 // free is refused as the save location; one with 10000 KB takes the internal logs unchanged.
+// Past 28800 s of internal soundings the "Warning" box stops recording and "Yes" empties the
+// store; a locked card and the removal of the chosen card are shown for about 5 s.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -12,6 +14,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,10 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "source_path.h"
 #include "temp_dir.h"
 #include "uart_fixture.h"
 #include "unit_gps.h"
 #include "unit_run.h"
+#include "unit_screen.h"
 
 namespace {
 
@@ -225,6 +231,176 @@ TEST(LiveMapUnit, ACardNeedsTenThousandKilobytesFreeToTakeTheInternalLogs)
   EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
   test_support::RemoveTree(full);
   test_support::RemoveTree(roomy);
+}
+
+// The unit started in a normal run with the fixes on port 2, on the chart view.
+void ChartWithAFix(unit_run::UnitProcess& unit)
+{
+  ASSERT_TRUE(unit.WaitTransducerChecked()) << unit.Log();
+  EXPECT_EQ(unit.Key("exit"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("state", "3")) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(120, [&] { return !unit.Status("ILTD")["ILTD"].empty() && unit.Status("ILTD")["ILTD"] != "-"; }))
+      << "no fix" << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
+}
+
+size_t Records(const std::string& log) { return log.size() < 64 ? 0 : (log.size() - 64) / 32; }
+
+// The dated log grown to n records, copies of its last one, with the count in its header (the
+// header's check value covers its start time and box only).
+void GrowLog(const std::string& path, size_t n)
+{
+  std::string b = Bytes(path);
+  ASSERT_GE(Records(b), 1u);
+  const std::string last = b.substr(b.size() - 32);
+  while (Records(b) < n) b += last;
+  const int32_t count = (int32_t)n;
+  memcpy(&b[52], &count, 4);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << b;
+}
+
+std::string Golden(const std::string& name) { return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/dpl/" + name; }
+
+// The screen outside box b: a box or dialog is compared with its reviewed picture inside its frame only.
+std::vector<unit_run::ScreenBox> Outside(unit_run::ScreenBox b)
+{
+  return {{0, 0, 799, b.y0 - 1}, {0, b.y1 + 1, 799, 479}, {0, b.y0, b.x0 - 1, b.y1}, {b.x1 + 1, b.y0, 799, b.y1}};
+}
+const std::vector<unit_run::ScreenBox> kLimitBox = Outside({190, 40, 610, 440});
+
+// With more than 28800 s of soundings stored internally (a second a record) recording stops with
+// the "Warning" box; "No" leaves it off and the logs kept, "Yes" empties the internal store and
+// recording starts again.
+TEST(LiveMapUnit, PastTheInternalLimitTheWarningBoxStopsRecordingAndYesEmptiesTheStore)
+{
+  if (!unit_run::Built("ornax")) GTEST_SKIP() << "unit not built";
+  uart_test::Pty port2;
+  const std::vector<std::string> args = {"quit_sec", "400", "nodisclaimer"};
+  unit_run::UnitProcess unit(args, true, "", false, [&](const std::string& root) {
+    std::filesystem::create_directories(root + "/dev");
+    port2.Open(root, "/dev/ttyO3");
+  });
+  const std::string internal = unit.root + "/usr/korvel/dqdata", active = internal + "/actvelog.dqu";
+  std::map<std::string, std::string> logs;
+  {
+    NorthboundFixes fixes(port2);
+    ChartWithAFix(unit);
+    OpenDepthora(unit);
+    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << unit.Log();
+    ASSERT_TRUE(unit_run::Within(60, [&] { return Records(Bytes(active)) >= 3; })) << unit.Log();
+    ASSERT_TRUE(unit_run::PressUntil(unit, "west", [&] { return unit.StatusIs("CDPL", "0", "CDPL"); })) << unit.Log();
+    ASSERT_TRUE(unit_run::Within(30, [&] { return (logs = DatedLogs(internal)).size() == 1; })) << unit.Log();
+    EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  }
+  // 28790 s stored: recording starts and stops at the first sample past 28800 s, after 10 more
+  GrowLog(internal + "/" + logs.begin()->first, 28790);
+  const std::string firstLog = unit.out;
+  unit.out += ".2";
+  unit.pid = unit_run::StartUnit(unit.root, unit.out, args);
+  NorthboundFixes fixes(port2);
+  ChartWithAFix(unit);
+  OpenDepthora(unit);
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(60, [&] { return unit.StatusIs("CDPL", "0", "CDPL"); })) << unit.Log();
+  EXPECT_EQ(unit_run::MatchGolden(unit, Golden("unit_internal_limit.png"), "limit.png", kLimitBox), "");
+  ASSERT_TRUE(unit_run::Within(30, [&] { return (logs = DatedLogs(internal)).size() == 2; })) << unit.Log();
+  std::vector<size_t> counts;
+  for (const auto& [name, bytes] : logs) counts.push_back(Records(bytes));
+  std::sort(counts.begin(), counts.end());
+  EXPECT_EQ(counts, (std::vector<size_t>{10, 28790})) << "recorded up to 28800 s";
+  // "No": recording stays off, the logs stay
+  ASSERT_EQ(unit.Key("west"), 0);
+  unit_run::UnitScreen s;
+  EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "no.png", &s, 30, [](const unit_run::UnitScreen& t) { return !unit_run::ConfirmationShown(t); }));
+  EXPECT_TRUE(unit.StatusIs("CDPL", "0", "CDPL"));
+  EXPECT_EQ(DatedLogs(internal), logs);
+  // "Record" again: the box at once; "Yes" empties the store and records afresh
+  ASSERT_EQ(unit.Key("east"), 0);
+  EXPECT_EQ(unit_run::MatchGolden(unit, Golden("unit_internal_limit.png"), "limit2.png", kLimitBox), "");
+  EXPECT_TRUE(unit.StatusIs("CDPL", "0", "CDPL"));
+  ASSERT_EQ(unit.Key("east"), 0);
+  EXPECT_TRUE(unit_run::Within(30, [&] { return unit.StatusIs("CDPL", "1", "CDPL"); })) << unit.Log();
+  EXPECT_TRUE(unit_run::Within(30, [&] { return DatedLogs(internal).empty() && Records(Bytes(active)) >= 2; })) << unit.Log();
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+  test_support::RemoveTree(firstLog);
+}
+
+// The seconds a timed dialog stays: from the first screenshot that shows it (the reviewed
+// picture, compared inside the dialog box only) to the first that no longer does; -1 when it
+// never showed or never went.
+double DialogSeconds(const unit_run::UnitProcess& unit, const std::string& golden, const std::string& name,
+                     const std::vector<unit_run::ScreenBox>& mask)
+{
+  const std::string shown = unit_run::MatchGolden(unit, golden, name, mask, 30);
+  if (!shown.empty()) {
+    ADD_FAILURE() << shown;
+    return -1;
+  }
+  const auto from = std::chrono::steady_clock::now();
+  unit_run::UnitScreen want, shot;
+  if (!unit_run::ReadPng(golden, &want)) return -1;
+  if (!unit_run::Within(30, [&] { return unit_run::TakeScreenshot(unit, name, &shot) && !unit_run::SameOutside(shot, want, mask); }))
+    return -1;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+// A locked card is refused as the save location with "Depthora Coastrims card is locked." for
+// about 5 s; removing the chosen card shows "Selected Depthora Coastrims Card removed.  Save
+// location is now set to Internal." for about 5 s and the location becomes internal.
+TEST(LiveMapUnit, ALockedCardAndARemovedCardAreShownForFiveSeconds)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit or tool not built";
+  uart_test::Pty port2;
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, "", false, [&](const std::string& root) {
+    std::filesystem::create_directories(root + "/dev");
+    port2.Open(root, "/dev/ttyO3");
+  });
+  NorthboundFixes fixes(port2);
+  ChartWithAFix(unit);
+  const std::string locked = test_support::MakeTempDir("ornax-card-locked");
+  std::ofstream(locked + "/.capacity") << "100000 50000\n";
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + locked + "' --protect"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "1")) << unit.Log();
+  // "about 5 s": screenshots on a loaded machine come a second or two apart
+  const double lockedFor = DialogSeconds(unit, Golden("unit_card_locked.png"), "locked.png", Outside({133, 176, 667, 303}));
+  EXPECT_TRUE(lockedFor >= 3.0 && lockedFor <= 10.0) << "the locked card shown for " << lockedFor << " s";
+  EXPECT_TRUE(unit.StatusIs("SACS", "2", "SACS")) << "not taken";
+  EXPECT_FALSE(std::filesystem::exists(locked + "/dqdata"));
+  ASSERT_EQ(unit.Hostctl("card remove 0"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "0")) << unit.Log();
+  // a writeable card is chosen, its box answered
+  const std::string card = test_support::MakeTempDir("ornax-card-chosen");
+  std::ofstream(card + "/.capacity") << "100000 50000\n";
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("SACS", "0", 30)) << unit.Log();
+  unit_run::UnitScreen s;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "chosen.png", &s, 30, unit_run::ConfirmationShown)) << unit.Log();
+  ASSERT_EQ(unit.Key("east"), 0);
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "answered.png", &s, 30, [](const unit_run::UnitScreen& t) { return !unit_run::ConfirmationShown(t); }));
+  ASSERT_EQ(unit.Hostctl("card remove 0"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("CSD0", "0")) << unit.Log();
+  const double removedFor = DialogSeconds(unit, Golden("unit_card_removed.png"), "removed.png", Outside({190, 140, 610, 341}));
+  EXPECT_TRUE(removedFor >= 3.0 && removedFor <= 10.0) << "the removed card shown for " << removedFor << " s";
+  EXPECT_TRUE(unit.StatusIs("SACS", "2", "SACS"));
+  // The card chosen and removed again, the locked card put in while that shows: the second
+  // warning replaces the first and stays 5 s from when it came, not from the first.
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + card + "'"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("SACS", "0", 30)) << unit.Log();
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "chosen.png", &s, 30, unit_run::ConfirmationShown)) << unit.Log();
+  ASSERT_EQ(unit.Key("east"), 0);
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "answered.png", &s, 30, [](const unit_run::UnitScreen& t) { return !unit_run::ConfirmationShown(t); }));
+  ASSERT_EQ(unit.Hostctl("card remove 0"), 0);
+  EXPECT_EQ(unit_run::MatchGolden(unit, Golden("unit_card_removed.png"), "removed2.png", Outside({190, 140, 610, 341}), 30), "");
+  ASSERT_EQ(unit.Hostctl("card insert 0 '" + locked + "' --protect"), 0);
+  const double secondFor = DialogSeconds(unit, Golden("unit_card_locked.png"), "locked2.png", Outside({133, 176, 667, 303}));
+  EXPECT_TRUE(secondFor >= 3.0 && secondFor <= 10.0) << "the second warning shown for " << secondFor << " s";
+  EXPECT_EQ(unit.Stop(), 2) << unit.Log();
+  EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
+  EXPECT_EQ(unit.Log().find("AddressSanitizer"), std::string::npos);
+  test_support::RemoveTree(locked);
+  test_support::RemoveTree(card);
 }
 
 // GOTO over the live map being recorded: the contour follow needs 'IPNE', which only a

@@ -5,8 +5,10 @@
 // and "TCPA" columns, which follow the clock and the boat) and Right moves the cursor onto the
 // first vessel and closes the list; "CPA Limits" opens on 'SCPA' 0.5 as "00.50NM" (picture),
 // the first digit stepped up twice, Right on to "Save", Right again and Yes on "Save Changes?"
-// store 20.5. ORNAX_UPDATE_GOLDEN=1 keeps a screenshot as the new reference once two in a row
-// agree.
+// store 20.5. The list follows its highlighted vessel while vessels time out (the test's fixes
+// run their clock ahead of a vessel fallen silent), and the TCPA limit is edited digit by digit.
+// Dialog keys are pressed and released at once, each step once the screen shows the one before.
+// ORNAX_UPDATE_GOLDEN=1 keeps a screenshot as the new reference once two in a row agree.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
@@ -18,6 +20,9 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,21 +85,27 @@ POSITION Degrees(POINT p)
   return d;
 }
 
-// The position reports and static reports of the nine vessels.
-std::vector<std::string> AisSentences(bool statics)
+// A vessel's position report and static report.
+std::vector<std::string> VesselSentences(const Vessel& v)
 {
   std::vector<std::string> out;
-  for (const Vessel& v : kVessels) {
-    const POSITION d = Degrees(v.at);
-    ais_test::Position p;
-    p.mmsi = v.mmsi, p.lat = llround(d.lat * 600000), p.lon = llround(d.lon * 600000);
-    p.cog10 = v.course ? 1234 : 3600, p.sog10 = v.course ? 0 : 1023, p.heading = 511;
-    for (const std::string& s : ais_test::Sentences(ais_test::Encode(p))) out.push_back(s);
-    if (!statics) continue;
-    ais_test::StaticVoyage sv;
-    sv.mmsi = v.mmsi, sv.name = v.name, sv.shiptype = v.shiptype, sv.a = 20, sv.b = 10, sv.c = 4, sv.d = 4;
-    for (const std::string& s : ais_test::Sentences(ais_test::Encode(sv))) out.push_back(s);
-  }
+  const POSITION d = Degrees(v.at);
+  ais_test::Position p;
+  p.mmsi = v.mmsi, p.lat = llround(d.lat * 600000), p.lon = llround(d.lon * 600000);
+  p.cog10 = v.course ? 1234 : 3600, p.sog10 = v.course ? 0 : 1023, p.heading = 511;
+  for (const std::string& s : ais_test::Sentences(ais_test::Encode(p))) out.push_back(s);
+  ais_test::StaticVoyage sv;
+  sv.mmsi = v.mmsi, sv.name = v.name, sv.shiptype = v.shiptype, sv.a = 20, sv.b = 10, sv.c = 4, sv.d = 4;
+  for (const std::string& s : ais_test::Sentences(ais_test::Encode(sv))) out.push_back(s);
+  return out;
+}
+
+// The sentences of the nine vessels.
+std::vector<std::string> AisSentences()
+{
+  std::vector<std::string> out;
+  for (const Vessel& v : kVessels)
+    for (const std::string& s : VesselSentences(v)) out.push_back(s);
   return out;
 }
 
@@ -152,23 +163,39 @@ class Port2Feed {
   {
     const POSITION at = Degrees(kBoat);
     m_at = DegreesMinutes(at.lat, 2, 'N', 'S') + "," + DegreesMinutes(at.lon, 3, 'E', 'W');
-    for (const std::string& s : AisSentences(true)) m_ais.push_back(s + "\r\n");
+    for (const Vessel& v : kVessels)
+      for (const std::string& s : VesselSentences(v)) m_ais.push_back({v.mmsi, s + "\r\n"});
     // A sentence every 20 ms, about the pace of the port's line (a burst of all of them at once
     // could lose one to a loaded unit, and a vessel heard a round later is listed last).
     m_thread = std::thread([this] {
       while (!m_stop) {
         m_port.Write(Fix());
         for (size_t i = 0; m_aisOn && i < m_ais.size() && !m_stop; i++) {
+          if (Muted(m_ais[i].first)) continue;
           usleep(20000);
-          m_port.Write(m_ais[i]);
+          m_port.Write(m_ais[i].second);
         }
         m_port.Read(65536, 1);  // what the unit sends on the port is not read here
         for (int t = 0; t < 5 && !m_stop; t++) usleep(100000);
+        if (m_fast) m_clock += kFastStepS;
+        if (m_aisOn) m_rounds++;
       }
     });
   }
   // The vessels from now on, after the fix: the unit lists them in the order first heard.
   void StartAis() { m_aisOn = true; }
+  // A vessel no longer sent from the next round on.
+  void Mute(long long mmsi)
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_muted.insert(mmsi);
+  }
+  // The fixes' clock runs ahead by kFastStepS a round while fast: a vessel no longer sent falls
+  // silent for the unit's 16 minutes within a few seconds, while the others, heard every round,
+  // stay well inside them.
+  void Fast(bool on) { m_fast = on; }
+  // Rounds of the vessels written to the port.
+  int Rounds() const { return m_rounds; }
   ~Port2Feed()
   {
     m_stop = true;
@@ -178,7 +205,7 @@ class Port2Feed {
  private:
   std::string Fix() const
   {
-    const time_t now = time(nullptr);
+    const time_t now = time(nullptr) + m_clock;
     struct tm t = {};
     gmtime_r(&now, &t);
     char hms[16], dmy[16];
@@ -189,10 +216,21 @@ class Port2Feed {
            Nmea(std::string("GPHDT,90.0,T"));
   }
 
+  static constexpr int kFastStepS = 100;
+  bool Muted(long long mmsi)
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_muted.count(mmsi) != 0;
+  }
+
   const uart_test::Pty& m_port;
   std::string m_at;
-  std::vector<std::string> m_ais;
-  std::atomic<bool> m_stop{false}, m_aisOn{false};
+  std::vector<std::pair<long long, std::string>> m_ais;
+  std::mutex m_lock;
+  std::set<long long> m_muted;
+  std::atomic<long> m_clock{0};
+  std::atomic<int> m_rounds{0};
+  std::atomic<bool> m_stop{false}, m_aisOn{false}, m_fast{false};
   std::thread m_thread;
 };
 
@@ -232,18 +270,34 @@ bool MatchesGolden(const unit_run::UnitProcess& unit, const std::string& name, c
 // ---- keys ----
 std::string Menu(const unit_run::UnitProcess& unit) { return unit.Status("CMNU")["CMNU"]; }
 
-// A key pressed again until the screen inside the box changes (a key not yet taken leaves it).
-bool KeyShown(const unit_run::UnitProcess& unit, const std::string& key, const Box& box)
+// A key pressed and released at once, as one reading of the keypad sees it: a tap held 100 ms
+// that a loaded machine holds past the first repeat (200 ms in a dialog) would step twice.
+bool Press(const unit_run::UnitProcess& unit, const std::string& key)
+{
+  const bool sent = unit.Key(key, "down") == 0 && unit.Key(key, "up") == 0;
+  usleep(150000);  // taps apart, as a hand keeps them
+  return sent;
+}
+
+// A key pressed again until the screen inside the box changes outside the mask (a key not yet
+// taken leaves it), each press once the box has held still.
+bool KeyShown(const unit_run::UnitProcess& unit, const std::string& key, const Box& box,
+              const std::vector<Box>& mask = {})
 {
   unit_run::UnitScreen before, now;
   if (!unit_run::Within(30, [&] {  // the keys before it taken: the box holds still
         now = before;
-        return unit_run::TakeScreenshot(unit, "before.png", &before) && SameInside(now, before, box);
+        return unit_run::TakeScreenshot(unit, "before.png", &before) && SameInside(now, before, box, mask);
       }))
     return false;
-  return unit_run::PressUntil(unit, key, [&] {
-    return unit_run::TakeScreenshot(unit, "now.png", &now) && !SameInside(now, before, box);
-  });
+  for (int i = 0; i < 4; i++) {
+    if (!Press(unit, key)) return false;
+    if (unit_run::Within(15, [&] {
+          return unit_run::TakeScreenshot(unit, "now.png", &now) && !SameInside(now, before, box, mask);
+        }))
+      return true;
+  }
+  return false;
 }
 
 // The screen right of the sonar pane, which scrolls at the left.
@@ -279,13 +333,118 @@ std::string OpenAisMenu(const unit_run::UnitProcess& unit)
   };
   for (int tab = 0; !accessories(); tab++)
     if (tab == 7 || !KeyShown(unit, "east", menu)) return "no Accessories tab";
-  // Its rows: "Screen Snapshot Waypoint", "NMEA2K Gateway", "AIS".
-  for (int row = 0; row < 3; row++)
-    if (!KeyShown(unit, "south", menu)) return "no row step";
-  usleep(500000);
-  if (unit.Key("east") != 0) return "no key";
-  if (unit_run::Within(5, [&] { return Menu(unit) != "3"; })) return "";
+  // Its rows: "Screen Snapshot Waypoint", "NMEA2K Gateway" and, once the unit has heard a
+  // vessel, "AIS".
+  const auto rows = [&] { return unit.Status("menu")["menu"]; };
+  if (!unit_run::Within(60, [&] { return rows().find("|AIS") != std::string::npos || rows().find(">AIS") != std::string::npos; }))
+    return "no AIS row in Accessories: " + rows();
+  for (int row = 0; row < 3; row++)  // into the rows, then down to the third
+    if (!KeyShown(unit, "south", menu)) return "no row step: " + rows();
+  // Right, again while the menu stays (a press right after the step may go to the keys' old
+  // owner)
+  for (int i = 0; i < 4; i++) {
+    if (!Press(unit, "east")) return "no key";
+    if (unit_run::Within(5, [&] { return Menu(unit) != "3"; })) return "";
+  }
   return "no AIS sub-menu in Accessories";
+}
+
+// The list's window; the clock's and the boat's columns ("Last Message", "TCPA") change above
+// the footer.
+const Box kList = {80, 24, 719, 471};
+const std::vector<Box> kChanging = {{362, 90, 496, 443}, {628, 90, 690, 443}};
+// Its rows alone: the chart's labels show through the footer once no arrow is drawn there.
+const Box kRows = {80, 24, 719, 443};
+
+// The unit with the fix on port 2 and, once it has taken the fix, the nine vessels.
+struct AisUnit {
+  uart_test::Pty port2;
+  unit_run::UnitProcess unit;
+  std::unique_ptr<Port2Feed> feed;
+
+  explicit AisUnit(const std::string& seed)
+      : unit({"quit_sec", "600", "nodisclaimer"}, true, seed, false, [this](const std::string& root) {
+          mkdir((root + "/dev").c_str(), 0755);
+          port2.Open(root, "/dev/ttyO3");
+        })
+  {
+  }
+  std::string Start()
+  {
+    if (port2.master < 0) return "no port 2";
+    feed = std::make_unique<Port2Feed>(port2);
+    if (!unit.WaitForStatus("state", "3")) return "no normal run";
+    if (!unit_run::Within(180, [&] {
+          auto s = unit.Status("ILAT ILON");
+          return s["ILAT"] == std::to_string(kBoat.y) && s["ILON"] == std::to_string(kBoat.x);
+        }))
+      return "the fix on port 2 is not taken";
+    feed->StartAis();
+    // Two rounds of the nine on the line: the unit lists them in the order first heard.
+    if (!unit_run::Within(60, [&] { return feed->Rounds() >= 2; })) return "the vessels are not sent";
+    if (unit.SettledView() == "") return "no view settles";
+    return "";
+  }
+  void ExpectCleanStop()
+  {
+    feed.reset();
+    EXPECT_EQ(unit.Stop(), 2);
+    const std::string log = unit.Log();
+    EXPECT_EQ(log.find("runtime error"), std::string::npos);
+    EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+  }
+};
+
+// "Target List", the AIS menu's third row, opened.
+std::string OpenTargetList(const unit_run::UnitProcess& unit)
+{
+  const std::string failed = OpenAisMenu(unit);
+  if (!failed.empty()) return failed;
+  const Box sub = {0, 0, 653, 300};
+  for (const char* k : {"south", "south"})
+    if (!KeyShown(unit, k, sub)) return std::string("no sign of ") + k + " in the AIS menu";
+  if (!KeyShown(unit, "east", kRight)) return "no list";
+  return "";
+}
+
+// Right in the list: the cursor onto the vessel, the list and the menus closed.
+std::string RightOnto(const unit_run::UnitProcess& unit, const Vessel& v)
+{
+  if (!Press(unit, "east")) return "no key";
+  if (!unit_run::Within(30, [&] {
+        auto s = unit.Status("ICLT ICLN");
+        return s["ICLT"] != "-" && std::abs(atoi(s["ICLT"].c_str()) - v.at.y) <= 3 &&
+               std::abs(atoi(s["ICLN"].c_str()) - v.at.x) <= 3;
+      }))
+    return std::string("the cursor is not on ") + v.name + " (ICLT " + unit.Status("ICLT")["ICLT"] + ")";
+  if (!unit_run::Within(30, [&] { return Menu(unit) == "0"; })) return "the menus stay: CMNU " + Menu(unit);
+  return "";
+}
+
+// EXIT until the cursor is off the chart, so that MENU opens the main menu.
+bool CursorOff(const unit_run::UnitProcess& unit)
+{
+  return unit_run::PressUntil(unit, "exit", [&] { return unit.Status("ICAC")["ICAC"] != "1"; }) ||
+         unit.Status("ICAC")["ICAC"] != "1";
+}
+
+// The vessel no longer sent and the fixes' clock run ahead until the open list shows the table
+// without it (the list holds still otherwise).
+bool TimesOut(AisUnit& a, long long mmsi)
+{
+  unit_run::UnitScreen before, now;
+  if (!unit_run::Within(30, [&] {
+        now = before;
+        return unit_run::TakeScreenshot(a.unit, "before.png", &before) && SameInside(now, before, kRows, kChanging);
+      }))
+    return false;
+  a.feed->Mute(mmsi);
+  a.feed->Fast(true);
+  const bool gone = unit_run::Within(180, [&] {
+    return unit_run::TakeScreenshot(a.unit, "now.png", &now) && !SameInside(now, before, kRows, kChanging);
+  });
+  a.feed->Fast(false);
+  return gone;
 }
 
 TEST(NavEditUnit, AisListAndCpaLimitsOverNineVesselsOnPortTwo)
@@ -293,7 +452,7 @@ TEST(NavEditUnit, AisListAndCpaLimitsOverNineVesselsOnPortTwo)
   if (!unit_run::Built("ornax")) GTEST_SKIP() << "unit not built";
   // The sentences as python3-ais reads them.
   std::string sent;
-  for (const std::string& s : AisSentences(true)) sent += s + "\n";
+  for (const std::string& s : AisSentences()) sent += s + "\n";
   const std::string decoded = RunProgram({"/usr/bin/python3", "-c", kPythonDecode, sent});
   std::string want;
   for (const Vessel& v : kVessels) {
@@ -305,65 +464,35 @@ TEST(NavEditUnit, AisListAndCpaLimitsOverNineVesselsOnPortTwo)
   }
   ASSERT_EQ(decoded, want) << "python3-ais reads the sentences otherwise";
 
-  uart_test::Pty port2;
-  unit_run::UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, "SAIS=1 SCPA=0.5 STCP=185", false,
-                             [&](const std::string& root) {
-                               mkdir((root + "/dev").c_str(), 0755);
-                               port2.Open(root, "/dev/ttyO3");
-                             });
-  ASSERT_GE(port2.master, 0);
-  Port2Feed feed(port2);
-  ASSERT_TRUE(unit.WaitForStatus("state", "3")) << unit.Log();
-  ASSERT_TRUE(unit_run::Within(180, [&] {
-    auto s = unit.Status("ILAT ILON");
-    return s["ILAT"] == std::to_string(kBoat.y) && s["ILON"] == std::to_string(kBoat.x);
-  })) << "the fix on port 2 is not taken" << unit.Log();
-  feed.StartAis();
-  sleep(5);  // a few rounds of the nine heard, the AIS menu set up by the first
-  ASSERT_NE(unit.SettledView(), "") << unit.Log();
+  AisUnit a("SAIS=1 SCPA=0.5 STCP=185");
+  ASSERT_EQ(a.Start(), "") << a.unit.Log();
+  const unit_run::UnitProcess& unit = a.unit;
 
   // "AIS List": its third row "Target List".
-  ASSERT_EQ(OpenAisMenu(unit), "") << unit.Log();
-  const Box sub = {0, 0, 653, 300};
-  for (const char* k : {"south", "south"}) ASSERT_TRUE(KeyShown(unit, k, sub)) << k;
-  ASSERT_TRUE(KeyShown(unit, "east", kRight));
-  usleep(1000000);
+  ASSERT_EQ(OpenTargetList(unit), "") << unit.Log();
   // The list's window; the clock's and the boat's columns left out above the footer (its down
   // arrow alone on the first vessel).
-  const Box list = {80, 24, 719, 471};
-  const std::vector<Box> changing = {{362, 90, 496, 443}, {628, 90, 690, 443}};
   Dump(unit, "list");
-  EXPECT_TRUE(MatchesGolden(unit, "unit_ais_list", list, changing)) << "see " << unit.root << "/unit_ais_list.png";
+  EXPECT_TRUE(MatchesGolden(unit, "unit_ais_list", kList, kChanging)) << "see " << unit.root << "/unit_ais_list.png";
   // Right: the cursor onto the first vessel, the list and the menus closed.
-  ASSERT_EQ(unit.Key("east"), 0);
-  const POINT first = kVessels[0].at;
-  ASSERT_TRUE(unit_run::Within(30, [&] {
-    auto s = unit.Status("ICLT ICLN");
-    return s["ICLT"] != "-" && std::abs(atoi(s["ICLT"].c_str()) - first.y) <= 3 &&
-           std::abs(atoi(s["ICLN"].c_str()) - first.x) <= 3;
-  })) << unit.Status("ICLT ICLN")["ICLT"] << unit.Log();
-  EXPECT_TRUE(unit_run::Within(30, [&] { return Menu(unit) == "0"; })) << "CMNU " << Menu(unit);
+  ASSERT_EQ(RightOnto(unit, kVessels[0]), "") << unit.Log();
   for (const char* k : {"ICHD", "ICTD", "ICND"}) EXPECT_NE(unit.Status(k)[k], "-") << k;
 
   // "CPA Limits": the second row.
-  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return unit.Status("ICAC")["ICAC"] != "1"; }) ||
-              unit.Status("ICAC")["ICAC"] != "1");
+  ASSERT_TRUE(CursorOff(unit));
   ASSERT_EQ(OpenAisMenu(unit), "") << unit.Log();
-  ASSERT_TRUE(KeyShown(unit, "south", sub));
+  ASSERT_TRUE(KeyShown(unit, "south", {0, 0, 653, 300}));
   ASSERT_TRUE(KeyShown(unit, "east", kRight));
-  usleep(1000000);
   ASSERT_TRUE(KeyShown(unit, "east", kRight));  // into the CPA value
   Dump(unit, "cpa");
   // The editor over the "CPA Limits" box; the chart beside the editor above the box left out.
   EXPECT_TRUE(MatchesGolden(unit, "unit_cpa_limits", {196, 172, 604, 404}, {{196, 172, 224, 200}, {576, 172, 604, 200}}))
       << "see " << unit.root;
-  // A tap is held 100 ms; a machine loaded enough to hold it past the cursor's first repeat
-  // (200 ms in a dialog) steps a digit twice.
   for (const char* k : {"north", "north", "east", "east", "east", "east", "south"})
     ASSERT_TRUE(KeyShown(unit, k, kRight)) << k;
   ASSERT_TRUE(KeyShown(unit, "east", kRight));  // "Save Changes?"
   Dump(unit, "confirm");
-  ASSERT_EQ(unit.Key("east"), 0);                // Yes
+  ASSERT_TRUE(Press(unit, "east"));  // Yes
   // The setting holds the float's bits.
   const float saved = 20.5f;
   unsigned bits = 0;
@@ -372,10 +501,98 @@ TEST(NavEditUnit, AisListAndCpaLimitsOverNineVesselsOnPortTwo)
       << "SCPA " << unit.Status("SCPA")["SCPA"];
   EXPECT_EQ(unit.Status("STCP")["STCP"], "185") << "the TCPA was not changed";
 
-  EXPECT_EQ(unit.Stop(), 2);
-  const std::string log = unit.Log();
-  EXPECT_EQ(log.find("runtime error"), std::string::npos);
-  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+  a.ExpectCleanStop();
+}
+
+// The highlighted vessel is followed by its MMSI while the table changes under the open list: a
+// vessel before it timing out moves the rows up and the highlight with them; the highlighted
+// vessel timing out moves it to the one that follows, the last to the new last. Right tells
+// which vessel is highlighted: the cursor goes onto it.
+TEST(NavEditUnit, TheListsHighlightFollowsItsVesselThroughTimeOuts)
+{
+  if (!unit_run::Built("ornax")) GTEST_SKIP() << "unit not built";
+  AisUnit a("SAIS=1");
+  ASSERT_EQ(a.Start(), "") << a.unit.Log();
+  const unit_run::UnitProcess& unit = a.unit;
+  struct Case {
+    int downs;            // from the first row
+    long long timingOut;  // the vessel that falls silent
+    int highlighted;      // the vessel highlighted after
+    const char* what;
+  };
+  // The table in the order first heard: 100 ... 108; then 101 ... 108; then 101, 103 ... 108.
+  const Case cases[] = {
+      {2, kVessels[0].mmsi, 2, "a vessel before the highlighted one timed out"},
+      {1, kVessels[2].mmsi, 3, "the highlighted vessel timed out"},
+      {6, kVessels[8].mmsi, 7, "the last, highlighted, timed out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(CursorOff(unit));
+    ASSERT_EQ(OpenTargetList(unit), "") << unit.Log();
+    for (int i = 0; i < c.downs; i++) ASSERT_TRUE(KeyShown(unit, "south", kRows, kChanging)) << "Down " << i;
+    ASSERT_TRUE(TimesOut(a, c.timingOut)) << "the list never changed; see " << unit.root << "/now.png";
+    EXPECT_EQ(RightOnto(unit, kVessels[c.highlighted]), "");
+  }
+  a.ExpectCleanStop();
+}
+
+// "CPA Limits" on 'STCP' 185: the TCPA editor opens on "03:05" (picture); stepped digit by digit
+// to "05:90" ('9' up gives '0' with no carry, twice on the way) and saved: 'STCP' 390, opened
+// again as "06:30" (picture). A digit changed and Left from the first character back to the row
+// leaves it unsaved; EXIT asks "Save Changes?" and No keeps 390.
+TEST(NavEditUnit, TheTcpaLimitIsEditedDigitByDigitAndSavedAsSeconds)
+{
+  if (!unit_run::Built("ornax")) GTEST_SKIP() << "unit not built";
+  AisUnit a("SAIS=1 SCPA=0.5 STCP=185");
+  ASSERT_EQ(a.Start(), "") << a.unit.Log();
+  const unit_run::UnitProcess& unit = a.unit;
+  const Box editor = {196, 172, 604, 404};
+  const std::vector<Box> beside = {{196, 172, 224, 200}, {576, 172, 604, 200}};
+  const auto openTcpa = [&]() -> std::string {
+    if (!KeyShown(unit, "south", kRight)) return "no TCPA row";
+    if (!KeyShown(unit, "east", kRight)) return "no TCPA editor";
+    return "";
+  };
+  ASSERT_EQ(OpenAisMenu(unit), "") << unit.Log();
+  ASSERT_TRUE(KeyShown(unit, "south", {0, 0, 653, 300}));
+  ASSERT_TRUE(KeyShown(unit, "east", kRight)) << "no CPA Limits";
+  ASSERT_EQ(openTcpa(), "");
+  EXPECT_TRUE(MatchesGolden(unit, "unit_tcpa_limits", editor, beside)) << "see " << unit.root;
+
+  // 03:05 -> 05:05 -> (the tens of seconds 0 up to 9, up to 0, up to 9) 05:95 -> (5 up to 0) 05:90
+  std::vector<std::string> keys = {"east", "north", "north", "east"};
+  for (int i = 0; i < 19; i++) keys.push_back("north");
+  keys.push_back("east");
+  for (int i = 0; i < 5; i++) keys.push_back("north");
+  for (size_t i = 0; i < keys.size(); i++) ASSERT_TRUE(KeyShown(unit, keys[i], kRight)) << keys[i] << " " << i;
+  ASSERT_TRUE(KeyShown(unit, "east", kRight)) << "Right from the last digit to Save";
+  ASSERT_TRUE(KeyShown(unit, "east", kRight)) << "no \"Save Changes?\"";
+  ASSERT_TRUE(Press(unit, "east"));  // Yes
+  EXPECT_TRUE(unit.WaitForStatus("STCP", "390", 30)) << "STCP " << unit.Status("STCP")["STCP"];
+
+  // Opened again: 06:30
+  unit_run::UnitScreen s;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "closed.png", &s, 30, [](const unit_run::UnitScreen& t) {
+    return !unit_run::ConfirmationShown(t);
+  }));
+  ASSERT_TRUE(KeyShown(unit, "east", kRight)) << "no CPA Limits again";
+  ASSERT_EQ(openTcpa(), "");
+  EXPECT_TRUE(MatchesGolden(unit, "unit_tcpa_limits_0630", editor, beside)) << "see " << unit.root;
+
+  // Up on the first digit, Left back to the row: unsaved; EXIT asks, No keeps it
+  ASSERT_TRUE(KeyShown(unit, "north", kRight));
+  ASSERT_TRUE(KeyShown(unit, "west", kRight)) << "Left on the first character does not leave the editor";
+  EXPECT_EQ(unit.Status("STCP")["STCP"], "390");
+  ASSERT_TRUE(Press(unit, "exit"));
+  EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "question.png", &s, 60, unit_run::ConfirmationShown))
+      << "no \"Save Changes?\" after EXIT, see " << unit.root << "/question.png";
+  ASSERT_TRUE(Press(unit, "west"));  // No
+  EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "answered.png", &s, 30, [](const unit_run::UnitScreen& t) {
+    return !unit_run::ConfirmationShown(t);
+  }));
+  EXPECT_EQ(unit.Status("STCP")["STCP"], "390") << "saved though answered No";
+  a.ExpectCleanStop();
 }
 
 }  // namespace nav_edit_unit

@@ -287,3 +287,56 @@ TEST(NavTrackAppearanceUnit, DefaultTrackColourTurnsRandomAndSavesOnlyTheColour)
 }
 
 }  // namespace nav_track_appearance_unit
+
+namespace nav_track_appearance_unit {
+
+// The chart pane of view 43 at 1 m a pixel ('SNCS' 12), where the simulator's 2.5 m/s boat draws
+// its current track a few pixels a second, with the live map transparent ('SACT' 100) over the
+// base map's lake. The track in colour 2 of the overlay's table (RGB565 0xA710), which neither
+// the lake, the boat's orange nor the heading line's green is.
+const unsigned char kTrackColour[3] = {165, 227, 132}, kBoat[3] = {239, 89, 24};
+long PanePixels(const unit_run::UnitScreen& s, const unsigned char rgb[3])
+{
+  long n = 0;
+  for (int y = 0; y < 440 && y < s.height; y++)  // above the readouts and the blinking bar
+    for (int x = 0; x < s.width; x++)
+      if (!(x < 180 && y >= 200) && s.Same(x, y, rgb)) n++;
+  return n;
+}
+
+// The track recorded in simulation shown on the chart; hidden by "Current Track" and saved, the
+// next chart frames draw the boat and no track.
+TEST(NavTrackAppearanceUnit, AHiddenCurrentTrackIsNoLongerDrawnOnTheChart)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "SNCS=12 SNCC=2 SACT=100", true);
+  ASSERT_EQ(StartInSimulation(unit), "") << unit.Log();
+  ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
+  // A track of some 100 pixels behind the boat.
+  unit_run::UnitScreen s;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "track.png", &s, 240, [](const unit_run::UnitScreen& t) {
+    return PanePixels(t, kTrackColour) > 200 && PanePixels(t, kBoat) > 100;
+  })) << "no current track on the chart, see " << unit.root << "/track.png (SNCS " << unit.Status("SNCS")["SNCS"] << ")";
+
+  // Hidden and saved
+  ASSERT_EQ(OpenNavRow(unit, 1), "") << unit.Log();
+  ASSERT_EQ(OpenAppearance(unit), "") << unit.Log();
+  ASSERT_TRUE(KeyShown(unit, "west")) << "Left did not hide the track";
+  ASSERT_TRUE(KeyShown(unit, "south", kHidden)) << "Down did not move";
+  ASSERT_EQ(unit.Key("east"), 0);
+  ASSERT_TRUE(unit.WaitForStatus("SCTV", "0", 30)) << unit.Status("SCTV")["SCTV"];
+  ASSERT_TRUE(TitleGone(unit)) << "the dialog stays after Save";
+  for (int i = 0; i < 6 && Menu(unit) != "0"; i++)  // the choice list, then the menu
+    if (unit.Key("exit") == 0) unit_run::Within(10, [&] { return Menu(unit) == "0"; });
+  ASSERT_EQ(Menu(unit), "0");
+  ASSERT_EQ(unit.Status()["view"], "43");
+
+  // The chart drawn again with the boat and without the track
+  EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "hidden.png", &s, 60, [](const unit_run::UnitScreen& t) {
+    return PanePixels(t, kTrackColour) == 0 && PanePixels(t, kBoat) > 100;
+  })) << "the track is still drawn, see " << unit.root << "/hidden.png";
+  EXPECT_EQ(unit.Status("SCTV")["SCTV"], "0");
+  ExpectCleanStop(unit);
+}
+
+}  // namespace nav_track_appearance_unit
