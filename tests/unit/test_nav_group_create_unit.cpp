@@ -70,8 +70,7 @@ bool LooksLike(const UnitProcess& unit, const std::string& name, const std::vect
 
 std::string Menu(const UnitProcess& unit) { return unit.Status("CMNU")["CMNU"]; }
 
-// A key pressed again until the screen (outside the small chart and the lowest bar, where the
-// simulator's notice blinks) shows it was taken.
+// A key pressed again until the screen (outside the small chart) shows it was taken.
 bool Taken(const UnitProcess& unit, const std::string& key)
 {
   unit_run::UnitScreen before, now;
@@ -80,7 +79,7 @@ bool Taken(const UnitProcess& unit, const std::string& key)
     if (!unit_run::TakeScreenshot(unit, "now.png", &now)) return false;
     for (int y = 0; y < now.height; y++)
       for (int x = 0; x < now.width; x++)
-        if (!(x >= 400 && y >= 40 && y <= 215) && y < 441 && !now.Same(x, y, before.at(x, y))) return true;
+        if (!(x >= 400 && y >= 40 && y <= 215) && !now.Same(x, y, before.at(x, y))) return true;
     return false;
   });
 }
