@@ -130,6 +130,18 @@ Bytes Wide(const std::string& text);
 // readouts: those views draw the sites' symbols).
 Bytes HarbourCard();
 constexpr int HarbourPortUnits[2] = {320, 1100}, HarbourTideUnits[2] = {260, 1000}, HarbourCurrentUnits[2] = {200, 900};
+// Its port-services table: the port (named, with its telephone, services, a pilot-book page
+// "\\ports\\HARB101.htm" and its photo's feature id), the tide station (a mean of 1.2 m with M2,
+// S2 and K1) and the current station (flood 045, ebb 225, M2 1.5 kn over a mean ebb of 0.1 kn).
+Bytes HarbourPortServices(const MapHeader& h);
+constexpr const char *HarbourPortName = "Harbour Point Marina", *HarbourPortPhone = "+1 231 555 0142",
+                     *HarbourTideName = "Harbour Point", *HarbourCurrentName = "Harbour Entrance";
+constexpr uint32_t HarbourPortPhotoId = 7001;
+// The harbour card's panoramic-photo file (HARBOUR.PP beside it): the port's photo object, its
+// files named from HarbourPhotoNumber in the card's HarbourPhotoDirectory.
+Bytes HarbourPhotoFile();
+constexpr uint32_t HarbourPhotoNumber = 12;
+constexpr const char* HarbourPhotoDirectory = "photos\\harbour";
 // The sample card of the card generator: maps over 0.1 degree areas (one across 180 degrees)
 // with grouped layers, every feature record and vector code, deleted records, a
 // port-services directory, attribute data of every storage type (depth areas in metres and in

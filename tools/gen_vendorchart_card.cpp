@@ -246,26 +246,6 @@ uint32_t Texts(File& f, bool wide, bool many)
   return first;
 }
 
-// The harbour's port-services site table: "BPS1", the count and the record size (12), then a
-// record a site: qualifier, site type (1 primary), code, x and y in chart metres.
-Bytes SiteTable(const MapHeader& h)
-{
-  struct Site {
-    uint8_t qualifier;
-    uint16_t code;
-    const int* units;
-  };
-  const Site sites[] = {{1, 101, HarbourPortUnits}, {5, 501, HarbourTideUnits}, {6, 601, HarbourCurrentUnits}};
-  Bytes t = Cat({Bytes{'B', 'P', 'S', '1'}, B16(3), B16(12)});
-  for (const Site& s : sites) {
-    const int32_t x = h.left + (int32_t)lround((double)s.units[0] * ((double)h.right - h.left) / h.resX);
-    const int32_t y = h.bottom + (int32_t)lround((double)s.units[1] * ((double)h.top - h.bottom) / h.resY);
-    const Bytes record = Cat({B8(s.qualifier), B8(1), B16(s.code), B32((uint32_t)x), B32((uint32_t)y)});
-    t.insert(t.end(), record.begin(), record.end());
-  }
-  return t;
-}
-
 Bytes Card(const Options& o)
 {
   std::vector<Area> maps = {Area(45.0, -85.1, 45.1, -85.0), Area(-17.1, 179.95, -17.0, -179.95), Area(45.0, -85.2, 45.1, -85.1)};
@@ -299,7 +279,7 @@ Bytes Card(const Options& o)
   // the port-services directory: two block addresses inside the file; the port-services table
   // starts at the second (the sample's holds a map header there: its tables find no sites)
   const uint32_t portsAt = b.f.Record(6, Cat({B32(b.f.Body(dirAt)), B32(headers[0])}));
-  if (o.harbour) b.f.Patch32(b.f.Body(portsAt) + 4, b.f.Body(b.f.Record(3, SiteTable(maps[0].h))));
+  if (o.harbour) b.f.Patch32(b.f.Body(portsAt) + 4, b.f.Body(b.f.Record(3, HarbourPortServices(maps[0].h), 4)));
   // the language directory, its text chains written after the maps
   std::vector<Language> languages = {{"EN", 0, 0}, {"FR", 1, 0}};
   if (o.languages11)

@@ -203,14 +203,31 @@ static BOOLEAN s_add(DB_TEXT_TABLE label, const char* sText, S32 nIndent, const 
   return T_NAV_INFO_bAddChartInfoLine(pLeft, line, TRUE, nIndent);
 }
 
+BOOLEAN T_NAV_INFO_bAddNarrowLine(DB_TEXT_TABLE label, const char* sText, S32 nIndent, const char* sLabelPrefix)
+{
+  return s_add(label, sText, nIndent, sLabelPrefix);
+}
+
+// A text wrapped over several lines matches: each line of indent 0 with a text starts a match
+// that runs on through the following lines while each is the next part of the searched text.
 BOOLEAN T_NAV_INFO_bLineExists(const char* sText)
 {
-  L_MUTEX_LockWait(RES_NAV_INFO);
-  BOOLEAN found = FALSE;
   const size_t n = s_bytes(sText);
-  for (U32 i = 0; i < g_NAV_Info.nCount && !found; i++) {
-    const char* l = g_NAV_Info.sLine[i];
-    found = l && s_bytes(l) == n && memcmp(l, sText, n) == 0;
+  if (!n) return FALSE;
+  L_MUTEX_LockWait(RES_NAV_INFO);
+  const NAV_INFO_STATE& s = g_NAV_Info;
+  BOOLEAN found = FALSE;
+  for (U32 i = 0; i < s.nCount && !found; i++) {
+    if (s.nIndent[i] != 0 || !s.sLine[i]) continue;
+    size_t used = 0;
+    U32 j = i;
+    for (; j < s.nCount && s.sLine[j] && used < n; j++) {
+      const size_t l = s_bytes(s.sLine[j]);
+      if (!l || l > n - used || memcmp(s.sLine[j], sText + used, l) != 0) break;
+      used += l;
+    }
+    found = used == n;
+    if (!found && j > i + 1) i = j - 1;  // resume after the lines used
   }
   L_MUTEX_Unlock(RES_NAV_INFO);
   return found;
@@ -272,6 +289,13 @@ void T_NAV_INFO_vResetState(void)
     s_bKeysRegistered = FALSE;
   }
   U_VIEW_bUnRegisterLayer(NAV_INFO_LAYER);
+}
+
+void T_NAV_INFO_vTakeOffScreen(void)
+{
+  if (s_bKeysRegistered) U_KEYBOARD_bUnregisterKeys(M_NAV, KEYS_TO_RELEASE);
+  U_VIEW_bUnRegisterLayer(NAV_INFO_LAYER);
+  s_bKeysRegistered = FALSE;
 }
 
 void T_NAV_INFO_vReset(U32)
@@ -342,6 +366,8 @@ static BOOLEAN s_positionLines(const POSITION* p, S32 nIndent, const char* prefi
   s_position(D_POSITION_LON, p->lon, text);
   return s_add(g_NAV_INFO_txtLongitude, text, nIndent, prefix);
 }
+
+BOOLEAN T_NAV_INFO_bPositionLines(const POSITION* pPos, S32 nIndent) { return s_positionLines(pPos, nIndent); }
 
 // The waypoint under the cursor, its position, depth and creation time; RES_NAV_DATA held.
 static void s_waypointLines(U32 wpt, const POSITION* p)

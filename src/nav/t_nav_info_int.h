@@ -67,6 +67,9 @@ extern U32 g_NAV_INFO_aSharedBitmapBuffer[NAV_INFO_SHARED_WORDS];
 extern const ARRAY_OF_STRING_PTRS g_NAV_INFO_txtChartInfo, g_NAV_INFO_txtTargetInformation,
     g_NAV_INFO_txtRetrievingData, g_NAV_INFO_txtLatitude, g_NAV_INFO_txtLongitude;
 
+// The view's keys and layer given up, its lines kept (the pilot book takes the screen); the
+// caller holds RES_NAV_INFO.
+void T_NAV_INFO_vTakeOffScreen(void);
 // The photo rectangle for the drawable area's x origin.
 void T_NAV_INFO_vPhotoRectangle(U32 x0, S32* px, S32* py, S32* pw, S32* ph);
 // The line list's box: visible lines, width, height and content height.
@@ -74,6 +77,11 @@ void T_NAV_INFO_vVendorBox(U32 nCount, BOOLEAN bGraph, S32* pnVisible, S32* pnWi
 // The entry list's box for its rows: rows visible at once, width, height, content height.
 void T_NAV_INFO_vBrenmarBox(U32 nRows, BOOLEAN bGraph, S32* pnMax, S32* pnWidth, S32* pnHeight, S32* pnContent);
 BOOLEAN T_NAV_INFO_bLineExists(const char* sText);
+// A narrow text added as a line, widened in the Unicode languages; its label the table's text
+// and ": " after the prefix (either may be absent: a prefix alone is the whole label).
+BOOLEAN T_NAV_INFO_bAddNarrowLine(DB_TEXT_TABLE label, const char* sText, S32 nIndent, const char* sLabelPrefix);
+// The "Latitude" and "Longitude" lines of a position; FALSE when one was refused.
+BOOLEAN T_NAV_INFO_bPositionLines(const POSITION* pPos, S32 nIndent);
 // The vessel lines of a target; RES_AIS_DATA held.
 void T_NAV_INFO_vFillVessel(const ais_DeviceInfo* pTarget);
 // The vendor chart's objects, port-service sites and services at the point.
@@ -104,5 +112,7 @@ typedef struct {
 void T_NAV_INFO_vDrawSeries(BITMAP* pBitmap, const NAV_INFO_SERIES* pSeries, S32 nGraphDate, S32 s32Offset,
                             NAV_INFO_GRAPH_SCALE* pScale);
 // In-house samples: FALSE below 240, else the first 240 are drawn.
+// The vendor series drawn: 97 samples 15 minutes apart from the day's local midnight.
+enum { NAV_INFO_VENDOR_SAMPLES = 97 };
 BOOLEAN T_NAV_INFO_bDrawBrenmarSamples(BITMAP* pBitmap, BOOLEAN bTide, const float* pfValue, const float* pfDirection,
                                        int nSamples, S32 nGraphDate, S32 s32Offset, NAV_INFO_GRAPH_SCALE* pScale);

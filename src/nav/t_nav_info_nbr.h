@@ -1,6 +1,5 @@
-// The information view of the navigation screens as the chart information task needs it: not
-// built yet. Weak least forms in t_nav_info_nbr.cpp log their calls; each goes when the
-// navigation screens build the real one.
+// The information view's pilot book, photos and port at the cursor as the chart information
+// task calls them (t_nav_info_chart.cpp, t_nav_info_photo.cpp).
 #pragma once
 
 #include "g_bmp.h"

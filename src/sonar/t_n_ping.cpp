@@ -45,6 +45,7 @@ static PING_DESCRIPTOR* QueueOfAvailableDescriptorPointers[PING_DESCRIPTORS];
 
 TICKS s_TimeStampOfLastPing;
 static BOOLEAN s_bShutDown;
+static BOOLEAN s_bNetworkUp;
 static S32 s_s32RemoteZorb360Mode;
 static U32 s_u32Last360CheckMs;
 static TIMER_INFO* s_pKeepAliveTimer;
@@ -355,6 +356,11 @@ static void s_turn(void)
     static const FOURCHARID keep[] = {FCC("TPCC"), FCC("TVUE"), FCC("TDSP"), 0};
     U_SHUTDOWN_vShutdown(keep);
     lm_exit(__FILE__, __LINE__, ICE_MODE_RESTART_STATUS);
+  }
+  // Sonar sharing starts once the unit has its network address.
+  if (!s_bNetworkUp && T_ETHERNET_bIsAddressReady() && T_N_PING_bSetUpNetwork()) {
+    T_N_PING_vCreateNetworkDestinations();
+    s_bNetworkUp = TRUE;
   }
   s_chooseReturnSource();
   SEMA fired = L_SEMA_WaitMultiple(s_waitList);

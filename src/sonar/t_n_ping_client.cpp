@@ -355,15 +355,20 @@ void T_N_PING_vUnregisterForNetworkData(U32 u32ServerIP, U32 u32ServerPort, U32 
   log_me("[%d]: t_n_ping - T_N_PING_vUnregisterForNetworkData ip = %08X sonar source = %d\n", __LINE__, u32ServerIP,
          (int)u32SonarSource);
   if (u32ServerIP == 0 || u32SonarSource >= NUM_SONAR_SOURCES) return;
-  const sonarRequestDataType r = {0, 0, u32SonarSource};
-  U8 bytes[SONAR_REQUEST_BYTES];
+  sonarRequestDataType r = {0, 0, u32SonarSource};
   GMSG_ADDRESS to;
   GMSG_vMakeSocketAddress(&to, u32ServerIP, u32ServerPort);
   log_me("[%d]: t_n_ping - T_N_PING_vUnregisterForNetworkData source request = %d\n", __LINE__, (int)u32SonarSource);
-  const BOOLEAN ok = T_N_PING_GMSG_bSend(&to, GMSG_ID_SONAR_REQUEST_DATA, bytes, T_N_PING_SHARE_u32EncodeRequest(&r, bytes));
+  const BOOLEAN ok = T_N_PING_bSendMessage(&to, GMSG_ID_SONAR_REQUEST_DATA, &DT_SONAR_REQUEST_DATA, &r, FALSE);
   log_me(ok ? "[%d]: t_n_ping - T_N_PING_vUnregisterForNetworkData: U_GMSG_bSendMsgNoReply OK!\n"
             : "[%d]: t_n_ping - T_N_PING_vUnregisterForNetworkData: U_GMSG_bSendMsgNoReply failed!\n",
          __LINE__);
+  T_N_PING_vForgetServer(u32ServerIP, u32SonarSource);
+}
+
+void T_N_PING_vForgetServer(U32 u32ServerIP, U32 u32SonarSource)
+{
+  if (u32SonarSource >= NUM_SONAR_SOURCES) return;
   GMSG_ADDRESS server = s_netServer(u32SonarSource);
   if (s_netIp(&server) != u32ServerIP) return;
   U_ALARM_bRemovePeer(&server);
@@ -384,12 +389,11 @@ static void s_sendPingDepth(void)
   if (s_u32MSSState != 0) s_fNetworkActualDepthToListen = s_fNetworkActualDepthToPing = ping;
   log_me("[%d]%s: depth %.2f m, listen %.1f m, ping %.1f m\n", __LINE__, "T_N_PING_bHandleDataRecieve",
          s_netDepthMetres(), listen, ping);
-  const sonarPingDepthType d = {listen, ping};
-  U8 bytes[SONAR_PING_DEPTH_BYTES];
-  const U32 n = T_N_PING_SHARE_u32EncodePingDepth(&d, bytes);
+  sonarPingDepthType d = {listen, ping};
   for (U32 s = 0; s < NUM_SONAR_SOURCES; ++s) {
     GMSG_ADDRESS server = s_netServer(s);
-    if (s_netIp(&server) != 0) T_N_PING_GMSG_bSend(&server, GMSG_ID_SONAR_PING_DEPTH_DATA, bytes, n);
+    if (s_netIp(&server) != 0)
+      T_N_PING_bSendMessage(&server, GMSG_ID_SONAR_PING_DEPTH_DATA, &DT_SONAR_PING_DEPTH, &d, TRUE);
   }
 }
 
@@ -443,7 +447,7 @@ NET_SOURCE_TYPE T_N_PING_eGetNetSourceTypeOfNetworkBeam(BEAM Beam)
   return SONAR_SOURCE_2D;
 }
 
-BOOLEAN T_N_PING_bHandleDataRecieve(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32)
+BOOLEAN T_N_PING_bHandleDataRecieve(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 {
   T_N_PING_vTakeNetworkPing((const PING_DESCRIPTOR*)pMsgInfo->pStructMsg);
   return TRUE;
@@ -451,7 +455,7 @@ BOOLEAN T_N_PING_bHandleDataRecieve(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32)
 
 U32 T_N_PING_u32ReceivedPingCount(void) { return s_u32ReceivedPings; }
 
-BOOLEAN T_N_PING_bHandleTransducerChange(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32)
+BOOLEAN T_N_PING_bHandleTransducerChange(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 {
   static const char fn[] = "T_N_PING_bHandleTransducerChange";
   log_me("OBLU:[%d] T_N_PING_bHandleTransducerChange\n", __LINE__);
@@ -496,7 +500,7 @@ static void s_stream(BOOLEAN join, U32 s, BOOLEAN chirp, U32 serverIp)
 {
   U32 group = 0, port = 0;
   T_N_PING_SHARE_vStreamAddress(s, chirp, s_netFetchU32(FCC("YST2"), 0), serverIp, &group, &port);
-  T_N_PING_GMSG_vStreamRegister(join, group, port, s + 1);
+  T_N_PING_vStreamRegister(join, group, port, s + 1);
 }
 
 void T_N_PING_vJoinPingStream(U32 u32SonarSource, U32 u32ServerIp)
@@ -536,8 +540,8 @@ void T_N_PING_vRejoinPingStream(U32 u32SonarSource)
                                         "[%d]%s: chirp (DI) %s - Out (%s:%d)  In (%s:%d)\n",
                                         "[%d]%s: chirp (SI) %s - Out (%s:%d)  In (%s:%d)\n"};
   log_me(formats[s], __LINE__, fn, on ? "On" : "Off", out, (int)outPort, in, (int)inPort);
-  T_N_PING_GMSG_vStreamRegister(FALSE, outGroup, outPort, s + 1);
-  T_N_PING_GMSG_vStreamRegister(TRUE, inGroup, inPort, s + 1);
+  T_N_PING_vStreamRegister(FALSE, outGroup, outPort, s + 1);
+  T_N_PING_vStreamRegister(TRUE, inGroup, inPort, s + 1);
 }
 
 // ----- remote 360 watch and side range -----

@@ -213,7 +213,7 @@ static void s_imagingFrequency(const controlChangeType* c, U32 ip)
   if (key) s_netWriteU32(key, c->value);
 }
 
-BOOLEAN T_N_PING_bHandleControlChangeRecieve(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32)
+BOOLEAN T_N_PING_bHandleControlChangeRecieve(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 {
   static const char fn[] = "T_N_PING_bHandleControlChangeRecieve";
   controlChangeType c = *(const controlChangeType*)pMsgInfo->pStructMsg;

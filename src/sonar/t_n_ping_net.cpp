@@ -14,17 +14,17 @@
 
 sonarRegisteredClientNode* sonarSourcesArray[NUM_SONAR_SOURCES];
 
-static const SONAR_GMSG_MAP_INFO s_PING_MsgMapInfo[] = {
-    {GMSG_ID_SONAR_REQUEST_DATA, T_N_PING_bHandleNewDataRequest, SONAR_DT_SONAR_REQUEST_DATA, 0, 0},
-    {GMSG_ID_SONAR_RECEIVE_DATA, T_N_PING_bHandleDataRecieve, SONAR_DT_PING_DESCRIPTOR, 0, 0},
-    {GMSG_ID_SONAR_CONTROL_CHANGE, T_N_PING_bHandleControlChangeRecieve, SONAR_DT_CONTROL_CHANGE, 0, 0},
-    {GMSG_ID_SONAR_PING_DEPTH_DATA, T_N_PING_bHandleReceivePingDepth, SONAR_DT_SONAR_PING_DEPTH, 0, 0},
-    {GMSG_ID_SONAR_TRANSDUCER_CHANGE, T_N_PING_bHandleTransducerChange, SONAR_DT_SONAR_TRANSDUCER_CHANGE, 0, 0},
-    {GMSG_ID_STATUS, T_N_PING_bHandleNiceMessageAboutSomethingInThePast, SONAR_DT_GMSG_STATUS, 0, 0},
-    {0, nullptr, SONAR_DT_NONE, 0, 0},
+static const GMSG_MAP_INFO s_PING_MsgMapInfo[] = {
+    {GMSG_ID_SONAR_REQUEST_DATA, T_N_PING_bHandleNewDataRequest, &DT_SONAR_REQUEST_DATA, nullptr, nullptr},
+    {GMSG_ID_SONAR_RECEIVE_DATA, T_N_PING_bHandleDataRecieve, &DT_PING_DESCRIPTOR, nullptr, nullptr},
+    {GMSG_ID_SONAR_CONTROL_CHANGE, T_N_PING_bHandleControlChangeRecieve, &DT_CONTROL_CHANGE, nullptr, nullptr},
+    {GMSG_ID_SONAR_PING_DEPTH_DATA, T_N_PING_bHandleReceivePingDepth, &DT_SONAR_PING_DEPTH, nullptr, nullptr},
+    {GMSG_ID_SONAR_TRANSDUCER_CHANGE, T_N_PING_bHandleTransducerChange, &DT_SONAR_TRANSDUCER_CHANGE, nullptr, nullptr},
+    {GMSG_ID_STATUS, T_N_PING_bHandleNiceMessageAboutSomethingInThePast, &DT_GMSG_STATUS, nullptr, nullptr},
+    {0, nullptr, nullptr, nullptr, nullptr},
 };
 
-const SONAR_GMSG_MAP_INFO* T_N_PING_pMsgMap(void) { return s_PING_MsgMapInfo; }
+const GMSG_MAP_INFO* T_N_PING_pMsgMap(void) { return s_PING_MsgMapInfo; }
 
 // ----- helpers of the sharing files -----
 
@@ -78,9 +78,10 @@ static perClientDataType* s_clientData(const GMSG_ADDRESS* pDest)
   return nullptr;
 }
 
-BOOLEAN s_netCountedSend(const GMSG_ADDRESS* pDest, U32 u32MsgId, const U8* pu8, U32 u32Length, const char* pcFn)
+BOOLEAN s_netCountedSend(const GMSG_ADDRESS* pDest, U32 u32MsgId, const G_DATA_TYPE* pDataType, void* pvPayload,
+                         const char* pcFn)
 {
-  const BOOLEAN ok = T_N_PING_GMSG_bSend(pDest, u32MsgId, pu8, u32Length);
+  const BOOLEAN ok = T_N_PING_bSendMessage(pDest, u32MsgId, pDataType, pvPayload, FALSE);
   perClientDataType* data = s_clientData(pDest);
   if (!data) return ok;
   if (ok) {
@@ -90,7 +91,7 @@ BOOLEAN s_netCountedSend(const GMSG_ADDRESS* pDest, U32 u32MsgId, const U8* pu8,
   if (data->u32SendConsecutiveErrorCount++ > SHARE_MAX_SEND_ERRORS) {
     log_me("%s: calling U_GMSG_bDisconnect.\n", pcFn);
     const GMSG_ADDRESS peer = *pDest;  // the entry holding pDest may go with the unregistration
-    T_N_PING_GMSG_vDisconnect(&peer);
+    T_N_PING_vDisconnectPeer(&peer);
     if (strcmp(pcFn, "T_N_PING_vSendTransducerChange") == 0)
       log_me("[%d]: call T_N_PING_bRegisterNetworkDestination(0)\n", __LINE__);
     T_N_PING_bRegisterNetworkDestination(T_N_PING_pNetworkDestinations(), &peer, FALSE, ALL_ONES);
@@ -101,11 +102,9 @@ BOOLEAN s_netCountedSend(const GMSG_ADDRESS* pDest, U32 u32MsgId, const U8* pu8,
 BOOLEAN s_netSendControl(const GMSG_ADDRESS* pDest, FOURCHARID fcid, U32 value, U32 advise, BOOLEAN bCounted,
                          const char* pcFn)
 {
-  const controlChangeType c = {fcid, value, advise};
-  U8 bytes[SONAR_CONTROL_CHANGE_BYTES];
-  const U32 n = T_N_PING_SHARE_u32EncodeControlChange(&c, bytes);
-  if (bCounted) return s_netCountedSend(pDest, GMSG_ID_SONAR_CONTROL_CHANGE, bytes, n, pcFn);
-  return T_N_PING_GMSG_bSend(pDest, GMSG_ID_SONAR_CONTROL_CHANGE, bytes, n);
+  controlChangeType c = {fcid, value, advise};
+  if (bCounted) return s_netCountedSend(pDest, GMSG_ID_SONAR_CONTROL_CHANGE, &DT_CONTROL_CHANGE, &c, pcFn);
+  return T_N_PING_bSendMessage(pDest, GMSG_ID_SONAR_CONTROL_CHANGE, &DT_CONTROL_CHANGE, &c, FALSE);
 }
 
 void s_netWriteSourceKey(U32 source, U32 transducer)
@@ -127,56 +126,7 @@ void s_netApply(FOURCHARID id, U32 value)
 
 // ----- receiving -----
 
-typedef union {
-  sonarRequestDataType request;
-  controlChangeType change;
-  sonarPingDepthType depth;
-  sonarTransducerChangeType transducer;
-  GMSG_STATUS status;
-} FIXED_PAYLOAD;
-
-static BOOLEAN s_decodeFixed(SONAR_GMSG_DESCRIPTOR d, const U8* pu8, U32 n, FIXED_PAYLOAD* p)
-{
-  switch (d) {
-    case SONAR_DT_SONAR_REQUEST_DATA: return T_N_PING_SHARE_bDecodeRequest(pu8, n, &p->request);
-    case SONAR_DT_CONTROL_CHANGE: return T_N_PING_SHARE_bDecodeControlChange(pu8, n, &p->change);
-    case SONAR_DT_SONAR_PING_DEPTH: return T_N_PING_SHARE_bDecodePingDepth(pu8, n, &p->depth);
-    case SONAR_DT_SONAR_TRANSDUCER_CHANGE: return T_N_PING_SHARE_bDecodeTransducerChange(pu8, n, &p->transducer);
-    case SONAR_DT_GMSG_STATUS: return T_N_PING_SHARE_bDecodeStatus(pu8, n, &p->status);
-    default: return FALSE;
-  }
-}
-
-// A ping message gets a sample buffer of its own for the handler, as the serialiser gives one.
-static BOOLEAN s_callWithPing(const SONAR_GMSG_MAP_INFO* e, SONAR_GMSG_HEADER* h, const U8* pu8, U32 n)
-{
-  PING_DESCRIPTOR ping;
-  memset(&ping, 0, sizeof ping);
-  ping.pu8RawSonarData = (U8*)H_MEMORY_pvMallocNoWait(PING_SAMPLE_BUFFER_BYTES);
-  if (!ping.pu8RawSonarData) return FALSE;
-  BOOLEAN ok = T_N_PING_SHARE_bDecodePingMessage(pu8, n, &ping, PING_SAMPLE_BUFFER_BYTES);
-  if (ok) {
-    SONAR_GMSG_INFO info = {h, &ping};
-    e->pfnHandler(M_PING, &info, 0, 0);
-  }
-  H_MEMORY_vFree(ping.pu8RawSonarData);
-  return ok;
-}
-
-BOOLEAN T_N_PING_bHandleReceive(const GMSG_ADDRESS* pSource, U32 u32MsgId, const U8* pu8Payload, U32 u32Length)
-{
-  const SONAR_GMSG_MAP_INFO* e = s_PING_MsgMapInfo;
-  while (e->pfnHandler && e->u32MsgId != u32MsgId) ++e;
-  if (!e->pfnHandler) return FALSE;
-  SONAR_GMSG_HEADER h = {*pSource, u32MsgId};
-  if (e->eDescriptor == SONAR_DT_PING_DESCRIPTOR) return s_callWithPing(e, &h, pu8Payload, u32Length);
-  FIXED_PAYLOAD p;
-  if (!s_decodeFixed(e->eDescriptor, pu8Payload, u32Length, &p)) return FALSE;
-  SONAR_GMSG_INFO info = {&h, &p};
-  return e->pfnHandler(M_PING, &info, 0, 0);
-}
-
-BOOLEAN T_N_PING_bHandleNiceMessageAboutSomethingInThePast(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32)
+BOOLEAN T_N_PING_bHandleNiceMessageAboutSomethingInThePast(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 {
   const GMSG_STATUS* MsgStatus = (const GMSG_STATUS*)pMsgInfo->pStructMsg;
   log_me("T_N_PING_bHandleNiceMessageAboutSomethingInThePast: MsgStatus->u32MsgId = %u MsgStatus->u32MsgStatus = %u "
@@ -188,14 +138,9 @@ BOOLEAN T_N_PING_bHandleNiceMessageAboutSomethingInThePast(MBOX, SONAR_GMSG_INFO
 BOOLEAN T_N_PING_bHandleShareMail(GENERIC_MESSAGE* pMail)
 {
   switch (pMail->Cmd) {
-    case CMD_ID_GMSG_RECEIVE: {
-      const MSG_SONAR_GMSG_RECEIVE* m = (const MSG_SONAR_GMSG_RECEIVE*)pMail;
-      if (!T_N_PING_bHandleReceive(&m->SrcAddress, m->u32MsgId, m->au8Payload, m->u32Length))
-        log_me("[%d]%s: dropped message 0x%x of %u bytes from %08X\n", __LINE__, "T_N_PING_bHandleShareMail",
-               m->u32MsgId, m->u32Length, m->SrcAddress.uAddr.Socket.u32Address);
-      return TRUE;
-    }
+    case CMD_ID_GMSG_RECEIVE: U_GMSG_bHandleReceive((MSG_GMSG_RECEIVE*)pMail); return TRUE;
     case CMD_ID_GMSG_DISCONNECT:
+    case CMD_ID_CLIENT_MONITOR_TIMEOUT:
       T_N_PING_vSetClientLost(TRUE);
       log_me("[%d]: t_n_ping - s_LostClient = %d\n", __LINE__, 1);
       T_N_PING_bHandlePeerDisconnect((const MSG_GMSG_DISCONNECT*)pMail, FALSE);

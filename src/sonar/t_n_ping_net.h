@@ -8,56 +8,50 @@
 #include "gmsg_address.h"
 #include "h_ping.h"
 #include "l_mbox.h"
-#include "t_n_ping_gmsg.h"
+#include "gmsg.h"
+#include "u_gmsg.h"
 #include "t_n_ping_share.h"
 
-// ----- the message map -----
-// The sonar sharing's own forms of the message layer's records, kept until it moves from its UDP
-// stand-in onto that layer.
+// ----- the message map and the sends -----
 
-typedef struct {
-  GMSG_ADDRESS SrcAddress;
-  U32 u32MsgId;
-} SONAR_GMSG_HEADER;
+// Payload descriptors of the ping mailbox's messages (class 24, port 50688).
+extern const G_DATA_TYPE DT_SONAR_REQUEST_DATA, DT_CONTROL_CHANGE, DT_SONAR_PING_DEPTH, DT_SONAR_TRANSDUCER_CHANGE;
+extern const G_DATA_TYPE DT_PING_DESCRIPTOR;
 
-typedef struct {
-  SONAR_GMSG_HEADER* pMsgHeader;
-  void* pStructMsg;  // the decoded payload
-} SONAR_GMSG_INFO;
-
-typedef BOOLEAN (*SONAR_GMSG_HANDLER_FP)(MBOX mailbox, SONAR_GMSG_INFO* pMsgInfo, U32 u32User1, U32 u32User2);
-
-typedef enum {
-  SONAR_DT_NONE = 0,
-  SONAR_DT_SONAR_REQUEST_DATA,
-  SONAR_DT_PING_DESCRIPTOR,
-  SONAR_DT_CONTROL_CHANGE,
-  SONAR_DT_SONAR_PING_DEPTH,
-  SONAR_DT_SONAR_TRANSDUCER_CHANGE,
-  SONAR_DT_GMSG_STATUS,
-} SONAR_GMSG_DESCRIPTOR;
-
-typedef struct {
-  U32 u32MsgId;
-  SONAR_GMSG_HANDLER_FP pfnHandler;
-  SONAR_GMSG_DESCRIPTOR eDescriptor;
-  U32 u32Unused1, u32Unused2;
-} SONAR_GMSG_MAP_INFO;
-
-const SONAR_GMSG_MAP_INFO* T_N_PING_pMsgMap(void);
-// Decodes one received message by the map and calls its handler: FALSE when the id is not in
-// the map or the payload is malformed (the message is dropped).
-BOOLEAN T_N_PING_bHandleReceive(const GMSG_ADDRESS* pSource, U32 u32MsgId, const U8* pu8Payload, U32 u32Length);
-// Ping task mail of the sonar sharing (received messages, lost peers): TRUE when it was one.
-// The caller still frees the mail.
+const GMSG_MAP_INFO* T_N_PING_pMsgMap(void);
+// Ping task mail of the sonar sharing (received messages, lost peers, register mail): TRUE
+// when it was one. The caller still frees the mail.
 BOOLEAN T_N_PING_bHandleShareMail(GENERIC_MESSAGE* pMail);
 
-BOOLEAN T_N_PING_bHandleNewDataRequest(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32);
-BOOLEAN T_N_PING_bHandleDataRecieve(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32);
-BOOLEAN T_N_PING_bHandleControlChangeRecieve(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32);
-BOOLEAN T_N_PING_bHandleReceivePingDepth(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32);
-BOOLEAN T_N_PING_bHandleTransducerChange(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32);
-BOOLEAN T_N_PING_bHandleNiceMessageAboutSomethingInThePast(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32);
+BOOLEAN T_N_PING_bHandleNewDataRequest(MBOX, GMSG_INFO* pMsgInfo, void*, void*);
+BOOLEAN T_N_PING_bHandleDataRecieve(MBOX, GMSG_INFO* pMsgInfo, void*, void*);
+BOOLEAN T_N_PING_bHandleControlChangeRecieve(MBOX, GMSG_INFO* pMsgInfo, void*, void*);
+BOOLEAN T_N_PING_bHandleReceivePingDepth(MBOX, GMSG_INFO* pMsgInfo, void*, void*);
+BOOLEAN T_N_PING_bHandleTransducerChange(MBOX, GMSG_INFO* pMsgInfo, void*, void*);
+BOOLEAN T_N_PING_bHandleNiceMessageAboutSomethingInThePast(MBOX, GMSG_INFO* pMsgInfo, void*, void*);
+
+enum : U32 { SONAR_SEND_TIMEOUT_MS = 500 };
+// Registers the ping mailbox with the message layer on port 50688 (once the unit has its
+// address); TRUE once done.
+BOOLEAN T_N_PING_bSetUpNetwork(void);
+// This unit's address as the ping streams' groups are made from (first octet lowest).
+U32 T_N_PING_u32OwnAddress(void);
+// A message to one unit from the ping mailbox, waiting for its transmission, or only posted
+// when bNoWait: TRUE when it left (was posted).
+BOOLEAN T_N_PING_bSendMessage(const GMSG_ADDRESS* pDest, U32 u32MsgId, const G_DATA_TYPE* pDataType, void* pvPayload,
+                              BOOLEAN bNoWait);
+// A raw ping record (an H_MEMORY block, always taken) to a stream group and port through the
+// UDP send task, cut into segments.
+BOOLEAN T_N_PING_bSendRecord(U32 u32Group, U32 u32Port, U8* pu8Record, U32 u32Length);
+// Closes the message layer's connection to a peer.
+void T_N_PING_vDisconnectPeer(const GMSG_ADDRESS* pPeer);
+// Asks the multicast receiver task to join or leave a stream; its records go to M_NETPING.
+void T_N_PING_vStreamRegister(BOOLEAN bJoin, U32 u32Group, U32 u32Port, U32 u32Source);
+// Tests: while a sink is set every message (its payload's wire bytes) and ping record (id
+// GMSG_ID_SONAR_RECEIVE_DATA, the group and port as its address) goes to it; its answer is the
+// send's. u32OwnIp stands for the unit's address.
+typedef BOOLEAN (*SONAR_SEND_SINK)(const GMSG_ADDRESS* pDest, U32 u32MsgId, const U8* pu8, U32 u32Length);
+void T_N_PING_vSetSendSink(SONAR_SEND_SINK pfnSink, U32 u32OwnIp);
 
 // ----- server side -----
 
@@ -106,6 +100,9 @@ void T_N_PING_vUpdateSonarSource(U32 u32SonarSource, U16 u16SourceType);
 void T_N_PING_vUpdateLocalDatabaseItems(U16 u16Index);
 void T_N_PING_vSetConnected(NET_SOURCE_TYPE eNetSourceType, BOOLEAN bComposite);
 void T_N_PING_vUnregisterForNetworkData(U32 u32ServerIP, U32 u32ServerPort, U32 u32SonarSource);
+// The source no longer comes from that server when it is the stored one: peer, monitor and
+// address dropped, the source disconnected.
+void T_N_PING_vForgetServer(U32 u32ServerIP, U32 u32SonarSource);
 // Leaves the old stream of a source and joins the new one after its CHIRP flag changed
 // (2-D 'YCFE'/'SCFE', down-looking 'YCIE'/'SCIE', side-looking 'YCJE'/'SCJE').
 void T_N_PING_vRejoinPingStream(U32 u32SonarSource);
@@ -116,7 +113,7 @@ void T_N_PING_vResetLocalSideScanRangeCondVar(void);
 // The pings taken since the last ping-depth feedback (0..11).
 U32 T_N_PING_u32ReceivedPingCount(void);
 S32 T_N_PING_s32RemoteZorb360Mode(void);
-// A ping from a server (as a message or a stream record): connects a registering source, feeds
+// A ping a server sent as a message: connects a registering source, feeds
 // the server monitor and the ping-depth feedback, and hands it to the processing task.
 void T_N_PING_vTakeNetworkPing(const PING_DESCRIPTOR* pPing);
 // The source of a beam from the network: 0 and 1 2-D, 2 and 3 side-looking, 4 down-looking,

@@ -37,7 +37,8 @@ GMSG_ADDRESS s_netServer(U32 source);
 // Sends a control change or any message to a client with the error count of its destination
 // entry (none when it has no entry); after the twelfth failure in a row the client is
 // disconnected and forgotten, logging "<fn>: calling U_GMSG_bDisconnect.\n".
-BOOLEAN s_netCountedSend(const GMSG_ADDRESS* pDest, U32 u32MsgId, const U8* pu8, U32 u32Length, const char* pcFn);
+BOOLEAN s_netCountedSend(const GMSG_ADDRESS* pDest, U32 u32MsgId, const G_DATA_TYPE* pDataType, void* pvPayload,
+                         const char* pcFn);
 BOOLEAN s_netSendControl(const GMSG_ADDRESS* pDest, FOURCHARID fcid, U32 value, U32 advise, BOOLEAN bCounted,
                          const char* pcFn);
 // Writes the source key ('YST1'..'YST4') with priority 2.

@@ -78,7 +78,6 @@ static BOOLEAN s_register(NETWORK_DESTINATION_LIST* pList, const GMSG_ADDRESS* d
   pClientData->u32SendConsecutiveErrorCount = 0;
   pList->aAddress[pList->u32Count] = *destAddr;
   pList->apClientData[pList->u32Count++] = pClientData;
-  T_N_PING_GMSG_vWatchClient(s_netIp(destAddr), TRUE);
   return TRUE;
 }
 
@@ -101,9 +100,6 @@ BOOLEAN T_N_PING_bRegisterNetworkDestination(NETWORK_DESTINATION_LIST* pList, co
     removed = TRUE;
   }
   s_LostClient = FALSE;
-  BOOLEAN still = FALSE;
-  for (U32 i = 0; i < pList->u32Count; ++i) still |= s_netIp(&pList->aAddress[i]) == s_netIp(&gone);
-  if (!still) T_N_PING_GMSG_vWatchClient(s_netIp(&gone), FALSE);
   return removed;
 }
 
@@ -116,7 +112,7 @@ static void s_streamOf(NET_SOURCE_TYPE src, U32* pGroup, U32* pPort)
                         : src == SONAR_SOURCE_DI ? c.ImagingDI.bLocalChirpOn
                         : src == SONAR_SOURCE_SI ? c.ImagingSI.bLocalChirpOn
                                                  : FALSE;
-  T_N_PING_SHARE_vStreamAddress(src, chirp, s_db_TransducerSelect, T_N_PING_GMSG_u32OwnAddress(), pGroup, pPort);
+  T_N_PING_SHARE_vStreamAddress(src, chirp, s_db_TransducerSelect, T_N_PING_u32OwnAddress(), pGroup, pPort);
 }
 
 BOOLEAN T_N_PING_bSendToNetworkDestinations(U32 processType, PING_DESCRIPTOR* pPing, NET_SOURCE_TYPE eNetSourceType)
@@ -138,11 +134,11 @@ BOOLEAN T_N_PING_bSendToNetworkDestinations(U32 processType, PING_DESCRIPTOR* pP
   T_N_PING_SHARE_u32EncodeRawRecord(pPing, record);
   U32 group = 0, port = 0;
   s_streamOf(eNetSourceType, &group, &port);
-  if (T_N_PING_GMSG_bSendRaw(group, port, record, bytes))
+  // The UDP send task owns the record from here.
+  if (T_N_PING_bSendRecord(group, port, record, bytes))
     first->u32SendConsecutiveErrorCount = 0;
   else
     log_me("T_N_PING_bSendToNetworkDestinations: U_GMSG_bSendMsgNoReplyAlt failed!!!\n");
-  H_MEMORY_vFree(record);
   return TRUE;
 }
 
@@ -214,7 +210,7 @@ static void s_unregisterClient(const GMSG_ADDRESS* client, U32 s)
   T_N_PING_vHandleClients(s);
 }
 
-BOOLEAN T_N_PING_bHandleNewDataRequest(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32)
+BOOLEAN T_N_PING_bHandleNewDataRequest(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 {
   static const char fn[] = "T_N_PING_bHandleNewDataRequest";
   const sonarRequestDataType* request = (const sonarRequestDataType*)pMsgInfo->pStructMsg;
@@ -270,7 +266,7 @@ void T_N_PING_vSelectNetworkPingMode(void)
   L_MUTEX_Unlock(RES_PINGLIST);
 }
 
-BOOLEAN T_N_PING_bHandleReceivePingDepth(MBOX, SONAR_GMSG_INFO* pMsgInfo, U32, U32)
+BOOLEAN T_N_PING_bHandleReceivePingDepth(MBOX, GMSG_INFO* pMsgInfo, void*, void*)
 {
   if (s_u32ClientPingMask == 0) return TRUE;
   const sonarPingDepthType* d = (const sonarPingDepthType*)pMsgInfo->pStructMsg;
@@ -320,16 +316,14 @@ void T_N_PING_vSendTransducerChange(U32 u32TransducerId)
   static const char fn[] = "T_N_PING_vSendTransducerChange";
   L_MUTEX_LockWait(RES_SONAR_SHARE);
   log_me("OBLU:[%d] T_N_PING_vSendTransducerChange: u32TransducerId=[%u]\n", __LINE__, u32TransducerId);
-  const sonarTransducerChangeType t = {S_TRANSDUCER_u32GetBeamsForTransducer(u32TransducerId), u32TransducerId};
-  U8 bytes[SONAR_TRANSDUCER_CHANGE_BYTES];
-  const U32 n = T_N_PING_SHARE_u32EncodeTransducerChange(&t, bytes);
+  sonarTransducerChangeType t = {S_TRANSDUCER_u32GetBeamsForTransducer(u32TransducerId), u32TransducerId};
   for (U32 s = 0; s < NUM_SONAR_SOURCES; ++s) {
     for (sonarRegisteredClientNode* node = sonarSourcesArray[s]; node;) {
       sonarRegisteredClientNode* next = node->next;
       GMSG_ADDRESS a;
       GMSG_vMakeSocketAddress(&a, node->u32ClientAddress, SERVICE_PORT_QZ_SONAR_BASE);
       log_me("T_N_PING_vSendTransducerChange: sending to %08x.\n", node->u32ClientAddress);
-      s_netCountedSend(&a, GMSG_ID_SONAR_TRANSDUCER_CHANGE, bytes, n, fn);
+      s_netCountedSend(&a, GMSG_ID_SONAR_TRANSDUCER_CHANGE, &DT_SONAR_TRANSDUCER_CHANGE, &t, fn);
       node = next;
     }
   }
@@ -441,7 +435,7 @@ BOOLEAN T_N_PING_bHandlePeerDisconnect(const MSG_GMSG_DISCONNECT* pMsg, BOOLEAN 
   for (U32 s = 0; s < NUM_SONAR_SOURCES; ++s)
     log_me("[%d]%s: client state %s=[%d]\n", __LINE__, fn, names[s], (int)U_PING_eGetNetworkClientState((U16)s));
   if (s_lostServer(&peer, bCauseServerMonitorTimeout) && bCauseServerMonitorTimeout) {
-    T_N_PING_GMSG_vDisconnect(&peer);
+    T_N_PING_vDisconnectPeer(&peer);
   } else if (!bCauseServerMonitorTimeout && s_u32ClientPingMask != 0) {
     s_lostClient(&peer);
   }

@@ -328,32 +328,6 @@ BOOLEAN T_N_PING_SHARE_bDecodeRawRecord(const U8* r, U32 u32Length, PING_DESCRIP
   return TRUE;
 }
 
-// ----- joining the pieces of a record -----
-
-U32 T_N_PING_SHARE_u32JoinPiece(SONAR_RECORD_JOINER* j, const U8* pu8, U32 n, const U8** ppu8Record)
-{
-  const BOOLEAN continues = j->u32Have > 0 && n <= j->u32Expected - j->u32Have &&
-                            (n == SONAR_STREAM_PIECE_BYTES || j->u32Have + n == j->u32Expected);
-  if (!continues) {
-    j->u32Have = 0;
-    if (!pu8 || n < SONAR_RAW_RECORD_HEAD_BYTES) return 0;
-    const U32 samples = s_get32(pu8 + 4);
-    if (samples > PING_SAMPLE_BUFFER_BYTES) return 0;
-    j->u32Expected = SONAR_RAW_RECORD_HEAD_BYTES + samples;
-    if (n == j->u32Expected) {
-      *ppu8Record = pu8;
-      return n;
-    }
-    if (n != SONAR_STREAM_PIECE_BYTES || n > j->u32Expected) return 0;
-  }
-  memcpy(j->pu8Buffer + j->u32Have, pu8, n);
-  j->u32Have += n;
-  if (j->u32Have < j->u32Expected) return 0;
-  j->u32Have = 0;
-  *ppu8Record = j->pu8Buffer;
-  return j->u32Expected;
-}
-
 // ----- shared settings keys -----
 
 enum : U32 { S_2D = 1, S_DI = 2, S_2D_DI = 3, S_SI = 4, S_DI_SI = 6, S_2D_DI_SI = 7, S_360 = 8, S_ALL = 15 };
@@ -429,20 +403,6 @@ U32 T_N_PING_SHARE_u32IncomingValue(FOURCHARID fcid, U32 u32Value)
   }
   if (s_isNoiseKey(fcid) && u32Value == 125) return 100;
   return u32Value;
-}
-
-// ----- frames -----
-
-BOOLEAN T_N_PING_SHARE_bParseFrame(const U8* pu8, U32 u32Length, U32* pu32MsgId, const U8** ppu8Payload,
-                                   U32* pu32PayloadLength)
-{
-  if (!pu8 || u32Length < GMSG_FRAME_HEAD_BYTES) return FALSE;
-  const U32 n = s_get32(pu8 + 4);
-  if (n != u32Length - GMSG_FRAME_HEAD_BYTES) return FALSE;
-  *pu32MsgId = s_get32(pu8);
-  *ppu8Payload = pu8 + GMSG_FRAME_HEAD_BYTES;
-  *pu32PayloadLength = n;
-  return TRUE;
 }
 
 // ----- stream groups and ports -----

@@ -87,22 +87,6 @@ U32 T_N_PING_SHARE_u32EncodeRawRecord(const PING_DESCRIPTOR* p, U8* pu8Out);
 // more samples than u32MaxSamples.
 BOOLEAN T_N_PING_SHARE_bDecodeRawRecord(const U8* pu8, U32 u32Length, PING_DESCRIPTOR* p, U32 u32MaxSamples);
 
-// Records longer than one datagram travel in pieces of SONAR_STREAM_PIECE_BYTES (the last one
-// shorter), in order. A joiner puts them together again; its buffer holds the largest record.
-enum : U32 {
-  SONAR_STREAM_PIECE_BYTES = 60000,
-  SONAR_RAW_RECORD_MAX_BYTES = (U32)SONAR_RAW_RECORD_HEAD_BYTES + (U32)PING_SAMPLE_BUFFER_BYTES,
-};
-typedef struct {
-  U8* pu8Buffer;  // SONAR_RAW_RECORD_MAX_BYTES
-  U32 u32Have, u32Expected;
-} SONAR_RECORD_JOINER;
-// Takes one datagram of a stream: the length of a whole record, then at *ppu8Record (the
-// datagram itself or the joiner's buffer), or 0 while a record is incomplete. A piece that
-// does not continue the record being joined starts a new one; one that cannot start a record
-// (shorter than the head, a sample count above the buffer) is dropped.
-U32 T_N_PING_SHARE_u32JoinPiece(SONAR_RECORD_JOINER* pJoiner, const U8* pu8, U32 u32Length, const U8** ppu8Record);
-
 // The shared settings key table.
 typedef struct {
   FOURCHARID fcidUIControl;     // network key ('Y...'), shown and edited by the menus
@@ -119,12 +103,6 @@ const FCID_TRANSLATE_TYPE* T_N_PING_SHARE_pFindKey(FOURCHARID fcid);
 // noise filter 125 as 100. Receiving: beam 2 applies as 0, 4 as 5; noise 125 as 100.
 U32 T_N_PING_SHARE_u32OutgoingValue(FOURCHARID fcid, U32 u32Value, U32 u32Transducer2D);
 U32 T_N_PING_SHARE_u32IncomingValue(FOURCHARID fcid, U32 u32Value);
-
-// A message to one unit as this unit's transport frames it: message id and payload length
-// (32 bits each, little-endian), then the payload. FALSE when the length does not match.
-enum : U32 { GMSG_FRAME_HEAD_BYTES = 8 };
-BOOLEAN T_N_PING_SHARE_bParseFrame(const U8* pu8, U32 u32Length, U32* pu32MsgId, const U8** ppu8Payload,
-                                   U32* pu32PayloadLength);
 
 // The multicast group (first octet lowest) and port of a source's stream from the server at
 // u32ServerIp, by the source's CHIRP flag and, for down-looking, its transducer.

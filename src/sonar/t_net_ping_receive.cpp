@@ -6,37 +6,31 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <mutex>
-#include <vector>
 
 #include "h_database.h"
 #include "h_memory.h"
 #include "h_tick.h"
-#include "hp_udp.h"
 #include "l_mbox.h"
-#include "l_task.h"
-#include "l_timer.h"
 #include "l_utils.h"
-#include "t_n_ping_gmsg.h"
-#include "t_n_ping_net.h"
+#include "l_mutex.h"
+#include "l_queue.h"
+#include "l_task.h"
+#include "s_transducer.h"
+#include "t_n_ping_cycles_nbr.h"
+#include "t_n_ping_depth.h"
+#include "t_n_ping_net_int.h"
+#include "t_n_ping_net_nbr.h"
+#include "u_view.h"
 #include "t_slp_client.h"
 #include "t_sudp_in.h"
-#include "t_sudp_out.h"
 #include "t_startup.h"
 #include "u_ping.h"
 #include "u_server_monitor.h"
 
 
-static const U32 IDLE_WAIT_MS = 20;
-static const U32 SILENT_CLIENTS_MAX = 8;
-
 static std::mutex s_lock;  // monitors and transducers: set from the ping task, read here
 static S32 s_monitorHandle[NUM_SONAR_SOURCES] = {-1, -1, -1, -1};  // server-monitor slots
-static U32 s_ownIp;
-static PING_DESCRIPTOR s_scratch;  // a received ping before it gets a descriptor of the pool
-
-static U32 s_nowMs(void) { return H_TICK_u32ReadFreeRunningTimerInMilliSeconds(); }
 
 void T_NET_PING_RECEIVE_vUpdateSonarSource(U32 u32SonarSource, U16 u16SourceType)
 {
@@ -83,76 +77,6 @@ void T_NET_PING_RECEIVE_vServerLost(void)
       T_N_PING_vSwitchToLocalSonar(s);
 }
 
-// ----- the streams -----
-
-// The streams are received by the multicast receiver task, which hands this task every whole
-// record of the groups it joined for it.
-static void s_applyStreamRequests(void)
-{
-  SONAR_STREAM_REQUEST r;
-  while (T_N_PING_GMSG_bNextStreamRequest(&r)) {
-    auto* m = (MSG_SUDP_IN_REGISTER*)H_MEMORY_pvMallocNoWait(sizeof(MSG_SUDP_IN_REGISTER));
-    if (!m) continue;
-    memset(m, 0, sizeof *m);
-    m->GenericMessage.Cmd = CMD_ID_SUDP_IN_REGISTER;
-    m->doRegister = r.bJoin ? 1 : 0;
-    m->port = r.u32Port;
-    m->mailBox = M_NETPING;
-    m->isRaw = 1;
-    m->isMultiPacket = 1;
-    m->uiSourceType = r.u32Source;
-    snprintf(m->mcastAddress, sizeof m->mcastAddress, "%u.%u.%u.%u", (unsigned)(r.u32Group & 0xFF),
-             (unsigned)(r.u32Group >> 8 & 0xFF), (unsigned)(r.u32Group >> 16 & 0xFF), (unsigned)(r.u32Group >> 24));
-    if (L_MBOX_Send(M_SUDPIN, &m->GenericMessage.msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(m);
-  }
-}
-
-
-static BOOLEAN s_readSockets(U8* buffer)
-{
-  BOOLEAN any = FALSE;
-  U32 from = 0;
-  U16 port = 0;
-  S32 n;
-  while ((n = HP_UDP_s32Receive(T_N_PING_GMSG_s32Socket(), buffer, HP_UDP_MAX_DATAGRAM, &from, &port, 0)) > 0) {
-    any = TRUE;
-    T_N_PING_GMSG_vHeard(from);
-    MSG_SONAR_GMSG_RECEIVE* m = T_N_PING_GMSG_pMakeMail(buffer, (U32)n, from, port);
-    if (m) L_MBOX_Send(M_PING, &m->header.msghdr, NORMAL_PRIORITY, 0);
-  }
-  return any;
-}
-
-static void s_waitForData(void)
-{
-  const S32 fd = T_N_PING_GMSG_s32Socket();
-  HP_UDP_bWaitAny(&fd, 1, IDLE_WAIT_MS);
-}
-
-// ----- monitors -----
-
-static void s_mailPeerGone(CMD_ID cmd, const GMSG_ADDRESS* peer)
-{
-  auto* m = (MSG_GMSG_DISCONNECT*)H_MEMORY_pvCalloc(1, sizeof(MSG_GMSG_DISCONNECT));
-  m->GenericMessage.Cmd = cmd;
-  m->Address = *peer;
-  L_MBOX_Send(M_PING, &m->GenericMessage.msghdr, NORMAL_PRIORITY, 0);
-}
-
-// Clients silent too long (the servers are watched by the server monitor, which the discovery
-// client checks every second).
-static void s_checkClients(void)
-{
-  const U32 now = s_nowMs();
-  U32 ips[SILENT_CLIENTS_MAX];
-  const U32 n = T_N_PING_GMSG_u32SilentClients(now, SONAR_CLIENT_SILENCE_MS, ips, SILENT_CLIENTS_MAX);
-  for (U32 i = 0; i < n; ++i) {
-    GMSG_ADDRESS a;
-    GMSG_vMakeSocketAddress(&a, ips[i], SERVICE_PORT_QZ_SONAR_BASE);
-    s_mailPeerGone(CMD_ID_GMSG_DISCONNECT, &a);
-  }
-}
-
 // ----- registering with a remote server (the ping task, on the discovery client's mail) -----
 
 static S32 s_indexOfKey(U32 u32UserData)
@@ -173,9 +97,8 @@ static void s_mailToDiscovery(GENERIC_MESSAGE* m)
 
 static BOOLEAN s_sendRequest(const GMSG_ADDRESS* server, BOOLEAN bRegister, U32 index)
 {
-  const sonarRequestDataType r = {bRegister ? 1u : 0u, bRegister ? (U32)SONAR_CLIENT_PING_ARRAY_LIMIT : 0u, index};
-  U8 bytes[SONAR_REQUEST_BYTES];
-  return T_N_PING_GMSG_bSend(server, GMSG_ID_SONAR_REQUEST_DATA, bytes, T_N_PING_SHARE_u32EncodeRequest(&r, bytes));
+  sonarRequestDataType r = {bRegister ? 1u : 0u, bRegister ? (U32)SONAR_CLIENT_PING_ARRAY_LIMIT : 0u, index};
+  return T_N_PING_bSendMessage(server, GMSG_ID_SONAR_REQUEST_DATA, &DT_SONAR_REQUEST_DATA, &r, FALSE);
 }
 
 BOOLEAN T_NET_PING_RECEIVE_bUnregisterForNetworkData(U32 u32Ip, U32 u32Port, U32 u32UserData)
@@ -191,7 +114,7 @@ BOOLEAN T_NET_PING_RECEIVE_bUnregisterForNetworkData(U32 u32Ip, U32 u32Port, U32
   }
   log_me("[%d]%s: U_GMSG_bSendMsgNoReply OK!", __LINE__, fn);
   // Withdraws this unit's use of the server as the source's server, when it is the stored one.
-  T_N_PING_vUnregisterForNetworkData(u32Ip, u32Port, (U32)index);
+  T_N_PING_vForgetServer(u32Ip, (U32)index);
   T_N_PING_vLeavePingStream((U32)index, u32Ip);
   return TRUE;
 }
@@ -239,6 +162,50 @@ static U32 s_selection(FOURCHARID key)
   return H_DATABASE_bFetchU32(key, &v, &valid, nullptr) && valid ? v : 0xFFFFFFFFu;
 }
 
+// The sonar views stay enabled in playback, before the unit has found its network, with a
+// transducer connected and the sonar on, and while no source is this unit's own.
+void T_NET_PING_RECEIVE_vSetSonarViewEnable(void)
+{
+  BOOLEAN found = FALSE, foundValid = FALSE, sonarOn = FALSE, sonarOnValid = FALSE;
+  H_DATABASE_bFetchBoolean(FCC("SFEF"), &found, &foundValid, nullptr);
+  H_DATABASE_bFetchBoolean(FCC("SSEN"), &sonarOn, &sonarOnValid, nullptr);
+  U32 itxd = 0;
+  const BOOLEAN transducer = s_netFetchValidU32(FCC("ITXD"), &itxd) && itxd != 0 && itxd != ALL_ONES;
+  BOOLEAN anyLocal = FALSE;
+  for (U16 i : {(U16)SONAR_SOURCE_2D, (U16)SONAR_SOURCE_SI, (U16)SONAR_SOURCE_DI})
+    anyLocal = anyLocal || U_PING_eGetNetworkClientState(i) == NETWORK_CLIENT_STATE_LOCAL;
+  const BOOLEAN on = U_PING_bGetPlayback() || !(foundValid && found) || (transducer && sonarOnValid && sonarOn) ||
+                     !anyLocal;
+  H_DATABASE_bUpdateValueBoolean(FCC("ISEN"), on, P_NORMAL);
+}
+
+// A 360 server taken or given up: its side-looking offer goes (the 360 source stands for it),
+// the sweep menus follow; while the 360 transducer serves the side-looking source ('YST3' 16)
+// that source is taken from or given back to the same server, with its displays.
+static void s_360Connection(const NETWORK_REGISTER_4DATA_MESSAGE* pMsg)
+{
+  const BOOLEAN on = pMsg->bRegister;
+  T_ETHERNET_vDeleteNetSource(T_SLP_CLIENT_u32GetSweepingMac(), SHARE_TRANSDUCER_360, SONAR_SOURCE_SI);
+  vMenuPPIDisplay(on);
+  vMenuSweepingSonarSettings(on);
+  if (s_netFetchU32(FCC("YST3"), 0) != SHARE_TRANSDUCER_360) return;
+  if (on) {
+    T_NET_PING_RECEIVE_bRegisterForNetworkData(pMsg->ip, pMsg->port, FCC("SNSI"));
+    T_NAV_vEnableSonarSIDisplays(TRUE, SHARE_TRANSDUCER_360);
+    T_NAV_vEnableSonar360Displays(TRUE);
+  } else {
+    for (FOURCHARID k : {FCC("YISR"), FCC("YISS"), FCC("YQSO")}) H_DATABASE_bUpdateValueU32(k, 0, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("YASS"), 0, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("YQSS"), -1, P_NORMAL);
+    H_DATABASE_bUpdateValueS32(FCC("YQSR"), -1, P_NORMAL);
+    H_DATABASE_bUpdateValueU32(FCC("YSPL"), 1, P_NORMAL);
+    H_DATABASE_bUpdateValueBoolean(FCC("YMDR"), FALSE, P_NORMAL);
+    T_NET_PING_RECEIVE_bUnregisterForNetworkData(pMsg->ip, pMsg->port, FCC("SNSI"));
+    T_NAV_vEnableSonarSIDisplays(FALSE, SHARE_TRANSDUCER_360);
+  }
+  T_NET_PING_RECEIVE_vSetSonarViewEnable();
+}
+
 BOOLEAN T_NET_PING_RECEIVE_bHandleServerConnection(const NETWORK_REGISTER_4DATA_MESSAGE* pMsg)
 {
   static const char fn[] = "T_NET_PING_RECEIVE_bHandleServerConnection";
@@ -254,7 +221,10 @@ BOOLEAN T_NET_PING_RECEIVE_bHandleServerConnection(const NETWORK_REGISTER_4DATA_
     result = T_NET_PING_RECEIVE_bRegisterForNetworkData(pMsg->ip, pMsg->port, pMsg->userData);
     log_me("[%d]%s: register for data at %08X, bRV = %d\n", __LINE__, fn, pMsg->ip, (int)result);
   }
-  if (!result || index < 0 || pMsg->bRegister) return result;
+  if (!result) return result;
+  T_NET_PING_RECEIVE_vSetSonarViewEnable();
+  if (index == SONAR_SOURCE_360) s_360Connection(pMsg);
+  if (index < 0 || pMsg->bRegister) return result;
   // Withdrawn: the source follows the selection, this unit's own sonar or none.
   const U32 selection = s_selection(pMsg->userData);
   U32 own = 0;
@@ -287,60 +257,176 @@ U16 T_NET_PING_RECEIVE_u16MulticastToIndex(const char* pcGroup, U8 u8Transducer)
   }
 }
 
-// A whole record of a stream: decoded into a ping for the processing task, unless its group
-// names no sonar kind. The record's bytes are this task's to free.
-void T_NET_PING_RECEIVE_vHandleMail(GENERIC_MESSAGE* pMail)
+// ----- a stream's pings -----
+
+static const U32 PING_BUFFER_WAIT_TICKS = 20;
+static const U32 DEPTH_AFTER_PINGS = 10;  // the depth goes to the server once the count has passed it
+static const U8 BEAM_ZORB_SIDE_LEFT = 0x81, BEAM_ZORB_SIDE_RIGHT = 0x82, BEAM_ZORB_DOWN = 0x83;
+
+static U32 s_u32LastUpdateTick[NUM_SONAR_SOURCES];
+static U32 s_u32Counter;  // 2-D pings since the last depth message
+static BOOLEAN s_bZorbImagingSupported;
+
+U32 T_NET_PING_RECEIVE_u32LastUpdateTick(U16 u16Index)
 {
-  if (pMail->Cmd != CMD_ID_SUDP_IN_RECEIVE) return;
-  MSG_SUDP_IN_RECEIVE* m = (MSG_SUDP_IN_RECEIVE*)pMail;
-  char group[SUDP_GROUP_TEXT_BYTES + 1] = {};
-  memcpy(group, m->mcastAddress, SUDP_GROUP_TEXT_BYTES);
-  if (m->cpMessageBody && s_scratch.pu8RawSonarData &&
-      T_N_PING_SHARE_bDecodeRawRecord(m->cpMessageBody, m->u32MessageLength, &s_scratch, PING_SAMPLE_BUFFER_BYTES)) {
-    const U16 index = T_NET_PING_RECEIVE_u16MulticastToIndex(group, s_scratch.u8Transducer);
-    // A 2-D ping above 250 kHz is shown as the high-frequency beam.
-    if (index == SONAR_SOURCE_2D && s_scratch.u32TransmitFrequencyHertz > 250000) s_scratch.Beam = (BEAM)0;
-    if (index != NET_PING_INDEX_NONE) T_N_PING_vTakeNetworkPing(&s_scratch);
-  }
-  H_MEMORY_vFree(m->cpMessageBody);
-  m->cpMessageBody = nullptr;
+  return u16Index < NUM_SONAR_SOURCES ? s_u32LastUpdateTick[u16Index] : 0;
 }
 
+void T_NET_PING_RECEIVE_vSetZorbImagingSupported(BOOLEAN bSupported) { s_bZorbImagingSupported = bSupported; }
 
-
-static void s_drainMail(void)
+static void s_returnDescriptor(PING_DESCRIPTOR* p)
 {
-  RTXCMSG* mail;
-  while ((mail = L_MBOX_Receive(M_NETPING)) != nullptr) {
-    T_NET_PING_RECEIVE_vHandleMail((GENERIC_MESSAGE*)mail);
-    H_MEMORY_vDumpMail(mail);
+  if (L_QUEUE_PutWaitTicks(Q_PING, &p, PING_BUFFER_WAIT_TICKS) != 0)
+    log_me("[%d]%s: cannot return ping buffer 0x%x\n", __LINE__, "T_NET_PING_RECEIVE_bHandleReceiveSUDP",
+           (unsigned)(uintptr_t)p);
+}
+
+void T_NET_PING_RECEIVE_vSendDepthToPingToServer(void)
+{
+  float listen = 0;
+  sonarPingDepthType d;
+  d.fActualDepthToPing = (float)(int)fLocalFindDepthToPing(&listen);
+  d.fActualDepthToListen = listen;
+  log_me("[%d]%s: depth %.2f m, listen %.1f m, ping %.1f m\n", __LINE__, "T_NET_PING_RECEIVE_vSendDepthToPingToServer",
+         s_netDepthMetres(), listen, d.fActualDepthToPing);
+  GMSG_ADDRESS server;
+  U_PING_vGetServerAddress(&server, SONAR_SOURCE_2D);
+  if (server.uAddr.Socket.u32Address != 0)
+    T_N_PING_bSendMessage(&server, GMSG_ID_SONAR_PING_DEPTH_DATA, &DT_SONAR_PING_DEPTH, &d, TRUE);
+}
+
+// The first record of a registering source: the source connects with the server's transducer;
+// a side-looking unit whose transducer also looks down serves the down-looking source too
+// when both are chosen from it.
+static void s_connect(U16 index)
+{
+  T_N_PING_vSetConnected((NET_SOURCE_TYPE)index, FALSE);
+  if (index != SONAR_SOURCE_SI) return;
+  const U32 t = s_netFetchU32(FCC("YST3"), 0);
+  if ((t == 5 || t == 9 || t == 10 || t == 25 || t == 34) && s_selection(FCC("SNSI")) == s_selection(FCC("SNDI")))
+    U_PING_vSetServerAddress(s_netServer(SONAR_SOURCE_SI), SONAR_SOURCE_DI);
+}
+
+static BOOLEAN s_sameHost(U32 a, U32 b)
+{
+  const GMSG_ADDRESS x = s_netServer(a), y = s_netServer(b);
+  return s_netIp(&x) == s_netIp(&y);
+}
+
+// The servers heard: the index's slot, and the slots its pings stand for as well.
+static void s_stamp(U16 index)
+{
+  T_NET_PING_RECEIVE_vServerHeard(index);
+  if (index == SONAR_SOURCE_SI && s_sameHost(SONAR_SOURCE_SI, SONAR_SOURCE_DI)) T_NET_PING_RECEIVE_vServerHeard(SONAR_SOURCE_DI);
+  const U32 si = s_netFetchU32(FCC("YST3"), 0);
+  if (si == SHARE_TRANSDUCER_360 || si == SHARE_TRANSDUCER_360_SI) {
+    if (index == SONAR_SOURCE_SI) T_NET_PING_RECEIVE_vServerHeard(SONAR_SOURCE_360);
+    if (index == SONAR_SOURCE_360) T_NET_PING_RECEIVE_vServerHeard(SONAR_SOURCE_SI);
   }
+  s_u32LastUpdateTick[index] = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
+}
+
+// The view and the beam a ping is shown with: FALSE when it is not shown now.
+static BOOLEAN s_adjust(PING_DESCRIPTOR* p, U16 index)
+{
+  const BOOLEAN sweeping = T_N_HISTORY_bIsSweepingView(U_VIEW_eCurrentView());
+  switch (index) {
+    case SONAR_SOURCE_360: return sweeping;
+    case SONAR_SOURCE_SI:
+      if (sweeping) return FALSE;
+      if (s_bZorbImagingSupported && p->Beam == BEAM_ZORB_SIDE_LEFT) p->Beam = BEAM_SIDE_LEFT;
+      if (s_bZorbImagingSupported && p->Beam == BEAM_ZORB_SIDE_RIGHT) p->Beam = BEAM_SIDE_RIGHT;
+      return TRUE;
+    case SONAR_SOURCE_DI:
+      if (p->Beam != BEAM_ZORB_DOWN || s_bZorbImagingSupported) p->Beam = BEAM_DOWN_IMAGING;
+      return TRUE;
+    default:
+      // A 2-D ping above 250 kHz is shown as the high-frequency beam's.
+      if (p->u32TransmitFrequencyHertz > 250000) p->Beam = BEAM_LOW_FREQUENCY;
+      return TRUE;
+  }
+}
+
+BOOLEAN T_NET_PING_RECEIVE_bHandleReceiveSUDP(MSG_SUDP_IN_RECEIVE* m)
+{
+  static const char fn[] = "T_NET_PING_RECEIVE_bHandleReceiveSUDP";
+  U8* body = m->cpMessageBody;
+  m->cpMessageBody = nullptr;
+  PING_DESCRIPTOR* p = nullptr;
+  if (L_QUEUE_GetWaitTicks(Q_PING, &p, PING_BUFFER_WAIT_TICKS) != 0 || !p) {
+    log_me("[%d]%s: cannot get ping buffer address 0x%x\n", __LINE__, fn, (unsigned)(uintptr_t)p);
+    H_MEMORY_vFree(body);
+    return FALSE;
+  }
+  // The image and its samples, copied once into the descriptor (its own buffers kept).
+  const BOOLEAN whole = body && T_N_PING_SHARE_bDecodeRawRecord(body, m->u32MessageLength, p, PING_SAMPLE_BUFFER_BYTES);
+  H_MEMORY_vFree(body);
+  char group[SUDP_GROUP_TEXT_BYTES + 1] = {};
+  memcpy(group, m->mcastAddress, SUDP_GROUP_TEXT_BYTES);
+  const U16 index = whole ? T_NET_PING_RECEIVE_u16MulticastToIndex(group, p->u8Transducer) : (U16)NET_PING_INDEX_NONE;
+  BOOLEAN shown = FALSE;
+  if (index != NET_PING_INDEX_NONE) {
+    const NETWORK_CLIENT_STATE state = U_PING_eGetNetworkClientState(index);
+    if (state == NETWORK_CLIENT_STATE_REGISTER) {
+      s_connect(index);  // this ping itself is dropped
+    } else if (state == NETWORK_CLIENT_STATE_CONNECTED) {
+      s_stamp(index);
+      const BOOLEAN deployed = index != SONAR_SOURCE_360 || U_PING_bGetMSSDeployState();
+      if (deployed && index == SONAR_SOURCE_2D) {
+        if (s_u32Counter > DEPTH_AFTER_PINGS) {
+          T_NET_PING_RECEIVE_vSendDepthToPingToServer();
+          s_u32Counter = 0;
+        } else {
+          ++s_u32Counter;
+        }
+      }
+      // The processing task keeps per-beam state for the five beams only.
+      shown = deployed && U_PING_eGetSystemState() != STATE_PLAYBACK && s_adjust(p, index) && p->Beam <= BEAM_DOWN_IMAGING;
+    }
+  }
+  if (!shown) {
+    s_returnDescriptor(p);
+    return FALSE;
+  }
+  PING_MESSAGE* out = (PING_MESSAGE*)H_MEMORY_pvMallocNoWait(sizeof(PING_MESSAGE));
+  if (!out) {
+    s_returnDescriptor(p);
+    return FALSE;
+  }
+  memset(out, 0, sizeof *out);
+  out->Header.Cmd = CMD_ID_SONAR_PROCESS_PING;
+  out->pReturnDescriptor = p;
+  if (L_MBOX_Send(M_PROCESS, &out->Header.msghdr, NORMAL_PRIORITY, 0) != 0) {
+    H_MEMORY_vFree(out);
+    s_returnDescriptor(p);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// One mail of the task: a stream's whole record; the record's bytes are this task's to free.
+void T_NET_PING_RECEIVE_vHandleMail(GENERIC_MESSAGE* pMail)
+{
+  if (pMail->Cmd == CMD_ID_SUDP_IN_RECEIVE) T_NET_PING_RECEIVE_bHandleReceiveSUDP((MSG_SUDP_IN_RECEIVE*)pMail);
 }
 
 void T_NET_PING_RECEIVE_vMain(void)
 {
-  log_me("[%d]%s: LWP ID %ld", __LINE__, "T_NET_PING_RECEIVE_vMain", (long)syscall(SYS_gettid));
-  s_ownIp = HP_UDP_u32OwnAddress();
-  while (!H_DATABASE_bFetchU32(FCC("TPNG"), nullptr, nullptr, nullptr)) L_CLOCK_Sleep(50);
-  if (s_ownIp == 0 || !T_N_PING_GMSG_bOpen(s_ownIp)) {
-    log_me("[%d]%s: no network (address %08X)\n", __LINE__, "T_NET_PING_RECEIVE_vMain", s_ownIp);
-    for (;;) {
-      RTXCMSG* mail = L_MBOX_ReceiveWaitTicks(M_NETPING, 1000);
-      if (mail) {
-        T_NET_PING_RECEIVE_vHandleMail((GENERIC_MESSAGE*)mail);
-        H_MEMORY_vDumpMail(mail);
-      }
-      s_drainMail();
-    }
+  // No network in ice-fishing mode.
+  BOOLEAN ice = FALSE, iceValid = FALSE;
+  if (H_DATABASE_bFetchBoolean(FCC("SICE"), &ice, &iceValid, nullptr) && iceValid && ice) {
+    L_TASK_Terminate(0);
+    return;
   }
-  log_me("[%d]%s: network address %08X\n", __LINE__, "T_NET_PING_RECEIVE_vMain", s_ownIp);
-  s_scratch.pu8RawSonarData = (U8*)H_MEMORY_pvMalloc(PING_SAMPLE_BUFFER_BYTES);
-  T_N_PING_vCreateNetworkDestinations();
-  std::vector<U8> buffer(HP_UDP_MAX_DATAGRAM);
+  log_me("[%d]%s: LWP ID %ld", __LINE__, "T_NET_PING_RECEIVE_vMain", (long)syscall(SYS_gettid));
+  L_MUTEX_LockWait(RES_SONAR_SHARE);
+  U_PING_vInitServerAddress();
+  s_bZorbImagingSupported = S_TRANSDUCER_bZorbImagingSupportedByModel();
+  L_MUTEX_Unlock(RES_SONAR_SHARE);
   for (;;) {
-    s_drainMail();
-    s_applyStreamRequests();
-    if (!s_readSockets(buffer.data())) s_waitForData();
-    s_checkClients();
+    RTXCMSG* mail = L_MBOX_ReceiveWait(M_NETPING);
+    if (!mail) continue;
+    T_NET_PING_RECEIVE_vHandleMail((GENERIC_MESSAGE*)mail);
+    H_MEMORY_vDumpMail(mail);
   }
 }

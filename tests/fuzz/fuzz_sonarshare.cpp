@@ -1,17 +1,16 @@
-// libFuzzer target of the sonar sharing decoders: any bytes as a framed message of port 50688,
-// as each payload, as a raw ping record and as a piece of a stream. Whatever decodes must
-// encode to the same length and decode again to the same fields; nothing may read or write
-// out of bounds.
+// libFuzzer target of the sonar sharing decoders: any bytes as each payload, as a raw ping
+// record, and as the body of each message of the ping mailbox rebuilt by its descriptor.
+// Whatever decodes must encode to the same length and decode again to the same fields; nothing
+// may read or write out of bounds or leak.
 #include <stdlib.h>
 #include <string.h>
 
 #include <vector>
 
+#include "t_n_ping_net.h"
 #include "t_n_ping_share.h"
 
 static std::vector<U8> s_samples(PING_SAMPLE_BUFFER_BYTES), s_again(PING_SAMPLE_BUFFER_BYTES);
-static std::vector<U8> s_joined(SONAR_RAW_RECORD_MAX_BYTES);
-static SONAR_RECORD_JOINER s_joiner = {s_joined.data(), 0, 0};
 
 static void s_payloads(const U8* p, U32 n)
 {
@@ -55,21 +54,25 @@ static void s_pings(const U8* p, U32 n)
   }
 }
 
+// The message layer's rebuilding of each message of the map from the body.
+static void s_messages(const U8* p, U32 n)
+{
+  std::vector<U8> body(p, p + n);
+  for (const GMSG_MAP_INFO* e = T_N_PING_pMsgMap(); e->MsgIdType != 0; ++e) {
+    void* v = nullptr;
+    int remaining = (int)n, size = 0;
+    const int r = e->pDataType->pfDeserialize(&v, body.data(), &remaining, &size, e->pDataType);
+    if (r >= 0 && (r > (int)n || remaining != (int)n - r)) abort();
+    e->pDataType->pfDeallocate(v, TRUE, e->pDataType);
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   if (size > 200000) return 0;
   const U32 n = (U32)size;
-  U32 id = 0, length = 0;
-  const U8* payload = nullptr;
-  if (T_N_PING_SHARE_bParseFrame(data, n, &id, &payload, &length)) {
-    s_payloads(payload, length);
-    if (id == GMSG_ID_SONAR_RECEIVE_DATA) s_pings(payload, length);
-  }
   s_payloads(data, n);
   s_pings(data, n);
-  // Stream datagrams join across inputs, as they do across a stream.
-  const U8* record = nullptr;
-  const U32 whole = T_N_PING_SHARE_u32JoinPiece(&s_joiner, data, n, &record);
-  if (whole) s_pings(record, whole);
+  s_messages(data, n);
   return 0;
 }

@@ -1,6 +1,7 @@
 // Test support of the sonar sharing: a unit with its sharing state cleared, the messages it
-// sends caught in a list (in their wire bytes), and messages from peers delivered as the ping
-// task's mail loop delivers them.
+// sends caught in a list (in their wire bytes), and messages from peers dispatched by the
+// message layer through the ping mailbox's map, as the ping task's mail loop has them
+// dispatched.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "ping_fixture.h"
 #include "t_n_ping_int.h"
 #include "t_n_ping_net_int.h"
+#include "t_sudp_in.h"
 
 namespace share_test {
 
@@ -72,7 +74,7 @@ inline std::vector<Sent> ChangesOf(FOURCHARID key, U32 toIp = 0)
 struct Unit : ping_test::Root {
   Unit()
   {
-    T_N_PING_GMSG_vSetSink(Sink);
+    T_N_PING_vSetSendSink(Sink, OwnIp());
     Outbox().clear();
     SendsFail() = false;
     for (auto& head : sonarSourcesArray) U_PING_vAllDeleteClientNodes(&head);
@@ -90,24 +92,48 @@ struct Unit : ping_test::Root {
   }
   ~Unit()
   {
-    T_N_PING_GMSG_vSetSink(nullptr);
+    T_N_PING_vSetSendSink(nullptr, 0);
     for (auto& head : sonarSourcesArray) U_PING_vAllDeleteClientNodes(&head);
     T_N_PING_vDeleteNetworkDestinations();
-    for (MBOX box : {M_PING, M_SLPCLIENT}) while (RTXCMSG* m = L_MBOX_Receive(box)) H_MEMORY_vDumpMail(m);
+    for (MBOX box : {M_PING, M_SLPCLIENT, M_SUDPIN}) while (RTXCMSG* m = L_MBOX_Receive(box)) H_MEMORY_vDumpMail(m);
     ping_test::TakeProcessed();
   }
-  // A framed datagram from a peer, through the ping task's mail handling.
+  // The address the stream groups of this unit are made from.
+  static U32 OwnIp() { return Ip(192, 168, 0, 5); }
+  // A message from a peer: its header and payload bytes as they arrive, dispatched by the
+  // message layer through the ping mailbox's map; FALSE when not handled.
   static BOOLEAN Deliver(U32 fromIp, U32 id, const U8* payload, U32 n)
   {
-    std::vector<U8> frame(GMSG_FRAME_HEAD_BYTES + n);
-    for (int i = 0; i < 4; ++i) frame[i] = (U8)(id >> (8 * i)), frame[4 + i] = (U8)(n >> (8 * i));
-    if (n) memcpy(frame.data() + GMSG_FRAME_HEAD_BYTES, payload, n);
-    MSG_SONAR_GMSG_RECEIVE* m =
-        T_N_PING_GMSG_pMakeMail(frame.data(), (U32)frame.size(), fromIp, SERVICE_PORT_QZ_SONAR_BASE);
-    if (!m) return FALSE;
-    const BOOLEAN handled = T_N_PING_bHandleReceive(&m->SrcAddress, m->u32MsgId, m->au8Payload, m->u32Length);
-    H_MEMORY_vDumpMail(&m->header.msghdr);
+    GMSG_HEADER h = {};
+    h.u32MsgSignature = GMSG_SIGNATURE;
+    h.u32MsgId = id;
+    h.u32MsgSize = n;
+    GMSG_vMakeSocketAddress(&h.SrcAddress, fromIp, SERVICE_PORT_QZ_SONAR_BASE);
+    h.u64Token = h.__u64ReplyToken = GMSG_TOKEN_NONE;
+    U8* bytes = (U8*)H_MEMORY_pvMalloc(GMSG_HEADER_BYTES + n);
+    GMSG_vEncodeHeader(&h, bytes);
+    if (n) memcpy(bytes + GMSG_HEADER_BYTES, payload, n);
+    GMSG_INFO info;
+    if (!GMSG_bReceiveSocketAdapter(bytes, GMSG_HEADER_BYTES + n, &info)) {
+      GMSG_bFree(&info);
+      return FALSE;
+    }
+    GMSG_MAILBOX box = {};
+    box.RtxcMailbox = M_PING;
+    box.pMsgMapInfoArray = T_N_PING_pMsgMap();
+    const BOOLEAN handled = GMSG_bHandleMsg(&box, &info);
+    GMSG_bFree(&info);
     return handled;
+  }
+  // The stream subscriptions the ping task asked the multicast receiver task for, in order.
+  static std::vector<MSG_SUDP_IN_REGISTER> StreamRequests()
+  {
+    std::vector<MSG_SUDP_IN_REGISTER> out;
+    while (RTXCMSG* m = L_MBOX_Receive(M_SUDPIN)) {
+      if (((GENERIC_MESSAGE*)m)->Cmd == CMD_ID_SUDP_IN_REGISTER) out.push_back(*(MSG_SUDP_IN_REGISTER*)m);
+      H_MEMORY_vDumpMail(m);
+    }
+    return out;
   }
   static BOOLEAN Request(U32 fromIp, U32 flag, U32 source, U32 limit = SONAR_CLIENT_PING_ARRAY_LIMIT)
   {

@@ -159,23 +159,24 @@ TEST_F(Client, SwitchingBackToThisUnitsSonar)
 
 TEST_F(Client, AChirpChangeMovesToTheOtherStream)
 {
-  SONAR_STREAM_REQUEST r;
-  while (T_N_PING_GMSG_bNextStreamRequest(&r)) {
-  }
+  Unit::StreamRequests();
   Unit::ShowFrom(Ip(192, 168, 1, 23), SONAR_SOURCE_DI);
   H_DATABASE_bUpdateEverythingU32(FCC("ENPM"), 2, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   H_DATABASE_bUpdateEverythingU32(FCC("YST2"), 36, P_NORMAL, D_UNKNOWN, nullptr, DB_NEVER_STALE);
   H_DATABASE_bUpdateValueBoolean(FCC("YCIE"), TRUE, P_NORMAL);
   T_N_PING_vRejoinPingStream(SONAR_SOURCE_DI);
-  ASSERT_TRUE(T_N_PING_GMSG_bNextStreamRequest(&r));
-  EXPECT_FALSE(r.bJoin);
-  EXPECT_EQ(r.u32Group, Ip(239, 8, 1, 23));
-  EXPECT_EQ(r.u32Port, 50887u);
-  ASSERT_TRUE(T_N_PING_GMSG_bNextStreamRequest(&r));
-  EXPECT_TRUE(r.bJoin);
-  EXPECT_EQ(r.u32Group, Ip(239, 6, 1, 23));
-  EXPECT_EQ(r.u32Port, 50885u);
-  EXPECT_EQ(r.u32Source, 2u);
+  const auto r = Unit::StreamRequests();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].doRegister, 0u);
+  EXPECT_STREQ(r[0].mcastAddress, "239.8.1.23");
+  EXPECT_EQ(r[0].port, 50887u);
+  EXPECT_EQ(r[1].doRegister, 1u);
+  EXPECT_STREQ(r[1].mcastAddress, "239.6.1.23");
+  EXPECT_EQ(r[1].port, 50885u);
+  EXPECT_EQ(r[1].uiSourceType, 2u);
+  EXPECT_EQ(r[1].mailBox, (U32)M_NETPING);
+  EXPECT_EQ(r[1].isRaw, 1u);
+  EXPECT_EQ(r[1].isMultiPacket, 1u);
 }
 
 }  // namespace

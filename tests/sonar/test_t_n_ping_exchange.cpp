@@ -43,20 +43,18 @@ TEST_F(Exchange, AClientsChangeGoesToItsServerOncePerConnectedSource)
 TEST_F(Exchange, AClientsChirpChangeMovesItToTheServersOtherStream)
 {
   Unit::ShowFrom(EXCHANGE_SERVER, SONAR_SOURCE_2D);
-  SONAR_STREAM_REQUEST r;
-  while (T_N_PING_GMSG_bNextStreamRequest(&r)) {
-  }
+  Unit::StreamRequests();
   // The menu wrote 'YCFE' off; its notification reaches the forwarder first.
   H_DATABASE_bUpdateValueBoolean(FCC("YCFE"), FALSE, P_NORMAL);
   T_N_PING_bControlChangeSend(FCC("YCFE"), 0, 0, nullptr);
   ASSERT_EQ(ChangesOf(FCC("YCFE"), EXCHANGE_SERVER).size(), 1u);
-  ASSERT_TRUE(T_N_PING_GMSG_bNextStreamRequest(&r));
-  EXPECT_FALSE(r.bJoin);
-  EXPECT_EQ(r.u32Port, 50884u) << "leaves the CHIRP stream";
-  ASSERT_TRUE(T_N_PING_GMSG_bNextStreamRequest(&r));
-  EXPECT_TRUE(r.bJoin);
-  EXPECT_EQ(r.u32Group, Ip(239, 0, 0, 5));
-  EXPECT_EQ(r.u32Port, 50880u);
+  const auto r = Unit::StreamRequests();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].doRegister, 0u);
+  EXPECT_EQ(r[0].port, 50884u) << "leaves the CHIRP stream";
+  EXPECT_EQ(r[1].doRegister, 1u);
+  EXPECT_STREQ(r[1].mcastAddress, "239.0.0.5");
+  EXPECT_EQ(r[1].port, 50880u);
 }
 
 TEST_F(Exchange, AServerPassesAClientsChangeToTheOthersButNotBack)

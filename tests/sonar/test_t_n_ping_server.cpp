@@ -85,7 +85,6 @@ TEST_F(Server, RepeatedRegistrationAndUnregistration)
 
 TEST_F(Server, PingsGoToTheSourceGroupCutToTheFirstClientsLimit)
 {
-  T_N_PING_GMSG_bOpen(0);  // no socket; the address the groups are made from
   Unit::Request(X, 1, SONAR_SOURCE_2D, 1000);
   Outbox().clear();
   s_ChirpSettings.bLocalChirpOn = TRUE;
@@ -167,9 +166,6 @@ TEST_F(Server, MalformedAndUnknownMessagesAreDropped)
   EXPECT_TRUE(Unit::Request(X, 1, 9)) << "a source that does not exist";
   EXPECT_EQ(FetchU32(FCC("ECPM")), 0u);
   EXPECT_EQ(T_N_PING_pNetworkDestinations()->u32Count, 0u);
-  // A frame whose length word disagrees with the datagram never becomes mail.
-  const U8 frame[] = {1, 0, 0x18, 0, 200, 0, 0, 0, 1, 0, 0, 0};
-  EXPECT_EQ(T_N_PING_GMSG_pMakeMail(frame, sizeof frame, X, 50688), nullptr);
 }
 
 }  // namespace

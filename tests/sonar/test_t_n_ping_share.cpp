@@ -1,11 +1,13 @@
 // Sonar sharing wire forms: payload bytes, the ping message and the raw ping record at their
-// offsets, malformed input refused, the key table, the value rules and the stream groups.
+// offsets, the message descriptors, malformed input refused, the key table, the value rules and the stream groups.
 #include <gtest/gtest.h>
 
 #include <string.h>
 
 #include <vector>
 
+#include "h_memory.h"
+#include "t_n_ping_net.h"
 #include "t_n_ping_share.h"
 
 namespace {
@@ -209,40 +211,53 @@ TEST(SonarShareWire, PingMessageLayoutAndRefusals)
   EXPECT_FALSE(T_N_PING_SHARE_bDecodePingMessage(m.data(), 66, &q.d, 2)) << "more samples than the cap";
 }
 
-TEST(SonarShareWire, StreamPiecesJoinIntoWholeRecords)
+std::vector<U8> Serialized(const G_DATA_TYPE& d, void* v)
 {
-  std::vector<U8> buffer(SONAR_RAW_RECORD_MAX_BYTES);
-  SONAR_RECORD_JOINER j = {buffer.data(), 0, 0};
-  const U8* out = nullptr;
-  auto record = [](U32 n, U32 index) {
-    Ping p = Filled(n);
-    p.d.u32PingIndex = index;
-    std::vector<U8> r(276 + n);
-    T_N_PING_SHARE_u32EncodeRawRecord(&p.d, r.data());
-    return r;
-  };
-  const U32 P = SONAR_STREAM_PIECE_BYTES;
-  // A small record is one datagram.
-  std::vector<U8> small = record(100, 1);
-  ASSERT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, small.data(), 376, &out), 376u);
-  EXPECT_EQ(out, small.data());
-  // The largest record comes in two pieces.
-  std::vector<U8> big = record(PING_SAMPLE_BUFFER_BYTES, 2);
-  EXPECT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, big.data(), P, &out), 0u);
-  ASSERT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, big.data() + P, (U32)big.size() - P, &out), big.size());
-  EXPECT_EQ(memcmp(out, big.data(), big.size()), 0);
-  // A lost second piece: the next record's first datagram starts afresh and is not glued on.
-  EXPECT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, big.data(), P, &out), 0u);
-  ASSERT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, small.data(), 376, &out), 376u);
-  EXPECT_EQ(out, small.data());
-  // Pieces that cannot start a record are dropped.
-  U8 junk[300] = {};
-  junk[7] = 0x7F;  // a sample count far above the buffer
-  EXPECT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, junk, sizeof junk, &out), 0u);
-  EXPECT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, junk, 100, &out), 0u);
-  EXPECT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, big.data() + P, (U32)big.size() - P, &out), 0u) << "a tail alone";
-  std::vector<U8> cut = record(500, 3);
-  EXPECT_EQ(T_N_PING_SHARE_u32JoinPiece(&j, cut.data(), 700, &out), 0u) << "a short record";
+  void* out = nullptr;
+  int remaining = 0, size = 0;
+  const int n = d.pfSerialize(v, &out, &remaining, &size, &d);
+  std::vector<U8> bytes;
+  if (n > 0) bytes.assign((const U8*)out, (const U8*)out + n);
+  H_MEMORY_vFree(out);
+  return bytes;
+}
+
+// A ping rebuilt by the message descriptor from the first n bytes, or null when refused.
+PING_DESCRIPTOR* Rebuilt(std::vector<U8> bytes, U32 n)
+{
+  void* v = nullptr;
+  int remaining = (int)n, size = 0;
+  if (DT_PING_DESCRIPTOR.pfDeserialize(&v, bytes.data(), &remaining, &size, &DT_PING_DESCRIPTOR) >= 0)
+    return (PING_DESCRIPTOR*)v;
+  DT_PING_DESCRIPTOR.pfDeallocate(v, TRUE, &DT_PING_DESCRIPTOR);
+  return nullptr;
+}
+
+TEST(SonarShareWire, TheMessageDescriptorsWriteTheWireFormsAndRebuildOnlyWholePings)
+{
+  U8 b[SONAR_STATUS_BYTES];
+  sonarRequestDataType r = {1, 89000, 2};
+  EXPECT_EQ(Serialized(DT_SONAR_REQUEST_DATA, &r), std::vector<U8>(b, b + T_N_PING_SHARE_u32EncodeRequest(&r, b)));
+  controlChangeType c = {FCC("YSSV"), 4, 1};
+  EXPECT_EQ(Serialized(DT_CONTROL_CHANGE, &c), std::vector<U8>(b, b + T_N_PING_SHARE_u32EncodeControlChange(&c, b)));
+  sonarPingDepthType d = {12.5f, 30.0f};
+  EXPECT_EQ(Serialized(DT_SONAR_PING_DEPTH, &d), std::vector<U8>(b, b + T_N_PING_SHARE_u32EncodePingDepth(&d, b)));
+  sonarTransducerChangeType t = {0x1F, 36};
+  EXPECT_EQ(Serialized(DT_SONAR_TRANSDUCER_CHANGE, &t),
+            std::vector<U8>(b, b + T_N_PING_SHARE_u32EncodeTransducerChange(&t, b)));
+  Ping p = Filled(3);
+  std::vector<U8> m(63 + 3);
+  T_N_PING_SHARE_u32EncodePingMessage(&p.d, m.data());
+  EXPECT_EQ(Serialized(DT_PING_DESCRIPTOR, &p.d), m);
+  PING_DESCRIPTOR* q = Rebuilt(m, 66);
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q->u32TimeStampMilliSeconds, 0xCAFEBABEu);
+  EXPECT_EQ(q->pu8RawSonarData[2], (U8)15) << "in a sample buffer of its own";
+  DT_PING_DESCRIPTOR.pfDeallocate(q, TRUE, &DT_PING_DESCRIPTOR);
+  EXPECT_EQ(Rebuilt(m, 65), nullptr) << "cut short";
+  std::vector<U8> huge = m;
+  huge[8] = 0xF0, huge[9] = huge[10] = huge[11] = 0xFF;
+  EXPECT_EQ(Rebuilt(huge, 66), nullptr) << "a count beyond the bytes and the largest ping";
 }
 
 TEST(SonarShareKeys, TableLookupsTakeTheFirstRowOfEitherKey)

@@ -94,10 +94,14 @@ inline bool ConfirmationShown(const UnitScreen& s)
 }
 
 // A screenshot saved as name in the unit's host root and read back.
+inline bool TakeScreenshot(const std::string& root, const std::string& name, UnitScreen* s)
+{
+  const std::string path = root + "/" + name;
+  return Hostctl(root, "screenshot '" + path + "' >/dev/null") == 0 && ReadPng(path, s);
+}
 inline bool TakeScreenshot(const UnitProcess& unit, const std::string& name, UnitScreen* s)
 {
-  const std::string path = unit.root + "/" + name;
-  return unit.Hostctl("screenshot '" + path + "' >/dev/null") == 0 && ReadPng(path, s);
+  return TakeScreenshot(unit.root, name, s);
 }
 
 // The most common colour of a block, corners included: a pane's background under its overlay.
@@ -173,7 +177,7 @@ inline void GreyOut(UnitScreen* s, const std::vector<ScreenBox>& mask)
 // what failed. With ORNAX_UPDATE_GOLDEN=1 the screenshot becomes the new reference once two in a
 // row agree (and `keep` accepts it, when given: a bar that takes turns with another text), painted
 // grey outside the box and in the mask so that a reader sees what is not compared.
-inline std::string MatchGolden(const UnitProcess& unit, const std::string& golden, const std::string& name,
+inline std::string MatchGolden(const std::string& root, const std::string& golden, const std::string& name,
                                const ScreenBox& compared, const std::vector<ScreenBox>& mask, int seconds = 60,
                                const std::function<bool(const UnitScreen&)>& keep = {})
 {
@@ -186,7 +190,7 @@ inline std::string MatchGolden(const UnitProcess& unit, const std::string& golde
   if (!updating && !ReadPng(golden, &want)) return "cannot read " + golden;
   const bool same = Within(seconds, [&] {
     before = shot;
-    if (!TakeScreenshot(unit, name, &shot)) return false;
+    if (!TakeScreenshot(root, name, &shot)) return false;
     if (updating && keep && !keep(shot)) return false;
     const UnitScreen& b = updating ? before : want;
     if (shot.width != b.width || shot.height != b.height || shot.width == 0) return false;
@@ -197,7 +201,7 @@ inline std::string MatchGolden(const UnitProcess& unit, const std::string& golde
   });
   if (!same)
     return "the screen never matched " + golden + " (" + Differences(shot, updating ? before : want, inside) +
-           "); last in " + unit.root + "/" + name;
+           "); last in " + root + "/" + name;
   if (updating) {
     for (int y = 0; y < shot.height; y++)
       for (int x = 0; x < shot.width; x++)
@@ -210,11 +214,24 @@ inline std::string MatchGolden(const UnitProcess& unit, const std::string& golde
   return "";
 }
 
+inline std::string MatchGolden(const UnitProcess& unit, const std::string& golden, const std::string& name,
+                               const ScreenBox& compared, const std::vector<ScreenBox>& mask, int seconds = 60,
+                               const std::function<bool(const UnitScreen&)>& keep = {})
+{
+  return MatchGolden(unit.root, golden, name, compared, mask, seconds, keep);
+}
+
 // The same over the whole screen outside the mask.
+inline std::string MatchGolden(const std::string& root, const std::string& golden, const std::string& name,
+                               const std::vector<ScreenBox>& mask, int seconds = 60)
+{
+  return MatchGolden(root, golden, name, ScreenBox{0, 0, 1 << 20, 1 << 20}, mask, seconds);
+}
+
 inline std::string MatchGolden(const UnitProcess& unit, const std::string& golden, const std::string& name,
                                const std::vector<ScreenBox>& mask, int seconds = 60)
 {
-  return MatchGolden(unit, golden, name, ScreenBox{0, 0, 1 << 20, 1 << 20}, mask, seconds);
+  return MatchGolden(unit.root, golden, name, mask, seconds);
 }
 
 // One line of the buzzer journal (ROOT/dev/buzzer0): a tone of hz from ms on, or silence (hz 0).

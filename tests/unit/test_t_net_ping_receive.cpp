@@ -3,7 +3,7 @@
 // registers with A and shows A's sonar - its depth is A's bottom, found by A and by B in A's
 // pings, and follows it when A's bottom changes. A stopped: B's server monitor reports the loss
 // and B's discovery client asks for A again every second; A back: B shows A's sonar again
-// without a restart.
+// without a restart. Three units on a bridge: B's screen shows A's bottom while C watches A too.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "bridge_unit.h"
+#include "source_path.h"
 #include "unit_pair.h"
+#include "unit_screen.h"
 
 namespace {
 
@@ -41,7 +44,7 @@ std::vector<double> Depths(const std::string& log, const std::string& mark, size
 
 // B's own depth, logged with every ping-depth feedback to its server (each twelfth ping of the
 // stream): read afterwards, to see it never went back to its own bottom.
-const char CLIENT_DEPTH[] = "T_N_PING_bHandleDataRecieve: depth ";
+const char CLIENT_DEPTH[] = "T_NET_PING_RECEIVE_vSendDepthToPingToServer: depth ";
 
 // Waits until the depth a unit shows ('IDEP', metres) lies within 1 m of metres.
 bool WaitForDepth(const unit_pair::UnitPair& pair, const char* unit, double metres, int seconds)
@@ -105,6 +108,64 @@ TEST(SonarShareUnits, AUnitShowsTheSonarOfTheUnitItChoseAndTakesItAgainAfterASto
   EXPECT_NE(after.find("T_SLP_CLIENT_vShowDialog: dialog 10 for unit 00010051"), std::string::npos) << after;
   EXPECT_EQ(pair.Log("b").find("runtime error"), std::string::npos);
   EXPECT_EQ(pair.Log("a").find("runtime error"), std::string::npos);
+}
+
+// What of the reviewed picture holds whatever the water shows: the depth scale's figures (white
+// inside their boxes; the boxes themselves are see-through, so their shade follows the water) and
+// the colour bar at the right edge. The water, the bottom and the notes at the lower left change
+// with the pings and the beam.
+const std::vector<unit_run::ScreenBox> kScaleFigures = {
+    {742, 0, 765, 24}, {749, 109, 765, 128}, {748, 229, 765, 248}, {748, 349, 765, 368}};
+const unit_run::ScreenBox kColourBar = {768, 0, 799, 479};
+
+bool ScaleAndBarAsReviewed(const unit_run::UnitScreen& shot, const unit_run::UnitScreen& want)
+{
+  static const unsigned char white[3] = {255, 255, 255};
+  if (shot.width != want.width || shot.height != want.height || shot.width != 800) return false;
+  for (const unit_run::ScreenBox& b : kScaleFigures)
+    for (int y = b.y0; y <= b.y1; y++)
+      for (int x = b.x0; x <= b.x1; x++)
+        if (shot.Same(x, y, white) != want.Same(x, y, white)) return false;
+  for (int y = kColourBar.y0; y <= kColourBar.y1; y++)
+    for (int x = kColourBar.x0; x <= kColourBar.x1; x++)
+      if (!shot.Same(x, y, want.at(x, y))) return false;
+  return true;
+}
+
+TEST(SonarShareScreenUnit, TheUnitThatChoseAnothersSonarShowsItsBottomWhileAThirdWatchesItToo)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("korvel-hostctl")) GTEST_SKIP() << "unit not built";
+  if (!net_bridge::Available()) GTEST_SKIP() << "no network namespaces or tshark here";
+  net_bridge::Bridge net(3);
+  ASSERT_TRUE(net.Up());
+  const std::string a = std::to_string(0x010052);  // A's id, from 127.82.0.1
+  // Flat bottoms without noise.
+  net_bridge::Unit units[3] = {{net, 0, "SSTS=1", "transducer=1 depth_m=10 noise=0"},
+                               {net, 1, "SSTS=1 SN2D=" + a, "transducer=1 depth_m=30 noise=0"},
+                               {net, 2, "SSTS=1 SN2D=" + a, "transducer=1 depth_m=40 noise=0"}};
+  for (const net_bridge::Unit& u : units) {
+    ASSERT_GT(u.pid, 0);
+    ASSERT_TRUE(unit_run::Within(90, [&] {
+      const std::string v = u.Item("ITXD");
+      return v == "0" || v == "1";
+    })) << u.Log();
+    EXPECT_EQ(unit_run::Hostctl(u.root, "key exit tap >/dev/null"), 0);
+  }
+  ASSERT_TRUE(unit_run::Within(240, [&] { return units[1].DepthNear(10) && units[2].DepthNear(10); }))
+      << units[1].Item("IDEP") << " " << units[2].Item("IDEP");
+  // The reviewed picture (clear water at 10 m, the scale to 12 m) was taken on B; its grey boxes
+  // mark what changes with time; of the rest only the figures and the bar are compared.
+  const std::string golden = source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/sonarview/unit_remote_sonar.png";
+  unit_run::UnitScreen want, shot;
+  ASSERT_TRUE(unit_run::ReadPng(golden, &want)) << golden;
+  EXPECT_TRUE(unit_run::Within(120, [&] {
+    return unit_run::TakeScreenshot(units[1].root, "remote_sonar.png", &shot) && ScaleAndBarAsReviewed(shot, want);
+  })) << "B's scale or colour bar is not the reviewed one; last in " << units[1].root << "/remote_sonar.png";
+  // Under 10 m the newest columns, at the right, hold A's bottom echo.
+  ASSERT_TRUE(unit_run::TakeScreenshot(units[1].root, "bottom.png", &shot));
+  const auto under = unit_run::Dominant(shot, 700, 410, 760, 450);
+  EXPECT_FALSE(under[0] == 255 && under[1] == 255 && under[2] == 255) << "no bottom under 10 m; in " << units[1].root;
+  EXPECT_TRUE(units[2].DepthNear(10)) << units[2].Item("IDEP");
 }
 
 }  // namespace

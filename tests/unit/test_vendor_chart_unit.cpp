@@ -215,8 +215,10 @@ TEST(VendorChartUnit, TheHarbourCardAtNightTurnedAndWithLargeSymbols)
 
 // INFO on the chart view over the harbour card (no cursor) opens the "Chart Info" menu; its
 // first item "Nearest Port" finds the card's port in its port-services table: the cursor goes
-// there ('ICLT'/'ICLN' the port's chart metres) and "Chart Info" lists the port's position (the
-// reviewed golden unit_vendor_nearest_port, outside the readouts and the "Simulation" bar); its
+// there ('ICLT'/'ICLN' the port's chart metres), the port's "Port Info" menu offers its pilot
+// book, and its "Port Information" lists the port's position, the chart's object there and the
+// port with its services (the reviewed golden unit_vendor_nearest_port, outside the readouts
+// and the "Simulation" bar); its
 // second, "Nearest Tide Station", puts the cursor on the card's tide station.
 TEST(VendorChartUnit, NearestPortAndTideStationPutTheCursorOnTheCardsSites)
 {
@@ -242,6 +244,11 @@ TEST(VendorChartUnit, NearestPortAndTideStationPutTheCursorOnTheCardsSites)
     return abs(atoi(st["ICLT"].c_str()) - port.y) <= 2 && abs(atoi(st["ICLN"].c_str()) - port.x) <= 2;
   })) << "the cursor at the port " << port.y << " " << port.x << ": " << unit.Status("ICLT ICLN")["ICLT"] << " "
       << unit.Status("ICLT ICLN")["ICLN"];
+  // the port has a pilot-book page: its "Port Info" menu comes first, and its first item,
+  // "Port Information", lists the port
+  ASSERT_TRUE(unit_run::Within(30, [&] { return unit.Status("CMNU")["CMNU"] != menu; })) << "the Port Info menu" << unit.Log();
+  const std::string portMenu = unit.Status("CMNU")["CMNU"];
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("CMNU")["CMNU"] != portMenu; })) << "Port Information" << unit.Log();
   // the list's gold frame
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "list.png", &s, 60, [](const unit_run::UnitScreen& t) {
     static const unsigned char gold[3] = {255, 186, 33};
