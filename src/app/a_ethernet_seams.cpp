@@ -1,9 +1,11 @@
 // The Ethernet task's calls into the ping task, the transducer tables, the sonar history, the
-// temperature task, the NMEA code, the alarm task, the gateway broadcast task and the info panel,
-// and the menu task's question whether the network-source screen is up, installed at start-up: a static
-// registration, so that the unit has them before its first task runs.
+// temperature task, the NMEA code, the alarm task, the gateway broadcast task, the navigation
+// and Bluetooth tasks and the info panel, and the menu task's question whether the
+// network-source screen is up, installed at start-up: a static registration, so that the unit
+// has them before its first task runs.
 #include "h_memory.h"
 #include "nmea2ksource.h"
+#include "t_btnc_nbr.h"
 #include "t_ethbcast.h"
 #include "t_ethernet_calls.h"
 #include "t_fcidserver.h"
@@ -15,6 +17,7 @@
 #include "t_n_ping_net.h"
 #include "t_nmea.h"
 #include "t_nav_edit.h"
+#include "t_nav_views.h"
 #include "t_nmea_settings.h"
 #include "t_temp.h"
 #include "s_transducer.h"
@@ -35,6 +38,11 @@ static void s_raiseAlarm(U32 u32Priority, const char* pcText)
   p->InitialToneID = TONE_GENERAL_ALERT;
   p->ReminderToneID = TONE_USE_CUSTOM;
   if (L_MBOX_Send(M_ALARM, &p->header.msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(p);
+}
+
+static BOOLEAN s_bNetworkClientConnected(U16 u16Index)
+{
+  return U_PING_eGetNetworkClientState(u16Index) == NETWORK_CLIENT_STATE_CONNECTED ? TRUE : FALSE;
 }
 
 static const T_ETHERNET_CALLS s_ethernetCalls = {
@@ -68,6 +76,9 @@ static const T_ETHERNET_CALLS s_ethernetCalls = {
     nullptr,  // no radar yet: the unit list lists none
     S_TRANSDUCER_vUpdateChirpConfigMenu,
     T_NMEA_u32GetExternalDataTimeout,
+    T_BTNC_bQuandelPaired,
+    T_NAV_vEnableSonar360Displays,
+    s_bNetworkClientConnected,
 };
 
 [[maybe_unused]] static const bool s_bInstalled =

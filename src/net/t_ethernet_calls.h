@@ -1,8 +1,9 @@
 // The calls the Ethernet task makes into the libraries above the unit network (the ping task,
-// the transducer tables, the sonar history, the temperature task, the NMEA code, the alarm task
-// and the gateway broadcast task). The unit installs them from src/app at start-up; a test installs recorders. A call
-// whose slot is empty (or before anything is installed) does nothing and gives FALSE, 0 or
-// NULL, so that the source lists work without those libraries.
+// the transducer tables, the sonar history, the temperature task, the NMEA code, the alarm task,
+// the gateway broadcast task, the navigation task and the Bluetooth task). The unit installs
+// them from src/app at start-up; a test installs recorders. A call whose slot is empty (or
+// before anything is installed) does nothing and gives FALSE, 0 or NULL, so that the source
+// lists work without those libraries.
 #pragma once
 
 #include "gmsg_address.h"
@@ -60,6 +61,12 @@ typedef struct {
   void (*pfnUpdateChirpConfigMenu)(void);
   // NMEA: the external receiver's ticks without data.
   U32 (*pfnExternalDataTimeout)(void);
+  // Bluetooth task: a downrigger controller is paired with this unit.
+  BOOLEAN (*pfnQuandelPaired)(void);
+  // Navigation task: the 360 views on or off; ping task: the network client of a sonar index
+  // (0 2-D, 1 DI, 2 SI, 3 360) is connected to its server.
+  void (*pfnEnableSonar360Displays)(BOOLEAN bEnable);
+  BOOLEAN (*pfnNetworkClientConnected)(U16 u16Index);
 } T_ETHERNET_CALLS;
 
 // Installs the table (kept by pointer; NULL empties it). Call before the Ethernet task starts.

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <string>
 
 #include "gsocket.h"
@@ -43,7 +45,7 @@ const U32 servicePorts[SERVICE_TYPE_COUNT] = {50688, 50688, 50688, 50688, 50560,
 const char* const olderSonarNames[3] = {"sonar2DStream", "sonarDIStream", "sonarSIStream"};
 static const char* const s_olderSonarNamesFull[3] = {"service:sonar2DStream", "service:sonarDIStream",
                                                       "service:sonarSIStream"};
-enum { SONAR_PORT = 50688, NAV_PORT = 50816, RADAR_PORT = 50112, MODEL_ID = 119 };
+enum { SONAR_PORT = 50688, NAV_PORT = 50816, RADAR_PORT = 50112, BLUETOOTH_PORT = 51008, MODEL_ID = 119 };
 // Multicast sources of the unit network's table.
 enum { SRC_2D = 0, SRC_DI = 1, SRC_SI = 2, SRC_360 = 3, SRC_RADAR = 7, SRC_CHIRP = 8, SRC_CHIRP_DI = 9, SRC_CHIRP_SI = 10 };
 
@@ -68,10 +70,18 @@ std::string T_SLP_CLIENT_sCommonHead(const char* pcName, const char* pcModelText
 
 // ---- Task state ----
 
-static BOOLEAN networkIsUp = FALSE, servicesRegistered = FALSE, bReregister = FALSE;
+// The network's state is also read by the tasks that ask for connections and re-announce the
+// anchor master.
+static std::atomic<BOOLEAN> networkIsUp{FALSE};
+static BOOLEAN servicesRegistered = FALSE, bReregister = FALSE;
 static U32 u32LastRegistrationTime = 0;
 static SERVICE_HANDLE s_hServiceHandle = nullptr;
 static BOOLEAN s_bNavigationSharingEnabled = FALSE, s_bRadarMasterRegistered = FALSE;
+// The anchor and downrigger master functions have run (their results); the anchor's flag is
+// also set by the pairing tasks, under s_masterLock with the function's own flag.
+static BOOLEAN s_bVarekMasterRegistered = FALSE, s_bQuandelMasterRegistered = FALSE;
+static std::mutex s_masterLock;
+static bool s_bShutDown = false;  // under s_masterLock: the task withdraws everything for good
 static U32 s_u32Zorb360Mode = 0;
 static BOOLEAN s_bFirstReadyPassed = FALSE, bSendOnce = FALSE;
 static TIMER_INFO *s_pPollTimer = nullptr, *pNetworkDownTimer = nullptr;
@@ -114,18 +124,22 @@ static bool s_ownAddress(U32 port, GMSG_ADDRESS* pAddress)
   return true;
 }
 
-static bool s_register(const char* service, const char* instance, U32 port, const std::string& attrs)
+// Registration and withdrawal through a handle (the task's own unless another is given).
+static bool s_register(const char* service, const char* instance, U32 port, const std::string& attrs,
+                       SERVICE_HANDLE h = nullptr)
 {
+  if (!h) h = s_hServiceHandle;
   GMSG_ADDRESS a;
-  if (!networkIsUp || !s_hServiceHandle || !s_ownAddress(port, &a)) return false;
-  return SERVICE_bRegister(s_hServiceHandle, service, instance, &a, attrs.c_str()) != FALSE;
+  if (!networkIsUp || !h || !s_ownAddress(port, &a)) return false;
+  return SERVICE_bRegister(h, service, instance, &a, attrs.c_str()) != FALSE;
 }
 
-static bool s_unregister(const char* service, const char* instance, U32 port)
+static bool s_unregister(const char* service, const char* instance, U32 port, SERVICE_HANDLE h = nullptr)
 {
+  if (!h) h = s_hServiceHandle;
   GMSG_ADDRESS a;
-  if (!s_hServiceHandle || !s_ownAddress(port, &a)) return false;
-  return SERVICE_bUnregister(s_hServiceHandle, service, instance, &a) != FALSE;
+  if (!h || !s_ownAddress(port, &a)) return false;
+  return SERVICE_bUnregister(h, service, instance, &a) != FALSE;
 }
 
 // ---- This unit's services ----
@@ -353,6 +367,37 @@ bool RegisterRadar(const Identity& id, const std::string& group)
                     id.Common() + ",(multicastaddress=" + group + "),(unitState=" + unitState + ")");
 }
 
+// The anchor and downrigger masters: announced while the condition holds (an anchor connected
+// by Bluetooth, 'IBTT'; a downrigger controller paired), withdrawn when it no longer does; a
+// failed withdrawal keeps the flag, so the next pass withdraws again. Always TRUE.
+struct MasterService {
+  const char* service;
+  bool registered;
+};
+MasterService s_varekMaster = {"varekMaster", false}, s_quandelMaster = {"quandelMaster", false};
+
+bool RegisterMaster(MasterService& m, bool condition, const Identity& id, SERVICE_HANDLE h)
+{
+  if (condition) {
+    if (s_register(m.service, "base", BLUETOOTH_PORT, id.Common(), h)) m.registered = true;
+  } else if (m.registered && s_unregister(m.service, "base", BLUETOOTH_PORT, h)) {
+    m.registered = false;
+  }
+  return true;
+}
+
+// Under s_masterLock.
+bool RegisterVarekMasterService(const Identity& id, SERVICE_HANDLE h = nullptr)
+{
+  return RegisterMaster(s_varekMaster, s_flag(FCC("IBTT")), id, h);
+}
+
+bool RegisterQuandelMasterService(const Identity& id)
+{
+  const T_ETHERNET_CALLS* c = T_ETHERNET_pCalls();
+  return RegisterMaster(s_quandelMaster, c->pfnQuandelPaired && c->pfnQuandelPaired(), id, nullptr);
+}
+
 bool RegisterAllServices(void)
 {
   const Identity id = s_identity();
@@ -365,10 +410,17 @@ bool RegisterAllServices(void)
   ok = RegisterNavigation(id) && ok;
   ok = RegisterClient(id) && ok;
   if (!s_bRadarMasterRegistered && RadarAliasAddress()) s_bRadarMasterRegistered = RegisterRadar(id, s_group(SRC_RADAR));
-  return ok;
+  {
+    std::lock_guard<std::mutex> hold(s_masterLock);
+    s_bVarekMasterRegistered = RegisterVarekMasterService(id);
+  }
+  s_bQuandelMasterRegistered = RegisterQuandelMasterService(id);
+  return ok && s_bVarekMasterRegistered && s_bQuandelMasterRegistered;
 }
 
 }  // namespace
+
+BOOLEAN T_SLP_CLIENT_registerAllServices(void) { return RegisterAllServices() ? TRUE : FALSE; }
 
 void T_SLP_CLIENT_unregisterAllServices(void)
 {
@@ -381,7 +433,27 @@ void T_SLP_CLIENT_unregisterAllServices(void)
   s_b360Registered = bExternalRegistered = bInternalRegistered = false;
   bTransducerRegistered = bPaddleWheelRegistered = bNavigationRegistered = bClientRegistered = false;
   s_bRadarMasterRegistered = FALSE;
+  {
+    std::lock_guard<std::mutex> hold(s_masterLock);
+    s_varekMaster.registered = s_quandelMaster.registered = false;
+    s_bVarekMasterRegistered = FALSE;
+  }
+  s_bQuandelMasterRegistered = FALSE;
   servicesRegistered = FALSE;
+}
+
+// Called by the tasks that change the anchor's pairing or connection: announces or withdraws
+// the anchor master at once, through a handle of the caller's own (the task's may be searching).
+void T_SLP_CLIENT_vUpdateVarekService(void)
+{
+  const Identity id = s_identity();
+  SERVICE_HANDLE h = SERVICE_hOpenServiceHandle();
+  if (!h) return;
+  {
+    std::lock_guard<std::mutex> hold(s_masterLock);
+    if (!s_bShutDown) s_bVarekMasterRegistered = RegisterVarekMasterService(id, h);
+  }
+  SERVICE_vCloseServiceHandle(h);
 }
 
 // The navigation update over the whole global directory.
@@ -575,6 +647,8 @@ void T_SLP_CLIENT_vPollTick(void)
   } else if (RadarAliasAddress() && !s_bRadarMasterRegistered) {
     s_bRadarMasterRegistered = RegisterRadar(s_identity(), s_group(SRC_RADAR));
   }
+  std::lock_guard<std::mutex> hold(s_masterLock);
+  if (!s_bVarekMasterRegistered && s_flag(FCC("IBTT"))) s_bVarekMasterRegistered = RegisterVarekMasterService(s_identity());
 }
 
 static void s_handleNewData(const MESSAGE_NEW_DATA* m)
@@ -652,6 +726,10 @@ void T_SLP_CLIENT_vMain(void)
     while (RTXCMSG* m = L_MBOX_Receive(M_SLPCLIENT)) {
       GENERIC_MESSAGE* g = (GENERIC_MESSAGE*)m;
       if (g->Cmd == CMD_ID_SHUTDOWN) {
+        {
+          std::lock_guard<std::mutex> hold(s_masterLock);
+          s_bShutDown = true;
+        }
         if (servicesRegistered && T_ETHERNET_bIsAddressReady()) T_SLP_CLIENT_unregisterAllServices();
         SERVICE_vCloseServiceHandle(s_hServiceHandle);
         s_hServiceHandle = nullptr;

@@ -122,6 +122,12 @@ U32 T_SLP_CLIENT_u32NowMs(void);
 
 // One poll tick (the task's one-second timer); the task's mail.
 void T_SLP_CLIENT_vPollTick(void);
+// One registration pass: announces or withdraws each of this unit's services as its condition
+// now holds; TRUE when every registration the pass needed succeeded.
+BOOLEAN T_SLP_CLIENT_registerAllServices(void);
 // Withdraws every registered service (shutdown).
 void T_SLP_CLIENT_unregisterAllServices(void);
+// Announces this unit as the anchor master while an anchor is connected to it by Bluetooth
+// ('IBTT'), or withdraws it; called by the tasks that change the anchor's connection.
+void T_SLP_CLIENT_vUpdateVarekService(void);
 void T_SLP_CLIENT_vMain(void);

@@ -152,7 +152,15 @@ void UpdateGeneric(U32 sourceType, const ServiceDirectoryType* dir, BOOLEAN bAdd
       H_DATABASE_bUpdateValueU32(FCC("IMSS"), 1, P_NORMAL);  // a 360 sweeping-sonar unit is on the network
     }
     if (sourceType == NETSRC_SONAR_360 && c3 == 38) s_u32SweepingMac = id;
-    if (sourceType == NETSRC_SONAR_SI && c3 == 16) continue;  // served through the 360 client
+    if (sourceType == NETSRC_SONAR_SI && c3 == 16) {
+      // The 360 transducer serving the side-looking view: the 360 views go off, and the SI offer
+      // stands only while this unit's 360 client is connected.
+      const T_ETHERNET_CALLS* calls = T_ETHERNET_pCalls();
+      if (calls->pfnEnableSonar360Displays) calls->pfnEnableSonar360Displays(FALSE);
+      if (calls->pfnNetworkClientConnected && calls->pfnNetworkClientConnected(NETSRC_SONAR_360))
+        T_ETHERNET_vAddNetSource(&o);
+      continue;
+    }
     if (c3 == 2) continue;
     std::string svc;
     list.Attr("service", &svc);

@@ -11,6 +11,7 @@
 #include "h_database.h"
 #include "h_memory.h"
 #include "hp_path.h"
+#include "t_ethernet_calls.h"
 #include "t_ethernet_sources.h"
 #include "t_slp_client.h"
 #include "t_slp_client_connect.h"
@@ -18,11 +19,22 @@
 #include "u_service_directory.h"
 
 
+// A model that supports every beam, with its 360 client connected: every sonar offer a list
+// can make is made.
+static U32 s_allBeams(void) { return 0xFFFFFFFFu; }
+static void s_360Displays(BOOLEAN) {}
+static BOOLEAN s_connected(U16) { return TRUE; }
+
 static void s_setUp(void)
 {
   static bool done = false;
   if (done) return;
   done = true;
+  static T_ETHERNET_CALLS calls = {};
+  calls.pfnSupportedBeams = s_allBeams;
+  calls.pfnEnableSonar360Displays = s_360Displays;
+  calls.pfnNetworkClientConnected = s_connected;
+  T_ETHERNET_vSetCalls(&calls);
   fuzz_support::InitServices();
   HP_SetRoot(test_support::MakeTempDir("fuzz-slp-offers").c_str());
   H_DATABASE_vInit();

@@ -70,6 +70,7 @@ const T_ETHERNET_CALLS kRecorders = {
     RecSwitchLocal, RecSwitchNetwork, nullptr, RecName, RecFrequency, RecBeams, RecSources, RecComposite, nullptr,
     RecTemp,        RecRegister,      RecUnregister, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     nullptr,        nullptr,          nullptr,       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr,        nullptr,          nullptr,
 };
 
 U32 Item(const char (&key)[5], U32 fallback = 0xDEADBEEF)

@@ -24,11 +24,17 @@ namespace {
 U32 g_nowMs = 1000;
 U32 Now(void) { return g_nowMs; }
 U32 Supported(void) { return 0x6003; }
+std::vector<int> g_360Displays;  // what the 360 views were switched to
+bool g_360ClientConnected = false;
+void Enable360(BOOLEAN on) { g_360Displays.push_back(on); }
+BOOLEAN ClientConnected(U16 index) { return index == 3 && g_360ClientConnected; }
 
 T_ETHERNET_CALLS Calls()
 {
   T_ETHERNET_CALLS c = {};
   c.pfnSupportedBeams = Supported;
+  c.pfnEnableSonar360Displays = Enable360;
+  c.pfnNetworkClientConnected = ClientConnected;
   return c;
 }
 const T_ETHERNET_CALLS kCalls = Calls();
@@ -163,6 +169,31 @@ TEST_F(SlpClient, SideLookingTransducersGiveTheirOffersByTheirSets)
   // Beams that share nothing with this model's: no offer.
   Apply({Sonar("sonar360Stream", 38, 0x0100, "00:00:00:00:00:08")}, TRUE);
   EXPECT_TRUE(Entries(3).empty());
+}
+
+TEST_F(SlpClient, AnSiListOfThe360TransducerTurnsThe360ViewsOffAndIsOfferedOnlyThroughAConnected360Client)
+{
+  // CHIRP announced, yet the offer takes no CHIRP flag; no derived DI offer either way.
+  const std::string si16 = Sonar("sonarSIChirpStream", 16, 0x0003);
+  g_360Displays.clear();
+  g_360ClientConnected = false;
+  Apply({si16}, TRUE);
+  EXPECT_EQ(g_360Displays, std::vector<int>{0});
+  EXPECT_TRUE(Entries(2).empty());
+  EXPECT_TRUE(Entries(1).empty());
+  g_360ClientConnected = true;
+  Apply({si16}, TRUE);
+  EXPECT_EQ(g_360Displays, (std::vector<int>{0, 0}));
+  auto e = Entries(2);
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0]->eCol3Val, 16u);
+  EXPECT_EQ(e[0]->eCol4Val, 0x0003u);
+  EXPECT_FALSE(e[0]->bChirpCapable);
+  EXPECT_TRUE(Entries(1).empty());
+  // Beams this model lacks: nothing at all, the views left as they are.
+  Apply({Sonar("sonarSIChirpStream", 16, 0x0100, "00:00:00:00:00:09")}, TRUE);
+  EXPECT_EQ(g_360Displays.size(), 2u);
+  EXPECT_EQ(Entries(2).size(), 1u);
 }
 
 TEST_F(SlpClient, GpsAndTemperatureListsBecomeOffersAndMissingAttributesTakeTheirDefaults)
