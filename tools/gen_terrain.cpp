@@ -697,6 +697,7 @@ bool Write(const std::string& chartsDir, const Options& o, std::string* error)
 {
   const std::string dir3d = chartsDir + "/3D/";
   if (!MakeDir(chartsDir) || !MakeDir(dir3d)) return *error = "cannot make " + dir3d, false;
+  if (o.wideTile && o.supertiles) return *error = "no wide tile with supertiles", false;
   const int count = o.tilesX * o.tilesY;
   std::vector<TileRow> tiles((size_t)count);
   std::vector<SuperRow> supers;
@@ -731,6 +732,14 @@ bool Write(const std::string& chartsDir, const Options& o, std::string* error)
       row.recordOffset = (uint32_t)superFiles[(size_t)q].size();
       superFiles[(size_t)q].insert(superFiles[(size_t)q].end(), rec.bytes.begin(), rec.bytes.end());
     }
+  if (o.wideTile) {
+    const Record rec = TileRecord(0, 0, count, TileName(count), o.textureSide);
+    TileRow row = tiles[0];
+    row.name = TileName(count), row.dataSize = (int)rec.bytes.size();
+    row.west = W + kWideTileEast, row.east = W + kWideTileEast + 100, row.south = H / 2 - kWideTileReach, row.north = H / 2 + kWideTileReach;
+    tiles.push_back(row);
+    if (!WriteFile(dir3d + row.name + ".dam", rec.bytes)) return *error = "cannot write " + row.name, false;
+  }
   for (size_t q = 0; q < superFiles.size(); q++)
     if (!WriteFile(dir3d + supers[q + 1].name + ".tdm", superFiles[q])) return *error = "cannot write a supertile", false;
   const Bytes d = Descriptor("DNV200a0", kOriginX - kMargin, kOriginY - kMargin, kOriginX + W + kMargin,
@@ -755,7 +764,7 @@ TextureLink LinkOf(const Options& o, int level, int tx, int ty)
 
 Bytes TextureLinks(const Options& o)
 {
-  const int count = o.tilesX * o.tilesY, levels = 2;
+  const int lake = o.tilesX * o.tilesY, count = lake + (o.wideTile ? 1 : 0), levels = 2;
   Bytes b;
   Put32(b, levels), Put32(b, count);
   for (int l = 1; l <= 5; l++) Put32(b, l <= levels ? 28 + (uint32_t)(l - 1) * count * 32 : 0);
@@ -770,6 +779,7 @@ Bytes TextureLinks(const Options& o)
         Bytes rect;
         for (int v : {k.left, k.top, k.width, k.height}) Put32(rect, (uint32_t)v);
         memcpy(&b[at + 16], rect.data(), 16);
+        if (o.wideTile && tx == 0 && ty == 0) memcpy(&b[table + (size_t)lake * 32], &b[at], 32);
       }
   }
   return b;

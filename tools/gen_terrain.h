@@ -29,7 +29,14 @@ struct Options {
   int tilesX = 8, tilesY = 4;
   bool supertiles = false;  // tiles in ".tdm" files grouped by 2 x 2 quarters, after an empty supertile
   int textureSide = kTextureSide;  // texels of a tile texture's side (the 3-D view's are 512)
+  // One more tile (number tilesX x tilesY, after the lake's, its record and links those of tile
+  // (0, 0)): a strip just east of the lake (kWideTileEast metres beyond its east edge, 100 m
+  // wide), reaching kWideTileReach metres north and south of the lake's middle, so that a view
+  // centre over the lake lies beyond the far rings of the tile order from both its ends. Not with
+  // supertiles.
+  bool wideTile = false;
 };
+constexpr double kWideTileReach = 20480, kWideTileEast = 100;
 
 // Height of the lake in metres at dataset coordinates, and as the tiles hold it (damFixed,
 // 1/8 m, at grid points).

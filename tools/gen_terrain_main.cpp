@@ -1,5 +1,6 @@
-// ornax-gen-terrain <charts directory> [name] [--supertiles] [--texture-side N]: writes a terrain
-// dataset there (the 3-D chart view's cards take 512 texels a texture side).
+// ornax-gen-terrain <charts directory> [name] [--supertiles] [--texture-side N] [--wide-tile]:
+// writes a terrain dataset there (the 3-D chart view's cards take 512 texels a texture side);
+// --wide-tile adds a tile east of the lake reaching 20 km north and south.
 // ornax-gen-terrain --block-seeds <directory>: writes inputs of the terrain block fuzz target
 // there, each a kind byte (0 node records, 1 node records with normals, 2 JPEG, 3 JPEG 2000,
 // 4 zlib, 5 first-generation records) and its bytes.
@@ -57,13 +58,15 @@ int main(int argc, char** argv)
     return 1;
   }
   if (argc < 2) {
-    fprintf(stderr, "usage: %s <charts directory> [name] [--supertiles] [--texture-side N] | --block-seeds <directory>\n", argv[0]);
+    fprintf(stderr, "usage: %s <charts directory> [name] [--supertiles] [--texture-side N] [--wide-tile] | --block-seeds <directory>\n", argv[0]);
     return 2;
   }
   gen_terrain::Options o;
   for (int i = 2; i < argc; i++) {
     if (strcmp(argv[i], "--supertiles") == 0) {
       o.supertiles = true;
+    } else if (strcmp(argv[i], "--wide-tile") == 0) {
+      o.wideTile = true;
     } else if (strcmp(argv[i], "--texture-side") == 0 && i + 1 < argc) {
       o.textureSide = atoi(argv[++i]);
       if (o.textureSide < 8 || o.textureSide > 512) {

@@ -1,7 +1,8 @@
 // ornax-gen-vendorchart: writes vendor chart files. --out FILE writes the sample card's chart
 // file; --card DIR writes it as DIR/VAVUDIZIZ/CHARTS/SAMPLE.nv2, the card layout the chart task
 // scans, with --twins each broken twin beside it (BRK<name>.nv2), and with --search the search
-// card (SEARCH.nv2), and with --harbour the harbour card (HARBOUR.nv2).
+// card (SEARCH.nv2), and with --harbour the harbour card (HARBOUR.nv2), and with --photos its
+// aerial photos (HARBOUR.AP and TOPDOWN/).
 #include <stdio.h>
 #include <string.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "gen_vendorchart.h"
+#include "gen_vendorchart_photos.h"
 
 static bool s_write(const std::string& path, const vendorchart::Bytes& b)
 {
@@ -21,20 +23,21 @@ static bool s_write(const std::string& path, const vendorchart::Bytes& b)
 int main(int argc, char** argv)
 {
   std::string out, card;
-  bool twins = false, search = false, harbour = false;
+  bool twins = false, search = false, harbour = false, photos = false;
   for (int i = 1; i < argc; i++) {
     if (!strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
     else if (!strcmp(argv[i], "--card") && i + 1 < argc) card = argv[++i];
     else if (!strcmp(argv[i], "--twins")) twins = true;
     else if (!strcmp(argv[i], "--search")) search = true;
     else if (!strcmp(argv[i], "--harbour")) harbour = true;
+    else if (!strcmp(argv[i], "--photos")) photos = true;
     else {
-      fprintf(stderr, "usage: ornax-gen-vendorchart --out FILE | --card DIR [--twins] [--search] [--harbour]\n");
+      fprintf(stderr, "usage: ornax-gen-vendorchart --out FILE | --card DIR [--twins] [--search] [--harbour] [--photos]\n");
       return 2;
     }
   }
   if (out.empty() && card.empty()) {
-    fprintf(stderr, "usage: ornax-gen-vendorchart --out FILE | --card DIR [--twins] [--search] [--harbour]\n");
+    fprintf(stderr, "usage: ornax-gen-vendorchart --out FILE | --card DIR [--twins] [--search] [--harbour] [--photos]\n");
     return 2;
   }
   if (!out.empty() && !s_write(out, vendorchart::SampleCard())) return 1;
@@ -44,6 +47,12 @@ int main(int argc, char** argv)
     if (!s_write(dir + "SAMPLE.nv2", vendorchart::SampleCard())) return 1;
     if (search && !s_write(dir + "SEARCH.nv2", vendorchart::SearchCard())) return 1;
     if (harbour && !s_write(dir + "HARBOUR.nv2", vendorchart::HarbourCard())) return 1;
+    if (photos) {
+      std::string error;
+      std::filesystem::create_directories(dir + "TOPDOWN");
+      if (!s_write(dir + "HARBOUR.AP", vendorchart::HarbourAerialPhotoFile())) return 1;
+      if (!vendorchart::WriteHarbourAerialPhotos(dir + "TOPDOWN", &error)) return fprintf(stderr, "%s\n", error.c_str()), 1;
+    }
     if (twins)
       for (const std::string& n : vendorchart::BrokenNames())
         if (!s_write(dir + "BRK" + n + ".nv2", vendorchart::BrokenCard(n))) return 1;

@@ -281,7 +281,8 @@ void T_NAV_GROUP_vRemoveItemConfirm(void)
   const BOOLEAN removed = w != NAV_LINK_NONE && T_NAV_GROUP_DATA_bRemoveLink(g.u16CurrentEditGroupID, w);
   if (removed && g.u32GroupEditUndoListCount < NAV_GROUP_LIST_MAX)
     g.au32GroupEditUndoList[g.u32GroupEditUndoListCount++] = 0x80000000u | w;
-  T_NAV_GROUP_DATA_vScanGroupForGarbageCollection((U16)T_NAV_GROUP_DATA_nGetRootGroup());
+  // No garbage collection here: an item the edited group alone held would go, and "Exit and
+  // Discard?" could not link it again. The manager collects when it closes.
   T_NAV_GROUP_vReenterCurrent(NAV_LINK_NONE);
   L_MUTEX_Unlock(RES_NAV_DATA);
 }

@@ -16,6 +16,8 @@
 #include "t_chart_load.h"
 #include "t_chart_readb.h"
 #include "u_chart_generic_brenmar.h"
+#include "u_menu.h"
+#include "u_wstring.h"
 #include "vendor_files_fake.h"
 
 using namespace chart_test;

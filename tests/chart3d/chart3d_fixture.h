@@ -48,7 +48,7 @@ inline void GenerateCard(const std::string& dir, const gen_terrain::Options& o, 
 inline void WriteCard(int slot, gen_terrain::Options o, bool photos = false)
 {
   const std::string key = o.name + "_" + std::to_string(o.tilesX) + "x" + std::to_string(o.tilesY) + "_" +
-                          std::to_string(o.textureSide) + (photos ? "_photos" : "");
+                          std::to_string(o.textureSide) + (o.wideTile ? "_wide" : "") + (photos ? "_photos" : "");
   const std::string cache = g_root + "/cards/" + key + "/";
   if (!std::filesystem::exists(cache)) GenerateCard(cache, o, photos);
   const std::string dir = RealDir(ChartsDir(slot));

@@ -182,6 +182,25 @@ TEST_F(TileOrder, RingsNearestFirstAndAnUnchangedSetKeepsItsOrder)
   EXPECT_EQ(g_C3D.nLastNumTiles, 0);
 }
 
+// The lake with one more tile east of it reaching 20 km north and south: listed over the view's
+// rectangle, but of ring 10 from a centre over the lake, so the order leaves it out.
+TEST_F(TileOrder, ATileOfRingEightOrMoreIsNotDrawn)
+{
+  gen_terrain::Options o;
+  o.wideTile = true;
+  Ready(LakePoint(2048, 1024), o);
+  ASSERT_TRUE(T_CHART_3D_bSetUpFrame());
+  const U32 wide = (U32)(o.tilesX * o.tilesY);
+  DamRect r;
+  ASSERT_EQ(GetTileExtents((int)wide, &r), 1);
+  EXPECT_LT(r.south, 1024 - 16384);
+  EXPECT_GT(r.north, 1024 + 16384);
+  EXPECT_EQ(g_C3D.nLastNumTiles, 33) << "the wide tile listed";
+  const S32 n = Top()->nNumTiles;
+  EXPECT_EQ(n, 32);
+  EXPECT_EQ(std::count(g_C3D.u32TileIdxArray, g_C3D.u32TileIdxArray + n, wide), 0);
+}
+
 TEST_F(Chart3DTask, TheColourMapGivesTheStopColoursAndLandIsOneColour)
 {
   const U16* map = T_CHART_3D_pColorMap();

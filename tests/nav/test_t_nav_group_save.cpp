@@ -649,6 +649,24 @@ TEST_F(NavGroupSave, DiscardingAGroupEditUndoesItsLinksAndANewDefaultGroupGoesBa
   EXPECT_EQ(T_NAV_GROUP_pEditState()->u16GroupIndexBackupForDelete, 0xFFFF);
 }
 
+// An item held by the edited group alone, removed and then discarded: it is not collected as
+// garbage in between, so the discard links it again.
+TEST_F(NavGroupSave, AnItemRemovedInAGroupEditIsKeptForItsDiscard)
+{
+  const U16 g = Group("Trip", root);
+  const U16 only = Wpt("only", g);
+  Open(root);
+  T_NAV_GROUP_vStartEditForTest(MODE_EDIT_GROUP, g);
+  ASSERT_TRUE(T_NAV_GROUP_bEnterGroup(g, only));
+  ASSERT_EQ(Highlighted(), only);
+  T_NAV_GROUP_vRemoveItemConfirm();
+  EXPECT_TRUE(Items(g).empty());
+  EXPECT_EQ(W(only)->u8Status, NAV_STATUS_WAYPOINT) << "collected while the edit may still be discarded";
+  T_NAV_GROUP_vDiscardChangesConfirm();
+  EXPECT_EQ(Items(g), std::vector<U16>{only});
+  EXPECT_STREQ(W(only)->sName, "only");
+}
+
 TEST_F(NavGroupSave, DiscardingANewRouteDeletesIt)
 {
   Open(root);

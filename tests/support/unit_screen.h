@@ -173,30 +173,59 @@ inline void GreyOut(UnitScreen* s, const std::vector<ScreenBox>& mask)
 }
 
 // Screenshots (as `name` in the unit's root) until one equals the reviewed picture `golden`
-// outside the mask, for at most `seconds`; "" when one did, else what failed. With
-// ORNAX_UPDATE_GOLDEN=1 the screenshot becomes the new reference once two in a row agree, the
-// masked boxes painted grey so that a reader sees what is not compared.
+// inside the box `compared` and outside the mask, for at most `seconds`; "" when one did, else
+// what failed. With ORNAX_UPDATE_GOLDEN=1 the screenshot becomes the new reference once two in a
+// row agree (and `keep` accepts it, when given: a bar that takes turns with another text), painted
+// grey outside the box and in the mask so that a reader sees what is not compared.
 inline std::string MatchGolden(const std::string& root, const std::string& golden, const std::string& name,
-                               const std::vector<ScreenBox>& mask, int seconds = 60)
+                               const ScreenBox& compared, const std::vector<ScreenBox>& mask, int seconds = 60,
+                               const std::function<bool(const UnitScreen&)>& keep = {})
 {
   const char* update = getenv("ORNAX_UPDATE_GOLDEN");
   const bool updating = update && update[0] == '1';
+  const auto inside = [&](int x, int y) {
+    return x >= compared.x0 && x <= compared.x1 && y >= compared.y0 && y <= compared.y1 && !InBoxes(mask, x, y);
+  };
   UnitScreen want, shot, before;
   if (!updating && !ReadPng(golden, &want)) return "cannot read " + golden;
   const bool same = Within(seconds, [&] {
     before = shot;
     if (!TakeScreenshot(root, name, &shot)) return false;
-    return SameOutside(shot, updating ? before : want, mask);
+    if (updating && keep && !keep(shot)) return false;
+    const UnitScreen& b = updating ? before : want;
+    if (shot.width != b.width || shot.height != b.height || shot.width == 0) return false;
+    for (int y = std::max(compared.y0, 0); y <= compared.y1 && y < shot.height; y++)
+      for (int x = std::max(compared.x0, 0); x <= compared.x1 && x < shot.width; x++)
+        if (!InBoxes(mask, x, y) && !shot.Same(x, y, b.at(x, y))) return false;
+    return true;
   });
   if (!same)
-    return "the screen never matched " + golden + " (" +
-           Differences(shot, updating ? before : want, [&](int x, int y) { return !InBoxes(mask, x, y); }) + "); last in " +
-           root + "/" + name;
+    return "the screen never matched " + golden + " (" + Differences(shot, updating ? before : want, inside) +
+           "); last in " + root + "/" + name;
   if (updating) {
-    GreyOut(&shot, mask);
+    for (int y = 0; y < shot.height; y++)
+      for (int x = 0; x < shot.width; x++)
+        if (!inside(x, y)) {
+          unsigned char* p = &shot.rgb[3 * ((size_t)y * shot.width + x)];
+          p[0] = p[1] = p[2] = 128;
+        }
     if (!WritePng(golden, shot)) return "cannot write " + golden;
   }
   return "";
+}
+
+inline std::string MatchGolden(const UnitProcess& unit, const std::string& golden, const std::string& name,
+                               const ScreenBox& compared, const std::vector<ScreenBox>& mask, int seconds = 60,
+                               const std::function<bool(const UnitScreen&)>& keep = {})
+{
+  return MatchGolden(unit.root, golden, name, compared, mask, seconds, keep);
+}
+
+// The same over the whole screen outside the mask.
+inline std::string MatchGolden(const std::string& root, const std::string& golden, const std::string& name,
+                               const std::vector<ScreenBox>& mask, int seconds = 60)
+{
+  return MatchGolden(root, golden, name, ScreenBox{0, 0, 1 << 20, 1 << 20}, mask, seconds);
 }
 
 inline std::string MatchGolden(const UnitProcess& unit, const std::string& golden, const std::string& name,

@@ -235,16 +235,7 @@ class Port2Feed {
 };
 
 // ---- screens ----
-struct Box {
-  int x0, y0, x1, y1;  // screen pixels, top row 0, edges inclusive
-};
-
-bool Masked(const std::vector<Box>& mask, int x, int y)
-{
-  for (const Box& b : mask)
-    if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) return true;
-  return false;
-}
+using Box = unit_run::ScreenBox;
 
 bool SameInside(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b, const Box& in,
                 const std::vector<Box>& mask = {})
@@ -252,7 +243,7 @@ bool SameInside(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b, co
   if (a.width != b.width || a.height != b.height || a.width == 0) return false;
   for (int y = in.y0; y <= in.y1; y++)
     for (int x = in.x0; x <= in.x1; x++)
-      if (!Masked(mask, x, y) && !a.Same(x, y, b.at(x, y))) return false;
+      if (!unit_run::InBoxes(mask, x, y) && !a.Same(x, y, b.at(x, y))) return false;
   return true;
 }
 
@@ -262,38 +253,18 @@ std::string GoldenPath(const std::string& name)
 }
 
 // The box of the screen against the reference outside the mask, within a minute; the reference
-// holds the box only (grey elsewhere and in the mask).
+// holds the box only (grey elsewhere and in the mask). With NAV_EDIT_UNIT_DUMP a failed match
+// keeps its last screenshot there.
 bool MatchesGolden(const unit_run::UnitProcess& unit, const std::string& name, const Box& box,
                    const std::vector<Box>& mask)
 {
-  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
-  const bool updating = update && update[0] == '1';
-  unit_run::UnitScreen want, shot, before;
-  if (!updating && !unit_run::ReadPng(GoldenPath(name), &want)) return false;
-  const bool same = unit_run::Within(60, [&] {
-    before = shot;
-    if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
-    return SameInside(shot, updating ? before : want, box, mask);
-  });
-  if (!same && !updating)
-    fprintf(stderr, "%s: %s\n", name.c_str(), unit_run::Differences(shot, want, [&](int x, int y) {
-              return x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1 && !Masked(mask, x, y);
-            }).c_str());
-  if (!same && getenv("NAV_EDIT_UNIT_DUMP")) {  // the last two screenshots
-    unit_run::WritePng(std::string(getenv("NAV_EDIT_UNIT_DUMP")) + "/" + name + "_a.png", shot);
-    unit_run::WritePng(std::string(getenv("NAV_EDIT_UNIT_DUMP")) + "/" + name + "_b.png", before);
-  }
-  if (updating && same) {
-    unit_run::UnitScreen ref = shot;
-    for (int y = 0; y < ref.height; y++)
-      for (int x = 0; x < ref.width; x++)
-        if (Masked(mask, x, y) || x < box.x0 || x > box.x1 || y < box.y0 || y > box.y1) {
-          unsigned char* p = &ref.rgb[3 * ((size_t)y * ref.width + x)];
-          p[0] = p[1] = p[2] = 128;
-        }
-    EXPECT_TRUE(unit_run::WritePng(GoldenPath(name), ref)) << name;
-  }
-  return same;
+  const std::string failed = unit_run::MatchGolden(unit, GoldenPath(name), name + ".png", box, mask);
+  if (failed.empty()) return true;
+  fprintf(stderr, "%s: %s\n", name.c_str(), failed.c_str());
+  unit_run::UnitScreen last;
+  if (getenv("NAV_EDIT_UNIT_DUMP") && unit_run::ReadPng(unit.root + "/" + name + ".png", &last))
+    unit_run::WritePng(std::string(getenv("NAV_EDIT_UNIT_DUMP")) + "/" + name + "_a.png", last);
+  return false;
 }
 
 // ---- keys ----

@@ -10,24 +10,32 @@
 // Discard?" takes it out again and leaves no group once the manager closes. The manager's
 // "Cursor To" (from the sonar view) shows the chart with the cursor on a waypoint, whose cursor
 // menu "Edit" opens "Edit Waypoint" over the chart and saves a new name the same way; refusals (a Save As under the same
-// name, a longitude past 180) sound the rejected click. In Korean and Chinese a new waypoint's
-// name begins with its kind slot, stepped to a kind word and stored as 0xFD 0xD0 and the number.
-// The dialogs are compared with reviewed pictures
+// name, a longitude past 180) sound the rejected click. In Korean and both Chinese a new
+// waypoint's name begins with its kind slot, stepped to a kind word and stored as 0xFD 0xD0 and
+// the number. Without a fix "New Waypoint" and "New Route" are refused; with a full route table
+// (a card import) "New Route" is; a name of blanks is refused where its editor closes; a group's "Add/Remove" undone by "Exit and Discard?" restores its links; a stored
+// HOME gives the default number nothing. The dialogs are compared with reviewed pictures
 // (tests/golden/nav) outside the small chart, the position rows and the creation line;
 // ORNAX_UPDATE_GOLDEN=1 keeps a screenshot as the new reference once two in a row agree.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "nav_card.h"
+#include "nav_store.h"
+#include "scripted_receiver.h"
 #include "source_path.h"
+#include "temp_dir.h"
 #include "unit_run.h"
 #include "unit_screen.h"
 
@@ -35,9 +43,7 @@ namespace nav_group_create_unit {
 
 using unit_run::UnitProcess;
 
-struct Area {
-  int x0, y0, x1, y1;  // screen pixels, top row 0, edges inclusive
-};
+using Area = unit_run::ScreenBox;
 // Right of the dialog the manager's small chart and the highlighted item's details; in the
 // waypoint dialogs the latitude and longitude rows (the boat moves) and the creation line.
 const std::vector<Area> kChart = {{600, 40, 799, 435}};
@@ -49,52 +55,17 @@ const std::vector<Area> kGroupDialog = {{600, 40, 799, 435}, {195, 318, 605, 362
 const std::vector<Area> kChartDialog = {{0, 0, 194, 479}, {606, 0, 799, 479}, {195, 0, 605, 11}, {195, 262, 605, 378},
                                         {195, 426, 605, 479}};
 
-bool InMask(const std::vector<Area>& masked, int x, int y)
-{
-  for (const Area& a : masked)
-    if (x >= a.x0 && x <= a.x1 && y >= a.y0 && y <= a.y1) return true;
-  return false;
-}
-bool SameUnmasked(const std::vector<Area>& masked, const unit_run::UnitScreen& a, const unit_run::UnitScreen& b)
-{
-  if (a.width != b.width || a.height != b.height || a.width == 0) return false;
-  for (int y = 0; y < a.height; y++)
-    for (int x = 0; x < a.width; x++)
-      if (!InMask(masked, x, y) && !a.Same(x, y, b.at(x, y))) return false;
-  return true;
-}
 std::string Golden(const std::string& name) { return source_path::Source(ORNAX_FIXTURES_DIR) + "/../golden/nav/" + name + ".png"; }
-
-bool KeepReference(const std::vector<Area>& masked, const std::string& path, unit_run::UnitScreen s)
-{
-  for (int y = 0; y < s.height; y++)
-    for (int x = 0; x < s.width; x++)
-      if (InMask(masked, x, y)) {
-        unsigned char* p = &s.rgb[3 * ((size_t)y * s.width + x)];
-        p[0] = p[1] = p[2] = 128;
-      }
-  return unit_run::WritePng(path, s);
-}
 
 // The screen against its reference outside the masks, within a minute; a new reference is only
 // taken from a screen that `keep` accepts (a bar that takes turns with another text).
 bool LooksLike(const UnitProcess& unit, const std::string& name, const std::vector<Area>& masked = kWaypointDialog,
                const std::function<bool(const unit_run::UnitScreen&)>& keep = {})
 {
-  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
-  const bool updating = update && update[0] == '1';
-  unit_run::UnitScreen want, shot, before;
-  if (!updating && !unit_run::ReadPng(Golden(name), &want)) return false;
-  const bool same = unit_run::Within(60, [&] {
-    before = shot;
-    if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
-    if (updating && keep && !keep(shot)) return false;
-    return SameUnmasked(masked, shot, updating ? before : want);
-  });
-  if (updating && same) {
-    EXPECT_TRUE(KeepReference(masked, Golden(name), shot)) << name;
-  }
-  return same;
+  const std::string failed =
+      unit_run::MatchGolden(unit, Golden(name), name + ".png", Area{0, 0, 1 << 20, 1 << 20}, masked, 60, keep);
+  if (!failed.empty()) fprintf(stderr, "%s\n", failed.c_str());
+  return failed.empty();
 }
 
 std::string Menu(const UnitProcess& unit) { return unit.Status("CMNU")["CMNU"]; }
@@ -209,19 +180,49 @@ size_t BadClicks(const std::vector<unit_run::BuzzerLine>& lines, size_t from)
   return n;
 }
 
+// The clicks sounded since line `from` of the journal: a key taken, accepted or rejected (the
+// first pulse of either burst).
+size_t Clicks(const std::vector<unit_run::BuzzerLine>& lines, size_t from)
+{
+  size_t n = 0;
+  for (size_t i = from; i < lines.size(); i++) n += lines[i].hz == 1390 || lines[i].hz == 1010;
+  return n;
+}
+
+// A key pressed again until the manager sounds its click: a sign that holds where the screen's
+// change lies under the small chart or comes late on a loaded machine.
+bool Clicked(const UnitProcess& unit, const std::string& key)
+{
+  const size_t from = unit_run::ReadBuzzer(unit).size();
+  return unit_run::PressUntil(unit, key, [&] { return Clicks(unit_run::ReadBuzzer(unit), from) > 0; });
+}
+
+// A key of a dialog in the middle of the screen (or of a row's editor over it), pressed again
+// until the dialog shows it: its keys sound no click for a character stepped.
+bool InDialog(const UnitProcess& unit, const std::string& key) { return TakenIn(unit, key, Area{195, 12, 605, 440}); }
+
 // The rows of the open menu as the status shows them, the highlighted one after '>'.
 std::string MenuRows(const UnitProcess& unit) { return unit.Status("menu")["menu"]; }
+
+// The start-up option "Simulator" chosen, until the simulated position and the nav store are
+// there; "" when they are, else what failed.
+std::string StartSimulation(const UnitProcess& unit)
+{
+  const std::string chosen = unit.ChooseStartOption({"south", "east"});
+  if (!chosen.empty()) return chosen;
+  if (!unit_run::Within(120, [&] {
+        auto s = unit.Status("ILAT ILON");
+        return s["state"] == "4" && s["ILAT"] != "-" && s["ILON"] != "-";
+      }))
+    return "no simulated position";
+  return unit.WaitForStatus("CSDE", "*") ? "" : "the nav store did not start";
+}
 
 TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashRecordShows)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
   UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "", true);
-  ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
-  ASSERT_TRUE(unit_run::Within(120, [&] {
-    auto s = unit.Status("ILAT ILON");
-    return s["state"] == "4" && s["ILAT"] != "-" && s["ILON"] != "-";
-  })) << unit.Log();
-  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
+  ASSERT_EQ(StartSimulation(unit), "") << unit.Log();
   EXPECT_EQ(unit.Status("SWID")["SWID"], "-");
   ASSERT_EQ(OpenManager(unit), "") << unit.Log();
 
@@ -434,56 +435,323 @@ TEST(NavGroupCreateUnit, AWaypointCreatedEditedAndSavedAsInTheManagerAsItsFlashR
   EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
 }
 
-// In Korean and Chinese (seeded 'SLNG' 23 and 24) the new waypoint's name is its kind slot and
-// the number: the slot stepped up once shows the first kind word before "001", and the stored
-// name is 0xFD 0xD0 and the number in 16-bit units. The cursor menu then names the waypoint in
-// the same text form (it was once measured past its end).
+// In Korean and Chinese (seeded 'SLNG' 23, 24 and 25) the new waypoint's name is its kind slot
+// and the number: the slot stepped up once shows the first kind word before "001", and the
+// stored name is 0xFD 0xD0 and the number in 16-bit units. The cursor menu then names the
+// waypoint in the same text form (it was once measured past its end).
+void WideLanguageWaypoint(const char* language, const char* golden)
+{
+  SCOPED_TRACE(language);
+  UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, std::string("SLNS=1 SLNG=") + language, true);
+  ASSERT_EQ(StartSimulation(unit), "") << unit.Log();
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+  for (const char* k : {"east", "east", "south"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "1"; })) << unit.Log();
+
+  // the name's editor, the kind slot up once (no kind to the first kind word), closed
+  ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
+  ASSERT_TRUE(Taken(unit, "north")) << unit.Log();
+  ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();
+  EXPECT_TRUE(LooksLike(unit, golden)) << "see " << unit.root << "/" << golden << ".png";
+
+  // Save: the record's name is the kind code and "001" in 16-bit units
+  for (int row = 0; row < 6; row++) ASSERT_TRUE(Taken(unit, "south")) << row << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "1"; }))
+      << unit.Log();
+  std::vector<std::string> files;
+  ASSERT_TRUE(unit_run::Within(30, [&] { return (files = StoredFiles(unit.root)).size() == 1; })) << unit.root;
+  const std::string record = unit_run::ReadAll(unit.root + "/usr/korvel/wpts/" + files[0]);
+  EXPECT_EQ(record.substr(24, 10), std::string("\xFD\xD0\0" "0\0" "0\0" "1\0\0", 10));
+
+  // out of the manager, MENU: the view's menu with the new waypoint's row, the unit running on
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return MenuRows(unit).find("Waypoint") != std::string::npos; }))
+      << MenuRows(unit) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(5, [&] { return unit.Status()["running"] == "yes"; }));
+
+  EXPECT_EQ(unit.Stop(), 2);
+  const std::string log = unit.Log();
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+}
+
 TEST(NavGroupCreateUnit, AKoreanAndAChineseWaypointNameBeginsWithItsKindWord)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
-  const struct {
-    const char* language;
-    const char* golden;
-  } cases[] = {{"23", "unit_create_waypoint_korean"}, {"24", "unit_create_waypoint_chinese"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.language);
-    UnitProcess unit({"quit_sec", "400", "nodisclaimer"}, true, std::string("SLNS=1 SLNG=") + c.language, true);
-    ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
-    ASSERT_TRUE(unit_run::Within(120, [&] {
-      auto s = unit.Status("ILAT ILON");
-      return s["state"] == "4" && s["ILAT"] != "-" && s["ILON"] != "-";
-    })) << unit.Log();
-    ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
-    ASSERT_EQ(OpenManager(unit), "") << unit.Log();
-    for (const char* k : {"east", "east", "south"}) ASSERT_TRUE(Taken(unit, k)) << k << unit.Log();
-    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "1"; })) << unit.Log();
+  WideLanguageWaypoint("23", "unit_create_waypoint_korean");
+  WideLanguageWaypoint("24", "unit_create_waypoint_chinese");
+}
 
-    // the name's editor, the kind slot up once (no kind to the first kind word), closed
-    ASSERT_TRUE(Taken(unit, "east")) << unit.Log();
-    ASSERT_TRUE(Taken(unit, "north")) << unit.Log();
-    ASSERT_TRUE(Taken(unit, "exit")) << unit.Log();
-    EXPECT_TRUE(LooksLike(unit, c.golden)) << "see " << unit.root << "/" << c.golden << ".png";
+TEST(NavGroupCreateUnit, ATraditionalChineseWaypointNameBeginsWithItsKindWord)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  WideLanguageWaypoint("25", "unit_create_waypoint_chinese_traditional");
+}
 
-    // Save: the record's name is the kind code and "001" in 16-bit units
-    for (int row = 0; row < 6; row++) ASSERT_TRUE(Taken(unit, "south")) << row << unit.Log();
-    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "1"; }))
-        << unit.Log();
-    std::vector<std::string> files;
-    ASSERT_TRUE(unit_run::Within(30, [&] { return (files = StoredFiles(unit.root)).size() == 1; })) << unit.root;
-    const std::string record = unit_run::ReadAll(unit.root + "/usr/korvel/wpts/" + files[0]);
-    EXPECT_EQ(record.substr(24, 10), std::string("\xFD\xD0\0" "0\0" "0\0" "1\0\0", 10));
+// The manager's list row `row` (0 the first shown) framed in gold: the highlight.
+bool RowFramed(const unit_run::UnitScreen& s, int row)
+{
+  static const unsigned char gold[3] = {255, 186, 33};
+  for (int x = 0; x <= 8 && s.width == 800; x++)
+    if (s.Same(x, 170 + 41 * row, gold)) return true;
+  return false;
+}
 
-    // out of the manager, MENU: the view's menu with the new waypoint's row, the unit running on
-    ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] { return Menu(unit) == "0"; })) << unit.Log();
-    ASSERT_TRUE(unit_run::PressUntil(unit, "menu", [&] { return MenuRows(unit).find("Waypoint") != std::string::npos; }))
-        << MenuRows(unit) << unit.Log();
-    ASSERT_TRUE(unit_run::Within(5, [&] { return unit.Status()["running"] == "yes"; }));
-
-    EXPECT_EQ(unit.Stop(), 2);
-    const std::string log = unit.Log();
-    EXPECT_EQ(log.find("runtime error"), std::string::npos);
-    EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log.substr(log.size() > 6000 ? log.size() - 6000 : 0);
+// The highlight moved row by row with `key` to list row `row`, each step seen on the screen.
+bool ToRow(const UnitProcess& unit, int from, int row)
+{
+  unit_run::UnitScreen s;
+  for (int r = from; r != row;) {
+    r += row < from ? -1 : 1;
+    if (!unit_run::PressUntil(unit, row < from ? "north" : "south",
+                              [&] { return unit_run::TakeScreenshot(unit, "row.png", &s) && RowFramed(s, r); }))
+      return false;
   }
+  return true;
+}
+
+// ---- Refusals ----
+// A card export of waypoints and routes in no group (each goes to the unit's root).
+std::string UngroupedCard(const std::vector<nav_card::Bytes>& waypoints, const std::vector<nav_card::Bytes>& routes)
+{
+  nav_card::Bytes vwr;
+  for (size_t i = 0; i < waypoints.size(); i++) nav_card::Slot(vwr, (unsigned)i, waypoints[i]);
+  for (size_t i = 0; i < routes.size(); i++) nav_card::RouteRecord(vwr, (unsigned)i, routes[i]);
+  return nav_card::WriteCard(test_support::MakeTempDir("ornax-create-card"), vwr);
+}
+
+// The card in `slot`, its offer answered Yes, until the unit holds `done` (an import's files
+// are put in place together at its end). The card stays: its removal raises notes of its own.
+std::string Import(const UnitProcess& unit, const std::string& card, int slot, const std::function<bool()>& done)
+{
+  if (unit.Hostctl("card insert " + std::to_string(slot) + " '" + card + "'") != 0) return "card insert";
+  unit_run::UnitScreen s;
+  if (!unit_run::TakeScreenshotUntil(unit, "offer.png", &s, 60, unit_run::ConfirmationShown))
+    return "no \"Upload Nav Data from SD card?\", see " + unit.root + "/offer.png";
+  return unit_run::PressUntil(unit, "east", done) ? "" : "the import did not end";  // Yes
+}
+
+int Files(const std::string& dir)
+{
+  int n = 0;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) n += e->d_name[0] != '.';
+    closedir(d);
+  }
+  return n;
+}
+
+// From "Options": "New" and its entry `entry` (0 "New Group", 1 "New Waypoint", 2 "New Route")
+// chosen and refused with the error `error` over the title; a key takes the error away and the
+// focus stays on "Options". (Its rejected click is checked in process: on the running unit
+// none was heard after these entries.)
+std::string Refused(const UnitProcess& unit, int entry, const std::string& error)
+{
+  for (const char* k : {"east", "east"})
+    if (!Clicked(unit, k)) return std::string("no sign of key ") + k;
+  for (int i = 0; i < entry; i++)
+    if (!Clicked(unit, "south")) return "no sign of key south";
+  const Area title = {0, 0, 799, 38};
+  const auto sameTitle = [&](const unit_run::UnitScreen& a, const unit_run::UnitScreen& b) {
+    for (int y = title.y0; y <= title.y1; y++)
+      for (int x = title.x0; x <= title.x1; x++)
+        if (!a.Same(x, y, b.at(x, y))) return false;
+    return true;
+  };
+  unit_run::UnitScreen before, now;
+  if (!unit_run::TakeScreenshot(unit, "title.png", &before)) return "no screenshot";
+  if (unit.Key("east") != 0) return "key east";
+  if (!unit_run::Within(30, [&] { return unit_run::TakeScreenshot(unit, "title.png", &now) && !sameTitle(before, now); }))
+    return "no error over the title";
+  if (unit.Log().find("Error: " + error) == std::string::npos) return "no error \"" + error + "\"";
+  if (!TakenIn(unit, "north", title)) return "the error stays";
+  return "";
+}
+
+// Without a position neither a waypoint nor a route is begun ('SWID' stays absent); once the
+// receiver gives one again "New Waypoint" names the waypoint WP001 beside a stored "HOME": only
+// names in the default names' form (letters, then digits only) count towards the number.
+TEST(NavGroupCreateUnit, WithoutAFixNothingIsBegunAndAWaypointNamedHomeCountsForNoNumber)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  // the root holding the group Abaco (which holds Echo), the waypoints Bravo, Delta and HOME and
+  // the route Charlie over Bravo and Delta: listed by name
+  nav_card::Bytes vwr;
+  using nav_card::Body, nav_card::Header, nav_card::Slot, nav_card::Waypoint;
+  Slot(vwr, 0, Header("Home", 0xFFFF, 0xC001));
+  Slot(vwr, 1, Body(0x11, 0xCFFF, {0xC002, 4, 5, 6, 0x8800}));
+  Slot(vwr, 2, Header("Abaco", 0xC000, 0xC003));
+  Slot(vwr, 3, Body(0x11, 0xFFFF, {7}));
+  Slot(vwr, 4, Waypoint(1000000, 200000, "Bravo", 3));
+  Slot(vwr, 5, Waypoint(1000500, 200700, "Delta", 3));
+  Slot(vwr, 6, Waypoint(1001000, 200300, "HOME", 1));
+  Slot(vwr, 7, Waypoint(1001500, 200900, "Echo", 5));
+  Slot(vwr, 2999, Body(0x91, 0xFFFF, {}));
+  nav_card::RouteRecord(vwr, 0, nav_card::Route("Charlie", {4, 5}));
+  const std::string card = nav_card::WriteCard(test_support::MakeTempDir("ornax-create-card"), vwr);
+  receiver_test::ScriptedReceiver gps(receiver_test::Model::Ublox, 38400);
+  bool open = false;
+  UnitProcess unit({"quit_sec", "500", "nodisclaimer"}, true, "", true, [&](const std::string& root) {
+    mkdir((root + "/dev").c_str(), 0755);
+    open = gps.Open(root, "/dev/ttyO5");
+    if (open) gps.Start();
+  });
+  ASSERT_TRUE(open);
+  ASSERT_EQ(unit.ChooseStartOption({"east"}), "") << unit.Log();  // "Normal": the receiver's position
+  ASSERT_TRUE(unit.WaitForStatus("state", "3", 120)) << unit.Log();
+  ASSERT_TRUE(unit.WaitForStatus("CSDE", "*")) << unit.Log();
+  ASSERT_TRUE(unit_run::Within(60, [&] { return unit.Status("ILAT")["ILAT"] != "-"; })) << gps.Transcript();
+  ASSERT_EQ(Import(unit, card, 0, [&] { return unit.Status("waypoints")["waypoints"] == "4"; }), "") << unit.Log();
+  // outside simulation the card becomes the live map's save location, which a box confirms
+  unit_run::UnitScreen box;
+  ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "box.png", &box, 60, unit_run::ConfirmationShown)) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+    return unit_run::TakeScreenshot(unit, "box.png", &box) && !unit_run::ConfirmationShown(box);
+  })) << unit.Log();
+  ASSERT_EQ(unit.Status("SWID")["SWID"], "-") << "HOME set no number";
+
+  gps.Silence(true);
+  const auto fixed = [&] {
+    const std::string lat = unit.Status("ILAT")["ILAT"];
+    return lat != "-" && lat.find(" stale") == std::string::npos;
+  };
+  ASSERT_TRUE(unit_run::Within(60, [&] { return !fixed(); })) << "the fix stays";
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+  ASSERT_TRUE(Clicked(unit, "exit")) << unit.Log();  // from the first row to "Options"
+  EXPECT_EQ(Refused(unit, 1, "GPS Fix required for this operation"), "") << unit.Log();
+  EXPECT_EQ(Refused(unit, 2, "GPS Fix required for this operation"), "") << unit.Log();
+  EXPECT_EQ(unit.Status("SWID")["SWID"], "-");
+  EXPECT_EQ(Files(unit.root + "/usr/korvel/routes"), 1) << "the card's route alone";
+  EXPECT_EQ(unit.Status("waypoints")["waypoints"], "4");
+
+  // the fix back: "New Waypoint" on WP001, saved beside HOME
+  gps.Silence(false);
+  ASSERT_TRUE(unit_run::Within(60, fixed)) << gps.Transcript();
+  for (const char* k : {"east", "east", "south"}) ASSERT_TRUE(Clicked(unit, k)) << k << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("SWID")["SWID"] == "1"; })) << unit.Log();
+  for (int row = 0; row < 6; row++) ASSERT_TRUE(InDialog(unit, "south")) << row << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return unit.Status("waypoints")["waypoints"] == "5"; }))
+      << unit.Log();
+  EXPECT_TRUE(unit_run::Within(30, [&] { return !StoredRecord(unit.root, "WP001").empty(); })) << unit.root;
+  EXPECT_FALSE(StoredRecord(unit.root, "HOME").empty());
+
+  // Abaco (up from WP001, the last row) > "Add/Remove": Bravo, Charlie and Delta added; Abaco
+  // opened and Echo removed ("Delete Waypoint?", Yes); "Exit and Discard?", Yes: Abaco holds
+  // Echo alone again and the root all it held
+  using nav_store::GroupItems, nav_store::SlotNamed, nav_store::StoreSlots;
+  auto slots = StoreSlots(unit.root);
+  const unsigned bravo = (unsigned)SlotNamed(slots, "Bravo", 1), delta = (unsigned)SlotNamed(slots, "Delta", 1),
+                 echo = (unsigned)SlotNamed(slots, "Echo", 1);
+  const std::vector<unsigned> abaco = GroupItems(slots, "Abaco"), home = GroupItems(slots, "Home");
+  ASSERT_EQ(abaco, std::vector<unsigned>{echo});
+  const auto sorted = [](std::vector<unsigned> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  ASSERT_TRUE(ToRow(unit, 5, 0)) << "see " << unit.root << "/row.png";
+  for (const char* k : {"east", "south", "east"}) ASSERT_TRUE(Clicked(unit, k)) << k << unit.Log();  // "Add/Remove"
+  for (int item = 0; item < 3; item++) {
+    ASSERT_TRUE(ToRow(unit, item, item + 1)) << "see " << unit.root << "/row.png";
+    const size_t before = GroupItems(StoreSlots(unit.root), "Abaco").size();
+    ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] { return GroupItems(StoreSlots(unit.root), "Abaco").size() > before; }))
+        << item << unit.Log();
+  }
+  std::vector<unsigned> added = GroupItems(StoreSlots(unit.root), "Abaco");
+  EXPECT_EQ(added.size(), 4u);
+  EXPECT_TRUE(std::count(added.begin(), added.end(), bravo) && std::count(added.begin(), added.end(), delta));
+  ASSERT_TRUE(ToRow(unit, 3, 0)) << "see " << unit.root << "/row.png";
+  ASSERT_TRUE(Clicked(unit, "east")) << unit.Log();  // into Abaco: Bravo, Charlie, Delta, Echo
+  ASSERT_TRUE(ToRow(unit, 0, 3)) << "see " << unit.root << "/row.png";
+  unit_run::UnitScreen screen;
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {
+    return unit_run::TakeScreenshot(unit, "ask.png", &screen) && unit_run::ConfirmationShown(screen);
+  })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {  // Yes
+    const auto items = GroupItems(StoreSlots(unit.root), "Abaco");
+    return items.size() == 3 && !std::count(items.begin(), items.end(), echo);
+  })) << "Echo not removed, see " << unit.root << "/ask.png";
+  ASSERT_TRUE(Clicked(unit, "exit")) << unit.Log();  // to "Options"
+  ASSERT_TRUE(unit_run::PressUntil(unit, "exit", [&] {
+    return unit_run::TakeScreenshot(unit, "ask.png", &screen) && unit_run::ConfirmationShown(screen);
+  })) << unit.Log();
+  ASSERT_TRUE(unit_run::PressUntil(unit, "east", [&] {  // Yes
+    return GroupItems(StoreSlots(unit.root), "Abaco") == std::vector<unsigned>{echo};
+  })) << "Abaco holds " << GroupItems(StoreSlots(unit.root), "Abaco").size() << " items";
+  EXPECT_EQ(sorted(GroupItems(StoreSlots(unit.root), "Home")), sorted(home)) << "the root as it was";
+
+  EXPECT_EQ(unit.Stop(), 2);
+  gps.Stop();
+  const std::string log = unit.Log();
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+  test_support::RemoveTree(card);
+}
+
+// With every shared route slot taken (a card import of 50 routes fills what the table gives
+// the shared half) "New Route" is refused with its memory error and stores nothing; a waypoint's
+// name stepped to a blank is refused where its editor closes.
+TEST(NavGroupCreateUnit, AFullRouteTableRefusesANewRouteAndABlankNameIsRefused)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  std::vector<nav_card::Bytes> routes;
+  for (unsigned i = 0; i < 50; i++) {
+    char name[21];
+    snprintf(name, sizeof name, "ROUTE %02u", i);
+    routes.push_back(nav_card::Route(name, {0}, 0x5F000100 + i));
+  }
+  // beside the routes' waypoint the first row, "A"
+  const std::string routeCard =
+      UngroupedCard({nav_card::Waypoint(1000000, 200000, "TURN", 1), nav_card::Waypoint(1000400, 200400, "A", 1)}, routes);
+
+  UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "", true);
+  ASSERT_EQ(StartSimulation(unit), "") << unit.Log();
+  const std::string routeDir = unit.root + "/usr/korvel/routes";
+  ASSERT_EQ(Import(unit, routeCard, 0, [&] { return Files(routeDir) > 0; }), "") << unit.Log();
+  const int routeFiles = Files(routeDir);
+  EXPECT_GE(routeFiles, 40) << "the shared half of the route table";
+  const std::string waypoints = unit.Status("waypoints")["waypoints"];
+
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+  // A name of blanks refused without a word: EXIT leaves a row's editor only when the row is
+  // good, else the rejected click sounds and the editor stays. "A" > "Edit", its one letter
+  // stepped down to a blank; the step undone, the editor closes, and Save leaves the record as
+  // it was.
+  const std::string a = StoredRecord(unit.root, "A");
+  ASSERT_FALSE(a.empty());
+  const auto errors = [&] {
+    const std::string log = unit.Log();
+    size_t n = 0;
+    for (size_t at = log.find("Error: "); at != std::string::npos; at = log.find("Error: ", at + 1)) n++;
+    return n;
+  };
+  const auto silentlyRefused = [&] {
+    const size_t clicks = unit_run::ReadBuzzer(unit).size(), before = errors();
+    if (unit.Key("exit") != 0) return std::string("key exit");
+    if (!unit_run::Within(20, [&] { return BadClicks(unit_run::ReadBuzzer(unit), clicks) > 0; }))
+      return std::string("no rejected click");
+    return errors() == before ? std::string() : std::string("an error shown");
+  };
+  const auto keys = [&](std::initializer_list<const char*> list) {
+    for (const char* k : list)
+      if (!InDialog(unit, k)) return std::string("no sign of key ") + k;
+    return std::string();
+  };
+  for (const char* k : {"east", "east"}) ASSERT_TRUE(Clicked(unit, k)) << k << unit.Log();  // its menu, "Edit"
+  ASSERT_EQ(keys({"east", "south", "south", "south", "south"}), "") << unit.Log();
+  EXPECT_EQ(silentlyRefused(), "") << "a blank name" << unit.Log();
+  ASSERT_EQ(keys({"north", "north", "north", "north", "exit", "south", "south", "south", "south", "south", "south", "east"}), "")
+      << unit.Log();
+  EXPECT_EQ(StoredRecord(unit.root, "A"), a);
+  ASSERT_TRUE(Clicked(unit, "exit")) << unit.Log();  // to "Options"
+  EXPECT_EQ(Refused(unit, 2, "No more routes can be saved. Out of route memory."), "") << unit.Log();
+  EXPECT_EQ(Files(routeDir), routeFiles);
+  EXPECT_EQ(unit.Status("waypoints")["waypoints"], waypoints);
+
+  EXPECT_EQ(unit.Stop(), 2);
+  const std::string log = unit.Log();
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
+  test_support::RemoveTree(routeCard);
 }
 
 }  // namespace nav_group_create_unit

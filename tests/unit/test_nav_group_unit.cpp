@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "nav_card.h"
+#include "nav_store.h"
 #include "scripted_receiver.h"
 #include "source_path.h"
 #include "temp_dir.h"
@@ -37,78 +39,13 @@ using unit_run::UnitProcess;
 using Bytes = std::vector<unsigned char>;
 
 // ---- the card ----
-void Put16(Bytes& b, unsigned v)
-{
-  b.push_back((unsigned char)(v >> 8));
-  b.push_back((unsigned char)v);
-}
-void Put32(Bytes& b, unsigned v)
-{
-  Put16(b, v >> 16);
-  Put16(b, v & 0xFFFF);
-}
-void Name(Bytes& r, const char* name, size_t size)
-{
-  for (size_t i = 0; i < size; i++) r.push_back(i < strlen(name) ? (unsigned char)name[i] : 0);
-}
-// One record of "DATA.VWR": the 8-byte header (kind, version 3, size, index), then the record.
-void Record(Bytes& b, unsigned kind, unsigned index, Bytes record, size_t size)
-{
-  Bytes h = {(unsigned char)kind, 3};
-  Put16(h, (unsigned)(size + 8));
-  Put16(h, index);
-  Put16(h, 0);
-  record.resize(size, 0);
-  b.insert(b.end(), h.begin(), h.end());
-  b.insert(b.end(), record.begin(), record.end());
-}
-void Slot(Bytes& b, unsigned index, const Bytes& r) { Record(b, 2, index, r, 28); }
-Bytes Header(const char* name, unsigned parent, unsigned firstBody)
-{
-  Bytes r = {0x10, 0x01, 0, 0};
-  Put32(r, 0x5F000000);
-  Put16(r, parent);
-  Put16(r, 0);
-  Put16(r, firstBody);
-  Put16(r, 0);
-  Name(r, name, 12);
-  return r;
-}
-Bytes Body(unsigned first, unsigned next, std::vector<unsigned> items)
-{
-  Bytes r = {(unsigned char)first, 0};
-  Put16(r, next);
-  items.resize(12, 0xFFFF);
-  for (unsigned i : items) Put16(r, i);
-  return r;
-}
-Bytes Waypoint(int x, int y, const char* name, unsigned icon)
-{
-  Bytes r = {1, (unsigned char)icon};
-  Put16(r, 1234);
-  Put32(r, 0x5F000000);
-  Put32(r, (unsigned)x);
-  Put32(r, (unsigned)y);
-  Name(r, name, 12);
-  return r;
-}
-Bytes Route(const char* name, std::vector<unsigned> points)
-{
-  Bytes r;
-  Put32(r, (unsigned)points.size());
-  Put32(r, 0x5F000100);
-  Name(r, name, 20);
-  points.resize(50, 0xFFFF);
-  for (unsigned p : points) Put16(r, p);
-  return r;
-}
+using namespace nav_card;
 
 // The root "Home" holding the group "Lakes" (which holds "North", which holds a waypoint), two
 // waypoints and the route "Shore Run" over them.
 std::string ExportCard()
 {
   const std::string dir = test_support::MakeTempDir("ornax-navgroup-card");
-  mkdir((dir + "/KORVEL").c_str(), 0755);
   Bytes vwr;
   Slot(vwr, 0, Header("Home", 0xFFFF, 0xC001));
   Slot(vwr, 1, Body(0x11, 0xCFFF, {0xC004, 2, 3, 0x8800}));
@@ -121,49 +58,18 @@ std::string ExportCard()
   Slot(vwr, 8, Body(0x11, 0xFFFF, {9}));
   Slot(vwr, 9, Waypoint(1001500, 900, "Point", 5));
   Slot(vwr, 2999, Body(0x91, 0xFFFF, {}));
-  Record(vwr, 3, 0, Route("Shore Run", {2, 3}), 128);
-  FILE* f = fopen((dir + "/KORVEL/DATA.VWR").c_str(), "wb");
-  fwrite(vwr.data(), 1, vwr.size(), f);
-  fclose(f);
-  fclose(fopen((dir + "/KORVEL/DATA.VIT").c_str(), "wb"));
-  return dir;
+  RouteRecord(vwr, 0, Route("Shore Run", {2, 3}));
+  return WriteCard(dir, vwr);
 }
 
 // ---- screens ----
-struct Box {
-  int x0, y0, x1, y1;  // screen pixels, top row 0, edges inclusive
-};
+using Box = unit_run::ScreenBox;
 // The small chart (drawn from the chart task's pictures as they come) and the creation times.
 const std::vector<Box> kMask = {{400, 40, 799, 215}, {560, 270, 799, 375}};
 
-bool Masked(const std::vector<Box>& mask, int x, int y)
-{
-  for (const Box& b : mask)
-    if (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1) return true;
-  return false;
-}
 bool SameOutsideMask(const unit_run::UnitScreen& a, const unit_run::UnitScreen& b, const std::vector<Box>& mask = kMask)
 {
-  if (a.width != b.width || a.height != b.height || a.width == 0) return false;
-  for (int y = 0; y < a.height; y++)
-    for (int x = 0; x < a.width; x++)
-      if (!Masked(mask, x, y) && !a.Same(x, y, b.at(x, y))) return false;
-  return true;
-}
-bool WriteReference(const std::string& path, unit_run::UnitScreen s, const std::vector<Box>& mask = kMask)
-{
-  for (int y = 0; y < s.height; y++)
-    for (int x = 0; x < s.width; x++)
-      if (Masked(mask, x, y)) {
-        unsigned char* p = &s.rgb[3 * ((size_t)y * s.width + x)];
-        p[0] = p[1] = p[2] = 128;
-      }
-  png_image image = {};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = (png_uint_32)s.width;
-  image.height = (png_uint_32)s.height;
-  image.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&image, path.c_str(), 0, s.rgb.data(), 0, nullptr) != 0;
+  return unit_run::SameOutside(a, b, mask);
 }
 std::string GoldenPath(const std::string& name)
 {
@@ -172,19 +78,9 @@ std::string GoldenPath(const std::string& name)
 // The screen against the reference outside the mask, within a minute.
 bool MatchesGolden(const UnitProcess& unit, const std::string& name, const std::vector<Box>& mask = kMask)
 {
-  const char* update = getenv("ORNAX_UPDATE_GOLDEN");
-  const bool updating = update && update[0] == '1';
-  unit_run::UnitScreen want, shot, before;
-  if (!updating && !unit_run::ReadPng(GoldenPath(name), &want)) return false;
-  const bool same = unit_run::Within(60, [&] {
-    before = shot;
-    if (!unit_run::TakeScreenshot(unit, name + ".png", &shot)) return false;
-    return SameOutsideMask(shot, updating ? before : want, mask);
-  });
-  if (updating && same) {
-    EXPECT_TRUE(WriteReference(GoldenPath(name), shot, mask)) << name;
-  }
-  return same;
+  const std::string failed = unit_run::MatchGolden(unit, GoldenPath(name), name + ".png", mask);
+  if (!failed.empty()) fprintf(stderr, "%s\n", failed.c_str());
+  return failed.empty();
 }
 
 // ---- keys ----
@@ -317,76 +213,19 @@ TEST(NavGroupUnit, AnEmptyDefaultGroupOpensWithTheFocusOnOptions)
 }
 
 // ---- The waypoint store under the host root ----
-// One file a slot in "wpts": an 8-byte file header, then the 28-byte record (waypoints, group
-// headers and group bodies share the slots; the name at byte 16 in each).
-std::map<unsigned, Bytes> StoreSlots(const std::string& root)
-{
-  std::map<unsigned, Bytes> out;
-  std::string dir;
-  if (FILE* p = popen(("find '" + root + "' -type d -name wpts 2>/dev/null | head -1").c_str(), "r")) {
-    char line[1024];
-    if (fgets(line, sizeof line, p)) dir = line;
-    pclose(p);
-  }
-  while (!dir.empty() && dir.back() == '\n') dir.pop_back();
-  DIR* d = dir.empty() ? nullptr : opendir(dir.c_str());
-  while (dirent* e = d ? readdir(d) : nullptr) {
-    if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
-    std::ifstream f(dir + "/" + e->d_name, std::ios::binary);
-    const Bytes all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (all.size() >= 8 + 28) out[(unsigned)atoi(e->d_name)] = Bytes(all.begin() + 8, all.begin() + 8 + 28);
-  }
-  if (d) closedir(d);
-  return out;
-}
-// A group slot's words are stored low byte first (a waypoint's fields high byte first).
-unsigned Word(const Bytes& r, size_t at) { return (unsigned)r[at + 1] << 8 | r[at]; }
-std::string SlotName(const Bytes& r) { return std::string((const char*)&r[16], strnlen((const char*)&r[16], 12)); }
-// The slot of the waypoint or group header of that name, -1 when none.
-int SlotNamed(const std::map<unsigned, Bytes>& slots, const std::string& name, unsigned status)
-{
-  for (const auto& [i, r] : slots)
-    if ((r[0] & 0x3F) == status && SlotName(r) == name) return (int)i;
-  return -1;
-}
-// The link words a group holds, along its bodies.
-std::vector<unsigned> GroupItems(const std::map<unsigned, Bytes>& slots, const std::string& name)
-{
-  std::vector<unsigned> items;
-  const int h = SlotNamed(slots, name, 16);
-  if (h < 0) return items;
-  unsigned b = Word(slots.at((unsigned)h), 12);
-  for (int guard = 0; guard < 100 && b != 0xFFFF && b != 0xCFFF && slots.count(b & 0x0FFF); guard++) {
-    const Bytes& body = slots.at(b & 0x0FFF);
-    for (size_t i = 0; i < 12; i++)
-      if (Word(body, 4 + 2 * i) != 0xFFFF) items.push_back(Word(body, 4 + 2 * i));
-    b = Word(body, 2);
-  }
-  return items;
-}
-bool Holds(const std::vector<unsigned>& items, int w)
-{
-  for (unsigned i : items)
-    if ((int)i == w) return true;
-  return false;
-}
+using namespace nav_store;
 
 // The root "Home" with the groups "Alpha" (holding the waypoint "Pier") and "Bravo" (empty).
 std::string WalkCard()
 {
   const std::string dir = test_support::MakeTempDir("ornax-navbulk-card");
-  mkdir((dir + "/KORVEL").c_str(), 0755);
   Bytes vwr;
   Slot(vwr, 0, Header("Home", 0xFFFF, 0xC001));
   Slot(vwr, 1, Body(0x11, 0xCFFF, {0xC002, 0xC004}));
   Slot(vwr, 2, Header("Alpha", 0xC000, 0xFFFF));
   Slot(vwr, 4, Header("Bravo", 0xC000, 0xFFFF));
   Slot(vwr, 2999, Body(0x91, 0xFFFF, {}));
-  FILE* f = fopen((dir + "/KORVEL/DATA.VWR").c_str(), "wb");
-  fwrite(vwr.data(), 1, vwr.size(), f);
-  fclose(f);
-  fclose(fopen((dir + "/KORVEL/DATA.VIT").c_str(), "wb"));
-  return dir;
+  return WriteCard(dir, vwr);
 }
 
 // 'korvel-hostctl status waypoints': the count of stored waypoints.
@@ -520,7 +359,6 @@ TEST(NavGroupUnit, AWaypointMadeRenamedMovedBetweenGroupsThenDeleted)
 std::string ExportWalkCard()
 {
   const std::string dir = test_support::MakeTempDir("ornax-navbulk-export");
-  mkdir((dir + "/KORVEL").c_str(), 0755);
   Bytes vwr;
   Slot(vwr, 0, Header("Home", 0xFFFF, 0xC001));
   Slot(vwr, 1, Body(0x11, 0xCFFF, {2, 3, 4, 0x8800}));
@@ -528,12 +366,8 @@ std::string ExportWalkCard()
   Slot(vwr, 3, Waypoint(1000500, 700, "Charlie", 12));
   Slot(vwr, 4, Waypoint(1001000, 300, "Zulu", 3));
   Slot(vwr, 2999, Body(0x91, 0xFFFF, {}));
-  Record(vwr, 3, 0, Route("Bravo", {2, 3}), 128);
-  FILE* f = fopen((dir + "/KORVEL/DATA.VWR").c_str(), "wb");
-  fwrite(vwr.data(), 1, vwr.size(), f);
-  fclose(f);
-  fclose(fopen((dir + "/KORVEL/DATA.VIT").c_str(), "wb"));
-  return dir;
+  RouteRecord(vwr, 0, Route("Bravo", {2, 3}));
+  return WriteCard(dir, vwr);
 }
 
 Bytes FileBytes(const std::string& path)
@@ -832,7 +666,6 @@ TEST(NavGroupUnit, TheRoutesInfoWindowListsItsLegsAndExitReturnsToTheList)
 std::string SearchCard()
 {
   const std::string dir = test_support::MakeTempDir("ornax-navsearch-card");
-  mkdir((dir + "/KORVEL").c_str(), 0755);
   Bytes vwr;
   Slot(vwr, 0, Header("Home", 0xFFFF, 0xC001));
   Slot(vwr, 1, Body(0x11, 0xCFFF, {0xC004, 2, 0x8800, 3}));
@@ -841,12 +674,8 @@ std::string SearchCard()
   Slot(vwr, 4, Header("Lakes", 0xC000, 0xC005));
   Slot(vwr, 5, Body(0x11, 0xFFFF, {2}));
   Slot(vwr, 2999, Body(0x91, 0xFFFF, {}));
-  Record(vwr, 3, 0, Route("Run", {2, 3}), 128);
-  FILE* f = fopen((dir + "/KORVEL/DATA.VWR").c_str(), "wb");
-  fwrite(vwr.data(), 1, vwr.size(), f);
-  fclose(f);
-  fclose(fopen((dir + "/KORVEL/DATA.VIT").c_str(), "wb"));
-  return dir;
+  RouteRecord(vwr, 0, Route("Run", {2, 3}));
+  return WriteCard(dir, vwr);
 }
 
 // "Options", "Search By", "Name": the name typed in the character editor ("a" is 30 steps up

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "nav_export_card.h"
+#include "nav_card.h"
 #include "source_path.h"
 #include "temp_dir.h"
 #include "unit_run.h"
@@ -67,7 +67,7 @@ void Dump(const UnitProcess& unit, const std::string& name)
 // Pier to Weeds.
 std::string Card()
 {
-  namespace c = nav_export_card;
+  namespace c = nav_card;
   c::Bytes vwr;
   c::Slot(vwr, 0, c::Header("Home", 0xFFFF, 0xC001));
   c::Slot(vwr, 1, c::Body(0x11, 0xCFFF, {2, 3, 4, 0x8800}));
@@ -76,7 +76,7 @@ std::string Card()
   c::Slot(vwr, 4, c::Waypoint(-9347000, 4071500, "Bay", 3));
   c::Slot(vwr, 2999, c::Body(0x91, 0xFFFF, {}));
   c::Record(vwr, 3, 0, c::Route("Shore Run", {2, 3}), 128);
-  return c::Write(vwr);
+  return c::WriteCard(test_support::MakeTempDir("ornax-nav-card"), vwr);
 }
 
 // Files below the unit's flash directory `dir` ("wpts", "routes").

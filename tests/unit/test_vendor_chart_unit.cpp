@@ -227,7 +227,7 @@ TEST(VendorChartUnit, NearestPortAndTideStationPutTheCursorOnTheCardsSites)
   const std::string card = test_support::MakeTempDir("harbour-card");
   ASSERT_EQ(0, system((unit_run::BuildDir() + "/ornax-gen-vendorchart --card '" + card + "' --harbour").c_str()));
   const Harbour h;
-  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, Seed(h.At(2300, 1800)), true);
+  unit_run::UnitProcess unit({"quit_sec", "300", "nodisclaimer"}, true, Seed(h.At(2300, 1800)) + " SACT=100", true);
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   ASSERT_TRUE(unit.StepToView("43")) << unit.Log();

@@ -1,6 +1,7 @@
-// Test support: a card holding a navigation export ("KORVEL/DATA.VWR" and an empty
-// "KORVEL/DATA.VIT") as another unit writes it: slot records of groups, waypoints and group
-// bodies, and route records. Big-endian fields.
+// Test support: the records of a card's nav data export ("DATA.VWR"), as the unit reads them:
+// an 8-byte header (kind, version 3, size, index), then the record big-endian. Kind 2 is a slot
+// of the waypoint table (a waypoint, a group header or body: 28 bytes), kind 3 a route
+// (128 bytes).
 #pragma once
 
 #include <stdio.h>
@@ -10,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "temp_dir.h"
-
-namespace nav_export_card {
+namespace nav_card {
 
 using Bytes = std::vector<unsigned char>;
 
@@ -30,7 +29,6 @@ inline void Name(Bytes& r, const char* name, size_t size)
 {
   for (size_t i = 0; i < size; i++) r.push_back(i < strlen(name) ? (unsigned char)name[i] : 0);
 }
-// One record: the 8-byte header (kind, version 3, size, index), then the record padded to size.
 inline void Record(Bytes& b, unsigned kind, unsigned index, Bytes record, size_t size)
 {
   Bytes h = {(unsigned char)kind, 3};
@@ -41,8 +39,8 @@ inline void Record(Bytes& b, unsigned kind, unsigned index, Bytes record, size_t
   b.insert(b.end(), h.begin(), h.end());
   b.insert(b.end(), record.begin(), record.end());
 }
-// A 28-byte slot: a group header, a group body or a waypoint.
 inline void Slot(Bytes& b, unsigned index, const Bytes& r) { Record(b, 2, index, r, 28); }
+inline void RouteRecord(Bytes& b, unsigned index, const Bytes& r) { Record(b, 3, index, r, 128); }
 inline Bytes Header(const char* name, unsigned parent, unsigned firstBody)
 {
   Bytes r = {0x10, 0x01, 0, 0};
@@ -54,7 +52,6 @@ inline Bytes Header(const char* name, unsigned parent, unsigned firstBody)
   Name(r, name, 12);
   return r;
 }
-// A group body: its items (slot numbers; 0xC000 + n a group, 0x8800 + n a route).
 inline Bytes Body(unsigned first, unsigned next, std::vector<unsigned> items)
 {
   Bytes r = {(unsigned char)first, 0};
@@ -63,40 +60,37 @@ inline Bytes Body(unsigned first, unsigned next, std::vector<unsigned> items)
   for (unsigned i : items) Put16(r, i);
   return r;
 }
-// A waypoint at chart metres (x, y).
-inline Bytes Waypoint(int x, int y, const char* name, unsigned icon)
+inline Bytes Waypoint(int x, int y, const char* name, unsigned icon, unsigned time = 0x5F000000)
 {
   Bytes r = {1, (unsigned char)icon};
   Put16(r, 1234);
-  Put32(r, 0x5F000000);
+  Put32(r, time);
   Put32(r, (unsigned)x);
   Put32(r, (unsigned)y);
   Name(r, name, 12);
   return r;
 }
-// A route record (kind 3, 128 bytes) over waypoint slots.
-inline Bytes Route(const char* name, std::vector<unsigned> points)
+inline Bytes Route(const char* name, std::vector<unsigned> points, unsigned time = 0x5F000100)
 {
   Bytes r;
   Put32(r, (unsigned)points.size());
-  Put32(r, 0x5F000100);
+  Put32(r, time);
   Name(r, name, 20);
   points.resize(50, 0xFFFF);
   for (unsigned p : points) Put16(r, p);
   return r;
 }
 
-// The card's directory (made in the temporary directory) with the export written in it.
-inline std::string Write(const Bytes& vwr)
+// A card directory of its own holding the export (and the empty track file beside it).
+inline std::string WriteCard(const std::string& dir, const Bytes& vwr)
 {
-  const std::string dir = test_support::MakeTempDir("ornax-nav-card");
   mkdir((dir + "/KORVEL").c_str(), 0755);
   FILE* f = fopen((dir + "/KORVEL/DATA.VWR").c_str(), "wb");
-  if (f == nullptr) return dir;
+  if (!f) return "";
   fwrite(vwr.data(), 1, vwr.size(), f);
   fclose(f);
-  if (FILE* vit = fopen((dir + "/KORVEL/DATA.VIT").c_str(), "wb")) fclose(vit);
+  if (FILE* t = fopen((dir + "/KORVEL/DATA.VIT").c_str(), "wb")) fclose(t);
   return dir;
 }
 
-}  // namespace nav_export_card
+}  // namespace nav_card
