@@ -506,7 +506,10 @@ static void s_psgServices(POINT pt, double dRadius)
 void T_NAV_INFO_vAddChartInfo(POINT ptMM)
 {
   static MAPCONTEXT2 s_map;  // chart information task only
-  S32 north = 0, east = 0;
+  // static, as the map: they outlive the chart-read guard's jump back unclobbered
+  static S32 north, east;
+  north = 0;
+  east = 0;
   s_offset(&north, &east);
   const POINT pt = T_CHART_INFO_ptApplyOffset(ptMM, north, east);
   const RESOURCECONTEXT2* chart = nullptr;
