@@ -362,8 +362,19 @@ TEST_F(SonarCursorUnit, KeysPutTheCursorOnTheSimulatedBottomAndReadItsDepth)
   for (int x = column - 4; x <= column + 4; ++x)
     if (x != column + 1 && BottomEchoTop(still, x, strongest) > 0) tops.push_back(BottomEchoTop(still, x, strongest));
   ASSERT_GE(tops.size(), 4u) << "no bottom echo in most columns about " << column;
-  const int echo = BottomEchoTop(still, column, strongest);
-  ASSERT_GT(echo, 0) << "no bottom echo in column " << column;
+  int echo = BottomEchoTop(still, column, strongest);
+  if (echo <= 0) {
+    // The cursor's own column got no ping: step to the nearest that did (the picture stands
+    // still under the cursor, so the screenshot still shows it).
+    int next = -1;
+    for (int d = 1; d <= 4 && next < 0; ++d)
+      for (int x : {column - d, column + d})
+        if (next < 0 && x != column + 1 && BottomEchoTop(still, x, strongest) > 0) next = x;
+    ASSERT_GE(next, 0) << "no bottom echo about column " << column;
+    ASSERT_TRUE(MoveCursor(unit, true, next, 0, &at)) << "the cursor does not reach column " << next;
+    echo = BottomEchoTop(still, at.x, strongest);
+  }
+  ASSERT_GT(echo, 0) << "no bottom echo in column " << at.x;
   ASSERT_TRUE(MoveCursor(unit, false, echo + 3, 2, &at)) << "the cursor does not reach row " << echo + 3;
   Screen onEcho;
   ASSERT_TRUE(unit_run::TakeScreenshotUntil(unit, "echo.png", &onEcho, 30, [&](const Screen& t) {
