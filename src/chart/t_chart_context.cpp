@@ -7,16 +7,6 @@
 #include "t_chart_view.h"
 #include "u_chart_generic.h"
 
-static const T_CHART_LOADED* s_loaded(S32 s32ChartId)
-{
-  const T_CHART_VENDOR* v = T_CHART_pVendor();
-  for (U32 i = 0; s32ChartId >= 0 && i < v->u32NumCharts(); i++) {
-    const T_CHART_LOADED* c = v->pChart(i);
-    if (c && c->u32ChartDeviceId == (U32)s32ChartId) return c;
-  }
-  return nullptr;
-}
-
 BOOLEAN T_CHART_bGetCurrentMapContext(CHART_FILETYPE eType, const POINT* pptMM, MAPCONTEXT2* pMap,
                                       const RESOURCECONTEXT2** ppResource)
 {
@@ -31,7 +21,7 @@ BOOLEAN T_CHART_bGetCurrentMapContext(CHART_FILETYPE eType, const POINT* pptMM, 
   if (T_CHART_eChooseView(eType, scale, pptMM, pMap, &rel, 6, &suit, &covered, FALSE) != CHART_RENDERED) return FALSE;
   T_CHART_pVendor()->ch2_SetAllLayersOn(pMap);
   if (ppResource) {
-    const T_CHART_LOADED* c = s_loaded(pMap->sMapHeader.iChartDeviceId);
+    const T_CHART_LOADED* c = T_CHART_pVendorChart(pMap->sMapHeader.iChartDeviceId);
     *ppResource = c ? c->pResource : nullptr;
   }
   return TRUE;
@@ -39,7 +29,7 @@ BOOLEAN T_CHART_bGetCurrentMapContext(CHART_FILETYPE eType, const POINT* pptMM, 
 
 BOOLEAN T_CHART_bGetResourceContext(const RESOURCECONTEXT2** ppResource, S32 s32ChartId)
 {
-  const T_CHART_LOADED* c = s_loaded(s32ChartId);
+  const T_CHART_LOADED* c = T_CHART_pVendorChart(s32ChartId);
   if (!ppResource || !c || !c->pResource) return FALSE;
   *ppResource = c->pResource;
   return TRUE;
@@ -47,7 +37,7 @@ BOOLEAN T_CHART_bGetResourceContext(const RESOURCECONTEXT2** ppResource, S32 s32
 
 BOOLEAN T_CHART_bGetMapDirectory(const MAPDIRECTORY2** ppDirectory, S32 s32ChartId)
 {
-  const T_CHART_LOADED* c = s_loaded(s32ChartId);
+  const T_CHART_LOADED* c = T_CHART_pVendorChart(s32ChartId);
   if (!ppDirectory || !c || !c->pDirectory) return FALSE;
   *ppDirectory = c->pDirectory;
   return TRUE;

@@ -321,19 +321,9 @@ static void s_fill(GR_CONTEXT* gc, COLOR c)
   gc->colour = saved;
 }
 
-static const T_CHART_LOADED* s_loadedChart(S32 s32ChartId)
-{
-  const T_CHART_VENDOR* v = T_CHART_pVendor();
-  for (U32 i = 0; s32ChartId >= 0 && i < v->u32NumCharts(); i++) {
-    const T_CHART_LOADED* c = v->pChart(i);
-    if (c && c->u32ChartDeviceId == (U32)s32ChartId) return c;
-  }
-  return nullptr;
-}
-
 static const RESOURCECONTEXT2* s_resource(S32 s32ChartId)
 {
-  const T_CHART_LOADED* c = s_loadedChart(s32ChartId);
+  const T_CHART_LOADED* c = T_CHART_pVendorChart(s32ChartId);
   return c ? c->pResource : nullptr;
 }
 
@@ -431,8 +421,8 @@ static ERRORCODE s_vendorPass(const MAPCONTEXT2* pMapContext, NAV_VIEW_INFO* pNV
   if (e != CHART_RENDERED) return e;  // the percentage stays below 100: an aborted pass is renewed
   *pRenderingPercentage = 100;
   const S32 id = (S32)pMapContext->sMapHeader.iChartDeviceId;
-  if (s_loadedChart(U_CHART_CACHE_s32GetPPChartId(id))) s_drawCompanion(pNVI, &pNVI->GrContext, CHART_FILETYPE_PHOTO);
-  if (bStandard && s_loadedChart(U_CHART_CACHE_s32GetPSGChartId(id))) s_drawCompanion(pNVI, &pNVI->GrContext, CHART_FILETYPE_PSG);
+  if (T_CHART_pVendorChart(U_CHART_CACHE_s32GetPPChartId(id))) s_drawCompanion(pNVI, &pNVI->GrContext, CHART_FILETYPE_PHOTO);
+  if (bStandard && T_CHART_pVendorChart(U_CHART_CACHE_s32GetPSGChartId(id))) s_drawCompanion(pNVI, &pNVI->GrContext, CHART_FILETYPE_PSG);
   return CHART_RENDERED;
 }
 

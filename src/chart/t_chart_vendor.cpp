@@ -297,6 +297,15 @@ static const T_CHART_VENDOR s_linked = {
 static std::atomic<const T_CHART_VENDOR*> s_pVendor{&s_linked};
 
 const T_CHART_VENDOR* T_CHART_pVendor(void) { return s_pVendor.load(); }
+const T_CHART_LOADED* T_CHART_pVendorChart(S32 s32ChartId)
+{
+  const T_CHART_VENDOR* v = T_CHART_pVendor();
+  for (U32 i = 0; s32ChartId >= 0 && i < v->u32NumCharts(); i++) {
+    const T_CHART_LOADED* c = v->pChart(i);
+    if (c && c->u32ChartDeviceId == (U32)s32ChartId) return c;
+  }
+  return nullptr;
+}
 const T_CHART_VENDOR* T_CHART_pLinkedVendor(void) { return &s_linked; }
 void T_CHART_vSetVendorForTest(const T_CHART_VENDOR* pVendor) { s_pVendor.store(pVendor ? pVendor : &s_linked); }
 

@@ -82,6 +82,8 @@ typedef struct {
 } T_CHART_VENDOR;
 
 const T_CHART_VENDOR* T_CHART_pVendor(void);
+// The installed library's loaded chart of a chart device id; null for a negative id or one not loaded.
+const T_CHART_LOADED* T_CHART_pVendorChart(S32 s32ChartId);
 // The linked library's table, whichever is installed (scripted ones take calls from it).
 const T_CHART_VENDOR* T_CHART_pLinkedVendor(void);
 // Null: back to the linked library.
