@@ -124,28 +124,38 @@ static int32_t s_packed(const BPTABLE* t, int64_t utc)
   return (int32_t)(into / 3600 * 10000 + into % 3600 / 60 * 100 + into % 60);
 }
 
-// The values a minute apart over the local day, one before and one after it: index k is the
-// minute k - 1 of the day.
+// A day's event list before its rules: the station's constants, its local midnight before the
+// time asked, and the values a minute apart over that day with one before and one after it.
 enum { DAY_MINUTES = 1440 };
-static void s_day(const STATION* s, int64_t midnight, double* v)
+typedef struct {
+  STATION s;
+  int64_t midnight;
+  double v[DAY_MINUTES + 2];  // index k: the minute k - 1 of the day
+} DAY_VALUES;
+
+// The count cleared and the day set up; TC_OK, or the list's error.
+static uint32_t s_day(BPTABLE* t, int32_t s32Site, bool bCurrent, int32_t s32Time, const void* pEvents, uint32_t* pu32Count,
+                      DAY_VALUES* d)
 {
-  for (int k = 0; k < DAY_MINUTES + 2; k++) v[k] = s_value(s, midnight + (int64_t)(k - 1) * MINUTE);
+  if (!pEvents || !pu32Count) return TC_ERROR;
+  *pu32Count = 0;
+  if (!s_station(t, s32Site, bCurrent, &d->s)) return TC_NO_STATION;
+  d->midnight = s_localMidnight(t, s32Time);
+  for (int k = 0; k < DAY_MINUTES + 2; k++) d->v[k] = s_value(&d->s, d->midnight + (int64_t)(k - 1) * MINUTE);
+  return TC_OK;
 }
 
 uint32_t tc_DailyTidesByPortCode(BPTABLE* pTable, int32_t s32Site, int32_t s32Time, TC_TIDE* pEvents, uint32_t u32Max,
                                  uint32_t* pu32Count)
 {
-  STATION s;
-  if (!pEvents || !pu32Count) return TC_ERROR;
-  *pu32Count = 0;
-  if (!s_station(pTable, s32Site, false, &s)) return TC_NO_STATION;
-  const int64_t midnight = s_localMidnight(pTable, s32Time);
-  static thread_local double v[DAY_MINUTES + 2];
-  s_day(&s, midnight, v);
+  static thread_local DAY_VALUES d;
+  const uint32_t e = s_day(pTable, s32Site, false, s32Time, pEvents, pu32Count, &d);
+  if (e != TC_OK) return e;
+  const double* v = d.v;
   for (int k = 1; k <= DAY_MINUTES && *pu32Count < u32Max; k++) {
     const bool high = v[k - 1] < v[k] && v[k] >= v[k + 1], low = v[k - 1] > v[k] && v[k] <= v[k + 1];
     if (!high && !low) continue;
-    const int64_t at = midnight + (int64_t)(k - 1) * MINUTE;
+    const int64_t at = d.midnight + (int64_t)(k - 1) * MINUTE;
     pEvents[(*pu32Count)++] = TC_TIDE{high ? TC_TIDE_HIGH : TC_TIDE_LOW, s_packed(pTable, at), s_round(v[k], 3)};
   }
   return TC_OK;
@@ -154,19 +164,16 @@ uint32_t tc_DailyTidesByPortCode(BPTABLE* pTable, int32_t s32Site, int32_t s32Ti
 uint32_t tc_DailyCurrentsByPortCode(BPTABLE* pTable, int32_t s32Site, int32_t s32Time, TC_CURRENT* pEvents, uint32_t u32Max,
                                     uint32_t* pu32Count)
 {
-  STATION s;
-  if (!pEvents || !pu32Count) return TC_ERROR;
-  *pu32Count = 0;
-  if (!s_station(pTable, s32Site, true, &s)) return TC_NO_STATION;
-  const int64_t midnight = s_localMidnight(pTable, s32Time);
-  static thread_local double v[DAY_MINUTES + 2];
-  s_day(&s, midnight, v);
+  static thread_local DAY_VALUES d;
+  const uint32_t e = s_day(pTable, s32Site, true, s32Time, pEvents, pu32Count, &d);
+  if (e != TC_OK) return e;
+  const double* v = d.v;
   for (int k = 1; k <= DAY_MINUTES && *pu32Count < u32Max; k++) {
-    const int32_t packed = s_packed(pTable, midnight + (int64_t)(k - 1) * MINUTE);
+    const int32_t packed = s_packed(pTable, d.midnight + (int64_t)(k - 1) * MINUTE);
     if (v[k - 1] < 0 && v[k] >= 0) pEvents[(*pu32Count)++] = TC_CURRENT{TC_CURRENT_SLACK_BEFORE_FLOOD, packed, -1, 0};
     else if (v[k - 1] > 0 && v[k] <= 0) pEvents[(*pu32Count)++] = TC_CURRENT{TC_CURRENT_SLACK_BEFORE_EBB, packed, -1, 0};
-    else if (v[k] > 0 && v[k - 1] < v[k] && v[k] >= v[k + 1]) pEvents[(*pu32Count)++] = s_flow(&s, v[k], TC_CURRENT_MAX_FLOOD, packed, 2);
-    else if (v[k] < 0 && v[k - 1] > v[k] && v[k] <= v[k + 1]) pEvents[(*pu32Count)++] = s_flow(&s, v[k], TC_CURRENT_MAX_EBB, packed, 2);
+    else if (v[k] > 0 && v[k - 1] < v[k] && v[k] >= v[k + 1]) pEvents[(*pu32Count)++] = s_flow(&d.s, v[k], TC_CURRENT_MAX_FLOOD, packed, 2);
+    else if (v[k] < 0 && v[k - 1] > v[k] && v[k] <= v[k + 1]) pEvents[(*pu32Count)++] = s_flow(&d.s, v[k], TC_CURRENT_MAX_EBB, packed, 2);
   }
   return TC_OK;
 }
