@@ -1,18 +1,27 @@
-// The test program's own network namespace: a veth pair, the unit's end named eth0 with
-// 127.77.0.1, the other end eth0p with 127.77.0.2 (loopback-range addresses, because where the
-// namespace cannot be told from the PC's own the platform allows only those). Entered once, by
-// the main thread, before anything looks at the network: every thread made afterwards shares it.
+// Network namespaces of the net tests, and the processes of the units in them.
+// The test program's own namespace: a veth pair, the unit's end named eth0 with 127.77.0.1, the
+// other end eth0p with 127.77.0.2 (loopback-range addresses, because where the namespace cannot
+// be told from the PC's own the platform allows only those). Entered once, by the main thread,
+// before anything looks at the network: every thread made afterwards shares it.
 #pragma once
 
 #include <sched.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <string>
 
 namespace net_test {
 
 inline const char UNIT_IP[] = "127.77.0.1";
 inline const char PEER_IP[] = "127.77.0.2";
+
+// Loopback-range addresses cross a veth pair only where both ends route them.
+inline const char ROUTE_LOCALNET[] = "sysctl -qw net.ipv4.conf.all.route_localnet=1 net.ipv4.conf.eth0.route_localnet=1";
 
 inline bool EnterNamespace()
 {
@@ -33,45 +42,55 @@ inline bool CanEnterNamespace()
   return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-}  // namespace net_test
+// A child process that runs child(), which ends the process, and dies with this one, however
+// the case ends (it exits 90 at once when this process is already gone): its id, or -1.
+template <typename Child>
+pid_t StartChild(Child child)
+{
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(90);
+    child();
+    _exit(127);
+  }
+  return pid;
+}
 
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/types.h>
-#include <unistd.h>
-
-#include <string>
-
-namespace net_test {
+// A child stopped and waited for (none for an id below 1).
+inline void Stop(pid_t pid)
+{
+  if (pid <= 0) return;
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
 
 // Two units, one network namespace each, joined by a veth pair: eth0 with unitIp here and eth0
 // with peerIp in a child process, which runs peer() and exits with its result (or dies with this
-// process). Loopback-range addresses cross the pair because both namespaces route them
-// (route_localnet). Call it from the main thread before any other thread exists (the child
-// keeps only the calling thread); this process moves to a namespace of its own first. Returns
-// the child's id, or -1 when namespaces cannot be made here.
+// process). Loopback-range addresses cross the pair because both namespaces route them. Call it
+// from the main thread before any other thread exists (the child keeps only the calling
+// thread); this process moves to a namespace of its own first. Returns the child's id, or -1
+// when namespaces cannot be made here.
 template <typename Peer>
 pid_t StartPeerUnit(const char* unitIp, const char* peerIp, Peer peer)
 {
-  const std::string localnet = "sysctl -qw net.ipv4.conf.all.route_localnet=1 net.ipv4.conf.eth0.route_localnet=1";
   if (unshare(CLONE_NEWNET) != 0 || system("ip link add eth0 type veth peer name eth0p") != 0) return -1;
   int toChild[2], toParent[2];
   if (pipe(toChild) != 0 || pipe(toParent) != 0) return -1;
-  const pid_t parent = getpid();
-  const pid_t child = fork();
-  if (child < 0) return -1;
   char byte = 0;
-  if (child == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent || unshare(CLONE_NEWNET) != 0) _exit(90);
+  const pid_t child = StartChild([&] {
+    if (unshare(CLONE_NEWNET) != 0) _exit(90);
     if (write(toParent[1], &byte, 1) != 1 || read(toChild[0], &byte, 1) != 1 || byte != 1) _exit(91);
-    const std::string up = "ip link set eth0p name eth0 && " + localnet + " && ip addr add " + peerIp +
+    const std::string up = std::string("ip link set eth0p name eth0 && ") + ROUTE_LOCALNET + " && ip addr add " + peerIp +
                            "/24 dev eth0 && ip link set eth0 up && ip link set lo up";
     if (system(up.c_str()) != 0) _exit(92);
     _exit(peer());
-  }
+  });
+  if (child < 0) return -1;
   const std::string move = "ip link set eth0p netns " + std::to_string(child);
-  const std::string up = localnet + " && ip addr add " + unitIp + "/24 dev eth0 && ip link set eth0 up && ip link set lo up";
+  const std::string up =
+      std::string(ROUTE_LOCALNET) + " && ip addr add " + unitIp + "/24 dev eth0 && ip link set eth0 up && ip link set lo up";
   const bool ready = read(toParent[0], &byte, 1) == 1 && system(move.c_str()) == 0 && system(up.c_str()) == 0;
   byte = ready ? 1 : 0;
   const bool told = write(toChild[1], &byte, 1) == 1;

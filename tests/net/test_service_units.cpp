@@ -6,11 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <set>
@@ -19,6 +16,8 @@
 
 #include "net_address.h"
 #include "net_bridge.h"
+#include "net_case.h"
+#include "net_namespace.h"
 #include "service.h"
 #include "temp_dir.h"
 
@@ -30,14 +29,6 @@ using net_bridge::Capture;
 enum { A = 0, B = 1, X = 2 };
 const std::string A_IP = net_bridge::Ip(A), B_IP = net_bridge::Ip(B), X_IP = net_bridge::Ip(X);
 
-#define CHECK(cond)                                                 \
-  do {                                                              \
-    if (!(cond)) {                                                  \
-      fprintf(stderr, "failed at line %d: %s\n", __LINE__, #cond); \
-      return __LINE__;                                              \
-    }                                                               \
-  } while (0)
-
 GMSG_ADDRESS SocketAt(const std::string& ip, U16 port) { return At(ip.c_str(), port); }
 
 // Unit A: its registrations, then it waits to be stopped. `many`: sixty services more, whose
@@ -46,12 +37,9 @@ pid_t StartUnitA(const Bridge& net, bool many)
 {
   int ready[2];
   if (pipe(ready) != 0) return -1;
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);  // gone with the case, however it ends
+  const pid_t pid = net_test::StartChild([&] {
     char ok = 0;
-    if (getppid() == parent && net.Enter(A)) {
+    if (net.Enter(A)) {
       SERVICE_HANDLE h = SERVICE_hOpenServiceHandle();
       const GMSG_ADDRESS gps = SocketAt(A_IP, 50560), client = SocketAt(A_IP, 49152), nav = SocketAt(A_IP, 50816);
       GMSG_ADDRESS queue = {};
@@ -67,7 +55,7 @@ pid_t StartUnitA(const Bridge& net, bool many)
     }
     if (write(ready[1], &ok, 1) != 1 || !ok) _exit(1);
     for (;;) pause();
-  }
+  });
   char ok = 0;
   close(ready[1]);
   const bool started = pid > 0 && read(ready[0], &ok, 1) == 1 && ok == 1;
@@ -75,29 +63,17 @@ pid_t StartUnitA(const Bridge& net, bool many)
   return started ? pid : -1;
 }
 
-void Stop(pid_t pid)
-{
-  if (pid <= 0) return;
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-}
-
 // A program started with its output to the file, stopped with Stop() (or with this process).
 pid_t Spawn(const std::vector<std::string>& argv, const std::string& log)
 {
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
+  return net_test::StartChild([&] {
     const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (getppid() != parent || fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0) _exit(127);
+    if (fd < 0 || dup2(fd, 1) < 0 || dup2(fd, 2) < 0) _exit(127);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back((char*)a.c_str());
     args.push_back(nullptr);
     execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
+  });
 }
 
 // A's agent opens its port a moment after A registered: B asks until it answers.
@@ -167,7 +143,7 @@ int FindAcrossTheBridge()
   SERVICE_bFreeSearchInfo(&found);
   CHECK(!SERVICE_bSearch(h, &found, nullptr, nullptr, 0, nullptr, SERVICE_SEARCH_GLOBAL));
   SERVICE_vCloseServiceHandle(h);
-  Stop(a);
+  net_test::Stop(a);
   capture.Stop();
 
   // Every datagram of the protocol decodes as it, without a malformed or warning mark.
@@ -356,8 +332,8 @@ int OutsideDatagramsAreRefusedOrAnsweredOnce()
   CHECK(found.nCount == 1 && std::string(found.ServiceInfoArray[0].pcURL).find(A_IP) != std::string::npos);
   SERVICE_bFreeSearchInfo(&found);
   SERVICE_vCloseServiceHandle(h);
-  Stop(liarPid);
-  Stop(a);
+  net_test::Stop(liarPid);
+  net_test::Stop(a);
   capture.Stop();
   // X did tell its lies to B's request.
   CHECK(capture.Count("ip.src == " + X_IP + " && ip.dst == " + B_IP + " && udp.srcport == 427") >= 5);

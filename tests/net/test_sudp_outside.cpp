@@ -3,7 +3,7 @@
 // sending segments made by python3-scapy. A's segments are read back from the capture; X's
 // segments out of order are put together, and malformed ones deliver nothing. The case runs in
 // a child program of its own, so that it makes the namespaces before any thread exists.
-// Compiled alone: its names (A, X, A_IP, CHECK) are those of other files of the folder.
+// Compiled alone: its names (A, X, A_IP) are those of other files of the folder.
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -18,6 +18,7 @@
 #include "hp_udp.h"
 #include "lsvc_fixture.h"
 #include "net_bridge.h"
+#include "net_case.h"
 #include "t_sudp_in.h"
 #include "t_sudp_out.h"
 
@@ -29,14 +30,6 @@ using Octets = std::vector<U8>;
 
 enum { A = 0, X = 1, PORT = 45100, SINK = 45200, NOTHING = 45300 };
 const std::string A_IP = net_bridge::Ip(A), X_IP = net_bridge::Ip(X);
-
-#define CHECK(cond)                                                 \
-  do {                                                              \
-    if (!(cond)) {                                                  \
-      fprintf(stderr, "failed at line %d: %s\n", __LINE__, #cond); \
-      return __LINE__;                                              \
-    }                                                               \
-  } while (0)
 
 // The bytes of the message the script sends too: i * 7 + 3.
 Octets Message(U32 length)

@@ -6,8 +6,6 @@
 // program of its own, so that it forks the other unit before any thread exists.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "l_timer.h"
 #include "lsvc_fixture.h"
 #include "net_address.h"
+#include "net_case.h"
 #include "net_deadline.h"
 #include "net_namespace.h"
 #include "t_fcidserver.h"
@@ -58,18 +57,10 @@ std::vector<Told> g_told;
 
 void OnPing(FOURCHARID fcid, S32 value) { g_told.push_back({fcid == FCC("SSPM") ? "ping SSPM" : "ping ?", 0, (U32)value}); }
 
-void StartUnit()
-{
-  lsvc_test::InitServiceLayer();
-  H_DATABASE_vInit();
-  lsvc_test::StartTask(GMSGTASK, T_GMSG_vMain);
-  lsvc_test::StartTask(GMSGSOCKETTASK, T_GMSG_vSocketMain);
-}
-
 // The other unit: items of its own, its address ready two seconds after it starts.
 int There()
 {
-  StartUnit();
+  net_test::StartMessageTasks();
   H_DATABASE_bUpdateValueU32(FCC("SSPM"), 1, P_NORMAL);
   H_DATABASE_bUpdateValueU32(FCC("SEDU"), 0xAB, P_NORMAL);
   H_DATABASE_bUpdateValueBoolean(FCC("IERD"), FALSE, P_NORMAL);
@@ -91,20 +82,12 @@ bool AwaitAnswers(size_t count, int seconds = 10)
   return g_told.size() >= count;
 }
 
-#define CHECK(cond)                                                 \
-  do {                                                              \
-    if (!(cond)) {                                                  \
-      fprintf(stderr, "failed at line %d: %s\n", __LINE__, #cond); \
-      return __LINE__;                                              \
-    }                                                               \
-  } while (0)
-
 int QuestionsAreAnsweredOnceTheAddressIsReady()
 {
   const pid_t there = net_test::StartPeerUnit(HERE_IP, THERE_IP, There);
   if (there < 0) return 0;  // no namespaces here: nothing to show
   const net_test::CaseDeadline deadline(std::chrono::seconds(120));
-  StartUnit();
+  net_test::StartMessageTasks();
   T_FCIDSERVER_vSetPingInfo(OnPing);
   T_FCIDSERVER_vStart();
 
@@ -128,8 +111,7 @@ int QuestionsAreAnsweredOnceTheAddressIsReady()
   CHECK(g_told.size() == 2);
   CHECK(g_told[0].what == "info ITMP" && g_told[0].ip == THERE_HOST_ORDER && g_told[0].value == 0);
   CHECK(g_told[1].what == "info SEDU" && g_told[1].value == 0xAB);
-  kill(there, SIGKILL);
-  waitpid(there, nullptr, 0);
+  net_test::Stop(there);
   return 0;
 }
 

@@ -7,13 +7,14 @@
 
 #include <stdio.h>
 #include <string.h>
-#include <sys/wait.h>
 
 #include <string>
 
 #include "h_database.h"
 #include "l_timer.h"
 #include "lsvc_fixture.h"
+#include "net_bridge.h"
+#include "net_case.h"
 #include "net_deadline.h"
 #include "net_namespace.h"
 #include "t_fcidserver.h"
@@ -27,12 +28,10 @@ const char HERE_IP[] = "127.83.0.1";
 const char THERE_IP[] = "127.83.0.2";
 const U32 THERE = 127u << 24 | 83u << 16 | 0u << 8 | 2u;
 
+// A unit's message tasks and its settings-item server, its address ready.
 void StartUnit()
 {
-  lsvc_test::InitServiceLayer();
-  H_DATABASE_vInit();
-  lsvc_test::StartTask(GMSGTASK, T_GMSG_vMain);
-  lsvc_test::StartTask(GMSGSOCKETTASK, T_GMSG_vSocketMain);
+  net_test::StartMessageTasks();
   H_DATABASE_bUpdateValueBoolean(FCC("IERD"), TRUE, P_NORMAL);
   lsvc_test::StartTask(FCIDSERVERTASK, T_FCIDSERVER_vMain);
 }
@@ -46,26 +45,6 @@ int There()
     H_DATABASE_bUpdateValueU32(key, value, P_NORMAL);
   H_DATABASE_bUpdateEverythingFloat(FCC("IVLT"), 12.46f, P_NORMAL, D_VOLTAGE, nullptr, DB_NEVER_STALE);
   for (;;) L_CLOCK_Sleep(1000);
-}
-
-#define CHECK(cond)                                                 \
-  do {                                                              \
-    if (!(cond)) {                                                  \
-      fprintf(stderr, "failed at line %d: %s\n", __LINE__, #cond); \
-      return __LINE__;                                              \
-    }                                                               \
-  } while (0)
-
-std::string Run(const std::string& command)
-{
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[256];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
 }
 
 int TheOtherUnitIsListedWithItsAnswersAndItsMac()
@@ -105,15 +84,14 @@ int TheOtherUnitIsListedWithItsAnswersAndItsMac()
   char mac[SLP_CLIENT_TEXT_BYTES], ip[SLP_CLIENT_TEXT_BYTES];
   T_SLP_CLIENT_vFindDeviceMacByIP(mac, THERE, ip, FALSE);
   CHECK(strcmp(ip, THERE_IP) == 0);
-  std::string neigh = Run(std::string("ip neigh show ") + THERE_IP + " dev eth0");
+  std::string neigh = net_bridge::Run(std::string("ip neigh show ") + THERE_IP + " dev eth0");
   const size_t at = neigh.find("lladdr ");
   fprintf(stderr, "neighbour: %s, unit list: %s\n", neigh.c_str(), mac);
   CHECK(at != std::string::npos);
   std::string expected = neigh.substr(at + 7, 17);
   for (char& c : expected) c = (char)toupper((unsigned char)c);
   CHECK(expected == mac);
-  kill(there, SIGKILL);
-  waitpid(there, nullptr, 0);
+  net_test::Stop(there);
   return 0;
 }
 

@@ -6,11 +6,8 @@
 // next search cycle that brings its new lists shows the new name.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <stdio.h>
 #include <string.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -20,7 +17,9 @@
 #include "lsvc_fixture.h"
 #include "model.h"
 #include "net_bridge.h"
+#include "net_case.h"
 #include "net_deadline.h"
+#include "net_namespace.h"
 #include "t_fcidserver.h"
 #include "t_gmsg.h"
 #include "t_slp_client.h"
@@ -30,14 +29,6 @@
 #include "u_service_directory.h"
 
 namespace {
-
-#define CHECK(cond)                                                 \
-  do {                                                              \
-    if (!(cond)) {                                                  \
-      fprintf(stderr, "failed at line %d: %s\n", __LINE__, #cond); \
-      return __LINE__;                                              \
-    }                                                               \
-  } while (0)
 
 // A unit's name as the settings hold it: three items of four characters, first most significant.
 void SetName(const char* name)
@@ -53,10 +44,7 @@ void SetName(const char* name)
 
 void StartUnit(U32 mac)
 {
-  lsvc_test::InitServiceLayer();
-  H_DATABASE_vInit();
-  lsvc_test::StartTask(GMSGTASK, T_GMSG_vMain);
-  lsvc_test::StartTask(GMSGSOCKETTASK, T_GMSG_vSocketMain);
+  net_test::StartMessageTasks();
   H_DATABASE_bUpdateValueBoolean(FCC("IERD"), TRUE, P_NORMAL);
   lsvc_test::StartTask(FCIDSERVERTASK, T_FCIDSERVER_vMain);
   H_DATABASE_bUpdateValueU32(FCC("SMAC"), mac, P_NORMAL);
@@ -95,14 +83,10 @@ const PeerUnit kPeers[2] = {{1, 0x0A0B0C, "BOW", 2320, 123456, 5}, {2, 0x0D0E0F,
 
 pid_t StartPeer(const net_bridge::Bridge& net, const PeerUnit& p, const std::string& renameFlag)
 {
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent || !net.Enter(p.member)) _exit(90);
+  return net_test::StartChild([&] {
+    if (!net.Enter(p.member)) _exit(90);
     RunPeer(p, renameFlag);
-  }
-  return pid;
+  });
 }
 
 // The global directory's client list of that unit holds the text.
@@ -212,10 +196,7 @@ int ThreeUnitsListEachOtherAndARenameShowsAfterTheNextCycle()
   T_SLP_CLIENT_vFindDeviceInfoByIndex((U32)IndexOf(macs[1]), model, mac, ip, name, &number);
   CHECK(strcmp(name, "STERN") == 0);
 
-  for (pid_t p : peers) {
-    kill(p, SIGKILL);
-    waitpid(p, nullptr, 0);
-  }
+  for (pid_t p : peers) net_test::Stop(p);
   test_support::RemoveTree(dir);
   return 0;
 }

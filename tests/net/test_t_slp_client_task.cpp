@@ -20,6 +20,7 @@
 #include "hp_path.h"
 #include "l_mbox.h"
 #include "lsvc_fixture.h"
+#include "net_case.h"
 #include "net_deadline.h"
 #include "net_namespace.h"
 #include "service.h"
@@ -33,14 +34,6 @@
 #include "u_service_directory.h"
 
 namespace {
-
-#define CHECK(cond)                                                 \
-  do {                                                              \
-    if (!(cond)) {                                                  \
-      fprintf(stderr, "failed at line %d: %s\n", __LINE__, #cond); \
-      return __LINE__;                                              \
-    }                                                               \
-  } while (0)
 
 // The transducer tables of a unit with transducer 1 (2-D only): plain beams 0x3, CHIRP 0x30.
 U32 Supported(void) { return 0xFF; }
@@ -66,10 +59,7 @@ void Set(const char (&key)[5], U32 value) { H_DATABASE_bUpdateValueU32(FCC(key),
 // run and an anchor connected by Bluetooth.
 bool StartUnit()
 {
-  // (loopback-range addresses cross the pair only where they are routed)
-  if (!net_test::EnterNamespace() ||
-      system("sysctl -qw net.ipv4.conf.all.route_localnet=1 net.ipv4.conf.eth0.route_localnet=1") != 0)
-    return false;
+  if (!net_test::EnterNamespace() || system(net_test::ROUTE_LOCALNET) != 0) return false;
   static const std::string root = test_support::MakeTempDir("slp-task");
   HP_SetRoot(root.c_str());
   lsvc_test::InitServiceLayer();

@@ -4,13 +4,11 @@
 // any thread exists.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include "h_database.h"
 #include "h_memory.h"
 #include "hp_udp.h"
 #include "lsvc_fixture.h"
 #include "net_address.h"
+#include "net_case.h"
 #include "net_deadline.h"
 #include "net_namespace.h"
 #include "t_gmsg.h"
@@ -22,14 +20,6 @@ const char HERE_IP[] = "127.80.0.1";
 const char THERE_IP[] = "127.80.0.2";
 enum { THERE_PORT = 53600, HERE_PORT = 53604 };
 
-void StartUnit()
-{
-  lsvc_test::InitServiceLayer();
-  H_DATABASE_vInit();
-  lsvc_test::StartTask(GMSGTASK, T_GMSG_vMain);
-  lsvc_test::StartTask(GMSGSOCKETTASK, T_GMSG_vSocketMain);
-}
-
 // The other unit answers GMSG_ID_TEST with status 0 and has no handler for anything else.
 BOOLEAN Answer(MBOX mbox, GMSG_INFO* m, void*, void*) { return U_GMSG_bReplyWithStatus(mbox, m, 0); }
 
@@ -37,7 +27,7 @@ int Serve()
 {
   static const GMSG_MAP_INFO map[] = {{GMSG_ID_TEST, Answer, &DT_GMSG_STATUS, nullptr, nullptr},
                                       {0, nullptr, nullptr, nullptr, nullptr}};
-  StartUnit();
+  net_test::StartMessageTasks();
   if (!U_GMSG_bRegisterMailbox(M_GMSG_TEST, RES_GMSG_TEST, SEMA_GMSG_TEST, map, THERE_PORT)) return 1;
   for (;;) {
     GENERIC_MESSAGE* m = (GENERIC_MESSAGE*)L_MBOX_ReceiveWaitTicks(M_GMSG_TEST, 1000);
@@ -93,7 +83,7 @@ int RequestsCrossAndAStoppedUnitIsReported()
   const pid_t there = net_test::StartPeerUnit(HERE_IP, THERE_IP, Serve);
   if (there < 0) return 0;  // no namespaces here: nothing to show
   const net_test::CaseDeadline deadline(std::chrono::seconds(120));  // registering and sending wait
-  StartUnit();
+  net_test::StartMessageTasks();
   if (!U_GMSG_bRegisterMailbox(M_GMSG_TEST, RES_GMSG_TEST, SEMA_GMSG_TEST, map, HERE_PORT)) return 1;
   const GMSG_ADDRESS address = At(THERE_IP, THERE_PORT);
   if (!FirstAnswer(address)) return 2;
@@ -106,8 +96,7 @@ int RequestsCrossAndAStoppedUnitIsReported()
   if (g_status.calls != 2 || g_status.status.u32MsgStatus != GMSG_STATUS_UNHANDLED || g_status.status.u64Token != 42)
     return 6;
   // The other unit stops: its connection here goes, reported once with its address.
-  kill(there, SIGKILL);
-  waitpid(there, nullptr, 0);
+  net_test::Stop(there);
   m = Next();
   if (!m || m->Cmd != CMD_ID_GMSG_DISCONNECT) return 7;
   const bool fromThere = GMSG_bAddressEqual(&((MSG_GMSG_DISCONNECT*)m)->Address, &address);
