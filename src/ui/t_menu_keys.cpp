@@ -577,19 +577,27 @@ static void s_vSouth(void)
   if (g_menu.bReadoutMenuActivate) T_MENU_SEAM_vRegisterReadoutSubMenuItems();
 }
 
-static void s_vEast(U32 q, U32 k)
+// The start of an east or west key: nothing within the hold-off after a north or south key or a
+// menu's opening; on a main or tab menu's tab bar the tab steps that way; else the highlighted
+// item the key works on (null: none, or nothing more to do).
+static MENU_ITEM* s_pSideKeyItem(BOOLEAN bEast)
 {
-  if (!s_bSideKeysAllowed()) return;
+  if (!s_bSideKeysAllowed()) return nullptr;
   if (g_menu.activeMenu == MAIN_MENU && !g_menu.bMenuItemActive) {
-    s_vNextMainTab(TRUE);
-    return;
+    s_vNextMainTab(bEast);
+    return nullptr;
   }
   if (g_menu.activeMenu == MAIN_TAB_MENU && !g_menu.bTabMenuItemActive) {
-    s_vNextTabMenuTab(TRUE);
-    return;
+    s_vNextTabMenuTab(bEast);
+    return nullptr;
   }
   if (g_menu.activeMenu == SWIFTEL_MENU) g_menu.bShowMenuList = FALSE;
-  MENU_ITEM* p = T_MENU_pHighlighted();
+  return T_MENU_pHighlighted();
+}
+
+static void s_vEast(U32 q, U32 k)
+{
+  MENU_ITEM* p = s_pSideKeyItem(TRUE);
   if (!p) return;
   switch (p->control) {
     case M_SLIDER: case M_SLIDER_IMMEDIATE: case M_SLIDER_VARIABLE_STEP: s_vStepSlider(p, TRUE, q, k); break;
@@ -626,17 +634,7 @@ static void s_vEast(U32 q, U32 k)
 
 static void s_vWest(U32 q, U32 k)
 {
-  if (!s_bSideKeysAllowed()) return;
-  if (g_menu.activeMenu == MAIN_MENU && !g_menu.bMenuItemActive) {
-    s_vNextMainTab(FALSE);
-    return;
-  }
-  if (g_menu.activeMenu == MAIN_TAB_MENU && !g_menu.bTabMenuItemActive) {
-    s_vNextTabMenuTab(FALSE);
-    return;
-  }
-  if (g_menu.activeMenu == SWIFTEL_MENU) g_menu.bShowMenuList = FALSE;
-  MENU_ITEM* p = T_MENU_pHighlighted();
+  MENU_ITEM* p = s_pSideKeyItem(FALSE);
   if (!p) return;
   switch (p->control) {
     case M_SLIDER: case M_SLIDER_IMMEDIATE: case M_SLIDER_VARIABLE_STEP: s_vStepSlider(p, FALSE, q, k); break;
