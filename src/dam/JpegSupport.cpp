@@ -155,14 +155,18 @@ int JpegDecompress(JpegJob* job)
     jpeg_destroy_decompress(&cinfo);
     return 0;
   }
-  jpeg_start_decompress(&cinfo);
-  U8* out = (U8*)job->output;
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW r = out + (U64)cinfo.output_scanline * line;
-    if (jpeg_read_scanlines(&cinfo, &r, 1) != 1) break;
+  return JpegSupport_ReadLines(&cinfo, (U8*)job->output, line);
+}
+
+int JpegSupport_ReadLines(j_decompress_ptr cinfo, U8* out, U64 line)
+{
+  jpeg_start_decompress(cinfo);
+  while (cinfo->output_scanline < cinfo->output_height) {
+    JSAMPROW r = out + (U64)cinfo->output_scanline * line;
+    if (jpeg_read_scanlines(cinfo, &r, 1) != 1) break;
   }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
+  jpeg_finish_decompress(cinfo);
+  jpeg_destroy_decompress(cinfo);
   return 1;
 }
 

@@ -57,3 +57,8 @@ int JpegCompress(JpegJob* job);
 int JpegDecompress(JpegJob* job);
 // Width, height and components of the stream; 0 when its header cannot be read.
 int JpegGetInfo(JpegJob* job);
+
+// The rest of a decoding whose output size is set: the picture into out, a row every `line`
+// bytes (a row the library cannot give ends it early), and the decompressor destroyed; 1. Called
+// under the caller's setjmp(err.jump), where a fatal error of the library returns.
+int JpegSupport_ReadLines(j_decompress_ptr cinfo, U8* out, U64 line);

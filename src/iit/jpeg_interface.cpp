@@ -18,6 +18,18 @@ struct Settings {
   bool smoothing;
 };
 
+// The decompressor reads the file f, or the job's input when there is none.
+void s_source(j_decompress_ptr cinfo, FILE* f, const JpegJob* job, JpegMemSource* src)
+{
+  if (f != nullptr) {
+    jpeg_stdio_src(cinfo, f);
+  } else {
+    src->data = (const U8*)job->input;
+    src->size = job->input != nullptr ? job->inputSize : 0;
+    jpeg_mem_src(cinfo, src);
+  }
+}
+
 // One decode from a file (f) or the job's input; 1 or 0.
 int s_decode(FILE* f, JpegJob* job, const Settings& s)
 {
@@ -32,13 +44,7 @@ int s_decode(FILE* f, JpegJob* job, const Settings& s)
     return 0;
   }
   jpeg_create_decompress(&cinfo);
-  if (f != nullptr) {
-    jpeg_stdio_src(&cinfo, f);
-  } else {
-    src.data = (const U8*)job->input;
-    src.size = job->input != nullptr ? job->inputSize : 0;
-    jpeg_mem_src(&cinfo, &src);
-  }
+  s_source(&cinfo, f, job, &src);
   jpeg_read_header(&cinfo, TRUE);
   bool ok = cinfo.num_components == job->components && cinfo.image_width > 0 &&
             (U64)cinfo.image_width * cinfo.image_height <= kMaxPixels;
@@ -66,15 +72,7 @@ int s_decode(FILE* f, JpegJob* job, const Settings& s)
     jpeg_destroy_decompress(&cinfo);
     return 0;
   }
-  jpeg_start_decompress(&cinfo);
-  U8* out = (U8*)job->output;
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW r = out + (U64)cinfo.output_scanline * line;
-    if (jpeg_read_scanlines(&cinfo, &r, 1) != 1) break;
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  return 1;
+  return JpegSupport_ReadLines(&cinfo, (U8*)job->output, line);
 }
 
 int s_info(FILE* f, JpegJob* job)
@@ -89,13 +87,7 @@ int s_info(FILE* f, JpegJob* job)
     return 0;
   }
   jpeg_create_decompress(&cinfo);
-  if (f != nullptr) {
-    jpeg_stdio_src(&cinfo, f);
-  } else {
-    src.data = (const U8*)job->input;
-    src.size = job->input != nullptr ? job->inputSize : 0;
-    jpeg_mem_src(&cinfo, &src);
-  }
+  s_source(&cinfo, f, job, &src);
   const int rc = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
   if (rc) job->width = (S32)cinfo.image_width, job->height = (S32)cinfo.image_height, job->components = cinfo.num_components;
   jpeg_destroy_decompress(&cinfo);
