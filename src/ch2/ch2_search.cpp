@@ -95,27 +95,40 @@ void ch2_AddNewNearest(SEARCHCONTEXT2* s, BOOL bFirst, FLOAT d, const FEATURECON
 
 // ---- one batch each
 
-ERRORCODE ch2_SearchPoints(MAPCONTEXT2* m, UCHAR ucLayer, SEARCHCONTEXT2* s, BOOL bFirst, BOOL bView, BOOL bAllLayers)
+// The walk of a batch: each feature of the layers of that type the search takes that meets the
+// criteria goes to take(l, f, pe), which returns false to end the walk with *pe (else *pe is
+// left to the walk). Else the walk's read error, or CH2_SUCCESS past the last layer.
+template <typename Take>
+static ERRORCODE s_walk(MAPCONTEXT2* m, UCHAR ucLayer, const SEARCHCRITERIA2* c, UCHAR ucType, BOOL bView, BOOL bAllLayers,
+                        Take take)
 {
-  const SEARCHCRITERIA2* c = &s->sCriteria;
-  const POINT at = {c->lLongitudeCoordinates, c->lLatitudeCoordinates};
   LAYERCONTEXT2 l;
   FEATURECONTEXT2 f;
   ERRORCODE e = CH2_SUCCESS;
   for (BOOL first = TRUE; (e = ch2_GetLayer(m, &l, first)) == CH2_SUCCESS; first = FALSE) {
     const UCHAR code = l.sLayerInformation.ucLayerCode;
-    if (ch2_GetLayerTypeFromLayerCode(code) != LAYER_POINT || !ch2_LayerMatching(m, code, ucLayer, bAllLayers)) continue;
+    if (ch2_GetLayerTypeFromLayerCode(code) != ucType || !ch2_LayerMatching(m, code, ucLayer, bAllLayers)) continue;
     while ((e = ch2_GetFeature(m, &l, &f, s_flags(bView))) == CH2_SUCCESS) {
       if (!ch2_FeatureMatching(m, &f, c)) continue;
-      FLOAT d = 0;
-      const POINT p = {f.sFeatureRecordInfo.lLongitudeCoordinates, f.sFeatureRecordInfo.lLatitudeCoordinates};
-      e = ch2_LinearDistance(m, p, at, TRUE, &d);
-      if (!ch2_bAccepted(e)) return e;
-      if (c->fMaxDistance == 0 || d <= c->fMaxDistance) ch2_AddNewNearest(s, bFirst, d, &f);
+      if (!take(&l, &f, &e)) return e;
     }
     if (!ch2_bAccepted(e)) return e;
   }
   return ch2_bAccepted(e) ? CH2_SUCCESS : e;
+}
+
+ERRORCODE ch2_SearchPoints(MAPCONTEXT2* m, UCHAR ucLayer, SEARCHCONTEXT2* s, BOOL bFirst, BOOL bView, BOOL bAllLayers)
+{
+  const SEARCHCRITERIA2* c = &s->sCriteria;
+  const POINT at = {c->lLongitudeCoordinates, c->lLatitudeCoordinates};
+  return s_walk(m, ucLayer, c, LAYER_POINT, bView, bAllLayers, [&](LAYERCONTEXT2*, FEATURECONTEXT2* f, ERRORCODE* pe) {
+    FLOAT d = 0;
+    const POINT p = {f->sFeatureRecordInfo.lLongitudeCoordinates, f->sFeatureRecordInfo.lLatitudeCoordinates};
+    *pe = ch2_LinearDistance(m, p, at, TRUE, &d);
+    if (!ch2_bAccepted(*pe)) return false;
+    if (c->fMaxDistance == 0 || d <= c->fMaxDistance) ch2_AddNewNearest(s, bFirst, d, f);
+    return true;
+  });
 }
 
 // The least distance from P to a line feature's points (and, mode 0, its segments); false when
@@ -161,25 +174,16 @@ ERRORCODE ch2_SearchLines(MAPCONTEXT2* m, UCHAR ucLayer, SEARCHCONTEXT2* s, BOOL
 {
   const SEARCHCRITERIA2* c = &s->sCriteria;
   const POINT P = s_viewPosition(m, c);
-  LAYERCONTEXT2 l;
-  FEATURECONTEXT2 f;
-  ERRORCODE e = CH2_SUCCESS;
-  for (BOOL first = TRUE; (e = ch2_GetLayer(m, &l, first)) == CH2_SUCCESS; first = FALSE) {
-    const UCHAR code = l.sLayerInformation.ucLayerCode;
-    if (ch2_GetLayerTypeFromLayerCode(code) != LAYER_LINE || !ch2_LayerMatching(m, code, ucLayer, bAllLayers)) continue;
-    while ((e = ch2_GetFeature(m, &l, &f, s_flags(bView))) == CH2_SUCCESS) {
-      if (!ch2_FeatureMatching(m, &f, c)) continue;
-      if (iMode == 0 && ch2_CheckPointAgainstRect(P.x, P.y, f.iLowerLeftLonInPixels, f.iLowerLeftLatInPixels,
-                                                  f.iUpperRightLonInPixels, f.iUpperRightLatInPixels) != 0)
-        continue;
-      double d = HUGE_VAL;
-      if (!s_lineDistance(m, &l, &f, P, iMode, &d, &e)) return e;
-      if (d == HUGE_VAL) continue;  // no buffer of two points
-      if (c->fMaxDistance == 0 || d <= c->fMaxDistance) ch2_AddNewNearest(s, bFirst, d, &f);
-    }
-    if (!ch2_bAccepted(e)) return e;
-  }
-  return ch2_bAccepted(e) ? CH2_SUCCESS : e;
+  return s_walk(m, ucLayer, c, LAYER_LINE, bView, bAllLayers, [&](LAYERCONTEXT2* l, FEATURECONTEXT2* f, ERRORCODE* pe) {
+    if (iMode == 0 && ch2_CheckPointAgainstRect(P.x, P.y, f->iLowerLeftLonInPixels, f->iLowerLeftLatInPixels,
+                                                f->iUpperRightLonInPixels, f->iUpperRightLatInPixels) != 0)
+      return true;
+    double d = HUGE_VAL;
+    if (!s_lineDistance(m, l, f, P, iMode, &d, pe)) return false;
+    if (d == HUGE_VAL) return true;  // no buffer of two points
+    if (c->fMaxDistance == 0 || d <= c->fMaxDistance) ch2_AddNewNearest(s, bFirst, d, f);
+    return true;
+  });
 }
 
 // The crossing count of P against one outline (the buffers up to a success); false on a read
@@ -226,38 +230,30 @@ ERRORCODE ch2_SearchAreas(MAPCONTEXT2* m, UCHAR ucLayer, SEARCHCONTEXT2* s, BOOL
 {
   const SEARCHCRITERIA2* c = &s->sCriteria;
   const POINT P = s_viewPosition(m, c);
-  LAYERCONTEXT2 l;
-  FEATURECONTEXT2 f;
-  ERRORCODE e = CH2_SUCCESS;
-  for (BOOL first = TRUE; (e = ch2_GetLayer(m, &l, first)) == CH2_SUCCESS; first = FALSE) {
-    const UCHAR code = l.sLayerInformation.ucLayerCode;
-    if (ch2_GetLayerTypeFromLayerCode(code) != LAYER_AREA || !ch2_LayerMatching(m, code, ucLayer, bAllLayers)) continue;
-    while ((e = ch2_GetFeature(m, &l, &f, s_flags(bView))) == CH2_SUCCESS) {
-      if (!ch2_FeatureMatching(m, &f, c)) continue;
-      if (iMode == 1) {
-        // the point of the box nearest to P
-        POINT q = P;
-        if (q.x < f.iLowerLeftLonInPixels) q.x = f.iLowerLeftLonInPixels;
-        if (q.x > f.iUpperRightLonInPixels) q.x = f.iUpperRightLonInPixels;
-        if (q.y < f.iLowerLeftLatInPixels) q.y = f.iLowerLeftLatInPixels;
-        if (q.y > f.iUpperRightLatInPixels) q.y = f.iUpperRightLatInPixels;
-        POINT abs, mm;
-        ch2_AbsolutePixels(m, q, &abs);
-        ch2_PixelToMeter(m, abs, &mm);
-        FLOAT d = 0;
-        e = ch2_LinearDistance(m, POINT{c->lLongitudeCoordinates, c->lLatitudeCoordinates}, mm, TRUE, &d);
-        if (!ch2_bAccepted(e)) return e;
-        ch2_AddNewNearest(s, bFirst, d, &f);
-        return CH2_SUCCESS;
-      }
-      FLOAT r = -1.0;
-      e = ch2_PointInsidePolygon(m, &l, &f, P, &r);
-      if (!ch2_bAccepted(e)) return e;
-      if (r == 0.0) ch2_AddNewNearest(s, bFirst, 0.0, &f);
+  return s_walk(m, ucLayer, c, LAYER_AREA, bView, bAllLayers, [&](LAYERCONTEXT2* l, FEATURECONTEXT2* f, ERRORCODE* pe) {
+    if (iMode == 1) {
+      // the point of the box nearest to P
+      POINT q = P;
+      if (q.x < f->iLowerLeftLonInPixels) q.x = f->iLowerLeftLonInPixels;
+      if (q.x > f->iUpperRightLonInPixels) q.x = f->iUpperRightLonInPixels;
+      if (q.y < f->iLowerLeftLatInPixels) q.y = f->iLowerLeftLatInPixels;
+      if (q.y > f->iUpperRightLatInPixels) q.y = f->iUpperRightLatInPixels;
+      POINT abs, mm;
+      ch2_AbsolutePixels(m, q, &abs);
+      ch2_PixelToMeter(m, abs, &mm);
+      FLOAT d = 0;
+      *pe = ch2_LinearDistance(m, POINT{c->lLongitudeCoordinates, c->lLatitudeCoordinates}, mm, TRUE, &d);
+      if (!ch2_bAccepted(*pe)) return false;
+      ch2_AddNewNearest(s, bFirst, d, f);
+      *pe = CH2_SUCCESS;
+      return false;
     }
-    if (!ch2_bAccepted(e)) return e;
-  }
-  return ch2_bAccepted(e) ? CH2_SUCCESS : e;
+    FLOAT r = -1.0;
+    *pe = ch2_PointInsidePolygon(m, l, f, P, &r);
+    if (!ch2_bAccepted(*pe)) return false;
+    if (r == 0.0) ch2_AddNewNearest(s, bFirst, 0.0, f);
+    return true;
+  });
 }
 
 // ---- handing out
