@@ -121,41 +121,35 @@ int JpegCompress(JpegJob* job)
   return 1;
 }
 
+// The job's input as the decompressor's source, and the stream's header read.
+static void s_readHeader(j_decompress_ptr cinfo, const JpegJob* job, JpegMemSource* src)
+{
+  src->data = (const U8*)job->input;
+  src->size = job->inputSize;
+  jpeg_mem_src(cinfo, src);
+  jpeg_read_header(cinfo, TRUE);
+}
+
 int JpegDecompress(JpegJob* job)
 {
   if (job->width <= 0 || job->output == nullptr) return 0;
-  jpeg_decompress_struct cinfo;
-  memset(&cinfo, 0, sizeof cinfo);
-  JpegErrorMgr err;
-  JpegMemSource src = {};
-  cinfo.err = JpegSupport_ErrorMgr(&err);
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    return 0;
-  }
-  jpeg_create_decompress(&cinfo);
-  src.data = (const U8*)job->input;
-  src.size = job->inputSize;
-  jpeg_mem_src(&cinfo, &src);
-  jpeg_read_header(&cinfo, TRUE);
-  if (cinfo.num_components != job->components || cinfo.image_width == 0 ||
-      (U64)cinfo.image_width * cinfo.image_height > JPEG_MAX_PIXELS) {
-    jpeg_destroy_decompress(&cinfo);
-    return 0;
-  }
-  cinfo.scale_num = (unsigned)job->width;
-  cinfo.scale_denom = cinfo.image_width;
-  cinfo.dither_mode = JDITHER_NONE;
-  cinfo.dct_method = JDCT_IFAST;
-  cinfo.do_fancy_upsampling = TRUE;
-  cinfo.do_block_smoothing = TRUE;
-  jpeg_calc_output_dimensions(&cinfo);
-  const U64 line = (U64)cinfo.output_width * (U64)cinfo.output_components;
-  if (line * cinfo.output_height > job->outputCapacity) {
-    jpeg_destroy_decompress(&cinfo);
-    return 0;
-  }
-  return JpegSupport_ReadLines(&cinfo, (U8*)job->output, line);
+  return JpegSupport_Decompress([job](j_decompress_ptr cinfo) {
+    JpegMemSource src = {};
+    s_readHeader(cinfo, job, &src);
+    if (cinfo->num_components != job->components || cinfo->image_width == 0 ||
+        (U64)cinfo->image_width * cinfo->image_height > JPEG_MAX_PIXELS)
+      return 0;
+    cinfo->scale_num = (unsigned)job->width;
+    cinfo->scale_denom = cinfo->image_width;
+    cinfo->dither_mode = JDITHER_NONE;
+    cinfo->dct_method = JDCT_IFAST;
+    cinfo->do_fancy_upsampling = TRUE;
+    cinfo->do_block_smoothing = TRUE;
+    jpeg_calc_output_dimensions(cinfo);
+    const U64 line = (U64)cinfo->output_width * (U64)cinfo->output_components;
+    if (line * cinfo->output_height > job->outputCapacity) return 0;
+    return JpegSupport_ReadLines(cinfo, (U8*)job->output, line);
+  });
 }
 
 int JpegSupport_ReadLines(j_decompress_ptr cinfo, U8* out, U64 line)
@@ -166,29 +160,17 @@ int JpegSupport_ReadLines(j_decompress_ptr cinfo, U8* out, U64 line)
     if (jpeg_read_scanlines(cinfo, &r, 1) != 1) break;
   }
   jpeg_finish_decompress(cinfo);
-  jpeg_destroy_decompress(cinfo);
   return 1;
 }
 
 int JpegGetInfo(JpegJob* job)
 {
-  jpeg_decompress_struct cinfo;
-  memset(&cinfo, 0, sizeof cinfo);
-  JpegErrorMgr err;
-  JpegMemSource src = {};
-  cinfo.err = JpegSupport_ErrorMgr(&err);
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    return 0;
-  }
-  jpeg_create_decompress(&cinfo);
-  src.data = (const U8*)job->input;
-  src.size = job->inputSize;
-  jpeg_mem_src(&cinfo, &src);
-  jpeg_read_header(&cinfo, TRUE);
-  job->width = (S32)cinfo.image_width;
-  job->height = (S32)cinfo.image_height;
-  job->components = cinfo.num_components;
-  jpeg_destroy_decompress(&cinfo);
-  return 1;
+  return JpegSupport_Decompress([job](j_decompress_ptr cinfo) {
+    JpegMemSource src = {};
+    s_readHeader(cinfo, job, &src);
+    job->width = (S32)cinfo->image_width;
+    job->height = (S32)cinfo->image_height;
+    job->components = cinfo->num_components;
+    return 1;
+  });
 }

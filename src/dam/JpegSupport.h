@@ -6,6 +6,7 @@
 
 #include <setjmp.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <jpeglib.h>
 
@@ -58,7 +59,26 @@ int JpegDecompress(JpegJob* job);
 // Width, height and components of the stream; 0 when its header cannot be read.
 int JpegGetInfo(JpegJob* job);
 
-// The rest of a decoding whose output size is set: the picture into out, a row every `line`
-// bytes (a row the library cannot give ends it early), and the decompressor destroyed; 1. Called
-// under the caller's setjmp(err.jump), where a fatal error of the library returns.
+// A decompressor with the error manager installed, handed to body(cinfo) and destroyed after
+// it: body's result, or 0 when the library met a fatal error within it (it leaves body by
+// longjmp, so body holds nothing whose destructor matters).
+template <typename Body>
+int JpegSupport_Decompress(Body body)
+{
+  jpeg_decompress_struct cinfo;
+  memset(&cinfo, 0, sizeof cinfo);
+  JpegErrorMgr err;
+  cinfo.err = JpegSupport_ErrorMgr(&err);
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    return 0;
+  }
+  jpeg_create_decompress(&cinfo);
+  const int rc = body(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return rc;
+}
+
+// The rest of a decoding in JpegSupport_Decompress whose output size is set: the picture into
+// out, a row every `line` bytes (a row the library cannot give ends it early); 1.
 int JpegSupport_ReadLines(j_decompress_ptr cinfo, U8* out, U64 line);

@@ -34,64 +34,44 @@ void s_source(j_decompress_ptr cinfo, FILE* f, const JpegJob* job, JpegMemSource
 int s_decode(FILE* f, JpegJob* job, const Settings& s)
 {
   if (job->output == nullptr) return 0;
-  jpeg_decompress_struct cinfo;
-  memset(&cinfo, 0, sizeof cinfo);
-  JpegErrorMgr err;
-  JpegMemSource src = {};
-  cinfo.err = JpegSupport_ErrorMgr(&err);
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    return 0;
-  }
-  jpeg_create_decompress(&cinfo);
-  s_source(&cinfo, f, job, &src);
-  jpeg_read_header(&cinfo, TRUE);
-  bool ok = cinfo.num_components == job->components && cinfo.image_width > 0 &&
-            (U64)cinfo.image_width * cinfo.image_height <= kMaxPixels;
-  if (ok && s.matchSize) ok = (S64)cinfo.image_width == job->width && (S64)cinfo.image_height == job->height;
-  if (ok && s.denom > 0) {
-    if (s.num <= 0) {
-      ok = false;
-    } else {
-      cinfo.scale_num = (unsigned)s.num;
-      cinfo.scale_denom = (unsigned)(s.denom > 8 * s.num ? 8 * s.num : s.denom);
+  return JpegSupport_Decompress([f, job, &s](j_decompress_ptr cinfo) {
+    JpegMemSource src = {};
+    s_source(cinfo, f, job, &src);
+    jpeg_read_header(cinfo, TRUE);
+    bool ok = cinfo->num_components == job->components && cinfo->image_width > 0 &&
+              (U64)cinfo->image_width * cinfo->image_height <= kMaxPixels;
+    if (ok && s.matchSize) ok = (S64)cinfo->image_width == job->width && (S64)cinfo->image_height == job->height;
+    if (ok && s.denom > 0) {
+      if (s.num <= 0) {
+        ok = false;
+      } else {
+        cinfo->scale_num = (unsigned)s.num;
+        cinfo->scale_denom = (unsigned)(s.denom > 8 * s.num ? 8 * s.num : s.denom);
+      }
     }
-  }
-  if (!ok) {
-    jpeg_destroy_decompress(&cinfo);
-    return 0;
-  }
-  cinfo.dct_method = JDCT_IFAST;
-  cinfo.do_fancy_upsampling = TRUE;
-  cinfo.do_block_smoothing = s.smoothing ? TRUE : FALSE;
-  if (!s.smoothing) cinfo.dither_mode = JDITHER_NONE;
-  jpeg_calc_output_dimensions(&cinfo);
-  const U64 line = (U64)cinfo.output_width * (U64)cinfo.output_components;
-  const U64 need = s.fullCheck ? (U64)cinfo.image_width * cinfo.image_height * cinfo.num_components : line * cinfo.output_height;
-  if (need > job->outputCapacity || line * cinfo.output_height > job->outputCapacity) {
-    jpeg_destroy_decompress(&cinfo);
-    return 0;
-  }
-  return JpegSupport_ReadLines(&cinfo, (U8*)job->output, line);
+    if (!ok) return 0;
+    cinfo->dct_method = JDCT_IFAST;
+    cinfo->do_fancy_upsampling = TRUE;
+    cinfo->do_block_smoothing = s.smoothing ? TRUE : FALSE;
+    if (!s.smoothing) cinfo->dither_mode = JDITHER_NONE;
+    jpeg_calc_output_dimensions(cinfo);
+    const U64 line = (U64)cinfo->output_width * (U64)cinfo->output_components;
+    const U64 need =
+        s.fullCheck ? (U64)cinfo->image_width * cinfo->image_height * cinfo->num_components : line * cinfo->output_height;
+    if (need > job->outputCapacity || line * cinfo->output_height > job->outputCapacity) return 0;
+    return JpegSupport_ReadLines(cinfo, (U8*)job->output, line);
+  });
 }
 
 int s_info(FILE* f, JpegJob* job)
 {
-  jpeg_decompress_struct cinfo;
-  memset(&cinfo, 0, sizeof cinfo);
-  JpegErrorMgr err;
-  JpegMemSource src = {};
-  cinfo.err = JpegSupport_ErrorMgr(&err);
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    return 0;
-  }
-  jpeg_create_decompress(&cinfo);
-  s_source(&cinfo, f, job, &src);
-  const int rc = jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
-  if (rc) job->width = (S32)cinfo.image_width, job->height = (S32)cinfo.image_height, job->components = cinfo.num_components;
-  jpeg_destroy_decompress(&cinfo);
-  return rc;
+  return JpegSupport_Decompress([f, job](j_decompress_ptr cinfo) {
+    JpegMemSource src = {};
+    s_source(cinfo, f, job, &src);
+    const int rc = jpeg_read_header(cinfo, TRUE) == JPEG_HEADER_OK;
+    if (rc) job->width = (S32)cinfo->image_width, job->height = (S32)cinfo->image_height, job->components = cinfo->num_components;
+    return rc;
+  });
 }
 
 int s_file(const char* fileName, JpegJob* job, const Settings* s)
