@@ -362,6 +362,39 @@ TEST(TMenu, ActionWithConfirmationRunsOnTheSecondEastOnly)
   CloseAll();
 }
 
+TEST(TMenu, LeftRightActionRunsThePressedSidesPressAndItsRelease)
+{
+  Start();
+  static std::atomic<int> rightPress{0}, rightRelease{0}, leftRelease{0};
+  static TEXT tab = T27("Sides"), sub = T27("Sides Sub"), toSub = T27("to Sides Sub"), item = T27("Zoom");
+  static TEXT out = T27("Out"), in = T27("In");
+  static const DB_TEXT_TABLE subs[] = {sub};
+  U_MENU_bRegisterTab(tab, DATA_TAB_PRIORITY, nullptr, M_BASIC);
+  U_MENU_bRegisterMainSubMenu(toSub, tab, MENU_PRIORITY_0, subs, subs, nullptr, 1, M_BASIC);
+  // The left side has a release but no press.
+  U_MENU_bRegisterSubMenuLeftRightActionMenu(item, sub, nullptr, out, nullptr, [] { leftRelease++; }, in,
+                                             [] { rightPress++; }, [] { rightRelease++; }, MENU_PRIORITY_0, M_BASIC);
+  Sync();
+  OpenMainOnTab(tab);
+  Tap(CURSOR_SOUTH);
+  PassHoldOff();
+  Tap(CURSOR_EAST);
+  ASSERT_EQ(T_MENU_aGetActiveMenuTitle(), (DB_TEXT_TABLE)sub);
+  ASSERT_EQ(T_MENU_pGetHighlightedTitle(), (DB_TEXT_TABLE)item);
+  PassHoldOff();
+  Cursor(CURSOR_EAST);
+  EXPECT_EQ(rightPress.load(), 1);
+  EXPECT_EQ(rightRelease.load(), 0);
+  Release();
+  EXPECT_EQ(rightRelease.load(), 1);
+  // A side without a press starts nothing, so its release is not called either.
+  Tap(CURSOR_WEST);
+  EXPECT_EQ(leftRelease.load(), 0);
+  EXPECT_EQ(rightPress.load(), 1);
+  EXPECT_EQ(rightRelease.load(), 1);
+  CloseAll();
+}
+
 // ---- menus, levels and user modes
 
 TEST(TMenu, SubMenusNestFourDeepAndADeeperOneIsRefused)
