@@ -577,6 +577,18 @@ static void s_vSouth(void)
   if (g_menu.bReadoutMenuActivate) T_MENU_SEAM_vRegisterReadoutSubMenuItems();
 }
 
+// One side of a left-right action: its action started (until the key's release), or without
+// one the refusing click.
+static void s_vStartSide(const CONTINUOUS_ACTION& a)
+{
+  if (a.fnSelected) {
+    a.fnSelected();
+    g_menu.bLeftRightActionStarted = TRUE;
+  } else {
+    T_MENU_vClick(FALSE);
+  }
+}
+
 // The start of an east or west key: nothing within the hold-off after a north or south key or a
 // menu's opening; on a main or tab menu's tab bar the tab steps that way; else the highlighted
 // item the key works on (null: none, or nothing more to do).
@@ -612,14 +624,7 @@ static void s_vEast(U32 q, U32 k)
       if (p->parameters.checkList.setCheck) p->parameters.checkList.setCheck(p->parameters.checkList.context);
       break;
     case M_ANGLE_ADJUST: s_vStepAngle(p, TRUE, q); break;
-    case M_LEFT_RIGHT_ACTION:
-      if (p->parameters.leftRightAction.right.fnSelected) {
-        p->parameters.leftRightAction.right.fnSelected();
-        g_menu.bLeftRightActionStarted = TRUE;
-      } else {
-        T_MENU_vClick(FALSE);
-      }
-      break;
+    case M_LEFT_RIGHT_ACTION: s_vStartSide(p->parameters.leftRightAction.right); break;
     case M_TABBED_MENU:
       T_MENU_vOpenTabMenu(p->parameters.tabmenu.tabMenuID, TRUE);
       if (s_bFirst(q)) T_MENU_vClick(TRUE);
@@ -662,14 +667,7 @@ static void s_vWest(U32 q, U32 k)
       else T_MENU_vClick(FALSE);
       break;
     case M_ANGLE_ADJUST: s_vStepAngle(p, FALSE, q); break;
-    case M_LEFT_RIGHT_ACTION:
-      if (p->parameters.leftRightAction.left.fnSelected) {
-        p->parameters.leftRightAction.left.fnSelected();
-        g_menu.bLeftRightActionStarted = TRUE;
-      } else {
-        T_MENU_vClick(FALSE);
-      }
-      break;
+    case M_LEFT_RIGHT_ACTION: s_vStartSide(p->parameters.leftRightAction.left); break;
     case M_TABBED_MENU:
       if (p->parameters.tabmenu.numberChoices > 1 && p->parameters.tabmenu.bIsActive)
         p->parameters.tabmenu.bIsActive = FALSE, p->value.RawData = 0;
