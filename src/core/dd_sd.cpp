@@ -102,19 +102,6 @@ static BOOLEAN s_bFindDevice(SD_STATUS* s)
 
 // ---- mounting -----------------------------------------------------------------------------
 
-static void s_sync(void)
-{
-#ifdef KORVEL_HOST
-  int fd = open(HP_Root(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    syncfs(fd);
-    close(fd);
-  }
-#else
-  sync();
-#endif
-}
-
 // Read-write, or read-only when the card is write-protected.
 static BOOLEAN s_bMountOnce(SD_STATUS* s, const char* source, const char* target)
 {
@@ -129,7 +116,7 @@ static BOOLEAN s_bMountOnce(SD_STATUS* s, const char* source, const char* target
 
 static BOOLEAN s_bMount(SD_STATUS* s, U8 u8Slot)
 {
-  s_sync();
+  HP_Sync();
   char source[32];
   char target[16];
   snprintf(target, sizeof target, "/mnt/mmc%1d", u8Slot);

@@ -22,18 +22,10 @@ static std::atomic<U32> s_pollMs{1000};
 static std::atomic<U32> s_pauseMs{5000};
 static std::atomic<U32> s_flushCount{0};
 
-// Flushes the file systems to storage. The host flushes only the one under its root.
+// Flushes the file systems to storage (HP_Sync), counted.
 static void s_flushAll(void)
 {
-#ifdef KORVEL_HOST
-  int fd = open(HP_Root(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    syncfs(fd);
-    close(fd);
-  }
-#else
-  sync();
-#endif
+  HP_Sync();
   s_flushCount.fetch_add(1);
 }
 

@@ -24,6 +24,9 @@ std::string HP_Path(const char* boardPath);
 std::string HP_BoardPath(const char* realPath);
 // The data directory as a real path: KORVEL_CWD, else (host) ROOT/usr/korvel or (board) /usr/korvel.
 const char* HP_DataDir(void);
+// Flushes the file systems to storage: all of them on the board, on the host only the one that
+// holds the root.
+void HP_Sync(void);
 
 // Host: makes dir and its missing parents from base down (base itself only where its parent
 // exists); nothing above base, and nothing when dir does not lie under base.

@@ -3,12 +3,14 @@
 #include "hp_spawn.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 
 void HP_SetRoot(const char*) {}
 void HP_SetRootWithTree(const char*) {}
 const char* HP_Root(void) { return "/"; }
+void HP_Sync(void) { sync(); }
 
 const char* HP_DataDir(void)
 {

@@ -117,6 +117,14 @@ const char* HP_Root(void)
   return s_root.c_str();
 }
 
+void HP_Sync(void)
+{
+  const int fd = open(HP_Root(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  syncfs(fd);
+  close(fd);
+}
+
 const char* HP_DataDir(void)
 {
   std::string root = HP_Root();
