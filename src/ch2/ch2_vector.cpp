@@ -110,10 +110,13 @@ static SINT s_carry(SINT d, SINT s, SINT* pRemd)
   return whole;
 }
 
-ERRORCODE ch2_ScaleVector(MAPCONTEXT2* m, VECTORCONTEXT2* v, MAPDATA2* d)
+// The segment's points into d until its end (CH2_SUCCESS, the carries cleared) or a full buffer:
+// an absolute pair places the point, a relative one goes to step(dx, dy), which moves it and
+// returns false when it did not move (no point is added).
+template <typename Step>
+static ERRORCODE s_readSegment(MAPCONTEXT2* m, VECTORCONTEXT2* v, MAPDATA2* d, Step step)
 {
   CHARTCONTEXT2* c = &m->sRecordContext.sChartContext;
-  const SINT s = m->sChartView.iScaling;
   for (;;) {
     SINT dx = 0, dy = 0;
     bool bAbs = false;
@@ -121,37 +124,32 @@ ERRORCODE ch2_ScaleVector(MAPCONTEXT2* m, VECTORCONTEXT2* v, MAPDATA2* d)
       v->iRemdX = v->iRemdY = 0;
       return CH2_SUCCESS;
     }
-    if (bAbs) {
-      s_absolute(m, v, dx, dy);
-    } else {
-      const SINT wx = s_carry(dx, s, &v->iRemdX), wy = s_carry(dy, s, &v->iRemdY);
-      if (wx == 0 && wy == 0) continue;
-      v->iAbsoluteX = (SINT)((U32)v->iAbsoluteX + (U32)wx);
-      v->iAbsoluteY = (SINT)((U32)v->iAbsoluteY + (U32)wy);
-    }
+    if (bAbs) s_absolute(m, v, dx, dy);
+    else if (!step(dx, dy)) continue;
     if (s_append(v, d)) return CH2_WARN_BUFFER_FULL;
   }
 }
 
+ERRORCODE ch2_ScaleVector(MAPCONTEXT2* m, VECTORCONTEXT2* v, MAPDATA2* d)
+{
+  const SINT s = m->sChartView.iScaling;
+  return s_readSegment(m, v, d, [v, s](SINT dx, SINT dy) {
+    const SINT wx = s_carry(dx, s, &v->iRemdX), wy = s_carry(dy, s, &v->iRemdY);
+    if (wx == 0 && wy == 0) return false;
+    v->iAbsoluteX = (SINT)((U32)v->iAbsoluteX + (U32)wx);
+    v->iAbsoluteY = (SINT)((U32)v->iAbsoluteY + (U32)wy);
+    return true;
+  });
+}
+
 ERRORCODE ch2_OverzoomVector(MAPCONTEXT2* m, VECTORCONTEXT2* v, MAPDATA2* d)
 {
-  CHARTCONTEXT2* c = &m->sRecordContext.sChartContext;
   const SINT n = -m->sChartView.iScaling > 30 ? 30 : -m->sChartView.iScaling;
-  for (;;) {
-    SINT dx = 0, dy = 0;
-    bool bAbs = false;
-    if (!s_decode(c, &dx, &dy, &bAbs)) {
-      v->iRemdX = v->iRemdY = 0;
-      return CH2_SUCCESS;
-    }
-    if (bAbs) {
-      s_absolute(m, v, dx, dy);
-    } else {
-      v->iAbsoluteX = s_toInt((S64)v->iAbsoluteX + (S64)dx * ((S64)1 << n));
-      v->iAbsoluteY = s_toInt((S64)v->iAbsoluteY + (S64)dy * ((S64)1 << n));
-    }
-    if (s_append(v, d)) return CH2_WARN_BUFFER_FULL;
-  }
+  return s_readSegment(m, v, d, [v, n](SINT dx, SINT dy) {
+    v->iAbsoluteX = s_toInt((S64)v->iAbsoluteX + (S64)dx * ((S64)1 << n));
+    v->iAbsoluteY = s_toInt((S64)v->iAbsoluteY + (S64)dy * ((S64)1 << n));
+    return true;
+  });
 }
 
 static ERRORCODE s_decodeSegment(MAPCONTEXT2* m, VECTORCONTEXT2* v, MAPDATA2* d)
