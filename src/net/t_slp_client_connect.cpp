@@ -288,18 +288,7 @@ void T_SLP_CLIENT_vRegisterForMulticast(U32 u32Fcid, const char* pcServiceString
     port = octet2 == 6 ? base + 5 : (yst2 == 26 || yst2 == 31 || yst2 == 36 || yst2 == 37) ? base + 7 : base + 2;
   }
   if (sourceType == 3) port = octet2 == 7 ? base + 6 : base + 2;
-  auto* m = (MSG_SUDP_IN_REGISTER*)H_MEMORY_pvMallocNoWait(sizeof(MSG_SUDP_IN_REGISTER));
-  if (!m) return;
-  memset(m, 0, sizeof *m);
-  m->GenericMessage.Cmd = CMD_ID_SUDP_IN_REGISTER;
-  m->doRegister = bRegister ? 1 : 0;
-  m->port = port;
-  m->mailBox = M_NETPING;
-  m->isRaw = 1;
-  m->isMultiPacket = 1;
-  m->uiSourceType = sourceType;
-  snprintf(m->mcastAddress, sizeof m->mcastAddress, "%s", group.c_str());
-  Mail(M_SUDPIN, &m->GenericMessage);
+  T_SUDP_IN_vRequestStream(bRegister, group.c_str(), port, M_NETPING, sourceType);
 }
 
 BOOLEAN T_SLP_CLIENT_bManageNetworkConnection(U32 u32MapIndex)

@@ -157,6 +157,30 @@ static void s_register(const MSG_SUDP_IN_REGISTER* m)
   s_open(m, group);
 }
 
+void T_SUDP_IN_vRequestStream(BOOLEAN bJoin, const char* pcGroup, U32 u32Port, U32 u32MailBox, U32 u32SourceType)
+{
+  auto* m = (MSG_SUDP_IN_REGISTER*)H_MEMORY_pvMallocNoWait(sizeof(MSG_SUDP_IN_REGISTER));
+  if (!m) return;
+  memset(m, 0, sizeof *m);
+  m->GenericMessage.Cmd = CMD_ID_SUDP_IN_REGISTER;
+  m->doRegister = bJoin ? 1 : 0;
+  m->port = u32Port;
+  m->mailBox = u32MailBox;
+  m->isRaw = 1;
+  m->isMultiPacket = 1;
+  m->uiSourceType = u32SourceType;
+  snprintf(m->mcastAddress, sizeof m->mcastAddress, "%s", pcGroup);
+  if (L_MBOX_Send(M_SUDPIN, &m->GenericMessage.msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(m);
+}
+
+void T_SUDP_IN_vRequestStreamAt(BOOLEAN bJoin, U32 u32Group, U32 u32Port, U32 u32MailBox, U32 u32SourceType)
+{
+  char group[SUDP_GROUP_TEXT_BYTES];
+  snprintf(group, sizeof group, "%u.%u.%u.%u", (unsigned)(u32Group & 0xFF), (unsigned)(u32Group >> 8 & 0xFF),
+           (unsigned)(u32Group >> 16 & 0xFF), (unsigned)(u32Group >> 24));
+  T_SUDP_IN_vRequestStream(bJoin, group, u32Port, u32MailBox, u32SourceType);
+}
+
 void T_SUDP_IN_vHandleMail(GENERIC_MESSAGE* pMail)
 {
   switch (pMail->Cmd) {

@@ -64,6 +64,13 @@ typedef struct {
   char mcastAddress[SUDP_GROUP_TEXT_BYTES];
 } MSG_SUDP_IN_RECEIVE;
 
+// Asks the task by mail to join (bJoin) or leave the segmented stream sent to group pcGroup
+// (dotted text) on u32Port, its whole records handed raw to u32MailBox; a source type has one
+// slot, so joining another group of it leaves the old one.
+void T_SUDP_IN_vRequestStream(BOOLEAN bJoin, const char* pcGroup, U32 u32Port, U32 u32MailBox, U32 u32SourceType);
+// The same for a group given as an address, first octet in the least significant byte.
+void T_SUDP_IN_vRequestStreamAt(BOOLEAN bJoin, U32 u32Group, U32 u32Port, U32 u32MailBox, U32 u32SourceType);
+
 // Every slot free.
 void T_SUDP_IN_vInit(void);
 // CMD_ID_SUDP_IN_REGISTER and CMD_ID_SUDP_IN_MULTICAST_RESET; anything else is ignored.

@@ -182,17 +182,5 @@ void T_N_PING_vDisconnectPeer(const GMSG_ADDRESS* pPeer)
 
 void T_N_PING_vStreamRegister(BOOLEAN bJoin, U32 u32Group, U32 u32Port, U32 u32Source)
 {
-  auto* m = (MSG_SUDP_IN_REGISTER*)H_MEMORY_pvMallocNoWait(sizeof(MSG_SUDP_IN_REGISTER));
-  if (!m) return;
-  memset(m, 0, sizeof *m);
-  m->GenericMessage.Cmd = CMD_ID_SUDP_IN_REGISTER;
-  m->doRegister = bJoin ? 1 : 0;
-  m->port = u32Port;
-  m->mailBox = M_NETPING;
-  m->isRaw = 1;
-  m->isMultiPacket = 1;
-  m->uiSourceType = u32Source;
-  snprintf(m->mcastAddress, sizeof m->mcastAddress, "%u.%u.%u.%u", (unsigned)(u32Group & 0xFF),
-           (unsigned)(u32Group >> 8 & 0xFF), (unsigned)(u32Group >> 16 & 0xFF), (unsigned)(u32Group >> 24));
-  if (L_MBOX_Send(M_SUDPIN, &m->GenericMessage.msghdr, NORMAL_PRIORITY, 0) != 0) H_MEMORY_vFree(m);
+  T_SUDP_IN_vRequestStreamAt(bJoin, u32Group, u32Port, M_NETPING, u32Source);
 }

@@ -88,7 +88,11 @@ TEST(SonarShareUnits, AUnitShowsTheSonarOfTheUnitItChoseAndTakesItAgainAfterASto
     kill(pair.Pid("a"), SIGCONT);
     back = greyed && WaitForDepth(pair, "b", 18, 150);
   }
-  ASSERT_TRUE(shown) << pair.Log("b");
+  // Both sides of the connection, and B's picture of it, for a run that never got there.
+  ASSERT_TRUE(shown) << "B: IDEP " << pair.Item("b", "IDEP") << ", ENPM " << pair.Item("b", "ENPM") << ", ELPM "
+                     << pair.Item("b", "ELPM") << ", YST1 " << pair.Item("b", "YST1") << ", sources0 "
+                     << pair.Item("b", "sources0") << "\nA: ECPM " << pair.Item("a", "ECPM") << "\n--- B:\n"
+                     << pair.Log("b") << "\n--- A:\n" << pair.Log("a");
   EXPECT_NE(pair.Log("a").find("register 0200517F, source type 0"), std::string::npos);
   ASSERT_TRUE(serverDepth) << pair.Log("a");
   ASSERT_TRUE(followed) << pair.Log("b");
