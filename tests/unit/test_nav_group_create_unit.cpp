@@ -180,12 +180,14 @@ size_t BadClicks(const std::vector<unit_run::BuzzerLine>& lines, size_t from)
   return n;
 }
 
-// The clicks sounded since line `from` of the journal: a key taken, accepted or rejected (the
-// first pulse of either burst).
+// The first pulse of either click's burst (at each pitch).
+bool ClickBegins(const unit_run::BuzzerLine& line) { return line.hz == 1390 || line.hz == 1010; }
+
+// The clicks sounded since line `from` of the journal: a key taken, accepted or rejected.
 size_t Clicks(const std::vector<unit_run::BuzzerLine>& lines, size_t from)
 {
   size_t n = 0;
-  for (size_t i = from; i < lines.size(); i++) n += lines[i].hz == 1390 || lines[i].hz == 1010;
+  for (size_t i = from; i < lines.size(); i++) n += ClickBegins(lines[i]);
   return n;
 }
 
@@ -543,8 +545,9 @@ int Files(const std::string& dir)
 
 // From "Options": "New" and its entry `entry` (0 "New Group", 1 "New Waypoint", 2 "New Route")
 // chosen and refused with the error `error` over the title; a key takes the error away and the
-// focus stays on "Options". (Its rejected click is checked in process: on the running unit
-// none was heard after these entries.)
+// focus stays on "Options". No rejected click is heard: the menu sounds its accepted click as it
+// closes before the entry runs, and the refusal's rejected click, signalled right after, finds
+// that click playing and is dropped (a click never interrupts or queues behind another tone).
 std::string Refused(const UnitProcess& unit, int entry, const std::string& error)
 {
   for (const char* k : {"east", "east"})
@@ -560,12 +563,32 @@ std::string Refused(const UnitProcess& unit, int entry, const std::string& error
   };
   unit_run::UnitScreen before, now;
   if (!unit_run::TakeScreenshot(unit, "title.png", &before)) return "no screenshot";
+  // the buzzer silent before the key, so that its click is not dropped behind another
+  size_t from = 0;
+  if (!unit_run::Within(20, [&] {
+        const auto j = unit_run::ReadBuzzer(unit);
+        from = j.size();
+        return j.empty() || j.back().hz == 0;
+      }))
+    return "the buzzer never falls silent";
   if (unit.Key("east") != 0) return "key east";
   if (!unit_run::Within(30, [&] { return unit_run::TakeScreenshot(unit, "title.png", &now) && !sameTitle(before, now); }))
     return "no error over the title";
   if (unit.Log().find("Error: " + error) == std::string::npos) return "no error \"" + error + "\"";
   if (!TakenIn(unit, "north", title)) return "the error stays";
-  return "";
+  // the next key's click: the buzzer was free again, so a rejected burst would lie before it
+  std::vector<unit_run::BuzzerLine> journal;
+  std::vector<size_t> starts;
+  if (!unit_run::Within(20, [&] {
+        journal = unit_run::ReadBuzzer(unit);
+        starts.clear();
+        for (size_t i = from; i < journal.size(); i++)
+          if (ClickBegins(journal[i])) starts.push_back(i);
+        return starts.size() >= 2;
+      }))
+    return "no click after the refusal's";
+  journal.resize(starts[1]);
+  return BadClicks(journal, from) ? "a rejected click heard" : "";
 }
 
 // Without a position neither a waypoint nor a route is begun ('SWID' stays absent); once the
