@@ -753,7 +753,7 @@ TEST_F(NavGroupDialogs, NewWaypointNeedsAFixAndRoomThenSavesAtTheBoatUnderTheDef
   EXPECT_EQ(S32Item("SWID"), 1);
 }
 
-TEST_F(NavGroupDialogs, AFullWaypointTableRefusesANewWaypoint)
+TEST_F(NavGroupDialogs, AFullWaypointTableRefusesANewWaypointAndANewGroup)
 {
   for (U32 s = 0; s < 3000; s++) {
     WAYPOINT w = Record("x");
@@ -765,6 +765,14 @@ TEST_F(NavGroupDialogs, AFullWaypointTableRefusesANewWaypoint)
   EXPECT_TRUE(Has(log, "Error: No more waypoints can be saved. Out of waypoint memory."));
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
   EXPECT_EQ(Win(), nullptr);
+
+  // groups take the same slots; the group's number is handed out before the room is looked for
+  H_DATABASE_vDeleteEntry(FCC("SGID"));
+  const std::string groupLog = Logged([] { T_NAV_GROUP_vNewGroup(0); });
+  EXPECT_TRUE(Has(groupLog, "Error: No more groups can be saved. Out of group memory."));
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_EQ(Win(), nullptr);
+  EXPECT_EQ(S32Item("SGID"), 2);
 }
 
 TEST_F(NavGroupDialogs, EditingAWaypointRenamesItAndADecimalFormatKeepsTheValueItShows)
