@@ -905,6 +905,13 @@ TEST_F(NavGroupDialogs, TheChartMenusEditorOpensOutsideTheManagerAndSavesTheSame
   EXPECT_FALSE(T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(2500)) << "a free slot opens nothing";
   EXPECT_FALSE(T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(0x8801)) << "no waypoint word";
   EXPECT_FALSE(T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(0x4001));
+  EXPECT_FALSE(T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(50)) << "past the route table";
+  for (const U16 k : {(U16)50, (U16)0xFFFF})
+    for (const BOOLEAN inside : {FALSE, TRUE}) {
+      T_NAV_GROUP_vEditSelectedTrailix_Setup(k, inside);
+      EXPECT_EQ(Win(), nullptr) << "autopilot track " << k;
+    }
+  EXPECT_FALSE(Clicked(SEMA_KEYCLICK_GOOD));
   ASSERT_TRUE(T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(w));
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
   ASSERT_NE(Win(), nullptr);
