@@ -3,6 +3,7 @@
 // in the group tree, and what a refusal leaves untouched.
 #include <math.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -10,10 +11,12 @@
 
 #include "cursor_fixture.h"
 #include "gp_navig.h"
+#include "l_utils.h"
 #include "t_nav_group.h"
 #include "t_nav_group_data.h"
 #include "t_nav_group_int.h"
 #include "t_nav_group_menus.h"
+#include "t_nav_nvram_movinand.h"
 #include "t_nav_twr_group.h"
 #include "t_nav_twr_route.h"
 #include "t_nav_twr_track.h"
@@ -228,6 +231,15 @@ TEST_F(NavGroupSave, AGroupCopyOfTheOtherKindCopiesWaypointsAndRoutesLinksTracks
   EXPECT_EQ(rc->anWaypoint[0], items[0]);
   EXPECT_EQ(rc->anWaypoint[1], 0) << "an invalid entry becomes 0 in a group copy";
   EXPECT_EQ(rc->anWaypoint[2], lt);
+  // the copy's records in flash at its end, its own bulk of saves closed
+  EXPECT_FALSE(T_NAV_NVRAM_bBulkSave());
+  const std::string wpts = std::string(L_UTILS_cpGetPathnamePtr()) + "/wpts/";
+  for (const U16 slot : {(U16)(copy & 0x0FFF), items[0], items[1]})
+    EXPECT_EQ(access((wpts + std::to_string(slot)).c_str(), F_OK), 0) << slot;
+  T_NAV_NVRAM_vSetBulkSave(TRUE);  // a caller's bulk (a paste's) stays open across a copy
+  EXPECT_NE(T_NAV_GROUP_u16CopySelectedGroupContent(g, root, TRUE), 0xFFFF);
+  EXPECT_TRUE(T_NAV_NVRAM_bBulkSave());
+  T_NAV_NVRAM_vSetBulkSave(FALSE);
   EXPECT_EQ(T_NAV_GROUP_u16CopySelectedGroupContent(0xC000 | 2998, root, TRUE), 0xFFFF) << "no such group";
 }
 
