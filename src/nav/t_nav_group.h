@@ -136,6 +136,8 @@ void T_NAV_GROUP_vRender(BITMAP* pBitmap, WINDOW_SPECIFICATION_POINTER psWindowS
 // ---- Embedded chart and visible waypoints ----
 void T_NAV_GROUP_vComputeChartScale(void);
 void T_NAV_GROUP_vComputeCenterPosition(POINT* pCenter, POINT* pLowerLeft, POINT* pUpperRight);
+void T_NAV_GROUP_vShowGroupList(U16 u16Group);        // a group's items, nested ones too, frame the chart
+void T_NAV_GROUP_vCheckWPVisible(U16 u16Group);       // marks one group's waypoints, recursively
 void T_NAV_GROUP_vCheckWaypointInVisibleGroup(void);  // rebuilds from the root
 void T_NAV_GROUP_vSetWaypointVisible(int nIndex);
 BOOLEAN T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(U32 u32Slot);  // FALSE from 3000

@@ -60,11 +60,13 @@ static void s_cutLoop(U16 g)
   U16 b = h->u16FirstBodyIndex;
   for (U32 steps = 0; steps < NAV_GROUP_BODY_STEPS; steps++) {
     const GROUP_BODY* body = T_NAV_GROUP_pBody(b);
-    if (!body) return;
-    seen.set(b & 0x0FFF);
+    const S32 slot = T_NAV_TWR_s32GroupLinkSlot(b);  // the anchor 0xCFFF is slot 2999
+    if (!body || slot < 0) return;
+    seen.set((size_t)slot);
     const U16 next = body->u16NextIndex;
     if (next == NAV_LINK_NONE) return;
-    if (next == b || seen.test(next & 0x0FFF)) {
+    const S32 nextSlot = T_NAV_TWR_s32GroupLinkSlot(next);  // -1 for a corrupt word: no body, the walk ends
+    if (next == b || (nextSlot >= 0 && seen.test((size_t)nextSlot))) {
       GROUP_SLOT s{};
       s.body = *body;
       s.body.u16NextIndex = NAV_LINK_NONE;
@@ -264,9 +266,11 @@ static BOOLEAN s_visibleItem(void* pCtx, U16 w)
 {
   VIS_WALK* c = (VIS_WALK*)pCtx;
   switch (T_NAV_GROUP_eKind(w)) {
-    case NG_GROUP:
-      if (!c->pScan->test(w & 0x0FFF)) s_checkVisible(w, c);
+    case NG_GROUP: {
+      const S32 slot = T_NAV_TWR_s32GroupLinkSlot(w);
+      if (slot >= 0 && !c->pScan->test((size_t)slot)) s_checkVisible(w, c);
       break;
+    }
     case NG_WAYPOINT:
       if (T_NAV_GROUP_bIsLocalWaypointLink(w))
         if (const WAYPOINT* p = T_NAV_GROUP_pWaypoint(w))
@@ -285,8 +289,9 @@ static BOOLEAN s_visibleItem(void* pCtx, U16 w)
 
 static void s_checkVisible(U16 g, VIS_WALK* c)
 {
-  if (c->u32Depth >= NAV_GROUP_WALK_DEPTH) return;
-  c->pScan->set(g & 0x0FFF);
+  const S32 slot = T_NAV_TWR_s32GroupLinkSlot(g);  // -1 also for no root at all (0xFFFF)
+  if (c->u32Depth >= NAV_GROUP_WALK_DEPTH || slot < 0) return;
+  c->pScan->set((size_t)slot);
   const GROUP_HEADER* h = T_NAV_GROUP_pHeader(g);
   if (!h || h->bHide) return;
   c->u32Depth++;

@@ -10,6 +10,7 @@
 #include "t_nav.h"
 #include "t_nav_group_data.h"
 #include "t_nav_group_int.h"
+#include "t_nav_nvram_movinand.h"
 #include "t_nav_twr_route.h"
 #include "t_nav_twr_shared.h"
 
@@ -192,7 +193,13 @@ static U16 s_copyGroup(U16 u16From, U16 u16ToParent, BOOLEAN bNotShared, U32 u32
 U16 T_NAV_GROUP_u16CopySelectedGroupContent(U16 FromIndexGroup, U16 ToParentIndexGroup, BOOLEAN bNotShared)
 {
   Lock lock;
-  return s_copyGroup(FromIndexGroup, ToParentIndexGroup, bNotShared, 0);
+  // the copy's many new records share one sync (one file synced a record took seconds for a
+  // large group); inside a caller's bulk they are left to it
+  const bool bOwnBulk = !T_NAV_NVRAM_bBulkSave();
+  if (bOwnBulk) T_NAV_NVRAM_vSetBulkSave(TRUE);
+  const U16 copy = s_copyGroup(FromIndexGroup, ToParentIndexGroup, bNotShared, 0);
+  if (bOwnBulk) T_NAV_NVRAM_vSetBulkSave(FALSE);
+  return copy;
 }
 
 U16 T_NAV_GROUP_u16CopyContentForAddLink(BOOLEAN bDestNotShared, U16 uToParentGroup, U16 nUidLinkToAdd)

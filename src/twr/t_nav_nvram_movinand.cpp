@@ -560,6 +560,7 @@ void T_NAV_NVRAM_vSetBulkSave(BOOLEAN bBulk)
   if (bWas && !s_bBulk) s_endBulk();
 }
 
+BOOLEAN T_NAV_NVRAM_bBulkSave(void) { return s_bBulk; }
 BOOLEAN T_NAV_NVRAM_bLastBulkStored(void) { return s_bLastBulkStored; }
 
 // ---- Room on the medium ----

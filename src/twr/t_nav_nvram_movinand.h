@@ -43,6 +43,8 @@ void T_NAV_NVRAM_vDeleteTrailix(U32 u32Index, BOOLEAN bOverridePointOfSale);
 // A bulk that cannot make every new file (a full medium, a refused directory) puts none in
 // place: each object keeps its old file.
 void T_NAV_NVRAM_vSetBulkSave(BOOLEAN bBulk);
+// TRUE while a bulk is open (a caller inside another's bulk leaves it to its opener).
+BOOLEAN T_NAV_NVRAM_bBulkSave(void);
 // TRUE when the last bulk put all its saves in place, FALSE when it kept the old files.
 BOOLEAN T_NAV_NVRAM_bLastBulkStored(void);
 // Room on the medium for u32Files more objects of u32BytesEach bytes beside what a bulk holds,

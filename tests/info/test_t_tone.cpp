@@ -222,6 +222,13 @@ TEST_F(ToneTask, ClicksNeverInterruptAndAlarmsCutClicksShort)
   Play(TONE_ALARM_ALERT, nullptr, TRUE);  // replaces the click at once
   Finish();
   EXPECT_EQ(Journal(), (std::vector<unsigned>{1010, 2070, 0}));
+
+  // a refusal right after an accepted key (a menu that closes, then its action refused): the
+  // rejected click finds the accepted one playing and is dropped
+  truncate(HP_Path("/dev/buzzer0").c_str(), 0);
+  T_TONE_vHandleEvent(SEMA_KEYCLICK_GOOD);
+  T_TONE_vHandleEvent(SEMA_KEYCLICK_BAD);
+  EXPECT_EQ(Finish(), (std::vector<Step>{{1010, 70, 1}}));
 }
 
 TEST_F(ToneTask, CustomPatternsAndTheEmptyRequest)

@@ -802,6 +802,25 @@ TEST_F(NavGroup, ALoopingBodyChainIsCutAndStored)
   EXPECT_EQ(View().u16ListCount, 14);
 }
 
+// Group words past the table (a corrupt store's) and no root at all (a store whose tree could not
+// be built) end the visibility and show walks there; they threw out of a bitset, ending the unit.
+TEST_F(NavGroup, AGroupWordPastTheTableOrNoRootEndsTheWalksThere)
+{
+  const U16 g = Group("Bad", root);
+  const U16 w = Wpt("ok", g);
+  Link(g, 0xCFFE);
+  GROUP_SLOT h{}, body{};
+  ASSERT_TRUE(T_NAV_bReadGroupSlot(g, &h));
+  ASSERT_TRUE(T_NAV_bReadGroupSlot(h.header.u16FirstBodyIndex, &body));
+  body.body.u16NextIndex = 0xCFFE;
+  ASSERT_TRUE(T_NAV_bSetGroupSlot(h.header.u16FirstBodyIndex, &body));
+  EXPECT_NO_THROW(T_NAV_GROUP_vCheckWaypointInVisibleGroup());
+  EXPECT_TRUE(T_NAV_GROUP_bCheckWaypointIsInVisibleGroup(w));
+  EXPECT_NO_THROW(T_NAV_GROUP_vShowGroupList(g));
+  EXPECT_NO_THROW(T_NAV_GROUP_vShowGroupList(root));  // its chain goes on at the anchor, 0xCFFF
+  EXPECT_NO_THROW(T_NAV_GROUP_vCheckWPVisible(0xFFFF));
+}
+
 // ---- Drawing ----
 class NavGroupDrawing : public NavGroup {
  protected:

@@ -3,6 +3,7 @@
 // in the group tree, and what a refusal leaves untouched.
 #include <math.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -10,10 +11,12 @@
 
 #include "cursor_fixture.h"
 #include "gp_navig.h"
+#include "l_utils.h"
 #include "t_nav_group.h"
 #include "t_nav_group_data.h"
 #include "t_nav_group_int.h"
 #include "t_nav_group_menus.h"
+#include "t_nav_nvram_movinand.h"
 #include "t_nav_twr_group.h"
 #include "t_nav_twr_route.h"
 #include "t_nav_twr_track.h"
@@ -228,6 +231,15 @@ TEST_F(NavGroupSave, AGroupCopyOfTheOtherKindCopiesWaypointsAndRoutesLinksTracks
   EXPECT_EQ(rc->anWaypoint[0], items[0]);
   EXPECT_EQ(rc->anWaypoint[1], 0) << "an invalid entry becomes 0 in a group copy";
   EXPECT_EQ(rc->anWaypoint[2], lt);
+  // the copy's records in flash at its end, its own bulk of saves closed
+  EXPECT_FALSE(T_NAV_NVRAM_bBulkSave());
+  const std::string wpts = std::string(L_UTILS_cpGetPathnamePtr()) + "/wpts/";
+  for (const U16 slot : {(U16)(copy & 0x0FFF), items[0], items[1]})
+    EXPECT_EQ(access((wpts + std::to_string(slot)).c_str(), F_OK), 0) << slot;
+  T_NAV_NVRAM_vSetBulkSave(TRUE);  // a caller's bulk (a paste's) stays open across a copy
+  EXPECT_NE(T_NAV_GROUP_u16CopySelectedGroupContent(g, root, TRUE), 0xFFFF);
+  EXPECT_TRUE(T_NAV_NVRAM_bBulkSave());
+  T_NAV_NVRAM_vSetBulkSave(FALSE);
   EXPECT_EQ(T_NAV_GROUP_u16CopySelectedGroupContent(0xC000 | 2998, root, TRUE), 0xFFFF) << "no such group";
 }
 
@@ -753,7 +765,7 @@ TEST_F(NavGroupDialogs, NewWaypointNeedsAFixAndRoomThenSavesAtTheBoatUnderTheDef
   EXPECT_EQ(S32Item("SWID"), 1);
 }
 
-TEST_F(NavGroupDialogs, AFullWaypointTableRefusesANewWaypoint)
+TEST_F(NavGroupDialogs, AFullWaypointTableRefusesANewWaypointAndANewGroup)
 {
   for (U32 s = 0; s < 3000; s++) {
     WAYPOINT w = Record("x");
@@ -765,6 +777,14 @@ TEST_F(NavGroupDialogs, AFullWaypointTableRefusesANewWaypoint)
   EXPECT_TRUE(Has(log, "Error: No more waypoints can be saved. Out of waypoint memory."));
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
   EXPECT_EQ(Win(), nullptr);
+
+  // groups take the same slots; the group's number is handed out before the room is looked for
+  H_DATABASE_vDeleteEntry(FCC("SGID"));
+  const std::string groupLog = Logged([] { T_NAV_GROUP_vNewGroup(0); });
+  EXPECT_TRUE(Has(groupLog, "Error: No more groups can be saved. Out of group memory."));
+  EXPECT_TRUE(Clicked(SEMA_KEYCLICK_BAD));
+  EXPECT_EQ(Win(), nullptr);
+  EXPECT_EQ(S32Item("SGID"), 2);
 }
 
 TEST_F(NavGroupDialogs, EditingAWaypointRenamesItAndADecimalFormatKeepsTheValueItShows)
@@ -897,6 +917,13 @@ TEST_F(NavGroupDialogs, TheChartMenusEditorOpensOutsideTheManagerAndSavesTheSame
   EXPECT_FALSE(T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(2500)) << "a free slot opens nothing";
   EXPECT_FALSE(T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(0x8801)) << "no waypoint word";
   EXPECT_FALSE(T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(0x4001));
+  EXPECT_FALSE(T_NAV_GROUP_bVerifyAndEditSpecifiedRoute_Setup(50)) << "past the route table";
+  for (const U16 k : {(U16)50, (U16)0xFFFF})
+    for (const BOOLEAN inside : {FALSE, TRUE}) {
+      T_NAV_GROUP_vEditSelectedTrailix_Setup(k, inside);
+      EXPECT_EQ(Win(), nullptr) << "autopilot track " << k;
+    }
+  EXPECT_FALSE(Clicked(SEMA_KEYCLICK_GOOD));
   ASSERT_TRUE(T_NAV_GROUP_bVerifyAndEditSpecifiedWaypoint_Setup(w));
   EXPECT_TRUE(Clicked(SEMA_KEYCLICK_GOOD));
   ASSERT_NE(Win(), nullptr);

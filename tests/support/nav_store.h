@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -68,6 +69,71 @@ inline bool Holds(const std::vector<unsigned>& items, int w)
   for (unsigned i : items)
     if ((int)i == w) return true;
   return false;
+}
+
+// ---- Writing: a store laid out under the host root before the unit starts ----
+// A slot's record as the store's file holds it, field by field, low byte first.
+inline void Put16(Bytes& b, unsigned v)
+{
+  b.push_back((unsigned char)v);
+  b.push_back((unsigned char)(v >> 8));
+}
+inline void Put32(Bytes& b, unsigned v)
+{
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+inline void PutName(Bytes& b, const char* name)
+{
+  for (size_t i = 0; i < 12; i++) b.push_back(i < strlen(name) ? (unsigned char)name[i] : 0);
+}
+// Status 1 (hidden and not-shared bits clear), icon, depth, creation time, x, y, name.
+inline Bytes WaypointRecord(int x, int y, const char* name, unsigned icon = 0, unsigned time = 0x5F000000)
+{
+  Bytes r = {1, (unsigned char)icon};
+  Put16(r, 1234);
+  Put32(r, time);
+  Put32(r, (unsigned)x);
+  Put32(r, (unsigned)y);
+  PutName(r, name);
+  return r;
+}
+// Status 16, icon, depth, time, the parent's link, the first body's link, name.
+inline Bytes HeaderRecord(const char* name, unsigned parent, unsigned firstBody, unsigned icon = 1)
+{
+  Bytes r = {16, (unsigned char)icon};
+  Put16(r, 0);
+  Put32(r, 0x5F000000);
+  Put32(r, parent);
+  Put32(r, firstBody);
+  PutName(r, name);
+  return r;
+}
+// `status` 0x11 (0x91 in the not-shared run), the next body's link, twelve link words.
+inline Bytes BodyRecord(unsigned status, unsigned next, std::vector<unsigned> items)
+{
+  Bytes r = {(unsigned char)status, 0};
+  Put16(r, next);
+  items.resize(12, 0xFFFF);
+  for (unsigned i : items) Put16(r, i);
+  return r;
+}
+// The slot's file in "wpts" of the unit's flash: the format mark, kind 2, version 3, the slot,
+// then the record.
+inline bool WriteSlot(const std::string& root, unsigned slot, const Bytes& record)
+{
+  const std::string dir = root + "/usr/korvel/wpts";
+  for (const std::string& d : {root + "/usr", root + "/usr/korvel", dir}) mkdir(d.c_str(), 0755);
+  Bytes file;
+  Put32(file, 0x00024210);
+  file.push_back(2);
+  file.push_back(3);
+  Put16(file, slot);
+  file.insert(file.end(), record.begin(), record.end());
+  FILE* f = fopen((dir + "/" + std::to_string(slot)).c_str(), "wb");
+  if (!f) return false;
+  const bool ok = fwrite(file.data(), 1, file.size(), f) == file.size();
+  return fclose(f) == 0 && ok;
 }
 
 }  // namespace nav_store

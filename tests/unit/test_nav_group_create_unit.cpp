@@ -13,8 +13,11 @@
 // name, a longitude past 180) sound the rejected click. In Korean and both Chinese a new
 // waypoint's name begins with its kind slot, stepped to a kind word and stored as 0xFD 0xD0 and
 // the number. Without a fix "New Waypoint" and "New Route" are refused; with a full route table
-// (a card import) "New Route" is; a name of blanks is refused where its editor closes; a group's "Add/Remove" undone by "Exit and Discard?" restores its links; a stored
-// HOME gives the default number nothing. The dialogs are compared with reviewed pictures
+// (a card import) "New Route" is, with a full waypoint table (written to the flash store before
+// the start) "New Waypoint" and "New Group" (these menu entries' refusals are heard as the
+// menu's closing click alone); a name of blanks is refused where its editor closes; a group's
+// "Add/Remove" undone by "Exit and Discard?" restores its links; a stored HOME gives the default
+// number nothing. The dialogs are compared with reviewed pictures
 // (tests/golden/nav) outside the small chart, the position rows and the creation line;
 // ORNAX_UPDATE_GOLDEN=1 keeps a screenshot as the new reference once two in a row agree.
 #include <gtest/gtest.h>
@@ -38,6 +41,7 @@
 #include "temp_dir.h"
 #include "unit_run.h"
 #include "unit_screen.h"
+#include "version.h"
 
 namespace nav_group_create_unit {
 
@@ -180,12 +184,14 @@ size_t BadClicks(const std::vector<unit_run::BuzzerLine>& lines, size_t from)
   return n;
 }
 
-// The clicks sounded since line `from` of the journal: a key taken, accepted or rejected (the
-// first pulse of either burst).
+// The first pulse of either click's burst (at each pitch).
+bool ClickBegins(const unit_run::BuzzerLine& line) { return line.hz == 1390 || line.hz == 1010; }
+
+// The clicks sounded since line `from` of the journal: a key taken, accepted or rejected.
 size_t Clicks(const std::vector<unit_run::BuzzerLine>& lines, size_t from)
 {
   size_t n = 0;
-  for (size_t i = from; i < lines.size(); i++) n += lines[i].hz == 1390 || lines[i].hz == 1010;
+  for (size_t i = from; i < lines.size(); i++) n += ClickBegins(lines[i]);
   return n;
 }
 
@@ -543,8 +549,9 @@ int Files(const std::string& dir)
 
 // From "Options": "New" and its entry `entry` (0 "New Group", 1 "New Waypoint", 2 "New Route")
 // chosen and refused with the error `error` over the title; a key takes the error away and the
-// focus stays on "Options". (Its rejected click is checked in process: on the running unit
-// none was heard after these entries.)
+// focus stays on "Options". No rejected click is heard: the menu sounds its accepted click as it
+// closes before the entry runs, and the refusal's rejected click, signalled right after, finds
+// that click playing and is dropped (a click never interrupts or queues behind another tone).
 std::string Refused(const UnitProcess& unit, int entry, const std::string& error)
 {
   for (const char* k : {"east", "east"})
@@ -560,12 +567,32 @@ std::string Refused(const UnitProcess& unit, int entry, const std::string& error
   };
   unit_run::UnitScreen before, now;
   if (!unit_run::TakeScreenshot(unit, "title.png", &before)) return "no screenshot";
+  // the buzzer silent before the key, so that its click is not dropped behind another
+  size_t from = 0;
+  if (!unit_run::Within(20, [&] {
+        const auto j = unit_run::ReadBuzzer(unit);
+        from = j.size();
+        return j.empty() || j.back().hz == 0;
+      }))
+    return "the buzzer never falls silent";
   if (unit.Key("east") != 0) return "key east";
   if (!unit_run::Within(30, [&] { return unit_run::TakeScreenshot(unit, "title.png", &now) && !sameTitle(before, now); }))
     return "no error over the title";
   if (unit.Log().find("Error: " + error) == std::string::npos) return "no error \"" + error + "\"";
   if (!TakenIn(unit, "north", title)) return "the error stays";
-  return "";
+  // the next key's click: the buzzer was free again, so a rejected burst would lie before it
+  std::vector<unit_run::BuzzerLine> journal;
+  std::vector<size_t> starts;
+  if (!unit_run::Within(20, [&] {
+        journal = unit_run::ReadBuzzer(unit);
+        starts.clear();
+        for (size_t i = from; i < journal.size(); i++)
+          if (ClickBegins(journal[i])) starts.push_back(i);
+        return starts.size() >= 2;
+      }))
+    return "no click after the refusal's";
+  journal.resize(starts[1]);
+  return BadClicks(journal, from) ? "a rejected click heard" : "";
 }
 
 // Without a position neither a waypoint nor a route is begun ('SWID' stays absent); once the
@@ -752,6 +779,58 @@ TEST(NavGroupCreateUnit, AFullRouteTableRefusesANewRouteAndABlankNameIsRefused)
   EXPECT_EQ(log.find("runtime error"), std::string::npos);
   EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
   test_support::RemoveTree(routeCard);
+}
+
+// Waypoints and groups share the slots of the unit's own waypoint table: with every slot taken
+// (the table written to its flash store before the start; a card import stops short of it)
+// "New Waypoint" and "New Group" are refused with their memory errors and no record changes; the
+// waypoint's default name is not handed out, the group's is (its number is taken before the
+// room is looked for).
+TEST(NavGroupCreateUnit, AFullWaypointTableRefusesANewWaypointAndANewGroup)
+{
+  if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim")) GTEST_SKIP() << "unit not built";
+  // the root's header in slot 0, its bodies in 1 to 231 (the last going on at the not-shared
+  // anchor body in 2999), the 2,767 waypoints they link in 232 to 2998
+  enum { BODIES = 231, FIRST = 1 + BODIES, ANCHOR = 2999 };
+  bool written = false;
+  // a unit that ran this software before (a first start after an upgrade builds the group tree
+  // anew from the waypoints alone)
+  const std::string before = "SFVR=" + std::to_string(VERSION_NUMBER) + " SAGS=0 SAGE=0";
+  UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, before, true, [&](const std::string& root) {
+    using namespace nav_store;
+    written = WriteSlot(root, 0, HeaderRecord("Home", 0xFFFF, 0xC001)) && WriteSlot(root, ANCHOR, BodyRecord(0x91, 0xFFFF, {}));
+    for (unsigned b = 0; written && b < BODIES; b++) {
+      std::vector<unsigned> items;
+      for (unsigned w = FIRST + 12 * b; w < FIRST + 12 * (b + 1) && w < ANCHOR; w++) items.push_back(w);
+      written = WriteSlot(root, 1 + b, BodyRecord(0x11, b + 1 < BODIES ? 0xC000 | (2 + b) : 0xCFFF, items));
+    }
+    for (unsigned w = FIRST; written && w < ANCHOR; w++) {
+      char name[13];
+      snprintf(name, sizeof name, "P%04u", w);
+      written = WriteSlot(root, w, WaypointRecord(1000000 + 40 * (int)(w % 50), 200000 + 40 * (int)(w / 50), name));
+    }
+  });
+  ASSERT_TRUE(written);
+  ASSERT_EQ(StartSimulation(unit), "") << unit.Log();
+  ASSERT_EQ(unit.Status("waypoints")["waypoints"], std::to_string(ANCHOR - FIRST)) << unit.Log();
+  const auto slots = nav_store::StoreSlots(unit.root);
+  ASSERT_EQ(slots.size(), 3000u);
+  const std::string swid = unit.Status("SWID")["SWID"];  // the stored names' (P0232 counts as 1)
+
+  ASSERT_EQ(OpenManager(unit), "") << unit.Log();
+  ASSERT_TRUE(Clicked(unit, "exit")) << unit.Log();  // from the first row to "Options"
+  EXPECT_EQ(Refused(unit, 1, "No more waypoints can be saved. Out of waypoint memory."), "") << unit.Log();
+  EXPECT_EQ(Refused(unit, 0, "No more groups can be saved. Out of group memory."), "") << unit.Log();
+  const auto s = unit.Status("SWID SGID waypoints");
+  EXPECT_EQ(s.at("SWID"), swid);
+  EXPECT_EQ(s.at("SGID"), "2") << "GP001 handed out before the room is looked for";
+  EXPECT_EQ(s.at("waypoints"), std::to_string(ANCHOR - FIRST));
+  EXPECT_TRUE(nav_store::StoreSlots(unit.root) == slots) << "a record changed";
+
+  EXPECT_EQ(unit.Stop(), 2);
+  const std::string log = unit.Log();
+  EXPECT_EQ(log.find("runtime error"), std::string::npos);
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos);
 }
 
 }  // namespace nav_group_create_unit
