@@ -61,6 +61,7 @@ void U_MAPGENERATOR_vInit(void)
   // start-up, before any reader: no lock
   memset(DQShmGrid.s16Depth0, 0xFF, sizeof DQShmGrid.s16Depth0);
   memset(DQShmGrid.s16Depth1, 0xFF, sizeof DQShmGrid.s16Depth1);
+  U_MAPGENERATOR_vBottomLayersUntouched();
 }
 
 void U_MAPGENERATOR_vExit(void) {}

@@ -57,7 +57,7 @@ class Gridder : public ::testing::Test {
     while (!U_MAPGENERATOR_bTileMapper_V2_RunGridder(80)) ASSERT_LT(++calls, 1000);
   }
   static S16 (*Current())[DQSHM_SIZE] { return DQShmGrid.s32CurrentArray == 1 ? DQShmGrid.s16Depth1 : DQShmGrid.s16Depth0; }
-  static S16 (*CurrentBT())[DQSHM_SIZE] { return DQShmGrid.s32CurrentArray == 1 ? DQShmGrid.s16BT1 : DQShmGrid.s16BT0; }
+  static S16 (*CurrentBT())[DQSHM_SIZE] { return U_MAPGENERATOR_pBottomLayer(DQShmGrid.s32CurrentArray); }
   static bool Key(const char (&k)[5])
   {
     BOOLEAN v = FALSE;
@@ -328,6 +328,33 @@ TEST_F(Gridder, BottomTypeIsKeptWithoutNewValues)
   EXPECT_EQ(-1, CurrentBT()[7][7]);
   U_MAPGENERATOR_vInvalidateBTLayer();
   EXPECT_FALSE(DQShmGrid.bValidBT);
+}
+
+TEST_F(Gridder, OnlyABottomLayerAMapWroteIsClearedForTheNext)
+{
+  // A mark in both layers after they were cleared stands for pages nothing has written since:
+  // maps without bottom values switch pairs and never write either layer.
+  U_MAPGENERATOR_vClearBottomLayers();
+  DQShmGrid.s16BT0[500][500] = DQShmGrid.s16BT1[500][500] = 0x777;
+  memset(MapGenerator.s16SubArrayA, 0, sizeof MapGenerator.s16SubArrayA);
+  memset(MapGenerator.s16SubArrayA_bt, 0, sizeof MapGenerator.s16SubArrayA_bt);
+  MapGenerator.bSubTileHasBTData = FALSE;
+  for (int map = 0; map < 2; map++) U_MAPGENERATOR_vTransferMapResultToShmGrid(TRUE, 3, 206, 3, 206, 0, 0);
+  EXPECT_EQ(DQShmGrid.s16BT0[500][500], 0x777);
+  EXPECT_EQ(DQShmGrid.s16BT1[500][500], 0x777);
+  // A map with bottom values writes its pair's layer, which the map after the next is given cleared.
+  MapGenerator.s16SubArrayA_bt[10][10] = 30;
+  MapGenerator.bSubTileHasBTData = TRUE;
+  U_MAPGENERATOR_vTransferMapResultToShmGrid(TRUE, 3, 206, 3, 206, 0, 0);
+  const S32 pair = DQShmGrid.s32CurrentArray;
+  EXPECT_EQ(CurrentBT()[7][7], 30);
+  EXPECT_EQ(CurrentBT()[500][500], 0x777);
+  MapGenerator.bSubTileHasBTData = FALSE;
+  for (int map = 0; map < 2; map++) U_MAPGENERATOR_vTransferMapResultToShmGrid(TRUE, 3, 206, 3, 206, 0, 0);
+  ASSERT_EQ(DQShmGrid.s32CurrentArray, pair);
+  EXPECT_EQ(CurrentBT()[7][7], -1);
+  EXPECT_EQ(CurrentBT()[500][500], -1);
+  EXPECT_EQ((pair == 0 ? DQShmGrid.s16BT1 : DQShmGrid.s16BT0)[500][500], 0x777);
 }
 
 TEST_F(Gridder, EdgesAndTheChangeNotice)
