@@ -95,6 +95,10 @@ extern MapGenerator_Struct MapGenerator;
 extern MapGenerator_Tile_Struct MapGenerator_Tile;
 extern DQShmGrid_Struct DQShmGrid;
 
+// Under RES_DPL_BUFFER: the depth half of pair 0 or 1 (s16Depth0, s16Depth1) as its readers and
+// writers take it. The start-up leaves both untouched; a half is cleared (-1) the first time it is
+// taken, so that a unit that draws no live map never touches either.
+S16 (*U_MAPGENERATOR_pDepthHalf(S32 s32Pair))[DQSHM_SIZE];
 // Under RES_DPL_BUFFER: the bottom layer of pair 0 or 1 (s16BT0, s16BT1) as its readers take it.
 // A layer no map has written is cleared (-1) the first time it is taken, so that a map without
 // bottom values never touches either. Readers take the layers through here.

@@ -42,7 +42,7 @@ S32 s_r80(double d)
   return s_trunc(d * 80.0 + 0.5);
 }
 
-S16 (*s_depthHalf(void))[DQSHM_SIZE] { return DQShmGrid.s32CurrentArray ? DQShmGrid.s16Depth1 : DQShmGrid.s16Depth0; }
+S16 (*s_depthHalf(void))[DQSHM_SIZE] { return U_MAPGENERATOR_pDepthHalf(DQShmGrid.s32CurrentArray); }
 
 // ---- Placement ----
 

@@ -16,12 +16,27 @@ constexpr double RAW_REACH_M = 504.0;  // raw soundings drawn within this of the
 
 typedef S16 (*GRID)[DQSHM_SIZE];
 
-static GRID s_depth(S32 s32Pair) { return s32Pair == 0 ? DQShmGrid.s16Depth0 : DQShmGrid.s16Depth1; }
+static GRID s_depthArray(S32 s32Pair) { return s32Pair == 0 ? DQShmGrid.s16Depth0 : DQShmGrid.s16Depth1; }
 static GRID s_bt(S32 s32Pair) { return s32Pair == 0 ? DQShmGrid.s16BT0 : DQShmGrid.s16BT1; }
 
-// Each pair's bottom layer: never touched (its pages zero: the start-up clears the depth halves
-// only), holding no value anywhere (-1), or written since it was cleared. A map without bottom
-// values leaves both layers untouched, and they cost no memory.
+// Each pair's depth half: never touched since the start-up, or cleared once since.
+static bool s_depthTouched[2];
+
+GRID U_MAPGENERATOR_pDepthHalf(S32 s32Pair)
+{
+  const S32 k = s32Pair == 0 ? 0 : 1;
+  if (!s_depthTouched[k]) {
+    memset(s_depthArray(k), 0xFF, sizeof DQShmGrid.s16Depth0);
+    s_depthTouched[k] = true;
+  }
+  return s_depthArray(k);
+}
+
+static GRID s_depth(S32 s32Pair) { return U_MAPGENERATOR_pDepthHalf(s32Pair); }
+
+// Each pair's bottom layer: never touched since the start-up (its pages zero), holding no value
+// anywhere (-1), or written since it was cleared. A map without bottom values leaves both layers
+// untouched, and they cost no memory.
 enum BtState : U8 { BT_UNTOUCHED, BT_CLEAR, BT_WRITTEN };
 static BtState s_btState[2];
 
@@ -35,7 +50,11 @@ GRID U_MAPGENERATOR_pBottomLayer(S32 s32Pair)
   return s_bt(k);
 }
 
-void U_MAPGENERATOR_vBottomLayersUntouched(void) { s_btState[0] = s_btState[1] = BT_UNTOUCHED; }
+void U_MAPGENERATOR_vGridUntouched(void)
+{
+  s_depthTouched[0] = s_depthTouched[1] = false;
+  s_btState[0] = s_btState[1] = BT_UNTOUCHED;
+}
 
 void U_MAPGENERATOR_vClearBottomLayers(void)
 {
@@ -47,8 +66,9 @@ static void s_switchPair(void)
 {
   MapGenerator_Struct& g = MapGenerator;
   g.s32CurrentArray = g.s32CurrentArray == DEPTHORA_DATA_ARRAY_0 ? DEPTHORA_DATA_ARRAY_1 : DEPTHORA_DATA_ARRAY_0;
-  memset(s_depth(g.s32CurrentArray), 0xFF, sizeof DQShmGrid.s16Depth0);
   const S32 k = g.s32CurrentArray == DEPTHORA_DATA_ARRAY_0 ? 0 : 1;
+  memset(s_depthArray(k), 0xFF, sizeof DQShmGrid.s16Depth0);
+  s_depthTouched[k] = true;
   if (s_btState[k] == BT_WRITTEN) {
     memset(s_bt(k), 0xFF, sizeof DQShmGrid.s16BT0);
     s_btState[k] = BT_CLEAR;
@@ -217,6 +237,6 @@ void U_MAPGENERATOR_vDrawLatestRawData(const double* pdActiveLogLat, const doubl
   const S16 last[4] = {(S16)(X - 1), (S16)(X + 2), (S16)(Y - 1), (S16)(Y + 2)};
   memcpy(DQShmGrid.s16UpdateRangeLast, last, sizeof last);
   memcpy(DQShmGrid.s16UpdateRangeTotalInTile, g.s16M2MRange, sizeof g.s16M2MRange);
-  s_block(g.s32CurrentArray == 0 ? DQShmGrid.s16Depth0 : DQShmGrid.s16Depth1, X, Y, pfActiveLogDpt[i]);
+  s_block(s_depth(g.s32CurrentArray), X, Y, pfActiveLogDpt[i]);
   L_MUTEX_Unlock(RES_DPL_BUFFER);
 }

@@ -56,7 +56,7 @@ class Gridder : public ::testing::Test {
     int calls = 0;
     while (!U_MAPGENERATOR_bTileMapper_V2_RunGridder(80)) ASSERT_LT(++calls, 1000);
   }
-  static S16 (*Current())[DQSHM_SIZE] { return DQShmGrid.s32CurrentArray == 1 ? DQShmGrid.s16Depth1 : DQShmGrid.s16Depth0; }
+  static S16 (*Current())[DQSHM_SIZE] { return U_MAPGENERATOR_pDepthHalf(DQShmGrid.s32CurrentArray == 1 ? 1 : 0); }
   static S16 (*CurrentBT())[DQSHM_SIZE] { return U_MAPGENERATOR_pBottomLayer(DQShmGrid.s32CurrentArray); }
   static bool Key(const char (&k)[5])
   {
@@ -81,8 +81,11 @@ TEST_F(Gridder, WeightsAndOrder)
     EXPECT_EQ(y[n], MapGenerator.s8TileSeqY[n]) << n;
   }
   EXPECT_EQ(-1, MapGenerator.s32CurrentArray);
-  EXPECT_EQ(-1, DQShmGrid.s16Depth0[0][0]);
-  EXPECT_EQ(-1, DQShmGrid.s16Depth1[1023][1023]);
+  // the start-up touches neither depth half (zero pages); each reads as no depth when taken
+  EXPECT_EQ(0, DQShmGrid.s16Depth0[0][0]);
+  EXPECT_EQ(0, DQShmGrid.s16Depth1[1023][1023]);
+  EXPECT_EQ(-1, U_MAPGENERATOR_pDepthHalf(0)[0][0]);
+  EXPECT_EQ(-1, U_MAPGENERATOR_pDepthHalf(1)[1023][1023]);
 }
 
 TEST_F(Gridder, SinglePointGivesItsDepthWithin20Metres)
@@ -458,7 +461,7 @@ TEST_F(Gridder, ReadersNeverSeeAHalfCopiedWindow)
     while (!stop) {
       L_MUTEX_LockWait(RES_DPL_BUFFER);
       if (DQShmGrid.bValid) {
-        const S16(*d)[DQSHM_SIZE] = DQShmGrid.s32CurrentArray == 1 ? DQShmGrid.s16Depth1 : DQShmGrid.s16Depth0;
+        const S16(*d)[DQSHM_SIZE] = U_MAPGENERATOR_pDepthHalf(DQShmGrid.s32CurrentArray == 1 ? 1 : 0);
         const S16 v = d[0][0];
         for (int x = 0; x < 203; x++)
           for (int y = 0; y < 203; y++)
