@@ -1,11 +1,14 @@
 #!/bin/sh
 # The whole unit in simulation on its start view (chart and 2-D sonar): its share of one PC core
 # over 20 s and its resident size.
-# Run by hand on a Release build: bench/unit_cpu.sh BUILD_DIR [SECONDS] [vendor]
+# Run by hand on a Release build: bench/unit_cpu.sh BUILD_DIR [SECONDS] [vendor | lake]
 # (goals: under 3 % of a core; resident in simulation within 5 MB of before simulation)
 # With "vendor" the window is taken on the chart view over the harbour card of
 # ornax-gen-vendorchart --harbour in slot 0, the boat seeded and held on the harbour, once the
-# card's charts are loaded and its first pictures drawn.
+# card's charts are loaded and its first pictures drawn. With "lake" it is taken on the chart
+# view over a card of ornax-gen-lakecard in slot 0, the boat seeded over the lake's centre, two
+# steps nearer (the whole lake in the pane), once the card has opened through the lake-map
+# library ('IPCS' 1) and its first pictures are drawn.
 # Starts BUILD_DIR/ornax on a fresh host root of its own (seeded settings, the simulation files
 # of ornax-gen-sonarsim), reads its resident size on the start-up options (before simulation),
 # chooses "Simulator" there with korvel-hostctl, waits until the 2-D sonar scrolls (screenshots a
@@ -13,13 +16,19 @@
 # end of the window and prints it with the busiest threads and the resident size at the end.
 # Exit status 0 when measured, 1 when the unit did not get there. UNIT_CPU_KEEP=1 keeps the host
 # root (screenshots a.png, b.png at the start, c.png at the end) for a look afterwards.
+# UNIT_CPU_AT=COMMAND runs "COMMAND PID before" where the resident size before simulation is read
+# and "COMMAND PID in" where it is read in simulation (e.g. to read /proc/PID/smaps there).
 set -u
 build=$(cd "${1:?usage: unit_cpu.sh BUILD_DIR [SECONDS]}" && pwd)
 window=${2:-20}
 view=${3:-}
-[ -z "$view" ] || [ "$view" = vendor ] || { echo "unknown view $view (vendor or none)" >&2; exit 1; }
+case $view in
+  "" | vendor | lake) ;;
+  *) echo "unknown view $view (vendor, lake or none)" >&2; exit 1 ;;
+esac
 programs="ornax korvel-hostctl ornax-gen-sonarsim"
 [ "$view" = vendor ] && programs="$programs ornax-gen-vendorchart"
+[ "$view" = lake ] && programs="$programs ornax-gen-lakecard"
 for p in $programs; do
   [ -x "$build/$p" ] || { echo "$build/$p not built" >&2; exit 1; }
 done
@@ -83,6 +92,10 @@ wait_status() {
 if [ "$view" = vendor ]; then
   hostctl seed SINE=1 SNLT=5629750 SNLN=-9464812 >/dev/null || fail "seed failed"
   "$build/ornax-gen-vendorchart" --card "$card" --harbour >/dev/null || fail "ornax-gen-vendorchart failed"
+elif [ "$view" = lake ]; then
+  # The generated lake's centre, 45.1534771834 N 93 W (UTM 500000 E, 5000000 N of zone 15).
+  hostctl seed SINE=1 SNLT=5615502 SNLN=-10353120 >/dev/null || fail "seed failed"
+  "$build/ornax-gen-lakecard" "$card/TvaleMap/" >/dev/null || fail "ornax-gen-lakecard failed"
 else
   hostctl seed >/dev/null || fail "seed failed"
 fi
@@ -98,12 +111,13 @@ pid=$!
 wait_log "attempt #5 ping_energy" 30 || fail "no start-up options"
 wait_log "T_N_HISTORY_vUpdateAllViews: no sonar source" 30 || fail "the sonar views did not start"
 rss0=$(rss)
+[ -z "${UNIT_CPU_AT:-}" ] || $UNIT_CPU_AT "$pid" before
 for k in menu south east; do hostctl key $k tap || fail "key $k"; done
 wait_log "T_STARTUP_vStartSystem: system state 4" 15 || fail "not in simulation"
 wait_log "update CVEW to 21" 15 || fail "not on the 2-D sonar view"
 
 scrolls=0
-if [ "$view" = vendor ]; then
+if [ -n "$view" ]; then
   # VIEW steps to the chart view (43) once the start view holds; the card goes in there.
   i=0
   while [ "$(status view)" != 43 ] && [ $i -lt 40 ]; do
@@ -114,7 +128,12 @@ if [ "$view" = vendor ]; then
   [ "$(status view)" = 43 ] || fail "not on the chart view"
   hostctl card insert 0 "$card" >/dev/null || fail "card insert"
   wait_status CSD0 1 60 || fail "the card is not taken"
-  wait_log "chart list entries" 60 || fail "the card's charts are not loaded"
+  if [ "$view" = vendor ]; then
+    wait_log "chart list entries" 60 || fail "the card's charts are not loaded"
+  else
+    wait_status IPCS 1 60 || fail "the lake card did not open"
+    for k in zoomin zoomin; do hostctl key $k tap || fail "key $k"; done
+  fi
   sleep 15  # the card's first pictures drawn (the readouts go on changing, the pane holds)
   scrolls=1
 fi
@@ -142,6 +161,7 @@ sleep "$window"
 t1=$(ticks /proc/$pid/stat)
 w1=$(date +%s.%N)
 rss1=$(rss)
+[ -z "${UNIT_CPU_AT:-}" ] || $UNIT_CPU_AT "$pid" in
 hostctl screenshot "$root/c.png" >/dev/null  # the picture at the end, kept with UNIT_CPU_KEEP
 for t in /proc/$pid/task/*; do
   echo "$(basename "$t") $(ticks "$t/stat") $(cat "$t/comm" 2>/dev/null | tr ' ' '_')"

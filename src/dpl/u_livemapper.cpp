@@ -493,7 +493,7 @@ BOOLEAN U_LIVEMAPPER_bRawDataCloseToCursor(double dLat, double dLong, double dDi
       const S32 x = (S32)fx - 1024, y = (S32)fy - 1024, h = (S32)half;
       const S32 x0 = x - h > 0 ? x - h : 0, x1 = x + h + 1 < DQSHM_SIZE ? x + h + 1 : DQSHM_SIZE;
       const S32 y0 = y - h > 0 ? y - h : 0, y1 = y + h + 1 < DQSHM_SIZE ? y + h + 1 : DQSHM_SIZE;
-      const S16(*buf)[DQSHM_SIZE] = s.s32CurrentArray != 0 ? s.s16Depth1 : s.s16Depth0;
+      const S16(*buf)[DQSHM_SIZE] = U_MAPGENERATOR_pDepthHalf(s.s32CurrentArray);
       for (S32 i = x0; i < x1 && !found; i++)
         for (S32 j = y0; j < y1; j++)
           if (buf[i][j] >= 0) {

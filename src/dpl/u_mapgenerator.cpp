@@ -58,9 +58,8 @@ void U_MAPGENERATOR_vInit(void)
   g.u32SequenceNo = 0;
   g.s32CurrentArray = DEPTHORA_DATA_ARRAY_INVALID;
   g.s16TileProcessing = -1;
-  // start-up, before any reader: no lock
-  memset(DQShmGrid.s16Depth0, 0xFF, sizeof DQShmGrid.s16Depth0);
-  memset(DQShmGrid.s16Depth1, 0xFF, sizeof DQShmGrid.s16Depth1);
+  // start-up, before any reader: no lock. The grid's halves are cleared when first taken.
+  U_MAPGENERATOR_vGridUntouched();
 }
 
 void U_MAPGENERATOR_vExit(void) {}

@@ -95,6 +95,17 @@ extern MapGenerator_Struct MapGenerator;
 extern MapGenerator_Tile_Struct MapGenerator_Tile;
 extern DQShmGrid_Struct DQShmGrid;
 
+// Under RES_DPL_BUFFER: the depth half of pair 0 or 1 (s16Depth0, s16Depth1) as its readers and
+// writers take it. The start-up leaves both untouched; a half is cleared (-1) the first time it is
+// taken, so that a unit that draws no live map never touches either.
+S16 (*U_MAPGENERATOR_pDepthHalf(S32 s32Pair))[DQSHM_SIZE];
+// Under RES_DPL_BUFFER: the bottom layer of pair 0 or 1 (s16BT0, s16BT1) as its readers take it.
+// A layer no map has written is cleared (-1) the first time it is taken, so that a map without
+// bottom values never touches either. Readers take the layers through here.
+S16 (*U_MAPGENERATOR_pBottomLayer(S32 s32Pair))[DQSHM_SIZE];
+// Both bottom layers hold no value (-1).
+void U_MAPGENERATOR_vClearBottomLayers(void);
+
 // ---- Overlay records of the chart's live map ----
 
 enum {
@@ -166,7 +177,10 @@ typedef struct {
   S32 m_s32HighlightDepthMin, m_s32HighlightDepthMax;
   double m_dShallowWaterHighlightMax, m_dShallowWaterHighlightMaxInUse;
   S32 m_s32ShallowWaterHighlightMax;
-  S16 s16DepthAfterResampleV2[DPL_RASTER_SIZE * DPL_RASTER_SIZE];  // per pixel, y from the north
+  // Per pixel, y from the north, each depth held as U_MAPGENERATOR_s16Held gives it: a pixel never
+  // written (zero) has no depth. Only the pixels written since the last rebuild are cleared.
+  S16 s16DepthAfterResampleV2[DPL_RASTER_SIZE * DPL_RASTER_SIZE];
+  S32 s32ResampledMinX, s32ResampledMaxX, s32ResampledMinY, s32ResampledMaxY;  // written since then, ends excluded
   DPL_LABELS MapLabels;
   Union_CLR m_DepthoraColor[DPL_PALETTE_SIZE];
   S32 s32DepthoraActiveColorNumber, s32DepthoraTransparentColorIndex, s32DepthoraHighlightColorIndex,
@@ -221,8 +235,22 @@ extern double m_dBTBHTransparency, m_dBTVegTransparency;
 extern Union_CLR m_DepthoraColor[DPL_PALETTE_SIZE];
 extern int s32DepthoraActiveColorNumber, s32DepthoraTransparentColorIndex, s32DepthoraContourColorIndex,
     s32DepthoraHighlightColorIndex, s32DepthoraHazardColorIndex, s32DepthoraInvalidColorIndex;
-// The renderers' copy of the current depth half, element y * 1024 + x.
+// The renderers' copy of the current depth half, element y * 1024 + x, each depth held as
+// U_MAPGENERATOR_s16Held gives it, so that a cell never written (zero) reads as no depth: a
+// rebuild clears only the cells written since the last one, and the pages of cells no result
+// reaches are never touched.
 extern S16 s16LatestDplDepthBufferV2[DQSHM_SIZE * DQSHM_SIZE];
+// A depth (1/80 m, -1 none) as the copy and the resampled depths hold it, one more with 16-bit
+// wrap-around (-1 becomes 0), and back.
+inline S16 U_MAPGENERATOR_s16Held(S32 s32Depth) { return (S16)(U16)((U32)s32Depth + 1u); }
+inline S16 U_MAPGENERATOR_s16Depth(S16 s16Held) { return (S16)(U16)((U32)(U16)s16Held - 1u); }
+// Clears the cells of the copy written since it was last cleared.
+void U_MAPGENERATOR_vClearDepthCopy(void);
+// The copy's depth of cell (x, y), -1 outside it.
+inline S32 U_MAPGENERATOR_s32CopyDepth(S32 x, S32 y)
+{
+  return x >= 0 && x < DQSHM_SIZE && y >= 0 && y < DQSHM_SIZE ? U_MAPGENERATOR_s16Depth(s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x]) : -1;
+}
 
 // The records' defined start on their render buffers; a null record or buffer changes nothing.
 void U_MAPGENERATOR_bInitDplOverlay(DPL_OVERLAY* pDplOverlay, U8* pDplData);

@@ -14,7 +14,7 @@ constexpr size_t RASTER_BYTES = (size_t)BT_RASTER_SIZE * BT_RASTER_SIZE;
 
 S32 s_transparent(const BT_OVERLAY& o) { return o.s32BtType == 1 ? s32BTBHTransparentColorIndex : s32BTvegTransparentColorIndex; }
 
-S16 (*s_layer(void))[DQSHM_SIZE] { return DQShmGrid.s32CurrentArray ? DQShmGrid.s16BT1 : DQShmGrid.s16BT0; }
+S16 (*s_layer(void))[DQSHM_SIZE] { return U_MAPGENERATOR_pBottomLayer(DQShmGrid.s32CurrentArray); }
 
 // The pane's settings against those the raster was built with; a change is taken over.
 bool s_settingsChanged(BT_OVERLAY& o)

@@ -28,9 +28,9 @@ static const char TRACE_NAME[] = "U_MAPGENERATOR_bTraceFTCContour";  // the trac
 static double s_rad(double deg) { return deg * M_PI / 180.0; }
 static bool s_usable(S32 x, S32 y) { return x >= CELL_MIN && x <= CELL_MAX && y >= CELL_MIN && y <= CELL_MAX; }
 
-GRID U_MAPGENERATOR_pFtcDepth(void) { return DQShmGrid.s32CurrentArray ? DQShmGrid.s16Depth1 : DQShmGrid.s16Depth0; }
-static GRID s_bt(void) { return DQShmGrid.s32CurrentArray ? DQShmGrid.s16BT1 : DQShmGrid.s16BT0; }
-static GRID s_traceMap(void) { return DQShmGrid.s32CurrentArray ? DQShmGrid.s16Depth0 : DQShmGrid.s16Depth1; }
+GRID U_MAPGENERATOR_pFtcDepth(void) { return U_MAPGENERATOR_pDepthHalf(DQShmGrid.s32CurrentArray); }
+static GRID s_bt(void) { return U_MAPGENERATOR_pBottomLayer(DQShmGrid.s32CurrentArray); }
+static GRID s_traceMap(void) { return U_MAPGENERATOR_pDepthHalf(DQShmGrid.s32CurrentArray ? 0 : 1); }
 
 BOOLEAN U_MAPGENERATOR_bFtcCellOf(double dLat, double dLong, S32* ps32X, S32* ps32Y)
 {

@@ -15,6 +15,9 @@ double U_MAPGENERATOR_dMetresToLat(double dMetres);
 double U_MAPGENERATOR_dMetresToLong(double dMetres, double dLat);
 // The shared grid's edges from the map centre.
 void U_MAPGENERATOR_vSetShmCorners(void);
+// Both depth halves and both bottom layers are taken as never written: each is cleared before
+// its first use.
+void U_MAPGENERATOR_vGridUntouched(void);
 
 // ---- Follow-the-contour: cells of the shared grid and positions ----
 

@@ -14,7 +14,7 @@ constexpr int EDGE_KEEP = 4;  // the search keeps this many cells inside the dat
 constexpr int PROBE_FIRST = 2, PROBE_LAST = 5;
 constexpr double DEG_PER_RAD = 57.29577951308232;
 
-static S32 D(S32 x, S32 y) { return s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x]; }
+static S32 D(S32 x, S32 y) { return U_MAPGENERATOR_s32CopyDepth(x, y); }
 
 static bool s_inGrid(S32 x, S32 y) { return x >= 0 && x < DQSHM_SIZE && y >= 0 && y < DQSHM_SIZE; }
 

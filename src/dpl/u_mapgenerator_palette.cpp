@@ -120,7 +120,7 @@ void U_MAPGENERATOR_vInitDepthoraRendering(void)
   U_MAPGENERATOR_vInitColorPalette();
   U_MAPGENERATOR_vUpdateBTBHColorPallette(nullptr);
   U_MAPGENERATOR_vUpdateBTVegColorPallette(nullptr);
-  for (S16& d : s16LatestDplDepthBufferV2) d = -1;
+  U_MAPGENERATOR_vClearDepthCopy();
 }
 
 void U_MAPGENERATOR_vUpdateDPLColorPallette(DPL_OVERLAY* pDplOverlay)

@@ -42,7 +42,7 @@ S32 s_r80(double d)
   return s_trunc(d * 80.0 + 0.5);
 }
 
-S16 (*s_depthHalf(void))[DQSHM_SIZE] { return DQShmGrid.s32CurrentArray ? DQShmGrid.s16Depth1 : DQShmGrid.s16Depth0; }
+S16 (*s_depthHalf(void))[DQSHM_SIZE] { return U_MAPGENERATOR_pDepthHalf(DQShmGrid.s32CurrentArray); }
 
 // ---- Placement ----
 
@@ -148,6 +148,31 @@ Region s_clampRegion(S32 x0, S32 x1, S32 y0, S32 y1)
   return Region{std::max(1, x0), std::min<S32>(DQSHM_SIZE - 1, x1), std::max(1, y0), std::min<S32>(DQSHM_SIZE - 1, y1)};
 }
 
+// The cells of the copy written since it was last cleared; all others hold zero (no depth).
+Region s_copyWritten{0, 0, 0, 0};
+
+void s_grow(Region* w, const Region& r)
+{
+  if (r.x0 >= r.x1 || r.y0 >= r.y1) return;
+  if (w->x0 >= w->x1 || w->y0 >= w->y1) {
+    *w = r;
+    return;
+  }
+  *w = Region{std::min(w->x0, r.x0), std::max(w->x1, r.x1), std::min(w->y0, r.y0), std::max(w->y1, r.y1)};
+}
+
+// Zero over the rectangle of a buffer 'width' elements a row: no depth there.
+void s_zero(S16* buffer, S32 width, const Region& r)
+{
+  for (S32 y = r.y0; y < r.y1; y++) std::fill(buffer + (size_t)y * width + r.x0, buffer + (size_t)y * width + r.x1, (S16)0);
+}
+
+void s_clearCopy(void)
+{
+  s_zero(s16LatestDplDepthBufferV2, DQSHM_SIZE, s_copyWritten);
+  s_copyWritten = Region{0, 0, 0, 0};
+}
+
 // The grid is column-major, the copy row-major: moved in tiles that stay in the cache.
 void s_copy(const Region& r)
 {
@@ -157,19 +182,25 @@ void s_copy(const Region& r)
     for (S32 ty = r.y0; ty < r.y1; ty += TILE) {
       const S32 xe = std::min(tx + TILE, r.x1), ye = std::min(ty + TILE, r.y1);
       for (S32 x = tx; x < xe; x++)
-        for (S32 y = ty; y < ye; y++) s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x] = half[x][y];
+        for (S32 y = ty; y < ye; y++) s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x] = U_MAPGENERATOR_s16Held(half[x][y]);
     }
+  s_grow(&s_copyWritten, r);
 }
 
 // Row yi of the copy, or none outside it (a neighbour outside counts as no data).
 const S16* s_copyRow(S32 yi) { return yi >= 0 && yi < DQSHM_SIZE ? s16LatestDplDepthBufferV2 + yi * DQSHM_SIZE : nullptr; }
 
-inline S32 s_at(const S16* row, S32 xi) { return row && xi >= 0 && xi < DQSHM_SIZE ? row[xi] : -1; }
+inline S32 s_at(const S16* row, S32 xi) { return row && xi >= 0 && xi < DQSHM_SIZE ? U_MAPGENERATOR_s16Depth(row[xi]) : -1; }
 
 // Each pixel's depth from the copy: planar over the two triangles of its cell, or the nearest
 // cell for raw soundings; -1 where a corner has no data.
 void s_resample(DPL_OVERLAY& o, const Region& px, bool raw)
 {
+  constexpr S16 NONE = 0;  // -1 as held
+  Region written{o.s32ResampledMinX, o.s32ResampledMaxX, o.s32ResampledMinY, o.s32ResampledMaxY};
+  s_grow(&written, px);
+  o.s32ResampledMinX = written.x0, o.s32ResampledMaxX = written.x1;
+  o.s32ResampledMinY = written.y0, o.s32ResampledMaxY = written.y1;
   for (S32 y = px.y0; y < px.y1; y++) {
     S16* out = o.s16DepthAfterResampleV2 + y * N;
     const double Y = o.dIGrid2BaseY + y * o.dScale;
@@ -179,23 +210,23 @@ void s_resample(DPL_OVERLAY& o, const Region& px, bool raw)
     for (S32 x = px.x0; x < px.x1; x++) {
       const double X = o.dIGrid2BaseX + x * o.dScale;
       if (yi == -2 || !(X > -1.0 && X < (double)DQSHM_SIZE)) {
-        out[x] = -1;
+        out[x] = NONE;
         continue;
       }
       const S32 xi = (S32)trunc(X);
       const double fx = X - xi;
       const S32 d00 = s_at(r0, xi);
       if (raw) {
-        out[x] = (S16)d00;
+        out[x] = U_MAPGENERATOR_s16Held(d00);
         continue;
       }
       const S32 d10 = s_at(r0, xi + 1), d01 = s_at(r1, xi), d11 = s_at(r1, xi + 1);
       if (d00 < 0 || d10 < 0 || d01 < 0 || d11 < 0) {
-        out[x] = -1;
+        out[x] = NONE;
         continue;
       }
       const double v = fx > fy ? (d11 - d10) * fy + (d10 - d00) * fx + d00 : d01 + (d00 - d01) * (1 - fy) + (d11 - d01) * fx;
-      out[x] = (S16)trunc(v);
+      out[x] = U_MAPGENERATOR_s16Held((S16)trunc(v));
     }
   }
 }
@@ -287,11 +318,12 @@ void s_classify(const DPL_OVERLAY& o, Region px, bool raw)
   s_tables(c, raw);
   if (!raw && c.contours)
     px = Region{std::max(px.x0, 1), std::min(px.x1, N - 1), std::max(px.y0, 1), std::min(px.y1, N - 1)};
+  auto at = [](const S16* r, S32 k) -> S32 { return U_MAPGENERATOR_s16Depth(r[k]); };
   for (S32 y = px.y0; y < px.y1; y++) {
     const S16* r = o.s16DepthAfterResampleV2 + y * N;
     U8* out = s_byte(o, 0, y);
     for (S32 x = px.x0; x < px.x1; x++) {
-      const S32 d = r[x];
+      const S32 d = at(r, x);
       if (d == -1 || (!raw && c.nLevCorr + d <= 0)) continue;
       const S32 i = d + DEPTH0;
       if (raw || !c.contours) {
@@ -300,7 +332,7 @@ void s_classify(const DPL_OVERLAY& o, Region px, bool raw)
       }
       // On a line when the level above the pixel lies below a neighbour's depth, as stored.
       const S32 L = s_levelOf[i];
-      const bool on = L < r[x - 1] || L < r[x + 1] || L < r[x - N] || L < r[x + N];
+      const bool on = L < at(r, x - 1) || L < at(r, x + 1) || L < at(r, x - N) || L < at(r, x + N);
       out[x] = on ? s_lineOf[i] : s_colourOf[i];
     }
   }
@@ -360,10 +392,11 @@ Region s_fullRebuild(DPL_OVERLAY& o)
   o.u32SequencyNoLast = DQShmGrid.u32SequencyNo;
   const S16* t = DQShmGrid.s16UpdateRangeTotalInTile;
   const Region r = s_clampRegion(t[0], t[1], t[2], t[3]);
-  for (S16& d : s16LatestDplDepthBufferV2) d = -1;
+  s_clearCopy();
   s_copy(r);
   memset(o.ps32DepthoraBuffer, (U8)s32DepthoraTransparentColorIndex, (size_t)N * N);
-  std::fill_n(o.s16DepthAfterResampleV2, (size_t)N * N, (S16)-1);
+  s_zero(o.s16DepthAfterResampleV2, N, Region{o.s32ResampledMinX, o.s32ResampledMaxX, o.s32ResampledMinY, o.s32ResampledMaxY});
+  o.s32ResampledMinX = o.s32ResampledMaxX = o.s32ResampledMinY = o.s32ResampledMaxY = 0;
   U_MAPGENERATOR_bInvalidAllLabels(&o);
   return r;
 }
@@ -393,6 +426,8 @@ bool s_scaleUsable(const DPL_OVERLAY& o)
 }
 
 }  // namespace
+
+void U_MAPGENERATOR_vClearDepthCopy(void) { s_clearCopy(); }
 
 BOOLEAN U_MAPGENERATOR_bGetDepthoraBoundary(double* dLeftLon, double* dBottomLat, double* dRightLon, double* dTopLat)
 {

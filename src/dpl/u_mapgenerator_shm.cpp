@@ -16,16 +16,63 @@ constexpr double RAW_REACH_M = 504.0;  // raw soundings drawn within this of the
 
 typedef S16 (*GRID)[DQSHM_SIZE];
 
-static GRID s_depth(S32 s32Pair) { return s32Pair == 0 ? DQShmGrid.s16Depth0 : DQShmGrid.s16Depth1; }
+static GRID s_depthArray(S32 s32Pair) { return s32Pair == 0 ? DQShmGrid.s16Depth0 : DQShmGrid.s16Depth1; }
 static GRID s_bt(S32 s32Pair) { return s32Pair == 0 ? DQShmGrid.s16BT0 : DQShmGrid.s16BT1; }
 
-// The other pair becomes current and is cleared.
+// Each pair's depth half: never touched since the start-up, or cleared once since.
+static bool s_depthTouched[2];
+
+GRID U_MAPGENERATOR_pDepthHalf(S32 s32Pair)
+{
+  const S32 k = s32Pair == 0 ? 0 : 1;
+  if (!s_depthTouched[k]) {
+    memset(s_depthArray(k), 0xFF, sizeof DQShmGrid.s16Depth0);
+    s_depthTouched[k] = true;
+  }
+  return s_depthArray(k);
+}
+
+static GRID s_depth(S32 s32Pair) { return U_MAPGENERATOR_pDepthHalf(s32Pair); }
+
+// Each pair's bottom layer: never touched since the start-up (its pages zero), holding no value
+// anywhere (-1), or written since it was cleared. A map without bottom values leaves both layers
+// untouched, and they cost no memory.
+enum BtState : U8 { BT_UNTOUCHED, BT_CLEAR, BT_WRITTEN };
+static BtState s_btState[2];
+
+GRID U_MAPGENERATOR_pBottomLayer(S32 s32Pair)
+{
+  const S32 k = s32Pair == 0 ? 0 : 1;
+  if (s_btState[k] == BT_UNTOUCHED) {
+    memset(s_bt(k), 0xFF, sizeof DQShmGrid.s16BT0);
+    s_btState[k] = BT_CLEAR;
+  }
+  return s_bt(k);
+}
+
+void U_MAPGENERATOR_vGridUntouched(void)
+{
+  s_depthTouched[0] = s_depthTouched[1] = false;
+  s_btState[0] = s_btState[1] = BT_UNTOUCHED;
+}
+
+void U_MAPGENERATOR_vClearBottomLayers(void)
+{
+  for (S32 k = 0; k < 2; k++) memset(s_bt(k), 0xFF, sizeof DQShmGrid.s16BT0), s_btState[k] = BT_CLEAR;
+}
+
+// The other pair becomes current and is cleared (its bottom layer only if it was written).
 static void s_switchPair(void)
 {
   MapGenerator_Struct& g = MapGenerator;
   g.s32CurrentArray = g.s32CurrentArray == DEPTHORA_DATA_ARRAY_0 ? DEPTHORA_DATA_ARRAY_1 : DEPTHORA_DATA_ARRAY_0;
-  memset(s_depth(g.s32CurrentArray), 0xFF, sizeof DQShmGrid.s16Depth0);
-  memset(s_bt(g.s32CurrentArray), 0xFF, sizeof DQShmGrid.s16BT0);
+  const S32 k = g.s32CurrentArray == DEPTHORA_DATA_ARRAY_0 ? 0 : 1;
+  memset(s_depthArray(k), 0xFF, sizeof DQShmGrid.s16Depth0);
+  s_depthTouched[k] = true;
+  if (s_btState[k] == BT_WRITTEN) {
+    memset(s_bt(k), 0xFF, sizeof DQShmGrid.s16BT0);
+    s_btState[k] = BT_CLEAR;
+  }
 }
 
 void U_MAPGENERATOR_vSetShmCorners(void)
@@ -61,7 +108,11 @@ void U_MAPGENERATOR_vTransferMapResultToShmGrid(BOOLEAN bFirstUD, S16 s16xmin, S
   memcpy(DQShmGrid.s16UpdateRangeLast, range, sizeof range);
   memcpy(DQShmGrid.s16UpdateRangeTotalInTile, g.s16M2MRange, sizeof g.s16M2MRange);
   U_MAPGENERATOR_vSetShmCorners();
-  GRID depth = s_depth(g.s32CurrentArray), bt = s_bt(g.s32CurrentArray);
+  GRID depth = s_depth(g.s32CurrentArray), bt = nullptr;
+  if (g.bSubTileHasBTData) {
+    bt = U_MAPGENERATOR_pBottomLayer(g.s32CurrentArray);
+    s_btState[g.s32CurrentArray == DEPTHORA_DATA_ARRAY_0 ? 0 : 1] = BT_WRITTEN;
+  }
   for (S32 x = s16xmin; x < s16xmax; x++) {
     const S32 mx = x - lap + s16XDelta;
     if (x < 0 || x >= MAPGEN_SUBARRAY || mx < 0 || mx >= DQSHM_SIZE) continue;
@@ -69,7 +120,7 @@ void U_MAPGENERATOR_vTransferMapResultToShmGrid(BOOLEAN bFirstUD, S16 s16xmin, S
       const S32 my = y - lap + s16YDelta;
       if (y < 0 || y >= MAPGEN_SUBARRAY || my < 0 || my >= DQSHM_SIZE) continue;
       depth[mx][my] = g.s16SubArrayA[x][y];
-      if (g.bSubTileHasBTData) bt[mx][my] = g.s16SubArrayA_bt[x][y];
+      if (bt) bt[mx][my] = g.s16SubArrayA_bt[x][y];
     }
   }
   L_MUTEX_Unlock(RES_DPL_BUFFER);
@@ -186,6 +237,6 @@ void U_MAPGENERATOR_vDrawLatestRawData(const double* pdActiveLogLat, const doubl
   const S16 last[4] = {(S16)(X - 1), (S16)(X + 2), (S16)(Y - 1), (S16)(Y + 2)};
   memcpy(DQShmGrid.s16UpdateRangeLast, last, sizeof last);
   memcpy(DQShmGrid.s16UpdateRangeTotalInTile, g.s16M2MRange, sizeof g.s16M2MRange);
-  s_block(g.s32CurrentArray == 0 ? DQShmGrid.s16Depth0 : DQShmGrid.s16Depth1, X, Y, pfActiveLogDpt[i]);
+  s_block(s_depth(g.s32CurrentArray), X, Y, pfActiveLogDpt[i]);
   L_MUTEX_Unlock(RES_DPL_BUFFER);
 }

@@ -148,9 +148,9 @@ TEST_F(Manager, TheCursorTestLooksAtTheSquareOfItsDiameter)
   DQShmGrid.dLat[0] = DQShmGrid.dLat[1] = 58.0, DQShmGrid.dLat[2] = DQShmGrid.dLat[3] = 57.0;
   DQShmGrid.dLong[0] = DQShmGrid.dLong[1] = 12.0, DQShmGrid.dLong[2] = DQShmGrid.dLong[3] = 11.0;
   DQShmGrid.s32CurrentArray = 1;
-  memset(DQShmGrid.s16Depth1, 0xFF, sizeof DQShmGrid.s16Depth1);
-  memset(DQShmGrid.s16Depth0, 0, sizeof DQShmGrid.s16Depth0);  // the other buffer is not looked at
-  DQShmGrid.s16Depth1[500][600] = 80;
+  memset(U_MAPGENERATOR_pDepthHalf(1), 0xFF, sizeof DQShmGrid.s16Depth1);
+  memset(U_MAPGENERATOR_pDepthHalf(0), 0, sizeof DQShmGrid.s16Depth0);  // the other buffer is not looked at
+  U_MAPGENERATOR_pDepthHalf(1)[500][600] = 80;
   DQShmGrid.bSurfaceIsRawData = FALSE;
   L_MUTEX_Unlock(RES_DPL_BUFFER);
   // cell centres lie at whole grid units from the edges

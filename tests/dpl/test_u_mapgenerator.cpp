@@ -56,8 +56,8 @@ class Gridder : public ::testing::Test {
     int calls = 0;
     while (!U_MAPGENERATOR_bTileMapper_V2_RunGridder(80)) ASSERT_LT(++calls, 1000);
   }
-  static S16 (*Current())[DQSHM_SIZE] { return DQShmGrid.s32CurrentArray == 1 ? DQShmGrid.s16Depth1 : DQShmGrid.s16Depth0; }
-  static S16 (*CurrentBT())[DQSHM_SIZE] { return DQShmGrid.s32CurrentArray == 1 ? DQShmGrid.s16BT1 : DQShmGrid.s16BT0; }
+  static S16 (*Current())[DQSHM_SIZE] { return U_MAPGENERATOR_pDepthHalf(DQShmGrid.s32CurrentArray == 1 ? 1 : 0); }
+  static S16 (*CurrentBT())[DQSHM_SIZE] { return U_MAPGENERATOR_pBottomLayer(DQShmGrid.s32CurrentArray); }
   static bool Key(const char (&k)[5])
   {
     BOOLEAN v = FALSE;
@@ -81,8 +81,11 @@ TEST_F(Gridder, WeightsAndOrder)
     EXPECT_EQ(y[n], MapGenerator.s8TileSeqY[n]) << n;
   }
   EXPECT_EQ(-1, MapGenerator.s32CurrentArray);
-  EXPECT_EQ(-1, DQShmGrid.s16Depth0[0][0]);
-  EXPECT_EQ(-1, DQShmGrid.s16Depth1[1023][1023]);
+  // the start-up touches neither depth half (zero pages); each reads as no depth when taken
+  EXPECT_EQ(0, DQShmGrid.s16Depth0[0][0]);
+  EXPECT_EQ(0, DQShmGrid.s16Depth1[1023][1023]);
+  EXPECT_EQ(-1, U_MAPGENERATOR_pDepthHalf(0)[0][0]);
+  EXPECT_EQ(-1, U_MAPGENERATOR_pDepthHalf(1)[1023][1023]);
 }
 
 TEST_F(Gridder, SinglePointGivesItsDepthWithin20Metres)
@@ -330,6 +333,33 @@ TEST_F(Gridder, BottomTypeIsKeptWithoutNewValues)
   EXPECT_FALSE(DQShmGrid.bValidBT);
 }
 
+TEST_F(Gridder, OnlyABottomLayerAMapWroteIsClearedForTheNext)
+{
+  // A mark in both layers after they were cleared stands for pages nothing has written since:
+  // maps without bottom values switch pairs and never write either layer.
+  U_MAPGENERATOR_vClearBottomLayers();
+  DQShmGrid.s16BT0[500][500] = DQShmGrid.s16BT1[500][500] = 0x777;
+  memset(MapGenerator.s16SubArrayA, 0, sizeof MapGenerator.s16SubArrayA);
+  memset(MapGenerator.s16SubArrayA_bt, 0, sizeof MapGenerator.s16SubArrayA_bt);
+  MapGenerator.bSubTileHasBTData = FALSE;
+  for (int map = 0; map < 2; map++) U_MAPGENERATOR_vTransferMapResultToShmGrid(TRUE, 3, 206, 3, 206, 0, 0);
+  EXPECT_EQ(DQShmGrid.s16BT0[500][500], 0x777);
+  EXPECT_EQ(DQShmGrid.s16BT1[500][500], 0x777);
+  // A map with bottom values writes its pair's layer, which the map after the next is given cleared.
+  MapGenerator.s16SubArrayA_bt[10][10] = 30;
+  MapGenerator.bSubTileHasBTData = TRUE;
+  U_MAPGENERATOR_vTransferMapResultToShmGrid(TRUE, 3, 206, 3, 206, 0, 0);
+  const S32 pair = DQShmGrid.s32CurrentArray;
+  EXPECT_EQ(CurrentBT()[7][7], 30);
+  EXPECT_EQ(CurrentBT()[500][500], 0x777);
+  MapGenerator.bSubTileHasBTData = FALSE;
+  for (int map = 0; map < 2; map++) U_MAPGENERATOR_vTransferMapResultToShmGrid(TRUE, 3, 206, 3, 206, 0, 0);
+  ASSERT_EQ(DQShmGrid.s32CurrentArray, pair);
+  EXPECT_EQ(CurrentBT()[7][7], -1);
+  EXPECT_EQ(CurrentBT()[500][500], -1);
+  EXPECT_EQ((pair == 0 ? DQShmGrid.s16BT1 : DQShmGrid.s16BT0)[500][500], 0x777);
+}
+
 TEST_F(Gridder, EdgesAndTheChangeNotice)
 {
   U_MAPGENERATOR_vTransferMapResultToShmGrid(TRUE, 3, 4, 3, 4, 0, 0);
@@ -431,7 +461,7 @@ TEST_F(Gridder, ReadersNeverSeeAHalfCopiedWindow)
     while (!stop) {
       L_MUTEX_LockWait(RES_DPL_BUFFER);
       if (DQShmGrid.bValid) {
-        const S16(*d)[DQSHM_SIZE] = DQShmGrid.s32CurrentArray == 1 ? DQShmGrid.s16Depth1 : DQShmGrid.s16Depth0;
+        const S16(*d)[DQSHM_SIZE] = U_MAPGENERATOR_pDepthHalf(DQShmGrid.s32CurrentArray == 1 ? 1 : 0);
         const S16 v = d[0][0];
         for (int x = 0; x < 203; x++)
           for (int y = 0; y < 203; y++)

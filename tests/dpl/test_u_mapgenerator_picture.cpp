@@ -55,7 +55,7 @@ std::vector<png_byte> FalseColour(const S16 (*d)[DQSHM_SIZE])
   return rgba;
 }
 
-const S16 (*CurrentDepth())[DQSHM_SIZE] { return DQShmGrid.s32CurrentArray == 1 ? DQShmGrid.s16Depth1 : DQShmGrid.s16Depth0; }
+const S16 (*CurrentDepth())[DQSHM_SIZE] { return U_MAPGENERATOR_pDepthHalf(DQShmGrid.s32CurrentArray == 1 ? 1 : 0); }
 
 class Picture : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 // renderer beside a gridder writing results.
 #include <png.h>
 #include <stdio.h>
+#include <string.h>
 
 #include <atomic>
 #include <fstream>
@@ -328,7 +329,7 @@ TEST_F(Render, ResultsOneAheadUpdateTheirCellsWidenedByThePixelSize)
   live_grid::Write(500, 510, 500, 510, live_grid::Plane(7, 0));
   ASSERT_TRUE(d.Update());
   EXPECT_EQ(d.o.u32SequencyNoLast, seq + 1);
-  auto copied = [](int x) { return s16LatestDplDepthBufferV2[500 * DQSHM_SIZE + x] == 7 * 80; };
+  auto copied = [](int x) { return U_MAPGENERATOR_s32CopyDepth(x, 500) == 7 * 80; };
   EXPECT_FALSE(copied(497));
   EXPECT_TRUE(copied(498));
   EXPECT_TRUE(copied(511));
@@ -336,7 +337,7 @@ TEST_F(Render, ResultsOneAheadUpdateTheirCellsWidenedByThePixelSize)
   // Nothing new: nothing done.
   live_grid::Depth()[300][300] = 99;
   ASSERT_TRUE(d.Update());
-  EXPECT_NE(s16LatestDplDepthBufferV2[300 * DQSHM_SIZE + 300], 99);
+  EXPECT_NE(U_MAPGENERATOR_s32CopyDepth(300, 300), 99);
 }
 
 TEST_F(Render, ResultsTwoToEightAheadRebuildInPlaceNineReplace)
@@ -351,12 +352,60 @@ TEST_F(Render, ResultsTwoToEightAheadRebuildInPlaceNineReplace)
     live_grid::Depth()[300][300] = (S16)(80 * ahead);
     live_grid::Write(500, 501, 500, 501, live_grid::Plane(5, 0), nullptr, ahead);
     ASSERT_TRUE(d.Update());
-    EXPECT_EQ(s16LatestDplDepthBufferV2[300 * DQSHM_SIZE + 300], (S16)(80 * ahead)) << "copied in full";
+    EXPECT_EQ(U_MAPGENERATOR_s32CopyDepth(300, 300), (S32)(80 * ahead)) << "copied in full";
     EXPECT_DOUBLE_EQ(d.o.dOverlayCenterLat, lat0) << ahead;
   }
   live_grid::Write(500, 501, 500, 501, live_grid::Plane(5, 0), nullptr, 9);
   ASSERT_TRUE(d.Update());
   EXPECT_DOUBLE_EQ(d.o.dOverlayCenterLat, d.o.dChartCenterLat) << "placed on the chart again";
+}
+
+// Cells of the depth copy and pixels of the resampled depths that are not zero (no depth as held)
+// outside the rectangle [x0, x1) x [y0, y1) of a buffer 'width' a row.
+long NonZeroOutside(const S16* buffer, int width, int x0, int x1, int y0, int y1)
+{
+  long n = 0;
+  for (int y = 0; y < width; y++)
+    for (int x = 0; x < width; x++) n += (x < x0 || x >= x1 || y < y0 || y >= y1) && buffer[(size_t)y * width + x] != 0;
+  return n;
+}
+
+TEST_F(Render, ARebuildWritesOnlyTheCellsAndPixelsOfTheGridsResults)
+{
+  // A patch of 40 x 40 cells: the copy and the resampled depths are written there only, so the
+  // pages of the rest are never touched (a buffer never written reads as no depth).
+  live_grid::Write(400, 440, 480, 520, live_grid::Bowl(420, 500, 30, 8, 1));
+  Depth d(0.7);
+  ASSERT_TRUE(d.Update());
+  EXPECT_EQ(NonZeroOutside(s16LatestDplDepthBufferV2, DQSHM_SIZE, 400, 440, 480, 520), 0);
+  EXPECT_EQ(U_MAPGENERATOR_s32CopyDepth(420, 500), live_grid::Depth()[420][500]);
+  EXPECT_EQ(U_MAPGENERATOR_s32CopyDepth(399, 500), -1);
+  const DPL_OVERLAY& o = d.o;
+  EXPECT_LT((o.s32ResampledMaxX - o.s32ResampledMinX) * (o.s32ResampledMaxY - o.s32ResampledMinY), 80 * 80);
+  EXPECT_EQ(NonZeroOutside(o.s16DepthAfterResampleV2, DPL_RASTER_SIZE, o.s32ResampledMinX, o.s32ResampledMaxX,
+                           o.s32ResampledMinY, o.s32ResampledMaxY),
+            0);
+  // A new map elsewhere (a rebuild): what the first wrote is cleared, and the raster is the one a
+  // fresh pane draws of it, byte for byte.
+  live_grid::Reset(kLat, kLon);
+  live_grid::Write(600, 660, 300, 340, live_grid::Plane(3, 0.05), nullptr, 20);
+  ASSERT_TRUE(d.Update());
+  EXPECT_EQ(NonZeroOutside(s16LatestDplDepthBufferV2, DQSHM_SIZE, 600, 660, 300, 340), 0);
+  EXPECT_EQ(NonZeroOutside(o.s16DepthAfterResampleV2, DPL_RASTER_SIZE, o.s32ResampledMinX, o.s32ResampledMaxX,
+                           o.s32ResampledMinY, o.s32ResampledMaxY),
+            0);
+  Depth fresh(0.7);
+  ASSERT_TRUE(fresh.Update());
+  EXPECT_TRUE(fresh.raster == d.raster);
+  // A result beside it (an incremental update) widens what is written by its cells and pixels.
+  live_grid::Write(660, 700, 300, 340, live_grid::Plane(6, 0.05));
+  ASSERT_TRUE(d.Update());
+  EXPECT_EQ(U_MAPGENERATOR_s32CopyDepth(690, 320), live_grid::Depth()[690][320]);
+  EXPECT_EQ(NonZeroOutside(s16LatestDplDepthBufferV2, DQSHM_SIZE, 600, 701, 300, 341), 0);
+  EXPECT_GT(o.s32ResampledMaxX - o.s32ResampledMinX, 140);
+  EXPECT_EQ(NonZeroOutside(o.s16DepthAfterResampleV2, DPL_RASTER_SIZE, o.s32ResampledMinX, o.s32ResampledMaxX,
+                           o.s32ResampledMinY, o.s32ResampledMaxY),
+            0);
 }
 
 TEST_F(Render, CoarseRastersStayOnTheGridFineOnesFollowTowardData)
@@ -481,10 +530,13 @@ class Labels : public Render {
   void SetUp() override
   {
     Render::SetUp();
-    for (S16& v : s16LatestDplDepthBufferV2) v = -1;
+    Clear();
     l.s32StartX = 9 + 39 * 5, l.s32EndX = l.s32StartX + 30, l.s32StartY = 9 + 39 * 5, l.s32EndY = l.s32StartY + 30;
   }
-  static void Set(int x, int y, S16 v) { s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x] = v; }
+  // The copy written here directly: no depth anywhere (as held), and none left for the next test.
+  static void Clear() { memset(s16LatestDplDepthBufferV2, 0, sizeof s16LatestDplDepthBufferV2); }
+  void TearDown() override { Clear(); }
+  static void Set(int x, int y, S16 v) { s16LatestDplDepthBufferV2[y * DQSHM_SIZE + x] = U_MAPGENERATOR_s16Held(v); }
   // Depth f(x, y) in 1/80 m over the cells x0 <= x < x1, y0 <= y < y1.
   template <typename F>
   static void Fill(int x0, int x1, int y0, int y1, F f)
@@ -500,7 +552,7 @@ TEST_F(Labels, RingsFromTheCentreOfTheSearchCell)
   // One cell 500 deep in water 300 deep: the cells beside it lie on the crossing (the level
   // above 300 is 379). With both starts at 15 the 14 rings reach offsets 2 to 28 only.
   auto deepAt = [&](int dx, int dy) {
-    for (S16& v : s16LatestDplDepthBufferV2) v = -1;
+    Clear();
     Fill(l.s32StartX - 8, l.s32EndX + 9, l.s32StartY - 8, l.s32EndY + 9, [](int, int) { return 300; });
     Set(l.s32StartX + dx, l.s32StartY + dy, 500);
   };

@@ -26,8 +26,8 @@ inline void Reset(double lat, double lon)
 {
   L_MUTEX_LockWait(RES_DPL_BUFFER);
   DQShmGrid_Struct& g = DQShmGrid;
-  memset(g.s16Depth0, 0xFF, sizeof g.s16Depth0), memset(g.s16Depth1, 0xFF, sizeof g.s16Depth1);
-  memset(g.s16BT0, 0xFF, sizeof g.s16BT0), memset(g.s16BT1, 0xFF, sizeof g.s16BT1);
+  memset(U_MAPGENERATOR_pDepthHalf(0), 0xFF, sizeof g.s16Depth0), memset(U_MAPGENERATOR_pDepthHalf(1), 0xFF, sizeof g.s16Depth1);
+  U_MAPGENERATOR_vClearBottomLayers();
   const double n = 507.0, s = 516.0, k = cos(lat * M_PI / 180.0) * kMetresPerDegree;
   g.dLat[0] = g.dLat[1] = lat + n / kMetresPerDegree;
   g.dLat[2] = g.dLat[3] = lat - s / kMetresPerDegree;
@@ -41,8 +41,8 @@ inline void Reset(double lat, double lon)
   L_MUTEX_Unlock(RES_DPL_BUFFER);
 }
 
-inline S16 (*Depth())[DQSHM_SIZE] { return DQShmGrid.s32CurrentArray ? DQShmGrid.s16Depth1 : DQShmGrid.s16Depth0; }
-inline S16 (*Bottom())[DQSHM_SIZE] { return DQShmGrid.s32CurrentArray ? DQShmGrid.s16BT1 : DQShmGrid.s16BT0; }
+inline S16 (*Depth())[DQSHM_SIZE] { return U_MAPGENERATOR_pDepthHalf(DQShmGrid.s32CurrentArray); }
+inline S16 (*Bottom())[DQSHM_SIZE] { return U_MAPGENERATOR_pBottomLayer(DQShmGrid.s32CurrentArray); }
 
 // One gridder result: cells x0 <= x < x1, y0 <= y < y1 get f's depth (and bt's bottom value, in
 // tenths, -1 for none, when given); the total rectangle grows to hold them; the sequence number steps by 'step'.
