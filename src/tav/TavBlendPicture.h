@@ -16,6 +16,11 @@ namespace TavLib {
 struct TavBlendPicture {
   QImage image;              // the picture, or its premultiplied copy
   std::vector<QRect> parts;  // its rectangles that hold paint, apart; together the whole when empty
+  // of a premultiplied image, each row's runs of pixels that are not 0 (the only ones a blend
+  // changes the page at): row y's are runs[rowRuns[y]] up to runs[rowRuns[y + 1]], as columns
+  // from, to (past the last)
+  std::vector<int> rowRuns;
+  std::vector<std::pair<int, int>> runs;
 };
 using TavBlendPicturePtr = std::shared_ptr<const TavBlendPicture>;
 
