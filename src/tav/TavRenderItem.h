@@ -450,6 +450,31 @@ class TavRenderItem : public RenderItemBase {
   bool m_hasImage = false;
   RenderTextInfoPtr m_renderTextInfo;
   bool m_hasEncText = false;
+  // The ENC text's rectangle and anchor as Render last measured them, with what they were
+  // measured for (the text's placement, the font object with what it held, the device's
+  // resolution): a later frame with the same takes them without measuring again. The font is
+  // told by its object and its family, size, weight and slant, not by a copy: a copy would share
+  // its data, and each scaling of the shared font in place would then copy all of that.
+  struct EncTextMeasure {
+    RenderTextInfoPtr info;  // held, so that no other placement or font can come to stand at
+    QFontPtr font;           // their addresses
+    QString family;
+    qreal pointSize = 0;
+    int pixelSize = 0;
+    int weight = 0;
+    bool italic = false;
+    int dpi = 0;
+    QRect rectangle;
+    TavPixelPoint anchor{0, 0};
+
+    bool Measured(const RenderTextInfoPtr& i, const QFontPtr& f, int deviceDpi) const
+    {
+      return info == i && font == f && dpi == deviceDpi && pointSize == f->pointSizeF() &&
+             pixelSize == f->pixelSize() && weight == int(f->weight()) && italic == f->italic() &&
+             family == f->family();
+    }
+  };
+  EncTextMeasure m_encTextMeasure;
   byte m_textGrouping = 127;
   byte m_renderOrder = 0;
   bool m_hasContourLabel = false;
