@@ -365,8 +365,8 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
       const QFont& f = *d.font;
       const QRect rectangle = TavS52SymbologyAssets::instance()->TextRectangle(
           *metrics(), f, Qt::AlignLeft | Qt::AlignBottom, d.text);
-      kept = {m_renderTextInfo, d.font, f.family(), f.pointSizeF(), f.pixelSize(), int(f.weight()), f.italic(), dpi,
-              rectangle, m_renderTextInfo->GetTextAnchor(rectangle, metrics())};
+      const TavPixelPoint anchor = m_renderTextInfo->GetTextAnchor(rectangle, metrics());
+      kept = EncTextMeasure(m_renderTextInfo, d.font, dpi, rectangle, anchor);
     }
     m_textRectangle = kept.rectangle;
     m_textPixelOffset = kept.anchor;
