@@ -86,6 +86,30 @@ TavBlendPicturePtr make(const QImage& picture, bool premultiplied)
                              : blend->image.convertToFormat(QImage::Format_ARGB32));
     if (blend->parts.size() == 1 && blend->parts.front() == picture.rect()) blend->parts.clear();
   }
+  if (blend->image.format() == QImage::Format_ARGB32_Premultiplied) {
+    blend->own = blend->image;
+  } else if (blend->image.format() == QImage::Format_ARGB32) {
+    blend->own = blend->image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    blend->general = true;
+  }
+  if (!blend->own.isNull()) {
+    const QImage& image = blend->own;
+    blend->rowRuns.reserve(size_t(image.height()) + 1);
+    for (int y = 0; y < image.height(); ++y) {
+      blend->rowRuns.push_back(int(blend->runs.size()));
+      const quint32* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+      for (int x = 0; x < image.width();) {
+        if (line[x] == 0) {
+          ++x;
+          continue;
+        }
+        const int from = x;
+        while (x < image.width() && line[x] != 0) ++x;
+        blend->runs.emplace_back(from, x);
+      }
+    }
+    blend->rowRuns.push_back(int(blend->runs.size()));
+  }
   return blend;
 }
 
@@ -133,24 +157,28 @@ QImage* plainPage(QPainter& painter)
   return page;
 }
 
-// source of image (premultiplied) with its top left at page pixel (x, y), cut to the page;
-// widened: in the smooth painter's arithmetic.
-void blendOnto(QImage& page, int x, int y, const QImage& image, QRect source, bool widened)
+// source of the blend picture's own pixels (premultiplied) with its top left at page pixel (x, y), cut
+// to the page, pixel by pixel over the image's runs of pixels that are not 0; widened: in the
+// smooth painter's arithmetic.
+void blendOnto(QImage& page, int x, int y, const TavBlendPicture& blend, QRect source, bool widened)
 {
   const QRect onPage = QRect(QPoint(x, y), source.size()) & page.rect();
   if (onPage.isEmpty()) return;
   const int sx = source.x() + onPage.x() - x, sy = source.y() + onPage.y() - y;
+  const int sxEnd = sx + onPage.width();
   uchar* const bits = page.bits();
   const qsizetype pageLine = page.bytesPerLine();
   for (int j = 0; j < onPage.height(); ++j) {
     quint16* d = reinterpret_cast<quint16*>(bits + (onPage.y() + j) * pageLine) + onPage.x();
-    const quint32* s = reinterpret_cast<const quint32*>(image.constScanLine(sy + j)) + sx;
-    if (widened) {
-      for (int i = 0; i < onPage.width(); ++i)
-        if (s[i] != 0) d[i] = overWidened(s[i], d[i]);
-    } else {
-      for (int i = 0; i < onPage.width(); ++i)
-        if (s[i] != 0) d[i] = over(s[i], d[i]);
+    const quint32* s = reinterpret_cast<const quint32*>(blend.own.constScanLine(sy + j)) + sx;
+    const size_t last = size_t(blend.rowRuns[size_t(sy + j) + 1]);
+    for (size_t k = size_t(blend.rowRuns[size_t(sy + j)]); k < last; ++k) {
+      // the run's columns within the source, from its left
+      const int from = std::max(blend.runs[k].first, sx) - sx, to = std::min(blend.runs[k].second, sxEnd) - sx;
+      if (widened)
+        for (int i = from; i < to; ++i) d[i] = overWidened(s[i], d[i]);
+      else
+        for (int i = from; i < to; ++i) d[i] = over(s[i], d[i]);
     }
   }
 }
@@ -174,6 +202,7 @@ TavBlendPicturePtr BlendPictureOf(const QImage& picture, bool premultiplied)
   if (const auto found = kept.constFind(key); found != kept.constEnd()) return *found;
   TavBlendPicturePtr blend = make(picture, premultiplied);
   if (blend->image.cacheKey() != picture.cacheKey()) bytes += blend->image.sizeInBytes();
+  if (blend->general) bytes += blend->own.sizeInBytes();
   kept.insert(key, blend);
   return blend;
 }
@@ -191,13 +220,13 @@ bool DrawBlendPicture(QPainter& painter, QPointF at, const QImage& picture, bool
   // a smooth painter samples a picture between whole pixels: that is Qt's to draw
   const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
   const bool whole = at.x() + t.dx() == double(px) && at.y() + t.dy() == double(py);
-  QImage* page = blend->image.format() == QImage::Format_ARGB32_Premultiplied && (whole || !smooth)
-                     ? plainPage(painter)
-                     : nullptr;
+  QImage* page = !blend->own.isNull() && (whole || !smooth) ? plainPage(painter) : nullptr;
+  // Qt's general path (a smooth painter's, an ARGB32 picture's) blends in eight bits a channel
+  const bool widened = smooth || blend->general;
   if (!source.isNull() || blend->parts.empty()) {
     if (source.isNull()) source = picture.rect();
     if (page != nullptr && blend->image.rect().contains(source))
-      blendOnto(*page, px, py, blend->image, source, smooth);
+      blendOnto(*page, px, py, *blend, source, widened);
     else
       painter.drawImage(QRectF(at, QSizeF(source.size())), blend->image, QRectF(source));
     return true;
@@ -205,7 +234,7 @@ bool DrawBlendPicture(QPainter& painter, QPointF at, const QImage& picture, bool
   const double x = double(px) - t.dx(), y = double(py) - t.dy();
   for (const QRect& part : blend->parts) {
     if (page != nullptr)
-      blendOnto(*page, px + part.x(), py + part.y(), blend->image, part, smooth);
+      blendOnto(*page, px + part.x(), py + part.y(), *blend, part, widened);
     else
       painter.drawImage(QRectF(x + part.x(), y + part.y(), part.width(), part.height()), blend->image, QRectF(part));
   }

@@ -16,6 +16,15 @@ namespace TavLib {
 struct TavBlendPicture {
   QImage image;              // the picture, or its premultiplied copy
   std::vector<QRect> parts;  // its rectangles that hold paint, apart; together the whole when empty
+  // The premultiplied pixels the frame blends itself: the image where that is premultiplied;
+  // for an ARGB32 picture asked for as it is, its premultiplied copy (Qt blends such a picture
+  // through its general path, which premultiplies each pixel as the copy does); else null.
+  QImage own;
+  bool general = false;  // own stands for an ARGB32 picture: blended in the general path's arithmetic
+  // of own, each row's runs of pixels that are not 0 (the only ones a blend changes the page
+  // at): row y's are runs[rowRuns[y]] up to runs[rowRuns[y + 1]], as columns from, to (past the last)
+  std::vector<int> rowRuns;
+  std::vector<std::pair<int, int>> runs;
 };
 using TavBlendPicturePtr = std::shared_ptr<const TavBlendPicture>;
 
@@ -28,7 +37,8 @@ TavBlendPicturePtr BlendPictureOf(const QImage& picture, bool premultiplied);
 // `at` as painter.drawImage(QRectF(at, source.size()), picture, source) does, through the blend
 // picture: the same pixels, but for the premultiplied copy of a picture of another format, which
 // may differ by a step or two a channel (Qt's direct blend rounds otherwise than its general
-// one). False, and nothing drawn, where the painter does more than move: there the caller draws
+// one). An ARGB32 picture drawn as it is keeps Qt's pixels, through its general path's
+// arithmetic. False, and nothing drawn, where the painter does more than move: there the caller draws
 // the picture itself.
 bool DrawBlendPicture(QPainter& painter, QPointF at, const QImage& picture, bool premultiplied,
                       QRect source = QRect());

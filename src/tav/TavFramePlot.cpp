@@ -10,7 +10,6 @@
 #include "TavFile.h"
 #include "TavFrame.h"
 #include "TavLogging.h"
-#include "TavPainterStateSaver.h"
 #include "TavPresentation.h"
 #include "TavViewOptions.h"
 
@@ -78,7 +77,8 @@ void TavFrame::drawRenderItem(QPainter& painter, TavRenderItem& item, TavViewOpt
     if (assets.isNull()) return;
     // The frame's pass draws only what needs drawing; the tile pass has chosen its texts.
     if (!viewOptions.isNull() && !item.NeedsRendering(viewOptions, m_view)) return;
-    const TavPainterStateSaver saver(painter);
+    // no whole save and restore around the item: Render changes the painter only at its places,
+    // each under a saver of the transform, pen, brush, font and hints, and a clip under its own
     item.Render(painter, transform, presentation, assets, m_view->MaxLevel(),
                 viewOptions.isNull() ? 0.0 : m_view->GetRotation(), checker);
   } catch (const std::exception& e) {

@@ -450,6 +450,45 @@ class TavRenderItem : public RenderItemBase {
   bool m_hasImage = false;
   RenderTextInfoPtr m_renderTextInfo;
   bool m_hasEncText = false;
+  // The ENC text's rectangle and anchor as Render last measured them, with what they were
+  // measured for (the text placement with its text, justification and offsets, the font object
+  // with what it held, the device's resolution): a later frame with the same takes them without
+  // measuring again. The font is told by its object and its family, size, weight and slant, not
+  // by a copy: a copy would share its data, and each scaling of the shared font in place would
+  // then copy all of that.
+  struct EncTextMeasure {
+    RenderTextInfoPtr info;  // held, so that no other placement or font can come to stand at
+    QFontPtr font;           // their addresses
+    QString text;
+    TavTextJustificationType justification = TavTextJustificationType(0);
+    sbyte horizontalOffset = 0;
+    sbyte verticalOffset = 0;
+    QString family;
+    qreal pointSize = 0;
+    int pixelSize = 0;
+    int weight = 0;
+    bool italic = false;
+    int dpi = 0;
+    QRect rectangle;
+    TavPixelPoint anchor{0, 0};
+
+    EncTextMeasure() = default;
+    EncTextMeasure(const RenderTextInfoPtr& i, const QFontPtr& f, int deviceDpi, QRect r, TavPixelPoint a)
+        : info(i), font(f), text(i->m_text), justification(i->m_textJustification),
+          horizontalOffset(i->m_horizontalOffset), verticalOffset(i->m_verticalOffset), family(f->family()),
+          pointSize(f->pointSizeF()), pixelSize(f->pixelSize()), weight(int(f->weight())), italic(f->italic()),
+          dpi(deviceDpi), rectangle(r), anchor(a)
+    {
+    }
+    bool Measured(const RenderTextInfoPtr& i, const QFontPtr& f, int deviceDpi) const
+    {
+      return info == i && font == f && dpi == deviceDpi && justification == i->m_textJustification &&
+             horizontalOffset == i->m_horizontalOffset && verticalOffset == i->m_verticalOffset &&
+             pointSize == f->pointSizeF() && pixelSize == f->pixelSize() && weight == int(f->weight()) &&
+             italic == f->italic() && text == i->m_text && family == f->family();
+    }
+  };
+  EncTextMeasure m_encTextMeasure;
   byte m_textGrouping = 127;
   byte m_renderOrder = 0;
   bool m_hasContourLabel = false;

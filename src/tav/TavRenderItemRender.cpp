@@ -351,21 +351,32 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
     d.outline = m_renderTextInfo->outlinePen();
   }
   std::optional<FontSizeScope> scaledFont;
-  if (!d.font.isNull()) {
-    scaledFont.emplace(d.font, d.scale);
-    d.metrics.reset(new QFontMetrics(*d.font, painter.device()));
-  }
-  if (m_hasEncText && !d.metrics.isNull()) {
-    m_textRectangle = TavS52SymbologyAssets::instance()->TextRectangle(*d.metrics, *d.font,
-                                                                       Qt::AlignLeft | Qt::AlignBottom, d.text);
-    m_textPixelOffset = m_renderTextInfo->GetTextAnchor(m_textRectangle, d.metrics);
+  if (!d.font.isNull()) scaledFont.emplace(d.font, d.scale);
+  // the font's metrics on the painter's device, made when first needed
+  const auto metrics = [&]() -> const QFontMetricsPtr& {
+    if (d.metrics.isNull() && !d.font.isNull()) d.metrics.reset(new QFontMetrics(*d.font, painter.device()));
+    return d.metrics;
+  };
+  if (m_hasEncText && !d.font.isNull()) {
+    const QPaintDevice* device = painter.device();
+    const int dpi = device == nullptr ? 0 : device->logicalDpiY();
+    EncTextMeasure& kept = m_encTextMeasure;
+    if (!kept.Measured(m_renderTextInfo, d.font, dpi)) {
+      const QFont& f = *d.font;
+      const QRect rectangle = TavS52SymbologyAssets::instance()->TextRectangle(
+          *metrics(), f, Qt::AlignLeft | Qt::AlignBottom, d.text);
+      const TavPixelPoint anchor = m_renderTextInfo->GetTextAnchor(rectangle, metrics());
+      kept = EncTextMeasure(m_renderTextInfo, d.font, dpi, rectangle, anchor);
+    }
+    m_textRectangle = kept.rectangle;
+    m_textPixelOffset = kept.anchor;
     m_textLocationSet = true;
     d.drawText = true;
   }
   if (m_hasText && d.levelVisible) {
     d.text = GetText(presentation);
     d.drawText = true;
-    if (!m_textLocationSet && !d.metrics.isNull()) SetTextLocation(d.text, d.metrics, d.definition);
+    if (!m_textLocationSet && !d.font.isNull()) SetTextLocation(d.text, metrics(), d.definition);
   }
   d.drawDepth = m_hasDepth && d.levelVisible;
 
@@ -429,7 +440,7 @@ bool TavRenderItem::Render(QPainter& painter, QTransform coordinateTransform, co
                                                m_renderTextInfo->textVerticalJustification()),
                    d.text, d.font, d.pen, d.outline);
       } else {
-        RenderText(painter, QPointF(0, 0), m_textPixelOffset, d.text, d.font, d.pen, d.outline, d.metrics);
+        RenderText(painter, QPointF(0, 0), m_textPixelOffset, d.text, d.font, d.pen, d.outline, metrics());
       }
     }
   }

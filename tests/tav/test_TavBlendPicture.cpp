@@ -1,8 +1,8 @@
 // Compiled alone: added to the batches, it would move files whose helpers share names (test_TavFeature.cpp, test_TavFeatureDrawing.cpp) into one batch.
 // Blend pictures: a light sector's parts hold all its paint in a fraction of it; drawn through
 // them a picture leaves the pixels of the whole drawn, wherever it lies (half-pixel places and
-// the page's edges included); its premultiplied copy stays within two steps a channel of it; a
-// turned painter draws nothing through them.
+// the page's edges included), an ARGB32 one drawn as it is too; its premultiplied copy stays
+// within two steps a channel of it; a turned painter draws nothing through them.
 #include <QPainter>
 
 #include <cstdlib>
@@ -85,6 +85,13 @@ TEST(TavBlendPicture, DrawnThroughItsPartsAPictureKeepsThePixelsOfTheWhole)
     return p;
   };
   const QImage premultiplied = sector->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  // ARGB32 pictures drawn as they are, which Qt blends through its general path: every alpha
+  // and colour mixed, and a large one drawn by its parts
+  QImage varied(23, 17, QImage::Format_ARGB32);
+  for (int y = 0; y < varied.height(); ++y)
+    for (int x = 0; x < varied.width(); ++x)
+      varied.setPixel(x, y, qRgba(x * 11, y * 15, (x * y * 7) & 255, x < 3 ? 255 * (y & 1) : (x * 37 + y * 53) & 255));
+  const QImage straight = sector->convertToFormat(QImage::Format_ARGB32);
   // whole places too: there the frame blends a premultiplied picture itself, as Qt would, smooth
   // or not
   for (const QPointF place : {QPointF(200.37, 150.62), QPointF(40.5, 98.5), QPointF(129.5, 200.5),
@@ -98,6 +105,9 @@ TEST(TavBlendPicture, DrawnThroughItsPartsAPictureKeepsThePixelsOfTheWhole)
       const QRect cell(60, 50, 30, 20);
       EXPECT_LE(steps(draw(*sector, place, 1, smooth, cell), draw(*sector, place, -1, smooth, cell)), 2) << place.x();
       EXPECT_EQ(draw(*sector, place, 1, smooth, cell), draw(premultiplied, place, -1, smooth, cell)) << place.x();
+      EXPECT_EQ(draw(varied, place, 0, smooth), draw(varied, place, -1, smooth)) << place.x() << "," << place.y();
+      EXPECT_EQ(draw(straight, place, 0, smooth), draw(straight, place, -1, smooth)) << place.x() << "," << place.y();
+      EXPECT_EQ(draw(straight, place, 0, smooth, cell), draw(straight, place, -1, smooth, cell)) << place.x();
     }
   EXPECT_NE(draw(*sector, QPointF(200, 150), 1, false), page()) << "drawn";
 }

@@ -1,9 +1,11 @@
 // How render items draw themselves: depth figures from digit cells, labels with de-collision,
-// turned labels and icons, contour labels near tile edges, pictures, and the shared font's size
-// after every way out of a draw.
+// turned labels and icons, contour labels near tile edges, pictures, the shared font's size
+// after every way out of a draw, and an ENC label's measure kept between frames.
 #include <gtest/gtest.h>
 
 #include <QPainter>
+
+#include <tuple>
 
 #include "RectangleOverlapChecker.h"
 #include "TavException.h"
@@ -213,6 +215,50 @@ TEST_F(ItemDrawingTest, TheSharedFontKeepsItsSizeAfterEveryDraw)
   RecordingDevice failed;
   EXPECT_THROW(Draw(bad, failed), TavException);
   EXPECT_EQ(font->pointSizeF(), 10) << "restored when the placement throws";
+}
+
+// An ENC label keeps its measured rectangle and anchor from frame to frame only while the text
+// scale, the font and the placement stay: each frame's are those of an item measured afresh.
+TEST_F(ItemDrawingTest, AnEncLabelsKeptMeasureFollowsTheScaleTheFontAndThePlacement)
+{
+  const QFontPtr font(new QFont("DejaVu Sans", 10));
+  const auto place = [](const TavRenderItem& item) {
+    const TavPixelPoint a = item.GetTextPixelOffset();
+    return std::tuple(item.GetTextRectangle(), a.x, a.y);
+  };
+  const auto fresh = [&](TavTextJustificationType justification) {
+    TavRenderItem item = EncText("Harbour", font, justification);
+    item.AddRenderPosition({{0.5, 0.5}, 0});
+    RecordingDevice device;
+    Draw(item, device);
+    return place(item);
+  };
+  TavRenderItem item = EncText("Harbour", font);
+  item.AddRenderPosition({{0.5, 0.5}, 0});
+  const auto drawn = [&] {
+    RecordingDevice device;
+    Draw(item, device);
+    return place(item);
+  };
+  const auto small = fresh(TavTextJustificationType_Centered);
+  for (const float scale : {1.0f, 1.0f, 1.5f, 1.5f, 1.0f}) {
+    options->setTextScaleFactor(scale);
+    EXPECT_EQ(drawn(), fresh(TavTextJustificationType_Centered)) << scale;
+  }
+  options->setTextScaleFactor(1.5f);
+  EXPECT_NE(drawn(), small) << "a larger scale measures larger";
+  font->setWeight(QFont::Bold);
+  EXPECT_EQ(drawn(), fresh(TavTextJustificationType_Centered)) << "the font changed in place";
+  item.GetTextInfo()->m_textJustification = TavTextJustificationType_Right;
+  item.GetTextInfo()->m_horizontalOffset = 3;
+  EXPECT_EQ(drawn(), [&] {
+    TavRenderItem other = EncText("Harbour", font, TavTextJustificationType_Right);
+    other.GetTextInfo()->m_horizontalOffset = 3;
+    other.AddRenderPosition({{0.5, 0.5}, 0});
+    RecordingDevice device;
+    Draw(other, device);
+    return place(other);
+  }()) << "the placement changed in place";
 }
 
 // Pictures at the page's edges, straight and turned, leave the pixels of each drawn in full;
