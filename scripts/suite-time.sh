@@ -19,14 +19,20 @@ start=$(date +%s)
 taskset -c "$cores" cmake -S . -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 \
         -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DORNAX_SANITIZE=ON -DORNAX_TESTS=ON -DORNAX_BENCH=ON -DORNAX_WERROR=ON >/dev/null
 taskset -c "$cores" cmake --build "$dir/build" -j "$n" >"$dir/build.log" 2>&1 || { tail -40 "$dir/build.log"; exit 1; }
-JOBS=$n taskset -c "$cores" bash scripts/board-syntax.sh "$dir/board" "$dir/build" | tail -1
-JOBS=$n taskset -c "$cores" bash scripts/build-unit.sh --no-warnings "$dir/unit" 2>&1 | tail -1
 built=$(date +%s)
+# As in the test command: the board syntax check and the optimised build beside the tests, niced.
+(JOBS=$n taskset -c "$cores" nice -n 19 bash scripts/board-syntax.sh "$dir/board" "$dir/build" 2>&1 | tail -1
+ JOBS=$n taskset -c "$cores" nice -n 19 bash scripts/build-unit.sh --no-warnings "$dir/unit" 2>&1 | tail -1
+ echo "compiles beside the tests: $(minutes $(($(date +%s) - built))) min") >"$dir/compile.log" 2>&1 &
+compile_pid=$!
 status=0
 mkdir "$dir/tmp" && mkdir -m 700 "$dir/runtime"
 TMPDIR="$dir/tmp" XDG_RUNTIME_DIR="$dir/runtime" taskset -c "$cores" ctest --test-dir "$dir/build" -j $((3 * n)) \
         --output-on-failure --timeout 600 --repeat until-pass:2 >"$dir/test.log" 2>&1 || status=$?
+tested=$(date +%s)
+wait "$compile_pid" || status=1
 done=$(date +%s)
 tail -5 "$dir/test.log"
-echo "build: $(minutes $((built - start))) min, tests: $(minutes $((done - built))) min on cores $cores (cold compiler cache)"
+cat "$dir/compile.log"
+echo "build: $(minutes $((built - start))) min, tests: $(minutes $((tested - built))) min, all: $(minutes $((done - start))) min on cores $cores (cold compiler cache)"
 exit $status
