@@ -1,13 +1,15 @@
-// Service-layer clock and timers. Expiries arrive as SIGUSR1 from POSIX timers; the handler only
-// queues the slot's address into a pipe, and the timer thread signals the semaphores outside
-// signal context.
+// Service-layer clock and timers. Expiries arrive as SIGUSR1 from POSIX timers, sent to the
+// timer thread itself; the handler only queues the slot's address into a pipe, and the timer
+// thread signals the semaphores outside signal context.
 #include "l_timer.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <string.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -25,6 +27,7 @@ static int s_pipe[2] = {-1, -1};
 static pthread_mutex_t s_allocLock = PTHREAD_MUTEX_INITIALIZER;
 static std::atomic<U32> s_firedCount{0};
 static std::atomic<U32> s_queuedCount{0};
+static std::atomic<pid_t> s_timerThreadId{0};  // the timer thread's LWP id once it runs
 
 // ---- clock ----
 
@@ -152,6 +155,12 @@ static void s_raisePriority(void)
 static void* s_timerThread(void*)
 {
   s_raisePriority();
+  // The expiries are signalled to this thread: it takes them whatever mask it inherited.
+  sigset_t usr1;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  pthread_sigmask(SIG_UNBLOCK, &usr1, nullptr);
+  s_timerThreadId.store((pid_t)syscall(SYS_gettid), std::memory_order_release);
   for (;;) {
     TIMER_INFO* t = nullptr;
     ssize_t n = read(s_pipe[0], &t, sizeof t);
@@ -165,11 +174,16 @@ static void* s_timerThread(void*)
 
 // ---- slots ----
 
+// The signal goes to the timer thread, which waits on the pipe anyway: sent to the process it
+// woke whichever thread the kernel chose (mostly the idle main thread), a second wake-up for
+// every expiry, and interrupted the waits of the others. Before the thread runs, the process.
 static bool s_createPosixTimer(TIMER_INFO* t)
 {
   struct sigevent ev;
   memset(&ev, 0, sizeof ev);
-  ev.sigev_notify = SIGEV_SIGNAL;
+  const pid_t thread = s_timerThreadId.load(std::memory_order_acquire);
+  ev.sigev_notify = thread != 0 ? SIGEV_THREAD_ID : SIGEV_SIGNAL;
+  ev._sigev_un._tid = thread;
   ev.sigev_signo = SIGUSR1;
   ev.sigev_value.sival_ptr = t;
   return timer_create(CLOCK_REALTIME, &ev, &t->TimerID) == 0;
@@ -215,6 +229,7 @@ ERC TIMER_Init(void)
     delete[] slots;
     return -lsNO_TIMER;
   }
+  while (s_timerThreadId.load(std::memory_order_acquire) == 0) sched_yield();
   ERC result = 0;
   for (int i = 0; i < NUM_TIMERS; i++) {
     s_created[i] = s_createPosixTimer(&slots[i]);

@@ -48,6 +48,8 @@ static BOOLEAN s_bShutDown;
 static BOOLEAN s_bNetworkUp;
 static S32 s_s32RemoteZorb360Mode;
 static U32 s_u32Last360CheckMs;
+static U32 s_u32LastAddressCheckMs;
+static BOOLEAN s_bAddressChecked;
 static TIMER_INFO* s_pKeepAliveTimer;
 static TIMER_INFO* s_pWetSwitchTimer;
 static TIMER_INFO* s_pRangeDelayTimer;
@@ -111,6 +113,7 @@ static void s_start(void)
   while (!H_DATABASE_bFetchU32(FCC("TSMG"), nullptr, nullptr, nullptr)) L_CLOCK_Sleep(HISTORY_POLL_TICKS);
   s_allocateTimers();
   s_u32Last360CheckMs = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
+  s_bAddressChecked = FALSE;
 }
 
 // Real returns when a source is asked for and the sonar is on; otherwise synthesised ones,
@@ -350,6 +353,20 @@ static void s_drainForever(void)
   while ((mail = L_MBOX_ReceiveWait(M_PING)) != nullptr) H_MEMORY_vDumpMail(mail);
 }
 
+// The loop turns every few milliseconds (a null ping sleeps 2), and each address check opens
+// sockets: until sharing is set up the address is asked at once at start, then at most every
+// ADDRESS_CHECK_MS, as often as the network tasks that wait for it look.
+static const U32 ADDRESS_CHECK_MS = 100;
+
+static BOOLEAN s_addressCheckDue(void)
+{
+  const U32 now = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
+  if (s_bAddressChecked && now - s_u32LastAddressCheckMs < ADDRESS_CHECK_MS) return FALSE;
+  s_bAddressChecked = TRUE;
+  s_u32LastAddressCheckMs = now;
+  return TRUE;
+}
+
 static void s_turn(void)
 {
   if (s_bICEModeChanged) {
@@ -358,7 +375,7 @@ static void s_turn(void)
     lm_exit(__FILE__, __LINE__, ICE_MODE_RESTART_STATUS);
   }
   // Sonar sharing starts once the unit has its network address.
-  if (!s_bNetworkUp && T_ETHERNET_bIsAddressReady() && T_N_PING_bSetUpNetwork()) {
+  if (!s_bNetworkUp && s_addressCheckDue() && T_ETHERNET_bIsAddressReady() && T_N_PING_bSetUpNetwork()) {
     T_N_PING_vCreateNetworkDestinations();
     s_bNetworkUp = TRUE;
   }

@@ -1,5 +1,8 @@
 #include "l_timer.h"
 
+#include <errno.h>
+#include <time.h>
+
 #include <string>
 #include <vector>
 
@@ -93,6 +96,25 @@ TEST_F(Timer, OneShotAndCyclingExpiriesSignalTheSemaphore)
   EXPECT_EQ(TIMER_CYCLING, t->u8TimerState);
   for (int i = 0; i < 3; i++) EXPECT_EQ(0, L_SEMA_WaitTicks(s, 2000)) << i;
   EXPECT_EQ(0, L_TIMER_Stop(t));
+  EXPECT_EQ(0, L_TIMER_Release(t));
+  L_CLOCK_Sleep(10);
+  L_SEMA_SetPending(s);
+}
+
+// Expiries are taken by the timer thread: a fast cycling timer neither interrupts another
+// thread's sleep (a signal handled there ends nanosleep with EINTR) nor stops signalling.
+TEST_F(Timer, ExpiriesInterruptNoOtherThread)
+{
+  const SEMA s = SEMA_TIMER_NAV;
+  TIMER_INFO* t = L_TIMER_Start(nullptr, 1, 1, s);
+  ASSERT_NE(nullptr, t);
+  const U32 before = t->timer_fired_count;
+  struct timespec sleep = {0, 100000000}, left = {};
+  errno = 0;
+  const int rc = nanosleep(&sleep, &left);
+  EXPECT_EQ(0, rc) << "errno " << errno << ": an expiry was handled on this thread";
+  EXPECT_GT(t->timer_fired_count, before + 10);
+  EXPECT_EQ(0, L_SEMA_WaitTicks(s, 2000));
   EXPECT_EQ(0, L_TIMER_Release(t));
   L_CLOCK_Sleep(10);
   L_SEMA_SetPending(s);

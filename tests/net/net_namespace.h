@@ -5,6 +5,7 @@
 // before anything looks at the network: every thread made afterwards shares it.
 #pragma once
 
+#include <dirent.h>
 #include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -22,6 +23,16 @@ inline const char PEER_IP[] = "127.77.0.2";
 
 // Loopback-range addresses cross a veth pair only where both ends route them.
 inline const char ROUTE_LOCALNET[] = "sysctl -qw net.ipv4.conf.all.route_localnet=1 net.ipv4.conf.eth0.route_localnet=1";
+
+// The descriptors this process holds open (a socket kept past its use shows here).
+inline int OpenDescriptors()
+{
+  int n = 0;
+  DIR* d = opendir("/proc/self/fd");
+  while (d && readdir(d)) ++n;
+  if (d) closedir(d);
+  return n;
+}
 
 inline bool EnterNamespace()
 {

@@ -31,14 +31,7 @@ namespace {
 using net_test::PEER_IP;
 using net_test::UNIT_IP;
 
-int OpenDescriptors()
-{
-  int n = 0;
-  DIR* d = opendir("/proc/self/fd");
-  while (d && readdir(d)) ++n;
-  if (d) closedir(d);
-  return n;
-}
+using net_test::OpenDescriptors;
 
 // A peer that speaks raw bytes over TCP from the other end of the pair.
 struct RawPeer {

@@ -157,6 +157,12 @@ int ReadinessFollowsCarrierAndAddresses()
   if (!T_ETHERNET_bIsAddressReady() || !T_ETHERNET_vGetIPAddress(text) || strcmp(text, "127.77.0.9") != 0) return 8;
   if (system("ip addr del 127.77.0.9/24 dev eth0") != 0) return 9;
   if (T_ETHERNET_bIsAddressReady() || T_ETHERNET_vGetIPAddress(text)) return 10;
+  // A check keeps no socket open: one kept would still answer for this namespace after a move.
+  if (system("ip addr add 127.77.0.1/24 dev eth0") != 0) return 11;
+  const int open = net_test::OpenDescriptors();
+  if (!T_ETHERNET_bIsAddressReady() || net_test::OpenDescriptors() != open) return 12;
+  if (unshare(CLONE_NEWNET) != 0) return 13;
+  if (T_ETHERNET_bIsAddressReady()) return 14;
   return 0;
 }
 

@@ -1,6 +1,13 @@
 // The ping task as a running task: its descriptors through the free queue, null pings, the
-// system start and the stop after a shutdown.
+// system start and the stop after a shutdown; its sharing set-up with an address that comes
+// after it started (in a child process with a network namespace of its own).
 #include <gtest/gtest.h>
+
+#include <sched.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "../net/net_namespace.h"
 
 #include "h_memory.h"
 #include "l_mbox.h"
@@ -11,6 +18,7 @@
 #include "t_n_ping_settings.h"
 #include "u_ping.h"
 #include "test_wait.h"
+#include "u_gmsg.h"
 
 namespace {
 using test_support::Eventually;
@@ -100,4 +108,61 @@ TEST_F(PingTask, AfterAShutdownNoSettingIsApplied)
   L_CLOCK_Sleep(50);
   EXPECT_EQ(U_PING_eGetSystemState(), STATE_NORMAL_RUN);
   EXPECT_EQ(L_QUEUE_Inquire(Q_PING), PING_DESCRIPTORS) << "nothing is in flight";
+}
+
+namespace {
+
+bool AddressReadyItem(BOOLEAN expected)
+{
+  BOOLEAN value = !expected, valid = FALSE;
+  return H_DATABASE_bFetchBoolean(FCC("IERD"), &value, &valid, nullptr) && valid && value == expected;
+}
+
+int SharingWaitsForTheAddressThatComesLater()
+{
+  if (unshare(CLONE_NEWNET) != 0 ||
+      system("ip link add eth0 type veth peer name eth0p && ip link set eth0 up && ip link set eth0p up && "
+             "ip link set lo up") != 0)
+    return 1;
+  int result = 0;
+  {
+    sonar_test::HostRoot root;
+    L_MBOX_DefineSema(M_PING, SEMA_MBOX_PING);
+    H_DATABASE_bUpdateValueU32(FCC("CCST"), STATE_STARTUP, P_NORMAL);
+    H_DATABASE_bUpdateEverythingU32(FCC("TSMG"), M_HISTORY, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
+    T_N_PING_vSetSettingOwnersWaitForTest([] {});
+    lsvc_test::StartTask(PINGTASK, T_N_PING_vMain);
+    // The task asks (its check writes the item) and, without an address, registers nothing.
+    if (!Eventually([] { return AddressReadyItem(FALSE); })) result = 2;
+    L_CLOCK_Sleep(300);
+    if (result == 0 && L_MBOX_Receive(M_GMSG) != nullptr) result = 3;
+    if (result == 0 && system("ip addr add 127.77.0.1/24 dev eth0") != 0) result = 4;
+    // The message task's side: the ping mailbox is registered on the sonar port.
+    auto* m = result == 0 ? (MSG_GMSG_REGISTER*)L_MBOX_ReceiveWaitTicks(M_GMSG, 10000) : nullptr;
+    if (result == 0 && !m) result = 5;
+    if (m) {
+      if (m->GenericMessage.Cmd != CMD_ID_GMSG_REGISTER || m->Mailbox != M_PING ||
+          m->u16Port != SERVICE_PORT_QZ_SONAR_BASE)
+        result = 6;
+      m->bSuccess = TRUE;
+      L_MBOX_AckMessage(&m->GenericMessage.msghdr);
+    }
+    if (result == 0 && !AddressReadyItem(TRUE)) result = 7;
+    // Stopped before its host root goes (a shutdown zeroes the ping mask).
+    H_DATABASE_bUpdateValueU32(FCC("ENPM"), 5, P_NORMAL);
+    auto* stop = (GENERIC_MESSAGE*)H_MEMORY_pvCalloc(1, sizeof(GENERIC_MESSAGE));
+    stop->Cmd = CMD_ID_SHUTDOWN;
+    L_MBOX_Send(M_PING, &stop->msghdr, NORMAL_PRIORITY, 0);
+    if (!Eventually([] { return sonar_test::FetchU32(FCC("ENPM")) == 0; }) && result == 0) result = 8;
+  }
+  return result;
+}
+
+}  // namespace
+
+TEST(PingTaskAddress, SharingIsSetUpWithAnAddressThatComesAfterTheTaskStarted)
+{
+  if (!net_test::CanEnterNamespace()) GTEST_SKIP() << "no network namespace of our own here";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(SharingWaitsForTheAddressThatComesLater()), testing::ExitedWithCode(0), "");
 }
