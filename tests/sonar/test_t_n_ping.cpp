@@ -7,7 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "../net/net_namespace.h"
+#include "net_namespace.h"
 
 #include "h_memory.h"
 #include "l_mbox.h"
