@@ -194,7 +194,9 @@ TEST(ChartCardsUnit, CorruptChartCardsFallBackAndNothingOffTheRootIsRead)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim") || !unit_run::Built("ornax-gen-lakecard"))
     GTEST_SKIP() << "unit or generator not built";
-  unit_run::UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "", true);
+  // the live map wholly transparent: what the simulator's soundings grid around the still boat
+  // grows as it runs, and over the cards' minutes it reaches the pixels that tell the base map
+  unit_run::UnitProcess unit({"quit_sec", "600", "nodisclaimer"}, true, "SACT=100", true);
   ASSERT_EQ(unit.ChooseStartOption({"south", "east"}), "") << unit.Log();  // "Simulator"
   ASSERT_TRUE(unit.WaitForStatus("state", "4")) << unit.Log();
   ASSERT_TRUE(unit.StepToView("43")) << unit.Log();
