@@ -204,16 +204,18 @@ TEST(ChartCardsUnit, CorruptChartCardsFallBackAndNothingOffTheRootIsRead)
   ASSERT_GT(chart.size(), 1000u) << "the seeded base map";
   const std::string journal = unit.root + "/tmp/host-commands.log";
   unit_run::UnitScreen screen;
+  // a failed wait keeps the last screenshot, the log, the status and the tasks' stacks
+  const auto kept = [&] { return unit_run::KeepForReader(unit, "corrupt-chart-cards", {"chart.png"}, "CSD0 CSL0 CSL1"); };
   const auto fallsBack = [&](const std::string& what) {
     EXPECT_TRUE(unit.WaitRunning(30)) << what << "\n" << unit.Log();
-    EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "chart.png", &screen, 60, [](const unit_run::UnitScreen& t) {
-      return unit_run::ChartNoteShown(t) || unit_run::BaseMapUnderTheBoat(t);
-    }))
-        << what << ": " << unit.root << "/chart.png";
+    if (!unit_run::TakeScreenshotUntil(unit, "chart.png", &screen, 60, [](const unit_run::UnitScreen& t) {
+          return unit_run::ChartNoteShown(t) || unit_run::BaseMapUnderTheBoat(t);
+        }))
+      ADD_FAILURE() << what << ": neither the note nor the base map; kept in " << kept();
     ASSERT_TRUE(Remove(unit)) << what << "\n" << unit.Log();
     EXPECT_TRUE(unit.WaitForStatus("CSL0", "-1")) << what << "\n" << unit.Log();
-    EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "chart.png", &screen, 60, unit_run::BaseMapUnderTheBoat))
-        << what << ", the card taken out: the base map again in " << unit.root << "/chart.png";
+    if (!unit_run::TakeScreenshotUntil(unit, "chart.png", &screen, 60, unit_run::BaseMapUnderTheBoat))
+      ADD_FAILURE() << what << ", the card taken out: no base map; kept in " << kept();
   };
 
   // in-house charts: the scan reads the spoilt ones and refuses the linked one
