@@ -250,6 +250,9 @@ void U_CHART_GENERIC_vChartCardOpen(U32 u32Index, U32 nMapX, U32 nMapY)
       s_pTarnvale->ClReleaseHeap(&pvHeap);
       s_forgetHeap();
       log_me("[%d]%s: s_ChartInstance_Tarnvale.pTKInstance = NULL", __LINE__, __func__);
+      // the close before it shut the in-house engine, which stays the source: its map data go
+      // back in at its next frame, else the pane stays empty while the card is in
+      if (s_ChartInstanceType.load() == CSM_BRENMARBASEMAP) bAddMapData.store(true);
       L_MUTEX_Unlock(RES_CHART_GENERIC);
     }
   }

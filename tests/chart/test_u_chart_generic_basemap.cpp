@@ -14,8 +14,10 @@
 
 #include "TavSarnovaInterface.h"
 #include "card_tree.h"
+#include "chart_fakes.h"
 #include "chart_fixture.h"
 #include "g_bmp.h"
+#include "gen_lakecard.h"
 #include "gen_tavchart_basemap.h"
 #include "gp_navig.h"
 #include "t_chart_pool.h"
@@ -182,6 +184,32 @@ TEST_F(BaseMapTest, TheChartTaskDrawsTheBaseMapWithNoVendorChartLoaded)
   EXPECT_TRUE(bComplete);
   EXPECT_EQ(*G_BMP_pLogical(&page, SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2), At(p->pBitmap, 512, 384)) << "centred on the boat";
   T_CHART_SEAM_vSetNav(nullptr);
+}
+
+// A lake card the lake-map library refuses (its grid count past the grids), opened over the
+// base map as its insertion does: the in-house engine, closed for the lake map, gets its map data
+// back and the frames under the start still show the base map's lake, not an empty picture.
+TEST_F(BaseMapTest, ALakeCardThatDoesNotOpenLeavesTheBaseMapDrawn)
+{
+  lakecard::Options broken;
+  broken.broken = "numgrids19";
+  std::string error;
+  card_tree::Clear("/mnt/mmc0");
+  ASSERT_TRUE(lakecard::Write(card_tree::Real("/mnt/mmc0/TvaleMap/"), broken, &error)) << error;
+  g_layers = {{"/mnt/mmc0", "0AA", LK_TARNVALE}};
+  U_CHART_GENERIC_vSetEnginesForTest(nullptr, nullptr, &g_fakeCatalogue);
+  ASSERT_TRUE(U_CHART_GENERIC_bIsChartCardValid_BrenmarChartData(0));
+  U_CHART_GENERIC_vChartCardOpenBrenmar(0, 1024, 768, FALSE);
+  const S32 scale = 17;
+  std::vector<U16> before(1024 * 768);
+  memcpy(before.data(), Render(G::BaseMapStartLatitude, G::BaseMapStartLongitude, scale)->pBuffer, before.size() * 2);
+  ASSERT_GE(Colours(T_CHART_pImage(0)->pBitmap), 3u) << "the lake drawn before the card";
+  U_CHART_GENERIC_vChartCardOpen(0, 1024, 768);
+  EXPECT_EQ(U_CHART_GENERIC_eGetChartSourceMode(), (U32)CSM_BRENMARBASEMAP) << "the card does not open";
+  const BITMAP* after = Render(G::BaseMapStartLatitude, G::BaseMapStartLongitude, scale);
+  EXPECT_GE(Colours(after), 3u) << "the lake drawn after the card";
+  EXPECT_EQ(memcmp(before.data(), after->pBuffer, before.size() * 2), 0) << "the same picture as before the card";
+  card_tree::Clear("/mnt/mmc0");
 }
 
 // The station through the front end at a fixed time: the search at it finds the tide station

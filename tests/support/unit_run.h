@@ -332,6 +332,31 @@ struct UnitProcess {
   int Hostctl(const std::string& words) const { return unit_run::Hostctl(root, words); }
 };
 
+// What a failed wait leaves for a reader, as the host root goes with the test: the files named
+// (paths in the root, e.g. the last screenshot), the unit's log, its korvel-hostctl status with
+// the items asked for, and each task's state and stack (when gdb is there), copied to
+// BUILD/Testing/kept/<name>-<pid>-<n>. Returns that directory's path ("" when none was made).
+inline std::string KeepForReader(const UnitProcess& unit, const std::string& name, const std::vector<std::string>& files,
+                                 const std::string& items = "")
+{
+  static int n = 0;
+  const std::string dir = BuildDir() + "/Testing/kept/" + name + "-" + std::to_string(getpid()) + "-" + std::to_string(n++);
+  const auto sh = [](const std::string& cmd) { return system(cmd.c_str()) == 0; };
+  if (!sh("mkdir -p '" + dir + "'")) return "";
+  for (const std::string& f : files) sh("cp -p '" + unit.root + "/" + f + "' '" + dir + "/' 2>/dev/null");
+  std::ofstream(dir + "/unit.log", std::ios::binary) << unit.Log();
+  std::ofstream(dir + "/status.txt", std::ios::binary) << ToolStatusText(unit.root, items);
+  if (unit.pid > 0) {
+    // per task: name, state, user and system ticks, where it sleeps in the kernel
+    const std::string p = std::to_string(unit.pid);
+    sh("for t in /proc/" + p + "/task/*; do echo \"$(cat $t/comm): $(sed 's/.*) //' $t/stat | cut -d' ' -f1,12,13)" +
+       " $(cat $t/wchan)\"; done > '" + dir + "/tasks.txt' 2>&1");
+    sh("command -v gdb >/dev/null && timeout 120 gdb -p " + p + " -batch -nx -ex 'thread apply all bt 30' > '" + dir +
+       "/stacks.txt' 2>&1");
+  }
+  return dir;
+}
+
 // A key, pressed again while the unit shows no sign of it: a menu or view that has just come up
 // asks the keyboard task for its keys by mail, so a press right after it may still go elsewhere.
 // The wait between presses is long enough that a press taken late is not followed by another.

@@ -184,12 +184,21 @@ std::vector<std::pair<std::string, std::string>> SpoiltCharts(const std::string&
   return {{"detail-flipped.tav", flipped}, {"detail-truncated.tav", truncated}, {"detail-huge.tav", huge}};
 }
 
+// The lake map drawn far from its lake: its empty grey under the boat and where a note ("Loading
+// Charts") would stand.
+bool LakeMapAwayFromItsLake(const unit_run::UnitScreen& s)
+{
+  static const unsigned char grey[3] = {66, 65, 66};
+  return s.width == 800 && s.Same(798, 5, grey) && s.Same(370, 250, grey) && s.Same(425, 225, grey);
+}
+
 // Cards whose chart files are corrupt, in slot 0 of the unit in simulation in turn: in-house
 // charts spoilt and one linked to a chart outside the host root, lake-map cards broken as the
 // card generator breaks them, vendor chart files of noise and of a huge map count. The unit
 // looks at each card, keeps running and answering korvel-hostctl status, and its chart pane
-// falls back to the base map or to "No Chart", and to the base map once the card is out; the
-// linked chart is refused, never read.
+// settles on the base map, or on the lake map of a lake card that opens (far from its lake here:
+// its empty grey), never on "Loading Charts" or an empty pane; the base map again once the card
+// is out; the linked chart is refused, never read.
 TEST(ChartCardsUnit, CorruptChartCardsFallBackAndNothingOffTheRootIsRead)
 {
   if (!unit_run::Built("ornax") || !unit_run::Built("ornax-gen-sonarsim") || !unit_run::Built("ornax-gen-lakecard"))
@@ -204,16 +213,16 @@ TEST(ChartCardsUnit, CorruptChartCardsFallBackAndNothingOffTheRootIsRead)
   ASSERT_GT(chart.size(), 1000u) << "the seeded base map";
   const std::string journal = unit.root + "/tmp/host-commands.log";
   unit_run::UnitScreen screen;
-  const auto fallsBack = [&](const std::string& what) {
+  // a failed wait keeps the last screenshot, the log, the status and the tasks' stacks
+  const auto kept = [&] { return unit_run::KeepForReader(unit, "corrupt-chart-cards", {"chart.png"}, "CSD0 CSL0 CSL1 IPCS"); };
+  const auto fallsBack = [&](const std::string& what, bool (*settled)(const unit_run::UnitScreen&)) {
     EXPECT_TRUE(unit.WaitRunning(30)) << what << "\n" << unit.Log();
-    EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "chart.png", &screen, 60, [](const unit_run::UnitScreen& t) {
-      return unit_run::ChartNoteShown(t) || unit_run::BaseMapUnderTheBoat(t);
-    }))
-        << what << ": " << unit.root << "/chart.png";
+    if (!unit_run::TakeScreenshotUntil(unit, "chart.png", &screen, 60, settled))
+      ADD_FAILURE() << what << ": the pane never settled; kept in " << kept();
     ASSERT_TRUE(Remove(unit)) << what << "\n" << unit.Log();
     EXPECT_TRUE(unit.WaitForStatus("CSL0", "-1")) << what << "\n" << unit.Log();
-    EXPECT_TRUE(unit_run::TakeScreenshotUntil(unit, "chart.png", &screen, 60, unit_run::BaseMapUnderTheBoat))
-        << what << ", the card taken out: the base map again in " << unit.root << "/chart.png";
+    if (!unit_run::TakeScreenshotUntil(unit, "chart.png", &screen, 60, unit_run::BaseMapUnderTheBoat))
+      ADD_FAILURE() << what << ", the card taken out: no base map; kept in " << kept();
   };
 
   // in-house charts: the scan reads the spoilt ones and refuses the linked one
@@ -225,16 +234,20 @@ TEST(ChartCardsUnit, CorruptChartCardsFallBackAndNothingOffTheRootIsRead)
   ASSERT_TRUE(Insert(unit, tav)) << unit.Log();
   const std::string refused = "refused-card-path " + unit.root + "/mnt/mmc0/detail.tav";
   EXPECT_TRUE(unit_run::WaitForFileText(journal, refused, 60)) << unit_run::ReadAll(journal);
-  fallsBack("in-house charts");
+  fallsBack("in-house charts", unit_run::BaseMapUnderTheBoat);
 
-  for (const char* kind : {"lzo-truncated", "numgrids19", "perindex65", "length-past-file", "negative-loc"}) {
+  // what is broken in a card that opens is read only where its lake is drawn
+  const std::pair<const char*, bool> lakeCards[] = {
+      {"lzo-truncated", true}, {"numgrids19", false}, {"perindex65", true}, {"length-past-file", true}, {"negative-loc", true}};
+  for (const auto& [kind, opens] : lakeCards) {
     const std::string lake = TempDir("broken-lake-card");
     const std::string gen = "'" + unit_run::BuildDir() + "/ornax-gen-lakecard' '" + lake + "/TvaleMap' --broken " + kind + " >/dev/null";
     ASSERT_EQ(system(gen.c_str()), 0) << kind;
     const size_t before = Count(unit.Log(), "update CSL0 4, CSL1 -1");
     ASSERT_TRUE(Insert(unit, lake)) << kind << "\n" << unit.Log();
     EXPECT_TRUE(unit_run::Within(60, [&] { return Count(unit.Log(), "update CSL0 4, CSL1 -1") > before; })) << kind;
-    fallsBack(std::string("lake card ") + kind);
+    EXPECT_TRUE(unit.WaitForStatus("IPCS", opens ? "1" : "4")) << kind << "\n" << unit.Log();  // the chart source
+    fallsBack(std::string("lake card ") + kind, opens ? LakeMapAwayFromItsLake : unit_run::BaseMapUnderTheBoat);
     test_support::RemoveTree(lake);
   }
 
@@ -246,7 +259,7 @@ TEST(ChartCardsUnit, CorruptChartCardsFallBackAndNothingOffTheRootIsRead)
   const size_t before = Count(unit.Log(), "update CSL0 0, CSL1 -1");
   ASSERT_TRUE(Insert(unit, vendor)) << unit.Log();
   EXPECT_TRUE(unit_run::Within(60, [&] { return Count(unit.Log(), "update CSL0 0, CSL1 -1") > before; }));
-  fallsBack("vendor charts");
+  fallsBack("vendor charts", unit_run::BaseMapUnderTheBoat);
 
   EXPECT_EQ(unit.Stop(), 2) << unit.Log();
   EXPECT_EQ(unit.Log().find("runtime error"), std::string::npos);
