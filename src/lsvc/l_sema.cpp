@@ -179,14 +179,16 @@ static void s_markWaiting(SEMA_INFO* rows, const WaitSet& set, TASK me, WAKER* w
   }
 }
 
+static void s_dropMark(SEMA_INFO* row)
+{
+  row->u8SemaState.fetch_and((U8)~STATE_WAITING);
+  row->WaitingTaskID.store(0);
+  row->pWaker.store(nullptr);
+}
+
 static void s_clearWaiting(SEMA_INFO* rows, const WaitSet& set)
 {
-  for (size_t i = 0; i < set.count; i++) {
-    SEMA_INFO* row = &rows[set.ids[i]];
-    row->u8SemaState.fetch_and((U8)~STATE_WAITING);
-    row->WaitingTaskID.store(0);
-    row->pWaker.store(nullptr);
-  }
+  for (size_t i = 0; i < set.count; i++) s_dropMark(&rows[set.ids[i]]);
 }
 
 // A waiting mark left by a task that was ended inside its wait is dropped: the task can
@@ -195,9 +197,7 @@ static bool s_hasLiveWaiter(SEMA_INFO* row)
 {
   if (!(row->u8SemaState.load() & STATE_WAITING)) return false;
   if (L_TASK_bIsRunning(row->WaitingTaskID.load())) return true;
-  row->u8SemaState.fetch_and((U8)~STATE_WAITING);
-  row->WaitingTaskID.store(0);
-  row->pWaker.store(nullptr);
+  s_dropMark(row);
   return false;
 }
 
@@ -329,6 +329,18 @@ TASK L_SEMA_GetWaitingTaskID(SEMA sema)
                                             : -lsSEMA_PENDING;
   pthread_mutex_unlock(&row->SemaMutex);
   return result;
+}
+
+void L_SEMA_vForgetWaitsOf(TASK task)
+{
+  SEMA_INFO* rows = s_table();
+  if (rows == nullptr) return;
+  for (SEMA s = 1; s <= NUM_SEMAS; s++) {
+    SEMA_INFO* row = &rows[s];
+    L_LOCK_vLock(&row->SemaMutex);
+    if ((row->u8SemaState.load() & STATE_WAITING) && row->WaitingTaskID.load() == task) s_dropMark(row);
+    pthread_mutex_unlock(&row->SemaMutex);
+  }
 }
 
 void L_SEMA_Debug(void)

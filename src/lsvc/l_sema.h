@@ -139,4 +139,8 @@ ERC L_SEMA_SetPending(SEMA sema);
 ERC L_SEMA_SetPendingMultiple(const SEMA* list);
 // The waiting task, else -lsSEMA_DONE when signalled, else -lsSEMA_PENDING.
 TASK L_SEMA_GetWaitingTaskID(SEMA sema);
+// The task table, before it starts a task's thread: drops the waiting marks an earlier thread of
+// the task left when it was ended inside a wait. Such a mark looks live once the task runs again,
+// and the new thread's own waits on it would be refused as a conflict with itself.
+void L_SEMA_vForgetWaitsOf(TASK task);
 void L_SEMA_Debug(void);

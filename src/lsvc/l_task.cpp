@@ -16,6 +16,7 @@
 
 #include "l_lock.h"
 #include "l_options.h"
+#include "l_sema.h"
 #include "l_timer.h"
 #include "l_utils.h"
 
@@ -214,6 +215,7 @@ ERC L_TASK_Start(TASK task)
   TASK_INFO* row = &rows[task];
   if (row->TaskParam.TParamStartFunction == nullptr) return -lsTASK_PARAMS;
   if (row->ThreadID.load() != 0) return -lsTASK_START;  // one thread per task number
+  L_SEMA_vForgetWaitsOf(task);
   pthread_attr_t attr;
   ERC rc = s_prepareAttr(&attr, row);
   if (rc != 0) return rc;

@@ -95,6 +95,19 @@ void L_CLOCK_Sleep(TICKS ticks)
   }
 }
 
+BOOLEAN L_CLOCK_bGatePassesAt(L_CLOCK_GATE* gate, U64 nowMs, U32 gapMs)
+{
+  if (gate->bPassed && nowMs - gate->qwLastPassMs < gapMs) return FALSE;
+  gate->bPassed = TRUE;
+  gate->qwLastPassMs = nowMs;
+  return TRUE;
+}
+
+BOOLEAN L_CLOCK_bGatePasses(L_CLOCK_GATE* gate, U32 gapMs)
+{
+  return L_CLOCK_bGatePassesAt(gate, L_CLOCK_qwGetTimeInMillis(), gapMs);
+}
+
 // ---- expiry path ----
 
 static U8 s_state(const TIMER_INFO* t) { return __atomic_load_n(&t->u8TimerState, __ATOMIC_ACQUIRE); }

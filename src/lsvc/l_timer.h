@@ -20,6 +20,18 @@ void L_CLOCK_StoreTimerspec(struct itimerspec* spec, TICKS startTicks, TICKS rec
 U32 L_CLOCK_ScanTimerspec(const struct itimerspec* spec);
 void L_CLOCK_Sleep(TICKS ticks);
 
+// "At once, then at most every gap": paces work a loop asks for more often than it should run.
+// A zeroed gate has never passed, so its first ask passes; a later one passes only once gapMs
+// have run since the last ask that passed. Unlocked: a gate belongs to one task.
+typedef struct L_CLOCK_GATE {
+  U64 qwLastPassMs;
+  BOOLEAN bPassed;
+} L_CLOCK_GATE;
+// TRUE (and the pass recorded) when the gate passes at nowMs of this clock; never blocks.
+BOOLEAN L_CLOCK_bGatePassesAt(L_CLOCK_GATE* gate, U64 nowMs, U32 gapMs);
+// The same at the present time.
+BOOLEAN L_CLOCK_bGatePasses(L_CLOCK_GATE* gate, U32 gapMs);
+
 enum { NUM_TIMERS = 75 };
 enum { TIMER_IDLE = 0, TIMER_RUNNING = 1, TIMER_CYCLING = 2 };
 

@@ -37,8 +37,7 @@ static U32 s_u32AcquisitionTimeOut = ACQUISITION_COUNT;
 static BOOLEAN s_bStartupAutoModeFix;
 static BOOLEAN s_bFirstDetectionDone;
 static BOOLEAN s_bExtGPSConnected;
-static U64 s_qwLastInitRequest;
-static BOOLEAN s_bInitRequested;
+static L_CLOCK_GATE s_initGate;
 
 // ---- fixed frames --------------------------------------------------------------------------
 
@@ -293,14 +292,7 @@ void T_NMEA_vSetupSentences(NMEA_PORT_INFO* pPort, S32 eView)
   }
 }
 
-static BOOLEAN s_initAccepted(void)
-{
-  const U64 now = L_CLOCK_qwGetTimeInMillis();
-  if (s_bInitRequested && now - s_qwLastInitRequest < REINIT_GAP_MS) return FALSE;
-  s_bInitRequested = TRUE;
-  s_qwLastInitRequest = now;
-  return TRUE;
-}
+static BOOLEAN s_initAccepted(void) { return L_CLOCK_bGatePasses(&s_initGate, REINIT_GAP_MS); }
 
 static void s_initializeByType(NMEA_RESET eReset, NMEA_PORT_INFO* pPort)
 {
@@ -322,7 +314,7 @@ void T_NMEA_vResetReceiverSetupForTest(void)
   s_bStartupAutoModeFix = FALSE;
   s_bFirstDetectionDone = FALSE;
   s_bExtGPSConnected = FALSE;
-  s_bInitRequested = FALSE;
+  s_initGate = {};
 }
 
 // ---- baud rates ----------------------------------------------------------------------------

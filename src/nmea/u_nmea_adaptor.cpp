@@ -27,8 +27,7 @@ static U8 s_u8SatSearched[LISTED_MAX], s_u8SatUsed[USED_MAX];
 static U8 s_u8SatNum, s_u8SatUsedNum;
 static U8 s_u8FixType = 3;
 static float s_fHDOP;
-static U64 s_qwLastFetch;
-static BOOLEAN s_bFetched;
+static L_CLOCK_GATE s_fetchGate;
 
 void U_NMEA_Adaptor_vUnregisterToNMEA2kView(U32)
 {
@@ -44,7 +43,7 @@ void U_NMEA_Adaptor_vResetForTest(void)
   memset(s_satellite, 0, sizeof s_satellite);
   s_u8FixType = 3;
   s_fHDOP = 0;
-  s_bFetched = FALSE;
+  s_fetchGate = {};
 }
 
 static void s_mail(const char* key, DB_DATA_TYPE value, DATA_TYPE type)
@@ -168,10 +167,7 @@ static void s_gsa(char* pGSA)
 
 BOOLEAN U_NMEA_Adaptor_bFetchSatellites(char* pGSA, char* pGSV1, char* pGSV2, char* pGSV3, char* pGSV4, char* pGSV5)
 {
-  const U64 now = L_CLOCK_qwGetTimeInMillis();
-  if (s_bFetched && now - s_qwLastFetch < FETCH_GAP_MS) return FALSE;
-  s_bFetched = TRUE;
-  s_qwLastFetch = now;
+  if (!L_CLOCK_bGatePasses(&s_fetchGate, FETCH_GAP_MS)) return FALSE;
   s_list();
   char* const bodies[5] = {pGSV1, pGSV2, pGSV3, pGSV4, pGSV5};
   if (s_u8SatNum == 0) {

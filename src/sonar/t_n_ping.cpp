@@ -48,8 +48,7 @@ static BOOLEAN s_bShutDown;
 static BOOLEAN s_bNetworkUp;
 static S32 s_s32RemoteZorb360Mode;
 static U32 s_u32Last360CheckMs;
-static U32 s_u32LastAddressCheckMs;
-static BOOLEAN s_bAddressChecked;
+static L_CLOCK_GATE s_addressCheckGate;
 static TIMER_INFO* s_pKeepAliveTimer;
 static TIMER_INFO* s_pWetSwitchTimer;
 static TIMER_INFO* s_pRangeDelayTimer;
@@ -113,7 +112,7 @@ static void s_start(void)
   while (!H_DATABASE_bFetchU32(FCC("TSMG"), nullptr, nullptr, nullptr)) L_CLOCK_Sleep(HISTORY_POLL_TICKS);
   s_allocateTimers();
   s_u32Last360CheckMs = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
-  s_bAddressChecked = FALSE;
+  s_addressCheckGate = {};
 }
 
 // Real returns when a source is asked for and the sonar is on; otherwise synthesised ones,
@@ -358,15 +357,6 @@ static void s_drainForever(void)
 // ADDRESS_CHECK_MS, as often as the network tasks that wait for it look.
 static const U32 ADDRESS_CHECK_MS = 100;
 
-static BOOLEAN s_addressCheckDue(void)
-{
-  const U32 now = H_TICK_u32ReadFreeRunningTimerInMilliSeconds();
-  if (s_bAddressChecked && now - s_u32LastAddressCheckMs < ADDRESS_CHECK_MS) return FALSE;
-  s_bAddressChecked = TRUE;
-  s_u32LastAddressCheckMs = now;
-  return TRUE;
-}
-
 static void s_turn(void)
 {
   if (s_bICEModeChanged) {
@@ -375,7 +365,8 @@ static void s_turn(void)
     lm_exit(__FILE__, __LINE__, ICE_MODE_RESTART_STATUS);
   }
   // Sonar sharing starts once the unit has its network address.
-  if (!s_bNetworkUp && s_addressCheckDue() && T_ETHERNET_bIsAddressReady() && T_N_PING_bSetUpNetwork()) {
+  if (!s_bNetworkUp && L_CLOCK_bGatePasses(&s_addressCheckGate, ADDRESS_CHECK_MS) && T_ETHERNET_bIsAddressReady() &&
+      T_N_PING_bSetUpNetwork()) {
     T_N_PING_vCreateNetworkDestinations();
     s_bNetworkUp = TRUE;
   }

@@ -227,6 +227,29 @@ TEST_F(Task, RestartAfterBeingEndedInsideAWait)
   EXPECT_EQ(-lsTIMEOUT, rc.load());
 }
 
+// Ended inside a wait on several semaphores and started again, the task waits on the same list:
+// the marks its first thread left on them (only the one looked at meanwhile is dropped) are not
+// taken for another waiter.
+TEST_F(Task, RestartedTaskWaitsAgainOnTheListItWasEndedIn)
+{
+  static const SEMA list[] = {SEMA_USER_TEST, SEMA_TEST_PARAMS, 0};
+  ASSERT_EQ(0, StartTask(18, [] { L_SEMA_WaitMultiple(list); }));
+  ASSERT_TRUE(test_support::Eventually([] { return L_SEMA_GetWaitingTaskID(SEMA_USER_TEST) == 18; }));
+  EXPECT_EQ(0, L_TASK_Terminate(18));
+  ASSERT_TRUE(test_support::Eventually([] { return L_SEMA_GetWaitingTaskID(SEMA_USER_TEST) != 18; }));
+  std::atomic<SEMA> fired{0};
+  ERC started = -1;
+  for (int i = 0; i < 200 && started != 0; i++) {
+    started = StartTask(18, [&] { fired = L_SEMA_WaitMultiple(list); });
+    if (started != 0) L_CLOCK_Sleep(1);
+  }
+  ASSERT_EQ(0, started);
+  ASSERT_TRUE(test_support::Eventually([] { return L_SEMA_GetWaitingTaskID(SEMA_USER_TEST) == 18; }));
+  EXPECT_EQ(0, L_SEMA_Signal(SEMA_TEST_PARAMS));
+  ASSERT_TRUE(WaitFinished(18));
+  EXPECT_EQ(SEMA_TEST_PARAMS, fired.load());
+}
+
 // A task ended while it holds a service mutex or waits for mail leaves both usable.
 TEST_F(Task, EndedHolderLeavesMutexAndMailboxUsable)
 {

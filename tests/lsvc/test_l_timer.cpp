@@ -70,6 +70,25 @@ TEST_F(Timer, ClockConversions)
   EXPECT_LE(L_TIMER_GetElapsed(&since), 100u);  // measured from the previous call now
 }
 
+// The clock origin is 0 ms: a zeroed gate must still pass there, and the gap runs from the
+// last ask that passed, not from the last ask.
+TEST(ClockGate, PassesAtOnceThenAtMostEveryGap)
+{
+  struct Ask {
+    U64 nowMs;
+    BOOLEAN passes;
+  } asks[] = {{0, TRUE}, {0, FALSE}, {99, FALSE}, {100, TRUE}, {150, FALSE}, {199, FALSE}, {200, TRUE}, {5000, TRUE}};
+  L_CLOCK_GATE gate = {};
+  for (const Ask& a : asks) EXPECT_EQ(a.passes, L_CLOCK_bGatePassesAt(&gate, a.nowMs, 100)) << a.nowMs;
+  gate = {};
+  EXPECT_TRUE(L_CLOCK_bGatePassesAt(&gate, 5001, 100));  // a cleared gate passes again at once
+
+  L_CLOCK_GATE now = {};
+  EXPECT_TRUE(L_CLOCK_bGatePasses(&now, 60000));
+  EXPECT_FALSE(L_CLOCK_bGatePasses(&now, 60000));
+  EXPECT_TRUE(L_CLOCK_bGatePasses(&now, 0));
+}
+
 TEST_F(Timer, ZeroStartSignalsAtOnceAndStaysIdle)
 {
   const SEMA s = SEMA_TIMER_KEYB;

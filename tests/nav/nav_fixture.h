@@ -19,6 +19,8 @@
 #include "chart_metres.h"
 #include "t_nav_calls.h"
 #include "t_nav_edit.h"
+#include "t_nav_gps_detect.h"
+#include "t_nav_settings.h"
 #include "t_nav_task.h"
 #include "t_startup.h"
 #include "u_alarm.h"
@@ -133,6 +135,10 @@ class NavTask : public ::testing::Test {
     T_NAV_CALLS_vClear();
     T_NAV_EDIT_vResetState();  // no dialog left open by an earlier case
     SetU32("CCST", STATE_NORMAL_RUN);
+    // The live map's settings copies and show flag as at the first start: the start loads the
+    // copies only from the items it finds, and the flag follows mail that is drained here unread.
+    T_NAV_SETTINGS_vResetForTest();
+    T_NAV_vSetShowDPLData(FALSE);
     T_NAV_vInit();
     g_NAV_eCurrentState.store(STATE_NORMAL_RUN);
     g_NAV_nTrackTickCounter = 0;

@@ -17,9 +17,11 @@
 #include "golden.h"
 #include "nav_fixture.h"
 #include "t_nav_answers.h"
+#include "t_nav_gps_detect.h"
 #include "t_nav_lines.h"
 #include "t_nav_nvram_movinand.h"
 #include "t_nav_overlay.h"
+#include "t_nav_settings.h"
 #include "t_nav_task.h"
 #include "t_nav_view.h"
 #include "t_nav_twr_track.h"
@@ -142,6 +144,10 @@ class Overlay : public ::testing::Test {
     g_NAV_tNavTrlxData = NAV_TRAILIX_FOLLOW{nullptr, FALSE, NAV_NO_WAYPOINT, 0, 0, FALSE, {0, 0}};
     g_NAV_CurrentFTCType = 0;
     g_NAV_bFTCNavOn = FALSE;
+    // The live map's settings copies and show flag an earlier case's navigation start or mail left:
+    // without them no live-map colour bar or layer is drawn.
+    T_NAV_SETTINGS_vResetForTest();
+    T_NAV_vSetShowDPLData(FALSE);
   }
 };
 

@@ -66,7 +66,14 @@ class NavAlarmTone : public ::testing::Test {
     ASSERT_EQ(lsvc_test::StartTask(ALARMTASK, T_ALARM_vMain), 0);
     ASSERT_TRUE(Eventually([] { return H_DATABASE_bFetchU32(FCC("TALR"), nullptr, nullptr, nullptr); }));
   }
-  static void TearDownTestSuite() { test_support::RemoveTree(s_root); }
+  static void TearDownTestSuite()
+  {
+    // The alarm task would take the alarm mail that later suites of this process read.
+    EXPECT_TRUE(lsvc_test::EndTask(ALARMTASK, SEMA_MBOX_ALARM));
+    while (RTXCMSG* m = L_MBOX_Receive(M_ALARM)) H_MEMORY_vDumpMail(m);
+    H_DATABASE_vDeleteEntry(FCC("TALR"));
+    test_support::RemoveTree(s_root);
+  }
 
   // Returns once the alarm task has handled every mail sent before.
   static void Barrier()

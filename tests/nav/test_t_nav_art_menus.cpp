@@ -19,25 +19,28 @@ namespace {
 
 const LAYER_ID kArtView = CHART_VIEW_PRIORITY;
 
-void StartArtMenus()
-{
-  static bool started = [] {
+// The menu and view tasks run for the suite alone: later suites of the process read their mail.
+class NavArtMenus : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite()
+  {
     StartMenusOver({kArtView, DEVELOPMENT_VIEW_PRIORITY});
     U_MENU_bRegisterSwiftelMenu(kArtView, SPLIT_FULL_WINDOW);
     Sync();
-    return true;
-  }();
-  ASSERT_TRUE(started);
-  U_MENU_vClearMenus();
-  Sync();
-  SetU(FCC("CVEW"), kArtView);
-}
+  }
+  static void TearDownTestSuite() { StopMenus(); }
+  void SetUp() override
+  {
+    U_MENU_vClearMenus();
+    Sync();
+    SetU(FCC("CVEW"), kArtView);
+  }
+};
 
 }  // namespace
 
-TEST(NavArtMenus, CirclePatternMenu)
+TEST_F(NavArtMenus, CirclePatternMenu)
 {
-  StartArtMenus();
   const POINT centre = {-9000000, 4100000};
   T_NAV_vHandleGoTo_ShowCircle(&centre);
   Sync();
@@ -48,9 +51,8 @@ TEST(NavArtMenus, CirclePatternMenu)
   Sync();
 }
 
-TEST(NavArtMenus, FollowTheContourMenuEachActionHighlighted)
+TEST_F(NavArtMenus, FollowTheContourMenuEachActionHighlighted)
 {
-  StartArtMenus();
   // A live-map contour of ten points north and east of a point: both ways to follow it.
   g_NAV_tFTCData.s32FtcType = FTC_TYPE_LIVE_MAP;
   DQShmFTCResult.s32FTCPointsA = DQShmFTCResult.s32FTCPointsB = 10;

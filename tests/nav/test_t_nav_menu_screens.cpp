@@ -19,30 +19,28 @@ namespace {
 
 const LAYER_ID kView = CHART_VIEW_PRIORITY;
 
-void Start()
-{
-  static bool started = [] {
+// The menu and view tasks run for the suite alone: later suites of the process read their mail.
+class NavMenuScreens : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite()
+  {
     StartMenusOver({kView, DEVELOPMENT_VIEW_PRIORITY});
     U_MENU_bRegisterTab(QZ_Chart, QZ_CARTOGRAPHY_TAB_PRIORITY, nullptr, M_BASIC);
     U_MENU_bRegisterSwiftelMenu(kView, SPLIT_FULL_WINDOW);
     Sync();
-    return true;
-  }();
-  ASSERT_TRUE(started);
-}
-
-void CloseAll()
-{
-  U_MENU_vClearMenus();
-  Sync();
-}
+  }
+  static void TearDownTestSuite() { StopMenus(); }
+  void SetUp() override
+  {
+    U_MENU_vClearMenus();
+    Sync();
+  }
+};
 
 }  // namespace
 
-TEST(NavMenuScreens, RouteSlotHotMenu)
+TEST_F(NavMenuScreens, RouteSlotHotMenu)
 {
-  Start();
-  CloseAll();
   H_DATABASE_vDeleteEntry(FCC("CCRT"));
   ROUTE* route = T_NAV_pGetRoute(3);
   *route = ROUTE{};
@@ -59,10 +57,8 @@ TEST(NavMenuScreens, RouteSlotHotMenu)
   EXPECT_TRUE(GOLDEN_Matches(page.c.bmp, "menu_route_slot"));
 }
 
-TEST(NavMenuScreens, QZChartTabWithAVectorCard)
+TEST_F(NavMenuScreens, QZChartTabWithAVectorCard)
 {
-  Start();
-  CloseAll();
   SetU(FCC("SCSL"), 0);
   SetU(FCC("SCCS"), 0);
   T_CHART_LOAD_vSetCardsForTest(1, -1, -1, -1);

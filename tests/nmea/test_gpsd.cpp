@@ -4,6 +4,7 @@
 #include <math.h>
 #include <time.h>
 
+#include "net_namespace.h"
 #include "nmea_fixture.h"
 #include "source_path.h"
 #include "temp_dir.h"
@@ -37,7 +38,11 @@ bool GpsdReads(const std::string& log, Tpv* out)
 {
   // gpsd's control socket goes in TMPDIR, and gpsd does not always remove it: a directory of its own
   const test_support::TempDir sockets("gpsd");
-  std::string cmd = "TMPDIR='" + sockets.path() + "' timeout 90 gpsfake -1 -p '" + log + "' 2>/dev/null";
+  std::string cmd = "TMPDIR='" + sockets.path() + "' timeout 90 gpsfake -1 -p '" + log + "'";
+  // gpsfake takes a free port and only then starts gpsd on it, so another run's gpsd can take the
+  // port in between: where it may, the pair runs in a network of its own with only loopback.
+  if (net_test::CanEnterNamespace()) cmd = "unshare --net sh -c \"ip link set lo up && " + cmd + "\"";
+  cmd += " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return false;
   char buf[4096];

@@ -64,4 +64,13 @@ inline bool WaitFinished(TASK n, int times = 1)
   return test_support::Eventually([&] { return g_finished[n].load() >= times; });
 }
 
+// Ends table task n, one that never returns, once it idles in a wait on sema, and returns once it
+// has left that wait: a later suite of the same process may read its mailbox or start it again.
+inline bool EndTask(TASK n, SEMA idlesOn)
+{
+  if (!test_support::Eventually([&] { return L_SEMA_GetWaitingTaskID(idlesOn) == n; })) return false;
+  if (L_TASK_Terminate(n) != 0) return false;
+  return test_support::Eventually([&] { return L_SEMA_GetWaitingTaskID(idlesOn) != n; });
+}
+
 }  // namespace lsvc_test

@@ -12,6 +12,7 @@
 #include "display_fixture.h"
 #include "g_color.h"
 #include "t_menu.h"
+#include "t_menu_draw.h"
 #include "u_convert.h"
 #include "u_menu.h"
 
@@ -65,6 +66,10 @@ inline void Tap(CURSOR_POSITION d)
 inline void StartMenusOver(std::initializer_list<LAYER_ID> views, int userLevel = -1)
 {
   display_test::StartServices();
+  // An earlier suite's stand-ins may have published the two tasks' mailboxes (each task refuses
+  // to start over another's) or taken the keyboard's away.
+  for (FOURCHARID key : {FCC("TMNU"), FCC("TVUE")}) H_DATABASE_vDeleteEntry(key);
+  H_DATABASE_bUpdateEverythingU32(FCC("TKBD"), display_test::kKeyboard, P_NORMAL, D_MAILBOX, nullptr, DB_NEVER_STALE);
   U_CONVERT_vInitialiseConversionUtility();
   COLOR_vResetTable();
   display_test::StartViewTask();
@@ -78,6 +83,26 @@ inline void StartMenusOver(std::initializer_list<LAYER_ID> views, int userLevel 
   display_test::StartTask(MENUTASK, M_MENU, SEMA_MBOX_MENU, T_MENU_vMain, FCC("TMNU"));
   if (userLevel >= 0) SetU(FCC("SUSR"), (U32)userLevel);
   display_test::SendBare(M_MENU, CMD_ID_RUN_SYSTEM);
+}
+
+// Ends the menu and view tasks StartMenusOver started, once idle, and takes their mailboxes' mail
+// and keys away: a later suite of the same process reads that mail itself, or starts them again.
+inline void StopMenus()
+{
+  Sync();
+  EXPECT_TRUE(lsvc_test::EndTask(MENUTASK, SEMA_MBOX_MENU));
+  EXPECT_TRUE(lsvc_test::EndTask(VIEWTASK, SEMA_MBOX_VIEW));
+  // Their settings registrations outlive them: a later write would still mail the two mailboxes.
+  for (char c = 'A'; c <= 'Z'; c++) {
+    MULTI_FETCH_CONTROL_STRUCTURE ctrl = {};
+    ctrl.cMatch = c;
+    while (H_DATABASE_bFetchNextBeginningWith(&ctrl))
+      for (MBOX box : {M_MENU, M_VIEW}) H_DATABASE_vUnregisterMailbox(ctrl.id, box);
+  }
+  for (MBOX box : {M_MENU, M_VIEW})
+    while (RTXCMSG* m = L_MBOX_Receive(box)) H_MEMORY_vDumpMail(m);
+  for (FOURCHARID key : {FCC("TMNU"), FCC("TVUE")}) H_DATABASE_vDeleteEntry(key);
+  g_u32MinMenuWidth = 0;  // the width of the last menu drawn, which pop-ups drawn later start from
 }
 
 // The main menu over view: the menu key goes to the main menu straight from a view without a
