@@ -5,6 +5,7 @@
 #include <QRawFont>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "TavBlendPicture.h"
@@ -34,7 +35,11 @@ bool plainLine(const QString& text)
 
 // Glyphs of more pixels than this Qt may fill as outlines rather than blend from its glyph cache.
 constexpr qreal LargestBlendedGlyph = 48;
-constexpr qsizetype MostCoverages = 256;  // fractions of a pixel kept per line
+constexpr qsizetype MostCoverages = 64;                 // fractions of a pixel kept per line
+constexpr qsizetype KeptCoverageBytes = 16 << 20;       // and of all lines, roughly
+// the bytes the lines keep since their coverages were last let go, and how often they were
+std::atomic<qsizetype> keptBytes{0};
+std::atomic<int> keptGeneration{0};
 
 // A glyph's coverage over an RGB16 pixel in Qt's arithmetic for a solid pen's glyph there:
 // the colour and the pixel each scaled by their share, green in eight bits of the share, red
@@ -292,6 +297,77 @@ std::shared_ptr<const TavTextLine::Coverage> TavTextLine::coverage(int fx, int f
   return cover;
 }
 
+// The passes' coverage onto the page with the line's origin in pixel (ox, oy), cut to the page.
+void TavTextLine::blendOnto(QImage& page, int ox, int oy, const Coverage& cover)
+{
+  const QRect onPage = cover.rect.translated(ox, oy);
+  if (onPage.isEmpty()) return;
+  const bool inside = page.rect().contains(onPage);
+  if (!inside && !page.rect().intersects(onPage)) return;
+  uchar* const bits = page.bits();
+  const qsizetype pageLine = page.bytesPerLine();
+  const quint32* step = cover.steps.data();
+  for (int j = 0; j < onPage.height(); ++j) {
+    const int y = onPage.y() + j;
+    const bool rowOn = y >= 0 && y < page.height();
+    quint16* const row = rowOn ? reinterpret_cast<quint16*>(bits + y * pageLine) : nullptr;
+    const int last = cover.rowRuns[size_t(j) + 1];
+    for (int k = cover.rowRuns[size_t(j)]; k < last; ++k)
+      for (int i = cover.runs[size_t(k)].first; i < cover.runs[size_t(k)].second; ++i) {
+        const quint32 head = *step++;
+        const bool fixed = (head & Coverage::Fixed) != 0;
+        const quint32* const end = fixed ? step : step + head;
+        const int x = onPage.x() + i;
+        if (!inside && !(rowOn && x >= 0 && x < page.width())) {
+          step = end;
+          continue;
+        }
+        if (fixed) {
+          row[x] = quint16(head);
+          continue;
+        }
+        quint16 v = row[x];
+        for (; step != end; ++step) v = quint16((*step & 0xffffu) + scaled(v, *step >> 16));
+        row[x] = v;
+      }
+  }
+}
+
+// Whether the blend gives Qt's pixels where this process draws (its glyph formats and gamma
+// are the platform's), asked once, on the first line blended: Qt's passes and the blend's of
+// the line at its fraction over a page of noise, in the outline's and the text's colours.
+bool TavTextLine::blendAgrees(int fx, int fy, const QPen* outline, const QPen& text, const Coverage& cover) const
+{
+  static std::atomic<int> agrees{-1};
+  if (const int known = agrees.load(); known >= 0) return known == 1;
+  if (cover.steps.empty()) return true;  // nothing to tell by
+  const int margin = 2 - std::min(cover.rect.left(), cover.rect.top());
+  QImage byQt(cover.rect.right() + margin + 2, cover.rect.bottom() + margin + 2, QImage::Format_RGB16);
+  quint32 state = 2463534242u;
+  for (int y = 0; y < byQt.height(); ++y) {
+    quint16* row = reinterpret_cast<quint16*>(byQt.scanLine(y));
+    for (int x = 0; x < byQt.width(); ++x) {
+      state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+      row[x] = quint16(state);
+    }
+  }
+  QImage byLine = byQt.copy();
+  {
+    QPainter painter(&byQt);
+    const QPointF at(margin + fx / 64.0, margin + fy / 64.0);
+    if (outline != nullptr) {
+      painter.setPen(*outline);
+      painter.drawGlyphRun(at, m_around);
+    }
+    painter.setPen(text);
+    painter.drawGlyphRun(at, m_runs.front());
+  }
+  blendOnto(byLine, margin, margin, cover);
+  const bool same = byQt == byLine;
+  agrees.store(same ? 1 : 0);
+  return same;
+}
+
 bool TavTextLine::DrawOnPage(QPainter& painter, const QRectF& rect, int flags, const QPen* outline,
                              const QPen& text) const
 {
@@ -319,46 +395,29 @@ bool TavTextLine::DrawOnPage(QPainter& painter, const QRectF& rect, int flags, c
     QMutexLocker lock(&m_mutex);
     const quint64 key = quint64(fx * 64 + fy) << 33 | quint64(outline != nullptr) << 32 | quint64(outlineColour) << 16 |
                         textColour;
+    // every line lets its coverages go once all together keep too many bytes
+    if (const int generation = keptGeneration.load(); generation != m_generation) {
+      m_coverage.clear();
+      m_generation = generation;
+    }
     if (const auto found = m_coverage.constFind(key); found != m_coverage.constEnd()) {
       cover = *found;
     } else {
       cover = coverage(fx, fy, outline != nullptr, outlineColour, textColour);
       if (m_coverage.size() >= MostCoverages) m_coverage.clear();
       m_coverage.insert(key, cover);
+      const qsizetype bytes = cover ? qsizetype(sizeof(Coverage) + cover->steps.size() * sizeof(quint32) +
+                                                cover->runs.size() * sizeof(cover->runs[0]) +
+                                                cover->rowRuns.size() * sizeof(int))
+                                    : 0;
+      if (keptBytes.fetch_add(bytes) + bytes > KeptCoverageBytes) {
+        keptBytes.store(0);
+        keptGeneration.fetch_add(1);
+      }
     }
   }
-  if (!cover) return false;
-  const QRect onPage = cover->rect.translated(ox, oy);
-  if (onPage.isEmpty()) return true;
-  const bool inside = page->rect().contains(onPage);
-  if (!inside && !page->rect().intersects(onPage)) return true;
-  uchar* const bits = page->bits();
-  const qsizetype pageLine = page->bytesPerLine();
-  const quint32* step = cover->steps.data();
-  for (int j = 0; j < onPage.height(); ++j) {
-    const int y = onPage.y() + j;
-    const bool rowOn = y >= 0 && y < page->height();
-    quint16* const row = rowOn ? reinterpret_cast<quint16*>(bits + y * pageLine) : nullptr;
-    const int last = cover->rowRuns[size_t(j) + 1];
-    for (int k = cover->rowRuns[size_t(j)]; k < last; ++k)
-      for (int i = cover->runs[size_t(k)].first; i < cover->runs[size_t(k)].second; ++i) {
-        const quint32 head = *step++;
-        const bool fixed = (head & Coverage::Fixed) != 0;
-        const quint32* const end = fixed ? step : step + head;
-        const int x = onPage.x() + i;
-        if (!inside && !(rowOn && x >= 0 && x < page->width())) {
-          step = end;
-          continue;
-        }
-        if (fixed) {
-          row[x] = quint16(head);
-          continue;
-        }
-        quint16 v = row[x];
-        for (; step != end; ++step) v = quint16((*step & 0xffffu) + scaled(v, *step >> 16));
-        row[x] = v;
-      }
-  }
+  if (!cover || !blendAgrees(fx, fy, outline, text, *cover)) return false;
+  blendOnto(*page, ox, oy, *cover);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QPen>
 #include <QGlyphRun>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -52,6 +53,8 @@ class TavTextLine {
   struct Coverage;
   QPointF origin(const QRectF& rect, int flags, bool* clip) const;
   std::shared_ptr<const Coverage> coverage(int fx, int fy, bool outlined, quint16 outline, quint16 text) const;
+  static void blendOnto(QImage& page, int ox, int oy, const Coverage& cover);
+  bool blendAgrees(int fx, int fy, const QPen* outline, const QPen& text, const Coverage& cover) const;
 
   mutable QMutex m_mutex;  // drawing the layout fills caches of its own
   QTextLayout m_layout;
@@ -63,6 +66,7 @@ class TavTextLine {
   // whether outlined and the pens' RGB16 colours (key: fx * 64 + fy, outlined, outline colour,
   // text colour, from the high bits; null where it cannot be blended so)
   mutable QHash<quint64, std::shared_ptr<const Coverage>> m_coverage;
+  mutable int m_generation = 0;  // of the coverages kept (all lines let theirs go together)
   bool m_blendable = false;  // one run of small glyphs none of which is placed left of or above the origin
   Qt::LayoutDirection m_direction;
   qreal m_height = 0;   // the line's ascent and descent
