@@ -368,6 +368,39 @@ bool TavTextLine::blendAgrees(int fx, int fy, const QPen* outline, const QPen& t
   return same;
 }
 
+// The passes' coverage at the fraction for the colours, kept by the line.
+std::shared_ptr<const TavTextLine::Coverage> TavTextLine::kept(int fx, int fy, bool outlined, quint16 outlineColour,
+                                                               quint16 textColour) const
+{
+  std::shared_ptr<const Coverage> cover;
+  {
+    QMutexLocker lock(&m_mutex);
+    const quint64 key = quint64(fx * 64 + fy) << 33 | quint64(outlined) << 32 | quint64(outlineColour) << 16 |
+                        textColour;
+    // every line lets its coverages go once all together keep too many bytes
+    if (const int generation = keptGeneration.load(); generation != m_generation) {
+      m_coverage.clear();
+      m_generation = generation;
+    }
+    if (const auto found = m_coverage.constFind(key); found != m_coverage.constEnd()) {
+      cover = *found;
+    } else {
+      cover = coverage(fx, fy, outlined, outlineColour, textColour);
+      if (m_coverage.size() >= MostCoverages) m_coverage.clear();
+      m_coverage.insert(key, cover);
+      const qsizetype bytes = cover ? qsizetype(sizeof(Coverage) + cover->steps.size() * sizeof(quint32) +
+                                                cover->runs.size() * sizeof(cover->runs[0]) +
+                                                cover->rowRuns.size() * sizeof(int))
+                                    : 0;
+      if (keptBytes.fetch_add(bytes) + bytes > KeptCoverageBytes) {
+        keptBytes.store(0);
+        keptGeneration.fetch_add(1);
+      }
+    }
+  }
+  return cover;
+}
+
 bool TavTextLine::DrawOnPage(QPainter& painter, const QRectF& rect, int flags, const QPen* outline,
                              const QPen& text) const
 {
@@ -384,38 +417,21 @@ bool TavTextLine::DrawOnPage(QPainter& painter, const QRectF& rect, int flags, c
   // Qt places a glyph by its position cut to 64ths of a pixel toward zero: left of or above the
   // page that is not the fraction's floor (a label wholly right of or below the page is drawn
   // as Qt draws it, not at all)
-  const double lowest = outline != nullptr ? 1 : 0;
-  if (clip || !(at.x() >= lowest && at.y() >= lowest && at.x() < 1 << 20 && at.y() < 1 << 20)) return false;
-  const int ox = int(at.x()), oy = int(at.y());
-  const int fx = int((at.x() - ox) * 64), fy = int((at.y() - oy) * 64);
+  if (clip || !(std::abs(at.x()) < 1 << 20 && std::abs(at.y()) < 1 << 20)) return false;
   const quint16 outlineColour = outline != nullptr ? outline->color().rgba64().toRgb16() : quint16(0);
   const quint16 textColour = text.color().rgba64().toRgb16();
-  std::shared_ptr<const Coverage> cover;
-  {
-    QMutexLocker lock(&m_mutex);
-    const quint64 key = quint64(fx * 64 + fy) << 33 | quint64(outline != nullptr) << 32 | quint64(outlineColour) << 16 |
-                        textColour;
-    // every line lets its coverages go once all together keep too many bytes
-    if (const int generation = keptGeneration.load(); generation != m_generation) {
-      m_coverage.clear();
-      m_generation = generation;
-    }
-    if (const auto found = m_coverage.constFind(key); found != m_coverage.constEnd()) {
-      cover = *found;
-    } else {
-      cover = coverage(fx, fy, outline != nullptr, outlineColour, textColour);
-      if (m_coverage.size() >= MostCoverages) m_coverage.clear();
-      m_coverage.insert(key, cover);
-      const qsizetype bytes = cover ? qsizetype(sizeof(Coverage) + cover->steps.size() * sizeof(quint32) +
-                                                cover->runs.size() * sizeof(cover->runs[0]) +
-                                                cover->rowRuns.size() * sizeof(int))
-                                    : 0;
-      if (keptBytes.fetch_add(bytes) + bytes > KeptCoverageBytes) {
-        keptBytes.store(0);
-        keptGeneration.fetch_add(1);
-      }
-    }
+  const double lowest = outline != nullptr ? 1 : 0;
+  if (at.x() < lowest || at.y() < lowest) {
+    // drawn by Qt unless wholly off the page: the coverage at no fraction tells where the
+    // glyphs reach, to within a pixel at any other
+    const std::shared_ptr<const Coverage> whole = kept(0, 0, outline != nullptr, outlineColour, textColour);
+    return whole && !whole->rect.adjusted(-2, -2, 2, 2)
+                         .translated(int(std::floor(at.x())), int(std::floor(at.y())))
+                         .intersects(page->rect());
   }
+  const int ox = int(at.x()), oy = int(at.y());
+  const int fx = int((at.x() - ox) * 64), fy = int((at.y() - oy) * 64);
+  const std::shared_ptr<const Coverage> cover = kept(fx, fy, outline != nullptr, outlineColour, textColour);
   if (!cover || !blendAgrees(fx, fy, outline, text, *cover)) return false;
   blendOnto(*page, ox, oy, *cover);
   return true;

@@ -53,6 +53,7 @@ class TavTextLine {
   struct Coverage;
   QPointF origin(const QRectF& rect, int flags, bool* clip) const;
   std::shared_ptr<const Coverage> coverage(int fx, int fy, bool outlined, quint16 outline, quint16 text) const;
+  std::shared_ptr<const Coverage> kept(int fx, int fy, bool outlined, quint16 outline, quint16 text) const;
   static void blendOnto(QImage& page, int ox, int oy, const Coverage& cover);
   bool blendAgrees(int fx, int fy, const QPen* outline, const QPen& text, const Coverage& cover) const;
 

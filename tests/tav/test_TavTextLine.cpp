@@ -173,7 +173,7 @@ QImage Ground(int kind)
 // A label's nine passes blended by the line onto the RGB16 page give the pixels of Qt's own
 // drawing of them (the eight steps around in the outline pen, then the text), over grounds of
 // every colour, at fractions of a pixel, glyphs that overlap, a page edge that cuts the label or
-// leaves it wholly off the page;
+// leaves it wholly off the page on any side;
 // a painter or pen the blend does not stand for is refused with the page untouched.
 TEST(TavTextLine, BlendsTheNinePassesOntoThePageAsQtDraws)
 {
@@ -182,7 +182,8 @@ TEST(TavTextLine, BlendsTheNinePassesOntoThePageAsQtDraws)
   italic.setItalic(true);
   const QFont fonts[] = {QFont("DejaVu Sans", 7), QFont("DejaVu Sans", 9, QFont::Bold), italic};
   const QString texts[] = {"Fl(3)WR 10s12m15M", "AVAWAy ffj", "Wk 23.5"};
-  const QPointF places[] = {{20.3, 20.7}, {1.0, 1.0}, {33.984375, 9.015625}, {100.61, 40.37}, {7.77, 44.2}, {150.5, 60.25}};
+  const QPointF places[] = {{20.3, 20.7}, {1.0, 1.0}, {33.984375, 9.015625}, {100.61, 40.37}, {7.77, 44.2}, {150.5, 60.25},
+                            {-200.5, 20.3}, {20.3, -40.7}};
   const QColor colours[][2] = {{QColor(255, 255, 255), QColor(0, 0, 0)}, {QColor(250, 230, 20), QColor(160, 20, 170)}};
   int blended = 0;
   for (const QFont& font : fonts)
@@ -216,7 +217,7 @@ TEST(TavTextLine, BlendsTheNinePassesOntoThePageAsQtDraws)
                                       << ground << (outlined ? " outlined" : "");
               ++blended;
             }
-  EXPECT_EQ(blended, 3 * 3 * 6 * 2 * 2 * 5);
+  EXPECT_EQ(blended, 3 * 3 * 8 * 2 * 2 * 5);
 
   QLinearGradient gradient(0, 0, 10, 0);
   gradient.setColorAt(0, Qt::red);
